@@ -1,0 +1,47 @@
+# One static library per source folder: every .cpp of the folder belongs to it,
+# so adding a file needs no edit here.
+#
+#   velmora_library(<name> [QT] DEPS <targets...>)
+#
+# A logic library (no QT) must not reach any Qt header; a QT library gets Widgets,
+# PrintSupport and automoc.
+function(velmora_library name)
+  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+    if(ARG_QT)
+      set_target_properties(${name} PROPERTIES AUTOMOC ON)
+      target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::PrintSupport)
+    endif()
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# One test program per label and folder; its tests carry the CTest label.
+#
+#   velmora_tests(<label> [QT] LIBS <targets...> SOURCES <files...>)
+function(velmora_tests label)
+  cmake_parse_arguments(ARG "QT" "" "LIBS;SOURCES" ${ARGN})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" rel "${rel}")
+  set(target test_${rel}_${label})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${target} PRIVATE VELMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  set(env "VELMORA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  if(ARG_QT)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${target} PRIVATE Qt6::Widgets)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${label} ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,12 @@
+#include <QApplication>
+
+#include "core/startup.h"
+#include "shell/ui/main_window.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Velmora");
+  velmora::MainWindow window;
+  window.show();
+  return QApplication::exec();
+}
