@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+#include "core/calibration_ranges.h"
+
 namespace velmora {
 
 // The largest measurement count a definition can hold.
@@ -21,13 +23,6 @@ long double HrFrequencyFactor(uint16_t frequency);
 // Deletes the first occurrence of ".", ":", "/", "_" and "-", twice each, in that order.
 void StripSeparators(std::string& s);
 
-// The calibration-range record of one channel.
-struct TRangeBins {
-  uint16_t Bin1 = 0;  // lower count bin
-  uint16_t Bin2 = 0;  // upper count bin
-  uint8_t Status = 0;
-  uint8_t Spare = 0;
-};
 bool AllRangeStatusEqual(uint8_t status, std::span<const TRangeBins> records);
 
 // Clamping of temperatures to the calibration range during a conversion.
