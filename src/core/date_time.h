@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+
+namespace velmora {
+
+// The original's date-time value: days since 1899-12-30, time of day as the fraction.
+using TDateTime = double;
+
+struct DateParts {
+  int year = 1899, month = 12, day = 30;
+};
+
+struct TimeParts {
+  int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+// Day number of a civil date relative to 1899-12-30 (proleptic Gregorian calendar).
+int64_t EncodeDateDays(int year, int month, int day);
+TDateTime EncodeDate(int year, int month, int day);
+TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
+TDateTime EncodeDateTime(const DateParts& d, const TimeParts& t);
+
+// Decoding rounds to the nearest millisecond, as the original does, so 23:59:59.9996
+// becomes the next day's 00:00:00.000.
+void DecodeDateTime(TDateTime value, DateParts& d, TimeParts& t);
+DateParts DecodeDate(TDateTime value);
+TimeParts DecodeTime(TDateTime value);
+
+bool IsValidDate(int year, int month, int day);
+bool IsLeapYear(int year);
+int DaysInMonth(int year, int month);
+// 1 = Sunday .. 7 = Saturday, as the original's DayOfWeek.
+int DayOfWeek(TDateTime value);
+
+// Whole days and the fraction, the way the original's Int/Frac treat negative dates:
+// the date part is truncated toward zero and the time is the absolute fraction.
+int64_t DatePart(TDateTime value);
+double TimePart(TDateTime value);
+
+constexpr double kSecondsPerDay = 86400.0;
+constexpr double kMsPerDay = 86400000.0;
+
+}  // namespace velmora
