@@ -28,7 +28,7 @@ uint16_t MaxIndSize(TLoggerType type) {
   if (type == QbxMagneticNr && gOldFwType16) return gMaxIndOldType16;
   if (type == QbxWiskHRTNr && gOldFwType19) return gMaxIndOldType19;
   if (type == TarvikGTnr && gOldFwType1) return gMaxIndOldType1;
-  return gTypeTable[type].MaxInd;
+  return gTypeTable.at(type).MaxInd;
 }
 
 TCurrentLogger::TCurrentLogger(RArrayOfLoggerType validLoggerTypes)
@@ -212,7 +212,7 @@ uint8_t TCurrentLogger::GetBurstIndexFromITCV(uint8_t itcv) const {
 std::string TCurrentLogger::GetRecorderLetter(TLoggerType type, uint16_t serial) {
   // The first heart-rate recorders were delivered under the letter V.
   if (type == QbxWiskHRTNr && serial < 108) return "V";
-  return std::string(gTypeTable[type].Letter);
+  return std::string(gTypeTable.at(type).Letter);
 }
 
 std::string TCurrentLogger::GetRecorderSerial(uint16_t serial) {
@@ -226,7 +226,7 @@ std::string TCurrentLogger::GetRecorderLetterAndSerial(TLoggerType type, uint16_
 }
 
 std::string TCurrentLogger::ApplicationTypeName(TLoggerType type, bool subtype) {
-  std::string name(gTypeTable[type].Name);
+  std::string name(gTypeTable.at(type).Name);
   if (gApplicationType == atQuorra && gHasSubType[type] && subtype) name += "-T";
   return name;
 }

@@ -61,6 +61,13 @@ TEST_F(CurrentLoggerTest, RecorderNames) {
     EXPECT_EQ(TCurrentLogger::GetRecorderLetterAndSerial(c.type, c.serial), c.name) << c.type << " " << c.serial;
 }
 
+TEST_F(CurrentLoggerTest, TypeNumbersOutsideTheTableAreRefused) {
+  // Type numbers also come from files, so a damaged one must not index past the table.
+  EXPECT_THROW(TCurrentLogger::GetRecorderLetterAndSerial(TLoggerType(45), 1), std::out_of_range);
+  EXPECT_THROW(TCurrentLogger::ApplicationTypeName(TLoggerType(-1), false), std::out_of_range);
+  EXPECT_THROW(MaxIndSize(TLoggerType(1000)), std::out_of_range);
+}
+
 TEST_F(CurrentLoggerTest, SetRecorderNameFollowsTypeAndSerial) {
   TCurrentLogger& logger = MakeLogger(QBXVessaNr, 21, 42);
   EXPECT_EQ(logger.RecorderName, "M0042");

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/battery_life.h"
+#include "core/early_rid_images.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "core_state.h"
@@ -122,6 +123,11 @@ TEST_F(CurrentBatteryLife, ReadsTheCurrentRecorderAndEdition) {
   MakeLogger(QBXVessaNr, 20);
   gApplicationType = atFennick;
   EXPECT_EQ(GetBatteryLife(), 42500);
+}
+
+TEST(EarlyRidImages, NoneAreHeldYet) {
+  EXPECT_FALSE(FindEarlyRidImage("CAL0004").has_value());
+  EXPECT_FALSE(FindEarlyRidImage("").has_value());
 }
 
 }  // namespace
