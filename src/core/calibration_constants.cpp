@@ -1,10 +1,10 @@
 #include "core/calibration_constants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "core/extended_float.h"
-#include "core/register_access.h"
 
 namespace velmora {
 namespace {
@@ -24,26 +24,28 @@ bool keepPlausible(T v, T& dest) {
 
 }  // namespace
 
-bool ReadExtendedConstants(std::span<const uint8_t> image, int reg, int count, ExtendedConstants& dest) {
+bool ReadExtendedConstants(const RegisterImage& image, int reg, int count, ExtendedConstants& dest) {
   dest.fill(0);
   if (count > 12) count = 12;
   if (count < 0) count = 0;
-  CheckRegisters(image, reg);
-  CheckRegisters(image, reg, count * 10);
+  // Both ends must lie inside the image: a short or damaged file is reported, not read past.
+  image.at(static_cast<size_t>(reg));
+  image.at(static_cast<size_t>(reg + std::max(count * 10, 1) - 1));
   bool ok = true;
   for (int i = 0; i < count; ++i) {
-    const auto bytes = image.subspan(static_cast<size_t>(reg + 10 * i)).first<10>();
+    std::array<uint8_t, 10> bytes;
+    for (size_t b = 0; b < 10; ++b) bytes[b] = image[static_cast<size_t>(reg + 10 * i) + b];
     ok = keepPlausible(DecodeExtended(bytes), dest[static_cast<size_t>(i)]) && ok;
   }
   return ok;
 }
 
-bool ReadDoubleConstants(std::span<const uint8_t> image, int reg, int count, DoubleConstants& dest) {
+bool ReadDoubleConstants(const RegisterImage& image, int reg, int count, DoubleConstants& dest) {
   dest.fill(0);
   if (count > 6) count = 6;
   if (count < 0) count = 0;
-  CheckRegisters(image, reg);
-  CheckRegisters(image, reg, count * 8);
+  image.at(static_cast<size_t>(reg));
+  image.at(static_cast<size_t>(reg + std::max(count * 8, 1) - 1));
   bool ok = true;
   for (int i = 0; i < count; ++i) {
     uint64_t bits = 0;
@@ -55,7 +57,7 @@ bool ReadDoubleConstants(std::span<const uint8_t> image, int reg, int count, Dou
   return ok;
 }
 
-bool ReadCalibrationConstants12(std::span<const uint8_t> image, ExtendedConstants& gCalCond) {
+bool ReadCalibrationConstants12(const RegisterImage& image, ExtendedConstants& gCalCond) {
   return ReadExtendedConstants(image, kCondConstantsRegister, 12, gCalCond);
 }
 
@@ -71,18 +73,18 @@ bool plausible(int e, int d) {
 
 }  // namespace
 
-uint8_t DecodeCalibrationCountRanges(std::span<const uint8_t> image, int loggerType, uint8_t selector,
+uint8_t DecodeCalibrationCountRanges(const RegisterImage& image, int loggerType, uint8_t selector,
                                      BinRanges& out) {
   int e = 0, d = 0, g = 0, f = 0;
   if (selector <= 2) {
     if (loggerType == kModelTarvikCtd) {
-      e = RegWord(image, 452);
-      d = RegWord(image, 454);
-      g = RegWord(image, 524);
-      f = RegWord(image, 526);
+      e = image.wordAt(452);
+      d = image.wordAt(454);
+      g = image.wordAt(524);
+      f = image.wordAt(526);
     } else {
-      const auto first = UnpackCountPair(Reg(image, 457), Reg(image, 458), Reg(image, 459));
-      const auto second = UnpackCountPair(Reg(image, 520), Reg(image, 521), Reg(image, 522));
+      const auto first = UnpackCountPair(image.at(457), image.at(458), image.at(459));
+      const auto second = UnpackCountPair(image.at(520), image.at(521), image.at(522));
       e = first.Bin2;
       d = first.Bin1;
       g = second.Bin2;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "core/register_image.h"
+
 namespace velmora {
 
 using ExtendedConstants = std::array<long double, 12>;
@@ -12,13 +14,13 @@ using DoubleConstants = std::array<double, 6>;
 // A value outside 1e-50..1e50 in magnitude reads as 0; a NaN or an invalid operand reads as 0
 // and makes the result false. Entries from `count` on are 0. Throws RegisterRangeError when the
 // values would run past the end of the image.
-bool ReadExtendedConstants(std::span<const uint8_t> image, int reg, int count, ExtendedConstants& dest);
+bool ReadExtendedConstants(const RegisterImage& image, int reg, int count, ExtendedConstants& dest);
 // The same with 8-byte doubles, at most 6.
-bool ReadDoubleConstants(std::span<const uint8_t> image, int reg, int count, DoubleConstants& dest);
+bool ReadDoubleConstants(const RegisterImage& image, int reg, int count, DoubleConstants& dest);
 
 // The conductivity constants: 12 extended values from register 530.
 constexpr int kCondConstantsRegister = 530;
-bool ReadCalibrationConstants12(std::span<const uint8_t> image, ExtendedConstants& gCalCond);
+bool ReadCalibrationConstants12(const RegisterImage& image, ExtendedConstants& gCalCond);
 
 // The two calibration count ranges of a recorder's sensors.
 struct BinRanges {
@@ -36,7 +38,7 @@ CountPair UnpackCountPair(uint8_t b0, uint8_t b1, uint8_t b2);
 
 // Decodes both ranges of a register image of model `loggerType` into `out`; returns
 // `selector` when the image held plausible ranges, 3 when the defaults were taken.
-uint8_t DecodeCalibrationCountRanges(std::span<const uint8_t> image, int loggerType,
+uint8_t DecodeCalibrationCountRanges(const RegisterImage& image, int loggerType,
                                      uint8_t selector, BinRanges& out);
 
 struct WordRange {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/rounding.h"
-#include "core/register_access.h"
 #include "platform/text_codec.h"
 
 namespace velmora {
@@ -205,8 +204,8 @@ bool HeartFilters::LoadCorrectionHeartFilter(const std::filesystem::path& folder
   return false;
 }
 
-int RecorderAgeInDays(std::span<const uint8_t> image, TDateTime now) {
-  const int day = Reg(image, 6), month = Reg(image, 7), year = 2000 + Reg(image, 8);
+int RecorderAgeInDays(const RegisterImage& image, TDateTime now) {
+  const int day = image.at(6), month = image.at(7), year = 2000 + image.at(8);
   if (!IsValidDate(year, month, day))
     throw std::invalid_argument("Invalid argument to date encode");
   return static_cast<int>(Round(now) - EncodeDateDays(year, month, day));
@@ -219,8 +218,8 @@ int RetransmissionsPerInterval(int intervalSeconds, uint8_t retransmitMinutes, u
   return (minutes - 1) / retransmitMinutes;
 }
 
-bool SalinitySwitchOn(std::span<const uint8_t> image, int flagRegister) {
-  return (Reg(image, flagRegister) & 0x80) != 0;
+bool SalinitySwitchOn(const RegisterImage& image, int flagRegister) {
+  return (image.at(static_cast<size_t>(flagRegister)) & 0x80) != 0;
 }
 
 }  // namespace velmora

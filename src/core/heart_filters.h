@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/date_time.h"
+#include "core/register_image.h"
 
 namespace velmora {
 
@@ -66,12 +67,12 @@ std::string CorrectionFilterFileName(uint8_t oldTypeCode, uint8_t version, uint1
 
 // Days since the production date in registers 6 (day), 7 (month), 8 (year - 2000); `now` is
 // rounded to the nearest day. Throws std::invalid_argument for an invalid date.
-int RecorderAgeInDays(std::span<const uint8_t> image, TDateTime now);
+int RecorderAgeInDays(const RegisterImage& image, TDateTime now);
 
 // Acoustic retransmissions that fit strictly inside one interval; firmware 36 has none.
 int RetransmissionsPerInterval(int intervalSeconds, uint8_t retransmitMinutes, uint8_t firmware);
 
 // Bit 7 of the settings flag register (`flagRegister` is the model's FlagA).
-bool SalinitySwitchOn(std::span<const uint8_t> image, int flagRegister);
+bool SalinitySwitchOn(const RegisterImage& image, int flagRegister);
 
 }  // namespace velmora

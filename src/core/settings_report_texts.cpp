@@ -1,6 +1,8 @@
 #include "core/settings_report_texts.h"
 
+#include "core/number_text.h"
 #include "core/rounding.h"
+#include "core/text_pad.h"
 #include "platform/text_codec.h"
 
 namespace velmora {
@@ -115,26 +117,14 @@ void TextToChars2(TChars2& f, std::string_view text) {
   f[1] = static_cast<uint8_t>(ansi[1]);
 }
 
-std::string ZeroPadded(long long value, int width) {
-  std::string s = std::to_string(value);
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), '0');
-  return s;
-}
-
-std::string RightAligned(long long value, int width) {
-  std::string s = std::to_string(value);
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
-  return s;
-}
-
 std::string FormatStartDelayText(TDateTime a, TDateTime b) {
   const double d = b >= a ? 0.0 : a - b;
   // Rounded to the millisecond, as a decoded date-time is.
   const int64_t ms = Round(d * kMsPerDay);
   const int64_t days = ms / 86400000;
   const int64_t rest = (ms % 86400000) / 1000;
-  std::string s = days > 0 ? RightAligned(days, 3) + ":" : std::string(4, ' ');
-  s += ZeroPadded(rest / 3600, 2) + ":" + ZeroPadded(rest / 60 % 60, 2) + ":" + ZeroPadded(rest % 60, 2);
+  std::string s = days > 0 ? IntToStrWidth(3, days) + ":" : std::string(4, ' ');
+  s += PadLeftZeros(2, std::to_string(rest / 3600)) + ":" + PadLeftZeros(2, std::to_string(rest / 60 % 60)) + ":" + PadLeftZeros(2, std::to_string(rest % 60));
   return s;
 }
 

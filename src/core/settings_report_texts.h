@@ -32,8 +32,4 @@ void TextToChars2(TChars2& field, std::string_view utf8Text);   // first two cha
 // in three places and a colon, or four blanks without whole days, then hh:nn:ss.
 std::string FormatStartDelayText(TDateTime a, TDateTime b);
 
-// Text helpers of the reports: at least `width` characters, zeros or blanks in front.
-std::string ZeroPadded(long long value, int width);
-std::string RightAligned(long long value, int width);
-
 }  // namespace velmora

@@ -3,23 +3,27 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 #include "core/calibration_constants.h"
 #include "core/extended_float.h"
-#include "core/register_access.h"
+#include "core/register_image.h"
 
 using namespace velmora;
 
 namespace {
-void putExtended(std::vector<uint8_t>& image, int reg, long double v) {
+void putExtended(RegisterImage& image, int reg, long double v) {
   const auto b = EncodeExtended(v);
-  std::copy(b.begin(), b.end(), image.begin() + reg);
+  for (size_t i = 0; i < b.size(); ++i) image.at(size_t(reg) + i) = b[i];
+}
+void putBytes(RegisterImage& image, int reg, std::initializer_list<uint8_t> bytes) {
+  for (uint8_t b : bytes) image.at(size_t(reg++)) = b;
 }
 }  // namespace
 
 TEST(CalibrationConstants, ImplausibleMagnitudesReadAsZeroAndStayValid) {
-  std::vector<uint8_t> image(732, 0);
+  RegisterImage image(731);
   putExtended(image, 530, 1.25L);
   putExtended(image, 540, 2e50L);
   putExtended(image, 550, -3.5e-51L);
@@ -37,7 +41,7 @@ TEST(CalibrationConstants, ImplausibleMagnitudesReadAsZeroAndStayValid) {
 }
 
 TEST(CalibrationConstants, NaNMakesTheReadInvalid) {
-  std::vector<uint8_t> image(100, 0);
+  RegisterImage image(99);
   putExtended(image, 10, 4.0L);
   putExtended(image, 20, std::numeric_limits<long double>::quiet_NaN());
   putExtended(image, 30, 5.0L);
@@ -49,7 +53,7 @@ TEST(CalibrationConstants, NaNMakesTheReadInvalid) {
 }
 
 TEST(CalibrationConstants, UnusedEntriesAreClearedAndShortImagesReported) {
-  std::vector<uint8_t> image(40, 0);
+  RegisterImage image(39);
   putExtended(image, 1, 3.0L);
   ExtendedConstants c;
   c.fill(1);
@@ -57,21 +61,25 @@ TEST(CalibrationConstants, UnusedEntriesAreClearedAndShortImagesReported) {
   EXPECT_EQ(c[0], 3.0L);
   EXPECT_EQ(c[1], 0);
   // Three values from register 15 would need registers up to 44.
-  EXPECT_THROW(ReadExtendedConstants(image, 15, 3, c), RegisterRangeError);
-  EXPECT_THROW(ReadExtendedConstants(image, 40, 0, c), RegisterRangeError);
-  EXPECT_THROW(ReadCalibrationConstants12(image, c), RegisterRangeError);
+  EXPECT_THROW(ReadExtendedConstants(image, 15, 3, c), std::out_of_range);
+  EXPECT_THROW(ReadExtendedConstants(image, 40, 0, c), std::out_of_range);
+  EXPECT_THROW(ReadCalibrationConstants12(image, c), std::out_of_range);
 }
 
 TEST(CalibrationConstants, DoublesFollowTheSameRules) {
-  std::vector<uint8_t> image(60, 0);
+  RegisterImage image(59);
   const double values[] = {2.5, 1e60, std::numeric_limits<double>::quiet_NaN()};
-  for (int i = 0; i < 3; ++i) std::memcpy(&image[static_cast<size_t>(1 + 8 * i)], &values[i], 8);
+  for (int i = 0; i < 3; ++i) {
+    uint8_t raw[8];
+    std::memcpy(raw, &values[i], 8);
+    for (size_t b = 0; b < 8; ++b) image.at(size_t(1 + 8 * i) + b) = raw[b];
+  }
   DoubleConstants d;
   EXPECT_FALSE(ReadDoubleConstants(image, 1, 3, d));
   EXPECT_EQ(d[0], 2.5);
   EXPECT_EQ(d[1], 0);
   EXPECT_EQ(d[2], 0);
-  EXPECT_THROW(ReadDoubleConstants(image, 20, 6, d), RegisterRangeError);
+  EXPECT_THROW(ReadDoubleConstants(image, 20, 6, d), std::out_of_range);
 }
 
 TEST(CountRanges, PackedTwelveBitCounts) {
@@ -81,12 +89,10 @@ TEST(CountRanges, PackedTwelveBitCounts) {
 }
 
 TEST(CountRanges, PlausibleRangesAreTaken) {
-  std::vector<uint8_t> image(576, 0);
+  RegisterImage image(575);
   // Upper 3000 (0xBB8), lower 1000 (0x3E8); then upper 2500 (0x9C4), lower 600 (0x258).
-  const uint8_t first[] = {0xB8, 0x3B, 0xE8};
-  const uint8_t second[] = {0xC4, 0x29, 0x58};
-  std::copy(first, first + 3, image.begin() + 457);
-  std::copy(second, second + 3, image.begin() + 520);
+  putBytes(image, 457, {0xB8, 0x3B, 0xE8});
+  putBytes(image, 520, {0xC4, 0x29, 0x58});
   BinRanges r;
   EXPECT_EQ(DecodeCalibrationCountRanges(image, 2, 1, r), 1);
   EXPECT_EQ(r.gBinRange1Max, 3000);
@@ -96,7 +102,7 @@ TEST(CountRanges, PlausibleRangesAreTaken) {
 }
 
 TEST(CountRanges, DefaultsWhenTheImageHasNone) {
-  std::vector<uint8_t> image(1157, 0);
+  RegisterImage image(1156);
   BinRanges r;
   EXPECT_EQ(DecodeCalibrationCountRanges(image, 2, 0, r), 3);
   EXPECT_EQ(r.gBinRange1Max, 1500);
@@ -104,10 +110,8 @@ TEST(CountRanges, DefaultsWhenTheImageHasNone) {
   EXPECT_EQ(r.gBinRange2Max, 3500);
   EXPECT_EQ(r.gBinRange2Min, 2500);
   // A zero span is not plausible: E = 4000, D = 100 but G = F = 3000.
-  const uint8_t first[] = {0xA0, 0x0F, 0x64};
-  const uint8_t second[] = {0xB8, 0xBB, 0xB8};
-  std::copy(first, first + 3, image.begin() + 457);
-  std::copy(second, second + 3, image.begin() + 520);
+  putBytes(image, 457, {0xA0, 0x0F, 0x64});
+  putBytes(image, 520, {0xB8, 0xBB, 0xB8});
   EXPECT_EQ(DecodeCalibrationCountRanges(image, 2, 2, r), 3);
   EXPECT_EQ(r.gBinRange1Max, 1500);
   // Model 21 keeps 16-bit words and has its own defaults.
@@ -130,9 +134,9 @@ TEST(CountRanges, DefaultsWhenTheImageHasNone) {
 }
 
 TEST(CountRanges, ShortImageIsReported) {
-  std::vector<uint8_t> image(320, 0);
+  RegisterImage image(319);
   BinRanges r;
-  EXPECT_THROW(DecodeCalibrationCountRanges(image, 2, 1, r), RegisterRangeError);
+  EXPECT_THROW(DecodeCalibrationCountRanges(image, 2, 1, r), std::out_of_range);
 }
 
 TEST(CountRanges, MidpointTruncates) {

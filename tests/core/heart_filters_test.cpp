@@ -115,7 +115,7 @@ TEST_F(HeartFilterFiles, NewestCorrectionFilterWins) {
 }
 
 TEST(RecorderChecks, AgeRetransmissionsAndSalinity) {
-  std::vector<uint8_t> image(60, 0);
+  RegisterImage image(59);
   image[6] = 14; image[7] = 12; image[8] = 26;
   EXPECT_EQ(RecorderAgeInDays(image, EncodeDate(2026, 12, 14) + 0.4), 0);
   EXPECT_EQ(RecorderAgeInDays(image, EncodeDate(2026, 12, 14) + 0.6), 1);
