@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/calibration_ranges.h"
+#include "core/register_image.h"
 
 namespace velmora {
 
@@ -35,5 +36,56 @@ struct TemperatureClamp {
   // True when `value` was replaced by a limit (kept in gTocrLastValue); a limit itself counts.
   bool ClampToLimits(long double value);
 };
+
+}  // namespace velmora
+
+namespace velmora {
+
+// Bytes used in the recorder's memory as last read, and whether the last check corrected it.
+extern int32_t gLastUplNrByte;
+extern bool gMeasBytesCorrected;
+// Set at identification for a model-2 recorder whose type answer carries 9 or more.
+extern bool gEncodeFlag;
+
+// Measurements and bytes the current recorder's memory holds, by model, firmware and the
+// memory variant found at identification.
+void GetRecorderCapacity(int32_t& maxMeasurements, int32_t& maxDataBytes);
+// The memory size used by the calculator and the reports (its rules differ from the capacity's).
+int32_t GetMaxDataBytes();
+// True when gLastUplNrByte fits the capacity (10 bytes of slack); otherwise optionally corrects
+// it and tells the user.
+bool CheckMeasBytesUsed(bool correct, bool show, bool isRid);
+
+// 3 connected, 2 sequence selected, 1 recorder selected, 0 nothing.
+uint8_t GetRecorderState();
+
+// Actual ECG sampling frequency of a heart-rate setting 1..12 for the current recorder.
+uint16_t HrSamplingFrequency(uint8_t setting);
+
+// Report lines of the measurement definition, each ended by a carriage return.
+std::string FormatAlternatingIntervalLine(uint8_t index);
+std::string FormatIntervalTypeLine(uint8_t type);
+std::string SequenceText();
+
+// The conversion clock of recorders without decoded sequence timing.
+void SetupAlternatingIntervals();
+
+// Interval type of step 1..14 of the sequence stored in a register image.
+uint8_t GetSequenceStep(const RegisterImage& image, int step);
+
+// Corrections that apply to one connected recorder, reset when a recorder connects.
+struct TDuration {
+  int64_t Days = 0, Hours = 0, Minutes = 0, Seconds = 0;
+};
+extern bool gCondDriftOn, gPressDriftOn, gTimeLinearOn;
+extern long double gCondDriftAmount, gCondDriftDays, gCondDriftRate;
+extern long double gPressDriftAmount, gPressDriftDays, gPressDriftRate;
+extern long double gTimeLinearMinutes, gTimeLinearDays, gTimeLinearStep;
+extern TDuration gMeasDuration1, gMeasDuration2;
+void ResetConductivityLinearCorrection();
+void ResetPressureLinearCorrection();
+void ResetTimeCorrection();
+void SetDurationsToOneDay();
+void ClearDurations();
 
 }  // namespace velmora

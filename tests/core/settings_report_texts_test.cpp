@@ -63,7 +63,7 @@ TEST(SettingsReportTexts, SmallConverters) {
   EXPECT_EQ(e, 0.0088L);
 }
 
-TEST(RecorderRules, RoundCountToWholeMinute) {
+TEST(RecorderRuleHelpers, RoundCountToWholeMinute) {
   EXPECT_EQ(RoundCountToWholeMinute(45, 10), 12);
   EXPECT_EQ(RoundCountToWholeMinute(60, 7), 7);
   EXPECT_EQ(RoundCountToWholeMinute(7, 1), 60);
@@ -73,7 +73,7 @@ TEST(RecorderRules, RoundCountToWholeMinute) {
   EXPECT_EQ(RoundCountToWholeMinute(0, 5), 5);
 }
 
-TEST(RecorderRules, SmallRules) {
+TEST(RecorderRuleHelpers, SmallRules) {
   std::string s = "14.12.2026_10:30:15--x";
   StripSeparators(s);
   EXPECT_EQ(s, "14122026103015x");

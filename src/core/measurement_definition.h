@@ -1,0 +1,21 @@
+#pragma once
+// The measurement-definition values that the setup dialogs fill and the recorder rules and
+// reports read (without validating them).
+#include <cstdint>
+
+#include "core/measurement_interval.h"
+
+namespace velmora {
+
+extern bool NmsMultiInterval;  // two alternating intervals instead of one
+extern uint16_t NmsSiH, NmsSiM, NmsSiS;  // the single interval
+extern uint16_t NmsMiH1, NmsMiM1, NmsMiS1, NmsMiN1;  // alternating interval 1 and its count
+extern uint16_t NmsMiH2, NmsMiM2, NmsMiS2, NmsMiN2;  // alternating interval 2 and its count
+extern TMeasITs NmsMeasITs;  // the seven interval types
+extern TIntSeq NmsIntSeq;    // the 14-step interval sequence
+extern uint8_t gNmsCalcType; // heart-rate setting 1..12 (12: the imported filter)
+
+// Puts every value above back to its start.
+void ResetMeasurementDefinitionValues();
+
+}  // namespace velmora
