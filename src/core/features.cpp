@@ -175,3 +175,31 @@ void TConductivityLogicLimit::SetFlag(const TCurrentLogger& l, uint8_t& flag, bo
 }
 
 }  // namespace velmora
+
+namespace velmora {
+
+namespace {
+void padToSame(std::string& a, std::string& b) {
+  if (a.size() < b.size()) a.append(b.size() - a.size(), ' ');
+  if (b.size() < a.size()) b.append(a.size() - b.size(), ' ');
+}
+}  // namespace
+
+void AppendFeatureHeaders(std::span<const TFeatureITCV* const> features, std::string& h1, std::string& h2) {
+  padToSame(h1, h2);
+  const TCurrentLogger& l = CurrentLogger();
+  for (const TFeatureITCV* f : features) {
+    if (!f->Supported(l)) continue;
+    h1 += f->Header();
+    h2 += f->SubHeader();
+    padToSame(h1, h2);
+  }
+}
+
+void AppendFeatureValues(std::span<const TFeatureITCV* const> features, uint8_t itcv, std::string& text) {
+  const TCurrentLogger& l = CurrentLogger();
+  for (const TFeatureITCV* f : features)
+    if (f->Supported(l)) text += f->IsActiveString(l, itcv);
+}
+
+}  // namespace velmora

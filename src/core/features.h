@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <span>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -82,5 +83,16 @@ struct TConductivityLogicLimit {
   static bool Supported(const TCurrentLogger& logger);
   static void SetFlag(const TCurrentLogger& logger, uint8_t& flag, bool active);
 };
+
+}  // namespace velmora
+
+namespace velmora {
+
+// Report columns of the supported features: pads the shorter of h1 and h2 to the longer, then
+// appends each supported feature's header to h1 and sub-header to h2, keeping both as long.
+void AppendFeatureHeaders(std::span<const TFeatureITCV* const> features, std::string& h1, std::string& h2);
+// Appends each supported feature's value for the options byte, so its "x" stands under the
+// middle of its header.
+void AppendFeatureValues(std::span<const TFeatureITCV* const> features, uint8_t itcv, std::string& text);
 
 }  // namespace velmora

@@ -141,6 +141,8 @@ bool LoadHeartFilterFile(const std::filesystem::path& fileName, TImportHeartFilt
   return true;
 }
 
+HeartFilters gHeartFilters;
+
 void HeartFilters::SetDefaultImportFilter() {
   auto& f = gImportedHeartFilter;
   f.FileName = "Halvek_Wisk_V18_800Hz.FLT";

@@ -62,6 +62,9 @@ struct HeartFilters {
                                  uint8_t firmware, uint16_t targetFrequency);
 };
 
+// The program's heart filters.
+extern HeartFilters gHeartFilters;
+
 // Old type code, "_", firmware, "_", target frequency, ".HRF".
 std::string CorrectionFilterFileName(uint8_t oldTypeCode, uint8_t version, uint16_t targetFrequency);
 
