@@ -19,3 +19,24 @@ extern int32_t gAltInterval1Count;
 extern int32_t gAltInterval2Count;
 
 }  // namespace velmora
+
+#include <string>
+
+#include "core/register_image.h"
+
+namespace velmora {
+
+// The single interval as "hh:mm:ss" (FormatIntervalText).
+extern std::string gIntervalText;
+void FormatIntervalText();
+
+// The programmed start of a register image; parts out of range are replaced, and with `warn`
+// the user is told "Error in recorder start date".
+TDateTime DecodeStartDateTime(const RegisterImage& image, bool warn);
+// The initiation date-time of an image (when the sequence was programmed), and in `start` the
+// start that follows from it and the stored delay.
+TDateTime DecodeInitiationAndStartTime(const RegisterImage& image, bool warn, TDateTime& start);
+// The start parts, start delay and alternating intervals of gMidImage for the conversion clock.
+void DecodeMidTiming(bool warn);
+
+}  // namespace velmora
