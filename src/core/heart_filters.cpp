@@ -152,7 +152,7 @@ void HeartFilters::SetDefaultImportFilter() {
   f.TargetFrequency = 800;
   f.Title = "----  Default Import Filter [----]";
   f.ActFreq = 778;
-  const auto& record = DefaultHrFilterTables()[kHrBlockOldFirmware][11];
+  const HrFilterRecord record = DefaultHrFilterTables()[kHrBlockOldFirmware][11];
   std::copy(record.begin(), record.end(), f.Filter.begin() + 1);
   f.Filter[30] = 0;
   f.Filter[31] = 0;

@@ -1,5 +1,10 @@
 #include "core/measurement_definition.h"
 
+#include "core/current_logger.h"
+#include "core/date_time_text.h"
+#include "core/model_table.h"
+#include "core/recorder_rules.h"
+
 namespace velmora {
 
 bool NmsMultiInterval = false;
@@ -18,6 +23,25 @@ void ResetMeasurementDefinitionValues() {
   NmsMeasITs = {};
   NmsIntSeq = {};
   gNmsCalcType = 1;
+}
+
+std::string NmsTemplateName, NmsTemplateType;
+bool NmsGenIM = false;
+std::function<bool()> ExecuteSaveNmsTemplate;
+TDateTime gReconStartDate = 0, gReconStartTime = 0;
+
+bool AskSaveNmsTemplate(TDateTime now, const FormatSettings& regional) {
+  const TCurrentLogger& l = CurrentLogger();
+  std::string d = FormatDateTime("ddddd", now, regional);
+  std::string t = FormatDateTime("tt", now, regional);
+  StripSeparators(d);
+  StripSeparators(t);
+  NmsGenIM = NmsMultiInterval;
+  const char* suffix = NmsMultiInterval ? "MI" : "SI";
+  NmsTemplateName = "MST" + d + TCurrentLogger::GetRecorderLetter(l.TypeNr(), static_cast<uint16_t>(l.SerialNumber())) +
+                    t + suffix;
+  NmsTemplateType = std::string(gTypeTable[l.TypeNr()].Name);
+  return ExecuteSaveNmsTemplate ? ExecuteSaveNmsTemplate() : false;
 }
 
 }  // namespace velmora

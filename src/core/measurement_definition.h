@@ -2,6 +2,11 @@
 // The measurement-definition values that the setup dialogs fill and the recorder rules and
 // reports read (without validating them).
 #include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/date_time.h"
+#include "core/format_settings.h"
 
 #include "core/measurement_interval.h"
 
@@ -17,5 +22,18 @@ extern uint8_t gNmsCalcType; // heart-rate setting 1..12 (12: the imported filte
 
 // Puts every value above back to its start.
 void ResetMeasurementDefinitionValues();
+
+// The template being saved: its file name, recorder type and whether it has multiple intervals.
+extern std::string NmsTemplateName, NmsTemplateType;
+extern bool NmsGenIM;
+// The template-description dialog of the measurement setup ("Save NMS as Template"); true on OK.
+extern std::function<bool()> ExecuteSaveNmsTemplate;
+
+// Names the template after the date, the recorder letter and the time, then asks for its
+// description; true when the user confirmed.
+bool AskSaveNmsTemplate(TDateTime now, const FormatSettings& regional);
+
+// Start date and time chosen for a reconversion.
+extern TDateTime gReconStartDate, gReconStartTime;
 
 }  // namespace velmora

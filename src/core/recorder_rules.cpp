@@ -6,7 +6,9 @@
 #include "core/current_logger.h"
 #include "core/measurement_definition.h"
 #include "core/per_model_tables.h"
+#include "core/register_operations.h"
 #include "core/sequence_timing.h"
+#include "core/settings_report_texts.h"
 #include "core/text_pad.h"
 
 namespace velmora {
@@ -160,5 +162,23 @@ void ResetTimeCorrection() {
 
 void SetDurationsToOneDay() { gMeasDuration1 = gMeasDuration2 = {1, 24, 1440, 86400}; }
 void ClearDurations() { gMeasDuration1 = gMeasDuration2 = {}; }
+
+}  // namespace velmora
+namespace velmora {
+
+TFPS gGpsCodeFormats;
+bool gGpsUseCodeFormats = false;
+
+bool ResetGpsSettings() {
+  gGpsSettings = {1, 0, 60, 20, 0};
+  gGpsCodeFormats = TFPS{};
+  gGpsUseCodeFormats = false;
+  return false;
+}
+
+void InitStartDateTimeParts() {
+  SetStartPartsFromDateTime(gStartDateTimeParts, gReconStartDate, gReconStartTime);
+  gStartDelay = 0;
+}
 
 }  // namespace velmora

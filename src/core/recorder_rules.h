@@ -89,3 +89,19 @@ void SetDurationsToOneDay();
 void ClearDurations();
 
 }  // namespace velmora
+
+namespace velmora {
+
+// GPS code formats of model 6.
+struct TFPS {
+  uint8_t NS = 1, EW = 0, BK = 60, LK = 20, PRC = 0;
+};
+extern TFPS gGpsCodeFormats;
+extern bool gGpsUseCodeFormats;
+// The GPS defaults; always false.
+bool ResetGpsSettings();
+
+// The conversion clock's start from the reconversion's start date and time, without delay.
+void InitStartDateTimeParts();
+
+}  // namespace velmora

@@ -1,8 +1,10 @@
 #include "core/settings_report_texts.h"
 
+#include "core/current_logger.h"
 #include "core/number_text.h"
 #include "core/rounding.h"
 #include "core/text_pad.h"
+#include "core/utc.h"
 #include "platform/text_codec.h"
 
 namespace velmora {
@@ -102,7 +104,7 @@ void SetDefaultCurrents(long double& a, long double& b, long double& c, long dou
   e = 0.0088L;
 }
 
-TDateTime StartTimePartsToDateTime(const TStartTimeParts& p) {
+TDateTime StartTimePartsToDateTime(const TStartDateTimeParts& p) {
   return EncodeDate(p.Year + 2000, p.Month, p.Day) + EncodeTime(p.Hour, p.Minute, p.Second, 0);
 }
 
@@ -126,6 +128,49 @@ std::string FormatStartDelayText(TDateTime a, TDateTime b) {
   std::string s = days > 0 ? IntToStrWidth(3, days) + ":" : std::string(4, ' ');
   s += PadLeftZeros(2, std::to_string(rest / 3600)) + ":" + PadLeftZeros(2, std::to_string(rest / 60 % 60)) + ":" + PadLeftZeros(2, std::to_string(rest % 60));
   return s;
+}
+
+namespace {
+uint16_t storedYear(int year) { return static_cast<uint16_t>(year > 2000 ? year - 2000 : year); }
+bool keepsUtc() { return TUtc::Supported(CurrentLogger().TypeNr()); }
+}  // namespace
+
+void SetStartPartsFromParts(TStartDateTimeParts& p, uint16_t year, uint16_t month, uint16_t second,
+                            uint16_t minute, uint16_t hour, uint16_t day) {
+  if (keepsUtc()) {
+    const TDateTime local =
+        TUtc::UtcTimeToLocalTime(EncodeDate(year, month, day) + EncodeTime(hour, minute, second, 0));
+    DateParts d;
+    TimeParts t;
+    DecodeDateTime(local, d, t);
+    p = {storedYear(d.year), static_cast<uint16_t>(d.month), static_cast<uint16_t>(d.day),
+         static_cast<uint16_t>(t.hour), static_cast<uint16_t>(t.minute), static_cast<uint16_t>(t.second)};
+    return;
+  }
+  p = {storedYear(year), month, day, hour, minute, second};
+}
+
+void SetStartPartsFromDateTime(TStartDateTimeParts& p, TDateTime date, TDateTime time) {
+  TDateTime moment = date + time;
+  if (keepsUtc()) moment = TUtc::UtcTimeToLocalTime(moment);
+  DateParts d;
+  TimeParts t;
+  DecodeDateTime(moment, d, t);
+  p = {storedYear(d.year), static_cast<uint16_t>(d.month), static_cast<uint16_t>(d.day),
+       static_cast<uint16_t>(t.hour), static_cast<uint16_t>(t.minute), 0};
+}
+
+void ClearPrimarySecondaryRecord(TIntervalSlot& slot) {
+  const uint8_t value = slot.Value;
+  slot = {};
+  slot.Value = value;
+}
+
+void SetPrimaryFlag(TIntervalSlot& slot, uint8_t value) { slot.Primary = value != 0; }
+
+uint8_t SetRunMode(TSatTagSettings& settings, uint8_t mode) {
+  settings.RunMode = mode;
+  return mode;
 }
 
 }  // namespace velmora

@@ -5,6 +5,9 @@
 #include <string_view>
 
 #include "core/date_time.h"
+#include "core/interval_slots.h"
+#include "core/sequence_timing.h"
+#include "core/subsystem_services.h"
 
 namespace velmora {
 
@@ -16,12 +19,7 @@ std::string PrimaryModeText(uint8_t options, uint8_t mode, int loggerType, bool 
 // The five current constants of the battery calculator.
 void SetDefaultCurrents(long double& a, long double& b, long double& c, long double& d, long double& e);
 
-// Start-time parts as the conversion clock keeps them: year minus 2000 (years up to 2000 stay
-// as they are), month, day, hour, minute, second.
-struct TStartTimeParts {
-  uint16_t Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
-};
-TDateTime StartTimePartsToDateTime(const TStartTimeParts& parts);
+TDateTime StartTimePartsToDateTime(const TStartDateTimeParts& parts);
 
 // A two-character register field (two ANSI characters).
 using TChars2 = std::array<uint8_t, 2>;
@@ -31,5 +29,23 @@ void TextToChars2(TChars2& field, std::string_view utf8Text);   // first two cha
 // "dd:hh:mm:ss" style text of the duration a - b (0 when b >= a): whole days right-aligned
 // in three places and a colon, or four blanks without whole days, then hh:nn:ss.
 std::string FormatStartDelayText(TDateTime a, TDateTime b);
+
+}  // namespace velmora
+
+namespace velmora {
+
+// Start-time parts of the conversion clock from a moment (for the satellite tag taken as UTC
+// and shown in local time); a year above 2000 is stored minus 2000.
+void SetStartPartsFromParts(TStartDateTimeParts& parts, uint16_t year, uint16_t month, uint16_t second,
+                            uint16_t minute, uint16_t hour, uint16_t day);
+void SetStartPartsFromDateTime(TStartDateTimeParts& parts, TDateTime date, TDateTime time);
+
+// Clears an interval slot's switch, primary flag and everything from the secondary flag on;
+// its fourth byte (Value) stays.
+void ClearPrimarySecondaryRecord(TIntervalSlot& slot);
+void SetPrimaryFlag(TIntervalSlot& slot, uint8_t value);
+
+// Stores the run mode (0 Normal, 1 Calibration, 2 Simulation) and returns it.
+uint8_t SetRunMode(TSatTagSettings& settings, uint8_t mode);
 
 }  // namespace velmora
