@@ -289,7 +289,7 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
     }
     if (t == QBXGPSNr) {
       line(out, "\tSpecial Interval (SI)  :    " + hms(image.at(166), image.at(168), image.at(169)) + "  x  " +
-                    IntToStrWidth(5, image.wordAt(170)));
+                    std::to_string(image.wordAt(170)));
     }
     line(out, "");
     std::string sequence;

@@ -103,3 +103,39 @@ TEST_F(SettingsReport, HeartFilterLinesByReportKind) {
                           "\tHeart filter actual frequency: 778\r\n\r\n"),
             std::string::npos) << imported;
 }
+
+TEST_F(SettingsReport, GpsSlotsWithOptionsAndSpecialInterval) {
+  Use(QBXGPSNr, 17);
+  put(62, {0, 0, 45, 0});
+  put(66, {0x18, 0, 2, 5, 0, 50, 0});
+  put(73, {0x00, 1, 0, 0, 30, 7, 0});
+  put(166, {2, 0, 15, 0, 3, 0});
+  sequence({1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2});
+  EXPECT_EQ(report("MIT", false, false), golden("settings_model6_gps.txt"));
+}
+
+TEST_F(SettingsReport, AcousticTransmitLinesWithoutConnection) {
+  Use(QbxUlvoAtHrtNr, 36);
+  sequence({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  gRidByte196 = 4;
+  gRidByte197 = 10;
+  gCalcBlocks2 = 2;
+  const std::string rit = report("RIT", false, false);
+  EXPECT_EQ(rit.find("OP-ID"), std::string::npos);
+  EXPECT_NE(rit.find("\tTransmit offset (sec)       : 4\r\n"
+                     "\tReTransmit interval (min)   : 10\r\n"
+                     "\tReTransmit each measurement : 2\r\n\r\n"),
+            std::string::npos);
+  gConnected = true;
+  EXPECT_NE(report("RIT", false, false).find("\tOP-ID Temp                : 0\r\n"), std::string::npos);
+  EXPECT_EQ(report("MIT", false, false).find("OP-ID"), std::string::npos);
+}
+
+TEST_F(SettingsReport, CompassOrientationAndShortImages) {
+  Use(TarvikCompassNr, 16);
+  put(38, {70});
+  EXPECT_NE(report("MIT", false, false).find("\r\n\r\n\tLogger (compass) Orientation  = Vertical\r\n"), std::string::npos);
+  // A register image shorter than the model's layout is reported, not read past.
+  AllocateRegisterImages(100, 10);
+  EXPECT_THROW(report("MIT", false, false), std::out_of_range);
+}
