@@ -4,6 +4,7 @@
 // byte 0xCC, and the raw dump of the oldest recorders. Faults are injected on
 // request. It is fed the PC's bytes one at a time and answers with the bytes
 // the recorder sends, so any byte engine can carry it.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -49,6 +50,8 @@ class SimMemoryServer {
   static bool Handles(uint8_t command) { return command == 7 || command == '1'; }
   // True while a transfer runs: every byte from the PC belongs here.
   bool Busy() const { return state_ != State::Idle; }
+  // The PC went away in mid-transfer: back to waiting for a command.
+  void Abandon() { state_ = State::Idle; }
   // One byte from the PC; returns what the recorder sends back.
   std::vector<uint8_t> Receive(uint8_t byte);
 
@@ -64,7 +67,6 @@ class SimMemoryServer {
   int64_t resendRequests() const { return resendRequests_; }
   int64_t lastRequestedPacket() const { return packet_; }
   bool endByteSeen() const { return endByteSeen_; }
-  const std::vector<uint8_t>& startAddress() const { return address_; }
 
  private:
   enum class State { Idle, AwaitAck, AwaitAddress, Streaming, Stalled };
@@ -78,11 +80,12 @@ class SimMemoryServer {
   State state_ = State::Idle;
   uint8_t command_ = 0;
   std::vector<uint8_t> address_;
-  int64_t packet_ = 0;
+  std::atomic<int64_t> packet_ = 0;
   int attempt_ = 0;
-  int64_t packetsSent_ = 0;
-  int64_t resendRequests_ = 0;
-  bool endByteSeen_ = false;
+  // Read by the test while the recorder's thread serves.
+  std::atomic<int64_t> packetsSent_ = 0;
+  std::atomic<int64_t> resendRequests_ = 0;
+  std::atomic<bool> endByteSeen_ = false;
 };
 
 // Independent implementations of the two packet checks, as the firmware
