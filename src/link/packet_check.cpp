@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/checksum.h"
+
 
 namespace velmora {
 
@@ -18,24 +20,6 @@ constexpr std::array<uint8_t, 256> MakeCrc8Table() {
 }
 
 constexpr auto kCrc8Table = MakeCrc8Table();
-
-// TEMPORARY until the shared checksum routines are available: CRC-16 with
-// polynomial 0x8005 in the augmented form.
-uint16_t Crc16Augmented(std::span<const uint8_t> data) {
-  auto step = [](uint16_t reg, uint8_t b) {
-    for (int i = 7; i >= 0; --i) {
-      const bool top = reg & 0x8000;
-      reg = uint16_t((reg << 1) | ((b >> i) & 1));
-      if (top) reg ^= 0x8005;
-    }
-    return reg;
-  };
-  if (data.size() < 2) return 0;
-  uint16_t reg = uint16_t(data[0] << 8 | data[1]);
-  for (std::size_t i = 2; i < data.size(); ++i) reg = step(reg, data[i]);
-  reg = step(reg, 0);
-  return step(reg, 0);
-}
 
 }  // namespace
 

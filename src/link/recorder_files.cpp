@@ -5,6 +5,9 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "core/checksum.h"
+#include "core/model_table.h"
+
 namespace velmora {
 
 namespace fs = std::filesystem;
@@ -76,6 +79,16 @@ bool SaveMrdFile(const fs::path& sequenceBase, std::span<const uint8_t> ram, TRe
 bool StoredCrcEquals(std::span<const uint8_t> image, std::size_t crca, uint16_t crc) {
   if (crca == 0 || crca + 1 >= image.size()) return false;
   return image[crca] == (crc & 0xFF) && image[crca + 1] == (crc >> 8);
+}
+
+bool RidCrcOk(const RegisterImage& image, std::size_t lastRegister, TLoggerType type) {
+  const std::size_t crca = gTypeTable[type].CRCA;
+  if (lastRegister > image.highest() || crca + 1 > lastRegister) return false;
+  try {
+    return SettingsImageCrc(image, type) == StoredImageCrc(image, crca);
+  } catch (const std::out_of_range&) {
+    return false;  // an image too short for its model cannot pass
+  }
 }
 
 bool SettingsMatchReadBack(std::span<const uint8_t> settings, std::span<const uint8_t> readBack,

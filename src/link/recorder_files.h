@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/logger_type.h"
+#include "core/register_image.h"
+
 namespace velmora {
 
 // Text listings written beside some register files; provided by the register
@@ -56,6 +59,11 @@ bool SaveMrdFile(const std::filesystem::path& sequenceBase, std::span<const uint
 // The 16-bit settings checksum stored little-endian at registers crca and
 // crca + 1 of an image indexed from 1 (element 0 unused).
 bool StoredCrcEquals(std::span<const uint8_t> image, std::size_t crca, uint16_t crc);
+
+// The checksum test of a register image read back from the recorder: the
+// settings checksum over the image equals the one stored at the model's CRCA.
+// lastRegister is the image's last register number.
+bool RidCrcOk(const RegisterImage& image, std::size_t lastRegister, TLoggerType type);
 
 // Compares registers 1..count of two images indexed from 1; true for count 0.
 bool SettingsMatchReadBack(std::span<const uint8_t> settings, std::span<const uint8_t> readBack,

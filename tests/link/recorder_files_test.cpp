@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <numeric>
 
+#include "core/checksum.h"
+#include "core/current_logger.h"
+#include "core/model_table.h"
 #include "link/recorder_files.h"
 
 using namespace velmora;
@@ -100,4 +103,24 @@ TEST_F(RecorderFilesTest, StoredChecksumAndReadBackComparison) {
   EXPECT_FALSE(SettingsMatchReadBack(image, other, 320));
   EXPECT_TRUE(SettingsMatchReadBack(image, other, 319));
   EXPECT_TRUE(SettingsMatchReadBack({}, {}, 0));
+}
+
+TEST(RidCrc, ReadBackImageChecksum) {
+  const TLoggerType type = QBXVessaNr;
+  RegisterImage image(MaxIndSize(type));
+  for (std::size_t r = 1; r <= image.highest(); ++r) image[r] = uint8_t(r * 13);
+  const std::size_t crca = gTypeTable[type].CRCA;
+  StoreImageCrc(image, SettingsImageCrc(image, type), crca);
+  EXPECT_TRUE(RidCrcOk(image, image.highest(), type));
+  EXPECT_EQ(image[crca] | image[crca + 1] << 8, SettingsImageCrc(image, type));
+
+  auto uncovered = image;
+  uncovered[16] ^= 0xFF;  // outside the registers the checksum covers
+  EXPECT_TRUE(RidCrcOk(uncovered, uncovered.highest(), type));
+  auto covered = image;
+  covered[61] ^= 0x01;
+  EXPECT_FALSE(RidCrcOk(covered, covered.highest(), type));
+
+  RegisterImage tooShort(40);
+  EXPECT_FALSE(RidCrcOk(tooShort, tooShort.highest(), type));
 }
