@@ -1,6 +1,6 @@
 #include "sim/sim_recorder.h"
 
-#include "link/block_crc.h"
+#include "core/checksum.h"
 #include "platform/serial_baud.h"
 
 #include <poll.h>
@@ -261,7 +261,7 @@ void SimRecorder::blockUpload() {
     if (b < 0) return;
     block.push_back(static_cast<std::uint8_t>(b));
     if (block.size() < 256) continue;
-    std::uint16_t crc = BlockCrc16(block);
+    std::uint16_t crc = Crc16Augmented(block);
     if (faults.corruptBlockCrc.load() == static_cast<int>(data.size() / 256)) crc ^= 0xFFFF;
     send({static_cast<std::uint8_t>(crc & 0xFF), static_cast<std::uint8_t>(crc >> 8)});
     if (!waitAck()) return;
