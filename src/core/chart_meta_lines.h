@@ -24,7 +24,7 @@ enum ChannelMaskBit : uint16_t {
 // recorder's SubTypeActive.
 uint16_t SensorMask(int loggerType, bool subTypeActive);
 
-// The default axis and series meta lines of a data-file kind ("DAT" or "DAB"), pieces ended by
+// The default axis and series meta lines of a data-file kind ("DAT" or "DAB"), lines ended by
 // a backslash; empty for any other kind and for mask 0. The reader resolves the %
 // placeholders and splits the text at the backslashes.
 std::string BuildAxisSeriesTemplate(int loggerType, uint16_t mask, std::string_view kind);

@@ -7,6 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/current_logger.h"
+#include "core/measurement_definition.h"
+#include "core/model_table.h"
 #include "core/rounding.h"
 #include "platform/text_codec.h"
 
@@ -222,6 +225,19 @@ int RetransmissionsPerInterval(int intervalSeconds, uint8_t retransmitMinutes, u
 
 bool SalinitySwitchOn(const RegisterImage& image, int flagRegister) {
   return (image.at(static_cast<size_t>(flagRegister)) & 0x80) != 0;
+}
+
+int RetransmissionsPerInterval(int intervalSeconds, uint8_t retransmitMinutes) {
+  return RetransmissionsPerInterval(intervalSeconds, retransmitMinutes, CurrentLogger().RecVersion());
+}
+
+bool SalinitySwitchOn(const RegisterImage& image) {
+  return SalinitySwitchOn(image, gTypeTable[CurrentLogger().TypeNr()].FlagA);
+}
+
+std::string CorrectionFilterFileName(uint8_t version) {
+  const uint8_t setting = (gNmsCalcType >= 1 && gNmsCalcType <= 12) ? gNmsCalcType : 1;
+  return CorrectionFilterFileName(gTypeCodesOld[CurrentLogger().TypeNr()], version, gHrTargetFrequencies[setting]);
 }
 
 }  // namespace velmora

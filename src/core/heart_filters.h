@@ -78,4 +78,9 @@ int RetransmissionsPerInterval(int intervalSeconds, uint8_t retransmitMinutes, u
 // Bit 7 of the settings flag register (`flagRegister` is the model's FlagA).
 bool SalinitySwitchOn(const RegisterImage& image, int flagRegister);
 
+// The same checks for the current recorder.
+int RetransmissionsPerInterval(int intervalSeconds, uint8_t retransmitMinutes);
+bool SalinitySwitchOn(const RegisterImage& image);
+std::string CorrectionFilterFileName(uint8_t version);
+
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/register_operations.h"
@@ -47,3 +49,18 @@ TEST_F(PcClock, NewerFirmwareKeepsTheDayClockAndSomeSendYearTwo) {
   EXPECT_EQ(io[6], 0x12);
 }
 
+
+TEST_F(PcClock, SatelliteTagGetsUtc) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  setenv("TZ", "UTC-2", 1);  // local time two hours ahead of UTC
+  Use(PTHessalNr, 35);
+  PutPcClockInIoBuffer(io, EncodeDate(2026, 12, 14) + EncodeTime(1, 30, 0, 0));
+  EXPECT_EQ(io[6], 0x23);
+  EXPECT_EQ(io[1], 0x13);
+  Use(TarvikTDNr, 25);
+  PutPcClockInIoBuffer(io, EncodeDate(2026, 12, 14) + EncodeTime(1, 30, 0, 0));
+  EXPECT_EQ(io[6], 0x01);
+  if (old) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+}

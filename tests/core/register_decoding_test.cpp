@@ -4,7 +4,9 @@
 
 #include "core/checksum.h"
 #include "core/features.h"
+#include "core/heart_filters.h"
 #include "core/interval_slots.h"
+#include "core/measurement_definition.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/register_decoding.h"
@@ -181,4 +183,17 @@ TEST_F(RegisterDecoding, FeatureColumnsStayAligned) {
   std::string value(33, ' ');
   AppendFeatureValues(gItcvFeatures, 0x10 | 0x40, value);
   EXPECT_EQ(value, std::string(33, ' ') + "     x    " + "            " + "    x    ");
+}
+
+TEST_F(RegisterDecoding, RecorderChecksOfTheCurrentRecorder) {
+  Use(QBXCTDNr, 21);
+  gMidImage[55] = 0x80;
+  EXPECT_TRUE(SalinitySwitchOn(gMidImage));
+  Use(QbxUlvoAtHrtNr, 36);
+  EXPECT_EQ(RetransmissionsPerInterval(600, 3), 0);
+  Use(QbxUlvoAtHrtNr, 35);
+  EXPECT_EQ(RetransmissionsPerInterval(600, 3), 3);
+  Use(QbxWiskHRTNr, 12);
+  gNmsCalcType = 3;
+  EXPECT_EQ(CorrectionFilterFileName(11), "72_11_125.HRF");
 }
