@@ -4,8 +4,11 @@
 #include <sys/time.h>
 
 #include "data/date_time_text.h"
+#include "data/legacy_data_file.h"
 
 namespace velmora {
+
+DataEnvironment::DataEnvironment() { InitChartTitles(chartTitles); }
 
 bool DataEnvironment::IsRowLimitedModel(int model) {
   return model == 21 || model == 27 || model == 35 || model == 39 || model == 42;

@@ -53,6 +53,8 @@ struct PuHeader {
 // The program-wide state that data sets read and write. The program has one
 // (gDataEnvironment()); tests make their own.
 struct DataEnvironment {
+  DataEnvironment();  // the chart titles start at their defaults, as at program start
+
   std::vector<ModelIdentity> models;  // by model ordinal
   int currentModel = 0;               // gCurrentLogger.TypeNr
   int currentSequence = -1;
