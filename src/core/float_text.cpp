@@ -65,11 +65,6 @@ void RoundDigits(DecimalDigits& d, int keep) {
 
 int ClampDecimals(int decimals) { return decimals < 0 ? 0 : decimals > 6 ? 6 : decimals; }
 
-std::string DecimalsFormat(int decimals) {
-  const int n = ClampDecimals(decimals);
-  return n == 0 ? std::string("0") : "0." + std::string(static_cast<size_t>(n), '0');
-}
-
 void AppendFixed(std::string& out, double value, int decimals, char decimalSeparator) {
   if (decimals < 0) decimals = 0;
   if (decimals > 18) decimals = 18;
@@ -92,46 +87,6 @@ void AppendFixed(std::string& out, double value, int decimals, char decimalSepar
     const int i = d.exponent + k;  // index of the digit at decimal place k+1
     out += (d.count > 0 && i >= 0 && i < d.count) ? d.digits[i] : '0';
   }
-}
-
-std::string FormatFixed(double value, int decimals, char decimalSeparator) {
-  std::string s;
-  AppendFixed(s, value, decimals, decimalSeparator);
-  return s;
-}
-
-std::string FormatGeneral(double value, int precision, char decimalSeparator) {
-  if (!std::isfinite(value)) return std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
-  if (precision < 1) precision = 1;
-  if (precision > 18) precision = 18;
-  DecimalDigits d = ToDigits(value);
-  RoundDigits(d, precision);
-  if (d.count == 0) return "0";
-  std::string s;
-  if (d.negative) s += '-';
-  if (d.exponent > precision || d.exponent < -3) {
-    s += d.digits[0];
-    if (d.count > 1) {
-      s += decimalSeparator;
-      s.append(d.digits + 1, static_cast<size_t>(d.count - 1));
-    }
-    s += 'E';
-    s += std::to_string(d.exponent - 1);
-    return s;
-  }
-  if (d.exponent <= 0) {
-    s += '0';
-    s += decimalSeparator;
-    s.append(static_cast<size_t>(-d.exponent), '0');
-    s.append(d.digits, static_cast<size_t>(d.count));
-    return s;
-  }
-  for (int i = 0; i < d.exponent; ++i) s += i < d.count ? d.digits[i] : '0';
-  if (d.count > d.exponent) {
-    s += decimalSeparator;
-    s.append(d.digits + d.exponent, static_cast<size_t>(d.count - d.exponent));
-  }
-  return s;
 }
 
 }  // namespace velmora

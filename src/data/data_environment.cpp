@@ -3,6 +3,7 @@
 #include <ctime>
 #include <sys/time.h>
 
+#include "core/model_table.h"
 #include "data/date_time_text.h"
 #include "data/legacy_data_file.h"
 
@@ -25,8 +26,18 @@ int DataEnvironment::CurrentYear() const {
   return currentYearForTwoDigitYears ? currentYearForTwoDigitYears : velmora::CurrentYear();
 }
 
+std::vector<ModelIdentity> ModelsFromTypeTable() {
+  std::vector<ModelIdentity> models;
+  for (const TRec& rec : gTypeTable) models.push_back({std::string(rec.Name), std::string(rec.Letter), rec.NrCh});
+  return models;
+}
+
 DataEnvironment& gDataEnvironment() {
-  static DataEnvironment environment;
+  static DataEnvironment environment = [] {
+    DataEnvironment e;
+    e.models = ModelsFromTypeTable();
+    return e;
+  }();
   return environment;
 }
 

@@ -88,7 +88,9 @@ struct DataEnvironment {
   bool DateAndTimeTogether() const { return datChoices.dateTimeTogether == 0; }
 };
 
+// The program's environment; its models come from the model table.
 DataEnvironment& gDataEnvironment();
+std::vector<ModelIdentity> ModelsFromTypeTable();
 
 // The system's local date and time as a TDateTime.
 TDateTime LocalNow();

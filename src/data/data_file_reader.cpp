@@ -269,12 +269,12 @@ class LineParser {
 
   bool ReadDateTime(TDateTime& when) {
     if (fields_.size() < 2) return false;
-    if (h_.DateAndTimeTogether) return TryStrToDateTime(fields_[1], fs_, currentYear_, when);
+    if (h_.DateAndTimeTogether) return TryReadDataDateTime(fields_[1], fs_, currentYear_, when);
     if (fields_.size() < 3) return false;
     joined_.assign(fields_[1]);
     joined_ += ' ';
     joined_ += fields_[2];
-    return TryStrToDateTime(joined_, fs_, currentYear_, when);
+    return TryReadDataDateTime(joined_, fs_, currentYear_, when);
   }
 
   Cell Value(std::string_view f, int lineNumber) const {

@@ -362,19 +362,4 @@ CaptionUnit SplitCaptionUnit(std::string_view caption) {
   return {std::string(caption.substr(0, open)), std::string(unit)};
 }
 
-std::vector<std::string> SplitByChar(std::string_view text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t at = text.find(separator, start);
-    if (at == std::string_view::npos) {
-      parts.emplace_back(text.substr(start));
-      break;
-    }
-    parts.emplace_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  return parts;
-}
-
 }  // namespace velmora

@@ -9,6 +9,7 @@
 
 #include "core/date_time.h"
 #include "core/format_settings.h"
+#include "core/string_split.h"
 #include "data/colour_text.h"
 #include "data/data_environment.h"
 
@@ -240,9 +241,5 @@ struct CaptionUnit {
   std::string name, unit;
 };
 CaptionUnit SplitCaptionUnit(std::string_view caption);
-
-// The text cut at every occurrence of `separator`; empty inner parts count, a trailing empty
-// part is dropped, an empty text gives none.
-std::vector<std::string> SplitByChar(std::string_view text, char separator);
 
 }  // namespace velmora

@@ -136,10 +136,6 @@ std::string DateTimeFormat::Format(TDateTime value) const {
   return s;
 }
 
-std::string FormatDateTime(std::string_view format, TDateTime value, const FormatSettings& settings) {
-  return DateTimeFormat(format, settings).Format(value);
-}
-
 namespace {
 
 struct Scanner {
@@ -207,7 +203,7 @@ bool ScanDate(Scanner& sc, const FormatSettings& s, int currentYear, double& dat
     y = n1, m = n2, d = n3, yDigits = d1;
   }
   if (yDigits <= 2) {
-    const int base = currentYear - 50;
+    const int base = currentYear - s.twoDigitYearCenturyWindow;
     y += base / 100 * 100;
     if (y < base) y += 100;
   }
@@ -231,7 +227,7 @@ bool ScanTime(Scanner& sc, const FormatSettings& s, double& time) {
 
 }  // namespace
 
-bool TryStrToDateTime(std::string_view text, const FormatSettings& settings, int currentYear,
+bool TryReadDataDateTime(std::string_view text, const FormatSettings& settings, int currentYear,
                       TDateTime& value) {
   Scanner sc{text};
   double date = 0, time = 0;

@@ -29,15 +29,13 @@ class DateTimeFormat {
   std::vector<Piece> pieces_;
 };
 
-std::string FormatDateTime(std::string_view format, TDateTime value, const FormatSettings& settings);
-
-// Reads a date, a blank and a time as the original's StrToDateTime does: the date's order
-// (day, month, year) from the short date format, the numbers split by the date separator; the
-// time as hours, minutes and optional seconds split by the time separator, then optional
-// milliseconds after the decimal separator. Two-digit years fall in the 100 years around
-// `currentYear` (within 50 years back). A date alone is midnight. False when the text is not one.
-bool TryStrToDateTime(std::string_view text, const FormatSettings& settings, int currentYear,
-                      TDateTime& value);
+// Reads a data line's date-time as the original's StrToDateTime does, without allocating: the
+// date's order (day, month, year) from the short date format, the numbers split by the date
+// separator; the time as hours, minutes and optional seconds split by the time separator, then
+// optional milliseconds after the decimal separator. Two-digit years fall within the settings'
+// century window before `currentYear`. A date alone is midnight. False when the text is not one.
+bool TryReadDataDateTime(std::string_view text, const FormatSettings& settings, int currentYear,
+                         TDateTime& value);
 
 // The year of today's date, for two-digit years.
 int CurrentYear();

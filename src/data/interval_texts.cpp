@@ -1,6 +1,6 @@
 #include "data/interval_texts.h"
 
-#include "data/date_time_text.h"
+#include "core/date_time_text.h"
 
 namespace velmora {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/float_text.h"
+#include "core/number_text.h"
 #include "data/data_errors.h"
 #include "data/text_file.h"
 #include "platform/zip_writer.h"
@@ -26,7 +26,7 @@ bool LooksEscaped(std::string_view t, size_t i) {
 std::string CellText(const WorkbookCell& cell, bool& isNumber) {
   isNumber = true;
   if (const auto* i = std::get_if<int64_t>(&cell)) return std::to_string(*i);
-  if (const auto* d = std::get_if<double>(&cell)) return FormatGeneral(*d, 15, '.');
+  if (const auto* d = std::get_if<double>(&cell)) return FloatToStr(*d, FormatSettings::Invariant());
   isNumber = false;
   if (const auto* s = std::get_if<std::string>(&cell)) return EscapeCellText(*s);
   return {};

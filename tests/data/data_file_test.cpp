@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/float_text.h"
+#include "core/number_text.h"
 #include "data/data_errors.h"
 #include "data/data_set.h"
 #include "data/wait_progress.h"
@@ -291,7 +292,7 @@ TEST_F(DataFileTest, TheWaitWindowSeesOnlyTheGivenLineCounts) {
   EXPECT_EQ(progress.lines, (std::vector<int>{100, 1000, 10000, 20000}));
 }
 
-TEST(FloatText, FixedAndGeneralFormats) {
+TEST(FloatText, TheFastFixedWriterAgreesWithTheSharedOne) {
   struct Fixed {
     double v;
     int decimals;
@@ -299,17 +300,13 @@ TEST(FloatText, FixedAndGeneralFormats) {
   };
   for (const Fixed& c : {Fixed{2.5, 0, "3"}, Fixed{-2.5, 0, "-3"}, Fixed{0.0005, 3, "0.001"}, Fixed{1.2345, 3, "1.234"},
                          Fixed{10.125, 2, "10.13"}, Fixed{-0.0004, 3, "0.000"}, Fixed{99.96, 1, "100.0"},
-                         Fixed{0.05, 1, "0.1"}, Fixed{123456789.0, 2, "123456789.00"}, Fixed{0.0, 6, "0.000000"}})
+                         Fixed{0.05, 1, "0.1"}, Fixed{123456789.0, 2, "123456789.00"}, Fixed{0.0, 6, "0.000000"}}) {
+    std::string out = "x";
+    AppendFixed(out, c.v, c.decimals);
+    EXPECT_EQ(out, std::string("x") + c.text) << c.v;
     EXPECT_EQ(FormatFixed(c.v, c.decimals), c.text) << c.v;
-  EXPECT_EQ(FormatFixed(3.25, 1, ','), "3,3");
-  struct General {
-    double v;
-    const char* text;
-  };
-  for (const General& c : {General{0.5, "0.5"}, General{100.0, "100"}, General{1e20, "1E20"}, General{1.5e-7, "1.5E-7"},
-                           General{0.0001, "0.0001"}, General{-12.25, "-12.25"}, General{0.1 + 0.2, "0.3"},
-                           General{123456789012345.0, "123456789012345"}, General{1e15, "1E15"}})
-    EXPECT_EQ(FormatGeneral(c.v), c.text) << c.v;
-  EXPECT_EQ(DecimalsFormat(-1), "0");
-  EXPECT_EQ(DecimalsFormat(9), "0.000000");
+  }
+  std::string comma;
+  AppendFixed(comma, 3.25, 1, ',');
+  EXPECT_EQ(comma, "3,3");
 }

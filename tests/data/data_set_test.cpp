@@ -135,6 +135,17 @@ TEST_F(DataSetTest, MetaLinesApplyToTheTypedFields) {
   EXPECT_THROW(serial.ApplyMeta(serial), RangeError);
 }
 
+TEST(DataEnvironmentModels, TheTestListMatchesTheModelTable) {
+  const auto fromTable = ModelsFromTypeTable();
+  const auto forTests = velmora::test::ModelIdentities();
+  ASSERT_EQ(fromTable.size(), forTests.size());
+  for (size_t m = 0; m < fromTable.size(); ++m) {
+    EXPECT_EQ(fromTable[m].name, forTests[m].name) << m;
+    EXPECT_EQ(fromTable[m].letter, forTests[m].letter) << m;
+    EXPECT_EQ(fromTable[m].channels, forTests[m].channels) << m;
+  }
+}
+
 TEST(ColourText, NamesAndHexFormsBothWays) {
   struct Case {
     TColor color;
