@@ -7,6 +7,7 @@
 
 #include "core/date_time.h"
 #include "core/format_settings.h"
+#include "core/shared_records.h"
 
 namespace velmora {
 
@@ -31,17 +32,6 @@ struct DataFileChoices {
   uint8_t fieldSepChoice = 0;
   uint8_t dateTimeTogether = 0;
 };
-
-// One channel's titles for files without meta lines: axis caption, column title, decimals,
-// inverted axis, line colour index.
-struct TChT {
-  std::string C;
-  std::string T;
-  uint8_t N = 0;
-  bool I = false;
-  uint8_t L = 0;
-};
-using TChTType = std::array<TChT, 9>;
 
 // The pasteurisation block the main window takes from a data file before opening it.
 struct PuHeader {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,9 @@ class HeaderParser {
   HeaderParser(TData& data, DataEnvironment& env, TDatHeader& header, int64_t fileSize)
       : data_(data), env_(env), h_(header), fileSize_(fileSize) {}
 
+  // The recorder model named by the "#1" line, when it named one.
+  std::optional<int> GraphType() const { return graphType_; }
+
   void Line(const std::string& line) {
     const std::vector<std::string> f = SplitTabs(line);
     if (line.rfind("##", 0) == 0) return Meta(line, f);
@@ -126,15 +130,14 @@ class HeaderParser {
     std::string letters;
     for (char c : f.back())
       if (std::isalpha(static_cast<unsigned char>(c))) letters += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (letters == "V") {
-      h_.GraphTypeNr = 19;
-      return;
+    std::optional<int> model;
+    if (letters == "V") model = 19;
+    for (size_t m = 0; !model && m < env_.models.size(); ++m)
+      if (env_.models[m].letter == letters) model = static_cast<int>(m);
+    if (model) {
+      graphType_ = model;
+      h_.GraphTypeNr = static_cast<TLoggerType>(*model);
     }
-    for (size_t m = 0; m < env_.models.size(); ++m)
-      if (env_.models[m].letter == letters) {
-        h_.GraphTypeNr = static_cast<int>(m);
-        return;
-      }
   }
 
   void Channels(const std::vector<std::string>& f) {
@@ -226,6 +229,7 @@ class HeaderParser {
   DataEnvironment& env_;
   TDatHeader& h_;
   int64_t fileSize_;
+  std::optional<int> graphType_;
 };
 
 // One data line's fields into a row.
@@ -337,6 +341,7 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
   std::string_view firstData;
   bool haveFirstData = false;
   int firstDataLine = 1;
+  std::optional<int> graphType;
   if (withHeader) {
     InitChartTitles(env.chartTitles);
     HeaderParser parser(*data, env, header, fileSize);
@@ -351,6 +356,7 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
       }
       if (!trimmed.empty()) parser.Line(platform::Cp1252ToUtf8(trimmed));
     }
+    graphType = parser.GraphType();
     if (!firstData.empty()) {
       const size_t at = firstData.find_last_of(header.FieldSeparator);
       const std::string_view last = at == std::string_view::npos ? firstData : firstData.substr(at + 1);
@@ -370,7 +376,7 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
     LegacyInputs in;
     in.chartCaption = BaseName(path) + header.ExtraHeader;
     in.chartSubTitle = env.chartSubTitle;
-    in.type = header.GraphTypeNr ? *header.GraphTypeNr : ModelFromFileName(path, env);
+    in.type = graphType ? *graphType : ModelFromFileName(path, env);
     in.sequence = env.currentSequence;
     in.serial = env.currentSerial;
     in.trendNr = env.datTrendTypeNumber;
