@@ -162,7 +162,7 @@ uint8_t EncodeAbsoluteStartTime(RegisterImage& image, const TCurrentLogger& logg
 }
 
 uint8_t CheckAbsoluteStartTime(RegisterImage& image, TMeasurementDefinition& def, const TCurrentLogger& logger,
-                               int extraSeconds, const StartTimeServices& services, bool retry) {
+                               int extraSeconds, const StartTimeServices& services, bool retry, bool wait) {
   const uint8_t result = EncodeAbsoluteStartTime(image, logger, {def.StartDateTime(), services.now(), extraSeconds});
   if (result != 0) {
     if (result == 1)
@@ -174,7 +174,7 @@ uint8_t CheckAbsoluteStartTime(RegisterImage& image, TMeasurementDefinition& def
     services.fail(kStartTimeFailureCode);
     return 0;
   }
-  if (LimitedTo45Days(logger)) {
+  if (wait && LimitedTo45Days(logger)) {
     // The recorder counts the seconds register down before the minutes;
     // keep it away from the minute boundary.
     const int s = image.at(65);
@@ -184,6 +184,9 @@ uint8_t CheckAbsoluteStartTime(RegisterImage& image, TMeasurementDefinition& def
     if (waitSeconds > 0) {
       services.delay(waitSeconds * 1000);
       if (retry) return CheckAbsoluteStartTime(image, def, logger, extraSeconds, services, false);
+      // A second wait would leave registers computed before it: encode once
+      // more for the moment the settings are written.
+      return CheckAbsoluteStartTime(image, def, logger, extraSeconds, services, false, false);
     }
   }
   return 2;

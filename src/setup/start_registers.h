@@ -54,9 +54,11 @@ struct StartTimeServices {
 // 2 when written, 0 when refused (the user has been told, NmsMultiMode
 // cleared and failure code 13 reported). MSO recorders without RST firmware
 // wait until the delay seconds lie in 10..50 and, with `retry`, encode once
-// more.
+// more; a wait without that retry is followed by one more encoding without
+// a wait, so the registers never lag behind the moment they are written.
 uint8_t CheckAbsoluteStartTime(RegisterImage& image, TMeasurementDefinition& def, const TCurrentLogger& logger,
-                               int extraSeconds, const StartTimeServices& services, bool retry = true);
+                               int extraSeconds, const StartTimeServices& services, bool retry = true,
+                               bool wait = true);
 
 // The start registers of a group member whose start is shifted by `shift`
 // minutes from the group's start; returns the member's start.
