@@ -178,6 +178,10 @@ std::vector<std::uint8_t> SimRecorder::answerFor(std::uint8_t cmd) {
 }
 
 void SimRecorder::handle(std::uint8_t cmd) {
+  if (memory_ && SimMemoryServer::Handles(cmd)) {
+    serveMemory(cmd);
+    return;
+  }
   auto found = model_.commands.find(cmd);
   if (found == model_.commands.end()) return;
   const SimCommand& c = found->second;
@@ -274,6 +278,31 @@ void SimRecorder::blockUpload() {
   std::lock_guard lock(mutex_);
   uploaded_ = std::move(data);
   changed_.notify_all();
+}
+
+}  // namespace velmora::sim
+
+namespace velmora::sim {
+
+SimMemoryServer& SimRecorder::SetMemory(std::vector<std::uint8_t> memory, SimPacketFormat format) {
+  memory_ = std::make_unique<SimMemoryServer>(std::move(memory), format);
+  return *memory_;
+}
+
+// A transfer runs until the program's 0xCC, or until it has been silent for
+// longer than any of its read time-outs.
+void SimRecorder::serveMemory(std::uint8_t cmd) {
+  constexpr int kTransferIdleMs = 15000;
+  send(memory_->Receive(cmd));
+  while (memory_->Busy()) {
+    const int b = next(kTransferIdleMs);
+    if (b < 0) {
+      memory_->Abandon();
+      return;
+    }
+    auto answer = memory_->Receive(static_cast<std::uint8_t>(b));
+    if (!answer.empty()) send(std::move(answer));
+  }
 }
 
 }  // namespace velmora::sim

@@ -1,12 +1,14 @@
 #pragma once
 #include "platform/unique_fd.h"
 #include "platform/wake_event.h"
+#include "sim/sim_memory.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -98,6 +100,9 @@ public:
   void ClearLog();
   const SimModel& Model() const { return model_; }
   std::vector<std::uint8_t> Registers() const;
+  // Gives the recorder a measurement memory served with commands 7 and '1';
+  // set before the program talks to it.
+  SimMemoryServer& SetMemory(std::vector<std::uint8_t> memory, SimPacketFormat format);
 
 private:
   int next(int timeoutMs);
@@ -108,6 +113,7 @@ private:
   std::vector<std::uint8_t> answerFor(std::uint8_t cmd);
   void ackedData(std::uint8_t cmd, const SimCommand& c);
   void blockUpload();
+  void serveMemory(std::uint8_t cmd);
 
   SimModel model_;
   UniqueFd master_, slave_;
@@ -123,6 +129,7 @@ private:
   std::vector<std::uint8_t> uploaded_;
   std::vector<std::uint8_t> registers_;
   int receivedCount_ = 0;
+  std::unique_ptr<SimMemoryServer> memory_;
   std::thread thread_;
 };
 
