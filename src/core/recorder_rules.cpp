@@ -166,12 +166,12 @@ void ClearDurations() { gMeasDuration1 = gMeasDuration2 = {}; }
 }  // namespace velmora
 namespace velmora {
 
-TFPS gGpsCodeFormats;
+TGpsCodeFormats gGpsCodeFormats;
 bool gGpsUseCodeFormats = false;
 
 bool ResetGpsSettings() {
   gGpsSettings = {1, 0, 60, 20, 0};
-  gGpsCodeFormats = TFPS{};
+  gGpsCodeFormats = TGpsCodeFormats{};
   gGpsUseCodeFormats = false;
   return false;
 }

@@ -92,11 +92,11 @@ void ClearDurations();
 
 namespace velmora {
 
-// GPS code formats of model 6.
-struct TFPS {
+// GPS code formats of model 6 (the original's TFPS).
+struct TGpsCodeFormats {
   uint8_t NS = 1, EW = 0, BK = 60, LK = 20, PRC = 0;
 };
-extern TFPS gGpsCodeFormats;
+extern TGpsCodeFormats gGpsCodeFormats;
 extern bool gGpsUseCodeFormats;
 // The GPS defaults; always false.
 bool ResetGpsSettings();

@@ -145,7 +145,7 @@ void ReadImageSettings(const RegisterImage& image) {
   const TCurrentLogger& l = CurrentLogger();
   const int t = l.TypeNr();
   if (t == PTHessalNr) {
-    TSatTagSettings& s = gSatTagSettings;
+    TSatTagRegisterSettings& s = gSatTagSettings;
     const size_t limitRegs[] = {175, 179, 181, 183, 185};
     for (size_t i = 0; i < 5; ++i) s.Limits[i] = image.wordAt(limitRegs[i]);
     s.TransmissionWord = 6;

@@ -308,7 +308,7 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
   line(out, "");
 }
 
-void WriteSatelliteTagSettings(std::string& out, const TSatTagSettings& s, int width, const FormatSettings& fs) {
+void WriteSatelliteTagSettings(std::string& out, const TSatTagRegisterSettings& s, int width, const FormatSettings& fs) {
   if (CurrentLogger().TypeNr() != PTHessalNr) return;
   auto labelled = [&](std::string_view label, const std::string& value) {
     line(out, PadRightSpaces(static_cast<size_t>(width), label) + ": " + value);

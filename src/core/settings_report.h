@@ -27,7 +27,7 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
                                     TDateTime initTime, const FormatSettings& fs);
 
 // The satellite tag's own settings (model 28 only; other models write nothing).
-void WriteSatelliteTagSettings(std::string& out, const TSatTagSettings& settings, int labelWidth,
+void WriteSatelliteTagSettings(std::string& out, const TSatTagRegisterSettings& settings, int labelWidth,
                                const FormatSettings& fs);
 
 }  // namespace velmora

@@ -168,7 +168,7 @@ void ClearPrimarySecondaryRecord(TIntervalSlot& slot) {
 
 void SetPrimaryFlag(TIntervalSlot& slot, uint8_t value) { slot.Primary = value != 0; }
 
-uint8_t SetRunMode(TSatTagSettings& settings, uint8_t mode) {
+uint8_t SetRunMode(TSatTagRegisterSettings& settings, uint8_t mode) {
   settings.RunMode = mode;
   return mode;
 }

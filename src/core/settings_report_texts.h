@@ -46,6 +46,6 @@ void ClearPrimarySecondaryRecord(TIntervalSlot& slot);
 void SetPrimaryFlag(TIntervalSlot& slot, uint8_t value);
 
 // Stores the run mode (0 Normal, 1 Calibration, 2 Simulation) and returns it.
-uint8_t SetRunMode(TSatTagSettings& settings, uint8_t mode);
+uint8_t SetRunMode(TSatTagRegisterSettings& settings, uint8_t mode);
 
 }  // namespace velmora

@@ -4,6 +4,6 @@ namespace velmora {
 
 ConversionServices gConversionServices;
 bool gType2Fw21Option = false;
-TSatTagSettings gSatTagSettings, gSatTagSetup;
+TSatTagRegisterSettings gSatTagSettings, gSatTagSetup;
 
 }  // namespace velmora

@@ -23,9 +23,10 @@ extern ConversionServices gConversionServices;
 // Option of model 2 from firmware 21, kept by the pressure reconversion dialog.
 extern bool gType2Fw21Option;
 
-// Settings of the satellite tag (model 28). The record belongs to the satellite-tag driver;
-// only the fields that the register operations and the settings report use are named.
-struct TSatTagSettings {
+// Settings of the satellite tag (model 28) as the register operations read them from an image
+// and the settings report prints them (the original's TSatTagSettings). The full record
+// belongs to the satellite-tag driver; only the fields used here are named.
+struct TSatTagRegisterSettings {
   uint8_t RunMode = 0;  // 0 Normal, 1 Calibration, 2 Simulation
   TDateTime ReleaseTime = 0;
   bool TransmitWhenSurfaced = false;
@@ -39,6 +40,6 @@ struct TSatTagSettings {
   uint8_t Register317 = 0, Register318 = 0;
 };
 // The recorder's settings (from its image) and those of the new definition.
-extern TSatTagSettings gSatTagSettings, gSatTagSetup;
+extern TSatTagRegisterSettings gSatTagSettings, gSatTagSetup;
 
 }  // namespace velmora

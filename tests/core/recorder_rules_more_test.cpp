@@ -180,7 +180,7 @@ TEST_F(RecorderRuleState, StartPartsAndSmallRecords) {
   EXPECT_FALSE(slot.BigHrBuffer);
   SetPrimaryFlag(slot, 1);
   EXPECT_TRUE(slot.Primary);
-  TSatTagSettings s;
+  TSatTagRegisterSettings s;
   EXPECT_EQ(SetRunMode(s, 2), 2);
   EXPECT_EQ(s.RunMode, 2);
 }
@@ -188,7 +188,7 @@ TEST_F(RecorderRuleState, StartPartsAndSmallRecords) {
 TEST_F(RecorderRuleState, SatelliteTagBlockOnlyForTheTag) {
   Use(QBXVessaNr, 21);
   std::string out;
-  TSatTagSettings s;
+  TSatTagRegisterSettings s;
   WriteSatelliteTagSettings(out, s, 25, FormatSettings::Invariant());
   EXPECT_EQ(out, "");
   Use(PTHessalNr, 35);
