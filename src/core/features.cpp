@@ -174,10 +174,6 @@ void TConductivityLogicLimit::SetFlag(const TCurrentLogger& l, uint8_t& flag, bo
   if (active && Supported(l)) flag |= kFlag;
 }
 
-}  // namespace velmora
-
-namespace velmora {
-
 namespace {
 void padToSame(std::string& a, std::string& b) {
   if (a.size() < b.size()) a.append(b.size() - a.size(), ' ');

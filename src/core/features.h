@@ -1,7 +1,8 @@
 #pragma once
+
 #include <array>
-#include <span>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -83,10 +84,6 @@ struct TConductivityLogicLimit {
   static bool Supported(const TCurrentLogger& logger);
   static void SetFlag(const TCurrentLogger& logger, uint8_t& flag, bool active);
 };
-
-}  // namespace velmora
-
-namespace velmora {
 
 // Report columns of the supported features: pads the shorter of h1 and h2 to the longer, then
 // appends each supported feature's header to h1 and sub-header to h2, keeping both as long.

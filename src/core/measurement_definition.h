@@ -1,13 +1,13 @@
 #pragma once
 // The measurement-definition values that the setup dialogs fill and the recorder rules and
 // reports read (without validating them).
+
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "core/date_time.h"
 #include "core/format_settings.h"
-
 #include "core/measurement_interval.h"
 
 namespace velmora {

@@ -163,8 +163,6 @@ void ResetTimeCorrection() {
 void SetDurationsToOneDay() { gMeasDuration1 = gMeasDuration2 = {1, 24, 1440, 86400}; }
 void ClearDurations() { gMeasDuration1 = gMeasDuration2 = {}; }
 
-}  // namespace velmora
-namespace velmora {
 
 TGpsCodeFormats gGpsCodeFormats;
 bool gGpsUseCodeFormats = false;

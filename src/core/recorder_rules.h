@@ -1,4 +1,5 @@
 #pragma once
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -36,10 +37,6 @@ struct TemperatureClamp {
   // True when `value` was replaced by a limit (kept in gTocrLastValue); a limit itself counts.
   bool ClampToLimits(long double value);
 };
-
-}  // namespace velmora
-
-namespace velmora {
 
 // Bytes used in the recorder's memory as last read, and whether the last check corrected it.
 extern int32_t gLastUplNrByte;
@@ -87,10 +84,6 @@ void ResetPressureLinearCorrection();
 void ResetTimeCorrection();
 void SetDurationsToOneDay();
 void ClearDurations();
-
-}  // namespace velmora
-
-namespace velmora {
 
 // GPS code formats of model 6 (the original's TFPS).
 struct TGpsCodeFormats {

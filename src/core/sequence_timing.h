@@ -1,8 +1,11 @@
 #pragma once
 // The timing of a measurement sequence as the conversion's measurement clock reads it.
+
 #include <cstdint>
+#include <string>
 
 #include "core/date_time.h"
+#include "core/register_image.h"
 
 namespace velmora {
 
@@ -17,14 +20,6 @@ extern long double gAltInterval1;   // seconds
 extern long double gAltInterval2;   // seconds
 extern int32_t gAltInterval1Count;
 extern int32_t gAltInterval2Count;
-
-}  // namespace velmora
-
-#include <string>
-
-#include "core/register_image.h"
-
-namespace velmora {
 
 // The single interval as "hh:mm:ss" (FormatIntervalText).
 extern std::string gIntervalText;

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -29,10 +30,6 @@ void TextToChars2(TChars2& field, std::string_view utf8Text);   // first two cha
 // "dd:hh:mm:ss" style text of the duration a - b (0 when b >= a): whole days right-aligned
 // in three places and a colon, or four blanks without whole days, then hh:nn:ss.
 std::string FormatStartDelayText(TDateTime a, TDateTime b);
-
-}  // namespace velmora
-
-namespace velmora {
 
 // Start-time parts of the conversion clock from a moment (for the satellite tag taken as UTC
 // and shown in local time); a year above 2000 is stored minus 2000.
