@@ -139,3 +139,12 @@ TEST_F(SettingsReport, CompassOrientationAndShortImages) {
   AllocateRegisterImages(100, 10);
   EXPECT_THROW(report("MIT", false, false), std::out_of_range);
 }
+
+TEST_F(SettingsReport, StartDelayOfTheMiddleLayoutCountsMinutesPlusOne) {
+  Use(QBXWiskNr, 15);
+  sequence({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  put(62, {0, 0, 0, 9});
+  EXPECT_NE(report("MIT", false, false).find("\tStart delay          :  00:00:00:09\r\n"), std::string::npos);
+  put(62, {0xA1, 0x05, 0, 9});  // 1441: one day
+  EXPECT_NE(report("MIT", false, false).find("\tStart delay          :  01:00:00:09\r\n"), std::string::npos);
+}
