@@ -1,21 +1,12 @@
 #include "conversion/raw_data_reader.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace velmora {
 namespace {
 
 constexpr int kMarkerBlockOld = 65537;  // firmware below 40: 64 Ki values per block
 constexpr int kMarkerBlockNew = 131073;  // firmware 40 and later: 128 Ki
-
-void AppendRightAligned3(std::string& out, unsigned value) {
-  char digits[8];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  const auto length = static_cast<size_t>(end - digits);
-  if (length < 3) out.append(3 - length, ' ');
-  out.append(digits, length);
-}
 
 }  // namespace
 
@@ -32,7 +23,7 @@ std::vector<std::string> RawReadReport::Lines() const {
   return lines;
 }
 
-TDadReader::TDadReader(RawLineSource& source) : source_(source) { gRecordEcho.reserve(256); }
+TDadReader::TDadReader(RawLineSource& source) : source_(source) {}
 
 void TDadReader::SetBlockMarkers(bool on, int recVersion) {
   markers_ = on;
@@ -66,13 +57,11 @@ bool TDadReader::Truncated() {
 
 void TDadReader::EchoStart(bool continued, uint16_t first) {
   if (!continued) gRecordEcho.clear();
-  gRecordEcho.append(4, ' ');
-  AppendRightAligned3(gRecordEcho, first);
+  gRecordEcho.AppendValue(4, first);
 }
 
 void TDadReader::EchoAppend(uint16_t value) {
-  gRecordEcho += ' ';
-  AppendRightAligned3(gRecordEcho, value);
+  gRecordEcho.AppendValue(1, value);
 }
 
 // Reads count values into words first.. and appends them to the echo.
@@ -224,8 +213,7 @@ bool TDadReader::ByteRecord(int count) {
   for (int i = 1; i <= count; ++i) {
     uint16_t& word = gRecordWords[static_cast<size_t>(i)];
     if (ReadValue(word, kWordSubstitute) == Got::End) return i > 1 ? Truncated() : false;
-    if (i > 1) gRecordEcho += ' ';
-    AppendRightAligned3(gRecordEcho, word);
+    gRecordEcho.AppendValue(i > 1 ? 1 : 0, word);
     if (word > 255) {
       gRecordCorrupt = true;
       return false;
@@ -245,8 +233,7 @@ bool TDadReader::ReadByteValues(std::span<uint8_t> values) {
   for (size_t i = 0; i < values.size(); ++i) {
     uint16_t word = 0;
     if (ReadValue(word, kWordSubstitute) == Got::End) return i > 0 ? Truncated() : false;
-    gRecordEcho += ' ';
-    AppendRightAligned3(gRecordEcho, word);
+    gRecordEcho.AppendValue(1, word);
     if (word > 255) {
       gRecordCorrupt = true;
       return false;

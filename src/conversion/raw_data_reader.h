@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/echo_text.h"
 #include "conversion/raw_line_source.h"
 
 namespace velmora {
@@ -66,7 +67,7 @@ public:
 
   int gDadLineNr = 0;
   std::array<uint16_t, 22> gRecordWords{};  // values 1..21 of the record; index 0 unused
-  std::string gRecordEcho;
+  EchoText gRecordEcho;
   int gRecordBytes = 0;
   bool gRecordHasData = true;
   bool gRecordCorrupt = false;  // a value of this record was not a number

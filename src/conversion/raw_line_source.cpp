@@ -1,5 +1,6 @@
 #include "conversion/raw_line_source.h"
 
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -33,7 +34,37 @@ bool RawLineSource::Refill() {
   return got > 0;
 }
 
+// Up to six digits and CR LF (or LF) within the next eight bytes, parsed eight bytes at a
+// time: the digit count of raw bytes varies at random, so per-digit branches mispredict.
+bool RawLineSource::FastLine(int64_t& value) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  uint64_t w;
+  std::memcpy(&w, pos_, 8);
+  // A byte is a digit when its high nibble is 3 and its low nibble at most 9.
+  const uint64_t notDigit = ((w & (0xF0 * kOnes)) ^ (0x30 * kOnes)) |
+                            (((w & (0x0F * kOnes)) + 0x06 * kOnes) & (0xF0 * kOnes));
+  const uint64_t nonZero = (((notDigit & (0x7F * kOnes)) + 0x7F * kOnes) | notDigit) & (0x80 * kOnes);
+  if (nonZero == 0) return false;
+  const int n = std::countr_zero(nonZero) / 8;  // digits before the first other byte
+  if (n == 0 || n > 6) return false;
+  const unsigned next = static_cast<unsigned>(w >> (8 * n)) & 0xFF;
+  const unsigned after = static_cast<unsigned>(w >> (8 * n + 8)) & 0xFF;
+  int lineLength;
+  if (next == '\r' && after == '\n') lineLength = n + 2;
+  else if (next == '\n') lineLength = n + 1;
+  else return false;
+  // Digits in the low bytes; shifting out the rest leaves leading zeros.
+  uint64_t d = (w - 0x30 * kOnes) << (64 - 8 * n);
+  d = d * 10 + (d >> 8);
+  d = (((d & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+       (((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+  value = static_cast<int64_t>(d);
+  pos_ += lineLength;
+  return true;
+}
+
 RawLineSource::Line RawLineSource::Next(int64_t& value) {
+  if (end_ - pos_ >= 8 && FastLine(value)) return Line::Value;
   for (;;) {
     const char* newline =
         static_cast<const char*>(std::memchr(pos_, '\n', static_cast<size_t>(end_ - pos_)));

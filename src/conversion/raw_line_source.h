@@ -30,6 +30,7 @@ public:
 
 private:
   bool Refill();
+  bool FastLine(int64_t& value);
   static Line Parse(const char* begin, const char* end, int64_t& value);
 
   struct FileCloser {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,7 +68,7 @@ TEST(RawDataReader, TableOfReaders) {
     TDadReader reader(source);
     EXPECT_EQ(c.read(reader), c.result) << c.name;
     EXPECT_EQ(Words(reader, 1, static_cast<int>(c.words.size())), c.words) << c.name;
-    EXPECT_EQ(reader.gRecordEcho, c.echo) << c.name;
+    EXPECT_EQ(reader.gRecordEcho.view(), c.echo) << c.name;
     EXPECT_EQ(reader.gRecordBytes, c.bytes) << c.name;
     EXPECT_EQ(reader.gDadLineNr, c.lines) << c.name;
   }
@@ -115,7 +117,7 @@ TEST(RawDataReader, ContinuedEchoAndLongRecords) {
   TDadReader r2(more);
   EXPECT_TRUE(r2.ReadRecord3(false));
   EXPECT_TRUE(r2.ReadRecord3(true));
-  EXPECT_EQ(r2.gRecordEcho, "      1   2   3      4   5   6");
+  EXPECT_EQ(r2.gRecordEcho.view(), "      1   2   3      4   5   6");
 }
 
 TEST(RawDataReader, ByteReaders) {
@@ -124,7 +126,7 @@ TEST(RawDataReader, ByteReaders) {
   std::array<uint8_t, 6> buffer{};
   EXPECT_EQ(reader.ReadDadBytes(buffer, false), 4);  // stops at the end of the input
   EXPECT_EQ(buffer, (std::array<uint8_t, 6>{1, 2, 255, 4, 0, 0}));
-  EXPECT_EQ(reader.gRecordEcho, "      1   2 255   4   0   0");
+  EXPECT_EQ(reader.gRecordEcho.view(), "      1   2 255   4   0   0");
   EXPECT_EQ(reader.gRecordBytes, 4);
   EXPECT_EQ(reader.report.truncatedRecords, 1);
 
@@ -133,7 +135,7 @@ TEST(RawDataReader, ByteReaders) {
   r2.gConvOption = true;
   std::array<uint8_t, 3> bytes{};
   EXPECT_TRUE(r2.ReadByteValues(bytes));
-  EXPECT_EQ(r2.gRecordEcho, " 255 255   7");
+  EXPECT_EQ(r2.gRecordEcho.view(), " 255 255   7");
   EXPECT_TRUE(r2.gRecordHasData);
 }
 
@@ -249,4 +251,46 @@ TEST(RawCountAssembly, Packings) {
     AssembleRawCounts(c.model, words, c.counter, got);
     EXPECT_TRUE(got == c.expected) << c.name;
   }
+}
+
+TEST(RawLineSource, EveryLineFormFromMemoryAndFromAFile) {
+  // Lines of every length and end, across many buffer refills.
+  std::string text;
+  std::vector<std::pair<RawLineSource::Line, int64_t>> expected;
+  const char* forms[] = {"7", "42", "255", "007", "65535", "1234567", " 12 ", "-3", "x1", "", "9\r"};
+  const RawLineSource::Line kinds[] = {
+      RawLineSource::Line::Value, RawLineSource::Line::Value, RawLineSource::Line::Value,
+      RawLineSource::Line::Value, RawLineSource::Line::Value, RawLineSource::Line::Value,
+      RawLineSource::Line::Value, RawLineSource::Line::Value, RawLineSource::Line::NotANumber,
+      RawLineSource::Line::NotANumber, RawLineSource::Line::Value};
+  const int64_t values[] = {7, 42, 255, 7, 65535, 1234567, 12, -3, 0, 0, 9};
+  for (int i = 0; i < 60000; ++i) {
+    const size_t f = static_cast<size_t>(i * 7 % 11);
+    text += forms[f];
+    text += i % 5 == 0 ? "\n" : "\r\n";
+    expected.emplace_back(kinds[f], values[f]);
+  }
+  text += "123";  // a last line without its line end
+  expected.emplace_back(RawLineSource::Line::Value, 123);
+
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / "velmora_line_source_test.DAD";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+  }
+  RawLineSource fromFile(path);
+  RawLineSource fromMemory(RawLineSource::InMemory{text});
+  for (RawLineSource* source : {&fromFile, &fromMemory}) {
+    for (size_t i = 0; i < expected.size(); ++i) {
+      int64_t value = 0;
+      const auto line = source->Next(value);
+      ASSERT_EQ(line, expected[i].first) << "line " << i + 1;
+      if (line == RawLineSource::Line::Value) ASSERT_EQ(value, expected[i].second) << "line " << i + 1;
+    }
+    int64_t value = 0;
+    EXPECT_EQ(source->Next(value), RawLineSource::Line::End);
+  }
+  std::filesystem::remove(path);
+  EXPECT_THROW(RawLineSource(std::filesystem::path("/nonexistent/X.DAD")), std::runtime_error);
 }
