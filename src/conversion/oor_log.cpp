@@ -3,6 +3,7 @@
 #include <array>
 
 #include "conversion/value_format.h"
+#include "core/date_time_text.h"
 
 namespace velmora {
 namespace {
@@ -36,7 +37,7 @@ void OorLog::Line(std::string_view text) {
 void OorLog::WriteOorHeader(std::string_view fileName, TDateTime conversionTime,
                             const FormatSettings& fs) {
   Line(std::string("\tFilename               : ").append(fileName));
-  Line("\tTime of Conversion     : " + DateTimeText(conversionTime, fs));
+  Line("\tTime of Conversion     : " + FormatDateTime("ddddd tt", conversionTime, fs));
   Line(std::string("\tDV OOR detection method: ") + NameOr(gOorDvMethodNames, oor_.gOorLimitSet));
   Line(std::string("\tDV correction method   : ") + NameOr(gOorDvCorrNames, oor_.gOorDvMode));
   Line(std::string("\tUV correction method   : ") + NameOr(gOorUvCorrNames, oor_.gOorUvMode));
@@ -70,9 +71,9 @@ void OorLog::Lines(const OorLineStamp& m, std::string_view type, uint8_t dvCode,
   if (dvCode != 0) DvLine(m, type, dvCode, raw, dvCorrText);
   if (uvCode != 0) {
     const std::string correctedText = oor_.gOorUvMode != kOorCountOnly
-                                          ? FloatToStrWidth(0, decimals, decimalPoint_, corrected)
+                                          ? ExtendedToStrWidth(0, decimals, decimalPoint_, corrected)
                                           : std::string();
-    UvLine(m, type, uvCode, FloatToStrWidth(0, decimals, decimalPoint_, tested), correctedText);
+    UvLine(m, type, uvCode, ExtendedToStrWidth(0, decimals, decimalPoint_, tested), correctedText);
   }
 }
 
@@ -117,7 +118,7 @@ void OorLog::WriteOorLines(const OorLineStamp& m, std::string_view type, uint8_t
                            std::string_view dvCorr, long double tested, int raw,
                            std::string_view uvCorr) {
   if (dv != 0) DvLine(m, type, dv, raw, dvCorr);
-  if (uv != 0) UvLine(m, type, uv, FloatToStrWidth(0, angleDecimals_, decimalPoint_, tested), uvCorr);
+  if (uv != 0) UvLine(m, type, uv, ExtendedToStrWidth(0, angleDecimals_, decimalPoint_, tested), uvCorr);
 }
 
 void OorLog::WriteOorSummary(std::span<const OorSummaryBlock> blocks) {

@@ -65,47 +65,16 @@ void AppendFloatFixed(std::string& out, int decimals, char separator, long doubl
   }
 }
 
-std::string FloatToStrWidth(int width, int decimals, uint8_t decimalMode, long double value) {
+std::string ExtendedToStrWidth(int width, int decimals, uint8_t decimalMode, long double value) {
   std::string text;
   AppendFloatFixed(text, decimals, decimalMode == 1 ? '.' : ',', value);
   if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
   return text;
 }
 
-std::string IntToStrWidth(int width, int64_t value) {
-  std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
-  return text;
-}
-
-std::string DateTimeText(TDateTime value, const FormatSettings& fs) {
-  DateParts d;
-  TimeParts t;
-  DecodeDateTime(value, d, t);
-  const auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-  const auto expand = [&](const std::string& pattern, char separator, bool isTime) {
-    std::string out;
-    for (size_t i = 0; i < pattern.size();) {
-      const auto starts = [&](const char* token) { return pattern.compare(i, std::char_traits<char>::length(token), token) == 0; };
-      if (!isTime && starts("yyyy")) { out += std::to_string(d.year); i += 4; }
-      else if (!isTime && starts("yy")) { out += two(d.year % 100); i += 2; }
-      else if (!isTime && starts("mm")) { out += two(d.month); i += 2; }
-      else if (!isTime && starts("dd")) { out += two(d.day); i += 2; }
-      else if (isTime && starts("hh")) { out += two(t.hour); i += 2; }
-      else if (isTime && (starts("nn") || starts("mm"))) { out += two(t.minute); i += 2; }
-      else if (isTime && starts("ss")) { out += two(t.second); i += 2; }
-      else if (pattern[i] == '-' || pattern[i] == '/' || pattern[i] == '.' || pattern[i] == ':') { out += separator; ++i; }
-      else { out += pattern[i]; ++i; }
-    }
-    return out;
-  };
-  return expand(fs.shortDateFormat, fs.dateSeparator, false) + " " +
-         expand(fs.longTimeFormat, fs.timeSeparator, true);
-}
-
 namespace {
 std::string Fixed(const ValueFormats& f, int decimals, long double v) {
-  return FloatToStrWidth(0, decimals, f.gDatDecimalPoint, v);
+  return ExtendedToStrWidth(0, decimals, f.gDatDecimalPoint, v);
 }
 }  // namespace
 

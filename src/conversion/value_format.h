@@ -3,8 +3,6 @@
 #include <string>
 
 #include "conversion/conversion_settings.h"
-#include "core/date_time.h"
-#include "core/format_settings.h"
 
 namespace velmora {
 
@@ -12,13 +10,9 @@ namespace velmora {
 // characters, no thousands separator. The decimal separator is "." for mode 1, "," otherwise.
 // Written by hand from 18 significant digits, halves rounded away from zero, so the text never
 // depends on the C locale.
-std::string FloatToStrWidth(int width, int decimals, uint8_t decimalMode, long double value);
+// Extended values keep their precision up to the text.
+std::string ExtendedToStrWidth(int width, int decimals, uint8_t decimalMode, long double value);
 void AppendFloatFixed(std::string& out, int decimals, char separator, long double value);
-
-std::string IntToStrWidth(int width, int64_t value);
-
-// "ddddd tt": the short date format and the long time format of the settings.
-std::string DateTimeText(TDateTime value, const FormatSettings& fs);
 
 // Values of a quantity as data lines write them (no unit conversion).
 struct ValueFormats {
