@@ -70,7 +70,13 @@ struct CalibrationSets {
   THC gCalTemp{}, gCalPres{}, gCalTempRef{}, gCalTi{}, gCalTtic{}, gCalPtic{}, gCalT2ohm{},
       gCalP2volt{}, gCalCond{}, gCalCondTempRef{}, gCalCondTempRef1{}, gCalLight{},
       gCalLightTempRef{};
+  THC gCalGeoMagU{}, gCalGeoMagV{}, gCalGeoMagW{}, gCalLoadCell{};
+  THC gCalUtc{}, gCalVtc{}, gCalWtc{}, gCalXtc{}, gCalYtc{}, gCalZtc{};
+  THC gConvLightSet{}, gConvLightTempSet{};
   std::array<double, 6> gCalPcor{};
+  uint8_t gCalSource = 3;
+  uint16_t gMagFieldCal = 0;
+  long double gCalRefTemp1 = 0.0L, gCalRefTemp2 = 0.0L;
   long double gPressCalTemp = 0.0L;
   long double gCondRefTemp = 27.0L;
   uint16_t gLowOhmBinHigh = 1500, gHighOhmBinLow = 2500;
