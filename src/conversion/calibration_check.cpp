@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 
 #include "conversion/image_constants.h"
 #include "conversion/value_format.h"
@@ -307,6 +308,58 @@ ConstantsCheckResult LoadCalibrationConstants(CalibrationSets& cal, const CheckM
                                                        std::string(source.Name()) + " file are corrupted"});
   ShowConstantsMessages(result);
   return result;
+}
+
+ConstantsCheckResult CheckConstantsObjects(SatelliteTagConstants& c, CalibrationSets& cal,
+                                           const CheckModel& m, std::span<const uint8_t> image,
+                                           std::string_view imageName) {
+  const uint16_t shift = m.recVersion == 5 ? 2 : 0;
+  const auto single = [&](uint16_t reg, uint16_t count) {
+    return std::make_shared<TConstantsSingle>(image, static_cast<uint16_t>(reg + shift), count);
+  };
+  struct Set {
+    const char* name;  // empty: created but not tested
+    IConstantsPtr* set;
+    uint16_t reg, count;
+  } sets[] = {
+      {"T1", &c.gConstT1, 425, 2},         {"T5", &c.gConstT5, 401, 6},
+      {"T1TiCor", &c.gConstT1TiCor, 393, 2}, {"T5TiCor", &c.gConstT5TiCor, 369, 6},
+      {"P1", &c.gConstP1, 525, 2},         {"P5", &c.gConstP5, 501, 6},
+      {"P1TCor", &c.gConstP1TCor, 493, 2}, {"P5TCor", &c.gConstP5TCor, 469, 6},
+      {"P1TiCor", &c.gConstP1TiCor, 461, 2}, {"P5TiCor", &c.gConstP5TiCor, 437, 6},
+      {"Ti1", &c.gConstTi1, 353, 2},       {"Ti5", &c.gConstTi5, 329, 6},
+      {"L1", &c.gConstL1, 625, 2},         {"L5", &c.gConstL5, 601, 6},
+      {"", &c.gConstL5Alt, 601, 6},        {"L1TCor", &c.gConstL1TCor, 593, 2},
+      {"L5TCor", &c.gConstL5TCor, 569, 6}, {"L1TiCor", &c.gConstL1TiCor, 561, 2},
+      {"L5TiCor", &c.gConstL5TiCor, 537, 6},
+  };
+  std::string failed;
+  for (const Set& s : sets) {
+    if (s.set == &c.gConstL5)
+      *s.set = std::make_shared<TConstantsSingleLogarithm>(image, static_cast<uint16_t>(s.reg + shift), s.count);
+    else
+      *s.set = single(s.reg, s.count);
+    if (s.set == &c.gConstP5TiCor) {
+      cal.gPressCalTemp =
+          CalibrationPolynomial(c.gConstT5->GetHC(), 5, c.gConstP5TCor->GetHC()[0]);
+      c.gConstP5TCor->SetTReference(static_cast<double>(cal.gPressCalTemp));
+    }
+  }
+  for (const Set& s : sets)
+    if (*s.name != '\0' && !(*s.set)->IsOK()) failed += std::string(s.name) + ", ";
+  ConstantsCheckResult result = NamedSetsResult(failed, imageName);
+  ShowConstantsMessages(result);
+  return result;
+}
+
+std::string PressureTrefTextFromConstants(const SatelliteTagConstants& c, CalibrationSets& cal,
+                                          uint8_t decimalPoint) {
+  cal.gPressCalTemp = CalibrationPolynomial(c.gConstT5->GetHC(), 5, c.gConstP5TCor->GetHC()[0]);
+  if (std::isnan(cal.gPressCalTemp) || cal.gPressCalTemp < 0 || cal.gPressCalTemp > 50) {
+    cal.gPressCalTemp = 0;
+    return "Error: (Tref<0) or (Tref>50)";
+  }
+  return ExtendedToStrWidth(5, 2, decimalPoint, cal.gPressCalTemp);
 }
 
 std::string PressureTrefText(CalibrationSets& cal, uint8_t decimalPoint) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/constant_set.h"
 #include "conversion/conversion_settings.h"
 #include "core/format_settings.h"
 
@@ -73,6 +74,19 @@ ConstantsCheckResult CheckConstantsTiCorrected(CalibrationSets& cal, const Check
 ConstantsCheckResult CheckConstantsLoadCell(CalibrationSets& cal, const CheckModel& model,
                                             std::span<const uint8_t> image,
                                             std::string_view imageName);
+
+// The single-precision sets of the satellite tag (type 28).
+struct SatelliteTagConstants {
+  IConstantsPtr gConstT1, gConstT5, gConstT1TiCor, gConstT5TiCor, gConstP1, gConstP5,
+      gConstP1TCor, gConstP5TCor, gConstP1TiCor, gConstP5TiCor, gConstTi1, gConstTi5, gConstL1,
+      gConstL5, gConstL5Alt, gConstL1TCor, gConstL5TCor, gConstL1TiCor, gConstL5TiCor;
+};
+ConstantsCheckResult CheckConstantsObjects(SatelliteTagConstants& sets, CalibrationSets& cal,
+                                           const CheckModel& model,
+                                           std::span<const uint8_t> image,
+                                           std::string_view imageName);
+std::string PressureTrefTextFromConstants(const SatelliteTagConstants& sets, CalibrationSets& cal,
+                                          uint8_t decimalPoint);
 
 // The magnetometer compensation sets. ok is False when the selector or the image cannot serve;
 // values that are not usable numbers read as 0 and are listed in the result.

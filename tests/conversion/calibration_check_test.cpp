@@ -172,3 +172,27 @@ TEST(CalibrationCheck, ReferenceTemperatureTexts) {
   cal.gCalCondTempRef[0] = -1;
   EXPECT_EQ(ConductivityTrefText(cal, 5, FormatSettings::Invariant()), "27.00");
 }
+
+TEST(CalibrationCheck, SatelliteTagSingleSets) {
+  for (int firmware : {4, 5}) {
+    const uint16_t shift = firmware == 5 ? 2 : 0;
+    std::vector<uint8_t> image(700, 0);
+    const auto put = [&](uint16_t reg, std::vector<float> values) {
+      std::memcpy(image.data() + reg + shift - 1, values.data(), 4 * values.size());
+    };
+    put(425, {3.5f, 1.0f});                             // T1
+    put(401, {-5.0f, 0.01f});                           // T5: T = −5 + count/100
+    put(469, {2000.0f, 2.0f});                          // P5TCor: calibrated at count 2000
+    put(537, {0, 0, 0, 0, 0, std::numeric_limits<float>::infinity()});  // L5TiCor
+    const CheckModel m = CheckModelFor(28, firmware, 1, false, 0, false);
+    SatelliteTagConstants sets;
+    CalibrationSets cal;
+    const auto result = CheckConstantsObjects(sets, cal, m, image, "RID");
+    EXPECT_EQ(sets.gConstT1->Constant(0), 3.5L) << firmware;
+    EXPECT_NEAR(static_cast<double>(cal.gPressCalTemp), 15.0, 1e-5);
+    EXPECT_NEAR(std::static_pointer_cast<TConstantsSingle>(sets.gConstP5TCor)->TReference(), 15.0, 1e-5);
+    ASSERT_EQ(result.messages.size(), 1u);
+    EXPECT_EQ(result.messages[0].text, "The L5TiCor, calibration constants\rin the RID file are corrupted");
+    EXPECT_EQ(PressureTrefTextFromConstants(sets, cal, 1), "15.00");
+  }
+}
