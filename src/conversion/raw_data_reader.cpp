@@ -88,7 +88,7 @@ void TDadReader::EmptyRecordTest(int first, int count) {
   }
   bool empty = true;
   for (int i = first; i < first + count; ++i) {
-    if (i == 11 && count == 21) continue;  // not part of the 20-value record
+    if (i == 11 && count == 21) continue;  // never read by the 20-value record
     const uint16_t w = gRecordWords[static_cast<size_t>(i)];
     empty = empty && w == 255;  // a word above 255 can never be erased memory
   }

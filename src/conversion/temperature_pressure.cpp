@@ -40,6 +40,13 @@ long double DepthInMeters(const ConversionSettings& s, long double bar, bool rec
 
 bool BelowZeroOrNan(long double v) { return std::isnan(v) || v < 0.0L; }
 
+// A count rounded to the nearest integer (halves to even); a value no count can hold (not a
+// number, absurd constants) never reaches the integer conversion.
+int64_t RoundCount(long double v) {
+  if (std::isnan(v)) return 0;
+  return Round(std::clamp(v, -9.0e18L, 9.0e18L));
+}
+
 uint16_t DiveShifted(const ConversionSettings& s, bool firstPass, DiveShiftList* list, int measNr,
                      uint16_t raw) {
   if (list == nullptr) return raw;
@@ -234,7 +241,7 @@ TTemperaturePressureSample ConvertTemperaturePressure(FormulaContext& ctx, uint1
   r.Temperature = TemperatureFromCounts(ctx, firstPass, list, measNr, rawT, useReference, oorTemp,
                                         tempOffsetOn, linearEstimationOn);
   r.TemperatureCountUsed =
-      static_cast<uint16_t>(std::clamp<int64_t>(Round(std::fabs(r.Temperature.PolynomialCount)),
+      static_cast<uint16_t>(std::clamp<int64_t>(RoundCount(std::fabs(r.Temperature.PolynomialCount)),
                                                 0, 65535));
   r.RawTemperature = rawT;
   r.RawPressure = rawP;
@@ -313,7 +320,7 @@ TTiCorrectedSample ConvertTiCorrectedSample(FormulaContext& ctx, uint16_t rawTi,
       s.gDisableInnerTempCorrection
           ? rawT
           : TemperatureCorrectRawValue(t0.Celsius, rawT, r.TiReference, cal.gCalTtic, 4);
-  r.CorrectedTemperatureRounded = Round(r.CorrectedTemperatureCount);
+  r.CorrectedTemperatureRounded = RoundCount(r.CorrectedTemperatureCount);
   r.CorrectedTemperatureDiff = r.CorrectedTemperatureRounded - rawT;
   r.CorrectedPressureCount =
       s.gDisablePreTempCorrection
@@ -328,7 +335,7 @@ TTiCorrectedSample ConvertTiCorrectedSample(FormulaContext& ctx, uint16_t rawTi,
                                                       : CelsiusToFahrenheit(r.TiReference);
   const PressureFromCountsResult p =
       PressureFromCounts(ctx, r.Volts, theta, reconversion, pressOffsetOn, oorPress);
-  r.Pressure.Ptc = static_cast<int>(Round(r.CorrectedPressureCount));
+  r.Pressure.Ptc = static_cast<int>(std::clamp<int64_t>(RoundCount(r.CorrectedPressureCount), INT32_MIN, INT32_MAX));
   r.Pressure.PCorDiff = r.Pressure.Ptc - rawP;
   r.Pressure.PR = r.Pressure.PressureUnit = p.Output;
   r.Pressure.POOR_UV = p.UvCode;
