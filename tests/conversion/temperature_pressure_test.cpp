@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "conversion/temperature_pressure.h"
+#include "conversion/temperature_steps.h"
 
 using namespace velmora;
 
@@ -236,4 +237,24 @@ TEST(TemperaturePressure, RefusedLoadCoefficientIsNeverStored) {
   float back = 0;
   EXPECT_TRUE(ReadTlcCoefficient(settings, back));
   EXPECT_EQ(back, 0.0031f);
+}
+
+TEST(TemperatureSteps, ChannelsShareTheTemperatureRecord) {
+  FormulaContext ctx = Context();
+  ConversionOor oor;
+  oor.StartConversion();
+  TemperatureSteps steps(ctx, oor, {});
+  steps.t1.raw = 4095;  // above the calibration range
+  steps.t2.raw = 2000;
+  steps.p1.raw = 1000;
+  steps.ConvertTemperaturePressureStep(1);
+  steps.ConvertTemperature2(1);
+  EXPECT_TRUE(steps.gTempDvOor1);
+  EXPECT_FALSE(steps.gTempDvOor2);
+  EXPECT_EQ(steps.t1.dvCode, kOorAbove);
+  EXPECT_EQ(oor.OOR_Temp.DV.Sum, 1);
+  EXPECT_EQ(oor.OOR_Temp.DV.L, 2000);  // channel 2 passed through the same record
+  EXPECT_NEAR(static_cast<double>(steps.t2.sample.Celsius), 15, 1e-12);
+  // Channel 1 at 35.95 °C: the pressure count corrected by 2·(15 − 35.95).
+  EXPECT_EQ(steps.p1.value.Ptc, 958);
 }
