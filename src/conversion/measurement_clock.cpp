@@ -69,7 +69,7 @@ IntervalTable IntervalTableFromDefinition(const TMeasITs& its, const TIntSeq& se
     if (supportsPrimarySecondary && primaryChoice[i] != 0)
       SetPrimary(t.gIntervalSlots[i], primaryChoice[i], its[i].G);
   }
-  t.gIntervalSequence = seq;
+  t.gIntervalSequence = seq.steps;
   return t;
 }
 

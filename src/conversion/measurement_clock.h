@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/date_time.h"
+#include "core/measurement_interval.h"
 
 namespace velmora {
 
@@ -13,13 +14,6 @@ namespace velmora {
 struct TStartDateTimeParts {
   int year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };
-
-// One interval of a measurement definition and the 14-step sequence.
-struct TMeasIT {
-  uint16_t H = 0, M = 0, S = 0, N = 0, G = 0;
-};
-using TMeasITs = std::array<TMeasIT, 7>;
-using TIntSeq = std::array<uint8_t, 14>;
 
 // Elapsed measurement time in whole seconds, minutes, hours and days.
 struct TMeasDuration {
@@ -32,7 +26,7 @@ using TIntervalSlotSettings = std::array<uint8_t, 13>;
 struct IntervalTable {
   std::array<int, 7> gIntervalSeconds{};
   std::array<int, 7> gIntervalCounts{};
-  TIntSeq gIntervalSequence{};
+  std::array<uint8_t, 14> gIntervalSequence{};  // slot of each step 1..14 (0: null interval)
   std::array<TIntervalSlotSettings, 7> gIntervalSlots{};
 };
 

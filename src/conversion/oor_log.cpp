@@ -80,14 +80,14 @@ void OorLog::Lines(const OorLineStamp& m, std::string_view type, uint8_t dvCode,
 void OorLog::WriteOorTempLines(const OorLineStamp& m, uint8_t dv, uint8_t uv,
                                std::string_view dvCorr, long double tested, int raw,
                                long double corrected) {
-  if (settings_.gUnitsT.FType == TTemperature::eFahrenheit) tested = CelsiusToFahrenheit(tested);
+  if (settings_.gUnitsT.FType == eFahrenheit) tested = CelsiusToFahrenheit(tested);
   Lines(m, "Temp", dv, uv, dvCorr, tested, raw, corrected, settings_.gUnitsT.FDecimals);
 }
 
 void OorLog::WriteOorTiLines(const OorLineStamp& m, uint8_t dv, uint8_t uv,
                              std::string_view dvCorr, long double tested, int raw,
                              long double corrected) {
-  if (settings_.gUnitsTi.FType == TTemperature::eFahrenheit) tested = CelsiusToFahrenheit(tested);
+  if (settings_.gUnitsTi.FType == eFahrenheit) tested = CelsiusToFahrenheit(tested);
   Lines(m, "Ti", dv, uv, dvCorr, tested, raw, corrected, settings_.gUnitsTi.FDecimals);
 }
 

@@ -17,7 +17,7 @@ constexpr std::array<long double, 8> gTlcByLevel{0.0022125L, 0.0022393L, 0.00225
 bool HasLoadCorrection(int type) { return type == 21 || type == 27 || type == 35 || type == 39; }
 
 long double DisplayTemperature(TTemperature unit, long double celsius) {
-  return unit == TTemperature::eFahrenheit ? CelsiusToFahrenheit(celsius) : celsius;
+  return unit == eFahrenheit ? CelsiusToFahrenheit(celsius) : celsius;
 }
 
 uint8_t ValidLoadLevel(FormulaContext& ctx) {
@@ -213,17 +213,17 @@ TTemperatureCorrectPressure TemperatureCorrectPressure(FormulaContext& ctx, long
 
   uint8_t uv = 0;
   switch (s.gUnitsP.FType) {
-    case TPressure::eMeter:
-    case TPressure::eFthm:
+    case eMeter:
+    case eFthm:
       r.PR = meters;
       uv = TestOOREPress(ctx.oor, r.PR, oorPress.UV);
-      if (s.gUnitsP.FType == TPressure::eFthm) r.PR /= gMetersPerFathom;
+      if (s.gUnitsP.FType == eFthm) r.PR /= gMetersPerFathom;
       break;
-    case TPressure::eBar:
-    case TPressure::ePSI:
+    case eBar:
+    case ePSI:
       if (s.gZeroNegativePressure && r.PR < 0.0L) r.PR = 0.0L;
       uv = TestOOREPressDepth(ctx.oor, r.PR, oorPress.UV);
-      if (s.gUnitsP.FType == TPressure::ePSI) r.PR *= gPsiPerBar;
+      if (s.gUnitsP.FType == ePSI) r.PR *= gPsiPerBar;
       break;
   }
   r.POOR_UV = ctx.gDataNullFlag ? 0 : uv;
@@ -281,17 +281,17 @@ PressureFromCountsResult PressureFromCounts(FormulaContext& ctx, long double vol
   if (s.gPressDriftOn) bar += ctx.measDuration1Seconds * s.gPressDriftRate;
 
   switch (s.gUnitsP.FType) {
-    case TPressure::eMeter:
-    case TPressure::eFthm:
+    case eMeter:
+    case eFthm:
       r.Output = DepthInMeters(s, bar, reconversion);
       r.UvCode = TestOOREPress(ctx.oor, r.Output, oorPress.UV);
-      if (s.gUnitsP.FType == TPressure::eFthm) r.Output /= gMetersPerFathom;
+      if (s.gUnitsP.FType == eFthm) r.Output /= gMetersPerFathom;
       break;
-    case TPressure::eBar:
-    case TPressure::ePSI:
+    case eBar:
+    case ePSI:
       r.UvCode = TestOOREPressDepth(ctx.oor, bar, oorPress.UV);
       // psi carries the same correction, offset and drift as bar and metres.
-      r.Output = s.gUnitsP.FType == TPressure::ePSI ? bar * gPsiPerBar : bar;
+      r.Output = s.gUnitsP.FType == ePSI ? bar * gPsiPerBar : bar;
       break;
   }
   if (s.gZeroNegativePressure && BelowZeroOrNan(r.Output)) r.Output = 0.0L;

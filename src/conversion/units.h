@@ -1,4 +1,5 @@
 #pragma once
+#include "core/units.h"
 
 namespace velmora {
 
@@ -11,29 +12,6 @@ constexpr long double gPsiPerBar = 14.5037744L;
 constexpr long double gPsiPerAtmosphere = 14.69595L;
 constexpr long double gFootCandlePerLux = 0.09290226681531029L;
 constexpr long double gDbarPerBar = 10.0L;
-
-enum class TTemperature { eCelsius, eFahrenheit };
-enum class TPressure { eBar, eMeter, eFthm, ePSI };
-
-struct TUnitsT {
-  TTemperature FType = TTemperature::eCelsius;
-  int FDecimals = 3;
-};
-
-struct TUnitsP {
-  TPressure FType = TPressure::eBar;
-  int FDecimals = 3;
-};
-
-struct TUnitsS {
-  int FSalDecimals = 3;
-  int FConDecimals = 3;
-};
-
-struct TUnitsL {
-  int FType = 0;  // 0 lux, 1 foot-candle
-  int FDecimals = 1;
-};
 
 inline long double CelsiusToFahrenheit(long double c) { return c * 1.8L + 32.0L; }
 inline long double KilogramsToPounds(long double kg) { return kg / 0.45359237L; }

@@ -99,7 +99,7 @@ TEST(MeasurementClock, SlotsFollowTheFourteenStepSequence) {
   its[1].S = 40;
   its[1].M = 1;  // 100 s
   its[1].N = 2;
-  const TIntSeq seq{1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const TIntSeq seq{{1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
   const IntervalTable table = IntervalTableFromDefinition(its, seq, false, {});
 
   ClockSettings s = StartAt(26, 1, 1, 0, 0, 0);
@@ -124,7 +124,7 @@ TEST(MeasurementClock, SlotChangeResetsThePrimarySecondaryCounter) {
   its[1].S = 20;
   its[1].N = 2;
   TMeasurementClock clock(StartAt(26, 1, 1, 0, 0, 0),
-                          IntervalTableFromDefinition(its, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}, false, {}));
+                          IntervalTableFromDefinition(its, TIntSeq{{1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}}, false, {}));
   int n = 0;
   clock.NextMeasurement(n, true, false);
   clock.gPrimSecCounter = 5;

@@ -43,14 +43,14 @@ TEST(TemperaturePressure, TableOfConversions) {
   const Case cases[] = {
       {"at calibration temperature", [](auto&) {}, 2000, 1000, false, 15, 10, 1000},
       {"warmer: count corrected", [](auto&) {}, 2500, 1000, false, 20, 9.9L, 990},
-      {"metres", [](auto& c) { c.settings.gUnitsP.FType = TPressure::eMeter; }, 2500, 1000, false,
+      {"metres", [](auto& c) { c.settings.gUnitsP.FType = eMeter; }, 2500, 1000, false,
        20, m, 990},
-      {"fathoms", [](auto& c) { c.settings.gUnitsP.FType = TPressure::eFthm; }, 2500, 1000, false,
+      {"fathoms", [](auto& c) { c.settings.gUnitsP.FType = eFthm; }, 2500, 1000, false,
        20, m / gMetersPerFathom, 990},
-      {"psi", [](auto& c) { c.settings.gUnitsP.FType = TPressure::ePSI; }, 2500, 1000, false, 20,
+      {"psi", [](auto& c) { c.settings.gUnitsP.FType = ePSI; }, 2500, 1000, false, 20,
        9.9L * 14.5037744L, 990},
       {"fahrenheit display, celsius reference",
-       [](auto& c) { c.settings.gUnitsT.FType = TTemperature::eFahrenheit; }, 2500, 1000, false, 68,
+       [](auto& c) { c.settings.gUnitsT.FType = eFahrenheit; }, 2500, 1000, false, 68,
        9.9L, 990},
       {"temperature offset", [](auto& c) { c.settings.gOffsetT.FValue = 1; }, 2500, 1000, false, 19,
        9.92L, 992, true},
@@ -73,20 +73,20 @@ TEST(TemperaturePressure, TableOfConversions) {
        [](auto& c) { c.oor.gOorDvMode = kOorViolatedLimit; }, 2000, 4095, false, 15, 40.5L, 4095},
       {"sea-water depth",
        [](auto& c) {
-         c.settings.gUnitsP.FType = TPressure::eMeter;
+         c.settings.gUnitsP.FType = eMeter;
          c.settings.gUseSWD = true;
        },
        2500, 1000, false, 20, m * gSeawaterFactor, 990},
       {"depth by latitude in a reconversion",
        [](auto& c) {
-         c.settings.gUnitsP.FType = TPressure::eMeter;
+         c.settings.gUnitsP.FType = eMeter;
          c.settings.gDepthLatitudeOn = true;
          c.settings.gLatitude = 30;
        },
        2500, 1000, true, 20, DepthFromPressure(9.9, 30), 990},
       {"latitude ignored outside a reconversion",
        [](auto& c) {
-         c.settings.gUnitsP.FType = TPressure::eMeter;
+         c.settings.gUnitsP.FType = eMeter;
          c.settings.gDepthLatitudeOn = true;
          c.settings.gLatitude = 30;
        },
@@ -95,7 +95,7 @@ TEST(TemperaturePressure, TableOfConversions) {
        [](auto& c) {
          c.settings.gOffsetP.FValue = 20;
          c.settings.gZeroNegativePressure = true;
-         c.settings.gUnitsP.FType = TPressure::ePSI;
+         c.settings.gUnitsP.FType = ePSI;
        },
        2500, 1000, false, 20, 0, 990, false, true},
       {"drift",
@@ -204,12 +204,12 @@ TEST(TemperaturePressure, TransducerPsiCarriesOffsetAndCorrection) {
   ctx.settings.gUnitBarCorrection = true;
   ctx.cal.gCalPcor = {0.5, 0, 0, 0, 0, 0};
   TOOR p;
-  for (TPressure unit : {TPressure::eBar, TPressure::ePSI, TPressure::eMeter}) {
+  for (TPressure unit : {eBar, ePSI, eMeter}) {
     ctx.settings.gUnitsP.FType = unit;
     const auto r = PressureFromCounts(ctx, 2.0L, 50.0L, false, true, p);
     const long double bar = 10 + 0.5L - 1;
-    const long double expected = unit == TPressure::eBar   ? bar
-                                 : unit == TPressure::ePSI ? bar * gPsiPerBar
+    const long double expected = unit == eBar   ? bar
+                                 : unit == ePSI ? bar * gPsiPerBar
                                                            : bar * gMetersPerBarDefault;
     EXPECT_NEAR(static_cast<double>(r.Output), static_cast<double>(expected), 1e-9);
     EXPECT_NEAR(static_cast<double>(r.CorrectedBar), 10.5, 1e-12);
