@@ -84,6 +84,17 @@ IntervalTable IntervalTableFromSingle(const TMeasIT& single, uint8_t siPrimary) 
   return t;
 }
 
+IntervalTable ReadIntervalTable(bool isReconvert, bool convNewData, std::span<const uint8_t> mid,
+                                int recVersion, int layoutMinVersion, int msoMinVersion,
+                                const IntervalDefinition& d) {
+  if (!isReconvert || convNewData)
+    return IntervalTableFromImage(mid, recVersion, layoutMinVersion, msoMinVersion);
+  if (d.NmsMultiInterval)
+    return IntervalTableFromDefinition(d.NmsMeasITs, d.NmsIntSeq, d.supportsPrimarySecondary,
+                                       d.primaryChoice);
+  return IntervalTableFromSingle(d.single, d.NmsSiPrimary);
+}
+
 ClockTextFormat ClockTextFormat::FromChoices(uint8_t dateFormat, uint8_t dateSepChoice,
                                              uint8_t timeSepChoice, uint8_t fieldSepChoice,
                                              uint8_t dateTimeTogether) {

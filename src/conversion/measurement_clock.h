@@ -40,6 +40,23 @@ IntervalTable IntervalTableFromDefinition(const TMeasITs& its, const TIntSeq& se
 // From a single-interval definition: every slot the same, every step slot 1.
 IntervalTable IntervalTableFromSingle(const TMeasIT& single, uint8_t siPrimary);
 
+// The measurement definition of a reconversion whose stored image does not apply.
+struct IntervalDefinition {
+  bool NmsMultiInterval = false;
+  TMeasITs NmsMeasITs{};
+  TIntSeq NmsIntSeq{};
+  std::array<uint8_t, 7> primaryChoice{};  // per slot: 0 off, 1 primary on the first channel
+  TMeasIT single{};                        // NmsSiH, NmsSiM, NmsSiS, NmsSiN, NmsSiG
+  uint8_t NmsSiPrimary = 0;
+  bool supportsPrimarySecondary = false;
+};
+
+// The interval table of a pass: from the measurement image unless a reconversion asks for
+// the new definition.
+IntervalTable ReadIntervalTable(bool isReconvert, bool convNewData, std::span<const uint8_t> mid,
+                                int recVersion, int layoutMinVersion, int msoMinVersion,
+                                const IntervalDefinition& definition);
+
 // How the clock texts are written.
 struct ClockTextFormat {
   bool monthFirst = false;       // gDatDateFormat 1

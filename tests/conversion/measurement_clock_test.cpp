@@ -248,3 +248,32 @@ TEST(MeasurementClock, TextsBackToDateTime) {
   EXPECT_DOUBLE_EQ(DateTimeFromTexts("14.03.2026", "09:05:07", false),
                    EncodeDateTime({2026, 3, 14}, {9, 5, 7, 0}));
 }
+
+TEST(MeasurementClock, IntervalTableSources) {
+  std::vector<uint8_t> mid(200, 0);
+  mid[66] = 30;  // register 67: the hours of slot 1 in the old layout
+  IntervalDefinition d;
+  d.single.M = 5;
+  d.single.N = 9;
+  d.single.G = 2;
+  d.NmsSiPrimary = 1;
+  d.NmsMeasITs[2].S = 40;
+  d.NmsIntSeq = TIntSeq{{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+  d.primaryChoice[2] = 2;
+  d.supportsPrimarySecondary = true;
+  EXPECT_EQ(ReadIntervalTable(false, false, mid, 1, 10, 10, d).gIntervalSeconds[0], 30 * 3600);
+  EXPECT_EQ(ReadIntervalTable(true, true, mid, 1, 10, 10, d).gIntervalSeconds[0], 30 * 3600);
+  const IntervalTable single = ReadIntervalTable(true, false, mid, 1, 10, 10, d);
+  EXPECT_EQ(single.gIntervalSeconds[6], 300);
+  EXPECT_EQ(single.gIntervalCounts[6], 9);
+  EXPECT_EQ(single.gIntervalSequence[13], 1);
+  EXPECT_EQ(single.gIntervalSlots[4], (TIntervalSlotSettings{1, 0, 1, 0, 2}));
+  d.NmsMultiInterval = true;
+  const IntervalTable multi = ReadIntervalTable(true, false, mid, 1, 10, 10, d);
+  EXPECT_EQ(multi.gIntervalSeconds[2], 40);
+  EXPECT_EQ(multi.gIntervalSequence[0], 3);
+  EXPECT_EQ(multi.gIntervalSlots[2], (TIntervalSlotSettings{1, 0, 0, 1, 0}));
+  EXPECT_EQ(multi.gIntervalSlots[0], TIntervalSlotSettings{});
+  // The clock starts in the slot of step 1.
+  EXPECT_EQ(TMeasurementClock(StartAt(26, 1, 1, 0, 0, 0), multi).gCurrentSlot, 3);
+}
