@@ -65,8 +65,7 @@ void TDadReader::EchoAppend(uint16_t value) {
 }
 
 // Reads count values into words first.. and appends them to the echo.
-bool TDadReader::ReadWords(int first, int count, bool& substituted, bool skipMarkers,
-                           bool echo) {
+bool TDadReader::ReadWords(int first, int count, bool skipMarkers, bool echo) {
   for (int i = 0; i < count; ++i) {
     uint16_t& word = gRecordWords[static_cast<size_t>(first + i)];
     Got got = ReadValue(word, kWordSubstitute);
@@ -75,20 +74,19 @@ bool TDadReader::ReadWords(int first, int count, bool& substituted, bool skipMar
       got = ReadValue(word, kWordSubstitute);  // the block marker is not a value
     }
     if (got == Got::End) return false;
-    substituted = substituted || got == Got::Substituted;
     if (echo) EchoAppend(word);
   }
   return true;
 }
 
-void TDadReader::EmptyRecordTest(int first, int count) {
+void TDadReader::EmptyRecordTest(int first, int last, int skipped) {
   if (!gConvOption) {
     gRecordHasData = true;
     return;
   }
   bool empty = true;
-  for (int i = first; i < first + count; ++i) {
-    if (i == 11 && count == 21) continue;  // never read by the 20-value record
+  for (int i = first; i <= last; ++i) {
+    if (i == skipped) continue;
     const uint16_t w = gRecordWords[static_cast<size_t>(i)];
     empty = empty && w == 255;  // a word above 255 can never be erased memory
   }
@@ -122,45 +120,42 @@ int TDadReader::ReadDadBytes(std::span<uint8_t> buffer, bool continued) {
 
 bool TDadReader::ReadRecord2(bool continued) {
   if (!continued) gRecordCorrupt = false;
-  bool substituted = false;
-  if (!ReadWords(1, 1, substituted, true, false)) return continued ? Truncated() : false;
+  if (!ReadWords(1, 1, true, false)) return continued ? Truncated() : false;
   EchoStart(continued, gRecordWords[1]);
-  if (!ReadWords(2, 1, substituted, true, true)) return Truncated();
+  if (!ReadWords(2, 1, true, true)) return Truncated();
   gRecordBytes += 2;
   return true;
 }
 
 bool TDadReader::ReadRecord3(bool continued) {
   if (!continued) gRecordCorrupt = false;
-  bool substituted = false;
-  if (!ReadWords(1, 1, substituted, false, false)) return continued ? Truncated() : false;
+  if (!ReadWords(1, 1, false, false)) return continued ? Truncated() : false;
   EchoStart(continued, gRecordWords[1]);
-  if (!ReadWords(2, 2, substituted, false, true)) return Truncated();
+  if (!ReadWords(2, 2, false, true)) return Truncated();
   gRecordBytes += 3;
-  EmptyRecordTest(1, 3);
+  EmptyRecordTest(1, 3, 0);
   return true;
 }
 
 bool TDadReader::ReadRecord5(bool continued) {
   if (!ReadRecord3(continued)) return false;
-  bool substituted = false;
-  if (!ReadWords(4, 2, substituted, false, true)) return Truncated();
+  if (!ReadWords(4, 2, false, true)) return Truncated();
   gRecordBytes += 2;
   return true;
 }
 
 // The longer records: a pair by ReadRecord2 (two pairs for the 8-value record), then the
-// rest; a substituted value fails them. Word 11 is never read by the 20-value record.
-bool TDadReader::ReadLongRecord(bool secondPair, int bytes, int emptyCount,
+// rest; a substituted value fails them. Word 11 is never read by the 20-value record and
+// takes no part in its empty-record test.
+bool TDadReader::ReadLongRecord(bool secondPair, int bytes, int lastWord,
                                 std::initializer_list<WordRun> runs) {
-  bool substituted = false;
   if (!ReadRecord2(false)) return false;
-  if (secondPair && !ReadWords(3, 2, substituted, true, true)) return Truncated();
+  if (secondPair && !ReadWords(3, 2, true, true)) return Truncated();
   for (const WordRun& run : runs) {
-    if (!ReadWords(run.first, run.count, substituted, false, true)) return Truncated();
+    if (!ReadWords(run.first, run.count, false, true)) return Truncated();
   }
   gRecordBytes += bytes;
-  EmptyRecordTest(1, emptyCount);
+  EmptyRecordTest(1, lastWord, lastWord == 21 ? 11 : 0);
   return !gRecordCorrupt;
 }
 
@@ -219,7 +214,7 @@ bool TDadReader::ByteRecord(int count) {
       return false;
     }
   }
-  EmptyRecordTest(1, count);
+  EmptyRecordTest(1, count, 0);
   return true;
 }
 

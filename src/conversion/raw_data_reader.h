@@ -76,17 +76,17 @@ public:
 private:
   enum class Got { Value, Substituted, End };
   Got ReadValue(uint16_t& word, uint16_t substitute);
-  bool ReadWords(int first, int count, bool& substituted, bool skipMarkers, bool echo);
+  bool ReadWords(int first, int count, bool skipMarkers, bool echo);
   bool ReadWordsStrict(int first, int count, bool echo);
   void EchoStart(bool continued, uint16_t first);
   void EchoAppend(uint16_t value);
-  void EmptyRecordTest(int first, int count);
+  void EmptyRecordTest(int first, int last, int skipped);
   bool Truncated();
   bool ByteRecord(int count);
   struct WordRun {
     int first, count;
   };
-  bool ReadLongRecord(bool secondPair, int bytes, int emptyCount,
+  bool ReadLongRecord(bool secondPair, int bytes, int lastWord,
                       std::initializer_list<WordRun> runs);
 
   RawLineSource& source_;

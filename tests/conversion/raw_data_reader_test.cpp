@@ -286,7 +286,9 @@ TEST(RawLineSource, EveryLineFormFromMemoryAndFromAFile) {
       int64_t value = 0;
       const auto line = source->Next(value);
       ASSERT_EQ(line, expected[i].first) << "line " << i + 1;
-      if (line == RawLineSource::Line::Value) ASSERT_EQ(value, expected[i].second) << "line " << i + 1;
+      if (line == RawLineSource::Line::Value) {
+        ASSERT_EQ(value, expected[i].second) << "line " << i + 1;
+      }
     }
     int64_t value = 0;
     EXPECT_EQ(source->Next(value), RawLineSource::Line::End);
