@@ -301,8 +301,8 @@ PressureFromCountsResult PressureFromCounts(FormulaContext& ctx, long double vol
 TTiCorrectedSample ConvertTiCorrectedSample(FormulaContext& ctx, uint16_t rawTi, uint16_t rawT,
                                             uint16_t rawP, bool tiLinearEstimationOn,
                                             bool tiOffsetOn, bool pressOffsetOn,
-                                            bool tempOffsetOn, bool reconversion, TOOR& oorTi,
-                                            TOOR& oorPress) {
+                                            bool tempOffsetOn, bool reconversion, TOOR& oorTemp,
+                                            TOOR& oorTi, TOOR& oorPress) {
   const ConversionSettings& s = ctx.settings;
   const CalibrationSets& cal = ctx.cal;
   TTiCorrectedSample r;
@@ -310,7 +310,6 @@ TTiCorrectedSample ConvertTiCorrectedSample(FormulaContext& ctx, uint16_t rawTi,
   r.TiDisplay = InnerTemperatureFromCounts(ctx, rawTi, cal.gCalTi, tiLinearEstimationOn,
                                            tiOffsetOn, useReference, oorTi, r.TiDvCode,
                                            r.TiUvCode, r.TiReference);
-  // The temperature steps test against a record of this sample alone.
   TOOR sampleOor;
   const TTemperatureSample t0 =
       TemperatureFromCounts(ctx, false, nullptr, 0, rawT, false, sampleOor, tempOffsetOn, false);
@@ -328,7 +327,7 @@ TTiCorrectedSample ConvertTiCorrectedSample(FormulaContext& ctx, uint16_t rawTi,
           : TemperatureCorrectRawValue(t0.Celsius, rawP, r.TiReference, cal.gCalPtic, 4);
 
   r.Ohms = CalibrationPolynomial(cal.gCalT2ohm, 3, r.CorrectedTemperatureCount);
-  TemperatureFromResistance(ctx, r.Ohms, tempOffsetOn, sampleOor, r.TemperatureUvCode,
+  TemperatureFromResistance(ctx, r.Ohms, tempOffsetOn, oorTemp, r.TemperatureUvCode,
                             r.TemperatureCelsius, r.TemperatureDisplay);
   r.Volts = CalibrationPolynomial(cal.gCalP2volt, 1, r.CorrectedPressureCount);
   const long double theta = ctx.recorder.TypeNr == 26 ? CelsiusToFahrenheit(r.TemperatureCelsius)

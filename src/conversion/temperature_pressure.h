@@ -93,11 +93,14 @@ TTemperaturePressureSample ConvertTemperaturePressure(FormulaContext& ctx, uint1
                                                       bool tempOffsetOn, bool pressOffsetOn,
                                                       bool linearEstimationOn, bool reconversion);
 
+// The output temperature is tested against the conversion's temperature record, so its
+// counters and log values are the conversion's; the uncorrected temperature that only feeds the
+// correction is tested against a record of the sample alone.
 TTiCorrectedSample ConvertTiCorrectedSample(FormulaContext& ctx, uint16_t rawTi, uint16_t rawT,
                                             uint16_t rawP, bool tiLinearEstimationOn,
                                             bool tiOffsetOn, bool pressOffsetOn,
-                                            bool tempOffsetOn, bool reconversion, TOOR& oorTi,
-                                            TOOR& oorPress);
+                                            bool tempOffsetOn, bool reconversion, TOOR& oorTemp,
+                                            TOOR& oorTi, TOOR& oorPress);
 
 struct PressureFromCountsResult {
   long double Correction = 0, CorrectedBar = 0, Output = 0;
