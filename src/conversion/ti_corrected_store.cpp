@@ -48,6 +48,20 @@ void TiCorrectedStore::Store(int& measNr, const TiCorrectedChannel& ch, bool wri
   stats_.lastMeasNr = measNr;
 }
 
+void TiCorrectedStore::ConvertTiCorrectedRecord(FormulaContext& ctx, int& measNr,
+                                                TiCorrectedChannel& first,
+                                                TiCorrectedChannel& second,
+                                                const SampleOptions& o) {
+  for (TiCorrectedChannel* ch : {&first, &second}) {
+    ch->sample = ConvertTiCorrectedSample(ctx, ch->rawTi, ch->rawT, ch->rawP, o.linearCorrectionTi,
+                                          o.offsetAdjustTi, o.offsetAdjustPress,
+                                          o.offsetAdjustTemp, o.reconversion, oor_.OOR_Temp,
+                                          oor_.OOR_Ti, oor_.OOR_Press);
+    if (ch == &first) StoreTiCorrectedSample1(measNr, *ch, false, true);
+    else StoreTiCorrectedSample2(measNr, *ch, false, true);
+  }
+}
+
 void TiCorrectedStore::StoreTiCorrectedSample1(int& measNr, const TiCorrectedChannel& ch,
                                                bool writeOor, bool writeVoltsOhms) {
   Store(measNr, ch, writeOor, writeVoltsOhms);

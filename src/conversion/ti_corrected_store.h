@@ -39,11 +39,20 @@ public:
     char fieldSeparator = '\t';
   };
 
+  struct SampleOptions {
+    bool linearCorrectionTi = false, offsetAdjustTi = false, offsetAdjustPress = false,
+         offsetAdjustTemp = false, reconversion = false;
+  };
+
   TiCorrectedStore(TMeasurementClock& clock, ChannelStatistics& statistics, ConversionOor& oor,
                    const ConvertRange& range, bool unitBarCorrection, int serialNumber,
                    const Outputs& outputs)
       : clock_(clock), stats_(statistics), oor_(oor), range_(range),
         unitBarCorrection_(unitBarCorrection), serialNumber_(serialNumber), out_(outputs) {}
+
+  // Converts and stores both samples of a record (no out-of-range lines, volts and ohms on).
+  void ConvertTiCorrectedRecord(FormulaContext& ctx, int& measNr, TiCorrectedChannel& first,
+                                TiCorrectedChannel& second, const SampleOptions& options);
 
   void StoreTiCorrectedSample1(int& measNr, const TiCorrectedChannel& ch, bool writeOor,
                                bool writeVoltsOhms);

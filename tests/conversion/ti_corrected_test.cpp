@@ -109,3 +109,24 @@ TEST(TiCorrected, StoreWritesEveryDataSetAndTheStatistics) {
   EXPECT_EQ(stats[1].bytesUsed, 3);
   EXPECT_THROW(stats.Add(13, 0, 0), std::out_of_range);
 }
+
+TEST(TiCorrected, RecordOfTwoSamples) {
+  FormulaContext ctx = CompensatedContext();
+  ConversionOor oor;
+  oor.StartConversion();
+  ClockSettings cs;
+  cs.start = {26, 3, 1, 10, 0, 0};
+  TMeasITs its{};
+  its[0].S = 30;
+  TMeasurementClock clock(cs, IntervalTableFromDefinition(its, TIntSeq{{1}}, false, {}));
+  ChannelStatistics stats;
+  RecordedRows rows;
+  TiCorrectedStore store(clock, stats, oor, ConvertRange{}, false, 7, {rows, nullptr, nullptr, '\t'});
+  TiCorrectedChannel first{2000, 2500, 1000, {}}, second{2000, 3000, 1000, {}};
+  int measNr = 0;
+  store.ConvertTiCorrectedRecord(ctx, measNr, first, second, {});
+  EXPECT_EQ(measNr, 2);
+  EXPECT_EQ(rows.numbers, (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2}));  // BPD, DAB, DAT, VOH
+  EXPECT_NEAR(rows.rows[ConvFileKind::DAT][1][0], 30.2, 1e-12);  // 3000 + 2·(30 − 20) ohms
+  EXPECT_TRUE(rows.rows[ConvFileKind::UPD].empty());
+}
