@@ -6,6 +6,7 @@
 
 #include "conversion/image_constants.h"
 #include "conversion/value_format.h"
+#include "core/float_text.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
@@ -359,7 +360,7 @@ std::string PressureTrefTextFromConstants(const SatelliteTagConstants& c, Calibr
     cal.gPressCalTemp = 0;
     return "Error: (Tref<0) or (Tref>50)";
   }
-  return ExtendedToStrWidth(5, 2, decimalPoint, cal.gPressCalTemp);
+  return FixedText(5, 2, decimalPoint, cal.gPressCalTemp);
 }
 
 std::string PressureTrefText(CalibrationSets& cal, uint8_t decimalPoint) {
@@ -368,7 +369,7 @@ std::string PressureTrefText(CalibrationSets& cal, uint8_t decimalPoint) {
     cal.gPressCalTemp = 0;
     return "Error: (Tref<0) or (Tref>50)";
   }
-  return ExtendedToStrWidth(5, 2, decimalPoint, cal.gPressCalTemp);
+  return FixedText(5, 2, decimalPoint, cal.gPressCalTemp);
 }
 
 std::string PressureTrefTextTi(CalibrationSets& cal, uint8_t decimalPoint) {
@@ -377,7 +378,7 @@ std::string PressureTrefTextTi(CalibrationSets& cal, uint8_t decimalPoint) {
     cal.gPressCalTemp = 0;
     return "Error: (Tref<0) or (Tref>50)";
   }
-  return ExtendedToStrWidth(5, 2, decimalPoint, cal.gPressCalTemp);
+  return FixedText(5, 2, decimalPoint, cal.gPressCalTemp);
 }
 
 std::string ConductivityTrefText(CalibrationSets& cal, int typeNr, const FormatSettings& fs) {
@@ -385,7 +386,7 @@ std::string ConductivityTrefText(CalibrationSets& cal, int typeNr, const FormatS
   cal.gCondRefTemp = WithinOr(
       CalibrationPolynomial(ti ? cal.gCalTi : cal.gCalTemp, 5, cal.gCalCondTempRef[0]), -5, 100, 27);
   std::string text;
-  AppendFloatFixed(text, 2, fs.decimalSeparator, cal.gCondRefTemp);
+  AppendFixed(text, static_cast<double>(cal.gCondRefTemp), 2, fs.decimalSeparator);
   return text;
 }
 

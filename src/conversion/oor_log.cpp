@@ -71,9 +71,9 @@ void OorLog::Lines(const OorLineStamp& m, std::string_view type, uint8_t dvCode,
   if (dvCode != 0) DvLine(m, type, dvCode, raw, dvCorrText);
   if (uvCode != 0) {
     const std::string correctedText = oor_.gOorUvMode != kOorCountOnly
-                                          ? ExtendedToStrWidth(0, decimals, decimalPoint_, corrected)
+                                          ? FixedText(0, decimals, decimalPoint_, corrected)
                                           : std::string();
-    UvLine(m, type, uvCode, ExtendedToStrWidth(0, decimals, decimalPoint_, tested), correctedText);
+    UvLine(m, type, uvCode, FixedText(0, decimals, decimalPoint_, tested), correctedText);
   }
 }
 
@@ -118,7 +118,7 @@ void OorLog::WriteOorLines(const OorLineStamp& m, std::string_view type, uint8_t
                            std::string_view dvCorr, long double tested, int raw,
                            std::string_view uvCorr) {
   if (dv != 0) DvLine(m, type, dv, raw, dvCorr);
-  if (uv != 0) UvLine(m, type, uv, ExtendedToStrWidth(0, angleDecimals_, decimalPoint_, tested), uvCorr);
+  if (uv != 0) UvLine(m, type, uv, FixedText(0, angleDecimals_, decimalPoint_, tested), uvCorr);
 }
 
 void OorLog::WriteOorSummary(std::span<const OorSummaryBlock> blocks) {

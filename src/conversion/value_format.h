@@ -7,12 +7,9 @@
 namespace velmora {
 
 // Fixed-point text with exactly `decimals` decimals, right-aligned in at least `width`
-// characters, no thousands separator. The decimal separator is "." for mode 1, "," otherwise.
-// Written by hand from 18 significant digits, halves rounded away from zero, so the text never
-// depends on the C locale.
-// Extended values keep their precision up to the text.
-std::string ExtendedToStrWidth(int width, int decimals, uint8_t decimalMode, long double value);
-void AppendFloatFixed(std::string& out, int decimals, char separator, long double value);
+// characters, no thousands separator; the decimal separator is "." for mode 1, "," otherwise.
+// Written by the shared data-file number writer (halves away from zero), never by the locale.
+std::string FixedText(int width, int decimals, uint8_t decimalMode, long double value);
 
 // Values of a quantity as data lines write them (no unit conversion).
 struct ValueFormats {

@@ -23,7 +23,7 @@ std::string PasteurisationAndCo2(PasteurisationState& s, std::string_view dateTe
     s.puTotal += std::pow(1.393L, celsius - 60.0L) * intervalSeconds / 60.0L;
     s.secondsAbove += intervalSeconds;
   }
-  s.gPuTotalText = ExtendedToStrWidth(0, s.decimalsPu, s.decimalPoint, s.puTotal);
+  s.gPuTotalText = FixedText(0, s.decimalsPu, s.decimalPoint, s.puTotal);
   std::string text(1, s.fieldSeparator);
   text += s.gPuTotalText;
 
@@ -40,7 +40,7 @@ std::string PasteurisationAndCo2(PasteurisationState& s, std::string_view dateTe
     } else {
       const long double co2 =
           std::exp(2617.25L / (celsius + 273.15L) - 10.73797L) * (pressureBar + 1.013L) * 10.0L;
-      co2Text = ExtendedToStrWidth(0, s.decimalsCo2, s.decimalPoint, co2);
+      co2Text = FixedText(0, s.decimalsCo2, s.decimalPoint, co2);
       if (co2 > s.gMaxCo2) {
         s.gMaxCo2 = co2;
         s.gMaxCo2Text = co2Text;

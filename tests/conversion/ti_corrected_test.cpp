@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "conversion/data_set_rows.h"
 #include "conversion/ti_corrected_store.h"
 
 using namespace velmora;
@@ -129,4 +130,22 @@ TEST(TiCorrected, RecordOfTwoSamples) {
   EXPECT_EQ(rows.numbers, (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2}));  // BPD, DAB, DAT, VOH
   EXPECT_NEAR(rows.rows[ConvFileKind::DAT][1][0], 30.2, 1e-12);  // 3000 + 2·(30 − 20) ohms
   EXPECT_TRUE(rows.rows[ConvFileKind::UPD].empty());
+}
+
+TEST(TiCorrected, RowsGoIntoTheDataSetsTheModelHas) {
+  TDataOld dat, bpd;
+  dat.SetSeriesCount(3);
+  bpd.SetSeriesCount(2);
+  DataSetRows rows;
+  rows.Set(ConvFileKind::DAT, &dat);
+  rows.Set(ConvFileKind::BPD, &bpd);
+  EXPECT_FALSE(rows.Has(ConvFileKind::VOH));
+  const double values[] = {25.1, 1.02, 20};
+  rows.Add(ConvFileKind::DAT, 7, values, 46000.5);
+  rows.Add(ConvFileKind::VOH, 7, values, 46000.5);  // no such data set: no row
+  ASSERT_EQ(dat.DataCount(), 1);
+  EXPECT_EQ(dat.MeasurementNumber(0), 7u);
+  EXPECT_DOUBLE_EQ(dat.YValue(2)[0], 20);
+  EXPECT_DOUBLE_EQ(dat.XValue()[0], 46000.5);
+  EXPECT_EQ(bpd.DataCount(), 0);
 }

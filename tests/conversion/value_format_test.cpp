@@ -21,7 +21,7 @@ TEST(ValueFormat, FixedDecimalsWithTheDataFileSeparator) {
       {0, 4, 1, 1e20L, "100000000000000000000.0000"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ExtendedToStrWidth(c.width, c.decimals, c.mode, c.value), c.text) << c.text;
+    EXPECT_EQ(FixedText(c.width, c.decimals, c.mode, c.value), c.text) << c.text;
 }
 
 TEST(ValueFormat, IndependentOfTheLocale) {
@@ -29,7 +29,7 @@ TEST(ValueFormat, IndependentOfTheLocale) {
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = old ? old : "C";
   std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-  EXPECT_EQ(ExtendedToStrWidth(0, 2, 1, 1.5L), "1.50");
+  EXPECT_EQ(FixedText(0, 2, 1, 1.5L), "1.50");
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
