@@ -6,7 +6,7 @@
 
 namespace velmora {
 
-void ChannelStatistics::ResetChannelStatistics() {
+void TChannelStatistics::ResetChannelStatistics() {
   for (int c = 1; c <= gConvSeriesCount && c <= kColumns; ++c) {
     gStatCount[c] = 0;
     gStatDvSum[c] = 0;
@@ -24,7 +24,7 @@ void ChannelStatistics::ResetChannelStatistics() {
   }
 }
 
-void ChannelStatistics::AddChannelStatistic(int column, uint16_t raw, long double value) {
+void TChannelStatistics::AddChannelStatistic(int column, uint16_t raw, long double value) {
   if (column < 1 || column > kColumns) throw std::out_of_range("Range check error");
   ++gStatCount[column];
   gStatDvSum[column] += raw;
@@ -45,7 +45,7 @@ void padRight(std::string& s, size_t width) {
 }
 }  // namespace
 
-void ChannelStatistics::FinishChannelStatistics() {
+void TChannelStatistics::FinishChannelStatistics() {
   const int last = gConvSeriesCount < kColumns ? gConvSeriesCount : kColumns;
   for (int c = last; c >= 1; --c) {
     if (gStatCount[c] > 0) {

@@ -62,7 +62,7 @@ bool TemperatureClamp::ClampToLimits(long double x) {
   return true;
 }
 
-TStartDateTimeParts gStartDateTimeParts;
+TStartTimeParts gStartDateTimeParts;
 long double gStartDelay = 0;
 long double gAltInterval1 = 0, gAltInterval2 = 0;
 int32_t gAltInterval1Count = 0, gAltInterval2Count = 0;

@@ -10,11 +10,11 @@
 namespace velmora {
 
 // Start-time parts: year minus 2000, month, day, hour, minute, second.
-struct TStartDateTimeParts {
+struct TStartTimeParts {
   uint16_t Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
 };
 
-extern TStartDateTimeParts gStartDateTimeParts;
+extern TStartTimeParts gStartDateTimeParts;
 extern long double gStartDelay;     // seconds
 extern long double gAltInterval1;   // seconds
 extern long double gAltInterval2;   // seconds

@@ -104,7 +104,7 @@ void SetDefaultCurrents(long double& a, long double& b, long double& c, long dou
   e = 0.0088L;
 }
 
-TDateTime StartTimePartsToDateTime(const TStartDateTimeParts& p) {
+TDateTime StartTimePartsToDateTime(const TStartTimeParts& p) {
   return EncodeDate(p.Year + 2000, p.Month, p.Day) + EncodeTime(p.Hour, p.Minute, p.Second, 0);
 }
 
@@ -135,7 +135,7 @@ uint16_t storedYear(int year) { return static_cast<uint16_t>(year > 2000 ? year 
 bool keepsUtc() { return TUtc::Supported(CurrentLogger().TypeNr()); }
 }  // namespace
 
-void SetStartPartsFromParts(TStartDateTimeParts& p, uint16_t year, uint16_t month, uint16_t second,
+void SetStartPartsFromParts(TStartTimeParts& p, uint16_t year, uint16_t month, uint16_t second,
                             uint16_t minute, uint16_t hour, uint16_t day) {
   if (keepsUtc()) {
     const TDateTime local =
@@ -150,7 +150,7 @@ void SetStartPartsFromParts(TStartDateTimeParts& p, uint16_t year, uint16_t mont
   p = {storedYear(year), month, day, hour, minute, second};
 }
 
-void SetStartPartsFromDateTime(TStartDateTimeParts& p, TDateTime date, TDateTime time) {
+void SetStartPartsFromDateTime(TStartTimeParts& p, TDateTime date, TDateTime time) {
   TDateTime moment = date + time;
   if (keepsUtc()) moment = TUtc::UtcTimeToLocalTime(moment);
   DateParts d;

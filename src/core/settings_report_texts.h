@@ -20,7 +20,7 @@ std::string PrimaryModeText(uint8_t options, uint8_t mode, int loggerType, bool 
 // The five current constants of the battery calculator.
 void SetDefaultCurrents(long double& a, long double& b, long double& c, long double& d, long double& e);
 
-TDateTime StartTimePartsToDateTime(const TStartDateTimeParts& parts);
+TDateTime StartTimePartsToDateTime(const TStartTimeParts& parts);
 
 // A two-character register field (two ANSI characters).
 using TChars2 = std::array<uint8_t, 2>;
@@ -33,9 +33,9 @@ std::string FormatStartDelayText(TDateTime a, TDateTime b);
 
 // Start-time parts of the conversion clock from a moment (for the satellite tag taken as UTC
 // and shown in local time); a year above 2000 is stored minus 2000.
-void SetStartPartsFromParts(TStartDateTimeParts& parts, uint16_t year, uint16_t month, uint16_t second,
+void SetStartPartsFromParts(TStartTimeParts& parts, uint16_t year, uint16_t month, uint16_t second,
                             uint16_t minute, uint16_t hour, uint16_t day);
-void SetStartPartsFromDateTime(TStartDateTimeParts& parts, TDateTime date, TDateTime time);
+void SetStartPartsFromDateTime(TStartTimeParts& parts, TDateTime date, TDateTime time);
 
 // Clears an interval slot's switch, primary flag and everything from the secondary flag on;
 // its fourth byte (Value) stays.

@@ -6,8 +6,8 @@
 
 using namespace velmora;
 
-TEST(ChannelStatistics, ResetWithoutAdditionsKeepsTheSentinels) {
-  ChannelStatistics st;
+TEST(TChannelStatistics, ResetWithoutAdditionsKeepsTheSentinels) {
+  TChannelStatistics st;
   st.gConvSeriesCount = 2;
   st.ResetChannelStatistics();
   st.FinishChannelStatistics();
@@ -22,8 +22,8 @@ TEST(ChannelStatistics, ResetWithoutAdditionsKeepsTheSentinels) {
   }
 }
 
-TEST(ChannelStatistics, RawMeanRoundsHalfToEvenAndMiddleTruncates) {
-  ChannelStatistics st;
+TEST(TChannelStatistics, RawMeanRoundsHalfToEvenAndMiddleTruncates) {
+  TChannelStatistics st;
   st.gConvSeriesCount = 1;
   st.ResetChannelStatistics();
   st.gColumnTitles[1] = "Temp(°C)";
@@ -40,8 +40,8 @@ TEST(ChannelStatistics, RawMeanRoundsHalfToEvenAndMiddleTruncates) {
   EXPECT_EQ(st.gColumnTitles[1], "Temp(°C)            ");  // padded to 20 characters
 }
 
-TEST(ChannelStatistics, ColumnOutsideTheTableIsRefused) {
-  ChannelStatistics st;
+TEST(TChannelStatistics, ColumnOutsideTheTableIsRefused) {
+  TChannelStatistics st;
   EXPECT_THROW(st.AddChannelStatistic(0, 1, 1), std::out_of_range);
   EXPECT_THROW(st.AddChannelStatistic(13, 1, 1), std::out_of_range);
 }

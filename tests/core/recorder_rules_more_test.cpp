@@ -161,7 +161,7 @@ TEST_F(RecorderRuleState, TemplateName) {
 
 TEST_F(RecorderRuleState, StartPartsAndSmallRecords) {
   Use(QBXVessaNr, 21);
-  TStartDateTimeParts p;
+  TStartTimeParts p;
   SetStartPartsFromParts(p, 2026, 12, 15, 30, 10, 14);
   EXPECT_EQ(p.Year, 26);
   EXPECT_EQ(p.Second, 15);
