@@ -1,15 +1,268 @@
 #include "shell/ui/main_window.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QThread>
 
 #include "core/startup.h"
+#include "core/ui/wizard_handler_form.h"
 
 namespace velmora {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
+namespace {
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// The program's boxes on the GUI thread, with its flags and results.
+int QtAsk(QWidget* parent, std::string_view caption, std::string_view text, unsigned flags) {
+  QMessageBox box(parent);
+  box.setWindowTitle(Q(caption));
+  box.setText(Q(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+  switch (flags & 0xF0) {
+    case kMbIconWarning: box.setIcon(QMessageBox::Warning); break;
+    case kMbIconQuestion: box.setIcon(QMessageBox::Question); break;
+    case kMbIconInformation: box.setIcon(QMessageBox::Information); break;
+    case kMbIconError: box.setIcon(QMessageBox::Critical); break;
+    default: break;
+  }
+  if ((flags & 0xF) == kMbOkCancel) {
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok ? kIdOk : 2;
+  }
+  box.setStandardButtons(QMessageBox::Ok);
+  box.exec();
+  return kIdOk;
+}
+
+}  // namespace
+
+QString PlainCaption(const QString& caption) {
+  QString plain;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&')) {
+      if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) plain += QLatin1Char('&'), ++i;
+      continue;
+    }
+    plain += caption[i];
+  }
+  return plain;
+}
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), mdi_(new QMdiArea(this)), wizardHost_(new TWizardHandlerForm(this)) {
+  setObjectName(QStringLiteral("MainForm"));
   setCentralWidget(mdi_);
   setWindowTitle(QString::fromStdString(applicationTitle()));
   resize(1024, 700);
+  ask_ = [this](std::string_view caption, std::string_view text, unsigned flags) {
+    return QtAsk(this, caption, text, flags);
+  };
+  BuildMenus();
+  BuildStatusBar();
+  mdi_->viewport()->installEventFilter(this);
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { RefreshMenus(); });
+  RefreshMenus();
+}
+
+MainWindow::~MainWindow() = default;
+
+QMenu* MainWindow::menu(MenuId id) const {
+  QAction* a = action(id);
+  return a ? a->menu() : nullptr;
+}
+
+void MainWindow::BuildMenus() {
+  for (const MenuEntry& entry : MenuEntries()) {
+    const std::size_t index = std::size_t(entry.id);
+    QWidget* owner = entry.parent == entry.id ? static_cast<QWidget*>(menuBar()) : menu(entry.parent);
+    if (entry.submenu) {
+      auto* m = new QMenu(Q(entry.caption), owner);
+      m->setObjectName(Q(entry.name));
+      if (entry.parent == entry.id) {
+        menuBar()->addMenu(m);
+        connect(m, &QMenu::aboutToShow, this, &MainWindow::RefreshMenus);
+      } else {
+        menu(entry.parent)->addMenu(m);
+      }
+      actions_[index] = m->menuAction();
+      actions_[index]->setObjectName(Q(entry.name));
+      continue;
+    }
+    QAction* a = menu(entry.parent)->addAction(Q(entry.caption));
+    actions_[index] = a;
+    a->setObjectName(Q(entry.name));
+    if (!entry.shortcut.empty()) {
+      a->setShortcut(QKeySequence(Q(entry.shortcut)));
+      a->setShortcutContext(Qt::WindowShortcut);
+    }
+    if (!entry.available) a->setStatusTip(QStringLiteral("Not available yet"));
+    const MenuId id = entry.id;
+    connect(a, &QAction::triggered, this, [this, id] { HandleMenuItem(id); });
+  }
+  // Shortcuts work with the menus closed, also for items the edition hides.
+  for (QAction* a : actions_)
+    if (a && !a->menu() && !a->shortcut().isEmpty()) addAction(a);
+}
+
+void MainWindow::HandleMenuItem(MenuId id) {
+  switch (id) {
+    case MenuId::FileCloseAll:
+    case MenuId::WindowCloseAll: CloseAllChildren(); return;
+    case MenuId::WindowClose: mdi_->closeActiveSubWindow(); return;
+    case MenuId::WindowCascade: mdi_->cascadeSubWindows(); return;
+    case MenuId::WindowTile: mdi_->tileSubWindows(); return;
+    case MenuId::FileExit: close(); return;
+    default: break;
+  }
+  if (onMenuItem && onMenuItem(id)) return;
+  NotAvailable(id);
+}
+
+void MainWindow::NotAvailable(MenuId id) {
+  const std::string text = PlainCaption(action(id)->text()).toStdString() + "\rThis function is not available yet.";
+  ask_("Not available", text, kMbOk | kMbIconInformation | kMbSetForeground);
+}
+
+void MainWindow::BuildStatusBar() {
+  static constexpr int kWidths[kStatusPanelCount] = {200, 160, 80, 60, 0};
+  for (int i = 0; i < kStatusPanelCount; ++i) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("Panel%1").arg(i));
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setFrameShadow(QFrame::Sunken);
+    if (kWidths[i] > 0) label->setMinimumWidth(kWidths[i]);
+    statusBar()->addWidget(label, kWidths[i] > 0 ? 0 : 1);
+    panels_[std::size_t(i)] = label;
+  }
+}
+
+void MainWindow::SetPanelText(int index, const QString& text) {
+  if (index < 0 || index >= kStatusPanelCount) return;
+  panels_[std::size_t(index)]->setText(text);
+}
+
+QString MainWindow::PanelText(int index) const {
+  if (index < 0 || index >= kStatusPanelCount) return {};
+  return panels_[std::size_t(index)]->text();
+}
+
+void MainWindow::UpdateStatusBarConnectionInfo(bool showBattInfo) {
+  SetPanelText(kPanelConnection,
+               QString::fromStdString(ConnectionPanelText(context_.model, context_.productionMode, openPort_)));
+  SetPanelText(kPanelBattery,
+               QString::fromStdString(BatteryPanelText(showBattInfo, context_.connected, batteryNow_)));
+}
+
+void MainWindow::setMenuContext(const MenuContext& context) {
+  context_ = context;
+  RefreshMenus();
+}
+
+void MainWindow::RefreshMenus() {
+  if (contextSource_) contextSource_(context_);
+  context_.hasChildWindows = !mdi_->subWindowList().isEmpty();
+  ApplyMenuState(ComputeMenuState(context_));
+}
+
+void MainWindow::ApplyMenuState(const MenuState& state) {
+  for (const MenuEntry& entry : MenuEntries()) {
+    QAction* a = action(entry.id);
+    const MenuItemState& s = state[entry.id];
+    a->setVisible(s.visible);
+    a->setEnabled(s.enabled);
+    a->setText(QString::fromStdString(s.caption));
+  }
+}
+
+void MainWindow::SetCaption(const QString& modelName, const QString& recorderName, const QString& dataPath) {
+  setWindowTitle(QString::fromStdString(MainWindowCaption(applicationTitle(), modelName.toStdString(),
+                                                          recorderName.toStdString(), dataPath.toStdString())));
+}
+
+void MainWindow::CloseAllChildren() {
+  const auto children = mdi_->subWindowList();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->close();
+  RefreshMenus();
+}
+
+void MainWindow::setCloseActions(std::function<void()> closePort, std::function<void()> logClosed,
+                                 std::function<void()> onClose) {
+  closePort_ = std::move(closePort);
+  logClosed_ = std::move(logClosed);
+  onClose_ = std::move(onClose);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  const std::string name = QApplication::applicationName().isEmpty()
+                               ? std::string("Velmora")
+                               : QApplication::applicationName().toStdString();
+  if (!AskMayClose(closeState_, name, {ask_, closePort_, logClosed_})) {
+    event->ignore();
+    return;
+  }
+  if (onClose_) onClose_();
+  event->accept();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  QMetaObject::invokeMethod(
+      this, [this] { if (onStartupConnection) onStartupConnection(); }, Qt::QueuedConnection);
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  FirstPaint();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint) FirstPaint();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// The scheduled update check runs once, after the window is first painted.
+void MainWindow::FirstPaint() {
+  if (painted_) return;
+  painted_ = true;
+  QMetaObject::invokeMethod(
+      this, [this] { if (onUpdateCheck) onUpdateCheck(); }, Qt::QueuedConnection);
+}
+
+void MainWindow::WMStatusBar(int index, const QString& text) {
+  if (index == kPanelConnection)
+    UpdateStatusBarConnectionInfo(true);
+  else
+    SetPanelText(index, text);
+}
+
+void MainWindow::WMRecorderTypeFound(int model) {
+  CloseAllChildren();
+  if (onRecorderTypeFound) onRecorderTypeFound(model);
+}
+
+void MainWindow::PostStatusBar(RMainForm_StatusBar record) {
+  QMetaObject::invokeMethod(
+      this, [this, r = std::move(record)] { WMStatusBar(r.FIndex, QString::fromStdString(r.FText)); },
+      Qt::QueuedConnection);
+}
+
+void MainWindow::SendRecorderTypeFound(int model) {
+  if (QThread::currentThread() == thread()) {
+    WMRecorderTypeFound(model);
+    return;
+  }
+  QMetaObject::invokeMethod(this, [this, model] { WMRecorderTypeFound(model); }, Qt::BlockingQueuedConnection);
 }
 
 }  // namespace velmora
