@@ -27,6 +27,7 @@ void ScreenshotAndQuitWhenAsked(QWidget& window) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Velmora");
+  velmora::StartApplication(velmora::VelmoraValidLoggerTypes(), velmora::kBuildApplicationType);
   velmora::MainWindow window;
   window.show();
   ScreenshotAndQuitWhenAsked(window);

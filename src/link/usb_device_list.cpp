@@ -1,0 +1,70 @@
+#include "link/usb_device_list.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+namespace velmora {
+namespace {
+
+struct ProductRule {
+  std::string_view contains;
+  std::string_view model;
+  std::string_view prefix;
+};
+
+// First match wins; an unknown product is shown as a TD.
+constexpr std::array<ProductRule, 5> kProductRules{{
+    {"Tarvik TD", "Tarvik TD", "D"},
+    {"Tarvik Tilt", "Tarvik Tilt", "SXL"},
+    {"Tarvik CTD", "Tarvik CTD", "A"},
+    {"Tarvik Compass", "Tarvik compass", "SCL"},
+    {"Tarvik Zell", "Tarvik Zell USB", "LTL"},
+}};
+constexpr ProductRule kUnknownProduct{"", "Tarvik TD", "D"};
+constexpr std::uint8_t kProductStringIndex = 2;
+constexpr std::size_t kProductStringMax = 23;
+
+const ProductRule& ruleFor(std::string_view product) {
+  for (const ProductRule& rule : kProductRules)
+    if (product.find(rule.contains) != std::string_view::npos) return rule;
+  return kUnknownProduct;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<UsbBusDevice>> GetUsbDeviceList(UsbBackend& backend, std::uint16_t AVendor,
+                                                            std::uint16_t AProduct) {
+  std::vector<std::shared_ptr<UsbBusDevice>> result;
+  for (auto& device : backend.devices()) {
+    UsbDeviceDescriptor d;
+    if (device->descriptor(d) != 0) continue;
+    if (d.vendorId == AVendor && d.productId == AProduct) result.push_back(device);
+  }
+  return result;
+}
+
+std::vector<UsbRecorderItem> UsbRecorderItems(const std::vector<std::shared_ptr<UsbBusDevice>>& devices) {
+  std::vector<UsbRecorderItem> items;
+  for (const auto& device : devices) {
+    std::string_view model = "Device";
+    std::string_view prefix = "xxx";
+    if (device->open() == 0) {
+      std::string product;
+      if (device->stringDescriptor(kProductStringIndex, product) != 0) product.clear();
+      if (product.size() > kProductStringMax) product.resize(kProductStringMax);
+      const ProductRule& rule = ruleFor(product);
+      model = rule.model;
+      prefix = rule.prefix;
+      device->close();
+    }
+    UsbDeviceDescriptor d;
+    if (device->descriptor(d) != 0) continue;
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "%04u", static_cast<unsigned>(d.bcdDevice));
+    items.push_back({device, std::string(model) + "  " + std::string(prefix) + serial});
+  }
+  return items;
+}
+
+}  // namespace velmora

@@ -1,0 +1,195 @@
+#include "platform/serial_port.h"
+
+#include "platform/serial_baud.h"
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace velmora {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string reasonText(int error) {
+  if (error == EACCES || error == EPERM)
+    return std::string(std::strerror(error)) +
+           ". Your user needs to be in the 'dialout' group to use serial ports"
+           " (sudo usermod -aG dialout $USER, then log in again)";
+  if (error == EWOULDBLOCK) return "the port is in use by another program";
+  return std::strerror(error);
+}
+
+[[noreturn]] void fail(const std::string& what, const std::string& device, int error) {
+  throw SerialPortError(what + " " + device + ": " + reasonText(error));
+}
+
+// A pseudo-terminal or a driver without modem lines refuses these requests.
+bool isMissingFeature(int error) { return error == ENOTTY || error == EINVAL; }
+
+int msLeft(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left < 0 ? 0 : static_cast<int>(left);
+}
+
+}  // namespace
+
+std::string serialOpenFailureText(const std::string& device, int error) {
+  return "Unable to open " + device + ": " + reasonText(error);
+}
+
+// Marks a read or write as running, so that an abort reaches it and only it.
+class SerialPort::IoScope {
+public:
+  explicit IoScope(SerialPort& port) : port_(port) {
+    std::lock_guard lock(port_.ioMutex_);
+    port_.ioBusy_ = true;
+  }
+  ~IoScope() {
+    std::lock_guard lock(port_.ioMutex_);
+    port_.ioBusy_ = false;
+    port_.abort_.reset();
+  }
+
+private:
+  SerialPort& port_;
+};
+
+SerialPort::SerialPort() = default;
+
+SerialPort::~SerialPort() { fd_.reset(); }
+
+void SerialPort::open(const std::string& device, std::uint32_t baud) {
+  if (isOpen()) close();
+  UniqueFd fd(::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) fail("Unable to open", device, errno);
+  // One program at a time on a port, as on a COM port.
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) fail("Unable to open", device, errno);
+  if (!::isatty(fd.get())) fail("Unable to open", device, ENOTTY);
+  if (int error = setRawLineWithBaud(fd.get(), baud)) fail("Unable to set the line of", device, error);
+  ::tcflush(fd.get(), TCIOFLUSH);
+  fd_ = std::move(fd);
+  device_ = device;
+  baud_ = baud;
+  lastOverrun_ = lastOverflow_ = 0;
+  serial_icounter_struct counts{};
+  if (::ioctl(fd_.get(), TIOCGICOUNT, &counts) == 0) {
+    lastOverrun_ = counts.overrun;
+    lastOverflow_ = counts.buf_overrun;
+  }
+}
+
+void SerialPort::close() {
+  if (!isOpen()) return;
+  if (int error = fd_.reset()) fail("Unable to close", device_, error);
+}
+
+void SerialPort::setBaud(std::uint32_t baud) {
+  baud_ = baud;
+  if (!isOpen()) return;
+  if (int error = setRawLineWithBaud(fd_.get(), baud)) fail("Unable to set the line of", device_, error);
+}
+
+void SerialPort::setModemLine(int line, bool on) {
+  if (!isOpen()) return;
+  if (::ioctl(fd_.get(), on ? TIOCMBIS : TIOCMBIC, &line) == 0) return;
+  int error = errno;
+  if (isMissingFeature(error)) return;
+  fail("Unable to set the modem lines of", device_, error);
+}
+
+void SerialPort::setDtr(bool on) { setModemLine(TIOCM_DTR, on); }
+void SerialPort::setRts(bool on) { setModemLine(TIOCM_RTS, on); }
+
+std::size_t SerialPort::write(std::span<const std::uint8_t> data) {
+  if (!isOpen() || data.empty()) return 0;
+  IoScope scope(*this);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(
+      timeouts_.writeTotalMultiplierMs * static_cast<long>(data.size()) + timeouts_.writeTotalConstantMs);
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd_.get(), data.data() + done, data.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) break;
+    pollfd p[2] = {{fd_.get(), POLLOUT, 0}, {abort_.fd(), POLLIN, 0}};
+    int r = ::poll(p, 2, msLeft(deadline));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0 || (p[1].revents & POLLIN) || (p[0].revents & (POLLERR | POLLHUP | POLLNVAL))) break;
+  }
+  return done;
+}
+
+std::size_t SerialPort::read(std::span<std::uint8_t> data) {
+  if (!isOpen() || data.empty()) return 0;
+  IoScope scope(*this);
+  const auto start = Clock::now();
+  const auto total = timeouts_.readTotalMultiplierMs * static_cast<long>(data.size()) + timeouts_.readTotalConstantMs;
+  const bool hasTotal = timeouts_.readTotalMultiplierMs > 0 || timeouts_.readTotalConstantMs > 0;
+  const auto totalDeadline = start + std::chrono::milliseconds(total);
+  auto intervalDeadline = Clock::time_point::max();
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::read(fd_.get(), data.data() + done, data.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      if (timeouts_.readIntervalMs > 0)
+        intervalDeadline = Clock::now() + std::chrono::milliseconds(timeouts_.readIntervalMs);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) break;
+    auto deadline = std::min(hasTotal ? totalDeadline : Clock::time_point::max(), intervalDeadline);
+    int timeout = deadline == Clock::time_point::max() ? -1 : msLeft(deadline);
+    if (timeout == 0) break;
+    pollfd p[2] = {{fd_.get(), POLLIN, 0}, {abort_.fd(), POLLIN, 0}};
+    int r = ::poll(p, 2, timeout);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0 || (p[1].revents & POLLIN)) break;
+    // A hung-up line with nothing left to read ends the read.
+    if ((p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p[0].revents & POLLIN)) break;
+  }
+  checkLineErrors();
+  return done;
+}
+
+void SerialPort::checkLineErrors() {
+  serial_icounter_struct counts{};
+  if (::ioctl(fd_.get(), TIOCGICOUNT, &counts) != 0) return;  // a pseudo-terminal counts nothing
+  bool overrun = counts.overrun != lastOverrun_;
+  bool overflow = counts.buf_overrun != lastOverflow_;
+  lastOverrun_ = counts.overrun;
+  lastOverflow_ = counts.buf_overrun;
+  if (!errorHandler_) return;
+  if (overrun) errorHandler_(SerialLineError::Overrun);
+  if (overflow) errorHandler_(SerialLineError::InputOverflow);
+}
+
+std::size_t SerialPort::inputCount() const {
+  int count = 0;
+  if (!isOpen() || ::ioctl(fd_.get(), FIONREAD, &count) != 0) return 0;
+  return static_cast<std::size_t>(count);
+}
+
+void SerialPort::clearBuffers() {
+  if (isOpen()) ::tcflush(fd_.get(), TCIOFLUSH);
+}
+
+void SerialPort::abortPendingIo() {
+  std::lock_guard lock(ioMutex_);
+  if (ioBusy_) abort_.signal();
+}
+
+}  // namespace velmora

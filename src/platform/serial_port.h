@@ -1,0 +1,100 @@
+#pragma once
+#include "platform/unique_fd.h"
+#include "platform/wake_event.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace velmora {
+
+// Opening, configuring or closing the port failed; the text names the device and why.
+class SerialPortError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Read and write time-outs in the style of a COM port: a read of k bytes gives up
+// after readTotalMultiplierMs * k + readTotalConstantMs in total, or after
+// readIntervalMs without a new byte once one has come (0 switches a limit off).
+struct SerialTimeouts {
+  int readIntervalMs = 4000;
+  int readTotalMultiplierMs = 20;
+  int readTotalConstantMs = 2000;
+  int writeTotalMultiplierMs = 20;
+  int writeTotalConstantMs = 2000;
+};
+
+// The text of a failed open: the device and the reason; lack of rights names
+// the group that grants access to serial ports.
+std::string serialOpenFailureText(const std::string& device, int error);
+
+enum class SerialLineError { Overrun, InputOverflow };
+
+// A serial port on termios: 8 data bits, no parity, 1 stop bit, no flow control,
+// any baud rate, DTR and RTS under program control.
+class SerialPort {
+public:
+  using ErrorHandler = std::function<void(SerialLineError)>;
+
+  SerialPort();
+  SerialPort(const SerialPort&) = delete;
+  SerialPort& operator=(const SerialPort&) = delete;
+  ~SerialPort();
+
+  // Throws SerialPortError naming the device and the reason.
+  void open(const std::string& device, std::uint32_t baud);
+  // Throws SerialPortError when the system reports an error on close.
+  void close();
+  bool isOpen() const { return fd_.valid(); }
+  const std::string& device() const { return device_; }
+  std::uint32_t baud() const { return baud_; }
+  // Changes the rate of an open port (or the one used at the next open).
+  void setBaud(std::uint32_t baud);
+
+  void setTimeouts(const SerialTimeouts& timeouts) { timeouts_ = timeouts; }
+  const SerialTimeouts& timeouts() const { return timeouts_; }
+
+  // A pseudo-terminal has no modem lines: there these are no-ops.
+  void setDtr(bool on);
+  void setRts(bool on);
+
+  // Writes the bytes within the write time-outs; returns the count written.
+  std::size_t write(std::span<const std::uint8_t> data);
+  // Reads up to data.size() bytes within the read time-outs, or until aborted;
+  // returns the count read. Never throws.
+  std::size_t read(std::span<std::uint8_t> data);
+
+  // Bytes waiting in the input buffer.
+  std::size_t inputCount() const;
+  // Drops pending input and output.
+  void clearBuffers();
+
+  // Ends a running read or write at once (it returns short). Safe from any thread.
+  void abortPendingIo();
+
+  // Called from read() when the driver counts a new overrun or input overflow.
+  void setErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
+
+private:
+  void setModemLine(int line, bool on);
+  void checkLineErrors();
+  class IoScope;
+
+  UniqueFd fd_;
+  std::string device_;
+  std::uint32_t baud_ = 9600;
+  SerialTimeouts timeouts_;
+  ErrorHandler errorHandler_;
+  WakeEvent abort_;
+  std::mutex ioMutex_;
+  bool ioBusy_ = false;
+  int lastOverrun_ = 0;
+  int lastOverflow_ = 0;
+};
+
+}  // namespace velmora

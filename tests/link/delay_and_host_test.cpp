@@ -1,0 +1,150 @@
+#include "link/com_error.h"
+#include "link/com_host.h"
+#include "link/delay.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace velmora {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long msSince(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+class NullDevice : public ICommunicationDevice {
+public:
+  int Write(std::span<const std::uint8_t> d) override { return static_cast<int>(d.size()); }
+  int Read(std::span<std::uint8_t>) override { return 0; }
+  void ResetDevice() override {}
+  int ClearBuffer() override { return 0; }
+  int ReadByte(std::span<std::uint8_t>) override { return 0; }
+};
+
+TEST(DelayTest, WaitsItsTimeUnlessCancelled) {
+  TDelay delay;
+  auto t0 = Clock::now();
+  delay.Delay(60);
+  EXPECT_GE(msSince(t0), 55);
+
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    delay.Cancel();
+  });
+  t0 = Clock::now();
+  delay.Delay(10000);
+  canceller.join();
+  EXPECT_LT(msSince(t0), 5000);
+  EXPECT_TRUE(delay.Canceled());
+}
+
+TEST(DelayTest, AfterCancelEveryWaitReturnsAtOnceUntilReset) {
+  TDelay delay;
+  delay.Cancel();
+  auto t0 = Clock::now();
+  delay.Delay(3000);
+  delay.Delay(3000, true);
+  EXPECT_LT(msSince(t0), 1000);
+  delay.Reset();
+  EXPECT_TRUE(delay.Canceled());  // the flag is the caller's to clear
+  t0 = Clock::now();
+  delay.Delay(50);
+  EXPECT_GE(msSince(t0), 45);
+}
+
+TEST(DelayTest, UnforcedWaitsAreSkippedWhileUsbIsAttached) {
+  TDelay delay;
+  TComHost host(delay);
+  host.AttachDevice(std::make_unique<NullDevice>());
+  auto t0 = Clock::now();
+  delay.Delay(1000);
+  EXPECT_LT(msSince(t0), 500);
+  t0 = Clock::now();
+  delay.Delay(50, true);
+  EXPECT_GE(msSince(t0), 45);
+  host.USB_DisconnectTarvik();
+  EXPECT_FALSE(delay.UsbActive());
+}
+
+TEST(DelayTest, WaitScaleShortensWaits) {
+  TDelay delay;
+  delay.SetWaitScale(0);
+  auto t0 = Clock::now();
+  delay.Delay(5000, true);
+  EXPECT_LT(msSince(t0), 1000);
+}
+
+TEST(ComHostTest, ReadOfNothingLeavesTheStringAlone) {
+  TDelay delay;
+  TComHost host(delay);
+  ByteString s{1, 2};
+  EXPECT_EQ(host.ComportReadStr(s, 0), 0);
+  EXPECT_EQ(s, (ByteString{1, 2}));
+}
+
+struct ShownBox {
+  std::string text, caption;
+  unsigned flags = 0;
+  int count = 0;
+};
+
+TEST(ComHostTest, FaultBoxShowsNameHintAndContext) {
+  TDelay delay;
+  TComHost host(delay);
+  ShownBox shown;
+  host.SetShowBox([&](std::string_view text, std::string_view caption, unsigned flags) {
+    shown = {std::string(text), std::string(caption), flags, shown.count + 1};
+    return 1;
+  });
+  host.ComErrorInfo(ceReceiveCrcErrors, "Reading packet 12");
+  EXPECT_EQ(shown.caption, "Communication Fault!");
+  EXPECT_EQ(shown.text, "Receive CRC-errors > 30\rCheck the communication box/cable\rReading packet 12");
+  EXPECT_EQ(shown.flags, 0x10010u);
+}
+
+TEST(ComHostTest, LineErrorsAreShownOnlyWhileAnOperationAsksForThem) {
+  TDelay delay;
+  TComHost host(delay);
+  ShownBox shown;
+  host.SetShowBox([&](std::string_view text, std::string_view caption, unsigned flags) {
+    shown = {std::string(text), std::string(caption), flags, shown.count + 1};
+    return 1;
+  });
+  host.ComPortError(SerialLineError::Overrun);
+  EXPECT_EQ(shown.count, 0);
+  host.gShowComErrors = true;
+  host.ComPortError(SerialLineError::Overrun);
+  EXPECT_EQ(shown.text, "An overrun has occured");
+  EXPECT_EQ(shown.caption, "Communication device error");
+  host.ComPortError(SerialLineError::InputOverflow);
+  EXPECT_EQ(shown.text, "An Input buffer overflow has occured");
+}
+
+TEST(ComErrorTest, EveryCodeHasANameAndHint) {
+  struct Row {
+    int code;
+    const char* name;
+    const char* hint;
+  };
+  const Row rows[] = {
+      {0, "OK", "Communication OK"},
+      {2, "Timeout on Command Echo", "Check the hardware/com-settings"},
+      {5, "Esc activation", "Communication is terminated"},
+      {9, "Receive CRC-errors > 30", "Check the communication box/cable"},
+      {10, "Recorder CLK init. error", "Check the com box/cable and recorder"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(ComErrorName(r.code), r.name);
+    EXPECT_EQ(ComErrorHint(r.code), r.hint);
+  }
+  for (int code = 0; code < kComErrorCount; ++code) EXPECT_FALSE(ComErrorName(code).empty()) << code;
+  EXPECT_TRUE(ComErrorName(11).empty());
+  EXPECT_TRUE(ComErrorHint(-1).empty());
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,157 @@
+#include "platform/serial_baud.h"
+#include "platform/serial_port.h"
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long msSince(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+// A pseudo-terminal pair: the port under test opens the slave by its path.
+class SerialPortTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    int master = -1, slave = -1;
+    char name[128] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    master_ = UniqueFd(master);
+    slave_ = UniqueFd(slave);  // kept open so the master never sees a hang-up
+    path_ = name;
+  }
+  SerialTimeouts quick(int constantMs) {
+    SerialTimeouts t;
+    t.readTotalMultiplierMs = 0;
+    t.readTotalConstantMs = constantMs;
+    t.readIntervalMs = 0;
+    return t;
+  }
+  UniqueFd master_, slave_;
+  std::string path_;
+};
+
+TEST_F(SerialPortTest, ExchangesBytesAtATrimmedBaudRate) {
+  SerialPort port;
+  port.open(path_, 9347);
+  EXPECT_EQ(lineBaud(master_.get()), 9347u);
+  port.setDtr(true);  // no modem lines on a pseudo-terminal: accepted quietly
+  port.setRts(false);
+  const std::array<std::uint8_t, 3> out{0x00, 0x55, 0xCC};
+  EXPECT_EQ(port.write(out), 3u);
+  std::array<std::uint8_t, 3> seen{};
+  ASSERT_EQ(::read(master_.get(), seen.data(), seen.size()), 3);
+  EXPECT_EQ(seen, out);
+
+  const std::uint8_t answer[] = {10, 33};
+  ASSERT_EQ(::write(master_.get(), answer, 2), 2);
+  port.setTimeouts(quick(500));
+  std::array<std::uint8_t, 4> in{};
+  EXPECT_EQ(port.read(in), 2u);  // short: the total time-out ends it
+  EXPECT_EQ(in[0], 10);
+  EXPECT_EQ(in[1], 33);
+}
+
+TEST_F(SerialPortTest, ReadGivesUpAfterTotalTimeout) {
+  SerialPort port;
+  port.open(path_, 9600);
+  port.setTimeouts(quick(150));
+  std::array<std::uint8_t, 1> in{};
+  auto t0 = Clock::now();
+  EXPECT_EQ(port.read(in), 0u);
+  EXPECT_GE(msSince(t0), 140);
+}
+
+TEST_F(SerialPortTest, IntervalTimeoutEndsAReadAfterTheLastByte) {
+  SerialPort port;
+  port.open(path_, 9600);
+  SerialTimeouts t;
+  t.readTotalMultiplierMs = 0;
+  t.readTotalConstantMs = 0;
+  t.readIntervalMs = 100;
+  port.setTimeouts(t);
+  const std::uint8_t b = 7;
+  ASSERT_EQ(::write(master_.get(), &b, 1), 1);
+  std::array<std::uint8_t, 8> in{};
+  EXPECT_EQ(port.read(in), 1u);
+}
+
+TEST_F(SerialPortTest, AbortEndsABlockedReadAtOnce) {
+  SerialPort port;
+  port.open(path_, 9600);
+  port.setTimeouts(quick(20000));
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    port.abortPendingIo();
+  });
+  std::array<std::uint8_t, 1> in{};
+  auto t0 = Clock::now();
+  EXPECT_EQ(port.read(in), 0u);
+  canceller.join();
+  EXPECT_LT(msSince(t0), 5000);
+  // The abort was for that read only: the next one waits again.
+  port.setTimeouts(quick(100));
+  t0 = Clock::now();
+  EXPECT_EQ(port.read(in), 0u);
+  EXPECT_GE(msSince(t0), 90);
+}
+
+TEST_F(SerialPortTest, ClearBuffersDropsPendingInput) {
+  SerialPort port;
+  port.open(path_, 9600);
+  const std::uint8_t junk[] = {1, 2, 3};
+  ASSERT_EQ(::write(master_.get(), junk, 3), 3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(port.inputCount(), 3u);
+  port.clearBuffers();
+  EXPECT_EQ(port.inputCount(), 0u);
+}
+
+TEST(SerialPortOpen, FailureNamesTheDeviceAndReason) {
+  SerialPort port;
+  try {
+    port.open("/dev/velmora-no-such-port", 9600);
+    FAIL() << "open succeeded";
+  } catch (const SerialPortError& e) {
+    std::string text = e.what();
+    EXPECT_NE(text.find("/dev/velmora-no-such-port"), std::string::npos) << text;
+    EXPECT_NE(text.find("No such file"), std::string::npos) << text;
+  }
+  EXPECT_FALSE(port.isOpen());
+}
+
+TEST(SerialPortOpen, LackOfRightsNamesTheDialoutGroup) {
+  std::string text = serialOpenFailureText("/dev/ttyUSB0", EACCES);
+  EXPECT_NE(text.find("/dev/ttyUSB0"), std::string::npos) << text;
+  EXPECT_NE(text.find("dialout"), std::string::npos) << text;
+}
+
+TEST(SerialPortOpen, NotATerminalIsRefused) {
+  SerialPort port;
+  EXPECT_THROW(port.open("/dev/null", 9600), SerialPortError);
+}
+
+TEST_F(SerialPortTest, SecondOpenOfTheSamePortIsRefusedAsInUse) {
+  SerialPort first, second;
+  first.open(path_, 9600);
+  try {
+    second.open(path_, 9600);
+    FAIL() << "second open succeeded";
+  } catch (const SerialPortError& e) {
+    EXPECT_NE(std::string(e.what()).find("in use"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace velmora

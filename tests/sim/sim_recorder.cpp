@@ -1,0 +1,279 @@
+#include "sim/sim_recorder.h"
+
+#include "link/block_crc.h"
+#include "platform/serial_baud.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace velmora::sim {
+namespace {
+
+constexpr std::uint8_t kAck = 0x55;
+constexpr std::uint8_t kRefuse = 0x33;
+constexpr std::uint8_t kEnd = 0xCC;
+constexpr int kAckWaitMs = 3000;
+constexpr int kByteWaitMs = 3000;
+
+}  // namespace
+
+std::map<std::uint8_t, SimCommand> SimModel::DefaultCommands() {
+  return {
+      {0, {SimForm::Prompt}},
+      {10, {SimForm::Ack}},
+      {12, {SimForm::NoAck}},
+      {9, {SimForm::Status}},
+      {13, {SimForm::Status}},
+      {28, {SimForm::Status}},
+      {18, {SimForm::AckStatus}},
+      {19, {SimForm::AckStatus}},
+      {8, {SimForm::AckedData, 4, false}},
+      {14, {SimForm::AckedData, 1, false}},
+      {20, {SimForm::AckedData, 2, true}},
+      {41, {SimForm::AckedData, 6, false}},
+      {95, {SimForm::BlockUpload}},
+  };
+}
+
+SimRecorder::SimRecorder(SimModel model) : model_(std::move(model)) {
+  int master = -1, slave = -1;
+  char name[128] = {};
+  if (openpty(&master, &slave, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+  master_ = UniqueFd(master);
+  // Held open so that the line never hangs up between the program's opens.
+  slave_ = UniqueFd(slave);
+  termios tio{};
+  tcgetattr(slave, &tio);
+  cfmakeraw(&tio);
+  tcsetattr(slave, TCSANOW, &tio);
+  path_ = name;
+  registers_.assign(static_cast<std::size_t>(model_.registerCount), 0);
+  thread_ = std::thread([this] { run(); });
+}
+
+SimRecorder::~SimRecorder() {
+  stop_.signal();
+  thread_.join();
+}
+
+void SimRecorder::SetAnswer(std::uint8_t command, std::vector<std::uint8_t> answer) {
+  std::lock_guard lock(mutex_);
+  answers_[command] = std::move(answer);
+}
+
+void SimRecorder::SetStatus(std::uint8_t command, std::uint8_t status) {
+  std::lock_guard lock(mutex_);
+  statuses_[command] = status;
+}
+
+std::vector<SimEvent> SimRecorder::Received() const {
+  std::lock_guard lock(mutex_);
+  return received_;
+}
+
+std::vector<std::uint8_t> SimRecorder::ReceivedBytes() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::uint8_t> bytes;
+  for (const auto& e : received_) bytes.push_back(e.byte);
+  return bytes;
+}
+
+std::vector<std::uint8_t> SimRecorder::SentBytes() const {
+  std::lock_guard lock(mutex_);
+  return sent_;
+}
+
+std::vector<SimDataWrite> SimRecorder::DataWrites(std::size_t atLeast) const {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, std::chrono::seconds(5), [&] { return writes_.size() >= atLeast; });
+  return writes_;
+}
+
+std::vector<std::uint8_t> SimRecorder::Uploaded(bool wait) const {
+  std::unique_lock lock(mutex_);
+  if (wait) changed_.wait_for(lock, std::chrono::seconds(5), [&] { return !uploaded_.empty(); });
+  return uploaded_;
+}
+
+std::vector<std::uint8_t> SimRecorder::Registers() const {
+  std::lock_guard lock(mutex_);
+  return registers_;
+}
+
+void SimRecorder::ClearLog() {
+  std::lock_guard lock(mutex_);
+  received_.clear();
+  sent_.clear();
+  writes_.clear();
+  uploaded_.clear();
+}
+
+// The next byte from the program, -1 on time-out, -2 when the recorder stops.
+int SimRecorder::next(int timeoutMs) {
+  for (;;) {
+    pollfd p[2] = {{master_.get(), POLLIN, 0}, {stop_.fd(), POLLIN, 0}};
+    int r = ::poll(p, 2, timeoutMs);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 || (p[1].revents & POLLIN)) return -2;
+    if (r == 0) return -1;
+    std::uint8_t b = 0;
+    ssize_t n = ::read(master_.get(), &b, 1);
+    if (n != 1) continue;
+    std::lock_guard lock(mutex_);
+    received_.push_back({std::chrono::steady_clock::now(), b});
+    ++receivedCount_;
+    return b;
+  }
+}
+
+void SimRecorder::send(std::vector<std::uint8_t> bytes) {
+  if (faults.silent.load()) return;
+  {
+    std::lock_guard lock(mutex_);
+    const int stall = faults.stallAfterBytes.load();
+    if (stall >= 0 && receivedCount_ > stall) return;
+    sent_.insert(sent_.end(), bytes.begin(), bytes.end());
+  }
+  if (int delay = faults.answerDelayMs.load(); delay > 0) stop_.wait(delay);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(master_.get(), bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void SimRecorder::run() {
+  for (;;) {
+    const int b = next(-1);
+    if (b == -2) return;
+    if (b < 0) continue;
+    // At a wrong line rate the recorder hears only noise.
+    if (faults.silent.load() || (model_.baud != 0 && lineBaud(master_.get()) != model_.baud)) continue;
+    handle(static_cast<std::uint8_t>(b));
+  }
+}
+
+bool SimRecorder::waitAck() { return next(kAckWaitMs) == kAck; }
+
+std::vector<std::uint8_t> SimRecorder::answerFor(std::uint8_t cmd) {
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = answers_.find(cmd); it != answers_.end()) return it->second;
+  }
+  switch (cmd) {
+    case 10:
+      return {model_.typeCode, model_.productionNumber, static_cast<std::uint8_t>(model_.serial & 0xFF),
+              static_cast<std::uint8_t>(model_.serial >> 8)};
+    case 12:
+      return {2};
+    default:
+      return {};
+  }
+}
+
+void SimRecorder::handle(std::uint8_t cmd) {
+  auto found = model_.commands.find(cmd);
+  if (found == model_.commands.end()) return;
+  const SimCommand& c = found->second;
+  if (faults.corruptEchoOf.load() == cmd) {
+    send({static_cast<std::uint8_t>(cmd ^ 0x01)});
+    return;
+  }
+  std::uint8_t status = kAck;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = statuses_.find(cmd); it != statuses_.end()) status = it->second;
+  }
+  if (faults.refuseCommand.load() == cmd) status = kRefuse;
+
+  switch (c.form) {
+    case SimForm::Ignore:
+      return;
+    case SimForm::Prompt:
+      send({cmd, kAck});
+      return;
+    case SimForm::NoAck: {
+      auto answer = answerFor(cmd);
+      answer.insert(answer.begin(), cmd);
+      send(answer);
+      return;
+    }
+    case SimForm::Ack:
+      send({cmd});
+      if (waitAck()) send(answerFor(cmd));
+      return;
+    case SimForm::Status:
+      send({cmd, status});
+      return;
+    case SimForm::AckStatus:
+      send({cmd});
+      if (waitAck()) send({status});
+      return;
+    case SimForm::AckedData:
+      ackedData(cmd, c);
+      return;
+    case SimForm::BlockUpload:
+      send({cmd});
+      if (waitAck()) blockUpload();
+      return;
+  }
+}
+
+void SimRecorder::ackedData(std::uint8_t cmd, const SimCommand& c) {
+  send({cmd});
+  if (!waitAck()) return;
+  SimDataWrite write{cmd, {}, {}};
+  for (int i = 1; i <= c.dataLength; ++i) {
+    const int b = next(kByteWaitMs);
+    if (b < 0) return;
+    const auto byte = static_cast<std::uint8_t>(b);
+    send({faults.corruptDataEchoAt.load() == i ? static_cast<std::uint8_t>(byte ^ 0x01) : byte});
+    const int t = next(kByteWaitMs);
+    if (t < 0) return;
+    write.data.push_back(byte);
+    write.terminators.push_back(static_cast<std::uint8_t>(t));
+    if (t != kAck && t != kEnd) return;
+    if (c.readBack) send({byte});
+    if (t == kEnd) break;
+  }
+  std::lock_guard lock(mutex_);
+  writes_.push_back(std::move(write));
+  changed_.notify_all();
+}
+
+void SimRecorder::blockUpload() {
+  std::uint32_t count = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int b = next(kByteWaitMs);
+    if (b < 0) return;
+    count |= static_cast<std::uint32_t>(b) << shift;
+  }
+  std::vector<std::uint8_t> data;
+  std::vector<std::uint8_t> block;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const int b = next(kByteWaitMs);
+    if (b < 0) return;
+    block.push_back(static_cast<std::uint8_t>(b));
+    if (block.size() < 256) continue;
+    std::uint16_t crc = BlockCrc16(block);
+    if (faults.corruptBlockCrc.load() == static_cast<int>(data.size() / 256)) crc ^= 0xFFFF;
+    send({static_cast<std::uint8_t>(crc & 0xFF), static_cast<std::uint8_t>(crc >> 8)});
+    if (!waitAck()) return;
+    send({kAck});
+    data.insert(data.end(), block.begin(), block.end());
+    block.clear();
+  }
+  data.insert(data.end(), block.begin(), block.end());
+  if (next(kByteWaitMs) != kEnd) return;
+  std::lock_guard lock(mutex_);
+  uploaded_ = std::move(data);
+  changed_.notify_all();
+}
+
+}  // namespace velmora::sim
