@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/pending_edition.h"
+#include "core/application_type.h"
 
 namespace velmora {
 
