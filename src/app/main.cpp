@@ -1,22 +1,50 @@
 #include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/global_variables.h"
 #include "core/startup.h"
+#include "core/ui/about_form.h"
+#include "platform/paths.h"
+#include "platform/settings_store.h"
+#include "shell/menu_model.h"
 #include "shell/ui/main_window.h"
 
 namespace {
 
 // With VELMORA_SCREENSHOT=path the program saves a picture of its main window
 // once it is shown and ends, so the window can be looked at without a display.
+// The picture shows the caption above the window (there may be no window manager
+// to draw one) and the top-level boxes open at that moment over its middle.
+QImage WindowPicture(QWidget& window) {
+  const QPixmap body = window.grab();
+  const int captionHeight = 28;
+  QImage picture(body.width(), body.height() + captionHeight, QImage::Format_RGB32);
+  picture.fill(QColor(0x2B, 0x57, 0x9A));
+  QPainter painter(&picture);
+  painter.setPen(Qt::white);
+  painter.drawText(QRect(8, 0, body.width() - 16, captionHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                   window.windowTitle());
+  painter.drawPixmap(0, captionHeight, body);
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top == &window || !top->isVisible() || !qobject_cast<QDialog*>(top)) continue;
+    const QPixmap box = top->grab();
+    painter.drawPixmap((picture.width() - box.width()) / 2, (picture.height() - box.height()) / 2, box);
+  }
+  return picture;
+}
+
 void ScreenshotAndQuitWhenAsked(QWidget& window) {
   const char* path = std::getenv("VELMORA_SCREENSHOT");
   if (!path || !*path) return;
   const QString file = QString::fromLocal8Bit(path);
   QTimer::singleShot(1000, &window, [&window, file] {
-    const bool saved = window.grab().save(file, "PNG");
+    const bool saved = WindowPicture(window).save(file, "PNG");
     if (!saved) std::fprintf(stderr, "Cannot write the screenshot %s\n", file.toLocal8Bit().constData());
     QApplication::exit(saved ? 0 : 1);
   });
@@ -27,9 +55,18 @@ void ScreenshotAndQuitWhenAsked(QWidget& window) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Velmora");
-  velmora::StartApplication(velmora::VelmoraValidLoggerTypes(), velmora::kBuildApplicationType);
-  velmora::MainWindow window;
+  using namespace velmora;
+  StartApplication(VelmoraValidLoggerTypes(), kBuildApplicationType);
+  const std::string name(ApplicationName(gApplicationType));
+  platform::SettingsStore registry(name);
+  platform::AddApplicationPathToRegistry(registry);
+
+  MainWindow window;
+  window.FormCreate(registry, platform::DataRoot(), std::vector<std::string>(argv, argv + argc));
   window.show();
+  // The about box shows itself for a few seconds and stays in the Help menu.
+  TAboutForm about(QString::fromStdString(name), QString::fromStdString(AboutTitle()),
+                   gApplicationType == atPellam ? nullptr : window.menu(MenuId::Help), &window);
   ScreenshotAndQuitWhenAsked(window);
   return QApplication::exec();
 }

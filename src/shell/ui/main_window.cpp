@@ -9,11 +9,19 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QThread>
 
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
 #include "core/startup.h"
+#include "core/ui/new_rec_form.h"
+#include "platform/settings_store.h"
+#include "shell/ui/settings_gui.h"
 #include "core/ui/wizard_handler_form.h"
 
 namespace velmora {
@@ -121,6 +129,18 @@ void MainWindow::HandleMenuItem(MenuId id) {
     case MenuId::WindowCascade: mdi_->cascadeSubWindows(); return;
     case MenuId::WindowTile: mdi_->tileSubWindows(); return;
     case MenuId::FileExit: close(); return;
+    case MenuId::FileNewRecorderType:
+      if (form_) {
+        ChooseRecorderType();
+        return;
+      }
+      break;
+    case MenuId::SettingsOptions:
+      if (form_) {
+        ShowProgramSettings();
+        return;
+      }
+      break;
     default: break;
   }
   if (onMenuItem && onMenuItem(id)) return;
@@ -168,6 +188,7 @@ void MainWindow::setMenuContext(const MenuContext& context) {
 }
 
 void MainWindow::RefreshMenus() {
+  if (form_) FillContextFromRecorder(context_);
   if (contextSource_) contextSource_(context_);
   context_.hasChildWindows = !mdi_->subWindowList().isEmpty();
   ApplyMenuState(ComputeMenuState(context_));
@@ -205,12 +226,98 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   const std::string name = QApplication::applicationName().isEmpty()
                                ? std::string("Velmora")
                                : QApplication::applicationName().toStdString();
-  if (!AskMayClose(closeState_, name, {ask_, closePort_, logClosed_})) {
+  if (!AskMayClose(CurrentCloseState(), name, {ask_, closePort_, logClosed_})) {
     event->ignore();
     return;
   }
   if (onClose_) onClose_();
+  if (form_) form_->FormClose();
   event->accept();
+}
+
+CloseState MainWindow::CurrentCloseState() const {
+  if (!form_) return closeState_;
+  CloseState state = closeState_;
+  state.connected = state.connected || gConnected;
+  state.type0OldSerial = state.type0OldSerial || (CurrentLogger().TypeNr() == TarvikZellNr && gType0OldSerial);
+  state.cableReset = gCableResetTypes[CurrentLogger().TypeNr()];
+  return state;
+}
+
+void MainWindow::FormCreate(platform::SettingsStore& registry, const std::filesystem::path& dir,
+                            const std::vector<std::string>& arguments) {
+  registry_ = &registry;
+  form_ = std::make_unique<TMainForm>(registry, dir, *this);
+  if (gApplicationType != atPellam) showMaximized();
+  for (int panel : {kPanelMessage, kPanelSequence, kPanelPort}) SetPanelText(panel, {});
+  form_->FormCreate(arguments);
+  UpdateStatusBarConnectionInfo(false);
+  SetPanelText(kPanelBattery, {});
+}
+
+void MainWindow::FillContextFromRecorder(MenuContext& c) const {
+  const TCurrentLogger& logger = CurrentLogger();
+  const TLoggerType type = logger.TypeNr();
+  c.model = type;
+  c.firmware = logger.RecVersion();
+  c.edition = gApplicationType;
+  c.productionMode = gProductionMode;
+  c.connected = gConnected;
+  c.recorderSelected = !logger.RecorderNotSelected;
+  c.sequenceSelected = logger.SequenceSelected();
+  c.typeChosen = form_->typeChosen;
+  c.heartType = logger.IsHeartType();
+  c.tiltCompType = logger.IsTiltCompType();
+  c.batteryReplaceable = logger.IsBatteryReplaceable();
+  c.continuousMinVersion = gContinuousMinVersion[type];
+  c.continuousSupported = gContinuousMinVersion[type] != 255 && logger.RecVersion() >= gContinuousMinVersion[type];
+  c.indRam = gIndRamTypes[type];
+  c.cableReset = gCableResetTypes[type];
+  c.pressureModel = gPressureTypes[type];
+  c.subTypeActive = logger.SubTypeActive();
+}
+
+bool MainWindow::ChooseRecorderType() {
+  TLoggerType type = CurrentLogger().TypeNr();
+  if (!TNewRecForm::GetRecorderType(type, this)) return false;
+  form_->SelectRecorderType(type, true);
+  if (type == QbxWiskHRTNr) {
+    gType19Fw30 = true;
+    CurrentLogger().SetRecVersion(30);
+  }
+  RefreshMenus();
+  return true;
+}
+
+void MainWindow::ShowProgramSettings() {
+  TSettingsGUI dialog(*registry_, form_->typeIni, [this] { form_->WriteTypeIniFile(); }, this);
+  dialog.ShowModal();
+}
+
+void MainWindow::SetCaptionText(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+
+void MainWindow::SetPanel(int index, const std::string& text) { SetPanelText(index, QString::fromStdString(text)); }
+
+void MainWindow::WMStartupConnection() {
+  if (!registry_) return;
+  auto ask = askStartupQuestion ? askStartupQuestion : [this] {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(ApplicationName(gApplicationType).data()),
+                    QString::fromUtf8(kStartupQuestion), QMessageBox::Yes | QMessageBox::No, this);
+    auto* remember = new QCheckBox(QString::fromUtf8(kRememberSetting));
+    box.setCheckBox(remember);
+    const bool yes = box.exec() == QMessageBox::Yes;
+    return RememberAnswer{yes, remember->isChecked()};
+  };
+  const StartupDecision decision =
+      DecideStartupConnection(registry_->ReadInteger("Connection Wizard", "Startup", 0), ask);
+  if (decision.store) registry_->WriteInteger("Connection Wizard", "Startup", *decision.store);
+  switch (decision.action) {
+    case StartupAction::RunConnectionWizard: HandleMenuItem(MenuId::WizardConnection); break;
+    case StartupAction::OpenPort:
+      if (onOpenPort) onOpenPort();
+      break;
+    case StartupAction::None: break;
+  }
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -218,7 +325,14 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   QMetaObject::invokeMethod(
-      this, [this] { if (onStartupConnection) onStartupConnection(); }, Qt::QueuedConnection);
+      this,
+      [this] {
+        if (onStartupConnection)
+          onStartupConnection();
+        else if (form_ && gApplicationType != atPellam)
+          WMStartupConnection();
+      },
+      Qt::QueuedConnection);
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
@@ -248,6 +362,7 @@ void MainWindow::WMStatusBar(int index, const QString& text) {
 
 void MainWindow::WMRecorderTypeFound(int model) {
   CloseAllChildren();
+  if (form_ && IsLoggerTypeOrdinal(model)) form_->SelectRecorderType(TLoggerType(model), true);
   if (onRecorderTypeFound) onRecorderTypeFound(model);
 }
 
