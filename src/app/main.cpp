@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/startup.h"
 #include "core/ui/about_form.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
   using namespace velmora;
   StartApplication(VelmoraValidLoggerTypes(), kBuildApplicationType);
   const std::string name(ApplicationName(gApplicationType));
+  SetProgramEventLog(
+      std::make_unique<EventLog>(EventLog::ProgramSetup(name, FormatSettings::FromUserLocale())));
   platform::SettingsStore registry(name);
   platform::AddApplicationPathToRegistry(registry);
 

@@ -124,7 +124,9 @@ int TSettingsGUI::ShowModal() {
   ZeroPressureChk->setVisible(gPressureTypes[type] && !(gHasSubType[type] && logger.SubTypeActive()) &&
                               !(gApplicationType == atQuorra && logger.RecorderNotSelected));
   ZeroConductivityChk->setVisible(type == QBXCTDNr || type == QBXLogicCTDNr || type == TarvikCTDnr);
-  ShowPage(PageControl1->currentIndex());
+  // Every page shows the stored values, also those the user does not open, since
+  // OK stores the update, start-up and conversion pages in any case.
+  for (int page = 0; page < kPageCount; ++page) ShowPage(page);
   gSettingsPageChanged.fill(false);
   PageControl1->setCurrentIndex(kNmsPage);
   ShowPage(kNmsPage);
