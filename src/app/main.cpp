@@ -11,6 +11,7 @@
 #include "core/global_variables.h"
 #include "core/startup.h"
 #include "core/ui/about_form.h"
+#include "core/ui/qt_message_box.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "shell/menu_model.h"
@@ -65,11 +66,14 @@ int main(int argc, char** argv) {
   platform::AddApplicationPathToRegistry(registry);
 
   MainWindow window;
+  SetMessageBoxService(std::make_shared<QtMessageBox>(&window));
   window.FormCreate(registry, platform::DataRoot(), std::vector<std::string>(argv, argv + argc));
   window.show();
   // The about box shows itself for a few seconds and stays in the Help menu.
   TAboutForm about(QString::fromStdString(name), QString::fromStdString(AboutTitle()),
                    gApplicationType == atPellam ? nullptr : window.menu(MenuId::Help), &window);
   ScreenshotAndQuitWhenAsked(window);
-  return QApplication::exec();
+  const int result = QApplication::exec();
+  SetMessageBoxService(std::make_shared<HeadlessMessageBox>());  // no Qt box after the window
+  return result;
 }

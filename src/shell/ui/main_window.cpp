@@ -16,6 +16,7 @@
 
 #include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "core/startup.h"
@@ -29,27 +30,6 @@ namespace velmora {
 namespace {
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-// The program's boxes on the GUI thread, with its flags and results.
-int QtAsk(QWidget* parent, std::string_view caption, std::string_view text, unsigned flags) {
-  QMessageBox box(parent);
-  box.setWindowTitle(Q(caption));
-  box.setText(Q(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-  switch (flags & 0xF0) {
-    case kMbIconWarning: box.setIcon(QMessageBox::Warning); break;
-    case kMbIconQuestion: box.setIcon(QMessageBox::Question); break;
-    case kMbIconInformation: box.setIcon(QMessageBox::Information); break;
-    case kMbIconError: box.setIcon(QMessageBox::Critical); break;
-    default: break;
-  }
-  if ((flags & 0xF) == kMbOkCancel) {
-    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok ? kIdOk : 2;
-  }
-  box.setStandardButtons(QMessageBox::Ok);
-  box.exec();
-  return kIdOk;
-}
 
 }  // namespace
 
@@ -71,8 +51,8 @@ MainWindow::MainWindow(QWidget* parent)
   setCentralWidget(mdi_);
   setWindowTitle(QString::fromStdString(applicationTitle()));
   resize(1024, 700);
-  ask_ = [this](std::string_view caption, std::string_view text, unsigned flags) {
-    return QtAsk(this, caption, text, flags);
+  ask_ = [](std::string_view caption, std::string_view text, unsigned flags) {
+    return ShowMessageBox(caption, text, flags);
   };
   BuildMenus();
   BuildStatusBar();
