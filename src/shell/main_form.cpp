@@ -13,6 +13,7 @@
 #include "core/startup.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
+#include "shell/format_choices.h"
 #include "shell/main_window_texts.h"
 
 namespace velmora {
@@ -173,6 +174,14 @@ bool TMainForm::UseUserDataPath() {
   return true;
 }
 
+bool TMainForm::TestPath(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (std::filesystem::is_directory(path)) return true;
+  view_.ShowError("There was an error creating the path:\r" + path.string());
+  return false;
+}
+
 void TMainForm::AllocateRegisterBuffers() {
   const TCurrentLogger& logger = CurrentLogger();
   const std::size_t registers = logger.GetMaxIndSize();
@@ -271,11 +280,13 @@ void TMainForm::WriteTypeIniFile() {
   if (TypeIniFileName.empty()) return;
   typeIni.UserDataPath = UserDataPath;
   typeIni.UserDefOn = CurrentLogger().UserDefOn();
+  typeIni.formats = CollectFormatChoices(typeIni.formats);
   velmora::WriteTypeIniFile(TypeIniFileName, typeIni, TypeContext());
 }
 
 void TMainForm::ReadTypeIniFile(bool readMeasurementDefinition) {
   velmora::ReadTypeIniFile(TypeIniFileName, typeIni, TypeContext(), readMeasurementDefinition);
+  ApplyFormatChoices(typeIni.formats);
 }
 
 void TMainForm::WriteRecIniFile() {

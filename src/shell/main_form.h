@@ -28,6 +28,7 @@ class MainFormView {
   virtual void RefreshMenus() = 0;
   // The box wizard is named after the model's connection.
   virtual void SetConnectionWizardCaption(const std::string& caption) = 0;
+  virtual void ShowError(const std::string& text) = 0;
 };
 
 // The hidden production mode: a registry value, or the keyword as first argument.
@@ -59,6 +60,8 @@ class TMainForm {
   void SelectRecorderType(TLoggerType type, bool closeChildren);
   void ChangeTypeFolder(bool readMeasurementDefinition);
   bool UseUserDataPath();
+  // True when the folder exists or can be made; otherwise says so in an error box.
+  bool TestPath(const std::filesystem::path& path);
   void AllocateRegisterBuffers();
   void SetDefaultRecVersion();
   void ResetFirmwareFlags();

@@ -8,6 +8,7 @@
 #include "core/startup.h"
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"
+#include "shell/retrieve_question.h"
 #include "shell/startup_connection.h"
 #include "temp_dir.h"
 
@@ -23,6 +24,8 @@ struct RecordingView : MainFormView {
   void SetPanel(int index, const std::string& text) override { panels[index] = text; }
   void RefreshMenus() override { ++menuRefreshes; }
   void SetConnectionWizardCaption(const std::string& c) override { wizardCaption = c; }
+  void ShowError(const std::string& text) override { errors.push_back(text); }
+  std::vector<std::string> errors;
 };
 
 class MainFormTest : public ::testing::Test {
@@ -162,6 +165,58 @@ TEST_F(MainFormTest, UserDataFolderIsUsedWhenOnAndDroppedWhenItCannotBeMade) {
   dir.WriteText("file-not-folder", "x");
   EXPECT_FALSE(form.UseUserDataPath());
   EXPECT_FALSE(CurrentLogger().UserDefOn());
+}
+
+TEST_F(MainFormTest, TestPathMakesTheFolderOrSaysWhyNot) {
+  auto registry = Registry();
+  TMainForm form(registry, dir.path(), view);
+  EXPECT_TRUE(form.TestPath(dir.path() / "a" / "b"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "a" / "b"));
+  dir.WriteText("plain", "x");
+  EXPECT_FALSE(form.TestPath(dir.path() / "plain"));
+  ASSERT_EQ(view.errors.size(), 1u);
+  EXPECT_EQ(view.errors[0], "There was an error creating the path:\r" + (dir.path() / "plain").string());
+}
+
+TEST_F(MainFormTest, UnitsOfTheTypeIniBecomeTheProgramsUnitsAndGoBack) {
+  auto registry = Registry();
+  platform::IniFile ini((dir.path() / (std::string(gTypeFileNames[QBXCTDNr]) + ".ini")));
+  ini.WriteInteger("Formats", "TU", 1);
+  ini.WriteInteger("Formats", "PD", 3);
+  ini.WriteInteger("Formats", "FS", 1);
+  ini.UpdateFile();
+  TMainForm form(registry, dir.path(), view);
+  form.FormCreate({"velmora"});
+  EXPECT_EQ(gUnitsT.FType, eFahrenheit);
+  EXPECT_EQ(gUnitsP.FDecimals, 3);
+  gUnitsS.FSalDecimals = 4;
+  form.WriteTypeIniFile();
+  const platform::IniFile after(form.TypeIniFileName);
+  EXPECT_EQ(after.ReadInteger("Formats", "SD", 0), 4);
+  EXPECT_EQ(after.ReadInteger("Formats", "D&TT", 0), 1);
+}
+
+TEST(RetrieveQuestion, StoredAnswerOrAskedWithRemember) {
+  int asked = 0, written = 0;
+  RememberAnswer next{true, false};
+  auto ask = [&] {
+    ++asked;
+    return next;
+  };
+  auto write = [&] { ++written; };
+  int state = 0;
+  EXPECT_TRUE(AskRetrieveRecorderData(state, ask, write));
+  state = 1;
+  EXPECT_FALSE(AskRetrieveRecorderData(state, ask, write));
+  EXPECT_EQ(asked, 0);
+  state = 2;
+  EXPECT_TRUE(AskRetrieveRecorderData(state, ask, write));
+  EXPECT_EQ(state, 2);
+  EXPECT_EQ(written, 0);
+  next = {false, true};
+  EXPECT_FALSE(AskRetrieveRecorderData(state, ask, write));
+  EXPECT_EQ(state, 1);
+  EXPECT_EQ(written, 1);
 }
 
 TEST(StartupConnection, StoredChoiceAndQuestion) {

@@ -276,6 +276,8 @@ void MainWindow::ShowProgramSettings() {
 
 void MainWindow::SetCaptionText(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
 
+void MainWindow::ShowError(const std::string& text) { ask_("", text, kMbOk | kMbIconError | kMbSetForeground); }
+
 void MainWindow::SetPanel(int index, const std::string& text) { SetPanelText(index, QString::fromStdString(text)); }
 
 void MainWindow::WMStartupConnection() {

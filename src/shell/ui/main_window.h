@@ -88,6 +88,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void SetCaptionText(const std::string& caption) override;
   void SetPanel(int index, const std::string& text) override;
   void SetConnectionWizardCaption(const std::string& caption) override { connectionWizardCaption_ = caption; }
+  void ShowError(const std::string& text) override;
   const std::string& connectionWizardCaption() const { return connectionWizardCaption_; }
 
   // Worker messages
