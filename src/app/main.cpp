@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <algorithm>
 #include <QDialog>
 #include <QImage>
 #include <QPainter>
@@ -33,10 +34,19 @@ QImage WindowPicture(QWidget& window) {
   painter.drawText(QRect(8, 0, body.width() - 16, captionHeight), Qt::AlignVCenter | Qt::AlignLeft,
                    window.windowTitle());
   painter.drawPixmap(0, captionHeight, body);
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top == &window || !top->isVisible() || !qobject_cast<QDialog*>(top)) continue;
+  // Questions first, the about box (which stays on top) over them.
+  QList<QWidget*> boxes;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top != &window && top->isVisible() && qobject_cast<QDialog*>(top)) boxes.append(top);
+  std::stable_sort(boxes.begin(), boxes.end(), [](QWidget* a, QWidget* b) {
+    return (a->windowFlags() & Qt::WindowStaysOnTopHint) < (b->windowFlags() & Qt::WindowStaysOnTopHint);
+  });
+  int offset = 0;
+  for (QWidget* top : boxes) {
     const QPixmap box = top->grab();
-    painter.drawPixmap((picture.width() - box.width()) / 2, (picture.height() - box.height()) / 2, box);
+    painter.drawPixmap((picture.width() - box.width()) / 2 + offset, (picture.height() - box.height()) / 2 + offset,
+                       box);
+    offset += 40;
   }
   return picture;
 }
