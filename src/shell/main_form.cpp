@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/current_logger.h"
+#include "core/date_time_text.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
@@ -15,6 +16,7 @@
 #include "platform/settings_store.h"
 #include "shell/format_choices.h"
 #include "shell/main_window_texts.h"
+#include "shell/register_file_readers.h"
 
 namespace velmora {
 
@@ -275,6 +277,25 @@ std::string TMainForm::Caption() const {
 }
 
 void TMainForm::RefreshCaption() { view_.SetCaptionText(Caption()); }
+
+bool TMainForm::ReadRIDFile(const std::filesystem::path& file) {
+  if (!ReadRegisterFile(file, CurrentLogger().TypeNr(), gRidImage)) return false;
+  if (const auto saved = FileModificationTime(file))
+    gRidFilePcTime = FormatDateTime("ddddd tt", *saved, FormatSettings::FromUserLocale());
+  return true;
+}
+
+bool TMainForm::ReadMIDFile(const std::filesystem::path& file) {
+  return ReadRegisterFile(file, CurrentLogger().TypeNr(), gMidImage);
+}
+
+bool TMainForm::ReadMEDFile(const std::filesystem::path& file) {
+  return ReadRegisterFile(file, CurrentLogger().TypeNr(), gMedImage);
+}
+
+bool TMainForm::ReadRBDFile(const std::filesystem::path& file) {
+  return ReadRegisterFile(file, CurrentLogger().TypeNr(), gRbdImage);
+}
 
 void TMainForm::WriteTypeIniFile() {
   if (TypeIniFileName.empty()) return;

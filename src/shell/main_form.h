@@ -66,6 +66,12 @@ class TMainForm {
   void SetDefaultRecVersion();
   void ResetFirmwareFlags();
 
+  // Register files into the images; false when the file does not exist.
+  bool ReadRIDFile(const std::filesystem::path& file);
+  bool ReadMIDFile(const std::filesystem::path& file);
+  bool ReadMEDFile(const std::filesystem::path& file);
+  bool ReadRBDFile(const std::filesystem::path& file);
+
   void WriteTypeIniFile();
   void ReadTypeIniFile(bool readMeasurementDefinition);
   void WriteRecIniFile();
@@ -82,6 +88,7 @@ class TMainForm {
   std::string TypeIniFileName, TemplateListFileName;
   std::string UserDataPath;
   std::string DataFileName, RecorderFileName;
+  std::string gRidFilePcTime;  // when the RID file was saved, as the reports show it
   uint32_t LastUplMeasNr = 0;
   bool typeChosen = false;  // a type was chosen since start-up (menu captions differ)
   TypeIniSettings typeIni;

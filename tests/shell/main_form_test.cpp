@@ -196,6 +196,21 @@ TEST_F(MainFormTest, UnitsOfTheTypeIniBecomeTheProgramsUnitsAndGoBack) {
   EXPECT_EQ(after.ReadInteger("Formats", "D&TT", 0), 1);
 }
 
+TEST_F(MainFormTest, RecorderFilesLoadIntoTheirImages) {
+  auto registry = Registry();
+  TMainForm form(registry, dir.path(), view);
+  form.FormCreate({"velmora"});  // model 5
+  std::vector<uint8_t> old(gMaxIndOldType5, 0);
+  old[0] = 0x42;
+  EXPECT_TRUE(form.ReadRIDFile(dir.Write("T1.RID", old)));
+  EXPECT_EQ(gRidImage[1], 0x42);
+  EXPECT_TRUE(gOldFwType5);
+  EXPECT_FALSE(form.gRidFilePcTime.empty());
+  EXPECT_TRUE(form.ReadMIDFile(dir.Write("1T1.MID", {7})));
+  EXPECT_EQ(gMidImage[1], 7);
+  EXPECT_FALSE(form.ReadRBDFile(dir / "none.RBD"));
+}
+
 TEST(RetrieveQuestion, StoredAnswerOrAskedWithRemember) {
   int asked = 0, written = 0;
   RememberAnswer next{true, false};
