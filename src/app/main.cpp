@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <clocale>
+
 #include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/startup.h"
@@ -66,6 +68,9 @@ void ScreenshotAndQuitWhenAsked(QWidget& window) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt adopts the user's locale; numbers in files are written by our own writers with explicit
+  // format settings, so the C library must keep the point as its decimal separator.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Velmora");
   using namespace velmora;
   StartApplication(VelmoraValidLoggerTypes(), kBuildApplicationType);
