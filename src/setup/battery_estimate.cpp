@@ -187,10 +187,6 @@ double HoursBetween(double from, double to) {
   return std::trunc(d) * 24 + Frac(d) * 24;
 }
 
-// Rounds in a row in which the memory may stay unchanged before the replay
-// is given up: a sequence that stores nothing never reaches the bytes used.
-constexpr int64_t kMaxIdleRounds = int64_t(16) * 65536;
-
 }  // namespace
 
 void EstimateReplay::startPoint() {
@@ -363,8 +359,10 @@ void EstimateReplay::run() {
   memory_ = (r_.type == 29 || r_.type == 37) ? 1.0L : 0.0L;
   step_ = 1;
   current_ = est_.sequence[1] == 0 ? 1 : est_.sequence[1];
-  int64_t idle = 0;
+  // A whole cycle of the sequence that stores nothing never reaches the
+  // bytes used: the replay stops there (the logic models have their limit).
   const bool guarded = !r_.isLogicType();
+  long double cycleMemory = -1;
   while (true) {
     if (stop_) {
       setTexts();
@@ -374,17 +372,17 @@ void EstimateReplay::run() {
     S_ = r_.sleepCurrent() * t_->Seconds / 3600 + r_.AWake * t_->HmsSum;
     if (r_.type == 3 && r_.type3Fw30Mode1) S_ = 0.57 * t_->Seconds / 3600 + 0.00342 * t_->HmsSum;
     dT_ = t_->Seconds / 86400.0;
-    const long double memoryBefore = memory_;
     stepRule();
-    if (guarded) {
-      idle = memory_ != memoryBefore ? 0 : idle + 1;
-      if (idle > kMaxIdleRounds) limit_ = true;  // nothing stored any more: stop where it is
-    }
     if (!(memory_ < in_.MemoryUsed && !limit_)) {
       stop_ = true;
       computeResults();
     }
+    const uint8_t stepBefore = step_;
     advanceStep();
+    if (guarded && step_ < stepBefore) {  // the sequence begins again
+      if (memory_ == cycleMemory) limit_ = true;
+      cycleMemory = memory_;
+    }
   }
 }
 

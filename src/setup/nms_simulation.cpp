@@ -20,10 +20,6 @@ bool NoSaveAtIntervalEnd(int type) {
   }
 }
 
-// Passes in a row that may change nothing before the run is given up: more
-// than a whole sequence of the largest counts.
-constexpr int64_t kMaxIdlePasses = int64_t(kSequenceSteps + 2) * 65536;
-
 }  // namespace
 
 NmsSimulator::NmsSimulator(const TCalcRecorder& recorder, const TNmsCalcInputs& inputs)
@@ -245,16 +241,21 @@ TNmsSimulation NmsSimulator::run() {
     return out_;
   }
   prepare();
-  int64_t idle = 0;
+  // A whole cycle of the sequence that uses neither energy nor memory would
+  // repeat for ever: the run ends there.
+  long double cycleEnergy = -1, cycleMemory = -1;
+  int32_t lastCycle = cycle_;
   while (!done_) {
-    const long double energyBefore = energy_, memoryBefore = memory_;
     S_ = sleepShare();
     measure();
     if (inInterval_ >= interval().N) endOfInterval();
     checkEvents();
-    const bool moved = energy_ != energyBefore || memory_ != memoryBefore;
-    idle = moved ? 0 : idle + 1;
-    if (idle > kMaxIdlePasses) done_ = true;  // a definition that uses nothing never ends otherwise
+    if (cycle_ != lastCycle) {
+      if (energy_ == cycleEnergy && memory_ == cycleMemory) done_ = true;
+      cycleEnergy = energy_;
+      cycleMemory = memory_;
+      lastCycle = cycle_;
+    }
   }
   extraTransmissions();
   weeklyUse();
