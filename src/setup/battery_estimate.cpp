@@ -356,22 +356,34 @@ void EstimateReplay::run() {
   rsac_ = in_.RsacCount;
   sar_ = src_.calcSar;
   startPoint();
-  memory_ = (r_.type == 29 || r_.type == 37) ? 1.0L : 0.0L;
+  memory_ = (r_.type == 29 || r_.type == 37) ? 1.0 : 0.0;
   step_ = 1;
   current_ = est_.sequence[1] == 0 ? 1 : est_.sequence[1];
   // A whole cycle of the sequence that stores nothing never reaches the
   // bytes used: the replay stops there (the logic models have their limit).
   const bool guarded = !r_.isLogicType();
-  long double cycleMemory = -1;
+  double cycleMemory = -1;
+  // The sleep energy, length and burst of each interval type, once.
+  std::array<double, 7> sleep{}, length{};
+  std::array<int, 7> bursts{};
+  for (int i = 0; i < 7; ++i) {
+    const TCalcInterval& t = est_.intervals[i];
+    sleep[i] = (r_.type == 3 && r_.type3Fw30Mode1) ? 0.57 * t.Seconds / 3600 + 0.00342 * t.HmsSum
+                                                    : r_.sleepCurrent() * t.Seconds / 3600 + r_.AWake * t.HmsSum;
+    length[i] = t.Seconds / 86400.0;
+    const uint8_t burstIndex = t.Settings.BurstIndex;
+    bursts[i] = r_.supportsBurst() && burstIndex != 0 ? r_.burstMeasurements(burstIndex) : 0;
+  }
   while (true) {
     if (stop_) {
       setTexts();
       return;
     }
-    t_ = &est_.intervals[std::clamp<int>(current_, 1, 7) - 1];
-    S_ = r_.sleepCurrent() * t_->Seconds / 3600 + r_.AWake * t_->HmsSum;
-    if (r_.type == 3 && r_.type3Fw30Mode1) S_ = 0.57 * t_->Seconds / 3600 + 0.00342 * t_->HmsSum;
-    dT_ = t_->Seconds / 86400.0;
+    const int index = std::clamp<int>(current_, 1, 7) - 1;
+    t_ = &est_.intervals[index];
+    S_ = sleep[index];
+    dT_ = length[index];
+    burst_ = bursts[index];
     stepRule();
     if (!(memory_ < in_.MemoryUsed && !limit_)) {
       stop_ = true;

@@ -88,7 +88,7 @@ class EstimateReplay {
   void evenRule() {
     if (ch_[1] % 2 == 0) energy_ += C(3);
   }
-  int burst() const;  // burst measurements of the interval, 0 without
+  int burst() const { return burst_; }  // burst measurements of the interval, 0 without
   double activityPeriod() const { return r_.activitySamples(t_->Settings.BurstIndex); }
   void pageCheck(double period);
 
@@ -103,7 +103,9 @@ class EstimateReplay {
 
   const TCalcInterval* t_ = nullptr;
   double S_ = 0, dT_ = 0;
-  long double energy_ = 0, memory_ = 0, preStart_ = 0;
+  int burst_ = 0;
+  long double energy_ = 0, preStart_ = 0;
+  double memory_ = 0;  // whole eighths of a byte: exact in a double
   double time_ = 0;
   int32_t taken_ = 0, inStep_ = 0, g_ = 0, event_ = 0;
   std::array<int32_t, 6> ch_{};

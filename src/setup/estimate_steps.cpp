@@ -6,12 +6,6 @@
 
 namespace velmora {
 
-int EstimateReplay::burst() const {
-  const uint8_t index = t_->Settings.BurstIndex;
-  if (!r_.supportsBurst() || index == 0) return 0;
-  return r_.burstMeasurements(index);
-}
-
 void EstimateReplay::pageCheck(double period) {
   if (event_ < 257) return;
   const int32_t pages = event_ / 256;
