@@ -262,6 +262,19 @@ TNmsSimulation NmsSimulator::run() {
   return out_;
 }
 
+TNmsCalcInputs NmsCalcInputsFrom(const TMeasurementDefinition& def, const TCD_SET& setup, TDateTime now) {
+  TNmsCalcInputs in;
+  in.intervals = def.NmsIntervals;
+  in.sequence = def.NmsCalcIntSeq;
+  in.setup = setup;
+  in.nmsCalcType = def.gNmsCalcType;
+  in.reTransmitInterval = def.NmsReTransmitInterval;
+  in.acousticOn = def.NmsAcousticOn;
+  in.calcDays = def.NmsCalcDays;
+  in.now = now;
+  return in;
+}
+
 TNmsSimulation SimulateNms(const TCalcRecorder& recorder, const TNmsCalcInputs& inputs) {
   NmsSimulator simulator(recorder, inputs);
   return simulator.run();

@@ -92,6 +92,10 @@ struct TNmsSimulation {
   std::optional<std::string> unsupported;
 };
 
+// The simulation's inputs from the measurement definition and the
+// calculator inputs prepared for it.
+TNmsCalcInputs NmsCalcInputsFrom(const TMeasurementDefinition& def, const TCD_SET& setup, TDateTime now);
+
 // Runs the simulation for `recorder`. Never loops without end: a pass that
 // changes nothing ends the run.
 TNmsSimulation SimulateNms(const TCalcRecorder& recorder, const TNmsCalcInputs& inputs);
