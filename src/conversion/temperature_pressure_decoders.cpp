@@ -202,7 +202,7 @@ void ConversionPass::DecodeDefaultRecord() {
 void ConversionPass::WriteDefaultTpRows(std::string_view rowTime, int msOffset) {
   const ConversionSettings& s = ctx_.settings;
   const TemperatureChannel& t = steps_->t1;
-  const uint16_t pressCount = counts_.PressCount;
+  const uint16_t pressCount = counts_.DefaultPressCount;
   const long double ref = GetTemperatureReference(ctx_, t.sample.Reference, gMeasNr, s.gUseFreeze);
   const TTemperatureCorrectPressure p =
       TemperatureCorrectPressure(ctx_, pressCount, ctx_.cal.gPressCalTemp, ref, steps_->gTempDvOor1,
