@@ -63,6 +63,8 @@ struct ConversionSettings {
   bool gCondDriftOn = false;
   int gCondDriftStart = 0;
   long double gCondDriftRate = 0.0L;  // mS/cm per second
+  bool gTempCorPonly = false;        // pressure-only variant: correct with gJustPTref
+  long double gJustPTref = 0.0L;     // °C
 };
 
 // Calibration sets and the values derived from them, loaded before a conversion.

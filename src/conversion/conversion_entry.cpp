@@ -1,0 +1,182 @@
+#include "conversion/conversion_entry.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "conversion/conversion_pass.h"
+#include "core/message_box.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "data/data_set.h"
+#include "data/recorder_files_ini.h"
+#include "data/setup_recorder_data.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::array<std::string_view, 10> kConvFileKinds = {"BPD", "VOH", "DAT", "DAB", "UPD",
+                                                             "CBT", "TNR", "ACC", "ACT", "DAX"};
+
+bool NoDiveShiftType(int type) { return type == 21 || type == 27 || type == 35 || type == 39 || type == 42; }
+
+UnitSettings UnitsFor(const ConversionJob& job) {
+  const ConversionSettings& s = job.settings;
+  UnitSettings u;
+  u.temperatureUnit = s.gUnitsT.FType;
+  u.temperatureDecimals = s.gUnitsT.FDecimals;
+  u.innerTemperatureUnit = s.gUnitsTi.FType;
+  u.innerTemperatureDecimals = s.gUnitsTi.FDecimals;
+  u.pressureUnit = s.gUnitsP.FType;
+  u.pressureDecimals = s.gUnitsP.FDecimals;
+  u.salinityDecimals = s.gUnitsS.FSalDecimals;
+  u.conductivityDecimals = s.gUnitsS.FConDecimals;
+  u.lightUnit = s.gUnitsL.FType;
+  u.lightDecimals = s.gUnitsL.FDecimals;
+  u.loadUnit = job.gUnitsLC.FType;
+  u.loadDecimals = job.gUnitsLC.FDecimals;
+  return u;
+}
+
+// The channel data sets of the model, staged beside their final names.
+struct ChannelData {
+  std::array<std::unique_ptr<TData>, 10> sets;
+  DataSetRows rows;
+
+  void Create(const ConversionJob& job, DataEnvironment& env, OutputFileSet& files) {
+    const ConversionRecorder& rec = job.recorder;
+    RecorderForData r;
+    r.model = rec.typeNr;
+    r.subTypeActive = rec.subTypeActive;
+    r.tempOnly = rec.subTypeActive;
+    r.tempOnlySection = std::string(gTypeDataText[static_cast<size_t>(rec.typeNr)]);
+    r.sequence = rec.sequenceNr;
+    r.serial = rec.serialNumber;
+    const UnitSettings units = UnitsFor(job);
+    rows = DataSetRows{};
+    for (size_t i = 0; i < kConvFileKinds.size(); ++i) {
+      sets[i].reset();
+      const std::string_view ext = kConvFileKinds[i];
+      const std::vector<std::string> keys = gRecorderFilesSetup().ReadSection(RecorderFilesSection(r, ext, env));
+      if (std::find(keys.begin(), keys.end(), ext) == keys.end()) continue;
+      auto data = std::make_unique<TData>(env);
+      SetupRecorderData(*data, r, ext, files.FinalPath("." + std::string(ext)).string(), units);
+      if (data->SeriesCount() == 0) continue;
+      data->SetFilePath(files.Stage("." + std::string(ext)).string());
+      rows.Set(static_cast<ConvFileKind>(i), data.get());
+      sets[i] = std::move(data);
+    }
+  }
+
+  void Write(const ConversionJob& job) {
+    const std::string separator(1, job.choices.fieldSepChoice == 1 ? ' ' : '\t');
+    for (auto& set : sets)
+      if (set) set->WriteToFile(separator, set->Environment().datFormatSettings);
+  }
+};
+
+}  // namespace
+
+bool IsSingleIntervalSequence(const IntervalTable& t) {
+  if (t.gIntervalSeconds[0] != 1) return false;
+  for (uint8_t slot : t.gIntervalSequence)
+    if (slot > 1) return false;
+  return true;
+}
+
+ConversionResult ConvertDad(const ConversionJob& job) {
+  ConversionResult result;
+  DataEnvironment& env = job.dataEnvironment ? *job.dataEnvironment : gDataEnvironment();
+  env.dataRowLimit = 10000;
+  env.dataRowLimitReached = false;
+  env.dataAppendMode = false;
+  env.dataNullFlag = false;
+
+  OutputFileSet files(job.path);
+  ChannelData data;
+  DiveShiftList diveShift;
+  try {
+    const auto runPass = [&](bool firstPass) {
+      data.Create(job, env, files);
+      const TData* dat = data.sets[2].get();
+      ConversionPass pass(job, result, files, data.rows, dat != nullptr, dat ? dat->SeriesCount() : 0, diveShift,
+                          firstPass);
+      result.ok = pass.Run();
+      ++result.passes;
+    };
+    runPass(true);
+    if (!NoDiveShiftType(job.recorder.typeNr) && job.settings.gEnabledTSD && result.ok &&
+        IsSingleIntervalSequence(job.intervals)) {
+      files.DiscardAll();  // the second pass writes every output again
+      runPass(false);
+    }
+    if (job.progress) job.progress->Update(result.gMeasNr);
+    data.Write(job);
+    files.Commit();
+  } catch (const OutputFailure& failure) {
+    result.ok = false;
+    result.failureCaption = failure.caption;
+    result.failureText = failure.text;
+    ShowMessageBox(failure.caption, failure.text, MB_ICONERROR | MB_SETFOREGROUND);
+  }
+  // Any other error leaves through here; the staged outputs are discarded with the file set.
+  return result;
+}
+
+int GetNumberOfMeasurements(const std::string& fileName) {
+  std::FILE* f = std::fopen(fileName.c_str(), "rb");
+  if (!f) return 0;
+  std::string tail(200, '\0');
+  long size = 0;
+  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  const long from = size > 200 ? size - 200 : 0;
+  std::fseek(f, from, SEEK_SET);
+  tail.resize(std::fread(tail.data(), 1, tail.size(), f));
+  std::fclose(f);
+  // Pieces between line feeds: the first may be a partial line.
+  const size_t first = tail.find('\n');
+  if (first == std::string::npos) return 0;
+  std::string_view piece(tail);
+  piece.remove_prefix(first + 1);
+  piece = piece.substr(0, piece.find('\n'));
+  piece = piece.substr(0, piece.find('\t'));
+  if (piece.empty()) return 0;
+  int value = 0;
+  bool negative = false;
+  size_t i = 0;
+  if (piece[0] == '-' || piece[0] == '+') {
+    negative = piece[0] == '-';
+    i = 1;
+  }
+  if (i >= piece.size()) return 0;
+  for (; i < piece.size(); ++i) {
+    const char c = piece[i];
+    if (c < '0' || c > '9' || value > 214748364) return 0;
+    value = value * 10 + (c - '0');
+  }
+  return negative ? -value : value;
+}
+
+TConvertThread::TConvertThread(ConversionJob job, std::function<void()> onFinished)
+    : job_(std::move(job)), onFinished_(std::move(onFinished)), thread_([this] { Execute(); }) {}
+
+TConvertThread::~TConvertThread() { Wait(); }
+
+void TConvertThread::Wait() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void TConvertThread::Execute() {
+  try {
+    result_ = ConvertDad(job_);
+  } catch (const std::exception& e) {
+    // The window has no other way to close: report the failure and finish.
+    result_.ok = false;
+    result_.failureCaption = "Conversion Error";
+    result_.failureText = e.what();
+  }
+  FConvertFinished = true;
+  if (onFinished_) onFinished_();
+}
+
+}  // namespace velmora

@@ -1,0 +1,340 @@
+#include "conversion/conversion_headers.h"
+
+#include <cmath>
+
+#include "core/model_table.h"
+#include "core/number_text.h"
+#include "core/per_model_tables.h"
+
+namespace velmora {
+namespace {
+
+bool In(int type, std::initializer_list<int> types) {
+  for (int t : types)
+    if (t == type) return true;
+  return false;
+}
+
+bool IsHeart(int type) { return In(type, {19, 22, 25, 32, 33, 38, 41, 44}); }
+bool IsTiltComp(int type) { return type >= 14 && type <= 17; }
+bool PressureType(int type) { return IsLoggerTypeOrdinal(type) && gPressureTypes[static_cast<size_t>(type)]; }
+int NrCh(int type) { return gTypeTable[static_cast<size_t>(type)].NrCh; }
+
+const char* kPrefixes[] = {"", "#9\tChannel 1:", "#10\tChannel 2:", "#14\tChannel 3:", "#18\tChannel 4:",
+                           "#22\tChannel 5:", "#23\tChannel 6:", "#24\tChannel 7:", "#25\tChannel 8:",
+                           "#32\tChannel 9:"};
+
+class Lines {
+public:
+  void Add(std::string_view text) {
+    out.append(text);
+    out.append("\r\n");
+  }
+  void Channel(int ch, std::string_view caption, std::string_view column, int decimals, int orientation) {
+    Add(std::string(kPrefixes[ch]) + "\t" + std::string(caption) + "\t" + std::string(column) + "\t" +
+        std::to_string(decimals) + "\t" + std::to_string(orientation));
+  }
+  std::string out;
+};
+
+// Lines 1 to 3 of the frame.
+void FrameStart(Lines& l, const HeaderInputs& in, bool dat) {
+  l.Add(std::string(dat ? "#0" : "#B") + "\tDate-time:\t" + in.dateTimeText);
+  l.Add("#1\tRecorder:\t" + in.recorderText);
+  l.Add(in.choices.dateTimeTogether == 1 ? "#2\tFile type:\t0" : "#2\tFile type:\t1");
+}
+
+void Columns(Lines& l, const HeaderInputs& in, int base) {
+  l.Add("#3\tColumns:\t" + std::to_string(base + (in.choices.dateTimeTogether == 1 ? 1 : 0)));
+}
+
+void ChannelCount(Lines& l, int k) { l.Add("#4\tChannels:\t" + std::to_string(k)); }
+
+// Lines 6 to 9 of the frame.
+void FrameEnd(Lines& l, const HeaderInputs& in) {
+  const DataFileChoices& c = in.choices;
+  l.Add("#5\tField separation:\t" + std::to_string(c.fieldSepChoice));
+  l.Add("#6\tDecimal point:\t" + std::to_string(c.decimalPoint));
+  l.Add("#7\tDate def.:\t" + std::to_string(c.dateFormat) + "\t" + std::to_string(c.dateSepChoice));
+  l.Add("#8\tTime def.:\t" + std::to_string(c.timeSepChoice));
+}
+
+std::string F(const HeaderInputs& in, long double v) {
+  return FloatToStrWidth(5, 3, in.choices.decimalPoint, static_cast<double>(v));
+}
+
+bool PressureOnly(const HeaderInputs& in) { return in.subTypeActive && in.sensorMode == 2; }
+
+std::string LineColours(const HeaderInputs& in) {
+  if (in.typeNr == 5 && in.subTypeActive) return "#19\tLine color:\t1\t3\t3\t4";
+  if (PressureOnly(in)) return "#19\tLine color:\t2\t2\t3\t4";
+  if (In(in.typeNr, {1, 26})) return "#19\tLine color:\t1\t2\t6\t6";
+  if (in.typeNr == 31) return "#19\tLine color:\t2\t2\t2\t2";
+  return "#19\tLine color:\t1\t2\t3\t4";
+}
+
+std::string TrendLine(int type) {
+  if (!IsTiltComp(type)) return "#30\tTrend Type Number:\t1";
+  if (type == 14) return "#30\tTrend Type Number:\t3";
+  if (type == 15) return "#30\tTrend Type Number:\t5";
+  return "#30\tTrend Type Number:\t6";
+}
+
+long double MsInterval(const HeaderInputs& in) {
+  return std::trunc(static_cast<long double>(in.heartBurst) / in.hrSetting * 1000.0L + 0.5L);
+}
+
+void BurstLines(Lines& l, const HeaderInputs& in) {
+  l.Add("#34\tHeart Burst\t" + std::to_string(in.heartBurst));
+  // A frequency of 0 has no interval.
+  if (in.hrSetting != 0) l.Add("#35\tMS interval\t" + std::to_string(static_cast<int64_t>(MsInterval(in))));
+  l.Add("#36\tFrequency Hz\t" + std::to_string(in.hrSetting));
+}
+
+// A pressure channel line by the pressure unit; false for a unit outside the four.
+struct PressureCaption {
+  const char* caption;
+  const char* column;
+  int orientation;
+};
+const PressureCaption* PressureCaptionFor(TPressure unit) {
+  static const PressureCaption kCaptions[] = {{"Pressure(Bar)", "Press(Bar)", 1},
+                                              {"Depth(m)", "Depth(m)", 2},
+                                              {"Depth(fthm)", "Depth(fthm)", 2},
+                                              {"Pressure(psi)", "Press(psi)", 1}};
+  return unit <= ePSI ? &kCaptions[unit] : nullptr;
+}
+
+const char* CompassPoints(uint8_t definition) {
+  static const char* kNames[] = {"Comp.4p", "Comp.8p", "Comp16p"};
+  return kNames[definition <= 2 ? definition : 0];
+}
+
+int DatBaseColumns(const HeaderInputs& in) {
+  const int t = in.typeNr;
+  if (In(t, {0, 31})) return 3;
+  if (In(t, {9, 10, 11})) return 6;
+  if (t == 5) return in.subTypeActive ? 4 : 5;
+  if (t == 8) return 5;
+  if (t == 14) return 7;
+  if (t == 15) return 9;
+  if (In(t, {16, 17})) return 11;
+  if (IsHeart(t)) return 5;
+  return in.subTypeActive ? 3 : NrCh(t) + 2;
+}
+
+}  // namespace
+
+std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, ColumnTitles& titles) {
+  const ConversionSettings& s = *in.settings;
+  const int t = in.typeNr;
+  Lines l;
+  FrameStart(l, in, true);
+  Columns(l, in, DatBaseColumns(in));
+  if (flags.dataSetSeries >= 0) {
+    titles.gConvSeriesCount = flags.dataSetSeries;
+  } else {
+    int k = NrCh(t);
+    if (in.subTypeActive) k = in.sensorMode < 3 ? 1 : 2;
+    else if (In(t, {19, 22, 25, 33, 44})) k = 3;
+    ChannelCount(l, k);
+    titles.gConvSeriesCount = k;
+  }
+  FrameEnd(l, in);
+
+  auto title = [&titles](int ch, std::string_view value, std::string_view raw) {
+    titles.gColumnTitles[static_cast<size_t>(ch)] = value;
+    titles.gBinColumnTitles[static_cast<size_t>(ch)] = raw;
+  };
+  auto pressureChannel = [&](int ch) {
+    if (const PressureCaption* p = PressureCaptionFor(s.gUnitsP.FType)) {
+      l.Channel(ch, p->caption, p->column, s.gUnitsP.FDecimals, p->orientation);
+      title(ch, p->caption, "Press-bin");
+    } else {
+      titles.gBinColumnTitles[static_cast<size_t>(ch)] = "Press-bin";
+    }
+  };
+
+  // Channel 1.
+  if (PressureOnly(in)) {
+    pressureChannel(1);
+  } else if (t == 31) {
+    l.Channel(1, "Load(kg)", "Load(kg)", 0, 1);
+    title(1, "Load(kg)", "Temp-bin");
+  } else if (s.gUnitsT.FType == eFahrenheit) {
+    l.Channel(1, "Temperature(°F)", "Temp(°F)", s.gUnitsT.FDecimals, 1);
+    title(1, "Temperature(°F)", "Temp-bin");
+  } else {
+    l.Channel(1, "Temperature(°C)", "Temp(°C)", s.gUnitsT.FDecimals, 1);
+    title(1, "Temperature(°C)", "Temp-bin");
+  }
+
+  // Channel 2.
+  if (PressureType(t) && !in.subTypeActive) {
+    pressureChannel(2);
+  } else if (t == 5 && in.subTypeActive) {
+    l.Channel(2, "Salinity(psu)", "Salt(psu)", s.gUnitsS.FSalDecimals, 1);
+    l.Channel(2, "Conductivity(mS/cm)", "Con.(mS/cm)", s.gUnitsS.FConDecimals, 1);
+    title(2, "Conductivity(mS/cm)", "Conductivity-bin");
+  } else if (t == 18 && s.gUnitsL.FType == eFootCandle) {
+    l.Channel(2, "Light(FootCandle)", "Light(lm/sqft)", s.gUnitsL.FDecimals, 1);
+    title(2, "Light(FootCandle)", "Light-bin");
+  } else if (t == 18) {
+    l.Channel(2, "Light(Lux)", "Light(lx)", s.gUnitsL.FDecimals, 1);
+    title(2, "Light(Lux)", "Light-bin");
+  } else if (In(t, {19, 22, 25, 33, 44})) {
+    l.Channel(2, "Heart rate(bpm)", "HR(bpm)", 0, 1);
+    title(2, "HR(bmp)", "HR-bin");
+  }
+
+  l.Add(flags.reconvert ? "#11\tReconvertion:\t1" : "#11\tReconvertion:\t0");
+  if (flags.reconvert && s.gPressCurChk && PressureType(t)) l.Add("#12\tNo Temperature correction:\t1");
+  if (flags.offsetPress && PressureType(t) && (!in.subTypeActive || in.sensorMode == 0 || in.sensorMode == 2))
+    l.Add("#13\tPressure offset correction:\t1\t" + F(in, -s.gOffsetP.FValue));
+
+  // Channel 3.
+  if ((t == 5 && !in.subTypeActive) || t == 8) {
+    l.Channel(3, "Salinity(psu)", "Salinity(psu)", s.gUnitsS.FSalDecimals, 1);
+    l.Channel(3, "Conductivity(mS/cm)", "Conduc(mS/cm)", s.gUnitsS.FConDecimals, 1);
+    title(3, "Conductivity(mS/cm)", "Conductivity-bin");
+  } else if (In(t, {9, 11})) {
+    l.Channel(3, "Pitch(°)", "Pitch(°)", in.angleDecimals, 1);
+    title(3, "Pitch(°)", "Pitch-bin");
+  } else if (t == 10) {
+    l.Channel(3, "Comp.Head(°)", "Comp.H(°)", in.angleDecimals, 1);
+    title(3, "Comp.Head(°)", "Comp.X-bin");
+  } else if (IsTiltComp(t)) {
+    l.Channel(3, "Tilt-X(°)", "Tilt-X(°)", in.angleDecimals, 1);
+    title(3, "Tilt-X(°)", "TiltX-bin");
+  } else if (In(t, {1, 26}) && s.gUnitsTi.FType == eFahrenheit) {
+    l.Channel(3, "Temp.In(°F)", "Ti(°F)", s.gUnitsTi.FDecimals, 1);
+    title(3, "Temp.In(°F)", "Ti-bin");
+  } else if (In(t, {1, 26})) {
+    l.Channel(3, "Temp.In(°C)", "Ti(°C)", s.gUnitsTi.FDecimals, 1);
+    title(3, "Temp.In(°C)", "Ti-bin");
+  } else if (In(t, {19, 22, 25, 33, 44})) {
+    l.Channel(3, "QI", "QI", 0, 1);
+    title(3, "QI", "QI");
+  }
+
+  if (PressureOnly(in))
+    l.Add(std::string(s.gTempCorPonly ? "#15\tTemperature Referance:\t1\t" : "#15\tTemperature Referance:\t0\t") +
+          F(in, s.gJustPTref));
+  if (PressureType(t) && s.gPressTcorOn) l.Add("#15\tFixed Temperature Ref:\t1\t" + F(in, s.gPressTcorRef));
+  if (t == 5 && in.subTypeActive) l.Add("#16\tPressure Referance:\t" + F(in, s.gCTPref));
+  if (flags.offsetCond && In(t, {5, 8})) l.Add("#17\tConductivity offset correction:\t1\t" + F(in, -s.gOffsetSal.FValue));
+
+  // Channel 4.
+  if (In(t, {9, 11})) {
+    l.Channel(4, "Roll(°)", "Roll(°)", in.angleDecimals, 1);
+    title(4, "Roll(°)", "Roll-bin");
+  } else if (t == 10) {
+    const std::string c = CompassPoints(in.compassDefinition);
+    l.Channel(4, c + "(°)", c + "(°)", in.angleDecimals, 1);
+    title(4, c, "Comp.Y-bin");
+  } else if (IsTiltComp(t)) {
+    l.Channel(4, "Tilt-Y(°)", "Tilt-Y(°)", in.angleDecimals, 1);
+    title(4, "Tilt-Y(°)", "TiltY-bin");
+  }
+  l.Add(LineColours(in));
+  if (flags.offsetTemp && !PressureOnly(in))
+    l.Add("#21\tTemperature offset correction:\t1\t" + F(in, -s.gOffsetT.FValue));
+
+  if (IsTiltComp(t)) {
+    l.Channel(5, "Tilt-Z(°)", "Tilt-Z(°)", in.angleDecimals, 1);
+    title(5, "Tilt-Z(°)", "TiltZ-bin");
+  }
+  if (t >= 15 && t <= 17) {
+    l.Channel(6, "Comp.Head(°)", "Comp.H(°)", 0, 1);
+    title(6, "Comp.Head(°)", "Comp.U-bin");
+    const std::string c = CompassPoints(in.compassDefinition);
+    l.Channel(7, c + "(°)", c + "(°)", 0, 1);
+    title(7, c, "Comp.V-bin");
+  }
+  if (In(t, {16, 17})) {
+    l.Channel(8, "Inclination(°)", "Inc.(°)", 0, 1);
+    title(8, "Inclination(°)", "Comp.W-bin");
+  }
+  if (PressureType(t) && s.gOcrLinCalc) l.Add("#28\tPressure Linear Estimation OutSide Cal. Range:\t1");
+  l.Add(TrendLine(t));
+  if (In(t, {16, 17})) {
+    l.Channel(9, "Mag.vec(nT)", "F(nT)", 1, 1);
+    title(9, "Mag.vec(nT)", "F(nT)");
+  }
+  if (s.gTocrClamp) l.Add("#33\tLimit Temp. Corr. OTCR:\t1");
+  else if (s.gTocrOption2) l.Add("#33\tNo Temp. Corr. OTCR:\t1");
+  if (IsHeart(t)) BurstLines(l, in);
+  return l.out;
+}
+
+std::string DabHeader(const HeaderInputs& in) {
+  const int t = in.typeNr;
+  Lines l;
+  FrameStart(l, in, false);
+  int base;
+  if (In(t, {0, 31})) base = 3;
+  else if (In(t, {9, 10, 11})) base = 6;
+  else if (t == 5) base = in.subTypeActive ? 4 : 5;
+  else if (t == 8) base = 5;
+  else if (In(t, {16, 17})) base = NrCh(t) + 1;
+  else base = in.subTypeActive ? 3 : NrCh(t) + 2;
+  Columns(l, in, base);
+  int k = NrCh(t);
+  if (in.subTypeActive && in.sensorMode < 3) k = 1;
+  else if (t == 5 && in.subTypeActive) k = 2;
+  else if (In(t, {16, 17})) k = NrCh(t) - 1;
+  ChannelCount(l, k);
+  FrameEnd(l, in);
+
+  auto ch = [&l](int c, std::string_view caption, std::string_view column) { l.Channel(c, caption, column, 0, 1); };
+  if (PressureOnly(in)) ch(1, "Pressure", "Press");
+  else if (t == 31) ch(1, "Load", "Load");
+  else ch(1, "Temperature", "Temp");
+
+  if (PressureType(t) && !in.subTypeActive) ch(2, "Pressure", "Press");
+  if (t == 5 && in.subTypeActive) ch(2, "Conductivity", "Conduct");
+  if (t == 18) ch(2, "Light", "Light");
+  if (In(t, {19, 22, 25, 33, 44})) ch(2, "HeartRate", "HR");
+
+  if ((t == 5 && !in.subTypeActive) || t == 8) ch(3, "Conductivity", "Conduct");
+  else if (In(t, {9, 11})) ch(3, "Pitch-bin", "Pitch");
+  else if (t == 10) ch(3, "Comp.X-bin", "Comp.X");
+  else if (IsTiltComp(t)) ch(3, "X-tilt-bin", "X-tilt-bin");
+  else if (In(t, {1, 26})) ch(3, "Ti-bin", "Ti");
+
+  if (In(t, {9, 11})) ch(4, "Roll-bin", "Roll");
+  else if (t == 10) ch(4, "Comp.Y-bin", "Comp.Y");
+  else if (IsTiltComp(t)) ch(4, "Y-tilt-bin", "Y-tilt-bin");
+  l.Add(LineColours(in));
+  if (IsTiltComp(t)) ch(5, "Z-tilt-bin", "Z-tilt-bin");
+  if (t >= 15 && t <= 17) {
+    ch(6, "Comp.U-bin", "Comp.U");
+    ch(7, "Comp.V-bin", "Comp.V");
+  }
+  if (In(t, {16, 17})) ch(8, "Comp.W-bin", "Comp.W");
+  l.Add(TrendLine(t));
+  if (IsHeart(t)) BurstLines(l, in);
+  return l.out;
+}
+
+std::string BinFileHeader(const HeaderInputs& in, bool conductivity) {
+  Lines l;
+  l.Add("#B\tDate-time:\t" + in.dateTimeText);
+  l.Add("#1\tRecorder:\t" + in.recorderText);
+  l.Add(in.choices.dateTimeTogether == 1 ? "#2\tFile type:\t0" : "#2\tFile type:\t1");
+  l.Add(std::string("#3\tColumns:\t") + (in.choices.dateTimeTogether == 1 ? "5" : "4"));
+  ChannelCount(l, 2);
+  FrameEnd(l, in);
+  if (conductivity) {
+    l.Add("#9\tChannel 1:\tCcorbin\tCcor\t0\t1");
+    l.Add("#10\tChannel 2:\tCcorbin-Cbin\tCdiff\t0\t1");
+    l.Add("#30\tTrend Type Number:\t21");
+  } else {
+    l.Add("#9\tChannel 1:\tTcorbin\tTcbin\t0\t1");
+    l.Add("#10\tChannel 2:\tTcorbin-Tbin\tTdiff\t0\t1");
+    l.Add("#30\tTrend Type Number:\t24");
+  }
+  return l.out;
+}
+
+}  // namespace velmora

@@ -1,0 +1,44 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "conversion/conversion_settings.h"
+#include "data/data_environment.h"
+
+namespace velmora {
+
+// What the data-file headers of a conversion read.
+struct HeaderInputs {
+  int typeNr = 0;
+  bool subTypeActive = false;  // the model has a sub-type and it is active
+  uint8_t sensorMode = 0;
+  int recVersion = 0;
+  std::string recorderText;     // gSequenceNrText + RecorderName
+  std::string dateTimeText;     // the creation time, "ddddd tt" in the system's format
+  DataFileChoices choices;
+  const ConversionSettings* settings = nullptr;
+  uint8_t compassDefinition = 0;  // gUnitsPR.FType
+  uint8_t angleDecimals = 1;      // gUnitsPR.FDecimals
+  int hrSetting = 0;              // gHrSetting
+  int heartBurst = 600;           // gHeartBurst
+};
+
+// Titles of the converted columns, for the conversion report.
+struct ColumnTitles {
+  std::array<std::string, 13> gColumnTitles, gBinColumnTitles;  // index 1..12
+  int gConvSeriesCount = 0;
+};
+
+struct DatHeaderFlags {
+  bool reconvert = false, offsetTemp = false, offsetPress = false, offsetCond = false;
+  int dataSetSeries = -1;  // series of the DAT data set; -1 when there is none
+};
+
+// Each returns the header's lines, CR LF ended, UTF-8.
+std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, ColumnTitles& titles);
+std::string DabHeader(const HeaderInputs& in);
+// The two extra bin files: ".BTD" or ".BCD".
+std::string BinFileHeader(const HeaderInputs& in, bool conductivity);
+
+}  // namespace velmora

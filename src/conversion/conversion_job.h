@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "conversion/calibration_check.h"
+#include "conversion/channel_statistics.h"
+#include "conversion/conversion_headers.h"
+#include "conversion/conversion_settings.h"
+#include "conversion/measurement_clock.h"
+#include "conversion/out_of_range.h"
+#include "conversion/value_pipeline.h"
+#include "core/format_settings.h"
+#include "data/data_environment.h"
+
+namespace velmora {
+
+// What a conversion reports while it runs; called on the conversion's thread.
+class ConversionProgress {
+public:
+  virtual ~ConversionProgress() = default;
+  virtual void Update(int measNr) = 0;
+};
+
+// The recorder being converted, as the current recorder and its register images describe it.
+struct ConversionRecorder {
+  int typeNr = 0;
+  int recVersion = 0;
+  uint16_t serialNumber = 0;
+  int sequenceNr = 0;
+  std::string recorderName;     // RecorderName: letters and serial
+  std::string sequenceNrText;   // gSequenceNrText
+  bool subTypeActive = false;
+  uint8_t sensorMode = 0;
+  bool type0Fw22 = false, type3Fw14 = false, type3Fw30Mode1 = false, type13Fw11 = false;
+  bool oldFwType1 = false, oldFwType5 = false, oldFwType16 = false;
+  bool supportsPrimarySecondary = false;
+  std::vector<uint8_t> burstCounts;  // measurements per burst, by burst option
+  // The register images, indexed from register 1.
+  std::vector<uint8_t> mid, rid, rbd;
+  // The extra measurement of the identity reply.
+  bool extraTempValid = false, extraPressValid = false;
+  uint16_t extraTempRaw = 0, extraPressRaw = 0;
+};
+
+// Everything one call of the conversion entry needs: the caller's arguments and the settings
+// in force. Tests build one directly.
+struct ConversionJob {
+  std::string path;        // APath: the outputs are named after it
+  std::string testFile;    // an input to convert instead of APath with ".DAD"
+  bool isReconvert = false;
+  bool offsetAdjustTemp = false, offsetAdjustPress = false, offsetAdjustTi = false,
+       offsetAdjustLight = false, offsetAdjustLoadCell = false, offsetAdjustCond = false,
+       linearCorrectionT = false, linearCorrectionTi = false;
+
+  ConversionRecorder recorder;
+  uint8_t calibrationImageSelector = 0;  // 0 MID, 1 RID, 2 RBD
+  ConversionSettings settings;
+  TUnitsLC gUnitsLC;
+  TSettingsOffset gOffsetLC;
+  OorSettings oor;
+  bool gOorCorrClamp = false, gOorCorrPrevious = false;  // the limit set of an upload
+  ClockSettings clock;       // start and formats of the measurement clock
+  IntervalTable intervals;   // the interval table of the sequence
+  ConvertRange range;        // the user's range of a reconversion
+  bool gConvNewData = false;
+  bool gConvOption = false;  // skip empty records
+  DataFileChoices choices;
+  FormatSettings systemFormat;  // the computer's formats for creation times
+  std::function<TDateTime()> now;
+  DataEnvironment* dataEnvironment = nullptr;  // gDataEnvironment() when null
+  ConversionProgress* progress = nullptr;
+  int gHrSetting = 0;
+};
+
+// What a conversion leaves for the report and the caller.
+struct ConversionResult {
+  bool ok = false;
+  std::string failureCaption, failureText;
+  int gMeasNr = 0, gCountedMeas = 0;
+  int gMeasReadCount = 0, gMeasConvertedCount = 0;
+  ConversionOor oor;
+  int gOorCountDV = 0, gOorCountUV = 0;
+  uint8_t gOorLimitSet = 0;
+  ChannelStatistics statistics;
+  ColumnTitles titles;
+  TMeasDuration gMeasDuration1, gMeasDuration2;
+  TDateTime gLastMeasTime = 0, gNextMeasTime = 0;
+  FormulaCounters counters;
+  int passes = 0;
+};
+
+}  // namespace velmora

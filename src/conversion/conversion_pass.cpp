@@ -1,0 +1,284 @@
+#include "conversion/conversion_pass.h"
+
+#include "conversion/conversion_kind.h"
+#include "core/date_time_text.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "platform/text_codec.h"
+
+namespace velmora {
+namespace {
+
+bool In(int type, std::initializer_list<int> types) {
+  for (int t : types)
+    if (t == type) return true;
+  return false;
+}
+
+// Types whose decoders read their own records.
+bool SelfReading(int type, int recVersion) {
+  return In(type, {19, 21, 22, 25, 26, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44}) ||
+         (type == 1 && recVersion > 1);
+}
+
+// Types that get no temperature step from the worker.
+bool NoTemperatureStep(int type, int recVersion) {
+  return In(type, {18, 19, 21, 22, 25, 26, 27, 31, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44}) ||
+         (type == 1 && recVersion > 1);
+}
+
+std::string Extension(const std::string& path) {
+  const size_t dot = path.find_last_of('.');
+  const size_t slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return path.substr(dot);
+}
+
+}  // namespace
+
+ConversionPass::ConversionPass(const ConversionJob& job, ConversionResult& result, OutputFileSet& files,
+                               DataSetRows& rows, bool hasDat, int datSeries, DiveShiftList& diveShift,
+                               bool firstPass)
+    : job_(job), result_(result), files_(files), rows_(rows), hasDat_(hasDat), datSeries_(datSeries),
+      diveShift_(diveShift), firstPass_(firstPass), oor_(result.oor) {}
+
+bool ConversionPass::Run() {
+  SetUp();
+  Loop();
+  EndOfPass();
+  return true;
+}
+
+void ConversionPass::SetUp() {
+  const ConversionRecorder& rec = job_.recorder;
+  const int type = rec.typeNr;
+  const bool subTypeActive = gHasSubType[static_cast<size_t>(type)] && rec.subTypeActive;
+
+  // Fresh counters for every pass: the report reads this pass's results only.
+  result_.statistics.Reset();
+  for (TOOR* o : {&oor_.OOR_Temp, &oor_.OOR_Press, &oor_.OOR_Cond, &oor_.OOR_Light, &oor_.OOR_Angle[0],
+                  &oor_.OOR_Angle[1], &oor_.OOR_Angle[2]}) {
+    o->DV.Sum = o->DV.CorrSum = 0;
+    o->UV.Sum = o->UV.CorrSum = 0;
+  }
+  result_.gOorCountDV = result_.gOorCountUV = 0;
+
+  ctx_.recorder.TypeNr = type;
+  ctx_.recorder.RecVersion = rec.recVersion;
+  ctx_.recorder.SerialNumber = rec.serialNumber;
+  ctx_.recorder.SubTypeActive = subTypeActive;
+  ctx_.recorder.HasPressureChannel = gPressureTypes[static_cast<size_t>(type)];
+  ctx_.recorder.TypeCalLevel = gTypeCalLevel[static_cast<size_t>(type)];
+  ctx_.settings = job_.settings;
+  ctx_.oor = job_.oor;
+  if (!job_.isReconvert)
+    ctx_.oor.gOorLimitSet = job_.gOorCorrClamp ? 2 : job_.gOorCorrPrevious ? 1 : 0;
+  result_.gOorLimitSet = ctx_.oor.gOorLimitSet;
+
+  // Calibration constants; a faulty set is told and the pass goes on with it.
+  const TRec& row = gTypeTable[static_cast<size_t>(type)];
+  CheckModel model = CheckModelFor(type, rec.recVersion, rec.serialNumber, subTypeActive, rec.sensorMode,
+                                   rec.oldFwType5);
+  CalibrationSource source{rec.mid, rec.rid, rec.rbd, job_.calibrationImageSelector};
+  ctx_.cal.gRidImage = rec.rid;
+  ctx_.cal.gRbdImage = rec.rbd;
+  ConstantsCheckResult check;
+  if (type == 26 || (type == 1 && rec.recVersion > 1))
+    check = CheckConstantsTiCorrected(ctx_.cal, model, source.Selected(), source.Name());
+  else if (type == 31)
+    check = CheckConstantsLoadCell(ctx_.cal, model, source.Selected(), source.Name());
+  else
+    check = CheckConstantsGeneral(ctx_.cal, model, source, [](uint8_t, CountRanges&) { return uint8_t{3}; });
+  ShowConstantsMessages(check);
+  (void)row;
+
+  // Files and headers.
+  std::string input = job_.path;
+  std::string extText = "DAD";
+  if (!job_.testFile.empty()) {
+    input = job_.testFile;
+    extText = Extension(input);
+  } else {
+    input = files_.FinalPath(".DAD").string();
+  }
+  CheckConversionInput(input, extText);
+  source_ = std::make_unique<RawLineSource>(std::filesystem::path(input));
+  reader_ = std::make_unique<TDadReader>(*source_);
+  reader_->gConvOption = job_.gConvOption;
+
+  const bool usb = IsUsbLine(type);
+  if (!usb) {
+    dabText_ = &files_.Create(".DAB");
+    datText_ = &files_.Create(".DAT");
+  }
+  OutputText& dac = files_.Create(".DAC");
+  oorText_ = &files_.Create(".OOR");
+
+  HeaderInputs h;
+  h.typeNr = type;
+  h.subTypeActive = subTypeActive;
+  h.sensorMode = rec.sensorMode;
+  h.recVersion = rec.recVersion;
+  h.recorderText = rec.sequenceNrText + rec.recorderName;
+  const TDateTime now = job_.now ? job_.now() : LocalNow();
+  h.dateTimeText = FormatDateTime("ddddd tt", now, job_.systemFormat);
+  h.choices = job_.choices;
+  h.settings = &ctx_.settings;
+  h.hrSetting = job_.gHrSetting;
+  if (!usb) {
+    DatHeaderFlags flags{job_.isReconvert, job_.offsetAdjustTemp, job_.offsetAdjustPress, job_.offsetAdjustCond,
+                         hasDat_ ? datSeries_ : -1};
+    datText_->Write(platform::Utf8ToCp1252(DatHeader(h, flags, result_.titles)));
+    dabText_->Write(platform::Utf8ToCp1252(DabHeader(h)));
+  }
+  oorLog_ = std::make_unique<OorLog>(oorBuffer_, ctx_.oor, ctx_.settings, job_.choices.decimalPoint, 1);
+  oorLog_->WriteOorHeader(files_.FinalPath(".OOR").string(), now, job_.systemFormat);
+  if (type == 26 || (type == 1 && rec.recVersion >= 2)) {
+    btdText_ = &files_.Create(".BTD");
+    btdText_->Write(platform::Utf8ToCp1252(BinFileHeader(h, false)));
+  }
+
+  DacModel dm{type, rec.recVersion, rec.type0Fw22, rec.type3Fw14, rec.type3Fw30Mode1, rec.type13Fw11,
+              rec.oldFwType1, rec.oldFwType5, rec.oldFwType16};
+  dac_ = std::make_unique<DacWriter>(dac, *reader_, dm);
+  dac_->Start();
+  blockEnd_ = DacBlockEndFor(dm);
+
+  // Per-pass working state.
+  oor_.OOR_Temp.DV.L = 1000;
+  oor_.OOR_Temp.UV.L = 15.0L;
+  oor_.OOR_Press.DV.L = 1000;
+  oor_.OOR_Press.UV.L = 10.0L;
+  clock_ = std::make_unique<TMeasurementClock>(job_.clock, job_.intervals);
+  TemperatureSteps::Options options{firstPass_, &diveShift_, job_.isReconvert, job_.offsetAdjustTemp,
+                                    job_.offsetAdjustPress, job_.linearCorrectionT};
+  steps_ = std::make_unique<TemperatureSteps>(ctx_, oor_, options);
+  formats_.emplace(ValueFormats{ctx_.settings, job_.choices.decimalPoint});
+  fieldSep_ = job_.choices.fieldSepChoice == 1 ? ' ' : '\t';
+  pu_.decimalPoint = job_.choices.decimalPoint;
+  pu_.fieldSeparator = fieldSep_;
+  kind_ = DeriveConversionKind({type, subTypeActive, rec.recVersion, rec.sensorMode, rec.type0Fw22});
+  static constexpr uint8_t kBuilt[] = {ckBasic, ckSubType2, ckTdEquivalent, ckLoadCell, ckDefault};
+  bool built = false;
+  for (uint8_t k : kBuilt) built = built || k == kind_;
+  if (!built)
+    throw UnsupportedKindError("Conversion of " + std::string(row.Name) + " recorders is not supported yet");
+}
+
+bool ConversionPass::ReadRecord() {
+  const ConversionRecorder& rec = job_.recorder;
+  const int type = rec.typeNr;
+  if (SelfReading(type, rec.recVersion)) return true;
+  if (rec.type3Fw30Mode1 || (type == 0 && rec.type0Fw22)) return reader_->ReadRecord2(false);
+  return reader_->ReadRecord3(false);
+}
+
+void ConversionPass::Loop() {
+  const ConversionRecorder& rec = job_.recorder;
+  const int type = rec.typeNr;
+  AssemblyModel am;
+  am.typeNr = type;
+  am.recVersion = rec.recVersion;
+  am.type3Fw30Mode1 = rec.type3Fw30Mode1;
+  am.type0Fw22 = rec.type0Fw22;
+  am.hasSubType = gHasSubType[static_cast<size_t>(type)];
+  am.subTypeActive = ctx_.recorder.SubTypeActive;
+  am.sensorMode = rec.sensorMode;
+  am.hasPressureChannel = ctx_.recorder.HasPressureChannel;
+  const bool noTemperature = NoTemperatureStep(type, rec.recVersion) || kind_ == ckSubType2 ||
+                             (ctx_.recorder.SubTypeActive && rec.sensorMode == 2);
+  while (!stop_) {
+    reader_->BeginRecord();
+    if (rec.supportsPrimarySecondary && gMeasNr > 0) {
+      const TIntervalSlotSettings& slot =
+          job_.intervals.gIntervalSlots[static_cast<size_t>(std::clamp(clock_->gCurrentSlot, 1, 7) - 1)];
+      SelectPrimarySecondaryBasic(PrimSecFromSlot(slot), clock_->gPrimSecCounter, primSec_);
+    }
+    am.basicFirstChannelOnly = primSec_.firstChannelOnly;
+    am.basicSecondChannelOnly = primSec_.secondChannelOnly;
+    if (!ReadRecord()) break;
+    AssembleRawCounts(am, reader_->gRecordWords, 0, counts_);
+    if (!noTemperature && !primSec_.secondChannelOnly) {
+      steps_->t1.raw = counts_.TempCount;
+      steps_->ConvertTemperature1(gMeasNr);
+    }
+    Decode();
+    dac_->WriteRawEcho(gMeasNr);
+    dac_->FinishBlock(blockEnd_);
+    if (!oorBuffer_.empty()) {
+      oorText_->Write(platform::Utf8ToCp1252(oorBuffer_));
+      oorBuffer_.clear();
+    }
+    if (job_.isReconvert && !job_.range.gReconAllMeas && gMeasNr >= job_.range.gConvertToNr) stop_ = true;
+    if (job_.progress && (gMeasNr == 100 || (gMeasNr >= 1000 && gMeasNr % 1000 == 0))) job_.progress->Update(gMeasNr);
+  }
+}
+
+void ConversionPass::Decode() {
+  switch (kind_) {
+    case ckBasic: return DecodeBasicRecord();
+    case ckSubType2: return DecodeSubType2Record();
+    case ckTdEquivalent: return DecodeTdEquivalentRecord();
+    case ckLoadCell: return DecodeLoadCellRecord();
+    case ckDefault: return DecodeDefaultRecord();
+    default: throw UnsupportedKindError("Conversion kind " + std::to_string(kind_) + " is not supported yet");
+  }
+}
+
+void ConversionPass::EndOfPass() {
+  const ConversionRecorder& rec = job_.recorder;
+  const bool closing = job_.range.gReconAllMeas || gMeasNr < job_.range.gConvertToNr;
+  if (closing && rec.extraTempValid) {
+    Next(true);
+    long double v = CalibrationPolynomial(ctx_.cal.gCalTemp, 5, rec.extraTempRaw);
+    if (job_.offsetAdjustTemp) v -= ctx_.settings.gOffsetT.FValue;
+    if (ctx_.settings.gUnitsT.FType == eFahrenheit) v = CelsiusToFahrenheit(v);
+    const TDateTime when = clock_->gMeasDateTime;
+    if (rows_.Has(ConvFileKind::DAB)) {
+      const double raw[] = {static_cast<double>(rec.extraTempRaw)};
+      rows_.Add(ConvFileKind::DAB, gMeasNr, raw, when);
+    } else {
+      DabLine({std::to_string(rec.extraTempRaw)});
+    }
+    if (rows_.Has(ConvFileKind::DAT)) {
+      const double value[] = {static_cast<double>(v)};
+      rows_.Add(ConvFileKind::DAT, gMeasNr, value, when);
+    } else {
+      DatLine({formats_->FormatTemperature(v)});
+    }
+    result_.statistics.Add(1, rec.extraTempRaw, v);
+    result_.gMeasConvertedCount = clock_->gCountedMeas;
+    result_.gMeasReadCount = gMeasNr;
+  }
+
+  result_.gLastMeasTime = clock_->gMeasDateTime;
+  clock_->NextMeasurementTime(gMeasNr + 1);
+  result_.gNextMeasTime = clock_->gMeasDateTime;
+
+  // Out-of-range summary.
+  std::vector<OorSummaryBlock> blocks;
+  if (kind_ != ckSubType2) blocks.push_back({"Temperature OORS", &oor_.OOR_Temp, true});
+  if (ctx_.recorder.HasPressureChannel && kind_ != ckCtdSubType) blocks.push_back({"Pressure OORS", &oor_.OOR_Press, true});
+  if (kind_ == ckCtdSubType || kind_ == ckCtd) blocks.push_back({"Conductivity OORS", &oor_.OOR_Cond, true});
+  if (In(rec.typeNr, {9, 10, 11})) {
+    blocks.push_back({"X-angle OORS", &oor_.OOR_Angle[0], rec.typeNr != 10});
+    blocks.push_back({"Y-angle OORS", &oor_.OOR_Angle[1], rec.typeNr != 10});
+  }
+  oorLog_->WriteOorSummary(blocks);
+  oorText_->Write(platform::Utf8ToCp1252(oorBuffer_));
+  oorBuffer_.clear();
+  files_.CloseAll();
+
+  result_.gOorCountDV = oor_.OOR_Temp.DV.Sum + oor_.OOR_Press.DV.Sum + oor_.OOR_Cond.DV.Sum +
+                        oor_.OOR_Angle[0].DV.Sum + oor_.OOR_Angle[1].DV.Sum + oor_.OOR_Angle[2].DV.Sum;
+  result_.gOorCountUV = oor_.OOR_Temp.UV.Sum + oor_.OOR_Press.UV.Sum + oor_.OOR_Cond.UV.Sum +
+                        oor_.OOR_Angle[0].UV.Sum + oor_.OOR_Angle[1].UV.Sum + oor_.OOR_Angle[2].UV.Sum;
+  result_.statistics.Finish(result_.titles.gConvSeriesCount);
+  result_.gMeasNr = gMeasNr;
+  result_.gCountedMeas = clock_->gCountedMeas;
+  result_.gMeasDuration1 = clock_->gMeasDuration1;
+  result_.gMeasDuration2 = clock_->gMeasDuration2;
+  result_.counters = ctx_.counters;
+}
+
+}  // namespace velmora

@@ -1,0 +1,104 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "conversion/conversion_job.h"
+#include "conversion/dac_writer.h"
+#include "conversion/data_set_rows.h"
+#include "conversion/oor_log.h"
+#include "conversion/output_file_set.h"
+#include "conversion/raw_data_reader.h"
+#include "conversion/raw_line_source.h"
+#include "conversion/temperature_steps.h"
+#include "conversion/value_format.h"
+
+namespace velmora {
+
+// A conversion kind whose decoder this build does not have yet.
+class UnsupportedKindError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// One conversion pass over the raw data file: set-up, the record loop with the decoder of the
+// pass's kind, and the end of the pass. Its state lives here, fresh for every pass.
+class ConversionPass {
+public:
+  ConversionPass(const ConversionJob& job, ConversionResult& result, OutputFileSet& files,
+                 DataSetRows& rows, bool hasDat, int datSeries, DiveShiftList& diveShift,
+                 bool firstPass);
+  // True when the loop ran; throws OutputFailure when the set-up cannot open its files.
+  bool Run();
+
+private:
+  void SetUp();
+  void Loop();
+  void EndOfPass();
+  void Decode();
+  bool ReadRecord();
+  void BlockLine();
+
+  // Decoders.
+  void DecodeBasicRecord();
+  void DecodeSubType2Record();
+  void DecodeTdEquivalentRecord();
+  void DecodeLoadCellRecord();
+  void DecodeDefaultRecord();
+  void WriteDefaultTpRows(std::string_view rowTime, int msOffset);
+  void WriteDefaultTwoTemperatures();
+  void WriteDefaultTwoPressures();
+  void CountSecondMeasurement(bool changedAtFirst);
+
+  // Writers shared by the decoders.
+  OorLineStamp Stamp() const;
+  void DabLine(std::initializer_list<std::string_view> fields);
+  void DatLine(std::initializer_list<std::string_view> fields, std::string_view tail = {});
+  void WriteTemperature(const TemperatureChannel& ch, std::string_view puText);
+  void WritePressure(uint16_t raw, const TTemperatureCorrectPressure& p, std::string_view puText);
+  bool InRange() const;
+  void Next(bool text) { clock_->NextMeasurement(gMeasNr, true, text); }
+  void RecordLast();
+  std::string PuText(long double pressureBar, long double celsius);
+
+  const ConversionJob& job_;
+  ConversionResult& result_;
+  OutputFileSet& files_;
+  DataSetRows& rows_;
+  bool hasDat_;
+  int datSeries_;
+  DiveShiftList& diveShift_;
+  bool firstPass_;
+
+  FormulaContext ctx_;
+  ConversionOor& oor_;
+  std::unique_ptr<RawLineSource> source_;
+  std::unique_ptr<TDadReader> reader_;
+  std::unique_ptr<TMeasurementClock> clock_;
+  std::unique_ptr<TemperatureSteps> steps_;
+  std::unique_ptr<OorLog> oorLog_;
+  std::unique_ptr<DacWriter> dac_;
+  std::optional<ValueFormats> formats_;
+  PasteurisationState pu_;
+  OutputText* datText_ = nullptr;
+  OutputText* dabText_ = nullptr;
+  OutputText* oorText_ = nullptr;
+  OutputText* btdText_ = nullptr;
+  std::string oorBuffer_;
+
+  uint8_t kind_ = 0;
+  DacBlockEnd blockEnd_ = DacBlockEnd::None;
+  int gMeasNr = 0;
+  RawCounts counts_;
+  ChannelOnlyFlags primSec_;
+  bool stop_ = false;
+  char fieldSep_ = '\t';
+  std::string line_;
+
+  // The burst cursor of the temperature-depth recorders.
+  bool inBurst_ = false;
+  int burstPosition_ = 0, burstOption_ = 0, burstCount_ = 1;
+  std::string rowTime_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,240 @@
+#include "conversion/dac_writer.h"
+
+#include "core/model_table.h"
+#include "core/number_text.h"
+#include "core/per_model_tables.h"
+
+namespace velmora {
+namespace {
+
+int MeasPerLine(int type) {
+  switch (type) {
+    case 5: return 3;
+    case 14: case 35: case 39: return 2;
+    case 15: case 16: case 17: return 1;
+    case 24: return 6;
+    default: return 5;
+  }
+}
+
+bool In(int type, std::initializer_list<int> types) {
+  for (int t : types)
+    if (t == type) return true;
+  return false;
+}
+
+int FEEnd(int type) { return gTypeTable[static_cast<size_t>(type)].FEEnd; }
+int DataEnd(int type) { return gTypeDataEnd[static_cast<size_t>(type)]; }
+
+}  // namespace
+
+DacBlockEnd DacBlockEndFor(const DacModel& m) {
+  const int t = m.typeNr;
+  const bool large = m.recVersion >= gCapacityMinVersion[static_cast<size_t>(t)] || m.type3Fw14;
+  if (In(t, {12, 19, 21, 22, 25, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44})) return DacBlockEnd::None;
+  if (t == 3 && m.type3Fw30Mode1) return DacBlockEnd::None;
+  if (In(t, {7, 8, 11})) return large ? DacBlockEnd::Block64K : DacBlockEnd::Block32K;
+  if (In(t, {2, 4})) return large ? DacBlockEnd::Block64KFirstTwo : DacBlockEnd::FirstBlock;
+  if (In(t, {0, 5, 9, 10})) {
+    if (large) return DacBlockEnd::Block64KFirstOne;
+    return t == 0 && m.type0Fw22 ? DacBlockEnd::OneTrailer : DacBlockEnd::FirstBlock;
+  }
+  if (t >= 14 && t <= 17) return DacBlockEnd::Tilt;
+  if (t == 3 || (t == 13 && m.type13Fw11)) return large ? DacBlockEnd::NotUsed : DacBlockEnd::FirstBlock;
+  if (t == 13) return large ? DacBlockEnd::None : DacBlockEnd::FirstBlock;
+  return DacBlockEnd::FirstBlock;
+}
+
+DacWriter::DacWriter(OutputText& out, TDadReader& reader, const DacModel& model)
+    : out_(out), r_(reader), m_(model), perLine_(MeasPerLine(model.typeNr)) {}
+
+void DacWriter::Start() { out_.Line("------------  1  -----------------------------------"); }
+
+void DacWriter::Prefix(std::string& s, int measNr) const {
+  s += '\t';
+  s += IntToStrWidth(5, measNr);
+  s += ' ';
+  s += IntToStrWidth(7, r_.gRecordBytes);
+}
+
+void DacWriter::WriteRawEcho(int measNr) {
+  std::string& b = out_.buffer();
+  const std::string_view echo = r_.gRecordEcho.view();
+  const int t = m_.typeNr;
+  bool prefixed = false;
+  std::string head;
+  if (measNr == 1 || (measNr == 0 && gDacLastMeasNr != 1)) {
+    gDacLastMeasNr = 1;
+    Prefix(head, measNr);
+    prefixed = true;
+  }
+  if (measNr > 1 && In(t, {1, 21, 26, 27, 28, 35, 39})) {
+    gDacLastMeasNr = measNr;
+    Prefix(head, measNr);
+    head += "    ";
+    prefixed = true;
+  }
+  (void)prefixed;
+  const auto newLineWithPrefix = [&] {
+    b += "\r\n";
+    Prefix(b, measNr);
+    b += echo;
+    gDacLastMeasNr = measNr;
+  };
+  if (In(t, {7, 8, 11})) {
+    b += head;
+    b += echo;
+  } else if (In(t, {1, 21, 26, 27, 28, 34, 35, 36, 38, 39, 40, 41, 43})) {
+    b += head;
+    b += echo;
+    b += "\r\n";
+  } else if (t == 0 && m_.type0Fw22 && measNr > gDacLastMeasNr && (measNr - gDacLastMeasNr) % 10 == 0) {
+    newLineWithPrefix();
+  } else if (t == 5 && (r_.gRecordBytes / 3) % 3 == 0) {
+    b += head;
+    b += echo;
+    b += "\r\n";
+    Prefix(b, measNr);
+    gDacLastMeasNr = measNr;
+  } else if (t != 5 && measNr > gDacLastMeasNr && (measNr - gDacLastMeasNr) % perLine_ == 0) {
+    newLineWithPrefix();
+  } else {
+    b += head;
+    b += echo;
+  }
+  r_.gRecordEcho.clear();
+  out_.FlushWhenFull();
+}
+
+bool DacWriter::ReadTrailer(uint16_t& value) {
+  uint16_t v = 0;
+  if (!r_.ReadDadWord(v)) return false;
+  ++r_.gRecordBytes;
+  value = lastValue_ = v;
+  return true;
+}
+
+void DacWriter::Trailer(uint16_t v) { out_.Write("    " + std::to_string(v) + " "); }
+void DacWriter::S1() { out_.Line(" ------------"); }
+void DacWriter::S2() { out_.Line("------------  " + std::to_string(gDacBlockNr) + "  -----------------------------------"); }
+
+// Two trailers at the block end, then S1 and S2; a missing trailer is skipped.
+void DacWriter::EndBlock(int firstEnd, int laterEnd, bool) {
+  const int end = gDacBlockNr == 1 ? firstEnd : laterEnd;
+  if (r_.gDadLineNr < end - 2) return;
+  uint16_t v = 0;
+  if (r_.gDadLineNr == end - 2 && ReadTrailer(v)) Trailer(v);
+  if (r_.gDadLineNr == end - 1 && ReadTrailer(v)) Trailer(v);
+  r_.gDadLineNr = 0;
+  ++gDacBlockNr;
+  S1();
+  S2();
+}
+
+// Reads a trailer or, at the end of the raw data, counts the last value read in its place.
+static uint16_t TrailerOrLast(TDadReader& r, uint16_t& last) {
+  uint16_t v = 0;
+  if (r.ReadDadWord(v)) last = v;
+  ++r.gRecordBytes;
+  return last;
+}
+
+void DacWriter::EndFirstTwo(int firstEnd) {
+  if (gDacBlockNr == 1) {
+    if (r_.gDadLineNr < firstEnd - 2) return;
+    const uint16_t t1 = TrailerOrLast(r_, lastValue_);
+    const uint16_t t2 = TrailerOrLast(r_, lastValue_);
+    Trailer(t1);
+    out_.Line(std::to_string(t2) + " ------------");
+    gDacBlockNr = 2;
+  } else {
+    if (r_.gDadLineNr < 65534) return;
+    out_.Line("     ------------");
+    ++gDacBlockNr;
+  }
+  r_.gDadLineNr = 0;
+  S2();
+}
+
+void DacWriter::EndFirstOne(int firstEnd) {
+  if (gDacBlockNr == 1) {
+    if (r_.gDadLineNr < firstEnd - 2) return;
+    out_.Line("-- " + std::to_string(TrailerOrLast(r_, lastValue_)) + " ------------");
+    gDacBlockNr = 2;
+  } else {
+    if (r_.gDadLineNr < 65534) return;
+    out_.Line("     ------------");
+    ++gDacBlockNr;
+  }
+  r_.gDadLineNr = 0;
+  S2();
+}
+
+void DacWriter::EndOneTrailer() {
+  if (gDacBlockNr == 1) {
+    if (r_.gDadLineNr < 32558) return;
+    gDacBlockNr = 2;
+  } else {
+    if (r_.gDadLineNr < 32766) return;
+    out_.Line("    " + std::to_string(TrailerOrLast(r_, lastValue_)) + " ------------");
+    ++gDacBlockNr;
+  }
+  r_.gDadLineNr = 0;
+  S2();
+}
+
+void DacWriter::EndNotUsed() {
+  if (gDacBlockNr != 1 || r_.gDadLineNr < 65214 || m_.type3Fw30Mode1) return;
+  out_.Line("");
+  out_.Line("----- Not used ------------");
+  const uint16_t t1 = TrailerOrLast(r_, lastValue_);
+  const uint16_t t2 = TrailerOrLast(r_, lastValue_);
+  Trailer(t1);
+  out_.Line(std::to_string(t2));
+  gDacBlockNr = 2;
+  r_.gDadLineNr = 0;
+  S2();
+}
+
+void DacWriter::FinishDacFirstBlock() {
+  if (gDacBlockNr != 1) return;
+  const int t = m_.typeNr;
+  int end;
+  enum { kNone, kS1, kTwo } trailers;
+  if (In(t, {0, 1, 26, 31}) || (t == 5 && !m_.oldFwType5)) {
+    end = t == 1 && m_.oldFwType1 ? 32370 : FEEnd(t);
+    trailers = In(t, {1, 26, 31}) ? kNone : kTwo;
+  } else {
+    end = t == 5 && m_.oldFwType5 ? 32292 : FEEnd(t);
+    trailers = In(t, {9, 10}) ? kS1 : kTwo;
+  }
+  if (r_.gDadLineNr < end) return;
+  if (trailers == kTwo) {
+    const uint16_t t1 = TrailerOrLast(r_, lastValue_);
+    const uint16_t t2 = TrailerOrLast(r_, lastValue_);
+    Trailer(t1);
+    out_.Line(std::to_string(t2) + " ------------");
+  } else if (trailers == kS1) {
+    S1();
+  }
+  r_.gDadLineNr = 0;
+  gDacBlockNr = 2;
+  S2();
+}
+
+void DacWriter::FinishBlock(DacBlockEnd kind) {
+  const int t = m_.typeNr;
+  switch (kind) {
+    case DacBlockEnd::None: return;
+    case DacBlockEnd::Block32K: return EndBlock(FEEnd(t), 32767, true);
+    case DacBlockEnd::Block64K: return EndBlock(DataEnd(t), 65535, true);
+    case DacBlockEnd::Tilt: return EndBlock(t == 16 && m_.oldFwType16 ? 64960 : FEEnd(t), 65535, true);
+    case DacBlockEnd::OneTrailer: return EndOneTrailer();
+    case DacBlockEnd::FirstBlock: return FinishDacFirstBlock();
+    case DacBlockEnd::Block64KFirstTwo: return EndFirstTwo(DataEnd(t));
+    case DacBlockEnd::Block64KFirstOne: return EndFirstOne(DataEnd(t));
+    case DacBlockEnd::NotUsed: return EndNotUsed();
+  }
+}
+
+}  // namespace velmora

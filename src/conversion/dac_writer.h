@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+
+#include "conversion/output_file_set.h"
+#include "conversion/raw_data_reader.h"
+
+namespace velmora {
+
+// Which memory-block end the raw echo marks after each record.
+enum class DacBlockEnd {
+  None, Block32K, Block64K, OneTrailer, FirstBlock, Block64KFirstTwo, Block64KFirstOne, NotUsed, Tilt
+};
+
+struct DacModel {
+  int typeNr = 0;
+  int recVersion = 0;
+  bool type0Fw22 = false;
+  bool type3Fw14 = false;
+  bool type3Fw30Mode1 = false;
+  bool type13Fw11 = false;
+  bool oldFwType1 = false;
+  bool oldFwType5 = false;
+  bool oldFwType16 = false;
+};
+
+// The block-end writer of a model.
+DacBlockEnd DacBlockEndFor(const DacModel& m);
+
+// The raw echo file (.DAC): the records' raw values line by line, and the memory blocks'
+// trailer values and separators.
+class DacWriter {
+public:
+  DacWriter(OutputText& out, TDadReader& reader, const DacModel& model);
+  void Start();  // the first line of the file
+  void WriteRawEcho(int measNr);
+  void FinishBlock(DacBlockEnd kind);
+  void FinishDacFirstBlock();
+  uint8_t gDacBlockNr = 1;
+  int gDacLastMeasNr = 0;
+
+private:
+  void Prefix(std::string& s, int measNr) const;
+  bool ReadTrailer(uint16_t& value);
+  void Trailer(uint16_t v);  // T(v)
+  void S1();
+  void S2();
+  void EndBlock(int firstEnd, int laterEnd, bool addOne);
+  void EndFirstTwo(int firstEnd);
+  void EndFirstOne(int firstEnd);
+  void EndOneTrailer();
+  void EndNotUsed();
+
+  OutputText& out_;
+  TDadReader& r_;
+  DacModel m_;
+  int perLine_ = 5;
+  uint16_t lastValue_ = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// A failure the user is told about in a box: the pass ends with False.
+struct OutputFailure {
+  std::string caption, text;
+};
+
+// One text output of a pass: bytes gathered in a buffer and written in large blocks to a
+// temporary file beside its final name. Texts are Windows-1252 already.
+class OutputText {
+public:
+  OutputText(std::filesystem::path finalPath, std::filesystem::path stagedPath);
+  ~OutputText();
+  OutputText(const OutputText&) = delete;
+  OutputText& operator=(const OutputText&) = delete;
+
+  std::string& buffer() { return buffer_; }
+  void Line(std::string_view text) {
+    buffer_.append(text);
+    buffer_.append("\r\n");
+    FlushWhenFull();
+  }
+  void Write(std::string_view text) {
+    buffer_.append(text);
+    FlushWhenFull();
+  }
+  void FlushWhenFull() {
+    if (buffer_.size() >= kBlock) Flush();
+  }
+  // Throws std::runtime_error naming the file when the bytes cannot be written.
+  void Flush();
+  void Close();
+  bool IsOpen() const { return file_ != nullptr; }
+  const std::filesystem::path& FinalPath() const { return final_; }
+  const std::filesystem::path& StagedPath() const { return staged_; }
+
+private:
+  static constexpr size_t kBlock = 1 << 18;
+  std::filesystem::path final_, staged_;
+  std::FILE* file_ = nullptr;
+  std::string buffer_;
+};
+
+// The files of one conversion. Every output goes to a temporary name first and replaces the
+// file of its final name only when the whole conversion succeeded, so that a failed conversion
+// leaves the outputs of an earlier one as they were.
+class OutputFileSet {
+public:
+  explicit OutputFileSet(std::filesystem::path basePath) : base_(std::move(basePath)) {}
+  ~OutputFileSet();  // discards whatever was not committed
+
+  // The base path with its extension replaced (extension with its dot, e.g. ".DAT").
+  std::filesystem::path FinalPath(std::string_view extension) const;
+  // The temporary path that an output of this extension is written to.
+  std::filesystem::path StagedPath(std::string_view extension) const;
+
+  // Checks that an existing file of this name may be replaced; otherwise the failure of the
+  // "File handle error" box.
+  static bool Replaceable(const std::filesystem::path& path, OutputFailure& failure);
+
+  // Creates a staged text output; throws OutputFailure when it cannot.
+  OutputText& Create(std::string_view extension);
+  OutputText* Find(std::string_view extension);
+  // A staged output written by another writer (a data set).
+  std::filesystem::path Stage(std::string_view extension);
+
+  void CloseAll();
+  // Discards every staged output of a pass (the second pass writes them again).
+  void DiscardAll();
+  // Moves every staged output to its final name.
+  void Commit();
+
+private:
+  std::filesystem::path base_;
+  struct Entry {
+    std::string extension;
+    std::unique_ptr<OutputText> text;  // null for outputs of other writers
+    std::filesystem::path staged, final;
+  };
+  std::vector<Entry> entries_;
+};
+
+// Throws OutputFailure with the system's texts for a missing, locked or empty input; the
+// extension text begins the captions ("DAD" or the override's extension).
+void CheckConversionInput(const std::filesystem::path& input, std::string_view extensionText);
+
+}  // namespace velmora

@@ -1,0 +1,289 @@
+// The record decoders of the temperature and temperature-pressure recorders.
+#include <cmath>
+
+#include "conversion/conversion_pass.h"
+#include "data/data_set.h"
+
+namespace velmora {
+
+OorLineStamp ConversionPass::Stamp() const { return {gMeasNr, clock_->gDateText, clock_->gTimeText}; }
+
+bool ConversionPass::InRange() const {
+  return InUserConvertRange(job_.range, gMeasNr, clock_->gMeasDateTime);
+}
+
+// gMeasNr, the joined date-time text and the fields, separated by the field separator.
+void ConversionPass::DabLine(std::initializer_list<std::string_view> fields) {
+  std::string& b = dabText_->buffer();
+  b += std::to_string(gMeasNr);
+  b += fieldSep_;
+  b += clock_->gDateTimeText;
+  for (std::string_view f : fields) {
+    b += fieldSep_;
+    b += f;
+  }
+  b += "\r\n";
+  dabText_->FlushWhenFull();
+}
+
+void ConversionPass::DatLine(std::initializer_list<std::string_view> fields, std::string_view tail) {
+  std::string& b = datText_->buffer();
+  b += std::to_string(gMeasNr);
+  b += fieldSep_;
+  b += clock_->gDateTimeText;
+  for (std::string_view f : fields) {
+    b += fieldSep_;
+    b += f;
+  }
+  b += tail;
+  b += "\r\n";
+  datText_->FlushWhenFull();
+}
+
+void ConversionPass::RecordLast() {
+  result_.statistics.lastCountedMeas = clock_->gCountedMeas;
+  result_.statistics.lastMeasNr = gMeasNr;
+  result_.gMeasConvertedCount = clock_->gCountedMeas;
+  result_.gMeasReadCount = gMeasNr;
+}
+
+std::string ConversionPass::PuText(long double pressureBar, long double celsius) {
+  if (!pu_.applies) return {};
+  const int slot = std::clamp(clock_->gCurrentSlot, 1, 7);
+  return PasteurisationAndCo2(pu_, clock_->gDateText, clock_->gTimeText, false,
+                              job_.intervals.gIntervalSeconds[static_cast<size_t>(slot - 1)], pressureBar, celsius);
+}
+
+// One temperature measurement of a temperature-only record: log lines, rows or lines, statistic.
+void ConversionPass::WriteTemperature(const TemperatureChannel& ch, std::string_view puText) {
+  if (InRange()) {
+    oorLog_->WriteOorTempLines(Stamp(), ch.dvCode, ch.uvCode, oor_.OOR_Temp.DV.TcSt, oor_.OOR_Temp.UV.Ori, ch.raw,
+                               ch.sample.Display);
+    const TDateTime when = clock_->gMeasDateTime;
+    if (rows_.Has(ConvFileKind::DAB)) {
+      const double v[] = {static_cast<double>(ch.raw)};
+      rows_.Add(ConvFileKind::DAB, gMeasNr, v, when);
+    } else {
+      DabLine({std::to_string(ch.raw)});
+    }
+    if (rows_.Has(ConvFileKind::DAT)) {
+      const double v[] = {static_cast<double>(ch.sample.Display)};
+      rows_.Add(ConvFileKind::DAT, gMeasNr, v, when);
+    } else {
+      DatLine({formats_->FormatTemperature(ch.sample.Display)}, puText);
+    }
+  }
+  result_.statistics.Add(1, ch.raw, ch.sample.Display);
+}
+
+void ConversionPass::DecodeBasicRecord() {
+  Next(true);
+  WriteTemperature(steps_->t1, PuText(0, steps_->t1.sample.Celsius));
+  if (!job_.recorder.type3Fw30Mode1) {
+    Next(true);
+    steps_->t2.raw = counts_.TempCount2;
+    steps_->ConvertTemperature2(gMeasNr);
+    WriteTemperature(steps_->t2, PuText(0, steps_->t2.sample.Celsius));
+  }
+  RecordLast();
+}
+
+void ConversionPass::DecodeTdEquivalentRecord() {
+  Next(true);
+  WriteTemperature(steps_->t1, {});
+  RecordLast();
+}
+
+void ConversionPass::WritePressure(uint16_t raw, const TTemperatureCorrectPressure& p, std::string_view puText) {
+  if (InRange()) {
+    oorLog_->WriteOorPressLines(Stamp(), p.POOR_DV, p.POOR_UV, oor_.OOR_Press.DV.TcSt, oor_.OOR_Press.UV.Ori, p.Ptc,
+                                p.PressureUnit);
+    const std::string stampText = clock_->gDateText + " " + clock_->gTimeText;
+    const TDateTime when = clock_->gMeasDateTime;
+    const double bpd[] = {static_cast<double>(p.Ptc), static_cast<double>(p.PCorDiff)};
+    rows_.Add(ConvFileKind::BPD, gMeasNr, bpd, when);
+    (void)stampText;
+    if (rows_.Has(ConvFileKind::DAB)) {
+      const double v[] = {kNullValue, static_cast<double>(raw)};
+      rows_.Add(ConvFileKind::DAB, gMeasNr, v, when);
+    } else {
+      DabLine({std::string_view("____"), std::to_string(raw)});
+    }
+    if (rows_.Has(ConvFileKind::DAT)) {
+      const double v[] = {kNullValue, static_cast<double>(p.PressureUnit)};
+      rows_.Add(ConvFileKind::DAT, gMeasNr, v, when);
+    } else {
+      DatLine({std::string_view("____"), formats_->FormatPressure(p.PressureUnit)}, puText);
+    }
+  }
+  result_.statistics.Add(2, raw, p.PR);
+}
+
+void ConversionPass::DecodeSubType2Record() {
+  const ConversionSettings& s = ctx_.settings;
+  const long double tcPc = s.gTempCorPonly ? s.gJustPTref : ctx_.cal.gPressCalTemp;
+  for (uint16_t count : {counts_.PressCount, counts_.PressCount2}) {
+    const long double ref = GetTemperatureReference(ctx_, tcPc, gMeasNr, s.gUseFreeze);
+    const TTemperatureCorrectPressure p =
+        TemperatureCorrectPressure(ctx_, count, ctx_.cal.gPressCalTemp, ref, false, ctx_.cal.gCalTempRef,
+                                   ctx_.cal.gCalPres, job_.isReconvert, job_.offsetAdjustPress, oor_.OOR_Press);
+    Next(true);
+    if (InRange()) {
+      oorLog_->WriteOorPressLines(Stamp(), p.POOR_DV, p.POOR_UV, oor_.OOR_Press.DV.TcSt, oor_.OOR_Press.UV.Ori, p.Ptc,
+                                  p.PressureUnit);
+      const double bpd[] = {static_cast<double>(p.Ptc), static_cast<double>(p.PCorDiff)};
+      rows_.Add(ConvFileKind::BPD, gMeasNr, bpd, clock_->gMeasDateTime);
+      DabLine({std::to_string(count)});
+      DatLine({formats_->FormatPressure(p.PressureUnit)});
+    }
+    result_.statistics.Add(1, count, p.PR);
+  }
+  RecordLast();
+}
+
+void ConversionPass::DecodeLoadCellRecord() {
+  for (uint16_t count : {counts_.TempCount, counts_.TempCount2}) {
+    Next(true);
+    long double load = CalibrationPolynomial(ctx_.cal.gCalLoadCell, 1, count);
+    if (job_.offsetAdjustLoadCell) load -= job_.gOffsetLC.FValue;
+    if (job_.gUnitsLC.FType == ePound) load = KilogramsToPounds(load);
+    if (InRange()) {
+      const TDateTime when = clock_->gMeasDateTime;
+      const double raw[] = {static_cast<double>(count)};
+      const double value[] = {static_cast<double>(load)};
+      rows_.Add(ConvFileKind::DAB, gMeasNr, raw, when);
+      rows_.Add(ConvFileKind::DAT, gMeasNr, value, when);
+    }
+    result_.statistics.Add(1, count, load);
+  }
+  dac_->FinishDacFirstBlock();
+  RecordLast();
+}
+
+// Temperature and pressure records of the default kind, with the burst cursor.
+void ConversionPass::DecodeDefaultRecord() {
+  if (primSec_.firstChannelOnly && !inBurst_) return WriteDefaultTwoTemperatures();
+  if (primSec_.secondChannelOnly && !inBurst_) return WriteDefaultTwoPressures();
+  const int slot = std::clamp(clock_->gCurrentSlot, 1, 7);
+  const TIntervalSlotSettings& settings = job_.intervals.gIntervalSlots[static_cast<size_t>(slot - 1)];
+  int msOffset = 0;
+  if (inBurst_ || (settings[6] != 0 && gMeasNr > 0)) {
+    inBurst_ = true;
+    if (burstPosition_ > 0) {
+      ++gMeasNr;
+      ++clock_->gCountedMeas;
+    } else {
+      burstOption_ = settings[7];
+      clock_->NextMeasurement(gMeasNr, true, false);
+    }
+    const std::vector<uint8_t>& counts = job_.recorder.burstCounts;
+    burstCount_ = static_cast<size_t>(burstOption_) < counts.size() ? counts[static_cast<size_t>(burstOption_)] : 0;
+    // A burst of no measurements is taken as one: no division by zero.
+    if (burstCount_ < 1) burstCount_ = 1;
+    msOffset = static_cast<int>(std::trunc(burstPosition_ * 1000.0L / burstCount_ + 0.5L));
+    rowTime_ = clock_->gTimeText;
+    rowTime_ += job_.choices.decimalPoint == 1 ? '.' : ',';
+    const char digits[3] = {static_cast<char>('0' + msOffset / 100), static_cast<char>('0' + msOffset / 10 % 10),
+                            static_cast<char>('0' + msOffset % 10)};
+    rowTime_.append(digits, 3);
+    if (++burstPosition_ >= burstCount_) {
+      inBurst_ = false;
+      burstPosition_ = 0;
+    }
+  } else {
+    clock_->NextMeasurement(gMeasNr, true, false);
+    rowTime_ = clock_->gTimeText;
+    inBurst_ = false;
+    burstPosition_ = 0;
+  }
+  WriteDefaultTpRows(rowTime_, msOffset);
+}
+
+void ConversionPass::WriteDefaultTpRows(std::string_view rowTime, int msOffset) {
+  const ConversionSettings& s = ctx_.settings;
+  const TemperatureChannel& t = steps_->t1;
+  const uint16_t pressCount = counts_.DefaultPressCount;
+  const long double ref = GetTemperatureReference(ctx_, t.sample.Reference, gMeasNr, s.gUseFreeze);
+  const TTemperatureCorrectPressure p =
+      TemperatureCorrectPressure(ctx_, pressCount, ctx_.cal.gPressCalTemp, ref, steps_->gTempDvOor1,
+                                 ctx_.cal.gCalTempRef, ctx_.cal.gCalPres, job_.isReconvert, job_.offsetAdjustPress,
+                                 oor_.OOR_Press);
+  const std::string pu = PuText(p.PECo2, t.sample.Celsius);
+  if (reader_->gRecordHasData && InRange()) {
+    const OorLineStamp stamp = Stamp();
+    oorLog_->WriteOorTempLines(stamp, t.dvCode, t.uvCode, oor_.OOR_Temp.DV.TcSt, oor_.OOR_Temp.UV.Ori, t.raw,
+                               t.sample.Display);
+    oorLog_->WriteOorPressLines(stamp, p.POOR_DV, p.POOR_UV, oor_.OOR_Press.DV.TcSt, oor_.OOR_Press.UV.Ori, p.Ptc,
+                                p.PressureUnit);
+    const TDateTime plain = clock_->gMeasDateTime;
+    const double bpd[] = {static_cast<double>(p.Ptc), static_cast<double>(p.PCorDiff)};
+    rows_.Add(ConvFileKind::BPD, gMeasNr, bpd, plain);
+    // The row's joined text carries the burst time.
+    std::string& joined = clock_->gDateTimeText;
+    joined = clock_->gDateText;
+    joined += job_.clock.text.separateColumns ? job_.clock.text.fieldSeparator : ' ';
+    joined += rowTime;
+    const TDateTime when = plain + msOffset / 86400000.0;
+    if (rows_.Has(ConvFileKind::DAB)) {
+      const double v[] = {static_cast<double>(t.raw), static_cast<double>(pressCount)};
+      rows_.Add(ConvFileKind::DAB, gMeasNr, v, when);
+    } else {
+      DabLine({std::to_string(t.raw), std::to_string(pressCount)});
+    }
+    if (rows_.Has(ConvFileKind::DAT)) {
+      const double v[] = {static_cast<double>(t.sample.Display), static_cast<double>(p.PressureUnit)};
+      rows_.Add(ConvFileKind::DAT, gMeasNr, v, when);
+    } else {
+      DatLine({formats_->FormatTemperature(t.sample.Display), formats_->FormatPressure(p.PressureUnit)}, pu);
+    }
+    result_.statistics.Add(1, t.raw, t.sample.Display);
+    result_.statistics.Add(2, pressCount, p.PR);
+  }
+  RecordLast();
+  clock_->gPrimSecCounter = 0;
+}
+
+void ConversionPass::CountSecondMeasurement(bool changedAtFirst) {
+  if (changedAtFirst) {
+    clock_->gSlotMeasCount = 2;
+    clock_->gPrimSecCounter += 2;
+  } else if (!clock_->gSlotChanged) {
+    ++clock_->gPrimSecCounter;
+  }
+}
+
+void ConversionPass::WriteDefaultTwoTemperatures() {
+  // The temperature-only record holds the first measurement in its second count.
+  steps_->t1.raw = counts_.TempCount;
+  Next(true);
+  const bool changed = clock_->gSlotChanged;
+  if (!changed) ++clock_->gPrimSecCounter;
+  WriteTemperature(steps_->t1, PuText(0, steps_->t1.sample.Celsius));
+  Next(true);
+  steps_->t2.raw = counts_.TempCount2;
+  steps_->ConvertTemperature2(gMeasNr);
+  CountSecondMeasurement(changed);
+  WriteTemperature(steps_->t2, PuText(0, steps_->t2.sample.Celsius));
+  RecordLast();
+}
+
+void ConversionPass::WriteDefaultTwoPressures() {
+  const ConversionSettings& s = ctx_.settings;
+  bool changed = false;
+  int i = 0;
+  for (uint16_t count : {counts_.PressCount, counts_.PressCount2}) {
+    Next(true);
+    if (i == 0) changed = clock_->gSlotChanged;
+    else CountSecondMeasurement(changed);
+    const long double ref = GetTemperatureReference(ctx_, steps_->t1.sample.Reference, gMeasNr, s.gUseFreeze);
+    const TTemperatureCorrectPressure p =
+        TemperatureCorrectPressure(ctx_, count, ctx_.cal.gPressCalTemp, ref, steps_->gTempDvOor1,
+                                   ctx_.cal.gCalTempRef, ctx_.cal.gCalPres, job_.isReconvert,
+                                   job_.offsetAdjustPress, oor_.OOR_Press);
+    WritePressure(count, p, PuText(p.PECo2, steps_->t1.sample.Celsius));
+    ++i;
+  }
+  RecordLast();
+}
+
+}  // namespace velmora
