@@ -3,9 +3,10 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
-#include "conversion/image_constants.h"
 #include "conversion/value_format.h"
+#include "core/calibration_constants.h"
 #include "core/float_text.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
@@ -85,10 +86,27 @@ void Report(ConstantsCheckResult& result, Step step, uint8_t selector) {
   result.messages.push_back({m.caption[selector], m.text[selector]});
 }
 
+enum class ConstantsRead { Ok, Invalid, OutsideImage };
+
+// A set beyond the end of its image is told apart from a set of unusable values.
+template <typename Constants>
+ConstantsRead ReadConstants(std::span<const uint8_t> image, uint16_t reg, int count, Constants& out) {
+  try {
+    bool ok;
+    if constexpr (std::is_same_v<Constants, DoubleConstants>)
+      ok = ReadDoubleConstants(image, reg, count, out);
+    else
+      ok = ReadExtendedConstants(image, reg, count, out);
+    return ok ? ConstantsRead::Ok : ConstantsRead::Invalid;
+  } catch (const std::out_of_range&) {
+    return ConstantsRead::OutsideImage;
+  }
+}
+
 // True when the set was read without fault; an image too short for the set is its own error.
 bool Read(std::span<const uint8_t> image, uint16_t reg, int count, THC& out,
           std::string_view imageName = "register") {
-  switch (ReadExtendedConstants(image, reg, count, out)) {
+  switch (ReadConstants(image, reg, count, out)) {
     case ConstantsRead::Ok:
       return true;
     case ConstantsRead::Invalid:
@@ -250,7 +268,7 @@ ConstantsCheckResult CheckConstantsTiCorrected(CalibrationSets& cal, const Check
   for (const Set& s : sets)
     if (!Read(image, s.reg, s.count, *s.set, imageName)) failed += std::string(s.name) + ", ";
   if (m.typeNr == 26 && (m.serialNumber == 4 || m.serialNumber >= 6)) {
-    const ConstantsRead pcor = ReadDoubleConstants(image, 455, 2, cal.gCalPcor);
+    const ConstantsRead pcor = ReadConstants(image, 455, 2, cal.gCalPcor);
     if (pcor == ConstantsRead::OutsideImage)
       throw CalibrationImageError("Calibration constants at register 455 lie outside the image");
     if (pcor == ConstantsRead::Invalid) failed += "Pcor, ";
@@ -284,7 +302,7 @@ ConstantsCheckResult LoadCalibrationConstants(CalibrationSets& cal, const CheckM
   for (const Set& s : sets) {
     // Five values for the powers 1..5; entry 0 stays 0.
     THC values{};
-    const ConstantsRead read = source.Valid() ? ReadExtendedConstants(image, s.reg, 5, values)
+    const ConstantsRead read = source.Valid() ? ReadConstants(image, s.reg, 5, values)
                                               : ConstantsRead::OutsideImage;
     if (read == ConstantsRead::OutsideImage) {
       result.ok = false;

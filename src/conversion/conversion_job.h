@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "conversion/calibration_check.h"
-#include "conversion/channel_statistics.h"
 #include "conversion/conversion_headers.h"
 #include "conversion/conversion_settings.h"
 #include "conversion/measurement_clock.h"
 #include "conversion/out_of_range.h"
 #include "conversion/value_pipeline.h"
+#include "core/channel_statistics.h"
 #include "core/format_settings.h"
 #include "data/data_environment.h"
 
@@ -83,7 +83,7 @@ struct ConversionResult {
   ConversionOor oor;
   int gOorCountDV = 0, gOorCountUV = 0;
   uint8_t gOorLimitSet = 0;
-  ChannelStatistics statistics;
+  TChannelStatistics statistics;
   ColumnTitles titles;
   TMeasDuration gMeasDuration1, gMeasDuration2;
   TDateTime gLastMeasTime = 0, gNextMeasTime = 0;

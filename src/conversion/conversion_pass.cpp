@@ -55,7 +55,9 @@ void ConversionPass::SetUp() {
   const bool subTypeActive = gHasSubType[static_cast<size_t>(type)] && rec.subTypeActive;
 
   // Fresh counters for every pass: the report reads this pass's results only.
-  result_.statistics.Reset();
+  // Every column starts afresh, whatever the previous pass counted.
+  result_.statistics.gConvSeriesCount = TChannelStatistics::kColumns;
+  result_.statistics.ResetChannelStatistics();
   for (TOOR* o : {&oor_.OOR_Temp, &oor_.OOR_Press, &oor_.OOR_Cond, &oor_.OOR_Light, &oor_.OOR_Angle[0],
                   &oor_.OOR_Angle[1], &oor_.OOR_Angle[2]}) {
     o->DV.Sum = o->DV.CorrSum = 0;
@@ -246,7 +248,7 @@ void ConversionPass::EndOfPass() {
     } else {
       DatLine({formats_->FormatTemperature(v)});
     }
-    result_.statistics.Add(1, rec.extraTempRaw, v);
+    result_.statistics.AddChannelStatistic(1, rec.extraTempRaw, v);
     result_.gMeasConvertedCount = clock_->gCountedMeas;
     result_.gMeasReadCount = gMeasNr;
   }
@@ -273,7 +275,9 @@ void ConversionPass::EndOfPass() {
                         oor_.OOR_Angle[0].DV.Sum + oor_.OOR_Angle[1].DV.Sum + oor_.OOR_Angle[2].DV.Sum;
   result_.gOorCountUV = oor_.OOR_Temp.UV.Sum + oor_.OOR_Press.UV.Sum + oor_.OOR_Cond.UV.Sum +
                         oor_.OOR_Angle[0].UV.Sum + oor_.OOR_Angle[1].UV.Sum + oor_.OOR_Angle[2].UV.Sum;
-  result_.statistics.Finish(result_.titles.gConvSeriesCount);
+  result_.statistics.gConvSeriesCount =
+      static_cast<uint8_t>(std::clamp(result_.titles.gConvSeriesCount, 0, TChannelStatistics::kColumns));
+  result_.statistics.FinishChannelStatistics();
   result_.gMeasNr = gMeasNr;
   result_.gCountedMeas = clock_->gCountedMeas;
   result_.gMeasDuration1 = clock_->gMeasDuration1;

@@ -73,7 +73,7 @@ void ConversionPass::WriteTemperature(const TemperatureChannel& ch, std::string_
       DatLine({formats_->FormatTemperature(ch.sample.Display)}, puText);
     }
   }
-  result_.statistics.Add(1, ch.raw, ch.sample.Display);
+  result_.statistics.AddChannelStatistic(1, ch.raw, ch.sample.Display);
 }
 
 void ConversionPass::DecodeBasicRecord() {
@@ -116,7 +116,7 @@ void ConversionPass::WritePressure(uint16_t raw, const TTemperatureCorrectPressu
       DatLine({std::string_view("____"), formats_->FormatPressure(p.PressureUnit)}, puText);
     }
   }
-  result_.statistics.Add(2, raw, p.PR);
+  result_.statistics.AddChannelStatistic(2, raw, p.PR);
 }
 
 void ConversionPass::DecodeSubType2Record() {
@@ -136,7 +136,7 @@ void ConversionPass::DecodeSubType2Record() {
       DabLine({std::to_string(count)});
       DatLine({formats_->FormatPressure(p.PressureUnit)});
     }
-    result_.statistics.Add(1, count, p.PR);
+    result_.statistics.AddChannelStatistic(1, count, p.PR);
   }
   RecordLast();
 }
@@ -154,7 +154,7 @@ void ConversionPass::DecodeLoadCellRecord() {
       rows_.Add(ConvFileKind::DAB, gMeasNr, raw, when);
       rows_.Add(ConvFileKind::DAT, gMeasNr, value, when);
     }
-    result_.statistics.Add(1, count, load);
+    result_.statistics.AddChannelStatistic(1, count, load);
   }
   dac_->FinishDacFirstBlock();
   RecordLast();
@@ -236,8 +236,8 @@ void ConversionPass::WriteDefaultTpRows(std::string_view rowTime, int msOffset) 
     } else {
       DatLine({formats_->FormatTemperature(t.sample.Display), formats_->FormatPressure(p.PressureUnit)}, pu);
     }
-    result_.statistics.Add(1, t.raw, t.sample.Display);
-    result_.statistics.Add(2, pressCount, p.PR);
+    result_.statistics.AddChannelStatistic(1, t.raw, t.sample.Display);
+    result_.statistics.AddChannelStatistic(2, pressCount, p.PR);
   }
   RecordLast();
   clock_->gPrimSecCounter = 0;

@@ -40,9 +40,9 @@ void TiCorrectedStore::Store(int& measNr, const TiCorrectedChannel& ch, bool wri
     if (serialNumber_ > 5 && unitBarCorrection_)
       AddRow(ConvFileKind::UPD, measNr,
              {static_cast<double>(s.CorrectedBar), static_cast<double>(s.BarCorrection)});
-    stats_.Add(1, ch.rawT, s.TemperatureCelsius);
-    stats_.Add(2, ch.rawP, p.PR);
-    stats_.Add(3, ch.rawTi, s.TiReference);
+    stats_.AddChannelStatistic(1, ch.rawT, s.TemperatureCelsius);
+    stats_.AddChannelStatistic(2, ch.rawP, p.PR);
+    stats_.AddChannelStatistic(3, ch.rawTi, s.TiReference);
   }
   stats_.lastCountedMeas = clock_.gCountedMeas;
   stats_.lastMeasNr = measNr;

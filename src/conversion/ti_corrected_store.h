@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "conversion/channel_statistics.h"
+#include "core/channel_statistics.h"
 #include "conversion/measurement_clock.h"
 #include "conversion/oor_log.h"
 #include "conversion/temperature_pressure.h"
@@ -44,7 +44,7 @@ public:
          offsetAdjustTemp = false, reconversion = false;
   };
 
-  TiCorrectedStore(TMeasurementClock& clock, ChannelStatistics& statistics, ConversionOor& oor,
+  TiCorrectedStore(TMeasurementClock& clock, TChannelStatistics& statistics, ConversionOor& oor,
                    const ConvertRange& range, bool unitBarCorrection, int serialNumber,
                    const Outputs& outputs)
       : clock_(clock), stats_(statistics), oor_(oor), range_(range),
@@ -65,7 +65,7 @@ private:
   void AddRow(ConvFileKind kind, int measNr, std::initializer_list<double> values);
 
   TMeasurementClock& clock_;
-  ChannelStatistics& stats_;
+  TChannelStatistics& stats_;
   ConversionOor& oor_;
   ConvertRange range_;
   bool unitBarCorrection_;

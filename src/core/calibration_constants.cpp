@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "core/extended_float.h"
 
@@ -13,7 +15,8 @@ constexpr int kModelTarvikCtd = 21;
 
 template <typename T>
 bool keepPlausible(T v, T& dest) {
-  if (std::isnan(v)) {
+  // A stored infinity is as damaged as a NaN: it reads as 0 and the set is reported.
+  if (!std::isfinite(v)) {
     dest = 0;
     return false;
   }
@@ -22,39 +25,56 @@ bool keepPlausible(T v, T& dest) {
   return true;
 }
 
+// Both ends of the set must lie inside the image: a short or damaged file is reported, not
+// read past.
+void requireInside(std::span<const uint8_t> registers, int reg, int bytes) {
+  const int64_t last = int64_t{reg} + std::max(bytes, 1) - 1;
+  for (const int64_t r : {int64_t{reg}, last})
+    if (r < 1 || static_cast<uint64_t>(r) > registers.size())
+      throw std::out_of_range("Register " + std::to_string(r) + " outside the register image (1.." +
+                              std::to_string(registers.size()) + ")");
+}
+
+uint8_t registerAt(std::span<const uint8_t> registers, int reg) {
+  return registers[static_cast<size_t>(reg - 1)];
+}
+
 }  // namespace
 
-bool ReadExtendedConstants(const RegisterImage& image, int reg, int count, ExtendedConstants& dest) {
+bool ReadExtendedConstants(std::span<const uint8_t> registers, int reg, int count, ExtendedConstants& dest) {
+  count = std::clamp(count, 0, 12);
+  requireInside(registers, reg, count * 10);
   dest.fill(0);
-  if (count > 12) count = 12;
-  if (count < 0) count = 0;
-  // Both ends must lie inside the image: a short or damaged file is reported, not read past.
-  image.at(static_cast<size_t>(reg));
-  image.at(static_cast<size_t>(reg + std::max(count * 10, 1) - 1));
   bool ok = true;
   for (int i = 0; i < count; ++i) {
     std::array<uint8_t, 10> bytes;
-    for (size_t b = 0; b < 10; ++b) bytes[b] = image[static_cast<size_t>(reg + 10 * i) + b];
+    for (int b = 0; b < 10; ++b) bytes[static_cast<size_t>(b)] = registerAt(registers, reg + 10 * i + b);
     ok = keepPlausible(DecodeExtended(bytes), dest[static_cast<size_t>(i)]) && ok;
   }
   return ok;
 }
 
-bool ReadDoubleConstants(const RegisterImage& image, int reg, int count, DoubleConstants& dest) {
+bool ReadDoubleConstants(std::span<const uint8_t> registers, int reg, int count, DoubleConstants& dest) {
+  count = std::clamp(count, 0, 6);
+  requireInside(registers, reg, count * 8);
   dest.fill(0);
-  if (count > 6) count = 6;
-  if (count < 0) count = 0;
-  image.at(static_cast<size_t>(reg));
-  image.at(static_cast<size_t>(reg + std::max(count * 8, 1) - 1));
   bool ok = true;
   for (int i = 0; i < count; ++i) {
     uint64_t bits = 0;
-    for (int b = 7; b >= 0; --b) bits = (bits << 8) | image[static_cast<size_t>(reg + 8 * i + b)];
+    for (int b = 7; b >= 0; --b) bits = (bits << 8) | registerAt(registers, reg + 8 * i + b);
     double v;
     std::memcpy(&v, &bits, sizeof v);
     ok = keepPlausible(v, dest[static_cast<size_t>(i)]) && ok;
   }
   return ok;
+}
+
+bool ReadExtendedConstants(const RegisterImage& image, int reg, int count, ExtendedConstants& dest) {
+  return ReadExtendedConstants(image.registers(), reg, count, dest);
+}
+
+bool ReadDoubleConstants(const RegisterImage& image, int reg, int count, DoubleConstants& dest) {
+  return ReadDoubleConstants(image.registers(), reg, count, dest);
 }
 
 bool ReadCalibrationConstants12(const RegisterImage& image, ExtendedConstants& gCalCond) {

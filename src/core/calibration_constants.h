@@ -11,12 +11,15 @@ using ExtendedConstants = std::array<long double, 12>;
 using DoubleConstants = std::array<double, 6>;
 
 // Reads `count` (at most 12) consecutive 10-byte extended values from register `reg` on.
-// A value outside 1e-50..1e50 in magnitude reads as 0; a NaN or an invalid operand reads as 0
-// and makes the result false. Entries from `count` on are 0. Throws RegisterRangeError when the
-// values would run past the end of the image.
+// A value outside 1e-50..1e50 in magnitude reads as 0; a NaN, an infinity or an invalid operand
+// reads as 0 and makes the result false. Entries from `count` on are 0. Throws std::out_of_range,
+// leaving `dest` untouched, when the values do not lie wholly inside the image.
 bool ReadExtendedConstants(const RegisterImage& image, int reg, int count, ExtendedConstants& dest);
 // The same with 8-byte doubles, at most 6.
 bool ReadDoubleConstants(const RegisterImage& image, int reg, int count, DoubleConstants& dest);
+// The same on bare register bytes: `registers`[0] holds register 1.
+bool ReadExtendedConstants(std::span<const uint8_t> registers, int reg, int count, ExtendedConstants& dest);
+bool ReadDoubleConstants(std::span<const uint8_t> registers, int reg, int count, DoubleConstants& dest);
 
 // The conductivity constants: 12 extended values from register 530.
 constexpr int kCondConstantsRegister = 530;

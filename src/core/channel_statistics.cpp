@@ -7,6 +7,7 @@
 namespace velmora {
 
 void TChannelStatistics::ResetChannelStatistics() {
+  lastMeasNr = lastCountedMeas = 0;
   for (int c = 1; c <= gConvSeriesCount && c <= kColumns; ++c) {
     gStatCount[c] = 0;
     gStatDvSum[c] = 0;

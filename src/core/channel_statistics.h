@@ -28,7 +28,11 @@ struct TChannelStatistics {
   Columns<float> gStatMemUsed{};
   Columns<std::string> gColumnTitles{};
   Columns<std::string> gBinColumnTitles{};
+  // The last converted measurement: its number and how many measurements had been counted.
+  int32_t lastMeasNr = 0;
+  int32_t lastCountedMeas = 0;
 
+  // Also clears the last converted measurement.
   void ResetChannelStatistics();
   // Throws std::out_of_range for a column outside 1..12.
   void AddChannelStatistic(int column, uint16_t raw, long double value);

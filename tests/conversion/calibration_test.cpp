@@ -8,7 +8,6 @@
 
 #include "conversion/calibration_polynomial.h"
 #include "conversion/constant_set.h"
-#include "conversion/image_constants.h"
 #include "core/extended_float.h"
 
 using namespace velmora;
@@ -21,15 +20,6 @@ std::vector<uint8_t> SingleImage(size_t size, uint16_t first, std::vector<float>
   for (size_t i = 0; i < values.size(); ++i) {
     const uint32_t bits = std::bit_cast<uint32_t>(values[i]);
     for (size_t b = 0; b < 4; ++b) image[first - 1 + 4 * i + b] = static_cast<uint8_t>(bits >> (8 * b));
-  }
-  return image;
-}
-
-std::vector<uint8_t> ExtendedImage(size_t size, uint16_t first, std::vector<long double> values) {
-  std::vector<uint8_t> image(size, 0);
-  for (size_t i = 0; i < values.size(); ++i) {
-    const ExtendedBytes bytes = EncodeExtended(values[i]);
-    std::copy(bytes.begin(), bytes.end(), image.begin() + (first - 1 + 10 * i));
   }
   return image;
 }
@@ -109,22 +99,3 @@ TEST(ConstantSet, UnusableConstantsAreReportedNotHidden) {
   EXPECT_EQ(outside.Constant(0), 0.0L);
 }
 
-TEST(ImageConstants, ExtendedSetsWithTheAcceptanceRange) {
-  auto image = ExtendedImage(200, 11, {1.25L, -3e-60L, 2e60L, 7.0L});
-  THC hc;
-  hc.fill(9.0L);
-  EXPECT_EQ(ReadExtendedConstants(image, 11, 4, hc), ConstantsRead::Ok);
-  EXPECT_EQ(hc[0], 1.25L);
-  EXPECT_EQ(hc[1], 0.0L);  // tiny: taken as 0
-  EXPECT_EQ(hc[2], 0.0L);  // huge but finite: taken as 0
-  EXPECT_EQ(hc[3], 7.0L);
-  EXPECT_EQ(hc[4], 0.0L);
-
-  image = ExtendedImage(200, 11, {1.0L, std::numeric_limits<long double>::infinity(), 2.0L});
-  EXPECT_EQ(ReadExtendedConstants(image, 11, 3, hc), ConstantsRead::Invalid);
-  EXPECT_EQ(hc[1], 0.0L);
-  EXPECT_EQ(hc[2], 2.0L);
-  image = ExtendedImage(200, 11, {std::numeric_limits<long double>::quiet_NaN()});
-  EXPECT_EQ(ReadExtendedConstants(image, 11, 1, hc), ConstantsRead::Invalid);
-  EXPECT_EQ(ReadExtendedConstants(image, 191, 2, hc), ConstantsRead::OutsideImage);
-}

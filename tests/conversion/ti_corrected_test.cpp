@@ -80,7 +80,9 @@ TEST(TiCorrected, StoreWritesEveryDataSetAndTheStatistics) {
   its[0].M = 1;
   TMeasurementClock clock(cs, IntervalTableFromDefinition(its, TIntSeq{{1}}, false, {}));
   clock.gPrimSecCounter = 4;
-  ChannelStatistics stats;
+  TChannelStatistics stats;
+  stats.gConvSeriesCount = 3;
+  stats.ResetChannelStatistics();
   RecordedRows rows;
   std::string btd;
   TiCorrectedStore store(clock, stats, oor, ConvertRange{}, true, 7, {rows, nullptr, &btd, '\t'});
@@ -99,16 +101,16 @@ TEST(TiCorrected, StoreWritesEveryDataSetAndTheStatistics) {
   EXPECT_NEAR(rows.rows[ConvFileKind::VOH][0][0], 2510, 1e-9);
   EXPECT_EQ(rows.rows[ConvFileKind::UPD].size(), 2u);
   EXPECT_EQ(btd, "1\t01-03-26 10:00:00\t2510\t10\r\n2\t01-03-26 10:01:00\t2510\t10\r\n");
-  EXPECT_EQ(stats[1].count, 2);
-  EXPECT_EQ(stats[3].rawMax, 2000);
+  EXPECT_EQ(stats.gStatCount[1], 2);
+  EXPECT_EQ(stats.gStatDvMax[3], 2000);
   EXPECT_EQ(stats.lastMeasNr, 2);
   EXPECT_EQ(stats.lastCountedMeas, 2);
-  stats.Finish(3);
-  EXPECT_NEAR(static_cast<double>(stats[1].mean), 25.1, 1e-12);
-  EXPECT_EQ(stats[2].rawMean, 1000);
-  EXPECT_EQ(stats[3].rawMidRange, 2000);
-  EXPECT_EQ(stats[1].bytesUsed, 3);
-  EXPECT_THROW(stats.Add(13, 0, 0), std::out_of_range);
+  stats.FinishChannelStatistics();
+  EXPECT_NEAR(static_cast<double>(stats.gStatUvTable3[1]), 25.1, 1e-12);
+  EXPECT_EQ(stats.gStatDvAverage[2], 1000);
+  EXPECT_EQ(stats.gStatDvMiddle[3], 2000);
+  EXPECT_EQ(stats.gStatBytesUsed[1], 3);
+  EXPECT_THROW(stats.AddChannelStatistic(13, 0, 0), std::out_of_range);
 }
 
 TEST(TiCorrected, RecordOfTwoSamples) {
@@ -120,7 +122,7 @@ TEST(TiCorrected, RecordOfTwoSamples) {
   TMeasITs its{};
   its[0].S = 30;
   TMeasurementClock clock(cs, IntervalTableFromDefinition(its, TIntSeq{{1}}, false, {}));
-  ChannelStatistics stats;
+  TChannelStatistics stats;
   RecordedRows rows;
   TiCorrectedStore store(clock, stats, oor, ConvertRange{}, false, 7, {rows, nullptr, nullptr, '\t'});
   TiCorrectedChannel first{2000, 2500, 1000, {}}, second{2000, 3000, 1000, {}};

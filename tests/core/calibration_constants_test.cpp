@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -28,7 +29,6 @@ TEST(CalibrationConstants, ImplausibleMagnitudesReadAsZeroAndStayValid) {
   putExtended(image, 540, 2e50L);
   putExtended(image, 550, -3.5e-51L);
   putExtended(image, 560, -7.0L);
-  putExtended(image, 570, std::numeric_limits<long double>::infinity());
   ExtendedConstants c;
   c.fill(99);
   EXPECT_TRUE(ReadCalibrationConstants12(image, c));
@@ -36,8 +36,14 @@ TEST(CalibrationConstants, ImplausibleMagnitudesReadAsZeroAndStayValid) {
   EXPECT_EQ(c[1], 0);
   EXPECT_EQ(c[2], 0);
   EXPECT_EQ(c[3], -7.0L);
+  for (size_t i = 4; i < 12; ++i) EXPECT_EQ(c[i], 0);
+
+  // A stored infinity is damage, not a large value: it reads as 0 and the set is reported.
+  putExtended(image, 570, std::numeric_limits<long double>::infinity());
+  c.fill(99);
+  EXPECT_FALSE(ReadCalibrationConstants12(image, c));
+  EXPECT_EQ(c[3], -7.0L);
   EXPECT_EQ(c[4], 0);
-  for (size_t i = 5; i < 12; ++i) EXPECT_EQ(c[i], 0);
 }
 
 TEST(CalibrationConstants, NaNMakesTheReadInvalid) {
@@ -64,6 +70,37 @@ TEST(CalibrationConstants, UnusedEntriesAreClearedAndShortImagesReported) {
   EXPECT_THROW(ReadExtendedConstants(image, 15, 3, c), std::out_of_range);
   EXPECT_THROW(ReadExtendedConstants(image, 40, 0, c), std::out_of_range);
   EXPECT_THROW(ReadCalibrationConstants12(image, c), std::out_of_range);
+  EXPECT_EQ(c[0], 3.0L);  // a refused set leaves the destination as it was
+}
+
+// Bare register bytes, as a conversion holds its images: element 0 is register 1.
+TEST(CalibrationConstants, ExtendedSetsFromRegisterBytes) {
+  const auto image = [](size_t size, int first, std::vector<long double> values) {
+    std::vector<uint8_t> bytes(size, 0);
+    for (size_t i = 0; i < values.size(); ++i) {
+      const auto b = EncodeExtended(values[i]);
+      std::copy(b.begin(), b.end(), bytes.begin() + (first - 1 + 10 * static_cast<int>(i)));
+    }
+    return bytes;
+  };
+  ExtendedConstants hc;
+  hc.fill(9.0L);
+  EXPECT_TRUE(ReadExtendedConstants(image(200, 11, {1.25L, -3e-60L, 2e60L, 7.0L}), 11, 4, hc));
+  EXPECT_EQ(hc[0], 1.25L);
+  EXPECT_EQ(hc[1], 0.0L);  // tiny: taken as 0
+  EXPECT_EQ(hc[2], 0.0L);  // huge but finite: taken as 0
+  EXPECT_EQ(hc[3], 7.0L);
+  EXPECT_EQ(hc[4], 0.0L);
+
+  const auto withInfinity = image(200, 11, {1.0L, std::numeric_limits<long double>::infinity(), 2.0L});
+  EXPECT_FALSE(ReadExtendedConstants(withInfinity, 11, 3, hc));
+  EXPECT_EQ(hc[1], 0.0L);
+  EXPECT_EQ(hc[2], 2.0L);
+  const auto withNaN = image(200, 11, {std::numeric_limits<long double>::quiet_NaN()});
+  EXPECT_FALSE(ReadExtendedConstants(withNaN, 11, 1, hc));
+  // Registers 191..210 of a 200-register image: refused, not read past the end.
+  EXPECT_THROW(ReadExtendedConstants(withNaN, 191, 2, hc), std::out_of_range);
+  EXPECT_TRUE(ReadExtendedConstants(withNaN, 181, 2, hc));  // ends at the last register
 }
 
 TEST(CalibrationConstants, DoublesFollowTheSameRules) {
@@ -79,6 +116,10 @@ TEST(CalibrationConstants, DoublesFollowTheSameRules) {
   EXPECT_EQ(d[0], 2.5);
   EXPECT_EQ(d[1], 0);
   EXPECT_EQ(d[2], 0);
+  const double inf = std::numeric_limits<double>::infinity();
+  std::memcpy(&image.at(1), &inf, 8);
+  EXPECT_FALSE(ReadDoubleConstants(image, 1, 2, d));
+  EXPECT_EQ(d[0], 0);
   EXPECT_THROW(ReadDoubleConstants(image, 20, 6, d), std::out_of_range);
 }
 
