@@ -1,0 +1,231 @@
+#pragma once
+// A connect-and-identify run against the simulated recorder: the progress
+// window and the main window are recorded, message boxes answered headless.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/checksum.h"
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/message_box.h"
+#include "core/model_table.h"
+#include "core/startup.h"
+#include "link/connect_progress.h"
+#include "link/connect_shell.h"
+#include "link/connect_state.h"
+#include "link/connect_worker.h"
+#include "link/link_session.h"
+#include "platform/temp_folder.h"
+#include "sim/sim_recorder.h"
+
+namespace velmora::test {
+
+// Records the worker's progress calls as the window would show them.
+class RecordingProgress : public ConnectProgress {
+ public:
+  void addLine(std::string text) override {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(std::move(text));
+    if (onLine) onLine(lines_.back());
+  }
+  void replaceLastLine(std::string text) override {
+    std::lock_guard lock(mutex_);
+    if (lines_.empty())
+      lines_.push_back(std::move(text));
+    else
+      lines_.back() = std::move(text);
+    if (onLine) onLine(lines_.back());
+  }
+  void enableCancel(bool on) override {
+    std::lock_guard lock(mutex_);
+    cancelStates_.push_back(on);
+  }
+  void finished(int modalResult) override {
+    std::lock_guard lock(mutex_);
+    results_.push_back(modalResult);
+  }
+  std::vector<std::string> lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
+  std::vector<int> results() const {
+    std::lock_guard lock(mutex_);
+    return results_;
+  }
+  std::vector<bool> cancelStates() const {
+    std::lock_guard lock(mutex_);
+    return cancelStates_;
+  }
+  std::function<void(const std::string&)> onLine;  // called on the worker's thread
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+  std::vector<bool> cancelStates_;
+  std::vector<int> results_;
+};
+
+// The main window as the worker sees it.
+class FakeShell : public ConnectShell {
+ public:
+  explicit FakeShell(std::filesystem::path root) : root_(std::move(root)) {}
+  void SwitchRecorderModel(TLoggerType type) override {
+    switches.push_back(type);
+    if (acceptSwitch) CurrentLogger().SetTypeNr(type);
+  }
+  void SetStatusBar(std::string_view text, int index) override { status[index] = std::string(text); }
+  std::filesystem::path RecorderDataFolder(const std::string& recorderName) override { return root_ / recorderName; }
+  void SetRecorderFiles(const std::filesystem::path&, const std::string&, unsigned sequenceNr) override {
+    sequence = sequenceNr;
+  }
+  bool ReadRbdFile(const std::string&) override { return false; }
+  void ReadRecorderIni(const std::string&) override { ++iniReads; }
+  TMBC_RES EstimateBatteryAndMemory() override { return estimate; }
+  void TakeMidTiming() override { ++midTimings; }
+  TRegisterListings& Listings() override { return listings_; }
+
+  std::vector<TLoggerType> switches;
+  bool acceptSwitch = true;
+  std::map<int, std::string> status;
+  unsigned sequence = 0;
+  int iniReads = 0, midTimings = 0;
+  TMBC_RES estimate;
+
+ private:
+  std::filesystem::path root_;
+  TNoRegisterListings listings_;
+};
+
+// What the simulated recorder holds.
+struct RecorderSetup {
+  TLoggerType type = QBXVessaNr;
+  uint8_t firmware = 20;
+  uint16_t serial = 1234;
+  uint8_t pssm = 0;       // register 45
+  uint8_t status = 7;     // register 47
+  uint16_t sequence = 5;  // registers 43, 44
+  bool idNoAck = false;   // the identity answers without acknowledge
+};
+
+// Command forms of the models the tests use.
+inline sim::SimModel SimModelFor(const RecorderSetup& r) {
+  const TRec& row = gTypeTable[r.type];
+  sim::SimModel m;
+  m.typeCode = gTypeCodesOld[r.type];
+  m.serial = r.serial;
+  m.firmware = r.firmware;
+  m.registerCount = row.MaxInd;
+  m.ramSize = row.MaxRam;
+  m.commands[10] = {r.idNoAck ? sim::SimForm::NoAck : sim::SimForm::Ack};
+  for (int c : {int(row.CmVNr), 6, 5, 23, 25, 27}) m.commands[uint8_t(c)] = {sim::SimForm::Ack};
+  m.commands[row.CmHNr] = {sim::SimForm::AckedData, row.HInd, true};  // each byte read back
+  m.commands[14] = {sim::SimForm::AckedData, 1, false};
+  return m;
+}
+
+// A register image of the recorder with a valid settings checksum.
+inline RegisterImage RidFor(const RecorderSetup& r) {
+  const TRec& row = gTypeTable[r.type];
+  RegisterImage rid(row.MaxInd);
+  rid[1] = 0;
+  rid[2] = 7;
+  rid[3] = 0x2A;
+  rid.setWordAt(4, r.serial);
+  rid[6] = 14, rid[7] = 3, rid[8] = 19;     // production date
+  rid[9] = r.firmware;
+  rid[12] = 2, rid[13] = 11, rid[14] = 20;  // calibration date
+  rid[15] = 2;
+  rid.setWordAt(43, r.sequence);
+  rid[45] = r.pssm;
+  rid[47] = r.status;
+  SettingsCrcVariant v;
+  v.recVersion = r.firmware;
+  v.maxIndSize = row.MaxInd;
+  StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), row.CRCA);
+  return rid;
+}
+
+inline std::vector<uint8_t> Bytes(const RegisterImage& image) {
+  return {image.registers().begin(), image.registers().end()};
+}
+
+// RAM of a recorder with data in its memory.
+inline std::vector<uint8_t> RamFor(const RecorderSetup& r) {
+  std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam + 1, 0);
+  if (r.type == TarvikTDNr || r.type == TarvikTiltNr) {
+    ram[49] = 4;  // 1024 bytes
+  } else {
+    ram[49] = 2;  // the second bank's pointer: 192 bytes after the registers
+  }
+  return {ram.begin() + 1, ram.end()};
+}
+
+class ConnectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RestoreModelTableDefaults();
+    InitGlobalDefaults();
+    ResetConnectState();
+    gApplicationType = atVelmora;
+    gCurrentLogger = std::make_unique<TCurrentLogger>(VelmoraValidLoggerTypes());
+    boxes = std::make_shared<HeadlessMessageBox>(true);
+    SetMessageBoxService(boxes);
+    options.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
+    shell.estimate.MF10St = "192";
+  }
+  void TearDown() override {
+    SetMessageBoxService(nullptr);
+    gCurrentLogger.reset();
+    InitGlobalDefaults();
+    RestoreModelTableDefaults();
+  }
+
+  // Starts the simulated recorder with `r` and sets the program's current model.
+  void StartRecorder(const RecorderSetup& r, TLoggerType current) {
+    setup = r;
+    recorder = std::make_unique<sim::SimRecorder>(SimModelFor(r));
+    recorder->SetAnswer(10, {gTypeCodesOld[r.type], 1, uint8_t(r.serial & 0xFF), uint8_t(r.serial >> 8)});
+    recorder->SetAnswer(gTypeTable[r.type].CmVNr, {gTypeCodesOld[r.type], r.firmware});
+    recorder->SetAnswer(6, Bytes(RidFor(r)));
+    recorder->SetAnswer(5, RamFor(r));
+    recorder->SetAnswer(23, {0x14, 0x12, 0x26, 0x05, 0x29, 0x10});  // 14 Dec 26, 10:29:05
+    recorder->SetAnswer(25, {0x00, 0x20});
+    recorder->SetAnswer(27, {0x42});
+    CurrentLogger().SetTypeNr(current);
+    link.settings.gComPort = recorder->DevicePath();
+    link.settings.gCommandTimeout = 300;
+    link.settings.gBaudRate = gTypeTable[current].Baud;
+    link.gDelay.SetWaitScale(0);
+    link.recorder.TypeNr = current;
+  }
+
+  bool Connect() {
+    ConnectThread thread(link, progress, shell, options);
+    return thread.Join();
+  }
+
+  std::filesystem::path Folder() const { return data.path() / CurrentLogger().RecorderName; }
+  std::filesystem::path RecorderFile(const std::string& ext) const {
+    return Folder() / (CurrentLogger().RecorderName + ext);
+  }
+  std::filesystem::path SequenceFile(const std::string& ext) const {
+    return Folder() / (std::to_string(setup.sequence) + CurrentLogger().RecorderName + ext);
+  }
+
+  velmora::testing::TempFolder data;
+  RecordingProgress progress;
+  FakeShell shell{data.path()};
+  LinkSession link;
+  ConnectOptions options;
+  std::shared_ptr<HeadlessMessageBox> boxes;
+  RecorderSetup setup;
+  std::unique_ptr<sim::SimRecorder> recorder;
+};
+
+}  // namespace velmora::test

@@ -1,0 +1,223 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "link/clock_files.h"
+#include "link/connect_fixture.h"
+#include "link/recorder_files.h"
+
+namespace velmora::test {
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+std::vector<std::string> MeasuringLines(const std::string& folder, bool confirmVersion = true) {
+  std::vector<std::string> lines = {"Connecting to recorder 1\tOK", "Retrieving recorder EP-ID..\tOK"};
+  if (confirmVersion) lines.push_back("Confirming type & version..\tOK");
+  for (const char* l : {"Testing recorder ID for type..\tOK", "Retrieving recorder RID..\tOK",
+                        "Testing recorder sub-type..\tOK", "Making CRC test..     \tOK",
+                        "Created recorder data-directory:"})
+    lines.push_back(l);
+  lines.push_back(folder);
+  for (const char* l : {"Making the MED file..\tOK", "Retrieving RAM data..\tOK", "Making the MRD file..\tOK",
+                        "Testing power-down..\tOK", "Making the MID file..\tOK", "Reading Clk-data     \tOK",
+                        "Making the RID file..\tOK", "Making the RIT file..\tOK", "Making the RCI file..\tOK",
+                        "Updating settings to recorder  \tOK"})
+    lines.push_back(l);
+  return lines;
+}
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(ConnectTest, MeasuringVessaIsIdentifiedFiledAndTakenOutOfMeasurement) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0}, QBXVessaNr);
+  ASSERT_TRUE(Connect());
+
+  EXPECT_THAT(progress.lines(), ElementsAreArray(MeasuringLines(Folder().string())));
+  EXPECT_THAT(progress.results(), ElementsAreArray({kConnectResultOk}));
+  EXPECT_THAT(progress.cancelStates(), ElementsAreArray({true, false}));
+  EXPECT_EQ(shell.status[2], "On-line");
+  EXPECT_EQ(shell.status[1], "Meas.seq.no: 5");
+  EXPECT_TRUE(link.gConnected);
+  EXPECT_TRUE(gConnFlag36);
+  EXPECT_TRUE(gConnFlag37);
+
+  for (const char* ext : {".RID", ".CLK", ".CCT", ".RIT", ".RCI", ".CAT"})
+    EXPECT_TRUE(std::filesystem::exists(RecorderFile(ext))) << ext;
+  for (const char* ext : {".MID", ".MED", ".MRD", ".CLK", ".CCT"})
+    EXPECT_TRUE(std::filesystem::exists(SequenceFile(ext))) << ext;
+  EXPECT_EQ(std::filesystem::file_size(RecorderFile(".RID")), 319u);
+  EXPECT_EQ(std::filesystem::file_size(RecorderFile(".CLK")), 24u);
+  EXPECT_EQ(std::filesystem::file_size(SequenceFile(".MRD")), 349u);
+
+  // Older firmware gets the settings header back with PSSM 3 and its checksum.
+  const auto writes = recorder->DataWrites(1);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].command, 15);
+  ASSERT_EQ(writes[0].data.size(), 117u);
+  EXPECT_EQ(writes[0].data[45 - 16], 3);
+  RegisterImage sent = RidFor(setup);
+  sent[45] = 3;
+  SettingsCrcVariant v{20, 319};
+  const uint16_t crc = SettingsImageCrc(sent, QBXVessaNr, v);
+  EXPECT_EQ(writes[0].data[30 - 16], crc & 0xFF);
+  EXPECT_EQ(writes[0].data[31 - 16], crc >> 8);
+
+  const auto presented = boxes->Presented();
+  ASSERT_FALSE(presented.empty());
+  EXPECT_EQ(presented.back().caption, "Connection OK");
+  EXPECT_THAT(presented.back().text, HasSubstr("The recorder was in measurement mode"));
+}
+
+TEST_F(ConnectTest, MeasuringTarvikTdGetsStatusByteThree) {
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 0}, TarvikTDNr);
+  ASSERT_TRUE(Connect());
+  EXPECT_THAT(progress.lines(), ElementsAreArray(MeasuringLines(Folder().string())));
+  const auto writes = recorder->DataWrites(1);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].command, 14);
+  EXPECT_THAT(writes[0].data, ElementsAreArray({3}));
+  EXPECT_EQ(std::filesystem::file_size(RecorderFile(".RID")), 1156u);
+  EXPECT_EQ(std::filesystem::file_size(SequenceFile(".MRD")), 456u);
+}
+
+TEST_F(ConnectTest, SleepingRecorderWithUnacknowledgedIdentityGetsNoSettingsUpdate) {
+  StartRecorder({.type = TarvikESnr, .firmware = 2, .serial = 77, .pssm = 2, .idNoAck = true}, TarvikESnr);
+  ASSERT_TRUE(Connect());
+  const auto lines = progress.lines();
+  EXPECT_EQ(lines.back(), "Making the RCI file..\tOK");
+  EXPECT_THAT(recorder->DataWrites(), ::testing::IsEmpty());
+  EXPECT_TRUE(std::filesystem::exists(RecorderFile(".CCD")));
+  EXPECT_FALSE(std::filesystem::exists(SequenceFile(".MID")));
+  const auto presented = boxes->Presented();
+  ASSERT_FALSE(presented.empty());
+  EXPECT_EQ(presented.back().caption, "Connection OK");
+  EXPECT_EQ(presented.back().text, "The recorder is on-line!\rThe recorder was in sleep mode");
+}
+
+TEST_F(ConnectTest, SilentRecorderEndsAfterTheAttemptsWithCodeTwo) {
+  StartRecorder({.type = QBXVessaNr}, TarvikTDNr);
+  recorder->faults.silent = true;
+  link.settings.gConnectRetries = 3;
+  EXPECT_FALSE(Connect());
+  EXPECT_THAT(progress.lines(), ElementsAreArray({"Connecting to recorder 3\tFault"}));
+  EXPECT_EQ(link.gComError, 2);
+  EXPECT_THAT(progress.results(), ElementsAreArray({kConnectResultAbort}));
+  EXPECT_EQ(shell.status[2], "");
+}
+
+TEST_F(ConnectTest, ChecksumFaultIsReadAgain) {
+  StartRecorder({.type = QBXVessaNr}, QBXVessaNr);
+  auto bad = Bytes(RidFor(setup));
+  bad[29] ^= 0xFF;  // register 30: the stored checksum
+  recorder->QueueAnswer(6, bad);
+  ASSERT_TRUE(Connect());
+  const auto lines = progress.lines();
+  const std::vector<std::string> retry = {"Making CRC test..     \tFault", "Retrieving recorder RID 2..\tOK",
+                                          "Making CRC test 2..     \tOK"};
+  EXPECT_NE(std::search(lines.begin(), lines.end(), retry.begin(), retry.end()), lines.end());
+  EXPECT_EQ(gRidImage[30], uint8_t(bad[29] ^ 0xFF));
+}
+
+TEST_F(ConnectTest, TwoDifferentFaultyReadsEndWithTheCrcErrorBox) {
+  StartRecorder({.type = QBXVessaNr}, QBXVessaNr);
+  auto bad1 = Bytes(RidFor(setup));
+  bad1[29] ^= 0xFF;
+  auto bad2 = bad1;
+  bad2[100] ^= 0x01;
+  recorder->QueueAnswer(6, bad1);
+  recorder->QueueAnswer(6, bad2);
+  EXPECT_FALSE(Connect());
+  const auto lines = progress.lines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_THAT(std::vector(lines.end() - 3, lines.end()),
+              ElementsAreArray({"Retrieving recorder RID 2..\tOK", "Making CRC test 2..     \tFault",
+                                "Making RID comparison: \tFault"}));
+  const auto presented = boxes->Presented();
+  ASSERT_EQ(presented.size(), 1u);
+  EXPECT_EQ(presented[0].caption, "CRC error");
+  EXPECT_EQ(presented[0].text, "The CRC test and 2xRID compare failed!\rPlease try again");
+  EXPECT_THAT(progress.results(), ElementsAreArray({kConnectResultAbort}));
+}
+
+TEST_F(ConnectTest, TwoEqualFaultyReadsPassOnCompare) {
+  StartRecorder({.type = QBXVessaNr}, QBXVessaNr);
+  auto bad = Bytes(RidFor(setup));
+  bad[29] ^= 0xFF;
+  recorder->SetAnswer(6, bad);
+  ASSERT_TRUE(Connect());
+  const auto lines = progress.lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Making RID comparison: \tOK"), lines.end());
+  EXPECT_TRUE(gCrcPassedOnCompare);
+}
+
+TEST_F(ConnectTest, AnotherModelSwitchesTheCurrentModelAndRunsAgain) {
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, QBXVessaNr);
+  ASSERT_TRUE(Connect());
+  EXPECT_THAT(shell.switches, ElementsAreArray({TarvikTDNr}));
+  EXPECT_EQ(CurrentLogger().TypeNr(), TarvikTDNr);
+  const auto lines = progress.lines();
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_THAT(std::vector(lines.begin(), lines.begin() + 6),
+              ElementsAreArray({"Connecting to recorder 1\tOK", "Retrieving recorder EP-ID..\tOK",
+                                "Confirming type & version..\tOK", "Testing recorder ID for type..\tFault",
+                                "Recorder type changed to Tarvik TD", "Connecting to recorder 1\tOK"}));
+  EXPECT_THAT(progress.results(), ElementsAreArray({kConnectResultOk}));
+}
+
+TEST_F(ConnectTest, ModelSwitchThatDoesNotTakeEffectRunsNoMore) {
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, QBXVessaNr);
+  shell.acceptSwitch = false;
+  EXPECT_FALSE(Connect());
+  EXPECT_EQ(progress.lines().back(), "Testing recorder ID for type..\tFault");
+  EXPECT_THAT(progress.results(), ElementsAreArray({kConnectResultAbort}));
+}
+
+TEST_F(ConnectTest, CancelDuringTheAttemptsEndsWithoutMessage) {
+  StartRecorder({.type = QBXVessaNr}, QBXVessaNr);
+  recorder->faults.silent = true;
+  link.settings.gConnectRetries = 50;
+  progress.onLine = [this](const std::string& l) {
+    if (l == "Connecting to recorder 2") link.gDelay.Cancel();
+  };
+  EXPECT_FALSE(Connect());
+  EXPECT_EQ(progress.lines().back(), "Connecting to recorder 2");
+  EXPECT_THAT(progress.results(), ElementsAreArray({kConnectResultAbort}));
+  EXPECT_TRUE(boxes->Presented().empty());
+}
+
+TEST_F(ConnectTest, SecondConnectionOfARunningSequenceKeepsTheFirstMidClock) {
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 0}, TarvikTDNr);
+  ASSERT_TRUE(Connect());
+  TClockRecord first;
+  ASSERT_TRUE(ReadPrevClock(SequenceFile(".CLK"), first));
+  options.now = [] { return EncodeDateTime({2026, 12, 15}, {8, 0, 0, 0}); };
+  link.EndSession(TarvikTDNr);
+  ASSERT_TRUE(Connect());
+  TClockRecord mid, rid;
+  ASSERT_TRUE(ReadPrevClock(SequenceFile(".CLK"), mid));
+  ASSERT_TRUE(ReadPrevClock(RecorderFile(".CLK"), rid));
+  EXPECT_EQ(mid.PcTime, first.PcTime);
+  EXPECT_EQ(rid.PcTime, EncodeDateTime({2026, 12, 15}, {8, 0, 0, 0}));
+  EXPECT_THAT(FileText(SequenceFile(".CCT")), HasSubstr("\tPC-connection time: 2026-12-14 10:30:15"));
+}
+
+TEST_F(ConnectTest, TruncatedEarlierClockFileCountsAsAbsent) {
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, TarvikTDNr);
+  CurrentLogger().SetTypeNr(TarvikTDNr);
+  CurrentLogger().SetSerialNumber(321);
+  CurrentLogger().SetRecorderName();
+  std::filesystem::create_directories(Folder());
+  std::ofstream(RecorderFile(".CLK"), std::ios::binary) << "short";
+  ASSERT_TRUE(Connect());
+  EXPECT_FALSE(gRidClockFileRead);
+  EXPECT_EQ(std::filesystem::file_size(RecorderFile(".CLK")), 24u);
+  EXPECT_THAT(FileText(RecorderFile(".CCD")), ::testing::Not(HasSubstr("Last connection time")));
+}
+
+}  // namespace
+}  // namespace velmora::test
