@@ -22,6 +22,7 @@
 #include "link/connect_worker.h"
 #include "link/link_session.h"
 #include "platform/temp_folder.h"
+#include "sim/sim_models.h"
 #include "sim/sim_recorder.h"
 
 namespace velmora::test {
@@ -110,24 +111,7 @@ struct RecorderSetup {
   uint8_t pssm = 0;       // register 45
   uint8_t status = 7;     // register 47
   uint16_t sequence = 5;  // registers 43, 44
-  bool idNoAck = false;   // the identity answers without acknowledge
 };
-
-// Command forms of the models the tests use.
-inline sim::SimModel SimModelFor(const RecorderSetup& r) {
-  const TRec& row = gTypeTable[r.type];
-  sim::SimModel m;
-  m.typeCode = gTypeCodesOld[r.type];
-  m.serial = r.serial;
-  m.firmware = r.firmware;
-  m.registerCount = row.MaxInd;
-  m.ramSize = row.MaxRam;
-  m.commands[10] = {r.idNoAck ? sim::SimForm::NoAck : sim::SimForm::Ack};
-  for (int c : {int(row.CmVNr), 6, 5, 23, 25, 27}) m.commands[uint8_t(c)] = {sim::SimForm::Ack};
-  m.commands[row.CmHNr] = {sim::SimForm::AckedData, row.HInd, true};  // each byte read back
-  m.commands[14] = {sim::SimForm::AckedData, 1, false};
-  return m;
-}
 
 // A register image of the recorder with a valid settings checksum.
 inline RegisterImage RidFor(const RecorderSetup& r) {
@@ -189,14 +173,14 @@ class ConnectTest : public ::testing::Test {
   // Starts the simulated recorder with `r` and sets the program's current model.
   void StartRecorder(const RecorderSetup& r, TLoggerType current) {
     setup = r;
-    recorder = std::make_unique<sim::SimRecorder>(SimModelFor(r));
-    recorder->SetAnswer(10, {gTypeCodesOld[r.type], 1, uint8_t(r.serial & 0xFF), uint8_t(r.serial >> 8)});
-    recorder->SetAnswer(gTypeTable[r.type].CmVNr, {gTypeCodesOld[r.type], r.firmware});
-    recorder->SetAnswer(6, Bytes(RidFor(r)));
-    recorder->SetAnswer(5, RamFor(r));
-    recorder->SetAnswer(23, {0x14, 0x12, 0x26, 0x05, 0x29, 0x10});  // 14 Dec 26, 10:29:05
-    recorder->SetAnswer(25, {0x00, 0x20});
-    recorder->SetAnswer(27, {0x42});
+    sim::SimModel model = sim::SimModelFor(r.type, {.firmware = r.firmware, .serial = r.serial});
+    model.baud = 0;  // the tests change the program's rate freely
+    model.registers = Bytes(RidFor(r));
+    model.ram = RamFor(r);
+    model.clock = {0x14, 0x12, 0x26, 0x05, 0x29, 0x10};  // 14 Dec 26, 10:29:05
+    model.clockControl = {0x00, 0x20};
+    model.trim = 0x42;
+    recorder = std::make_unique<sim::SimRecorder>(std::move(model));
     CurrentLogger().SetTypeNr(current);
     link.settings.gComPort = recorder->DevicePath();
     link.settings.gCommandTimeout = 300;

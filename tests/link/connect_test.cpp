@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "link/clock_files.h"
+#include "link/com_host.h"
 #include "link/connect_fixture.h"
 #include "link/recorder_files.h"
 
@@ -86,7 +87,7 @@ TEST_F(ConnectTest, MeasuringTarvikTdGetsStatusByteThree) {
 }
 
 TEST_F(ConnectTest, SleepingRecorderWithUnacknowledgedIdentityGetsNoSettingsUpdate) {
-  StartRecorder({.type = TarvikESnr, .firmware = 2, .serial = 77, .pssm = 2, .idNoAck = true}, TarvikESnr);
+  StartRecorder({.type = TarvikESnr, .firmware = 2, .serial = 77, .pssm = 2}, TarvikESnr);
   ASSERT_TRUE(Connect());
   const auto lines = progress.lines();
   EXPECT_EQ(lines.back(), "Making the RCI file..\tOK");
@@ -108,6 +109,10 @@ TEST_F(ConnectTest, SilentRecorderEndsAfterTheAttemptsWithCodeTwo) {
   EXPECT_EQ(link.gComError, 2);
   EXPECT_THAT(progress.results(), ElementsAreArray({kConnectResultAbort}));
   EXPECT_EQ(shell.status[2], "");
+  const auto presented = boxes->Presented();
+  ASSERT_EQ(presented.size(), 1u);
+  EXPECT_EQ(presented[0].caption, "Communication Fault!");
+  EXPECT_EQ(presented[0].text, ComErrorText(2, ""));
 }
 
 TEST_F(ConnectTest, ChecksumFaultIsReadAgain) {
