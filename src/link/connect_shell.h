@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/logger_type.h"
+#include "core/register_image.h"
 #include "core/shared_records.h"
 #include "link/recorder_files.h"
 
@@ -38,6 +39,12 @@ class ConnectShell {
   virtual TRegisterListings& Listings() = 0;
   // The listing and comparison of an existing .MDD file of the sequence.
   virtual void ListMddFile(const std::filesystem::path& mddFile) { (void)mddFile; }
+  // The conversion engine's own checks of the constants of the inner-temperature,
+  // load-cell and satellite-tag models.
+  virtual void CheckModelConstants(const RegisterImage& image, const std::string& fileWord) {
+    (void)image;
+    (void)fileWord;
+  }
   // The connection succeeded: refresh the connection panels.
   virtual void ConnectionSucceeded() {}
 };

@@ -24,6 +24,7 @@
 #include "link/memory_use.h"
 #include "link/recorder_files.h"
 #include "link/recorder_identity.h"
+#include "link/rid_calibration.h"
 
 namespace velmora {
 
@@ -85,7 +86,13 @@ void CopySettingsHeaderToIoBuffer(std::span<std::uint8_t> io) {
 
 }  // namespace
 
-void ConnectWorker::LoadCalibrationOfRid() {}
+void ConnectWorker::LoadCalibrationOfRid() {
+  const int t = type();
+  if (t == TarvikESnr || (t == TarvikGTnr && firmware() > 1) || t == TarvikLCnr || t == PTHessalNr)
+    shell_.CheckModelConstants(gRidImage, "RID");
+  else
+    CheckCalibrationConstants(gRidImage, gUseRbdImage ? &gRbdImage : nullptr);
+}
 
 void ConnectWorker::CheckMemoryBytesUsed() {}
 
@@ -464,7 +471,7 @@ void ConnectWorker::PrepareFiles() {
   } else {
     last("Making the MED file..\tFault");
   }
-  useRbd_ = shell_.ReadRbdFile(l.RecorderName);
+  gUseRbdImage = shell_.ReadRbdFile(l.RecorderName);
 }
 
 bool ConnectWorker::ReadRam() {

@@ -79,7 +79,6 @@ class ConnectWorker {
   std::string savedConnectionTime_;
   std::uint8_t pssm_ = 0;
   std::int64_t memoryBytes_ = 0;
-  bool useRbd_ = false;
 };
 
 // Runs a worker on a thread of its own; Join waits for it and gives whether the

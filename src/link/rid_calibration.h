@@ -29,6 +29,9 @@ using RawLimits = std::array<uint16_t, 8>;
 struct TRidCalibration {
   CalibrationSet gCalTemp{}, gCalPres{}, gCalTempRef{}, gCalTi{}, gCalCond{}, gCalCondTempRef{},
       gCalCondTempRef1{}, gCalLight{}, gCalLightTempRef{}, gCalGeoMagU{}, gCalGeoMagV{}, gCalGeoMagW{};
+  // Filled by the conversion engine's checks of the inner-temperature and load-cell models.
+  CalibrationSet gCalTtic{}, gCalPtic{}, gCalT2ohm{}, gCalP2volt{}, gCalLoadCell{};
+  std::array<double, 2> gCalPcor{};
   RangeBins gTempRangeBins, gPressRangeBins, gTiRangeBins, gCondRangeBins, gLightRangeBins, gRangeBins5, gRangeBins6;
   WordPair gTiltZRangeBins;
   std::array<WordPair, 3> gMagRangeWords{};
