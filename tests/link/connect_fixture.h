@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/checksum.h"
+#include "core/extended_float.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
@@ -111,7 +112,40 @@ struct RecorderSetup {
   uint8_t pssm = 0;       // register 45
   uint8_t status = 7;     // register 47
   uint16_t sequence = 5;  // registers 43, 44
+  bool calibrated = false;  // carries the calibration of the golden reports
 };
+
+inline void PutConstants(RegisterImage& image, int reg, std::initializer_list<long double> values) {
+  int i = 0;
+  for (long double v : values) {
+    const auto bytes = EncodeExtended(v);
+    for (int b = 0; b < 10; ++b) image[reg + 10 * i + b] = bytes[b];
+    ++i;
+  }
+}
+
+// The calibration the golden reports were worked out for.
+inline void AddCalibration(RegisterImage& rid, TLoggerType type) {
+  const TRec& row = gTypeTable[type];
+  if (type == QBXVessaNr) {
+    PutConstants(rid, row.TCA, {40, -0.01L});
+    PutConstants(rid, row.PCA, {-1, 0.005L});
+    PutConstants(rid, row.PTCA, {2000, 0.1L, 0.01L});
+    // Packed bins: temperature 500..3500, pressure 200..3000.
+    rid[row.TMMBVA] = 3500 & 0xFF, rid[row.TMMBVA + 1] = (500 >> 8) << 4 | 3500 >> 8, rid[row.TMMBVA + 2] = 500 & 0xFF;
+    rid[row.PMMBVA] = 3000 & 0xFF, rid[row.PMMBVA + 1] = (200 >> 8) << 4 | 3000 >> 8, rid[row.PMMBVA + 2] = 200 & 0xFF;
+    rid.setWordAt(row.ABA, 1013);
+    rid[row.PSensAdr] = 3;
+  } else if (type == TarvikTDNr) {
+    PutConstants(rid, row.TCA, {45, -0.001L});
+    PutConstants(rid, row.PCA, {-0.1L, 0.0001L});
+    PutConstants(rid, row.PTCA, {30000, 0.5L});
+    // Word bins, upper bin first.
+    rid.setWordAt(row.TMMBVA, 50000), rid.setWordAt(row.TMMBVA + 2, 10000);
+    rid.setWordAt(row.PMMBVA, 60000), rid.setWordAt(row.PMMBVA + 2, 1000);
+    rid[row.PSensAdr] = 4;
+  }
+}
 
 // A register image of the recorder with a valid settings checksum.
 inline RegisterImage RidFor(const RecorderSetup& r) {
@@ -128,6 +162,7 @@ inline RegisterImage RidFor(const RecorderSetup& r) {
   rid.setWordAt(43, r.sequence);
   rid[45] = r.pssm;
   rid[47] = r.status;
+  if (r.calibrated) AddCalibration(rid, r.type);
   SettingsCrcVariant v;
   v.recVersion = r.firmware;
   v.maxIndSize = row.MaxInd;

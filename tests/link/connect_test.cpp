@@ -224,5 +224,35 @@ TEST_F(ConnectTest, TruncatedEarlierClockFileCountsAsAbsent) {
   EXPECT_THAT(FileText(RecorderFile(".CCD")), ::testing::Not(HasSubstr("Last connection time")));
 }
 
+// The report as written, with its own path and the program title put back as
+// the placeholders of the golden files.
+std::string WithPlaceholders(std::string text, const std::filesystem::path& file) {
+  auto replace = [&](const std::string& from, const std::string& to) {
+    if (auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+  };
+  replace(file.string(), "{FILE}");
+  replace(applicationTitle(), "{TITLE}");
+  return text;
+}
+
+std::string Golden(const std::string& name) { return FileText(std::filesystem::path(VELMORA_TEST_DATA) / "connect" / name); }
+
+TEST_F(ConnectTest, CalibrationReportsOfTheMainModels) {
+  struct Case {
+    RecorderSetup setup;
+    std::string golden;
+  };
+  for (const Case& c : {Case{{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2, .calibrated = true}, "vessa"},
+                        Case{{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2, .calibrated = true},
+                             "tarvik_td"}}) {
+    SCOPED_TRACE(c.golden);
+    StartRecorder(c.setup, c.setup.type);
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(WithPlaceholders(FileText(RecorderFile(".RCI")), RecorderFile(".RCI")), Golden(c.golden + ".RCI"));
+    EXPECT_EQ(FileText(RecorderFile(".CAT")), Golden(c.golden + ".CAT"));
+    link.EndSession(c.setup.type);
+  }
+}
+
 }  // namespace
 }  // namespace velmora::test
