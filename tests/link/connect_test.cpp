@@ -224,6 +224,31 @@ TEST_F(ConnectTest, TruncatedEarlierClockFileCountsAsAbsent) {
   EXPECT_THAT(FileText(RecorderFile(".CCD")), ::testing::Not(HasSubstr("Last connection time")));
 }
 
+TEST_F(ConnectTest, OldTarvikZellSkipsTheVersionAndTheSettingsUpdate) {
+  StartRecorder({.type = TarvikZellNr, .firmware = 7, .serial = 549, .pssm = 0}, TarvikZellNr);
+  link.settings.gBaudRate = 9600;
+  ASSERT_TRUE(Connect());
+  EXPECT_TRUE(gType0OldSerial);
+  EXPECT_EQ(CurrentLogger().RecVersion(), 7);
+  EXPECT_EQ(gRecVersionText, "7");
+  auto lines = progress.lines();
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "Confirming type & version..\tOK"), lines.end());
+  EXPECT_EQ(lines[2], "Testing recorder ID for type..\tOK");
+  EXPECT_EQ(lines.back(), "Making the RCI file..\tOK");
+  EXPECT_THAT(recorder->DataWrites(), ::testing::IsEmpty());
+  EXPECT_EQ(std::filesystem::file_size(RecorderFile(".RID")), 209u);
+}
+
+TEST_F(ConnectTest, ProductionTestShowsNoStateBoxForASleepingRecorder) {
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 3}, TarvikTDNr);
+  options.productionTest = true;
+  ASSERT_TRUE(Connect());
+  EXPECT_TRUE(boxes->Presented().empty());
+  EXPECT_TRUE(gConnFlag36);
+  EXPECT_FALSE(gNoDataPending);
+  EXPECT_FALSE(gDataRetrieved);
+}
+
 // The report as written, with its own path and the program title put back as
 // the placeholders of the golden files.
 std::string WithPlaceholders(std::string text, const std::filesystem::path& file) {
