@@ -288,11 +288,12 @@ void SimRecorder::handle(std::uint8_t cmd) {
     case SimForm::AckStatus:
       send({cmd});
       if (!waitAck()) return;
-      send({status});
+      // The RAM is clear by the time the program has the answer.
       if (cmd == kSimCmdClearRam && status == kAck) {
         std::lock_guard lock(mutex_);
         std::fill(ram_.begin(), ram_.end(), 0);
       }
+      send({status});
       return;
     case SimForm::EchoedData:
       echoedData(cmd, c);
