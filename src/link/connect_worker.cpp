@@ -330,6 +330,13 @@ bool ConnectWorker::ConfirmType(TLoggerType found) {
   auto& l = CurrentLogger();
   AllocateRegisterImages(LargestRegisterCount(), LargestRamSize());
   line("Testing recorder ID for type");
+  if (rerunDone_ && found != l.TypeNr()) {
+    // The run for the switched model found yet another model: no third run.
+    last("Testing recorder ID for type..\tFault");
+    shell_.SetStatusBar("", 2);
+    EndSession();
+    return false;
+  }
   if (!ConfirmRecorderType(found)) {
     last("Testing recorder ID for type..\tFault");
     // One more run for the new model, and only when the main window did switch.

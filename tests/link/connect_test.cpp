@@ -182,6 +182,55 @@ TEST_F(ConnectTest, ModelSwitchThatDoesNotTakeEffectRunsNoMore) {
   EXPECT_THAT(progress.results(), ElementsAreArray({kConnectResultAbort}));
 }
 
+TEST_F(ConnectTest, ModelFoundAgainAfterTheSwitchIsNotFollowed) {
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, QBXVessaNr);
+  const uint8_t vessa = sim::SimTypeCode(QBXVessaNr);
+  recorder->QueueAnswer(10, {sim::SimTypeCode(TarvikTDNr), 1, 321 & 0xFF, 321 >> 8});
+  recorder->QueueAnswer(10, {vessa, 1, 321 & 0xFF, 321 >> 8});
+  recorder->QueueAnswer(gTypeTable[TarvikTDNr].CmVNr, {sim::SimTypeCode(TarvikTDNr), 13});
+  recorder->QueueAnswer(gTypeTable[TarvikTDNr].CmVNr, {vessa, 20});
+  EXPECT_FALSE(Connect());
+  EXPECT_THAT(shell.switches, ElementsAreArray({TarvikTDNr}));
+  const auto lines = progress.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Testing recorder ID for type..\tFault"), 2);
+  EXPECT_EQ(lines.back(), "Testing recorder ID for type..\tFault");
+  EXPECT_THAT(progress.results(), ElementsAreArray({kConnectResultAbort}));
+}
+
+TEST_F(ConnectTest, FreshBatteryRegistersKeepTheSavedRidValid) {
+  RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2, .sequence = 1};
+  StartRecorder(r, QBXVessaNr);
+  RegisterImage rid = RidFor(r);
+  rid.setWordAt(16, 1000);
+  SettingsCrcVariant v{20, 319};
+  StoreImageCrc(rid, SettingsImageCrc(rid, QBXVessaNr, v), 30);
+  recorder->SetAnswer(6, Bytes(rid));
+  ASSERT_TRUE(Connect());
+  const auto saved = ReadRegisterFile(RecorderFile(".RID"));
+  RegisterImage image(saved.size());
+  std::copy(saved.begin(), saved.end(), image.registers().begin());
+  EXPECT_EQ(image.wordAt(16), 65535);
+  EXPECT_TRUE(RidCrcOk(image, 319, QBXVessaNr));
+}
+
+TEST_F(ConnectTest, RecorderAtTheOtherBaudRateIsFoundInTheFirstAttempt) {
+  RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  setup = r;
+  sim::SimModel model = sim::SimModelFor(r.type, {.firmware = r.firmware, .serial = r.serial});
+  model.baud = 9600;
+  model.registers = Bytes(RidFor(r));
+  model.ram = RamFor(r);
+  recorder = std::make_unique<sim::SimRecorder>(std::move(model));
+  CurrentLogger().SetTypeNr(QBXVessaNr);
+  link.settings.gComPort = recorder->DevicePath();
+  link.settings.gCommandTimeout = 300;
+  link.settings.gBaudRate = 4800;
+  link.gDelay.SetWaitScale(0);
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(progress.lines().front(), "Connecting to recorder 1\tOK");
+  EXPECT_EQ(link.settings.gBaudRate, 9600u);
+}
+
 TEST_F(ConnectTest, CancelDuringTheAttemptsEndsWithoutMessage) {
   StartRecorder({.type = QBXVessaNr}, QBXVessaNr);
   recorder->faults.silent = true;
