@@ -4,7 +4,9 @@
 
 #include "core/current_logger.h"
 #include "core/date_time_text.h"
+#include "core/features.h"
 #include "core/global_variables.h"
+#include "core/register_operations.h"
 #include "core/model_table.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
@@ -128,11 +130,11 @@ void Pressure(CalibrationFiles& f, const ReportContext& ctx, int model) {
   WriteConstantValues(f.cat, 0, 5, c.gCalPres, ctx.formats);
   WriteConstantValues(f.cat, 1, 5, c.gCalTempRef, ctx.formats);
   f.cat.line(GeneralNumber(CalibrationValue(c.gCalTemp, 5, c.gCalTempRef[0]), ctx.formats));
-  c.gCalMinVersion = WritePressureSensorType(f.rci, model, gRidImage, gUseRbdImage ? &gRbdImage : nullptr);
+  c.gCalMinVersion = WritePressureSensorType(f.rci, model, gRidImage, gUseRbd ? &gRbdImage : nullptr);
   if (auto factor = WritePressureRangeSection(
           f.rci, Section(c.gPressRangeBins, c.gPressRange.Low, c.gPressRange.High), c.gPressDepthMin,
           c.gPressDepthMax, ctx.datDecimalPoint))
-    gPressureMsFactor = *factor;
+    gMsFactor = *factor;  // a range without resolution keeps the earlier factor: it is divided by
 }
 
 void Light(CalibrationFiles& f, const ReportContext& ctx, int model) {
@@ -155,9 +157,9 @@ void Light(CalibrationFiles& f, const ReportContext& ctx, int model) {
 
 void PitchAndRoll(CalibrationFiles& f) {
   auto& c = gRidCalibration;
-  if (LoadAngleRange(gRidImage, gUseRbdImage ? &gRbdImage : nullptr, 1))
+  if (LoadAngleRange(gRidImage, gUseRbd ? &gRbdImage : nullptr, 1))
     WriteAngleRangeSection(f.rci, "Pitch", Section(c.gRangeBins5, c.gAngleRanges[0].Low, c.gAngleRanges[0].High));
-  if (LoadAngleRange(gRidImage, gUseRbdImage ? &gRbdImage : nullptr, 2))
+  if (LoadAngleRange(gRidImage, gUseRbd ? &gRbdImage : nullptr, 2))
     WriteAngleRangeSection(f.rci, "Roll", Section(c.gRangeBins6, c.gAngleRanges[1].Low, c.gAngleRanges[1].High));
   ComputeTiltXYSpans();
   f.rci.line("\tMidrange values:");
@@ -204,9 +206,6 @@ void Tilt(CalibrationFiles& f, int model) {
 }
 
 }  // namespace
-
-bool gUseRbdImage = false;
-int32_t gPressureMsFactor = 33;
 
 bool WriteCalibrationReport(const ReportContext& ctx) {
   const auto& l = CurrentLogger();

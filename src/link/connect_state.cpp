@@ -23,8 +23,6 @@ std::string gRecorderFileBase;
 std::string gSequenceFileBase;
 uint16_t gExtraTempRaw = 0, gExtraPressRaw = 0, gExtraCondRaw = 0;
 bool gExtraTempValid = false, gExtraPressValid = false, gExtraCondValid = false;
-TFPS gGpsCodeFormats;
-bool gGpsUseCodeFormats = false;
 TMBC_RES gConnectEstimate;
 uint8_t gConnectIntervalMode = 1;
 
@@ -42,8 +40,6 @@ void ResetConnectState() {
   gSequenceFileBase.clear();
   gExtraTempRaw = gExtraPressRaw = gExtraCondRaw = 0;
   gExtraTempValid = gExtraPressValid = gExtraCondValid = false;
-  gGpsCodeFormats = TFPS{};
-  gGpsUseCodeFormats = false;
   gConnectEstimate = TMBC_RES{};
   gConnectIntervalMode = 1;
 }

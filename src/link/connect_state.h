@@ -32,13 +32,6 @@ extern std::string gSequenceFileBase;  // data path + sequence number + recorder
 extern uint16_t gExtraTempRaw, gExtraPressRaw, gExtraCondRaw;
 extern bool gExtraTempValid, gExtraPressValid, gExtraCondValid;
 
-// The primary GPS receive code of a register image.
-struct TFPS {
-  uint8_t NS = 1, EW = 0, BK = 60, LK = 20, PRC = 0;
-};
-extern TFPS gGpsCodeFormats;
-extern bool gGpsUseCodeFormats;
-
 // The battery and memory estimate made at the connection, and the interval
 // mode of the definition it was made for (1 one interval, 2 two).
 extern TMBC_RES gConnectEstimate;

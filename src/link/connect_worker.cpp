@@ -8,12 +8,18 @@
 #include "core/application_type.h"
 #include "core/bcd.h"
 #include "core/checksum.h"
+#include "core/conversion_checks.h"
 #include "core/current_logger.h"
 #include "core/date_time_text.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_rules.h"
+#include "core/register_decoding.h"
+#include "core/register_operations.h"
+#include "core/sequence_timing.h"
+#include "core/settings_report.h"
 #include "core/time_arithmetic.h"
 #include "core/utc.h"
 #include "link/calibration_report.h"
@@ -78,12 +84,6 @@ std::size_t LargestRamSize() {
   return n;
 }
 
-// The part of gSettingsImage that the header write sends, from register 16 on.
-void CopySettingsHeaderToIoBuffer(std::span<std::uint8_t> io) {
-  const auto& l = CurrentLogger();
-  for (std::size_t i = 1; i <= l.GetHIndSize(); ++i) io[i] = gSettingsImage[i + 15];
-}
-
 }  // namespace
 
 void ConnectWorker::LoadCalibrationOfRid() {
@@ -91,10 +91,14 @@ void ConnectWorker::LoadCalibrationOfRid() {
   if (t == TarvikESnr || (t == TarvikGTnr && firmware() > 1) || t == TarvikLCnr || t == PTHessalNr)
     shell_.CheckModelConstants(gRidImage, "RID");
   else
-    CheckCalibrationConstants(gRidImage, gUseRbdImage ? &gRbdImage : nullptr);
+    CheckCalibrationConstants(gRidImage, gUseRbd ? &gRbdImage : nullptr);
 }
 
-void ConnectWorker::CheckMemoryBytesUsed() {}
+void ConnectWorker::CheckMemoryBytesUsed() {
+  gLastUplNrByte = int32_t(memoryBytes_);
+  CheckMeasBytesUsed(true, true, true);
+  memoryBytes_ = gLastUplNrByte;
+}
 
 bool IsDualBaudType(int type) { return In(type, {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 32, 36}); }
 
@@ -183,6 +187,12 @@ void ConnectWorker::ConnectAndRetrieveId() {
   LoadCalibrationOfRid();
   shell_.ReadRecorderIni(CurrentLogger().RecorderName);
   SetFirmwareFlags(gRidImage);
+  if (type() == QbxUlvoAtHrtNr) {
+    gRidWord94 = gRidImage.wordAt(188);
+    gRidWord95 = gRidImage.wordAt(190);
+    gRidByte196 = gRidImage[196];
+    gRidByte197 = gRidImage[197];
+  }
   if (type() == TarvikZellNr) {
     const uint8_t r11 = gRidImage[11];
     if ((gType0Fw12to14 && r11 != 7 && r11 != 15) || (gType0Fw15to17 && r11 != 15 && r11 != 23 && r11 != 31))
@@ -373,6 +383,7 @@ bool ConnectWorker::ReadRid() {
     SetVersionFeatureFlags();
   }
   const int fw = l.RecVersion();
+  if (t != TarvikZellNr) gEncodeFlag = t == QBXVessaNr && fw >= 9;
   if (t == TarvikZellNr || t == QBXVessaNr) gTypeFwFlags[t] = fw > 13;
   if (t == QBXUlvoNr) gTypeFwFlags[t] = fw > 6;
   if (t == QBXCTDNr) gTypeFwFlags[t] = fw > 7;
@@ -442,6 +453,7 @@ bool ConnectWorker::ReadRid() {
     }
   }
   CopyIoBufferToRid(link_.gIoBuffer);
+  ReadImageSettings(gRidReadBack);
   DetermineSubType(gRidImage);
   if (gRidImage[9] != l.RecVersion() && t != PTHessalNr) {
     gRidImage[9] = gRidReadBack[9] = l.RecVersion();
@@ -478,7 +490,7 @@ void ConnectWorker::PrepareFiles() {
   } else {
     last("Making the MED file..\tFault");
   }
-  gUseRbdImage = shell_.ReadRbdFile(l.RecorderName);
+  gUseRbd = shell_.ReadRbdFile(l.RecorderName);
 }
 
 bool ConnectWorker::ReadRam() {
@@ -611,12 +623,9 @@ void ConnectWorker::ComputeMemoryInUse() {
     }
   }
   l.SetSequenceNumber(gRidImage[44] * 256 + gRidImage[43]);
-  if (gRidImage.wordAt(16) == 1000 && l.SequenceNumber() < 2) {
-    // A fresh battery: the word reads 65535. The checksum follows, so the
-    // saved image still passes its own test.
-    gRidImage[16] = gRidImage[17] = 255;
-    RefreshImageCrc(gRidImage);
-  }
+  // A fresh battery reads as full; the checksum follows, so the saved image
+  // still passes its own test.
+  NormaliseFreshBatteryRegisters(gRidImage);
   l.RecorderNotSelected = false;
   gConnectEstimate = shell_.EstimateBatteryAndMemory();
 }
@@ -630,6 +639,7 @@ void ConnectWorker::EvaluateState() {
   gNoDataPending = !gConnFlag36 ? true : pssm_ == 0 ? false : pssm_ != 3;
   if (gConnFlag36 && !gDataRetrieved) {
     CopyRidToMid();
+    DecodeMidTiming(true);
     shell_.TakeMidTiming();
     gMidImage[9] = CurrentLogger().RecVersion();
     line("Making the MID file");
@@ -690,7 +700,7 @@ void ConnectWorker::WriteFilesAndReports() {
                                                                                        : "Making the RID file..\tFault");
   ReportContext ctx{now(), options_.formats, options_.datDecimalPoint};
   line("Making the RIT file");
-  last(WriteRecorderInfoReport(ctx, false) ? "Making the RIT file..\tOK" : "Making the RIT file..\tFault");
+  last(WriteRecorderInfoReport(ctx, false, link_.settings.gBaudRate) ? "Making the RIT file..\tOK" : "Making the RIT file..\tFault");
   line("Making the RCI file");
   if (t == TarvikESnr || (t == TarvikGTnr && firmware() > 1))
     gCalReportOk = WriteTiCalibrationReport(ctx);
@@ -699,6 +709,7 @@ void ConnectWorker::WriteFilesAndReports() {
   else
     gCalReportOk = WriteCalibrationReport(ctx);
   last(gCalReportOk ? "Making the RCI file..\tOK" : "Making the RCI file..\tFault");
+  EvaluateCalibrationRangeStatus();
 }
 
 void ConnectWorker::ShowStateMessages() {

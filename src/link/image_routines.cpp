@@ -7,6 +7,7 @@
 #include "core/global_variables.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
+#include "core/recorder_rules.h"
 #include "link/connect_state.h"
 #include "link/recorder_files.h"
 
@@ -58,7 +59,7 @@ void ReadPosition(const RegisterImage& image) {
   if (CurrentLogger().SerialNumber() > 645 && image.contains(29) && image[29] < 4)
     gGpsCodeFormats = {image[25], image[26], image[27], image[28], image[29]};
   else
-    gGpsCodeFormats = TFPS{};
+    gGpsCodeFormats = TGpsCodeFormats{};
   gGpsUseCodeFormats = false;
 }
 

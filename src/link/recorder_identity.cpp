@@ -10,6 +10,7 @@
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/register_operations.h"
 
 namespace velmora {
 
@@ -104,9 +105,9 @@ void SetFirmwareFlags(const RegisterImage& image) {
   }
   gType5Fw20 = t == QBXCTDNr && (fw >= 20 || serial == 10620);
   gType16Fw8 = t == QbxMagneticNr && fw > 7;
-  const bool rechargeable = (image.contains(1) && (image[1] & 0x80) && l.IsReChargeableType()) ||
+  gRechargeable = (image.contains(1) && (image[1] & 0x80) && l.IsReChargeableType()) ||
                             (t == TarvikTiltNr && serial >= 215 && serial <= 220);
-  gOldFwCharged = rechargeable && ((t == TarvikTiltNr && fw < 26) || (t == TarvikCompassNr && fw < 16));
+  gOldFwCharged = gRechargeable && ((t == TarvikTiltNr && fw < 26) || (t == TarvikCompassNr && fw < 16));
 }
 
 void SetVersionFeatureFlags() {

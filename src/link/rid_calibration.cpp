@@ -6,6 +6,9 @@
 #include <string>
 
 #include "core/application_type.h"
+#include "core/calibration_ranges.h"
+#include "core/conversion_checks.h"
+#include "core/register_decoding.h"
 #include "core/current_logger.h"
 #include "core/extended_float.h"
 #include "core/global_variables.h"
@@ -97,6 +100,23 @@ int ConductivityDegree() {
   const int fw = CurrentLogger().RecVersion();
   return (t == QBXCTDNr && !gOldFwType5 && fw > 8) || t == QBXLogicCTDNr || t == TarvikCTDnr ? 11 : 5;
 }
+
+// The conductivity temperature-reference ranges: the RID, else the backup
+// image, else the defaults, each with its box.
+void LoadReferenceRanges(const RegisterImage* rbd) {
+  auto& c = C();
+  c.gCalSource = DecodeCalibrationCountRanges(1);
+  if (c.gCalSource == 1) return;
+  if (rbd) {
+    c.gCalSource = DecodeCalibrationCountRanges(2);
+    Corrupt(c.gCalSource == 2 ? "Missing Conduct. Temp.Ref. Range Constants in RID\rUsing Range values from RBD-file"
+                              : "Missing Conduct. Temp.Ref. Range Constants in RID\rUsing Default Range values instead");
+  } else {
+    Corrupt("Missing Conduct. Temp.Ref. Range Constants in RID and RBD\rUsing Default Range values instead");
+  }
+}
+
+TRangeBins Record(const RangeBins& b) { return {b.Bin1, b.Bin2, uint8_t(b.Status), 0}; }
 
 WordPair Words(const RegisterImage& image, int reg) {
   const RangeBins b = DecodeWordRangeBins(image, reg, Model());
@@ -319,8 +339,10 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
     case QBXLogicCTDNr:
       ReadSet(rid, gOldFwType5 ? 320 : 530, gOldFwType5 ? 6 : 12, c.gCalCond, condText);
       ReadSet(rid, 380, 6, c.gCalCondTempRef, "The Conductivity Temp. Ref. calib. constants" + corrupted);
-      if (!gOldFwType5)
+      if (!gOldFwType5) {
         ReadSet(rid, 460, 6, c.gCalCondTempRef1, "The Conductivity Temp. Ref. calib. constants" + corrupted);
+        LoadReferenceRanges(rbd);
+      }
       LoadCondRange(rid, rbd, false);
       break;
     case QBXPRNr:
@@ -356,6 +378,7 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
       LoadCondRange(rid, rbd, true);
       ReadSet(rid, 380, 6, c.gCalCondTempRef, p + "Temp. Ref. cal. constants" + corrupted);
       ReadSet(rid, 460, 6, c.gCalCondTempRef1, p + "Temp. Ref. cal. constants" + corrupted);
+      LoadReferenceRanges(rbd);
       break;
     case 32: case 34: case 35: case 36: case 38: case 39: case 40: case 41: case 43:
       LoadTiltRangeWords(rid);
@@ -364,6 +387,16 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
     default:
       break;
   }
+  SyncRangeStatus();
+  EvaluateCalibrationRangeStatus();
+}
+
+void SyncRangeStatus() {
+  const auto& c = C();
+  gTempRangeBins = Record(c.gTempRangeBins);
+  gPressRangeBins = Record(c.gPressRangeBins);
+  gCondRangeBins = Record(c.gCondRangeBins);
+  gLightRangeBins = Record(c.gLightRangeBins);
 }
 
 }  // namespace velmora

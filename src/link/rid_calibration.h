@@ -65,6 +65,9 @@ extern TRidCalibration gRidCalibration;
 // image when one is loaded. Unreadable sets are reported once each.
 void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rbd);
 
+// Hands the bins' status to the recorder rules' range records.
+void SyncRangeStatus();
+
 // Two 12-bit counts in three registers from `reg`.
 RangeBins DecodePackedRangeBins(const RegisterImage& image, int reg);
 // Two words from `reg`, their order by model.

@@ -159,6 +159,8 @@ inline RegisterImage RidFor(const RecorderSetup& r) {
   rid[9] = r.firmware;
   rid[12] = 2, rid[13] = 11, rid[14] = 20;  // calibration date
   rid[15] = 2;
+  rid[18] = 12, rid[19] = 12, rid[20] = 26, rid[21] = 0, rid[22] = 30, rid[23] = 8;  // initiated 2026-12-12 08:30:00
+  rid[24] = 26, rid[25] = 12, rid[26] = 13, rid[27] = 0, rid[28] = 0;  // programmed start 2026-12-13 00:00
   rid.setWordAt(43, r.sequence);
   rid[45] = r.pssm;
   rid[47] = r.status;

@@ -4,7 +4,11 @@
 
 #include "link/clock_files.h"
 #include "link/com_host.h"
+#include "core/sequence_timing.h"
+#include "core/settings_report.h"
+#include "platform/text_codec.h"
 #include "link/connect_fixture.h"
+#include "core/features.h"
 #include "link/recorder_files.h"
 
 namespace velmora::test {
@@ -197,40 +201,6 @@ TEST_F(ConnectTest, ModelFoundAgainAfterTheSwitchIsNotFollowed) {
   EXPECT_THAT(progress.results(), ElementsAreArray({kConnectResultAbort}));
 }
 
-TEST_F(ConnectTest, FreshBatteryRegistersKeepTheSavedRidValid) {
-  RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2, .sequence = 1};
-  StartRecorder(r, QBXVessaNr);
-  RegisterImage rid = RidFor(r);
-  rid.setWordAt(16, 1000);
-  SettingsCrcVariant v{20, 319};
-  StoreImageCrc(rid, SettingsImageCrc(rid, QBXVessaNr, v), 30);
-  recorder->SetAnswer(6, Bytes(rid));
-  ASSERT_TRUE(Connect());
-  const auto saved = ReadRegisterFile(RecorderFile(".RID"));
-  RegisterImage image(saved.size());
-  std::copy(saved.begin(), saved.end(), image.registers().begin());
-  EXPECT_EQ(image.wordAt(16), 65535);
-  EXPECT_TRUE(RidCrcOk(image, 319, QBXVessaNr));
-}
-
-TEST_F(ConnectTest, RecorderAtTheOtherBaudRateIsFoundInTheFirstAttempt) {
-  RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2};
-  setup = r;
-  sim::SimModel model = sim::SimModelFor(r.type, {.firmware = r.firmware, .serial = r.serial});
-  model.baud = 9600;
-  model.registers = Bytes(RidFor(r));
-  model.ram = RamFor(r);
-  recorder = std::make_unique<sim::SimRecorder>(std::move(model));
-  CurrentLogger().SetTypeNr(QBXVessaNr);
-  link.settings.gComPort = recorder->DevicePath();
-  link.settings.gCommandTimeout = 300;
-  link.settings.gBaudRate = 4800;
-  link.gDelay.SetWaitScale(0);
-  ASSERT_TRUE(Connect());
-  EXPECT_EQ(progress.lines().front(), "Connecting to recorder 1\tOK");
-  EXPECT_EQ(link.settings.gBaudRate, 9600u);
-}
-
 TEST_F(ConnectTest, CancelDuringTheAttemptsEndsWithoutMessage) {
   StartRecorder({.type = QBXVessaNr}, QBXVessaNr);
   recorder->faults.silent = true;
@@ -298,6 +268,55 @@ TEST_F(ConnectTest, ProductionTestShowsNoStateBoxForASleepingRecorder) {
   EXPECT_FALSE(gDataRetrieved);
 }
 
+TEST_F(ConnectTest, FreshBatteryRegistersKeepTheSavedRidValid) {
+  RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2, .sequence = 1};
+  StartRecorder(r, QBXVessaNr);
+  RegisterImage rid = RidFor(r);
+  rid.setWordAt(16, 1000);
+  SettingsCrcVariant v{20, 319};
+  StoreImageCrc(rid, SettingsImageCrc(rid, QBXVessaNr, v), 30);
+  recorder->SetAnswer(6, Bytes(rid));
+  ASSERT_TRUE(Connect());
+  const auto saved = ReadRegisterFile(RecorderFile(".RID"));
+  RegisterImage image(saved.size());
+  std::copy(saved.begin(), saved.end(), image.registers().begin());
+  EXPECT_EQ(image.wordAt(16), 65535);
+  EXPECT_TRUE(RidCrcOk(image, 319, QBXVessaNr));
+}
+
+TEST_F(ConnectTest, PressureRangeWithoutResolutionKeepsTheDepthFactor) {
+  RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2, .calibrated = true};
+  StartRecorder(r, QBXVessaNr);
+  RegisterImage rid = RidFor(r);
+  const TRec& row = gTypeTable[QBXVessaNr];
+  // Both pressure bins 2000: the range has no resolution.
+  rid[row.PMMBVA] = 2000 & 0xFF, rid[row.PMMBVA + 1] = (2000 >> 8) << 4 | 2000 >> 8, rid[row.PMMBVA + 2] = 2000 & 0xFF;
+  StoreImageCrc(rid, SettingsImageCrc(rid, QBXVessaNr, SettingsCrcVariant{20, 319}), row.CRCA);
+  recorder->SetAnswer(6, Bytes(rid));
+  gMsFactor = 41;
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(gMsFactor, 41);
+  EXPECT_THAT(FileText(RecorderFile(".RCI")), HasSubstr("\t\tAvg.resol.: 0(mbar)   0.0(mm)\r\n"));
+}
+
+TEST_F(ConnectTest, RecorderAtTheOtherBaudRateIsFoundInTheFirstAttempt) {
+  RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  setup = r;
+  sim::SimModel model = sim::SimModelFor(r.type, {.firmware = r.firmware, .serial = r.serial});
+  model.baud = 9600;
+  model.registers = Bytes(RidFor(r));
+  model.ram = RamFor(r);
+  recorder = std::make_unique<sim::SimRecorder>(std::move(model));
+  CurrentLogger().SetTypeNr(QBXVessaNr);
+  link.settings.gComPort = recorder->DevicePath();
+  link.settings.gCommandTimeout = 300;
+  link.settings.gBaudRate = 4800;
+  link.gDelay.SetWaitScale(0);
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(progress.lines().front(), "Connecting to recorder 1\tOK");
+  EXPECT_EQ(link.settings.gBaudRate, 9600u);
+}
+
 // The report as written, with its own path and the program title put back as
 // the placeholders of the golden files.
 std::string WithPlaceholders(std::string text, const std::filesystem::path& file) {
@@ -310,6 +329,39 @@ std::string WithPlaceholders(std::string text, const std::filesystem::path& file
 }
 
 std::string Golden(const std::string& name) { return FileText(std::filesystem::path(VELMORA_TEST_DATA) / "connect" / name); }
+
+TEST_F(ConnectTest, InformationReportsOfTheMainModels) {
+  shell.estimate.MeasDays = 12;
+  shell.estimate.MeasHours = 5;
+  shell.estimate.Total_Byte = 192;
+  shell.estimate.Total_MUP = 1;
+  shell.estimate.P1St = "Interval 1";
+  shell.estimate.P1_Meas = 96;
+  shell.estimate.P1_MUP = 1;
+  shell.estimate.BSP = 987;
+  shell.estimate.BNP = 951;
+  struct Case {
+    RecorderSetup setup;
+    std::string golden;
+  };
+  for (const Case& c : {Case{{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2}, "vessa"},
+                        Case{{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, "tarvik_td"}}) {
+    SCOPED_TRACE(c.golden);
+    StartRecorder(c.setup, c.setup.type);
+    ASSERT_TRUE(Connect());
+    // Where a golden file leaves the settings section open, it is the
+    // measurement-settings report of the same image.
+    TDateTime start = 0;
+    const TDateTime init = DecodeInitiationAndStartTime(gRidImage, false, start);
+    std::string settings;
+    WriteMeasurementSettingsReport(settings, gRidImage, "RIT", false, false, start, init, FormatSettings::Invariant());
+    std::string expected = Golden(c.golden + ".RIT");
+    if (auto at = expected.find("{SETTINGS}\r\n"); at != std::string::npos)
+      expected.replace(at, 12, platform::Utf8ToCp1252(settings));
+    EXPECT_EQ(WithPlaceholders(FileText(RecorderFile(".RIT")), RecorderFile(".RIT")), expected);
+    link.EndSession(c.setup.type);
+  }
+}
 
 TEST_F(ConnectTest, CalibrationReportsOfTheMainModels) {
   struct Case {
