@@ -1,12 +1,15 @@
 #include <benchmark/benchmark.h>
 
-#include <numeric>
+#include <cstdint>
 #include <vector>
 
-// Placeholder until the checksum routines land: measures a byte sum over a 1 MiB buffer.
-static void BM_ByteSum(benchmark::State& state) {
-  std::vector<unsigned char> buf(1 << 20, 0xA5);
-  for (auto _ : state) benchmark::DoNotOptimize(std::accumulate(buf.begin(), buf.end(), 0u));
+#include "core/checksum.h"
+
+// The packet check of a retrieval runs Crc16Augmented over the whole memory.
+static void BM_Crc16Augmented(benchmark::State& state) {
+  std::vector<uint8_t> buf(1 << 20);
+  for (std::size_t i = 0; i < buf.size(); ++i) buf[i] = uint8_t(i * 131 + 7);
+  for (auto _ : state) benchmark::DoNotOptimize(velmora::Crc16Augmented(buf));
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(buf.size()));
 }
-BENCHMARK(BM_ByteSum);
+BENCHMARK(BM_Crc16Augmented);

@@ -6,6 +6,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Velmora");
+  velmora::StartApplication(velmora::VelmoraValidLoggerTypes(), velmora::kBuildApplicationType);
   velmora::MainWindow window;
   window.show();
   return QApplication::exec();

@@ -1,10 +1,83 @@
 #include "core/startup.h"
 
+#include <bit>
+#include <memory>
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "core/version_text.h"
+
 namespace velmora {
 
-std::string applicationTitle() {
-  return std::string("Velmora ") + std::to_string(VELMORA_VERSION_MAJOR) + "." +
-         std::to_string(VELMORA_VERSION_MINOR);
+static_assert(std::endian::native == std::endian::little, "Unsupported machine architecture, Big-Endian");
+
+std::string gApplicationTitle;
+
+RArrayOfLoggerType VelmoraValidLoggerTypes() {
+  return {QBXTiskNr,     QBXWiskNr,     QBXVessaNr,      QBXVessaFNr,  QBXUlvoNr,       QbxDremiNr,
+          QBXLogicNr,    QBXCTDNr,      QBXLogicCTDNr,   QBXPRNr,      QBXLogicPRNr,    QbxTiltNr,
+          QbxMagneticNr, TarvikZellNr,  TarvikZellUsbNr, TarvikTDNr,   TarvikTiltNr,    TarvikCompassNr,
+          TarvikESnr,    TarvikLCnr,    PTHessalNr};
 }
+
+BuildVersionInfo BuildVersion() {
+  return {VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR, VELMORA_FILE_VERSION, VELMORA_SPECIAL_BUILD};
+}
+
+bool IsLtsBuild(const BuildVersionInfo& version) { return version.SpecialBuild == "LTS"; }
+
+std::string VersionTextOf(const BuildVersionInfo& version) {
+  return IsLtsBuild(version) ? version.FileVersion : GetVersionText(version.major, version.minor);
+}
+
+void ApplyEditionAdjustments(TApplicationType applicationType) {
+  switch (applicationType) {
+    case atFennick:
+      gTypeTable[QBXVessaNr].Name = "QBX Vessa PU";
+      gTypeTable[QbxDremiNr].Name = "QBX Dremo Fo";
+      break;
+    case atQuorra:
+      for (TLoggerType type : {QBXVessaNr, QBXWiskNr, QBXUlvoNr, QBXVessaFNr, QBXTiskNr, QBXWiskRFNr})
+        gBytesPerMeasurement[type] = 1.5f;
+      for (int i = 0; i < 3; ++i) gBatteryCurrents[QBXTiskNr][i] = 23.0f;
+      break;
+    default:
+      break;
+  }
+}
+
+void StartApplication(RArrayOfLoggerType validLoggerTypes, TApplicationType applicationType,
+                      const BuildVersionInfo& version) {
+  CheckModelTable();
+  switch (applicationType) {
+    case atVelmora:
+    case atFennick:
+    case atQuorra:
+    case atPellam:
+      gUnitsP.FType = eBar;
+      break;
+    default:
+      break;
+  }
+  gApplicationType = applicationType;
+  ApplyEditionAdjustments(applicationType);
+  gCurrentLogger = std::make_unique<TCurrentLogger>(std::move(validLoggerTypes));
+  gLtsBuild = IsLtsBuild(version);
+  gVersionText = VersionTextOf(version);
+  gApplicationTitle = ApplicationTitle(applicationType, gVersionText);
+}
+
+std::string ApplicationTitle(TApplicationType applicationType, const std::string& versionText) {
+  return std::string(ApplicationName(applicationType)) + " " + versionText;
+}
+
+std::string applicationTitle() {
+  if (!gApplicationTitle.empty()) return gApplicationTitle;
+  return ApplicationTitle(kBuildApplicationType, VersionTextOf(BuildVersion()));
+}
+
+std::string AboutTitle() { return std::string(gLtsBuild ? "LTS" : "Version") + " " + gVersionText; }
 
 }  // namespace velmora

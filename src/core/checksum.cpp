@@ -1,0 +1,164 @@
+#include "core/checksum.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/model_set.h"
+#include "core/per_model_tables.h"
+
+namespace velmora {
+
+namespace {
+
+// Standard most-significant-bit-first table of a 16-bit polynomial.
+consteval std::array<uint16_t, 256> CrcTable(uint16_t polynomial) {
+  std::array<uint16_t, 256> table{};
+  for (unsigned i = 0; i < 256; ++i) {
+    unsigned crc = i << 8;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000) ? (crc << 1) ^ polynomial : crc << 1;
+    table[i] = uint16_t(crc);
+  }
+  return table;
+}
+
+constexpr auto kCrc8005 = CrcTable(0x8005);
+constexpr auto kCrc1021 = CrcTable(0x1021);
+static_assert(kCrc1021[1] == 0x1021 && kCrc1021[2] == 0x2042 && kCrc1021[3] == 0x3063);
+static_assert(kCrc8005[1] == 0x8005);
+
+consteval std::array<uint8_t, 256> HighBytes(const std::array<uint16_t, 256>& t) {
+  std::array<uint8_t, 256> r{};
+  for (int i = 0; i < 256; ++i) r[i] = uint8_t(t[i] >> 8);
+  return r;
+}
+consteval std::array<uint8_t, 256> LowBytes(const std::array<uint16_t, 256>& t) {
+  std::array<uint8_t, 256> r{};
+  for (int i = 0; i < 256; ++i) r[i] = uint8_t(t[i] & 0xFF);
+  return r;
+}
+
+constexpr auto kCrcHi = HighBytes(kCrc8005);
+constexpr auto kCrcLo = LowBytes(kCrc8005);
+
+}  // namespace
+
+uint16_t Crc16Augmented(std::span<const uint8_t> data) {
+  // Starting from a zero register, the first two bytes only shift in, which
+  // is the recorders' preload; fewer than two bytes stay well defined.
+  uint8_t high = 0, low = 0;
+  auto step = [&](uint8_t b) {
+    const uint8_t h = high;
+    high = kCrcHi[h] ^ low;
+    low = kCrcLo[h] ^ b;
+  };
+  for (uint8_t b : data) step(b);
+  step(0);
+  step(0);
+  return uint16_t(high << 8 | low);
+}
+
+uint16_t Crc16Range(std::span<const uint8_t> data, std::size_t count, std::size_t start) {
+  if (start >= data.size() || count > data.size() - start)
+    throw std::out_of_range("Checksum range outside the buffer");
+  return Crc16Augmented(data.subspan(start, count));
+}
+
+SettingsCrcVariant CurrentSettingsCrcVariant(TLoggerType type) {
+  SettingsCrcVariant variant;
+  variant.recVersion = gCurrentLogger ? gCurrentLogger->RecVersion() : 1;
+  variant.maxIndSize = MaxIndSize(type);
+  variant.type3Fw30Mode1 = gType3Fw30Mode1;
+  variant.oldFwType5 = gOldFwType5;
+  variant.oldFwType16 = gOldFwType16;
+  return variant;
+}
+
+namespace {
+
+constexpr auto kFirstRangeTo80Exempt = ModelsIn("18, 21, 27, 29, 35, 39, 42");
+constexpr auto kFirstRangeTo139 = ModelsIn("21, 27, 35, 39, 42");
+constexpr auto kFirstRangeTo128 = ModelsIn("19, 22, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44");
+constexpr auto kFirstRangeTo143 = ModelsIn("29, 37");
+
+uint16_t FirstRangeEnd(TLoggerType type, const SettingsCrcVariant& variant) {
+  if (!gPowOnTypes[type] && !kFirstRangeTo80Exempt[type]) return 80;
+  uint16_t end = 132;
+  if (type == QBXGPSNr) end = 160;
+  if (kFirstRangeTo139[type]) end = 139;
+  if (kFirstRangeTo128[type] || (type == QBXWiskNr && variant.type3Fw30Mode1)) end = 128;
+  if (kFirstRangeTo143[type]) end = 143;
+  return end;
+}
+
+constexpr auto kSecondRange140 = ModelsIn("2, 3, 4, 12, 13, 18, 19, 20, 22, 23, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44");
+constexpr auto kSecondRangeToMaxInd = ModelsIn("19, 22, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44");
+
+RegisterRange SecondRange(TLoggerType type, const SettingsCrcVariant& variant) {
+  if (kSecondRange140[type])
+    return {140, kSecondRangeToMaxInd[type] ? variant.maxIndSize : uint16_t(319)};
+  switch (type) {
+    case TarvikZellNr:
+    case ltRimel:
+    case KrestRxNr: return {90, 149};
+    case TarvikGTnr:
+    case TarvikESnr:
+    case TarvikLCnr: return {90, uint16_t(type == TarvikGTnr && variant.recVersion == 1 ? 397 : 475)};
+    case QBXCTDNr: return {140, uint16_t(variant.oldFwType5 ? 475 : 731)};
+    case QBXGPSNr: return {194, 399};
+    case QBXLogicNr:
+    case QBXLogicPRNr: return {140, 349};
+    case QBXLogicCTDNr: return {140, 731};
+    case QBXPRNr:
+    case QBXCompassNr:
+    case QbxTiltNr:
+    case QbxCompTiltNr: return {140, 575};
+    case QbxMagneticNr: return {140, uint16_t(variant.oldFwType16 ? 575 : 831)};
+    case QBXGeoMagNr: return {140, 1022};
+    case TarvikCTDnr:
+    case TarvikTDNr:
+    case TarvikTiltNr:
+    case TarvikCompassNr:
+    case TarvikZellUsbNr: return {140, 1156};
+    case PTHessalNr: return {321, 1024};
+    case KrestTxNr:
+    case QbxDremiNr: return {161, 352};
+    default: throw std::logic_error("No settings checksum range for this recorder type");
+  }
+}
+
+}  // namespace
+
+std::vector<RegisterRange> SettingsCrcRanges(TLoggerType type, const SettingsCrcVariant& variant) {
+  std::vector<RegisterRange> ranges{{1, 15}};
+  if (gAltEncoderTypes[type]) ranges.push_back({54, 56});
+  if (type == PTHessalNr) {
+    // The satellite tag's first range starts later and leaves out 135 and 136.
+    ranges.push_back({66, 134});
+    ranges.push_back({137, 142});
+  } else {
+    ranges.push_back({61, FirstRangeEnd(type, variant)});
+  }
+  if (type == QBXGPSNr) ranges.push_back({165, 171});
+  ranges.push_back(SecondRange(type, variant));
+  return ranges;
+}
+
+uint16_t SettingsImageCrc(const RegisterImage& image, TLoggerType type, const SettingsCrcVariant& variant) {
+  uint16_t crc = 0;
+  for (const RegisterRange& range : SettingsCrcRanges(type, variant))
+    for (std::size_t reg = range.first; reg <= range.last; ++reg)
+      crc = uint16_t(kCrc1021[((crc >> 8) ^ image.at(reg)) & 0xFF] ^ (crc << 8));
+  return crc;
+}
+
+uint16_t SettingsImageCrc(const RegisterImage& image, TLoggerType type) {
+  return SettingsImageCrc(image, type, CurrentSettingsCrcVariant(type));
+}
+
+void StoreImageCrc(RegisterImage& image, uint16_t crc, std::size_t pos) { image.setWordAt(pos, crc); }
+
+uint16_t StoredImageCrc(const RegisterImage& image, std::size_t pos) { return image.wordAt(pos); }
+
+}  // namespace velmora

@@ -1,0 +1,278 @@
+#include "core/current_logger.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "core/global_variables.h"
+#include "core/model_set.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+
+namespace velmora {
+
+bool gProductionMode = false;
+bool gOldFwType5 = false, gOldFwType16 = false, gOldFwType19 = false, gOldFwType1 = false;
+TCD_SET gCalcSetup;
+std::string gRecVersionText;
+std::unique_ptr<TCurrentLogger> gCurrentLogger;
+
+TCurrentLogger& CurrentLogger() {
+  if (!gCurrentLogger) throw std::logic_error("The current recorder does not exist before start-up");
+  return *gCurrentLogger;
+}
+
+uint16_t MaxIndSize(TLoggerType type) {
+  if (type == QBXCTDNr && gOldFwType5) return gMaxIndOldType5;
+  if (type == QbxMagneticNr && gOldFwType16) return gMaxIndOldType16;
+  if (type == QbxWiskHRTNr && gOldFwType19) return gMaxIndOldType19;
+  if (type == TarvikGTnr && gOldFwType1) return gMaxIndOldType1;
+  return gTypeTable.at(type).MaxInd;
+}
+
+TCurrentLogger::TCurrentLogger(RArrayOfLoggerType validLoggerTypes)
+    : FValidLoggerTypes(std::move(validLoggerTypes)) {}
+
+// ---- model and list ------------------------------------------------------
+
+void TCurrentLogger::SetTypeNr(TLoggerType value) {
+  if (IsValidType(value)) {
+    FTypeNr = value;
+    return;
+  }
+  if (FValidLoggerTypes.empty()) throw std::out_of_range("No valid recorder type");
+  FTypeNr = FValidLoggerTypes.front();
+}
+
+TLoggerType TCurrentLogger::GetValidType(int i) const {
+  if (i < 0 || i >= ValidTypeCount()) throw std::out_of_range("Recorder type index out of range");
+  return FValidLoggerTypes[std::size_t(i)];
+}
+
+bool TCurrentLogger::IsValidType(TLoggerType type) const {
+  return std::find(FValidLoggerTypes.begin(), FValidLoggerTypes.end(), type) != FValidLoggerTypes.end();
+}
+
+bool TCurrentLogger::SubTypeActive() const {
+  if (!gHasSubType[FTypeNr]) return false;
+  if (RecorderNotSelected && !gConnected && TempOnly) return true;
+  if (gApplicationType == atQuorra && FTypeNr == QBXWiskNr && FRecVersion >= 17) return true;
+  return FSubTypeActive;
+}
+
+void TCurrentLogger::SetUserDefOn(bool value) {
+  if (value == FUserDefOn) return;
+  FUserDefOn = value;
+  if (EventSink)
+    EventSink(value ? "Enabled user directory definition" : "Disabled user directory definition");
+}
+
+// ---- sizes -----------------------------------------------------------------
+
+uint16_t TCurrentLogger::GetHIndSize() const { return gTypeTable[FTypeNr].HInd; }
+uint16_t TCurrentLogger::GetRAMSize() const { return gTypeTable[FTypeNr].MaxRam; }
+
+TLoggerTypeExtended TCurrentLogger::GetExtendedType() const {
+  const bool sub = SubTypeActive();
+  switch (FTypeNr) {
+    case TarvikZellNr: return gType0OldSerial ? lteTarvikZellOld_T : lteTarvikZell_T;
+    case TarvikGTnr: return lteTarvikGT_TDTi;
+    case QBXVessaNr: return sub ? lteVessa_T : lteVessa_TD;
+    case QBXWiskNr: return sub ? lteWisk_T : lteWisk_TD;
+    case QBXUlvoNr: return sub ? lteUlvo_T : lteUlvo_TD;
+    case QBXCTDNr: return sub ? lteCT_TC : lteCTD_TDC;
+    case QBXGPSNr: return lteGPS_TDZ;
+    case QBXLogicNr: return lteLogic_TD;
+    case QBXLogicCTDNr: return lteLogicCTD_TDC;
+    case QBXPRNr: return ltePR_TDZ;
+    case QBXCompassNr: return lteCompass_TDZ;
+    case QBXLogicPRNr: return lteLogicPR_TDZ;
+    case QBXVessaFNr: return sub ? lteVessaF_T : lteVessaF_TD;
+    case QBXTiskNr: return sub ? lteTisk_T : lteTisk_TD;
+    case QbxTiltNr: return lteTilt_TDZ;
+    case QbxCompTiltNr: return lteCompTilt_TDZ;
+    case QbxMagneticNr: return lteMagnetic_TDZ;
+    case QBXGeoMagNr: return lteGeoMag_TDZ;
+    case QbxBirdNr: return lteBird_TL;
+    case QbxWiskHRTNr: return lteWiskHRT_THr;
+    case QBXWiskRFNr: return sub ? lteWiskRF_T : lteWiskRF_TD;
+    case QbxWiskRfHrtNr: return lteWiskHRTRF_THr;
+    case QbxTiskRFnr: return lteTiskRF_T;
+    case QbxVessaHRTnr:
+    case QbxUlvoHrtNr:
+    case QbxUlvoAtHrtNr: return lteVessaHRT_THr;
+    case TarvikESnr: return lteTarvikES_TDTi;
+    default: return lteUnknown;
+  }
+}
+
+// ---- capabilities ------------------------------------------------------------
+
+namespace {
+
+constexpr PerModel<bool> kTiSensorTypes = ModelsIn("1, 21, 26, 28");
+constexpr PerModel<bool> kTiltCompTypes = ModelsIn("14-17");
+constexpr PerModel<bool> kBatteryReplaceableTypes = ModelsIn("0, 21, 27, 35, 39, 42");
+constexpr PerModel<bool> kReChargeableTypes = ModelsIn("27, 35, 39, 42");
+constexpr PerModel<bool> kHeartTypes = ModelsIn("19, 22, 25, 32, 33, 38, 41, 44");
+constexpr PerModel<bool> kRFTypes = ModelsIn("20, 22, 23");
+constexpr PerModel<bool> kSalinityTypes = ModelsIn("5, 8, 21");
+
+}  // namespace
+
+bool TCurrentLogger::HasTiSensor() const { return kTiSensorTypes[FTypeNr]; }
+bool TCurrentLogger::IsTiltCompType() const { return kTiltCompTypes[FTypeNr]; }
+bool TCurrentLogger::IsBatteryReplaceable() const { return kBatteryReplaceableTypes[FTypeNr]; }
+bool TCurrentLogger::IsReChargeableType() const { return kReChargeableTypes[FTypeNr]; }
+bool TCurrentLogger::IsHeartType() const { return kHeartTypes[FTypeNr]; }
+bool TCurrentLogger::IsRFType() const { return kRFTypes[FTypeNr]; }
+bool TCurrentLogger::IsSalinityType() const { return kSalinityTypes[FTypeNr]; }
+bool TCurrentLogger::IsPuType() const { return FTypeNr == QBXVessaNr && gApplicationType == atFennick; }
+bool TCurrentLogger::IsMsoType() const { return FRecVersion >= gMsoMinVersion[FTypeNr]; }
+bool TCurrentLogger::IsRstType() const { return FRecVersion >= gRstMinVersion[FTypeNr]; }
+bool TCurrentLogger::SupportsNullInterval() const { return FRecVersion >= gNullIntervalMinVersion[FTypeNr]; }
+bool TCurrentLogger::IsTarvikZellFreeze() const { return FTypeNr == TarvikZellNr && gRidImage.at(1) == 16; }
+
+// ---- bursts --------------------------------------------------------------------
+
+namespace {
+
+enum class BurstCondition { Always, Fw14NoSubType, Fw15NoSubType, Fw5, ProductionMode, NotProductionMode };
+
+struct BurstRow {
+  PerModel<bool> models;
+  BurstCondition countCondition;  // when the counts apply; the patterns always do
+  std::vector<uint8_t> counts;
+  std::vector<uint8_t> patterns;
+};
+
+const std::vector<BurstRow>& BurstTable() {
+  static const std::vector<BurstRow> table = {
+      {ModelsIn("4"), BurstCondition::Fw14NoSubType, {0, 10}, {0, 32}},
+      {ModelsIn("12"), BurstCondition::Fw15NoSubType, {0, 10}, {0, 32, 64}},
+      {ModelsIn("14"), BurstCondition::Fw5, {0, 5}, {0, 64}},
+      {ModelsIn("27, 42"), BurstCondition::Always, {0, 5, 10, 20}, {0, 16, 32, 48}},
+      {ModelsIn("35, 39"), BurstCondition::Always, {0, 5, 10, 20, 50, 100}, {0, 16, 32, 48, 64, 80}},
+      {ModelsIn("36, 38, 40, 41, 43"), BurstCondition::ProductionMode,
+       {2, 4, 6, 12, 30, 60, 120, 240, 30, 60, 96, 120, 144, 180, 240, 30}, {}},
+      {ModelsIn("36, 38, 40, 41, 43"), BurstCondition::NotProductionMode,
+       {2, 4, 6, 12, 30, 60, 120, 240, 30, 60}, {}},
+  };
+  return table;
+}
+
+}  // namespace
+
+std::vector<uint8_t> TCurrentLogger::GetBurstCountList() const {
+  for (const BurstRow& row : BurstTable()) {
+    if (!row.models[FTypeNr]) continue;
+    bool applies = false;
+    switch (row.countCondition) {
+      case BurstCondition::Always: applies = true; break;
+      case BurstCondition::Fw14NoSubType: applies = FRecVersion >= 14 && !SubTypeActive(); break;
+      case BurstCondition::Fw15NoSubType: applies = FRecVersion >= 15 && !SubTypeActive(); break;
+      case BurstCondition::Fw5: applies = FRecVersion >= 5; break;
+      case BurstCondition::ProductionMode: applies = gProductionMode; break;
+      case BurstCondition::NotProductionMode: applies = !gProductionMode; break;
+    }
+    if (applies) return row.counts;
+  }
+  return {};
+}
+
+std::vector<uint8_t> TCurrentLogger::GetBurstITCList() const {
+  for (const BurstRow& row : BurstTable())
+    if (row.models[FTypeNr]) return row.patterns;
+  return {};
+}
+
+uint8_t TCurrentLogger::GetBurstIndexToMeasurements(uint8_t index) const {
+  const auto counts = GetBurstCountList();
+  return index < counts.size() ? counts[index] : 0;
+}
+
+uint16_t TCurrentLogger::GetBurstITC(uint8_t index) const {
+  if (!SupportsBurst()) return 0;
+  const auto patterns = GetBurstITCList();
+  return index < patterns.size() ? patterns[index] : 0;
+}
+
+uint8_t TCurrentLogger::GetBurstIndexFromITCV(uint8_t itcv) const {
+  if (!SupportsBurst()) return 0;
+  const auto patterns = GetBurstITCList();
+  uint8_t result = 0;
+  for (std::size_t i = 0; i < patterns.size(); ++i)
+    if ((itcv & patterns[i]) == patterns[i]) result = uint8_t(i);
+  return result;
+}
+
+// ---- names -----------------------------------------------------------------------
+
+std::string TCurrentLogger::GetRecorderLetter(TLoggerType type, uint16_t serial) {
+  // The first heart-rate recorders were delivered under the letter V.
+  if (type == QbxWiskHRTNr && serial < 108) return "V";
+  return std::string(gTypeTable.at(type).Letter);
+}
+
+std::string TCurrentLogger::GetRecorderSerial(uint16_t serial) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.4u", unsigned(serial));
+  return text;
+}
+
+std::string TCurrentLogger::GetRecorderLetterAndSerial(TLoggerType type, uint16_t serial) {
+  return GetRecorderLetter(type, serial) + GetRecorderSerial(serial);
+}
+
+std::string TCurrentLogger::ApplicationTypeName(TLoggerType type, bool subtype) {
+  std::string name(gTypeTable.at(type).Name);
+  if (gApplicationType == atQuorra && gHasSubType[type] && subtype) name += "-T";
+  return name;
+}
+
+std::string TCurrentLogger::RecIniFileName(TLoggerType type, uint16_t serial) {
+  return (std::filesystem::path(gTypeDir) / (GetRecorderLetterAndSerial(type, serial) + ".INI")).string();
+}
+
+std::string TCurrentLogger::RecIniFileName() const {
+  return (std::filesystem::path(gTypeDir) / (RecorderName + ".INI")).string();
+}
+
+std::string TCurrentLogger::ProductionNumber() const {
+  if (FSerialNr < 10000) return SerialNrString();
+  char text[16];
+  std::snprintf(text, sizeof text, "%c%.3d", char(FSerialNr / 1000 + 55), int(FSerialNr % 1000));
+  return text;
+}
+
+std::string TCurrentLogger::LoggerTypeName() const {
+  std::string name(gTypeTable[FTypeNr].Name);
+  if (SubTypeActive()) {
+    const std::string_view suffix = gSensorMode < gSubTypeSuffixes.size() ? gSubTypeSuffixes[gSensorMode] : "";
+    if ((FTypeNr == QBXCTDNr && gSensorMode == 3) || (FTypeNr == TarvikCTDnr && gSensorMode == 4))
+      name = suffix;
+    else
+      name += suffix;
+  }
+  if ((FTypeNr == QBXUlvoNr && gType4Reg11) || (FTypeNr == QBXVessaNr && gType2Reg11) ||
+      (FTypeNr == TarvikCTDnr && gType21Reg2) || (gUsbTypeReg2 && FTypeNr != TarvikCompassNr))
+    name += "-ex";
+  if (FTypeNr == TarvikZellNr) {
+    if (gType0Reg15or23 || gType0Reg31) name += "-ex";
+    const uint8_t variant = gRidImage.at(1);
+    if (variant == 16 || variant == 32) name += " freeze";
+  }
+  return name;
+}
+
+std::string TCurrentLogger::RecorderFilePath(std::string_view dataPath, std::string_view extension) const {
+  return std::string(dataPath) + RecorderName + "." + std::string(extension);
+}
+
+std::string TCurrentLogger::SequenceFilePath(std::string_view dataPath, std::string_view extension) const {
+  const unsigned sequence = unsigned(gRidImage.at(44)) << 8 | gRidImage.at(43);
+  return std::string(dataPath) + std::to_string(sequence) + RecorderName + "." + std::string(extension);
+}
+
+}  // namespace velmora

@@ -1,0 +1,136 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/logger_type.h"
+#include "core/shared_records.h"
+
+namespace velmora {
+
+// Hidden production mode, set by the main window.
+extern bool gProductionMode;
+
+// Old firmware of some models, set at each identification: model 5 below 8,
+// model 16 below 5, model 19 below 7, model 1 below 2.
+extern bool gOldFwType5, gOldFwType16, gOldFwType19, gOldFwType1;
+
+// Register counts of those old firmware versions.
+inline constexpr uint16_t gMaxIndOldType5 = 475;
+inline constexpr uint16_t gMaxIndOldType16 = 575;
+inline constexpr uint16_t gMaxIndOldType19 = 200;
+inline constexpr uint16_t gMaxIndOldType1 = 397;
+
+extern TCD_SET gCalcSetup;       // calculator inputs
+extern std::string gRecVersionText;  // firmware version as the connect worker read it
+
+// Registers of a register image of `type`, allowing for old firmware.
+uint16_t MaxIndSize(TLoggerType type);
+
+// The recorder the program works on: its model, serial, firmware and
+// sequence, and what that model can do.
+class TCurrentLogger {
+ public:
+  explicit TCurrentLogger(RArrayOfLoggerType validLoggerTypes);
+
+  // Model: always one of the valid models; an invalid one gives the first.
+  TLoggerType TypeNr() const { return FTypeNr; }
+  void SetTypeNr(TLoggerType value);
+  TLoggerType GetValidType(int i) const;  // std::out_of_range outside the list
+  bool IsValidType(TLoggerType type) const;
+  int ValidTypeCount() const { return int(FValidLoggerTypes.size()); }
+  const RArrayOfLoggerType& ValidLoggerTypes() const { return FValidLoggerTypes; }
+
+  bool SubTypeActive() const;
+  void SetSubTypeActive(bool value) { FSubTypeActive = value; }
+
+  int32_t SerialNumber() const { return FSerialNr; }
+  void SetSerialNumber(int32_t value) { FSerialNr = value; }
+  uint8_t RecVersion() const { return FRecVersion; }
+  void SetRecVersion(uint8_t value) { FRecVersion = value; }
+  int32_t SequenceNumber() const { return FSequenceNr; }
+  void SetSequenceNumber(int32_t value) { FSequenceNr = value; }
+  bool UserDefOn() const { return FUserDefOn; }
+  void SetUserDefOn(bool value);
+
+  // Where SetUserDefOn reports its changes (the event log).
+  std::function<void(const std::string&)> EventSink;
+
+  // Sizes.
+  uint16_t GetMaxIndSize() const { return MaxIndSize(FTypeNr); }
+  uint16_t GetHIndSize() const;
+  uint16_t GetRAMSize() const;
+  TLoggerTypeExtended GetExtendedType() const;
+
+  // Capabilities of the current model and firmware.
+  bool HasTemperatureSensor() const { return FTypeNr != 31; }
+  bool HasPressureSensor() const { return FTypeNr == 28; }
+  bool HasCompassSensor() const { return FTypeNr == 28; }
+  bool HasLightSensor() const { return FTypeNr == 18 || FTypeNr == 28; }
+  bool HasLoadCellSensor() const { return FTypeNr == 31; }
+  bool HasTiSensor() const;
+  bool IsTiltCompType() const;
+  bool IsBatteryReplaceable() const;
+  bool IsReChargeableType() const;
+  bool IsHeartType() const;
+  bool IsRFType() const;
+  bool MustBeStartedInAGroup() const { return IsRFType(); }
+  bool IsATType() const { return FTypeNr == 44; }
+  bool IsSalinityType() const;
+  bool IsPuType() const;
+  bool IsMsoType() const;
+  bool IsRstType() const;
+  bool SupportsNullInterval() const;
+  bool IsTarvikZellFreeze() const;  // reads register 1 of gRidImage
+  bool SupportsBurst() const { return GetBurstCountList().size() > 1; }
+  bool SequenceSelected() const { return FSequenceNr >= 0; }
+
+  // Bursts.
+  std::vector<uint8_t> GetBurstCountList() const;
+  std::vector<uint8_t> GetBurstITCList() const;
+  uint8_t GetBurstIndexToMeasurements(uint8_t index) const;
+  uint16_t GetBurstITC(uint8_t index) const;
+  uint8_t GetBurstIndexFromITCV(uint8_t itcv) const;
+
+  // Names.
+  static std::string GetRecorderLetter(TLoggerType type, uint16_t serial);
+  static std::string GetRecorderSerial(uint16_t serial);
+  static std::string GetRecorderLetterAndSerial(TLoggerType type, uint16_t serial);
+  static std::string ApplicationTypeName(TLoggerType type, bool subtype);
+  static std::string RecIniFileName(TLoggerType type, uint16_t serial);
+  std::string SerialNrString() const { return GetRecorderSerial(uint16_t(FSerialNr)); }
+  void SetRecorderName() { RecorderName = GetRecorderLetterAndSerial(FTypeNr, uint16_t(FSerialNr)); }
+  std::string ProductionNumber() const;
+  std::string LoggerTypeName() const;  // may read register 1 of gRidImage (model 0)
+  std::string RecIniFileName() const;
+
+  // Recorder files: data path + RecorderName + "." + extension. Files of a
+  // measurement sequence put the sequence number of the RID image (registers
+  // 44 high, 43 low) in front of the name. The data path ends with a separator.
+  std::string RecorderFilePath(std::string_view dataPath, std::string_view extension) const;
+  std::string SequenceFilePath(std::string_view dataPath, std::string_view extension) const;
+
+  std::string RecorderName;
+  bool RecorderNotSelected = false;
+  bool TempOnly = false;  // temperature-only variant wanted while no recorder is selected
+
+ private:
+  TLoggerType FTypeNr = TarvikZellNr;
+  bool FSubTypeActive = false;
+  RArrayOfLoggerType FValidLoggerTypes;
+  bool FUserDefOn = false;
+  int32_t FSerialNr = 0;
+  int32_t FSequenceNr = 0;
+  uint8_t FRecVersion = 1;
+};
+
+// The one current recorder, created by start-up.
+extern std::unique_ptr<TCurrentLogger> gCurrentLogger;
+
+// gCurrentLogger; std::logic_error before start-up has created it.
+TCurrentLogger& CurrentLogger();
+
+}  // namespace velmora

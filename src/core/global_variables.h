@@ -1,0 +1,73 @@
+#pragma once
+// Program-wide state shared by all subsystems. Each value's meaning belongs to
+// the code that writes it; this file only declares it and holds the defaults.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/application_type.h"
+#include "core/register_image.h"
+#include "core/shared_records.h"
+#include "core/units.h"
+
+namespace velmora {
+
+// The running edition (set once at start-up), and the version it shows.
+extern TApplicationType gApplicationType;
+extern bool gLtsBuild;
+extern std::string gVersionText;
+extern std::string gTypeDir;  // folder of the current model's files
+
+extern bool gConnected;  // a recorder is on line
+
+// 0 none, 1 temperature-only, 2 pressure-only, 3 and 4 the conductivity
+// variants of models 5 and 21; index into gSubTypeSuffixes.
+extern uint8_t gSensorMode;
+inline constexpr std::array<std::string_view, 5> gSubTypeSuffixes = {"", "-T", "-P", "QBX CT", "Tarvik CT"};
+
+// Variants of the identified recorder, set at identification.
+extern bool gType0OldSerial, gType0Fw12to14, gType0Fw15to17, gType0Fw22, gType0Reg15or23, gType0Reg31;
+extern bool gType2OldSerial, gType2Reg11, gType3Fw14, gType3Fw30Mode1, gType4Reg11, gType5Fw20;
+extern bool gType13Fw11, gType16Fw8, gType19Fw30, gType21Reg2, gType22Fw30, gType41Fw37;
+extern bool gUsbTypeReg2, gHrtExtLayout, gHrtExtLayout2, gFwAbove12;
+
+// Units of measure chosen by the user.
+extern TUnitsT gUnitsT;
+extern TUnitsTi gUnitsTi;
+extern TUnitsP gUnitsP;
+extern TUnitsL gUnitsL;
+extern TUnitsLC gUnitsLC;
+extern TUnitsPR gUnitsPR;
+extern TUnitsS gUnitsS;
+extern TUnitsPu gUnitsPu;
+extern int32_t gUnitsV;  // sound velocity decimals
+extern int32_t gUnitsA;  // activity decimals
+
+extern TDatHeader DatSettings;
+extern TChTType ChartTitles;
+
+extern bool gWizardDeviceOnline;
+extern bool gRetrieveRestart;
+
+// Register images, numbered from 1 (see RegisterImage).
+extern RegisterImage gRidImage;      // the recorder's register image as read or loaded
+extern RegisterImage gRidReadBack;   // read back after a settings write
+extern RegisterImage gSettingsImage; // what the start and sleep sequences write
+extern RegisterImage gMidImage;      // register image of a measurement sequence
+extern RegisterImage gMedImage;      // copy taken at connection; listings
+extern RegisterImage gRbdImage;      // recorder backup image
+extern RegisterImage gCompareImage;  // second image of the comparison listing
+extern RegisterImage gRamImage;      // the recorder's RAM
+
+// Sizes every register image for `registerCount` registers and the RAM
+// image for `ramSize` bytes, all cleared; done at start-up and after every
+// change of the model.
+void AllocateRegisterImages(std::size_t registerCount, std::size_t ramSize);
+void ReleaseRegisterImages();
+
+// Puts every value above back to its state at program start.
+void InitGlobalDefaults();
+
+}  // namespace velmora

@@ -1,0 +1,90 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::platform {
+
+// A stored value that does not fit the field it is read into (a word or byte setting).
+class IniRangeError : public std::range_error {
+ public:
+  IniRangeError(std::string section, std::string key);
+  const std::string& section() const { return section_; }
+  const std::string& key() const { return key_; }
+
+ private:
+  std::string section_, key_;
+};
+
+// An INI file handled in memory: loaded whole, changed, written back whole.
+// Section and key names match without regard to case and keep the spelling they have in the
+// file; keys the program does not know stay where they are, in their order. On disk the text is
+// Windows-1252 with CR LF line ends; in memory it is UTF-8.
+class IniFile {
+ public:
+  IniFile() = default;
+  // Loads the file when it exists; a missing file reads as empty and is created by the first write.
+  explicit IniFile(std::filesystem::path fileName);
+
+  const std::filesystem::path& FileName() const { return fileName_; }
+
+  // Writes the whole file back (replacing it at once, so a failed write leaves the old file).
+  void UpdateFile() const;
+
+  void SetText(std::string_view utf8Text);
+  std::string GetText() const;  // UTF-8, LF line ends
+
+  bool SectionExists(std::string_view section) const;
+  bool ValueExists(std::string_view section, std::string_view key) const;
+  std::vector<std::string> ReadSections() const;
+  std::vector<std::string> ReadSection(std::string_view section) const;  // key names in order
+  std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+  // A value that is not an integer (decimal, "$" or "0x" hex) reads as the default.
+  int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
+  // Any non-zero integer is true.
+  bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+  // For 16- and 8-bit settings: a stored integer outside the field raises IniRangeError.
+  uint16_t ReadWord(std::string_view section, std::string_view key, uint16_t def) const;
+  uint8_t ReadByte(std::string_view section, std::string_view key, uint8_t def) const;
+
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteInteger(std::string_view section, std::string_view key, int64_t value);
+  void WriteBool(std::string_view section, std::string_view key, bool value);  // "1" or "0"
+
+  void DeleteKey(std::string_view section, std::string_view key);
+  void EraseSection(std::string_view section);
+
+ private:
+  struct Line {
+    std::string key;    // empty for a comment line
+    std::string value;  // the value, or the whole comment line
+  };
+  struct Section {
+    std::string name;
+    std::vector<Line> lines;
+  };
+
+  const Section* findSection(std::string_view name) const;
+  Section& sectionForWriting(std::string_view name);
+  int64_t readRanged(std::string_view section, std::string_view key, int64_t def, int64_t max) const;
+
+  std::filesystem::path fileName_;
+  std::vector<Section> sections_;  // a leading section with an empty name holds lines before any header
+};
+
+// Loads the file, lets `change` read and write it, and writes the whole file back afterwards,
+// also when `change` throws. The error of `change` then reaches the caller; when the write
+// fails as well, the write error is thrown with the first one nested in it.
+void UpdateIniFile(const std::filesystem::path& fileName, const std::function<void(IniFile&)>& change);
+
+// The text of an integer as the original reads it: decimal with a sign, or "$" / "0x" hex.
+std::optional<int32_t> ParseIniInteger(std::string_view text);
+
+}  // namespace velmora::platform

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "core/battery_life.h"
+#include "core/early_rid_images.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "core_state.h"
+
+namespace velmora {
+namespace {
+
+using test::CoreStateTest;
+
+TEST(TypeFromTypeCode, OldAndNewCodesFindTheirModel) {
+  struct Case {
+    uint8_t code;
+    TLoggerType model;
+  };
+  const Case cases[] = {
+      {52, TarvikGTnr},   {50, TarvikZellNr},   {51, TarvikZellNr}, {70, QBXWiskNr},
+      {71, QBXWiskNr},    {30, QBXTiskNr},      {31, QBXTiskNr},    {72, QbxWiskHRTNr},
+      {75, QbxWiskHRTNr}, {1, ltRimel},         {10, PTHessalNr},   {96, QbxUlvoHrtActG2Nr},
+      {98, QbxUlvoAtHrtNr}, {55, TarvikZellUsbNr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.code));
+    const auto type = TypeFromTypeCode(c.code);
+    ASSERT_TRUE(type.has_value());
+    EXPECT_EQ(*type, c.model);
+  }
+}
+
+TEST(TypeFromTypeCode, UnknownCodeGivesNoModel) {
+  for (int code : {0, 2, 99, 100, 255}) EXPECT_FALSE(TypeFromTypeCode(uint8_t(code)).has_value()) << code;
+}
+
+TEST(FindTypeCode, TakesTheFirstMatchingModel) {
+  PerModel<uint8_t> codes{};
+  codes[7] = 200;
+  codes[30] = 200;
+  EXPECT_EQ(FindTypeCode(200, codes), QBXLogicNr);
+  EXPECT_EQ(FindTypeCode(0, codes), TarvikZellNr);
+  EXPECT_FALSE(FindTypeCode(201, codes).has_value());
+}
+
+TEST(RecorderTypeName, NamesTheModelOfEitherCodeSet) {
+  EXPECT_EQ(RecorderTypeName(52), "Tarvik GT");
+  EXPECT_EQ(RecorderTypeName(50), "Tarvik Zell");
+  EXPECT_EQ(RecorderTypeName(75), "QBX Wisk-HRT");
+  EXPECT_EQ(RecorderTypeName(1), "Rimel");
+  EXPECT_EQ(RecorderTypeName(99), "Unknown type");
+}
+
+TEST(ModelTable, RowsThatOtherTablesDependOn) {
+  // Spot checks of rows whose values the link and the checksum use directly.
+  EXPECT_EQ(gTypeTable[QBXVessaNr].Name, "QBX Vessa");
+  EXPECT_EQ(gTypeTable[QBXVessaNr].Baud, 4800);
+  EXPECT_EQ(gTypeTable[QBXVessaNr].MaxInd, 319);
+  EXPECT_EQ(gTypeTable[QBXVessaNr].CRCA, 30);
+  EXPECT_EQ(gTypeTable[PTHessalNr].MaxInd, 1024);
+  EXPECT_EQ(gTypeTable[PTHessalNr].HInd, 306);
+  EXPECT_EQ(gTypeTable[TarvikZellNr].CRCA, 88);
+  EXPECT_EQ(gTypeTable[TarvikTDNr].MaxData, 33554432);
+  EXPECT_FLOAT_EQ(gTypeTable[QBXVessaFNr].AMeas, 0.0075f);
+  EXPECT_EQ(gTypeTable[ltRimel].NrCh, 7);
+  EXPECT_EQ(gTypeTable[ltRimel].CmHNr, 15);
+  EXPECT_EQ(gTypeTable[ltRimel].Baud, 0);
+  EXPECT_EQ(gTypeTable[QbxUlvoHrtActG2Nr].Letter, "CAL");
+  EXPECT_EQ(gTypeFileNames[QbxUlvoHrtActG2Nr], "QbxCAL2");
+  EXPECT_EQ(gLatestFwVersion[PTHessalNr], 35);
+  EXPECT_FLOAT_EQ(gBatteryCurrents[PTHessalNr][7], 110368248.0f);
+  EXPECT_EQ(gTypeReportText[TarvikCompassNr], "Temp., Press., 3D-Tilt, Compass");
+  EXPECT_EQ(gClockTrimValues[QbxVessaHrtActNr], 1);
+  EXPECT_EQ(gTypeMemoryBytes[PTHessalNr], 65536000);
+  EXPECT_EQ(gTypeMaxMeasurements[TarvikZellUsbNr], 33554432);
+}
+
+class ModelTableCheck : public CoreStateTest {};
+
+TEST_F(ModelTableCheck, BuiltInTablePasses) { EXPECT_NO_THROW(CheckModelTable()); }
+
+TEST_F(ModelTableCheck, RowAbove2048RegistersStopsStartUp) {
+  gTypeTable[QbxTiltNr].MaxInd = 2049;
+  try {
+    CheckModelTable();
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Maximum MDD is more than 2kb, must change BM-Online recorder file");
+  }
+  gTypeTable[QbxTiltNr].MaxInd = 2048;
+  EXPECT_NO_THROW(CheckModelTable());
+}
+
+TEST(BatteryLife, FirmwareAndEditionExceptions) {
+  struct Case {
+    TLoggerType type;
+    uint8_t firmware;
+    TApplicationType edition;
+    int32_t life;
+  };
+  const Case cases[] = {
+      {QbxUlvoHrtActG2Nr, 36, atVelmora, 153000}, {QbxUlvoHrtActG2Nr, 37, atVelmora, 425000},
+      {QbxUlvoHrtActG2Nr, 38, atVelmora, 153000}, {QBXWiskNr, 8, atVelmora, 14080},
+      {QBXWiskNr, 9, atVelmora, 22100},           {QbxVessaHRTnr, 1, atVelmora, 46750},
+      {QbxVessaHRTnr, 2, atVelmora, 69700},       {QBXVessaNr, 19, atFennick, 46750},
+      {QBXVessaNr, 20, atFennick, 42500},         {QBXVessaNr, 20, atVelmora, 46750},
+      {TarvikTDNr, 25, atVelmora, 2125000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "model " << c.type << " firmware " << int(c.firmware));
+    EXPECT_EQ(GetBatteryLife(c.type, c.firmware, c.edition), c.life);
+  }
+}
+
+class CurrentBatteryLife : public CoreStateTest {};
+
+TEST_F(CurrentBatteryLife, ReadsTheCurrentRecorderAndEdition) {
+  gApplicationType = atVelmora;
+  MakeLogger(TarvikTDNr, 25);
+  EXPECT_EQ(GetBatteryLife(), 2125000);
+  MakeLogger(QBXVessaNr, 20);
+  gApplicationType = atFennick;
+  EXPECT_EQ(GetBatteryLife(), 42500);
+}
+
+TEST(EarlyRidImages, NoneAreHeldYet) {
+  EXPECT_FALSE(FindEarlyRidImage("CAL0004").has_value());
+  EXPECT_FALSE(FindEarlyRidImage("").has_value());
+}
+
+}  // namespace
+}  // namespace velmora
