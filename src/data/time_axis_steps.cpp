@@ -1,8 +1,6 @@
 #include "data/time_axis_steps.h"
 
 #include <array>
-#include <cctype>
-#include <cstdio>
 
 namespace velmora {
 namespace {
@@ -48,22 +46,6 @@ constexpr std::array<GridRow, 6> kGridRows{{
     {7, {"yyyy", 365, true}},
 }};
 
-constexpr std::array<const char*, 12> kShortMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-void AppendNumber(std::string& out, int value, int width) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
-  out += buffer;
-}
-
-size_t RunLength(std::string_view format, size_t at) {
-  const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(format[at])));
-  size_t n = at;
-  while (n < format.size() && std::tolower(static_cast<unsigned char>(format[n])) == c) ++n;
-  return n - at;
-}
-
 }  // namespace
 
 TimeAxisStep ZoomStep(double spanDays) {
@@ -90,57 +72,6 @@ std::string BottomAxisTitle(std::string_view prefix, std::string_view minDate, s
     title += maxDate;
   }
   return title;
-}
-
-std::string FormatAxisDateTime(std::string_view format, TDateTime value) {
-  DateParts d;
-  TimeParts t;
-  DecodeDateTime(value, d, t);
-  std::string out;
-  bool afterHour = false;
-  for (size_t i = 0; i < format.size();) {
-    const char c = format[i];
-    if (c == '\'' || c == '"') {
-      const size_t end = format.find(c, i + 1);
-      const size_t stop = end == std::string_view::npos ? format.size() : end;
-      out.append(format.substr(i + 1, stop - i - 1));
-      i = stop == format.size() ? stop : stop + 1;
-      continue;
-    }
-    const size_t n = RunLength(format, i);
-    switch (std::tolower(static_cast<unsigned char>(c))) {
-      case 'd':
-        AppendNumber(out, d.day, n >= 2 ? 2 : 1);
-        break;
-      case 'y':
-        if (n >= 3) AppendNumber(out, d.year, 4);
-        else AppendNumber(out, d.year % 100, 2);
-        break;
-      case 'm':
-        if (afterHour && n <= 2) AppendNumber(out, t.minute, n == 2 ? 2 : 1);
-        else if (n >= 3) out += kShortMonths[static_cast<size_t>(d.month - 1)];
-        else AppendNumber(out, d.month, n == 2 ? 2 : 1);
-        break;
-      case 'h':
-        AppendNumber(out, t.hour, n >= 2 ? 2 : 1);
-        afterHour = true;
-        i += n;
-        continue;
-      case 'n':
-        AppendNumber(out, t.minute, n >= 2 ? 2 : 1);
-        break;
-      case 's':
-        AppendNumber(out, t.second, n >= 2 ? 2 : 1);
-        break;
-      default:
-        out.append(format.substr(i, n));
-        i += n;
-        continue;  // a separator keeps an hour just written in force for "mm"
-    }
-    afterHour = false;
-    i += n;
-  }
-  return out;
 }
 
 }  // namespace velmora

@@ -2,7 +2,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/date_time.h"
 
 namespace velmora {
 
@@ -24,10 +23,5 @@ bool FixedGridStep(int tag, TimeAxisStep& step);
 // The time-axis title: the prefix and the date of the window's start, followed by " - " and
 // the date of its end when that differs.
 std::string BottomAxisTitle(std::string_view prefix, std::string_view minDate, std::string_view maxDate);
-
-// Formats a label the way the time axis writes it: d dd m mm mmm yy yyyy h hh n nn s ss, "m"
-// or "mm" after an hour meaning minutes, text in single or double quotes as it stands; every
-// other character as it stands.
-std::string FormatAxisDateTime(std::string_view format, TDateTime value);
 
 }  // namespace velmora

@@ -1,10 +1,9 @@
 #include "data/window_statistics.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
-#include "data/time_axis_steps.h"
+#include "core/date_time_text.h"
+#include "core/number_text.h"
 
 namespace velmora {
 
@@ -21,25 +20,19 @@ RangeExtremes WindowExtremes(const SeriesView& s, const SeriesSummary& summary, 
 }
 
 std::string FormatDecimals(double value, int decimals, char decimalSeparator) {
-  // Halves round away from zero, as the program's number texts do.
-  decimals = std::clamp(decimals, 0, 6);
-  const double scale = std::pow(10.0, decimals);
-  const double scaled = std::abs(value) < 1e15 ? std::round(value * scale) / scale : value;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, scaled);
-  std::string text(buffer);
+  std::string text = FormatFixed(value, std::clamp(decimals, 0, 6));
   std::replace(text.begin(), text.end(), '.', decimalSeparator);
   return text;
 }
 
 StatisticsBox StatisticsTexts(const RangeExtremes& e, const SeriesView& s, std::string_view title, int decimals,
-                              std::string_view labelFormat, char decimalSeparator) {
+                              std::string_view labelFormat, const FormatSettings& settings) {
   StatisticsBox box;
   if (e.count == 0) return box;
   box.caption = std::string(kStatisticsCaption) + std::string(title);
-  box.max += FormatDecimals(e.max, decimals, decimalSeparator) + " at " + FormatAxisDateTime(labelFormat, s.X(e.maxIndex));
-  box.min += FormatDecimals(e.min, decimals, decimalSeparator) + " at " + FormatAxisDateTime(labelFormat, s.X(e.minIndex));
-  box.average += FormatDecimals(e.sum / e.count, decimals, decimalSeparator);
+  box.max += FormatDecimals(e.max, decimals, settings.decimalSeparator) + " at " + FormatDateTime(labelFormat, s.X(e.maxIndex), settings);
+  box.min += FormatDecimals(e.min, decimals, settings.decimalSeparator) + " at " + FormatDateTime(labelFormat, s.X(e.minIndex), settings);
+  box.average += FormatDecimals(e.sum / e.count, decimals, settings.decimalSeparator);
   return box;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/format_settings.h"
 #include "data/series_summary.h"
 #include "data/series_view.h"
 
@@ -29,7 +30,7 @@ RangeExtremes WindowExtremes(const SeriesView& s, const SeriesSummary& summary, 
 // The box for a series: maximum and minimum with their time in the time axis's label format,
 // and the average, all with the series' decimals.
 StatisticsBox StatisticsTexts(const RangeExtremes& e, const SeriesView& s, std::string_view title, int decimals,
-                              std::string_view labelFormat, char decimalSeparator);
+                              std::string_view labelFormat, const FormatSettings& settings);
 // The box when no series is shown.
 StatisticsBox NoSeriesStatistics();
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/date_time.h"
+#include "core/date_time_text.h"
 #include "data/line_decimation.h"
 #include "data/series_summary.h"
 #include "data/tabular_window_key.h"
@@ -128,15 +129,16 @@ TEST(TimeAxis, FixedGridStepsOfTheVerticalMenu) {
 }
 
 TEST(TimeAxis, LabelFormatsAndTitle) {
+  const FormatSettings fs = FormatSettings::Invariant();
   const TDateTime t = EncodeDateTime({2026, 3, 4}, {7, 5, 9});
-  EXPECT_EQ(FormatAxisDateTime(" dd.mm ", t), " 04.03 ");
-  EXPECT_EQ(FormatAxisDateTime(" dd.mm hh:nn ", t), " 04.03 07:05 ");
-  EXPECT_EQ(FormatAxisDateTime(" hh:nn:ss ", t), " 07:05:09 ");
-  EXPECT_EQ(FormatAxisDateTime(" hh:mm ", t), " 07:05 ");
-  EXPECT_EQ(FormatAxisDateTime(" hh'h' ", t), " 07h ");
-  EXPECT_EQ(FormatAxisDateTime(" d.m ", t), " 4.3 ");
-  EXPECT_EQ(FormatAxisDateTime("mmm", t), "Mar");
-  EXPECT_EQ(FormatAxisDateTime("yyyy", t), "2026");
+  EXPECT_EQ(FormatDateTime(" dd.mm ", t, fs), " 04.03 ");
+  EXPECT_EQ(FormatDateTime(" dd.mm hh:nn ", t, fs), " 04.03 07:05 ");
+  EXPECT_EQ(FormatDateTime(" hh:nn:ss ", t, fs), " 07:05:09 ");
+  EXPECT_EQ(FormatDateTime(" hh:mm ", t, fs), " 07:05 ");
+  EXPECT_EQ(FormatDateTime(" hh'h' ", t, fs), " 07h ");
+  EXPECT_EQ(FormatDateTime(" d.m ", t, fs), " 4.3 ");
+  EXPECT_EQ(FormatDateTime("mmm", t, fs), "Mar");
+  EXPECT_EQ(FormatDateTime("yyyy", t, fs), "2026");
   EXPECT_EQ(BottomAxisTitle("Measurement time:", "2026-03-04", "2026-03-04"), "Measurement time: 2026-03-04");
   EXPECT_EQ(BottomAxisTitle("Measurement time:", "2026-03-04", "2026-03-06"),
             "Measurement time: 2026-03-04 - 2026-03-06");
@@ -186,14 +188,16 @@ TEST(WindowStatistics, EarliestOfEqualExtremesAndTexts) {
   EXPECT_EQ(e.maxIndex, 1);
   EXPECT_EQ(e.minIndex, 2);
   EXPECT_EQ(e.count, 4);
-  const StatisticsBox box = StatisticsTexts(e, s, "Temp", 2, " hh:nn:ss ", ',');
+  FormatSettings comma = FormatSettings::Invariant();
+  comma.decimalSeparator = ',';
+  const StatisticsBox box = StatisticsTexts(e, s, "Temp", 2, " hh:nn:ss ", comma);
   EXPECT_EQ(box.caption, "Time-Window Statistics for Temp");
   EXPECT_EQ(box.max, "Max: 4,25 at  10:00:10 ");
   EXPECT_EQ(box.min, "Min: 0,50 at  10:00:20 ");
   EXPECT_EQ(box.average, "Average: 2,63");
 
   // A window with only the null point: empty labels, the caption stays.
-  const StatisticsBox empty = StatisticsTexts(WindowExtremes(s, summary, c.x[4], c.x[4]), s, "Temp", 2, "", '.');
+  const StatisticsBox empty = StatisticsTexts(WindowExtremes(s, summary, c.x[4], c.x[4]), s, "Temp", 2, "", FormatSettings::Invariant());
   EXPECT_FALSE(empty.caption);
   EXPECT_EQ(empty.max, "Max: ");
   EXPECT_EQ(empty.average, "Average: ");
