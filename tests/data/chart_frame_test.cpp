@@ -12,17 +12,12 @@
 #include "data/ui/data_table_model.h"
 #include "data/ui/series_plottable.h"
 #include "memory_chart_data.h"
+#include "qt_app.h"
 
 namespace velmora {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "chart_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+using test::App;
 
 constexpr double kMinute = 1.0 / 1440;
 const TDateTime kStart = EncodeDateTime({2026, 5, 10}, {8, 0, 0});

@@ -1,0 +1,15 @@
+#pragma once
+// One application object for every offscreen window test of this program.
+#include <QApplication>
+
+namespace velmora::test {
+
+inline QApplication& App() {
+  static int argc = 1;
+  static char name[] = "velmora_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+}  // namespace velmora::test
