@@ -681,9 +681,10 @@ void TDataChartFrame::InitColumnWidths() {
   table_->setColumnWidth(1, std::max(50, header.horizontalAdvance(QStringLiteral("Number")) + 12));
   table_->setColumnWidth(2, std::max(110, fm.horizontalAdvance(model_->CellText(0, 2)) + 12));
   for (int i = 0; i < SeriesCount(); ++i) {
-    const SeriesView& v = series_[static_cast<size_t>(i)]->View();
-    if (v.count == 0) continue;
-    const RangeExtremes e = ScanExtremes(SeriesView{v.x, v.y, {}, v.count}, 0, v.count - 1);
+    const SeriesPlottable* s = series_[static_cast<size_t>(i)];
+    if (s->View().count == 0) continue;
+    // Null cells hold no value worth measuring; the summary leaves them out.
+    const RangeExtremes e = s->Summary().Extremes(s->View(), 0, s->View().count - 1);
     int width = header.horizontalAdvance(model_->ColumnCaption(i + DataTableModel::kFirstDataColumn)) + 12;
     for (double value : {e.max, e.min}) {
       const std::string text = FormatDecimals(value, FDecimals[static_cast<size_t>(i)], settings_.decimalSeparator);
