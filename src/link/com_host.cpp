@@ -1,5 +1,6 @@
 #include "link/com_host.h"
 
+#include "core/message_box.h"
 #include "link/com_error.h"
 
 namespace velmora {
@@ -62,13 +63,13 @@ std::string ComErrorText(int code, std::string_view AErrorText) {
 }
 
 void TComHost::ComErrorInfo(int code, std::string_view AErrorText) {
-  if (showBox_) showBox_(ComErrorText(code, AErrorText), "Communication Fault!", kMbIconError | kMbSetForeground);
+  ShowMessageBox("Communication Fault!", ComErrorText(code, AErrorText), MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 void TComHost::ComPortError(SerialLineError error) {
-  if (!gShowComErrors.load() || !showBox_) return;
+  if (!gShowComErrors.load()) return;
   const char* text = error == SerialLineError::Overrun ? "An overrun has occured" : "An Input buffer overflow has occured";
-  showBox_(text, "Communication device error", kMbIconError | kMbSetForeground);
+  ShowMessageBox("Communication device error", text, MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 }  // namespace velmora

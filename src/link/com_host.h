@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -15,12 +14,6 @@
 namespace velmora {
 
 using ByteString = std::vector<std::uint8_t>;
-
-// Shows a message box: text, caption, standard flags; returns the button pressed.
-using ShowBoxFn = std::function<int(std::string_view text, std::string_view caption, unsigned flags)>;
-
-inline constexpr unsigned kMbIconError = 0x10;
-inline constexpr unsigned kMbSetForeground = 0x10000;
 
 // Where every recorder byte goes: to the attached USB device, or to the serial
 // port when none is attached; the protocol above does not know which.
@@ -49,18 +42,17 @@ public:
   // One retrieval packet of the buffer's length from the USB device.
   int USBReadData(std::span<std::uint8_t> Data, int Count);
 
-  // The "Communication Fault!" box for a result code with a context line.
-  void ComErrorInfo(int code, std::string_view AErrorText);
+  // The "Communication Fault!" box for a result code with a context line,
+  // shown through the program's message box; waits for the answer.
+  static void ComErrorInfo(int code, std::string_view AErrorText);
   // The port's line-error event: reported only while gShowComErrors is set.
   void ComPortError(SerialLineError error);
 
-  void SetShowBox(ShowBoxFn show) { showBox_ = std::move(show); }
   std::atomic<bool> gShowComErrors{false};
 
 private:
   TDelay& delay_;
   std::unique_ptr<ICommunicationDevice> FCommunicationDevice;
-  ShowBoxFn showBox_;
 };
 
 // The three lines of the "Communication Fault!" box.

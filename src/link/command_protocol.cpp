@@ -1,5 +1,5 @@
 // The byte exchanges of the recorder protocol: command, echo, acknowledge, data.
-#include "link/block_crc.h"
+#include "core/checksum.h"
 #include "link/link_session.h"
 
 #include <algorithm>
@@ -305,7 +305,7 @@ bool LinkSession::SendDataBlocks(std::uint8_t Cmd, std::span<const std::uint8_t>
     const int got = read(crc, 2);
     if (got < 2) return fail(gDelay.Canceled() ? ceEscActivation : ceTimeoutOnData);
     const std::uint16_t theirs = static_cast<std::uint16_t>(crc[0] | (crc[1] << 8));
-    if (theirs != BlockCrc16(Data.subspan(i + 1 - kUploadBlock, kUploadBlock))) return fail(ceWrongData);
+    if (theirs != Crc16Range(Data, kUploadBlock, i + 1 - kUploadBlock)) return fail(ceWrongData);
     writeByte(kAck);
     ByteString ack;
     if (read(ack, 1) < 1) return fail(gDelay.Canceled() ? ceEscActivation : ceTimeoutOnData);

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/per_model_tables.h"
 #include "link/com_error.h"
 #include "link/com_host.h"
 #include "link/delay.h"
@@ -45,8 +46,8 @@ struct LinkSettings {
 struct LinkRecorder {
   int TypeNr = 2;         // TLoggerType ordinal
   int RecVersion = 0;     // firmware version
-  TypeSet gPowOnTypes;     // powered from the port lines
-  TypeSet gCableResetTypes;  // reset pulse when the port opens
+  TypeSet gPowOnTypes = TypeSetOf(velmora::gPowOnTypes);          // powered from the port lines
+  TypeSet gCableResetTypes = TypeSetOf(velmora::gCableResetTypes);  // reset pulse when the port opens
 };
 
 // What the link tells the rest of the program (status bar, recorder state).

@@ -8,6 +8,13 @@ TypeSet MakeTypeSet(std::initializer_list<int> ordinals) {
   return set;
 }
 
+TypeSet TypeSetOf(const PerModel<bool>& table) {
+  static_assert(kLoggerTypeCount == kLinkTypeCount);
+  TypeSet set;
+  for (std::size_t t = 0; t < table.size(); ++t) set.set(t, table[t]);
+  return set;
+}
+
 namespace {
 
 ProtocolTypeSets build() {

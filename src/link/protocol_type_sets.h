@@ -1,4 +1,6 @@
 #pragma once
+#include "core/model_set.h"
+
 #include <bitset>
 #include <initializer_list>
 
@@ -10,6 +12,9 @@ inline constexpr int kLinkTypeCount = 45;
 using TypeSet = std::bitset<kLinkTypeCount>;
 
 TypeSet MakeTypeSet(std::initializer_list<int> ordinals);
+
+// The models for which a per-model Boolean table holds True.
+TypeSet TypeSetOf(const PerModel<bool>& table);
 
 // Model sets that decide the protocol's waits and checks (by TLoggerType ordinal).
 struct ProtocolTypeSets {

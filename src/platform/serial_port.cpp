@@ -107,8 +107,15 @@ void SerialPort::setModemLine(int line, bool on) {
   fail("Unable to set the modem lines of", device_, error);
 }
 
-void SerialPort::setDtr(bool on) { setModemLine(TIOCM_DTR, on); }
-void SerialPort::setRts(bool on) { setModemLine(TIOCM_RTS, on); }
+void SerialPort::setDtr(bool on) {
+  setModemLine(TIOCM_DTR, on);
+  if (isOpen() && lineHandler_) lineHandler_(ModemLine::Dtr, on);
+}
+
+void SerialPort::setRts(bool on) {
+  setModemLine(TIOCM_RTS, on);
+  if (isOpen() && lineHandler_) lineHandler_(ModemLine::Rts, on);
+}
 
 std::size_t SerialPort::write(std::span<const std::uint8_t> data) {
   if (!isOpen() || data.empty()) return 0;

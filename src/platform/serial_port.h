@@ -35,6 +35,8 @@ std::string serialOpenFailureText(const std::string& device, int error);
 
 enum class SerialLineError { Overrun, InputOverflow };
 
+enum class ModemLine { Dtr, Rts };
+
 // A serial port on termios: 8 data bits, no parity, 1 stop bit, no flow control,
 // any baud rate, DTR and RTS under program control.
 class SerialPort {
@@ -59,9 +61,13 @@ public:
   void setTimeouts(const SerialTimeouts& timeouts) { timeouts_ = timeouts; }
   const SerialTimeouts& timeouts() const { return timeouts_; }
 
-  // A pseudo-terminal has no modem lines: there these are no-ops.
+  // A pseudo-terminal has no modem lines: there these only tell the line handler.
   void setDtr(bool on);
   void setRts(bool on);
+  // Told of every line change the program asks for on an open port (power and
+  // reset of the recorder hang on these lines).
+  using LineHandler = std::function<void(ModemLine, bool on)>;
+  void setLineHandler(LineHandler handler) { lineHandler_ = std::move(handler); }
 
   // Writes the bytes within the write time-outs; returns the count written.
   std::size_t write(std::span<const std::uint8_t> data);
@@ -90,6 +96,7 @@ private:
   std::uint32_t baud_ = 9600;
   SerialTimeouts timeouts_;
   ErrorHandler errorHandler_;
+  LineHandler lineHandler_;
   WakeEvent abort_;
   std::mutex ioMutex_;
   bool ioBusy_ = false;

@@ -1,9 +1,11 @@
+#include "core/message_box.h"
 #include "link/com_error.h"
 #include "link/com_host.h"
 #include "link/delay.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -86,42 +88,55 @@ TEST(ComHostTest, ReadOfNothingLeavesTheStringAlone) {
   EXPECT_EQ(s, (ByteString{1, 2}));
 }
 
-struct ShownBox {
-  std::string text, caption;
-  unsigned flags = 0;
-  int count = 0;
+// Installs a headless message box for one test and puts the default back after it.
+class ShownBoxes : public ::testing::Test {
+protected:
+  ShownBoxes() { SetMessageBoxService(boxes); }
+  ~ShownBoxes() override { SetMessageBoxService(nullptr); }
+  std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>();
 };
 
-TEST(ComHostTest, FaultBoxShowsNameHintAndContext) {
-  TDelay delay;
-  TComHost host(delay);
-  ShownBox shown;
-  host.SetShowBox([&](std::string_view text, std::string_view caption, unsigned flags) {
-    shown = {std::string(text), std::string(caption), flags, shown.count + 1};
-    return 1;
-  });
-  host.ComErrorInfo(ceReceiveCrcErrors, "Reading packet 12");
-  EXPECT_EQ(shown.caption, "Communication Fault!");
-  EXPECT_EQ(shown.text, "Receive CRC-errors > 30\rCheck the communication box/cable\rReading packet 12");
-  EXPECT_EQ(shown.flags, 0x10010u);
+using ComHostBoxTest = ShownBoxes;
+
+TEST_F(ComHostBoxTest, FaultBoxShowsNameHintAndContext) {
+  TComHost::ComErrorInfo(ceReceiveCrcErrors, "Reading packet 12");
+  const auto shown = boxes->Presented();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].caption, "Communication Fault!");
+  EXPECT_EQ(shown[0].text, "Receive CRC-errors > 30\rCheck the communication box/cable\rReading packet 12");
+  EXPECT_EQ(shown[0].flags, 0x10010u);
 }
 
-TEST(ComHostTest, LineErrorsAreShownOnlyWhileAnOperationAsksForThem) {
+TEST_F(ComHostBoxTest, FaultBoxFromAWorkerWaitsForTheAnswer) {
+  auto gui = std::make_shared<HeadlessMessageBox>(false);  // this thread plays the GUI thread
+  SetMessageBoxService(gui);
+  std::atomic<bool> returned = false;
+  std::thread worker([&] {
+    TComHost::ComErrorInfo(ceTimeoutOnCommandEcho, "Connecting to recorder");
+    returned = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(returned);
+  ASSERT_TRUE(gui->DeliverNext(std::chrono::seconds(5)));
+  worker.join();
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(gui->Presented().at(0).text, "Timeout on Command Echo\rCheck the hardware/com-settings\rConnecting to recorder");
+}
+
+TEST_F(ComHostBoxTest, LineErrorsAreShownOnlyWhileAnOperationAsksForThem) {
   TDelay delay;
   TComHost host(delay);
-  ShownBox shown;
-  host.SetShowBox([&](std::string_view text, std::string_view caption, unsigned flags) {
-    shown = {std::string(text), std::string(caption), flags, shown.count + 1};
-    return 1;
-  });
   host.ComPortError(SerialLineError::Overrun);
-  EXPECT_EQ(shown.count, 0);
+  EXPECT_TRUE(boxes->Presented().empty());
   host.gShowComErrors = true;
   host.ComPortError(SerialLineError::Overrun);
-  EXPECT_EQ(shown.text, "An overrun has occured");
-  EXPECT_EQ(shown.caption, "Communication device error");
   host.ComPortError(SerialLineError::InputOverflow);
-  EXPECT_EQ(shown.text, "An Input buffer overflow has occured");
+  const auto shown = boxes->Presented();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].text, "An overrun has occured");
+  EXPECT_EQ(shown[0].caption, "Communication device error");
+  EXPECT_EQ(shown[0].flags, 0x10010u);
+  EXPECT_EQ(shown[1].text, "An Input buffer overflow has occured");
 }
 
 TEST(ComErrorTest, EveryCodeHasANameAndHint) {

@@ -1,6 +1,6 @@
 #include "sim/sim_recorder.h"
 
-#include "link/block_crc.h"
+#include "core/checksum.h"
 #include "platform/serial_baud.h"
 
 #include <poll.h>
@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -52,7 +53,13 @@ SimRecorder::SimRecorder(SimModel model) : model_(std::move(model)) {
   cfmakeraw(&tio);
   tcsetattr(slave, TCSANOW, &tio);
   path_ = name;
-  registers_.assign(static_cast<std::size_t>(model_.registerCount), 0);
+  registers_ = model_.registers;
+  registers_.resize(static_cast<std::size_t>(model_.registerCount), 0);
+  ram_ = model_.ram;
+  ram_.resize(static_cast<std::size_t>(model_.ramSize), 0);
+  clock_ = model_.clock;
+  clockControl_ = model_.clockControl;
+  trim_ = model_.trim;
   thread_ = std::thread([this] { run(); });
 }
 
@@ -103,6 +110,21 @@ std::vector<std::uint8_t> SimRecorder::Uploaded(bool wait) const {
 std::vector<std::uint8_t> SimRecorder::Registers() const {
   std::lock_guard lock(mutex_);
   return registers_;
+}
+
+std::vector<std::uint8_t> SimRecorder::Ram() const {
+  std::lock_guard lock(mutex_);
+  return ram_;
+}
+
+std::vector<std::uint8_t> SimRecorder::Clock() const {
+  std::lock_guard lock(mutex_);
+  return clock_;
+}
+
+std::uint8_t SimRecorder::Trim() const {
+  std::lock_guard lock(mutex_);
+  return trim_;
 }
 
 void SimRecorder::ClearLog() {
@@ -162,35 +184,77 @@ void SimRecorder::run() {
 bool SimRecorder::waitAck() { return next(kAckWaitMs) == kAck; }
 
 std::vector<std::uint8_t> SimRecorder::answerFor(std::uint8_t cmd) {
-  {
-    std::lock_guard lock(mutex_);
-    if (auto it = answers_.find(cmd); it != answers_.end()) return it->second;
-  }
+  std::lock_guard lock(mutex_);
+  if (auto it = answers_.find(cmd); it != answers_.end()) return it->second;
+  if (cmd == model_.versionCommand) return {model_.typeCode, model_.firmware};
   switch (cmd) {
-    case 10:
+    case kSimCmdIdentity:
       return {model_.typeCode, model_.productionNumber, static_cast<std::uint8_t>(model_.serial & 0xFF),
               static_cast<std::uint8_t>(model_.serial >> 8)};
-    case 12:
+    case kSimCmdPcMode:
       return {2};
+    case kSimCmdRid:
+      return registers_;
+    case kSimCmdRam:
+      return ram_;
+    case kSimCmdReadClock:
+      return clock_;
+    case kSimCmdReadControl:
+      return clockControl_;
+    case kSimCmdReadTrim:
+      return {trim_};
     default:
       return {};
   }
 }
 
+// What a completed write changes in the recorder.
+void SimRecorder::store(std::uint8_t cmd, const std::vector<std::uint8_t>& data) {
+  std::lock_guard lock(mutex_);
+  switch (cmd) {
+    case kSimCmdWriteClock:
+      clock_ = data;
+      break;
+    case kSimCmdWriteControl:
+      clockControl_ = data;
+      break;
+    case kSimCmdWriteTrim:
+      if (!data.empty()) trim_ = data[0];
+      break;
+    case kSimCmdSettings:
+      if (data.size() == registers_.size()) registers_ = data;
+      break;
+    default:
+      break;
+  }
+}
+
 void SimRecorder::handle(std::uint8_t cmd) {
+  if (memory_ && SimMemoryServer::Handles(cmd)) {
+    serveMemory(cmd);
+    return;
+  }
   auto found = model_.commands.find(cmd);
   if (found == model_.commands.end()) return;
   const SimCommand& c = found->second;
-  if (faults.corruptEchoOf.load() == cmd) {
-    send({static_cast<std::uint8_t>(cmd ^ 0x01)});
-    return;
-  }
   std::uint8_t status = kAck;
   {
     std::lock_guard lock(mutex_);
     if (auto it = statuses_.find(cmd); it != statuses_.end()) status = it->second;
   }
   if (faults.refuseCommand.load() == cmd) status = kRefuse;
+  if (faults.corruptEchoOf.load() == cmd) {
+    // A garbled echo; what follows it at once still comes.
+    std::vector<std::uint8_t> reply{static_cast<std::uint8_t>(cmd ^ 0x01)};
+    if (c.form == SimForm::NoAck) {
+      auto answer = answerFor(cmd);
+      reply.insert(reply.end(), answer.begin(), answer.end());
+    } else if (c.form == SimForm::Status) {
+      reply.push_back(status);
+    }
+    send(reply);
+    return;
+  }
 
   switch (c.form) {
     case SimForm::Ignore:
@@ -213,7 +277,23 @@ void SimRecorder::handle(std::uint8_t cmd) {
       return;
     case SimForm::AckStatus:
       send({cmd});
-      if (waitAck()) send({status});
+      if (!waitAck()) return;
+      send({status});
+      if (cmd == kSimCmdClearRam && status == kAck) {
+        std::lock_guard lock(mutex_);
+        std::fill(ram_.begin(), ram_.end(), 0);
+      }
+      return;
+    case SimForm::EchoedData:
+      echoedData(cmd, c);
+      return;
+    case SimForm::SubCommand:
+      send({cmd});
+      if (waitAck()) subCommand(cmd, c);
+      return;
+    case SimForm::TotalErase:
+      send({cmd});
+      if (waitAck()) totalErase(status);
       return;
     case SimForm::AckedData:
       ackedData(cmd, c);
@@ -242,9 +322,49 @@ void SimRecorder::ackedData(std::uint8_t cmd, const SimCommand& c) {
     if (c.readBack) send({byte});
     if (t == kEnd) break;
   }
+  store(cmd, write.data);
   std::lock_guard lock(mutex_);
   writes_.push_back(std::move(write));
   changed_.notify_all();
+}
+
+void SimRecorder::echoedData(std::uint8_t cmd, const SimCommand& c) {
+  send({cmd});
+  if (c.ackFirst && !waitAck()) return;
+  SimDataWrite write{cmd, {}, {}};
+  for (int i = 1; i <= c.dataLength; ++i) {
+    const int b = next(kByteWaitMs);
+    if (b < 0) return;
+    const auto byte = static_cast<std::uint8_t>(b);
+    const auto echo = faults.corruptDataEchoAt.load() == i ? static_cast<std::uint8_t>(byte ^ 0x01) : byte;
+    send(std::vector<std::uint8_t>(static_cast<std::size_t>(c.echoLength), echo));
+    write.data.push_back(byte);
+  }
+  store(cmd, write.data);
+  std::lock_guard lock(mutex_);
+  writes_.push_back(std::move(write));
+  changed_.notify_all();
+}
+
+void SimRecorder::subCommand(std::uint8_t cmd, const SimCommand& c) {
+  SimDataWrite write{cmd, {}, {}};
+  for (int i = 0; i <= c.dataLength; ++i) {
+    const int b = next(kByteWaitMs);
+    if (b < 0) return;
+    write.data.push_back(static_cast<std::uint8_t>(b));
+  }
+  send(answerFor(cmd));
+  std::lock_guard lock(mutex_);
+  writes_.push_back(std::move(write));
+  changed_.notify_all();
+}
+
+// The erase reports each erased unit with a byte 1 and ends with 'U'; a refused
+// erase ends with '3' after the first unit.
+void SimRecorder::totalErase(std::uint8_t status) {
+  const int units = status == kAck ? model_.eraseUnits : 1;
+  for (int i = 0; i < units; ++i) send({0x01});
+  send({status});
 }
 
 void SimRecorder::blockUpload() {
@@ -261,7 +381,7 @@ void SimRecorder::blockUpload() {
     if (b < 0) return;
     block.push_back(static_cast<std::uint8_t>(b));
     if (block.size() < 256) continue;
-    std::uint16_t crc = BlockCrc16(block);
+    std::uint16_t crc = Crc16Augmented(block);
     if (faults.corruptBlockCrc.load() == static_cast<int>(data.size() / 256)) crc ^= 0xFFFF;
     send({static_cast<std::uint8_t>(crc & 0xFF), static_cast<std::uint8_t>(crc >> 8)});
     if (!waitAck()) return;
@@ -274,6 +394,31 @@ void SimRecorder::blockUpload() {
   std::lock_guard lock(mutex_);
   uploaded_ = std::move(data);
   changed_.notify_all();
+}
+
+}  // namespace velmora::sim
+
+namespace velmora::sim {
+
+SimMemoryServer& SimRecorder::SetMemory(std::vector<std::uint8_t> memory, SimPacketFormat format) {
+  memory_ = std::make_unique<SimMemoryServer>(std::move(memory), format);
+  return *memory_;
+}
+
+// A transfer runs until the program's 0xCC, or until it has been silent for
+// longer than any of its read time-outs.
+void SimRecorder::serveMemory(std::uint8_t cmd) {
+  constexpr int kTransferIdleMs = 15000;
+  send(memory_->Receive(cmd));
+  while (memory_->Busy()) {
+    const int b = next(kTransferIdleMs);
+    if (b < 0) {
+      memory_->Abandon();
+      return;
+    }
+    auto answer = memory_->Receive(static_cast<std::uint8_t>(b));
+    if (!answer.empty()) send(std::move(answer));
+  }
 }
 
 }  // namespace velmora::sim

@@ -1,12 +1,14 @@
 #pragma once
 #include "platform/unique_fd.h"
 #include "platform/wake_event.h"
+#include "sim/sim_memory.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,13 +27,32 @@ enum class SimForm {
   AckStatus,    // echo, wait for 'U', then a status byte
   AckedData,    // echo, wait for 'U', then per data byte: echo, wait for 'U' or 0xCC, maybe read-back
   BlockUpload,  // echo, wait for 'U', count, 256-byte blocks each confirmed by CRC
+  EchoedData,   // echo, maybe wait for 'U', then each data byte echoed once or twice
+  TotalErase,   // echo, wait for 'U', then one byte 1 per erased unit and 'U' (or '3' when refused)
+  SubCommand,   // echo, wait for 'U', a sub-command byte and dataLength text bytes, then the answer
 };
 
 struct SimCommand {
   SimForm form = SimForm::Ignore;
-  int dataLength = 0;      // AckedData: bytes the PC sends
+  int dataLength = 0;      // AckedData, EchoedData: bytes the PC sends
   bool readBack = false;   // AckedData: send each byte back once more after the acknowledge
+  int echoLength = 1;      // EchoedData: copies of each byte sent back
+  bool ackFirst = true;    // EchoedData: the PC acknowledges the command before the data
 };
+
+// Commands whose answers and writes the simulated recorder keeps in its state.
+inline constexpr std::uint8_t kSimCmdRam = 5;
+inline constexpr std::uint8_t kSimCmdRid = 6;
+inline constexpr std::uint8_t kSimCmdSettings = 8;
+inline constexpr std::uint8_t kSimCmdIdentity = 10;
+inline constexpr std::uint8_t kSimCmdPcMode = 12;
+inline constexpr std::uint8_t kSimCmdClearRam = 13;
+inline constexpr std::uint8_t kSimCmdWriteClock = 22;
+inline constexpr std::uint8_t kSimCmdReadClock = 23;
+inline constexpr std::uint8_t kSimCmdWriteControl = 24;
+inline constexpr std::uint8_t kSimCmdReadControl = 25;
+inline constexpr std::uint8_t kSimCmdWriteTrim = 26;
+inline constexpr std::uint8_t kSimCmdReadTrim = 27;
 
 // One recorder model, by plain parameters.
 struct SimModel {
@@ -44,6 +65,19 @@ struct SimModel {
   int checksumRegister = 0;
   std::uint32_t baud = 0;  // 0: answers at any rate
   std::map<std::uint8_t, SimCommand> commands = DefaultCommands();
+  // Command that answers the type code and the firmware version.
+  std::uint8_t versionCommand = 4;
+  // Register image from register 1 (empty: registerCount zeros) and RAM from byte 1
+  // (empty: ramSize zeros).
+  std::vector<std::uint8_t> registers;
+  std::vector<std::uint8_t> ram;
+  // The clock as command 23 reads it (BCD day, month, year, second, minute, hour),
+  // its two control bytes (command 25) and the trim byte (command 27).
+  std::vector<std::uint8_t> clock{0x15, 0x03, 0x24, 0x56, 0x34, 0x12};
+  std::vector<std::uint8_t> clockControl{0x00, 0x20};
+  std::uint8_t trim = 31;
+  // Units a total erase reports with a byte 1 each.
+  int eraseUnits = 13;
 
   static std::map<std::uint8_t, SimCommand> DefaultCommands();
 };
@@ -98,6 +132,12 @@ public:
   void ClearLog();
   const SimModel& Model() const { return model_; }
   std::vector<std::uint8_t> Registers() const;
+  // Gives the recorder a measurement memory served with commands 7 and '1';
+  // set before the program talks to it.
+  SimMemoryServer& SetMemory(std::vector<std::uint8_t> memory, SimPacketFormat format);
+  std::vector<std::uint8_t> Ram() const;
+  std::vector<std::uint8_t> Clock() const;
+  std::uint8_t Trim() const;
 
 private:
   int next(int timeoutMs);
@@ -108,6 +148,11 @@ private:
   std::vector<std::uint8_t> answerFor(std::uint8_t cmd);
   void ackedData(std::uint8_t cmd, const SimCommand& c);
   void blockUpload();
+  void serveMemory(std::uint8_t cmd);
+  void echoedData(std::uint8_t cmd, const SimCommand& c);
+  void totalErase(std::uint8_t status);
+  void subCommand(std::uint8_t cmd, const SimCommand& c);
+  void store(std::uint8_t cmd, const std::vector<std::uint8_t>& data);
 
   SimModel model_;
   UniqueFd master_, slave_;
@@ -122,7 +167,12 @@ private:
   std::vector<SimDataWrite> writes_;
   std::vector<std::uint8_t> uploaded_;
   std::vector<std::uint8_t> registers_;
+  std::vector<std::uint8_t> ram_;
+  std::vector<std::uint8_t> clock_;
+  std::vector<std::uint8_t> clockControl_;
+  std::uint8_t trim_ = 0;
   int receivedCount_ = 0;
+  std::unique_ptr<SimMemoryServer> memory_;
   std::thread thread_;
 };
 

@@ -1,0 +1,92 @@
+#include "core/float_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace velmora {
+namespace {
+
+// The value's decimal digits: `digits` holds 18 significant digits without the point, the
+// value being 0.d1d2... × 10^exponent. Zero gives no digits.
+struct DecimalDigits {
+  bool negative = false;
+  char digits[24] = {};
+  int count = 0;
+  int exponent = 0;
+};
+
+DecimalDigits ToDigits(double value) {
+  DecimalDigits d;
+  d.negative = std::signbit(value);
+  if (value == 0.0) return d;
+  char buf[40];
+  // 17 digits after the point in scientific form: 18 significant digits, correctly rounded.
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 17);
+  const char* p = buf;
+  const char* end = res.ptr;
+  while (p < end && *p != 'e') {
+    if (*p >= '0' && *p <= '9') d.digits[d.count++] = *p;
+    ++p;
+  }
+  int exp10 = 0;
+  if (p < end) std::from_chars(p + 1 + (p[1] == '+'), end, exp10);
+  d.exponent = exp10 + 1;
+  while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
+  return d;
+}
+
+// Rounds the digits half away from zero so that at most `keep` of them remain (keep may be
+// zero or negative: then the value rounds to 0 or to one unit at the first kept position).
+void RoundDigits(DecimalDigits& d, int keep) {
+  if (keep >= d.count) return;
+  if (keep < 0) {
+    d.count = 0;
+    return;
+  }
+  const bool up = d.digits[keep] >= '5';
+  d.count = keep;
+  if (up) {
+    int i = keep - 1;
+    while (i >= 0 && d.digits[i] == '9') --i;
+    if (i < 0) {
+      d.digits[0] = '1';
+      d.count = 1;
+      d.exponent += 1;
+      return;
+    }
+    d.digits[i] += 1;
+    d.count = i + 1;
+  }
+  while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
+}
+
+}  // namespace
+
+int ClampDecimals(int decimals) { return decimals < 0 ? 0 : decimals > 6 ? 6 : decimals; }
+
+void AppendFixed(std::string& out, double value, int decimals, char decimalSeparator) {
+  if (decimals < 0) decimals = 0;
+  if (decimals > 18) decimals = 18;
+  if (!std::isfinite(value)) {
+    out += std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
+    return;
+  }
+  DecimalDigits d = ToDigits(value);
+  if (d.count > 0) RoundDigits(d, d.exponent + decimals);
+  if (d.negative && d.count > 0) out += '-';
+  // Integer part.
+  if (d.count == 0 || d.exponent <= 0) {
+    out += '0';
+  } else {
+    for (int i = 0; i < d.exponent; ++i) out += i < d.count ? d.digits[i] : '0';
+  }
+  if (decimals == 0) return;
+  out += decimalSeparator;
+  for (int k = 0; k < decimals; ++k) {
+    const int i = d.exponent + k;  // index of the digit at decimal place k+1
+    out += (d.count > 0 && i >= 0 && i < d.count) ? d.digits[i] : '0';
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace velmora {
+
+// Appends the value with exactly `decimals` decimals (0..18), no thousands separator, and the
+// given decimal separator; no allocation when `out` has room, for writers of many values.
+// The decimal digits of the value (taken to 18 significant digits, as the original does) are
+// rounded half away from zero; a value that rounds to zero is written without sign. Gives the
+// same text as FormatFixed (core/number_text.h) with the separator put in.
+void AppendFixed(std::string& out, double value, int decimals, char decimalSeparator = '.');
+
+// Decimals of a series as data files use them: below 0 counts as 0, above 6 as 6.
+int ClampDecimals(int decimals);
+
+}  // namespace velmora

@@ -1,0 +1,416 @@
+// The data-file reader: meta-style and numbered headers, files without header, data lines.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/dat_header.h"
+#include "data/data_errors.h"
+#include "data/data_set.h"
+#include "data/date_time_text.h"
+#include "data/file_kinds.h"
+#include "data/legacy_data_file.h"
+#include "data/number_text.h"
+#include "data/text_file.h"
+#include "data/wait_progress.h"
+#include "platform/text_codec.h"
+
+namespace velmora {
+namespace {
+
+// The shortest data line ("1\t1" and a line end): a count in the header beyond what the file
+// can hold is not believed.
+constexpr int64_t kMinRowBytes = 4;
+constexpr int kMaxChannels = 255;
+
+// Cuts a file's bytes into lines (LF or CR LF).
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view bytes) : bytes_(bytes) {}
+  bool Next(std::string_view& line) {
+    if (pos_ >= bytes_.size()) return false;
+    size_t end = bytes_.find('\n', pos_);
+    if (end == std::string_view::npos) end = bytes_.size();
+    line = bytes_.substr(pos_, end - pos_);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    pos_ = end + 1;
+    ++number_;
+    return true;
+  }
+  int Number() const { return number_; }
+
+ private:
+  std::string_view bytes_;
+  size_t pos_ = 0;
+  int number_ = 0;
+};
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> f;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = line.find('\t', start);
+    f.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) return f;
+    start = tab + 1;
+  }
+}
+
+char LastChar(const std::string& s) { return s.empty() ? '\0' : s.back(); }
+
+bool Contains(const std::string& s, std::string_view what) { return s.find(what) != std::string::npos; }
+
+// The numbered and meta header lines of one file.
+class HeaderParser {
+ public:
+  HeaderParser(TData& data, DataEnvironment& env, TDatHeader& header, int64_t fileSize)
+      : data_(data), env_(env), h_(header), fileSize_(fileSize) {}
+
+  // The recorder model named by the "#1" line, when it named one.
+  std::optional<int> GraphType() const { return graphType_; }
+
+  void Line(const std::string& line) {
+    const std::vector<std::string> f = SplitTabs(line);
+    if (line.rfind("##", 0) == 0) return Meta(line, f);
+    if (Contains(line, "#1\t")) return Recorder(f);
+    if (Contains(line, "#2\t")) return void(h_.DateAndTimeTogether = LastChar(line) == '1');
+    if (Contains(line, "#4\t")) return Channels(f);
+    if (Contains(line, "#5\t")) return void(h_.FieldSeparator = LastChar(line) == '1' ? ' ' : '\t');
+    if (Contains(line, "#6\t")) return DecimalPoint(line);
+    if (f[0] == "#7") return DateDef(f);
+    if (f[0] == "#8") return TimeDef(f);
+    static constexpr std::pair<std::string_view, int> kChannels[] = {
+        {"#9\t", 0}, {"#10", 1}, {"#14", 2}, {"#18", 3}, {"#22", 4},
+        {"#23", 5},  {"#24", 6}, {"#25", 7}, {"#32", 8}};
+    // "#11".."#13" and "#17".."#31" come between the channel lines in the order of matching.
+    if (Contains(line, "#9\t")) return Channel(f, 0);
+    if (Contains(line, "#10")) return Channel(f, 1);
+    if (Contains(line, "#11")) return Remark(line, "-Reconverted");
+    if (Contains(line, "#12")) return Remark(line, "- No Pressure Temp. Cor.");
+    if (Contains(line, "#13")) return Remark(line, "- Pressure Offset Cor.");
+    if (Contains(line, "#14")) return Channel(f, 2);
+    if (Contains(line, "#17")) return FlagRemark(f, "- Salinity offset corr:" + Field(f, 3));
+    if (Contains(line, "#18")) return Channel(f, 3);
+    if (Contains(line, "#19")) return LineColours(f);
+    if (Contains(line, "#20\t")) return void(env_.chartSubTitle = Field(f, 2));
+    if (Contains(line, "#21")) return Remark(line, "- Temperature Offset Cor.");
+    for (const auto& [prefix, row] : kChannels)
+      if (row >= 4 && Contains(line, prefix)) return Channel(f, row);
+    if (Contains(line, "#26")) return Remark(line, "- Linear Salinity adj.");
+    if (Contains(line, "#27")) return Remark(line, "- Linear Press. adj.");
+    if (Contains(line, "#28")) return Remark(line, "- OCR Lin. Press. Calc.");
+    if (Contains(line, "#29")) return Remark(line, "- Time linear adj.");
+    if (Contains(line, "#30\t")) return TrendType(f);
+    if (Contains(line, "#31")) return FlagRemark(f, "- Salinity load corr:" + Field(f, 3) + ";" + Field(f, 4));
+    // The sampling interval and frequency of heart-rate sets survive a rewrite.
+    if (Contains(line, "#35\t")) return Sampling(f, [this](int v) { data_.SetMsInterval(v); });
+    if (Contains(line, "#36\t")) return Sampling(f, [this](int v) { data_.SetFrequencyHz(v); });
+    if (Contains(line, "#D")) return DataCount(line, f);
+  }
+
+ private:
+  static std::string Field(const std::vector<std::string>& f, size_t i) { return i < f.size() ? f[i] : std::string(); }
+
+  void Meta(const std::string& line, const std::vector<std::string>& f) {
+    data_.AddMeta(line);
+    // Rows come before the meta lines are applied, so each series needs its column now.
+    if (f.size() > 1 && f[1] == "Series") data_.SetSeriesCount(data_.SeriesCount() + 1);
+  }
+
+  void Recorder(const std::vector<std::string>& f) {
+    std::string letters;
+    for (char c : f.back())
+      if (std::isalpha(static_cast<unsigned char>(c))) letters += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::optional<int> model;
+    if (letters == "V") model = 19;
+    for (size_t m = 0; !model && m < env_.models.size(); ++m)
+      if (env_.models[m].letter == letters) model = static_cast<int>(m);
+    if (model) {
+      graphType_ = model;
+      h_.GraphTypeNr = static_cast<TLoggerType>(*model);
+    }
+  }
+
+  void Channels(const std::vector<std::string>& f) {
+    const auto n = TryParseInteger(f.back());
+    if (!n || *n < 0 || *n > kMaxChannels || *n > fileSize_)
+      throw DataFileError("Invalid channel count \"" + f.back() + "\" in the data file header");
+    h_.NrOfChannels = static_cast<int16_t>(*n);
+  }
+
+  void DecimalPoint(const std::string& line) {
+    const char c = LastChar(line);
+    h_.DatDecimalSeparator = c == '1' ? '.' : c == '0' ? ',' : c;
+  }
+
+  void DateDef(const std::vector<std::string>& f) {
+    if (f.size() == 4) {
+      const std::string& s = f[3];
+      if (s == "1") h_.DatDateSeparator = '/';
+      else if (s == "2") h_.DatDateSeparator = '-';
+      else if (s == "0") h_.DatDateSeparator = '.';
+      else if (s.size() == 1) h_.DatDateSeparator = s[0];
+      const std::string sep(1, h_.DatDateSeparator);
+      if (f[2] == "1") h_.DatShortDateFormat = "mm" + sep + "dd" + sep + "yy";
+      else if (f[2] == "0") h_.DatShortDateFormat = "dd" + sep + "mm" + sep + "yy";
+      else h_.DatShortDateFormat = f[2];
+    } else if (f.size() == 3 && f[2].size() == 1) {
+      h_.DatDateSeparator = f[2][0];
+    }
+  }
+
+  void TimeDef(const std::vector<std::string>& f) {
+    if (f.size() != 3) return;
+    if (f[2] == "1") h_.DatTimeSeparator = '.';
+    else if (f[2] == "0") h_.DatTimeSeparator = ':';
+    else if (f[2].size() == 1) h_.DatTimeSeparator = f[2][0];
+  }
+
+  void Channel(const std::vector<std::string>& f, int row) {
+    TChT& t = env_.chartTitles[static_cast<size_t>(row)];
+    t.C = Field(f, 2);
+    t.T = Field(f, 3);
+    const std::string decimals = Field(f, 4);
+    if (!decimals.empty() && std::isdigit(static_cast<unsigned char>(decimals[0]))) t.N = static_cast<uint8_t>(decimals[0] - '0');
+    t.I = Field(f, 5) == "2";
+    if (row == 1) {
+      if (!t.T.empty() && (t.T[0] == 'S' || t.T[0] == 's')) t.L = 3;
+      const std::string& first = env_.chartTitles[0].T;
+      if (!first.empty() && (first[0] == 'P' || first[0] == 'p')) env_.chartTitles[0].L = 2;
+    }
+  }
+
+  void Remark(const std::string& line, const std::string& text) {
+    if (LastChar(line) == '1') h_.ExtraHeader += text;
+  }
+
+  void FlagRemark(const std::vector<std::string>& f, const std::string& text) {
+    if (Field(f, 2).rfind('1', 0) == 0) h_.ExtraHeader += text;
+  }
+
+  void LineColours(const std::vector<std::string>& f) {
+    const std::string digits = f.back();
+    for (size_t k = 0; k < 4 && k < digits.size(); ++k)
+      if (std::isdigit(static_cast<unsigned char>(digits[k]))) env_.chartTitles[k].L = static_cast<uint8_t>(digits[k] - '0');
+  }
+
+  void TrendType(const std::vector<std::string>& f) {
+    const auto n = TryParseInteger(f.back());
+    if (n && *n >= 0 && *n <= 255) {
+      env_.datTrendTypeNumber = static_cast<uint8_t>(*n);
+      h_.TrendTypeNr = static_cast<uint8_t>(*n);
+    }
+  }
+
+  template <typename Set>
+  void Sampling(const std::vector<std::string>& f, Set set) {
+    if (f.size() < 3) return;
+    if (auto n = TryParseInteger(f[2]); n && *n >= INT32_MIN && *n <= INT32_MAX) set(static_cast<int>(*n));
+  }
+
+  void DataCount(const std::string& line, const std::vector<std::string>& f) {
+    data_.AddMeta(line);
+    if (f.size() <= 2) return;
+    const int64_t count = ParseInteger(f[2]);
+    // A count the file cannot hold is not allocated.
+    if (count >= 0 && count <= fileSize_ / kMinRowBytes) data_.SetArrays(static_cast<int>(count));
+  }
+
+  TData& data_;
+  DataEnvironment& env_;
+  TDatHeader& h_;
+  int64_t fileSize_;
+  std::optional<int> graphType_;
+};
+
+// One data line's fields into a row.
+class LineParser {
+ public:
+  LineParser(TData& data, const TDatHeader& header, const FormatSettings& fs, int currentYear)
+      : data_(data), h_(header), fs_(fs), currentYear_(currentYear) {}
+
+  void Parse(std::string_view line, int lineNumber) {
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
+    if (Trim(line).empty()) return;
+    fields_.clear();
+    size_t start = 0;
+    for (;;) {
+      const size_t at = line.find(h_.FieldSeparator, start);
+      fields_.push_back(Trim(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
+      if (at == std::string_view::npos) break;
+      start = at + 1;
+    }
+    const size_t firstValue = h_.DateAndTimeTogether ? 2 : 3;
+    TDateTime when = 0;
+    if (!ReadDateTime(when)) {
+      data_.AddReadProblem(lineNumber, std::string(line));
+      return;
+    }
+    values_.clear();
+    for (size_t i = firstValue; i < fields_.size(); ++i) values_.push_back(Value(fields_[i], lineNumber));
+    data_.Add2Graph(Number(), when, values_);
+  }
+
+ private:
+  Cell Number() const {
+    const std::string_view f = fields_.empty() ? std::string_view() : fields_[0];
+    uint32_t n = 0;
+    auto res = std::from_chars(f.data(), f.data() + f.size(), n);
+    // A missing, negative or broken number leaves the row numbered 0: its values are kept.
+    if (f.empty() || res.ec != std::errc() || res.ptr != f.data() + f.size()) return 0.0;
+    return static_cast<double>(n);
+  }
+
+  bool ReadDateTime(TDateTime& when) {
+    if (fields_.size() < 2) return false;
+    if (h_.DateAndTimeTogether) return TryReadDataDateTime(fields_[1], fs_, currentYear_, when);
+    if (fields_.size() < 3) return false;
+    joined_.assign(fields_[1]);
+    joined_ += ' ';
+    joined_ += fields_[2];
+    return TryReadDataDateTime(joined_, fs_, currentYear_, when);
+  }
+
+  Cell Value(std::string_view f, int lineNumber) const {
+    if (f.find('"') != std::string_view::npos) {
+      if (f.size() < 3) return std::nullopt;
+      f = f.substr(1, f.size() - 2);
+    }
+    if (f.empty() || f.find('_') != std::string_view::npos) return std::nullopt;
+    if (f.find(fs_.decimalSeparator) != std::string_view::npos || f.find('E') != std::string_view::npos ||
+        f.find('e') != std::string_view::npos) {
+      if (auto d = TryParseDecimal(f, fs_.decimalSeparator)) return *d;
+    } else if (auto n = TryParseInteger(f)) {
+      return static_cast<double>(*n);
+    }
+    throw ConvertError("'" + std::string(f) + "' is not a valid floating point value (line " +
+                       std::to_string(lineNumber) + ")");
+  }
+
+  TData& data_;
+  const TDatHeader& h_;
+  const FormatSettings& fs_;
+  int currentYear_;
+  std::vector<std::string_view> fields_;
+  std::vector<Cell> values_;
+  std::string joined_;
+};
+
+std::string UpperExtension(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+std::string BaseName(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+  const size_t dot = name.find_last_of('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool ShowsProgressAfter(int lines) { return lines == 100 || lines == 1000 || (lines > 0 && lines % 10000 == 0); }
+
+}  // namespace
+
+std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnvironment& env) {
+  const uint8_t kind = ExtToTrendTypeNr(UpperExtension(path));
+  if (!FileExists(path)) throw DataFileError("File does not exist\r" + path);
+  const std::string bytes = ReadWholeFile(path);
+  const auto fileSize = static_cast<int64_t>(bytes.size());
+  LineCursor lines(bytes);
+  std::string_view first;
+  lines.Next(first);
+  const bool withHeader = first.find('#') != std::string_view::npos;
+
+  auto data = std::make_unique<TData>(env);
+  data->SetFilePath(path);
+  TDatHeader header = InitDatHeader(env);
+  std::string_view firstData;
+  bool haveFirstData = false;
+  int firstDataLine = 1;
+  std::optional<int> graphType;
+  if (withHeader) {
+    InitChartTitles(env.chartTitles);
+    HeaderParser parser(*data, env, header, fileSize);
+    std::string_view raw;
+    while (lines.Next(raw)) {
+      const std::string_view trimmed = Trim(raw);
+      if (trimmed.find('#') == std::string_view::npos) {
+        firstData = trimmed;
+        haveFirstData = true;
+        firstDataLine = lines.Number();
+        break;
+      }
+      if (!trimmed.empty()) parser.Line(platform::Cp1252ToUtf8(trimmed));
+    }
+    graphType = parser.GraphType();
+    if (!firstData.empty()) {
+      const size_t at = firstData.find_last_of(header.FieldSeparator);
+      const std::string_view last = at == std::string_view::npos ? firstData : firstData.substr(at + 1);
+      if (last.find('.') != std::string_view::npos) header.DatDecimalSeparator = '.';
+      else if (last.find(',') != std::string_view::npos) header.DatDecimalSeparator = ',';
+    }
+  } else {
+    firstData = first;
+    haveFirstData = true;
+    if (!DetectLineFormat(first, header)) throw DataFileError("Data-file/PC settings mismatch");
+  }
+  env.datFormatSettings = DatHeaderToFormatSettings(header);
+  // The time format the line parser reads with; reading itself needs only the separators.
+  env.datFormatSettings.longTimeFormat = std::string("hh:nn:ss") + header.DatDecimalSeparator + "zzz";
+
+  if (data->MetaCount() == 0) {
+    LegacyInputs in;
+    in.chartCaption = BaseName(path) + header.ExtraHeader;
+    in.chartSubTitle = env.chartSubTitle;
+    in.type = graphType ? *graphType : ModelFromFileName(path, env);
+    in.sequence = env.currentSequence;
+    in.serial = env.currentSerial;
+    in.trendNr = env.datTrendTypeNumber;
+    in.chartTitles = env.chartTitles;
+    in.channels = header.NrOfChannels;
+    in.histogramSetting = kind;
+    in.gmtChart = IsGmtChart(in.type, kind);
+    in.showPu = env.pu.flag1;
+    in.showCo2 = env.pu.flag2;
+    in.tempLimit = env.pu.tempRefText;
+    in.pu = env.pu.totalText;
+    in.puTime = env.pu.timeText;
+    in.maxCo2 = env.pu.maxCo2Text;
+    Legacy(*data, in);
+  }
+
+  LineParser parser(*data, header, env.datFormatSettings, env.CurrentYear());
+  int count = 0;
+  auto progress = [&] {
+    ++count;
+    if (env.progress && ShowsProgressAfter(count)) env.progress->ExecuteUpdLine(count);
+  };
+  if (haveFirstData) {
+    parser.Parse(firstData, firstDataLine);
+    progress();
+  }
+  std::string_view line;
+  while (lines.Next(line)) {
+    parser.Parse(line, lines.Number());
+    progress();
+  }
+  // Each axis or series needs a meta line of its own: a higher number is not a real one.
+  data->ApplyMeta(*data, std::max(data->MetaCount(), 1));
+  return data;
+}
+
+}  // namespace velmora

@@ -1,0 +1,141 @@
+// The data-file writer: the meta-style header and one line per row.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/float_text.h"
+#include "data/data_set.h"
+#include "data/date_time_text.h"
+#include "data/text_file.h"
+#include "platform/text_codec.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kNullText = "____";  // gNullText
+
+// Models whose recorders time their rows to the millisecond.
+bool WritesMilliseconds(int model) {
+  static constexpr std::array<int, 11> kModels = {4, 14, 27, 35, 36, 38, 39, 40, 41, 42, 43};
+  for (int m : kModels)
+    if (m == model) return true;
+  return false;
+}
+
+// Meta lines the writer builds from the typed fields; every other stored "##" line is kept.
+bool IsRegeneratedMeta(std::string_view line) {
+  static constexpr std::array<std::string_view, 6> kKinds = {"Version", "Axis", "Series", "Recorder",
+                                                             "Chart", "Histogram Setting"};
+  if (line.substr(0, 3) != "##\t") return true;  // "#D" and other numbered lines
+  std::string_view kind = line.substr(3);
+  kind = kind.substr(0, kind.find('\t'));
+  for (std::string_view k : kKinds)
+    if (k == kind) return true;
+  return false;
+}
+
+}  // namespace
+
+// The lines of the meta-style header, UTF-8, one per entry, "#D" excluded.
+static std::string HeaderText(const TData& data, std::string_view fieldSeparator,
+                              const FormatSettings& fs, bool dateAndTimeTogether,
+                              const std::vector<std::string>& keptMeta) {
+  DataEnvironment& env = data.Environment();
+  const DateTimeFormat stamp("ddddd tt", fs);
+  std::string h;
+  auto line = [&h](std::string_view text) {
+    h += text;
+    h += "\r\n";
+  };
+  line("#B\tCreated:\t" + stamp.Format(env.Now()));
+  line("##\tVersion\t" + env.applicationName + "\t" + env.versionText);
+  line(std::string("#5\tField separation:\t") + (fieldSeparator == "\t" ? "0" : "1"));
+  line(std::string("#2\tDate & Time:\t") + (dateAndTimeTogether ? "1" : "0"));
+  line(std::string("#6\tDecimal point:\t") + fs.decimalSeparator);
+  line("#7\tDate def.:\t" + fs.shortDateFormat + "\t" + fs.dateSeparator);
+  line(std::string("#8\tTime def.:\t") + fs.timeSeparator);
+  for (int a = 0; a < data.AxesCount(); ++a) {
+    const TAxis axis = data.GetAxis(a);
+    line("##\tAxis\t" + std::to_string(axis.FID) + "\t" + axis.FCaption + "\t" + ColorToString(axis.FColor) +
+         "\t" + (axis.FInverted ? "TRUE" : "FALSE"));
+  }
+  for (int s = 0; s < data.SeriesRecordCount(); ++s) {
+    const TSeries series = data.GetSeries(s);
+    line("##\tSeries\t" + std::to_string(series.FID) + "\t" + series.FCaption + "\t" +
+         ColorToString(series.FColor) + "\t" + std::to_string(series.FAxisID) + "\t" +
+         series.FColumnCaption + "\t" + std::to_string(series.FDecimals));
+  }
+  const TRecorder& rec = data.GetRecorder();
+  const ModelIdentity* model = env.Model(rec.FType);
+  line("##\tRecorder\t" + std::to_string(rec.FSequence) + "\t" + (model ? model->name : std::string()) +
+       "\t" + std::to_string(rec.FSerial));
+  line("##\tChart\t" + data.ChartCaption() + "\t" + data.ChartSubTitle());
+  if (auto histogram = data.HistogramSettingValue()) line("##\tHistogram Setting\t" + std::to_string(*histogram));
+  for (const std::string& meta : keptMeta) line(meta);
+  if (auto ms = data.MsInterval()) line("#35\tMS interval\t" + std::to_string(*ms));
+  if (auto hz = data.FrequencyHz()) line("#36\tFrequency Hz\t" + std::to_string(*hz));
+  return h;
+}
+
+static std::vector<std::string> KeptMeta(const TData& data) {
+  std::vector<std::string> kept;
+  for (int i = 0; i < data.MetaCount(); ++i)
+    if (!IsRegeneratedMeta(data.GetMeta(i))) kept.push_back(data.GetMeta(i));
+  return kept;
+}
+
+void TData::WriteToFile(std::string_view fieldSeparator, const FormatSettings& fs) const {
+  DataEnvironment& env = Environment();
+  const bool append = env.dataAppendMode;
+  const bool together = env.DateAndTimeTogether();
+  OutputFile file(FilePath(), append ? OutputFile::Mode::Append : OutputFile::Mode::Create);
+  std::string out;
+  if (!append) {
+    out = HeaderText(*this, fieldSeparator, fs, together, KeptMeta(*this));
+    const DateTimeFormat stamp("ddddd tt", fs);
+    out += "#D\tData:\t" + std::to_string(FDataCount);
+    if (FDataCount > 0) {
+      out += "\t" + stamp.Format(FDate[0]);
+      out += "\t" + stamp.Format(FDate[static_cast<size_t>(FDataCount) - 1]);
+    }
+    out += "\r\n";
+    out = platform::Utf8ToCp1252(out);
+  }
+
+  const std::string timeFormat = WritesMilliseconds(GetRecorder().FType)
+                                     ? fs.longTimeFormat + std::string(1, fs.decimalSeparator) + "zzz"
+                                     : fs.longTimeFormat;
+  const std::string rowFormat = together ? "ddddd " + timeFormat
+                                         : "ddddd\"" + std::string(fieldSeparator) + "\"" + timeFormat;
+  const DateTimeFormat dateTime(rowFormat, fs);
+  char number[16];
+  for (size_t row = 0; row < static_cast<size_t>(FDataCount); ++row) {
+    const int len = std::snprintf(number, sizeof number, "%u", FNumber[row]);
+    out.append(number, static_cast<size_t>(len));
+    out += fieldSeparator;
+    dateTime.Append(out, FDate[row]);
+    for (size_t j = 0; j < static_cast<size_t>(FSeriesCount); ++j) {
+      out += fieldSeparator;
+      const double v = FMeasurement[j][row];
+      if (FIsNull[j][row] || v > kMissingAbove)
+        out += kNullText;
+      else
+        AppendFixed(out, v, ClampDecimals(FDecimals[j]), fs.decimalSeparator);
+    }
+    out += "\r\n";
+    file.WriteWhenFull(out);
+  }
+  file.Write(out);
+  file.Close();
+}
+
+void TData::AssignAndHeader(std::string_view fieldSeparator, const FormatSettings& fs) const {
+  OutputFile file(FilePath(), OutputFile::Mode::Create);
+  // Files whose rows the online windows append carry the date-time flag of their separator.
+  std::string out = HeaderText(*this, fieldSeparator, fs, fieldSeparator == "\t", KeptMeta(*this));
+  out += "#D\tData:\t65535\r\n";
+  file.Write(platform::Utf8ToCp1252(out));
+  file.Close();
+}
+
+}  // namespace velmora

@@ -1,0 +1,249 @@
+#include "data/date_time_text.h"
+
+#include <chrono>
+#include <cctype>
+
+namespace velmora {
+namespace {
+
+void AppendNumber(std::string& out, int value, int width) {
+  char buf[12];
+  int n = 0;
+  unsigned v = static_cast<unsigned>(value < 0 ? -value : value);
+  do {
+    buf[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v);
+  while (n < width) buf[n++] = '0';
+  if (value < 0) out += '-';
+  while (n) out += buf[--n];
+}
+
+bool Upper(char c, char want) { return std::toupper(static_cast<unsigned char>(c)) == want; }
+
+size_t RunLength(std::string_view f, size_t i, char want) {
+  size_t n = 0;
+  while (i + n < f.size() && Upper(f[i + n], want)) ++n;
+  return n;
+}
+
+}  // namespace
+
+DateTimeFormat::DateTimeFormat(std::string_view format, const FormatSettings& settings) {
+  Compile(format, settings, 0);
+}
+
+void DateTimeFormat::Compile(std::string_view f, const FormatSettings& s, int depth) {
+  auto literal = [&](std::string_view text) {
+    if (!pieces_.empty() && pieces_.back().token == Token::Literal)
+      pieces_.back().literal += text;
+    else
+      pieces_.push_back({Token::Literal, std::string(text)});
+  };
+  bool afterHour = false;
+  size_t i = 0;
+  while (i < f.size()) {
+    const char c = f[i];
+    const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (c == '"' || c == '\'') {
+      const size_t end = f.find(c, i + 1);
+      literal(f.substr(i + 1, end == std::string_view::npos ? std::string_view::npos : end - i - 1));
+      i = end == std::string_view::npos ? f.size() : end + 1;
+    } else if (c == '/') {
+      literal(std::string_view(&s.dateSeparator, 1));
+      ++i;
+    } else if (c == ':') {
+      literal(std::string_view(&s.timeSeparator, 1));
+      ++i;
+    } else if (u == 'D') {
+      const size_t n = RunLength(f, i, 'D');
+      if (n >= 5 && depth < 2) {
+        Compile(s.shortDateFormat, s, depth + 1);
+      } else {
+        pieces_.push_back({n >= 2 ? Token::Day2 : Token::Day, {}});
+      }
+      i += n;
+    } else if (u == 'M') {
+      const size_t n = RunLength(f, i, 'M');
+      if (afterHour)
+        pieces_.push_back({n >= 2 ? Token::Minute2 : Token::Minute, {}});
+      else
+        pieces_.push_back({n >= 2 ? Token::Month2 : Token::Month, {}});
+      i += n;
+    } else if (u == 'Y') {
+      const size_t n = RunLength(f, i, 'Y');
+      pieces_.push_back({n <= 2 ? Token::Year2 : Token::Year4, {}});
+      i += n;
+    } else if (u == 'H') {
+      const size_t n = RunLength(f, i, 'H');
+      pieces_.push_back({n >= 2 ? Token::Hour2 : Token::Hour, {}});
+      afterHour = true;
+      i += n;
+      continue;
+    } else if (u == 'N') {
+      const size_t n = RunLength(f, i, 'N');
+      pieces_.push_back({n >= 2 ? Token::Minute2 : Token::Minute, {}});
+      i += n;
+    } else if (u == 'S') {
+      const size_t n = RunLength(f, i, 'S');
+      pieces_.push_back({n >= 2 ? Token::Second2 : Token::Second, {}});
+      i += n;
+    } else if (u == 'Z') {
+      const size_t n = RunLength(f, i, 'Z');
+      pieces_.push_back({n >= 3 ? Token::Milli3 : Token::Milli, {}});
+      i += n;
+    } else if (u == 'T') {
+      const size_t n = RunLength(f, i, 'T');
+      if (depth < 2) Compile(n >= 2 ? s.longTimeFormat : std::string_view("hh:nn"), s, depth + 1);
+      i += n;
+    } else {
+      literal(f.substr(i, 1));
+      ++i;
+    }
+    // "m" is a minute only directly after an hour (separators between them allowed).
+    if (u != ':' && u != ' ' && u != '.' && c != s.timeSeparator) afterHour = false;
+  }
+}
+
+void DateTimeFormat::Append(std::string& out, TDateTime value) const {
+  DateParts d;
+  TimeParts t;
+  DecodeDateTime(value, d, t);
+  for (const Piece& p : pieces_) {
+    switch (p.token) {
+      case Token::Literal: out += p.literal; break;
+      case Token::Day: AppendNumber(out, d.day, 1); break;
+      case Token::Day2: AppendNumber(out, d.day, 2); break;
+      case Token::Month: AppendNumber(out, d.month, 1); break;
+      case Token::Month2: AppendNumber(out, d.month, 2); break;
+      case Token::Year2: AppendNumber(out, d.year % 100, 2); break;
+      case Token::Year4: AppendNumber(out, d.year, 4); break;
+      case Token::Hour: AppendNumber(out, t.hour, 1); break;
+      case Token::Hour2: AppendNumber(out, t.hour, 2); break;
+      case Token::Minute: AppendNumber(out, t.minute, 1); break;
+      case Token::Minute2: AppendNumber(out, t.minute, 2); break;
+      case Token::Second: AppendNumber(out, t.second, 1); break;
+      case Token::Second2: AppendNumber(out, t.second, 2); break;
+      case Token::Milli: AppendNumber(out, t.millisecond, 1); break;
+      case Token::Milli3: AppendNumber(out, t.millisecond, 3); break;
+    }
+  }
+}
+
+std::string DateTimeFormat::Format(TDateTime value) const {
+  std::string s;
+  Append(s, value);
+  return s;
+}
+
+namespace {
+
+struct Scanner {
+  std::string_view text;
+  size_t pos = 0;
+  void SkipBlanks() {
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+  }
+  bool Char(char c) {
+    SkipBlanks();
+    if (pos < text.size() && text[pos] == c) {
+      ++pos;
+      return true;
+    }
+    return false;
+  }
+  // Up to 9 digits; `digits` receives how many were read.
+  bool Number(int& value, int& digits) {
+    SkipBlanks();
+    value = 0;
+    digits = 0;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && digits < 9) {
+      value = value * 10 + (text[pos] - '0');
+      ++pos;
+      ++digits;
+    }
+    return digits > 0;
+  }
+};
+
+enum class DateOrder { DMY, MDY, YMD };
+
+DateOrder OrderOf(std::string_view format) {
+  for (char c : format) {
+    const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (u == 'D') return DateOrder::DMY;
+    if (u == 'M') return DateOrder::MDY;
+    if (u == 'Y') return DateOrder::YMD;
+  }
+  return DateOrder::MDY;
+}
+
+bool ScanDate(Scanner& sc, const FormatSettings& s, int currentYear, double& date) {
+  int n1, n2, n3 = 0, d1, d2, d3 = 0;
+  if (!sc.Number(n1, d1) || !sc.Char(s.dateSeparator) || !sc.Number(n2, d2)) return false;
+  const bool three = sc.Char(s.dateSeparator);
+  if (three && !sc.Number(n3, d3)) return false;
+  int y, m, d, yDigits;
+  const DateOrder order = OrderOf(s.shortDateFormat);
+  if (!three) {
+    y = currentYear;
+    yDigits = 4;
+    if (order == DateOrder::DMY) {
+      d = n1;
+      m = n2;
+    } else {
+      m = n1;
+      d = n2;
+    }
+  } else if (order == DateOrder::DMY) {
+    d = n1, m = n2, y = n3, yDigits = d3;
+  } else if (order == DateOrder::MDY) {
+    m = n1, d = n2, y = n3, yDigits = d3;
+  } else {
+    y = n1, m = n2, d = n3, yDigits = d1;
+  }
+  if (yDigits <= 2) {
+    const int base = currentYear - s.twoDigitYearCenturyWindow;
+    y += base / 100 * 100;
+    if (y < base) y += 100;
+  }
+  if (!IsValidDate(y, m, d)) return false;
+  date = EncodeDate(y, m, d);
+  return true;
+}
+
+bool ScanTime(Scanner& sc, const FormatSettings& s, double& time) {
+  int h, n, sec = 0, ms = 0, dh, dn, ds, dms;
+  if (!sc.Number(h, dh)) return false;
+  if (!sc.Char(s.timeSeparator) || !sc.Number(n, dn)) return false;
+  if (sc.Char(s.timeSeparator)) {
+    if (!sc.Number(sec, ds)) return false;
+    if (sc.Char(s.decimalSeparator) && !sc.Number(ms, dms)) return false;
+  }
+  if (h > 23 || n > 59 || sec > 59 || ms > 999) return false;
+  time = EncodeTime(h, n, sec, ms);
+  return true;
+}
+
+}  // namespace
+
+bool TryReadDataDateTime(std::string_view text, const FormatSettings& settings, int currentYear,
+                      TDateTime& value) {
+  Scanner sc{text};
+  double date = 0, time = 0;
+  if (!ScanDate(sc, settings, currentYear, date)) return false;
+  sc.SkipBlanks();
+  if (sc.pos < text.size() && !ScanTime(sc, settings, time)) return false;
+  sc.SkipBlanks();
+  if (sc.pos != text.size()) return false;
+  value = date < 0 ? date - time : date + time;
+  return true;
+}
+
+int CurrentYear() {
+  const auto now = std::chrono::system_clock::now();
+  const std::chrono::year_month_day ymd{std::chrono::floor<std::chrono::days>(now)};
+  return static_cast<int>(ymd.year());
+}
+
+}  // namespace velmora

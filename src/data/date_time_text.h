@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/date_time.h"
+#include "core/format_settings.h"
+
+namespace velmora {
+
+// Date and time texts of data files: formats as the original writes them ("ddddd" the short
+// date format, "tt" the long time format, "/" the date separator, ":" the time separator,
+// d dd m mm yy yyyy h hh n nn s ss z zzz, "m" after an hour meaning minutes, quoted literals).
+// A format is compiled once so that writing a million rows costs one pass per row.
+class DateTimeFormat {
+ public:
+  DateTimeFormat(std::string_view format, const FormatSettings& settings);
+  void Append(std::string& out, TDateTime value) const;
+  std::string Format(TDateTime value) const;
+
+ private:
+  enum class Token { Literal, Day, Day2, Month, Month2, Year2, Year4, Hour, Hour2, Minute, Minute2,
+                     Second, Second2, Milli, Milli3 };
+  struct Piece {
+    Token token;
+    std::string literal;
+  };
+  void Compile(std::string_view format, const FormatSettings& settings, int depth);
+  std::vector<Piece> pieces_;
+};
+
+// Reads a data line's date-time as the original's StrToDateTime does, without allocating: the
+// date's order (day, month, year) from the short date format, the numbers split by the date
+// separator; the time as hours, minutes and optional seconds split by the time separator, then
+// optional milliseconds after the decimal separator. Two-digit years fall within the settings'
+// century window before `currentYear`. A date alone is midnight. False when the text is not one.
+bool TryReadDataDateTime(std::string_view text, const FormatSettings& settings, int currentYear,
+                         TDateTime& value);
+
+// The year of today's date, for two-digit years.
+int CurrentYear();
+
+}  // namespace velmora

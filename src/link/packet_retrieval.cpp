@@ -1,0 +1,334 @@
+#include "link/packet_retrieval.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "link/link_session.h"
+#include "link/packet_check.h"
+#include "link/raw_data_file.h"
+
+namespace velmora {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Models that pause before the 0xCC after a cancel noticed on a short answer.
+const TypeSet& CancelWaitTypes() {
+  static const TypeSet s = MakeTypeSet({3, 18, 19, 20, 22, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44});
+  return s;
+}
+
+// Models that pause before acknowledging an accepted packet.
+const TypeSet& AckWaitTypes() {
+  static const TypeSet s = MakeTypeSet({3, 18, 19, 20, 22, 23, 25, 32, 33, 34, 36, 40, 43, 44});
+  return s;
+}
+
+// Models that pause before the dump command.
+const TypeSet& DumpWaitTypes() {
+  static const TypeSet s = MakeTypeSet({3, 20, 23});
+  return s;
+}
+
+}  // namespace
+
+std::string MinutesSeconds(int64_t ms) {
+  const int64_t s = ms / 1000;
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(s / 60), static_cast<long long>(s % 60));
+  return text;
+}
+
+// One packet retrieval from the command byte to the final 0xCC.
+class TPacketRetrieval::TRun {
+ public:
+  TRun(TPacketRetrieval& owner, IDataStatus& status, uint8_t command, int64_t startPacket, TRawDataFile& file)
+      : link_(owner.link_),
+        st_(owner.stats),
+        lim_(owner.limits),
+        rec_(owner.rec_),
+        status_(status),
+        command_(command),
+        start_(startPacket),
+        file_(file) {}
+
+  bool Run(int64_t byteCount);
+
+ private:
+  int type() const { return rec_.type; }
+  bool in(const TypeSet& s) const { return InSet(s, type()); }
+  void wait(uint16_t ms) { link_.gDelay.Delay(ms); }
+  void echoWait() {
+    if (in(gProtocolTypeSets().echoWait)) wait(link_.settings.gEchoDelay);
+  }
+  void writeByte(uint8_t b) { link_.Form2.ComportWriteStr(std::span<const uint8_t>(&b, 1)); }
+  bool fail(uint8_t code) {
+    link_.gComError = code;
+    link_.gComBusy = false;
+    return false;
+  }
+  // Ends the transfer on the recorder's side and fails with `code`.
+  bool abort(uint8_t code) {
+    writeByte(kEndOfTransfer);
+    return fail(code);
+  }
+  bool sendCommand();
+  bool shortAnswer(int got);
+  void keep(std::span<const uint8_t> bytes) { file_.Write(bytes); }
+  void progress(int64_t p);
+  void times();
+
+  LinkSession& link_;
+  TRetrievalStats& st_;
+  const TRetrievalLimits& lim_;
+  const TLayoutRecorder rec_;
+  IDataStatus& status_;
+  const uint8_t command_;
+  const int64_t start_;
+  TRawDataFile& file_;
+  TPacketLayout layout_;
+  int resends_ = 0;
+  Clock::time_point began_;
+};
+
+bool TPacketRetrieval::TRun::sendCommand() {
+  link_.gComError = ceOk;
+  if (in(gProtocolTypeSets().commandWait)) wait(link_.settings.gCommandWait);
+  writeByte(command_);
+  link_.gComBusy = true;
+  ByteString echo;
+  if (link_.Form2.ComportReadStr(echo, 1) < 1)
+    return fail(link_.gDelay.Canceled() ? ceEscActivation : ceTimeoutOnCommandEcho);
+  if (echo[0] != command_) return fail(ceWrongCommandEcho);
+  echoWait();
+  writeByte(kAck);
+  if (command_ == kCmdRetrieveFrom) {
+    const auto address = ResumeAddress(start_);
+    link_.Form2.ComportWriteStr(address);
+  }
+  return true;
+}
+
+// A short answer: ask again, unless the limits are passed or the user cancelled.
+// Returns false when the transfer ends here.
+bool TPacketRetrieval::TRun::shortAnswer(int got) {
+  ++resends_;
+  ++st_.gPacketErrors;
+  if (got < 2) ++st_.gEmptyPackets;
+  if (st_.gEmptyPackets > lim_.gMaxEmptyPackets || st_.gPacketErrors > lim_.gMaxPacketErrors ||
+      resends_ > lim_.gMaxPacketResends) {
+    echoWait();
+    return abort(link_.gDelay.Canceled() ? ceEscActivation : ceReceiveError);
+  }
+  echoWait();
+  writeByte(kRefuse);
+  if (link_.gDelay.Canceled()) {
+    if (in(CancelWaitTypes())) wait(link_.settings.gEchoDelay);
+    return abort(ceEscActivation);
+  }
+  return true;
+}
+
+void TPacketRetrieval::TRun::times() {
+  const int64_t elapsedMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began_).count();
+  status_.SetRTime(MinutesSeconds(elapsedMs));
+}
+
+void TPacketRetrieval::TRun::progress(int64_t p) {
+  status_.SetRPacks(std::to_string(p));
+  status_.SetRByte(std::to_string(st_.gBytesReceived));
+  status_.SetResent(std::to_string(st_.gResendTotal + resends_));
+  status_.SetErrors(std::to_string(st_.gPacketErrors));
+  const int64_t elapsedMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began_).count();
+  if (p == 1) {
+    const int64_t minutes = std::llround(double(st_.gPacketCount) * 2.35) / 60;
+    status_.SetTTime(MinutesSeconds(minutes * 60000));
+  } else if (p > 1) {
+    status_.SetTTime(MinutesSeconds(std::llabs(elapsedMs / (p - 1) * (st_.gPacketCount + 1))));
+  }
+  status_.SetRTime(MinutesSeconds(elapsedMs));
+  status_.SetProgress(int(std::min<int64_t>(st_.gBytesReceived, INT32_MAX)));
+}
+
+bool TPacketRetrieval::TRun::Run(int64_t byteCount) {
+  link_.Form2.ClearBuffer();
+  const bool usb = rec_.usb;
+  const int t = TrailerLength(rec_);
+  layout_ = ComputeLayout(rec_, byteCount);
+  st_ = {};
+  st_.gPacketCount = layout_.packetCount;
+  status_.SetTPacks(std::to_string(layout_.packetCount));
+
+  if (!sendCommand()) return false;
+
+  link_.gDelay.Reset();
+  began_ = Clock::now();
+  TPacketNumbering numbering(rec_, layout_, start_);
+  ByteString rx;
+  std::vector<uint8_t> usbPacket;
+  for (int64_t p = start_;; ++p) {
+    const TPacketExpectation e = numbering.Expect(p);
+    int u = int(e.wireLen);
+    if (!usb && t == 3) ++u;
+
+    int got;
+    std::span<const uint8_t> answer;
+    if (usb) {
+      usbPacket.assign(std::size_t(u), 0);
+      got = link_.Form2.USBReadData(usbPacket, u);
+      answer = usbPacket;
+    } else {
+      rx.clear();
+      got = link_.Form2.ComportReadStr(rx, u);
+      answer = rx;
+    }
+
+    if (got < u) {
+      --p;
+      if (!shortAnswer(got)) return false;
+    } else {
+      TPacketVerdict verdict = usb ? TPacketVerdict::Good : CheckPacket(answer, t, numbering.expectedNumber());
+      // Model 23 sends packet 128 with a check that cannot be trusted; it is
+      // taken as it comes, and counted.
+      if (verdict != TPacketVerdict::Good && type() == 23 && p == 128) {
+        verdict = TPacketVerdict::Good;
+        ++st_.gUncheckedPackets;
+      }
+      if (verdict == TPacketVerdict::Good) {
+        const std::size_t c = e.skipFirst ? 1 : 0;
+        numbering.Accepted();
+        st_.gResendTotal += resends_;
+        resends_ = 0;
+        st_.gLastGoodPacket = p;
+        if (p != layout_.packetCount) {
+          if (usb) {
+            st_.gBytesReceived += got;
+            keep(answer.first(std::size_t(u)));
+          } else {
+            st_.gBytesReceived += got - t;
+            keep(answer.subspan(c, std::size_t(u - t) - c));
+          }
+          if (link_.gDelay.Canceled()) {
+            echoWait();
+            return abort(ceEscActivation);
+          }
+          if (in(AckWaitTypes())) wait(link_.settings.gEchoDelay);
+          writeByte(kAck);
+        } else {
+          st_.gBytesReceived += layout_.lastLen;
+          if (layout_.lastLen > c) keep(answer.subspan(c, layout_.lastLen - c));
+          wait(link_.settings.gEchoDelay);
+          writeByte(kEndOfTransfer);
+        }
+      } else {
+        --p;
+        if (++resends_ > lim_.gMaxPacketResends) {
+          echoWait();
+          return abort(ceReceiveCrcErrors);
+        }
+        echoWait();
+        writeByte(kRefuse);
+      }
+    }
+    progress(p);
+    if (p + 1 > layout_.packetCount) {
+      times();
+      link_.gComBusy = false;
+      return true;
+    }
+  }
+}
+
+bool TPacketRetrieval::RetrievePacketsToFile(int64_t byteCount, const std::filesystem::path& fileName,
+                                             IDataStatus& status, uint8_t command, int64_t startPacket) {
+  rec_.usb = link_.Form2.UsbActive();
+  TRawDataFile file(fileName, startPacket != 1 ? TRawDataFile::Mode::Append : TRawDataFile::Mode::Rewrite);
+  if (!file.ok()) {
+    link_.gComError = ceFileCreation;
+    return false;
+  }
+  TRun run(*this, status, command, startPacket, file);
+  const bool ok = run.Run(byteCount);
+  if (!file.Close() && ok) {
+    link_.gComError = ceFileCreation;
+    return false;
+  }
+  return ok;
+}
+
+bool TPacketRetrieval::DumpMemoryToFile(int64_t byteCount, const std::filesystem::path& fileName,
+                                        IDataStatus& status) {
+  link_.Form2.ClearBuffer();
+  TRawDataFile file(fileName, TRawDataFile::Mode::Create);
+  if (!file.ok()) {
+    link_.gComError = ceFileCreation;
+    return false;
+  }
+  link_.gComError = ceOk;
+  stats.gBytesReceived = 0;
+  auto fail = [&](uint8_t code) {
+    file.Close();
+    link_.gComBusy = false;
+    link_.gComError = code;
+    return false;
+  };
+  const bool chunked = limits.dumpFirstThreshold < byteCount;
+  int64_t size = chunked ? limits.dumpChunk : byteCount;
+
+  if (InSet(DumpWaitTypes(), rec_.type)) link_.gDelay.Delay(link_.settings.gCommandWait);
+  const uint8_t cmd = kCmdRetrieve;
+  link_.Form2.ComportWriteStr(std::span<const uint8_t>(&cmd, 1));
+  link_.gComBusy = true;
+  ByteString rx;
+  if (link_.Form2.ComportReadStr(rx, 1) < 1)
+    return fail(link_.gDelay.Canceled() ? ceEscActivation : ceTimeoutOnCommandEcho);
+  if (rx[0] != cmd) return fail(ceWrongCommandEcho);
+
+  rx.clear();
+  int got = link_.Form2.ComportReadStr(rx, int(size));
+  if (got < size)
+    return fail(link_.gDelay.Canceled() ? ceEscActivation : got > 0 ? ceTimeoutOnData : ceTimeoutOnCommandEcho);
+  file.Write(rx);
+  stats.gBytesReceived = size;
+  status.SetProgress(int(std::min<int64_t>(stats.gBytesReceived, INT32_MAX)));
+
+  bool cancelled = false;
+  while (stats.gBytesReceived < byteCount) {
+    size = std::min<int64_t>(limits.dumpChunk, byteCount - stats.gBytesReceived);
+    rx.clear();
+    got = link_.Form2.ComportReadStr(rx, int(size));
+    if (got < size) return fail(link_.gDelay.Canceled() ? ceEscActivation : ceTimeoutOnData);
+    file.Write(rx);
+    stats.gBytesReceived += size;
+    status.SetRByte(std::to_string(stats.gBytesReceived));
+    status.SetProgress(int(std::min<int64_t>(stats.gBytesReceived, INT32_MAX)));
+    if (link_.gDelay.Canceled()) {
+      cancelled = true;
+      break;
+    }
+  }
+  link_.gComBusy = false;
+  const bool closed = file.Close();
+  // A dump the user stopped is not the recorder's whole memory: the bytes so
+  // far stay in the file, but the transfer is not reported as done.
+  if (cancelled) {
+    link_.gComError = ceEscActivation;
+    return false;
+  }
+  if (!closed) {
+    link_.gComError = ceFileCreation;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace velmora

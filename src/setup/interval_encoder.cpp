@@ -1,0 +1,278 @@
+// The interval slots of every recorder outside the two-interval family:
+// seven slots of 7 bytes at registers 66..114 in one of three layouts, the
+// 14-step sequence at 115..128 and the per-model registers around them.
+#include "core/current_logger.h"
+#include "core/model_set.h"
+#include "core/per_model_tables.h"
+#include "setup/image_writes.h"
+#include "setup/settings_encoder.h"
+
+namespace velmora {
+
+namespace {
+
+enum class SlotLayout { New, Mso, Old };
+
+SlotLayout LayoutOf(const TCurrentLogger& logger) {
+  const uint8_t fw = logger.RecVersion();
+  if (fw >= gLayoutMinVersion.at(logger.TypeNr())) return SlotLayout::New;
+  if (fw >= gMsoMinVersion.at(logger.TypeNr())) return SlotLayout::Mso;
+  return SlotLayout::Old;
+}
+
+std::size_t SlotRegister(int k) { return std::size_t(59 + 7 * k); }
+
+// Seconds, minutes or hours: bits 0x01, 0x02, 0x04; MSO firmware counts
+// hours as minutes.
+uint8_t BaseItc(uint16_t h, uint16_t m, uint16_t s, bool mso) {
+  if (s > 0) return 0x01;
+  uint8_t itc = 0;
+  if (m > 0) itc |= 0x02;
+  if (h > 0) itc |= mso ? 0x02 : 0x04;
+  return itc;
+}
+
+// Type 35: 6 for the depth-and-tilt bursts of the newer firmware, 4 for the
+// tilt-only bursts of the older, else 7.
+uint8_t Type35SensorCode(uint8_t burst, bool newFw) {
+  if (newFw && burst > 3) return 6;
+  if (!newFw && burst > 2) return 4;
+  return 7;
+}
+
+uint8_t SensorCode(TLoggerType type, uint16_t c, bool single, uint8_t burst, bool type35NewFw) {
+  switch (type) {
+    case QbxWiskHRTNr:
+    case QbxWiskRfHrtNr:
+    case QbxVessaHRTnr:
+    case QbxUlvoHrtNr:
+    case QbxUlvoAtHrtNr: return 33;
+    case KrestTxNr: return single ? 33 : 0;
+    case QBXUlvoHrtActivityNr: return (c == 1 || c == 2) ? 52 : 0;
+    case QBXUlvoActivityNr:
+    case QbxVessaActNr:
+    case QbxWiskActNr:
+    case QbxUlvoActG2Nr: return c == 1 ? 65 : c == 2 ? 20 : 0;
+    case QbxDremiNr: return c == 1 ? 129 : c == 2 ? 24 : 0;
+    case QbxVessaHrtActNr:
+    case QbxUlvoHrtActG2Nr: return c == 0 ? 7 : c == 1 ? 3 : c == 2 ? 5 : 0;
+    case TarvikTiltNr: return Type35SensorCode(burst, type35NewFw);
+    case TarvikCompassNr: return 15;
+    case TarvikTDNr: return 3;
+    case TarvikCTDnr: return 7;
+    case TarvikZellUsbNr: return 1;
+    default: return 0;
+  }
+}
+
+struct SlotValues {
+  uint8_t itc;
+  uint16_t h, m, s, n, g;
+  uint8_t sensorCode;
+  bool gAllowed;  // MSO and old layouts write G only where it counts
+};
+
+void PutSlot(RegisterImage& image, int k, SlotLayout layout, const SlotValues& v) {
+  const std::size_t r = SlotRegister(k);
+  const uint16_t g = v.gAllowed ? v.g : 0;
+  PutByte(image, r, v.itc);
+  switch (layout) {
+    case SlotLayout::New:
+      PutWord(image, r + 1, (v.h > 0 || v.m > 0) ? int64_t(v.h) * 60 + v.m : int64_t(v.s));
+      PutByte(image, r + 3, v.sensorCode);
+      PutByte(image, r + 4, v.g);
+      break;
+    case SlotLayout::Mso:
+      PutWord(image, r + 1, int64_t(v.h) * 60 + v.m);
+      PutByte(image, r + 3, g);
+      PutByte(image, r + 4, v.s);
+      break;
+    case SlotLayout::Old:
+      PutByte(image, r + 1, v.h);
+      PutByte(image, r + 2, g);
+      PutByte(image, r + 3, v.m);
+      PutByte(image, r + 4, v.s);
+      break;
+  }
+  PutWord(image, r + 5, v.n);
+}
+
+constexpr auto kActivityTypes = ModelsIn("32, 34, 36, 38, 40, 41, 43");
+constexpr auto kTiltCompassTypes = ModelsIn("10, 14-17");
+constexpr auto kRfTypes = ModelsIn("20, 22, 23");
+constexpr auto kLogicTypes = ModelsIn("7, 8, 11");
+
+uint8_t GpsItc(bool prim, uint16_t doSi, uint16_t ag) {
+  uint8_t itc = 0;
+  if (prim) itc |= 0x08;
+  if (doSi > 0) itc |= 0x10;
+  if (doSi == 1) itc |= 0x80;
+  if (ag == 1) itc |= 0x40;
+  if (ag == 2) itc |= 0x20;
+  return itc;
+}
+
+uint8_t BlinkItc(const RecorderFeatures& f, bool on) {
+  return (on && (f.blink || f.blinkOnTx || f.blinkOnHrt)) ? 0x80 : 0;
+}
+
+void EncodePrologue(RegisterImage& image, TMeasurementDefinition& def, TLoggerType type,
+                    const EncoderContext& context) {
+  if (type == KrestTxNr) def.NmsSiG = 0;
+  if (kActivityTypes[type]) {
+    PutByte(image, 40, 0);
+    PutByte(image, 41, 4);
+  }
+  if (type == QBXWiskNr && context.type3Fw30Mode1) PutByte(image, 40, def.NmsMeasShift);
+  ZeroRegisters(image, 51, 54);
+  if (type != TarvikCTDnr) PutByte(image, 60, context.encodeFlag ? 1 : 0);
+  if (type == QBXGPSNr) {
+    PutByte(image, 59, def.NmsGpsGood);
+    PutByte(image, 60, def.NmsMiSetting10);
+  }
+  if (type == TarvikCompassNr) PutByte(image, 38, def.NmsOrientation ? 70 : 76);
+}
+
+void EncodeSingleInterval(RegisterImage& image, TMeasurementDefinition& def, const TCurrentLogger& logger,
+                          const EncoderContext& context, SlotLayout layout) {
+  const TLoggerType type = logger.TypeNr();
+  const RecorderFeatures& f = context.features;
+  uint8_t itc = BaseItc(def.NmsSiH, def.NmsSiM, def.NmsSiS, logger.IsMsoType());
+  if (type == QBXGPSNr) {
+    itc |= GpsItc(def.NmsGpsPrim, def.NmsGpsDoSI, def.NmsGpsAG);
+    EncodeGpsSingleSchedule(image, def);
+  }
+  if (f.primarySecondary && def.NmsSiPrimary > 0) {
+    itc |= 0x08;
+    const bool type3or37Plain = (type == QBXWiskNr || type == QbxDremiNr) && !logger.SubTypeActive();
+    if (def.NmsSiPrimary == 2 && (type3or37Plain || layout != SlotLayout::New)) itc |= 0x10;
+  }
+  if (logger.IsHeartType()) {
+    if (def.NmsSaveEcg) itc |= 0x10;
+    if ((type == QbxWiskRfHrtNr && def.NmsHeartRf) || (logger.IsATType() && def.NmsAcousticOn)) itc |= 0x20;
+    if (def.NmsExtraMeasurements) itc |= 0x40;
+  }
+  if (type == QbxMagneticNr && !context.oldFwType16 && def.NmsUnfilteredAcc) itc |= 0x20;
+  if (!f.burstAct) itc |= uint8_t(logger.GetBurstITC(def.gBurstIndex));
+  if (type == TarvikTiltNr && !context.type35NewFw && def.gBurstIndex > 2) itc |= 0x04;
+  if (f.continuous && def.gContinuousSingle != 0) itc |= 0x05;
+  if (f.noAccelerationFilter && def.NmsUnfilteredAcc) itc |= 0x20;
+  itc |= BlinkItc(f, def.gBlinkOn);
+  if (f.bigHrBuffer && def.gLongEcg) itc |= 0x40;
+
+  const bool gAllowed = type == QBXGPSNr || type == QBXWiskRFNr || type == QbxTiskRFnr || f.primarySecondary;
+  const SlotValues v{itc,    def.NmsSiH, def.NmsSiM, def.NmsSiS, def.NmsSiN, def.NmsSiG,
+                     SensorCode(type, def.NmsSiPrimary, true, def.gBurstIndex, context.type35NewFw), gAllowed};
+  for (int k = 1; k <= 7; ++k) PutSlot(image, k, layout, v);
+  for (std::size_t reg = 115; reg <= 128; ++reg) PutByte(image, reg, 1);
+  if (f.burstAct)
+    for (std::size_t reg = 172; reg <= 178; ++reg)
+      PutByte(image, reg, (def.NmsSaveActBuffer ? 0x80 : 0) | def.gBurstIndex);
+}
+
+void EncodeMultipleIntervals(RegisterImage& image, const TMeasurementDefinition& def, const TCurrentLogger& logger,
+                             const EncoderContext& context, SlotLayout layout) {
+  const TLoggerType type = logger.TypeNr();
+  const RecorderFeatures& f = context.features;
+  for (int k = 1; k <= 7; ++k) {
+    const TMeasIT& t = def.NmsMeasITs[std::size_t(k - 1)];
+    const TCustomSettings& o = t.Settings;
+    const uint16_t prim = def.NmsMeasPrim[std::size_t(k - 1)];
+    uint8_t itc = BaseItc(t.H, t.M, t.S, logger.IsMsoType());
+    itc |= uint8_t(logger.GetBurstITC(o.BurstIndex));
+    if (type == TarvikTiltNr && !context.type35NewFw && o.BurstIndex > 2) itc |= 0x04;
+    if (f.continuous && o.ContinuousMeasurement) itc |= 0x05;
+    itc |= BlinkItc(f, o.Blink);
+    if (f.bigHrBuffer && o.BigHrBufferOn) itc |= 0x40;
+    if (layout == SlotLayout::New) {
+      if (f.primarySecondary && prim > 0) itc |= 0x08;
+      if (logger.IsHeartType()) {
+        if (o.SaveBuff) itc |= 0x10;
+        if (def.NmsExtraMeasurements) itc |= 0x40;
+      }
+      if (type == QbxWiskRfHrtNr && (def.NmsHeartRf || o.RF)) itc |= 0x20;
+      if (logger.IsATType() && def.NmsAcousticOn) itc |= 0x20;
+      if (type == QbxDremiNr && prim == 2) itc |= 0x10;
+    } else {
+      const std::size_t i = std::size_t(k - 1);
+      if (type == QBXGPSNr) itc |= GpsItc(def.gMgpsPrim[i], def.gMgpsSiDef[i], def.gMgpsAG[i]);
+      if (f.primarySecondary) {
+        if (prim > 0) itc |= 0x08;
+        if (prim == 2) itc |= 0x10;
+      }
+      const bool accType = (type == QbxMagneticNr && !context.oldFwType16) ||
+                           (type == QbxTiltNr && logger.RecVersion() >= 5);
+      if (accType && o.AccON) itc |= 0x20;
+    }
+    const bool gAllowed = type == QBXGPSNr || (f.primarySecondary && prim > 0);
+    PutSlot(image, k, layout,
+            {itc, t.H, t.M, t.S, t.N, t.G, SensorCode(type, prim, false, o.BurstIndex, context.type35NewFw),
+             gAllowed});
+    if (f.burstAct) PutByte(image, std::size_t(171 + k), (o.SaveActBuffer ? 0x80 : 0) | o.BurstIndex);
+  }
+  if (type == QBXGPSNr) EncodeGpsMultiSchedule(image, def);
+  for (std::size_t step = 1; step <= 14; ++step) PutByte(image, 114 + step, def.NmsIntSeq[step]);
+}
+
+void EncodeLogicLevel(RegisterImage& image, const TMeasurementDefinition& def, const EncoderContext& context) {
+  switch (def.gLogicSource) {
+    case lsFactory:
+      if (!context.setFactoryLevelToWorking) throw std::logic_error("No factory logic level for this recorder");
+      context.setFactoryLevelToWorking(image);
+      break;
+    case lsLast:
+      if (!context.ridImage) throw std::logic_error("No recorder image for the last logic level");
+      PutByte(image, 59, context.ridImage->at(59));
+      PutByte(image, 60, context.ridImage->at(60));
+      break;
+    case lsUser: {
+      if (!context.metersToBin) throw std::logic_error("No logic level conversion for this recorder");
+      const uint16_t bin = context.metersToBin(def.gLogicMValue);
+      PutByte(image, 59, bin >> 8);  // the logic level is stored high byte first
+      PutByte(image, 60, bin & 0xFF);
+      break;
+    }
+    case lsDisabled:
+      PutByte(image, 59, 0);
+      PutByte(image, 60, 0);
+      break;
+  }
+  PutByte(image, 32, 0);
+}
+
+void EncodeTail(RegisterImage& image, const TMeasurementDefinition& def, const TCurrentLogger& logger,
+                const EncoderContext& context) {
+  const TLoggerType type = logger.TypeNr();
+  if (kLogicTypes[type]) EncodeLogicLevel(image, def, context);
+  if (kTiltCompassTypes[type]) {
+    PutByte(image, 59, 250);
+    PutByte(image, 60, 1);
+  } else if (type == QbxBirdNr) {
+    PutByte(image, 59, 0);
+    PutByte(image, 60, 80);
+  } else if (kRfTypes[type]) {
+    PutByte(image, 59, 20);
+    PutByte(image, 60, 0);
+  }
+  if (type == QbxUlvoAtHrtNr) {
+    PutByte(image, 196, def.NmsAtOffset);
+    PutByte(image, 197, def.NmsReTransmitInterval);
+  }
+  EncodeHeartFilter(image, def, logger, context);
+}
+
+}  // namespace
+
+void EncodeIntervalSetup(RegisterImage& image, TMeasurementDefinition& def, const TCurrentLogger& logger,
+                         const EncoderContext& context) {
+  const TLoggerType type = logger.TypeNr();
+  EncodePrologue(image, def, type, context);
+  const SlotLayout layout = LayoutOf(logger);
+  if (def.NmsMultiInterval)
+    EncodeMultipleIntervals(image, def, logger, context, layout);
+  else
+    EncodeSingleInterval(image, def, logger, context, layout);
+  EncodeTail(image, def, logger, context);
+}
+
+}  // namespace velmora

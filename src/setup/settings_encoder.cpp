@@ -1,0 +1,85 @@
+#include "setup/settings_encoder.h"
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "setup/image_writes.h"
+
+namespace velmora {
+
+EncoderContext ProgramEncoderContext() {
+  EncoderContext context;
+  context.productionMode = gProductionMode;
+  context.type3Fw30Mode1 = gType3Fw30Mode1;
+  context.oldFwType5 = gOldFwType5;
+  context.oldFwType16 = gOldFwType16;
+  context.oldFwType19 = gOldFwType19;
+  context.ridImage = &gRidImage;
+  return context;
+}
+
+void InitMemoryAddressRegisters(RegisterImage& image, const TCurrentLogger& logger, const EncoderContext& context) {
+  const TLoggerType type = logger.TypeNr();
+  const uint8_t fw = logger.RecVersion();
+  const TRec& rec = gTypeTable.at(type);
+  PutByte(image, 48, 0);
+  if (type == QBXCTDNr && context.oldFwType5)
+    PutByte(image, 49, 1);
+  else if (type == QbxMagneticNr && context.oldFwType16)
+    PutByte(image, 49, 2);
+  else
+    PutByte(image, 49, rec.SVP);
+  if (type == TarvikGTnr && fw == 1)
+    PutByte(image, 50, 142);
+  else if ((type == QbxVessaHRTnr && fw > 5) || type == QbxUlvoHrtNr || type == QbxUlvoAtHrtNr ||
+           (type == QbxWiskHRTNr && fw > 29))
+    PutByte(image, 50, 0);
+  else
+    PutByte(image, 50, rec.SVA);
+  if (context.type3Fw30Mode1) {
+    PutByte(image, 48, 0);
+    PutByte(image, 49, 0);
+    PutByte(image, 50, 1);
+  }
+  switch (type) {
+    case TarvikCTDnr:
+    case TarvikTDNr:
+    case PTHessalNr:
+    case TarvikTiltNr:
+    case TarvikCompassNr:
+    case TarvikZellUsbNr: PutByte(image, 51, 0); break;
+    default: break;
+  }
+}
+
+void EncodeMeasurementSetup(RegisterImage& image, TMeasurementDefinition& def, const TCurrentLogger& logger,
+                            const EncoderContext& context) {
+  const TLoggerType type = logger.TypeNr();
+  const TRec& rec = gTypeTable.at(type);
+  PutWord(image, 43, context.newSequenceNumber);
+  for (std::size_t reg : {45, 46, 47}) PutByte(image, reg, 0);
+  InitMemoryAddressRegisters(image, logger, context);
+  PutByte(image, rec.FlagA, 0);
+  PutByte(image, rec.RSACA, rec.RSACN);
+  for (std::size_t reg : {57, 58, 39}) PutByte(image, reg, 0);
+  if ((def.gLogicType == ltDlCl || def.gLogicType == ltCl) && context.features.conductivityLogicLimit)
+    image.at(rec.FlagA) |= 0x80;
+  PutByte(image, 56, gClockTrimValues.at(type));
+  if (gAltEncoderTypes.at(type))
+    EncodeTwoIntervalSetup(image, def);
+  else
+    EncodeIntervalSetup(image, def, logger, context);
+  if (type == PTHessalNr) EncodeSatelliteTagSetup(image, def, context);
+  if (type == KrestTxNr) EncodeTelemetryTxSetup(image, def, context);
+}
+
+bool CountSequenceSteps(const TIntSeq& sequence, uint8_t& count) {
+  int nulls = 0;
+  for (uint8_t step : sequence.steps)
+    if (step == 0) ++nulls;
+  count = uint8_t(14 - nulls);
+  return nulls > 0;
+}
+
+}  // namespace velmora

@@ -1,0 +1,64 @@
+#pragma once
+// The template list: the INI file that names the saved measurement
+// templates ("Count"/"Index", "Count"/"Number" and per entry n the keys
+// n + " Name", " Desc", " IT", " PRT" of "Templates"), and the selection
+// logic of the template dialogs.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+struct TemplateListEntry {
+  std::string Name;  // definition file name without folder and extension
+  std::string Desc;
+  std::string IT;    // "Single Interval" or "Multible Intervals"
+  std::string PRT;   // model name of the recorder type
+  friend bool operator==(const TemplateListEntry&, const TemplateListEntry&) = default;
+};
+
+// The list as the program holds it.
+struct TTemplateListState {
+  uint16_t NmsTemplateCount = 0;  // entries of the list file
+  uint16_t NmsTemplateIndex = 0;  // the entry last chosen
+  bool countLoaded = false;       // the count has been taken from the list file
+};
+
+// The list file's entries 0..Number-1 (later entries are never read); sets
+// count and index of `state`. A missing file is an empty list and is not
+// created; an "Index" or "Number" outside 0..65535 raises IniRangeError.
+std::vector<TemplateListEntry> ReadTemplateList(const std::filesystem::path& listFile, TTemplateListState& state);
+
+// Before a template is appended: takes the count from the list file when the
+// list has not been read in this run, so the new entry goes after the
+// existing ones instead of over entry 0.
+void PrepareTemplateAppend(const std::filesystem::path& listFile, TTemplateListState& state);
+
+// The description a new template gets: the text typed, or the index the
+// entry will get followed by " - No description".
+std::string NewTemplateDescription(const std::string& typed, uint16_t templateCount);
+
+// The selection dialog's four parallel lists with one selected index.
+class TemplateSelection {
+ public:
+  explicit TemplateSelection(std::vector<TemplateListEntry> entries, uint16_t selected = 0);
+
+  const std::vector<TemplateListEntry>& Entries() const { return entries_; }
+  int Selected() const { return selected_; }
+  void Select(int index);
+
+  // Removes the selected entry and selects the one before it (or the first);
+  // does nothing while fewer than two templates are listed.
+  void DeleteSelected();
+
+  // Replaces the description of the selected entry; an empty text stores
+  // the entry's index alone.
+  void EditSelectedDescription(const std::string& typed);
+
+ private:
+  std::vector<TemplateListEntry> entries_;
+  int selected_ = -1;
+};
+
+}  // namespace velmora

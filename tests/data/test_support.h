@@ -1,0 +1,54 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "data/data_environment.h"
+#include "model_identities.h"
+
+namespace velmora::test {
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+inline bool FileExistsAt(const std::string& path) { return std::filesystem::exists(path); }
+
+inline std::string Golden(const std::string& name) { return std::string(VELMORA_TEST_DATA) + "/datafile/" + name; }
+
+// A fresh environment with a fixed clock (2024-03-05 14:30:00), the models, and a temporary folder.
+class DataFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.models = ModelIdentities();
+    env.applicationName = "Velmora";
+    env.versionText = "9.32";
+    env.now = [] { return EncodeDate(2024, 3, 5) + EncodeTime(14, 30, 0, 0); };
+    env.currentYearForTwoDigitYears = 2025;
+    env.currentSequence = 3;
+    env.currentSerial = 1234;
+    dir = std::filesystem::temp_directory_path() /
+          ("velmora_data_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+  DataEnvironment env;
+  std::filesystem::path dir;
+};
+
+}  // namespace velmora::test

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include "core/checksum.h"
+#include "core/date_time.h"
+#include "core/model_table.h"
+#include "setup/settings_encoder.h"
+#include "setup_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+class SettingsImageTest : public SetupTest {
+ protected:
+  void SetUp() override {
+    SetupTest::SetUp();
+    context.newSequenceNumber = 258;
+    context.encodeFlag = false;
+  }
+
+  // Encodes into an image filled with 238 (so untouched registers show),
+  // stores the settings checksum and compares with the hand-worked dump.
+  void ExpectGolden(const std::string& name) {
+    TCurrentLogger& logger = *gCurrentLogger;
+    const std::size_t count = logger.GetMaxIndSize();
+    RegisterImage image(count);
+    image.fill(238);
+    EncodeMeasurementSetup(image, def, logger, context);
+    StoreImageCrc(image, SettingsImageCrc(image, logger.TypeNr()), gTypeTable[logger.TypeNr()].CRCA);
+    const RegisterImage expected = ReadImageText(TestData(name), count);
+    EXPECT_TRUE(image == expected) << name << "\n" << ImageDifferences(image, expected);
+  }
+
+  void SetIntervalType(int k, uint16_t h, uint16_t m, uint16_t s, uint16_t n, uint16_t g = 0) {
+    TMeasIT& it = def.NmsMeasITs[std::size_t(k - 1)];
+    it.H = h, it.M = m, it.S = s, it.N = n, it.G = g;
+  }
+
+  void AlternateSequence() {
+    for (std::size_t step = 1; step <= 14; ++step) def.NmsIntSeq[step] = uint8_t(step % 2 ? 1 : 2);
+  }
+
+  EncoderContext context;
+};
+
+TEST_F(SettingsImageTest, TwoIntervalFamily) {
+  MakeLogger(TarvikZellNr);
+  def.NmsMultiInterval = true;
+  def.NmsMiH1 = 1, def.NmsMiM1 = 30, def.NmsMiS1 = 0, def.NmsMiN1 = 100;
+  def.NmsMiH2 = 0, def.NmsMiM2 = 0, def.NmsMiS2 = 20, def.NmsMiN2 = 500;
+  ExpectGolden("image_model0_two_intervals.txt");
+}
+
+TEST_F(SettingsImageTest, TwoIntervalFamilySingleIntervalUsesDefaultCount) {
+  MakeLogger(TarvikGTnr, 3);
+  def.NmsSiH = 0, def.NmsSiM = 5, def.NmsSiS = 0, def.NmsSiN = 10;
+  RegisterImage image(gCurrentLogger->GetMaxIndSize());
+  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  for (std::size_t first : {66, 73}) {
+    EXPECT_EQ(image[first], 2);
+    EXPECT_EQ(image[first + 3], 5);
+    EXPECT_EQ(image.wordAt(first + 5), 65520);
+  }
+}
+
+TEST_F(SettingsImageTest, NewSlotLayout) {
+  MakeLogger(TarvikTDNr, 13);
+  def.NmsSiH = 1, def.NmsSiM = 5, def.NmsSiS = 30;
+  def.gBurstIndex = 2;
+  ExpectGolden("image_model27_new_layout.txt");
+}
+
+TEST_F(SettingsImageTest, MsoSlotLayout) {
+  MakeLogger(QBXWiskRFNr, 1);
+  context.encodeFlag = true;
+  context.features.blinkOnTx = true;
+  def.NmsSiH = 2, def.NmsSiM = 15, def.NmsSiS = 0, def.NmsSiN = 1000, def.NmsSiG = 3;
+  def.gBlinkOn = true;
+  ExpectGolden("image_model20_mso_layout.txt");
+}
+
+TEST_F(SettingsImageTest, OldSlotLayout) {
+  MakeLogger(QbxTiltNr, 6);
+  context.features.primarySecondary = true;
+  def.NmsMultiInterval = true;
+  SetIntervalType(1, 0, 10, 0, 30, 4);
+  def.NmsMeasITs[0].Settings.BurstIndex = 1;
+  def.NmsMeasITs[0].Settings.AccON = true;
+  def.NmsMeasPrim[0] = 2;
+  SetIntervalType(2, 2, 0, 0, 12);
+  AlternateSequence();
+  ExpectGolden("image_model14_old_layout.txt");
+}
+
+TEST_F(SettingsImageTest, BurstModel) {
+  MakeLogger(TarvikTiltNr, 1);
+  context.type35NewFw = false;
+  def.NmsMultiInterval = true;
+  SetIntervalType(1, 0, 0, 10, 600);
+  def.NmsMeasITs[0].Settings.BurstIndex = 3;
+  SetIntervalType(2, 0, 5, 0, 12);
+  def.NmsMeasITs[1].Settings.BurstIndex = 1;
+  AlternateSequence();
+  ExpectGolden("image_model35_bursts.txt");
+}
+
+TEST_F(SettingsImageTest, Type35BurstSensorCodes) {
+  struct Case {
+    bool newFw;
+    uint8_t burst;
+    uint8_t sensorCode;
+    bool bit04;
+  };
+  const Case cases[] = {{false, 3, 4, true}, {false, 2, 7, false}, {true, 3, 7, false}, {true, 4, 6, false}};
+  MakeLogger(TarvikTiltNr, 1);
+  for (const Case& c : cases)
+    for (bool multi : {false, true}) {
+      context.type35NewFw = c.newFw;
+      def.NmsMultiInterval = multi;
+      def.gBurstIndex = c.burst;
+      def.NmsMeasITs[0].Settings.BurstIndex = c.burst;
+      RegisterImage image(gCurrentLogger->GetMaxIndSize());
+      EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+      EXPECT_EQ(image[69], c.sensorCode) << int(c.burst) << " new " << c.newFw << " multi " << multi;
+      EXPECT_EQ((image[66] & 0x04) != 0, c.bit04) << int(c.burst) << " new " << c.newFw << " multi " << multi;
+    }
+}
+
+TEST_F(SettingsImageTest, HeartModelWithFilterCoefficients) {
+  MakeLogger(QbxVessaHRTnr, 31);
+  context.features.primarySecondary = true;
+  context.features.bigHrBuffer = true;
+  def.NmsSiH = 0, def.NmsSiM = 0, def.NmsSiS = 30;
+  def.gNmsCalcType = 3;
+  def.gLongEcg = true;
+  def.NmsSaveEcg = true;
+  ExpectGolden("image_model25_heart_filter.txt");
+}
+
+TEST_F(SettingsImageTest, ImportedFilterKeepsTableCoefficientTen) {
+  MakeLogger(QbxVessaHRTnr, 31);
+  context.features.bigHrBuffer = true;
+  def.gNmsCalcType = 12;
+  def.gLongEcg = true;
+  RegisterImage image(gCurrentLogger->GetMaxIndSize());
+  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EXPECT_EQ(image[201], 785 & 0xFF);
+  EXPECT_EQ(image[202], 785 >> 8);
+  EXPECT_EQ(image[210], 8);  // the table's byte, not the buffer length 32
+
+  context.heartFilterChosen = true;
+  for (std::size_t j = 1; j <= 31; ++j) context.correctionFilter[j] = uint8_t(100 + j);
+  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EXPECT_EQ(image[201], 101);
+  EXPECT_EQ(image[210], 32);  // a correction filter always takes the buffer length
+  EXPECT_EQ(image[229], 129);
+}
+
+TEST_F(SettingsImageTest, ContinuousSettingWord) {
+  MakeLogger(QBXUlvoHrtActivityNr, 10);
+  context.features.continuous = true;
+  context.continuousPeriod = 60;
+  context.continuousSettingOf = [](uint16_t hz) { return uint16_t(hz * 2); };
+  def.gNmsCalcType = 4;
+  RegisterImage image(gCurrentLogger->GetMaxIndSize());
+  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EXPECT_EQ(image.wordAt(129), 60);
+  EXPECT_EQ(image.wordAt(170), 300);  // type 32 keeps it at 170
+
+  def.gNmsCalcType = 12;
+  context.importedFilter[30] = 0x34, context.importedFilter[31] = 0x12;
+  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EXPECT_EQ(image.wordAt(170), 0x1234);
+}
+
+TEST_F(SettingsImageTest, GpsSchedule) {
+  MakeLogger(QBXGPSNr, 17);
+  def.NmsSiH = 0, def.NmsSiM = 30, def.NmsSiS = 0, def.NmsSiG = 5;
+  def.NmsGpsPrim = true;
+  def.NmsGpsDoSI = 1;
+  def.NmsGpsAG = 2;
+  def.NmsGpsGood = 1;
+  def.gGpsSi = {0, 5, 0, 12};
+  def.gGpsCor = {1, 2, 3, 4};
+  ExpectGolden("image_model6_gps_schedule.txt");
+}
+
+TEST_F(SettingsImageTest, GpsMultiScheduleCorrections) {
+  MakeLogger(QBXGPSNr, 17);
+  def.NmsMultiInterval = true;
+  for (std::size_t i = 0; i < 7; ++i) def.gMgpsCor[i] = {uint16_t(i), uint16_t(i + 10), uint16_t(i + 20), 0};
+  def.gMgpsPrim[2] = true;
+  def.gMgpsAG[2] = 1;
+  def.NmsMeasITs[2].G = 9;
+  RegisterImage image(gCurrentLogger->GetMaxIndSize());
+  image.fill(238);
+  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  for (std::size_t i = 1; i <= 7; ++i) {
+    EXPECT_EQ(image[129 + 4 * i], i - 1);
+    EXPECT_EQ(image[130 + 4 * i], i + 9);
+  }
+  EXPECT_EQ(image[80], 0x02 | 0x08 | 0x40);
+  EXPECT_EQ(image[82], 9);   // G of type 6 in the old layout
+  EXPECT_EQ(image[161], 0);  // the rest of the schedule is cleared
+}
+
+TEST_F(SettingsImageTest, SatelliteTag) {
+  MakeLogger(PTHessalNr, 1);
+  def.NmsSiH = 0, def.NmsSiM = 0, def.NmsSiS = 20;
+  TSatTagSettings& s = def.NmsSatTagSettings;
+  s.RunMode = 0;
+  s.ReleaseTime = EncodeDateTime({2025, 3, 14}, {9, 30, 0, 0});
+  s.TransmitMode = 1;
+  s.TimeSlot = 2;
+  s.BulkCount = 6;
+  s.Latitude = 60.5f;
+  s.Longitude = -20.25f;
+  s.GoodPass = 15;
+  s.SaltWaterSwitch = true;
+  ExpectGolden("image_model28_satellite_tag.txt");
+}
+
+TEST_F(SettingsImageTest, TelemetryTransmitter) {
+  MakeLogger(KrestTxNr, 5);
+  context.groupMemberCount = 3;
+  def.NmsSiH = 0, def.NmsSiM = 1, def.NmsSiS = 0, def.NmsSiG = 7;
+  def.NmsKrestTxPulse = {700, 1700, 50};
+  def.NmsKrestTestTP = true;
+  def.gTransmissionDateTime = EncodeDateTime({2025, 4, 1}, {12, 0, 0, 0});
+  ExpectGolden("image_model29_telemetry_tx.txt");
+  EXPECT_EQ(def.NmsSiG, 0);
+}
+
+TEST_F(SettingsImageTest, TransmitterOutsideAGroupCountsOne) {
+  MakeLogger(KrestTxNr, 5);
+  RegisterImage image(gCurrentLogger->GetMaxIndSize());
+  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EXPECT_EQ(image[60], 1);
+  context.groupMemberCount = 400;
+  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EXPECT_EQ(image[60], 255);
+}
+
+TEST_F(SettingsImageTest, ConductivityLimitOnlyWhereSupported) {
+  MakeLogger(QBXLogicCTDNr, 6);
+  def.gLogicType = ltCl;
+  RegisterImage image(gCurrentLogger->GetMaxIndSize());
+  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EXPECT_EQ(image[55], 0);
+  context.features.conductivityLogicLimit = true;
+  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EXPECT_EQ(image[55], 0x80);
+  def.gLogicType = ltDl;
+  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EXPECT_EQ(image[55], 0);
+}
+
+TEST_F(SettingsImageTest, LogicLevelSources) {
+  MakeLogger(QBXLogicNr, 4);
+  RegisterImage rid(gCurrentLogger->GetMaxIndSize());
+  rid[59] = 7, rid[60] = 9;
+  context.ridImage = &rid;
+  context.metersToBin = [](int32_t m) { return uint16_t(m * 100); };
+  RegisterImage image(gCurrentLogger->GetMaxIndSize());
+  image[32] = 5;
+  def.gLogicSource = lsLast;
+  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EXPECT_EQ(image[59], 7);
+  EXPECT_EQ(image[60], 9);
+  EXPECT_EQ(image[32], 0);
+  def.gLogicSource = lsUser;
+  def.gLogicMValue = 30;  // 3000 bins, high byte first
+  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EXPECT_EQ(image[59], 3000 >> 8);
+  EXPECT_EQ(image[60], 3000 & 0xFF);
+}
+
+TEST_F(SettingsImageTest, EncodingTwiceGivesTheSameBytes) {
+  MakeLogger(QbxVessaHRTnr, 31);
+  RegisterImage first(gCurrentLogger->GetMaxIndSize());
+  first.fill(17);
+  RegisterImage second = first;
+  EncodeMeasurementSetup(first, def, *gCurrentLogger, context);
+  EncodeMeasurementSetup(second, def, *gCurrentLogger, context);
+  EncodeMeasurementSetup(second, def, *gCurrentLogger, context);
+  EXPECT_TRUE(first == second);
+}
+
+TEST_F(SettingsImageTest, ValueOutsideItsRegisterIsAnError) {
+  MakeLogger(QBXVessaNr, 5);
+  def.NmsSiH = 300;  // the old layout keeps hours in one byte
+  RegisterImage image(gCurrentLogger->GetMaxIndSize());
+  EXPECT_THROW(EncodeMeasurementSetup(image, def, *gCurrentLogger, context), std::range_error);
+}
+
+TEST_F(SettingsImageTest, ImageTooShortIsAnError) {
+  MakeLogger(QbxVessaHRTnr, 31);
+  RegisterImage image(200);
+  EXPECT_THROW(EncodeMeasurementSetup(image, def, *gCurrentLogger, context), std::out_of_range);
+}
+
+TEST_F(SettingsImageTest, NewLayoutZeroIntervalAndSecondsIgnoredWithMinutes) {
+  MakeLogger(TarvikTDNr, 13);
+  def.NmsSiH = 0, def.NmsSiM = 0, def.NmsSiS = 0;
+  RegisterImage image(gCurrentLogger->GetMaxIndSize());
+  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EXPECT_EQ(image[66], 0);
+  EXPECT_EQ(image.wordAt(67), 0);
+}
+
+TEST(CountSequenceSteps, CountsNonNullSteps) {
+  TIntSeq seq = TMeasurementDefinition::AllOnes();
+  uint8_t count = 0;
+  EXPECT_FALSE(CountSequenceSteps(seq, count));
+  EXPECT_EQ(count, 14);
+  seq[3] = 0, seq[14] = 0;
+  EXPECT_TRUE(CountSequenceSteps(seq, count));
+  EXPECT_EQ(count, 12);
+}
+
+}  // namespace
+}  // namespace velmora::test
