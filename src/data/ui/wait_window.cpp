@@ -27,7 +27,7 @@ QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top) {
 }  // namespace
 
 TMF::TMF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-  setWindowTitle(QStringLiteral("Please Wait !"));
+  setWindowTitle(QString::fromLatin1(kWaitCaption));
   setFixedSize(248, 184);
   setAutoFillBackground(true);
   QPalette p = palette();
@@ -37,16 +37,16 @@ TMF::TMF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint 
   bold.setBold(true);
   bold.setPixelSize(20);
   setFont(bold);
-  ConMes = MakeLabel(this, "Converting data (DAD->DAT) ", 5, 8);
-  InitDB = MakeLabel(this, "Downloading Help Files", 5, 39);
+  ConMes = MakeLabel(this, kConvertingText, 5, 8);
+  InitDB = MakeLabel(this, kDownloadingHelpText, 5, 39);
   Line = MakeLabel(this, "---------------------------------------", 8, 51);
   Line->setAlignment(Qt::AlignCenter);
   Line->setFixedWidth(232);
-  LoadMes = MakeLabel(this, "Loading data ", 8, 69);
+  LoadMes = MakeLabel(this, kLoadingText, 8, 69);
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setGeometry(8, 95, 236, 17);
   ProgressBar1->setTextVisible(false);
-  Fine = MakeLabel(this, "Finished", 79, 125);
+  Fine = MakeLabel(this, kFinishedText, 79, 125);
   btnOK = new QPushButton(QStringLiteral("OK"), this);
   btnOK->setGeometry(79, 152, 75, 25);
   btnOK->setDefault(true);

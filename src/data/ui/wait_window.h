@@ -4,6 +4,8 @@
 #include <atomic>
 #include <string>
 
+#include "data/wait_progress.h"
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -15,19 +17,19 @@ namespace velmora {
 // and a "Finished" state that closes itself after a second. Callable from any thread: off the
 // GUI thread a call stores its argument and queues its step, so a later count replaces an
 // earlier one not yet shown.
-class TMF : public QWidget {
+class TMF : public QWidget, public WaitProgress {
   Q_OBJECT
  public:
   explicit TMF(QWidget* parent = nullptr);
 
-  void SetNumberOfMeasurements(int count) { FNumberOfMeasurements = count; }
+  void SetNumberOfMeasurements(int count) override { FNumberOfMeasurements = count; }
   int NumberOfMeasurements() const { return FNumberOfMeasurements; }
-  void ExecuteShowConMes(const std::string& caption);
-  void ExecuteCloseMes();
-  void ExecuteShowLoadMes();
-  void ExecuteUpdLine(int line);
-  void ExecuteShowInitDBinMF();
-  void ExecuteClose();
+  void ExecuteShowConMes(const std::string& caption) override;
+  void ExecuteCloseMes() override;
+  void ExecuteShowLoadMes() override;
+  void ExecuteUpdLine(int line) override;
+  void ExecuteShowInitDBinMF() override;
+  void ExecuteClose() override;
 
   QLabel* ConMes = nullptr;
   QLabel* InitDB = nullptr;
