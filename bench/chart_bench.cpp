@@ -1,138 +1,171 @@
-// Chart window with 10,000,000 rows and 3 series, offscreen at 1600 x 900: the time to open a
-// data file of that size into the window, and the time of one full redraw after zoom or pan.
+// Chart window of a data file with 10,000,000 rows and 3 series, offscreen at 1600 x 900: the
+// time to open the file into the window, and the time of one full redraw after zoom or pan.
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/chart_bench
+// The file (about 600 MB) is written once into the temporary folder and removed at the end.
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
 
 #include <QApplication>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
-#include <vector>
+#include <unistd.h>
 
-#include "data/chart_data.h"
+#include "core/date_time.h"
+#include "data/data_set.h"
+#include "data/data_set_chart.h"
 #include "data/ui/data_chart_frame.h"
 
 namespace {
 
+using namespace velmora;
+
 constexpr int kRows = 10'000'000;
-constexpr double kStart = 46000.0;
-constexpr double kStep = 1.0 / 86400;  // one row a second: about 116 days
 
 QApplication& App() {
   static int argc = 1;
   static char name[] = "chart_bench";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  static QApplication* app = new QApplication(argc, argv);  // never torn down from the exit handlers
+  return *app;
 }
 
-// Three series in plain arrays, one null in every thousand cells.
-struct BenchData : velmora::ChartData {
-  std::vector<double> x;
-  std::vector<std::vector<double>> y{3};
-  BenchData() {
-    x.resize(kRows);
-    for (auto& column : y) column.resize(kRows);
+DataEnvironment& Env() {
+  static DataEnvironment env = [] {
+    DataEnvironment e;
+    e.models = {{"Tarvik Zell", "T", 1}, {"Tarvik GT", "P", 3}};
+    e.currentModel = 1;
+    return e;
+  }();
+  return env;
+}
+
+// Temperature, depth and conductivity, one row a second (about 116 days), a null in every
+// thousand temperatures.
+struct BenchFile {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("velmora-chart-bench-" + std::to_string(::getpid()) + ".DAT");
+  BenchFile() {
+    TData data(Env());
+    data.SetFilePath(path.string());
+    data.AddAxis("Temperature(°C)", 0x0000FF, false);
+    data.AddAxis("Depth(m)", 0xFF0000, true);
+    data.AddAxis("Conductivity(mS/cm)", 0x008000, false);
+    data.AddSeries(0, "Temp(°C)", "Temp(°C)", 0x0000FF, 3);
+    data.AddSeries(1, "Depth(m)", "Depth(m)", 0xFF0000, 2);
+    data.AddSeries(2, "Cond(mS/cm)", "Cond(mS/cm)", 0x008000, 2);
+    data.SetChart("Bench", "10 million rows");
+    data.SetArrays(kRows);
+    const TDateTime start = EncodeDateTime({2024, 1, 1}, {0, 0, 0});
+    Cell values[3];
     for (int r = 0; r < kRows; ++r) {
-      x[static_cast<size_t>(r)] = kStart + r * kStep;
-      y[0][static_cast<size_t>(r)] = 12 + 3 * std::sin(r * 1e-5) + (r % 17) * 0.01;
-      y[1][static_cast<size_t>(r)] = 40 + 30 * std::sin(r * 3e-6);
-      y[2][static_cast<size_t>(r)] = 35 + std::cos(r * 7e-6);
+      values[0] = r % 1000 == 999 ? Cell() : Cell(12 + 3 * std::sin(r * 1e-5) + (r % 17) * 0.01);
+      values[1] = 40 + 30 * std::sin(r * 3e-6);
+      values[2] = 35 + std::cos(r * 7e-6);
+      data.Add2Graph(r + 1, start + r / 86400.0, values);
     }
+    data.WriteToFile("\t", FormatSettings::Invariant());
   }
-  int RowCount() const override { return kRows; }
-  int SeriesCount() const override { return 3; }
-  std::span<const double> XValues() const override { return x; }
-  std::span<const double> YValues(int s) const override { return y[static_cast<size_t>(s)]; }
-  bool IsNull(int, int row) const override { return row % 1000 == 999; }
-  uint32_t MeasurementNumber(int row) const override { return static_cast<uint32_t>(row + 1); }
-  int AxisCount() const override { return 3; }
-  velmora::ChartAxisInfo Axis(int i) const override {
-    static const velmora::ChartAxisInfo axes[] = {{"Temperature (°C)", 0x0000FF, false}, {"Depth (m)", 0xFF0000, true},
-                                                  {"Salinity (PSU)", 0x008000, false}};
-    return axes[i];
+  ~BenchFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
   }
-  velmora::ChartSeriesInfo Series(int i) const override {
-    static const velmora::ChartSeriesInfo series[] = {{"Temp", 0x0000FF, 0, "Temp(°C)", 3}, {"Depth", 0xFF0000, 1, "Depth(m)", 2},
-                                                      {"Sal", 0x008000, 2, "Sal(PSU)", 2}};
-    return series[i];
-  }
-  std::string ChartCaption() const override { return "Bench"; }
-  std::string ChartSubTitle() const override { return "10 million rows"; }
-  std::string FilePath() const override { return "/tmp/bench.DAT"; }
-  int RecorderType() const override { return 1; }
-  int HistogramSetting() const override { return 0; }
 };
 
-struct Window {
-  std::unique_ptr<velmora::TDataChartFrame> frame;
-  Window() {
-    App();
-    frame = std::make_unique<velmora::TDataChartFrame>(std::make_unique<BenchData>(), false,
-                                                       velmora::FormatSettings::Invariant());
+BenchFile& File() {
+  static BenchFile file;
+  return file;
+}
+
+std::unique_ptr<TDataChartFrame> OpenWindow() {
+  auto data = std::make_unique<TDataChartData>(TData::CreateFromFile(File().path.string(), Env()));
+  auto frame = std::make_unique<TDataChartFrame>(std::move(data), false, FormatSettings::Invariant());
+  frame->resize(1600, 900);
+  frame->show();
+  frame->FormShow();
+  QApplication::processEvents();
+  frame->Redraw();
+  return frame;
+}
+
+TDataChartFrame& Shared() {
+  static TDataChartFrame* frame = OpenWindow().release();
+  return *frame;
+}
+
+// Reading the file, building series and table, and the first drawing.
+void BM_OpenFile(benchmark::State& state) {
+  App();
+  File();
+  for (auto _ : state) {
+    auto frame = OpenWindow();
+    state.PauseTiming();
+    frame.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The window's own share of opening: series, null marks, summaries, table and first drawing
+// over a data set already read.
+void BM_OpenWindowOverReadData(benchmark::State& state) {
+  App();
+  File();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto data = std::make_unique<TDataChartData>(TData::CreateFromFile(File().path.string(), Env()));
+    state.ResumeTiming();
+    auto frame = std::make_unique<TDataChartFrame>(std::move(data), false, FormatSettings::Invariant());
     frame->resize(1600, 900);
     frame->show();
     frame->FormShow();
     QApplication::processEvents();
     frame->Redraw();
-  }
-};
-
-Window& Shared() {
-  static Window window;
-  return window;
-}
-
-void BM_OpenInMemory(benchmark::State& state) {
-  App();
-  for (auto _ : state) {
     state.PauseTiming();
-    auto data = std::make_unique<BenchData>();
+    frame.reset();
     state.ResumeTiming();
-    auto frame = std::make_unique<velmora::TDataChartFrame>(std::move(data), false, velmora::FormatSettings::Invariant());
-    frame->resize(1600, 900);
-    frame->show();
-    frame->Redraw();
   }
 }
-BENCHMARK(BM_OpenInMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenWindowOverReadData)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RedrawFullView(benchmark::State& state) {
-  Window& w = Shared();
-  w.frame->UndoZoom();
-  for (auto _ : state) w.frame->Redraw();
+  TDataChartFrame& f = Shared();
+  f.UndoZoom();
+  for (auto _ : state) f.Redraw();
 }
 BENCHMARK(BM_RedrawFullView)->Unit(benchmark::kMillisecond);
 
+// A zoom to the middle third, then back through the undo-zoom: each a full redraw.
 void BM_RedrawAfterZoom(benchmark::State& state) {
-  Window& w = Shared();
-  w.frame->UndoZoom();
-  const QCPAxisRect* rect = w.frame->DataChart()->axisRect();
+  TDataChartFrame& f = Shared();
+  f.UndoZoom();
+  const QCPAxisRect* rect = f.DataChart()->axisRect();
   int i = 0;
   for (auto _ : state) {
-    // Alternate a zoom to the middle third with the way back, each a full redraw.
-    if (i++ % 2 == 0) w.frame->ZoomToPixels(QRect(rect->left() + rect->width() / 3, rect->top(), rect->width() / 3, rect->height()));
-    else w.frame->UndoZoom();
+    if (i++ % 2 == 0) f.ZoomToPixels(QRect(rect->left() + rect->width() / 3, rect->top(), rect->width() / 3, rect->height()));
+    else f.UndoZoom();
   }
 }
 BENCHMARK(BM_RedrawAfterZoom)->Unit(benchmark::kMillisecond);
 
+// Panning a window of 70 % of the data by 1 % steps.
 void BM_RedrawAfterPan(benchmark::State& state) {
-  Window& w = Shared();
-  w.frame->UndoZoom();
-  w.frame->WheelZoom(120);  // pan a window of 70 % of the data
-  const double step = w.frame->BottomAxis()->range().size() * 0.01;
+  TDataChartFrame& f = Shared();
+  f.UndoZoom();
+  f.WheelZoom(120);
+  const double step = f.BottomAxis()->range().size() * 0.01;
   int i = 0;
-  for (auto _ : state) w.frame->ScrollBy((i++ % 20 < 10) ? step : -step);
+  for (auto _ : state) f.ScrollBy((i++ % 20 < 10) ? step : -step);
 }
 BENCHMARK(BM_RedrawAfterPan)->Unit(benchmark::kMillisecond);
 
-void BM_RedrawWheel(benchmark::State& state) {
-  Window& w = Shared();
-  w.frame->UndoZoom();
+void BM_RedrawAfterWheel(benchmark::State& state) {
+  TDataChartFrame& f = Shared();
+  f.UndoZoom();
   int i = 0;
-  for (auto _ : state) w.frame->WheelZoom((i++ % 2) ? 120 : -120);
+  for (auto _ : state) f.WheelZoom((i++ % 2) ? 120 : -120);
 }
-BENCHMARK(BM_RedrawWheel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAfterWheel)->Unit(benchmark::kMillisecond);
 
 }  // namespace

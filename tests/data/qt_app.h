@@ -4,12 +4,13 @@
 
 namespace velmora::test {
 
+// Never destroyed: tearing Qt down from the exit handlers crashes in its input devices.
 inline QApplication& App() {
   static int argc = 1;
   static char name[] = "velmora_test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 }  // namespace velmora::test
