@@ -31,6 +31,11 @@ class ChartData {
   virtual std::span<const double> XValues() const = 0;
   virtual std::span<const double> YValues(int series) const = 0;
   virtual bool IsNull(int series, int row) const = 0;
+  // The null marks of rows first..last - 1 into `marks` (1 = null); a data set that keeps its
+  // marks in an array copies them at once.
+  virtual void CopyNullMarks(int series, int first, int last, uint8_t* marks) const {
+    for (int r = first; r < last; ++r) marks[r - first] = IsNull(series, r) ? 1 : 0;
+  }
   virtual uint32_t MeasurementNumber(int row) const = 0;
   virtual int AxisCount() const = 0;
   virtual ChartAxisInfo Axis(int index) const = 0;

@@ -325,7 +325,7 @@ void TDataChartFrame::LoadData2Series() {
     // Null marks are only added: rows loaded before keep theirs.
     const int from = std::min(loadedRows_, rows);
     marks.resize(static_cast<size_t>(rows), 0);
-    for (int r = from; r < rows; ++r) marks[static_cast<size_t>(r)] = data_->IsNull(i, r) ? 1 : 0;
+    if (rows > from) data_->CopyNullMarks(i, from, rows, marks.data() + from);
     const std::span<const double> y = rows > 0 ? data_->YValues(i) : std::span<const double>();
     series_[static_cast<size_t>(i)]->SetView({x, y, marks, rows});
   }
