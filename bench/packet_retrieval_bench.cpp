@@ -1,27 +1,44 @@
 // Retrieval speed of a 32 MiB memory from the simulated recorder over a
-// pseudo-terminal, with the protocol's pauses scaled to nothing.
+// pseudo-terminal, with the protocol's pauses scaled to nothing, next to a
+// plain ping-pong of the same bytes over a pseudo-terminal: the command, its
+// echo and acknowledge, then one 259-byte packet per acknowledge byte and the
+// end byte. The difference is what the program and the simulator add.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
-#include <unistd.h>
+#include <thread>
+#include <vector>
 
 #include "link/link_session.h"
 #include "link/packet_retrieval.h"
+#include "platform/unique_fd.h"
 #include "sim/sim_recorder.h"
 
 namespace {
 
 using namespace velmora;
 
-void BM_RetrieveFlat32MiB(benchmark::State& state) {
-  constexpr int64_t kBytes = 32 << 20;
+constexpr int64_t kBytes = 32 << 20;
+constexpr std::size_t kPacketData = 256;
+constexpr std::size_t kPacketWire = kPacketData + 3;  // number byte and CRC-16
+constexpr int64_t kPackets = kBytes / int64_t(kPacketData);
+
+std::vector<uint8_t> RandomMemory() {
   std::vector<uint8_t> memory(kBytes);
   std::mt19937 rng(1);
   for (auto& b : memory) b = uint8_t(rng());
+  return memory;
+}
 
+void BM_RetrieveFlat32MiB(benchmark::State& state) {
   sim::SimRecorder recorder;
-  recorder.SetMemory(memory, sim::SimPacketFormat::Flat(3));
+  recorder.SetMemory(RandomMemory(), sim::SimPacketFormat::Flat(3));
   LinkSession link;
   link.settings.gComPort = recorder.DevicePath();
   link.settings.gCommandTimeout = 300;
@@ -51,6 +68,75 @@ void BM_RetrieveFlat32MiB(benchmark::State& state) {
   std::filesystem::remove(file);
 }
 
+bool ReadAll(int fd, uint8_t* data, std::size_t n) {
+  while (n > 0) {
+    const ssize_t r = ::read(fd, data, n);
+    if (r <= 0) return false;
+    data += r;
+    n -= std::size_t(r);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const uint8_t* data, std::size_t n) {
+  while (n > 0) {
+    const ssize_t r = ::write(fd, data, n);
+    if (r <= 0) return false;
+    data += r;
+    n -= std::size_t(r);
+  }
+  return true;
+}
+
+// The pseudo-terminal alone: blocking reads and writes of the retrieval's
+// bytes, no protocol code on either side.
+void BM_PtyPingPong32MiB(benchmark::State& state) {
+  int master = -1, slave = -1;
+  char name[128] = {};
+  if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+    state.SkipWithError("openpty failed");
+    return;
+  }
+  UniqueFd masterFd(master), slaveFd(slave);
+  for (int fd : {master, slave}) {
+    termios tio{};
+    tcgetattr(fd, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(fd, TCSANOW, &tio);
+  }
+  const std::vector<uint8_t> memory = RandomMemory();
+  for (auto _ : state) {
+    // The recorder's side: echo the command, then a packet per acknowledge.
+    std::thread recorder([&] {
+      uint8_t b = 0;
+      if (!ReadAll(master, &b, 1) || !WriteAll(master, &b, 1)) return;
+      std::vector<uint8_t> packet(kPacketWire);
+      for (int64_t p = 0;; ++p) {
+        if (!ReadAll(master, &b, 1) || b != 0x55) return;
+        std::copy_n(memory.begin() + p * int64_t(kPacketData), kPacketData, packet.begin());
+        if (!WriteAll(master, packet.data(), packet.size())) return;
+      }
+    });
+    std::vector<uint8_t> rx(kPacketWire);
+    uint8_t b = 7;
+    bool ok = WriteAll(slave, &b, 1) && ReadAll(slave, &b, 1);
+    b = 0x55;
+    ok = ok && WriteAll(slave, &b, 1);
+    for (int64_t p = 0; ok && p < kPackets; ++p) {
+      ok = ReadAll(slave, rx.data(), rx.size());
+      b = p + 1 == kPackets ? 0xCC : 0x55;
+      ok = ok && WriteAll(slave, &b, 1);
+    }
+    recorder.join();
+    if (!ok) {
+      state.SkipWithError("ping-pong failed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * kBytes);
+}
+
+BENCHMARK(BM_PtyPingPong32MiB)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_RetrieveFlat32MiB)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 }  // namespace

@@ -81,6 +81,7 @@ void SerialPort::open(const std::string& device, std::uint32_t baud) {
   device_ = device;
   baud_ = baud;
   lastOverrun_ = lastOverflow_ = 0;
+  lineCounters_ = true;
   serial_icounter_struct counts{};
   if (::ioctl(fd_.get(), TIOCGICOUNT, &counts) == 0) {
     lastOverrun_ = counts.overrun;
@@ -173,8 +174,13 @@ std::size_t SerialPort::read(std::span<std::uint8_t> data) {
 }
 
 void SerialPort::checkLineErrors() {
+  // A pseudo-terminal counts nothing; once it said so, reads skip the request.
+  if (!lineCounters_) return;
   serial_icounter_struct counts{};
-  if (::ioctl(fd_.get(), TIOCGICOUNT, &counts) != 0) return;  // a pseudo-terminal counts nothing
+  if (::ioctl(fd_.get(), TIOCGICOUNT, &counts) != 0) {
+    if (isMissingFeature(errno)) lineCounters_ = false;
+    return;
+  }
   bool overrun = counts.overrun != lastOverrun_;
   bool overflow = counts.buf_overrun != lastOverflow_;
   lastOverrun_ = counts.overrun;

@@ -102,6 +102,7 @@ private:
   bool ioBusy_ = false;
   int lastOverrun_ = 0;
   int lastOverflow_ = 0;
+  bool lineCounters_ = true;  // the driver keeps overrun and overflow counts
 };
 
 }  // namespace velmora

@@ -70,7 +70,9 @@ class DefinitionIniTest : public SetupTest {
         EXPECT_EQ(x.Settings.Blink, y.Settings.Blink);
         EXPECT_EQ(x.Settings.AccON, y.Settings.AccON);
         EXPECT_EQ(x.Settings.BurstIndex, y.Settings.BurstIndex);
-        if (cont) EXPECT_EQ(x.Settings.ContinuousMeasurement, y.Settings.ContinuousMeasurement);
+        if (cont) {
+          EXPECT_EQ(x.Settings.ContinuousMeasurement, y.Settings.ContinuousMeasurement);
+        }
       }
       EXPECT_EQ(a.NmsIntervalPrim, b.NmsIntervalPrim);
       EXPECT_EQ(a.NmsTemplateIntSeq.steps, b.NmsTemplateIntSeq.steps);

@@ -115,7 +115,8 @@ TEST_F(StartRegistersTest, AbsoluteStartRstFirmware) {
 }
 
 struct FakeServices {
-  TDateTime clock;
+  TDateTime clock = 0;
+  explicit FakeServices(TDateTime start) : clock(start) {}
   std::vector<int> delays;
   std::vector<std::string> boxes;
   std::vector<int> failures;

@@ -278,11 +278,13 @@ void SimRecorder::handle(std::uint8_t cmd) {
     case SimForm::AckStatus:
       send({cmd});
       if (!waitAck()) return;
-      send({status});
+      // The recorder has done the work before it reports it, so a test that reads the state
+      // right after the answer sees the result.
       if (cmd == kSimCmdClearRam && status == kAck) {
         std::lock_guard lock(mutex_);
         std::fill(ram_.begin(), ram_.end(), 0);
       }
+      send({status});
       return;
     case SimForm::EchoedData:
       echoedData(cmd, c);
@@ -319,13 +321,11 @@ void SimRecorder::ackedData(std::uint8_t cmd, const SimCommand& c) {
     write.data.push_back(byte);
     write.terminators.push_back(static_cast<std::uint8_t>(t));
     if (t != kAck && t != kEnd) return;
+    const bool last = t == kEnd || i == c.dataLength;
+    if (last) commit(cmd, std::move(write));
     if (c.readBack) send({byte});
-    if (t == kEnd) break;
+    if (last) return;
   }
-  store(cmd, write.data);
-  std::lock_guard lock(mutex_);
-  writes_.push_back(std::move(write));
-  changed_.notify_all();
 }
 
 void SimRecorder::echoedData(std::uint8_t cmd, const SimCommand& c) {
@@ -337,9 +337,15 @@ void SimRecorder::echoedData(std::uint8_t cmd, const SimCommand& c) {
     if (b < 0) return;
     const auto byte = static_cast<std::uint8_t>(b);
     const auto echo = faults.corruptDataEchoAt.load() == i ? static_cast<std::uint8_t>(byte ^ 0x01) : byte;
-    send(std::vector<std::uint8_t>(static_cast<std::size_t>(c.echoLength), echo));
     write.data.push_back(byte);
+    if (i == c.dataLength) commit(cmd, std::move(write));
+    send(std::vector<std::uint8_t>(static_cast<std::size_t>(c.echoLength), echo));
   }
+}
+
+// A completed write takes effect before the recorder's last answer, so whoever reads the
+// recorder's state after that answer sees it.
+void SimRecorder::commit(std::uint8_t cmd, SimDataWrite write) {
   store(cmd, write.data);
   std::lock_guard lock(mutex_);
   writes_.push_back(std::move(write));
@@ -353,10 +359,12 @@ void SimRecorder::subCommand(std::uint8_t cmd, const SimCommand& c) {
     if (b < 0) return;
     write.data.push_back(static_cast<std::uint8_t>(b));
   }
+  {
+    std::lock_guard lock(mutex_);
+    writes_.push_back(std::move(write));
+    changed_.notify_all();
+  }
   send(answerFor(cmd));
-  std::lock_guard lock(mutex_);
-  writes_.push_back(std::move(write));
-  changed_.notify_all();
 }
 
 // The erase reports each erased unit with a byte 1 and ends with 'U'; a refused

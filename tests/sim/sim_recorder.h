@@ -153,6 +153,7 @@ private:
   void totalErase(std::uint8_t status);
   void subCommand(std::uint8_t cmd, const SimCommand& c);
   void store(std::uint8_t cmd, const std::vector<std::uint8_t>& data);
+  void commit(std::uint8_t cmd, SimDataWrite write);
 
   SimModel model_;
   UniqueFd master_, slave_;

@@ -1,0 +1,315 @@
+#include "conversion/measurement_clock.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/rounding.h"
+
+namespace velmora {
+namespace {
+
+constexpr int64_t kDaySeconds = 86400;
+constexpr int64_t kDaysPerCentury = 36525;  // 2000..2099: every fourth year is a leap year
+
+bool LeapYear(int twoDigitYear) { return twoDigitYear % 4 == 0; }
+
+int MonthLength(int year, int month) {
+  static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && LeapYear(year) ? 29 : kLengths[month - 1];
+}
+
+int64_t DaysBeforeYear(int year) { return 365LL * year + (year + 3) / 4; }
+
+int64_t WordAt(std::span<const uint8_t> image, int reg) {
+  return image[static_cast<size_t>(reg - 1)] + 256 * image[static_cast<size_t>(reg)];
+}
+
+}  // namespace
+
+IntervalTable IntervalTableFromImage(std::span<const uint8_t> mid, int recVersion,
+                                     int layoutMinVersion, int msoMinVersion) {
+  if (mid.size() < 128) throw std::out_of_range("measurement image too short for its intervals");
+  IntervalTable t;
+  const auto at = [&](int reg) { return static_cast<int>(mid[static_cast<size_t>(reg - 1)]); };
+  for (int i = 0; i < 7; ++i) {
+    const int r = 66 + 7 * i;
+    t.gIntervalCounts[static_cast<size_t>(i)] = static_cast<int>(WordAt(mid, r + 5));
+    int seconds;
+    if (recVersion < layoutMinVersion && recVersion < msoMinVersion) {
+      seconds = at(r + 1) * 3600 + at(r + 3) * 60 + at(r + 4);
+    } else if (recVersion < layoutMinVersion) {
+      seconds = static_cast<int>(WordAt(mid, r + 1)) * 60 + at(r + 4);  // minutes, then seconds
+    } else {
+      const int v = static_cast<int>(WordAt(mid, r + 1));
+      seconds = (at(r) & 0x02) != 0 ? v * 60 : v;
+    }
+    t.gIntervalSeconds[static_cast<size_t>(i)] = seconds;
+  }
+  for (int step = 1; step <= 14; ++step)
+    t.gIntervalSequence[static_cast<size_t>(step - 1)] = static_cast<uint8_t>(at(114 + step));
+  return t;
+}
+
+namespace {
+void SetPrimary(TIntervalSlotSettings& slot, uint8_t choice, uint16_t g) {
+  slot[0] = 1;
+  slot[2] = choice == 1 ? 1 : 0;
+  slot[3] = slot[2] == 0 ? 1 : 0;
+  slot[4] = static_cast<uint8_t>(g);
+}
+}  // namespace
+
+IntervalTable IntervalTableFromDefinition(const TMeasITs& its, const TIntSeq& seq,
+                                          bool supportsPrimarySecondary,
+                                          const std::array<uint8_t, 7>& primaryChoice) {
+  IntervalTable t;
+  for (size_t i = 0; i < 7; ++i) {
+    t.gIntervalSeconds[i] = its[i].H * 3600 + its[i].M * 60 + its[i].S;
+    t.gIntervalCounts[i] = its[i].N;
+    if (supportsPrimarySecondary && primaryChoice[i] != 0)
+      SetPrimary(t.gIntervalSlots[i], primaryChoice[i], its[i].G);
+  }
+  t.gIntervalSequence = seq.steps;
+  return t;
+}
+
+IntervalTable IntervalTableFromSingle(const TMeasIT& single, uint8_t siPrimary) {
+  IntervalTable t;
+  for (size_t i = 0; i < 7; ++i) {
+    t.gIntervalSeconds[i] = single.H * 3600 + single.M * 60 + single.S;
+    t.gIntervalCounts[i] = single.N;
+    if (siPrimary != 0) SetPrimary(t.gIntervalSlots[i], siPrimary, single.G);
+  }
+  t.gIntervalSequence.fill(1);
+  return t;
+}
+
+IntervalTable ReadIntervalTable(bool isReconvert, bool convNewData, std::span<const uint8_t> mid,
+                                int recVersion, int layoutMinVersion, int msoMinVersion,
+                                const IntervalDefinition& d) {
+  if (!isReconvert || convNewData)
+    return IntervalTableFromImage(mid, recVersion, layoutMinVersion, msoMinVersion);
+  if (d.NmsMultiInterval)
+    return IntervalTableFromDefinition(d.NmsMeasITs, d.NmsIntSeq, d.supportsPrimarySecondary,
+                                       d.primaryChoice);
+  return IntervalTableFromSingle(d.single, d.NmsSiPrimary);
+}
+
+ClockTextFormat ClockTextFormat::FromChoices(uint8_t dateFormat, uint8_t dateSepChoice,
+                                             uint8_t timeSepChoice, uint8_t fieldSepChoice,
+                                             uint8_t dateTimeTogether) {
+  ClockTextFormat f;
+  f.monthFirst = dateFormat == 1;
+  f.dateSeparator = dateSepChoice == 1 ? '/' : dateSepChoice == 2 ? '-' : '.';
+  f.timeSeparator = timeSepChoice == 1 && f.dateSeparator != '.' ? '.' : ':';
+  f.fieldSeparator = fieldSepChoice == 1 ? ' ' : '\t';
+  f.separateColumns = dateTimeTogether == 1;
+  return f;
+}
+
+TMeasurementClock::TMeasurementClock(const ClockSettings& settings, const IntervalTable& table)
+    : s_(settings), t_(table) {
+  const int first = t_.gIntervalSequence[0];
+  gCurrentSlot = first == 0 || first > 7 ? 1 : first;
+}
+
+void TMeasurementClock::NextMeasurementTime(int n) {
+  gSlotChanged = false;
+  long double step;
+  if (n == 1) {
+    const TStartDateTimeParts& p = s_.start;
+    const bool valid = p.year >= 0 && p.year <= 99 && p.month >= 1 && p.month <= 12 &&
+                       p.day >= 1 && p.day <= MonthLength(p.year, p.month) && p.hour >= 0 &&
+                       p.hour < 24 && p.minute >= 0 && p.minute < 60 && p.second >= 0 &&
+                       p.second < 60;
+    if (!valid) throw ClockError("The start date and time of the measurement are not valid");
+    year_ = p.year, month_ = p.month, day_ = p.day;
+    hour_ = p.hour, minute_ = p.minute, second_ = p.second;
+    inFirstInterval_ = true;
+    firstPhases_ = 1;
+    secondPhases_ = 0;
+    step = s_.startDelay;
+    const int64_t pastMinute = static_cast<int64_t>(std::floor(step)) % 60;
+    if (s_.alignStartToMinute && pastMinute > 0) step += 60 - pastMinute;
+    gClockTotal = step;
+    linearCounter_ = 1;
+    rangeStarted_ = false;
+  } else {
+    step = s_.altEncoder ? AlternatingStep(n) : SlotStep();
+    if (s_.oneSecondCorrectionModel && std::fmod(step, 60.0L) != 0 && s_.gTimeCorrectOn &&
+        correctionArmed_) {
+      step += OneSecondCorrection();
+      correctionArmed_ = false;
+    }
+    gClockTotal += step;
+  }
+  ApplyLinearCorrection(step);
+  gClockStep = step;
+  UpdateDurations(n);
+  AddSeconds(Trunc(step));
+  BuildTexts();
+}
+
+long double TMeasurementClock::AlternatingStep(int n) {
+  const int boundary =
+      s_.altInterval1Count * firstPhases_ + s_.altInterval2Count * secondPhases_ + 1;
+  if (inFirstInterval_) {
+    if (n == boundary) {
+      inFirstInterval_ = false;
+      ++secondPhases_;
+    }
+    return s_.altInterval1;
+  }
+  if (n == boundary) {
+    inFirstInterval_ = true;
+    ++firstPhases_;
+  }
+  return s_.altInterval2;
+}
+
+long double TMeasurementClock::SlotStep() {
+  const size_t slot = static_cast<size_t>(gCurrentSlot - 1);
+  const long double step = t_.gIntervalSeconds[slot];
+  if (++gSlotMeasCount != t_.gIntervalCounts[slot]) return step;
+  gSlotMeasCount = 0;
+  const auto next = [this] { gSequenceStep = gSequenceStep % 14 + 1; };
+  const auto slotOfStep = [this] { return static_cast<int>(t_.gIntervalSequence[static_cast<size_t>(gSequenceStep - 1)]); };
+  next();
+  int newSlot = slotOfStep();
+  if (newSlot == 0 && s_.supportsNullInterval) {
+    while (newSlot == 0 && gSequenceStep != 1) {
+      next();
+      newSlot = slotOfStep();
+    }
+  }
+  gCurrentSlot = newSlot == 0 || newSlot > 7 ? 1 : newSlot;
+  if (s_.resetPrimSecOnSlotChange) gPrimSecCounter = 0;
+  gSlotChanged = true;
+  return step;
+}
+
+long double TMeasurementClock::OneSecondCorrection() const {
+  const int w = s_.correctionWord;
+  const int f = t_.gIntervalSlots[static_cast<size_t>(gCurrentSlot - 1)][5] != 0 ? 1 : 0;
+  if (w >= 0 && w <= 69) return 0;
+  if (w >= 70 && w <= 89) return 1 - f;
+  const bool within = (w >= 90 && w <= 114) || (w >= 140 && w <= 179) || (w >= 250 && w <= 349) ||
+                      (w >= 450 && w <= 649);
+  return within ? -(f + 1) : -f;
+}
+
+void TMeasurementClock::ApplyLinearCorrection(long double& step) {
+  if (!s_.gTimeLinearOn || s_.gTimeLinearStep == 0) return;
+  const int64_t every = std::llabs(static_cast<long long>(s_.gTimeLinearStep));
+  if (gClockTotal < static_cast<long double>(every) * linearCounter_) return;
+  // A negative correction means the recorder's clock ran fast: take the minute away.
+  const long double minute = s_.gTimeLinearStep > 0 ? 60.0L : -60.0L;
+  step += minute;
+  gClockTotal += minute;
+  ++linearCounter_;
+}
+
+void TMeasurementClock::UpdateDurations(int n) {
+  const auto split = [](int64_t seconds) {
+    TMeasDuration d;
+    d.seconds = seconds;
+    d.minutes = seconds / 60;
+    d.hours = d.minutes / 60;
+    d.days = d.hours / 24;
+    return d;
+  };
+  gMeasDuration2 = split(Round(gClockTotal));
+  if (!s_.isReconversion) return;
+  const bool inRange = s_.gReconAllMeas || (n >= s_.gConvertFromNr && n <= s_.gConvertToNr);
+  if (!inRange) return;
+  if (!rangeStarted_) {
+    rangeStarted_ = true;
+    rangeStartTotal_ = gClockTotal;
+  }
+  gMeasDuration1 = split(Round(gClockTotal - rangeStartTotal_));
+}
+
+void TMeasurementClock::AddSeconds(int64_t seconds) {
+  const int64_t day = DaysBeforeYear(year_) +
+                      [this] {
+                        int64_t d = 0;
+                        for (int m = 1; m < month_; ++m) d += MonthLength(year_, m);
+                        return d;
+                      }() +
+                      day_ - 1;
+  const int64_t centurySeconds = kDaysPerCentury * kDaySeconds;
+  int64_t total = day * kDaySeconds + hour_ * 3600 + minute_ * 60 + second_ + seconds;
+  total %= centurySeconds;  // after 2099 comes 2000
+  if (total < 0) total += centurySeconds;
+  int64_t days = total / kDaySeconds;
+  int64_t rest = total % kDaySeconds;
+  hour_ = static_cast<int>(rest / 3600);
+  minute_ = static_cast<int>(rest / 60 % 60);
+  second_ = static_cast<int>(rest % 60);
+  year_ = 0;
+  while (days >= DaysBeforeYear(year_ + 1)) ++year_;
+  days -= DaysBeforeYear(year_);
+  month_ = 1;
+  while (days >= MonthLength(year_, month_)) days -= MonthLength(year_, month_++);
+  day_ = static_cast<int>(days) + 1;
+}
+
+std::string TwoDigitText(int value) {
+  std::string text = std::to_string(value);
+  return text.size() == 1 ? "0" + text : text;
+}
+
+void TMeasurementClock::BuildTexts() {
+  const ClockTextFormat& f = s_.text;
+  const int first = f.monthFirst ? month_ : day_;
+  const int second = f.monthFirst ? day_ : month_;
+  gDateText = TwoDigitText(first) + f.dateSeparator + TwoDigitText(second) + f.dateSeparator +
+              TwoDigitText(year_);
+  gTimeText = TwoDigitText(hour_) + f.timeSeparator + TwoDigitText(minute_) + f.timeSeparator +
+              TwoDigitText(second_);
+  gMeasDateTime = EncodeDateTime({2000 + year_, month_, day_}, {hour_, minute_, second_, 0});
+}
+
+void TMeasurementClock::JoinDateTimeText() {
+  gDateTimeText = gDateText;
+  gDateTimeText += s_.text.separateColumns ? s_.text.fieldSeparator : ' ';
+  gDateTimeText += gTimeText;
+}
+
+void TMeasurementClock::NextMeasurement(int& measNr, bool count, bool text) {
+  ++measNr;
+  NextMeasurementTime(measNr);
+  if (count) ++gCountedMeas;
+  if (text) JoinDateTimeText();
+}
+
+TDateTime DateTimeFromTexts(std::string_view dateText, std::string_view timeText, bool monthFirst) {
+  const auto trim = [](std::string_view t) {
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+  };
+  const auto number = [](std::string_view t, size_t from, size_t count) {
+    if (t.size() < from + count) throw ClockError("Date or time text too short");
+    int v = 0;
+    for (char c : t.substr(from, count)) {
+      if (c < '0' || c > '9') throw ClockError("Date or time text is not a number");
+      v = v * 10 + (c - '0');
+    }
+    return v;
+  };
+  const std::string_view date = trim(dateText), time = trim(timeText);
+  const int month = monthFirst ? number(date, 0, 2) : number(date, 3, 2);
+  const int day = monthFirst ? number(date, 3, 2) : number(date, 0, 2);
+  int year;
+  if (date.size() >= 10) {
+    year = number(date, 6, 4);
+  } else {
+    const int y = number(date, 6, 2);
+    year = y > 91 ? 1900 + y : 2000 + y;
+  }
+  return EncodeDate(year, month, day) +
+         EncodeTime(number(time, 0, 2), number(time, 3, 2), number(time, 6, 2), 0);
+}
+
+}  // namespace velmora

@@ -1,0 +1,368 @@
+#include "conversion/raw_data_reader.h"
+
+#include <algorithm>
+
+namespace velmora {
+namespace {
+
+constexpr int kMarkerBlockOld = 65537;  // firmware below 40: 64 Ki values per block
+constexpr int kMarkerBlockNew = 131073;  // firmware 40 and later: 128 Ki
+
+}  // namespace
+
+std::vector<std::string> RawReadReport::Lines() const {
+  std::vector<std::string> lines;
+  if (corruptValues > 0)
+    lines.push_back("Raw data: " + std::to_string(corruptValues) +
+                    " value(s) not a number, replaced (first in line " +
+                    std::to_string(firstCorruptLine) + ")");
+  if (truncatedRecords > 0)
+    lines.push_back("Raw data: " + std::to_string(truncatedRecords) +
+                    " incomplete record(s) not converted (first ending in line " +
+                    std::to_string(firstTruncatedLine) + ")");
+  return lines;
+}
+
+TDadReader::TDadReader(RawLineSource& source) : source_(source) {}
+
+void TDadReader::SetBlockMarkers(bool on, int recVersion) {
+  markers_ = on;
+  markerBlock_ = recVersion >= 40 ? kMarkerBlockNew : kMarkerBlockOld;
+}
+
+void TDadReader::BeginRecord() {
+  gRecordHasData = true;
+  gRecordCorrupt = false;
+}
+
+TDadReader::Got TDadReader::ReadValue(uint16_t& word, uint16_t substitute) {
+  ++gDadLineNr;
+  int64_t value = 0;
+  const RawLineSource::Line line = source_.Next(value);
+  if (line == RawLineSource::Line::End) return Got::End;
+  if (line == RawLineSource::Line::Value && value >= 0 && value <= 0xFFFF) {
+    word = static_cast<uint16_t>(value);
+    return Got::Value;
+  }
+  word = substitute;
+  if (report.corruptValues++ == 0) report.firstCorruptLine = gDadLineNr;
+  gRecordCorrupt = true;
+  return Got::Substituted;
+}
+
+bool TDadReader::Truncated() {
+  if (report.truncatedRecords++ == 0) report.firstTruncatedLine = gDadLineNr;
+  return false;
+}
+
+void TDadReader::EchoStart(bool continued, uint16_t first) {
+  if (!continued) gRecordEcho.clear();
+  gRecordEcho.AppendValue(4, first);
+}
+
+void TDadReader::EchoAppend(uint16_t value) {
+  gRecordEcho.AppendValue(1, value);
+}
+
+// Reads count values into words first.. and appends them to the echo.
+bool TDadReader::ReadWords(int first, int count, bool skipMarkers, bool echo) {
+  for (int i = 0; i < count; ++i) {
+    uint16_t& word = gRecordWords[static_cast<size_t>(first + i)];
+    Got got = ReadValue(word, kWordSubstitute);
+    if (got != Got::End && skipMarkers && markers_ &&
+        (gDadLineNr == 1 || gDadLineNr == markerBlock_)) {
+      got = ReadValue(word, kWordSubstitute);  // the block marker is not a value
+    }
+    if (got == Got::End) return false;
+    if (echo) EchoAppend(word);
+  }
+  return true;
+}
+
+void TDadReader::EmptyRecordTest(int first, int last, int skipped) {
+  if (!gConvOption) {
+    gRecordHasData = true;
+    return;
+  }
+  bool empty = true;
+  for (int i = first; i <= last; ++i) {
+    if (i == skipped) continue;
+    const uint16_t w = gRecordWords[static_cast<size_t>(i)];
+    empty = empty && w == 255;  // a word above 255 can never be erased memory
+  }
+  gRecordHasData = !empty;
+}
+
+bool TDadReader::ReadDadWord(uint16_t& word) { return ReadValue(word, kWordSubstitute) != Got::End; }
+
+int TDadReader::ReadDadBytes(std::span<uint8_t> buffer, bool continued) {
+  int read = 0;
+  for (uint8_t& b : buffer) {
+    uint16_t w = 0;
+    const Got got = ReadValue(w, kByteSubstitute);
+    if (got == Got::End) break;
+    if (w > 255) {
+      if (report.corruptValues++ == 0) report.firstCorruptLine = gDadLineNr;
+      gRecordCorrupt = true;
+      w = kByteSubstitute;
+    }
+    b = static_cast<uint8_t>(w);
+    ++read;
+  }
+  if (read > 0 && read < static_cast<int>(buffer.size())) Truncated();
+  if (!buffer.empty()) {
+    EchoStart(continued, buffer[0]);
+    for (size_t i = 1; i < buffer.size(); ++i) EchoAppend(buffer[i]);
+  }
+  gRecordBytes += read;
+  return read;
+}
+
+bool TDadReader::ReadRecord2(bool continued) {
+  if (!continued) gRecordCorrupt = false;
+  if (!ReadWords(1, 1, true, false)) return continued ? Truncated() : false;
+  EchoStart(continued, gRecordWords[1]);
+  if (!ReadWords(2, 1, true, true)) return Truncated();
+  gRecordBytes += 2;
+  return true;
+}
+
+bool TDadReader::ReadRecord3(bool continued) {
+  if (!continued) gRecordCorrupt = false;
+  if (!ReadWords(1, 1, false, false)) return continued ? Truncated() : false;
+  EchoStart(continued, gRecordWords[1]);
+  if (!ReadWords(2, 2, false, true)) return Truncated();
+  gRecordBytes += 3;
+  EmptyRecordTest(1, 3, 0);
+  return true;
+}
+
+bool TDadReader::ReadRecord5(bool continued) {
+  if (!ReadRecord3(continued)) return false;
+  if (!ReadWords(4, 2, false, true)) return Truncated();
+  gRecordBytes += 2;
+  return true;
+}
+
+// The longer records: a pair by ReadRecord2 (two pairs for the 8-value record), then the
+// rest; a substituted value fails them. Word 11 is never read by the 20-value record and
+// takes no part in its empty-record test.
+bool TDadReader::ReadLongRecord(bool secondPair, int bytes, int lastWord,
+                                std::initializer_list<WordRun> runs) {
+  if (!ReadRecord2(false)) return false;
+  if (secondPair && !ReadWords(3, 2, true, true)) return Truncated();
+  for (const WordRun& run : runs) {
+    if (!ReadWords(run.first, run.count, false, true)) return Truncated();
+  }
+  gRecordBytes += bytes;
+  EmptyRecordTest(1, lastWord, lastWord == 21 ? 11 : 0);
+  return !gRecordCorrupt;
+}
+
+bool TDadReader::ReadRecord4() { return ReadLongRecord(false, 2, 4, {{3, 2}}); }
+bool TDadReader::ReadRecord6() { return ReadLongRecord(false, 4, 6, {{3, 4}}); }
+bool TDadReader::ReadRecord8() { return ReadLongRecord(true, 4, 8, {{5, 4}}); }
+bool TDadReader::ReadRecord10() { return ReadLongRecord(false, 8, 10, {{3, 8}}); }
+bool TDadReader::ReadRecord20() { return ReadLongRecord(false, 18, 21, {{3, 8}, {12, 10}}); }
+
+bool TDadReader::ReadWordsStrict(int first, int count, bool echo) {
+  for (int i = 0; i < count; ++i) {
+    uint16_t& word = gRecordWords[static_cast<size_t>(first + i)];
+    const Got got = ReadValue(word, kWordSubstitute);
+    if (got == Got::End) return false;
+    if (got == Got::Substituted)
+      throw RawDataError("Invalid value in line " + std::to_string(gDadLineNr) + " of " +
+                         source_.Name() + "\r\nTerminating conversion!");
+    if (echo) EchoAppend(word);
+  }
+  return true;
+}
+
+bool TDadReader::ReadTiltRecord6(bool continued) {
+  gRecordCorrupt = false;
+  if (!ReadWordsStrict(1, 1, false)) return continued ? Truncated() : false;
+  EchoStart(continued, gRecordWords[1]);
+  if (!ReadWordsStrict(2, 2, true)) return Truncated();
+  if (onTiltBlockStep) onTiltBlockStep();
+  if (!ReadWordsStrict(4, 3, true)) return Truncated();
+  if (onTiltBlockStep) onTiltBlockStep();
+  gRecordBytes += 6;
+  return true;
+}
+
+bool TDadReader::ReadTiltRecord4(bool continued) {
+  gRecordCorrupt = false;
+  if (!ReadWordsStrict(1, 1, false)) return continued ? Truncated() : false;
+  EchoStart(continued, gRecordWords[1]);
+  if (!ReadWordsStrict(2, 2, true)) return Truncated();
+  if (onTiltBlockStep) onTiltBlockStep();
+  if (!ReadWordsStrict(4, 1, true)) return Truncated();
+  if (onTiltBlockStep) onTiltBlockStep();
+  gRecordBytes += 4;
+  return true;
+}
+
+bool TDadReader::ByteRecord(int count) {
+  gRecordCorrupt = false;
+  gRecordEcho.clear();
+  for (int i = 1; i <= count; ++i) {
+    uint16_t& word = gRecordWords[static_cast<size_t>(i)];
+    if (ReadValue(word, kWordSubstitute) == Got::End) return i > 1 ? Truncated() : false;
+    gRecordEcho.AppendValue(i > 1 ? 1 : 0, word);
+    if (word > 255) {
+      gRecordCorrupt = true;
+      return false;
+    }
+  }
+  EmptyRecordTest(1, count, 0);
+  return true;
+}
+
+bool TDadReader::ReadByteRecord6() { return ByteRecord(6); }
+bool TDadReader::ReadByteRecord8() { return ByteRecord(8); }
+
+bool TDadReader::ReadByteValues(std::span<uint8_t> values) {
+  gRecordEcho.clear();
+  gRecordCorrupt = false;
+  bool empty = true;
+  for (size_t i = 0; i < values.size(); ++i) {
+    uint16_t word = 0;
+    if (ReadValue(word, kWordSubstitute) == Got::End) return i > 0 ? Truncated() : false;
+    gRecordEcho.AppendValue(1, word);
+    if (word > 255) {
+      gRecordCorrupt = true;
+      return false;
+    }
+    values[i] = static_cast<uint8_t>(word);
+    empty = empty && word == 255;
+  }
+  gRecordHasData = !(gConvOption && empty);
+  return true;
+}
+
+bool IsEmptyRecord(std::span<const uint8_t> bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 255; });
+}
+
+int16_t SignedWordFromBytes(uint8_t low, uint8_t high) {
+  return static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
+}
+
+namespace {
+
+using Words = std::array<uint16_t, 22>;
+
+uint16_t Clamp16(int v) { return static_cast<uint16_t>(std::clamp(v, 0, 0xFFFF)); }
+// Word packing: B1 + 256·B2 (a substituted 999 must not overflow).
+uint16_t WordCount(const Words& w, int low) { return Clamp16(w[static_cast<size_t>(low)] + 256 * w[static_cast<size_t>(low + 1)]); }
+// Nibble packing: two 12-bit counts in three values.
+uint16_t LowCount(const Words& w) { return Clamp16(w[1] + 256 * (w[3] % 16)); }
+uint16_t HighCount(const Words& w) { return Clamp16(w[2] + 256 * ((w[3] / 16) % 16)); }
+
+bool OneOf(int type, std::initializer_list<int> types) {
+  return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+struct AssemblyRule {
+  bool (*matches)(const AssemblyModel&, int ctdCounter);
+  void (*assemble)(const AssemblyModel&, const Words&, int ctdCounter, RawCounts&);
+};
+
+void TempWord(const AssemblyModel&, const Words& w, int, RawCounts& c) { c.TempCount = WordCount(w, 1); }
+void TwoTemperatures(const AssemblyModel&, const Words& w, int, RawCounts& c) {
+  c.TempCount2 = LowCount(w);
+  c.TempCount = HighCount(w);
+}
+void TempAndPressureWords(const AssemblyModel&, const Words& w, int, RawCounts& c) {
+  c.TempCount = WordCount(w, 1);
+  c.DefaultPressCount = WordCount(w, 3);
+}
+void None(const AssemblyModel&, const Words&, int, RawCounts&) {}
+
+uint16_t Inverted(const AssemblyModel& m, uint16_t count) {
+  return m.type5Fw20 ? static_cast<uint16_t>(4095 - std::min<int>(count, 4095)) : count;
+}
+
+void CtdBlock(const AssemblyModel& m, const Words& w, int counter, RawCounts& c) {
+  switch (counter) {
+    case 0:
+      c.TempCount = LowCount(w);
+      c.PressCount = HighCount(w);
+      break;
+    case 1:
+      c.TempCount2 = LowCount(w);
+      c.PressCount2 = HighCount(w);
+      break;
+    default:
+      c.CtdCondCount = Inverted(m, Clamp16(w[2] + 256 * (w[3] % 16)));
+      c.CtdCondCount2 = Inverted(m, Clamp16(w[1] + 256 * ((w[3] / 16) % 16)));
+      break;
+  }
+}
+
+// The first rule that matches applies.
+constexpr AssemblyRule kAssemblyRules[] = {
+    {[](const AssemblyModel& m, int) { return m.type3Fw30Mode1; }, TempWord},
+    {[](const AssemblyModel& m, int) {
+       return (m.typeNr == 0 && m.type0Fw22) || (m.typeNr == 37 && m.subTypeActive && m.sensorMode == 1);
+     },
+     TempWord},
+    {[](const AssemblyModel& m, int) {
+       return OneOf(m.typeNr, {0, 20, 23}) || (m.typeNr == 1 && m.recVersion == 1);
+     },
+     TwoTemperatures},
+    {[](const AssemblyModel& m, int) { return m.typeNr == 29; }, TempAndPressureWords},
+    {[](const AssemblyModel& m, int) { return m.typeNr == 37 && m.basicFirstChannelOnly; },
+     [](const AssemblyModel&, const Words& w, int, RawCounts& c) {
+       c.TempCount = WordCount(w, 1);
+       c.TempCount2 = WordCount(w, 3);
+     }},
+    {[](const AssemblyModel& m, int) {
+       return (m.hasSubType && m.subTypeActive && m.sensorMode == 1) || m.basicFirstChannelOnly;
+     },
+     TwoTemperatures},
+    {[](const AssemblyModel& m, int) {
+       return (m.hasSubType && m.subTypeActive && m.sensorMode == 2) || m.basicSecondChannelOnly;
+     },
+     [](const AssemblyModel&, const Words& w, int, RawCounts& c) {
+       c.PressCount = LowCount(w);
+       c.PressCount2 = HighCount(w);
+     }},
+    {[](const AssemblyModel& m, int) { return m.typeNr == 5 && m.subTypeActive; },
+     [](const AssemblyModel& m, const Words& w, int, RawCounts& c) {
+       c.TempCount = LowCount(w);
+       c.CondCount = Inverted(m, HighCount(w));
+     }},
+    {[](const AssemblyModel& m, int) { return (m.typeNr == 5 && !m.subTypeActive) || m.typeNr == 8; },
+     CtdBlock},
+    {[](const AssemblyModel& m, int) { return m.pitchRollSecondChannelOnly; },
+     [](const AssemblyModel&, const Words& w, int, RawCounts& c) {
+       c.AltCount2 = LowCount(w);
+       c.AltCount1 = HighCount(w);
+     }},
+    {[](const AssemblyModel& m, int) { return m.tiltCompassSecondChannelOnly; }, None},
+    {[](const AssemblyModel& m, int) {
+       return OneOf(m.typeNr, {19, 21, 22, 25, 27, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44});
+     },
+     None},
+    {[](const AssemblyModel& m, int) { return m.typeNr == 37; }, TempAndPressureWords},
+    {[](const AssemblyModel& m, int) { return m.hasPressureChannel; },
+     [](const AssemblyModel&, const Words& w, int, RawCounts& c) {
+       c.TempCount = LowCount(w);
+       c.DefaultPressCount = HighCount(w);
+     }},
+};
+
+}  // namespace
+
+void AssembleRawCounts(const AssemblyModel& model, const Words& words, int ctdCounter,
+                       RawCounts& counts) {
+  for (const AssemblyRule& rule : kAssemblyRules) {
+    if (rule.matches(model, ctdCounter)) {
+      rule.assemble(model, words, ctdCounter, counts);
+      return;
+    }
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,130 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "conversion/echo_text.h"
+#include "conversion/raw_line_source.h"
+
+namespace velmora {
+
+// A raw value that the tilt and compass readers cannot do without.
+class RawDataError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// What the reader met that the converted values cannot show by themselves.
+struct RawReadReport {
+  int64_t corruptValues = 0;
+  int64_t firstCorruptLine = 0;
+  int64_t truncatedRecords = 0;
+  int64_t firstTruncatedLine = 0;
+
+  bool Clean() const { return corruptValues == 0 && truncatedRecords == 0; }
+  // Report lines in the program's words; empty when clean.
+  std::vector<std::string> Lines() const;
+};
+
+// Reads the records of a raw data file (.DAD): one byte value per line.
+class TDadReader {
+public:
+  static constexpr uint16_t kWordSubstitute = 999;
+  static constexpr uint8_t kByteSubstitute = 255;
+
+  explicit TDadReader(RawLineSource& source);
+
+  // Empty-record test ("Skip invalid measurements").
+  bool gConvOption = false;
+  // Type 3 with firmware 30 or later in sensor mode 1: block markers precede the values.
+  void SetBlockMarkers(bool on, int recVersion);
+  // Runs after the third and the sixth value of a tilt/compass record.
+  std::function<void()> onTiltBlockStep;
+
+  // Called by the pass before each record.
+  void BeginRecord();
+
+  bool ReadDadWord(uint16_t& word);
+  int ReadDadBytes(std::span<uint8_t> buffer, bool continued);  // N + 1 values: the whole span
+  bool ReadRecord2(bool continued);
+  bool ReadRecord3(bool continued);
+  bool ReadRecord4();
+  bool ReadRecord5(bool continued);
+  bool ReadRecord6();
+  bool ReadRecord8();
+  bool ReadRecord10();
+  bool ReadRecord20();
+  bool ReadTiltRecord4(bool continued);
+  bool ReadTiltRecord6(bool continued);
+  bool ReadByteRecord6();
+  bool ReadByteRecord8();
+  bool ReadByteValues(std::span<uint8_t> values);
+
+  int gDadLineNr = 0;
+  std::array<uint16_t, 22> gRecordWords{};  // values 1..21 of the record; index 0 unused
+  EchoText gRecordEcho;
+  int gRecordBytes = 0;
+  bool gRecordHasData = true;
+  bool gRecordCorrupt = false;  // a value of this record was not a number
+  RawReadReport report;
+
+private:
+  enum class Got { Value, Substituted, End };
+  Got ReadValue(uint16_t& word, uint16_t substitute);
+  bool ReadWords(int first, int count, bool skipMarkers, bool echo);
+  bool ReadWordsStrict(int first, int count, bool echo);
+  void EchoStart(bool continued, uint16_t first);
+  void EchoAppend(uint16_t value);
+  void EmptyRecordTest(int first, int last, int skipped);
+  bool Truncated();
+  bool ByteRecord(int count);
+  struct WordRun {
+    int first, count;
+  };
+  bool ReadLongRecord(bool secondPair, int bytes, int lastWord,
+                      std::initializer_list<WordRun> runs);
+
+  RawLineSource& source_;
+  bool markers_ = false;
+  int markerBlock_ = 0;
+};
+
+bool IsEmptyRecord(std::span<const uint8_t> bytes);
+int16_t SignedWordFromBytes(uint8_t low, uint8_t high);
+
+// The raw counts of a record as the temperature step and the decoders read them.
+struct RawCounts {
+  uint16_t TempCount = 0, TempCount2 = 0, PressCount = 0, PressCount2 = 0,
+           DefaultPressCount = 0, CondCount = 0, CtdCondCount = 0, CtdCondCount2 = 0,
+           AltCount1 = 0, AltCount2 = 0;
+  bool operator==(const RawCounts&) const = default;
+};
+
+// What decides the packing of a record's counts.
+struct AssemblyModel {
+  int typeNr = 0;
+  int recVersion = 0;
+  bool type3Fw30Mode1 = false;
+  bool type0Fw22 = false;
+  bool type5Fw20 = false;
+  bool hasSubType = false;
+  bool subTypeActive = false;
+  int sensorMode = 0;
+  bool hasPressureChannel = false;
+  bool basicFirstChannelOnly = false;
+  bool basicSecondChannelOnly = false;
+  bool pitchRollSecondChannelOnly = false;
+  bool tiltCompassSecondChannelOnly = false;
+};
+
+// Assembles the counts from values 1..4 of the record. ctdCounter is the block record counter
+// of the CTD block models (0, 1, 2), advanced by the caller after each record.
+void AssembleRawCounts(const AssemblyModel& model, const std::array<uint16_t, 22>& words,
+                       int ctdCounter, RawCounts& counts);
+
+}  // namespace velmora

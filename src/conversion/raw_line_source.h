@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// Reads a raw data file strictly in order, one decimal value per line, through one fixed
+// buffer: no allocation per line.
+class RawLineSource {
+public:
+  enum class Line { Value, NotANumber, End };
+
+  // Throws std::runtime_error naming the file when it cannot be opened.
+  explicit RawLineSource(const std::filesystem::path& path);
+  // Reads from a copy of text held in memory.
+  struct InMemory {
+    std::string text;
+  };
+  explicit RawLineSource(InMemory memory);
+  RawLineSource(const RawLineSource&) = delete;
+  RawLineSource& operator=(const RawLineSource&) = delete;
+
+  Line Next(int64_t& value);
+  const std::string& Name() const { return name_; }
+
+private:
+  bool Refill();
+  bool FastLine(int64_t& value);
+  static Line Parse(const char* begin, const char* end, int64_t& value);
+
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, FileCloser> file_;
+  std::string name_;
+  std::string text_;
+  std::vector<char> buffer_;
+  const char* pos_ = nullptr;
+  const char* end_ = nullptr;
+  bool eof_ = false;
+};
+
+}  // namespace velmora

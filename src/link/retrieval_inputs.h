@@ -1,0 +1,37 @@
+#pragma once
+// What the packet arithmetic and the memory-use decoders need to know of the
+// recorder, taken from the current recorder, the model tables and the
+// variant flags that identification set.
+#include <cstdint>
+#include <span>
+
+#include "core/current_logger.h"
+#include "link/memory_use.h"
+#include "link/packet_layout.h"
+
+namespace velmora {
+
+// The layout inputs of `logger` (model, firmware, its per-model thresholds
+// and the variant flags of the identified recorder); `usb` when a USB device
+// carries the transfer.
+TLayoutRecorder LayoutRecorderOf(const TCurrentLogger& logger, bool usb);
+// The same for gCurrentLogger; std::logic_error before start-up created it.
+TLayoutRecorder CurrentLayoutRecorder(bool usb);
+
+// Link state the memory-use decoders read besides the register image: the
+// extra measurements of the register image and the power-down test of the
+// connect.
+struct TMemoryUseState {
+  bool extraTempValid = false;
+  bool extraPressValid = false;
+  bool powerDownRegistered = false;
+};
+
+// The decoder inputs for `logger` over `regs`, a register image in which
+// element r is register r (the I/O buffer after a RAM or RID read). The span
+// must outlive the result.
+TMemoryUseInput MemoryUseInputOf(const TCurrentLogger& logger, std::span<const uint8_t> regs,
+                                 const TMemoryUseState& state);
+TMemoryUseInput CurrentMemoryUseInput(std::span<const uint8_t> regs, const TMemoryUseState& state);
+
+}  // namespace velmora

@@ -1,0 +1,43 @@
+#include "link/usb_link_choice.h"
+
+#include "core/current_logger.h"
+#include "core/message_box.h"
+#include "link/com_host.h"
+#include "link/protocol_type_sets.h"
+
+namespace velmora {
+
+bool IsUsbRecorderType(int TypeNr) {
+  static const TypeSet kUsbTypes = MakeTypeSet({21, 27, 35, 39, 42});
+  return InSet(kUsbTypes, TypeNr);
+}
+
+bool USB_ConnectTarvik(TComHost& host, UsbBackend& backend, UsbDeviceChooser& chooser, UsbTimeouts timeouts) {
+  host.USB_DisconnectTarvik();
+  const UsbItemLister list = [&backend] {
+    return UsbRecorderItems(GetUsbDeviceList(backend, gUsbVendorId, gUsbProductId));
+  };
+  std::shared_ptr<UsbBusDevice> chosen = chooser.Choose(list);
+  if (!chosen) return false;
+  host.AttachDevice(std::make_unique<TUsbDevice>(std::move(chosen), timeouts));
+  return true;
+}
+
+bool AskUseUsb() {
+  if (!gProductionMode) return true;
+  return ShowMessageBox("Connect to Recorder", "Use USB connection?", MB_YESNO | MB_ICONINFORMATION) == IDYES;
+}
+
+bool ChooseRecorderLink(int TypeNr, bool deviceFromWizard, TComHost& host, UsbBackend& backend,
+                        UsbDeviceChooser& chooser, UsbTimeouts timeouts) {
+  if (deviceFromWizard) return true;
+  if (!IsUsbRecorderType(TypeNr)) {
+    host.USB_DisconnectTarvik();
+    return true;
+  }
+  if (!AskUseUsb()) return true;
+  USB_ConnectTarvik(host, backend, chooser, timeouts);
+  return host.UsbActive();
+}
+
+}  // namespace velmora
