@@ -1,6 +1,8 @@
 // Tabbed text and graph windows: one window per file key, one page per file.
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabWidget>
@@ -90,6 +92,22 @@ TEST(TabularForms, GraphPagesHoldChartsAndOneMovesOutToItsOwnWindow) {
   EXPECT_TRUE(moved.isNull());
   delete form;
   EXPECT_EQ(gGraphFormList().Count(), 0);
+}
+
+TEST(TabularForms, WindowsBecomeChildrenOfTheMainWindowsArea) {
+  test::App();
+  TempFolder folder;
+  WriteBytes(folder / "5T77.MIT", "x");
+  QMdiArea area;
+  HostTabularWindowsIn(&area);
+  TTabularTextForm* form = TTabularTextForm::OpenTextFile((folder / "5T77.MIT").string());
+  ASSERT_EQ(area.subWindowList().size(), 1);
+  EXPECT_EQ(area.subWindowList().front()->widget(), form);
+  form->CloseActiveTab();  // the last page: window and its frame go
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(area.subWindowList().isEmpty());
+  SetTabularWindowHost(nullptr);
 }
 
 }  // namespace

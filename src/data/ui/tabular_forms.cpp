@@ -5,6 +5,8 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFontDatabase>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -52,6 +54,15 @@ void SetTabularWindowHost(WindowHost host) { Host() = std::move(host); }
 void ShowInHost(QWidget* window) {
   if (Host()) Host()(window);
   else window->show();
+}
+
+void HostTabularWindowsIn(QMdiArea* area) {
+  SetTabularWindowHost([area](QWidget* window) {
+    QMdiSubWindow* frame = area->addSubWindow(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(window, &QObject::destroyed, frame, &QObject::deleteLater);
+    window->show();
+  });
 }
 
 void SetTabularKeyByExtension(bool byExtension) { KeyByExtension() = byExtension; }

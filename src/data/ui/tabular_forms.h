@@ -9,6 +9,7 @@
 #include "core/format_settings.h"
 #include "data/chart_data.h"
 
+class QMdiArea;
 class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
@@ -23,6 +24,8 @@ class TTabularForm;
 using WindowHost = std::function<void(QWidget*)>;
 void SetTabularWindowHost(WindowHost host);
 void ShowInHost(QWidget* window);
+// Makes every such window an MDI child of the area; a child's frame goes with its window.
+void HostTabularWindowsIn(QMdiArea* area);
 
 // The open tabbed windows of one kind, by file key.
 class TList {
