@@ -45,6 +45,8 @@ class ChartData {
   virtual std::string FilePath() const = 0;
   virtual int RecorderType() const = 0;
   virtual int HistogramSetting() const = 0;
+  // True while an online measurement appends rows to it.
+  virtual bool OnlineMeasurementRuns() const { return false; }
 };
 
 }  // namespace velmora

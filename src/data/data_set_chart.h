@@ -29,6 +29,7 @@ class TDataChartData : public ChartData {
   std::string FilePath() const override { return FData->FilePath(); }
   int RecorderType() const override { return FData->GetRecorder().FType; }
   int HistogramSetting() const override { return FData->HistogramSettingValue().value_or(0); }
+  bool OnlineMeasurementRuns() const override { return FData->Environment().dataNullFlag; }
 
  private:
   std::unique_ptr<TData> FData;

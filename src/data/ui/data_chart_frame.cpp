@@ -335,8 +335,10 @@ void TDataChartFrame::LoadData2Series() {
   if (verticalAuto_) RescaleVerticalToData();
   if (oldCount > 0 && cursorIndex_ == oldCount - 1 && rows > oldCount) PlaceCursor(rows - 1);
   ArrangeCustomAxes();
+  // Only a chart window of its own (the online view) refits as rows arrive.
   if (IsOnLineGraph) {
-    if (rows == 3 || rows == 10 || (gChartRefreshEvery > 0 && rows % gChartRefreshEvery == 0))
+    if (data_->OnlineMeasurementRuns() &&
+        (rows == 3 || rows == 10 || (gChartRefreshEvery > 0 && rows % gChartRefreshEvery == 0)))
       FitVerticalAxesToVisibleData();
     if (gRefitVerticalAxes) {
       FitVerticalAxesToVisibleData();
