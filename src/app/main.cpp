@@ -1,9 +1,70 @@
 #include <QApplication>
+#include <algorithm>
+#include <QDialog>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 #include <clocale>
 
+#include "core/event_log.h"
+#include "core/global_variables.h"
 #include "core/startup.h"
+#include "core/ui/about_form.h"
+#include "core/ui/qt_message_box.h"
+#include "platform/paths.h"
+#include "platform/settings_store.h"
+#include "shell/menu_model.h"
 #include "shell/ui/main_window.h"
+
+namespace {
+
+// With VELMORA_SCREENSHOT=path the program saves a picture of its main window
+// once it is shown and ends, so the window can be looked at without a display.
+// The picture shows the caption above the window (there may be no window manager
+// to draw one) and the top-level boxes open at that moment over its middle.
+QImage WindowPicture(QWidget& window) {
+  const QPixmap body = window.grab();
+  const int captionHeight = 28;
+  QImage picture(body.width(), body.height() + captionHeight, QImage::Format_RGB32);
+  picture.fill(QColor(0x2B, 0x57, 0x9A));
+  QPainter painter(&picture);
+  painter.setPen(Qt::white);
+  painter.drawText(QRect(8, 0, body.width() - 16, captionHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                   window.windowTitle());
+  painter.drawPixmap(0, captionHeight, body);
+  // Questions first, the about box (which stays on top) over them.
+  QList<QWidget*> boxes;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top != &window && top->isVisible() && qobject_cast<QDialog*>(top)) boxes.append(top);
+  std::stable_sort(boxes.begin(), boxes.end(), [](QWidget* a, QWidget* b) {
+    return (a->windowFlags() & Qt::WindowStaysOnTopHint) < (b->windowFlags() & Qt::WindowStaysOnTopHint);
+  });
+  int offset = 0;
+  for (QWidget* top : boxes) {
+    const QPixmap box = top->grab();
+    painter.drawPixmap((picture.width() - box.width()) / 2 + offset, (picture.height() - box.height()) / 2 + offset,
+                       box);
+    offset += 40;
+  }
+  return picture;
+}
+
+void ScreenshotAndQuitWhenAsked(QWidget& window) {
+  const char* path = std::getenv("VELMORA_SCREENSHOT");
+  if (!path || !*path) return;
+  const QString file = QString::fromLocal8Bit(path);
+  QTimer::singleShot(1000, &window, [&window, file] {
+    const bool saved = WindowPicture(window).save(file, "PNG");
+    if (!saved) std::fprintf(stderr, "Cannot write the screenshot %s\n", file.toLocal8Bit().constData());
+    QApplication::exit(saved ? 0 : 1);
+  });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -11,8 +72,23 @@ int main(int argc, char** argv) {
   // format settings, so the C library must keep the point as its decimal separator.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Velmora");
-  velmora::StartApplication(velmora::VelmoraValidLoggerTypes(), velmora::kBuildApplicationType);
-  velmora::MainWindow window;
+  using namespace velmora;
+  StartApplication(VelmoraValidLoggerTypes(), kBuildApplicationType);
+  const std::string name(ApplicationName(gApplicationType));
+  SetProgramEventLog(
+      std::make_unique<EventLog>(EventLog::ProgramSetup(name, FormatSettings::FromUserLocale())));
+  platform::SettingsStore registry(name);
+  platform::AddApplicationPathToRegistry(registry);
+
+  MainWindow window;
+  SetMessageBoxService(std::make_shared<QtMessageBox>(&window));
+  window.FormCreate(registry, platform::DataRoot(), std::vector<std::string>(argv, argv + argc));
   window.show();
-  return QApplication::exec();
+  // The about box shows itself for a few seconds and stays in the Help menu.
+  TAboutForm about(QString::fromStdString(name), QString::fromStdString(AboutTitle()),
+                   gApplicationType == atPellam ? nullptr : window.menu(MenuId::Help), &window);
+  ScreenshotAndQuitWhenAsked(window);
+  const int result = QApplication::exec();
+  SetMessageBoxService(std::make_shared<HeadlessMessageBox>());  // no Qt box after the window
+  return result;
 }

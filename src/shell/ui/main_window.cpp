@@ -1,15 +1,365 @@
 #include "shell/ui/main_window.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QThread>
 
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/message_box.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
 #include "core/startup.h"
+#include "core/ui/new_rec_form.h"
+#include "platform/settings_store.h"
+#include "shell/ui/settings_gui.h"
+#include "core/ui/wizard_handler_form.h"
 
 namespace velmora {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
+namespace {
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+}  // namespace
+
+QString PlainCaption(const QString& caption) {
+  QString plain;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&')) {
+      if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) plain += QLatin1Char('&'), ++i;
+      continue;
+    }
+    plain += caption[i];
+  }
+  return plain;
+}
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), mdi_(new QMdiArea(this)), wizardHost_(new TWizardHandlerForm(this)) {
+  setObjectName(QStringLiteral("MainForm"));
   setCentralWidget(mdi_);
   setWindowTitle(QString::fromStdString(applicationTitle()));
   resize(1024, 700);
+  ask_ = [](std::string_view caption, std::string_view text, unsigned flags) {
+    return ShowMessageBox(caption, text, flags);
+  };
+  BuildMenus();
+  BuildStatusBar();
+  mdi_->viewport()->installEventFilter(this);
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { RefreshMenus(); });
+  RefreshMenus();
+}
+
+MainWindow::~MainWindow() = default;
+
+QMenu* MainWindow::menu(MenuId id) const {
+  QAction* a = action(id);
+  return a ? a->menu() : nullptr;
+}
+
+void MainWindow::BuildMenus() {
+  for (const MenuEntry& entry : MenuEntries()) {
+    const std::size_t index = std::size_t(entry.id);
+    QWidget* owner = entry.parent == entry.id ? static_cast<QWidget*>(menuBar()) : menu(entry.parent);
+    if (entry.submenu) {
+      auto* m = new QMenu(Q(entry.caption), owner);
+      m->setObjectName(Q(entry.name));
+      if (entry.parent == entry.id) {
+        menuBar()->addMenu(m);
+        connect(m, &QMenu::aboutToShow, this, &MainWindow::RefreshMenus);
+      } else {
+        menu(entry.parent)->addMenu(m);
+      }
+      actions_[index] = m->menuAction();
+      actions_[index]->setObjectName(Q(entry.name));
+      continue;
+    }
+    QAction* a = menu(entry.parent)->addAction(Q(entry.caption));
+    actions_[index] = a;
+    a->setObjectName(Q(entry.name));
+    if (!entry.shortcut.empty()) {
+      a->setShortcut(QKeySequence(Q(entry.shortcut)));
+      a->setShortcutContext(Qt::WindowShortcut);
+    }
+    if (!entry.available) a->setStatusTip(QStringLiteral("Not available yet"));
+    const MenuId id = entry.id;
+    connect(a, &QAction::triggered, this, [this, id] { HandleMenuItem(id); });
+  }
+  // Shortcuts work with the menus closed, also for items the edition hides.
+  for (QAction* a : actions_)
+    if (a && !a->menu() && !a->shortcut().isEmpty()) addAction(a);
+}
+
+void MainWindow::HandleMenuItem(MenuId id) {
+  switch (id) {
+    case MenuId::FileCloseAll:
+    case MenuId::WindowCloseAll: CloseAllChildren(); return;
+    case MenuId::WindowClose: mdi_->closeActiveSubWindow(); return;
+    case MenuId::WindowCascade: mdi_->cascadeSubWindows(); return;
+    case MenuId::WindowTile: mdi_->tileSubWindows(); return;
+    case MenuId::FileExit: close(); return;
+    case MenuId::FileNewRecorderType:
+      if (form_) {
+        ChooseRecorderType();
+        return;
+      }
+      break;
+    case MenuId::SettingsOptions:
+      if (form_) {
+        ShowProgramSettings();
+        return;
+      }
+      break;
+    default: break;
+  }
+  if (onMenuItem && onMenuItem(id)) return;
+  NotAvailable(id);
+}
+
+void MainWindow::NotAvailable(MenuId id) {
+  const std::string text = PlainCaption(action(id)->text()).toStdString() + "\rThis function is not available yet.";
+  ask_("Not available", text, kMbOk | kMbIconInformation | kMbSetForeground);
+}
+
+void MainWindow::BuildStatusBar() {
+  static constexpr int kWidths[kStatusPanelCount] = {200, 160, 80, 60, 0};
+  for (int i = 0; i < kStatusPanelCount; ++i) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("Panel%1").arg(i));
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setFrameShadow(QFrame::Sunken);
+    if (kWidths[i] > 0) label->setMinimumWidth(kWidths[i]);
+    statusBar()->addWidget(label, kWidths[i] > 0 ? 0 : 1);
+    panels_[std::size_t(i)] = label;
+  }
+}
+
+void MainWindow::SetPanelText(int index, const QString& text) {
+  if (index < 0 || index >= kStatusPanelCount) return;
+  panels_[std::size_t(index)]->setText(text);
+}
+
+QString MainWindow::PanelText(int index) const {
+  if (index < 0 || index >= kStatusPanelCount) return {};
+  return panels_[std::size_t(index)]->text();
+}
+
+void MainWindow::UpdateStatusBarConnectionInfo(bool showBattInfo) {
+  SetPanelText(kPanelConnection,
+               QString::fromStdString(ConnectionPanelText(context_.model, context_.productionMode, openPort_)));
+  SetPanelText(kPanelBattery,
+               QString::fromStdString(BatteryPanelText(showBattInfo, context_.connected, batteryNow_)));
+}
+
+void MainWindow::setMenuContext(const MenuContext& context) {
+  context_ = context;
+  RefreshMenus();
+}
+
+void MainWindow::RefreshMenus() {
+  if (form_) FillContextFromRecorder(context_);
+  if (contextSource_) contextSource_(context_);
+  context_.hasChildWindows = !mdi_->subWindowList().isEmpty();
+  ApplyMenuState(ComputeMenuState(context_));
+}
+
+void MainWindow::ApplyMenuState(const MenuState& state) {
+  for (const MenuEntry& entry : MenuEntries()) {
+    QAction* a = action(entry.id);
+    const MenuItemState& s = state[entry.id];
+    a->setVisible(s.visible);
+    a->setEnabled(s.enabled);
+    a->setText(QString::fromStdString(s.caption));
+  }
+}
+
+void MainWindow::SetCaption(const QString& modelName, const QString& recorderName, const QString& dataPath) {
+  setWindowTitle(QString::fromStdString(MainWindowCaption(applicationTitle(), modelName.toStdString(),
+                                                          recorderName.toStdString(), dataPath.toStdString())));
+}
+
+void MainWindow::CloseAllChildren() {
+  const auto children = mdi_->subWindowList();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->close();
+  RefreshMenus();
+}
+
+void MainWindow::setCloseActions(std::function<void()> closePort, std::function<void()> logClosed,
+                                 std::function<void()> onClose) {
+  closePort_ = std::move(closePort);
+  logClosed_ = std::move(logClosed);
+  onClose_ = std::move(onClose);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  const std::string name = QApplication::applicationName().isEmpty()
+                               ? std::string("Velmora")
+                               : QApplication::applicationName().toStdString();
+  if (!AskMayClose(CurrentCloseState(), name, {ask_, closePort_, logClosed_})) {
+    event->ignore();
+    return;
+  }
+  if (onClose_) onClose_();
+  if (form_) form_->FormClose();
+  event->accept();
+}
+
+CloseState MainWindow::CurrentCloseState() const {
+  if (!form_) return closeState_;
+  CloseState state = closeState_;
+  state.connected = state.connected || gConnected;
+  state.type0OldSerial = state.type0OldSerial || (CurrentLogger().TypeNr() == TarvikZellNr && gType0OldSerial);
+  state.cableReset = gCableResetTypes[CurrentLogger().TypeNr()];
+  return state;
+}
+
+void MainWindow::FormCreate(platform::SettingsStore& registry, const std::filesystem::path& dir,
+                            const std::vector<std::string>& arguments) {
+  registry_ = &registry;
+  form_ = std::make_unique<TMainForm>(registry, dir, *this);
+  if (gApplicationType != atPellam) showMaximized();
+  for (int panel : {kPanelMessage, kPanelSequence, kPanelPort}) SetPanelText(panel, {});
+  form_->FormCreate(arguments);
+  UpdateStatusBarConnectionInfo(false);
+  SetPanelText(kPanelBattery, {});
+}
+
+void MainWindow::FillContextFromRecorder(MenuContext& c) const {
+  const TCurrentLogger& logger = CurrentLogger();
+  const TLoggerType type = logger.TypeNr();
+  c.model = type;
+  c.firmware = logger.RecVersion();
+  c.edition = gApplicationType;
+  c.productionMode = gProductionMode;
+  c.connected = gConnected;
+  c.recorderSelected = !logger.RecorderNotSelected;
+  c.sequenceSelected = logger.SequenceSelected();
+  c.typeChosen = form_->typeChosen;
+  c.heartType = logger.IsHeartType();
+  c.tiltCompType = logger.IsTiltCompType();
+  c.batteryReplaceable = logger.IsBatteryReplaceable();
+  c.continuousMinVersion = gContinuousMinVersion[type];
+  c.continuousSupported = gContinuousMinVersion[type] != 255 && logger.RecVersion() >= gContinuousMinVersion[type];
+  c.indRam = gIndRamTypes[type];
+  c.cableReset = gCableResetTypes[type];
+  c.pressureModel = gPressureTypes[type];
+  c.subTypeActive = logger.SubTypeActive();
+}
+
+bool MainWindow::ChooseRecorderType() {
+  TLoggerType type = CurrentLogger().TypeNr();
+  if (!TNewRecForm::GetRecorderType(type, this)) return false;
+  form_->SelectRecorderType(type, true);
+  if (type == QbxWiskHRTNr) {
+    gType19Fw30 = true;
+    CurrentLogger().SetRecVersion(30);
+  }
+  RefreshMenus();
+  return true;
+}
+
+void MainWindow::ShowProgramSettings() {
+  TSettingsGUI dialog(*registry_, form_->typeIni, [this] { form_->WriteTypeIniFile(); }, this);
+  dialog.ShowModal();
+}
+
+void MainWindow::SetCaptionText(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+
+void MainWindow::ShowError(const std::string& text) { ask_("", text, kMbOk | kMbIconError | kMbSetForeground); }
+
+void MainWindow::SetPanel(int index, const std::string& text) { SetPanelText(index, QString::fromStdString(text)); }
+
+void MainWindow::WMStartupConnection() {
+  if (!registry_) return;
+  auto ask = askStartupQuestion ? askStartupQuestion : [this] {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(ApplicationName(gApplicationType).data()),
+                    QString::fromUtf8(kStartupQuestion), QMessageBox::Yes | QMessageBox::No, this);
+    auto* remember = new QCheckBox(QString::fromUtf8(kRememberSetting));
+    box.setCheckBox(remember);
+    const bool yes = box.exec() == QMessageBox::Yes;
+    return RememberAnswer{yes, remember->isChecked()};
+  };
+  const StartupDecision decision =
+      DecideStartupConnection(registry_->ReadInteger("Connection Wizard", "Startup", 0), ask);
+  if (decision.store) registry_->WriteInteger("Connection Wizard", "Startup", *decision.store);
+  switch (decision.action) {
+    case StartupAction::RunConnectionWizard: HandleMenuItem(MenuId::WizardConnection); break;
+    case StartupAction::OpenPort:
+      if (onOpenPort) onOpenPort();
+      break;
+    case StartupAction::None: break;
+  }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (onStartupConnection)
+          onStartupConnection();
+        else if (form_ && gApplicationType != atPellam)
+          WMStartupConnection();
+      },
+      Qt::QueuedConnection);
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  FirstPaint();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint) FirstPaint();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// The scheduled update check runs once, after the window is first painted.
+void MainWindow::FirstPaint() {
+  if (painted_) return;
+  painted_ = true;
+  QMetaObject::invokeMethod(
+      this, [this] { if (onUpdateCheck) onUpdateCheck(); }, Qt::QueuedConnection);
+}
+
+void MainWindow::WMStatusBar(int index, const QString& text) {
+  if (index == kPanelConnection)
+    UpdateStatusBarConnectionInfo(true);
+  else
+    SetPanelText(index, text);
+}
+
+void MainWindow::WMRecorderTypeFound(int model) {
+  CloseAllChildren();
+  if (form_ && IsLoggerTypeOrdinal(model)) form_->SelectRecorderType(TLoggerType(model), true);
+  if (onRecorderTypeFound) onRecorderTypeFound(model);
+}
+
+void MainWindow::PostStatusBar(RMainForm_StatusBar record) {
+  QMetaObject::invokeMethod(
+      this, [this, r = std::move(record)] { WMStatusBar(r.FIndex, QString::fromStdString(r.FText)); },
+      Qt::QueuedConnection);
+}
+
+void MainWindow::SendRecorderTypeFound(int model) {
+  if (QThread::currentThread() == thread()) {
+    WMRecorderTypeFound(model);
+    return;
+  }
+  QMetaObject::invokeMethod(this, [this, model] { WMRecorderTypeFound(model); }, Qt::BlockingQueuedConnection);
 }
 
 }  // namespace velmora

@@ -1,20 +1,147 @@
 #pragma once
 #include <QMainWindow>
+#include <QString>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "shell/close_question.h"
+#include "shell/main_form.h"
+#include "shell/main_form_messages.h"
+#include "shell/main_window_texts.h"
+#include "shell/menu_model.h"
+#include "shell/startup_connection.h"
+
+class QAction;
+class QLabel;
 class QMdiArea;
+class QMenu;
 
 namespace velmora {
 
-// The program's home window: an MDI area that holds the chart, table and text windows.
-class MainWindow : public QMainWindow {
+class TWizardHandlerForm;
+namespace platform {
+class SettingsStore;
+}
+
+// The program's home window: an MDI area for the chart, table and text windows,
+// the main menu built from the menu table, the status bar and the wizard panel.
+class MainWindow : public QMainWindow, public MainFormMessages, public MainFormView {
   Q_OBJECT
-public:
+ public:
   explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Runs the window's creation: folders, settings, the model from the settings,
+  // the type INI, menus and caption. `dir` takes the place of the program folder.
+  void FormCreate(platform::SettingsStore& registry, const std::filesystem::path& dir,
+                  const std::vector<std::string>& arguments);
+  TMainForm* mainForm() const { return form_.get(); }
+
+  // "New Recorder Type": the type dialog, then the chosen model with its menus.
+  bool ChooseRecorderType();
+  // "Options": the program settings dialog.
+  void ShowProgramSettings();
+  // Start-up connection question (stored choice in [Connection Wizard] "Startup").
+  void WMStartupConnection();
+  // Asked at start-up; a Yes and whether to remember it.
+  std::function<RememberAnswer()> askStartupQuestion;
 
   QMdiArea* mdiArea() const { return mdi_; }
+  QAction* action(MenuId id) const { return actions_[std::size_t(id)]; }
+  QMenu* menu(MenuId id) const;
+  TWizardHandlerForm* wizardHost() const { return wizardHost_; }
 
-private:
+  // Menus follow the context: recomputed when it changes and when a menu opens.
+  const MenuContext& menuContext() const { return context_; }
+  void setMenuContext(const MenuContext& context);
+  // Fills the context's live parts (child windows, and what `refreshContext` adds) and applies the rules.
+  void RefreshMenus() override;
+  // Asked before every refresh for the recorder and connection state.
+  void setContextSource(std::function<void(MenuContext&)> source) { contextSource_ = std::move(source); }
+
+  // Caption: title, model, the recorder when one is named, the data path.
+  void SetCaption(const QString& modelName, const QString& recorderName, const QString& dataPath);
+
+  // Status bar
+  void SetPanelText(int index, const QString& text);
+  QString PanelText(int index) const;
+  QLabel* panel(int index) const { return panels_[std::size_t(index)]; }
+  // Connection and battery panels.
+  void UpdateStatusBarConnectionInfo(bool showBattInfo);
+  void setConnectionInfo(std::optional<int> openPortNumber, int batteryNow) {
+    openPort_ = openPortNumber;
+    batteryNow_ = batteryNow;
+  }
+
+  // Close question
+  void setCloseState(const CloseState& state) { closeState_ = state; }
+  void setAsk(AskFunction ask) { ask_ = std::move(ask); }
+  const AskFunction& ask() const { return ask_; }
+  void setCloseActions(std::function<void()> closePort, std::function<void()> logClosed, std::function<void()> onClose);
+
+  void CloseAllChildren() override;
+  void SetCaptionText(const std::string& caption) override;
+  void SetPanel(int index, const std::string& text) override;
+  void SetConnectionWizardCaption(const std::string& caption) override { connectionWizardCaption_ = caption; }
+  void ShowError(const std::string& text) override;
+  const std::string& connectionWizardCaption() const { return connectionWizardCaption_; }
+
+  // Worker messages
+  void PostStatusBar(RMainForm_StatusBar record) override;
+  void SendRecorderTypeFound(int model) override;
+
+  // Work of the start-up and worker messages; filled as those parts arrive.
+  std::function<void()> onStartupConnection;       // first show
+  std::function<void()> onUpdateCheck;             // first paint
+  std::function<void(int model)> onRecorderTypeFound;
+  std::function<void()> onOpenPort;                // the serial port at start-up
+  // Items whose work is not built in here: true when handled, else the item says it is not available yet.
+  std::function<bool(MenuId)> onMenuItem;
+
+ public slots:
+  void WMStatusBar(int index, const QString& text);
+  void WMRecorderTypeFound(int model);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildStatusBar();
+  void ApplyMenuState(const MenuState& state);
+  void HandleMenuItem(MenuId id);
+  void NotAvailable(MenuId id);
+  void FirstPaint();
+  void FillContextFromRecorder(MenuContext& context) const;
+  CloseState CurrentCloseState() const;
+
   QMdiArea* mdi_;
+  TWizardHandlerForm* wizardHost_;
+  std::array<QAction*, kMenuItemCount> actions_{};
+  std::array<QLabel*, kStatusPanelCount> panels_{};
+  MenuContext context_;
+  std::function<void(MenuContext&)> contextSource_;
+  CloseState closeState_;
+  AskFunction ask_;
+  std::function<void()> closePort_, logClosed_, onClose_;
+  std::optional<int> openPort_;
+  int batteryNow_ = 0;
+  std::unique_ptr<TMainForm> form_;
+  platform::SettingsStore* registry_ = nullptr;
+  std::string connectionWizardCaption_;
+  bool shown_ = false;
+  bool painted_ = false;
 };
+
+// Menu captions carry "&" mnemonics; the text without them, for messages.
+QString PlainCaption(const QString& caption);
 
 }  // namespace velmora

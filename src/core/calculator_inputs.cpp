@@ -1,0 +1,141 @@
+#include "core/calculator_inputs.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "core/battery_life.h"
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "core/recorder_rules.h"
+#include "core/register_operations.h"
+#include "core/rounding.h"
+
+namespace velmora {
+
+TMBC_RES MBCalcResult;
+uint8_t gCalMinVersion = 1;
+bool gRechargeChk = false, gBatteryLifeSet = false, gBatt100 = false;
+
+namespace {
+
+bool in(int t, std::initializer_list<int> models) {
+  for (int m : models)
+    if (m == t) return true;
+  return false;
+}
+
+uint8_t calibrationLevel(TLoggerType t) {
+  const size_t reg = gTypeTable[t].PSensAdr;
+  const auto usable = [t](uint8_t v) { return v != 0 && v <= gTypeCalLevel[t]; };
+  uint8_t level = gRidImage.at(reg);
+  if (!usable(level)) level = (gUseRbd && usable(gRbdImage.at(reg))) ? gRbdImage.at(reg) : 1;
+  return level == 0 ? 1 : level;
+}
+
+void columnLabels(TLoggerType t) {
+  TCD_SET& c = gCalcSetup;
+  const bool fennick = gApplicationType == atFennick;
+  if (in(t, {2, 3, 4, 12, 13, 37})) {
+    c.P1St = "  Temp.";
+    c.P2St = fennick ? "  Press" : "  Depth";
+  } else if (t == 18) {
+    c.P1St = "  Temp.";
+    c.P2St = "  Light";
+  } else if (in(t, {19, 22, 25, 33, 44})) {
+    c.P1St = "  Temp.";
+    c.P2St = "  HR   ";
+  } else if (in(t, {9, 11})) {
+    c.P1St = "     TD";
+    c.P2St = "    P&R";
+  } else if (t == 10) {
+    c.P1St = "     TD";
+    c.P2St = "Compass";
+  } else if (t >= 14 && t <= 17) {
+    static constexpr const char* kTilt[] = {"   Tilt", "CompTilt", "Magnetic", "Geomag "};
+    c.P1St = "     TD";
+    c.P2St = kTilt[t - 14];
+  } else if (t == 35) {
+    c.P1St = "     TD";
+    c.P2St = "   Tilt";
+    c.P3St = " D-only";
+  } else if (t == 6) {
+    c.P1St = "     TD";
+    c.P2St = "    GPS";
+  } else if (in(t, {34, 36, 40, 43})) {
+    c.P1St = "Temp.  ";
+    c.P2St = "Accel. ";
+  } else if (t == 32) {
+    c.P1St = "Temp+HR";
+    c.P2St = "Accel. ";
+  } else if (in(t, {38, 41})) {
+    c.P1St = " Temp. ";
+    c.P2St = " HR    ";
+    c.P3St = " ACT   ";
+  }
+}
+
+}  // namespace
+
+void InitCalculatorInputs(TDateTime startTime) {
+  TCurrentLogger& l = CurrentLogger();
+  const TLoggerType t = l.TypeNr();
+  TCD_SET& c = gCalcSetup;
+  c.TotMEM = GetMaxDataBytes();
+  gCalMinVersion = calibrationLevel(t);
+  const int32_t life = GetBatteryLife();
+  if (gConnected && l.IsReChargeableType() && gRechargeable && gRechargeChk)
+    c.BEL = life;
+  else if ((!gConnected || gBatteryLifeSet) && (l.RecorderNotSelected || gBatt100))
+    c.BEL = life;
+  else
+    c.BEL = static_cast<int32_t>(
+        Round(static_cast<long double>(life) * (MBCalcResult.BLN_H * 256 + MBCalcResult.BLN_L) / 65535.0L));
+  c.BEL_Ini = c.BEL;
+  c.TLife = life;
+  c.SDT = startTime;
+  c.SAR = gTypeTable[t].RSACN;
+  c.Header = l.SubTypeActive() ? c.P1St : gCalcHeaderTexts[t];
+  c.ST = (l.SubTypeActive() && gSensorMode > 0) ? gSensorMode : 0;
+  columnLabels(t);
+}
+
+void ResetCalculatorInputs(TDateTime now) {
+  TCurrentLogger& l = CurrentLogger();
+  const TLoggerType t = l.TypeNr();
+  TCD_SET& c = gCalcSetup;
+  c.TotMEM = GetMaxDataBytes();
+  c.BEL = c.BEL_Ini = GetBatteryLife();
+  c.SDT = now;
+  c.SAR = gTypeTable[t].RSACN;
+  c.LTP = 60;
+  c.NGPS = 100;
+  c.NSI = 100;
+  c.Header = gCalcHeaderTexts[t];
+  const bool tempOnly = (gApplicationType == atQuorra && in(t, {2, 3, 4, 12, 13})) ||
+                        (t == QBXTiskNr && l.RecVersion() >= 10);
+  c.ST = tempOnly ? 1 : 0;
+  l.TempOnly = tempOnly;
+  l.SetSubTypeActive(tempOnly);
+  gSensorMode = tempOnly ? 1 : 0;
+  c.P1St = "  Temp.";
+  c.P2St = gApplicationType == atFennick ? "  Press" : "  Depth";
+  c.P3St = "  -----";
+}
+
+int32_t EstimatedMeasurementCount() {
+  const std::string& text = MBCalcResult.MF10St;
+  size_t used = 0;
+  long long v = 0;
+  try {
+    v = std::stoll(text, &used, 10);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (text.empty() || used != text.size() || v < INT32_MIN || v > INT32_MAX)
+    throw std::invalid_argument("'" + text + "' is not a valid integer value");
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace velmora

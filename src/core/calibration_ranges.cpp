@@ -1,0 +1,7 @@
+#include "core/calibration_ranges.h"
+
+namespace velmora {
+
+TRangeBins gTempRangeBins, gPressRangeBins, gCondRangeBins, gLightRangeBins;
+
+}  // namespace velmora

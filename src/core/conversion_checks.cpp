@@ -1,0 +1,48 @@
+#include "core/conversion_checks.h"
+
+#include <string>
+#include <vector>
+
+#include "core/calibration_ranges.h"
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/message_box.h"
+#include "core/recorder_rules.h"
+
+namespace velmora {
+
+int32_t gOorCountDV = 0, gOorCountUV = 0;
+bool gOorShow = true;
+bool gOorCorrClamp = false, gOorCorrPrevious = false;
+
+void ShowOorWarning() {
+  if (!((gOorCountDV > 0 || gOorCountUV > 0) && gOorShow)) return;
+  std::string text;
+  if (gOorCountDV > 0) text += "There are " + std::to_string(gOorCountDV) + " measurements outside calibration range\r";
+  if (gOorCountUV > 0) text += "There are " + std::to_string(gOorCountUV) + " measurements outside Unit Value range\r";
+  text += "For more information, please view the\rOOR- and the CIT- files";
+  ShowMessageBox("", text, MB_SETFOREGROUND | MB_ICONINFORMATION, true);
+}
+
+bool EvaluateCalibrationRangeStatus() {
+  const TCurrentLogger& l = CurrentLogger();
+  const TLoggerType t = l.TypeNr();
+  std::vector<TRangeBins> records;
+  if (t == QBXCTDNr || t == QBXLogicCTDNr || t == TarvikCTDnr) {
+    if (l.SubTypeActive()) records = {gTempRangeBins, gCondRangeBins};
+    else records = {gTempRangeBins, gPressRangeBins, gCondRangeBins};
+  } else if (t == TarvikZellNr || gApplicationType == atQuorra || l.SubTypeActive()) {
+    records = {gTempRangeBins};
+  } else if (t == QbxBirdNr) {
+    records = {gTempRangeBins, gLightRangeBins};
+  } else if (t == PTHessalNr) {
+    records = {gTempRangeBins, gPressRangeBins, gLightRangeBins};
+  } else {
+    records = {gTempRangeBins, gPressRangeBins};
+  }
+  gOorCorrPrevious = AllRangeStatusEqual(2, records);
+  gOorCorrClamp = AllRangeStatusEqual(1, records);
+  return gOorCorrClamp;
+}
+
+}  // namespace velmora

@@ -1,0 +1,86 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "core/date_time.h"
+#include "core/register_image.h"
+
+namespace velmora {
+
+// Nominal ECG sampling frequency of the heart-rate settings 1..12 (element 0 unused).
+extern const std::array<uint16_t, 13> gHrTargetFrequencies;
+// Filter names: entries 1..12 for firmware below the long-buffer threshold, 13..24 from it on.
+extern const std::array<const char*, 25> gHrSampleTable;
+
+// One filter record as the recorder takes it: the actual sampling frequency (low byte first)
+// and 27 filter bytes.
+using HrFilterRecord = std::array<uint8_t, 29>;
+enum HrFilterBlock { kHrBlockOldFirmware = 0, kHrBlockNewFirmware = 1, kHrBlockModels38And41 = 2 };
+// Three blocks of twelve records (settings 1..12 at index 0..11).
+using HrFilterTables = std::array<std::array<HrFilterRecord, 12>, 3>;
+
+// The built-in filter tables. Records whose filter bytes are not known here carry their
+// sampling frequency and zero filter bytes; HrFilterRecordKnown tells them apart.
+HrFilterTables DefaultHrFilterTables();
+bool HrFilterRecordKnown(int block, int setting);
+
+struct TImportHeartFilter {
+  std::string FileName;
+  std::string FilterType;
+  uint8_t Version = 0;
+  std::string ID;
+  uint16_t TargetFrequency = 0;
+  std::string Title;
+  uint16_t ActFreq = 0;
+  std::array<uint8_t, 32> Filter{};  // bytes 1..31; element 0 unused
+};
+
+// Reads a filter file (".FLT" or ".HRF") into `filter`. False when it holds no list or a list
+// of other than 31 integers (the filter bytes are then not to be used). Throws
+// std::runtime_error when the file cannot be read and std::invalid_argument when a value is
+// not an integer.
+bool LoadHeartFilterFile(const std::filesystem::path& fileName, TImportHeartFilter& filter);
+
+// The heart-filter state of the program: the imported and the correction filter and the
+// tables whose setting 12 the imported filter replaces.
+struct HeartFilters {
+  TImportHeartFilter gImportedHeartFilter;
+  TImportHeartFilter gCorrectionHeartFilter;
+  uint8_t gHeartFilterChosen = 0;
+  HrFilterTables gHrFilterTables = DefaultHrFilterTables();
+
+  HeartFilters() { SetDefaultImportFilter(); }
+  void SetDefaultImportFilter();
+  void ApplyImportedFilter();
+  // The import of a chosen file: only ".FLT" files; on success setting 12 takes the filter.
+  bool ImportHeartFilterFile(const std::filesystem::path& chosen);
+  // Looks in `filtersFolder` for the correction filter of the recorder, newest firmware first.
+  bool LoadCorrectionHeartFilter(const std::filesystem::path& filtersFolder, uint8_t oldTypeCode,
+                                 uint8_t firmware, uint16_t targetFrequency);
+};
+
+// The program's heart filters.
+extern HeartFilters gHeartFilters;
+
+// Old type code, "_", firmware, "_", target frequency, ".HRF".
+std::string CorrectionFilterFileName(uint8_t oldTypeCode, uint8_t version, uint16_t targetFrequency);
+
+// Days since the production date in registers 6 (day), 7 (month), 8 (year - 2000); `now` is
+// rounded to the nearest day. Throws std::invalid_argument for an invalid date.
+int RecorderAgeInDays(const RegisterImage& image, TDateTime now);
+
+// Acoustic retransmissions that fit strictly inside one interval; firmware 36 has none.
+int RetransmissionsPerInterval(int intervalSeconds, uint8_t retransmitMinutes, uint8_t firmware);
+
+// Bit 7 of the settings flag register (`flagRegister` is the model's FlagA).
+bool SalinitySwitchOn(const RegisterImage& image, int flagRegister);
+
+// The same checks for the current recorder.
+int RetransmissionsPerInterval(int intervalSeconds, uint8_t retransmitMinutes);
+bool SalinitySwitchOn(const RegisterImage& image);
+std::string CorrectionFilterFileName(uint8_t version);
+
+}  // namespace velmora

@@ -1,0 +1,84 @@
+#include "core/interval_slots.h"
+
+#include "core/current_logger.h"
+#include "core/features.h"
+#include "core/per_model_tables.h"
+
+namespace velmora {
+
+std::array<TIntervalSlot, 7> gIntervalSlots{};
+bool gSaveBuffInFirstSlot = false;
+
+namespace {
+bool in(int t, std::initializer_list<int> models) {
+  for (int m : models)
+    if (m == t) return true;
+  return false;
+}
+}  // namespace
+
+bool SupportsPrimarySecondary() {
+  const TCurrentLogger& l = CurrentLogger();
+  const int t = l.TypeNr();
+  const int fw = l.RecVersion();
+  if (!gSetupKindTypes[t]) return false;
+  if (!l.SubTypeActive() && (in(t, {3, 12, 13, 37}) || (t == 2 && fw >= 13) || (t == 4 && fw >= 7))) return true;
+  return in(t, {9, 10, 18, 19, 22, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44}) || (t >= 14 && t <= 17);
+}
+
+void ClearPrimarySecondarySettings() { gIntervalSlots = {}; }
+
+void LoadPrimarySecondarySettings(const RegisterImage& image) {
+  ClearPrimarySecondarySettings();
+  const TCurrentLogger& l = CurrentLogger();
+  const int t = l.TypeNr();
+  const int fw = l.RecVersion();
+  const int extraBase = fw >= gLayoutMinVersion[t] ? 70 : fw >= gMsoMinVersion[t] ? 69 : 68;
+  for (int k = 1; k <= 7; ++k) {
+    TIntervalSlot& slot = gIntervalSlots[static_cast<size_t>(k - 1)];
+    const size_t s = static_cast<size_t>(IntervalSlotRegister(k));
+    const uint8_t itcv = image.at(s);
+    const uint8_t r = image.at(s + 3);
+    slot.Enabled = (itcv & 0x08) != 0;
+    slot.Value = r;
+    if (slot.Enabled) {
+      if (in(t, {32, 34, 36, 37, 40, 43})) {
+        slot.Primary = (r & 0x01) != 0;
+        slot.Secondary = (r & 0x04) != 0;
+      } else if (in(t, {38, 41})) {
+        slot.Primary = (r & 0x02) != 0;
+        slot.Secondary = (r & 0x04) != 0;
+      } else if (in(t, {19, 22, 25, 33, 44})) {
+        slot.Primary = true;
+      } else {
+        slot.Secondary = (itcv & 0x10) != 0;
+        slot.Primary = !slot.Secondary;
+      }
+      slot.Extra = image.at(static_cast<size_t>(extraBase + 7 * (k - 1)));
+    }
+    slot.BurstIndex = l.GetBurstIndexFromITCV(itcv);
+    slot.BurstOn = slot.BurstIndex != 0;
+    slot.Continuous = TFeatureContinuous.IsSupportedAndActive(l, itcv);
+    slot.SaveBuff = TFeatureSaveBuffer.IsSupportedAndActive(l, itcv);
+    slot.RF = TFeatureRF.IsSupportedAndActive(l, itcv);
+    slot.NoAccFilter = TFeatureNoAccelerationFilter.IsSupportedAndActive(l, itcv);
+    slot.Blink = TFeatureBlink.IsSupportedAndActive(l, itcv) || TFeatureBlinkOnTx.IsSupportedAndActive(l, itcv) ||
+                 TFeatureBlinkOnHrt.IsSupportedAndActive(l, itcv);
+    slot.BigHrBuffer = TFeatureBigHrBuffer.IsSupportedAndActive(l, itcv);
+  }
+  gSaveBuffInFirstSlot = gIntervalSlots[0].SaveBuff;
+}
+
+bool SequenceUsesPrimarySecondary(const TIntSeq& sequence) {
+  for (uint8_t step : sequence.steps)
+    if (step >= 1 && step <= 7 && gIntervalSlots[static_cast<size_t>(step - 1)].Enabled) return true;
+  return false;
+}
+
+bool UsesPrimarySecondary(const RegisterImage& image, const TIntSeq& sequence) {
+  if (!SupportsPrimarySecondary()) return false;
+  LoadPrimarySecondarySettings(image);
+  return SequenceUsesPrimarySecondary(sequence);
+}
+
+}  // namespace velmora

@@ -1,0 +1,182 @@
+#include "core/recorder_rules.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "core/current_logger.h"
+#include "core/measurement_definition.h"
+#include "core/per_model_tables.h"
+#include "core/register_operations.h"
+#include "core/sequence_timing.h"
+#include "core/settings_report_texts.h"
+#include "core/text_pad.h"
+
+namespace velmora {
+
+const std::array<const char*, 45> gCalcHeaderTexts = {
+    "   Temp   ",     "Temp &  Press",  " Temp   Depth",  " Temp   Depth",  " Temp   Depth",
+    "    CTD   ",     "  TD    GPS-A",  "    TD    ",     "    CTD   ",     "  TD      P&R",
+    "  TD   Compas",  "    TD-P&R   ",  " Temp   Depth",  " Temp   Depth",  "  TD     Tilt",
+    "TD  Comp&Tilt",  "TD   Mag&Tilt",  "TD   GeoTilt ",  " Temp   Light",  " Temp   Heart",
+    "   Temp   ",     "    CTD   ",     " Temp   Heart",  "   Temp   ",     "",
+    " Temp   Heart",  "Temp &  Press",  "Temp &  Press",  "    TPL      ",  "Temp &  Press",
+    "Temp &  Press",  "Load & Tension", " HRT      ACT",  " Temp   Heart",  " Temp     ACT",
+    "  TD     Tilt",  " Temp     ACT",  "Temp &  Press",  "T    HRT   ACT", " TD Tilt Comp",
+    " Temp     ACT",  "T    HRT   ACT", "   Temp   ",     " Temp     ACT",  " Temp   Heart",
+};
+
+int RoundCountToWholeMinute(uint16_t s, int c) {
+  auto whole = [s](int64_t n) { return (n * s) % 60 == 0; };
+  if (whole(c)) return c;
+  for (int n = c + 1; n <= gDefaultN; ++n)
+    if (whole(n)) return n;
+  int n = c - 1;
+  while (n > 0 && !whole(n)) --n;
+  return n < 0 ? 0 : n;
+}
+
+long double HrFrequencyFactor(uint16_t f) { return f == 0 ? 800.0L : 800.0L / f; }
+
+void StripSeparators(std::string& s) {
+  for (const char sep : {'.', ':', '/', '_', '-'})
+    for (int i = 0; i < 2; ++i) {
+      const auto p = s.find(sep);
+      if (p != std::string::npos) s.erase(p, 1);
+    }
+}
+
+bool AllRangeStatusEqual(uint8_t status, std::span<const TRangeBins> records) {
+  for (const auto& r : records)
+    if (r.Status != status) return false;
+  return true;
+}
+
+bool TemperatureClamp::ClampToLimits(long double x) {
+  gTocrLastValue = x;
+  if (!gTocrClamp) return false;
+  const auto lo = static_cast<long double>(gTempRange[0]);
+  const auto hi = static_cast<long double>(gTempRange[1]);
+  if (lo < x && x < hi) return false;
+  gTocrLastValue = (std::isnan(x) || x >= hi) ? hi : lo;
+  ++gTocrClampCount;
+  return true;
+}
+
+TStartTimeParts gStartDateTimeParts;
+long double gStartDelay = 0;
+long double gAltInterval1 = 0, gAltInterval2 = 0;
+int32_t gAltInterval1Count = 0, gAltInterval2Count = 0;
+
+bool gCondDriftOn = false, gPressDriftOn = false, gTimeLinearOn = false;
+long double gCondDriftAmount = 0, gCondDriftDays = 1, gCondDriftRate = 0;
+long double gPressDriftAmount = 0, gPressDriftDays = 1, gPressDriftRate = 0;
+long double gTimeLinearMinutes = 1, gTimeLinearDays = 1, gTimeLinearStep = 0;
+TDuration gMeasDuration1, gMeasDuration2;
+
+namespace {
+
+constexpr char gCR = '\r';
+
+// Actual ECG sampling frequencies of the settings 1..12.
+constexpr uint16_t kHrOldFirmware[12] = {80, 100, 125, 150, 201, 304, 402, 499, 593, 692, 778, 778};
+constexpr uint16_t kHrModels38And41[12] = {80, 100, 125, 150, 201, 301, 404, 495, 590, 701, 807, 785};
+constexpr uint16_t kHrNewFirmware[12] = {80, 100, 125, 150, 201, 298, 398, 502, 600, 711, 783, 785};
+
+std::string two(unsigned v) { return PadLeftZeros(2, std::to_string(v)); }
+
+std::string intervalText(unsigned h, unsigned m, unsigned s) { return two(h) + ":" + two(m) + ":" + two(s); }
+
+}  // namespace
+
+uint16_t HrSamplingFrequency(uint8_t setting) {
+  if (setting < 1 || setting > 12) throw std::out_of_range("Heart-rate setting out of range");
+  const TCurrentLogger& l = CurrentLogger();
+  const TLoggerType t = l.TypeNr();
+  if (l.RecVersion() < gContinuousMinVersion[t]) return kHrOldFirmware[setting - 1];
+  if (t == QbxVessaHrtActNr || t == QbxUlvoHrtActG2Nr) return kHrModels38And41[setting - 1];
+  return kHrNewFirmware[setting - 1];
+}
+
+std::string FormatAlternatingIntervalLine(uint8_t n) {
+  std::string s = std::to_string(n) + ". Measurement interval : ";
+  if (n == 1) s += intervalText(NmsMiH1, NmsMiM1, NmsMiS1) + "      " + PadLeftZeros(5, std::to_string(NmsMiN1));
+  else if (n == 2) s += intervalText(NmsMiH2, NmsMiM2, NmsMiS2) + "      " + PadLeftZeros(5, std::to_string(NmsMiN2));
+  return s + gCR;
+}
+
+std::string FormatIntervalTypeLine(uint8_t n) {
+  if (n < 1 || n > 7) return {};
+  bool used = false;
+  for (uint8_t step : NmsIntSeq.steps) used = used || step == n;
+  if (!used) return {};
+  const TMeasIT& it = NmsMeasITs[n - 1];
+  std::string s = std::to_string(n) + ". Measurement interval : " + intervalText(it.H, it.M, it.S) + "      " +
+                  PadLeftZeros(5, std::to_string(it.N));
+  if (CurrentLogger().TypeNr() == QBXGPSNr) s += "     " + PadLeftZeros(3, std::to_string(it.G));
+  return s + gCR;
+}
+
+std::string SequenceText() {
+  std::string s;
+  for (size_t i = 0; i < NmsIntSeq.steps.size(); ++i) s += (i ? "-" : "") + std::to_string(NmsIntSeq.steps[i]);
+  return s;
+}
+
+void SetupAlternatingIntervals() {
+  auto seconds = [](uint16_t h, uint16_t m, uint16_t s) { return h * 3600.0L + m * 60.0L + s; };
+  if (NmsMultiInterval) {
+    gAltInterval1 = seconds(NmsMiH1, NmsMiM1, NmsMiS1);
+    gAltInterval2 = seconds(NmsMiH2, NmsMiM2, NmsMiS2);
+    gAltInterval1Count = NmsMiN1;
+    gAltInterval2Count = NmsMiN2;
+  } else {
+    gAltInterval1 = gAltInterval2 = seconds(NmsSiH, NmsSiM, NmsSiS);
+    gAltInterval1Count = gAltInterval2Count = 25700;
+  }
+}
+
+uint8_t GetSequenceStep(const RegisterImage& image, int step) {
+  return image.at(static_cast<size_t>(114 + step));
+}
+
+void ResetConductivityLinearCorrection() {
+  gCondDriftOn = false;
+  gCondDriftAmount = 0;
+  gCondDriftDays = 1.0L;
+  gCondDriftRate = 0;
+}
+
+void ResetPressureLinearCorrection() {
+  gPressDriftOn = false;
+  gPressDriftAmount = 0;
+  gPressDriftDays = 1;
+  gPressDriftRate = 0;
+}
+
+void ResetTimeCorrection() {
+  gTimeLinearOn = false;
+  gTimeLinearMinutes = 1;
+  gTimeLinearDays = 1;
+  gTimeLinearStep = 0;
+}
+
+void SetDurationsToOneDay() { gMeasDuration1 = gMeasDuration2 = {1, 24, 1440, 86400}; }
+void ClearDurations() { gMeasDuration1 = gMeasDuration2 = {}; }
+
+
+TGpsCodeFormats gGpsCodeFormats;
+bool gGpsUseCodeFormats = false;
+
+bool ResetGpsSettings() {
+  gGpsSettings = {1, 0, 60, 20, 0};
+  gGpsCodeFormats = TGpsCodeFormats{};
+  gGpsUseCodeFormats = false;
+  return false;
+}
+
+void InitStartDateTimeParts() {
+  SetStartPartsFromDateTime(gStartDateTimeParts, gReconStartDate, gReconStartTime);
+  gStartDelay = 0;
+}
+
+}  // namespace velmora

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "core/calibration_ranges.h"
+#include "core/register_image.h"
+
+namespace velmora {
+
+// The largest measurement count a definition can hold.
+constexpr uint16_t gDefaultN = 65520;
+
+// Calculator header per model (ordinal 0..44).
+extern const std::array<const char*, 45> gCalcHeaderTexts;
+
+// The nearest count, upward first (up to gDefaultN), whose measurements end on a whole minute.
+int RoundCountToWholeMinute(uint16_t intervalSeconds, int count);
+
+// Memory use of heart-rate data relative to 800 Hz.
+long double HrFrequencyFactor(uint16_t frequency);
+
+// Deletes the first occurrence of ".", ":", "/", "_" and "-", twice each, in that order.
+void StripSeparators(std::string& s);
+
+bool AllRangeStatusEqual(uint8_t status, std::span<const TRangeBins> records);
+
+// Clamping of temperatures to the calibration range during a conversion.
+struct TemperatureClamp {
+  bool gTocrClamp = false;
+  std::array<int64_t, 2> gTempRange{};  // lower and upper limit
+  long double gTocrLastValue = 0;
+  int gTocrClampCount = 0;
+
+  // True when `value` was replaced by a limit (kept in gTocrLastValue); a limit itself counts.
+  bool ClampToLimits(long double value);
+};
+
+// Bytes used in the recorder's memory as last read, and whether the last check corrected it.
+extern int32_t gLastUplNrByte;
+extern bool gMeasBytesCorrected;
+// Set at identification for a model-2 recorder whose type answer carries 9 or more.
+extern bool gEncodeFlag;
+
+// Measurements and bytes the current recorder's memory holds, by model, firmware and the
+// memory variant found at identification.
+void GetRecorderCapacity(int32_t& maxMeasurements, int32_t& maxDataBytes);
+// The memory size used by the calculator and the reports (its rules differ from the capacity's).
+int32_t GetMaxDataBytes();
+// True when gLastUplNrByte fits the capacity (10 bytes of slack); otherwise optionally corrects
+// it and tells the user.
+bool CheckMeasBytesUsed(bool correct, bool show, bool isRid);
+
+// 3 connected, 2 sequence selected, 1 recorder selected, 0 nothing.
+uint8_t GetRecorderState();
+
+// Actual ECG sampling frequency of a heart-rate setting 1..12 for the current recorder.
+uint16_t HrSamplingFrequency(uint8_t setting);
+
+// Report lines of the measurement definition, each ended by a carriage return.
+std::string FormatAlternatingIntervalLine(uint8_t index);
+std::string FormatIntervalTypeLine(uint8_t type);
+std::string SequenceText();
+
+// The conversion clock of recorders without decoded sequence timing.
+void SetupAlternatingIntervals();
+
+// Interval type of step 1..14 of the sequence stored in a register image.
+uint8_t GetSequenceStep(const RegisterImage& image, int step);
+
+// Corrections that apply to one connected recorder, reset when a recorder connects.
+struct TDuration {
+  int64_t Days = 0, Hours = 0, Minutes = 0, Seconds = 0;
+};
+extern bool gCondDriftOn, gPressDriftOn, gTimeLinearOn;
+extern long double gCondDriftAmount, gCondDriftDays, gCondDriftRate;
+extern long double gPressDriftAmount, gPressDriftDays, gPressDriftRate;
+extern long double gTimeLinearMinutes, gTimeLinearDays, gTimeLinearStep;
+extern TDuration gMeasDuration1, gMeasDuration2;
+void ResetConductivityLinearCorrection();
+void ResetPressureLinearCorrection();
+void ResetTimeCorrection();
+void SetDurationsToOneDay();
+void ClearDurations();
+
+// GPS code formats of model 6 (the original's TFPS).
+struct TGpsCodeFormats {
+  uint8_t NS = 1, EW = 0, BK = 60, LK = 20, PRC = 0;
+};
+extern TGpsCodeFormats gGpsCodeFormats;
+extern bool gGpsUseCodeFormats;
+// The GPS defaults; always false.
+bool ResetGpsSettings();
+
+// The conversion clock's start from the reconversion's start date and time, without delay.
+void InitStartDateTimeParts();
+
+}  // namespace velmora

@@ -1,0 +1,59 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "core/date_time.h"
+#include "core/recorder_link.h"
+#include "core/register_image.h"
+
+namespace velmora {
+
+// Header bytes sent for the heart-rate models 19, 22, 25 and 33.
+inline constexpr uint16_t gHrWriteLen = 117;
+
+extern std::array<uint8_t, 5> gGpsSettings;  // GPS setting bytes (registers 25..29)
+extern uint16_t gFirstDifferentRegister;     // where the last comparison differed, 0 when none
+extern uint16_t gHrSetting;                  // heart-rate setting word of the last image read
+extern uint16_t gImageContinuousPeriod;      // continuous-measurement period of the last image
+extern bool gRechargeable;                   // the connected recorder is rechargeable
+extern bool gUseRbd;                         // the backup image is in use
+
+// Copies between the I/O buffer (data from index 1) and the register images, over registers
+// 1..GetMaxIndSize of the current recorder. Both sides are range-checked.
+void CopyIoBufferToImage(std::span<const uint8_t> ioBuffer, RegisterImage& image);
+void CopySettingsToIoBuffer(std::span<uint8_t> ioBuffer);
+void CopyRidImageToSettings();
+void CopyReadBackToSettings();
+void CopyRbdImageToSettings();
+// The part of gSettingsImage that the header-write command sends.
+void CopySettingsHeaderToIoBuffer(std::span<uint8_t> ioBuffer);
+
+// The PC clock (`localNow`) as six BCD bytes for the PC-clock command: day, month, year,
+// second, minute, hour; in UTC for a recorder that keeps UTC, and in the recorder's 12-hour
+// coding for older firmware.
+void PutPcClockInIoBuffer(std::span<uint8_t> ioBuffer, TDateTime localNow);
+// The date-time as plain bytes into registers 18..23: day, month, year mod 100, second,
+// minute, hour.
+void StampImageDateTime(RegisterImage& image, TDateTime localNow);
+// Five BCD registers from `reg` on: year (+2000), month, day, hour, minute. Parts out of range
+// are replaced; an invalid date becomes 1 January 2000.
+TDateTime DecodeBcdDateTime(const RegisterImage& image, int reg);
+
+void ClearSettingsStatusRegisters();
+void WriteGpsSettingsToImage();
+void ReadImageSettings(const RegisterImage& image);
+
+// Writes one status byte with command 14; false for firmware without the newer layout.
+bool SendStatusByte(RecorderCommandLink& link, uint8_t value);
+
+bool CompareSettingsWithReadBack();
+// Checks the identity reply in the I/O buffer (type code, production number, serial low,
+// serial high from index 1) against the current recorder.
+bool CheckRecorderId(std::span<const uint8_t> ioBuffer);
+// Serials up to 549 are the old kind; false with a message when the image in gSettingsImage
+// and the recorder are of different kinds.
+bool CheckOldNewIdTypes(std::span<const uint8_t> ioBuffer, std::string& message);
+
+}  // namespace velmora

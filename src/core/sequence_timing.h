@@ -1,0 +1,37 @@
+#pragma once
+// The timing of a measurement sequence as the conversion's measurement clock reads it.
+
+#include <cstdint>
+#include <string>
+
+#include "core/date_time.h"
+#include "core/register_image.h"
+
+namespace velmora {
+
+// Start-time parts: year minus 2000, month, day, hour, minute, second.
+struct TStartTimeParts {
+  uint16_t Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
+};
+
+extern TStartTimeParts gStartDateTimeParts;
+extern long double gStartDelay;     // seconds
+extern long double gAltInterval1;   // seconds
+extern long double gAltInterval2;   // seconds
+extern int32_t gAltInterval1Count;
+extern int32_t gAltInterval2Count;
+
+// The single interval as "hh:mm:ss" (FormatIntervalText).
+extern std::string gIntervalText;
+void FormatIntervalText();
+
+// The programmed start of a register image; parts out of range are replaced, and with `warn`
+// the user is told "Error in recorder start date".
+TDateTime DecodeStartDateTime(const RegisterImage& image, bool warn);
+// The initiation date-time of an image (when the sequence was programmed), and in `start` the
+// start that follows from it and the stored delay.
+TDateTime DecodeInitiationAndStartTime(const RegisterImage& image, bool warn, TDateTime& start);
+// The start parts, start delay and alternating intervals of gMidImage for the conversion clock.
+void DecodeMidTiming(bool warn);
+
+}  // namespace velmora

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/date_time.h"
+#include "core/format_settings.h"
+#include "core/register_image.h"
+#include "core/subsystem_services.h"
+
+namespace velmora {
+
+// Values of the recorder and of a new definition that the settings block prints for the
+// transmitter (model 29) and the acoustic heart-rate model (44).
+extern TDateTime gTransmissionDateTime;
+extern uint16_t gRidWord94, gRidWord95;   // OP-IDs read from the recorder
+extern uint8_t gRidByte196, gRidByte197;  // transmit offset and retransmit interval of the recorder
+extern uint8_t gRidByte196Setup;          // transmit offset of the new definition
+extern int32_t gCalcBlocks, gCalcBlocks2, gCalcFactor;
+
+// Appends the block describing the measurement definition of a register image to a report
+// text (lines ended by CR LF): start time and delay, one line per interval in use with its
+// options, the interval sequence and, for heart-rate recorders, the heart filter. `kind` is
+// the report ("NMS", "RDT", "RIT" or "MIT").
+void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image, std::string_view kind,
+                                    bool heartDetails, bool noStartDelay, TDateTime startTime,
+                                    TDateTime initTime, const FormatSettings& fs);
+
+// The satellite tag's own settings (model 28 only; other models write nothing).
+void WriteSatelliteTagSettings(std::string& out, const TSatTagRegisterSettings& settings, int labelWidth,
+                               const FormatSettings& fs);
+
+}  // namespace velmora

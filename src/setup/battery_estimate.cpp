@@ -1,0 +1,443 @@
+#include "setup/battery_estimate.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/message_box.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "core/rounding.h"
+#include "setup/estimate_replay.h"
+
+namespace velmora {
+
+namespace {
+
+// Register r of the image, 0 beyond it: a short image never reads outside.
+uint8_t Reg(const RegisterImage& image, std::size_t r) { return image.contains(r) ? image[r] : 0; }
+uint32_t Word(const RegisterImage& image, std::size_t r) { return Reg(image, r) | (Reg(image, r + 1) << 8); }
+uint32_t Bytes3(const RegisterImage& image, std::size_t r) { return Word(image, r) | (Reg(image, r + 2) << 16); }
+
+// The satellite tag's run mode is kept from one estimate to the next.
+std::atomic<uint8_t> gSatTagRunMode{0};
+
+void SetTiming(TCalcInterval& t, uint32_t h, uint32_t m, uint32_t s) {
+  t.HmsSum = uint16_t(h + m + s);
+  t.Seconds = int32_t(h * 3600 + m * 60 + s);
+}
+
+void DecodeTwoIntervals(const RegisterImage& image, TCalcIntervals& intervals, TIntSeq& sequence) {
+  for (int i = 0; i < 2; ++i) {
+    const std::size_t b = 67 + 8 * std::size_t(i);
+    TCalcInterval& t = intervals[i];
+    SetTiming(t, std::min<uint32_t>(Word(image, b), 60000), Reg(image, b + 2), Reg(image, b + 3));
+    const uint32_t n = std::min<uint32_t>(Word(image, b + 4), 60000);
+    t.N = n == 0 ? 1000 : int32_t(n);
+  }
+  for (int j = 1; j <= 14; ++j) sequence[j] = j % 2 == 1 ? 1 : 2;
+}
+
+}  // namespace
+
+uint16_t GetRsacCount(const RegisterImage& image, int type) {
+  switch (type) {
+    case 12: return 85;
+    case 21: return 42;
+    case 27: return 64;
+    case 42: return 128;
+    case 35: return 25;
+    case 39: return 8;
+    case 28: return gTypeTable[28].RSACN;
+    default: return type >= 0 && type < int(kLoggerTypeCount) ? Reg(image, gTypeTable[type].RSACA) : 0;
+  }
+}
+
+bool DecodeIntervals(const RegisterImage& image, const TCalcRecorder& r, const TEstimateSource& source,
+                     TCalcIntervals& intervals, TIntSeq& sequence) {
+  if (gAltEncoderTypes[r.type]) {
+    DecodeTwoIntervals(image, intervals, sequence);
+    return false;
+  }
+  bool primSecUsed = false;
+  const uint8_t fw = r.recVersion;
+  for (int i = 0; i < 7; ++i) {
+    const std::size_t b = 66 + 7 * std::size_t(i);
+    TCalcInterval& t = intervals[i];
+    t.N = int32_t(Word(image, b + 5));
+    uint32_t h = 0, m = 0, s = 0;
+    if (fw < gLayoutMinVersion[r.type] && fw < gMsoMinVersion[r.type]) {
+      h = Reg(image, b + 1);
+      m = Reg(image, b + 3);
+      s = Reg(image, b + 4);
+    } else if (fw < gLayoutMinVersion[r.type]) {
+      const uint32_t minutes = Word(image, b + 1);
+      h = minutes / 60;
+      m = minutes - 60 * h;
+      s = Reg(image, b + 4);
+    } else {
+      const uint8_t flags = Reg(image, b);
+      const uint32_t v = Word(image, b + 1);
+      if (flags & 1)
+        s = v;
+      else if (flags & 2) {
+        h = v / 60;
+        m = v % 60;
+      } else if (flags & 4)
+        h = v;
+    }
+    SetTiming(t, h, m, s);
+    t.Settings = source.settingsFromItcv ? source.settingsFromItcv(Reg(image, b)) : TCustomSettings{};
+    if (r.type == 36 || r.type == 38 || r.type == 40 || r.type == 41 || r.type == 43)
+      t.Settings.ApplyFromNewActArea(Reg(image, 172 + std::size_t(i)));
+    if (r.type == 6) {
+      t.G = Reg(image, b + 2);
+      t.Kind = (Reg(image, b) & 0x08) ? 2 : 1;
+      if (t.G == 0)
+        t.Kind = 0;
+      else
+        primSecUsed = true;
+    } else if (source.supportsPrimarySecondary) {
+      const TIntervalSlot& slot = source.slots[i];
+      t.G = slot.ratio;
+      t.Kind = slot.enabled == 0 ? 0 : slot.primary != 0 ? 1 : 2;
+    } else {
+      t.Kind = 0;
+      t.G = 0;
+    }
+  }
+  if (r.type != 6 && source.supportsPrimarySecondary) primSecUsed = source.usesPrimarySecondary;
+  for (int j = 1; j <= 14; ++j) sequence[j] = std::min<uint8_t>(Reg(image, 114 + std::size_t(j)), 7);
+  return primSecUsed;
+}
+
+void PrepareEstimation(const TCalcRecorder& r, const TEstimateSource& source, TBatteryEstimate& est) {
+  static const RegisterImage kEmpty;
+  const RegisterImage& image = source.image ? *source.image : kEmpty;
+  TMBCalcInput& in = est.input;
+  in = TMBCalcInput{};
+  in.BatteryLife = r.batteryLife;
+  in.BatteryAtInit = in.BatteryLife;
+  in.InitTime = in.StartTime = source.now;
+  in.RsacCount = r.rsacn;
+  in.TextKind = r.isLogicType() ? 1 : 2;
+  if (r.type == 28) {
+    switch (Reg(image, 37)) {
+      case 1: gSatTagRunMode = 0; break;
+      case 16: gSatTagRunMode = 1; break;
+      case 32: gSatTagRunMode = 2; break;
+      default: break;
+    }
+  }
+  in.BatteryAtInit = (Reg(image, 17) * 256.0L + Reg(image, 16)) / 65535.0L * in.BatteryLife;
+
+  int64_t used = source.memoryUsed;
+  if (r.type == 3 && r.type3Fw30Mode1) {
+    const int64_t twoAbove = r.recVersion > 39 ? 0x20000 : 0x10000;
+    if (used > twoAbove)
+      used -= 2;
+    else if (used > 0)
+      used -= 1;
+  }
+  in.MemoryUsed = int32_t(used);
+  in.InitTime = source.initTime;
+  in.StartTime = source.startTime;
+  in.RsacCount = GetRsacCount(image, r.type);
+
+  if (r.isLogicType()) {
+    in.LogCount = int32_t(Bytes3(image, 27));
+    int64_t codeBytes = 3LL * in.LogCount;
+    if (r.type == 8) codeBytes = 9LL * in.LogCount / 2;
+    if (r.type == 11) codeBytes = 6LL * in.LogCount;
+    in.LogicBytes = int32_t(std::llabs(in.MemoryUsed - codeBytes));
+  } else if (r.type == 6) {
+    in.LogCount = int32_t(Bytes3(image, 191));
+    in.GpsFixes = int32_t(Word(image, 161));
+    in.GpsShortCount = int32_t(Word(image, 163));
+  }
+  if (r.type == 6) in.TextKind = 3;
+  switch (r.type) {
+    case 0: case 1: case 5: case 20: case 21: case 23: case 26: case 27: case 39: case 42: in.TextKind = 1; break;
+    default: break;
+  }
+  if (r.subTypeActive) in.TextKind = 1;
+
+  in.PrimSecUsed = DecodeIntervals(image, r, source, est.intervals, est.sequence);
+  in.MemorySize = r.maxDataBytes;
+  if (r.subTypeActive && r.sensorMode != 0) {
+    in.SensorMode = r.sensorMode;
+    in.TextKind = 1;
+  } else {
+    in.SensorMode = 0;
+    if ((source.supportsPrimarySecondary && in.PrimSecUsed) || r.type == 35) in.TextKind = 2;
+  }
+}
+
+// ---- the replay --------------------------------------------------------
+
+EstimateReplay::EstimateReplay(const TCalcRecorder& recorder, const TEstimateSource& source,
+                               TBatteryEstimate& estimate, uint8_t satTagRunMode)
+    : r_(recorder), src_(source), est_(estimate), in_(estimate.input), satTagRunMode_(satTagRunMode) {}
+
+namespace {
+
+double HoursBetween(double from, double to) {
+  const double d = to - from;
+  return std::trunc(d) * 24 + Frac(d) * 24;
+}
+
+}  // namespace
+
+void EstimateReplay::startPoint() {
+  if (in_.MemoryUsed < 3) {
+    time_ = in_.InitTime;
+    preStart_ = 0;
+  } else {
+    time_ = in_.StartTime;
+    const double h = HoursBetween(in_.InitTime, in_.StartTime);
+    preStart_ = h * r_.sleepCurrent() + h * 60 * r_.AWake;
+  }
+}
+
+void EstimateReplay::advanceStep() {
+  if (inStep_ < t_->N) return;
+  switch (r_.type) {
+    case 21: case 27: case 28: case 35: case 39: case 42: break;
+    default: energy_ += C(6); break;
+  }
+  inStep_ = 0;
+  g_ = 0;
+  const int wrapAfter = gAltEncoderTypes[r_.type] ? 2 : 14;
+  auto next = [&] { step_ = step_ >= wrapAfter ? 1 : step_ + 1; };
+  next();
+  current_ = est_.sequence[step_];
+  if (current_ == 0 && r_.supportsNullInterval) {
+    do {
+      next();
+    } while (est_.sequence[step_] == 0 && step_ != 1);
+    current_ = est_.sequence[step_];
+  }
+  if (current_ == 0) current_ = 1;
+}
+
+void EstimateReplay::computeResults() {
+  TMBC_RES& res = est_.result;
+  if (r_.isLogicType()) {
+    if (r_.type == 11)
+      energy_ = C(0) * limitCount_ + energy_ + (C(7) + C(5)) * in_.LogicBytes +
+                (C(6) + C(3) + C(1) + C(4)) * in_.LogCount;
+    else
+      energy_ = C(0) * limitCount_ + energy_ + (C(4) + C(7)) * in_.LogicBytes + (C(6) + C(3)) * in_.LogCount;
+  }
+  const double size = in_.MemorySize == 0 ? 1.0 : double(in_.MemorySize);
+  auto pct = [&](double bytes) { return uint16_t(std::clamp<int64_t>(Trunc(bytes / size * 100 + 0.5), 0, 65535)); };
+  if (in_.MemoryUsed > 2) {
+    res.Total_Meas = taken_;
+    res.Total_Byte = in_.MemoryUsed;
+    res.TotalSaved_Meas = 0;
+    res.Total_MUP = pct(res.Total_Byte);
+    int32_t* meas[] = {&res.P1_Meas, &res.P2_Meas, &res.P3_Meas, &res.P4_Meas, &res.P5_Meas};
+    int32_t* bytes[] = {&res.P1_Byte, &res.P2_Byte, &res.P3_Byte, &res.P4_Byte, &res.P5_Byte};
+    uint16_t* mup[] = {&res.P1_MUP, &res.P2_MUP, &res.P3_MUP, &res.P4_MUP, &res.P5_MUP};
+    for (int k = 1; k <= 5; ++k) {
+      *meas[k - 1] = ch_[k];
+      *bytes[k - 1] = int32_t(Trunc(chBytes_[k]));
+      *mup[k - 1] = pct(*bytes[k - 1]);
+    }
+    res.HR_Buff_Cnt = hrBuffers_;
+    res.Acc_Buff_Cnt = accBuffers_;
+  }
+  res.EndDT = time_;
+  if (in_.MemoryUsed < 3) {
+    res.MeasDays = 0;
+    res.MeasHours = 0;
+    res.BEUsed = 0;
+  } else {
+    res.MeasDays = int32_t(Trunc(res.EndDT - in_.StartTime));
+    res.MeasHours = uint16_t(Trunc(Frac(res.EndDT - in_.StartTime) * 24));
+    res.BEUsed = energy_ + preStart_;
+  }
+  if (r_.type == 28 && src_.image && Word(*src_.image, 315) != 0) {
+    const RegisterImage& image = *src_.image;
+    res.BEUsed += 110368.249L + 803.468L * (Word(image, 311) + Word(image, 313) + Word(image, 315));
+  }
+  res.BELeft = in_.BatteryAtInit - res.BEUsed;
+  if (src_.now >= res.EndDT) {
+    const double current = (r_.type == 3 && r_.type3Fw30Mode1) ? 0.57 : r_.sleepCurrent();
+    res.BELeftNow = res.BELeft - HoursBetween(res.EndDT, src_.now) * current;
+  } else {
+    res.BELeftNow = res.BELeft;
+  }
+  const long double life = in_.BatteryLife == 0 ? 1.0L : in_.BatteryLife;
+  auto tenths = [&](long double energy) {
+    return energy < 0 ? uint16_t(0) : uint16_t(std::min<int64_t>(Round(energy / life * 1000), 1000));
+  };
+  res.BSP = tenths(in_.BatteryAtInit);
+  res.BCP = tenths(res.BELeft);
+  res.BNP = tenths(res.BELeftNow);
+  if (res.BELeftNow > 0) {
+    const int64_t v = std::clamp<int64_t>(Round(res.BELeftNow / life * 65535), 0, 65535);
+    res.BLN_H = uint8_t(v / 256);
+    res.BLN_L = uint8_t(v % 256);
+  } else {
+    res.BLN_H = res.BLN_L = 0;
+  }
+}
+
+void EstimateReplay::setTexts() {
+  TMBC_RES& res = est_.result;
+  res.P1St.clear();
+  res.P2St.clear();
+  res.P3St.clear();
+  if (r_.isLogicType())
+    res.MF10St = std::to_string(in_.LogCount);
+  else if (r_.type == 6)
+    res.MF10St = std::to_string(int64_t(in_.LogCount) + in_.GpsFixes);
+  else
+    res.MF10St = std::to_string(res.Total_Meas);
+  switch (in_.SensorMode) {
+    case 0: break;
+    case 1: res.P1St = "Temperature"; return;
+    case 2: res.P1St = "Pressure"; return;
+    case 3: case 4: res.P1St = "Temp. & Salinity"; return;
+    default: return;
+  }
+  if (in_.TextKind == 3) {
+    res.P1St = "Temp. & Pressure ";
+    res.P2St = "GPS auscultations";
+    return;
+  }
+  if (in_.TextKind == 1) {
+    if (r_.type == 5) {
+      res.P1St = "Cond-Temp-Press";
+    } else {
+      res.P1St = "\tMeasurements taken: ";
+      res.P2St = "\tMemory used (%)   : ";
+    }
+    return;
+  }
+  if (in_.TextKind != 2) return;
+  struct Labels {
+    const char* p1;
+    const char* p2;
+    const char* p3;
+  };
+  Labels l{"", "", ""};
+  switch (r_.type) {
+    case 2: case 3: case 4: case 12: case 13: case 37: l = {"Temperature", "Pressure   ", ""}; break;
+    case 7: case 8: case 11: l = {"Temp. & Pressure", "Logic Log Codes ", ""}; break;
+    case 9: l = {"Temp. & Pressure", "Pitch & Roll    ", ""}; break;
+    case 10: l = {"Temp. & Pressure", "Compass heading ", ""}; break;
+    case 14: l = {"Temp. & Pressure", "   Tilt 3D      ", ""}; break;
+    case 15: case 16: case 17: l = {"Temp. & Pressure", "Compass and Tilt", ""}; break;
+    case 18: l = {"Temperature", "Light      ", ""}; break;
+    case 19: case 22: case 25: case 33: case 44: l = {"Temperature", "Heart rate ", ""}; break;
+    case 32: l = {"Temp. & HR  ", "Acceleration", ""}; break;
+    case 34: case 36: case 40: case 43: l = {"Temperature ", "Acceleration", ""}; break;
+    case 35: l = {"Temp. & Pressure", "   Tilt 3D      ", " Pressure-only  "}; break;
+    case 38: case 41: l = {"Temperature ", "Heart rate  ", "Acceleration"}; break;
+    default: break;
+  }
+  res.P1St = l.p1;
+  res.P2St = l.p2;
+  res.P3St = l.p3;
+}
+
+void EstimateReplay::run() {
+  const RegisterImage* image = src_.image;
+  double hrWord = 0;
+  if (r_.isHeartType() && image) {
+    const bool late = r_.type == 32 || r_.type == 38 || r_.type == 41 || r_.type == 44;
+    hrWord = Word(*image, late ? 141 : 201);
+  }
+  charges_ = CalcCharges(r_, hrWord);
+  if (r_.isLogicType()) limitCount_ = Trunc(8.0 * in_.LogicBytes);
+  rsac_ = in_.RsacCount;
+  sar_ = src_.calcSar;
+  startPoint();
+  memory_ = (r_.type == 29 || r_.type == 37) ? 1.0 : 0.0;
+  step_ = 1;
+  current_ = est_.sequence[1] == 0 ? 1 : est_.sequence[1];
+  // A whole cycle of the sequence that stores nothing never reaches the
+  // bytes used: the replay stops there (the logic models have their limit).
+  const bool guarded = !r_.isLogicType();
+  double cycleMemory = -1;
+  // The sleep energy, length and burst of each interval type, once.
+  std::array<double, 7> sleep{}, length{};
+  std::array<int, 7> bursts{};
+  for (int i = 0; i < 7; ++i) {
+    const TCalcInterval& t = est_.intervals[i];
+    sleep[i] = (r_.type == 3 && r_.type3Fw30Mode1) ? 0.57 * t.Seconds / 3600 + 0.00342 * t.HmsSum
+                                                    : r_.sleepCurrent() * t.Seconds / 3600 + r_.AWake * t.HmsSum;
+    length[i] = t.Seconds / 86400.0;
+    const uint8_t burstIndex = t.Settings.BurstIndex;
+    bursts[i] = r_.supportsBurst() && burstIndex != 0 ? r_.burstMeasurements(burstIndex) : 0;
+  }
+  while (true) {
+    if (stop_) {
+      setTexts();
+      return;
+    }
+    const int index = std::clamp<int>(current_, 1, 7) - 1;
+    t_ = &est_.intervals[index];
+    S_ = sleep[index];
+    dT_ = length[index];
+    burst_ = bursts[index];
+    stepRule();
+    if (!(memory_ < in_.MemoryUsed && !limit_)) {
+      stop_ = true;
+      computeResults();
+    }
+    const uint8_t stepBefore = step_;
+    advanceStep();
+    if (guarded && step_ < stepBefore) {  // the sequence begins again
+      if (memory_ == cycleMemory) limit_ = true;
+      cycleMemory = memory_;
+    }
+  }
+}
+
+TBatteryEstimate EstimateBattery(const TCalcRecorder& recorder, const TEstimateSource& source,
+                                 const TMBC_RES& previous) {
+  TBatteryEstimate est;
+  PrepareEstimation(recorder, source, est);
+  TMBC_RES& res = est.result;
+  res = previous;
+  res.EndDT = est.input.StartTime;
+  res.MeasDays = 0;
+  res.MeasHours = 0;
+  res.BEUsed = 0;
+  res.BELeft = est.input.BatteryAtInit;
+  res.Total_Meas = res.Total_Byte = 0;
+  res.Total_MUP = 0;
+  res.TotalSaved_Meas = 0;
+  res.P1_Meas = res.P2_Meas = res.P3_Meas = 0;
+  res.P1_Byte = res.P2_Byte = res.P3_Byte = 0;
+  res.P1_MUP = res.P2_MUP = res.P3_MUP = 0;
+  res.BSP = res.BCP = res.BNP = 1000;
+  res.BLN_H = res.BLN_L = 255;
+  res.HR_Buff_Cnt = res.Acc_Buff_Cnt = 0;
+  const int type = recorder.type;
+  if (type == 24 || type == 30 || type < 0 || type > 44) {
+    est.unsupported = "This is not supported in battery calculation\rTerminating battery calculation";
+    return est;
+  }
+  EstimateReplay replay(recorder, source, est, gSatTagRunMode.load());
+  replay.run();
+  return est;
+}
+
+MBCalcResultStore& MBCalcResult() {
+  static MBCalcResultStore store;
+  return store;
+}
+
+TBatteryEstimate EstimateBatteryAndMemory(const TCalcRecorder& recorder, const TEstimateSource& source) {
+  TBatteryEstimate est = EstimateBattery(recorder, source, MBCalcResult().get());
+  MBCalcResult().publish(est.result);
+  if (est.unsupported) ShowMessageBox("Batt. calc. Error", *est.unsupported, MB_ICONERROR | MB_SETFOREGROUND, true);
+  return est;
+}
+
+}  // namespace velmora

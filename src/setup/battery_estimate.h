@@ -1,0 +1,129 @@
+#pragma once
+// The battery and memory estimate of a recorder's running (or last)
+// sequence: it replays what the register image describes up to the memory
+// the recorder reports as used and derives the battery left now.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "core/date_time.h"
+#include "core/register_image.h"
+#include "core/shared_records.h"
+#include "setup/calc_recorder.h"
+#include "setup/measurement_definition.h"
+
+namespace velmora {
+
+struct TMBCalcInput {
+  int32_t MemorySize = 0;
+  int32_t MemoryUsed = 0;
+  long double BatteryAtInit = 0;
+  long double BatteryLife = 0;
+  TDateTime InitTime = 0;
+  TDateTime StartTime = 0;
+  uint16_t RsacCount = 0;
+  uint8_t SensorMode = 0;
+  int32_t LogCount = 80;
+  int32_t LogicBytes = 10;
+  int32_t GpsFixes = 10;
+  int32_t GpsShortCount = 1;
+  bool PrimSecUsed = false;
+  uint8_t TextKind = 2;
+};
+
+// Bytes 0 (enabled), 2 (primary) and 4 (secondary ratio) of an interval slot.
+struct TIntervalSlot {
+  uint8_t enabled = 0;
+  uint8_t primary = 0;
+  uint8_t ratio = 0;
+};
+
+// What the estimate needs of the image's reader besides the image itself:
+// the memory pointer's count, the decoded start times and the recorder
+// features that are decided elsewhere.
+struct TEstimateSource {
+  const RegisterImage* image = nullptr;  // the RID (mode 1) or MID (mode 2) image
+  uint8_t mode = 1;
+  int64_t memoryUsed = 0;  // bytes used, as the memory-pointer check left it
+  TDateTime initTime = 0;  // initiation, registers 18..23
+  TDateTime startTime = 0;  // measurement start
+  TDateTime now = 0;
+  // Primary/secondary interval settings: supported, used by the image's
+  // sequence, and the seven slots.
+  bool supportsPrimarySecondary = false;
+  bool usesPrimarySecondary = false;
+  std::array<TIntervalSlot, 7> slots{};
+  // The options of an interval's settings byte; without it all are off.
+  std::function<TCustomSettings(uint8_t)> settingsFromItcv;
+  uint16_t continuousPeriod = 5;  // seconds
+  uint16_t hrSetting = 0;          // heart-rate sampling setting of the image
+  uint16_t calcSar = 0;            // gCalcSetup.SAR
+  uint8_t retransmitMinutes = 0;   // RID register 197
+  bool acousticOn = false;         // bit 5 of RID register 66
+};
+
+struct TBatteryEstimate {
+  TMBCalcInput input;
+  TCalcIntervals intervals{};
+  TIntSeq sequence;
+  TMBC_RES result;
+  int32_t calcBlocks2 = 0;
+  // Set when the model cannot be estimated; the result then holds the reset values.
+  std::optional<std::string> unsupported;
+};
+
+// The measurements between two periodic extra events of a sequence.
+uint16_t GetRsacCount(const RegisterImage& image, int type);
+
+// The seven interval types and the 14-step sequence of an image; returns
+// whether primary/secondary settings are in use.
+bool DecodeIntervals(const RegisterImage& image, const TCalcRecorder& recorder, const TEstimateSource& source,
+                     TCalcIntervals& intervals, TIntSeq& sequence);
+
+// The inputs of the replay.
+void PrepareEstimation(const TCalcRecorder& recorder, const TEstimateSource& source, TBatteryEstimate& estimate);
+
+// PrepareEstimation and the replay. `previous` gives the fields a run does
+// not reset (P4, P5, the texts, BatteryFullyCharged).
+TBatteryEstimate EstimateBattery(const TCalcRecorder& recorder, const TEstimateSource& source,
+                                 const TMBC_RES& previous = {});
+
+// The estimate's result as the program shares it: the workers write it,
+// the main window's battery display and the reports read it, on any thread.
+class MBCalcResultStore {
+ public:
+  TMBC_RES get() const {
+    std::lock_guard lock(mutex_);
+    return result_;
+  }
+  void set(const TMBC_RES& value) {
+    std::lock_guard lock(mutex_);
+    result_ = value;
+  }
+  // An estimate's result; the recharge state set by the main window stays.
+  void publish(const TMBC_RES& value) {
+    std::lock_guard lock(mutex_);
+    const bool charged = result_.BatteryFullyCharged;
+    result_ = value;
+    result_.BatteryFullyCharged = charged;
+  }
+  void setBatteryFullyCharged(bool value) {
+    std::lock_guard lock(mutex_);
+    result_.BatteryFullyCharged = value;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  TMBC_RES result_;
+};
+
+MBCalcResultStore& MBCalcResult();
+
+// Runs the estimate and publishes its result in MBCalcResult(); an
+// unsupported model shows "Batt. calc. Error" and publishes the reset values.
+TBatteryEstimate EstimateBatteryAndMemory(const TCalcRecorder& recorder, const TEstimateSource& source);
+
+}  // namespace velmora

@@ -1,0 +1,80 @@
+#include "setup/calc_recorder.h"
+
+#include "core/battery_life.h"
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/model_table.h"
+
+namespace velmora {
+
+double TCalcRecorder::activitySamples(uint8_t index) const {
+  const double entry = burstMeasurements(index);
+  if (index >= 15) return entry * 100;
+  if (index >= 8) return entry * 10;
+  return entry;
+}
+
+bool TCalcRecorder::isHeartType() const {
+  switch (type) {
+    case 19: case 22: case 25: case 32: case 33: case 38: case 41: case 44: return true;
+    default: return false;
+  }
+}
+
+double TCalcRecorder::sleepCurrent() const {
+  return ADecay + ((type == 35 || type == 39) && oldFwCharged ? 100.0 : ASleep);
+}
+
+namespace {
+
+void FillFromLogger(TCalcRecorder& r, const TCurrentLogger& logger, TApplicationType edition) {
+  r.type = int(logger.TypeNr());
+  r.recVersion = logger.RecVersion();
+  r.edition = edition;
+  r.subTypeActive = logger.SubTypeActive();
+  r.supportsNullInterval = logger.SupportsNullInterval();
+  r.burstCounts = logger.GetBurstCountList();
+  const TRec& row = gTypeTable[r.type];
+  r.ADecay = row.ADecay;
+  r.ASleep = row.ASleep;
+  r.AWake = row.AWake;
+  r.maxDataBytes = row.MaxData;
+  r.rsacn = row.RSACN;
+  r.batteryLife = GetBatteryLife(logger.TypeNr(), logger.RecVersion(), edition);
+}
+
+}  // namespace
+
+TCalcRecorder CurrentCalcRecorder() {
+  const TCurrentLogger& logger = CurrentLogger();
+  TCalcRecorder r;
+  FillFromLogger(r, logger, gApplicationType);
+  r.notSelected = logger.RecorderNotSelected;
+  r.recorderName = logger.RecorderName;
+  r.typeName = logger.LoggerTypeName();
+  r.sensorMode = r.subTypeActive ? gSensorMode : 0;
+  r.type0Fw22 = gType0Fw22;
+  r.type3Fw30Mode1 = gType3Fw30Mode1;
+  r.type5Fw20 = gType5Fw20;
+  r.type16Fw8 = gType16Fw8;
+  r.oldFwType16 = gOldFwType16;
+  r.type19Fw30 = gType19Fw30;
+  r.type41Fw37 = gType41Fw37;
+  r.type35NewFw = r.type == 35 && r.recVersion > 22;
+  return r;
+}
+
+TCalcRecorder CalcRecorderFor(int type, uint8_t recVersion, TApplicationType edition) {
+  RArrayOfLoggerType all;
+  for (int t = 0; t < int(kLoggerTypeCount); ++t) all.push_back(TLoggerType(t));
+  TCurrentLogger logger(all);
+  logger.SetTypeNr(TLoggerType(type));
+  logger.SetRecVersion(recVersion);
+  TCalcRecorder r;
+  FillFromLogger(r, logger, edition);
+  r.typeName = std::string(gTypeTable[type].Name);
+  r.type35NewFw = type == 35 && recVersion > 22;
+  return r;
+}
+
+}  // namespace velmora

@@ -1,0 +1,178 @@
+#include "setup/nms_report.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/date_time_text.h"
+#include "core/message_box.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "core/rounding.h"
+
+namespace velmora {
+
+namespace {
+
+const std::string kSeparator = "\t" + std::string(52, '-');
+
+double BytesPerMeasurement(const TCalcRecorder& r) {
+  if (r.subTypeActive) {
+    if (r.sensorMode == 3) return 3.0;
+    if ((r.type == 3 && r.type3Fw30Mode1) || r.type == 37) return 2.0;
+    return 1.5;
+  }
+  if (r.type == 0 && r.type0Fw22) return 2.0;
+  return gBytesPerMeasurement[r.type];
+}
+
+std::string MeasuresText(const TCalcRecorder& r) {
+  if (!r.subTypeActive) return std::string(gTypeReportText[r.type]);
+  if (r.sensorMode == 3) return "Temperature and Conductivity";
+  if (r.sensorMode == 2) return "Pressure only";
+  return "Temperature only";
+}
+
+std::string VersionText(const TCalcRecorder& r) {
+  std::string text = std::to_string(r.recVersion);
+  if (r.recVersion >= gMsoMinVersion[r.type]) text += "/MSO";
+  if (r.recVersion >= gRstMinVersion[r.type]) text += "/RST";
+  if (r.type == 0 && r.type0Fw22) text += " /HighRes";
+  return text;
+}
+
+void EventLines(TextLines& out, const TCalcReportContext& c, TDateTime time, int32_t days, int hours, int32_t cycle,
+                int step, int interval, int32_t measurement) {
+  out.back() += D(c, time);
+  out.push_back("\t    After (days:hours)     : " + std::to_string(days) + ":" + std::to_string(hours));
+  out.push_back("\t    In Cycle               : " + std::to_string(cycle));
+  out.push_back("\t    In sequence            : " + std::to_string(step));
+  out.push_back("\t    In Interval            : " + std::to_string(interval));
+  out.push_back("\t    In measurement         : " + std::to_string(measurement));
+}
+
+}  // namespace
+
+TextLines NmsReportText(const TCalcReportContext& c, const TNmsCalcInputs& inputs, const TNmsSimulation& sim,
+                        const RegisterImage& image, const std::string& fileName) {
+  const TCalcRecorder& r = c.recorder;
+  TCD_SET setup = inputs.setup;
+  if (r.subTypeActive && r.sensorMode == 3) setup.Header = "    CT    ";
+  const double life = ReportBatteryLife(r);
+  TextLines out;
+  out.push_back("\tFilename: " + fileName);
+  out.push_back("\t" + c.appTitle);
+  out.push_back("\tFile creation Date & Time  : " + FormatDateTime("ddddd tt", c.now, c.fs));
+  out.push_back(kSeparator);
+  out.push_back("\tRecorder type              : " + r.typeName + TypeSuffix(r));
+  out.push_back("\tRecorder version           : " + VersionText(r));
+  out.push_back("\tRecorder number            : " + r.recorderName);
+  out.push_back("\tRecorder measures          : " + MeasuresText(r));
+  out.push_back("\tRecorder memory(Meas./Byte): " + std::to_string(Round(sim.totMem / BytesPerMeasurement(r))) +
+                " / " + std::to_string(sim.totMem));
+  if (r.type == 28 && c.satelliteTagSettings) c.satelliteTagSettings(out);
+  if (c.measurementSettings) c.measurementSettings(out, image);
+  if (r.type == 6) {
+    out.push_back("\tGPS mesurements scheduled  : " + std::to_string(setup.NGPS));
+    out.push_back("\tSI Scheduled               : " + std::to_string(setup.NSI));
+  }
+  if (r.isLogicType()) out.push_back("\tScheduled time (%) in water: " + std::to_string(100 - setup.LTP));
+  out.push_back(kSeparator);
+  out.emplace_back();
+  out.push_back("\tEstimated time duration and battery usage for NMS");
+  out.push_back(kSeparator);
+  out.push_back("\tMeasurement starts         : " + D(c, setup.SDT));
+  out.push_back("\tBattery energy at initiation (%): " + R1(c, setup.BEL_Ini / life * 100));
+  out.push_back("\tBattery energy at start meas.(%): " + R1(c, sim.bel / life * 100));
+  out.push_back(kSeparator);
+  out.emplace_back();
+  WriteCycleTable(out, c, sim.result, inputs.intervals, inputs.sequence, setup, false);
+
+  const TNmsCalcResult& res = sim.result;
+  if (res.BatteryEmpty) {
+    out.push_back("\tBattery ran out            : ");
+    EventLines(out, c, res.BatteryEmptyTime, res.BatteryEmptyDays, res.BatteryEmptyHours, res.BatteryEmptyCycle,
+               res.BatteryEmptyStep, res.BatteryEmptyInterval, res.BatteryEmptyMeasurement);
+    WriteNmsSnapshotLines(out, c, res.BatteryEmptySnapshot, setup, sim.totMem, false, true);
+    out.emplace_back();
+  }
+  if (res.MemoryFull) {
+    out.push_back("\tMemory full                : ");
+    EventLines(out, c, res.MemoryFullTime, res.MemoryFullDays, res.MemoryFullHours, res.MemoryFullCycle,
+               res.MemoryFullStep, res.MemoryFullInterval, res.MemoryFullMeasurement);
+    WriteNmsSnapshotLines(out, c, res.MemoryFullSnapshot, setup, sim.totMem, true, false);
+    if (r.isLogicType()) out.push_back("\t    Total meas. saved      : " + std::to_string(res.SavedCount));
+  }
+  auto extraBlock = [&](const char* what, int32_t count) {
+    out.emplace_back();
+    out.push_back("\tBattery empty              : " + D(c, sim.extraEmptyTime));
+    out.push_back("\t  Extra measurements taken : " + std::to_string(sim.extraMeasurements));
+    out.push_back(std::string("\t  Extra ") + what + " transmissions   : " + std::to_string(count));
+    out.emplace_back();
+  };
+  if (r.isRfType() && sim.extraRf > 0) extraBlock("RF", sim.extraRf);
+  if (r.type == 44 && sim.extraAt > 0) extraBlock("AT", sim.extraAt);
+  if (sim.periodReached) {
+    out.emplace_back();
+    const std::string days = std::to_string(inputs.calcDays);
+    if (r.type == 28) {
+      out.push_back("\tTag popped up after " + days + " days. Date : " + D(c, sim.periodTime));
+      WriteNmsSnapshotLines(out, c, sim.periodSnapshot, setup, sim.totMem, true, true);
+      const uint16_t light = uint16_t(inputs.calcDays * 2), stat = uint16_t(inputs.calcDays * 6),
+                     bulk = uint16_t(inputs.calcDays * 72);
+      out.push_back("            Light packages created : " + std::to_string(light));
+      out.push_back("            Stat packages created  : " + std::to_string(stat));
+      out.push_back("            Bulk packages created  : " + std::to_string(bulk));
+      const int64_t transmittable = Round(sim.periodSnapshot.EnergyLeft / 803.468);
+      out.push_back("            Transmittable packages : " + std::to_string(transmittable));
+      const int created = light + stat + bulk;
+      if (transmittable > created)
+        out.push_back("            Battery after transmission (%): " +
+                      R1(c, (sim.periodSnapshot.EnergyLeft - created * 803.468) * 100 / life));
+    } else {
+      out.push_back("\tExperiment period (" + days + " days) ended : " + D(c, sim.periodTime));
+      WriteNmsSnapshotLines(out, c, sim.periodSnapshot, setup, sim.totMem, true, true);
+    }
+  }
+  return out;
+}
+
+std::optional<TNmsSimulation>& NmsCalcResult() {
+  static std::optional<TNmsSimulation> result;
+  return result;
+}
+
+TNmsReport WriteNmsCalcReport(const TCalcReportContext& c, const TNmsCalcInputs& inputs, const std::string& folder,
+                              const RegisterImage& settingsImage, const std::function<void(RegisterImage&)>& encode) {
+  const TCalcRecorder& r = c.recorder;
+  TNmsReport report;
+  const std::string name = r.notSelected ? std::string(gTypeFileNames[r.type]) : r.recorderName;
+  report.fileName = (std::filesystem::path(folder) / (name + ".NMS")).string();
+  NmsCalcResult().reset();  // a report that fails leaves no earlier figures behind
+
+  std::error_code ec;
+  std::filesystem::remove(report.fileName, ec);
+  if (ec || std::filesystem::exists(report.fileName)) {
+    report.error = report.fileName + " is beeing used (by another program)\rTerminating Calculation";
+    ShowMessageBox("File handle error", *report.error, MB_ICONERROR | MB_SETFOREGROUND, true);
+    return report;
+  }
+  TNmsSimulation sim = SimulateNms(r, inputs);
+  if (sim.unsupported) {
+    WriteReportFile(report.fileName, {});
+    report.error = *sim.unsupported;
+    ShowMessageBox("Batt. calc. Error", *sim.unsupported, MB_ICONERROR | MB_SETFOREGROUND, true);
+    return report;
+  }
+  RegisterImage image = settingsImage;  // the report's own copy
+  if (encode) encode(image);
+  const TextLines lines = NmsReportText(c, inputs, sim, image, report.fileName);
+  if (!WriteReportFile(report.fileName, lines)) {
+    report.error = report.fileName + " could not be written";
+    return report;
+  }
+  report.simulation = sim;
+  NmsCalcResult() = sim;
+  return report;
+}
+
+}  // namespace velmora

@@ -1,0 +1,328 @@
+#include "setup/setup_summary.h"
+
+#include <bit>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "core/date_time.h"
+#include "core/date_time_text.h"
+#include "core/message_box.h"
+#include "core/number_text.h"
+#include "core/per_model_tables.h"
+#include "core/rounding.h"
+#include "core/text_pad.h"
+
+namespace velmora {
+
+namespace {
+
+const std::string kS46 = "\t" + std::string(46, '-');
+const std::string kS52 = "\t" + std::string(52, '-');
+const std::string kS54 = "\t" + std::string(54, '-');
+
+uint8_t Reg(const RegisterImage& image, std::size_t r) { return image.contains(r) ? image[r] : 0; }
+uint32_t Word(const RegisterImage& image, std::size_t r) { return Reg(image, r) | (Reg(image, r + 1) << 8); }
+int16_t SignedWord(const RegisterImage& image, std::size_t r) { return int16_t(uint16_t(Word(image, r))); }
+float Single(const RegisterImage& image, std::size_t r) {
+  const uint32_t bits = Word(image, r) | (Word(image, r + 2) << 16);
+  return std::bit_cast<float>(bits);
+}
+
+double BytesPerMeasurement(const TCalcRecorder& r) {
+  if (!r.subTypeActive) return r.type == 0 && r.type0Fw22 ? 2.0 : gBytesPerMeasurement[r.type];
+  if (r.sensorMode >= 3) return 3.0;
+  if ((r.type == 3 && r.type3Fw30Mode1) || r.type == 37) return 2.0;
+  return 1.5;
+}
+
+std::string MeasuresText(const TCalcRecorder& r) {
+  if (!r.subTypeActive) return std::string(gTypeReportText[r.type]);
+  if (r.sensorMode >= 3) return "Temperature and Conductivity";
+  return r.sensorMode == 2 ? "Pressure only" : "Temperature only";
+}
+
+std::string VersionText(const TCalcRecorder& r, const TSetupSummaryInputs& in) {
+  std::string text = in.recVersionText;
+  text += r.recVersion >= in.capacityMinVersion ? "  DM/" : "  ";
+  text += r.recVersion >= in.crc16MinVersion ? "CRC16/" : "CRC8/";
+  text += std::to_string(in.baudRate);
+  if (r.recVersion >= gMsoMinVersion[r.type]) text += "/MSO";
+  if (r.recVersion >= gRstMinVersion[r.type]) text += "/RST";
+  if (r.type == 0 && r.type0Fw22)
+    text += "/HighRes";
+  else if (r.type == 3 && r.type3Fw30Mode1)
+    text += "/16bit";
+  return text;
+}
+
+// The start the sequence wrote into registers 18..23, with impossible parts
+// replaced; a date or time that still cannot be built is reported.
+TDateTime RecorderStart(const RegisterImage& image) {
+  int day = Reg(image, 18), month = Reg(image, 19);
+  const int year = 2000 + Reg(image, 20);
+  int second = Reg(image, 21), minute = Reg(image, 22), hour = Reg(image, 23);
+  if (month == 0 || month > 12) month = 1;
+  if (day == 0 || day > 31) day = 1;
+  if (month == 2 && day >= 30) day = 28;
+  TDateTime date = 0;
+  if (IsValidDate(year, month, day)) {
+    date = EncodeDate(year, month, day);
+  } else {
+    ShowMessageBox("DateTime error", "Error in recorder start date", MB_ICONERROR, true);
+    date = EncodeDate(2000, 1, 1);
+  }
+  if (hour > 23) hour = 0;
+  if (minute > 59) minute = 0;
+  if (second > 59) second = 0;
+  return date + EncodeTime(hour, minute, second, 0);
+}
+
+void SatelliteTagLines(TextLines& out, const TCalcReportContext& c, const TSetupSummaryInputs& in,
+                       const RegisterImage& image) {
+  out.emplace_back();
+  out.push_back("\tLimits def.:");
+  out.push_back(kS54);
+  const std::pair<const char*, std::size_t> limits[] = {
+      {"\tTilt-limit:               ", 175}, {"\tWet-dry limit:            ", 177},
+      {"\tConst depth margin:       ", 179}, {"\tConst depth time limit:   ", 181},
+      {"\tSurface depth margin:     ", 183}, {"\tSurface depth time limit: ", 185}};
+  for (const auto& [label, r] : limits) out.push_back(label + std::to_string(Word(image, r)));
+  if (in.productionMode && Reg(image, 1) == 8) {
+    out.emplace_back();
+    out.push_back("\tReg[1]=8 => Tout replaced by Ti");
+  }
+  // The deployment position is stored as two single-precision degrees,
+  // negative south and west.
+  out.emplace_back();
+  out.push_back("\tLogger location:");
+  out.push_back(kS54);
+  out.push_back("\tLatitude: " + FloatToStrWidth(0, 4, c.decimalMode, Single(image, 187)));
+  out.push_back("\tLongitude: " + FloatToStrWidth(0, 4, c.decimalMode, Single(image, 191)));
+
+  std::array<std::string, 2> names;
+  for (int k = 0; k < 2; ++k) {
+    const std::size_t base = 195 + 38 * std::size_t(k);
+    const char a = char(Reg(image, base)), b = char(Reg(image, base + 1));
+    const std::string name{a, b};
+    names[k] = IsPrintableText(name) ? name : "NA";
+  }
+  out.emplace_back();
+  out.push_back("\tOrbital:");
+  out.push_back(kS54);
+  auto pair = [&](const char* label, const std::string& one, const std::string& two) {
+    out.push_back(label + PadLeftSpaces(5, one) + PadLeftSpaces(5, two));
+  };
+  pair("\tSatellite: ", names[0], names[1]);
+  const char* wordLabels[] = {"\tYear:      ", "\tMonth:     ", "\tDay:       ",
+                              "\tHour:      ", "\tMinute:    ", "\tSecond:    "};
+  for (int f = 0; f < 6; ++f)
+    pair(wordLabels[f], std::to_string(SignedWord(image, 197 + 2 * f)), std::to_string(SignedWord(image, 235 + 2 * f)));
+  const char* realLabels[] = {"\tdga:       ", "\tinc:       ", "\tlon_asc:   ",
+                              "\td_noeud:   ", "\tts:        ", "\tdgap:      "};
+  for (int f = 0; f < 6; ++f)
+    pair(realLabels[f], RealWidth5(Single(image, 209 + 4 * f)), RealWidth5(Single(image, 247 + 4 * f)));
+
+  out.emplace_back();
+  out.push_back("\tArtic:");
+  out.push_back(kS54);
+  out.push_back("\tVersion: " + std::to_string(Reg(image, 317)) + "." + std::to_string(Reg(image, 318)));
+  auto three = [&](std::size_t r) { return std::to_string(Word(image, r) | (Reg(image, r + 2) << 16)); };
+  out.push_back("\tCRC-P: " + three(291));
+  out.push_back("\tCRC-X: " + three(294));
+  out.push_back("\tCRC-Y: " + three(297));
+  out.push_back("\tSize-P: " + std::to_string(Word(image, 285)));
+  out.push_back("\tSize-X: " + std::to_string(Word(image, 287)));
+  out.push_back("\tSize-Y: " + std::to_string(Word(image, 289)));
+}
+
+void GpsLines(TextLines& out, const TSetupSummaryInputs& in, const RegisterImage& image) {
+  out.push_back("\tDigital filter : " + PadLeftSpaces(2, std::to_string(Reg(image, 60))));
+  const uint8_t good = Reg(image, 59);
+  out.push_back(std::string("\tGood definition: ") +
+                ((good & 2) ? "Three equal codes" : (good & 1) ? "Two equal codes" : "Sync and parity OK"));
+  const uint8_t code = in.serialNumber < 646 ? 0 : Reg(image, 29);
+  if (in.serialNumber < 646) {
+    out.push_back("\tPrim. receive code: Global position");
+    out.push_back("\tResolution approx.: 1220 (m)");
+    return;
+  }
+  // Hemisphere flags as the definition stores them: 1 north, 1 east.
+  auto hemispheres = [&] {
+    out.push_back(std::string("\tLatitude hemisphere : ") + (Reg(image, 25) != 0 ? "N" : "S"));
+    out.push_back(std::string("\tLongitude hemisphere: ") + (Reg(image, 26) != 0 ? "E" : "W"));
+  };
+  switch (code) {
+    case 0:
+      out.push_back("\tPrim. receive code: Global position");
+      out.push_back("\tResolution approx.: 1220(m)");
+      break;
+    case 1:
+      out.push_back("\tPrim. receive code  : FPS-1. Known N/S and E/W");
+      out.push_back("\tResolution approx.  : 610(m)");
+      hemispheres();
+      break;
+    case 2:
+      out.push_back("\tPrim. receive code  : FPS-2. Known N/S, E/W and sector");
+      out.push_back("\tResolution approx.  : 70(m)");
+      hemispheres();
+      out.push_back("\tSector:");
+      out.push_back("\t   Latitude         : " + std::to_string(Reg(image, 27)));
+      out.push_back("\t   Longitude        : " + std::to_string(Reg(image, 28)));
+      break;
+    case 3: out.push_back("\tPrim. receive code: Fixed FPS-ID code"); break;
+    default: break;
+  }
+}
+
+double Pct(const TCalcRecorder& r, double energy) {
+  const double life = r.batteryLife == 0 ? 1.0 : double(r.batteryLife);
+  const float p = float(std::trunc(energy) * 100 / life);
+  return std::isnan(p) || p > 100 ? 100.0 : double(p);
+}
+
+void EventBlock(TextLines& out, const TCalcReportContext& c, const char* label, TDateTime time, int32_t days,
+                int hours, int32_t cycle, int step, int interval, int32_t measurement) {
+  out.push_back(std::string(label) + D(c, time));
+  out.push_back("\t    After (days:hours)     : " + std::to_string(days) + ":" + std::to_string(hours));
+  out.push_back("\t    In Cycle               : " + std::to_string(cycle));
+  out.push_back("\t    In sequence            : " + std::to_string(step));
+  out.push_back("\t    In Interval            : " + std::to_string(interval));
+  out.push_back("\t    In measurement         : " + std::to_string(measurement));
+}
+
+}  // namespace
+
+std::string RealWidth5(double value) {
+  if (!std::isfinite(value)) return value != value ? "Nan" : (value > 0 ? "+Inf" : "-Inf");
+  char mantissa[16];
+  int exponent = 0;
+  double a = std::fabs(value);
+  if (a != 0) {
+    exponent = int(std::floor(std::log10(a)));
+    double m = a / std::pow(10.0, exponent);
+    if (std::round(m * 10) >= 100) {
+      ++exponent;
+      m /= 10;
+    }
+    std::snprintf(mantissa, sizeof mantissa, "%.1f", m);
+  } else {
+    std::snprintf(mantissa, sizeof mantissa, "0.0");
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%c%sE%c%04d", value < 0 ? '-' : ' ', mantissa, exponent < 0 ? '-' : '+',
+                std::abs(exponent));
+  return text;
+}
+
+TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInputs& in, const RegisterImage& image,
+                           const std::string& fileName) {
+  const TCalcRecorder& r = c.recorder;
+  const int type = r.type;
+  TextLines out;
+  out.push_back("\tFilename: " + fileName);
+  out.push_back("\t" + c.appTitle);
+  out.push_back(kS46);
+  out.push_back("\tRecorder type               : " + r.typeName + TypeSuffix(r));
+  out.push_back("\tRecorder number             : " + r.recorderName);
+  out.push_back("\tRecorder version            : " + VersionText(r, in));
+  out.push_back("\tRecorder measures           : " + MeasuresText(r));
+  out.push_back("\tRecorder memory(Meas/Byte)  : " +
+                std::to_string(Round(in.setup.TotMEM / BytesPerMeasurement(r))) + " / " +
+                std::to_string(in.setup.TotMEM));
+  out.push_back("\tMeasurement sequence number : " + std::to_string(in.newSequenceNumber));
+  if (type == 28) {
+    if (c.satelliteTagSettings) c.satelliteTagSettings(out);
+    SatelliteTagLines(out, c, in, image);
+  }
+  const TDateTime start = RecorderStart(image);
+  out.push_back("\tRecorder started from PC    : " + FormatDateTime("ddddd tt", start, c.fs));
+  out.push_back(kS46);
+  out.emplace_back();
+  out.push_back(in.multiInterval ? "\tMeasurement interval def.   : Multiple intervals"
+                                 : "\tMeasurement interval def.   : Single interval = " + in.intervalText);
+  out.emplace_back();
+  if (c.measurementSettings) c.measurementSettings(out, image);
+  if (type == 6) GpsLines(out, in, image);
+  if (type == 12 || type == 21 || type == 27 || type == 35 || type == 39 || type == 42) {
+    out.push_back("\tErased data memory in recorder:");
+    if (type == 12) out.push_back("\t     Pages:   " + std::to_string(in.erasePages));
+    out.push_back("\t     Sectors: " + std::to_string(in.eraseSectors));
+  }
+  if (r.isLogicType() && in.logicLines) {
+    out.emplace_back();
+    in.logicLines(out);
+  }
+  out.emplace_back();
+  out.push_back("\tEstimated time duration and battery usage for NMS");
+  out.push_back(kS52);
+  if (type == 6) {
+    out.push_back("\tGPS mesurements scheduled  : " + std::to_string(in.setup.NGPS));
+    out.push_back("\tSI Scheduled               : " + std::to_string(in.setup.NSI));
+  }
+  if (r.isLogicType()) out.push_back("\tScheduled time (%) in water: " + std::to_string(100 - in.setup.LTP));
+  out.emplace_back();
+  if (r.isRfType() && in.groupLines) in.groupLines(out);
+
+  const bool mdt = [&] {
+    std::string ext = std::filesystem::path(fileName).extension().string();
+    for (char& ch : ext) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return ext == ".MDT";
+  }();
+  const double atInit = Pct(r, in.setup.BEL_Ini), atStart = Pct(r, in.setup.BEL);
+  if (mdt) {
+    if (atStart < 20 && !(r.isRechargeableType() && r.rechargeable && in.batteryFullyCharged)) {
+      ShowMessageBox("Low battery", "Warning the logger has " + R1(c, atStart) + "% battery life left",
+                     MB_ICONWARNING, true);
+    } else {
+      const bool ageMatters = r.edition == atQuorra ||
+                              (r.edition == atVelmora && type != 0 && type != 21 && type != 27 && type != 35 &&
+                               type != 39 && type != 42);
+      if (ageMatters && in.recorderAgeDays >= 1826)
+        ShowMessageBox("Battery warning", "This logger is more than 5 years old and battery estimation has become unreliable",
+                       MB_ICONWARNING, true);
+    }
+  }
+  out.push_back("\tBattery energy at initiation time(%)   : " + R1(c, atInit));
+  out.push_back("\tBattery energy at measurement start (%): " + R1(c, atStart));
+  out.push_back(kS52);
+  out.emplace_back();
+  if (r.isRechargeableType() && r.rechargeable) {
+    out.emplace_back();
+    out.push_back("\tRecharge number:  " + std::to_string(Word(image, 33)));
+    out.push_back("\tRecharge date:    " + std::to_string(Reg(image, 35)) + ":" + std::to_string(Reg(image, 36)) + ":" +
+                  std::to_string(Reg(image, 37)));
+  }
+  out.emplace_back();
+  if (!in.nms) return out;  // no report of this start: no figures to show
+
+  const TNmsSimulation& sim = *in.nms;
+  const TNmsCalcResult& res = sim.result;
+  WriteCycleTable(out, c, res, in.intervals, in.sequence, in.setup, true);
+  if (res.BatteryEmpty) {
+    EventBlock(out, c, "\tBattery runs out           : ", res.BatteryEmptyTime, res.BatteryEmptyDays,
+               res.BatteryEmptyHours, res.BatteryEmptyCycle, res.BatteryEmptyStep, res.BatteryEmptyInterval,
+               res.BatteryEmptyMeasurement);
+    WriteNmsSnapshotLines(out, c, res.BatteryEmptySnapshot, in.setup, sim.totMem, false, true);
+    out.emplace_back();
+  } else {
+    EventBlock(out, c, "\tMemory full                : ", res.MemoryFullTime, res.MemoryFullDays,
+               res.MemoryFullHours, res.MemoryFullCycle, res.MemoryFullStep, res.MemoryFullInterval,
+               res.MemoryFullMeasurement);
+    WriteNmsSnapshotLines(out, c, res.MemoryFullSnapshot, in.setup, sim.totMem, true, false);
+  }
+  if (r.isLogicType()) out.push_back("\t    Total meas. saved      : " + std::to_string(res.SavedCount));
+  return out;
+}
+
+bool WriteSetupSummaryFile(const std::string& fileName, const TCalcReportContext& c, const TSetupSummaryInputs& in,
+                           const RegisterImage& image) {
+  std::error_code ec;
+  std::filesystem::remove(fileName, ec);
+  if (ec || std::filesystem::exists(fileName)) return false;
+  return WriteReportFile(fileName, SetupSummaryText(c, in, image, fileName));
+}
+
+}  // namespace velmora

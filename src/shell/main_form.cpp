@@ -1,0 +1,321 @@
+#include "shell/main_form.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/current_logger.h"
+#include "core/date_time_text.h"
+#include "core/event_log.h"
+#include "core/global_variables.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "core/startup.h"
+#include "platform/paths.h"
+#include "platform/settings_store.h"
+#include "shell/format_choices.h"
+#include "shell/main_window_texts.h"
+#include "shell/register_file_readers.h"
+
+namespace velmora {
+
+namespace {
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  return text;
+}
+
+// Resizing keeps the registers already there and clears the new ones.
+void Resize(RegisterImage& image, std::size_t registers) {
+  RegisterImage sized(registers);
+  const std::size_t keep = std::min(registers, image.highest());
+  for (std::size_t reg = 1; reg <= keep; ++reg) sized[reg] = image[reg];
+  image = std::move(sized);
+}
+
+void CreateFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder)) throw std::runtime_error("Cannot create " + folder.string());
+}
+
+bool IsUsbModel(int model) { return model == 21 || model == 27 || model == 35 || model == 39 || model == 42; }
+
+}  // namespace
+
+bool ReadProductionMode(const platform::SettingsStore& registry, const std::vector<std::string>& arguments) {
+  if (registry.ReadInteger("Mode", "M", 99) == kProductionModeValue) return true;
+  const std::string keyword = registry.ReadString("Mode", "Keyword", kDefaultProductionKeyword);
+  return !keyword.empty() && arguments.size() > 1 && Upper(arguments[1]) == Upper(keyword);
+}
+
+int DefaultRecorderNr(TApplicationType edition) {
+  switch (edition) {
+    case atVelmora: return 6;
+    case atQuorra: return 4;
+    default: return 3;
+  }
+}
+
+TMainForm::TMainForm(platform::SettingsStore& registry, std::filesystem::path dir, MainFormView& view)
+    : Dir(std::move(dir)), registry_(registry), view_(view) {}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::SetDataPath(const std::string& value) { _DataPath = platform::AppendPathSeparator(value); }
+
+TypeIniContext TMainForm::TypeContext() const {
+  const TCurrentLogger& logger = CurrentLogger();
+  const TLoggerType type = logger.TypeNr();
+  TypeIniContext c;
+  c.model = type;
+  c.edition = gApplicationType;
+  c.modelStartDelay = gTypeTable[type].DT;
+  c.type0OldSerial = gType0OldSerial;
+  c.fwAbove12 = gFwAbove12;
+  c.altEncoder = gAltEncoderTypes[type];
+  c.powOnType = gPowOnTypes[type];
+  c.continuousSupported = gContinuousMinVersion[type] != 255 && logger.RecVersion() >= gContinuousMinVersion[type];
+  c.saveBufferSupported = logger.IsHeartType();
+  c.locale = FormatSettings::FromUserLocale();
+  return c;
+}
+
+RecorderIniContext TMainForm::RecorderContext() const {
+  const TCurrentLogger& logger = CurrentLogger();
+  const TLoggerType type = logger.TypeNr();
+  RecorderIniContext c;
+  c.model = type;
+  c.pressureModel = gPressureTypes[type];
+  c.tiltCompType = logger.IsTiltCompType();
+  c.loadCell = logger.HasLoadCellSensor();
+  c.subTypeActive = logger.SubTypeActive();
+  c.sensorMode = gSensorMode;
+  c.maxMeas = gTypeTable[type].MaxMeas;
+  c.modelStartDelay = gTypeTable[type].DT;
+  c.type0OldSerial = gType0OldSerial;
+  c.fwAbove12 = gFwAbove12;
+  c.locale = FormatSettings::FromUserLocale();
+  return c;
+}
+
+void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
+  TCurrentLogger& logger = CurrentLogger();
+  ImportPath = Dir;
+  RegisterEvent("Started " + std::string(ApplicationName(gApplicationType)) + " " + gVersionText);
+  logger.RecorderNotSelected = true;
+  TypeIniFileName.clear();
+  if (gApplicationType != atPellam) {
+    NMSPath = Dir / "NMS";
+    RBDPath = Dir / "RBD";
+    CreateFolder(NMSPath);
+    CreateFolder(RBDPath);
+  }
+  TemplateListFileName = (Dir / "Templets.INI").string();
+  PriTypeDir = Dir;
+  gTypeDir = Dir.string();
+  SetDataPath(Dir.string());
+  logger.RecorderName.clear();
+  logger.SetSequenceNumber(-1);
+  LastUplMeasNr = 0;
+  UserDataPath = GetDataPath();
+  ResetMeasurementDefinition(typeIni.definition);
+
+  const int nr = registry_.ReadInteger("Recorder", "Nr", DefaultRecorderNr(gApplicationType));
+  logger.SetTypeNr(IsLoggerTypeOrdinal(nr - 1) ? TLoggerType(nr - 1) : logger.GetValidType(0));
+  gProductionMode = ReadProductionMode(registry_, arguments);
+
+  ChangeTypeFolder(false);
+  SetDefaultRecVersion();
+  AllocateRegisterBuffers();
+  gRidImage[1] = 1;
+  if (gApplicationType == atPellam) return;
+  view_.SetConnectionWizardCaption(gCableResetTypes[logger.TypeNr()] ? "Cable Connection" : "Com Box Connection");
+  view_.RefreshMenus();
+  CreateFolder(gTypeDir);
+  RefreshCaption();
+}
+
+void TMainForm::FormClose() {
+  WriteTypeIniFile();
+  WriteRegistryRecorderType();
+}
+
+void TMainForm::WriteRegistryRecorderType() {
+  const TCurrentLogger& logger = CurrentLogger();
+  registry_.WriteString("Recorder", "Type", TCurrentLogger::ApplicationTypeName(logger.TypeNr(), true));
+  registry_.WriteInteger("Recorder", "Nr", int(logger.TypeNr()) + 1);
+}
+
+void TMainForm::ChangeTypeFolder(bool readMeasurementDefinition) {
+  const TLoggerType type = CurrentLogger().TypeNr();
+  PriTypeDir = Dir / TCurrentLogger::ApplicationTypeName(type, false);
+  SetDataPath(PriTypeDir.string());
+  TypeIniFileName = (Dir / (std::string(gTypeFileNames[type]) + ".ini")).string();
+  UserDataPath = PriTypeDir.string();
+  typeIni.UserDataPath = UserDataPath;
+  ReadTypeIniFile(readMeasurementDefinition);
+  UserDataPath = typeIni.UserDataPath;
+  CurrentLogger().SetUserDefOn(typeIni.UserDefOn);
+  gTypeDir = PriTypeDir.string();
+  if (CurrentLogger().UserDefOn()) UseUserDataPath();
+  CreateFolder(gTypeDir);
+}
+
+bool TMainForm::UseUserDataPath() {
+  std::error_code ec;
+  std::filesystem::create_directories(UserDataPath, ec);
+  if (!std::filesystem::is_directory(UserDataPath)) {
+    CurrentLogger().SetUserDefOn(false);
+    typeIni.UserDefOn = false;
+    return false;
+  }
+  SetDataPath(UserDataPath);
+  return true;
+}
+
+bool TMainForm::TestPath(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (std::filesystem::is_directory(path)) return true;
+  view_.ShowError("There was an error creating the path:\r" + path.string());
+  return false;
+}
+
+void TMainForm::AllocateRegisterBuffers() {
+  const TCurrentLogger& logger = CurrentLogger();
+  const std::size_t registers = logger.GetMaxIndSize();
+  for (RegisterImage* image : {&gRidImage, &gMidImage, &gRidReadBack, &gSettingsImage, &gMedImage, &gRbdImage})
+    Resize(*image, registers);
+  Resize(gRamImage, logger.GetRAMSize());
+}
+
+void TMainForm::SetDefaultRecVersion() {
+  TCurrentLogger& logger = CurrentLogger();
+  const TLoggerType type = logger.TypeNr();
+  const bool quorra = gApplicationType == atQuorra;
+  uint8_t version = gLatestFwVersion[type];
+  switch (type) {
+    case TarvikZellNr: version = 23; gType0Fw22 = true; break;
+    case QBXTiskNr:
+      version = quorra ? 10 : 9;
+      gType13Fw11 = false;
+      gSensorMode = quorra ? 1 : 0;
+      logger.SetSubTypeActive(quorra);
+      break;
+    case QBXWiskNr:
+      version = quorra ? 31 : 14;
+      gType3Fw30Mode1 = quorra;
+      gType3Fw14 = !quorra;
+      break;
+    case QbxWiskHRTNr: version = 30; gType19Fw30 = true; break;
+    case QbxWiskRfHrtNr: version = 19; gType22Fw30 = false; break;
+    default:
+      if (gApplicationType == atFennick) {
+        version = type == QBXVessaNr ? 19 : gLatestFwVersion[type];
+        break;
+      }
+      switch (type) {
+        case QBXCTDNr: version = 15; gType5Fw20 = false; break;
+        case QbxUlvoHrtActG2Nr: version = 36; break;
+        case QbxMagneticNr: version = 5; gType16Fw8 = false; break;
+        case TarvikTiltNr: version = 23; break;
+        default: break;
+      }
+  }
+  logger.SetRecVersion(version);
+}
+
+void TMainForm::ResetFirmwareFlags() {
+  for (bool* flag : {&gType19Fw30, &gType3Fw30Mode1, &gType3Fw14, &gType5Fw20, &gType16Fw8, &gType13Fw11,
+                     &gType4Reg11, &gHrtExtLayout, &gHrtExtLayout2, &gType21Reg2, &gUsbTypeReg2, &gType0OldSerial,
+                     &gType0Fw12to14, &gType0Fw15to17, &gType0Reg15or23, &gType0Reg31, &gFwAbove12,
+                     &gType2OldSerial, &gType2Reg11})
+    *flag = false;
+  gType0Fw22 = true;
+}
+
+void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
+  TCurrentLogger& logger = CurrentLogger();
+  if (closeChildren) view_.CloseAllChildren();
+  logger.SetTypeNr(type);
+  type = logger.TypeNr();
+  TypeIniFileName = (Dir / (std::string(gTypeFileNames[type]) + ".ini")).string();
+  if (gApplicationType != atPellam)
+    view_.SetConnectionWizardCaption(gCableResetTypes[type] ? "Cable Connection" : "Com Box Connection");
+  logger.SetRecVersion(gLatestFwVersion[type]);
+  const bool tempOnly = gApplicationType == atQuorra &&
+                        (type == QBXVessaNr || type == QBXWiskNr || type == QBXUlvoNr || type == QBXVessaFNr ||
+                         type == QBXTiskNr || type == QbxDremiNr);
+  logger.TempOnly = tempOnly;
+  logger.SetSubTypeActive(tempOnly);
+  gSensorMode = tempOnly ? 1 : 0;
+  ResetFirmwareFlags();
+  ResetMeasurementDefinition(typeIni.definition);
+  ChangeTypeFolder(false);
+  recorderIni.RecentMeasurements.clear();
+  typeChosen = true;
+  view_.SetPanel(kPanelSequence, "");
+  AllocateRegisterBuffers();
+  WriteRegistryRecorderType();
+  DataFileName.clear();
+  logger.RecorderNotSelected = true;
+  logger.SetSequenceNumber(-1);
+  gOldFwType1 = gOldFwType5 = gOldFwType16 = gOldFwType19 = false;
+  SetDefaultRecVersion();
+  if (type == TarvikCompassNr) gUsbTypeReg2 = true;
+  RefreshCaption();
+  view_.RefreshMenus();
+}
+
+std::string TMainForm::Caption() const {
+  const TCurrentLogger& logger = CurrentLogger();
+  const std::string recorder = logger.RecorderNotSelected ? std::string() : logger.RecorderName;
+  return MainWindowCaption(applicationTitle(), logger.LoggerTypeName(), recorder, GetDataPath());
+}
+
+void TMainForm::RefreshCaption() { view_.SetCaptionText(Caption()); }
+
+bool TMainForm::ReadRIDFile(const std::filesystem::path& file) {
+  if (!ReadRegisterFile(file, CurrentLogger().TypeNr(), gRidImage)) return false;
+  if (const auto saved = FileModificationTime(file))
+    gRidFilePcTime = FormatDateTime("ddddd tt", *saved, FormatSettings::FromUserLocale());
+  return true;
+}
+
+bool TMainForm::ReadMIDFile(const std::filesystem::path& file) {
+  return ReadRegisterFile(file, CurrentLogger().TypeNr(), gMidImage);
+}
+
+bool TMainForm::ReadMEDFile(const std::filesystem::path& file) {
+  return ReadRegisterFile(file, CurrentLogger().TypeNr(), gMedImage);
+}
+
+bool TMainForm::ReadRBDFile(const std::filesystem::path& file) {
+  return ReadRegisterFile(file, CurrentLogger().TypeNr(), gRbdImage);
+}
+
+void TMainForm::WriteTypeIniFile() {
+  if (TypeIniFileName.empty()) return;
+  typeIni.UserDataPath = UserDataPath;
+  typeIni.UserDefOn = CurrentLogger().UserDefOn();
+  typeIni.formats = CollectFormatChoices(typeIni.formats);
+  velmora::WriteTypeIniFile(TypeIniFileName, typeIni, TypeContext());
+}
+
+void TMainForm::ReadTypeIniFile(bool readMeasurementDefinition) {
+  velmora::ReadTypeIniFile(TypeIniFileName, typeIni, TypeContext(), readMeasurementDefinition);
+  ApplyFormatChoices(typeIni.formats);
+}
+
+void TMainForm::WriteRecIniFile() {
+  recorderIni.DataPath = GetDataPath();
+  recorderIni.LastUplMeasNr = LastUplMeasNr;
+  WriteRecorderIniFile(CurrentLogger().RecIniFileName(), recorderIni, RecorderContext());
+}
+
+void TMainForm::ReadRecIniFile() { ReadRecorderIniFile(CurrentLogger().RecIniFileName(), recorderIni, RecorderContext()); }
+
+}  // namespace velmora

@@ -1,0 +1,105 @@
+#pragma once
+// The main window's logic: folders, the current model and what a model change
+// resets, the type and recorder INI files, production mode and the caption.
+// The Qt window shows what this computes; tests drive it without a display.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/application_type.h"
+#include "core/logger_type.h"
+#include "shell/recorder_ini.h"
+#include "shell/type_ini.h"
+
+namespace velmora {
+
+namespace platform {
+class SettingsStore;
+}
+
+// What the logic asks of its window.
+class MainFormView {
+ public:
+  virtual ~MainFormView() = default;
+  virtual void CloseAllChildren() = 0;
+  virtual void SetCaptionText(const std::string& caption) = 0;
+  virtual void SetPanel(int index, const std::string& text) = 0;
+  virtual void RefreshMenus() = 0;
+  // The box wizard is named after the model's connection.
+  virtual void SetConnectionWizardCaption(const std::string& caption) = 0;
+  virtual void ShowError(const std::string& text) = 0;
+};
+
+// The hidden production mode: a registry value, or the keyword as first argument.
+// The keyword is a setting ([Mode] "Keyword") whose default is the word the
+// program always used; "M" equal to this value switches the mode on.
+inline constexpr int kProductionModeValue = 1;
+inline constexpr std::string_view kDefaultProductionKeyword = "QUINCE";
+bool ReadProductionMode(const platform::SettingsStore& registry, const std::vector<std::string>& arguments);
+
+// The model made current at start-up when the registry holds none: "Nr" - 1.
+int DefaultRecorderNr(TApplicationType edition);
+
+class TMainForm {
+ public:
+  // `dir` takes the place of the program folder.
+  TMainForm(platform::SettingsStore& registry, std::filesystem::path dir, MainFormView& view);
+  ~TMainForm();
+
+  // Creation: folders, production mode, registry model, type folder and type INI,
+  // register buffers, menus and caption.
+  void FormCreate(const std::vector<std::string>& arguments);
+  // Closing: type INI and the registry's recorder type.
+  void FormClose();
+
+  // Data path: empty, or ending with a separator.
+  const std::string& GetDataPath() const { return _DataPath; }
+  void SetDataPath(const std::string& value);
+
+  void SelectRecorderType(TLoggerType type, bool closeChildren);
+  void ChangeTypeFolder(bool readMeasurementDefinition);
+  bool UseUserDataPath();
+  // True when the folder exists or can be made; otherwise says so in an error box.
+  bool TestPath(const std::filesystem::path& path);
+  void AllocateRegisterBuffers();
+  void SetDefaultRecVersion();
+  void ResetFirmwareFlags();
+
+  // Register files into the images; false when the file does not exist.
+  bool ReadRIDFile(const std::filesystem::path& file);
+  bool ReadMIDFile(const std::filesystem::path& file);
+  bool ReadMEDFile(const std::filesystem::path& file);
+  bool ReadRBDFile(const std::filesystem::path& file);
+
+  void WriteTypeIniFile();
+  void ReadTypeIniFile(bool readMeasurementDefinition);
+  void WriteRecIniFile();
+  void ReadRecIniFile();
+
+  // Title, model and data path; the recorder's name once a recorder is selected.
+  std::string Caption() const;
+  void RefreshCaption();
+
+  TypeIniContext TypeContext() const;
+  RecorderIniContext RecorderContext() const;
+
+  std::filesystem::path Dir, PriTypeDir, NMSPath, RBDPath, ImportPath;
+  std::string TypeIniFileName, TemplateListFileName;
+  std::string UserDataPath;
+  std::string DataFileName, RecorderFileName;
+  std::string gRidFilePcTime;  // when the RID file was saved, as the reports show it
+  uint32_t LastUplMeasNr = 0;
+  bool typeChosen = false;  // a type was chosen since start-up (menu captions differ)
+  TypeIniSettings typeIni;
+  RecorderIniSettings recorderIni;
+
+ private:
+  void WriteRegistryRecorderType();
+
+  platform::SettingsStore& registry_;
+  MainFormView& view_;
+  std::string _DataPath;
+};
+
+}  // namespace velmora

@@ -1,0 +1,43 @@
+#include "shell/main_window_texts.h"
+
+namespace velmora {
+
+namespace {
+bool UsesUsbLink(int model) {
+  switch (model) {
+    case 21:
+    case 27:
+    case 35:
+    case 39:
+    case 42: return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+std::string MainWindowCaption(std::string_view title, std::string_view modelName, std::string_view recorderName,
+                              std::string_view dataPath) {
+  std::string caption(title);
+  caption += " - ";
+  caption += modelName;
+  if (!recorderName.empty()) {
+    caption += " - ";
+    caption += recorderName;
+  }
+  caption += " - ";
+  caption += dataPath;
+  return caption;
+}
+
+std::string ConnectionPanelText(int model, bool productionMode, std::optional<int> openPortNumber) {
+  if (UsesUsbLink(model) && !productionMode) return "USB";
+  if (openPortNumber) return "COM" + std::to_string(*openPortNumber);
+  return "---";
+}
+
+std::string BatteryPanelText(bool showBatteryInfo, bool connected, int batteryNow) {
+  if (!showBatteryInfo || !connected) return {};
+  return "Battery Remaining: " + std::to_string(batteryNow / 10) + "%";
+}
+
+}  // namespace velmora

@@ -1,0 +1,32 @@
+#pragma once
+// Texts of the main window that follow from the program's state: the caption
+// and the connection and battery panels of the status bar.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// Status-bar panels by number.
+enum StatusPanel : int {
+  kPanelMessage = 0,
+  kPanelSequence = 1,    // "Meas.seq.no: " and the number
+  kPanelPort = 2,        // "PowOn", "PowOff", "On-line" or empty
+  kPanelConnection = 3,  // "USB", "COM" and the port, or "---"
+  kPanelBattery = 4,     // remaining battery while connected
+};
+inline constexpr int kStatusPanelCount = 5;
+
+// Title, " - ", model name, [" - ", recorder name,] " - ", data path.
+std::string MainWindowCaption(std::string_view title, std::string_view modelName, std::string_view recorderName,
+                              std::string_view dataPath);
+
+// Panel 3: the USB models outside production mode always read "USB"; otherwise
+// the serial port while it is open, else "---".
+std::string ConnectionPanelText(int model, bool productionMode, std::optional<int> openPortNumber);
+
+// Panel 4: "Battery Remaining: " and the estimate in percent, when asked for and
+// a recorder is connected; otherwise empty. `batteryNow` is in tenths of a percent.
+std::string BatteryPanelText(bool showBatteryInfo, bool connected, int batteryNow);
+
+}  // namespace velmora

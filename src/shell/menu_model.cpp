@@ -1,0 +1,341 @@
+#include "shell/menu_model.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <stdexcept>
+
+namespace velmora {
+
+namespace {
+
+using M = MenuId;
+
+// In menu order, parents before their items.
+// id, parent, name, caption, shortcut, submenu, available
+constexpr MenuEntry kEntries[] = {
+    {M::File, M::File, "File1", "&File", "", true, true},
+    {M::FileNewRecorderType, M::File, "FileNewRecorderType", "&New Recorder Type", "", false, true},
+    {M::FileBrowseRecorder, M::File, "FileBrowseRecorder",
+     "Browse for Recorder Information Files (*.INI && *.RID )", "Ctrl+O", false, false},
+    {M::FileBrowseMid, M::File, "FileBrowseMid", "&Browse for measurement information file (*.MID)", "", false,
+     false},
+    {M::FileSelectMeasurement, M::File, "FileSelectMeasurement", "Select &Measurement", "", false, false},
+    {M::FileReconvertData, M::File, "ReconvertData1", "&Reconvert Data", "", true, true},
+    {M::FileReconvertCurrent, M::FileReconvertData, "Current16", "Current", "", false, false},
+    {M::FileImport, M::File, "FileImport", "Browse for Datafile to Import", "", false, false},
+    {M::FileImportArgos, M::File, "ImportArgosData", "Import Argos data", "", false, false},
+    {M::FilePrint, M::File, "FilePrint", "&Print", "", false, false},
+    {M::FileCloseAll, M::File, "FileCloseAll", "Close &All", "", false, true},
+    {M::FileExit, M::File, "FileExit1", "E&xit", "", false, true},
+
+    {M::Edit, M::Edit, "Edit1", "&Edit", "", true, true},
+    {M::EditReconvertDefinitions, M::Edit, "ReconvertDefinitions", "&Reconvert Definitions", "", true, true},
+    {M::EditDataDefinition, M::EditReconvertDefinitions, "EditReconvertDataDefinition", "Data Definition", "",
+     false, false},
+    {M::EditTemperatureDefinition, M::EditReconvertDefinitions, "EditReconTemp", "Temperature Definition", "",
+     false, false},
+    {M::EditInnerTemperatureDefinition, M::EditReconvertDefinitions, "InnerTemperatureDefinition1",
+     "Inner Temperature Definition", "", false, false},
+    {M::EditPressureDefinition, M::EditReconvertDefinitions, "EditReconPres", "Pressure Definition", "", false,
+     false},
+    {M::EditLightDefinition, M::EditReconvertDefinitions, "EditReconLight", "Light Definition", "", false, false},
+    {M::EditConductivityDefinition, M::EditReconvertDefinitions, "ReconSaltDef", "Conductivity/Salinity Def.", "",
+     false, false},
+    {M::Edit3D, M::EditReconvertDefinitions, "EditRecon3D", "Tilt Definition", "", false, false},
+    {M::Edit2D, M::EditReconvertDefinitions, "EditRecon2D", "Compass-U,V", "", false, false},
+    {M::EditGpsDefinition, M::EditReconvertDefinitions, "EditReconGPS", "GPS Definition", "", false, false},
+    {M::EditMagneticDefinition, M::EditReconvertDefinitions, "SettingsPosition", "Magnetic filed Definition", "",
+     false, false},
+    {M::EditHeartDefinition, M::EditReconvertDefinitions, "EditReconHeart", "HR Definition", "", false, false},
+    {M::EditActivityDefinition, M::EditReconvertDefinitions, "ActivityDefinition1", "Activity Definition", "",
+     false, false},
+    {M::EditLoadCellDefinition, M::EditReconvertDefinitions, "LoadCellDefinition1", "Load Cell Definition", "",
+     false, false},
+
+    {M::Recorder, M::Recorder, "Recorder1", "&Recorder", "", true, true},
+    {M::RecorderConnect, M::Recorder, "RecorderConnect", "&Connect and get Recorder ID", "F10", false, false},
+    {M::RecorderRetrieve, M::Recorder, "RecorderRetrieve", "&Retrieve Data", "", false, false},
+    {M::RecorderDefine, M::Recorder, "SetStartTime1", "&New Measurement Seq. Def.", "", false, false},
+    {M::RecorderStart, M::Recorder, "RecorderStart", "&Start New Measurement Sequence", "", false, false},
+    {M::RecorderSleep, M::Recorder, "RecorderSleep", "&Put Recorder in Sleep Mode", "", false, false},
+    {M::RecorderDisconnect, M::Recorder, "RecorderDisconnect", "&Disconnect", "", false, false},
+    {M::RecorderOnlineHeart, M::Recorder, "OnlineContinuousHeart", "Online Continuous Heart Measurements", "",
+     false, false},
+    {M::RecorderTestController, M::Recorder, "TestControler", "Test Controller", "", false, false},
+    {M::RecorderTransmitEcho, M::Recorder, "OnlineMeasurementTransmitandEcho1",
+     "Online Measurement Transmit and Echo", "", false, false},
+    {M::RecorderCommand1, M::Recorder, "Command1", "Command 1", "", false, false},
+    {M::RecorderCommand2, M::Recorder, "Command2", "Command 2", "", false, false},
+    {M::RecorderRetrieveMes, M::Recorder, "RetrieveMesData", "Retrieve MES Data", "", false, false},
+    {M::RecorderOnline, M::Recorder, "MeasOnline", "&Online Measurements", "", false, false},
+    {M::RecorderCompassPitchRoll, M::Recorder, "CompassPitchRollOnlineMeasurements",
+     "CompassPitchRollOnlineMeasurements", "", true, true},
+    {M::RecorderCompassHorizontal, M::RecorderCompassPitchRoll, "CompassPRHorizontal", "Horizontal", "", false,
+     false},
+    {M::RecorderCompassVertical, M::RecorderCompassPitchRoll, "CompassPRVertical", "Vertical", "", false, false},
+    {M::RecorderCompassUserCal, M::Recorder, "MagUserCal", "Compass user calibration", "", false, false},
+    {M::RecorderOnlineSecondary, M::Recorder, "OnlineSecondaryMeasurements", "Online Secondary Measurements", "",
+     false, false},
+    {M::RecorderOnlineBurnWire, M::Recorder, "OnlineBurnWire1", "Online Burn Wire", "", false, false},
+    {M::RecorderRetrieveSection, M::Recorder, "RetrieveSection", "Retrieve Section", "", false, false},
+
+    {M::Settings, M::Settings, "Settings1", "&Settings", "", true, true},
+    {M::SettingsDirectories, M::Settings, "SettingsDirectories1", "&Directories", "", false, false},
+    {M::SettingsCommunication, M::Settings, "Communication1", "Co&mmunication", "", true, true},
+    {M::SettingsSerialPorts, M::SettingsCommunication, "SettingsCommPortDefinition", "Serial Ports", "", false,
+     false},
+    {M::SettingsParameters, M::SettingsCommunication, "SettingsComParameters", "Parameters", "", false, false},
+    {M::SettingsBaudTrim, M::SettingsCommunication, "BaudTrim1", "Baud Trim", "", false, false},
+    {M::SettingsConnection, M::Settings, "SettingsConnectDefinition", "&Connection", "", false, false},
+    {M::SettingsRetrieve, M::Settings, "SettingsUploadDefinition", "&Retrieve Data", "", false, false},
+    {M::SettingsPreferences, M::Settings, "Preferences1", "&Preferences", "", true, true},
+    {M::SettingsUnits, M::SettingsPreferences, "SettingsPreferencesTemperatureFormat", "Units", "", false, false},
+    {M::SettingsDataFileFormat, M::SettingsPreferences, "SettingsPreferencesDataFileFormat", "Data File F&ormat",
+     "", false, false},
+    {M::SettingsNmsCalc, M::SettingsPreferences, "SettingsBattcalc", "NMS Time and Energy calc.", "", false,
+     false},
+    {M::SettingsPasteurisation, M::SettingsPreferences, "Pasteurisation1", "Pasteurisation", "", false, false},
+    {M::SettingsViewData, M::Settings, "SettingsReconvertDefinition", "View Data", "", false, false},
+    {M::SettingsOutOfRange, M::Settings, "OutOfRange1", "Out Of Range", "", true, true},
+    {M::SettingsOorLimits, M::SettingsOutOfRange, "SettingsOOR", "&UV and DV  definition", "", false, false},
+    {M::SettingsOorCorrection, M::SettingsOutOfRange, "SettingsOORCorrection", "Co&rrection definition", "", false,
+     false},
+    {M::SettingsTsd, M::Settings, "SettingsTSD", "&TSD", "", false, false},
+    {M::SettingsRoc, M::Settings, "SettingsROCConversion", "ROC", "", false, false},
+    {M::SettingsOptions, M::Settings, "Update1", "Options", "", false, true},
+
+    {M::View, M::View, "View1", "&View", "", true, true},
+    {M::ViewRecorderInformation, M::View, "ViewRecorderInformation", "Recorder &Information (RIT)", "", false,
+     false},
+    {M::ViewCalibrationInformation, M::View, "ViewCalibrationInformation", "Recorder Calibration Information (RCI)",
+     "", false, false},
+    {M::ViewDownloadInformation, M::View, "ViewRecorderDownloadSNMS", "Recorder &Download  Information (RDT)", "",
+     false, false},
+    {M::ViewDataTrend, M::View, "DataTrend1", "Data &Trend and Table", "", false, false},
+    {M::ViewMeasurementData, M::View, "MeasurementData1", "&Measurement Data", "", false, false},
+    {M::ViewOnline, M::View, "ViewOnline", "&Online measurements", "", true, true},
+    {M::ViewOnlineCurrent, M::ViewOnline, "ViewCurrent", "Current", "", false, false},
+    {M::ViewOnlineSelect, M::ViewOnline, "ViewSelONL", "Select", "", false, false},
+    {M::ViewApplicationLog, M::View, "VelmoraLog1", "Application Log", "", false, false},
+    {M::ViewScreenshots, M::View, "Screenshots1", "Screenshots", "", false, false},
+
+    {M::Wizards, M::Wizards, "Wizards1", "&Wizards", "", true, true},
+    {M::WizardConnection, M::Wizards, "SimpleWizard1", "Connection Wizard", "F11", false, false},
+    {M::WizardComBox, M::Wizards, "Wizard_ComBoxConnection", "Com Box Connection", "", false, false},
+    {M::WizardStartRecorder, M::Wizards, "Wizard_StartRecorder", "Start Recorder", "", false, false},
+    {M::WizardRetrieveAndView, M::Wizards, "Wizard_RetrieveandViewData", "Retrieve and View Data", "", false,
+     false},
+    {M::WizardQuickRetrieve, M::Wizards, "Wizard_QuickRetrieveandRestartRecorder",
+     "Quick Retrieve and Restart Recorder", "", false, false},
+    {M::WizardConvertAll, M::Wizards, "Wizard_ConvertAllFilesInDirectory", "Convert All Files In Directory", "",
+     false, false},
+    {M::WizardChangeBatteryLife, M::Wizards, "Wizard_ChangeBatteryLife", "Change Battery Life", "", false, false},
+    {M::WizardInsertConstants, M::Wizards, "InsertNewConstants", "Insert New Calibration Constants", "", false,
+     false},
+    {M::WizardRf, M::Wizards, "WizardTelemetry", "RF-Wizard", "", false, false},
+    {M::WizardTestHr, M::Wizards, "Wizard_TestHRcalculations", "Test HR calculations", "", false, false},
+    {M::WizardBootLoader, M::Wizards, "Wizard_BootLoader", "BootLoader", "", false, false},
+
+    {M::Window, M::Window, "mmWin", "&Window", "", true, true},
+    {M::WindowClose, M::Window, "WindowClose", "&Close", "Ctrl+W", false, true},
+    {M::WindowCloseAll, M::Window, "WindowCloseAll", "Close &All", "", false, true},
+    {M::WindowCascade, M::Window, "WindowCascade", "&Cascade", "", false, true},
+    {M::WindowTile, M::Window, "WindowTile", "&Tile", "", false, true},
+
+    {M::Help, M::Help, "Help1", "&Help", "", true, true},
+    {M::HelpUserManual, M::Help, "HelpContents1", "&User Manual", "", false, false},
+    {M::HelpTroubleshooting, M::Help, "HelpTutorial1", "&Troubleshooting", "", false, false},
+    {M::HelpReleaseNotes, M::Help, "HelpOnHelp1", "&Release Notes", "", false, false},
+    {M::HelpPuCalc, M::Help, "PUCalc1", "PU-Calc", "", false, false},
+    {M::HelpBmTelemetry, M::Help, "BMtelemetry", "BM-telemetry", "", false, false},
+    {M::HelpDownloadHelpFiles, M::Help, "DownLoadHelpFiles1", "Download Help Files", "", false, false},
+    {M::HelpCheckForUpdates, M::Help, "CheckforUpdates1", "Check for Updates", "", false, false},
+    {M::HelpSubmitTicket, M::Help, "ZipSend1", "Submit Ticket", "F1", false, false},
+
+    {M::Production, M::Production, "Production1", "&Production", "", true, true},
+    {M::ProductionLogFiles, M::Production, "LogFiles1", "Log Files", "", true, true},
+    {M::ProductionF9Log, M::ProductionLogFiles, "F9LogFile", "F9 Log File (LF9)", "", false, false},
+
+    {M::Test, M::Test, "Test1", "&Test", "", true, true},
+    {M::TestRun, M::Test, "RecorderF12Test", "Test Run", "F9", false, false},
+    {M::TestRunKeepSequence, M::Test, "RecorderF8", "Test Run, Keep Sequence Number", "F8", false, false},
+
+    {M::Script, M::Script, "Script", "Scrip&t", "", true, true},
+    {M::ScriptWindow, M::Script, "Script1", "Script", "", false, false},
+};
+
+static_assert(std::size(kEntries) == kMenuItemCount, "every menu item has one entry");
+
+constexpr bool EveryItemOnce() {
+  std::array<int, kMenuItemCount> seen{};
+  for (const MenuEntry& e : kEntries)
+    if (seen[std::size_t(e.id)]++ != 0) return false;
+  return true;
+}
+static_assert(EveryItemOnce(), "every menu item has exactly one entry");
+
+constexpr std::array<std::size_t, kMenuItemCount> kEntryIndex = [] {
+  std::array<std::size_t, kMenuItemCount> index{};
+  for (std::size_t i = 0; i < std::size(kEntries); ++i) index[std::size_t(kEntries[i].id)] = i;
+  return index;
+}();
+
+bool In(int model, std::initializer_list<int> models) {
+  return std::find(models.begin(), models.end(), model) != models.end();
+}
+
+// Models that use the USB link and hide the serial-port items outside production.
+constexpr std::initializer_list<int> kUsbModels = {21, 27, 35, 39, 42};
+constexpr std::initializer_list<int> kActivityModels = {14, 32, 34, 36, 38, 40, 41, 43};
+constexpr std::initializer_list<int> kThreeAxisModels = {32, 34, 35, 36, 38, 39, 40, 41, 43};
+
+void Show(MenuItemState& item, bool on) {
+  item.visible = on;
+  item.enabled = on;
+}
+
+void MainMenus(const MenuContext& c, MenuState& s) {
+  for (M id : {M::Production, M::Test, M::Script}) s[id].visible = c.productionMode;
+  s[M::HelpPuCalc].visible = c.edition == atFennick;
+  s[M::HelpBmTelemetry].visible = c.edition == atQuorra;
+  if (c.edition == atVelmoraCP) {
+    for (M id : {M::Production, M::Edit, M::Help, M::Window, M::View, M::Settings, M::File, M::Recorder})
+      s[id].visible = false;
+    s[M::Wizards].caption = "Run";
+  }
+}
+
+void FileMenu(const MenuContext& c, MenuState& s) {
+  s[M::FilePrint].enabled = c.hasChildWindows;
+  s[M::FileCloseAll].enabled = c.hasChildWindows;
+  s[M::FileSelectMeasurement].enabled = c.recorderSelected && !c.connected;
+  s[M::FileReconvertData].enabled = c.recorderSelected && c.sequenceSelected;
+  s[M::FileImportArgos].visible = c.model == 28;
+  s[M::FileImport].caption =
+      "Browse for Datafile to Import (" + std::string(ImportDataFileMask(c.edition)) + ")";
+}
+
+std::string_view TwoAxisCaption(const MenuContext& c) {
+  switch (c.model) {
+    case 9:
+    case 11: return "Pitch && Roll";
+    case 10: return "Compass-X,Y";
+    case 16:
+    case 17: return "Compass-U,V,W";
+    case 39: return c.typeChosen ? "Compass" : "Compass definition";
+    default: return "Compass-U,V";
+  }
+}
+
+void EditMenu(const MenuContext& c, MenuState& s) {
+  const int m = c.model;
+  s[M::EditReconvertDefinitions].enabled = c.recorderSelected;
+  // Definitions by model
+  Show(s[M::EditLightDefinition], In(m, {18, 28}));
+  Show(s[M::EditConductivityDefinition], In(m, {5, 8}) || (!c.typeChosen && m == 21));
+  Show(s[M::EditHeartDefinition], c.heartType);
+  Show(s[M::Edit3D], c.tiltCompType || In(m, kThreeAxisModels));
+  s[M::Edit3D].caption = m == 39 ? "3D-Tilt Definition" : "Tilt Definition";
+  Show(s[M::Edit2D], In(m, {9, 10, 11, 15, 16, 17, 39}));
+  s[M::Edit2D].caption = TwoAxisCaption(c);
+  Show(s[M::EditGpsDefinition], m == 6);
+  Show(s[M::EditMagneticDefinition], In(m, {15, 16, 17}));
+  // Adapted when the submenu opens
+  s[M::EditTemperatureDefinition].visible = m != 31;
+  s[M::EditPressureDefinition].visible = c.pressureModel && !c.subTypeActive;
+  s[M::EditInnerTemperatureDefinition].visible = m == 26;
+  s[M::EditLoadCellDefinition].visible = m == 31;
+  s[M::EditActivityDefinition].visible = In(m, kActivityModels);
+}
+
+void RecorderMenu(const MenuContext& c, MenuState& s) {
+  const int m = c.model;
+  const bool online = c.connected;
+  const bool live = online && c.indRam && !c.busy;
+  s[M::RecorderOnlineHeart] = {c.continuousSupported, online, s[M::RecorderOnlineHeart].caption};
+  s[M::RecorderTestController] = {In(m, {28, 29, 30}), online, s[M::RecorderTestController].caption};
+  s[M::RecorderTransmitEcho] = {In(m, {29, 30}), live, s[M::RecorderTransmitEcho].caption};
+  s[M::RecorderCommand1] = {m == 30, live, s[M::RecorderCommand1].caption};
+  s[M::RecorderCommand2] = {m == 30, live, s[M::RecorderCommand2].caption};
+  s[M::RecorderRetrieveMes] = {m == 29, online, s[M::RecorderRetrieveMes].caption};
+  Show(s[M::RecorderOnline], live);
+  if (live) s[M::RecorderOnline].caption = m == 39 ? "TD+3D-Tilt Online Measurements" : "Online Measurements";
+  Show(s[M::RecorderCompassPitchRoll], live && m == 39);
+  Show(s[M::RecorderCompassUserCal], live && m == 39);
+  Show(s[M::RecorderOnlineSecondary], live && m == 28);
+  s[M::RecorderOnlineBurnWire].visible = live && m == 28;
+  for (M id : {M::RecorderRetrieve, M::RecorderStart, M::RecorderDisconnect}) s[id].enabled = online;
+  s[M::RecorderRetrieveSection] = {m == 28, online, s[M::RecorderRetrieveSection].caption};
+}
+
+void SettingsMenu(const MenuContext& c, MenuState& s) {
+  const bool usbOutsideProduction = In(c.model, kUsbModels) && !c.productionMode;
+  s[M::SettingsDirectories].enabled = !c.connected;
+  s[M::SettingsCommunication].visible = !usbOutsideProduction;
+  s[M::SettingsBaudTrim].visible =
+      c.connected ? c.continuousMinVersion <= c.firmware : c.continuousMinVersion != 255;
+  s[M::SettingsNmsCalc].visible = In(c.model, {6, 7, 8, 11}) || (!c.connected && !c.recorderSelected);
+  s[M::SettingsPasteurisation].visible = c.model == 2 && c.edition == atFennick;
+}
+
+void ViewMenu(const MenuContext& c, MenuState& s) {
+  for (M id : {M::ViewRecorderInformation, M::ViewCalibrationInformation, M::ViewDownloadInformation})
+    s[id].enabled = c.recorderSelected;
+  for (M id : {M::ViewDataTrend, M::ViewMeasurementData}) s[id].enabled = c.recorderSelected || c.sequenceSelected;
+  Show(s[M::ViewOnline], c.indRam);
+}
+
+void WizardsMenu(const MenuContext& c, MenuState& s) {
+  const int m = c.model;
+  const bool cp = c.edition == atVelmoraCP;
+  s[M::WizardConnection].caption = c.connected ? "Recorder Wizard" : "Connection Wizard";
+  s[M::WizardComBox].caption = c.cableReset ? "Cable Connection" : "ComBox Connection";
+  s[M::WizardComBox].visible = !(In(m, kUsbModels) && !c.productionMode) && !cp;
+  s[M::WizardChangeBatteryLife].visible = (c.productionMode || c.batteryReplaceable) && !cp;
+  s[M::WizardConvertAll].visible = c.productionMode && !cp;
+  s[M::WizardInsertConstants].visible = m == 0;
+  s[M::WizardRf].visible = In(m, {20, 22, 23});
+  s[M::WizardTestHr].visible = c.heartType && c.productionMode;
+  s[M::WizardBootLoader].visible = m == 28 && c.productionMode;
+  // This edition runs without the three recorder wizards.
+  if (cp)
+    for (M id : {M::WizardStartRecorder, M::WizardRetrieveAndView, M::WizardQuickRetrieve}) s[id].visible = false;
+}
+
+void WindowMenu(const MenuContext& c, MenuState& s) {
+  s[M::WindowClose].enabled = c.hasChildWindows;
+  s[M::WindowCloseAll].enabled = c.hasChildWindows;
+}
+
+void ProductionMenu(const MenuContext& c, MenuState& s) { s[M::ProductionF9Log].visible = c.productionMode; }
+
+}  // namespace
+
+std::span<const MenuEntry> MenuEntries() { return kEntries; }
+
+const MenuEntry& MenuEntryOf(MenuId id) { return kEntries[kEntryIndex[std::size_t(id)]]; }
+
+std::string_view ImportDataFileMask(TApplicationType edition) {
+  switch (edition) {
+    case atVelmora: return "*.DAT;*.DAB;*.TSD;*.ROC;*.BCD;*.BPD;*.A90;*.TNR;*.ACC;*.MAG";
+    case atQuorra: return "*.DAT;*.DAB;*.TSD;*.ROC;*.A90";
+    default: return "*.DAT;*.DAB;*.TSD;*.ROC;*.BPD;*.A90";
+  }
+}
+
+MenuState ComputeMenuState(const MenuContext& context) {
+  MenuState state;
+  for (const MenuEntry& e : kEntries) state[e.id].caption = std::string(e.caption);
+  MainMenus(context, state);
+  FileMenu(context, state);
+  EditMenu(context, state);
+  RecorderMenu(context, state);
+  SettingsMenu(context, state);
+  ViewMenu(context, state);
+  WizardsMenu(context, state);
+  WindowMenu(context, state);
+  ProductionMenu(context, state);
+  return state;
+}
+
+}  // namespace velmora

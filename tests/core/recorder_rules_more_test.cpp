@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "core/calculator_inputs.h"
+#include "core/calibration_ranges.h"
+#include "core/conversion_checks.h"
+#include "core/dat_format.h"
+#include "core/global_variables.h"
+#include "core/measurement_definition.h"
+#include "core/message_box.h"
+#include "core/recorder_rules.h"
+#include "core/register_operations.h"
+#include "core/settings_report.h"
+#include "core/settings_report_texts.h"
+#include "core_state.h"
+
+using namespace velmora;
+
+namespace {
+
+class RecorderRuleState : public test::CoreStateTest {
+protected:
+  void SetUp() override {
+    CoreStateTest::SetUp();
+    box = std::make_shared<HeadlessMessageBox>();
+    SetMessageBoxService(box);
+    gOorCountDV = gOorCountUV = 0;
+    gOorShow = true;
+    gTempRangeBins = gPressRangeBins = gCondRangeBins = gLightRangeBins = {};
+    MBCalcResult = {};
+    gRechargeChk = gBatteryLifeSet = gBatt100 = false;
+    gUseRbd = false;
+    gCalcSetup = {};
+  }
+  void TearDown() override {
+    SetMessageBoxService(nullptr);
+    ExecuteSaveNmsTemplate = nullptr;
+    CoreStateTest::TearDown();
+  }
+  TCurrentLogger& Use(TLoggerType type, uint8_t firmware) {
+    gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
+    AllocateRegisterImages(gCurrentLogger->GetMaxIndSize(), gCurrentLogger->GetRAMSize());
+    return *gCurrentLogger;
+  }
+  std::shared_ptr<HeadlessMessageBox> box;
+};
+
+}  // namespace
+
+TEST_F(RecorderRuleState, OutOfRangeWarning) {
+  ShowOorWarning();
+  EXPECT_TRUE(box->Presented().empty());
+  gOorCountDV = 3;
+  ShowOorWarning();
+  ASSERT_EQ(box->Presented().size(), 1u);
+  EXPECT_EQ(box->Presented()[0].text,
+            "There are 3 measurements outside calibration range\r"
+            "For more information, please view the\rOOR- and the CIT- files");
+  EXPECT_EQ(box->Presented()[0].caption, "");
+  EXPECT_EQ(box->Presented()[0].flags, 0x10040u);
+  gOorShow = false;
+  ShowOorWarning();
+  EXPECT_EQ(box->Presented().size(), 1u);
+}
+
+TEST_F(RecorderRuleState, CalibrationRangeStatusOfTheModelsChannels) {
+  Use(QBXVessaNr, 21);
+  gTempRangeBins.Status = gPressRangeBins.Status = 1;
+  gLightRangeBins.Status = 2;
+  EXPECT_TRUE(EvaluateCalibrationRangeStatus());
+  EXPECT_FALSE(gOorCorrPrevious);
+  Use(QbxBirdNr, 7);  // temperature and light
+  EXPECT_FALSE(EvaluateCalibrationRangeStatus());
+  gCurrentLogger->SetSubTypeActive(true);  // model 18 has no sub-type: still two channels
+  EXPECT_FALSE(EvaluateCalibrationRangeStatus());
+  Use(TarvikZellNr, 23);
+  EXPECT_TRUE(EvaluateCalibrationRangeStatus());
+}
+
+TEST_F(RecorderRuleState, DataFileFormatFromTheChoices) {
+  gDatDateSepChoice = 2;
+  gDatTimeSepChoice = 1;
+  gDatFieldSepChoice = 1;
+  gDatDateFormat = 1;
+  gDatDecimalPoint = 0;
+  gDatDateTimeTogether = 0;
+  ApplyDatFormatSettings(FormatSettings::Invariant());
+  EXPECT_EQ(gDatFieldSeparator, ' ');
+  EXPECT_EQ(gDatDateTimeTogether, 1);
+  EXPECT_FALSE(DatSettings.DateAndTimeTogether);
+  EXPECT_EQ(gDatFormatSettings.shortDateFormat, "mm-dd-yyyy");
+  EXPECT_EQ(gDatFormatSettings.longTimeFormat, "hh.mm.ss");
+  EXPECT_EQ(gDatFormatSettings.decimalSeparator, ',');
+  gDatFieldSepChoice = 0;
+  gDatDateTimeTogether = 0;
+  gDatDateSepChoice = 0;
+  ApplyDatFormatSettings(FormatSettings::Invariant());
+  EXPECT_EQ(gDatFieldSeparator, '\t');
+  EXPECT_TRUE(DatSettings.DateAndTimeTogether);
+  EXPECT_EQ(gDatDateSeparator, '.');
+}
+
+TEST_F(RecorderRuleState, CalculatorInputsOfAConnectedRecorder) {
+  auto& l = Use(QBXVessaNr, 21);
+  gConnected = true;
+  MBCalcResult.BLN_H = 0x80;
+  MBCalcResult.BLN_L = 0x00;
+  InitCalculatorInputs(EncodeDate(2026, 12, 14));
+  EXPECT_EQ(gCalcSetup.TotMEM, 130751);
+  EXPECT_EQ(gCalcSetup.TLife, 46750);
+  EXPECT_EQ(gCalcSetup.BEL, 23375);  // 46750 * 32768 / 65535, rounded
+  EXPECT_EQ(gCalcSetup.Header, " Temp   Depth");
+  EXPECT_EQ(gCalcSetup.P1St, "  Temp.");
+  EXPECT_EQ(gCalcSetup.P2St, "  Depth");
+  EXPECT_EQ(gCalcSetup.SAR, 10);
+  EXPECT_EQ(gCalMinVersion, 1);
+  gBatt100 = true;
+  gBatteryLifeSet = true;
+  InitCalculatorInputs(0);
+  EXPECT_EQ(gCalcSetup.BEL, 46750);
+  l.RecorderNotSelected = true;
+  ResetCalculatorInputs(EncodeDate(2026, 12, 14));
+  EXPECT_EQ(gCalcSetup.LTP, 60);
+  EXPECT_EQ(gCalcSetup.P3St, "  -----");
+  EXPECT_FALSE(l.SubTypeActive());
+  Use(QBXTiskNr, 10);
+  ResetCalculatorInputs(0);
+  EXPECT_TRUE(gCurrentLogger->SubTypeActive());
+  EXPECT_EQ(gSensorMode, 1);
+  EXPECT_EQ(gCalcSetup.ST, 1);
+}
+
+TEST_F(RecorderRuleState, EstimatedCountAndGpsDefaults) {
+  MBCalcResult.MF10St = "12345";
+  EXPECT_EQ(EstimatedMeasurementCount(), 12345);
+  MBCalcResult.MF10St = "n/a";
+  EXPECT_THROW(EstimatedMeasurementCount(), std::invalid_argument);
+  gGpsSettings = {9, 9, 9, 9, 9};
+  gGpsUseCodeFormats = true;
+  EXPECT_FALSE(ResetGpsSettings());
+  EXPECT_EQ(gGpsSettings[2], 60);
+  EXPECT_EQ(gGpsCodeFormats.LK, 20);
+  EXPECT_FALSE(gGpsUseCodeFormats);
+}
+
+TEST_F(RecorderRuleState, TemplateName) {
+  auto& l = Use(QBXVessaNr, 21);
+  l.SetSerialNumber(42);
+  NmsMultiInterval = true;
+  bool asked = false;
+  ExecuteSaveNmsTemplate = [&] { asked = true; return true; };
+  FormatSettings fs = FormatSettings::Invariant();
+  EXPECT_TRUE(AskSaveNmsTemplate(EncodeDate(2026, 12, 14) + EncodeTime(9, 5, 7, 0), fs));
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(NmsTemplateName, "MST20261214M090507MI");
+  EXPECT_EQ(NmsTemplateType, "QBX Vessa");
+  EXPECT_TRUE(NmsGenIM);
+}
+
+TEST_F(RecorderRuleState, StartPartsAndSmallRecords) {
+  Use(QBXVessaNr, 21);
+  TStartTimeParts p;
+  SetStartPartsFromParts(p, 2026, 12, 15, 30, 10, 14);
+  EXPECT_EQ(p.Year, 26);
+  EXPECT_EQ(p.Second, 15);
+  EXPECT_EQ(StartTimePartsToDateTime(p), EncodeDate(2026, 12, 14) + EncodeTime(10, 30, 15, 0));
+  SetStartPartsFromParts(p, 1999, 1, 0, 0, 0, 1);
+  EXPECT_EQ(p.Year, 1999);
+  SetStartPartsFromDateTime(p, EncodeDate(2027, 1, 2), EncodeTime(3, 4, 5, 0));
+  EXPECT_EQ(p.Year, 27);
+  EXPECT_EQ(p.Minute, 4);
+  EXPECT_EQ(p.Second, 0);
+
+  TIntervalSlot slot{true, 7, true, true, 3, true, true, 2, true, true, true, true, true};
+  ClearPrimarySecondaryRecord(slot);
+  EXPECT_FALSE(slot.Enabled);
+  EXPECT_EQ(slot.Value, 7);
+  EXPECT_FALSE(slot.BigHrBuffer);
+  SetPrimaryFlag(slot, 1);
+  EXPECT_TRUE(slot.Primary);
+  TSatTagRegisterSettings s;
+  EXPECT_EQ(SetRunMode(s, 2), 2);
+  EXPECT_EQ(s.RunMode, 2);
+}
+
+TEST_F(RecorderRuleState, SatelliteTagBlockOnlyForTheTag) {
+  Use(QBXVessaNr, 21);
+  std::string out;
+  TSatTagRegisterSettings s;
+  WriteSatelliteTagSettings(out, s, 25, FormatSettings::Invariant());
+  EXPECT_EQ(out, "");
+  Use(PTHessalNr, 35);
+  s.RunMode = 7;
+  s.BulkTransmissions = 3;
+  s.BulkMeasurements = 12;
+  WriteSatelliteTagSettings(out, s, 25, FormatSettings::Invariant());
+  EXPECT_NE(out.find("\tRecorder run mode       : Undefined\r\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\tBulk trans. / meas.     : 3 / 12\r\n"), std::string::npos);
+  EXPECT_NE(out.find("\tTransmit mode           : Tx only when released (Tuna mode)\r\n"), std::string::npos);
+}

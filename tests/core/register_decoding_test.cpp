@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/checksum.h"
+#include "core/features.h"
+#include "core/heart_filters.h"
+#include "core/interval_slots.h"
+#include "core/measurement_definition.h"
+#include "core/message_box.h"
+#include "core/model_table.h"
+#include "core/register_decoding.h"
+#include "core/sequence_timing.h"
+#include "core/utc.h"
+#include "core_state.h"
+
+using namespace velmora;
+
+namespace {
+
+class RegisterDecoding : public test::CoreStateTest {
+protected:
+  void SetUp() override {
+    CoreStateTest::SetUp();
+    box = std::make_shared<HeadlessMessageBox>();
+    SetMessageBoxService(box);
+  }
+  void TearDown() override {
+    SetMessageBoxService(nullptr);
+    CoreStateTest::TearDown();
+  }
+  TCurrentLogger& Use(TLoggerType type, uint8_t firmware) {
+    gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
+    AllocateRegisterImages(gCurrentLogger->GetMaxIndSize(), gCurrentLogger->GetRAMSize());
+    return *gCurrentLogger;
+  }
+  static void put(RegisterImage& image, int reg, std::initializer_list<uint8_t> bytes) {
+    for (uint8_t b : bytes) image.at(size_t(reg++)) = b;
+  }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> t;
+    for (const auto& r : box->Presented()) t.push_back(r.text);
+    return t;
+  }
+  std::shared_ptr<HeadlessMessageBox> box;
+};
+
+}  // namespace
+
+TEST_F(RegisterDecoding, StartDateTimeReplacesAndWarns) {
+  Use(TarvikTDNr, 25);
+  const int year = DecodeDate(Now()).year;
+  put(gMidImage, 24, {uint8_t(year + 2 - 2000), 6, 15, 8, 30});
+  EXPECT_EQ(DecodeStartDateTime(gMidImage, true), EncodeDate(year, 6, 15) + EncodeTime(8, 30, 0, 0));
+  EXPECT_EQ(texts(), std::vector<std::string>{"Error in recorder start date"});
+  EXPECT_EQ(box->Presented()[0].flags, 0x10010u);
+  put(gMidImage, 24, {26, 2, 30, 25, 0});
+  EXPECT_EQ(DecodeStartDateTime(gMidImage, false), EncodeDate(2000, 1, 1));
+  EXPECT_EQ(box->Presented().size(), 1u);
+  Use(PTHessalNr, 35);
+  put(gMidImage, 61, {0x26, 0x12, 0x14, 0x09, 0x45});
+  EXPECT_EQ(DecodeStartDateTime(gMidImage, true), EncodeDate(2026, 12, 14) + EncodeTime(9, 45, 0, 0));
+  EXPECT_EQ(box->Presented().size(), 1u);
+}
+
+TEST_F(RegisterDecoding, StartFollowsInitiationAndDelay) {
+  Use(QBXVessaNr, 21);  // older layout: the delay word counts hours
+  put(gMidImage, 18, {14, 12, 26, 0, 30, 10});
+  put(gMidImage, 62, {48, 0, 0, 0});
+  TDateTime start = 0;
+  const TDateTime init = DecodeInitiationAndStartTime(gMidImage, true, start);
+  EXPECT_EQ(init, EncodeDate(2026, 12, 14) + EncodeTime(10, 30, 0, 0));
+  EXPECT_EQ(start, init + 2);
+  // Seconds move the start to the next full minute.
+  put(gMidImage, 21, {20});
+  put(gMidImage, 65, {10});
+  DecodeInitiationAndStartTime(gMidImage, true, start);
+  EXPECT_NEAR(start, EncodeDate(2026, 12, 16) + EncodeTime(10, 31, 0, 0), 1e-9);
+  EXPECT_TRUE(box->Presented().empty());
+
+  put(gMidImage, 18, {31, 4, 26});  // 31 April
+  DecodeInitiationAndStartTime(gMidImage, true, start);
+  EXPECT_EQ(texts(), std::vector<std::string>{"Error in recorder start date"});
+  put(gMidImage, 18, {14, 13, 26});
+  put(gMidImage, 64, {75});
+  DecodeInitiationAndStartTime(gMidImage, true, start);
+  EXPECT_EQ(texts().back(), "Error in recorder Initiation time");
+  EXPECT_EQ(box->Presented().size(), 2u);  // one box per decode
+}
+
+TEST_F(RegisterDecoding, MidTimingOfOlderAndNewerLayouts) {
+  Use(QBXVessaNr, 21);
+  put(gMidImage, 18, {14, 12, 26, 50, 30, 10});
+  put(gMidImage, 62, {1, 0, 2, 5});  // 1 h 2 min 5 s; 5 + 50 = 55: five seconds to the full minute
+  put(gMidImage, 67, {0, 0, 10, 0});
+  put(gMidImage, 71, {0x10, 0x27});
+  put(gMidImage, 75, {1, 0, 0, 30, 0x20, 0x4E});
+  DecodeMidTiming(false);
+  EXPECT_EQ(gStartDateTimeParts.Year, 26);
+  EXPECT_EQ(gStartDateTimeParts.Second, 50);
+  EXPECT_EQ(gStartDelay, 3600 + 120 + 5 + 5);
+  EXPECT_EQ(gAltInterval1, 600);
+  EXPECT_EQ(gAltInterval2, 3630);
+  EXPECT_EQ(gAltInterval1Count, 10000);
+  EXPECT_EQ(gAltInterval2Count, 20000);
+
+  Use(QBXWiskNr, 15);  // newer start layout: the delay word counts minutes plus one
+  put(gMidImage, 18, {14, 12, 26, 0, 30, 10});
+  put(gMidImage, 62, {0xA2, 0x05, 0, 0});  // 1442 - 1 = 1 day and 1 minute
+  put(gMidImage, 67, {90, 0, 0, 15});
+  DecodeMidTiming(false);
+  EXPECT_EQ(gStartDelay, 86400 + 60);
+  EXPECT_EQ(gAltInterval1, 5415);
+  EXPECT_EQ(gStartDateTimeParts.Second, 0);
+}
+
+TEST_F(RegisterDecoding, MemoryPointerCountsMeasurements) {
+  Use(QBXVessaNr, 21);
+  put(gRidImage, 33, {0, 0, 100});  // below the register image
+  EXPECT_EQ(MemoryUsedFromPointer(1, 1), "1");
+  put(gRidImage, 33, {0, 0x04, 0x00});  // address 1023: 1023 - 319 = 704 bytes
+  EXPECT_EQ(MemoryUsedFromPointer(1, 1), "234");
+  put(gMidImage, 36, {2, 0, 1});  // bank 2: (32767 - 319) + 32767 + 0 - 1
+  EXPECT_EQ(MemoryUsedFromPointer(0, 2), std::to_string((32448 + 32767 - 1) / 3));
+  gCurrentLogger->SetSubTypeActive(true);
+  EXPECT_EQ(MemoryUsedFromPointer(1, 1), "468");
+}
+
+TEST_F(RegisterDecoding, FreshBatteryNormalisedOnlyWithoutSequences) {
+  Use(QBXVessaNr, 21);
+  gRidImage.setWordAt(16, 1000);
+  gRidImage.setWordAt(43, 2);
+  const RegisterImage before = gRidImage;
+  NormaliseFreshBatteryRegisters(gRidImage);
+  EXPECT_EQ(gRidImage, before);
+  gRidImage.setWordAt(43, 1);
+  NormaliseFreshBatteryRegisters(gRidImage);
+  EXPECT_EQ(gRidImage[16], 255);
+  EXPECT_EQ(gRidImage[17], 255);
+  EXPECT_EQ(StoredImageCrc(gRidImage, gTypeTable[QBXVessaNr].CRCA), SettingsImageCrc(gRidImage, QBXVessaNr));
+}
+
+TEST_F(RegisterDecoding, CountRangesAndConstantsBySelector) {
+  Use(TarvikCTDnr, 5);
+  EXPECT_EQ(DecodeCalibrationCountRanges(1), 3);
+  EXPECT_EQ(gBinRange1Max, 14200);
+  EXPECT_EQ(DecodeCalibrationCountRanges(7), 3);
+  ExtendedConstants c;
+  EXPECT_FALSE(ReadImageConstants(3, 530, 11, c));
+  EXPECT_TRUE(ReadImageConstants(2, 530, 11, c));
+}
+
+TEST_F(RegisterDecoding, PrimarySecondarySlots) {
+  Use(QBXVessaNr, 21);
+  EXPECT_TRUE(SupportsPrimarySecondary());
+  put(gMidImage, IntervalSlotRegister(2), {0x18, 0, 0, 7, 9});
+  put(gMidImage, IntervalSlotRegister(3), {0x08});
+  LoadPrimarySecondarySettings(gMidImage);
+  EXPECT_TRUE(gIntervalSlots[1].Enabled);
+  EXPECT_TRUE(gIntervalSlots[1].Secondary);
+  EXPECT_FALSE(gIntervalSlots[1].Primary);
+  EXPECT_EQ(gIntervalSlots[1].Value, 7);
+  EXPECT_EQ(gIntervalSlots[1].Extra, 0);  // oldest layout: the slot's second byte
+  EXPECT_TRUE(gIntervalSlots[2].Primary);
+  TIntSeq seq;
+  for (int i = 1; i <= 14; ++i) seq[size_t(i)] = 1;
+  EXPECT_FALSE(UsesPrimarySecondary(gMidImage, seq));
+  seq[14] = 2;
+  EXPECT_TRUE(UsesPrimarySecondary(gMidImage, seq));
+  Use(QBXVessaNr, 12);
+  EXPECT_FALSE(SupportsPrimarySecondary());
+  Use(TarvikTDNr, 25);
+  EXPECT_FALSE(SupportsPrimarySecondary());
+}
+
+TEST_F(RegisterDecoding, FeatureColumnsStayAligned) {
+  gProductionMode = true;
+  Use(QbxWiskHRTNr, 32);
+  std::string h1 = "  Secondary     TH-P/S           ", h2 = "  x primary     Selection ";
+  AppendFeatureHeaders(gItcvFeatures, h1, h2);
+  EXPECT_EQ(h1, "  Secondary     TH-P/S            Save-ECG  Blink on HR Long-ECG");
+  EXPECT_EQ(h2.size(), h1.size());
+  std::string value(33, ' ');
+  AppendFeatureValues(gItcvFeatures, 0x10 | 0x40, value);
+  EXPECT_EQ(value, std::string(33, ' ') + "     x    " + "            " + "    x    ");
+}
+
+TEST_F(RegisterDecoding, RecorderChecksOfTheCurrentRecorder) {
+  Use(QBXCTDNr, 21);
+  gMidImage[55] = 0x80;
+  EXPECT_TRUE(SalinitySwitchOn(gMidImage));
+  Use(QbxUlvoAtHrtNr, 36);
+  EXPECT_EQ(RetransmissionsPerInterval(600, 3), 0);
+  Use(QbxUlvoAtHrtNr, 35);
+  EXPECT_EQ(RetransmissionsPerInterval(600, 3), 3);
+  Use(QbxWiskHRTNr, 12);
+  gNmsCalcType = 3;
+  EXPECT_EQ(CorrectionFilterFileName(11), "72_11_125.HRF");
+}

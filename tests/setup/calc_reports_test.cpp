@@ -1,0 +1,290 @@
+// The .NMS report and the .RDT/.MDT summary against hand-worked texts.
+//
+// Figures of the three definitions (start 2024-01-01 12:00:00, one-minute
+// intervals, so S = (ADecay + ASleep) / 60 + AWake):
+// - model 0, firmware 10, 12 bytes, intervals 1 and 2 of count 1: the first
+//   pass stores 3 + 3 bytes, each later pass 3; the memory is full after the
+//   third pass at 12:03 (rows at 50, 75 and 100 %, 2, 3 and 4 measurements;
+//   cycle 2 begins with row 3; the event stands at step 2, interval 2, cycle
+//   2). Energy 4S + 4 C0 + 3 C3 + 3 C6, about 0.42 µAh of 1020000.
+// - model 3, firmware 15, 12 bytes: interval 1 normal, count 1; interval 2
+//   depth with G 2, count 2, stored in pairs. Passes at 12:01 (6 bytes, 2/2
+//   values), 12:03 (9 bytes, 2/4) and 12:04 (12 bytes, 3/5); the event stands
+//   at step 4, interval 2. Energy about 0.21 µAh of 22100.
+// - model 28, firmware 1, 24 bytes: no first pass, 8 bytes a pass; rows at
+//   33, 66 and 100 % with 1, 2 and 3 measurements; the event at step 4.
+//   Energy 3 (S + C0), about 4.2 µAh of 1870000.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/date_time.h"
+#include "core/message_box.h"
+#include "setup/calc_recorder.h"
+#include "setup/nms_report.h"
+#include "setup/setup_summary.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+const TDateTime kStart = EncodeDate(2024, 1, 1) + EncodeTime(12, 0, 0, 0);
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Golden(const std::string& name, const std::string& fileName) {
+  std::string text = ReadBytes(fs::path(VELMORA_TEST_DATA) / "setup" / name);
+  const std::string mark = "{FILE}";
+  const auto at = text.find(mark);
+  if (at != std::string::npos) text.replace(at, mark.size(), fileName);
+  return text;
+}
+
+struct Case {
+  TCalcReportContext context;
+  TNmsCalcInputs inputs;
+};
+
+TCalcInterval Minute(uint8_t kind, int32_t n, uint8_t g = 0) {
+  TCalcInterval t;
+  t.Kind = kind;
+  t.N = n;
+  t.G = g;
+  t.Seconds = 60;
+  t.HmsSum = 1;
+  return t;
+}
+
+Case MakeCase(int type, uint8_t firmware, const std::string& name, int32_t memory) {
+  Case c;
+  c.context.recorder = CalcRecorderFor(type, firmware);
+  c.context.recorder.notSelected = true;
+  c.context.recorder.recorderName = name;
+  c.context.appTitle = "Velmora test";
+  c.context.now = kStart;
+  c.context.measurementSettings = [](TextLines& out, const RegisterImage&) {
+    out.push_back("\t[measurement settings]");
+  };
+  c.context.satelliteTagSettings = [](TextLines& out) { out.push_back("\t[satellite tag settings]"); };
+  TNmsCalcInputs& in = c.inputs;
+  in.intervals.fill(Minute(0, 1));
+  for (int s = 1; s <= 14; ++s) in.sequence[s] = 1;
+  in.setup.BEL = in.setup.BEL_Ini = c.context.recorder.batteryLife;
+  in.setup.SDT = kStart;
+  in.setup.SAR = 1000;
+  in.now = kStart;
+  in.calcMemorySize = memory;
+  return c;
+}
+
+Case SingleIntervalTemperature() {
+  Case c = MakeCase(0, 10, "T0123", 12);
+  for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
+  return c;
+}
+
+Case MultipleIntervalDepth() {
+  Case c = MakeCase(3, 15, "U0456", 12);
+  c.inputs.intervals[1] = Minute(2, 2, 2);
+  for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
+  c.inputs.setup.Header = "Temp.  Depth";
+  c.inputs.setup.P1St = "Temp.";
+  c.inputs.setup.P2St = "Depth";
+  return c;
+}
+
+Case SatelliteTag() { return MakeCase(28, 1, "Z0789", 24); }
+
+void PutFloat(RegisterImage& image, std::size_t r, float value) {
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) image[r + i] = uint8_t(bits >> (8 * i));
+}
+
+RegisterImage SummaryImage() {
+  RegisterImage image(400);
+  const uint8_t start[] = {1, 1, 24, 0, 0, 12};  // day, month, year, second, minute, hour
+  for (int i = 0; i < 6; ++i) image[18 + i] = start[i];
+  const uint16_t limits[] = {1000, 3000, 20, 100, 20, 14400};
+  for (int i = 0; i < 6; ++i) image.setWordAt(175 + 2 * i, limits[i]);
+  PutFloat(image, 187, 63.5f);
+  PutFloat(image, 191, -21.25f);
+  image[195] = 'A';
+  image[196] = '1';
+  const int16_t first[] = {2024, 1, 2, 3, 4, 5}, second[] = {2023, 12, 31, 23, 59, 58};
+  for (int i = 0; i < 6; ++i) {
+    image.setWordAt(197 + 2 * i, uint16_t(first[i]));
+    image.setWordAt(235 + 2 * i, uint16_t(second[i]));
+  }
+  const float reals1[] = {1.5f, 98.7f, -0.25f, 0.0f, 1234.5f, 0.001f};
+  for (int i = 0; i < 6; ++i) {
+    PutFloat(image, 209 + 4 * i, reals1[i]);
+    PutFloat(image, 247 + 4 * i, float(i + 2));
+  }
+  image[285] = 0xE8;
+  image[286] = 0x03;
+  image[291] = 1;
+  image[292] = 2;
+  image[293] = 3;
+  image[317] = 2;
+  image[318] = 7;
+  return image;
+}
+
+class CalcReportsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    folder_ = fs::temp_directory_path() / ("velmora_reports_" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    boxes_ = std::make_shared<HeadlessMessageBox>();
+    SetMessageBoxService(boxes_);
+  }
+  void TearDown() override {
+    fs::remove_all(folder_);
+    SetMessageBoxService(nullptr);
+  }
+
+  void ExpectNms(const Case& c, const std::string& golden) {
+    const RegisterImage settings(400);
+    const TNmsReport report = WriteNmsCalcReport(c.context, c.inputs, folder_.string(), settings, {});
+    ASSERT_FALSE(report.error) << *report.error;
+    EXPECT_EQ(ReadBytes(report.fileName), Golden(golden, report.fileName));
+  }
+
+  void ExpectRdt(const Case& c, const std::string& golden, bool multiple) {
+    const TNmsSimulation sim = SimulateNms(c.context.recorder, c.inputs);
+    TSetupSummaryInputs in;
+    in.intervals = c.inputs.intervals;
+    in.sequence = c.inputs.sequence;
+    in.setup = c.inputs.setup;
+    in.setup.TotMEM = sim.totMem;
+    in.nms = &sim;
+    in.recVersionText = std::to_string(c.context.recorder.recVersion);
+    in.baudRate = c.context.recorder.type == 3 ? 4800 : 38400;
+    in.newSequenceNumber = 5;
+    in.multiInterval = multiple;
+    in.intervalText = "00:01:00";
+    const RegisterImage image = SummaryImage();
+    const RegisterImage before = image;
+    const std::string file = (folder_ / "recorder.RDT").string();
+    ASSERT_TRUE(WriteSetupSummaryFile(file, c.context, in, image));
+    EXPECT_EQ(ReadBytes(file), Golden(golden, file));
+    EXPECT_EQ(image, before);
+  }
+
+  fs::path folder_;
+  std::shared_ptr<HeadlessMessageBox> boxes_;
+};
+
+TEST_F(CalcReportsTest, NmsOfASingleIntervalTemperatureRecorder) {
+  ExpectNms(SingleIntervalTemperature(), "nms_model0_single_interval.NMS");
+}
+
+TEST_F(CalcReportsTest, NmsOfAMultipleIntervalDepthRecorder) {
+  ExpectNms(MultipleIntervalDepth(), "nms_model3_multiple_intervals.NMS");
+}
+
+TEST_F(CalcReportsTest, NmsOfTheSatelliteTag) { ExpectNms(SatelliteTag(), "nms_model28_satellite_tag.NMS"); }
+
+TEST_F(CalcReportsTest, SummaryOfASingleIntervalTemperatureRecorder) {
+  ExpectRdt(SingleIntervalTemperature(), "rdt_model0_single_interval.RDT", false);
+}
+
+TEST_F(CalcReportsTest, SummaryOfAMultipleIntervalDepthRecorder) {
+  ExpectRdt(MultipleIntervalDepth(), "rdt_model3_multiple_intervals.RDT", true);
+}
+
+TEST_F(CalcReportsTest, SummaryOfTheSatelliteTagLeavesItsImageAlone) {
+  // The second orbit name holds two zero bytes: shown as "NA", kept in the image.
+  ExpectRdt(SatelliteTag(), "rdt_model28_satellite_tag.RDT", false);
+}
+
+TEST_F(CalcReportsTest, NmsEncodesACopyOfTheSettingsImage) {
+  const Case c = SingleIntervalTemperature();
+  RegisterImage settings(400);
+  settings[70] = 7;
+  const RegisterImage before = settings;
+  TCalcReportContext context = c.context;
+  int seen = -1;
+  context.measurementSettings = [&](TextLines&, const RegisterImage& image) { seen = image[70]; };
+  const TNmsReport report = WriteNmsCalcReport(context, c.inputs, folder_.string(), settings,
+                                               [](RegisterImage& image) { image[70] = 42; });
+  ASSERT_FALSE(report.error);
+  EXPECT_EQ(seen, 42);
+  EXPECT_EQ(settings, before);
+}
+
+TEST_F(CalcReportsTest, NmsThatCannotBeReplacedComputesNothing) {
+  const Case c = SingleIntervalTemperature();
+  const RegisterImage settings(400);
+  ASSERT_FALSE(WriteNmsCalcReport(c.context, c.inputs, folder_.string(), settings, {}).error);
+  ASSERT_TRUE(NmsCalcResult().has_value());
+  // A folder in the report's place cannot be removed.
+  const fs::path blocked = folder_ / "TarvikT.NMS";
+  fs::remove(blocked);
+  fs::create_directories(blocked / "inside");
+  const TNmsReport report = WriteNmsCalcReport(c.context, c.inputs, folder_.string(), settings, {});
+  ASSERT_TRUE(report.error);
+  EXPECT_FALSE(report.simulation);
+  EXPECT_FALSE(NmsCalcResult().has_value());  // no earlier figures for the summary
+  const auto boxes = boxes_->Presented();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "File handle error");
+  EXPECT_EQ(boxes[0].text, blocked.string() + " is beeing used (by another program)\rTerminating Calculation");
+}
+
+TEST_F(CalcReportsTest, SummaryStartDateRepairsAndReports) {
+  const Case c = SingleIntervalTemperature();
+  TSetupSummaryInputs in;
+  RegisterImage image = SummaryImage();
+  image[18] = 30;  // 30 February 2023 becomes the 28th without a box
+  image[19] = 2;
+  image[20] = 23;
+  TextLines lines = SetupSummaryText(c.context, in, image, "x.RDT");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "\tRecorder started from PC    : 2023-02-28 12:00:00"), lines.end());
+  EXPECT_TRUE(boxes_->Presented().empty());
+  image[18] = 29;  // 29 February 2023 cannot be built
+  lines = SetupSummaryText(c.context, in, image, "x.RDT");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "\tRecorder started from PC    : 2000-01-01 12:00:00"), lines.end());
+  ASSERT_EQ(boxes_->Presented().size(), 1u);
+  EXPECT_EQ(boxes_->Presented()[0].caption, "DateTime error");
+}
+
+TEST_F(CalcReportsTest, GpsHemispheresAsTheDefinitionStoresThem) {
+  Case c = MakeCase(6, 15, "G0700", 100);
+  TSetupSummaryInputs in;
+  in.serialNumber = 700;
+  RegisterImage image = SummaryImage();
+  image[29] = 1;
+  image[25] = 1;  // north
+  image[26] = 1;  // east
+  TextLines lines = SetupSummaryText(c.context, in, image, "x.RDT");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "\tLatitude hemisphere : N"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "\tLongitude hemisphere: E"), lines.end());
+  image[26] = 0;
+  lines = SetupSummaryText(c.context, in, image, "x.RDT");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "\tLongitude hemisphere: W"), lines.end());
+}
+
+TEST(RealWidth5, TextFileRealFormat) {
+  EXPECT_EQ(RealWidth5(1.5), " 1.5E+0000");
+  EXPECT_EQ(RealWidth5(-0.25), "-2.5E-0001");
+  EXPECT_EQ(RealWidth5(0), " 0.0E+0000");
+  EXPECT_EQ(RealWidth5(9.96), " 1.0E+0001");
+}
+
+}  // namespace
+}  // namespace velmora

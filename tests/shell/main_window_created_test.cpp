@@ -1,0 +1,225 @@
+// The main window after its creation: type dialog, menus by model, settings dialog.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/startup.h"
+#include "core/ui/new_rec_form.h"
+#include "platform/ini_file.h"
+#include "platform/settings_store.h"
+#include "qt_app.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/settings_gui.h"
+#include "temp_dir.h"
+
+namespace velmora {
+namespace {
+
+class CreatedWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::App();
+    StartApplication(VelmoraValidLoggerTypes(), atVelmora);
+    gProductionMode = false;
+    gConnected = false;
+    window = std::make_unique<MainWindow>();
+    window->onStartupConnection = [] {};
+    window->FormCreate(registry, dir.path(), {"velmora"});
+  }
+  void TearDown() override { window.reset(); }
+
+  // Answers the type dialog when it shows: picks `index` and confirms, or cancels with -1.
+  void AnswerTypeDialog(int index, QStringList* items = nullptr, int* preselected = nullptr) {
+    QTimer::singleShot(0, [=] {
+      TNewRecForm* form = TNewRecForm::Existing();
+      ASSERT_NE(form, nullptr);
+      if (items)
+        for (int i = 0; i < form->recorderCombo()->count(); ++i) items->append(form->recorderCombo()->itemText(i));
+      if (preselected) *preselected = form->recorderCombo()->currentIndex();
+      if (index < 0) {
+        form->reject();
+        return;
+      }
+      form->recorderCombo()->setCurrentIndex(index);
+      form->okButton()->click();
+    });
+  }
+
+  test::TempDir dir;
+  platform::SettingsStore registry = platform::SettingsStore::AtFile(dir / "config/Velmora.conf");
+  std::unique_ptr<MainWindow> window;
+};
+
+int IndexOf(TLoggerType type) {
+  const auto& valid = CurrentLogger().ValidLoggerTypes();
+  return int(std::find(valid.begin(), valid.end(), type) - valid.begin());
+}
+
+TEST_F(CreatedWindowTest, TypeDialogListsTheValidModelsAndPreselectsTheCurrentOne) {
+  QStringList items;
+  int preselected = -1;
+  AnswerTypeDialog(-1, &items, &preselected);
+  EXPECT_FALSE(window->ChooseRecorderType());
+  EXPECT_EQ(CurrentLogger().TypeNr(), QBXCTDNr) << "cancel changes nothing";
+  ASSERT_EQ(items.size(), 21);
+  EXPECT_EQ(items[0], TNewRecForm::ItemText(QBXTiskNr));
+  EXPECT_EQ(preselected, IndexOf(QBXCTDNr));
+  EXPECT_TRUE(items[preselected].endsWith(" & QBX CT"));
+  EXPECT_TRUE(items[IndexOf(QbxMagneticNr)].endsWith(" compass"));
+  EXPECT_EQ(TNewRecForm::Existing()->windowTitle(), "Velmora - Select Recorder Type");
+}
+
+TEST_F(CreatedWindowTest, ChoosingAnotherModelChangesMenusCaptionAndClosesDataWindows) {
+  window->mdiArea()->addSubWindow(new QLabel("chart"))->show();
+  window->mdiArea()->addSubWindow(new QLabel("table"))->show();
+  EXPECT_FALSE(window->action(MenuId::Edit3D)->isVisible());
+  EXPECT_TRUE(window->action(MenuId::EditConductivityDefinition)->isVisible());
+  const QString before = window->windowTitle();
+
+  AnswerTypeDialog(IndexOf(TarvikCompassNr));
+  ASSERT_TRUE(window->ChooseRecorderType());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(CurrentLogger().TypeNr(), TarvikCompassNr);
+  EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
+  EXPECT_TRUE(window->action(MenuId::Edit3D)->isVisible());
+  EXPECT_EQ(window->action(MenuId::Edit3D)->text(), "3D-Tilt Definition");
+  EXPECT_EQ(window->action(MenuId::Edit2D)->text(), "Compass");
+  EXPECT_FALSE(window->action(MenuId::EditConductivityDefinition)->isVisible());
+  EXPECT_FALSE(window->action(MenuId::SettingsCommunication)->isVisible());
+  EXPECT_NE(window->windowTitle(), before);
+  EXPECT_TRUE(window->windowTitle().startsWith("Velmora 9.32 - " +
+                                               QString::fromStdString(CurrentLogger().LoggerTypeName()) + " - "));
+  EXPECT_TRUE(window->windowTitle().endsWith(QString::fromStdString(window->mainForm()->GetDataPath())));
+  EXPECT_EQ(window->PanelText(kPanelConnection), "---");
+  window->UpdateStatusBarConnectionInfo(false);
+  EXPECT_EQ(window->PanelText(kPanelConnection), "USB");
+}
+
+TEST_F(CreatedWindowTest, StartUpCaptionOfTheCompassItemDiffersFromAfterAChoice) {
+  registry.WriteInteger("Recorder", "Nr", TarvikCompassNr + 1);
+  MainWindow w;
+  w.onStartupConnection = [] {};
+  w.FormCreate(registry, dir.path(), {"velmora"});
+  EXPECT_EQ(w.action(MenuId::Edit2D)->text(), "Compass definition");
+  w.mainForm()->SelectRecorderType(TarvikCompassNr, true);
+  EXPECT_EQ(w.action(MenuId::Edit2D)->text(), "Compass");
+}
+
+TEST_F(CreatedWindowTest, WorkerFindingAnotherModelSwitchesIt) {
+  window->mdiArea()->addSubWindow(new QLabel("chart"))->show();
+  window->SendRecorderTypeFound(TarvikZellNr);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(CurrentLogger().TypeNr(), TarvikZellNr);
+  EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
+  EXPECT_TRUE(window->action(MenuId::WizardInsertConstants)->isVisible());
+}
+
+TEST_F(CreatedWindowTest, ClosingAsksThenWritesTheTypeIniAndTheModel) {
+  window->setAsk([](std::string_view, std::string_view, unsigned) { return 1; });
+  window->mainForm()->typeIni.gReconvCopy = false;
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(registry.ReadInteger("Recorder", "Nr", 0), QBXCTDNr + 1);
+  const platform::IniFile ini(window->mainForm()->TypeIniFileName);
+  EXPECT_FALSE(ini.ReadBool("Reconv", "Copy", true));
+}
+
+TEST_F(CreatedWindowTest, OldType0RecorderOnLineKeepsTheWindowOpen) {
+  window->mainForm()->SelectRecorderType(TarvikZellNr, false);
+  gConnected = true;
+  gType0OldSerial = true;
+  std::string caption;
+  window->setAsk([&](std::string_view c, std::string_view, unsigned) {
+    caption = std::string(c);
+    return 1;
+  });
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(caption, "Sorry!");
+  gType0OldSerial = false;  // serial 550 and above: the quit question
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(caption, "Exit Velmora");
+  gConnected = false;
+}
+
+TEST_F(CreatedWindowTest, StartUpQuestionStoresARememberedAnswer) {
+  int asked = 0;
+  window->askStartupQuestion = [&] {
+    ++asked;
+    return RememberAnswer{false, true};
+  };
+  int portOpened = 0;
+  window->onOpenPort = [&] { ++portOpened; };
+  window->WMStartupConnection();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(portOpened, 1);
+  EXPECT_EQ(registry.ReadInteger("Connection Wizard", "Startup", 0), 1);
+  window->WMStartupConnection();
+  EXPECT_EQ(asked, 1) << "remembered: no question";
+  EXPECT_EQ(portOpened, 2);
+}
+
+TEST_F(CreatedWindowTest, SettingsDialogStartsOnItsLastPageAndStoresOnOk) {
+  int typeIniWrites = 0;
+  TypeIniSettings settings;
+  TSettingsGUI dialog(registry, settings, [&] { ++typeIniWrites; });
+  dialog.pages()->setCurrentIndex(TSettingsGUI::kUpdatePage);
+  int page = -1;
+  QString last;
+  bool always = false, pressureShown = true;
+  QTimer::singleShot(0, [&] {
+    page = dialog.pages()->currentIndex();
+    last = dialog.UpdateLastLbl->text();
+    always = dialog.UpdateAlwaysRdo->isChecked();
+    pressureShown = !dialog.ZeroPressureChk->isHidden();
+    dialog.accept();
+  });
+  EXPECT_EQ(dialog.ShowModal(), QDialog::Accepted);
+  EXPECT_EQ(page, TSettingsGUI::kNmsPage);
+  EXPECT_EQ(last, "Never checked for update");
+  EXPECT_TRUE(always);
+  EXPECT_TRUE(pressureShown) << "model 5 has a pressure channel";
+  EXPECT_EQ(registry.ReadInteger("Update", "Check", -1), 2);
+  EXPECT_EQ(registry.ReadInteger("Update", "Days", -1), 30);
+  EXPECT_FALSE(registry.ValueExists("Connection Wizard", "Startup")) << "grayed: the question stays";
+  EXPECT_EQ(typeIniWrites, 1);
+}
+
+TEST_F(CreatedWindowTest, SettingsDialogChangesTheTypeIniOptionsAndCancelStoresNothing) {
+  int typeIniWrites = 0;
+  TypeIniSettings settings;
+  TSettingsGUI dialog(registry, settings, [&] { ++typeIniWrites; });
+  QTimer::singleShot(0, [&] {
+    dialog.Batt100Chk->click();
+    dialog.Startup_RunSimpleWizard->setCheckState(Qt::Checked);
+    dialog.UpdateManuallyRdo->click();
+    dialog.accept();
+  });
+  dialog.ShowModal();
+  EXPECT_TRUE(settings.gBatt100);
+  EXPECT_EQ(registry.ReadInteger("Connection Wizard", "Startup", 0), 2);
+  EXPECT_EQ(registry.ReadInteger("Update", "Check", -1), 0);
+  EXPECT_EQ(typeIniWrites, 2) << "conversion page, then the changed NMS page";
+
+  QTimer::singleShot(0, [&] {
+    dialog.ShortPresentationChk->click();
+    dialog.reject();
+  });
+  dialog.ShowModal();
+  EXPECT_FALSE(settings.NmsSimple);
+  EXPECT_EQ(typeIniWrites, 2);
+}
+
+}  // namespace
+}  // namespace velmora
