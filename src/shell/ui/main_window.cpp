@@ -21,6 +21,7 @@
 #include "core/per_model_tables.h"
 #include "core/startup.h"
 #include "core/ui/new_rec_form.h"
+#include "data/ui/tabular_forms.h"
 #include "platform/settings_store.h"
 #include "shell/ui/settings_gui.h"
 #include "core/ui/wizard_handler_form.h"
@@ -57,6 +58,7 @@ MainWindow::MainWindow(QWidget* parent)
   BuildMenus();
   BuildStatusBar();
   mdi_->viewport()->installEventFilter(this);
+  HostTabularWindowsIn(mdi_);  // text and chart windows of stored files open as MDI children
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { RefreshMenus(); });
   RefreshMenus();
 }
