@@ -236,7 +236,8 @@ bool SalinitySwitchOn(const RegisterImage& image) {
 }
 
 std::string CorrectionFilterFileName(uint8_t version) {
-  const uint8_t setting = (gNmsCalcType >= 1 && gNmsCalcType <= 12) ? gNmsCalcType : 1;
+  const uint8_t calcType = gMeasurementDefinition.gNmsCalcType;
+  const uint8_t setting = (calcType >= 1 && calcType <= 12) ? calcType : 1;
   return CorrectionFilterFileName(gTypeCodesOld[CurrentLogger().TypeNr()], version, gHrTargetFrequencies[setting]);
 }
 
