@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/current_logger.h"
+#include "core/heart_filters.h"
 #include "core/measurement_definition.h"
 #include "core/per_model_tables.h"
 #include "core/register_operations.h"
@@ -77,11 +78,6 @@ namespace {
 
 constexpr char gCR = '\r';
 
-// Actual ECG sampling frequencies of the settings 1..12.
-constexpr uint16_t kHrOldFirmware[12] = {80, 100, 125, 150, 201, 304, 402, 499, 593, 692, 778, 778};
-constexpr uint16_t kHrModels38And41[12] = {80, 100, 125, 150, 201, 301, 404, 495, 590, 701, 807, 785};
-constexpr uint16_t kHrNewFirmware[12] = {80, 100, 125, 150, 201, 298, 398, 502, 600, 711, 783, 785};
-
 std::string two(unsigned v) { return PadLeftZeros(2, std::to_string(v)); }
 
 std::string intervalText(unsigned h, unsigned m, unsigned s) { return two(h) + ":" + two(m) + ":" + two(s); }
@@ -90,11 +86,7 @@ std::string intervalText(unsigned h, unsigned m, unsigned s) { return two(h) + "
 
 uint16_t HrSamplingFrequency(uint8_t setting) {
   if (setting < 1 || setting > 12) throw std::out_of_range("Heart-rate setting out of range");
-  const TCurrentLogger& l = CurrentLogger();
-  const TLoggerType t = l.TypeNr();
-  if (l.RecVersion() < gContinuousMinVersion[t]) return kHrOldFirmware[setting - 1];
-  if (t == QbxVessaHrtActNr || t == QbxUlvoHrtActG2Nr) return kHrModels38And41[setting - 1];
-  return kHrNewFirmware[setting - 1];
+  return HrRecordFrequency(HrFilterBlockOf(CurrentLogger()), setting);
 }
 
 std::string FormatAlternatingIntervalLine(uint8_t n) {
