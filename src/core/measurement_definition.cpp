@@ -36,7 +36,7 @@ void TMeasurementDefinition::ResetToStartup(TDateTime now) {
 }
 
 void TMeasurementDefinition::ResetIntervals() {
-  NmsSiH = 0, NmsSiM = 2, NmsSiS = 0, NmsSiN = kDefaultMeasurementCount;
+  NmsSiH = 0, NmsSiM = 2, NmsSiS = 0, NmsSiN = gDefaultN;
   NmsMiH1 = 0, NmsMiM1 = 2, NmsMiS1 = 0, NmsMiN1 = 60;
   NmsMiH2 = 0, NmsMiM2 = 2, NmsMiS2 = 0, NmsMiN2 = 60;
   NmsMeasITs = DefaultMeasITs();
@@ -87,14 +87,14 @@ TIntSeq Alternating() {
 }  // namespace
 
 void StoreSingleIntervalLayers(TMeasurementDefinition& d, uint8_t kind) {
-  TMeasIT it{d.NmsSiH, d.NmsSiM, d.NmsSiS, kDefaultMeasurementCount, d.NmsSiG, {}};
+  TMeasIT it{d.NmsSiH, d.NmsSiM, d.NmsSiS, gDefaultN, d.NmsSiG, {}};
   it.Settings.Blink = d.gBlinkOn;
   it.Settings.BurstIndex = d.gBurstIndex;
   it.Settings.ContinuousMeasurement = d.gContinuousSingle != 0;
   it.Settings.SaveActBuffer = d.NmsSaveActBuffer;
   FormatIntervalText(d);
   d.NmsIntervalH = d.NmsSiH, d.NmsIntervalM = d.NmsSiM, d.NmsIntervalS = d.NmsSiS;
-  const TMeasIT plain{d.NmsSiH, d.NmsSiM, d.NmsSiS, kDefaultMeasurementCount, 0, {}};
+  const TMeasIT plain{d.NmsSiH, d.NmsSiM, d.NmsSiS, gDefaultN, 0, {}};
   SetTemplateTwoIntervals(d, plain, plain);
   d.NmsTemplateMeasITs.fill(plain);
   d.NmsTemplateIntSeq = TMeasurementDefinition::AllOnes();

@@ -15,7 +15,9 @@
 namespace velmora {
 
 // The largest and default count of measurements of an interval.
-inline constexpr uint16_t kDefaultMeasurementCount = 65520;
+inline constexpr uint16_t gDefaultN = 65520;
+// The name the setup code has used for it.
+inline constexpr uint16_t kDefaultMeasurementCount = gDefaultN;
 
 // One interval type as the battery and memory calculators see it; the
 // calculators read the fields in this order with these widths.
@@ -44,7 +46,7 @@ struct TMeasurementDefinition {
   uint16_t NmsCalcDays = 7;
 
   uint16_t NmsSiH = 0, NmsSiM = 2, NmsSiS = 0;
-  uint16_t NmsSiN = kDefaultMeasurementCount;
+  uint16_t NmsSiN = gDefaultN;
   uint16_t NmsSiG = 0;
   uint16_t NmsSiPrimary = 0;
   std::string gIntervalText = "00:02:00";
@@ -71,8 +73,8 @@ struct TMeasurementDefinition {
   // ---- template copy (the shape of a definition file) ----
   uint16_t NmsIntervalH = 0, NmsIntervalM = 2, NmsIntervalS = 0;
   uint16_t NmsIntervalPrimary = 0, NmsIntervalSecondary = 0;
-  uint16_t NmsI1H = 0, NmsI1M = 1, NmsI1S = 0, NmsI1N = kDefaultMeasurementCount;
-  uint16_t NmsI2H = 0, NmsI2M = 1, NmsI2S = 0, NmsI2N = kDefaultMeasurementCount;
+  uint16_t NmsI1H = 0, NmsI1M = 1, NmsI1S = 0, NmsI1N = gDefaultN;
+  uint16_t NmsI2H = 0, NmsI2M = 1, NmsI2S = 0, NmsI2N = gDefaultN;
   TMeasITs NmsTemplateMeasITs = DefaultMeasITs();
   TPrimaryChoices NmsIntervalPrim{};
   TIntSeq NmsTemplateIntSeq = AllOnes();

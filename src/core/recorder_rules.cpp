@@ -92,8 +92,11 @@ uint16_t HrSamplingFrequency(uint8_t setting) {
 std::string FormatAlternatingIntervalLine(uint8_t n) {
   const TMeasurementDefinition& def = gMeasurementDefinition;
   std::string s = std::to_string(n) + ". Measurement interval : ";
-  if (n == 1) s += intervalText(def.NmsMiH1, def.NmsMiM1, def.NmsMiS1) + "      " + PadLeftZeros(5, std::to_string(def.NmsMiN1));
-  else if (n == 2) s += intervalText(def.NmsMiH2, def.NmsMiM2, def.NmsMiS2) + "      " + PadLeftZeros(5, std::to_string(def.NmsMiN2));
+  auto interval = [](unsigned h, unsigned m, unsigned sec, unsigned count) {
+    return intervalText(h, m, sec) + "      " + PadLeftZeros(5, std::to_string(count));
+  };
+  if (n == 1) s += interval(def.NmsMiH1, def.NmsMiM1, def.NmsMiS1, def.NmsMiN1);
+  else if (n == 2) s += interval(def.NmsMiH2, def.NmsMiM2, def.NmsMiS2, def.NmsMiN2);
   return s + gCR;
 }
 
