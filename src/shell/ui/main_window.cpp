@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QThread>
 
+#include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
@@ -160,8 +161,8 @@ QString MainWindow::PanelText(int index) const {
 void MainWindow::UpdateStatusBarConnectionInfo(bool showBattInfo) {
   SetPanelText(kPanelConnection,
                QString::fromStdString(ConnectionPanelText(context_.model, context_.productionMode, openPort_)));
-  SetPanelText(kPanelBattery,
-               QString::fromStdString(BatteryPanelText(showBattInfo, context_.connected, batteryNow_)));
+  const std::optional<int> battery = form_ ? BatteryNowOf(MBCalcResult) : batteryNow_;
+  SetPanelText(kPanelBattery, QString::fromStdString(BatteryPanelText(showBattInfo, context_.connected, battery)));
 }
 
 void MainWindow::setMenuContext(const MenuContext& context) {
