@@ -15,8 +15,10 @@
 #include "core/startup.h"
 #include "core/ui/about_form.h"
 #include "core/ui/qt_message_box.h"
+#include "link/link_session.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
+#include "shell/link_port.h"
 #include "shell/menu_model.h"
 #include "shell/ui/main_window.h"
 
@@ -80,9 +82,13 @@ int main(int argc, char** argv) {
   platform::SettingsStore registry(name);
   platform::AddApplicationPathToRegistry(registry);
 
+  // The link outlives the window, which may release its port to the very end.
+  LinkSession link;
+  LinkSessionPort port(link);
   MainWindow window;
   SetMessageBoxService(std::make_shared<QtMessageBox>(&window));
   window.FormCreate(registry, platform::DataRoot(), std::vector<std::string>(argv, argv + argc));
+  window.mainForm()->SetLink(&port);
   window.show();
   // The about box shows itself for a few seconds and stays in the Help menu.
   TAboutForm about(QString::fromStdString(name), QString::fromStdString(AboutTitle()),

@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "core/calibration_ranges.h"
+#include "core/measurement_definition.h"
 #include "core/per_model_tables.h"
 #include "core/rounding.h"
 
 namespace velmora {
 
 uint16_t gContinuousPeriod = 5;
-uint8_t gContinuousSingle = 0;
 int32_t gMsFactor = 33;
 
 namespace {
@@ -40,7 +40,7 @@ bool continuousSupported(const TCurrentLogger& l) {
 }
 
 std::string continuousSubHeader() {
-  if (gContinuousSingle == 0) return std::string(12, ' ');
+  if (gMeasurementDefinition.gContinuousSingle == 0) return std::string(12, ' ');
   const unsigned s = gContinuousPeriod;
   char buf[16];
   if (s % 60 != 0) std::snprintf(buf, sizeof buf, "%4u", s);

@@ -11,10 +11,9 @@
 
 namespace velmora {
 
-// Continuous-measurement period in seconds (one of the period table) and whether continuous
-// measurement runs in single-interval mode (type INI "MI"/"ContinuousMeasurement_Single").
+// Continuous-measurement period in seconds (one of the period table). Whether continuous
+// measurement runs in single-interval mode is gContinuousSingle of the measurement definition.
 extern uint16_t gContinuousPeriod;
-extern uint8_t gContinuousSingle;
 // Depth scale of the pressure logic limit in millimetres per pressure count.
 extern int32_t gMsFactor;
 

@@ -10,10 +10,13 @@
 #include "core/current_logger.h"
 #include "core/measurement_definition.h"
 #include "core/model_table.h"
+#include "core/per_model_tables.h"
 #include "core/rounding.h"
 #include "platform/text_codec.h"
 
 namespace velmora {
+
+const std::array<uint8_t, 13> gHrBufferLengths = {0, 3, 4, 5, 6, 8, 12, 16, 20, 24, 28, 32, 32};
 
 const std::array<uint16_t, 13> gHrTargetFrequencies = {0, 80, 100, 125, 150, 200, 300,
                                                        400, 500, 600, 700, 800, 800};
@@ -59,9 +62,15 @@ struct KnownRecord {
   int block, setting;
   std::array<uint8_t, 27> bytes;
 };
+// The 80 Hz record of the newer firmware; the models 38 and 41 share it, and the older firmware
+// differs from it in its first filter byte only.
+constexpr std::array<uint8_t, 27> kNewFirmware80Hz = {180, 0, 135, 75, 60, 34, 1, 8, 0, 1, 0, 3, 251, 8,
+                                                      25, 32, 234, 43, 192, 220, 26, 64, 236, 58, 191, 1, 3};
 constexpr KnownRecord kKnownRecords[] = {
     {kHrBlockOldFirmware, 1, {146, 0, 135, 75, 60, 34, 1, 8, 0, 1, 0, 3, 251, 8, 25, 32, 234, 43,
                               192, 220, 26, 64, 236, 58, 191, 1, 3}},
+    {kHrBlockNewFirmware, 1, kNewFirmware80Hz},
+    {kHrBlockModels38And41, 1, kNewFirmware80Hz},
     {kHrBlockOldFirmware, 12, {6, 0, 109, 168, 58, 0, 4, 80, 0, 1, 255, 0, 2, 4, 5, 15, 15, 201,
                                191, 159, 128, 63, 106, 102, 190, 1, 3}},
 };
@@ -101,6 +110,16 @@ HrFilterTables DefaultHrFilterTables() {
     std::copy(k.bytes.begin(), k.bytes.end(),
               t[static_cast<size_t>(k.block)][static_cast<size_t>(k.setting - 1)].begin() + 2);
   return t;
+}
+
+uint16_t HrRecordFrequency(int block, int setting) {
+  return kBlockFrequencies[static_cast<size_t>(block)][static_cast<size_t>(setting - 1)];
+}
+
+HrFilterBlock HrFilterBlockOf(const TCurrentLogger& logger) {
+  const TLoggerType t = logger.TypeNr();
+  if (logger.RecVersion() < gContinuousMinVersion.at(t)) return kHrBlockOldFirmware;
+  return (t == QbxVessaHrtActNr || t == QbxUlvoHrtActG2Nr) ? kHrBlockModels38And41 : kHrBlockNewFirmware;
 }
 
 bool HrFilterRecordKnown(int block, int setting) {
@@ -161,7 +180,12 @@ void HeartFilters::SetDefaultImportFilter() {
   f.Filter[31] = 0;
 }
 
+bool HeartFilters::RecordKnown(int block, int setting) const {
+  return (setting == 12 && gImportedFilterApplied) || HrFilterRecordKnown(block, setting);
+}
+
 void HeartFilters::ApplyImportedFilter() {
+  gImportedFilterApplied = true;
   for (auto& block : gHrFilterTables)
     std::copy(gImportedHeartFilter.Filter.begin() + 1, gImportedHeartFilter.Filter.begin() + 30,
               block[11].begin());
@@ -236,7 +260,8 @@ bool SalinitySwitchOn(const RegisterImage& image) {
 }
 
 std::string CorrectionFilterFileName(uint8_t version) {
-  const uint8_t setting = (gNmsCalcType >= 1 && gNmsCalcType <= 12) ? gNmsCalcType : 1;
+  const uint8_t calcType = gMeasurementDefinition.gNmsCalcType;
+  const uint8_t setting = (calcType >= 1 && calcType <= 12) ? calcType : 1;
   return CorrectionFilterFileName(gTypeCodesOld[CurrentLogger().TypeNr()], version, gHrTargetFrequencies[setting]);
 }
 

@@ -10,8 +10,12 @@
 
 namespace velmora {
 
+class TCurrentLogger;
+
 // Nominal ECG sampling frequency of the heart-rate settings 1..12 (element 0 unused).
 extern const std::array<uint16_t, 13> gHrTargetFrequencies;
+// Heart-rate buffer length of the long ECG for the settings 1..12 (element 0 unused).
+extern const std::array<uint8_t, 13> gHrBufferLengths;
 // Filter names: entries 1..12 for firmware below the long-buffer threshold, 13..24 from it on.
 extern const std::array<const char*, 25> gHrSampleTable;
 
@@ -26,6 +30,10 @@ using HrFilterTables = std::array<std::array<HrFilterRecord, 12>, 3>;
 // sampling frequency and zero filter bytes; HrFilterRecordKnown tells them apart.
 HrFilterTables DefaultHrFilterTables();
 bool HrFilterRecordKnown(int block, int setting);
+// The actual sampling frequency of a record (settings 1..12).
+uint16_t HrRecordFrequency(int block, int setting);
+// The block a recorder's firmware takes its filter records from.
+HrFilterBlock HrFilterBlockOf(const TCurrentLogger& logger);
 
 struct TImportHeartFilter {
   std::string FileName;
@@ -51,10 +59,14 @@ struct HeartFilters {
   TImportHeartFilter gCorrectionHeartFilter;
   uint8_t gHeartFilterChosen = 0;
   HrFilterTables gHrFilterTables = DefaultHrFilterTables();
+  bool gImportedFilterApplied = false;  // setting 12 of every block holds the imported filter
 
   HeartFilters() { SetDefaultImportFilter(); }
   void SetDefaultImportFilter();
   void ApplyImportedFilter();
+  // Whether the filter bytes of a record are known: a built-in known record, or setting 12
+  // once a filter has been imported.
+  bool RecordKnown(int block, int setting) const;
   // The import of a chosen file: only ".FLT" files; on success setting 12 takes the filter.
   bool ImportHeartFilterFile(const std::filesystem::path& chosen);
   // Looks in `filtersFolder` for the correction filter of the recorder, newest firmware first.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/current_logger.h"
+#include "core/heart_filters.h"
 #include "core/measurement_definition.h"
 #include "core/per_model_tables.h"
 #include "core/register_operations.h"
@@ -77,11 +78,6 @@ namespace {
 
 constexpr char gCR = '\r';
 
-// Actual ECG sampling frequencies of the settings 1..12.
-constexpr uint16_t kHrOldFirmware[12] = {80, 100, 125, 150, 201, 304, 402, 499, 593, 692, 778, 778};
-constexpr uint16_t kHrModels38And41[12] = {80, 100, 125, 150, 201, 301, 404, 495, 590, 701, 807, 785};
-constexpr uint16_t kHrNewFirmware[12] = {80, 100, 125, 150, 201, 298, 398, 502, 600, 711, 783, 785};
-
 std::string two(unsigned v) { return PadLeftZeros(2, std::to_string(v)); }
 
 std::string intervalText(unsigned h, unsigned m, unsigned s) { return two(h) + ":" + two(m) + ":" + two(s); }
@@ -90,26 +86,27 @@ std::string intervalText(unsigned h, unsigned m, unsigned s) { return two(h) + "
 
 uint16_t HrSamplingFrequency(uint8_t setting) {
   if (setting < 1 || setting > 12) throw std::out_of_range("Heart-rate setting out of range");
-  const TCurrentLogger& l = CurrentLogger();
-  const TLoggerType t = l.TypeNr();
-  if (l.RecVersion() < gContinuousMinVersion[t]) return kHrOldFirmware[setting - 1];
-  if (t == QbxVessaHrtActNr || t == QbxUlvoHrtActG2Nr) return kHrModels38And41[setting - 1];
-  return kHrNewFirmware[setting - 1];
+  return HrRecordFrequency(HrFilterBlockOf(CurrentLogger()), setting);
 }
 
 std::string FormatAlternatingIntervalLine(uint8_t n) {
+  const TMeasurementDefinition& def = gMeasurementDefinition;
   std::string s = std::to_string(n) + ". Measurement interval : ";
-  if (n == 1) s += intervalText(NmsMiH1, NmsMiM1, NmsMiS1) + "      " + PadLeftZeros(5, std::to_string(NmsMiN1));
-  else if (n == 2) s += intervalText(NmsMiH2, NmsMiM2, NmsMiS2) + "      " + PadLeftZeros(5, std::to_string(NmsMiN2));
+  auto interval = [](unsigned h, unsigned m, unsigned sec, unsigned count) {
+    return intervalText(h, m, sec) + "      " + PadLeftZeros(5, std::to_string(count));
+  };
+  if (n == 1) s += interval(def.NmsMiH1, def.NmsMiM1, def.NmsMiS1, def.NmsMiN1);
+  else if (n == 2) s += interval(def.NmsMiH2, def.NmsMiM2, def.NmsMiS2, def.NmsMiN2);
   return s + gCR;
 }
 
 std::string FormatIntervalTypeLine(uint8_t n) {
+  const TMeasurementDefinition& def = gMeasurementDefinition;
   if (n < 1 || n > 7) return {};
   bool used = false;
-  for (uint8_t step : NmsIntSeq.steps) used = used || step == n;
+  for (uint8_t step : def.NmsIntSeq.steps) used = used || step == n;
   if (!used) return {};
-  const TMeasIT& it = NmsMeasITs[n - 1];
+  const TMeasIT& it = def.NmsMeasITs[n - 1];
   std::string s = std::to_string(n) + ". Measurement interval : " + intervalText(it.H, it.M, it.S) + "      " +
                   PadLeftZeros(5, std::to_string(it.N));
   if (CurrentLogger().TypeNr() == QBXGPSNr) s += "     " + PadLeftZeros(3, std::to_string(it.G));
@@ -117,20 +114,22 @@ std::string FormatIntervalTypeLine(uint8_t n) {
 }
 
 std::string SequenceText() {
+  const TMeasurementDefinition& def = gMeasurementDefinition;
   std::string s;
-  for (size_t i = 0; i < NmsIntSeq.steps.size(); ++i) s += (i ? "-" : "") + std::to_string(NmsIntSeq.steps[i]);
+  for (size_t i = 0; i < def.NmsIntSeq.steps.size(); ++i) s += (i ? "-" : "") + std::to_string(def.NmsIntSeq.steps[i]);
   return s;
 }
 
 void SetupAlternatingIntervals() {
+  const TMeasurementDefinition& def = gMeasurementDefinition;
   auto seconds = [](uint16_t h, uint16_t m, uint16_t s) { return h * 3600.0L + m * 60.0L + s; };
-  if (NmsMultiInterval) {
-    gAltInterval1 = seconds(NmsMiH1, NmsMiM1, NmsMiS1);
-    gAltInterval2 = seconds(NmsMiH2, NmsMiM2, NmsMiS2);
-    gAltInterval1Count = NmsMiN1;
-    gAltInterval2Count = NmsMiN2;
+  if (def.NmsMultiInterval) {
+    gAltInterval1 = seconds(def.NmsMiH1, def.NmsMiM1, def.NmsMiS1);
+    gAltInterval2 = seconds(def.NmsMiH2, def.NmsMiM2, def.NmsMiS2);
+    gAltInterval1Count = def.NmsMiN1;
+    gAltInterval2Count = def.NmsMiN2;
   } else {
-    gAltInterval1 = gAltInterval2 = seconds(NmsSiH, NmsSiM, NmsSiS);
+    gAltInterval1 = gAltInterval2 = seconds(def.NmsSiH, def.NmsSiM, def.NmsSiS);
     gAltInterval1Count = gAltInterval2Count = 25700;
   }
 }

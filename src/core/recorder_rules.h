@@ -6,12 +6,10 @@
 #include <string>
 
 #include "core/calibration_ranges.h"
+#include "core/measurement_definition.h"
 #include "core/register_image.h"
 
 namespace velmora {
-
-// The largest measurement count a definition can hold.
-constexpr uint16_t gDefaultN = 65520;
 
 // Calculator header per model (ordinal 0..44).
 extern const std::array<const char*, 45> gCalcHeaderTexts;

@@ -3,7 +3,6 @@
 #include "core/bcd.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
-#include "core/measurement_definition.h"
 #include "core/message_box.h"
 #include "core/per_model_tables.h"
 #include "core/text_pad.h"
@@ -11,7 +10,6 @@
 
 namespace velmora {
 
-std::string gIntervalText;
 
 namespace {
 
@@ -62,11 +60,6 @@ long double fullMinuteShift(unsigned v) {
 }
 
 }  // namespace
-
-void FormatIntervalText() {
-  gIntervalText = PadLeftZeros(2, std::to_string(NmsSiH)) + ":" + PadLeftZeros(2, std::to_string(NmsSiM)) + ":" +
-                  PadLeftZeros(2, std::to_string(NmsSiS));
-}
 
 TDateTime DecodeStartDateTime(const RegisterImage& image, bool warn) {
   DateTimeFields f{};

@@ -21,10 +21,6 @@ extern long double gAltInterval2;   // seconds
 extern int32_t gAltInterval1Count;
 extern int32_t gAltInterval2Count;
 
-// The single interval as "hh:mm:ss" (FormatIntervalText).
-extern std::string gIntervalText;
-void FormatIntervalText();
-
 // The programmed start of a register image; parts out of range are replaced, and with `warn`
 // the user is told "Error in recorder start date".
 TDateTime DecodeStartDateTime(const RegisterImage& image, bool warn);

@@ -172,7 +172,7 @@ std::string intervalLine(int n, const Slot& slot, const std::string& value) {
 
 void heartFilterLines(std::string& out, const RegisterImage& image, const TCurrentLogger& l, bool details) {
   const int t = l.TypeNr();
-  const uint8_t s = gNmsCalcType;
+  const uint8_t s = gMeasurementDefinition.gNmsCalcType;
   unsigned target = 0, actual = 0;
   line(out, "");
   auto filterLines = [&](const char* what, const TImportHeartFilter& f) {

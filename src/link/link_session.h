@@ -1,5 +1,6 @@
 #pragma once
 #include "core/per_model_tables.h"
+#include "core/recorder_link.h"
 #include "link/com_error.h"
 #include "link/com_host.h"
 #include "link/delay.h"
@@ -60,7 +61,7 @@ public:
 
 // One recorder conversation's state: the I/O buffer, the last result code,
 // the port, the waiter and the exchange routines of the byte protocol.
-class LinkSession {
+class LinkSession : public RecorderCommandLink {
 public:
   LinkSession();
   LinkSession(const LinkSession&) = delete;
@@ -91,7 +92,8 @@ public:
   bool SendCommandAckStatus(std::uint8_t Cmd);
   bool SendCommandAck(std::uint8_t Cmd);
   bool SendCommandEchoedData(std::uint8_t Cmd, int N, int EchoLen, bool SendAck);
-  bool SendCommandAckedData(std::uint8_t Cmd, int N, int Mode);
+  bool SendCommandAckedData(std::uint8_t Cmd, int N, int Mode) override;
+  std::span<std::uint8_t> IoBuffer() override { return gIoBuffer; }
   bool CommandHandshake(std::uint8_t Cmd);
   bool SendDataBlocks(std::uint8_t Cmd, std::span<const std::uint8_t> Data);
   // True when Cmd answered with one byte 'U'.

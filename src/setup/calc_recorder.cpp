@@ -2,8 +2,10 @@
 
 #include "core/battery_life.h"
 #include "core/current_logger.h"
+#include "core/features.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
+#include "core/register_operations.h"
 
 namespace velmora {
 
@@ -61,6 +63,10 @@ TCalcRecorder CurrentCalcRecorder() {
   r.type19Fw30 = gType19Fw30;
   r.type41Fw37 = gType41Fw37;
   r.type35NewFw = r.type == 35 && r.recVersion > 22;
+  r.continuousSupported = TFeatureContinuous.Supported(logger);
+  r.rechargeable = gRechargeable;
+  // The charged models' old-firmware flag is not kept by the identification
+  // yet; it stays off.
   return r;
 }
 

@@ -50,9 +50,8 @@ struct TCalcRecorder {
   double sleepCurrent() const;
 };
 
-// The current recorder (gCurrentLogger with the model tables and the
-// identification flags). Features decided elsewhere keep their defaults and
-// are set by the caller.
+// The current recorder (gCurrentLogger with the model tables, the
+// identification flags and the continuous-measurement feature).
 TCalcRecorder CurrentCalcRecorder();
 
 // The same facts for a model and firmware, as the model tables give them.

@@ -205,6 +205,15 @@ void WriteNmsSnapshotLines(TextLines& out, const TCalcReportContext& c, const TN
   }
 }
 
+void AppendCrLfText(TextLines& out, std::string_view text) {
+  while (!text.empty()) {
+    const auto end = text.find("\r\n");
+    out.emplace_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 2);
+  }
+}
+
 bool WriteReportFile(const std::string& path, const TextLines& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";

@@ -2,14 +2,15 @@
 // Text pieces shared by the battery and memory report (.NMS) and the
 // measurement-setup summary (.RDT/.MDT): the type suffix, the cycle table
 // and the totals of one simulation snapshot.
-#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/format_settings.h"
 #include "core/model_set.h"
 #include "core/register_image.h"
 #include "core/shared_records.h"
+#include "core/subsystem_services.h"
 #include "setup/calc_recorder.h"
 #include "setup/nms_simulation.h"
 
@@ -21,7 +22,9 @@ using TextLines = std::vector<std::string>;
 extern const PerModel<bool> gChannelCountTypes;
 
 // What a report needs besides the simulation: the recorder, the formats and
-// the sections other parts of the program write.
+// the satellite tag's settings of the new definition. The measurement-settings
+// section is written from the current recorder (CurrentLogger), which must
+// be the recorder described by `recorder`.
 struct TCalcReportContext {
   TCalcRecorder recorder;
   FormatSettings fs = FormatSettings::Invariant();
@@ -29,12 +32,12 @@ struct TCalcReportContext {
   std::string appTitle;
   TDateTime now = 0;
   bool nmsSimple = false;
-  // The measurement-settings section of a settings image (start, interval
-  // table, sequence, filters), written by the recorder model's report code.
-  std::function<void(TextLines&, const RegisterImage&)> measurementSettings;
-  // The satellite tag's settings lines (model 28 only).
-  std::function<void(TextLines&)> satelliteTagSettings;
+  // The satellite tag's settings of the new definition (gSatTagSetup).
+  TSatTagRegisterSettings satTagSetup{};
 };
+
+// Appends text whose lines end in CR LF as separate lines.
+void AppendCrLfText(TextLines& out, std::string_view text);
 
 // " (G2)", " recharge" and the like after the model's name.
 std::string TypeSuffix(const TCalcRecorder& r);

@@ -73,19 +73,18 @@ int RetransmissionsPerInterval(int32_t seconds, int everyMinutes, uint8_t recVer
 
 #include <algorithm>
 
-#include "setup/heart_filter_tables.h"
+#include "core/heart_filters.h"
 
 namespace velmora {
 
 uint16_t HrSamplingFrequency(const TCalcRecorder& recorder, int setting) {
   const int row = std::clamp(setting, 1, 12);
-  HeartFilterTable table = HeartFilterTable::Old;
+  HrFilterBlock block = kHrBlockOldFirmware;
   if (recorder.type == 38 || recorder.type == 41)
-    table = HeartFilterTable::Act;
+    block = kHrBlockModels38And41;
   else if (recorder.recVersion >= gContinuousMinVersion[recorder.type])
-    table = HeartFilterTable::New;
-  const HeartFilterRow& bytes = HeartFilterTableRow(table, row);
-  return uint16_t(bytes[0] | (bytes[1] << 8));
+    block = kHrBlockNewFirmware;
+  return HrRecordFrequency(block, row);
 }
 
 }  // namespace velmora

@@ -157,11 +157,11 @@ TDateTime ReadNmsIni(TMeasurementDefinition& d, const TCurrentLogger& logger, co
     d.NmsI1H = ini.ReadWord("I1", "h1", 0);
     d.NmsI1M = ini.ReadWord("I1", "m1", 1);
     d.NmsI1S = ini.ReadWord("I1", "s1", 0);
-    d.NmsI1N = ini.ReadWord("I1", "n1", kDefaultMeasurementCount);
+    d.NmsI1N = ini.ReadWord("I1", "n1", gDefaultN);
     d.NmsI2H = ini.ReadWord("I2", "h2", 0);
     d.NmsI2M = ini.ReadWord("I2", "m2", 1);
     d.NmsI2S = ini.ReadWord("I2", "s2", 0);
-    d.NmsI2N = ini.ReadWord("I2", "n2", kDefaultMeasurementCount);
+    d.NmsI2N = ini.ReadWord("I2", "n2", gDefaultN);
   }
   if (DefinitionHasIntervalTypes(logger)) ReadIntervalTypes(ini, d);
   if (ctx.continuousSupported)

@@ -1,9 +1,13 @@
 // Heart-rate filter coefficients and the continuous-measurement registers of
 // the heart-rate recorders.
+#include <stdexcept>
+#include <string>
+
 #include "core/current_logger.h"
+#include "core/features.h"
+#include "core/heart_filters.h"
 #include "core/model_set.h"
 #include "core/per_model_tables.h"
-#include "setup/heart_filter_tables.h"
 #include "setup/image_writes.h"
 #include "setup/settings_encoder.h"
 
@@ -15,8 +19,30 @@ constexpr int kImportedFilter = 12;
 constexpr auto kFilterAt200 = ModelsIn("19, 22, 25, 33");
 constexpr auto kFilterAt140 = ModelsIn("32, 38, 41, 44");
 
+// The recorders of this firmware take a table of their own that the program
+// does not carry: only a correction filter can be written to them.
 bool UsesEarlyTable(TLoggerType type, uint8_t fw) {
   return (type == QbxWiskHRTNr && fw >= 7 && fw <= 10) || (type == QbxVessaHRTnr && fw <= 2);
+}
+
+uint8_t CheckedHeartSetting(uint8_t setting) {
+  if (setting < 1 || setting > 12)
+    throw std::out_of_range("Heart filter " + std::to_string(setting) + " does not exist");
+  return setting;
+}
+
+[[noreturn]] void ThrowUnknownFilter(uint8_t setting) {
+  throw std::runtime_error("The heart filter of setting " + std::to_string(setting) +
+                           " is not known for this recorder's firmware.\r"
+                           "Please choose another heart filter or import a filter file");
+}
+
+void PutCoefficients(RegisterImage& image, std::size_t base, std::span<const uint8_t, 29> bytes) {
+  for (std::size_t j = 1; j <= 29; ++j) PutByte(image, base + j, bytes[j - 1]);
+}
+
+std::span<const uint8_t, 29> FilterCoefficients(const TImportHeartFilter& filter) {
+  return std::span<const uint8_t, 29>(filter.Filter.data() + 1, 29);
 }
 
 void EncodeCoefficients(RegisterImage& image, const TMeasurementDefinition& def, const TCurrentLogger& logger,
@@ -24,13 +50,12 @@ void EncodeCoefficients(RegisterImage& image, const TMeasurementDefinition& def,
   const TLoggerType type = logger.TypeNr();
   const uint8_t fw = logger.RecVersion();
   const std::size_t base = kFilterAt200[type] ? 200 : 140;
-  const int filter = def.gNmsCalcType;
+  const uint8_t setting = CheckedHeartSetting(def.gNmsCalcType);
+  const HeartFilters& filters = context.heartFilters;
 
   if (UsesEarlyTable(type, fw)) {
-    const HeartFilterRow* row = context.heartFilterChosen ? nullptr
-                                                          : &HeartFilterTableRow(HeartFilterTable::Early, filter);
-    for (std::size_t j = 1; j <= 29; ++j)
-      PutByte(image, 200 + j, row ? (*row)[j - 1] : context.correctionFilter[j]);
+    if (!filters.gHeartFilterChosen) ThrowUnknownFilter(setting);
+    PutCoefficients(image, 200, FilterCoefficients(filters.gCorrectionHeartFilter));
     return;
   }
 
@@ -38,36 +63,36 @@ void EncodeCoefficients(RegisterImage& image, const TMeasurementDefinition& def,
   for (const TMeasIT& it : def.NmsMeasITs) bigBuffer = bigBuffer || it.Settings.BigHrBufferOn;
 
   bool bufferRule = false;
-  if (context.heartFilterChosen) {
-    for (std::size_t j = 1; j <= 29; ++j) PutByte(image, base + j, context.correctionFilter[j]);
+  if (filters.gHeartFilterChosen) {
+    PutCoefficients(image, base, FilterCoefficients(filters.gCorrectionHeartFilter));
     bufferRule = true;
   } else {
-    HeartFilterTable table = HeartFilterTable::Old;
-    if (fw >= gContinuousMinVersion.at(type))
-      table = (type == QbxVessaHrtActNr || type == QbxUlvoHrtActG2Nr) ? HeartFilterTable::Act : HeartFilterTable::New;
-    const HeartFilterRow& row = HeartFilterTableRow(table, filter);
-    for (std::size_t j = 1; j <= 29; ++j) PutByte(image, base + j, row[j - 1]);
-    bufferRule = table != HeartFilterTable::Old && filter != kImportedFilter;
+    const HrFilterBlock block = HrFilterBlockOf(logger);
+    if (!filters.RecordKnown(block, setting)) ThrowUnknownFilter(setting);
+    PutCoefficients(image, base, filters.gHrFilterTables[std::size_t(block)][setting - 1u]);
+    bufferRule = block != kHrBlockOldFirmware && setting != kImportedFilter;
   }
   if (bufferRule && bigBuffer && fw >= gBigHrBufferMinVersion.at(type))
-    PutByte(image, base + 10, HeartBufferLength(filter));
+    PutByte(image, base + 10, gHrBufferLengths[setting]);
 }
 
-uint16_t FilterSettingWord(const HeartFilterBytes& filter) { return uint16_t(filter[30] | filter[31] << 8); }
+uint16_t FilterSettingWord(const TImportHeartFilter& filter) {
+  return uint16_t(filter.Filter[30] | filter.Filter[31] << 8);
+}
 
 void EncodeContinuous(RegisterImage& image, const TMeasurementDefinition& def, const TCurrentLogger& logger,
                       const EncoderContext& context) {
+  const uint8_t setting = CheckedHeartSetting(def.gNmsCalcType);
+  const HeartFilters& filters = context.heartFilters;
   PutWord(image, 129, context.continuousPeriod);
-  uint16_t setting = 0;
-  if (def.gNmsCalcType == kImportedFilter)
-    setting = FilterSettingWord(context.importedFilter);
-  else if (context.heartFilterChosen)
-    setting = FilterSettingWord(context.correctionFilter);
-  else if (context.continuousSettingOf)
-    setting = context.continuousSettingOf(HeartSamplingFrequency(def.gNmsCalcType));
+  uint16_t word = 0;
+  if (setting == kImportedFilter)
+    word = FilterSettingWord(filters.gImportedHeartFilter);
+  else if (filters.gHeartFilterChosen)
+    word = FilterSettingWord(filters.gCorrectionHeartFilter);
   else
-    throw std::logic_error("No continuous setting for this recorder");
-  PutWord(image, logger.TypeNr() == QBXUlvoHrtActivityNr ? 170 : 230, setting);
+    word = TFeatureContinuousOps::SamplingFrequencyToContinuousSetting(gHrTargetFrequencies[setting]);
+  PutWord(image, logger.TypeNr() == QBXUlvoHrtActivityNr ? 170 : 230, word);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // seven slots of 7 bytes at registers 66..114 in one of three layouts, the
 // 14-step sequence at 115..128 and the per-model registers around them.
 #include "core/current_logger.h"
+#include "core/features.h"
 #include "core/model_set.h"
 #include "core/per_model_tables.h"
 #include "setup/image_writes.h"
@@ -112,8 +113,15 @@ uint8_t GpsItc(bool prim, uint16_t doSi, uint16_t ag) {
   return itc;
 }
 
+// The options-byte bits of the optional features the recorder supports and
+// the definition switches on.
+uint8_t FeatureItc(bool supported, const TFeatureITCV& feature, bool on) {
+  return (supported && on) ? uint8_t(feature.GetItcv()) : 0;
+}
+
 uint8_t BlinkItc(const RecorderFeatures& f, bool on) {
-  return (on && (f.blink || f.blinkOnTx || f.blinkOnHrt)) ? 0x80 : 0;
+  return FeatureItc(f.blink, TFeatureBlink, on) | FeatureItc(f.blinkOnTx, TFeatureBlinkOnTx, on) |
+         FeatureItc(f.blinkOnHrt, TFeatureBlinkOnHrt, on);
 }
 
 void EncodePrologue(RegisterImage& image, TMeasurementDefinition& def, TLoggerType type,
@@ -155,10 +163,10 @@ void EncodeSingleInterval(RegisterImage& image, TMeasurementDefinition& def, con
   if (type == QbxMagneticNr && !context.oldFwType16 && def.NmsUnfilteredAcc) itc |= 0x20;
   if (!f.burstAct) itc |= uint8_t(logger.GetBurstITC(def.gBurstIndex));
   if (type == TarvikTiltNr && !context.type35NewFw && def.gBurstIndex > 2) itc |= 0x04;
-  if (f.continuous && def.gContinuousSingle != 0) itc |= 0x05;
-  if (f.noAccelerationFilter && def.NmsUnfilteredAcc) itc |= 0x20;
+  itc |= FeatureItc(f.continuous, TFeatureContinuous, def.gContinuousSingle != 0);
+  itc |= FeatureItc(f.noAccelerationFilter, TFeatureNoAccelerationFilter, def.NmsUnfilteredAcc);
   itc |= BlinkItc(f, def.gBlinkOn);
-  if (f.bigHrBuffer && def.gLongEcg) itc |= 0x40;
+  itc |= FeatureItc(f.bigHrBuffer, TFeatureBigHrBuffer, def.gLongEcg);
 
   const bool gAllowed = type == QBXGPSNr || type == QBXWiskRFNr || type == QbxTiskRFnr || f.primarySecondary;
   const SlotValues v{itc,    def.NmsSiH, def.NmsSiM, def.NmsSiS, def.NmsSiN, def.NmsSiG,
@@ -181,9 +189,9 @@ void EncodeMultipleIntervals(RegisterImage& image, const TMeasurementDefinition&
     uint8_t itc = BaseItc(t.H, t.M, t.S, logger.IsMsoType());
     itc |= uint8_t(logger.GetBurstITC(o.BurstIndex));
     if (type == TarvikTiltNr && !context.type35NewFw && o.BurstIndex > 2) itc |= 0x04;
-    if (f.continuous && o.ContinuousMeasurement) itc |= 0x05;
+    itc |= FeatureItc(f.continuous, TFeatureContinuous, o.ContinuousMeasurement);
     itc |= BlinkItc(f, o.Blink);
-    if (f.bigHrBuffer && o.BigHrBufferOn) itc |= 0x40;
+    itc |= FeatureItc(f.bigHrBuffer, TFeatureBigHrBuffer, o.BigHrBufferOn);
     if (layout == SlotLayout::New) {
       if (f.primarySecondary && prim > 0) itc |= 0x08;
       if (logger.IsHeartType()) {
@@ -214,11 +222,11 @@ void EncodeMultipleIntervals(RegisterImage& image, const TMeasurementDefinition&
   for (std::size_t step = 1; step <= 14; ++step) PutByte(image, 114 + step, def.NmsIntSeq[step]);
 }
 
-void EncodeLogicLevel(RegisterImage& image, const TMeasurementDefinition& def, const EncoderContext& context) {
+void EncodeLogicLevel(RegisterImage& image, const TMeasurementDefinition& def, const TCurrentLogger& logger,
+                      const EncoderContext& context) {
   switch (def.gLogicSource) {
     case lsFactory:
-      if (!context.setFactoryLevelToWorking) throw std::logic_error("No factory logic level for this recorder");
-      context.setFactoryLevelToWorking(image);
+      TFeatureLogicLevel::SetFactoryToWorking(logger, image);
       break;
     case lsLast:
       if (!context.ridImage) throw std::logic_error("No recorder image for the last logic level");
@@ -226,8 +234,7 @@ void EncodeLogicLevel(RegisterImage& image, const TMeasurementDefinition& def, c
       PutByte(image, 60, context.ridImage->at(60));
       break;
     case lsUser: {
-      if (!context.metersToBin) throw std::logic_error("No logic level conversion for this recorder");
-      const uint16_t bin = context.metersToBin(def.gLogicMValue);
+      const uint16_t bin = TFeatureLogicLevel::MetersToBin(def.gLogicMValue);
       PutByte(image, 59, bin >> 8);  // the logic level is stored high byte first
       PutByte(image, 60, bin & 0xFF);
       break;
@@ -243,7 +250,7 @@ void EncodeLogicLevel(RegisterImage& image, const TMeasurementDefinition& def, c
 void EncodeTail(RegisterImage& image, const TMeasurementDefinition& def, const TCurrentLogger& logger,
                 const EncoderContext& context) {
   const TLoggerType type = logger.TypeNr();
-  if (kLogicTypes[type]) EncodeLogicLevel(image, def, context);
+  if (kLogicTypes[type]) EncodeLogicLevel(image, def, logger, context);
   if (kTiltCompassTypes[type]) {
     PutByte(image, 59, 250);
     PutByte(image, 60, 1);

@@ -8,6 +8,7 @@
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "core/rounding.h"
+#include "core/settings_report.h"
 
 namespace velmora {
 
@@ -69,8 +70,12 @@ TextLines NmsReportText(const TCalcReportContext& c, const TNmsCalcInputs& input
   out.push_back("\tRecorder measures          : " + MeasuresText(r));
   out.push_back("\tRecorder memory(Meas./Byte): " + std::to_string(Round(sim.totMem / BytesPerMeasurement(r))) +
                 " / " + std::to_string(sim.totMem));
-  if (r.type == 28 && c.satelliteTagSettings) c.satelliteTagSettings(out);
-  if (c.measurementSettings) c.measurementSettings(out, image);
+  std::string section;
+  if (r.type == 28) WriteSatelliteTagSettings(section, c.satTagSetup, 28, c.fs);
+  // The report describes a definition not yet started: no start delay, and
+  // the filter chosen for it.
+  WriteMeasurementSettingsReport(section, image, "NMS", true, true, setup.SDT, c.now, c.fs);
+  AppendCrLfText(out, section);
   if (r.type == 6) {
     out.push_back("\tGPS mesurements scheduled  : " + std::to_string(setup.NGPS));
     out.push_back("\tSI Scheduled               : " + std::to_string(setup.NSI));

@@ -1,21 +1,42 @@
 #include "setup/settings_encoder.h"
 
 #include "core/current_logger.h"
+#include "core/features.h"
 #include "core/global_variables.h"
+#include "core/interval_slots.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_rules.h"
 #include "setup/image_writes.h"
 
 namespace velmora {
 
+RecorderFeatures RecorderFeaturesOf(const TCurrentLogger& logger) {
+  RecorderFeatures f;
+  f.burstAct = TFeatureBurstACT::Supported(logger);
+  f.continuous = TFeatureContinuous.Supported(logger);
+  f.noAccelerationFilter = TFeatureNoAccelerationFilter.Supported(logger);
+  f.blink = TFeatureBlink.Supported(logger);
+  f.blinkOnTx = TFeatureBlinkOnTx.Supported(logger);
+  f.blinkOnHrt = TFeatureBlinkOnHrt.Supported(logger);
+  f.bigHrBuffer = TFeatureBigHrBuffer.Supported(logger);
+  f.primarySecondary = SupportsPrimarySecondary();
+  f.conductivityLogicLimit = TConductivityLogicLimit::Supported(logger);
+  return f;
+}
+
 EncoderContext ProgramEncoderContext() {
   EncoderContext context;
+  context.features = RecorderFeaturesOf(CurrentLogger());
   context.productionMode = gProductionMode;
+  context.encodeFlag = gEncodeFlag;
   context.type3Fw30Mode1 = gType3Fw30Mode1;
   context.oldFwType5 = gOldFwType5;
   context.oldFwType16 = gOldFwType16;
   context.oldFwType19 = gOldFwType19;
   context.ridImage = &gRidImage;
+  context.heartFilters = gHeartFilters;
+  context.continuousPeriod = gContinuousPeriod;
   return context;
 }
 
@@ -64,7 +85,7 @@ void EncodeMeasurementSetup(RegisterImage& image, TMeasurementDefinition& def, c
   PutByte(image, rec.RSACA, rec.RSACN);
   for (std::size_t reg : {57, 58, 39}) PutByte(image, reg, 0);
   if ((def.gLogicType == ltDlCl || def.gLogicType == ltCl) && context.features.conductivityLogicLimit)
-    image.at(rec.FlagA) |= 0x80;
+    image.at(rec.FlagA) |= TConductivityLogicLimit::kFlag;
   PutByte(image, 56, gClockTrimValues.at(type));
   if (gAltEncoderTypes.at(type))
     EncodeTwoIntervalSetup(image, def);

@@ -13,6 +13,7 @@
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
 #include "core/rounding.h"
+#include "core/settings_report.h"
 #include "core/text_pad.h"
 
 namespace velmora {
@@ -234,7 +235,9 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
                 std::to_string(in.setup.TotMEM));
   out.push_back("\tMeasurement sequence number : " + std::to_string(in.newSequenceNumber));
   if (type == 28) {
-    if (c.satelliteTagSettings) c.satelliteTagSettings(out);
+    std::string section;
+    WriteSatelliteTagSettings(section, c.satTagSetup, 28, c.fs);
+    AppendCrLfText(out, section);
     SatelliteTagLines(out, c, in, image);
   }
   const TDateTime start = RecorderStart(image);
@@ -244,7 +247,10 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
   out.push_back(in.multiInterval ? "\tMeasurement interval def.   : Multiple intervals"
                                  : "\tMeasurement interval def.   : Single interval = " + in.intervalText);
   out.emplace_back();
-  if (c.measurementSettings) c.measurementSettings(out, image);
+  // The start delay runs from the start from the PC to the measurement start.
+  std::string section;
+  WriteMeasurementSettingsReport(section, image, "RDT", true, false, in.setup.SDT, start, c.fs);
+  AppendCrLfText(out, section);
   if (type == 6) GpsLines(out, in, image);
   if (type == 12 || type == 21 || type == 27 || type == 35 || type == 39 || type == 42) {
     out.push_back("\tErased data memory in recorder:");

@@ -33,7 +33,7 @@ void EncodeTwoIntervalSetup(RegisterImage& image, const TMeasurementDefinition& 
   PutByte(image, 55, 16);
   PutByte(image, 59, 0);
   PutByte(image, 60, 3);
-  Interval a{def.NmsSiH, def.NmsSiM, def.NmsSiS, kDefaultMeasurementCount};
+  Interval a{def.NmsSiH, def.NmsSiM, def.NmsSiS, gDefaultN};
   Interval b = a;
   if (def.NmsMultiInterval) {
     a = {def.NmsMiH1, def.NmsMiM1, def.NmsMiS1, def.NmsMiN1};

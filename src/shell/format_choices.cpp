@@ -1,6 +1,8 @@
 #include "shell/format_choices.h"
 
+#include "core/dat_format.h"
 #include "core/global_variables.h"
+#include "data/data_environment.h"
 
 namespace velmora {
 
@@ -34,7 +36,26 @@ FormatChoices CollectFormatChoices(const FormatChoices& current) {
   c.CD = uint8_t(gUnitsPR.FDecimals);
   c.LU = uint8_t(gUnitsL.FType);
   c.LD = uint8_t(gUnitsL.FDecimals);
+  c.DP = gDatDecimalPoint;
+  c.DF = gDatDateFormat;
+  c.DS = gDatDateSepChoice;
+  c.TS = gDatTimeSepChoice;
+  c.FS = gDatFieldSepChoice;
+  c.DandTT = gDatDateTimeTogether;
   return c;
+}
+
+void ApplyDatFormatChoices(const FormatChoices& c, const FormatSettings& regional, DataEnvironment& data) {
+  gDatDecimalPoint = c.DP;
+  gDatDateFormat = c.DF;
+  gDatDateSepChoice = c.DS;
+  gDatTimeSepChoice = c.TS;
+  gDatFieldSepChoice = c.FS;
+  gDatDateTimeTogether = c.DandTT;
+  ApplyDatFormatSettings(regional);
+  data.datChoices = {gDatDecimalPoint, gDatDateFormat,     gDatDateSepChoice,
+                     gDatTimeSepChoice, gDatFieldSepChoice, gDatDateTimeTogether};
+  data.datFormatSettings = gDatFormatSettings;
 }
 
 }  // namespace velmora

@@ -5,10 +5,15 @@
 
 namespace velmora {
 
+struct DataEnvironment;
+
 // Sets the program's units and decimals from the stored choices.
 void ApplyFormatChoices(const FormatChoices& choices);
-// The choices as the program's units and decimals stand; the data-file format
-// choices are kept from `current`.
+// The choices as the program's units, decimals and data-file format stand.
 FormatChoices CollectFormatChoices(const FormatChoices& current);
+// Makes the stored data-file format choices the program's and rebuilds the
+// data-file format over the user's regional settings, for the file writers and
+// for the data sets.
+void ApplyDatFormatChoices(const FormatChoices& choices, const FormatSettings& regional, DataEnvironment& data);
 
 }  // namespace velmora

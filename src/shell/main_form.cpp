@@ -11,11 +11,14 @@
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/register_operations.h"
 #include "core/startup.h"
+#include "data/data_environment.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "shell/format_choices.h"
 #include "shell/main_window_texts.h"
+#include "shell/raw_count_limits.h"
 #include "shell/register_file_readers.h"
 
 namespace velmora {
@@ -226,6 +229,11 @@ void TMainForm::SetDefaultRecVersion() {
       }
   }
   logger.SetRecVersion(version);
+  SetRawCountLimits();
+}
+
+void TMainForm::SetRawCountLimits() {
+  velmora::SetRawCountLimits(oorSettings, CurrentLogger().TypeNr(), {gType0Fw22, gType3Fw30Mode1});
 }
 
 void TMainForm::ResetFirmwareFlags() {
@@ -245,6 +253,7 @@ void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
   TypeIniFileName = (Dir / (std::string(gTypeFileNames[type]) + ".ini")).string();
   if (gApplicationType != atPellam)
     view_.SetConnectionWizardCaption(gCableResetTypes[type] ? "Cable Connection" : "Com Box Connection");
+  ReleasePoweredPort();
   logger.SetRecVersion(gLatestFwVersion[type]);
   const bool tempOnly = gApplicationType == atQuorra &&
                         (type == QBXVessaNr || type == QBXWiskNr || type == QBXUlvoNr || type == QBXVessaFNr ||
@@ -270,6 +279,15 @@ void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
   view_.RefreshMenus();
 }
 
+// A recorder powered by the port belongs to the old model: it is let go, and
+// given a moment before anything is sent for the new one.
+void TMainForm::ReleasePoweredPort() {
+  if (!link_ || !link_->PortPowered()) return;
+  link_->CloseComPort();
+  view_.SetPanel(kPanelPort, "     ");
+  link_->Wait(500);
+}
+
 std::string TMainForm::Caption() const {
   const TCurrentLogger& logger = CurrentLogger();
   const std::string recorder = logger.RecorderNotSelected ? std::string() : logger.RecorderName;
@@ -280,13 +298,16 @@ void TMainForm::RefreshCaption() { view_.SetCaptionText(Caption()); }
 
 bool TMainForm::ReadRIDFile(const std::filesystem::path& file) {
   if (!ReadRegisterFile(file, CurrentLogger().TypeNr(), gRidImage)) return false;
+  ReadImageSettings(gRidImage);
   if (const auto saved = FileModificationTime(file))
     gRidFilePcTime = FormatDateTime("ddddd tt", *saved, FormatSettings::FromUserLocale());
   return true;
 }
 
 bool TMainForm::ReadMIDFile(const std::filesystem::path& file) {
-  return ReadRegisterFile(file, CurrentLogger().TypeNr(), gMidImage);
+  if (!ReadRegisterFile(file, CurrentLogger().TypeNr(), gMidImage)) return false;
+  ReadImageSettings(gMidImage);
+  return true;
 }
 
 bool TMainForm::ReadMEDFile(const std::filesystem::path& file) {
@@ -308,6 +329,7 @@ void TMainForm::WriteTypeIniFile() {
 void TMainForm::ReadTypeIniFile(bool readMeasurementDefinition) {
   velmora::ReadTypeIniFile(TypeIniFileName, typeIni, TypeContext(), readMeasurementDefinition);
   ApplyFormatChoices(typeIni.formats);
+  ApplyDatFormatChoices(typeIni.formats, FormatSettings::FromUserLocale(), gDataEnvironment());
 }
 
 void TMainForm::WriteRecIniFile() {

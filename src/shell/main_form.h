@@ -2,11 +2,13 @@
 // The main window's logic: folders, the current model and what a model change
 // resets, the type and recorder INI files, production mode and the caption.
 // The Qt window shows what this computes; tests drive it without a display.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "conversion/out_of_range.h"
 #include "core/application_type.h"
 #include "core/logger_type.h"
 #include "shell/recorder_ini.h"
@@ -31,6 +33,17 @@ class MainFormView {
   virtual void ShowError(const std::string& text) = 0;
 };
 
+// What the logic asks of the recorder link.
+class MainFormLink {
+ public:
+  virtual ~MainFormLink() = default;
+  // The serial port powers a recorder.
+  virtual bool PortPowered() const = 0;
+  virtual void CloseComPort() = 0;
+  // A wait that the progress windows' Cancel can end.
+  virtual void Wait(uint16_t milliseconds) = 0;
+};
+
 // The hidden production mode: a registry value, or the keyword as first argument.
 // The keyword is a setting ([Mode] "Keyword") whose default is the word the
 // program always used; "M" equal to this value switches the mode on.
@@ -46,6 +59,9 @@ class TMainForm {
   // `dir` takes the place of the program folder.
   TMainForm(platform::SettingsStore& registry, std::filesystem::path dir, MainFormView& view);
   ~TMainForm();
+
+  // The recorder link; without one a model change has no port to release.
+  void SetLink(MainFormLink* link) { link_ = link; }
 
   // Creation: folders, production mode, registry model, type folder and type INI,
   // register buffers, menus and caption.
@@ -63,7 +79,9 @@ class TMainForm {
   // True when the folder exists or can be made; otherwise says so in an error box.
   bool TestPath(const std::filesystem::path& path);
   void AllocateRegisterBuffers();
+  // The model's default firmware; the raw-count limits follow it.
   void SetDefaultRecVersion();
+  void SetRawCountLimits();
   void ResetFirmwareFlags();
 
   // Register files into the images; false when the file does not exist.
@@ -92,13 +110,16 @@ class TMainForm {
   uint32_t LastUplMeasNr = 0;
   bool typeChosen = false;  // a type was chosen since start-up (menu captions differ)
   TypeIniSettings typeIni;
+  OorSettings oorSettings;  // the out-of-range limits conversions start from
   RecorderIniSettings recorderIni;
 
  private:
   void WriteRegistryRecorderType();
+  void ReleasePoweredPort();
 
   platform::SettingsStore& registry_;
   MainFormView& view_;
+  MainFormLink* link_ = nullptr;
   std::string _DataPath;
 };
 

@@ -35,9 +35,14 @@ std::string ConnectionPanelText(int model, bool productionMode, std::optional<in
   return "---";
 }
 
-std::string BatteryPanelText(bool showBatteryInfo, bool connected, int batteryNow) {
-  if (!showBatteryInfo || !connected) return {};
-  return "Battery Remaining: " + std::to_string(batteryNow / 10) + "%";
+std::string BatteryPanelText(bool showBatteryInfo, bool connected, std::optional<int> batteryNow) {
+  if (!showBatteryInfo || !connected || !batteryNow) return {};
+  return "Battery Remaining: " + std::to_string(*batteryNow / 10) + "%";
+}
+
+std::optional<int> BatteryNowOf(const TMBC_RES& estimate) {
+  if (estimate.EndDT == 0) return std::nullopt;
+  return estimate.BNP;
 }
 
 }  // namespace velmora

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/shared_records.h"
+
 namespace velmora {
 
 // Status-bar panels by number.
@@ -25,8 +27,13 @@ std::string MainWindowCaption(std::string_view title, std::string_view modelName
 // the serial port while it is open, else "---".
 std::string ConnectionPanelText(int model, bool productionMode, std::optional<int> openPortNumber);
 
-// Panel 4: "Battery Remaining: " and the estimate in percent, when asked for and
-// a recorder is connected; otherwise empty. `batteryNow` is in tenths of a percent.
-std::string BatteryPanelText(bool showBatteryInfo, bool connected, int batteryNow);
+// Panel 4: "Battery Remaining: " and the estimate in percent, when asked for, a
+// recorder is connected and its battery is known; otherwise empty. `batteryNow`
+// is in tenths of a percent.
+std::string BatteryPanelText(bool showBatteryInfo, bool connected, std::optional<int> batteryNow);
+
+// The battery left now, in tenths of a percent, by the last battery and memory
+// estimate; none before an estimate was made (every estimate dates its end).
+std::optional<int> BatteryNowOf(const TMBC_RES& estimate);
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "core/calibration_ranges.h"
 #include "core/features.h"
+#include "core/measurement_definition.h"
 #include "core_state.h"
 
 using namespace velmora;
@@ -13,7 +14,7 @@ protected:
   void SetUp() override {
     CoreStateTest::SetUp();
     gContinuousPeriod = 5;
-    gContinuousSingle = 0;
+    gMeasurementDefinition.gContinuousSingle = 0;
     gMsFactor = 33;
     gPressRangeBins = {};
   }
@@ -61,7 +62,7 @@ TEST_F(Features, ContinuousNeedsBothBits) {
 
 TEST_F(Features, ContinuousSubHeaderAndPeriods) {
   EXPECT_EQ(TFeatureContinuous.SubHeader(), std::string(12, ' '));
-  gContinuousSingle = 1;
+  gMeasurementDefinition.gContinuousSingle = 1;
   gContinuousPeriod = 300;
   EXPECT_EQ(TFeatureContinuous.SubHeader(), "     5 min  ");
   gContinuousPeriod = 30;

@@ -54,7 +54,15 @@ TEST(HeartFilterTables, DefaultImportFilterIsBlockOneSettingTwelve) {
   EXPECT_EQ(first[14], 251);
   EXPECT_EQ(first[28], 3);
   EXPECT_TRUE(HrFilterRecordKnown(kHrBlockOldFirmware, 1));
-  EXPECT_FALSE(HrFilterRecordKnown(kHrBlockNewFirmware, 1));
+  EXPECT_TRUE(HrFilterRecordKnown(kHrBlockNewFirmware, 1));
+  EXPECT_FALSE(HrFilterRecordKnown(kHrBlockNewFirmware, 2));
+  EXPECT_FALSE(HrFilterRecordKnown(kHrBlockModels38And41, 12));
+  // The older firmware's 80 Hz record differs from the newer one in its first filter byte only.
+  auto newer = hf.gHrFilterTables[kHrBlockNewFirmware][0];
+  EXPECT_EQ(newer[2], 180);
+  newer[2] = 146;
+  EXPECT_EQ(newer, first);
+  EXPECT_EQ(hf.gHrFilterTables[kHrBlockModels38And41][0], hf.gHrFilterTables[kHrBlockNewFirmware][0]);
   const auto& models38 = hf.gHrFilterTables[kHrBlockModels38And41][10];
   EXPECT_EQ(models38[0] | (models38[1] << 8), 807);
 }
@@ -81,6 +89,8 @@ TEST_F(HeartFilterFiles, ImportReplacesSettingTwelveEverywhere) {
   }
   EXPECT_EQ(hf.gImportedHeartFilter.ID, "4711");
   EXPECT_EQ(hf.gImportedHeartFilter.FilterType, ".FLT");
+  EXPECT_TRUE(hf.RecordKnown(kHrBlockNewFirmware, 12));
+  EXPECT_FALSE(hf.RecordKnown(kHrBlockNewFirmware, 11));
 }
 
 TEST_F(HeartFilterFiles, WrongCountIsRejectedAndKeepsTheFilter) {
@@ -90,6 +100,7 @@ TEST_F(HeartFilterFiles, WrongCountIsRejectedAndKeepsTheFilter) {
   EXPECT_FALSE(LoadHeartFilterFile(write("c.FLT", filterText(30)), f));
   EXPECT_FALSE(hf.ImportHeartFilterFile(dir_ / "c.FLT"));
   EXPECT_EQ(hf.gHrFilterTables, before);
+  EXPECT_FALSE(hf.RecordKnown(kHrBlockNewFirmware, 12));
   EXPECT_EQ(hf.gImportedHeartFilter.ID, "10000");
   EXPECT_FALSE(LoadHeartFilterFile(write("empty.FLT", "Version=1\r\nTitle=x\r\n"), f));
   EXPECT_FALSE(hf.ImportHeartFilterFile(write("d.txt", filterText(31))));

@@ -148,15 +148,15 @@ TEST_F(RecorderRuleState, EstimatedCountAndGpsDefaults) {
 TEST_F(RecorderRuleState, TemplateName) {
   auto& l = Use(QBXVessaNr, 21);
   l.SetSerialNumber(42);
-  NmsMultiInterval = true;
+  gMeasurementDefinition.NmsMultiInterval = true;
   bool asked = false;
   ExecuteSaveNmsTemplate = [&] { asked = true; return true; };
   FormatSettings fs = FormatSettings::Invariant();
   EXPECT_TRUE(AskSaveNmsTemplate(EncodeDate(2026, 12, 14) + EncodeTime(9, 5, 7, 0), fs));
   EXPECT_TRUE(asked);
-  EXPECT_EQ(NmsTemplateName, "MST20261214M090507MI");
-  EXPECT_EQ(NmsTemplateType, "QBX Vessa");
-  EXPECT_TRUE(NmsGenIM);
+  EXPECT_EQ(gMeasurementDefinition.NmsTemplateName, "MST20261214M090507MI");
+  EXPECT_EQ(gMeasurementDefinition.NmsTemplateType, "QBX Vessa");
+  EXPECT_TRUE(gMeasurementDefinition.NmsGenIM);
 }
 
 TEST_F(RecorderRuleState, StartPartsAndSmallRecords) {

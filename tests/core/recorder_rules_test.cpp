@@ -20,7 +20,7 @@ protected:
     gEncodeFlag = true;
     gLastUplNrByte = 0;
     gMeasBytesCorrected = false;
-    ResetMeasurementDefinitionValues();
+    gMeasurementDefinition = TMeasurementDefinition{};
   }
   void TearDown() override {
     SetMessageBoxService(nullptr);
@@ -143,15 +143,16 @@ TEST_F(RecorderRules, HeartRateFrequenciesByFirmwareAndModel) {
 
 TEST_F(RecorderRules, IntervalLinesAndSequence) {
   Use(QBXGPSNr, 17);
-  NmsMiH1 = 1; NmsMiM1 = 2; NmsMiS1 = 3; NmsMiN1 = 45;
+  TMeasurementDefinition& def = gMeasurementDefinition;
+  def.NmsMiH1 = 1; def.NmsMiM1 = 2; def.NmsMiS1 = 3; def.NmsMiN1 = 45;
   EXPECT_EQ(FormatAlternatingIntervalLine(1), "1. Measurement interval : 01:02:03      00045\r");
   EXPECT_EQ(FormatAlternatingIntervalLine(3), "3. Measurement interval : \r");
-  for (int i = 1; i <= 14; ++i) NmsIntSeq[i] = (i % 2) ? 1 : 3;
-  NmsMeasITs[2] = {0, 30, 0, 120, 7, {}};
+  for (int i = 1; i <= 14; ++i) def.NmsIntSeq[i] = (i % 2) ? 1 : 3;
+  def.NmsMeasITs[2] = {0, 30, 0, 120, 7, {}};
   EXPECT_EQ(FormatIntervalTypeLine(3), "3. Measurement interval : 00:30:00      00120     007\r");
   EXPECT_EQ(FormatIntervalTypeLine(2), "");
   EXPECT_EQ(SequenceText(), "1-3-1-3-1-3-1-3-1-3-1-3-1-3");
-  NmsSiH = 0; NmsSiM = 10; NmsSiS = 0;
+  def.NmsSiH = 0; def.NmsSiM = 10; def.NmsSiS = 0;
   SetupAlternatingIntervals();
   EXPECT_EQ(gAltInterval1, 600);
   EXPECT_EQ(gAltInterval2Count, 25700);

@@ -194,6 +194,6 @@ TEST_F(RegisterDecoding, RecorderChecksOfTheCurrentRecorder) {
   Use(QbxUlvoAtHrtNr, 35);
   EXPECT_EQ(RetransmissionsPerInterval(600, 3), 3);
   Use(QbxWiskHRTNr, 12);
-  gNmsCalcType = 3;
+  gMeasurementDefinition.gNmsCalcType = 3;
   EXPECT_EQ(CorrectionFilterFileName(11), "72_11_125.HRF");
 }

@@ -18,7 +18,7 @@ class SettingsReport : public test::CoreStateTest {
 protected:
   void SetUp() override {
     CoreStateTest::SetUp();
-    ResetMeasurementDefinitionValues();
+    gMeasurementDefinition = TMeasurementDefinition{};
     gHeartFilters = HeartFilters();
   }
   void Use(TLoggerType type, uint8_t firmware) {
@@ -85,7 +85,7 @@ TEST_F(SettingsReport, HeartFilterLinesByReportKind) {
   Use(QbxWiskHRTNr, 32);
   put(201, {0x0A, 0x03});
   sequence({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-  gNmsCalcType = 11;
+  gMeasurementDefinition.gNmsCalcType = 11;
   const std::string rit = report("RIT", false, false);
   EXPECT_NE(rit.find("\r\n\r\n\tHeart filter actual frequency: 778\r\n\r\n\r\n"), std::string::npos);
   EXPECT_EQ(rit.find("target"), std::string::npos);
@@ -94,7 +94,7 @@ TEST_F(SettingsReport, HeartFilterLinesByReportKind) {
                      "\tHeart filter target frequency: 800\r\n"
                      "\tHeart filter actual frequency: 778\r\n"),
             std::string::npos);
-  gNmsCalcType = 12;
+  gMeasurementDefinition.gNmsCalcType = 12;
   const std::string imported = report("NMS", true, true);
   EXPECT_NE(imported.find("\tImported heart filter used. ID= 10000\r\n"
                           "\tFrom file: Halvek_Wisk_V18_800Hz.FLT\r\n"

@@ -4,6 +4,8 @@
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "core/register_image.h"
+#include "core/register_operations.h"
+#include "core/current_logger.h"
 #include "link_fixture.h"
 #include "sim/sim_models.h"
 
@@ -373,6 +375,30 @@ TEST_F(PortLines, EndSessionKeepsPortPoweredModelsPoweredAndClosesTheOthers) {
   EXPECT_FALSE(link.gPortPowered);
   link.EndSession(TarvikCTDnr);
   EXPECT_FALSE(link.Form2.ComPort.isOpen());
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The register operations' one-byte status write goes out through the link session as
+// command 14 with that byte.
+TEST(RecorderModels, StatusByteGoesOutAsCommand14) {
+  ModelLink m(TarvikTDNr);
+  RArrayOfLoggerType models{TarvikTDNr};
+  gCurrentLogger = std::make_unique<TCurrentLogger>(models);
+  gCurrentLogger->SetTypeNr(TarvikTDNr);
+  gCurrentLogger->SetRecVersion(gLatestFwVersion[TarvikTDNr]);
+  ASSERT_GE(gLatestFwVersion[TarvikTDNr], gLayoutMinVersion[TarvikTDNr]);
+  ASSERT_TRUE(m.link.ConnectRecorder(TarvikTDNr)) << int(m.link.gComError);
+  ASSERT_TRUE(SendStatusByte(m.link, 3)) << int(m.link.gComError);
+  const auto writes = m.recorder.DataWrites(1);
+  ASSERT_FALSE(writes.empty());
+  EXPECT_EQ(writes.back().command, 14);
+  EXPECT_EQ(writes.back().data, Bytes{3});
+  gCurrentLogger.reset();
 }
 
 }  // namespace

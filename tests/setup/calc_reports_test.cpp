@@ -14,6 +14,7 @@
 // - model 28, firmware 1, 24 bytes: no first pass, 8 bytes a pass; rows at
 //   33, 66 and 100 % with 1, 2 and 3 measurements; the event at step 4.
 //   Energy 3 (S + C0), about 4.2 µAh of 1870000.
+// The settings images hold the same intervals in each model's slot layout.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/current_logger.h"
 #include "core/date_time.h"
 #include "core/message_box.h"
 #include "setup/calc_recorder.h"
@@ -55,6 +57,7 @@ std::string Golden(const std::string& name, const std::string& fileName) {
 struct Case {
   TCalcReportContext context;
   TNmsCalcInputs inputs;
+  RegisterImage settings = RegisterImage(400);  // the encoded definition
 };
 
 TCalcInterval Minute(uint8_t kind, int32_t n, uint8_t g = 0) {
@@ -74,10 +77,6 @@ Case MakeCase(int type, uint8_t firmware, const std::string& name, int32_t memor
   c.context.recorder.recorderName = name;
   c.context.appTitle = "Velmora test";
   c.context.now = kStart;
-  c.context.measurementSettings = [](TextLines& out, const RegisterImage&) {
-    out.push_back("\t[measurement settings]");
-  };
-  c.context.satelliteTagSettings = [](TextLines& out) { out.push_back("\t[satellite tag settings]"); };
   TNmsCalcInputs& in = c.inputs;
   in.intervals.fill(Minute(0, 1));
   for (int s = 1; s <= 14; ++s) in.sequence[s] = 1;
@@ -89,9 +88,20 @@ Case MakeCase(int type, uint8_t firmware, const std::string& name, int32_t memor
   return c;
 }
 
+void Sequence(RegisterImage& image, std::initializer_list<uint8_t> steps) {
+  std::size_t r = 115;
+  for (uint8_t step : steps) image[r++] = step;
+}
+
 Case SingleIntervalTemperature() {
   Case c = MakeCase(0, 10, "T0123", 12);
   for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
+  // Oldest layout: minutes in slot byte 3, count in bytes 5..6; the second
+  // interval of this encoding in registers 75..80.
+  c.settings[69] = 1;
+  c.settings[71] = 1;
+  c.settings[77] = 1;
+  c.settings[79] = 1;
   return c;
 }
 
@@ -102,18 +112,45 @@ Case MultipleIntervalDepth() {
   c.inputs.setup.Header = "Temp.  Depth";
   c.inputs.setup.P1St = "Temp.";
   c.inputs.setup.P2St = "Depth";
+  // Middle layout: 16-bit minutes in slot bytes 1..2, secondary count in 3;
+  // interval 2 is primary depth (options bits 3 and 4).
+  c.settings[67] = 1;
+  c.settings[71] = 1;
+  c.settings[73] = 0x18;
+  c.settings[74] = 1;
+  c.settings[76] = 2;
+  c.settings[78] = 2;
+  Sequence(c.settings, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2});
   return c;
 }
 
-Case SatelliteTag() { return MakeCase(28, 1, "Z0789", 24); }
+Case SatelliteTag() {
+  Case c = MakeCase(28, 1, "Z0789", 24);
+  // Newest layout: 16-bit minutes in slot bytes 1..2.
+  c.settings[67] = 1;
+  c.settings[71] = 1;
+  Sequence(c.settings, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  TSatTagRegisterSettings& tag = c.context.satTagSetup;
+  tag.RunMode = 1;
+  tag.TransmitWhenSurfaced = true;
+  tag.BulkMeasurements = 72;
+  tag.BulkTransmissions = 3;
+  tag.StatMeasurements = 6;
+  tag.StatTransmissions = 2;
+  tag.LightMeasurements = 2;
+  tag.LightTransmissions = 1;
+  tag.StartBySaltwater = true;
+  tag.ReleaseTime = EncodeDate(2024, 3, 1) + EncodeTime(6, 30, 0, 0);
+  return c;
+}
 
 void PutFloat(RegisterImage& image, std::size_t r, float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) image[r + i] = uint8_t(bits >> (8 * i));
 }
 
-RegisterImage SummaryImage() {
-  RegisterImage image(400);
+RegisterImage SummaryImage(const RegisterImage& settings = RegisterImage(400)) {
+  RegisterImage image = settings;
   const uint8_t start[] = {1, 1, 24, 0, 0, 12};  // day, month, year, second, minute, hour
   for (int i = 0; i < 6; ++i) image[18 + i] = start[i];
   const uint16_t limits[] = {1000, 3000, 20, 100, 20, 14400};
@@ -155,16 +192,27 @@ class CalcReportsTest : public ::testing::Test {
   void TearDown() override {
     fs::remove_all(folder_);
     SetMessageBoxService(nullptr);
+    gCurrentLogger.reset();
+  }
+
+  // The settings section describes the current recorder.
+  static void Use(const Case& c) {
+    RArrayOfLoggerType all;
+    for (int t = 0; t < int(kLoggerTypeCount); ++t) all.push_back(TLoggerType(t));
+    gCurrentLogger = std::make_unique<TCurrentLogger>(all);
+    gCurrentLogger->SetTypeNr(TLoggerType(c.context.recorder.type));
+    gCurrentLogger->SetRecVersion(c.context.recorder.recVersion);
   }
 
   void ExpectNms(const Case& c, const std::string& golden) {
-    const RegisterImage settings(400);
-    const TNmsReport report = WriteNmsCalcReport(c.context, c.inputs, folder_.string(), settings, {});
+    Use(c);
+    const TNmsReport report = WriteNmsCalcReport(c.context, c.inputs, folder_.string(), c.settings, {});
     ASSERT_FALSE(report.error) << *report.error;
     EXPECT_EQ(ReadBytes(report.fileName), Golden(golden, report.fileName));
   }
 
   void ExpectRdt(const Case& c, const std::string& golden, bool multiple) {
+    Use(c);
     const TNmsSimulation sim = SimulateNms(c.context.recorder, c.inputs);
     TSetupSummaryInputs in;
     in.intervals = c.inputs.intervals;
@@ -177,7 +225,7 @@ class CalcReportsTest : public ::testing::Test {
     in.newSequenceNumber = 5;
     in.multiInterval = multiple;
     in.intervalText = "00:01:00";
-    const RegisterImage image = SummaryImage();
+    const RegisterImage image = SummaryImage(c.settings);
     const RegisterImage before = image;
     const std::string file = (folder_ / "recorder.RDT").string();
     ASSERT_TRUE(WriteSetupSummaryFile(file, c.context, in, image));
@@ -214,22 +262,21 @@ TEST_F(CalcReportsTest, SummaryOfTheSatelliteTagLeavesItsImageAlone) {
 
 TEST_F(CalcReportsTest, NmsEncodesACopyOfTheSettingsImage) {
   const Case c = SingleIntervalTemperature();
-  RegisterImage settings(400);
-  settings[70] = 7;
+  Use(c);
+  RegisterImage settings = c.settings;
   const RegisterImage before = settings;
-  TCalcReportContext context = c.context;
-  int seen = -1;
-  context.measurementSettings = [&](TextLines&, const RegisterImage& image) { seen = image[70]; };
-  const TNmsReport report = WriteNmsCalcReport(context, c.inputs, folder_.string(), settings,
+  // The report shows the encoded seconds of interval 1.
+  const TNmsReport report = WriteNmsCalcReport(c.context, c.inputs, folder_.string(), settings,
                                                [](RegisterImage& image) { image[70] = 42; });
   ASSERT_FALSE(report.error);
-  EXPECT_EQ(seen, 42);
+  EXPECT_NE(ReadBytes(report.fileName).find("\t1. interval period   :     00:01:42  x      1\r\n"), std::string::npos);
   EXPECT_EQ(settings, before);
 }
 
 TEST_F(CalcReportsTest, NmsThatCannotBeReplacedComputesNothing) {
   const Case c = SingleIntervalTemperature();
-  const RegisterImage settings(400);
+  Use(c);
+  const RegisterImage settings = c.settings;
   ASSERT_FALSE(WriteNmsCalcReport(c.context, c.inputs, folder_.string(), settings, {}).error);
   ASSERT_TRUE(NmsCalcResult().has_value());
   // A folder in the report's place cannot be removed.
@@ -248,6 +295,7 @@ TEST_F(CalcReportsTest, NmsThatCannotBeReplacedComputesNothing) {
 
 TEST_F(CalcReportsTest, SummaryStartDateRepairsAndReports) {
   const Case c = SingleIntervalTemperature();
+  Use(c);
   TSetupSummaryInputs in;
   RegisterImage image = SummaryImage();
   image[18] = 30;  // 30 February 2023 becomes the 28th without a box
@@ -265,6 +313,7 @@ TEST_F(CalcReportsTest, SummaryStartDateRepairsAndReports) {
 
 TEST_F(CalcReportsTest, GpsHemispheresAsTheDefinitionStoresThem) {
   Case c = MakeCase(6, 15, "G0700", 100);
+  Use(c);
   TSetupSummaryInputs in;
   in.serialNumber = 700;
   RegisterImage image = SummaryImage();

@@ -130,7 +130,7 @@ TEST_F(SettingsImageTest, HeartModelWithFilterCoefficients) {
   context.features.primarySecondary = true;
   context.features.bigHrBuffer = true;
   def.NmsSiH = 0, def.NmsSiM = 0, def.NmsSiS = 30;
-  def.gNmsCalcType = 3;
+  def.gNmsCalcType = 1;
   def.gLongEcg = true;
   def.NmsSaveEcg = true;
   ExpectGolden("image_model25_heart_filter.txt");
@@ -141,33 +141,72 @@ TEST_F(SettingsImageTest, ImportedFilterKeepsTableCoefficientTen) {
   context.features.bigHrBuffer = true;
   def.gNmsCalcType = 12;
   def.gLongEcg = true;
+  TImportHeartFilter& imported = context.heartFilters.gImportedHeartFilter;
+  for (std::size_t j = 1; j <= 31; ++j) imported.Filter[j] = uint8_t(50 + j);
+  imported.Filter[1] = 785 & 0xFF, imported.Filter[2] = 785 >> 8;
+  context.heartFilters.ApplyImportedFilter();
   RegisterImage image(gCurrentLogger->GetMaxIndSize());
   EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
   EXPECT_EQ(image[201], 785 & 0xFF);
   EXPECT_EQ(image[202], 785 >> 8);
-  EXPECT_EQ(image[210], 8);  // the table's byte, not the buffer length 32
+  EXPECT_EQ(image[210], 60);  // the filter's own byte, not the buffer length 32
+  EXPECT_EQ(image[229], 79);
 
-  context.heartFilterChosen = true;
-  for (std::size_t j = 1; j <= 31; ++j) context.correctionFilter[j] = uint8_t(100 + j);
+  context.heartFilters.gHeartFilterChosen = 1;
+  for (std::size_t j = 1; j <= 31; ++j) context.heartFilters.gCorrectionHeartFilter.Filter[j] = uint8_t(100 + j);
   EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
   EXPECT_EQ(image[201], 101);
   EXPECT_EQ(image[210], 32);  // a correction filter always takes the buffer length
   EXPECT_EQ(image[229], 129);
 }
 
+// Filter rows whose coefficients the program does not carry are refused
+// rather than written with made-up bytes; a correction filter still serves.
+TEST_F(SettingsImageTest, UnknownHeartFilterRowIsRefused) {
+  struct Case {
+    TLoggerType type;
+    uint8_t firmware, setting;
+    bool known;
+  };
+  const Case cases[] = {
+      {QbxVessaHRTnr, 31, 1, true},   {QbxVessaHRTnr, 31, 3, false}, {QbxVessaHRTnr, 30, 1, true},
+      {QbxVessaHRTnr, 30, 12, true},  {QbxVessaHRTnr, 30, 11, false}, {QbxVessaHRTnr, 31, 12, false},
+      {QbxVessaHrtActNr, 1, 1, true}, {QbxVessaHrtActNr, 1, 6, false}, {QbxVessaHRTnr, 2, 1, false},
+      {QbxWiskHRTNr, 8, 1, false},
+  };
+  for (const Case& c : cases) {
+    MakeLogger(c.type, c.firmware);
+    def.gNmsCalcType = c.setting;
+    context.heartFilters = HeartFilters();
+    RegisterImage image(gCurrentLogger->GetMaxIndSize());
+    const std::string what = std::to_string(int(c.type)) + " fw " + std::to_string(c.firmware) + " setting " +
+                             std::to_string(c.setting);
+    if (c.known) {
+      EXPECT_NO_THROW(EncodeMeasurementSetup(image, def, *gCurrentLogger, context)) << what;
+    } else {
+      EXPECT_THROW(EncodeMeasurementSetup(image, def, *gCurrentLogger, context), std::runtime_error) << what;
+      context.heartFilters.gHeartFilterChosen = 1;
+      context.heartFilters.gCorrectionHeartFilter.Filter[3] = 77;
+      EXPECT_NO_THROW(EncodeMeasurementSetup(image, def, *gCurrentLogger, context)) << what;
+      const std::size_t third = c.type == QbxVessaHrtActNr ? 143 : 203;  // the third coefficient
+      EXPECT_EQ(image[third], 77) << what;
+    }
+  }
+}
+
 TEST_F(SettingsImageTest, ContinuousSettingWord) {
   MakeLogger(QBXUlvoHrtActivityNr, 10);
   context.features.continuous = true;
   context.continuousPeriod = 60;
-  context.continuousSettingOf = [](uint16_t hz) { return uint16_t(hz * 2); };
-  def.gNmsCalcType = 4;
+  def.gNmsCalcType = 1;
   RegisterImage image(gCurrentLogger->GetMaxIndSize());
   EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
   EXPECT_EQ(image.wordAt(129), 60);
-  EXPECT_EQ(image.wordAt(170), 300);  // type 32 keeps it at 170
+  EXPECT_EQ(image.wordAt(170), 1240);  // the 80 Hz setting; type 32 keeps it at 170
 
   def.gNmsCalcType = 12;
-  context.importedFilter[30] = 0x34, context.importedFilter[31] = 0x12;
+  context.heartFilters.gImportedHeartFilter.Filter[30] = 0x34;
+  context.heartFilters.gImportedHeartFilter.Filter[31] = 0x12;
   EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
   EXPECT_EQ(image.wordAt(170), 0x1234);
 }
@@ -259,7 +298,6 @@ TEST_F(SettingsImageTest, LogicLevelSources) {
   RegisterImage rid(gCurrentLogger->GetMaxIndSize());
   rid[59] = 7, rid[60] = 9;
   context.ridImage = &rid;
-  context.metersToBin = [](int32_t m) { return uint16_t(m * 100); };
   RegisterImage image(gCurrentLogger->GetMaxIndSize());
   image[32] = 5;
   def.gLogicSource = lsLast;
@@ -268,14 +306,22 @@ TEST_F(SettingsImageTest, LogicLevelSources) {
   EXPECT_EQ(image[60], 9);
   EXPECT_EQ(image[32], 0);
   def.gLogicSource = lsUser;
-  def.gLogicMValue = 30;  // 3000 bins, high byte first
+  def.gLogicMValue = 30;  // 30 m at 10 mm a count above bin 1000: 4000, high byte first
+  gMsFactor = 10;
+  gPressRangeBins.Bin1 = 1000;
   EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
-  EXPECT_EQ(image[59], 3000 >> 8);
-  EXPECT_EQ(image[60], 3000 & 0xFF);
+  EXPECT_EQ(image[59], 4000 >> 8);
+  EXPECT_EQ(image[60], 4000 & 0xFF);
+  def.gLogicSource = lsFactory;
+  image[324] = 0x12, image[325] = 0x34;  // the factory level of model 7
+  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EXPECT_EQ(image[59], 0x12);
+  EXPECT_EQ(image[60], 0x34);
 }
 
 TEST_F(SettingsImageTest, EncodingTwiceGivesTheSameBytes) {
   MakeLogger(QbxVessaHRTnr, 31);
+  def.gNmsCalcType = 1;
   RegisterImage first(gCurrentLogger->GetMaxIndSize());
   first.fill(17);
   RegisterImage second = first;
@@ -294,6 +340,7 @@ TEST_F(SettingsImageTest, ValueOutsideItsRegisterIsAnError) {
 
 TEST_F(SettingsImageTest, ImageTooShortIsAnError) {
   MakeLogger(QbxVessaHRTnr, 31);
+  def.gNmsCalcType = 1;
   RegisterImage image(200);
   EXPECT_THROW(EncodeMeasurementSetup(image, def, *gCurrentLogger, context), std::out_of_range);
 }
@@ -305,6 +352,58 @@ TEST_F(SettingsImageTest, NewLayoutZeroIntervalAndSecondsIgnoredWithMinutes) {
   EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
   EXPECT_EQ(image[66], 0);
   EXPECT_EQ(image.wordAt(67), 0);
+}
+
+// The program's context takes the recorder's features from the core's
+// feature rules and its filters and period from the program state.
+TEST_F(SettingsImageTest, ProgramContextFollowsTheRecorderFeatures) {
+  struct Case {
+    TLoggerType type;
+    uint8_t firmware;
+    bool production;
+    RecorderFeatures expected;
+  };
+  auto features = [](bool burstAct, bool continuous, bool noAcc, bool blinkOnTx, bool blinkOnHrt, bool bigHr,
+                     bool primSec, bool condLimit) {
+    RecorderFeatures f;
+    f.burstAct = burstAct, f.continuous = continuous, f.noAccelerationFilter = noAcc, f.blinkOnTx = blinkOnTx;
+    f.blinkOnHrt = blinkOnHrt, f.bigHrBuffer = bigHr, f.primarySecondary = primSec;
+    f.conductivityLogicLimit = condLimit;
+    return f;
+  };
+  const Case cases[] = {
+      {QBXUlvoHrtActivityNr, 10, true, features(false, true, false, false, true, false, true, false)},
+      {QBXUlvoHrtActivityNr, 31, false, features(true, false, false, false, false, true, true, false)},
+      {QBXLogicCTDNr, 7, false, features(false, false, false, false, false, false, false, true)},
+      {QBXLogicCTDNr, 6, false, features(false, false, false, false, false, false, false, false)},
+      {QbxTiltNr, 5, false, features(false, false, true, false, false, false, true, false)},
+      {QBXWiskRFNr, 1, false, features(false, false, false, true, false, false, false, false)},
+  };
+  for (const Case& c : cases) {
+    MakeLogger(c.type, c.firmware);
+    gProductionMode = c.production;
+    const RecorderFeatures f = ProgramEncoderContext().features;
+    const std::string what = std::to_string(int(c.type)) + " fw " + std::to_string(c.firmware);
+    EXPECT_EQ(f.burstAct, c.expected.burstAct) << what;
+    EXPECT_EQ(f.continuous, c.expected.continuous) << what;
+    EXPECT_EQ(f.noAccelerationFilter, c.expected.noAccelerationFilter) << what;
+    EXPECT_EQ(f.blink, c.expected.blink) << what;
+    EXPECT_EQ(f.blinkOnTx, c.expected.blinkOnTx) << what;
+    EXPECT_EQ(f.blinkOnHrt, c.expected.blinkOnHrt) << what;
+    EXPECT_EQ(f.bigHrBuffer, c.expected.bigHrBuffer) << what;
+    EXPECT_EQ(f.primarySecondary, c.expected.primarySecondary) << what;
+    EXPECT_EQ(f.conductivityLogicLimit, c.expected.conductivityLogicLimit) << what;
+  }
+
+  gContinuousPeriod = 300;
+  gEncodeFlag = false;
+  gHeartFilters.gHeartFilterChosen = 1;
+  gHeartFilters.gCorrectionHeartFilter.Filter[5] = 42;
+  const EncoderContext program = ProgramEncoderContext();
+  EXPECT_EQ(program.continuousPeriod, 300);
+  EXPECT_FALSE(program.encodeFlag);
+  EXPECT_EQ(program.heartFilters.gHeartFilterChosen, 1);
+  EXPECT_EQ(program.heartFilters.gCorrectionHeartFilter.Filter[5], 42);
 }
 
 TEST(CountSequenceSteps, CountsNonNullSteps) {

@@ -5,9 +5,13 @@
 #include <sstream>
 #include <string>
 
+#include "core/calibration_ranges.h"
 #include "core/current_logger.h"
+#include "core/features.h"
 #include "core/global_variables.h"
+#include "core/heart_filters.h"
 #include "core/model_table.h"
+#include "core/recorder_rules.h"
 #include "core/register_image.h"
 #include "setup/measurement_definition.h"
 
@@ -25,6 +29,12 @@ class SetupTest : public ::testing::Test {
     gCurrentLogger.reset();
     gProductionMode = false;
     gOldFwType5 = gOldFwType16 = gOldFwType19 = gOldFwType1 = false;
+    gEncodeFlag = true;
+    gMsFactor = 33;
+    gPressRangeBins = {};
+    gContinuousPeriod = 5;
+    gHeartFilters = HeartFilters();
+    gMeasurementDefinition = TMeasurementDefinition{};
   }
 
   static TCurrentLogger& MakeLogger(TLoggerType type, uint8_t firmware = 1, int32_t serial = 123) {

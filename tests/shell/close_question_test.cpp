@@ -88,6 +88,16 @@ TEST(MainWindowTexts, ConnectionAndBatteryPanels) {
   EXPECT_EQ(BatteryPanelText(true, true, 875), "Battery Remaining: 87%");
   EXPECT_EQ(BatteryPanelText(false, true, 875), "");
   EXPECT_EQ(BatteryPanelText(true, false, 875), "");
+  EXPECT_EQ(BatteryPanelText(true, true, std::nullopt), "") << "a battery not yet estimated reads empty";
+  EXPECT_EQ(BatteryPanelText(true, true, 0), "Battery Remaining: 0%");
+}
+
+TEST(MainWindowTexts, BatteryIsKnownOnceAnEstimateWasMade) {
+  TMBC_RES estimate;
+  estimate.BNP = 640;
+  EXPECT_EQ(BatteryNowOf(estimate), std::nullopt);
+  estimate.EndDT = 45000.5;
+  EXPECT_EQ(BatteryNowOf(estimate), 640);
 }
 
 }  // namespace

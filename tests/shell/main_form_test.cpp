@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "core/current_logger.h"
+#include "core/dat_format.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "core/startup.h"
+#include "core/subsystem_services.h"
+#include "data/data_environment.h"
+#include "link/link_session.h"
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"
+#include "shell/link_port.h"
+#include "shell/main_window_texts.h"
 #include "shell/retrieve_question.h"
 #include "shell/startup_connection.h"
 #include "temp_dir.h"
@@ -196,6 +202,40 @@ TEST_F(MainFormTest, UnitsOfTheTypeIniBecomeTheProgramsUnitsAndGoBack) {
   EXPECT_EQ(after.ReadInteger("Formats", "D&TT", 0), 1);
 }
 
+TEST_F(MainFormTest, DataFileFormatOfTheTypeIniReachesWritersAndDataSetsAndGoesBack) {
+  auto registry = Registry();
+  platform::IniFile ini((dir.path() / (std::string(gTypeFileNames[QBXCTDNr]) + ".ini")));
+  ini.WriteInteger("Formats", "DP", 1);
+  ini.WriteInteger("Formats", "DF", 1);
+  ini.WriteInteger("Formats", "DS", 2);
+  ini.WriteInteger("Formats", "TS", 1);
+  ini.WriteInteger("Formats", "FS", 1);
+  ini.UpdateFile();
+  TMainForm form(registry, dir.path(), view);
+  form.FormCreate({"velmora"});
+  EXPECT_EQ(gDatFormatSettings.decimalSeparator, '.');
+  EXPECT_EQ(gDatFormatSettings.shortDateFormat, "mm-dd-yyyy");
+  EXPECT_EQ(gDatFormatSettings.longTimeFormat, "hh.mm.ss");
+  EXPECT_EQ(gDatFieldSeparator, ' ');
+  const DataEnvironment& data = gDataEnvironment();
+  EXPECT_EQ(data.datChoices.decimalPoint, 1);
+  EXPECT_EQ(data.datChoices.dateSepChoice, 2);
+  EXPECT_EQ(data.datChoices.fieldSepChoice, 1);
+  EXPECT_FALSE(data.DateAndTimeTogether()) << "a blank field separator needs separate columns";
+  EXPECT_EQ(data.datFormatSettings.shortDateFormat, "mm-dd-yyyy");
+
+  gDatDecimalPoint = 0;  // as the data-file format dialog leaves it
+  form.WriteTypeIniFile();
+  const platform::IniFile after(form.TypeIniFileName);
+  EXPECT_EQ(after.ReadInteger("Formats", "DP", 9), 0);
+  EXPECT_EQ(after.ReadInteger("Formats", "DS", 9), 2);
+
+  form.SelectRecorderType(QBXTiskNr, false);  // a model without stored choices: the defaults
+  EXPECT_EQ(gDatFormatSettings.decimalSeparator, ',');
+  EXPECT_EQ(gDatFieldSeparator, '\t');
+  EXPECT_TRUE(gDataEnvironment().DateAndTimeTogether());
+}
+
 TEST_F(MainFormTest, RecorderFilesLoadIntoTheirImages) {
   auto registry = Registry();
   TMainForm form(registry, dir.path(), view);
@@ -209,6 +249,98 @@ TEST_F(MainFormTest, RecorderFilesLoadIntoTheirImages) {
   EXPECT_TRUE(form.ReadMIDFile(dir.Write("1T1.MID", {7})));
   EXPECT_EQ(gMidImage[1], 7);
   EXPECT_FALSE(form.ReadRBDFile(dir / "none.RBD"));
+}
+
+// The satellite tag keeps its settings in its images: loading a RID or a MID
+// must hand them to the setup, each image its own.
+TEST_F(MainFormTest, RecorderFilesHandTheirSettingsToTheSetup) {
+  auto registry = Registry();
+  TMainForm form(registry, dir.path(), view);
+  form.FormCreate({"velmora"});
+  form.SelectRecorderType(PTHessalNr, false);
+  gSatTagSettings = {};
+  std::vector<uint8_t> rid(CurrentLogger().GetMaxIndSize(), 0);
+  auto put = [](std::vector<uint8_t>& image, std::size_t reg, uint16_t word) {
+    image[reg - 1] = uint8_t(word & 0xFF);
+    image[reg] = uint8_t(word >> 8);
+  };
+  put(rid, 175, 1234);
+  put(rid, 305, 77);
+  rid[37 - 1] = 16;
+  ASSERT_TRUE(form.ReadRIDFile(dir.Write("P1.RID", rid)));
+  EXPECT_EQ(gSatTagSettings.Limits[0], 1234);
+  EXPECT_EQ(gSatTagSettings.BulkMeasurements, 77);
+  EXPECT_EQ(gSatTagSettings.RunMode, 1);
+  EXPECT_EQ(gSatTagSettings.TransmissionWord, 6);
+
+  std::vector<uint8_t> mid = rid;
+  put(mid, 175, 99);
+  mid[37 - 1] = 32;
+  ASSERT_TRUE(form.ReadMIDFile(dir.Write("1P1.MID", mid)));
+  EXPECT_EQ(gSatTagSettings.Limits[0], 99);
+  EXPECT_EQ(gSatTagSettings.RunMode, 2);
+
+  gSatTagSettings = {};
+  EXPECT_FALSE(form.ReadMIDFile(dir / "none.MID"));
+  EXPECT_EQ(gSatTagSettings.Limits[0], 0) << "a missing file changes no setting";
+}
+
+TEST_F(MainFormTest, RawCountLimitsFollowEveryModelChange) {
+  auto registry = Registry();
+  TMainForm form(registry, dir.path(), view);
+  form.FormCreate({"velmora"});
+  EXPECT_EQ(form.oorSettings.gOorDvTemp[4], 4095);
+  form.SelectRecorderType(TarvikTDNr, false);
+  EXPECT_EQ(form.oorSettings.gOorDvTemp[4], 32767);
+  EXPECT_EQ(form.oorSettings.gOorDvPress[7], 32767);
+  form.SelectRecorderType(TarvikZellNr, false);  // its default firmware counts temperature in 16 bits
+  EXPECT_EQ(form.oorSettings.gOorDvTemp[4], 65535);
+  EXPECT_EQ(form.oorSettings.gOorDvPress[4], 4095);
+  form.SelectRecorderType(QBXTiskNr, false);
+  EXPECT_EQ(form.oorSettings.gOorDvTemp[6], 4095);
+}
+
+struct RecordingLink : MainFormLink {
+  bool powered = false;
+  std::vector<std::string> calls;
+  bool PortPowered() const override { return powered; }
+  void CloseComPort() override {
+    calls.push_back("close");
+    powered = false;
+  }
+  void Wait(uint16_t ms) override { calls.push_back("wait " + std::to_string(ms)); }
+};
+
+TEST_F(MainFormTest, AModelChangeReleasesAPortThatPowersARecorder) {
+  auto registry = Registry();
+  TMainForm form(registry, dir.path(), view);
+  RecordingLink link;
+  form.SetLink(&link);
+  form.FormCreate({"velmora"});
+  form.SelectRecorderType(QBXTiskNr, false);
+  EXPECT_TRUE(link.calls.empty()) << "an unpowered port is left alone";
+
+  link.powered = true;
+  view.panels[kPanelPort] = "PowOn";
+  form.SelectRecorderType(TarvikZellNr, false);
+  EXPECT_EQ(link.calls, (std::vector<std::string>{"close", "wait 500"}));
+  EXPECT_EQ(view.panels[kPanelPort], "     ");
+}
+
+TEST(LinkSessionPort, ClosingThePortTakesTheRecorderOffLine) {
+  LinkSession session;
+  session.gDelay.SetWaitScale(0);
+  LinkSessionPort port(session);
+  EXPECT_FALSE(port.PortPowered());
+  session.gPortPowered = true;
+  session.gConnected = true;
+  gConnected = true;
+  EXPECT_TRUE(port.PortPowered());
+  port.CloseComPort();
+  EXPECT_FALSE(port.PortPowered());
+  EXPECT_FALSE(session.gConnected);
+  EXPECT_FALSE(gConnected);
+  port.Wait(500);
 }
 
 TEST(RetrieveQuestion, StoredAnswerOrAskedWithRemember) {

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/startup.h"
@@ -151,6 +152,25 @@ TEST_F(CreatedWindowTest, OldType0RecorderOnLineKeepsTheWindowOpen) {
   EXPECT_TRUE(window->close());
   EXPECT_EQ(caption, "Exit Velmora");
   gConnected = false;
+}
+
+TEST_F(CreatedWindowTest, BatteryPanelShowsTheConnectedRecordersEstimate) {
+  MBCalcResult = {};
+  gConnected = true;
+  window->RefreshMenus();
+  window->UpdateStatusBarConnectionInfo(true);
+  EXPECT_EQ(window->PanelText(kPanelBattery), "") << "no estimate yet";
+  MBCalcResult.EndDT = 45000.5;
+  MBCalcResult.BNP = 735;
+  window->UpdateStatusBarConnectionInfo(true);
+  EXPECT_EQ(window->PanelText(kPanelBattery), "Battery Remaining: 73%");
+  window->UpdateStatusBarConnectionInfo(false);
+  EXPECT_EQ(window->PanelText(kPanelBattery), "");
+  gConnected = false;
+  window->RefreshMenus();
+  window->UpdateStatusBarConnectionInfo(true);
+  EXPECT_EQ(window->PanelText(kPanelBattery), "") << "off-line";
+  MBCalcResult = {};
 }
 
 TEST_F(CreatedWindowTest, StartUpQuestionStoresARememberedAnswer) {

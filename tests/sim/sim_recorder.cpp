@@ -73,6 +73,11 @@ void SimRecorder::SetAnswer(std::uint8_t command, std::vector<std::uint8_t> answ
   answers_[command] = std::move(answer);
 }
 
+void SimRecorder::QueueAnswer(std::uint8_t command, std::vector<std::uint8_t> answer) {
+  std::lock_guard lock(mutex_);
+  queued_[command].push_back(std::move(answer));
+}
+
 void SimRecorder::SetStatus(std::uint8_t command, std::uint8_t status) {
   std::lock_guard lock(mutex_);
   statuses_[command] = status;
@@ -185,6 +190,11 @@ bool SimRecorder::waitAck() { return next(kAckWaitMs) == kAck; }
 
 std::vector<std::uint8_t> SimRecorder::answerFor(std::uint8_t cmd) {
   std::lock_guard lock(mutex_);
+  if (auto q = queued_.find(cmd); q != queued_.end() && !q->second.empty()) {
+    auto answer = std::move(q->second.front());
+    q->second.erase(q->second.begin());
+    return answer;
+  }
   if (auto it = answers_.find(cmd); it != answers_.end()) return it->second;
   if (cmd == model_.versionCommand) return {model_.typeCode, model_.firmware};
   switch (cmd) {

@@ -120,6 +120,8 @@ public:
   // The answer bytes of an Ack or NoAck command (identity and PC mode have defaults).
   void SetAnswer(std::uint8_t command, std::vector<std::uint8_t> answer);
   void SetStatus(std::uint8_t command, std::uint8_t status);
+  // An answer given once, before the answer set above (queued answers go first, in order).
+  void QueueAnswer(std::uint8_t command, std::vector<std::uint8_t> answer);
 
   std::vector<SimEvent> Received() const;
   std::vector<std::uint8_t> ReceivedBytes() const;
@@ -163,6 +165,7 @@ private:
   mutable std::condition_variable changed_;
   std::map<std::uint8_t, std::vector<std::uint8_t>> answers_;
   std::map<std::uint8_t, std::uint8_t> statuses_;
+  std::map<std::uint8_t, std::vector<std::vector<std::uint8_t>>> queued_;
   std::vector<SimEvent> received_;
   std::vector<std::uint8_t> sent_;
   std::vector<SimDataWrite> writes_;

@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QThread>
 
+#include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
@@ -21,6 +22,7 @@
 #include "core/per_model_tables.h"
 #include "core/startup.h"
 #include "core/ui/new_rec_form.h"
+#include "data/ui/tabular_forms.h"
 #include "platform/settings_store.h"
 #include "shell/ui/settings_gui.h"
 #include "core/ui/wizard_handler_form.h"
@@ -57,6 +59,7 @@ MainWindow::MainWindow(QWidget* parent)
   BuildMenus();
   BuildStatusBar();
   mdi_->viewport()->installEventFilter(this);
+  HostTabularWindowsIn(mdi_);  // text and chart windows of stored files open as MDI children
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { RefreshMenus(); });
   RefreshMenus();
 }
@@ -158,8 +161,8 @@ QString MainWindow::PanelText(int index) const {
 void MainWindow::UpdateStatusBarConnectionInfo(bool showBattInfo) {
   SetPanelText(kPanelConnection,
                QString::fromStdString(ConnectionPanelText(context_.model, context_.productionMode, openPort_)));
-  SetPanelText(kPanelBattery,
-               QString::fromStdString(BatteryPanelText(showBattInfo, context_.connected, batteryNow_)));
+  const std::optional<int> battery = form_ ? BatteryNowOf(MBCalcResult) : batteryNow_;
+  SetPanelText(kPanelBattery, QString::fromStdString(BatteryPanelText(showBattInfo, context_.connected, battery)));
 }
 
 void MainWindow::setMenuContext(const MenuContext& context) {

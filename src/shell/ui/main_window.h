@@ -71,9 +71,10 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void SetPanelText(int index, const QString& text);
   QString PanelText(int index) const;
   QLabel* panel(int index) const { return panels_[std::size_t(index)]; }
-  // Connection and battery panels.
+  // Connection and battery panels; once the window is created the battery comes
+  // from the recorder's last estimate.
   void UpdateStatusBarConnectionInfo(bool showBattInfo);
-  void setConnectionInfo(std::optional<int> openPortNumber, int batteryNow) {
+  void setConnectionInfo(std::optional<int> openPortNumber, std::optional<int> batteryNow) {
     openPort_ = openPortNumber;
     batteryNow_ = batteryNow;
   }
@@ -133,7 +134,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   AskFunction ask_;
   std::function<void()> closePort_, logClosed_, onClose_;
   std::optional<int> openPort_;
-  int batteryNow_ = 0;
+  std::optional<int> batteryNow_;
   std::unique_ptr<TMainForm> form_;
   platform::SettingsStore* registry_ = nullptr;
   std::string connectionWizardCaption_;

@@ -1,0 +1,205 @@
+#pragma once
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/format_settings.h"
+#include "data/chart_data.h"
+#include "data/time_axis_steps.h"
+#include "data/view_stack.h"
+#include "data/window_statistics.h"
+
+class QCustomPlot;
+class QCPAxis;
+class QCPItemLine;
+class QCPTextElement;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QRubberBand;
+class QSplitter;
+class QTableView;
+class QToolBar;
+class QToolButton;
+class QMouseEvent;
+class QWheelEvent;
+
+namespace velmora {
+
+class DataTableModel;
+class SeriesPlottable;
+class TimeAxisTicker;
+
+// The chart-and-table view of one data set: every series on its own vertical axis stacked on
+// the right, a time axis labelled by the visible span, a cursor that snaps to the points of
+// one series and follows the table, zoom with history, pan, wheel zoom and the statistics of
+// the visible window. It owns the data set.
+class TDataChartFrame : public QWidget, private ViewStackChart {
+  Q_OBJECT
+ public:
+  enum class TableMode { Full, Partial, Hidden };
+
+  TDataChartFrame(std::unique_ptr<ChartData> data, bool isHatFile, FormatSettings settings, QWidget* parent = nullptr);
+  ~TDataChartFrame() override;
+
+  // Run by the owner once the frame is placed: zoom history, axes, full table.
+  void FormShow();
+  void FormActivate();
+  // Takes the rows appended to the data set since the last load.
+  void LoadData2Series();
+  void UpdateStatistics();
+  void ZoomCalculations(double timeInterval);
+
+  // Zoom and pan, as the mouse and the tool bar drive them.
+  void ZoomToPixels(const QRect& rect);
+  void UndoZoom();
+  void ZoomOut();
+  void ZoomIn();
+  void WheelZoom(int delta);
+  void ScrollBy(double days);
+  void FitVerticalAxesToVisibleData();
+
+  // Cursor and table.
+  void SetCursorSeries(int series);
+  int CursorSeries() const { return cursorSeries_; }
+  void MoveCursorToX(double x);
+  int CursorIndex() const { return cursorIndex_; }
+  double CursorX() const;
+  // The table's current row (0 = first data row); -1 when none.
+  int CurrentTableRow() const;
+  void SelectTableRow(int row);
+  void SetTableMode(TableMode mode);
+  TableMode GetTableMode() const { return tableMode_; }
+  int TableWidth() const;
+
+  // The grid menus.
+  void VerticalGridItem(int tag);
+  void HorizontalGridItem(int tag);
+  void SetSeriesActive(int series, bool active);
+  void SetPointMarkers(bool on);
+
+  bool IsOnLineGraph = false;
+  int StatSeriesNr = 0;
+  std::string BottomAxisPreFix = "Measurement time:";
+
+  QCustomPlot* DataChart() const { return chart_; }
+  QCPAxis* BottomAxis() const;
+  QCPAxis* CustomAxis(int index) const { return customAxes_.at(static_cast<size_t>(index)); }
+  int CustomAxisCount() const override { return static_cast<int>(customAxes_.size()); }
+  SeriesPlottable* Series(int index) const { return series_.at(static_cast<size_t>(index)); }
+  int SeriesCount() const { return static_cast<int>(series_.size()); }
+  const TimeAxisStep& BottomStep() const;
+  QString ChartTitle() const;
+  QString StatisticsCaption() const;
+  QString MaxText() const;
+  QString MinText() const;
+  QString AverageText() const;
+  QTableView* Table() const { return table_; }
+  DataTableModel* TableModel() const { return model_; }
+  const TViewStack* ZoomStack() const { return zoomStack_.get(); }
+  const ChartData& Data() const { return *data_; }
+  bool ZoomOutEnabled() const;
+  bool ZoomInEnabled() const;
+  std::string FilePath() const { return data_->FilePath(); }
+  // Re-lays the chart and draws it now.
+  void Redraw();
+
+ signals:
+  void PrintRequested();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // ViewStackChart
+  AxisRange GetRange(Axis axis) const override;
+  void SetRange(Axis axis, AxisRange range) override;
+  AxisRange GetCustomRange(int index) const override;
+  void SetCustomRange(int index, AxisRange range) override;
+
+  void BuildLayout();
+  void BuildToolBar();
+  void CreateSeries();
+  void CreateAxes();
+  void SetupSeries();
+  void InitColumnWidths();
+  void ArrangeCustomAxes();
+  void DataChartBeforeDrawAxes();
+  void DataChartAfterDraw();
+  void UpdateZoomButtons();
+  void RecentreCursor();
+  void AfterScroll();
+  void CursorMoved(bool fromTable);
+  void PlaceCursor(int index);
+  void TableRowSelected(int row);
+  void RescaleBottomToData();
+  void RescaleVerticalToData();
+  void FitTablePanel();
+  void ApplyTableWidth(int width);
+
+  void ChartMousePress(QMouseEvent* event);
+  void ChartMouseMove(QMouseEvent* event);
+  void ChartMouseRelease(QMouseEvent* event);
+  void ChartWheel(QWheelEvent* event);
+
+  std::unique_ptr<ChartData> data_;
+  bool isHatFile_ = false;
+  FormatSettings settings_;
+  std::vector<std::vector<uint8_t>> nulls_;
+  int loadedRows_ = 0;
+
+  QToolBar* toolBar_ = nullptr;
+  QCustomPlot* chart_ = nullptr;
+  QCPTextElement* title_ = nullptr;
+  TimeAxisTicker* ticker_ = nullptr;
+  QCPItemLine* cursor_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QTableView* table_ = nullptr;
+  DataTableModel* model_ = nullptr;
+  QGroupBox* statistics_ = nullptr;
+  QLabel* maxLabel_ = nullptr;
+  QLabel* minLabel_ = nullptr;
+  QLabel* aveLabel_ = nullptr;
+  QRubberBand* rubberBand_ = nullptr;
+  QMenu* verticalPopup_ = nullptr;
+  QMenu* horizontalPopup_ = nullptr;
+  QToolButton* horizGridBtn_ = nullptr;
+  QToolButton* vertGridBtn_ = nullptr;
+  QAction* pointsBtn_ = nullptr;
+  QAction* zoomOutBtn_ = nullptr;
+  QAction* zoomInBtn_ = nullptr;
+  QAction* tableFullBtn_ = nullptr;
+  QAction* tableUserBtn_ = nullptr;
+  QAction* tableHideBtn_ = nullptr;
+
+  std::vector<SeriesPlottable*> series_;
+  std::vector<QCPAxis*> customAxes_;
+  std::vector<bool> active_;
+  std::vector<std::string> FHeader;
+  std::vector<int> FDecimals;
+  std::vector<int> FColumnWitdh;
+  int FRecorderType = 0;
+  int CompassTiltQiDATGrafNr = 0;
+  bool FVerticalGridAuto = true;
+  std::unique_ptr<TViewStack> zoomStack_;
+
+  int cursorSeries_ = 0;
+  int cursorIndex_ = -1;
+  bool cursorOn_ = true;
+  bool syncing_ = false;
+  bool bottomAuto_ = true;
+  bool verticalAuto_ = true;
+  TableMode tableMode_ = TableMode::Partial;
+  int userTableWidth_ = 0;
+
+  enum class Drag { None, Cursor, Zoom, Pan };
+  Drag drag_ = Drag::None;
+  QPoint dragStart_;
+  double panStartMin_ = 0, panStartMax_ = 0;
+};
+
+}  // namespace velmora

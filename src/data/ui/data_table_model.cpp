@@ -1,0 +1,104 @@
+#include "data/ui/data_table_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/date_time_text.h"
+#include "data/window_statistics.h"
+
+namespace velmora {
+namespace {
+
+int Tinted(int component) { return std::min(255, static_cast<int>(std::trunc(255 - (255 - component) * 0.1))); }
+
+const QString kMarker = QStringLiteral("\u25B6");
+
+}  // namespace
+
+QColor ToQColor(uint32_t color) {
+  return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF), static_cast<int>((color >> 16) & 0xFF));
+}
+
+QColor TableTint(uint32_t color) {
+  const QColor c = ToQColor(color);
+  return QColor(Tinted(c.red()), Tinted(c.green()), Tinted(c.blue()));
+}
+
+DataTableModel::DataTableModel(const ChartData& data, FormatSettings settings, QObject* parent)
+    : QAbstractTableModel(parent), data_(data), settings_(std::move(settings)) {
+  for (int i = 0; i < data_.SeriesCount(); ++i) {
+    series_.push_back(data_.Series(i));
+    tints_.push_back(TableTint(series_.back().color));
+  }
+  rows_ = data_.RowCount();
+}
+
+void DataTableModel::Reload() {
+  const int rows = data_.RowCount();
+  if (rows == rows_) return;
+  if (rows > rows_ && rows_ > 0) {
+    beginInsertRows({}, rows_, rows - 1);
+    rows_ = rows;
+    endInsertRows();
+  } else {
+    beginResetModel();
+    rows_ = rows;
+    endResetModel();
+  }
+}
+
+void DataTableModel::SetCurrentRow(int row) {
+  const int old = current_;
+  current_ = row;
+  if (old >= 0 && old < rowCount()) emit dataChanged(index(old, 0), index(old, columnCount() - 1));
+  if (row >= 0 && row < rowCount()) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+int DataTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : std::max(rows_, 1); }
+
+int DataTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(series_.size()) + kFirstDataColumn;
+}
+
+QString DataTableModel::ColumnCaption(int column) const {
+  if (column == 1) return QStringLiteral("Number");
+  if (column == 2) return QStringLiteral("Time");
+  if (column >= kFirstDataColumn) return QString::fromStdString(series_[static_cast<size_t>(column - kFirstDataColumn)].columnCaption);
+  return {};
+}
+
+QString DataTableModel::CellText(int row, int column) const {
+  if (column == 0) return row == current_ ? kMarker : QString();
+  if (row >= rows_) return QStringLiteral("N/A");
+  if (column == 1) return QString::number(data_.MeasurementNumber(row));
+  if (column == 2) return QString::fromStdString(FormatDateTime("ddddd tt", data_.XValues()[static_cast<size_t>(row)], settings_));
+  const int series = column - kFirstDataColumn;
+  if (data_.IsNull(series, row)) return {};
+  return QString::fromStdString(FormatDecimals(data_.YValues(series)[static_cast<size_t>(row)],
+                                               series_[static_cast<size_t>(series)].decimals, settings_.decimalSeparator));
+}
+
+QVariant DataTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+      return CellText(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+      return index.column() == 0 ? QVariant(Qt::AlignCenter) : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+      if (index.column() >= kFirstDataColumn && index.row() < rows_)
+        return tints_[static_cast<size_t>(index.column() - kFirstDataColumn)];
+      return {};
+    default:
+      return {};
+  }
+}
+
+QVariant DataTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal) return {};
+  if (role == Qt::DisplayRole) return ColumnCaption(section);
+  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignCenter);
+  return {};
+}
+
+}  // namespace velmora

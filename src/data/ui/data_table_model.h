@@ -1,0 +1,53 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QString>
+
+#include <vector>
+
+#include "core/format_settings.h"
+#include "data/chart_data.h"
+
+namespace velmora {
+
+// The rows of a data set as a table: row marker, "Number", "Time" and one column per data
+// column. Cells are made when the view asks for them, so any number of rows costs nothing until
+// it is scrolled into view. An empty data set shows one row of "N/A".
+class DataTableModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  static constexpr int kFirstDataColumn = 3;
+
+  DataTableModel(const ChartData& data, FormatSettings settings, QObject* parent = nullptr);
+
+  // Takes the data set's row count after a load.
+  void Reload();
+  // The row of the cursor: it carries the marker.
+  void SetCurrentRow(int row);
+  int CurrentRow() const { return current_; }
+  int DataRows() const { return rows_; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  // The text of a cell, as painted.
+  QString CellText(int row, int column) const;
+  QString ColumnCaption(int column) const;
+
+ private:
+  const ChartData& data_;
+  FormatSettings settings_;
+  std::vector<ChartSeriesInfo> series_;
+  std::vector<QColor> tints_;
+  int rows_ = 0;
+  int current_ = -1;
+};
+
+// A series colour at 10 % strength, as the table tints its cells.
+QColor TableTint(uint32_t color);
+// A data-set colour (red in the low byte) as a QColor.
+QColor ToQColor(uint32_t color);
+
+}  // namespace velmora

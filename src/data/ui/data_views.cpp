@@ -1,0 +1,105 @@
+#include "data/ui/data_views.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/message_box.h"
+#include "data/data_set_chart.h"
+#include "data/file_kinds.h"
+#include "data/ui/tabular_forms.h"
+#include "data/ui/wait_window.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kWaitBeforeReuseMs = 1000;
+
+std::string WithExtension(const std::string& path, std::string_view extension) {
+  return std::filesystem::path(path).replace_extension(std::string(".") + std::string(extension)).string();
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(path, ignored);
+}
+
+// A binary-data file written before the header existed has no "#B" on its first line.
+bool RefuseOldDab(const std::string& file) {
+  if (!Exists(file)) return false;
+  std::ifstream in(file, std::ios::binary);
+  std::string first;
+  if (!in || !std::getline(in, first)) {
+    ShowMessageBox("", "Error reading " + file, MB_ICONERROR);
+    return true;
+  }
+  if (first.find("#B") == std::string::npos) {
+    ShowMessageBox("", "The " + file + " is an old type. Please Reconvert.", MB_ICONERROR);
+    return true;
+  }
+  return false;
+}
+
+// Lets a "Finished" from the work before show for its second, then closes the window.
+void CloseEarlierWait(TMF& wait) {
+  if (!wait.isVisible()) return;
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < kWaitBeforeReuseMs && wait.isVisible()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  wait.ExecuteClose();
+}
+
+}  // namespace
+
+void LoadTableText(const std::string& textFileName, bool suppressMessages) {
+  if (suppressMessages) return;
+  if (Exists(textFileName)) TTabularTextForm::OpenTextFile(textFileName);
+  else ShowMessageBox("", textFileName + " does not exist.", MB_ICONERROR);
+}
+
+int AnnouncedRowCount(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line) && line.find('#') != std::string::npos) {
+    if (line.rfind("#D\tData:\t", 0) != 0) continue;
+    try {
+      return std::max(0, std::stoi(line.substr(9)));
+    } catch (const std::exception&) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+TTabularGraphForm* ViewDataLegacy(const std::string& dataFileName, int kind, DataEnvironment& env) {
+  if (kind == 99) kind = 1;
+  const std::string extension = TrendTypeNrToExt(kind);
+  const std::string file = WithExtension(dataFileName, extension);
+  if (kind == 4 && RefuseOldDab(file)) return nullptr;
+
+  TMF& wait = MF();
+  CloseEarlierWait(wait);
+  wait.SetNumberOfMeasurements(AnnouncedRowCount(file));
+  wait.ExecuteShowConMes("Moving data to graph");
+  WaitProgress* const earlier = env.progress;
+  env.progress = &wait;
+  std::unique_ptr<TData> data;
+  try {
+    data = TData::CreateFromFile(file, env);
+  } catch (...) {
+    env.progress = earlier;
+    const std::string report = WithExtension(dataFileName, "CIT");
+    if (Exists(report)) LoadTableText(report, false);
+    if (Exists(file)) LoadTableText(file, false);
+    wait.ExecuteClose();
+    throw;
+  }
+  env.progress = earlier;
+  TTabularGraphForm* form = TTabularGraphForm::OpenGraphFile(std::make_unique<TDataChartData>(std::move(data)), extension == "HAT");
+  wait.ExecuteClose();
+  return form;
+}
+
+}  // namespace velmora

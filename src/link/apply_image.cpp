@@ -1,0 +1,114 @@
+#include "link/apply_image.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/application_type.h"
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "core/recorder_rules.h"
+#include "link/memory_use.h"
+#include "link/connect_state.h"
+#include "link/image_routines.h"
+#include "link/recorder_identity.h"
+
+namespace velmora {
+
+namespace {
+
+// Room for the largest register image of any model.
+void AllocateForAllModels() {
+  std::size_t regs = 0, ram = 0;
+  for (const TRec& row : gTypeTable) {
+    regs = std::max<std::size_t>(regs, row.MaxInd);
+    ram = std::max<std::size_t>(ram, row.MaxRam);
+  }
+  if (gRidImage.highest() < regs) {
+    const RegisterImage keep = gRidImage;
+    AllocateRegisterImages(regs, ram);
+    for (std::size_t r = 1; r <= keep.highest(); ++r) gRidImage[r] = keep[r];
+  }
+}
+
+void TakeFirmware(const RegisterImage& image) {
+  auto& l = CurrentLogger();
+  l.SetRecVersion(image.at(9));
+  gRecVersionText = std::to_string(image.at(9));
+}
+
+}  // namespace
+
+void ApplyRidImage() {
+  TakeFirmware(gRidImage);
+  SerialNumberFromRid();
+  AllocateForAllModels();
+  DetermineSubType(gRidImage);
+  SetFirmwareFlags(gRidImage);
+  SetOldFirmwareFlags(CurrentLogger().TypeNr());
+}
+
+void ApplyMidImage() {
+  TakeFirmware(gMidImage);
+  DetermineSubType(gMidImage);
+  SetFirmwareFlags(gMidImage);
+  SetOldFirmwareFlags(CurrentLogger().TypeNr());
+  gSequenceNr = uint16_t(gMidImage.at(44) * 256 + gMidImage.at(43));
+  gSequenceNrText = std::to_string(gSequenceNr);
+}
+
+bool ComputeMemoryUsed(const RegisterImage& image, bool show, bool fromRid) {
+  const auto& l = CurrentLogger();
+  const TLoggerType t = l.TypeNr();
+  const int fw = l.RecVersion();
+  std::vector<uint8_t> regs(std::max<std::size_t>(image.highest(), 300) + 1, 0);
+  auto take = [&](int to, int from) { regs[to] = image.contains(from) ? image[from] : 0; };
+  for (int r : {48, 49, 50}) take(r, r);
+  TMemoryUseInput in;
+  in.regs = regs;
+  in.model = t;
+  in.version = fw;
+  in.maxInd = l.GetMaxIndSize();
+  in.bytesPerMeasurement = gBytesPerMeasurement[t];
+  in.capacityMinVersion = gCapacityMinVersion[t];
+  in.layoutMinVersion = gLayoutMinVersion[t];
+  in.altEncoder = gAltEncoderTypes[t];
+  in.subTypeActive = l.SubTypeActive();
+  in.sensorMode = gSensorMode;
+  in.editionQuorra = gApplicationType == atQuorra;
+  in.type0Fw22 = gType0Fw22;
+  TMemoryUse use;
+  if (t == QBXVessaFNr) {
+    use = ComputeMemoryUsedFlat512(in);
+  } else if ((t == TarvikTiltNr && fw < 8) || (t == TarvikTDNr && fw < 13)) {
+    for (int i = 0; i < 4; ++i) take(293 + i, 48 + i);
+    use = ComputeMemoryUsedLong293(in);
+  } else if (t == TarvikCTDnr || t == TarvikTDNr || t == TarvikTiltNr || t == TarvikCompassNr || t == TarvikZellUsbNr) {
+    take(51, 51);
+    use = ComputeMemoryUsedLong48(in);
+  } else if (t == PTHessalNr) {
+    use.bytes = regs[48] + 256 * regs[49] + 65536 * regs[50];
+    use.measurements = int64_t(use.bytes / gBytesPerMeasurement[PTHessalNr]);
+  } else if (gHrtExtLayout || gHrtExtLayout2) {
+    use = ComputeMemoryUsedBigEndian(in);
+  } else if (t == QbxWiskHRTNr || t == QbxWiskRfHrtNr || t == QbxVessaHRTnr) {
+    use = ComputeMemoryUsedHeart(in);
+  } else if (t == KrestTxNr) {
+    use = ComputeMemoryUsedTransmitter(in);
+  } else if (t == QbxDremiNr) {
+    use = ComputeMemoryUsedShort(in);
+  } else if (t == QBXWiskNr && gType3Fw30Mode1) {
+    use = ComputeMemoryUsedTwoBytes(in);
+  } else if (t == QBXWiskNr && gType3Fw14) {
+    use = ComputeMemoryUsedThreeBytes(in);
+  } else {
+    use = ComputeMemoryUsedBanked(in);
+  }
+  gLastUplNrByte = int32_t(use.bytes);
+  gLastUplNrData = use.measurements;
+  return CheckMeasBytesUsed(true, show, fromRid);
+}
+
+}  // namespace velmora

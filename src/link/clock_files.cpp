@@ -1,0 +1,132 @@
+#include "link/clock_files.h"
+
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "core/date_time_text.h"
+#include "core/startup.h"
+#include "link/report_file.h"
+
+namespace velmora {
+
+TClockRecord gClockRecord, gPrevClockRecord;
+bool gRidClockFileRead = false, gMidClockFileRead = false;
+
+namespace {
+
+const std::string kRule52(52, '-');
+const std::string kRule42(42, '-');
+
+std::string Stamp(TDateTime t, const FormatSettings& fs) { return FormatDateTime("ddddd tt", t, fs); }
+
+void Header(ReportFile& r, TDateTime now, const FormatSettings& fs) {
+  r.line("\tFilename: " + r.path().string());
+  r.line("\t" + applicationTitle());
+  r.line("\tDate & Time: " + Stamp(now, fs));
+  r.line("\t" + kRule52);
+}
+
+}  // namespace
+
+std::array<uint8_t, TClockRecord::kSize> TClockRecord::ToBytes() const {
+  std::array<uint8_t, kSize> b{};
+  b = {Year, Month, Day, Second, Minute, Hour, Contr1, Contr2, Trim, uint8_t(Valid ? 1 : 0)};
+  std::memcpy(b.data() + 16, &PcTime, sizeof PcTime);  // little-endian IEEE double, as stored
+  return b;
+}
+
+TClockRecord TClockRecord::FromBytes(std::span<const uint8_t, kSize> b) {
+  TClockRecord r;
+  r.Year = b[0];
+  r.Month = b[1];
+  r.Day = b[2];
+  r.Second = b[3];
+  r.Minute = b[4];
+  r.Hour = b[5];
+  r.Contr1 = b[6];
+  r.Contr2 = b[7];
+  r.Trim = b[8];
+  r.Valid = b[9] != 0;
+  std::memcpy(&r.PcTime, b.data() + 16, sizeof r.PcTime);
+  return r;
+}
+
+namespace {
+
+// Up to one record's bytes of the file; the count read.
+std::size_t ReadRecordBytes(const std::filesystem::path& file, std::array<uint8_t, TClockRecord::kSize>& bytes) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return 0;
+  in.read(reinterpret_cast<char*>(bytes.data()), bytes.size());
+  return static_cast<std::size_t>(in.gcount());
+}
+
+}  // namespace
+
+bool ReadClockFile(const std::filesystem::path& file, TClockRecord& record) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return false;
+  std::array<uint8_t, TClockRecord::kSize> bytes{};
+  if (ReadRecordBytes(file, bytes) == bytes.size()) record = TClockRecord::FromBytes(bytes);
+  return true;
+}
+
+bool ReadPrevClock(const std::filesystem::path& file, TClockRecord& record) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return false;
+  std::array<uint8_t, TClockRecord::kSize> bytes{};
+  if (ReadRecordBytes(file, bytes) != bytes.size()) return false;
+  record = TClockRecord::FromBytes(bytes);
+  return true;
+}
+
+bool WriteClockFile(const std::filesystem::path& file, const TClockRecord& record, bool keepExisting) {
+  std::error_code ec;
+  if (keepExisting && std::filesystem::exists(file, ec)) return false;
+  const auto bytes = record.ToBytes();
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  out.close();
+  return !out.fail();
+}
+
+bool WriteClockReport(const std::filesystem::path& file, const TClockRecord& c, const std::string& heading,
+                      TDateTime now, const FormatSettings& fs) {
+  ReportFile r(file);
+  Header(r, now, fs);
+  r.line();
+  r.line("\t" + heading + " connection time and recorder CLK data");
+  r.line("\t" + kRule42);
+  r.line("\tPC-connection time: " + Stamp(c.PcTime, fs));
+  r.line("\tCLK-Year reg.    : " + std::to_string(c.Year));
+  r.line("\tCLK-Month reg.   : " + std::to_string(c.Month));
+  r.line("\tCLK-Day reg.     : " + std::to_string(c.Day));
+  r.line("\tCLK-Hour reg.    : " + std::to_string(c.Hour));
+  r.line("\tCLK-Minute reg.  : " + std::to_string(c.Minute));
+  r.line("\tCLK-Second reg.  : " + std::to_string(c.Second));
+  r.line("\tCLK-Contr1 reg.  : " + std::to_string(c.Contr1));
+  r.line("\tCLK-Contr2 reg.  : " + std::to_string(c.Contr2));
+  r.line("\tCLK-Trim reg.    : " + std::to_string(c.Trim));
+  return r.save();
+}
+
+bool WriteClockDriftReport(const std::filesystem::path& file, const TClockRecord* previous,
+                           const TClockRecord& current, TDateTime now, const FormatSettings& fs) {
+  ReportFile r(file);
+  Header(r, now, fs);
+  if (previous) {
+    r.line();
+    r.line("\tLast connection time and recorder CLK data");
+    r.line("\t" + kRule42);
+    r.line("\tPC-connection time: " + Stamp(previous->PcTime, fs));
+  }
+  r.line();
+  r.line("\tCurrent connection time and recorder CLK data");
+  r.line("\t" + kRule42);
+  r.line("\tPC-connection time: " + Stamp(current.PcTime, fs));
+  return r.save();
+}
+
+}  // namespace velmora

@@ -1,0 +1,806 @@
+#include "link/connect_worker.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "core/application_type.h"
+#include "core/bcd.h"
+#include "core/checksum.h"
+#include "core/conversion_checks.h"
+#include "core/current_logger.h"
+#include "core/date_time_text.h"
+#include "core/global_variables.h"
+#include "core/message_box.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "core/recorder_rules.h"
+#include "core/register_decoding.h"
+#include "core/register_operations.h"
+#include "core/sequence_timing.h"
+#include "core/settings_report.h"
+#include "core/time_arithmetic.h"
+#include "core/utc.h"
+#include "link/calibration_report.h"
+#include "link/clock_files.h"
+#include "link/connect_state.h"
+#include "link/image_routines.h"
+#include "link/info_report.h"
+#include "link/memory_use.h"
+#include "link/recorder_files.h"
+#include "link/recorder_identity.h"
+#include "link/rid_calibration.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::uint8_t kRegPssm = 45;
+constexpr std::uint8_t kCmdIdentity = 10;
+constexpr std::uint8_t kCmdRid = 6;
+constexpr std::uint8_t kCmdRam = 5;
+constexpr std::uint8_t kCmdClock = 23;
+constexpr std::uint8_t kCmdClockControl = 25;
+constexpr std::uint8_t kCmdClockTrim = 27;
+constexpr std::uint8_t kCmdStatusByte = 14;
+constexpr std::uint8_t kCmdSleepStatus = 18;
+
+bool In(int t, std::initializer_list<int> models) { return std::find(models.begin(), models.end(), t) != models.end(); }
+
+const std::initializer_list<int> kRamWaitModels = {19, 22, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44};
+const std::initializer_list<int> kLaterFamily = {21, 27, 28, 35, 39, 42};
+const std::initializer_list<int> kAlwaysSleepStatus = {25, 29, 32, 33, 34, 36, 37, 38, 40, 41, 43, 44};
+
+std::string NotSupportedCaption() {
+  return "Please use " +
+         std::string(ApplicationName(gApplicationType == atVelmora ? atQuorra : atVelmora));
+}
+
+std::string NotSupportedText() {
+  switch (gApplicationType) {
+    case atQuorra: return "This recorder is not supported by Quorra";
+    case atVelmora: return "This recorder is not supported by Velmora";
+    case atFennick: return "This recorder is not supported by Fennick";
+    default: return "This recorder is not supported";
+  }
+}
+
+// The settings checksum of an image recomputed and stored at the model's CRCA.
+void RefreshImageCrc(RegisterImage& image) {
+  const TLoggerType t = CurrentLogger().TypeNr();
+  StoreImageCrc(image, SettingsImageCrc(image, t), gTypeTable[t].CRCA);
+}
+
+std::size_t LargestRegisterCount() {
+  std::size_t n = 0;
+  for (const TRec& row : gTypeTable) n = std::max<std::size_t>(n, row.MaxInd);
+  return n;
+}
+
+std::size_t LargestRamSize() {
+  std::size_t n = 0;
+  for (const TRec& row : gTypeTable) n = std::max<std::size_t>(n, row.MaxRam);
+  return n;
+}
+
+}  // namespace
+
+void ConnectWorker::LoadCalibrationOfRid() {
+  const int t = type();
+  if (t == TarvikESnr || (t == TarvikGTnr && firmware() > 1) || t == TarvikLCnr || t == PTHessalNr)
+    shell_.CheckModelConstants(gRidImage, "RID");
+  else
+    CheckCalibrationConstants(gRidImage, gUseRbd ? &gRbdImage : nullptr);
+}
+
+void ConnectWorker::CheckMemoryBytesUsed() {
+  gLastUplNrByte = int32_t(memoryBytes_);
+  CheckMeasBytesUsed(true, true, true);
+  memoryBytes_ = gLastUplNrByte;
+}
+
+bool IsDualBaudType(int type) { return In(type, {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 32, 36}); }
+
+std::uint32_t AlternativeBaudRate(int type) {
+  // The older recorders of these models answer at 9600 baud.
+  return IsDualBaudType(type) ? 9600 : 0;
+}
+
+ConnectWorker::ConnectWorker(LinkSession& link, ConnectProgress& progress, ConnectShell& shell,
+                             ConnectOptions options)
+    : link_(link), progress_(progress), shell_(shell), options_(std::move(options)) {}
+
+int ConnectWorker::type() const { return CurrentLogger().TypeNr(); }
+int ConnectWorker::firmware() const { return CurrentLogger().RecVersion(); }
+TDateTime ConnectWorker::now() const { return options_.now ? options_.now() : Now(); }
+
+void ConnectWorker::Run() {
+  link_.gDelay.ClearCanceled();
+  try {
+    ConnectAndRetrieveId();
+  } catch (const std::exception& e) {
+    if (!link_.gDelay.Canceled()) ShowMessageBox("Unhandled error occured", e.what(), MB_ICONERROR);
+  }
+  link_.gDelay.ClearCanceled();
+  if (success_) shell_.ConnectionSucceeded();
+  progress_.finished(success_ ? kConnectResultOk : kConnectResultAbort);
+}
+
+bool ConnectWorker::sendOld(std::uint8_t cmd, int n) {
+  if (type() == TarvikZellNr && gType0OldSerial) return link_.SendCommandNoAck(cmd, n);
+  return link_.SendCommand(cmd, n);
+}
+
+void ConnectWorker::ReportConnectFault() {
+  link_.Form2.ComErrorInfo(link_.gComError, "");
+  shell_.SetStatusBar(gPowOnTypes[CurrentLogger().TypeNr()] ? "PowOn" : "", 2);
+  gPcConnectionTime = savedConnectionTime_;
+}
+
+void ConnectWorker::EndSessionAndReportConnectFault() {
+  const auto code = link_.gComError;
+  EndSession();
+  link_.gComError = code;
+  ReportConnectFault();
+}
+
+void ConnectWorker::EndSession() { link_.EndSession(type()); }
+
+void ConnectWorker::ConnectAndRetrieveId() {
+  // A. Start.
+  gTypeSwitched = gConnFlag37 = gConnFlag36 = gDataRetrieved = gNoDataPending = false;
+  gRecorderOpFailed = gPowerDownRegistered = gCrcPassedOnCompare = false;
+  link_.gComError = ceOk;
+  link_.recorder.TypeNr = type();
+  savedConnectionTime_ = gPcConnectionTime;
+  ClearExtraMeasurements();
+  line("Connecting to recorder");
+  link_.gDelay.Reset();
+  progress_.enableCancel(true);
+
+  // B. Connection.
+  int attempt = 0;
+  if (!Connect(attempt)) return;
+
+  // C. Identity and model.
+  const std::string attemptText = gDeviceFromWizard ? "" : std::to_string(attempt);
+  last("Connecting to recorder " + attemptText + "\tOK");
+  link_.gDelay.Reset();
+  progress_.enableCancel(false);
+  gPcConnectionTime = FormatDateTime("ddddd tt", now(), options_.formats);
+
+  TLoggerType found = CurrentLogger().TypeNr();
+  if (!ReadIdentity(found)) return;
+  if (!ConfirmType(found)) return;
+
+  // D. Firmware and the register image.
+  if (!ReadRid()) return;
+
+  // E. Folders and file names.
+  PrepareFiles();
+
+  // F. RAM.
+  if (!ReadRam()) return;
+
+  // G. Calibration and conversion settings.
+  LoadCalibrationOfRid();
+  shell_.ReadRecorderIni(CurrentLogger().RecorderName);
+  SetFirmwareFlags(gRidImage);
+  if (type() == QbxUlvoAtHrtNr) {
+    gRidWord94 = gRidImage.wordAt(188);
+    gRidWord95 = gRidImage.wordAt(190);
+    gRidByte196 = gRidImage[196];
+    gRidByte197 = gRidImage[197];
+  }
+  if (type() == TarvikZellNr) {
+    const uint8_t r11 = gRidImage[11];
+    if ((gType0Fw12to14 && r11 != 7 && r11 != 15) || (gType0Fw15to17 && r11 != 15 && r11 != 23 && r11 != 31))
+      line("Testing eeprom size \tfault");
+  }
+
+  // H. Power-down test.
+  TestPowerDown();
+
+  // I. Data in memory.
+  ComputeMemoryInUse();
+
+  // J. Measurement state.
+  EvaluateState();
+
+  // K. Clock.
+  ReadClock();
+
+  // L. Files and reports.
+  WriteFilesAndReports();
+  shell_.SetStatusBar("Meas.seq.no: " + std::to_string(CurrentLogger().SequenceNumber()), 1);
+  shell_.SetStatusBar("On-line", 2);
+  success_ = true;
+
+  // M. Messages.
+  ShowStateMessages();
+
+  // N. Final writes.
+  if (type() == QBXGPSNr) ReadRidPosition();
+  UpdateSettings();
+}
+
+bool ConnectWorker::Connect(int& attempt) {
+  auto& s = link_.settings;
+  const int t = type();
+  if (gDeviceFromWizard) {
+    auto connectAndIdentify = [&](int as) {
+      if (!link_.ConnectRecorder(as)) return false;
+      if (!link_.SendCommand(kCmdIdentity, 4, 0, true)) link_.gConnected = false;
+      return link_.gConnected;
+    };
+    if (!connectAndIdentify(t)) {
+      if (gPowOnTypes[t]) {
+        if (connectAndIdentify(PTHessalNr)) s.gUseCable = true;
+      } else if (connectAndIdentify(QBXVessaNr)) {
+        s.gUseCable = false;
+      }
+    }
+  } else {
+    if (s.gBaudRate > 2400 && s.gBaudRate < 9600 && options_.baudTrimOn) s.gBaudRate = options_.preferredBaud;
+    bool r = false;
+    do {
+      if (link_.gDelay.Canceled()) return false;
+      ++attempt;
+      last("Connecting to recorder " + std::to_string(attempt));
+      r = link_.ConnectRecorder(t);
+      wait(s.gConnectRetryDelay);
+      if (!r && IsDualBaudType(t)) {
+        if (link_.gDelay.Canceled()) return false;
+        const auto nominal = static_cast<std::uint32_t>(gTypeTable[t].Baud);
+        s.gBaudRate = s.gBaudRate == nominal ? AlternativeBaudRate(t) : nominal;
+        r = link_.ConnectRecorder(t);
+        wait(s.gConnectRetryDelay);
+      }
+      if (!r && t == TarvikZellNr && attempt < s.gConnectRetries) {
+        s.gBaudRate = 9600;
+        r = link_.ConnectRecorder(t);
+        wait(s.gConnectRetryDelay);
+      }
+    } while (!r && attempt < s.gConnectRetries);
+  }
+  if (link_.gConnected) return true;
+  link_.gComError = ceTimeoutOnCommandEcho;
+  last("Connecting to recorder " + (gDeviceFromWizard ? std::string() : std::to_string(attempt)) + "\tFault");
+  ReportConnectFault();
+  return false;
+}
+
+bool ConnectWorker::ReadIdentity(TLoggerType& found) {
+  auto& l = CurrentLogger();
+  line("Retrieving recorder EP-ID");
+  if (gDeviceFromWizard) {
+    wait(100);
+  } else {
+    const bool ok = gMultiIntervalTypes[type()] ? link_.SendCommand(kCmdIdentity, 4)
+                                                : link_.SendCommandNoAck(kCmdIdentity, 4);
+    if (!ok) {
+      last("Retrieving recorder EP-ID..\tFault");
+      EndSessionAndReportConnectFault();
+      return false;
+    }
+  }
+  last("Retrieving recorder EP-ID..\tOK");
+  const auto& io = link_.gIoBuffer;
+  l.SetSerialNumber(io[4] * 256 + io[3]);
+  found = TypeFromTypeCode(io[1]).value_or(l.TypeNr());
+  gType0OldSerial = link_.settings.gBaudRate == 9600 && found == TarvikZellNr && l.SerialNumber() <= 549;
+
+  if (!gType0OldSerial) {
+    line("Confirming type & version");
+    if (!link_.SendCommand(gTypeTable[found].CmVNr, 2)) {
+      last("Confirming type & version..\tFault");
+      EndSessionAndReportConnectFault();
+      return false;
+    }
+    const std::uint8_t code = io[1];
+    l.SetRecVersion(io[2]);
+    gRecVersionText = std::to_string(io[2]);
+    if (auto known = TypeFromTypeCode(code)) {
+      found = *known;
+    } else if (!ConfirmUnknownType()) {
+      EndSession();
+      return false;
+    }
+    SetOldFirmwareFlags(found);
+    if (found == TarvikZellNr && l.RecVersion() < 8) {
+      last("Confirming type & version..\tFault");
+      RejectRecorderType(code);
+      shell_.SetStatusBar("", 2);
+      EndSession();
+      return false;
+    }
+    last("Confirming type & version..\tOK");
+  }
+  return true;
+}
+
+bool ConnectWorker::ConfirmRecorderType(TLoggerType found) {
+  auto& l = CurrentLogger();
+  if (found == l.TypeNr()) return true;
+  if (l.IsValidType(found)) {
+    const auto port = link_.settings.gComPort;
+    const auto baud = link_.settings.gBaudRate;
+    shell_.SwitchRecorderModel(found);
+    gTypeSwitched = true;
+    link_.settings.gComPort = port;
+    link_.settings.gBaudRate = baud;
+    return false;
+  }
+  ShowMessageBox("Type error", "The recorder is not supported", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  return false;
+}
+
+bool ConnectWorker::ConfirmType(TLoggerType found) {
+  auto& l = CurrentLogger();
+  AllocateRegisterImages(LargestRegisterCount(), LargestRamSize());
+  line("Testing recorder ID for type");
+  if (rerunDone_ && found != l.TypeNr()) {
+    // The run for the switched model found yet another model: no third run.
+    last("Testing recorder ID for type..\tFault");
+    shell_.SetStatusBar("", 2);
+    EndSession();
+    return false;
+  }
+  if (!ConfirmRecorderType(found)) {
+    last("Testing recorder ID for type..\tFault");
+    // One more run for the new model, and only when the main window did switch.
+    if (gTypeSwitched && !rerunDone_ && l.TypeNr() == found) {
+      rerunDone_ = true;
+      line("Recorder type changed to " + l.LoggerTypeName());
+      ConnectAndRetrieveId();
+      return false;
+    }
+    if (!gTypeSwitched) ShowMessageBox(NotSupportedCaption(), NotSupportedText(), MB_ICONINFORMATION | MB_SETFOREGROUND);
+    shell_.SetStatusBar("", 2);
+    EndSession();
+    return false;
+  }
+  last("Testing recorder ID for type..\tOK");
+  link_.recorder.TypeNr = l.TypeNr();
+  link_.recorder.RecVersion = l.RecVersion();
+  if (gDeviceFromWizard && !gMultiIntervalTypes[type()]) wait(100);
+  return true;
+}
+
+bool ConnectWorker::ReadRid() {
+  auto& l = CurrentLogger();
+  const int t = type();
+  WarnUnknownFirmwareVersion();
+  if (t == TarvikZellNr) {
+    if (gType0OldSerial) {
+      l.SetRecVersion(7);
+      gRecVersionText = "7";
+    }
+    SetType0FirmwareFlags();
+    gFwAbove12 = l.RecVersion() > 12;
+  } else if (t == QbxMagneticNr) {
+    SetVersionFeatureFlags();
+  }
+  const int fw = l.RecVersion();
+  if (t != TarvikZellNr) gEncodeFlag = t == QBXVessaNr && fw >= 9;
+  if (t == TarvikZellNr || t == QBXVessaNr) gTypeFwFlags[t] = fw > 13;
+  if (t == QBXUlvoNr) gTypeFwFlags[t] = fw > 6;
+  if (t == QBXCTDNr) gTypeFwFlags[t] = fw > 7;
+
+  const int count = l.GetMaxIndSize();
+  line("Retrieving  recorder RID");
+  if (!sendOld(kCmdRid, count)) {
+    last("Retrieving recorder RID..\tFault");
+    EndSessionAndReportConnectFault();
+    return false;
+  }
+  last("Retrieving recorder RID..\tOK");
+  line("Testing recorder sub-type");
+  if (gApplicationType == atQuorra && link_.gIoBuffer[1] != 16 && In(t, {2, 3, 4, 12, 37})) {
+    last("Testing recorder sub-type..\tFault");
+    ShowMessageBox("Please use " + std::string(ApplicationName(atVelmora)), "This recorder is not supported by Quorra",
+                   MB_ICONINFORMATION | MB_SETFOREGROUND);
+    shell_.SetStatusBar("", 2);
+    EndSession();
+    return false;
+  }
+  last("Testing recorder sub-type..\tOK");
+  l.SetRecorderName();
+  const bool early = t == QBXUlvoHrtActivityNr && fw < 7;
+  if (early) PatchEarlyRidFromResource(link_.gIoBuffer, l.RecorderName);
+  CopyReplyToImage(link_.gIoBuffer, gRidReadBack);
+  if (t == TarvikZellNr && gType0OldSerial) {
+    l.SetRecVersion(gRidReadBack[9]);
+    gRecVersionText = std::to_string(gRidReadBack[9]);
+  }
+  DetermineSubType(gRidReadBack);
+  SetFirmwareFlags(gRidReadBack);
+  CopyReplyToImage(link_.gIoBuffer, gSettingsImage);
+  l.SetRecorderName();
+
+  if (gCrcTestOnRid) {
+    line("Making CRC test     ");
+    if (RidCrcOk(gRidReadBack, count, l.TypeNr())) {
+      last("Making CRC test..     \tOK");
+    } else {
+      last("Making CRC test..     \tFault");
+      line("Retrieving recorder RID 2");
+      if (!sendOld(kCmdRid, count)) {
+        last("Retrieving recorder RID 2..\tFault");
+        EndSessionAndReportConnectFault();
+        return false;
+      }
+      last("Retrieving recorder RID 2..\tOK");
+      if (early) PatchEarlyRidFromResource(link_.gIoBuffer, l.RecorderName);
+      CopyReplyToImage(link_.gIoBuffer, gRidReadBack);
+      line("Making CRC test 2    ");
+      if (RidCrcOk(gRidReadBack, count, l.TypeNr())) {
+        last("Making CRC test 2..     \tOK");
+      } else {
+        last("Making CRC test 2..     \tFault");
+        line("Making RID comparison: ");
+        if (!SettingsMatchReadBack(gSettingsImage.registers(), gRidReadBack.registers(), count)) {
+          last("Making RID comparison: \tFault");
+          ShowMessageBox("CRC error", "The CRC test and 2xRID compare failed!\rPlease try again",
+                         MB_ICONERROR | MB_SETFOREGROUND);
+          EndSession();
+          return false;
+        }
+        last("Making RID comparison: \tOK");
+        gCrcPassedOnCompare = true;
+      }
+    }
+  }
+  CopyIoBufferToRid(link_.gIoBuffer);
+  ReadImageSettings(gRidReadBack);
+  DetermineSubType(gRidImage);
+  if (gRidImage[9] != l.RecVersion() && t != PTHessalNr) {
+    gRidImage[9] = gRidReadBack[9] = l.RecVersion();
+    line("RID showing wrong SW-version!");
+  }
+  SerialNumberFromRid();
+  CopyRidToMed();
+  FormatRidIdentification(gRidImage);
+  return true;
+}
+
+void ConnectWorker::PrepareFiles() {
+  auto& l = CurrentLogger();
+  const std::filesystem::path folder = shell_.RecorderDataFolder(l.RecorderName);
+  std::error_code ec;
+  if (!std::filesystem::exists(folder, ec) && std::filesystem::create_directories(folder, ec)) {
+    line("Created recorder data-directory:");
+    line(folder.string());
+  }
+  gRecorderFileBase = RecorderFileBase(folder, l.RecorderName).string();
+  SetSequenceFileBase(folder);
+  shell_.SetRecorderFiles(folder, l.RecorderName, gSequenceNr);
+
+  line("Making the MED file");
+  gRitFlag = false;
+  const std::size_t count = l.GetMaxIndSize();
+  if (SaveMedFile(gSequenceFileBase, gMedImage.registers().first(count), shell_.Listings())) {
+    last("Making the MED file..\tOK");
+    const std::filesystem::path mdd = gSequenceFileBase + ".MDD";
+    if (std::filesystem::exists(mdd, ec)) {
+      gRitFlag = true;
+      shell_.ListMddFile(mdd);
+    }
+  } else {
+    last("Making the MED file..\tFault");
+  }
+  gUseRbd = shell_.ReadRbdFile(l.RecorderName);
+}
+
+bool ConnectWorker::ReadRam() {
+  const int t = type();
+  const int ramSize = gTypeTable[t].MaxRam;
+  line("Retrieving RAM data");
+  bool ok;
+  if (t == TarvikZellNr && gType0OldSerial) {
+    ok = link_.SendCommandNoAck(kCmdRam, ramSize);
+  } else {
+    if (In(t, kRamWaitModels)) wait(1000);
+    ok = link_.SendCommand(kCmdRam, ramSize);
+  }
+  if (!ok) {
+    last("Retrieving RAM data..\tFault");
+    EndSessionAndReportConnectFault();
+    return false;
+  }
+  last("Retrieving RAM data..\tOK");
+  for (int r = 1; r <= ramSize && r <= int(gRamImage.highest()); ++r) gRamImage[r] = link_.gIoBuffer[r];
+  line("Making the MRD file");
+  if (SaveMrdFile(gSequenceFileBase, std::span<const uint8_t>(link_.gIoBuffer).subspan(1, ramSize), shell_.Listings()))
+    last("Making the MRD file..\tOK");
+  else
+    last("Making the MRD file..\tFault");
+  return true;
+}
+
+void ConnectWorker::TestPowerDown() {
+  const int t = type();
+  const int fw = firmware();
+  auto rid = [](int r) { return gRidImage[r]; };
+  auto ramReg = [&](int r) { return link_.gIoBuffer[r]; };
+  line("Testing for power-down");
+  const bool laterOld = (t == TarvikTDNr && fw < 13) || (t == TarvikTiltNr && fw < 8);
+  bool indicator = false;
+  if (t == PTHessalNr) indicator = rid(57) || rid(39) || (ramReg(15) & 0x03);
+  if (In(t, {21, 39, 42}) || (t == TarvikTDNr && fw >= 13) || (t == TarvikTiltNr && fw >= 8))
+    indicator = rid(57) || rid(39) || ramReg(39) || ramReg(57);
+  bool registered;
+  if (In(t, kLaterFamily))
+    registered = indicator || (laterOld && ramReg(381));
+  else
+    registered = rid(57) || (gPowOnTypes[t] && rid(39)) || ramReg(57);
+  gPowerDownRegistered = registered;
+  if (!registered) {
+    last("Testing power-down..\tOK");
+    return;
+  }
+  auto& io = link_.gIoBuffer;
+  if (laterOld) {
+    for (int i = 0; i < 4; ++i) io[48 + i] = gRidImage[293 + i];
+  } else {
+    for (int r : {48, 49, 50}) io[r] = gRidImage[r];
+    if (t == TarvikCTDnr) io[51] = gRidImage[51];
+  }
+  last(rid(57) || ramReg(57) ? "Testing for power-down..\tfault" : "Testing for power-down..\tfault <--RAM detec.");
+}
+
+void ConnectWorker::ComputeMemoryInUse() {
+  auto& l = CurrentLogger();
+  const int t = type();
+  const int fw = firmware();
+  if (!gPowerDownRegistered) {
+    if (fw < gRstMinVersion[t] || (t == QBXWiskNr && fw < 30)) ReadExtraMeasurement(link_.gIoBuffer);
+  } else if ((In(t, {21, 39}) || (t == TarvikTDNr && fw >= 13) || (t == TarvikTiltNr && fw >= 8)) &&
+             link_.gIoBuffer[39]) {
+    gRidImage[39] = link_.gIoBuffer[39];
+    SaveRidFile(gRecorderFileBase, gRidImage.registers().first(l.GetMaxIndSize()));
+  }
+
+  TMemoryUseInput in;
+  in.regs = link_.gIoBuffer;
+  in.model = t;
+  in.version = fw;
+  in.maxInd = l.GetMaxIndSize();
+  in.bytesPerMeasurement = gBytesPerMeasurement[t];
+  in.capacityMinVersion = gCapacityMinVersion[t];
+  in.layoutMinVersion = gLayoutMinVersion[t];
+  in.altEncoder = gAltEncoderTypes[t];
+  in.subTypeActive = l.SubTypeActive();
+  in.sensorMode = gSensorMode;
+  in.editionQuorra = gApplicationType == atQuorra;
+  in.type0Fw22 = gType0Fw22;
+  in.extraTempValid = gExtraTempValid;
+  in.extraPressValid = gExtraPressValid;
+  in.powerDownRegistered = gPowerDownRegistered;
+  in.connected = true;
+  TMemoryUse use;
+  if (t == QBXVessaFNr) {
+    use = ComputeMemoryUsedFlat512(in);
+  } else if ((t == TarvikTiltNr && fw < 8) || (t == TarvikTDNr && fw < 13)) {
+    use = ComputeMemoryUsedLong293(in);
+  } else if (In(t, {21, 27, 35, 39, 42})) {
+    use = ComputeMemoryUsedLong48(in);
+  } else if (gHrtExtLayout || gHrtExtLayout2) {
+    use = ComputeMemoryUsedBigEndian(in);
+  } else if (In(t, {19, 22, 25})) {
+    use = ComputeMemoryUsedHeart(in);
+  } else if (t == PTHessalNr) {
+    const auto& io = link_.gIoBuffer;
+    use.bytes = int64_t(io[41]) | int64_t(io[42]) << 8 | int64_t(io[43]) << 16 | int64_t(io[44]) << 24;
+    use.measurements = int64_t(use.bytes / gBytesPerMeasurement[PTHessalNr]);
+  } else if (t == KrestTxNr) {
+    use = ComputeMemoryUsedTransmitter(in);
+  } else if (t == QbxDremiNr) {
+    use = ComputeMemoryUsedShort(in);
+  } else if (t == QBXWiskNr && gType3Fw30Mode1) {
+    use = ComputeMemoryUsedTwoBytes(in);
+  } else if (t == QBXTiskNr && gType13Fw11) {
+    use = ComputeMemoryUsedOneAndHalf(in);
+  } else {
+    use = ComputeMemoryUsedBanked(in);
+  }
+  if (use.corrupt) ShowMessageBox(use.corrupt->caption, use.corrupt->text, MB_ICONERROR | MB_SETFOREGROUND);
+  memoryBytes_ = use.bytes;
+  gLastUplNrData = use.measurements;
+  CheckMemoryBytesUsed();
+
+  if (!gPowerDownRegistered && !In(t, kLaterFamily)) StoreMemoryPointerInRid(gRidImage, link_.gIoBuffer);
+  if (!gPowerDownRegistered) {
+    const auto& io = link_.gIoBuffer;
+    if (t == QBXGPSNr) {
+      for (int i = 0; i < 3; ++i) gRidImage[191 + i] = io[324 + i];
+      for (int i = 0; i < 4; ++i) gRidImage[161 + i] = io[231 + i];
+    } else if (t == QBXLogicNr || t == QBXLogicPRNr) {
+      for (int i = 0; i < 3; ++i) gRidImage[27 + i] = io[87 + i];
+    } else if (t == QBXLogicCTDNr) {
+      for (int i = 0; i < 3; ++i) gRidImage[27 + i] = io[120 + i];
+    }
+  }
+  l.SetSequenceNumber(gRidImage[44] * 256 + gRidImage[43]);
+  // A fresh battery reads as full; the checksum follows, so the saved image
+  // still passes its own test.
+  NormaliseFreshBatteryRegisters(gRidImage);
+  l.RecorderNotSelected = false;
+  gConnectEstimate = shell_.EstimateBatteryAndMemory();
+}
+
+void ConnectWorker::EvaluateState() {
+  pssm_ = gRidImage[kRegPssm];
+  gConnFlag36 = memoryBytes_ >= 1 && pssm_ != 1;
+  gConnFlag37 = pssm_ == 0;
+  gDataRetrieved = gConnFlag36 && pssm_ == 2;
+  if (!(gConnFlag36 && (pssm_ == 2 || pssm_ == 3))) gRetrieveByUserDefinition = false;
+  gNoDataPending = !gConnFlag36 ? true : pssm_ == 0 ? false : pssm_ != 3;
+  if (gConnFlag36 && !gDataRetrieved) {
+    CopyRidToMid();
+    DecodeMidTiming(true);
+    shell_.TakeMidTiming();
+    gMidImage[9] = CurrentLogger().RecVersion();
+    line("Making the MID file");
+    if (SaveMidFile(gSequenceFileBase, gMidImage.registers().first(CurrentLogger().GetMaxIndSize())))
+      last("Making the MID file..\tOK");
+    else
+      last("Making the MID file..\tFault");
+  }
+}
+
+void ConnectWorker::ReadClock() {
+  auto& io = link_.gIoBuffer;
+  auto& c = gClockRecord;
+  int answered = 0;
+  line("Reading Clk-data     ");
+  if (sendOld(kCmdClock, 6)) ++answered;
+  c.Year = BcdToByte(io[3]);
+  c.Month = BcdToByte(io[2]);
+  c.Day = BcdToByte(io[1]);
+  c.Second = BcdToByte(io[4]);
+  c.Minute = BcdToByte(io[5]);
+  c.Hour = BcdToByte(io[6]);
+  wait(options_.clockCommandDelay);
+  if (sendOld(kCmdClockControl, 2)) ++answered;
+  c.Contr1 = io[1];
+  c.Contr2 = io[2];
+  if (!(c.Contr2 & 0x20) && firmware() < gMsoMinVersion[type()]) Hour12To24(c.Hour);
+  wait(options_.clockCommandDelay);
+  if (sendOld(kCmdClockTrim, 1)) ++answered;
+  c.Trim = io[1];
+  c.Valid = answered == 3;
+  last(c.Valid ? "Reading Clk-data     \tOK" : "Reading Clk-data     \tFault");
+
+  c.PcTime = now();
+  const std::filesystem::path ridClock = gRecorderFileBase + ".CLK";
+  const std::filesystem::path midClock = gSequenceFileBase + ".CLK";
+  gRidClockFileRead = ReadPrevClock(ridClock, gPrevClockRecord);
+  WriteClockFile(ridClock, c, false);
+  WriteClockReport(gRecorderFileBase + ".CCT", c, "RID", now(), options_.formats);
+  gMidClockFileRead = ReadPrevClock(midClock, gPrevClockRecord);
+  if (gConnFlag36 && !gDataRetrieved && gConnFlag37) {
+    WriteClockFile(midClock, c, true);
+    // The report follows the file, so both keep the first connection of the sequence.
+    TClockRecord first = c;
+    ReadPrevClock(midClock, first);
+    WriteClockReport(gSequenceFileBase + ".CCT", first, "MID", now(), options_.formats);
+  } else if (pssm_ != 0 && !gPowerDownRegistered) {
+    WriteClockDriftReport(gRecorderFileBase + ".CCD", gRidClockFileRead ? &gPrevClockRecord : nullptr, c, now(),
+                          options_.formats);
+  }
+}
+
+void ConnectWorker::WriteFilesAndReports() {
+  auto& l = CurrentLogger();
+  const int t = type();
+  line("Making the RID file");
+  last(SaveRidFile(gRecorderFileBase, gRidImage.registers().first(l.GetMaxIndSize())) ? "Making the RID file..\tOK"
+                                                                                       : "Making the RID file..\tFault");
+  ReportContext ctx{now(), options_.formats, options_.datDecimalPoint};
+  line("Making the RIT file");
+  last(WriteRecorderInfoReport(ctx, false, link_.settings.gBaudRate) ? "Making the RIT file..\tOK" : "Making the RIT file..\tFault");
+  line("Making the RCI file");
+  if (t == TarvikESnr || (t == TarvikGTnr && firmware() > 1))
+    gCalReportOk = WriteTiCalibrationReport(ctx);
+  else if (t == TarvikLCnr)
+    gCalReportOk = WriteLoadCellCalibrationReport(ctx);
+  else
+    gCalReportOk = WriteCalibrationReport(ctx);
+  last(gCalReportOk ? "Making the RCI file..\tOK" : "Making the RCI file..\tFault");
+  EvaluateCalibrationRangeStatus();
+}
+
+void ConnectWorker::ShowStateMessages() {
+  const char cr = '\r';
+  if (gPowerDownRegistered)
+    ShowMessageBox("Power down fault",
+                   std::string("A power down was registered by the recorder") + cr +
+                       "This can be caused by an expired battery" + cr + "or a circuitry failure in the recorder" + cr +
+                       "Connection was OK and the recorder is on-line" + cr,
+                   MB_ICONWARNING | MB_SETFOREGROUND);
+  if (options_.productionTest && pssm_ != 0) return;
+  std::string text = std::string("The recorder is on-line!") + cr;
+  if (pssm_ != 0) {
+    ShowMessageBox("Connection OK", text + "The recorder was in sleep mode", MB_ICONINFORMATION | MB_SETFOREGROUND);
+    return;
+  }
+  const uint8_t state = RecorderStartState(gRidImage);
+  if (state <= 1) {
+    if (gDeviceFromWizard) return;
+    text += state == 0 ? std::string("The recorder was initiated") + cr + "but NOT STARTED !"
+                       : std::string("The recorder started") + cr + "but no measurements were taken !";
+    const std::string disconnect = gPowOnTypes[type()] ? "If disconnected or removed from the ComBox"
+                                   : state == 0        ? "If disconnect function used or cable unplugged"
+                                                       : "If disconnect function used or unplugged";
+    text += std::string() + cr + cr + "                  Warning" + cr +
+            "The recorder has been REMOVED from measurement mode" + cr + disconnect + cr +
+            "the recorder will goto sleep mode";
+    ShowMessageBox("Connection OK", text, MB_ICONWARNING | MB_SETFOREGROUND);
+    return;
+  }
+  text += std::string("The recorder was in measurement mode") + cr;
+  text += gConnFlag36 || gExtraTempValid ? "Number of measurements taken: " + std::to_string(std::stoi(gConnectEstimate.MF10St))
+                                         : std::string("No measurements had been taken");
+  ShowMessageBox("Connection OK", text, MB_ICONINFORMATION | MB_SETFOREGROUND);
+}
+
+void ConnectWorker::UpdateSettings() {
+  auto& l = CurrentLogger();
+  const int t = type();
+  const int fw = firmware();
+  if (!(t == TarvikZellNr && gType0OldSerial) && pssm_ == 0) {
+    line("Updating settings to recorder");
+    wait(1000);
+    auto& io = link_.gIoBuffer;
+    bool ok;
+    if (fw >= gLayoutMinVersion[t]) {
+      io[1] = 3;
+      ok = link_.SendCommandAckedData(kCmdStatusByte, 1, 0);
+    } else {
+      for (std::size_t r = 1; r <= l.GetMaxIndSize(); ++r) gSettingsImage[r] = gRidImage[r];
+      gSettingsImage[kRegPssm] = 3;
+      gSettingsImage[57] = gSettingsImage[58] = 0;
+      if (!gAltEncoderTypes[t]) gSettingsImage[39] = 0;
+      RefreshImageCrc(gSettingsImage);
+      CopySettingsHeaderToIoBuffer(io);
+      const auto& row = gTypeTable[t];
+      if (t == QBXVessaNr && gType2OldSerial) {
+        ok = link_.SendCommandEchoedData(row.CmHNr, l.GetHIndSize(), 2, true);
+      } else if (t == QbxWiskHRTNr && gOldFwType19) {
+        ok = link_.SendCommandAckedData(row.CmHNr, 117, 2);
+      } else if (fw >= gMsoMinVersion[t] || (t == QbxTiltNr && fw >= 5)) {
+        io[1] = gSettingsImage[row.CRCA];
+        io[2] = gSettingsImage[row.CRCA + 1];
+        io[3] = gSettingsImage[kRegPssm];
+        ok = link_.SendCommandAckedData(kCmdStatusByte, 3, 2);
+      } else {
+        ok = link_.SendCommandAckedData(row.CmHNr, l.GetHIndSize(), 2);
+      }
+    }
+    if (ok) {
+      last("Updating settings to recorder  \tOK");
+    } else {
+      last("Updating settings to recorder  \tFault");
+      link_.Form2.ComErrorInfo(link_.gComError, "Writing settings to recorder failed");
+    }
+  }
+  const bool sleepStatus = ((t == QbxWiskHRTNr || t == QbxWiskRfHrtNr) && fw >= 8) || (t == QBXWiskNr && fw >= 17) ||
+                           (t == QBXWiskRFNr && fw >= 7) || In(t, kAlwaysSleepStatus);
+  if (!link_.settings.gUseCable && sleepStatus) link_.SendCommandAckStatus(kCmdSleepStatus);
+}
+
+ConnectThread::ConnectThread(LinkSession& link, ConnectProgress& progress, ConnectShell& shell, ConnectOptions options)
+    : worker_(link, progress, shell, std::move(options)), thread_([this] { worker_.Run(); }) {}
+
+ConnectThread::~ConnectThread() {
+  if (thread_.joinable()) thread_.join();
+}
+
+bool ConnectThread::Join() {
+  if (thread_.joinable()) thread_.join();
+  return worker_.Success();
+}
+
+}  // namespace velmora

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "link/report_context.h"
+
+namespace velmora {
+
+// What the information report takes from the main window: the group lines of a
+// radio recorder that belongs to a group (nothing otherwise).
+extern std::function<void(std::string& text)> gRitGroupLines;
+// Heart-rate recorders count bad and extra measurements.
+extern bool gHeartOption;
+// The PC time stored with a RID file that is opened instead of read.
+extern std::string gRidFilePcTime;
+// Differences between the RID and the .MDD file of the sequence.
+extern uint16_t gCompareErrors;
+
+// The recorder information report (.RIT) of gRidImage beside the recorder's
+// other files; true when it was written completely.
+bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_t baudRate);
+
+}  // namespace velmora

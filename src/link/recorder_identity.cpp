@@ -1,0 +1,209 @@
+#include "link/recorder_identity.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/application_type.h"
+#include "core/current_logger.h"
+#include "core/early_rid_images.h"
+#include "core/global_variables.h"
+#include "core/message_box.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "core/register_operations.h"
+
+namespace velmora {
+
+bool gMagneticNewLayout = false, gMagneticLayout2 = false;
+bool gOldFwCharged = false;
+TUOIData gUOIData;
+
+namespace {
+
+bool IsActivityModel(int t) {
+  switch (t) {
+    case 32: case 34: case 36: case 38: case 40: case 41: case 43: return true;
+    default: return false;
+  }
+}
+
+std::string EditionName() { return std::string(ApplicationName(gApplicationType)); }
+
+}  // namespace
+
+bool SetOldFirmwareFlags(TLoggerType type) {
+  const auto& l = CurrentLogger();
+  const int fw = l.RecVersion();
+  const int serial = l.SerialNumber();
+  gOldFwType5 = type == QBXCTDNr && fw < 8;
+  gOldFwType1 = type == TarvikGTnr && fw < 2;
+  gOldFwType19 = type == QbxWiskHRTNr && fw < 7;
+  gOldFwType16 = type == QbxMagneticNr && fw < 5;
+  gType0OldSerial = type == TarvikZellNr && serial <= 549;
+  gType2OldSerial = type == QBXVessaNr && serial < 1000 && fw < 8;
+  return gType2OldSerial;
+}
+
+void SetType0FirmwareFlags() {
+  const int fw = CurrentLogger().RecVersion();
+  gType0Fw12to14 = fw >= 12 && fw <= 14;
+  gType0Fw15to17 = fw >= 15 && fw <= 17;
+  gType0Fw22 = fw >= 22;
+}
+
+void DetermineSubType(const RegisterImage& image) {
+  auto& l = CurrentLogger();
+  const TLoggerType t = l.TypeNr();
+  const int fw = l.RecVersion();
+  l.SetSubTypeActive(false);
+  gSensorMode = 0;
+  if (t == QBXWiskNr && fw > 16) {
+    l.SetSubTypeActive(true);
+    gSensorMode = 1;
+    return;
+  }
+  if (!gHasSubType[t] || (t == QBXVessaNr && fw < 11) || !image.contains(1)) return;
+  uint8_t mode = 0;
+  switch (image[1]) {
+    case 16: mode = 1; break;
+    case 32: mode = 2; break;
+    case 64: mode = t == TarvikCTDnr ? 4 : 3; break;
+    default: return;
+  }
+  gSensorMode = mode;
+  l.SetSubTypeActive(true);
+}
+
+void SetFirmwareFlags(const RegisterImage& image) {
+  const auto& l = CurrentLogger();
+  const TLoggerType t = l.TypeNr();
+  const int fw = l.RecVersion();
+  const int serial = l.SerialNumber();
+  const bool sub = l.SubTypeActive();
+  const uint8_t r11 = image.contains(11) ? image[11] : 0;
+  if (t == TarvikZellNr) SetType0FirmwareFlags();
+  gType4Reg11 = t == QBXUlvoNr && r11 == 11 && fw != 14;
+  gType2Reg11 = t == QBXVessaNr && r11 == 11;
+  gType21Reg2 = t == TarvikCTDnr && r11 == 2;
+  gUsbTypeReg2 = r11 == 2 && (t == 21 || t == 27 || t == 35 || t == 39 || t == 42);
+  gHrtExtLayout = (t == QbxVessaHRTnr && fw > 5) || t == QbxUlvoHrtNr || t == QbxUlvoAtHrtNr;
+  gHrtExtLayout2 = IsActivityModel(t);
+  gType3Fw30Mode1 = t == QBXWiskNr && fw >= 30 && sub && gSensorMode == 1;
+  gBytesPerMeasurement[QBXWiskNr] = gType3Fw30Mode1 ? 2.0f : 1.5f;
+  gType3Fw14 = t == QBXWiskNr && fw == 14 && !sub;
+  gType19Fw30 = t == QbxWiskHRTNr && fw >= 30;
+  gType22Fw30 = t == QbxWiskRfHrtNr && fw >= 30;
+  gType41Fw37 = t == QbxUlvoHrtActG2Nr && fw == 37;
+  gType13Fw11 = t == QBXTiskNr && fw == 11 && sub;
+  if (t == TarvikZellNr) {
+    gType0Reg15or23 = gType0Reg31 = false;
+    if (gType0Fw12to14) gType0Reg15or23 = r11 == 15;
+    if (gType0Fw15to17 || gType0Fw22) {
+      gType0Reg15or23 = r11 == 23;
+      gType0Reg31 = r11 == 31;
+    }
+  }
+  gType5Fw20 = t == QBXCTDNr && (fw >= 20 || serial == 10620);
+  gType16Fw8 = t == QbxMagneticNr && fw > 7;
+  gRechargeable = (image.contains(1) && (image[1] & 0x80) && l.IsReChargeableType()) ||
+                            (t == TarvikTiltNr && serial >= 215 && serial <= 220);
+  gOldFwCharged = gRechargeable && ((t == TarvikTiltNr && fw < 26) || (t == TarvikCompassNr && fw < 16));
+}
+
+void SetVersionFeatureFlags() {
+  const auto& l = CurrentLogger();
+  const int fw = l.RecVersion();
+  if (fw >= 5) {
+    gMagneticNewLayout = gMagneticLayout2 = true;
+  } else if (fw == 4 && l.SerialNumber() > 534) {
+    gMagneticNewLayout = true;
+    gMagneticLayout2 = false;
+  } else {
+    gMagneticNewLayout = gMagneticLayout2 = false;
+  }
+}
+
+void WarnUnknownFirmwareVersion() {
+  const auto& l = CurrentLogger();
+  const TLoggerType t = l.TypeNr();
+  const int fw = l.RecVersion();
+  const std::string a = EditionName();
+  if (fw > gLatestFwVersion[t] && fw < gBigHrBufferMinVersion[t] && (t != QBXWiskNr || fw < 30))
+    ShowMessageBox("Please update " + a,
+                   "This recorder version " + gRecVersionText + " is not recognized by " + a + "." + "\r" +
+                       "Some new functions may not be supported by this version of " + a,
+                   MB_ICONINFORMATION | MB_SETFOREGROUND);
+  if (gApplicationType == atQuorra && t == QBXTiskNr && (fw == 6 || fw == 8))
+    ShowMessageBox("Please use " + std::string(ApplicationName(atVelmora)),
+                   "This recorder version " + gRecVersionText + " is not recognized by " + a + ".",
+                   MB_ICONINFORMATION | MB_SETFOREGROUND);
+}
+
+void RejectRecorderType(uint8_t typeCode) {
+  const std::string n = RecorderTypeName(typeCode);
+  const std::string h = n == "Unknown type" ? "Consider checking for " + EditionName() + " updates" : "";
+  ShowMessageBox("Recorder type error",
+                 "The recorder is a type " + n + " version " + gRecVersionText + "\r" + h + "\r" +
+                     "Terminating connection!",
+                 MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+uint8_t RecorderStartState(const RegisterImage& rid) {
+  const auto& l = CurrentLogger();
+  const int t = l.TypeNr();
+  const int fw = l.RecVersion();
+  const uint8_t r47 = rid.contains(47) ? rid[47] : 0;
+  switch (r47) {
+    case 0: {
+      // Older firmware does not report the not-started state.
+      const bool noInitState = (t == 34 && fw < 10) || (t == 32 && fw < 8) || (t == 33 && fw < 5) ||
+                               (t == 25 && fw < 11) || ((t == 19 || t == 22) && fw < 19) || (t == 3 && fw < 22) ||
+                               (t == 27 && fw < 12) || (t == 28 && fw <= 21);
+      return noInitState ? 1 : 0;
+    }
+    case 1: return 1;
+    case 2: return 2;
+    case 7: return 3;
+    case 8: return 4;
+    case 9: return 5;
+    case 10: return 6;
+    case 11: return 7;
+    default: return 8;
+  }
+}
+
+void PatchEarlyRidFromResource(std::span<uint8_t> ioBuffer, const std::string& recorderName) {
+  const auto image = FindEarlyRidImage(recorderName);
+  if (!image || ioBuffer.size() <= 360) return;
+  std::copy(image->begin() + 200, image->end(), ioBuffer.begin() + 201);
+}
+
+void StoreMemoryPointerInRid(RegisterImage& rid, std::span<const uint8_t> ram) {
+  if (ram.size() <= 54 || !rid.contains(54)) return;
+  for (int r : {48, 49, 50, 53}) rid[r] = ram[r];
+  if (!gAltEncoderTypes[CurrentLogger().TypeNr()])
+    for (int r : {51, 52, 54}) rid[r] = ram[r];
+}
+
+std::string ByteToHex2(uint8_t value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[value >> 4], kDigits[value & 15]};
+}
+
+void FormatRidIdentification(const RegisterImage& rid) {
+  auto reg = [&](int r) { return rid.contains(r) ? rid[r] : uint8_t(0); };
+  auto year = [&](int r) { return reg(r) < 100 ? std::to_string(reg(r)) : std::string("0"); };
+  auto month = [&](int r) { return reg(r) >= 1 && reg(r) <= 12 ? std::to_string(reg(r)) : std::string("01"); };
+  auto day = [&](int r) { return reg(r) >= 1 && reg(r) <= 31 ? std::to_string(reg(r)) : std::string("01"); };
+  gUOIData.ORDER = ByteToHex2(reg(3));
+  gUOIData.SW_Ver = std::to_string(reg(9));
+  gUOIData.DateY = year(8);
+  gUOIData.DateM = month(7);
+  gUOIData.DateD = day(6);
+  gUOIData.CDateY = year(14);
+  gUOIData.CDateM = month(13);
+  gUOIData.CDateD = day(12);
+  gUOIData.Cnum = std::to_string(reg(15)).substr(0, 1);
+}
+
+}  // namespace velmora

@@ -1,0 +1,47 @@
+#pragma once
+// Turns a recorder's identity, firmware version and register image into the
+// flags the rest of the program tests.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "core/logger_type.h"
+#include "core/register_image.h"
+
+namespace velmora {
+
+extern bool gMagneticNewLayout, gMagneticLayout2;
+extern bool gOldFwCharged;
+
+// Identification texts of the calibration reports.
+struct TUOIData {
+  std::string USER, ORDER, ITEM, SW_Ver;
+  std::string DateY, DateM, DateD;
+  std::string TType, EType;
+  std::string CDateY, CDateM, CDateD;
+  std::string Cnum;
+};
+extern TUOIData gUOIData;
+
+// The flags of old firmware and old serial numbers; returns gType2OldSerial.
+bool SetOldFirmwareFlags(TLoggerType type);
+void SetType0FirmwareFlags();
+// Sub-type and sensor mode of the current recorder from register 1.
+void DetermineSubType(const RegisterImage& image);
+void SetFirmwareFlags(const RegisterImage& image);
+void SetVersionFeatureFlags();
+// Informs (never stops) when the firmware is newer than the program knows.
+void WarnUnknownFirmwareVersion();
+// The "Recorder type error" box; the caller ends the exchange.
+void RejectRecorderType(uint8_t typeCode);
+// 0 initiated, 1 started without measurements, 2..7 states, 8 measuring.
+uint8_t RecorderStartState(const RegisterImage& rid);
+// Registers 201..360 of an early recorder's reply (in `ioBuffer`, from index 1)
+// from the image the program holds for it; nothing when it holds none.
+void PatchEarlyRidFromResource(std::span<uint8_t> ioBuffer, const std::string& recorderName);
+// The memory pointer of the RAM dump (in `ram`, from index 1) into the RID.
+void StoreMemoryPointerInRid(RegisterImage& rid, std::span<const uint8_t> ram);
+void FormatRidIdentification(const RegisterImage& rid);
+std::string ByteToHex2(uint8_t value);
+
+}  // namespace velmora

@@ -1,0 +1,402 @@
+#include "link/rid_calibration.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "core/application_type.h"
+#include "core/calibration_ranges.h"
+#include "core/conversion_checks.h"
+#include "core/register_decoding.h"
+#include "core/current_logger.h"
+#include "core/extended_float.h"
+#include "core/global_variables.h"
+#include "core/message_box.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+
+namespace velmora {
+
+TRidCalibration gRidCalibration;
+
+namespace {
+
+TRidCalibration& C() { return gRidCalibration; }
+
+bool In(int t, std::initializer_list<int> models) { return std::find(models.begin(), models.end(), t) != models.end(); }
+
+int Model() { return CurrentLogger().TypeNr(); }
+
+int64_t RoundEven(long double x) { return std::llrint(x); }
+
+// `count` 10-byte extended values from `reg` on; an unreadable value reads as 0
+// and makes the result false, as does a set that does not fit in the image.
+bool ReadConstantSet(const RegisterImage& image, int reg, int count, CalibrationSet& set) {
+  set.fill(0);
+  if (reg < 1 || !image.contains(std::size_t(reg + count * 10 - 1))) return false;
+  bool ok = true;
+  for (int i = 0; i < count; ++i) {
+    std::array<uint8_t, 10> bytes;
+    for (int b = 0; b < 10; ++b) bytes[b] = image[std::size_t(reg + 10 * i + b)];
+    const long double v = DecodeExtended(bytes);
+    if (!std::isfinite(v)) {
+      ok = false;
+      continue;
+    }
+    const long double a = std::fabs(v);
+    set[i] = a >= 1e-50L && a <= 1e50L ? v : 0;
+  }
+  return ok;
+}
+
+void Corrupt(const std::string& text, const std::string& caption = "Error in RID") {
+  ShowMessageBox(caption, text, MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+void ReadSet(const RegisterImage& rid, int reg, int count, CalibrationSet& set, const std::string& text,
+             const std::string& caption = "Error in RID") {
+  if (!ReadConstantSet(rid, reg, count, set)) Corrupt(text, caption);
+}
+
+// Bins of one range: the RID when it may be trusted and its bins are
+// plausible, else the backup image, else just inside the bounds.
+RangeBins LoadRangeBins(RawLimits& limits, const RegisterImage& rid, const RegisterImage* rbd, int reg, int lower,
+                        int upper, bool wide) {
+  const int t = Model();
+  auto decode = [&](const RegisterImage& image) {
+    return wide ? DecodeWordRangeBins(image, reg, t) : DecodePackedRangeBins(image, reg);
+  };
+  const bool trustRid = !(CurrentLogger().RecVersion() < gRangeMinVersion[t] && rid.contains(15) && rid[15] < 2);
+  if (trustRid) {
+    RangeBins b = decode(rid);
+    if (RangeBinsValid(b, lower, upper)) {
+      b.Status = 1;
+      limits[2] = b.Bin1;
+      limits[6] = b.Bin2;
+      return b;
+    }
+  }
+  if (rbd) {
+    RangeBins b = decode(*rbd);
+    if (RangeBinsValid(b, lower, upper)) {
+      b.Status = 2;
+      limits[1] = b.Bin1;
+      limits[5] = b.Bin2;
+      return b;
+    }
+  }
+  return {uint16_t(lower + 1), uint16_t(upper - 2), 0};
+}
+
+void Order(RangeBins& b) {
+  if (b.Bin2 < b.Bin1) std::swap(b.Bin1, b.Bin2);
+}
+
+bool FreezeVariant() { return Model() == TarvikZellNr && CurrentLogger().IsTarvikZellFreeze(); }
+
+int ConductivityDegree() {
+  const int t = Model();
+  const int fw = CurrentLogger().RecVersion();
+  return (t == QBXCTDNr && !gOldFwType5 && fw > 8) || t == QBXLogicCTDNr || t == TarvikCTDnr ? 11 : 5;
+}
+
+// The conductivity temperature-reference ranges: the RID, else the backup
+// image, else the defaults, each with its box.
+void LoadReferenceRanges(const RegisterImage* rbd) {
+  auto& c = C();
+  c.gCalSource = DecodeCalibrationCountRanges(1);
+  if (c.gCalSource == 1) return;
+  if (rbd) {
+    c.gCalSource = DecodeCalibrationCountRanges(2);
+    Corrupt(c.gCalSource == 2 ? "Missing Conduct. Temp.Ref. Range Constants in RID\rUsing Range values from RBD-file"
+                              : "Missing Conduct. Temp.Ref. Range Constants in RID\rUsing Default Range values instead");
+  } else {
+    Corrupt("Missing Conduct. Temp.Ref. Range Constants in RID and RBD\rUsing Default Range values instead");
+  }
+}
+
+TRangeBins Record(const RangeBins& b) { return {b.Bin1, b.Bin2, uint8_t(b.Status), 0}; }
+
+WordPair Words(const RegisterImage& image, int reg) {
+  const RangeBins b = DecodeWordRangeBins(image, reg, Model());
+  return {b.Bin1, b.Bin2};
+}
+
+uint16_t Span(uint16_t mn, uint16_t mx) { return uint16_t(std::abs(int(mx) - int(mn))); }
+
+}  // namespace
+
+long double CalibrationValue(const CalibrationSet& c, int degree, long double x) {
+  long double sum = c[0], power = 1;
+  for (int i = 1; i <= degree && i < 12; ++i) {
+    power *= x;
+    sum += c[i] * power;
+  }
+  return sum;
+}
+
+RangeBins DecodePackedRangeBins(const RegisterImage& image, int reg) {
+  const uint8_t r0 = image.at(reg), r1 = image.at(reg + 1), r2 = image.at(reg + 2);
+  return {uint16_t(256 * (r1 >> 4) + r2), uint16_t(r0 + 256 * (r1 & 15)), 0};
+}
+
+RangeBins DecodeWordRangeBins(const RegisterImage& image, int reg, int model) {
+  const uint16_t w0 = image.wordAt(reg), w1 = image.wordAt(reg + 2);
+  const bool swapped = In(model, {3, 14, 15, 16, 17, 21, 27, 28, 32, 34, 35, 36, 38, 39, 40, 41, 42, 43});
+  if (In(model, {21, 27, 35, 39})) {
+    const uint16_t at = gTypeTable[model].PSensAdr;
+    const uint8_t n = image.contains(at) ? image[at] : 0;
+    C().gCalMinVersion = n != 0 && n <= gTypeCalLevel[model] ? n : 1;
+  }
+  return swapped ? RangeBins{w1, w0, 0} : RangeBins{w0, w1, 0};
+}
+
+bool RangeBinsValid(const RangeBins& b, int lower, int upper) {
+  return lower < b.Bin1 && b.Bin1 < upper && lower < b.Bin2 && b.Bin2 < upper;
+}
+
+bool LoadTemperatureRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide) {
+  auto& c = C();
+  const int t = Model();
+  const int reg = wide && t == TarvikZellNr ? 84 : gTypeTable[t].TMMBVA;
+  RangeBins b = wide ? LoadRangeBins(c.gOorDvTemp, rid, rbd, reg, 0, 65536, true)
+                     : LoadRangeBins(c.gOorDvTemp, rid, rbd, reg, 1, 4095, false);
+  if (b.Status != 0) {
+    if (!FreezeVariant() && !(t == QbxDremiNr && !wide)) Order(b);
+    c.gTempRange.High = RoundEven(CalibrationValue(c.gCalTemp, 5, b.Bin1));
+    c.gTempRange.Low = RoundEven(CalibrationValue(c.gCalTemp, 5, b.Bin2));
+  } else {
+    c.gTempRange.High = 45;
+    c.gTempRange.Low = gApplicationType == atQuorra ? 5 : -2;
+  }
+  c.gTempRangeBins = b;
+  return b.Status != 0;
+}
+
+bool LoadPressureRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide) {
+  auto& c = C();
+  const int reg = gTypeTable[Model()].PMMBVA;
+  RangeBins b = wide ? LoadRangeBins(c.gOorDvPress, rid, rbd, reg, 0, 65536, true)
+                     : LoadRangeBins(c.gOorDvPress, rid, rbd, reg, 0, 4096, false);
+  if (b.Status != 0) {
+    Order(b);
+    c.gPressRange.High = CalibrationValue(c.gCalPres, 5, b.Bin2);
+    c.gPressRange.Low = CalibrationValue(c.gCalPres, 5, b.Bin1);
+    c.gPressDepthMax = c.gPressRange.High * kMetersPerBarDefault;
+    c.gPressDepthMin = c.gPressRange.Low * kMetersPerBarDefault;
+  } else {
+    c.gPressRange = {0, wide ? 100.0L : 900.0L};
+    c.gPressDepthMax = 1000;
+    c.gPressDepthMin = 1;
+  }
+  c.gPressRangeBins = b;
+  return b.Status != 0;
+}
+
+bool LoadTiRange(const RegisterImage& rid, const RegisterImage* rbd) {
+  auto& c = C();
+  const int t = Model();
+  const int reg = t == TarvikCTDnr ? 770 : t == TarvikESnr ? 452 : t == TarvikTDNr ? 830 : 38;
+  RangeBins b = LoadRangeBins(c.gOorDvTi, rid, rbd, reg, 0, 4096, false);
+  if (b.Status != 0) {
+    c.gTiRange.High = std::clamp<int64_t>(RoundEven(CalibrationValue(c.gCalTi, 5, b.Bin1)), 0, 1000);
+    c.gTiRange.Low = std::clamp<int64_t>(RoundEven(CalibrationValue(c.gCalTi, 5, b.Bin2)), 0, 1000);
+  } else {
+    c.gTiRange = {-5, 100};
+  }
+  c.gTiRangeBins = b;
+  return b.Status != 0;
+}
+
+bool LoadLightRange(const RegisterImage& rid, const RegisterImage* rbd) {
+  auto& c = C();
+  RangeBins b = LoadRangeBins(c.gOorDvLight, rid, rbd, gTypeTable[Model()].PMMBVA, 0, 1024, false);
+  if (b.Status != 0) {
+    c.gLightRange.High = CalibrationValue(c.gCalLight, 5, b.Bin2);
+    c.gLightRange.Low = CalibrationValue(c.gCalLight, 5, b.Bin1);
+  } else {
+    c.gLightRange = {0, 10000};
+  }
+  c.gLightRangeBins = b;
+  return b.Status != 0;
+}
+
+bool LoadCondRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide) {
+  auto& c = C();
+  RangeBins b = wide ? LoadRangeBins(c.gOorDvCond, rid, rbd, 654, 0, 65536, true)
+                     : LoadRangeBins(c.gOorDvCond, rid, rbd, 446, 0, 4096, false);
+  const int degree = wide ? 11 : ConductivityDegree();
+  if (b.Status != 0) {
+    c.gCondRange.High = RoundEven(CalibrationValue(c.gCalCond, degree, b.Bin1));
+    c.gCondRange.Low = RoundEven(CalibrationValue(c.gCalCond, degree, b.Bin2));
+  } else {
+    c.gCondRange = {1, 100};
+  }
+  c.gCondRangeBins = b;
+  return b.Status != 0;
+}
+
+bool LoadAngleRange(const RegisterImage& rid, const RegisterImage* rbd, int axis) {
+  auto& c = C();
+  RangeBins b = LoadRangeBins(c.gOorDvAngle[axis - 1], rid, rbd, axis == 1 ? 324 : 327, 0, 4096, false);
+  (axis == 1 ? c.gRangeBins5 : c.gRangeBins6) = b;
+  c.gAngleRanges[axis - 1] = {0, 180};
+  return b.Status != 0;
+}
+
+void LoadTiltRangeWords(const RegisterImage& rid) {
+  auto& c = C();
+  const int t = Model();
+  int x = 326;
+  if (t == PTHessalNr)
+    x = CurrentLogger().RecVersion() == 5 ? 635 : 633;
+  else if (In(t, {32, 34, 36, 38, 40, 41, 43}))
+    x = 201;
+  else if (t == TarvikTiltNr || t == TarvikCompassNr)
+    x = 450;
+  for (auto& r : c.gAngleRanges) r = {-90, 90};
+  c.gRangeBins5 = DecodeWordRangeBins(rid, x, t);
+  c.gRangeBins6 = DecodeWordRangeBins(rid, x + 4, t);
+  const WordPair z = Words(rid, x + 8);
+  c.gTiltZRangeBins = z;
+}
+
+void LoadMagneticRangeWords(const RegisterImage& rid) {
+  for (int i = 0; i < 3; ++i) C().gMagRangeWords[i] = Words(rid, 344 + 4 * i);
+}
+
+void ComputeTiltXYSpans() {
+  auto& c = C();
+  auto axis = [&](const RangeBins& b, uint16_t& mn, uint16_t& mx, uint16_t& mid, uint16_t& span, uint16_t newSpan,
+                  uint16_t& tiltSpan) {
+    if (b.Bin1 < b.Bin2) {
+      mn = b.Bin1;
+      mx = b.Bin2;
+    }
+    span = Span(mn, mx);
+    mid = uint16_t(mn + span / 2);
+    tiltSpan = c.gTiltNewOrigo ? newSpan : span;
+    if (tiltSpan == 0) tiltSpan = 1;
+  };
+  axis(c.gRangeBins5, c.gCalXMin, c.gCalXMax, c.gCalXMid, c.gCalXSpan, c.gNXSpan, c.gTiltSpanX);
+  axis(c.gRangeBins6, c.gCalYMin, c.gCalYMax, c.gCalYMid, c.gCalYSpan, c.gNYSpan, c.gTiltSpanY);
+}
+
+void ComputeTiltAxisSpans() {
+  auto& c = C();
+  ComputeTiltXYSpans();
+  c.gCalZMin = std::min(c.gTiltZRangeBins.First, c.gTiltZRangeBins.Second);
+  c.gCalZMax = std::max(c.gTiltZRangeBins.First, c.gTiltZRangeBins.Second);
+  c.gCalZSpan = uint16_t(c.gCalZMax - c.gCalZMin);
+  c.gCalZMid = uint16_t(c.gCalZMin + c.gCalZSpan / 2);
+  c.gTiltSpanZ = c.gTiltNewOrigo ? c.gNZSpan : c.gCalZSpan;
+  if (c.gTiltSpanZ == 0) c.gTiltSpanZ = 1;
+}
+
+void ComputeMagneticSpans() {
+  auto& c = C();
+  for (int i = 0; i < 3; ++i) {
+    auto& m = c.gCalMagnetic[i];
+    m.Min = c.gMagRangeWords[i].First;
+    m.Max = c.gMagRangeWords[i].Second;
+    m.Center = uint16_t(int(m.Min) + (int(m.Max) - int(m.Min)) / 2);
+    m.Span = Span(m.Min, m.Max);
+  }
+}
+
+void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rbd) {
+  auto& c = C();
+  const auto& l = CurrentLogger();
+  const int t = Model();
+  const TRec& row = gTypeTable[t];
+  const std::string p = t == QbxBirdNr ? "The Ligth " : "The Pressure ";
+  const std::string corrupted = "\rin the RID-file are corrupted";
+  const std::string conversionError =
+      "The calibration constants in the MID file are corrupted\rPlease use your RBD file to\rrestore the original "
+      "constants";
+  const std::string condText = "The Conductivity calibration constants" + corrupted;
+
+  ReadSet(rid, row.TCA, 6, c.gCalTemp, "The Temperature calibration constants" + corrupted);
+  if (FreezeVariant()) {
+    ReadConstantSet(rid, 150, 3, c.gCalPres);
+  } else if ((t == TarvikZellNr && gType0Fw22) || In(t, {21, 27, 35, 39, 42}) || gType3Fw30Mode1) {
+    LoadTemperatureRange(rid, rbd, true);
+  } else {
+    LoadTemperatureRange(rid, rbd, false);
+  }
+  if (gPressureTypes[t] && gApplicationType != atQuorra && !l.SubTypeActive()) {
+    ReadSet(rid, row.PCA, 6, c.gCalPres, "The Pressure calibration constants" + corrupted);
+    ReadSet(rid, row.PTCA, 6, c.gCalTempRef, p + "Temp. Ref. cal. constants" + corrupted);
+    LoadPressureRange(rid, rbd, In(t, {21, 27, 35, 39}));
+  }
+  switch (t) {
+    case TarvikGTnr:
+      ReadSet(rid, 270, 6, c.gCalTi, conversionError, "Conversion Error");
+      LoadTiRange(rid, rbd);
+      break;
+    case QBXCTDNr:
+    case QBXLogicCTDNr:
+      ReadSet(rid, gOldFwType5 ? 320 : 530, gOldFwType5 ? 6 : 12, c.gCalCond, condText);
+      ReadSet(rid, 380, 6, c.gCalCondTempRef, "The Conductivity Temp. Ref. calib. constants" + corrupted);
+      if (!gOldFwType5) {
+        ReadSet(rid, 460, 6, c.gCalCondTempRef1, "The Conductivity Temp. Ref. calib. constants" + corrupted);
+        LoadReferenceRanges(rbd);
+      }
+      LoadCondRange(rid, rbd, false);
+      break;
+    case QBXPRNr:
+    case QBXCompassNr:
+    case QBXLogicPRNr:
+      LoadAngleRange(rid, rbd, 1);
+      LoadAngleRange(rid, rbd, 2);
+      ComputeTiltXYSpans();
+      break;
+    case QbxTiltNr:
+    case QbxCompTiltNr:
+    case QbxMagneticNr:
+    case QBXGeoMagNr:
+      LoadTiltRangeWords(rid);
+      ComputeTiltAxisSpans();
+      LoadMagneticRangeWords(rid);
+      ComputeMagneticSpans();
+      if (t == QBXGeoMagNr) {
+        const bool ok = ReadConstantSet(rid, 690, 6, c.gCalGeoMagU) && ReadConstantSet(rid, 750, 6, c.gCalGeoMagV) &&
+                        ReadConstantSet(rid, 810, 6, c.gCalGeoMagW);
+        if (!ok) Corrupt("The GeoMag U,V or W calibration constants" + corrupted);
+      }
+      break;
+    case QbxBirdNr:
+      ReadSet(rid, row.PCA, 6, c.gCalLight, "The Light calibration constants" + corrupted);
+      ReadSet(rid, row.PTCA, 6, c.gCalLightTempRef, p + "Temp. Ref. cal. constants" + corrupted);
+      LoadLightRange(rid, rbd);
+      break;
+    case TarvikCTDnr:
+      ReadSet(rid, 700, 6, c.gCalTi, conversionError, "Conversion Error");
+      LoadTiRange(rid, rbd);
+      ReadSet(rid, 530, 12, c.gCalCond, condText);
+      LoadCondRange(rid, rbd, true);
+      ReadSet(rid, 380, 6, c.gCalCondTempRef, p + "Temp. Ref. cal. constants" + corrupted);
+      ReadSet(rid, 460, 6, c.gCalCondTempRef1, p + "Temp. Ref. cal. constants" + corrupted);
+      LoadReferenceRanges(rbd);
+      break;
+    case 32: case 34: case 35: case 36: case 38: case 39: case 40: case 41: case 43:
+      LoadTiltRangeWords(rid);
+      ComputeTiltAxisSpans();
+      break;
+    default:
+      break;
+  }
+  SyncRangeStatus();
+  EvaluateCalibrationRangeStatus();
+}
+
+void SyncRangeStatus() {
+  const auto& c = C();
+  gTempRangeBins = Record(c.gTempRangeBins);
+  gPressRangeBins = Record(c.gPressRangeBins);
+  gCondRangeBins = Record(c.gCondRangeBins);
+  gLightRangeBins = Record(c.gLightRangeBins);
+}
+
+}  // namespace velmora

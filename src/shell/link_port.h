@@ -1,0 +1,22 @@
+#pragma once
+// The main window's view of the recorder link: the port it may have to release.
+#include "shell/main_form.h"
+
+namespace velmora {
+
+class LinkSession;
+
+class LinkSessionPort : public MainFormLink {
+ public:
+  explicit LinkSessionPort(LinkSession& session) : session_(session) {}
+
+  bool PortPowered() const override;
+  // Closing the port ends the connection: the program's on-line flag follows.
+  void CloseComPort() override;
+  void Wait(uint16_t milliseconds) override;
+
+ private:
+  LinkSession& session_;
+};
+
+}  // namespace velmora
