@@ -17,6 +17,8 @@ namespace velmora {
 TMBC_RES MBCalcResult;
 uint8_t gCalMinVersion = 1;
 bool gRechargeChk = false, gBatteryLifeSet = false, gBatt100 = false;
+int32_t gCalcMemorySize = 87236;
+int32_t gCalcMemoryMode = -1;
 
 namespace {
 

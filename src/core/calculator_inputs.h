@@ -12,6 +12,10 @@ extern TMBC_RES MBCalcResult;
 extern uint8_t gCalMinVersion;
 // Battery choices of the setup: a recharge was checked, a battery life was set, 100 % assumed.
 extern bool gRechargeChk, gBatteryLifeSet, gBatt100;
+// Memory size in bytes and memory choice of the calculators while no recorder is
+// selected; a model change resets both (mode -1: no choice made).
+extern int32_t gCalcMemorySize;
+extern int32_t gCalcMemoryMode;
 
 // The current recorder's values for the battery and memory calculator (gCalcSetup).
 void InitCalculatorInputs(TDateTime startTime);

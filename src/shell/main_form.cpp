@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/calculator_inputs.h"
 #include "core/current_logger.h"
+#include "core/recorder_rules.h"
 #include "core/date_time_text.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
@@ -139,6 +141,9 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   view_.RefreshMenus();
   CreateFolder(gTypeDir);
   RefreshCaption();
+  gCalcMemoryMode = -1;
+  SetDefaultRecVersion();
+  SetCalculatorMemoryOfModel();
 }
 
 void TMainForm::FormClose() {
@@ -229,7 +234,17 @@ void TMainForm::SetDefaultRecVersion() {
       }
   }
   logger.SetRecVersion(version);
+  int32_t maxMeasurements = 0;
+  GetRecorderCapacity(maxMeasurements, gCalcMemorySize);
   SetRawCountLimits();
+}
+
+// The 64 MiB recorder offers one memory only: the calculators start from it.
+void TMainForm::SetCalculatorMemoryOfModel() {
+  if (CurrentLogger().TypeNr() != TarvikCompassNr) return;
+  gCalcMemoryMode = 1;
+  gCalcMemorySize = 67108864;
+  gUsbTypeReg2 = true;
 }
 
 void TMainForm::SetRawCountLimits() {
@@ -273,8 +288,9 @@ void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
   logger.RecorderNotSelected = true;
   logger.SetSequenceNumber(-1);
   gOldFwType1 = gOldFwType5 = gOldFwType16 = gOldFwType19 = false;
+  gCalcMemoryMode = -1;
   SetDefaultRecVersion();
-  if (type == TarvikCompassNr) gUsbTypeReg2 = true;
+  SetCalculatorMemoryOfModel();
   RefreshCaption();
   view_.RefreshMenus();
 }
@@ -324,10 +340,17 @@ void TMainForm::WriteTypeIniFile() {
   typeIni.UserDefOn = CurrentLogger().UserDefOn();
   typeIni.formats = CollectFormatChoices(typeIni.formats);
   velmora::WriteTypeIniFile(TypeIniFileName, typeIni, TypeContext());
+  if (link_) link_->ApplyCommunication(typeIni.communication);  // a dialog may have changed them
+}
+
+void TMainForm::SetLink(MainFormLink* link) {
+  link_ = link;
+  if (link_) link_->ApplyCommunication(typeIni.communication);
 }
 
 void TMainForm::ReadTypeIniFile(bool readMeasurementDefinition) {
   velmora::ReadTypeIniFile(TypeIniFileName, typeIni, TypeContext(), readMeasurementDefinition);
+  if (link_) link_->ApplyCommunication(typeIni.communication);
   ApplyFormatChoices(typeIni.formats);
   ApplyDatFormatChoices(typeIni.formats, FormatSettings::FromUserLocale(), gDataEnvironment());
 }

@@ -42,6 +42,8 @@ class MainFormLink {
   virtual void CloseComPort() = 0;
   // A wait that the progress windows' Cancel can end.
   virtual void Wait(uint16_t milliseconds) = 0;
+  // The port and timing of the type INI's [Communication] section.
+  virtual void ApplyCommunication(const CommunicationSettings&) {}
 };
 
 // The hidden production mode: a registry value, or the keyword as first argument.
@@ -61,7 +63,8 @@ class TMainForm {
   ~TMainForm();
 
   // The recorder link; without one a model change has no port to release.
-  void SetLink(MainFormLink* link) { link_ = link; }
+  void SetLink(MainFormLink* link);
+  MainFormLink* Link() const { return link_; }
 
   // Creation: folders, production mode, registry model, type folder and type INI,
   // register buffers, menus and caption.
@@ -82,6 +85,7 @@ class TMainForm {
   // The model's default firmware; the raw-count limits follow it.
   void SetDefaultRecVersion();
   void SetRawCountLimits();
+  void SetCalculatorMemoryOfModel();
   void ResetFirmwareFlags();
 
   // Register files into the images; false when the file does not exist.

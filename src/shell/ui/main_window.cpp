@@ -16,6 +16,7 @@
 
 #include "core/calculator_inputs.h"
 #include "core/current_logger.h"
+#include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
@@ -209,7 +210,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   const std::string name = QApplication::applicationName().isEmpty()
                                ? std::string("Velmora")
                                : QApplication::applicationName().toStdString();
-  if (!AskMayClose(CurrentCloseState(), name, {ask_, closePort_, logClosed_})) {
+  MainFormLink* link = form_ ? form_->Link() : nullptr;
+  auto closePort = closePort_ ? closePort_ : [link] {
+    if (link) link->CloseComPort();
+  };
+  auto logClosed = logClosed_ ? logClosed_ : [name] { RegisterEvent("Closed " + name + " " + gVersionText); };
+  if (!AskMayClose(CurrentCloseState(), name, {ask_, closePort, logClosed})) {
     event->ignore();
     return;
   }
@@ -224,6 +230,7 @@ CloseState MainWindow::CurrentCloseState() const {
   state.connected = state.connected || gConnected;
   state.type0OldSerial = state.type0OldSerial || (CurrentLogger().TypeNr() == TarvikZellNr && gType0OldSerial);
   state.cableReset = gCableResetTypes[CurrentLogger().TypeNr()];
+  state.portPowered = state.portPowered || (form_->Link() && form_->Link()->PortPowered());
   return state;
 }
 
