@@ -93,6 +93,9 @@ class TMainForm {
   bool ReadMIDFile(const std::filesystem::path& file);
   bool ReadMEDFile(const std::filesystem::path& file);
   bool ReadRBDFile(const std::filesystem::path& file);
+  // Makes a measurement (its .MID file) of the current recorder the current one;
+  // a file of another recorder, or one that cannot be read, is refused with a message.
+  bool LoadMidFile(const std::string& midFileName);
 
   void WriteTypeIniFile();
   void ReadTypeIniFile(bool readMeasurementDefinition);
@@ -112,6 +115,9 @@ class TMainForm {
   std::string DataFileName, RecorderFileName;
   std::string gRidFilePcTime;  // when the RID file was saved, as the reports show it
   uint32_t LastUplMeasNr = 0;
+  bool reconvFlag = false;   // the last reconversion's results ...
+  bool reconvCopy = false;   // ... were copied to the conversion folder
+  std::string datFilePath;   // ... as this file
   bool typeChosen = false;  // a type was chosen since start-up (menu captions differ)
   TypeIniSettings typeIni;
   OorSettings oorSettings;  // the out-of-range limits conversions start from

@@ -58,6 +58,7 @@ MainWindow::MainWindow(QWidget* parent)
     return ShowMessageBox(caption, text, flags);
   };
   BuildMenus();
+  BuildViewKindMenus();
   BuildStatusBar();
   mdi_->viewport()->installEventFilter(this);
   HostTabularWindowsIn(mdi_);  // text and chart windows of stored files open as MDI children
@@ -65,7 +66,8 @@ MainWindow::MainWindow(QWidget* parent)
   RefreshMenus();
 }
 
-MainWindow::~MainWindow() = default;
+// The MDI area outlives this part of the window: its children closing must not call back.
+MainWindow::~MainWindow() { QObject::disconnect(mdi_, nullptr, this, nullptr); }
 
 QMenu* MainWindow::menu(MenuId id) const {
   QAction* a = action(id);
@@ -127,6 +129,7 @@ void MainWindow::HandleMenuItem(MenuId id) {
       break;
     default: break;
   }
+  if (HandleViewItem(id)) return;
   if (onMenuItem && onMenuItem(id)) return;
   NotAvailable(id);
 }
@@ -176,6 +179,7 @@ void MainWindow::RefreshMenus() {
   if (contextSource_) contextSource_(context_);
   context_.hasChildWindows = !mdi_->subWindowList().isEmpty();
   ApplyMenuState(ComputeMenuState(context_));
+  ApplyViewKindRules();
 }
 
 void MainWindow::ApplyMenuState(const MenuState& state) {

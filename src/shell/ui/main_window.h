@@ -96,6 +96,22 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void PostStatusBar(RMainForm_StatusBar record) override;
   void SendRecorderTypeFound(int model) override;
 
+  // View > Data Trend and Table / Measurement Data: the kinds' "Current" and "Previous" items.
+  QAction* dataTrendCurrent(int kind) const;
+  QAction* measurementTextCurrent(int index) const;
+  // Shows the current measurement's data file of a kind in the chart-and-table window.
+  void ViewDataTrendCurrent(int kind);
+  // Shows the current measurement's text file of an index (1..21).
+  void ViewMeasurementTextCurrent(int index);
+  // File > Browse for measurement: the newest recent one with tryLast, else the open dialog.
+  void OpenMidUser(bool tryLast);
+  // Makes the measurement current and shows its report and, when the type INI says so, its data.
+  bool OpenMeasurementFile(const std::string& path, bool silent);
+  // The open dialog: title, folder, filter and file name; the chosen file or empty.
+  std::function<std::string(const QString& title, const QString& folder, const QString& filter,
+                            const QString& fileName)>
+      chooseOpenFile;
+
   // Work of the start-up and worker messages; filled as those parts arrive.
   std::function<void()> onStartupConnection;       // first show
   std::function<void()> onUpdateCheck;             // first paint
@@ -116,6 +132,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
 
  private:
   void BuildMenus();
+  void BuildViewKindMenus();
+  void ApplyViewKindRules();
+  bool HandleViewItem(MenuId id);
   void BuildStatusBar();
   void ApplyMenuState(const MenuState& state);
   void HandleMenuItem(MenuId id);
@@ -128,6 +147,12 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   TWizardHandlerForm* wizardHost_;
   std::array<QAction*, kMenuItemCount> actions_{};
   std::array<QLabel*, kStatusPanelCount> panels_{};
+  struct KindActions {
+    int key;
+    QAction* menu;
+    QAction* current;
+  };
+  std::vector<KindActions> trendKinds_, textKinds_;
   MenuContext context_;
   std::function<void(MenuContext&)> contextSource_;
   CloseState closeState_;
