@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
   SetMessageBoxService(std::make_shared<QtMessageBox>(&window));
   window.FormCreate(registry, platform::DataRoot(), std::vector<std::string>(argv, argv + argc));
   window.mainForm()->SetLink(&port);
+  window.setLinkSession(&link);
   window.show();
   // The about box shows itself for a few seconds and stays in the Help menu.
   TAboutForm about(QString::fromStdString(name), QString::fromStdString(AboutTitle()),

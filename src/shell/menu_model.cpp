@@ -53,7 +53,7 @@ constexpr MenuEntry kEntries[] = {
      false, false},
 
     {M::Recorder, M::Recorder, "Recorder1", "&Recorder", "", true, true},
-    {M::RecorderConnect, M::Recorder, "RecorderConnect", "&Connect and get Recorder ID", "F10", false, false},
+    {M::RecorderConnect, M::Recorder, "RecorderConnect", "&Connect and get Recorder ID", "F10", false, true},
     {M::RecorderRetrieve, M::Recorder, "RecorderRetrieve", "&Retrieve Data", "", false, false},
     {M::RecorderDefine, M::Recorder, "SetStartTime1", "&New Measurement Seq. Def.", "", false, false},
     {M::RecorderStart, M::Recorder, "RecorderStart", "&Start New Measurement Sequence", "", false, false},

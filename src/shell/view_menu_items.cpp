@@ -171,7 +171,7 @@ std::string_view MeasurementTextExtension(int index) {
   return kTextItems[index - 1].extension;
 }
 
-std::string WithExtension(std::string_view path, std::string_view extension) {
+std::string FileWithExtension(std::string_view path, std::string_view extension) {
   return std::filesystem::path(path).replace_extension(extension).string();
 }
 

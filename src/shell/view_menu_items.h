@@ -44,7 +44,7 @@ ViewItemRule MeasurementTextItemRule(int index, const ViewKindContext& context);
 std::string_view MeasurementTextExtension(int index);
 
 // The file name with another extension (".MIT"); the rest of the path as given.
-std::string WithExtension(std::string_view path, std::string_view extension);
+std::string FileWithExtension(std::string_view path, std::string_view extension);
 // The data file "Current" shows: the copy in the conversion folder after a
 // reconversion whose results were copied, else the measurement's own file.
 std::string CurrentDataTrendFile(const std::string& dataFileName, bool reconverted, bool reconvertedCopied,

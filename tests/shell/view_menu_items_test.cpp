@@ -80,7 +80,7 @@ TEST(MeasurementTextItems, IndexesSelectTheirExtensions) {
 }
 
 TEST(ViewFiles, ExtensionsAndTheReconvertedCopy) {
-  EXPECT_EQ(WithExtension("/data/QBX Ulvo/12C0042.MID", ".MIT"), "/data/QBX Ulvo/12C0042.MIT");
+  EXPECT_EQ(FileWithExtension("/data/QBX Ulvo/12C0042.MID", ".MIT"), "/data/QBX Ulvo/12C0042.MIT");
   EXPECT_EQ(CurrentDataTrendFile("/d/12C0042.MID", false, true, "/d/12/12C0042.MID"), "/d/12C0042.MID");
   EXPECT_EQ(CurrentDataTrendFile("/d/12C0042.MID", true, false, "/d/12/12C0042.MID"), "/d/12C0042.MID");
   EXPECT_EQ(CurrentDataTrendFile("/d/12C0042.MID", true, true, "/d/12/12C0042.MID"), "/d/12/12C0042.MID");

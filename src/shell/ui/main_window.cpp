@@ -129,7 +129,7 @@ void MainWindow::HandleMenuItem(MenuId id) {
       break;
     default: break;
   }
-  if (HandleViewItem(id)) return;
+  if (HandleViewItem(id) || HandleRecorderItem(id)) return;
   if (onMenuItem && onMenuItem(id)) return;
   NotAvailable(id);
 }
@@ -163,8 +163,8 @@ QString MainWindow::PanelText(int index) const {
 }
 
 void MainWindow::UpdateStatusBarConnectionInfo(bool showBattInfo) {
-  SetPanelText(kPanelConnection,
-               QString::fromStdString(ConnectionPanelText(context_.model, context_.productionMode, openPort_)));
+  SetPanelText(kPanelConnection, QString::fromStdString(ConnectionPanelTextOfPort(context_.model, context_.productionMode,
+                                                                            OpenPortName())));
   const std::optional<int> battery = form_ ? BatteryNowOf(MBCalcResult) : batteryNow_;
   SetPanelText(kPanelBattery, QString::fromStdString(BatteryPanelText(showBattInfo, context_.connected, battery)));
 }
@@ -257,6 +257,7 @@ void MainWindow::FillContextFromRecorder(MenuContext& c) const {
   c.edition = gApplicationType;
   c.productionMode = gProductionMode;
   c.connected = gConnected;
+  c.busy = busy_;
   c.recorderSelected = !logger.RecorderNotSelected;
   c.sequenceSelected = logger.SequenceSelected();
   c.typeChosen = form_->typeChosen;

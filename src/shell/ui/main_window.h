@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "link/connect_worker.h"
 #include "shell/close_question.h"
 #include "shell/main_form.h"
 #include "shell/main_form_messages.h"
@@ -23,6 +24,7 @@ class QMenu;
 
 namespace velmora {
 
+class LinkSession;
 class TWizardHandlerForm;
 namespace platform {
 class SettingsStore;
@@ -112,6 +114,22 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
                             const QString& fileName)>
       chooseOpenFile;
 
+  // The recorder link of the Recorder menu; the program owns it.
+  void setLinkSession(LinkSession* link) { linkSession_ = link; }
+  LinkSession* linkSession() const { return linkSession_; }
+  // Recorder > Connect (F10): runs the connect worker behind its progress window and
+  // brings the window, settings and reports up to date. `skipPortCheck` is absent
+  // inside a step wizard. True when a recorder is on-line (or the user kept it).
+  bool DoConnectAndGetId(std::optional<bool> skipPortCheck);
+  // Opens the port of the current model and shows the result in the status bar.
+  void ActivateComPort();
+  // Options of the connect worker (tests fix its clock).
+  ConnectOptions connectOptions;
+  // The retrieval that follows a connection when the recorder holds data; until the
+  // retrieval window exists the window says it is not available yet.
+  std::function<void()> onRetrieveAfterConnect;
+  std::function<RememberAnswer()> askRetrieveQuestion;
+
   // Work of the start-up and worker messages; filled as those parts arrive.
   std::function<void()> onStartupConnection;       // first show
   std::function<void()> onUpdateCheck;             // first paint
@@ -135,12 +153,17 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void BuildViewKindMenus();
   void ApplyViewKindRules();
   bool HandleViewItem(MenuId id);
+  bool HandleRecorderItem(MenuId id);
+  void AfterConnect();
+  void RetrieveAfterConnect();
   void BuildStatusBar();
   void ApplyMenuState(const MenuState& state);
   void HandleMenuItem(MenuId id);
   void NotAvailable(MenuId id);
   void FirstPaint();
   void FillContextFromRecorder(MenuContext& context) const;
+  // The open port as the connection panel names it.
+  std::optional<std::string> OpenPortName() const;
   CloseState CurrentCloseState() const;
 
   QMdiArea* mdi_;
@@ -162,7 +185,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::optional<int> batteryNow_;
   std::unique_ptr<TMainForm> form_;
   platform::SettingsStore* registry_ = nullptr;
+  LinkSession* linkSession_ = nullptr;
   std::string connectionWizardCaption_;
+  bool busy_ = false;  // a recorder operation runs
   bool shown_ = false;
   bool painted_ = false;
 };

@@ -92,7 +92,7 @@ void MainWindow::ViewDataTrendCurrent(int kind) {
 
 void MainWindow::ViewMeasurementTextCurrent(int index) {
   if (!form_) return;
-  LoadTableText(WithExtension(form_->DataFileName, MeasurementTextExtension(index)), false);
+  LoadTableText(FileWithExtension(form_->DataFileName, MeasurementTextExtension(index)), false);
 }
 
 // The View items that show one stored file; false for every other item.
@@ -100,9 +100,9 @@ bool MainWindow::HandleViewItem(MenuId id) {
   if (!form_) return false;
   const std::string& recorderFile = form_->RecorderFileName;
   switch (id) {
-    case MenuId::ViewRecorderInformation: LoadTableText(WithExtension(recorderFile, ".RIT"), false); return true;
-    case MenuId::ViewCalibrationInformation: LoadTableText(WithExtension(recorderFile, ".RCI"), false); return true;
-    case MenuId::ViewDownloadInformation: LoadTableText(WithExtension(recorderFile, ".RDT"), false); return true;
+    case MenuId::ViewRecorderInformation: LoadTableText(FileWithExtension(recorderFile, ".RIT"), false); return true;
+    case MenuId::ViewCalibrationInformation: LoadTableText(FileWithExtension(recorderFile, ".RCI"), false); return true;
+    case MenuId::ViewDownloadInformation: LoadTableText(FileWithExtension(recorderFile, ".RDT"), false); return true;
     case MenuId::ViewApplicationLog: {
       const std::string name(ApplicationName(gApplicationType));
       LoadTableText((platform::DataRoot() / "log" / (name + ".log")).string(), false);
@@ -140,10 +140,10 @@ void MainWindow::OpenMidUser(bool tryLast) {
 bool MainWindow::OpenMeasurementFile(const std::string& path, bool silent) {
   if (!form_ || !form_->LoadMidFile(path)) return false;
   RefreshMenus();
-  LoadTableText(WithExtension(form_->DataFileName, ".MIT"), silent);
+  LoadTableText(FileWithExtension(form_->DataFileName, ".MIT"), silent);
   if (CurrentLogger().TypeNr() == 6) {
-    LoadTableText(WithExtension(form_->DataFileName, ".GPS"), silent);
-    LoadTableText(WithExtension(form_->DataFileName, ".POS"), silent);
+    LoadTableText(FileWithExtension(form_->DataFileName, ".GPS"), silent);
+    LoadTableText(FileWithExtension(form_->DataFileName, ".POS"), silent);
   }
   form_->reconvFlag = false;
   form_->recorderIni.gReconAllMeasLast = true;

@@ -1,0 +1,176 @@
+// The Recorder menu's connection: the connect worker behind its progress window,
+// what the window takes over from the recorder found, and the port.
+#include <QAction>
+#include <QCheckBox>
+#include <QMessageBox>
+
+#include "core/current_logger.h"
+#include "core/event_log.h"
+#include "core/global_variables.h"
+#include "core/per_model_tables.h"
+#include "core/startup.h"
+#include "data/ui/data_views.h"
+#include "link/apply_image.h"
+#include "link/com_host.h"
+#include "link/connect_state.h"
+#include "link/image_routines.h"
+#include "link/info_report.h"
+#include "link/link_session.h"
+#include "link/ui/connect_progress_form.h"
+#include "shell/port_device.h"
+#include "shell/recent_list.h"
+#include "shell/retrieve_question.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/main_window_connect_shell.h"
+#include "shell/view_menu_items.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::string_view kNotAvailableYet = "\rThis function is not available yet.";
+
+// The models that may be connected by USB.
+bool IsUsbCapableType(TLoggerType type) {
+  return type == TarvikCTDnr || type == TarvikTDNr || type == 35 || type == TarvikCompassNr || type == 42;
+}
+
+// "sleep" when the recorder's mode register says it sleeps, else "measurement".
+std::string ModeText(const RegisterImage& rid) {
+  const uint8_t mode = rid.contains(45) ? rid[45] : 0;
+  return mode >= 1 && mode <= 3 ? "sleep" : "measurement";
+}
+
+}  // namespace
+
+bool MainWindow::HandleRecorderItem(MenuId id) {
+  if (!form_ || !linkSession_) return false;
+  switch (id) {
+    case MenuId::RecorderConnect:
+      gDeviceFromWizard = false;
+      DoConnectAndGetId(false);
+      return true;
+    default: return false;
+  }
+}
+
+std::optional<std::string> MainWindow::OpenPortName() const {
+  if (!linkSession_) return openPort_ ? std::optional<std::string>("COM" + std::to_string(*openPort_)) : std::nullopt;
+  if (!linkSession_->Form2.ComPort.isOpen()) return std::nullopt;
+  return form_ ? PortPanelName(form_->typeIni.communication.gComPortNr) : linkSession_->settings.gComPort;
+}
+
+bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
+  LinkSession& link = *linkSession_;
+  const TLoggerType type = CurrentLogger().TypeNr();
+  // A USB device is chosen by the connection wizard; the serial link releases any.
+  if (!gDeviceFromWizard && !IsUsbCapableType(type)) link.Form2.USB_DisconnectTarvik();
+  if (skipPortCheck && !*skipPortCheck && !form_->TestPath(gTypeDir)) return false;
+
+  if (link.gConnected) {
+    if (!skipPortCheck) return true;
+    const int answer = ask_("Connect to Recorder", "The recorder is already on-line!\rWant to retrieve RID again?",
+                            kMbOkCancel | kMbIconInformation | kMbSetForeground);
+    if (answer != kIdOk) return true;
+    if (link.gPortPowered) {
+      link.CloseComPort();
+      SetPanelText(kPanelPort, {});
+      link.Disconnect();
+      gConnected = false;
+      link.gDelay.Delay(link.settings.gConnectRetryDelay);
+    }
+  }
+  if (gCableResetTypes[type] && link.gPortPowered && type != PTHessalNr) {
+    link.CloseComPort();
+    SetPanelText(kPanelPort, {});
+    link.gDelay.Delay(link.settings.gConnectRetryDelay);
+  }
+
+  busy_ = true;
+  link.recorder.TypeNr = int(type);
+  link.recorder.RecVersion = CurrentLogger().RecVersion();
+  MainWindowConnectShell shell(*this);
+  const bool ok = RunConnectAndRetrieveId(link, shell, connectOptions, this);
+  gConnected = link.gConnected;
+  if (!ok) {
+    busy_ = false;
+    RefreshMenus();
+    return false;
+  }
+  form_->RefreshCaption();
+  RegisterEvent("Connected to recorder (" + CurrentLogger().RecorderName + ") Mode: " + ModeText(gRidImage) +
+                (gCrcTestOnRid ? "" : " CRC was disabled"));
+  if (!gConnected) {
+    busy_ = false;
+    RefreshMenus();
+    return false;
+  }
+  AfterConnect();
+  busy_ = false;
+  RefreshMenus();
+  return true;
+}
+
+// Step by step what a connection brings: recent list, recorder INI, the
+// sequence's image, the reports and, when the recorder holds data, its retrieval.
+void MainWindow::AfterConnect() {
+  TMainForm& form = *form_;
+  AddRecentEntry(form.typeIni.RecentRecorders, form.RecorderFileName);
+  form.WriteTypeIniFile();
+  CurrentLogger().RecorderNotSelected = false;
+  form.recorderIni.RecentMeasurements.clear();
+  form.ReadRecIniFile();
+
+  if (gNoDataPending || gDataRetrieved) {
+    if (form.ReadMIDFile(FileWithExtension(form.DataFileName, ".MID")))
+      ComputeMemoryUsed(gMidImage, false, false);
+  } else {
+    ComputeMemoryUsed(gRidImage, false, true);
+    CopyRidToMid();
+  }
+  UpdateStatusBarConnectionInfo(true);
+  LoadTableText(FileWithExtension(form.RecorderFileName, ".RIT"), false);
+  LoadTableText(FileWithExtension(form.RecorderFileName, ".RCI"), false);
+  if (!gCrcTestOnRid && gRitFlag && gCompareErrors > 0) LoadTableText(FileWithExtension(form.DataFileName, ".DMD"), false);
+
+  if (gLastUplNrData > 0 && gConnFlag36 && gConnFlag37 && !gNoDataPending) RetrieveAfterConnect();
+}
+
+void MainWindow::RetrieveAfterConnect() {
+  auto ask = askRetrieveQuestion ? askRetrieveQuestion : [this] {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(ApplicationName(gApplicationType).data()),
+                    QString::fromUtf8(kRetrieveQuestion), QMessageBox::Yes | QMessageBox::No, this);
+    auto* remember = new QCheckBox(QString::fromUtf8(kRememberSetting));
+    box.setCheckBox(remember);
+    const bool yes = box.exec() == QMessageBox::Yes;
+    return RememberAnswer{yes, remember->isChecked()};
+  };
+  TMainForm& form = *form_;
+  if (!AskRetrieveRecorderData(form.typeIni.gAutoDataRetrieve, ask, [&form] { form.WriteTypeIniFile(); })) return;
+  if (onRetrieveAfterConnect) {
+    onRetrieveAfterConnect();
+    return;
+  }
+  ask_("Not available", PlainCaption(action(MenuId::RecorderRetrieve)->text()).toStdString() + std::string(kNotAvailableYet),
+       kMbOk | kMbIconInformation | kMbSetForeground);
+}
+
+void MainWindow::ActivateComPort() {
+  if (!linkSession_) return;
+  LinkSession& link = *linkSession_;
+  if (link.OpenComPort(int(CurrentLogger().TypeNr()))) {
+    SetPanelText(kPanelPort, QStringLiteral("PowOn"));
+  } else {
+    std::string& port = form_->typeIni.communication.gComPortNr;
+    // A port number the machine lacks falls back to the first port, as the
+    // program always did; a typed device path is the user's and stays.
+    if (link.gComError == ceDeviceError && IsPortNumber(port))
+      port = "1";
+    else
+      TComHost::ComErrorInfo(link.gComError, link.gPortErrorText);
+    SetPanelText(kPanelPort, QStringLiteral("-Off-"));
+  }
+  UpdateStatusBarConnectionInfo(false);
+}
+
+}  // namespace velmora

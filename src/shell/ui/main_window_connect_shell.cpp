@@ -1,0 +1,68 @@
+#include "shell/ui/main_window_connect_shell.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+#include "core/calculator_inputs.h"
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+
+void MainWindowConnectShell::OnGuiThread(const std::function<void()>& work) {
+  if (QThread::currentThread() == window_.thread())
+    work();
+  else
+    QMetaObject::invokeMethod(&window_, work, Qt::BlockingQueuedConnection);
+}
+
+void MainWindowConnectShell::SwitchRecorderModel(TLoggerType type) { window_.SendRecorderTypeFound(int(type)); }
+
+void MainWindowConnectShell::SetStatusBar(std::string_view text, int index) {
+  window_.PostStatusBar({std::string(text), index});
+}
+
+// The recorder's files live in a folder named after it, in the user's data
+// folder when one is defined, else in the model's folder.
+std::filesystem::path MainWindowConnectShell::RecorderDataFolder(const std::string& recorderName) {
+  std::filesystem::path base = gTypeDir;
+  OnGuiThread([&] {
+    TMainForm& form = *window_.mainForm();
+    if (CurrentLogger().UserDefOn() && !form.UserDataPath.empty()) base = form.UserDataPath;
+  });
+  return base / recorderName;
+}
+
+void MainWindowConnectShell::SetRecorderFiles(const std::filesystem::path& dataFolder, const std::string& recorderName,
+                                              unsigned sequenceNr) {
+  OnGuiThread([&] {
+    TMainForm& form = *window_.mainForm();
+    form.SetDataPath(dataFolder.string());
+    form.RecorderFileName = (dataFolder / (recorderName + ".RID")).string();
+    form.DataFileName = (dataFolder / (std::to_string(sequenceNr) + recorderName + ".MID")).string();
+  });
+}
+
+bool MainWindowConnectShell::ReadRbdFile(const std::string& recorderName) {
+  bool loaded = false;
+  OnGuiThread([&] {
+    TMainForm& form = *window_.mainForm();
+    loaded = form.ReadRBDFile(form.RBDPath / (recorderName + ".RBD"));
+  });
+  return loaded;
+}
+
+void MainWindowConnectShell::ReadRecorderIni(const std::string&) {
+  OnGuiThread([&] { window_.mainForm()->ReadRecIniFile(); });
+}
+
+// The estimate of the connected recorder is made by the calculator; until it
+// runs on connection the reports show the last estimate.
+TMBC_RES MainWindowConnectShell::EstimateBatteryAndMemory() { return MBCalcResult; }
+
+void MainWindowConnectShell::ConnectionSucceeded() {
+  OnGuiThread([&] { window_.UpdateStatusBarConnectionInfo(true); });
+}
+
+}  // namespace velmora
