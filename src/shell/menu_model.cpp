@@ -209,6 +209,9 @@ void FileMenu(const MenuContext& c, MenuState& s) {
   s[M::FilePrint].enabled = c.hasChildWindows;
   s[M::FileCloseAll].enabled = c.hasChildWindows;
   s[M::FileSelectMeasurement].enabled = c.recorderSelected && !c.connected;
+  // The model and the recorder stay as they are while a recorder is on-line.
+  s[M::FileNewRecorderType].enabled = !c.connected;
+  s[M::FileBrowseRecorder].enabled = !c.connected;
   s[M::FileReconvertData].enabled = c.recorderSelected && c.sequenceSelected;
   s[M::FileImportArgos].visible = c.model == 28;
   s[M::FileImport].caption =

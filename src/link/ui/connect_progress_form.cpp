@@ -1,5 +1,6 @@
 #include "link/ui/connect_progress_form.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -77,12 +78,15 @@ void TF10Form::ReplaceLastLine(const QString& line) {
   cursor.insertText(line);
 }
 
-bool RunConnectAndRetrieveId(LinkSession& link, ConnectShell& shell, ConnectOptions options, QWidget* parent) {
+bool RunConnectAndRetrieveId(LinkSession& link, ConnectShell& shell, ConnectOptions options, QWidget* parent,
+                             QStringList* lines) {
   TF10Form form(link.gDelay, parent);
   gRunning = &form;
   ConnectThread thread(link, form, shell, std::move(options));
   form.ShowModal();
   const bool ok = thread.Join();
+  QCoreApplication::sendPostedEvents(&form);  // lines still on their way
+  if (lines) *lines = form.Lines();
   gRunning = nullptr;
   return ok;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -125,6 +126,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void ActivateComPort();
   // Options of the connect worker (tests fix its clock).
   ConnectOptions connectOptions;
+  // The progress window's lines of the last connection.
+  const QStringList& connectLines() const { return connectLines_; }
   // The retrieval that follows a connection when the recorder holds data; until the
   // retrieval window exists the window says it is not available yet.
   std::function<void()> onRetrieveAfterConnect;
@@ -186,6 +189,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::unique_ptr<TMainForm> form_;
   platform::SettingsStore* registry_ = nullptr;
   LinkSession* linkSession_ = nullptr;
+  QStringList connectLines_;
   std::string connectionWizardCaption_;
   bool busy_ = false;  // a recorder operation runs
   bool shown_ = false;

@@ -90,7 +90,7 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
   link.recorder.TypeNr = int(type);
   link.recorder.RecVersion = CurrentLogger().RecVersion();
   MainWindowConnectShell shell(*this);
-  const bool ok = RunConnectAndRetrieveId(link, shell, connectOptions, this);
+  const bool ok = RunConnectAndRetrieveId(link, shell, connectOptions, this, &connectLines_);
   gConnected = link.gConnected;
   if (!ok) {
     busy_ = false;

@@ -1,0 +1,180 @@
+// Connecting from the Recorder menu against the simulated recorder, offscreen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/message_box.h"
+#include "core/startup.h"
+#include "data/ui/tabular_forms.h"
+#include "link/connect_fixture.h"
+#include "link/connect_state.h"
+#include "link/link_session.h"
+#include "link/ui/connect_progress_form.h"
+#include "platform/settings_store.h"
+#include "qt_app.h"
+#include "shell/link_port.h"
+#include "shell/ui/main_window.h"
+#include "sim/sim_models.h"
+#include "sim/sim_recorder.h"
+#include "temp_dir.h"
+
+namespace velmora {
+namespace {
+
+class MainWindowConnectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::App();
+    RestoreModelTableDefaults();
+    InitGlobalDefaults();
+    ResetConnectState();
+    StartApplication(VelmoraValidLoggerTypes(), atVelmora);
+    gProductionMode = false;
+    gConnected = false;
+    SetMessageBoxService(boxes);
+    link.gDelay.SetWaitScale(0);
+    window = std::make_unique<MainWindow>();
+    window->onStartupConnection = [] {};
+    window->setAsk([this](std::string_view, std::string_view text, unsigned) {
+      asked.emplace_back(text);
+      return kIdOk;
+    });
+    window->FormCreate(registry, dir.path(), {"velmora"});
+    window->setLinkSession(&link);
+    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
+  }
+  void TearDown() override {
+    window.reset();
+    link.CloseComPort();
+    SetMessageBoxService(nullptr);
+    gConnected = false;
+    InitGlobalDefaults();
+    RestoreModelTableDefaults();
+  }
+
+  // The simulated recorder on a pseudo-terminal, named as the port in the type INI.
+  void StartRecorder(const test::RecorderSetup& r) {
+    window->mainForm()->SelectRecorderType(r.type, false);
+    sim::SimModel model = sim::SimModelFor(r.type, {.firmware = r.firmware, .serial = r.serial});
+    model.baud = 0;
+    model.registers = test::Bytes(test::RidFor(r));
+    model.ram = test::RamFor(r);
+    model.clock = {0x14, 0x12, 0x26, 0x05, 0x29, 0x10};
+    model.clockControl = {0x00, 0x20};
+    model.trim = 0x42;
+    recorder = std::make_unique<sim::SimRecorder>(std::move(model));
+    CommunicationSettings& k = window->mainForm()->typeIni.communication;
+    k.gComPortNr = recorder->DevicePath();
+    k.gCommandTimeout = 300;
+    window->mainForm()->SetLink(&port);
+    link.settings.gBaudRate = gTypeTable[r.type].Baud;
+  }
+
+  test::TempDir dir;
+  platform::SettingsStore registry = platform::SettingsStore::AtFile(dir / "config/Velmora.conf");
+  std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>(true);
+  std::vector<std::string> asked;
+  LinkSession link;
+  LinkSessionPort port{link};
+  std::unique_ptr<sim::SimRecorder> recorder;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowConnectTest, ConnectFromTheRecorderMenuShowsProgressReportsAndPanels) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  QAction* connect = window->action(MenuId::RecorderConnect);
+  EXPECT_EQ(connect->shortcut().toString(), "F10");
+  connect->trigger();
+
+  ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+  const QStringList lines = window->connectLines();
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[0], "Connecting to recorder 1\tOK");
+  EXPECT_EQ(lines[1], "Retrieving recorder EP-ID..\tOK");
+  EXPECT_TRUE(lines.contains("Making the RIT file..\tOK"));
+
+  const std::string name = CurrentLogger().RecorderName;
+  ASSERT_FALSE(name.empty());
+  EXPECT_TRUE(window->windowTitle().contains(QString::fromStdString(" - " + name + " - ")))
+      << window->windowTitle().toStdString();
+  TTabularForm* reports = gTextFormList().Find(name);
+  ASSERT_NE(reports, nullptr);
+  ASSERT_EQ(reports->PageCount(), 2);
+  EXPECT_EQ(std::filesystem::path(reports->FilePaths()[0]).extension(), ".RIT");
+  EXPECT_EQ(std::filesystem::path(reports->FilePaths()[1]).extension(), ".RCI");
+
+  QCoreApplication::processEvents();  // the worker's status records
+  EXPECT_EQ(window->PanelText(kPanelPort), "On-line");
+  EXPECT_EQ(window->PanelText(kPanelConnection).toStdString(), recorder->DevicePath());
+  TMainForm& form = *window->mainForm();
+  ASSERT_FALSE(form.typeIni.RecentRecorders.empty());
+  EXPECT_EQ(form.typeIni.RecentRecorders.front(), form.RecorderFileName);
+  EXPECT_FALSE(CurrentLogger().RecorderNotSelected);
+  EXPECT_FALSE(window->action(MenuId::FileNewRecorderType)->isEnabled()) << "the model is locked while on-line";
+}
+
+TEST_F(MainWindowConnectTest, AMeasuringRecorderWithDataIsRetrievedAsTheTypeIniSays) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0});
+  window->mainForm()->typeIni.gAutoDataRetrieve = 0;  // retrieve without asking
+  int retrievals = 0, questions = 0;
+  window->onRetrieveAfterConnect = [&] { ++retrievals; };
+  window->askRetrieveQuestion = [&] {
+    ++questions;
+    return RememberAnswer{false, false};
+  };
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  EXPECT_EQ(retrievals, 1);
+  EXPECT_EQ(questions, 0);
+
+  // On-line again: the question, and Cancel keeps the connection without a new run.
+  window->setAsk([this](std::string_view, std::string_view text, unsigned) {
+    asked.emplace_back(text);
+    return 2;
+  });
+  const auto before = window->connectLines();
+  EXPECT_TRUE(window->DoConnectAndGetId(false));
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back(), "The recorder is already on-line!\rWant to retrieve RID again?");
+  EXPECT_EQ(retrievals, 1);
+  EXPECT_TRUE(window->DoConnectAndGetId(std::nullopt)) << "inside a step wizard: on-line is success";
+}
+
+TEST_F(MainWindowConnectTest, ASilentRecorderLeavesTheWindowOffLine) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  recorder->faults.silent = true;
+  window->mainForm()->typeIni.communication.gConnectRetries = 1;
+  window->mainForm()->SetLink(&port);
+  const QString caption = window->windowTitle();
+  EXPECT_FALSE(window->DoConnectAndGetId(false));
+  EXPECT_FALSE(gConnected);
+  EXPECT_EQ(window->windowTitle(), caption);
+  ASSERT_FALSE(window->connectLines().isEmpty());
+  EXPECT_EQ(window->connectLines().back(), "Connecting to recorder 1\tFault");
+  EXPECT_TRUE(window->action(MenuId::FileNewRecorderType)->isEnabled());
+}
+
+TEST_F(MainWindowConnectTest, ProgressWindowLinesAndCancel) {
+  TDelay waiter;
+  TF10Form form(waiter);
+  form.replaceLastLine("first");  // with no line yet it is added
+  form.addLine("second");
+  form.replaceLastLine("second\tOK");
+  form.enableCancel(false);
+  EXPECT_TRUE(form.Lines().isEmpty()) << "calls arrive through the GUI thread's queue";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.Lines(), (QStringList{"first", "second\tOK"}));
+  EXPECT_FALSE(form.cancelButton()->isEnabled());
+  form.enableCancel(true);
+  QCoreApplication::processEvents();
+  form.cancelButton()->click();
+  EXPECT_TRUE(waiter.Canceled());
+  EXPECT_EQ(form.windowTitle(), "Connecting and Retrieving ID");
+}
+
+}  // namespace
+}  // namespace velmora
