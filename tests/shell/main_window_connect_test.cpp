@@ -158,6 +158,33 @@ TEST_F(MainWindowConnectTest, ASilentRecorderLeavesTheWindowOffLine) {
   EXPECT_TRUE(window->action(MenuId::FileNewRecorderType)->isEnabled());
 }
 
+TEST_F(MainWindowConnectTest, DisconnectLeavesTheRecorderAsTheDecisionSays) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0});
+  window->onRetrieveAfterConnect = [] {};
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(gConnFlag36) << "the recorder holds data that was not retrieved";
+
+  asked.clear();
+  window->action(MenuId::RecorderDisconnect)->trigger();  // the sequences are not there yet
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], "The data in the recorder has not been retrieved\rWant to continue anyway?");
+  EXPECT_EQ(asked[1], "Putting the recorder to sleep\rThis function is not available yet.");
+  EXPECT_TRUE(gConnected) << "nothing was done to the recorder";
+
+  std::vector<int> sequences;
+  window->sleepSequence = [&](std::optional<uint8_t> statusByte) {
+    sequences.push_back(statusByte.value_or(-1));
+    return true;
+  };
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  EXPECT_EQ(sequences, (std::vector<int>{3}));
+  EXPECT_FALSE(gConnected);
+  EXPECT_EQ(window->PanelText(kPanelPort), "PowOn");
+  EXPECT_TRUE(window->action(MenuId::FileNewRecorderType)->isEnabled());
+}
+
 TEST_F(MainWindowConnectTest, ProgressWindowLinesAndCancel) {
   TDelay waiter;
   TF10Form form(waiter);

@@ -122,6 +122,12 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // brings the window, settings and reports up to date. `skipPortCheck` is absent
   // inside a step wizard. True when a recorder is on-line (or the user kept it).
   bool DoConnectAndGetId(std::optional<bool> skipPortCheck);
+  // Recorder > Disconnect: leaves the recorder asleep or released, then resets; always true.
+  bool DoDisconnectRecorder();
+  // The two sleep sequences of the recorder link (the whole settings image for an old
+  // type-0 recorder when the status byte is absent); until they exist the window says
+  // that putting the recorder to sleep is not available yet.
+  std::function<bool(std::optional<uint8_t> statusByte)> sleepSequence;
   // Opens the port of the current model and shows the result in the status bar.
   void ActivateComPort();
   // Options of the connect worker (tests fix its clock).

@@ -18,6 +18,7 @@
 #include "link/link_session.h"
 #include "link/ui/connect_progress_form.h"
 #include "shell/port_device.h"
+#include "shell/put_to_sleep.h"
 #include "shell/recent_list.h"
 #include "shell/retrieve_question.h"
 #include "shell/ui/main_window.h"
@@ -35,11 +36,7 @@ bool IsUsbCapableType(TLoggerType type) {
   return type == TarvikCTDnr || type == TarvikTDNr || type == 35 || type == TarvikCompassNr || type == 42;
 }
 
-// "sleep" when the recorder's mode register says it sleeps, else "measurement".
-std::string ModeText(const RegisterImage& rid) {
-  const uint8_t mode = rid.contains(45) ? rid[45] : 0;
-  return mode >= 1 && mode <= 3 ? "sleep" : "measurement";
-}
+uint8_t SleepModeRegister() { return gRidImage.contains(45) ? gRidImage[45] : 0; }
 
 }  // namespace
 
@@ -50,6 +47,8 @@ bool MainWindow::HandleRecorderItem(MenuId id) {
       gDeviceFromWizard = false;
       DoConnectAndGetId(false);
       return true;
+    case MenuId::RecorderSleep:
+    case MenuId::RecorderDisconnect: DoDisconnectRecorder(); return true;
     default: return false;
   }
 }
@@ -98,7 +97,7 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
     return false;
   }
   form_->RefreshCaption();
-  RegisterEvent("Connected to recorder (" + CurrentLogger().RecorderName + ") Mode: " + ModeText(gRidImage) +
+  RegisterEvent("Connected to recorder (" + CurrentLogger().RecorderName + ") Mode: " + RecorderStateText(SleepModeRegister()) +
                 (gCrcTestOnRid ? "" : " CRC was disabled"));
   if (!gConnected) {
     busy_ = false;
@@ -153,6 +152,80 @@ void MainWindow::RetrieveAfterConnect() {
   }
   ask_("Not available", PlainCaption(action(MenuId::RecorderRetrieve)->text()).toStdString() + std::string(kNotAvailableYet),
        kMbOk | kMbIconInformation | kMbSetForeground);
+}
+
+namespace {
+
+struct SleepNotAvailable {};
+
+// The sleep decision's link and window.
+class WindowSleepActions : public SleepActions {
+ public:
+  WindowSleepActions(LinkSession& link, const AskFunction& ask,
+                     const std::function<bool(std::optional<uint8_t>)>& sequence,
+                     std::function<void(std::string_view)> panel, bool& busy)
+      : link_(link), ask_(ask), sequence_(sequence), panel_(std::move(panel)), busy_(busy) {}
+
+  int Ask(std::string_view caption, std::string_view text, unsigned flags) override {
+    return ask_(caption, text, flags);
+  }
+  bool RunSleepModeSequence() override { return Run(std::nullopt); }
+  bool UpdateSettingsAndSleep(uint8_t statusByte) override { return Run(statusByte); }
+  bool RecorderStillOnLine() const override { return link_.gComError == ceWrongData || gRecorderOpFailed; }
+  void SetSerialErrorsShown(bool on) override { busy_ = on; }
+  void Disconnect() override {
+    link_.Disconnect();
+    gConnected = false;
+  }
+  void PowerOffPort() override { link_.PowerOffComPort(); }
+  void PowerOnPort() override { link_.PowerOnComPort(int(CurrentLogger().TypeNr())); }
+  void Wait(uint16_t milliseconds) override { link_.gDelay.Delay(milliseconds); }
+  void SetPortPanel(std::string_view text) override { panel_(text); }
+
+ private:
+  bool Run(std::optional<uint8_t> statusByte) {
+    if (!sequence_) throw SleepNotAvailable{};
+    return sequence_(statusByte);
+  }
+
+  LinkSession& link_;
+  const AskFunction& ask_;
+  const std::function<bool(std::optional<uint8_t>)>& sequence_;
+  std::function<void(std::string_view)> panel_;
+  bool& busy_;
+};
+
+}  // namespace
+
+bool MainWindow::DoDisconnectRecorder() {
+  LinkSession& link = *linkSession_;
+  SleepState state;
+  const TLoggerType type = CurrentLogger().TypeNr();
+  state.connected = gConnected;
+  state.holdsData = gConnFlag36;
+  state.measuring = gConnFlag37;
+  state.noDataPending = gNoDataPending;
+  state.dataRetrieved = gDataRetrieved;
+  state.type0OldSerial = type == TarvikZellNr && gType0OldSerial;
+  state.cableReset = gCableResetTypes[type];
+  state.sleepModeRegister = SleepModeRegister();
+  WindowSleepActions actions(link, ask_, sleepSequence,
+                             [this](std::string_view text) { SetPanelText(kPanelPort, QString::fromUtf8(text.data(), qsizetype(text.size()))); },
+                             busy_);
+  try {
+    if (PutRecorderToSleep(state, actions))
+      RegisterEvent("Disconnected recorder (" + CurrentLogger().RecorderName + ")");
+  } catch (const SleepNotAvailable&) {
+    ask_("Not available", "Putting the recorder to sleep" + std::string(kNotAvailableYet),
+         kMbOk | kMbIconInformation | kMbSetForeground);
+  }
+  busy_ = false;
+  gCrcTestOnRid = true;
+  link.Form2.USB_DisconnectTarvik();
+  gConnected = link.gConnected;
+  RefreshMenus();
+  UpdateStatusBarConnectionInfo(false);
+  return true;
 }
 
 void MainWindow::ActivateComPort() {
