@@ -83,7 +83,7 @@ constexpr MenuEntry kEntries[] = {
     {M::SettingsDirectories, M::Settings, "SettingsDirectories1", "&Directories", "", false, false},
     {M::SettingsCommunication, M::Settings, "Communication1", "Co&mmunication", "", true, true},
     {M::SettingsSerialPorts, M::SettingsCommunication, "SettingsCommPortDefinition", "Serial Ports", "", false,
-     false},
+     true},
     {M::SettingsParameters, M::SettingsCommunication, "SettingsComParameters", "Parameters", "", false, false},
     {M::SettingsBaudTrim, M::SettingsCommunication, "BaudTrim1", "Baud Trim", "", false, false},
     {M::SettingsConnection, M::Settings, "SettingsConnectDefinition", "&Connection", "", false, false},

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTimer>
 
@@ -17,7 +20,9 @@
 #include "platform/settings_store.h"
 #include "qt_app.h"
 #include "shell/link_port.h"
+#include "shell/ui/com_form.h"
 #include "shell/ui/main_window.h"
+#include "platform/ini_file.h"
 #include "sim/sim_models.h"
 #include "sim/sim_recorder.h"
 #include "temp_dir.h"
@@ -201,6 +206,54 @@ TEST_F(MainWindowConnectTest, ProgressWindowLinesAndCancel) {
   form.cancelButton()->click();
   EXPECT_TRUE(waiter.Canceled());
   EXPECT_EQ(form.windowTitle(), "Connecting and Retrieving ID");
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(MainWindowConnectTest, PortDialogListsThePortsAndTakesATypedPath) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  window->mainForm()->typeIni.communication.gComPortNr = "1";
+  window->mainForm()->SetLink(&port);
+  TComForm::portLister = [] {
+    return std::vector<platform::SerialPortEntry>{{"ttyS0", "/dev/ttyS0", ""},
+                                                 {"ttyUSB0", "/dev/ttyUSB0", "/dev/serial/by-id/usb-X"}};
+  };
+  QStringList listed;
+  QString selected, refusal;
+  QTimer::singleShot(0, [&] {
+    TComForm* form = TComForm::Existing();
+    ASSERT_NE(form, nullptr);
+    for (int i = 0; i < form->availablePorts()->count(); ++i) listed << form->availablePorts()->itemText(i);
+    selected = form->availablePorts()->currentText();
+    form->availablePorts()->setEditText("ttyUSB9");  // neither a number nor a path
+    form->okButton()->click();
+    refusal = form->errorLabel()->text();
+    form->powerOnButton()->setChecked(true);
+    form->availablePorts()->setEditText(QString::fromStdString(recorder->DevicePath()));
+    form->okButton()->click();
+  });
+  window->action(MenuId::SettingsSerialPorts)->trigger();
+  EXPECT_EQ(listed, (QStringList{"/dev/ttyS0", "/dev/ttyUSB0"}));
+  EXPECT_EQ(selected, "/dev/ttyS0") << "port 1 is the first built-in port";
+  EXPECT_EQ(refusal, "'ttyUSB9' is neither a port number nor a device path");
+  EXPECT_EQ(window->mainForm()->typeIni.communication.gComPortNr, recorder->DevicePath());
+  EXPECT_EQ(platform::IniFile(window->mainForm()->TypeIniFileName).ReadString("Communication", "Port", ""),
+            recorder->DevicePath());
+  EXPECT_TRUE(link.gPortPowered);
+  EXPECT_EQ(window->PanelText(kPanelPort), "PowOn");
+  EXPECT_EQ(window->PanelText(kPanelConnection).toStdString(), recorder->DevicePath());
+  TComForm::portLister = [] { return platform::ListSerialPorts(); };
+
+  gConnected = true;
+  asked.clear();
+  window->action(MenuId::SettingsSerialPorts)->trigger();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "The recorder is on-line!\rBefore changing com ports the recorder must be off-line");
+  gConnected = false;
 }
 
 }  // namespace

@@ -128,6 +128,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // type-0 recorder when the status byte is absent); until they exist the window says
   // that putting the recorder to sleep is not available yet.
   std::function<bool(std::optional<uint8_t> statusByte)> sleepSequence;
+  // Settings > Communication > Serial Ports: the port and its power; refused while on-line.
+  void SettingsCommPortDefinition();
   // Opens the port of the current model and shows the result in the status bar.
   void ActivateComPort();
   // Options of the connect worker (tests fix its clock).

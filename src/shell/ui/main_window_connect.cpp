@@ -20,6 +20,7 @@
 #include "shell/port_device.h"
 #include "shell/put_to_sleep.h"
 #include "shell/recent_list.h"
+#include "shell/ui/com_form.h"
 #include "shell/retrieve_question.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/main_window_connect_shell.h"
@@ -49,6 +50,7 @@ bool MainWindow::HandleRecorderItem(MenuId id) {
       return true;
     case MenuId::RecorderSleep:
     case MenuId::RecorderDisconnect: DoDisconnectRecorder(); return true;
+    case MenuId::SettingsSerialPorts: SettingsCommPortDefinition(); return true;
     default: return false;
   }
 }
@@ -226,6 +228,42 @@ bool MainWindow::DoDisconnectRecorder() {
   RefreshMenus();
   UpdateStatusBarConnectionInfo(false);
   return true;
+}
+
+void MainWindow::SettingsCommPortDefinition() {
+  LinkSession& link = *linkSession_;
+  if (gConnected) {
+    ask_("", "The recorder is on-line!\rBefore changing com ports the recorder must be off-line",
+         kMbOk | kMbIconWarning | kMbSetForeground);
+    return;
+  }
+  std::string& setting = form_->typeIni.communication.gComPortNr;
+  const std::string before = setting;
+  const bool poweredBefore = link.gPortPowered;
+  bool powerOn = poweredBefore;
+  std::string port = setting;
+  if (!TComForm::Execute(powerOn, port, this)) {
+    if (poweredBefore)
+      ActivateComPort();
+    else
+      link.gPortPowered = false;
+    return;
+  }
+  setting = port;
+  form_->WriteTypeIniFile();
+  if (port != before && powerOn) {
+    for (const char* frame : {"**   ", "   **", "*****", "     "}) {
+      SetPanelText(kPanelPort, QString::fromLatin1(frame));
+      link.gDelay.Delay(100);
+    }
+  }
+  if (powerOn) {
+    ActivateComPort();
+  } else {
+    link.CloseComPort();
+    SetPanelText(kPanelPort, QStringLiteral("     "));
+    UpdateStatusBarConnectionInfo(false);
+  }
 }
 
 void MainWindow::ActivateComPort() {
