@@ -96,6 +96,9 @@ class TMainForm {
   // Makes a measurement (its .MID file) of the current recorder the current one;
   // a file of another recorder, or one that cannot be read, is refused with a message.
   bool LoadMidFile(const std::string& midFileName);
+  // Copies the current measurement's files into its conversion folder (ConvDataPath);
+  // datFilePath names the copy of its data file.
+  void CopyToConversionFolder();
 
   void WriteTypeIniFile();
   void ReadTypeIniFile(bool readMeasurementDefinition);
@@ -118,6 +121,7 @@ class TMainForm {
   bool reconvFlag = false;   // the last reconversion's results ...
   bool reconvCopy = false;   // ... were copied to the conversion folder
   std::string datFilePath;   // ... as this file
+  std::filesystem::path ConvDataPath;
   bool typeChosen = false;  // a type was chosen since start-up (menu captions differ)
   TypeIniSettings typeIni;
   OorSettings oorSettings;  // the out-of-range limits conversions start from
