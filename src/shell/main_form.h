@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "conversion/out_of_range.h"
+#include "core/register_image.h"
 #include "core/application_type.h"
 #include "core/logger_type.h"
 #include "shell/recorder_ini.h"
@@ -31,6 +32,13 @@ class MainFormView {
   // The box wizard is named after the model's connection.
   virtual void SetConnectionWizardCaption(const std::string& caption) = 0;
   virtual void ShowError(const std::string& text) = 0;
+  // A message box with caption and flags; returns the button pressed (1 OK).
+  virtual int Ask(const std::string& caption, const std::string& text, unsigned flags) {
+    (void)caption;
+    (void)flags;
+    ShowError(text);
+    return 1;
+  }
 };
 
 // What the logic asks of the recorder link.
@@ -96,6 +104,20 @@ class TMainForm {
   // Makes a measurement (its .MID file) of the current recorder the current one;
   // a file of another recorder, or one that cannot be read, is refused with a message.
   bool LoadMidFile(const std::string& midFileName);
+  // Opening a recorder from its files. OpenRecorderFile takes a .RID or a recorder
+  // .INI; a failed open puts back the earlier recorder, its register images and its
+  // model. Opening only reads the recorder's files: none is written back.
+  enum class RecorderOpen { Failed, Opened };
+  RecorderOpen OpenRecorderFile(const std::string& path, bool allowTypeSwitch, bool silent, bool closeChildren);
+  // Loads a RID file as the current recorder's image; with takeFolder its folder
+  // becomes the data path and its recorder INI is read.
+  bool OpenRidFile(const std::string& ridFileName, bool takeFolder);
+  // The letter code of a recorder file name against the current model; with
+  // allowTypeSwitch the model that has the code is made current.
+  bool MatchRecorderFileType(const std::string& fileName, bool allowTypeSwitch, bool closeChildren);
+  void Settings2Last();
+  void Last2Settings();
+
   // Copies the current measurement's files into its conversion folder (ConvDataPath);
   // datFilePath names the copy of its data file.
   void CopyToConversionFolder();
@@ -116,6 +138,7 @@ class TMainForm {
   std::string TypeIniFileName, TemplateListFileName;
   std::string UserDataPath;
   std::string DataFileName, RecorderFileName;
+  std::string LastRecorderName;
   std::string gRidFilePcTime;  // when the RID file was saved, as the reports show it
   uint32_t LastUplMeasNr = 0;
   bool reconvFlag = false;   // the last reconversion's results ...
@@ -129,6 +152,21 @@ class TMainForm {
 
  private:
   void WriteRegistryRecorderType();
+  void TakeRecorderSelected(const std::string& recorderName);
+  bool OpenFromRecorderIni(const std::string& path, bool silent);
+  bool OpenFromRidFile(const std::string& path);
+
+  // The earlier recorder, put back when an open fails.
+  struct SavedRecorder {
+    std::string lastRecorderName, recorderName, recorderFileName, typeDir, dataPath, userDataPath;
+    std::filesystem::path priTypeDir;
+    uint32_t lastUplMeasNr = 0;
+    std::vector<std::string> recentMeasurements;
+    RegisterImage rid, mid;
+    TLoggerType model{};
+    bool recorderNotSelected = true;
+  };
+  SavedRecorder saved_;
   void ReleasePoweredPort();
 
   platform::SettingsStore& registry_;

@@ -59,6 +59,7 @@ MainWindow::MainWindow(QWidget* parent)
   };
   BuildMenus();
   BuildViewKindMenus();
+  BuildRecentMenus();
   BuildStatusBar();
   mdi_->viewport()->installEventFilter(this);
   HostTabularWindowsIn(mdi_);  // text and chart windows of stored files open as MDI children
@@ -180,6 +181,7 @@ void MainWindow::RefreshMenus() {
   context_.hasChildWindows = !mdi_->subWindowList().isEmpty();
   ApplyMenuState(ComputeMenuState(context_));
   ApplyViewKindRules();
+  RefreshRecentMenus();
 }
 
 void MainWindow::ApplyMenuState(const MenuState& state) {

@@ -16,6 +16,7 @@
 #include "shell/main_form_messages.h"
 #include "shell/main_window_texts.h"
 #include "shell/menu_model.h"
+#include "shell/recent_list.h"
 #include "shell/startup_connection.h"
 
 class QAction;
@@ -106,6 +107,11 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void ViewDataTrendCurrent(int kind);
   // Shows the current measurement's text file of an index (1..21).
   void ViewMeasurementTextCurrent(int index);
+  // File > Browse for Recorder Information Files: a .RID or recorder .INI chosen in the dialog.
+  void BrowseForRecorder();
+  // The recent-recorder (File menu) and recent-measurement (Select Measurement) items.
+  QAction* recentRecorderItem(int index) const { return recentRecorders_[std::size_t(index)]; }
+  QAction* recentMeasurementItem(int index) const { return recentMeasurements_[std::size_t(index)]; }
   // File > Browse for measurement: the newest recent one with tryLast, else the open dialog.
   void OpenMidUser(bool tryLast);
   // Makes the measurement current and shows its report and, when the type INI says so, its data.
@@ -165,6 +171,12 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void ApplyViewKindRules();
   bool HandleViewItem(MenuId id);
   bool HandleRecorderItem(MenuId id);
+  void BuildRecentMenus();
+  void RefreshRecentMenus();
+  void OpenRecentRecorder(const QString& caption);
+  void OpenRecentMeasurement(const QString& caption);
+  void ShowOpenedRecorder(bool openNewestMeasurement);
+  int Ask(const std::string& caption, const std::string& text, unsigned flags) override;
   void AfterConnect();
   void RetrieveAfterConnect();
   void BuildStatusBar();
@@ -187,6 +199,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
     QAction* current;
   };
   std::vector<KindActions> trendKinds_, textKinds_;
+  std::array<QAction*, kRecentListMax> recentRecorders_{}, recentMeasurements_{};
   MenuContext context_;
   std::function<void(MenuContext&)> contextSource_;
   CloseState closeState_;

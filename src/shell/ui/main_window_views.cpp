@@ -109,6 +109,7 @@ bool MainWindow::HandleViewItem(MenuId id) {
       return true;
     }
     case MenuId::FileBrowseMid: OpenMidUser(false); return true;
+    case MenuId::FileBrowseRecorder: BrowseForRecorder(); return true;
     default: return false;
   }
 }
