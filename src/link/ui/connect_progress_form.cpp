@@ -28,12 +28,12 @@ TF10Form::TF10Form(TDelay& waiter, QWidget* parent)
   setWindowTitle(QStringLiteral("Connecting and Retrieving ID"));
   F10W->setObjectName(QStringLiteral("F10W"));
   F10W->setReadOnly(true);
-  F10W->setTabStopDistance(160);
+  F10W->setTabStopDistance(230);
   STbtn->setObjectName(QStringLiteral("STbtn"));
   auto* layout = new QVBoxLayout(content());
   layout->addWidget(F10W);
   layout->addWidget(STbtn, 0, Qt::AlignRight);
-  resize(420, 380);
+  resize(480, 420);
   connect(STbtn, &QPushButton::clicked, this, [this] { waiter_.Cancel(); });
 }
 
