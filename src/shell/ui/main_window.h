@@ -179,6 +179,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   int Ask(const std::string& caption, const std::string& text, unsigned flags) override;
   void AfterConnect();
   void RetrieveAfterConnect();
+  void RepairBurstInterval();
   void BuildStatusBar();
   void ApplyMenuState(const MenuState& state);
   void HandleMenuItem(MenuId id);

@@ -7,6 +7,7 @@
 #include "core/current_logger.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
+#include "core/measurement_definition.h"
 #include "core/per_model_tables.h"
 #include "core/startup.h"
 #include "data/ui/data_views.h"
@@ -17,6 +18,7 @@
 #include "link/info_report.h"
 #include "link/link_session.h"
 #include "link/ui/connect_progress_form.h"
+#include "shell/burst_repair.h"
 #include "shell/port_device.h"
 #include "shell/put_to_sleep.h"
 #include "shell/recent_list.h"
@@ -135,6 +137,20 @@ void MainWindow::AfterConnect() {
   if (!gCrcTestOnRid && gRitFlag && gCompareErrors > 0) LoadTableText(FileWithExtension(form.DataFileName, ".DMD"), false);
 
   if (gLastUplNrData > 0 && gConnFlag36 && gConnFlag37 && !gNoDataPending) RetrieveAfterConnect();
+  RepairBurstInterval();
+}
+
+// A 1-second burst slot left in the recorder: repaired or warned about, by firmware.
+void MainWindow::RepairBurstInterval() {
+  const int type = int(CurrentLogger().TypeNr());
+  if (gMeasurementDefinition.NmsMultiMode || !BurstIntervalActive(type, gRidImage)) return;
+  LinkSession& link = *linkSession_;
+  switch (BurstRepairKind(type, gRidImage.at(9))) {
+    case 1: ResendBurstRegisters(link, gRidImage); break;  // its result is not acted on
+    case 2: link.SendCommandAckStatus(21); break;
+    case 3: ask_(kBurstWarningCaption, kBurstWarning, kMbOk | kMbIconWarning | kMbSetForeground); break;
+    default: break;
+  }
 }
 
 void MainWindow::RetrieveAfterConnect() {
