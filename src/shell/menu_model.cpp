@@ -54,7 +54,7 @@ constexpr MenuEntry kEntries[] = {
 
     {M::Recorder, M::Recorder, "Recorder1", "&Recorder", "", true, true},
     {M::RecorderConnect, M::Recorder, "RecorderConnect", "&Connect and get Recorder ID", "F10", false, true},
-    {M::RecorderRetrieve, M::Recorder, "RecorderRetrieve", "&Retrieve Data", "", false, false},
+    {M::RecorderRetrieve, M::Recorder, "RecorderRetrieve", "&Retrieve Data", "", false, true},
     {M::RecorderDefine, M::Recorder, "SetStartTime1", "&New Measurement Seq. Def.", "", false, false},
     {M::RecorderStart, M::Recorder, "RecorderStart", "&Start New Measurement Sequence", "", false, false},
     {M::RecorderSleep, M::Recorder, "RecorderSleep", "&Put Recorder in Sleep Mode", "", false, true},

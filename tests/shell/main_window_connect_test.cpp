@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <fstream>
+
+#include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
@@ -188,6 +191,62 @@ TEST_F(MainWindowConnectTest, DisconnectLeavesTheRecorderAsTheDecisionSays) {
   EXPECT_FALSE(gConnected);
   EXPECT_EQ(window->PanelText(kPanelPort), "PowOn");
   EXPECT_TRUE(window->action(MenuId::FileNewRecorderType)->isEnabled());
+}
+
+TEST_F(MainWindowConnectTest, RetrieveShowsTheReportsTheDataAndKeepsACopy) {
+  asked.clear();
+  window->setAsk([this](std::string_view, std::string_view text, unsigned) {
+    asked.emplace_back(text);
+    return kIdOk;
+  });
+  EXPECT_FALSE(window->DoRetrieveAndConvert(true));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "The recorder is not on-line!\rStart by connecting to the recorder");
+
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0});
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // not at once
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  ASSERT_GT(gLastUplNrData, 0);
+  TMainForm& form = *window->mainForm();
+  const std::filesystem::path mid = form.DataFileName;
+  int runs = 0;
+  window->runRetrieval = [&] {  // the retrieval writes the sequence's files
+    ++runs;
+    std::filesystem::copy_file(std::string(VELMORA_TEST_DATA) + "/chart/12C0042.DAT",
+                               std::filesystem::path(mid).replace_extension(".DAT"),
+                               std::filesystem::copy_options::overwrite_existing);
+    for (const char* ext : {".MIT", ".CIT"}) std::ofstream(std::filesystem::path(mid).replace_extension(ext)) << ext;
+    return int64_t(192);
+  };
+  asked.clear();
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(asked.empty()) << "data waiting: no question";
+  const std::string name = CurrentLogger().RecorderName;
+  const auto& pages = gTextFormList().Find(name)->FilePaths();
+  ASSERT_GE(pages.size(), 4u);
+  EXPECT_EQ(std::filesystem::path(pages[pages.size() - 2]).extension(), ".MIT");
+  EXPECT_EQ(std::filesystem::path(pages.back()).extension(), ".CIT");
+  ASSERT_NE(gGraphFormList().Find(name), nullptr) << "the data opens after a retrieval";
+  EXPECT_EQ(form.recorderIni.RecentMeasurements.front(), mid.string());
+  const auto copy = mid.parent_path() / std::to_string(CurrentLogger().SequenceNumber()) /
+                    ("0-" + mid.stem().string() + ".DAT");
+  EXPECT_TRUE(std::filesystem::exists(copy)) << copy;
+  EXPECT_EQ(form.datFilePath, copy.string());
+
+  gDataRetrieved = true;  // a second retrieval asks first, naming the estimate's count
+  MBCalcResult.MF10St = "192";
+  window->setAsk([this](std::string_view, std::string_view text, unsigned) {
+    asked.emplace_back(text);
+    return 2;
+  });
+  EXPECT_FALSE(window->DoRetrieveAndConvert(true));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0],
+            "Data is already retrieved\rDo you want to retrieve data according to\ruser settings, i.e. 192 data.\r"
+            "Note that previous data-file will be renamed/numbered and saved");
+  EXPECT_EQ(runs, 1);
 }
 
 TEST_F(MainWindowConnectTest, ProgressWindowLinesAndCancel) {

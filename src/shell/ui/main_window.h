@@ -142,8 +142,15 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   ConnectOptions connectOptions;
   // The progress window's lines of the last connection.
   const QStringList& connectLines() const { return connectLines_; }
-  // The retrieval that follows a connection when the recorder holds data; until the
-  // retrieval window exists the window says it is not available yet.
+  // Recorder > Retrieve Data: asks where the rules say so, runs the retrieval and, with
+  // showResults absent or true, shows the reports and the data. True on success.
+  bool DoRetrieveAndConvert(std::optional<bool> showResults);
+  // The retrieval behind its window: the bytes received, 0 or less for failure. Until
+  // the retrieval window exists the window says it is not available yet.
+  std::function<int64_t()> runRetrieval;
+  // The "Retrieve Data Options" dialog; true when confirmed.
+  std::function<bool()> askRetrieveOptions;
+  // Replaces the retrieval that follows a connection when the recorder holds data.
   std::function<void()> onRetrieveAfterConnect;
   std::function<RememberAnswer()> askRetrieveQuestion;
 
@@ -180,6 +187,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void AfterConnect();
   void RetrieveAfterConnect();
   void RepairBurstInterval();
+  int64_t RunRetrieval();
+  void ShowRetrievedData(bool showResults);
   void BuildStatusBar();
   void ApplyMenuState(const MenuState& state);
   void HandleMenuItem(MenuId id);

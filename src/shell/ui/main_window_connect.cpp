@@ -4,7 +4,12 @@
 #include <QCheckBox>
 #include <QMessageBox>
 
+#include "core/calculator_inputs.h"
 #include "core/current_logger.h"
+#include "core/recorder_rules.h"
+#include "core/message_box.h"
+#include "core/sequence_timing.h"
+#include "link/recorder_files.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
@@ -22,6 +27,7 @@
 #include "shell/port_device.h"
 #include "shell/put_to_sleep.h"
 #include "shell/recent_list.h"
+#include "shell/retrieve_action.h"
 #include "shell/ui/com_form.h"
 #include "shell/retrieve_question.h"
 #include "shell/ui/main_window.h"
@@ -53,6 +59,7 @@ bool MainWindow::HandleRecorderItem(MenuId id) {
     case MenuId::RecorderSleep:
     case MenuId::RecorderDisconnect: DoDisconnectRecorder(); return true;
     case MenuId::SettingsSerialPorts: SettingsCommPortDefinition(); return true;
+    case MenuId::RecorderRetrieve: DoRetrieveAndConvert(true); return true;
     default: return false;
   }
 }
@@ -168,8 +175,85 @@ void MainWindow::RetrieveAfterConnect() {
     onRetrieveAfterConnect();
     return;
   }
+  busy_ = true;
+  if (RunRetrieval() > 0)
+    ShowRetrievedData(true);
+  else if (!gConnected)
+    RefreshMenus();
+  busy_ = false;
+}
+
+int64_t MainWindow::RunRetrieval() {
+  if (runRetrieval) return runRetrieval();
   ask_("Not available", PlainCaption(action(MenuId::RecorderRetrieve)->text()).toStdString() + std::string(kNotAvailableYet),
        kMbOk | kMbIconInformation | kMbSetForeground);
+  return 0;
+}
+
+// After a retrieval: the recent list, the recorder INI, the sequence's conversion copy,
+// then the reports and the data when asked for.
+void MainWindow::ShowRetrievedData(bool showResults) {
+  TMainForm& form = *form_;
+  AddRecentEntry(form.recorderIni.RecentMeasurements, form.DataFileName);
+  form.WriteRecIniFile();
+  try {
+    form.CopyToConversionFolder();
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+  RefreshMenus();
+  if (!showResults) return;
+  for (const char* extension : {".MIT", ".CIT"}) LoadTableText(FileWithExtension(form.DataFileName, extension), false);
+  if (CurrentLogger().TypeNr() == 6)
+    for (const char* extension : {".GPS", ".POS"}) LoadTableText(FileWithExtension(form.DataFileName, extension), false);
+  if (form.typeIni.gAfterDRView) ViewDataTrendCurrent(1);
+}
+
+bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
+  if (!form_->TestPath(gTypeDir)) return false;
+  if (!gConnected) {
+    ask_("Retrieve Data", "The recorder is not on-line!\rStart by connecting to the recorder",
+         kMbOk | kMbIconInformation | kMbSetForeground);
+    return false;
+  }
+  RegisterEvent("Retrieving data from recorder (" + CurrentLogger().RecorderName + ")");
+  RetrieveState state;
+  state.byUserDefinition = gRetrieveByUserDefinition;
+  state.userNrData = form_->UserNrData;
+  state.lastUplNrData = gLastUplNrData;
+  state.lastUplNrByte = gLastUplNrByte;
+  state.dataRetrieved = gDataRetrieved;
+  state.noDataPending = gNoDataPending;
+  state.estimatedCount = MBCalcResult.MF10St;
+  state.previousDataFileExists = std::filesystem::exists(FileWithExtension(form_->DataFileName, ".DAT"));
+  const RetrieveQuestion question = RetrieveQuestionFor(state);
+  form_->UserNrData = state.userNrData;
+  if (question.kind == RetrieveQuestionKind::NoMeasurements) {
+    const int answer = ask_(question.caption, question.text, question.flags | kMbSetForeground);
+    if (answer == IDYES && !askRetrieveOptions)
+      ask_("Not available", "Retrieve Data Options" + std::string(kNotAvailableYet),
+           kMbOk | kMbIconInformation | kMbSetForeground);
+    if (answer != IDYES || !askRetrieveOptions || !askRetrieveOptions()) {
+      RegisterEvent("No measurements to retrieve");
+      return answer == IDNO;
+    }
+  } else if (question.kind == RetrieveQuestionKind::Confirm) {
+    if (ask_(question.caption, question.text, question.flags | kMbSetForeground) != kIdOk) {
+      RegisterEvent("Data retrieval canceled by user");
+      return false;
+    }
+    if (!gConnFlag36) {  // no new data: the sequence files are refreshed from the RID
+      CopyRidToMid();
+      DecodeMidTiming(false);
+      SaveMidFile(gSequenceFileBase, gMidImage.registers());
+    }
+  }
+  busy_ = true;
+  const bool retrieved = RunRetrieval() > 0;
+  if (retrieved) ShowRetrievedData(showResults.value_or(true));
+  else if (!gConnected) RefreshMenus();
+  busy_ = false;
+  return retrieved;
 }
 
 namespace {
