@@ -20,6 +20,9 @@
 #include "link/connect_state.h"
 #include "link/link_session.h"
 #include "link/ui/connect_progress_form.h"
+#include "link/ui/usb_device_dialog.h"
+#include "sim/fake_usb_backend.h"
+#include <QListWidget>
 #include "platform/settings_store.h"
 #include "qt_app.h"
 #include "shell/link_port.h"
@@ -247,6 +250,57 @@ TEST_F(MainWindowConnectTest, RetrieveShowsTheReportsTheDataAndKeepsACopy) {
             "Data is already retrieved\rDo you want to retrieve data according to\ruser settings, i.e. 192 data.\r"
             "Note that previous data-file will be renamed/numbered and saved");
   EXPECT_EQ(runs, 1);
+}
+
+struct CancellingChooser : UsbDeviceChooser {
+  int asked = 0;
+  std::vector<std::string> listed;
+  std::shared_ptr<UsbBusDevice> Choose(const UsbItemLister& list) override {
+    ++asked;
+    for (const auto& item : list()) listed.push_back(item.text);
+    return nullptr;
+  }
+};
+
+TEST_F(MainWindowConnectTest, AUsbRecorderIsConnectedOnlyThroughTheDeviceChoice) {
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2});
+  sim::FakeUsbBackend backend;
+  CancellingChooser chooser;
+  window->setUsbBackend(&backend);
+  window->setUsbChooser(&chooser);
+  EXPECT_FALSE(window->DoConnectAndGetId(false)) << "no device chosen: no connection";
+  EXPECT_EQ(chooser.asked, 1);
+  EXPECT_TRUE(window->connectLines().isEmpty()) << "the worker did not run";
+  EXPECT_FALSE(gConnected);
+
+  window->mainForm()->SelectRecorderType(QBXVessaNr, false);  // a serial model is never asked
+  recorder->faults.silent = true;
+  window->mainForm()->typeIni.communication.gConnectRetries = 1;
+  window->mainForm()->typeIni.communication.gCommandTimeout = 100;
+  window->mainForm()->SetLink(&port);
+  window->DoConnectAndGetId(false);
+  EXPECT_EQ(chooser.asked, 1);
+  window->setUsbBackend(nullptr);
+  window->setUsbChooser(nullptr);
+}
+
+TEST(UsbDeviceForm, ListsTheRecordersWithTheFirstSelectedAndFollowsChanges) {
+  test::App();
+  auto a = std::make_shared<sim::FakeUsbDevice>();
+  auto b = std::make_shared<sim::FakeUsbDevice>();
+  std::vector<UsbRecorderItem> items = {{a, "Tarvik TD  321"}, {b, "Tarvik TD  322"}};
+  TUsbDeviceForm form([&] { return items; });
+  EXPECT_EQ(form.windowTitle(), "Select USB device");
+  ASSERT_EQ(form.deviceList()->count(), 2);
+  EXPECT_EQ(form.Chosen(), a);
+  form.deviceList()->setCurrentRow(1);
+  items = {{std::make_shared<sim::FakeUsbDevice>(), "Tarvik TD  100"}, {b, "Tarvik TD  322"}};
+  form.Refresh();
+  EXPECT_EQ(form.Chosen(), b) << "the chosen device stays chosen";
+  items.clear();
+  form.Refresh();
+  EXPECT_EQ(form.Chosen(), nullptr);
+  EXPECT_FALSE(form.okButton()->isEnabled());
 }
 
 TEST_F(MainWindowConnectTest, ProgressWindowLinesAndCancel) {

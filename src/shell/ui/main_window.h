@@ -27,6 +27,8 @@ class QMenu;
 namespace velmora {
 
 class LinkSession;
+class UsbBackend;
+class UsbDeviceChooser;
 class TWizardHandlerForm;
 namespace platform {
 class SettingsStore;
@@ -123,6 +125,10 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
 
   // The recorder link of the Recorder menu; the program owns it.
   void setLinkSession(LinkSession* link) { linkSession_ = link; }
+  // The USB devices of the machine; without them the USB recorders connect by serial port.
+  void setUsbBackend(UsbBackend* backend) { usbBackend_ = backend; }
+  // The "Select USB device" choice; tests give their own.
+  void setUsbChooser(UsbDeviceChooser* chooser) { usbChooser_ = chooser; }
   LinkSession* linkSession() const { return linkSession_; }
   // Recorder > Connect (F10): runs the connect worker behind its progress window and
   // brings the window, settings and reports up to date. `skipPortCheck` is absent
@@ -220,6 +226,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::unique_ptr<TMainForm> form_;
   platform::SettingsStore* registry_ = nullptr;
   LinkSession* linkSession_ = nullptr;
+  UsbBackend* usbBackend_ = nullptr;
+  UsbDeviceChooser* usbChooser_ = nullptr;
+  bool ChooseLink();
   QStringList connectLines_;
   std::string connectionWizardCaption_;
   bool busy_ = false;  // a recorder operation runs

@@ -23,6 +23,8 @@
 #include "link/info_report.h"
 #include "link/link_session.h"
 #include "link/ui/connect_progress_form.h"
+#include "link/ui/usb_device_dialog.h"
+#include "link/usb_link_choice.h"
 #include "shell/burst_repair.h"
 #include "shell/port_device.h"
 #include "shell/put_to_sleep.h"
@@ -70,11 +72,28 @@ std::optional<std::string> MainWindow::OpenPortName() const {
   return form_ ? PortPanelName(form_->typeIni.communication.gComPortNr) : linkSession_->settings.gComPort;
 }
 
+// The USB recorders are attached through the device choice unless the connection
+// wizard chose the link; every other model talks through the serial port.
+bool MainWindow::ChooseLink() {
+  LinkSession& link = *linkSession_;
+  const int type = int(CurrentLogger().TypeNr());
+  if (!usbBackend_) {
+    if (!gDeviceFromWizard && !IsUsbCapableType(TLoggerType(type))) link.Form2.USB_DisconnectTarvik();
+    return true;
+  }
+  QtUsbDeviceChooser dialog(this);
+  try {
+    return ChooseRecorderLink(type, gDeviceFromWizard, link.Form2, *usbBackend_, usbChooser_ ? *usbChooser_ : dialog);
+  } catch (const UsbDeviceError& e) {
+    ShowError(e.what());
+    return false;
+  }
+}
+
 bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
   LinkSession& link = *linkSession_;
   const TLoggerType type = CurrentLogger().TypeNr();
-  // A USB device is chosen by the connection wizard; the serial link releases any.
-  if (!gDeviceFromWizard && !IsUsbCapableType(type)) link.Form2.USB_DisconnectTarvik();
+  if (!ChooseLink()) return false;
   if (skipPortCheck && !*skipPortCheck && !form_->TestPath(gTypeDir)) return false;
 
   if (link.gConnected) {
