@@ -9,6 +9,7 @@
 #include "core/date_time_text.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
+#include "core/measurement_definition.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "core/register_operations.h"
@@ -117,6 +118,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     CreateFolder(RBDPath);
   }
   TemplateListFileName = (Dir / "Templets.INI").string();
+  SetProgramDefinitionFiles({NMSPath, TemplateListFileName});
   PriTypeDir = Dir;
   gTypeDir = Dir.string();
   SetDataPath(Dir.string());
@@ -240,7 +242,7 @@ void TMainForm::ResetFirmwareFlags() {
   for (bool* flag : {&gType19Fw30, &gType3Fw30Mode1, &gType3Fw14, &gType5Fw20, &gType16Fw8, &gType13Fw11,
                      &gType4Reg11, &gHrtExtLayout, &gHrtExtLayout2, &gType21Reg2, &gUsbTypeReg2, &gType0OldSerial,
                      &gType0Fw12to14, &gType0Fw15to17, &gType0Reg15or23, &gType0Reg31, &gFwAbove12,
-                     &gType2OldSerial, &gType2Reg11})
+                     &gType2OldSerial, &gType2Reg11, &gType35NewFw})
     *flag = false;
   gType0Fw22 = true;
 }
@@ -324,6 +326,13 @@ void TMainForm::WriteTypeIniFile() {
   typeIni.UserDefOn = CurrentLogger().UserDefOn();
   typeIni.formats = CollectFormatChoices(typeIni.formats);
   velmora::WriteTypeIniFile(TypeIniFileName, typeIni, TypeContext());
+}
+
+void TMainForm::WriteTemplateListFile(bool onlyOne, std::span<const TemplateListEntry> listed) {
+  if (onlyOne)
+    AppendTemplateToList(TemplateListFileName, gMeasurementDefinition, gTemplateListState);
+  else
+    RewriteTemplateList(TemplateListFileName, listed, gTemplateListState);
 }
 
 void TMainForm::ReadTypeIniFile(bool readMeasurementDefinition) {
