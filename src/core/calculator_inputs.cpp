@@ -17,6 +17,7 @@ namespace velmora {
 MBCalcResultStore MBCalcResult;
 uint8_t gCalMinVersion = 1;
 bool gRechargeChk = false, gBatteryLifeSet = false, gBatt100 = false;
+bool NmsSimple = false;
 
 namespace {
 

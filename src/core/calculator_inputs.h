@@ -43,6 +43,8 @@ extern MBCalcResultStore MBCalcResult;
 extern uint8_t gCalMinVersion;
 // Battery choices of the setup: a recharge was checked, a battery life was set, 100 % assumed.
 extern bool gRechargeChk, gBatteryLifeSet, gBatt100;
+// The short start-sequence presentation: the reports leave out the cycle table.
+extern bool NmsSimple;
 
 // The current recorder's values for the battery and memory calculator (gCalcSetup).
 void InitCalculatorInputs(TDateTime startTime);

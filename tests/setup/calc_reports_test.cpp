@@ -25,7 +25,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/calculator_inputs.h"
 #include "core/current_logger.h"
+#include "core/dat_format.h"
 #include "core/date_time.h"
 #include "core/message_box.h"
 #include "setup/calc_recorder.h"
@@ -326,6 +328,31 @@ TEST_F(CalcReportsTest, GpsHemispheresAsTheDefinitionStoresThem) {
   image[26] = 0;
   lines = SetupSummaryText(c.context, in, image, "x.RDT");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "\tLongitude hemisphere: W"), lines.end());
+}
+
+// The program's context: the current recorder, the program's choices and the
+// satellite-tag record of the new definition.
+TEST_F(CalcReportsTest, ProgramContextFromTheProgramState) {
+  const Case tag = SatelliteTag();
+  Use(tag);
+  gCurrentLogger->RecorderName = "Z0789";
+  gCurrentLogger->RecorderNotSelected = false;
+  gSatTagSetup = tag.context.satTagSetup;
+  NmsSimple = true;
+  gDatDecimalPoint = 0;
+  const TCalcReportContext c = ProgramReportContext(kStart);
+  EXPECT_EQ(c.recorder.type, 28);
+  EXPECT_EQ(c.recorder.recorderName, "Z0789");
+  EXPECT_FALSE(c.recorder.notSelected);
+  EXPECT_TRUE(c.nmsSimple);
+  EXPECT_EQ(c.decimalMode, 0);
+  EXPECT_EQ(c.now, kStart);
+  EXPECT_EQ(c.satTagSetup.BulkMeasurements, 72);
+  EXPECT_EQ(c.satTagSetup.ReleaseTime, tag.context.satTagSetup.ReleaseTime);
+  EXPECT_TRUE(c.satTagSetup.StartBySaltwater);
+  NmsSimple = false;
+  gDatDecimalPoint = 1;
+  gSatTagSetup = {};
 }
 
 TEST(RealWidth5, TextFileRealFormat) {
