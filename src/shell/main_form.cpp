@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/date_time_text.h"
 #include "core/event_log.h"
@@ -126,7 +127,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   logger.SetSequenceNumber(-1);
   LastUplMeasNr = 0;
   UserDataPath = GetDataPath();
-  ResetMeasurementDefinition(typeIni.definition);
+  ResetMeasurementDefinition();
 
   const int nr = registry_.ReadInteger("Recorder", "Nr", DefaultRecorderNr(gApplicationType));
   logger.SetTypeNr(IsLoggerTypeOrdinal(nr - 1) ? TLoggerType(nr - 1) : logger.GetValidType(0));
@@ -264,7 +265,7 @@ void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
   logger.SetSubTypeActive(tempOnly);
   gSensorMode = tempOnly ? 1 : 0;
   ResetFirmwareFlags();
-  ResetMeasurementDefinition(typeIni.definition);
+  ResetMeasurementDefinition();
   ChangeTypeFolder(false);
   recorderIni.RecentMeasurements.clear();
   typeChosen = true;
@@ -325,7 +326,14 @@ void TMainForm::WriteTypeIniFile() {
   typeIni.UserDataPath = UserDataPath;
   typeIni.UserDefOn = CurrentLogger().UserDefOn();
   typeIni.formats = CollectFormatChoices(typeIni.formats);
+  ApplyCalculatorChoices();
   velmora::WriteTypeIniFile(TypeIniFileName, typeIni, TypeContext());
+}
+
+// The calculator and the reports read these choices from the program state.
+void TMainForm::ApplyCalculatorChoices() const {
+  gBatt100 = typeIni.gBatt100;
+  NmsSimple = typeIni.NmsSimple;
 }
 
 void TMainForm::WriteTemplateListFile(bool onlyOne, std::span<const TemplateListEntry> listed) {
@@ -337,6 +345,7 @@ void TMainForm::WriteTemplateListFile(bool onlyOne, std::span<const TemplateList
 
 void TMainForm::ReadTypeIniFile(bool readMeasurementDefinition) {
   velmora::ReadTypeIniFile(TypeIniFileName, typeIni, TypeContext(), readMeasurementDefinition);
+  ApplyCalculatorChoices();
   ApplyFormatChoices(typeIni.formats);
   ApplyDatFormatChoices(typeIni.formats, FormatSettings::FromUserLocale(), gDataEnvironment());
 }

@@ -94,6 +94,7 @@ class TMainForm {
 
   void WriteTypeIniFile();
   void ReadTypeIniFile(bool readMeasurementDefinition);
+  void ApplyCalculatorChoices() const;
   void WriteRecIniFile();
   void ReadRecIniFile();
   // The template list: with `onlyOne` the definition's template is appended,
