@@ -330,6 +330,51 @@ TEST_F(CalcReportsTest, GpsHemispheresAsTheDefinitionStoresThem) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "\tLongitude hemisphere: W"), lines.end());
 }
 
+// The .MDT is the same text as the .RDT; only writing it warns of a battery
+// below 20 % (unless freshly recharged) or, failing that, of a recorder five
+// years old or more.
+TEST_F(CalcReportsTest, MdtIsTheSummaryWithTheBatteryWarnings) {
+  const Case c = MultipleIntervalDepth();
+  Use(c);
+  const TNmsSimulation sim = SimulateNms(c.context.recorder, c.inputs);
+  TSetupSummaryInputs in;
+  in.intervals = c.inputs.intervals;
+  in.sequence = c.inputs.sequence;
+  in.setup = c.inputs.setup;
+  in.setup.TotMEM = sim.totMem;
+  in.nms = &sim;
+  in.recVersionText = "15";
+  in.baudRate = 4800;
+  in.newSequenceNumber = 5;
+  in.multiInterval = true;
+  in.intervalText = "00:01:00";
+  const RegisterImage image = SummaryImage(c.settings);
+  const std::string rdt = (folder_ / "recorder.RDT").string(), mdt = (folder_ / "sequence.mdt").string();
+
+  in.recorderAgeDays = 1826;
+  ASSERT_TRUE(WriteSetupSummaryFile(rdt, c.context, in, image));
+  EXPECT_TRUE(boxes_->Presented().empty()) << "no warning with the .RDT";
+  ASSERT_TRUE(WriteSetupSummaryFile(mdt, c.context, in, image));
+  std::string rdtText = ReadBytes(rdt), mdtText = ReadBytes(mdt);
+  const auto nameLineEnd = [](const std::string& t) { return t.find("\r\n"); };
+  EXPECT_EQ(rdtText.substr(nameLineEnd(rdtText)), mdtText.substr(nameLineEnd(mdtText)));
+  ASSERT_EQ(boxes_->Presented().size(), 1u);
+  EXPECT_EQ(boxes_->Presented()[0].caption, "Battery warning");
+  EXPECT_EQ(boxes_->Presented()[0].text,
+            "This logger is more than 5 years old and battery estimation has become unreliable");
+
+  in.recorderAgeDays = 1825;
+  ASSERT_TRUE(WriteSetupSummaryFile(mdt, c.context, in, image));
+  EXPECT_EQ(boxes_->Presented().size(), 1u) << "younger than five years";
+
+  in.recorderAgeDays = 4000;
+  in.setup.BEL = c.context.recorder.batteryLife * 0.15;  // 15 % at the start: the age is not mentioned
+  ASSERT_TRUE(WriteSetupSummaryFile(mdt, c.context, in, image));
+  ASSERT_EQ(boxes_->Presented().size(), 2u);
+  EXPECT_EQ(boxes_->Presented()[1].caption, "Low battery");
+  EXPECT_EQ(boxes_->Presented()[1].text, "Warning the logger has  15.0% battery life left");
+}
+
 // The program's context: the current recorder, the program's choices and the
 // satellite-tag record of the new definition.
 TEST_F(CalcReportsTest, ProgramContextFromTheProgramState) {
