@@ -105,7 +105,8 @@ TEST_F(DefinitionIniTest, RoundTripOfEveryKey) {
   const Case cases[] = {{TarvikZellNr, 1, true, false, false, false}, {QBXGPSNr, 17, false, true, true, false},
                         {TarvikTDNr, 13, false, true, false, false},  {PTHessalNr, 1, false, true, false, false},
                         {KrestRxNr, 1, false, true, false, false},    {QbxUlvoHrtNr, 10, false, true, false, true},
-                        {TarvikZellUsbNr, 1, false, true, false, false}};
+                        {TarvikZellUsbNr, 1, false, true, false, false}, {TarvikCTDnr, 1, false, true, false, false},
+                        {TarvikTiltNr, 1, false, true, false, false},    {TarvikCompassNr, 1, false, true, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.type));
     continuous = c.cont;
