@@ -29,8 +29,13 @@
 #include "core/current_logger.h"
 #include "core/dat_format.h"
 #include "core/date_time.h"
+#include "core/global_variables.h"
+#include "core/measurement_definition.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
 #include "core/message_box.h"
 #include "setup/calc_recorder.h"
+#include "setup/definition_ini.h"
 #include "setup/nms_report.h"
 #include "setup/setup_summary.h"
 
@@ -373,6 +378,36 @@ TEST_F(CalcReportsTest, MdtIsTheSummaryWithTheBatteryWarnings) {
   ASSERT_EQ(boxes_->Presented().size(), 2u);
   EXPECT_EQ(boxes_->Presented()[1].caption, "Low battery");
   EXPECT_EQ(boxes_->Presented()[1].text, "Warning the logger has  15.0% battery life left");
+}
+
+// The report a setup dialog asks for: the program's definition and
+// calculator inputs, written into the main window's NMS folder from a copy
+// of the settings image.
+TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
+  const Case c = SingleIntervalTemperature();
+  Use(c);
+  gCurrentLogger->RecorderNotSelected = true;
+  SetProgramDefinitionFiles({folder_, folder_ / "Templets.INI"});
+  gMeasurementDefinition = TMeasurementDefinition{};
+  gMeasurementDefinition.NmsIntervals = c.inputs.intervals;
+  gMeasurementDefinition.NmsCalcIntSeq = c.inputs.sequence;
+  gCalcSetup = c.inputs.setup;
+  AllocateRegisterImages(gTypeTable[0].MaxInd, gTypeTable[0].MaxRam);
+  gSettingsImage.fill(7);
+  const RegisterImage before = gSettingsImage;
+
+  const TNmsReport report = WriteProgramNmsCalcReport(kStart);
+  ASSERT_FALSE(report.error) << *report.error;
+  EXPECT_EQ(fs::path(report.fileName), folder_ / (std::string(gTypeFileNames[0]) + ".NMS"));
+  EXPECT_EQ(ReadBytes(report.fileName).rfind("\tFilename: " + report.fileName + "\r\n", 0), 0u);
+  ASSERT_TRUE(NmsCalcResult());
+  EXPECT_EQ(NmsCalcResult()->result.RowCount, report.simulation->result.RowCount);
+  EXPECT_EQ(gSettingsImage, before);
+
+  SetProgramDefinitionFiles({});
+  EXPECT_THROW(WriteProgramNmsCalcReport(kStart), std::logic_error);
+  gCalcSetup = {};
+  gMeasurementDefinition = TMeasurementDefinition{};
 }
 
 // The program's context: the current recorder, the program's choices and the
