@@ -404,6 +404,23 @@ TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
   EXPECT_EQ(NmsCalcResult()->result.RowCount, report.simulation->result.RowCount);
   EXPECT_EQ(gSettingsImage, before);
 
+  // The summary after the start reads the same report and the program's state.
+  gRidImage[6] = 1, gRidImage[7] = 1, gRidImage[8] = 19;  // made 2019-01-01
+  gRecVersionText = "10";
+  gMeasurementDefinition.gIntervalText = "00:01:00";
+  TSetupSummaryInputs in = ProgramSummaryInputs(4800, 6, kStart);
+  EXPECT_EQ(in.nms, &*NmsCalcResult());
+  EXPECT_EQ(in.recorderAgeDays, 1826);
+  EXPECT_EQ(in.crc16MinVersion, gTypeDataFormat[0]);
+  EXPECT_EQ(in.capacityMinVersion, gCapacityMinVersion[0]);
+  EXPECT_EQ(in.baudRate, 4800u);
+  EXPECT_EQ(in.newSequenceNumber, 6);
+  EXPECT_EQ(in.intervalText, "00:01:00");
+  EXPECT_EQ(in.recVersionText, "10");
+  gRidImage[7] = 13;  // no date: no age rather than no summary
+  EXPECT_EQ(ProgramSummaryInputs(4800, 6, kStart).recorderAgeDays, 0);
+  gRecVersionText.clear();
+
   SetProgramDefinitionFiles({});
   EXPECT_THROW(WriteProgramNmsCalcReport(kStart), std::logic_error);
   gCalcSetup = {};
