@@ -88,9 +88,11 @@ std::size_t LargestRamSize() {
 
 void ConnectWorker::LoadCalibrationOfRid() {
   const int t = type();
-  if (t == TarvikESnr || (t == TarvikGTnr && firmware() > 1) || t == TarvikLCnr || t == PTHessalNr)
+  if (t == TarvikESnr || (t == TarvikGTnr && firmware() > 1) || t == TarvikLCnr || t == PTHessalNr) {
     shell_.CheckModelConstants(gRidImage, "RID");
-  else
+    // The calibration report prints the satellite tag's sets and ranges.
+    if (t == PTHessalNr) LoadSatelliteTagCalibration(gRidImage, gUseRbd ? &gRbdImage : nullptr);
+  } else
     CheckCalibrationConstants(gRidImage, gUseRbd ? &gRbdImage : nullptr);
 }
 
