@@ -406,9 +406,7 @@ bool WriteTiCalibrationReport(const ReportContext& ctx) {
   if (l.HasTiSensor()) {
     Head(f.rci, "\tTi Calibration constants:", "\t-------------------------");
     for (int i = 0; i <= 5; ++i) f.rci.line("\tTi.C" + std::to_string(i) + ": " + GeneralNumber(c.gCalTi[i], fs));
-    RangeSection ti = Section(c.gTiRangeBins, c.gTiRange.Low, c.gTiRange.High);
-    ti.Status = 0;  // this report has no backup-image heading
-    WriteTiRangeSection(f.rci, ti);
+    WriteTiReportRangeSection(f.rci, Section(c.gTiRangeBins, c.gTiRange.Low, c.gTiRange.High));
     WriteConstantValues(f.cat, 0, 5, c.gCalTi, fs);
     static const char* const ttic[] = {"\tTtic.C1 : ", "\tTtic.C2 : ", "\tTtic.C3 : ", "\tTtic.C4 : "};
     Head(f.rci, "\tTemp.meas.circuitry Ti correction constants", "\t-------------------------------------------");

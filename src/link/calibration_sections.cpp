@@ -113,6 +113,11 @@ void WriteTemperatureRangeSection(ReportFile& rci, const RangeSection& r) {
 
 void WriteTiRangeSection(ReportFile& rci, const RangeSection& r) { TemperatureLike(rci, r, "Temp. inner", false); }
 
+void WriteTiReportRangeSection(ReportFile& rci, RangeSection r) {
+  r.Status = 0;  // no backup-image heading in this report
+  TemperatureLike(rci, r, "Ti", false);
+}
+
 void WriteCondRangeSection(ReportFile& rci, const RangeSection& r) {
   const int64_t low = RoundEven(r.Low), high = RoundEven(r.High);
   rci.line();

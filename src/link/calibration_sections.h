@@ -45,6 +45,8 @@ int MaxSensorPressure(int model, uint8_t n);
 
 void WriteTemperatureRangeSection(ReportFile& rci, const RangeSection& r);
 void WriteTiRangeSection(ReportFile& rci, const RangeSection& r);
+// The inner-temperature range as the inner-temperature report heads it ("Ti Calibration range:").
+void WriteTiReportRangeSection(ReportFile& rci, RangeSection r);
 void WriteCondRangeSection(ReportFile& rci, const RangeSection& r);
 void WriteLightRangeSection(ReportFile& rci, const RangeSection& r, int model, int datDecimalPoint);
 void WriteAngleRangeSection(ReportFile& rci, const std::string& name, const RangeSection& r);

@@ -90,8 +90,14 @@ void ConnectWorker::LoadCalibrationOfRid() {
   const int t = type();
   if (t == TarvikESnr || (t == TarvikGTnr && firmware() > 1) || t == TarvikLCnr || t == PTHessalNr) {
     shell_.CheckModelConstants(gRidImage, "RID");
-    // The calibration report prints the satellite tag's sets and ranges.
-    if (t == PTHessalNr) LoadSatelliteTagCalibration(gRidImage, gUseRbd ? &gRbdImage : nullptr);
+    // The calibration reports print these sets and ranges.
+    const RegisterImage* rbd = gUseRbd ? &gRbdImage : nullptr;
+    if (t == PTHessalNr)
+      LoadSatelliteTagCalibration(gRidImage, rbd);
+    else if (t == TarvikLCnr)
+      LoadLoadCellCalibration(gRidImage);
+    else
+      LoadTiCorrectedCalibration(gRidImage, rbd);
   } else
     CheckCalibrationConstants(gRidImage, gUseRbd ? &gRbdImage : nullptr);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/application_type.h"
+#include "core/calibration_constants.h"
 #include "core/calibration_ranges.h"
 #include "core/conversion_checks.h"
 #include "core/register_decoding.h"
@@ -394,18 +395,46 @@ bool LoadMagneticCompensation(const RegisterImage& rid) {
   } sets[] = {{"Utc", &c.gCalUtc, 360}, {"Vtc", &c.gCalVtc, 410}, {"Wtc", &c.gCalWtc, 460},
               {"Xtc", &c.gCalXtc, 540}, {"Ytc", &c.gCalYtc, 590}, {"Ztc", &c.gCalZtc, 640}};
   if (!rid.contains(std::size_t(640 + 5 * 10 - 1)) || !rid.contains(t == QBXGeoMagNr ? 538 : 515)) return false;
-  std::string failed;
   for (const auto& s : sets) {
     CalibrationSet values{};
-    if (!ReadConstantSet(rid, s.reg, 5, values)) failed += std::string(s.name) + ", ";
+    const bool ok = ReadConstantSet(rid, s.reg, 5, values);
     s.set->fill(0);
     for (int i = 1; i <= 5; ++i) (*s.set)[std::size_t(i)] = values[std::size_t(i - 1)];
+    if (!ok) return false;
   }
   c.gMagFieldCal = rid.wordAt(510);
   c.gCalRefTemp1 = CalibrationValue(c.gCalTemp, 5, rid.wordAt(514));
   c.gCalRefTemp2 = CalibrationValue(c.gCalTemp, 5, t == QBXGeoMagNr ? rid.wordAt(537) : 0);
-  if (!failed.empty()) Corrupt("The " + failed + "calibration constants\rin the RID file are corrupted", "Conversion Error");
   return true;
+}
+
+void LoadTiCorrectedCalibration(const RegisterImage& rid, const RegisterImage* rbd) {
+  auto& c = C();
+  const int t = Model();
+  const TRec& row = gTypeTable[t];
+  const bool first = t == TarvikGTnr;
+  ReadConstantSet(rid, first ? 90 : row.TCA, 5, c.gCalTtic);
+  ReadConstantSet(rid, first ? 140 : row.PCA, 5, c.gCalPtic);
+  ReadConstantSet(rid, first ? 190 : row.PTCA, 6, c.gCalTi);
+  ReadConstantSet(rid, 250, 9, c.gCalPres);
+  ReadConstantSet(rid, 340, 4, c.gCalT2ohm);
+  ReadConstantSet(rid, 380, 2, c.gCalP2volt);
+  ReadConstantSet(rid, 400, 4, c.gCalTemp);
+  const int serial = CurrentLogger().SerialNumber();
+  if (t == TarvikESnr && (serial == 4 || serial >= 6) && rid.contains(455 + 2 * 8 - 1)) {
+    DoubleConstants pcor{};
+    try {
+      ReadDoubleConstants(rid, 455, 2, pcor);
+    } catch (const std::out_of_range&) {
+      pcor.fill(0);
+    }
+    c.gCalPcor = {pcor[0], pcor[1]};
+  }
+  LoadTiRange(rid, rbd);
+}
+
+void LoadLoadCellCalibration(const RegisterImage& rid) {
+  ReadConstantSet(rid, gTypeTable[Model()].PCA, 2, C().gCalLoadCell);
 }
 
 long double SinglePolynomial(const std::vector<long double>& values, long double x) {

@@ -114,8 +114,15 @@ bool LoadTiRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const Ran
 bool LoadLightRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f);
 
 // The magnetometer's temperature compensation from the RID; false when the
-// image is too short for it. Unusable values read as 0 and are told in a box.
+// image is too short for it or a set cannot be read.
 bool LoadMagneticCompensation(const RegisterImage& rid);
+
+// The sets of the inner-temperature-compensated models (1 from firmware 2, 26)
+// with the inner-temperature range, and the load cell's set (31). The conversion
+// engine checks the same sets and tells the user of faulty ones; these keep what
+// the calibration reports print.
+void LoadTiCorrectedCalibration(const RegisterImage& rid, const RegisterImage* rbd);
+void LoadLoadCellCalibration(const RegisterImage& rid);
 
 // The satellite tag's single-precision sets and the ranges they give. The
 // conversion engine checks the same sets (and tells the user of faulty ones);

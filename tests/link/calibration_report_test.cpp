@@ -437,5 +437,72 @@ TEST_F(CalibrationReportTest, SatelliteTag) {
   EXPECT_EQ(gRidImage[234], 'A');
 }
 
+TEST_F(CalibrationReportTest, InnerTemperatureReportOfTheTarvikEs) {
+  for (int serial : {4, 5}) {
+    SetUp();
+    Use(TarvikESnr, 3);
+    CurrentLogger().SetSerialNumber(serial);
+    auto& rid = gRidImage;
+    Extended(rid, 90, {20, 0.5L, 0, 0, -0.25L});         // Ttic
+    Extended(rid, 140, {1000, 0, 2});                     // Ptic
+    Extended(rid, 190, {-8, 0.0078125L});                 // Ti
+    Extended(rid, 250, {1, 2, 3, 4, 5, 6, 7, 8, 9});      // Paine
+    Extended(rid, 340, {1000, 0.5L});                     // T2ohm
+    Extended(rid, 380, {0, 0.125L});                      // P2volt
+    Extended(rid, 400, {-245, 0.25L});                    // Pt1000
+    for (auto [i, v] : {std::pair{0, 1.5}, {1, -0.5}}) {  // Pcor, doubles
+      const uint64_t bits = std::bit_cast<uint64_t>(v);
+      for (int b = 0; b < 8; ++b) rid[455 + 8 * i + b] = uint8_t(bits >> (8 * b));
+    }
+    Packed(rid, 452, 1024, 3072);  // Ti: 0 and 16 °C
+    Word(rid, 471, 2047);
+    rid[473] = 0x10, rid[474] = 0x27, rid[475] = 0;
+    LoadTiCorrectedCalibration(rid, nullptr);
+    ASSERT_TRUE(WriteTiCalibrationReport(ReportContext{}));
+    std::vector<std::string> expected = {
+        " " + std::string(50, '-'), "", "\tTi Calibration constants:", "\t-------------------------", "\tTi.C0: -8",
+        "\tTi.C1: 0.0078125", "\tTi.C2: 0", "\tTi.C3: 0", "\tTi.C4: 0", "\tTi.C5: 0", "", "\tTi Calibration range:",
+        "\t\t      Decimal Temp.(°C)/(°F)", "\t\tMin:\t3072       16 /   61", "\t\tMax:\t1024        0 /   32",
+        // 16000 m°C over 2048 counts
+        "\t\tAvg.resol.: 7(m°C) / 45(m°F)", "", "\tTemp.meas.circuitry Ti correction constants",
+        "\t-------------------------------------------", "\tTtic.C1 : 0.5", "\tTtic.C2 : 0", "\tTtic.C3 : 0",
+        "\tTtic.C4 : -0.25", "\tTref    : 20", "", "\tPress.meas.circuitry Ti correction constants",
+        "\t--------------------------------------------", "\tPtic.C1 : 0", "\tPtic.C2 : 2", "\tPtic.C3 : 0",
+        "\tPtic.C4 : 0", "\tTref    : 1000", "", "\tTbin to ohm conversion constants", "\t--------------------------------",
+        "\tT2ohm.C0 : 1000", "\tT2ohm.C1 : 0.5", "\tT2ohm.C2 : 0", "\tT2ohm.C3 : 0", "",
+        "\tPt1000(ohm) to temperature conversion constants", "\t-----------------------------------------------",
+        "\tPt1000.C0 : -245", "\tPt1000.C1 : 0.25", "\tPt1000.C2 : 0", "", "\tPbin to mVolt conversion constants",
+        "\t----------------------------------", "\tP2mV.C0 :  0", "\tP2mV.C1 :  0.125", "\tPbin.zero: 2047", "",
+        "\tPaine sensor nr.: 10000", "\tPaine pressure conversion constants", "\t-----------------------------------",
+        "\td : 1", "\te : 2", "\tf : 3", "\ti : 4", "\tj : 5", "\tk : 6", "\tq : 7", "\tr : 8", "\ts : 9"};
+    if (serial == 4)
+      expected.insert(expected.end(), {"", "\tPressure correction conversion constants", "\t----------------------------------",
+                                       "\tPcor.C0 :  1.5", "\tPcor.C1 :  -0.5"});
+    EXPECT_THAT(Body(), ElementsAreArray(expected)) << serial;
+    EXPECT_THAT(Lines(".CAT"), ElementsAreArray<std::string>(
+                                   {"-8", "0.0078125", "0", "0", "0", "0", "20", "0.5", "0", "0", "-0.25", "1000", "0",
+                                    "2", "0", "0", "1000", "0.5", "0", "0", "-245", "0.25", "0", "0", "0.125", "1", "2",
+                                    "3", "4", "5", "6", "7", "8", "9"}));
+  }
+}
+
+TEST_F(CalibrationReportTest, LoadCellReport) {
+  Use(TarvikLCnr, 2);
+  Extended(gRidImage, 140, {-12.5L, 0.0625L});
+  Word(gRidImage, 35, 512);  // zero bin
+  gRidImage[32] = 0x40, gRidImage[33] = 0xE2, gRidImage[34] = 0x01;
+  LoadLoadCellCalibration(gRidImage);
+  ASSERT_TRUE(WriteLoadCellCalibrationReport(ReportContext{}));
+  EXPECT_THAT(Body(), ElementsAreArray<std::string>({" " + std::string(50, '-'), "",
+                                                     "\tLCbin to load(kg) conversion constants",
+                                                     "\t----------------------------------", "\tLC.C0 :  -12.5",
+                                                     "\tLC.C1 :  0.0625", "", "\tLoad Cell zero-bin: 512", "",
+                                                     "\tLoad Cell sensor nr.: 123456"}));
+  EXPECT_THAT(Lines(".CAT"), ElementsAreArray<std::string>({"-12.5", "0.0625"}));
+  // Written again, both files are replaced.
+  ASSERT_TRUE(WriteLoadCellCalibrationReport(ReportContext{}));
+  EXPECT_EQ(Lines(".CAT").size(), 2u);
+}
+
 }  // namespace
 }  // namespace velmora
