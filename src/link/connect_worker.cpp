@@ -764,8 +764,7 @@ void ConnectWorker::UpdateSettings() {
     auto& io = link_.gIoBuffer;
     bool ok;
     if (fw >= gLayoutMinVersion[t]) {
-      io[1] = 3;
-      ok = link_.SendCommandAckedData(kCmdStatusByte, 1, 0);
+      ok = SendStatusByte(link_, 3);
     } else {
       for (std::size_t r = 1; r <= l.GetMaxIndSize(); ++r) gSettingsImage[r] = gRidImage[r];
       gSettingsImage[kRegPssm] = 3;
