@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "core/application_type.h"
@@ -12,7 +13,6 @@
 #include "core/conversion_checks.h"
 #include "core/register_decoding.h"
 #include "core/current_logger.h"
-#include "core/extended_float.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
@@ -36,20 +36,11 @@ int64_t RoundEven(long double x) { return std::llrint(x); }
 // and makes the result false, as does a set that does not fit in the image.
 bool ReadConstantSet(const RegisterImage& image, int reg, int count, CalibrationSet& set) {
   set.fill(0);
-  if (reg < 1 || !image.contains(std::size_t(reg + count * 10 - 1))) return false;
-  bool ok = true;
-  for (int i = 0; i < count; ++i) {
-    std::array<uint8_t, 10> bytes;
-    for (int b = 0; b < 10; ++b) bytes[b] = image[std::size_t(reg + 10 * i + b)];
-    const long double v = DecodeExtended(bytes);
-    if (!std::isfinite(v)) {
-      ok = false;
-      continue;
-    }
-    const long double a = std::fabs(v);
-    set[i] = a >= 1e-50L && a <= 1e50L ? v : 0;
+  try {
+    return ReadExtendedConstants(image, reg, count, set);
+  } catch (const std::out_of_range&) {
+    return false;
   }
-  return ok;
 }
 
 void Corrupt(const std::string& text, const std::string& caption = "Error in RID") {
