@@ -504,5 +504,46 @@ TEST_F(CalibrationReportTest, LoadCellReport) {
   EXPECT_EQ(Lines(".CAT").size(), 2u);
 }
 
+TEST_F(CalibrationReportTest, AmbientPressureOutsideItsRangeIsReportedAs1000) {
+  for (auto [value, shown] : {std::pair{0, 1000}, {650, 1000}, {699, 1000}, {700, 700}, {1500, 1500}, {1501, 1000}}) {
+    SetUp();
+    Use(QBXLogicNr, 5);
+    Word(gRidImage, gTypeTable[QBXLogicNr].ABA, uint16_t(value));
+    Report();
+    EXPECT_THAT(Lines(".RCI"), ::testing::Contains("\tAmbient pressure (mBar): " + std::to_string(shown))) << value;
+  }
+}
+
+TEST_F(CalibrationReportTest, ConductivityCellTypeOfTheLogicCtd) {
+  struct Case {
+    uint8_t ridType, rbdType;
+    bool backup;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {1, 0, false, {"\tConductivity Cell Type: 1", "\tConductivity Cell Range (mS/cm): 3 - 37"}},
+      // With a backup image its cell type is the one reported.
+      {1, 3, true, {"\tConductivity Cell Type: 3", "\tConductivity Cell Range (mS/cm): 3 - 68"}},
+      {0, 0, false, {}},
+      {4, 0, false, {}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Use(QBXLogicCTDNr, 5);
+    gRidImage[138] = c.ridType;
+    gRbdImage[138] = c.rbdType;
+    gUseRbd = c.backup;
+    Report();
+    auto lines = From("\tConductivity Calibration Temperature reference (°C): 0.00");
+    ASSERT_GE(lines.size(), 2u);
+    lines.erase(lines.begin(), lines.begin() + 2);
+    lines.resize(c.lines.size());
+    EXPECT_EQ(lines, c.lines) << int(c.ridType);
+    // The range block follows at once.
+    EXPECT_EQ(From("\tConductivity Calibration range:").size() + c.lines.size() + 2,
+              From("\tConductivity Calibration Temperature reference (°C): 0.00").size());
+  }
+}
+
 }  // namespace
 }  // namespace velmora
