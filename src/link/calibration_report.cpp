@@ -47,6 +47,7 @@ std::string TypeSuffix() {
   if (t == QBXWiskNr && gType3Fw30Mode1) return "16";
   if (t == QbxWiskHRTNr && gType19Fw30) return " (G2)";
   if (t == QbxUlvoHrtActG2Nr && gType41Fw37) return " (Dremo)";
+  if (l.IsReChargeableType() && gRechargeable) return " recharge";
   return "";
 }
 

@@ -545,5 +545,15 @@ TEST_F(CalibrationReportTest, ConductivityCellTypeOfTheLogicCtd) {
   }
 }
 
+TEST_F(CalibrationReportTest, RechargeableRecorderTypeCarriesItsSuffix) {
+  Use(TarvikTDNr, 13);
+  gRechargeable = true;
+  Report();
+  EXPECT_EQ(Lines(".RCI")[3], "\tRecorder type              : " + CurrentLogger().LoggerTypeName() + " recharge");
+  gRechargeable = false;
+  Report();
+  EXPECT_EQ(Lines(".RCI")[3], "\tRecorder type              : " + CurrentLogger().LoggerTypeName());
+}
+
 }  // namespace
 }  // namespace velmora
