@@ -224,13 +224,17 @@ void ConnectWorker::ConnectAndRetrieveId() {
   shell_.SetStatusBar("Meas.seq.no: " + std::to_string(CurrentLogger().SequenceNumber()), 1);
   shell_.SetStatusBar("On-line", 2);
   success_ = true;
+  gReconState = 0;
 
   // M. Messages.
   ShowStateMessages();
 
   // N. Final writes.
   if (type() == QBXGPSNr) ReadRidPosition();
+  shell_.ClearPressureCorrections();
   UpdateSettings();
+  gCompareRidInSnms = true;
+  if (type() == TarvikCompassNr) gRid38Is70 = gRidImage[38] == 70;
 }
 
 bool ConnectWorker::Connect(int& attempt) {

@@ -88,6 +88,9 @@ TEST_F(ConnectTest, MeasuringTarvikTdGetsStatusByteThree) {
   EXPECT_THAT(writes[0].data, ElementsAreArray({3}));
   EXPECT_EQ(std::filesystem::file_size(RecorderFile(".RID")), 1156u);
   EXPECT_EQ(std::filesystem::file_size(SequenceFile(".MRD")), 456u);
+  // What the later operations are told of the connection.
+  EXPECT_EQ(shell.pressureCorrectionsCleared, 1);
+  EXPECT_TRUE(gCompareRidInSnms);
 }
 
 TEST_F(ConnectTest, SleepingRecorderWithUnacknowledgedIdentityGetsNoSettingsUpdate) {
