@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "core/application_type.h"
@@ -289,6 +290,11 @@ TEST_F(CalibrationReportTest, MagneticRangesAndCompensation) {
   regulation("Z", "Ztc", {"0", "0", "0", "0", "1.5"});
   EXPECT_THAT(From("\tMagnetic-U desimal range:"), ElementsAreArray(expected));
   EXPECT_TRUE(boxes->Presented().empty());
+
+  // A set that cannot be read: the compensation is not loaded and not reported.
+  Extended(rid, 410, {std::numeric_limits<long double>::quiet_NaN()});
+  Report();
+  EXPECT_EQ(Lines(".RCI").back(), "\tMagnetic-W Midrange:  15500");
 }
 
 TEST_F(CalibrationReportTest, MagneticOfTheCompassTiltAndTheGeoMag) {
