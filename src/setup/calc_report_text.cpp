@@ -5,6 +5,7 @@
 
 #include "core/calculator_inputs.h"
 #include "core/dat_format.h"
+#include "core/measurement_definition.h"
 #include "core/number_text.h"
 #include "core/startup.h"
 #include "core/per_model_tables.h"
@@ -29,6 +30,11 @@ TCalcReportContext ProgramReportContext(TDateTime now) {
   c.now = now;
   c.nmsSimple = NmsSimple;
   c.satTagSetup = gSatTagSetup;
+  // What the encoder writes from the definition is printed as it is written.
+  const TSatTagSettings& tag = gMeasurementDefinition.NmsSatTagSettings;
+  c.satTagSetup.RunMode = tag.RunMode;
+  c.satTagSetup.ReleaseTime = tag.ReleaseTime;
+  c.satTagSetup.StartBySaltwater = tag.SaltWaterSwitch;
   return c;
 }
 

@@ -39,7 +39,8 @@ struct TCalcReportContext {
 // The context as the program describes it: the current recorder, the
 // regional formats with the data-file decimal choice, the application title,
 // NmsSimple and the satellite tag's settings of the new definition
-// (gSatTagSetup, as the satellite-tag setup leaves it).
+// (gSatTagSetup, as the satellite-tag setup leaves it, with the run mode,
+// release time and saltwater start the encoder takes from the definition).
 TCalcReportContext ProgramReportContext(TDateTime now);
 
 // Appends text whose lines end in CR LF as separate lines.

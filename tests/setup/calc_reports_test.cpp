@@ -435,6 +435,9 @@ TEST_F(CalcReportsTest, ProgramContextFromTheProgramState) {
   gCurrentLogger->RecorderName = "Z0789";
   gCurrentLogger->RecorderNotSelected = false;
   gSatTagSetup = tag.context.satTagSetup;
+  gMeasurementDefinition.NmsSatTagSettings.RunMode = 1;
+  gMeasurementDefinition.NmsSatTagSettings.ReleaseTime = tag.context.satTagSetup.ReleaseTime;
+  gMeasurementDefinition.NmsSatTagSettings.SaltWaterSwitch = true;
   NmsSimple = true;
   gDatDecimalPoint = 0;
   const TCalcReportContext c = ProgramReportContext(kStart);
@@ -447,6 +450,15 @@ TEST_F(CalcReportsTest, ProgramContextFromTheProgramState) {
   EXPECT_EQ(c.satTagSetup.BulkMeasurements, 72);
   EXPECT_EQ(c.satTagSetup.ReleaseTime, tag.context.satTagSetup.ReleaseTime);
   EXPECT_TRUE(c.satTagSetup.StartBySaltwater);
+  EXPECT_EQ(c.satTagSetup.RunMode, 1);
+  // The encoder's values of the definition win over a stale record.
+  gMeasurementDefinition.NmsSatTagSettings.RunMode = 2;
+  gMeasurementDefinition.NmsSatTagSettings.SaltWaterSwitch = false;
+  const TCalcReportContext again = ProgramReportContext(kStart);
+  EXPECT_EQ(again.satTagSetup.RunMode, 2);
+  EXPECT_FALSE(again.satTagSetup.StartBySaltwater);
+  EXPECT_EQ(again.satTagSetup.BulkMeasurements, 72);
+  gMeasurementDefinition = TMeasurementDefinition{};
   NmsSimple = false;
   gDatDecimalPoint = 1;
   gSatTagSetup = {};
