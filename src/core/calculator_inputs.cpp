@@ -18,6 +18,7 @@ MBCalcResultStore MBCalcResult;
 uint8_t gCalMinVersion = 1;
 bool gRechargeChk = false, gBatteryLifeSet = false, gBatt100 = false;
 bool NmsSimple = false;
+int32_t gCalcMemorySize = 87236, gCalcMemoryMode = -1;
 
 namespace {
 

@@ -45,6 +45,9 @@ extern uint8_t gCalMinVersion;
 extern bool gRechargeChk, gBatteryLifeSet, gBatt100;
 // The short start-sequence presentation: the reports leave out the cycle table.
 extern bool NmsSimple;
+// The calculators' memory size in bytes and memory choice (-1: none yet) when no recorder is
+// selected; the calculator parameters set them, a change of recorder type resets them.
+extern int32_t gCalcMemorySize, gCalcMemoryMode;
 
 // The current recorder's values for the battery and memory calculator (gCalcSetup).
 void InitCalculatorInputs(TDateTime startTime);

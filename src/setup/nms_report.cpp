@@ -193,6 +193,7 @@ TNmsReport WriteProgramNmsCalcReport(TDateTime now) {
   if (folder.empty()) throw std::logic_error("The NMS folder has not been set");
   TNmsCalcInputs inputs = NmsCalcInputsFrom(gMeasurementDefinition, gCalcSetup, now);
   inputs.continuousPeriod = gContinuousPeriod;
+  inputs.calcMemorySize = gCalcMemorySize;
   const auto encode = [](RegisterImage& image) {
     EncodeMeasurementSetup(image, gMeasurementDefinition, CurrentLogger(), ProgramEncoderContext());
   };

@@ -32,9 +32,9 @@ TNmsReport WriteNmsCalcReport(const TCalcReportContext& c, const TNmsCalcInputs&
                               const RegisterImage& settingsImage, const std::function<void(RegisterImage&)>& encode);
 
 // The report as a setup dialog's OK asks for it: the program's measurement
-// definition and calculator inputs (gCalcSetup, gContinuousPeriod), the
-// program's report context, the NMS folder of the main window, and a copy of
-// gSettingsImage encoded for the current recorder.
+// definition and calculator inputs (gCalcSetup, gContinuousPeriod,
+// gCalcMemorySize), the program's report context, the NMS folder of the main
+// window, and a copy of gSettingsImage encoded for the current recorder.
 TNmsReport WriteProgramNmsCalcReport(TDateTime now);
 
 // The last report's simulation as the setup summary reads it; empty after a

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "core/calculator_inputs.h"
@@ -34,6 +35,7 @@
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "core/message_box.h"
+#include "core/startup.h"
 #include "setup/calc_recorder.h"
 #include "setup/definition_ini.h"
 #include "setup/nms_report.h"
@@ -384,21 +386,39 @@ TEST_F(CalcReportsTest, MdtIsTheSummaryWithTheBatteryWarnings) {
 // calculator inputs, written into the main window's NMS folder from a copy
 // of the settings image.
 TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
-  const Case c = SingleIntervalTemperature();
+  const Case c = MultipleIntervalDepth();
   Use(c);
   gCurrentLogger->RecorderNotSelected = true;
+  gCurrentLogger->RecorderName = "U0456";
   SetProgramDefinitionFiles({folder_, folder_ / "Templets.INI"});
+  // The case's definition: interval 1 one minute once, interval 2 one minute
+  // twice with depth as secondary every second measurement, alternating.
   gMeasurementDefinition = TMeasurementDefinition{};
-  gMeasurementDefinition.NmsIntervals = c.inputs.intervals;
-  gMeasurementDefinition.NmsCalcIntSeq = c.inputs.sequence;
+  TMeasurementDefinition& def = gMeasurementDefinition;
+  def.NmsMultiInterval = true;
+  def.NmsMeasITs[0] = TMeasIT{0, 1, 0, 1, 0, {}};
+  def.NmsMeasITs[1] = TMeasIT{0, 1, 0, 2, 2, {}};
+  def.NmsMeasPrim[1] = 2;
+  for (std::size_t step = 1; step <= 14; ++step) def.NmsIntSeq[step] = uint8_t(step % 2 ? 1 : 2);
+  def.NmsIntervals = c.inputs.intervals;
+  def.NmsCalcIntSeq = c.inputs.sequence;
   gCalcSetup = c.inputs.setup;
-  AllocateRegisterImages(gTypeTable[0].MaxInd, gTypeTable[0].MaxRam);
-  gSettingsImage.fill(7);
+  AllocateRegisterImages(gTypeTable[3].MaxInd, gTypeTable[3].MaxRam);
+  gSettingsImage.fill(0);
   const RegisterImage before = gSettingsImage;
 
+  gCalcMemorySize = 12;  // the case's memory, no recorder selected
   const TNmsReport report = WriteProgramNmsCalcReport(kStart);
+  gCalcMemorySize = 87236;
   ASSERT_FALSE(report.error) << *report.error;
-  EXPECT_EQ(fs::path(report.fileName), folder_ / (std::string(gTypeFileNames[0]) + ".NMS"));
+  // The program's report is the golden one but for the title and the
+  // regional date format.
+  std::string expected = Golden("nms_model3_multiple_intervals.NMS", report.fileName);
+  const std::string title = "\t" + applicationTitle() + "\r\n";
+  expected.replace(expected.find("\tVelmora test\r\n"), std::string("\tVelmora test\r\n").size(), title);
+  const std::regex stamp(" *[0-9][^ \t]* [0-9][0-9]:[0-9][0-9]:[0-9][0-9]");
+  EXPECT_EQ(std::regex_replace(ReadBytes(report.fileName), stamp, " T"), std::regex_replace(expected, stamp, " T"));
+  EXPECT_EQ(fs::path(report.fileName), folder_ / (std::string(gTypeFileNames[3]) + ".NMS"));
   EXPECT_EQ(ReadBytes(report.fileName).rfind("\tFilename: " + report.fileName + "\r\n", 0), 0u);
   ASSERT_TRUE(NmsCalcResult());
   EXPECT_EQ(NmsCalcResult()->result.RowCount, report.simulation->result.RowCount);
@@ -411,8 +431,8 @@ TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
   TSetupSummaryInputs in = ProgramSummaryInputs(4800, 6, kStart);
   EXPECT_EQ(in.nms, &*NmsCalcResult());
   EXPECT_EQ(in.recorderAgeDays, 1826);
-  EXPECT_EQ(in.crc16MinVersion, gTypeDataFormat[0]);
-  EXPECT_EQ(in.capacityMinVersion, gCapacityMinVersion[0]);
+  EXPECT_EQ(in.crc16MinVersion, gTypeDataFormat[3]);
+  EXPECT_EQ(in.capacityMinVersion, gCapacityMinVersion[3]);
   EXPECT_EQ(in.baudRate, 4800u);
   EXPECT_EQ(in.newSequenceNumber, 6);
   EXPECT_EQ(in.intervalText, "00:01:00");
