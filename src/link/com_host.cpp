@@ -22,7 +22,8 @@ void TComHost::AttachDevice(std::unique_ptr<ICommunicationDevice> device) {
 int TComHost::ClearBuffer() {
   if (FCommunicationDevice) return FCommunicationDevice->ClearBuffer();
   const int pending = static_cast<int>(ComPort.inputCount());
-  ComPort.clearBuffers();
+  // Output stays: the last acknowledge of a write may not have left the port yet.
+  ComPort.clearInput();
   return pending;
 }
 

@@ -1,0 +1,221 @@
+// The block probe, the smart erase and the start sequence's erase step against
+// simulated flash recorders on a pseudo-terminal.
+#include <algorithm>
+
+#include "erase_fixture.h"
+#include "link/block_probe.h"
+#include "link/smart_erase.h"
+#include "link/start_erase.h"
+
+namespace velmora {
+namespace {
+
+using test::RecorderOnLine;
+
+std::vector<int> Range(int from, int downTo) {
+  std::vector<int> r;
+  for (int b = from; b >= downTo; --b) r.push_back(b);
+  return r;
+}
+
+// The blocks the program erased one by one, as the recorder received them; waits for
+// `count` writes, since the recorder takes a write after the program's last byte.
+std::vector<int> BlockEraseWrites(const sim::SimRecorder& recorder, std::uint8_t command, std::size_t count) {
+  std::vector<int> blocks;
+  for (const auto& w : recorder.DataWrites(count))
+    if (w.command == command && w.data.size() == 1) blocks.push_back(w.data[0]);
+  return blocks;
+}
+
+class SmartEraseTest : public RecorderOnLine {
+ protected:
+  sim::SimFlash& Flash(TLoggerType type, int blocks, std::uint8_t firmware = 0) {
+    Start(type, firmware);
+    // A short answer ends the read soon.
+    SerialTimeouts timeouts = link->Form2.ComPort.timeouts();
+    timeouts.readIntervalMs = 100;
+    link->Form2.ComPort.setTimeouts(timeouts);
+    return recorder->SetFlash(blocks);
+  }
+};
+
+TEST_F(SmartEraseTest, UsedBlocksAreErasedOneByOneFromTheLastDownToTheFirst) {
+  sim::SimFlash& flash = Flash(TarvikCTDnr, 512);
+  flash.SetUsed(0, 9);
+  TSmartEraseIterator it(*link, CurrentLogger(), log, 1);
+  int steps = 0;
+  while (it.Next()) ++steps;
+  EXPECT_EQ(it.Status(), seDone) << it.TextStatus;
+  ASSERT_FALSE(flash.Probed().empty());
+  EXPECT_EQ(flash.Probed().front(), 255);
+  EXPECT_EQ(BlockEraseWrites(*recorder, 18, 10), Range(9, 0));
+  EXPECT_EQ(flash.TotalErases(), 0);
+  for (int b = 0; b < 10; ++b) EXPECT_FALSE(flash.Used(b)) << b;
+  // A finished iterator stays finished.
+  EXPECT_FALSE(it.Next());
+  EXPECT_EQ(it.Status(), seDone);
+}
+
+TEST_F(SmartEraseTest, TheOneCallEraseDoesTheSame) {
+  sim::SimFlash& flash = Flash(TarvikCTDnr, 512);
+  flash.SetUsed(0, 9);
+  EXPECT_TRUE(TFeatureSmartErase::Erase(*link, CurrentLogger(), log));
+  EXPECT_EQ(BlockEraseWrites(*recorder, 18, 10), Range(9, 0));
+  EXPECT_EQ(flash.ErasedBlocks(), Range(9, 0));
+  EXPECT_EQ(flash.TotalErases(), 0);
+}
+
+TEST_F(SmartEraseTest, AUsedMiddleBlockGivesOneTotalEraseAndNoBlockErase) {
+  sim::SimFlash& flash = Flash(TarvikCTDnr, 512);
+  flash.SetUsed(0, 300);
+  TSmartEraseIterator it(*link, CurrentLogger(), log, 1);
+  while (it.Next()) {
+  }
+  EXPECT_EQ(it.Status(), seDone);
+  EXPECT_EQ(it.TextStatus, "Total Erase");
+  EXPECT_EQ(flash.TotalErases(), 1);
+  EXPECT_TRUE(flash.ErasedBlocks().empty());
+  ASSERT_FALSE(log.lines().empty());
+  EXPECT_EQ(log.lines().back(), "Total Erasing Flash-1:     44 / 44");
+}
+
+TEST_F(SmartEraseTest, TwoChipsNeedTwoCommandsAndTheSecondWaitsForTheFirst) {
+  sim::SimFlash& flash = Flash(TarvikCTDnr, 512);
+  flash.SetUsed(0, 511);
+  {
+    TSmartEraseIterator it(*link, CurrentLogger(), log, 2);
+    while (it.Next()) {
+    }
+    EXPECT_EQ(it.Status(), seDone);
+    EXPECT_EQ(flash.TotalErases(), 2);
+    const auto received = recorder->ReceivedBytes();
+    EXPECT_NE(std::find(received.begin(), received.end(), 34), received.end());
+  }
+  flash.SetUsed(0, 511);
+  recorder->ClearLog();
+  recorder->faults.refuseCommand = 33;
+  TSmartEraseIterator it(*link, CurrentLogger(), log, 2);
+  while (it.Next()) {
+  }
+  EXPECT_EQ(it.Status(), seError);
+  const auto received = recorder->ReceivedBytes();
+  EXPECT_EQ(std::find(received.begin(), received.end(), 34), received.end());
+}
+
+TEST_F(SmartEraseTest, ABlankFlashIsNotErasedAtAll) {
+  sim::SimFlash& flash = Flash(TarvikCTDnr, 512);
+  TSmartEraseIterator it(*link, CurrentLogger(), log, 1);
+  while (it.Next()) {
+  }
+  EXPECT_EQ(it.Status(), seDone);
+  EXPECT_EQ(it.LastBlock(), -1);
+  EXPECT_TRUE(flash.ErasedBlocks().empty());
+  EXPECT_EQ(flash.TotalErases(), 0);
+}
+
+// Model 34 has the probe; a fuller memory is erased with command 42 as on its siblings.
+TEST_F(SmartEraseTest, Model34ErasesAFullMemoryWithTheTotalErase) {
+  sim::SimFlash& flash = Flash(QBXUlvoActivityNr, 4096);
+  ASSERT_TRUE(TFeatureBlocksUsed::Supported(CurrentLogger()));
+  int first = 0, last = 0;
+  TFeatureBlocksUsed::GetFirstLastBlocks(CurrentLogger(), first, last);
+  ASSERT_GT(last, 0);
+  flash.SetUsed(0, last);
+  EXPECT_TRUE(TFeatureSmartErase::Erase(*link, CurrentLogger(), log));
+  EXPECT_EQ(flash.TotalErases(), 1);
+  EXPECT_EQ(log.lines().back(), "Total Erasing Flash-1:     13 / 13");
+}
+
+TEST_F(SmartEraseTest, ProbeChecksNumberAndChecksumAndAsksOnceForAResend) {
+  sim::SimFlash& flash = Flash(TarvikCTDnr, 512);
+  flash.SetUsed(3, 3);
+  bool used = false;
+  ByteString raw;
+  std::uint8_t error = 9;
+
+  flash.faults.badNumberAnswers = 1;
+  ASSERT_TRUE(TFeatureBlocksUsed::IsBlockUsed(*link, CurrentLogger(), 3, used, raw, error));
+  EXPECT_TRUE(used);
+  EXPECT_EQ(error, kProbeUsed);
+  EXPECT_EQ(flash.ResendRequests(), 1);
+  EXPECT_EQ(raw.size(), 259u);
+
+  flash.faults.badNumberAnswers = 2;
+  EXPECT_FALSE(TFeatureBlocksUsed::IsBlockUsed(*link, CurrentLogger(), 4, used, raw, error));
+  EXPECT_EQ(error, kProbeBadPacket);
+  EXPECT_EQ(ProbeErrorText(error), "CRC/page error");
+
+  flash.faults.shortAnswers = 1;
+  EXPECT_FALSE(TFeatureBlocksUsed::IsBlockUsed(*link, CurrentLogger(), 4, used, raw, error));
+  EXPECT_EQ(error, kProbeShortAnswer);
+  EXPECT_EQ(raw.size(), 100u);
+
+  ASSERT_TRUE(TFeatureBlocksUsed::IsBlockUsed(*link, CurrentLogger(), 4, used, raw, error));
+  EXPECT_FALSE(used);
+  EXPECT_EQ(error, kProbeBlank);
+
+  recorder->faults.silent = true;
+  EXPECT_FALSE(TFeatureBlocksUsed::IsBlockUsed(*link, CurrentLogger(), 4, used, raw, error));
+  EXPECT_EQ(error, kProbeNoEcho);
+  // Every answered probe was ended with 0xCC (the recorder has long read them by now).
+  const auto received = recorder->ReceivedBytes();
+  EXPECT_EQ(std::count(received.begin(), received.end(), kEndOfTransfer), 4);
+}
+
+TEST_F(SmartEraseTest, TheStartStepErasesAndTestsTheFirstBlock) {
+  sim::SimFlash& flash = Flash(TarvikCTDnr, 512);
+  flash.SetUsed(0, 9);
+  gFlashErasePostTest = true;
+  EXPECT_EQ(SmartErase(*link, log), kEraseDone);
+  const auto lines = log.lines();
+  const std::vector<std::string> tail(lines.end() - 2, lines.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"Smart erase:\tFinished OK", "Flash post-erase test: \tOK"}));
+  EXPECT_EQ(flash.Probed().back(), 0);
+  EXPECT_TRUE(boxes->Presented().empty());
+  gFlashErasePostTest = false;
+}
+
+TEST_F(SmartEraseTest, AFirstBlockLeftUsedFailsTheBlankTest) {
+  sim::SimFlash& flash = Flash(TarvikCTDnr, 512);
+  flash.SetUsed(0, 9);
+  flash.faults.eraseKeepsBlock0 = true;
+  gFlashErasePostTest = true;
+  EXPECT_EQ(SmartErase(*link, log), kEraseFailed);
+  EXPECT_EQ(log.lines().back(), "Flash post-erase test: \tFault");
+  ASSERT_EQ(boxes->Presented().size(), 1u);
+  EXPECT_EQ(boxes->Presented()[0].caption, "Smart Erase failed");
+  EXPECT_EQ(boxes->Presented()[0].text, "First block was not erased");
+  gFlashErasePostTest = false;
+}
+
+TEST_F(SmartEraseTest, ACancelStopsTheStepsAndAFailureBlamesTheBattery) {
+  {
+    sim::SimFlash& flash = Flash(TarvikCTDnr, 512);
+    flash.SetUsed(0, 9);
+    log.cancelAfterLines = 1;
+    EXPECT_EQ(SmartErase(*link, log), kEraseCancelled);
+    EXPECT_EQ(log.lines().back(), "Smart erase:\tUser cancelled");
+    EXPECT_TRUE(flash.ErasedBlocks().empty());
+  }
+  test::RecordingEraseLog failing;
+  sim::SimFlash& flash = Flash(TarvikCTDnr, 512);
+  flash.SetUsed(0, 9);
+  recorder->faults.corruptEchoOf = 18;
+  EXPECT_EQ(SmartErase(*link, failing), kEraseFailed);
+  EXPECT_EQ(failing.lines().back(), "Smart erase:\tFault");
+  ASSERT_EQ(boxes->Presented().size(), 1u);
+  EXPECT_EQ(boxes->Presented()[0].caption, "Smart Erase fail in Block Erase");
+  EXPECT_EQ(boxes->Presented()[0].text, "Can be an indication off a failing battery");
+}
+
+TEST_F(SmartEraseTest, RecordersWithoutTheProbeUseTheirOwnErase) {
+  Start(PTHessalNr);
+  EXPECT_EQ(SmartErase(*link, log), kEraseDone);
+  EXPECT_EQ(log.lines().back(), "Total Erasing Flash-1:     30 / 31");
+  Start(QbxVessaHRTnr, 5);
+  EXPECT_EQ(SmartErase(*link, log), kEraseDone);
+  EXPECT_TRUE(recorder->ReceivedBytes().empty());
+}
+
+}  // namespace
+}  // namespace velmora
