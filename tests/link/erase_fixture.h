@@ -87,6 +87,10 @@ class RecorderOnLine : public ::testing::Test {
     ASSERT_TRUE(link->OpenComPort(type)) << link->gPortErrorText;
   }
 
+  // Protocol pauses at a fifth of their length: a recorder that still answers a
+  // failed write has done so before the retry.
+  void SlowDown() { link->gDelay.SetWaitScale(0.2); }
+
   std::vector<std::string> Captions() const {
     std::vector<std::string> captions;
     for (const auto& box : boxes->Presented()) captions.push_back(box.caption);
