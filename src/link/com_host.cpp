@@ -22,7 +22,7 @@ void TComHost::AttachDevice(std::unique_ptr<ICommunicationDevice> device) {
 int TComHost::ClearBuffer() {
   if (FCommunicationDevice) return FCommunicationDevice->ClearBuffer();
   const int pending = static_cast<int>(ComPort.inputCount());
-  // Output stays: the last acknowledge of a write may not have left the port yet.
+  // Only input: the acknowledge that ended the previous exchange may still be on its way.
   ComPort.clearInput();
   return pending;
 }

@@ -18,10 +18,11 @@ TEST(ClockControl, BytesPerModelAndFirmware) {
                         Case{18, 5, 0x30, 0x08}, Case{29, 1, 0x30, 0x00}, Case{37, 1, 0x30, 0x00},
                         Case{21, 9, 0x30, 0x28}}) {
     SCOPED_TRACE(c.type);
-    EXPECT_EQ(ClockControlValue(c.type, c.firmware), (ClockControlBytes{c.h, c.l}));
+    EXPECT_EQ(ClockControlFor(c.type, c.firmware).H, c.h);
+    EXPECT_EQ(ClockControlFor(c.type, c.firmware).L, c.l);
   }
   // Model 28 compares no bit of the second byte.
-  EXPECT_EQ(ClockControlValue(28, 1).L, 0x00);
+  EXPECT_EQ(ClockControlFor(28, 1).L, 0x00);
 }
 
 class ClockTest : public RecorderOnLine {
@@ -66,8 +67,8 @@ TEST_F(ClockTest, AnOldModel0RecorderSpeaksWithoutAcknowledge) {
   gType0OldSerial = true;
   EXPECT_EQ(Test(), kClockTestOk);
   const auto received = recorder->ReceivedBytes();
-  EXPECT_EQ(received, (std::vector<std::uint8_t>{24, ClockControlValue(0, recorder->Model().firmware).H,
-                                                 ClockControlValue(0, recorder->Model().firmware).L, 25}));
+  EXPECT_EQ(received, (std::vector<std::uint8_t>{24, ClockControlFor(0, recorder->Model().firmware).H,
+                                                 ClockControlFor(0, recorder->Model().firmware).L, 25}));
 }
 
 class TrimTest : public RecorderOnLine {};

@@ -149,8 +149,8 @@ TEST_F(SleepTest, TheProductionTestChecksTheClockAndEmptiesTheMemoryPointers) {
   request.clockTest = true;
   request.pssm = 1;
   ASSERT_TRUE(UpdateSettingsAndSleep(context, request));
-  EXPECT_EQ(recorder->DataWrites(1).at(0).data, (Bytes{ClockControlValue(TarvikCTDnr, recorder->Model().firmware).H,
-                                                      ClockControlValue(TarvikCTDnr, recorder->Model().firmware).L}));
+  EXPECT_EQ(recorder->DataWrites(1).at(0).data, (Bytes{ClockControlFor(TarvikCTDnr, recorder->Model().firmware).H,
+                                                      ClockControlFor(TarvikCTDnr, recorder->Model().firmware).L}));
   EXPECT_EQ(window.lines.at(2), "Testing CLK-Write/Read Compare\tOK");
   EXPECT_EQ(window.lines.at(5), "IND -> RAM..\tOK");
   EXPECT_EQ(gSettingsImage[48], 0);
