@@ -208,6 +208,33 @@ TEST_F(SmartEraseTest, ACancelStopsTheStepsAndAFailureBlamesTheBattery) {
   EXPECT_EQ(boxes->Presented()[0].text, "Can be an indication off a failing battery");
 }
 
+TEST_F(SmartEraseTest, Model28HasAnOlderProbe) {
+  sim::SimFlash& flash = Flash(PTHessalNr, 512);
+  flash.SetUsed(200, 200);
+  bool used = false;
+  ASSERT_TRUE(TFeatureBlocksUsed::IsBlockUsedOld(*link, CurrentLogger(), 200, used));
+  EXPECT_TRUE(used);
+  ASSERT_TRUE(TFeatureBlocksUsed::IsBlockUsedOld(*link, CurrentLogger(), 300, used));
+  EXPECT_FALSE(used);
+  EXPECT_EQ(flash.Probed(), (std::vector<int>{200, 300}));
+  // Model 28 may acknowledge its total erase before the first progress byte.
+  flash.faults.earlyEraseAck = true;
+  EXPECT_EQ(TotalEraseFlash(*link, log, 1, 33, "31"), kEraseDone);
+  EXPECT_EQ(log.lines().back(), "Total Erasing Flash-1:     30 / 31");
+}
+
+// Model 41 with firmware 37 falls back on its older erase when the smart erase fails.
+TEST_F(SmartEraseTest, Model41Firmware37FallsBackOnItsTotalErase) {
+  sim::SimFlash& flash = Flash(QbxUlvoHrtActG2Nr, 4096);
+  gType41Fw37 = true;
+  flash.SetUsed(0, 3);
+  recorder->faults.corruptEchoOf = 41;
+  EXPECT_EQ(SmartErase(*link, log), kEraseDone);
+  EXPECT_EQ(Captions(), std::vector<std::string>{"Smart Erase fail in Block Erase"});
+  EXPECT_EQ(flash.TotalErases(), 1);
+  EXPECT_EQ(log.lines().back(), "Total Erasing Flash-1:     13 / 13");
+}
+
 TEST_F(SmartEraseTest, RecordersWithoutTheProbeUseTheirOwnErase) {
   Start(PTHessalNr);
   EXPECT_EQ(SmartErase(*link, log), kEraseDone);

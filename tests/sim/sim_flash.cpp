@@ -79,6 +79,17 @@ std::vector<std::uint8_t> SimFlash::Answer() {
   return wire;
 }
 
+std::vector<std::uint8_t> SimFlash::OldProbe(int block) {
+  {
+    std::lock_guard lock(mutex_);
+    probed_.push_back(block);
+  }
+  std::vector<std::uint8_t> first(16, 0xFF);
+  if (Used(block))
+    for (std::size_t i = 0; i < first.size(); ++i) first[i] = std::uint8_t(i);
+  return first;
+}
+
 std::vector<std::uint8_t> SimFlash::Receive(std::uint8_t b) {
   switch (state_) {
     case State::Idle:

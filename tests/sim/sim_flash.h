@@ -14,6 +14,7 @@ struct SimFlashFaults {
   std::atomic<int> badNumberAnswers{0};  // the next answers carry packet number 1
   std::atomic<int> shortAnswers{0};      // the next answers stop after 100 bytes
   std::atomic<bool> eraseKeepsBlock0{false};  // block 0 stays used through every erase
+  std::atomic<bool> earlyEraseAck{false};     // a total erase sends 'U' before its first unit
 };
 
 class SimFlash {
@@ -32,6 +33,9 @@ class SimFlash {
   int ResendRequests() const;
 
   SimFlashFaults faults;
+
+  // The older probe of model 28 (command 138): the first 16 bytes of a block.
+  std::vector<std::uint8_t> OldProbe(int block);
 
   // True when `command` starts a probe.
   static bool Handles(std::uint8_t command) { return command == '1'; }

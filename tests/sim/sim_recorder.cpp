@@ -248,6 +248,10 @@ void SimRecorder::handle(std::uint8_t cmd) {
     serveFlash(cmd);
     return;
   }
+  if (flash_ && cmd == kSimCmdOldProbe) {
+    serveOldProbe();
+    return;
+  }
   auto found = model_.commands.find(cmd);
   if (found == model_.commands.end()) return;
   const SimCommand& c = found->second;
@@ -386,6 +390,7 @@ void SimRecorder::subCommand(std::uint8_t cmd, const SimCommand& c) {
 // erase ends with '3' after the first unit.
 void SimRecorder::totalErase(std::uint8_t status) {
   const int units = status == kAck ? model_.eraseUnits : 1;
+  if (flash_ && flash_->faults.earlyEraseAck.load()) send({kAck});
   for (int i = 0; i < units; ++i) send({0x01});
   if (flash_ && status == kAck) flash_->EraseAll();
   send({status});
@@ -473,6 +478,20 @@ void SimRecorder::serveFlash(std::uint8_t cmd) {
     auto answer = flash_->Receive(static_cast<std::uint8_t>(b));
     if (!answer.empty()) send(std::move(answer));
   }
+}
+
+// Command 138 answers 'U'; then the block asked for with 16, low and high byte.
+void SimRecorder::serveOldProbe() {
+  send({kSimCmdOldProbe});
+  if (!waitAck()) return;
+  send({kAck});
+  std::vector<std::uint8_t> request;
+  for (int i = 0; i < 3; ++i) {
+    const int b = next(kByteWaitMs);
+    if (b < 0) return;
+    request.push_back(static_cast<std::uint8_t>(b));
+  }
+  if (request[0] == 16) send(flash_->OldProbe(request[1] | request[2] << 8));
 }
 
 // A one-byte write of a block-erase command erases that block.

@@ -54,6 +54,7 @@ inline constexpr std::uint8_t kSimCmdWriteControl = 24;
 inline constexpr std::uint8_t kSimCmdReadControl = 25;
 inline constexpr std::uint8_t kSimCmdWriteTrim = 26;
 inline constexpr std::uint8_t kSimCmdReadTrim = 27;
+inline constexpr std::uint8_t kSimCmdOldProbe = 138;
 
 // One recorder model, by plain parameters.
 struct SimModel {
@@ -157,6 +158,7 @@ private:
   void blockUpload();
   void serveMemory(std::uint8_t cmd);
   void serveFlash(std::uint8_t cmd);
+  void serveOldProbe();
   void flashWrite(std::uint8_t cmd, const std::vector<std::uint8_t>& data);
   void echoedData(std::uint8_t cmd, const SimCommand& c);
   void totalErase(std::uint8_t status);
