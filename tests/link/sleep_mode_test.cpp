@@ -185,6 +185,25 @@ TEST_F(SleepTest, AWrongDataEchoWarnsOfCorruptParametersAndKeepsTheConversation)
   EXPECT_TRUE(link->Form2.ComPort.isOpen());
 }
 
+TEST_F(SleepTest, AFailedTrimIsShownButTheRecorderStillSleeps) {
+  StartOnLine(QBXVessaNr);
+  recorder->SetAnswer(27, {0});
+  SleepContext context = Context();
+  EXPECT_TRUE(UpdateSettingsAndSleep(context, SleepRequest{}));
+  EXPECT_EQ(window.lines.back(), "Trim-value -> CLK..\tFault");
+  EXPECT_EQ(Captions(), std::vector<std::string>{"Sleep mode activation"});
+}
+
+TEST_F(SleepTest, ARecorderThatLeavesPcModeAbortsWithTheFaultBox) {
+  StartOnLine(QBXVessaNr);
+  recorder->SetAnswer(12, {1});
+  SleepContext context = Context();
+  EXPECT_FALSE(UpdateSettingsAndSleep(context, SleepRequest{}));
+  EXPECT_EQ(window.lines.back(), "Set Pic in PC-mode..\tFault");
+  EXPECT_EQ(Captions(), std::vector<std::string>{"Communication Fault!"});
+  EXPECT_EQ(window.closed, 1);
+}
+
 TEST_F(SleepTest, AnotherRecorderIsRefused) {
   StartOnLine(QBXVessaNr);
   CurrentLogger().RecorderName = "Q9999";
@@ -235,6 +254,16 @@ TEST_F(OldType0SleepTest, TheWholeImageIsWrittenReadBackAndCompared) {
                               "Initiating sleep mode..\tOK"}));
   EXPECT_EQ(Captions(), std::vector<std::string>{"Sleep mode activation"});
   EXPECT_FALSE(link->Form2.ComPort.isOpen());
+}
+
+TEST_F(OldType0SleepTest, AWrongEchoOfTheImageWarnsOfCorruptParameters) {
+  recorder->faults.corruptDataEchoAt = 20;
+  SleepContext context = Context();
+  EXPECT_FALSE(RunSleepModeSequence(context));
+  EXPECT_EQ(window.lines.back(), "New settings to recorder..\tFault");
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"Communication Fault!", "Data Echo Error"}));
+  EXPECT_NE(boxes->Presented()[0].text.find("Data Echo Error"), std::string::npos);
+  EXPECT_TRUE(link->Form2.ComPort.isOpen());
 }
 
 TEST_F(OldType0SleepTest, AReadBackThatDiffersFailsTheComparison) {
