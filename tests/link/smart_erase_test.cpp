@@ -4,6 +4,8 @@
 
 #include "erase_fixture.h"
 #include "link/block_probe.h"
+#include "link/usb_device.h"
+#include "sim/fake_usb_backend.h"
 #include "link/smart_erase.h"
 #include "link/start_erase.h"
 
@@ -160,6 +162,47 @@ TEST_F(SmartEraseTest, ProbeChecksNumberAndChecksumAndAsksOnceForAResend) {
   // Every answered probe was ended with 0xCC (the recorder has long read them by now).
   const auto received = recorder->ReceivedBytes();
   EXPECT_EQ(std::count(received.begin(), received.end(), kEndOfTransfer), 4);
+}
+
+// A USB recorder that echoes the probe command and answers the block address with
+// the block's first 256 bytes (the USB layer adds three empty bytes).
+class ProbedUsbDevice : public sim::FakeUsbDevice {
+ public:
+  std::vector<std::uint8_t> block = std::vector<std::uint8_t>(256, 0xFF);
+  int bulkTransfer(std::uint8_t endpoint, std::span<std::uint8_t> data, int& transferred,
+                   unsigned timeoutMs) override {
+    if (endpoint == kOut1 && data.size() == 1) {
+      if (data[0] == '1') streamIn.push_back('1');
+      if (++afterEcho_ == 6) packetsIn.push_back(block);  // 'U' and four address bytes came
+      if (data[0] == '1') afterEcho_ = 1;
+    }
+    return FakeUsbDevice::bulkTransfer(endpoint, data, transferred, timeoutMs);
+  }
+
+ private:
+  int afterEcho_ = 0;
+};
+
+TEST_F(SmartEraseTest, OverUsbOnlyTheDataBytesAreJudged) {
+  Start(TarvikTDNr);
+  auto usb = std::make_shared<ProbedUsbDevice>();
+  link->Form2.AttachDevice(std::make_unique<TUsbDevice>(usb));
+  bool used = true;
+  ByteString raw;
+  std::uint8_t error = 9;
+  ASSERT_TRUE(TFeatureBlocksUsed::IsBlockUsed(*link, CurrentLogger(), 2, used, raw, error));
+  EXPECT_FALSE(used);
+  EXPECT_EQ(error, kProbeBlank);
+  ASSERT_EQ(raw.size(), 259u);
+  EXPECT_EQ(raw[256], 0);  // no packet number and no checksum, and no resend for them
+  EXPECT_EQ(std::count(usb->written.begin(), usb->written.end(), std::uint8_t('3')), 0);
+
+  usb->block[17] = 0x00;
+  ASSERT_TRUE(TFeatureBlocksUsed::IsBlockUsed(*link, CurrentLogger(), 2, used, raw, error));
+  EXPECT_TRUE(used);
+  EXPECT_EQ(error, kProbeUsed);
+  EXPECT_EQ(usb->written.back(), kEndOfTransfer);
+  link->Form2.USB_DisconnectTarvik();
 }
 
 TEST_F(SmartEraseTest, TheStartStepErasesAndTestsTheFirstBlock) {
