@@ -87,9 +87,9 @@ class RecorderOnLine : public ::testing::Test {
     ASSERT_TRUE(link->OpenComPort(type)) << link->gPortErrorText;
   }
 
-  // Protocol pauses at a fifth of their length: a recorder that still answers a
+  // Protocol pauses at `scale` of their length: a recorder that still answers a
   // failed write has done so before the retry.
-  void SlowDown() { link->gDelay.SetWaitScale(0.2); }
+  void SlowDown(double scale) { link->gDelay.SetWaitScale(scale); }
 
   std::vector<std::string> Captions() const {
     std::vector<std::string> captions;

@@ -79,10 +79,10 @@ TEST_F(PageSectorEraseTest, ErasesEveryPageAndThenEverySector) {
 // A wrong data echo is a fault shown with its boxes, never taken for a cancel.
 TEST_F(PageSectorEraseTest, AWrongDataEchoIsAFaultAfterTheRetries) {
   Start(QBXVessaFNr);
-  SlowDown();
+  SlowDown(0.2);
   ResetEraseProgress();
   recorder->faults.corruptDataEchoAt = 1;
-  EXPECT_EQ(PageSectorErase(*link, log, 2, 2, 2, 1), kEraseDataEchoError);
+  EXPECT_EQ(PageSectorErase(*link, log, 1, 1, 2, 1), kEraseDataEchoError);
   EXPECT_NE(PageSectorErase(*link, log, 0, 0, 2, 1), kEraseCancelled);
   const auto lines = log.lines();
   EXPECT_EQ(lines[0], "Erasing page:\tFault");
@@ -129,7 +129,7 @@ TEST_F(TotalFlashEraseWorkerTest, ErasesPagesAndSectorsAndClosesTheWindow) {
 
 TEST_F(TotalFlashEraseWorkerTest, FiveWrongEchoesStopWithAReplayErrorAndTheWindowOpen) {
   Start(QBXVessaFNr);
-  SlowDown();
+  SlowDown(1);
   recorder->faults.corruptDataEchoAt = 1;
   EXPECT_FALSE(Run());
   EXPECT_EQ(progress.log.lines(), std::vector<std::string>{"Erasing page:\tFault"});
