@@ -172,7 +172,7 @@ void InitMemoryAddressRegisters(RegisterImage& image) {
     image.at(49) = 2;
   else
     image.at(49) = row.SVP;
-  if (t == 1 && v == 1)
+  if (t == TarvikGTnr && v == 1)
     image.at(50) = 142;
   else if ((t == QbxVessaHRTnr && v > 5) || t == QbxUlvoHrtNr || t == QbxUlvoAtHrtNr || (t == QbxWiskHRTNr && v > 29))
     image.at(50) = 0;
