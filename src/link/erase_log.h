@@ -3,6 +3,7 @@
 // they need of the sequence that runs them. The start sequence and the total
 // flash erase window implement it; calls come on the worker's thread.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace velmora {
@@ -31,6 +32,27 @@ class EraseLog {
   virtual bool UserCancelled() { return false; }
   // Records a failure code in the start failure report.
   virtual void WriteStartErrorReport(int code) { (void)code; }
+};
+
+// An erase log made of the caller's own operations; an empty one does nothing
+// (cancel: never).
+class CallbackEraseLog : public EraseLog {
+ public:
+  std::function<void(std::string)> onAddLine;
+  std::function<void(std::string)> onLastLine;
+  std::function<bool()> onUserCancelled;
+  std::function<void(int code)> onStartError;
+
+  void addLine(std::string text) override {
+    if (onAddLine) onAddLine(std::move(text));
+  }
+  void replaceLastLine(std::string text) override {
+    if (onLastLine) onLastLine(std::move(text));
+  }
+  bool UserCancelled() override { return onUserCancelled && onUserCancelled(); }
+  void WriteStartErrorReport(int code) override {
+    if (onStartError) onStartError(code);
+  }
 };
 
 }  // namespace velmora

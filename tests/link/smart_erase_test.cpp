@@ -2,7 +2,9 @@
 // simulated flash recorders on a pseudo-terminal.
 #include <algorithm>
 
+#include "core/event_log.h"
 #include "erase_fixture.h"
+#include "platform/temp_folder.h"
 #include "link/block_probe.h"
 #include "link/usb_device.h"
 #include "sim/fake_usb_backend.h"
@@ -240,15 +242,32 @@ TEST_F(SmartEraseTest, ACancelStopsTheStepsAndAFailureBlamesTheBattery) {
     EXPECT_EQ(log.lines().back(), "Smart erase:\tUser cancelled");
     EXPECT_TRUE(flash.ErasedBlocks().empty());
   }
-  test::RecordingEraseLog failing;
+  testing::TempFolder folder;
+  EventLog::Setup setup;
+  setup.logFolder = folder.path();
+  setup.fileName = "Velmora.log";
+  setup.clock = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
+  SetProgramEventLog(std::make_unique<EventLog>(setup));
+
+  // The start sequence's window, through its own operations.
+  std::vector<std::string> lines;
+  CallbackEraseLog failing;
+  failing.onAddLine = [&](std::string s) { lines.push_back(std::move(s)); };
+  failing.onLastLine = [&](std::string s) { lines.back() = std::move(s); };
   sim::SimFlash& flash = Flash(TarvikCTDnr, 512);
   flash.SetUsed(0, 9);
   recorder->faults.corruptEchoOf = 18;
   EXPECT_EQ(SmartErase(*link, failing), kEraseFailed);
-  EXPECT_EQ(failing.lines().back(), "Smart erase:\tFault");
+  EXPECT_EQ(lines.back(), "Smart erase:\tFault");
   ASSERT_EQ(boxes->Presented().size(), 1u);
   EXPECT_EQ(boxes->Presented()[0].caption, "Smart Erase fail in Block Erase");
   EXPECT_EQ(boxes->Presented()[0].text, "Can be an indication off a failing battery");
+  std::ifstream logFile(folder.path() / "Velmora.log");
+  std::string logLine;
+  std::getline(logFile, logLine);
+  EXPECT_NE(logLine.find("]SmartErase error in Block Erase (" + CurrentLogger().RecorderName + ")"), std::string::npos)
+      << logLine;
+  SetProgramEventLog(nullptr);
 }
 
 TEST_F(SmartEraseTest, Model28HasAnOlderProbe) {
