@@ -239,7 +239,9 @@ TEST_F(MainWindowConnectTest, RetrieveShowsTheReportsTheDataAndKeepsACopy) {
   EXPECT_EQ(form.datFilePath, copy.string());
 
   gDataRetrieved = true;  // a second retrieval asks first, naming the estimate's count
-  MBCalcResult.MF10St = "192";
+  TMBC_RES estimate = MBCalcResult.get();
+  estimate.MF10St = "192";
+  MBCalcResult.set(estimate);
   window->setAsk([this](std::string_view, std::string_view text, unsigned) {
     asked.emplace_back(text);
     return 2;

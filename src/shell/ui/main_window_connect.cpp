@@ -243,7 +243,7 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
   state.lastUplNrByte = gLastUplNrByte;
   state.dataRetrieved = gDataRetrieved;
   state.noDataPending = gNoDataPending;
-  state.estimatedCount = MBCalcResult.MF10St;
+  state.estimatedCount = MBCalcResult.get().MF10St;
   state.previousDataFileExists = std::filesystem::exists(FileWithExtension(form_->DataFileName, ".DAT"));
   const RetrieveQuestion question = RetrieveQuestionFor(state);
   form_->UserNrData = state.userNrData;

@@ -59,7 +59,7 @@ void MainWindowConnectShell::ReadRecorderIni(const std::string&) {
 
 // The estimate of the connected recorder is made by the calculator; until it
 // runs on connection the reports show the last estimate.
-TMBC_RES MainWindowConnectShell::EstimateBatteryAndMemory() { return MBCalcResult; }
+TMBC_RES MainWindowConnectShell::EstimateBatteryAndMemory() { return MBCalcResult.get(); }
 
 void MainWindowConnectShell::ConnectionSucceeded() {
   OnGuiThread([&] { window_.UpdateStatusBarConnectionInfo(true); });
