@@ -178,22 +178,37 @@ TEST_F(MainWindowConnectTest, DisconnectLeavesTheRecorderAsTheDecisionSays) {
   ASSERT_TRUE(gConnFlag36) << "the recorder holds data that was not retrieved";
 
   asked.clear();
-  window->action(MenuId::RecorderDisconnect)->trigger();  // the sequences are not there yet
-  ASSERT_EQ(asked.size(), 2u);
-  EXPECT_EQ(asked[0], "The data in the recorder has not been retrieved\rWant to continue anyway?");
-  EXPECT_EQ(asked[1], "Putting the recorder to sleep\rThis function is not available yet.");
-  EXPECT_TRUE(gConnected) << "nothing was done to the recorder";
-
-  std::vector<int> sequences;
-  window->sleepSequence = [&](std::optional<uint8_t> statusByte) {
-    sequences.push_back(statusByte.value_or(-1));
-    return true;
-  };
+  window->setAsk([this](std::string_view, std::string_view text, unsigned) {
+    asked.emplace_back(text);
+    return 2;
+  });
   window->action(MenuId::RecorderDisconnect)->trigger();
-  EXPECT_EQ(sequences, (std::vector<int>{3}));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "The data in the recorder has not been retrieved\rWant to continue anyway?");
+  EXPECT_TRUE(gConnected) << "Cancel leaves the recorder on-line";
+
+  // Continue: the settings go back to the recorder with status byte 3 (not retrieved), then sleep.
+  window->setAsk([this](std::string_view, std::string_view text, unsigned) {
+    asked.emplace_back(text);
+    return kIdOk;
+  });
+  recorder->ClearLog();
+  window->action(MenuId::RecorderDisconnect)->trigger();
   EXPECT_FALSE(gConnected);
-  EXPECT_EQ(window->PanelText(kPanelPort), "PowOn");
+  const auto writes = recorder->DataWrites(2);
+  ASSERT_EQ(writes.size(), 2u) << "the settings, then the clock trim";
+  EXPECT_EQ(writes[0].command, gTypeTable[QBXVessaNr].CmHNr);
+  ASSERT_GT(writes[0].data.size(), 45u - 16u);
+  EXPECT_EQ(writes[0].data[45 - 16], 3) << "register 45 of the settings header";
+  EXPECT_EQ(writes[1].command, 26);
+  const auto wire = recorder->ReceivedBytes();
+  ASSERT_GE(wire.size(), 2u);
+  EXPECT_EQ(wire[0], 10) << "the identity is checked first";
+  EXPECT_EQ(window->PanelText(kPanelPort), "PowOn") << "the decision shows the port powered again";
   EXPECT_TRUE(window->action(MenuId::FileNewRecorderType)->isEnabled());
+  bool askedToRemove = false;
+  for (const auto& box : boxes->Presented()) askedToRemove |= box.caption == "Sleep mode activation";
+  EXPECT_TRUE(askedToRemove);
 }
 
 TEST_F(MainWindowConnectTest, RetrieveShowsTheReportsTheDataAndKeepsACopy) {

@@ -1,6 +1,7 @@
 // The Recorder menu's connection: the connect worker behind its progress window,
 // what the window takes over from the recorder found, and the port.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
 
@@ -23,6 +24,8 @@
 #include "link/info_report.h"
 #include "link/link_session.h"
 #include "link/ui/connect_progress_form.h"
+#include "link/ui/sleep_form.h"
+#include "link/sleep_mode.h"
 #include "link/ui/usb_device_dialog.h"
 #include "link/usb_link_choice.h"
 #include "shell/burst_repair.h"
@@ -277,8 +280,6 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
 
 namespace {
 
-struct SleepNotAvailable {};
-
 // The sleep decision's link and window.
 class WindowSleepActions : public SleepActions {
  public:
@@ -305,8 +306,26 @@ class WindowSleepActions : public SleepActions {
 
  private:
   bool Run(std::optional<uint8_t> statusByte) {
-    if (!sequence_) throw SleepNotAvailable{};
-    return sequence_(statusByte);
+    if (sequence_) return sequence_(statusByte);
+    return RunRecorderSequence(statusByte);
+  }
+
+  // The link's sleep sequences behind the "Sleep Mode" window.
+  bool RunRecorderSequence(std::optional<uint8_t> statusByte) {
+    struct Shell : SleepShell {
+      std::function<void(std::string_view)> panel;
+      void SetStatusBar(std::string_view text, int index) override {
+        if (index == kPanelPort) panel(text);
+      }
+      TMBC_RES EstimateBatteryAndMemory() override { return MBCalcResult.get(); }
+    } shell;
+    shell.panel = panel_;
+    TSleepForm window(QApplication::activeWindow());
+    SleepContext context{link_, window, shell, {}, 500};
+    if (!statusByte) return velmora::RunSleepModeSequence(context);
+    SleepRequest request;
+    request.pssm = *statusByte;
+    return velmora::UpdateSettingsAndSleep(context, request);
   }
 
   LinkSession& link_;
@@ -333,13 +352,8 @@ bool MainWindow::DoDisconnectRecorder() {
   WindowSleepActions actions(link, ask_, sleepSequence,
                              [this](std::string_view text) { SetPanelText(kPanelPort, QString::fromUtf8(text.data(), qsizetype(text.size()))); },
                              busy_);
-  try {
-    if (PutRecorderToSleep(state, actions))
-      RegisterEvent("Disconnected recorder (" + CurrentLogger().RecorderName + ")");
-  } catch (const SleepNotAvailable&) {
-    ask_("Not available", "Putting the recorder to sleep" + std::string(kNotAvailableYet),
-         kMbOk | kMbIconInformation | kMbSetForeground);
-  }
+  if (PutRecorderToSleep(state, actions))
+    RegisterEvent("Disconnected recorder (" + CurrentLogger().RecorderName + ")");
   busy_ = false;
   gCrcTestOnRid = true;
   link.Form2.USB_DisconnectTarvik();
