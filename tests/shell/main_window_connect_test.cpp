@@ -271,6 +271,33 @@ TEST_F(MainWindowConnectTest, RetrieveShowsTheReportsTheDataAndKeepsACopy) {
   EXPECT_EQ(runs, 1);
 }
 
+TEST_F(MainWindowConnectTest, TheStoredStartUpChoiceOpensThePort) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  registry.WriteInteger("Connection Wizard", "Startup", 1);
+  window->WMStartupConnection();
+  EXPECT_TRUE(link.gPortPowered);
+  EXPECT_EQ(window->PanelText(kPanelPort), "PowOn");
+  link.CloseComPort();
+
+  // A typed device that is not there: the link's fault box, and the setting stays.
+  CommunicationSettings& k = window->mainForm()->typeIni.communication;
+  k.gComPortNr = "/dev/velmora-missing";
+  window->mainForm()->SetLink(&port);
+  const std::size_t boxesBefore = boxes->Presented().size();
+  window->ActivateComPort();
+  EXPECT_EQ(window->PanelText(kPanelPort), "-Off-");
+  EXPECT_EQ(boxes->Presented().size(), boxesBefore + 1);
+  EXPECT_EQ(boxes->Presented().back().caption, "Communication Fault!");
+  EXPECT_EQ(k.gComPortNr, "/dev/velmora-missing");
+
+  // A port number the machine lacks falls back to the first port without a message.
+  k.gComPortNr = "250";
+  window->mainForm()->SetLink(&port);
+  window->ActivateComPort();
+  EXPECT_EQ(k.gComPortNr, "1");
+  EXPECT_EQ(boxes->Presented().size(), boxesBefore + 1);
+}
+
 struct CancellingChooser : UsbDeviceChooser {
   int asked = 0;
   std::vector<std::string> listed;

@@ -313,7 +313,10 @@ void MainWindow::WMStartupConnection() {
   switch (decision.action) {
     case StartupAction::RunConnectionWizard: HandleMenuItem(MenuId::WizardConnection); break;
     case StartupAction::OpenPort:
-      if (onOpenPort) onOpenPort();
+      if (onOpenPort)
+        onOpenPort();
+      else
+        ActivateComPort();
       break;
     case StartupAction::None: break;
   }
