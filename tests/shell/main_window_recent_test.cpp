@@ -3,6 +3,7 @@
 
 #include <QAction>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 #include "core/model_table.h"
 #include "core/register_image.h"
 #include "core/startup.h"
+#include "data/ui/tabular_forms.h"
 #include "platform/settings_store.h"
 #include "qt_app.h"
 #include "shell/ui/main_window.h"
@@ -113,6 +115,11 @@ TEST_F(RecentTest, BrowsingOpensARidWithoutRewritingIt) {
   EXPECT_TRUE(window->windowTitle().contains(" - M1234 - "));
   EXPECT_EQ(window->mainForm()->typeIni.RecentRecorders.front(), rid.string());
   EXPECT_EQ(window->recentRecorderItem(0)->text().toStdString(), "&1 " + rid.string());
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "*.RIT File Not Found: Make a new RIT file"), asked.end());
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(rid).replace_extension(".RIT"))) << "made on OK";
+  TTabularForm* reports = gTextFormList().Find("M1234");
+  ASSERT_NE(reports, nullptr);
+  EXPECT_EQ(std::filesystem::path(reports->FilePaths().front()).extension(), ".RIT");
   EXPECT_EQ(Bytes(rid), before) << "opening to view never rewrites the recorder's file";
   EXPECT_EQ(std::filesystem::last_write_time(rid), stamp);
 }

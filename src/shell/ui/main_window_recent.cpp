@@ -9,11 +9,29 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "data/ui/data_views.h"
+#include "link/calibration_report.h"
 #include "link/connect_state.h"
+#include "link/info_report.h"
+#include "core/model_table.h"
+#include "core/utc.h"
+#include "data/data_environment.h"
 #include "shell/ui/main_window.h"
 #include "shell/view_menu_items.h"
 
 namespace velmora {
+
+namespace {
+
+// The calibration report of the model's kind: inner-temperature, load-cell or the general one.
+bool WriteRecorderCalibrationReport(const ReportContext& reports) {
+  const TCurrentLogger& logger = CurrentLogger();
+  const int type = logger.TypeNr();
+  if (type == 26 || (type == 1 && logger.RecVersion() >= 2)) return WriteTiCalibrationReport(reports);
+  if (type == 31) return WriteLoadCellCalibrationReport(reports);
+  return WriteCalibrationReport(reports);
+}
+
+}  // namespace
 
 void MainWindow::BuildRecentMenus() {
   QMenu* file = menu(MenuId::File);
@@ -58,9 +76,13 @@ int MainWindow::Ask(const std::string& caption, const std::string& text, unsigne
 // The reports of a recorder just opened, then its newest (or a chosen) measurement.
 void MainWindow::ShowOpenedRecorder(bool openNewestMeasurement) {
   RefreshMenus();
-  LoadTableText(FileWithExtension(form_->RecorderFileName, ".RIT"), false);
-  if (std::filesystem::exists(FileWithExtension(form_->RecorderFileName, ".RCI")))
-    LoadTableText(FileWithExtension(form_->RecorderFileName, ".RCI"), false);
+  const ReportContext reports{Now(), FormatSettings::FromUserLocale(), gDataEnvironment().datChoices.decimalPoint};
+  const std::string rit = FileWithExtension(form_->RecorderFileName, ".RIT");
+  if (!std::filesystem::exists(rit) &&
+      ask_("*.RIT File Not Found", "Make a new RIT file", kMbOkCancel | kMbIconQuestion | kMbSetForeground) == kIdOk)
+    WriteRecorderInfoReport(reports, true, gTypeTable[CurrentLogger().TypeNr()].Baud);
+  LoadTableText(rit, false);
+  if (WriteRecorderCalibrationReport(reports)) LoadTableText(FileWithExtension(form_->RecorderFileName, ".RCI"), false);
   OpenMidUser(openNewestMeasurement);
   form_->reconvFlag = false;
   form_->recorderIni.gReconAllMeasLast = true;
