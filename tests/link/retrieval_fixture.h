@@ -216,8 +216,9 @@ class RetrievalTest : public ConnectTest {
     link.recorder.TypeNr = r.type;
     ASSERT_TRUE(Connect());
     ASSERT_EQ(gLastUplNrByte, usedBytes);
-    // The connection's own status write, then a clean record for the retrieval.
-    recorder->DataWrites(1);
+    // The connection's own status write of a measuring recorder, then a clean
+    // record for the retrieval.
+    if (r.pssm == 0) recorder->DataWrites(1);
     recorder->ClearLog();
     boxesBefore = boxes->Presented().size();
   }

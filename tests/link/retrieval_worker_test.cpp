@@ -296,6 +296,41 @@ TEST_F(RetrievalTest, TransferThatRaisesIsFaultyAndTold) {
   EXPECT_THAT(boxes.back().text, HasSubstr("Number of Data Retrieved: "));
 }
 
+// Too many resends end the transfer: the data converts, but the recorder keeps
+// its status and the link stays up for another try.
+TEST_F(RetrievalTest, TooManyCrcErrorsConvertWhatArrivedAndKeepTheStatus) {
+  ConnectWithMemory({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 0}, Pattern(600), 600);
+  server->SetFaults([](int64_t p, int) { return p == 2 ? sim::SimFault::CorruptByte : sim::SimFault::None; });
+  retrievalOptions.limits.gMaxPacketResends = 3;
+  EXPECT_EQ(Retrieve(), 256);
+  EXPECT_THAT(window.lines(),
+              ElementsAre("Retrieving recorder ID..\tOK", "Testing ID..\t\tOK", "Retrieving data..\t\tFault",
+                          "Making the MIT file..\tOK", "Making the 1. MIT file..\tOK", "Converting the data..\tOK",
+                          "Making the MIT file..\tOK", "Making the CIT file..\tOK"));
+  EXPECT_THAT(ReadText(SequenceFile(".MIT")), HasSubstr("\t\tError message    : Receive CRC-errors > 30\r\n"));
+  const auto boxes = NewBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].caption, "Partial Data Retrieved");
+  EXPECT_EQ(boxes[0].text, "Data converted to DAT-file");
+  EXPECT_EQ(boxes[1].caption, "Communication Fault!");
+  EXPECT_THAT(boxes[1].text, HasSubstr("Number of Data Retrieved: 256"));
+  EXPECT_THAT(recorder->DataWrites(), ::testing::IsEmpty());
+  EXPECT_FALSE(gDataRetrieved);
+  EXPECT_FALSE(gNoDataPending);
+  EXPECT_TRUE(link.gConnected);
+}
+
+// A recorder whose data was already retrieved keeps its mode: nothing is written back.
+TEST_F(RetrievalTest, SleepingRetrievedRecorderIsNotRewritten) {
+  const auto memory = Pattern(600);
+  ConnectWithMemory({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, memory, 600);
+  EXPECT_EQ(Retrieve(), 600);
+  EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")), memory);
+  EXPECT_EQ(window.lines().back(), "Making the CIT file..\tOK");
+  EXPECT_THAT(recorder->DataWrites(), ::testing::IsEmpty());
+  EXPECT_THAT(ReadText(SequenceFile(".MIT")), HasSubstr("\t                         : Data already retrieved\r\n"));
+}
+
 TEST_F(RetrievalTest, SilentRecorderFailsAndIsLogged) {
   ConnectWithMemory({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 0}, Pattern(600), 600);
   recorder->faults.silent = true;
