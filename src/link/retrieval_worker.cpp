@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "core/application_type.h"
 #include "core/checksum.h"
@@ -56,6 +57,18 @@ class ConversionMessageGuard {
   RetrievalProgress& window_;
   TDelay& delay_;
 };
+
+// The satellite tag's RAM dump of the sequence tells how many bytes its RAM
+// still held (registers 21 and 22, low byte first); nothing when it cannot be read.
+std::optional<uint16_t> BytesInRam() {
+  try {
+    const auto ram = ReadRegisterFile(gSequenceFileBase + ".MRD");
+    if (ram.size() < 22) return std::nullopt;
+    return uint16_t(ram[20] | ram[21] << 8);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
 
 void ReportError(std::string_view caption, const std::exception& e) {
   RegisterEvent(std::string(caption) + ": " + e.what());
@@ -191,6 +204,7 @@ bool RetrievalWorker::WriteReport() {
   in.stats = stats_;
   in.comError = link_.gComError;
   in.baudRate = link_.settings.gBaudRate;
+  if (type() == PTHessalNr) in.bytesInRam = BytesInRam();
   in.groupLines = [this](std::string& text) { shell_.RetrievalGroupLines(text); };
   return WriteRetrievalReport({now(), options_.formats, options_.datDecimalPoint}, in);
 }

@@ -111,6 +111,15 @@ TEST_F(RetrievalReportTest, UserDefinitionAndChecksumTest) {
   gCompareErrors = 0;
 }
 
+TEST_F(RetrievalReportTest, BytesInRamOnlyForTheSatelliteTag) {
+  RetrievalReportInputs in;
+  in.bytesInRam = 300;
+  EXPECT_THAT(Lines(in), Not(Contains("\t\tBytes in RAM     : 300")));
+  CurrentLogger().SetTypeNr(PTHessalNr);
+  gMidImage = RidFor({.type = PTHessalNr, .firmware = 20, .serial = 123});
+  EXPECT_THAT(Lines(in), Contains("\t\tBytes in RAM     : 300"));
+}
+
 TEST_F(RetrievalReportTest, UnwritableReportIsAFault) {
   gSequenceFileBase = (data.path() / "missing" / "5M0123").string();
   EXPECT_FALSE(WriteRetrievalReport({}, {}));
