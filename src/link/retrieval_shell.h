@@ -12,10 +12,12 @@ class RetrievalShell {
   virtual ~RetrievalShell() = default;
   // The data file of the current sequence (its extension is replaced by ".DAD" for the raw file).
   virtual std::filesystem::path DataFileName() = 0;
-  // Converts the retrieved raw data of `dataFile` as a first conversion, with the
-  // offset and linear-estimation switches chosen for retrieval; true on success.
-  // A failure is told to the user by the conversion itself. The conversion keeps
-  // its out-of-range records for WriteConversionInfoFile.
+  // Converts the retrieved raw data of `dataFile` as a first conversion (the GPS
+  // conversion for a GPS recorder from firmware 10), with the offset and
+  // linear-estimation switches chosen for retrieval and both out-of-range modes
+  // at 0; true on success. A failure is told to the user by the conversion
+  // itself; an exception is shown by the worker. The conversion keeps its
+  // out-of-range records for WriteConversionInfoFile.
   virtual bool ConvertRetrievedData(const std::filesystem::path& dataFile) = 0;
   // The conversion report (.CIT) of the last conversion; true when written.
   virtual bool WriteConversionInfoFile(const std::filesystem::path& dataFile) = 0;

@@ -232,7 +232,6 @@ bool RetrievalWorker::Reconnect() {
   line("Reconnecting to the recorder");
   for (int attempt = 1; attempt <= 5; ++attempt) {
     if (link_.ConnectRecorder(t)) break;
-    if (link_.gDelay.Canceled()) break;
     if (attempt == 2) {
       link_.CloseComPort();
       wait(4000);
