@@ -320,6 +320,30 @@ TEST_F(RetrievalTest, TooManyCrcErrorsConvertWhatArrivedAndKeepTheStatus) {
   EXPECT_TRUE(link.gConnected);
 }
 
+// The oldest Tarvik Zell firmware has its port closed while the data converts
+// and is connected again before its status is written.
+TEST_F(RetrievalTest, OldTarvikZellIsReconnectedAfterTheConversion) {
+  const auto memory = Pattern(300);
+  ConnectWithMemory({.type = TarvikZellNr, .firmware = 10, .serial = 1234, .pssm = 0}, memory, 300);
+  bool portOpenWhileConverting = true;
+  retrievalShell.convert = [&](const fs::path&) {
+    portOpenWhileConverting = link.Form2.ComPort.isOpen();
+    return true;
+  };
+  EXPECT_EQ(Retrieve(), 300);
+  EXPECT_FALSE(portOpenWhileConverting);
+  EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")), memory);
+  const auto lines = window.lines();
+  ASSERT_GE(lines.size(), 2u);
+  std::string shown;
+  for (const auto& b : NewBoxes()) shown += b.caption + ": " + b.text + "\n";
+  EXPECT_EQ(lines[lines.size() - 2], "Reconnecting to the recorder..\tOK") << shown;
+  EXPECT_EQ(lines.back(), "Updating settings to recorder  \tOK");
+  const auto writes = recorder->DataWrites(1);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].data[45 - 16], 2);
+}
+
 // A recorder whose data was already retrieved keeps its mode: nothing is written back.
 TEST_F(RetrievalTest, SleepingRetrievedRecorderIsNotRewritten) {
   const auto memory = Pattern(600);
