@@ -344,6 +344,26 @@ TEST_F(RetrievalTest, OldTarvikZellIsReconnectedAfterTheConversion) {
   EXPECT_EQ(writes[0].data[45 - 16], 2);
 }
 
+// The oldest serial numbers stream their memory: no packet statistics, and
+// neither status nor settings are written back.
+TEST_F(RetrievalTest, OldSerialTarvikZellDumpsItsMemory) {
+  const auto memory = Pattern(300);
+  baud = 9600;
+  rawDump = true;
+  ConnectWithMemory({.type = TarvikZellNr, .firmware = 7, .serial = 549, .pssm = 0}, memory, 300);
+  ASSERT_TRUE(gType0OldSerial);
+  EXPECT_EQ(Retrieve(), 300);
+  EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")), memory);
+  EXPECT_THAT(window.statistics(), ElementsAre(false));
+  for (auto f : {RetrievalProgress::Field::RTime, RetrievalProgress::Field::TTime, RetrievalProgress::Field::RPacks,
+                 RetrievalProgress::Field::Resent, RetrievalProgress::Field::TPacks, RetrievalProgress::Field::Errors})
+    EXPECT_EQ(window.field(f), "");
+  const auto lines = window.lines();
+  ASSERT_GE(lines.size(), 1u);
+  EXPECT_EQ(lines.back(), "Reconnecting to the recorder..\tOK");
+  EXPECT_THAT(recorder->DataWrites(), ::testing::IsEmpty());
+}
+
 // A recorder whose data was already retrieved keeps its mode: nothing is written back.
 TEST_F(RetrievalTest, SleepingRetrievedRecorderIsNotRewritten) {
   const auto memory = Pattern(600);
