@@ -161,6 +161,7 @@ void RetrievalWorker::Transfer(const fs::path& rawFile) {
     // A transfer that broke off is never taken for a complete one (nor is any
     // other error: those end the retrieval in Run).
     stats_ = retrieval.stats;
+    link_.gComBusy = false;
     last("Retrieving data..\t\tFault");
     ReportError("Data retrieval error", e);
     outcome_ = Outcome::Faulty;

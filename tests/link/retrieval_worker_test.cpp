@@ -292,6 +292,7 @@ TEST_F(RetrievalTest, TransferThatRaisesIsFaultyAndTold) {
   ASSERT_GE(boxes.size(), 2u);
   EXPECT_EQ(boxes.front().caption, "Data retrieval error");
   EXPECT_EQ(boxes.front().text, "The window went away");
+  EXPECT_FALSE(link.gComBusy);
   EXPECT_EQ(boxes.back().caption, "Communication Fault!");
   EXPECT_THAT(boxes.back().text, HasSubstr("Number of Data Retrieved: "));
 }
