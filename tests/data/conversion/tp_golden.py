@@ -1,0 +1,212 @@
+#!/usr/bin/env python3
+"""Golden files of the temperature and pressure recorder conversions, worked out from the
+data-file, header, echo and out-of-range rules independently of the program.
+
+Every case: one measurement a minute from 02.01.2024 12:00:00, creation time 04.03.2024 10:20:30,
+sequence 2, dates dd.mm.yyyy, times hh:nn:ss, decimal point ".", TAB between fields.
+Calibration: T = -5 + 0.01*count degC, P = 0.001*count bar unless a case says otherwise.
+Run it to rewrite the case folders beside it."""
+import os
+from decimal import Decimal, ROUND_HALF_UP, ROUND_HALF_EVEN
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CREATED = "04.03.2024 10:20:30"
+CRLF = "\r\n"
+TAB = "\t"
+
+
+def fixed(value, decimals):
+    """A value with a fixed number of decimals, halves away from zero."""
+    q = Decimal(1).scaleb(-decimals)
+    return str(Decimal(value).quantize(q, rounding=ROUND_HALF_UP))
+
+
+def stamp(n, seconds_per_measurement=60):
+    """Date and time of measurement n (from 1)."""
+    s = (n - 1) * seconds_per_measurement
+    h, m, sec = 12 + s // 3600, (s // 60) % 60, s % 60
+    return "02.01.2024 %02d:%02d:%02d" % (h, m, sec)
+
+
+def stamp_text(n, seconds_per_measurement=60):
+    """The conversion's own date-time text of measurement n: two-digit year."""
+    return stamp(n, seconds_per_measurement).replace(".2024 ", ".24 ")
+
+
+def temperature(count):
+    return Decimal(-5) + Decimal("0.01") * count
+
+
+def pressure(count):
+    return Decimal("0.001") * count
+
+
+def nibble_record(low, high):
+    """Three raw values holding a low and a high 12-bit count."""
+    return [low & 255, high & 255, (low >> 8) | ((high >> 8) << 4)]
+
+
+def write(folder, name, text, encoding="cp1252"):
+    path = os.path.join(HERE, folder)
+    os.makedirs(path, exist_ok=True)
+    with open(os.path.join(path, name), "wb") as f:
+        f.write(text.encode(encoding) if isinstance(text, str) else text)
+
+
+def dad(values):
+    return "".join("%d\r\n" % v for v in values)
+
+
+# ---- data sets (written by the data-set writer at the end of a conversion) ----
+
+def data_set(chart, model, serial, meta, rows, stamps):
+    """rows: lists of formatted values; stamps: date-time text of each row."""
+    lines = ["#B\tCreated:\t" + CREATED, "##\tVersion\tVelmora\t1.0", "#5\tField separation:\t0",
+             "#2\tDate & Time:\t1", "#6\tDecimal point:\t.", "#7\tDate def.:\tdd/mm/yyyy\t.", "#8\tTime def.:\t:"]
+    lines += meta
+    lines += ["##\tRecorder\t2\t%s\t%d" % (model, serial), "##\tChart\t%s\t" % chart]
+    first, last = (stamps[0], stamps[-1]) if rows else ("", "")
+    lines.append("#D\tData:\t%d\t%s\t%s" % (len(rows), first, last))
+    for (n, values), st in zip(rows, stamps):
+        lines.append(TAB.join([str(n), st] + values))
+    return CRLF.join(lines) + CRLF
+
+
+def axis(i, caption, colour, inverted="FALSE"):
+    return TAB.join(["##", "Axis", str(i), caption, colour, inverted])
+
+
+def series(i, caption, colour, axis_id, column, decimals):
+    return TAB.join(["##", "Series", str(i), caption, colour, str(axis_id), column, str(decimals)])
+
+
+# ---- conversion headers of the text files ----
+
+def frame(first, recorder, columns, channels):
+    lines = [first + "\tDate-time:\t" + CREATED, "#1\tRecorder:\t" + recorder, "#2\tFile type:\t1",
+             "#3\tColumns:\t%d" % columns]
+    if channels is not None:
+        lines.append("#4\tChannels:\t%d" % channels)
+    lines += ["#5\tField separation:\t0", "#6\tDecimal point:\t1", "#7\tDate def.:\t0\t0", "#8\tTime def.:\t0"]
+    return lines
+
+
+def channel(prefix, caption, column, decimals, orientation):
+    return TAB.join([prefix, caption, column, str(decimals), str(orientation)])
+
+
+def width5(text):
+    return text.rjust(5)
+
+
+# ---- raw echo (.DAC) ----
+
+class Echo:
+    """The raw echo: one line per five measurements, led by the first measurement's number and
+    the raw values read so far; records echoed as four blanks and three-character values."""
+
+    def __init__(self, per_line=5):
+        self.text = "------------  1  -----------------------------------" + CRLF
+        self.last = 0
+        self.per_line = per_line
+
+    @staticmethod
+    def prefix(meas, read):
+        return "\t%5d %7d" % (meas, read)
+
+    @staticmethod
+    def record(values):
+        return "    " + " ".join("%3d" % v for v in values)
+
+    def after_record(self, meas, read, values, prefix_first=True):
+        echo = self.record(values)
+        head = ""
+        if meas == 1 or (meas == 0 and self.last != 1):
+            self.last = 1
+            head = self.prefix(meas, read)
+        if meas > self.last and (meas - self.last) % self.per_line == 0:
+            self.text += CRLF + self.prefix(meas, read) + echo
+            self.last = meas
+        else:
+            self.text += head + echo
+
+
+# ---- out-of-range log ----
+
+def oor(name, blocks):
+    rule = "\t" + "-" * 60
+    lines = ["\tFilename               : @DIR@/%s.OOR" % name, "\tTime of Conversion     : " + CREATED,
+             "\tDV OOR detection method: Full Scale (1-4094)", "\tDV correction method   : No correction",
+             "\tUV correction method   : No correction", "", "     \t              Measurement",
+             "\tMeas.Nr. Time&Date         Type    Value  OOR   CORR.-Value", rule, rule]
+    for i, title in enumerate(blocks):
+        if title != "Temperature OORS":
+            lines.append("")
+        lines += ["\t" + title] + ["\t%s:  0" % label for label in
+                                   ["DV-OORS detected ", "DV-OORS corrected", "UV-OORS detected ", "UV-OORS corrected"]]
+    return CRLF.join(lines) + CRLF
+
+
+# ---- cases ----
+
+def model3_temperature_only():
+    """Model 3 (QBX Wisk), sub-type active, sensor mode 1: each record two temperatures, the high
+    count first. The temperature-only section gives DAT and DAB data sets."""
+    folder, name, serial = "model3_t", "U77", 77
+    pairs = [(1500, 1510), (1600, 1620), (2000, 1990), (2500, 2490), (700, 705), (3000, 3001)]
+    raw, echo, counts = [], Echo(), []
+    for k, (first, second) in enumerate(pairs, 1):
+        values = nibble_record(second, first)
+        raw += values
+        counts += [first, second]
+        echo.after_record(2 * k, 3 * k, values)
+    write(folder, name + ".DAD", dad(raw))
+    stamps = [stamp(n) for n in range(1, len(counts) + 1)]
+    write(folder, name + ".DAT", data_set(name + "DAT", "QBX Wisk", serial,
+                                          [axis(0, "Temperature(°C)", "clRed"),
+                                           series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3)],
+                                          [(n, [fixed(temperature(c), 3)]) for n, c in enumerate(counts, 1)], stamps))
+    write(folder, name + ".DAB", data_set(name + "DAB", "QBX Wisk", serial,
+                                          [axis(0, "Temp-bin", "clRed"), series(0, "Tbin", "clRed", 0, "Temp", 0)],
+                                          [(n, [str(c)]) for n, c in enumerate(counts, 1)], stamps))
+    write(folder, name + ".DAC", echo.text)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+
+
+def model3_pressure_only():
+    """Model 3, sub-type active, sensor mode 2: each record two pressures, the low count first; no
+    temperature correction (the measured temperature is the calibration temperature). The data
+    files are the text files with their conversion headers."""
+    folder, name = "model3_p", "U78"
+    pairs = [(100, 200), (1234, 2345), (4000, 3999), (10, 11), (2500, 5), (20, 4000)]
+    raw, echo, counts = [], Echo(), []
+    for k, (first, second) in enumerate(pairs, 1):
+        values = nibble_record(first, second)
+        raw += values
+        counts += [first, second]
+        echo.after_record(2 * k, 3 * k, values)
+    write(folder, name + ".DAD", dad(raw))
+    recorder = "2-" + name
+    dat = frame("#0", recorder, 3, 1) + [
+        channel("#9\tChannel 1:", "Pressure(Bar)", "Press(Bar)", 3, 1), "#11\tReconvertion:\t0",
+        "#15\tTemperature Referance:\t0\t" + width5("0.000"), "#19\tLine color:\t2\t2\t3\t4",
+        "#30\tTrend Type Number:\t1"]
+    dab = frame("#B", recorder, 3, 1) + [
+        channel("#9\tChannel 1:", "Pressure", "Press", 0, 1), "#19\tLine color:\t2\t2\t3\t4",
+        "#30\tTrend Type Number:\t1"]
+    for n, c in enumerate(counts, 1):
+        dat.append(TAB.join([str(n), stamp_text(n), fixed(pressure(c), 3)]))
+        dab.append(TAB.join([str(n), stamp_text(n), str(c)]))
+    write(folder, name + ".DAT", CRLF.join(dat) + CRLF)
+    write(folder, name + ".DAB", CRLF.join(dab) + CRLF)
+    write(folder, name + ".DAC", echo.text)
+    write(folder, name + ".OOR", oor(name, ["Pressure OORS"]))
+
+
+def main():
+    model3_temperature_only()
+    model3_pressure_only()
+
+
+if __name__ == "__main__":
+    main()
