@@ -88,8 +88,14 @@ void DacWriter::WriteRawEcho(int measNr) {
     b += head;
     b += echo;
     b += "\r\n";
-  } else if (t == 0 && m_.type0Fw22 && measNr > gDacLastMeasNr && (measNr - gDacLastMeasNr) % 10 == 0) {
-    newLineWithPrefix();
+  } else if (t == 0 && m_.type0Fw22) {
+    // Ten measurements a line: the five-a-line rule of the other types does not apply here.
+    if (measNr > gDacLastMeasNr && (measNr - gDacLastMeasNr) % 10 == 0) {
+      newLineWithPrefix();
+    } else {
+      b += head;
+      b += echo;
+    }
   } else if (t == 5 && (r_.gRecordBytes / 3) % 3 == 0) {
     b += head;
     b += echo;

@@ -122,4 +122,21 @@ TEST_F(GoldenConversionTest, Model3PressureOnly) {
   ExpectGolden(Model3(Job(3, 10, 78, "U78"), 2), "model3_p", "U78");
 }
 
+// Model 0: T = -5 + 0.01·count °C. Below firmware 22 two 12-bit counts a record, from
+// firmware 22 one 16-bit count.
+ConversionJob Model0(ConversionJob job) {
+  PutExtended(job.recorder.mid, 90, {-5.0L, 0.01L, 0, 0, 0, 0});
+  return job;
+}
+
+TEST_F(GoldenConversionTest, Model0BelowFirmware22) {
+  ExpectGolden(Model0(Job(0, 21, 500, "T500")), "model0_fw21", "T500");
+}
+
+TEST_F(GoldenConversionTest, Model0FromFirmware22) {
+  ConversionJob job = Model0(Job(0, 22, 501, "T501"));
+  job.recorder.type0Fw22 = true;
+  ExpectGolden(job, "model0_fw22", "T501");
+}
+
 }  // namespace

@@ -203,9 +203,57 @@ def model3_pressure_only():
     write(folder, name + ".OOR", oor(name, ["Pressure OORS"]))
 
 
+def temperature_data_sets(folder, name, model, serial, counts):
+    """DAT and DAB data sets of a one-channel temperature recorder."""
+    stamps = [stamp(n) for n in range(1, len(counts) + 1)]
+    write(folder, name + ".DAT", data_set(name + "DAT", model, serial,
+                                          [axis(0, "Temperature(°C)", "clRed"),
+                                           series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3)],
+                                          [(n, [fixed(temperature(c), 3)]) for n, c in enumerate(counts, 1)], stamps))
+    write(folder, name + ".DAB", data_set(name + "DAB", model, serial,
+                                          [axis(0, "Temp-bin", "clRed"), series(0, "Tbin", "clRed", 0, "Temp", 0)],
+                                          [(n, [str(c)]) for n, c in enumerate(counts, 1)], stamps))
+
+
+def model0_basic():
+    """Model 0 (Tarvik Zell) below firmware 22: each record two temperatures, the high count
+    first (a record 10, 20, 58 gives 788 and then 2570)."""
+    folder, name, serial = "model0_fw21", "T500", 500
+    pairs = [(788, 2570), (1500, 1499), (3000, 3210), (1234, 4000), (2222, 2223), (401, 402)]
+    raw, echo, counts = [], Echo(), []
+    for k, (first, second) in enumerate(pairs, 1):
+        values = nibble_record(second, first)
+        raw += values
+        counts += [first, second]
+        echo.after_record(2 * k, 3 * k, values)
+    assert raw[:3] == [10, 20, 58]
+    write(folder, name + ".DAD", dad(raw))
+    temperature_data_sets(folder, name, "Tarvik Zell", serial, counts)
+    write(folder, name + ".DAC", echo.text)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
+
+
+def model0_fw22():
+    """Model 0 from firmware 22: one 16-bit temperature count per record (low byte first);
+    the echo starts a new line every ten measurements."""
+    folder, name, serial = "model0_fw22", "T501", 501
+    counts = [1000, 1001, 2047, 2048, 256, 4000, 3333, 1500, 1600, 1700, 1800, 1900, 2000]
+    raw, echo = [], Echo(per_line=10)
+    for n, c in enumerate(counts, 1):
+        values = [c & 255, c >> 8]
+        raw += values
+        echo.after_record(n, 2 * n, values)
+    write(folder, name + ".DAD", dad(raw))
+    temperature_data_sets(folder, name, "Tarvik Zell", serial, counts)
+    write(folder, name + ".DAC", echo.text)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
+
+
 def main():
     model3_temperature_only()
     model3_pressure_only()
+    model0_basic()
+    model0_fw22()
 
 
 if __name__ == "__main__":
