@@ -189,7 +189,11 @@ void ConversionPass::Loop() {
   am.hasPressureChannel = ctx_.recorder.HasPressureChannel;
   const bool noTemperature = NoTemperatureStep(type, rec.recVersion) || kind_ == ckSubType2 ||
                              (ctx_.recorder.SubTypeActive && rec.sensorMode == 2);
-  while (!stop_) {
+  const bool blocks = IsBlockRecorder();
+  subStep_ = 8;
+  present_ = {};
+  present_[8] = true;
+  while (!stop_ && !source_->AtEnd()) {
     reader_->BeginRecord();
     if (rec.supportsPrimarySecondary && gMeasNr > 0) {
       const TIntervalSlotSettings& slot =
@@ -198,6 +202,23 @@ void ConversionPass::Loop() {
     }
     am.basicFirstChannelOnly = primSec_.firstChannelOnly;
     am.basicSecondChannelOnly = primSec_.secondChannelOnly;
+    if (blocks) {
+      if (reader_->gRecordBytes > 0 && subStep_ == 0) {
+        ReadBlockHeader();
+        if (stop_) break;
+        dac_->FinishBlock(blockEnd_);
+      }
+      if (!present_[static_cast<size_t>(subStep_)]) {
+        // An absent sub-step: the clock moves on without a row. Every block recorder moves to
+        // its next sub-step here, else the loop would stay on this one for ever.
+        result_.gMeasReadCount = gMeasNr;
+        clock_->NextMeasurement(gMeasNr, false, false);
+        AdvanceSubStep();
+        dac_->FinishBlock(blockEnd_);
+        EndOfIteration();
+        continue;
+      }
+    }
     if (!ReadRecord()) break;
     AssembleRawCounts(am, reader_->gRecordWords, 0, counts_);
     if (!noTemperature && !primSec_.secondChannelOnly) {
@@ -206,14 +227,38 @@ void ConversionPass::Loop() {
     }
     Decode();
     dac_->WriteRawEcho(gMeasNr);
+    if (type == 7 || type == 11) AdvanceSubStep();
     dac_->FinishBlock(blockEnd_);
-    if (!oorBuffer_.empty()) {
-      oorText_->Write(platform::Utf8ToCp1252(oorBuffer_));
-      oorBuffer_.clear();
-    }
-    if (job_.isReconvert && !job_.range.gReconAllMeas && gMeasNr >= job_.range.gConvertToNr) stop_ = true;
-    if (job_.progress && (gMeasNr == 100 || (gMeasNr >= 1000 && gMeasNr % 1000 == 0))) job_.progress->Update(gMeasNr);
+    EndOfIteration();
   }
+}
+
+void ConversionPass::EndOfIteration() {
+  if (!oorBuffer_.empty()) {
+    oorText_->Write(platform::Utf8ToCp1252(oorBuffer_));
+    oorBuffer_.clear();
+  }
+  if (job_.isReconvert && !job_.range.gReconAllMeas && gMeasNr >= job_.range.gConvertToNr) stop_ = true;
+  if (job_.progress && (gMeasNr == 100 || (gMeasNr >= 1000 && gMeasNr % 1000 == 0))) job_.progress->Update(gMeasNr);
+}
+
+bool ConversionPass::IsBlockRecorder() const {
+  const int type = job_.recorder.typeNr;
+  return type == 7 || type == 8 || type == 11;
+}
+
+void ConversionPass::ReadBlockHeader() {
+  uint16_t value = 0;
+  if (!reader_->ReadDadWord(value)) {
+    stop_ = true;
+    return;
+  }
+  ++reader_->gRecordBytes;
+  dac_->WriteBlockHeader(value, gMeasNr);
+  present_ = {};
+  for (int bit = 0; bit < 8; ++bit)
+    if (value & (1 << bit)) present_[static_cast<size_t>(bit + 1)] = true;
+  subStep_ = 1;
 }
 
 void ConversionPass::Decode() {

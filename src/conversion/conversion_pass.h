@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,11 @@ private:
   void Decode();
   bool ReadRecord();
   void BlockLine();
+  // The block recorders: a header announces which of the next eight sub-steps hold a record.
+  bool IsBlockRecorder() const;
+  void ReadBlockHeader();
+  void AdvanceSubStep() { subStep_ = subStep_ >= 8 ? 0 : subStep_ + 1; }
+  void EndOfIteration();
 
   // Decoders.
   void DecodeBasicRecord();
@@ -99,6 +105,10 @@ private:
   bool inBurst_ = false;
   int burstPosition_ = 0, burstOption_ = 0, burstCount_ = 1;
   std::string rowTime_;
+
+  // The block header state: sub-step 0 asks for a header; the pass starts at sub-step 8.
+  int subStep_ = 8;
+  std::array<bool, 9> present_{};
 };
 
 }  // namespace velmora

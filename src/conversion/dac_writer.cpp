@@ -112,6 +112,17 @@ void DacWriter::WriteRawEcho(int measNr) {
   out_.FlushWhenFull();
 }
 
+void DacWriter::WriteBlockHeader(uint16_t value, int measNr) {
+  std::string& b = out_.buffer();
+  b += "\r\n\t    ";
+  b += IntToStrWidth(3, value);
+  b += "\r\n";
+  r_.gRecordEcho.clear();
+  gDacLastMeasNr = measNr;
+  Prefix(b, measNr);
+  out_.FlushWhenFull();
+}
+
 bool DacWriter::ReadTrailer(uint16_t& value) {
   uint16_t v = 0;
   if (!r_.ReadDadWord(v)) return false;

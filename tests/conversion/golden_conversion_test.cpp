@@ -139,4 +139,13 @@ TEST_F(GoldenConversionTest, Model0FromFirmware22) {
   ExpectGolden(job, "model0_fw22", "T501");
 }
 
+// Model 7, a block recorder: block headers announce the measurement steps that hold a record.
+// T = -5 + 0.01·count °C, P = 0.001·count bar.
+TEST_F(GoldenConversionTest, Model7WithBlockHeaders) {
+  ConversionJob job = Job(7, 1, 700, "L700");
+  PutExtended(job.recorder.mid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+  PutExtended(job.recorder.mid, 200, {0, 0.001L, 0, 0, 0, 0});
+  ExpectGolden(job, "model7_blocks", "L700");
+}
+
 }  // namespace

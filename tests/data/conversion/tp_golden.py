@@ -60,7 +60,8 @@ def dad(values):
 # ---- data sets (written by the data-set writer at the end of a conversion) ----
 
 def data_set(chart, model, serial, meta, rows, stamps):
-    """rows: lists of formatted values; stamps: date-time text of each row."""
+    """rows: lists of formatted values; stamps: date-time text of each row. The writer puts
+    every axis line before the series lines."""
     lines = ["#B\tCreated:\t" + CREATED, "##\tVersion\tVelmora\t1.0", "#5\tField separation:\t0",
              "#2\tDate & Time:\t1", "#6\tDecimal point:\t.", "#7\tDate def.:\tdd/mm/yyyy\t.", "#8\tTime def.:\t:"]
     lines += meta
@@ -249,11 +250,74 @@ def model0_fw22():
     write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
 
 
+def tp_record(t, p):
+    """A temperature-and-pressure record: the temperature in the low count."""
+    return nibble_record(t, p)
+
+
+def tp_data_sets(folder, name, model, serial, rows, stamps, bpd_stamps=None):
+    """DAT, DAB and BPD data sets of a temperature-and-depth recorder; rows: (n, t, p)."""
+    bpd_stamps = bpd_stamps or stamps
+    dat_meta = [axis(0, "Temperature(°C)", "clRed"), axis(1, "Pressure(Bar)", "clBlue"),
+                series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3),
+                series(1, "Press(Bar)", "clBlue", 1, "Press(Bar)", 3)]
+    write(folder, name + ".DAT", data_set(name + "DAT", model, serial, dat_meta,
+                                          [(n, [fixed(temperature(t), 3), fixed(pressure(p), 3)]) for n, t, p in rows],
+                                          stamps))
+    write(folder, name + ".DAB", data_set(name + "DAB", model, serial,
+                                          [axis(0, "Temp-bin", "clRed"), axis(1, "Press-bin", "clBlue"),
+                                           series(0, "Tbin", "clRed", 0, "Temp", 0),
+                                           series(1, "Pbin", "clBlue", 1, "Press", 0)],
+                                          [(n, [str(t), str(p)]) for n, t, p in rows], stamps))
+    write(folder, name + ".BPD", data_set(name + "BPD", model, serial,
+                                          [axis(0, "Press-bin", "clBlue"), axis(1, "Press-diff", "clGreen"),
+                                           series(0, "Pcbin", "clBlue", 0, "Pcbin", 0),
+                                           series(1, "Pdiff", "clGreen", 1, "Pdiff", 0)],
+                                          [(n, [str(p), "0"]) for n, t, p in rows], bpd_stamps))
+
+
+def model7_blocks():
+    """Model 7 (QBX logic), a block recorder: the first record stands alone (sub-step 8); then
+    each block header announces by its bits which of the next eight measurement steps hold a
+    record. An absent step moves the clock on without a row. The echo runs on without line
+    ends; each header gets a line of its own followed by the prefix of the last measurement."""
+    folder, name, serial = "model7_blocks", "L700", 700
+    first = (1500, 100)
+    blocks = [(0x0D, [(1600, 2000), (1700, 4000), (1800, 1234)]),
+              (0xFF, [(2000 + 10 * i, 300 + i) for i in range(8)]),
+              (0x81, [(900, 50), (901, 51)])]
+    raw, rows = [], []
+    echo = "------------  1  -----------------------------------" + CRLF
+    meas, read = 1, 3
+    raw += tp_record(*first)
+    rows.append((1, *first))
+    echo += Echo.prefix(1, 3) + Echo.record(tp_record(*first))
+    for header, records in blocks:
+        raw.append(header)
+        read += 1
+        echo += CRLF + "\t    %3d" % header + CRLF + Echo.prefix(meas, read)
+        it = iter(records)
+        for bit in range(8):
+            meas += 1
+            if header & (1 << bit):
+                t, p = next(it)
+                values = tp_record(t, p)
+                raw += values
+                read += 3
+                rows.append((meas, t, p))
+                echo += Echo.record(values)
+    write(folder, name + ".DAD", dad(raw))
+    tp_data_sets(folder, name, "QBX logic", serial, rows, [stamp(n) for n, _, _ in rows])
+    write(folder, name + ".DAC", echo)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+
+
 def main():
     model3_temperature_only()
     model3_pressure_only()
     model0_basic()
     model0_fw22()
+    model7_blocks()
 
 
 if __name__ == "__main__":
