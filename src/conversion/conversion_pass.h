@@ -50,6 +50,7 @@ private:
   void DecodeSubType2Record();
   void DecodeTdEquivalentRecord();
   void DecodeLoadCellRecord();
+  void DecodeTiCorrectedRecord();
   void DecodeDefaultRecord();
   void WriteDefaultTpRows(std::string_view rowTime, int msOffset);
   void WriteDefaultTwoTemperatures();
@@ -91,6 +92,8 @@ private:
   OutputText* oorText_ = nullptr;
   OutputText* btdText_ = nullptr;
   std::string oorBuffer_;
+  std::unique_ptr<TiCorrectedStore> tiStore_;
+  std::string btdBuffer_;
 
   uint8_t kind_ = 0;
   DacBlockEnd blockEnd_ = DacBlockEnd::None;

@@ -3,6 +3,7 @@
 
 #include "conversion/conversion_pass.h"
 #include "data/data_set.h"
+#include "platform/text_codec.h"
 
 namespace velmora {
 
@@ -158,6 +159,37 @@ void ConversionPass::DecodeLoadCellRecord() {
   }
   dac_->FinishDacFirstBlock();
   RecordLast();
+}
+
+namespace {
+
+// The counts of a record of two 12-bit samples: the high count is the first sample.
+void SamplePair(const std::array<uint16_t, 22>& w, uint16_t& first, uint16_t& second) {
+  first = static_cast<uint16_t>(w[2] + 256 * ((w[3] >> 4) & 15));
+  second = static_cast<uint16_t>(w[1] + 256 * (w[3] & 15));
+}
+
+}  // namespace
+
+// Three records: temperatures, pressures and inner temperatures of two compensated samples.
+// The worker writes the echo of all three after the decoder, once.
+void ConversionPass::DecodeTiCorrectedRecord() {
+  TiCorrectedChannel first, second;
+  if (!reader_->ReadRecord3(false)) return;
+  SamplePair(reader_->gRecordWords, first.rawT, second.rawT);
+  dac_->FinishDacFirstBlock();
+  if (!reader_->ReadRecord3(true)) return;
+  SamplePair(reader_->gRecordWords, first.rawP, second.rawP);
+  dac_->FinishDacFirstBlock();
+  if (!reader_->ReadRecord3(true)) return;
+  SamplePair(reader_->gRecordWords, first.rawTi, second.rawTi);
+  const TiCorrectedStore::SampleOptions options{job_.linearCorrectionTi, job_.offsetAdjustTi, job_.offsetAdjustPress,
+                                                job_.offsetAdjustTemp, job_.isReconvert};
+  tiStore_->ConvertTiCorrectedRecord(ctx_, gMeasNr, first, second, options);
+  if (!btdBuffer_.empty()) {
+    btdText_->Write(platform::Utf8ToCp1252(btdBuffer_));
+    btdBuffer_.clear();
+  }
 }
 
 // Temperature and pressure records of the default kind, with the burst cursor.

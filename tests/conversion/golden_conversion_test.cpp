@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -146,6 +147,32 @@ TEST_F(GoldenConversionTest, Model7WithBlockHeaders) {
   PutExtended(job.recorder.mid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
   PutExtended(job.recorder.mid, 200, {0, 0.001L, 0, 0, 0, 0});
   ExpectGolden(job, "model7_blocks", "L700");
+}
+
+void PutDouble(std::vector<uint8_t>& image, int firstRegister, std::initializer_list<double> values) {
+  int r = firstRegister;
+  for (double v : values) {
+    std::memcpy(&image[static_cast<size_t>(r - 1)], &v, sizeof v);
+    r += 8;
+  }
+}
+
+// Model 26: two inner-temperature-compensated samples in every three records; the sets of
+// tp_golden.py, the unit-bar correction on.
+TEST_F(GoldenConversionTest, Model26TiCompensated) {
+  ConversionJob job = Job(26, 2, 606, "O606");
+  std::vector<uint8_t>& mid = job.recorder.mid;
+  PutExtended(mid, 90, {0, 0.5L, 0, 0, 0});
+  PutExtended(mid, 140, {0, 1.0L, 0, 0, 0});
+  PutExtended(mid, 190, {-5.0L, 0.01L, 0, 0, 0, 0});
+  PutExtended(mid, 250, {0, 0, 0, 0, 0, 100.0L, 0, 0.1L, 0});
+  PutExtended(mid, 340, {900.0L, 0.1L, 0, 0});
+  PutExtended(mid, 380, {0, 0.001L});
+  PutExtended(mid, 400, {-250.0L, 0.25L, 0, 0});
+  PutDouble(mid, 455, {0.01, 0.002});
+  job.settings.gUnitsTi = {eCelsius, 3};
+  job.settings.gUnitBarCorrection = true;
+  ExpectGolden(job, "model26_ti", "O606");
 }
 
 }  // namespace

@@ -312,12 +312,109 @@ def model7_blocks():
     write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
 
 
+def half_even(value):
+    """A count rounded to the nearest whole number, halves to even; never near a half here."""
+    assert abs(value - value.to_integral_value() ) != Decimal("0.5")
+    return int(value.quantize(Decimal(1), rounding=ROUND_HALF_EVEN))
+
+
+def safe_fixed(value, decimals):
+    """fixed() for a value that must not lie at a rounding tie (binary fractions would decide it)."""
+    scaled = value * Decimal(10) ** decimals
+    fraction = scaled - scaled.to_integral_value(rounding="ROUND_FLOOR")
+    assert abs(fraction - Decimal("0.5")) > Decimal("1e-9"), value
+    return fixed(value, decimals)
+
+
+def model26_ti_compensated():
+    """Model 26 (Tarvik ES): each record of three (temperatures, pressures, inner temperatures)
+    holds two compensated samples, the high counts first. The sets, as stored:
+    Ttic (0, 0.5), Ptic (0, 1), Ti (-5, 0.01), Paine p0..p8 (0, 0, 0, 0, 0, 100, 0, 0.1, 0),
+    T2ohm (900, 0.1), P2volt (0, 0.001), Pt1000 (-250, 0.25), Pcor doubles (0.01, 0.002).
+    Per sample:
+      T0 = Pt1000(raw T) as a count polynomial; Ti = -5 + 0.01 * raw Ti
+      Nt = raw T + 0.5 * (T0 - Ti); Np = raw P + 1 * (T0 - Ti)
+      R = 900 + 0.1 * Nt; T = -250 + 0.25 * R (degC); U = 0.001 * Np
+      theta = T in degF; psi = 0.1 * theta + 100 * U; bar = psi / 14.5037744
+      correction c = 0.01 + 0.002 * bar; corrected bar = bar + c (serial above 5, bar correction on)."""
+    import decimal
+    decimal.getcontext().prec = 60
+    folder, name, serial = "model26_ti", "O606", 606
+    samples = [  # (raw T, raw P, raw Ti): first and second sample of each record
+        ((1100, 500, 2001), (1120, 700, 2013)),
+        ((1200, 1500, 2107), (1210, 1512, 2153)),
+        ((1300, 2999, 2609), (1001, 1003, 1507)),
+    ]
+    raw, rows = [], []
+    echo = "------------  1  -----------------------------------" + CRLF
+    meas = 0
+    for k, (a, b) in enumerate(samples, 1):
+        values = []
+        for kind in range(3):
+            values += nibble_record(b[kind], a[kind])
+        raw += values
+        for rawT, rawP, rawTi in (a, b):
+            meas += 1
+            t0 = Decimal(-250) + Decimal("0.25") * rawT
+            ti = Decimal(-5) + Decimal("0.01") * rawTi
+            nt = rawT + Decimal("0.5") * (t0 - ti)
+            np_ = rawP + (t0 - ti)
+            r = Decimal(900) + Decimal("0.1") * nt
+            t = Decimal(-250) + Decimal("0.25") * r
+            u = Decimal("0.001") * np_
+            theta = t * 9 / 5 + 32
+            psi = Decimal("0.1") * theta + 100 * u
+            bar = psi / Decimal("14.5037744")
+            c = Decimal("0.01") + Decimal("0.002") * bar
+            ptc, tc = half_even(np_), half_even(nt)
+            rows.append(dict(n=meas, t=t, p=bar + c, ti=ti, rawT=rawT, rawP=rawP, rawTi=rawTi, ptc=ptc,
+                             r=r, u=u, c=c, tc=tc))
+        # One echo line per record, each after the first led by its prefix and four blanks.
+        text = "    " + " ".join("%3d" % v for v in values[:3]) + "".join(
+            "    " + " ".join("%3d" % v for v in values[i:i + 3]) for i in (3, 6))
+        echo += Echo.prefix(meas, 9 * k) + "    " + text + CRLF
+    write(folder, name + ".DAD", dad(raw))
+    stamps = [stamp(x["n"]) for x in rows]
+    model = "Tarvik ES"
+    write(folder, name + ".DAT", data_set(name + "DAT", model, serial, [
+        axis(0, "Temperature(°C)", "clRed"), axis(1, "Pressure(Bar)", "clBlue"), axis(2, "Temp.In(°C)", "$004080FF"),
+        series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3), series(1, "Press(Bar)", "clBlue", 1, "Press(Bar)", 3),
+        series(2, "Temp.In(°C)", "$004080FF", 2, "Ti(°C)", 3)],
+        [(x["n"], [safe_fixed(x["t"], 3), safe_fixed(x["p"], 3), safe_fixed(x["ti"], 3)]) for x in rows], stamps))
+    write(folder, name + ".DAB", data_set(name + "DAB", model, serial, [
+        axis(0, "Temp-bin", "clRed"), axis(1, "Press-bin", "clBlue"), axis(2, "Ti-bin", "$004080FF"),
+        series(0, "Tbin", "clRed", 0, "Temp", 0), series(1, "Pbin", "clBlue", 1, "Press", 0),
+        series(2, "Tibin", "$004080FF", 2, "Ti", 0)],
+        [(x["n"], [str(x["rawT"]), str(x["rawP"]), str(x["rawTi"])]) for x in rows], stamps))
+    write(folder, name + ".BPD", data_set(name + "BPD", model, serial, [
+        axis(0, "Press-bin", "clBlue"), axis(1, "Press-diff", "clGreen"),
+        series(0, "Pcbin", "clBlue", 0, "Pcbin", 0), series(1, "Pdiff", "clGreen", 1, "Pdiff", 0)],
+        [(x["n"], [str(x["ptc"]), str(x["ptc"] - x["rawP"])]) for x in rows], stamps))
+    write(folder, name + ".UPD", data_set(name + "UPD", model, serial, [
+        axis(0, "Pressure(bar)", "clBlue"), axis(1, "Correction(bar)", "clGreen"),
+        series(0, "Corrected(bar)", "clBlue", 0, "Pcor(bar)", 3),
+        series(1, "Correction(bar)", "clGreen", 1, "Pcorr(bar)", 3)],
+        [(x["n"], [safe_fixed(x["p"], 3), safe_fixed(x["c"], 3)]) for x in rows], stamps))
+    write(folder, name + ".VOH", data_set(name + "VOH", model, serial, [
+        axis(0, "Resistance(Ohm)", "clRed"), axis(1, "Transducer(V)", "clBlue"),
+        series(0, "Resistance(Ohm)", "clRed", 0, "R(Ohm)", 2), series(1, "Transducer(V)", "clBlue", 1, "U(V)", 6)],
+        [(x["n"], [safe_fixed(x["r"], 2), safe_fixed(x["u"], 6)]) for x in rows], stamps))
+    btd = frame("#B", "2-" + name, 4, 2) + [
+        channel("#9\tChannel 1:", "Tcorbin", "Tcbin", 0, 1), channel("#10\tChannel 2:", "Tcorbin-Tbin", "Tdiff", 0, 1),
+        "#30\tTrend Type Number:\t24"]
+    btd += [TAB.join([str(x["n"]), stamp_text(x["n"]), str(x["tc"]), str(x["tc"] - x["rawT"])]) for x in rows]
+    write(folder, name + ".BTD", CRLF.join(btd) + CRLF)
+    write(folder, name + ".DAC", echo)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+
+
 def main():
     model3_temperature_only()
     model3_pressure_only()
     model0_basic()
     model0_fw22()
     model7_blocks()
+    model26_ti_compensated()
 
 
 if __name__ == "__main__":
