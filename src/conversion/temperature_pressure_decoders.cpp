@@ -7,6 +7,16 @@
 
 namespace velmora {
 
+namespace {
+
+// The counts of a record of two 12-bit samples: the high count is the first sample.
+void SamplePair(const std::array<uint16_t, 22>& w, uint16_t& first, uint16_t& second) {
+  first = static_cast<uint16_t>(w[2] + 256 * ((w[3] >> 4) & 15));
+  second = static_cast<uint16_t>(w[1] + 256 * (w[3] & 15));
+}
+
+}  // namespace
+
 OorLineStamp ConversionPass::Stamp() const { return {gMeasNr, clock_->gDateText, clock_->gTimeText}; }
 
 bool ConversionPass::InRange() const {
@@ -143,7 +153,10 @@ void ConversionPass::DecodeSubType2Record() {
 }
 
 void ConversionPass::DecodeLoadCellRecord() {
-  for (uint16_t count : {counts_.TempCount, counts_.TempCount2}) {
+  // The load counts are not assembled by the worker: the high count is the first measurement.
+  uint16_t first = 0, second = 0;
+  SamplePair(reader_->gRecordWords, first, second);
+  for (uint16_t count : {first, second}) {
     Next(true);
     long double load = CalibrationPolynomial(ctx_.cal.gCalLoadCell, 1, count);
     if (job_.offsetAdjustLoadCell) load -= job_.gOffsetLC.FValue;
@@ -160,16 +173,6 @@ void ConversionPass::DecodeLoadCellRecord() {
   dac_->FinishDacFirstBlock();
   RecordLast();
 }
-
-namespace {
-
-// The counts of a record of two 12-bit samples: the high count is the first sample.
-void SamplePair(const std::array<uint16_t, 22>& w, uint16_t& first, uint16_t& second) {
-  first = static_cast<uint16_t>(w[2] + 256 * ((w[3] >> 4) & 15));
-  second = static_cast<uint16_t>(w[1] + 256 * (w[3] & 15));
-}
-
-}  // namespace
 
 // Three records: temperatures, pressures and inner temperatures of two compensated samples.
 // The worker writes the echo of all three after the decoder, once.

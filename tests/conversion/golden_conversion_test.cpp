@@ -175,4 +175,19 @@ TEST_F(GoldenConversionTest, Model26TiCompensated) {
   ExpectGolden(job, "model26_ti", "O606");
 }
 
+// Model 31, the load cell: load = 0.01·count kg, shown in kilograms or pounds.
+ConversionJob Model31(ConversionJob job, TLoadCell unit) {
+  PutExtended(job.recorder.mid, 140, {0, 0.01L});
+  job.gUnitsLC = {unit, 3};
+  return job;
+}
+
+TEST_F(GoldenConversionTest, Model31LoadCellInKilograms) {
+  ExpectGolden(Model31(Job(31, 2, 310, "SLL310"), eKilogram), "model31_kg", "SLL310");
+}
+
+TEST_F(GoldenConversionTest, Model31LoadCellInPounds) {
+  ExpectGolden(Model31(Job(31, 2, 311, "SLL311"), ePound), "model31_lb", "SLL311");
+}
+
 }  // namespace

@@ -408,6 +408,35 @@ def model26_ti_compensated():
     write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
 
 
+def model31_load_cell(unit):
+    """Model 31 (Tarvik LC): each record two load counts, the high count first; load =
+    0.01 * count kg (LCCC 0, 0.01), in pounds divided by 0.45359237. No out-of-range tests."""
+    folder, name, serial = "model31_" + unit, "SLL31" + ("0" if unit == "kg" else "1"), 310 if unit == "kg" else 311
+    pairs = [(1000, 1001), (0, 4095), (2500, 2400), (123, 3210), (4000, 1), (777, 778)]
+    raw, echo, counts = [], Echo(), []
+    for k, (first, second) in enumerate(pairs, 1):
+        values = nibble_record(second, first)
+        raw += values
+        counts += [first, second]
+        echo.after_record(2 * k, 3 * k, values)
+    write(folder, name + ".DAD", dad(raw))
+
+    def load(c):
+        kg = Decimal("0.01") * c
+        return kg if unit == "kg" else kg / Decimal("0.45359237")
+
+    stamps = [stamp(n) for n in range(1, len(counts) + 1)]
+    write(folder, name + ".DAT", data_set(name + "DAT", "Tarvik LC", serial,
+                                          [axis(0, "Load(%s)" % unit, "clBlue"),
+                                           series(0, "Load(%s)" % unit, "clBlue", 0, "Load(%s)" % unit, 3)],
+                                          [(n, [safe_fixed(load(c), 3)]) for n, c in enumerate(counts, 1)], stamps))
+    write(folder, name + ".DAB", data_set(name + "DAB", "Tarvik LC", serial,
+                                          [axis(0, "Load-bin", "clBlue"), series(0, "LCbin", "clBlue", 0, "Load", 0)],
+                                          [(n, [str(c)]) for n, c in enumerate(counts, 1)], stamps))
+    write(folder, name + ".DAC", echo.text)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
+
+
 def main():
     model3_temperature_only()
     model3_pressure_only()
@@ -415,6 +444,8 @@ def main():
     model0_fw22()
     model7_blocks()
     model26_ti_compensated()
+    model31_load_cell("kg")
+    model31_load_cell("lb")
 
 
 if __name__ == "__main__":
