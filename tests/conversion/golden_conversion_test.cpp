@@ -190,4 +190,30 @@ TEST_F(GoldenConversionTest, Model31LoadCellInPounds) {
   ExpectGolden(Model31(Job(31, 2, 311, "SLL311"), ePound), "model31_lb", "SLL311");
 }
 
+ConversionJob TemperatureDepth(ConversionJob job) {
+  PutExtended(job.recorder.mid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+  PutExtended(job.recorder.mid, 200, {0, 0.001L, 0, 0, 0, 0});
+  return job;
+}
+
+// Model 4 with a burst of four measurements in every step of slot 1 (burst option 1).
+TEST_F(GoldenConversionTest, Model4TemperatureDepthBurst) {
+  ConversionJob job = TemperatureDepth(Job(4, 5, 400, "C400"));
+  job.intervals.gIntervalSlots[0][6] = 1;
+  job.intervals.gIntervalSlots[0][7] = 1;
+  job.recorder.burstCounts = {0, 4};
+  ExpectGolden(job, "model4_burst", "C400");
+}
+
+// Model 2 measuring every second: the dive shift runs a second pass over the same input.
+TEST_F(GoldenConversionTest, Model2DiveShiftSecondPass) {
+  ConversionJob job = TemperatureDepth(Job(2, 10, 124, "M124"));
+  job.intervals.gIntervalSeconds[0] = 1;
+  job.settings.gEnabledTSD = true;
+  job.settings.gShiftTSD = 2;
+  job.settings.gStartTSD = 1;
+  job.settings.gEndTSD = 4;
+  ExpectGolden(job, "model2_diveshift", "M124");
+}
+
 }  // namespace

@@ -66,7 +66,8 @@ def data_set(chart, model, serial, meta, rows, stamps):
              "#2\tDate & Time:\t1", "#6\tDecimal point:\t.", "#7\tDate def.:\tdd/mm/yyyy\t.", "#8\tTime def.:\t:"]
     lines += meta
     lines += ["##\tRecorder\t2\t%s\t%d" % (model, serial), "##\tChart\t%s\t" % chart]
-    first, last = (stamps[0], stamps[-1]) if rows else ("", "")
+    # The "#D" line times the first and last row without milliseconds.
+    first, last = (stamps[0][:19], stamps[-1][:19]) if rows else ("", "")
     lines.append("#D\tData:\t%d\t%s\t%s" % (len(rows), first, last))
     for (n, values), st in zip(rows, stamps):
         lines.append(TAB.join([str(n), st] + values))
@@ -437,6 +438,91 @@ def model31_load_cell(unit):
     write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
 
 
+def model4_burst():
+    """Model 4 (QBX Ulvo), temperature and depth with bursts of 4 measurements a step: the first
+    record is a plain measurement; from the second on every step opens a burst whose rows are
+    timed .000, .250, .500, .750 after the step's time. Its setup section gives no DAT or DAB data
+    set, so both are text files; the BPD data set times its rows to the millisecond (at the
+    step's plain time)."""
+    folder, name, serial = "model4_burst", "C400", 400
+    tp = [(1500, 100), (1510, 200), (1520, 300), (1530, 400), (1540, 500), (1600, 1000), (1610, 1100),
+          (1620, 1200), (1630, 1300), (1700, 2000)]
+    raw, echo = [], Echo()
+    rows = []  # (n, plain time text, row time text, t, p)
+    step, position = 0, 0
+    for n, (t, p) in enumerate(tp, 1):
+        values = tp_record(t, p)
+        raw += values
+        echo.after_record(n, 3 * n, values)
+        if n == 1:
+            step += 1
+            row_time = None
+        else:
+            if position == 0:
+                step += 1
+            row_time = ".%03d" % int(position * 1000 / 4 + 0.5)
+            position = (position + 1) % 4
+        plain = stamp(step)
+        rows.append((n, plain, plain + (row_time or ""), t, p))
+    write(folder, name + ".DAD", dad(raw))
+    recorder = "2-" + name
+    dat = frame("#0", recorder, 4, 2) + [
+        channel("#9\tChannel 1:", "Temperature(°C)", "Temp(°C)", 3, 1),
+        channel("#10\tChannel 2:", "Pressure(Bar)", "Press(Bar)", 3, 1), "#11\tReconvertion:\t0",
+        "#19\tLine color:\t1\t2\t3\t4", "#30\tTrend Type Number:\t1"]
+    dab = frame("#B", recorder, 4, 2) + [
+        channel("#9\tChannel 1:", "Temperature", "Temp", 0, 1), channel("#10\tChannel 2:", "Pressure", "Press", 0, 1),
+        "#19\tLine color:\t1\t2\t3\t4", "#30\tTrend Type Number:\t1"]
+    for n, plain, timed, t, p in rows:
+        text = timed.replace(".2024 ", ".24 ")
+        dat.append(TAB.join([str(n), text, fixed(temperature(t), 3), fixed(pressure(p), 3)]))
+        dab.append(TAB.join([str(n), text, str(t), str(p)]))
+    write(folder, name + ".DAT", CRLF.join(dat) + CRLF)
+    write(folder, name + ".DAB", CRLF.join(dab) + CRLF)
+    write(folder, name + ".BPD", data_set(name + "BPD", "QBX Ulvo", serial, [
+        axis(0, "Press-bin", "clBlue"), axis(1, "Press-diff", "clGreen"),
+        series(0, "Pcbin", "clBlue", 0, "Pcbin", 0), series(1, "Pdiff", "clGreen", 1, "Pdiff", 0)],
+        [(n, [str(p), "0"]) for n, _, _, _, p in rows], [plain + ".000" for _, plain, _, _, _ in rows]))
+    write(folder, name + ".DAC", echo.text)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+
+
+def model2_dive_shift():
+    """Model 2 measuring every second with slot 1 alone and the temperature dive shift on (shift
+    2, measurement numbers 1 to 4 as the temperature step counts them, that is the measurements
+    2 to 5): the second pass takes each of those temperatures 2 measurements later, never
+    beyond the last one, and rewrites every output."""
+    folder, name, serial = "model2_diveshift", "M124", 124
+    tp = [(1500, 100), (1600, 200), (1700, 300), (1800, 400), (1900, 500), (2000, 600), (2100, 700)]
+    shift, first, last = 2, 1, 4
+    raw, echo, rows = [], Echo(), []
+    counts = [t for t, _ in tp]
+    for n, (t, p) in enumerate(tp, 1):
+        values = tp_record(t, p)
+        raw += values
+        echo.after_record(n, 3 * n, values)
+        m = n - 1  # the measurement number the temperature step is given
+        if first <= m <= last:
+            t = counts[min(m + shift, len(counts) - 1)]
+        rows.append((n, t, p))
+    write(folder, name + ".DAD", dad(raw))
+    stamps = [stamp(n, 1) for n, _, _ in rows]
+    write(folder, name + ".DAT", data_set(name + "DAT", "QBX Vessa", serial, [
+        axis(0, "Temperature(°C)", "clRed"), axis(1, "Pressure(Bar)", "clBlue"),
+        series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3), series(1, "Press(Bar)", "clBlue", 1, "Press(Bar)", 3)],
+        [(n, [fixed(temperature(t), 3), fixed(pressure(p), 3)]) for n, t, p in rows], stamps))
+    write(folder, name + ".DAB", data_set(name + "DAB", "QBX Vessa", serial, [
+        axis(0, "Temp-bin", "clRed"), axis(1, "Press-bin", "clBlue"),
+        series(0, "Tbin", "clRed", 0, "Temp", 0), series(1, "Pbin", "clBlue", 1, "Press", 0)],
+        [(n, [str(t), str(p)]) for n, t, p in rows], stamps))
+    write(folder, name + ".BPD", data_set(name + "BPD", "QBX Vessa", serial, [
+        axis(0, "Press-bin", "clBlue"), axis(1, "Press-diff", "clGreen"),
+        series(0, "Pcbin", "clBlue", 0, "Pcbin", 0), series(1, "Pdiff", "clGreen", 1, "Pdiff", 0)],
+        [(n, [str(p), "0"]) for n, t, p in rows], stamps))
+    write(folder, name + ".DAC", echo.text)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+
+
 def main():
     model3_temperature_only()
     model3_pressure_only()
@@ -446,6 +532,8 @@ def main():
     model26_ti_compensated()
     model31_load_cell("kg")
     model31_load_cell("lb")
+    model4_burst()
+    model2_dive_shift()
 
 
 if __name__ == "__main__":
