@@ -76,6 +76,11 @@ void ConversionPass::SetUp() {
   if (!job_.isReconvert)
     ctx_.oor.gOorLimitSet = job_.gOorCorrClamp ? 2 : job_.gOorCorrPrevious ? 1 : 0;
   result_.gOorLimitSet = ctx_.oor.gOorLimitSet;
+  // A 16-bit temperature count spans the whole word: its full scale is not the 12-bit one,
+  // which would flag (and under a correction mode replace) nearly every measurement.
+  const bool wordTemperature = (type == 0 && rec.type0Fw22) || rec.type3Fw30Mode1 ||
+                               (type == 37 && subTypeActive && rec.sensorMode == 1);
+  if (wordTemperature) ctx_.oor.gOorDvTemp[4] = 0xFFFF;
 
   // Calibration constants; a faulty set is told and the pass goes on with it.
   const TRec& row = gTypeTable[static_cast<size_t>(type)];

@@ -134,8 +134,10 @@ TEST_F(GoldenConversionTest, Model0BelowFirmware22) {
   ExpectGolden(Model0(Job(0, 21, 500, "T500")), "model0_fw21", "T500");
 }
 
+// The 16-bit counts span the whole word: T = -5 + 0.001·count °C.
 TEST_F(GoldenConversionTest, Model0FromFirmware22) {
-  ConversionJob job = Model0(Job(0, 22, 501, "T501"));
+  ConversionJob job = Job(0, 22, 501, "T501");
+  PutExtended(job.recorder.mid, 90, {-5.0L, 0.001L, 0, 0, 0, 0});
   job.recorder.type0Fw22 = true;
   ExpectGolden(job, "model0_fw22", "T501");
 }

@@ -205,13 +205,13 @@ def model3_pressure_only():
     write(folder, name + ".OOR", oor(name, ["Pressure OORS"]))
 
 
-def temperature_data_sets(folder, name, model, serial, counts):
+def temperature_data_sets(folder, name, model, serial, counts, convert=temperature):
     """DAT and DAB data sets of a one-channel temperature recorder."""
     stamps = [stamp(n) for n in range(1, len(counts) + 1)]
     write(folder, name + ".DAT", data_set(name + "DAT", model, serial,
                                           [axis(0, "Temperature(°C)", "clRed"),
                                            series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3)],
-                                          [(n, [fixed(temperature(c), 3)]) for n, c in enumerate(counts, 1)], stamps))
+                                          [(n, [fixed(convert(c), 3)]) for n, c in enumerate(counts, 1)], stamps))
     write(folder, name + ".DAB", data_set(name + "DAB", model, serial,
                                           [axis(0, "Temp-bin", "clRed"), series(0, "Tbin", "clRed", 0, "Temp", 0)],
                                           [(n, [str(c)]) for n, c in enumerate(counts, 1)], stamps))
@@ -235,18 +235,24 @@ def model0_basic():
     write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
 
 
+def temperature16(count):
+    return Decimal(-5) + Decimal("0.001") * count
+
+
 def model0_fw22():
     """Model 0 from firmware 22: one 16-bit temperature count per record (low byte first);
     the echo starts a new line every ten measurements."""
     folder, name, serial = "model0_fw22", "T501", 501
-    counts = [1000, 1001, 2047, 2048, 256, 4000, 3333, 1500, 1600, 1700, 1800, 1900, 2000]
+    # 16-bit counts use the whole word: full scale is 0..65535, so none is out of range;
+    # T = -5 + 0.001 * count.
+    counts = [10000, 10001, 20470, 20480, 256, 40000, 33333, 4095, 4096, 59999, 18000, 19000, 5000]
     raw, echo = [], Echo(per_line=10)
     for n, c in enumerate(counts, 1):
         values = [c & 255, c >> 8]
         raw += values
         echo.after_record(n, 2 * n, values)
     write(folder, name + ".DAD", dad(raw))
-    temperature_data_sets(folder, name, "Tarvik Zell", serial, counts)
+    temperature_data_sets(folder, name, "Tarvik Zell", serial, counts, temperature16)
     write(folder, name + ".DAC", echo.text)
     write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
 
