@@ -117,6 +117,9 @@ ConversionResult ConvertDad(const ConversionJob& job) {
     if (job.progress) job.progress->Update(result.gMeasNr);
     data.Write(job);
     files.Commit();
+    if (result.ok && job.copyDatToGroups)
+      job.copyDatToGroups(job.recorder.sequenceNr, job.recorder.serialNumber, job.recorder.typeNr,
+                          files.FinalPath(".DAT").string());
   } catch (const OutputFailure& failure) {
     result.ok = false;
     result.failureCaption = failure.caption;

@@ -72,6 +72,9 @@ struct ConversionJob {
   DataEnvironment* dataEnvironment = nullptr;  // gDataEnvironment() when null
   ConversionProgress* progress = nullptr;
   int gHrSetting = 0;
+  // Hands the finished .DAT to the recorder's group (sequence, serial, type, path); called
+  // once the outputs are in place, never after a failed conversion.
+  std::function<void(int, uint16_t, int, const std::string&)> copyDatToGroups;
 };
 
 // What a conversion leaves for the report and the caller.

@@ -215,7 +215,22 @@ TEST_F(GoldenConversionTest, Model2DiveShiftSecondPass) {
   job.settings.gShiftTSD = 2;
   job.settings.gStartTSD = 1;
   job.settings.gEndTSD = 4;
+  std::vector<std::string> copied;
+  job.copyDatToGroups = [&](int sequence, uint16_t serial, int type, const std::string& path) {
+    copied.push_back(std::to_string(sequence) + "/" + std::to_string(serial) + "/" + std::to_string(type) + " " +
+                     ReadFile(path).substr(0, 2));
+  };
   ExpectGolden(job, "model2_diveshift", "M124");
+  // The group gets the finished file once, after both passes.
+  EXPECT_EQ(copied, std::vector<std::string>{"2/124/2 #B"});
+}
+
+TEST_F(GoldenConversionTest, AFailedConversionHandsNothingToTheGroup) {
+  ConversionJob job = TemperatureDepth(Job(2, 10, 125, "M125"));
+  bool copied = false;
+  job.copyDatToGroups = [&](int, uint16_t, int, const std::string&) { copied = true; };
+  EXPECT_FALSE(ConvertDad(job).ok);  // no raw data file
+  EXPECT_FALSE(copied);
 }
 
 }  // namespace
