@@ -119,6 +119,20 @@ TEST_F(GoldenConversionTest, Model3TemperatureOnly) {
   ExpectGolden(Model3(Job(3, 10, 77, "U77"), 1), "model3_t", "U77");
 }
 
+// A reconversion of measurements 2 to 5: records straddling the range write their inside
+// measurement only, and the pass stops at the end of the range.
+TEST_F(GoldenConversionTest, Model3ReconversionOfARange) {
+  ConversionJob job = Model3(Job(3, 10, 79, "U79"), 1);
+  job.isReconvert = true;
+  job.range.isReconversion = true;
+  job.range.gReconAllMeas = false;
+  job.range.gConvertFromNr = 2;
+  job.range.gConvertToNr = 5;
+  job.recorder.extraTempValid = true;  // no closing row: the range ends before it
+  job.recorder.extraTempRaw = 2000;
+  ExpectGolden(job, "model3_t_range", "U79");
+}
+
 TEST_F(GoldenConversionTest, Model3PressureOnly) {
   ExpectGolden(Model3(Job(3, 10, 78, "U78"), 2), "model3_p", "U78");
 }
@@ -130,8 +144,12 @@ ConversionJob Model0(ConversionJob job) {
   return job;
 }
 
+// The identity reply's extra temperature closes the data as one more measurement.
 TEST_F(GoldenConversionTest, Model0BelowFirmware22) {
-  ExpectGolden(Model0(Job(0, 21, 500, "T500")), "model0_fw21", "T500");
+  ConversionJob job = Model0(Job(0, 21, 500, "T500"));
+  job.recorder.extraTempValid = true;
+  job.recorder.extraTempRaw = 2345;
+  ExpectGolden(job, "model0_fw21", "T500");
 }
 
 // The 16-bit counts span the whole word: T = -5 + 0.001·count °C.

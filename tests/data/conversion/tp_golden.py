@@ -175,6 +175,33 @@ def model3_temperature_only():
     write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
 
 
+def model3_reconversion_range():
+    """The model-3 temperature-only data reconverted for measurements 2 to 5 only: the first
+    record writes its second measurement alone, the third its first alone, and the pass stops
+    after the record that reaches measurement 5 (its echo is the last)."""
+    folder, name, serial = "model3_t_range", "U79", 79
+    pairs = [(1500, 1510), (1600, 1620), (2000, 1990), (2500, 2490), (700, 705), (3000, 3001)]
+    raw, echo, counts = [], Echo(), []
+    for k, (first, second) in enumerate(pairs, 1):
+        values = nibble_record(second, first)
+        raw += values
+        counts += [first, second]
+        if 2 * k - 1 <= 5:
+            echo.after_record(2 * k, 3 * k, values)
+    write(folder, name + ".DAD", dad(raw))
+    kept = [(n, c) for n, c in enumerate(counts, 1) if 2 <= n <= 5]
+    stamps = [stamp(n) for n, _ in kept]
+    write(folder, name + ".DAT", data_set(name + "DAT", "QBX Wisk", serial,
+                                          [axis(0, "Temperature(°C)", "clRed"),
+                                           series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3)],
+                                          [(n, [fixed(temperature(c), 3)]) for n, c in kept], stamps))
+    write(folder, name + ".DAB", data_set(name + "DAB", "QBX Wisk", serial,
+                                          [axis(0, "Temp-bin", "clRed"), series(0, "Tbin", "clRed", 0, "Temp", 0)],
+                                          [(n, [str(c)]) for n, c in kept], stamps))
+    write(folder, name + ".DAC", echo.text)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+
+
 def model3_pressure_only():
     """Model 3, sub-type active, sensor mode 2: each record two pressures, the low count first; no
     temperature correction (the measured temperature is the calibration temperature). The data
@@ -219,7 +246,8 @@ def temperature_data_sets(folder, name, model, serial, counts, convert=temperatu
 
 def model0_basic():
     """Model 0 (Tarvik Zell) below firmware 22: each record two temperatures, the high count
-    first (a record 10, 20, 58 gives 788 and then 2570)."""
+    first (a record 10, 20, 58 gives 788 and then 2570). The identity reply holds a valid extra
+    temperature (count 2345): it closes the data as one more measurement."""
     folder, name, serial = "model0_fw21", "T500", 500
     pairs = [(788, 2570), (1500, 1499), (3000, 3210), (1234, 4000), (2222, 2223), (401, 402)]
     raw, echo, counts = [], Echo(), []
@@ -230,7 +258,7 @@ def model0_basic():
         echo.after_record(2 * k, 3 * k, values)
     assert raw[:3] == [10, 20, 58]
     write(folder, name + ".DAD", dad(raw))
-    temperature_data_sets(folder, name, "Tarvik Zell", serial, counts)
+    temperature_data_sets(folder, name, "Tarvik Zell", serial, counts + [2345])
     write(folder, name + ".DAC", echo.text)
     write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
 
@@ -532,6 +560,7 @@ def model2_dive_shift():
 def main():
     model3_temperature_only()
     model3_pressure_only()
+    model3_reconversion_range()
     model0_basic()
     model0_fw22()
     model7_blocks()
