@@ -225,6 +225,21 @@ TEST_F(GoldenConversionTest, Model4TemperatureDepthBurst) {
   ExpectGolden(job, "model4_burst", "C400");
 }
 
+// Model 4 with the other data-file choices: °F, metres, decimal comma, month first with "/",
+// date and time in separate columns.
+TEST_F(GoldenConversionTest, Model4WithOtherDataFileChoices) {
+  ConversionJob job = TemperatureDepth(Job(4, 5, 401, "C401"));
+  job.settings.gUnitsT = {eFahrenheit, 2};
+  job.settings.gUnitsP = {eMeter, 2};
+  job.choices = {0, 1, 1, 0, 0, 1};  // decimal comma, month first, "/", ":", tab, two columns
+  job.clock.text = ClockTextFormat::FromChoices(1, 1, 0, 0, 1);
+  env.datChoices = job.choices;
+  env.datFormatSettings.decimalSeparator = ',';
+  env.datFormatSettings.dateSeparator = '/';
+  env.datFormatSettings.shortDateFormat = "mm/dd/yyyy";
+  ExpectGolden(job, "model4_formats", "C401");
+}
+
 // Model 2 measuring every second: the dive shift runs a second pass over the same input.
 TEST_F(GoldenConversionTest, Model2DiveShiftSecondPass) {
   ConversionJob job = TemperatureDepth(Job(2, 10, 124, "M124"));

@@ -521,6 +521,57 @@ def model4_burst():
     write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
 
 
+def model4_formats():
+    """Model 4 with the other data-file choices: degF with 2 decimals, depth in metres with 2
+    decimals (1 bar = 10.197162129779283 m), decimal comma, month first with "/", date and time
+    in separate columns. The text files write the choice numbers in their headers; the BPD
+    data set writes the formats themselves and its rows to the millisecond."""
+    folder, name, serial = "model4_formats", "C401", 401
+    tp = [(1500, 100), (2000, 1234), (2500, 4000), (700, 1), (3456, 2222), (1001, 3001), (2222, 50)]
+    raw, echo = [], Echo()
+    for n, (t, p) in enumerate(tp, 1):
+        values = tp_record(t, p)
+        raw += values
+        echo.after_record(n, 3 * n, values)
+    write(folder, name + ".DAD", dad(raw))
+
+    def comma(text):
+        return text.replace(".", ",")
+
+    def date_us(n):  # month first, "/" and a two-digit year
+        return "01/02/24"
+
+    recorder = "2-" + name
+    head = [TAB.join(["#2", "File type:", "0"]), "#3\tColumns:\t5", "#4\tChannels:\t2", "#5\tField separation:\t0",
+            "#6\tDecimal point:\t0", "#7\tDate def.:\t1\t1", "#8\tTime def.:\t0"]
+    dat = ["#0\tDate-time:\t" + CREATED, "#1\tRecorder:\t" + recorder] + head + [
+        channel("#9\tChannel 1:", "Temperature(°F)", "Temp(°F)", 2, 1),
+        channel("#10\tChannel 2:", "Depth(m)", "Depth(m)", 2, 2), "#11\tReconvertion:\t0",
+        "#19\tLine color:\t1\t2\t3\t4", "#30\tTrend Type Number:\t1"]
+    dab = ["#B\tDate-time:\t" + CREATED, "#1\tRecorder:\t" + recorder] + head + [
+        channel("#9\tChannel 1:", "Temperature", "Temp", 0, 1), channel("#10\tChannel 2:", "Pressure", "Press", 0, 1),
+        "#19\tLine color:\t1\t2\t3\t4", "#30\tTrend Type Number:\t1"]
+    for n, (t, p) in enumerate(tp, 1):
+        when = [date_us(n), stamp(n)[11:]]
+        fahrenheit = temperature(t) * 9 / 5 + 32
+        metres = pressure(p) * Decimal("10.197162129779283")
+        dat.append(TAB.join([str(n)] + when + [comma(safe_fixed(fahrenheit, 2)), comma(safe_fixed(metres, 2))]))
+        dab.append(TAB.join([str(n)] + when + [str(t), str(p)]))
+    write(folder, name + ".DAT", CRLF.join(dat) + CRLF)
+    write(folder, name + ".DAB", CRLF.join(dab) + CRLF)
+    bpd = ["#B\tCreated:\t03/04/2024 10:20:30", "##\tVersion\tVelmora\t1.0", "#5\tField separation:\t0",
+           "#2\tDate & Time:\t0", "#6\tDecimal point:\t,", "#7\tDate def.:\tmm/dd/yyyy\t/", "#8\tTime def.:\t:",
+           axis(0, "Press-bin", "clBlue"), axis(1, "Press-diff", "clGreen"),
+           series(0, "Pcbin", "clBlue", 0, "Pcbin", 0), series(1, "Pdiff", "clGreen", 1, "Pdiff", 0),
+           "##\tRecorder\t2\tQBX Ulvo\t%d" % serial, "##\tChart\t%sBPD\t" % name,
+           "#D\tData:\t%d\t01/02/2024 12:00:00\t01/02/2024 %s" % (len(tp), stamp(len(tp))[11:])]
+    for n, (t, p) in enumerate(tp, 1):
+        bpd.append(TAB.join([str(n), "01/02/2024", stamp(n)[11:] + ",000", str(p), "0"]))
+    write(folder, name + ".BPD", CRLF.join(bpd) + CRLF)
+    write(folder, name + ".DAC", echo.text)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+
+
 def model2_dive_shift():
     """Model 2 measuring every second with slot 1 alone and the temperature dive shift on (shift
     2, measurement numbers 1 to 4 as the temperature step counts them, that is the measurements
@@ -568,6 +619,7 @@ def main():
     model31_load_cell("kg")
     model31_load_cell("lb")
     model4_burst()
+    model4_formats()
     model2_dive_shift()
 
 
