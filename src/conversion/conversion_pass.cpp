@@ -112,6 +112,7 @@ void ConversionPass::SetUp() {
   source_ = std::make_unique<RawLineSource>(std::filesystem::path(input));
   reader_ = std::make_unique<TDadReader>(*source_);
   reader_->gConvOption = job_.gConvOption;
+  reader_->SetBlockMarkers(rec.type3Fw30Mode1, rec.recVersion);
 
   const bool usb = IsUsbLine(type);
   if (!usb) {

@@ -133,6 +133,14 @@ TEST_F(GoldenConversionTest, Model3ReconversionOfARange) {
   ExpectGolden(job, "model3_t_range", "U79");
 }
 
+// Model 3 from firmware 30 in sensor mode 1: 16-bit counts after a block marker.
+TEST_F(GoldenConversionTest, Model3Firmware30SixteenBitTemperatures) {
+  ConversionJob job = Model3(Job(3, 30, 80, "U80"), 1);
+  PutExtended(job.recorder.mid, 140, {-5.0L, 0.001L, 0, 0, 0, 0});
+  job.recorder.type3Fw30Mode1 = true;
+  ExpectGolden(job, "model3_fw30", "U80");
+}
+
 TEST_F(GoldenConversionTest, Model3PressureOnly) {
   ExpectGolden(Model3(Job(3, 10, 78, "U78"), 2), "model3_p", "U78");
 }

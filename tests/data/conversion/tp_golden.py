@@ -202,6 +202,23 @@ def model3_reconversion_range():
     write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
 
 
+def model3_fw30():
+    """Model 3 from firmware 30 in sensor mode 1: one 16-bit temperature count per record (low
+    byte first), T = -5 + 0.001 * count; the first value of the file is a block marker that is
+    neither a value nor echoed nor counted."""
+    folder, name, serial = "model3_fw30", "U80", 80
+    counts = [10000, 20000, 30000, 40000, 50000, 12345, 4096]
+    raw, echo = [0xAA], Echo()
+    for n, c in enumerate(counts, 1):
+        values = [c & 255, c >> 8]
+        raw += values
+        echo.after_record(n, 2 * n, values)
+    write(folder, name + ".DAD", dad(raw))
+    temperature_data_sets(folder, name, "QBX Wisk", serial, counts, temperature16)
+    write(folder, name + ".DAC", echo.text)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+
+
 def model3_pressure_only():
     """Model 3, sub-type active, sensor mode 2: each record two pressures, the low count first; no
     temperature correction (the measured temperature is the calibration temperature). The data
@@ -612,6 +629,7 @@ def main():
     model3_temperature_only()
     model3_pressure_only()
     model3_reconversion_range()
+    model3_fw30()
     model0_basic()
     model0_fw22()
     model7_blocks()
