@@ -64,6 +64,7 @@ struct ConversionJob {
   ClockSettings clock;       // start and formats of the measurement clock
   IntervalTable intervals;   // the interval table of the sequence
   ConvertRange range;        // the user's range of a reconversion
+  uint8_t applicationType = 1;  // gApplicationType: the running edition (1 the main one)
   bool gConvNewData = false;
   bool gConvOption = false;  // skip empty records
   DataFileChoices choices;

@@ -2,6 +2,7 @@
 
 #include "conversion/conversion_kind.h"
 #include "core/date_time_text.h"
+#include "data/data_set.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "platform/text_codec.h"
@@ -284,6 +285,36 @@ void ConversionPass::Decode() {
   }
 }
 
+// The identity reply's extra pressure closes the data as one more measurement.
+void ConversionPass::ClosingPressureRow() {
+  const uint16_t raw = job_.recorder.extraPressRaw;
+  Next(true);
+  const long double ref =
+      GetTemperatureReference(ctx_, steps_->t1.sample.Reference, gMeasNr, ctx_.settings.gUseFreeze);
+  const TTemperatureCorrectPressure p =
+      TemperatureCorrectPressure(ctx_, raw, ctx_.cal.gPressCalTemp, ref, false, ctx_.cal.gCalTempRef,
+                                 ctx_.cal.gCalPres, job_.isReconvert, job_.offsetAdjustPress, oor_.OOR_Press);
+  const TDateTime when = clock_->gMeasDateTime;
+  if (rows_.Has(ConvFileKind::DAB)) {
+    const double v[] = {kNullValue, static_cast<double>(raw)};
+    rows_.Add(ConvFileKind::DAB, gMeasNr, v, when);
+  } else {
+    DabLine({std::string_view("____"), std::to_string(raw)});
+  }
+  if (rows_.Has(ConvFileKind::DAT)) {
+    const double v[] = {kNullValue, static_cast<double>(p.PressureUnit)};
+    rows_.Add(ConvFileKind::DAT, gMeasNr, v, when);
+  } else {
+    DatLine({std::string_view("____"), formats_->FormatPressure(p.PressureUnit)});
+  }
+  const double bpd[] = {static_cast<double>(p.Ptc), static_cast<double>(p.PCorDiff)};
+  rows_.Add(ConvFileKind::BPD, gMeasNr, bpd, when);
+  // A pressure belongs to the pressure column's statistics, not to the temperature's.
+  result_.statistics.AddChannelStatistic(2, raw, p.PR);
+  result_.gMeasConvertedCount = clock_->gCountedMeas;
+  result_.gMeasReadCount = gMeasNr;
+}
+
 void ConversionPass::EndOfPass() {
   const ConversionRecorder& rec = job_.recorder;
   const bool closing = job_.range.gReconAllMeas || gMeasNr < job_.range.gConvertToNr;
@@ -309,6 +340,9 @@ void ConversionPass::EndOfPass() {
     result_.gMeasConvertedCount = clock_->gCountedMeas;
     result_.gMeasReadCount = gMeasNr;
   }
+  if (closing && rec.extraPressValid && job_.applicationType == 1 && In(rec.typeNr, {2, 3, 4, 12, 13}) &&
+      !ctx_.recorder.SubTypeActive)
+    ClosingPressureRow();
 
   result_.gLastMeasTime = clock_->gMeasDateTime;
   clock_->NextMeasurementTime(gMeasNr + 1);

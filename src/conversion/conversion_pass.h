@@ -36,6 +36,7 @@ private:
   void SetUp();
   void Loop();
   void EndOfPass();
+  void ClosingPressureRow();
   void Decode();
   bool ReadRecord();
   void BlockLine();

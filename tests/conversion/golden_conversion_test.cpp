@@ -248,6 +248,15 @@ TEST_F(GoldenConversionTest, Model4WithOtherDataFileChoices) {
   ExpectGolden(job, "model4_formats", "C401");
 }
 
+// Model 2 whose identity reply holds an extra temperature and an extra pressure.
+TEST_F(GoldenConversionTest, Model2ClosingRowsFromTheIdentityReply) {
+  ConversionJob job = TemperatureDepth(Job(2, 10, 126, "M126"));
+  job.recorder.extraTempValid = job.recorder.extraPressValid = true;
+  job.recorder.extraTempRaw = 2345;
+  job.recorder.extraPressRaw = 1500;
+  ExpectGolden(job, "model2_closing", "M126");
+}
+
 // Model 2 measuring every second: the dive shift runs a second pass over the same input.
 TEST_F(GoldenConversionTest, Model2DiveShiftSecondPass) {
   ConversionJob job = TemperatureDepth(Job(2, 10, 124, "M124"));

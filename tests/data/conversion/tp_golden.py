@@ -589,6 +589,43 @@ def model4_formats():
     write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
 
 
+def model2_closing_rows():
+    """Model 2 whose identity reply holds a valid extra temperature (count 2345) and a valid
+    extra pressure (count 1500): after the records they close the data as two more
+    measurements, the temperature with an empty pressure cell, the pressure with an empty
+    temperature cell and its BPD row."""
+    folder, name, serial = "model2_closing", "M126", 126
+    tp = [(1500, 100), (1600, 200), (1700, 300), (1800, 400)]
+    raw, echo = [], Echo()
+    for n, (t, p) in enumerate(tp, 1):
+        values = tp_record(t, p)
+        raw += values
+        echo.after_record(n, 3 * n, values)
+    write(folder, name + ".DAD", dad(raw))
+    null = "____"
+    rows_dat = [(n, [fixed(temperature(t), 3), fixed(pressure(p), 3)]) for n, (t, p) in enumerate(tp, 1)]
+    rows_dab = [(n, [str(t), str(p)]) for n, (t, p) in enumerate(tp, 1)]
+    rows_bpd = [(n, [str(p), "0"]) for n, (t, p) in enumerate(tp, 1)]
+    rows_dat += [(5, [fixed(temperature(2345), 3), null]), (6, [null, fixed(pressure(1500), 3)])]
+    rows_dab += [(5, ["2345", null]), (6, [null, "1500"])]
+    rows_bpd += [(6, ["1500", "0"])]
+    stamps = [stamp(n) for n in range(1, 7)]
+    write(folder, name + ".DAT", data_set(name + "DAT", "QBX Vessa", serial, [
+        axis(0, "Temperature(°C)", "clRed"), axis(1, "Pressure(Bar)", "clBlue"),
+        series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3), series(1, "Press(Bar)", "clBlue", 1, "Press(Bar)", 3)],
+        rows_dat, stamps))
+    write(folder, name + ".DAB", data_set(name + "DAB", "QBX Vessa", serial, [
+        axis(0, "Temp-bin", "clRed"), axis(1, "Press-bin", "clBlue"),
+        series(0, "Tbin", "clRed", 0, "Temp", 0), series(1, "Pbin", "clBlue", 1, "Press", 0)],
+        rows_dab, stamps))
+    write(folder, name + ".BPD", data_set(name + "BPD", "QBX Vessa", serial, [
+        axis(0, "Press-bin", "clBlue"), axis(1, "Press-diff", "clGreen"),
+        series(0, "Pcbin", "clBlue", 0, "Pcbin", 0), series(1, "Pdiff", "clGreen", 1, "Pdiff", 0)],
+        rows_bpd, stamps[:4] + [stamp(6)]))
+    write(folder, name + ".DAC", echo.text)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+
+
 def model2_dive_shift():
     """Model 2 measuring every second with slot 1 alone and the temperature dive shift on (shift
     2, measurement numbers 1 to 4 as the temperature step counts them, that is the measurements
@@ -639,6 +676,7 @@ def main():
     model4_burst()
     model4_formats()
     model2_dive_shift()
+    model2_closing_rows()
 
 
 if __name__ == "__main__":
