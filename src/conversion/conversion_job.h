@@ -65,6 +65,7 @@ struct ConversionJob {
   IntervalTable intervals;   // the interval table of the sequence
   ConvertRange range;        // the user's range of a reconversion
   uint8_t applicationType = 1;  // gApplicationType: the running edition (1 the main one)
+  HeaderCorrections headerCorrections;  // remarks of the .DAT header (time: the clock's switch)
   bool gConvNewData = false;
   bool gConvOption = false;  // skip empty records
   DataFileChoices choices;

@@ -134,6 +134,8 @@ void ConversionPass::SetUp() {
   h.choices = job_.choices;
   h.settings = &ctx_.settings;
   h.hrSetting = job_.gHrSetting;
+  h.corrections = job_.headerCorrections;
+  h.corrections.timeLinearOn = job_.clock.gTimeLinearOn;
   if (!usb) {
     DatHeaderFlags flags{job_.isReconvert, job_.offsetAdjustTemp, job_.offsetAdjustPress, job_.offsetAdjustCond,
                          hasDat_ ? datSeries_ : -1};
