@@ -169,12 +169,13 @@ void ConversionPass::SetUp() {
   pu_.decimalPoint = job_.choices.decimalPoint;
   pu_.fieldSeparator = fieldSep_;
   kind_ = DeriveConversionKind({type, subTypeActive, rec.recVersion, rec.sensorMode, rec.type0Fw22});
-  if (kind_ == ckTiCorrected) {
+  if (kind_ == ckTiCorrected || kind_ == ckTiVersion1) {
     TiCorrectedStore::Outputs outputs{rows_, oorLog_.get(), &btdBuffer_, fieldSep_};
     tiStore_ = std::make_unique<TiCorrectedStore>(*clock_, result_.statistics, oor_, job_.range,
                                                   ctx_.settings.gUnitBarCorrection, rec.serialNumber, outputs);
   }
-  static constexpr uint8_t kBuilt[] = {ckBasic, ckSubType2, ckTdEquivalent, ckTiCorrected, ckLoadCell, ckDefault};
+  static constexpr uint8_t kBuilt[] = {ckBasic, ckSubType2, ckTiVersion1, ckTdEquivalent, ckTiCorrected,
+                                       ckLoadCell, ckDefault};
   bool built = false;
   for (uint8_t k : kBuilt) built = built || k == kind_;
   if (!built)
@@ -280,6 +281,7 @@ void ConversionPass::Decode() {
     case ckBasic: return DecodeBasicRecord();
     case ckSubType2: return DecodeSubType2Record();
     case ckTdEquivalent: return DecodeTdEquivalentRecord();
+    case ckTiVersion1: return DecodeTiVersion1Record();
     case ckTiCorrected: return DecodeTiCorrectedRecord();
     case ckLoadCell: return DecodeLoadCellRecord();
     case ckDefault: return DecodeDefaultRecord();

@@ -52,6 +52,9 @@ private:
   void DecodeTdEquivalentRecord();
   void DecodeLoadCellRecord();
   void DecodeTiCorrectedRecord();
+  void DecodeTiVersion1Record();
+  void StoreTiVersion1Sample(const TemperatureChannel& t, bool tempDvOor, uint16_t rawP, uint16_t rawTi,
+                             bool second);
   void DecodeDefaultRecord();
   void WriteDefaultTpRows(std::string_view rowTime, int msOffset);
   void WriteDefaultTwoTemperatures();

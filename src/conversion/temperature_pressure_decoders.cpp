@@ -195,6 +195,49 @@ void ConversionPass::DecodeTiCorrectedRecord() {
   }
 }
 
+// The first of three records (two temperatures) is read and its first temperature converted
+// by the worker; the decoder reads the pressures and the inner temperatures. Each pressure is
+// corrected with the inner temperature of its sample.
+void ConversionPass::DecodeTiVersion1Record() {
+  dac_->FinishDacFirstBlock();
+  if (!reader_->ReadRecord3(true)) return;
+  uint16_t p1 = 0, p2 = 0, ti1 = 0, ti2 = 0;
+  SamplePair(reader_->gRecordWords, p1, p2);
+  dac_->FinishDacFirstBlock();
+  if (!reader_->ReadRecord3(true)) return;
+  SamplePair(reader_->gRecordWords, ti1, ti2);
+  steps_->t2.raw = counts_.TempCount2;
+  steps_->ConvertTemperature2(gMeasNr);
+  StoreTiVersion1Sample(steps_->t1, steps_->gTempDvOor1, p1, ti1, false);
+  StoreTiVersion1Sample(steps_->t2, steps_->gTempDvOor2, p2, ti2, true);
+}
+
+void ConversionPass::StoreTiVersion1Sample(const TemperatureChannel& t, bool tempDvOor, uint16_t rawP, uint16_t rawTi,
+                                           bool second) {
+  const ConversionSettings& s = ctx_.settings;
+  TiCorrectedChannel ch;
+  ch.rawT = t.raw;
+  ch.rawP = rawP;
+  ch.rawTi = rawTi;
+  ch.temperatureDvCode = t.dvCode;
+  TTiCorrectedSample& sample = ch.sample;
+  const bool useReference = job_.isReconvert && ctx_.recorder.HasPressureChannel && s.gPressTcorOn;
+  sample.TiDisplay = InnerTemperatureFromCounts(ctx_, rawTi, ctx_.cal.gCalTi, job_.linearCorrectionTi,
+                                                job_.offsetAdjustTi, useReference, oor_.OOR_Ti, sample.TiDvCode,
+                                                sample.TiUvCode, sample.TiReference);
+  const long double ref = GetTemperatureReference(ctx_, sample.TiReference, gMeasNr, s.gUseFreeze);
+  sample.Pressure = TemperatureCorrectPressure(ctx_, rawP, ctx_.cal.gPressCalTemp, ref, tempDvOor, ctx_.cal.gCalTempRef,
+                                               ctx_.cal.gCalPres, job_.isReconvert, job_.offsetAdjustPress,
+                                               oor_.OOR_Press);
+  sample.TemperatureDisplay = t.sample.Display;
+  sample.TemperatureCelsius = t.sample.Celsius;
+  sample.TemperatureUvCode = t.uvCode;
+  if (second)
+    tiStore_->StoreTiCorrectedSample2(gMeasNr, ch, true, false);
+  else
+    tiStore_->StoreTiCorrectedSample1(gMeasNr, ch, true, false);
+}
+
 // Temperature and pressure records of the default kind, with the burst cursor.
 void ConversionPass::DecodeDefaultRecord() {
   if (primSec_.firstChannelOnly && !inBurst_) return WriteDefaultTwoTemperatures();

@@ -203,6 +203,16 @@ TEST_F(GoldenConversionTest, Model26TiCompensated) {
   ExpectGolden(job, "model26_ti", "O606");
 }
 
+// Model 1 with firmware 1: temperatures, pressures and inner temperatures in three records.
+TEST_F(GoldenConversionTest, Model1FirmwareVersion1) {
+  ConversionJob job = Job(1, 1, 111, "P111");
+  PutExtended(job.recorder.mid, 90, {-5.0L, 0.01L, 0, 0, 0, 0});
+  PutExtended(job.recorder.mid, 150, {0, 0.001L, 0, 0, 0, 0});
+  PutExtended(job.recorder.mid, 270, {-5.0L, 0.02L, 0, 0, 0, 0});
+  job.settings.gUnitsTi = {eCelsius, 3};
+  ExpectGolden(job, "model1_fw1", "P111");
+}
+
 // Model 31, the load cell: load = 0.01·count kg, shown in kilograms or pounds.
 ConversionJob Model31(ConversionJob job, TLoadCell unit) {
   PutExtended(job.recorder.mid, 140, {0, 0.01L});

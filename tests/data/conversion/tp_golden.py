@@ -460,6 +460,46 @@ def model26_ti_compensated():
     write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
 
 
+def model1_version1():
+    """Model 1 (Tarvik GT) with firmware 1: each group of three records (temperatures,
+    pressures, inner temperatures) holds two samples, the high counts first. T = -5 + 0.01 *
+    count, Ti = -5 + 0.02 * count (degC), P = 0.001 * count bar, corrected with the inner
+    temperature by a correction set of zeros (no change). The first of the model's two setup
+    sections gives DAT and DAB data sets of temperature and pressure (the inner temperature has
+    no column there) and the BPD data set. Out-of-range lines are written: one inner
+    temperature lies above 55 degC."""
+    folder, name, serial = "model1_fw1", "P111", 111
+    samples = [  # (raw T, raw P, raw Ti)
+        ((1500, 100, 1000), (1510, 200, 1010)),
+        ((1600, 1234, 3300), (1620, 2345, 1500)),
+        ((2000, 4000, 2000), (1990, 3999, 2001)),
+    ]
+    raw, rows, lines = [], [], []
+    echo = "------------  1  -----------------------------------" + CRLF
+    meas = 0
+    for k, (a, b) in enumerate(samples, 1):
+        values = []
+        for kind in range(3):
+            values += nibble_record(b[kind], a[kind])
+        raw += values
+        for rawT, rawP, rawTi in (a, b):
+            meas += 1
+            rows.append((meas, rawT, rawP))
+            ti = Decimal(-5) + Decimal("0.02") * rawTi
+            if ti > 55:
+                lines.append(TAB.join(["", str(meas), stamp_text(meas), "Ti", fixed(ti, 3), "UV-max  ", ""]))
+        text = "    " + " ".join("%3d" % v for v in values[:3]) + "".join(
+            "    " + " ".join("%3d" % v for v in values[i:i + 3]) for i in (3, 6))
+        echo += Echo.prefix(meas, 9 * k) + "    " + text + CRLF
+    write(folder, name + ".DAD", dad(raw))
+    tp_data_sets(folder, name, "Tarvik GT", serial, rows, [stamp(n) for n, _, _ in rows])
+    write(folder, name + ".DAC", echo)
+    log = oor(name, ["Temperature OORS", "Pressure OORS"])
+    rule = "\t" + "-" * 60 + CRLF
+    head, tail = log.split(rule + rule)
+    write(folder, name + ".OOR", head + rule + "".join(l + CRLF for l in lines) + rule + tail)
+
+
 def model31_load_cell(unit):
     """Model 31 (Tarvik LC): each record two load counts, the high count first; load =
     0.01 * count kg (LCCC 0, 0.01), in pounds divided by 0.45359237. No out-of-range tests."""
@@ -671,6 +711,7 @@ def main():
     model0_fw22()
     model7_blocks()
     model26_ti_compensated()
+    model1_version1()
     model31_load_cell("kg")
     model31_load_cell("lb")
     model4_burst()
