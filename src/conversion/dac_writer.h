@@ -57,7 +57,6 @@ private:
   TDadReader& r_;
   DacModel m_;
   int perLine_ = 5;
-  uint16_t lastValue_ = 0;
 };
 
 }  // namespace velmora
