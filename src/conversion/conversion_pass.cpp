@@ -77,11 +77,11 @@ void ConversionPass::SetUp() {
   if (!job_.isReconvert)
     ctx_.oor.gOorLimitSet = job_.gOorCorrClamp ? 2 : job_.gOorCorrPrevious ? 1 : 0;
   result_.gOorLimitSet = ctx_.oor.gOorLimitSet;
-  // A 16-bit temperature count spans the whole word: its full scale is not the 12-bit one,
-  // which would flag (and under a correction mode replace) nearly every measurement.
-  const bool wordTemperature = (type == 0 && rec.type0Fw22) || rec.type3Fw30Mode1 ||
-                               (type == 37 && subTypeActive && rec.sensorMode == 1);
-  if (wordTemperature) ctx_.oor.gOorDvTemp[4] = 0xFFFF;
+  // A 16-bit count spans the whole word: its full scale is not the 12-bit one, which would
+  // flag (and under a correction mode replace) nearly every measurement.
+  const bool wordCounts = type == 29 || type == 37;
+  if (wordCounts || (type == 0 && rec.type0Fw22) || rec.type3Fw30Mode1) ctx_.oor.gOorDvTemp[4] = 0xFFFF;
+  if (wordCounts) ctx_.oor.gOorDvPress[4] = 0xFFFF;
 
   // Calibration constants; a faulty set is told and the pass goes on with it.
   const TRec& row = gTypeTable[static_cast<size_t>(type)];
@@ -185,8 +185,12 @@ void ConversionPass::SetUp() {
 bool ConversionPass::ReadRecord() {
   const ConversionRecorder& rec = job_.recorder;
   const int type = rec.typeNr;
+  if (rec.type3Fw30Mode1) return reader_->ReadRecord2(false);
+  if (type == 18) return gMeasNr > 0 ? reader_->ReadRecord5(false) : reader_->ReadRecord3(false);
+  if ((type == 0 && rec.type0Fw22) || (type == 37 && ctx_.recorder.SubTypeActive && rec.sensorMode == 1))
+    return reader_->ReadRecord2(false);
+  if (type == 29 || type == 37) return reader_->ReadRecord4();
   if (SelfReading(type, rec.recVersion)) return true;
-  if (rec.type3Fw30Mode1 || (type == 0 && rec.type0Fw22)) return reader_->ReadRecord2(false);
   return reader_->ReadRecord3(false);
 }
 

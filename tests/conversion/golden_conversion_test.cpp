@@ -267,6 +267,25 @@ TEST_F(GoldenConversionTest, Model2ClosingRowsFromTheIdentityReply) {
   ExpectGolden(job, "model2_closing", "M126");
 }
 
+// Model 37: 16-bit temperature and pressure counts in records of four values, or 16-bit
+// temperatures alone with its sub-type active in sensor mode 1.
+ConversionJob Model37(ConversionJob job) {
+  PutExtended(job.recorder.mid, 170, {-5.0L, 0.001L, 0, 0, 0, 0});
+  PutExtended(job.recorder.mid, 230, {0, 0.001L, 0, 0, 0, 0});
+  return job;
+}
+
+TEST_F(GoldenConversionTest, Model37WordCounts) {
+  ExpectGolden(Model37(Job(37, 10, 370, "DTL370")), "model37_td", "DTL370");
+}
+
+TEST_F(GoldenConversionTest, Model37TemperatureOnly) {
+  ConversionJob job = Model37(Job(37, 10, 371, "DTL371"));
+  job.recorder.subTypeActive = true;
+  job.recorder.sensorMode = 1;
+  ExpectGolden(job, "model37_t", "DTL371");
+}
+
 // Model 2 measuring every second: the dive shift runs a second pass over the same input.
 TEST_F(GoldenConversionTest, Model2DiveShiftSecondPass) {
   ConversionJob job = TemperatureDepth(Job(2, 10, 124, "M124"));

@@ -666,6 +666,52 @@ def model2_closing_rows():
     write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
 
 
+def model37_word_counts():
+    """Model 37 (QBX Dremo): records of four values, a 16-bit temperature and a 16-bit pressure
+    count, low bytes first; T = -5 + 0.001 * count degC, P = 0.001 * count bar. Full scale of
+    both counts is the whole word."""
+    folder, name, serial = "model37_td", "DTL370", 370
+    tp = [(10000, 100), (20000, 4096), (30000, 60000), (40000, 12345), (4095, 4095), (50000, 30000)]
+    raw, echo = [], Echo()
+    for n, (t, p) in enumerate(tp, 1):
+        values = [t & 255, t >> 8, p & 255, p >> 8]
+        raw += values
+        echo.after_record(n, 4 * n, values)
+    write(folder, name + ".DAD", dad(raw))
+    rows = [(n, t, p) for n, (t, p) in enumerate(tp, 1)]
+    stamps = [stamp(n) for n in range(1, len(tp) + 1)]
+    model = "QBX Dremo"
+    write(folder, name + ".DAT", data_set(name + "DAT", model, serial, [
+        axis(0, "Temperature(°C)", "clRed"), axis(1, "Pressure(Bar)", "clBlue"),
+        series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3), series(1, "Press(Bar)", "clBlue", 1, "Press(Bar)", 3)],
+        [(n, [fixed(temperature16(t), 3), fixed(pressure(p), 3)]) for n, t, p in rows], stamps))
+    write(folder, name + ".DAB", data_set(name + "DAB", model, serial, [
+        axis(0, "Temp-bin", "clRed"), axis(1, "Press-bin", "clBlue"),
+        series(0, "Tbin", "clRed", 0, "Temp", 0), series(1, "Pbin", "clBlue", 1, "Press", 0)],
+        [(n, [str(t), str(p)]) for n, t, p in rows], stamps))
+    write(folder, name + ".BPD", data_set(name + "BPD", model, serial, [
+        axis(0, "Press-bin", "clBlue"), axis(1, "Press-diff", "clGreen"),
+        series(0, "Pcbin", "clBlue", 0, "Pcbin", 0), series(1, "Pdiff", "clGreen", 1, "Pdiff", 0)],
+        [(n, [str(p), "0"]) for n, t, p in rows], stamps))
+    write(folder, name + ".DAC", echo.text)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+
+
+def model37_temperature_only():
+    """Model 37 with its sub-type active in sensor mode 1: one 16-bit temperature a record."""
+    folder, name, serial = "model37_t", "DTL371", 371
+    counts = [10000, 20000, 30000, 40000, 4095, 50000, 123]
+    raw, echo = [], Echo()
+    for n, c in enumerate(counts, 1):
+        values = [c & 255, c >> 8]
+        raw += values
+        echo.after_record(n, 2 * n, values)
+    write(folder, name + ".DAD", dad(raw))
+    temperature_data_sets(folder, name, "QBX Dremo", serial, counts, temperature16)
+    write(folder, name + ".DAC", echo.text)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+
+
 def model2_dive_shift():
     """Model 2 measuring every second with slot 1 alone and the temperature dive shift on (shift
     2, measurement numbers 1 to 4 as the temperature step counts them, that is the measurements
@@ -718,6 +764,8 @@ def main():
     model4_formats()
     model2_dive_shift()
     model2_closing_rows()
+    model37_word_counts()
+    model37_temperature_only()
 
 
 if __name__ == "__main__":
