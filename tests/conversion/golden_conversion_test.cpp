@@ -119,6 +119,15 @@ TEST_F(GoldenConversionTest, Model3TemperatureOnly) {
   ExpectGolden(Model3(Job(3, 10, 77, "U77"), 1), "model3_t", "U77");
 }
 
+// The pressure-only variant corrected with a fixed reference temperature of 20 °C.
+TEST_F(GoldenConversionTest, Model3PressureOnlyWithAReferenceTemperature) {
+  ConversionJob job = Model3(Job(3, 10, 81, "U81"), 2);
+  PutExtended(job.recorder.mid, 260, {1500.0L, 2.0L, 0, 0, 0, 0});
+  job.settings.gTempCorPonly = true;
+  job.settings.gJustPTref = 20.0L;
+  ExpectGolden(job, "model3_p_ref", "U81");
+}
+
 // A reconversion of measurements 2 to 5: records straddling the range write their inside
 // measurement only, and the pass stops at the end of the range.
 TEST_F(GoldenConversionTest, Model3ReconversionOfARange) {

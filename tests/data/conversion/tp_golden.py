@@ -175,6 +175,36 @@ def model3_temperature_only():
     write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
 
 
+def model3_pressure_only_with_reference():
+    """Model 3 pressure-only, corrected with the fixed reference temperature of 20 degC: the
+    sensor's calibration temperature is T(1500) = 10 degC (first constant of the correction set
+    1500, 2.0), so every count is corrected by 2.0 * (10 - 20) = -20 before the polynomial."""
+    folder, name = "model3_p_ref", "U81"
+    pairs = [(1100, 1200), (2234, 2345), (4000, 3999), (30, 40)]
+    raw, echo, counts = [], Echo(), []
+    for k, (first, second) in enumerate(pairs, 1):
+        values = nibble_record(first, second)
+        raw += values
+        counts += [first, second]
+        echo.after_record(2 * k, 3 * k, values)
+    write(folder, name + ".DAD", dad(raw))
+    recorder = "2-" + name
+    dat = frame("#0", recorder, 3, 1) + [
+        channel("#9\tChannel 1:", "Pressure(Bar)", "Press(Bar)", 3, 1), "#11\tReconvertion:\t0",
+        "#15\tTemperature Referance:\t1\t20.000", "#19\tLine color:\t2\t2\t3\t4",
+        "#30\tTrend Type Number:\t1"]
+    dab = frame("#B", recorder, 3, 1) + [
+        channel("#9\tChannel 1:", "Pressure", "Press", 0, 1), "#19\tLine color:\t2\t2\t3\t4",
+        "#30\tTrend Type Number:\t1"]
+    for n, c in enumerate(counts, 1):
+        dat.append(TAB.join([str(n), stamp_text(n), fixed(pressure(c - 20), 3)]))
+        dab.append(TAB.join([str(n), stamp_text(n), str(c)]))
+    write(folder, name + ".DAT", CRLF.join(dat) + CRLF)
+    write(folder, name + ".DAB", CRLF.join(dab) + CRLF)
+    write(folder, name + ".DAC", echo.text)
+    write(folder, name + ".OOR", oor(name, ["Pressure OORS"]))
+
+
 def model3_reconversion_range():
     """The model-3 temperature-only data reconverted for measurements 2 to 5 only: the first
     record writes its second measurement alone, the third its first alone, and the pass stops
@@ -752,6 +782,7 @@ def main():
     model3_temperature_only()
     model3_pressure_only()
     model3_reconversion_range()
+    model3_pressure_only_with_reference()
     model3_fw30()
     model0_basic()
     model0_fw22()
