@@ -6,8 +6,11 @@ Every case: one measurement a minute from 02.01.2024 12:00:00, creation time 04.
 sequence 2, dates dd.mm.yyyy, times hh:nn:ss, decimal point ".", TAB between fields.
 Calibration: T = -5 + 0.01*count degC, P = 0.001*count bar unless a case says otherwise.
 Run it to rewrite the case folders beside it."""
+import decimal
 import os
 from decimal import Decimal, ROUND_HALF_UP, ROUND_HALF_EVEN
+
+decimal.getcontext().prec = 60  # exact for every value worked out here
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CREATED = "04.03.2024 10:20:30"
@@ -395,8 +398,10 @@ def model7_blocks():
 
 
 def half_even(value):
-    """A count rounded to the nearest whole number, halves to even; never near a half here."""
-    assert abs(value - value.to_integral_value() ) != Decimal("0.5")
+    """A count rounded to the nearest whole number, halves to even; the cases keep away from
+    halves, where the program's binary fractions would decide."""
+    fraction = value - value.to_integral_value(rounding="ROUND_FLOOR")
+    assert abs(fraction - Decimal("0.5")) > Decimal("1e-9"), value
     return int(value.quantize(Decimal(1), rounding=ROUND_HALF_EVEN))
 
 
@@ -419,8 +424,6 @@ def model26_ti_compensated():
       R = 900 + 0.1 * Nt; T = -250 + 0.25 * R (degC); U = 0.001 * Np
       theta = T in degF; psi = 0.1 * theta + 100 * U; bar = psi / 14.5037744
       correction c = 0.01 + 0.002 * bar; corrected bar = bar + c (serial above 5, bar correction on)."""
-    import decimal
-    decimal.getcontext().prec = 60
     folder, name, serial = "model26_ti", "O606", 606
     samples = [  # (raw T, raw P, raw Ti): first and second sample of each record
         ((1100, 500, 2001), (1120, 700, 2013)),
@@ -625,8 +628,7 @@ def model4_formats():
     def comma(text):
         return text.replace(".", ",")
 
-    def date_us(n):  # month first, "/" and a two-digit year
-        return "01/02/24"
+    date_us = "01/02/24"  # 2 January 2024, month first, "/" and a two-digit year
 
     recorder = "2-" + name
     head = [TAB.join(["#2", "File type:", "0"]), "#3\tColumns:\t5", "#4\tChannels:\t2", "#5\tField separation:\t0",
@@ -639,7 +641,7 @@ def model4_formats():
         channel("#9\tChannel 1:", "Temperature", "Temp", 0, 1), channel("#10\tChannel 2:", "Pressure", "Press", 0, 1),
         "#19\tLine color:\t1\t2\t3\t4", "#30\tTrend Type Number:\t1"]
     for n, (t, p) in enumerate(tp, 1):
-        when = [date_us(n), stamp(n)[11:]]
+        when = [date_us, stamp(n)[11:]]
         fahrenheit = temperature(t) * 9 / 5 + 32
         metres = pressure(p) * Decimal("10.197162129779283")
         dat.append(TAB.join([str(n)] + when + [comma(safe_fixed(fahrenheit, 2)), comma(safe_fixed(metres, 2))]))
