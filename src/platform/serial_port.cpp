@@ -202,6 +202,10 @@ void SerialPort::clearBuffers() {
   if (isOpen()) ::tcflush(fd_.get(), TCIFLUSH);
 }
 
+void SerialPort::clearInput() {
+  if (isOpen()) ::tcflush(fd_.get(), TCIFLUSH);
+}
+
 void SerialPort::abortPendingIo() {
   std::lock_guard lock(ioMutex_);
   if (ioBusy_) abort_.signal();

@@ -80,6 +80,8 @@ public:
   // Drops pending input. Output already written still goes out: a last byte
   // such as the end of a transfer must reach the recorder before the next command.
   void clearBuffers();
+  // Drops pending input only; bytes already written still go out.
+  void clearInput();
 
   // Ends a running read or write at once (it returns short). Safe from any thread.
   void abortPendingIo();
