@@ -197,7 +197,7 @@ std::size_t SerialPort::inputCount() const {
 }
 
 void SerialPort::clearBuffers() {
-  if (isOpen()) ::tcflush(fd_.get(), TCIOFLUSH);
+  if (isOpen()) ::tcflush(fd_.get(), TCIFLUSH);
 }
 
 void SerialPort::clearInput() {
