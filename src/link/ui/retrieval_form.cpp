@@ -1,5 +1,6 @@
 #include "link/ui/retrieval_form.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 
 #include "data/wait_progress.h"
 #include "link/delay.h"
+#include "link/link_session.h"
 #include "link/ui/gui_thread_call.h"
 #include "link/ui/progress_lines.h"
 
@@ -162,6 +164,17 @@ void TData2PC_GuiUpdate::CloseConversionMessage() {
 
 void TData2PC_GuiUpdate::Finished(int modalResult) {
   QueueOnGuiThread(&form_, [&form = form_, modalResult] { form.done(modalResult); });
+}
+
+int RetrieveWithWindow(LinkSession& link, RetrievalShell& shell, bool recon, bool f9on, QWidget* parent,
+                       WaitProgress* wait, std::function<void(const std::string&, int)> statusBar,
+                       RetrievalOptions options) {
+  TRDform form(link.gDelay, parent);
+  form.SetWaitWindow(wait);
+  form.SetStatusBarHandler(std::move(statusBar));
+  const int received = RetrieveRecorderData(link, form.GuiUpdate(), shell, recon, f9on, std::move(options));
+  QCoreApplication::sendPostedEvents(&form);  // status-bar requests still on their way
+  return received;
 }
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 
 #include "core/ui/master_form.h"
 #include "link/retrieval_progress.h"
+#include "link/retrieval_worker.h"
 
 class QLabel;
 class QProgressBar;
@@ -14,7 +15,9 @@ class QWidget;
 
 namespace velmora {
 
+class LinkSession;
 class ProgressLines;
+class RetrievalShell;
 class TDelay;
 class TRDform;
 class WaitProgress;
@@ -87,5 +90,13 @@ class TRDform : public TMasterForm {
   std::function<void(const std::string&, int)> statusBar_;
   WaitProgress* wait_ = nullptr;
 };
+
+// The retrieval behind its window, for the main window's retrieve action: the
+// window's status-bar requests go to `statusBar`, the conversion's wait window
+// is `wait` (none when null). Gives the bytes received (0 or less: failure).
+int RetrieveWithWindow(LinkSession& link, RetrievalShell& shell, bool recon, bool f9on, QWidget* parent,
+                       WaitProgress* wait = nullptr,
+                       std::function<void(const std::string& text, int index)> statusBar = {},
+                       RetrievalOptions options = {});
 
 }  // namespace velmora

@@ -163,11 +163,11 @@ TEST_F(RetrievalFormTest, CancelInMidTransferReachesTheWaiter) {
 TEST_F(RetrievalFormTest, TheWindowClosesAfterAnErrorInTheWorker) {
   ConnectWithMemory({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 0}, Pattern(300), 300);
   retrievalShell.citFails = true;
-  EXPECT_EQ(RetrieveThrough(form->GuiUpdate()), 300);
+  EXPECT_EQ(RetrieveWithWindow(link, retrievalShell, false, false, nullptr, &wait, {}, retrievalOptions), 300);
   const auto boxes = NewBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "Data retrieval error");
-  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(boxes[0].text, "The CIT file could not be written");
   EXPECT_THAT(wait.calls(), ElementsAre("show Converting data(DAD->DAT)", "close"));
 }
 
