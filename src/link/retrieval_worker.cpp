@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
 #include "core/application_type.h"
 #include "core/checksum.h"
@@ -92,6 +93,9 @@ void RetrievalWorker::Run() {
   } catch (const std::exception& e) {
     // An unexpected error ends the retrieval, but the user learns why.
     ReportError("Data retrieval error", e);
+  } catch (...) {
+    const std::runtime_error unknown("An unknown error ended the data retrieval");
+    ReportError("Data retrieval error", unknown);
   }
   link_.gDelay.ClearCanceled();
   data_.Result = status_.GetProgress();
@@ -154,8 +158,10 @@ void RetrievalWorker::Transfer(const fs::path& rawFile) {
       ok = retrieval.RetrievePacketsToFile(gRetrieveByteCount, rawFile, status_, command, gRetrievePageNr);
     }
   } catch (const std::exception& e) {
-    // A transfer that broke off is never taken for a complete one.
+    // A transfer that broke off is never taken for a complete one (nor is any
+    // other error: those end the retrieval in Run).
     stats_ = retrieval.stats;
+    link_.gComBusy = false;
     last("Retrieving data..\t\tFault");
     ReportError("Data retrieval error", e);
     outcome_ = Outcome::Faulty;

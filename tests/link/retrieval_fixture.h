@@ -203,7 +203,7 @@ class RetrievalTest : public ConnectTest {
     CurrentLogger().SetRecVersion(r.firmware);
     const TPacketLayout layout = ComputeLayout(CurrentLayoutRecorder(false), usedBytes);
     const int trailer = TrailerLength(CurrentLayoutRecorder(false));
-    sim::SimPacketFormat format = layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K ||
+    sim::SimPacketFormat format = rawDump ? sim::SimPacketFormat::Dump() : layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K ||
                                           layout.layout == TMemoryLayout::Banks32K
                                       ? sim::SimPacketFormat::Banks(layout.firstLen, uint8_t(layout.firstPage),
                                                                     layout.bank1Bytes, layout.bankBytes, 0, trailer)
@@ -211,14 +211,14 @@ class RetrievalTest : public ConnectTest {
     server = &recorder->SetMemory(std::move(memory), format);
     link.settings.gComPort = recorder->DevicePath();
     link.settings.gCommandTimeout = 300;
-    link.settings.gBaudRate = gTypeTable[r.type].Baud;
+    link.settings.gBaudRate = baud ? baud : gTypeTable[r.type].Baud;
     link.gDelay.SetWaitScale(0);
     link.recorder.TypeNr = r.type;
     ASSERT_TRUE(Connect());
     ASSERT_EQ(gLastUplNrByte, usedBytes);
     // The connection's own status write of a measuring recorder, then a clean
     // record for the retrieval.
-    if (r.pssm == 0) recorder->DataWrites(1);
+    if (r.pssm == 0 && !gType0OldSerial) recorder->DataWrites(1);
     recorder->ClearLog();
     boxesBefore = boxes->Presented().size();
   }
@@ -252,6 +252,8 @@ class RetrievalTest : public ConnectTest {
   FakeRetrievalShell retrievalShell;
   RetrievalOptions retrievalOptions;
   sim::SimMemoryServer* server = nullptr;
+  uint32_t baud = 0;     // the program's rate when not the model's own
+  bool rawDump = false;  // the recorder streams its memory without packets
   std::size_t boxesBefore = 0;
 };
 

@@ -292,6 +292,7 @@ TEST_F(RetrievalTest, TransferThatRaisesIsFaultyAndTold) {
   ASSERT_GE(boxes.size(), 2u);
   EXPECT_EQ(boxes.front().caption, "Data retrieval error");
   EXPECT_EQ(boxes.front().text, "The window went away");
+  EXPECT_FALSE(link.gComBusy);
   EXPECT_EQ(boxes.back().caption, "Communication Fault!");
   EXPECT_THAT(boxes.back().text, HasSubstr("Number of Data Retrieved: "));
 }
@@ -318,6 +319,50 @@ TEST_F(RetrievalTest, TooManyCrcErrorsConvertWhatArrivedAndKeepTheStatus) {
   EXPECT_FALSE(gDataRetrieved);
   EXPECT_FALSE(gNoDataPending);
   EXPECT_TRUE(link.gConnected);
+}
+
+// The oldest Tarvik Zell firmware has its port closed while the data converts
+// and is connected again before its status is written.
+TEST_F(RetrievalTest, OldTarvikZellIsReconnectedAfterTheConversion) {
+  const auto memory = Pattern(300);
+  ConnectWithMemory({.type = TarvikZellNr, .firmware = 10, .serial = 1234, .pssm = 0}, memory, 300);
+  bool portOpenWhileConverting = true;
+  retrievalShell.convert = [&](const fs::path&) {
+    portOpenWhileConverting = link.Form2.ComPort.isOpen();
+    return true;
+  };
+  EXPECT_EQ(Retrieve(), 300);
+  EXPECT_FALSE(portOpenWhileConverting);
+  EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")), memory);
+  const auto lines = window.lines();
+  ASSERT_GE(lines.size(), 2u);
+  std::string shown;
+  for (const auto& b : NewBoxes()) shown += b.caption + ": " + b.text + "\n";
+  EXPECT_EQ(lines[lines.size() - 2], "Reconnecting to the recorder..\tOK") << shown;
+  EXPECT_EQ(lines.back(), "Updating settings to recorder  \tOK");
+  const auto writes = recorder->DataWrites(1);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].data[45 - 16], 2);
+}
+
+// The oldest serial numbers stream their memory: no packet statistics, and
+// neither status nor settings are written back.
+TEST_F(RetrievalTest, OldSerialTarvikZellDumpsItsMemory) {
+  const auto memory = Pattern(300);
+  baud = 9600;
+  rawDump = true;
+  ConnectWithMemory({.type = TarvikZellNr, .firmware = 7, .serial = 549, .pssm = 0}, memory, 300);
+  ASSERT_TRUE(gType0OldSerial);
+  EXPECT_EQ(Retrieve(), 300);
+  EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")), memory);
+  EXPECT_THAT(window.statistics(), ElementsAre(false));
+  for (auto f : {RetrievalProgress::Field::RTime, RetrievalProgress::Field::TTime, RetrievalProgress::Field::RPacks,
+                 RetrievalProgress::Field::Resent, RetrievalProgress::Field::TPacks, RetrievalProgress::Field::Errors})
+    EXPECT_EQ(window.field(f), "");
+  const auto lines = window.lines();
+  ASSERT_GE(lines.size(), 1u);
+  EXPECT_EQ(lines.back(), "Reconnecting to the recorder..\tOK");
+  EXPECT_THAT(recorder->DataWrites(), ::testing::IsEmpty());
 }
 
 // A recorder whose data was already retrieved keeps its mode: nothing is written back.

@@ -134,6 +134,21 @@ TEST_F(SerialPortTest, ClearBuffersKeepsWrittenOutput) {
   EXPECT_EQ(got, 0xCC);
 }
 
+// A port closed right after its last byte and opened again still delivers it.
+TEST_F(SerialPortTest, ReopeningKeepsTheLastByteWrittenBeforeClosing) {
+  SerialPort port;
+  port.open(path_, 9600);
+  const std::uint8_t end[] = {0xCC};
+  ASSERT_EQ(port.write(end), 1u);
+  port.close();
+  port.open(path_, 9600);
+  std::uint8_t got = 0;
+  pollfd p{master_.get(), POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 1000), 1);
+  ASSERT_EQ(::read(master_.get(), &got, 1), 1);
+  EXPECT_EQ(got, 0xCC);
+}
+
 TEST(SerialPortOpen, FailureNamesTheDeviceAndReason) {
   SerialPort port;
   try {
