@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/connect_worker.h"
+#include "link/retrieval_worker.h"
 #include "shell/close_question.h"
 #include "shell/main_form.h"
 #include "shell/main_form_messages.h"
@@ -27,6 +28,7 @@ class QMenu;
 namespace velmora {
 
 class LinkSession;
+class ProgramRetrievalShell;
 class UsbBackend;
 class UsbDeviceChooser;
 class TWizardHandlerForm;
@@ -154,6 +156,10 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // The retrieval behind its window: the bytes received, 0 or less for failure. Until
   // the retrieval window exists the window says it is not available yet.
   std::function<int64_t()> runRetrieval;
+  // Options of the retrieval worker and the program's side of it (tests fix the clock and
+  // give the conversion report).
+  RetrievalOptions retrievalOptions;
+  std::function<void(ProgramRetrievalShell&)> prepareRetrieval;
   // The "Retrieve Data Options" dialog; true when confirmed.
   std::function<bool()> askRetrieveOptions;
   // Replaces the retrieval that follows a connection when the recorder holds data.
@@ -194,6 +200,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void RetrieveAfterConnect();
   void RepairBurstInterval();
   int64_t RunRetrieval();
+  int64_t RetrieveFromRecorder();
   void ShowRetrievedData(bool showResults);
   void BuildStatusBar();
   void ApplyMenuState(const MenuState& state);

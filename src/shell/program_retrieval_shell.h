@@ -1,0 +1,48 @@
+#pragma once
+// The program's side of a retrieval: the sequence's data file, the
+// conversion of what was retrieved, its report, the axis statistics and the
+// reconnection time. Called on the retrieval's worker thread while the main
+// window waits behind the modal retrieval window, so nothing here touches a
+// window.
+#include <filesystem>
+#include <functional>
+
+#include "link/retrieval_shell.h"
+#include "shell/retrieval_conversion_job.h"
+
+namespace velmora {
+
+class TMainForm;
+
+class ProgramRetrievalShell : public RetrievalShell {
+ public:
+  explicit ProgramRetrievalShell(TMainForm& form) : form_(form) {}
+
+  std::filesystem::path DataFileName() override;
+  bool ConvertRetrievedData(const std::filesystem::path& dataFile) override;
+  bool WriteConversionInfoFile(const std::filesystem::path& dataFile) override;
+  // Recorder groups do not exist yet: nothing to hand over.
+  void ApplyToGroupMember() override {}
+  void CopyRawStatisticsToAxes() override;
+  void WriteStatRecIniFile() override;
+  void Mid2ReConTime() override;
+
+  // Writes the conversion report of the last conversion; without one the
+  // report is not written and the retrieval window says so.
+  using ConversionReportWriter =
+      std::function<bool(const std::filesystem::path& dataFile, const ConversionJob&, const ConversionResult&)>;
+  ConversionReportWriter conversionReport;
+  // Adjusts the job before it runs (tests: a fixed clock, their own data environment).
+  std::function<void(ConversionJob&)> prepareJob;
+
+  const RetrievalConversion& conversion() const { return conversion_; }
+
+ private:
+  TMainForm& form_;
+  RetrievalConversion conversion_;
+};
+
+// The start of the sequence in the MID image as the reconversion's start date and time.
+void Mid2ReConTime();
+
+}  // namespace velmora
