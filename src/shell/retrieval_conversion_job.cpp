@@ -127,9 +127,10 @@ bool RetrievalConversion::Convert(const std::filesystem::path& dataFile, const R
   return result_->ok;
 }
 
-std::array<uint16_t, 12> RetrievalConversion::AxisStatistics() const {
+std::array<uint16_t, 12> RetrievalConversion::AxisStatistics() const { return AxisStatisticsOf(result_->statistics); }
+
+std::array<uint16_t, 12> AxisStatisticsOf(const TChannelStatistics& s) {
   std::array<uint16_t, 12> stat{};
-  const TChannelStatistics& s = result_->statistics;
   for (std::size_t axis = 0; axis < 6; ++axis) {
     stat[2 * axis] = s.gStatDvMin[axis + 3];
     stat[2 * axis + 1] = s.gStatDvMax[axis + 3];

@@ -12,6 +12,7 @@
 namespace velmora {
 
 struct ConversionJob;
+struct TChannelStatistics;
 struct ConversionResult;
 struct OorSettings;
 
@@ -54,6 +55,9 @@ class RetrievalConversion {
   std::unique_ptr<ConversionResult> result_;
   bool converted_ = false;
 };
+
+// The raw minimum and maximum of data columns 3 to 8: X, Y, Z, U, V and W.
+std::array<uint16_t, 12> AxisStatisticsOf(const TChannelStatistics& statistics);
 
 // The job itself, for tests of what it takes over.
 ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, const RetrievalCorrections& corrections);

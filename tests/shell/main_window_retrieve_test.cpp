@@ -14,9 +14,11 @@
 
 #include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "core/measurement_definition.h"
 #include "core/message_box.h"
 #include "core/startup.h"
 #include "data/ui/tabular_forms.h"
+#include "core/channel_statistics.h"
 #include "link/connect_fixture.h"
 #include "link/connect_state.h"
 #include "link/link_session.h"
@@ -25,6 +27,7 @@
 #include "link/retrieval_state.h"
 #include "link/ui/progress_lines.h"
 #include "link/ui/retrieval_form.h"
+#include "platform/ini_file.h"
 #include "platform/settings_store.h"
 #include "qt_app.h"
 #include "shell/link_port.h"
@@ -216,6 +219,10 @@ TEST_F(MainWindowRetrieveTest, RetrieveShowsTheWindowThePagesAndTheChart) {
   EXPECT_EQ(fs::path(files.back()).extension(), ".CIT");
   EXPECT_NE(gGraphFormList().Find(name), nullptr) << "the data opens after a retrieval";
   EXPECT_EQ(window->mainForm()->recorderIni.RecentMeasurements.front(), window->mainForm()->DataFileName);
+  EXPECT_EQ(gReconStartDate, EncodeDate(2026, 12, 13)) << "the programmed start of the sequence";
+  EXPECT_EQ(gReconStartTime, 0);
+  const platform::IniFile ini(CurrentLogger().RecIniFileName());
+  EXPECT_EQ(ini.ReadInteger("Measurments", "StatW_max", -1), 17000) << "the axis statistics are written for every model";
 
   // The recorder heard that its data is safe: status 2 in the settings header.
   const auto writes = recorder->DataWrites(1);
@@ -275,6 +282,17 @@ TEST_F(MainWindowRetrieveTest, ARecorderWithDataIsRetrievedAfterConnectWhenTheTy
   EXPECT_TRUE(watch.seen);
   EXPECT_TRUE(gDataRetrieved);
   EXPECT_TRUE(fs::exists(SequenceFile(".DAT")));
+}
+
+// Data columns 3 to 8 hold the X, Y, Z, U, V and W axes of the tilt and compass recorders.
+TEST(RetrievalAxisStatistics, ColumnsThreeToEightBecomeTheSixAxes) {
+  TChannelStatistics s;
+  for (int column = 1; column <= TChannelStatistics::kColumns; ++column) {
+    s.gStatDvMin[std::size_t(column)] = uint16_t(100 * column);
+    s.gStatDvMax[std::size_t(column)] = uint16_t(100 * column + 50);
+  }
+  EXPECT_EQ(AxisStatisticsOf(s),
+            (std::array<uint16_t, 12>{300, 350, 400, 450, 500, 550, 600, 650, 700, 750, 800, 850}));
 }
 
 TEST_F(MainWindowRetrieveTest, NoMeasurementsAsksAndNoEndsWithoutRetrieving) {

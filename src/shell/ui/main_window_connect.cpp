@@ -11,6 +11,7 @@
 #include "core/message_box.h"
 #include "core/sequence_timing.h"
 #include "link/recorder_files.h"
+#include "link/retrieval_state.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
@@ -32,6 +33,7 @@
 #include "shell/port_device.h"
 #include "shell/put_to_sleep.h"
 #include "shell/recent_list.h"
+#include "shell/program_retrieval_shell.h"
 #include "shell/retrieve_action.h"
 #include "shell/ui/com_form.h"
 #include "shell/retrieve_question.h"
@@ -265,7 +267,9 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
     if (!gConnFlag36) {  // no new data: the sequence files are refreshed from the RID
       CopyRidToMid();
       DecodeMidTiming(false);
+      Mid2ReConTime();
       SaveMidFile(gSequenceFileBase, gMidImage.registers());
+      gConvNewData = true;
     }
   }
   busy_ = true;
