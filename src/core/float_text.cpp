@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace velmora {
@@ -61,6 +62,35 @@ void RoundDigits(DecimalDigits& d, int keep) {
   while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
 }
 
+// The common case without the digit string: the value scaled to its last decimal. Returns
+// false, leaving `out` untouched, when the value is too large or lies so near a half that the
+// rounding must be decided on its 18 digits (the scaling is off by at most 2e-16 of the value,
+// the 18-digit text by 1e-17 of it).
+bool AppendFixedScaled(std::string& out, double value, int decimals, char decimalSeparator) {
+  static constexpr double kScale[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  if (decimals > 6) return false;
+  const double scaled = std::fabs(value) * kScale[decimals];
+  if (!(scaled < 1e15)) return false;
+  uint64_t units = static_cast<uint64_t>(scaled);
+  const double fraction = scaled - static_cast<double>(units);
+  if (std::fabs(fraction - 0.5) <= scaled * 1e-15 + 1e-12) return false;
+  if (fraction > 0.5) ++units;
+  // The digits of the units, at least one more than the decimals, then the point put in.
+  char digits[24];
+  const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
+  const int pad = count <= decimals ? decimals + 1 - count : 0;
+  char buf[48];
+  char* p = buf;
+  if (units != 0 && std::signbit(value)) *p++ = '-';
+  const int whole = count + pad - decimals;
+  for (int i = 0; i < count + pad; ++i) {
+    if (i == whole) *p++ = decimalSeparator;
+    *p++ = i < pad ? '0' : digits[i - pad];
+  }
+  out.append(buf, p);
+  return true;
+}
+
 }  // namespace
 
 int ClampDecimals(int decimals) { return decimals < 0 ? 0 : decimals > 6 ? 6 : decimals; }
@@ -72,6 +102,7 @@ void AppendFixed(std::string& out, double value, int decimals, char decimalSepar
     out += std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
     return;
   }
+  if (AppendFixedScaled(out, value, decimals, decimalSeparator)) return;
   DecimalDigits d = ToDigits(value);
   if (d.count > 0) RoundDigits(d, d.exponent + decimals);
   if (d.negative && d.count > 0) out += '-';

@@ -1,5 +1,6 @@
 // The data-file writer: the meta-style header and one line per row.
 #include <array>
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -105,15 +106,30 @@ void TData::WriteToFile(std::string_view fieldSeparator, const FormatSettings& f
   const std::string timeFormat = WritesMilliseconds(GetRecorder().FType)
                                      ? fs.longTimeFormat + std::string(1, fs.decimalSeparator) + "zzz"
                                      : fs.longTimeFormat;
-  const std::string rowFormat = together ? "ddddd " + timeFormat
-                                         : "ddddd\"" + std::string(fieldSeparator) + "\"" + timeFormat;
-  const DateTimeFormat dateTime(rowFormat, fs);
+  // The row's date-time is "ddddd" and then the time after a blank or the field separator; the
+  // date text is built once per day.
+  const DateTimeFormat datePart("ddddd", fs);
+  const DateTimeFormat timePart(together ? " " + timeFormat
+                                         : "\"" + std::string(fieldSeparator) + "\"" + timeFormat,
+                                fs);
+  std::string dateText;
+  DateParts lastDate{-1, -1, -1};
+  out.reserve(out.size() + (1 << 20) + 4096);
   char number[16];
   for (size_t row = 0; row < static_cast<size_t>(FDataCount); ++row) {
-    const int len = std::snprintf(number, sizeof number, "%u", FNumber[row]);
-    out.append(number, static_cast<size_t>(len));
+    const auto res = std::to_chars(number, number + sizeof number, FNumber[row]);
+    out.append(number, res.ptr);
     out += fieldSeparator;
-    dateTime.Append(out, FDate[row]);
+    DateParts d;
+    TimeParts t;
+    DecodeDateTime(FDate[row], d, t);
+    if (d.year != lastDate.year || d.month != lastDate.month || d.day != lastDate.day) {
+      lastDate = d;
+      dateText.clear();
+      datePart.AppendParts(dateText, d, t);
+    }
+    out += dateText;
+    timePart.AppendParts(out, d, t);
     for (size_t j = 0; j < static_cast<size_t>(FSeriesCount); ++j) {
       out += fieldSeparator;
       const double v = FMeasurement[j][row];

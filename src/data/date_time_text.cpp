@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cctype>
+#include <cstring>
 
 namespace velmora {
 namespace {
 
-void AppendNumber(std::string& out, int value, int width) {
+// Writes value with at least `width` digits at `at`; returns the characters written (at most 11).
+size_t PutNumber(char* at, int value, int width) {
   char buf[12];
   int n = 0;
   unsigned v = static_cast<unsigned>(value < 0 ? -value : value);
@@ -15,8 +17,9 @@ void AppendNumber(std::string& out, int value, int width) {
     v /= 10;
   } while (v);
   while (n < width) buf[n++] = '0';
-  if (value < 0) out += '-';
-  while (n) out += buf[--n];
+  if (value < 0) buf[n++] = '-';
+  for (int i = 0; i < n; ++i) at[i] = buf[n - 1 - i];
+  return static_cast<size_t>(n);
 }
 
 bool Upper(char c, char want) { return std::toupper(static_cast<unsigned char>(c)) == want; }
@@ -109,25 +112,49 @@ void DateTimeFormat::Append(std::string& out, TDateTime value) const {
   DateParts d;
   TimeParts t;
   DecodeDateTime(value, d, t);
+  AppendParts(out, d, t);
+}
+
+void DateTimeFormat::AppendParts(std::string& out, const DateParts& d, const TimeParts& t) const {
+  // Built in a small buffer and appended once: a data file writes one of these per row.
+  char buf[96];
+  size_t n = 0;
+  const auto number = [&](int value, int width) {
+    if (n + 12 > sizeof buf) {
+      out.append(buf, n);
+      n = 0;
+    }
+    n += PutNumber(buf + n, value, width);
+  };
   for (const Piece& p : pieces_) {
     switch (p.token) {
-      case Token::Literal: out += p.literal; break;
-      case Token::Day: AppendNumber(out, d.day, 1); break;
-      case Token::Day2: AppendNumber(out, d.day, 2); break;
-      case Token::Month: AppendNumber(out, d.month, 1); break;
-      case Token::Month2: AppendNumber(out, d.month, 2); break;
-      case Token::Year2: AppendNumber(out, d.year % 100, 2); break;
-      case Token::Year4: AppendNumber(out, d.year, 4); break;
-      case Token::Hour: AppendNumber(out, t.hour, 1); break;
-      case Token::Hour2: AppendNumber(out, t.hour, 2); break;
-      case Token::Minute: AppendNumber(out, t.minute, 1); break;
-      case Token::Minute2: AppendNumber(out, t.minute, 2); break;
-      case Token::Second: AppendNumber(out, t.second, 1); break;
-      case Token::Second2: AppendNumber(out, t.second, 2); break;
-      case Token::Milli: AppendNumber(out, t.millisecond, 1); break;
-      case Token::Milli3: AppendNumber(out, t.millisecond, 3); break;
+      case Token::Literal:
+        if (n + p.literal.size() > sizeof buf) {
+          out.append(buf, n);
+          n = 0;
+          out += p.literal;
+        } else {
+          std::memcpy(buf + n, p.literal.data(), p.literal.size());
+          n += p.literal.size();
+        }
+        break;
+      case Token::Day: number(d.day, 1); break;
+      case Token::Day2: number(d.day, 2); break;
+      case Token::Month: number(d.month, 1); break;
+      case Token::Month2: number(d.month, 2); break;
+      case Token::Year2: number(d.year % 100, 2); break;
+      case Token::Year4: number(d.year, 4); break;
+      case Token::Hour: number(t.hour, 1); break;
+      case Token::Hour2: number(t.hour, 2); break;
+      case Token::Minute: number(t.minute, 1); break;
+      case Token::Minute2: number(t.minute, 2); break;
+      case Token::Second: number(t.second, 1); break;
+      case Token::Second2: number(t.second, 2); break;
+      case Token::Milli: number(t.millisecond, 1); break;
+      case Token::Milli3: number(t.millisecond, 3); break;
     }
   }
+  out.append(buf, n);
 }
 
 std::string DateTimeFormat::Format(TDateTime value) const {

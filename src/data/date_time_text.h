@@ -16,6 +16,8 @@ class DateTimeFormat {
  public:
   DateTimeFormat(std::string_view format, const FormatSettings& settings);
   void Append(std::string& out, TDateTime value) const;
+  // The same from parts already decoded, so that a writer can decode a row's date-time once.
+  void AppendParts(std::string& out, const DateParts& d, const TimeParts& t) const;
   std::string Format(TDateTime value) const;
 
  private:
