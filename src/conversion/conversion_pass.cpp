@@ -1,6 +1,7 @@
 #include "conversion/conversion_pass.h"
 
 #include "conversion/conversion_kind.h"
+#include "conversion/image_settings.h"
 #include "core/date_time_text.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
@@ -104,6 +105,11 @@ void ConversionPass::SetUp() {
     input = files_.FinalPath(".DAD").string();
   }
   CheckConversionInput(input, extText);
+  // The slots' primary/secondary settings come from the image of the sequence: the measurement
+  // image on a reconversion, the recorder's register image after a retrieval.
+  intervals_ = job_.intervals;
+  if (rec.supportsPrimarySecondary && (!job_.isReconvert || job_.gConvNewData))
+    intervals_.gIntervalSlots = SlotRecordsFromImage(job_.isReconvert ? rec.mid : rec.rid);
   source_ = std::make_unique<RawLineSource>(std::filesystem::path(input));
   reader_ = std::make_unique<TDadReader>(*source_);
   reader_->gConvOption = job_.gConvOption;
@@ -151,7 +157,7 @@ void ConversionPass::SetUp() {
   oor_.OOR_Temp.UV.L = 15.0L;
   oor_.OOR_Press.DV.L = 1000;
   oor_.OOR_Press.UV.L = 10.0L;
-  clock_ = std::make_unique<TMeasurementClock>(job_.clock, job_.intervals);
+  clock_ = std::make_unique<TMeasurementClock>(job_.clock, intervals_);
   TemperatureSteps::Options options{firstPass_, &diveShift_, job_.isReconvert, job_.offsetAdjustTemp,
                                     job_.offsetAdjustPress, job_.linearCorrectionT};
   steps_ = std::make_unique<TemperatureSteps>(ctx_, oor_, options);
@@ -193,7 +199,7 @@ void ConversionPass::Loop() {
     reader_->BeginRecord();
     if (rec.supportsPrimarySecondary && gMeasNr > 0) {
       const TIntervalSlotSettings& slot =
-          job_.intervals.gIntervalSlots[static_cast<size_t>(std::clamp(clock_->gCurrentSlot, 1, 7) - 1)];
+          intervals_.gIntervalSlots[static_cast<size_t>(std::clamp(clock_->gCurrentSlot, 1, 7) - 1)];
       SelectPrimarySecondaryBasic(PrimSecFromSlot(slot), clock_->gPrimSecCounter, primSec_);
     }
     am.basicFirstChannelOnly = primSec_.firstChannelOnly;

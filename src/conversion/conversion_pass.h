@@ -71,6 +71,7 @@ private:
   bool firstPass_;
 
   FormulaContext ctx_;
+  IntervalTable intervals_;  // the job's table with the slot settings of the pass
   ConversionOor& oor_;
   std::unique_ptr<RawLineSource> source_;
   std::unique_ptr<TDadReader> reader_;
