@@ -85,15 +85,17 @@ void ConversionPass::SetUp() {
   CalibrationSource source{rec.mid, rec.rid, rec.rbd, job_.calibrationImageSelector};
   ctx_.cal.gRidImage = rec.rid;
   ctx_.cal.gRbdImage = rec.rbd;
+  ctx_.cal.gUseRbd = job_.gUseRbd;
   ConstantsCheckResult check;
   if (type == 26 || (type == 1 && rec.recVersion > 1))
     check = CheckConstantsTiCorrected(ctx_.cal, model, source.Selected(), source.Name());
   else if (type == 31)
     check = CheckConstantsLoadCell(ctx_.cal, model, source.Selected(), source.Name());
   else
-    check = CheckConstantsGeneral(ctx_.cal, model, source, [](uint8_t, CountRanges&) { return uint8_t{3}; });
+    check = CheckConstantsGeneral(ctx_.cal, model, source, CountRangesOf(source.Selected(), type));
   ShowConstantsMessages(check);
   (void)row;
+  LoadCalibrationRanges();
 
   // Files and headers.
   std::string input = job_.path;

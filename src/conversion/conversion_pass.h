@@ -21,6 +21,9 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// The count ranges of the conductivity sensor from `image` (registers from 1), decoded by core.
+DecodeCountRangesFn CountRangesOf(std::span<const uint8_t> image, int type);
+
 // One conversion pass over the raw data file: set-up, the record loop with the decoder of the
 // pass's kind, and the end of the pass. Its state lives here, fresh for every pass.
 class ConversionPass {
@@ -33,6 +36,7 @@ public:
 
 private:
   void SetUp();
+  void LoadCalibrationRanges();
   void Loop();
   void EndOfPass();
   void Decode();

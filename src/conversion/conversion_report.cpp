@@ -511,6 +511,10 @@ ConversionReportInputs ReportInputsFor(const ConversionJob& job, const Conversio
   in.systemFormat = job.systemFormat;
   in.limits.oor = job.oor;
   in.limits.appliedLimitSet = result.gOorLimitSet;
+  in.limits.useRbd = job.gUseRbd;
+  in.limits.tempSource = result.ranges.temperature;
+  in.limits.pressSource = result.ranges.pressure;
+  in.limits.tiSource = result.ranges.innerTemperature;
   in.result = &result;
   return in;
 }
