@@ -1,6 +1,8 @@
 // The data-file writer: the meta-style header and one line per row.
 #include <array>
 #include <charconv>
+#include <cstring>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -112,36 +114,65 @@ void TData::WriteToFile(std::string_view fieldSeparator, const FormatSettings& f
   const DateTimeFormat timePart(together ? " " + timeFormat
                                          : "\"" + std::string(fieldSeparator) + "\"" + timeFormat,
                                 fs);
-  std::string dateText;
+  file.Write(out);
+
+  // Rows are written straight into a block that holds one more row than it flushes at; a
+  // value's text is at most 330 characters (309 digits, a sign, a point and 18 decimals).
+  const size_t sep = fieldSeparator.size();
+  const size_t rowMax = 16 + sep + datePart.MaxLength() + timePart.MaxLength() +
+                        static_cast<size_t>(FSeriesCount) * (sep + 340) + 2;
+  constexpr size_t kFlushAt = 1 << 20;
+  std::vector<char> block(kFlushAt + rowMax);
+  char* const begin = block.data();
+  char* p = begin;
+  const auto put = [&p](std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+  };
+  char dateText[128];
+  size_t dateLength = 0;
   DateParts lastDate{-1, -1, -1};
-  out.reserve(out.size() + (1 << 20) + 4096);
-  char number[16];
+  std::string slow;  // values only the full formatter can round
   for (size_t row = 0; row < static_cast<size_t>(FDataCount); ++row) {
-    const auto res = std::to_chars(number, number + sizeof number, FNumber[row]);
-    out.append(number, res.ptr);
-    out += fieldSeparator;
+    p = std::to_chars(p, p + 16, FNumber[row]).ptr;
+    put(fieldSeparator);
     DateParts d;
     TimeParts t;
     DecodeDateTime(FDate[row], d, t);
     if (d.year != lastDate.year || d.month != lastDate.month || d.day != lastDate.day) {
       lastDate = d;
-      dateText.clear();
-      datePart.AppendParts(dateText, d, t);
+      if (datePart.MaxLength() <= sizeof dateText)
+        dateLength = static_cast<size_t>(datePart.WriteParts(dateText, d, t) - dateText);
     }
-    out += dateText;
-    timePart.AppendParts(out, d, t);
+    if (datePart.MaxLength() <= sizeof dateText)
+      put({dateText, dateLength});
+    else
+      p = datePart.WriteParts(p, d, t);
+    p = timePart.WriteParts(p, d, t);
     for (size_t j = 0; j < static_cast<size_t>(FSeriesCount); ++j) {
-      out += fieldSeparator;
+      put(fieldSeparator);
       const double v = FMeasurement[j][row];
-      if (FIsNull[j][row] || v > kMissingAbove)
-        out += kNullText;
-      else
-        AppendFixed(out, v, ClampDecimals(FDecimals[j]), fs.decimalSeparator);
+      if (FIsNull[j][row] || v > kMissingAbove) {
+        put(kNullText);
+        continue;
+      }
+      const int decimals = ClampDecimals(FDecimals[j]);
+      if (char* end = FormatFixedFast(p, v, decimals, fs.decimalSeparator)) {
+        p = end;
+      } else {
+        slow.clear();
+        AppendFixed(slow, v, decimals, fs.decimalSeparator);
+        put(slow);
+      }
     }
-    out += "\r\n";
-    file.WriteWhenFull(out);
+    *p++ = '\r';
+    *p++ = '\n';
+    if (static_cast<size_t>(p - begin) >= kFlushAt) {
+      file.Write({begin, static_cast<size_t>(p - begin)});
+      p = begin;
+    }
   }
-  file.Write(out);
+  file.Write({begin, static_cast<size_t>(p - begin)});
   file.Close();
 }
 

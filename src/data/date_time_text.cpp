@@ -34,6 +34,7 @@ size_t RunLength(std::string_view f, size_t i, char want) {
 
 DateTimeFormat::DateTimeFormat(std::string_view format, const FormatSettings& settings) {
   Compile(format, settings, 0);
+  for (const Piece& p : pieces_) maxLength_ += p.token == Token::Literal ? p.literal.size() : 11;
 }
 
 void DateTimeFormat::Compile(std::string_view f, const FormatSettings& s, int depth) {
@@ -116,45 +117,41 @@ void DateTimeFormat::Append(std::string& out, TDateTime value) const {
 }
 
 void DateTimeFormat::AppendParts(std::string& out, const DateParts& d, const TimeParts& t) const {
-  // Built in a small buffer and appended once: a data file writes one of these per row.
-  char buf[96];
-  size_t n = 0;
-  const auto number = [&](int value, int width) {
-    if (n + 12 > sizeof buf) {
-      out.append(buf, n);
-      n = 0;
-    }
-    n += PutNumber(buf + n, value, width);
-  };
-  for (const Piece& p : pieces_) {
-    switch (p.token) {
+  char buf[128];
+  if (maxLength_ <= sizeof buf) {
+    out.append(buf, static_cast<size_t>(WriteParts(buf, d, t) - buf));
+    return;
+  }
+  std::string text(maxLength_, '\0');
+  text.resize(static_cast<size_t>(WriteParts(text.data(), d, t) - text.data()));
+  out += text;
+}
+
+char* DateTimeFormat::WriteParts(char* out, const DateParts& d, const TimeParts& t) const {
+  char* p = out;
+  for (const Piece& piece : pieces_) {
+    switch (piece.token) {
       case Token::Literal:
-        if (n + p.literal.size() > sizeof buf) {
-          out.append(buf, n);
-          n = 0;
-          out += p.literal;
-        } else {
-          std::memcpy(buf + n, p.literal.data(), p.literal.size());
-          n += p.literal.size();
-        }
+        std::memcpy(p, piece.literal.data(), piece.literal.size());
+        p += piece.literal.size();
         break;
-      case Token::Day: number(d.day, 1); break;
-      case Token::Day2: number(d.day, 2); break;
-      case Token::Month: number(d.month, 1); break;
-      case Token::Month2: number(d.month, 2); break;
-      case Token::Year2: number(d.year % 100, 2); break;
-      case Token::Year4: number(d.year, 4); break;
-      case Token::Hour: number(t.hour, 1); break;
-      case Token::Hour2: number(t.hour, 2); break;
-      case Token::Minute: number(t.minute, 1); break;
-      case Token::Minute2: number(t.minute, 2); break;
-      case Token::Second: number(t.second, 1); break;
-      case Token::Second2: number(t.second, 2); break;
-      case Token::Milli: number(t.millisecond, 1); break;
-      case Token::Milli3: number(t.millisecond, 3); break;
+      case Token::Day: p += PutNumber(p, d.day, 1); break;
+      case Token::Day2: p += PutNumber(p, d.day, 2); break;
+      case Token::Month: p += PutNumber(p, d.month, 1); break;
+      case Token::Month2: p += PutNumber(p, d.month, 2); break;
+      case Token::Year2: p += PutNumber(p, d.year % 100, 2); break;
+      case Token::Year4: p += PutNumber(p, d.year, 4); break;
+      case Token::Hour: p += PutNumber(p, t.hour, 1); break;
+      case Token::Hour2: p += PutNumber(p, t.hour, 2); break;
+      case Token::Minute: p += PutNumber(p, t.minute, 1); break;
+      case Token::Minute2: p += PutNumber(p, t.minute, 2); break;
+      case Token::Second: p += PutNumber(p, t.second, 1); break;
+      case Token::Second2: p += PutNumber(p, t.second, 2); break;
+      case Token::Milli: p += PutNumber(p, t.millisecond, 1); break;
+      case Token::Milli3: p += PutNumber(p, t.millisecond, 3); break;
     }
   }
-  out.append(buf, n);
+  return p;
 }
 
 std::string DateTimeFormat::Format(TDateTime value) const {
