@@ -6,7 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/current_logger.h"
+#include "core/date_time_text.h"
+#include "core/global_variables.h"
 #include "core/model_table.h"
+#include "core/recorder_rules.h"
+#include "core/register_operations.h"
+#include "core/sequence_timing.h"
+#include "core/utc.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
 #include "platform/text_codec.h"
@@ -517,6 +524,36 @@ ConversionReportInputs ReportInputsFor(const ConversionJob& job, const Conversio
   in.limits.tiSource = result.ranges.innerTemperature;
   in.result = &result;
   return in;
+}
+
+void FillReportRecorderFromCurrent(ReportRecorder& r) {
+  const TCurrentLogger& l = CurrentLogger();
+  r.typeNr = l.TypeNr();
+  r.recVersion = l.RecVersion();
+  r.typeName = l.LoggerTypeName();
+  r.recorderName = l.RecorderName;
+  r.subTypeOn = gHasSubType[static_cast<size_t>(r.typeNr)] && l.SubTypeActive();
+  r.sensorMode = gSensorMode;
+  r.type0Fw22 = gType0Fw22;
+  r.type3Fw30Mode1 = gType3Fw30Mode1;
+  r.type19Fw30 = gType19Fw30;
+  r.type41Fw37 = gType41Fw37;
+  r.rechargeable = l.IsReChargeableType() && gRechargeable;
+  r.hasTiSensor = l.HasTiSensor();
+  r.encodeFlag = gEncodeFlag;
+  r.type21Reg2 = gType21Reg2;
+  GetRecorderCapacity(r.maxMeasurements, r.maxDataBytes);
+  r.memorySize = GetMaxDataBytes();
+  const auto registers = gMidImage.registers();
+  r.mid.assign(registers.begin(), registers.end());
+}
+
+void FillReportTimes(ConversionReportInputs& in, const FormatSettings& fs, TDateTime now) {
+  TDateTime start = 0;
+  const TDateTime initiation = DecodeInitiationAndStartTime(gMidImage, false, start);
+  in.initiationText = FormatDateTime("ddddd tt", initiation, fs);
+  in.startText = TUtc::DateTimeToString(start, in.recorder.typeNr, fs);
+  in.conversionTimeText = FormatDateTime("ddddd tt", now, fs);
 }
 
 std::string ConversionInfoText(const ConversionReportInputs& in, TChannelStatistics& statistics) {

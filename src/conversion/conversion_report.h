@@ -94,6 +94,14 @@ struct ConversionReportInputs {
 // capacity and the extras.
 ConversionReportInputs ReportInputsFor(const ConversionJob& job, const ConversionResult& result);
 
+// The recorder part that core knows of the current recorder: model, firmware, name, sub-type,
+// firmware variants, capacity and memory, and the measurement image. The caller adds the
+// firmware text, baud rate, sequence text and reconversion number.
+void FillReportRecorderFromCurrent(ReportRecorder& recorder);
+// The initiation and start decoded from the measurement image and the conversion time `now`,
+// as "ddddd tt" texts (the start in local time for the recorder that keeps UTC).
+void FillReportTimes(ConversionReportInputs& in, const FormatSettings& fs, TDateTime now);
+
 // The report's text: UTF-8, lines ended by CR LF. Stores the memory-use percentages into the
 // statistics it reads.
 std::string ConversionInfoText(const ConversionReportInputs& in, TChannelStatistics& statistics);

@@ -6,7 +6,9 @@
 
 #include "conversion/conversion_entry.h"
 #include "conversion/conversion_report.h"
+#include "core/core_state.h"
 #include "core/extended_float.h"
+#include "core/global_variables.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
 
@@ -203,6 +205,32 @@ TEST_F(ConversionReportTest, UnwritableReportIsAFailure) {
   in.fileName = (dir / "missing" / "M123.DAT").string();
   EXPECT_FALSE(WriteConversionInfoFile(in, r.statistics));
   EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+class ReportFromCore : public test::CoreStateTest {};
+
+TEST_F(ReportFromCore, RecorderAndTimesOfTheCurrentRecorder) {
+  gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(QBXVessaNr, 10));
+  gMidImage.allocate(319);
+  const auto put = [](int reg, std::initializer_list<uint8_t> bytes) {
+    for (uint8_t b : bytes) gMidImage.at(static_cast<size_t>(reg++)) = b;
+  };
+  put(18, {2, 1, 24, 0, 0, 12});  // programmed 2024-01-02 12:00:00
+  put(62, {1, 0, 30, 0});         // to start 1 h 30 min later
+  ConversionReportInputs in;
+  FillReportRecorderFromCurrent(in.recorder);
+  EXPECT_EQ(in.recorder.typeNr, 2);
+  EXPECT_EQ(in.recorder.recVersion, 10);
+  EXPECT_EQ(in.recorder.typeName, "QBX Vessa");
+  EXPECT_EQ(in.recorder.mid.size(), 319u);
+  EXPECT_EQ(in.recorder.mid[17], 2);
+  FormatSettings fs;
+  fs.dateSeparator = '.';
+  fs.shortDateFormat = "dd/mm/yyyy";
+  FillReportTimes(in, fs, EncodeDate(2024, 3, 4) + EncodeTime(10, 20, 30, 0));
+  EXPECT_EQ(in.initiationText, "02.01.2024 12:00:00");
+  EXPECT_EQ(in.startText, "02.01.2024 13:30:00");
+  EXPECT_EQ(in.conversionTimeText, "04.03.2024 10:20:30");
 }
 
 }  // namespace
