@@ -6,6 +6,7 @@
 
 #include "conversion/conversion_entry.h"
 #include "conversion/conversion_report.h"
+#include "conversion/model2_job.h"
 #include "core/core_state.h"
 #include "core/extended_float.h"
 #include "core/global_variables.h"
@@ -22,15 +23,6 @@ std::string ReadFile(const fs::path& p) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-void PutExtended(std::vector<uint8_t>& image, int firstRegister, std::initializer_list<long double> values) {
-  int r = firstRegister;
-  for (long double v : values) {
-    const ExtendedBytes b = EncodeExtended(v);
-    std::copy(b.begin(), b.end(), image.begin() + r - 1);
-    r += 10;
-  }
 }
 
 // The model-2 recorder of the golden conversion (T = -5 + 0.01·count °C, P = 0.001·count bar),
@@ -56,30 +48,7 @@ protected:
 
   static fs::path Data() { return fs::path(VELMORA_TEST_DATA) / "conversion/model2"; }
 
-  ConversionJob Job() {
-    ConversionJob job;
-    job.path = (dir / "M123.DAT").string();
-    job.recorder.typeNr = 2;
-    job.recorder.recVersion = 10;
-    job.recorder.serialNumber = 123;
-    job.recorder.sequenceNr = 5;
-    job.recorder.recorderName = "M123";
-    job.recorder.sequenceNrText = "5-";
-    job.recorder.mid.assign(gTypeTable[2].MaxInd, 0);
-    PutExtended(job.recorder.mid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
-    PutExtended(job.recorder.mid, 200, {0, 0.001L, 0, 0, 0, 0});
-    job.recorder.rid = job.recorder.mid;
-    job.settings.gUnitsT = {eCelsius, 3};
-    job.settings.gUnitsP = {eBar, 2};
-    job.clock.start = {24, 1, 2, 12, 0, 0};
-    job.clock.text = ClockTextFormat::FromChoices(0, 0, 0, 0, 0);
-    job.intervals.gIntervalSeconds[0] = 60;
-    job.intervals.gIntervalSequence[0] = 1;
-    job.systemFormat = env.datFormatSettings;
-    job.now = env.now;
-    job.dataEnvironment = &env;
-    return job;
-  }
+  ConversionJob Job() { return test::Model2Job(dir, env); }
 
   ConversionReportInputs Inputs(const ConversionJob& job, const ConversionResult& r) {
     ConversionReportInputs in = ReportInputsFor(job, r);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "conversion/conversion_entry.h"
 #include "conversion/image_settings.h"
+#include "conversion/model2_job.h"
+#include "core/message_box.h"
 #include "core/core_state.h"
 #include "core/global_variables.h"
 #include "core/sequence_timing.h"
@@ -62,6 +67,35 @@ TEST_F(ImageSettings, ClockTimingFromTheMeasurementImage) {
   EXPECT_EQ(clock.altInterval1Count, 3);
   EXPECT_EQ(clock.altInterval2, 3610.0L);
   EXPECT_EQ(clock.altInterval2Count, 2);
+}
+
+// A recorder whose slot 1 measures the temperature alone between full records: the pass takes
+// the slot from the register image after a retrieval and from the measurement image on a
+// reconversion that asks for it, and keeps the definition's otherwise.
+TEST_F(ImageSettings, PassTakesTheSlotsFromTheSequenceImage) {
+  Use(QBXVessaNr, 13);
+  SetMessageBoxService(std::make_shared<HeadlessMessageBox>());
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("velmora_slots_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(std::filesystem::path(VELMORA_TEST_DATA) / "conversion/model2/M123.DAD", dir / "M123.DAD");
+  DataEnvironment env;
+  env.models = ModelsFromTypeTable();
+  ConversionJob job = test::Model2Job(dir, env);
+  job.recorder.supportsPrimarySecondary = true;
+  job.recorder.rid[static_cast<size_t>(IntervalSlotRegister(1) - 1)] = 0x08;  // on, primary
+  // 21 values: 7 full records, or a full one and then two temperatures a record.
+  EXPECT_EQ(ConvertDad(job).gMeasNr, 13);
+  job.isReconvert = true;
+  EXPECT_EQ(ConvertDad(job).gMeasNr, 7);  // the definition's slots: none on
+  job.gConvNewData = true;
+  EXPECT_EQ(ConvertDad(job).gMeasNr, 7);  // the measurement image's slot is off
+  job.recorder.mid = job.recorder.rid;
+  EXPECT_EQ(ConvertDad(job).gMeasNr, 13);
+  job.recorder.supportsPrimarySecondary = false;
+  EXPECT_EQ(ConvertDad(job).gMeasNr, 7);
+  SetMessageBoxService(nullptr);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
