@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <stdexcept>
 
 #include "conversion/conversion_pass.h"
@@ -70,10 +71,18 @@ struct ChannelData {
     }
   }
 
+  // The files are independent, so each is written on a thread of its own; a failure of any
+  // is passed on once all have ended.
   void Write(const ConversionJob& job) {
     const std::string separator(1, job.choices.fieldSepChoice == 1 ? ' ' : '\t');
+    std::vector<std::future<void>> writes;
     for (auto& set : sets)
-      if (set) set->WriteToFile(separator, set->Environment().datFormatSettings);
+      if (set)
+        writes.push_back(std::async(std::launch::async, [&set, &separator] {
+          set->WriteToFile(separator, set->Environment().datFormatSettings);
+        }));
+    for (auto& write : writes) write.wait();
+    for (auto& write : writes) write.get();
   }
 };
 
