@@ -36,12 +36,25 @@ void ConversionPass::LoadCalibrationRanges() {
   const RangeImages images{rec.rid, rec.rbd, job_.gUseRbd, type, rec.recVersion};
   const bool subTypeActive = ctx_.recorder.SubTypeActive;
 
-  cal.gTempRange = LoadTemperatureRange(images, cal.gCalTemp, ctx_.oor.gOorDvTemp, ctx_.recorder.IsTarvikZellFreeze);
-  cal.gTempRangeMin = cal.gTempRange.Low;
-  cal.gTempRangeMax = cal.gTempRange.High;
-  if (ctx_.recorder.HasPressureChannel)
-    cal.gPressRange = LoadPressureRange(images, cal.gCalPres, ctx_.oor.gOorDvPress);
-  if (HasTiSensor(type)) cal.gTiRange = LoadTiRange(images, cal.gCalTi, ctx_.oor.gOorDvTi);
+  // The models with checks of their own (inner-temperature compensated, load cell, satellite
+  // tag) load only the inner-temperature range; the others what the register check loads.
+  const bool ownChecks = type == 26 || type == 28 || type == 31 || (type == 1 && rec.recVersion > 1);
+  const bool freeze = ctx_.recorder.IsTarvikZellFreeze;
+  if (!ownChecks && !freeze) {
+    const bool wideTemperature = (type == 0 && rec.type0Fw22) || type == 21 || type == 27 || type == 35 ||
+                                 type == 39 || type == 42 || rec.type3Fw30Mode1;
+    cal.gTempRange = wideTemperature
+                         ? LoadTemperatureRangeEx(images, cal.gCalTemp, ctx_.oor.gOorDvTemp, nullptr, false)
+                         : LoadTemperatureRange(images, cal.gCalTemp, ctx_.oor.gOorDvTemp, false);
+    cal.gTempRangeMin = cal.gTempRange.Low;
+    cal.gTempRangeMax = cal.gTempRange.High;
+    if (ctx_.recorder.HasPressureChannel && !subTypeActive) {
+      const bool widePressure = type == 21 || type == 27 || type == 35 || type == 39;
+      cal.gPressRange = widePressure ? LoadPressureRangeEx(images, cal.gCalPres, ctx_.oor.gOorDvPress, nullptr)
+                                     : LoadPressureRange(images, cal.gCalPres, ctx_.oor.gOorDvPress);
+    }
+  }
+  if (type == 1 || type == 21 || type == 26) cal.gTiRange = LoadTiRange(images, cal.gCalTi, ctx_.oor.gOorDvTi);
 
   const ConversionSettings& s = ctx_.settings;
   LinearEstimation& line = ctx_.linEst;
