@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/current_logger.h"
+#include "core/date_time.h"
+#include "core/utc.h"
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
 #include "core/sequence_timing.h"
@@ -42,12 +44,11 @@ std::filesystem::path ProgramRetrievalShell::DataFileName() {
 }
 
 bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& dataFile) {
-  return conversion_.Convert(dataFile, CorrectionsOf(form_.recorderIni), form_.oorSettings, prepareJob);
+  return conversion_.Convert(dataFile, CorrectionsOf(form_.recorderIni), form_.oorSettings, now, prepareJob);
 }
 
 bool ProgramRetrievalShell::WriteConversionInfoFile(const std::filesystem::path& dataFile) {
-  if (!conversion_.converted() || !conversionReport) return false;
-  return conversionReport(dataFile, conversion_.job(), conversion_.result());
+  return conversion_.WriteReport(dataFile, now ? now() : Now());
 }
 
 void ProgramRetrievalShell::CopyRawStatisticsToAxes() {

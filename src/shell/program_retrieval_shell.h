@@ -27,11 +27,8 @@ class ProgramRetrievalShell : public RetrievalShell {
   void WriteStatRecIniFile() override;
   void Mid2ReConTime() override;
 
-  // Writes the conversion report of the last conversion; without one the
-  // report is not written and the retrieval window says so.
-  using ConversionReportWriter =
-      std::function<bool(const std::filesystem::path& dataFile, const ConversionJob&, const ConversionResult&)>;
-  ConversionReportWriter conversionReport;
+  // The local time of the conversion and its report; the PC clock when empty.
+  std::function<double()> now;
   // Adjusts the job before it runs (tests: a fixed clock, their own data environment).
   std::function<void(ConversionJob&)> prepareJob;
 

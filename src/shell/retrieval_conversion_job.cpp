@@ -2,6 +2,10 @@
 
 #include "conversion/conversion_entry.h"
 #include "conversion/conversion_job.h"
+#include "conversion/conversion_report.h"
+#include "conversion/image_settings.h"
+#include "core/calculator_inputs.h"
+#include "core/model_table.h"
 
 #include "core/current_logger.h"
 #include "core/dat_format.h"
@@ -46,15 +50,6 @@ ConversionRecorder RecorderOfSequence() {
   return r;
 }
 
-// The sequence's programmed start as the clock counts from it.
-TStartDateTimeParts StartOfSequence() {
-  const TDateTime start = DecodeStartDateTime(gMidImage, false);
-  DateParts d;
-  TimeParts t;
-  DecodeDateTime(start, d, t);
-  return {d.year % 100, d.month, d.day, t.hour, t.minute, t.second};
-}
-
 TSettingsOffset OffsetOf(const RetrievalOffset& o) {
   return {o.value, o.on, o.atRetrieve, o.startPoint};
 }
@@ -97,7 +92,7 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
 
   const auto& env = gDataEnvironment();
   job.choices = env.datChoices;
-  job.clock.start = StartOfSequence();
+  ApplyMidTiming(job.clock);
   job.clock.alignStartToMinute = job.recorder.recVersion >= gMsoMinVersion[type];
   job.clock.text = ClockTextFormat::FromChoices(job.choices.dateFormat, job.choices.dateSepChoice,
                                                 job.choices.timeSepChoice, job.choices.fieldSepChoice,
@@ -116,11 +111,13 @@ RetrievalConversion::RetrievalConversion()
 RetrievalConversion::~RetrievalConversion() = default;
 
 bool RetrievalConversion::Convert(const std::filesystem::path& dataFile, const RetrievalCorrections& corrections,
-                                  const OorSettings& limits, const std::function<void(ConversionJob&)>& prepare) {
+                                  const OorSettings& limits, const std::function<double()>& now,
+                                  const std::function<void(ConversionJob&)>& prepare) {
   *job_ = RetrievalConversionJob(dataFile, corrections);
   job_->oor = limits;
   job_->oor.gOorDvMode = kOorCountOnly;  // a retrieval converts without changing values
   job_->oor.gOorUvMode = kOorCountOnly;
+  if (now) job_->now = now;
   if (prepare) prepare(*job_);
   *result_ = ConvertDad(*job_);  // tells its own failure
   converted_ = true;
@@ -128,6 +125,22 @@ bool RetrievalConversion::Convert(const std::filesystem::path& dataFile, const R
 }
 
 std::array<uint16_t, 12> RetrievalConversion::AxisStatistics() const { return AxisStatisticsOf(result_->statistics); }
+
+bool RetrievalConversion::WriteReport(const std::filesystem::path& dataFile, double now) {
+  if (!converted_) return false;
+  ConversionReportInputs in = ReportInputsFor(*job_, *result_);
+  in.fileName = dataFile.string();
+  in.applicationName = std::string(ApplicationName(gApplicationType));
+  in.versionText = gVersionText;
+  FillReportRecorderFromCurrent(in.recorder);
+  in.recorder.clockText = gRecVersionText;
+  in.recorder.baudRate = int(gTypeTable[in.recorder.typeNr].Baud);
+  in.recorder.sequenceNrText = gSequenceNrText;
+  in.extras.measurementCountText = MBCalcResult.get().MF10St;
+  FillReportTimes(in, job_->systemFormat, now);
+  TChannelStatistics statistics = result_->statistics;
+  return WriteConversionInfoFile(in, statistics);
+}
 
 std::array<uint16_t, 12> AxisStatisticsOf(const TChannelStatistics& s) {
   std::array<uint16_t, 12> stat{};

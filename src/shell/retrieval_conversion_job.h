@@ -41,14 +41,18 @@ class RetrievalConversion {
 
   // The first conversion of `dataFile` from the MID image, with the
   // corrections chosen for retrieval and both out-of-range modes counting
-  // only; true on success (a failure is told by the conversion).
+  // only; `now` (when given) is the conversion's clock; true on success (a
+  // failure is told by the conversion).
   bool Convert(const std::filesystem::path& dataFile, const RetrievalCorrections& corrections,
-               const OorSettings& limits, const std::function<void(ConversionJob&)>& prepare);
+               const OorSettings& limits, const std::function<double()>& now,
+               const std::function<void(ConversionJob&)>& prepare);
   bool converted() const { return converted_; }
   const ConversionJob& job() const { return *job_; }
   const ConversionResult& result() const { return *result_; }
   // The raw minimum and maximum of data columns 3 to 8: X, Y, Z, U, V and W.
   std::array<uint16_t, 12> AxisStatistics() const;
+  // The conversion report (.CIT) of the last conversion, written at `now`; true when written.
+  bool WriteReport(const std::filesystem::path& dataFile, double now);
 
  private:
   std::unique_ptr<ConversionJob> job_;

@@ -110,10 +110,7 @@ class MainWindowRetrieveTest : public ::testing::Test {
     window->setLinkSession(&link);
     window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
     window->retrievalOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0}); };
-    window->prepareRetrieval = [this](ProgramRetrievalShell& shell) {
-      shell.conversionReport = conversionReport;
-      ++retrievals;
-    };
+    window->prepareRetrieval = [this](ProgramRetrievalShell&) { ++retrievals; };
   }
   void TearDown() override {
     window.reset();
@@ -179,7 +176,6 @@ class MainWindowRetrieveTest : public ::testing::Test {
   std::vector<std::string> asked;
   int answer = kIdOk;
   int retrievals = 0;
-  ProgramRetrievalShell::ConversionReportWriter conversionReport;
   LinkSession link;
   LinkSessionPort port{link};
   std::unique_ptr<sim::SimRecorder> recorder;
@@ -191,10 +187,6 @@ constexpr test::RecorderSetup kVessa{.type = QBXVessaNr, .firmware = 20, .serial
 TEST_F(MainWindowRetrieveTest, RetrieveShowsTheWindowThePagesAndTheChart) {
   StartRecorder(kVessa, Pattern(300));
   Connect();
-  conversionReport = [](const fs::path& dataFile, const ConversionJob&, const ConversionResult&) {
-    std::ofstream(fs::path(dataFile).replace_extension(".CIT")) << "conversion report\r\n";
-    return true;
-  };
   RetrievalWindowWatch watch;
   window->action(MenuId::RecorderRetrieve)->trigger();
 
@@ -217,6 +209,9 @@ TEST_F(MainWindowRetrieveTest, RetrieveShowsTheWindowThePagesAndTheChart) {
   ASSERT_GE(files.size(), 4u);
   EXPECT_EQ(fs::path(files[files.size() - 2]).extension(), ".MIT");
   EXPECT_EQ(fs::path(files.back()).extension(), ".CIT");
+  std::ifstream cit(SequenceFile(".CIT"), std::ios::binary);
+  const std::string report{std::istreambuf_iterator<char>(cit), std::istreambuf_iterator<char>()};
+  EXPECT_NE(report.find(CurrentLogger().RecorderName), std::string::npos) << report.substr(0, 400);
   EXPECT_NE(gGraphFormList().Find(name), nullptr) << "the data opens after a retrieval";
   EXPECT_EQ(window->mainForm()->recorderIni.RecentMeasurements.front(), window->mainForm()->DataFileName);
   EXPECT_EQ(gReconStartDate, EncodeDate(2026, 12, 13)) << "the programmed start of the sequence";
@@ -241,9 +236,10 @@ TEST_F(MainWindowRetrieveTest, RetrieveShowsTheWindowThePagesAndTheChart) {
   EXPECT_EQ(retrievals, before);
 }
 
-TEST_F(MainWindowRetrieveTest, WithoutAConversionReportTheWindowSaysSo) {
+TEST_F(MainWindowRetrieveTest, AConversionReportThatCannotBeWrittenIsShownAsAFault) {
   StartRecorder(kVessa, Pattern(90));
   Connect();
+  fs::create_directories(SequenceFile(".CIT"));  // in the report's way
   RetrievalWindowWatch watch;
   EXPECT_TRUE(window->DoRetrieveAndConvert(false));
   ASSERT_GE(watch.lines.size(), 7);

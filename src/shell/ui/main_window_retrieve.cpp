@@ -12,6 +12,7 @@ namespace velmora {
 int64_t MainWindow::RetrieveFromRecorder() {
   if (!linkSession_ || !form_) return 0;
   ProgramRetrievalShell shell(*form_);
+  shell.now = retrievalOptions.now;
   if (prepareRetrieval) prepareRetrieval(shell);
   gRetrievePageNr = 1;  // the whole memory, from the first packet
   auto statusBar = [this](const std::string& text, int index) { SetPanelText(index, QString::fromStdString(text)); };
