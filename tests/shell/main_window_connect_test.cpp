@@ -21,8 +21,6 @@
 #include "link/link_session.h"
 #include "link/ui/connect_progress_form.h"
 #include "link/ui/usb_device_dialog.h"
-#include "link/ui/sleep_form.h"
-#include "link/ui/total_erase_form.h"
 #include "sim/fake_usb_backend.h"
 #include <QListWidget>
 #include "platform/settings_store.h"
@@ -347,44 +345,6 @@ TEST(UsbDeviceForm, ListsTheRecordersWithTheFirstSelectedAndFollowsChanges) {
   form.Refresh();
   EXPECT_EQ(form.Chosen(), nullptr);
   EXPECT_FALSE(form.okButton()->isEnabled());
-}
-
-TEST(SleepForm, LinesAtTheirNumbersAndNewOnesBeyondTheEnd) {
-  test::App();
-  TSleepForm form;
-  form.Show();
-  EXPECT_EQ(form.windowTitle(), "Sleep Mode");
-  form.addLine("Retrieving recorder ID..");
-  form.replaceLastLine("Retrieving recorder ID..\tOK");
-  form.addLine("Testing ID..");
-  form.setLine(1, "Testing ID..\t\tOK");
-  form.setLine(5, "The CRC number is = \t17");
-  EXPECT_EQ(form.Lines(), (QStringList{"Retrieving recorder ID..\tOK", "Testing ID..\t\tOK", "The CRC number is = \t17"}));
-  form.Show();
-  EXPECT_TRUE(form.Lines().isEmpty()) << "each sequence starts with an empty window";
-  form.Close();
-}
-
-TEST(TotalEraseForm, ClosesOnSuccessAndOffersCloseAfterAFailure) {
-  test::App();
-  TETVSFForm form;
-  EXPECT_EQ(form.windowTitle(), "Erase Total Flash in Vessa-F ");
-  QTimer::singleShot(0, [&] {
-    form.addLine("Erasing pages..");
-    form.replaceLastLine("Erasing pages..\tFault");
-    form.finished(kTotalFlashEraseFailed);
-    QTimer::singleShot(0, [&] {
-      EXPECT_TRUE(form.closeButton()->isEnabled());
-      EXPECT_EQ(form.Lines(), QStringList{"Erasing pages..\tFault"});
-      form.closeButton()->click();
-    });
-  });
-  EXPECT_EQ(form.ShowModal(), QDialog::Rejected);
-  QTimer::singleShot(0, [&] {
-    EXPECT_FALSE(form.closeButton()->isEnabled()) << "a new erase starts with Close disabled";
-    form.finished(kTotalFlashEraseOk);
-  });
-  EXPECT_EQ(form.ShowModal(), QDialog::Accepted);
 }
 
 TEST_F(MainWindowConnectTest, ProgressWindowLinesAndCancel) {

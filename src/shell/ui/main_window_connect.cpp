@@ -24,7 +24,7 @@
 #include "link/info_report.h"
 #include "link/link_session.h"
 #include "link/ui/connect_progress_form.h"
-#include "link/ui/sleep_form.h"
+#include "link/ui/sleep_mode_form.h"
 #include "link/sleep_mode.h"
 #include "link/ui/usb_device_dialog.h"
 #include "link/usb_link_choice.h"
@@ -320,12 +320,12 @@ class WindowSleepActions : public SleepActions {
       TMBC_RES EstimateBatteryAndMemory() override { return MBCalcResult.get(); }
     } shell;
     shell.panel = panel_;
-    TSleepForm window(QApplication::activeWindow());
-    SleepContext context{link_, window, shell, {}, 500};
-    if (!statusByte) return velmora::RunSleepModeSequence(context);
-    SleepRequest request;
-    request.pssm = *statusByte;
-    return velmora::UpdateSettingsAndSleep(context, request);
+    std::optional<SleepRequest> request;
+    if (statusByte) {
+      request.emplace();
+      request->pssm = *statusByte;
+    }
+    return RunSleepSequence(link_, shell, request, QApplication::activeWindow());
   }
 
   LinkSession& link_;
