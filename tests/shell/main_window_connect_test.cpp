@@ -19,6 +19,9 @@
 #include "link/connect_fixture.h"
 #include "link/connect_state.h"
 #include "link/link_session.h"
+#include "core/recorder_rules.h"
+#include "link/packet_layout.h"
+#include "link/retrieval_inputs.h"
 #include "link/ui/connect_progress_form.h"
 #include "link/ui/usb_device_dialog.h"
 #include "sim/fake_usb_backend.h"
@@ -345,6 +348,41 @@ TEST(UsbDeviceForm, ListsTheRecordersWithTheFirstSelectedAndFollowsChanges) {
   form.Refresh();
   EXPECT_EQ(form.Chosen(), nullptr);
   EXPECT_FALSE(form.okButton()->isEnabled());
+}
+
+TEST_F(MainWindowConnectTest, RetrieveFromTheRecorderMenuKeepsTheRawDataBehindTheRetrievalWindow) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0});
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  ASSERT_GT(gLastUplNrByte, 0);
+  std::vector<uint8_t> memory(static_cast<std::size_t>(gLastUplNrByte));
+  for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = uint8_t(i * 7 + 3);
+  const TPacketLayout layout = ComputeLayout(CurrentLayoutRecorder(false), gLastUplNrByte);
+  const int trailer = TrailerLength(CurrentLayoutRecorder(false));
+  const bool banks = layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K || layout.layout == TMemoryLayout::Banks32K;
+  recorder->SetMemory(memory, banks ? sim::SimPacketFormat::Banks(layout.firstLen, uint8_t(layout.firstPage),
+                                                                  layout.bank1Bytes, layout.bankBytes, 0, trailer)
+                                    : sim::SimPacketFormat::Flat(trailer));
+  recorder->ClearLog();
+  const std::size_t boxesBefore = boxes->Presented().size();
+
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  const std::filesystem::path dad = std::filesystem::path(window->mainForm()->DataFileName).replace_extension(".DAD");
+  ASSERT_TRUE(std::filesystem::exists(dad));
+  std::ifstream in(dad);
+  std::vector<uint8_t> stored;  // one decimal value a line
+  for (int value; in >> value;) stored.push_back(uint8_t(value));
+  EXPECT_EQ(stored, memory) << "the memory is kept whole in the raw data file";
+  bool toldConversion = false;
+  for (std::size_t i = boxesBefore; i < boxes->Presented().size(); ++i)
+    toldConversion |= boxes->Presented()[i].text.find("Converting retrieved data is not available yet.") != std::string::npos;
+  EXPECT_TRUE(toldConversion);
+  TTabularForm* pages = gTextFormList().Find(CurrentLogger().RecorderName);
+  ASSERT_NE(pages, nullptr);
+  ASSERT_GE(pages->FilePaths().size(), 3u);
+  EXPECT_EQ(std::filesystem::path(pages->FilePaths()[2]).extension(), ".MIT") << "after .RIT and .RCI";
+  EXPECT_EQ(window->mainForm()->recorderIni.RecentMeasurements.front(), window->mainForm()->DataFileName);
 }
 
 TEST_F(MainWindowConnectTest, ProgressWindowLinesAndCancel) {

@@ -24,6 +24,7 @@
 #include "link/info_report.h"
 #include "link/link_session.h"
 #include "link/ui/connect_progress_form.h"
+#include "link/ui/retrieval_form.h"
 #include "link/ui/sleep_mode_form.h"
 #include "link/sleep_mode.h"
 #include "link/ui/usb_device_dialog.h"
@@ -207,9 +208,10 @@ void MainWindow::RetrieveAfterConnect() {
 
 int64_t MainWindow::RunRetrieval() {
   if (runRetrieval) return runRetrieval();
-  ask_("Not available", PlainCaption(action(MenuId::RecorderRetrieve)->text()).toStdString() + std::string(kNotAvailableYet),
-       kMbOk | kMbIconInformation | kMbSetForeground);
-  return 0;
+  MainWindowRetrievalShell shell(*this);
+  return RetrieveWithWindow(*linkSession_, shell, true, false, this, nullptr, [this](const std::string& text, int index) {
+    WMStatusBar(index, QString::fromStdString(text));
+  });
 }
 
 // After a retrieval: the recent list, the recorder INI, the sequence's conversion copy,
@@ -228,7 +230,8 @@ void MainWindow::ShowRetrievedData(bool showResults) {
   for (const char* extension : {".MIT", ".CIT"}) LoadTableText(FileWithExtension(form.DataFileName, extension), false);
   if (CurrentLogger().TypeNr() == 6)
     for (const char* extension : {".GPS", ".POS"}) LoadTableText(FileWithExtension(form.DataFileName, extension), false);
-  if (form.typeIni.gAfterDRView) ViewDataTrendCurrent(1);
+  if (form.typeIni.gAfterDRView && std::filesystem::exists(FileWithExtension(form.DataFileName, ".DAT")))
+    ViewDataTrendCurrent(1);
 }
 
 bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {

@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <stdexcept>
+
 #include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
@@ -64,5 +66,22 @@ TMBC_RES MainWindowConnectShell::EstimateBatteryAndMemory() { return MBCalcResul
 void MainWindowConnectShell::ConnectionSucceeded() {
   OnGuiThread([&] { window_.UpdateStatusBarConnectionInfo(true); });
 }
+
+std::filesystem::path MainWindowRetrievalShell::DataFileName() {
+  std::filesystem::path file;
+  const auto read = [&] { file = window_.mainForm()->DataFileName; };
+  if (QThread::currentThread() == window_.thread())
+    read();
+  else
+    QMetaObject::invokeMethod(&window_, read, Qt::BlockingQueuedConnection);
+  return file;
+}
+
+bool MainWindowRetrievalShell::ConvertRetrievedData(const std::filesystem::path& dataFile) {
+  throw std::runtime_error("Converting retrieved data is not available yet.\rThe retrieved data is kept in " +
+                           std::filesystem::path(dataFile).replace_extension(".DAD").string());
+}
+
+bool MainWindowRetrievalShell::WriteConversionInfoFile(const std::filesystem::path&) { return false; }
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 
 #include "link/connect_shell.h"
 #include "link/recorder_files.h"
+#include "link/retrieval_shell.h"
 
 namespace velmora {
 
@@ -32,6 +33,21 @@ class MainWindowConnectShell : public ConnectShell {
 
   MainWindow& window_;
   TNoRegisterListings listings_;
+};
+
+// The main window as the retrieval worker sees it; calls block the worker.
+class MainWindowRetrievalShell : public RetrievalShell {
+ public:
+  explicit MainWindowRetrievalShell(MainWindow& window) : window_(window) {}
+
+  std::filesystem::path DataFileName() override;
+  // The conversion of retrieved data is not joined to the retrieval yet: the raw
+  // data stays in the .DAD file and the user is told.
+  bool ConvertRetrievedData(const std::filesystem::path& dataFile) override;
+  bool WriteConversionInfoFile(const std::filesystem::path& dataFile) override;
+
+ private:
+  MainWindow& window_;
 };
 
 }  // namespace velmora
