@@ -153,11 +153,14 @@ void MainWindow::AfterConnect() {
   form.ReadRecIniFile();
 
   if (gNoDataPending || gDataRetrieved) {
-    if (form.ReadMIDFile(FileWithExtension(form.DataFileName, ".MID")))
+    if (form.ReadMIDFile(FileWithExtension(form.DataFileName, ".MID"))) {
       ComputeMemoryUsed(gMidImage, false, false);
+      DecodeMidTiming(false);
+    }
   } else {
     ComputeMemoryUsed(gRidImage, false, true);
     CopyRidToMid();
+    DecodeMidTiming(false);
   }
   UpdateStatusBarConnectionInfo(true);
   LoadTableText(FileWithExtension(form.RecorderFileName, ".RIT"), false);
