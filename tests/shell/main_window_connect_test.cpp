@@ -15,6 +15,8 @@
 #include "core/global_variables.h"
 #include "core/message_box.h"
 #include "core/startup.h"
+#include "core/utc.h"
+#include "core/measurement_definition.h"
 #include "data/ui/tabular_forms.h"
 #include "link/connect_fixture.h"
 #include "link/connect_state.h"
@@ -297,6 +299,46 @@ TEST_F(MainWindowConnectTest, TheStoredStartUpChoiceOpensThePort) {
   window->ActivateComPort();
   EXPECT_EQ(k.gComPortNr, "1");
   EXPECT_EQ(boxes->Presented().size(), boxesBefore + 1);
+}
+
+TEST_F(MainWindowConnectTest, AStoredMultiStartIsConfirmedThenStartsTheRecorder) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  TMeasurementDefinition& d = gMeasurementDefinition;
+  const TMeasurementDefinition saved = d;
+  d.NmsMultiMode = true;
+  d.NmsMultiInterval = false;
+  d.gIntervalText = "00:05:00";
+  d.NmsStartDate = EncodeDate(2026, 12, 20);
+  d.NmsStartTime = EncodeTime(8, 0, 0, 0);
+  std::vector<std::string> captions, texts;
+  int answer = kIdOk, starts = 0;
+  window->setAsk([&](std::string_view caption, std::string_view text, unsigned) {
+    captions.emplace_back(caption);
+    texts.emplace_back(text);
+    return answer;
+  });
+  window->startRecorder = [&] { ++starts; };
+  ASSERT_TRUE(window->DoConnectAndGetId(false));
+  ASSERT_FALSE(captions.empty());
+  EXPECT_EQ(captions.back(), "Multi Start Mode");
+  const std::string start = TUtc::DateTimeToString(d.StartDateTime(), QBXVessaNr, FormatSettings::FromUserLocale());
+  EXPECT_EQ(texts.back(), "The recorder\u00B4s new measurement sequence settings are:   \r\rStart time: " + start +
+                              "\rMeasurement interval [hms]: 00:05:00");
+  EXPECT_EQ(starts, 1);
+
+  // Inside a step wizard (no flag) nothing is asked; Cancel drops the multi-start mode.
+  captions.clear();
+  EXPECT_TRUE(window->DoConnectAndGetId(std::nullopt));
+  EXPECT_TRUE(captions.empty());
+  link.CloseComPort();
+  link.Disconnect();
+  gConnected = false;
+  answer = 2;
+  ASSERT_TRUE(window->DoConnectAndGetId(false));
+  EXPECT_EQ(captions.back(), "Multi Start Mode");
+  EXPECT_FALSE(d.NmsMultiMode) << "Cancel leaves the multi-start mode";
+  EXPECT_EQ(starts, 1);
+  d = saved;
 }
 
 struct CancellingChooser : UsbDeviceChooser {

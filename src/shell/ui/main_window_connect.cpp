@@ -16,6 +16,7 @@
 #include "core/measurement_definition.h"
 #include "core/per_model_tables.h"
 #include "core/startup.h"
+#include "core/utc.h"
 #include "data/ui/data_views.h"
 #include "link/apply_image.h"
 #include "link/com_host.h"
@@ -30,6 +31,7 @@
 #include "link/ui/usb_device_dialog.h"
 #include "link/usb_link_choice.h"
 #include "shell/burst_repair.h"
+#include "shell/multi_start.h"
 #include "shell/port_device.h"
 #include "shell/put_to_sleep.h"
 #include "shell/recent_list.h"
@@ -136,7 +138,7 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
     RefreshMenus();
     return false;
   }
-  AfterConnect();
+  AfterConnect(skipPortCheck.has_value());
   busy_ = false;
   RefreshMenus();
   return true;
@@ -144,7 +146,7 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
 
 // Step by step what a connection brings: recent list, recorder INI, the
 // sequence's image, the reports and, when the recorder holds data, its retrieval.
-void MainWindow::AfterConnect() {
+void MainWindow::AfterConnect(bool fromMenuOrWizard) {
   TMainForm& form = *form_;
   AddRecentEntry(form.typeIni.RecentRecorders, form.RecorderFileName);
   form.WriteTypeIniFile();
@@ -168,7 +170,30 @@ void MainWindow::AfterConnect() {
   if (!gCrcTestOnRid && gRitFlag && gCompareErrors > 0) LoadTableText(FileWithExtension(form.DataFileName, ".DMD"), false);
 
   if (gLastUplNrData > 0 && gConnFlag36 && gConnFlag37 && !gNoDataPending) RetrieveAfterConnect();
+  if (gMeasurementDefinition.NmsMultiMode) {
+    if (fromMenuOrWizard) StartAgainAfterConnect();
+    return;
+  }
   RepairBurstInterval();
+}
+
+// The stored definition asks for another start: confirmed, the recorder is started again.
+void MainWindow::StartAgainAfterConnect() {
+  TMeasurementDefinition& d = gMeasurementDefinition;
+  const TLoggerType type = CurrentLogger().TypeNr();
+  const std::string start = TUtc::DateTimeToString(d.StartDateTime(), int(type), FormatSettings::FromUserLocale());
+  const std::string text = MultiStartConfirmationText(d, gAltEncoderTypes[type], start);
+  if (ask_(kMultiStartCaption, text, kMbOkCancel | kMbIconQuestion | kMbSetForeground) != kIdOk) {
+    d.NmsMultiMode = false;
+    return;
+  }
+  if (startRecorder) {
+    startRecorder();
+    return;
+  }
+  ask_("Not available", PlainCaption(action(MenuId::RecorderStart)->text()).toStdString() +
+                            "\rThis function is not available yet.",
+       kMbOk | kMbIconInformation | kMbSetForeground);
 }
 
 // A 1-second burst slot left in the recorder: repaired or warned about, by firmware.
