@@ -392,7 +392,7 @@ TEST(UsbDeviceForm, ListsTheRecordersWithTheFirstSelectedAndFollowsChanges) {
   EXPECT_FALSE(form.okButton()->isEnabled());
 }
 
-TEST_F(MainWindowConnectTest, RetrieveFromTheRecorderMenuKeepsTheRawDataBehindTheRetrievalWindow) {
+TEST_F(MainWindowConnectTest, RetrieveFromTheRecorderMenuConvertsAndShowsTheReportsAndTheData) {
   StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0});
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->action(MenuId::RecorderConnect)->trigger();
@@ -416,14 +416,18 @@ TEST_F(MainWindowConnectTest, RetrieveFromTheRecorderMenuKeepsTheRawDataBehindTh
   std::vector<uint8_t> stored;  // one decimal value a line
   for (int value; in >> value;) stored.push_back(uint8_t(value));
   EXPECT_EQ(stored, memory) << "the memory is kept whole in the raw data file";
-  bool toldConversion = false;
   for (std::size_t i = boxesBefore; i < boxes->Presented().size(); ++i)
-    toldConversion |= boxes->Presented()[i].text.find("Converting retrieved data is not available yet.") != std::string::npos;
-  EXPECT_TRUE(toldConversion);
+    ADD_FAILURE() << boxes->Presented()[i].caption << ": " << boxes->Presented()[i].text;
+  for (const char* ext : {".DAT", ".CIT"})
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dad).replace_extension(ext))) << ext << " of the conversion";
   TTabularForm* pages = gTextFormList().Find(CurrentLogger().RecorderName);
   ASSERT_NE(pages, nullptr);
-  ASSERT_GE(pages->FilePaths().size(), 3u);
+  ASSERT_EQ(pages->FilePaths().size(), 4u);
   EXPECT_EQ(std::filesystem::path(pages->FilePaths()[2]).extension(), ".MIT") << "after .RIT and .RCI";
+  EXPECT_EQ(std::filesystem::path(pages->FilePaths()[3]).extension(), ".CIT");
+  TTabularForm* chart = gGraphFormList().Find(CurrentLogger().RecorderName);
+  ASSERT_NE(chart, nullptr) << "the data opens after the retrieval";
+  EXPECT_EQ(std::filesystem::path(chart->FilePaths().front()).extension(), ".DAT");
   EXPECT_EQ(window->mainForm()->recorderIni.RecentMeasurements.front(), window->mainForm()->DataFileName);
 }
 

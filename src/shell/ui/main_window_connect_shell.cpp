@@ -78,10 +78,11 @@ std::filesystem::path MainWindowRetrievalShell::DataFileName() {
 }
 
 bool MainWindowRetrievalShell::ConvertRetrievedData(const std::filesystem::path& dataFile) {
-  throw std::runtime_error("Converting retrieved data is not available yet.\rThe retrieved data is kept in " +
-                           std::filesystem::path(dataFile).replace_extension(".DAD").string());
+  return conversion_.Convert(dataFile);
 }
 
-bool MainWindowRetrievalShell::WriteConversionInfoFile(const std::filesystem::path&) { return false; }
+bool MainWindowRetrievalShell::WriteConversionInfoFile(const std::filesystem::path& dataFile) {
+  return conversion_.WriteReport(dataFile);
+}
 
 }  // namespace velmora

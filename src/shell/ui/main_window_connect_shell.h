@@ -4,6 +4,7 @@
 #include "link/connect_shell.h"
 #include "link/recorder_files.h"
 #include "link/retrieval_shell.h"
+#include "shell/retrieval_conversion.h"
 
 namespace velmora {
 
@@ -41,13 +42,13 @@ class MainWindowRetrievalShell : public RetrievalShell {
   explicit MainWindowRetrievalShell(MainWindow& window) : window_(window) {}
 
   std::filesystem::path DataFileName() override;
-  // The conversion of retrieved data is not joined to the retrieval yet: the raw
-  // data stays in the .DAD file and the user is told.
+  // The first conversion with the current recorder and the program's settings.
   bool ConvertRetrievedData(const std::filesystem::path& dataFile) override;
   bool WriteConversionInfoFile(const std::filesystem::path& dataFile) override;
 
  private:
   MainWindow& window_;
+  RetrievalConversion conversion_;
 };
 
 }  // namespace velmora
