@@ -111,6 +111,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   TCurrentLogger& logger = CurrentLogger();
   ImportPath = Dir;
   RegisterEvent("Started " + std::string(ApplicationName(gApplicationType)) + " " + gVersionText);
+  gDataEnvironment().versionText = gVersionText;  // the data files name the program's version
   logger.RecorderNotSelected = true;
   TypeIniFileName.clear();
   if (gApplicationType != atPellam) {

@@ -9,6 +9,7 @@
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "core/register_image.h"
+#include "core/sequence_timing.h"
 #include "link/apply_image.h"
 #include "link/connect_state.h"
 #include "platform/ini_file.h"
@@ -67,6 +68,7 @@ bool TMainForm::LoadMidFile(const std::string& midFileName) {
   ApplyMidImage();
   gSequenceFileBase = GetDataPath() + std::to_string(parsed->sequenceNr) + logger.RecorderName;
   ComputeMemoryUsed(gMidImage, false, false);
+  DecodeMidTiming(true);
   gPowerDownRegistered = gMidImage.contains(57) && gMidImage[57] != 0;
   if (!gPowerDownRegistered) {
     std::vector<uint8_t> ram;

@@ -13,6 +13,8 @@
 #include "core/global_variables.h"
 #include "core/per_model_tables.h"
 #include "core/sequence_timing.h"
+#include "core/startup.h"
+#include "core/utc.h"
 #include "data/data_environment.h"
 #include "link/connect_state.h"
 
@@ -35,6 +37,9 @@ ConversionRecorder RecorderOfSequence() {
   r.type3Fw14 = gType3Fw14;
   r.type3Fw30Mode1 = gType3Fw30Mode1;
   r.type13Fw11 = gType13Fw11;
+  r.oldFwType1 = gOldFwType1;
+  r.oldFwType5 = gOldFwType5;
+  r.oldFwType16 = gOldFwType16;
   const auto image = [&](const RegisterImage& i) {
     auto regs = i.registers();
     if (regs.size() > std::size_t(l.GetMaxIndSize())) regs = regs.first(std::size_t(l.GetMaxIndSize()));
@@ -93,6 +98,7 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   const auto& env = gDataEnvironment();
   job.choices = env.datChoices;
   ApplyMidTiming(job.clock);
+  job.clock.altEncoder = gAltEncoderTypes[type];
   job.clock.alignStartToMinute = job.recorder.recVersion >= gMsoMinVersion[type];
   job.clock.text = ClockTextFormat::FromChoices(job.choices.dateFormat, job.choices.dateSepChoice,
                                                 job.choices.timeSepChoice, job.choices.fieldSepChoice,
@@ -102,6 +108,8 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   job.applicationType = uint8_t(gApplicationType);
   job.gConvNewData = true;
   job.systemFormat = FormatSettings::FromUserLocale();
+  job.now = [] { return Now(); };
+  job.dataEnvironment = &gDataEnvironment();
   return job;
 }
 
@@ -133,6 +141,7 @@ bool RetrievalConversion::WriteReport(const std::filesystem::path& dataFile, dou
   in.applicationName = std::string(ApplicationName(gApplicationType));
   in.versionText = gVersionText;
   FillReportRecorderFromCurrent(in.recorder);
+  in.recorder.typeName = CurrentLogger().LoggerTypeName();
   in.recorder.clockText = gRecVersionText;
   in.recorder.baudRate = int(gTypeTable[in.recorder.typeNr].Baud);
   in.recorder.sequenceNrText = gSequenceNrText;

@@ -3,6 +3,8 @@
 // worker's lines, and the main window afterwards with the recorder's reports.
 //   connect_screenshot OUTPUT_FOLDER
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
 
 #include <cstdio>
@@ -18,6 +20,23 @@
 #include "shell/ui/main_window.h"
 #include "sim/sim_models.h"
 #include "sim/sim_recorder.h"
+
+namespace {
+
+// The window with its caption drawn above it: offscreen there is no window manager to draw one.
+QImage WithCaption(QWidget& window) {
+  const QPixmap body = window.grab();
+  const int captionHeight = 28;
+  QImage picture(body.width(), body.height() + captionHeight, QImage::Format_RGB32);
+  picture.fill(QColor(0x2B, 0x57, 0x9A));
+  QPainter painter(&picture);
+  painter.setPen(Qt::white);
+  painter.drawText(QRect(8, 0, body.width() - 16, captionHeight), Qt::AlignVCenter | Qt::AlignLeft, window.windowTitle());
+  painter.drawPixmap(0, captionHeight, body);
+  return picture;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace velmora;
@@ -66,7 +85,7 @@ int main(int argc, char** argv) {
   progress.show();
   QApplication::processEvents();
   const bool saved = progress.grab().save(QString::fromStdString((out / "connect-progress.png").string()), "PNG") &&
-                     window.grab().save(QString::fromStdString((out / "connect-main-window.png").string()), "PNG");
+                     WithCaption(window).save(QString::fromStdString((out / "connect-main-window.png").string()), "PNG");
   link.CloseComPort();
   if (!connected) std::fprintf(stderr, "The connection failed; the pictures show how.\n");
   return saved ? 0 : 1;

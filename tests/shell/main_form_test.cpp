@@ -72,6 +72,7 @@ TEST_F(MainFormTest, FirstStartMakesModel5CurrentWithItsFoldersAndCaption) {
   EXPECT_EQ(gRamImage.highest(), logger.GetRAMSize());
   EXPECT_EQ(logger.RecVersion(), 15);
   EXPECT_FALSE(gProductionMode);
+  EXPECT_EQ(gDataEnvironment().versionText, "9.32") << "data files name the program's version";
 }
 
 TEST_F(MainFormTest, StoredModelNumberAndInvalidModels) {

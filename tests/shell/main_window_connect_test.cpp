@@ -15,10 +15,15 @@
 #include "core/global_variables.h"
 #include "core/message_box.h"
 #include "core/startup.h"
+#include "core/utc.h"
+#include "core/measurement_definition.h"
 #include "data/ui/tabular_forms.h"
 #include "link/connect_fixture.h"
 #include "link/connect_state.h"
 #include "link/link_session.h"
+#include "core/recorder_rules.h"
+#include "link/packet_layout.h"
+#include "link/retrieval_inputs.h"
 #include "link/ui/connect_progress_form.h"
 #include "link/ui/usb_device_dialog.h"
 #include "sim/fake_usb_backend.h"
@@ -296,6 +301,46 @@ TEST_F(MainWindowConnectTest, TheStoredStartUpChoiceOpensThePort) {
   EXPECT_EQ(boxes->Presented().size(), boxesBefore + 1);
 }
 
+TEST_F(MainWindowConnectTest, AStoredMultiStartIsConfirmedThenStartsTheRecorder) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  TMeasurementDefinition& d = gMeasurementDefinition;
+  const TMeasurementDefinition saved = d;
+  d.NmsMultiMode = true;
+  d.NmsMultiInterval = false;
+  d.gIntervalText = "00:05:00";
+  d.NmsStartDate = EncodeDate(2026, 12, 20);
+  d.NmsStartTime = EncodeTime(8, 0, 0, 0);
+  std::vector<std::string> captions, texts;
+  int answer = kIdOk, starts = 0;
+  window->setAsk([&](std::string_view caption, std::string_view text, unsigned) {
+    captions.emplace_back(caption);
+    texts.emplace_back(text);
+    return answer;
+  });
+  window->startRecorder = [&] { ++starts; };
+  ASSERT_TRUE(window->DoConnectAndGetId(false));
+  ASSERT_FALSE(captions.empty());
+  EXPECT_EQ(captions.back(), "Multi Start Mode");
+  const std::string start = TUtc::DateTimeToString(d.StartDateTime(), QBXVessaNr, FormatSettings::FromUserLocale());
+  EXPECT_EQ(texts.back(), "The recorder\u00B4s new measurement sequence settings are:   \r\rStart time: " + start +
+                              "\rMeasurement interval [hms]: 00:05:00");
+  EXPECT_EQ(starts, 1);
+
+  // Inside a step wizard (no flag) nothing is asked; Cancel drops the multi-start mode.
+  captions.clear();
+  EXPECT_TRUE(window->DoConnectAndGetId(std::nullopt));
+  EXPECT_TRUE(captions.empty());
+  link.CloseComPort();
+  link.Disconnect();
+  gConnected = false;
+  answer = 2;
+  ASSERT_TRUE(window->DoConnectAndGetId(false));
+  EXPECT_EQ(captions.back(), "Multi Start Mode");
+  EXPECT_FALSE(d.NmsMultiMode) << "Cancel leaves the multi-start mode";
+  EXPECT_EQ(starts, 1);
+  d = saved;
+}
+
 struct CancellingChooser : UsbDeviceChooser {
   int asked = 0;
   std::vector<std::string> listed;
@@ -345,6 +390,45 @@ TEST(UsbDeviceForm, ListsTheRecordersWithTheFirstSelectedAndFollowsChanges) {
   form.Refresh();
   EXPECT_EQ(form.Chosen(), nullptr);
   EXPECT_FALSE(form.okButton()->isEnabled());
+}
+
+TEST_F(MainWindowConnectTest, RetrieveFromTheRecorderMenuConvertsAndShowsTheReportsAndTheData) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0});
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  ASSERT_GT(gLastUplNrByte, 0);
+  std::vector<uint8_t> memory(static_cast<std::size_t>(gLastUplNrByte));
+  for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = uint8_t(i * 7 + 3);
+  const TPacketLayout layout = ComputeLayout(CurrentLayoutRecorder(false), gLastUplNrByte);
+  const int trailer = TrailerLength(CurrentLayoutRecorder(false));
+  const bool banks = layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K || layout.layout == TMemoryLayout::Banks32K;
+  recorder->SetMemory(memory, banks ? sim::SimPacketFormat::Banks(layout.firstLen, uint8_t(layout.firstPage),
+                                                                  layout.bank1Bytes, layout.bankBytes, 0, trailer)
+                                    : sim::SimPacketFormat::Flat(trailer));
+  recorder->ClearLog();
+  const std::size_t boxesBefore = boxes->Presented().size();
+
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  const std::filesystem::path dad = std::filesystem::path(window->mainForm()->DataFileName).replace_extension(".DAD");
+  ASSERT_TRUE(std::filesystem::exists(dad));
+  std::ifstream in(dad);
+  std::vector<uint8_t> stored;  // one decimal value a line
+  for (int value; in >> value;) stored.push_back(uint8_t(value));
+  EXPECT_EQ(stored, memory) << "the memory is kept whole in the raw data file";
+  for (std::size_t i = boxesBefore; i < boxes->Presented().size(); ++i)
+    ADD_FAILURE() << boxes->Presented()[i].caption << ": " << boxes->Presented()[i].text;
+  for (const char* ext : {".DAT", ".CIT"})
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dad).replace_extension(ext))) << ext << " of the conversion";
+  TTabularForm* pages = gTextFormList().Find(CurrentLogger().RecorderName);
+  ASSERT_NE(pages, nullptr);
+  ASSERT_EQ(pages->FilePaths().size(), 4u);
+  EXPECT_EQ(std::filesystem::path(pages->FilePaths()[2]).extension(), ".MIT") << "after .RIT and .RCI";
+  EXPECT_EQ(std::filesystem::path(pages->FilePaths()[3]).extension(), ".CIT");
+  TTabularForm* chart = gGraphFormList().Find(CurrentLogger().RecorderName);
+  ASSERT_NE(chart, nullptr) << "the data opens after the retrieval";
+  EXPECT_EQ(std::filesystem::path(chart->FilePaths().front()).extension(), ".DAT");
+  EXPECT_EQ(window->mainForm()->recorderIni.RecentMeasurements.front(), window->mainForm()->DataFileName);
 }
 
 TEST_F(MainWindowConnectTest, ProgressWindowLinesAndCancel) {

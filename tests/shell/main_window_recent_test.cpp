@@ -155,5 +155,29 @@ TEST_F(RecentTest, AFailedOpenPutsBackTheEarlierRecorderImageAndModel) {
   EXPECT_EQ(asked[0], ": The selected file is not the right recorder type!\rPlease try again");
 }
 
+TEST_F(RecentTest, ARecorderOpensFromItsIniWhenItsRidIsBesideTheData) {
+  const auto rid = WriteRid("M1234.RID", QBXVessaNr, gTypeCodesNew[QBXVessaNr]);
+  TMainForm& form = *window->mainForm();
+  ASSERT_EQ(form.OpenRecorderFile(rid.string(), false, false, true), TMainForm::RecorderOpen::Opened);
+  form.WriteRecIniFile();  // the recorder INI keeps the data folder
+  const std::string ini = CurrentLogger().RecIniFileName();
+  ASSERT_TRUE(std::filesystem::exists(ini));
+  form.SelectRecorderType(QBXVessaNr, false);  // forget the recorder
+  ASSERT_TRUE(CurrentLogger().RecorderNotSelected);
+
+  EXPECT_EQ(form.OpenRecorderFile(ini, false, false, true), TMainForm::RecorderOpen::Opened);
+  EXPECT_EQ(CurrentLogger().RecorderName, "M1234");
+  EXPECT_FALSE(CurrentLogger().RecorderNotSelected);
+  EXPECT_EQ(form.RecorderFileName, rid.string());
+
+  std::filesystem::remove(rid);
+  form.SelectRecorderType(QBXVessaNr, false);
+  asked.clear();
+  EXPECT_EQ(form.OpenRecorderFile(ini, false, false, true), TMainForm::RecorderOpen::Failed);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], ": Found the INI file but not the RID file!\rPlease try again");
+  EXPECT_TRUE(CurrentLogger().RecorderNotSelected) << "the earlier state is back";
+}
+
 }  // namespace
 }  // namespace velmora

@@ -162,6 +162,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::function<void(ProgramRetrievalShell&)> prepareRetrieval;
   // The "Retrieve Data Options" dialog; true when confirmed.
   std::function<bool()> askRetrieveOptions;
+  // Starts the recorder with the stored definition (the start sequence); until it exists
+  // the window says it is not available yet.
+  std::function<void()> startRecorder;
   // Replaces the retrieval that follows a connection when the recorder holds data.
   std::function<void()> onRetrieveAfterConnect;
   std::function<RememberAnswer()> askRetrieveQuestion;
@@ -196,7 +199,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void OpenRecentMeasurement(const QString& caption);
   void ShowOpenedRecorder(bool openNewestMeasurement);
   int Ask(const std::string& caption, const std::string& text, unsigned flags) override;
-  void AfterConnect();
+  void AfterConnect(bool fromMenuOrWizard);
+  void StartAgainAfterConnect();
   void RetrieveAfterConnect();
   void RepairBurstInterval();
   int64_t RunRetrieval();

@@ -11,12 +11,12 @@
 #include "core/message_box.h"
 #include "core/sequence_timing.h"
 #include "link/recorder_files.h"
-#include "link/retrieval_state.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
 #include "core/per_model_tables.h"
 #include "core/startup.h"
+#include "core/utc.h"
 #include "data/ui/data_views.h"
 #include "link/apply_image.h"
 #include "link/com_host.h"
@@ -25,15 +25,16 @@
 #include "link/info_report.h"
 #include "link/link_session.h"
 #include "link/ui/connect_progress_form.h"
+#include "link/ui/retrieval_form.h"
 #include "link/ui/sleep_mode_form.h"
 #include "link/sleep_mode.h"
 #include "link/ui/usb_device_dialog.h"
 #include "link/usb_link_choice.h"
 #include "shell/burst_repair.h"
+#include "shell/multi_start.h"
 #include "shell/port_device.h"
 #include "shell/put_to_sleep.h"
 #include "shell/recent_list.h"
-#include "shell/program_retrieval_shell.h"
 #include "shell/retrieve_action.h"
 #include "shell/ui/com_form.h"
 #include "shell/retrieve_question.h"
@@ -44,8 +45,6 @@
 namespace velmora {
 
 namespace {
-
-constexpr std::string_view kNotAvailableYet = "\rThis function is not available yet.";
 
 // The models that may be connected by USB.
 bool IsUsbCapableType(TLoggerType type) {
@@ -139,7 +138,7 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
     RefreshMenus();
     return false;
   }
-  AfterConnect();
+  AfterConnect(skipPortCheck.has_value());
   busy_ = false;
   RefreshMenus();
   return true;
@@ -147,7 +146,7 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
 
 // Step by step what a connection brings: recent list, recorder INI, the
 // sequence's image, the reports and, when the recorder holds data, its retrieval.
-void MainWindow::AfterConnect() {
+void MainWindow::AfterConnect(bool fromMenuOrWizard) {
   TMainForm& form = *form_;
   AddRecentEntry(form.typeIni.RecentRecorders, form.RecorderFileName);
   form.WriteTypeIniFile();
@@ -156,11 +155,14 @@ void MainWindow::AfterConnect() {
   form.ReadRecIniFile();
 
   if (gNoDataPending || gDataRetrieved) {
-    if (form.ReadMIDFile(FileWithExtension(form.DataFileName, ".MID")))
+    if (form.ReadMIDFile(FileWithExtension(form.DataFileName, ".MID"))) {
       ComputeMemoryUsed(gMidImage, false, false);
+      DecodeMidTiming(false);
+    }
   } else {
     ComputeMemoryUsed(gRidImage, false, true);
     CopyRidToMid();
+    DecodeMidTiming(false);
   }
   UpdateStatusBarConnectionInfo(true);
   LoadTableText(FileWithExtension(form.RecorderFileName, ".RIT"), false);
@@ -168,7 +170,30 @@ void MainWindow::AfterConnect() {
   if (!gCrcTestOnRid && gRitFlag && gCompareErrors > 0) LoadTableText(FileWithExtension(form.DataFileName, ".DMD"), false);
 
   if (gLastUplNrData > 0 && gConnFlag36 && gConnFlag37 && !gNoDataPending) RetrieveAfterConnect();
+  if (gMeasurementDefinition.NmsMultiMode) {
+    if (fromMenuOrWizard) StartAgainAfterConnect();
+    return;
+  }
   RepairBurstInterval();
+}
+
+// The stored definition asks for another start: confirmed, the recorder is started again.
+void MainWindow::StartAgainAfterConnect() {
+  TMeasurementDefinition& d = gMeasurementDefinition;
+  const TLoggerType type = CurrentLogger().TypeNr();
+  const std::string start = TUtc::DateTimeToString(d.StartDateTime(), int(type), FormatSettings::FromUserLocale());
+  const std::string text = MultiStartConfirmationText(d, gAltEncoderTypes[type], start);
+  if (ask_(kMultiStartCaption, text, kMbOkCancel | kMbIconQuestion | kMbSetForeground) != kIdOk) {
+    d.NmsMultiMode = false;
+    return;
+  }
+  if (startRecorder) {
+    startRecorder();
+    return;
+  }
+  ask_("Not available", PlainCaption(action(MenuId::RecorderStart)->text()).toStdString() +
+                            "\rThis function is not available yet.",
+       kMbOk | kMbIconInformation | kMbSetForeground);
 }
 
 // A 1-second burst slot left in the recorder: repaired or warned about, by firmware.
@@ -182,184 +207,6 @@ void MainWindow::RepairBurstInterval() {
     case 3: ask_(kBurstWarningCaption, kBurstWarning, kMbOk | kMbIconWarning | kMbSetForeground); break;
     default: break;
   }
-}
-
-void MainWindow::RetrieveAfterConnect() {
-  auto ask = askRetrieveQuestion ? askRetrieveQuestion : [this] {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(ApplicationName(gApplicationType).data()),
-                    QString::fromUtf8(kRetrieveQuestion), QMessageBox::Yes | QMessageBox::No, this);
-    auto* remember = new QCheckBox(QString::fromUtf8(kRememberSetting));
-    box.setCheckBox(remember);
-    const bool yes = box.exec() == QMessageBox::Yes;
-    return RememberAnswer{yes, remember->isChecked()};
-  };
-  TMainForm& form = *form_;
-  if (!AskRetrieveRecorderData(form.typeIni.gAutoDataRetrieve, ask, [&form] { form.WriteTypeIniFile(); })) return;
-  if (onRetrieveAfterConnect) {
-    onRetrieveAfterConnect();
-    return;
-  }
-  busy_ = true;
-  if (RunRetrieval() > 0)
-    ShowRetrievedData(true);
-  else if (!gConnected)
-    RefreshMenus();
-  busy_ = false;
-}
-
-int64_t MainWindow::RunRetrieval() {
-  if (runRetrieval) return runRetrieval();
-  return RetrieveFromRecorder();
-}
-
-// After a retrieval: the recent list, the recorder INI, the sequence's conversion copy,
-// then the reports and the data when asked for.
-void MainWindow::ShowRetrievedData(bool showResults) {
-  TMainForm& form = *form_;
-  AddRecentEntry(form.recorderIni.RecentMeasurements, form.DataFileName);
-  form.WriteRecIniFile();
-  try {
-    form.CopyToConversionFolder();
-  } catch (const std::exception& e) {
-    ShowError(e.what());
-  }
-  RefreshMenus();
-  if (!showResults) return;
-  for (const char* extension : {".MIT", ".CIT"}) LoadTableText(FileWithExtension(form.DataFileName, extension), false);
-  if (CurrentLogger().TypeNr() == 6)
-    for (const char* extension : {".GPS", ".POS"}) LoadTableText(FileWithExtension(form.DataFileName, extension), false);
-  if (form.typeIni.gAfterDRView) ViewDataTrendCurrent(1);
-}
-
-bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
-  if (!form_->TestPath(gTypeDir)) return false;
-  if (!gConnected) {
-    ask_("Retrieve Data", "The recorder is not on-line!\rStart by connecting to the recorder",
-         kMbOk | kMbIconInformation | kMbSetForeground);
-    return false;
-  }
-  RegisterEvent("Retrieving data from recorder (" + CurrentLogger().RecorderName + ")");
-  RetrieveState state;
-  state.byUserDefinition = gRetrieveByUserDefinition;
-  state.userNrData = form_->UserNrData;
-  state.lastUplNrData = gLastUplNrData;
-  state.lastUplNrByte = gLastUplNrByte;
-  state.dataRetrieved = gDataRetrieved;
-  state.noDataPending = gNoDataPending;
-  state.estimatedCount = MBCalcResult.get().MF10St;
-  state.previousDataFileExists = std::filesystem::exists(FileWithExtension(form_->DataFileName, ".DAT"));
-  const RetrieveQuestion question = RetrieveQuestionFor(state);
-  form_->UserNrData = state.userNrData;
-  if (question.kind == RetrieveQuestionKind::NoMeasurements) {
-    const int answer = ask_(question.caption, question.text, question.flags | kMbSetForeground);
-    if (answer == IDYES && !askRetrieveOptions)
-      ask_("Not available", "Retrieve Data Options" + std::string(kNotAvailableYet),
-           kMbOk | kMbIconInformation | kMbSetForeground);
-    if (answer != IDYES || !askRetrieveOptions || !askRetrieveOptions()) {
-      RegisterEvent("No measurements to retrieve");
-      return answer == IDNO;
-    }
-  } else if (question.kind == RetrieveQuestionKind::Confirm) {
-    if (ask_(question.caption, question.text, question.flags | kMbSetForeground) != kIdOk) {
-      RegisterEvent("Data retrieval canceled by user");
-      return false;
-    }
-    if (!gConnFlag36) {  // no new data: the sequence files are refreshed from the RID
-      CopyRidToMid();
-      DecodeMidTiming(false);
-      Mid2ReConTime();
-      SaveMidFile(gSequenceFileBase, gMidImage.registers());
-      gConvNewData = true;
-    }
-  }
-  busy_ = true;
-  const bool retrieved = RunRetrieval() > 0;
-  if (retrieved) ShowRetrievedData(showResults.value_or(true));
-  else if (!gConnected) RefreshMenus();
-  busy_ = false;
-  return retrieved;
-}
-
-namespace {
-
-// The sleep decision's link and window.
-class WindowSleepActions : public SleepActions {
- public:
-  WindowSleepActions(LinkSession& link, const AskFunction& ask,
-                     const std::function<bool(std::optional<uint8_t>)>& sequence,
-                     std::function<void(std::string_view)> panel, bool& busy)
-      : link_(link), ask_(ask), sequence_(sequence), panel_(std::move(panel)), busy_(busy) {}
-
-  int Ask(std::string_view caption, std::string_view text, unsigned flags) override {
-    return ask_(caption, text, flags);
-  }
-  bool RunSleepModeSequence() override { return Run(std::nullopt); }
-  bool UpdateSettingsAndSleep(uint8_t statusByte) override { return Run(statusByte); }
-  bool RecorderStillOnLine() const override { return link_.gComError == ceWrongData || gRecorderOpFailed; }
-  void SetSerialErrorsShown(bool on) override { busy_ = on; }
-  void Disconnect() override {
-    link_.Disconnect();
-    gConnected = false;
-  }
-  void PowerOffPort() override { link_.PowerOffComPort(); }
-  void PowerOnPort() override { link_.PowerOnComPort(int(CurrentLogger().TypeNr())); }
-  void Wait(uint16_t milliseconds) override { link_.gDelay.Delay(milliseconds); }
-  void SetPortPanel(std::string_view text) override { panel_(text); }
-
- private:
-  bool Run(std::optional<uint8_t> statusByte) {
-    if (sequence_) return sequence_(statusByte);
-    return RunRecorderSequence(statusByte);
-  }
-
-  // The link's sleep sequences behind the "Sleep Mode" window.
-  bool RunRecorderSequence(std::optional<uint8_t> statusByte) {
-    struct Shell : SleepShell {
-      std::function<void(std::string_view)> panel;
-      void SetStatusBar(std::string_view text, int index) override {
-        if (index == kPanelPort) panel(text);
-      }
-      TMBC_RES EstimateBatteryAndMemory() override { return MBCalcResult.get(); }
-    } shell;
-    shell.panel = panel_;
-    std::optional<SleepRequest> request;
-    if (statusByte) request = SleepRequest{.pssm = *statusByte};
-    return RunSleepSequence(link_, shell, request, QApplication::activeWindow());
-  }
-
-  LinkSession& link_;
-  const AskFunction& ask_;
-  const std::function<bool(std::optional<uint8_t>)>& sequence_;
-  std::function<void(std::string_view)> panel_;
-  bool& busy_;
-};
-
-}  // namespace
-
-bool MainWindow::DoDisconnectRecorder() {
-  LinkSession& link = *linkSession_;
-  SleepState state;
-  const TLoggerType type = CurrentLogger().TypeNr();
-  state.connected = gConnected;
-  state.holdsData = gConnFlag36;
-  state.measuring = gConnFlag37;
-  state.noDataPending = gNoDataPending;
-  state.dataRetrieved = gDataRetrieved;
-  state.type0OldSerial = type == TarvikZellNr && gType0OldSerial;
-  state.cableReset = gCableResetTypes[type];
-  state.sleepModeRegister = SleepModeRegister();
-  WindowSleepActions actions(link, ask_, sleepSequence,
-                             [this](std::string_view text) { SetPanelText(kPanelPort, QString::fromUtf8(text.data(), qsizetype(text.size()))); },
-                             busy_);
-  if (PutRecorderToSleep(state, actions))
-    RegisterEvent("Disconnected recorder (" + CurrentLogger().RecorderName + ")");
-  busy_ = false;
-  gCrcTestOnRid = true;
-  link.Form2.USB_DisconnectTarvik();
-  gConnected = link.gConnected;
-  RefreshMenus();
-  UpdateStatusBarConnectionInfo(false);
-  return true;
 }
 
 void MainWindow::SettingsCommPortDefinition() {

@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <stdexcept>
+
 #include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"

@@ -3,6 +3,7 @@
 
 #include "link/connect_shell.h"
 #include "link/recorder_files.h"
+#include "link/retrieval_shell.h"
 
 namespace velmora {
 
