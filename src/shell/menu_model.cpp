@@ -177,8 +177,8 @@ constexpr MenuEntry kEntries[] = {
     {M::ProductionF9Log, M::ProductionLogFiles, "F9LogFile", "F9 Log File (LF9)", "", false, false},
 
     {M::Test, M::Test, "Test1", "&Test", "", true, true},
-    {M::TestRun, M::Test, "RecorderF12Test", "Test Run", "F9", false, false},
-    {M::TestRunKeepSequence, M::Test, "RecorderF8", "Test Run, Keep Sequence Number", "F8", false, false},
+    {M::TestRun, M::Test, "RecorderF12Test", "Test Run", "F9", false, true},
+    {M::TestRunKeepSequence, M::Test, "RecorderF8", "Test Run, Keep Sequence Number", "F8", false, true},
 
     {M::Script, M::Script, "Script", "Scrip&t", "", true, true},
     {M::ScriptWindow, M::Script, "Script1", "Script", "", false, false},

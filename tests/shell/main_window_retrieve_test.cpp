@@ -31,6 +31,7 @@
 #include "platform/settings_store.h"
 #include "qt_app.h"
 #include "shell/link_port.h"
+#include "shell/production_log.h"
 #include "shell/program_retrieval_shell.h"
 #include "shell/ui/main_window.h"
 #include "sim/sim_models.h"
@@ -140,9 +141,10 @@ class MainWindowRetrieveTest : public ::testing::Test {
     const int trailer = TrailerLength(layoutRecorder);
     const bool banks = layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K ||
                        layout.layout == TMemoryLayout::Banks32K;
-    recorder->SetMemory(std::move(memory), banks ? sim::SimPacketFormat::Banks(layout.firstLen, uint8_t(layout.firstPage),
-                                                                               layout.bank1Bytes, layout.bankBytes, 0, trailer)
-                                                 : sim::SimPacketFormat::Flat(trailer));
+    recorder->SetMemory(std::move(memory), layout.layout == TMemoryLayout::Type12 ? sim::SimPacketFormat::Type12(trailer)
+                                           : banks ? sim::SimPacketFormat::Banks(layout.firstLen, uint8_t(layout.firstPage),
+                                                                                 layout.bank1Bytes, layout.bankBytes, 0, trailer)
+                                                   : sim::SimPacketFormat::Flat(trailer));
     CommunicationSettings& k = window->mainForm()->typeIni.communication;
     k.gComPortNr = recorder->DevicePath();
     k.gCommandTimeout = 300;
@@ -289,6 +291,43 @@ TEST(RetrievalAxisStatistics, ColumnsThreeToEightBecomeTheSixAxes) {
   }
   EXPECT_EQ(AxisStatisticsOf(s),
             (std::array<uint16_t, 12>{300, 350, 400, 450, 500, 550, 600, 650, 700, 750, 800, 850}));
+}
+
+// F9 on the production line: connect, read the test block, sleep with the clock test, one log entry.
+TEST_F(MainWindowRetrieveTest, TheProductionTestRunConnectsReadsAndPutsTheRecorderToSleep) {
+  StartRecorder(kVessa, Pattern(1500));
+  gProductionMode = true;
+  window->action(MenuId::TestRun)->trigger();
+  EXPECT_EQ(retrievals, 0) << "the test block is read, not the measurements";
+  const auto log = ProductionLogPath(window->mainForm()->Dir, QBXVessaNr);
+  std::ifstream in(log, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("\tRecorder       Date    -&-   Time       Result   Description\r\n"), std::string::npos);
+  const std::string name = CurrentLogger().RecorderName;
+  EXPECT_NE(text.find(name + "     "), std::string::npos) << text;
+  EXPECT_TRUE(text.ends_with("       OK\r\n\r\n")) << text;
+  EXPECT_FALSE(gConnected) << "the run leaves the recorder disconnected";
+  EXPECT_EQ(window->PanelText(kPanelPort), "PowOn");
+  // The settings went back with power-saving mode 1 and the sequence number cleared.
+  const auto writes = recorder->DataWrites();
+  const auto settingsWrite = std::find_if(writes.begin(), writes.end(),
+                                          [](const auto& w) { return w.command == gTypeTable[QBXVessaNr].CmHNr; });
+  ASSERT_NE(settingsWrite, writes.end());
+  const auto& settings = *settingsWrite;
+  ASSERT_GT(settings.data.size(), 45u - 16u);
+  EXPECT_EQ(settings.data[45 - 16], 1);
+  EXPECT_EQ(settings.data[43 - 16], 0);
+  EXPECT_EQ(settings.data[44 - 16], 0);
+}
+
+TEST_F(MainWindowRetrieveTest, TheTestRunOfAFlashRecorderErasesItAndLogsTheCounters) {
+  StartRecorder({.type = QBXVessaFNr, .firmware = 13, .serial = 321, .pssm = 2}, Pattern(1500));
+  gProductionMode = true;
+  window->RecorderF12Test(true);
+  const auto log = ProductionLogPath(window->mainForm()->Dir, QBXVessaFNr);
+  std::ifstream in(log, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(text.ends_with("       OK Erased P= 255 S= 15\r\n\r\n")) << text;
 }
 
 TEST_F(MainWindowRetrieveTest, NoMeasurementsAsksAndNoEndsWithoutRetrieving) {

@@ -122,6 +122,13 @@ void MainWindow::HandleMenuItem(MenuId id) {
         return;
       }
       break;
+    case MenuId::TestRun:
+    case MenuId::TestRunKeepSequence:
+      if (form_) {
+        RecorderF12Test(id == MenuId::TestRunKeepSequence);
+        return;
+      }
+      break;
     case MenuId::SettingsOptions:
       if (form_) {
         ShowProgramSettings();

@@ -136,6 +136,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // brings the window, settings and reports up to date. `skipPortCheck` is absent
   // inside a step wizard. True when a recorder is on-line (or the user kept it).
   bool DoConnectAndGetId(std::optional<bool> skipPortCheck);
+  // Test > Test Run (F9) and Test Run, Keep Sequence Number (F8): the production
+  // line's connect, test retrieval, erase and sleep with one production-log entry.
+  void RecorderF12Test(bool keepSequenceNumber);
   // Recorder > Disconnect: leaves the recorder asleep or released, then resets; always true.
   bool DoDisconnectRecorder();
   // The two sleep sequences of the recorder link (the whole settings image for an old
