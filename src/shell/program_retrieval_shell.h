@@ -32,6 +32,8 @@ class ProgramRetrievalShell : public RetrievalShell {
   // Adjusts the job before it runs (tests: a fixed clock, their own data environment).
   std::function<void(ConversionJob&)> prepareJob;
 
+  // The wait window of the conversion (none when null).
+  void SetWaitWindow(WaitProgress* wait) { conversion_.SetWaitWindow(wait); }
   const RetrievalConversion& conversion() const { return conversion_; }
 
  private:

@@ -1,10 +1,13 @@
 #include "shell/retrieval_conversion_job.h"
 
+#include <optional>
+
 #include "conversion/conversion_entry.h"
 #include "conversion/conversion_job.h"
 #include "conversion/conversion_report.h"
 #include "conversion/image_settings.h"
 #include "core/calculator_inputs.h"
+#include "data/wait_progress.h"
 #include "core/model_table.h"
 
 #include "core/current_logger.h"
@@ -54,6 +57,16 @@ ConversionRecorder RecorderOfSequence() {
   r.extraPressRaw = gExtraPressRaw;
   return r;
 }
+
+// The conversion's count of measurements on the wait window's line.
+class WaitLineProgress : public ConversionProgress {
+ public:
+  explicit WaitLineProgress(WaitProgress& wait) : wait_(wait) {}
+  void Update(int measNr) override { wait_.ExecuteUpdLine(measNr); }
+
+ private:
+  WaitProgress& wait_;
+};
 
 TSettingsOffset OffsetOf(const RetrievalOffset& o) {
   return {o.value, o.on, o.atRetrieve, o.startPoint};
@@ -126,8 +139,11 @@ bool RetrievalConversion::Convert(const std::filesystem::path& dataFile, const R
   job_->oor.gOorDvMode = kOorCountOnly;  // a retrieval converts without changing values
   job_->oor.gOorUvMode = kOorCountOnly;
   if (now) job_->now = now;
+  std::optional<WaitLineProgress> progress;
+  if (wait_) job_->progress = &progress.emplace(*wait_);
   if (prepare) prepare(*job_);
   *result_ = ConvertDad(*job_);  // tells its own failure
+  job_->progress = nullptr;
   converted_ = true;
   return result_->ok;
 }

@@ -15,6 +15,7 @@ struct ConversionJob;
 struct TChannelStatistics;
 struct ConversionResult;
 struct OorSettings;
+class WaitProgress;
 
 struct RetrievalOffset {
   double value = -1;
@@ -46,6 +47,8 @@ class RetrievalConversion {
   bool Convert(const std::filesystem::path& dataFile, const RetrievalCorrections& corrections,
                const OorSettings& limits, const std::function<double()>& now,
                const std::function<void(ConversionJob&)>& prepare);
+  // The wait window that counts the converted measurements (none when null).
+  void SetWaitWindow(WaitProgress* wait) { wait_ = wait; }
   bool converted() const { return converted_; }
   const ConversionJob& job() const { return *job_; }
   const ConversionResult& result() const { return *result_; }
@@ -58,6 +61,7 @@ class RetrievalConversion {
   std::unique_ptr<ConversionJob> job_;
   std::unique_ptr<ConversionResult> result_;
   bool converted_ = false;
+  WaitProgress* wait_ = nullptr;
 };
 
 // The raw minimum and maximum of data columns 3 to 8: X, Y, Z, U, V and W.

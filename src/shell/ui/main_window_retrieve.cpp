@@ -9,7 +9,7 @@
 #include "core/recorder_rules.h"
 #include "core/message_box.h"
 #include "core/sequence_timing.h"
-#include "data/data_environment.h"
+#include "data/ui/wait_window.h"
 #include "link/recorder_files.h"
 #include "link/retrieval_state.h"
 #include "core/event_log.h"
@@ -82,9 +82,10 @@ int64_t MainWindow::RetrieveFromRecorder() {
   if (!linkSession_ || !form_) return 0;
   ProgramRetrievalShell shell(*form_);
   shell.now = retrievalOptions.now;
+  shell.SetWaitWindow(&MF());
   if (prepareRetrieval) prepareRetrieval(shell);
   gRetrievePageNr = 1;  // the whole memory, from the first packet
-  return RetrieveWithWindow(*linkSession_, shell, true, false, this, gDataEnvironment().progress,
+  return RetrieveWithWindow(*linkSession_, shell, true, false, this, &MF(),
                             [this](const std::string& text, int index) { WMStatusBar(index, QString::fromStdString(text)); },
                             retrievalOptions);
 }
