@@ -330,6 +330,20 @@ TEST_F(MainWindowRetrieveTest, TheTestRunOfAFlashRecorderErasesItAndLogsTheCount
   EXPECT_TRUE(text.ends_with("       OK Erased P= 255 S= 15\r\n\r\n")) << text;
 }
 
+TEST_F(MainWindowRetrieveTest, AUserCountOfNothingAsksForAndReads100Bytes) {
+  StartRecorder(kVessa, Pattern(300));
+  Connect();
+  gRetrieveByUserDefinition = true;
+  gUserNrData = 0;
+  RetrievalWindowWatch watch;
+  EXPECT_TRUE(window->DoRetrieveAndConvert(false));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Data retrieval according to user definition\rDo you want to retrieve data according to\r"
+                      "user settings, i.e. 100 data.\r");
+  EXPECT_EQ(gUserNrData, 100);
+  EXPECT_EQ(watch.fields[RetrievalProgress::Field::TByte], "100") << "the retrieval reads the count asked about";
+}
+
 TEST_F(MainWindowRetrieveTest, NoMeasurementsAsksAndNoEndsWithoutRetrieving) {
   StartRecorder(kVessa, {});
   Connect();

@@ -120,7 +120,7 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
   RegisterEvent("Retrieving data from recorder (" + CurrentLogger().RecorderName + ")");
   RetrieveState state;
   state.byUserDefinition = gRetrieveByUserDefinition;
-  state.userNrData = form_->UserNrData;
+  state.userNrData = gUserNrData;
   state.lastUplNrData = gLastUplNrData;
   state.lastUplNrByte = gLastUplNrByte;
   state.dataRetrieved = gDataRetrieved;
@@ -128,7 +128,7 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
   state.estimatedCount = MBCalcResult.get().MF10St;
   state.previousDataFileExists = std::filesystem::exists(FileWithExtension(form_->DataFileName, ".DAT"));
   const RetrieveQuestion question = RetrieveQuestionFor(state);
-  form_->UserNrData = state.userNrData;
+  gUserNrData = state.userNrData;  // the count the retrieval reads
   if (question.kind == RetrieveQuestionKind::NoMeasurements) {
     const int answer = ask_(question.caption, question.text, question.flags | kMbSetForeground);
     if (answer == IDYES && !askRetrieveOptions)
