@@ -107,7 +107,7 @@ constexpr MenuEntry kEntries[] = {
     {M::SettingsParameters, M::SettingsCommunication, "SettingsComParameters", "Parameters", "", false, false},
     {M::SettingsBaudTrim, M::SettingsCommunication, "BaudTrim1", "Baud Trim", "", false, false},
     {M::SettingsConnection, M::Settings, "SettingsConnectDefinition", "&Connection", "", false, false},
-    {M::SettingsRetrieve, M::Settings, "SettingsUploadDefinition", "&Retrieve Data", "", false, false},
+    {M::SettingsRetrieve, M::Settings, "SettingsUploadDefinition", "&Retrieve Data", "", false, true},
     {M::SettingsPreferences, M::Settings, "Preferences1", "&Preferences", "", true, true},
     {M::SettingsUnits, M::SettingsPreferences, "SettingsPreferencesTemperatureFormat", "Units", "", false, false},
     {M::SettingsDataFileFormat, M::SettingsPreferences, "SettingsPreferencesDataFileFormat", "Data File F&ormat",

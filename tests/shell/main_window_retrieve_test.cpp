@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <fstream>
@@ -31,7 +33,9 @@
 #include "platform/settings_store.h"
 #include "qt_app.h"
 #include "shell/link_port.h"
+#include "core/recorder_rules.h"
 #include "shell/production_log.h"
+#include "shell/ui/retrieve_options_form.h"
 #include "shell/program_retrieval_shell.h"
 #include "shell/ui/main_window.h"
 #include "sim/sim_models.h"
@@ -342,6 +346,56 @@ TEST_F(MainWindowRetrieveTest, AUserCountOfNothingAsksForAndReads100Bytes) {
                       "user settings, i.e. 100 data.\r");
   EXPECT_EQ(gUserNrData, 100);
   EXPECT_EQ(watch.fields[RetrievalProgress::Field::TByte], "100") << "the retrieval reads the count asked about";
+}
+
+// Answers the options dialog when it shows: `choose` picks, then OK.
+void AnswerRetrieveOptions(std::function<void(TUplDefForm&)> choose) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, choose] {
+    TUplDefForm* form = TUplDefForm::Existing();
+    if (!form || !form->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    choose(*form);
+    form->OKBtn->click();
+  });
+  timer->start(1);
+}
+
+TEST_F(MainWindowRetrieveTest, OlderDataIsReadAfterTheRetrieveOptionsAreConfirmed) {
+  StartRecorder(kVessa, Pattern(300));
+  Connect();
+  gLastUplNrData = 0;  // no measurements found at connection
+  answer = IDYES;
+  AnswerRetrieveOptions([](TUplDefForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Retrieve Data Options");
+    EXPECT_TRUE(form.LNDRbtn->isChecked());
+    EXPECT_FALSE(form.UND->isEnabled());
+    EXPECT_FALSE(form.PageNr->isVisible()) << "the page is for the production line";
+    form.UserRBtn->click();
+    EXPECT_TRUE(form.UND->isEnabled());
+    form.UND->setValue(150);
+  });
+  RetrievalWindowWatch watch;
+  EXPECT_TRUE(window->DoRetrieveAndConvert(false));
+  EXPECT_TRUE(gRetrieveByUserDefinition);
+  EXPECT_EQ(gUserNrData, 150);
+  EXPECT_EQ(watch.fields[RetrievalProgress::Field::TByte], "150");
+
+  // Settings > Retrieve Data: the whole memory, shown again as the user's count of the capacity.
+  int32_t measurements = 0, bytes = 0;
+  GetRecorderCapacity(measurements, bytes);
+  AnswerRetrieveOptions([](TUplDefForm& form) { form.MaxRbtn->click(); });
+  window->action(MenuId::SettingsRetrieve)->trigger();
+  EXPECT_EQ(gUserNrData, bytes);
+  AnswerRetrieveOptions([&](TUplDefForm& form) {
+    EXPECT_TRUE(form.UserRBtn->isChecked());
+    EXPECT_EQ(form.UND->value(), bytes);
+    EXPECT_EQ(form.MNB->text().toInt(), bytes);
+    form.LNDRbtn->click();
+  });
+  EXPECT_TRUE(window->ExecuteUplDef());
+  EXPECT_FALSE(gRetrieveByUserDefinition);
 }
 
 TEST_F(MainWindowRetrieveTest, NoMeasurementsAsksAndNoEndsWithoutRetrieving) {

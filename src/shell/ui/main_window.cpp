@@ -122,6 +122,12 @@ void MainWindow::HandleMenuItem(MenuId id) {
         return;
       }
       break;
+    case MenuId::SettingsRetrieve:
+      if (form_) {
+        ExecuteUplDef();
+        return;
+      }
+      break;
     case MenuId::TestRun:
     case MenuId::TestRunKeepSequence:
       if (form_) {

@@ -163,8 +163,10 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // give the conversion report).
   RetrievalOptions retrievalOptions;
   std::function<void(ProgramRetrievalShell&)> prepareRetrieval;
-  // The "Retrieve Data Options" dialog; true when confirmed.
+  // The "Retrieve Data Options" dialog; true when confirmed. Tests give their own.
   std::function<bool()> askRetrieveOptions;
+  // Settings > Retrieve Data: the dialog over the retrieval's count and start page; true on OK.
+  bool ExecuteUplDef();
   // Starts the recorder with the stored definition (the start sequence); until it exists
   // the window says it is not available yet.
   std::function<void()> startRecorder;

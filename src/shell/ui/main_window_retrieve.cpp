@@ -43,12 +43,6 @@
 
 namespace velmora {
 
-namespace {
-
-constexpr std::string_view kNotAvailableYet = "\rThis function is not available yet.";
-
-}  // namespace
-
 void MainWindow::RetrieveAfterConnect() {
   auto ask = askRetrieveQuestion ? askRetrieveQuestion : [this] {
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(ApplicationName(gApplicationType).data()),
@@ -131,10 +125,7 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
   gUserNrData = state.userNrData;  // the count the retrieval reads
   if (question.kind == RetrieveQuestionKind::NoMeasurements) {
     const int answer = ask_(question.caption, question.text, question.flags | kMbSetForeground);
-    if (answer == IDYES && !askRetrieveOptions)
-      ask_("Not available", "Retrieve Data Options" + std::string(kNotAvailableYet),
-           kMbOk | kMbIconInformation | kMbSetForeground);
-    if (answer != IDYES || !askRetrieveOptions || !askRetrieveOptions()) {
+    if (answer != IDYES || !(askRetrieveOptions ? askRetrieveOptions() : ExecuteUplDef())) {
       RegisterEvent("No measurements to retrieve");
       return answer == IDNO;
     }
