@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "conversion/conversion_entry.h"
+#include "conversion/golden_job.h"
 #include "core/extended_float.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
@@ -18,21 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void PutExtended(std::vector<uint8_t>& image, int firstRegister, std::initializer_list<long double> values) {
-  int r = firstRegister;
-  for (long double v : values) {
-    const ExtendedBytes b = EncodeExtended(v);
-    for (size_t i = 0; i < b.size(); ++i) image[static_cast<size_t>(r - 1) + i] = b[i];
-    r += 10;
-  }
-}
+using test::PutExtended;
+using test::ReadFile;
 
 class GoldenConversionTest : public ::testing::Test {
 protected:
@@ -41,13 +29,8 @@ protected:
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
-    env.models = ModelsFromTypeTable();
-    env.now = [] { return EncodeDate(2024, 3, 4) + EncodeTime(10, 20, 30, 0); };
+    test::SetGoldenEnvironment(env);
     env.versionText = "1.0";
-    env.datFormatSettings.decimalSeparator = '.';
-    env.datFormatSettings.dateSeparator = '.';
-    env.datFormatSettings.shortDateFormat = "dd/mm/yyyy";
-    env.datFormatSettings.longTimeFormat = "hh:nn:ss";
     boxes = std::make_shared<HeadlessMessageBox>();
     SetMessageBoxService(boxes);
   }
@@ -64,15 +47,7 @@ protected:
     job.recorder.recorderName = name;
     job.recorder.sequenceNrText = "2-";
     job.recorder.mid.assign(gTypeTable[static_cast<size_t>(type)].MaxInd, 0);
-    job.settings.gUnitsT = {eCelsius, 3};
-    job.settings.gUnitsP = {eBar, 3};
-    job.clock.start = {24, 1, 2, 12, 0, 0};
-    job.clock.text = ClockTextFormat::FromChoices(0, 0, 0, 0, 0);
-    job.intervals.gIntervalSeconds[0] = 60;
-    job.intervals.gIntervalSequence[0] = 1;
-    job.systemFormat = env.datFormatSettings;
-    job.now = env.now;
-    job.dataEnvironment = &env;
+    test::SetGoldenSettings(job, env, 3);
     return job;
   }
 
