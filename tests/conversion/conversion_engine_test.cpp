@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "conversion/conversion_entry.h"
+#include "conversion/conversion_fixture.h"
 #include "conversion/conversion_kind.h"
 #include "conversion/model2_job.h"
 #include "core/extended_float.h"
@@ -31,19 +32,9 @@ std::string Dad(std::initializer_list<int> values) {
   return s;
 }
 
-class ConversionEngineTest : public ::testing::Test {
+class ConversionEngineTest : public test::ConversionFolderTest {
 protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("velmora_conv_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    test::SetGoldenEnvironment(env);
-    env.versionText = "1.0";
-    boxes = std::make_shared<HeadlessMessageBox>();
-    SetMessageBoxService(boxes);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  ConversionEngineTest() : ConversionFolderTest("velmora_conv_") {}
 
   // The golden model-2 job (T = -5 + 0.01·count °C, P = 0.001·count bar),
   // converted from its sequence image alone.
@@ -53,9 +44,6 @@ protected:
     return job;
   }
 
-  fs::path dir;
-  DataEnvironment env;
-  std::shared_ptr<HeadlessMessageBox> boxes;
 };
 
 TEST_F(ConversionEngineTest, KindTableFirstMatchingRuleWins) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "conversion/conversion_entry.h"
+#include "conversion/conversion_fixture.h"
 #include "conversion/golden_job.h"
 #include "core/extended_float.h"
 #include "core/message_box.h"
@@ -22,19 +23,9 @@ namespace {
 using test::PutExtended;
 using test::ReadFile;
 
-class GoldenConversionTest : public ::testing::Test {
+class GoldenConversionTest : public test::ConversionFolderTest {
 protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("velmora_gold_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    test::SetGoldenEnvironment(env);
-    env.versionText = "1.0";
-    boxes = std::make_shared<HeadlessMessageBox>();
-    SetMessageBoxService(boxes);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  GoldenConversionTest() : ConversionFolderTest("velmora_gold_") {}
 
   // A recorder of the given model with one measurement a minute from 02.01.2024 12:00:00.
   ConversionJob Job(int type, int recVersion, uint16_t serial, const std::string& name) {
@@ -75,9 +66,6 @@ protected:
     EXPECT_TRUE(boxes->Presented().empty());
   }
 
-  fs::path dir;
-  DataEnvironment env;
-  std::shared_ptr<HeadlessMessageBox> boxes;
 };
 
 // Model 3 with its sub-type active: in sensor mode 1 it records two temperatures per record,
