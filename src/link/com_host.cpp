@@ -22,7 +22,8 @@ void TComHost::AttachDevice(std::unique_ptr<ICommunicationDevice> device) {
 int TComHost::ClearBuffer() {
   if (FCommunicationDevice) return FCommunicationDevice->ClearBuffer();
   const int pending = static_cast<int>(ComPort.inputCount());
-  ComPort.clearBuffers();
+  // Only input: the acknowledge that ended the previous exchange may still be on its way.
+  ComPort.clearInput();
   return pending;
 }
 

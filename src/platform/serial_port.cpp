@@ -200,6 +200,10 @@ void SerialPort::clearBuffers() {
   if (isOpen()) ::tcflush(fd_.get(), TCIOFLUSH);
 }
 
+void SerialPort::clearInput() {
+  if (isOpen()) ::tcflush(fd_.get(), TCIFLUSH);
+}
+
 void SerialPort::abortPendingIo() {
   std::lock_guard lock(ioMutex_);
   if (ioBusy_) abort_.signal();

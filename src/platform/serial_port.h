@@ -79,6 +79,8 @@ public:
   std::size_t inputCount() const;
   // Drops pending input and output.
   void clearBuffers();
+  // Drops pending input only; bytes already written still go out.
+  void clearInput();
 
   // Ends a running read or write at once (it returns short). Safe from any thread.
   void abortPendingIo();

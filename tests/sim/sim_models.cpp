@@ -134,6 +134,10 @@ SimModel SimModelFor(TLoggerType type, const SimModelOptions& options) {
   else
     m.commands[kSimCmdSettings] = {SimForm::AckedData, row.MaxInd, false};
   m.commands[row.CmHNr] = {SimForm::AckedData, row.HInd, m.firmware < gLayoutMinVersion[type]};
+  m.headerCommand = row.CmHNr;
+  m.headerOffset = type == PTHessalNr ? 14 : 15;
+  if (type == QbxWiskHRTNr || type == QbxWiskRfHrtNr || type == QbxVessaHRTnr || type == QbxUlvoHrtNr)
+    m.headerSplit = 117;
   return m;
 }
 

@@ -1,0 +1,69 @@
+#include "link/clock_write_read.h"
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/logger_type.h"
+#include "core/per_model_tables.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::uint8_t kCmdWriteControl = 24;
+constexpr std::uint8_t kCmdReadControl = 25;
+
+bool OldModel0() { return CurrentLogger().TypeNr() == TarvikZellNr && gType0OldSerial; }
+
+}  // namespace
+
+ClockControlValue ClockControlFor(int t, int v) {
+  const int m = gMsoMinVersion[TLoggerType(t)];
+  const bool c = gCableResetTypes[TLoggerType(t)];
+  ClockControlValue r;
+  if ((t == 18 && v < 6) || t == 29 || t == 37)
+    r.H = 0x30;
+  else if (t == 18 && v == 6)
+    r.H = 0x20;
+  else if (v < m)
+    r.H = 0x06;
+  else
+    r.H = c ? 0x30 : 0x20;
+  if (t == 28 || t == 29 || t == 37)
+    r.L = 0x00;
+  else if (t == 21 || t == 27 || t == 35 || t == 39 || t == 42 || t == 12 || c)
+    r.L = 0x28;
+  else if (t == 18 && v <= 5)
+    r.L = 0x08;
+  else if (v < m)
+    r.L = 0x20;
+  else
+    r.L = 0x00;
+  return r;
+}
+
+std::uint8_t TestClockWriteRead(LinkSession& link, const ClockLine& lastLine, const ClockLine& addLine,
+                                std::uint16_t clockCommandDelay) {
+  const auto& logger = CurrentLogger();
+  const ClockControlValue value = ClockControlFor(logger.TypeNr(), logger.RecVersion());
+  const bool old = OldModel0();
+  addLine("Testing CLK-Write");
+  link.gIoBuffer[1] = value.H;
+  link.gIoBuffer[2] = value.L;
+  link.gDelay.Delay(clockCommandDelay);
+  if (!link.SendCommandEchoedData(kCmdWriteControl, 2, 1, !old)) {
+    lastLine("Testing CLK-Write \tFault");
+    return 1;
+  }
+  lastLine("Testing CLK-Write/Read");
+  link.gDelay.Delay(clockCommandDelay);
+  const bool read = old ? link.SendCommandNoAck(kCmdReadControl, 2) : link.SendCommand(kCmdReadControl, 2, 0, false);
+  if (!read) {
+    lastLine("Testing CLK-Write/Read \tFault");
+    return 1;
+  }
+  lastLine("Testing CLK-Write/Read Compare");
+  if (link.gIoBuffer[1] != value.H || (link.gIoBuffer[2] & value.L) != value.L) return 0;
+  lastLine("Testing CLK-Write/Read Compare\tOK");
+  return 2;
+}
+
+}  // namespace velmora
