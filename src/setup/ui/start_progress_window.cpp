@@ -1,0 +1,112 @@
+#include "setup/ui/start_progress_window.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "core/event_log.h"
+
+namespace velmora {
+
+TNMSForm::TNMSForm(QWidget* parent) : TMasterForm(parent) {
+  setWindowTitle("Start New Measurement Sequence");
+  nmsw_ = new QTextEdit(content());
+  nmsw_->setReadOnly(true);
+  nmsw_->setMinimumSize(480, 320);
+  stopBtn_ = new QPushButton("Close", content());
+  stopBtn_->setDefault(true);
+  cancelBtn_ = new QPushButton("Cancel", content());
+  cancelBtn_->setVisible(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cancelBtn_);
+  buttons->addWidget(stopBtn_);
+  auto* layout = new QVBoxLayout(content());
+  layout->addWidget(nmsw_);
+  layout->addLayout(buttons);
+  connect(stopBtn_, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+  connect(cancelBtn_, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+}
+
+void TNMSForm::onGui(std::function<void()> f, bool wait) {
+  if (QThread::currentThread() == thread()) {
+    f();
+    return;
+  }
+  QMetaObject::invokeMethod(this, std::move(f), wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+}
+
+void TNMSForm::addLine(std::string text) {
+  RegisterEvent("NMS AddLine\t" + text);
+  onGui([this, t = QString::fromStdString(text)] { nmsw_->append(t); });
+}
+
+void TNMSForm::replaceLastLine(std::string text) {
+  RegisterEvent("NMS LastLine\t" + text);
+  onGui([this, t = QString::fromStdString(text)] {
+    if (nmsw_->document()->isEmpty()) {
+      nmsw_->append(t);
+      return;
+    }
+    QTextCursor cursor(nmsw_->document()->lastBlock());
+    cursor.select(QTextCursor::BlockUnderCursor);
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(t);
+  });
+}
+
+void TNMSForm::stopEnabled(bool enabled, bool wait) {
+  onGui([this, enabled] { stopBtn_->setEnabled(enabled); }, wait);
+}
+
+void TNMSForm::cancelVisible(bool visible) {
+  onGui([this, visible] { cancelBtn_->setVisible(visible); });
+}
+
+void TNMSForm::closeOk() {
+  onGui([this] { done(QDialog::Accepted); });
+}
+
+void TNMSForm::ClearLog() {
+  nmsw_->clear();
+  userCancelled_ = false;
+}
+
+QString TNMSForm::LogText() const { return nmsw_->toPlainText(); }
+
+void TNMSForm::CancelBtnClick() {
+  if (cancelHandler_) cancelHandler_();
+  userCancelled_ = true;
+  stopBtn_->setEnabled(true);
+}
+
+// The window closes only while Close is enabled.
+void TNMSForm::closeEvent(QCloseEvent* event) {
+  if (stopBtn_->isEnabled())
+    event->accept();
+  else
+    event->ignore();
+}
+
+void TNMSForm::reject() {
+  if (stopBtn_->isEnabled()) QDialog::reject();
+}
+
+bool RunStartMeasurementSequence(TNMSForm& window, StartWorker& worker) {
+  window.ClearLog();
+  window.setCancelHandler([&worker] { worker.Cancel(); });
+  StartThread thread(worker);
+  window.exec();
+  const bool result = thread.Join();
+  window.setCancelHandler(nullptr);
+  return result;
+}
+
+}  // namespace velmora
