@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "core/application_type.h"
+#include "core/byte_files.h"
 #include "core/checksum.h"
 #include "core/current_logger.h"
 #include "core/event_log.h"
@@ -43,6 +44,12 @@ constexpr uint8_t kCmdInterrupt = 19;
 constexpr uint8_t kCmdPcClock = 22;
 constexpr uint8_t kCmdStart = 28;
 constexpr int kEditionWithoutGroups = 10;
+constexpr uint8_t kCmdSimulationData = 95;
+constexpr std::size_t kSimulationBlock = 256;
+constexpr uint8_t kRunNormal = 0;
+constexpr uint8_t kRunSimulation = 2;
+constexpr std::size_t kRegArticHeader = 285;
+constexpr std::size_t kRegArticCrc = 291;
 
 constexpr uint32_t kErrorBox = MB_ICONERROR | MB_SETFOREGROUND;
 
@@ -149,6 +156,7 @@ bool StartWorker::StartMeasurementSequence() {
   gMddFileBase = (shell_.DataPath() / (std::to_string(gNewSequenceNumber) + CurrentLogger().RecorderName)).string();
   if (!Identity() || !IdentityTest() || !ClockTest() || !InterruptTest() || !Erase()) return false;
   BuildImage();
+  if (!ArticProgramStep()) return false;
   if (!StartTime() || !SynchronizationWait()) return false;
   BatteryRegisters();
   if (!Group()) return false;
@@ -250,6 +258,33 @@ void StartWorker::BuildImage() {
   context.newSequenceNumber = gNewSequenceNumber;
   EncodeMeasurementSetup(gSettingsImage, def_, CurrentLogger(), context);
   if (type() == QBXGPSNr) WriteGpsSettingsToImage();
+}
+
+bool StartWorker::ArticProgramStep() {
+  const uint8_t mode = def_.NmsSatTagSettings.RunMode;
+  if (type() != PTHessalNr || (mode != kRunNormal && mode != kRunSimulation)) return true;
+  line("Write artic program to recorder");
+  std::string error;
+  const std::optional<ArticProgram> program = shell_.WriteArticProgram(link_, error);
+  if (!program) {
+    // The load's own message, as a line; no failure report (the recorder was not touched).
+    last("Write artic program to recorder..\t\tFault");
+    if (!error.empty()) line(error);
+    return false;
+  }
+  for (std::size_t i = 0; i < program->header.size(); ++i) gSettingsImage[kRegArticHeader + i] = program->header[i];
+  for (std::size_t i = 0; i < program->crc.size(); ++i) gSettingsImage[kRegArticCrc + i] = program->crc[i];
+  gSettingsImage[317] = program->major;
+  gSettingsImage[318] = program->minor;
+  last("Write artic program to recorder..\t\tOK");
+  return true;
+}
+
+bool StartWorker::UploadSimulationData() {
+  std::vector<uint8_t> data;
+  if (!ReadByteListFile(shell_.SimulationDataFile(), data)) return false;
+  data.resize(data.size() / kSimulationBlock * kSimulationBlock);
+  return link_.SendDataBlocks(kCmdSimulationData, data);
 }
 
 bool StartWorker::StartTime() {
@@ -469,7 +504,8 @@ bool StartWorker::StartCommand() {
     ok = link_.SendCommandGetStatus(kCmdStart);
   } else {
     if (In(type(), kStartWaitModels)) link_.gDelay.Delay(100);
-    ok = link_.SendCommandAckStatus(kCmdStart);
+    const bool simulation = type() == PTHessalNr && def_.NmsSatTagSettings.RunMode == kRunSimulation;
+    ok = (!simulation || UploadSimulationData()) && link_.SendCommandAckStatus(kCmdStart);
   }
   MeasureProgrammingDelay();
   if (!ok) {

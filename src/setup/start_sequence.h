@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -36,6 +38,13 @@ class StartProgress {
   virtual void closeOk() = 0;
 };
 
+// The satellite tag's transmitter-chip program, as written to the recorder.
+struct ArticProgram {
+  std::vector<uint8_t> header;  // copied into the image from register 285 on
+  std::vector<uint8_t> crc;     // from register 291 on
+  uint8_t major = 0, minor = 0;
+};
+
 // What the worker needs of the main window; calls block the worker until done.
 class StartShell {
  public:
@@ -55,6 +64,15 @@ class StartShell {
     (void)image, (void)caption, (void)text;
     return true;
   }
+  // Loads the satellite tag's transmitter program and writes it to the recorder; none with
+  // the reason in `error` when either failed.
+  virtual std::optional<ArticProgram> WriteArticProgram(LinkSession& link, std::string& error) {
+    (void)link;
+    error = "The transmitter program of the satellite tag is not available";
+    return std::nullopt;
+  }
+  // The simulation data a satellite tag in simulation mode receives before its start.
+  virtual std::filesystem::path SimulationDataFile() { return ProgramDir() / "SimulationTest.DAD"; }
   // The correction filter of the heart-rate recorders; true when one was loaded.
   virtual bool LoadCorrectionHeartFilter() { return false; }
   // The measurement-setup summary (.RDT/.MDT) and the battery report; true when written.
@@ -129,6 +147,8 @@ class StartWorker {
   bool InterruptTest();
   bool Erase();
   void BuildImage();
+  bool ArticProgramStep();
+  bool UploadSimulationData();
   bool StartTime();
   bool SynchronizationWait();
   void BatteryRegisters();

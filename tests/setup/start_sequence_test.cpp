@@ -72,8 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
     Models, FullStart,
     ::testing::Values(FullStartCase{{.type = QBXVessaNr, .firmware = 20, .pssm = 2}, false},
                       FullStartCase{{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, false},
-                      FullStartCase{{.type = TarvikZellNr, .firmware = 13, .pssm = 2}, true}),
-    [](const auto& info) { return "Model" + std::to_string(int(info.param.recorder.type)); });
+                      FullStartCase{{.type = TarvikZellNr, .firmware = 13, .pssm = 2}, true},
+                      // The old protocol: the whole image with 2-byte echoes, plain status replies.
+                      FullStartCase{{.type = TarvikZellNr, .firmware = 7, .serial = 549, .pssm = 2}, true}),
+    [](const auto& info) {
+      return "Model" + std::to_string(int(info.param.recorder.type)) + "Serial" + std::to_string(info.param.recorder.serial);
+    });
 
 // A fault the simulated recorder shows, and what the start makes of it.
 struct FaultCase {
@@ -227,6 +231,38 @@ TEST_F(StartTest, FailedTrimIsReportedAndTheStartGoesOn) {
   const auto log = ReadLines(StartLog());
   EXPECT_TRUE(log[log.size() - 2].ends_with("Error   Communication fault"));
   EXPECT_TRUE(log.back().ends_with("   OK"));
+}
+
+TEST_F(StartTest, SatelliteTagWithoutItsTransmitterProgramIsNotStarted) {
+  ConnectTo({.type = PTHessalNr, .firmware = 6, .pssm = 2});
+  gMeasurementDefinition.NmsSatTagSettings.ReleaseTime = Clock() + 30;
+  EXPECT_FALSE(RunStart());
+  EXPECT_TRUE(startProgress.has("The transmitter program of the satellite tag is not available"));
+  EXPECT_TRUE(startProgress.has("Write artic program to recorder..\t\tFault"));
+  EXPECT_FALSE(SettingsWritten());
+}
+
+TEST_F(StartTest, InterruptTestOfModel13FromFirmware9) {
+  ConnectTo({.type = QBXTiskNr, .firmware = 9, .pssm = 2});
+  recorder->faults.refuseCommand = 19;
+  EXPECT_FALSE(RunStart());
+  EXPECT_EQ(worker->FailureCode(), sfInterrupt);
+  EXPECT_TRUE(startProgress.has("Testing Interrupt in MCU..\tFault"));
+  EXPECT_EQ(FailureReport()[10], "\t   testing the recorder Interrupt");
+  EXPECT_TRUE(ReadLines(StartLog()).back().ends_with("   ")) << "code 25 has no result text";
+}
+
+TEST_F(StartTest, FullyChargedRechargeableRecorderCountsTheRecharge) {
+  ConnectTo({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2});
+  gRechargeable = true;
+  MBCalcResult().setBatteryFullyCharged(true);
+  const uint16_t recharges = gRidReadBack.wordAt(33);
+  ASSERT_TRUE(RunStart()) << ::testing::PrintToString(startProgress.lines());
+  EXPECT_EQ(gSettingsImage[16], 255);
+  EXPECT_EQ(gSettingsImage[17], 255);
+  EXPECT_EQ(gSettingsImage.wordAt(33), uint16_t(recharges + 1));
+  EXPECT_EQ(gSettingsImage[35], gSettingsImage[18]);
+  EXPECT_EQ(recorder->Registers()[33 - 1], gSettingsImage[33]);
 }
 
 }  // namespace

@@ -243,6 +243,13 @@ void SimRecorder::store(std::uint8_t cmd, const std::vector<std::uint8_t>& data)
   }
 }
 
+// The clear-RAM command empties the RAM before its status goes out.
+void SimRecorder::clearRamOn(std::uint8_t cmd, std::uint8_t status) {
+  if (cmd != kSimCmdClearRam || status != kAck) return;
+  std::lock_guard lock(mutex_);
+  std::fill(ram_.begin(), ram_.end(), 0);
+}
+
 // A header write replaces the leading registers; the rest of the image stays.
 void SimRecorder::storeHeader(const std::vector<std::uint8_t>& data) {
   std::lock_guard lock(mutex_);
@@ -297,6 +304,7 @@ void SimRecorder::handle(std::uint8_t cmd) {
       if (waitAck()) send(answerFor(cmd));
       return;
     case SimForm::Status:
+      clearRamOn(cmd, status);
       send({cmd, status});
       return;
     case SimForm::AckStatus:
@@ -304,10 +312,7 @@ void SimRecorder::handle(std::uint8_t cmd) {
       if (!waitAck()) return;
       // The recorder has done the work before it reports it, so a test that reads the state
       // right after the answer sees the result.
-      if (cmd == kSimCmdClearRam && status == kAck) {
-        std::lock_guard lock(mutex_);
-        std::fill(ram_.begin(), ram_.end(), 0);
-      }
+      clearRamOn(cmd, status);
       send({status});
       return;
     case SimForm::EchoedData:

@@ -162,6 +162,7 @@ private:
   void subCommand(std::uint8_t cmd, const SimCommand& c);
   void store(std::uint8_t cmd, const std::vector<std::uint8_t>& data);
   void storeHeader(const std::vector<std::uint8_t>& data);
+  void clearRamOn(std::uint8_t cmd, std::uint8_t status);
   void commit(std::uint8_t cmd, SimDataWrite write);
 
   SimModel model_;
