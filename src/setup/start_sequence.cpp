@@ -1,5 +1,6 @@
 #include "setup/start_sequence.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>

@@ -86,6 +86,7 @@ class FakeEraseSteps : public StartEraseSteps {
  public:
   uint8_t SmartErase(StartEraseHost& host) override {
     ++erases;
+    if (during) during();
     if (eraseResult != 2 && failCode != 0) host.fail(failCode, where);
     return eraseResult;
   }
@@ -94,6 +95,7 @@ class FakeEraseSteps : public StartEraseSteps {
     return trimOk;
   }
   uint8_t eraseResult = 2;
+  std::function<void()> during;  // what happens while the erase runs
   int failCode = 0;
   EraseProgressCounters where;
   bool trimOk = true;

@@ -208,6 +208,16 @@ TEST_F(StartTest, DataEchoErrorDuringEraseIsAFaultNotACancel) {
   EXPECT_TRUE(ReadLines(StartLog()).back().ends_with("   ")) << "code 22 has no result text";
 }
 
+TEST_F(StartTest, CancelDuringTheEraseIsCancelledByTheUser) {
+  ConnectTo({.type = QBXVessaNr, .firmware = 20, .pssm = 2});
+  erase.during = [this] { worker->Cancel(); };
+  erase.eraseResult = 0;
+  EXPECT_FALSE(RunStart());
+  EXPECT_EQ(boxes->Presented().back().caption, "NMS operation terminated");
+  EXPECT_EQ(boxes->Presented().back().text, "The Erase operation was cancelled by user");
+  EXPECT_FALSE(SettingsWritten());
+}
+
 TEST_F(StartTest, PageEraseFailureNamesThePage) {
   ConnectTo({.type = QBXVessaNr, .firmware = 20, .pssm = 2});
   erase.eraseResult = 1;
