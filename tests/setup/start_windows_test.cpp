@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "setup/ui/remove_recorder_prompt.h"
+#include "setup/ui/restore_backup_window.h"
 #include "setup/ui/sequence_number_dialog.h"
 #include "setup/ui/start_progress_window.h"
 
@@ -128,6 +129,18 @@ TEST(SequenceNumberDialog, ShowsTheBackupsNumberAndThePressureLimitForLogicModel
   EXPECT_EQ(out.batteryPercent, 50);
   EXPECT_TRUE(out.changePressureLimit);
   EXPECT_EQ(out.pressureLimit, 500);
+}
+
+TEST(RestoreBackupWindow, StepLinesAreReplacedByTheirResult) {
+  App();
+  TRbdf window;
+  TDefSeqNrForm dialog;
+  RestoreHost host = RestoreHostFor(window, dialog);
+  host.addLine("Connecting to recorder");
+  host.replaceLastLine("Connecting to recorder..\tOK");
+  host.addLine("Testing ID");
+  host.replaceLastLine("Testing ID..\t\tOK");
+  EXPECT_EQ(window.LogText(), "Connecting to recorder..\tOK\nTesting ID..\t\tOK");
 }
 
 }  // namespace

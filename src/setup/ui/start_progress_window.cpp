@@ -55,7 +55,6 @@ void TNMSForm::replaceLastLine(std::string text) {
       return;
     }
     QTextCursor cursor(nmsw_->document()->lastBlock());
-    cursor.select(QTextCursor::BlockUnderCursor);
     cursor.movePosition(QTextCursor::StartOfBlock);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     cursor.insertText(t);
