@@ -570,7 +570,11 @@ void StartWorker::Finish() {
   RegisterEvent("Recorder (" + CurrentLogger().RecorderName + ") disconnected in measurement mode");
 }
 
-StartThread::StartThread(StartWorker& worker) : worker_(worker), thread_([this] { worker_.Run(); }) {}
+StartThread::StartThread(StartWorker& worker)
+    : worker_(worker), thread_([this] {
+        worker_.Run();
+        done_.store(true);
+      }) {}
 
 StartThread::~StartThread() {
   if (thread_.joinable()) thread_.join();

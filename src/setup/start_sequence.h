@@ -201,9 +201,12 @@ class StartThread {
   StartThread(const StartThread&) = delete;
   StartThread& operator=(const StartThread&) = delete;
   bool Join();
+  // True once the worker has returned.
+  bool Done() const { return done_.load(); }
 
  private:
   StartWorker& worker_;
+  std::atomic<bool> done_{false};
   std::thread thread_;
 };
 

@@ -16,17 +16,11 @@
 #include "setup/ui/restore_backup_window.h"
 #include "setup/ui/sequence_number_dialog.h"
 #include "setup/ui/start_progress_window.h"
+#include "setup/qt_test_app.h"
 
 namespace velmora::test {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "start_windows_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
 
 void ProcessUntil(const std::function<bool()>& done, int ms = 5000) {
   QElapsedTimer t;
@@ -145,3 +139,4 @@ TEST(RestoreBackupWindow, StepLinesAreReplacedByTheirResult) {
 
 }  // namespace
 }  // namespace velmora::test
+

@@ -1,6 +1,7 @@
 #include "setup/ui/start_progress_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QMetaObject>
 #include <QPushButton>
@@ -103,6 +104,9 @@ bool RunStartMeasurementSequence(TNMSForm& window, StartWorker& worker) {
   window.setCancelHandler([&worker] { worker.Cancel(); });
   StartThread thread(worker);
   window.exec();
+  // After a Cancel the window may close before the worker ends; the worker's last calls
+  // to the window still need the GUI thread.
+  while (!thread.Done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   const bool result = thread.Join();
   window.setCancelHandler(nullptr);
   return result;
