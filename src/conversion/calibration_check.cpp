@@ -167,7 +167,9 @@ CheckModel CheckModelFor(int typeNr, int recVersion, int serialNumber, bool subT
   m.recVersion = recVersion;
   m.serialNumber = serialNumber;
   const auto type = static_cast<size_t>(typeNr);
-  m.pressureCondition = gPressureTypes.at(type) && !subTypeActive && sensorMode != 1;
+  // The pressure-only variant (sensor mode 2) has its pressure constants too; read literally,
+  // the rule would leave it without them and every pressure would be 0.
+  m.pressureCondition = gPressureTypes.at(type) && (!subTypeActive || (sensorMode < 3 && sensorMode != 1));
   m.oldFwType5 = oldFwType5;
   m.TCA = gTypeTable.at(type).TCA;
   m.PCA = gTypeTable.at(type).PCA;

@@ -54,9 +54,13 @@ struct ChannelData {
     r.serial = rec.serialNumber;
     const UnitSettings units = UnitsFor(job);
     rows = DataSetRows{};
+    // The temperature-only section describes temperature columns; the pressure-only variant's
+    // pressures go to its text files, which a temperature data set must not replace.
+    const bool pressureOnly = gHasSubType[static_cast<size_t>(rec.typeNr)] && rec.subTypeActive && rec.sensorMode == 2;
     for (size_t i = 0; i < kConvFileKinds.size(); ++i) {
       sets[i].reset();
       const std::string_view ext = kConvFileKinds[i];
+      if (pressureOnly && (ext == "DAT" || ext == "DAB")) continue;
       const std::vector<std::string> keys = gRecorderFilesSetup().ReadSection(RecorderFilesSection(r, ext, env));
       if (std::find(keys.begin(), keys.end(), ext) == keys.end()) continue;
       auto data = std::make_unique<TData>(env);
@@ -113,6 +117,9 @@ ConversionResult ConvertDad(const ConversionJob& job) {
     if (job.progress) job.progress->Update(result.gMeasNr);
     data.Write(job);
     files.Commit();
+    if (result.ok && job.copyDatToGroups)
+      job.copyDatToGroups(job.recorder.sequenceNr, job.recorder.serialNumber, job.recorder.typeNr,
+                          files.FinalPath(".DAT").string());
   } catch (const OutputFailure& failure) {
     result.ok = false;
     result.failureCaption = failure.caption;

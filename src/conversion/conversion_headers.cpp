@@ -255,8 +255,18 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
     l.Channel(8, "Inclination(°)", "Inc.(°)", 0, 1);
     title(8, "Inclination(°)", "Comp.W-bin");
   }
+  const HeaderCorrections& c = in.corrections;
+  if (s.gCondDriftOn && In(t, {5, 8}))
+    l.Add("#26\tConductivity linear correction:\tNst\t" +
+          FloatToStrWidth(5, 0, in.choices.decimalPoint, static_cast<double>(c.condDriftDays)));
+  if (s.gPressDriftOn && PressureType(t))
+    l.Add("#27\tPressure linear correction:\t" + IntToStrWidth(5, c.pressDriftAmount) + "\t" +
+          IntToStrWidth(5, c.pressDriftDays));
   if (PressureType(t) && s.gOcrLinCalc) l.Add("#28\tPressure Linear Estimation OutSide Cal. Range:\t1");
+  if (c.timeLinearOn) l.Add("#29\tTime linear correction:\tNst\t" + IntToStrWidth(5, c.timeLinearDays));
   l.Add(TrendLine(t));
+  if (c.condCorrFlag)
+    l.Add("#31\tConductivity load correction:\t1\t" + F(in, c.condLoadMeasured) + "\t" + F(in, c.condLoadReal));
   if (In(t, {16, 17})) {
     l.Channel(9, "Mag.vec(nT)", "F(nT)", 1, 1);
     title(9, "Mag.vec(nT)", "F(nT)");

@@ -8,6 +8,16 @@
 
 namespace velmora {
 
+// The correction remarks of the data-file header that the conversion settings do not carry.
+struct HeaderCorrections {
+  long double condDriftDays = 1.0L;              // gCondDriftDays
+  int pressDriftAmount = 0, pressDriftDays = 1;  // gPressDriftAmount (mbar), gPressDriftDays
+  bool timeLinearOn = false;                     // gTimeLinearOn
+  int timeLinearDays = 1;                        // gTimeLinearDays
+  bool condCorrFlag = false;                     // gCondCorrFlag
+  long double condLoadMeasured = 0, condLoadReal = 0;
+};
+
 // What the data-file headers of a conversion read.
 struct HeaderInputs {
   int typeNr = 0;
@@ -22,6 +32,7 @@ struct HeaderInputs {
   uint8_t angleDecimals = 1;      // gUnitsPR.FDecimals
   int hrSetting = 0;              // gHrSetting
   int heartBurst = 600;           // gHeartBurst
+  HeaderCorrections corrections;
 };
 
 // Titles of the converted columns, for the conversion report.

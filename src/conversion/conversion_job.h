@@ -64,6 +64,8 @@ struct ConversionJob {
   ClockSettings clock;       // start and formats of the measurement clock
   IntervalTable intervals;   // the interval table of the sequence
   ConvertRange range;        // the user's range of a reconversion
+  uint8_t applicationType = 1;  // gApplicationType: the running edition (1 the main one)
+  HeaderCorrections headerCorrections;  // remarks of the .DAT header (time: the clock's switch)
   bool gConvNewData = false;
   bool gConvOption = false;  // skip empty records
   DataFileChoices choices;
@@ -72,6 +74,9 @@ struct ConversionJob {
   DataEnvironment* dataEnvironment = nullptr;  // gDataEnvironment() when null
   ConversionProgress* progress = nullptr;
   int gHrSetting = 0;
+  // Hands the finished .DAT to the recorder's group (sequence, serial, type, path); called
+  // once the outputs are in place, never after a failed conversion.
+  std::function<void(int, uint16_t, int, const std::string&)> copyDatToGroups;
 };
 
 // What a conversion leaves for the report and the caller.

@@ -2,6 +2,7 @@
 
 #include "conversion/conversion_kind.h"
 #include "core/date_time_text.h"
+#include "data/data_set.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "platform/text_codec.h"
@@ -76,6 +77,11 @@ void ConversionPass::SetUp() {
   if (!job_.isReconvert)
     ctx_.oor.gOorLimitSet = job_.gOorCorrClamp ? 2 : job_.gOorCorrPrevious ? 1 : 0;
   result_.gOorLimitSet = ctx_.oor.gOorLimitSet;
+  // A 16-bit count spans the whole word: its full scale is not the 12-bit one, which would
+  // flag (and under a correction mode replace) nearly every measurement.
+  const bool wordCounts = type == 29 || type == 37;
+  if (wordCounts || (type == 0 && rec.type0Fw22) || rec.type3Fw30Mode1) ctx_.oor.gOorDvTemp[4] = 0xFFFF;
+  if (wordCounts) ctx_.oor.gOorDvPress[4] = 0xFFFF;
 
   // Calibration constants; a faulty set is told and the pass goes on with it.
   const TRec& row = gTypeTable[static_cast<size_t>(type)];
@@ -107,6 +113,7 @@ void ConversionPass::SetUp() {
   source_ = std::make_unique<RawLineSource>(std::filesystem::path(input));
   reader_ = std::make_unique<TDadReader>(*source_);
   reader_->gConvOption = job_.gConvOption;
+  reader_->SetBlockMarkers(rec.type3Fw30Mode1, rec.recVersion);
 
   const bool usb = IsUsbLine(type);
   if (!usb) {
@@ -127,6 +134,8 @@ void ConversionPass::SetUp() {
   h.choices = job_.choices;
   h.settings = &ctx_.settings;
   h.hrSetting = job_.gHrSetting;
+  h.corrections = job_.headerCorrections;
+  h.corrections.timeLinearOn = job_.clock.gTimeLinearOn;
   if (!usb) {
     DatHeaderFlags flags{job_.isReconvert, job_.offsetAdjustTemp, job_.offsetAdjustPress, job_.offsetAdjustCond,
                          hasDat_ ? datSeries_ : -1};
@@ -160,7 +169,13 @@ void ConversionPass::SetUp() {
   pu_.decimalPoint = job_.choices.decimalPoint;
   pu_.fieldSeparator = fieldSep_;
   kind_ = DeriveConversionKind({type, subTypeActive, rec.recVersion, rec.sensorMode, rec.type0Fw22});
-  static constexpr uint8_t kBuilt[] = {ckBasic, ckSubType2, ckTdEquivalent, ckLoadCell, ckDefault};
+  if (kind_ == ckTiCorrected || kind_ == ckTiVersion1) {
+    TiCorrectedStore::Outputs outputs{rows_, oorLog_.get(), &btdBuffer_, fieldSep_};
+    tiStore_ = std::make_unique<TiCorrectedStore>(*clock_, result_.statistics, oor_, job_.range,
+                                                  ctx_.settings.gUnitBarCorrection, rec.serialNumber, outputs);
+  }
+  static constexpr uint8_t kBuilt[] = {ckBasic, ckSubType2, ckTiVersion1, ckTdEquivalent, ckTiCorrected,
+                                       ckLoadCell, ckDefault};
   bool built = false;
   for (uint8_t k : kBuilt) built = built || k == kind_;
   if (!built)
@@ -170,8 +185,12 @@ void ConversionPass::SetUp() {
 bool ConversionPass::ReadRecord() {
   const ConversionRecorder& rec = job_.recorder;
   const int type = rec.typeNr;
+  if (rec.type3Fw30Mode1) return reader_->ReadRecord2(false);
+  if (type == 18) return gMeasNr > 0 ? reader_->ReadRecord5(false) : reader_->ReadRecord3(false);
+  if ((type == 0 && rec.type0Fw22) || (type == 37 && ctx_.recorder.SubTypeActive && rec.sensorMode == 1))
+    return reader_->ReadRecord2(false);
+  if (type == 29 || type == 37) return reader_->ReadRecord4();
   if (SelfReading(type, rec.recVersion)) return true;
-  if (rec.type3Fw30Mode1 || (type == 0 && rec.type0Fw22)) return reader_->ReadRecord2(false);
   return reader_->ReadRecord3(false);
 }
 
@@ -189,7 +208,11 @@ void ConversionPass::Loop() {
   am.hasPressureChannel = ctx_.recorder.HasPressureChannel;
   const bool noTemperature = NoTemperatureStep(type, rec.recVersion) || kind_ == ckSubType2 ||
                              (ctx_.recorder.SubTypeActive && rec.sensorMode == 2);
-  while (!stop_) {
+  const bool blocks = IsBlockRecorder();
+  subStep_ = 8;
+  present_ = {};
+  present_[8] = true;
+  while (!stop_ && !source_->AtEnd()) {
     reader_->BeginRecord();
     if (rec.supportsPrimarySecondary && gMeasNr > 0) {
       const TIntervalSlotSettings& slot =
@@ -198,6 +221,23 @@ void ConversionPass::Loop() {
     }
     am.basicFirstChannelOnly = primSec_.firstChannelOnly;
     am.basicSecondChannelOnly = primSec_.secondChannelOnly;
+    if (blocks) {
+      if (reader_->gRecordBytes > 0 && subStep_ == 0) {
+        ReadBlockHeader();
+        if (stop_) break;
+        dac_->FinishBlock(blockEnd_);
+      }
+      if (!present_[static_cast<size_t>(subStep_)]) {
+        // An absent sub-step: the clock moves on without a row. Every block recorder moves to
+        // its next sub-step here, else the loop would stay on this one for ever.
+        result_.gMeasReadCount = gMeasNr;
+        clock_->NextMeasurement(gMeasNr, false, false);
+        AdvanceSubStep();
+        dac_->FinishBlock(blockEnd_);
+        EndOfIteration();
+        continue;
+      }
+    }
     if (!ReadRecord()) break;
     AssembleRawCounts(am, reader_->gRecordWords, 0, counts_);
     if (!noTemperature && !primSec_.secondChannelOnly) {
@@ -206,14 +246,38 @@ void ConversionPass::Loop() {
     }
     Decode();
     dac_->WriteRawEcho(gMeasNr);
+    if (type == 7 || type == 11) AdvanceSubStep();
     dac_->FinishBlock(blockEnd_);
-    if (!oorBuffer_.empty()) {
-      oorText_->Write(platform::Utf8ToCp1252(oorBuffer_));
-      oorBuffer_.clear();
-    }
-    if (job_.isReconvert && !job_.range.gReconAllMeas && gMeasNr >= job_.range.gConvertToNr) stop_ = true;
-    if (job_.progress && (gMeasNr == 100 || (gMeasNr >= 1000 && gMeasNr % 1000 == 0))) job_.progress->Update(gMeasNr);
+    EndOfIteration();
   }
+}
+
+void ConversionPass::EndOfIteration() {
+  if (!oorBuffer_.empty()) {
+    oorText_->Write(platform::Utf8ToCp1252(oorBuffer_));
+    oorBuffer_.clear();
+  }
+  if (job_.isReconvert && !job_.range.gReconAllMeas && gMeasNr >= job_.range.gConvertToNr) stop_ = true;
+  if (job_.progress && (gMeasNr == 100 || (gMeasNr >= 1000 && gMeasNr % 1000 == 0))) job_.progress->Update(gMeasNr);
+}
+
+bool ConversionPass::IsBlockRecorder() const {
+  const int type = job_.recorder.typeNr;
+  return type == 7 || type == 8 || type == 11;
+}
+
+void ConversionPass::ReadBlockHeader() {
+  uint16_t value = 0;
+  if (!reader_->ReadDadWord(value)) {
+    stop_ = true;
+    return;
+  }
+  ++reader_->gRecordBytes;
+  dac_->WriteBlockHeader(value, gMeasNr);
+  present_ = {};
+  for (int bit = 0; bit < 8; ++bit)
+    if (value & (1 << bit)) present_[static_cast<size_t>(bit + 1)] = true;
+  subStep_ = 1;
 }
 
 void ConversionPass::Decode() {
@@ -221,10 +285,42 @@ void ConversionPass::Decode() {
     case ckBasic: return DecodeBasicRecord();
     case ckSubType2: return DecodeSubType2Record();
     case ckTdEquivalent: return DecodeTdEquivalentRecord();
+    case ckTiVersion1: return DecodeTiVersion1Record();
+    case ckTiCorrected: return DecodeTiCorrectedRecord();
     case ckLoadCell: return DecodeLoadCellRecord();
     case ckDefault: return DecodeDefaultRecord();
     default: throw UnsupportedKindError("Conversion kind " + std::to_string(kind_) + " is not supported yet");
   }
+}
+
+// The identity reply's extra pressure closes the data as one more measurement.
+void ConversionPass::ClosingPressureRow() {
+  const uint16_t raw = job_.recorder.extraPressRaw;
+  Next(true);
+  const long double ref =
+      GetTemperatureReference(ctx_, steps_->t1.sample.Reference, gMeasNr, ctx_.settings.gUseFreeze);
+  const TTemperatureCorrectPressure p =
+      TemperatureCorrectPressure(ctx_, raw, ctx_.cal.gPressCalTemp, ref, false, ctx_.cal.gCalTempRef,
+                                 ctx_.cal.gCalPres, job_.isReconvert, job_.offsetAdjustPress, oor_.OOR_Press);
+  const TDateTime when = clock_->gMeasDateTime;
+  if (rows_.Has(ConvFileKind::DAB)) {
+    const double v[] = {kNullValue, static_cast<double>(raw)};
+    rows_.Add(ConvFileKind::DAB, gMeasNr, v, when);
+  } else {
+    DabLine({std::string_view("____"), std::to_string(raw)});
+  }
+  if (rows_.Has(ConvFileKind::DAT)) {
+    const double v[] = {kNullValue, static_cast<double>(p.PressureUnit)};
+    rows_.Add(ConvFileKind::DAT, gMeasNr, v, when);
+  } else {
+    DatLine({std::string_view("____"), formats_->FormatPressure(p.PressureUnit)});
+  }
+  const double bpd[] = {static_cast<double>(p.Ptc), static_cast<double>(p.PCorDiff)};
+  rows_.Add(ConvFileKind::BPD, gMeasNr, bpd, when);
+  // A pressure belongs to the pressure column's statistics, not to the temperature's.
+  result_.statistics.AddChannelStatistic(2, raw, p.PR);
+  result_.gMeasConvertedCount = clock_->gCountedMeas;
+  result_.gMeasReadCount = gMeasNr;
 }
 
 void ConversionPass::EndOfPass() {
@@ -252,6 +348,9 @@ void ConversionPass::EndOfPass() {
     result_.gMeasConvertedCount = clock_->gCountedMeas;
     result_.gMeasReadCount = gMeasNr;
   }
+  if (closing && rec.extraPressValid && job_.applicationType == 1 && In(rec.typeNr, {2, 3, 4, 12, 13}) &&
+      !ctx_.recorder.SubTypeActive)
+    ClosingPressureRow();
 
   result_.gLastMeasTime = clock_->gMeasDateTime;
   clock_->NextMeasurementTime(gMeasNr + 1);

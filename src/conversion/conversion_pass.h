@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,15 +36,25 @@ private:
   void SetUp();
   void Loop();
   void EndOfPass();
+  void ClosingPressureRow();
   void Decode();
   bool ReadRecord();
   void BlockLine();
+  // The block recorders: a header announces which of the next eight sub-steps hold a record.
+  bool IsBlockRecorder() const;
+  void ReadBlockHeader();
+  void AdvanceSubStep() { subStep_ = subStep_ >= 8 ? 0 : subStep_ + 1; }
+  void EndOfIteration();
 
   // Decoders.
   void DecodeBasicRecord();
   void DecodeSubType2Record();
   void DecodeTdEquivalentRecord();
   void DecodeLoadCellRecord();
+  void DecodeTiCorrectedRecord();
+  void DecodeTiVersion1Record();
+  void StoreTiVersion1Sample(const TemperatureChannel& t, bool tempDvOor, uint16_t rawP, uint16_t rawTi,
+                             bool second);
   void DecodeDefaultRecord();
   void WriteDefaultTpRows(std::string_view rowTime, int msOffset);
   void WriteDefaultTwoTemperatures();
@@ -85,6 +96,8 @@ private:
   OutputText* oorText_ = nullptr;
   OutputText* btdText_ = nullptr;
   std::string oorBuffer_;
+  std::unique_ptr<TiCorrectedStore> tiStore_;
+  std::string btdBuffer_;
 
   uint8_t kind_ = 0;
   DacBlockEnd blockEnd_ = DacBlockEnd::None;
@@ -99,6 +112,10 @@ private:
   bool inBurst_ = false;
   int burstPosition_ = 0, burstOption_ = 0, burstCount_ = 1;
   std::string rowTime_;
+
+  // The block header state: sub-step 0 asks for a header; the pass starts at sub-step 8.
+  int subStep_ = 8;
+  std::array<bool, 9> present_{};
 };
 
 }  // namespace velmora

@@ -88,8 +88,14 @@ void DacWriter::WriteRawEcho(int measNr) {
     b += head;
     b += echo;
     b += "\r\n";
-  } else if (t == 0 && m_.type0Fw22 && measNr > gDacLastMeasNr && (measNr - gDacLastMeasNr) % 10 == 0) {
-    newLineWithPrefix();
+  } else if (t == 0 && m_.type0Fw22) {
+    // Ten measurements a line: the five-a-line rule of the other types does not apply here.
+    if (measNr > gDacLastMeasNr && (measNr - gDacLastMeasNr) % 10 == 0) {
+      newLineWithPrefix();
+    } else {
+      b += head;
+      b += echo;
+    }
   } else if (t == 5 && (r_.gRecordBytes / 3) % 3 == 0) {
     b += head;
     b += echo;
@@ -106,11 +112,22 @@ void DacWriter::WriteRawEcho(int measNr) {
   out_.FlushWhenFull();
 }
 
+void DacWriter::WriteBlockHeader(uint16_t value, int measNr) {
+  std::string& b = out_.buffer();
+  b += "\r\n\t    ";
+  b += IntToStrWidth(3, value);
+  b += "\r\n";
+  r_.gRecordEcho.clear();
+  gDacLastMeasNr = measNr;
+  Prefix(b, measNr);
+  out_.FlushWhenFull();
+}
+
 bool DacWriter::ReadTrailer(uint16_t& value) {
   uint16_t v = 0;
   if (!r_.ReadDadWord(v)) return false;
   ++r_.gRecordBytes;
-  value = lastValue_ = v;
+  value = v;
   return true;
 }
 
@@ -131,19 +148,20 @@ void DacWriter::EndBlock(int firstEnd, int laterEnd, bool) {
   S2();
 }
 
-// Reads a trailer or, at the end of the raw data, counts the last value read in its place.
-static uint16_t TrailerOrLast(TDadReader& r, uint16_t& last) {
+// Reads a trailer or, at the end of the raw data, counts the last value read from the file in
+// its place.
+static uint16_t TrailerOrLast(TDadReader& r) {
   uint16_t v = 0;
-  if (r.ReadDadWord(v)) last = v;
+  r.ReadDadWord(v);
   ++r.gRecordBytes;
-  return last;
+  return r.lastValue;
 }
 
 void DacWriter::EndFirstTwo(int firstEnd) {
   if (gDacBlockNr == 1) {
     if (r_.gDadLineNr < firstEnd - 2) return;
-    const uint16_t t1 = TrailerOrLast(r_, lastValue_);
-    const uint16_t t2 = TrailerOrLast(r_, lastValue_);
+    const uint16_t t1 = TrailerOrLast(r_);
+    const uint16_t t2 = TrailerOrLast(r_);
     Trailer(t1);
     out_.Line(std::to_string(t2) + " ------------");
     gDacBlockNr = 2;
@@ -159,7 +177,7 @@ void DacWriter::EndFirstTwo(int firstEnd) {
 void DacWriter::EndFirstOne(int firstEnd) {
   if (gDacBlockNr == 1) {
     if (r_.gDadLineNr < firstEnd - 2) return;
-    out_.Line("-- " + std::to_string(TrailerOrLast(r_, lastValue_)) + " ------------");
+    out_.Line("-- " + std::to_string(TrailerOrLast(r_)) + " ------------");
     gDacBlockNr = 2;
   } else {
     if (r_.gDadLineNr < 65534) return;
@@ -176,7 +194,7 @@ void DacWriter::EndOneTrailer() {
     gDacBlockNr = 2;
   } else {
     if (r_.gDadLineNr < 32766) return;
-    out_.Line("    " + std::to_string(TrailerOrLast(r_, lastValue_)) + " ------------");
+    out_.Line("    " + std::to_string(TrailerOrLast(r_)) + " ------------");
     ++gDacBlockNr;
   }
   r_.gDadLineNr = 0;
@@ -187,8 +205,8 @@ void DacWriter::EndNotUsed() {
   if (gDacBlockNr != 1 || r_.gDadLineNr < 65214 || m_.type3Fw30Mode1) return;
   out_.Line("");
   out_.Line("----- Not used ------------");
-  const uint16_t t1 = TrailerOrLast(r_, lastValue_);
-  const uint16_t t2 = TrailerOrLast(r_, lastValue_);
+  const uint16_t t1 = TrailerOrLast(r_);
+  const uint16_t t2 = TrailerOrLast(r_);
   Trailer(t1);
   out_.Line(std::to_string(t2));
   gDacBlockNr = 2;
@@ -210,8 +228,8 @@ void DacWriter::FinishDacFirstBlock() {
   }
   if (r_.gDadLineNr < end) return;
   if (trailers == kTwo) {
-    const uint16_t t1 = TrailerOrLast(r_, lastValue_);
-    const uint16_t t2 = TrailerOrLast(r_, lastValue_);
+    const uint16_t t1 = TrailerOrLast(r_);
+    const uint16_t t2 = TrailerOrLast(r_);
     Trailer(t1);
     out_.Line(std::to_string(t2) + " ------------");
   } else if (trailers == kS1) {

@@ -35,6 +35,9 @@ public:
   void WriteRawEcho(int measNr);
   void FinishBlock(DacBlockEnd kind);
   void FinishDacFirstBlock();
+  // The block header of the block recorders: its value on a line of its own, then the prefix
+  // of the block's first measurement.
+  void WriteBlockHeader(uint16_t value, int measNr);
   uint8_t gDacBlockNr = 1;
   int gDacLastMeasNr = 0;
 
@@ -54,7 +57,6 @@ private:
   TDadReader& r_;
   DacModel m_;
   int perLine_ = 5;
-  uint16_t lastValue_ = 0;
 };
 
 }  // namespace velmora

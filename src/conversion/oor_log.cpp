@@ -123,10 +123,10 @@ void OorLog::WriteOorLines(const OorLineStamp& m, std::string_view type, uint8_t
 
 void OorLog::WriteOorSummary(std::span<const OorSummaryBlock> blocks) {
   Line(kRule);
-  bool first = true;
+  // Every block but the temperature block is set off by an empty line, also when it is the
+  // first (the pressure-only variant has no temperature block).
   for (const OorSummaryBlock& b : blocks) {
-    if (!first) Line("");
-    first = false;
+    if (std::string_view(b.title) != "Temperature OORS") Line("");
     Line(std::string("\t").append(b.title));
     Line("\tDV-OORS detected :  " + std::to_string(b.oor->DV.Sum));
     Line("\tDV-OORS corrected:  " + std::to_string(b.oor->DV.CorrSum));

@@ -41,10 +41,10 @@ TDadReader::Got TDadReader::ReadValue(uint16_t& word, uint16_t substitute) {
   const RawLineSource::Line line = source_.Next(value);
   if (line == RawLineSource::Line::End) return Got::End;
   if (line == RawLineSource::Line::Value && value >= 0 && value <= 0xFFFF) {
-    word = static_cast<uint16_t>(value);
+    word = lastValue = static_cast<uint16_t>(value);
     return Got::Value;
   }
-  word = substitute;
+  word = lastValue = substitute;
   if (report.corruptValues++ == 0) report.firstCorruptLine = gDadLineNr;
   gRecordCorrupt = true;
   return Got::Substituted;

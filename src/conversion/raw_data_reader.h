@@ -66,6 +66,7 @@ public:
   bool ReadByteValues(std::span<uint8_t> values);
 
   int gDadLineNr = 0;
+  uint16_t lastValue = 0;  // the last value read from the file (a substitute included)
   std::array<uint16_t, 22> gRecordWords{};  // values 1..21 of the record; index 0 unused
   EchoText gRecordEcho;
   int gRecordBytes = 0;

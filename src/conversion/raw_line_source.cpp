@@ -21,6 +21,12 @@ RawLineSource::RawLineSource(InMemory memory)
     : name_("memory"), text_(std::move(memory.text)), pos_(text_.data()),
       end_(text_.data() + text_.size()), eof_(true) {}
 
+bool RawLineSource::AtEnd() {
+  while (pos_ == end_)
+    if (!Refill()) return true;
+  return false;
+}
+
 bool RawLineSource::Refill() {
   if (eof_ || !file_) return false;
   // Keep the unfinished line at the front of the buffer.

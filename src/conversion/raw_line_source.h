@@ -26,6 +26,8 @@ public:
   RawLineSource& operator=(const RawLineSource&) = delete;
 
   Line Next(int64_t& value);
+  // True when no byte is left to read.
+  bool AtEnd();
   const std::string& Name() const { return name_; }
 
 private:

@@ -3,8 +3,19 @@
 
 #include "conversion/conversion_pass.h"
 #include "data/data_set.h"
+#include "platform/text_codec.h"
 
 namespace velmora {
+
+namespace {
+
+// The counts of a record of two 12-bit samples: the high count is the first sample.
+void SamplePair(const std::array<uint16_t, 22>& w, uint16_t& first, uint16_t& second) {
+  first = static_cast<uint16_t>(w[2] + 256 * ((w[3] >> 4) & 15));
+  second = static_cast<uint16_t>(w[1] + 256 * (w[3] & 15));
+}
+
+}  // namespace
 
 OorLineStamp ConversionPass::Stamp() const { return {gMeasNr, clock_->gDateText, clock_->gTimeText}; }
 
@@ -142,7 +153,10 @@ void ConversionPass::DecodeSubType2Record() {
 }
 
 void ConversionPass::DecodeLoadCellRecord() {
-  for (uint16_t count : {counts_.TempCount, counts_.TempCount2}) {
+  // The load counts are not assembled by the worker: the high count is the first measurement.
+  uint16_t first = 0, second = 0;
+  SamplePair(reader_->gRecordWords, first, second);
+  for (uint16_t count : {first, second}) {
     Next(true);
     long double load = CalibrationPolynomial(ctx_.cal.gCalLoadCell, 1, count);
     if (job_.offsetAdjustLoadCell) load -= job_.gOffsetLC.FValue;
@@ -158,6 +172,70 @@ void ConversionPass::DecodeLoadCellRecord() {
   }
   dac_->FinishDacFirstBlock();
   RecordLast();
+}
+
+// Three records: temperatures, pressures and inner temperatures of two compensated samples.
+// The worker writes the echo of all three after the decoder, once.
+void ConversionPass::DecodeTiCorrectedRecord() {
+  TiCorrectedChannel first, second;
+  if (!reader_->ReadRecord3(false)) return;
+  SamplePair(reader_->gRecordWords, first.rawT, second.rawT);
+  dac_->FinishDacFirstBlock();
+  if (!reader_->ReadRecord3(true)) return;
+  SamplePair(reader_->gRecordWords, first.rawP, second.rawP);
+  dac_->FinishDacFirstBlock();
+  if (!reader_->ReadRecord3(true)) return;
+  SamplePair(reader_->gRecordWords, first.rawTi, second.rawTi);
+  const TiCorrectedStore::SampleOptions options{job_.linearCorrectionTi, job_.offsetAdjustTi, job_.offsetAdjustPress,
+                                                job_.offsetAdjustTemp, job_.isReconvert};
+  tiStore_->ConvertTiCorrectedRecord(ctx_, gMeasNr, first, second, options);
+  if (!btdBuffer_.empty()) {
+    btdText_->Write(platform::Utf8ToCp1252(btdBuffer_));
+    btdBuffer_.clear();
+  }
+}
+
+// The first of three records (two temperatures) is read and its first temperature converted
+// by the worker; the decoder reads the pressures and the inner temperatures. Each pressure is
+// corrected with the inner temperature of its sample.
+void ConversionPass::DecodeTiVersion1Record() {
+  dac_->FinishDacFirstBlock();
+  if (!reader_->ReadRecord3(true)) return;
+  uint16_t p1 = 0, p2 = 0, ti1 = 0, ti2 = 0;
+  SamplePair(reader_->gRecordWords, p1, p2);
+  dac_->FinishDacFirstBlock();
+  if (!reader_->ReadRecord3(true)) return;
+  SamplePair(reader_->gRecordWords, ti1, ti2);
+  steps_->t2.raw = counts_.TempCount2;
+  steps_->ConvertTemperature2(gMeasNr);
+  StoreTiVersion1Sample(steps_->t1, steps_->gTempDvOor1, p1, ti1, false);
+  StoreTiVersion1Sample(steps_->t2, steps_->gTempDvOor2, p2, ti2, true);
+}
+
+void ConversionPass::StoreTiVersion1Sample(const TemperatureChannel& t, bool tempDvOor, uint16_t rawP, uint16_t rawTi,
+                                           bool second) {
+  const ConversionSettings& s = ctx_.settings;
+  TiCorrectedChannel ch;
+  ch.rawT = t.raw;
+  ch.rawP = rawP;
+  ch.rawTi = rawTi;
+  ch.temperatureDvCode = t.dvCode;
+  TTiCorrectedSample& sample = ch.sample;
+  const bool useReference = job_.isReconvert && ctx_.recorder.HasPressureChannel && s.gPressTcorOn;
+  sample.TiDisplay = InnerTemperatureFromCounts(ctx_, rawTi, ctx_.cal.gCalTi, job_.linearCorrectionTi,
+                                                job_.offsetAdjustTi, useReference, oor_.OOR_Ti, sample.TiDvCode,
+                                                sample.TiUvCode, sample.TiReference);
+  const long double ref = GetTemperatureReference(ctx_, sample.TiReference, gMeasNr, s.gUseFreeze);
+  sample.Pressure = TemperatureCorrectPressure(ctx_, rawP, ctx_.cal.gPressCalTemp, ref, tempDvOor, ctx_.cal.gCalTempRef,
+                                               ctx_.cal.gCalPres, job_.isReconvert, job_.offsetAdjustPress,
+                                               oor_.OOR_Press);
+  sample.TemperatureDisplay = t.sample.Display;
+  sample.TemperatureCelsius = t.sample.Celsius;
+  sample.TemperatureUvCode = t.uvCode;
+  if (second)
+    tiStore_->StoreTiCorrectedSample2(gMeasNr, ch, true, false);
+  else
+    tiStore_->StoreTiCorrectedSample1(gMeasNr, ch, true, false);
 }
 
 // Temperature and pressure records of the default kind, with the burst cursor.

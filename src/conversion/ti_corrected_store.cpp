@@ -17,7 +17,7 @@ void TiCorrectedStore::Store(int& measNr, const TiCorrectedChannel& ch, bool wri
     AddRow(ConvFileKind::BPD, measNr, {static_cast<double>(p.Ptc), static_cast<double>(p.PCorDiff)});
     if (writeOor && out_.oorLog != nullptr) {
       const OorLineStamp stamp{measNr, clock_.gDateText, clock_.gTimeText};
-      out_.oorLog->WriteOorTempLines(stamp, 0, s.TemperatureUvCode, oor_.OOR_Temp.DV.TcSt,
+      out_.oorLog->WriteOorTempLines(stamp, ch.temperatureDvCode, s.TemperatureUvCode, oor_.OOR_Temp.DV.TcSt,
                                      oor_.OOR_Temp.UV.Ori, ch.rawT, s.TemperatureDisplay);
       out_.oorLog->WriteOorTiLines(stamp, s.TiDvCode, s.TiUvCode, oor_.OOR_Ti.DV.TcSt,
                                    oor_.OOR_Ti.UV.Ori, ch.rawTi, s.TiDisplay);

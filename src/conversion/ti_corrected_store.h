@@ -27,6 +27,7 @@ public:
 struct TiCorrectedChannel {
   uint16_t rawTi = 0, rawT = 0, rawP = 0;
   TTiCorrectedSample sample;
+  uint8_t temperatureDvCode = 0;  // of the temperature step, where one ran (version-1 records)
 };
 
 // Stores the compensated samples of the inner-temperature-compensated models.

@@ -14,9 +14,11 @@
 
 namespace velmora {
 
-TMBC_RES MBCalcResult;
+MBCalcResultStore MBCalcResult;
 uint8_t gCalMinVersion = 1;
 bool gRechargeChk = false, gBatteryLifeSet = false, gBatt100 = false;
+bool NmsSimple = false;
+int32_t gCalcMemorySize = 87236, gCalcMemoryMode = -1;
 
 namespace {
 
@@ -89,9 +91,11 @@ void InitCalculatorInputs(TDateTime startTime) {
     c.BEL = life;
   else if ((!gConnected || gBatteryLifeSet) && (l.RecorderNotSelected || gBatt100))
     c.BEL = life;
-  else
+  else {
+    const TMBC_RES estimate = MBCalcResult.get();
     c.BEL = static_cast<int32_t>(
-        Round(static_cast<long double>(life) * (MBCalcResult.BLN_H * 256 + MBCalcResult.BLN_L) / 65535.0L));
+        Round(static_cast<long double>(life) * (estimate.BLN_H * 256 + estimate.BLN_L) / 65535.0L));
+  }
   c.BEL_Ini = c.BEL;
   c.TLife = life;
   c.SDT = startTime;
@@ -125,7 +129,7 @@ void ResetCalculatorInputs(TDateTime now) {
 }
 
 int32_t EstimatedMeasurementCount() {
-  const std::string& text = MBCalcResult.MF10St;
+  const std::string text = MBCalcResult.get().MF10St;
   size_t used = 0;
   long long v = 0;
   try {

@@ -72,6 +72,19 @@ bool TFeatureITCV::IsSupportedAndActive(const TCurrentLogger& logger, uint8_t va
   return Supported(logger) && (value & itcv) == itcv;
 }
 
+TCustomSettings CustomSettingsFromItcv(const TCurrentLogger& logger, uint8_t itcv) {
+  TCustomSettings s;
+  s.BurstIndex = logger.GetBurstIndexFromITCV(itcv);
+  s.ContinuousMeasurement = TFeatureContinuous.IsSupportedAndActive(logger, itcv);
+  s.SaveBuff = TFeatureSaveBuffer.IsSupportedAndActive(logger, itcv);
+  s.RF = TFeatureRF.IsSupportedAndActive(logger, itcv);
+  s.AccON = TFeatureNoAccelerationFilter.IsSupportedAndActive(logger, itcv);
+  s.Blink = TFeatureBlink.IsSupportedAndActive(logger, itcv) || TFeatureBlinkOnTx.IsSupportedAndActive(logger, itcv) ||
+            TFeatureBlinkOnHrt.IsSupportedAndActive(logger, itcv);
+  s.BigHrBufferOn = TFeatureBigHrBuffer.IsSupportedAndActive(logger, itcv);
+  return s;
+}
+
 std::string TFeatureITCV::IsActiveString(const TCurrentLogger& logger, uint8_t value) const {
   std::string s(header.size(), ' ');
   if (IsSupportedAndActive(logger, value)) s[header.size() / 2] = 'x';

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/current_logger.h"
+#include "core/measurement_interval.h"
 #include "core/register_image.h"
 
 namespace velmora {
@@ -83,6 +84,11 @@ struct TConductivityLogicLimit {
   static bool Supported(const TCurrentLogger& logger);
   static void SetFlag(const TCurrentLogger& logger, uint8_t& flag, bool active);
 };
+
+// The interval options an options byte (ITCV) switches on for `logger`: the
+// burst index and each supported feature whose bits are set (the interval
+// record's ApplyFromITCV).
+TCustomSettings CustomSettingsFromItcv(const TCurrentLogger& logger, uint8_t itcv);
 
 // Report columns of the supported features: pads the shorter of h1 and h2 to the longer, then
 // appends each supported feature's header to h1 and sub-header to h2, keeping both as long.

@@ -32,6 +32,8 @@ extern bool gType0OldSerial, gType0Fw12to14, gType0Fw15to17, gType0Fw22, gType0R
 extern bool gType2OldSerial, gType2Reg11, gType3Fw14, gType3Fw30Mode1, gType4Reg11, gType5Fw20;
 extern bool gType13Fw11, gType16Fw8, gType19Fw30, gType21Reg2, gType22Fw30, gType41Fw37;
 extern bool gUsbTypeReg2, gHrtExtLayout, gHrtExtLayout2, gFwAbove12;
+// Model 35 above firmware 22: the depth-and-tilt burst options.
+extern bool gType35NewFw;
 
 // Units of measure chosen by the user.
 extern TUnitsT gUnitsT;

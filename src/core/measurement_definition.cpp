@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/current_logger.h"
+#include "core/features.h"
 #include "core/date_time_text.h"
 #include "core/model_table.h"
 #include "core/recorder_rules.h"
@@ -47,6 +48,17 @@ void TMeasurementDefinition::ResetIntervals() {
   gGpsSi = TGpsSi{0, 0, 1, 60};
   gGpsCor = {};
   gMgpsCor = {};
+}
+
+void ResetMeasurementDefinition() {
+  TMeasurementDefinition& d = gMeasurementDefinition;
+  d.ResetIntervals();
+  d.NmsSiG = 0;
+  d.NmsSiPrimary = 0;
+  d.gIntervalText = "00:02:00";
+  d.gContinuousSingle = 0;
+  d.gLongEcg = false;
+  gContinuousPeriod = 1;
 }
 
 void FormatIntervalText(TMeasurementDefinition& def) {

@@ -141,6 +141,11 @@ struct TMeasurementDefinition {
 // The definition of this program run.
 extern TMeasurementDefinition gMeasurementDefinition;
 
+// The measurement definition's defaults, as the type INI's reader, a model
+// change and the start-up set them (gContinuousPeriod included); the start
+// dates and the template copy stay.
+void ResetMeasurementDefinition();
+
 // "hh:mm:ss" of the single interval into gIntervalText.
 void FormatIntervalText(TMeasurementDefinition& def);
 

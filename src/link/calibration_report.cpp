@@ -1,7 +1,10 @@
 #include "link/calibration_report.h"
 
+#include <bit>
+#include <optional>
 #include <string>
 
+#include "core/application_type.h"
 #include "core/current_logger.h"
 #include "core/date_time_text.h"
 #include "core/features.h"
@@ -10,13 +13,16 @@
 #include "core/model_table.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
+#include "core/register_decoding.h"
 #include "core/startup.h"
+#include "core/subsystem_services.h"
 #include "core/text_pad.h"
 #include "link/calibration_sections.h"
 #include "link/connect_state.h"
 #include "link/recorder_identity.h"
 #include "link/report_file.h"
 #include "link/rid_calibration.h"
+#include "link/satellite_tag_calibration.h"
 
 namespace velmora {
 
@@ -41,6 +47,7 @@ std::string TypeSuffix() {
   if (t == QBXWiskNr && gType3Fw30Mode1) return "16";
   if (t == QbxWiskHRTNr && gType19Fw30) return " (G2)";
   if (t == QbxUlvoHrtActG2Nr && gType41Fw37) return " (Dremo)";
+  if (l.IsReChargeableType() && gRechargeable) return " recharge";
   return "";
 }
 
@@ -68,6 +75,17 @@ std::string TrefText(const CalibrationSet& temperature, long double count, int d
   const long double x = CalibrationValue(temperature, 5, count);
   if (x < 0 || x > 50) return "Error: (Tref<0) or (Tref>50)";
   return FloatToStrWidth(5, 2, dp, double(x));
+}
+
+// The temperature load correction stored at register 24 (a single-precision
+// value): present when not zero and below 0.5.
+std::optional<float> TlcDefinition(const RegisterImage& image) {
+  if (!image.contains(27)) return std::nullopt;
+  const uint32_t bits = uint32_t(image[24]) | uint32_t(image[25]) << 8 | uint32_t(image[26]) << 16 |
+                        uint32_t(image[27]) << 24;
+  const float v = std::bit_cast<float>(bits);
+  if (bits == 0 || !(v != 0.0f && v < 0.5f)) return std::nullopt;
+  return v;
 }
 
 void Head(ReportFile& rci, const std::string& text, const std::string& rule) {
@@ -135,6 +153,79 @@ void Pressure(CalibrationFiles& f, const ReportContext& ctx, int model) {
           f.rci, Section(c.gPressRangeBins, c.gPressRange.Low, c.gPressRange.High), c.gPressDepthMin,
           c.gPressDepthMax, ctx.datDecimalPoint))
     gMsFactor = *factor;  // a range without resolution keeps the earlier factor: it is divided by
+  const auto& l = CurrentLogger();
+  if (model == QBXVessaNr && l.RecVersion() > 20 && !l.SubTypeActive() && gApplicationType == atFennick &&
+      gType2Fw21Option) {
+    if (const auto tlc = TlcDefinition(gUseRbd ? gRbdImage : gRidImage)) {
+      f.rci.line("\tTLC (Temp. Load Correction)    : Enabled");
+      f.rci.line(std::string(gUseRbd ? "\tRBD" : "\tRID") + " TLC definition  : " + GeneralNumber(*tlc, ctx.formats));
+    }
+  }
+  if (TFeatureLogicLevel::Supported(l)) {
+    const uint16_t used = TFeatureLogicLevel::GetWorkingSettingBin(gRidImage);
+    const uint16_t factory = TFeatureLogicLevel::GetFactorySettingBin(l, gRidImage);
+    f.rci.line();
+    f.rci.line("\tPressure logic limit:   (bin) / (m)");
+    f.rci.line("\t                Used:     " + std::to_string(used) + " / " +
+               std::to_string(TFeatureLogicLevel::BinToMeters(used)));
+    f.rci.line("\t             Factory:     " + std::to_string(factory) + " / " +
+               std::to_string(TFeatureLogicLevel::BinToMeters(factory)));
+  }
+}
+
+// The reference temperature of the conductivity calibration; out of -5..100 it
+// is taken as 27.
+std::string ConductivityTref(int model, const FormatSettings& fs) {
+  const auto& c = gRidCalibration;
+  const bool ti = model == 1 || model == 21 || model == 26 || model == 27;
+  long double x = CalibrationValue(ti ? c.gCalTi : c.gCalTemp, 5, c.gCalCondTempRef[0]);
+  if (!(x >= -5 && x <= 100)) x = 27;
+  std::string text = FormatFixed(double(x), 2);
+  if (auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, 1, fs.decimalSeparator);
+  return text;
+}
+
+void Conductivity(CalibrationFiles& f, const ReportContext& ctx, int model) {
+  const auto& c = gRidCalibration;
+  const auto& l = CurrentLogger();
+  const auto& fs = ctx.formats;
+  Head(f.rci, "\tConduct Calibration constants:", kRule54);
+  WriteConstantLines(f.rci, "Conduc", 0, 5, c.gCalCond, fs);
+  if (!gOldFwType5)
+    for (int i = 6; i <= 11; ++i)
+      if (c.gCalCond[i] != 0) f.rci.line("\tConduc.C" + std::to_string(i) + ": " + GeneralNumber(c.gCalCond[i], fs));
+  const std::string tref = ConductivityTref(model, fs);
+  f.rci.line();
+  f.rci.line("\tConductivity Calibration Temperature reference (°C): " + tref);
+  if ((model == QBXCTDNr && !gOldFwType5 && l.RecVersion() >= 9) || model == QBXLogicCTDNr) {
+    const RegisterImage& image = gUseRbd ? gRbdImage : gRidImage;
+    const uint8_t n = image.contains(138) ? image[138] : 0;
+    static const char* const kLow[] = {"3", "13", "3"};
+    static const char* const kHigh[] = {"37", "63", "68"};
+    if (n >= 1 && n <= 3) {
+      f.rci.line("\tConductivity Cell Type: " + std::to_string(n));
+      f.rci.line(std::string("\tConductivity Cell Range (mS/cm): ") + kLow[n - 1] + " - " + kHigh[n - 1]);
+    }
+  }
+  if (model == TarvikCTDnr) f.rci.line("\tConductivity Range (mS/cm): 2 - 70");
+  if (model == QBXCTDNr || model == QBXLogicCTDNr)
+    WriteCondRangeSection(f.rci, Section(c.gCondRangeBins, c.gCondRange.Low, c.gCondRange.High));
+  Head(f.rci, "\tConductivity Temperature Regulation constants", kRule25);
+  WriteConstantLines(f.rci, "TCR", 1, 5, c.gCalCondTempRef, fs);
+  if (!(gOldFwType5 && model != TarvikCTDnr)) {
+    f.rci.line();
+    WriteConstantLines(f.rci, "TCR1", 1, 5, c.gCalCondTempRef1, fs);
+    f.rci.line();
+    if (c.gCalSource == 3) f.rci.line("\tTCR/TCR1 DV range not found. Default values used");
+    f.rci.line("\tTCR  Decimal Value Range : " + IntToStrWidth(4, gBinRange1Min) + " - " + IntToStrWidth(4, gBinRange1Max));
+    f.rci.line("\tTCR1 Decimal Value Range : " + IntToStrWidth(4, gBinRange2Min) + " - " + IntToStrWidth(4, gBinRange2Max));
+  }
+  WriteConstantValues(f.cat, 0, 7, c.gCalCond, fs);
+  WriteConstantValues(f.cat, 1, 5, c.gCalCondTempRef, fs);
+  WriteConstantValues(f.cat, 1, 5, c.gCalCondTempRef1, fs);
+  f.cat.line(tref);
+  f.cat.line(IntToStrWidth(4, gBinRange1Max));
+  f.cat.line(IntToStrWidth(4, gBinRange2Min));
 }
 
 void Light(CalibrationFiles& f, const ReportContext& ctx, int model) {
@@ -205,6 +296,77 @@ void Tilt(CalibrationFiles& f, int model) {
   f.rci.line("\tTilt-Z Midrange: " + IntToStrWidth(5, c.gCalZMid));
 }
 
+void CompassAxis(ReportFile& rci, const RangeBins& b, const char* fromBackup, const char* fromRid) {
+  rci.line();
+  rci.line(b.Status == 2 ? fromBackup : fromRid);
+  rci.line("\t\t      Decimal");
+  rci.line("\t\tMin:\t" + IntToStrWidth(4, b.Bin1));
+  rci.line("\t\tMax:\t" + IntToStrWidth(4, b.Bin2));
+}
+
+void Compass(CalibrationFiles& f) {
+  const auto& c = gRidCalibration;
+  const RegisterImage* rbd = gUseRbd ? &gRbdImage : nullptr;
+  if (LoadAngleRange(gRidImage, rbd, 1))
+    CompassAxis(f.rci, c.gRangeBins5, "\tCompass-X decimal range (RBD-file):", "\tCompass-X desimal range:");
+  if (LoadAngleRange(gRidImage, rbd, 2))
+    CompassAxis(f.rci, c.gRangeBins6, "\tCompass-Y decimal (RBD-file):", "\tCompass-Y decimal range:");
+  ComputeTiltXYSpans();
+  f.rci.line("\tMidrange values:");
+  f.rci.line("\tCompass-X Midrange:  " + IntToStrWidth(4, c.gCalXMid));
+  f.rci.line("\tCompass-Y Midrange:  " + IntToStrWidth(4, c.gCalYMid));
+}
+
+void Magnetic(CalibrationFiles& f, const ReportContext& ctx, int model) {
+  const auto& c = gRidCalibration;
+  const auto& fs = ctx.formats;
+  const bool threeAxes = model != QbxCompTiltNr;
+  LoadMagneticRangeWords(gRidImage);
+  static const struct {
+    const char *backup, *rid, *mid;
+  } kAxes[] = {{"\tMagnetic-U decimal range (RBD-file):", "\tMagnetic-U desimal range:", "\tMagnetic-U Midrange:  "},
+               {"\tMagnetic-V decimal (RBD-file):", "\tMagnetic-V decimal range:", "\tMagnetic-V Midrange:  "},
+               {"\tMagnetic-W decimal (RBD-file):", "\tMagnetic-W decimal range:", "\tMagnetic-W Midrange:  "}};
+  const int axes = threeAxes ? 3 : 2;
+  for (int i = 0; i < axes; ++i) {
+    f.rci.line();
+    f.rci.line(gUseRbd ? kAxes[i].backup : kAxes[i].rid);
+    f.rci.line("\t\t      Decimal");
+    f.rci.line("\t\tMin:\t" + IntToStrWidth(5, c.gMagRangeWords[i].First));
+    f.rci.line("\t\tMax:\t" + IntToStrWidth(5, c.gMagRangeWords[i].Second));
+  }
+  ComputeMagneticSpans();
+  f.rci.line("\tMidrange values:");
+  for (int i = 0; i < axes; ++i) f.rci.line(kAxes[i].mid + IntToStrWidth(5, c.gCalMagnetic[i].Center));
+  if (!(model == QBXGeoMagNr || (model == QbxMagneticNr && gMagneticNewLayout))) return;
+  const bool compensation = LoadMagneticCompensation(gRidImage);
+  if (model == QBXGeoMagNr) {
+    Head(f.rci, "\tMagnetic Calibration constants:", kRule54);
+    WriteConstantLines(f.rci, "U", 0, 5, c.gCalGeoMagU, fs);
+    f.rci.line();
+    WriteConstantLines(f.rci, "V", 0, 5, c.gCalGeoMagV, fs);
+    f.rci.line();
+    WriteConstantLines(f.rci, "W", 0, 5, c.gCalGeoMagW, fs);
+    f.rci.line();
+    f.rci.line("\tMagnetic Abs.Cal. Temperature reference (°C): " +
+               FloatToStrWidth(5, 1, ctx.datDecimalPoint, double(c.gCalRefTemp2)));
+  }
+  if (!compensation) return;
+  auto regulation = [&](const char* axis, const char* name, const CalibrationSet& set) {
+    Head(f.rci, std::string("\t") + axis + "-axis Temperature Regulation constants", kRule25);
+    WriteConstantLines(f.rci, name, 1, 5, set, fs);
+  };
+  regulation("U", "Utc", c.gCalUtc);
+  regulation("V", "Vtc", c.gCalVtc);
+  regulation("W", "Wtc", c.gCalWtc);
+  f.rci.line("\tMag.Relative Cal. Temperature reference (°C): " +
+             FloatToStrWidth(5, 1, ctx.datDecimalPoint, double(c.gCalRefTemp1)));
+  if (model != QBXGeoMagNr) f.rci.line("\tMagnetic reference (nT): " + IntToStrWidth(5, c.gMagFieldCal));
+  regulation("X", "Xtc", c.gCalXtc);
+  regulation("Y", "Ytc", c.gCalYtc);
+  regulation("Z", "Ztc", c.gCalZtc);
+}
+
 }  // namespace
 
 bool WriteCalibrationReport(const ReportContext& ctx) {
@@ -213,14 +375,21 @@ bool WriteCalibrationReport(const ReportContext& ctx) {
   FormatRidIdentification(gRidImage);
   CalibrationFiles f;
   Identification(f.rci, ctx, TypeSuffix());
+  if (t == PTHessalNr) {
+    WriteSatelliteTagCalibration(f.rci, ctx);
+    return f.save();  // the tag's .CAT stays empty
+  }
   const bool sub = l.SubTypeActive();
   if (!(sub && gSensorMode == 2) && !l.IsTarvikZellFreeze()) Temperature(f, ctx, t);
   if (t == TarvikZellNr && l.IsTarvikZellFreeze()) FreezeTemperature(f, ctx);
   if (t == TarvikGTnr || t == TarvikCTDnr) InnerTemperature(f, ctx, t);
   if (gPressureTypes[t] && (!sub || (gSensorMode != 1 && gSensorMode != 3))) Pressure(f, ctx, t);
   if (t == QbxBirdNr) Light(f, ctx, t);
+  if (t == QBXCTDNr || t == QBXLogicCTDNr || t == TarvikCTDnr) Conductivity(f, ctx, t);
   if (t == QBXPRNr || t == QBXLogicPRNr) PitchAndRoll(f);
+  if (t == QBXCompassNr) Compass(f);
   if (HasTiltSection(l)) Tilt(f, t);
+  if (t == QbxCompTiltNr || t == QbxMagneticNr || t == QBXGeoMagNr) Magnetic(f, ctx, t);
   return f.save();
 }
 
@@ -238,9 +407,7 @@ bool WriteTiCalibrationReport(const ReportContext& ctx) {
   if (l.HasTiSensor()) {
     Head(f.rci, "\tTi Calibration constants:", "\t-------------------------");
     for (int i = 0; i <= 5; ++i) f.rci.line("\tTi.C" + std::to_string(i) + ": " + GeneralNumber(c.gCalTi[i], fs));
-    RangeSection ti = Section(c.gTiRangeBins, c.gTiRange.Low, c.gTiRange.High);
-    ti.Status = 0;  // this report has no backup-image heading
-    WriteTiRangeSection(f.rci, ti);
+    WriteTiReportRangeSection(f.rci, Section(c.gTiRangeBins, c.gTiRange.Low, c.gTiRange.High));
     WriteConstantValues(f.cat, 0, 5, c.gCalTi, fs);
     static const char* const ttic[] = {"\tTtic.C1 : ", "\tTtic.C2 : ", "\tTtic.C3 : ", "\tTtic.C4 : "};
     Head(f.rci, "\tTemp.meas.circuitry Ti correction constants", "\t-------------------------------------------");

@@ -59,6 +59,12 @@ const std::vector<int>& SensorPressures(int model) {
 
 std::string GeneralNumber(long double value, const FormatSettings& fs) { return FloatToStr(double(value), fs); }
 
+void WriteConverterConstantLines(ReportFile& rci, const std::string& name, const std::vector<long double>& values,
+                                 const FormatSettings& fs) {
+  for (std::size_t i = 0; i < values.size(); ++i)
+    rci.line("\t" + name + ".C" + std::to_string(i) + ": " + GeneralNumber(values[i], fs));
+}
+
 void WriteConstantLines(ReportFile& rci, const std::string& name, int first, int last, const CalibrationSet& values,
                         const FormatSettings& fs) {
   for (int i = first; i <= last && i < 12; ++i)
@@ -106,6 +112,11 @@ void WriteTemperatureRangeSection(ReportFile& rci, const RangeSection& r) {
 }
 
 void WriteTiRangeSection(ReportFile& rci, const RangeSection& r) { TemperatureLike(rci, r, "Temp. inner", false); }
+
+void WriteTiReportRangeSection(ReportFile& rci, RangeSection r) {
+  r.Status = 0;  // no backup-image heading in this report
+  TemperatureLike(rci, r, "Ti", false);
+}
 
 void WriteCondRangeSection(ReportFile& rci, const RangeSection& r) {
   const int64_t low = RoundEven(r.Low), high = RoundEven(r.High);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/format_settings.h"
 #include "core/register_image.h"
@@ -27,6 +28,9 @@ struct RangeSection {
 // "\t" + name + ".C" + i + ": " + value for i from first to last.
 void WriteConstantLines(ReportFile& rci, const std::string& name, int first, int last, const CalibrationSet& values,
                         const FormatSettings& fs);
+// The same over every constant of a converter's set (the satellite tag's).
+void WriteConverterConstantLines(ReportFile& rci, const std::string& name, const std::vector<long double>& values,
+                                 const FormatSettings& fs);
 // The values alone, one a line.
 void WriteConstantValues(ReportFile& cat, int first, int last, const CalibrationSet& values, const FormatSettings& fs);
 std::string GeneralNumber(long double value, const FormatSettings& fs);
@@ -41,6 +45,8 @@ int MaxSensorPressure(int model, uint8_t n);
 
 void WriteTemperatureRangeSection(ReportFile& rci, const RangeSection& r);
 void WriteTiRangeSection(ReportFile& rci, const RangeSection& r);
+// The inner-temperature range as the inner-temperature report heads it ("Ti Calibration range:").
+void WriteTiReportRangeSection(ReportFile& rci, RangeSection r);
 void WriteCondRangeSection(ReportFile& rci, const RangeSection& r);
 void WriteLightRangeSection(ReportFile& rci, const RangeSection& r, int model, int datDecimalPoint);
 void WriteAngleRangeSection(ReportFile& rci, const std::string& name, const RangeSection& r);

@@ -47,6 +47,9 @@ class ConnectShell {
   }
   // The connection succeeded: refresh the connection panels.
   virtual void ConnectionSucceeded() {}
+  // Near the end of a successful connection: the pressure temperature correction and
+  // the pressure-only temperature correction are switched off (the conversion's choices).
+  virtual void ClearPressureCorrections() {}
 };
 
 }  // namespace velmora

@@ -16,6 +16,9 @@ bool gRetrieveByUserDefinition = false;
 bool gRecorderOpFailed = false;
 bool gRitFlag = false;
 bool gCalReportOk = false;
+bool gCompareRidInSnms = false;
+bool gRid38Is70 = false;
+uint8_t gReconState = 0;
 int64_t gLastUplNrData = 0;
 uint16_t gSequenceNr = 0;
 std::string gSequenceNrText;
@@ -33,6 +36,8 @@ void ResetConnectState() {
   gTypeSwitched = gCrcPassedOnCompare = gPowerDownRegistered = false;
   gConnFlag36 = gConnFlag37 = gDataRetrieved = gNoDataPending = false;
   gRetrieveByUserDefinition = gRecorderOpFailed = gRitFlag = gCalReportOk = false;
+  gCompareRidInSnms = gRid38Is70 = false;
+  gReconState = 0;
   gLastUplNrData = 0;
   gSequenceNr = 0;
   gSequenceNrText.clear();

@@ -22,6 +22,9 @@ extern bool gRetrieveByUserDefinition;
 extern bool gRecorderOpFailed;
 extern bool gRitFlag;             // a .MDD file of this sequence exists
 extern bool gCalReportOk;
+extern bool gCompareRidInSnms;    // the start sequence compares its settings with this RID
+extern bool gRid38Is70;           // model 39: RID register 38 holds 70
+extern uint8_t gReconState;       // reconversion state; a connection starts it afresh
 extern int64_t gLastUplNrData;    // measurements in the recorder's memory
 extern uint16_t gSequenceNr;
 extern std::string gSequenceNrText;

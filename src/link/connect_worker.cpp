@@ -88,9 +88,17 @@ std::size_t LargestRamSize() {
 
 void ConnectWorker::LoadCalibrationOfRid() {
   const int t = type();
-  if (t == TarvikESnr || (t == TarvikGTnr && firmware() > 1) || t == TarvikLCnr || t == PTHessalNr)
+  if (t == TarvikESnr || (t == TarvikGTnr && firmware() > 1) || t == TarvikLCnr || t == PTHessalNr) {
     shell_.CheckModelConstants(gRidImage, "RID");
-  else
+    // The calibration reports print these sets and ranges.
+    const RegisterImage* rbd = gUseRbd ? &gRbdImage : nullptr;
+    if (t == PTHessalNr)
+      LoadSatelliteTagCalibration(gRidImage, rbd);
+    else if (t == TarvikLCnr)
+      LoadLoadCellCalibration(gRidImage);
+    else
+      LoadTiCorrectedCalibration(gRidImage, rbd);
+  } else
     CheckCalibrationConstants(gRidImage, gUseRbd ? &gRbdImage : nullptr);
 }
 
@@ -216,13 +224,17 @@ void ConnectWorker::ConnectAndRetrieveId() {
   shell_.SetStatusBar("Meas.seq.no: " + std::to_string(CurrentLogger().SequenceNumber()), 1);
   shell_.SetStatusBar("On-line", 2);
   success_ = true;
+  gReconState = 0;
 
   // M. Messages.
   ShowStateMessages();
 
   // N. Final writes.
   if (type() == QBXGPSNr) ReadRidPosition();
+  shell_.ClearPressureCorrections();
   UpdateSettings();
+  gCompareRidInSnms = true;
+  if (type() == TarvikCompassNr) gRid38Is70 = gRidImage[38] == 70;
 }
 
 bool ConnectWorker::Connect(int& attempt) {
@@ -756,8 +768,7 @@ void ConnectWorker::UpdateSettings() {
     auto& io = link_.gIoBuffer;
     bool ok;
     if (fw >= gLayoutMinVersion[t]) {
-      io[1] = 3;
-      ok = link_.SendCommandAckedData(kCmdStatusByte, 1, 0);
+      ok = SendStatusByte(link_, 3);
     } else {
       for (std::size_t r = 1; r <= l.GetMaxIndSize(); ++r) gSettingsImage[r] = gRidImage[r];
       gSettingsImage[kRegPssm] = 3;

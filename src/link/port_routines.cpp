@@ -21,11 +21,15 @@ bool LinkSession::OpenComPort(int TypeNr) {
     SerialTimeouts timeouts = Form2.ComPort.timeouts();
     timeouts.readTotalConstantMs = settings.gCommandTimeout;
     Form2.ComPort.setTimeouts(timeouts);
-    if (Form2.ComPort.isOpen() && Form2.ComPort.device() == settings.gComPort)
+    // A port that stays open keeps what was written to it: the last bytes of the
+    // previous exchange may not have left yet.
+    if (Form2.ComPort.isOpen() && Form2.ComPort.device() == settings.gComPort) {
       Form2.ComPort.setBaud(settings.gBaudRate);
-    else
+      Form2.ComPort.clearInput();
+    } else {
       Form2.ComPort.open(settings.gComPort, settings.gBaudRate);
-    Form2.ComPort.clearBuffers();
+      Form2.ComPort.clearBuffers();
+    }
     Form2.ComPort.setDtr(dtrOn(TypeNr));
     Form2.ComPort.setRts(true);
   } catch (const SerialPortError& e) {

@@ -94,6 +94,7 @@ void SetFirmwareFlags(const RegisterImage& image) {
   gType19Fw30 = t == QbxWiskHRTNr && fw >= 30;
   gType22Fw30 = t == QbxWiskRfHrtNr && fw >= 30;
   gType41Fw37 = t == QbxUlvoHrtActG2Nr && fw == 37;
+  gType35NewFw = t == TarvikTiltNr && fw > 22;
   gType13Fw11 = t == QBXTiskNr && fw == 11 && sub;
   if (t == TarvikZellNr) {
     gType0Reg15or23 = gType0Reg31 = false;

@@ -1,16 +1,18 @@
 #include "link/rid_calibration.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "core/application_type.h"
+#include "core/calibration_constants.h"
 #include "core/calibration_ranges.h"
 #include "core/conversion_checks.h"
 #include "core/register_decoding.h"
 #include "core/current_logger.h"
-#include "core/extended_float.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
@@ -34,20 +36,11 @@ int64_t RoundEven(long double x) { return std::llrint(x); }
 // and makes the result false, as does a set that does not fit in the image.
 bool ReadConstantSet(const RegisterImage& image, int reg, int count, CalibrationSet& set) {
   set.fill(0);
-  if (reg < 1 || !image.contains(std::size_t(reg + count * 10 - 1))) return false;
-  bool ok = true;
-  for (int i = 0; i < count; ++i) {
-    std::array<uint8_t, 10> bytes;
-    for (int b = 0; b < 10; ++b) bytes[b] = image[std::size_t(reg + 10 * i + b)];
-    const long double v = DecodeExtended(bytes);
-    if (!std::isfinite(v)) {
-      ok = false;
-      continue;
-    }
-    const long double a = std::fabs(v);
-    set[i] = a >= 1e-50L && a <= 1e50L ? v : 0;
+  try {
+    return ReadExtendedConstants(image, reg, count, set);
+  } catch (const std::out_of_range&) {
+    return false;
   }
-  return ok;
 }
 
 void Corrupt(const std::string& text, const std::string& caption = "Error in RID") {
@@ -124,6 +117,27 @@ WordPair Words(const RegisterImage& image, int reg) {
 }
 
 uint16_t Span(uint16_t mn, uint16_t mx) { return uint16_t(std::abs(int(mx) - int(mn))); }
+
+// One single-precision value at `offset` registers into the image; not finite
+// reads as 0 and clears `ok`.
+long double SingleAt(const RegisterImage& image, int reg, bool& ok) {
+  const uint32_t bits = uint32_t(image[std::size_t(reg)]) | uint32_t(image[std::size_t(reg + 1)]) << 8 |
+                        uint32_t(image[std::size_t(reg + 2)]) << 16 | uint32_t(image[std::size_t(reg + 3)]) << 24;
+  const float v = std::bit_cast<float>(bits);
+  if (std::isfinite(v)) return v;
+  ok = false;
+  return 0;
+}
+
+SingleConstantSet ReadSingleSet(const RegisterImage& image, const char* name, int reg, int count) {
+  SingleConstantSet set{name, std::vector<long double>(std::size_t(count), 0.0L), true};
+  if (reg < 1 || !image.contains(std::size_t(reg + 4 * count - 1))) {
+    set.ok = false;
+    return set;
+  }
+  for (int i = 0; i < count; ++i) set.values[std::size_t(i)] = SingleAt(image, reg + 4 * i, set.ok);
+  return set;
+}
 
 }  // namespace
 
@@ -303,6 +317,159 @@ void ComputeMagneticSpans() {
     m.Center = uint16_t(int(m.Min) + (int(m.Max) - int(m.Min)) / 2);
     m.Span = Span(m.Min, m.Max);
   }
+}
+
+bool LoadTemperatureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f) {
+  auto& c = C();
+  const RangeBins b = LoadRangeBins(c.gOorDvTemp, rid, rbd, gTypeTable[Model()].TMMBVA, 0, 65536, true);
+  if (b.Status != 0) {
+    c.gTempRange.High = RoundEven(f(b.Bin1));
+    c.gTempRange.Low = RoundEven(f(b.Bin2));
+  } else {
+    c.gTempRange.High = 45;
+    c.gTempRange.Low = gApplicationType == atQuorra ? 5 : -2;
+  }
+  c.gTempRangeBins = b;
+  return b.Status != 0;
+}
+
+bool LoadPressureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f) {
+  auto& c = C();
+  const RangeBins b = LoadRangeBins(c.gOorDvPress, rid, rbd, gTypeTable[Model()].PMMBVA, 0, 65536, true);
+  if (b.Status != 0) {
+    c.gPressRange.High = f(b.Bin2);
+    c.gPressRange.Low = f(b.Bin1);
+    c.gPressDepthMax = c.gPressRange.High * kMetersPerBarDefault;
+    c.gPressDepthMin = c.gPressRange.Low * kMetersPerBarDefault;
+  } else {
+    c.gPressRange = {0, 100.0L};
+    c.gPressDepthMax = 1000;
+    c.gPressDepthMin = 1;
+  }
+  c.gPressRangeBins = b;
+  return b.Status != 0;
+}
+
+bool LoadTiRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f) {
+  auto& c = C();
+  const RangeBins b = LoadRangeBins(c.gOorDvTi, rid, rbd, 321, 0, 65536, true);
+  if (b.Status != 0) {
+    c.gTiRange.High = std::clamp<int64_t>(RoundEven(f(b.Bin1)), 0, 1000);
+    c.gTiRange.Low = std::clamp<int64_t>(RoundEven(f(b.Bin2)), 0, 1000);
+  } else {
+    c.gTiRange = {-5, 100};
+  }
+  c.gTiRangeBins = b;
+  return b.Status != 0;
+}
+
+bool LoadLightRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f) {
+  auto& c = C();
+  const RangeBins b = LoadRangeBins(c.gOorDvLight, rid, rbd, 533, 0, 65536, true);
+  if (b.Status != 0) {
+    c.gLightRange.High = f(b.Bin1);
+    c.gLightRange.Low = f(b.Bin2);
+  } else {
+    c.gLightRange = {0, 10000};
+  }
+  c.gLightRangeBins = b;
+  return b.Status != 0;
+}
+
+bool LoadMagneticCompensation(const RegisterImage& rid) {
+  auto& c = C();
+  const int t = Model();
+  const struct {
+    const char* name;
+    CalibrationSet* set;
+    int reg;
+  } sets[] = {{"Utc", &c.gCalUtc, 360}, {"Vtc", &c.gCalVtc, 410}, {"Wtc", &c.gCalWtc, 460},
+              {"Xtc", &c.gCalXtc, 540}, {"Ytc", &c.gCalYtc, 590}, {"Ztc", &c.gCalZtc, 640}};
+  if (!rid.contains(std::size_t(640 + 5 * 10 - 1)) || !rid.contains(t == QBXGeoMagNr ? 538 : 515)) return false;
+  for (const auto& s : sets) {
+    CalibrationSet values{};
+    const bool ok = ReadConstantSet(rid, s.reg, 5, values);
+    s.set->fill(0);
+    for (int i = 1; i <= 5; ++i) (*s.set)[std::size_t(i)] = values[std::size_t(i - 1)];
+    if (!ok) return false;
+  }
+  c.gMagFieldCal = rid.wordAt(510);
+  c.gCalRefTemp1 = CalibrationValue(c.gCalTemp, 5, rid.wordAt(514));
+  c.gCalRefTemp2 = CalibrationValue(c.gCalTemp, 5, t == QBXGeoMagNr ? rid.wordAt(537) : 0);
+  return true;
+}
+
+void LoadTiCorrectedCalibration(const RegisterImage& rid, const RegisterImage* rbd) {
+  auto& c = C();
+  const int t = Model();
+  const TRec& row = gTypeTable[t];
+  const bool first = t == TarvikGTnr;
+  ReadConstantSet(rid, first ? 90 : row.TCA, 5, c.gCalTtic);
+  ReadConstantSet(rid, first ? 140 : row.PCA, 5, c.gCalPtic);
+  ReadConstantSet(rid, first ? 190 : row.PTCA, 6, c.gCalTi);
+  ReadConstantSet(rid, 250, 9, c.gCalPres);
+  ReadConstantSet(rid, 340, 4, c.gCalT2ohm);
+  ReadConstantSet(rid, 380, 2, c.gCalP2volt);
+  ReadConstantSet(rid, 400, 4, c.gCalTemp);
+  const int serial = CurrentLogger().SerialNumber();
+  if (t == TarvikESnr && (serial == 4 || serial >= 6) && rid.contains(455 + 2 * 8 - 1)) {
+    DoubleConstants pcor{};
+    try {
+      ReadDoubleConstants(rid, 455, 2, pcor);
+    } catch (const std::out_of_range&) {
+      pcor.fill(0);
+    }
+    c.gCalPcor = {pcor[0], pcor[1]};
+  }
+  LoadTiRange(rid, rbd);
+}
+
+void LoadLoadCellCalibration(const RegisterImage& rid) {
+  ReadConstantSet(rid, gTypeTable[Model()].PCA, 2, C().gCalLoadCell);
+}
+
+long double SinglePolynomial(const std::vector<long double>& values, long double x) {
+  long double sum = 0, power = 1;
+  for (long double v : values) {
+    sum += v * power;
+    power *= x;
+  }
+  return std::isfinite(sum) ? sum : 0;
+}
+
+void LoadSatelliteTagCalibration(const RegisterImage& rid, const RegisterImage* rbd) {
+  auto& c = C();
+  const int shift = CurrentLogger().RecVersion() == 5 ? 2 : 0;
+  static const struct {
+    const char* name;
+    int reg, count;
+  } kSets[] = {{"Temp1", 425, 2},       {"Temp5", 401, 6},       {"TempTicor1", 393, 2},  {"TempTicor5", 369, 6},
+               {"Press1", 525, 2},      {"Press5", 501, 6},      {"PressTcor1", 493, 2},  {"PressTcor5", 469, 6},
+               {"PressTicor1", 461, 2}, {"PressTicor5", 437, 6}, {"Ti1", 353, 2},         {"Ti5", 329, 6},
+               {"Light1", 625, 2},      {"Light5", 601, 6},      {"LightTcor1", 593, 2},  {"LightTcor5", 569, 6},
+               {"LightTicor1", 561, 2}, {"LightTicor5", 537, 6}};
+  c.gSatTagSets.clear();
+  for (const auto& s : kSets) c.gSatTagSets.push_back(ReadSingleSet(rid, s.name, s.reg + shift, s.count));
+  auto plain = [](const char* name) {
+    return [set = SatelliteTagSet(name)->values](long double x) { return SinglePolynomial(set, x); };
+  };
+  LoadTemperatureRangeEx(rid, rbd, plain("Temp5"));
+  LoadPressureRangeEx(rid, rbd, plain("Press5"));
+  LoadTiRangeEx(rid, rbd, plain("Ti5"));
+  // The light sensor is logarithmic; the plain set follows it, as the conversion does.
+  const std::vector<long double> light = SatelliteTagSet("Light5")->values;
+  LoadLightRangeEx(rid, rbd, [&](long double x) {
+    const long double lux = std::pow(10.0L, SinglePolynomial(light, x));
+    return std::isfinite(lux) ? lux : 0.0L;
+  });
+  LoadLightRangeEx(rid, rbd, plain("Light5"));
+  SyncRangeStatus();
+}
+
+const SingleConstantSet* SatelliteTagSet(const std::string& name) {
+  for (const auto& s : C().gSatTagSets)
+    if (s.name == name) return &s;
+  return nullptr;
 }
 
 void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rbd) {

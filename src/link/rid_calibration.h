@@ -4,6 +4,9 @@
 // turned into engineering ranges and out-of-range limits.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "core/register_image.h"
 #include "link/calibration_sections.h"
@@ -25,6 +28,14 @@ struct RealRange {
 };
 // Four minima (limit sets 0..3), then four maxima.
 using RawLimits = std::array<uint16_t, 8>;
+
+// A single-precision constant set of the satellite tag, under the name the
+// calibration report gives it ("Temp5", "PressTcor1", ...).
+struct SingleConstantSet {
+  std::string name;
+  std::vector<long double> values;
+  bool ok = true;
+};
 
 struct TRidCalibration {
   CalibrationSet gCalTemp{}, gCalPres{}, gCalTempRef{}, gCalTi{}, gCalCond{}, gCalCondTempRef{},
@@ -57,6 +68,13 @@ struct TRidCalibration {
   uint16_t gNXSpan = 0, gNYSpan = 0, gNZSpan = 0;
   uint8_t gCalSource = 3;
   uint8_t gCalMinVersion = 1;
+  // The magnetometer's temperature compensation (powers 1..5, element 0 unused),
+  // its field reference and the two calibration temperatures.
+  CalibrationSet gCalUtc{}, gCalVtc{}, gCalWtc{}, gCalXtc{}, gCalYtc{}, gCalZtc{};
+  uint16_t gMagFieldCal = 0;
+  long double gCalRefTemp1 = 0, gCalRefTemp2 = 0;
+  // The satellite tag's sets, in the order of the satellite-tag table.
+  std::vector<SingleConstantSet> gSatTagSets;
 };
 
 extern TRidCalibration gRidCalibration;
@@ -86,6 +104,34 @@ void LoadMagneticRangeWords(const RegisterImage& rid);
 void ComputeTiltXYSpans();
 void ComputeTiltAxisSpans();
 void ComputeMagneticSpans();
+
+// A conversion of raw counts into engineering values in place of a set's polynomial.
+using RangeConverter = std::function<long double(long double)>;
+// The satellite tag's ranges, from 16-bit words, each converted by its own set.
+bool LoadTemperatureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f);
+bool LoadPressureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f);
+bool LoadTiRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f);
+bool LoadLightRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f);
+
+// The magnetometer's temperature compensation from the RID; false when the
+// image is too short for it or a set cannot be read.
+bool LoadMagneticCompensation(const RegisterImage& rid);
+
+// The sets of the inner-temperature-compensated models (1 from firmware 2, 26)
+// with the inner-temperature range, and the load cell's set (31). The conversion
+// engine checks the same sets and tells the user of faulty ones; these keep what
+// the calibration reports print.
+void LoadTiCorrectedCalibration(const RegisterImage& rid, const RegisterImage* rbd);
+void LoadLoadCellCalibration(const RegisterImage& rid);
+
+// The satellite tag's single-precision sets and the ranges they give. The
+// conversion engine checks the same sets (and tells the user of faulty ones);
+// this keeps what the calibration report prints.
+void LoadSatelliteTagCalibration(const RegisterImage& rid, const RegisterImage* rbd);
+// The set of that name, or nullptr.
+const SingleConstantSet* SatelliteTagSet(const std::string& name);
+// Sum of values[i]·x^i; 0 when the sum is not a finite number.
+long double SinglePolynomial(const std::vector<long double>& values, long double x);
 
 // c[0] + c[1]·x + ... + c[degree]·x^degree.
 long double CalibrationValue(const CalibrationSet& c, int degree, long double x);

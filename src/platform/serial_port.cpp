@@ -76,7 +76,9 @@ void SerialPort::open(const std::string& device, std::uint32_t baud) {
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) fail("Unable to open", device, errno);
   if (!::isatty(fd.get())) fail("Unable to open", device, ENOTTY);
   if (int error = setRawLineWithBaud(fd.get(), baud)) fail("Unable to set the line of", device, error);
-  ::tcflush(fd.get(), TCIOFLUSH);
+  // Stale input goes; output the device has not taken yet (the last byte
+  // written before a close) still reaches it.
+  ::tcflush(fd.get(), TCIFLUSH);
   fd_ = std::move(fd);
   device_ = device;
   baud_ = baud;
@@ -197,7 +199,7 @@ std::size_t SerialPort::inputCount() const {
 }
 
 void SerialPort::clearBuffers() {
-  if (isOpen()) ::tcflush(fd_.get(), TCIOFLUSH);
+  if (isOpen()) ::tcflush(fd_.get(), TCIFLUSH);
 }
 
 void SerialPort::clearInput() {

@@ -77,7 +77,8 @@ public:
 
   // Bytes waiting in the input buffer.
   std::size_t inputCount() const;
-  // Drops pending input and output.
+  // Drops pending input. Output already written still goes out: a last byte
+  // such as the end of a transfer must reach the recorder before the next command.
   void clearBuffers();
   // Drops pending input only; bytes already written still go out.
   void clearInput();

@@ -5,10 +5,18 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/current_logger.h"
+#include "core/features.h"
+#include "core/global_variables.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_rules.h"
+#include "core/register_operations.h"
 #include "core/rounding.h"
+#include "core/sequence_timing.h"
+#include "core/settings_report.h"
+#include "link/apply_image.h"
 #include "setup/estimate_replay.h"
 
 namespace velmora {
@@ -100,8 +108,8 @@ bool DecodeIntervals(const RegisterImage& image, const TCalcRecorder& r, const T
         primSecUsed = true;
     } else if (source.supportsPrimarySecondary) {
       const TIntervalSlot& slot = source.slots[i];
-      t.G = slot.ratio;
-      t.Kind = slot.enabled == 0 ? 0 : slot.primary != 0 ? 1 : 2;
+      t.G = slot.Extra;
+      t.Kind = !slot.Enabled ? 0 : slot.Primary ? 1 : 2;
     } else {
       t.Kind = 0;
       t.G = 0;
@@ -428,16 +436,46 @@ TBatteryEstimate EstimateBattery(const TCalcRecorder& recorder, const TEstimateS
   return est;
 }
 
-MBCalcResultStore& MBCalcResult() {
-  static MBCalcResultStore store;
-  return store;
-}
-
 TBatteryEstimate EstimateBatteryAndMemory(const TCalcRecorder& recorder, const TEstimateSource& source) {
-  TBatteryEstimate est = EstimateBattery(recorder, source, MBCalcResult().get());
-  MBCalcResult().publish(est.result);
+  TBatteryEstimate est = EstimateBattery(recorder, source, MBCalcResult.get());
+  MBCalcResult.publish(est.result);
   if (est.unsupported) ShowMessageBox("Batt. calc. Error", *est.unsupported, MB_ICONERROR | MB_SETFOREGROUND, true);
   return est;
+}
+
+TEstimateSource ProgramEstimateSource(uint8_t mode, bool report, TDateTime now) {
+  const bool rid = mode != 2;
+  const RegisterImage& image = rid ? gRidImage : gMidImage;
+  TEstimateSource s;
+  s.image = &image;
+  s.mode = rid ? 1 : 2;
+  s.now = now;
+  ComputeMemoryUsed(image, report, rid);
+  s.memoryUsed = gLastUplNrByte;
+  s.initTime = DecodeInitiationAndStartTime(image, false, s.startTime);
+  if (rid)
+    ApplyRidImage();
+  else
+    ApplyMidImage();
+  s.supportsPrimarySecondary = SupportsPrimarySecondary();
+  if (s.supportsPrimarySecondary) {
+    TIntSeq sequence;
+    for (std::size_t j = 1; j <= 14; ++j) sequence[j] = std::min<uint8_t>(Reg(image, 114 + j), 7);
+    s.usesPrimarySecondary = UsesPrimarySecondary(image, sequence);
+    s.slots = gIntervalSlots;
+  }
+  s.settingsFromItcv = [](uint8_t itcv) { return CustomSettingsFromItcv(CurrentLogger(), itcv); };
+  s.continuousPeriod = gContinuousPeriod;
+  s.hrSetting = gHrSetting;
+  s.calcSar = gCalcSetup.SAR;
+  s.retransmitMinutes = gRidByte197;
+  s.acousticOn = (Reg(gRidImage, 66) & 0x20) != 0;
+  return s;
+}
+
+TBatteryEstimate EstimateBatteryAndMemory(uint8_t mode, bool report, TDateTime now) {
+  const TEstimateSource source = ProgramEstimateSource(mode, report, now);
+  return EstimateBatteryAndMemory(CurrentCalcRecorder(), source);
 }
 
 }  // namespace velmora

@@ -5,11 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 
+#include "core/calculator_inputs.h"
 #include "core/date_time.h"
+#include "core/interval_slots.h"
 #include "core/register_image.h"
 #include "core/shared_records.h"
 #include "setup/calc_recorder.h"
@@ -34,13 +35,6 @@ struct TMBCalcInput {
   uint8_t TextKind = 2;
 };
 
-// Bytes 0 (enabled), 2 (primary) and 4 (secondary ratio) of an interval slot.
-struct TIntervalSlot {
-  uint8_t enabled = 0;
-  uint8_t primary = 0;
-  uint8_t ratio = 0;
-};
-
 // What the estimate needs of the image's reader besides the image itself:
 // the memory pointer's count, the decoded start times and the recorder
 // features that are decided elsewhere.
@@ -52,7 +46,8 @@ struct TEstimateSource {
   TDateTime startTime = 0;  // measurement start
   TDateTime now = 0;
   // Primary/secondary interval settings: supported, used by the image's
-  // sequence, and the seven slots.
+  // sequence, and the seven slots (Enabled, Primary, and Extra as the
+  // secondary ratio).
   bool supportsPrimarySecondary = false;
   bool usesPrimarySecondary = false;
   std::array<TIntervalSlot, 7> slots{};
@@ -91,39 +86,19 @@ void PrepareEstimation(const TCalcRecorder& recorder, const TEstimateSource& sou
 TBatteryEstimate EstimateBattery(const TCalcRecorder& recorder, const TEstimateSource& source,
                                  const TMBC_RES& previous = {});
 
-// The estimate's result as the program shares it: the workers write it,
-// the main window's battery display and the reports read it, on any thread.
-class MBCalcResultStore {
- public:
-  TMBC_RES get() const {
-    std::lock_guard lock(mutex_);
-    return result_;
-  }
-  void set(const TMBC_RES& value) {
-    std::lock_guard lock(mutex_);
-    result_ = value;
-  }
-  // An estimate's result; the recharge state set by the main window stays.
-  void publish(const TMBC_RES& value) {
-    std::lock_guard lock(mutex_);
-    const bool charged = result_.BatteryFullyCharged;
-    result_ = value;
-    result_.BatteryFullyCharged = charged;
-  }
-  void setBatteryFullyCharged(bool value) {
-    std::lock_guard lock(mutex_);
-    result_.BatteryFullyCharged = value;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  TMBC_RES result_;
-};
-
-MBCalcResultStore& MBCalcResult();
-
-// Runs the estimate and publishes its result in MBCalcResult(); an
+// Runs the estimate and publishes its result in MBCalcResult; an
 // unsupported model shows "Batt. calc. Error" and publishes the reset values.
 TBatteryEstimate EstimateBatteryAndMemory(const TCalcRecorder& recorder, const TEstimateSource& source);
+
+// The program's inputs from the register image of `mode` (1 gRidImage, 2
+// gMidImage): the bytes used (with the used-bytes check, its box shown when
+// `report`), initiation and start, the image applied to the current
+// recorder, the primary/secondary slots and the options of the program
+// state. The recorder is described afterwards, from the applied image.
+TEstimateSource ProgramEstimateSource(uint8_t mode, bool report, TDateTime now);
+
+// The estimate as the workers and the main window run it: the program's
+// inputs, the current recorder, the result published in MBCalcResult.
+TBatteryEstimate EstimateBatteryAndMemory(uint8_t mode, bool report, TDateTime now);
 
 }  // namespace velmora

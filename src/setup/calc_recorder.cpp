@@ -62,7 +62,7 @@ TCalcRecorder CurrentCalcRecorder() {
   r.oldFwType16 = gOldFwType16;
   r.type19Fw30 = gType19Fw30;
   r.type41Fw37 = gType41Fw37;
-  r.type35NewFw = r.type == 35 && r.recVersion > 22;
+  r.type35NewFw = r.type == 35 && gType35NewFw;
   r.continuousSupported = TFeatureContinuous.Supported(logger);
   r.rechargeable = gRechargeable;
   // The charged models' old-firmware flag is not kept by the identification

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <fstream>
 
+#include "core/calculator_inputs.h"
+#include "core/dat_format.h"
+#include "core/measurement_definition.h"
 #include "core/number_text.h"
+#include "core/startup.h"
 #include "core/per_model_tables.h"
 #include "core/text_pad.h"
 #include "core/utc.h"
@@ -16,6 +20,23 @@ using velmora::platform::Utf8ToCp1252;
 namespace velmora {
 
 const PerModel<bool> gChannelCountTypes = ModelsIn("2-4, 6, 9, 10, 12-19, 22, 25, 29, 30, 32-38, 40, 41, 43, 44");
+
+TCalcReportContext ProgramReportContext(TDateTime now) {
+  TCalcReportContext c;
+  c.recorder = CurrentCalcRecorder();
+  c.fs = FormatSettings::FromUserLocale();
+  c.decimalMode = gDatDecimalPoint;
+  c.appTitle = applicationTitle();
+  c.now = now;
+  c.nmsSimple = NmsSimple;
+  c.satTagSetup = gSatTagSetup;
+  // What the encoder writes from the definition is printed as it is written.
+  const TSatTagSettings& tag = gMeasurementDefinition.NmsSatTagSettings;
+  c.satTagSetup.RunMode = tag.RunMode;
+  c.satTagSetup.ReleaseTime = tag.ReleaseTime;
+  c.satTagSetup.StartBySaltwater = tag.SaltWaterSwitch;
+  return c;
+}
 
 std::string TypeSuffix(const TCalcRecorder& r) {
   if (r.type == 3 && r.type3Fw30Mode1) return "16";

@@ -36,6 +36,13 @@ struct TCalcReportContext {
   TSatTagRegisterSettings satTagSetup{};
 };
 
+// The context as the program describes it: the current recorder, the
+// regional formats with the data-file decimal choice, the application title,
+// NmsSimple and the satellite tag's settings of the new definition
+// (gSatTagSetup, as the satellite-tag setup leaves it, with the run mode,
+// release time and saltwater start the encoder takes from the definition).
+TCalcReportContext ProgramReportContext(TDateTime now);
+
 // Appends text whose lines end in CR LF as separate lines.
 void AppendCrLfText(TextLines& out, std::string_view text);
 

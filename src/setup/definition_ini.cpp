@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/current_logger.h"
+#include "core/features.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "core/rounding.h"
@@ -129,6 +130,19 @@ std::filesystem::path DefinitionFileName(const TMeasurementDefinition& def, TNms
     case nmsOnline: return nmsFolder / "MS-ONL.INI";
   }
   throw std::invalid_argument("Unknown definition file kind");
+}
+
+namespace {
+ProgramDefinitionFiles gProgramDefinitionFiles;
+}
+
+void SetProgramDefinitionFiles(ProgramDefinitionFiles files) { gProgramDefinitionFiles = std::move(files); }
+
+const ProgramDefinitionFiles& GetProgramDefinitionFiles() { return gProgramDefinitionFiles; }
+
+DefinitionFileContext ProgramDefinitionFileContext() {
+  if (gProgramDefinitionFiles.nmsFolder.empty()) throw std::logic_error("The NMS folder has not been set");
+  return {gProgramDefinitionFiles.nmsFolder, TFeatureContinuous.Supported(CurrentLogger())};
 }
 
 TDateTime ReadNmsIni(TMeasurementDefinition& d, const TCurrentLogger& logger, const DefinitionFileContext& ctx,

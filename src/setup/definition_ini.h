@@ -21,6 +21,19 @@ struct DefinitionFileContext {
   bool continuousSupported = false;  // the recorder offers continuous measurement
 };
 
+// Where this program run keeps its definition files: the NMS folder and the
+// template list. The main window sets them when it creates its folders.
+struct ProgramDefinitionFiles {
+  std::filesystem::path nmsFolder;
+  std::filesystem::path templateListFile;
+};
+void SetProgramDefinitionFiles(ProgramDefinitionFiles files);
+const ProgramDefinitionFiles& GetProgramDefinitionFiles();
+
+// The context of the program's current recorder: the NMS folder set above
+// and whether the recorder offers continuous measurement.
+DefinitionFileContext ProgramDefinitionFileContext();
+
 // The file of a kind; a template name that would leave the NMS folder is
 // refused with std::invalid_argument.
 std::filesystem::path DefinitionFileName(const TMeasurementDefinition& def, TNmsIniKind kind,

@@ -1,14 +1,22 @@
 #include "setup/nms_report.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
+#include "core/calculator_inputs.h"
+#include "core/current_logger.h"
 #include "core/date_time_text.h"
+#include "core/features.h"
+#include "core/global_variables.h"
+#include "core/measurement_definition.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "core/rounding.h"
 #include "core/settings_report.h"
+#include "setup/definition_ini.h"
+#include "setup/settings_encoder.h"
 
 namespace velmora {
 
@@ -178,6 +186,18 @@ TNmsReport WriteNmsCalcReport(const TCalcReportContext& c, const TNmsCalcInputs&
   report.simulation = sim;
   NmsCalcResult() = sim;
   return report;
+}
+
+TNmsReport WriteProgramNmsCalcReport(TDateTime now) {
+  const std::filesystem::path& folder = GetProgramDefinitionFiles().nmsFolder;
+  if (folder.empty()) throw std::logic_error("The NMS folder has not been set");
+  TNmsCalcInputs inputs = NmsCalcInputsFrom(gMeasurementDefinition, gCalcSetup, now);
+  inputs.continuousPeriod = gContinuousPeriod;
+  inputs.calcMemorySize = gCalcMemorySize;
+  const auto encode = [](RegisterImage& image) {
+    EncodeMeasurementSetup(image, gMeasurementDefinition, CurrentLogger(), ProgramEncoderContext());
+  };
+  return WriteNmsCalcReport(ProgramReportContext(now), inputs, folder.string(), gSettingsImage, encode);
 }
 
 }  // namespace velmora

@@ -31,6 +31,12 @@ TextLines NmsReportText(const TCalcReportContext& c, const TNmsCalcInputs& input
 TNmsReport WriteNmsCalcReport(const TCalcReportContext& c, const TNmsCalcInputs& inputs, const std::string& folder,
                               const RegisterImage& settingsImage, const std::function<void(RegisterImage&)>& encode);
 
+// The report as a setup dialog's OK asks for it: the program's measurement
+// definition and calculator inputs (gCalcSetup, gContinuousPeriod,
+// gCalcMemorySize), the program's report context, the NMS folder of the main
+// window, and a copy of gSettingsImage encoded for the current recorder.
+TNmsReport WriteProgramNmsCalcReport(TDateTime now);
+
 // The last report's simulation as the setup summary reads it; empty after a
 // report that failed, so that no earlier figures are printed.
 std::optional<TNmsSimulation>& NmsCalcResult();

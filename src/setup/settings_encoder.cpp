@@ -31,6 +31,7 @@ EncoderContext ProgramEncoderContext() {
   context.productionMode = gProductionMode;
   context.encodeFlag = gEncodeFlag;
   context.type3Fw30Mode1 = gType3Fw30Mode1;
+  context.type35NewFw = gType35NewFw;
   context.oldFwType5 = gOldFwType5;
   context.oldFwType16 = gOldFwType16;
   context.oldFwType19 = gOldFwType19;

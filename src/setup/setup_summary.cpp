@@ -7,14 +7,20 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/calculator_inputs.h"
+#include "core/current_logger.h"
 #include "core/date_time.h"
 #include "core/date_time_text.h"
+#include "core/global_variables.h"
+#include "core/heart_filters.h"
+#include "core/measurement_definition.h"
 #include "core/message_box.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
 #include "core/rounding.h"
 #include "core/settings_report.h"
 #include "core/text_pad.h"
+#include "setup/nms_report.h"
 
 namespace velmora {
 
@@ -195,6 +201,35 @@ void EventBlock(TextLines& out, const TCalcReportContext& c, const char* label, 
 }
 
 }  // namespace
+
+TSetupSummaryInputs ProgramSummaryInputs(uint32_t baudRate, int32_t newSequenceNumber, TDateTime now) {
+  const TCurrentLogger& logger = CurrentLogger();
+  const TLoggerType type = logger.TypeNr();
+  const TMeasurementDefinition& def = gMeasurementDefinition;
+  TSetupSummaryInputs in;
+  in.intervals = def.NmsIntervals;
+  in.sequence = def.NmsCalcIntSeq;
+  in.setup = gCalcSetup;
+  const std::optional<TNmsSimulation>& nms = NmsCalcResult();
+  in.nms = nms ? &*nms : nullptr;
+  in.recVersionText = gRecVersionText;
+  in.baudRate = baudRate;
+  in.capacityMinVersion = gCapacityMinVersion[type];
+  // Packets carry the CRC-16 from the model's data format on.
+  in.crc16MinVersion = gTypeDataFormat[type];
+  in.newSequenceNumber = newSequenceNumber;
+  in.serialNumber = logger.SerialNumber();
+  in.multiInterval = def.NmsMultiInterval;
+  in.intervalText = def.gIntervalText;
+  in.productionMode = gProductionMode;
+  in.batteryFullyCharged = MBCalcResult.get().BatteryFullyCharged;
+  try {
+    in.recorderAgeDays = RecorderAgeInDays(gRidImage, now);
+  } catch (const std::exception&) {
+    in.recorderAgeDays = 0;
+  }
+  return in;
+}
 
 std::string RealWidth5(double value) {
   if (!std::isfinite(value)) return value != value ? "Nan" : (value > 0 ? "+Inf" : "-Inf");

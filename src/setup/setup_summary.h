@@ -34,6 +34,13 @@ struct TSetupSummaryInputs {
   std::function<void(TextLines&)> groupLines;
 };
 
+// The inputs as the program's state holds them after a start: the
+// definition, gCalcSetup, the last .NMS simulation, the recorder's version,
+// serial number and age, the recharge state of the last estimate. The start
+// sequence adds what only it knows (erase counts, logic and group lines).
+// A manufacturing date in the RID that is no date gives age 0.
+TSetupSummaryInputs ProgramSummaryInputs(uint32_t baudRate, int32_t newSequenceNumber, TDateTime now);
+
 // The summary's lines. The image is read only: a satellite tag's orbit
 // name that is not printable is shown as "NA" without touching the image.
 TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInputs& in, const RegisterImage& image,

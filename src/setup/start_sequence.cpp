@@ -351,7 +351,7 @@ bool StartWorker::SynchronizationWait() {
 
 void StartWorker::BatteryRegisters() {
   RegisterImage& image = gSettingsImage;
-  const TMBC_RES charged = MBCalcResult().get();
+  const TMBC_RES charged = MBCalcResult.get();
   if (CurrentLogger().IsReChargeableType() && gRechargeable && charged.BatteryFullyCharged) {
     image[16] = 255;
     image[17] = 255;

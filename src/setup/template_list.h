@@ -6,9 +6,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <span>
 #include <vector>
 
+#include "core/date_time.h"
+#include "setup/definition_ini.h"
+
 namespace velmora {
+
+struct TMeasurementDefinition;
 
 struct TemplateListEntry {
   std::string Name;  // definition file name without folder and extension
@@ -34,6 +40,27 @@ std::vector<TemplateListEntry> ReadTemplateList(const std::filesystem::path& lis
 // list has not been read in this run, so the new entry goes after the
 // existing ones instead of over entry 0.
 void PrepareTemplateAppend(const std::filesystem::path& listFile, TTemplateListState& state);
+
+// The list state of this program run.
+extern TTemplateListState gTemplateListState;
+
+// Appends the definition's template (NmsTemplateName, NmsDescription,
+// NmsGenIM, NmsTemplateType) at index state.NmsTemplateCount, counts it and
+// writes "Count"/"Index" and "Count"/"Number"; other keys stay. The count is
+// taken from the file first when the list has not been read in this run.
+void AppendTemplateToList(const std::filesystem::path& listFile, const TMeasurementDefinition& def,
+                          TTemplateListState& state);
+
+// A setup dialog's "save as template": writes the definition as template
+// file NmsTemplateName (kind 0) with `start`, then appends it to the list.
+void SaveDefinitionAsTemplate(TMeasurementDefinition& def, const TCurrentLogger& logger, TDateTime start,
+                              const DefinitionFileContext& ctx, const std::filesystem::path& listFile,
+                              TTemplateListState& state);
+
+// Rewrites entries 0..n-1 from the selection's lists, with the count n and
+// the index of `state`; entries above n stay in the file, unread.
+void RewriteTemplateList(const std::filesystem::path& listFile, std::span<const TemplateListEntry> entries,
+                         TTemplateListState& state);
 
 // The description a new template gets: the text typed, or the index the
 // entry will get followed by " - No description".

@@ -1,5 +1,7 @@
 // The register layout of the two-interval family (types 0, 1, 26, 31): two
-// alternating intervals in registers 66..79.
+// alternating intervals, the first in registers 66..72 and the second in 74..80,
+// where the recorder, the settings report and the timing decoders read it
+// (hours 75..76, minutes 77, seconds 78, count 79..80).
 #include "setup/image_writes.h"
 #include "setup/settings_encoder.h"
 
@@ -40,7 +42,7 @@ void EncodeTwoIntervalSetup(RegisterImage& image, const TMeasurementDefinition& 
     b = {def.NmsMiH2, def.NmsMiM2, def.NmsMiS2, def.NmsMiN2};
   }
   PutInterval(image, 66, a);
-  PutInterval(image, 73, b);
+  PutInterval(image, 74, b);
 }
 
 }  // namespace velmora

@@ -5,10 +5,12 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/date_time_text.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
+#include "core/measurement_definition.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "core/register_operations.h"
@@ -117,6 +119,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     CreateFolder(RBDPath);
   }
   TemplateListFileName = (Dir / "Templets.INI").string();
+  SetProgramDefinitionFiles({NMSPath, TemplateListFileName});
   PriTypeDir = Dir;
   gTypeDir = Dir.string();
   SetDataPath(Dir.string());
@@ -124,7 +127,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   logger.SetSequenceNumber(-1);
   LastUplMeasNr = 0;
   UserDataPath = GetDataPath();
-  ResetMeasurementDefinition(typeIni.definition);
+  ResetMeasurementDefinition();
 
   const int nr = registry_.ReadInteger("Recorder", "Nr", DefaultRecorderNr(gApplicationType));
   logger.SetTypeNr(IsLoggerTypeOrdinal(nr - 1) ? TLoggerType(nr - 1) : logger.GetValidType(0));
@@ -240,7 +243,7 @@ void TMainForm::ResetFirmwareFlags() {
   for (bool* flag : {&gType19Fw30, &gType3Fw30Mode1, &gType3Fw14, &gType5Fw20, &gType16Fw8, &gType13Fw11,
                      &gType4Reg11, &gHrtExtLayout, &gHrtExtLayout2, &gType21Reg2, &gUsbTypeReg2, &gType0OldSerial,
                      &gType0Fw12to14, &gType0Fw15to17, &gType0Reg15or23, &gType0Reg31, &gFwAbove12,
-                     &gType2OldSerial, &gType2Reg11})
+                     &gType2OldSerial, &gType2Reg11, &gType35NewFw})
     *flag = false;
   gType0Fw22 = true;
 }
@@ -262,7 +265,7 @@ void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
   logger.SetSubTypeActive(tempOnly);
   gSensorMode = tempOnly ? 1 : 0;
   ResetFirmwareFlags();
-  ResetMeasurementDefinition(typeIni.definition);
+  ResetMeasurementDefinition();
   ChangeTypeFolder(false);
   recorderIni.RecentMeasurements.clear();
   typeChosen = true;
@@ -323,11 +326,26 @@ void TMainForm::WriteTypeIniFile() {
   typeIni.UserDataPath = UserDataPath;
   typeIni.UserDefOn = CurrentLogger().UserDefOn();
   typeIni.formats = CollectFormatChoices(typeIni.formats);
+  ApplyCalculatorChoices();
   velmora::WriteTypeIniFile(TypeIniFileName, typeIni, TypeContext());
+}
+
+// The calculator and the reports read these choices from the program state.
+void TMainForm::ApplyCalculatorChoices() const {
+  gBatt100 = typeIni.gBatt100;
+  NmsSimple = typeIni.NmsSimple;
+}
+
+void TMainForm::WriteTemplateListFile(bool onlyOne, std::span<const TemplateListEntry> listed) {
+  if (onlyOne)
+    AppendTemplateToList(TemplateListFileName, gMeasurementDefinition, gTemplateListState);
+  else
+    RewriteTemplateList(TemplateListFileName, listed, gTemplateListState);
 }
 
 void TMainForm::ReadTypeIniFile(bool readMeasurementDefinition) {
   velmora::ReadTypeIniFile(TypeIniFileName, typeIni, TypeContext(), readMeasurementDefinition);
+  ApplyCalculatorChoices();
   ApplyFormatChoices(typeIni.formats);
   ApplyDatFormatChoices(typeIni.formats, FormatSettings::FromUserLocale(), gDataEnvironment());
 }

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "conversion/out_of_range.h"
 #include "core/application_type.h"
 #include "core/logger_type.h"
+#include "setup/template_list.h"
 #include "shell/recorder_ini.h"
 #include "shell/type_ini.h"
 
@@ -92,8 +94,12 @@ class TMainForm {
 
   void WriteTypeIniFile();
   void ReadTypeIniFile(bool readMeasurementDefinition);
+  void ApplyCalculatorChoices() const;
   void WriteRecIniFile();
   void ReadRecIniFile();
+  // The template list: with `onlyOne` the definition's template is appended,
+  // otherwise the list is rewritten from `listed` (the selection dialog's lists).
+  void WriteTemplateListFile(bool onlyOne, std::span<const TemplateListEntry> listed = {});
 
   // Title, model and data path; the recorder's name once a recorder is selected.
   std::string Caption() const;

@@ -299,46 +299,4 @@ void WriteSequenceReconNr(IniFile& ini, int32_t sequenceNr, int32_t reconNr) {
   ini.WriteInteger("SeqReconNr", std::to_string(sequenceNr), reconNr);
 }
 
-const char* IntervalKindText(bool multipleIntervals) {
-  return multipleIntervals ? "Multible Intervals" : "Single Interval";
-}
-
-namespace {
-void WriteTemplateKeys(IniFile& ini, int32_t n, const TemplateEntry& e) {
-  const std::string p = std::to_string(n);
-  ini.WriteString("Templates", p + " Name", e.name);
-  ini.WriteString("Templates", p + " Desc", e.description);
-  ini.WriteString("Templates", p + " IT", e.intervalType);
-  ini.WriteString("Templates", p + " PRT", e.primaryRecorderType);
-}
-}  // namespace
-
-void AppendTemplate(IniFile& ini, const TemplateEntry& entry, bool multipleIntervals, int32_t& count,
-                    int32_t index) {
-  TemplateEntry e = entry;
-  e.intervalType = IntervalKindText(multipleIntervals);
-  WriteTemplateKeys(ini, count, e);
-  ++count;
-  ini.WriteInteger("Count", "Index", index);
-  ini.WriteInteger("Count", "Number", count);
-}
-
-void WriteTemplateList(IniFile& ini, const TemplateList& list) {
-  for (std::size_t n = 0; n < list.entries.size(); ++n) WriteTemplateKeys(ini, int32_t(n), list.entries[n]);
-  ini.WriteInteger("Count", "Index", list.index);
-  ini.WriteInteger("Count", "Number", int32_t(list.entries.size()));
-}
-
-TemplateList ReadTemplateList(const IniFile& ini) {
-  TemplateList list;
-  list.index = ini.ReadInteger("Count", "Index", 0);
-  const int32_t count = ini.ReadInteger("Count", "Number", 0);
-  for (int32_t n = 0; n < count; ++n) {
-    const std::string p = std::to_string(n);
-    list.entries.push_back({ini.ReadString("Templates", p + " Name", ""), ini.ReadString("Templates", p + " Desc", ""),
-                            ini.ReadString("Templates", p + " IT", ""), ini.ReadString("Templates", p + " PRT", "")});
-  }
-  return list;
-}
-
 }  // namespace velmora

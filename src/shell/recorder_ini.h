@@ -113,24 +113,6 @@ void WriteRecorderIniFile(const std::string& fileName, const RecorderIniSettings
 int32_t ReadSequenceReconNr(const platform::IniFile& ini, int32_t sequenceNr);
 void WriteSequenceReconNr(platform::IniFile& ini, int32_t sequenceNr, int32_t reconNr);
 
-// One stored measurement template as the template list names it.
-struct TemplateEntry {
-  std::string name, description, intervalType, primaryRecorderType;
-};
-
-struct TemplateList {
-  std::vector<TemplateEntry> entries;
-  int32_t index = 0;
-};
-
-// Appends one template under the keys "<count> Name" .. "<count> PRT" and counts it.
-void AppendTemplate(platform::IniFile& ini, const TemplateEntry& entry, bool multipleIntervals, int32_t& count,
-                    int32_t index);
-// Rewrites the whole list.
-void WriteTemplateList(platform::IniFile& ini, const TemplateList& list);
-TemplateList ReadTemplateList(const platform::IniFile& ini);
-
-// "Multible Intervals" or "Single Interval", as the list spells them.
-const char* IntervalKindText(bool multipleIntervals);
+// The template list is kept by the measurement setup (setup/template_list.h).
 
 }  // namespace velmora

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "core/features.h"
+#include "core/measurement_definition.h"
 #include "core/number_text.h"
 #include "platform/ini_file.h"
 #include "shell/ini_date_time.h"
@@ -14,6 +16,9 @@ using platform::IniFile;
 namespace {
 
 std::string N(const char* key, int i) { return key + std::to_string(i); }
+
+constexpr int kIntervalTypes = 7;
+constexpr int kIntervalSequenceSteps = 14;
 
 int32_t PortNumber(const std::string& text) {
   const auto value = platform::ParseIniInteger(text);
@@ -58,7 +63,7 @@ void WritePathAndDef(IniFile& ini, const TypeIniSettings& s) {
   ini.WriteBool("Def", "UserDef", s.UserDefOn);
   ini.WriteBool("Def", "UserSubDir", s.gUserSubDir);
   ini.WriteBool("Def", "After DR", s.gAfterDR);
-  ini.WriteBool("Def", "M-intervals", s.NmsMultiInterval);
+  ini.WriteBool("Def", "M-intervals", gMeasurementDefinition.NmsMultiInterval);
   ini.WriteInteger("Def", "AutoDataRetrieve", s.gAutoDataRetrieve);
   ini.WriteBool("Def", "After DR View", s.gAfterDRView);
   ini.WriteBool("Def", "After Recon View DAT", s.gAfterReconViewDAT);
@@ -67,8 +72,8 @@ void WritePathAndDef(IniFile& ini, const TypeIniSettings& s) {
   ini.WriteBool("Def", "After SS View", s.gAfterSSView);
 }
 
-void WriteDefinition(IniFile& ini, const TypeIniSettings& s, const TypeIniContext& c) {
-  const MeasurementDefinition& d = s.definition;
+void WriteDefinition(IniFile& ini, const TypeIniContext& c) {
+  const TMeasurementDefinition& d = gMeasurementDefinition;
   ini.WriteInteger("MMS", "Igps", d.NmsGpsInterval);
   ini.WriteInteger("SI", "h", d.NmsSiH);
   ini.WriteInteger("SI", "m", d.NmsSiM);
@@ -77,12 +82,13 @@ void WriteDefinition(IniFile& ini, const TypeIniSettings& s, const TypeIniContex
   ini.WriteInteger("SI", "Primary", d.NmsSiPrimary);
   ini.WriteInteger("SI", "N", d.NmsSiN);
   if (c.altEncoder) {
+    const uint16_t alt[2][4] = {{d.NmsMiH1, d.NmsMiM1, d.NmsMiS1, d.NmsMiN1},
+                                {d.NmsMiH2, d.NmsMiM2, d.NmsMiS2, d.NmsMiN2}};
     for (int i = 0; i < 2; ++i) {
-      const TAltInterval& mi = d.NmsMi[std::size_t(i)];
-      ini.WriteInteger("MI", N("h", i + 1), mi.h);
-      ini.WriteInteger("MI", N("m", i + 1), mi.m);
-      ini.WriteInteger("MI", N("s", i + 1), mi.s);
-      ini.WriteInteger("MI", N("n", i + 1), mi.n);
+      ini.WriteInteger("MI", N("h", i + 1), alt[i][0]);
+      ini.WriteInteger("MI", N("m", i + 1), alt[i][1]);
+      ini.WriteInteger("MI", N("s", i + 1), alt[i][2]);
+      ini.WriteInteger("MI", N("n", i + 1), alt[i][3]);
     }
   }
   if (c.powOnType) {
@@ -101,38 +107,37 @@ void WriteDefinition(IniFile& ini, const TypeIniSettings& s, const TypeIniContex
     for (int i = 1; i <= kIntervalTypes; ++i)
       ini.WriteBool("MI", N("ContinuousMeasurement_", i),
                     d.NmsMeasITs[std::size_t(i - 1)].Settings.ContinuousMeasurement);
-    ini.WriteBool("MI", "ContinuousMeasurement_Single", d.gContinuousSingle);
-    ini.WriteInteger("MI", "ContinuousMeasurement_Length", d.gContinuousPeriod);
+    ini.WriteBool("MI", "ContinuousMeasurement_Single", d.gContinuousSingle != 0);
+    ini.WriteInteger("MI", "ContinuousMeasurement_Length", gContinuousPeriod);
   }
   if (c.saveBufferSupported)
     for (int i = 1; i <= kIntervalTypes; ++i)
       ini.WriteBool("MI", N("ECG_", i), d.NmsMeasITs[std::size_t(i - 1)].Settings.SaveBuff);
 }
 
-void WriteGps(IniFile& ini, const TypeIniSettings& s) {
-  const GpsSettings& g = s.gps;
-  const MeasurementDefinition& d = s.definition;
-  ini.WriteInteger("GPS", "Good", g.NmsGpsGood);
-  ini.WriteInteger("GPS", "AG", g.NmsGpsAG);
-  ini.WriteInteger("GPS", "DoSI", g.NmsGpsDoSI);
-  ini.WriteBool("GPS", "Prim", g.NmsGpsPrim);
-  ini.WriteInteger("GPS", "Cor-H", d.gGpsCor.h);
-  ini.WriteInteger("GPS", "Cor-M", d.gGpsCor.m);
-  ini.WriteInteger("GPS", "Cor-N0", d.gGpsCor.n0);
-  ini.WriteInteger("GPS", "Cor-N1", d.gGpsCor.n1);
+void WriteGps(IniFile& ini) {
+  const TMeasurementDefinition& d = gMeasurementDefinition;
+  ini.WriteInteger("GPS", "Good", d.NmsGpsGood);
+  ini.WriteInteger("GPS", "AG", d.NmsGpsAG);
+  ini.WriteInteger("GPS", "DoSI", d.NmsGpsDoSI);
+  ini.WriteBool("GPS", "Prim", d.NmsGpsPrim);
+  ini.WriteInteger("GPS", "Cor-H", d.gGpsCor.CorH);
+  ini.WriteInteger("GPS", "Cor-M", d.gGpsCor.CorM);
+  ini.WriteInteger("GPS", "Cor-N0", d.gGpsCor.CorN0);
+  ini.WriteInteger("GPS", "Cor-N1", d.gGpsCor.CorN1);
   ini.WriteInteger("GPS-SI", "h", d.gGpsSi.h);
   ini.WriteInteger("GPS-SI", "m", d.gGpsSi.m);
   ini.WriteInteger("GPS-SI", "s", d.gGpsSi.s);
   ini.WriteInteger("GPS-SI", "n", d.gGpsSi.n);
   for (int i = 1; i <= kIntervalTypes; ++i) {
     const std::size_t k = std::size_t(i - 1);
-    ini.WriteBool("MGPS", N("Prim", i), g.gMgpsPrim[k]);
-    ini.WriteInteger("MGPS", N("SIDef", i), g.gMgpsSiDef[k]);
-    ini.WriteInteger("MGPS", N("AG", i), g.gMgpsAG[k]);
-    ini.WriteInteger("MGPS", N("Cor-H", i), d.gMgpsCor[k].h);
-    ini.WriteInteger("MGPS", N("Cor-M", i), d.gMgpsCor[k].m);
-    ini.WriteInteger("MGPS", N("Cor-N0", i), d.gMgpsCor[k].n0);
-    ini.WriteInteger("MGPS", N("Cor-N1", i), d.gMgpsCor[k].n1);
+    ini.WriteBool("MGPS", N("Prim", i), d.gMgpsPrim[k]);
+    ini.WriteInteger("MGPS", N("SIDef", i), d.gMgpsSiDef[k]);
+    ini.WriteInteger("MGPS", N("AG", i), d.gMgpsAG[k]);
+    ini.WriteInteger("MGPS", N("Cor-H", i), d.gMgpsCor[k].CorH);
+    ini.WriteInteger("MGPS", N("Cor-M", i), d.gMgpsCor[k].CorM);
+    ini.WriteInteger("MGPS", N("Cor-N0", i), d.gMgpsCor[k].CorN0);
+    ini.WriteInteger("MGPS", N("Cor-N1", i), d.gMgpsCor[k].CorN1);
   }
 }
 
@@ -169,8 +174,8 @@ void WriteRest(IniFile& ini, const TypeIniSettings& s, const TypeIniContext& c) 
   ini.WriteBool("ROC", "m", s.gRocM);
   ini.WriteInteger("ROC", "TU", s.gRocTU);
   ini.WriteInteger("ROC", "Unit", s.gRocUnit);
-  ini.WriteString("NMS", "LSdate", IniDateText(s.NmsDefaultStartDate));
-  ini.WriteString("NMS", "LStime", IniTimeText(s.NmsDefaultStartTime));
+  ini.WriteString("NMS", "LSdate", IniDateText(gMeasurementDefinition.NmsDefaultStartDate));
+  ini.WriteString("NMS", "LStime", IniTimeText(gMeasurementDefinition.NmsDefaultStartTime));
   if (c.edition == atFennick) ini.WriteInteger("PU", "Limit", s.gPuLimit);
   ini.WriteBool("Reconv", "Copy", s.gReconvCopy);
   WriteRecentList(ini, "History", "LastRecorder", s.RecentRecorders, kRecentListMax);
@@ -219,7 +224,7 @@ void ReadHead(const IniFile& ini, TypeIniSettings& s, const TypeIniContext& c) {
   s.UserDefOn = ini.ReadBool("Def", "UserDef", false);
   s.gUserSubDir = ini.ReadBool("Def", "UserSubDir", true);
   s.gAfterDR = ini.ReadBool("Def", "After DR", false);
-  s.NmsMultiInterval = ini.ReadBool("Def", "M-intervals", false);
+  gMeasurementDefinition.NmsMultiInterval = ini.ReadBool("Def", "M-intervals", false);
   s.gAutoDataRetrieve = ini.ReadInteger("Def", "AutoDataRetrieve", 2);
   s.gAfterDRView = ini.ReadBool("Def", "After DR View", true);
   s.gAfterReconViewDAT = ini.ReadBool("Def", "After Recon View DAT", true);
@@ -229,17 +234,19 @@ void ReadHead(const IniFile& ini, TypeIniSettings& s, const TypeIniContext& c) {
 }
 
 // Read back only on request; the single interval's h, m and s never are.
-void ReadDefinition(const IniFile& ini, MeasurementDefinition& d, const TypeIniContext& c) {
+void ReadDefinition(const IniFile& ini, const TypeIniContext& c) {
+  TMeasurementDefinition& d = gMeasurementDefinition;
   d.NmsGpsInterval = ini.ReadWord("MMS", "Igps", d.NmsGpsInterval);
   d.NmsSiG = ini.ReadWord("SI", "g", d.NmsSiG);
   d.NmsSiPrimary = ini.ReadWord("SI", "Primary", d.NmsSiPrimary);
   d.NmsSiN = ini.ReadWord("SI", "N", d.NmsSiN);
+  uint16_t* alt[2][4] = {{&d.NmsMiH1, &d.NmsMiM1, &d.NmsMiS1, &d.NmsMiN1},
+                         {&d.NmsMiH2, &d.NmsMiM2, &d.NmsMiS2, &d.NmsMiN2}};
   for (int i = 0; i < 2; ++i) {
-    TAltInterval& mi = d.NmsMi[std::size_t(i)];
-    mi.h = ini.ReadWord("MI", N("h", i + 1), mi.h);
-    mi.m = ini.ReadWord("MI", N("m", i + 1), mi.m);
-    mi.s = ini.ReadWord("MI", N("s", i + 1), mi.s);
-    mi.n = ini.ReadWord("MI", N("n", i + 1), mi.n);
+    *alt[i][0] = ini.ReadWord("MI", N("h", i + 1), *alt[i][0]);
+    *alt[i][1] = ini.ReadWord("MI", N("m", i + 1), *alt[i][1]);
+    *alt[i][2] = ini.ReadWord("MI", N("s", i + 1), *alt[i][2]);
+    *alt[i][3] = ini.ReadWord("MI", N("n", i + 1), *alt[i][3]);
   }
   for (int i = 1; i <= kIntervalTypes; ++i) {
     TMeasIT& it = d.NmsMeasITs[std::size_t(i - 1)];
@@ -257,12 +264,12 @@ void ReadDefinition(const IniFile& ini, MeasurementDefinition& d, const TypeIniC
       bool& on = d.NmsMeasITs[std::size_t(i - 1)].Settings.ContinuousMeasurement;
       on = ini.ReadBool("MI", N("ContinuousMeasurement_", i), on);
     }
-    d.gContinuousSingle = ini.ReadBool("MI", "ContinuousMeasurement_Single", d.gContinuousSingle);
-    d.gContinuousPeriod = ini.ReadWord("MI", "ContinuousMeasurement_Length", d.gContinuousPeriod);
+    d.gContinuousSingle = ini.ReadBool("MI", "ContinuousMeasurement_Single", d.gContinuousSingle != 0) ? 1 : 0;
+    gContinuousPeriod = ini.ReadWord("MI", "ContinuousMeasurement_Length", gContinuousPeriod);
   } else {
     for (TMeasIT& it : d.NmsMeasITs) it.Settings.ContinuousMeasurement = false;
-    d.gContinuousSingle = false;
-    d.gContinuousPeriod = 1;
+    d.gContinuousSingle = 0;
+    gContinuousPeriod = 1;
   }
   for (int i = 1; i <= kIntervalTypes; ++i) {
     bool& on = d.NmsMeasITs[std::size_t(i - 1)].Settings.SaveBuff;
@@ -270,30 +277,29 @@ void ReadDefinition(const IniFile& ini, MeasurementDefinition& d, const TypeIniC
   }
 }
 
-void ReadGps(const IniFile& ini, TypeIniSettings& s) {
-  GpsSettings& g = s.gps;
-  MeasurementDefinition& d = s.definition;
-  g.NmsGpsGood = ini.ReadWord("GPS", "Good", g.NmsGpsGood);
-  g.NmsGpsAG = ini.ReadWord("GPS", "AG", g.NmsGpsAG);
-  g.NmsGpsDoSI = ini.ReadWord("GPS", "DoSI", g.NmsGpsDoSI);
-  g.NmsGpsPrim = ini.ReadBool("GPS", "Prim", g.NmsGpsPrim);
-  d.gGpsCor.h = ini.ReadWord("GPS", "Cor-H", d.gGpsCor.h);
-  d.gGpsCor.m = ini.ReadWord("GPS", "Cor-M", d.gGpsCor.m);
-  d.gGpsCor.n0 = ini.ReadWord("GPS", "Cor-N0", d.gGpsCor.n0);
-  d.gGpsCor.n1 = ini.ReadWord("GPS", "Cor-N1", d.gGpsCor.n1);
+void ReadGps(const IniFile& ini) {
+  TMeasurementDefinition& d = gMeasurementDefinition;
+  d.NmsGpsGood = ini.ReadWord("GPS", "Good", d.NmsGpsGood);
+  d.NmsGpsAG = ini.ReadWord("GPS", "AG", d.NmsGpsAG);
+  d.NmsGpsDoSI = ini.ReadWord("GPS", "DoSI", d.NmsGpsDoSI);
+  d.NmsGpsPrim = ini.ReadBool("GPS", "Prim", d.NmsGpsPrim);
+  d.gGpsCor.CorH = ini.ReadWord("GPS", "Cor-H", d.gGpsCor.CorH);
+  d.gGpsCor.CorM = ini.ReadWord("GPS", "Cor-M", d.gGpsCor.CorM);
+  d.gGpsCor.CorN0 = ini.ReadWord("GPS", "Cor-N0", d.gGpsCor.CorN0);
+  d.gGpsCor.CorN1 = ini.ReadWord("GPS", "Cor-N1", d.gGpsCor.CorN1);
   d.gGpsSi.h = ini.ReadWord("GPS-SI", "h", d.gGpsSi.h);
   d.gGpsSi.m = ini.ReadWord("GPS-SI", "m", d.gGpsSi.m);
   d.gGpsSi.s = ini.ReadWord("GPS-SI", "s", d.gGpsSi.s);
   d.gGpsSi.n = ini.ReadWord("GPS-SI", "n", d.gGpsSi.n);
   for (int i = 1; i <= kIntervalTypes; ++i) {
     const std::size_t k = std::size_t(i - 1);
-    g.gMgpsPrim[k] = ini.ReadBool("MGPS", N("Prim", i), true);
-    g.gMgpsSiDef[k] = ini.ReadByte("MGPS", N("SIDef", i), 0);
-    g.gMgpsAG[k] = ini.ReadByte("MGPS", N("AG", i), 0);
-    d.gMgpsCor[k].h = ini.ReadWord("MGPS", N("Cor-H", i), 0);
-    d.gMgpsCor[k].m = ini.ReadWord("MGPS", N("Cor-M", i), 0);
-    d.gMgpsCor[k].n0 = ini.ReadWord("MGPS", N("Cor-N0", i), 0);
-    d.gMgpsCor[k].n1 = ini.ReadWord("MGPS", N("Cor-N1", i), 0);
+    d.gMgpsPrim[k] = ini.ReadBool("MGPS", N("Prim", i), true);
+    d.gMgpsSiDef[k] = ini.ReadByte("MGPS", N("SIDef", i), 0);
+    d.gMgpsAG[k] = ini.ReadByte("MGPS", N("AG", i), 0);
+    d.gMgpsCor[k].CorH = ini.ReadWord("MGPS", N("Cor-H", i), 0);
+    d.gMgpsCor[k].CorM = ini.ReadWord("MGPS", N("Cor-M", i), 0);
+    d.gMgpsCor[k].CorN0 = ini.ReadWord("MGPS", N("Cor-N0", i), 0);
+    d.gMgpsCor[k].CorN1 = ini.ReadWord("MGPS", N("Cor-N1", i), 0);
   }
 }
 
@@ -338,17 +344,17 @@ void WriteTypeIni(IniFile& ini, const TypeIniSettings& settings, const TypeIniCo
   WriteConversion(ini, settings, context);
   WriteCommunication(ini, settings, context);
   WritePathAndDef(ini, settings);
-  WriteDefinition(ini, settings, context);
-  if (context.model == 6) WriteGps(ini, settings);
+  WriteDefinition(ini, context);
+  if (context.model == 6) WriteGps(ini);
   WriteRest(ini, settings, context);
 }
 
 void ReadTypeIni(const IniFile& ini, TypeIniSettings& settings, const TypeIniContext& context,
                  bool readMeasurementDefinition) {
   ReadHead(ini, settings, context);
-  ResetMeasurementDefinition(settings.definition);
-  if (readMeasurementDefinition) ReadDefinition(ini, settings.definition, context);
-  if (context.model == 6) ReadGps(ini, settings);
+  ResetMeasurementDefinition();
+  if (readMeasurementDefinition) ReadDefinition(ini, context);
+  if (context.model == 6) ReadGps(ini);
   ReadTail(ini, settings, context);
 }
 

@@ -9,7 +9,6 @@
 
 #include "core/format_settings.h"
 #include "core/date_time.h"
-#include "shell/measurement_definition.h"
 #include "core/application_type.h"
 
 namespace velmora {
@@ -27,14 +26,6 @@ struct CommunicationSettings {
   uint16_t gMclrTime = 500;
   uint16_t gAfterMclrDelay = 50;
   uint16_t gCommandDelay = 100;
-};
-
-struct GpsSettings {
-  uint16_t NmsGpsGood = 0, NmsGpsAG = 0, NmsGpsDoSI = 0;
-  bool NmsGpsPrim = false;
-  std::array<bool, kIntervalTypes> gMgpsPrim = {true, true, true, true, true, true, true};
-  std::array<uint8_t, kIntervalTypes> gMgpsSiDef{};
-  std::array<uint8_t, kIntervalTypes> gMgpsAG{};
 };
 
 // Units and decimals, and the choices of the data-file format.
@@ -64,17 +55,15 @@ struct TypeIniSettings {
   bool UserDefOn = false;
   bool gUserSubDir = true;
   bool gAfterDR = false;
-  bool NmsMultiInterval = false;
   int32_t gAutoDataRetrieve = 2;  // 0 retrieve without asking, 1 do not retrieve, 2 ask
   bool gAfterDRView = true;
   bool gAfterReconViewDAT = true;
   bool gAfterReconViewTSD = false;
   bool gAfterReconViewROC = false;
   bool gAfterSSView = true;
-  // [MMS], [SI], [MI]
-  MeasurementDefinition definition;
-  // [GPS], [GPS-SI], [MGPS]
-  GpsSettings gps;
+  // [MMS], [SI], [MI], [GPS], [GPS-SI], [MGPS], [NMS] and [Def] "M-intervals"
+  // hold the measurement definition: gMeasurementDefinition (and
+  // gContinuousPeriod) is read and written in place.
   // [Formats]
   FormatChoices formats;
   // [TSD]
@@ -85,8 +74,6 @@ struct TypeIniSettings {
   uint8_t gRocTU = 0;
   uint16_t gRocUnit = 1;
   int32_t gRocFactor = 1000;
-  // [NMS]
-  TDateTime NmsDefaultStartDate = 0, NmsDefaultStartTime = 0;
   // [PU]
   uint16_t gPuLimit = 60;
   std::string gPuTempRefText;
@@ -116,8 +103,9 @@ inline constexpr int kRecentListMax = 20;
 void WriteTypeIni(platform::IniFile& ini, const TypeIniSettings& settings, const TypeIniContext& context);
 
 // Reads the keys into `settings`; a word or byte key that does not fit raises,
-// leaving the keys after it as they were. The measurement definition is reset
-// and, only with `readMeasurementDefinition`, read back.
+// leaving the keys after it as they were. The measurement definition
+// (gMeasurementDefinition) is reset and, only with `readMeasurementDefinition`,
+// read back.
 void ReadTypeIni(const platform::IniFile& ini, TypeIniSettings& settings, const TypeIniContext& context,
                  bool readMeasurementDefinition);
 

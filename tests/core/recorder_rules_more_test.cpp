@@ -29,7 +29,7 @@ protected:
     gOorCountDV = gOorCountUV = 0;
     gOorShow = true;
     gTempRangeBins = gPressRangeBins = gCondRangeBins = gLightRangeBins = {};
-    MBCalcResult = {};
+    MBCalcResult.set({});
     gRechargeChk = gBatteryLifeSet = gBatt100 = false;
     gUseRbd = false;
     gCalcSetup = {};
@@ -105,8 +105,10 @@ TEST_F(RecorderRuleState, DataFileFormatFromTheChoices) {
 TEST_F(RecorderRuleState, CalculatorInputsOfAConnectedRecorder) {
   auto& l = Use(QBXVessaNr, 21);
   gConnected = true;
-  MBCalcResult.BLN_H = 0x80;
-  MBCalcResult.BLN_L = 0x00;
+  TMBC_RES half;
+  half.BLN_H = 0x80;
+  half.BLN_L = 0x00;
+  MBCalcResult.set(half);
   InitCalculatorInputs(EncodeDate(2026, 12, 14));
   EXPECT_EQ(gCalcSetup.TotMEM, 130751);
   EXPECT_EQ(gCalcSetup.TLife, 46750);
@@ -133,9 +135,12 @@ TEST_F(RecorderRuleState, CalculatorInputsOfAConnectedRecorder) {
 }
 
 TEST_F(RecorderRuleState, EstimatedCountAndGpsDefaults) {
-  MBCalcResult.MF10St = "12345";
+  TMBC_RES counted;
+  counted.MF10St = "12345";
+  MBCalcResult.set(counted);
   EXPECT_EQ(EstimatedMeasurementCount(), 12345);
-  MBCalcResult.MF10St = "n/a";
+  counted.MF10St = "n/a";
+  MBCalcResult.set(counted);
   EXPECT_THROW(EstimatedMeasurementCount(), std::invalid_argument);
   gGpsSettings = {9, 9, 9, 9, 9};
   gGpsUseCodeFormats = true;

@@ -91,12 +91,17 @@ class FakeShell : public ConnectShell {
   TMBC_RES EstimateBatteryAndMemory() override { return estimate; }
   void TakeMidTiming() override { ++midTimings; }
   TRegisterListings& Listings() override { return listings_; }
+  void ClearPressureCorrections() override { ++pressureCorrectionsCleared; }
+  void CheckModelConstants(const RegisterImage&, const std::string& fileWord) override {
+    constantChecks.push_back(fileWord);
+  }
 
   std::vector<TLoggerType> switches;
   bool acceptSwitch = true;
   std::map<int, std::string> status;
   unsigned sequence = 0;
-  int iniReads = 0, midTimings = 0;
+  int iniReads = 0, midTimings = 0, pressureCorrectionsCleared = 0;
+  std::vector<std::string> constantChecks;
   TMBC_RES estimate;
 
  private:

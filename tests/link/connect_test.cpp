@@ -88,6 +88,9 @@ TEST_F(ConnectTest, MeasuringTarvikTdGetsStatusByteThree) {
   EXPECT_THAT(writes[0].data, ElementsAreArray({3}));
   EXPECT_EQ(std::filesystem::file_size(RecorderFile(".RID")), 1156u);
   EXPECT_EQ(std::filesystem::file_size(SequenceFile(".MRD")), 456u);
+  // What the later operations are told of the connection.
+  EXPECT_EQ(shell.pressureCorrectionsCleared, 1);
+  EXPECT_TRUE(gCompareRidInSnms);
 }
 
 TEST_F(ConnectTest, SleepingRecorderWithUnacknowledgedIdentityGetsNoSettingsUpdate) {
@@ -95,6 +98,8 @@ TEST_F(ConnectTest, SleepingRecorderWithUnacknowledgedIdentityGetsNoSettingsUpda
   ASSERT_TRUE(Connect());
   const auto lines = progress.lines();
   EXPECT_EQ(lines.back(), "Making the RCI file..\tOK");
+  EXPECT_THAT(shell.constantChecks, ElementsAreArray({"RID"}));
+  EXPECT_THAT(FileText(RecorderFile(".RCI")), HasSubstr("\r\n\tTi Calibration range:\r\n"));
   EXPECT_THAT(recorder->DataWrites(), ::testing::IsEmpty());
   EXPECT_TRUE(std::filesystem::exists(RecorderFile(".CCD")));
   EXPECT_FALSE(std::filesystem::exists(SequenceFile(".MID")));
@@ -102,6 +107,19 @@ TEST_F(ConnectTest, SleepingRecorderWithUnacknowledgedIdentityGetsNoSettingsUpda
   ASSERT_FALSE(presented.empty());
   EXPECT_EQ(presented.back().caption, "Connection OK");
   EXPECT_EQ(presented.back().text, "The recorder is on-line!\rThe recorder was in sleep mode");
+}
+
+TEST_F(ConnectTest, SatelliteTagWritesItsOwnCalibrationReport) {
+  StartRecorder({.type = PTHessalNr, .firmware = 22, .serial = 12, .pssm = 2}, PTHessalNr);
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(progress.lines().back(), "Making the RCI file..\tOK");
+  // The conversion engine checks the tag's sets; the report prints them.
+  EXPECT_THAT(shell.constantChecks, ElementsAreArray({"RID"}));
+  const std::string rci = FileText(RecorderFile(".RCI"));
+  EXPECT_THAT(rci, HasSubstr("\r\n\tDAC & ADC:\r\n"));
+  EXPECT_THAT(rci, HasSubstr("\r\n\tSatellite:    NA   NA\r\n"));
+  EXPECT_THAT(rci, HasSubstr("\r\n\tTemp5.C5: 0\r\n"));
+  EXPECT_EQ(std::filesystem::file_size(RecorderFile(".CAT")), 0u);
 }
 
 TEST_F(ConnectTest, SilentRecorderEndsAfterTheAttemptsWithCodeTwo) {

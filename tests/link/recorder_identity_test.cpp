@@ -77,6 +77,18 @@ TEST_F(IdentityTest, FirmwareFlagsOfModelThree) {
   EXPECT_TRUE(gType5Fw20);
 }
 
+TEST_F(IdentityTest, BurstOptionsOfModel35FollowItsFirmware) {
+  const RegisterImage rid(20);
+  for (const auto& [firmware, newer] : {std::pair{22, false}, std::pair{23, true}}) {
+    Use(TarvikTiltNr, firmware);
+    SetFirmwareFlags(rid);
+    EXPECT_EQ(gType35NewFw, newer) << firmware;
+  }
+  Use(TarvikTDNr, 30);
+  SetFirmwareFlags(rid);
+  EXPECT_FALSE(gType35NewFw);
+}
+
 TEST_F(IdentityTest, StartStateOfOlderFirmware) {
   RegisterImage rid(50);
   Use(PTHessalNr, 21);

@@ -2,6 +2,7 @@
 #include "platform/serial_port.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -116,6 +117,36 @@ TEST_F(SerialPortTest, ClearBuffersDropsPendingInput) {
   EXPECT_EQ(port.inputCount(), 3u);
   port.clearBuffers();
   EXPECT_EQ(port.inputCount(), 0u);
+}
+
+// The end byte of a transfer followed at once by the next command's clearing
+// must still reach the recorder.
+TEST_F(SerialPortTest, ClearBuffersKeepsWrittenOutput) {
+  SerialPort port;
+  port.open(path_, 9600);
+  const std::uint8_t end[] = {0xCC};
+  ASSERT_EQ(port.write(end), 1u);
+  port.clearBuffers();
+  std::uint8_t got = 0;
+  pollfd p{master_.get(), POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 1000), 1);
+  ASSERT_EQ(::read(master_.get(), &got, 1), 1);
+  EXPECT_EQ(got, 0xCC);
+}
+
+// A port closed right after its last byte and opened again still delivers it.
+TEST_F(SerialPortTest, ReopeningKeepsTheLastByteWrittenBeforeClosing) {
+  SerialPort port;
+  port.open(path_, 9600);
+  const std::uint8_t end[] = {0xCC};
+  ASSERT_EQ(port.write(end), 1u);
+  port.close();
+  port.open(path_, 9600);
+  std::uint8_t got = 0;
+  pollfd p{master_.get(), POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 1000), 1);
+  ASSERT_EQ(::read(master_.get(), &got, 1), 1);
+  EXPECT_EQ(got, 0xCC);
 }
 
 TEST(SerialPortOpen, FailureNamesTheDeviceAndReason) {

@@ -23,12 +23,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
+#include "core/calculator_inputs.h"
 #include "core/current_logger.h"
+#include "core/dat_format.h"
 #include "core/date_time.h"
+#include "core/global_variables.h"
+#include "core/measurement_definition.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
 #include "core/message_box.h"
+#include "core/startup.h"
 #include "setup/calc_recorder.h"
+#include "setup/definition_ini.h"
 #include "setup/nms_report.h"
 #include "setup/setup_summary.h"
 
@@ -326,6 +335,153 @@ TEST_F(CalcReportsTest, GpsHemispheresAsTheDefinitionStoresThem) {
   image[26] = 0;
   lines = SetupSummaryText(c.context, in, image, "x.RDT");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "\tLongitude hemisphere: W"), lines.end());
+}
+
+// The .MDT is the same text as the .RDT; only writing it warns of a battery
+// below 20 % (unless freshly recharged) or, failing that, of a recorder five
+// years old or more.
+TEST_F(CalcReportsTest, MdtIsTheSummaryWithTheBatteryWarnings) {
+  const Case c = MultipleIntervalDepth();
+  Use(c);
+  const TNmsSimulation sim = SimulateNms(c.context.recorder, c.inputs);
+  TSetupSummaryInputs in;
+  in.intervals = c.inputs.intervals;
+  in.sequence = c.inputs.sequence;
+  in.setup = c.inputs.setup;
+  in.setup.TotMEM = sim.totMem;
+  in.nms = &sim;
+  in.recVersionText = "15";
+  in.baudRate = 4800;
+  in.newSequenceNumber = 5;
+  in.multiInterval = true;
+  in.intervalText = "00:01:00";
+  const RegisterImage image = SummaryImage(c.settings);
+  const std::string rdt = (folder_ / "recorder.RDT").string(), mdt = (folder_ / "sequence.mdt").string();
+
+  in.recorderAgeDays = 1826;
+  ASSERT_TRUE(WriteSetupSummaryFile(rdt, c.context, in, image));
+  EXPECT_TRUE(boxes_->Presented().empty()) << "no warning with the .RDT";
+  ASSERT_TRUE(WriteSetupSummaryFile(mdt, c.context, in, image));
+  std::string rdtText = ReadBytes(rdt), mdtText = ReadBytes(mdt);
+  const auto nameLineEnd = [](const std::string& t) { return t.find("\r\n"); };
+  EXPECT_EQ(rdtText.substr(nameLineEnd(rdtText)), mdtText.substr(nameLineEnd(mdtText)));
+  ASSERT_EQ(boxes_->Presented().size(), 1u);
+  EXPECT_EQ(boxes_->Presented()[0].caption, "Battery warning");
+  EXPECT_EQ(boxes_->Presented()[0].text,
+            "This logger is more than 5 years old and battery estimation has become unreliable");
+
+  in.recorderAgeDays = 1825;
+  ASSERT_TRUE(WriteSetupSummaryFile(mdt, c.context, in, image));
+  EXPECT_EQ(boxes_->Presented().size(), 1u) << "younger than five years";
+
+  in.recorderAgeDays = 4000;
+  in.setup.BEL = c.context.recorder.batteryLife * 0.15;  // 15 % at the start: the age is not mentioned
+  ASSERT_TRUE(WriteSetupSummaryFile(mdt, c.context, in, image));
+  ASSERT_EQ(boxes_->Presented().size(), 2u);
+  EXPECT_EQ(boxes_->Presented()[1].caption, "Low battery");
+  EXPECT_EQ(boxes_->Presented()[1].text, "Warning the logger has  15.0% battery life left");
+}
+
+// The report a setup dialog asks for: the program's definition and
+// calculator inputs, written into the main window's NMS folder from a copy
+// of the settings image.
+TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
+  const Case c = MultipleIntervalDepth();
+  Use(c);
+  gCurrentLogger->RecorderNotSelected = true;
+  gCurrentLogger->RecorderName = "U0456";
+  SetProgramDefinitionFiles({folder_, folder_ / "Templets.INI"});
+  // The case's definition: interval 1 one minute once, interval 2 one minute
+  // twice with depth as secondary every second measurement, alternating.
+  gMeasurementDefinition = TMeasurementDefinition{};
+  TMeasurementDefinition& def = gMeasurementDefinition;
+  def.NmsMultiInterval = true;
+  def.NmsMeasITs[0] = TMeasIT{0, 1, 0, 1, 0, {}};
+  def.NmsMeasITs[1] = TMeasIT{0, 1, 0, 2, 2, {}};
+  def.NmsMeasPrim[1] = 2;
+  for (std::size_t step = 1; step <= 14; ++step) def.NmsIntSeq[step] = uint8_t(step % 2 ? 1 : 2);
+  def.NmsIntervals = c.inputs.intervals;
+  def.NmsCalcIntSeq = c.inputs.sequence;
+  gCalcSetup = c.inputs.setup;
+  AllocateRegisterImages(gTypeTable[3].MaxInd, gTypeTable[3].MaxRam);
+  gSettingsImage.fill(0);
+  const RegisterImage before = gSettingsImage;
+
+  gCalcMemorySize = 12;  // the case's memory, no recorder selected
+  const TNmsReport report = WriteProgramNmsCalcReport(kStart);
+  gCalcMemorySize = 87236;
+  ASSERT_FALSE(report.error) << *report.error;
+  // The program's report is the golden one but for the title and the
+  // regional date format.
+  std::string expected = Golden("nms_model3_multiple_intervals.NMS", report.fileName);
+  const std::string title = "\t" + applicationTitle() + "\r\n";
+  expected.replace(expected.find("\tVelmora test\r\n"), std::string("\tVelmora test\r\n").size(), title);
+  const std::regex stamp(" *[0-9][^ \t]* [0-9][0-9]:[0-9][0-9]:[0-9][0-9]");
+  EXPECT_EQ(std::regex_replace(ReadBytes(report.fileName), stamp, " T"), std::regex_replace(expected, stamp, " T"));
+  EXPECT_EQ(fs::path(report.fileName), folder_ / (std::string(gTypeFileNames[3]) + ".NMS"));
+  EXPECT_EQ(ReadBytes(report.fileName).rfind("\tFilename: " + report.fileName + "\r\n", 0), 0u);
+  ASSERT_TRUE(NmsCalcResult());
+  EXPECT_EQ(NmsCalcResult()->result.RowCount, report.simulation->result.RowCount);
+  EXPECT_EQ(gSettingsImage, before);
+
+  // The summary after the start reads the same report and the program's state.
+  gRidImage[6] = 1, gRidImage[7] = 1, gRidImage[8] = 19;  // made 2019-01-01
+  gRecVersionText = "10";
+  gMeasurementDefinition.gIntervalText = "00:01:00";
+  TSetupSummaryInputs in = ProgramSummaryInputs(4800, 6, kStart);
+  EXPECT_EQ(in.nms, &*NmsCalcResult());
+  EXPECT_EQ(in.recorderAgeDays, 1826);
+  EXPECT_EQ(in.crc16MinVersion, gTypeDataFormat[3]);
+  EXPECT_EQ(in.capacityMinVersion, gCapacityMinVersion[3]);
+  EXPECT_EQ(in.baudRate, 4800u);
+  EXPECT_EQ(in.newSequenceNumber, 6);
+  EXPECT_EQ(in.intervalText, "00:01:00");
+  EXPECT_EQ(in.recVersionText, "10");
+  gRidImage[7] = 13;  // no date: no age rather than no summary
+  EXPECT_EQ(ProgramSummaryInputs(4800, 6, kStart).recorderAgeDays, 0);
+  gRecVersionText.clear();
+
+  SetProgramDefinitionFiles({});
+  EXPECT_THROW(WriteProgramNmsCalcReport(kStart), std::logic_error);
+  gCalcSetup = {};
+  gMeasurementDefinition = TMeasurementDefinition{};
+}
+
+// The program's context: the current recorder, the program's choices and the
+// satellite-tag record of the new definition.
+TEST_F(CalcReportsTest, ProgramContextFromTheProgramState) {
+  const Case tag = SatelliteTag();
+  Use(tag);
+  gCurrentLogger->RecorderName = "Z0789";
+  gCurrentLogger->RecorderNotSelected = false;
+  gSatTagSetup = tag.context.satTagSetup;
+  gMeasurementDefinition.NmsSatTagSettings.RunMode = 1;
+  gMeasurementDefinition.NmsSatTagSettings.ReleaseTime = tag.context.satTagSetup.ReleaseTime;
+  gMeasurementDefinition.NmsSatTagSettings.SaltWaterSwitch = true;
+  NmsSimple = true;
+  gDatDecimalPoint = 0;
+  const TCalcReportContext c = ProgramReportContext(kStart);
+  EXPECT_EQ(c.recorder.type, 28);
+  EXPECT_EQ(c.recorder.recorderName, "Z0789");
+  EXPECT_FALSE(c.recorder.notSelected);
+  EXPECT_TRUE(c.nmsSimple);
+  EXPECT_EQ(c.decimalMode, 0);
+  EXPECT_EQ(c.now, kStart);
+  EXPECT_EQ(c.satTagSetup.BulkMeasurements, 72);
+  EXPECT_EQ(c.satTagSetup.ReleaseTime, tag.context.satTagSetup.ReleaseTime);
+  EXPECT_TRUE(c.satTagSetup.StartBySaltwater);
+  EXPECT_EQ(c.satTagSetup.RunMode, 1);
+  // The encoder's values of the definition win over a stale record.
+  gMeasurementDefinition.NmsSatTagSettings.RunMode = 2;
+  gMeasurementDefinition.NmsSatTagSettings.SaltWaterSwitch = false;
+  const TCalcReportContext again = ProgramReportContext(kStart);
+  EXPECT_EQ(again.satTagSetup.RunMode, 2);
+  EXPECT_FALSE(again.satTagSetup.StartBySaltwater);
+  EXPECT_EQ(again.satTagSetup.BulkMeasurements, 72);
+  gMeasurementDefinition = TMeasurementDefinition{};
+  NmsSimple = false;
+  gDatDecimalPoint = 1;
+  gSatTagSetup = {};
 }
 
 TEST(RealWidth5, TextFileRealFormat) {

@@ -4,6 +4,7 @@
 #include "platform/ini_file.h"
 #include "platform/temp_folder.h"
 #include "setup/definition_ini.h"
+#include "setup/template_list.h"
 #include "setup_fixture.h"
 
 namespace velmora::test {
@@ -104,7 +105,8 @@ TEST_F(DefinitionIniTest, RoundTripOfEveryKey) {
   const Case cases[] = {{TarvikZellNr, 1, true, false, false, false}, {QBXGPSNr, 17, false, true, true, false},
                         {TarvikTDNr, 13, false, true, false, false},  {PTHessalNr, 1, false, true, false, false},
                         {KrestRxNr, 1, false, true, false, false},    {QbxUlvoHrtNr, 10, false, true, false, true},
-                        {TarvikZellUsbNr, 1, false, true, false, false}};
+                        {TarvikZellUsbNr, 1, false, true, false, false}, {TarvikCTDnr, 1, false, true, false, false},
+                        {TarvikTiltNr, 1, false, true, false, false},    {TarvikCompassNr, 1, false, true, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.type));
     continuous = c.cont;
@@ -160,6 +162,33 @@ TEST_F(DefinitionIniTest, TypeNumberIsStoredPlusOne) {
     ReadNmsIni(def, logger, ctx(), today);
     EXPECT_EQ(def.NmsTemplateTypeNr, stored - 1);
   }
+}
+
+// The program's files go to the folder the main window named; saving a
+// template writes its file and appends it to the list.
+TEST_F(DefinitionIniTest, ProgramFolderAndSaveAsTemplate) {
+  MakeLogger(QBXUlvoHrtActivityNr, 10);
+  gProductionMode = true;  // continuous measurement is offered in production mode
+  std::filesystem::create_directories(folder.path() / "NMS");
+  SetProgramDefinitionFiles({folder.path() / "NMS", folder / "Templets.INI"});
+  const DefinitionFileContext program = ProgramDefinitionFileContext();
+  EXPECT_EQ(program.nmsFolder, folder.path() / "NMS");
+  EXPECT_TRUE(program.continuousSupported);
+  MakeLogger(TarvikZellNr);
+  EXPECT_FALSE(ProgramDefinitionFileContext().continuousSupported);
+
+  def.NmsTemplateName = "MST310525Z1200SI";
+  def.NmsDescription = "Harbour";
+  TTemplateListState state;
+  SaveDefinitionAsTemplate(def, CurrentLogger(), today, ProgramDefinitionFileContext(),
+                           GetProgramDefinitionFiles().templateListFile, state);
+  EXPECT_EQ(IniFile(folder.path() / "NMS" / "MST310525Z1200SI.INI").ReadString("Gen", "Desc", ""), "Harbour");
+  TTemplateListState reread;
+  const auto entries = ReadTemplateList(folder / "Templets.INI", reread);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0], (TemplateListEntry{"MST310525Z1200SI", "Harbour", "Single Interval", "Tarvik Zell"}));
+  SetProgramDefinitionFiles({});
+  EXPECT_THROW(ProgramDefinitionFileContext(), std::logic_error);
 }
 
 TEST_F(DefinitionIniTest, FixedFilesKeepOtherSections) {

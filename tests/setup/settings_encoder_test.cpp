@@ -3,6 +3,8 @@
 #include "core/checksum.h"
 #include "core/date_time.h"
 #include "core/model_table.h"
+#include "core/global_variables.h"
+#include "core/sequence_timing.h"
 #include "setup/settings_encoder.h"
 #include "setup_fixture.h"
 
@@ -55,11 +57,28 @@ TEST_F(SettingsImageTest, TwoIntervalFamilySingleIntervalUsesDefaultCount) {
   def.NmsSiH = 0, def.NmsSiM = 5, def.NmsSiS = 0, def.NmsSiN = 10;
   RegisterImage image(gCurrentLogger->GetMaxIndSize());
   EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
-  for (std::size_t first : {66, 73}) {
+  for (std::size_t first : {66, 74}) {
     EXPECT_EQ(image[first], 2);
     EXPECT_EQ(image[first + 3], 5);
     EXPECT_EQ(image.wordAt(first + 5), 65520);
   }
+}
+
+// The second interval lies where the timing decoder of the conversion and the
+// estimate reads it back.
+TEST_F(SettingsImageTest, TwoIntervalFamilyReadsBackThroughTheTimingDecoder) {
+  MakeLogger(TarvikZellNr);
+  def.NmsMultiInterval = true;
+  def.NmsMiH1 = 1, def.NmsMiM1 = 30, def.NmsMiS1 = 0, def.NmsMiN1 = 100;
+  def.NmsMiH2 = 2, def.NmsMiM2 = 5, def.NmsMiS2 = 20, def.NmsMiN2 = 500;
+  RegisterImage image(gCurrentLogger->GetMaxIndSize());
+  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  gMidImage = image;
+  DecodeMidTiming(false);
+  EXPECT_EQ(gAltInterval1, 5400.0L);
+  EXPECT_EQ(gAltInterval1Count, 100);
+  EXPECT_EQ(gAltInterval2, 2 * 3600.0L + 5 * 60 + 20);
+  EXPECT_EQ(gAltInterval2Count, 500);
 }
 
 TEST_F(SettingsImageTest, NewSlotLayout) {
@@ -404,6 +423,9 @@ TEST_F(SettingsImageTest, ProgramContextFollowsTheRecorderFeatures) {
   EXPECT_FALSE(program.encodeFlag);
   EXPECT_EQ(program.heartFilters.gHeartFilterChosen, 1);
   EXPECT_EQ(program.heartFilters.gCorrectionHeartFilter.Filter[5], 42);
+  EXPECT_FALSE(program.type35NewFw);
+  gType35NewFw = true;
+  EXPECT_TRUE(ProgramEncoderContext().type35NewFw);
 }
 
 TEST(CountSequenceSteps, CountsNonNullSteps) {

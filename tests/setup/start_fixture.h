@@ -118,7 +118,7 @@ class StartTest : public ConnectTest {
   void SetUp() override {
     ConnectTest::SetUp();
     gMeasurementDefinition = TMeasurementDefinition{};
-    MBCalcResult().set({});
+    MBCalcResult.set({});
     NmsExtraDelay = 10;
     NmsMeasDD = 0;
     gNewSequenceNumber = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/temp_folder.h"
+#include "core/measurement_definition.h"
 #include "setup/template_list.h"
 
 namespace velmora::test {
@@ -11,27 +12,14 @@ using platform::IniFile;
 using velmora::testing::TempFolder;
 using velmora::testing::WriteBytes;
 
+std::string ReadText(const std::filesystem::path& file) { return velmora::testing::ReadBytes(file); }
+
 const char* kThreeTemplates =
     "[Count]\r\nIndex=1\r\nNumber=3\r\n[Templates]\r\n"
     "0 Name=A\r\n0 Desc=first\r\n0 IT=Single Interval\r\n0 PRT=QBX Wisk\r\n"
     "1 Name=B\r\n1 Desc=second\r\n1 IT=Multible Intervals\r\n1 PRT=QBX GPS\r\n"
     "2 Name=C\r\n2 Desc=third\r\n2 IT=Single Interval\r\n2 PRT=Tarvik TD\r\n"
     "3 Name=Stale\r\n";
-
-// The list writer's append as the main window does it: one entry at the
-// current count, then the count and index.
-void AppendEntry(const std::filesystem::path& file, TTemplateListState& state, const TemplateListEntry& e) {
-  platform::UpdateIniFile(file, [&](IniFile& ini) {
-    const std::string n = std::to_string(state.NmsTemplateCount);
-    ini.WriteString("Templates", n + " Name", e.Name);
-    ini.WriteString("Templates", n + " Desc", e.Desc);
-    ini.WriteString("Templates", n + " IT", e.IT);
-    ini.WriteString("Templates", n + " PRT", e.PRT);
-    ++state.NmsTemplateCount;
-    ini.WriteInteger("Count", "Index", state.NmsTemplateIndex);
-    ini.WriteInteger("Count", "Number", state.NmsTemplateCount);
-  });
-}
 
 TEST(TemplateList, ReadsOnlyNumberEntries) {
   TempFolder folder;
@@ -64,20 +52,60 @@ TEST(TemplateList, SaveBeforeReadingTheListAppendsAfterExistingEntries) {
   const auto file = folder / "Templets.INI";
   WriteBytes(file, kThreeTemplates);
   TTemplateListState state;  // the list has not been read in this run
-  PrepareTemplateAppend(file, state);
-  EXPECT_EQ(state.NmsTemplateCount, 3);
-  AppendEntry(file, state, {"D", NewTemplateDescription("", state.NmsTemplateCount), "Single Interval", "QBX Wisk"});
+  TMeasurementDefinition def;
+  def.NmsTemplateName = "D";
+  def.NmsDescription = NewTemplateDescription("", 3);
+  def.NmsTemplateType = "QBX Wisk";
+  AppendTemplateToList(file, def, state);
+  EXPECT_EQ(state.NmsTemplateCount, 4);
   TTemplateListState reread;
   const auto entries = ReadTemplateList(file, reread);
   ASSERT_EQ(entries.size(), 4u);
-  EXPECT_EQ(entries[0].Name, "A");
-  EXPECT_EQ(entries[3].Name, "D");
-  EXPECT_EQ(entries[3].Desc, "3 - No description");
+  EXPECT_EQ(entries[0], (TemplateListEntry{"A", "first", "Single Interval", "QBX Wisk"}));
+  EXPECT_EQ(entries[3], (TemplateListEntry{"D", "3 - No description", "Single Interval", "QBX Wisk"}));
+  EXPECT_EQ(reread.NmsTemplateIndex, 1);
 
   // Once loaded, the count in memory is used as it stands.
   state.NmsTemplateCount = 7;
   PrepareTemplateAppend(file, state);
   EXPECT_EQ(state.NmsTemplateCount, 7);
+}
+
+TEST(TemplateList, AppendToAMissingListStartsIt) {
+  TempFolder folder;
+  const auto file = folder / "Templets.INI";
+  TTemplateListState state;
+  TMeasurementDefinition def;
+  def.NmsTemplateName = "MST010125Z1200MI";
+  def.NmsDescription = "Two dives";
+  def.NmsGenIM = 1;
+  def.NmsTemplateType = "QBX GPS";
+  AppendTemplateToList(file, def, state);
+  AppendTemplateToList(file, def, state);
+  const std::string text = ReadText(file);
+  EXPECT_NE(text.find("0 Name=MST010125Z1200MI\r\n"), std::string::npos);
+  EXPECT_NE(text.find("1 IT=Multible Intervals\r\n"), std::string::npos);
+  EXPECT_NE(text.find("Number=2\r\n"), std::string::npos);
+}
+
+TEST(TemplateList, RewriteKeepsOtherKeysAndLeavesStaleEntriesUnread) {
+  TempFolder folder;
+  const auto file = folder / "Templets.INI";
+  WriteBytes(file, std::string(kThreeTemplates) + "[Other]\r\nKeep=1\r\n");
+  TTemplateListState state;
+  auto entries = ReadTemplateList(file, state);
+  TemplateSelection selection(entries, 2);
+  selection.DeleteSelected();
+  state.NmsTemplateIndex = uint16_t(selection.Selected());
+  RewriteTemplateList(file, selection.Entries(), state);
+  EXPECT_EQ(state.NmsTemplateCount, 2);
+  TTemplateListState reread;
+  entries = ReadTemplateList(file, reread);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].Name, "B");
+  EXPECT_EQ(reread.NmsTemplateIndex, 1);
+  EXPECT_EQ(IniFile(file).ReadString("Other", "Keep", ""), "1");
+  EXPECT_EQ(IniFile(file).ReadString("Templates", "2 Name", ""), "C");  // past Number: never read
 }
 
 TEST(TemplateList, NewDescription) {

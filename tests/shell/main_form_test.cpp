@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/dat_format.h"
 #include "core/global_variables.h"
+#include "core/measurement_definition.h"
 #include "core/model_table.h"
 #include "core/startup.h"
 #include "core/subsystem_services.h"
@@ -12,6 +14,8 @@
 #include "link/link_session.h"
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"
+#include "setup/definition_ini.h"
+#include "setup/template_list.h"
 #include "shell/link_port.h"
 #include "shell/main_window_texts.h"
 #include "shell/retrieve_question.h"
@@ -283,6 +287,35 @@ TEST_F(MainFormTest, RecorderFilesHandTheirSettingsToTheSetup) {
   gSatTagSettings = {};
   EXPECT_FALSE(form.ReadMIDFile(dir / "none.MID"));
   EXPECT_EQ(gSatTagSettings.Limits[0], 0) << "a missing file changes no setting";
+}
+
+// Measurement definitions live in the program's NMS folder, templates are
+// appended to its list, and the calculator follows the type INI's choices.
+TEST_F(MainFormTest, DefinitionFilesTemplateListAndCalculatorChoices) {
+  auto registry = Registry();
+  platform::IniFile ini((dir.path() / (std::string(gTypeFileNames[QBXCTDNr]) + ".ini")));
+  ini.WriteBool("Nms", "Simple", true);
+  ini.UpdateFile();
+  TMainForm form(registry, dir.path(), view);
+  form.FormCreate({"velmora"});
+  EXPECT_TRUE(NmsSimple);
+  EXPECT_EQ(GetProgramDefinitionFiles().nmsFolder, dir.path() / "NMS");
+  EXPECT_EQ(ProgramDefinitionFileContext().nmsFolder, form.NMSPath);
+
+  gMeasurementDefinition.NmsTemplateName = "MST140326C1200SI";
+  gMeasurementDefinition.NmsDescription = "Quay";
+  gMeasurementDefinition.NmsTemplateType = "QBX CTD";
+  gTemplateListState = {};
+  form.WriteTemplateListFile(true);
+  TTemplateListState state;
+  const auto listed = ReadTemplateList(form.TemplateListFileName, state);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0], (TemplateListEntry{"MST140326C1200SI", "Quay", "Single Interval", "QBX CTD"}));
+
+  form.typeIni.NmsSimple = false;
+  form.WriteTypeIniFile();
+  EXPECT_FALSE(NmsSimple);
+  gTemplateListState = {};
 }
 
 TEST_F(MainFormTest, RawCountLimitsFollowEveryModelChange) {

@@ -155,13 +155,15 @@ TEST_F(CreatedWindowTest, OldType0RecorderOnLineKeepsTheWindowOpen) {
 }
 
 TEST_F(CreatedWindowTest, BatteryPanelShowsTheConnectedRecordersEstimate) {
-  MBCalcResult = {};
+  MBCalcResult.set({});
   gConnected = true;
   window->RefreshMenus();
   window->UpdateStatusBarConnectionInfo(true);
   EXPECT_EQ(window->PanelText(kPanelBattery), "") << "no estimate yet";
-  MBCalcResult.EndDT = 45000.5;
-  MBCalcResult.BNP = 735;
+  TMBC_RES estimate;
+  estimate.EndDT = 45000.5;
+  estimate.BNP = 735;
+  MBCalcResult.set(estimate);
   window->UpdateStatusBarConnectionInfo(true);
   EXPECT_EQ(window->PanelText(kPanelBattery), "Battery Remaining: 73%");
   window->UpdateStatusBarConnectionInfo(false);
@@ -170,7 +172,7 @@ TEST_F(CreatedWindowTest, BatteryPanelShowsTheConnectedRecordersEstimate) {
   window->RefreshMenus();
   window->UpdateStatusBarConnectionInfo(true);
   EXPECT_EQ(window->PanelText(kPanelBattery), "") << "off-line";
-  MBCalcResult = {};
+  MBCalcResult.set({});
 }
 
 TEST_F(CreatedWindowTest, StartUpQuestionStoresARememberedAnswer) {

@@ -240,27 +240,5 @@ TEST(SequenceReconNr, KeyIsTheSequenceNumber) {
   EXPECT_EQ(ReadSequenceReconNr(ini, 12), 3);
 }
 
-TEST(TemplateList, AppendCountsAndRewriteListsAll) {
-  IniFile ini;
-  int32_t count = 3;
-  AppendTemplate(ini, {"Winter", "Two months", "", "13"}, true, count, 2);
-  EXPECT_EQ(count, 4);
-  EXPECT_EQ(ini.ReadString("Templates", "3 Name", ""), "Winter");
-  EXPECT_EQ(ini.ReadString("Templates", "3 Desc", ""), "Two months");
-  EXPECT_EQ(ini.ReadString("Templates", "3 IT", ""), "Multible Intervals");
-  EXPECT_EQ(ini.ReadString("Templates", "3 PRT", ""), "13");
-  EXPECT_EQ(ini.ReadInteger("Count", "Number", 0), 4);
-  EXPECT_EQ(ini.ReadInteger("Count", "Index", 0), 2);
-
-  IniFile list;
-  WriteTemplateList(list, {{{"A", "a", "Single Interval", "5"}, {"B", "b", "Multible Intervals", "39"}}, 1});
-  const TemplateList back = ReadTemplateList(list);
-  ASSERT_EQ(back.entries.size(), 2u);
-  EXPECT_EQ(back.entries[1].name, "B");
-  EXPECT_EQ(back.entries[1].primaryRecorderType, "39");
-  EXPECT_EQ(back.index, 1);
-  EXPECT_EQ(list.ReadString("Templates", "0 IT", ""), "Single Interval");
-}
-
 }  // namespace
 }  // namespace velmora

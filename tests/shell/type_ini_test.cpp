@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/date_time.h"
+#include "core/features.h"
+#include "core/measurement_definition.h"
 #include "platform/ini_file.h"
 #include "shell/ini_date_time.h"
 #include "temp_dir.h"
@@ -78,23 +80,26 @@ TEST(TypeIni, EveryKeyWrittenAndReadBack) {
   s.UserDefOn = true;
   s.gUserSubDir = false;
   s.gAfterDR = true;
-  s.NmsMultiInterval = true;
+  ResetMeasurementDefinition();
+  TMeasurementDefinition& d = gMeasurementDefinition;
+  d.NmsMultiInterval = true;
   s.gAutoDataRetrieve = 1;
   s.gAfterDRView = false;
   s.gAfterReconViewDAT = false;
   s.gAfterReconViewTSD = true;
   s.gAfterReconViewROC = true;
   s.gAfterSSView = false;
-  s.gps.NmsGpsGood = 4;
-  s.gps.NmsGpsAG = 2;
-  s.gps.NmsGpsDoSI = 1;
-  s.gps.NmsGpsPrim = true;
-  s.gps.gMgpsPrim[3] = false;
-  s.gps.gMgpsSiDef[3] = 9;
-  s.gps.gMgpsAG[6] = 8;
-  s.definition.gGpsCor = {1, 2, 3, 4};
-  s.definition.gGpsSi = {1, 5, 30, 40};
-  s.definition.gMgpsCor[2] = {5, 6, 7, 8};
+  d.NmsGpsGood = 4;
+  d.NmsGpsAG = 2;
+  d.NmsGpsDoSI = 1;
+  d.NmsGpsPrim = true;
+  d.gMgpsPrim.fill(true);
+  d.gMgpsPrim[3] = false;
+  d.gMgpsSiDef[3] = 9;
+  d.gMgpsAG[6] = 8;
+  d.gGpsCor = {1, 2, 3, 4};
+  d.gGpsSi = {1, 5, 30, 40};
+  d.gMgpsCor[2] = {5, 6, 7, 8};
   s.formats.TU = 1;
   s.formats.PU = 0;
   s.formats.SD = 4;
@@ -111,9 +116,12 @@ TEST(TypeIni, EveryKeyWrittenAndReadBack) {
   s.gReconvCopy = false;
   s.RecentRecorders = {"/a/T1.RID", "/a/T2.INI"};
   s.RecentImportFiles = {"/b/x.DAT"};
-  s.NmsDefaultStartDate = EncodeDate(2026, 3, 4);
-  s.NmsDefaultStartTime = EncodeTime(13, 5, 6, 0);
+  d.NmsDefaultStartDate = EncodeDate(2026, 3, 4);
+  d.NmsDefaultStartTime = EncodeTime(13, 5, 6, 0);
   WriteTypeIniFile(file, s, c);
+  // Reading starts from a definition unlike the one written.
+  const TMeasurementDefinition before = d;
+  d = TMeasurementDefinition{};
 
   TypeIniSettings r;
   ReadTypeIniFile(file, r, c);
@@ -138,25 +146,24 @@ TEST(TypeIni, EveryKeyWrittenAndReadBack) {
   EXPECT_TRUE(r.UserDefOn);
   EXPECT_FALSE(r.gUserSubDir);
   EXPECT_TRUE(r.gAfterDR);
-  EXPECT_TRUE(r.NmsMultiInterval);
+  EXPECT_TRUE(d.NmsMultiInterval);
   EXPECT_EQ(r.gAutoDataRetrieve, 1);
   EXPECT_FALSE(r.gAfterDRView);
   EXPECT_FALSE(r.gAfterReconViewDAT);
   EXPECT_TRUE(r.gAfterReconViewTSD);
   EXPECT_TRUE(r.gAfterReconViewROC);
   EXPECT_FALSE(r.gAfterSSView);
-  EXPECT_EQ(r.gps.NmsGpsGood, 4);
-  EXPECT_EQ(r.gps.NmsGpsAG, 2);
-  EXPECT_EQ(r.gps.NmsGpsDoSI, 1);
-  EXPECT_TRUE(r.gps.NmsGpsPrim);
-  EXPECT_FALSE(r.gps.gMgpsPrim[3]);
-  EXPECT_TRUE(r.gps.gMgpsPrim[2]);
-  EXPECT_EQ(r.gps.gMgpsSiDef[3], 9);
-  EXPECT_EQ(r.gps.gMgpsAG[6], 8);
-  EXPECT_EQ(r.definition.gGpsCor.n1, 4);
-  EXPECT_EQ(r.definition.gGpsSi.m, 5);
-  EXPECT_EQ(r.definition.gGpsSi.n, 40);
-  EXPECT_EQ(r.definition.gMgpsCor[2].n0, 7);
+  EXPECT_EQ(d.NmsGpsGood, 4);
+  EXPECT_EQ(d.NmsGpsAG, 2);
+  EXPECT_EQ(d.NmsGpsDoSI, 1);
+  EXPECT_TRUE(d.NmsGpsPrim);
+  EXPECT_FALSE(d.gMgpsPrim[3]);
+  EXPECT_TRUE(d.gMgpsPrim[2]);
+  EXPECT_EQ(d.gMgpsSiDef[3], 9);
+  EXPECT_EQ(d.gMgpsAG[6], 8);
+  EXPECT_EQ(d.gGpsCor, before.gGpsCor);
+  EXPECT_EQ(d.gGpsSi, before.gGpsSi);
+  EXPECT_EQ(d.gMgpsCor, before.gMgpsCor);
   EXPECT_EQ(r.formats.TU, 1);
   EXPECT_EQ(r.formats.SD, 4);
   EXPECT_EQ(r.formats.LD, 3);
@@ -184,6 +191,7 @@ TEST(TypeIni, EveryKeyWrittenAndReadBack) {
 }
 
 TEST(TypeIni, WrittenKeysFollowTheModel) {
+  ResetMeasurementDefinition();
   TypeIniSettings s;
   IniFile alt;
   TypeIniContext c = Context(0);
@@ -279,22 +287,29 @@ TEST(TypeIni, SingleIntervalIsTheDefaultAfterAnyRead) {
   TypeIniContext c = Context(13);
   c.powOnType = true;
   TypeIniSettings s;
-  s.definition.NmsSiH = 5;
-  s.definition.NmsSiM = 7;
-  s.definition.NmsSiS = 9;
-  s.definition.NmsSiN = 10;
-  s.definition.NmsMeasITs[0].H = 4;
+  TMeasurementDefinition& d = gMeasurementDefinition;
+  ResetMeasurementDefinition();
+  d.NmsSiH = 5;
+  d.NmsSiM = 7;
+  d.NmsSiS = 9;
+  d.NmsSiN = 10;
+  d.NmsMeasITs[0].H = 4;
   WriteTypeIni(ini, s, c);
+  const TMeasurementDefinition written = d;
   for (bool readDefinition : {false, true}) {
-    TypeIniSettings r = s;
-    ReadTypeIni(ini, r, c, readDefinition);
-    EXPECT_EQ(r.definition.NmsSiH, 0);
-    EXPECT_EQ(r.definition.NmsSiM, 2);
-    EXPECT_EQ(r.definition.NmsSiS, 0);
-    EXPECT_EQ(r.definition.gIntervalText, "00:02:00");
-    EXPECT_EQ(r.definition.NmsSiN, readDefinition ? 10 : 65520);
-    EXPECT_EQ(r.definition.NmsMeasITs[0].H, readDefinition ? 4 : 0);
+    d = written;
+    d.gIntervalText = "05:07:09";
+    gContinuousPeriod = 30;
+    ReadTypeIni(ini, s, c, readDefinition);
+    EXPECT_EQ(d.NmsSiH, 0);
+    EXPECT_EQ(d.NmsSiM, 2);
+    EXPECT_EQ(d.NmsSiS, 0);
+    EXPECT_EQ(d.gIntervalText, "00:02:00");
+    EXPECT_EQ(d.NmsSiN, readDefinition ? 10 : 65520);
+    EXPECT_EQ(d.NmsMeasITs[0].H, readDefinition ? 4 : 0);
+    EXPECT_EQ(gContinuousPeriod, 1);
   }
+  ResetMeasurementDefinition();
 }
 
 TEST(TypeIni, ShorterRecentListLeavesNoStaleKeys) {

@@ -265,6 +265,14 @@ void SimRecorder::handle(std::uint8_t cmd) {
     serveMemory(cmd);
     return;
   }
+  if (flash_ && SimFlash::Handles(cmd)) {
+    serveFlash(cmd);
+    return;
+  }
+  if (flash_ && cmd == kSimCmdOldProbe) {
+    serveOldProbe();
+    return;
+  }
   auto found = model_.commands.find(cmd);
   if (found == model_.commands.end()) return;
   const SimCommand& c = found->second;
@@ -376,6 +384,7 @@ void SimRecorder::echoedData(std::uint8_t cmd, const SimCommand& c) {
 // recorder's state after that answer sees it.
 void SimRecorder::commit(std::uint8_t cmd, SimDataWrite write) {
   store(cmd, write.data);
+  flashWrite(cmd, write.data);
   std::lock_guard lock(mutex_);
   writes_.push_back(std::move(write));
   changed_.notify_all();
@@ -400,7 +409,9 @@ void SimRecorder::subCommand(std::uint8_t cmd, const SimCommand& c) {
 // erase ends with '3' after the first unit.
 void SimRecorder::totalErase(std::uint8_t status) {
   const int units = status == kAck ? model_.eraseUnits : 1;
+  if (flash_ && flash_->faults.earlyEraseAck.load()) send({kAck});
   for (int i = 0; i < units; ++i) send({0x01});
+  if (flash_ && status == kAck) flash_->EraseAll();
   send({status});
 }
 
@@ -456,6 +467,57 @@ void SimRecorder::serveMemory(std::uint8_t cmd) {
     auto answer = memory_->Receive(static_cast<std::uint8_t>(b));
     if (!answer.empty()) send(std::move(answer));
   }
+}
+
+}  // namespace velmora::sim
+
+namespace velmora::sim {
+
+SimFlash& SimRecorder::SetFlash(int blocks) {
+  flash_ = std::make_unique<SimFlash>(blocks);
+  return *flash_;
+}
+
+void SimRecorder::serveFlash(std::uint8_t cmd) {
+  constexpr int kProbeIdleMs = 3000;
+  send(flash_->Receive(cmd));
+  while (flash_->Busy()) {
+    const int b = next(kProbeIdleMs);
+    if (b < 0) {
+      flash_->Abandon();
+      return;
+    }
+    // Any other byte after an answer is the program's next command: its end byte may
+    // have been dropped by a port clear.
+    if (flash_->Answered() && b != kRefuse && b != kEnd) {
+      flash_->Abandon();
+      handle(static_cast<std::uint8_t>(b));
+      return;
+    }
+    auto answer = flash_->Receive(static_cast<std::uint8_t>(b));
+    if (!answer.empty()) send(std::move(answer));
+  }
+}
+
+// Command 138 answers 'U'; then the block asked for with 16, low and high byte.
+void SimRecorder::serveOldProbe() {
+  send({kSimCmdOldProbe});
+  if (!waitAck()) return;
+  send({kAck});
+  std::vector<std::uint8_t> request;
+  for (int i = 0; i < 3; ++i) {
+    const int b = next(kByteWaitMs);
+    if (b < 0) return;
+    request.push_back(static_cast<std::uint8_t>(b));
+  }
+  if (request[0] == 16) send(flash_->OldProbe(request[1] | request[2] << 8));
+}
+
+// A one-byte write of a block-erase command erases that block.
+void SimRecorder::flashWrite(std::uint8_t cmd, const std::vector<std::uint8_t>& data) {
+  constexpr std::uint8_t kBlockEraseCable = 18, kBlockErase = 41;
+  if (!flash_ || data.size() != 1) return;
+  if (cmd == kBlockEraseCable || cmd == kBlockErase) flash_->EraseBlock(data[0]);
 }
 
 }  // namespace velmora::sim

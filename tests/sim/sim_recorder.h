@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/unique_fd.h"
 #include "platform/wake_event.h"
+#include "sim/sim_flash.h"
 #include "sim/sim_memory.h"
 
 #include <atomic>
@@ -53,6 +54,7 @@ inline constexpr std::uint8_t kSimCmdWriteControl = 24;
 inline constexpr std::uint8_t kSimCmdReadControl = 25;
 inline constexpr std::uint8_t kSimCmdWriteTrim = 26;
 inline constexpr std::uint8_t kSimCmdReadTrim = 27;
+inline constexpr std::uint8_t kSimCmdOldProbe = 138;
 
 // One recorder model, by plain parameters.
 struct SimModel {
@@ -144,6 +146,10 @@ public:
   // set before the program talks to it.
   SimMemoryServer& SetMemory(std::vector<std::uint8_t> memory, SimPacketFormat format);
   std::vector<std::uint8_t> Ram() const;
+  // Gives the recorder a flash of `blocks` 64 KiB blocks for the block probe ('1' with a
+  // block address), the block erases and the total erases; set before the program talks
+  // to it, and not together with a measurement memory.
+  SimFlash& SetFlash(int blocks);
   std::vector<std::uint8_t> Clock() const;
   std::uint8_t Trim() const;
 
@@ -157,6 +163,9 @@ private:
   void ackedData(std::uint8_t cmd, const SimCommand& c);
   void blockUpload();
   void serveMemory(std::uint8_t cmd);
+  void serveFlash(std::uint8_t cmd);
+  void serveOldProbe();
+  void flashWrite(std::uint8_t cmd, const std::vector<std::uint8_t>& data);
   void echoedData(std::uint8_t cmd, const SimCommand& c);
   void totalErase(std::uint8_t status);
   void subCommand(std::uint8_t cmd, const SimCommand& c);
@@ -185,6 +194,7 @@ private:
   std::uint8_t trim_ = 0;
   int receivedCount_ = 0;
   std::unique_ptr<SimMemoryServer> memory_;
+  std::unique_ptr<SimFlash> flash_;
   std::thread thread_;
 };
 

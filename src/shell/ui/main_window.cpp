@@ -161,7 +161,7 @@ QString MainWindow::PanelText(int index) const {
 void MainWindow::UpdateStatusBarConnectionInfo(bool showBattInfo) {
   SetPanelText(kPanelConnection,
                QString::fromStdString(ConnectionPanelText(context_.model, context_.productionMode, openPort_)));
-  const std::optional<int> battery = form_ ? BatteryNowOf(MBCalcResult) : batteryNow_;
+  const std::optional<int> battery = form_ ? BatteryNowOf(MBCalcResult.get()) : batteryNow_;
   SetPanelText(kPanelBattery, QString::fromStdString(BatteryPanelText(showBattInfo, context_.connected, battery)));
 }
 

@@ -1,0 +1,205 @@
+#include "link/satellite_tag_calibration.h"
+
+#include <bit>
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/features.h"
+#include "core/number_text.h"
+#include "core/register_operations.h"
+#include "core/text_pad.h"
+#include "link/calibration_sections.h"
+#include "link/connect_state.h"
+#include "link/rid_calibration.h"
+
+namespace velmora {
+
+namespace {
+
+const std::string kRule54 = "\t" + std::string(54, '-');
+
+// Registers of the tag's settings.
+constexpr int gRegDac1 = 129, gRegDac2 = 131, gRegTiltLim = 175, gRegWeDrLim = 177, gRegDeadDR = 179,
+              gRegDeadT = 181, gRegAcRelD = 183, gRegAcRelT = 185, gRegLatitude = 187, gRegLongitud = 191,
+              gRegSROrbi = 195, gRegMAOrbi = 233, gRegArPSIZE = 285, gRegArXSIZE = 287, gRegArYSIZE = 289,
+              gRegArPCRC = 291, gRegArXCRC = 294, gRegArYCRC = 297;
+constexpr int kOrbitBytes = 38;
+
+std::string Word(int reg) { return std::to_string(gRidImage.wordAt(std::size_t(reg))); }
+
+uint32_t Bytes(int reg, int count) {
+  uint32_t v = 0;
+  for (int i = count - 1; i >= 0; --i) v = v << 8 | gRidImage.at(std::size_t(reg + i));
+  return v;
+}
+
+void Head(ReportFile& rci, const char* text) {
+  rci.line();
+  rci.line(text);
+  rci.line(kRule54);
+}
+
+bool Printable(uint8_t c) { return c >= 0x20 && c < 0x7F; }
+
+void NameOrbit(int reg) {
+  if (Printable(gRidImage.at(std::size_t(reg))) && Printable(gRidImage.at(std::size_t(reg + 1)))) return;
+  gRidImage.at(std::size_t(reg)) = 'N';
+  gRidImage.at(std::size_t(reg + 1)) = 'A';
+}
+
+// A single-precision orbit parameter in scientific notation, its shortest mantissa.
+std::string Scientific(int reg, const FormatSettings& fs) {
+  const float v = std::bit_cast<float>(Bytes(reg, 4));
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  std::string text(buf, ec == std::errc{} ? end : buf);
+  for (char& ch : text) {
+    if (ch == 'e') ch = 'E';
+    if (ch == '.') ch = fs.decimalSeparator;
+  }
+  return PadLeftSpaces(5, text);
+}
+
+void Orbits(ReportFile& rci, const FormatSettings& fs) {
+  NameOrbit(gRegSROrbi);
+  NameOrbit(gRegMAOrbi);
+  Head(rci, "\tOrbital:");
+  std::string line = "\tSatellite: ";
+  for (int reg : {gRegSROrbi, gRegMAOrbi})
+    line += PadLeftSpaces(5, std::string{char(gRidImage.at(std::size_t(reg))), char(gRidImage.at(std::size_t(reg + 1)))});
+  rci.line(line);
+  static const char* const kIntegers[] = {"\tYear:      ", "\tMonth:     ", "\tDay:       ",
+                                          "\tHour:      ", "\tMinute:    ", "\tSecond:    "};
+  for (int i = 0; i < 6; ++i) {
+    std::string text = kIntegers[i];
+    for (int reg : {gRegSROrbi, gRegMAOrbi}) text += IntToStrWidth(5, int16_t(gRidImage.wordAt(std::size_t(reg + 2 + 2 * i))));
+    rci.line(text);
+  }
+  static const char* const kReals[] = {"\tdga:       ", "\tinc:       ", "\tlon_asc:   ",
+                                       "\td_noeud:   ", "\tts:        ", "\tdgap:      "};
+  for (int i = 0; i < 6; ++i) {
+    std::string text = kReals[i];
+    for (int reg : {gRegSROrbi, gRegMAOrbi}) text += Scientific(reg + 14 + 4 * i, fs);
+    rci.line(text);
+  }
+  static_assert(gRegSROrbi + kOrbitBytes == gRegMAOrbi);
+}
+
+// The sets named, an empty line between them.
+void Sets(ReportFile& rci, std::initializer_list<const char*> names, const FormatSettings& fs) {
+  bool first = true;
+  for (const char* name : names) {
+    if (!first) rci.line();
+    first = false;
+    if (const SingleConstantSet* set = SatelliteTagSet(name)) WriteConverterConstantLines(rci, name, set->values, fs);
+  }
+}
+
+RangeSection Section(const RangeBins& b, long double low, long double high) { return {b.Bin1, b.Bin2, b.Status, low, high}; }
+
+// The pressure calibration's reference temperature from the tag's own sets.
+std::string PressureTref(int dp) {
+  const SingleConstantSet* t5 = SatelliteTagSet("Temp5");
+  const SingleConstantSet* p5 = SatelliteTagSet("PressTcor5");
+  const long double x = t5 && p5 && !p5->values.empty() ? SinglePolynomial(t5->values, p5->values[0]) : -1;
+  if (!(x >= 0 && x <= 50)) return "Error: (Tref<0) or (Tref>50)";
+  return FloatToStrWidth(5, 2, dp, double(x));
+}
+
+void Sensors(ReportFile& rci, const ReportContext& ctx) {
+  auto& c = gRidCalibration;
+  const auto& fs = ctx.formats;
+  const bool ti = CurrentLogger().HasTiSensor();
+  const int model = CurrentLogger().TypeNr();
+  if (ti) {
+    Head(rci, "\tTi Calibration constants:");
+    Sets(rci, {"Ti1", "Ti5"}, fs);
+    WriteTiRangeSection(rci, Section(c.gTiRangeBins, c.gTiRange.Low, c.gTiRange.High));
+  }
+  Head(rci, "\tTemperature Calibration constants:");
+  Sets(rci, {"Temp1", "Temp5"}, fs);
+  if (ti) {
+    rci.line();
+    Sets(rci, {"TempTicor1", "TempTicor5"}, fs);
+  }
+  WriteTemperatureSensorLine(rci, model);
+  WriteTemperatureRangeSection(rci, Section(c.gTempRangeBins, c.gTempRange.Low, c.gTempRange.High));
+  Head(rci, "\tPressure Calibration constants:");
+  Sets(rci, {"Press1", "Press5", "PressTcor1", "PressTcor5"}, fs);
+  if (ti) {
+    rci.line();
+    Sets(rci, {"PressTicor1", "PressTicor5"}, fs);
+  }
+  c.gCalMinVersion = WritePressureSensorType(rci, model, gRidImage, gUseRbd ? &gRbdImage : nullptr);
+  if (auto factor = WritePressureRangeSection(rci, Section(c.gPressRangeBins, c.gPressRange.Low, c.gPressRange.High),
+                                              c.gPressDepthMin, c.gPressDepthMax, ctx.datDecimalPoint))
+    gMsFactor = *factor;
+  rci.line("\tPressure Calibration Temperature reference (°C): " + PressureTref(ctx.datDecimalPoint));
+  Head(rci, "\tLight Calibration constants:");
+  Sets(rci, {"Light1", "Light5", "LightTcor1", "LightTcor5"}, fs);
+  if (ti) {
+    rci.line();
+    Sets(rci, {"LightTicor1", "LightTicor5"}, fs);
+  }
+  WriteLightRangeSection(rci, Section(c.gLightRangeBins, c.gLightRange.Low, c.gLightRange.High), model,
+                         ctx.datDecimalPoint);
+}
+
+void Tilt(ReportFile& rci) {
+  auto& c = gRidCalibration;
+  LoadTiltRangeWords(gRidImage);
+  WriteAngleRangeSection(rci, "Pitch", Section(c.gRangeBins5, c.gAngleRanges[0].Low, c.gAngleRanges[0].High));
+  WriteAngleRangeSection(rci, "Roll", Section(c.gRangeBins6, c.gAngleRanges[1].Low, c.gAngleRanges[1].High));
+  const RangeBins z{c.gTiltZRangeBins.First, c.gTiltZRangeBins.Second, 0};
+  WriteAngleRangeSection(rci, "Tilt-Z", Section(z, c.gAngleRanges[2].Low, c.gAngleRanges[2].High));
+  ComputeTiltAxisSpans();
+  rci.line("\tMidrange values:");
+  rci.line("\tPitch Midrange:  " + IntToStrWidth(5, c.gCalXMid));
+  rci.line("\tRoll Midrange:   " + IntToStrWidth(5, c.gCalYMid));
+  rci.line("\tTilt-Z Midrange: " + IntToStrWidth(5, c.gCalZMid));
+}
+
+}  // namespace
+
+void WriteSatelliteTagCalibration(ReportFile& rci, const ReportContext& ctx) {
+  Head(rci, "\tDAC & ADC:");
+  rci.line("\tDAC1: " + Word(gRegDac1));
+  rci.line("\tDAC2: " + Word(gRegDac2));
+  Head(rci, "\tLimits def.:");
+  rci.line("\tTilt-limit:               " + Word(gRegTiltLim));
+  rci.line("\tWet-dry limit:            " + Word(gRegWeDrLim));
+  rci.line("\tConst depth margin:       " + Word(gRegDeadDR));
+  rci.line("\tConst depth time limit:   " + Word(gRegDeadT));
+  rci.line("\tSurface depth margin:     " + Word(gRegAcRelD));
+  rci.line("\tSurface depth time limit: " + Word(gRegAcRelT));
+  if (gProductionMode && gRidImage.at(1) == 8) rci.line("\tReg[1]=8 => Tout replaced by Ti");
+  Head(rci, "\tLogger location:");
+  rci.line("\tLatitude: " + Word(gRegLatitude));
+  rci.line("\tLongitude: " + Word(gRegLongitud));
+  Orbits(rci, ctx.formats);
+  Head(rci, "\tArtic:");
+  rci.line("\tVersion: " + std::to_string(gRidImage.at(317)) + "." + std::to_string(gRidImage.at(318)));
+  rci.line("\tCRC-P: " + std::to_string(Bytes(gRegArPCRC, 3)));
+  rci.line("\tCRC-X: " + std::to_string(Bytes(gRegArXCRC, 3)));
+  rci.line("\tCRC-Y: " + std::to_string(Bytes(gRegArYCRC, 3)));
+  rci.line("\tSize-P: " + Word(gRegArPSIZE));
+  rci.line("\tSize-X: " + Word(gRegArXSIZE));
+  rci.line("\tSize-Y: " + Word(gRegArYSIZE));
+  if (gProductionMode) {
+    std::string hex;
+    char two[3];
+    for (int reg = 277; reg <= 280; ++reg) {
+      std::snprintf(two, sizeof two, "%02X", gRidImage.at(std::size_t(reg)));
+      hex += two;
+    }
+    rci.line("\tID Hex: " + hex);
+  }
+  rci.line("\tID CLS: " + std::to_string(Bytes(281, 4)));
+  Sensors(rci, ctx);
+  Tilt(rci);
+}
+
+}  // namespace velmora

@@ -1,0 +1,324 @@
+#include "link/sleep_mode.h"
+
+#include "core/application_type.h"
+#include "core/checksum.h"
+#include "core/current_logger.h"
+#include "core/features.h"
+#include "core/global_variables.h"
+#include "core/message_box.h"
+#include "core/model_set.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "core/recorder_rules.h"
+#include "core/register_operations.h"
+#include "core/utc.h"
+#include "link/clock_trim.h"
+#include "link/com_error.h"
+#include "link/connect_state.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::uint8_t kCmdIdentity = 10;
+constexpr std::uint8_t kCmdIndToRam = 9;
+constexpr std::uint8_t kCmdClearRam = 13;
+constexpr std::uint8_t kCmdSettings = 8;
+constexpr std::uint8_t kCmdPcClock = 22;
+constexpr std::uint8_t kCmdReadRid = 6;
+constexpr std::uint8_t kCmdSleep = 28;
+constexpr std::uint8_t kPssmPowerSaving = 1;
+
+constexpr auto kUnpointedTypes = ModelsIn("21, 27, 28, 35, 39, 42");
+
+TLoggerType Type() { return CurrentLogger().TypeNr(); }
+
+std::string SleepDoneText(bool cable) {
+  if (cable)
+    return "The recorder is now in power saving sleep mode\rPlease disconnect the recorder\rBefore exiting " +
+           std::string(ApplicationName(gApplicationType));
+  return "The recorder is now in power saving sleep mode\rPlease remove the recorder from the communication "
+         "box\rbefore pressing OK";
+}
+
+void InfoBox(std::string_view caption, std::string_view text) {
+  ShowMessageBox(caption, text, MB_ICONINFORMATION | MB_SETFOREGROUND);
+}
+
+void ErrorBox(std::string_view caption, std::string_view text) {
+  ShowMessageBox(caption, text, MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+std::uint16_t StoreSettingsCrc() {
+  const TLoggerType t = Type();
+  const std::uint16_t crc = SettingsImageCrc(gSettingsImage, t);
+  StoreImageCrc(gSettingsImage, crc, gTypeTable[t].CRCA);
+  return crc;
+}
+
+// One pass of a sequence: the window's lines and the ways a pass ends.
+class SleepPass {
+ public:
+  explicit SleepPass(SleepContext& c) : c_(c), link_(c.link) {}
+
+  void Begin() {
+    gRecorderOpFailed = false;
+    link_.gDelay.Reset();
+    link_.gDelay.ClearCanceled();
+    c_.window.Show();
+  }
+  void Step(std::string name) { c_.window.addLine(std::move(name)); }
+  void Result(int line, const std::string& name, std::string_view tabs, bool ok) {
+    c_.window.setLine(line, name + ".." + std::string(tabs) + (ok ? "OK" : "Fault"));
+  }
+  // Runs one step; false after its Fault line.
+  bool Run(int line, const std::string& name, std::string_view tabs, bool ok) {
+    Result(line, name, tabs, ok);
+    return ok;
+  }
+  bool ReadIdentity(bool waitFirst) {
+    Step("Retrieving recorder ID");
+    if (waitFirst && Type() == QBXTiskNr) link_.gDelay.Delay(500);
+    const bool ok = gMultiIntervalTypes[Type()] ? link_.SendCommand(kCmdIdentity, 4, 0, false)
+                                                : link_.SendCommandNoAck(kCmdIdentity, 4);
+    return Run(0, "Retrieving recorder ID", "\t", ok);
+  }
+  // False when the identity differs; the window is closed and the port too.
+  bool TestIdentity() {
+    Step("Testing ID");
+    if (Run(1, "Testing ID", "\t\t", CheckRecorderId(link_.gIoBuffer))) return true;
+    c_.shell.SetStatusBar("", 2);
+    ErrorBox("Recorder ID Error", "The ID does not match");
+    c_.window.Close();
+    link_.CloseComPort();
+    return false;
+  }
+  // The recorder reported wrong data: the conversation stays open.
+  bool EchoError(std::string_view comErrorText) {
+    TComHost::ComErrorInfo(link_.gComError, comErrorText);
+    ErrorBox("Data Echo Error", kSleepEchoErrorText);
+    c_.window.Close();
+    return false;
+  }
+  // Ends a failed pass: the conversation closed one way or the other, the fault shown.
+  bool Abort(bool closePort) {
+    const auto code = link_.gComError;
+    c_.window.Refresh();
+    if (closePort) {
+      link_.CloseComPort();
+      c_.shell.SetStatusBar("", 2);
+    } else {
+      link_.EndSession(Type());
+    }
+    TComHost::ComErrorInfo(code, "");
+    c_.window.Close();
+    return false;
+  }
+  TDateTime Now() const { return c_.now ? c_.now() : velmora::Now(); }
+
+  SleepContext& c_;
+  LinkSession& link_;
+};
+
+void PrepareSettings(const SleepRequest& r, TDateTime now) {
+  const TLoggerType t = Type();
+  CopyRidImageToSettings();
+  RegisterImage& s = gSettingsImage;
+  s.at(39) = 0;
+  s.at(45) = r.pssm;
+  s.at(57) = 0;
+  s.at(58) = 0;
+  s.at(gTypeTable[t].FlagA) = 0;
+  s.at(51) = 0;
+  s.at(52) = 0;
+  if (r.clockTest) InitMemoryAddressRegisters(s);
+  if (r.clearSequence) s.at(43) = 0, s.at(44) = 0;
+  if (r.writeBattery) {
+    StampImageDateTime(s, now);
+    s.at(17) = static_cast<std::uint8_t>(r.battery / 256);
+    s.at(16) = static_cast<std::uint8_t>(r.battery % 256);
+  }
+  TFeatureLogicLevel::SetFactoryToWorking(CurrentLogger(), s);
+  s.at(56) = ClockTrimValue(t);
+}
+
+bool WriteSettingsHeader(LinkSession& link) {
+  const TCurrentLogger& l = CurrentLogger();
+  const TLoggerType t = l.TypeNr();
+  const std::uint8_t cmd = gTypeTable[t].CmHNr;
+  CopySettingsHeaderToIoBuffer(link.gIoBuffer);
+  if (t == QBXVessaNr && gType2OldSerial) return link.SendCommandEchoedData(cmd, l.GetHIndSize(), 2, true);
+  if (l.RecVersion() < gLayoutMinVersion[t]) return link.SendCommandAckedData(cmd, l.GetHIndSize(), 2);
+  if (t == QbxWiskHRTNr && gOldFwType19) return link.SendCommandAckedData(cmd, gHrWriteLen, 1);
+  return link.SendCommandAckedData(cmd, l.GetHIndSize(), 1);
+}
+
+bool NeedsIndToRam(bool clockTest) {
+  const TCurrentLogger& l = CurrentLogger();
+  const TLoggerType t = l.TypeNr();
+  return clockTest || (gPressureTypes[t] && gIndRamTypes[t] && (!gHasSubType[t] || !l.SubTypeActive()));
+}
+
+}  // namespace
+
+void InitMemoryAddressRegisters(RegisterImage& image) {
+  const TCurrentLogger& l = CurrentLogger();
+  const TLoggerType t = l.TypeNr();
+  const int v = l.RecVersion();
+  const TRec& row = gTypeTable[t];
+  image.at(48) = 0;
+  if (t == QBXCTDNr && gOldFwType5)
+    image.at(49) = 1;
+  else if (t == QbxMagneticNr && gOldFwType16)
+    image.at(49) = 2;
+  else
+    image.at(49) = row.SVP;
+  if (t == TarvikGTnr && v == 1)
+    image.at(50) = 142;
+  else if ((t == QbxVessaHRTnr && v > 5) || t == QbxUlvoHrtNr || t == QbxUlvoAtHrtNr || (t == QbxWiskHRTNr && v > 29))
+    image.at(50) = 0;
+  else
+    image.at(50) = row.SVA;
+  if (gType3Fw30Mode1) image.at(48) = 0, image.at(49) = 0, image.at(50) = 1;
+  if (kUnpointedTypes[t]) image.at(51) = 0;
+}
+
+void PatchSleepSettings(RegisterImage& image) {
+  const TCurrentLogger& l = CurrentLogger();
+  const TLoggerType t = l.TypeNr();
+  image.at(45) = kPssmPowerSaving;
+  image.at(47) = 0;
+  image.at(gTypeTable[t].FlagA) = 0;
+  image.at(57) = 0;
+  image.at(58) = 0;
+  image.at(39) = 0;
+  if (gEncodeFlag) {
+    image.at(60) = 1;
+  } else if (l.IsTiltCompType() || t == QBXCompassNr) {
+    image.at(59) = 250;
+    image.at(60) = 1;
+  } else {
+    image.at(60) = 0;
+  }
+  if (IsOldType0Recorder()) {
+    const std::uint8_t old[] = {3, 4, 170, 170, 0, 0};
+    for (std::size_t i = 0; i < 6; ++i) image.at(60 + i) = old[i];
+  }
+}
+
+bool UpdateSettingsAndSleep(SleepContext& context, const SleepRequest& request) {
+  SleepPass pass(context);
+  LinkSession& link = context.link;
+  SleepWindow& window = context.window;
+  pass.Begin();
+  if (!pass.ReadIdentity(true)) return pass.Abort(false);
+  if (!pass.TestIdentity()) return false;
+
+  if (request.clockTest) {
+    const auto result = TestClockWriteRead(
+        link, [&](const std::string& s) { window.replaceLastLine(s); }, [&](const std::string& s) { window.addLine(s); },
+        context.clockCommandDelay);
+    if (result == kClockTestFailedCommand) return pass.Abort(false);
+    if (result == kClockTestDiffered) {
+      gRecorderOpFailed = true;
+      context.shell.SetStatusBar("", 2);
+      ErrorBox("CLK Write/Read Error",
+               "The CLK test failed!\rPlease try the \"Start new measurement sequence\" operation again");
+      window.Close();
+      return false;
+    }
+  }
+
+  PrepareSettings(request, pass.Now());
+  window.addLine("The CRC number is = \t" + std::to_string(StoreSettingsCrc()));
+
+  pass.Step("Update settings in recorder");
+  if (!pass.Run(4, "Update settings in recorder", "\t", WriteSettingsHeader(link)))
+    return link.gComError == ceWrongData ? pass.EchoError("") : pass.Abort(false);
+
+  if (NeedsIndToRam(request.clockTest)) {
+    pass.Step("IND -> RAM..");
+    const bool ok = Type() == QBXVessaNr && gType2OldSerial ? link.SendCommandGetStatus(kCmdIndToRam)
+                                                             : link.SendCommandAckStatus(kCmdIndToRam);
+    window.setLine(5, std::string("IND -> RAM..\t") + (ok ? "OK" : "Fault"));
+    if (!ok) return pass.Abort(false);
+  }
+
+  pass.Step("Set Pic in PC-mode..");
+  const bool pcMode = link.SendCommandNoAck(kCmdPcMode, 1) && link.gIoBuffer[1] == kPcModeAnswer;
+  window.setLine(6, std::string("Set Pic in PC-mode..\t") + (pcMode ? "OK" : "Fault"));
+  if (!pcMode) return pass.Abort(false);
+
+  // A trim that does not take is shown, but the recorder still goes to sleep.
+  pass.Step("Trim-value -> CLK..");
+  const bool trimmed = WriteClockTrim(link, ClockTrimValue(Type()), !IsOldType0Recorder());
+  window.setLine(7, std::string("Trim-value -> CLK..\t") + (trimmed ? "OK" : "Fault"));
+
+  const bool cable = gCableResetTypes[Type()];
+  if (!cable) {
+    link.PowerOffComPort();
+    context.shell.SetStatusBar("PowOff", 2);
+  }
+  InfoBox("Sleep mode activation", SleepDoneText(cable));
+  link.KeepRecorderPowered();
+  window.Close();
+  return true;
+}
+
+bool RunSleepModeSequence(SleepContext& context) {
+  SleepPass pass(context);
+  LinkSession& link = context.link;
+  SleepWindow& window = context.window;
+  const TCurrentLogger& logger = CurrentLogger();
+  pass.Begin();
+  if (!pass.ReadIdentity(false)) return pass.Abort(true);
+  if (!pass.TestIdentity()) return false;
+
+  const TDateTime now = pass.Now();
+  CopyRidImageToSettings();
+  StampImageDateTime(gSettingsImage, now);
+  PatchSleepSettings(gSettingsImage);
+  ClearSettingsStatusRegisters();
+  const TMBC_RES estimate = context.shell.EstimateBatteryAndMemory();
+  gSettingsImage.at(16) = estimate.BLN_L;
+  gSettingsImage.at(17) = estimate.BLN_H;
+  window.addLine("The CRC number is = \t" + std::to_string(StoreSettingsCrc()));
+
+  pass.Step("Clearing RAM in recorder");
+  if (!pass.Run(3, "Clearing RAM in recorder", "\t", link.SendCommandGetStatus(kCmdClearRam))) return pass.Abort(true);
+
+  pass.Step("New settings to recorder");
+  CopySettingsToIoBuffer(link.gIoBuffer);
+  if (!pass.Run(4, "New settings to recorder", "\t",
+                link.SendCommandEchoedData(kCmdSettings, logger.GetMaxIndSize(), 2, false)))
+    return link.gComError == ceWrongData ? pass.EchoError("Data Echo Error") : pass.Abort(true);
+
+  pass.Step("PC-clock settings to recorder");
+  PutPcClockInIoBuffer(link.gIoBuffer, now);
+  if (!pass.Run(5, "PC-clock settings to recorder", "\t", link.SendCommandEchoedData(kCmdPcClock, 6, 1, false)))
+    return pass.Abort(true);
+
+  window.addLine("Testing recorder settings:");
+  pass.Step("  Retrieving RID");
+  if (!pass.Run(7, "  Retrieving RID", "\t\t", link.SendCommandNoAck(kCmdReadRid, logger.GetMaxIndSize())))
+    return pass.Abort(true);
+  CopyIoBufferToImage(link.gIoBuffer, gRidReadBack);
+
+  pass.Step("  Making a compareson test");
+  if (!pass.Run(8, "  Making a compareson test", "\t", CompareSettingsWithReadBack())) {
+    gRecorderOpFailed = true;
+    context.shell.SetStatusBar("", 2);
+    ErrorBox("Comparison Error", "The comparison test failed!\rPlease try the sleep mode operation again");
+    window.Close();
+    return false;
+  }
+
+  pass.Step("Initiating sleep mode");
+  if (!pass.Run(9, "Initiating sleep mode", "\t", link.SendCommandGetStatus(kCmdSleep))) return pass.Abort(true);
+
+  InfoBox("Sleep mode activation", SleepDoneText(true));
+  link.CloseComPort();
+  window.Close();
+  return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,155 @@
+#include "link/smart_erase.h"
+
+#include "core/model_set.h"
+#include "link/erase_procedures.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::uint8_t kCmdBlockEraseCable = 18;
+constexpr std::uint8_t kCmdBlockErase = 41;
+constexpr std::uint8_t kCmdTotalErase = 42;
+constexpr std::uint8_t kCmdTotalEraseChip1 = 33;
+constexpr std::uint8_t kCmdTotalEraseChip2 = 34;
+constexpr int kLastSingleByteBlock = 255;
+
+constexpr auto kCableFamily = ModelsIn("21, 27, 28, 35, 39, 42");
+constexpr auto kTwoChipModels = ModelsIn("21, 27, 35, 39, 42");
+// Model 34 has the probe and the command-42 erase of its siblings (the step-wise erase
+// and the start sequence's table use it), so the one-call total erase serves it too.
+constexpr auto kTotalErase42 = ModelsIn("25, 32, 33, 34, 36, 38, 40, 41, 43, 44");
+constexpr auto kIteratorTotalErase42 = ModelsIn("25, 32, 33, 34, 36, 38, 41, 43, 44");
+
+}  // namespace
+
+bool TFeatureSmartErase::BlockErase(LinkSession& link, const TCurrentLogger& logger, int block) {
+  if (block < 0 || block > kLastSingleByteBlock) return false;
+  const std::uint8_t command = kCableFamily[logger.TypeNr()] ? kCmdBlockEraseCable : kCmdBlockErase;
+  link.gIoBuffer[1] = static_cast<std::uint8_t>(block);
+  const bool ok = link.SendCommandAckedData(command, 1, 1);
+  // The recorder needs the pause after every block command, whatever its answer.
+  link.gDelay.Delay(100, true);
+  return ok;
+}
+
+bool TFeatureSmartErase::TotalErase(LinkSession& link, const TCurrentLogger& logger, EraseLog& log) {
+  const TLoggerType t = logger.TypeNr();
+  if (kTotalErase42[t]) return TotalEraseFlash(link, log, 1, kCmdTotalErase, "13") == kEraseDone;
+  if (t == PTHessalNr) return TotalEraseFlash(link, log, 1, kCmdTotalEraseChip1, "30") == kEraseDone;
+  return false;
+}
+
+bool TFeatureSmartErase::Erase(LinkSession& link, const TCurrentLogger& logger, EraseLog& log) {
+  if (!Supported(logger)) return false;
+  int first = 0, last = 0;
+  GetFirstLastBlocks(logger, first, last);
+  const int mid = first + (last - first) / 2;
+  bool used = false;
+  ByteString raw;
+  std::uint8_t error = 0;
+  if (!IsBlockUsed(link, logger, mid, used, raw, error)) return false;
+  if (used) return TotalErase(link, logger, log);
+  int lastUsed = 0;
+  if (!LastBlockUsed(link, logger, lastUsed, first, mid - 1)) return false;
+  for (int block = lastUsed; block >= first; --block)
+    if (!BlockErase(link, logger, block)) return false;
+  return true;
+}
+
+TSmartEraseIterator::TSmartEraseIterator(LinkSession& link, const TCurrentLogger& logger, EraseLog& log,
+                                         std::uint8_t flashChips)
+    : link_(link), FLogger(logger), log_(log), FNrOfFlash(flashChips) {}
+
+bool TSmartEraseIterator::Next() {
+  switch (FStatus) {
+    case seInit: Init(); break;
+    case seAnalysis: Analyse(); break;
+    case seTotalErase: EraseAll(); break;
+    case seBlockErase: EraseNextBlock(); break;
+    case seDone:
+    case seError: break;
+  }
+  return FStatus != seDone && FStatus != seError;
+}
+
+bool TSmartEraseIterator::Probe(int block, bool& used) {
+  ByteString raw;
+  std::uint8_t error = 0;
+  return TFeatureBlocksUsed::IsBlockUsed(link_, FLogger, block, used, raw, error);
+}
+
+void TSmartEraseIterator::Init() {
+  TFeatureBlocksUsed::GetFirstLastBlocks(FLogger, FFirst, FLast);
+  FStart = FFirst;
+  FLast = FFirst + (FLast - FFirst) / 2;
+  bool used = false;
+  if (!Probe(FLast, used))
+    FStatus = seError;
+  else
+    FStatus = used ? seTotalErase : seAnalysis;
+}
+
+// Closes in on the last used block; the range still includes the middle block.
+void TSmartEraseIterator::Analyse() {
+  TextStatus = "Analysis";
+  if (FLast < 0) {
+    FStatus = seDone;
+    return;
+  }
+  if (FLast < FFirst) {
+    FStatus = seBlockErase;
+    return;
+  }
+  const int mid = FFirst + (FLast - FFirst) / 2;
+  link_.gDelay.Delay(10);
+  bool used = false;
+  if (!Probe(mid, used)) {
+    FStatus = seError;
+    return;
+  }
+  if (used)
+    FFirst = mid + 1;
+  else
+    FLast = mid - 1;
+}
+
+void TSmartEraseIterator::EraseAll() {
+  TextStatus = "Total Erase";
+  const TLoggerType t = FLogger.TypeNr();
+  std::uint8_t command = 0;
+  if (kCableFamily[t])
+    command = kCmdTotalEraseChip1;
+  else if (kIteratorTotalErase42[t])
+    command = kCmdTotalErase;
+  if (command == 0) {
+    FStatus = seError;
+    return;
+  }
+  const char* total = command == kCmdTotalErase ? "13" : "44";
+  link_.gDelay.Delay(10, true);
+  bool ok = false;
+  if (kTwoChipModels[t] && FNrOfFlash == 2) {
+    ok = TotalEraseFlash(link_, log_, 1, kCmdTotalEraseChip1, total) == kEraseDone;
+    if (ok) {
+      link_.gDelay.Delay(10, true);
+      ok = TotalEraseFlash(link_, log_, 2, kCmdTotalEraseChip2, total) == kEraseDone;
+    }
+  } else {
+    ok = TotalEraseFlash(link_, log_, 1, command, total) == kEraseDone;
+  }
+  FStatus = ok ? seDone : seError;
+}
+
+void TSmartEraseIterator::EraseNextBlock() {
+  TextStatus = "Block Erase";
+  if (FLast < FStart) {
+    FStatus = seDone;
+    return;
+  }
+  if (TFeatureSmartErase::BlockErase(link_, FLogger, FLast))
+    --FLast;
+  else
+    FStatus = seError;
+}
+
+}  // namespace velmora

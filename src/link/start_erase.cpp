@@ -1,0 +1,129 @@
+#include "link/start_erase.h"
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/model_set.h"
+
+namespace velmora {
+
+bool gFlashErasePostTest = false;
+
+namespace {
+
+constexpr std::size_t kRegFlashChips = 11;
+constexpr auto kChipPairModels = ModelsIn("21, 27, 35, 39, 42");
+constexpr auto kPreparedCommand42 = ModelsIn("33, 44");
+constexpr auto kCommand42 = ModelsIn("32, 34, 36, 38, 41, 43");
+
+std::uint8_t RunIterator(LinkSession& link, EraseLog& log, std::string& statusText) {
+  const TCurrentLogger& logger = CurrentLogger();
+  log.addLine("Smart erase:\tInit");
+  TSmartEraseIterator it(link, logger, log, gRidImage.at(kRegFlashChips));
+  bool cancelled = false;
+  for (;;) {
+    if (log.UserCancelled()) {
+      cancelled = true;
+      break;
+    }
+    if (!it.Next()) break;
+    switch (it.Status()) {
+      case seAnalysis: log.replaceLastLine("Smart erase:\tAnalysing memory"); break;
+      case seTotalErase: log.replaceLastLine("Smart erase:\tTotal erase"); break;
+      case seBlockErase:
+        log.replaceLastLine("Smart erase:\tBlock erase " + std::to_string(it.LastBlock() - it.StartBlock() + 1) +
+                            " blocks remaining");
+        break;
+      default: break;
+    }
+  }
+  statusText = it.TextStatus;
+  std::uint8_t result = kEraseFailed;
+  if (cancelled) {
+    log.addLine("Smart erase:\tUser cancelled");
+    result = kEraseCancelled;
+  } else if (it.Status() == seDone) {
+    log.addLine("Smart erase:\tFinished OK");
+    result = kEraseDone;
+  } else {
+    log.addLine("Smart erase:\tFault");
+  }
+  link.gDelay.Delay(100, true);
+  return result;
+}
+
+// Probes block 0 after the erase; false when it is not blank or does not answer.
+bool PostEraseTest(LinkSession& link, EraseLog& log, bool& secondProbe) {
+  const TCurrentLogger& logger = CurrentLogger();
+  log.addLine("Flash post-erase test: ");
+  link.gDelay.Delay(1000, true);
+  link.Form2.ClearBuffer();  // stale bytes of the erase
+  link.ConnectRecorder(logger.TypeNr());
+  bool used = false;
+  ByteString raw;
+  std::uint8_t error = 0;
+  bool answered = TFeatureBlocksUsed::IsBlockUsed(link, logger, 0, used, raw, error);
+  std::string caption = "Smart Erase failed";
+  if (!answered) {
+    secondProbe = true;
+    link.gDelay.Delay(2000, true);
+    answered = TFeatureBlocksUsed::IsBlockUsed(link, logger, 0, used, raw, error);
+    caption = "Smart Erase fail";
+    if (!answered) {
+      log.replaceLastLine("Flash post-erase test: \tFault");
+      EraseErrorBox("Blank test", "Flash blank test error", ProbeErrorText(error));
+      return false;
+    }
+  }
+  if (used) {
+    log.replaceLastLine("Flash post-erase test: \tFault");
+    EraseErrorBox("Blank test", caption, "First block was not erased");
+    return false;
+  }
+  log.replaceLastLine("Flash post-erase test: \tOK");
+  return true;
+}
+
+}  // namespace
+
+std::uint8_t ModelErase(LinkSession& link, EraseLog& log) {
+  const TCurrentLogger& logger = CurrentLogger();
+  const TLoggerType t = logger.TypeNr();
+  if (t == QBXVessaFNr) {
+    ResetEraseProgress();
+    return PageSectorErase(link, log, 5, 5, kErasePageFirst, 1);
+  }
+  if (kChipPairModels[t]) {
+    PrepareBlockErase();
+    const char* total = t == TarvikCTDnr ? "31" : "45";
+    const std::uint8_t r = TotalEraseFlash(link, log, 1, 33, total);
+    if (r != kEraseDone || !gSecondFlash || !(gType21Reg2 || gUsbTypeReg2)) return r;
+    return TotalEraseFlash(link, log, 2, 34, total);
+  }
+  if (t == QbxVessaHRTnr && logger.RecVersion() < 6) return kEraseDone;
+  if (t == QbxVessaHRTnr || kPreparedCommand42[t]) {
+    PrepareBlockErase();
+    return TotalEraseFlash(link, log, 1, 42, "13");
+  }
+  if (kCommand42[t]) return TotalEraseFlash(link, log, 1, 42, "13");
+  if (t == PTHessalNr) return TotalEraseFlash(link, log, 1, 33, "31");
+  return kEraseDone;
+}
+
+std::uint8_t SmartErase(LinkSession& link, EraseLog& log) {
+  const TCurrentLogger& logger = CurrentLogger();
+  if (!TFeatureBlocksUsed::Supported(logger)) return ModelErase(link, log);
+  std::string statusText;
+  std::uint8_t result = RunIterator(link, log, statusText);
+  bool secondProbe = false;
+  if (result == kEraseFailed) {
+    EraseErrorBox(statusText, "Smart Erase fail in " + statusText, "Can be an indication off a failing battery");
+  } else if (result == kEraseDone && gFlashErasePostTest) {
+    if (!PostEraseTest(link, log, secondProbe)) result = kEraseFailed;
+  }
+  // These recorders get their older erase when the smart erase went wrong.
+  if (logger.TypeNr() == QbxUlvoHrtActG2Nr && gType41Fw37 && (result == kEraseFailed || secondProbe))
+    result = ModelErase(link, log);
+  return result;
+}
+
+}  // namespace velmora

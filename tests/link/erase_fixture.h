@@ -1,0 +1,106 @@
+#pragma once
+// A recorder of one model on line over a pseudo-terminal, with the current recorder,
+// the register images and headless message boxes set up as after a connection.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/message_box.h"
+#include "core/model_table.h"
+#include "link/erase_log.h"
+#include "link/link_session.h"
+#include "sim/sim_models.h"
+#include "sim/sim_recorder.h"
+
+namespace velmora::test {
+
+// Keeps the lines as the window would show them.
+class RecordingEraseLog : public EraseLog {
+ public:
+  void addLine(std::string text) override {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(std::move(text));
+  }
+  void replaceLastLine(std::string text) override {
+    std::lock_guard lock(mutex_);
+    if (lines_.empty())
+      lines_.push_back(std::move(text));
+    else
+      lines_.back() = std::move(text);
+  }
+  bool UserCancelled() override { return cancelAfterLines > 0 && lines().size() >= cancelAfterLines; }
+  void WriteStartErrorReport(int code) override {
+    std::lock_guard lock(mutex_);
+    codes_.push_back(code);
+  }
+  std::vector<std::string> lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
+  std::vector<int> codes() const {
+    std::lock_guard lock(mutex_);
+    return codes_;
+  }
+  std::size_t cancelAfterLines = 0;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+  std::vector<int> codes_;
+};
+
+class RecorderOnLine : public ::testing::Test {
+ protected:
+  void TearDown() override { SetMessageBoxService(nullptr); }
+
+  // A recorder of `type` with `firmware` (0: the newest), its RID as gRidImage, the port open.
+  void Start(TLoggerType type, std::uint8_t firmware = 0, std::uint16_t serial = 1234) {
+    RestoreModelTableDefaults();
+    InitGlobalDefaults();
+    gApplicationType = atVelmora;
+    boxes = std::make_shared<HeadlessMessageBox>(true);
+    SetMessageBoxService(boxes);
+    sim::SimModelOptions options;
+    options.firmware = firmware;
+    options.serial = serial;
+    recorder = std::make_unique<sim::SimRecorder>(sim::SimModelFor(type, options));
+    const sim::SimModel& model = recorder->Model();
+    gCurrentLogger = std::make_unique<TCurrentLogger>(RArrayOfLoggerType{type});
+    CurrentLogger().SetTypeNr(type);
+    CurrentLogger().SetRecVersion(model.firmware);
+    CurrentLogger().SetSerialNumber(serial);
+    CurrentLogger().SetRecorderName();
+    AllocateRegisterImages(gTypeTable[type].MaxInd, gTypeTable[type].MaxRam);
+    std::copy(model.registers.begin(), model.registers.end(), gRidImage.registers().begin());
+    link = std::make_unique<LinkSession>();
+    link->settings.gComPort = recorder->DevicePath();
+    link->settings.gBaudRate = model.baud;
+    link->settings.gCommandTimeout = 300;
+    link->gDelay.SetWaitScale(0);
+    link->recorder.TypeNr = type;
+    link->recorder.RecVersion = model.firmware;
+    ASSERT_TRUE(link->OpenComPort(type)) << link->gPortErrorText;
+  }
+
+  // Protocol pauses at `scale` of their length: a recorder that still answers a
+  // failed write has done so before the retry.
+  void SlowDown(double scale) { link->gDelay.SetWaitScale(scale); }
+
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> captions;
+    for (const auto& box : boxes->Presented()) captions.push_back(box.caption);
+    return captions;
+  }
+
+  std::shared_ptr<HeadlessMessageBox> boxes;
+  std::unique_ptr<sim::SimRecorder> recorder;
+  std::unique_ptr<LinkSession> link;
+  RecordingEraseLog log;
+};
+
+}  // namespace velmora::test

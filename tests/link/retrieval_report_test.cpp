@@ -1,0 +1,129 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "link/connect_fixture.h"
+#include "link/info_report.h"
+#include "link/retrieval_report.h"
+#include "link/retrieval_state.h"
+
+namespace velmora::test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::IsSupersetOf;
+using ::testing::Not;
+namespace fs = std::filesystem;
+
+// The report's rows for a retrieved QBX Vessa sequence, one variation at a time.
+class RetrievalReportTest : public ConnectTest {
+ protected:
+  void SetUp() override {
+    ConnectTest::SetUp();
+    ResetRetrievalState();
+    CurrentLogger().SetTypeNr(QBXVessaNr);
+    CurrentLogger().SetRecVersion(20);
+    CurrentLogger().SetSerialNumber(123);
+    CurrentLogger().SetRecorderName();
+    gMidImage = RidFor({.type = QBXVessaNr, .firmware = 20, .serial = 123});
+    gSequenceFileBase = (data.path() / "5M0123").string();
+    gSequenceNrText = "5";
+    gCrcTestOnRid = true;
+  }
+  void TearDown() override {
+    ResetRetrievalState();
+    ConnectTest::TearDown();
+  }
+
+  std::vector<std::string> Lines(const RetrievalReportInputs& in = {}) {
+    EXPECT_TRUE(WriteRetrievalReport({EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0})}, in));
+    std::ifstream file(gSequenceFileBase + ".MIT", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    return lines;
+  }
+};
+
+TEST_F(RetrievalReportTest, TransferEndingNamesItsCode) {
+  RetrievalReportInputs in;
+  in.comError = ceOk;
+  auto lines = Lines(in);
+  EXPECT_THAT(lines, Not(Contains("\t\tRetrieval of data stopped by user")));
+  for (const auto& l : lines) EXPECT_EQ(l.find("Error message"), std::string::npos) << l;
+  in.comError = ceEscActivation;
+  EXPECT_THAT(Lines(in), Contains("\t\tRetrieval of data stopped by user"));
+  in.comError = ceReceiveCrcErrors;
+  EXPECT_THAT(Lines(in), Contains("\t\tError message    : Receive CRC-errors > 30"));
+}
+
+TEST_F(RetrievalReportTest, StatusAndModeRows) {
+  struct Case {
+    uint8_t status, pssm;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {5, 0, {"\tStatus 5               : Unknown", "\tRecorder mode            : Measurement mode"}},
+      {2, 1,
+       {"\tStatus (2)               : Data memory full", "\tRecorder was last in     : Power saving sleep mode",
+        "\tRecorder was put to sleep: 2026-12-12 08:30:00"}},
+      {10, 2,
+       {"\tStatus (10)              : Restart fault: CLK error", "\tRecorder mode            : Sleep mode",
+        "\t                         : Data already retrieved"}},
+      {11, 3, {"\tStatus (11)              : POR before start measuring", "\t                         : Data NOT retrieved"}},
+      {7, 9, {"\tRecorder mode            : Undefined mode"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.status));
+    gMidImage[47] = c.status;
+    gMidImage[45] = c.pssm;
+    EXPECT_THAT(Lines(), IsSupersetOf(c.rows));
+  }
+}
+
+TEST_F(RetrievalReportTest, PowerDownsNameTheirLikelyCause) {
+  gMidImage[57] = 1;
+  EXPECT_THAT(Lines(), IsSupersetOf({"\tPower-down count     : 1", "\t Possibly caused by   : Expired battery"}));
+  // The Vessa is powered from the port lines: its battery connection is suspect.
+  ASSERT_TRUE(gPowOnTypes[QBXVessaNr]);
+  gMidImage[57] = 3;
+  EXPECT_THAT(Lines(), IsSupersetOf({"\tPower-down count     : 3", "\t Possibly caused by   : Bad battery connection"}));
+  gMidImage[39] = 1;
+  EXPECT_THAT(Lines(), IsSupersetOf({"\tPower-down when connecting to PC", "\t   Possibly caused by   : Expired battery"}));
+  gMidImage[39] = 0;
+  gMidImage[57] = 0;
+  gPowerDownRegistered = true;
+  EXPECT_THAT(Lines(), Contains("\tPower-down occured   : RAM detection"));
+}
+
+TEST_F(RetrievalReportTest, UserDefinitionAndChecksumTest) {
+  gRetrieveByUserDefinition = true;
+  gCrcTestOnRid = false;
+  EXPECT_THAT(Lines(), IsSupersetOf({"\tRetrieved according to    : User definition",
+                                     "\tCRC test on MID          : Disabled",
+                                     "\t                         : MDD file not found"}));
+  gRitFlag = true;
+  gCompareErrors = 4;
+  EXPECT_THAT(Lines(), Contains("\tMID v.s. MDD mismatches  : 4"));
+  gCompareErrors = 0;
+}
+
+TEST_F(RetrievalReportTest, BytesInRamOnlyForTheSatelliteTag) {
+  RetrievalReportInputs in;
+  in.bytesInRam = 300;
+  EXPECT_THAT(Lines(in), Not(Contains("\t\tBytes in RAM     : 300")));
+  CurrentLogger().SetTypeNr(PTHessalNr);
+  gMidImage = RidFor({.type = PTHessalNr, .firmware = 20, .serial = 123});
+  EXPECT_THAT(Lines(in), Contains("\t\tBytes in RAM     : 300"));
+}
+
+TEST_F(RetrievalReportTest, UnwritableReportIsAFault) {
+  gSequenceFileBase = (data.path() / "missing" / "5M0123").string();
+  EXPECT_FALSE(WriteRetrievalReport({}, {}));
+}
+
+}  // namespace
+}  // namespace velmora::test
