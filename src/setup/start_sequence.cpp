@@ -20,6 +20,7 @@
 #include "core/utc.h"
 #include "link/clock_write_read.h"
 #include "link/connect_state.h"
+#include "link/erase_log.h"
 #include "setup/battery_estimate.h"
 #include "setup/encoder_context.h"
 #include "setup/settings_dump.h"
@@ -236,13 +237,13 @@ bool StartWorker::InterruptTest() {
 bool StartWorker::Erase() {
   StartEraseHost host = eraseHost();
   uint8_t result = erase_.SmartErase(host);
-  // A 0 without the user's Cancel is a data-echo error: a fault, not a cancel.
-  if (result == 0 && !userCancelled_.load()) result = 1;
-  if (result == 0) {
+  // A data-echo error is a fault, not a cancel; so is a 0 the user did not ask for.
+  if (result == kEraseDataEchoError || (result == kEraseCancelled && !userCancelled_.load())) result = kEraseFailed;
+  if (result == kEraseCancelled) {
     fail("NMS operation terminated", "The Erase operation was cancelled by user");
     return false;
   }
-  if (result == 1) {
+  if (result == kEraseFailed) {
     fail("Erase operation failed", "Please reconnect with the recorder and try again");
     return false;
   }

@@ -102,7 +102,7 @@ struct StartEraseHost {
 class StartEraseSteps {
  public:
   virtual ~StartEraseSteps() = default;
-  // 0 cancelled by the user or a data-echo error already shown, 1 failed, 2 erased.
+  // kEraseCancelled, kEraseFailed, kEraseDone or kEraseDataEchoError (a fault already shown).
   virtual uint8_t SmartErase(StartEraseHost& host) = 0;
   virtual bool WriteClockTrim(StartEraseHost& host, uint8_t trim, bool ack) = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "link/connect_fixture.h"
 #include "setup/battery_estimate.h"
+#include "setup/start_erase_steps.h"
 #include "setup/start_sequence.h"
 
 namespace velmora::test {
@@ -142,7 +143,7 @@ class StartTest : public ConnectTest {
     StartOptions o;
     o.now = options.now;
     o.clockCommandDelay = 0;
-    worker = std::make_unique<StartWorker>(link, startProgress, start, erase, gMeasurementDefinition, o);
+    worker = std::make_unique<StartWorker>(link, startProgress, start, *steps, gMeasurementDefinition, o);
     StartThread thread(*worker);
     return thread.Join();
   }
@@ -172,6 +173,8 @@ class StartTest : public ConnectTest {
   RecordingStartProgress startProgress;
   FakeStartShell start{data.path(), programDir};
   FakeEraseSteps erase;
+  LinkEraseSteps linkSteps;
+  StartEraseSteps* steps = &erase;  // the erase and trim routines the start uses
   std::unique_ptr<StartWorker> worker;
 };
 

@@ -1,6 +1,8 @@
 // Starting a recorder end to end against the simulated recorder.
 #include "core/byte_files.h"
 #include "core/checksum.h"
+#include "core/per_model_tables.h"
+#include "sim/sim_flash.h"
 #include "core/register_operations.h"
 #include "setup/start_fixture.h"
 
@@ -66,6 +68,36 @@ TEST_P(FullStart, WritesAVerifiedImageAndStartsTheRecorder) {
   EXPECT_EQ(start.prompts[0].second, 5);
   EXPECT_EQ(erase.erases, 1);
   EXPECT_EQ(erase.trims, 1);
+}
+
+TEST_P(FullStart, WithTheLinksEraseAndClockTrim) {
+  const FullStartCase& c = GetParam();
+  if (c.relative) {
+    const TDateTime base = Clock();
+    const auto t0 = std::chrono::steady_clock::now();
+    options.now = [base, t0] {
+      return base + std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 60 / 86400.0;
+    };
+  }
+  ConnectTo(c.recorder);
+  steps = &linkSteps;
+  sim::SimFlash* flash = nullptr;
+  if (c.recorder.type == TarvikTDNr) {
+    // The smart erase probes the blocks in use and erases them.
+    flash = &recorder->SetFlash(512);
+    flash->SetUsed(0, 4);
+    SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
+    timeouts.readIntervalMs = 100;
+    link.Form2.ComPort.setTimeouts(timeouts);
+  }
+  ASSERT_TRUE(RunStart()) << ::testing::PrintToString(startProgress.lines());
+  if (flash) {
+    for (int b = 0; b <= 4; ++b) EXPECT_FALSE(flash->Used(b)) << b;
+    EXPECT_TRUE(startProgress.has("Smart erase:\tFinished OK"));
+  }
+  EXPECT_TRUE(startProgress.has("Trim settings to CLK..\tOK"));
+  EXPECT_EQ(recorder->Trim(), gClockTrimValues[c.recorder.type]);
+  EXPECT_EQ(recorder->Registers(), SettingsBytes());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,6 +247,20 @@ TEST_F(StartTest, CancelDuringTheEraseIsCancelledByTheUser) {
   EXPECT_FALSE(RunStart());
   EXPECT_EQ(boxes->Presented().back().caption, "NMS operation terminated");
   EXPECT_EQ(boxes->Presented().back().text, "The Erase operation was cancelled by user");
+  EXPECT_FALSE(SettingsWritten());
+}
+
+TEST_F(StartTest, PageEraseThatKeepsFailingStopsWithItsPage) {
+  ConnectTo({.type = QBXVessaFNr, .firmware = 14, .pssm = 2});
+  steps = &linkSteps;
+  recorder->faults.corruptEchoOf = 14;  // every page erase answers with a wrong echo
+  EXPECT_FALSE(RunStart());
+  const auto report = FailureReport();
+  ASSERT_GE(report.size(), 11u) << ::testing::PrintToString(startProgress.lines());
+  EXPECT_EQ(report[9], "\t   The Page Erase operation failed");
+  EXPECT_EQ(report[10], "\t   on page 2 / 255");
+  EXPECT_TRUE(ReadLines(StartLog()).back().ends_with("Error   Page Erase failed"));
+  EXPECT_EQ(boxes->Presented().back().caption, "Erase operation failed");
   EXPECT_FALSE(SettingsWritten());
 }
 
