@@ -555,6 +555,8 @@ void StartWorker::SaveFiles() {
   }
   FormatIntervalText(def_);
   gNmsRunFlag = true;
+  std::string nmsError;
+  if (!shell_.WriteNmsReport(nmsError) && !nmsError.empty()) line(nmsError);
   const bool summaries = shell_.WriteSetupSummary(gRecorderFileBase + ".RDT") &&
                          shell_.WriteSetupSummary(gMddFileBase + ".MDT");
   gNmsRunFlag = false;

@@ -75,7 +75,12 @@ class StartShell {
   virtual std::filesystem::path SimulationDataFile() { return ProgramDir() / "SimulationTest.DAD"; }
   // The correction filter of the heart-rate recorders; true when one was loaded.
   virtual bool LoadCorrectionHeartFilter() { return false; }
-  // The measurement-setup summary (.RDT/.MDT) and the battery report; true when written.
+  // The battery and memory report (.NMS) of the definition; false with the reason.
+  virtual bool WriteNmsReport(std::string& error) {
+    (void)error;
+    return true;
+  }
+  // The measurement-setup summary (.RDT/.MDT); true when written.
   virtual bool WriteSetupSummary(const std::string& fileName) {
     (void)fileName;
     return false;

@@ -2,6 +2,9 @@
 #include "core/byte_files.h"
 #include "core/checksum.h"
 #include "core/per_model_tables.h"
+#include "setup/definition_ini.h"
+#include "setup/nms_report.h"
+#include "setup/start_program_shell.h"
 #include "sim/sim_flash.h"
 #include "core/register_operations.h"
 #include "setup/start_fixture.h"
@@ -287,6 +290,41 @@ TEST_F(StartTest, FailedTrimIsReportedAndTheStartGoesOn) {
   const auto log = ReadLines(StartLog());
   EXPECT_TRUE(log[log.size() - 2].ends_with("Error   Communication fault"));
   EXPECT_TRUE(log.back().ends_with("   OK"));
+}
+
+// The program's own estimate, .NMS report and summary, with the main window's parts faked.
+class ProgramShell : public ProgramStartShell {
+ public:
+  ProgramShell(FakeStartShell& fake, std::function<TDateTime()> now) : ProgramStartShell(9600, std::move(now)), f(fake) {}
+  void SetStatusBar(std::string_view text, int index) override { f.SetStatusBar(text, index); }
+  unsigned LastUplMeasNr() override { return f.LastUplMeasNr(); }
+  std::filesystem::path DataPath() override { return f.DataPath(); }
+  std::filesystem::path ProgramDir() override { return f.ProgramDir(); }
+  void RemoveRecorderPrompt(bool box, int seconds) override { f.RemoveRecorderPrompt(box, seconds); }
+  FakeStartShell& f;
+};
+
+TEST_F(StartTest, ProgramShellWritesTheNmsReportAndBothSummaries) {
+  ConnectTo({.type = QBXVessaNr, .firmware = 20, .pssm = 2});
+  SetProgramDefinitionFiles({.nmsFolder = data.path() / "NMS"});
+  std::filesystem::create_directories(data.path() / "NMS");
+  ProgramShell shell(start, options.now);
+  StartOptions o;
+  o.now = options.now;
+  o.clockCommandDelay = 0;
+  worker = std::make_unique<StartWorker>(link, startProgress, shell, erase, gMeasurementDefinition, o);
+  StartThread thread(*worker);
+  ASSERT_TRUE(thread.Join()) << ::testing::PrintToString(startProgress.lines());
+  EXPECT_TRUE(startProgress.has("Saving the MDT,RDT files..\tOK")) << ::testing::PrintToString(startProgress.lines());
+  auto rdt = ReadLines(gRecorderFileBase + ".RDT");
+  auto mdt = ReadLines(gMddFileBase + ".MDT");
+  ASSERT_GT(rdt.size(), 10u);
+  ASSERT_EQ(rdt.size(), mdt.size());
+  EXPECT_TRUE(std::equal(rdt.begin() + 1, rdt.end(), mdt.begin() + 1)) << "the same summary under both names";
+  EXPECT_NE(std::find(rdt.begin(), rdt.end(), "\tMeasurement sequence number : 6"), rdt.end());
+  EXPECT_NE(std::find(rdt.begin(), rdt.end(), "\tMeasurement start time     : 12/14/26 10:40:15"), rdt.end());
+  EXPECT_TRUE(NmsCalcResult().has_value());
+  SetProgramDefinitionFiles({});
 }
 
 TEST_F(StartTest, SatelliteTagWithoutItsTransmitterProgramIsNotStarted) {
