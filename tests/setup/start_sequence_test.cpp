@@ -2,6 +2,7 @@
 #include "core/byte_files.h"
 #include "core/checksum.h"
 #include "core/per_model_tables.h"
+#include "link/erase_log.h"
 #include "setup/definition_ini.h"
 #include "setup/nms_report.h"
 #include "setup/start_program_shell.h"
@@ -233,7 +234,7 @@ TEST_F(StartTest, StartTimeInThePastIsRefusedWithCode13) {
 
 TEST_F(StartTest, DataEchoErrorDuringEraseIsAFaultNotACancel) {
   ConnectTo({.type = QBXVessaNr, .firmware = 20, .pssm = 2});
-  erase.eraseResult = 0;  // the erase met a data-echo error and has told the user
+  erase.eraseResult = kEraseDataEchoError;  // the erase has told the user
   erase.failCode = sfTotalErase1;
   EXPECT_FALSE(RunStart());
   const auto captions = BoxCaptions();
@@ -265,6 +266,13 @@ TEST_F(StartTest, PageEraseThatKeepsFailingStopsWithItsPage) {
   EXPECT_TRUE(ReadLines(StartLog()).back().ends_with("Error   Page Erase failed"));
   EXPECT_EQ(boxes->Presented().back().caption, "Erase operation failed");
   EXPECT_FALSE(SettingsWritten());
+}
+
+TEST_F(StartTest, EraseEndingAsCancelledWithoutTheUsersCancelIsAFault) {
+  ConnectTo({.type = QBXVessaNr, .firmware = 20, .pssm = 2});
+  erase.eraseResult = kEraseCancelled;
+  EXPECT_FALSE(RunStart());
+  EXPECT_EQ(boxes->Presented().back().caption, "Erase operation failed");
 }
 
 TEST_F(StartTest, PageEraseFailureNamesThePage) {
