@@ -29,8 +29,10 @@ class Restore {
     gRecorderOpFailed = false;
     link_.gDelay.Reset();
     link_.gDelay.ClearCanceled();
-    return Connect() && TestType() && ReadIdentity() && TestIdentity() && EditSequence() && ClearRam() &&
-           WriteImage();
+    // The RAM is cleared after the image is written, as the start sequence does, so that a
+    // failed write leaves the recorder's RAM as it was.
+    return Connect() && TestType() && ReadIdentity() && TestIdentity() && EditSequence() && WriteImage() &&
+           ClearRam() && Finish();
   }
 
  private:
@@ -136,8 +138,7 @@ class Restore {
     const bool ok = oldModel0() ? link_.SendCommandGetStatus(kCmdClearRam) : link_.SendCommandAckStatus(kCmdClearRam);
     if (!ok) {
       line("Clear RAM..\tFault");
-      link_.EndSession(type());
-      return false;
+      return commFailure();
     }
     return true;
   }
@@ -169,6 +170,10 @@ class Restore {
       return commFailure();
     }
     last("Backup data to recorder..\tOK");
+    return true;
+  }
+
+  bool Finish() {
     ShowMessageBox("Backup operation",
                    "The backup data are in the recorder\rThe recorder is Off-line\rPlease connnect again !",
                    MB_ICONINFORMATION);

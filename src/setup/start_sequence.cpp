@@ -86,6 +86,9 @@ void StartWorker::Run() {
     RegisterEvent(std::string("EXCEPTION NMS thread\r\n") + e.what() + "\r\nEND EXCEPTION");
     // The log stays open after a failure, so the user reads why.
     line(e.what());
+  } catch (...) {
+    success_ = false;
+    RegisterEvent("EXCEPTION NMS thread\r\nunknown error\r\nEND EXCEPTION");
   }
   link_.gDelay.Reset();
   link_.gDelay.ClearCanceled();

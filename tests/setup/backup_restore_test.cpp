@@ -89,6 +89,7 @@ TEST_F(BackupRestoreTest, CancelledSequenceDialogEndsBeforeTheRamIsCleared) {
 
 TEST_F(BackupRestoreTest, DataEchoErrorWarnsThatTheParametersMayBeCorrupted) {
   ConnectTo({.type = QBXVessaNr, .firmware = 20, .pssm = 2});
+  const auto ramBefore = recorder->Ram();
   LoadBackup(setup.serial);
   recorder->faults.corruptDataEchoAt = 3;
   auto h = Host();
@@ -96,6 +97,7 @@ TEST_F(BackupRestoreTest, DataEchoErrorWarnsThatTheParametersMayBeCorrupted) {
   EXPECT_TRUE(Has("Backup data to recorder..\tFault"));
   const auto captions = BoxCaptions();
   EXPECT_NE(std::find(captions.begin(), captions.end(), "Data Echo Error"), captions.end());
+  EXPECT_EQ(recorder->Ram(), ramBefore) << "the RAM is cleared only after a good write";
 }
 
 TEST(SequenceNumberValuesTest, DialogValuesAndImageEdits) {
