@@ -74,6 +74,27 @@ std::string StartConfirmationText(const TMeasurementDefinition& def, int type, c
   return s;
 }
 
+bool DoDefineSequence(DefineActionHost& host, TMeasurementDefinition& def, std::optional<int> multiple) {
+  const bool remembered = def.NmsMultiInterval;
+  if (!multiple) {
+    if (def.NmsMultiMode) return true;
+    const int choice = host.AskSingleOrMultiple();
+    if (choice == 0) return false;
+    def.NmsMultiInterval = choice == 2;
+  } else {
+    def.NmsMultiInterval = *multiple == 1;
+  }
+  const auto dialog =
+      NmsDialogClass(NmsDialogKind(CurrentLogger(), def.NmsMultiInterval, host.RecorderNotSelected()), def.NmsMultiInterval);
+  if (!dialog || !host.RunNmsDialog(*dialog, multiple.has_value())) {
+    def.NmsMultiInterval = remembered;
+    return false;
+  }
+  host.WriteTypeIniFile();
+  host.ShowTextFile(host.WriteNmsCalcReport());
+  return true;
+}
+
 bool DoStartNewSequence(StartActionHost& host, const TMeasurementDefinition& def, std::optional<bool> flag) {
   if (!host.TestDataPath()) return false;
   if (!host.Online()) {

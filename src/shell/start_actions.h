@@ -23,6 +23,26 @@ std::optional<std::string_view> NmsDialogClass(int kind, bool multiInterval);
 // The text of "Start New Measurement Sequence Activation" for the definition.
 std::string StartConfirmationText(const TMeasurementDefinition& def, int type, const std::string& startText);
 
+// What the define action needs of the main window.
+class DefineActionHost {
+ public:
+  virtual ~DefineActionHost() = default;
+  // "Single or multiple intervals?": 0 none, 1 single, 2 multiple.
+  virtual int AskSingleOrMultiple() = 0;
+  // The setup dialog of `dialogClass`; true on OK. Until the setup dialogs exist, the
+  // definition read from the type INI stands and the host answers true.
+  virtual bool RunNmsDialog(std::string_view dialogClass, bool show) = 0;
+  virtual void WriteTypeIniFile() = 0;
+  // The battery and memory report of the definition; its file name.
+  virtual std::string WriteNmsCalcReport() = 0;
+  virtual void ShowTextFile(const std::string& fileName) = 0;
+  virtual bool RecorderNotSelected() { return false; }
+};
+
+// Defines a sequence: with `multiple` (1 multiple intervals, else single) from a menu or
+// wizard, without it from the battery dialog (a multi-mode definition then stands as it is).
+bool DoDefineSequence(DefineActionHost& host, TMeasurementDefinition& def, std::optional<int> multiple);
+
 // What the start action needs of the main window.
 class StartActionHost {
  public:

@@ -141,5 +141,53 @@ TEST_F(StartActionTest, DialogClassTable) {
   EXPECT_EQ(NmsDialogClass(NmsDialogKind(l, false, false), false), "TDefNMSTDPSForm");
 }
 
+class FakeDefineHost : public DefineActionHost {
+ public:
+  int AskSingleOrMultiple() override { return choice; }
+  bool RunNmsDialog(std::string_view cls, bool show) override {
+    dialogs.emplace_back(cls);
+    shown = show;
+    return dialogOk;
+  }
+  void WriteTypeIniFile() override { ++iniWrites; }
+  std::string WriteNmsCalcReport() override { return "/nms/M1234.NMS"; }
+  void ShowTextFile(const std::string& f) override { viewed = f; }
+  int choice = 1;
+  bool dialogOk = true, shown = false;
+  int iniWrites = 0;
+  std::vector<std::string> dialogs;
+  std::string viewed;
+};
+
+TEST_F(StartActionTest, DefineRunsTheModelsDialogThenWritesAndShowsTheReport) {
+  FakeDefineHost define;
+  EXPECT_TRUE(DoDefineSequence(define, def, 1));
+  EXPECT_TRUE(def.NmsMultiInterval);
+  EXPECT_TRUE(define.shown);
+  EXPECT_EQ(define.iniWrites, 1);
+  EXPECT_EQ(define.viewed, "/nms/M1234.NMS");
+
+  // A cancelled dialog puts the interval choice back; nothing is written.
+  define.dialogOk = false;
+  EXPECT_FALSE(DoDefineSequence(define, def, 0));
+  EXPECT_TRUE(def.NmsMultiInterval);
+  EXPECT_EQ(define.iniWrites, 1);
+
+  // From the battery dialog: a multi-mode definition stands; otherwise the question decides.
+  def.NmsMultiMode = true;
+  EXPECT_TRUE(DoDefineSequence(define, def, std::nullopt));
+  def.NmsMultiMode = false;
+  define.choice = 0;
+  EXPECT_FALSE(DoDefineSequence(define, def, std::nullopt));
+}
+
+TEST_F(StartActionTest, DefineRefusesACombinationWithoutADialog) {
+  FakeDefineHost define;
+  CurrentLogger().SetTypeNr(PTHessalNr);
+  EXPECT_FALSE(DoDefineSequence(define, def, 1));
+  EXPECT_TRUE(define.dialogs.empty());
+  EXPECT_FALSE(def.NmsMultiInterval);
+}
+
 }  // namespace
 }  // namespace velmora::test
