@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -11,9 +13,31 @@
 namespace velmora {
 namespace {
 
-QWidget* Panel(QWidget* parent, const char* second) {
+// A recorder drawn as a capsule, with a cable leaving it or resting in its box.
+QPixmap RecorderPicture(bool inBox) {
+  QPixmap picture(160, 64);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::darkGray, 2));
+  if (inBox) {
+    p.setBrush(QColor(220, 220, 220));
+    p.drawRect(10, 14, 140, 44);
+  } else {
+    p.drawLine(110, 32, 156, 32);
+  }
+  p.setBrush(QColor(70, 110, 160));
+  p.drawRoundedRect(20, 22, 90, 20, 10, 10);
+  return picture;
+}
+
+QWidget* Panel(QWidget* parent, bool inBox, const char* second) {
   auto* panel = new QWidget(parent);
   auto* layout = new QVBoxLayout(panel);
+  auto* image = new QLabel(panel);
+  image->setPixmap(RecorderPicture(inBox));
+  image->setAlignment(Qt::AlignHCenter);
+  layout->addWidget(image);
   layout->addWidget(new QLabel("The recorder is now in measurement mode", panel));
   layout->addWidget(new QLabel(second, panel));
   return panel;
@@ -23,8 +47,8 @@ QWidget* Panel(QWidget* parent, const char* second) {
 
 TRemoveLogger::TRemoveLogger(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Remove Recorder");
-  cablePnl_ = Panel(this, "Unplug the cable from the recorder before closing this window");
-  boxPnl_ = Panel(this, "Remove the recorder from the communication box before closing this window");
+  cablePnl_ = Panel(this, false, "Unplug the cable from the recorder before closing this window");
+  boxPnl_ = Panel(this, true, "Remove the recorder from the communication box before closing this window");
   closeBtn_ = new QPushButton("OK [5]", this);
   timer_ = new QTimer(this);
   timer_->setInterval(1000);
