@@ -49,6 +49,10 @@ class Restore {
 
   bool Connect() {
     line("Connecting to recorder");
+    if (host_.prepareLink && !host_.prepareLink()) {
+      last("Connecting to recorder..\tFault");
+      return false;
+    }
     for (int attempt = 0; attempt < std::max<int>(1, host_.connectRetries); ++attempt)
       if (link_.ConnectRecorder(type())) {
         last("Connecting to recorder..\tOK");

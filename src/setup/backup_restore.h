@@ -37,6 +37,9 @@ struct RestoreHost {
   std::function<bool(SequenceNumberValues&)> editSequenceNumber;
   std::function<void(std::string_view text, int index)> setStatusBar;
   std::function<TDateTime()> now;
+  // The link choice before connecting (USB for the cable models, when the user wants it);
+  // false ends the restore, e.g. when no USB recorder was chosen. None: the serial port.
+  std::function<bool()> prepareLink;
   std::uint8_t connectRetries = 3;
 };
 
