@@ -131,7 +131,9 @@ bool StartRecorder(StartActionHost& host) {
     ShowMessageBox("", refusal, MB_ICONERROR);
     return false;
   }
+  host.SetShowComErrors(true);
   const bool ok = host.RunStartWorker();
+  host.SetShowComErrors(false);
   const std::string powOn = gPowOnTypes[CurrentLogger().TypeNr()] ? "PowOn" : "";
   if (ok) {
     host.SetStatusBar(powOn, 2);

@@ -64,6 +64,8 @@ class StartActionHost {
   }
   // Runs the start worker behind its window; its result.
   virtual bool RunStartWorker() = 0;
+  // Line errors of the port are reported only while the start worker runs.
+  virtual void SetShowComErrors(bool on) { (void)on; }
   virtual bool UserCancelled() = 0;
   virtual bool StartFailedQuietly() = 0;  // data-echo error, recorder operation failed, aborted or cancelled wait
   virtual void SetStatusBar(std::string_view text, int index) = 0;

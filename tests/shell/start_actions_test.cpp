@@ -27,8 +27,11 @@ class FakeStartHost : public StartActionHost {
   std::string StartTimeText(TDateTime) override { return "14.12.2026 10:40:00"; }
   bool RunStartWorker() override {
     ++starts;
+    showComErrorsWhileRunning = showComErrors;
     return workerResult;
   }
+  void SetShowComErrors(bool on) override { showComErrors = on; }
+  bool showComErrors = false, showComErrorsWhileRunning = false;
   bool UserCancelled() override { return cancelled; }
   bool StartFailedQuietly() override { return quiet; }
   void SetStatusBar(std::string_view text, int index) override { status[index] = std::string(text); }
@@ -75,6 +78,8 @@ TEST_F(StartActionTest, ConfirmedSingleIntervalStartShowsTheIntervalAndStarts) {
             "The recorder\xC2\xB4s new measurement sequence settings are:   \r\rStart time: 14.12.2026 10:40:00\r"
             "Measurement interval [hms]: 00:02:00");
   EXPECT_EQ(host.starts, 1);
+  EXPECT_TRUE(host.showComErrorsWhileRunning);
+  EXPECT_FALSE(host.showComErrors);
   EXPECT_TRUE(host.disconnected);
   EXPECT_EQ(host.shown, "/d/V1234.RDT");
 }
