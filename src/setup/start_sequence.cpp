@@ -68,6 +68,11 @@ StartWorker::StartWorker(LinkSession& link, StartProgress& progress, StartShell&
 int StartWorker::type() const { return CurrentLogger().TypeNr(); }
 int StartWorker::firmware() const { return CurrentLogger().RecVersion(); }
 TDateTime StartWorker::now() const { return options_.now ? options_.now() : Now(); }
+// The PC clock in the recorder's time base: UTC for the recorder that keeps UTC, whose
+// definition holds its start in UTC too.
+TDateTime StartWorker::recorderNow() const {
+  return TUtc::Supported(type()) ? TUtc::LocalTimeToUtcTime(now()) : now();
+}
 bool StartWorker::oldProtocol() const { return type() == TarvikZellNr && gType0OldSerial; }
 
 void StartWorker::Cancel() {
@@ -296,7 +301,7 @@ bool StartWorker::StartTime() {
   relativeStart_ = UsesRelativeStart(CurrentLogger());
   if (relativeStart_) {
     const RelativeStartResult r =
-        EncodeRelativeStartTime(gSettingsImage, CurrentLogger(), {def_.StartDateTime(), now(), NmsExtraDelay});
+        EncodeRelativeStartTime(gSettingsImage, CurrentLogger(), {def_.StartDateTime(), recorderNow(), NmsExtraDelay});
     if (!r.accepted) {
       if (!r.refusal.caption.empty())
         ShowMessageBox(r.refusal.caption, r.refusal.text, kErrorBox);
@@ -313,7 +318,7 @@ bool StartWorker::StartTime() {
     return true;
   }
   StartTimeServices services;
-  services.now = [this] { return now(); };
+  services.now = [this] { return recorderNow(); };
   services.delay = [this](int ms) { link_.gDelay.Delay(uint16_t(ms)); };
   services.showBox = [](const std::string& caption, const std::string& text) {
     ShowMessageBox(caption, text, kErrorBox);
@@ -338,7 +343,7 @@ bool StartWorker::SynchronizationWait() {
       report(sfStartDelay);
       return false;
     }
-    const TDateTime t = now();
+    const TDateTime t = recorderNow();
     if (t >= syncTarget_) {
       last(head + "\t0");
       return true;

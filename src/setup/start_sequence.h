@@ -178,6 +178,7 @@ class StartWorker {
   void fail(std::string_view caption, std::string_view text);
   void endSession();
   TDateTime now() const;
+  TDateTime recorderNow() const;
   int type() const;
   int firmware() const;
   bool oldProtocol() const;
