@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <stdexcept>
 
 #include "conversion/conversion_pass.h"
@@ -43,7 +44,8 @@ struct ChannelData {
   std::array<std::unique_ptr<TData>, 10> sets;
   DataSetRows rows;
 
-  void Create(const ConversionJob& job, DataEnvironment& env, OutputFileSet& files) {
+  // `rowsHint` sizes the columns once, so that they need not move while the pass fills them.
+  void Create(const ConversionJob& job, DataEnvironment& env, OutputFileSet& files, int rowsHint) {
     const ConversionRecorder& rec = job.recorder;
     RecorderForData r;
     r.model = rec.typeNr;
@@ -67,17 +69,36 @@ struct ChannelData {
       SetupRecorderData(*data, r, ext, files.FinalPath("." + std::string(ext)).string(), units);
       if (data->SeriesCount() == 0) continue;
       data->SetFilePath(files.Stage("." + std::string(ext)).string());
+      data->ReserveRows(rowsHint);
       rows.Set(static_cast<ConvFileKind>(i), data.get());
       sets[i] = std::move(data);
     }
   }
 
+  // The files are independent, so each is written on a thread of its own; a failure of any
+  // is passed on once all have ended.
   void Write(const ConversionJob& job) {
     const std::string separator(1, job.choices.fieldSepChoice == 1 ? ' ' : '\t');
+    std::vector<std::future<void>> writes;
     for (auto& set : sets)
-      if (set) set->WriteToFile(separator, set->Environment().datFormatSettings);
+      if (set)
+        writes.push_back(std::async(std::launch::async, [&set, &separator] {
+          set->WriteToFile(separator, set->Environment().datFormatSettings);
+        }));
+    for (auto& write : writes) write.wait();
+    for (auto& write : writes) write.get();
   }
 };
+
+// About one row per raw line (a line holds at least a value and its line end), at most 16 Mi
+// rows: reserved room that stays untouched costs no memory.
+int RowsHint(const ConversionJob& job, OutputFileSet& files) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(
+      job.testFile.empty() ? files.FinalPath(".DAD") : std::filesystem::path(job.testFile), ec);
+  if (ec) return 0;
+  return static_cast<int>(std::min<uintmax_t>(size / 4, 1u << 24));
+}
 
 }  // namespace
 
@@ -101,7 +122,7 @@ ConversionResult ConvertDad(const ConversionJob& job) {
   DiveShiftList diveShift;
   try {
     const auto runPass = [&](bool firstPass) {
-      data.Create(job, env, files);
+      data.Create(job, env, files, RowsHint(job, files));
       const TData* dat = data.sets[2].get();
       ConversionPass pass(job, result, files, data.rows, dat != nullptr, dat ? dat->SeriesCount() : 0, diveShift,
                           firstPass);

@@ -56,6 +56,7 @@ struct ConversionJob {
 
   ConversionRecorder recorder;
   uint8_t calibrationImageSelector = 0;  // 0 MID, 1 RID, 2 RBD
+  bool gUseRbd = false;                  // the backup image may serve calibration ranges
   ConversionSettings settings;
   TUnitsLC gUnitsLC;
   TSettingsOffset gOffsetLC;
@@ -94,6 +95,10 @@ struct ConversionResult {
   TDateTime gLastMeasTime = 0, gNextMeasTime = 0;
   FormulaCounters counters;
   int passes = 0;
+  // Where the calibration ranges came from: 0 defaults, 1 register image, 2 backup image.
+  struct RangeSources {
+    uint8_t temperature = 0, pressure = 0, innerTemperature = 0;
+  } ranges;
 };
 
 }  // namespace velmora

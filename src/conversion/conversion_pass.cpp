@@ -1,6 +1,7 @@
 #include "conversion/conversion_pass.h"
 
 #include "conversion/conversion_kind.h"
+#include "conversion/image_settings.h"
 #include "core/date_time_text.h"
 #include "data/data_set.h"
 #include "core/model_table.h"
@@ -90,15 +91,17 @@ void ConversionPass::SetUp() {
   CalibrationSource source{rec.mid, rec.rid, rec.rbd, job_.calibrationImageSelector};
   ctx_.cal.gRidImage = rec.rid;
   ctx_.cal.gRbdImage = rec.rbd;
+  ctx_.cal.gUseRbd = job_.gUseRbd;
   ConstantsCheckResult check;
   if (type == 26 || (type == 1 && rec.recVersion > 1))
     check = CheckConstantsTiCorrected(ctx_.cal, model, source.Selected(), source.Name());
   else if (type == 31)
     check = CheckConstantsLoadCell(ctx_.cal, model, source.Selected(), source.Name());
   else
-    check = CheckConstantsGeneral(ctx_.cal, model, source, [](uint8_t, CountRanges&) { return uint8_t{3}; });
+    check = CheckConstantsGeneral(ctx_.cal, model, source, CountRangesOf(source.Selected(), type));
   ShowConstantsMessages(check);
   (void)row;
+  LoadCalibrationRanges();
 
   // Files and headers.
   std::string input = job_.path;
@@ -110,6 +113,11 @@ void ConversionPass::SetUp() {
     input = files_.FinalPath(".DAD").string();
   }
   CheckConversionInput(input, extText);
+  // The slots' primary/secondary settings come from the image of the sequence: the measurement
+  // image on a reconversion, the recorder's register image after a retrieval.
+  intervals_ = job_.intervals;
+  if (rec.supportsPrimarySecondary && (!job_.isReconvert || job_.gConvNewData))
+    intervals_.gIntervalSlots = SlotRecordsFromImage(job_.isReconvert ? rec.mid : rec.rid);
   source_ = std::make_unique<RawLineSource>(std::filesystem::path(input));
   reader_ = std::make_unique<TDadReader>(*source_);
   reader_->gConvOption = job_.gConvOption;
@@ -160,7 +168,7 @@ void ConversionPass::SetUp() {
   oor_.OOR_Temp.UV.L = 15.0L;
   oor_.OOR_Press.DV.L = 1000;
   oor_.OOR_Press.UV.L = 10.0L;
-  clock_ = std::make_unique<TMeasurementClock>(job_.clock, job_.intervals);
+  clock_ = std::make_unique<TMeasurementClock>(job_.clock, intervals_);
   TemperatureSteps::Options options{firstPass_, &diveShift_, job_.isReconvert, job_.offsetAdjustTemp,
                                     job_.offsetAdjustPress, job_.linearCorrectionT};
   steps_ = std::make_unique<TemperatureSteps>(ctx_, oor_, options);
@@ -216,7 +224,7 @@ void ConversionPass::Loop() {
     reader_->BeginRecord();
     if (rec.supportsPrimarySecondary && gMeasNr > 0) {
       const TIntervalSlotSettings& slot =
-          job_.intervals.gIntervalSlots[static_cast<size_t>(std::clamp(clock_->gCurrentSlot, 1, 7) - 1)];
+          intervals_.gIntervalSlots[static_cast<size_t>(std::clamp(clock_->gCurrentSlot, 1, 7) - 1)];
       SelectPrimarySecondaryBasic(PrimSecFromSlot(slot), clock_->gPrimSecCounter, primSec_);
     }
     am.basicFirstChannelOnly = primSec_.firstChannelOnly;

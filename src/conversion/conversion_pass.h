@@ -22,6 +22,9 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// The count ranges of the conductivity sensor from `image` (registers from 1), decoded by core.
+DecodeCountRangesFn CountRangesOf(std::span<const uint8_t> image, int type);
+
 // One conversion pass over the raw data file: set-up, the record loop with the decoder of the
 // pass's kind, and the end of the pass. Its state lives here, fresh for every pass.
 class ConversionPass {
@@ -34,6 +37,7 @@ public:
 
 private:
   void SetUp();
+  void LoadCalibrationRanges();
   void Loop();
   void EndOfPass();
   void ClosingPressureRow();
@@ -82,6 +86,7 @@ private:
   bool firstPass_;
 
   FormulaContext ctx_;
+  IntervalTable intervals_;  // the job's table with the slot settings of the pass
   ConversionOor& oor_;
   std::unique_ptr<RawLineSource> source_;
   std::unique_ptr<TDadReader> reader_;

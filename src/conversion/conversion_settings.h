@@ -4,6 +4,7 @@
 #include <span>
 
 #include "conversion/calibration_polynomial.h"
+#include "conversion/channel_range.h"
 #include "conversion/out_of_range.h"
 #include "conversion/units.h"
 
@@ -87,6 +88,8 @@ struct CalibrationSets {
   long double gTempRangeMin = -2.0L, gTempRangeMax = 45.0L;  // temperature calibration range, °C
   std::span<const uint8_t> gRidImage, gRbdImage;  // indexed from register 1
   bool gUseRbd = false;
+  // Calibration ranges as the range loaders left them (defaults until loaded).
+  ChannelRange gTempRange{0, 0, 0, -2, 45}, gPressRange{0, 0, 0, 0, 900}, gTiRange{0, 0, 0, -5, 100};
 };
 
 // Lines y = slope·count + offset used outside the calibration range.

@@ -246,6 +246,7 @@ void TMeasurementClock::AddSeconds(int64_t seconds) {
   hour_ = static_cast<int>(rest / 3600);
   minute_ = static_cast<int>(rest / 60 % 60);
   second_ = static_cast<int>(rest % 60);
+  if (days == day) return;  // same calendar day: the date stands
   year_ = 0;
   while (days >= DaysBeforeYear(year_ + 1)) ++year_;
   days -= DaysBeforeYear(year_);
@@ -261,13 +262,27 @@ std::string TwoDigitText(int value) {
 
 void TMeasurementClock::BuildTexts() {
   const ClockTextFormat& f = s_.text;
-  const int first = f.monthFirst ? month_ : day_;
-  const int second = f.monthFirst ? day_ : month_;
-  gDateText = TwoDigitText(first) + f.dateSeparator + TwoDigitText(second) + f.dateSeparator +
-              TwoDigitText(year_);
-  gTimeText = TwoDigitText(hour_) + f.timeSeparator + TwoDigitText(minute_) + f.timeSeparator +
-              TwoDigitText(second_);
-  gMeasDateTime = EncodeDateTime({2000 + year_, month_, day_}, {hour_, minute_, second_, 0});
+  // The date text and the date's serial are built once per day; a record only writes its time.
+  const int dateKey = (year_ * 100 + month_) * 100 + day_;
+  if (dateKey != textDateKey_) {
+    textDateKey_ = dateKey;
+    const int first = f.monthFirst ? month_ : day_;
+    const int second = f.monthFirst ? day_ : month_;
+    gDateText = TwoDigitText(first) + f.dateSeparator + TwoDigitText(second) + f.dateSeparator +
+                TwoDigitText(year_);
+    dateSerial_ = EncodeDate(2000 + year_, month_, day_);
+  }
+  const auto two = [](int v, char* at) {
+    at[0] = static_cast<char>('0' + v / 10);
+    at[1] = static_cast<char>('0' + v % 10);
+  };
+  gTimeText.resize(8);
+  two(hour_, &gTimeText[0]);
+  gTimeText[2] = f.timeSeparator;
+  two(minute_, &gTimeText[3]);
+  gTimeText[5] = f.timeSeparator;
+  two(second_, &gTimeText[6]);
+  gMeasDateTime = dateSerial_ + EncodeTime(hour_, minute_, second_, 0);  // the years 2000..2099 lie after 1899
 }
 
 void TMeasurementClock::JoinDateTimeText() {

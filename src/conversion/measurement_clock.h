@@ -135,6 +135,8 @@ private:
   ClockSettings s_;
   IntervalTable t_;
   int year_ = 0, month_ = 1, day_ = 1, hour_ = 0, minute_ = 0, second_ = 0;
+  int textDateKey_ = -1;  // the day whose date text gDateText holds
+  TDateTime dateSerial_ = 0;
   bool inFirstInterval_ = true;
   int firstPhases_ = 1, secondPhases_ = 0;
   int linearCounter_ = 1;

@@ -62,7 +62,7 @@ std::string ConversionPass::PuText(long double pressureBar, long double celsius)
   if (!pu_.applies) return {};
   const int slot = std::clamp(clock_->gCurrentSlot, 1, 7);
   return PasteurisationAndCo2(pu_, clock_->gDateText, clock_->gTimeText, false,
-                              job_.intervals.gIntervalSeconds[static_cast<size_t>(slot - 1)], pressureBar, celsius);
+                              intervals_.gIntervalSeconds[static_cast<size_t>(slot - 1)], pressureBar, celsius);
 }
 
 // One temperature measurement of a temperature-only record: log lines, rows or lines, statistic.
@@ -243,7 +243,7 @@ void ConversionPass::DecodeDefaultRecord() {
   if (primSec_.firstChannelOnly && !inBurst_) return WriteDefaultTwoTemperatures();
   if (primSec_.secondChannelOnly && !inBurst_) return WriteDefaultTwoPressures();
   const int slot = std::clamp(clock_->gCurrentSlot, 1, 7);
-  const TIntervalSlotSettings& settings = job_.intervals.gIntervalSlots[static_cast<size_t>(slot - 1)];
+  const TIntervalSlotSettings& settings = intervals_.gIntervalSlots[static_cast<size_t>(slot - 1)];
   int msOffset = 0;
   if (inBurst_ || (settings[6] != 0 && gMeasNr > 0)) {
     inBurst_ = true;

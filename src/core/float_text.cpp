@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace velmora {
@@ -63,6 +64,33 @@ void RoundDigits(DecimalDigits& d, int keep) {
 
 }  // namespace
 
+// The common case without the digit string: the value scaled to its last decimal. Gives up
+// (nullptr) when the value is too large or lies so near a half that the rounding must be
+// decided on its 18 digits (the scaling is off by at most 2e-16 of the value, the 18-digit
+// text by 1e-17 of it).
+char* FormatFixedFast(char* out, double value, int decimals, char decimalSeparator) {
+  static constexpr double kScale[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  if (decimals < 0 || decimals > 6) return nullptr;
+  const double scaled = std::fabs(value) * kScale[decimals];
+  if (!(scaled < 1e15)) return nullptr;
+  uint64_t units = static_cast<uint64_t>(scaled);
+  const double fraction = scaled - static_cast<double>(units);
+  if (std::fabs(fraction - 0.5) <= scaled * 1e-15 + 1e-12) return nullptr;
+  if (fraction > 0.5) ++units;
+  // The digits of the units, at least one more than the decimals, then the point put in.
+  char digits[24];
+  const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
+  const int pad = count <= decimals ? decimals + 1 - count : 0;
+  char* p = out;
+  if (units != 0 && std::signbit(value)) *p++ = '-';
+  const int whole = count + pad - decimals;
+  for (int i = 0; i < count + pad; ++i) {
+    if (i == whole) *p++ = decimalSeparator;
+    *p++ = i < pad ? '0' : digits[i - pad];
+  }
+  return p;
+}
+
 int ClampDecimals(int decimals) { return decimals < 0 ? 0 : decimals > 6 ? 6 : decimals; }
 
 void AppendFixed(std::string& out, double value, int decimals, char decimalSeparator) {
@@ -70,6 +98,11 @@ void AppendFixed(std::string& out, double value, int decimals, char decimalSepar
   if (decimals > 18) decimals = 18;
   if (!std::isfinite(value)) {
     out += std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
+    return;
+  }
+  char fast[kFixedFastMax];
+  if (const char* end = FormatFixedFast(fast, value, decimals, decimalSeparator)) {
+    out.append(fast, static_cast<size_t>(end - fast));
     return;
   }
   DecimalDigits d = ToDigits(value);

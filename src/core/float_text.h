@@ -10,6 +10,12 @@ namespace velmora {
 // same text as FormatFixed (core/number_text.h) with the separator put in.
 void AppendFixed(std::string& out, double value, int decimals, char decimalSeparator = '.');
 
+// The same text written at `out` for the common values (decimals 0..6, below 1e15, not within
+// a hair of a rounding half); returns the end, or nullptr when only AppendFixed can decide.
+// Writes at most kFixedFastMax characters.
+constexpr int kFixedFastMax = 32;
+char* FormatFixedFast(char* out, double value, int decimals, char decimalSeparator);
+
 // Decimals of a series as data files use them: below 0 counts as 0, above 6 as 6.
 int ClampDecimals(int decimals);
 

@@ -1,5 +1,8 @@
 // The data-file writer: the meta-style header and one line per row.
 #include <array>
+#include <charconv>
+#include <cstring>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -105,27 +108,71 @@ void TData::WriteToFile(std::string_view fieldSeparator, const FormatSettings& f
   const std::string timeFormat = WritesMilliseconds(GetRecorder().FType)
                                      ? fs.longTimeFormat + std::string(1, fs.decimalSeparator) + "zzz"
                                      : fs.longTimeFormat;
-  const std::string rowFormat = together ? "ddddd " + timeFormat
-                                         : "ddddd\"" + std::string(fieldSeparator) + "\"" + timeFormat;
-  const DateTimeFormat dateTime(rowFormat, fs);
-  char number[16];
-  for (size_t row = 0; row < static_cast<size_t>(FDataCount); ++row) {
-    const int len = std::snprintf(number, sizeof number, "%u", FNumber[row]);
-    out.append(number, static_cast<size_t>(len));
-    out += fieldSeparator;
-    dateTime.Append(out, FDate[row]);
-    for (size_t j = 0; j < static_cast<size_t>(FSeriesCount); ++j) {
-      out += fieldSeparator;
-      const double v = FMeasurement[j][row];
-      if (FIsNull[j][row] || v > kMissingAbove)
-        out += kNullText;
-      else
-        AppendFixed(out, v, ClampDecimals(FDecimals[j]), fs.decimalSeparator);
-    }
-    out += "\r\n";
-    file.WriteWhenFull(out);
-  }
+  // The row's date-time is "ddddd" and then the time after a blank or the field separator; the
+  // date text is built once per day.
+  const DateTimeFormat datePart("ddddd", fs);
+  const DateTimeFormat timePart(together ? " " + timeFormat
+                                         : "\"" + std::string(fieldSeparator) + "\"" + timeFormat,
+                                fs);
   file.Write(out);
+
+  // Rows are written straight into a block that holds one more row than it flushes at; a
+  // value's text is at most 330 characters (309 digits, a sign, a point and 18 decimals).
+  const size_t sep = fieldSeparator.size();
+  const size_t rowMax = 16 + sep + datePart.MaxLength() + timePart.MaxLength() +
+                        static_cast<size_t>(FSeriesCount) * (sep + 340) + 2;
+  constexpr size_t kFlushAt = 1 << 20;
+  std::vector<char> block(kFlushAt + rowMax);
+  char* const begin = block.data();
+  char* p = begin;
+  const auto put = [&p](std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+  };
+  char dateText[128];
+  size_t dateLength = 0;
+  DateParts lastDate{-1, -1, -1};
+  std::string slow;  // values only the full formatter can round
+  for (size_t row = 0; row < static_cast<size_t>(FDataCount); ++row) {
+    p = std::to_chars(p, p + 16, FNumber[row]).ptr;
+    put(fieldSeparator);
+    DateParts d;
+    TimeParts t;
+    DecodeDateTime(FDate[row], d, t);
+    if (d.year != lastDate.year || d.month != lastDate.month || d.day != lastDate.day) {
+      lastDate = d;
+      if (datePart.MaxLength() <= sizeof dateText)
+        dateLength = static_cast<size_t>(datePart.WriteParts(dateText, d, t) - dateText);
+    }
+    if (datePart.MaxLength() <= sizeof dateText)
+      put({dateText, dateLength});
+    else
+      p = datePart.WriteParts(p, d, t);
+    p = timePart.WriteParts(p, d, t);
+    for (size_t j = 0; j < static_cast<size_t>(FSeriesCount); ++j) {
+      put(fieldSeparator);
+      const double v = FMeasurement[j][row];
+      if (FIsNull[j][row] || v > kMissingAbove) {
+        put(kNullText);
+        continue;
+      }
+      const int decimals = ClampDecimals(FDecimals[j]);
+      if (char* end = FormatFixedFast(p, v, decimals, fs.decimalSeparator)) {
+        p = end;
+      } else {
+        slow.clear();
+        AppendFixed(slow, v, decimals, fs.decimalSeparator);
+        put(slow);
+      }
+    }
+    *p++ = '\r';
+    *p++ = '\n';
+    if (static_cast<size_t>(p - begin) >= kFlushAt) {
+      file.Write({begin, static_cast<size_t>(p - begin)});
+      p = begin;
+    }
+  }
+  file.Write({begin, static_cast<size_t>(p - begin)});
   file.Close();
 }
 

@@ -50,6 +50,15 @@ void TDataOld::SetArrays(int length) {
   for (auto& column : FIsNull) ResizeKeeping(column, n);
 }
 
+void TDataOld::ReserveRows(int rows) {
+  if (rows <= 0) return;
+  const size_t n = static_cast<size_t>(rows);
+  FNumber.reserve(n);
+  FDate.reserve(n);
+  for (auto& column : FMeasurement) column.reserve(n);
+  for (auto& column : FIsNull) column.reserve(n);
+}
+
 void TDataOld::SetDataCount(int count) {
   if (count < 0) throw RangeError();
   FDataCount = count;

@@ -78,6 +78,8 @@ class TDataOld : public IMetaListener {
   int DataCount() const { return FDataCount; }
   int Capacity() const { return static_cast<int>(FNumber.size()); }
   void SetArrays(int length);
+  // Room for `rows` rows without moving the columns as they grow; no row is added.
+  void ReserveRows(int rows);
   void SetDataCount(int count);
   void ClearDataCount() { FDataCount = 0; }
 

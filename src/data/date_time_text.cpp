@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cctype>
+#include <cstring>
 
 namespace velmora {
 namespace {
 
-void AppendNumber(std::string& out, int value, int width) {
+// Writes value with at least `width` digits at `at`; returns the characters written (at most 11).
+size_t PutNumber(char* at, int value, int width) {
   char buf[12];
   int n = 0;
   unsigned v = static_cast<unsigned>(value < 0 ? -value : value);
@@ -15,8 +17,9 @@ void AppendNumber(std::string& out, int value, int width) {
     v /= 10;
   } while (v);
   while (n < width) buf[n++] = '0';
-  if (value < 0) out += '-';
-  while (n) out += buf[--n];
+  if (value < 0) buf[n++] = '-';
+  for (int i = 0; i < n; ++i) at[i] = buf[n - 1 - i];
+  return static_cast<size_t>(n);
 }
 
 bool Upper(char c, char want) { return std::toupper(static_cast<unsigned char>(c)) == want; }
@@ -31,6 +34,7 @@ size_t RunLength(std::string_view f, size_t i, char want) {
 
 DateTimeFormat::DateTimeFormat(std::string_view format, const FormatSettings& settings) {
   Compile(format, settings, 0);
+  for (const Piece& p : pieces_) maxLength_ += p.token == Token::Literal ? p.literal.size() : 11;
 }
 
 void DateTimeFormat::Compile(std::string_view f, const FormatSettings& s, int depth) {
@@ -109,25 +113,45 @@ void DateTimeFormat::Append(std::string& out, TDateTime value) const {
   DateParts d;
   TimeParts t;
   DecodeDateTime(value, d, t);
-  for (const Piece& p : pieces_) {
-    switch (p.token) {
-      case Token::Literal: out += p.literal; break;
-      case Token::Day: AppendNumber(out, d.day, 1); break;
-      case Token::Day2: AppendNumber(out, d.day, 2); break;
-      case Token::Month: AppendNumber(out, d.month, 1); break;
-      case Token::Month2: AppendNumber(out, d.month, 2); break;
-      case Token::Year2: AppendNumber(out, d.year % 100, 2); break;
-      case Token::Year4: AppendNumber(out, d.year, 4); break;
-      case Token::Hour: AppendNumber(out, t.hour, 1); break;
-      case Token::Hour2: AppendNumber(out, t.hour, 2); break;
-      case Token::Minute: AppendNumber(out, t.minute, 1); break;
-      case Token::Minute2: AppendNumber(out, t.minute, 2); break;
-      case Token::Second: AppendNumber(out, t.second, 1); break;
-      case Token::Second2: AppendNumber(out, t.second, 2); break;
-      case Token::Milli: AppendNumber(out, t.millisecond, 1); break;
-      case Token::Milli3: AppendNumber(out, t.millisecond, 3); break;
+  AppendParts(out, d, t);
+}
+
+void DateTimeFormat::AppendParts(std::string& out, const DateParts& d, const TimeParts& t) const {
+  char buf[128];
+  if (maxLength_ <= sizeof buf) {
+    out.append(buf, static_cast<size_t>(WriteParts(buf, d, t) - buf));
+    return;
+  }
+  std::string text(maxLength_, '\0');
+  text.resize(static_cast<size_t>(WriteParts(text.data(), d, t) - text.data()));
+  out += text;
+}
+
+char* DateTimeFormat::WriteParts(char* out, const DateParts& d, const TimeParts& t) const {
+  char* p = out;
+  for (const Piece& piece : pieces_) {
+    switch (piece.token) {
+      case Token::Literal:
+        std::memcpy(p, piece.literal.data(), piece.literal.size());
+        p += piece.literal.size();
+        break;
+      case Token::Day: p += PutNumber(p, d.day, 1); break;
+      case Token::Day2: p += PutNumber(p, d.day, 2); break;
+      case Token::Month: p += PutNumber(p, d.month, 1); break;
+      case Token::Month2: p += PutNumber(p, d.month, 2); break;
+      case Token::Year2: p += PutNumber(p, d.year % 100, 2); break;
+      case Token::Year4: p += PutNumber(p, d.year, 4); break;
+      case Token::Hour: p += PutNumber(p, t.hour, 1); break;
+      case Token::Hour2: p += PutNumber(p, t.hour, 2); break;
+      case Token::Minute: p += PutNumber(p, t.minute, 1); break;
+      case Token::Minute2: p += PutNumber(p, t.minute, 2); break;
+      case Token::Second: p += PutNumber(p, t.second, 1); break;
+      case Token::Second2: p += PutNumber(p, t.second, 2); break;
+      case Token::Milli: p += PutNumber(p, t.millisecond, 1); break;
+      case Token::Milli3: p += PutNumber(p, t.millisecond, 3); break;
     }
   }
+  return p;
 }
 
 std::string DateTimeFormat::Format(TDateTime value) const {

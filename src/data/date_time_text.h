@@ -16,6 +16,11 @@ class DateTimeFormat {
  public:
   DateTimeFormat(std::string_view format, const FormatSettings& settings);
   void Append(std::string& out, TDateTime value) const;
+  // The same from parts already decoded, so that a writer can decode a row's date-time once.
+  void AppendParts(std::string& out, const DateParts& d, const TimeParts& t) const;
+  // Writes at `out`, which has room for MaxLength() characters; returns the end.
+  char* WriteParts(char* out, const DateParts& d, const TimeParts& t) const;
+  size_t MaxLength() const { return maxLength_; }
   std::string Format(TDateTime value) const;
 
  private:
@@ -27,6 +32,7 @@ class DateTimeFormat {
   };
   void Compile(std::string_view format, const FormatSettings& settings, int depth);
   std::vector<Piece> pieces_;
+  size_t maxLength_ = 0;
 };
 
 // Reads a data line's date-time as the original's StrToDateTime does, without allocating: the

@@ -193,7 +193,7 @@ void MeasurementCounts(ReportFile& r, const TCurrentLogger& l) {
     if (gConnectIntervalMode == 2) {
       r.line(TableRow(e.P1St, e.P1_Meas, e.P1_MUP));
       r.line(TableRow(e.P2St, e.P2_Meas, e.P2_MUP));
-      if (In(t, {QbxVessaHrtActNr, QbxUlvoHrtActG2Nr}))
+      if (In(t, {QbxVessaHrtActNr, QbxUlvoHrtActG2Nr}) || (t == TarvikTiltNr && gType35NewFw))
         r.line(TableRow(e.P3St, e.P3_Meas, e.P3_MUP));
     }
     const bool bigAcc = In(t, {QbxVessaHrtActNr, QbxUlvoHrtActG2Nr});

@@ -120,6 +120,24 @@ TEST_F(RetrievalReportTest, BytesInRamOnlyForTheSatelliteTag) {
   EXPECT_THAT(Lines(in), Contains("\t\tBytes in RAM     : 300"));
 }
 
+// Newer Tarvik Tilt firmware keeps a third interval kind, which gets its own row.
+TEST_F(RetrievalReportTest, ThirdIntervalRowForNewerTarvikTilt) {
+  CurrentLogger().SetTypeNr(TarvikTiltNr);
+  gMidImage = RidFor({.type = TarvikTiltNr, .firmware = 23, .serial = 123});
+  gConnectIntervalMode = 2;
+  gConnectEstimate.P3St = "Burst measurements";
+  gConnectEstimate.P3_Meas = 1234;
+  gConnectEstimate.P3_MUP = 12;
+  const std::string row = "\tBurst measurements        1234             12";
+  gType35NewFw = false;
+  EXPECT_THAT(Lines(), Not(Contains(row)));
+  gType35NewFw = true;
+  EXPECT_THAT(Lines(), Contains(row));
+  gType35NewFw = false;
+  gConnectIntervalMode = 0;
+  gConnectEstimate = {};
+}
+
 TEST_F(RetrievalReportTest, UnwritableReportIsAFault) {
   gSequenceFileBase = (data.path() / "missing" / "5M0123").string();
   EXPECT_FALSE(WriteRetrievalReport({}, {}));

@@ -1,0 +1,85 @@
+// The calibration ranges of a pass and the linear-estimation lines fitted through them.
+#include <algorithm>
+
+#include "conversion/calibration_ranges.h"
+#include "conversion/conversion_pass.h"
+#include "core/calibration_constants.h"
+#include "core/per_model_tables.h"
+#include "core/register_image.h"
+
+namespace velmora {
+namespace {
+
+bool HasTiSensor(int type) { return type == 1 || type == 21 || type == 26 || type == 28; }
+
+FitPoint Point(uint16_t bin, long double value) { return {static_cast<long double>(bin), value}; }
+
+}  // namespace
+
+DecodeCountRangesFn CountRangesOf(std::span<const uint8_t> image, int type) {
+  return [image, type](uint8_t selector, CountRanges& ranges) -> uint8_t {
+    RegisterImage copy(image.size());
+    std::copy(image.begin(), image.end(), copy.registers().begin());
+    BinRanges bins;
+    const uint8_t from = DecodeCalibrationCountRanges(copy, type, selector, bins);
+    ranges = {bins.gBinRange1Max, bins.gBinRange1Min, bins.gBinRange2Max, bins.gBinRange2Min};
+    return from;
+  };
+}
+
+// The ranges come from the register image (or the backup image), as the connect worker loads
+// them; they fill the register and backup limit sets and bound the linear estimation.
+void ConversionPass::LoadCalibrationRanges() {
+  const ConversionRecorder& rec = job_.recorder;
+  const int type = rec.typeNr;
+  CalibrationSets& cal = ctx_.cal;
+  const RangeImages images{rec.rid, rec.rbd, job_.gUseRbd, type, rec.recVersion};
+  const bool subTypeActive = ctx_.recorder.SubTypeActive;
+
+  // The models with checks of their own (inner-temperature compensated, load cell, satellite
+  // tag) load only the inner-temperature range; the others what the register check loads.
+  const bool ownChecks = type == 26 || type == 28 || type == 31 || (type == 1 && rec.recVersion > 1);
+  const bool freeze = ctx_.recorder.IsTarvikZellFreeze;
+  if (!ownChecks && !freeze) {
+    const bool wideTemperature = (type == 0 && rec.type0Fw22) || type == 21 || type == 27 || type == 35 ||
+                                 type == 39 || type == 42 || rec.type3Fw30Mode1;
+    cal.gTempRange = wideTemperature
+                         ? LoadTemperatureRangeEx(images, cal.gCalTemp, ctx_.oor.gOorDvTemp, nullptr, false)
+                         : LoadTemperatureRange(images, cal.gCalTemp, ctx_.oor.gOorDvTemp, false);
+    cal.gTempRangeMin = cal.gTempRange.Low;
+    cal.gTempRangeMax = cal.gTempRange.High;
+    if (ctx_.recorder.HasPressureChannel && !subTypeActive) {
+      const bool widePressure = type == 21 || type == 27 || type == 35 || type == 39;
+      cal.gPressRange = widePressure ? LoadPressureRangeEx(images, cal.gCalPres, ctx_.oor.gOorDvPress, nullptr)
+                                     : LoadPressureRange(images, cal.gCalPres, ctx_.oor.gOorDvPress);
+    }
+  }
+  if (type == 1 || type == 21 || type == 26) cal.gTiRange = LoadTiRange(images, cal.gCalTi, ctx_.oor.gOorDvTi);
+
+  const ConversionSettings& s = ctx_.settings;
+  LinearEstimation& line = ctx_.linEst;
+  if (ctx_.recorder.HasPressureChannel && s.gOcrLinCalc &&
+      (!subTypeActive || rec.sensorMode == 0 || rec.sensorMode == 2)) {
+    const ChannelRange& p = cal.gPressRange;
+    const LineFit f =
+        LinearEstimationLine(cal.gCalPres, Point(p.Bin1, p.Low), Point(p.Bin2, p.High), p.Bin1, p.Bin2);
+    line.gLinEstPSlope = f.gFitSlope;
+    line.gLinEstPOffset = f.gFitOffset;
+  }
+  if (job_.linearCorrectionT && (!subTypeActive || rec.sensorMode != 2)) {
+    const ChannelRange& t = cal.gTempRange;
+    const LineFit f =
+        LinearEstimationLine(cal.gCalTemp, Point(t.Bin2, t.Low), Point(t.Bin1, t.High), t.Bin1, t.Bin2);
+    line.gLinEstTSlope = f.gFitSlope;
+    line.gLinEstTOffset = f.gFitOffset;
+  }
+  if (job_.linearCorrectionT && HasTiSensor(type)) {
+    const ChannelRange& t = cal.gTiRange;
+    const LineFit f = LinearEstimationLine(cal.gCalTi, Point(t.Bin2, t.Low), Point(t.Bin1, t.High), t.Bin1, t.Bin2);
+    line.gLinEstTiSlope = f.gFitSlope;
+    line.gLinEstTiOffset = f.gFitOffset;
+  }
+  result_.ranges = {cal.gTempRange.Status, cal.gPressRange.Status, cal.gTiRange.Status};
+}
+
+}  // namespace velmora

@@ -1,0 +1,36 @@
+#include "conversion/image_settings.h"
+
+#include <algorithm>
+
+#include "core/register_image.h"
+#include "core/sequence_timing.h"
+
+namespace velmora {
+
+TIntervalSlotSettings SlotRecordOf(const TIntervalSlot& s) {
+  const auto b = [](bool v) { return static_cast<uint8_t>(v ? 1 : 0); };
+  return {b(s.Enabled), s.Value,        b(s.Primary),    b(s.Secondary), s.Extra,      b(s.SaveBuff), b(s.BurstOn),
+          s.BurstIndex, b(s.Continuous), b(s.NoAccFilter), b(s.RF),      b(s.Blink), b(s.BigHrBuffer)};
+}
+
+std::array<TIntervalSlotSettings, 7> SlotRecordsFromImage(std::span<const uint8_t> image) {
+  RegisterImage copy(image.size());
+  std::copy(image.begin(), image.end(), copy.registers().begin());
+  LoadPrimarySecondarySettings(copy);
+  std::array<TIntervalSlotSettings, 7> records{};
+  for (size_t i = 0; i < records.size(); ++i) records[i] = SlotRecordOf(gIntervalSlots[i]);
+  return records;
+}
+
+void ApplyMidTiming(ClockSettings& clock) {
+  DecodeMidTiming(false);
+  const TStartTimeParts& p = gStartDateTimeParts;
+  clock.start = {p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second};
+  clock.startDelay = gStartDelay;
+  clock.altInterval1 = gAltInterval1;
+  clock.altInterval2 = gAltInterval2;
+  clock.altInterval1Count = gAltInterval1Count;
+  clock.altInterval2Count = gAltInterval2Count;
+}
+
+}  // namespace velmora
