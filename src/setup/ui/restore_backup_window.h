@@ -4,11 +4,11 @@
 #include "core/ui/master_form.h"
 #include "setup/backup_restore.h"
 
-class QTextEdit;
 
 namespace velmora {
 
 class TDefSeqNrForm;
+class ProgressLines;
 
 class TRbdf : public TMasterForm {
   Q_OBJECT
@@ -20,7 +20,7 @@ class TRbdf : public TMasterForm {
   QString LogText() const;
 
  private:
-  QTextEdit* rbdW_;
+  ProgressLines* rbdW_;
 };
 
 // The restore's host on the windows: lines into `log`, the dialog for the sequence number.

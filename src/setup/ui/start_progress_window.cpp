@@ -5,20 +5,17 @@
 #include <QHBoxLayout>
 #include <QMetaObject>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextEdit>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include "core/event_log.h"
+#include "link/ui/gui_thread_call.h"
+#include "link/ui/progress_lines.h"
 
 namespace velmora {
 
 TNMSForm::TNMSForm(QWidget* parent) : TMasterForm(parent) {
   setWindowTitle("Start New Measurement Sequence");
-  nmsw_ = new QTextEdit(content());
-  nmsw_->setReadOnly(true);
+  nmsw_ = new ProgressLines(content());
   nmsw_->setMinimumSize(480, 320);
   stopBtn_ = new QPushButton("Close", content());
   stopBtn_->setDefault(true);
@@ -35,51 +32,39 @@ TNMSForm::TNMSForm(QWidget* parent) : TMasterForm(parent) {
   connect(cancelBtn_, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
 }
 
-void TNMSForm::onGui(std::function<void()> f, bool wait) {
-  if (QThread::currentThread() == thread()) {
-    f();
-    return;
-  }
-  QMetaObject::invokeMethod(this, std::move(f), wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
-}
-
+// The worker's calls: queued onto the GUI thread, in order; only the last enabling of
+// Close waits for the window.
 void TNMSForm::addLine(std::string text) {
   RegisterEvent("NMS AddLine\t" + text);
-  onGui([this, t = QString::fromStdString(text)] { nmsw_->append(t); });
+  QueueOnGuiThread(this, [this, t = QString::fromStdString(text)] { nmsw_->AddLine(t); });
 }
 
 void TNMSForm::replaceLastLine(std::string text) {
   RegisterEvent("NMS LastLine\t" + text);
-  onGui([this, t = QString::fromStdString(text)] {
-    if (nmsw_->document()->isEmpty()) {
-      nmsw_->append(t);
-      return;
-    }
-    QTextCursor cursor(nmsw_->document()->lastBlock());
-    cursor.movePosition(QTextCursor::StartOfBlock);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(t);
-  });
+  QueueOnGuiThread(this, [this, t = QString::fromStdString(text)] { nmsw_->ReplaceLastLine(t); });
 }
 
 void TNMSForm::stopEnabled(bool enabled, bool wait) {
-  onGui([this, enabled] { stopBtn_->setEnabled(enabled); }, wait);
+  if (wait)
+    CallOnGuiThread(this, [this, enabled] { stopBtn_->setEnabled(enabled); });
+  else
+    QueueOnGuiThread(this, [this, enabled] { stopBtn_->setEnabled(enabled); });
 }
 
 void TNMSForm::cancelVisible(bool visible) {
-  onGui([this, visible] { cancelBtn_->setVisible(visible); });
+  QueueOnGuiThread(this, [this, visible] { cancelBtn_->setVisible(visible); });
 }
 
 void TNMSForm::closeOk() {
-  onGui([this] { done(QDialog::Accepted); });
+  QueueOnGuiThread(this, [this] { done(QDialog::Accepted); });
 }
 
 void TNMSForm::ClearLog() {
-  nmsw_->clear();
+  nmsw_->Clear();
   userCancelled_ = false;
 }
 
-QString TNMSForm::LogText() const { return nmsw_->toPlainText(); }
+QString TNMSForm::LogText() const { return nmsw_->Lines().join('\n'); }
 
 void TNMSForm::CancelBtnClick() {
   if (cancelHandler_) cancelHandler_();

@@ -7,10 +7,11 @@
 #include "setup/start_sequence.h"
 
 class QPushButton;
-class QTextEdit;
 class QCloseEvent;
 
 namespace velmora {
+
+class ProgressLines;
 
 class TNMSForm : public TMasterForm, public StartProgress {
   Q_OBJECT
@@ -38,9 +39,8 @@ class TNMSForm : public TMasterForm, public StartProgress {
 
  private:
   void CancelBtnClick();
-  void onGui(std::function<void()> f, bool wait = false);
 
-  QTextEdit* nmsw_;
+  ProgressLines* nmsw_;
   QPushButton* stopBtn_;
   QPushButton* cancelBtn_;
   bool userCancelled_ = false;
