@@ -501,10 +501,10 @@ def model1_version1():
     """Model 1 (Tarvik GT) with firmware 1: each group of three records (temperatures,
     pressures, inner temperatures) holds two samples, the high counts first. T = -5 + 0.01 *
     count, Ti = -5 + 0.02 * count (degC), P = 0.001 * count bar, corrected with the inner
-    temperature by a correction set of zeros (no change). The first of the model's two setup
-    sections gives DAT and DAB data sets of temperature and pressure (the inner temperature has
-    no column there) and the BPD data set. Out-of-range lines are written: one inner
-    temperature lies above 55 degC."""
+    temperature by a correction set of zeros (no change). The model's setup section gives DAT and
+    DAB data sets of temperature, pressure and inner temperature, the BPD data set and a VOH
+    data set that this firmware leaves empty (it has no volts and ohms). Out-of-range lines are
+    written: one inner temperature lies above 55 degC."""
     folder, name, serial = "model1_fw1", "P111", 111
     samples = [  # (raw T, raw P, raw Ti)
         ((1500, 100, 1000), (1510, 200, 1010)),
@@ -521,7 +521,7 @@ def model1_version1():
         raw += values
         for rawT, rawP, rawTi in (a, b):
             meas += 1
-            rows.append((meas, rawT, rawP))
+            rows.append((meas, rawT, rawP, rawTi))
             ti = Decimal(-5) + Decimal("0.02") * rawTi
             if ti > 55:
                 lines.append(TAB.join(["", str(meas), stamp_text(meas), "Ti", fixed(ti, 3), "UV-max  ", ""]))
@@ -529,7 +529,26 @@ def model1_version1():
             "    " + " ".join("%3d" % v for v in values[i:i + 3]) for i in (3, 6))
         echo += Echo.prefix(meas, 9 * k) + "    " + text + CRLF
     write(folder, name + ".DAD", dad(raw))
-    tp_data_sets(folder, name, "Tarvik GT", serial, rows, [stamp(n) for n, _, _ in rows])
+    model, stamps = "Tarvik GT", [stamp(r[0]) for r in rows]
+    write(folder, name + ".DAT", data_set(name + "DAT", model, serial, [
+        axis(0, "Temperature(°C)", "clRed"), axis(1, "Pressure(Bar)", "clBlue"), axis(2, "Temp.In(°C)", "$004080FF"),
+        series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3), series(1, "Press(Bar)", "clBlue", 1, "Press(Bar)", 3),
+        series(2, "Temp.In(°C)", "$004080FF", 2, "Ti(°C)", 3)],
+        [(n, [fixed(temperature(t), 3), fixed(pressure(p), 3), fixed(Decimal(-5) + Decimal("0.02") * ti, 3)])
+         for n, t, p, ti in rows], stamps))
+    write(folder, name + ".DAB", data_set(name + "DAB", model, serial, [
+        axis(0, "Temp-bin", "clRed"), axis(1, "Press-bin", "clBlue"), axis(2, "Ti-bin", "$004080FF"),
+        series(0, "Tbin", "clRed", 0, "Temp", 0), series(1, "Pbin", "clBlue", 1, "Press", 0),
+        series(2, "Tibin", "$004080FF", 2, "Ti", 0)],
+        [(n, [str(t), str(p), str(ti)]) for n, t, p, ti in rows], stamps))
+    write(folder, name + ".BPD", data_set(name + "BPD", model, serial, [
+        axis(0, "Press-bin", "clBlue"), axis(1, "Press-diff", "clGreen"),
+        series(0, "Pcbin", "clBlue", 0, "Pcbin", 0), series(1, "Pdiff", "clGreen", 1, "Pdiff", 0)],
+        [(n, [str(p), "0"]) for n, t, p, ti in rows], stamps))
+    write(folder, name + ".VOH", data_set(name + "VOH", model, serial, [
+        axis(0, "Resistance(Ohm)", "clRed"), axis(1, "Transducer(V)", "clBlue"),
+        series(0, "Resistance(Ohm)", "clRed", 0, "R(Ohm)", 2), series(1, "Transducer(V)", "clBlue", 1, "U(V)", 6)],
+        [], []))
     write(folder, name + ".DAC", echo)
     log = oor(name, ["Temperature OORS", "Pressure OORS"])
     rule = "\t" + "-" * 60 + CRLF
