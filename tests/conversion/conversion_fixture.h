@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "conversion/golden_job.h"
 #include "core/message_box.h"
@@ -31,6 +33,23 @@ class ConversionFolderTest : public ::testing::Test {
     SetMessageBoxService(boxes);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
+
+  // The folder holds exactly the files of `golden`, byte for byte ("@DIR@" in
+  // a golden file stands for the folder); files of `golden` ending in
+  // `otherExtension` are not outputs and are left out.
+  void ExpectGoldenFiles(const std::filesystem::path& golden, std::string_view otherExtension = {}) const {
+    std::set<std::string> expected, produced;
+    for (const auto& e : std::filesystem::directory_iterator(golden))
+      if (otherExtension.empty() || e.path().extension() != otherExtension)
+        expected.insert(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir)) produced.insert(e.path().filename().string());
+    EXPECT_EQ(produced, expected);
+    for (const std::string& file : expected) {
+      std::string want = ReadFile(golden / file);
+      if (const size_t at = want.find("@DIR@"); at != std::string::npos) want.replace(at, 5, dir.string());
+      EXPECT_EQ(ReadFile(dir / file), want) << golden.filename().string() << "/" << file;
+    }
+  }
 
   std::filesystem::path dir;
   DataEnvironment env;

@@ -4,9 +4,6 @@
 
 #include <filesystem>
 #include <cstring>
-#include <fstream>
-#include <set>
-#include <sstream>
 
 #include "conversion/conversion_entry.h"
 #include "conversion/conversion_fixture.h"
@@ -49,15 +46,7 @@ protected:
     fs::copy_file(golden / (name + ".DAD"), dir / (name + ".DAD"));
     const ConversionResult r = ConvertDad(job);
     ASSERT_TRUE(r.ok) << r.failureText;
-    std::set<std::string> expected, produced;
-    for (const auto& e : fs::directory_iterator(golden)) expected.insert(e.path().filename().string());
-    for (const auto& e : fs::directory_iterator(dir)) produced.insert(e.path().filename().string());
-    EXPECT_EQ(produced, expected);
-    for (const std::string& file : expected) {
-      std::string want = ReadFile(golden / file);
-      if (const size_t at = want.find("@DIR@"); at != std::string::npos) want.replace(at, 5, dir.string());
-      EXPECT_EQ(ReadFile(dir / file), want) << folder << "/" << file;
-    }
+    ExpectGoldenFiles(golden);
     if (const char* keep = std::getenv("VELMORA_KEEP_GOLDEN_OUTPUT")) {
       fs::create_directories(fs::path(keep) / folder);
       for (const auto& e : fs::directory_iterator(dir))

@@ -4,16 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
-#include <unistd.h>
 
 #include "conversion/conversion_entry.h"
 #include "conversion/conversion_fixture.h"
-#include "conversion/golden_job.h"
 #include "conversion/conversion_headers.h"
 #include "conversion/conversion_report.h"
+#include "conversion/golden_job.h"
 #include "core/extended_float.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
@@ -149,16 +145,7 @@ protected:
     fs::copy_file(golden / (name + ".DAD"), dir / (name + ".DAD"));
     const ConversionResult r = ConvertDad(job);
     EXPECT_TRUE(r.ok) << r.failureText;
-    std::set<std::string> expected, produced;
-    for (const auto& e : fs::directory_iterator(golden))
-      if (e.path().extension() != ".CIT") expected.insert(e.path().filename().string());
-    for (const auto& e : fs::directory_iterator(dir)) produced.insert(e.path().filename().string());
-    EXPECT_EQ(produced, expected);
-    for (const std::string& file : expected) {
-      std::string want = ReadFile(golden / file);
-      if (const size_t at = want.find("@DIR@"); at != std::string::npos) want.replace(at, 5, dir.string());
-      EXPECT_EQ(ReadFile(dir / file), want) << folder << "/" << file;
-    }
+    ExpectGoldenFiles(golden, ".CIT");
     EXPECT_TRUE(boxes->Presented().empty());
     return r;
   }
