@@ -29,6 +29,7 @@
 #include "link/retrieval_state.h"
 #include "link/ui/progress_lines.h"
 #include "link/ui/retrieval_form.h"
+#include "link/ui/total_flash_erase_form.h"
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"
 #include "qt_app.h"
@@ -346,6 +347,28 @@ TEST_F(MainWindowRetrieveTest, AUserCountOfNothingAsksForAndReads100Bytes) {
                       "user settings, i.e. 100 data.\r");
   EXPECT_EQ(gUserNrData, 100);
   EXPECT_EQ(watch.fields[RetrievalProgress::Field::TByte], "100") << "the retrieval reads the count asked about";
+}
+
+TEST_F(MainWindowRetrieveTest, AFlashThatWillNotEraseEndsTheTestRunWithoutSleep) {
+  StartRecorder({.type = QBXVessaFNr, .firmware = 13, .serial = 321, .pssm = 2}, Pattern(1500));
+  gProductionMode = true;
+  recorder->faults.corruptDataEchoAt = 1;  // the page erase's replay goes wrong
+  QTimer closer;  // the failed erase waits for Close
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<TETVSFForm*>(w); form && form->isVisible() && form->closeButton()->isEnabled())
+        form->closeButton()->click();
+  });
+  closer.start(1);
+  window->RecorderF12Test(false);
+  const fs::path dir = window->mainForm()->Dir;
+  std::ifstream in(ProductionLogPath(dir, QBXVessaFNr), std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(text.ends_with("       Error   Flash memory erase\r\n\r\n")) << text;
+  for (const auto& write : recorder->DataWrites())
+    EXPECT_NE(write.command, gTypeTable[QBXVessaFNr].CmHNr) << "no settings, no sleep";
+  EXPECT_TRUE(fs::exists(dir / "log" / (std::string(gTypeFileNames[QBXVessaFNr]) + ".LOG")))
+      << "the erase failure is in the start log";
 }
 
 // Answers the options dialog when it shows: `choose` picks, then OK.

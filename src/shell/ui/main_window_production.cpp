@@ -6,6 +6,7 @@
 #include "core/current_logger.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
+#include "core/model_table.h"
 #include "core/utc.h"
 #include "link/connect_state.h"
 #include "link/erase_progress.h"
@@ -15,6 +16,8 @@
 #include "link/ui/retrieval_form.h"
 #include "link/ui/sleep_mode_form.h"
 #include "link/ui/total_flash_erase_form.h"
+#include "setup/start_log.h"
+#include "setup/start_sequence.h"
 #include "shell/production_test_run.h"
 #include "shell/program_retrieval_shell.h"
 #include "shell/put_to_sleep.h"
@@ -67,7 +70,24 @@ class WindowProductionActions : public ProductionTestActions {
                               window_.retrievalOptions);
   }
 
-  bool EraseTotalFlash() override { return EraseTotalVessaF(link_, &window_); }
+  // A page or sector that will not erase is reported as a start failure would be.
+  bool EraseTotalFlash() override {
+    StartLogContext context;
+    context.programDir = form_.Dir;
+    context.typeFileName = std::string(gTypeFileNames[CurrentLogger().TypeNr()]);
+    context.recorderName = CurrentLogger().RecorderName;
+    context.sequenceNumber = uint16_t(CurrentLogger().SequenceNumber());
+    context.now = window_.connectOptions.now ? window_.connectOptions.now() : Now();
+    context.formats = FormatSettings::FromUserLocale();
+    context.mddFileBase = gMddFileBase;
+    context.recorderFileBase = gRecorderFileBase;
+    return EraseTotalVessaF(link_, &window_, [context](int code) mutable {
+      context.erase.page = gErasePage, context.erase.pageCount = gErasePageCount;
+      context.erase.sector = gEraseSector, context.erase.sectorCount = gEraseSectorCount;
+      const StartReportResult result = WriteStartErrorReport(context, code);
+      if (!result.error.empty()) RegisterEvent(result.error);
+    });
+  }
 
   bool SleepWithClockTest(bool keepSequenceNumber) override {
     struct Shell : SleepShell {
