@@ -341,6 +341,18 @@ TEST_F(MainWindowConnectTest, AStoredMultiStartIsConfirmedThenStartsTheRecorder)
   d = saved;
 }
 
+TEST_F(MainWindowConnectTest, APortThatDoesNotOpenStopsTheConnectBeforeTheRecorderIsAsked) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  window->mainForm()->typeIni.communication.gComPortNr = "/dev/velmora-missing";
+  window->mainForm()->SetLink(&port);
+  const std::size_t boxesBefore = boxes->Presented().size();
+  EXPECT_FALSE(window->DoConnectAndGetId(false));
+  EXPECT_TRUE(window->connectLines().isEmpty());
+  ASSERT_EQ(boxes->Presented().size(), boxesBefore + 1);
+  EXPECT_EQ(boxes->Presented().back().caption, "Communication Fault!");
+  EXPECT_EQ(window->PanelText(kPanelPort), "-Off-");
+}
+
 struct CancellingChooser : UsbDeviceChooser {
   int asked = 0;
   std::vector<std::string> listed;
