@@ -126,6 +126,8 @@ TEST_F(MainWindowConnectTest, ConnectFromTheRecorderMenuShowsProgressReportsAndP
   QCoreApplication::processEvents();  // the worker's status records
   EXPECT_EQ(window->PanelText(kPanelPort), "On-line");
   EXPECT_EQ(window->PanelText(kPanelConnection).toStdString(), recorder->DevicePath());
+  EXPECT_TRUE(window->PanelText(kPanelBattery).startsWith("Battery Remaining: "))
+      << window->PanelText(kPanelBattery).toStdString();
   TMainForm& form = *window->mainForm();
   ASSERT_FALSE(form.typeIni.RecentRecorders.empty());
   EXPECT_EQ(form.typeIni.RecentRecorders.front(), form.RecorderFileName);
@@ -339,6 +341,18 @@ TEST_F(MainWindowConnectTest, AStoredMultiStartIsConfirmedThenStartsTheRecorder)
   EXPECT_FALSE(d.NmsMultiMode) << "Cancel leaves the multi-start mode";
   EXPECT_EQ(starts, 1);
   d = saved;
+}
+
+TEST_F(MainWindowConnectTest, APortThatDoesNotOpenStopsTheConnectBeforeTheRecorderIsAsked) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  window->mainForm()->typeIni.communication.gComPortNr = "/dev/velmora-missing";
+  window->mainForm()->SetLink(&port);
+  const std::size_t boxesBefore = boxes->Presented().size();
+  EXPECT_FALSE(window->DoConnectAndGetId(false));
+  EXPECT_TRUE(window->connectLines().isEmpty());
+  ASSERT_EQ(boxes->Presented().size(), boxesBefore + 1);
+  EXPECT_EQ(boxes->Presented().back().caption, "Communication Fault!");
+  EXPECT_EQ(window->PanelText(kPanelPort), "-Off-");
 }
 
 struct CancellingChooser : UsbDeviceChooser {

@@ -245,6 +245,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   UsbBackend* usbBackend_ = nullptr;
   UsbDeviceChooser* usbChooser_ = nullptr;
   bool ChooseLink();
+  bool EnsureComPort();
   QStringList connectLines_;
   std::string connectionWizardCaption_;
   bool busy_ = false;  // a recorder operation runs

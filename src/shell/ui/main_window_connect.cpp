@@ -98,7 +98,7 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
   LinkSession& link = *linkSession_;
   const TLoggerType type = CurrentLogger().TypeNr();
   if (!ChooseLink()) return false;
-  if (skipPortCheck && !*skipPortCheck && !form_->TestPath(gTypeDir)) return false;
+  if (skipPortCheck && !*skipPortCheck && (!form_->TestPath(gTypeDir) || !EnsureComPort())) return false;
 
   if (link.gConnected) {
     if (!skipPortCheck) return true;
@@ -243,6 +243,23 @@ void MainWindow::SettingsCommPortDefinition() {
     SetPanelText(kPanelPort, QStringLiteral("     "));
     UpdateStatusBarConnectionInfo(false);
   }
+}
+
+// The port must open before a connect; a port that cannot be opened is shown with the
+// link's fault text (the port is chosen again in Settings > Communication > Serial Ports).
+bool MainWindow::EnsureComPort() {
+  LinkSession& link = *linkSession_;
+  link.gDelay.Reset();
+  link.gDelay.ClearCanceled();
+  if (link.OpenComPort(int(CurrentLogger().TypeNr()))) {
+    SetPanelText(kPanelPort, gConnected ? QStringLiteral("On-line") : QStringLiteral("PowOn"));
+    UpdateStatusBarConnectionInfo(false);
+    return true;
+  }
+  TComHost::ComErrorInfo(link.gComError, link.gPortErrorText);
+  SetPanelText(kPanelPort, QStringLiteral("-Off-"));
+  UpdateStatusBarConnectionInfo(false);
+  return false;
 }
 
 void MainWindow::ActivateComPort() {
