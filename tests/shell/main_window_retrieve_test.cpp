@@ -315,9 +315,9 @@ TEST_F(MainWindowRetrieveTest, TheProductionTestRunConnectsReadsAndPutsTheRecord
   EXPECT_EQ(window->PanelText(kPanelPort), "PowOn");
   // The settings went back with power-saving mode 1 and the sequence number cleared.
   const auto writes = recorder->DataWrites();
-  const auto settingsWrite = std::find_if(writes.begin(), writes.end(),
+  const auto settingsWrite = std::find_if(writes.rbegin(), writes.rend(),  // the sleep's, the last
                                           [](const auto& w) { return w.command == gTypeTable[QBXVessaNr].CmHNr; });
-  ASSERT_NE(settingsWrite, writes.end());
+  ASSERT_NE(settingsWrite, writes.rend());
   const auto& settings = *settingsWrite;
   ASSERT_GT(settings.data.size(), 45u - 16u);
   EXPECT_EQ(settings.data[45 - 16], 1);
