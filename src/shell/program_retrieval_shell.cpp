@@ -62,8 +62,10 @@ void ProgramRetrievalShell::WriteStatRecIniFile() {
 
 void ProgramRetrievalShell::Mid2ReConTime() { velmora::Mid2ReConTime(); }
 
+// The start is the initiation plus the stored start delay, as the conversion's clock counts it.
 void Mid2ReConTime() {
-  const TDateTime start = DecodeStartDateTime(gMidImage, false);
+  TDateTime start = 0;
+  DecodeInitiationAndStartTime(gMidImage, false, start);
   gReconStartDate = std::floor(start);
   gReconStartTime = start - gReconStartDate;
 }
