@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -406,7 +407,11 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
   // small), so that the columns are not copied as they grow.
   if (haveFirstData) {
     const int estimate = EstimatedRows(fileSize - lines.Consumed(), firstData.size());
-    if (data->Capacity() < estimate / 2) data->ReserveRows(estimate);
+    try {
+      if (data->Capacity() < estimate / 2) data->ReserveRows(estimate);
+    } catch (const std::bad_alloc&) {
+      // Only a hint: without the memory the columns grow as the rows come.
+    }
   }
   LineParser parser(*data, header, env.datFormatSettings, env.CurrentYear());
   int count = 0;
