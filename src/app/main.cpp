@@ -16,6 +16,7 @@
 #include "core/ui/about_form.h"
 #include "core/ui/qt_message_box.h"
 #include "link/link_session.h"
+#include "platform/usb_backend.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "shell/link_port.h"
@@ -89,6 +90,14 @@ int main(int argc, char** argv) {
   SetMessageBoxService(std::make_shared<QtMessageBox>(&window));
   window.FormCreate(registry, platform::DataRoot(), std::vector<std::string>(argv, argv + argc));
   window.mainForm()->SetLink(&port);
+  window.setLinkSession(&link);
+  std::unique_ptr<UsbBackend> usb;
+  try {
+    usb = makeLibusbBackend();
+    window.setUsbBackend(usb.get());
+  } catch (const std::exception& e) {
+    RegisterEvent(std::string("USB not available: ") + e.what());  // the USB recorders connect by serial port
+  }
   window.show();
   // The about box shows itself for a few seconds and stays in the Help menu.
   TAboutForm about(QString::fromStdString(name), QString::fromStdString(AboutTitle()),

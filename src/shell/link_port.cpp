@@ -2,6 +2,9 @@
 
 #include "core/global_variables.h"
 #include "link/link_session.h"
+#include "shell/port_device.h"
+
+#include <stdexcept>
 
 namespace velmora {
 
@@ -13,5 +16,21 @@ void LinkSessionPort::CloseComPort() {
 }
 
 void LinkSessionPort::Wait(uint16_t milliseconds) { session_.gDelay.Delay(milliseconds); }
+
+void LinkSessionPort::ApplyCommunication(const CommunicationSettings& k) {
+  LinkSettings& s = session_.settings;
+  try {
+    s.gComPort = PortDevicePath(k.gComPortNr);
+  } catch (const std::invalid_argument&) {
+    // the dialogs refuse such a setting before it is stored; keep the port in use
+  }
+  s.gConnectRetries = k.gConnectRetries;
+  s.gConnectRetryDelay = k.gConnectRetryDelay;
+  s.gCommandTimeout = k.gCommandTimeout;
+  s.gPowerOnDelay = k.gPowerOnDelay;
+  s.gMclrTime = k.gMclrTime;
+  s.gAfterMclrDelay = k.gAfterMclrDelay;
+  s.gCommandDelay = k.gCommandDelay;
+}
 
 }  // namespace velmora

@@ -14,6 +14,8 @@ class LinkSessionPort : public MainFormLink {
   // Closing the port ends the connection: the program's on-line flag follows.
   void CloseComPort() override;
   void Wait(uint16_t milliseconds) override;
+  // A setting that names no port leaves the link's port as it was.
+  void ApplyCommunication(const CommunicationSettings& settings) override;
 
  private:
   LinkSession& session_;

@@ -7,6 +7,7 @@
 
 #include "core/calculator_inputs.h"
 #include "core/current_logger.h"
+#include "core/recorder_rules.h"
 #include "core/date_time_text.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
@@ -110,6 +111,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   TCurrentLogger& logger = CurrentLogger();
   ImportPath = Dir;
   RegisterEvent("Started " + std::string(ApplicationName(gApplicationType)) + " " + gVersionText);
+  gDataEnvironment().versionText = gVersionText;  // the data files name the program's version
   logger.RecorderNotSelected = true;
   TypeIniFileName.clear();
   if (gApplicationType != atPellam) {
@@ -142,6 +144,9 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   view_.RefreshMenus();
   CreateFolder(gTypeDir);
   RefreshCaption();
+  gCalcMemoryMode = -1;
+  SetDefaultRecVersion();
+  SetCalculatorMemoryOfModel();
 }
 
 void TMainForm::FormClose() {
@@ -232,7 +237,17 @@ void TMainForm::SetDefaultRecVersion() {
       }
   }
   logger.SetRecVersion(version);
+  int32_t maxMeasurements = 0;
+  GetRecorderCapacity(maxMeasurements, gCalcMemorySize);
   SetRawCountLimits();
+}
+
+// The 64 MiB recorder offers one memory only: the calculators start from it.
+void TMainForm::SetCalculatorMemoryOfModel() {
+  if (CurrentLogger().TypeNr() != TarvikCompassNr) return;
+  gCalcMemoryMode = 1;
+  gCalcMemorySize = 67108864;
+  gUsbTypeReg2 = true;
 }
 
 void TMainForm::SetRawCountLimits() {
@@ -276,8 +291,9 @@ void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
   logger.RecorderNotSelected = true;
   logger.SetSequenceNumber(-1);
   gOldFwType1 = gOldFwType5 = gOldFwType16 = gOldFwType19 = false;
+  gCalcMemoryMode = -1;
   SetDefaultRecVersion();
-  if (type == TarvikCompassNr) gUsbTypeReg2 = true;
+  SetCalculatorMemoryOfModel();
   RefreshCaption();
   view_.RefreshMenus();
 }
@@ -328,6 +344,12 @@ void TMainForm::WriteTypeIniFile() {
   typeIni.formats = CollectFormatChoices(typeIni.formats);
   ApplyCalculatorChoices();
   velmora::WriteTypeIniFile(TypeIniFileName, typeIni, TypeContext());
+  if (link_) link_->ApplyCommunication(typeIni.communication);  // a dialog may have changed them
+}
+
+void TMainForm::SetLink(MainFormLink* link) {
+  link_ = link;
+  if (link_) link_->ApplyCommunication(typeIni.communication);
 }
 
 // The calculator and the reports read these choices from the program state.
@@ -345,6 +367,7 @@ void TMainForm::WriteTemplateListFile(bool onlyOne, std::span<const TemplateList
 
 void TMainForm::ReadTypeIniFile(bool readMeasurementDefinition) {
   velmora::ReadTypeIniFile(TypeIniFileName, typeIni, TypeContext(), readMeasurementDefinition);
+  if (link_) link_->ApplyCommunication(typeIni.communication);
   ApplyCalculatorChoices();
   ApplyFormatChoices(typeIni.formats);
   ApplyDatFormatChoices(typeIni.formats, FormatSettings::FromUserLocale(), gDataEnvironment());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "conversion/out_of_range.h"
+#include "core/register_image.h"
 #include "core/application_type.h"
 #include "core/logger_type.h"
 #include "setup/template_list.h"
@@ -33,6 +34,13 @@ class MainFormView {
   // The box wizard is named after the model's connection.
   virtual void SetConnectionWizardCaption(const std::string& caption) = 0;
   virtual void ShowError(const std::string& text) = 0;
+  // A message box with caption and flags; returns the button pressed (1 OK).
+  virtual int Ask(const std::string& caption, const std::string& text, unsigned flags) {
+    (void)caption;
+    (void)flags;
+    ShowError(text);
+    return 1;
+  }
 };
 
 // What the logic asks of the recorder link.
@@ -44,6 +52,8 @@ class MainFormLink {
   virtual void CloseComPort() = 0;
   // A wait that the progress windows' Cancel can end.
   virtual void Wait(uint16_t milliseconds) = 0;
+  // The port and timing of the type INI's [Communication] section.
+  virtual void ApplyCommunication(const CommunicationSettings&) {}
 };
 
 // The hidden production mode: a registry value, or the keyword as first argument.
@@ -63,7 +73,8 @@ class TMainForm {
   ~TMainForm();
 
   // The recorder link; without one a model change has no port to release.
-  void SetLink(MainFormLink* link) { link_ = link; }
+  void SetLink(MainFormLink* link);
+  MainFormLink* Link() const { return link_; }
 
   // Creation: folders, production mode, registry model, type folder and type INI,
   // register buffers, menus and caption.
@@ -84,6 +95,7 @@ class TMainForm {
   // The model's default firmware; the raw-count limits follow it.
   void SetDefaultRecVersion();
   void SetRawCountLimits();
+  void SetCalculatorMemoryOfModel();
   void ResetFirmwareFlags();
 
   // Register files into the images; false when the file does not exist.
@@ -91,6 +103,26 @@ class TMainForm {
   bool ReadMIDFile(const std::filesystem::path& file);
   bool ReadMEDFile(const std::filesystem::path& file);
   bool ReadRBDFile(const std::filesystem::path& file);
+  // Makes a measurement (its .MID file) of the current recorder the current one;
+  // a file of another recorder, or one that cannot be read, is refused with a message.
+  bool LoadMidFile(const std::string& midFileName);
+  // Opening a recorder from its files. OpenRecorderFile takes a .RID or a recorder
+  // .INI; a failed open puts back the earlier recorder, its register images and its
+  // model. Opening only reads the recorder's files: none is written back.
+  enum class RecorderOpen { Failed, Opened };
+  RecorderOpen OpenRecorderFile(const std::string& path, bool allowTypeSwitch, bool silent, bool closeChildren);
+  // Loads a RID file as the current recorder's image; with takeFolder its folder
+  // becomes the data path and its recorder INI is read.
+  bool OpenRidFile(const std::string& ridFileName, bool takeFolder);
+  // The letter code of a recorder file name against the current model; with
+  // allowTypeSwitch the model that has the code is made current.
+  bool MatchRecorderFileType(const std::string& fileName, bool allowTypeSwitch, bool closeChildren);
+  void Settings2Last();
+  void Last2Settings();
+
+  // Copies the current measurement's files into its conversion folder (ConvDataPath);
+  // datFilePath names the copy of its data file.
+  void CopyToConversionFolder();
 
   void WriteTypeIniFile();
   void ReadTypeIniFile(bool readMeasurementDefinition);
@@ -112,8 +144,14 @@ class TMainForm {
   std::string TypeIniFileName, TemplateListFileName;
   std::string UserDataPath;
   std::string DataFileName, RecorderFileName;
+  std::string LastRecorderName;
   std::string gRidFilePcTime;  // when the RID file was saved, as the reports show it
   uint32_t LastUplMeasNr = 0;
+  bool reconvFlag = false;   // the last reconversion's results ...
+  bool reconvCopy = false;   // ... were copied to the conversion folder
+  std::string datFilePath;   // ... as this file
+  std::filesystem::path ConvDataPath;
+  int32_t UserNrData = 0;  // the user's count of data to retrieve (the retrieve options)
   bool typeChosen = false;  // a type was chosen since start-up (menu captions differ)
   TypeIniSettings typeIni;
   OorSettings oorSettings;  // the out-of-range limits conversions start from
@@ -121,6 +159,21 @@ class TMainForm {
 
  private:
   void WriteRegistryRecorderType();
+  void TakeRecorderSelected(const std::string& recorderName);
+  bool OpenFromRecorderIni(const std::string& path, bool silent);
+  bool OpenFromRidFile(const std::string& path);
+
+  // The earlier recorder, put back when an open fails.
+  struct SavedRecorder {
+    std::string lastRecorderName, recorderName, recorderFileName, typeDir, dataPath, userDataPath;
+    std::filesystem::path priTypeDir;
+    uint32_t lastUplMeasNr = 0;
+    std::vector<std::string> recentMeasurements;
+    RegisterImage rid, mid;
+    TLoggerType model{};
+    bool recorderNotSelected = true;
+  };
+  SavedRecorder saved_;
   void ReleasePoweredPort();
 
   platform::SettingsStore& registry_;

@@ -1,5 +1,7 @@
 #include "shell/main_window_texts.h"
 
+#include "shell/port_device.h"
+
 namespace velmora {
 
 namespace {
@@ -33,6 +35,15 @@ std::string ConnectionPanelText(int model, bool productionMode, std::optional<in
   if (UsesUsbLink(model) && !productionMode) return "USB";
   if (openPortNumber) return "COM" + std::to_string(*openPortNumber);
   return "---";
+}
+
+std::string ConnectionPanelTextOfPort(int model, bool productionMode, const std::optional<std::string>& openPortName) {
+  if (UsesUsbLink(model) && !productionMode) return "USB";
+  return openPortName ? *openPortName : "---";
+}
+
+std::string PortPanelName(const std::string& portSetting) {
+  return IsPortNumber(portSetting) ? "COM" + portSetting : portSetting;
 }
 
 std::string BatteryPanelText(bool showBatteryInfo, bool connected, std::optional<int> batteryNow) {

@@ -26,6 +26,10 @@ std::string MainWindowCaption(std::string_view title, std::string_view modelName
 // Panel 3: the USB models outside production mode always read "USB"; otherwise
 // the serial port while it is open, else "---".
 std::string ConnectionPanelText(int model, bool productionMode, std::optional<int> openPortNumber);
+// The same with the open port's name ("COM1", or the device path it was given as).
+std::string ConnectionPanelTextOfPort(int model, bool productionMode, const std::optional<std::string>& openPortName);
+// The name of a port setting: "COM" and the number, or the device path.
+std::string PortPanelName(const std::string& portSetting);
 
 // Panel 4: "Battery Remaining: " and the estimate in percent, when asked for, a
 // recorder is connected and its battery is known; otherwise empty. `batteryNow`

@@ -16,10 +16,10 @@ constexpr MenuEntry kEntries[] = {
     {M::File, M::File, "File1", "&File", "", true, true},
     {M::FileNewRecorderType, M::File, "FileNewRecorderType", "&New Recorder Type", "", false, true},
     {M::FileBrowseRecorder, M::File, "FileBrowseRecorder",
-     "Browse for Recorder Information Files (*.INI && *.RID )", "Ctrl+O", false, false},
+     "Browse for Recorder Information Files (*.INI && *.RID )", "Ctrl+O", false, true},
     {M::FileBrowseMid, M::File, "FileBrowseMid", "&Browse for measurement information file (*.MID)", "", false,
-     false},
-    {M::FileSelectMeasurement, M::File, "FileSelectMeasurement", "Select &Measurement", "", false, false},
+     true},
+    {M::FileSelectMeasurement, M::File, "FileSelectMeasurement", "Select &Measurement", "", true, true},
     {M::FileReconvertData, M::File, "ReconvertData1", "&Reconvert Data", "", true, true},
     {M::FileReconvertCurrent, M::FileReconvertData, "Current16", "Current", "", false, false},
     {M::FileImport, M::File, "FileImport", "Browse for Datafile to Import", "", false, false},
@@ -53,12 +53,12 @@ constexpr MenuEntry kEntries[] = {
      false, false},
 
     {M::Recorder, M::Recorder, "Recorder1", "&Recorder", "", true, true},
-    {M::RecorderConnect, M::Recorder, "RecorderConnect", "&Connect and get Recorder ID", "F10", false, false},
-    {M::RecorderRetrieve, M::Recorder, "RecorderRetrieve", "&Retrieve Data", "", false, false},
+    {M::RecorderConnect, M::Recorder, "RecorderConnect", "&Connect and get Recorder ID", "F10", false, true},
+    {M::RecorderRetrieve, M::Recorder, "RecorderRetrieve", "&Retrieve Data", "", false, true},
     {M::RecorderDefine, M::Recorder, "SetStartTime1", "&New Measurement Seq. Def.", "", false, false},
     {M::RecorderStart, M::Recorder, "RecorderStart", "&Start New Measurement Sequence", "", false, false},
-    {M::RecorderSleep, M::Recorder, "RecorderSleep", "&Put Recorder in Sleep Mode", "", false, false},
-    {M::RecorderDisconnect, M::Recorder, "RecorderDisconnect", "&Disconnect", "", false, false},
+    {M::RecorderSleep, M::Recorder, "RecorderSleep", "&Put Recorder in Sleep Mode", "", false, true},
+    {M::RecorderDisconnect, M::Recorder, "RecorderDisconnect", "&Disconnect", "", false, true},
     {M::RecorderOnlineHeart, M::Recorder, "OnlineContinuousHeart", "Online Continuous Heart Measurements", "",
      false, false},
     {M::RecorderTestController, M::Recorder, "TestControler", "Test Controller", "", false, false},
@@ -83,7 +83,7 @@ constexpr MenuEntry kEntries[] = {
     {M::SettingsDirectories, M::Settings, "SettingsDirectories1", "&Directories", "", false, false},
     {M::SettingsCommunication, M::Settings, "Communication1", "Co&mmunication", "", true, true},
     {M::SettingsSerialPorts, M::SettingsCommunication, "SettingsCommPortDefinition", "Serial Ports", "", false,
-     false},
+     true},
     {M::SettingsParameters, M::SettingsCommunication, "SettingsComParameters", "Parameters", "", false, false},
     {M::SettingsBaudTrim, M::SettingsCommunication, "BaudTrim1", "Baud Trim", "", false, false},
     {M::SettingsConnection, M::Settings, "SettingsConnectDefinition", "&Connection", "", false, false},
@@ -106,17 +106,17 @@ constexpr MenuEntry kEntries[] = {
 
     {M::View, M::View, "View1", "&View", "", true, true},
     {M::ViewRecorderInformation, M::View, "ViewRecorderInformation", "Recorder &Information (RIT)", "", false,
-     false},
+     true},
     {M::ViewCalibrationInformation, M::View, "ViewCalibrationInformation", "Recorder Calibration Information (RCI)",
-     "", false, false},
+     "", false, true},
     {M::ViewDownloadInformation, M::View, "ViewRecorderDownloadSNMS", "Recorder &Download  Information (RDT)", "",
-     false, false},
-    {M::ViewDataTrend, M::View, "DataTrend1", "Data &Trend and Table", "", false, false},
-    {M::ViewMeasurementData, M::View, "MeasurementData1", "&Measurement Data", "", false, false},
+     false, true},
+    {M::ViewDataTrend, M::View, "DataTrend1", "Data &Trend and Table", "", true, true},
+    {M::ViewMeasurementData, M::View, "MeasurementData1", "&Measurement Data", "", true, true},
     {M::ViewOnline, M::View, "ViewOnline", "&Online measurements", "", true, true},
     {M::ViewOnlineCurrent, M::ViewOnline, "ViewCurrent", "Current", "", false, false},
     {M::ViewOnlineSelect, M::ViewOnline, "ViewSelONL", "Select", "", false, false},
-    {M::ViewApplicationLog, M::View, "VelmoraLog1", "Application Log", "", false, false},
+    {M::ViewApplicationLog, M::View, "VelmoraLog1", "Application Log", "", false, true},
     {M::ViewScreenshots, M::View, "Screenshots1", "Screenshots", "", false, false},
 
     {M::Wizards, M::Wizards, "Wizards1", "&Wizards", "", true, true},
@@ -209,6 +209,9 @@ void FileMenu(const MenuContext& c, MenuState& s) {
   s[M::FilePrint].enabled = c.hasChildWindows;
   s[M::FileCloseAll].enabled = c.hasChildWindows;
   s[M::FileSelectMeasurement].enabled = c.recorderSelected && !c.connected;
+  // The model and the recorder stay as they are while a recorder is on-line.
+  s[M::FileNewRecorderType].enabled = !c.connected;
+  s[M::FileBrowseRecorder].enabled = !c.connected;
   s[M::FileReconvertData].enabled = c.recorderSelected && c.sequenceSelected;
   s[M::FileImportArgos].visible = c.model == 28;
   s[M::FileImport].caption =

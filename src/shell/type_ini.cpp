@@ -8,6 +8,7 @@
 #include "platform/ini_file.h"
 #include "shell/ini_date_time.h"
 #include "shell/ini_lists.h"
+#include "shell/port_device.h"
 
 namespace velmora {
 
@@ -20,10 +21,12 @@ std::string N(const char* key, int i) { return key + std::to_string(i); }
 constexpr int kIntervalTypes = 7;
 constexpr int kIntervalSequenceSteps = 14;
 
-int32_t PortNumber(const std::string& text) {
-  const auto value = platform::ParseIniInteger(text);
-  if (!value) throw std::invalid_argument("'" + text + "' is not a valid integer value");
-  return *value;
+// The port is stored as the number the files have always held, or as a device path.
+void WritePort(IniFile& ini, const std::string& setting) {
+  if (IsPortNumber(setting))
+    ini.WriteInteger("Communication", "Port", *platform::ParseIniInteger(setting));
+  else
+    ini.WriteString("Communication", "Port", PortDevicePath(setting));
 }
 
 uint8_t DefaultPressureUnit(const TypeIniContext& c) {
@@ -44,7 +47,7 @@ void WriteConversion(IniFile& ini, const TypeIniSettings& s, const TypeIniContex
 
 void WriteCommunication(IniFile& ini, const TypeIniSettings& s, const TypeIniContext& c) {
   const CommunicationSettings& k = s.communication;
-  ini.WriteInteger("Communication", "Port", PortNumber(k.gComPortNr));
+  WritePort(ini, k.gComPortNr);
   ini.WriteInteger("Communication", "Retrys", k.gConnectRetries);
   ini.WriteInteger("Communication", "DelBRetrys", k.gConnectRetryDelay);
   ini.WriteInteger("Communication", "CommandTout", k.gCommandTimeout);
@@ -206,7 +209,7 @@ void ReadHead(const IniFile& ini, TypeIniSettings& s, const TypeIniContext& c) {
   s.NmsSimple = ini.ReadBool("Nms", "Simple", false);
 
   CommunicationSettings& k = s.communication;
-  k.gComPortNr = std::to_string(ini.ReadInteger("Communication", "Port", 1));
+  k.gComPortNr = NormalizePortSetting(ini.ReadString("Communication", "Port", "1"));
   k.gConnectRetries = ini.ReadByte("Communication", "Retrys", 3);
   k.gConnectRetryDelay = ini.ReadWord("Communication", "DelBRetrys", 100);
   k.gCommandTimeout = ini.ReadWord("Communication", "CommandTout", 2000);

@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
-#include <unistd.h>
 
 #include "conversion/conversion_entry.h"
+#include "conversion/conversion_fixture.h"
 #include "conversion/conversion_headers.h"
 #include "conversion/conversion_report.h"
+#include "conversion/golden_job.h"
 #include "core/extended_float.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
@@ -23,21 +21,8 @@ namespace {
 
 constexpr uint8_t kPasteurisationEdition = 2;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void PutExtended(std::vector<uint8_t>& image, int firstRegister, std::initializer_list<long double> values) {
-  int r = firstRegister;
-  for (long double v : values) {
-    const ExtendedBytes b = EncodeExtended(v);
-    std::copy(b.begin(), b.end(), image.begin() + r - 1);
-    r += 10;
-  }
-}
+using test::PutExtended;
+using test::ReadFile;
 
 // ---- the header ----
 
@@ -126,25 +111,13 @@ TEST(PasteurisationHeader, SubTypeActiveHasTemperatureAndPasteurisationOnly) {
 
 // ---- golden conversions ----
 
-class PasteurisationGoldenTest : public ::testing::Test {
+class PasteurisationGoldenTest : public test::ConversionFolderTest {
 protected:
+  PasteurisationGoldenTest() : ConversionFolderTest("velmora_pu_") {}
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("velmora_pu_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    env.models = ModelsFromTypeTable();
+    ConversionFolderTest::SetUp();
     env.models[2].name = "QBX Vessa PU";  // as the pasteurisation edition names model 2
-    env.now = [] { return EncodeDate(2024, 3, 4) + EncodeTime(10, 20, 30, 0); };
-    env.versionText = "1.0";
-    env.datFormatSettings.decimalSeparator = '.';
-    env.datFormatSettings.dateSeparator = '.';
-    env.datFormatSettings.shortDateFormat = "dd/mm/yyyy";
-    env.datFormatSettings.longTimeFormat = "hh:nn:ss";
-    boxes = std::make_shared<HeadlessMessageBox>();
-    SetMessageBoxService(boxes);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // Model 2 with T = 20 + count/64 °C and P = 0.001·count bar, a measurement a minute from
   // 02.01.2024 12:00:00; temperatures up to 100 °C are in range.
@@ -161,17 +134,9 @@ protected:
     job.recorder.mid.assign(gTypeTable[2].MaxInd, 0);
     PutExtended(job.recorder.mid, 140, {20.0L, 0.015625L, 0, 0, 0, 0});
     PutExtended(job.recorder.mid, 200, {0, 0.001L, 0, 0, 0, 0});
-    job.settings.gUnitsT = {eCelsius, 3};
-    job.settings.gUnitsP = {eBar, 3};
+    test::SetGoldenSettings(job, env, 3);
     job.oor.gOorUvTemp = {-5, 100};
     job.gUnitsPu = {2, 2};
-    job.clock.start = {24, 1, 2, 12, 0, 0};
-    job.clock.text = ClockTextFormat::FromChoices(0, 0, 0, 0, 0);
-    job.intervals.gIntervalSeconds[0] = 60;
-    job.intervals.gIntervalSequence[0] = 1;
-    job.systemFormat = env.datFormatSettings;
-    job.now = env.now;
-    job.dataEnvironment = &env;
     return job;
   }
 
@@ -180,23 +145,10 @@ protected:
     fs::copy_file(golden / (name + ".DAD"), dir / (name + ".DAD"));
     const ConversionResult r = ConvertDad(job);
     EXPECT_TRUE(r.ok) << r.failureText;
-    std::set<std::string> expected, produced;
-    for (const auto& e : fs::directory_iterator(golden))
-      if (e.path().extension() != ".CIT") expected.insert(e.path().filename().string());
-    for (const auto& e : fs::directory_iterator(dir)) produced.insert(e.path().filename().string());
-    EXPECT_EQ(produced, expected);
-    for (const std::string& file : expected) {
-      std::string want = ReadFile(golden / file);
-      if (const size_t at = want.find("@DIR@"); at != std::string::npos) want.replace(at, 5, dir.string());
-      EXPECT_EQ(ReadFile(dir / file), want) << folder << "/" << file;
-    }
+    ExpectGoldenFiles(golden, ".CIT");
     EXPECT_TRUE(boxes->Presented().empty());
     return r;
   }
-
-  fs::path dir;
-  DataEnvironment env;
-  std::shared_ptr<HeadlessMessageBox> boxes;
 };
 
 // Temperature and pressure with the pasteurisation units and the CO2 of every measurement; the

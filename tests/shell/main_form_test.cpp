@@ -72,6 +72,7 @@ TEST_F(MainFormTest, FirstStartMakesModel5CurrentWithItsFoldersAndCaption) {
   EXPECT_EQ(gRamImage.highest(), logger.GetRAMSize());
   EXPECT_EQ(logger.RecVersion(), 15);
   EXPECT_FALSE(gProductionMode);
+  EXPECT_EQ(gDataEnvironment().versionText, "9.32") << "data files name the program's version";
 }
 
 TEST_F(MainFormTest, StoredModelNumberAndInvalidModels) {
@@ -331,6 +332,24 @@ TEST_F(MainFormTest, RawCountLimitsFollowEveryModelChange) {
   EXPECT_EQ(form.oorSettings.gOorDvPress[4], 4095);
   form.SelectRecorderType(QBXTiskNr, false);
   EXPECT_EQ(form.oorSettings.gOorDvTemp[6], 4095);
+}
+
+TEST_F(MainFormTest, CalculatorMemoryFollowsTheModelsDefaultFirmware) {
+  auto registry = Registry();
+  TMainForm form(registry, dir.path(), view);
+  form.FormCreate({"velmora"});
+  gCalcMemoryMode = 2;  // a choice made in the calculator is forgotten on a model change
+  form.SelectRecorderType(TarvikZellNr, false);
+  EXPECT_EQ(gCalcMemoryMode, -1);
+  EXPECT_EQ(gCalcMemorySize, 524063) << "firmware 23 without the larger memory registers";
+  form.SelectRecorderType(TarvikCompassNr, false);
+  EXPECT_EQ(gCalcMemoryMode, 1);
+  EXPECT_EQ(gCalcMemorySize, 67108864);
+  EXPECT_TRUE(gUsbTypeReg2);
+  form.SelectRecorderType(QBXTiskNr, false);
+  EXPECT_EQ(gCalcMemoryMode, -1);
+  EXPECT_FALSE(gUsbTypeReg2);
+  EXPECT_NE(gCalcMemorySize, 67108864);
 }
 
 struct RecordingLink : MainFormLink {

@@ -154,6 +154,42 @@ TEST_F(CreatedWindowTest, OldType0RecorderOnLineKeepsTheWindowOpen) {
   gConnected = false;
 }
 
+struct PoweredLink : MainFormLink {
+  bool powered = true;
+  int closed = 0;
+  bool PortPowered() const override { return powered; }
+  void CloseComPort() override {
+    ++closed;
+    powered = false;
+  }
+  void Wait(uint16_t) override {}
+};
+
+TEST_F(CreatedWindowTest, APoweredPortIsClosedAndLoggedWhenTheQuitIsConfirmed) {
+  PoweredLink link;
+  window->mainForm()->SetLink(&link);
+  window->mainForm()->SelectRecorderType(QBXTiskNr, false);  // releases the port of the earlier model
+  link.powered = true;
+  link.closed = 0;
+  std::vector<std::string> questions;
+  int answer = 2;
+  window->setAsk([&](std::string_view, std::string_view text, unsigned) {
+    questions.emplace_back(text);
+    return answer;
+  });
+  std::vector<std::string> logged;
+  window->setCloseActions(nullptr, [&] { logged.push_back("closed"); }, nullptr);
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(link.closed, 0) << "Cancel keeps the port";
+  answer = 1;
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(link.closed, 1);
+  EXPECT_EQ(logged.size(), 1u);
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(questions[1], "Quit Velmora?\r") << "the port question of a non-cable model";
+  window->mainForm()->SetLink(nullptr);
+}
+
 TEST_F(CreatedWindowTest, BatteryPanelShowsTheConnectedRecordersEstimate) {
   MBCalcResult.set({});
   gConnected = true;

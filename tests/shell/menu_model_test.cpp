@@ -290,6 +290,8 @@ TEST(FileAndViewMenus, FollowSelectionAndWindows) {
   s = ComputeMenuState(c);
   EXPECT_TRUE(s[M::FileReconvertData].enabled);
   EXPECT_FALSE(s[M::FileSelectMeasurement].enabled);
+  EXPECT_FALSE(s[M::FileNewRecorderType].enabled);
+  EXPECT_FALSE(s[M::FileBrowseRecorder].enabled);
 }
 
 TEST(ImportMask, ByEdition) {

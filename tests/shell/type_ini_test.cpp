@@ -7,6 +7,7 @@
 #include "core/measurement_definition.h"
 #include "platform/ini_file.h"
 #include "shell/ini_date_time.h"
+#include "shell/port_device.h"
 #include "temp_dir.h"
 
 namespace velmora {
@@ -354,6 +355,33 @@ TEST(TypeIni, PortThatIsNoNumberStopsTheWriterAfterTheKeysBeforeIt) {
   const IniFile after(file);
   EXPECT_TRUE(after.ReadBool("Conversion", "ZeroNegativePressure", false));
   EXPECT_FALSE(after.ValueExists("Communication", "Port"));
+}
+
+TEST(TypeIni, PortNumberOrDevicePathIsWrittenAndReadBack) {
+  test::TempDir dir;
+  const auto file = (dir / "T.ini").string();
+  for (const char* setting : {"3", "/dev/pts/7"}) {
+    TypeIniSettings s;
+    s.communication.gComPortNr = setting;
+    WriteTypeIniFile(file, s, Context());
+    TypeIniSettings r;
+    ReadTypeIniFile(file, r, Context());
+    EXPECT_EQ(r.communication.gComPortNr, setting);
+  }
+  EXPECT_EQ(IniFile(file).ReadString("Communication", "Port", ""), "/dev/pts/7");
+  const auto old = dir.WriteText("Old.ini", "[Communication]\r\nPort=ttyS1\r\n");
+  TypeIniSettings r;
+  ReadTypeIniFile(old.string(), r, Context());
+  EXPECT_EQ(r.communication.gComPortNr, "1") << "a setting that names no port falls back to the first";
+}
+
+TEST(PortDevice, NumbersNameTheBuiltInPortsAndPathsAreKept) {
+  const struct {
+    const char* setting;
+    const char* device;
+  } cases[] = {{"1", "/dev/ttyS0"}, {"4", "/dev/ttyS3"}, {"/dev/ttyUSB0", "/dev/ttyUSB0"}, {"/dev/pts/3", "/dev/pts/3"}};
+  for (const auto& c : cases) EXPECT_EQ(PortDevicePath(c.setting), c.device) << c.setting;
+  for (const char* bad : {"0", "-2", "", "ttyUSB0", "/"}) EXPECT_THROW(PortDevicePath(bad), std::invalid_argument) << bad;
 }
 
 TEST(IniDates, FixedFormWrittenAndBothFormsRead) {

@@ -58,10 +58,12 @@ void ShowInHost(QWidget* window) {
 
 void HostTabularWindowsIn(QMdiArea* area) {
   SetTabularWindowHost([area](QWidget* window) {
+    const QSize wanted = window->size();  // the window's own size, not the frame's first guess
     QMdiSubWindow* frame = area->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(window, &QObject::destroyed, frame, &QObject::deleteLater);
     window->show();
+    frame->resize(wanted + (frame->size() - window->size()));
   });
 }
 

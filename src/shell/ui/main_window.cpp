@@ -16,6 +16,7 @@
 
 #include "core/calculator_inputs.h"
 #include "core/current_logger.h"
+#include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
@@ -57,6 +58,8 @@ MainWindow::MainWindow(QWidget* parent)
     return ShowMessageBox(caption, text, flags);
   };
   BuildMenus();
+  BuildViewKindMenus();
+  BuildRecentMenus();
   BuildStatusBar();
   mdi_->viewport()->installEventFilter(this);
   HostTabularWindowsIn(mdi_);  // text and chart windows of stored files open as MDI children
@@ -64,7 +67,8 @@ MainWindow::MainWindow(QWidget* parent)
   RefreshMenus();
 }
 
-MainWindow::~MainWindow() = default;
+// The MDI area outlives this part of the window: its children closing must not call back.
+MainWindow::~MainWindow() { QObject::disconnect(mdi_, nullptr, this, nullptr); }
 
 QMenu* MainWindow::menu(MenuId id) const {
   QAction* a = action(id);
@@ -126,6 +130,7 @@ void MainWindow::HandleMenuItem(MenuId id) {
       break;
     default: break;
   }
+  if (HandleViewItem(id) || HandleRecorderItem(id)) return;
   if (onMenuItem && onMenuItem(id)) return;
   NotAvailable(id);
 }
@@ -159,8 +164,9 @@ QString MainWindow::PanelText(int index) const {
 }
 
 void MainWindow::UpdateStatusBarConnectionInfo(bool showBattInfo) {
-  SetPanelText(kPanelConnection,
-               QString::fromStdString(ConnectionPanelText(context_.model, context_.productionMode, openPort_)));
+  if (form_) FillContextFromRecorder(context_);  // the connection may have changed since the menus were set
+  SetPanelText(kPanelConnection, QString::fromStdString(ConnectionPanelTextOfPort(context_.model, context_.productionMode,
+                                                                            OpenPortName())));
   const std::optional<int> battery = form_ ? BatteryNowOf(MBCalcResult.get()) : batteryNow_;
   SetPanelText(kPanelBattery, QString::fromStdString(BatteryPanelText(showBattInfo, context_.connected, battery)));
 }
@@ -175,6 +181,8 @@ void MainWindow::RefreshMenus() {
   if (contextSource_) contextSource_(context_);
   context_.hasChildWindows = !mdi_->subWindowList().isEmpty();
   ApplyMenuState(ComputeMenuState(context_));
+  ApplyViewKindRules();
+  RefreshRecentMenus();
 }
 
 void MainWindow::ApplyMenuState(const MenuState& state) {
@@ -209,7 +217,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   const std::string name = QApplication::applicationName().isEmpty()
                                ? std::string("Velmora")
                                : QApplication::applicationName().toStdString();
-  if (!AskMayClose(CurrentCloseState(), name, {ask_, closePort_, logClosed_})) {
+  MainFormLink* link = form_ ? form_->Link() : nullptr;
+  auto closePort = closePort_ ? closePort_ : [link] {
+    if (link) link->CloseComPort();
+  };
+  auto logClosed = logClosed_ ? logClosed_ : [name] { RegisterEvent("Closed " + name + " " + gVersionText); };
+  if (!AskMayClose(CurrentCloseState(), name, {ask_, closePort, logClosed})) {
     event->ignore();
     return;
   }
@@ -224,6 +237,7 @@ CloseState MainWindow::CurrentCloseState() const {
   state.connected = state.connected || gConnected;
   state.type0OldSerial = state.type0OldSerial || (CurrentLogger().TypeNr() == TarvikZellNr && gType0OldSerial);
   state.cableReset = gCableResetTypes[CurrentLogger().TypeNr()];
+  state.portPowered = state.portPowered || (form_->Link() && form_->Link()->PortPowered());
   return state;
 }
 
@@ -246,6 +260,7 @@ void MainWindow::FillContextFromRecorder(MenuContext& c) const {
   c.edition = gApplicationType;
   c.productionMode = gProductionMode;
   c.connected = gConnected;
+  c.busy = busy_;
   c.recorderSelected = !logger.RecorderNotSelected;
   c.sequenceSelected = logger.SequenceSelected();
   c.typeChosen = form_->typeChosen;
@@ -299,7 +314,10 @@ void MainWindow::WMStartupConnection() {
   switch (decision.action) {
     case StartupAction::RunConnectionWizard: HandleMenuItem(MenuId::WizardConnection); break;
     case StartupAction::OpenPort:
-      if (onOpenPort) onOpenPort();
+      if (onOpenPort)
+        onOpenPort();
+      else
+        ActivateComPort();
       break;
     case StartupAction::None: break;
   }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -9,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "link/connect_worker.h"
 #include "shell/close_question.h"
 #include "shell/main_form.h"
 #include "shell/main_form_messages.h"
 #include "shell/main_window_texts.h"
 #include "shell/menu_model.h"
+#include "shell/recent_list.h"
 #include "shell/startup_connection.h"
 
 class QAction;
@@ -23,6 +26,9 @@ class QMenu;
 
 namespace velmora {
 
+class LinkSession;
+class UsbBackend;
+class UsbDeviceChooser;
 class TWizardHandlerForm;
 namespace platform {
 class SettingsStore;
@@ -96,6 +102,67 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void PostStatusBar(RMainForm_StatusBar record) override;
   void SendRecorderTypeFound(int model) override;
 
+  // View > Data Trend and Table / Measurement Data: the kinds' "Current" and "Previous" items.
+  QAction* dataTrendCurrent(int kind) const;
+  QAction* measurementTextCurrent(int index) const;
+  // Shows the current measurement's data file of a kind in the chart-and-table window.
+  void ViewDataTrendCurrent(int kind);
+  // Shows the current measurement's text file of an index (1..21).
+  void ViewMeasurementTextCurrent(int index);
+  // File > Browse for Recorder Information Files: a .RID or recorder .INI chosen in the dialog.
+  void BrowseForRecorder();
+  // The recent-recorder (File menu) and recent-measurement (Select Measurement) items.
+  QAction* recentRecorderItem(int index) const { return recentRecorders_[std::size_t(index)]; }
+  QAction* recentMeasurementItem(int index) const { return recentMeasurements_[std::size_t(index)]; }
+  // File > Browse for measurement: the newest recent one with tryLast, else the open dialog.
+  void OpenMidUser(bool tryLast);
+  // Makes the measurement current and shows its report and, when the type INI says so, its data.
+  bool OpenMeasurementFile(const std::string& path, bool silent);
+  // The open dialog: title, folder, filter and file name; the chosen file or empty.
+  std::function<std::string(const QString& title, const QString& folder, const QString& filter,
+                            const QString& fileName)>
+      chooseOpenFile;
+
+  // The recorder link of the Recorder menu; the program owns it.
+  void setLinkSession(LinkSession* link) { linkSession_ = link; }
+  // The USB devices of the machine; without them the USB recorders connect by serial port.
+  void setUsbBackend(UsbBackend* backend) { usbBackend_ = backend; }
+  // The "Select USB device" choice; tests give their own.
+  void setUsbChooser(UsbDeviceChooser* chooser) { usbChooser_ = chooser; }
+  LinkSession* linkSession() const { return linkSession_; }
+  // Recorder > Connect (F10): runs the connect worker behind its progress window and
+  // brings the window, settings and reports up to date. `skipPortCheck` is absent
+  // inside a step wizard. True when a recorder is on-line (or the user kept it).
+  bool DoConnectAndGetId(std::optional<bool> skipPortCheck);
+  // Recorder > Disconnect: leaves the recorder asleep or released, then resets; always true.
+  bool DoDisconnectRecorder();
+  // The two sleep sequences of the recorder link (the whole settings image for an old
+  // type-0 recorder when the status byte is absent); until they exist the window says
+  // that putting the recorder to sleep is not available yet.
+  std::function<bool(std::optional<uint8_t> statusByte)> sleepSequence;
+  // Settings > Communication > Serial Ports: the port and its power; refused while on-line.
+  void SettingsCommPortDefinition();
+  // Opens the port of the current model and shows the result in the status bar.
+  void ActivateComPort();
+  // Options of the connect worker (tests fix its clock).
+  ConnectOptions connectOptions;
+  // The progress window's lines of the last connection.
+  const QStringList& connectLines() const { return connectLines_; }
+  // Recorder > Retrieve Data: asks where the rules say so, runs the retrieval and, with
+  // showResults absent or true, shows the reports and the data. True on success.
+  bool DoRetrieveAndConvert(std::optional<bool> showResults);
+  // The retrieval behind its window: the bytes received, 0 or less for failure. Until
+  // the retrieval window exists the window says it is not available yet.
+  std::function<int64_t()> runRetrieval;
+  // The "Retrieve Data Options" dialog; true when confirmed.
+  std::function<bool()> askRetrieveOptions;
+  // Starts the recorder with the stored definition (the start sequence); until it exists
+  // the window says it is not available yet.
+  std::function<void()> startRecorder;
+  // Replaces the retrieval that follows a connection when the recorder holds data.
+  std::function<void()> onRetrieveAfterConnect;
+  std::function<RememberAnswer()> askRetrieveQuestion;
+
   // Work of the start-up and worker messages; filled as those parts arrive.
   std::function<void()> onStartupConnection;       // first show
   std::function<void()> onUpdateCheck;             // first paint
@@ -116,18 +183,43 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
 
  private:
   void BuildMenus();
+  void BuildViewKindMenus();
+  void ApplyViewKindRules();
+  bool HandleViewItem(MenuId id);
+  bool HandleRecorderItem(MenuId id);
+  void BuildRecentMenus();
+  void RefreshRecentMenus();
+  void OpenRecentRecorder(const QString& caption);
+  void OpenRecentMeasurement(const QString& caption);
+  void ShowOpenedRecorder(bool openNewestMeasurement);
+  int Ask(const std::string& caption, const std::string& text, unsigned flags) override;
+  void AfterConnect(bool fromMenuOrWizard);
+  void StartAgainAfterConnect();
+  void RetrieveAfterConnect();
+  void RepairBurstInterval();
+  int64_t RunRetrieval();
+  void ShowRetrievedData(bool showResults);
   void BuildStatusBar();
   void ApplyMenuState(const MenuState& state);
   void HandleMenuItem(MenuId id);
   void NotAvailable(MenuId id);
   void FirstPaint();
   void FillContextFromRecorder(MenuContext& context) const;
+  // The open port as the connection panel names it.
+  std::optional<std::string> OpenPortName() const;
   CloseState CurrentCloseState() const;
 
   QMdiArea* mdi_;
   TWizardHandlerForm* wizardHost_;
   std::array<QAction*, kMenuItemCount> actions_{};
   std::array<QLabel*, kStatusPanelCount> panels_{};
+  struct KindActions {
+    int key;
+    QAction* menu;
+    QAction* current;
+  };
+  std::vector<KindActions> trendKinds_, textKinds_;
+  std::array<QAction*, kRecentListMax> recentRecorders_{}, recentMeasurements_{};
   MenuContext context_;
   std::function<void(MenuContext&)> contextSource_;
   CloseState closeState_;
@@ -137,7 +229,14 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::optional<int> batteryNow_;
   std::unique_ptr<TMainForm> form_;
   platform::SettingsStore* registry_ = nullptr;
+  LinkSession* linkSession_ = nullptr;
+  UsbBackend* usbBackend_ = nullptr;
+  UsbDeviceChooser* usbChooser_ = nullptr;
+  bool ChooseLink();
+  bool EnsureComPort();
+  QStringList connectLines_;
   std::string connectionWizardCaption_;
+  bool busy_ = false;  // a recorder operation runs
   bool shown_ = false;
   bool painted_ = false;
 };

@@ -1,0 +1,87 @@
+#include "shell/conversion_folder.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/current_logger.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "data/recorder_files_ini.h"
+#include "shell/main_form.h"
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool In(int model, std::initializer_list<int> models) {
+  return std::find(models.begin(), models.end(), model) != models.end();
+}
+
+void Add(std::vector<std::string>& list, std::initializer_list<const char*> extensions) {
+  for (const char* e : extensions) list.emplace_back(e);
+}
+
+}  // namespace
+
+std::vector<std::string> ConversionCopyExtensions(const ConversionFolderModel& m) {
+  std::vector<std::string> list;
+  Add(list, {".DAT", ".CIT", ".DAB", ".OOR", ".DAD", ".MID"});
+  for (const std::string& key : m.setupExtensions) list.push_back("." + key);
+  if (m.pressureModel && !m.subTypeActive) Add(list, {".BPD"});
+  if (In(m.model, {5, 8, 21})) Add(list, {".BCD"});
+  Add(list, {".A90"});
+  if (m.tiltCompType || In(m.model, {32, 34, 36, 38, 40, 41, 43})) {
+    Add(list, {".TNR", ".ACC"});
+    if (In(m.model, {16, 17})) Add(list, {".MNR", ".MHN", ".MAG"});
+  }
+  Add(list, {".TNR", ".ACC", ".HAT"});  // copied whenever they exist
+  if (m.model == 26 || (m.model == 1 && m.firmware >= 2)) Add(list, {".BTD"});
+  return list;
+}
+
+ConversionCopy CopyToConversionFolder(const std::string& dataPath, int sequenceNr, const std::string& dataFileName,
+                                      const ConversionFolderModel& model) {
+  ConversionCopy copy;
+  copy.folder = fs::path(dataPath + std::to_string(sequenceNr));
+  std::error_code ec;
+  fs::create_directories(copy.folder, ec);
+  if (!fs::is_directory(copy.folder)) throw std::runtime_error("Cannot create " + copy.folder.string());
+  const fs::path source(dataFileName);
+  copy.datFilePath = copy.folder / ("0-" + source.stem().string() + ".DAT");
+  for (const std::string& extension : ConversionCopyExtensions(model)) {
+    fs::path from = source;
+    from.replace_extension(extension);
+    if (!fs::is_regular_file(from)) continue;
+    fs::path to = copy.datFilePath;
+    to.replace_extension(extension);
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);  // a failure raises the file error
+  }
+  return copy;
+}
+
+std::vector<std::string> SetupExtensionsOf(const std::string& modelName) {
+  return gRecorderFilesSetup().ReadSection(modelName);
+}
+
+void TMainForm::CopyToConversionFolder() {
+  const TCurrentLogger& logger = CurrentLogger();
+  const TLoggerType type = logger.TypeNr();
+  ConversionFolderModel model;
+  model.model = type;
+  model.firmware = logger.RecVersion();
+  model.pressureModel = gPressureTypes[type];
+  model.subTypeActive = logger.SubTypeActive();
+  model.tiltCompType = logger.IsTiltCompType();
+  model.setupExtensions = SetupExtensionsOf(std::string(gTypeTable[type].Name));
+  const ConversionCopy copy =
+      velmora::CopyToConversionFolder(GetDataPath(), logger.SequenceNumber(), DataFileName, model);
+  ConvDataPath = copy.folder;
+  datFilePath = copy.datFilePath.string();
+  reconvFlag = false;
+}
+
+}  // namespace velmora

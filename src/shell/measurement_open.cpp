@@ -1,0 +1,82 @@
+#include "shell/measurement_open.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <vector>
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/model_table.h"
+#include "core/register_image.h"
+#include "core/sequence_timing.h"
+#include "link/apply_image.h"
+#include "link/connect_state.h"
+#include "platform/ini_file.h"
+#include "shell/main_form.h"
+#include "shell/main_window_texts.h"
+#include "shell/recent_list.h"
+#include "shell/register_file_readers.h"
+
+namespace velmora {
+
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  return upper;
+}
+
+}  // namespace
+
+std::optional<MeasurementFileName> ParseMeasurementFileName(std::string_view stem, std::string_view letter,
+                                                            bool acceptV) {
+  const std::string name = Upper(stem);
+  std::size_t at = letter.empty() ? std::string::npos : name.find(Upper(letter));
+  if (at == std::string::npos && acceptV) at = name.find('V');
+  if (at == std::string::npos || at == 0) return std::nullopt;
+  const std::string number = name.substr(0, at);
+  if (!std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+      number.size() > 9)
+    return std::nullopt;
+  return MeasurementFileName{std::stoi(number), name.substr(at, 10)};
+}
+
+bool TMainForm::LoadMidFile(const std::string& midFileName) {
+  TCurrentLogger& logger = CurrentLogger();
+  const TLoggerType type = logger.TypeNr();
+  const std::filesystem::path file(midFileName);
+  const auto parsed =
+      ParseMeasurementFileName(file.stem().string(), gTypeTable[type].Letter, type == QbxWiskHRTNr);
+  if (!parsed || parsed->recorderName != Upper(logger.RecorderName) || parsed->sequenceNr < 0) {
+    view_.ShowError("MID-file does not belong to recorder: " + logger.RecorderName);
+    return false;
+  }
+  if (!ReadMIDFile(file)) {
+    view_.ShowError("Error reading " + midFileName);
+    return false;
+  }
+  DataFileName = midFileName;
+  logger.SetSequenceNumber(parsed->sequenceNr);
+  SetDataPath(file.parent_path().string());
+  AddRecentEntry(recorderIni.RecentMeasurements, midFileName);
+  WriteRecIniFile();
+  view_.SetPanel(kPanelSequence, "Meas.seq.no: " + std::to_string(parsed->sequenceNr));
+  RefreshCaption();
+
+  ApplyMidImage();
+  gSequenceFileBase = GetDataPath() + std::to_string(parsed->sequenceNr) + logger.RecorderName;
+  ComputeMemoryUsed(gMidImage, false, false);
+  DecodeMidTiming(true);
+  gPowerDownRegistered = gMidImage.contains(57) && gMidImage[57] != 0;
+  if (!gPowerDownRegistered) {
+    std::vector<uint8_t> ram;
+    RamDumpState state;
+    ReadRAMFile(file.parent_path() / (file.stem().string() + ".MRD"), type, uint8_t(logger.RecVersion()), ram, state);
+    gPowerDownRegistered = state.gPowerDownRegistered;
+  }
+  return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,210 @@
+// Opening a recorder from its files on disk: a .RID register image or the
+// recorder INI make it the current recorder just as a connection would.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/model_table.h"
+#include "core/register_operations.h"
+#include "link/apply_image.h"
+#include "link/connect_state.h"
+#include "link/image_routines.h"
+#include "shell/close_question.h"
+#include "shell/main_form.h"
+#include "shell/main_window_texts.h"
+#include "shell/recent_list.h"
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  return text;
+}
+
+// The letter code: the first character and up to two following letters A-Z.
+std::string LetterCode(const std::string& fileName) {
+  const std::string name = Upper(fs::path(fileName).filename().string());
+  if (name.empty()) return {};
+  std::string code(1, name[0]);
+  for (std::size_t i = 1; i < 3 && i < name.size() && name[i] >= 'A' && name[i] <= 'Z'; ++i) code += name[i];
+  return code;
+}
+
+}  // namespace
+
+void TMainForm::Settings2Last() {
+  const TCurrentLogger& logger = CurrentLogger();
+  saved_.lastRecorderName = LastRecorderName;
+  saved_.recorderName = logger.RecorderName;
+  saved_.recorderFileName = RecorderFileName;
+  saved_.lastUplMeasNr = LastUplMeasNr;
+  saved_.priTypeDir = PriTypeDir;
+  saved_.typeDir = gTypeDir;
+  saved_.dataPath = GetDataPath();
+  saved_.userDataPath = UserDataPath;
+  saved_.recentMeasurements = recorderIni.RecentMeasurements;
+  saved_.rid = gRidImage;
+  saved_.mid = gMidImage;
+  saved_.model = logger.TypeNr();
+  saved_.recorderNotSelected = logger.RecorderNotSelected;
+}
+
+void TMainForm::Last2Settings() {
+  TCurrentLogger& logger = CurrentLogger();
+  if (logger.TypeNr() != saved_.model) SelectRecorderType(saved_.model, false);
+  LastRecorderName = saved_.lastRecorderName;
+  logger.RecorderName = saved_.recorderName;
+  RecorderFileName = saved_.recorderFileName;
+  LastUplMeasNr = saved_.lastUplMeasNr;
+  PriTypeDir = saved_.priTypeDir;
+  gTypeDir = saved_.typeDir;
+  SetDataPath(saved_.dataPath);
+  UserDataPath = saved_.userDataPath;
+  recorderIni.RecentMeasurements = saved_.recentMeasurements;
+  gRidImage = saved_.rid;
+  gMidImage = saved_.mid;
+  logger.RecorderNotSelected = saved_.recorderNotSelected;
+  RefreshCaption();
+}
+
+bool TMainForm::MatchRecorderFileType(const std::string& fileName, bool allowTypeSwitch, bool closeChildren) {
+  const std::string code = LetterCode(fileName);
+  if (code.empty()) return false;
+  const TLoggerType current = CurrentLogger().TypeNr();
+  if (!allowTypeSwitch) return code == gTypeTable[current].Letter || (current == QbxWiskHRTNr && code == "V");
+  for (int m = 0; m < int(kLoggerTypeCount); ++m) {
+    const bool match = code == gTypeTable[m].Letter || (code == "V" && m == QbxWiskHRTNr);
+    if (!match) continue;
+    SelectRecorderType(TLoggerType(m), closeChildren);
+    return true;
+  }
+  return false;
+}
+
+bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
+  LastUplMeasNr = saved_.lastUplMeasNr;
+  const RegisterImage earlier = gRidImage;
+  if (!ReadRIDFile(ridFileName)) {
+    view_.Ask("File Error", "Unable to read from the RID file", kMbOk | kMbIconError);
+    return false;
+  }
+  const TLoggerType type = CurrentLogger().TypeNr();
+  const uint8_t code = gRidImage.contains(2) ? gRidImage[2] : 0;
+  if (code != gTypeCodesOld[type] && code != gTypeCodesNew[type]) {
+    gRidImage = earlier;  // the image of another model is not kept
+    ReadImageSettings(gRidImage);
+    view_.Ask("Recorder Type Error", "The RID file belongs to a different type", kMbOk | kMbIconError);
+    return false;
+  }
+  TCurrentLogger& logger = CurrentLogger();
+  ApplyRidImage();
+  RecorderFileName = ridFileName;
+  LastRecorderName = logger.RecorderName;
+  logger.RecorderName = fs::path(ridFileName).stem().string();
+  gUseRbd = ReadRBDFile(RBDPath / (logger.RecorderName + ".RBD"));
+  gRecorderFileBase = (fs::path(ridFileName).parent_path() / logger.RecorderName).string();
+  CopyRidToMid();
+  if (takeFolder) {
+    recorderIni.RecentMeasurements.clear();
+    SetDataPath(fs::path(ridFileName).parent_path().string());
+    const bool iniExists = fs::exists(logger.RecIniFileName());
+    ReadRecIniFile();
+    LastUplMeasNr = iniExists && !recorderIni.DataPath.empty()
+                        ? recorderIni.LastUplMeasNr
+                        : uint32_t(gRidImage.at(44) * 256 + gRidImage.at(43));
+  }
+  AddRecentEntry(typeIni.RecentRecorders, ridFileName);
+  WriteTypeIniFile();
+  logger.RecorderNotSelected = false;
+  RefreshCaption();
+  SetRawCountLimits();
+  return true;
+}
+
+void TMainForm::TakeRecorderSelected(const std::string& recorderName) {
+  TCurrentLogger& logger = CurrentLogger();
+  gPowerDownRegistered = false;
+  logger.RecorderName = recorderName;
+  logger.RecorderNotSelected = false;
+  ClearExtraMeasurements();
+  logger.SetSequenceNumber(-1);
+  view_.SetPanel(kPanelSequence, "");
+  logger.SetRecVersion(gRidImage.contains(9) ? gRidImage[9] : logger.RecVersion());
+}
+
+bool TMainForm::OpenFromRidFile(const std::string& path) {
+  const fs::path file(path);
+  SetDataPath(file.parent_path().string());
+  RecorderFileName = path;
+  CurrentLogger().RecorderName = Upper(file.stem().string());
+  if (!OpenRidFile(path, false)) {
+    view_.Ask("RID File Error",
+              "Error occured while reading the RID file\r" + path + "\rPlease select a different INI/RID file",
+              kMbOk | kMbIconError);
+    Last2Settings();
+    return false;
+  }
+  TakeRecorderSelected(file.stem().string());
+  recorderIni.RecentMeasurements.clear();
+  ReadRecIniFile();
+  reconvFlag = false;
+  return true;
+}
+
+bool TMainForm::OpenFromRecorderIni(const std::string& path, bool silent) {
+  const fs::path file(path);
+  TCurrentLogger& logger = CurrentLogger();
+  recorderIni.RecentMeasurements.clear();
+  logger.RecorderName = Upper(file.stem().string());
+  ReadRecIniFile();
+  if (recorderIni.DataPath.empty()) {
+    view_.Ask("INI file error", "Error occured while reading the INI file\rPlease try again", kMbOk | kMbIconError);
+    Last2Settings();
+    return false;
+  }
+  LastUplMeasNr = recorderIni.LastUplMeasNr;
+  SetDataPath(recorderIni.DataPath);
+  logger.RecorderName = file.stem().string();
+  RecorderFileName = GetDataPath() + logger.RecorderName + ".RID";
+  if (!fs::exists(RecorderFileName)) {
+    Last2Settings();
+    view_.Ask("", "Found the INI file but not the RID file!\rPlease try again", kMbOk | kMbIconWarning);
+    return false;
+  }
+  if (!OpenRidFile(RecorderFileName, false)) {
+    view_.Ask("RID file error",
+              "Read INI file OK, but an error occured while reading the RID file\r" + RecorderFileName +
+                  "\rPlease try to locate the RID file",
+              kMbOk | kMbIconError);
+    Last2Settings();
+    return false;
+  }
+  TakeRecorderSelected(logger.RecorderName);
+  (void)silent;
+  return true;
+}
+
+TMainForm::RecorderOpen TMainForm::OpenRecorderFile(const std::string& path, bool allowTypeSwitch, bool silent,
+                                                    bool closeChildren) {
+  Settings2Last();
+  if (!MatchRecorderFileType(path, allowTypeSwitch, closeChildren)) {
+    view_.Ask("", "The selected file is not the right recorder type!\rPlease try again", kMbOk | kMbIconWarning);
+    return RecorderOpen::Failed;
+  }
+  const std::string extension = Upper(fs::path(path).extension().string());
+  bool opened = false;
+  if (extension == ".INI")
+    opened = OpenFromRecorderIni(path, silent);
+  else if (extension == ".RID")
+    opened = OpenFromRidFile(path);
+  if (!opened && CurrentLogger().TypeNr() != saved_.model) Last2Settings();  // the model switched for nothing
+  return opened ? RecorderOpen::Opened : RecorderOpen::Failed;
+}
+
+}  // namespace velmora

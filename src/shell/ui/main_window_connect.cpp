@@ -1,0 +1,283 @@
+// The Recorder menu's connection: the connect worker behind its progress window,
+// what the window takes over from the recorder found, and the port.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+
+#include "core/calculator_inputs.h"
+#include "core/current_logger.h"
+#include "core/recorder_rules.h"
+#include "core/message_box.h"
+#include "core/sequence_timing.h"
+#include "link/recorder_files.h"
+#include "core/event_log.h"
+#include "core/global_variables.h"
+#include "core/measurement_definition.h"
+#include "core/per_model_tables.h"
+#include "core/startup.h"
+#include "core/utc.h"
+#include "data/ui/data_views.h"
+#include "link/apply_image.h"
+#include "link/com_host.h"
+#include "link/connect_state.h"
+#include "link/image_routines.h"
+#include "link/info_report.h"
+#include "link/link_session.h"
+#include "link/ui/connect_progress_form.h"
+#include "link/ui/retrieval_form.h"
+#include "link/ui/sleep_mode_form.h"
+#include "link/sleep_mode.h"
+#include "link/ui/usb_device_dialog.h"
+#include "link/usb_link_choice.h"
+#include "shell/burst_repair.h"
+#include "shell/multi_start.h"
+#include "shell/port_device.h"
+#include "shell/put_to_sleep.h"
+#include "shell/recent_list.h"
+#include "shell/retrieve_action.h"
+#include "shell/ui/com_form.h"
+#include "shell/retrieve_question.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/main_window_connect_shell.h"
+#include "shell/view_menu_items.h"
+
+namespace velmora {
+
+namespace {
+
+// The models that may be connected by USB.
+bool IsUsbCapableType(TLoggerType type) {
+  return type == TarvikCTDnr || type == TarvikTDNr || type == 35 || type == TarvikCompassNr || type == 42;
+}
+
+uint8_t SleepModeRegister() { return gRidImage.contains(45) ? gRidImage[45] : 0; }
+
+}  // namespace
+
+bool MainWindow::HandleRecorderItem(MenuId id) {
+  if (!form_ || !linkSession_) return false;
+  switch (id) {
+    case MenuId::RecorderConnect:
+      gDeviceFromWizard = false;
+      DoConnectAndGetId(false);
+      return true;
+    case MenuId::RecorderSleep:
+    case MenuId::RecorderDisconnect: DoDisconnectRecorder(); return true;
+    case MenuId::SettingsSerialPorts: SettingsCommPortDefinition(); return true;
+    case MenuId::RecorderRetrieve: DoRetrieveAndConvert(true); return true;
+    default: return false;
+  }
+}
+
+std::optional<std::string> MainWindow::OpenPortName() const {
+  if (!linkSession_) return openPort_ ? std::optional<std::string>("COM" + std::to_string(*openPort_)) : std::nullopt;
+  if (!linkSession_->Form2.ComPort.isOpen()) return std::nullopt;
+  return form_ ? PortPanelName(form_->typeIni.communication.gComPortNr) : linkSession_->settings.gComPort;
+}
+
+// The USB recorders are attached through the device choice unless the connection
+// wizard chose the link; every other model talks through the serial port.
+bool MainWindow::ChooseLink() {
+  LinkSession& link = *linkSession_;
+  const int type = int(CurrentLogger().TypeNr());
+  if (!usbBackend_) {
+    if (!gDeviceFromWizard && !IsUsbCapableType(TLoggerType(type))) link.Form2.USB_DisconnectTarvik();
+    return true;
+  }
+  QtUsbDeviceChooser dialog(this);
+  try {
+    return ChooseRecorderLink(type, gDeviceFromWizard, link.Form2, *usbBackend_, usbChooser_ ? *usbChooser_ : dialog);
+  } catch (const UsbDeviceError& e) {
+    ShowError(e.what());
+    return false;
+  }
+}
+
+bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
+  LinkSession& link = *linkSession_;
+  const TLoggerType type = CurrentLogger().TypeNr();
+  if (!ChooseLink()) return false;
+  if (skipPortCheck && !*skipPortCheck && (!form_->TestPath(gTypeDir) || !EnsureComPort())) return false;
+
+  if (link.gConnected) {
+    if (!skipPortCheck) return true;
+    const int answer = ask_("Connect to Recorder", "The recorder is already on-line!\rWant to retrieve RID again?",
+                            kMbOkCancel | kMbIconInformation | kMbSetForeground);
+    if (answer != kIdOk) return true;
+    if (link.gPortPowered) {
+      link.CloseComPort();
+      SetPanelText(kPanelPort, {});
+      link.Disconnect();
+      gConnected = false;
+      link.gDelay.Delay(link.settings.gConnectRetryDelay);
+    }
+  }
+  if (gCableResetTypes[type] && link.gPortPowered && type != PTHessalNr) {
+    link.CloseComPort();
+    SetPanelText(kPanelPort, {});
+    link.gDelay.Delay(link.settings.gConnectRetryDelay);
+  }
+
+  busy_ = true;
+  link.recorder.TypeNr = int(type);
+  link.recorder.RecVersion = CurrentLogger().RecVersion();
+  MainWindowConnectShell shell(*this);
+  const bool ok = RunConnectAndRetrieveId(link, shell, connectOptions, this, &connectLines_);
+  gConnected = link.gConnected;
+  if (!ok) {
+    busy_ = false;
+    RefreshMenus();
+    return false;
+  }
+  form_->RefreshCaption();
+  RegisterEvent("Connected to recorder (" + CurrentLogger().RecorderName + ") Mode: " + RecorderStateText(SleepModeRegister()) +
+                (gCrcTestOnRid ? "" : " CRC was disabled"));
+  if (!gConnected) {
+    busy_ = false;
+    RefreshMenus();
+    return false;
+  }
+  AfterConnect(skipPortCheck.has_value());
+  busy_ = false;
+  RefreshMenus();
+  return true;
+}
+
+// Step by step what a connection brings: recent list, recorder INI, the
+// sequence's image, the reports and, when the recorder holds data, its retrieval.
+void MainWindow::AfterConnect(bool fromMenuOrWizard) {
+  TMainForm& form = *form_;
+  AddRecentEntry(form.typeIni.RecentRecorders, form.RecorderFileName);
+  form.WriteTypeIniFile();
+  CurrentLogger().RecorderNotSelected = false;
+  form.recorderIni.RecentMeasurements.clear();
+  form.ReadRecIniFile();
+
+  if (gNoDataPending || gDataRetrieved) {
+    if (form.ReadMIDFile(FileWithExtension(form.DataFileName, ".MID"))) {
+      ComputeMemoryUsed(gMidImage, false, false);
+      DecodeMidTiming(false);
+    }
+  } else {
+    ComputeMemoryUsed(gRidImage, false, true);
+    CopyRidToMid();
+    DecodeMidTiming(false);
+  }
+  UpdateStatusBarConnectionInfo(true);
+  LoadTableText(FileWithExtension(form.RecorderFileName, ".RIT"), false);
+  LoadTableText(FileWithExtension(form.RecorderFileName, ".RCI"), false);
+  if (!gCrcTestOnRid && gRitFlag && gCompareErrors > 0) LoadTableText(FileWithExtension(form.DataFileName, ".DMD"), false);
+
+  if (gLastUplNrData > 0 && gConnFlag36 && gConnFlag37 && !gNoDataPending) RetrieveAfterConnect();
+  if (gMeasurementDefinition.NmsMultiMode) {
+    if (fromMenuOrWizard) StartAgainAfterConnect();
+    return;
+  }
+  RepairBurstInterval();
+}
+
+// The stored definition asks for another start: confirmed, the recorder is started again.
+void MainWindow::StartAgainAfterConnect() {
+  TMeasurementDefinition& d = gMeasurementDefinition;
+  const TLoggerType type = CurrentLogger().TypeNr();
+  const std::string start = TUtc::DateTimeToString(d.StartDateTime(), int(type), FormatSettings::FromUserLocale());
+  const std::string text = MultiStartConfirmationText(d, gAltEncoderTypes[type], start);
+  if (ask_(kMultiStartCaption, text, kMbOkCancel | kMbIconQuestion | kMbSetForeground) != kIdOk) {
+    d.NmsMultiMode = false;
+    return;
+  }
+  if (startRecorder) {
+    startRecorder();
+    return;
+  }
+  ask_("Not available", PlainCaption(action(MenuId::RecorderStart)->text()).toStdString() +
+                            "\rThis function is not available yet.",
+       kMbOk | kMbIconInformation | kMbSetForeground);
+}
+
+// A 1-second burst slot left in the recorder: repaired or warned about, by firmware.
+void MainWindow::RepairBurstInterval() {
+  const int type = int(CurrentLogger().TypeNr());
+  if (gMeasurementDefinition.NmsMultiMode || !BurstIntervalActive(type, gRidImage)) return;
+  LinkSession& link = *linkSession_;
+  switch (BurstRepairKind(type, gRidImage.at(9))) {
+    case 1: ResendBurstRegisters(link, gRidImage); break;  // its result is not acted on
+    case 2: link.SendCommandAckStatus(21); break;
+    case 3: ask_(kBurstWarningCaption, kBurstWarning, kMbOk | kMbIconWarning | kMbSetForeground); break;
+    default: break;
+  }
+}
+
+void MainWindow::SettingsCommPortDefinition() {
+  LinkSession& link = *linkSession_;
+  if (gConnected) {
+    ask_("", "The recorder is on-line!\rBefore changing com ports the recorder must be off-line",
+         kMbOk | kMbIconWarning | kMbSetForeground);
+    return;
+  }
+  std::string& setting = form_->typeIni.communication.gComPortNr;
+  const std::string before = setting;
+  const bool poweredBefore = link.gPortPowered;
+  bool powerOn = poweredBefore;
+  std::string port = setting;
+  if (!TComForm::Execute(powerOn, port, this)) {
+    if (poweredBefore)
+      ActivateComPort();
+    else
+      link.gPortPowered = false;
+    return;
+  }
+  setting = port;
+  form_->WriteTypeIniFile();
+  if (port != before && powerOn) {
+    for (const char* frame : {"**   ", "   **", "*****", "     "}) {
+      SetPanelText(kPanelPort, QString::fromLatin1(frame));
+      link.gDelay.Delay(100);
+    }
+  }
+  if (powerOn) {
+    ActivateComPort();
+  } else {
+    link.CloseComPort();
+    SetPanelText(kPanelPort, QStringLiteral("     "));
+    UpdateStatusBarConnectionInfo(false);
+  }
+}
+
+// The port must open before a connect; a port that cannot be opened is shown with the
+// link's fault text (the port is chosen again in Settings > Communication > Serial Ports).
+bool MainWindow::EnsureComPort() {
+  LinkSession& link = *linkSession_;
+  link.gDelay.Reset();
+  link.gDelay.ClearCanceled();
+  if (link.OpenComPort(int(CurrentLogger().TypeNr()))) {
+    SetPanelText(kPanelPort, gConnected ? QStringLiteral("On-line") : QStringLiteral("PowOn"));
+    UpdateStatusBarConnectionInfo(false);
+    return true;
+  }
+  TComHost::ComErrorInfo(link.gComError, link.gPortErrorText);
+  SetPanelText(kPanelPort, QStringLiteral("-Off-"));
+  UpdateStatusBarConnectionInfo(false);
+  return false;
+}
+
+void MainWindow::ActivateComPort() {
+  if (!linkSession_) return;
+  LinkSession& link = *linkSession_;
+  if (link.OpenComPort(int(CurrentLogger().TypeNr()))) {
+    SetPanelText(kPanelPort, QStringLiteral("PowOn"));
+  } else {
+    std::string& port = form_->typeIni.communication.gComPortNr;
+    // A port number the machine lacks falls back to the first port, as the
+    // program always did; a typed device path is the user's and stays.
+    if (link.gComError == ceDeviceError && IsPortNumber(port))
+      port = "1";
+    else
+      TComHost::ComErrorInfo(link.gComError, link.gPortErrorText);
+    SetPanelText(kPanelPort, QStringLiteral("-Off-"));
+  }
+  UpdateStatusBarConnectionInfo(false);
+}
+
+}  // namespace velmora

@@ -1,0 +1,91 @@
+#include "shell/ui/main_window_connect_shell.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+#include <stdexcept>
+
+#include "core/calculator_inputs.h"
+#include "shell/connect_estimate.h"
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+
+void MainWindowConnectShell::OnGuiThread(const std::function<void()>& work) {
+  if (QThread::currentThread() == window_.thread())
+    work();
+  else
+    QMetaObject::invokeMethod(&window_, work, Qt::BlockingQueuedConnection);
+}
+
+void MainWindowConnectShell::SwitchRecorderModel(TLoggerType type) { window_.SendRecorderTypeFound(int(type)); }
+
+void MainWindowConnectShell::SetStatusBar(std::string_view text, int index) {
+  window_.PostStatusBar({std::string(text), index});
+}
+
+// The recorder's files live in a folder named after it, in the user's data
+// folder when one is defined, else in the model's folder.
+std::filesystem::path MainWindowConnectShell::RecorderDataFolder(const std::string& recorderName) {
+  std::filesystem::path base = gTypeDir;
+  OnGuiThread([&] {
+    TMainForm& form = *window_.mainForm();
+    if (CurrentLogger().UserDefOn() && !form.UserDataPath.empty()) base = form.UserDataPath;
+  });
+  return base / recorderName;
+}
+
+void MainWindowConnectShell::SetRecorderFiles(const std::filesystem::path& dataFolder, const std::string& recorderName,
+                                              unsigned sequenceNr) {
+  OnGuiThread([&] {
+    TMainForm& form = *window_.mainForm();
+    form.SetDataPath(dataFolder.string());
+    form.RecorderFileName = (dataFolder / (recorderName + ".RID")).string();
+    form.DataFileName = (dataFolder / (std::to_string(sequenceNr) + recorderName + ".MID")).string();
+  });
+}
+
+bool MainWindowConnectShell::ReadRbdFile(const std::string& recorderName) {
+  bool loaded = false;
+  OnGuiThread([&] {
+    TMainForm& form = *window_.mainForm();
+    loaded = form.ReadRBDFile(form.RBDPath / (recorderName + ".RBD"));
+  });
+  return loaded;
+}
+
+void MainWindowConnectShell::ReadRecorderIni(const std::string&) {
+  OnGuiThread([&] { window_.mainForm()->ReadRecIniFile(); });
+}
+
+// The battery and memory estimate of the connected recorder from its RID; the
+// result is also published for the battery panel.
+TMBC_RES MainWindowConnectShell::EstimateBatteryAndMemory() {
+  return EstimateConnectedRecorder();
+}
+
+void MainWindowConnectShell::ConnectionSucceeded() {
+  OnGuiThread([&] { window_.UpdateStatusBarConnectionInfo(true); });
+}
+
+std::filesystem::path MainWindowRetrievalShell::DataFileName() {
+  std::filesystem::path file;
+  const auto read = [&] { file = window_.mainForm()->DataFileName; };
+  if (QThread::currentThread() == window_.thread())
+    read();
+  else
+    QMetaObject::invokeMethod(&window_, read, Qt::BlockingQueuedConnection);
+  return file;
+}
+
+bool MainWindowRetrievalShell::ConvertRetrievedData(const std::filesystem::path& dataFile) {
+  return conversion_.Convert(dataFile);
+}
+
+bool MainWindowRetrievalShell::WriteConversionInfoFile(const std::filesystem::path& dataFile) {
+  return conversion_.WriteReport(dataFile);
+}
+
+}  // namespace velmora

@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+
+#include "link/connect_shell.h"
+#include "link/recorder_files.h"
+#include "link/retrieval_shell.h"
+#include "shell/retrieval_conversion.h"
+
+namespace velmora {
+
+class MainWindow;
+
+// The main window as the connect worker sees it. The worker calls from its own
+// thread; everything that changes the window or its settings runs on the GUI
+// thread while the worker waits.
+class MainWindowConnectShell : public ConnectShell {
+ public:
+  explicit MainWindowConnectShell(MainWindow& window) : window_(window) {}
+
+  void SwitchRecorderModel(TLoggerType type) override;
+  void SetStatusBar(std::string_view text, int index) override;
+  std::filesystem::path RecorderDataFolder(const std::string& recorderName) override;
+  void SetRecorderFiles(const std::filesystem::path& dataFolder, const std::string& recorderName,
+                        unsigned sequenceNr) override;
+  bool ReadRbdFile(const std::string& recorderName) override;
+  void ReadRecorderIni(const std::string& recorderName) override;
+  TMBC_RES EstimateBatteryAndMemory() override;
+  void TakeMidTiming() override {}
+  TRegisterListings& Listings() override { return listings_; }
+  void ConnectionSucceeded() override;
+
+ private:
+  void OnGuiThread(const std::function<void()>& work);
+
+  MainWindow& window_;
+  TNoRegisterListings listings_;
+};
+
+// The main window as the retrieval worker sees it; calls block the worker.
+class MainWindowRetrievalShell : public RetrievalShell {
+ public:
+  explicit MainWindowRetrievalShell(MainWindow& window) : window_(window) {}
+
+  std::filesystem::path DataFileName() override;
+  // The first conversion with the current recorder and the program's settings.
+  bool ConvertRetrievedData(const std::filesystem::path& dataFile) override;
+  bool WriteConversionInfoFile(const std::filesystem::path& dataFile) override;
+
+ private:
+  MainWindow& window_;
+  RetrievalConversion conversion_;
+};
+
+}  // namespace velmora

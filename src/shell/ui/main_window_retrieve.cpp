@@ -1,0 +1,148 @@
+// The Recorder menu's retrieval: its questions, the retrieval worker behind its
+// window, and what follows a retrieval.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include "core/calculator_inputs.h"
+#include "core/current_logger.h"
+#include "core/recorder_rules.h"
+#include "core/message_box.h"
+#include "core/sequence_timing.h"
+#include "link/recorder_files.h"
+#include "core/event_log.h"
+#include "core/global_variables.h"
+#include "core/measurement_definition.h"
+#include "core/per_model_tables.h"
+#include "core/startup.h"
+#include "data/ui/data_views.h"
+#include "link/apply_image.h"
+#include "link/com_host.h"
+#include "link/connect_state.h"
+#include "link/image_routines.h"
+#include "link/info_report.h"
+#include "link/link_session.h"
+#include "link/ui/connect_progress_form.h"
+#include "link/ui/retrieval_form.h"
+#include "link/ui/sleep_mode_form.h"
+#include "link/sleep_mode.h"
+#include "link/ui/usb_device_dialog.h"
+#include "link/usb_link_choice.h"
+#include "shell/burst_repair.h"
+#include "shell/port_device.h"
+#include "shell/put_to_sleep.h"
+#include "shell/recent_list.h"
+#include "shell/retrieve_action.h"
+#include "shell/ui/com_form.h"
+#include "shell/retrieve_question.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/main_window_connect_shell.h"
+#include "shell/view_menu_items.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::string_view kNotAvailableYet = "\rThis function is not available yet.";
+
+}  // namespace
+
+void MainWindow::RetrieveAfterConnect() {
+  auto ask = askRetrieveQuestion ? askRetrieveQuestion : [this] {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(ApplicationName(gApplicationType).data()),
+                    QString::fromUtf8(kRetrieveQuestion), QMessageBox::Yes | QMessageBox::No, this);
+    auto* remember = new QCheckBox(QString::fromUtf8(kRememberSetting));
+    box.setCheckBox(remember);
+    const bool yes = box.exec() == QMessageBox::Yes;
+    return RememberAnswer{yes, remember->isChecked()};
+  };
+  TMainForm& form = *form_;
+  if (!AskRetrieveRecorderData(form.typeIni.gAutoDataRetrieve, ask, [&form] { form.WriteTypeIniFile(); })) return;
+  if (onRetrieveAfterConnect) {
+    onRetrieveAfterConnect();
+    return;
+  }
+  busy_ = true;
+  if (RunRetrieval() > 0)
+    ShowRetrievedData(true);
+  else if (!gConnected)
+    RefreshMenus();
+  busy_ = false;
+}
+
+int64_t MainWindow::RunRetrieval() {
+  if (runRetrieval) return runRetrieval();
+  MainWindowRetrievalShell shell(*this);
+  return RetrieveWithWindow(*linkSession_, shell, true, false, this, nullptr, [this](const std::string& text, int index) {
+    WMStatusBar(index, QString::fromStdString(text));
+  });
+}
+
+// After a retrieval: the recent list, the recorder INI, the sequence's conversion copy,
+// then the reports and the data when asked for.
+void MainWindow::ShowRetrievedData(bool showResults) {
+  TMainForm& form = *form_;
+  AddRecentEntry(form.recorderIni.RecentMeasurements, form.DataFileName);
+  form.WriteRecIniFile();
+  try {
+    form.CopyToConversionFolder();
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+  RefreshMenus();
+  if (!showResults) return;
+  for (const char* extension : {".MIT", ".CIT"}) LoadTableText(FileWithExtension(form.DataFileName, extension), false);
+  if (CurrentLogger().TypeNr() == 6)
+    for (const char* extension : {".GPS", ".POS"}) LoadTableText(FileWithExtension(form.DataFileName, extension), false);
+  if (form.typeIni.gAfterDRView && std::filesystem::exists(FileWithExtension(form.DataFileName, ".DAT")))
+    ViewDataTrendCurrent(1);
+}
+
+bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
+  if (!form_->TestPath(gTypeDir)) return false;
+  if (!gConnected) {
+    ask_("Retrieve Data", "The recorder is not on-line!\rStart by connecting to the recorder",
+         kMbOk | kMbIconInformation | kMbSetForeground);
+    return false;
+  }
+  RegisterEvent("Retrieving data from recorder (" + CurrentLogger().RecorderName + ")");
+  RetrieveState state;
+  state.byUserDefinition = gRetrieveByUserDefinition;
+  state.userNrData = form_->UserNrData;
+  state.lastUplNrData = gLastUplNrData;
+  state.lastUplNrByte = gLastUplNrByte;
+  state.dataRetrieved = gDataRetrieved;
+  state.noDataPending = gNoDataPending;
+  state.estimatedCount = MBCalcResult.get().MF10St;
+  state.previousDataFileExists = std::filesystem::exists(FileWithExtension(form_->DataFileName, ".DAT"));
+  const RetrieveQuestion question = RetrieveQuestionFor(state);
+  form_->UserNrData = state.userNrData;
+  if (question.kind == RetrieveQuestionKind::NoMeasurements) {
+    const int answer = ask_(question.caption, question.text, question.flags | kMbSetForeground);
+    if (answer == IDYES && !askRetrieveOptions)
+      ask_("Not available", "Retrieve Data Options" + std::string(kNotAvailableYet),
+           kMbOk | kMbIconInformation | kMbSetForeground);
+    if (answer != IDYES || !askRetrieveOptions || !askRetrieveOptions()) {
+      RegisterEvent("No measurements to retrieve");
+      return answer == IDNO;
+    }
+  } else if (question.kind == RetrieveQuestionKind::Confirm) {
+    if (ask_(question.caption, question.text, question.flags | kMbSetForeground) != kIdOk) {
+      RegisterEvent("Data retrieval canceled by user");
+      return false;
+    }
+    if (!gConnFlag36) {  // no new data: the sequence files are refreshed from the RID
+      CopyRidToMid();
+      DecodeMidTiming(false);
+      SaveMidFile(gSequenceFileBase, gMidImage.registers());
+    }
+  }
+  busy_ = true;
+  const bool retrieved = RunRetrieval() > 0;
+  if (retrieved) ShowRetrievedData(showResults.value_or(true));
+  else if (!gConnected) RefreshMenus();
+  busy_ = false;
+  return retrieved;
+}
+
+}  // namespace velmora

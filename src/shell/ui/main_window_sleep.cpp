@@ -1,0 +1,130 @@
+// The Recorder menu's disconnect: how the recorder is left, by the sleep decision.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include "core/calculator_inputs.h"
+#include "core/current_logger.h"
+#include "core/recorder_rules.h"
+#include "core/message_box.h"
+#include "core/sequence_timing.h"
+#include "link/recorder_files.h"
+#include "core/event_log.h"
+#include "core/global_variables.h"
+#include "core/measurement_definition.h"
+#include "core/per_model_tables.h"
+#include "core/startup.h"
+#include "data/ui/data_views.h"
+#include "link/apply_image.h"
+#include "link/com_host.h"
+#include "link/connect_state.h"
+#include "link/image_routines.h"
+#include "link/info_report.h"
+#include "link/link_session.h"
+#include "link/ui/connect_progress_form.h"
+#include "link/ui/retrieval_form.h"
+#include "link/ui/sleep_mode_form.h"
+#include "link/sleep_mode.h"
+#include "link/ui/usb_device_dialog.h"
+#include "link/usb_link_choice.h"
+#include "shell/burst_repair.h"
+#include "shell/port_device.h"
+#include "shell/put_to_sleep.h"
+#include "shell/recent_list.h"
+#include "shell/retrieve_action.h"
+#include "shell/ui/com_form.h"
+#include "shell/retrieve_question.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/main_window_connect_shell.h"
+#include "shell/view_menu_items.h"
+
+namespace velmora {
+
+namespace {
+
+uint8_t SleepModeRegister() { return gRidImage.contains(45) ? gRidImage[45] : 0; }
+
+// The sleep decision's link and window.
+class WindowSleepActions : public SleepActions {
+ public:
+  WindowSleepActions(LinkSession& link, const AskFunction& ask,
+                     const std::function<bool(std::optional<uint8_t>)>& sequence,
+                     std::function<void(std::string_view)> panel, bool& busy)
+      : link_(link), ask_(ask), sequence_(sequence), panel_(std::move(panel)), busy_(busy) {}
+
+  int Ask(std::string_view caption, std::string_view text, unsigned flags) override {
+    return ask_(caption, text, flags);
+  }
+  bool RunSleepModeSequence() override { return Run(std::nullopt); }
+  bool UpdateSettingsAndSleep(uint8_t statusByte) override { return Run(statusByte); }
+  bool RecorderStillOnLine() const override { return link_.gComError == ceWrongData || gRecorderOpFailed; }
+  void SetSerialErrorsShown(bool on) override { busy_ = on; }
+  void Disconnect() override {
+    link_.Disconnect();
+    gConnected = false;
+  }
+  void PowerOffPort() override { link_.PowerOffComPort(); }
+  void PowerOnPort() override { link_.PowerOnComPort(int(CurrentLogger().TypeNr())); }
+  void Wait(uint16_t milliseconds) override { link_.gDelay.Delay(milliseconds); }
+  void SetPortPanel(std::string_view text) override { panel_(text); }
+
+ private:
+  bool Run(std::optional<uint8_t> statusByte) {
+    if (sequence_) return sequence_(statusByte);
+    return RunRecorderSequence(statusByte);
+  }
+
+  // The link's sleep sequences behind the "Sleep Mode" window.
+  bool RunRecorderSequence(std::optional<uint8_t> statusByte) {
+    struct Shell : SleepShell {
+      std::function<void(std::string_view)> panel;
+      void SetStatusBar(std::string_view text, int index) override {
+        if (index == kPanelPort) panel(text);
+      }
+      TMBC_RES EstimateBatteryAndMemory() override { return MBCalcResult.get(); }
+    } shell;
+    shell.panel = panel_;
+    std::optional<SleepRequest> request;
+    if (statusByte) {
+      request.emplace();
+      request->pssm = *statusByte;
+    }
+    return RunSleepSequence(link_, shell, request, QApplication::activeWindow());
+  }
+
+  LinkSession& link_;
+  const AskFunction& ask_;
+  const std::function<bool(std::optional<uint8_t>)>& sequence_;
+  std::function<void(std::string_view)> panel_;
+  bool& busy_;
+};
+
+}  // namespace
+
+bool MainWindow::DoDisconnectRecorder() {
+  LinkSession& link = *linkSession_;
+  SleepState state;
+  const TLoggerType type = CurrentLogger().TypeNr();
+  state.connected = gConnected;
+  state.holdsData = gConnFlag36;
+  state.measuring = gConnFlag37;
+  state.noDataPending = gNoDataPending;
+  state.dataRetrieved = gDataRetrieved;
+  state.type0OldSerial = type == TarvikZellNr && gType0OldSerial;
+  state.cableReset = gCableResetTypes[type];
+  state.sleepModeRegister = SleepModeRegister();
+  WindowSleepActions actions(link, ask_, sleepSequence,
+                             [this](std::string_view text) { SetPanelText(kPanelPort, QString::fromUtf8(text.data(), qsizetype(text.size()))); },
+                             busy_);
+  if (PutRecorderToSleep(state, actions))
+    RegisterEvent("Disconnected recorder (" + CurrentLogger().RecorderName + ")");
+  busy_ = false;
+  gCrcTestOnRid = true;
+  link.Form2.USB_DisconnectTarvik();
+  gConnected = link.gConnected;
+  RefreshMenus();
+  UpdateStatusBarConnectionInfo(false);
+  return true;
+}
+
+}  // namespace velmora

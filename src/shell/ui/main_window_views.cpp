@@ -1,0 +1,155 @@
+// The main window's View items and the opening of a measurement: stored files
+// of the current recorder and measurement shown in the text and chart windows.
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/startup.h"
+#include "core/subsystem_services.h"
+#include "data/ui/data_views.h"
+#include "link/recorder_identity.h"
+#include "platform/paths.h"
+#include "shell/ui/main_window.h"
+#include "shell/view_menu_items.h"
+
+namespace velmora {
+
+namespace {
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+}  // namespace
+
+void MainWindow::BuildViewKindMenus() {
+  const auto addKind = [this](QMenu* parent, std::string_view caption, auto onCurrent) {
+    QMenu* kindMenu = parent->addMenu(Q(caption));
+    QAction* current = kindMenu->addAction(QStringLiteral("Current"));
+    QAction* previous = kindMenu->addAction(QStringLiteral("Previous"));
+    previous->setStatusTip(QStringLiteral("Not available yet"));
+    connect(current, &QAction::triggered, this, onCurrent);
+    connect(previous, &QAction::triggered, this, [this, caption] {
+      ask_("Not available", std::string(caption) + " - Previous\rThis function is not available yet.",
+           kMbOk | kMbIconInformation | kMbSetForeground);
+    });
+    return std::pair{kindMenu->menuAction(), current};
+  };
+  for (const DataTrendItem& item : DataTrendItems()) {
+    const int kind = item.kind;
+    auto [m, current] = addKind(menu(MenuId::ViewDataTrend), item.caption, [this, kind] { ViewDataTrendCurrent(kind); });
+    trendKinds_.push_back({kind, m, current});
+  }
+  for (const MeasurementTextItem& item : MeasurementTextItems()) {
+    const int index = item.index;
+    auto [m, current] =
+        addKind(menu(MenuId::ViewMeasurementData), item.caption, [this, index] { ViewMeasurementTextCurrent(index); });
+    textKinds_.push_back({index, m, current});
+  }
+}
+
+void MainWindow::ApplyViewKindRules() {
+  ViewKindContext c;
+  c.model = context_.model;
+  c.firmware = context_.firmware;
+  c.tiltCompType = context_.tiltCompType;
+  c.pressureModel = context_.pressureModel;
+  c.subTypeActive = context_.subTypeActive;
+  c.magneticNewLayout = gMagneticNewLayout;
+  c.magneticLayout2 = gMagneticLayout2;
+  c.satTagRunMode = gSatTagSettings.RunMode;
+  const auto apply = [](const KindActions& k, ViewItemRule rule) {
+    k.menu->setVisible(rule.visible);
+    k.menu->setEnabled(rule.enabled);
+  };
+  for (const KindActions& k : trendKinds_) apply(k, DataTrendItemRule(k.key, c));
+  for (const KindActions& k : textKinds_) apply(k, MeasurementTextItemRule(k.key, c));
+}
+
+QAction* MainWindow::dataTrendCurrent(int kind) const {
+  for (const KindActions& k : trendKinds_)
+    if (k.key == kind) return k.current;
+  return nullptr;
+}
+
+QAction* MainWindow::measurementTextCurrent(int index) const {
+  for (const KindActions& k : textKinds_)
+    if (k.key == index) return k.current;
+  return nullptr;
+}
+
+void MainWindow::ViewDataTrendCurrent(int kind) {
+  if (!form_) return;
+  const std::string file =
+      CurrentDataTrendFile(form_->DataFileName, form_->reconvFlag, form_->reconvCopy, form_->datFilePath);
+  try {
+    ViewDataLegacy(file, kind);
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+}
+
+void MainWindow::ViewMeasurementTextCurrent(int index) {
+  if (!form_) return;
+  LoadTableText(FileWithExtension(form_->DataFileName, MeasurementTextExtension(index)), false);
+}
+
+// The View items that show one stored file; false for every other item.
+bool MainWindow::HandleViewItem(MenuId id) {
+  if (!form_) return false;
+  const std::string& recorderFile = form_->RecorderFileName;
+  switch (id) {
+    case MenuId::ViewRecorderInformation: LoadTableText(FileWithExtension(recorderFile, ".RIT"), false); return true;
+    case MenuId::ViewCalibrationInformation: LoadTableText(FileWithExtension(recorderFile, ".RCI"), false); return true;
+    case MenuId::ViewDownloadInformation: LoadTableText(FileWithExtension(recorderFile, ".RDT"), false); return true;
+    case MenuId::ViewApplicationLog: {
+      const std::string name(ApplicationName(gApplicationType));
+      LoadTableText((platform::DataRoot() / "log" / (name + ".log")).string(), false);
+      return true;
+    }
+    case MenuId::FileBrowseMid: OpenMidUser(false); return true;
+    case MenuId::FileBrowseRecorder: BrowseForRecorder(); return true;
+    default: return false;
+  }
+}
+
+void MainWindow::OpenMidUser(bool tryLast) {
+  if (!form_) return;
+  const auto& recent = form_->recorderIni.RecentMeasurements;
+  if (tryLast && !recent.empty()) {
+    OpenMeasurementFile(recent.front(), false);
+    return;
+  }
+  const QString title = QStringLiteral("Select a measurement file (*.MID)");
+  const QString folder = QString::fromStdString(form_->GetDataPath());
+  const QString filter = QStringLiteral("Measurement information data file (*.mid)(*.mid *.MID)");
+  const QString name = QStringLiteral("*") + QString::fromStdString(CurrentLogger().RecorderName) + ".mid";
+  std::string chosen;
+  if (chooseOpenFile) {
+    chosen = chooseOpenFile(title, folder, filter, name);
+  } else {
+    QFileDialog dialog(this, title, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.selectFile(name);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      chosen = dialog.selectedFiles().front().toStdString();
+  }
+  if (!chosen.empty()) OpenMeasurementFile(chosen, false);
+}
+
+bool MainWindow::OpenMeasurementFile(const std::string& path, bool silent) {
+  if (!form_ || !form_->LoadMidFile(path)) return false;
+  RefreshMenus();
+  LoadTableText(FileWithExtension(form_->DataFileName, ".MIT"), silent);
+  if (CurrentLogger().TypeNr() == 6) {
+    LoadTableText(FileWithExtension(form_->DataFileName, ".GPS"), silent);
+    LoadTableText(FileWithExtension(form_->DataFileName, ".POS"), silent);
+  }
+  form_->reconvFlag = false;
+  form_->recorderIni.gReconAllMeasLast = true;
+  if (form_->typeIni.gAfterSSView && !silent) ViewDataTrendCurrent(1);
+  return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,92 @@
+// Pictures of a connection made from the main window against the simulated
+// recorder, drawn offscreen for a person to look at: the progress window with the
+// worker's lines, and the main window afterwards with the recorder's reports.
+//   connect_screenshot OUTPUT_FOLDER
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "core/message_box.h"
+#include "core/startup.h"
+#include "link/connect_fixture.h"
+#include "link/link_session.h"
+#include "link/ui/connect_progress_form.h"
+#include "platform/settings_store.h"
+#include "shell/link_port.h"
+#include "shell/ui/main_window.h"
+#include "sim/sim_models.h"
+#include "sim/sim_recorder.h"
+
+namespace {
+
+// The window with its caption drawn above it: offscreen there is no window manager to draw one.
+QImage WithCaption(QWidget& window) {
+  const QPixmap body = window.grab();
+  const int captionHeight = 28;
+  QImage picture(body.width(), body.height() + captionHeight, QImage::Format_RGB32);
+  picture.fill(QColor(0x2B, 0x57, 0x9A));
+  QPainter painter(&picture);
+  painter.setPen(Qt::white);
+  painter.drawText(QRect(8, 0, body.width() - 16, captionHeight), Qt::AlignVCenter | Qt::AlignLeft, window.windowTitle());
+  painter.drawPixmap(0, captionHeight, body);
+  return picture;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace velmora;
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: connect_screenshot OUTPUT_FOLDER\n");
+    return 2;
+  }
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Velmora");
+  const std::filesystem::path out = argv[1];
+  std::filesystem::create_directories(out);
+  velmora::testing::TempFolder home;
+  StartApplication(VelmoraValidLoggerTypes(), atVelmora);
+  SetMessageBoxService(std::make_shared<HeadlessMessageBox>(true));
+
+  const test::RecorderSetup setup{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2, .calibrated = true};
+  sim::SimModel model = sim::SimModelFor(setup.type, {.firmware = setup.firmware, .serial = setup.serial});
+  model.baud = 0;
+  model.registers = test::Bytes(test::RidFor(setup));
+  model.ram = test::RamFor(setup);
+  model.clock = {0x14, 0x12, 0x26, 0x05, 0x29, 0x10};
+  model.clockControl = {0x00, 0x20};
+  sim::SimRecorder recorder(std::move(model));
+
+  platform::SettingsStore registry = platform::SettingsStore::AtFile(home.path() / "config/Velmora.conf");
+  LinkSession link;
+  link.gDelay.SetWaitScale(0);
+  LinkSessionPort port(link);
+  MainWindow window;
+  window.onStartupConnection = [] {};
+  window.FormCreate(registry, home.path(), {"velmora"});
+  window.mainForm()->SelectRecorderType(setup.type, false);
+  window.mainForm()->typeIni.communication.gComPortNr = recorder.DevicePath();
+  window.mainForm()->typeIni.communication.gCommandTimeout = 300;
+  window.mainForm()->SetLink(&port);
+  window.setLinkSession(&link);
+  link.settings.gBaudRate = gTypeTable[setup.type].Baud;
+  window.resize(1280, 800);
+  window.showNormal();
+  const bool connected = window.DoConnectAndGetId(false);
+  QApplication::processEvents();
+
+  TF10Form progress(link.gDelay);
+  for (const QString& line : window.connectLines()) progress.addLine(line.toStdString());
+  progress.enableCancel(false);
+  progress.show();
+  QApplication::processEvents();
+  const bool saved = progress.grab().save(QString::fromStdString((out / "connect-progress.png").string()), "PNG") &&
+                     WithCaption(window).save(QString::fromStdString((out / "connect-main-window.png").string()), "PNG");
+  link.CloseComPort();
+  if (!connected) std::fprintf(stderr, "The connection failed; the pictures show how.\n");
+  return saved ? 0 : 1;
+}

@@ -1,0 +1,515 @@
+// Connecting from the Recorder menu against the simulated recorder, offscreen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QTimer>
+
+#include <fstream>
+
+#include "core/calculator_inputs.h"
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/message_box.h"
+#include "core/startup.h"
+#include "core/utc.h"
+#include "core/measurement_definition.h"
+#include "data/ui/tabular_forms.h"
+#include "link/connect_fixture.h"
+#include "link/connect_state.h"
+#include "link/link_session.h"
+#include "core/recorder_rules.h"
+#include "link/packet_layout.h"
+#include "link/retrieval_inputs.h"
+#include "link/ui/connect_progress_form.h"
+#include "link/ui/usb_device_dialog.h"
+#include "sim/fake_usb_backend.h"
+#include <QListWidget>
+#include "platform/settings_store.h"
+#include "qt_app.h"
+#include "shell/link_port.h"
+#include "shell/ui/com_form.h"
+#include "shell/ui/main_window.h"
+#include "platform/ini_file.h"
+#include "sim/sim_models.h"
+#include "sim/sim_recorder.h"
+#include "temp_dir.h"
+
+namespace velmora {
+namespace {
+
+class MainWindowConnectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::App();
+    RestoreModelTableDefaults();
+    InitGlobalDefaults();
+    ResetConnectState();
+    StartApplication(VelmoraValidLoggerTypes(), atVelmora);
+    gProductionMode = false;
+    gConnected = false;
+    SetMessageBoxService(boxes);
+    link.gDelay.SetWaitScale(0);
+    window = std::make_unique<MainWindow>();
+    window->onStartupConnection = [] {};
+    window->setAsk([this](std::string_view, std::string_view text, unsigned) {
+      asked.emplace_back(text);
+      return kIdOk;
+    });
+    window->FormCreate(registry, dir.path(), {"velmora"});
+    window->setLinkSession(&link);
+    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
+  }
+  void TearDown() override {
+    window.reset();
+    link.CloseComPort();
+    SetMessageBoxService(nullptr);
+    gConnected = false;
+    InitGlobalDefaults();
+    RestoreModelTableDefaults();
+  }
+
+  // The simulated recorder on a pseudo-terminal, named as the port in the type INI.
+  void StartRecorder(const test::RecorderSetup& r) {
+    window->mainForm()->SelectRecorderType(r.type, false);
+    sim::SimModel model = sim::SimModelFor(r.type, {.firmware = r.firmware, .serial = r.serial});
+    model.baud = 0;
+    model.registers = test::Bytes(test::RidFor(r));
+    model.ram = test::RamFor(r);
+    model.clock = {0x14, 0x12, 0x26, 0x05, 0x29, 0x10};
+    model.clockControl = {0x00, 0x20};
+    model.trim = 0x42;
+    recorder = std::make_unique<sim::SimRecorder>(std::move(model));
+    CommunicationSettings& k = window->mainForm()->typeIni.communication;
+    k.gComPortNr = recorder->DevicePath();
+    k.gCommandTimeout = 300;
+    window->mainForm()->SetLink(&port);
+    link.settings.gBaudRate = gTypeTable[r.type].Baud;
+  }
+
+  test::TempDir dir;
+  platform::SettingsStore registry = platform::SettingsStore::AtFile(dir / "config/Velmora.conf");
+  std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>(true);
+  std::vector<std::string> asked;
+  LinkSession link;
+  LinkSessionPort port{link};
+  std::unique_ptr<sim::SimRecorder> recorder;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowConnectTest, ConnectFromTheRecorderMenuShowsProgressReportsAndPanels) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  QAction* connect = window->action(MenuId::RecorderConnect);
+  EXPECT_EQ(connect->shortcut().toString(), "F10");
+  connect->trigger();
+
+  ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+  const QStringList lines = window->connectLines();
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[0], "Connecting to recorder 1\tOK");
+  EXPECT_EQ(lines[1], "Retrieving recorder EP-ID..\tOK");
+  EXPECT_TRUE(lines.contains("Making the RIT file..\tOK"));
+
+  const std::string name = CurrentLogger().RecorderName;
+  ASSERT_FALSE(name.empty());
+  EXPECT_TRUE(window->windowTitle().contains(QString::fromStdString(" - " + name + " - ")))
+      << window->windowTitle().toStdString();
+  TTabularForm* reports = gTextFormList().Find(name);
+  ASSERT_NE(reports, nullptr);
+  ASSERT_EQ(reports->PageCount(), 2);
+  EXPECT_EQ(std::filesystem::path(reports->FilePaths()[0]).extension(), ".RIT");
+  EXPECT_EQ(std::filesystem::path(reports->FilePaths()[1]).extension(), ".RCI");
+
+  QCoreApplication::processEvents();  // the worker's status records
+  EXPECT_EQ(window->PanelText(kPanelPort), "On-line");
+  EXPECT_EQ(window->PanelText(kPanelConnection).toStdString(), recorder->DevicePath());
+  EXPECT_TRUE(window->PanelText(kPanelBattery).startsWith("Battery Remaining: "))
+      << window->PanelText(kPanelBattery).toStdString();
+  TMainForm& form = *window->mainForm();
+  ASSERT_FALSE(form.typeIni.RecentRecorders.empty());
+  EXPECT_EQ(form.typeIni.RecentRecorders.front(), form.RecorderFileName);
+  EXPECT_FALSE(CurrentLogger().RecorderNotSelected);
+  EXPECT_FALSE(window->action(MenuId::FileNewRecorderType)->isEnabled()) << "the model is locked while on-line";
+}
+
+TEST_F(MainWindowConnectTest, AMeasuringRecorderWithDataIsRetrievedAsTheTypeIniSays) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0});
+  window->mainForm()->typeIni.gAutoDataRetrieve = 0;  // retrieve without asking
+  int retrievals = 0, questions = 0;
+  window->onRetrieveAfterConnect = [&] { ++retrievals; };
+  window->askRetrieveQuestion = [&] {
+    ++questions;
+    return RememberAnswer{false, false};
+  };
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  EXPECT_EQ(retrievals, 1);
+  EXPECT_EQ(questions, 0);
+
+  // On-line again: the question, and Cancel keeps the connection without a new run.
+  window->setAsk([this](std::string_view, std::string_view text, unsigned) {
+    asked.emplace_back(text);
+    return 2;
+  });
+  const auto before = window->connectLines();
+  EXPECT_TRUE(window->DoConnectAndGetId(false));
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back(), "The recorder is already on-line!\rWant to retrieve RID again?");
+  EXPECT_EQ(retrievals, 1);
+  EXPECT_TRUE(window->DoConnectAndGetId(std::nullopt)) << "inside a step wizard: on-line is success";
+}
+
+TEST_F(MainWindowConnectTest, ASilentRecorderLeavesTheWindowOffLine) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  recorder->faults.silent = true;
+  window->mainForm()->typeIni.communication.gConnectRetries = 1;
+  window->mainForm()->SetLink(&port);
+  const QString caption = window->windowTitle();
+  EXPECT_FALSE(window->DoConnectAndGetId(false));
+  EXPECT_FALSE(gConnected);
+  EXPECT_EQ(window->windowTitle(), caption);
+  ASSERT_FALSE(window->connectLines().isEmpty());
+  EXPECT_EQ(window->connectLines().back(), "Connecting to recorder 1\tFault");
+  EXPECT_TRUE(window->action(MenuId::FileNewRecorderType)->isEnabled());
+}
+
+TEST_F(MainWindowConnectTest, DisconnectLeavesTheRecorderAsTheDecisionSays) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0});
+  window->onRetrieveAfterConnect = [] {};
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(gConnFlag36) << "the recorder holds data that was not retrieved";
+
+  asked.clear();
+  window->setAsk([this](std::string_view, std::string_view text, unsigned) {
+    asked.emplace_back(text);
+    return 2;
+  });
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "The data in the recorder has not been retrieved\rWant to continue anyway?");
+  EXPECT_TRUE(gConnected) << "Cancel leaves the recorder on-line";
+
+  // Continue: the settings go back to the recorder with status byte 3 (not retrieved), then sleep.
+  window->setAsk([this](std::string_view, std::string_view text, unsigned) {
+    asked.emplace_back(text);
+    return kIdOk;
+  });
+  recorder->ClearLog();
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  EXPECT_FALSE(gConnected);
+  const auto writes = recorder->DataWrites(2);
+  ASSERT_EQ(writes.size(), 2u) << "the settings, then the clock trim";
+  EXPECT_EQ(writes[0].command, gTypeTable[QBXVessaNr].CmHNr);
+  ASSERT_GT(writes[0].data.size(), 45u - 16u);
+  EXPECT_EQ(writes[0].data[45 - 16], 3) << "register 45 of the settings header";
+  EXPECT_EQ(writes[1].command, 26);
+  const auto wire = recorder->ReceivedBytes();
+  ASSERT_GE(wire.size(), 2u);
+  EXPECT_EQ(wire[0], 10) << "the identity is checked first";
+  EXPECT_EQ(window->PanelText(kPanelPort), "PowOn") << "the decision shows the port powered again";
+  EXPECT_TRUE(window->action(MenuId::FileNewRecorderType)->isEnabled());
+  bool askedToRemove = false;
+  for (const auto& box : boxes->Presented()) askedToRemove |= box.caption == "Sleep mode activation";
+  EXPECT_TRUE(askedToRemove);
+}
+
+TEST_F(MainWindowConnectTest, RetrieveShowsTheReportsTheDataAndKeepsACopy) {
+  asked.clear();
+  window->setAsk([this](std::string_view, std::string_view text, unsigned) {
+    asked.emplace_back(text);
+    return kIdOk;
+  });
+  EXPECT_FALSE(window->DoRetrieveAndConvert(true));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "The recorder is not on-line!\rStart by connecting to the recorder");
+
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0});
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // not at once
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  ASSERT_GT(gLastUplNrData, 0);
+  TMainForm& form = *window->mainForm();
+  const std::filesystem::path mid = form.DataFileName;
+  int runs = 0;
+  window->runRetrieval = [&] {  // the retrieval writes the sequence's files
+    ++runs;
+    std::filesystem::copy_file(std::string(VELMORA_TEST_DATA) + "/chart/12C0042.DAT",
+                               std::filesystem::path(mid).replace_extension(".DAT"),
+                               std::filesystem::copy_options::overwrite_existing);
+    for (const char* ext : {".MIT", ".CIT"}) std::ofstream(std::filesystem::path(mid).replace_extension(ext)) << ext;
+    return int64_t(192);
+  };
+  asked.clear();
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(asked.empty()) << "data waiting: no question";
+  const std::string name = CurrentLogger().RecorderName;
+  const auto& pages = gTextFormList().Find(name)->FilePaths();
+  ASSERT_GE(pages.size(), 4u);
+  EXPECT_EQ(std::filesystem::path(pages[pages.size() - 2]).extension(), ".MIT");
+  EXPECT_EQ(std::filesystem::path(pages.back()).extension(), ".CIT");
+  ASSERT_NE(gGraphFormList().Find(name), nullptr) << "the data opens after a retrieval";
+  EXPECT_EQ(form.recorderIni.RecentMeasurements.front(), mid.string());
+  const auto copy = mid.parent_path() / std::to_string(CurrentLogger().SequenceNumber()) /
+                    ("0-" + mid.stem().string() + ".DAT");
+  EXPECT_TRUE(std::filesystem::exists(copy)) << copy;
+  EXPECT_EQ(form.datFilePath, copy.string());
+
+  gDataRetrieved = true;  // a second retrieval asks first, naming the estimate's count
+  TMBC_RES estimate = MBCalcResult.get();
+  estimate.MF10St = "192";
+  MBCalcResult.set(estimate);
+  window->setAsk([this](std::string_view, std::string_view text, unsigned) {
+    asked.emplace_back(text);
+    return 2;
+  });
+  EXPECT_FALSE(window->DoRetrieveAndConvert(true));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0],
+            "Data is already retrieved\rDo you want to retrieve data according to\ruser settings, i.e. 192 data.\r"
+            "Note that previous data-file will be renamed/numbered and saved");
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(MainWindowConnectTest, TheStoredStartUpChoiceOpensThePort) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  registry.WriteInteger("Connection Wizard", "Startup", 1);
+  window->WMStartupConnection();
+  EXPECT_TRUE(link.gPortPowered);
+  EXPECT_EQ(window->PanelText(kPanelPort), "PowOn");
+  link.CloseComPort();
+
+  // A typed device that is not there: the link's fault box, and the setting stays.
+  CommunicationSettings& k = window->mainForm()->typeIni.communication;
+  k.gComPortNr = "/dev/velmora-missing";
+  window->mainForm()->SetLink(&port);
+  const std::size_t boxesBefore = boxes->Presented().size();
+  window->ActivateComPort();
+  EXPECT_EQ(window->PanelText(kPanelPort), "-Off-");
+  EXPECT_EQ(boxes->Presented().size(), boxesBefore + 1);
+  EXPECT_EQ(boxes->Presented().back().caption, "Communication Fault!");
+  EXPECT_EQ(k.gComPortNr, "/dev/velmora-missing");
+
+  // A port number the machine lacks falls back to the first port without a message.
+  k.gComPortNr = "250";
+  window->mainForm()->SetLink(&port);
+  window->ActivateComPort();
+  EXPECT_EQ(k.gComPortNr, "1");
+  EXPECT_EQ(boxes->Presented().size(), boxesBefore + 1);
+}
+
+TEST_F(MainWindowConnectTest, AStoredMultiStartIsConfirmedThenStartsTheRecorder) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  TMeasurementDefinition& d = gMeasurementDefinition;
+  const TMeasurementDefinition saved = d;
+  d.NmsMultiMode = true;
+  d.NmsMultiInterval = false;
+  d.gIntervalText = "00:05:00";
+  d.NmsStartDate = EncodeDate(2026, 12, 20);
+  d.NmsStartTime = EncodeTime(8, 0, 0, 0);
+  std::vector<std::string> captions, texts;
+  int answer = kIdOk, starts = 0;
+  window->setAsk([&](std::string_view caption, std::string_view text, unsigned) {
+    captions.emplace_back(caption);
+    texts.emplace_back(text);
+    return answer;
+  });
+  window->startRecorder = [&] { ++starts; };
+  ASSERT_TRUE(window->DoConnectAndGetId(false));
+  ASSERT_FALSE(captions.empty());
+  EXPECT_EQ(captions.back(), "Multi Start Mode");
+  const std::string start = TUtc::DateTimeToString(d.StartDateTime(), QBXVessaNr, FormatSettings::FromUserLocale());
+  EXPECT_EQ(texts.back(), "The recorder\u00B4s new measurement sequence settings are:   \r\rStart time: " + start +
+                              "\rMeasurement interval [hms]: 00:05:00");
+  EXPECT_EQ(starts, 1);
+
+  // Inside a step wizard (no flag) nothing is asked; Cancel drops the multi-start mode.
+  captions.clear();
+  EXPECT_TRUE(window->DoConnectAndGetId(std::nullopt));
+  EXPECT_TRUE(captions.empty());
+  link.CloseComPort();
+  link.Disconnect();
+  gConnected = false;
+  answer = 2;
+  ASSERT_TRUE(window->DoConnectAndGetId(false));
+  EXPECT_EQ(captions.back(), "Multi Start Mode");
+  EXPECT_FALSE(d.NmsMultiMode) << "Cancel leaves the multi-start mode";
+  EXPECT_EQ(starts, 1);
+  d = saved;
+}
+
+TEST_F(MainWindowConnectTest, APortThatDoesNotOpenStopsTheConnectBeforeTheRecorderIsAsked) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  window->mainForm()->typeIni.communication.gComPortNr = "/dev/velmora-missing";
+  window->mainForm()->SetLink(&port);
+  const std::size_t boxesBefore = boxes->Presented().size();
+  EXPECT_FALSE(window->DoConnectAndGetId(false));
+  EXPECT_TRUE(window->connectLines().isEmpty());
+  ASSERT_EQ(boxes->Presented().size(), boxesBefore + 1);
+  EXPECT_EQ(boxes->Presented().back().caption, "Communication Fault!");
+  EXPECT_EQ(window->PanelText(kPanelPort), "-Off-");
+}
+
+struct CancellingChooser : UsbDeviceChooser {
+  int asked = 0;
+  std::vector<std::string> listed;
+  std::shared_ptr<UsbBusDevice> Choose(const UsbItemLister& list) override {
+    ++asked;
+    for (const auto& item : list()) listed.push_back(item.text);
+    return nullptr;
+  }
+};
+
+TEST_F(MainWindowConnectTest, AUsbRecorderIsConnectedOnlyThroughTheDeviceChoice) {
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2});
+  sim::FakeUsbBackend backend;
+  CancellingChooser chooser;
+  window->setUsbBackend(&backend);
+  window->setUsbChooser(&chooser);
+  EXPECT_FALSE(window->DoConnectAndGetId(false)) << "no device chosen: no connection";
+  EXPECT_EQ(chooser.asked, 1);
+  EXPECT_TRUE(window->connectLines().isEmpty()) << "the worker did not run";
+  EXPECT_FALSE(gConnected);
+
+  window->mainForm()->SelectRecorderType(QBXVessaNr, false);  // a serial model is never asked
+  recorder->faults.silent = true;
+  window->mainForm()->typeIni.communication.gConnectRetries = 1;
+  window->mainForm()->typeIni.communication.gCommandTimeout = 100;
+  window->mainForm()->SetLink(&port);
+  window->DoConnectAndGetId(false);
+  EXPECT_EQ(chooser.asked, 1);
+  window->setUsbBackend(nullptr);
+  window->setUsbChooser(nullptr);
+}
+
+TEST(UsbDeviceForm, ListsTheRecordersWithTheFirstSelectedAndFollowsChanges) {
+  test::App();
+  auto a = std::make_shared<sim::FakeUsbDevice>();
+  auto b = std::make_shared<sim::FakeUsbDevice>();
+  std::vector<UsbRecorderItem> items = {{a, "Tarvik TD  321"}, {b, "Tarvik TD  322"}};
+  TUsbDeviceForm form([&] { return items; });
+  EXPECT_EQ(form.windowTitle(), "Select USB device");
+  ASSERT_EQ(form.deviceList()->count(), 2);
+  EXPECT_EQ(form.Chosen(), a);
+  form.deviceList()->setCurrentRow(1);
+  items = {{std::make_shared<sim::FakeUsbDevice>(), "Tarvik TD  100"}, {b, "Tarvik TD  322"}};
+  form.Refresh();
+  EXPECT_EQ(form.Chosen(), b) << "the chosen device stays chosen";
+  items.clear();
+  form.Refresh();
+  EXPECT_EQ(form.Chosen(), nullptr);
+  EXPECT_FALSE(form.okButton()->isEnabled());
+}
+
+TEST_F(MainWindowConnectTest, RetrieveFromTheRecorderMenuConvertsAndShowsTheReportsAndTheData) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0});
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  ASSERT_GT(gLastUplNrByte, 0);
+  std::vector<uint8_t> memory(static_cast<std::size_t>(gLastUplNrByte));
+  for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = uint8_t(i * 7 + 3);
+  const TPacketLayout layout = ComputeLayout(CurrentLayoutRecorder(false), gLastUplNrByte);
+  const int trailer = TrailerLength(CurrentLayoutRecorder(false));
+  const bool banks = layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K || layout.layout == TMemoryLayout::Banks32K;
+  recorder->SetMemory(memory, banks ? sim::SimPacketFormat::Banks(layout.firstLen, uint8_t(layout.firstPage),
+                                                                  layout.bank1Bytes, layout.bankBytes, 0, trailer)
+                                    : sim::SimPacketFormat::Flat(trailer));
+  recorder->ClearLog();
+  const std::size_t boxesBefore = boxes->Presented().size();
+
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  const std::filesystem::path dad = std::filesystem::path(window->mainForm()->DataFileName).replace_extension(".DAD");
+  ASSERT_TRUE(std::filesystem::exists(dad));
+  std::ifstream in(dad);
+  std::vector<uint8_t> stored;  // one decimal value a line
+  for (int value; in >> value;) stored.push_back(uint8_t(value));
+  EXPECT_EQ(stored, memory) << "the memory is kept whole in the raw data file";
+  for (std::size_t i = boxesBefore; i < boxes->Presented().size(); ++i)
+    ADD_FAILURE() << boxes->Presented()[i].caption << ": " << boxes->Presented()[i].text;
+  for (const char* ext : {".DAT", ".CIT"})
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dad).replace_extension(ext))) << ext << " of the conversion";
+  TTabularForm* pages = gTextFormList().Find(CurrentLogger().RecorderName);
+  ASSERT_NE(pages, nullptr);
+  ASSERT_EQ(pages->FilePaths().size(), 4u);
+  EXPECT_EQ(std::filesystem::path(pages->FilePaths()[2]).extension(), ".MIT") << "after .RIT and .RCI";
+  EXPECT_EQ(std::filesystem::path(pages->FilePaths()[3]).extension(), ".CIT");
+  TTabularForm* chart = gGraphFormList().Find(CurrentLogger().RecorderName);
+  ASSERT_NE(chart, nullptr) << "the data opens after the retrieval";
+  EXPECT_EQ(std::filesystem::path(chart->FilePaths().front()).extension(), ".DAT");
+  EXPECT_EQ(window->mainForm()->recorderIni.RecentMeasurements.front(), window->mainForm()->DataFileName);
+}
+
+TEST_F(MainWindowConnectTest, ProgressWindowLinesAndCancel) {
+  TDelay waiter;
+  TF10Form form(waiter);
+  form.replaceLastLine("first");  // with no line yet it is added
+  form.addLine("second");
+  form.replaceLastLine("second\tOK");
+  form.enableCancel(false);
+  EXPECT_TRUE(form.Lines().isEmpty()) << "calls arrive through the GUI thread's queue";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.Lines(), (QStringList{"first", "second\tOK"}));
+  EXPECT_FALSE(form.cancelButton()->isEnabled());
+  form.enableCancel(true);
+  QCoreApplication::processEvents();
+  form.cancelButton()->click();
+  EXPECT_TRUE(waiter.Canceled());
+  EXPECT_EQ(form.windowTitle(), "Connecting and Retrieving ID");
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(MainWindowConnectTest, PortDialogListsThePortsAndTakesATypedPath) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  window->mainForm()->typeIni.communication.gComPortNr = "1";
+  window->mainForm()->SetLink(&port);
+  TComForm::portLister = [] {
+    return std::vector<platform::SerialPortEntry>{{"ttyS0", "/dev/ttyS0", ""},
+                                                 {"ttyUSB0", "/dev/ttyUSB0", "/dev/serial/by-id/usb-X"}};
+  };
+  QStringList listed;
+  QString selected, refusal;
+  QTimer::singleShot(0, [&] {
+    TComForm* form = TComForm::Existing();
+    ASSERT_NE(form, nullptr);
+    for (int i = 0; i < form->availablePorts()->count(); ++i) listed << form->availablePorts()->itemText(i);
+    selected = form->availablePorts()->currentText();
+    form->availablePorts()->setEditText("ttyUSB9");  // neither a number nor a path
+    form->okButton()->click();
+    refusal = form->errorLabel()->text();
+    form->powerOnButton()->setChecked(true);
+    form->availablePorts()->setEditText(QString::fromStdString(recorder->DevicePath()));
+    form->okButton()->click();
+  });
+  window->action(MenuId::SettingsSerialPorts)->trigger();
+  EXPECT_EQ(listed, (QStringList{"/dev/ttyS0", "/dev/ttyUSB0"}));
+  EXPECT_EQ(selected, "/dev/ttyS0") << "port 1 is the first built-in port";
+  EXPECT_EQ(refusal, "'ttyUSB9' is neither a port number nor a device path");
+  EXPECT_EQ(window->mainForm()->typeIni.communication.gComPortNr, recorder->DevicePath());
+  EXPECT_EQ(platform::IniFile(window->mainForm()->TypeIniFileName).ReadString("Communication", "Port", ""),
+            recorder->DevicePath());
+  EXPECT_TRUE(link.gPortPowered);
+  EXPECT_EQ(window->PanelText(kPanelPort), "PowOn");
+  EXPECT_EQ(window->PanelText(kPanelConnection).toStdString(), recorder->DevicePath());
+  TComForm::portLister = [] { return platform::ListSerialPorts(); };
+
+  gConnected = true;
+  asked.clear();
+  window->action(MenuId::SettingsSerialPorts)->trigger();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "The recorder is on-line!\rBefore changing com ports the recorder must be off-line");
+  gConnected = false;
+}
+
+}  // namespace
+}  // namespace velmora

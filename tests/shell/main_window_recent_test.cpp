@@ -1,0 +1,183 @@
+// Recent lists in the File menu and opening a recorder from its files, offscreen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/message_box.h"
+#include "core/model_table.h"
+#include "core/register_image.h"
+#include "core/startup.h"
+#include "data/ui/tabular_forms.h"
+#include "platform/settings_store.h"
+#include "qt_app.h"
+#include "shell/ui/main_window.h"
+#include "temp_dir.h"
+
+namespace velmora {
+namespace {
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RecentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::App();
+    StartApplication(VelmoraValidLoggerTypes(), atVelmora);
+    gProductionMode = false;
+    gConnected = false;
+    SetMessageBoxService(boxes);
+    Create();
+    window->mainForm()->SelectRecorderType(QBXVessaNr, false);
+  }
+  void TearDown() override {
+    window.reset();
+    SetMessageBoxService(nullptr);
+  }
+  void Create() {
+    window = std::make_unique<MainWindow>();
+    window->onStartupConnection = [] {};
+    window->setAsk([this](std::string_view caption, std::string_view text, unsigned) {
+      asked.push_back(std::string(caption) + ": " + std::string(text));
+      return kIdOk;
+    });
+    window->FormCreate(registry, dir.path(), {"velmora"});
+  }
+  // A register image file of the model with its identity type code.
+  std::filesystem::path WriteRid(const std::string& name, TLoggerType type, uint8_t typeCode) {
+    RegisterImage rid(gTypeTable[type].MaxInd);
+    rid[2] = typeCode;
+    rid[9] = 20;
+    rid.setWordAt(43, 7);
+    const auto folder = dir / "recorders";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / name;
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(rid.registers().data()), std::streamsize(rid.registers().size()));
+    return file;
+  }
+
+  test::TempDir dir;
+  platform::SettingsStore registry = platform::SettingsStore::AtFile(dir / "config/Velmora.conf");
+  std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>();
+  std::vector<std::string> asked;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(RecentTest, RecentRecordersAreNumberedAndSurviveARestart) {
+  auto& list = window->mainForm()->typeIni.RecentRecorders;
+  for (int i = 1; i <= 11; ++i) AddRecentEntry(list, "/data/R&D/M" + std::to_string(i) + ".RID");
+  window->RefreshMenus();
+  EXPECT_EQ(window->recentRecorderItem(0)->text(), "&1 /data/R&&D/M11.RID");
+  EXPECT_EQ(window->recentRecorderItem(9)->text(), "1&0 /data/R&&D/M2.RID");
+  EXPECT_EQ(window->recentRecorderItem(10)->text(), "11 /data/R&&D/M1.RID");
+  EXPECT_TRUE(window->recentRecorderItem(10)->isVisible());
+  EXPECT_FALSE(window->recentRecorderItem(11)->isVisible());
+
+  window->setAsk([](std::string_view, std::string_view, unsigned) { return kIdOk; });
+  ASSERT_TRUE(window->close());
+  Create();
+  window->RefreshMenus();
+  EXPECT_EQ(CurrentLogger().TypeNr(), QBXVessaNr);
+  EXPECT_EQ(window->recentRecorderItem(0)->text(), "&1 /data/R&&D/M11.RID");
+  EXPECT_EQ(window->mainForm()->typeIni.RecentRecorders.size(), 11u);
+
+  window->recentRecorderItem(0)->trigger();  // the file is gone
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "RID file not found: /data/R&D/M11.RID\rPlease use the browser");
+  EXPECT_EQ(window->mainForm()->typeIni.RecentRecorders.front(), "/data/R&D/M11.RID");
+}
+
+TEST_F(RecentTest, BrowsingOpensARidWithoutRewritingIt) {
+  const auto rid = WriteRid("M1234.RID", QBXVessaNr, gTypeCodesNew[QBXVessaNr]);
+  const std::string before = Bytes(rid);
+  const auto stamp = std::filesystem::last_write_time(rid);
+  int dialogs = 0;
+  window->chooseOpenFile = [&](const QString& title, const QString&, const QString&, const QString&) {
+    ++dialogs;
+    return dialogs == 1 ? rid.string() : std::string();  // no measurement chosen afterwards
+  };
+  window->action(MenuId::FileBrowseRecorder)->trigger();
+  EXPECT_EQ(dialogs, 2);
+  const TCurrentLogger& logger = CurrentLogger();
+  EXPECT_FALSE(logger.RecorderNotSelected);
+  EXPECT_EQ(logger.RecorderName, "M1234");
+  EXPECT_EQ(logger.RecVersion(), 20);
+  EXPECT_EQ(window->mainForm()->RecorderFileName, rid.string());
+  EXPECT_TRUE(window->windowTitle().contains(" - M1234 - "));
+  EXPECT_EQ(window->mainForm()->typeIni.RecentRecorders.front(), rid.string());
+  EXPECT_EQ(window->recentRecorderItem(0)->text().toStdString(), "&1 " + rid.string());
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "*.RIT File Not Found: Make a new RIT file"), asked.end());
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(rid).replace_extension(".RIT"))) << "made on OK";
+  TTabularForm* reports = gTextFormList().Find("M1234");
+  ASSERT_NE(reports, nullptr);
+  EXPECT_EQ(std::filesystem::path(reports->FilePaths().front()).extension(), ".RIT");
+  EXPECT_EQ(Bytes(rid), before) << "opening to view never rewrites the recorder's file";
+  EXPECT_EQ(std::filesystem::last_write_time(rid), stamp);
+}
+
+TEST_F(RecentTest, AFailedOpenPutsBackTheEarlierRecorderImageAndModel) {
+  const auto good = WriteRid("M1234.RID", QBXVessaNr, gTypeCodesNew[QBXVessaNr]);
+  TMainForm& form = *window->mainForm();
+  ASSERT_EQ(form.OpenRecorderFile(good.string(), false, false, true), TMainForm::RecorderOpen::Opened);
+  const std::vector<uint8_t> image(gRidImage.registers().begin(), gRidImage.registers().end());
+
+  // Named as this model's recorder, but the image is another model's.
+  const auto wrong = WriteRid("M4321.RID", QBXVessaNr, gTypeCodesNew[QBXUlvoNr] + 100);
+  asked.clear();
+  EXPECT_EQ(form.OpenRecorderFile(wrong.string(), false, false, true), TMainForm::RecorderOpen::Failed);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], "Recorder Type Error: The RID file belongs to a different type");
+  EXPECT_EQ(asked[1].substr(0, 16), "RID File Error: ");
+  EXPECT_EQ(CurrentLogger().RecorderName, "M1234");
+  EXPECT_EQ(form.RecorderFileName, good.string());
+  EXPECT_EQ(std::vector<uint8_t>(gRidImage.registers().begin(), gRidImage.registers().end()), image);
+
+  // With the model switch allowed a file of another model's letter switches it, and back when it fails.
+  const auto ulvo = WriteRid("C0042.RID", QBXUlvoNr, 0xEE);
+  asked.clear();
+  EXPECT_EQ(form.OpenRecorderFile(ulvo.string(), true, true, false), TMainForm::RecorderOpen::Failed);
+  EXPECT_EQ(CurrentLogger().TypeNr(), QBXVessaNr);
+  EXPECT_EQ(CurrentLogger().RecorderName, "M1234");
+  EXPECT_EQ(std::vector<uint8_t>(gRidImage.registers().begin(), gRidImage.registers().end()), image);
+
+  asked.clear();
+  EXPECT_EQ(form.OpenRecorderFile(ulvo.string(), false, false, true), TMainForm::RecorderOpen::Failed);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], ": The selected file is not the right recorder type!\rPlease try again");
+}
+
+TEST_F(RecentTest, ARecorderOpensFromItsIniWhenItsRidIsBesideTheData) {
+  const auto rid = WriteRid("M1234.RID", QBXVessaNr, gTypeCodesNew[QBXVessaNr]);
+  TMainForm& form = *window->mainForm();
+  ASSERT_EQ(form.OpenRecorderFile(rid.string(), false, false, true), TMainForm::RecorderOpen::Opened);
+  form.WriteRecIniFile();  // the recorder INI keeps the data folder
+  const std::string ini = CurrentLogger().RecIniFileName();
+  ASSERT_TRUE(std::filesystem::exists(ini));
+  form.SelectRecorderType(QBXVessaNr, false);  // forget the recorder
+  ASSERT_TRUE(CurrentLogger().RecorderNotSelected);
+
+  EXPECT_EQ(form.OpenRecorderFile(ini, false, false, true), TMainForm::RecorderOpen::Opened);
+  EXPECT_EQ(CurrentLogger().RecorderName, "M1234");
+  EXPECT_FALSE(CurrentLogger().RecorderNotSelected);
+  EXPECT_EQ(form.RecorderFileName, rid.string());
+
+  std::filesystem::remove(rid);
+  form.SelectRecorderType(QBXVessaNr, false);
+  asked.clear();
+  EXPECT_EQ(form.OpenRecorderFile(ini, false, false, true), TMainForm::RecorderOpen::Failed);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], ": Found the INI file but not the RID file!\rPlease try again");
+  EXPECT_TRUE(CurrentLogger().RecorderNotSelected) << "the earlier state is back";
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,162 @@
+// The main window's View items and the opening of a measurement, offscreen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/message_box.h"
+#include "core/startup.h"
+#include "data/ui/data_chart_frame.h"
+#include "data/ui/tabular_forms.h"
+#include "platform/settings_store.h"
+#include "qt_app.h"
+#include "shell/recent_list.h"
+#include "shell/ui/main_window.h"
+#include "temp_dir.h"
+
+namespace velmora {
+namespace {
+
+class MainWindowViewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::App();
+    StartApplication(VelmoraValidLoggerTypes(), atVelmora);
+    gProductionMode = false;
+    gConnected = false;
+    SetMessageBoxService(boxes);
+    window = std::make_unique<MainWindow>();
+    window->onStartupConnection = [] {};
+    window->setAsk([this](std::string_view, std::string_view text, unsigned) {
+      asked.emplace_back(text);
+      return kIdOk;
+    });
+    window->FormCreate(registry, dir.path(), {"velmora"});
+    window->mainForm()->SelectRecorderType(QBXUlvoNr, false);
+    // The recorder C0042 with one stored measurement, sequence 12.
+    TCurrentLogger& logger = CurrentLogger();
+    logger.RecorderName = "C0042";
+    logger.RecorderNotSelected = false;
+    data = dir / "C0042 data";
+    std::filesystem::create_directories(data);
+    std::filesystem::copy_file(std::string(VELMORA_TEST_DATA) + "/chart/12C0042.DAT", data / "12C0042.DAT");
+    std::ofstream(data / "12C0042.MID", std::ios::binary) << std::string(319, '\0');
+    std::ofstream(data / "12C0042.MIT") << "Measurement information of sequence 12\n";
+    window->mainForm()->RecorderFileName = (data / "C0042.RID").string();
+    std::ofstream(data / "C0042.RIT") << "Recorder information\n";
+  }
+  void TearDown() override {
+    window.reset();
+    SetMessageBoxService(nullptr);
+  }
+  std::string Mid(const std::string& name) const { return (data / name).string(); }
+  int PagesOf(TList& list) const {
+    TTabularForm* form = list.Find("C0042");
+    return form ? form->PageCount() : 0;
+  }
+
+  test::TempDir dir;
+  std::filesystem::path data;
+  platform::SettingsStore registry = platform::SettingsStore::AtFile(dir / "config/Velmora.conf");
+  std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>();
+  std::vector<std::string> asked;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowViewsTest, BrowsingForAMeasurementOpensItsReportAndItsData) {
+  QString title, fileName;
+  window->chooseOpenFile = [&](const QString& t, const QString&, const QString&, const QString& name) {
+    title = t;
+    fileName = name;
+    return Mid("12C0042.MID");
+  };
+  window->action(MenuId::FileBrowseMid)->trigger();
+  EXPECT_EQ(title, "Select a measurement file (*.MID)");
+  EXPECT_EQ(fileName, "*C0042.mid");
+  TMainForm& form = *window->mainForm();
+  EXPECT_EQ(form.DataFileName, Mid("12C0042.MID"));
+  EXPECT_EQ(CurrentLogger().SequenceNumber(), 12);
+  EXPECT_EQ(form.GetDataPath(), data.string() + "/");
+  EXPECT_EQ(window->PanelText(kPanelSequence), "Meas.seq.no: 12");
+  EXPECT_TRUE(window->windowTitle().contains(" - C0042 - ")) << window->windowTitle().toStdString();
+  ASSERT_FALSE(form.recorderIni.RecentMeasurements.empty());
+  EXPECT_EQ(form.recorderIni.RecentMeasurements.front(), Mid("12C0042.MID"));
+
+  EXPECT_EQ(PagesOf(gTextFormList()), 1) << "the .MIT report";
+  auto* text = static_cast<TTabularTextForm*>(gTextFormList().Find("C0042"));
+  EXPECT_TRUE(text->Memo(0)->toPlainText().startsWith("Measurement information of sequence 12"));
+  ASSERT_EQ(PagesOf(gGraphFormList()), 1) << "the data file, as the type INI asks after a selection";
+  EXPECT_EQ(static_cast<TTabularGraphForm*>(gGraphFormList().Find("C0042"))->Frame(0)->SeriesCount(), 2);
+  EXPECT_GE(window->mdiArea()->subWindowList().size(), 2);
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(MainWindowViewsTest, AMeasurementOfAnotherRecorderIsRefused) {
+  std::filesystem::copy_file(data / "12C0042.MID", data / "12C0043.MID");
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    return Mid("12C0043.MID");
+  };
+  window->action(MenuId::FileBrowseMid)->trigger();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "MID-file does not belong to recorder: C0042");
+  EXPECT_TRUE(window->mainForm()->DataFileName.empty());
+  EXPECT_EQ(gTextFormList().Count(), 0);
+  EXPECT_EQ(gGraphFormList().Count(), 0);
+}
+
+TEST_F(MainWindowViewsTest, CurrentItemsShowTheMeasurementsFilesOfTheirKind) {
+  window->mainForm()->typeIni.gAfterSSView = false;
+  ASSERT_TRUE(window->OpenMeasurementFile(Mid("12C0042.MID"), false));
+  EXPECT_EQ(gGraphFormList().Count(), 0);
+
+  window->RefreshMenus();
+  ASSERT_NE(window->dataTrendCurrent(1), nullptr);
+  window->dataTrendCurrent(1)->trigger();  // Data Trend and Table > Data file (DAT) > Current
+  EXPECT_EQ(PagesOf(gGraphFormList()), 1);
+
+  window->measurementTextCurrent(3)->trigger();  // Measurement Data > Data file (DAT) > Current
+  ASSERT_EQ(PagesOf(gTextFormList()), 2);
+  EXPECT_EQ(gTextFormList().Find("C0042")->FilePaths().back(), Mid("12C0042.DAT"));
+
+  window->measurementTextCurrent(1)->trigger();  // the conversion report is missing
+  ASSERT_EQ(boxes->Presented().size(), 1u);
+  EXPECT_EQ(boxes->Presented()[0].text, Mid("12C0042.CIT") + " does not exist.");
+
+  window->action(MenuId::ViewRecorderInformation)->trigger();
+  EXPECT_EQ(gTextFormList().Find("C0042")->FilePaths().back(), Mid("C0042.RIT"));
+
+  // After a reconversion copied to the conversion folder, "Current" shows the copy.
+  std::filesystem::create_directories(data / "12");
+  std::filesystem::copy_file(data / "12C0042.DAT", data / "12" / "12C0042.DAT");
+  TMainForm& form = *window->mainForm();
+  form.reconvFlag = form.reconvCopy = true;
+  form.datFilePath = (data / "12" / "12C0042.MID").string();
+  window->dataTrendCurrent(1)->trigger();
+  EXPECT_EQ(PagesOf(gGraphFormList()), 2);
+  EXPECT_EQ(gGraphFormList().Find("C0042")->FilePaths().back(), (data / "12" / "12C0042.DAT").string());
+}
+
+TEST_F(MainWindowViewsTest, KindItemsFollowTheModel) {
+  window->RefreshMenus();
+  const auto kindMenuVisible = [&](QAction* current) {
+    return static_cast<QMenu*>(current->parent())->menuAction()->isVisible();
+  };
+  EXPECT_FALSE(kindMenuVisible(window->dataTrendCurrent(62)));
+  EXPECT_TRUE(kindMenuVisible(window->dataTrendCurrent(1)));
+  window->mainForm()->SelectRecorderType(TarvikCompassNr, false);
+  window->RefreshMenus();
+  EXPECT_TRUE(kindMenuVisible(window->dataTrendCurrent(62)));
+  EXPECT_TRUE(kindMenuVisible(window->measurementTextCurrent(21)));
+  EXPECT_FALSE(kindMenuVisible(window->measurementTextCurrent(16)));
+}
+
+}  // namespace
+}  // namespace velmora
