@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/connect_worker.h"
+#include "link/retrieval_worker.h"
 #include "shell/close_question.h"
 #include "shell/main_form.h"
 #include "shell/main_form_messages.h"
@@ -27,6 +28,7 @@ class QMenu;
 namespace velmora {
 
 class LinkSession;
+class ProgramRetrievalShell;
 class UsbBackend;
 class UsbDeviceChooser;
 class TWizardHandlerForm;
@@ -134,6 +136,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // brings the window, settings and reports up to date. `skipPortCheck` is absent
   // inside a step wizard. True when a recorder is on-line (or the user kept it).
   bool DoConnectAndGetId(std::optional<bool> skipPortCheck);
+  // Test > Test Run (F9) and Test Run, Keep Sequence Number (F8): the production
+  // line's connect, test retrieval, erase and sleep with one production-log entry.
+  void RecorderF12Test(bool keepSequenceNumber);
   // Recorder > Disconnect: leaves the recorder asleep or released, then resets; always true.
   bool DoDisconnectRecorder();
   // The two sleep sequences of the recorder link (the whole settings image for an old
@@ -154,8 +159,14 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // The retrieval behind its window: the bytes received, 0 or less for failure. Until
   // the retrieval window exists the window says it is not available yet.
   std::function<int64_t()> runRetrieval;
-  // The "Retrieve Data Options" dialog; true when confirmed.
+  // Options of the retrieval worker and the program's side of it (tests fix the clock and
+  // give the conversion report).
+  RetrievalOptions retrievalOptions;
+  std::function<void(ProgramRetrievalShell&)> prepareRetrieval;
+  // The "Retrieve Data Options" dialog; true when confirmed. Tests give their own.
   std::function<bool()> askRetrieveOptions;
+  // Settings > Retrieve Data: the dialog over the retrieval's count and start page; true on OK.
+  bool ExecuteUplDef();
   // Starts the recorder with the stored definition (the start sequence); until it exists
   // the window says it is not available yet.
   std::function<void()> startRecorder;
@@ -198,6 +209,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void RetrieveAfterConnect();
   void RepairBurstInterval();
   int64_t RunRetrieval();
+  int64_t RetrieveFromRecorder();
   void ShowRetrievedData(bool showResults);
   void BuildStatusBar();
   void ApplyMenuState(const MenuState& state);
