@@ -1,8 +1,10 @@
 #include "link/connect_worker.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "core/application_type.h"
@@ -35,6 +37,15 @@
 namespace velmora {
 
 namespace {
+
+// The estimate's measurement count; an estimate that gave no number (a family it does not
+// count) leaves the count out of the connection message instead of ending the connection.
+std::optional<long long> WholeNumber(const std::string& text) {
+  long long v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
 
 constexpr std::uint8_t kRegPssm = 45;
 constexpr std::uint8_t kCmdIdentity = 10;
@@ -753,8 +764,11 @@ void ConnectWorker::ShowStateMessages() {
     return;
   }
   text += std::string("The recorder was in measurement mode") + cr;
-  text += gConnFlag36 || gExtraTempValid ? "Number of measurements taken: " + std::to_string(std::stoi(gConnectEstimate.MF10St))
-                                         : std::string("No measurements had been taken");
+  if (!(gConnFlag36 || gExtraTempValid)) {
+    text += "No measurements had been taken";
+  } else if (const auto count = WholeNumber(gConnectEstimate.MF10St)) {
+    text += "Number of measurements taken: " + std::to_string(*count);
+  }
   ShowMessageBox("Connection OK", text, MB_ICONINFORMATION | MB_SETFOREGROUND);
 }
 

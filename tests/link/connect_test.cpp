@@ -16,6 +16,7 @@ namespace {
 
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::vector<std::string> MeasuringLines(const std::string& folder, bool confirmVersion = true) {
   std::vector<std::string> lines = {"Connecting to recorder 1\tOK", "Retrieving recorder EP-ID..\tOK"};
@@ -76,6 +77,19 @@ TEST_F(ConnectTest, MeasuringVessaIsIdentifiedFiledAndTakenOutOfMeasurement) {
   ASSERT_FALSE(presented.empty());
   EXPECT_EQ(presented.back().caption, "Connection OK");
   EXPECT_THAT(presented.back().text, HasSubstr("The recorder was in measurement mode"));
+}
+
+// An estimate that gives no count (a family it does not count) leaves the count out of the
+// message; the connection itself still succeeds.
+TEST_F(ConnectTest, MeasuringRecorderWithoutAnEstimatedCountStillConnects) {
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 0}, TarvikTDNr);
+  shell.estimate.MF10St.clear();
+  ASSERT_TRUE(Connect());
+  const auto presented = boxes->Presented();
+  ASSERT_FALSE(presented.empty());
+  EXPECT_EQ(presented.back().caption, "Connection OK");
+  EXPECT_THAT(presented.back().text, HasSubstr("The recorder was in measurement mode"));
+  EXPECT_THAT(presented.back().text, Not(HasSubstr("Number of measurements taken")));
 }
 
 TEST_F(ConnectTest, MeasuringTarvikTdGetsStatusByteThree) {
