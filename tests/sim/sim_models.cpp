@@ -132,8 +132,12 @@ SimModel SimModelFor(TLoggerType type, const SimModelOptions& options) {
   if (old)
     m.commands[kSimCmdSettings] = {SimForm::EchoedData, row.MaxInd, false, 2, false};
   else
-    m.commands[kSimCmdSettings] = {SimForm::AckedData, row.MaxInd, false};
+    m.commands[kSimCmdSettings] = {SimForm::AckedData, row.MaxInd, m.firmware < gLayoutMinVersion[type]};
   m.commands[row.CmHNr] = {SimForm::AckedData, row.HInd, m.firmware < gLayoutMinVersion[type]};
+  m.headerCommand = row.CmHNr;
+  m.headerOffset = type == PTHessalNr ? 14 : 15;
+  if (type == QbxWiskHRTNr || type == QbxWiskRfHrtNr || type == QbxVessaHRTnr || type == QbxUlvoHrtNr)
+    m.headerSplit = 117;
   return m;
 }
 

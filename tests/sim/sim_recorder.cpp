@@ -220,6 +220,10 @@ std::vector<std::uint8_t> SimRecorder::answerFor(std::uint8_t cmd) {
 
 // What a completed write changes in the recorder.
 void SimRecorder::store(std::uint8_t cmd, const std::vector<std::uint8_t>& data) {
+  if (model_.headerCommand != 0 && cmd == model_.headerCommand && data.size() < registers_.size()) {
+    storeHeader(data);
+    return;
+  }
   std::lock_guard lock(mutex_);
   switch (cmd) {
     case kSimCmdWriteClock:
@@ -236,6 +240,23 @@ void SimRecorder::store(std::uint8_t cmd, const std::vector<std::uint8_t>& data)
       break;
     default:
       break;
+  }
+}
+
+// The clear-RAM command empties the RAM before its status goes out.
+void SimRecorder::clearRamOn(std::uint8_t cmd, std::uint8_t status) {
+  if (cmd != kSimCmdClearRam || status != kAck) return;
+  std::lock_guard lock(mutex_);
+  std::fill(ram_.begin(), ram_.end(), 0);
+}
+
+// A header write replaces the leading registers; the rest of the image stays.
+void SimRecorder::storeHeader(const std::vector<std::uint8_t>& data) {
+  std::lock_guard lock(mutex_);
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const bool split = model_.headerSplit > 0 && i >= std::size_t(model_.headerSplit);
+    const std::size_t reg = split ? 201 + (i - model_.headerSplit) : model_.headerOffset + 1 + i;
+    if (reg - 1 < registers_.size()) registers_[reg - 1] = data[i];
   }
 }
 
@@ -291,6 +312,7 @@ void SimRecorder::handle(std::uint8_t cmd) {
       if (waitAck()) send(answerFor(cmd));
       return;
     case SimForm::Status:
+      clearRamOn(cmd, status);
       send({cmd, status});
       return;
     case SimForm::AckStatus:
@@ -298,10 +320,7 @@ void SimRecorder::handle(std::uint8_t cmd) {
       if (!waitAck()) return;
       // The recorder has done the work before it reports it, so a test that reads the state
       // right after the answer sees the result.
-      if (cmd == kSimCmdClearRam && status == kAck) {
-        std::lock_guard lock(mutex_);
-        std::fill(ram_.begin(), ram_.end(), 0);
-      }
+      clearRamOn(cmd, status);
       send({status});
       return;
     case SimForm::EchoedData:

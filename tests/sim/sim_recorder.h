@@ -80,6 +80,12 @@ struct SimModel {
   std::uint8_t trim = 31;
   // Units a total erase reports with a byte 1 each.
   int eraseUnits = 13;
+  // Command that writes the leading registers (the settings header); 0: none.
+  std::uint8_t headerCommand = 0;
+  // Register before the first one the header write fills, and for the heart-rate
+  // models the header length after which the bytes go on at register 201 (0: none).
+  int headerOffset = 15;
+  int headerSplit = 0;
 
   static std::map<std::uint8_t, SimCommand> DefaultCommands();
 };
@@ -164,6 +170,8 @@ private:
   void totalErase(std::uint8_t status);
   void subCommand(std::uint8_t cmd, const SimCommand& c);
   void store(std::uint8_t cmd, const std::vector<std::uint8_t>& data);
+  void storeHeader(const std::vector<std::uint8_t>& data);
+  void clearRamOn(std::uint8_t cmd, std::uint8_t status);
   void commit(std::uint8_t cmd, SimDataWrite write);
 
   SimModel model_;

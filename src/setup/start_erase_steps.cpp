@@ -1,0 +1,32 @@
+#include "setup/start_erase_steps.h"
+
+#include "link/erase_progress.h"
+#include "link/start_erase.h"
+
+namespace velmora {
+namespace {
+
+EraseProgressCounters CurrentEraseProgress() {
+  EraseProgressCounters c;
+  c.page = gErasePage, c.pageCount = gErasePageCount;
+  c.sector = gEraseSector, c.sectorCount = gEraseSectorCount;
+  for (int chip = 0; chip < 2; ++chip) c.block[chip] = gEraseBlock[chip], c.blockCount[chip] = gEraseBlockCount[chip];
+  return c;
+}
+
+}  // namespace
+
+uint8_t LinkEraseSteps::SmartErase(StartEraseHost& host) {
+  CallbackEraseLog log;
+  log.onAddLine = host.addLine;
+  log.onLastLine = host.lastLine;
+  log.onUserCancelled = host.userCancelled;
+  log.onStartError = [&host](int code) { host.fail(code, CurrentEraseProgress()); };
+  return velmora::SmartErase(host.link, log);
+}
+
+bool LinkEraseSteps::WriteClockTrim(StartEraseHost& host, uint8_t trim, bool ack) {
+  return velmora::WriteClockTrim(host.link, trim, ack);
+}
+
+}  // namespace velmora

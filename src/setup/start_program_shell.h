@@ -1,0 +1,27 @@
+#pragma once
+// The parts of the start's shell that come from the program's own state: the
+// battery estimate, the .NMS report and the measurement-setup summary. The
+// main window adds the rest (status bar, folders, the remove-recorder prompt).
+#include <cstdint>
+#include <functional>
+
+#include "setup/start_sequence.h"
+
+namespace velmora {
+
+class ProgramStartShell : public StartShell {
+ public:
+  ProgramStartShell(uint32_t baudRate, std::function<TDateTime()> now);
+
+  TMBC_RES EstimateBatteryAndMemory() override;
+  bool WriteSetupSummary(const std::string& fileName) override;
+  bool WriteNmsReport(std::string& error) override;
+
+ private:
+  TDateTime now() const;
+
+  uint32_t baudRate_;
+  std::function<TDateTime()> now_;
+};
+
+}  // namespace velmora

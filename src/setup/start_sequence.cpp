@@ -1,0 +1,599 @@
+#include "setup/start_sequence.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <exception>
+
+#include "core/application_type.h"
+#include "core/byte_files.h"
+#include "core/checksum.h"
+#include "core/current_logger.h"
+#include "core/event_log.h"
+#include "core/global_variables.h"
+#include "core/heart_filters.h"
+#include "core/message_box.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "core/register_operations.h"
+#include "core/time_arithmetic.h"
+#include "core/utc.h"
+#include "link/clock_write_read.h"
+#include "link/connect_state.h"
+#include "link/erase_log.h"
+#include "setup/battery_estimate.h"
+#include "setup/encoder_context.h"
+#include "setup/settings_dump.h"
+#include "setup/settings_encoder.h"
+#include "setup/start_registers.h"
+
+namespace velmora {
+
+uint16_t gNewSequenceNumber = 0;
+std::string gMddFileBase;
+bool gNmsAborted = false;
+bool gNmsRunFlag = false;
+uint8_t NmsExtraDelay = 10;
+int32_t NmsMeasDD = 0;
+
+namespace {
+
+constexpr uint8_t kCmdIdentity = 10;
+constexpr uint8_t kCmdRid = 6;
+constexpr uint8_t kCmdSettings = 8;
+constexpr uint8_t kCmdClearRam = 13;
+constexpr uint8_t kCmdInterrupt = 19;
+constexpr uint8_t kCmdPcClock = 22;
+constexpr uint8_t kCmdStart = 28;
+constexpr int kEditionWithoutGroups = 10;
+constexpr uint8_t kCmdSimulationData = 95;
+constexpr std::size_t kSimulationBlock = 256;
+constexpr uint8_t kRunNormal = 0;
+constexpr uint8_t kRunSimulation = 2;
+constexpr std::size_t kRegArticHeader = 285;
+constexpr std::size_t kRegArticCrc = 291;
+
+constexpr uint32_t kErrorBox = MB_ICONERROR | MB_SETFOREGROUND;
+
+bool In(int t, std::initializer_list<int> models) { return std::find(models.begin(), models.end(), t) != models.end(); }
+
+const std::initializer_list<int> kStartWaitModels = {13, 19, 22, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44};
+
+}  // namespace
+
+StartWorker::StartWorker(LinkSession& link, StartProgress& progress, StartShell& shell, StartEraseSteps& erase,
+                         TMeasurementDefinition& def, StartOptions options)
+    : link_(link), progress_(progress), shell_(shell), erase_(erase), def_(def), options_(std::move(options)) {}
+
+int StartWorker::type() const { return CurrentLogger().TypeNr(); }
+int StartWorker::firmware() const { return CurrentLogger().RecVersion(); }
+TDateTime StartWorker::now() const { return options_.now ? options_.now() : Now(); }
+// The PC clock in the recorder's time base: UTC for the recorder that keeps UTC, whose
+// definition holds its start in UTC too.
+TDateTime StartWorker::recorderNow() const {
+  return TUtc::Supported(type()) ? TUtc::LocalTimeToUtcTime(now()) : now();
+}
+bool StartWorker::oldProtocol() const { return type() == TarvikZellNr && gType0OldSerial; }
+
+void StartWorker::Cancel() {
+  userCancelled_.store(true);
+  link_.gDelay.Cancel();
+}
+
+void StartWorker::Run() {
+  link_.gDelay.ClearCanceled();
+  progress_.stopEnabled(false, false);
+  progress_.cancelVisible(true);
+  try {
+    success_ = StartMeasurementSequence();
+  } catch (const std::exception& e) {
+    success_ = false;
+    RegisterEvent(std::string("EXCEPTION NMS thread\r\n") + e.what() + "\r\nEND EXCEPTION");
+    // The log stays open after a failure, so the user reads why.
+    line(e.what());
+  } catch (...) {
+    success_ = false;
+    RegisterEvent("EXCEPTION NMS thread\r\nunknown error\r\nEND EXCEPTION");
+  }
+  link_.gDelay.Reset();
+  link_.gDelay.ClearCanceled();
+  progress_.cancelVisible(false);
+  if (success_) {
+    progress_.stopEnabled(true, true);
+    progress_.closeOk();
+  } else {
+    progress_.stopEnabled(true, false);
+  }
+}
+
+StartLogContext StartWorker::logContext() const {
+  StartLogContext c;
+  c.programDir = shell_.ProgramDir();
+  c.typeFileName = std::string(gTypeFileNames[CurrentLogger().TypeNr()]);
+  c.recorderName = CurrentLogger().RecorderName;
+  c.sequenceNumber = gNewSequenceNumber;
+  c.now = now();
+  c.formats = options_.formats;
+  c.mddFileBase = gMddFileBase;
+  c.recorderFileBase = gRecorderFileBase;
+  return c;
+}
+
+void StartWorker::report(int code) { reportErase(code, {}); }
+
+void StartWorker::reportErase(int code, const EraseProgressCounters& where) {
+  failureCode_ = code;
+  StartLogContext c = logContext();
+  c.erase = where;
+  const StartReportResult r = WriteStartErrorReport(c, code);
+  if (!r.error.empty()) {
+    reportError_ = r.error;
+    RegisterEvent(r.error);
+    ShowMessageBox("File handle error", r.error, MB_ICONWARNING | MB_SETFOREGROUND);
+  }
+}
+
+void StartWorker::endSession() { link_.EndSession(type()); }
+
+void StartWorker::failComError() {
+  RegisterEvent("Failed to start recorder (" + CurrentLogger().RecorderName + ") in measurement mode");
+  endSession();
+  TComHost::ComErrorInfo(link_.gComError, "");
+}
+
+void StartWorker::fail(std::string_view caption, std::string_view text) {
+  RegisterEvent("Failed to start recorder (" + CurrentLogger().RecorderName + ") in measurement mode");
+  endSession();
+  ShowMessageBox(caption, text, kErrorBox);
+}
+
+StartEraseHost StartWorker::eraseHost() {
+  return {link_,
+          [this](std::string s) { line(std::move(s)); },
+          [this](std::string s) { last(std::move(s)); },
+          [this] { return userCancelled_.load(); },
+          [this](int code, const EraseProgressCounters& where) { reportErase(code, where); }};
+}
+
+bool StartWorker::StartMeasurementSequence() {
+  gRecorderOpFailed = false;
+  gNmsAborted = false;
+  link_.gDelay.Reset();
+  // The sequence files are named first, so that the failure report of any step
+  // goes to this start's files and never to those of an earlier one.
+  const unsigned lastKnown = shell_.LastUplMeasNr();
+  gNewSequenceNumber = lastKnown >= 65535 ? 1 : uint16_t(lastKnown + 1);
+  gMddFileBase = (shell_.DataPath() / (std::to_string(gNewSequenceNumber) + CurrentLogger().RecorderName)).string();
+  if (!Identity() || !IdentityTest() || !ClockTest() || !InterruptTest() || !Erase()) return false;
+  BuildImage();
+  if (!ArticProgramStep()) return false;
+  if (!StartTime() || !SynchronizationWait()) return false;
+  BatteryRegisters();
+  if (!Group()) return false;
+  StoreCrc();
+  if (!WriteSettings()) return false;
+  TrimClock();
+  if (!WritePcClock() || !CompareReadBack() || !ClearRam() || !StartCommand()) return false;
+  SaveFiles();
+  Finish();
+  return true;
+}
+
+bool StartWorker::Identity() {
+  line("Retrieving recorder ID");
+  const bool ok = gMultiIntervalTypes[TLoggerType(type())] ? link_.SendCommand(kCmdIdentity, 4)
+                                                          : link_.SendCommandNoAck(kCmdIdentity, 4);
+  if (!ok) {
+    last("Retrieving recorder ID..\tFault");
+    report(sfIdentity);
+    failComError();
+    return false;
+  }
+  last("Retrieving recorder ID..\tOK");
+  return true;
+}
+
+bool StartWorker::IdentityTest() {
+  line("Testing recorder ID");
+  if (!CheckRecorderId(link_.gIoBuffer)) {
+    last("Testing recorder ID..\t\tFault");
+    shell_.SetStatusBar("", 2);
+    ShowMessageBox("Recorder ID Error", "The ID does not match", kErrorBox);
+    report(sfIdentityTest);
+    endSession();
+    return false;
+  }
+  last("Testing recorder ID..\t\tOK");
+  return true;
+}
+
+bool StartWorker::ClockTest() {
+  const uint8_t result = TestClockWriteRead(
+      link_, [this](const std::string& s) { last(s); }, [this](const std::string& s) { line(s); },
+      options_.clockCommandDelay);
+  if (result == 0) {
+    gRecorderOpFailed = true;
+    shell_.SetStatusBar("", 2);
+    ShowMessageBox("CLK Write/Read Error",
+                   "The CLK test failed!\rPlease try the \"Start new measurement sequence\" operation again",
+                   kErrorBox);
+    report(sfClockCompare);
+    return false;
+  }
+  if (result == 1) {
+    report(sfClockFault);
+    failComError();
+    return false;
+  }
+  return true;
+}
+
+bool StartWorker::InterruptTest() {
+  if (type() != 13 || firmware() < 9) return true;
+  line("Testing Interrupt in MCU");
+  if (!link_.SendCommandAckStatus(kCmdInterrupt)) {
+    last("Testing Interrupt in MCU..\tFault");
+    report(sfInterrupt);
+    failComError();
+    return false;
+  }
+  last("Testing Interrupt in MCU..\tOK");
+  link_.gDelay.Delay(1000);
+  return true;
+}
+
+bool StartWorker::Erase() {
+  StartEraseHost host = eraseHost();
+  uint8_t result = erase_.SmartErase(host);
+  // A data-echo error is a fault, not a cancel; so is a 0 the user did not ask for.
+  if (result == kEraseDataEchoError || (result == kEraseCancelled && !userCancelled_.load())) result = kEraseFailed;
+  if (result == kEraseCancelled) {
+    fail("NMS operation terminated", "The Erase operation was cancelled by user");
+    return false;
+  }
+  if (result == kEraseFailed) {
+    fail("Erase operation failed", "Please reconnect with the recorder and try again");
+    return false;
+  }
+  return true;
+}
+
+void StartWorker::BuildImage() {
+  CopyReadBackToSettings();
+  ClearSettingsStatusRegisters();
+  gHeartFilters.gHeartFilterChosen = 0;
+  if (CurrentLogger().IsHeartType() && def_.gNmsCalcType != 12)
+    gHeartFilters.gHeartFilterChosen = shell_.LoadCorrectionHeartFilter() ? 1 : 0;
+  EncoderContext context = ProgramEncoderContext();
+  context.newSequenceNumber = gNewSequenceNumber;
+  EncodeMeasurementSetup(gSettingsImage, def_, CurrentLogger(), context);
+  if (type() == QBXGPSNr) WriteGpsSettingsToImage();
+}
+
+bool StartWorker::ArticProgramStep() {
+  const uint8_t mode = def_.NmsSatTagSettings.RunMode;
+  if (type() != PTHessalNr || (mode != kRunNormal && mode != kRunSimulation)) return true;
+  line("Write artic program to recorder");
+  std::string error;
+  const std::optional<ArticProgram> program = shell_.WriteArticProgram(link_, error);
+  if (!program) {
+    // The load's own message, as a line; no failure report (the recorder was not touched).
+    last("Write artic program to recorder..\t\tFault");
+    if (!error.empty()) line(error);
+    return false;
+  }
+  for (std::size_t i = 0; i < program->header.size(); ++i) gSettingsImage[kRegArticHeader + i] = program->header[i];
+  for (std::size_t i = 0; i < program->crc.size(); ++i) gSettingsImage[kRegArticCrc + i] = program->crc[i];
+  gSettingsImage[317] = program->major;
+  gSettingsImage[318] = program->minor;
+  last("Write artic program to recorder..\t\tOK");
+  return true;
+}
+
+bool StartWorker::UploadSimulationData() {
+  std::vector<uint8_t> data;
+  if (!ReadByteListFile(shell_.SimulationDataFile(), data)) return false;
+  data.resize(data.size() / kSimulationBlock * kSimulationBlock);
+  return link_.SendDataBlocks(kCmdSimulationData, data);
+}
+
+bool StartWorker::StartTime() {
+  relativeStart_ = UsesRelativeStart(CurrentLogger());
+  if (relativeStart_) {
+    const RelativeStartResult r =
+        EncodeRelativeStartTime(gSettingsImage, CurrentLogger(), {def_.StartDateTime(), recorderNow(), NmsExtraDelay});
+    if (!r.accepted) {
+      if (!r.refusal.caption.empty())
+        ShowMessageBox(r.refusal.caption, r.refusal.text, kErrorBox);
+      else
+        ShowMessageBox("Synchronizing error",
+                       "Start time is invalid!\rPlease set the start time again, to at least 3min future time",
+                       kErrorBox);
+      def_.NmsMultiMode = false;
+      gNmsAborted = true;
+      report(sfStartTime);
+      return false;
+    }
+    syncTarget_ = r.syncTarget;
+    return true;
+  }
+  StartTimeServices services;
+  services.now = [this] { return recorderNow(); };
+  services.delay = [this](int ms) { link_.gDelay.Delay(uint16_t(ms)); };
+  services.showBox = [](const std::string& caption, const std::string& text) {
+    ShowMessageBox(caption, text, kErrorBox);
+  };
+  services.fail = [this](int code) {
+    gNmsAborted = true;
+    report(code);
+  };
+  return CheckAbsoluteStartTime(gSettingsImage, def_, CurrentLogger(), NmsExtraDelay, services) == 2;
+}
+
+// Waits for the full date-time of the target, so a target after midnight ends
+// the wait too; Cancel ends it at once.
+bool StartWorker::SynchronizationWait() {
+  if (!relativeStart_) return true;
+  const std::string head = "Synchronizing delay [sec]:";
+  line(head);
+  link_.gDelay.Reset();
+  long shown = 200;
+  for (;;) {
+    if (link_.gDelay.Canceled() || userCancelled_.load()) {
+      report(sfStartDelay);
+      return false;
+    }
+    const TDateTime t = recorderNow();
+    if (t >= syncTarget_) {
+      last(head + "\t0");
+      return true;
+    }
+    const long remaining = std::lround(std::floor((syncTarget_ - t) * 86400.0));
+    if (remaining < shown) {
+      shown = remaining;
+      last(head + "\t" + std::to_string(remaining % 60));
+    }
+    // A short pause keeps the wait precise without holding a processor.
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+}
+
+void StartWorker::BatteryRegisters() {
+  RegisterImage& image = gSettingsImage;
+  const TMBC_RES charged = MBCalcResult.get();
+  if (CurrentLogger().IsReChargeableType() && gRechargeable && charged.BatteryFullyCharged) {
+    image[16] = 255;
+    image[17] = 255;
+    image.setWordAt(33, uint16_t(image.wordAt(33) + 1));
+    image[35] = image[18];
+    image[36] = image[19];
+    image[37] = image[20];
+    return;
+  }
+  const TMBC_RES estimate = shell_.EstimateBatteryAndMemory();
+  image[16] = estimate.BLN_L;
+  image[17] = estimate.BLN_H;
+}
+
+bool StartWorker::Group() {
+  if (!In(type(), {20, 22, 23}) || int(gApplicationType) == kEditionWithoutGroups) return true;
+  std::string caption, text;
+  if (shell_.ApplyGroup(gSettingsImage, caption, text)) return true;
+  ShowMessageBox(caption, text, kErrorBox);
+  report(sfSettingsWrite);
+  return false;
+}
+
+void StartWorker::StoreCrc() {
+  const TLoggerType t = CurrentLogger().TypeNr();
+  const uint16_t crc = SettingsImageCrc(gSettingsImage, t);
+  StoreImageCrc(gSettingsImage, crc, gTypeTable[t].CRCA);
+  line("The CRC number is = \t" + std::to_string(crc));
+}
+
+bool StartWorker::WriteSettings() {
+  writeStart_ = now();
+  line("New settings to recorder");
+  const auto& logger = CurrentLogger();
+  const int maxInd = logger.GetMaxIndSize();
+  bool ok;
+  if (oldProtocol()) {
+    CopySettingsToIoBuffer(link_.gIoBuffer);
+    ok = link_.SendCommandEchoedData(kCmdSettings, maxInd, 2, false);
+  } else if (type() == 44 && firmware() == 35) {
+    CopySettingsToIoBuffer(link_.gIoBuffer);
+    ok = link_.SendCommandAckedData(kCmdSettings, maxInd, 1);
+  } else {
+    CopySettingsHeaderToIoBuffer(link_.gIoBuffer);
+    const uint8_t cmd = gTypeTable[logger.TypeNr()].CmHNr;
+    const int header = logger.GetHIndSize();
+    if (type() == 2 && gType2OldSerial)
+      ok = link_.SendCommandEchoedData(cmd, header, 2, true);
+    else if (firmware() >= gLayoutMinVersion[logger.TypeNr()])
+      ok = link_.SendCommandAckedData(cmd, type() == 19 && gOldFwType19 ? gHrWriteLen : header, 1);
+    else
+      ok = link_.SendCommandAckedData(cmd, header, 2);
+  }
+  if (type() == PTHessalNr && firmware() == 5) ok = true;
+  if (!ok) {
+    last("New settings to recorder..\tFault");
+    if (link_.gComError == ceWrongData) {
+      TComHost::ComErrorInfo(link_.gComError, "");
+      ShowMessageBox("Data echo error",
+                     "Starting the recorder failed!\rPlease retry the \"Recorder\\Start new measurement sequence\" "
+                     "operation",
+                     kErrorBox);
+      report(sfSettingsWrite);
+    } else {
+      report(sfSettingsWrite);
+      failComError();
+    }
+    return false;
+  }
+  last("New settings to recorder..\tOK");
+  return true;
+}
+
+void StartWorker::TrimClock() {
+  if (type() == 29 || type() == 37) return;
+  line("Trim settings to CLK");
+  StartEraseHost host = eraseHost();
+  const uint8_t trim = gClockTrimValues[CurrentLogger().TypeNr()];
+  for (int attempt = 0; attempt < 3; ++attempt)
+    if (erase_.WriteClockTrim(host, trim, !oldProtocol())) {
+      last("Trim settings to CLK..\tOK");
+      return;
+    }
+  last("Trim settings to CLK..\tFault");
+  report(sfClock);
+  RegisterEvent("Trim test failed (" + CurrentLogger().RecorderName + ")");
+  ShowMessageBox("Trim test failed", "Recorder can drift more than defined in specification",
+                 MB_ICONWARNING | MB_SETFOREGROUND);
+}
+
+bool StartWorker::WritePcClock() {
+  PutPcClockInIoBuffer(link_.gIoBuffer, now());
+  line("PC-clock settings to recorder");
+  if (!link_.SendCommandEchoedData(kCmdPcClock, 6, 1, !oldProtocol())) {
+    last("PC-clock settings to recorder..\tFault");
+    report(sfClock);
+    failComError();
+    return false;
+  }
+  last("PC-clock settings to recorder..\tOK");
+  return true;
+}
+
+bool StartWorker::CompareReadBack() {
+  if (!options_.compareRidInSnms || (type() == 32 && firmware() < 7)) return true;
+  line("Testing recorder settings:");
+  line("  Retrieving RID");
+  const int maxInd = CurrentLogger().GetMaxIndSize();
+  const bool ok = oldProtocol() ? link_.SendCommandNoAck(kCmdRid, maxInd) : link_.SendCommand(kCmdRid, maxInd);
+  if (!ok) {
+    last("  Retrieving RID..\t\tFault");
+    report(sfRidRead);
+    failComError();
+    return false;
+  }
+  last("  Retrieving RID..\t\tOK");
+  CopyIoBufferToImage(link_.gIoBuffer, gRidReadBack);
+  line("  Making a comparison test");
+  const bool same = CompareSettingsWithReadBack() || (type() == PTHessalNr && firmware() == 5);
+  if (!same) {
+    gRecorderOpFailed = true;
+    last("  Making a comparison test..\tFault");
+    ShowMessageBox("Comparison Error",
+                   "The comparison test failed!\rRegister nr: " + std::to_string(gFirstDifferentRegister) +
+                       "  \rPlease try the \"Start new measurement sequence\" operation again",
+                   kErrorBox);
+    report(sfRidCompare);
+    return false;
+  }
+  last("  Making a comparison test..\tOK");
+  return true;
+}
+
+bool StartWorker::ClearRam() {
+  line("Clearing RAM in recorder");
+  const bool ok = oldProtocol() ? link_.SendCommandGetStatus(kCmdClearRam) : link_.SendCommandAckStatus(kCmdClearRam);
+  if (!ok) {
+    last("Clearing RAM in recorder..\tFault");
+    report(sfClearRam);
+    failComError();
+    return false;
+  }
+  last("Clearing RAM in recorder..\tOK");
+  return true;
+}
+
+bool StartWorker::StartCommand() {
+  line("Initiating new meas. seq.");
+  bool ok;
+  if (oldProtocol()) {
+    ok = link_.SendCommandGetStatus(kCmdStart);
+  } else {
+    if (In(type(), kStartWaitModels)) link_.gDelay.Delay(100);
+    const bool simulation = type() == PTHessalNr && def_.NmsSatTagSettings.RunMode == kRunSimulation;
+    ok = (!simulation || UploadSimulationData()) && link_.SendCommandAckStatus(kCmdStart);
+  }
+  MeasureProgrammingDelay();
+  if (!ok) {
+    last("Initiating new meas. seq...\tFault");
+    ShowMessageBox("Initiation Error",
+                   "The recorder was unable to start the measurement sequence\rPlease try the \"Start new "
+                   "measurement sequence\" operation again",
+                   kErrorBox);
+    report(sfStartCommand);
+    return false;
+  }
+  const bool keepPower = (type() == 18 && firmware() < 6) || (type() == 5 && link_.settings.gUseCable);
+  if (gPowOnTypes[CurrentLogger().TypeNr()] && !keepPower) link_.PowerOffComPort();
+  last("Initiating new meas. seq...\tOK");
+  return true;
+}
+
+void StartWorker::MeasureProgrammingDelay() {
+  const double d = std::round((now() - writeStart_) * kMsPerDay);
+  if (d > 0 && d < 50000) {
+    NmsMeasDD = std::max<int32_t>(int32_t(d), 1000);
+    NmsExtraDelay = uint8_t(std::lround(d / 1000));
+  } else {
+    NmsMeasDD = 0;
+    if (oldProtocol())
+      NmsExtraDelay = 5;
+    else if (type() == TarvikZellNr && gFwAbove12)
+      NmsExtraDelay = 1;
+    else
+      NmsExtraDelay = gTypeTable[CurrentLogger().TypeNr()].DT;
+  }
+}
+
+void StartWorker::SaveFiles() {
+  line("Saving the MDT,RDT files");
+  const std::size_t registers = CurrentLogger().GetMaxIndSize();
+  const std::string rdd = gRecorderFileBase + ".RDD";
+  const std::string mdd = gMddFileBase + ".MDD";
+  try {
+    WriteSettingsDump(rdd, gSettingsImage, registers);
+    WriteSettingsDump(mdd, gSettingsImage, registers);
+  } catch (const std::exception& e) {
+    // The recorder is already measuring: say so and go on.
+    line(e.what());
+  }
+  FormatIntervalText(def_);
+  gNmsRunFlag = true;
+  std::string nmsError;
+  if (!shell_.WriteNmsReport(nmsError) && !nmsError.empty()) line(nmsError);
+  const bool summaries = shell_.WriteSetupSummary(gRecorderFileBase + ".RDT") &&
+                         shell_.WriteSetupSummary(gMddFileBase + ".MDT");
+  gNmsRunFlag = false;
+  last(summaries ? "Saving the MDT,RDT files..\tOK" : "Saving the MDT,RDT files..\tFault");
+  shell_.WriteDumpListings(rdd, mdd, gNewSequenceNumber);
+}
+
+void StartWorker::Finish() {
+  if (int(gApplicationType) != kEditionWithoutGroups)
+    shell_.RemoveRecorderPrompt(gPowOnTypes[CurrentLogger().TypeNr()], 5);
+  link_.KeepRecorderPowered();
+  failureCode_ = 0;
+  AppendStartLog(logContext(), 0);
+  RegisterEvent("Recorder (" + CurrentLogger().RecorderName + ") disconnected in measurement mode");
+}
+
+StartThread::StartThread(StartWorker& worker)
+    : worker_(worker), thread_([this] {
+        worker_.Run();
+        done_.store(true);
+      }) {}
+
+StartThread::~StartThread() {
+  if (thread_.joinable()) thread_.join();
+}
+
+bool StartThread::Join() {
+  if (thread_.joinable()) thread_.join();
+  return worker_.Success();
+}
+
+}  // namespace velmora

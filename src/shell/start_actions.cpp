@@ -1,0 +1,156 @@
+#include "shell/start_actions.h"
+
+#include <array>
+
+#include "core/application_type.h"
+#include "core/global_variables.h"
+#include "core/interval_slots.h"
+#include "core/message_box.h"
+#include "core/per_model_tables.h"
+#include "core/recorder_rules.h"
+
+namespace velmora {
+namespace {
+
+constexpr const char* kActivation = "Start New Measurement Sequence Activation";
+const std::string kHead = "The recorder\xC2\xB4s new measurement sequence settings are:   \r\rStart time: ";
+
+// Dialog classes by kind: single interval, multiple intervals ("" none).
+constexpr std::array<std::array<std::string_view, 2>, 7> kDialogClasses = {{
+    {"TDefGPSForm", "TDefMGPSForm"},
+    {"TDefNMSTDPSForm", "TDefDNMSTdPsForm"},
+    {"TDefNMSLForm", "TDefDNMSLForm"},
+    {"TDefNMSForm", "TDefDMNForm"},
+    {"", "TDefNMS2Form"},
+    {"TDefNMSHessalForm", ""},
+    {"TDefNMSKrestForm", "TDefNMSKrestForm"},
+}};
+
+bool In(int t, std::initializer_list<int> models) { return std::find(models.begin(), models.end(), t) != models.end(); }
+
+}  // namespace
+
+int NmsDialogKind(const TCurrentLogger& logger, bool multiInterval, bool recorderNotSelected) {
+  const TLoggerType t = logger.TypeNr();
+  if (multiInterval && !gMultiIntervalTypes[t]) return 4;
+  if (t == QBXGPSNr) return 0;
+  if (gSetupKindTypes[t] &&
+      (In(t, {18, 19, 22, 25, 33, 44}) ||
+       ((SupportsPrimarySecondary() || recorderNotSelected) && !(gHasSubType[t] && logger.SubTypeActive()))))
+    return 1;
+  if (In(t, {20, 23})) return 1;
+  if (In(t, {7, 8, 11})) return 2;
+  if (t == PTHessalNr) return 5;
+  if (t == KrestTxNr) return 6;
+  return 3;
+}
+
+std::optional<std::string_view> NmsDialogClass(int kind, bool multiInterval) {
+  if (kind < 0 || kind >= int(kDialogClasses.size())) return std::nullopt;
+  const std::string_view name = kDialogClasses[kind][multiInterval ? 1 : 0];
+  if (name.empty()) return std::nullopt;
+  return name;
+}
+
+std::string StartConfirmationText(const TMeasurementDefinition& def, int type, const std::string& startText) {
+  const bool gps = type == QBXGPSNr;
+  std::string s = kHead + startText + "\r";
+  if (def.NmsMultiInterval && gAltEncoderTypes[TLoggerType(type)]) {
+    s += " Recorder settings           : [hh:mm:ss] x  number\r";
+    s += "------------------------------------------------------------------\r";
+    s += FormatAlternatingIntervalLine(1) + FormatAlternatingIntervalLine(2);
+    return s;
+  }
+  if (def.NmsMultiInterval) {
+    s += std::string("  Recorder settings     :[hh:mm:ss] x  number") + (gps ? " x  Secondary" : "") + "\r";
+    s += std::string("---------------------------------------------") + (gps ? "-------" : "") + "\r";
+    for (uint8_t n = 1; n <= 7; ++n) s += FormatIntervalTypeLine(n);
+    s += "\r\r  Measurement interval sequence: " + SequenceText() + "\r";
+    if (gps) s += "  Digital filter: " + std::to_string(def.NmsMiSetting10);
+    return s;
+  }
+  s += "Measurement interval [hms]: " + def.gIntervalText;
+  if (gps) s += "\rGPS def: " + std::to_string(def.NmsSiG) + "  Filter: " + std::to_string(def.NmsMiSetting10);
+  return s;
+}
+
+bool DoDefineSequence(DefineActionHost& host, TMeasurementDefinition& def, std::optional<int> multiple) {
+  const bool remembered = def.NmsMultiInterval;
+  if (!multiple) {
+    if (def.NmsMultiMode) return true;
+    const int choice = host.AskSingleOrMultiple();
+    if (choice == 0) return false;
+    def.NmsMultiInterval = choice == 2;
+  } else {
+    def.NmsMultiInterval = *multiple == 1;
+  }
+  const auto dialog =
+      NmsDialogClass(NmsDialogKind(CurrentLogger(), def.NmsMultiInterval, host.RecorderNotSelected()), def.NmsMultiInterval);
+  if (!dialog || !host.RunNmsDialog(*dialog, multiple.has_value())) {
+    def.NmsMultiInterval = remembered;
+    return false;
+  }
+  host.WriteTypeIniFile();
+  host.ShowTextFile(host.WriteNmsCalcReport());
+  return true;
+}
+
+bool DoStartNewSequence(StartActionHost& host, const TMeasurementDefinition& def, std::optional<bool> flag) {
+  if (!host.TestDataPath()) return false;
+  if (!host.Online()) {
+    ShowMessageBox(kActivation, "The recorder is not on-line!\rStart by connecting to the recorder",
+                   MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
+  if (!host.ProductionEditionPellam() && !host.NoDataPending()) {
+    if (def.NmsMultiMode) {
+      if (!host.DataRetrieved() &&
+          ShowMessageBox("Data is Not Retrieved", "Start a new measurement sequence anyway?",
+                         MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+        return false;
+    } else {
+      if (ShowMessageBox("Data in logger",
+                         "The data in the recorder has not been retrieved\rDo you wish to retrieve it now?",
+                         MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+      if (!host.RetrieveAndConvert(flag) || !host.NoDataPending()) return false;
+    }
+  }
+  if (CurrentLogger().IsReChargeableType() && !host.RechargeQuestion()) return false;
+  if (flag.has_value()) {
+    const std::string text =
+        StartConfirmationText(def, CurrentLogger().TypeNr(), host.StartTimeText(def.StartDateTime()));
+    if (ShowMessageBox(kActivation, text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return false;
+  }
+  return StartRecorder(host);
+}
+
+bool StartRecorder(StartActionHost& host) {
+  std::string refusal;
+  if (!host.GroupStep(refusal)) {
+    ShowMessageBox("", refusal, MB_ICONERROR);
+    return false;
+  }
+  host.SetShowComErrors(true);
+  const bool ok = host.RunStartWorker();
+  host.SetShowComErrors(false);
+  const std::string powOn = gPowOnTypes[CurrentLogger().TypeNr()] ? "PowOn" : "";
+  if (ok) {
+    host.SetStatusBar(powOn, 2);
+    host.MarkDisconnected();
+    host.ShowTextFile(host.RecorderFileBase() + ".RDT");
+    host.AfterSuccessfulStart();
+  } else if (host.UserCancelled()) {
+    host.SetStatusBar("On-line", 2);
+  } else if (host.StartFailedQuietly()) {
+    host.SetStatusBar("On-line", 2);
+    host.ShowTextFile(host.SequenceFileBase() + ".MDT");
+  } else {
+    host.SetStatusBar(powOn, 2);
+    host.MarkDisconnected();
+    host.ShowTextFile(host.SequenceFileBase() + ".MDT");
+  }
+  return ok;
+}
+
+}  // namespace velmora
