@@ -1,6 +1,8 @@
 // Pictures of a connection made from the main window against the simulated
 // recorder, drawn offscreen for a person to look at: the progress window with the
-// worker's lines, and the main window afterwards with the recorder's reports.
+// worker's lines, and the main window afterwards with the recorder's reports; then
+// a start from the Recorder menu: its window, the remove-recorder prompt and the
+// main window with the setup summary.
 //   connect_screenshot OUTPUT_FOLDER
 #include <QApplication>
 #include <QImage>

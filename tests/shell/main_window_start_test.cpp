@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <chrono>
 #include <fstream>
 
 #include "core/checksum.h"
@@ -234,8 +235,9 @@ TEST_F(MainWindowStartTest, ARefusedStartShowsItsFailureReport) {
   EXPECT_EQ(report[3], "\tMeasurement sequence number : " + std::to_string(setup.sequence + 1));
   EXPECT_NE(registersBefore, recorder->Registers()) << "the settings were written before the refused start";
   QCoreApplication::processEvents();
-  const QString port = window->PanelText(kPanelPort);
-  EXPECT_EQ(port, gConnected ? QString("On-line") : QString(gPowOnTypes[QBXVessaNr] ? "PowOn" : ""));
+  // A refused command is no data-echo fault: the recorder is taken as off-line.
+  EXPECT_FALSE(gConnected);
+  EXPECT_EQ(window->PanelText(kPanelPort), gPowOnTypes[QBXVessaNr] ? "PowOn" : "");
 }
 
 TEST_F(MainWindowStartTest, DeclinedConfirmationSendsNothing) {
@@ -275,6 +277,61 @@ TEST_F(MainWindowStartTest, DefineUsesTheTypeIniDefinitionAndShowsTheBatteryRepo
   window->action(MenuId::RecorderDefine)->trigger();
   EXPECT_TRUE(asked.empty());
   EXPECT_FALSE(gMeasurementDefinition.NmsMultiInterval);
+}
+
+TEST_F(MainWindowStartTest, CancelAtTheSynchronisationWaitKeepsTheRecorderOnLine) {
+  // A clock that runs, so that the relative start of model 0 waits for its minute.
+  const TDateTime base = window->connectOptions.now();
+  const auto t0 = std::chrono::steady_clock::now();
+  window->startOptions.now = [base, t0] {
+    return base + std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 86400.0;
+  };
+  StartRecorder({.type = TarvikZellNr, .firmware = 13, .serial = 1234, .pssm = 2});
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  recorder->ClearLog();
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+  QTimer user;  // Cancel once the wait shows, Close once it is enabled again
+  bool cancelled = false;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* log = qobject_cast<TNMSForm*>(w);
+      if (!log || !log->isVisible()) continue;
+      if (!cancelled && log->LogText().contains("Synchronizing delay [sec]:\t") && log->CancelBtn()->isVisible()) {
+        log->CancelBtn()->click();
+        cancelled = true;
+      } else if (cancelled && log->StopBtn()->isEnabled()) {
+        log->StopBtn()->click();
+      }
+    }
+  });
+  user.start(20);
+  EXPECT_FALSE(window->DoStartNewSequence(true));
+  EXPECT_TRUE(cancelled);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(gConnected) << "a cancelled start leaves the recorder on-line";
+  EXPECT_EQ(window->PanelText(kPanelPort), "On-line");
+  const uint8_t header = gTypeTable[TarvikZellNr].CmHNr;
+  for (const auto& w : recorder->DataWrites()) EXPECT_NE(w.command, header) << "no settings written";
+  EXPECT_TRUE(window->action(MenuId::RecorderStart)->isEnabled());
+}
+
+TEST_F(MainWindowStartTest, AStoredMultiStartStartsTheRecorderAgainAfterTheConnect) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  gMeasurementDefinition.NmsMultiMode = true;
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+  std::vector<std::string> captions;
+  window->setAsk([&](std::string_view caption, std::string_view, unsigned) {
+    captions.emplace_back(caption);
+    return kIdOk;
+  });
+  User user;
+  EXPECT_TRUE(window->DoConnectAndGetId(false));
+  EXPECT_NE(std::find(captions.begin(), captions.end(), "Multi Start Mode"), captions.end());
+  EXPECT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
+      << window->startLines().join('\n').toStdString();
+  EXPECT_EQ(user.prompts, 1);
+  EXPECT_FALSE(gConnected) << "the recorder is measuring again";
 }
 
 class MainWindowRestoreTest : public MainWindowStartTest {
