@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "link/connect_state.h"
 #include "link/link_session.h"
 #include "link/recorder_files.h"
+#include "core/register_operations.h"
 #include "platform/settings_store.h"
 #include "qt_app.h"
 #include "setup/start_sequence.h"
@@ -31,6 +33,8 @@
 #include "setup/ui/start_progress_window.h"
 #include "shell/link_port.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/recharge_form.h"
+#include "sim/sim_flash.h"
 #include "sim/sim_models.h"
 #include "sim/sim_recorder.h"
 #include "temp_dir.h"
@@ -115,12 +119,20 @@ class MainWindowStartTest : public ::testing::Test {
     RestoreModelTableDefaults();
   }
 
-  void StartRecorder(const test::RecorderSetup& r) {
+  void StartRecorder(const test::RecorderSetup& r, bool rechargeable = false) {
     setup = r;
     window->mainForm()->SelectRecorderType(r.type, false);
     sim::SimModel model = sim::SimModelFor(r.type, {.firmware = r.firmware, .serial = r.serial});
     model.baud = 0;
-    model.registers = test::Bytes(test::RidFor(r));
+    RegisterImage rid = test::RidFor(r);
+    if (rechargeable) {  // register 1 says so; the checksum follows
+      rid[1] |= 0x80;
+      SettingsCrcVariant v;
+      v.recVersion = r.firmware;
+      v.maxIndSize = gTypeTable[r.type].MaxInd;
+      StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), gTypeTable[r.type].CRCA);
+    }
+    model.registers = test::Bytes(rid);
     model.ram = test::RamFor(r);
     model.clock = {0x14, 0x12, 0x26, 0x05, 0x29, 0x10};
     model.clockControl = {0x00, 0x20};
@@ -332,6 +344,35 @@ TEST_F(MainWindowStartTest, AStoredMultiStartStartsTheRecorderAgainAfterTheConne
       << window->startLines().join('\n').toStdString();
   EXPECT_EQ(user.prompts, 1);
   EXPECT_FALSE(gConnected) << "the recorder is measuring again";
+}
+
+TEST_F(MainWindowStartTest, ARechargedBatteryIsStartedAsFull) {
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, true);
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  ASSERT_TRUE(gRechargeable) << "the RID says so";
+  recorder->SetFlash(512).SetUsed(0, 2);  // the smart erase finds the blocks in use
+  SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
+  timeouts.readIntervalMs = 100;
+  link.Form2.ComPort.setTimeouts(timeouts);
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+  int questions = 0;
+  QTimer recharged;  // the user checks the box and presses OK
+  QObject::connect(&recharged, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<TRechargeForm*>(w); form && form->isVisible()) {
+        ++questions;
+        if (!form->IsFullyRechargedChk()->isChecked()) form->IsFullyRechargedChk()->click();
+        form->OkBt()->click();
+      }
+  });
+  recharged.start(10);
+  User user;
+  EXPECT_TRUE(window->DoStartNewSequence(true)) << window->startLines().join('\n').toStdString();
+  EXPECT_EQ(questions, 1);
+  const auto onRecorder = recorder->Registers();
+  EXPECT_EQ(onRecorder[16 - 1], 255) << "a full battery";
+  EXPECT_EQ(onRecorder[17 - 1], 255);
 }
 
 class MainWindowRestoreTest : public MainWindowStartTest {

@@ -30,6 +30,7 @@
 #include "shell/start_actions.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/main_window_start_shell.h"
+#include "shell/ui/recharge_form.h"
 
 namespace velmora {
 
@@ -84,6 +85,19 @@ class WindowStartHost : public StartActionHost {
   bool NoDataPending() override { return gNoDataPending; }
   bool DataRetrieved() override { return gDataRetrieved; }
   bool RetrieveAndConvert(std::optional<bool> flag) override { return window_.DoRetrieveAndConvert(flag); }
+  // The recharge question of a recorder whose RID says rechargeable: its answer is what
+  // the start writes as the battery level.
+  bool RechargeQuestion() override {
+    if (!gRechargeable) return true;
+    const TMBC_RES estimate =
+        MainWindowStartShell(window_, link_.settings.gBaudRate, window_.startOptions.now).EstimateBatteryAndMemory();
+    bool charged = gRechargeChk;
+    MBCalcResult.setBatteryFullyCharged(charged);
+    TRechargeForm dialog(&window_);
+    if (!dialog.Execute(int(estimate.BNP / 10.0), charged)) return false;
+    MBCalcResult.setBatteryFullyCharged(charged);
+    return true;
+  }
   std::string StartTimeText(TDateTime start) override {
     return TUtc::DateTimeToString(start, int(CurrentLogger().TypeNr()), FormatSettings::FromUserLocale());
   }
