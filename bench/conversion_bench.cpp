@@ -10,7 +10,7 @@
 #include <string>
 
 #include "conversion/conversion_entry.h"
-#include "core/extended_float.h"
+#include "conversion/golden_job.h"
 #include "core/model_table.h"
 
 namespace {
@@ -42,13 +42,8 @@ velmora::ConversionJob Job(const fs::path& dir, velmora::DataEnvironment& env) {
   job.recorder.serialNumber = 1;
   job.recorder.recorderName = "M1";
   job.recorder.mid.assign(gTypeTable[2].MaxInd, 0);
-  auto put = [&](int reg, long double c0, long double c1) {
-    const ExtendedBytes a = EncodeExtended(c0), b = EncodeExtended(c1);
-    std::copy(a.begin(), a.end(), job.recorder.mid.begin() + reg - 1);
-    std::copy(b.begin(), b.end(), job.recorder.mid.begin() + reg + 9);
-  };
-  put(140, -5, 0.01L);
-  put(200, 0, 0.001L);
+  test::PutExtended(job.recorder.mid, 140, {-5, 0.01L});
+  test::PutExtended(job.recorder.mid, 200, {0, 0.001L});
   job.settings.gUnitsT = {eCelsius, 3};
   job.settings.gUnitsP = {eMeter, 2};
   job.clock.start = {24, 1, 2, 12, 0, 0};

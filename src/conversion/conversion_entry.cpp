@@ -39,6 +39,21 @@ UnitSettings UnitsFor(const ConversionJob& job) {
   return u;
 }
 
+// The DAT template of the pasteurisation variant: its data set replaces the pass's .DAT, so it
+// carries the pasteurisation units and (without the sub-type) the CO2 beside the measured
+// channels.
+std::string PuDatTemplate(const ConversionJob& job, bool subTypeActive) {
+  const std::string pu = std::to_string(job.gUnitsPu.FDecimalsPu);
+  const std::string co2 = std::to_string(job.gUnitsPu.FDecimalsCo2);
+  std::string t = "##\tAxis\t0\tTemperature(%Tu)\tclRed\tFalse\\##\tSeries\t0\tTemp(%Tu)\tclRed\t0\tTemp(%Tu)\t%Td\\";
+  if (subTypeActive)
+    return t + "##\tAxis\t1\tPasteurisation(PU)\tclGreen\tFalse\\##\tSeries\t1\tPasteur(PU)\tclGreen\t1\tPasteur(PU)\t" +
+           pu + "\\";
+  return t + "##\tAxis\t1\t%Pc(%Pu)\tclBlue\t%Pi\\##\tSeries\t1\t%Ps(%Pu)\tclBlue\t1\t%Ps(%Pu)\t%Pd\\" +
+         "##\tAxis\t2\tPasteurisation(PU)\tclGreen\tFalse\\##\tSeries\t2\tPasteur(PU)\tclGreen\t2\tPasteur(PU)\t" + pu +
+         "\\##\tAxis\t3\tCo2(g/l)\tclFuchsia\tFalse\\##\tSeries\t3\tCo2(g/l)\tclFuchsia\t3\tCo2(g/l)\t" + co2 + "\\";
+}
+
 // The channel data sets of the model, staged beside their final names.
 struct ChannelData {
   std::array<std::unique_ptr<TData>, 10> sets;
@@ -53,6 +68,7 @@ struct ChannelData {
     r.tempOnly = rec.subTypeActive;
     r.tempOnlySection = std::string(gTypeDataText[static_cast<size_t>(rec.typeNr)]);
     r.sequence = rec.sequenceNr;
+    r.isPuType = job.IsPuVariant();
     r.serial = rec.serialNumber;
     const UnitSettings units = UnitsFor(job);
     rows = DataSetRows{};
@@ -66,7 +82,13 @@ struct ChannelData {
       const std::vector<std::string> keys = gRecorderFilesSetup().ReadSection(RecorderFilesSection(r, ext, env));
       if (std::find(keys.begin(), keys.end(), ext) == keys.end()) continue;
       auto data = std::make_unique<TData>(env);
-      SetupRecorderData(*data, r, ext, files.FinalPath("." + std::string(ext)).string(), units);
+      if (job.IsPuVariant() && ext == "DAT") {
+        const bool subTypeActive = gHasSubType[static_cast<size_t>(rec.typeNr)] && rec.subTypeActive;
+        const MemIniText setup("[" + RecorderFilesSection(r, ext, env) + "]\nDAT=" + PuDatTemplate(job, subTypeActive) + "\n");
+        SetupRecorderData(*data, r, ext, files.FinalPath(".DAT").string(), units, {}, setup);
+      } else {
+        SetupRecorderData(*data, r, ext, files.FinalPath("." + std::string(ext)).string(), units);
+      }
       if (data->SeriesCount() == 0) continue;
       data->SetFilePath(files.Stage("." + std::string(ext)).string());
       data->ReserveRows(rowsHint);
@@ -136,6 +158,10 @@ ConversionResult ConvertDad(const ConversionJob& job) {
       runPass(false);
     }
     if (job.progress) job.progress->Update(result.gMeasNr);
+    if (TData* dat = data.sets[2].get(); dat && job.IsPuVariant()) {
+      dat->AddMeta_PuSettings(job.gPuTempRefText, result.gPuTotalText, result.gPuTimeText, result.gMaxCo2Text);
+      dat->PuSettings(job.gPuTempRefText, result.gPuTotalText, result.gPuTimeText, result.gMaxCo2Text);
+    }
     data.Write(job);
     files.Commit();
     if (result.ok && job.copyDatToGroups)

@@ -347,4 +347,48 @@ std::string BinFileHeader(const HeaderInputs& in, bool conductivity) {
   return l.out;
 }
 
+std::string PuDatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, const TUnitsPu& pu,
+                        ColumnTitles& titles) {
+  const ConversionSettings& s = *in.settings;
+  const bool sub = in.subTypeActive;
+  Lines l;
+  FrameStart(l, in, true);
+  Columns(l, in, sub ? 4 : 6);
+  ChannelCount(l, sub ? 2 : 4);
+  FrameEnd(l, in);
+  titles = {};
+  const bool fahrenheit = s.gUnitsT.FType == eFahrenheit;
+  const char* temperature = fahrenheit ? "Temperature(°F)" : "Temperature(°C)";
+  l.Channel(1, temperature, fahrenheit ? "Temp(°F)" : "Temp(°C)", s.gUnitsT.FDecimals, 1);
+  titles.gColumnTitles[1] = temperature;
+  titles.gBinColumnTitles[1] = "Temp-bin";
+  titles.gConvSeriesCount = 1;
+  if (sub) {
+    l.Channel(2, "Pasteurisation(PU)", "Pasteur(PU)", pu.FDecimalsPu, 1);
+  } else {
+    const bool bar = s.gUnitsP.FType == eBar;
+    l.Channel(2, bar ? "Pressure(bar)" : "Pressure(psi)", bar ? "Press(bar)" : "Press(psi)", s.gUnitsP.FDecimals, 1);
+    titles.gColumnTitles[2] = bar ? "Pressure(bar)" : "Pressure(psi)";
+    titles.gBinColumnTitles[2] = "Press-bin";
+    titles.gConvSeriesCount = 2;
+  }
+  l.Add(flags.reconvert ? "#11\tReconvertion:\t1" : "#11\tReconvertion:\t0");
+  if (flags.reconvert && s.gPressCurChk) l.Add("#12\tNo Temperature correction:\t1");
+  // This header writes the pressure offset with its own sign.
+  if (flags.offsetPress && !sub) l.Add("#13\tPressure offset correction:\t1\t" + F(in, s.gOffsetP.FValue));
+  if (!sub) l.Channel(3, "Pasteurisation(PU)", "Pasteur(PU)", pu.FDecimalsPu, 1);
+  if (sub && PressureOnly(in))
+    l.Add(std::string(s.gTempCorPonly ? "#15\tTemperature Referance:\t1\t" : "#15\tTemperature Referance:\t0\t") +
+          F(in, s.gJustPTref));
+  if (!sub) {
+    l.Channel(4, "Co2(g/l)", "Co2(g/l)", pu.FDecimalsCo2, 1);
+    l.Add("#19\tLine color:\t1\t2\t3\t4");
+  } else {
+    l.Add("#19\tLine color:\t1\t3\t2\t4");
+  }
+  if (flags.offsetTemp && !PressureOnly(in))
+    l.Add("#21\tTemperature offset correction:\t1\t" + F(in, s.gOffsetT.FValue));
+  return l.out;
+}
+
 }  // namespace velmora

@@ -49,6 +49,11 @@ struct DatHeaderFlags {
 // Each returns the header's lines, CR LF ended, UTF-8.
 std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, ColumnTitles& titles);
 std::string DabHeader(const HeaderInputs& in);
+// The .DAT header of the pasteurisation variant (model 2 in the pasteurisation edition). It
+// titles the measured channels (temperature, and pressure when the sub-type is off) for the
+// report.
+std::string PuDatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, const TUnitsPu& pu,
+                        ColumnTitles& titles);
 // The two extra bin files: ".BTD" or ".BCD".
 std::string BinFileHeader(const HeaderInputs& in, bool conductivity);
 

@@ -47,6 +47,9 @@ struct ConversionRecorder {
 // Everything one call of the conversion entry needs: the caller's arguments and the settings
 // in force. Tests build one directly.
 struct ConversionJob {
+  // Model 2 converted in the pasteurisation edition.
+  bool IsPuVariant() const { return applicationType == 2 && recorder.typeNr == 2; }
+
   std::string path;        // APath: the outputs are named after it
   std::string testFile;    // an input to convert instead of APath with ".DAD"
   bool isReconvert = false;
@@ -66,6 +69,10 @@ struct ConversionJob {
   IntervalTable intervals;   // the interval table of the sequence
   ConvertRange range;        // the user's range of a reconversion
   uint8_t applicationType = 1;  // gApplicationType: the running edition (1 the main one)
+  // The pasteurisation variant (model 2 in the pasteurisation edition, 2).
+  TUnitsPu gUnitsPu{2, 2};
+  uint16_t gPuLimit = 60;               // °C
+  std::string gPuTempRefText = "60";
   HeaderCorrections headerCorrections;  // remarks of the .DAT header (time: the clock's switch)
   bool gConvNewData = false;
   bool gConvOption = false;  // skip empty records
@@ -93,6 +100,8 @@ struct ConversionResult {
   ColumnTitles titles;
   TMeasDuration gMeasDuration1, gMeasDuration2;
   TDateTime gLastMeasTime = 0, gNextMeasTime = 0;
+  // The pasteurisation variant's totals: PU, minutes above the limit, the largest CO2.
+  std::string gPuTotalText, gPuTimeText, gMaxCo2Text;
   FormulaCounters counters;
   int passes = 0;
   // Where the calibration ranges came from: 0 defaults, 1 register image, 2 backup image.

@@ -73,6 +73,7 @@ void ConversionPass::SetUp() {
   ctx_.recorder.SubTypeActive = subTypeActive;
   ctx_.recorder.HasPressureChannel = gPressureTypes[static_cast<size_t>(type)];
   ctx_.recorder.TypeCalLevel = gTypeCalLevel[static_cast<size_t>(type)];
+  ctx_.recorder.PasteurisationEdition = job_.applicationType == 2;
   ctx_.settings = job_.settings;
   ctx_.oor = job_.oor;
   if (!job_.isReconvert)
@@ -147,7 +148,9 @@ void ConversionPass::SetUp() {
   if (!usb) {
     DatHeaderFlags flags{job_.isReconvert, job_.offsetAdjustTemp, job_.offsetAdjustPress, job_.offsetAdjustCond,
                          hasDat_ ? datSeries_ : -1};
-    datText_->Write(platform::Utf8ToCp1252(DatHeader(h, flags, result_.titles)));
+    const std::string datHeader = job_.IsPuVariant() ? PuDatHeader(h, flags, job_.gUnitsPu, result_.titles)
+                                                     : DatHeader(h, flags, result_.titles);
+    datText_->Write(platform::Utf8ToCp1252(datHeader));
     dabText_->Write(platform::Utf8ToCp1252(DabHeader(h)));
   }
   oorLog_ = std::make_unique<OorLog>(oorBuffer_, ctx_.oor, ctx_.settings, job_.choices.decimalPoint, 1);
@@ -174,6 +177,13 @@ void ConversionPass::SetUp() {
   steps_ = std::make_unique<TemperatureSteps>(ctx_, oor_, options);
   formats_.emplace(ValueFormats{ctx_.settings, job_.choices.decimalPoint});
   fieldSep_ = job_.choices.fieldSepChoice == 1 ? ' ' : '\t';
+  pu_ = PasteurisationState{};
+  pu_.applies = job_.IsPuVariant();
+  pu_.subTypeActive = subTypeActive;
+  pu_.gPuLimit = job_.gPuLimit;
+  pu_.decimalsPu = job_.gUnitsPu.FDecimalsPu;
+  pu_.decimalsCo2 = job_.gUnitsPu.FDecimalsCo2;
+  pu_.monthFirst = job_.choices.dateFormat == 1;
   pu_.decimalPoint = job_.choices.decimalPoint;
   pu_.fieldSeparator = fieldSep_;
   kind_ = DeriveConversionKind({type, subTypeActive, rec.recVersion, rec.sensorMode, rec.type0Fw22});
@@ -360,6 +370,11 @@ void ConversionPass::EndOfPass() {
       !ctx_.recorder.SubTypeActive)
     ClosingPressureRow();
 
+  if (pu_.applies) {
+    result_.gPuTotalText = pu_.gPuTotalText;
+    result_.gPuTimeText = FixedText(5, 1, job_.choices.decimalPoint, pu_.secondsAbove / 60.0L);
+    result_.gMaxCo2Text = pu_.gMaxCo2Text;
+  }
   result_.gLastMeasTime = clock_->gMeasDateTime;
   clock_->NextMeasurementTime(gMeasNr + 1);
   result_.gNextMeasTime = clock_->gMeasDateTime;

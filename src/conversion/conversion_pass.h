@@ -74,7 +74,8 @@ private:
   bool InRange() const;
   void Next(bool text) { clock_->NextMeasurement(gMeasNr, true, text); }
   void RecordLast();
-  std::string PuText(long double pressureBar, long double celsius);
+  std::string PuText(long double pressureBar, long double celsius, bool noCo2 = false);
+  void AddDatRow(std::initializer_list<double> values, TDateTime when);
 
   const ConversionJob& job_;
   ConversionResult& result_;

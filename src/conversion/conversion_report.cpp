@@ -522,6 +522,13 @@ ConversionReportInputs ReportInputsFor(const ConversionJob& job, const Conversio
   in.limits.tempSource = result.ranges.temperature;
   in.limits.pressSource = result.ranges.pressure;
   in.limits.tiSource = result.ranges.innerTemperature;
+  in.extras.fennickEdition = job.applicationType == 2;
+  in.extras.puTotalText = result.gPuTotalText;
+  in.extras.puTimeText = result.gPuTimeText;
+  in.extras.puTempRefText = job.gPuTempRefText;
+  in.extras.maxCo2Text = result.gMaxCo2Text;
+  in.extras.puDecimals = static_cast<uint8_t>(job.gUnitsPu.FDecimalsPu);
+  in.extras.co2Decimals = static_cast<uint8_t>(job.gUnitsPu.FDecimalsCo2);
   in.result = &result;
   return in;
 }

@@ -58,11 +58,25 @@ void ConversionPass::RecordLast() {
   result_.gMeasReadCount = gMeasNr;
 }
 
-std::string ConversionPass::PuText(long double pressureBar, long double celsius) {
+std::string ConversionPass::PuText(long double pressureBar, long double celsius, bool noCo2) {
   if (!pu_.applies) return {};
   const int slot = std::clamp(clock_->gCurrentSlot, 1, 7);
-  return PasteurisationAndCo2(pu_, clock_->gDateText, clock_->gTimeText, false,
+  return PasteurisationAndCo2(pu_, clock_->gDateText, clock_->gTimeText, noCo2,
                               intervals_.gIntervalSeconds[static_cast<size_t>(slot - 1)], pressureBar, celsius);
+}
+
+// The DAT row of a measurement; in the pasteurisation variant followed by the running PU total
+// and, without the sub-type, the CO2 (a temperature alone leaves the pressure cell empty).
+void ConversionPass::AddDatRow(std::initializer_list<double> values, TDateTime when) {
+  std::array<double, 6> row{};
+  size_t n = 0;
+  for (double v : values) row[n++] = v;
+  if (pu_.applies) {
+    if (!pu_.subTypeActive && n == 1) row[n++] = kNullValue;
+    row[n++] = static_cast<double>(pu_.puTotal);
+    if (!pu_.subTypeActive) row[n++] = pu_.hasCo2 ? static_cast<double>(pu_.co2) : kNullValue;
+  }
+  rows_.Add(ConvFileKind::DAT, gMeasNr, std::span<const double>(row.data(), n), when);
 }
 
 // One temperature measurement of a temperature-only record: log lines, rows or lines, statistic.
@@ -78,8 +92,7 @@ void ConversionPass::WriteTemperature(const TemperatureChannel& ch, std::string_
       DabLine({std::to_string(ch.raw)});
     }
     if (rows_.Has(ConvFileKind::DAT)) {
-      const double v[] = {static_cast<double>(ch.sample.Display)};
-      rows_.Add(ConvFileKind::DAT, gMeasNr, v, when);
+      AddDatRow({static_cast<double>(ch.sample.Display)}, when);
     } else {
       DatLine({formats_->FormatTemperature(ch.sample.Display)}, puText);
     }
@@ -89,12 +102,12 @@ void ConversionPass::WriteTemperature(const TemperatureChannel& ch, std::string_
 
 void ConversionPass::DecodeBasicRecord() {
   Next(true);
-  WriteTemperature(steps_->t1, PuText(0, steps_->t1.sample.Celsius));
+  WriteTemperature(steps_->t1, PuText(0, steps_->t1.sample.Celsius, true));
   if (!job_.recorder.type3Fw30Mode1) {
     Next(true);
     steps_->t2.raw = counts_.TempCount2;
     steps_->ConvertTemperature2(gMeasNr);
-    WriteTemperature(steps_->t2, PuText(0, steps_->t2.sample.Celsius));
+    WriteTemperature(steps_->t2, PuText(0, steps_->t2.sample.Celsius, true));
   }
   RecordLast();
 }
@@ -121,8 +134,7 @@ void ConversionPass::WritePressure(uint16_t raw, const TTemperatureCorrectPressu
       DabLine({std::string_view("____"), std::to_string(raw)});
     }
     if (rows_.Has(ConvFileKind::DAT)) {
-      const double v[] = {kNullValue, static_cast<double>(p.PressureUnit)};
-      rows_.Add(ConvFileKind::DAT, gMeasNr, v, when);
+      AddDatRow({kNullValue, static_cast<double>(p.PressureUnit)}, when);
     } else {
       DatLine({std::string_view("____"), formats_->FormatPressure(p.PressureUnit)}, puText);
     }
@@ -309,8 +321,7 @@ void ConversionPass::WriteDefaultTpRows(std::string_view rowTime, int msOffset) 
       DabLine({std::to_string(t.raw), std::to_string(pressCount)});
     }
     if (rows_.Has(ConvFileKind::DAT)) {
-      const double v[] = {static_cast<double>(t.sample.Display), static_cast<double>(p.PressureUnit)};
-      rows_.Add(ConvFileKind::DAT, gMeasNr, v, when);
+      AddDatRow({static_cast<double>(t.sample.Display), static_cast<double>(p.PressureUnit)}, when);
     } else {
       DatLine({formats_->FormatTemperature(t.sample.Display), formats_->FormatPressure(p.PressureUnit)}, pu);
     }
@@ -336,12 +347,12 @@ void ConversionPass::WriteDefaultTwoTemperatures() {
   Next(true);
   const bool changed = clock_->gSlotChanged;
   if (!changed) ++clock_->gPrimSecCounter;
-  WriteTemperature(steps_->t1, PuText(0, steps_->t1.sample.Celsius));
+  WriteTemperature(steps_->t1, PuText(0, steps_->t1.sample.Celsius, true));
   Next(true);
   steps_->t2.raw = counts_.TempCount2;
   steps_->ConvertTemperature2(gMeasNr);
   CountSecondMeasurement(changed);
-  WriteTemperature(steps_->t2, PuText(0, steps_->t2.sample.Celsius));
+  WriteTemperature(steps_->t2, PuText(0, steps_->t2.sample.Celsius, true));
   RecordLast();
 }
 

@@ -35,11 +35,13 @@ std::string PasteurisationAndCo2(PasteurisationState& s, std::string_view dateTe
 
   if (!s.subTypeActive) {
     std::string co2Text;
+    s.hasCo2 = !noCo2;
     if (noCo2) {
       co2Text = s.gNullText;
     } else {
       const long double co2 =
           std::exp(2617.25L / (celsius + 273.15L) - 10.73797L) * (pressureBar + 1.013L) * 10.0L;
+      s.co2 = co2;
       co2Text = FixedText(0, s.decimalsCo2, s.decimalPoint, co2);
       if (co2 > s.gMaxCo2) {
         s.gMaxCo2 = co2;

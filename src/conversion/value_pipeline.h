@@ -34,6 +34,9 @@ struct PasteurisationState {
   double startTime = 0, endTime = 0;
   long double gMaxCo2 = 0;
   std::string gPuTotalText, gMaxCo2Text;
+  // The last measurement's CO2, for the data set's row; none when it had no CO2 value.
+  bool hasCo2 = false;
+  long double co2 = 0;
 };
 
 // Adds one measurement's pasteurisation units and CO2; returns the text appended to its line.

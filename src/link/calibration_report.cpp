@@ -21,6 +21,7 @@
 #include "link/connect_state.h"
 #include "link/recorder_identity.h"
 #include "link/report_file.h"
+#include "link/report_rows.h"
 #include "link/rid_calibration.h"
 #include "link/satellite_tag_calibration.h"
 
@@ -40,16 +41,6 @@ struct CalibrationFiles {
     return cat.save() && ok;
   }
 };
-
-std::string TypeSuffix() {
-  const auto& l = CurrentLogger();
-  const TLoggerType t = l.TypeNr();
-  if (t == QBXWiskNr && gType3Fw30Mode1) return "16";
-  if (t == QbxWiskHRTNr && gType19Fw30) return " (G2)";
-  if (t == QbxUlvoHrtActG2Nr && gType41Fw37) return " (Dremo)";
-  if (l.IsReChargeableType() && gRechargeable) return " recharge";
-  return "";
-}
 
 void Identification(ReportFile& rci, const ReportContext& ctx, const std::string& suffix) {
   const auto& l = CurrentLogger();
@@ -374,7 +365,7 @@ bool WriteCalibrationReport(const ReportContext& ctx) {
   const int t = l.TypeNr();
   FormatRidIdentification(gRidImage);
   CalibrationFiles f;
-  Identification(f.rci, ctx, TypeSuffix());
+  Identification(f.rci, ctx, RecorderTypeSuffix(CurrentLogger()));
   if (t == PTHessalNr) {
     WriteSatelliteTagCalibration(f.rci, ctx);
     return f.save();  // the tag's .CAT stays empty

@@ -1,8 +1,5 @@
 #include "link/retrieval_report.h"
 
-#include <algorithm>
-#include <sstream>
-
 #include "core/current_logger.h"
 #include "core/date_time_text.h"
 #include "core/features.h"
@@ -22,6 +19,7 @@
 #include "link/connect_state.h"
 #include "link/info_report.h"
 #include "link/report_file.h"
+#include "link/report_rows.h"
 #include "link/retrieval_state.h"
 
 namespace velmora {
@@ -31,47 +29,11 @@ namespace {
 constexpr int kRegPssm = 45;
 const std::string kRule46 = "\t" + std::string(46, '-');
 
-bool In(int t, std::initializer_list<int> models) { return std::find(models.begin(), models.end(), t) != models.end(); }
-
-void Lines(ReportFile& r, const std::string& text) {
-  std::string line;
-  std::istringstream in(text);
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    r.line(line);
-  }
-}
-
-std::string TypeSuffix(const TCurrentLogger& l) {
-  const TLoggerType t = l.TypeNr();
-  if (t == QBXWiskNr && gType3Fw30Mode1) return "16";
-  if (t == QbxWiskHRTNr && gType19Fw30) return " (G2)";
-  if (t == QbxUlvoHrtActG2Nr && gType41Fw37) return " (Dremo)";
-  if (l.IsReChargeableType() && gRechargeable) return " recharge";
-  return "";
-}
-
-std::string VersionText(const TCurrentLogger& l, uint32_t baud) {
-  const TLoggerType t = l.TypeNr();
-  const int fw = l.RecVersion();
-  std::string s = gRecVersionText;
-  s += fw >= gCapacityMinVersion[t] ? "  DM/" : "  ";
-  s += fw >= gTypeDataFormat[t] ? "CRC16/" : "CRC8/";
-  s += std::to_string(baud);
-  if (fw >= gMsoMinVersion[t]) s += "/MSO";
-  if (fw >= gRstMinVersion[t]) s += "/RST";
-  if (t == TarvikZellNr && gType0Fw22)
-    s += "/HighRes";
-  else if (t == QBXWiskNr && gType3Fw30Mode1)
-    s += "/16bit";
-  return s;
-}
-
 void Identity(ReportFile& r, const TCurrentLogger& l, uint32_t baud) {
   const TLoggerType t = l.TypeNr();
-  r.line("\tRecorder type             : " + l.LoggerTypeName() + TypeSuffix(l));
+  r.line("\tRecorder type             : " + l.LoggerTypeName() + RecorderTypeSuffix(l));
   r.line("\tRecorder number           : " + l.RecorderName);
-  r.line("\tRecorder version          : " + VersionText(l, baud));
+  r.line("\tRecorder version          : " + RecorderVersionText(l, baud));
   int32_t capacityMeas = 0, capacityBytes = 0;
   GetRecorderCapacity(capacityMeas, capacityBytes);
   std::string measures(gTypeReportText[t]);
@@ -114,22 +76,6 @@ void Communication(ReportFile& r, const RetrievalReportInputs& in) {
     r.line("\t\tError message    : " + std::string(ComErrorName(in.comError)));
 }
 
-void PowerDowns(ReportFile& r, TLoggerType t) {
-  const uint8_t downs = gMidImage.at(57);
-  if (downs != 0) {
-    r.line("\tPower-down count     : " + std::to_string(downs));
-    r.line(downs == 1         ? "\t Possibly caused by   : Expired battery"
-           : gPowOnTypes[t]   ? "\t Possibly caused by   : Bad battery connection"
-                              : "\t Possibly caused by   : Bad cable connection");
-  } else if (gPowerDownRegistered) {
-    r.line("\tPower-down occured   : RAM detection");
-  }
-  if (gPowOnTypes[t] && gMidImage.at(39) != 0) {
-    r.line("\tPower-down when connecting to PC");
-    r.line("\t   Possibly caused by   : Expired battery");
-  }
-}
-
 std::string StatusLine(uint8_t status) {
   switch (status) {
     case 0: return "\tStatus (0)               : Initiated without starting";
@@ -163,97 +109,21 @@ void Mode(ReportFile& r, const std::string& initText) {
   }
 }
 
-std::string TableRow(const std::string& name, int64_t count, int64_t percent) {
-  return "\t" + PadRightSpaces(23, name) + PadLeftSpaces(7, std::to_string(count)) + std::string(8, ' ') +
-         PadLeftSpaces(7, std::to_string(percent));
-}
-
-void MeasurementCounts(ReportFile& r, const TCurrentLogger& l) {
-  const TMBC_RES& e = gConnectEstimate;
-  const TLoggerType t = l.TypeNr();
-  const RegisterImage& mid = gMidImage;
-  if (t == QBXGPSNr) {
-    r.line("\tNumber of TD measurements     : " +
-           std::to_string(mid.at(191) | mid.at(192) << 8 | mid.at(193) << 16));
-    r.line("\tNumber of GPS measurements    : " + std::to_string(mid.wordAt(161)));
-    r.line("\tNumber of GOOD GPS meas.      : " + std::to_string(mid.wordAt(163)));
-    r.line("\tMeasurements           Number    Mem.used(%)");
-    r.line(TableRow(e.P1St, e.P1_Meas, e.P1_MUP));
-    r.line(TableRow(e.P2St, e.P2_Meas, e.P2_MUP));
-  } else if (In(t, {QBXLogicNr, QBXLogicCTDNr, QBXLogicPRNr})) {
-    r.line("\tNumber of measurements taken  : " + std::to_string(e.Total_Meas));
-    r.line("\tNumber of measurements saved  : " + std::to_string(gLastUplNrData));
-    r.line("\tPressure limit (decimal)      : " + std::to_string(TFeatureLogicLevel::GetWorkingSettingBin(mid)));
-    if (t == QBXLogicCTDNr)
-      r.line(SalinitySwitchOn(mid) ? "\tSalinity Switch               : ON" : "\tSalinity Switch               : OFF");
-  } else {
-    r.line("\tMeasurements           Number    Mem.used(%)");
-    r.line(kRule46);
-    if (gConnectIntervalMode == 1) r.line(TableRow(e.P1St, e.P1_Meas, e.P1_MUP));
-    if (gConnectIntervalMode == 2) {
-      r.line(TableRow(e.P1St, e.P1_Meas, e.P1_MUP));
-      r.line(TableRow(e.P2St, e.P2_Meas, e.P2_MUP));
-      if (In(t, {QbxVessaHrtActNr, QbxUlvoHrtActG2Nr}) || (t == TarvikTiltNr && gType35NewFw))
-        r.line(TableRow(e.P3St, e.P3_Meas, e.P3_MUP));
-    }
-    const bool bigAcc = In(t, {QbxVessaHrtActNr, QbxUlvoHrtActG2Nr});
-    if (l.IsHeartType()) r.line(TableRow("ECG data", e.HR_Buff_Cnt, bigAcc ? e.P5_MUP : e.P3_MUP));
-    if (TFeatureContinuous.Supported(l) && gProductionMode)
-      r.line(TableRow("Continuous buffer", e.P4_Meas, e.P4_MUP));
-  }
-  if (In(t, {QbxVessaActNr, QbxVessaHrtActNr, QbxWiskActNr, QbxUlvoHrtActG2Nr, QbxUlvoActG2Nr})) {
-    const bool bigAcc = In(t, {QbxVessaHrtActNr, QbxUlvoHrtActG2Nr});
-    r.line(TableRow("Acc data", e.Acc_Buff_Cnt, bigAcc ? e.P4_MUP : e.P3_MUP));
-  }
-}
-
 void MemoryAndBattery(ReportFile& r, const ReportContext& ctx) {
   const TMBC_RES& e = gConnectEstimate;
   r.line();
-  r.line("\tMeasurement time (days:hours) : " + std::to_string(e.MeasDays) + ":" + std::to_string(e.MeasHours));
-  r.line("\tMemory used Byte / (%)        : " + std::to_string(e.Total_Byte) + "  /  " + std::to_string(e.Total_MUP));
-  if (gMeasBytesCorrected) r.line("\tMemory address was corrupt, changed to maximum memory");
-  auto percent = [&](uint16_t tenths) { return FloatToStrWidth(5, 1, ctx.datDecimalPoint, tenths / 10.0); };
+  AddMemoryUse(r);
   r.line();
   r.line("\tEstimated battery life calculations");
-  r.line("\t       At initiation time (%) : " + percent(e.BSP));
-  r.line("\t     At connection time (%) : " + percent(e.BCP));
-  r.line("\t            Remaining now (%) : " + percent(e.BNP));
+  r.line("\t       At initiation time (%) : " + BatteryPercent(ctx, e.BSP));
+  r.line("\t     At connection time (%) : " + BatteryPercent(ctx, e.BCP));
+  r.line("\t            Remaining now (%) : " + BatteryPercent(ctx, e.BNP));
   if (gCrcTestOnRid) {
     r.line("\tCRC test on MID          : Enabled");
   } else {
     r.line("\tCRC test on MID          : Disabled");
     r.line(gRitFlag ? "\tMID v.s. MDD mismatches  : " + std::to_string(gCompareErrors)
                     : "\t                         : MDD file not found");
-  }
-}
-
-void GpsReceiveCode(ReportFile& r, const TCurrentLogger& l) {
-  const RegisterImage& mid = gMidImage;
-  const uint8_t good = mid.at(59);
-  r.line(std::string("\tGood definition: ") +
-         (good & 2 ? "Three equal codes" : good & 1 ? "Two equal codes" : "Sync and parity OK"));
-  const uint8_t code = mid.at(29);
-  const std::string ns = mid.at(25) ? "N" : "S", ew = mid.at(26) ? "E" : "W";
-  if (l.SerialNumber() < 646) {
-    r.line("\tPrim. receive code: Global position");
-    r.line("\tResolution approx.: 1220 (m)");
-  } else if (code == 0) {
-    r.line("\tPrim. receive code: Global position");
-    r.line("\tResolution approx.: 1220(m)");
-  } else if (code == 1 || code == 2) {
-    r.line(code == 1 ? "\tPrim. receive code  : FPS-1. Known N/S and E/W"
-                     : "\tPrim. receive code  : FPS-2. Known N/S, E/W and sector");
-    r.line(code == 1 ? "\tResolution approx.  : 610(m)" : "\tResolution approx.  : 70(m)");
-    r.line("\tLatitude hemisphere : " + ns);
-    r.line("\tLongitude hemisphere: " + ew);
-    if (code == 2) {
-      r.line("\tSector:");
-      r.line("\t   Latitude         : " + std::to_string(mid.at(27)));
-      r.line("\t   Longitude        : " + std::to_string(mid.at(28)));
-    }
-  } else if (code == 3) {
-    r.line("\tPrim. receive code: Fixed FPS-ID code");
   }
 }
 
@@ -282,12 +152,9 @@ bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs&
   Identity(r, l, in.baudRate);
   r.line(gRetrieveByUserDefinition ? "\tRetrieved according to    : User definition"
                                    : "\tRetrieved according to    : Recorder definition");
-  if (l.IsHeartType() && gHeartOption) {
-    r.line("\tBad measurement count    : " + std::to_string(gRidImage.wordAt(12)));
-    r.line("\tExtra measurements taken : " + std::to_string(gRidImage.wordAt(14)));
-  }
+  if (l.IsHeartType() && gHeartOption) AddHeartCounts(r);
   Communication(r, in);
-  PowerDowns(r, t);
+  AddPowerDowns(r, mid, t, "\t Possibly caused by   : ");
   r.line(kRule46);
   r.line();
   TDateTime start = 0;
@@ -301,8 +168,8 @@ bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs&
   Mode(r, initText);
   std::string sat;
   WriteSatelliteTagSettings(sat, gSatTagSettings, 25, ctx.formats);
-  Lines(r, sat);
-  MeasurementCounts(r, l);
+  AddTextLines(r, sat);
+  AddMeasurementCounts(r, l, mid, {.thirdRowForNewTilt = true, .salinitySwitch = true});
   MemoryAndBattery(r, ctx);
   if (l.IsReChargeableType() && gRechargeable) {
     r.line();
@@ -315,12 +182,12 @@ bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs&
   if (l.IsRFType() && in.groupLines) {
     std::string group;
     in.groupLines(group);
-    Lines(r, group);
+    AddTextLines(r, group);
   }
   std::string settings;
   WriteMeasurementSettingsReport(settings, mid, "MIT", false, false, start, init, ctx.formats);
-  Lines(r, settings);
-  if (t == QBXGPSNr) GpsReceiveCode(r, l);
+  AddTextLines(r, settings);
+  if (t == QBXGPSNr) AddGpsReceiveCode(r, l, mid);
   if (TFeatureLogicLevel::Supported(l)) LogicLimit(r, l);
   return r.save();
 }

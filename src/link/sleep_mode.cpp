@@ -6,7 +6,6 @@
 #include "core/features.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
-#include "core/model_set.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_rules.h"
@@ -27,8 +26,6 @@ constexpr std::uint8_t kCmdPcClock = 22;
 constexpr std::uint8_t kCmdReadRid = 6;
 constexpr std::uint8_t kCmdSleep = 28;
 constexpr std::uint8_t kPssmPowerSaving = 1;
-
-constexpr auto kUnpointedTypes = ModelsIn("21, 27, 28, 35, 39, 42");
 
 TLoggerType Type() { return CurrentLogger().TypeNr(); }
 
@@ -159,28 +156,6 @@ bool NeedsIndToRam(bool clockTest) {
 }
 
 }  // namespace
-
-void InitMemoryAddressRegisters(RegisterImage& image) {
-  const TCurrentLogger& l = CurrentLogger();
-  const TLoggerType t = l.TypeNr();
-  const int v = l.RecVersion();
-  const TRec& row = gTypeTable[t];
-  image.at(48) = 0;
-  if (t == QBXCTDNr && gOldFwType5)
-    image.at(49) = 1;
-  else if (t == QbxMagneticNr && gOldFwType16)
-    image.at(49) = 2;
-  else
-    image.at(49) = row.SVP;
-  if (t == TarvikGTnr && v == 1)
-    image.at(50) = 142;
-  else if ((t == QbxVessaHRTnr && v > 5) || t == QbxUlvoHrtNr || t == QbxUlvoAtHrtNr || (t == QbxWiskHRTNr && v > 29))
-    image.at(50) = 0;
-  else
-    image.at(50) = row.SVA;
-  if (gType3Fw30Mode1) image.at(48) = 0, image.at(49) = 0, image.at(50) = 1;
-  if (kUnpointedTypes[t]) image.at(51) = 0;
-}
 
 void PatchSleepSettings(RegisterImage& image) {
   const TCurrentLogger& l = CurrentLogger();

@@ -14,6 +14,7 @@
 #include "core/register_image.h"
 #include "core/shared_records.h"
 #include "link/link_session.h"
+#include "link/memory_address_registers.h"
 
 namespace velmora {
 
@@ -58,8 +59,6 @@ struct SleepContext {
   std::uint16_t clockCommandDelay = 500;
 };
 
-// Writes the empty-memory values of the current recorder into registers 48 to 51.
-void InitMemoryAddressRegisters(RegisterImage& image);
 // The settings changes of the old model-0 sleep sequence.
 void PatchSleepSettings(RegisterImage& image);
 

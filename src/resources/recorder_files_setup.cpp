@@ -107,13 +107,9 @@ std::string_view RecorderFilesSetupText() {
       "ONL=##\tAxis\t0\tTemperature(%Tu)\tclRed\tFalse\\##\tSeries\t0\tTemp(%Tu)\tclRed\t0\tTemp(%Tu)\t%Td\\##\tAxis\t1\t%Pc(%Pu)\tclBlue\t%Pi\\##\tSeries\t1\t%Ps(%Pu)\tclBlue\t1\t%Ps(%Pu)\t%Pd\\##\tAxis\t2\tTemp.In(%Tiu)\t$004080FF\tFalse\\##\tSeries\t2\tTemp.In(%Tiu)\t$004080FF\t2\tTi(%Tiu)\t%Tid\\\n"
       "ONB=##\tAxis\t0\tTemp-bin\tclRed\tFalse\\##\tSeries\t0\tTbin\tclRed\t0\tTemp\t0\\##\tAxis\t1\tPress-bin\tclBlue\tFalse\\##\tSeries\t1\tPbin\tclBlue\t1\tPress\t0\\##\tAxis\t2\tTi-bin\t$004080FF\tFalse\\##\tSeries\t2\tTibin\t$004080FF\t2\tTi\t0\\\n"
       "\n"
-      "[Tarvik GT]\n"
-      "DAT=##\tAxis\t0\tTemperature(%Tu)\tclRed\tFalse\\##\tSeries\t0\tTemp(%Tu)\tclRed\t0\tTemp(%Tu)\t%Td\\##\tAxis\t1\t%Pc(%Pu)\tclBlue\t%Pi\\##\tSeries\t1\t%Ps(%Pu)\tclBlue\t1\t%Ps(%Pu)\t%Pd\\\n"
-      "DAB=##\tAxis\t0\tTemp-bin\tclRed\tFalse\\##\tSeries\t0\tTbin\tclRed\t0\tTemp\t0\\##\tAxis\t1\tPress-bin\tclBlue\tFalse\\##\tSeries\t1\tPbin\tclBlue\t1\tPress\t0\\\n"
-      "BPD=##\tAxis\t0\tPress-bin\tclBlue\tFalse\\##\tSeries\t0\tPcbin\tclBlue\t0\tPcbin\t0\\##\tAxis\t1\tPress-diff\tclGreen\tFalse\\##\tSeries\t1\tPdiff\tclGreen\t1\tPdiff\t0\\\n"
-      "ONL=##\tAxis\t0\tTemperature(%Tu)\tclRed\tFalse\\##\tSeries\t0\tTemp(%Tu)\tclRed\t0\tTemp(%Tu)\t%Td\\##\tAxis\t1\t%Pc(%Pu)\tclBlue\t%Pi\\##\tSeries\t1\t%Ps(%Pu)\tclBlue\t1\t%Ps(%Pu)\t%Pd\\\n"
-      "ONB=##\tAxis\t0\tTemp-bin\tclRed\tFalse\\##\tSeries\t0\tTbin\tclRed\t0\tTemp\t0\\##\tAxis\t1\tPress-bin\tclBlue\tFalse\\##\tSeries\t1\tPbin\tclBlue\t1\tPress\t0\\\n"
-      "\n"
+      // Tarvik GT records temperature, pressure and inner temperature: its one section has all
+      // three columns and the inner-temperature files. A two-channel copy of the section stood
+      // before it and, being found first, dropped the inner temperature from the data files.
       "[Tarvik GT]\n"
       "DAT=##\tAxis\t0\tTemperature(%Tu)\tclRed\tFalse\\##\tSeries\t0\tTemp(%Tu)\tclRed\t0\tTemp(%Tu)\t%Td\\##\tAxis\t1\t%Pc(%Pu)\tclBlue\t%Pi\\##\tSeries\t1\t%Ps(%Pu)\tclBlue\t1\t%Ps(%Pu)\t%Pd\\##\tAxis\t2\tTemp.In(%Tiu)\t$004080FF\tFalse\\##\tSeries\t2\tTemp.In(%Tiu)\t$004080FF\t2\tTi(%Tiu)\t%Tid\\\n"
       "TSD=\n"

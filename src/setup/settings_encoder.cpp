@@ -7,6 +7,7 @@
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_rules.h"
+#include "link/memory_address_registers.h"
 #include "setup/image_writes.h"
 
 namespace velmora {
@@ -41,47 +42,16 @@ EncoderContext ProgramEncoderContext() {
   return context;
 }
 
-void InitMemoryAddressRegisters(RegisterImage& image, const TCurrentLogger& logger, const EncoderContext& context) {
-  const TLoggerType type = logger.TypeNr();
-  const uint8_t fw = logger.RecVersion();
-  const TRec& rec = gTypeTable.at(type);
-  PutByte(image, 48, 0);
-  if (type == QBXCTDNr && context.oldFwType5)
-    PutByte(image, 49, 1);
-  else if (type == QbxMagneticNr && context.oldFwType16)
-    PutByte(image, 49, 2);
-  else
-    PutByte(image, 49, rec.SVP);
-  if (type == TarvikGTnr && fw == 1)
-    PutByte(image, 50, 142);
-  else if ((type == QbxVessaHRTnr && fw > 5) || type == QbxUlvoHrtNr || type == QbxUlvoAtHrtNr ||
-           (type == QbxWiskHRTNr && fw > 29))
-    PutByte(image, 50, 0);
-  else
-    PutByte(image, 50, rec.SVA);
-  if (context.type3Fw30Mode1) {
-    PutByte(image, 48, 0);
-    PutByte(image, 49, 0);
-    PutByte(image, 50, 1);
-  }
-  switch (type) {
-    case TarvikCTDnr:
-    case TarvikTDNr:
-    case PTHessalNr:
-    case TarvikTiltNr:
-    case TarvikCompassNr:
-    case TarvikZellUsbNr: PutByte(image, 51, 0); break;
-    default: break;
-  }
-}
-
 void EncodeMeasurementSetup(RegisterImage& image, TMeasurementDefinition& def, const TCurrentLogger& logger,
                             const EncoderContext& context) {
   const TLoggerType type = logger.TypeNr();
   const TRec& rec = gTypeTable.at(type);
   PutWord(image, 43, context.newSequenceNumber);
   for (std::size_t reg : {45, 46, 47}) PutByte(image, reg, 0);
-  InitMemoryAddressRegisters(image, logger, context);
+  InitMemoryAddressRegisters(image, logger,
+                             {.oldFwType5 = context.oldFwType5,
+                              .oldFwType16 = context.oldFwType16,
+                              .type3Fw30Mode1 = context.type3Fw30Mode1});
   PutByte(image, rec.FlagA, 0);
   PutByte(image, rec.RSACA, rec.RSACN);
   for (std::size_t reg : {57, 58, 39}) PutByte(image, reg, 0);

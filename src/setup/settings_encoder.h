@@ -22,7 +22,6 @@ void EncodeMeasurementSetup(RegisterImage& image, TMeasurementDefinition& def, c
                             const EncoderContext& context);
 
 // The steps, each writing only into the image.
-void InitMemoryAddressRegisters(RegisterImage& image, const TCurrentLogger& logger, const EncoderContext& context);
 void EncodeTwoIntervalSetup(RegisterImage& image, const TMeasurementDefinition& def);
 void EncodeIntervalSetup(RegisterImage& image, TMeasurementDefinition& def, const TCurrentLogger& logger,
                          const EncoderContext& context);

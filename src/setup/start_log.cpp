@@ -125,6 +125,13 @@ bool AppendStartLog(const StartLogContext& c, int code) {
 
 StartReportResult WriteStartErrorReport(const StartLogContext& c, int code) {
   StartReportResult result;
+  // Without a sequence file name there is no folder of the recorder to write into; an empty
+  // base would put the report into whatever the current folder is.
+  if (c.mddFileBase.empty()) {
+    result.error = "The failure report has no sequence file name";
+    AppendStartLog(c, code);
+    return result;
+  }
   const std::filesystem::path report = c.mddFileBase + ".MDT";
   std::error_code ec;
   if (std::filesystem::exists(report, ec) && !std::filesystem::remove(report, ec)) {
@@ -160,6 +167,7 @@ StartReportResult WriteStartErrorReport(const StartLogContext& c, int code) {
   }
   result.reportWritten = true;
   AppendStartLog(c, code);
+  if (c.recorderFileBase.empty()) return result;
   const std::filesystem::path copy = c.recorderFileBase + ".RDT";
   std::filesystem::create_directories(copy.parent_path(), ec);
   if (!std::filesystem::copy_file(report, copy, std::filesystem::copy_options::overwrite_existing, ec))

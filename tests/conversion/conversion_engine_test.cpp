@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "conversion/conversion_entry.h"
+#include "conversion/conversion_fixture.h"
 #include "conversion/conversion_kind.h"
+#include "conversion/model2_job.h"
 #include "core/extended_float.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
@@ -15,25 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::PutExtended;
+using test::ReadFile;
 
 void WriteFile(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);
   out << text;
-}
-
-void PutExtended(std::vector<uint8_t>& image, int firstRegister, std::initializer_list<long double> values) {
-  int r = firstRegister;
-  for (long double v : values) {
-    const ExtendedBytes b = EncodeExtended(v);
-    for (size_t i = 0; i < b.size(); ++i) image[static_cast<size_t>(r - 1) + i] = b[i];
-    r += 10;
-  }
 }
 
 // A raw data file of the given values, one per line.
@@ -43,53 +32,18 @@ std::string Dad(std::initializer_list<int> values) {
   return s;
 }
 
-class ConversionEngineTest : public ::testing::Test {
+class ConversionEngineTest : public test::ConversionFolderTest {
 protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("velmora_conv_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    env.models = ModelsFromTypeTable();
-    env.now = [] { return EncodeDate(2024, 3, 4) + EncodeTime(10, 20, 30, 0); };
-    env.versionText = "1.0";
-    env.datFormatSettings.decimalSeparator = '.';
-    env.datFormatSettings.dateSeparator = '.';
-    env.datFormatSettings.shortDateFormat = "dd/mm/yyyy";
-    env.datFormatSettings.longTimeFormat = "hh:nn:ss";
-    boxes = std::make_shared<HeadlessMessageBox>();
-    SetMessageBoxService(boxes);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  ConversionEngineTest() : ConversionFolderTest("velmora_conv_") {}
 
-  // Model 2 (temperature and depth): T = -5 + 0.01·count °C, P = 0.001·count bar.
+  // The golden model-2 job (T = -5 + 0.01·count °C, P = 0.001·count bar),
+  // converted from its sequence image alone.
   ConversionJob Model2Job() {
-    ConversionJob job;
-    job.path = (dir / "M123.DAT").string();
-    job.recorder.typeNr = 2;
-    job.recorder.recVersion = 10;
-    job.recorder.serialNumber = 123;
-    job.recorder.sequenceNr = 5;
-    job.recorder.recorderName = "M123";
-    job.recorder.sequenceNrText = "5-";
-    job.recorder.mid.assign(gTypeTable[2].MaxInd, 0);
-    PutExtended(job.recorder.mid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
-    PutExtended(job.recorder.mid, 200, {0, 0.001L, 0, 0, 0, 0});
-    job.settings.gUnitsT = {eCelsius, 3};
-    job.settings.gUnitsP = {eBar, 2};
-    job.clock.start = {24, 1, 2, 12, 0, 0};
-    job.clock.text = ClockTextFormat::FromChoices(0, 0, 0, 0, 0);
-    job.intervals.gIntervalSeconds[0] = 60;
-    job.intervals.gIntervalSequence[0] = 1;
-    job.systemFormat = env.datFormatSettings;
-    job.now = env.now;
-    job.dataEnvironment = &env;
+    ConversionJob job = test::Model2Job(dir, env);
+    job.recorder.rid.clear();
     return job;
   }
 
-  fs::path dir;
-  DataEnvironment env;
-  std::shared_ptr<HeadlessMessageBox> boxes;
 };
 
 TEST_F(ConversionEngineTest, KindTableFirstMatchingRuleWins) {

@@ -18,12 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadFile;
 
 // The model-2 recorder of the golden conversion (T = -5 + 0.01·count °C, P = 0.001·count bar),
 // converted and then reported on. The expected reports were worked out by hand
@@ -36,12 +31,7 @@ protected:
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy_file(Data() / "M123.DAD", dir / "M123.DAD");
-    env.models = ModelsFromTypeTable();
-    env.now = [] { return EncodeDate(2024, 3, 4) + EncodeTime(10, 20, 30, 0); };
-    env.datFormatSettings.decimalSeparator = '.';
-    env.datFormatSettings.dateSeparator = '.';
-    env.datFormatSettings.shortDateFormat = "dd/mm/yyyy";
-    env.datFormatSettings.longTimeFormat = "hh:nn:ss";
+    test::SetGoldenEnvironment(env);
     SetMessageBoxService(std::make_shared<HeadlessMessageBox>());
   }
   void TearDown() override { fs::remove_all(dir); }

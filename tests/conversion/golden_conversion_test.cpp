@@ -4,11 +4,10 @@
 
 #include <filesystem>
 #include <cstring>
-#include <fstream>
-#include <set>
-#include <sstream>
 
 #include "conversion/conversion_entry.h"
+#include "conversion/conversion_fixture.h"
+#include "conversion/golden_job.h"
 #include "core/extended_float.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
@@ -18,40 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::PutExtended;
+using test::ReadFile;
 
-void PutExtended(std::vector<uint8_t>& image, int firstRegister, std::initializer_list<long double> values) {
-  int r = firstRegister;
-  for (long double v : values) {
-    const ExtendedBytes b = EncodeExtended(v);
-    for (size_t i = 0; i < b.size(); ++i) image[static_cast<size_t>(r - 1) + i] = b[i];
-    r += 10;
-  }
-}
-
-class GoldenConversionTest : public ::testing::Test {
+class GoldenConversionTest : public test::ConversionFolderTest {
 protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("velmora_gold_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    env.models = ModelsFromTypeTable();
-    env.now = [] { return EncodeDate(2024, 3, 4) + EncodeTime(10, 20, 30, 0); };
-    env.versionText = "1.0";
-    env.datFormatSettings.decimalSeparator = '.';
-    env.datFormatSettings.dateSeparator = '.';
-    env.datFormatSettings.shortDateFormat = "dd/mm/yyyy";
-    env.datFormatSettings.longTimeFormat = "hh:nn:ss";
-    boxes = std::make_shared<HeadlessMessageBox>();
-    SetMessageBoxService(boxes);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  GoldenConversionTest() : ConversionFolderTest("velmora_gold_") {}
 
   // A recorder of the given model with one measurement a minute from 02.01.2024 12:00:00.
   ConversionJob Job(int type, int recVersion, uint16_t serial, const std::string& name) {
@@ -64,15 +35,7 @@ protected:
     job.recorder.recorderName = name;
     job.recorder.sequenceNrText = "2-";
     job.recorder.mid.assign(gTypeTable[static_cast<size_t>(type)].MaxInd, 0);
-    job.settings.gUnitsT = {eCelsius, 3};
-    job.settings.gUnitsP = {eBar, 3};
-    job.clock.start = {24, 1, 2, 12, 0, 0};
-    job.clock.text = ClockTextFormat::FromChoices(0, 0, 0, 0, 0);
-    job.intervals.gIntervalSeconds[0] = 60;
-    job.intervals.gIntervalSequence[0] = 1;
-    job.systemFormat = env.datFormatSettings;
-    job.now = env.now;
-    job.dataEnvironment = &env;
+    test::SetGoldenSettings(job, env, 3);
     return job;
   }
 
@@ -83,15 +46,7 @@ protected:
     fs::copy_file(golden / (name + ".DAD"), dir / (name + ".DAD"));
     const ConversionResult r = ConvertDad(job);
     ASSERT_TRUE(r.ok) << r.failureText;
-    std::set<std::string> expected, produced;
-    for (const auto& e : fs::directory_iterator(golden)) expected.insert(e.path().filename().string());
-    for (const auto& e : fs::directory_iterator(dir)) produced.insert(e.path().filename().string());
-    EXPECT_EQ(produced, expected);
-    for (const std::string& file : expected) {
-      std::string want = ReadFile(golden / file);
-      if (const size_t at = want.find("@DIR@"); at != std::string::npos) want.replace(at, 5, dir.string());
-      EXPECT_EQ(ReadFile(dir / file), want) << folder << "/" << file;
-    }
+    ExpectGoldenFiles(golden);
     if (const char* keep = std::getenv("VELMORA_KEEP_GOLDEN_OUTPUT")) {
       fs::create_directories(fs::path(keep) / folder);
       for (const auto& e : fs::directory_iterator(dir))
@@ -100,9 +55,6 @@ protected:
     EXPECT_TRUE(boxes->Presented().empty());
   }
 
-  fs::path dir;
-  DataEnvironment env;
-  std::shared_ptr<HeadlessMessageBox> boxes;
 };
 
 // Model 3 with its sub-type active: in sensor mode 1 it records two temperatures per record,

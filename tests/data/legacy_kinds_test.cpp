@@ -119,7 +119,8 @@ TEST(RecorderFilesSetup, SectionsAndKeys) {
   const MemIniText& ini = gRecorderFilesSetup();
   EXPECT_EQ(ini.ReadSection("QBX Ulvo-ACT"), (std::vector<std::string>{"DAT", "DAB", "TNR", "ACC", "ACT"}));
   EXPECT_EQ(ini.ReadSection("qbx ulvo").front(), "DAT");
-  EXPECT_EQ(ini.ReadSection("Tarvik GT").size(), 5u);  // the first of the two sections
+  EXPECT_EQ(ini.ReadSection("Tarvik GT"), (std::vector<std::string>{"DAT", "TSD", "ROC", "DAB", "BPD", "BTD", "VOH",
+                                                                     "ONL", "ONB"}));
   EXPECT_TRUE(ini.ReadSection("Rimel").empty());
   EXPECT_TRUE(ini.ValueExists("Tarvik ES", "# BPI"));
   EXPECT_EQ(ini.ReadString("File Types", "DAB"), "Decimal (Binary) data");

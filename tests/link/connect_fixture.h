@@ -22,6 +22,7 @@
 #include "link/connect_state.h"
 #include "link/connect_worker.h"
 #include "link/link_session.h"
+#include "link/recorded_lines.h"
 #include "platform/temp_folder.h"
 #include "sim/sim_models.h"
 #include "sim/sim_recorder.h"
@@ -32,17 +33,12 @@ namespace velmora::test {
 class RecordingProgress : public ConnectProgress {
  public:
   void addLine(std::string text) override {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(std::move(text));
-    if (onLine) onLine(lines_.back());
+    const std::string line = lines_.add(std::move(text));
+    if (onLine) onLine(line);
   }
   void replaceLastLine(std::string text) override {
-    std::lock_guard lock(mutex_);
-    if (lines_.empty())
-      lines_.push_back(std::move(text));
-    else
-      lines_.back() = std::move(text);
-    if (onLine) onLine(lines_.back());
+    const std::string line = lines_.replaceLast(std::move(text));
+    if (onLine) onLine(line);
   }
   void enableCancel(bool on) override {
     std::lock_guard lock(mutex_);
@@ -52,10 +48,7 @@ class RecordingProgress : public ConnectProgress {
     std::lock_guard lock(mutex_);
     results_.push_back(modalResult);
   }
-  std::vector<std::string> lines() const {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
+  std::vector<std::string> lines() const { return lines_.get(); }
   std::vector<int> results() const {
     std::lock_guard lock(mutex_);
     return results_;
@@ -68,7 +61,7 @@ class RecordingProgress : public ConnectProgress {
 
  private:
   mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
+  RecordedLines lines_;
   std::vector<bool> cancelStates_;
   std::vector<int> results_;
 };

@@ -14,6 +14,7 @@
 #include "core/model_table.h"
 #include "link/erase_log.h"
 #include "link/link_session.h"
+#include "link/recorded_lines.h"
 #include "sim/sim_models.h"
 #include "sim/sim_recorder.h"
 
@@ -22,26 +23,14 @@ namespace velmora::test {
 // Keeps the lines as the window would show them.
 class RecordingEraseLog : public EraseLog {
  public:
-  void addLine(std::string text) override {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(std::move(text));
-  }
-  void replaceLastLine(std::string text) override {
-    std::lock_guard lock(mutex_);
-    if (lines_.empty())
-      lines_.push_back(std::move(text));
-    else
-      lines_.back() = std::move(text);
-  }
+  void addLine(std::string text) override { lines_.add(std::move(text)); }
+  void replaceLastLine(std::string text) override { lines_.replaceLast(std::move(text)); }
   bool UserCancelled() override { return cancelAfterLines > 0 && lines().size() >= cancelAfterLines; }
   void WriteStartErrorReport(int code) override {
     std::lock_guard lock(mutex_);
     codes_.push_back(code);
   }
-  std::vector<std::string> lines() const {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
+  std::vector<std::string> lines() const { return lines_.get(); }
   std::vector<int> codes() const {
     std::lock_guard lock(mutex_);
     return codes_;
@@ -50,7 +39,7 @@ class RecordingEraseLog : public EraseLog {
 
  private:
   mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
+  RecordedLines lines_;
   std::vector<int> codes_;
 };
 

@@ -12,6 +12,7 @@
 #include "core/recorder_rules.h"
 #include "link/connect_fixture.h"
 #include "link/raw_data_file.h"
+#include "link/recorded_lines.h"
 #include "link/retrieval_inputs.h"
 #include "link/retrieval_progress.h"
 #include "link/retrieval_shell.h"
@@ -24,8 +25,8 @@ namespace velmora::test {
 class RecordingRetrievalProgress : public RetrievalProgress {
  public:
   void Reset() override {
-    std::lock_guard lock(mutex_);
     lines_.clear();
+    std::lock_guard lock(mutex_);
     progress_ = 0;
     ++resets;
   }
@@ -33,17 +34,8 @@ class RecordingRetrievalProgress : public RetrievalProgress {
     std::unique_lock lock(mutex_);
     closed_.wait(lock, [&] { return !results_.empty(); });
   }
-  void AddLine(std::string text) override {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(std::move(text));
-  }
-  void LastLine(std::string text) override {
-    std::lock_guard lock(mutex_);
-    if (lines_.empty())
-      lines_.push_back(std::move(text));
-    else
-      lines_.back() = std::move(text);
-  }
+  void AddLine(std::string text) override { lines_.add(std::move(text)); }
+  void LastLine(std::string text) override { lines_.replaceLast(std::move(text)); }
   void ShowPacketStatistics(bool on) override {
     std::lock_guard lock(mutex_);
     statistics_.push_back(on);
@@ -89,10 +81,7 @@ class RecordingRetrievalProgress : public RetrievalProgress {
     closed_.notify_all();
   }
 
-  std::vector<std::string> lines() const {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
+  std::vector<std::string> lines() const { return lines_.get(); }
   std::vector<int> results() const {
     std::lock_guard lock(mutex_);
     return results_;
@@ -120,7 +109,7 @@ class RecordingRetrievalProgress : public RetrievalProgress {
  private:
   mutable std::mutex mutex_;
   std::condition_variable closed_;
-  std::vector<std::string> lines_;
+  RecordedLines lines_;
   std::vector<int> results_;
   std::vector<bool> statistics_;
   std::vector<std::string> waitWindow_;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "conversion/conversion_entry.h"
+#include "conversion/golden_job.h"
 #include "core/sequence_timing.h"
 #include "core/settings_report.h"
 #include "data/data_environment.h"
@@ -35,13 +36,8 @@ std::vector<uint8_t> Pattern(std::size_t n) {
 class Conversion {
  public:
   Conversion() {
-    env.models = ModelsFromTypeTable();
-    env.now = [] { return EncodeDate(2024, 3, 4) + EncodeTime(10, 20, 30, 0); };
+    SetGoldenEnvironment(env);
     env.versionText = "1.0";
-    env.datFormatSettings.decimalSeparator = '.';
-    env.datFormatSettings.dateSeparator = '.';
-    env.datFormatSettings.shortDateFormat = "dd/mm/yyyy";
-    env.datFormatSettings.longTimeFormat = "hh:nn:ss";
   }
   bool operator()(const fs::path& dataFile) {
     const auto& l = CurrentLogger();
@@ -55,15 +51,7 @@ class Conversion {
     job.recorder.sequenceNrText = gSequenceNrText;
     const auto regs = gMidImage.registers().first(l.GetMaxIndSize());
     job.recorder.mid.assign(regs.begin(), regs.end());
-    job.settings.gUnitsT = {eCelsius, 3};
-    job.settings.gUnitsP = {eBar, 2};
-    job.clock.start = {24, 1, 2, 12, 0, 0};
-    job.clock.text = ClockTextFormat::FromChoices(0, 0, 0, 0, 0);
-    job.intervals.gIntervalSeconds[0] = 60;
-    job.intervals.gIntervalSequence[0] = 1;
-    job.systemFormat = env.datFormatSettings;
-    job.now = env.now;
-    job.dataEnvironment = &env;
+    SetGoldenSettings(job, env, 2);
     result = ConvertDad(job);
     return result.ok;
   }

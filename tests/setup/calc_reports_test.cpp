@@ -220,9 +220,8 @@ class CalcReportsTest : public ::testing::Test {
     EXPECT_EQ(ReadBytes(report.fileName), Golden(golden, report.fileName));
   }
 
-  void ExpectRdt(const Case& c, const std::string& golden, bool multiple) {
-    Use(c);
-    const TNmsSimulation sim = SimulateNms(c.context.recorder, c.inputs);
+  // The summary of the case's setup as simulated in `sim`, for sequence 5.
+  static TSetupSummaryInputs SummaryInputs(const Case& c, const TNmsSimulation& sim, bool multiple) {
     TSetupSummaryInputs in;
     in.intervals = c.inputs.intervals;
     in.sequence = c.inputs.sequence;
@@ -234,6 +233,13 @@ class CalcReportsTest : public ::testing::Test {
     in.newSequenceNumber = 5;
     in.multiInterval = multiple;
     in.intervalText = "00:01:00";
+    return in;
+  }
+
+  void ExpectRdt(const Case& c, const std::string& golden, bool multiple) {
+    Use(c);
+    const TNmsSimulation sim = SimulateNms(c.context.recorder, c.inputs);
+    const TSetupSummaryInputs in = SummaryInputs(c, sim, multiple);
     const RegisterImage image = SummaryImage(c.settings);
     const RegisterImage before = image;
     const std::string file = (folder_ / "recorder.RDT").string();
@@ -344,17 +350,7 @@ TEST_F(CalcReportsTest, MdtIsTheSummaryWithTheBatteryWarnings) {
   const Case c = MultipleIntervalDepth();
   Use(c);
   const TNmsSimulation sim = SimulateNms(c.context.recorder, c.inputs);
-  TSetupSummaryInputs in;
-  in.intervals = c.inputs.intervals;
-  in.sequence = c.inputs.sequence;
-  in.setup = c.inputs.setup;
-  in.setup.TotMEM = sim.totMem;
-  in.nms = &sim;
-  in.recVersionText = "15";
-  in.baudRate = 4800;
-  in.newSequenceNumber = 5;
-  in.multiInterval = true;
-  in.intervalText = "00:01:00";
+  TSetupSummaryInputs in = SummaryInputs(c, sim, true);
   const RegisterImage image = SummaryImage(c.settings);
   const std::string rdt = (folder_ / "recorder.RDT").string(), mdt = (folder_ / "sequence.mdt").string();
 

@@ -116,5 +116,22 @@ TEST_F(StartLogTest, UndeletableOldReportIsReportedAndTheLogLineStillWritten) {
   EXPECT_FALSE(std::filesystem::exists(c.recorderFileBase + ".RDT"));
 }
 
+// A failure before the recorder was named has no folder to write into: nothing may land
+// in the current folder.
+TEST_F(StartLogTest, FailureWithoutFileNamesWritesNoReportInTheCurrentFolder) {
+  StartLogContext c = Context();
+  c.mddFileBase.clear();
+  c.recorderFileBase.clear();
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  const StartReportResult r = WriteStartErrorReport(c, 16);
+  std::filesystem::current_path(before);
+  EXPECT_FALSE(r.reportWritten);
+  EXPECT_FALSE(r.error.empty());
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / ".MDT"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / ".RDT"));
+  EXPECT_TRUE(Lines(folder.path() / "log" / "QBXV.LOG").back().ends_with("Error   ID Comparison test failed"));
+}
+
 }  // namespace
 }  // namespace velmora::test

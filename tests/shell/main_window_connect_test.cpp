@@ -126,6 +126,8 @@ TEST_F(MainWindowConnectTest, ConnectFromTheRecorderMenuShowsProgressReportsAndP
   QCoreApplication::processEvents();  // the worker's status records
   EXPECT_EQ(window->PanelText(kPanelPort), "On-line");
   EXPECT_EQ(window->PanelText(kPanelConnection).toStdString(), recorder->DevicePath());
+  EXPECT_TRUE(window->PanelText(kPanelBattery).startsWith("Battery Remaining: "))
+      << window->PanelText(kPanelBattery).toStdString();
   TMainForm& form = *window->mainForm();
   ASSERT_FALSE(form.typeIni.RecentRecorders.empty());
   EXPECT_EQ(form.typeIni.RecentRecorders.front(), form.RecorderFileName);

@@ -164,6 +164,7 @@ QString MainWindow::PanelText(int index) const {
 }
 
 void MainWindow::UpdateStatusBarConnectionInfo(bool showBattInfo) {
+  if (form_) FillContextFromRecorder(context_);  // the connection may have changed since the menus were set
   SetPanelText(kPanelConnection, QString::fromStdString(ConnectionPanelTextOfPort(context_.model, context_.productionMode,
                                                                             OpenPortName())));
   const std::optional<int> battery = form_ ? BatteryNowOf(MBCalcResult.get()) : batteryNow_;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/calculator_inputs.h"
+#include "shell/connect_estimate.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "shell/ui/main_window.h"
@@ -60,9 +61,11 @@ void MainWindowConnectShell::ReadRecorderIni(const std::string&) {
   OnGuiThread([&] { window_.mainForm()->ReadRecIniFile(); });
 }
 
-// The estimate of the connected recorder is made by the calculator; until it
-// runs on connection the reports show the last estimate.
-TMBC_RES MainWindowConnectShell::EstimateBatteryAndMemory() { return MBCalcResult.get(); }
+// The battery and memory estimate of the connected recorder from its RID; the
+// result is also published for the battery panel.
+TMBC_RES MainWindowConnectShell::EstimateBatteryAndMemory() {
+  return EstimateConnectedRecorder();
+}
 
 void MainWindowConnectShell::ConnectionSucceeded() {
   OnGuiThread([&] { window_.UpdateStatusBarConnectionInfo(true); });

@@ -62,16 +62,20 @@ def dad(values):
 
 # ---- data sets (written by the data-set writer at the end of a conversion) ----
 
-def data_set(chart, model, serial, meta, rows, stamps):
+def data_set(chart, model, serial, meta, rows, stamps, extra_meta=()):
     """rows: lists of formatted values; stamps: date-time text of each row. The writer puts
-    every axis line before the series lines."""
+    every axis line before the series lines, and meta lines of other kinds (extra_meta) after
+    the chart line."""
     lines = ["#B\tCreated:\t" + CREATED, "##\tVersion\tVelmora\t1.0", "#5\tField separation:\t0",
              "#2\tDate & Time:\t1", "#6\tDecimal point:\t.", "#7\tDate def.:\tdd/mm/yyyy\t.", "#8\tTime def.:\t:"]
     lines += meta
     lines += ["##\tRecorder\t2\t%s\t%d" % (model, serial), "##\tChart\t%s\t" % chart]
-    # The "#D" line times the first and last row without milliseconds.
-    first, last = (stamps[0][:19], stamps[-1][:19]) if rows else ("", "")
-    lines.append("#D\tData:\t%d\t%s\t%s" % (len(rows), first, last))
+    lines += list(extra_meta)
+    # The "#D" line times the first and last row without milliseconds; no rows, no times.
+    if rows:
+        lines.append("#D\tData:\t%d\t%s\t%s" % (len(rows), stamps[0][:19], stamps[-1][:19]))
+    else:
+        lines.append("#D\tData:\t0")
     for (n, values), st in zip(rows, stamps):
         lines.append(TAB.join([str(n), st] + values))
     return CRLF.join(lines) + CRLF
@@ -497,10 +501,10 @@ def model1_version1():
     """Model 1 (Tarvik GT) with firmware 1: each group of three records (temperatures,
     pressures, inner temperatures) holds two samples, the high counts first. T = -5 + 0.01 *
     count, Ti = -5 + 0.02 * count (degC), P = 0.001 * count bar, corrected with the inner
-    temperature by a correction set of zeros (no change). The first of the model's two setup
-    sections gives DAT and DAB data sets of temperature and pressure (the inner temperature has
-    no column there) and the BPD data set. Out-of-range lines are written: one inner
-    temperature lies above 55 degC."""
+    temperature by a correction set of zeros (no change). The model's setup section gives DAT and
+    DAB data sets of temperature, pressure and inner temperature, the BPD data set and a VOH
+    data set that this firmware leaves empty (it has no volts and ohms). Out-of-range lines are
+    written: one inner temperature lies above 55 degC."""
     folder, name, serial = "model1_fw1", "P111", 111
     samples = [  # (raw T, raw P, raw Ti)
         ((1500, 100, 1000), (1510, 200, 1010)),
@@ -517,7 +521,7 @@ def model1_version1():
         raw += values
         for rawT, rawP, rawTi in (a, b):
             meas += 1
-            rows.append((meas, rawT, rawP))
+            rows.append((meas, rawT, rawP, rawTi))
             ti = Decimal(-5) + Decimal("0.02") * rawTi
             if ti > 55:
                 lines.append(TAB.join(["", str(meas), stamp_text(meas), "Ti", fixed(ti, 3), "UV-max  ", ""]))
@@ -525,7 +529,26 @@ def model1_version1():
             "    " + " ".join("%3d" % v for v in values[i:i + 3]) for i in (3, 6))
         echo += Echo.prefix(meas, 9 * k) + "    " + text + CRLF
     write(folder, name + ".DAD", dad(raw))
-    tp_data_sets(folder, name, "Tarvik GT", serial, rows, [stamp(n) for n, _, _ in rows])
+    model, stamps = "Tarvik GT", [stamp(r[0]) for r in rows]
+    write(folder, name + ".DAT", data_set(name + "DAT", model, serial, [
+        axis(0, "Temperature(°C)", "clRed"), axis(1, "Pressure(Bar)", "clBlue"), axis(2, "Temp.In(°C)", "$004080FF"),
+        series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3), series(1, "Press(Bar)", "clBlue", 1, "Press(Bar)", 3),
+        series(2, "Temp.In(°C)", "$004080FF", 2, "Ti(°C)", 3)],
+        [(n, [fixed(temperature(t), 3), fixed(pressure(p), 3), fixed(Decimal(-5) + Decimal("0.02") * ti, 3)])
+         for n, t, p, ti in rows], stamps))
+    write(folder, name + ".DAB", data_set(name + "DAB", model, serial, [
+        axis(0, "Temp-bin", "clRed"), axis(1, "Press-bin", "clBlue"), axis(2, "Ti-bin", "$004080FF"),
+        series(0, "Tbin", "clRed", 0, "Temp", 0), series(1, "Pbin", "clBlue", 1, "Press", 0),
+        series(2, "Tibin", "$004080FF", 2, "Ti", 0)],
+        [(n, [str(t), str(p), str(ti)]) for n, t, p, ti in rows], stamps))
+    write(folder, name + ".BPD", data_set(name + "BPD", model, serial, [
+        axis(0, "Press-bin", "clBlue"), axis(1, "Press-diff", "clGreen"),
+        series(0, "Pcbin", "clBlue", 0, "Pcbin", 0), series(1, "Pdiff", "clGreen", 1, "Pdiff", 0)],
+        [(n, [str(p), "0"]) for n, t, p, ti in rows], stamps))
+    write(folder, name + ".VOH", data_set(name + "VOH", model, serial, [
+        axis(0, "Resistance(Ohm)", "clRed"), axis(1, "Transducer(V)", "clBlue"),
+        series(0, "Resistance(Ohm)", "clRed", 0, "R(Ohm)", 2), series(1, "Transducer(V)", "clBlue", 1, "U(V)", 6)],
+        [], []))
     write(folder, name + ".DAC", echo)
     log = oor(name, ["Temperature OORS", "Pressure OORS"])
     rule = "\t" + "-" * 60 + CRLF
@@ -780,6 +803,138 @@ def model2_dive_shift():
     write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
 
 
+# ---- the pasteurisation variant: model 2 in the pasteurisation edition ----
+#
+# T = 20 + count/64 degC (exact in binary, so 60 degC is exactly 60), P = 0.001 * count bar.
+# A measurement at or above the limit of 60 degC adds 1.393^(T - 60) * interval / 60 PU and its
+# interval to the time above the limit; CO2 = exp(2617.25 / (T + 273.15) - 10.73797) *
+# (P + 1.013) * 10 g/l. PU and CO2 with 2 decimals.
+
+PU_LIMIT = Decimal(60)
+
+
+def pu_temperature(count):
+    return Decimal(20) + Decimal(count) / 64
+
+
+def pu_increment(t, seconds=60):
+    if t < PU_LIMIT:
+        return Decimal(0)
+    return (Decimal("1.393").ln() * (t - 60)).exp() * seconds / 60
+
+
+def co2(t, p):
+    return (Decimal("2617.25") / (t + Decimal("273.15")) - Decimal("10.73797")).exp() * (p + Decimal("1.013")) * 10
+
+
+def clear_fixed(value, decimals):
+    """fixed(), for a value that lies clearly away from a rounding tie (the program computes in
+    binary floating point)."""
+    scaled = Decimal(value).scaleb(decimals)
+    frac = abs(scaled - scaled.to_integral_value(rounding=decimal.ROUND_FLOOR))
+    assert abs(frac - Decimal("0.5")) > Decimal("1e-9"), value
+    return fixed(value, decimals)
+
+
+def pu_settings(total, minutes, max_co2):
+    return "##\tPU Settings\t60\t%s\t%s\t%s" % (total, minutes, max_co2)
+
+
+def pu_report_section(total, minutes, max_co2):
+    """Section 2 of the conversion report (UTF-8, as the report's text is built)."""
+    dash46 = "\t" + "-" * 46
+    dash20 = "\t" + "-" * 20
+    lines = ["\t#Pasteurisation data", dash20, "\tPasteurisation total value(PU)       :\t" + total,
+             "\tPasteurisation time above 60(°C)(min):\t" + minutes,
+             "\tPasteurisation Temperature Ref.(°C)  :\t60", dash46, ""]
+    if max_co2 is not None:
+        lines += ["\t#Co2 data", dash20, "\tMax Co2 (g/l)                  : " + max_co2, dash46, ""]
+    return CRLF.join(lines) + CRLF
+
+
+def model2_pasteurisation():
+    """Model 2, temperature and pressure: the DAT data set carries the running PU total and the
+    CO2 of each measurement; the PU settings line holds the limit, the total, the minutes above
+    the limit and the largest CO2 text. 60 degC for a minute adds exactly 1 PU, 66.92 degC about
+    10."""
+    folder, name, serial = "model2_pu", "M130", 130
+    tp = [(640, 1000), (2560, 1500), (3003, 2000), (2880, 2500), (2688, 1200), (2496, 1000), (1920, 800)]
+    raw, echo = [], Echo()
+    total, above, max_co2, max_text = Decimal(0), 0, Decimal(0), ""
+    rows_dat = []
+    for n, (t, p) in enumerate(tp, 1):
+        values = tp_record(t, p)
+        raw += values
+        echo.after_record(n, 3 * n, values)
+        temp, press = pu_temperature(t), pressure(p)
+        total += pu_increment(temp)
+        above += 60 if temp >= PU_LIMIT else 0
+        c = co2(temp, press)
+        c_text = clear_fixed(c, 2)
+        if c > max_co2:
+            max_co2, max_text = c, c_text
+        rows_dat.append((n, [clear_fixed(temp, 3), fixed(press, 3), clear_fixed(total, 2), c_text]))
+    assert rows_dat[1][1][2] == "1.00" and 9.9 < float(pu_increment(pu_temperature(3003))) < 10
+    write(folder, name + ".DAD", dad(raw))
+    total_text, minutes = clear_fixed(total, 2), width5(fixed(Decimal(above) / 60, 1))
+    stamps = [stamp(n) for n in range(1, len(tp) + 1)]
+    model = "QBX Vessa PU"
+    write(folder, name + ".DAT", data_set(name + "DAT", model, serial, [
+        axis(0, "Temperature(°C)", "clRed"), axis(1, "Pressure(Bar)", "clBlue"),
+        axis(2, "Pasteurisation(PU)", "clGreen"), axis(3, "Co2(g/l)", "clFuchsia"),
+        series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3), series(1, "Press(Bar)", "clBlue", 1, "Press(Bar)", 3),
+        series(2, "Pasteur(PU)", "clGreen", 2, "Pasteur(PU)", 2), series(3, "Co2(g/l)", "clFuchsia", 3, "Co2(g/l)", 2)],
+        rows_dat, stamps, [pu_settings(total_text, minutes, max_text)]))
+    write(folder, name + ".DAB", data_set(name + "DAB", model, serial, [
+        axis(0, "Temp-bin", "clRed"), axis(1, "Press-bin", "clBlue"),
+        series(0, "Tbin", "clRed", 0, "Temp", 0), series(1, "Pbin", "clBlue", 1, "Press", 0)],
+        [(n, [str(t), str(p)]) for n, (t, p) in enumerate(tp, 1)], stamps))
+    write(folder, name + ".BPD", data_set(name + "BPD", model, serial, [
+        axis(0, "Press-bin", "clBlue"), axis(1, "Press-diff", "clGreen"),
+        series(0, "Pcbin", "clBlue", 0, "Pcbin", 0), series(1, "Pdiff", "clGreen", 1, "Pdiff", 0)],
+        [(n, [str(p), "0"]) for n, (t, p) in enumerate(tp, 1)], stamps))
+    write(folder, name + ".DAC", echo.text)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+    write(folder, "pasteurisation.CIT", pu_report_section(total_text, minutes, max_text), "utf-8")
+
+
+def model2_pasteurisation_temperature_only():
+    """Model 2 with its temperature-only sub-type: records of two temperatures, the high count
+    first; the DAT data set holds temperature and PU (no CO2), the DAB data set of the model's
+    section leaves the pressure cell empty, and its BPD data set stays empty."""
+    folder, name, serial = "model2_pu_t", "M131", 131
+    pairs = [(2560, 2624), (2752, 2496), (1280, 2600), (3000, 1000)]
+    raw, echo, counts = [], Echo(), []
+    for k, (first, second) in enumerate(pairs, 1):
+        values = nibble_record(second, first)
+        raw += values
+        counts += [first, second]
+        echo.after_record(2 * k, 3 * k, values)
+    write(folder, name + ".DAD", dad(raw))
+    total, above, rows_dat = Decimal(0), 0, []
+    for n, c in enumerate(counts, 1):
+        temp = pu_temperature(c)
+        total += pu_increment(temp)
+        above += 60 if temp >= PU_LIMIT else 0
+        rows_dat.append((n, [clear_fixed(temp, 3), clear_fixed(total, 2)]))
+    total_text, minutes = clear_fixed(total, 2), width5(fixed(Decimal(above) / 60, 1))
+    stamps = [stamp(n) for n in range(1, len(counts) + 1)]
+    model = "QBX Vessa PU"
+    write(folder, name + ".DAT", data_set(name + "DAT", model, serial, [
+        axis(0, "Temperature(°C)", "clRed"), axis(1, "Pasteurisation(PU)", "clGreen"),
+        series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3), series(1, "Pasteur(PU)", "clGreen", 1, "Pasteur(PU)", 2)],
+        rows_dat, stamps, [pu_settings(total_text, minutes, "")]))
+    write(folder, name + ".DAB", data_set(name + "DAB", model, serial, [
+        axis(0, "Temp-bin", "clRed"), axis(1, "Press-bin", "clBlue"),
+        series(0, "Tbin", "clRed", 0, "Temp", 0), series(1, "Pbin", "clBlue", 1, "Press", 0)],
+        [(n, [str(c), "____"]) for n, c in enumerate(counts, 1)], stamps))
+    write(folder, name + ".BPD", data_set(name + "BPD", model, serial, [
+        axis(0, "Press-bin", "clBlue"), axis(1, "Press-diff", "clGreen"),
+        series(0, "Pcbin", "clBlue", 0, "Pcbin", 0), series(1, "Pdiff", "clGreen", 1, "Pdiff", 0)], [], []))
+    write(folder, name + ".DAC", echo.text)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+
+
 def main():
     model3_temperature_only()
     model3_pressure_only()
@@ -799,6 +954,8 @@ def main():
     model2_closing_rows()
     model37_word_counts()
     model37_temperature_only()
+    model2_pasteurisation()
+    model2_pasteurisation_temperature_only()
 
 
 if __name__ == "__main__":

@@ -1,0 +1,179 @@
+#include "link/report_rows.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "core/current_logger.h"
+#include "core/features.h"
+#include "core/global_variables.h"
+#include "core/heart_filters.h"
+#include "core/number_text.h"
+#include "core/per_model_tables.h"
+#include "core/recorder_rules.h"
+#include "core/register_operations.h"
+#include "core/text_pad.h"
+#include "link/connect_state.h"
+
+namespace velmora {
+
+namespace {
+
+std::string TableRow(const std::string& name, int64_t count, int64_t percent) {
+  return "\t" + PadRightSpaces(23, name) + PadLeftSpaces(7, std::to_string(count)) + std::string(8, ' ') +
+         PadLeftSpaces(7, std::to_string(percent));
+}
+
+void GpsCounts(ReportFile& r, const RegisterImage& image) {
+  const TMBC_RES& e = gConnectEstimate;
+  r.line("\tNumber of TD measurements     : " +
+         std::to_string(image.at(191) | image.at(192) << 8 | image.at(193) << 16));
+  r.line("\tNumber of GPS measurements    : " + std::to_string(image.wordAt(161)));
+  r.line("\tNumber of GOOD GPS meas.      : " + std::to_string(image.wordAt(163)));
+  r.line("\tMeasurements           Number    Mem.used(%)");
+  r.line(TableRow(e.P1St, e.P1_Meas, e.P1_MUP));
+  r.line(TableRow(e.P2St, e.P2_Meas, e.P2_MUP));
+}
+
+void LogicCounts(ReportFile& r, TLoggerType t, const RegisterImage& image, bool salinitySwitch) {
+  const TMBC_RES& e = gConnectEstimate;
+  r.line("\tNumber of measurements taken  : " + std::to_string(e.Total_Meas));
+  r.line("\tNumber of measurements saved  : " + std::to_string(gLastUplNrData));
+  r.line("\tPressure limit (decimal)      : " + std::to_string(TFeatureLogicLevel::GetWorkingSettingBin(image)));
+  if (salinitySwitch && t == QBXLogicCTDNr)
+    r.line(SalinitySwitchOn(image) ? "\tSalinity Switch               : ON" : "\tSalinity Switch               : OFF");
+}
+
+void IntervalTable(ReportFile& r, const TCurrentLogger& l, bool thirdRowForNewTilt) {
+  const TMBC_RES& e = gConnectEstimate;
+  const TLoggerType t = l.TypeNr();
+  r.line("\tMeasurements           Number    Mem.used(%)");
+  r.line("\t" + std::string(46, '-'));
+  if (gConnectIntervalMode == 1 || gConnectIntervalMode == 2) r.line(TableRow(e.P1St, e.P1_Meas, e.P1_MUP));
+  if (gConnectIntervalMode == 2) {
+    r.line(TableRow(e.P2St, e.P2_Meas, e.P2_MUP));
+    if (IsOneOf(t, {QbxVessaHrtActNr, QbxUlvoHrtActG2Nr}) || (thirdRowForNewTilt && t == TarvikTiltNr && gType35NewFw))
+      r.line(TableRow(e.P3St, e.P3_Meas, e.P3_MUP));
+  }
+  const bool bigAcc = IsOneOf(t, {QbxVessaHrtActNr, QbxUlvoHrtActG2Nr});
+  if (l.IsHeartType()) r.line(TableRow("ECG data", e.HR_Buff_Cnt, bigAcc ? e.P5_MUP : e.P3_MUP));
+  if (TFeatureContinuous.Supported(l) && gProductionMode) r.line(TableRow("Continuous buffer", e.P4_Meas, e.P4_MUP));
+}
+
+}  // namespace
+
+bool IsOneOf(int type, std::initializer_list<int> models) {
+  return std::find(models.begin(), models.end(), type) != models.end();
+}
+
+void AddTextLines(ReportFile& r, const std::string& text) {
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    r.line(line);
+  }
+}
+
+std::string RecorderTypeSuffix(const TCurrentLogger& l) {
+  const TLoggerType t = l.TypeNr();
+  if (t == QBXWiskNr && gType3Fw30Mode1) return "16";
+  if (t == QbxWiskHRTNr && gType19Fw30) return " (G2)";
+  if (t == QbxUlvoHrtActG2Nr && gType41Fw37) return " (Dremo)";
+  if (l.IsReChargeableType() && gRechargeable) return " recharge";
+  return "";
+}
+
+std::string RecorderVersionText(const TCurrentLogger& l, uint32_t baud) {
+  const TLoggerType t = l.TypeNr();
+  const int fw = l.RecVersion();
+  std::string s = gRecVersionText;
+  s += fw >= gCapacityMinVersion[t] ? "  DM/" : "  ";
+  s += fw >= gTypeDataFormat[t] ? "CRC16/" : "CRC8/";
+  s += std::to_string(baud);
+  if (fw >= gMsoMinVersion[t]) s += "/MSO";
+  if (fw >= gRstMinVersion[t]) s += "/RST";
+  if (t == TarvikZellNr && gType0Fw22)
+    s += "/HighRes";
+  else if (t == QBXWiskNr && gType3Fw30Mode1)
+    s += "/16bit";
+  return s;
+}
+
+std::string BatteryPercent(const ReportContext& ctx, uint16_t tenths) {
+  return FloatToStrWidth(5, 1, ctx.datDecimalPoint, tenths / 10.0);
+}
+
+void AddHeartCounts(ReportFile& r) {
+  r.line("\tBad measurement count    : " + std::to_string(gRidImage.wordAt(12)));
+  r.line("\tExtra measurements taken : " + std::to_string(gRidImage.wordAt(14)));
+}
+
+void AddMemoryUse(ReportFile& r) {
+  const TMBC_RES& e = gConnectEstimate;
+  r.line("\tMeasurement time (days:hours) : " + std::to_string(e.MeasDays) + ":" + std::to_string(e.MeasHours));
+  r.line("\tMemory used Byte / (%)        : " + std::to_string(e.Total_Byte) + "  /  " + std::to_string(e.Total_MUP));
+  if (gMeasBytesCorrected) r.line("\tMemory address was corrupt, changed to maximum memory");
+}
+
+void AddPowerDowns(ReportFile& r, const RegisterImage& image, TLoggerType t, std::string_view causeLabel) {
+  const uint8_t downs = image.at(57);
+  if (downs != 0) {
+    r.line("\tPower-down count     : " + std::to_string(downs));
+    const std::string_view cause = downs == 1       ? "Expired battery"
+                                   : gPowOnTypes[t] ? "Bad battery connection"
+                                                    : "Bad cable connection";
+    r.line(std::string(causeLabel) + std::string(cause));
+  } else if (gPowerDownRegistered) {
+    r.line("\tPower-down occured   : RAM detection");
+  }
+  if (gPowOnTypes[t] && image.at(39) != 0) {
+    r.line("\tPower-down when connecting to PC");
+    r.line("\t   Possibly caused by   : Expired battery");
+  }
+}
+
+void AddMeasurementCounts(ReportFile& r, const TCurrentLogger& l, const RegisterImage& image,
+                          const MeasurementCountRows& rows) {
+  const TMBC_RES& e = gConnectEstimate;
+  const TLoggerType t = l.TypeNr();
+  if (t == QBXGPSNr)
+    GpsCounts(r, image);
+  else if (IsOneOf(t, {QBXLogicNr, QBXLogicCTDNr, QBXLogicPRNr}))
+    LogicCounts(r, t, image, rows.salinitySwitch);
+  else
+    IntervalTable(r, l, rows.thirdRowForNewTilt);
+  if (IsOneOf(t, {QbxVessaActNr, QbxVessaHrtActNr, QbxWiskActNr, QbxUlvoHrtActG2Nr, QbxUlvoActG2Nr})) {
+    const bool bigAcc = IsOneOf(t, {QbxVessaHrtActNr, QbxUlvoHrtActG2Nr});
+    r.line(TableRow("Acc data", e.Acc_Buff_Cnt, bigAcc ? e.P4_MUP : e.P3_MUP));
+  }
+}
+
+void AddGpsReceiveCode(ReportFile& r, const TCurrentLogger& l, const RegisterImage& image) {
+  const uint8_t good = image.at(59);
+  r.line(std::string("\tGood definition: ") +
+         (good & 2 ? "Three equal codes" : good & 1 ? "Two equal codes" : "Sync and parity OK"));
+  const uint8_t code = image.at(29);
+  const std::string ns = image.at(25) ? "N" : "S", ew = image.at(26) ? "E" : "W";
+  if (l.SerialNumber() < 646) {
+    r.line("\tPrim. receive code: Global position");
+    r.line("\tResolution approx.: 1220 (m)");
+  } else if (code == 0) {
+    r.line("\tPrim. receive code: Global position");
+    r.line("\tResolution approx.: 1220(m)");
+  } else if (code == 1 || code == 2) {
+    r.line(code == 1 ? "\tPrim. receive code  : FPS-1. Known N/S and E/W"
+                     : "\tPrim. receive code  : FPS-2. Known N/S, E/W and sector");
+    r.line(code == 1 ? "\tResolution approx.  : 610(m)" : "\tResolution approx.  : 70(m)");
+    r.line("\tLatitude hemisphere : " + ns);
+    r.line("\tLongitude hemisphere: " + ew);
+    if (code == 2) {
+      r.line("\tSector:");
+      r.line("\t   Latitude         : " + std::to_string(image.at(27)));
+      r.line("\t   Longitude        : " + std::to_string(image.at(28)));
+    }
+  } else if (code == 3) {
+    r.line("\tPrim. receive code: Fixed FPS-ID code");
+  }
+}
+
+}  // namespace velmora

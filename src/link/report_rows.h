@@ -1,0 +1,56 @@
+#pragma once
+// Rows that the recorder information report (.RIT) and the retrieval report
+// (.MIT) write alike, each from its own register image; the recorder type
+// suffix is shared with the calibration report too. Rows whose texts differ
+// between the reports stay with each report.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "core/logger_type.h"
+#include "core/register_image.h"
+#include "link/report_context.h"
+#include "link/report_file.h"
+
+namespace velmora {
+
+class TCurrentLogger;
+
+bool IsOneOf(int type, std::initializer_list<int> models);
+
+// Appends a block of CR LF or LF ended lines, one report line each.
+void AddTextLines(ReportFile& r, const std::string& text);
+
+// After the model name: "16", " (G2)", " (Dremo)" or " recharge" for the
+// firmware variants found at connection, else nothing.
+std::string RecorderTypeSuffix(const TCurrentLogger& l);
+// The version text with its capacity, checksum, baud rate and firmware marks.
+std::string RecorderVersionText(const TCurrentLogger& l, uint32_t baud);
+
+// A percentage given in tenths, as the battery estimate rows show it.
+std::string BatteryPercent(const ReportContext& ctx, uint16_t tenths);
+
+// The heart recorder's bad and extra measurement counts of the RID image.
+void AddHeartCounts(ReportFile& r);
+// Measurement time, memory used and the corrected-address note.
+void AddMemoryUse(ReportFile& r);
+
+// The power-down count with its likely cause, the RAM detection and the
+// power-down at connection. `causeLabel` leads each cause line.
+void AddPowerDowns(ReportFile& r, const RegisterImage& image, TLoggerType t, std::string_view causeLabel);
+
+// Where the reports' measurement tables part ways.
+struct MeasurementCountRows {
+  bool thirdRowForNewTilt = false;  // row P3 also for Tarvik Tilt with the newer firmware
+  bool salinitySwitch = false;      // the salinity switch of the logic CTD
+};
+// The measurement counts: the GPS counts, the logic recorder's counts, or the
+// table of the estimate's intervals and buffers.
+void AddMeasurementCounts(ReportFile& r, const TCurrentLogger& l, const RegisterImage& image,
+                          const MeasurementCountRows& rows);
+
+// The GPS recorder's receive code and its resolution.
+void AddGpsReceiveCode(ReportFile& r, const TCurrentLogger& l, const RegisterImage& image);
+
+}  // namespace velmora
