@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <chrono>
@@ -28,6 +29,7 @@
 #include "platform/settings_store.h"
 #include "qt_app.h"
 #include "setup/start_sequence.h"
+#include "setup/ui/interval_choice_dialog.h"
 #include "setup/ui/remove_recorder_prompt.h"
 #include "setup/ui/sequence_number_dialog.h"
 #include "setup/ui/start_progress_window.h"
@@ -373,6 +375,26 @@ TEST_F(MainWindowStartTest, ARechargedBatteryIsStartedAsFull) {
   const auto onRecorder = recorder->Registers();
   EXPECT_EQ(onRecorder[16 - 1], 255) << "a full battery";
   EXPECT_EQ(onRecorder[17 - 1], 255);
+}
+
+TEST_F(MainWindowStartTest, TheIntervalQuestionOffersSingleOrMultipleIntervals) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  QString title;
+  QTimer::singleShot(0, [&] {
+    TSingleOrMultipleInterval* dialog = TSingleOrMultipleInterval::Existing();
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    EXPECT_TRUE(dialog->SingleItem()->isChecked()) << "the first item is selected";
+    dialog->MultipleItem()->click();
+    dialog->OkButton()->click();
+  });
+  EXPECT_EQ(window->AskSingleOrMultiple(), 2);
+  EXPECT_EQ(title, "Interval Definition");
+  QTimer::singleShot(0, [] { TSingleOrMultipleInterval::Existing()->CancelButton()->click(); });
+  EXPECT_EQ(window->AskSingleOrMultiple(), 0);
+
+  window->mainForm()->SelectRecorderType(PTHessalNr, false);  // one interval only: not asked
+  EXPECT_EQ(window->AskSingleOrMultiple(), 1);
 }
 
 class MainWindowRestoreTest : public MainWindowStartTest {

@@ -163,7 +163,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // without it the single/multiple question is asked. Until the setup dialogs exist the
   // definition of the type INI stands. True when defined.
   bool DoDefineSequence(std::optional<int> multiple);
-  // "Single or multiple intervals?": 0 none, 1 single, 2 multiple.
+  // "Interval Definition": 0 none, 1 single, 2 multiple (the models with one interval only are not asked).
   int AskSingleOrMultiple();
   std::function<int()> askSingleOrMultiple;
   // Recorder > Start New Measurement Sequence: questions, confirmation with a flag, then the start run.

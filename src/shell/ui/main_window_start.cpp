@@ -3,8 +3,6 @@
 // the start worker behind its window and the restore behind its log.
 #include <QAction>
 #include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +22,7 @@
 #include "setup/backup_restore.h"
 #include "setup/nms_report.h"
 #include "setup/start_erase_steps.h"
+#include "setup/ui/interval_choice_dialog.h"
 #include "setup/ui/restore_backup_window.h"
 #include "setup/ui/sequence_number_dialog.h"
 #include "setup/ui/start_progress_window.h"
@@ -161,15 +160,7 @@ bool MainWindow::HandleStartItem(MenuId id) {
 
 int MainWindow::AskSingleOrMultiple() {
   if (askSingleOrMultiple) return askSingleOrMultiple();
-  QMessageBox box(QMessageBox::Question, QString::fromUtf8(kDefineCaption),
-                  QStringLiteral("Single or multiple intervals?"), QMessageBox::Cancel, this);
-  QPushButton* single = box.addButton(QStringLiteral("Single"), QMessageBox::AcceptRole);
-  QPushButton* multiple = box.addButton(QStringLiteral("Multiple"), QMessageBox::AcceptRole);
-  box.setDefaultButton(single);
-  box.exec();
-  if (box.clickedButton() == single) return 1;
-  if (box.clickedButton() == multiple) return 2;
-  return 0;
+  return TSingleOrMultipleInterval::Execute(CurrentLogger().TypeNr(), this);
 }
 
 bool MainWindow::DoDefineSequence(std::optional<int> multiple) {
