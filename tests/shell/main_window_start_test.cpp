@@ -263,6 +263,33 @@ TEST_F(MainWindowStartTest, DeclinedConfirmationSendsNothing) {
   EXPECT_TRUE(window->startLines().isEmpty());
 }
 
+TEST_F(MainWindowStartTest, DataNotRetrievedStopsTheStartUnlessTheRetrievalSucceeds) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0});
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // not at the connect
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  ASSERT_FALSE(gNoDataPending) << "the recorder holds data";
+  recorder->ClearLog();
+  int retrievals = 0;
+  window->runRetrieval = [&] {
+    ++retrievals;
+    return int64_t(0);  // the retrieval fails
+  };
+  for (const int answer : {IDNO, IDYES}) {
+    const std::size_t before = boxes->Presented().size();
+    boxes->Script({answer});
+    EXPECT_FALSE(window->DoStartNewSequence(true));
+    const auto shown = boxes->Presented();
+    ASSERT_GT(shown.size(), before);
+    EXPECT_EQ(shown[before].caption, "Data in logger");
+    EXPECT_EQ(shown[before].text, "The data in the recorder has not been retrieved\rDo you wish to retrieve it now?");
+  }
+  EXPECT_EQ(retrievals, 1) << "only Yes retrieves";
+  EXPECT_TRUE(window->startLines().isEmpty()) << "the start did not run";
+  EXPECT_TRUE(recorder->ReceivedBytes().empty()) << "nothing went to the recorder";
+  EXPECT_TRUE(gConnected);
+}
+
 TEST_F(MainWindowStartTest, DefineUsesTheTypeIniDefinitionAndShowsTheBatteryReport) {
   StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
   int questions = 0;
