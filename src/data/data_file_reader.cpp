@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "data/date_time_text.h"
 #include "data/file_kinds.h"
 #include "data/legacy_data_file.h"
+#include "data/line_reader.h"
 #include "data/number_text.h"
 #include "data/text_file.h"
 #include "data/wait_progress.h"
@@ -25,28 +28,6 @@ namespace {
 // can hold is not believed.
 constexpr int64_t kMinRowBytes = 4;
 constexpr int kMaxChannels = 255;
-
-// Cuts a file's bytes into lines (LF or CR LF).
-class LineCursor {
- public:
-  explicit LineCursor(std::string_view bytes) : bytes_(bytes) {}
-  bool Next(std::string_view& line) {
-    if (pos_ >= bytes_.size()) return false;
-    size_t end = bytes_.find('\n', pos_);
-    if (end == std::string_view::npos) end = bytes_.size();
-    line = bytes_.substr(pos_, end - pos_);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    pos_ = end + 1;
-    ++number_;
-    return true;
-  }
-  int Number() const { return number_; }
-
- private:
-  std::string_view bytes_;
-  size_t pos_ = 0;
-  int number_ = 0;
-};
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
@@ -232,38 +213,58 @@ class HeaderParser {
   std::optional<int> graphType_;
 };
 
-// One data line's fields into a row.
+// Cuts a data line at its field separators; each field trimmed. A separator at the end leaves
+// one empty field after it.
+class FieldCutter {
+ public:
+  FieldCutter(std::string_view line, char separator) : line_(line), separator_(separator) {}
+  bool More() const { return more_; }
+  std::string_view Next() {
+    const char* from = line_.data() + pos_;
+    const size_t left = line_.size() - pos_;
+    const void* at = std::memchr(from, separator_, left);
+    size_t length = left;
+    if (at) {
+      length = static_cast<size_t>(static_cast<const char*>(at) - from);
+      pos_ += length + 1;
+    } else {
+      pos_ = line_.size();
+      more_ = false;
+    }
+    return Trim(std::string_view(from, length));
+  }
+
+ private:
+  std::string_view line_;
+  char separator_;
+  size_t pos_ = 0;
+  bool more_ = true;
+};
+
+// One data line's fields into a row, in one pass and without allocating.
 class LineParser {
  public:
   LineParser(TData& data, const TDatHeader& header, const FormatSettings& fs, int currentYear)
-      : data_(data), h_(header), fs_(fs), currentYear_(currentYear) {}
+      : data_(data), h_(header), fs_(fs), dates_(fs, currentYear) {}
 
   void Parse(std::string_view line, int lineNumber) {
     while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
     while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
     if (Trim(line).empty()) return;
-    fields_.clear();
-    size_t start = 0;
-    for (;;) {
-      const size_t at = line.find(h_.FieldSeparator, start);
-      fields_.push_back(Trim(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
-      if (at == std::string_view::npos) break;
-      start = at + 1;
-    }
-    const size_t firstValue = h_.DateAndTimeTogether ? 2 : 3;
+    FieldCutter fields(line, h_.FieldSeparator);
+    const std::string_view number = fields.Next();
     TDateTime when = 0;
-    if (!ReadDateTime(when)) {
+    if (!ReadDateTime(fields, when)) {
       data_.AddReadProblem(lineNumber, std::string(line));
       return;
     }
     values_.clear();
-    for (size_t i = firstValue; i < fields_.size(); ++i) values_.push_back(Value(fields_[i], lineNumber));
-    data_.Add2Graph(Number(), when, values_);
+    while (fields.More()) values_.push_back(Value(fields.Next(), lineNumber));
+    data_.Add2Graph(Number(number), when, values_);
   }
 
  private:
-  Cell Number() const {
-    const std::string_view f = fields_.empty() ? std::string_view() : fields_[0];
+  static Cell Number(std::string_view f) {
     uint32_t n = 0;
     auto res = std::from_chars(f.data(), f.data() + f.size(), n);
     // A missing, negative or broken number leaves the row numbered 0: its values are kept.
@@ -271,17 +272,20 @@ class LineParser {
     return static_cast<double>(n);
   }
 
-  bool ReadDateTime(TDateTime& when) {
-    if (fields_.size() < 2) return false;
-    if (h_.DateAndTimeTogether) return TryReadDataDateTime(fields_[1], fs_, currentYear_, when);
-    if (fields_.size() < 3) return false;
-    joined_.assign(fields_[1]);
+  bool ReadDateTime(FieldCutter& fields, TDateTime& when) {
+    if (!fields.More()) return false;
+    const std::string_view date = fields.Next();
+    if (h_.DateAndTimeTogether) return dates_.Read(date, when);
+    if (!fields.More()) return false;
+    const std::string_view time = fields.Next();
+    joined_.assign(date);
     joined_ += ' ';
-    joined_ += fields_[2];
-    return TryReadDataDateTime(joined_, fs_, currentYear_, when);
+    joined_ += time;
+    return dates_.Read(joined_, when);
   }
 
   Cell Value(std::string_view f, int lineNumber) const {
+    if (auto plain = TryParsePlainNumber(f, fs_.decimalSeparator)) return *plain;
     if (f.find('"') != std::string_view::npos) {
       if (f.size() < 3) return std::nullopt;
       f = f.substr(1, f.size() - 2);
@@ -300,11 +304,17 @@ class LineParser {
   TData& data_;
   const TDatHeader& h_;
   const FormatSettings& fs_;
-  int currentYear_;
-  std::vector<std::string_view> fields_;
+  DataDateTimeReader dates_;
   std::vector<Cell> values_;
   std::string joined_;
 };
+
+// Rows the rest of the file holds when its lines are about as long as the first data line,
+// with some room for shorter ones.
+int EstimatedRows(int64_t bytesLeft, size_t firstLineLength) {
+  const int64_t rows = bytesLeft / static_cast<int64_t>(firstLineLength + 2) * 9 / 8 + 1;
+  return static_cast<int>(std::min<int64_t>(rows, INT32_MAX / 2));
+}
 
 std::string UpperExtension(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -328,9 +338,8 @@ bool ShowsProgressAfter(int lines) { return lines == 100 || lines == 1000 || (li
 std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnvironment& env) {
   const uint8_t kind = ExtToTrendTypeNr(UpperExtension(path));
   if (!FileExists(path)) throw DataFileError("File does not exist\r" + path);
-  const std::string bytes = ReadWholeFile(path);
-  const auto fileSize = static_cast<int64_t>(bytes.size());
-  LineCursor lines(bytes);
+  LineReader lines(path);
+  const int64_t fileSize = lines.FileSize();
   std::string_view first;
   lines.Next(first);
   const bool withHeader = first.find('#') != std::string_view::npos;
@@ -338,7 +347,8 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
   auto data = std::make_unique<TData>(env);
   data->SetFilePath(path);
   TDatHeader header = InitDatHeader(env);
-  std::string_view firstData;
+  // A copy: the reader's buffer moves on with the next line.
+  std::string firstData;
   bool haveFirstData = false;
   int firstDataLine = 1;
   std::optional<int> graphType;
@@ -359,14 +369,14 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
     graphType = parser.GraphType();
     if (!firstData.empty()) {
       const size_t at = firstData.find_last_of(header.FieldSeparator);
-      const std::string_view last = at == std::string_view::npos ? firstData : firstData.substr(at + 1);
+      const std::string_view last = at == std::string::npos ? std::string_view(firstData) : std::string_view(firstData).substr(at + 1);
       if (last.find('.') != std::string_view::npos) header.DatDecimalSeparator = '.';
       else if (last.find(',') != std::string_view::npos) header.DatDecimalSeparator = ',';
     }
   } else {
     firstData = first;
     haveFirstData = true;
-    if (!DetectLineFormat(first, header)) throw DataFileError("Data-file/PC settings mismatch");
+    if (!DetectLineFormat(firstData, header)) throw DataFileError("Data-file/PC settings mismatch");
   }
   env.datFormatSettings = DatHeaderToFormatSettings(header);
   // The time format the line parser reads with; reading itself needs only the separators.
@@ -393,6 +403,16 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
     Legacy(*data, in);
   }
 
+  // Row storage for the whole file at once when the header gave no count (or one far too
+  // small), so that the columns are not copied as they grow.
+  if (haveFirstData) {
+    const int estimate = EstimatedRows(fileSize - lines.Consumed(), firstData.size());
+    try {
+      if (data->Capacity() < estimate / 2) data->ReserveRows(estimate);
+    } catch (const std::bad_alloc&) {
+      // Only a hint: without the memory the columns grow as the rows come.
+    }
+  }
   LineParser parser(*data, header, env.datFormatSettings, env.CurrentYear());
   int count = 0;
   auto progress = [&] {

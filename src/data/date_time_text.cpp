@@ -202,13 +202,12 @@ DateOrder OrderOf(std::string_view format) {
   return DateOrder::MDY;
 }
 
-bool ScanDate(Scanner& sc, const FormatSettings& s, int currentYear, double& date) {
+bool ScanDate(Scanner& sc, const FormatSettings& s, DateOrder order, int currentYear, double& date) {
   int n1, n2, n3 = 0, d1, d2, d3 = 0;
   if (!sc.Number(n1, d1) || !sc.Char(s.dateSeparator) || !sc.Number(n2, d2)) return false;
   const bool three = sc.Char(s.dateSeparator);
   if (three && !sc.Number(n3, d3)) return false;
   int y, m, d, yDigits;
-  const DateOrder order = OrderOf(s.shortDateFormat);
   if (!three) {
     y = currentYear;
     yDigits = 4;
@@ -253,11 +252,35 @@ bool ScanTime(Scanner& sc, const FormatSettings& s, double& time) {
 
 bool TryReadDataDateTime(std::string_view text, const FormatSettings& settings, int currentYear,
                       TDateTime& value) {
+  return DataDateTimeReader(settings, currentYear).Read(text, value);
+}
+
+DataDateTimeReader::DataDateTimeReader(const FormatSettings& settings, int currentYear)
+    : settings_(settings), currentYear_(currentYear), order_(static_cast<int>(OrderOf(settings.shortDateFormat))) {}
+
+bool DataDateTimeReader::SameDateAsBefore(std::string_view text) const {
+  if (!haveDate_) return false;
+  if (dateEndsText_) return text == dateText_;
+  return text.size() > dateLength_ && text.substr(0, dateLength_ + 1) == dateText_;
+}
+
+bool DataDateTimeReader::Read(std::string_view text, TDateTime& value) {
   Scanner sc{text};
   double date = 0, time = 0;
-  if (!ScanDate(sc, settings, currentYear, date)) return false;
+  if (SameDateAsBefore(text)) {
+    // The date reader's steps depend only on the characters up to the one after the date.
+    date = date_;
+    sc.pos = dateLength_;
+  } else {
+    if (!ScanDate(sc, settings_, static_cast<DateOrder>(order_), currentYear_, date)) return false;
+    dateLength_ = sc.pos;
+    dateEndsText_ = sc.pos == text.size();
+    dateText_.assign(text.substr(0, dateEndsText_ ? sc.pos : sc.pos + 1));
+    date_ = date;
+    haveDate_ = true;
+  }
   sc.SkipBlanks();
-  if (sc.pos < text.size() && !ScanTime(sc, settings, time)) return false;
+  if (sc.pos < text.size() && !ScanTime(sc, settings_, time)) return false;
   sc.SkipBlanks();
   if (sc.pos != text.size()) return false;
   value = date < 0 ? date - time : date + time;

@@ -43,6 +43,29 @@ class DateTimeFormat {
 bool TryReadDataDateTime(std::string_view text, const FormatSettings& settings, int currentYear,
                          TDateTime& value);
 
+// The same for the data lines of one file, in order: while a line's date text is the one of the
+// line before, its date is taken over instead of read again, so a file of one row a second reads
+// each day's date once. The settings must outlive the reader.
+class DataDateTimeReader {
+ public:
+  DataDateTimeReader(const FormatSettings& settings, int currentYear);
+  bool Read(std::string_view text, TDateTime& value);
+
+ private:
+  bool SameDateAsBefore(std::string_view text) const;
+
+  const FormatSettings& settings_;
+  int currentYear_;
+  int order_;
+  // The text the last date was read from and the character after it (the date reader looked
+  // at that one to know where the date ends), or the date alone when it ended the text.
+  std::string dateText_;
+  size_t dateLength_ = 0;
+  bool dateEndsText_ = false;
+  bool haveDate_ = false;
+  double date_ = 0;
+};
+
 // The year of today's date, for two-digit years.
 int CurrentYear();
 

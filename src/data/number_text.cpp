@@ -80,4 +80,42 @@ std::optional<double> TryParseDecimal(std::string_view text, char decimalSeparat
   return value;
 }
 
+std::optional<double> TryParsePlainNumber(std::string_view text, char decimalSeparator) {
+  // A separator that is a digit, a sign or a character with a meaning of its own in a value
+  // field (quotes, the null text) is left to the general readers.
+  if ((decimalSeparator >= '0' && decimalSeparator <= '9') || decimalSeparator == '-' || decimalSeparator == '+' ||
+      decimalSeparator == '"' || decimalSeparator == '_')
+    return std::nullopt;
+  // Up to 18 digits fit an unsigned 64-bit mantissa without overflow.
+  constexpr size_t kMaxDigits = 18;
+  // A mantissa up to 2^53 and a power of ten up to 10^22 are exact doubles, so one division
+  // rounds exactly as a full decimal reader does.
+  constexpr uint64_t kExactMantissa = uint64_t{1} << 53;
+  static constexpr double kPow10[kMaxDigits + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                                    1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                                    1e14, 1e15, 1e16, 1e17, 1e18};
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  if (p == end) return std::nullopt;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  uint64_t mantissa = 0;
+  const char* const whole = p;
+  while (p < end && static_cast<unsigned>(*p - '0') < 10) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+  const size_t wholeDigits = static_cast<size_t>(p - whole);
+  if (wholeDigits == 0 || wholeDigits > kMaxDigits) return std::nullopt;
+  if (p == end) {
+    const auto value = static_cast<int64_t>(mantissa);
+    return static_cast<double>(negative ? -value : value);
+  }
+  if (*p++ != decimalSeparator) return std::nullopt;
+  const char* const fraction = p;
+  while (p < end && static_cast<unsigned>(*p - '0') < 10) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+  const size_t fractionDigits = static_cast<size_t>(p - fraction);
+  if (p != end || fractionDigits == 0 || wholeDigits + fractionDigits > kMaxDigits || mantissa > kExactMantissa)
+    return std::nullopt;
+  const double value = static_cast<double>(mantissa) / kPow10[fractionDigits];
+  return negative ? -value : value;
+}
+
 }  // namespace velmora

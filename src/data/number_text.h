@@ -15,5 +15,10 @@ bool ParseBoolean(std::string_view text);
 // A decimal number with the given decimal separator and an optional exponent ("1,5E-3");
 // nullopt when the text is not one.
 std::optional<double> TryParseDecimal(std::string_view text, char decimalSeparator);
+// The common case of a value field, read without a copy: an optional sign, digits and at most
+// one decimal separator between digits ("-12.345", "17"). The result is exactly what
+// TryParseDecimal (text with the separator) or TryParseInteger (text without) give for it;
+// nullopt for any other text, which the caller then hands to those.
+std::optional<double> TryParsePlainNumber(std::string_view text, char decimalSeparator);
 
 }  // namespace velmora

@@ -151,7 +151,6 @@ class TMainForm {
   bool reconvCopy = false;   // ... were copied to the conversion folder
   std::string datFilePath;   // ... as this file
   std::filesystem::path ConvDataPath;
-  int32_t UserNrData = 0;  // the user's count of data to retrieve (the retrieve options)
   bool typeChosen = false;  // a type was chosen since start-up (menu captions differ)
   TypeIniSettings typeIni;
   OorSettings oorSettings;  // the out-of-range limits conversions start from

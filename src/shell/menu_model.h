@@ -28,7 +28,9 @@ enum class MenuId : uint16_t {
   RecorderOnlineHeart, RecorderTestController, RecorderTransmitEcho, RecorderCommand1, RecorderCommand2,
   RecorderRetrieveMes, RecorderOnline, RecorderCompassPitchRoll, RecorderCompassHorizontal,
   RecorderCompassVertical, RecorderCompassUserCal, RecorderOnlineSecondary, RecorderOnlineBurnWire,
-  RecorderRetrieveSection,
+  RecorderRetrieveSection, RecorderSectionBulk, RecorderSectionBulk1024, RecorderSectionConvert,
+  RecorderSectionConvert1024, RecorderSectionCTilt, RecorderSectionLight, RecorderSectionLight1024,
+  RecorderSectionStatistics, RecorderSectionStatistics1024, RecorderSectionLog,
   // Settings
   SettingsDirectories, SettingsCommunication, SettingsSerialPorts, SettingsParameters, SettingsBaudTrim,
   SettingsConnection, SettingsRetrieve, SettingsPreferences, SettingsUnits, SettingsDataFileFormat,

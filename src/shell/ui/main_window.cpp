@@ -122,6 +122,19 @@ void MainWindow::HandleMenuItem(MenuId id) {
         return;
       }
       break;
+    case MenuId::SettingsRetrieve:
+      if (form_) {
+        ExecuteUplDef();
+        return;
+      }
+      break;
+    case MenuId::TestRun:
+    case MenuId::TestRunKeepSequence:
+      if (form_) {
+        RecorderF12Test(id == MenuId::TestRunKeepSequence);
+        return;
+      }
+      break;
     case MenuId::SettingsOptions:
       if (form_) {
         ShowProgramSettings();

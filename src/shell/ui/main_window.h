@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/connect_worker.h"
+#include "link/retrieval_worker.h"
 #include "setup/start_sequence.h"
 #include "shell/close_question.h"
 #include "shell/main_form.h"
@@ -28,6 +29,7 @@ class QMenu;
 namespace velmora {
 
 class LinkSession;
+class ProgramRetrievalShell;
 class UsbBackend;
 class UsbDeviceChooser;
 class TWizardHandlerForm;
@@ -135,6 +137,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // brings the window, settings and reports up to date. `skipPortCheck` is absent
   // inside a step wizard. True when a recorder is on-line (or the user kept it).
   bool DoConnectAndGetId(std::optional<bool> skipPortCheck);
+  // Test > Test Run (F9) and Test Run, Keep Sequence Number (F8): the production
+  // line's connect, test retrieval, erase and sleep with one production-log entry.
+  void RecorderF12Test(bool keepSequenceNumber);
   // Recorder > Disconnect: leaves the recorder asleep or released, then resets; always true.
   bool DoDisconnectRecorder();
   // The two sleep sequences of the recorder link (the whole settings image for an old
@@ -155,8 +160,14 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // The retrieval behind its window: the bytes received, 0 or less for failure. Until
   // the retrieval window exists the window says it is not available yet.
   std::function<int64_t()> runRetrieval;
-  // The "Retrieve Data Options" dialog; true when confirmed.
+  // Options of the retrieval worker and the program's side of it (tests fix the clock and
+  // give the conversion report).
+  RetrievalOptions retrievalOptions;
+  std::function<void(ProgramRetrievalShell&)> prepareRetrieval;
+  // The "Retrieve Data Options" dialog; true when confirmed. Tests give their own.
   std::function<bool()> askRetrieveOptions;
+  // Settings > Retrieve Data: the dialog over the retrieval's count and start page; true on OK.
+  bool ExecuteUplDef();
   // Replaces the start run of a stored multi-start after a connection.
   std::function<void()> startRecorder;
   // Recorder > New Measurement Seq. Def.: `multiple` 1 for several intervals, else one;
@@ -223,6 +234,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void RetrieveAfterConnect();
   void RepairBurstInterval();
   int64_t RunRetrieval();
+  int64_t RetrieveFromRecorder();
   void ShowRetrievedData(bool showResults);
   void BuildStatusBar();
   void ApplyMenuState(const MenuState& state);

@@ -71,22 +71,4 @@ void MainWindowConnectShell::ConnectionSucceeded() {
   OnGuiThread([&] { window_.UpdateStatusBarConnectionInfo(true); });
 }
 
-std::filesystem::path MainWindowRetrievalShell::DataFileName() {
-  std::filesystem::path file;
-  const auto read = [&] { file = window_.mainForm()->DataFileName; };
-  if (QThread::currentThread() == window_.thread())
-    read();
-  else
-    QMetaObject::invokeMethod(&window_, read, Qt::BlockingQueuedConnection);
-  return file;
-}
-
-bool MainWindowRetrievalShell::ConvertRetrievedData(const std::filesystem::path& dataFile) {
-  return conversion_.Convert(dataFile);
-}
-
-bool MainWindowRetrievalShell::WriteConversionInfoFile(const std::filesystem::path& dataFile) {
-  return conversion_.WriteReport(dataFile);
-}
-
 }  // namespace velmora

@@ -4,7 +4,6 @@
 #include "link/connect_shell.h"
 #include "link/recorder_files.h"
 #include "link/retrieval_shell.h"
-#include "shell/retrieval_conversion.h"
 
 namespace velmora {
 
@@ -34,21 +33,6 @@ class MainWindowConnectShell : public ConnectShell {
 
   MainWindow& window_;
   TNoRegisterListings listings_;
-};
-
-// The main window as the retrieval worker sees it; calls block the worker.
-class MainWindowRetrievalShell : public RetrievalShell {
- public:
-  explicit MainWindowRetrievalShell(MainWindow& window) : window_(window) {}
-
-  std::filesystem::path DataFileName() override;
-  // The first conversion with the current recorder and the program's settings.
-  bool ConvertRetrievedData(const std::filesystem::path& dataFile) override;
-  bool WriteConversionInfoFile(const std::filesystem::path& dataFile) override;
-
- private:
-  MainWindow& window_;
-  RetrievalConversion conversion_;
 };
 
 }  // namespace velmora

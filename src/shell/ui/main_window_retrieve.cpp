@@ -9,7 +9,9 @@
 #include "core/recorder_rules.h"
 #include "core/message_box.h"
 #include "core/sequence_timing.h"
+#include "data/ui/wait_window.h"
 #include "link/recorder_files.h"
+#include "link/retrieval_state.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
@@ -32,20 +34,14 @@
 #include "shell/port_device.h"
 #include "shell/put_to_sleep.h"
 #include "shell/recent_list.h"
+#include "shell/program_retrieval_shell.h"
 #include "shell/retrieve_action.h"
 #include "shell/ui/com_form.h"
 #include "shell/retrieve_question.h"
 #include "shell/ui/main_window.h"
-#include "shell/ui/main_window_connect_shell.h"
 #include "shell/view_menu_items.h"
 
 namespace velmora {
-
-namespace {
-
-constexpr std::string_view kNotAvailableYet = "\rThis function is not available yet.";
-
-}  // namespace
 
 void MainWindow::RetrieveAfterConnect() {
   auto ask = askRetrieveQuestion ? askRetrieveQuestion : [this] {
@@ -72,10 +68,20 @@ void MainWindow::RetrieveAfterConnect() {
 
 int64_t MainWindow::RunRetrieval() {
   if (runRetrieval) return runRetrieval();
-  MainWindowRetrievalShell shell(*this);
-  return RetrieveWithWindow(*linkSession_, shell, true, false, this, nullptr, [this](const std::string& text, int index) {
-    WMStatusBar(index, QString::fromStdString(text));
-  });
+  return RetrieveFromRecorder();
+}
+
+// The retrieval worker behind its window, with the program's conversion of what was read.
+int64_t MainWindow::RetrieveFromRecorder() {
+  if (!linkSession_ || !form_) return 0;
+  ProgramRetrievalShell shell(*form_);
+  shell.now = retrievalOptions.now;
+  shell.SetWaitWindow(&MF());
+  if (prepareRetrieval) prepareRetrieval(shell);
+  gRetrievePageNr = 1;  // the whole memory, from the first packet
+  return RetrieveWithWindow(*linkSession_, shell, true, false, this, &MF(),
+                            [this](const std::string& text, int index) { WMStatusBar(index, QString::fromStdString(text)); },
+                            retrievalOptions);
 }
 
 // After a retrieval: the recent list, the recorder INI, the sequence's conversion copy,
@@ -108,7 +114,7 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
   RegisterEvent("Retrieving data from recorder (" + CurrentLogger().RecorderName + ")");
   RetrieveState state;
   state.byUserDefinition = gRetrieveByUserDefinition;
-  state.userNrData = form_->UserNrData;
+  state.userNrData = gUserNrData;
   state.lastUplNrData = gLastUplNrData;
   state.lastUplNrByte = gLastUplNrByte;
   state.dataRetrieved = gDataRetrieved;
@@ -116,13 +122,10 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
   state.estimatedCount = MBCalcResult.get().MF10St;
   state.previousDataFileExists = std::filesystem::exists(FileWithExtension(form_->DataFileName, ".DAT"));
   const RetrieveQuestion question = RetrieveQuestionFor(state);
-  form_->UserNrData = state.userNrData;
+  gUserNrData = state.userNrData;  // the count the retrieval reads
   if (question.kind == RetrieveQuestionKind::NoMeasurements) {
     const int answer = ask_(question.caption, question.text, question.flags | kMbSetForeground);
-    if (answer == IDYES && !askRetrieveOptions)
-      ask_("Not available", "Retrieve Data Options" + std::string(kNotAvailableYet),
-           kMbOk | kMbIconInformation | kMbSetForeground);
-    if (answer != IDYES || !askRetrieveOptions || !askRetrieveOptions()) {
+    if (answer != IDYES || !(askRetrieveOptions ? askRetrieveOptions() : ExecuteUplDef())) {
       RegisterEvent("No measurements to retrieve");
       return answer == IDNO;
     }
@@ -134,7 +137,9 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
     if (!gConnFlag36) {  // no new data: the sequence files are refreshed from the RID
       CopyRidToMid();
       DecodeMidTiming(false);
+      Mid2ReConTime();
       SaveMidFile(gSequenceFileBase, gMidImage.registers());
+      gConvNewData = true;
     }
   }
   busy_ = true;

@@ -1,0 +1,73 @@
+#include "shell/program_retrieval_shell.h"
+
+#include <cmath>
+
+#include "core/current_logger.h"
+#include "core/date_time.h"
+#include "core/utc.h"
+#include "core/global_variables.h"
+#include "core/measurement_definition.h"
+#include "core/sequence_timing.h"
+#include "platform/ini_file.h"
+#include "shell/main_form.h"
+
+namespace velmora {
+
+namespace {
+
+RetrievalOffset OffsetOf(const TSettingsOffset& o) { return {o.value, o.on, o.onAtRetrieve, o.startPoint}; }
+
+RetrievalCorrections CorrectionsOf(const RecorderIniSettings& ini) {
+  RetrievalCorrections c;
+  c.temperature = OffsetOf(ini.gOffsetT);
+  c.pressure = OffsetOf(ini.gOffsetP);
+  c.salinity = OffsetOf(ini.gOffsetSal);
+  c.light = OffsetOf(ini.gOffsetL);
+  c.loadCell = OffsetOf(ini.gOffsetLC);
+  c.linearEstimationT = ini.gLinEstT.onAtRetrieve;
+  c.disableInnerTempCorrection = ini.gDisableInnerTempCorrection;
+  c.disablePreTempCorrection = ini.gDisablePreTempCorrection;
+  c.unitBarCorrection = ini.gUnitBarCorrection;
+  c.atmCorrection = ini.gAtmCorrection;
+  c.useSWD = ini.gUseSWD;
+  c.tempCorPonly = ini.gTempCorPonly;
+  c.justPTref = ini.gJustPTref;
+  c.ctpRef = ini.gCTPref;
+  return c;
+}
+
+}  // namespace
+
+std::filesystem::path ProgramRetrievalShell::DataFileName() {
+  std::filesystem::path file = form_.DataFileName;
+  return file.replace_extension(".DAT");
+}
+
+bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& dataFile) {
+  return conversion_.Convert(dataFile, CorrectionsOf(form_.recorderIni), form_.oorSettings, now, prepareJob);
+}
+
+bool ProgramRetrievalShell::WriteConversionInfoFile(const std::filesystem::path& dataFile) {
+  return conversion_.WriteReport(dataFile, now ? now() : Now());
+}
+
+void ProgramRetrievalShell::CopyRawStatisticsToAxes() {
+  if (conversion_.converted()) form_.recorderIni.gStat = conversion_.AxisStatistics();
+}
+
+void ProgramRetrievalShell::WriteStatRecIniFile() {
+  platform::UpdateIniFile(CurrentLogger().RecIniFileName(),
+                          [&](platform::IniFile& ini) { WriteStatistics(ini, form_.recorderIni); });
+}
+
+void ProgramRetrievalShell::Mid2ReConTime() { velmora::Mid2ReConTime(); }
+
+// The start is the initiation plus the stored start delay, as the conversion's clock counts it.
+void Mid2ReConTime() {
+  TDateTime start = 0;
+  DecodeInitiationAndStartTime(gMidImage, false, start);
+  gReconStartDate = std::floor(start);
+  gReconStartTime = start - gReconStartDate;
+}
+
+}  // namespace velmora

@@ -1,0 +1,47 @@
+#pragma once
+// The program's side of a retrieval: the sequence's data file, the
+// conversion of what was retrieved, its report, the axis statistics and the
+// reconnection time. Called on the retrieval's worker thread while the main
+// window waits behind the modal retrieval window, so nothing here touches a
+// window.
+#include <filesystem>
+#include <functional>
+
+#include "link/retrieval_shell.h"
+#include "shell/retrieval_conversion_job.h"
+
+namespace velmora {
+
+class TMainForm;
+
+class ProgramRetrievalShell : public RetrievalShell {
+ public:
+  explicit ProgramRetrievalShell(TMainForm& form) : form_(form) {}
+
+  std::filesystem::path DataFileName() override;
+  bool ConvertRetrievedData(const std::filesystem::path& dataFile) override;
+  bool WriteConversionInfoFile(const std::filesystem::path& dataFile) override;
+  // Recorder groups do not exist yet: nothing to hand over.
+  void ApplyToGroupMember() override {}
+  void CopyRawStatisticsToAxes() override;
+  void WriteStatRecIniFile() override;
+  void Mid2ReConTime() override;
+
+  // The local time of the conversion and its report; the PC clock when empty.
+  std::function<double()> now;
+  // Adjusts the job before it runs (tests: a fixed clock, their own data environment).
+  std::function<void(ConversionJob&)> prepareJob;
+
+  // The wait window of the conversion (none when null).
+  void SetWaitWindow(WaitProgress* wait) { conversion_.SetWaitWindow(wait); }
+  const RetrievalConversion& conversion() const { return conversion_; }
+
+ private:
+  TMainForm& form_;
+  RetrievalConversion conversion_;
+};
+
+// The start of the sequence in the MID image as the reconversion's start date and time.
+void Mid2ReConTime();
+
+}  // namespace velmora

@@ -1,0 +1,179 @@
+#include "shell/retrieval_conversion_job.h"
+
+#include <optional>
+
+#include "conversion/conversion_entry.h"
+#include "conversion/conversion_job.h"
+#include "conversion/conversion_report.h"
+#include "conversion/image_settings.h"
+#include "core/calculator_inputs.h"
+#include "data/wait_progress.h"
+#include "core/model_table.h"
+
+#include "core/current_logger.h"
+#include "core/dat_format.h"
+#include "core/date_time.h"
+#include "core/global_variables.h"
+#include "core/per_model_tables.h"
+#include "core/sequence_timing.h"
+#include "core/startup.h"
+#include "core/utc.h"
+#include "data/data_environment.h"
+#include "link/connect_state.h"
+
+namespace velmora {
+
+namespace {
+
+ConversionRecorder RecorderOfSequence() {
+  const TCurrentLogger& l = CurrentLogger();
+  ConversionRecorder r;
+  r.typeNr = int(l.TypeNr());
+  r.recVersion = l.RecVersion();
+  r.serialNumber = uint16_t(l.SerialNumber());
+  r.sequenceNr = gSequenceNr;
+  r.recorderName = l.RecorderName;
+  r.sequenceNrText = gSequenceNrText;
+  r.subTypeActive = l.SubTypeActive();
+  r.sensorMode = gSensorMode;
+  r.type0Fw22 = gType0Fw22;
+  r.type3Fw14 = gType3Fw14;
+  r.type3Fw30Mode1 = gType3Fw30Mode1;
+  r.type13Fw11 = gType13Fw11;
+  r.oldFwType1 = gOldFwType1;
+  r.oldFwType5 = gOldFwType5;
+  r.oldFwType16 = gOldFwType16;
+  const auto image = [&](const RegisterImage& i) {
+    auto regs = i.registers();
+    if (regs.size() > std::size_t(l.GetMaxIndSize())) regs = regs.first(std::size_t(l.GetMaxIndSize()));
+    return std::vector<uint8_t>(regs.begin(), regs.end());
+  };
+  r.mid = image(gMidImage);
+  r.rid = image(gRidImage);
+  r.rbd = image(gRbdImage);
+  r.extraTempValid = gExtraTempValid;
+  r.extraPressValid = gExtraPressValid;
+  r.extraTempRaw = gExtraTempRaw;
+  r.extraPressRaw = gExtraPressRaw;
+  return r;
+}
+
+// The conversion's count of measurements on the wait window's line.
+class WaitLineProgress : public ConversionProgress {
+ public:
+  explicit WaitLineProgress(WaitProgress& wait) : wait_(wait) {}
+  void Update(int measNr) override { wait_.ExecuteUpdLine(measNr); }
+
+ private:
+  WaitProgress& wait_;
+};
+
+TSettingsOffset OffsetOf(const RetrievalOffset& o) {
+  return {o.value, o.on, o.atRetrieve, o.startPoint};
+}
+
+}  // namespace
+
+ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, const RetrievalCorrections& c) {
+  ConversionJob job;
+  job.path = dataFile.string();
+  job.recorder = RecorderOfSequence();
+  const int type = job.recorder.typeNr;
+
+  // Only the corrections the user switched on for retrieval apply here.
+  job.offsetAdjustTemp = c.temperature.atRetrieve;
+  job.offsetAdjustPress = c.pressure.atRetrieve;
+  job.offsetAdjustLight = c.light.atRetrieve;
+  job.offsetAdjustLoadCell = c.loadCell.atRetrieve;
+  job.offsetAdjustCond = c.salinity.atRetrieve;
+  job.linearCorrectionT = c.linearEstimationT;
+
+  ConversionSettings& s = job.settings;
+  s.gUnitsT = gUnitsT;
+  s.gUnitsTi = gUnitsTi;
+  s.gUnitsP = gUnitsP;
+  s.gUnitsS = gUnitsS;
+  s.gUnitsL = gUnitsL;
+  s.gOffsetT = OffsetOf(c.temperature);
+  s.gOffsetP = OffsetOf(c.pressure);
+  s.gOffsetSal = OffsetOf(c.salinity);
+  s.gUseSWD = c.useSWD;
+  s.gUnitBarCorrection = c.unitBarCorrection;
+  s.gAtmCorrection = c.atmCorrection;
+  s.gDisableInnerTempCorrection = c.disableInnerTempCorrection;
+  s.gDisablePreTempCorrection = c.disablePreTempCorrection;
+  s.gTempCorPonly = c.tempCorPonly;
+  s.gJustPTref = c.justPTref;
+  s.gCTPref = c.ctpRef;
+  job.gUnitsLC = gUnitsLC;
+  job.gOffsetLC = OffsetOf(c.loadCell);
+
+  const auto& env = gDataEnvironment();
+  job.choices = env.datChoices;
+  ApplyMidTiming(job.clock);
+  job.clock.altEncoder = gAltEncoderTypes[type];
+  job.clock.alignStartToMinute = job.recorder.recVersion >= gMsoMinVersion[type];
+  job.clock.text = ClockTextFormat::FromChoices(job.choices.dateFormat, job.choices.dateSepChoice,
+                                                job.choices.timeSepChoice, job.choices.fieldSepChoice,
+                                                job.choices.dateTimeTogether);
+  job.intervals = IntervalTableFromImage(job.recorder.mid, job.recorder.recVersion, gLayoutMinVersion[type],
+                                         gMsoMinVersion[type]);
+  job.applicationType = uint8_t(gApplicationType);
+  job.gConvNewData = true;
+  job.systemFormat = FormatSettings::FromUserLocale();
+  job.now = [] { return Now(); };
+  job.dataEnvironment = &gDataEnvironment();
+  return job;
+}
+
+RetrievalConversion::RetrievalConversion()
+    : job_(std::make_unique<ConversionJob>()), result_(std::make_unique<ConversionResult>()) {}
+
+RetrievalConversion::~RetrievalConversion() = default;
+
+bool RetrievalConversion::Convert(const std::filesystem::path& dataFile, const RetrievalCorrections& corrections,
+                                  const OorSettings& limits, const std::function<double()>& now,
+                                  const std::function<void(ConversionJob&)>& prepare) {
+  *job_ = RetrievalConversionJob(dataFile, corrections);
+  job_->oor = limits;
+  job_->oor.gOorDvMode = kOorCountOnly;  // a retrieval converts without changing values
+  job_->oor.gOorUvMode = kOorCountOnly;
+  if (now) job_->now = now;
+  std::optional<WaitLineProgress> progress;
+  if (wait_) job_->progress = &progress.emplace(*wait_);
+  if (prepare) prepare(*job_);
+  *result_ = ConvertDad(*job_);  // tells its own failure
+  job_->progress = nullptr;
+  converted_ = true;
+  return result_->ok;
+}
+
+std::array<uint16_t, 12> RetrievalConversion::AxisStatistics() const { return AxisStatisticsOf(result_->statistics); }
+
+bool RetrievalConversion::WriteReport(const std::filesystem::path& dataFile, double now) {
+  if (!converted_) return false;
+  ConversionReportInputs in = ReportInputsFor(*job_, *result_);
+  in.fileName = dataFile.string();
+  in.applicationName = std::string(ApplicationName(gApplicationType));
+  in.versionText = gVersionText;
+  FillReportRecorderFromCurrent(in.recorder);
+  in.recorder.typeName = CurrentLogger().LoggerTypeName();
+  in.recorder.clockText = gRecVersionText;
+  in.recorder.baudRate = int(gTypeTable[in.recorder.typeNr].Baud);
+  in.recorder.sequenceNrText = gSequenceNrText;
+  in.extras.measurementCountText = MBCalcResult.get().MF10St;
+  FillReportTimes(in, job_->systemFormat, now);
+  TChannelStatistics statistics = result_->statistics;
+  return WriteConversionInfoFile(in, statistics);
+}
+
+std::array<uint16_t, 12> AxisStatisticsOf(const TChannelStatistics& s) {
+  std::array<uint16_t, 12> stat{};
+  for (std::size_t axis = 0; axis < 6; ++axis) {
+    stat[2 * axis] = s.gStatDvMin[axis + 3];
+    stat[2 * axis + 1] = s.gStatDvMax[axis + 3];
+  }
+  return stat;
+}
+
+}  // namespace velmora

@@ -1,0 +1,73 @@
+#pragma once
+// The conversion that follows a retrieval: the current recorder, its
+// measurement image and the user's settings as one conversion job. Kept apart
+// from the recorder INI's types (they name the offset records differently),
+// so the recorder INI's values come in as plain ones.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace velmora {
+
+struct ConversionJob;
+struct TChannelStatistics;
+struct ConversionResult;
+struct OorSettings;
+class WaitProgress;
+
+struct RetrievalOffset {
+  double value = -1;
+  bool on = false;
+  bool atRetrieve = false;
+  int32_t startPoint = 1;
+};
+
+// What the recorder INI holds for the conversion after a retrieval.
+struct RetrievalCorrections {
+  RetrievalOffset temperature, pressure, salinity, light, loadCell;
+  bool linearEstimationT = false;  // at retrieval
+  bool disableInnerTempCorrection = true, disablePreTempCorrection = true;
+  bool unitBarCorrection = false, atmCorrection = false, useSWD = true;
+  bool tempCorPonly = false;
+  double justPTref = 20.0, ctpRef = 0;
+};
+
+// One conversion of a retrieval and what it left.
+class RetrievalConversion {
+ public:
+  RetrievalConversion();
+  ~RetrievalConversion();
+
+  // The first conversion of `dataFile` from the MID image, with the
+  // corrections chosen for retrieval and both out-of-range modes counting
+  // only; `now` (when given) is the conversion's clock; true on success (a
+  // failure is told by the conversion).
+  bool Convert(const std::filesystem::path& dataFile, const RetrievalCorrections& corrections,
+               const OorSettings& limits, const std::function<double()>& now,
+               const std::function<void(ConversionJob&)>& prepare);
+  // The wait window that counts the converted measurements (none when null).
+  void SetWaitWindow(WaitProgress* wait) { wait_ = wait; }
+  bool converted() const { return converted_; }
+  const ConversionJob& job() const { return *job_; }
+  const ConversionResult& result() const { return *result_; }
+  // The raw minimum and maximum of data columns 3 to 8: X, Y, Z, U, V and W.
+  std::array<uint16_t, 12> AxisStatistics() const;
+  // The conversion report (.CIT) of the last conversion, written at `now`; true when written.
+  bool WriteReport(const std::filesystem::path& dataFile, double now);
+
+ private:
+  std::unique_ptr<ConversionJob> job_;
+  std::unique_ptr<ConversionResult> result_;
+  bool converted_ = false;
+  WaitProgress* wait_ = nullptr;
+};
+
+// The raw minimum and maximum of data columns 3 to 8: X, Y, Z, U, V and W.
+std::array<uint16_t, 12> AxisStatisticsOf(const TChannelStatistics& statistics);
+
+// The job itself, for tests of what it takes over.
+ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, const RetrievalCorrections& corrections);
+
+}  // namespace velmora

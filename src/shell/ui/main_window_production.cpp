@@ -1,0 +1,146 @@
+// The production line's test run (F9, F8) from the main window: the connect,
+// retrieval, total erase and sleep windows of the recorder link in turn.
+#include <QApplication>
+
+#include "core/calculator_inputs.h"
+#include "core/current_logger.h"
+#include "core/event_log.h"
+#include "core/global_variables.h"
+#include "core/model_table.h"
+#include "core/utc.h"
+#include "link/connect_state.h"
+#include "link/erase_progress.h"
+#include "link/link_session.h"
+#include "link/sleep_mode.h"
+#include "link/ui/connect_progress_form.h"
+#include "link/ui/retrieval_form.h"
+#include "link/ui/sleep_mode_form.h"
+#include "link/ui/total_flash_erase_form.h"
+#include "setup/start_log.h"
+#include "setup/start_sequence.h"
+#include "shell/production_test_run.h"
+#include "shell/program_retrieval_shell.h"
+#include "shell/put_to_sleep.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/main_window_connect_shell.h"
+
+namespace velmora {
+
+namespace {
+
+class WindowProductionActions : public ProductionTestActions {
+ public:
+  WindowProductionActions(MainWindow& window, LinkSession& link, bool& busy, TMainForm& form)
+      : window_(window), link_(link), busy_(busy), form_(form) {}
+
+  bool ProductionMode() const override { return gProductionMode; }
+  bool Busy() const override { return busy_; }
+  void SetBusy(bool on) override { busy_ = on; }
+  void GetEchoChecks(bool& snms, bool& update) const override {
+    snms = link_.settings.gCheckDataEchoSnms;
+    update = link_.settings.gCheckDataEchoUpdate;
+  }
+  void SetEchoChecks(bool snms, bool update) override {
+    link_.settings.gCheckDataEchoSnms = snms;
+    link_.settings.gCheckDataEchoUpdate = update;
+  }
+  bool Connected() const override { return gConnected; }
+
+  bool ConnectForProduction() override {
+    link_.recorder.TypeNr = int(CurrentLogger().TypeNr());
+    link_.recorder.RecVersion = CurrentLogger().RecVersion();
+    ConnectOptions options = window_.connectOptions;
+    options.productionTest = true;
+    MainWindowConnectShell shell(window_);
+    const bool ok = RunConnectAndRetrieveId(link_, shell, options, &window_);
+    gConnected = link_.gConnected;
+    if (!ok || !gConnected) return false;
+    const uint8_t mode = gRidImage.contains(45) ? gRidImage[45] : 0;
+    RegisterEvent("Connected to recorder (" + CurrentLogger().RecorderName + ") Mode: " + RecorderStateText(mode) +
+                  (gCrcTestOnRid ? "" : " CRC was disabled"));
+    return true;
+  }
+
+  int TestRetrieval() override {
+    ProgramRetrievalShell shell(form_);
+    return RetrieveWithWindow(link_, shell, false, true, &window_, nullptr,
+                              [this](const std::string& text, int index) {
+                                window_.WMStatusBar(index, QString::fromStdString(text));
+                              },
+                              window_.retrievalOptions);
+  }
+
+  // A page or sector that will not erase is reported as a start failure would be.
+  bool EraseTotalFlash() override {
+    StartLogContext context;
+    context.programDir = form_.Dir;
+    context.typeFileName = std::string(gTypeFileNames[CurrentLogger().TypeNr()]);
+    context.recorderName = CurrentLogger().RecorderName;
+    context.sequenceNumber = uint16_t(CurrentLogger().SequenceNumber());
+    context.now = window_.connectOptions.now ? window_.connectOptions.now() : Now();
+    context.formats = FormatSettings::FromUserLocale();
+    context.mddFileBase = gMddFileBase;
+    context.recorderFileBase = gRecorderFileBase;
+    return EraseTotalVessaF(link_, &window_, [context](int code) mutable {
+      context.erase.page = gErasePage, context.erase.pageCount = gErasePageCount;
+      context.erase.sector = gEraseSector, context.erase.sectorCount = gEraseSectorCount;
+      const StartReportResult result = WriteStartErrorReport(context, code);
+      if (!result.error.empty()) RegisterEvent(result.error);
+    });
+  }
+
+  bool SleepWithClockTest(bool keepSequenceNumber) override {
+    struct Shell : SleepShell {
+      MainWindow* window = nullptr;
+      void SetStatusBar(std::string_view text, int index) override {
+        window->WMStatusBar(index, QString::fromUtf8(text.data(), qsizetype(text.size())));
+      }
+      TMBC_RES EstimateBatteryAndMemory() override { return MBCalcResult.get(); }
+    } shell;
+    shell.window = &window_;
+    SleepRequest request;
+    request.clockTest = true;
+    request.clearSequence = !keepSequenceNumber;
+    request.pssm = 1;
+    return RunSleepSequence(link_, shell, request, &window_);
+  }
+
+  void WriteLog(bool success, int fault) override {
+    const int type = int(CurrentLogger().TypeNr());
+    ProductionLogEntry entry;
+    entry.recorderName = CurrentLogger().RecorderName;
+    entry.time = window_.connectOptions.now ? window_.connectOptions.now() : Now();
+    entry.success = success;
+    entry.fault = fault;
+    entry.withEraseCounters = TestRunErasesFlash(type);
+    entry.erasePage = gErasePage;
+    entry.eraseSector = gEraseSector;
+    WriteProductionLog(ProductionLogPath(form_.Dir, type), entry, FormatSettings::FromUserLocale());
+  }
+
+  void EndRun() override {
+    gCompareRidInSnms = true;
+    gCrcTestOnRid = true;
+    window_.SetPanelText(kPanelPort, QStringLiteral("PowOn"));
+    link_.Disconnect();
+    gConnected = link_.gConnected;
+    window_.RefreshMenus();
+    window_.repaint();
+  }
+
+ private:
+  MainWindow& window_;
+  LinkSession& link_;
+  bool& busy_;
+  TMainForm& form_;
+};
+
+}  // namespace
+
+void MainWindow::RecorderF12Test(bool keepSequenceNumber) {
+  if (!linkSession_ || !form_) return;
+  WindowProductionActions actions(*this, *linkSession_, busy_, *form_);
+  RunProductionTest(actions, int(CurrentLogger().TypeNr()), keepSequenceNumber);
+}
+
+}  // namespace velmora

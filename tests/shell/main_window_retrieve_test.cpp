@@ -1,0 +1,456 @@
+// Retrieving from the Recorder menu against the simulated recorder, offscreen:
+// the questions, the retrieval window, the result pages and the chart.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <fstream>
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/measurement_definition.h"
+#include "core/message_box.h"
+#include "core/startup.h"
+#include "data/ui/tabular_forms.h"
+#include "core/channel_statistics.h"
+#include "link/connect_fixture.h"
+#include "link/connect_state.h"
+#include "link/link_session.h"
+#include "link/packet_layout.h"
+#include "link/retrieval_inputs.h"
+#include "link/retrieval_state.h"
+#include "link/ui/progress_lines.h"
+#include "link/ui/retrieval_form.h"
+#include "link/ui/total_flash_erase_form.h"
+#include "platform/ini_file.h"
+#include "platform/settings_store.h"
+#include "qt_app.h"
+#include "shell/link_port.h"
+#include "core/recorder_rules.h"
+#include "shell/production_log.h"
+#include "shell/ui/retrieve_options_form.h"
+#include "shell/program_retrieval_shell.h"
+#include "shell/ui/main_window.h"
+#include "sim/sim_models.h"
+#include "sim/sim_recorder.h"
+#include "temp_dir.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> Pattern(std::size_t n) {
+  std::vector<uint8_t> m(n);
+  for (std::size_t i = 0; i < n; ++i) m[i] = uint8_t((i * 7 + 3) & 0xFF);
+  return m;
+}
+
+// Follows the retrieval window while it is up: its lines and statistics as
+// they stand when the worker's result closes it; optionally presses Cancel
+// once the transfer has passed `cancelAt` bytes.
+class RetrievalWindowWatch {
+ public:
+  explicit RetrievalWindowWatch(int cancelAt = -1) : cancelAt_(cancelAt) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start(1);
+  }
+  QStringList lines;
+  std::map<RetrievalProgress::Field, QString> fields;
+  bool seen = false, cancelled = false;
+
+ private:
+  void Poll() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* form = qobject_cast<TRDform*>(w);
+      if (!form || !form->isVisible()) continue;
+      if (!seen) {
+        seen = true;
+        QObject::connect(form, &QDialog::finished, [this, form] { Snapshot(*form); });
+      }
+      if (cancelAt_ >= 0 && !cancelled && form->RDProgress->value() > cancelAt_) {
+        cancelled = true;
+        form->RDCancelBtn->click();
+      }
+      Snapshot(*form);
+    }
+  }
+  void Snapshot(const TRDform& form) {
+    lines = form.Lines();
+    using F = RetrievalProgress::Field;
+    for (F f : {F::TByte, F::RByte, F::TPacks, F::RPacks, F::Resent, F::Errors})
+      fields[f] = form.FieldLabel(f)->text();
+  }
+  QTimer timer_;
+  int cancelAt_;
+};
+
+class MainWindowRetrieveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::App();
+    RestoreModelTableDefaults();
+    InitGlobalDefaults();
+    ResetConnectState();
+    ResetRetrievalState();
+    StartApplication(VelmoraValidLoggerTypes(), atVelmora);
+    gProductionMode = false;
+    gConnected = false;
+    SetMessageBoxService(boxes);
+    link.gDelay.SetWaitScale(0);
+    window = std::make_unique<MainWindow>();
+    window->onStartupConnection = [] {};
+    window->setAsk([this](std::string_view, std::string_view text, unsigned) {
+      asked.emplace_back(text);
+      return answer;
+    });
+    window->FormCreate(registry, dir.path(), {"velmora"});
+    window->setLinkSession(&link);
+    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
+    window->retrievalOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0}); };
+    window->prepareRetrieval = [this](ProgramRetrievalShell&) { ++retrievals; };
+  }
+  void TearDown() override {
+    window.reset();
+    link.CloseComPort();
+    SetMessageBoxService(nullptr);
+    gConnected = false;
+    ResetRetrievalState();
+    InitGlobalDefaults();
+    RestoreModelTableDefaults();
+  }
+
+  // The simulated recorder holding `memory`, its RAM saying so, named as the port in the type INI.
+  void StartRecorder(const test::RecorderSetup& r, std::vector<uint8_t> memory) {
+    window->mainForm()->SelectRecorderType(r.type, false);
+    sim::SimModel model = sim::SimModelFor(r.type, {.firmware = r.firmware, .serial = r.serial});
+    model.baud = 0;
+    model.registers = test::Bytes(test::RidFor(r));
+    model.ram = RamWithUsedBytes(r.type, int64_t(memory.size()));
+    model.clock = {0x14, 0x12, 0x26, 0x05, 0x29, 0x10};
+    model.clockControl = {0x00, 0x20};
+    model.trim = 0x42;
+    recorder = std::make_unique<sim::SimRecorder>(std::move(model));
+    CurrentLogger().SetTypeNr(r.type);
+    CurrentLogger().SetRecVersion(r.firmware);
+    const TLayoutRecorder layoutRecorder = CurrentLayoutRecorder(false);
+    const TPacketLayout layout = ComputeLayout(layoutRecorder, int64_t(memory.size()));
+    const int trailer = TrailerLength(layoutRecorder);
+    const bool banks = layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K ||
+                       layout.layout == TMemoryLayout::Banks32K;
+    recorder->SetMemory(std::move(memory), layout.layout == TMemoryLayout::Type12 ? sim::SimPacketFormat::Type12(trailer)
+                                           : banks ? sim::SimPacketFormat::Banks(layout.firstLen, uint8_t(layout.firstPage),
+                                                                                 layout.bank1Bytes, layout.bankBytes, 0, trailer)
+                                                   : sim::SimPacketFormat::Flat(trailer));
+    CommunicationSettings& k = window->mainForm()->typeIni.communication;
+    k.gComPortNr = recorder->DevicePath();
+    k.gCommandTimeout = 300;
+    window->mainForm()->SetLink(&port);
+    link.settings.gBaudRate = gTypeTable[r.type].Baud;
+  }
+
+  static std::vector<uint8_t> RamWithUsedBytes(TLoggerType type, int64_t bytes) {
+    std::vector<uint8_t> ram(gTypeTable[type].MaxRam + 1, 0);
+    const int64_t address = bytes + 1 + gTypeTable[type].MaxInd;  // bank 0 counts from the end of the registers
+    ram[49] = uint8_t(address >> 8);
+    ram[50] = uint8_t(address & 0xFF);
+    return {ram.begin() + 1, ram.end()};
+  }
+
+  void Connect() {
+    window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    recorder->ClearLog();
+    asked.clear();
+  }
+
+  fs::path SequenceFile(const char* extension) const {
+    return fs::path(window->mainForm()->DataFileName).replace_extension(extension);
+  }
+
+  test::TempDir dir;
+  platform::SettingsStore registry = platform::SettingsStore::AtFile(dir / "config/Velmora.conf");
+  std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>(true);
+  std::vector<std::string> asked;
+  int answer = kIdOk;
+  int retrievals = 0;
+  LinkSession link;
+  LinkSessionPort port{link};
+  std::unique_ptr<sim::SimRecorder> recorder;
+  std::unique_ptr<MainWindow> window;
+};
+
+constexpr test::RecorderSetup kVessa{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
+
+TEST_F(MainWindowRetrieveTest, RetrieveShowsTheWindowThePagesAndTheChart) {
+  StartRecorder(kVessa, Pattern(300));
+  Connect();
+  RetrievalWindowWatch watch;
+  window->action(MenuId::RecorderRetrieve)->trigger();
+
+  EXPECT_TRUE(asked.empty()) << "data waiting: no question";
+  ASSERT_TRUE(watch.seen) << "the retrieval window was shown";
+  EXPECT_EQ(watch.lines,
+            (QStringList{"Retrieving recorder ID..\tOK", "Testing ID..\t\tOK", "Retrieving data..\t\tOK",
+                         "Making the 1. MIT file..\tOK", "Converting the data..\tOK", "Making the MIT file..\tOK",
+                         "Making the CIT file..\tOK", "Updating settings to recorder  \tOK"}));
+  EXPECT_EQ(watch.fields[RetrievalProgress::Field::TByte], "300");
+  EXPECT_EQ(watch.fields[RetrievalProgress::Field::RByte], "300");
+  EXPECT_TRUE(gDataRetrieved);
+
+  // The converted data file, the reports as pages and the data in a chart.
+  EXPECT_TRUE(fs::exists(SequenceFile(".DAT")));
+  const std::string name = CurrentLogger().RecorderName;
+  TTabularForm* pages = gTextFormList().Find(name);
+  ASSERT_NE(pages, nullptr);
+  const auto& files = pages->FilePaths();
+  ASSERT_GE(files.size(), 4u);
+  EXPECT_EQ(fs::path(files[files.size() - 2]).extension(), ".MIT");
+  EXPECT_EQ(fs::path(files.back()).extension(), ".CIT");
+  std::ifstream cit(SequenceFile(".CIT"), std::ios::binary);
+  const std::string report{std::istreambuf_iterator<char>(cit), std::istreambuf_iterator<char>()};
+  EXPECT_NE(report.find(CurrentLogger().RecorderName), std::string::npos) << report.substr(0, 400);
+  EXPECT_NE(gGraphFormList().Find(name), nullptr) << "the data opens after a retrieval";
+  EXPECT_EQ(window->mainForm()->recorderIni.RecentMeasurements.front(), window->mainForm()->DataFileName);
+  EXPECT_EQ(gReconStartDate, EncodeDate(2026, 12, 12)) << "the start of the sequence: initiation without delay";
+  EXPECT_NEAR(gReconStartTime, EncodeTime(8, 30, 0, 0), 1e-9);
+  const platform::IniFile ini(CurrentLogger().RecIniFileName());
+  EXPECT_EQ(ini.ReadInteger("Measurments", "StatW_max", -1), 17000) << "the axis statistics are written for every model";
+
+  // The recorder heard that its data is safe: status 2 in the settings header.
+  const auto writes = recorder->DataWrites(1);
+  ASSERT_EQ(writes.size(), 1u);
+  ASSERT_GT(writes[0].data.size(), 45u - 16u);
+  EXPECT_EQ(writes[0].data[45 - 16], 2);
+
+  // Again: the question in the Part's words, and Cancel leaves everything as it is.
+  answer = IDCANCEL;
+  const int before = retrievals;
+  EXPECT_FALSE(window->DoRetrieveAndConvert(true));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].substr(0, asked[0].find("user settings")),
+            "Data is already retrieved\rDo you want to retrieve data according to\r");
+  EXPECT_NE(asked[0].find("Note that previous data-file will be renamed/numbered and saved"), std::string::npos);
+  EXPECT_EQ(retrievals, before);
+}
+
+TEST_F(MainWindowRetrieveTest, AConversionReportThatCannotBeWrittenIsShownAsAFault) {
+  StartRecorder(kVessa, Pattern(90));
+  Connect();
+  fs::create_directories(SequenceFile(".CIT"));  // in the report's way
+  RetrievalWindowWatch watch;
+  EXPECT_TRUE(window->DoRetrieveAndConvert(false));
+  ASSERT_GE(watch.lines.size(), 7);
+  EXPECT_EQ(watch.lines[6], "Making the CIT file..\tFault");
+  EXPECT_EQ(gTextFormList().Find(CurrentLogger().RecorderName)->PageCount(), 2) << "no pages without the flag";
+}
+
+TEST_F(MainWindowRetrieveTest, CancelInMidTransferLeavesTheRecorderNotRetrieved) {
+  StartRecorder(kVessa, Pattern(3000));
+  Connect();
+  recorder->faults.answerDelayMs = 5;  // a slow recorder, so Cancel meets the transfer
+  RetrievalWindowWatch watch(100);
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  ASSERT_TRUE(watch.cancelled);
+  ASSERT_GE(watch.lines.size(), 3);
+  EXPECT_EQ(watch.lines[2], "Retrieving data..\t\tStopped by user");
+  EXPECT_FALSE(gDataRetrieved);
+  EXPECT_FALSE(gNoDataPending);
+  EXPECT_TRUE(recorder->DataWrites().empty()) << "the recorder keeps its status";
+  EXPECT_TRUE(gConnected);
+
+  // Disconnect now warns of data not retrieved.
+  answer = IDCANCEL;
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back(), "The data in the recorder has not been retrieved\rWant to continue anyway?");
+}
+
+TEST_F(MainWindowRetrieveTest, ARecorderWithDataIsRetrievedAfterConnectWhenTheTypeIniSaysSo) {
+  StartRecorder(kVessa, Pattern(90));
+  window->mainForm()->typeIni.gAutoDataRetrieve = 0;  // retrieve without asking
+  RetrievalWindowWatch watch;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  EXPECT_EQ(retrievals, 1);
+  EXPECT_TRUE(watch.seen);
+  EXPECT_TRUE(gDataRetrieved);
+  EXPECT_TRUE(fs::exists(SequenceFile(".DAT")));
+}
+
+// Data columns 3 to 8 hold the X, Y, Z, U, V and W axes of the tilt and compass recorders.
+TEST(RetrievalAxisStatistics, ColumnsThreeToEightBecomeTheSixAxes) {
+  TChannelStatistics s;
+  for (int column = 1; column <= TChannelStatistics::kColumns; ++column) {
+    s.gStatDvMin[std::size_t(column)] = uint16_t(100 * column);
+    s.gStatDvMax[std::size_t(column)] = uint16_t(100 * column + 50);
+  }
+  EXPECT_EQ(AxisStatisticsOf(s),
+            (std::array<uint16_t, 12>{300, 350, 400, 450, 500, 550, 600, 650, 700, 750, 800, 850}));
+}
+
+// F9 on the production line: connect, read the test block, sleep with the clock test, one log entry.
+TEST_F(MainWindowRetrieveTest, TheProductionTestRunConnectsReadsAndPutsTheRecorderToSleep) {
+  StartRecorder(kVessa, Pattern(1500));
+  gProductionMode = true;
+  window->action(MenuId::TestRun)->trigger();
+  EXPECT_EQ(retrievals, 0) << "the test block is read, not the measurements";
+  const auto log = ProductionLogPath(window->mainForm()->Dir, QBXVessaNr);
+  std::ifstream in(log, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("\tRecorder       Date    -&-   Time       Result   Description\r\n"), std::string::npos);
+  const std::string name = CurrentLogger().RecorderName;
+  EXPECT_NE(text.find(name + "     "), std::string::npos) << text;
+  EXPECT_TRUE(text.ends_with("       OK\r\n\r\n")) << text;
+  EXPECT_FALSE(gConnected) << "the run leaves the recorder disconnected";
+  EXPECT_EQ(window->PanelText(kPanelPort), "PowOn");
+  // The settings went back with power-saving mode 1 and the sequence number cleared.
+  const auto writes = recorder->DataWrites();
+  const auto settingsWrite = std::find_if(writes.rbegin(), writes.rend(),  // the sleep's, the last
+                                          [](const auto& w) { return w.command == gTypeTable[QBXVessaNr].CmHNr; });
+  ASSERT_NE(settingsWrite, writes.rend());
+  const auto& settings = *settingsWrite;
+  ASSERT_GT(settings.data.size(), 45u - 16u);
+  EXPECT_EQ(settings.data[45 - 16], 1);
+  EXPECT_EQ(settings.data[43 - 16], 0);
+  EXPECT_EQ(settings.data[44 - 16], 0);
+}
+
+TEST_F(MainWindowRetrieveTest, TheTestRunOfAFlashRecorderErasesItAndLogsTheCounters) {
+  StartRecorder({.type = QBXVessaFNr, .firmware = 13, .serial = 321, .pssm = 2}, Pattern(1500));
+  gProductionMode = true;
+  window->RecorderF12Test(true);
+  const auto log = ProductionLogPath(window->mainForm()->Dir, QBXVessaFNr);
+  std::ifstream in(log, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(text.ends_with("       OK Erased P= 255 S= 15\r\n\r\n")) << text;
+}
+
+TEST_F(MainWindowRetrieveTest, AUserCountOfNothingAsksForAndReads100Bytes) {
+  StartRecorder(kVessa, Pattern(300));
+  Connect();
+  gRetrieveByUserDefinition = true;
+  gUserNrData = 0;
+  RetrievalWindowWatch watch;
+  EXPECT_TRUE(window->DoRetrieveAndConvert(false));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Data retrieval according to user definition\rDo you want to retrieve data according to\r"
+                      "user settings, i.e. 100 data.\r");
+  EXPECT_EQ(gUserNrData, 100);
+  EXPECT_EQ(watch.fields[RetrievalProgress::Field::TByte], "100") << "the retrieval reads the count asked about";
+}
+
+TEST_F(MainWindowRetrieveTest, AFlashThatWillNotEraseEndsTheTestRunWithoutSleep) {
+  StartRecorder({.type = QBXVessaFNr, .firmware = 13, .serial = 321, .pssm = 2}, Pattern(1500));
+  gProductionMode = true;
+  recorder->faults.corruptDataEchoAt = 1;  // the page erase's replay goes wrong
+  QTimer closer;  // the failed erase waits for Close
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<TETVSFForm*>(w); form && form->isVisible() && form->closeButton()->isEnabled())
+        form->closeButton()->click();
+  });
+  closer.start(1);
+  window->RecorderF12Test(false);
+  const fs::path dir = window->mainForm()->Dir;
+  std::ifstream in(ProductionLogPath(dir, QBXVessaFNr), std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(text.ends_with("       Error   Flash memory erase\r\n\r\n")) << text;
+  for (const auto& write : recorder->DataWrites())
+    EXPECT_NE(write.command, gTypeTable[QBXVessaFNr].CmHNr) << "no settings, no sleep";
+  EXPECT_TRUE(fs::exists(dir / "log" / (std::string(gTypeFileNames[QBXVessaFNr]) + ".LOG")))
+      << "the erase failure is in the start log";
+}
+
+// Answers the options dialog when it shows: `choose` picks, then OK.
+void AnswerRetrieveOptions(std::function<void(TUplDefForm&)> choose) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, choose] {
+    TUplDefForm* form = TUplDefForm::Existing();
+    if (!form || !form->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    choose(*form);
+    form->OKBtn->click();
+  });
+  timer->start(1);
+}
+
+TEST_F(MainWindowRetrieveTest, OlderDataIsReadAfterTheRetrieveOptionsAreConfirmed) {
+  StartRecorder(kVessa, Pattern(300));
+  Connect();
+  gLastUplNrData = 0;  // no measurements found at connection
+  answer = IDYES;
+  AnswerRetrieveOptions([](TUplDefForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Retrieve Data Options");
+    EXPECT_TRUE(form.LNDRbtn->isChecked());
+    EXPECT_FALSE(form.UND->isEnabled());
+    EXPECT_FALSE(form.PageNr->isVisible()) << "the page is for the production line";
+    form.UserRBtn->click();
+    EXPECT_TRUE(form.UND->isEnabled());
+    form.UND->setValue(150);
+  });
+  RetrievalWindowWatch watch;
+  EXPECT_TRUE(window->DoRetrieveAndConvert(false));
+  EXPECT_TRUE(gRetrieveByUserDefinition);
+  EXPECT_EQ(gUserNrData, 150);
+  EXPECT_EQ(watch.fields[RetrievalProgress::Field::TByte], "150");
+
+  // Settings > Retrieve Data: the whole memory, shown again as the user's count of the capacity.
+  int32_t measurements = 0, bytes = 0;
+  GetRecorderCapacity(measurements, bytes);
+  AnswerRetrieveOptions([](TUplDefForm& form) { form.MaxRbtn->click(); });
+  window->action(MenuId::SettingsRetrieve)->trigger();
+  EXPECT_EQ(gUserNrData, bytes);
+  AnswerRetrieveOptions([&](TUplDefForm& form) {
+    EXPECT_TRUE(form.UserRBtn->isChecked());
+    EXPECT_EQ(form.UND->value(), bytes);
+    EXPECT_EQ(form.MNB->text().toInt(), bytes);
+    form.LNDRbtn->click();
+  });
+  EXPECT_TRUE(window->ExecuteUplDef());
+  EXPECT_FALSE(gRetrieveByUserDefinition);
+}
+
+TEST_F(MainWindowRetrieveTest, NoMeasurementsAsksAndNoEndsWithoutRetrieving) {
+  StartRecorder(kVessa, {});
+  Connect();
+  gLastUplNrData = 0;
+  answer = IDNO;
+  EXPECT_TRUE(window->DoRetrieveAndConvert(true)) << "No lets a caller go on";
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "There are no measurements to retrieve\rDo you want to retrieve older data?");
+  EXPECT_EQ(retrievals, 0);
+}
+
+TEST_F(MainWindowRetrieveTest, TheSectionReadsTheMesReadAndTheHeartReadAreNotAvailableYet) {
+  window->mainForm()->SelectRecorderType(PTHessalNr, false);
+  window->RefreshMenus();
+  QMenu* section = window->menu(MenuId::RecorderRetrieveSection);
+  ASSERT_NE(section, nullptr);
+  QStringList items;
+  for (QAction* a : section->actions()) items << a->text();
+  EXPECT_EQ(items, (QStringList{"Retrieve Bulk Section", "Retrieve Bulk Section 1024", "Retrieve Convert Section",
+                                "Retrieve Convert Section 1024", "Retrieve CTilt Section", "Retrieve Light Section",
+                                "Retrieve Light Section 1024", "Retrieve Statistics Section",
+                                "Retrieve Statistics Section 1024", "Retrieve Log Section"}));
+  for (MenuId id : {MenuId::RecorderSectionLog, MenuId::RecorderRetrieveMes, MenuId::RecorderOnlineHeart}) {
+    asked.clear();
+    window->action(id)->setEnabled(true);  // as on-line
+    window->action(id)->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("This function is not available yet."), std::string::npos) << asked[0];
+  }
+}
+
+}  // namespace
+}  // namespace velmora
