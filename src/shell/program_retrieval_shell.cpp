@@ -15,7 +15,7 @@ namespace velmora {
 
 namespace {
 
-RetrievalOffset OffsetOf(const TSettingsOffset& o) { return {o.value, o.on, o.onAtRetrieve, o.startPoint}; }
+RetrievalOffset OffsetOf(const RecorderIniOffset& o) { return {o.value, o.on, o.onAtRetrieve, o.startPoint}; }
 
 RetrievalCorrections CorrectionsOf(const RecorderIniSettings& ini) {
   RetrievalCorrections c;

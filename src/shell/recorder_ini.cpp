@@ -34,7 +34,7 @@ bool HasPressureOnlyCorrection(const RecorderIniContext& c) { return c.subTypeAc
 
 std::string K(std::string_view prefix, std::string_view key) { return std::string(prefix) + std::string(key); }
 
-void WriteOffset(IniFile& ini, std::string_view prefix, const TSettingsOffset& o, bool withStartPoint,
+void WriteOffset(IniFile& ini, std::string_view prefix, const RecorderIniOffset& o, bool withStartPoint,
                  const FormatSettings& fs) {
   ini.WriteBool(kMeas, K(prefix, "AdjustOffsetOn"), o.on);
   WriteFloat(ini, kMeas, K(prefix, "Adjust"), o.value, fs);
@@ -42,7 +42,7 @@ void WriteOffset(IniFile& ini, std::string_view prefix, const TSettingsOffset& o
   if (withStartPoint) ini.WriteInteger(kMeas, K(prefix, "OffsetFromPoint"), o.startPoint);
 }
 
-void ReadOffset(const IniFile& ini, std::string_view prefix, TSettingsOffset& o, bool withStartPoint,
+void ReadOffset(const IniFile& ini, std::string_view prefix, RecorderIniOffset& o, bool withStartPoint,
                 const FormatSettings& fs) {
   o.on = ini.ReadBool(kMeas, K(prefix, "AdjustOffsetOn"), false);
   o.value = ReadFloat(ini, kMeas, K(prefix, "Adjust"), -1, fs);

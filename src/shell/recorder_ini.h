@@ -17,7 +17,9 @@ namespace platform {
 class IniFile;
 }
 
-struct TSettingsOffset {
+// One channel's offset correction as the recorder INI keeps it (the conversion
+// has its own record of the same settings).
+struct RecorderIniOffset {
   double value = -1;
   bool on = false;
   bool onAtRetrieve = false;
@@ -46,7 +48,7 @@ struct RecorderIniSettings {
   uint32_t LastUplMeasNr = 0;
   int32_t gLastUplNrData = 0, gLastUplNrByte = 0;
 
-  TSettingsOffset gOffsetT, gOffsetP, gOffsetSal, gOffsetL, gOffsetLC;
+  RecorderIniOffset gOffsetT, gOffsetP, gOffsetSal, gOffsetL, gOffsetLC;
   TSettingsLinearEstimation gLinEstT;
   bool gDisableInnerTempCorrection = true, gDisablePreTempCorrection = true;
   bool gUnitBarCorrection = false, gAtmCorrection = false;
