@@ -18,7 +18,7 @@ enum class MenuId : uint16_t {
   File, Edit, Recorder, Settings, View, Wizards, Window, Help, Production, Test, Script,
   // File
   FileNewRecorderType, FileBrowseRecorder, FileBrowseMid, FileSelectMeasurement, FileReconvertData,
-  FileReconvertCurrent, FileImport, FileImportArgos, FilePrint, FileCloseAll, FileExit,
+  FileReconvertCurrent, FileImport, FileImportArgos, FileRecorderBackup, FilePrint, FileCloseAll, FileExit,
   // Edit
   EditReconvertDefinitions, EditDataDefinition, EditTemperatureDefinition, EditInnerTemperatureDefinition,
   EditPressureDefinition, EditLightDefinition, EditConductivityDefinition, Edit3D, Edit2D, EditGpsDefinition,

@@ -1,5 +1,6 @@
 #include "core/ui/master_form.h"
 
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -15,6 +16,12 @@ TMasterForm::TMasterForm(QWidget* parent)
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setWidget(content_);
   layout->addWidget(scroll_);
+}
+
+QSize TMasterForm::sizeHint() const {
+  const QSize wanted = content_->sizeHint().expandedTo(QDialog::sizeHint());
+  const QScreen* screen = this->screen();
+  return screen ? wanted.boundedTo(screen->availableSize()) : wanted;
 }
 
 int TMasterForm::ShowModal() {

@@ -19,6 +19,9 @@ class TMasterForm : public QDialog {
 
   // Switches the automatic scroll bars on, then shows the form modally.
   virtual int ShowModal();
+  // The controls' own size while it fits the screen: a scroll area alone would
+  // propose a fixed size and cut off what lies below it.
+  QSize sizeHint() const override;
 
  private:
   QScrollArea* scroll_;

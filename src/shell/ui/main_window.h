@@ -12,6 +12,7 @@
 
 #include "link/connect_worker.h"
 #include "link/retrieval_worker.h"
+#include "setup/start_sequence.h"
 #include "shell/close_question.h"
 #include "shell/main_form.h"
 #include "shell/main_form_messages.h"
@@ -167,9 +168,31 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::function<bool()> askRetrieveOptions;
   // Settings > Retrieve Data: the dialog over the retrieval's count and start page; true on OK.
   bool ExecuteUplDef();
-  // Starts the recorder with the stored definition (the start sequence); until it exists
-  // the window says it is not available yet.
+  // Replaces the start run of a stored multi-start after a connection.
   std::function<void()> startRecorder;
+  // Recorder > New Measurement Seq. Def.: `multiple` 1 for several intervals, else one;
+  // without it the single/multiple question is asked. Until the setup dialogs exist the
+  // definition of the type INI stands. True when defined.
+  bool DoDefineSequence(std::optional<int> multiple);
+  // "Interval Definition": 0 none, 1 single, 2 multiple (the models with one interval only are not asked).
+  int AskSingleOrMultiple();
+  std::function<int()> askSingleOrMultiple;
+  // Recorder > Start New Measurement Sequence: questions, confirmation with a flag, then the start run.
+  bool DoStartNewSequence(std::optional<bool> flag);
+  // The start run on its own (a stored multi-start after a connection).
+  bool StartRecorderRun();
+  // The start worker behind its window; whether the user cancelled it.
+  bool RunStartWorker(bool& userCancelled);
+  // Options of the start worker (tests fix its clock).
+  StartOptions startOptions;
+  // The start window's lines of the last start.
+  const QStringList& startLines() const { return startLines_; }
+  // File > Recorder Backup: the backup file dialog, then the restore of the chosen file.
+  void BrowseRBD();
+  bool RestoreBackupFromFile(const std::string& file);
+  const QStringList& restoreLines() const { return restoreLines_; }
+  // A recorder operation runs: the menus follow it.
+  void SetBusy(bool on) { busy_ = on; }
   // Replaces the retrieval that follows a connection when the recorder holds data.
   std::function<void()> onRetrieveAfterConnect;
   std::function<RememberAnswer()> askRetrieveQuestion;
@@ -198,6 +221,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void ApplyViewKindRules();
   bool HandleViewItem(MenuId id);
   bool HandleRecorderItem(MenuId id);
+  bool HandleStartItem(MenuId id);
+  void AfterStartRun();
   void BuildRecentMenus();
   void RefreshRecentMenus();
   void OpenRecentRecorder(const QString& caption);
@@ -247,6 +272,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool ChooseLink();
   bool EnsureComPort();
   QStringList connectLines_;
+  QStringList startLines_, restoreLines_;
   std::string connectionWizardCaption_;
   bool busy_ = false;  // a recorder operation runs
   bool shown_ = false;

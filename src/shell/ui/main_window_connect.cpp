@@ -187,13 +187,10 @@ void MainWindow::StartAgainAfterConnect() {
     d.NmsMultiMode = false;
     return;
   }
-  if (startRecorder) {
+  if (startRecorder)
     startRecorder();
-    return;
-  }
-  ask_("Not available", PlainCaption(action(MenuId::RecorderStart)->text()).toStdString() +
-                            "\rThis function is not available yet.",
-       kMbOk | kMbIconInformation | kMbSetForeground);
+  else
+    StartRecorderRun();
 }
 
 // A 1-second burst slot left in the recorder: repaired or warned about, by firmware.

@@ -44,6 +44,7 @@ void MainWindowConnectShell::SetRecorderFiles(const std::filesystem::path& dataF
     form.SetDataPath(dataFolder.string());
     form.RecorderFileName = (dataFolder / (recorderName + ".RID")).string();
     form.DataFileName = (dataFolder / (std::to_string(sequenceNr) + recorderName + ".MID")).string();
+    form.LastUplMeasNr = sequenceNr;  // the next start counts on from the recorder's sequence
   });
 }
 

@@ -1,0 +1,280 @@
+// The Recorder menu's definition and start of a measurement sequence, and the
+// File menu's backup restore: the hosts of the start actions on the main window,
+// the start worker behind its window and the restore behind its log.
+#include <QAction>
+#include <QFileDialog>
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/calculator_inputs.h"
+#include "core/current_logger.h"
+#include "core/event_log.h"
+#include "core/global_variables.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "core/register_decoding.h"
+#include "core/register_operations.h"
+#include "core/utc.h"
+#include "data/ui/data_views.h"
+#include "link/connect_state.h"
+#include "link/link_session.h"
+#include "setup/backup_restore.h"
+#include "setup/nms_report.h"
+#include "setup/start_erase_steps.h"
+#include "setup/ui/interval_choice_dialog.h"
+#include "setup/ui/restore_backup_window.h"
+#include "setup/ui/sequence_number_dialog.h"
+#include "setup/ui/start_progress_window.h"
+#include "shell/start_actions.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/main_window_start_shell.h"
+#include "shell/ui/recharge_form.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kDefineCaption = "New Measurement Seq. Def.";
+// Until the setup dialogs exist the definition of the type INI is the one defined.
+constexpr const char* kNoSetupDialog =
+    "The setup dialog is not available yet.\rThe measurement definition of the type INI file is used.";
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  return text;
+}
+
+// The define action on the main window.
+class WindowDefineHost : public DefineActionHost {
+ public:
+  WindowDefineHost(MainWindow& window, TMainForm& form) : window_(window), form_(form) {}
+
+  int AskSingleOrMultiple() override { return window_.AskSingleOrMultiple(); }
+  bool RunNmsDialog(std::string_view dialogClass, bool show) override {
+    RegisterEvent("Measurement definition from the type INI in place of " + std::string(dialogClass));
+    if (show) window_.ask()(kDefineCaption, kNoSetupDialog, kMbOk | kMbIconInformation | kMbSetForeground);
+    return true;
+  }
+  void WriteTypeIniFile() override { form_.WriteTypeIniFile(); }
+  std::string WriteNmsCalcReport() override {
+    InitCalculatorInputs(gMeasurementDefinition.StartDateTime());
+    return WriteProgramNmsCalcReport(Now()).fileName;
+  }
+  void ShowTextFile(const std::string& fileName) override {
+    if (!fileName.empty()) LoadTableText(fileName, false);
+  }
+  bool RecorderNotSelected() override { return CurrentLogger().RecorderNotSelected; }
+
+ private:
+  MainWindow& window_;
+  TMainForm& form_;
+};
+
+// The start action on the main window.
+class WindowStartHost : public StartActionHost {
+ public:
+  WindowStartHost(MainWindow& window, TMainForm& form, LinkSession& link) : window_(window), form_(form), link_(link) {}
+
+  bool TestDataPath() override {
+    const std::string& data = form_.GetDataPath();
+    return form_.TestPath(data.empty() ? std::filesystem::path(gTypeDir) : std::filesystem::path(data));
+  }
+  bool Online() override { return gConnected; }
+  bool NoDataPending() override { return gNoDataPending; }
+  bool DataRetrieved() override { return gDataRetrieved; }
+  bool RetrieveAndConvert(std::optional<bool> flag) override { return window_.DoRetrieveAndConvert(flag); }
+  // The recharge question of a recorder whose RID says rechargeable: its answer is what
+  // the start writes as the battery level.
+  bool RechargeQuestion() override {
+    if (!gRechargeable) return true;
+    const TMBC_RES estimate =
+        MainWindowStartShell(window_, link_.settings.gBaudRate, window_.startOptions.now).EstimateBatteryAndMemory();
+    bool charged = gRechargeChk;
+    MBCalcResult.setBatteryFullyCharged(charged);
+    TRechargeForm dialog(&window_);
+    if (!dialog.Execute(int(estimate.BNP / 10.0), charged)) return false;
+    MBCalcResult.setBatteryFullyCharged(charged);
+    return true;
+  }
+  std::string StartTimeText(TDateTime start) override {
+    return TUtc::DateTimeToString(start, int(CurrentLogger().TypeNr()), FormatSettings::FromUserLocale());
+  }
+  bool RunStartWorker() override { return window_.RunStartWorker(cancelled_); }
+  void SetShowComErrors(bool on) override {
+    link_.Form2.gShowComErrors = on;
+    window_.SetBusy(on);
+  }
+  bool UserCancelled() override { return cancelled_; }
+  bool StartFailedQuietly() override {
+    return link_.gComError == ceWrongData || gRecorderOpFailed || gNmsAborted || link_.gDelay.Canceled();
+  }
+  void SetStatusBar(std::string_view text, int index) override {
+    window_.SetPanelText(index, QString::fromUtf8(text.data(), qsizetype(text.size())));
+  }
+  void MarkDisconnected() override {
+    link_.Disconnect();
+    gConnected = false;
+  }
+  void ShowTextFile(const std::string& fileName) override { LoadTableText(fileName, false); }
+  // The recorder is measuring now: the type INI keeps the measured programming delay,
+  // and the next connect checks the RID's checksum again.
+  void AfterSuccessfulStart() override {
+    if (NmsMeasDD > 0) form_.WriteTypeIniFile();
+    gCrcTestOnRid = true;
+    RegisterEvent("Started recorder (" + CurrentLogger().RecorderName + ") sequence " +
+                  std::to_string(gNewSequenceNumber));
+  }
+  std::string RecorderFileBase() override { return gRecorderFileBase; }
+  std::string SequenceFileBase() override { return gMddFileBase; }
+  bool ProductionEditionPellam() override { return gApplicationType == atPellam; }
+
+ private:
+  MainWindow& window_;
+  TMainForm& form_;
+  LinkSession& link_;
+  bool cancelled_ = false;
+};
+
+}  // namespace
+
+bool MainWindow::HandleStartItem(MenuId id) {
+  if (!form_) return false;
+  switch (id) {
+    case MenuId::RecorderDefine: {
+      const int choice = AskSingleOrMultiple();
+      if (choice != 0) DoDefineSequence(choice == 2 ? 1 : 0);
+      return true;
+    }
+    case MenuId::RecorderStart:
+      if (!linkSession_) return false;
+      DoStartNewSequence(true);
+      return true;
+    case MenuId::FileRecorderBackup:
+      if (!linkSession_) return false;
+      BrowseRBD();
+      return true;
+    default: return false;
+  }
+}
+
+int MainWindow::AskSingleOrMultiple() {
+  if (askSingleOrMultiple) return askSingleOrMultiple();
+  return TSingleOrMultipleInterval::Execute(CurrentLogger().TypeNr(), this);
+}
+
+bool MainWindow::DoDefineSequence(std::optional<int> multiple) {
+  WindowDefineHost host(*this, *form_);
+  const bool defined = velmora::DoDefineSequence(host, gMeasurementDefinition, multiple);
+  RefreshMenus();
+  return defined;
+}
+
+bool MainWindow::DoStartNewSequence(std::optional<bool> flag) {
+  WindowStartHost host(*this, *form_, *linkSession_);
+  const bool started = velmora::DoStartNewSequence(host, gMeasurementDefinition, flag);
+  AfterStartRun();
+  return started;
+}
+
+bool MainWindow::StartRecorderRun() {
+  WindowStartHost host(*this, *form_, *linkSession_);
+  const bool started = velmora::StartRecorder(host);
+  AfterStartRun();
+  return started;
+}
+
+void MainWindow::AfterStartRun() {
+  busy_ = false;
+  form_->RefreshCaption();
+  RefreshMenus();
+  UpdateStatusBarConnectionInfo(gConnected);
+}
+
+bool MainWindow::RunStartWorker(bool& userCancelled) {
+  LinkSession& link = *linkSession_;
+  RegisterEvent("Starting recorder (" + CurrentLogger().RecorderName + ")");
+  TNMSForm window(this);
+  MainWindowStartShell shell(*this, link.settings.gBaudRate, startOptions.now);
+  LinkEraseSteps erase;
+  StartWorker worker(link, window, shell, erase, gMeasurementDefinition, startOptions);
+  const bool started = RunStartMeasurementSequence(window, worker);
+  startLines_ = window.LogText().split(QLatin1Char('\n'));
+  userCancelled = worker.UserCancelled() || window.UserCancelled();
+  return started;
+}
+
+// File > Recorder Backup: a backup file of the current model, written back into its recorder.
+void MainWindow::BrowseRBD() {
+  const bool type0 = CurrentLogger().TypeNr() == TarvikZellNr;
+  const QString title = type0 ? QStringLiteral("Select a recorder *.RBD/RBN file")
+                              : QStringLiteral("Select a recorder *.RBD file");
+  const QString filter = type0 ? QStringLiteral("Backup files T*.rb* (T*.RB* T*.rb*)")
+                               : QStringLiteral("Recorder Backup Data file(*.rbd) (*.RBD *.rbd);;All files (*)");
+  const QString folder = QString::fromStdString(form_->RBDPath.string());
+  std::string chosen;
+  if (chooseOpenFile) {
+    chosen = chooseOpenFile(title, folder, filter, QString());
+  } else {
+    QFileDialog dialog(this, title, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      chosen = dialog.selectedFiles().front().toStdString();
+  }
+  if (!chosen.empty()) RestoreBackupFromFile(chosen);
+}
+
+bool MainWindow::RestoreBackupFromFile(const std::string& file) {
+  const TLoggerType type = CurrentLogger().TypeNr();
+  const std::filesystem::path path(file);
+  const std::string name = Upper(path.filename().string());
+  const std::string letter = type == QbxWiskHRTNr ? std::string("V") : std::string(gTypeTable[type].Letter);
+  const unsigned warning = kMbOk | kMbIconWarning | kMbSetForeground;
+  if (name.find(letter) == std::string::npos) {
+    ask_("RBD File Error", "The selected file is not the right recorder type!\rPlease try again", warning);
+    return false;
+  }
+  const std::string extension = Upper(path.extension().string());
+  if (extension != ".RBD" && !(type == TarvikZellNr && extension == ".RBN")) {
+    ask_("RBD file error", "The selected file has wrong extention!\rPlease try again", warning);
+    return false;
+  }
+  if (!form_->ReadRBDFile(path)) {
+    ask_("RBD file error", "Unable to load file\rPlease try again", warning);
+    return false;
+  }
+  if (ask_("RBD File Loaded", "Ready to restore backup file to recorder?\r\rRecorder name: " + name,
+           kMbOkCancel | kMbIconQuestion | kMbSetForeground) != kIdOk)
+    return false;
+
+  TMainForm& form = *form_;
+  form.Settings2Last();
+  CurrentLogger().RecorderName = path.stem().string();
+  NormaliseFreshBatteryRegisters(gRbdImage);
+  CopyRbdImageToSettings();
+  TRbdf log(this);
+  TDefSeqNrForm dialog(this);
+  RestoreHost host = RestoreHostFor(log, dialog);
+  host.setStatusBar = [this](std::string_view text, int index) {
+    SetPanelText(index, QString::fromUtf8(text.data(), qsizetype(text.size())));
+  };
+  if (startOptions.now) host.now = startOptions.now;
+  host.prepareLink = [this] { return ChooseLink() && EnsureComPort(); };
+  host.connectRetries = uint8_t(std::max(1, int(form.typeIni.communication.gConnectRetries)));
+  log.show();
+  busy_ = true;
+  const bool restored = RestoreRecorderBackup(*linkSession_, host);
+  busy_ = false;
+  restoreLines_ = log.LogText().split(QLatin1Char('\n'));
+  if (restored) {
+    if (gCableResetTypes[type]) SetPanelText(kPanelPort, {});
+    gNoDataPending = true;
+    RegisterEvent("Backup restored to recorder (" + CurrentLogger().RecorderName + ")");
+  }
+  gConnected = linkSession_->gConnected;
+  form.Last2Settings();
+  RefreshMenus();
+  return restored;
+}
+
+}  // namespace velmora

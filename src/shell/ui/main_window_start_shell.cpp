@@ -1,0 +1,55 @@
+#include "shell/ui/main_window_start_shell.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+#include "core/global_variables.h"
+#include "setup/ui/remove_recorder_prompt.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+
+MainWindowStartShell::MainWindowStartShell(MainWindow& window, uint32_t baudRate, std::function<TDateTime()> now)
+    : ProgramStartShell(baudRate, std::move(now)), window_(window) {}
+
+void MainWindowStartShell::OnGuiThread(const std::function<void()>& work) {
+  if (QThread::currentThread() == window_.thread())
+    work();
+  else
+    QMetaObject::invokeMethod(&window_, work, Qt::BlockingQueuedConnection);
+}
+
+void MainWindowStartShell::SetStatusBar(std::string_view text, int index) {
+  window_.PostStatusBar({std::string(text), index});
+}
+
+unsigned MainWindowStartShell::LastUplMeasNr() {
+  unsigned last = 0;
+  OnGuiThread([&] { last = window_.mainForm()->LastUplMeasNr; });
+  return last;
+}
+
+// The sequence files go next to the recorder's own files.
+std::filesystem::path MainWindowStartShell::DataPath() {
+  std::filesystem::path path;
+  OnGuiThread([&] {
+    const std::string& data = window_.mainForm()->GetDataPath();
+    path = data.empty() ? std::filesystem::path(gTypeDir) : std::filesystem::path(data);
+  });
+  return path;
+}
+
+std::filesystem::path MainWindowStartShell::ProgramDir() {
+  std::filesystem::path dir;
+  OnGuiThread([&] { dir = window_.mainForm()->Dir; });
+  return dir;
+}
+
+void MainWindowStartShell::RemoveRecorderPrompt(bool boxType, int timeoutSeconds) {
+  OnGuiThread([&] {
+    TRemoveLogger prompt(&window_);
+    prompt.Execute(boxType, timeoutSeconds);
+  });
+}
+
+}  // namespace velmora

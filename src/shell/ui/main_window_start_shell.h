@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+
+#include "setup/start_program_shell.h"
+
+namespace velmora {
+
+class MainWindow;
+
+// The main window as the start worker sees it. The worker calls from its own thread;
+// what reads or changes the window runs on the GUI thread while the worker waits.
+class MainWindowStartShell : public ProgramStartShell {
+ public:
+  MainWindowStartShell(MainWindow& window, uint32_t baudRate, std::function<TDateTime()> now);
+
+  void SetStatusBar(std::string_view text, int index) override;
+  unsigned LastUplMeasNr() override;
+  std::filesystem::path DataPath() override;
+  std::filesystem::path ProgramDir() override;
+  void RemoveRecorderPrompt(bool boxType, int timeoutSeconds) override;
+
+ private:
+  void OnGuiThread(const std::function<void()>& work);
+
+  MainWindow& window_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,495 @@
+// Starting a recorder and restoring its backup from the main window's menus,
+// offscreen against the simulated recorder.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <chrono>
+#include <fstream>
+
+#include "core/checksum.h"
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/message_box.h"
+#include "core/measurement_definition.h"
+#include "core/per_model_tables.h"
+#include "core/startup.h"
+#include "core/utc.h"
+#include "data/ui/tabular_forms.h"
+#include "link/connect_fixture.h"
+#include "link/connect_state.h"
+#include "link/link_session.h"
+#include "link/recorder_files.h"
+#include "core/register_operations.h"
+#include "platform/settings_store.h"
+#include "qt_app.h"
+#include "setup/start_sequence.h"
+#include "setup/ui/interval_choice_dialog.h"
+#include "setup/ui/remove_recorder_prompt.h"
+#include "setup/ui/sequence_number_dialog.h"
+#include "setup/ui/start_progress_window.h"
+#include "shell/link_port.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/recharge_form.h"
+#include "sim/sim_flash.h"
+#include "sim/sim_models.h"
+#include "sim/sim_recorder.h"
+#include "temp_dir.h"
+
+namespace velmora {
+namespace {
+
+std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The user at the windows a start or a restore opens: the remove prompt's count-down runs
+// fast and its OK is pressed, the sequence-number dialog is accepted, and a start window
+// that shows a fault is closed once Close is enabled.
+class User {
+ public:
+  User() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Act(); });
+    timer_.start(10);
+  }
+  int prompts = 0, dialogs = 0;
+
+ private:
+  void Act() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      if (auto* prompt = qobject_cast<TRemoveLogger*>(w)) {
+        if (prompt->Timer()->interval() > 5) prompt->Timer()->setInterval(5);
+        if (prompt->CloseBtn()->isEnabled()) {
+          ++prompts;
+          prompt->CloseBtn()->click();
+        }
+      } else if (auto* dialog = qobject_cast<TDefSeqNrForm*>(w)) {
+        ++dialogs;
+        dialog->accept();
+      } else if (auto* start = qobject_cast<TNMSForm*>(w)) {
+        if (start->LogText().contains("\tFault") && start->StopBtn()->isEnabled()) start->StopBtn()->click();
+      }
+    }
+  }
+  QTimer timer_;
+};
+
+class MainWindowStartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::App();
+    RestoreModelTableDefaults();
+    InitGlobalDefaults();
+    ResetConnectState();
+    StartApplication(VelmoraValidLoggerTypes(), atVelmora);
+    gProductionMode = false;
+    gConnected = false;
+    gMeasurementDefinition = TMeasurementDefinition{};
+    SetMessageBoxService(boxes);
+    link.gDelay.SetWaitScale(0);
+    window = std::make_unique<MainWindow>();
+    window->onStartupConnection = [] {};
+    window->setAsk([this](std::string_view caption, std::string_view text, unsigned) {
+      asked.emplace_back(std::string(caption) + ": " + std::string(text));
+      return kIdOk;
+    });
+    window->FormCreate(registry, dir.path(), {"velmora"});
+    window->setLinkSession(&link);
+    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
+    window->startOptions.now = window->connectOptions.now;
+    window->startOptions.clockCommandDelay = 0;
+  }
+  void TearDown() override {
+    window.reset();
+    link.CloseComPort();
+    SetMessageBoxService(nullptr);
+    gConnected = false;
+    gMeasurementDefinition = TMeasurementDefinition{};
+    InitGlobalDefaults();
+    RestoreModelTableDefaults();
+  }
+
+  void StartRecorder(const test::RecorderSetup& r, bool rechargeable = false) {
+    setup = r;
+    window->mainForm()->SelectRecorderType(r.type, false);
+    sim::SimModel model = sim::SimModelFor(r.type, {.firmware = r.firmware, .serial = r.serial});
+    model.baud = 0;
+    RegisterImage rid = test::RidFor(r);
+    if (rechargeable) {  // register 1 says so; the checksum follows
+      rid[1] |= 0x80;
+      SettingsCrcVariant v;
+      v.recVersion = r.firmware;
+      v.maxIndSize = gTypeTable[r.type].MaxInd;
+      StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), gTypeTable[r.type].CRCA);
+    }
+    model.registers = test::Bytes(rid);
+    model.ram = test::RamFor(r);
+    model.clock = {0x14, 0x12, 0x26, 0x05, 0x29, 0x10};
+    model.clockControl = {0x00, 0x20};
+    model.trim = 0x42;
+    recorder = std::make_unique<sim::SimRecorder>(std::move(model));
+    CommunicationSettings& k = window->mainForm()->typeIni.communication;
+    k.gComPortNr = recorder->DevicePath();
+    k.gCommandTimeout = 300;
+    window->mainForm()->SetLink(&port);
+    link.settings.gBaudRate = gTypeTable[r.type].Baud;
+  }
+
+  // Connects from the menu and defines a start ten minutes ahead.
+  void ConnectAndDefine() {
+    StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+    ASSERT_TRUE(gNoDataPending);
+    recorder->ClearLog();
+    gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+  }
+
+  std::vector<std::string> Captions(std::size_t from) const {
+    std::vector<std::string> captions;
+    const auto shown = boxes->Presented();
+    for (std::size_t i = from; i < shown.size(); ++i) captions.push_back(shown[i].caption);
+    return captions;
+  }
+  std::vector<std::string> ShownFiles() const {
+    TTabularForm* pages = gTextFormList().Find(CurrentLogger().RecorderName);
+    return pages ? pages->FilePaths() : std::vector<std::string>{};
+  }
+
+  test::TempDir dir;
+  platform::SettingsStore registry = platform::SettingsStore::AtFile(dir / "config/Velmora.conf");
+  std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>(true);
+  std::vector<std::string> asked;
+  LinkSession link;
+  LinkSessionPort port{link};
+  test::RecorderSetup setup;
+  std::unique_ptr<sim::SimRecorder> recorder;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowStartTest, StartFromTheRecorderMenuProgramsTheRecorderAndLeavesItMeasuring) {
+  ConnectAndDefine();
+  const TMeasurementDefinition& d = gMeasurementDefinition;
+  const std::size_t before = boxes->Presented().size();
+  QAction* start = window->action(MenuId::RecorderStart);
+  ASSERT_TRUE(start->isEnabled());
+  User user;
+  start->trigger();
+
+  // The confirmation of the definition came first, then the start ran behind its window.
+  const auto shown = boxes->Presented();
+  ASSERT_GT(shown.size(), before);
+  EXPECT_EQ(shown[before].caption, "Start New Measurement Sequence Activation");
+  const std::string startText =
+      TUtc::DateTimeToString(d.StartDateTime(), QBXVessaNr, FormatSettings::FromUserLocale());
+  EXPECT_EQ(shown[before].text, "The recorder\u00B4s new measurement sequence settings are:   \r\rStart time: " + startText +
+                                    "\rMeasurement interval [hms]: " + d.gIntervalText);
+  for (const std::string& caption : Captions(before + 1))
+    EXPECT_EQ(caption, "Low battery") << "the simulated recorder's battery is low; no other box";
+  const QStringList lines = window->startLines();
+  EXPECT_TRUE(lines.contains("  Making a comparison test..\tOK")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.contains("Initiating new meas. seq...\tOK"));
+  EXPECT_EQ(user.prompts, 1) << "the remove-recorder prompt was shown and closed";
+
+  // The recorder holds the encoder's image with a valid checksum.
+  const auto onRecorder = recorder->Registers();
+  const auto image = gSettingsImage.registers();
+  EXPECT_EQ(onRecorder, std::vector<uint8_t>(image.begin(), image.begin() + CurrentLogger().GetMaxIndSize()));
+  RegisterImage written(onRecorder.size());
+  std::copy(onRecorder.begin(), onRecorder.end(), written.registers().begin());
+  EXPECT_EQ(SettingsImageCrc(written, QBXVessaNr), written.wordAt(gTypeTable[QBXVessaNr].CRCA));
+  EXPECT_EQ(gNewSequenceNumber, setup.sequence + 1);
+
+  // The start log line, the setup summary on view, and the window left off-line.
+  const TMainForm& form = *window->mainForm();
+  const auto log = ReadLines(form.Dir / "log" / (std::string(gTypeFileNames[QBXVessaNr]) + ".LOG"));
+  ASSERT_FALSE(log.empty());
+  EXPECT_TRUE(log.back().ends_with("   OK")) << log.back();
+  EXPECT_NE(log.back().find(CurrentLogger().RecorderName), std::string::npos) << log.back();
+  const auto files = ShownFiles();
+  ASSERT_FALSE(files.empty());
+  EXPECT_EQ(files.back(), gRecorderFileBase + ".RDT");
+  EXPECT_FALSE(gConnected);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->PanelText(kPanelPort), gPowOnTypes[QBXVessaNr] ? "PowOn" : "");
+  EXPECT_TRUE(window->windowTitle().contains(QString::fromStdString(CurrentLogger().RecorderName)));
+  EXPECT_FALSE(window->action(MenuId::RecorderStart)->isEnabled()) << "a new start needs a new connect";
+  EXPECT_TRUE(window->action(MenuId::FileNewRecorderType)->isEnabled());
+}
+
+TEST_F(MainWindowStartTest, ARefusedStartShowsItsFailureReport) {
+  ConnectAndDefine();
+  const auto registersBefore = recorder->Registers();
+  recorder->faults.refuseCommand = 28;
+  const std::size_t before = boxes->Presented().size();
+  User user;
+  EXPECT_FALSE(window->DoStartNewSequence(true));
+  const auto captions = Captions(before);
+  EXPECT_NE(std::find(captions.begin(), captions.end(), "Initiation Error"), captions.end())
+      << ::testing::PrintToString(captions);
+  EXPECT_TRUE(window->startLines().contains("Initiating new meas. seq...\tFault"));
+  EXPECT_EQ(user.prompts, 0) << "no remove-recorder prompt after a failure";
+  const auto files = ShownFiles();
+  ASSERT_FALSE(files.empty());
+  EXPECT_EQ(files.back(), gMddFileBase + ".MDT") << "the failure report is shown";
+  const auto report = ReadLines(gMddFileBase + ".MDT");
+  ASSERT_GE(report.size(), 10u);
+  EXPECT_EQ(report[3], "\tMeasurement sequence number : " + std::to_string(setup.sequence + 1));
+  EXPECT_NE(registersBefore, recorder->Registers()) << "the settings were written before the refused start";
+  QCoreApplication::processEvents();
+  // A refused command is no data-echo fault: the recorder is taken as off-line.
+  EXPECT_FALSE(gConnected);
+  EXPECT_EQ(window->PanelText(kPanelPort), gPowOnTypes[QBXVessaNr] ? "PowOn" : "");
+}
+
+TEST_F(MainWindowStartTest, DeclinedConfirmationSendsNothing) {
+  ConnectAndDefine();
+  boxes->Script({IDCANCEL});
+  EXPECT_FALSE(window->DoStartNewSequence(true));
+  EXPECT_TRUE(recorder->ReceivedBytes().empty());
+  EXPECT_TRUE(gConnected);
+  EXPECT_TRUE(window->startLines().isEmpty());
+}
+
+TEST_F(MainWindowStartTest, DataNotRetrievedStopsTheStartUnlessTheRetrievalSucceeds) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0});
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // not at the connect
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  ASSERT_FALSE(gNoDataPending) << "the recorder holds data";
+  recorder->ClearLog();
+  int retrievals = 0;
+  window->runRetrieval = [&] {
+    ++retrievals;
+    return int64_t(0);  // the retrieval fails
+  };
+  for (const int answer : {IDNO, IDYES}) {
+    const std::size_t before = boxes->Presented().size();
+    boxes->Script({answer});
+    EXPECT_FALSE(window->DoStartNewSequence(true));
+    const auto shown = boxes->Presented();
+    ASSERT_GT(shown.size(), before);
+    EXPECT_EQ(shown[before].caption, "Data in logger");
+    EXPECT_EQ(shown[before].text, "The data in the recorder has not been retrieved\rDo you wish to retrieve it now?");
+  }
+  EXPECT_EQ(retrievals, 1) << "only Yes retrieves";
+  EXPECT_TRUE(window->startLines().isEmpty()) << "the start did not run";
+  EXPECT_TRUE(recorder->ReceivedBytes().empty()) << "nothing went to the recorder";
+  EXPECT_TRUE(gConnected);
+}
+
+TEST_F(MainWindowStartTest, DefineUsesTheTypeIniDefinitionAndShowsTheBatteryReport) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  int questions = 0;
+  window->askSingleOrMultiple = [&] {
+    ++questions;
+    return 1;
+  };
+  gMeasurementDefinition.NmsMultiInterval = true;
+  asked.clear();
+  window->action(MenuId::RecorderDefine)->trigger();
+  EXPECT_EQ(questions, 1);
+  EXPECT_FALSE(gMeasurementDefinition.NmsMultiInterval) << "single interval chosen";
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "New Measurement Seq. Def.: The setup dialog is not available yet.\r"
+                      "The measurement definition of the type INI file is used.");
+  const std::filesystem::path report =
+      window->mainForm()->NMSPath / (std::string(gTypeFileNames[QBXVessaNr]) + ".NMS");
+  EXPECT_TRUE(std::filesystem::exists(report)) << report;
+  TTabularForm* pages = gTextFormList().Find(TabularKeyOf(report.string()));
+  ASSERT_NE(pages, nullptr) << "the battery and memory report is shown";
+  EXPECT_EQ(pages->FilePaths().back(), report.string());
+
+  // Cancel at the question changes nothing.
+  window->askSingleOrMultiple = [] { return 0; };
+  asked.clear();
+  window->action(MenuId::RecorderDefine)->trigger();
+  EXPECT_TRUE(asked.empty());
+  EXPECT_FALSE(gMeasurementDefinition.NmsMultiInterval);
+}
+
+TEST_F(MainWindowStartTest, CancelAtTheSynchronisationWaitKeepsTheRecorderOnLine) {
+  // A clock that runs, so that the relative start of model 0 waits for its minute.
+  const TDateTime base = window->connectOptions.now();
+  const auto t0 = std::chrono::steady_clock::now();
+  window->startOptions.now = [base, t0] {
+    return base + std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 86400.0;
+  };
+  StartRecorder({.type = TarvikZellNr, .firmware = 13, .serial = 1234, .pssm = 2});
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  recorder->ClearLog();
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+  QTimer user;  // Cancel once the wait shows, Close once it is enabled again
+  bool cancelled = false;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* log = qobject_cast<TNMSForm*>(w);
+      if (!log || !log->isVisible()) continue;
+      if (!cancelled && log->LogText().contains("Synchronizing delay [sec]:\t") && log->CancelBtn()->isVisible()) {
+        log->CancelBtn()->click();
+        cancelled = true;
+      } else if (cancelled && log->StopBtn()->isEnabled()) {
+        log->StopBtn()->click();
+      }
+    }
+  });
+  user.start(20);
+  EXPECT_FALSE(window->DoStartNewSequence(true));
+  EXPECT_TRUE(cancelled);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(gConnected) << "a cancelled start leaves the recorder on-line";
+  EXPECT_EQ(window->PanelText(kPanelPort), "On-line");
+  const uint8_t header = gTypeTable[TarvikZellNr].CmHNr;
+  for (const auto& w : recorder->DataWrites()) EXPECT_NE(w.command, header) << "no settings written";
+  EXPECT_TRUE(window->action(MenuId::RecorderStart)->isEnabled());
+}
+
+TEST_F(MainWindowStartTest, AStoredMultiStartStartsTheRecorderAgainAfterTheConnect) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  gMeasurementDefinition.NmsMultiMode = true;
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+  std::vector<std::string> captions;
+  window->setAsk([&](std::string_view caption, std::string_view, unsigned) {
+    captions.emplace_back(caption);
+    return kIdOk;
+  });
+  User user;
+  EXPECT_TRUE(window->DoConnectAndGetId(false));
+  EXPECT_NE(std::find(captions.begin(), captions.end(), "Multi Start Mode"), captions.end());
+  EXPECT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
+      << window->startLines().join('\n').toStdString();
+  EXPECT_EQ(user.prompts, 1);
+  EXPECT_FALSE(gConnected) << "the recorder is measuring again";
+}
+
+TEST_F(MainWindowStartTest, ARechargedBatteryIsStartedAsFull) {
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, true);
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  ASSERT_TRUE(gRechargeable) << "the RID says so";
+  recorder->SetFlash(512).SetUsed(0, 2);  // the smart erase finds the blocks in use
+  SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
+  timeouts.readIntervalMs = 100;
+  link.Form2.ComPort.setTimeouts(timeouts);
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+  int questions = 0;
+  QTimer recharged;  // the user checks the box and presses OK
+  QObject::connect(&recharged, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<TRechargeForm*>(w); form && form->isVisible()) {
+        ++questions;
+        if (!form->IsFullyRechargedChk()->isChecked()) form->IsFullyRechargedChk()->click();
+        form->OkBt()->click();
+      }
+  });
+  recharged.start(10);
+  User user;
+  EXPECT_TRUE(window->DoStartNewSequence(true)) << window->startLines().join('\n').toStdString();
+  EXPECT_EQ(questions, 1);
+  const auto onRecorder = recorder->Registers();
+  EXPECT_EQ(onRecorder[16 - 1], 255) << "a full battery";
+  EXPECT_EQ(onRecorder[17 - 1], 255);
+}
+
+TEST_F(MainWindowStartTest, TheIntervalQuestionOffersSingleOrMultipleIntervals) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  QString title;
+  QTimer::singleShot(0, [&] {
+    TSingleOrMultipleInterval* dialog = TSingleOrMultipleInterval::Existing();
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    EXPECT_TRUE(dialog->SingleItem()->isChecked()) << "the first item is selected";
+    dialog->MultipleItem()->click();
+    dialog->OkButton()->click();
+  });
+  EXPECT_EQ(window->AskSingleOrMultiple(), 2);
+  EXPECT_EQ(title, "Interval Definition");
+  QTimer::singleShot(0, [] { TSingleOrMultipleInterval::Existing()->CancelButton()->click(); });
+  EXPECT_EQ(window->AskSingleOrMultiple(), 0);
+
+  window->mainForm()->SelectRecorderType(PTHessalNr, false);  // one interval only: not asked
+  EXPECT_EQ(window->AskSingleOrMultiple(), 1);
+}
+
+class MainWindowRestoreTest : public MainWindowStartTest {
+ protected:
+  // The recorder's backup as saved earlier, with another sequence number.
+  std::filesystem::path WriteBackup(uint16_t serial, const std::string& extension = ".RBD") {
+    test::RecorderSetup b = setup;
+    b.serial = serial;
+    b.sequence = 300;
+    const RegisterImage image = test::RidFor(b);
+    const std::string name = TCurrentLogger::GetRecorderLetterAndSerial(setup.type, serial);
+    const std::filesystem::path file = window->mainForm()->RBDPath / (name + extension);
+    std::filesystem::create_directories(file.parent_path());
+    const auto bytes = test::Bytes(image);
+    EXPECT_TRUE(WriteRegisterFile(file, std::span<const uint8_t>(bytes).first(CurrentLogger().GetMaxIndSize())));
+    return file;
+  }
+};
+
+TEST_F(MainWindowRestoreTest, AMatchingBackupIsRestoredFromTheFileMenu) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  const std::filesystem::path file = WriteBackup(setup.serial);
+  const std::string nameBefore = CurrentLogger().RecorderName;
+  QString title;
+  window->chooseOpenFile = [&](const QString& t, const QString&, const QString&, const QString&) {
+    title = t;
+    return file.string();
+  };
+  const std::size_t before = boxes->Presented().size();
+  User user;
+  window->action(MenuId::FileRecorderBackup)->trigger();
+  EXPECT_EQ(title, "Select a recorder *.RBD file");
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back(), "RBD File Loaded: Ready to restore backup file to recorder?\r\rRecorder name: " +
+                              file.filename().string());
+  EXPECT_EQ(user.dialogs, 1) << "the sequence-number dialog";
+  const QStringList lines = window->restoreLines();
+  EXPECT_TRUE(lines.contains("Testing ID..\t\tOK")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.contains("Backup data to recorder..\tOK"));
+  EXPECT_EQ(Captions(before).back(), "Backup operation");
+
+  const auto onRecorder = recorder->Registers();
+  EXPECT_EQ(onRecorder[43 - 1] | onRecorder[44 - 1] << 8, 300) << "the backup's sequence number was kept";
+  RegisterImage written(onRecorder.size());
+  std::copy(onRecorder.begin(), onRecorder.end(), written.registers().begin());
+  EXPECT_EQ(SettingsImageCrc(written, QBXVessaNr), written.wordAt(gTypeTable[QBXVessaNr].CRCA));
+  EXPECT_TRUE(gNoDataPending);
+  EXPECT_EQ(CurrentLogger().RecorderName, nameBefore) << "the window's recorder is as it was";
+}
+
+TEST_F(MainWindowRestoreTest, AForeignBackupOrAWrongFileWritesNothing) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  const auto registers = recorder->Registers();
+  const std::size_t before = boxes->Presented().size();
+  User user;
+  EXPECT_FALSE(window->RestoreBackupFromFile(WriteBackup(999).string()));  // the box's default is Cancel
+  const auto shown = boxes->Presented();
+  ASSERT_GT(shown.size(), before);
+  EXPECT_EQ(shown[before].caption, "Recorder ID error");
+  EXPECT_EQ(user.dialogs, 0);
+  EXPECT_EQ(recorder->Registers(), registers);
+
+  asked.clear();
+  EXPECT_FALSE(window->RestoreBackupFromFile(WriteBackup(setup.serial, ".RBN").string()));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "RBD file error: The selected file has wrong extention!\rPlease try again");
+  EXPECT_EQ(recorder->Registers(), registers);
+}
+
+}  // namespace
+}  // namespace velmora
