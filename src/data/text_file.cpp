@@ -39,21 +39,6 @@ void OutputFile::Close() {
   if (rc != 0) throw DataFileError("Cannot write file \"" + path_ + "\". " + std::strerror(errno));
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) throw DataFileError("Cannot open file \"" + path + "\". " + std::strerror(errno));
-  std::string bytes;
-  struct stat st {};
-  if (fstat(fileno(f), &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-  char buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) throw DataFileError("Cannot read file \"" + path + "\".");
-  return bytes;
-}
-
 bool FileExists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

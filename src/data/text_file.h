@@ -25,8 +25,6 @@ class OutputFile {
   std::FILE* file_ = nullptr;
 };
 
-// The whole file's bytes; DataFileError when it cannot be read.
-std::string ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);
 
 }  // namespace velmora
