@@ -89,11 +89,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Velmora");
   const std::filesystem::path out = argv[1];
-  std::filesystem::create_directories(out);
-  StartApplication(VelmoraValidLoggerTypes(), atVelmora);
-  SetMessageBoxService(std::make_shared<HeadlessMessageBox>(true));
+  test::StartScreenshots(out);
 
   const test::RecorderSetup setup{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2, .calibrated = true};
   test::LinkedMainWindow rig;

@@ -2,6 +2,9 @@
 // folder of its own, without the connection at start-up, and optionally linked to a
 // simulated recorder on a pseudo-terminal.
 #pragma once
+#include <QApplication>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +34,15 @@ inline void StartProgram() {
   StartApplication(VelmoraValidLoggerTypes(), atVelmora);
   gProductionMode = false;
   gConnected = false;
+}
+
+// The screenshot programs' start once their QApplication is up: the output folder made,
+// the program's tables started and a headless message box that answers yes.
+inline void StartScreenshots(const std::filesystem::path& out) {
+  QApplication::setApplicationName("Velmora");
+  std::filesystem::create_directories(out);
+  StartApplication(VelmoraValidLoggerTypes(), atVelmora);
+  SetMessageBoxService(std::make_shared<HeadlessMessageBox>(true));
 }
 
 // The test recorder `r` holding `registers` and `ram`, its clock at 14 Dec 26, 10:29:05.
