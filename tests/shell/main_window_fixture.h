@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
@@ -18,6 +19,8 @@
 #include "link/connect_fixture.h"
 #include "link/connect_state.h"
 #include "link/link_session.h"
+#include "link/packet_layout.h"
+#include "link/retrieval_inputs.h"
 #include "platform/settings_store.h"
 #include "qt_app.h"
 #include "shell/close_question.h"
@@ -95,6 +98,21 @@ struct LinkedMainWindow : MainWindowHome {
   void StartSimRecorder(TLoggerType type, sim::SimModel model) {
     window->mainForm()->SelectRecorderType(type, false);
     recorder = std::make_unique<sim::SimRecorder>(std::move(model));
+  }
+
+  // Puts `memory` in the recorder `r`, sent in the packets of its model's layout.
+  void FillRecorderMemory(const RecorderSetup& r, std::vector<uint8_t> memory) {
+    CurrentLogger().SetTypeNr(r.type);
+    CurrentLogger().SetRecVersion(r.firmware);
+    const TLayoutRecorder layoutRecorder = CurrentLayoutRecorder(false);
+    const TPacketLayout layout = ComputeLayout(layoutRecorder, int64_t(memory.size()));
+    const int trailer = TrailerLength(layoutRecorder);
+    const bool banks = layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K ||
+                       layout.layout == TMemoryLayout::Banks32K;
+    recorder->SetMemory(std::move(memory), layout.layout == TMemoryLayout::Type12 ? sim::SimPacketFormat::Type12(trailer)
+                                           : banks ? sim::SimPacketFormat::Banks(layout.firstLen, uint8_t(layout.firstPage),
+                                                                                 layout.bank1Bytes, layout.bankBytes, 0, trailer)
+                                                   : sim::SimPacketFormat::Flat(trailer));
   }
 
   // Names the recorder's pseudo-terminal as the port in the type INI and links the window to it.

@@ -110,17 +110,7 @@ class MainWindowRetrieveTest : public ::testing::Test, protected test::Connectin
   // The simulated recorder holding `memory`, its RAM saying so, named as the port in the type INI.
   void StartRecorder(const test::RecorderSetup& r, std::vector<uint8_t> memory) {
     ConnectingMainWindow::StartRecorder(r, test::RidFor(r), RamWithUsedBytes(r.type, int64_t(memory.size())));
-    CurrentLogger().SetTypeNr(r.type);
-    CurrentLogger().SetRecVersion(r.firmware);
-    const TLayoutRecorder layoutRecorder = CurrentLayoutRecorder(false);
-    const TPacketLayout layout = ComputeLayout(layoutRecorder, int64_t(memory.size()));
-    const int trailer = TrailerLength(layoutRecorder);
-    const bool banks = layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K ||
-                       layout.layout == TMemoryLayout::Banks32K;
-    recorder->SetMemory(std::move(memory), layout.layout == TMemoryLayout::Type12 ? sim::SimPacketFormat::Type12(trailer)
-                                           : banks ? sim::SimPacketFormat::Banks(layout.firstLen, uint8_t(layout.firstPage),
-                                                                                 layout.bank1Bytes, layout.bankBytes, 0, trailer)
-                                                   : sim::SimPacketFormat::Flat(trailer));
+    FillRecorderMemory(r, std::move(memory));
   }
 
   static std::vector<uint8_t> RamWithUsedBytes(TLoggerType type, int64_t bytes) {

@@ -87,16 +87,7 @@ int main(int argc, char** argv) {
   test::LinkedMainWindow rig;
   rig.CreateLinkedWindow(test::MainWindowHome::Asked::Text);
   rig.StartSimRecorder(setup.type, test::SimModelOf(setup, RidWithInterval(setup, kMeasurements), ram));
-  CurrentLogger().SetTypeNr(setup.type);
-  CurrentLogger().SetRecVersion(setup.firmware);
-  const TLayoutRecorder layoutRecorder = CurrentLayoutRecorder(false);
-  const TPacketLayout layout = ComputeLayout(layoutRecorder, int64_t(memory.size()));
-  const int trailer = TrailerLength(layoutRecorder);
-  const bool banks =
-      layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K || layout.layout == TMemoryLayout::Banks32K;
-  rig.recorder->SetMemory(memory, banks ? sim::SimPacketFormat::Banks(layout.firstLen, uint8_t(layout.firstPage),
-                                                                      layout.bank1Bytes, layout.bankBytes, 0, trailer)
-                                        : sim::SimPacketFormat::Flat(trailer));
+  rig.FillRecorderMemory(setup, memory);
   rig.window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // the retrieval comes from the menu
   rig.PlugRecorder(setup.type);
   MainWindow& window = *rig.window;
