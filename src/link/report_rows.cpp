@@ -34,12 +34,12 @@ void GpsCounts(ReportFile& r, const RegisterImage& image) {
   r.line(TableRow(e.P2St, e.P2_Meas, e.P2_MUP));
 }
 
-void LogicCounts(ReportFile& r, TLoggerType t, const RegisterImage& image, bool salinitySwitch) {
+void LogicCounts(ReportFile& r, TLoggerType t, const RegisterImage& image) {
   const TMBC_RES& e = gConnectEstimate;
   r.line("\tNumber of measurements taken  : " + std::to_string(e.Total_Meas));
   r.line("\tNumber of measurements saved  : " + std::to_string(gLastUplNrData));
   r.line("\tPressure limit (decimal)      : " + std::to_string(TFeatureLogicLevel::GetWorkingSettingBin(image)));
-  if (salinitySwitch && t == QBXLogicCTDNr)
+  if (t == QBXLogicCTDNr)
     r.line(SalinitySwitchOn(image) ? "\tSalinity Switch               : ON" : "\tSalinity Switch               : OFF");
 }
 
@@ -139,7 +139,7 @@ void AddMeasurementCounts(ReportFile& r, const TCurrentLogger& l, const Register
   if (t == QBXGPSNr)
     GpsCounts(r, image);
   else if (IsOneOf(t, {QBXLogicNr, QBXLogicCTDNr, QBXLogicPRNr}))
-    LogicCounts(r, t, image, rows.salinitySwitch);
+    LogicCounts(r, t, image);
   else
     IntervalTable(r, l, rows.thirdRowForNewTilt);
   if (IsOneOf(t, {QbxVessaActNr, QbxVessaHrtActNr, QbxWiskActNr, QbxUlvoHrtActG2Nr, QbxUlvoActG2Nr})) {

@@ -43,7 +43,6 @@ void AddPowerDowns(ReportFile& r, const RegisterImage& image, TLoggerType t, std
 // Where the reports' measurement tables part ways.
 struct MeasurementCountRows {
   bool thirdRowForNewTilt = false;  // row P3 also for Tarvik Tilt with the newer firmware
-  bool salinitySwitch = false;      // the salinity switch of the logic CTD
 };
 // The measurement counts: the GPS counts, the logic recorder's counts, or the
 // table of the estimate's intervals and buffers.

@@ -169,7 +169,7 @@ bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs&
   std::string sat;
   WriteSatelliteTagSettings(sat, gSatTagSettings, 25, ctx.formats);
   AddTextLines(r, sat);
-  AddMeasurementCounts(r, l, mid, {.thirdRowForNewTilt = true, .salinitySwitch = true});
+  AddMeasurementCounts(r, l, mid, {.thirdRowForNewTilt = true});
   MemoryAndBattery(r, ctx);
   if (l.IsReChargeableType() && gRechargeable) {
     r.line();

@@ -138,6 +138,30 @@ TEST_F(RetrievalReportTest, ThirdIntervalRowForNewerTarvikTilt) {
   gConnectEstimate = {};
 }
 
+// The information report's measurement counts follow the retrieval report's, the logic
+// CTD's salinity switch included.
+TEST_F(RetrievalReportTest, InformationReportOfTheLogicCtdNamesItsSalinitySwitch) {
+  CurrentLogger().SetTypeNr(QBXLogicCTDNr);
+  CurrentLogger().SetRecVersion(5);
+  gRidImage = RidFor({.type = QBXLogicCTDNr, .firmware = 5, .serial = 123, .pssm = 0});
+  gRecorderFileBase = (data.path() / "K0123").string();
+  const auto rit = [&] {
+    EXPECT_TRUE(WriteRecorderInfoReport({EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0})}, false, 9600));
+    std::ifstream file(gRecorderFileBase + ".RIT", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    return lines;
+  };
+  const std::size_t flag = gTypeTable[QBXLogicCTDNr].FlagA;
+  gRidImage[flag] = uint8_t(gRidImage[flag] | 0x80);
+  EXPECT_THAT(rit(), Contains("\tSalinity Switch               : ON"));
+  gRidImage[flag] = uint8_t(gRidImage[flag] & 0x7F);
+  EXPECT_THAT(rit(), Contains("\tSalinity Switch               : OFF"));
+}
+
 TEST_F(RetrievalReportTest, UnwritableReportIsAFault) {
   gSequenceFileBase = (data.path() / "missing" / "5M0123").string();
   EXPECT_FALSE(WriteRetrievalReport({}, {}));
