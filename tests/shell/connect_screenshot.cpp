@@ -19,6 +19,7 @@
 #include "link/connect_fixture.h"
 #include "link/link_session.h"
 #include "link/ui/connect_progress_form.h"
+#include "main_window_fixture.h"
 #include "core/measurement_definition.h"
 #include "core/utc.h"
 #include "setup/ui/remove_recorder_prompt.h"
@@ -88,35 +89,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Velmora");
   const std::filesystem::path out = argv[1];
-  std::filesystem::create_directories(out);
-  velmora::testing::TempFolder home;
-  StartApplication(VelmoraValidLoggerTypes(), atVelmora);
-  SetMessageBoxService(std::make_shared<HeadlessMessageBox>(true));
+  test::StartScreenshots(out);
 
   const test::RecorderSetup setup{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2, .calibrated = true};
-  sim::SimModel model = sim::SimModelFor(setup.type, {.firmware = setup.firmware, .serial = setup.serial});
-  model.baud = 0;
-  model.registers = test::Bytes(test::RidFor(setup));
-  model.ram = test::RamFor(setup);
-  model.clock = {0x14, 0x12, 0x26, 0x05, 0x29, 0x10};
-  model.clockControl = {0x00, 0x20};
-  sim::SimRecorder recorder(std::move(model));
-
-  platform::SettingsStore registry = platform::SettingsStore::AtFile(home.path() / "config/Velmora.conf");
-  LinkSession link;
-  link.gDelay.SetWaitScale(0);
-  LinkSessionPort port(link);
-  MainWindow window;
-  window.onStartupConnection = [] {};
-  window.FormCreate(registry, home.path(), {"velmora"});
-  window.mainForm()->SelectRecorderType(setup.type, false);
-  window.mainForm()->typeIni.communication.gComPortNr = recorder.DevicePath();
-  window.mainForm()->typeIni.communication.gCommandTimeout = 300;
-  window.mainForm()->SetLink(&port);
-  window.setLinkSession(&link);
-  link.settings.gBaudRate = gTypeTable[setup.type].Baud;
+  test::LinkedMainWindow rig;
+  rig.CreateLinkedWindow(test::MainWindowHome::Asked::Nothing);
+  rig.StartSimRecorder(setup.type, test::SimModelOf(setup, test::RidFor(setup), test::RamFor(setup)));
+  rig.PlugRecorder(setup.type);
+  MainWindow& window = *rig.window;
+  LinkSession& link = rig.link;
   window.resize(1280, 800);
   window.showNormal();
   const bool connected = window.DoConnectAndGetId(false);

@@ -26,6 +26,7 @@
 #include "link/retrieval_inputs.h"
 #include "link/ui/connect_progress_form.h"
 #include "link/ui/usb_device_dialog.h"
+#include "main_window_fixture.h"
 #include "sim/fake_usb_backend.h"
 #include <QListWidget>
 #include "platform/settings_store.h"
@@ -41,63 +42,15 @@
 namespace velmora {
 namespace {
 
-class MainWindowConnectTest : public ::testing::Test {
+class MainWindowConnectTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
-  void SetUp() override {
-    test::App();
-    RestoreModelTableDefaults();
-    InitGlobalDefaults();
-    ResetConnectState();
-    StartApplication(VelmoraValidLoggerTypes(), atVelmora);
-    gProductionMode = false;
-    gConnected = false;
-    SetMessageBoxService(boxes);
-    link.gDelay.SetWaitScale(0);
-    window = std::make_unique<MainWindow>();
-    window->onStartupConnection = [] {};
-    window->setAsk([this](std::string_view, std::string_view text, unsigned) {
-      asked.emplace_back(text);
-      return kIdOk;
-    });
-    window->FormCreate(registry, dir.path(), {"velmora"});
-    window->setLinkSession(&link);
-    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
-  }
-  void TearDown() override {
-    window.reset();
-    link.CloseComPort();
-    SetMessageBoxService(nullptr);
-    gConnected = false;
-    InitGlobalDefaults();
-    RestoreModelTableDefaults();
-  }
+  void SetUp() override { SetUpWindow(Asked::Text); }
+  void TearDown() override { TearDownWindow(); }
 
   // The simulated recorder on a pseudo-terminal, named as the port in the type INI.
   void StartRecorder(const test::RecorderSetup& r) {
-    window->mainForm()->SelectRecorderType(r.type, false);
-    sim::SimModel model = sim::SimModelFor(r.type, {.firmware = r.firmware, .serial = r.serial});
-    model.baud = 0;
-    model.registers = test::Bytes(test::RidFor(r));
-    model.ram = test::RamFor(r);
-    model.clock = {0x14, 0x12, 0x26, 0x05, 0x29, 0x10};
-    model.clockControl = {0x00, 0x20};
-    model.trim = 0x42;
-    recorder = std::make_unique<sim::SimRecorder>(std::move(model));
-    CommunicationSettings& k = window->mainForm()->typeIni.communication;
-    k.gComPortNr = recorder->DevicePath();
-    k.gCommandTimeout = 300;
-    window->mainForm()->SetLink(&port);
-    link.settings.gBaudRate = gTypeTable[r.type].Baud;
+    ConnectingMainWindow::StartRecorder(r, test::RidFor(r), test::RamFor(r));
   }
-
-  test::TempDir dir;
-  platform::SettingsStore registry = platform::SettingsStore::AtFile(dir / "config/Velmora.conf");
-  std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>(true);
-  std::vector<std::string> asked;
-  LinkSession link;
-  LinkSessionPort port{link};
-  std::unique_ptr<sim::SimRecorder> recorder;
-  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowConnectTest, ConnectFromTheRecorderMenuShowsProgressReportsAndPanels) {

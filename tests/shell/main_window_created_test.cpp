@@ -19,6 +19,7 @@
 #include "core/global_variables.h"
 #include "core/startup.h"
 #include "core/ui/new_rec_form.h"
+#include "main_window_fixture.h"
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"
 #include "qt_app.h"
@@ -29,16 +30,12 @@
 namespace velmora {
 namespace {
 
-class CreatedWindowTest : public ::testing::Test {
+class CreatedWindowTest : public ::testing::Test, protected test::MainWindowHome {
  protected:
   void SetUp() override {
     test::App();
-    StartApplication(VelmoraValidLoggerTypes(), atVelmora);
-    gProductionMode = false;
-    gConnected = false;
-    window = std::make_unique<MainWindow>();
-    window->onStartupConnection = [] {};
-    window->FormCreate(registry, dir.path(), {"velmora"});
+    test::StartProgram();
+    CreateWindow(Asked::Nothing);
   }
   void TearDown() override { window.reset(); }
 
@@ -59,9 +56,6 @@ class CreatedWindowTest : public ::testing::Test {
     });
   }
 
-  test::TempDir dir;
-  platform::SettingsStore registry = platform::SettingsStore::AtFile(dir / "config/Velmora.conf");
-  std::unique_ptr<MainWindow> window;
 };
 
 int IndexOf(TLoggerType type) {

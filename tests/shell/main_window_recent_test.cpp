@@ -14,6 +14,7 @@
 #include "core/register_image.h"
 #include "core/startup.h"
 #include "data/ui/tabular_forms.h"
+#include "main_window_fixture.h"
 #include "platform/settings_store.h"
 #include "qt_app.h"
 #include "shell/ui/main_window.h"
@@ -27,13 +28,11 @@ std::string Bytes(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class RecentTest : public ::testing::Test {
+class RecentTest : public ::testing::Test, protected test::MainWindowHome {
  protected:
   void SetUp() override {
     test::App();
-    StartApplication(VelmoraValidLoggerTypes(), atVelmora);
-    gProductionMode = false;
-    gConnected = false;
+    test::StartProgram();
     SetMessageBoxService(boxes);
     Create();
     window->mainForm()->SelectRecorderType(QBXVessaNr, false);
@@ -42,15 +41,7 @@ class RecentTest : public ::testing::Test {
     window.reset();
     SetMessageBoxService(nullptr);
   }
-  void Create() {
-    window = std::make_unique<MainWindow>();
-    window->onStartupConnection = [] {};
-    window->setAsk([this](std::string_view caption, std::string_view text, unsigned) {
-      asked.push_back(std::string(caption) + ": " + std::string(text));
-      return kIdOk;
-    });
-    window->FormCreate(registry, dir.path(), {"velmora"});
-  }
+  void Create() { CreateWindow(Asked::CaptionAndText); }
   // A register image file of the model with its identity type code.
   std::filesystem::path WriteRid(const std::string& name, TLoggerType type, uint8_t typeCode) {
     RegisterImage rid(gTypeTable[type].MaxInd);
@@ -65,11 +56,7 @@ class RecentTest : public ::testing::Test {
     return file;
   }
 
-  test::TempDir dir;
-  platform::SettingsStore registry = platform::SettingsStore::AtFile(dir / "config/Velmora.conf");
   std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>();
-  std::vector<std::string> asked;
-  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(RecentTest, RecentRecordersAreNumberedAndSurviveARestart) {

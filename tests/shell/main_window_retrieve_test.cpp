@@ -37,6 +37,7 @@
 #include "core/recorder_rules.h"
 #include "shell/production_log.h"
 #include "shell/ui/retrieve_options_form.h"
+#include "main_window_fixture.h"
 #include "shell/program_retrieval_shell.h"
 #include "shell/ui/main_window.h"
 #include "sim/sim_models.h"
@@ -93,68 +94,23 @@ class RetrievalWindowWatch {
   int cancelAt_;
 };
 
-class MainWindowRetrieveTest : public ::testing::Test {
+class MainWindowRetrieveTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
   void SetUp() override {
-    test::App();
-    RestoreModelTableDefaults();
-    InitGlobalDefaults();
-    ResetConnectState();
+    SetUpWindow(Asked::Text);
     ResetRetrievalState();
-    StartApplication(VelmoraValidLoggerTypes(), atVelmora);
-    gProductionMode = false;
-    gConnected = false;
-    SetMessageBoxService(boxes);
-    link.gDelay.SetWaitScale(0);
-    window = std::make_unique<MainWindow>();
-    window->onStartupConnection = [] {};
-    window->setAsk([this](std::string_view, std::string_view text, unsigned) {
-      asked.emplace_back(text);
-      return answer;
-    });
-    window->FormCreate(registry, dir.path(), {"velmora"});
-    window->setLinkSession(&link);
-    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
     window->retrievalOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0}); };
     window->prepareRetrieval = [this](ProgramRetrievalShell&) { ++retrievals; };
   }
   void TearDown() override {
-    window.reset();
-    link.CloseComPort();
-    SetMessageBoxService(nullptr);
-    gConnected = false;
+    TearDownWindow();
     ResetRetrievalState();
-    InitGlobalDefaults();
-    RestoreModelTableDefaults();
   }
 
   // The simulated recorder holding `memory`, its RAM saying so, named as the port in the type INI.
   void StartRecorder(const test::RecorderSetup& r, std::vector<uint8_t> memory) {
-    window->mainForm()->SelectRecorderType(r.type, false);
-    sim::SimModel model = sim::SimModelFor(r.type, {.firmware = r.firmware, .serial = r.serial});
-    model.baud = 0;
-    model.registers = test::Bytes(test::RidFor(r));
-    model.ram = RamWithUsedBytes(r.type, int64_t(memory.size()));
-    model.clock = {0x14, 0x12, 0x26, 0x05, 0x29, 0x10};
-    model.clockControl = {0x00, 0x20};
-    model.trim = 0x42;
-    recorder = std::make_unique<sim::SimRecorder>(std::move(model));
-    CurrentLogger().SetTypeNr(r.type);
-    CurrentLogger().SetRecVersion(r.firmware);
-    const TLayoutRecorder layoutRecorder = CurrentLayoutRecorder(false);
-    const TPacketLayout layout = ComputeLayout(layoutRecorder, int64_t(memory.size()));
-    const int trailer = TrailerLength(layoutRecorder);
-    const bool banks = layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K ||
-                       layout.layout == TMemoryLayout::Banks32K;
-    recorder->SetMemory(std::move(memory), layout.layout == TMemoryLayout::Type12 ? sim::SimPacketFormat::Type12(trailer)
-                                           : banks ? sim::SimPacketFormat::Banks(layout.firstLen, uint8_t(layout.firstPage),
-                                                                                 layout.bank1Bytes, layout.bankBytes, 0, trailer)
-                                                   : sim::SimPacketFormat::Flat(trailer));
-    CommunicationSettings& k = window->mainForm()->typeIni.communication;
-    k.gComPortNr = recorder->DevicePath();
-    k.gCommandTimeout = 300;
-    window->mainForm()->SetLink(&port);
-    link.settings.gBaudRate = gTypeTable[r.type].Baud;
+    ConnectingMainWindow::StartRecorder(r, test::RidFor(r), RamWithUsedBytes(r.type, int64_t(memory.size())));
+    FillRecorderMemory(r, std::move(memory));
   }
 
   static std::vector<uint8_t> RamWithUsedBytes(TLoggerType type, int64_t bytes) {
@@ -177,16 +133,7 @@ class MainWindowRetrieveTest : public ::testing::Test {
     return fs::path(window->mainForm()->DataFileName).replace_extension(extension);
   }
 
-  test::TempDir dir;
-  platform::SettingsStore registry = platform::SettingsStore::AtFile(dir / "config/Velmora.conf");
-  std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>(true);
-  std::vector<std::string> asked;
-  int answer = kIdOk;
   int retrievals = 0;
-  LinkSession link;
-  LinkSessionPort port{link};
-  std::unique_ptr<sim::SimRecorder> recorder;
-  std::unique_ptr<MainWindow> window;
 };
 
 constexpr test::RecorderSetup kVessa{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};

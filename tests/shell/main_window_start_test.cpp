@@ -37,6 +37,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/recharge_form.h"
 #include "sim/sim_flash.h"
+#include "main_window_fixture.h"
 #include "sim/sim_models.h"
 #include "sim/sim_recorder.h"
 #include "temp_dir.h"
@@ -86,46 +87,21 @@ class User {
   QTimer timer_;
 };
 
-class MainWindowStartTest : public ::testing::Test {
+class MainWindowStartTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
   void SetUp() override {
-    test::App();
-    RestoreModelTableDefaults();
-    InitGlobalDefaults();
-    ResetConnectState();
-    StartApplication(VelmoraValidLoggerTypes(), atVelmora);
-    gProductionMode = false;
-    gConnected = false;
+    SetUpWindow(Asked::CaptionAndText);
     gMeasurementDefinition = TMeasurementDefinition{};
-    SetMessageBoxService(boxes);
-    link.gDelay.SetWaitScale(0);
-    window = std::make_unique<MainWindow>();
-    window->onStartupConnection = [] {};
-    window->setAsk([this](std::string_view caption, std::string_view text, unsigned) {
-      asked.emplace_back(std::string(caption) + ": " + std::string(text));
-      return kIdOk;
-    });
-    window->FormCreate(registry, dir.path(), {"velmora"});
-    window->setLinkSession(&link);
-    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
     window->startOptions.now = window->connectOptions.now;
     window->startOptions.clockCommandDelay = 0;
   }
   void TearDown() override {
-    window.reset();
-    link.CloseComPort();
-    SetMessageBoxService(nullptr);
-    gConnected = false;
+    TearDownWindow();
     gMeasurementDefinition = TMeasurementDefinition{};
-    InitGlobalDefaults();
-    RestoreModelTableDefaults();
   }
 
   void StartRecorder(const test::RecorderSetup& r, bool rechargeable = false) {
     setup = r;
-    window->mainForm()->SelectRecorderType(r.type, false);
-    sim::SimModel model = sim::SimModelFor(r.type, {.firmware = r.firmware, .serial = r.serial});
-    model.baud = 0;
     RegisterImage rid = test::RidFor(r);
     if (rechargeable) {  // register 1 says so; the checksum follows
       rid[1] |= 0x80;
@@ -134,17 +110,7 @@ class MainWindowStartTest : public ::testing::Test {
       v.maxIndSize = gTypeTable[r.type].MaxInd;
       StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), gTypeTable[r.type].CRCA);
     }
-    model.registers = test::Bytes(rid);
-    model.ram = test::RamFor(r);
-    model.clock = {0x14, 0x12, 0x26, 0x05, 0x29, 0x10};
-    model.clockControl = {0x00, 0x20};
-    model.trim = 0x42;
-    recorder = std::make_unique<sim::SimRecorder>(std::move(model));
-    CommunicationSettings& k = window->mainForm()->typeIni.communication;
-    k.gComPortNr = recorder->DevicePath();
-    k.gCommandTimeout = 300;
-    window->mainForm()->SetLink(&port);
-    link.settings.gBaudRate = gTypeTable[r.type].Baud;
+    ConnectingMainWindow::StartRecorder(r, rid, test::RamFor(r));
   }
 
   // Connects from the menu and defines a start ten minutes ahead.
@@ -168,15 +134,7 @@ class MainWindowStartTest : public ::testing::Test {
     return pages ? pages->FilePaths() : std::vector<std::string>{};
   }
 
-  test::TempDir dir;
-  platform::SettingsStore registry = platform::SettingsStore::AtFile(dir / "config/Velmora.conf");
-  std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>(true);
-  std::vector<std::string> asked;
-  LinkSession link;
-  LinkSessionPort port{link};
   test::RecorderSetup setup;
-  std::unique_ptr<sim::SimRecorder> recorder;
-  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowStartTest, StartFromTheRecorderMenuProgramsTheRecorderAndLeavesItMeasuring) {

@@ -16,6 +16,7 @@
 #include "core/startup.h"
 #include "data/ui/data_chart_frame.h"
 #include "data/ui/tabular_forms.h"
+#include "main_window_fixture.h"
 #include "platform/settings_store.h"
 #include "qt_app.h"
 #include "shell/recent_list.h"
@@ -25,21 +26,13 @@
 namespace velmora {
 namespace {
 
-class MainWindowViewsTest : public ::testing::Test {
+class MainWindowViewsTest : public ::testing::Test, protected test::MainWindowHome {
  protected:
   void SetUp() override {
     test::App();
-    StartApplication(VelmoraValidLoggerTypes(), atVelmora);
-    gProductionMode = false;
-    gConnected = false;
+    test::StartProgram();
     SetMessageBoxService(boxes);
-    window = std::make_unique<MainWindow>();
-    window->onStartupConnection = [] {};
-    window->setAsk([this](std::string_view, std::string_view text, unsigned) {
-      asked.emplace_back(text);
-      return kIdOk;
-    });
-    window->FormCreate(registry, dir.path(), {"velmora"});
+    CreateWindow(Asked::Text);
     window->mainForm()->SelectRecorderType(QBXUlvoNr, false);
     // The recorder C0042 with one stored measurement, sequence 12.
     TCurrentLogger& logger = CurrentLogger();
@@ -63,12 +56,8 @@ class MainWindowViewsTest : public ::testing::Test {
     return form ? form->PageCount() : 0;
   }
 
-  test::TempDir dir;
   std::filesystem::path data;
-  platform::SettingsStore registry = platform::SettingsStore::AtFile(dir / "config/Velmora.conf");
   std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>();
-  std::vector<std::string> asked;
-  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowViewsTest, BrowsingForAMeasurementOpensItsReportAndItsData) {

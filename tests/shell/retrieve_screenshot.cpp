@@ -22,6 +22,7 @@
 #include "link/retrieval_inputs.h"
 #include "link/ui/connect_progress_form.h"
 #include "link/ui/retrieval_form.h"
+#include "main_window_fixture.h"
 #include "platform/settings_store.h"
 #include "shell/link_port.h"
 #include "shell/ui/main_window.h"
@@ -74,52 +75,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Velmora");
   const std::filesystem::path out = argv[1];
-  std::filesystem::create_directories(out);
-  velmora::testing::TempFolder home;
-  StartApplication(VelmoraValidLoggerTypes(), atVelmora);
-  SetMessageBoxService(std::make_shared<HeadlessMessageBox>(true));
+  test::StartScreenshots(out);
 
   const test::RecorderSetup setup{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
   constexpr int kMeasurements = 120;
   std::vector<uint8_t> memory = Memory(kMeasurements);
-  sim::SimModel model = sim::SimModelFor(setup.type, {.firmware = setup.firmware, .serial = setup.serial});
-  model.baud = 0;
-  model.registers = test::Bytes(RidWithInterval(setup, kMeasurements));
   std::vector<uint8_t> ram(gTypeTable[setup.type].MaxRam, 0);
   const int64_t address = int64_t(memory.size()) + 1 + gTypeTable[setup.type].MaxInd;
   ram[48] = uint8_t(address >> 8), ram[49] = uint8_t(address & 0xFF);  // registers 49 and 50
-  model.ram = ram;
-  model.clock = {0x14, 0x12, 0x26, 0x05, 0x29, 0x10};
-  model.clockControl = {0x00, 0x20};
-  sim::SimRecorder recorder(std::move(model));
-  CurrentLogger().SetTypeNr(setup.type);
-  CurrentLogger().SetRecVersion(setup.firmware);
-  const TLayoutRecorder layoutRecorder = CurrentLayoutRecorder(false);
-  const TPacketLayout layout = ComputeLayout(layoutRecorder, int64_t(memory.size()));
-  const int trailer = TrailerLength(layoutRecorder);
-  const bool banks =
-      layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K || layout.layout == TMemoryLayout::Banks32K;
-  recorder.SetMemory(memory, banks ? sim::SimPacketFormat::Banks(layout.firstLen, uint8_t(layout.firstPage),
-                                                                 layout.bank1Bytes, layout.bankBytes, 0, trailer)
-                                   : sim::SimPacketFormat::Flat(trailer));
-
-  platform::SettingsStore registry = platform::SettingsStore::AtFile(home.path() / "config/Velmora.conf");
-  LinkSession link;
-  link.gDelay.SetWaitScale(0);
-  LinkSessionPort port(link);
-  MainWindow window;
-  window.onStartupConnection = [] {};
-  window.setAsk([](std::string_view, std::string_view, unsigned) { return kIdOk; });
-  window.FormCreate(registry, home.path(), {"velmora"});
-  window.mainForm()->SelectRecorderType(setup.type, false);
-  window.mainForm()->typeIni.communication.gComPortNr = recorder.DevicePath();
-  window.mainForm()->typeIni.communication.gCommandTimeout = 300;
-  window.mainForm()->typeIni.gAutoDataRetrieve = 1;  // the retrieval comes from the menu
-  window.mainForm()->SetLink(&port);
-  window.setLinkSession(&link);
-  link.settings.gBaudRate = gTypeTable[setup.type].Baud;
+  test::LinkedMainWindow rig;
+  rig.CreateLinkedWindow(test::MainWindowHome::Asked::Text);
+  rig.StartSimRecorder(setup.type, test::SimModelOf(setup, RidWithInterval(setup, kMeasurements), ram));
+  rig.FillRecorderMemory(setup, memory);
+  rig.window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // the retrieval comes from the menu
+  rig.PlugRecorder(setup.type);
+  MainWindow& window = *rig.window;
+  LinkSession& link = rig.link;
   window.resize(1280, 800);
   window.showNormal();
   bool saved = true;

@@ -1,0 +1,165 @@
+// The main window as the offscreen tests and the screenshot programs set it up: in a
+// folder of its own, without the connection at start-up, and optionally linked to a
+// simulated recorder on a pseudo-terminal.
+#pragma once
+#include <QApplication>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/message_box.h"
+#include "core/model_table.h"
+#include "core/startup.h"
+#include "core/utc.h"
+#include "link/connect_fixture.h"
+#include "link/connect_state.h"
+#include "link/link_session.h"
+#include "link/packet_layout.h"
+#include "link/retrieval_inputs.h"
+#include "platform/settings_store.h"
+#include "qt_app.h"
+#include "shell/close_question.h"
+#include "shell/link_port.h"
+#include "shell/ui/main_window.h"
+#include "sim/sim_models.h"
+#include "sim/sim_recorder.h"
+#include "temp_dir.h"
+
+namespace velmora::test {
+
+// The program's tables as at start-up: not in production mode, not connected.
+inline void StartProgram() {
+  StartApplication(VelmoraValidLoggerTypes(), atVelmora);
+  gProductionMode = false;
+  gConnected = false;
+}
+
+// The screenshot programs' start once their QApplication is up: the output folder made,
+// the program's tables started and a headless message box that answers yes.
+inline void StartScreenshots(const std::filesystem::path& out) {
+  QApplication::setApplicationName("Velmora");
+  std::filesystem::create_directories(out);
+  StartApplication(VelmoraValidLoggerTypes(), atVelmora);
+  SetMessageBoxService(std::make_shared<HeadlessMessageBox>(true));
+}
+
+// The test recorder `r` holding `registers` and `ram`, its clock at 14 Dec 26, 10:29:05.
+inline sim::SimModel SimModelOf(const RecorderSetup& r, const RegisterImage& registers, std::vector<uint8_t> ram) {
+  sim::SimModel model = sim::SimModelFor(r.type, {.firmware = r.firmware, .serial = r.serial});
+  model.baud = 0;  // the program's rate is changed freely
+  model.registers = Bytes(registers);
+  model.ram = std::move(ram);
+  model.clock = {0x14, 0x12, 0x26, 0x05, 0x29, 0x10};
+  model.clockControl = {0x00, 0x20};
+  return model;
+}
+
+// A main window in a folder of its own.
+struct MainWindowHome {
+  // What `asked` keeps of each question the window asks.
+  enum class Asked { Nothing, Text, CaptionAndText };
+
+  // Creates the window without the connection at start-up; with `record` other than
+  // Nothing its questions are kept in `asked` and answered with `answer`.
+  void CreateWindow(Asked record) {
+    window = std::make_unique<MainWindow>();
+    window->onStartupConnection = [] {};
+    if (record != Asked::Nothing)
+      window->setAsk([this, record](std::string_view caption, std::string_view text, unsigned) {
+        asked.push_back(record == Asked::Text ? std::string(text) : std::string(caption) + ": " + std::string(text));
+        return answer;
+      });
+    window->FormCreate(registry, dir.path(), {"velmora"});
+  }
+
+  TempDir dir;
+  platform::SettingsStore registry = platform::SettingsStore::AtFile(dir / "config/Velmora.conf");
+  std::vector<std::string> asked;
+  int answer = kIdOk;
+  std::unique_ptr<MainWindow> window;
+};
+
+// A main window on a link session of its own, waits scaled down, for a simulated recorder.
+struct LinkedMainWindow : MainWindowHome {
+  ~LinkedMainWindow() { window.reset(); }  // before the session it uses
+
+  void CreateLinkedWindow(Asked record) {
+    link.gDelay.SetWaitScale(0);
+    CreateWindow(record);
+    window->setLinkSession(&link);
+  }
+
+  // Selects the recorder's model and starts the simulated recorder with `model`.
+  void StartSimRecorder(TLoggerType type, sim::SimModel model) {
+    window->mainForm()->SelectRecorderType(type, false);
+    recorder = std::make_unique<sim::SimRecorder>(std::move(model));
+  }
+
+  // Puts `memory` in the recorder `r`, sent in the packets of its model's layout.
+  void FillRecorderMemory(const RecorderSetup& r, std::vector<uint8_t> memory) {
+    CurrentLogger().SetTypeNr(r.type);
+    CurrentLogger().SetRecVersion(r.firmware);
+    const TLayoutRecorder layoutRecorder = CurrentLayoutRecorder(false);
+    const TPacketLayout layout = ComputeLayout(layoutRecorder, int64_t(memory.size()));
+    const int trailer = TrailerLength(layoutRecorder);
+    const bool banks = layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K ||
+                       layout.layout == TMemoryLayout::Banks32K;
+    recorder->SetMemory(std::move(memory), layout.layout == TMemoryLayout::Type12 ? sim::SimPacketFormat::Type12(trailer)
+                                           : banks ? sim::SimPacketFormat::Banks(layout.firstLen, uint8_t(layout.firstPage),
+                                                                                 layout.bank1Bytes, layout.bankBytes, 0, trailer)
+                                                   : sim::SimPacketFormat::Flat(trailer));
+  }
+
+  // Names the recorder's pseudo-terminal as the port in the type INI and links the window to it.
+  void PlugRecorder(TLoggerType type) {
+    CommunicationSettings& k = window->mainForm()->typeIni.communication;
+    k.gComPortNr = recorder->DevicePath();
+    k.gCommandTimeout = 300;
+    window->mainForm()->SetLink(&port);
+    link.settings.gBaudRate = gTypeTable[type].Baud;
+  }
+
+  LinkSession link;
+  LinkSessionPort port{link};
+  std::unique_ptr<sim::SimRecorder> recorder;
+};
+
+// The offscreen connect tests: the program's state reset, a headless message box that
+// answers yes, and the connection's clock at 14 Dec 26, 10:30:15.
+struct ConnectingMainWindow : LinkedMainWindow {
+  void SetUpWindow(Asked record) {
+    App();
+    RestoreModelTableDefaults();
+    InitGlobalDefaults();
+    ResetConnectState();
+    StartProgram();
+    SetMessageBoxService(boxes);
+    CreateLinkedWindow(record);
+    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
+  }
+  void TearDownWindow() {
+    window.reset();
+    link.CloseComPort();
+    SetMessageBoxService(nullptr);
+    gConnected = false;
+    InitGlobalDefaults();
+    RestoreModelTableDefaults();
+  }
+
+  // Starts the simulated recorder `r` with `registers` and `ram` and plugs it in.
+  void StartRecorder(const RecorderSetup& r, const RegisterImage& registers, std::vector<uint8_t> ram) {
+    sim::SimModel model = SimModelOf(r, registers, std::move(ram));
+    model.trim = 0x42;
+    StartSimRecorder(r.type, std::move(model));
+    PlugRecorder(r.type);
+  }
+
+  std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>(true);
+};
+
+}  // namespace velmora::test
