@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/model_set.h"
 #include "core/calibration_constants.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
@@ -11,13 +12,9 @@
 namespace velmora {
 namespace {
 
-bool In(int type, std::initializer_list<int> types) {
-  return std::find(types.begin(), types.end(), type) != types.end();
-}
-
 // Models that store the upper count word first.
 bool UpperWordFirst(int type) {
-  return In(type, {3, 14, 15, 16, 17, 21, 27, 28, 32, 34, 35, 36, 38, 39, 40, 41, 42, 43});
+  return IsOneOf(type, {3, 14, 15, 16, 17, 21, 27, 28, 32, 34, 35, 36, 38, 39, 40, 41, 42, 43});
 }
 
 bool Decode(std::span<const uint8_t> image, int reg, bool wide, int type, ChannelRange& r) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/model_set.h"
 #include "core/model_table.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
@@ -9,13 +10,7 @@
 namespace velmora {
 namespace {
 
-bool In(int type, std::initializer_list<int> types) {
-  for (int t : types)
-    if (t == type) return true;
-  return false;
-}
-
-bool IsHeart(int type) { return In(type, {19, 22, 25, 32, 33, 38, 41, 44}); }
+bool IsHeart(int type) { return IsOneOf(type, {19, 22, 25, 32, 33, 38, 41, 44}); }
 bool IsTiltComp(int type) { return type >= 14 && type <= 17; }
 bool PressureType(int type) { return IsLoggerTypeOrdinal(type) && gPressureTypes[static_cast<size_t>(type)]; }
 int NrCh(int type) { return gTypeTable[static_cast<size_t>(type)].NrCh; }
@@ -68,7 +63,7 @@ bool PressureOnly(const HeaderInputs& in) { return in.subTypeActive && in.sensor
 std::string LineColours(const HeaderInputs& in) {
   if (in.typeNr == 5 && in.subTypeActive) return "#19\tLine color:\t1\t3\t3\t4";
   if (PressureOnly(in)) return "#19\tLine color:\t2\t2\t3\t4";
-  if (In(in.typeNr, {1, 26})) return "#19\tLine color:\t1\t2\t6\t6";
+  if (IsOneOf(in.typeNr, {1, 26})) return "#19\tLine color:\t1\t2\t6\t6";
   if (in.typeNr == 31) return "#19\tLine color:\t2\t2\t2\t2";
   return "#19\tLine color:\t1\t2\t3\t4";
 }
@@ -112,13 +107,13 @@ const char* CompassPoints(uint8_t definition) {
 
 int DatBaseColumns(const HeaderInputs& in) {
   const int t = in.typeNr;
-  if (In(t, {0, 31})) return 3;
-  if (In(t, {9, 10, 11})) return 6;
+  if (IsOneOf(t, {0, 31})) return 3;
+  if (IsOneOf(t, {9, 10, 11})) return 6;
   if (t == 5) return in.subTypeActive ? 4 : 5;
   if (t == 8) return 5;
   if (t == 14) return 7;
   if (t == 15) return 9;
-  if (In(t, {16, 17})) return 11;
+  if (IsOneOf(t, {16, 17})) return 11;
   if (IsHeart(t)) return 5;
   return in.subTypeActive ? 3 : NrCh(t) + 2;
 }
@@ -136,7 +131,7 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
   } else {
     int k = NrCh(t);
     if (in.subTypeActive) k = in.sensorMode < 3 ? 1 : 2;
-    else if (In(t, {19, 22, 25, 33, 44})) k = 3;
+    else if (IsOneOf(t, {19, 22, 25, 33, 44})) k = 3;
     ChannelCount(l, k);
     titles.gConvSeriesCount = k;
   }
@@ -182,7 +177,7 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
   } else if (t == 18) {
     l.Channel(2, "Light(Lux)", "Light(lx)", s.gUnitsL.FDecimals, 1);
     title(2, "Light(Lux)", "Light-bin");
-  } else if (In(t, {19, 22, 25, 33, 44})) {
+  } else if (IsOneOf(t, {19, 22, 25, 33, 44})) {
     l.Channel(2, "Heart rate(bpm)", "HR(bpm)", 0, 1);
     title(2, "HR(bmp)", "HR-bin");
   }
@@ -197,7 +192,7 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
     l.Channel(3, "Salinity(psu)", "Salinity(psu)", s.gUnitsS.FSalDecimals, 1);
     l.Channel(3, "Conductivity(mS/cm)", "Conduc(mS/cm)", s.gUnitsS.FConDecimals, 1);
     title(3, "Conductivity(mS/cm)", "Conductivity-bin");
-  } else if (In(t, {9, 11})) {
+  } else if (IsOneOf(t, {9, 11})) {
     l.Channel(3, "Pitch(°)", "Pitch(°)", in.angleDecimals, 1);
     title(3, "Pitch(°)", "Pitch-bin");
   } else if (t == 10) {
@@ -206,13 +201,13 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
   } else if (IsTiltComp(t)) {
     l.Channel(3, "Tilt-X(°)", "Tilt-X(°)", in.angleDecimals, 1);
     title(3, "Tilt-X(°)", "TiltX-bin");
-  } else if (In(t, {1, 26}) && s.gUnitsTi.FType == eFahrenheit) {
+  } else if (IsOneOf(t, {1, 26}) && s.gUnitsTi.FType == eFahrenheit) {
     l.Channel(3, "Temp.In(°F)", "Ti(°F)", s.gUnitsTi.FDecimals, 1);
     title(3, "Temp.In(°F)", "Ti-bin");
-  } else if (In(t, {1, 26})) {
+  } else if (IsOneOf(t, {1, 26})) {
     l.Channel(3, "Temp.In(°C)", "Ti(°C)", s.gUnitsTi.FDecimals, 1);
     title(3, "Temp.In(°C)", "Ti-bin");
-  } else if (In(t, {19, 22, 25, 33, 44})) {
+  } else if (IsOneOf(t, {19, 22, 25, 33, 44})) {
     l.Channel(3, "QI", "QI", 0, 1);
     title(3, "QI", "QI");
   }
@@ -222,10 +217,10 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
           F(in, s.gJustPTref));
   if (PressureType(t) && s.gPressTcorOn) l.Add("#15\tFixed Temperature Ref:\t1\t" + F(in, s.gPressTcorRef));
   if (t == 5 && in.subTypeActive) l.Add("#16\tPressure Referance:\t" + F(in, s.gCTPref));
-  if (flags.offsetCond && In(t, {5, 8})) l.Add("#17\tConductivity offset correction:\t1\t" + F(in, -s.gOffsetSal.FValue));
+  if (flags.offsetCond && IsOneOf(t, {5, 8})) l.Add("#17\tConductivity offset correction:\t1\t" + F(in, -s.gOffsetSal.FValue));
 
   // Channel 4.
-  if (In(t, {9, 11})) {
+  if (IsOneOf(t, {9, 11})) {
     l.Channel(4, "Roll(°)", "Roll(°)", in.angleDecimals, 1);
     title(4, "Roll(°)", "Roll-bin");
   } else if (t == 10) {
@@ -251,12 +246,12 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
     l.Channel(7, c + "(°)", c + "(°)", 0, 1);
     title(7, c, "Comp.V-bin");
   }
-  if (In(t, {16, 17})) {
+  if (IsOneOf(t, {16, 17})) {
     l.Channel(8, "Inclination(°)", "Inc.(°)", 0, 1);
     title(8, "Inclination(°)", "Comp.W-bin");
   }
   const HeaderCorrections& c = in.corrections;
-  if (s.gCondDriftOn && In(t, {5, 8}))
+  if (s.gCondDriftOn && IsOneOf(t, {5, 8}))
     l.Add("#26\tConductivity linear correction:\tNst\t" +
           FloatToStrWidth(5, 0, in.choices.decimalPoint, static_cast<double>(c.condDriftDays)));
   if (s.gPressDriftOn && PressureType(t))
@@ -267,7 +262,7 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
   l.Add(TrendLine(t));
   if (c.condCorrFlag)
     l.Add("#31\tConductivity load correction:\t1\t" + F(in, c.condLoadMeasured) + "\t" + F(in, c.condLoadReal));
-  if (In(t, {16, 17})) {
+  if (IsOneOf(t, {16, 17})) {
     l.Channel(9, "Mag.vec(nT)", "F(nT)", 1, 1);
     title(9, "Mag.vec(nT)", "F(nT)");
   }
@@ -282,17 +277,17 @@ std::string DabHeader(const HeaderInputs& in) {
   Lines l;
   FrameStart(l, in, false);
   int base;
-  if (In(t, {0, 31})) base = 3;
-  else if (In(t, {9, 10, 11})) base = 6;
+  if (IsOneOf(t, {0, 31})) base = 3;
+  else if (IsOneOf(t, {9, 10, 11})) base = 6;
   else if (t == 5) base = in.subTypeActive ? 4 : 5;
   else if (t == 8) base = 5;
-  else if (In(t, {16, 17})) base = NrCh(t) + 1;
+  else if (IsOneOf(t, {16, 17})) base = NrCh(t) + 1;
   else base = in.subTypeActive ? 3 : NrCh(t) + 2;
   Columns(l, in, base);
   int k = NrCh(t);
   if (in.subTypeActive && in.sensorMode < 3) k = 1;
   else if (t == 5 && in.subTypeActive) k = 2;
-  else if (In(t, {16, 17})) k = NrCh(t) - 1;
+  else if (IsOneOf(t, {16, 17})) k = NrCh(t) - 1;
   ChannelCount(l, k);
   FrameEnd(l, in);
 
@@ -304,15 +299,15 @@ std::string DabHeader(const HeaderInputs& in) {
   if (PressureType(t) && !in.subTypeActive) ch(2, "Pressure", "Press");
   if (t == 5 && in.subTypeActive) ch(2, "Conductivity", "Conduct");
   if (t == 18) ch(2, "Light", "Light");
-  if (In(t, {19, 22, 25, 33, 44})) ch(2, "HeartRate", "HR");
+  if (IsOneOf(t, {19, 22, 25, 33, 44})) ch(2, "HeartRate", "HR");
 
   if ((t == 5 && !in.subTypeActive) || t == 8) ch(3, "Conductivity", "Conduct");
-  else if (In(t, {9, 11})) ch(3, "Pitch-bin", "Pitch");
+  else if (IsOneOf(t, {9, 11})) ch(3, "Pitch-bin", "Pitch");
   else if (t == 10) ch(3, "Comp.X-bin", "Comp.X");
   else if (IsTiltComp(t)) ch(3, "X-tilt-bin", "X-tilt-bin");
-  else if (In(t, {1, 26})) ch(3, "Ti-bin", "Ti");
+  else if (IsOneOf(t, {1, 26})) ch(3, "Ti-bin", "Ti");
 
-  if (In(t, {9, 11})) ch(4, "Roll-bin", "Roll");
+  if (IsOneOf(t, {9, 11})) ch(4, "Roll-bin", "Roll");
   else if (t == 10) ch(4, "Comp.Y-bin", "Comp.Y");
   else if (IsTiltComp(t)) ch(4, "Y-tilt-bin", "Y-tilt-bin");
   l.Add(LineColours(in));
@@ -321,7 +316,7 @@ std::string DabHeader(const HeaderInputs& in) {
     ch(6, "Comp.U-bin", "Comp.U");
     ch(7, "Comp.V-bin", "Comp.V");
   }
-  if (In(t, {16, 17})) ch(8, "Comp.W-bin", "Comp.W");
+  if (IsOneOf(t, {16, 17})) ch(8, "Comp.W-bin", "Comp.W");
   l.Add(TrendLine(t));
   if (IsHeart(t)) BurstLines(l, in);
   return l.out;

@@ -2,6 +2,7 @@
 
 #include "conversion/conversion_kind.h"
 #include "conversion/image_settings.h"
+#include "core/model_set.h"
 #include "core/date_time_text.h"
 #include "data/data_set.h"
 #include "core/model_table.h"
@@ -11,21 +12,15 @@
 namespace velmora {
 namespace {
 
-bool In(int type, std::initializer_list<int> types) {
-  for (int t : types)
-    if (t == type) return true;
-  return false;
-}
-
 // Types whose decoders read their own records.
 bool SelfReading(int type, int recVersion) {
-  return In(type, {19, 21, 22, 25, 26, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44}) ||
+  return IsOneOf(type, {19, 21, 22, 25, 26, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44}) ||
          (type == 1 && recVersion > 1);
 }
 
 // Types that get no temperature step from the worker.
 bool NoTemperatureStep(int type, int recVersion) {
-  return In(type, {18, 19, 21, 22, 25, 26, 27, 31, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44}) ||
+  return IsOneOf(type, {18, 19, 21, 22, 25, 26, 27, 31, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44}) ||
          (type == 1 && recVersion > 1);
 }
 
@@ -366,7 +361,7 @@ void ConversionPass::EndOfPass() {
     result_.gMeasConvertedCount = clock_->gCountedMeas;
     result_.gMeasReadCount = gMeasNr;
   }
-  if (closing && rec.extraPressValid && job_.applicationType == 1 && In(rec.typeNr, {2, 3, 4, 12, 13}) &&
+  if (closing && rec.extraPressValid && job_.applicationType == 1 && IsOneOf(rec.typeNr, {2, 3, 4, 12, 13}) &&
       !ctx_.recorder.SubTypeActive)
     ClosingPressureRow();
 
@@ -384,7 +379,7 @@ void ConversionPass::EndOfPass() {
   if (kind_ != ckSubType2) blocks.push_back({"Temperature OORS", &oor_.OOR_Temp, true});
   if (ctx_.recorder.HasPressureChannel && kind_ != ckCtdSubType) blocks.push_back({"Pressure OORS", &oor_.OOR_Press, true});
   if (kind_ == ckCtdSubType || kind_ == ckCtd) blocks.push_back({"Conductivity OORS", &oor_.OOR_Cond, true});
-  if (In(rec.typeNr, {9, 10, 11})) {
+  if (IsOneOf(rec.typeNr, {9, 10, 11})) {
     blocks.push_back({"X-angle OORS", &oor_.OOR_Angle[0], rec.typeNr != 10});
     blocks.push_back({"Y-angle OORS", &oor_.OOR_Angle[1], rec.typeNr != 10});
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/model_set.h"
 #include "core/current_logger.h"
 #include "core/date_time_text.h"
 #include "core/global_variables.h"
@@ -26,13 +27,7 @@ constexpr std::string_view kLine28 = "\t----------------------------";
 constexpr std::array<long double, 8> kTlcByType{0.0022125L, 0.0022393L, 0.0022589L, 0.00235L,
                                                 0.0024L,    0.0026109L, 0.0033932L, 0.0035888L};
 
-bool In(int type, std::initializer_list<int> types) {
-  for (int t : types)
-    if (t == type) return true;
-  return false;
-}
-
-bool CtdType(int type) { return In(type, {5, 8, 21}); }
+bool CtdType(int type) { return IsOneOf(type, {5, 8, 21}); }
 
 std::string Plain(int64_t v) { return std::to_string(v); }
 
@@ -169,7 +164,7 @@ private:
     }
     const uint8_t sel = in_.calibrationImageSelector;
     Line("\tCalibration constants used     : ", sel == 2 ? "from RBD-file" : sel == 1 ? "from RID-file" : "from MID-file");
-    if (In(Type(), {7, 8, 11})) {
+    if (IsOneOf(Type(), {7, 8, 11})) {
       Line("\tTD-equivalent nr. meas         : ", x.tdEquivalentText);
       Line("\tNumber of measurements saved   : ", Plain(Reg(29) * 65536 + Reg(28) * 256 + Reg(27)));
     } else {
@@ -283,7 +278,7 @@ private:
     }
     Line("\tPressure number of decimals    : ", Plain(s_.gUnitsP.FDecimals));
     if (s_.gPressCurChk) Line("\tPressure Temp. correction      : Disabled");
-    if (In(Type(), {21, 27, 35, 39})) {
+    if (IsOneOf(Type(), {21, 27, 35, 39})) {
       Line("");
       if (s_.gWithPress) {
         Line("\tTLC (Temp. Load Correction)    : Enabled");
@@ -321,7 +316,7 @@ private:
     if (SubTypeOn() && rec_.sensorMode == 2 && s_.gTempCorPonly)
       Line("\tTemperature Referance (°C)   : ", Fix(5, 3, s_.gJustPTref));
     if (PressureModel() && s_.gPressTcorOn) Line("\tFixed Temperature Ref.(°C)   : ", Fix(5, 3, s_.gPressTcorRef));
-    if (In(Type(), {5, 21}) && SubTypeOn()) Line("\tPressure Referance (m)         : ", Fix(5, 3, s_.gCTPref));
+    if (IsOneOf(Type(), {5, 21}) && SubTypeOn()) Line("\tPressure Referance (m)         : ", Fix(5, 3, s_.gCTPref));
     if (x.condCorrFlag)
       Line("\tConductivity load corr. (measured):" + Fix(5, 3, x.condLoadMeasured) + " (real):" +
            Fix(5, 3, x.condLoadReal));
@@ -353,7 +348,7 @@ private:
       line(l.tiSource, "Temp. inner Calibration limits: ", "Temp. inner Calibration limits: ", o.gOorDvTi);
     if (CtdType(Type()))
       line(l.condSource, "Conductivity Calibr. limits  : ", "Conductivity Calibr. limits: ", o.gOorDvCond);
-    if (In(Type(), {9, 10, 11})) {
+    if (IsOneOf(Type(), {9, 10, 11})) {
       const bool compass = Type() == 10;
       line(l.angle1Source, compass ? "Compass-X angle limits  : " : "Pitch angle limits      : ",
            compass ? "Compass-X angle limits  : " : "Pitch angle limits      : ", o.gOorDvAngle[0]);
@@ -422,7 +417,7 @@ private:
       Line("\tConductivity OORS");
       Counters(o.OOR_Cond);
     }
-    if (In(Type(), {9, 10, 11})) {
+    if (IsOneOf(Type(), {9, 10, 11})) {
       const bool compass = Type() == 10;
       Line("");
       Line(compass ? "\tX-angle OORS" : "\tPitch-angle OORS");

@@ -1,5 +1,6 @@
 #include "conversion/dac_writer.h"
 
+#include "core/model_set.h"
 #include "core/model_table.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
@@ -17,12 +18,6 @@ int MeasPerLine(int type) {
   }
 }
 
-bool In(int type, std::initializer_list<int> types) {
-  for (int t : types)
-    if (t == type) return true;
-  return false;
-}
-
 int FEEnd(int type) { return gTypeTable[static_cast<size_t>(type)].FEEnd; }
 int DataEnd(int type) { return gTypeDataEnd[static_cast<size_t>(type)]; }
 
@@ -31,11 +26,11 @@ int DataEnd(int type) { return gTypeDataEnd[static_cast<size_t>(type)]; }
 DacBlockEnd DacBlockEndFor(const DacModel& m) {
   const int t = m.typeNr;
   const bool large = m.recVersion >= gCapacityMinVersion[static_cast<size_t>(t)] || m.type3Fw14;
-  if (In(t, {12, 19, 21, 22, 25, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44})) return DacBlockEnd::None;
+  if (IsOneOf(t, {12, 19, 21, 22, 25, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44})) return DacBlockEnd::None;
   if (t == 3 && m.type3Fw30Mode1) return DacBlockEnd::None;
-  if (In(t, {7, 8, 11})) return large ? DacBlockEnd::Block64K : DacBlockEnd::Block32K;
-  if (In(t, {2, 4})) return large ? DacBlockEnd::Block64KFirstTwo : DacBlockEnd::FirstBlock;
-  if (In(t, {0, 5, 9, 10})) {
+  if (IsOneOf(t, {7, 8, 11})) return large ? DacBlockEnd::Block64K : DacBlockEnd::Block32K;
+  if (IsOneOf(t, {2, 4})) return large ? DacBlockEnd::Block64KFirstTwo : DacBlockEnd::FirstBlock;
+  if (IsOneOf(t, {0, 5, 9, 10})) {
     if (large) return DacBlockEnd::Block64KFirstOne;
     return t == 0 && m.type0Fw22 ? DacBlockEnd::OneTrailer : DacBlockEnd::FirstBlock;
   }
@@ -68,7 +63,7 @@ void DacWriter::WriteRawEcho(int measNr) {
     Prefix(head, measNr);
     prefixed = true;
   }
-  if (measNr > 1 && In(t, {1, 21, 26, 27, 28, 35, 39})) {
+  if (measNr > 1 && IsOneOf(t, {1, 21, 26, 27, 28, 35, 39})) {
     gDacLastMeasNr = measNr;
     Prefix(head, measNr);
     head += "    ";
@@ -81,10 +76,10 @@ void DacWriter::WriteRawEcho(int measNr) {
     b += echo;
     gDacLastMeasNr = measNr;
   };
-  if (In(t, {7, 8, 11})) {
+  if (IsOneOf(t, {7, 8, 11})) {
     b += head;
     b += echo;
-  } else if (In(t, {1, 21, 26, 27, 28, 34, 35, 36, 38, 39, 40, 41, 43})) {
+  } else if (IsOneOf(t, {1, 21, 26, 27, 28, 34, 35, 36, 38, 39, 40, 41, 43})) {
     b += head;
     b += echo;
     b += "\r\n";
@@ -219,12 +214,12 @@ void DacWriter::FinishDacFirstBlock() {
   const int t = m_.typeNr;
   int end;
   enum { kNone, kS1, kTwo } trailers;
-  if (In(t, {0, 1, 26, 31}) || (t == 5 && !m_.oldFwType5)) {
+  if (IsOneOf(t, {0, 1, 26, 31}) || (t == 5 && !m_.oldFwType5)) {
     end = t == 1 && m_.oldFwType1 ? 32370 : FEEnd(t);
-    trailers = In(t, {1, 26, 31}) ? kNone : kTwo;
+    trailers = IsOneOf(t, {1, 26, 31}) ? kNone : kTwo;
   } else {
     end = t == 5 && m_.oldFwType5 ? 32292 : FEEnd(t);
-    trailers = In(t, {9, 10}) ? kS1 : kTwo;
+    trailers = IsOneOf(t, {9, 10}) ? kS1 : kTwo;
   }
   if (r_.gDadLineNr < end) return;
   if (trailers == kTwo) {

@@ -100,4 +100,11 @@ consteval PerModel<T> ValuesForAll(std::initializer_list<ModelValue<T>> entries)
   return result;
 }
 
+// True when `model` is one of `models`: for the short lists that name a few models inline.
+constexpr bool IsOneOf(int model, std::initializer_list<int> models) {
+  for (int m : models)
+    if (m == model) return true;
+  return false;
+}
+
 }  // namespace velmora

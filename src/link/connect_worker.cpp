@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/model_set.h"
 #include "core/application_type.h"
 #include "core/bcd.h"
 #include "core/checksum.h"
@@ -33,6 +34,7 @@
 #include "link/recorder_files.h"
 #include "link/recorder_identity.h"
 #include "link/rid_calibration.h"
+#include "link/recorder_commands.h"
 
 namespace velmora {
 
@@ -47,17 +49,11 @@ std::optional<long long> WholeNumber(const std::string& text) {
   return v;
 }
 
-constexpr std::uint8_t kRegPssm = 45;
-constexpr std::uint8_t kCmdIdentity = 10;
-constexpr std::uint8_t kCmdRid = 6;
 constexpr std::uint8_t kCmdRam = 5;
 constexpr std::uint8_t kCmdClock = 23;
 constexpr std::uint8_t kCmdClockControl = 25;
 constexpr std::uint8_t kCmdClockTrim = 27;
-constexpr std::uint8_t kCmdStatusByte = 14;
 constexpr std::uint8_t kCmdSleepStatus = 18;
-
-bool In(int t, std::initializer_list<int> models) { return std::find(models.begin(), models.end(), t) != models.end(); }
 
 const std::initializer_list<int> kRamWaitModels = {19, 22, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44};
 const std::initializer_list<int> kLaterFamily = {21, 27, 28, 35, 39, 42};
@@ -119,7 +115,7 @@ void ConnectWorker::CheckMemoryBytesUsed() {
   memoryBytes_ = gLastUplNrByte;
 }
 
-bool IsDualBaudType(int type) { return In(type, {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 32, 36}); }
+bool IsDualBaudType(int type) { return IsOneOf(type, {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 32, 36}); }
 
 std::uint32_t AlternativeBaudRate(int type) {
   // The older recorders of these models answer at 9600 baud.
@@ -413,14 +409,14 @@ bool ConnectWorker::ReadRid() {
 
   const int count = l.GetMaxIndSize();
   line("Retrieving  recorder RID");
-  if (!sendOld(kCmdRid, count)) {
+  if (!sendOld(kCmdReadRid, count)) {
     last("Retrieving recorder RID..\tFault");
     EndSessionAndReportConnectFault();
     return false;
   }
   last("Retrieving recorder RID..\tOK");
   line("Testing recorder sub-type");
-  if (gApplicationType == atQuorra && link_.gIoBuffer[1] != 16 && In(t, {2, 3, 4, 12, 37})) {
+  if (gApplicationType == atQuorra && link_.gIoBuffer[1] != 16 && IsOneOf(t, {2, 3, 4, 12, 37})) {
     last("Testing recorder sub-type..\tFault");
     ShowMessageBox("Please use " + std::string(ApplicationName(atVelmora)), "This recorder is not supported by Quorra",
                    MB_ICONINFORMATION | MB_SETFOREGROUND);
@@ -449,7 +445,7 @@ bool ConnectWorker::ReadRid() {
     } else {
       last("Making CRC test..     \tFault");
       line("Retrieving recorder RID 2");
-      if (!sendOld(kCmdRid, count)) {
+      if (!sendOld(kCmdReadRid, count)) {
         last("Retrieving recorder RID 2..\tFault");
         EndSessionAndReportConnectFault();
         return false;
@@ -524,7 +520,7 @@ bool ConnectWorker::ReadRam() {
   if (t == TarvikZellNr && gType0OldSerial) {
     ok = link_.SendCommandNoAck(kCmdRam, ramSize);
   } else {
-    if (In(t, kRamWaitModels)) wait(1000);
+    if (IsOneOf(t, kRamWaitModels)) wait(1000);
     ok = link_.SendCommand(kCmdRam, ramSize);
   }
   if (!ok) {
@@ -551,10 +547,10 @@ void ConnectWorker::TestPowerDown() {
   const bool laterOld = (t == TarvikTDNr && fw < 13) || (t == TarvikTiltNr && fw < 8);
   bool indicator = false;
   if (t == PTHessalNr) indicator = rid(57) || rid(39) || (ramReg(15) & 0x03);
-  if (In(t, {21, 39, 42}) || (t == TarvikTDNr && fw >= 13) || (t == TarvikTiltNr && fw >= 8))
+  if (IsOneOf(t, {21, 39, 42}) || (t == TarvikTDNr && fw >= 13) || (t == TarvikTiltNr && fw >= 8))
     indicator = rid(57) || rid(39) || ramReg(39) || ramReg(57);
   bool registered;
-  if (In(t, kLaterFamily))
+  if (IsOneOf(t, kLaterFamily))
     registered = indicator || (laterOld && ramReg(381));
   else
     registered = rid(57) || (gPowOnTypes[t] && rid(39)) || ramReg(57);
@@ -579,7 +575,7 @@ void ConnectWorker::ComputeMemoryInUse() {
   const int fw = firmware();
   if (!gPowerDownRegistered) {
     if (fw < gRstMinVersion[t] || (t == QBXWiskNr && fw < 30)) ReadExtraMeasurement(link_.gIoBuffer);
-  } else if ((In(t, {21, 39}) || (t == TarvikTDNr && fw >= 13) || (t == TarvikTiltNr && fw >= 8)) &&
+  } else if ((IsOneOf(t, {21, 39}) || (t == TarvikTDNr && fw >= 13) || (t == TarvikTiltNr && fw >= 8)) &&
              link_.gIoBuffer[39]) {
     gRidImage[39] = link_.gIoBuffer[39];
     SaveRidFile(gRecorderFileBase, gRidImage.registers().first(l.GetMaxIndSize()));
@@ -607,11 +603,11 @@ void ConnectWorker::ComputeMemoryInUse() {
     use = ComputeMemoryUsedFlat512(in);
   } else if ((t == TarvikTiltNr && fw < 8) || (t == TarvikTDNr && fw < 13)) {
     use = ComputeMemoryUsedLong293(in);
-  } else if (In(t, {21, 27, 35, 39, 42})) {
+  } else if (IsOneOf(t, {21, 27, 35, 39, 42})) {
     use = ComputeMemoryUsedLong48(in);
   } else if (gHrtExtLayout || gHrtExtLayout2) {
     use = ComputeMemoryUsedBigEndian(in);
-  } else if (In(t, {19, 22, 25})) {
+  } else if (IsOneOf(t, {19, 22, 25})) {
     use = ComputeMemoryUsedHeart(in);
   } else if (t == PTHessalNr) {
     const auto& io = link_.gIoBuffer;
@@ -633,7 +629,7 @@ void ConnectWorker::ComputeMemoryInUse() {
   gLastUplNrData = use.measurements;
   CheckMemoryBytesUsed();
 
-  if (!gPowerDownRegistered && !In(t, kLaterFamily)) StoreMemoryPointerInRid(gRidImage, link_.gIoBuffer);
+  if (!gPowerDownRegistered && !IsOneOf(t, kLaterFamily)) StoreMemoryPointerInRid(gRidImage, link_.gIoBuffer);
   if (!gPowerDownRegistered) {
     const auto& io = link_.gIoBuffer;
     if (t == QBXGPSNr) {
@@ -812,7 +808,7 @@ void ConnectWorker::UpdateSettings() {
     }
   }
   const bool sleepStatus = ((t == QbxWiskHRTNr || t == QbxWiskRfHrtNr) && fw >= 8) || (t == QBXWiskNr && fw >= 17) ||
-                           (t == QBXWiskRFNr && fw >= 7) || In(t, kAlwaysSleepStatus);
+                           (t == QBXWiskRFNr && fw >= 7) || IsOneOf(t, kAlwaysSleepStatus);
   if (!link_.settings.gUseCable && sleepStatus) link_.SendCommandAckStatus(kCmdSleepStatus);
 }
 

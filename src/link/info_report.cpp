@@ -18,6 +18,7 @@
 #include "link/connect_state.h"
 #include "link/report_file.h"
 #include "link/report_rows.h"
+#include "link/recorder_commands.h"
 
 namespace velmora {
 
@@ -28,7 +29,6 @@ uint16_t gCompareErrors = 0;
 
 namespace {
 
-constexpr int kRegPssm = 45;
 const std::string kRule54 = "\t" + std::string(54, '-');
 
 // The retrieval report's suffix, and " (G2)" for the radio heart Wisk too.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "core/model_set.h"
 #include "core/current_logger.h"
 #include "core/features.h"
 #include "core/global_variables.h"
@@ -60,10 +61,6 @@ void IntervalTable(ReportFile& r, const TCurrentLogger& l, bool thirdRowForNewTi
 }
 
 }  // namespace
-
-bool IsOneOf(int type, std::initializer_list<int> models) {
-  return std::find(models.begin(), models.end(), type) != models.end();
-}
 
 void AddTextLines(ReportFile& r, const std::string& text) {
   std::string line;

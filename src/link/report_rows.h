@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/logger_type.h"
+#include "core/model_set.h"
 #include "core/register_image.h"
 #include "link/report_context.h"
 #include "link/report_file.h"
@@ -16,8 +17,6 @@
 namespace velmora {
 
 class TCurrentLogger;
-
-bool IsOneOf(int type, std::initializer_list<int> models);
 
 // Appends a block of CR LF or LF ended lines, one report line each.
 void AddTextLines(ReportFile& r, const std::string& text);

@@ -21,12 +21,12 @@
 #include "link/report_file.h"
 #include "link/report_rows.h"
 #include "link/retrieval_state.h"
+#include "link/recorder_commands.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr int kRegPssm = 45;
 const std::string kRule46 = "\t" + std::string(46, '-');
 
 void Identity(ReportFile& r, const TCurrentLogger& l, uint32_t baud) {

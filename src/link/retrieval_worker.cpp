@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/model_set.h"
 #include "core/application_type.h"
 #include "core/checksum.h"
 #include "core/conversion_checks.h"
@@ -27,6 +28,7 @@
 #include "link/retrieval_inputs.h"
 #include "link/retrieval_report.h"
 #include "link/retrieval_state.h"
+#include "link/recorder_commands.h"
 
 namespace velmora {
 
@@ -34,14 +36,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint8_t kRegPssm = 45;
-constexpr uint8_t kCmdIdentity = 10;
-constexpr uint8_t kCmdStatusByte = 14;
 constexpr int kTestRetrievalBytes = 1200;
 constexpr uint8_t kStatusRetrieved = 2;
 constexpr uint8_t kStatusPartlyRetrieved = 3;
-
-bool In(int t, std::initializer_list<int> models) { return std::find(models.begin(), models.end(), t) != models.end(); }
 
 // Closes the conversion's wait window and pauses, whatever the conversion did.
 class ConversionMessageGuard {
@@ -338,7 +335,7 @@ void RetrievalWorker::DoExecute() {
     else if (outcome_ != Outcome::Succeeded)
       ShowMessageBox("Partial Data Retrieved", "Data converted to DAT-file", MB_ICONWARNING | MB_SETFOREGROUND);
     ReportLine("Making the MIT file");
-    if (In(type(), {QBXPRNr, QBXCompassNr, QBXLogicPRNr}) || CurrentLogger().IsTiltCompType())
+    if (IsOneOf(type(), {QBXPRNr, QBXCompassNr, QBXLogicPRNr}) || CurrentLogger().IsTiltCompType())
       shell_.CopyRawStatisticsToAxes();
     shell_.WriteStatRecIniFile();
   } else {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/model_set.h"
 #include "core/application_type.h"
 #include "core/calibration_constants.h"
 #include "core/calibration_ranges.h"
@@ -25,8 +26,6 @@ TRidCalibration gRidCalibration;
 namespace {
 
 TRidCalibration& C() { return gRidCalibration; }
-
-bool In(int t, std::initializer_list<int> models) { return std::find(models.begin(), models.end(), t) != models.end(); }
 
 int Model() { return CurrentLogger().TypeNr(); }
 
@@ -157,8 +156,8 @@ RangeBins DecodePackedRangeBins(const RegisterImage& image, int reg) {
 
 RangeBins DecodeWordRangeBins(const RegisterImage& image, int reg, int model) {
   const uint16_t w0 = image.wordAt(reg), w1 = image.wordAt(reg + 2);
-  const bool swapped = In(model, {3, 14, 15, 16, 17, 21, 27, 28, 32, 34, 35, 36, 38, 39, 40, 41, 42, 43});
-  if (In(model, {21, 27, 35, 39})) {
+  const bool swapped = IsOneOf(model, {3, 14, 15, 16, 17, 21, 27, 28, 32, 34, 35, 36, 38, 39, 40, 41, 42, 43});
+  if (IsOneOf(model, {21, 27, 35, 39})) {
     const uint16_t at = gTypeTable[model].PSensAdr;
     const uint8_t n = image.contains(at) ? image[at] : 0;
     C().gCalMinVersion = n != 0 && n <= gTypeCalLevel[model] ? n : 1;
@@ -265,7 +264,7 @@ void LoadTiltRangeWords(const RegisterImage& rid) {
   int x = 326;
   if (t == PTHessalNr)
     x = CurrentLogger().RecVersion() == 5 ? 635 : 633;
-  else if (In(t, {32, 34, 36, 38, 40, 41, 43}))
+  else if (IsOneOf(t, {32, 34, 36, 38, 40, 41, 43}))
     x = 201;
   else if (t == TarvikTiltNr || t == TarvikCompassNr)
     x = 450;
@@ -487,7 +486,7 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
   ReadSet(rid, row.TCA, 6, c.gCalTemp, "The Temperature calibration constants" + corrupted);
   if (FreezeVariant()) {
     ReadConstantSet(rid, 150, 3, c.gCalPres);
-  } else if ((t == TarvikZellNr && gType0Fw22) || In(t, {21, 27, 35, 39, 42}) || gType3Fw30Mode1) {
+  } else if ((t == TarvikZellNr && gType0Fw22) || IsOneOf(t, {21, 27, 35, 39, 42}) || gType3Fw30Mode1) {
     LoadTemperatureRange(rid, rbd, true);
   } else {
     LoadTemperatureRange(rid, rbd, false);
@@ -495,7 +494,7 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
   if (gPressureTypes[t] && gApplicationType != atQuorra && !l.SubTypeActive()) {
     ReadSet(rid, row.PCA, 6, c.gCalPres, "The Pressure calibration constants" + corrupted);
     ReadSet(rid, row.PTCA, 6, c.gCalTempRef, p + "Temp. Ref. cal. constants" + corrupted);
-    LoadPressureRange(rid, rbd, In(t, {21, 27, 35, 39}));
+    LoadPressureRange(rid, rbd, IsOneOf(t, {21, 27, 35, 39}));
   }
   switch (t) {
     case TarvikGTnr:

@@ -14,17 +14,11 @@
 #include "link/clock_trim.h"
 #include "link/com_error.h"
 #include "link/connect_state.h"
+#include "link/recorder_commands.h"
 
 namespace velmora {
 namespace {
 
-constexpr std::uint8_t kCmdIdentity = 10;
-constexpr std::uint8_t kCmdIndToRam = 9;
-constexpr std::uint8_t kCmdClearRam = 13;
-constexpr std::uint8_t kCmdSettings = 8;
-constexpr std::uint8_t kCmdPcClock = 22;
-constexpr std::uint8_t kCmdReadRid = 6;
-constexpr std::uint8_t kCmdSleep = 28;
 constexpr std::uint8_t kPssmPowerSaving = 1;
 
 TLoggerType Type() { return CurrentLogger().TypeNr(); }
@@ -288,7 +282,7 @@ bool RunSleepModeSequence(SleepContext& context) {
   }
 
   pass.Step("Initiating sleep mode");
-  if (!pass.Run(9, "Initiating sleep mode", "\t", link.SendCommandGetStatus(kCmdSleep))) return pass.Abort(true);
+  if (!pass.Run(9, "Initiating sleep mode", "\t", link.SendCommandGetStatus(kCmdStart))) return pass.Abort(true);
 
   InfoBox("Sleep mode activation", SleepDoneText(true));
   link.CloseComPort();

@@ -10,13 +10,11 @@
 #include "core/register_operations.h"
 #include "link/connect_state.h"
 #include "setup/measurement_definition.h"
+#include "link/recorder_commands.h"
 
 namespace velmora {
 namespace {
 
-constexpr uint8_t kCmdIdentity = 10;
-constexpr uint8_t kCmdClearRam = 13;
-constexpr uint8_t kCmdSettings = 8;
 constexpr int kFullBattery = 65535;
 
 bool IsLogicModel(int t) { return t == QBXLogicNr || t == QBXLogicCTDNr || t == QBXLogicPRNr; }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/model_set.h"
 #include "core/application_type.h"
 #include "core/byte_files.h"
 #include "core/checksum.h"
@@ -26,6 +27,7 @@
 #include "setup/settings_dump.h"
 #include "setup/settings_encoder.h"
 #include "setup/start_registers.h"
+#include "link/recorder_commands.h"
 
 namespace velmora {
 
@@ -38,13 +40,6 @@ int32_t NmsMeasDD = 0;
 
 namespace {
 
-constexpr uint8_t kCmdIdentity = 10;
-constexpr uint8_t kCmdRid = 6;
-constexpr uint8_t kCmdSettings = 8;
-constexpr uint8_t kCmdClearRam = 13;
-constexpr uint8_t kCmdInterrupt = 19;
-constexpr uint8_t kCmdPcClock = 22;
-constexpr uint8_t kCmdStart = 28;
 constexpr int kEditionWithoutGroups = 10;
 constexpr uint8_t kCmdSimulationData = 95;
 constexpr std::size_t kSimulationBlock = 256;
@@ -54,8 +49,6 @@ constexpr std::size_t kRegArticHeader = 285;
 constexpr std::size_t kRegArticCrc = 291;
 
 constexpr uint32_t kErrorBox = MB_ICONERROR | MB_SETFOREGROUND;
-
-bool In(int t, std::initializer_list<int> models) { return std::find(models.begin(), models.end(), t) != models.end(); }
 
 const std::initializer_list<int> kStartWaitModels = {13, 19, 22, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44};
 
@@ -376,7 +369,7 @@ void StartWorker::BatteryRegisters() {
 }
 
 bool StartWorker::Group() {
-  if (!In(type(), {20, 22, 23}) || int(gApplicationType) == kEditionWithoutGroups) return true;
+  if (!IsOneOf(type(), {20, 22, 23}) || int(gApplicationType) == kEditionWithoutGroups) return true;
   std::string caption, text;
   if (shell_.ApplyGroup(gSettingsImage, caption, text)) return true;
   ShowMessageBox(caption, text, kErrorBox);
@@ -469,7 +462,7 @@ bool StartWorker::CompareReadBack() {
   line("Testing recorder settings:");
   line("  Retrieving RID");
   const int maxInd = CurrentLogger().GetMaxIndSize();
-  const bool ok = oldProtocol() ? link_.SendCommandNoAck(kCmdRid, maxInd) : link_.SendCommand(kCmdRid, maxInd);
+  const bool ok = oldProtocol() ? link_.SendCommandNoAck(kCmdReadRid, maxInd) : link_.SendCommand(kCmdReadRid, maxInd);
   if (!ok) {
     last("  Retrieving RID..\t\tFault");
     report(sfRidRead);
@@ -513,7 +506,7 @@ bool StartWorker::StartCommand() {
   if (oldProtocol()) {
     ok = link_.SendCommandGetStatus(kCmdStart);
   } else {
-    if (In(type(), kStartWaitModels)) link_.gDelay.Delay(100);
+    if (IsOneOf(type(), kStartWaitModels)) link_.gDelay.Delay(100);
     const bool simulation = type() == PTHessalNr && def_.NmsSatTagSettings.RunMode == kRunSimulation;
     ok = (!simulation || UploadSimulationData()) && link_.SendCommandAckStatus(kCmdStart);
   }

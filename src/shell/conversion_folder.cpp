@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/model_set.h"
 #include "core/current_logger.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
@@ -17,10 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool In(int model, std::initializer_list<int> models) {
-  return std::find(models.begin(), models.end(), model) != models.end();
-}
-
 void Add(std::vector<std::string>& list, std::initializer_list<const char*> extensions) {
   for (const char* e : extensions) list.emplace_back(e);
 }
@@ -32,11 +29,11 @@ std::vector<std::string> ConversionCopyExtensions(const ConversionFolderModel& m
   Add(list, {".DAT", ".CIT", ".DAB", ".OOR", ".DAD", ".MID"});
   for (const std::string& key : m.setupExtensions) list.push_back("." + key);
   if (m.pressureModel && !m.subTypeActive) Add(list, {".BPD"});
-  if (In(m.model, {5, 8, 21})) Add(list, {".BCD"});
+  if (IsOneOf(m.model, {5, 8, 21})) Add(list, {".BCD"});
   Add(list, {".A90"});
-  if (m.tiltCompType || In(m.model, {32, 34, 36, 38, 40, 41, 43})) {
+  if (m.tiltCompType || IsOneOf(m.model, {32, 34, 36, 38, 40, 41, 43})) {
     Add(list, {".TNR", ".ACC"});
-    if (In(m.model, {16, 17})) Add(list, {".MNR", ".MHN", ".MAG"});
+    if (IsOneOf(m.model, {16, 17})) Add(list, {".MNR", ".MHN", ".MAG"});
   }
   Add(list, {".TNR", ".ACC", ".HAT"});  // copied whenever they exist
   if (m.model == 26 || (m.model == 1 && m.firmware >= 2)) Add(list, {".BTD"});

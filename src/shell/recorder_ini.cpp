@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "core/model_set.h"
 #include "core/ini_values.h"
 #include "platform/ini_file.h"
 #include "shell/ini_date_time.h"
@@ -19,17 +20,11 @@ constexpr std::string_view kMeas = "Measurments";
 constexpr std::string_view kOor = "OOR";
 constexpr std::string_view kRecon = "LastReconUserDef";
 
-bool In(int model, std::initializer_list<int> models) {
-  for (int m : models)
-    if (m == model) return true;
-  return false;
-}
-
-bool IsActivityModel(int model) { return In(model, {32, 34, 36, 38, 40, 41, 43}); }
+bool IsActivityModel(int model) { return IsOneOf(model, {32, 34, 36, 38, 40, 41, 43}); }
 bool HasTiltKeys(const RecorderIniContext& c) { return c.tiltCompType || IsActivityModel(c.model); }
-bool Has2DKeys(const RecorderIniContext& c) { return In(c.model, {9, 11}) || HasTiltKeys(c); }
-bool IsMagneticModel(int model) { return In(model, {10, 15, 16, 17}); }
-bool HasSalinity(int model) { return In(model, {5, 8}); }
+bool Has2DKeys(const RecorderIniContext& c) { return IsOneOf(c.model, {9, 11}) || HasTiltKeys(c); }
+bool IsMagneticModel(int model) { return IsOneOf(model, {10, 15, 16, 17}); }
+bool HasSalinity(int model) { return IsOneOf(model, {5, 8}); }
 bool HasPressureOnlyCorrection(const RecorderIniContext& c) { return c.subTypeActive && c.sensorMode == 2; }
 
 std::string K(std::string_view prefix, std::string_view key) { return std::string(prefix) + std::string(key); }
@@ -116,7 +111,7 @@ void WriteSensorKeys(IniFile& ini, const RecorderIniSettings& s, const RecorderI
     ini.WriteBool(kMeas, "TempCorPonly", s.gTempCorPonly);
     WriteFloat(ini, kMeas, "JustPTref", s.gJustPTref, fs);
   }
-  if (In(c.model, {5, 21}) && c.subTypeActive && (c.sensorMode == 3 || c.sensorMode == 4))
+  if (IsOneOf(c.model, {5, 21}) && c.subTypeActive && (c.sensorMode == 3 || c.sensorMode == 4))
     WriteFloat(ini, kMeas, "CTPref", s.gCTPref, fs);
 }
 
@@ -136,7 +131,7 @@ void WriteLimitKeys(IniFile& ini, const RecorderIniSettings& s, const RecorderIn
     ini.WriteInteger(kOor, "USUVMax", s.salinityUvMax);
     ini.WriteInteger(kOor, "USUVMin", s.salinityUvMin);
   }
-  if (In(c.model, {9, 10, 11})) {
+  if (IsOneOf(c.model, {9, 10, 11})) {
     WriteLimits(ini, "UXDV", "UXUV", s.angleX);
     WriteLimits(ini, "UYDV", "UYUV", s.angleY);
   }
@@ -148,7 +143,7 @@ void WriteTail(IniFile& ini, const RecorderIniSettings& s, const RecorderIniCont
   ini.WriteString(kRecon, "StartDate", IniDateText(s.gLastReconStartDate));
   ini.WriteString(kRecon, "StartTime", IniTimeText(s.gLastReconStartTime));
   if (c.model == 29) ini.WriteString(kRecon, "TransmissionDateTime", IniDateTimeText(s.gTransmissionDateTime));
-  if (In(c.model, {7, 8, 11})) ini.WriteInteger("LogicLevel", "MValue", s.gLogicMValue);
+  if (IsOneOf(c.model, {7, 8, 11})) ini.WriteInteger("LogicLevel", "MValue", s.gLogicMValue);
   WriteRecentList(ini, "History", "LastMeasurement", s.RecentMeasurements, kRecentListMax);
 }
 
@@ -178,7 +173,7 @@ void ReadSensorKeys(const IniFile& ini, RecorderIniSettings& s, const RecorderIn
     s.gTiltAdjusAtRetrieve = s.gTiltAdjust = ini.ReadBool(kMeas, "TiltAdjusAtRetrieve", false);
     s.gTiltNewOrigoRetrieve = s.gTiltNewOrigo = ini.ReadBool(kMeas, "TiltNewOrigoRetrieve", false);
   }
-  if (In(c.model, {9, 11})) {
+  if (IsOneOf(c.model, {9, 11})) {
     s.gXAdjust = ReadFloat(ini, kMeas, "2D-XAdjust", 0, fs);
     s.gYAdjust = ReadFloat(ini, kMeas, "2D-YAdjust", 0, fs);
     s.g2DAdjusAtRetrieve = s.g2DAdjust = ini.ReadBool(kMeas, "2DAdjusAtRetrieve", false);
@@ -207,7 +202,7 @@ void ReadSensorKeys(const IniFile& ini, RecorderIniSettings& s, const RecorderIn
     s.gTempCorPonly = ini.ReadBool(kMeas, "TempCorPonly", false);
     s.gJustPTref = ReadFloat(ini, kMeas, "JustPTref", 20.0, fs);
   }
-  if (In(c.model, {5, 21}) && c.subTypeActive && c.sensorMode > 2) s.gCTPref = ReadFloat(ini, kMeas, "CTPref", 0, fs);
+  if (IsOneOf(c.model, {5, 21}) && c.subTypeActive && c.sensorMode > 2) s.gCTPref = ReadFloat(ini, kMeas, "CTPref", 0, fs);
 }
 
 void ReadLimitKeys(const IniFile& ini, RecorderIniSettings& s, const RecorderIniContext& c) {
@@ -232,7 +227,7 @@ void ReadLimitKeys(const IniFile& ini, RecorderIniSettings& s, const RecorderIni
     s.salinityUvMax = ini.ReadInteger(kOor, "USUVMax", 50);
     s.salinityUvMin = ini.ReadInteger(kOor, "USUVMin", 2);
   }
-  if (In(c.model, {9, 10, 11})) {
+  if (IsOneOf(c.model, {9, 10, 11})) {
     ReadLimits(ini, "UXDV", "UXUV", s.angleX, {4090, 10, 180, 0});
     ReadLimits(ini, "UYDV", "UYUV", s.angleY, {4090, 10, 180, 0});
   }
@@ -245,7 +240,7 @@ void ReadTail(const IniFile& ini, RecorderIniSettings& s, const RecorderIniConte
   s.gLastReconStartDate = ReadIniDate(ini, kRecon, "StartDate", 2000.0, c.locale);
   s.gLastReconStartTime = ReadIniTime(ini, kRecon, "StartTime", 0, c.locale);
   if (c.model == 29) s.gTransmissionDateTime = ReadIniDateTime(ini, kRecon, "TransmissionDateTime", 0, c.locale);
-  if (In(c.model, {7, 8, 11}) && !c.multiMode) {
+  if (IsOneOf(c.model, {7, 8, 11}) && !c.multiMode) {
     const int32_t value = ini.ReadInteger("LogicLevel", "Value", 10);
     s.gLogicMValue = ini.ReadInteger("LogicLevel", "MValue", value / 10);
     s.gLogicSource = 1;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/model_set.h"
 #include "core/application_type.h"
 #include "core/global_variables.h"
 #include "core/interval_slots.h"
@@ -26,8 +27,6 @@ constexpr std::array<std::array<std::string_view, 2>, 7> kDialogClasses = {{
     {"TDefNMSKrestForm", "TDefNMSKrestForm"},
 }};
 
-bool In(int t, std::initializer_list<int> models) { return std::find(models.begin(), models.end(), t) != models.end(); }
-
 }  // namespace
 
 int NmsDialogKind(const TCurrentLogger& logger, bool multiInterval, bool recorderNotSelected) {
@@ -35,11 +34,11 @@ int NmsDialogKind(const TCurrentLogger& logger, bool multiInterval, bool recorde
   if (multiInterval && !gMultiIntervalTypes[t]) return 4;
   if (t == QBXGPSNr) return 0;
   if (gSetupKindTypes[t] &&
-      (In(t, {18, 19, 22, 25, 33, 44}) ||
+      (IsOneOf(t, {18, 19, 22, 25, 33, 44}) ||
        ((SupportsPrimarySecondary() || recorderNotSelected) && !(gHasSubType[t] && logger.SubTypeActive()))))
     return 1;
-  if (In(t, {20, 23})) return 1;
-  if (In(t, {7, 8, 11})) return 2;
+  if (IsOneOf(t, {20, 23})) return 1;
+  if (IsOneOf(t, {7, 8, 11})) return 2;
   if (t == PTHessalNr) return 5;
   if (t == KrestTxNr) return 6;
   return 3;

@@ -3,26 +3,23 @@
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+#include "core/model_set.h"
 #include <stdexcept>
 
 namespace velmora {
 
 namespace {
 
-bool In(int model, std::initializer_list<int> models) {
-  return std::find(models.begin(), models.end(), model) != models.end();
-}
-
 // Models with acceleration and tilt channels beside the tilt and compass family.
-bool MotionModel(const ViewKindContext& c) { return In(c.model, {32, 34, 36, 38, 40, 41, 43}); }
+bool MotionModel(const ViewKindContext& c) { return IsOneOf(c.model, {32, 34, 36, 38, 40, 41, 43}); }
 bool ActivityModel(const ViewKindContext& c) { return c.model == 14 || MotionModel(c); }
-bool HeartModel(const ViewKindContext& c) { return In(c.model, {19, 22, 25, 32, 33, 38, 41, 44}); }
+bool HeartModel(const ViewKindContext& c) { return IsOneOf(c.model, {19, 22, 25, 32, 33, 38, 41, 44}); }
 bool InnerTemperatureModel(const ViewKindContext& c) { return c.model == 26 || (c.model == 1 && c.firmware >= 2); }
 bool BinPressure(const ViewKindContext& c) { return c.pressureModel && !c.subTypeActive && c.model != 26; }
 bool SatTagCalibration(const ViewKindContext& c) { return c.satTagRunMode == 1; }
 
 // Trend items: tilt, compass and the motion models including 35 and 39.
-bool TrendMotion(const ViewKindContext& c) { return c.tiltCompType || MotionModel(c) || In(c.model, {35, 39}); }
+bool TrendMotion(const ViewKindContext& c) { return c.tiltCompType || MotionModel(c) || IsOneOf(c.model, {35, 39}); }
 bool TrendAcceleration(const ViewKindContext& c) { return c.model == 28 ? SatTagCalibration(c) : TrendMotion(c); }
 
 using Rule = bool (*)(const ViewKindContext&);
@@ -41,17 +38,17 @@ const KindRule kTrendRules[] = {
     {3, kAlways, false},
     {4, kAlways, false},
     {5, TrendAcceleration, false},
-    {6, [](const ViewKindContext& c) { return In(c.model, {16, 17}); }, false},
-    {7, [](const ViewKindContext& c) { return In(c.model, {16, 17}); }, false},
+    {6, [](const ViewKindContext& c) { return IsOneOf(c.model, {16, 17}); }, false},
+    {7, [](const ViewKindContext& c) { return IsOneOf(c.model, {16, 17}); }, false},
     {8, TrendAcceleration, false},
-    {9, [](const ViewKindContext& c) { return In(c.model, {15, 16, 17}); }, false},
+    {9, [](const ViewKindContext& c) { return IsOneOf(c.model, {15, 16, 17}); }, false},
     {10, BinPressure, true},
     {53, [](const ViewKindContext&) { return false; }, false},
-    {11, [](const ViewKindContext& c) { return In(c.model, {5, 8, 21}); }, true},
+    {11, [](const ViewKindContext& c) { return IsOneOf(c.model, {5, 8, 21}); }, true},
     {12, TrendMotion, false},
-    {13, [](const ViewKindContext& c) { return (In(c.model, {16, 17}) && c.magneticNewLayout) || c.model == 17; },
+    {13, [](const ViewKindContext& c) { return (IsOneOf(c.model, {16, 17}) && c.magneticNewLayout) || c.model == 17; },
      true},
-    {14, [](const ViewKindContext& c) { return TrendMotion(c) && !In(c.model, {16, 17}) && c.magneticLayout2; }, true},
+    {14, [](const ViewKindContext& c) { return TrendMotion(c) && !IsOneOf(c.model, {16, 17}) && c.magneticLayout2; }, true},
     {15, HeartModel, false},
     {16, kAlways, false},
     {17, InnerTemperatureModel, true},
@@ -93,9 +90,9 @@ const DataTrendItem kTrendItems[] = {
 };
 
 // Text items: the tilt and compass models 14..17 with the motion models.
-bool TextMotion(const ViewKindContext& c) { return In(c.model, {14, 15, 16, 17}) || MotionModel(c); }
+bool TextMotion(const ViewKindContext& c) { return IsOneOf(c.model, {14, 15, 16, 17}) || MotionModel(c); }
 bool TextAcceleration(const ViewKindContext& c) { return c.model == 28 ? SatTagCalibration(c) : TextMotion(c); }
-bool Magnetic(const ViewKindContext& c) { return In(c.model, {15, 16, 17}); }
+bool Magnetic(const ViewKindContext& c) { return IsOneOf(c.model, {15, 16, 17}); }
 
 const KindRule kTextRules[] = {
     {1, kAlways, false},
@@ -109,9 +106,9 @@ const KindRule kTextRules[] = {
     {9, TextAcceleration, false},
     {10, Magnetic, false},
     {11, BinPressure, true},
-    {12, [](const ViewKindContext& c) { return In(c.model, {5, 8}); }, true},
-    {13, [](const ViewKindContext& c) { return TextMotion(c) || In(c.model, {35, 39}); }, false},
-    {14, [](const ViewKindContext& c) { return (In(c.model, {15, 16}) && c.magneticNewLayout) || c.model == 17; },
+    {12, [](const ViewKindContext& c) { return IsOneOf(c.model, {5, 8}); }, true},
+    {13, [](const ViewKindContext& c) { return TextMotion(c) || IsOneOf(c.model, {35, 39}); }, false},
+    {14, [](const ViewKindContext& c) { return (IsOneOf(c.model, {15, 16}) && c.magneticNewLayout) || c.model == 17; },
      true},
     {15, [](const ViewKindContext& c) { return ActivityModel(c) && c.magneticLayout2; }, true},
     {16, HeartModel, false},
