@@ -13,15 +13,12 @@
 #include "core/date_time.h"
 #include "core/extended_float.h"
 #include "data/data_environment.h"
+#include "platform/temp_folder.h"
 
 namespace velmora::test {
 
-inline std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+// A file's bytes, as the golden comparisons read them.
+inline std::string ReadFile(const std::filesystem::path& p) { return velmora::testing::ReadBytes(p); }
 
 // Writes `values` as 10-byte extended numbers, the first at `firstRegister`.
 inline void PutExtended(std::vector<uint8_t>& image, int firstRegister, std::initializer_list<long double> values) {

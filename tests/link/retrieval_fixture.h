@@ -12,6 +12,7 @@
 #include "core/recorder_rules.h"
 #include "link/connect_fixture.h"
 #include "link/raw_data_file.h"
+#include "platform/temp_folder.h"
 #include "link/recorded_lines.h"
 #include "link/retrieval_inputs.h"
 #include "link/retrieval_progress.h"
@@ -141,10 +142,7 @@ class FakeRetrievalShell : public RetrievalShell {
   int groupCalls = 0, statRecWrites = 0, reconTimes = 0;
 };
 
-inline std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline std::string ReadText(const std::filesystem::path& file) { return velmora::testing::ReadBytes(file); }
 
 inline void WriteText(const std::filesystem::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary);

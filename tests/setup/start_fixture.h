@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "link/connect_fixture.h"
+#include "link/recorded_lines.h"
 #include "setup/battery_estimate.h"
 #include "setup/start_erase_steps.h"
 #include "setup/start_sequence.h"
@@ -16,28 +17,14 @@ namespace velmora::test {
 // Records the start window's calls.
 class RecordingStartProgress : public StartProgress {
  public:
-  void addLine(std::string text) override {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(std::move(text));
-    notify(lines_.back());
-  }
-  void replaceLastLine(std::string text) override {
-    std::lock_guard lock(mutex_);
-    if (lines_.empty())
-      lines_.push_back(std::move(text));
-    else
-      lines_.back() = std::move(text);
-    notify(lines_.back());
-  }
+  void addLine(std::string text) override { notify(lines_.add(std::move(text))); }
+  void replaceLastLine(std::string text) override { notify(lines_.replaceLast(std::move(text))); }
   void stopEnabled(bool enabled, bool) override {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(stopMutex_);
     stopStates.push_back(enabled);
   }
   void closeOk() override { closed = true; }
-  std::vector<std::string> lines() const {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
+  std::vector<std::string> lines() const { return lines_.get(); }
   bool has(const std::string& line) const {
     const auto all = lines();
     return std::find(all.begin(), all.end(), line) != all.end();
@@ -50,8 +37,8 @@ class RecordingStartProgress : public StartProgress {
   void notify(const std::string& line) {
     if (onLine) onLine(line);
   }
-  mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
+  RecordedLines lines_;
+  std::mutex stopMutex_;
 };
 
 class FakeStartShell : public StartShell {
