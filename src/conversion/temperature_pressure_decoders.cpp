@@ -122,11 +122,9 @@ void ConversionPass::WritePressure(uint16_t raw, const TTemperatureCorrectPressu
   if (InRange()) {
     oorLog_->WriteOorPressLines(Stamp(), p.POOR_DV, p.POOR_UV, oor_.OOR_Press.DV.TcSt, oor_.OOR_Press.UV.Ori, p.Ptc,
                                 p.PressureUnit);
-    const std::string stampText = clock_->gDateText + " " + clock_->gTimeText;
     const TDateTime when = clock_->gMeasDateTime;
     const double bpd[] = {static_cast<double>(p.Ptc), static_cast<double>(p.PCorDiff)};
     rows_.Add(ConvFileKind::BPD, gMeasNr, bpd, when);
-    (void)stampText;
     if (rows_.Has(ConvFileKind::DAB)) {
       const double v[] = {kNullValue, static_cast<double>(raw)};
       rows_.Add(ConvFileKind::DAB, gMeasNr, v, when);
