@@ -50,12 +50,14 @@ std::string serialOpenFailureText(const std::string& device, int error) {
 // Marks a read or write as running, so that an abort reaches it and only it.
 class SerialPort::IoScope {
 public:
-  explicit IoScope(SerialPort& port) : port_(port) {
+  IoScope(SerialPort& port, bool reading) : port_(port) {
     std::lock_guard lock(port_.ioMutex_);
     port_.ioBusy_ = true;
+    port_.reading_ = reading;
   }
   ~IoScope() {
     std::lock_guard lock(port_.ioMutex_);
+    port_.reading_ = false;
     port_.ioBusy_ = false;
     port_.abort_.reset();
   }
@@ -122,7 +124,7 @@ void SerialPort::setRts(bool on) {
 
 std::size_t SerialPort::write(std::span<const std::uint8_t> data) {
   if (!isOpen() || data.empty()) return 0;
-  IoScope scope(*this);
+  IoScope scope(*this, false);
   const auto deadline = Clock::now() + std::chrono::milliseconds(
       timeouts_.writeTotalMultiplierMs * static_cast<long>(data.size()) + timeouts_.writeTotalConstantMs);
   std::size_t done = 0;
@@ -144,7 +146,7 @@ std::size_t SerialPort::write(std::span<const std::uint8_t> data) {
 
 std::size_t SerialPort::read(std::span<std::uint8_t> data) {
   if (!isOpen() || data.empty()) return 0;
-  IoScope scope(*this);
+  IoScope scope(*this, true);
   const auto start = Clock::now();
   const auto total = timeouts_.readTotalMultiplierMs * static_cast<long>(data.size()) + timeouts_.readTotalConstantMs;
   const bool hasTotal = timeouts_.readTotalMultiplierMs > 0 || timeouts_.readTotalConstantMs > 0;

@@ -2,6 +2,7 @@
 #include "platform/unique_fd.h"
 #include "platform/wake_event.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -85,6 +86,8 @@ public:
 
   // Ends a running read or write at once (it returns short). Safe from any thread.
   void abortPendingIo();
+  // True while a read runs, so that an abort now reaches it. Safe from any thread.
+  bool readPending() const { return reading_.load(); }
 
   // Called from read() when the driver counts a new overrun or input overflow.
   void setErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
@@ -103,6 +106,7 @@ private:
   WakeEvent abort_;
   std::mutex ioMutex_;
   bool ioBusy_ = false;
+  std::atomic<bool> reading_{false};
   int lastOverrun_ = 0;
   int lastOverflow_ = 0;
   bool lineCounters_ = true;  // the driver keeps overrun and overflow counts

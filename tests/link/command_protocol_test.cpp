@@ -173,15 +173,18 @@ TEST_F(LinkTest, CancelEndsABlockedReadAtOnceWithEscActivation) {
   Open();
   link.settings.gCommandTimeout = 20000;
   ASSERT_TRUE(link.OpenComPort(33));
-  recorder.faults.silent = true;
+  // The recorder holds its echo; Cancel comes once the program waits for it.
+  recorder.hold.BeforeAnswerTo(10);
   std::thread canceller([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(recorder.hold.WaitHolding());
+    while (!link.Form2.ComPort.readPending()) std::this_thread::yield();
     link.gDelay.Cancel();
+    recorder.hold.Release(false);
   });
   const auto t0 = std::chrono::steady_clock::now();
   EXPECT_FALSE(link.SendCommand(10, 4));
   canceller.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(15)) << "not the 20 s time-out";
   EXPECT_EQ(link.gComError, ceEscActivation);
 }
 

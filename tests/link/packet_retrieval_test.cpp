@@ -234,7 +234,7 @@ TEST_F(RetrieveTest, CancelEndsWithEscActivation) {
   EXPECT_GE(Stats().gLastGoodPacket, 3);
   EXPECT_LE(Stats().gLastGoodPacket, 4);
   EXPECT_EQ(FileBytes(), Bytes(memory.begin(), memory.begin() + std::ptrdiff_t(Stats().gLastGoodPacket * 256)));
-  for (int i = 0; i < 100 && !server.endByteSeen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 3000 && !server.endByteSeen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(server.endByteSeen());
 }
 

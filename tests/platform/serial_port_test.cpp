@@ -93,7 +93,7 @@ TEST_F(SerialPortTest, AbortEndsABlockedReadAtOnce) {
   port.open(path_, 9600);
   port.setTimeouts(quick(20000));
   std::thread canceller([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (!port.readPending()) std::this_thread::yield();  // the read is blocked now
     port.abortPendingIo();
   });
   std::array<std::uint8_t, 1> in{};
@@ -113,7 +113,7 @@ TEST_F(SerialPortTest, ClearBuffersDropsPendingInput) {
   port.open(path_, 9600);
   const std::uint8_t junk[] = {1, 2, 3};
   ASSERT_EQ(::write(master_.get(), junk, 3), 3);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 10000 && port.inputCount() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(port.inputCount(), 3u);
   port.clearBuffers();
   EXPECT_EQ(port.inputCount(), 0u);

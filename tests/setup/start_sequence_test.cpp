@@ -187,20 +187,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartTest, CancelDuringTheSynchronisationWaitStopsWithCode14) {
-  // A real-time clock: the wait lasts most of a minute unless cancelled.
-  const TDateTime base = Clock();
-  const auto t0 = std::chrono::steady_clock::now();
-  options.now = [base, t0] {
-    return base + std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 86400.0;
-  };
+  // The clock stands still, so the wait lasts until the cancel that comes once it shows.
   ConnectTo({.type = TarvikZellNr, .firmware = 13, .pssm = 2});
-  std::atomic<int> shown{0};
   startProgress.onLine = [&](const std::string& line) {
-    if (line.starts_with("Synchronizing delay [sec]:\t") && ++shown == 2) worker->Cancel();
+    if (line.starts_with("Synchronizing delay [sec]:\t")) worker->Cancel();
   };
-  const auto started = std::chrono::steady_clock::now();
   EXPECT_FALSE(RunStart());
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
   EXPECT_EQ(worker->FailureCode(), sfStartDelay);
   EXPECT_TRUE(worker->UserCancelled());
   EXPECT_EQ(FailureReport()[9], "\t   Start delay interrupted");

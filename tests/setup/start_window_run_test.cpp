@@ -29,11 +29,7 @@ TEST_F(StartWindowTest, SuccessfulStartClosesTheWindowByItself) {
 
 TEST_F(StartWindowTest, CancelInTheWindowEndsTheSynchronisationWait) {
   App();
-  const TDateTime base = Clock();
-  const auto t0 = std::chrono::steady_clock::now();
-  options.now = [base, t0] {
-    return base + std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 86400.0;
-  };
+  // The clock stands still: the wait lasts until Cancel.
   ConnectTo({.type = TarvikZellNr, .firmware = 13, .pssm = 2});
   TNMSForm window;
   StartOptions o;

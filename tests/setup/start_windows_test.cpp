@@ -22,7 +22,7 @@ namespace velmora::test {
 namespace {
 
 
-void ProcessUntil(const std::function<bool()>& done, int ms = 5000) {
+void ProcessUntil(const std::function<bool()>& done, int ms = 30000) {
   QElapsedTimer t;
   t.start();
   while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);

@@ -57,10 +57,10 @@ std::vector<uint8_t> Pattern(std::size_t n) {
 
 // Follows the retrieval window while it is up: its lines and statistics as
 // they stand when the worker's result closes it; optionally presses Cancel
-// once the transfer has passed `cancelAt` bytes.
+// once the simulated recorder waits at `cancelAt`, then lets the recorder go on.
 class RetrievalWindowWatch {
  public:
-  explicit RetrievalWindowWatch(int cancelAt = -1) : cancelAt_(cancelAt) {
+  explicit RetrievalWindowWatch(sim::SimHold* cancelAt = nullptr) : cancelAt_(cancelAt) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     timer_.start(1);
   }
@@ -77,9 +77,10 @@ class RetrievalWindowWatch {
         seen = true;
         QObject::connect(form, &QDialog::finished, [this, form] { Snapshot(*form); });
       }
-      if (cancelAt_ >= 0 && !cancelled && form->RDProgress->value() > cancelAt_) {
+      if (cancelAt_ && !cancelled && cancelAt_->Holding()) {
         cancelled = true;
         form->RDCancelBtn->click();
+        cancelAt_->Release();
       }
       Snapshot(*form);
     }
@@ -91,7 +92,7 @@ class RetrievalWindowWatch {
       fields[f] = form.FieldLabel(f)->text();
   }
   QTimer timer_;
-  int cancelAt_;
+  sim::SimHold* cancelAt_;
 };
 
 class MainWindowRetrieveTest : public ::testing::Test, protected test::ConnectingMainWindow {
@@ -204,12 +205,14 @@ TEST_F(MainWindowRetrieveTest, AConversionReportThatCannotBeWrittenIsShownAsAFau
 TEST_F(MainWindowRetrieveTest, CancelInMidTransferLeavesTheRecorderNotRetrieved) {
   StartRecorder(kVessa, Pattern(3000));
   Connect();
-  recorder->faults.answerDelayMs = 5;  // a slow recorder, so Cancel meets the transfer
-  RetrievalWindowWatch watch(100);
+  // The recorder holds packet 3 until Cancel is pressed: the program is waiting for it.
+  recorder->hold.AfterPacket(2);
+  RetrievalWindowWatch watch(&recorder->hold);
   window->action(MenuId::RecorderRetrieve)->trigger();
   ASSERT_TRUE(watch.cancelled);
   ASSERT_GE(watch.lines.size(), 3);
   EXPECT_EQ(watch.lines[2], "Retrieving data..\t\tStopped by user");
+  EXPECT_EQ(watch.fields[RetrievalProgress::Field::RByte], "448") << "packets 1 and 2 (192 and 256 bytes) only";
   EXPECT_FALSE(gDataRetrieved);
   EXPECT_FALSE(gNoDataPending);
   EXPECT_TRUE(recorder->DataWrites().empty()) << "the recorder keeps its status";

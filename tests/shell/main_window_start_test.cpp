@@ -279,12 +279,7 @@ TEST_F(MainWindowStartTest, DefineUsesTheTypeIniDefinitionAndShowsTheBatteryRepo
 }
 
 TEST_F(MainWindowStartTest, CancelAtTheSynchronisationWaitKeepsTheRecorderOnLine) {
-  // A clock that runs, so that the relative start of model 0 waits for its minute.
-  const TDateTime base = window->connectOptions.now();
-  const auto t0 = std::chrono::steady_clock::now();
-  window->startOptions.now = [base, t0] {
-    return base + std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 86400.0;
-  };
+  // The clock stands still, so the relative start of model 0 waits for its minute until Cancel.
   StartRecorder({.type = TarvikZellNr, .firmware = 13, .serial = 1234, .pssm = 2});
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);

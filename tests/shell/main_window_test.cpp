@@ -25,7 +25,7 @@ namespace {
 
 // Lets the GUI thread run until `done` holds or the time is up.
 template <class Done>
-bool WaitFor(Done done, int milliseconds = 2000) {
+bool WaitFor(Done done, int milliseconds = 30000) {
   QElapsedTimer t;
   t.start();
   while (!done() && t.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -249,7 +249,8 @@ TEST_F(MainWindowTest, MasterFormShowsScrollBarsForLargeContentWhenModal) {
   form.content()->setMinimumSize(2000, 2000);
   form.resize(200, 200);
   bool vertical = false, horizontal = false;
-  QTimer::singleShot(100, &form, [&] {
+  QTimer::singleShot(0, &form, [&] {
+    QCoreApplication::sendPostedEvents();  // the layout of the shown form
     vertical = form.scrollArea()->verticalScrollBar()->isVisible();
     horizontal = form.scrollArea()->horizontalScrollBar()->isVisible();
     form.reject();

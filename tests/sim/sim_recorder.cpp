@@ -64,6 +64,7 @@ SimRecorder::SimRecorder(SimModel model) : model_(std::move(model)) {
 }
 
 SimRecorder::~SimRecorder() {
+  hold.Shutdown();
   stop_.signal();
   thread_.join();
 }
@@ -261,6 +262,7 @@ void SimRecorder::storeHeader(const std::vector<std::uint8_t>& data) {
 }
 
 void SimRecorder::handle(std::uint8_t cmd) {
+  if (!hold.AtCommand(cmd)) return;
   if (memory_ && SimMemoryServer::Handles(cmd)) {
     serveMemory(cmd);
     return;
@@ -465,7 +467,8 @@ void SimRecorder::serveMemory(std::uint8_t cmd) {
       return;
     }
     auto answer = memory_->Receive(static_cast<std::uint8_t>(b));
-    if (!answer.empty()) send(std::move(answer));
+    if (answer.empty() || !hold.AtPacket(memory_->lastRequestedPacket())) continue;
+    send(std::move(answer));
   }
 }
 

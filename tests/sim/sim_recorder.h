@@ -2,6 +2,7 @@
 #include "platform/unique_fd.h"
 #include "platform/wake_event.h"
 #include "sim/sim_flash.h"
+#include "sim/sim_hold.h"
 #include "sim/sim_memory.h"
 
 #include <atomic>
@@ -124,6 +125,8 @@ public:
 
   const std::string& DevicePath() const { return path_; }
   SimFaults faults;
+  // Stops the recorder before a chosen answer or packet until the test releases it.
+  SimHold hold;
 
   // The answer bytes of an Ack or NoAck command (identity and PC mode have defaults).
   void SetAnswer(std::uint8_t command, std::vector<std::uint8_t> answer);
