@@ -1,0 +1,24 @@
+#include "setup/ui/setup_dialog_table.h"
+
+#include <array>
+#include <utility>
+
+#include "setup/ui/single_interval_form.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, SetupDialogExecute>, 1> kSetupDialogs = {{
+    {"TDefNMSForm", &TDefNMSForm::Execute},
+}};
+
+}  // namespace
+
+std::optional<SetupDialogExecute> SetupDialogFor(std::string_view dialogClass) {
+  for (const auto& [name, execute] : kSetupDialogs)
+    if (name == dialogClass) return execute;
+  return std::nullopt;
+}
+
+}  // namespace velmora
