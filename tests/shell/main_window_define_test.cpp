@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "core/measurement_definition.h"
 #include "core/model_table.h"
@@ -15,7 +17,9 @@
 #include "main_window_fixture.h"
 #include "setup/ui/nms_base_form.h"
 #include "setup/ui/setup_dialog_table.h"
+#include "setup/ui/multiple_interval_form.h"
 #include "setup/ui/single_interval_form.h"
+#include "setup/ui/two_interval_form.h"
 #include "shell/start_actions.h"
 
 namespace velmora {
@@ -83,6 +87,89 @@ TEST_F(MainWindowDefineTest, ACancelledDialogDefinesNothing) {
   EXPECT_EQ(dialogTitle, "Set New Measurement Sequence");
   EXPECT_TRUE(gMeasurementDefinition.NmsMultiInterval) << "the interval choice is put back";
   EXPECT_EQ(gMeasurementDefinition.NmsSiM, 7);
+}
+
+TEST_F(MainWindowDefineTest, TheRecorderMenuDefinesSevenIntervalTypes) {
+  window->mainForm()->SelectRecorderType(TarvikTDNr, false);
+  window->askSingleOrMultiple = [] { return 2; };
+  OnDialog<TDefDMNForm>([](TDefDMNForm& form) {
+    for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(k <= 7 ? 1 : 3);
+    form.MS(1)->setValue(1);
+    form.NS(1)->setValue(120);
+    form.HS(3)->setValue(2);
+    form.MS(3)->setValue(0);
+    form.NS(3)->setValue(6);
+    form.OKBtn2()->click();
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
+  EXPECT_EQ(dialogTitle, "Set New Measurement Sequence");
+  const TMeasurementDefinition& d = gMeasurementDefinition;
+  EXPECT_TRUE(d.NmsMultiInterval);
+  EXPECT_EQ(d.NmsIntSeq[7], 1);
+  EXPECT_EQ(d.NmsIntSeq[8], 3);
+  EXPECT_EQ(d.NmsMeasITs[2].H, 2);
+  EXPECT_EQ(d.NmsIntervals[2].Seconds, 7200);
+  EXPECT_EQ(d.NmsCalcIntSeq.steps, d.NmsIntSeq.steps);
+}
+
+TEST_F(MainWindowDefineTest, ARecorderWithoutSevenTypesGetsTwoIntervals) {
+  window->mainForm()->SelectRecorderType(TarvikZellNr, false);
+  window->askSingleOrMultiple = [] { return 2; };
+  OnDialog<TDefNMS2Form>([](TDefNMS2Form& form) {
+    form.MSpin(1)->setValue(10);
+    form.NSpin(1)->setValue(30);
+    form.HSpin(2)->setValue(1);
+    form.MSpin(2)->setValue(0);
+    form.NSpin(2)->setValue(4);
+    form.OKBtn2()->click();
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
+  EXPECT_EQ(dialogTitle, "Set New Measurement Sequence");
+  EXPECT_EQ(gMeasurementDefinition.NmsMiM1, 10);
+  EXPECT_EQ(gMeasurementDefinition.NmsMiN2, 4);
+  EXPECT_EQ(gMeasurementDefinition.NmsCalcIntSeq[2], 2);
+}
+
+// The dialog class of every model this edition offers, worked out from the
+// choice rules by hand: sensor recorders, logic recorders, the satellite tag,
+// the recorders without seven interval types and the others.
+TEST_F(MainWindowDefineTest, EveryEnabledModelGetsItsDialog) {
+  struct Expected {
+    const char* single;
+    const char* multiple;  // "" none
+  };
+  const Expected sensor{"TDefNMSTDPSForm", "TDefDNMSTdPsForm"}, logic{"TDefNMSLForm", "TDefDNMSLForm"},
+      plain{"TDefNMSForm", "TDefDMNForm"}, twoIntervals{"TDefNMSForm", "TDefNMS2Form"},
+      tag{"TDefNMSHessalForm", ""};
+  const std::map<TLoggerType, Expected> expected = {
+      {QBXTiskNr, sensor},       {QBXWiskNr, sensor},      {QBXVessaNr, sensor},        {QBXVessaFNr, sensor},
+      {QBXUlvoNr, sensor},       {QbxDremiNr, sensor},     {QBXLogicNr, logic},         {QBXCTDNr, plain},
+      {QBXLogicCTDNr, logic},    {QBXPRNr, sensor},        {QBXLogicPRNr, logic},       {QbxTiltNr, sensor},
+      {QbxMagneticNr, sensor},   {TarvikZellNr, twoIntervals}, {TarvikZellUsbNr, plain}, {TarvikTDNr, plain},
+      {TarvikTiltNr, plain},     {TarvikCompassNr, plain}, {TarvikESnr, twoIntervals},  {TarvikLCnr, twoIntervals},
+      {PTHessalNr, tag}};
+  const RArrayOfLoggerType models = VelmoraValidLoggerTypes();
+  ASSERT_EQ(models.size(), expected.size());
+  const std::set<std::string> built = {"TDefNMSForm", "TDefDMNForm", "TDefNMS2Form"};
+  for (const TLoggerType type : models) {
+    window->mainForm()->SelectRecorderType(type, false);
+    CurrentLogger().SetRecVersion(20);
+    CurrentLogger().SetSubTypeActive(false);
+    const Expected& e = expected.at(type);
+    for (const bool multiple : {false, true}) {
+      const auto cls = NmsDialogClass(NmsDialogKind(CurrentLogger(), multiple, false), multiple);
+      const std::string want = multiple ? e.multiple : e.single;
+      EXPECT_EQ(cls ? std::string(*cls) : std::string(), want) << int(type) << (multiple ? " multiple" : " single");
+      if (cls) {
+        EXPECT_EQ(SetupDialogFor(*cls).has_value(), built.count(std::string(*cls)) == 1) << *cls;
+      }
+    }
+  }
+  // A temperature-only variant of a sensor recorder has the plain dialogs.
+  window->mainForm()->SelectRecorderType(QBXWiskNr, false);
+  CurrentLogger().SetRecVersion(20);
+  CurrentLogger().SetSubTypeActive(true);
+  EXPECT_EQ(NmsDialogClass(NmsDialogKind(CurrentLogger(), true, false), true), "TDefDMNForm");
 }
 
 }  // namespace

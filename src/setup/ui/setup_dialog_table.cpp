@@ -3,14 +3,18 @@
 #include <array>
 #include <utility>
 
+#include "setup/ui/multiple_interval_form.h"
 #include "setup/ui/single_interval_form.h"
+#include "setup/ui/two_interval_form.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, SetupDialogExecute>, 1> kSetupDialogs = {{
+constexpr std::array<std::pair<std::string_view, SetupDialogExecute>, 3> kSetupDialogs = {{
     {"TDefNMSForm", &TDefNMSForm::Execute},
+    {"TDefDMNForm", &TDefDMNForm::Execute},
+    {"TDefNMS2Form", &TDefNMS2Form::Execute},
 }};
 
 }  // namespace
