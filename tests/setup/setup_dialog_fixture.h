@@ -71,6 +71,29 @@ class SetupDialogTest : public SetupTest {
     return result;
   }
 
+  // Answers every dialog of kind Dialog (found by Dialog::Shown()) that opens
+  // while it lives, once each, with `act`.
+  template <typename Dialog>
+  class Answer {
+   public:
+    explicit Answer(std::function<void(Dialog&)> act) : act_(std::move(act)) {
+      QObject::connect(&timer_, &QTimer::timeout, [this] {
+        Dialog* shown = Dialog::Shown();
+        if (!shown || !shown->isVisible() || shown == last_) return;
+        last_ = shown;
+        ++count;
+        act_(*shown);
+      });
+      timer_.start(5);
+    }
+    int count = 0;
+
+   private:
+    std::function<void(Dialog&)> act_;
+    QTimer timer_;
+    Dialog* last_ = nullptr;
+  };
+
   // The captions and first lines of the boxes shown since `from`.
   std::vector<std::string> Boxes(std::size_t from = 0) const {
     std::vector<std::string> out;
