@@ -78,7 +78,7 @@ TNmsBaseForm::TNmsBaseForm(QWidget* parent, TMeasurementDefinition& def) : QDial
   templates->addWidget(previousBtn_);
   templates->addStretch();
   auto* days = new QHBoxLayout;
-  days->addWidget(new QLabel(QStringLiteral("Battery && memory calculator (days):"), this));
+  days->addWidget(new QLabel(QStringLiteral("Battery & memory calculator (days):"), this));
   days->addWidget(days_);
   days->addStretch();
   auto* buttons = new QHBoxLayout;
