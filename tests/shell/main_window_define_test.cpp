@@ -20,10 +20,38 @@
 #include "setup/ui/multiple_interval_form.h"
 #include "setup/ui/single_interval_form.h"
 #include "setup/ui/two_interval_form.h"
+#include "core/recorder_rules.h"
+#include "setup/ui/date_time_frame.h"
+#include "setup/ui/remove_recorder_prompt.h"
+#include "setup/ui/start_progress_window.h"
+#include "shell/mid_definition.h"
 #include "shell/start_actions.h"
 
 namespace velmora {
 namespace {
+
+// The user at the windows a start opens: the remove prompt's count-down runs fast and
+// its OK is pressed, and a start window that shows a fault is closed.
+class StartUser {
+ public:
+  StartUser() {
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        if (auto* prompt = qobject_cast<TRemoveLogger*>(w)) {
+          if (prompt->Timer()->interval() > 5) prompt->Timer()->setInterval(5);
+          if (prompt->CloseBtn()->isEnabled()) prompt->CloseBtn()->click();
+        } else if (auto* start = qobject_cast<TNMSForm*>(w)) {
+          if (start->LogText().contains("\tFault") && start->StopBtn()->isEnabled()) start->StopBtn()->click();
+        }
+      }
+    });
+    timer_.start(10);
+  }
+
+ private:
+  QTimer timer_;
+};
 
 class MainWindowDefineTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
@@ -128,6 +156,39 @@ TEST_F(MainWindowDefineTest, ARecorderWithoutSevenTypesGetsTwoIntervals) {
   EXPECT_EQ(gMeasurementDefinition.NmsMiM1, 10);
   EXPECT_EQ(gMeasurementDefinition.NmsMiN2, 4);
   EXPECT_EQ(gMeasurementDefinition.NmsCalcIntSeq[2], 2);
+}
+
+// Defined in the dialog, started from the menu: the recorder holds the sequence
+// and the interval types the user entered.
+TEST_F(MainWindowDefineTest, TheDefinedSequenceIsWhatTheRecorderIsStartedWith) {
+  const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  window->askSingleOrMultiple = [] { return 2; };
+  OnDialog<TDefDMNForm>([](TDefDMNForm& form) {
+    for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(k % 2 ? 1 : 2);
+    form.HS(1)->setValue(0), form.MS(1)->setValue(10), form.SS(1)->setValue(0), form.NS(1)->setValue(6);
+    form.HS(2)->setValue(0), form.MS(2)->setValue(0), form.SS(2)->setValue(30), form.NS(2)->setValue(240);
+    // A start far enough ahead for the start sequence's own check.
+    form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
+    form.OKBtn2()->click();
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
+  ASSERT_TRUE(gMeasurementDefinition.NmsMultiInterval);
+  StartUser user;
+  ASSERT_TRUE(window->DoStartNewSequence(true)) << window->startLines().join('\n').toStdString();
+  const std::vector<uint8_t> onRecorder = recorder->Registers();
+  RegisterImage written(onRecorder.size());
+  std::copy(onRecorder.begin(), onRecorder.end(), written.registers().begin());
+  for (int step = 1; step <= 14; ++step) EXPECT_EQ(GetSequenceStep(written, step), step % 2 ? 1 : 2) << step;
+  TMeasurementDefinition back;
+  MidDecodeServices services{[] { return Now(); }, [](const char*) {}, [](TDateTime) {}};
+  Mid2NtNms(back, written, CurrentLogger(), false, services);
+  EXPECT_EQ(back.NmsTemplateMeasITs[0].M, 10);
+  EXPECT_EQ(back.NmsTemplateMeasITs[0].N, 6);
+  EXPECT_EQ(back.NmsTemplateMeasITs[1].S, 30);
+  EXPECT_EQ(back.NmsTemplateMeasITs[1].N, 240);
 }
 
 // The dialog class of every model this edition offers, worked out from the
