@@ -96,13 +96,17 @@ TEST_F(SetupDialogTest, CancelLeavesTheDefinitionAsItWas) {
 TEST_F(SetupDialogTest, PreviousPutsBackWhatTheDialogOpenedWith) {
   Recorder(QBXCTDNr, 20);
   gMeasurementDefinition.NmsSiH = 2;
+  gMeasurementDefinition.NmsMultiMode = true;
   ASSERT_TRUE(Run<TDefNMSForm>(ExecuteSingle, [&](TDefNMSForm& form) {
+    EXPECT_TRUE(form.MultiModeItem()->isChecked()) << "the stored start mode";
+    form.SingleModeItem()->setChecked(true);
     form.HSpin()->setValue(5);
     form.PreviousBtn()->click();
     EXPECT_EQ(form.HSpin()->value(), 2);
     form.OKBtn2()->click();
   }));
   EXPECT_EQ(gMeasurementDefinition.NmsSiH, 2);
+  EXPECT_FALSE(gMeasurementDefinition.NmsMultiMode);
 }
 
 TEST_F(SetupDialogTest, AnActivityRecorderHidesSecondsAndStoresItsBurst) {

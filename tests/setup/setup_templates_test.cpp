@@ -157,6 +157,17 @@ TEST_F(SetupTemplatesTest, TheLastTemplateCannotBeDeleted) {
   EXPECT_EQ(Listed().size(), 1u);
 }
 
+TEST_F(SetupTemplatesTest, ADamagedListIsReportedAndNotShown) {
+  Recorder(QBXCTDNr, 20);
+  IniFile list(ListFile());
+  list.WriteInteger("Count", "Number", 70000);
+  list.UpdateFile();
+  EXPECT_FALSE(ExecuteSelectTemplate(nullptr));
+  ASSERT_EQ(boxes->Presented().size(), 1u);
+  EXPECT_EQ(boxes->Presented()[0].flags & kMessageBoxIconMask, MB_ICONERROR);
+  EXPECT_EQ(TTemplateForm::Shown(), nullptr);
+}
+
 TEST_F(SetupTemplatesTest, WithoutTemplatesTheUserIsTold) {
   Recorder(QBXCTDNr, 20);
   EXPECT_FALSE(ExecuteSelectTemplate(nullptr));

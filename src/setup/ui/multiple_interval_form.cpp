@@ -109,8 +109,6 @@ TDefDMNForm::TDefDMNForm(QWidget* parent, TMeasurementDefinition& def) : TNmsMul
   auto* grid = new QGridLayout(box);
   secondsLabel_ = new QLabel(QStringLiteral("Seconds"), box);
   burstLabel_ = new QLabel(QStringLiteral("Burst"), box);
-  burstLabel_->setToolTip(
-      QStringLiteral("Define number of samples per minute (spm)\nfor the 1 minute Activity recording"));
   auto* blinkLabel = new QLabel(QStringLiteral(" Blink"), box);
   auto* saveAccLabel = new QLabel(QStringLiteral("Save\nAcc"), box);
   optionColumns_ = {burstLabel_, blinkLabel, saveAccLabel};
@@ -203,7 +201,9 @@ void TDefDMNForm::LoadSettings() {
   const TMeasurementDefinition& d = def();
   layout_ = MultipleIntervalLayoutFor(logger(), ProgramRecorderState());
   burstLabel_->setText(QString::fromStdString(layout_.burstCaption));
-  burstLabel_->setToolTipDuration(layout_.burstHint ? -1 : 0);
+  burstLabel_->setToolTip(layout_.burstHint ? QStringLiteral(
+                                                  "Define number of samples per minute (spm)\nfor the 1 minute Activity recording")
+                                            : QString());
   burstLabel_->setVisible(layout_.burstVisible);
   optionColumns_[1]->setVisible(layout_.blinkVisible);
   optionColumns_[2]->setVisible(layout_.saveAccVisible);

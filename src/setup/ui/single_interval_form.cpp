@@ -52,7 +52,6 @@ TDefNMSForm::TDefNMSForm(QWidget* parent, TMeasurementDefinition& def) : TNmsBas
   burst_ = new QComboBox(burstPnl_);
   burst_->setObjectName(QStringLiteral("BurstCbo"));
   burst_->setMaxVisibleItems(15);
-  burst_->setToolTip(QStringLiteral("Define number of samples per minute (spm)\n for the 1 minute Activity recording"));
   saveAct_ = new QCheckBox(QStringLiteral("Save buffer"), burstPnl_);
   saveAct_->setToolTip(QStringLiteral("Save the Acc raw data"));
   auto* burstRow = new QHBoxLayout(burstPnl_);
@@ -119,6 +118,10 @@ void TDefNMSForm::LoadSettings() {
   saveAct_->setText(QString::fromStdString(layout_.saveActCaption));
   saveAct_->setVisible(layout_.saveActVisible);
   saveAct_->setChecked(d.NmsSaveActBuffer);
+  // The samples-per-minute hint belongs to the activity bursts only.
+  burst_->setToolTip(layout_.burstHint ? QStringLiteral(
+                                             "Define number of samples per minute (spm)\n for the 1 minute Activity recording")
+                                       : QString());
   s_->setVisible(layout_.secondsVisible);
   secondsLabel_->setVisible(layout_.secondsVisible);
   s_->setValue(layout_.secondsVisible ? d.NmsSiS : 0);
