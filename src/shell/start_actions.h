@@ -29,8 +29,8 @@ class DefineActionHost {
   virtual ~DefineActionHost() = default;
   // "Single or multiple intervals?": 0 none, 1 single, 2 multiple.
   virtual int AskSingleOrMultiple() = 0;
-  // The setup dialog of `dialogClass`; true on OK. Until the setup dialogs exist, the
-  // definition read from the type INI stands and the host answers true.
+  // The setup dialog of `dialogClass`; true on OK. For a dialog class the program does not
+  // have yet, the definition read from the type INI stands and the host answers true.
   virtual bool RunNmsDialog(std::string_view dialogClass, bool show) = 0;
   virtual void WriteTypeIniFile() = 0;
   // The battery and memory report of the definition; its file name.

@@ -23,8 +23,10 @@
 #include "setup/nms_report.h"
 #include "setup/start_erase_steps.h"
 #include "setup/ui/interval_choice_dialog.h"
+#include "setup/ui/nms_base_form.h"
 #include "setup/ui/restore_backup_window.h"
 #include "setup/ui/sequence_number_dialog.h"
+#include "setup/ui/setup_dialog_table.h"
 #include "setup/ui/start_progress_window.h"
 #include "shell/start_actions.h"
 #include "shell/ui/main_window.h"
@@ -36,7 +38,7 @@ namespace velmora {
 namespace {
 
 constexpr const char* kDefineCaption = "New Measurement Seq. Def.";
-// Until the setup dialogs exist the definition of the type INI is the one defined.
+// For the models whose setup dialog is still to come, the definition of the type INI is the one defined.
 constexpr const char* kNoSetupDialog =
     "The setup dialog is not available yet.\rThe measurement definition of the type INI file is used.";
 
@@ -52,6 +54,12 @@ class WindowDefineHost : public DefineActionHost {
 
   int AskSingleOrMultiple() override { return window_.AskSingleOrMultiple(); }
   bool RunNmsDialog(std::string_view dialogClass, bool show) override {
+    if (const auto dialog = SetupDialogFor(dialogClass)) {
+      // The dialog measures the start against the same clock as the start itself.
+      const auto& clock = window_.startOptions.now;
+      TNmsBaseForm::Clock() = clock ? clock : std::function<TDateTime()>([] { return Now(); });
+      return (*dialog)(show, false, TNmsBaseForm::Clock()(), &window_);
+    }
     RegisterEvent("Measurement definition from the type INI in place of " + std::string(dialogClass));
     if (show) window_.ask()(kDefineCaption, kNoSetupDialog, kMbOk | kMbIconInformation | kMbSetForeground);
     return true;

@@ -1,0 +1,217 @@
+#include "setup/ui/nms_base_form.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+#include "core/calculator_inputs.h"
+#include "core/current_logger.h"
+#include "core/format_settings.h"
+#include "core/message_box.h"
+#include "core/utc.h"
+#include "data/interval_texts.h"
+#include "setup/definition_ini.h"
+#include "setup/template_list.h"
+#include "setup/ui/date_time_frame.h"
+#include "setup/ui/template_dialogs.h"
+
+namespace velmora {
+
+namespace {
+
+QPointer<TNmsBaseForm> gShownForm;
+
+// The definition file that "Use Default" reads.
+constexpr const char* kDefaultTemplateName = "--------";
+
+}  // namespace
+
+std::function<TDateTime()>& TNmsBaseForm::Clock() {
+  static std::function<TDateTime()> clock = [] { return Now(); };
+  return clock;
+}
+
+TNmsBaseForm* TNmsBaseForm::Shown() { return gShownForm.data(); }
+
+TNmsBaseForm::TNmsBaseForm(QWidget* parent, TMeasurementDefinition& def) : QDialog(parent), def_(def) {
+  setWindowTitle(QStringLiteral("NmsBaseForm"));
+  auto* startBox = new QGroupBox(QStringLiteral("Set Start Time "), this);
+  startBox->setObjectName(QStringLiteral("StartTimeBox"));
+  frame_ = new TDateTimeConfigFrame(startBox);
+  (new QVBoxLayout(startBox))->addWidget(frame_);
+
+  auto* modeBox = new QGroupBox(QStringLiteral("Set Mode"), this);
+  modeBox->setObjectName(QStringLiteral("ModeBox"));
+  singleMode_ = new QRadioButton(QStringLiteral("Single mode"), modeBox);
+  multiMode_ = new QRadioButton(QStringLiteral("Multi mode"), modeBox);
+  auto* modes = new QHBoxLayout(modeBox);
+  modes->addWidget(singleMode_);
+  modes->addWidget(multiMode_);
+
+  templateBtn_ = new QPushButton(QStringLiteral("Use Template"), this);
+  defaultBtn_ = new QPushButton(QStringLiteral("Use Default"), this);
+  previousBtn_ = new QPushButton(QStringLiteral("Previous"), this);
+  saveAsTemplate_ = new QCheckBox(QStringLiteral("Save this NMS definition as a template (file) "), this);
+  days_ = new QSpinBox(this);
+  days_->setObjectName(QStringLiteral("MeasPeriodDays2"));
+  days_->setRange(0, 999);
+  days_->setValue(7);
+  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_->setDefault(true);  // Enter does not confirm a definition by accident
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(startBox, 1);
+  top->addWidget(modeBox);
+  body_ = new QVBoxLayout;
+  auto* templates = new QHBoxLayout;
+  templates->addWidget(templateBtn_);
+  templates->addWidget(defaultBtn_);
+  templates->addWidget(previousBtn_);
+  templates->addStretch();
+  auto* days = new QHBoxLayout;
+  days->addWidget(new QLabel(QStringLiteral("Battery & memory calculator (days):"), this));
+  days->addWidget(days_);
+  days->addStretch();
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(body_);
+  layout->addLayout(templates);
+  layout->addWidget(saveAsTemplate_);
+  layout->addLayout(days);
+  layout->addLayout(buttons);
+
+  connect(templateBtn_, &QPushButton::clicked, this, [this] { TemplateBtnClick(); });
+  connect(defaultBtn_, &QPushButton::clicked, this, [this] { DefaultBtnClick(); });
+  connect(previousBtn_, &QPushButton::clicked, this, [this] { RestoreLast(); });
+  connect(ok_, &QPushButton::clicked, this, [this] { OKBtn2Click(); });
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TNmsBaseForm::~TNmsBaseForm() = default;
+
+const TCurrentLogger& TNmsBaseForm::logger() const { return CurrentLogger(); }
+
+void TNmsBaseForm::SaveLast() { lastStart_ = frame_->DateTime(); }
+
+void TNmsBaseForm::RestoreLast() { frame_->SetDateTime(lastStart_); }
+
+void TNmsBaseForm::LoadSettings() {
+  const TDateTime offered = OfferedStart(def_, now());
+  saveAsTemplate_->setChecked(false);
+  defaultBtn_->setText(QStringLiteral("Use Default"));
+  frame_->SetDateTime(offered);
+  (def_.NmsMultiMode ? multiMode_ : singleMode_)->setChecked(true);
+  days_->setValue(def_.NmsCalcDays);
+}
+
+void TNmsBaseForm::StoreSettings(bool, TDateTime& start, TCalcIntervals&) {
+  const BaseDialogChoices choices{frame_->DateTime(), multiMode_->isChecked(), uint16_t(days_->value())};
+  const auto correction = StoreBaseSettings(def_, logger(), choices, now(), start);
+  if (correction) {
+    const std::string text = SingleIntervalMessageText(
+        correction->firstText, correction->secondText, double(DatePart(correction->newStart)),
+        TimePart(correction->newStart), def_.NmsSiH, def_.NmsSiM, def_.NmsSiS, FormatSettings::FromUserLocale());
+    ShowMessageBox(correction->caption, text, MB_OK | MB_ICONINFORMATION);
+  }
+}
+
+void TNmsBaseForm::LoadTemplate(bool fromTemplate) {
+  SaveLast();
+  TDateTime start = 0;
+  try {
+    start = ReadNmsIni(def_, logger(), ProgramDefinitionFileContext(), double(DatePart(now())));
+  } catch (const std::exception& e) {
+    ShowMessageBox("", e.what(), MB_OK | MB_ICONERROR);
+    return;
+  }
+  if (fromTemplate) {
+    CheckDefaultStartTime(def_, false, now());
+    frame_->SetDateTime(start);
+  } else {
+    CheckDefaultStartTime(def_, true, now());
+    frame_->SetDateTime(def_.NmsDefaultStartDate + def_.NmsDefaultStartTime);
+  }
+}
+
+void TNmsBaseForm::WarnTemplateType() const {
+  if (int(logger().TypeNr()) != def_.NmsTemplateTypeNr)
+    ShowMessageBox("", "Template was defined for " + def_.NmsTemplateType, MB_OK | MB_ICONWARNING);
+}
+
+bool TNmsBaseForm::Validate() {
+  if (!StartBeyondMaximumDelay(logger(), frame_->DateTime(), now())) return true;
+  ShowMessageBox(kInvalidStartCaption, kInvalidStartText, MB_OK | MB_ICONERROR);
+  return false;
+}
+
+void TNmsBaseForm::OKBtn2Click() {
+  if (Validate()) accept();
+}
+
+void TNmsBaseForm::ShowIntervalMessage(const IntervalMessage& message, uint16_t h, uint16_t m, uint16_t s) const {
+  const TDateTime start = frame_->DateTime();
+  const std::string text = SingleIntervalMessageText(message.first, message.second, double(DatePart(start)),
+                                                     TimePart(start), h, m, s, FormatSettings::FromUserLocale());
+  ShowMessageBox(message.caption, text, MB_OK | MB_ICONINFORMATION);
+}
+
+void TNmsBaseForm::TemplateBtnClick() {
+  if (ExecuteSelectTemplate(this)) LoadTemplate(true);
+}
+
+void TNmsBaseForm::DefaultBtnClick() {
+  def_.NmsTemplateName = kDefaultTemplateName;
+  LoadTemplate(false);
+}
+
+bool TNmsBaseForm::RunDialog(bool showUserDialog, bool connectionWizard, TDateTime startTime) {
+  // Everything the dialog may change before OK (the checks of the interval
+  // types, a template read, the default start) is undone on Cancel.
+  const TMeasurementDefinition before = def_;
+  LoadSettings();
+  bool ok = false;
+  if (connectionWizard) {
+    DefaultBtnClick();
+    frame_->SetDateTime(startTime);
+    ok = true;
+  } else {
+    SaveLast();
+    gShownForm = this;
+    ok = exec() == QDialog::Accepted;
+    gShownForm = nullptr;
+  }
+  if (!ok) {
+    DoCancel();
+    def_ = before;
+    return false;
+  }
+  TDateTime start = 0;
+  StoreSettings(showUserDialog, start, def_.NmsIntervals);
+  InitCalculatorInputs(start);
+  if (!ExecuteSaveNmsTemplate) ExecuteSaveNmsTemplate = [] { return ExecuteSaveNmsTemplateDialog(nullptr); };
+  if (saveAsTemplate_->isChecked() && AskSaveNmsTemplate(now(), FormatSettings::FromUserLocale())) {
+    try {
+      const ProgramDefinitionFiles& files = GetProgramDefinitionFiles();
+      SaveDefinitionAsTemplate(def_, logger(), start, ProgramDefinitionFileContext(), files.templateListFile,
+                               gTemplateListState);
+    } catch (const std::exception& e) {
+      ShowMessageBox("", e.what(), MB_OK | MB_ICONERROR);
+    }
+  }
+  return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,28 @@
+#include "setup/ui/setup_dialog_table.h"
+
+#include <array>
+#include <utility>
+
+#include "setup/ui/multiple_interval_form.h"
+#include "setup/ui/single_interval_form.h"
+#include "setup/ui/two_interval_form.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, SetupDialogExecute>, 3> kSetupDialogs = {{
+    {"TDefNMSForm", &TDefNMSForm::Execute},
+    {"TDefDMNForm", &TDefDMNForm::Execute},
+    {"TDefNMS2Form", &TDefNMS2Form::Execute},
+}};
+
+}  // namespace
+
+std::optional<SetupDialogExecute> SetupDialogFor(std::string_view dialogClass) {
+  for (const auto& [name, execute] : kSetupDialogs)
+    if (name == dialogClass) return execute;
+  return std::nullopt;
+}
+
+}  // namespace velmora

@@ -1,0 +1,20 @@
+#pragma once
+// The setup dialogs by class name: the main window finds the class for the
+// recorder type and the interval choice, then runs it from here.
+#include <optional>
+#include <string_view>
+
+#include "core/date_time.h"
+
+class QWidget;
+
+namespace velmora {
+
+// A dialog class's Execute: true on OK.
+using SetupDialogExecute = bool (*)(bool showUserDialog, bool connectionWizard, TDateTime startTime,
+                                    QWidget* parent);
+
+// The dialog of `dialogClass`; none for a class this program does not have yet.
+std::optional<SetupDialogExecute> SetupDialogFor(std::string_view dialogClass);
+
+}  // namespace velmora

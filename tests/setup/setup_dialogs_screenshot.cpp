@@ -1,0 +1,169 @@
+// Pictures of the measurement setup dialogs, drawn offscreen for a person to
+// look at: the single-interval dialog for a plain, a tilt and a compass
+// recorder, the multiple-interval and two-interval dialogs, the template
+// dialogs and the start-time and interval choosers.
+//   setup_dialogs_screenshot OUTPUT_FOLDER
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/register_operations.h"
+#include "core/message_box.h"
+#include "core/startup.h"
+#include "core/utc.h"
+#include "setup/definition_ini.h"
+#include "setup/template_list.h"
+#include "setup/ui/multiple_interval_form.h"
+#include "setup/ui/single_interval_form.h"
+#include "setup/ui/start_time_choosers.h"
+#include "setup/ui/template_dialogs.h"
+#include "setup/ui/two_interval_form.h"
+
+namespace velmora {
+namespace {
+
+// The window with its caption drawn above it: offscreen there is no window manager to draw one.
+QImage WithCaption(QWidget& window) {
+  const QPixmap body = window.grab();
+  const int captionHeight = 28;
+  QImage picture(body.width(), body.height() + captionHeight, QImage::Format_RGB32);
+  picture.fill(QColor(0x2B, 0x57, 0x9A));
+  QPainter painter(&picture);
+  painter.setPen(Qt::white);
+  painter.drawText(QRect(8, 0, body.width() - 16, captionHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                   window.windowTitle());
+  painter.drawPixmap(0, captionHeight, body);
+  return picture;
+}
+
+class Pictures {
+ public:
+  explicit Pictures(std::filesystem::path out) : out_(std::move(out)) {}
+
+  // Runs `execute`; once the dialog found by `shown` is up, `prepare` sets it
+  // up, its picture is saved as `name` and it is closed.
+  template <typename Dialog>
+  void Take(const std::string& name, Dialog* (*shown)(), const std::function<void(Dialog&)>& prepare,
+            const std::function<void()>& execute) {
+    QTimer poll;
+    bool done = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      Dialog* dialog = shown();
+      if (done || !dialog || !dialog->isVisible()) return;
+      done = true;
+      if (prepare) prepare(*dialog);
+      dialog->adjustSize();
+      const std::filesystem::path file = out_ / (name + ".png");
+      if (WithCaption(*dialog).save(QString::fromStdString(file.string())))
+        std::printf("%s\n", file.c_str());
+      else
+        failed_ = true;
+      dialog->reject();
+    });
+    poll.start(5);
+    execute();
+    if (!done) {
+      std::fprintf(stderr, "%s: the dialog was not shown\n", name.c_str());
+      failed_ = true;
+    }
+  }
+
+  bool failed() const { return failed_; }
+
+ private:
+  std::filesystem::path out_;
+  bool failed_ = false;
+};
+
+void Recorder(TLoggerType type, uint8_t firmware) {
+  CurrentLogger().SetTypeNr(type);
+  CurrentLogger().SetRecVersion(firmware);
+  CurrentLogger().SetSerialNumber(1234);
+  CurrentLogger().SetRecorderName();
+  gRidImage = RegisterImage(CurrentLogger().GetMaxIndSize());
+}
+
+TNmsBaseForm* ShownSetup() { return TNmsBaseForm::Shown(); }
+
+}  // namespace
+}  // namespace velmora
+
+int main(int argc, char** argv) {
+  using namespace velmora;
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: setup_dialogs_screenshot OUTPUT_FOLDER\n");
+    return 2;
+  }
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Velmora");
+  const std::filesystem::path out = argv[1];
+  std::filesystem::create_directories(out / "NMS");
+  StartApplication(VelmoraValidLoggerTypes(), atVelmora);
+  SetMessageBoxService(std::make_shared<HeadlessMessageBox>(true));
+  SetProgramDefinitionFiles({out / "NMS", out / "Templets.INI"});
+  std::filesystem::remove(out / "Templets.INI");
+  TNmsBaseForm::Clock() = [] { return EncodeDate(2026, 12, 14) + EncodeTime(10, 30, 15, 0); };
+  TMeasurementDefinition& def = gMeasurementDefinition;
+  def.ResetToStartup(TNmsBaseForm::Clock()());
+
+  Pictures pictures(out);
+  const auto single = [] { TDefNMSForm::Execute(true, false, 0); };
+  const auto multiple = [] { TDefDMNForm::Execute(true, false, 0); };
+
+  Recorder(QBXCTDNr, 20);
+  pictures.Take<TNmsBaseForm>("single-interval", ShownSetup, nullptr, single);
+  Recorder(TarvikTiltNr, 30);
+  def.gBurstIndex = 2;
+  pictures.Take<TNmsBaseForm>("single-interval-tilt", ShownSetup, nullptr, single);
+  Recorder(TarvikCompassNr, 20);
+  gConnected = true;
+  gRechargeable = true;
+  pictures.Take<TNmsBaseForm>("single-interval-compass", ShownSetup, nullptr, single);
+  gConnected = false;
+  gRechargeable = false;
+
+  Recorder(QBXCTDNr, 20);
+  for (std::size_t k = 1; k <= 14; ++k) def.NmsIntSeq[k] = uint8_t(k % 3 == 0 ? 3 : k % 2 ? 1 : 2);
+  def.NmsMeasITs[1] = {0, 0, 30, 120, 0, {}};
+  def.NmsMeasITs[2] = {1, 0, 0, 6, 0, {}};
+  pictures.Take<TNmsBaseForm>("multiple-interval", ShownSetup, nullptr, multiple);
+  Recorder(TarvikTiltNr, 30);
+  def.NmsMeasITs[1].Settings.BurstIndex = 1;
+  pictures.Take<TNmsBaseForm>("multiple-interval-tilt", ShownSetup, nullptr, multiple);
+
+  Recorder(TarvikZellNr, 20);
+  def.NmsMiH1 = 0, def.NmsMiM1 = 10, def.NmsMiN1 = 30, def.NmsMiH2 = 1, def.NmsMiM2 = 0, def.NmsMiN2 = 4;
+  pictures.Take<TNmsBaseForm>("two-interval", ShownSetup, nullptr, [] { TDefNMS2Form::Execute(true, false, 0); });
+
+  // Two templates saved from the single-interval dialog's definition.
+  Recorder(QBXCTDNr, 20);
+  for (const char* description : {"Shallow survey, 2 min", "Deep mooring, 20 min"}) {
+    def.NmsTemplateName = std::string("MST141226E1030") + (description[0] == 'S' ? "A" : "B") + "SI";
+    def.NmsDescription = description;
+    def.NmsTemplateType = "CTD";
+    SaveDefinitionAsTemplate(def, CurrentLogger(), def.StartDateTime(), ProgramDefinitionFileContext(),
+                             out / "Templets.INI", gTemplateListState);
+  }
+  pictures.Take<TTemplateForm>("template-select", &TTemplateForm::Shown, nullptr,
+                               [] { ExecuteSelectTemplate(nullptr); });
+  def.NmsTemplateName = "MST141226E1031SI";
+  pictures.Take<TTplaForm>(
+      "template-description", &TTplaForm::Shown, [](TTplaForm& form) { form.PL()->setText("Lab test, 30 s"); },
+      [] { ExecuteSaveNmsTemplateDialog(nullptr); });
+
+  Recorder(PTHessalNr, 20);
+  TDateTime start = TNmsBaseForm::Clock()() + 6.0 / 1440;
+  pictures.Take<TNMSDateTime>("recorder-start-date-time", &TNMSDateTime::Shown, nullptr,
+                              [&] { TNMSDateTime::Execute(start); });
+  pictures.Take<TMForm>("measurement-intervals", &TMForm::Shown, nullptr, [&] { ExecuteMeasIntervalChoice(def); });
+  return pictures.failed() ? 1 : 0;
+}
