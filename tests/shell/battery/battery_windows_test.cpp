@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,13 +14,17 @@
 #include <QTimer>
 
 #include "core/calculator_inputs.h"
+#include "core/checksum.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
+#include "core/register_operations.h"
 #include "setup/calc_parameters.h"
 #include "setup/nms_report.h"
 #include "setup/ui/battery_life_form.h"
 #include "setup/ui/calc_parameters_form.h"
+#include "setup/ui/remove_recorder_prompt.h"
+#include "setup/ui/start_progress_window.h"
 #include "shell/main_window_fixture.h"
 #include "shell/ui/recharge_form.h"
 
@@ -225,6 +230,76 @@ TEST_F(BatteryWindowsTest, AComputedBatteryLifeNeedsAReportAndMeasuringWeeks) {
   ASSERT_FALSE(writes.empty());
   const int expected = int(std::lrint(left.toInt() * 65535.0 / 100));
   EXPECT_EQ(writes[0].data[0] + 256 * writes[0].data[1], expected);
+}
+
+// The recharge question of a start from the Recorder menu: the estimate's level on its
+// colour, the box checked and unchecked again, then OK: the recorder starts with the
+// estimated level, not as a full battery.
+TEST_F(BatteryWindowsTest, AStartAsksTheRechargeQuestionAndTakesTheUncheckedBox) {
+  const test::RecorderSetup r{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2};
+  RegisterImage rid = test::RidFor(r);
+  rid[1] |= 0x80;  // the recorder says it is rechargeable; the checksum follows
+  SettingsCrcVariant variant;
+  variant.recVersion = r.firmware;
+  variant.maxIndSize = gTypeTable[r.type].MaxInd;
+  StoreImageCrc(rid, SettingsImageCrc(rid, r.type, variant), gTypeTable[r.type].CRCA);
+  StartRecorder(r, rid, test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  ASSERT_TRUE(gRechargeable);
+  recorder->SetFlash(512).SetUsed(0, 2);
+  window->startOptions.clockCommandDelay = 0;
+  SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
+  timeouts.readIntervalMs = 100;
+  link.Form2.ComPort.setTimeouts(timeouts);
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+
+  int questions = 0;
+  QString estimateText;
+  QColor estimateColor, chargedColor;
+  QTimer user;  // answers the recharge question, the remove prompt and a faulty start window
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      if (auto* form = qobject_cast<TRechargeForm*>(w)) {
+        ++questions;
+        estimateText = form->BattLeftLb()->text();
+        estimateColor = form->PanelColor();
+        form->IsFullyRechargedChk()->click();
+        chargedColor = form->PanelColor();
+        form->IsFullyRechargedChk()->click();
+        form->OkBt()->click();
+      } else if (auto* prompt = qobject_cast<TRemoveLogger*>(w)) {
+        if (prompt->Timer()->interval() > 5) prompt->Timer()->setInterval(5);
+        if (prompt->CloseBtn()->isEnabled()) prompt->CloseBtn()->click();
+      } else if (auto* start = qobject_cast<TNMSForm*>(w)) {
+        if (start->LogText().contains("\tFault") && start->StopBtn()->isEnabled()) start->StopBtn()->click();
+      }
+    }
+  });
+  user.start(10);
+  QAction* startItem = window->action(MenuId::RecorderStart);
+  ASSERT_TRUE(startItem->isEnabled());
+  startItem->trigger();
+  ASSERT_EQ(questions, 1);
+  const TMBC_RES estimate = MBCalcResult.get();
+  const int percent = estimate.BNP / 10;
+  EXPECT_EQ(estimateText, QString("Battery energy left (%) : %1").arg(percent));
+  const QColor band = percent <= 20   ? QColor(0xFF, 0, 0)
+                      : percent <= 40 ? QColor(0xFF, 0, 0xFF)
+                      : percent <= 60 ? QColor(0xFF, 0xFF, 0)
+                      : percent <= 80 ? QColor(0x80, 0x80, 0)
+                      : percent <= 95 ? QColor(0xC0, 0xDC, 0xC0)
+                                      : QColor(0, 0x80, 0);
+  EXPECT_EQ(estimateColor, band) << percent << " %";
+  EXPECT_EQ(chargedColor, QColor(0, 0xFF, 0));
+  EXPECT_FALSE(estimate.BatteryFullyCharged) << "unchecked and OK";
+  EXPECT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
+      << window->startLines().join('\n').toStdString();
+  ASSERT_LT(estimate.BLN_H * 256 + estimate.BLN_L, 65535) << "an estimate below a full battery";
+  const auto onRecorder = recorder->Registers();
+  EXPECT_EQ(onRecorder[16 - 1], estimate.BLN_L) << "the estimated level";
+  EXPECT_EQ(onRecorder[17 - 1], estimate.BLN_H);
 }
 
 TEST(RechargeQuestion, TheEstimatesColourAtEachThreshold) {
