@@ -193,9 +193,9 @@ void ApplyMemoryChoice(const TCalcParamsView& v, TCalcParamsGlobals& g, int& c) 
     case 0:
       g.type0Fw22 = burst;
       f = burst ? 23 : 17;
-      if (c == 0) m = 130859, f = 11, g.type0Fw22 = false;
-      if (c == 1) m = 261927, f = 14, g.type0Fw22 = false;
-      SetSize(m, {0, 0, 524063, 786199, 1048335}, c < 2 ? -1 : c);
+      SetSize(m, {130859, 261927, 524063, 786199, 1048335}, c);
+      if (c == 0) f = 11, g.type0Fw22 = false;  // the two smallest memories came with older firmware
+      if (c == 1) f = 14, g.type0Fw22 = false;
       break;
     case 2:
       if (g.edition == atFennick)
