@@ -15,6 +15,7 @@
 #include "core/per_model_tables.h"
 #include "core/rounding.h"
 #include "core/settings_report.h"
+#include "setup/calc_parameters.h"
 #include "setup/definition_ini.h"
 #include "setup/settings_encoder.h"
 
@@ -194,6 +195,7 @@ TNmsReport WriteProgramNmsCalcReport(TDateTime now) {
   TNmsCalcInputs inputs = NmsCalcInputsFrom(gMeasurementDefinition, gCalcSetup, now);
   inputs.continuousPeriod = gContinuousPeriod;
   inputs.calcMemorySize = gCalcMemorySize;
+  inputs.dremoTemperature = gDremoTemperature;
   const auto encode = [](RegisterImage& image) {
     EncodeMeasurementSetup(image, gMeasurementDefinition, CurrentLogger(), ProgramEncoderContext());
   };

@@ -36,15 +36,14 @@ TEST(RechargeForm, TheBoxShowsAFullBatteryAndUncheckedTheEstimateAgain) {
   EXPECT_EQ(form.BattLeftLb()->text(), "Battery energy left (%) : 37");
   EXPECT_EQ(form.PanelColor(), QColor(0xFF, 0x00, 0xFF));
 
-  // OK with the box unchecked keeps a charged answer; Cancel changes nothing.
+  // OK with the box unchecked answers "not charged"; Cancel changes nothing.
   bool charged = true;
   QTimer::singleShot(0, [&] {
     form.IsFullyRechargedChk()->click();
     form.OkBt()->click();
   });
   EXPECT_TRUE(form.Execute(37, charged));
-  EXPECT_TRUE(charged);
-  charged = false;
+  EXPECT_FALSE(charged) << "unchecked and OK leaves it unchecked";
   QTimer::singleShot(0, [&] {
     form.IsFullyRechargedChk()->click();
     form.CancelBt()->click();

@@ -191,6 +191,12 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void BrowseRBD();
   bool RestoreBackupFromFile(const std::string& file);
   const QStringList& restoreLines() const { return restoreLines_; }
+  // Settings > NMS Time and Energy calc.: the calculator parameters as the recorder's state allows.
+  void SettingsBattcalcExecute();
+  // Wizards > Change Battery Life: on line, the new battery life written as the recorder goes to sleep.
+  bool ChangeBatteryLife();
+  // "Set Battery Life", whose "Calculate NMS" defines a sequence here; true on OK.
+  bool AskBatteryLife(uint16_t& battery);
   // A recorder operation runs: the menus follow it.
   void SetBusy(bool on) { busy_ = on; }
   // Replaces the retrieval that follows a connection when the recorder holds data.
@@ -222,6 +228,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool HandleViewItem(MenuId id);
   bool HandleRecorderItem(MenuId id);
   bool HandleStartItem(MenuId id);
+  bool HandleBatteryItem(MenuId id);
   void AfterStartRun();
   void BuildRecentMenus();
   void RefreshRecentMenus();

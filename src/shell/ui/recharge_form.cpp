@@ -77,7 +77,8 @@ void TRechargeForm::Load(int percent, bool fullyCharged) {
 bool TRechargeForm::Execute(int percent, bool& fullyCharged) {
   Load(percent, fullyCharged);
   if (exec() != QDialog::Accepted) return false;
-  if (chargedChk_->isChecked()) fullyCharged = true;
+  // The box as the user left it: unchecking a charged battery is an answer too.
+  fullyCharged = chargedChk_->isChecked();
   return true;
 }
 

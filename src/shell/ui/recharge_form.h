@@ -17,8 +17,7 @@ class TRechargeForm : public TMasterForm {
  public:
   explicit TRechargeForm(QWidget* parent = nullptr);
 
-  // Shows the estimate of `percent`; true on OK, and then a checked box sets `fullyCharged`
-  // (otherwise it keeps its value).
+  // Shows the estimate of `percent`; true on OK, and then `fullyCharged` is the box's state.
   bool Execute(int percent, bool& fullyCharged);
   // Fills the dialog as Execute shows it.
   void Load(int percent, bool fullyCharged);

@@ -1,0 +1,96 @@
+// The battery items of the main window: the calculator parameters of the Settings menu
+// and the change of a recorder's battery life.
+#include "core/calculator_inputs.h"
+#include "core/current_logger.h"
+#include "core/event_log.h"
+#include "core/global_variables.h"
+#include "core/recorder_rules.h"
+#include "link/link_session.h"
+#include "link/sleep_mode.h"
+#include "link/ui/sleep_mode_form.h"
+#include "setup/ui/battery_life_form.h"
+#include "setup/ui/calc_parameters_form.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+
+namespace {
+
+// The models whose report needs a usage figure (GPS measurements, time on deck or land).
+bool AsksUsageFigure(TLoggerType type) { return IsOneOf(int(type), {6, 7, 8, 11}); }
+
+// The sleep sequence's view of the main window.
+class BatterySleepShell : public SleepShell {
+ public:
+  explicit BatterySleepShell(MainWindow& window) : window_(window) {}
+  void SetStatusBar(std::string_view text, int index) override {
+    window_.SetPanelText(index, QString::fromUtf8(text.data(), qsizetype(text.size())));
+  }
+  TMBC_RES EstimateBatteryAndMemory() override { return MBCalcResult.get(); }
+
+ private:
+  MainWindow& window_;
+};
+
+}  // namespace
+
+bool MainWindow::HandleBatteryItem(MenuId id) {
+  switch (id) {
+    case MenuId::SettingsNmsCalc:
+      if (!form_) return false;
+      SettingsBattcalcExecute();
+      return true;
+    case MenuId::WizardChangeBatteryLife:
+      if (!form_ || !linkSession_) return false;
+      ChangeBatteryLife();
+      return true;
+    default: return false;
+  }
+}
+
+// On line only the usage figure of the GPS and logic models can be set; with no recorder
+// selected the whole recorder is described; a selected recorder of another model has nothing to set.
+void MainWindow::SettingsBattcalcExecute() {
+  const TCurrentLogger& logger = CurrentLogger();
+  const bool usage = AsksUsageFigure(logger.TypeNr());
+  if (gConnected) {
+    if (usage) TDefCalcForm::Execute(true, this);
+  } else if (logger.RecorderNotSelected) {
+    TDefCalcForm::Execute(false, this);
+  } else if (usage) {
+    TDefCalcForm::Execute(true, this);
+  }
+}
+
+bool MainWindow::AskBatteryLife(uint16_t& battery) {
+  return TBatteryLifeForm::Execute(battery, this, [this] { return DoDefineSequence(std::nullopt); });
+}
+
+// The battery life entered here is for this recorder only: the calculators go back to the
+// recorder's own level afterwards.
+bool MainWindow::ChangeBatteryLife() {
+  bool written = false;
+  uint16_t battery = 0;
+  if ((gConnected || DoConnectAndGetId(std::nullopt)) && gConnected && AskBatteryLife(battery)) {
+    SleepRequest request;
+    request.pssm = 1;
+    request.battery = battery;
+    request.writeBattery = true;
+    BatterySleepShell shell(*this);
+    busy_ = true;
+    written = RunSleepSequence(*linkSession_, shell, request, this);
+    busy_ = false;
+    if (written) {
+      RegisterEvent("Battery life of recorder (" + CurrentLogger().RecorderName + ") set to " +
+                    std::to_string(battery));
+      linkSession_->Disconnect();
+      gConnected = false;
+    }
+  }
+  gBatteryLifeSet = false;
+  RefreshMenus();
+  UpdateStatusBarConnectionInfo(gConnected);
+  return written;
+}
+
+}  // namespace velmora
