@@ -143,7 +143,7 @@ void MainWindow::HandleMenuItem(MenuId id) {
       break;
     default: break;
   }
-  if (HandleViewItem(id) || HandleRecorderItem(id) || HandleStartItem(id)) return;
+  if (HandleViewItem(id) || HandleRecorderItem(id) || HandleStartItem(id) || HandleCalibrationItem(id)) return;
   if (onMenuItem && onMenuItem(id)) return;
   NotAvailable(id);
 }
