@@ -12,6 +12,7 @@
 #include "calibration/optimisation_report.h"
 #include "calibration/optimisation_run.h"
 #include "core/checksum.h"
+#include "core/string_split.h"
 #include "core/model_table.h"
 #include "core/register_image.h"
 #include "shell/temp_dir.h"
@@ -151,6 +152,35 @@ TEST(OptimisationRun, AMissingConversionFileEndsTheRun) {
   NoWindows windows;
   EXPECT_THROW(RunConductivityOptimization(list, {.fitNew = true}, windows), std::runtime_error);
   EXPECT_FALSE(std::filesystem::exists(dir / "L._KT"));
+}
+
+TEST(OptimisationRun, AConductivityRunConvertsTheReferenceReadingsAndKeepsItsLasTable) {
+  test::TempDir dir;
+  const auto list = dir.WriteText("C.SSM", "   C3  82000042\r\n");
+  // Two points of two samples: reference readings of twice the conductivity ratio, and counts.
+  dir.WriteText("82000042.SCD", "2 2\r\n1 1 2.0 30000\r\n1 2 2.0 30002\r\n2 1 1.0 20000\r\n2 2 1.0 20000\r\n");
+  const std::string dashes(79, '-'), label(28, ' ');
+  dir.WriteText("82000042.SCS", dashes + "\r\nheading\r\n" + label + "15\r\n" + label + "0\r\n" + label + "15\r\n");
+  THC present{};
+  present[1] = 42.914L / 30001;  // conductivity proportional to the count
+  WriteCoefficientFile(dir / "82000042.S11", present);
+  NoWindows windows;
+  RunConductivityOptimization(list, {.fitNew = false, .rawSamples = false, .lasTable = true, .binStep = 50000}, windows);
+
+  // Reading 2.0 at 15 °C is standard seawater: 42.914 mS/cm at 15 °C.
+  const std::string converted = ReadAll(dir / "82000042.SCO");
+  EXPECT_EQ(converted.substr(converted.find("\r\n") + 2), "42.91400\t30001.00000\t\r\n") << converted;
+  EXPECT_TRUE(std::filesystem::exists(dir / "82000042.SCI"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "82000042.SKO"));
+  EXPECT_EQ(windows.charts, 1);
+  // The new LAS row: the serial, the accuracy columns and c0..c7 from column 7 on, where c0 stays.
+  const std::string table = ReadAll(dir / "C.LS1");
+  const TLAP row(SplitByChar(table.substr(0, table.find("\r\n")), '\t'));
+  ASSERT_EQ(row.Columns.size(), 15u) << "16 columns, the empty date last";
+  EXPECT_EQ(table.substr(table.find("\r\n") - 1, 1), "\t");
+  EXPECT_EQ(row.Columns[0], std::string(gTypeTable[QBXCTDNr].Letter) + "0042");
+  EXPECT_EQ(row.Columns[7], "0.00000000000000E+0000") << "c0, not the mean error";
+  EXPECT_EQ(row.Columns[8], FormatExtendedExponent(present[1]));
 }
 
 // An old image of QBX Vessa recorder `serial`, `size` bytes.
