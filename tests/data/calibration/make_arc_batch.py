@@ -174,16 +174,10 @@ def reduce(points):
 
 
 def sqrt_ext(v):
+    """The square root rounded to extended (200 decimal digits leave no doubt about the rounding)."""
     if v == 0:
         return F(0)
-    d = (Decimal(v.numerator) / Decimal(v.denominator)).sqrt()
-    r = X(F(d))
-    # correct to the nearest: check neighbours exactly
-    best = r
-    for cand in (r, X(r * (1 + F(1, 2 ** 62))), X(r * (1 - F(1, 2 ** 62)))):
-        if abs(cand * cand - v) < abs(best * best - v):
-            best = cand
-    return best
+    return X(F((Decimal(v.numerator) / Decimal(v.denominator)).sqrt()))
 
 
 def sort_by_first(cols):
