@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "calibration/accuracy_table.h"
+#include "calibration/calibration_commands.h"
 #include "calibration/coefficient_file.h"
 #include "calibration/new_backup_images.h"
 #include "calibration/optimisation_report.h"
@@ -181,6 +182,26 @@ TEST(OptimisationRun, AConductivityRunConvertsTheReferenceReadingsAndKeepsItsLas
   EXPECT_EQ(row.Columns[0], std::string(gTypeTable[QBXCTDNr].Letter) + "0042");
   EXPECT_EQ(row.Columns[7], "0.00000000000000E+0000") << "c0, not the mean error";
   EXPECT_EQ(row.Columns[8], FormatExtendedExponent(present[1]));
+}
+
+TEST(OptimisationRun, TheRecorderTypeChoosesTheRunsOfACommand) {
+  struct Case {
+    TLoggerType type;
+    std::vector<std::string> made, notMade;
+  };
+  const std::vector<Case> cases{
+      {QBXCTDNr, {"L._KO", "L._KT", "L.LS1"}, {"L._KO2", "L.LP1"}},
+      {QBXLogicCTDNr, {"L._KO", "L._KT"}, {"L.LS1", "L._KT2"}},
+      {QBXVessaNr, {"L._KO2", "L._KT2"}, {"L._KT", "L.LS1"}},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    const std::filesystem::path lists[] = {dir.WriteText("L.SSM", "")};
+    NoWindows windows;
+    OptimiseCalibrationLists(lists, c.type, windows);
+    for (const std::string& name : c.made) EXPECT_TRUE(std::filesystem::exists(dir / name)) << c.type << " " << name;
+    for (const std::string& name : c.notMade) EXPECT_FALSE(std::filesystem::exists(dir / name)) << c.type << " " << name;
+  }
 }
 
 // An old image of QBX Vessa recorder `serial`, `size` bytes.
