@@ -48,7 +48,7 @@ enum class MenuId : uint16_t {
   HelpUserManual, HelpTroubleshooting, HelpReleaseNotes, HelpPuCalc, HelpBmTelemetry, HelpDownloadHelpFiles,
   HelpCheckForUpdates, HelpSubmitTicket,
   // Production
-  ProductionLogFiles, ProductionF9Log,
+  ProductionLogFiles, ProductionF9Log, ProductionConductivityOptimization, ProductionArc, ProductionArcNewRbd,
   // Test
   TestRun, TestRunKeepSequence,
   // Script

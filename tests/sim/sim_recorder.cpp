@@ -394,7 +394,11 @@ void SimRecorder::commit(std::uint8_t cmd, SimDataWrite write) {
 
 void SimRecorder::subCommand(std::uint8_t cmd, const SimCommand& c) {
   SimDataWrite write{cmd, {}, {}};
-  for (int i = 0; i <= c.dataLength; ++i) {
+  const int sub = next(kByteWaitMs);
+  if (sub < 0) return;
+  write.data.push_back(static_cast<std::uint8_t>(sub));
+  const int length = c.subIsLength ? sub : c.dataLength;
+  for (int i = 0; i < length; ++i) {
     const int b = next(kByteWaitMs);
     if (b < 0) return;
     write.data.push_back(static_cast<std::uint8_t>(b));
@@ -404,7 +408,9 @@ void SimRecorder::subCommand(std::uint8_t cmd, const SimCommand& c) {
     writes_.push_back(std::move(write));
     changed_.notify_all();
   }
-  send(answerFor(cmd));
+  auto answer = answerFor(cmd);
+  if (answer.empty() && c.echoSub) answer = {static_cast<std::uint8_t>(sub), kAck};
+  send(std::move(answer));
 }
 
 // The erase reports each erased unit with a byte 1 and ends with 'U'; a refused

@@ -40,6 +40,8 @@ struct SimCommand {
   bool readBack = false;   // AckedData: send each byte back once more after the acknowledge
   int echoLength = 1;      // EchoedData: copies of each byte sent back
   bool ackFirst = true;    // EchoedData: the PC acknowledges the command before the data
+  bool subIsLength = false;  // SubCommand: the sub-command byte counts the text bytes that follow
+  bool echoSub = false;      // SubCommand: without a set answer, the sub-command byte and 'U'
 };
 
 // Commands whose answers and writes the simulated recorder keeps in its state.

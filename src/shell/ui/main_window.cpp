@@ -143,7 +143,9 @@ void MainWindow::HandleMenuItem(MenuId id) {
       break;
     default: break;
   }
-  if (HandleViewItem(id) || HandleRecorderItem(id) || HandleStartItem(id) || HandleBatteryItem(id)) return;
+  if (HandleViewItem(id) || HandleRecorderItem(id) || HandleStartItem(id) || HandleBatteryItem(id) ||
+      HandleCalibrationItem(id))
+    return;
   if (onMenuItem && onMenuItem(id)) return;
   NotAvailable(id);
 }

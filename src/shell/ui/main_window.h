@@ -126,6 +126,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
                             const QString& fileName)>
       chooseOpenFile;
 
+  // The calibration commands' "Select ARC file" dialog, several files at once; tests give their own.
+  std::function<QStringList(const QString& title, const QString& folder, const QString& filter)> chooseOpenFiles;
+
   // The recorder link of the Recorder menu; the program owns it.
   void setLinkSession(LinkSession* link) { linkSession_ = link; }
   // The USB devices of the machine; without them the USB recorders connect by serial port.
@@ -229,6 +232,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool HandleRecorderItem(MenuId id);
   bool HandleStartItem(MenuId id);
   bool HandleBatteryItem(MenuId id);
+  bool HandleCalibrationItem(MenuId id);
+  std::vector<std::filesystem::path> ChooseCalibrationLists();
   void AfterStartRun();
   void BuildRecentMenus();
   void RefreshRecentMenus();

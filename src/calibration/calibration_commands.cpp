@@ -1,0 +1,29 @@
+#include "calibration/calibration_commands.h"
+
+namespace velmora {
+
+void OptimiseCalibrationLists(std::span<const std::filesystem::path> lists, TLoggerType type,
+                              OptimisationOutput& output) {
+  const bool ctd = type == QBXCTDNr || type == QBXLogicCTDNr;
+  for (const std::filesystem::path& list : lists) {
+    OptimisationRunOptions options;
+    options.rawSamples = !ctd;
+    options.lasTable = type == QBXCTDNr;
+    options.binStep = 50;
+    RunConductivityOptimization(list, options, output);
+    options.fitNew = true;
+    RunConductivityOptimization(list, options, output);
+  }
+}
+
+std::vector<NewRbdResult> MakeNewBackupImages(std::span<const std::filesystem::path> lists, TLoggerType type,
+                                              OptimisationOutput& output) {
+  std::vector<NewRbdResult> results;
+  for (const std::filesystem::path& list : lists) {
+    results.push_back(ArcNewRbd(list, type));
+    output.ShowTable(results.back().listing.string());
+  }
+  return results;
+}
+
+}  // namespace velmora

@@ -1,0 +1,126 @@
+// The Production menu's calibration commands, offscreen, over a calibration batch whose expected
+// outputs were worked out apart from the program (tests/data/calibration/make_arc_batch.py).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/current_logger.h"
+#include "core/model_table.h"
+#include "data/ui/tabular_forms.h"
+#include "main_window_fixture.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBatch = fs::path(VELMORA_TEST_DATA) / "calibration" / "arc_batch";
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The expected text with its folder placeholder filled in.
+std::string Expected(const std::string& name, const fs::path& folder) {
+  std::string text = ReadAll(kBatch / "expected" / name);
+  const std::string placeholder = "{DIR}/";
+  for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;)
+    text.replace(at, placeholder.size(), (folder / "").string());
+  return text;
+}
+
+class CalibrationMenuTest : public ::testing::Test, protected test::MainWindowHome {
+ protected:
+  void SetUp() override {
+    test::App();
+    RestoreModelTableDefaults();
+    test::StartProgram();
+    gProductionMode = true;
+    CreateWindow(Asked::Text);
+    window->mainForm()->SelectRecorderType(QBXVessaNr, false);
+    fs::copy(kBatch / "input", batch, fs::copy_options::recursive);
+    window->chooseOpenFiles = [this](const QString& title, const QString& folder, const QString& filter) {
+      dialogs.push_back((title + "|" + filter).toStdString());
+      chosenIn = folder.toStdString();
+      return QStringList{QString::fromStdString((batch / "BATCH.HTD").string())};
+    };
+  }
+  void TearDown() override {
+    window.reset();
+    gProductionMode = false;
+  }
+
+  void Trigger(MenuId id) {
+    window->RefreshMenus();
+    ASSERT_TRUE(window->action(id)->isVisible()) << "hidden: " << int(id);
+    window->action(id)->trigger();
+  }
+
+  void ExpectSameFile(const std::string& name) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(fs::exists(batch / name));
+    EXPECT_EQ(ReadAll(batch / name), Expected(name, batch));
+  }
+
+  fs::path batch = dir / "batch";
+  std::vector<std::string> dialogs;
+  std::string chosenIn;
+};
+
+TEST_F(CalibrationMenuTest, OptimisationThenNewBackupImagesOverACalibrationBatch) {
+  EXPECT_EQ(window->action(MenuId::ProductionConductivityOptimization)->text(),
+            "Test conversion + Conductivity Optimization + Calculate New Constants");
+  Trigger(MenuId::ProductionConductivityOptimization);
+  ASSERT_EQ(dialogs, std::vector<std::string>{"Select ARC file|Calibration Result (*.HTD *.PPD *.SSM)"});
+  EXPECT_EQ(chosenIn, window->mainForm()->ImportPath.string());
+  EXPECT_TRUE(asked.empty()) << asked.front();
+
+  // A QBX Vessa batch: a test run and a fit run, both with the raw samples.
+  for (const char* item : {"61001234", "61000012"})
+    for (const char* ext : {".HCA", ".HCI", ".HKO2", ".HKT2", ".HCK"}) ExpectSameFile(item + std::string(ext));
+  ExpectSameFile("BATCH._KO2");
+  ExpectSameFile("BATCH._KT2");
+  EXPECT_TRUE(fs::exists(batch / "61001234.DAT_KT2"));
+  EXPECT_TRUE(fs::exists(batch / "61000012.DAT_KO2"));
+  EXPECT_FALSE(fs::exists(batch / "61000099.HCK")) << "a line without a rig position is no recorder";
+  ASSERT_NE(gTextFormList().Find(TabularKeyOf((batch / "BATCH._KT2").string())), nullptr);
+  EXPECT_FALSE(window->mdiArea()->subWindowList().isEmpty());
+
+  Trigger(MenuId::ProductionArcNewRbd);
+  ASSERT_EQ(asked, std::vector<std::string>{"OK"});
+  for (const char* image : {"RBD_New/M1234.RBD", "RBD_New/M12.RBD"}) ExpectSameFile(image);
+  ExpectSameFile("BATCH.HTD.txt");
+  EXPECT_EQ(ReadAll(batch / "RBD/M12.RBD"), ReadAll(kBatch / "input/RBD/M12.RBD")) << "the old image stays";
+}
+
+TEST_F(CalibrationMenuTest, NewBackupImagesSayWhichRecorderWasLeftOut) {
+  Trigger(MenuId::ProductionConductivityOptimization);
+  fs::resize_file(batch / "61000012.HCK", 60);
+  Trigger(MenuId::ProductionArcNewRbd);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].rfind("Not every new backup image was written:\rM12.RBD: The coefficient file", 0), 0u) << asked[0];
+  EXPECT_FALSE(fs::exists(batch / "RBD_New/M12.RBD"));
+  ExpectSameFile("RBD_New/M1234.RBD");
+}
+
+TEST_F(CalibrationMenuTest, AnUnreadableInputEndsTheRunsWithItsMessage) {
+  fs::remove(batch / "61000012.HCC");
+  Trigger(MenuId::ProductionConductivityOptimization);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("61000012.HCC"), std::string::npos) << asked[0];
+  EXPECT_TRUE(fs::exists(batch / "61001234.HKO2")) << "files already written stay";
+  EXPECT_FALSE(fs::exists(batch / "BATCH._KO2"));
+  EXPECT_FALSE(fs::exists(batch / "61001234.HCK")) << "the fit run is not reached";
+}
+
+}  // namespace
+}  // namespace velmora
