@@ -26,6 +26,7 @@
 #include "setup/ui/restore_backup_window.h"
 #include "setup/ui/sequence_number_dialog.h"
 #include "setup/ui/start_progress_window.h"
+#include "shell/group_steps.h"
 #include "shell/start_actions.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/main_window_start_shell.h"
@@ -97,6 +98,9 @@ class WindowStartHost : public StartActionHost {
     MBCalcResult.setBatteryFullyCharged(charged);
     return true;
   }
+  bool GroupStep(std::string& refusal) override {
+    return GroupStartStep(CurrentLogger(), form_.LastUplMeasNr, refusal);
+  }
   std::string StartTimeText(TDateTime start) override {
     return TUtc::DateTimeToString(start, int(CurrentLogger().TypeNr()), FormatSettings::FromUserLocale());
   }
@@ -122,6 +126,8 @@ class WindowStartHost : public StartActionHost {
   void AfterSuccessfulStart() override {
     if (NmsMeasDD > 0) form_.WriteTypeIniFile();
     gCrcTestOnRid = true;
+    GroupAfterStart(CurrentLogger().TypeNr(), uint16_t(CurrentLogger().SerialNumber()), gNewSequenceNumber,
+                    gMddFileBase);
     RegisterEvent("Started recorder (" + CurrentLogger().RecorderName + ") sequence " +
                   std::to_string(gNewSequenceNumber));
   }
