@@ -200,8 +200,10 @@ TEST_F(GroupViewerTest, TreeFollowsStartAndRetrievalOnWorkerThreads) {
 // Members are found by position in the group the tree shows: events of a group that was
 // closed or replaced before they were handled change nothing.
 TEST_F(GroupViewerTest, EventsOfAGroupThatHasGoneAreDropped) {
-  NewGroupFromMenu("Old");
-  TLoggerGroup* old = ActiveGroup();
+  // The viewer is the old group's only listener: nothing but the tree follows it.
+  TLoggerGroup* old = &TLoggerGroup::CreateActive("Old", "", {viewer->Listener()}, atVelmora);
+  Settle();
+  ASSERT_EQ(Roots(viewer->TreeView1())[0], "Name: Old");
   std::thread worker([old] {
     for (int i = 0; i < 260; ++i) old->AddLogger("m" + std::to_string(i), "", 0, uint8_t(i), 1, TLoggerType(3));
   });
