@@ -321,6 +321,36 @@ TEST_F(GroupViewerTest, SendToDulseFromTheMenuShowsTheResult) {
   EXPECT_EQ(got.get()->text, (home.dir / "Groups" / "Radio.GRP").string());
 }
 
+// A radio recorder started in a group created in the viewer sends the group to Dulse;
+// in a group opened from its file it does not.
+TEST_F(GroupViewerTest, RadioStartInACreatedGroupSendsItToDulse) {
+  testing::TempFolder run;
+  testing::ScopedEnv runtime("XDG_RUNTIME_DIR", run.path().c_str());
+  testing::ScopedEnv config("XDG_CONFIG_HOME", (run / "config").c_str());
+  platform::HandoverReceiver dulse(ApplicationName(atDulse));
+  auto take = [](const platform::HandoverMessage&) { return true; };
+  NewGroupFromMenu("Radio");
+  rLogger* radio = ActiveGroup()->AddLogger("rf", "", 0, 1, 3, QBXWiskRFNr);
+  rLogger* plain = ActiveGroup()->AddLogger("plain", "", 0, 2, 3, TLoggerType(3));
+  auto got = std::async(std::launch::async, [&] { return dulse.ReceiveOne(std::chrono::seconds(30), take); });
+  ActiveGroup()->DoLoggerUpdate(*radio, LF_Started);
+  const auto message = got.get();
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ(message->text, (home.dir / "Groups" / "Radio.GRP").string());
+  // Other models, and other events, send nothing: no connection is waiting.
+  ActiveGroup()->DoLoggerUpdate(*plain, LF_Started);
+  ActiveGroup()->DoLoggerUpdate(*radio, LF_Retrieved);
+  EXPECT_FALSE(dulse.ReceiveOne(std::chrono::milliseconds(0), take).has_value());
+
+  GroupMenuItem("CloseGrp")->trigger();
+  viewer->chooseGroupFile = [&](const std::filesystem::path&) { return home.dir / "Groups" / "Radio.GRP"; };
+  GroupMenuItem("OpenGrp")->trigger();
+  Settle();
+  ASSERT_NE(ActiveGroup(), nullptr);
+  ActiveGroup()->DoLoggerUpdate(ActiveGroup()->GetLogger(0), LF_Started);
+  EXPECT_FALSE(dulse.ReceiveOne(std::chrono::milliseconds(0), take).has_value());
+}
+
 TEST_F(GroupViewerTest, EditionsWithoutGroupsHaveNoViewer) {
   EXPECT_EQ(CreateGroupViewer(*home.window, home.dir.path(), atVelmoraCP), nullptr);
   EXPECT_EQ(CreateGroupViewer(*home.window, home.dir.path(), atPellam), nullptr);
