@@ -10,6 +10,7 @@
 #include "core/sequence_timing.h"
 #include "platform/ini_file.h"
 #include "link/connect_state.h"
+#include "shell/group_report_lines.h"
 #include "shell/group_steps.h"
 #include "shell/main_form.h"
 
@@ -56,6 +57,11 @@ bool ProgramRetrievalShell::WriteConversionInfoFile(const std::filesystem::path&
 void ProgramRetrievalShell::ApplyToGroupMember() {
   const TCurrentLogger& logger = CurrentLogger();
   GroupAfterRetrieval(logger.TypeNr(), uint16_t(logger.SerialNumber()), gSequenceNr, form_.DataFileName);
+}
+
+void ProgramRetrievalShell::RetrievalGroupLines(std::string& text) {
+  const TCurrentLogger& logger = CurrentLogger();
+  GroupReportLines(logger.TypeNr(), uint16_t(logger.SerialNumber()), gSequenceNr, text);
 }
 
 void ProgramRetrievalShell::CopyRawStatisticsToAxes() {

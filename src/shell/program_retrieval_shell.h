@@ -23,6 +23,7 @@ class ProgramRetrievalShell : public RetrievalShell {
   bool WriteConversionInfoFile(const std::filesystem::path& dataFile) override;
   // The sequence's group member takes the retrieved time and the .DAB.
   void ApplyToGroupMember() override;
+  void RetrievalGroupLines(std::string& text) override;
   void CopyRawStatisticsToAxes() override;
   void WriteStatRecIniFile() override;
   void Mid2ReConTime() override;

@@ -10,6 +10,7 @@
 #include "platform/ini_file.h"
 #include "shell/group_listeners.h"
 #include "shell/group_members.h"
+#include "shell/group_report_lines.h"
 #include "shell/group_steps.h"
 #include "shell/recorder_group.h"
 #include "shell/temp_dir.h"
@@ -222,6 +223,26 @@ TEST_F(GroupMembersTest, ConversionAsksBeforeReplacingTheMembersDat) {
   boxes->Script({IDYES});
   GroupAfterConversion(3, 9, 3, datFile.string());
   EXPECT_EQ(ReadText(member.MemberFile(".DAT")), "second");
+}
+
+TEST_F(GroupMembersTest, ReportsNameTheGroupAndMemberOfTheSequence) {
+  TLoggerGroup& group = OpenGroup("Radio");
+  group.AddLogger("first", "", 0, 1, 10, QBXWiskRFNr);
+  rLogger& m = *group.AddLogger("Seal 2", "", 0, 2, 10, QBXWiskRFNr);
+  m.F_RFinterval = 15;
+  m.F_Mshift = 3;
+  m.F_Sshift = 40;
+  std::string text;
+  GroupReportLines(QBXWiskRFNr, 10, 2, text);
+  EXPECT_EQ(text, "\n\tIn Group : Radio\n\t   Member: 2\tAlias: Seal 2\n\tRF interval (min): 15\n"
+                  "\tMinutes int. ON: False\n");
+  group.FG_MscrON = true;
+  text.clear();
+  GroupReportLines(QBXWiskRFNr, 10, 2, text);
+  EXPECT_TRUE(text.ends_with("\tMinutes int. ON: True\n\tMinutes shift: 3\n\tSeconds shift: 40\n")) << text;
+  text.clear();
+  GroupReportLines(QBXWiskRFNr, 10, 9, text);
+  EXPECT_EQ(text, "") << "a sequence in no group";
 }
 
 }  // namespace

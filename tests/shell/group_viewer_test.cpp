@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "main_window_fixture.h"
+#include "link/info_report.h"
 #include "platform/ini_file.h"
 #include "platform/sibling_handover.h"
 #include "platform/temp_folder.h"
@@ -352,6 +353,7 @@ TEST_F(GroupViewerTest, RadioStartInACreatedGroupSendsItToDulse) {
 }
 
 TEST_F(GroupViewerTest, EditionsWithoutGroupsHaveNoViewer) {
+  EXPECT_TRUE(gRitGroupLines) << "the recorder information report asks for its group lines";
   EXPECT_EQ(CreateGroupViewer(*home.window, home.dir.path(), atVelmoraCP), nullptr);
   EXPECT_EQ(CreateGroupViewer(*home.window, home.dir.path(), atPellam), nullptr);
 }

@@ -22,8 +22,11 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
+#include "link/connect_state.h"
+#include "link/info_report.h"
 #include "shell/group_handover.h"
 #include "shell/group_listeners.h"
+#include "shell/group_report_lines.h"
 #include "shell/ui/new_group_input_form.h"
 #include "shell/ui/open_tessaro_form.h"
 
@@ -464,6 +467,11 @@ void TGroupViewerForm::HandleLoggerEvent(uint64_t groupSerial, int index, eLogge
 
 std::unique_ptr<TGroupViewerForm> CreateGroupViewer(QMainWindow& mainWindow, const fs::path& programDir,
                                                     TApplicationType edition) {
+  // The recorder information report of a radio recorder names its group.
+  gRitGroupLines = [](std::string& text) {
+    const TCurrentLogger& logger = CurrentLogger();
+    GroupReportLines(logger.TypeNr(), uint16_t(logger.SerialNumber()), gSequenceNr, text);
+  };
   if (edition == atVelmoraCP || edition == atPellam) return nullptr;
   SetGroupsProgramDir(programDir);
   return std::make_unique<TGroupViewerForm>(mainWindow);
