@@ -1,11 +1,11 @@
 #include "shell/recorder_group.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <fstream>
 #include <utility>
-#include <algorithm>
-#include <array>
 
 #include "core/current_logger.h"
 #include "core/utc.h"
@@ -20,9 +20,9 @@ namespace {
 
 constexpr std::string_view kDescriptionPrefix = "Description: ";
 constexpr uint8_t kTrailerMarker = 0x55;
-constexpr std::size_t kHeaderTail = 23;          // created, creator and the radio settings
+constexpr std::size_t kHeaderTail = 23;     // created, creator and the radio settings
 constexpr int kInitialCapacity = 256;
-constexpr std::size_t kMaxMembers = 65536;       // member positions are 16-bit
+constexpr std::size_t kMaxMembers = 65536;  // member positions are 16-bit
 constexpr std::uintmax_t kMaxFileSize = 64u << 20;
 
 std::atomic<uint64_t> gNextGroupSerial{1};
