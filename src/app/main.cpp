@@ -21,6 +21,7 @@
 #include "platform/settings_store.h"
 #include "shell/link_port.h"
 #include "shell/menu_model.h"
+#include "shell/ui/group_viewer_form.h"
 #include "shell/ui/main_window.h"
 
 namespace {
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
   // The about box shows itself for a few seconds and stays in the Help menu.
   TAboutForm about(QString::fromStdString(name), QString::fromStdString(AboutTitle()),
                    gApplicationType == atPellam ? nullptr : window.menu(MenuId::Help), &window);
+  // The docked group viewer and its Group menu; the editions without groups have none.
+  const std::unique_ptr<TGroupViewerForm> groupViewer =
+      CreateGroupViewer(window, window.mainForm()->Dir, gApplicationType);
   ScreenshotAndQuitWhenAsked(window);
   const int result = QApplication::exec();
   SetMessageBoxService(std::make_shared<HeadlessMessageBox>());  // no Qt box after the window

@@ -9,6 +9,9 @@
 #include "core/measurement_definition.h"
 #include "core/sequence_timing.h"
 #include "platform/ini_file.h"
+#include "link/connect_state.h"
+#include "shell/group_report_lines.h"
+#include "shell/group_steps.h"
 #include "shell/main_form.h"
 
 namespace velmora {
@@ -49,6 +52,16 @@ bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& da
 
 bool ProgramRetrievalShell::WriteConversionInfoFile(const std::filesystem::path& dataFile) {
   return conversion_.WriteReport(dataFile, now ? now() : Now());
+}
+
+void ProgramRetrievalShell::ApplyToGroupMember() {
+  const TCurrentLogger& logger = CurrentLogger();
+  GroupAfterRetrieval(logger.TypeNr(), uint16_t(logger.SerialNumber()), gSequenceNr, form_.DataFileName);
+}
+
+void ProgramRetrievalShell::RetrievalGroupLines(std::string& text) {
+  const TCurrentLogger& logger = CurrentLogger();
+  GroupReportLines(logger.TypeNr(), uint16_t(logger.SerialNumber()), gSequenceNr, text);
 }
 
 void ProgramRetrievalShell::CopyRawStatisticsToAxes() {

@@ -21,8 +21,9 @@ class ProgramRetrievalShell : public RetrievalShell {
   std::filesystem::path DataFileName() override;
   bool ConvertRetrievedData(const std::filesystem::path& dataFile) override;
   bool WriteConversionInfoFile(const std::filesystem::path& dataFile) override;
-  // Recorder groups do not exist yet: nothing to hand over.
-  void ApplyToGroupMember() override {}
+  // The sequence's group member takes the retrieved time and the .DAB.
+  void ApplyToGroupMember() override;
+  void RetrievalGroupLines(std::string& text) override;
   void CopyRawStatisticsToAxes() override;
   void WriteStatRecIniFile() override;
   void Mid2ReConTime() override;

@@ -20,6 +20,7 @@
 #include "core/utc.h"
 #include "data/data_environment.h"
 #include "link/connect_state.h"
+#include "shell/group_steps.h"
 
 namespace velmora {
 
@@ -123,6 +124,7 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   job.systemFormat = FormatSettings::FromUserLocale();
   job.now = [] { return Now(); };
   job.dataEnvironment = &gDataEnvironment();
+  job.copyDatToGroups = GroupAfterConversion;
   return job;
 }
 

@@ -28,6 +28,7 @@
 #include "setup/ui/sequence_number_dialog.h"
 #include "setup/ui/setup_dialog_table.h"
 #include "setup/ui/start_progress_window.h"
+#include "shell/group_steps.h"
 #include "shell/start_actions.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/main_window_start_shell.h"
@@ -105,6 +106,9 @@ class WindowStartHost : public StartActionHost {
     MBCalcResult.setBatteryFullyCharged(charged);
     return true;
   }
+  bool GroupStep(std::string& refusal) override {
+    return GroupStartStep(CurrentLogger(), form_.LastUplMeasNr, refusal);
+  }
   std::string StartTimeText(TDateTime start) override {
     return TUtc::DateTimeToString(start, int(CurrentLogger().TypeNr()), FormatSettings::FromUserLocale());
   }
@@ -130,6 +134,8 @@ class WindowStartHost : public StartActionHost {
   void AfterSuccessfulStart() override {
     if (NmsMeasDD > 0) form_.WriteTypeIniFile();
     gCrcTestOnRid = true;
+    GroupAfterStart(CurrentLogger().TypeNr(), uint16_t(CurrentLogger().SerialNumber()), gNewSequenceNumber,
+                    gMddFileBase);
     RegisterEvent("Started recorder (" + CurrentLogger().RecorderName + ") sequence " +
                   std::to_string(gNewSequenceNumber));
   }

@@ -1,0 +1,163 @@
+// Recorder groups through the main window's Recorder menu, offscreen against the
+// simulated recorder: a start adds the sequence to the open group and hands it the
+// settings dump; a retrieval, on its worker thread, hands it the binary data and
+// the data file; the group viewer's tree follows both.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <fstream>
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/measurement_definition.h"
+#include "core/message_box.h"
+#include "link/connect_state.h"
+#include "link/retrieval_state.h"
+#include "main_window_fixture.h"
+#include "platform/ini_file.h"
+#include "setup/start_sequence.h"
+#include "setup/ui/remove_recorder_prompt.h"
+#include "setup/ui/sequence_number_dialog.h"
+#include "setup/ui/start_progress_window.h"
+#include "shell/group_listeners.h"
+#include "shell/recorder_group.h"
+#include "shell/ui/group_viewer_form.h"
+#include "shell/ui/new_group_input_form.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The user at the windows a start opens: the remove prompt is closed, the sequence-number
+// dialog accepted, and the alias of the sequence given.
+class User {
+ public:
+  User() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Act(); });
+    timer_.start(10);
+  }
+  int aliases = 0;
+
+ private:
+  void Act() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      if (auto* prompt = qobject_cast<TRemoveLogger*>(w)) {
+        if (prompt->Timer()->interval() > 5) prompt->Timer()->setInterval(5);
+        if (prompt->CloseBtn()->isEnabled()) prompt->CloseBtn()->click();
+      } else if (auto* dialog = qobject_cast<TDefSeqNrForm*>(w)) {
+        dialog->accept();
+      } else if (auto* alias = qobject_cast<TNewGroupInputForm*>(w)) {
+        ++aliases;
+        alias->GroupNameTxt()->setText("Buoy 3");
+        alias->OkBtn()->click();
+      }
+    }
+  }
+  QTimer timer_;
+};
+
+std::vector<uint8_t> Pattern(std::size_t n) {
+  std::vector<uint8_t> m(n);
+  for (std::size_t i = 0; i < n; ++i) m[i] = uint8_t((i * 7 + 3) & 0xFF);
+  return m;
+}
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+class GroupMainWindowTest : public ::testing::Test, protected test::ConnectingMainWindow {
+ protected:
+  void SetUp() override {
+    SetUpWindow(Asked::CaptionAndText);
+    ResetRetrievalState();
+    gMeasurementDefinition = TMeasurementDefinition{};
+    window->startOptions.now = window->connectOptions.now;
+    window->startOptions.clockCommandDelay = 0;
+    window->retrievalOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0}); };
+    viewer = CreateGroupViewer(*window, dir.path(), atVelmora);
+  }
+  void TearDown() override {
+    viewer.reset();
+    SetGroupsProgramDir({});
+    TearDownWindow();
+    ResetRetrievalState();
+    gMeasurementDefinition = TMeasurementDefinition{};
+  }
+  TLoggerGroup& OpenGroup() {
+    TLoggerGroup& group = TLoggerGroup::CreateActive(
+        "Fjord", "", {viewer->Listener(), IniGroupListener(), FileGroupListener()}, atVelmora);
+    Settle();
+    return group;
+  }
+  QTreeWidgetItem* Member(int index) const { return viewer->TreeView1()->topLevelItem(3)->child(index); }
+
+  std::unique_ptr<TGroupViewerForm> viewer;
+};
+
+TEST_F(GroupMainWindowTest, StartFromTheRecorderMenuAddsTheSequenceToTheOpenGroup) {
+  const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+  TLoggerGroup& group = OpenGroup();
+
+  User user;
+  window->action(MenuId::RecorderStart)->trigger();
+  Settle();
+  ASSERT_EQ(user.aliases, 1);
+  ASSERT_EQ(group.LoggerCount(), 1);
+  const rLogger& m = group.GetLogger(0);
+  EXPECT_EQ(m.FSequence, GroupSequence(gNewSequenceNumber));
+  EXPECT_EQ(m.FSerial, 1234);
+  EXPECT_GT(m.FStarted, 0);
+  EXPECT_EQ(m.MddString(), "OK");
+
+  ASSERT_NE(Member(0), nullptr);
+  EXPECT_EQ(Member(0)->text(0), "Buoy 3");
+  EXPECT_TRUE(Member(0)->child(3)->text(0).startsWith("Started: 20"));
+  EXPECT_EQ(Member(0)->child(7)->text(0), "MDD: OK");
+  const platform::IniFile ini(CurrentLogger().RecIniFileName());
+  EXPECT_EQ(ini.ReadString("Sequence" + std::to_string(m.FSequence), "Group", ""), "Fjord");
+  auto stored = TLoggerGroup::LoadFromFile(group.GetPath(), {});
+  EXPECT_EQ(stored->GetLogger(0).FStarted, m.FStarted);
+}
+
+TEST_F(GroupMainWindowTest, RetrievalHandsTheMemberItsFilesOnTheWorkerThread) {
+  const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
+  std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam + 1, 0);
+  const int64_t address = 300 + 1 + gTypeTable[r.type].MaxInd;
+  ram[49] = uint8_t(address >> 8);
+  ram[50] = uint8_t(address & 0xFF);
+  StartRecorder(r, test::RidFor(r), {ram.begin() + 1, ram.end()});
+  FillRecorderMemory(r, Pattern(300));
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  TLoggerGroup& group = OpenGroup();
+  group.AddLogger("Buoy 5", "", 0, GroupSequence(r.sequence), r.serial, r.type);
+  Settle();
+  EXPECT_EQ(Member(0)->child(4)->text(0), "Retrieved: N/A");
+
+  ASSERT_TRUE(window->DoRetrieveAndConvert(false));
+  Settle();
+  const rLogger& m = group.GetLogger(0);
+  EXPECT_GT(m.FRetrieved, 0);
+  EXPECT_TRUE(fs::exists(m.MemberFile(".DAB")));
+  EXPECT_TRUE(fs::exists(m.MemberFile(".DAT")));
+  EXPECT_TRUE(Member(0)->child(4)->text(0).startsWith("Retrieved: 20"));
+  EXPECT_EQ(Member(0)->child(5)->text(0), "DAB: OK");
+  EXPECT_EQ(Member(0)->child(6)->text(0), "DAT: OK");
+}
+
+}  // namespace
+}  // namespace velmora
