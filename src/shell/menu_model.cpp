@@ -176,7 +176,7 @@ constexpr MenuEntry kEntries[] = {
 
     {M::Production, M::Production, "Production1", "&Production", "", true, true},
     {M::ProductionLogFiles, M::Production, "LogFiles1", "Log Files", "", true, true},
-    {M::ProductionF9Log, M::ProductionLogFiles, "F9LogFile", "F9 Log File (LF9)", "", false, false},
+    {M::ProductionF9Log, M::ProductionLogFiles, "F9LogFile", "F9 Log File (LF9)", "", false, true},
 
     {M::Test, M::Test, "Test1", "&Test", "", true, true},
     {M::TestRun, M::Test, "RecorderF12Test", "Test Run", "F9", false, true},

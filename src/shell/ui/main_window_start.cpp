@@ -120,7 +120,10 @@ class WindowStartHost : public StartActionHost {
   // The recorder is measuring now: the type INI keeps the measured programming delay,
   // and the next connect checks the RID's checksum again.
   void AfterSuccessfulStart() override {
-    if (NmsMeasDD > 0) form_.WriteTypeIniFile();
+    if (NmsMeasDD > 0) {
+      form_.typeIni.NmsMeasDD = NmsMeasDD;
+      form_.WriteTypeIniFile();
+    }
     gCrcTestOnRid = true;
     RegisterEvent("Started recorder (" + CurrentLogger().RecorderName + ") sequence " +
                   std::to_string(gNewSequenceNumber));
