@@ -101,11 +101,18 @@ struct LinkedMainWindow : MainWindowHome {
     recorder = std::make_unique<sim::SimRecorder>(std::move(model));
   }
 
-  // Puts `memory` in the recorder `r`, sent in the packets of its model's layout.
+  // Puts `memory` in the recorder `r`, sent in the packets of its model's layout. The layout
+  // is worked out for the recorder's model and firmware; the program's current recorder is
+  // left as the program set it.
   void FillRecorderMemory(const RecorderSetup& r, std::vector<uint8_t> memory) {
-    CurrentLogger().SetTypeNr(r.type);
-    CurrentLogger().SetRecVersion(r.firmware);
+    TCurrentLogger& logger = CurrentLogger();
+    const TLoggerType programType = logger.TypeNr();
+    const auto programVersion = logger.RecVersion();
+    logger.SetTypeNr(r.type);
+    logger.SetRecVersion(r.firmware);
     const TLayoutRecorder layoutRecorder = CurrentLayoutRecorder(false);
+    logger.SetTypeNr(programType);
+    logger.SetRecVersion(programVersion);
     const TPacketLayout layout = ComputeLayout(layoutRecorder, int64_t(memory.size()));
     const int trailer = TrailerLength(layoutRecorder);
     const bool banks = layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K ||

@@ -179,7 +179,6 @@ TEST_F(WiringTest, ARetrievalOfCountsOutsideTheCalibrationRangesTestsThemWithThe
   recorder = std::make_unique<sim::SimRecorder>(test::SimModelOf(setup, test::RidFor(setup), {ram.begin() + 1, ram.end()}));
   PlugRecorder();
   FillRecorderMemory(setup, memory);
-  window->TakeChosenRecorderType(setup.type);  // the fill looked at the model's layout
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->onRetrieveAfterConnect = [] {};
   window->action(MenuId::RecorderConnect)->trigger();
