@@ -122,6 +122,12 @@ int RowsHint(const ConversionJob& job, OutputFileSet& files) {
   return static_cast<int>(std::min<uintmax_t>(size / 4, 1u << 24));
 }
 
+std::string NoValidRecordText(const RawReadReport& report) {
+  return "The raw data file holds no valid measurement: " + std::to_string(report.corruptValues) +
+         " value(s) are not numbers, the first in line " + std::to_string(report.firstCorruptLine) +
+         ". No data file was written.";
+}
+
 }  // namespace
 
 bool IsSingleIntervalSequence(const IntervalTable& t) {
@@ -152,6 +158,7 @@ ConversionResult ConvertDad(const ConversionJob& job) {
       ++result.passes;
     };
     runPass(true);
+    if (result.rawRead.NoValidRecord()) throw OutputFailure{"Conversion Error", NoValidRecordText(result.rawRead)};
     if (!NoDiveShiftType(job.recorder.typeNr) && job.settings.gEnabledTSD && result.ok &&
         IsSingleIntervalSequence(job.intervals)) {
       files.DiscardAll();  // the second pass writes every output again

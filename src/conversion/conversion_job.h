@@ -9,6 +9,7 @@
 #include "conversion/conversion_settings.h"
 #include "conversion/measurement_clock.h"
 #include "conversion/out_of_range.h"
+#include "conversion/raw_data_reader.h"
 #include "conversion/value_pipeline.h"
 #include "core/channel_statistics.h"
 #include "core/format_settings.h"
@@ -35,6 +36,7 @@ struct ConversionRecorder {
   uint8_t sensorMode = 0;
   bool type0Fw22 = false, type3Fw14 = false, type3Fw30Mode1 = false, type13Fw11 = false;
   bool oldFwType1 = false, oldFwType5 = false, oldFwType16 = false;
+  bool tarvikZellFreeze = false;  // model 0 whose register image marks the freeze variant
   bool supportsPrimarySecondary = false;
   std::vector<uint8_t> burstCounts;  // measurements per burst, by burst option
   // The register images, indexed from register 1.
@@ -96,6 +98,8 @@ struct ConversionResult {
   ConversionOor oor;
   int gOorCountDV = 0, gOorCountUV = 0;
   uint8_t gOorLimitSet = 0;
+  // The limits the pass tested with: the recorder's calibration ranges in sets 1 and 2.
+  OorSettings appliedOor;
   TChannelStatistics statistics;
   ColumnTitles titles;
   TMeasDuration gMeasDuration1, gMeasDuration2;
@@ -104,6 +108,8 @@ struct ConversionResult {
   std::string gPuTotalText, gPuTimeText, gMaxCo2Text;
   FormulaCounters counters;
   int passes = 0;
+  // What the reader met in the raw file: corrupt values and incomplete records.
+  RawReadReport rawRead;
   // Where the calibration ranges came from: 0 defaults, 1 register image, 2 backup image.
   struct RangeSources {
     uint8_t temperature = 0, pressure = 0, innerTemperature = 0;

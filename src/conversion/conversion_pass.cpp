@@ -2,6 +2,7 @@
 
 #include "conversion/conversion_kind.h"
 #include "conversion/image_settings.h"
+#include "core/extended_float.h"
 #include "core/model_set.h"
 #include "core/date_time_text.h"
 #include "data/data_set.h"
@@ -10,6 +11,21 @@
 #include "platform/text_codec.h"
 
 namespace velmora {
+
+namespace {
+
+// The freeze variant keeps a quadratic pre-correction of its temperature count in the pressure
+// set, three constants from register 150 of the image (element 0 of `image` is register 1).
+void ReadFreezeConstants(std::span<const uint8_t> image, THC& set) {
+  constexpr std::size_t kFirst = 150 - 1, kSize = 10;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::size_t at = kFirst + kSize * i;
+    if (at + kSize > image.size()) return;
+    set[i] = DecodeExtended(image.subspan(at).first<kSize>());
+  }
+}
+
+}  // namespace
 namespace {
 
 // Types whose decoders read their own records.
@@ -42,6 +58,7 @@ ConversionPass::ConversionPass(const ConversionJob& job, ConversionResult& resul
 bool ConversionPass::Run() {
   SetUp();
   Loop();
+  result_.rawRead = reader_->report;
   EndOfPass();
   return true;
 }
@@ -96,8 +113,11 @@ void ConversionPass::SetUp() {
   else
     check = CheckConstantsGeneral(ctx_.cal, model, source, CountRangesOf(source.Selected(), type));
   ShowConstantsMessages(check);
+  ctx_.recorder.IsTarvikZellFreeze = type == 0 && rec.tarvikZellFreeze;
+  if (ctx_.recorder.IsTarvikZellFreeze) ReadFreezeConstants(source.Selected(), ctx_.cal.gCalPres);
   (void)row;
   LoadCalibrationRanges();
+  result_.appliedOor = ctx_.oor;
 
   // Files and headers.
   std::string input = job_.path;
@@ -258,6 +278,8 @@ void ConversionPass::Loop() {
       steps_->ConvertTemperature1(gMeasNr);
     }
     Decode();
+    ++reader_->report.records;
+    if (!reader_->gRecordCorrupt) ++reader_->report.validRecords;
     dac_->WriteRawEcho(gMeasNr);
     if (type == 7 || type == 11) AdvanceSubStep();
     dac_->FinishBlock(blockEnd_);

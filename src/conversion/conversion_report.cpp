@@ -180,6 +180,7 @@ private:
     }
     Line("\tMeasurements read from DAD     : ", Plain(r_.gMeasReadCount));
     Line("\tConverted measurements         : ", Plain(r_.gMeasConvertedCount));
+    for (const std::string& line : r_.rawRead.Lines()) Line("\t" + line);
   }
 
   // The GPS recorder's own counters; its converter comes later, so its counts show 0.
@@ -511,7 +512,7 @@ ConversionReportInputs ReportInputsFor(const ConversionJob& job, const Conversio
   in.settings = job.settings;
   in.choices = job.choices;
   in.systemFormat = job.systemFormat;
-  in.limits.oor = job.oor;
+  in.limits.oor = result.passes > 0 ? result.appliedOor : job.oor;  // as the pass tested
   in.limits.appliedLimitSet = result.gOorLimitSet;
   in.limits.useRbd = job.gUseRbd;
   in.limits.tempSource = result.ranges.temperature;

@@ -7,6 +7,7 @@
 #include "conversion/channel_range.h"
 #include "conversion/out_of_range.h"
 #include "conversion/units.h"
+#include "core/load_correction.h"
 
 namespace velmora {
 
@@ -57,7 +58,7 @@ struct ConversionSettings {
   bool gAtmCorrection = false, gUnitBarCorrection = false;
   bool gDisableInnerTempCorrection = false, gDisablePreTempCorrection = false;
   bool gWithPress = false, gWithPress2 = false;
-  long double gTlcCoefficient = 0.0L;
+  long double gTlcCoefficient = kDefaultTlcCoefficient;
   bool gType2Fw21Option = false;
   bool gEnabledTSD = false;
   uint16_t gShiftTSD = 0, gStartTSD = 0, gEndTSD = 0;

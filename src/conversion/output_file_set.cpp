@@ -117,11 +117,43 @@ void OutputFileSet::DiscardAll() {
 
 void OutputFileSet::Commit() {
   CloseAll();
-  for (Entry& e : entries_) {
+  struct Move {
+    const Entry* entry;
+    fs::path aside;  // the earlier file's name while it is set aside; empty when there was none
+    bool placed = false;
+  };
+  std::vector<Move> moves;
+  for (const Entry& e : entries_) {
     std::error_code ec;
-    if (!fs::exists(e.staged, ec)) continue;  // a data set that was never written
-    fs::rename(e.staged, e.final, ec);
-    if (ec) throw std::runtime_error("Cannot replace " + e.final.string() + ": " + ec.message());
+    if (fs::exists(e.staged, ec)) moves.push_back({&e, {}});  // else a data set that was never written
+  }
+  // Everything is put back as it was: new files removed, earlier ones returned to their names.
+  const auto rollBack = [&](const fs::path& failed, const std::error_code& cause) {
+    for (Move& m : moves) {
+      std::error_code ec;
+      if (m.placed) fs::remove(m.entry->final, ec);
+      if (!m.aside.empty()) rename_(m.aside, m.entry->final, ec);
+    }
+    throw std::runtime_error("Cannot replace " + failed.string() + ": " + cause.message() +
+                             ". The earlier files are kept.");
+  };
+  for (Move& m : moves) {
+    std::error_code ec;
+    if (!fs::exists(m.entry->final, ec)) continue;
+    const fs::path aside = m.entry->final.string() + ".old";
+    rename_(m.entry->final, aside, ec);
+    if (ec) rollBack(m.entry->final, ec);
+    m.aside = aside;
+  }
+  for (Move& m : moves) {
+    std::error_code ec;
+    rename_(m.entry->staged, m.entry->final, ec);
+    if (ec) rollBack(m.entry->final, ec);
+    m.placed = true;
+  }
+  for (const Move& m : moves) {
+    std::error_code ec;
+    if (!m.aside.empty()) fs::remove(m.aside, ec);
   }
   entries_.clear();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,11 +77,19 @@ public:
   void CloseAll();
   // Discards every staged output of a pass (the second pass writes them again).
   void DiscardAll();
-  // Moves every staged output to its final name.
+  // Moves every staged output to its final name: all of them or none. The earlier files are
+  // set aside first and put back when a move fails; the error then names the file.
   void Commit();
+
+  // The file system's rename; tests put one in that fails on a chosen file.
+  using RenameFunction =
+      std::function<void(const std::filesystem::path&, const std::filesystem::path&, std::error_code&)>;
+  void SetRename(RenameFunction rename) { rename_ = std::move(rename); }
 
 private:
   std::filesystem::path base_;
+  RenameFunction rename_ = [](const std::filesystem::path& from, const std::filesystem::path& to,
+                              std::error_code& ec) { std::filesystem::rename(from, to, ec); };
   struct Entry {
     std::string extension;
     std::unique_ptr<OutputText> text;  // null for outputs of other writers

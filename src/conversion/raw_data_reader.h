@@ -25,10 +25,15 @@ struct RawReadReport {
   int64_t firstCorruptLine = 0;
   int64_t truncatedRecords = 0;
   int64_t firstTruncatedLine = 0;
+  // Records read, and those of them that held no corrupt value (counted by the pass).
+  int64_t records = 0;
+  int64_t validRecords = 0;
 
   bool Clean() const { return corruptValues == 0 && truncatedRecords == 0; }
   // Report lines in the program's words; empty when clean.
   std::vector<std::string> Lines() const;
+  // Values were read, yet not one record is free of corrupt values: nothing real to convert.
+  bool NoValidRecord() const { return corruptValues > 0 && validRecords == 0; }
 };
 
 // Reads the records of a raw data file (.DAD): one byte value per line.

@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-long double gTlcCoefficient = 0.0023L;
+long double gTlcCoefficient = kDefaultTlcCoefficient;
 uint16_t gBinRange1Max = 0, gBinRange1Min = 0, gBinRange2Max = 0, gBinRange2Min = 0;
 
 const RegisterImage* ImageOfSelector(int selector) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/calibration_constants.h"
+#include "core/load_correction.h"
 #include "core/register_image.h"
 
 namespace velmora {

@@ -56,7 +56,10 @@ struct DataEnvironment {
   bool dataAppendMode = false;       // gDataAppendMode
 
   DataFileChoices datChoices;                // gDat* choices
-  FormatSettings datFormatSettings;          // gDatFormatSettings: replaced by each file read
+  FormatSettings datFormatSettings;          // gDatFormatSettings: what the conversion writes with
+  // The form of the last data file read (its decimal point, date form and time with
+  // milliseconds). Viewing keeps it apart: the next conversion writes as the user chose.
+  FormatSettings readFormatSettings;
   std::string applicationName = "Velmora";   // gApplicationNames[gApplicationType]
   std::string versionText;                   // gVersionText
 

@@ -378,9 +378,9 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
     haveFirstData = true;
     if (!DetectLineFormat(firstData, header)) throw DataFileError("Data-file/PC settings mismatch");
   }
-  env.datFormatSettings = DatHeaderToFormatSettings(header);
+  env.readFormatSettings = DatHeaderToFormatSettings(header);
   // The time format the line parser reads with; reading itself needs only the separators.
-  env.datFormatSettings.longTimeFormat = std::string("hh:nn:ss") + header.DatDecimalSeparator + "zzz";
+  env.readFormatSettings.longTimeFormat = std::string("hh:nn:ss") + header.DatDecimalSeparator + "zzz";
 
   if (data->MetaCount() == 0) {
     LegacyInputs in;
@@ -413,7 +413,7 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
       // Only a hint: without the memory the columns grow as the rows come.
     }
   }
-  LineParser parser(*data, header, env.datFormatSettings, env.CurrentYear());
+  LineParser parser(*data, header, env.readFormatSettings, env.CurrentYear());
   int count = 0;
   auto progress = [&] {
     ++count;

@@ -6,6 +6,7 @@
 
 #include "core/date_time_text.h"
 #include "core/startup.h"
+#include "link/recorder_files.h"
 #include "link/report_file.h"
 
 namespace velmora {
@@ -85,11 +86,7 @@ bool WriteClockFile(const std::filesystem::path& file, const TClockRecord& recor
   std::error_code ec;
   if (keepExisting && std::filesystem::exists(file, ec)) return false;
   const auto bytes = record.ToBytes();
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  out.close();
-  return !out.fail();
+  return WriteRegisterFile(file, bytes);
 }
 
 bool WriteClockReport(const std::filesystem::path& file, const TClockRecord& c, const std::string& heading,

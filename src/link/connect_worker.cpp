@@ -578,7 +578,8 @@ void ConnectWorker::ComputeMemoryInUse() {
   } else if ((IsOneOf(t, {21, 39}) || (t == TarvikTDNr && fw >= 13) || (t == TarvikTiltNr && fw >= 8)) &&
              link_.gIoBuffer[39]) {
     gRidImage[39] = link_.gIoBuffer[39];
-    SaveRidFile(gRecorderFileBase, gRidImage.registers().first(l.GetMaxIndSize()));
+    if (!SaveRidFile(gRecorderFileBase, gRidImage.registers().first(l.GetMaxIndSize())))
+      line("Making the RID file..\tFault");
   }
 
   TMemoryUseInput in;
@@ -696,11 +697,13 @@ void ConnectWorker::ReadClock() {
   const std::filesystem::path ridClock = gRecorderFileBase + ".CLK";
   const std::filesystem::path midClock = gSequenceFileBase + ".CLK";
   gRidClockFileRead = ReadPrevClock(ridClock, gPrevClockRecord);
-  WriteClockFile(ridClock, c, false);
+  if (!WriteClockFile(ridClock, c, false)) line("Making the CLK file..\tFault");
   WriteClockReport(gRecorderFileBase + ".CCT", c, "RID", now(), options_.formats);
   gMidClockFileRead = ReadPrevClock(midClock, gPrevClockRecord);
   if (gConnFlag36 && !gDataRetrieved && gConnFlag37) {
-    WriteClockFile(midClock, c, true);
+    std::error_code ec;
+    const bool kept = std::filesystem::exists(midClock, ec);  // the sequence's first connection stays
+    if (!WriteClockFile(midClock, c, true) && !kept) line("Making the CLK file..\tFault");
     // The report follows the file, so both keep the first connection of the sequence.
     TClockRecord first = c;
     ReadPrevClock(midClock, first);

@@ -154,10 +154,15 @@ TMemoryUse ComputeMemoryUsedLong48(const TMemoryUseInput& in) {
   return u;
 }
 
+std::array<int, 3> MemoryPointerRegisters(int model) {
+  if (model == kUlvoHrtActG2) return {44, 43, 42};
+  return {48, 49, 50};
+}
+
 TMemoryUse ComputeMemoryUsedBigEndian(const TMemoryUseInput& in) {
   TMemoryUse u;
-  u.bytes = in.model == kUlvoHrtActG2 ? Reg(in, 44) << 16 | Reg(in, 43) << 8 | Reg(in, 42)
-                                      : Reg(in, 48) << 16 | Reg(in, 49) << 8 | Reg(in, 50);
+  const auto [high, middle, low] = MemoryPointerRegisters(in.model);
+  u.bytes = Reg(in, high) << 16 | Reg(in, middle) << 8 | Reg(in, low);
   u.measurements = FromBytes(in, u.bytes);
   SetText(u);
   return u;

@@ -2,6 +2,7 @@
 // How much of a recorder's data memory is in use, from the write address the
 // recorder keeps in its memory-address registers. One decoder per address
 // layout; the caller picks the decoder for the model.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -44,6 +45,10 @@ struct TMemoryUse {
 };
 
 TCorruptRegisters CorruptRegistersMessage(bool connected);
+
+// The registers of the three-byte memory pointer, highest byte first: 48, 49, 50 for most
+// models; model 41 keeps it in 44, 43, 42.
+std::array<int, 3> MemoryPointerRegisters(int model);
 
 TMemoryUse ComputeMemoryUsedBanked(const TMemoryUseInput& in);
 TMemoryUse ComputeMemoryUsedThreeBytes(const TMemoryUseInput& in);

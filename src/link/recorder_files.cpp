@@ -28,12 +28,21 @@ fs::path WithExtension(const fs::path& base, const std::string& ext) {
 
 fs::path XPrefixed(const fs::path& file) { return file.parent_path() / ("x" + file.filename().string()); }
 
+// Written beside the file and renamed over it: a failed write leaves the earlier file whole.
 bool WriteRegisterFile(const fs::path& file, std::span<const uint8_t> registers) {
-  std::FILE* f = std::fopen(file.c_str(), "wb");
+  fs::path temporary = file;
+  temporary += ".new";
+  std::FILE* f = std::fopen(temporary.c_str(), "wb");
   if (!f) return false;
   const bool written = std::fwrite(registers.data(), 1, registers.size(), f) == registers.size();
   const bool closed = std::fclose(f) == 0;
-  return written && closed;
+  std::error_code ec;
+  if (written && closed) fs::rename(temporary, file, ec);
+  if (!written || !closed || ec) {
+    fs::remove(temporary, ec);
+    return false;
+  }
+  return true;
 }
 
 std::vector<uint8_t> ReadRegisterFile(const fs::path& file) {
@@ -60,7 +69,9 @@ bool SaveWithFirstCopy(const fs::path& file, std::span<const uint8_t> bytes, Lis
   listing(file);
   const fs::path first = XPrefixed(file);
   std::error_code ec;
-  if (!fs::exists(first, ec) && !ec && WriteRegisterFile(first, bytes)) listing(first);
+  if (fs::exists(first, ec) || ec) return !ec;
+  if (!WriteRegisterFile(first, bytes)) return false;
+  listing(first);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "link/memory_use.h"
 #include "core/register_operations.h"
 
 namespace velmora {
@@ -181,7 +182,10 @@ void PatchEarlyRidFromResource(std::span<uint8_t> ioBuffer, const std::string& r
 
 void StoreMemoryPointerInRid(RegisterImage& rid, std::span<const uint8_t> ram) {
   if (ram.size() <= 54 || !rid.contains(54)) return;
-  for (int r : {48, 49, 50, 53}) rid[r] = ram[r];
+  // The pointer bytes the memory-use decoder took, into the RID's pointer registers 48..50.
+  const auto pointer = MemoryPointerRegisters(CurrentLogger().TypeNr());
+  for (int i = 0; i < 3; ++i) rid[48 + i] = ram[std::size_t(pointer[std::size_t(i)])];
+  rid[53] = ram[53];
   if (!gAltEncoderTypes[CurrentLogger().TypeNr()])
     for (int r : {51, 52, 54}) rid[r] = ram[r];
 }

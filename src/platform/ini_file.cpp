@@ -84,8 +84,9 @@ IniFile::IniFile(std::filesystem::path fileName) : fileName_(std::move(fileName)
   if (std::filesystem::exists(fileName_, error)) {
     std::string raw = readWholeFile(fileName_);
     constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-    if (raw.starts_with(kUtf8Bom))
-      SetText(std::string_view(raw).substr(kUtf8Bom.size()));
+    utf8_ = raw.starts_with(kUtf8Bom);
+    if (utf8_)
+      SetText(std::string_view(raw).substr(kUtf8Bom.size()));  // invalid bytes stay as they are
     else
       SetText(Cp1252ToUtf8(raw));
   }
@@ -113,15 +114,19 @@ void IniFile::SetText(std::string_view utf8Text) {
     auto& lines = sections_[current].lines;
     const size_t eq = line.find('=');
     if (line.front() == ';' || line.front() == '#' || eq == std::string_view::npos || eq == 0) {
-      lines.push_back(Line{{}, std::string(line)});
+      lines.push_back(Line{{}, std::string(line), std::string(raw)});
       continue;
     }
     const std::string key(trim(line.substr(0, eq)));
     const std::string value(trim(line.substr(eq + 1)));
     auto existing = std::find_if(lines.begin(), lines.end(),
                                  [&](const Line& l) { return !l.key.empty() && equalsNoCase(l.key, key); });
-    if (existing != lines.end()) existing->value = value;  // the later of two equal keys wins
-    else lines.push_back(Line{key, value});
+    if (existing != lines.end()) {  // the later of two equal keys wins
+      existing->value = value;
+      existing->raw.clear();
+    } else {
+      lines.push_back(Line{key, value, std::string(raw)});
+    }
   }
 }
 
@@ -134,14 +139,14 @@ std::string IniFile::GetText() const {
     first = false;
     if (!section.name.empty()) text += "[" + section.name + "]\n";
     for (const Line& line : section.lines)
-      text += line.key.empty() ? line.value + "\n" : line.key + "=" + line.value + "\n";
+      text += !line.raw.empty() ? line.raw + "\n" : line.key.empty() ? line.value + "\n" : line.key + "=" + line.value + "\n";
   }
   return text;
 }
 
 void IniFile::UpdateFile() const {
   if (fileName_.empty()) throw std::logic_error("INI file without a name");
-  const std::string bytes = ToCrLf(Utf8ToCp1252(GetText()));
+  const std::string bytes = utf8_ ? "\xEF\xBB\xBF" + ToCrLf(GetText()) : ToCrLf(Utf8ToCp1252(GetText()));
   std::filesystem::path temporary = fileName_;
   temporary += ".new";
   {
@@ -238,10 +243,11 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   auto& lines = sectionForWriting(section).lines;
   for (Line& line : lines)
     if (!line.key.empty() && equalsNoCase(line.key, key)) {
+      if (line.value != value) line.raw.clear();
       line.value = std::string(value);
       return;
     }
-  lines.push_back(Line{std::string(key), std::string(value)});
+  lines.push_back(Line{std::string(key), std::string(value), {}});
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int64_t value) {

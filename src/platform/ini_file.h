@@ -24,7 +24,9 @@ class IniRangeError : public std::range_error {
 // An INI file handled in memory: loaded whole, changed, written back whole.
 // Section and key names match without regard to case and keep the spelling they have in the
 // file; keys the program does not know stay where they are, in their order. On disk the text is
-// Windows-1252 with CR LF line ends; in memory it is UTF-8.
+// Windows-1252 with CR LF line ends (a file that starts with the UTF-8 mark stays UTF-8, its
+// bytes as they were); in memory it is UTF-8. A line the program did not change is written
+// back as it was read.
 class IniFile {
  public:
   IniFile() = default;
@@ -65,6 +67,7 @@ class IniFile {
   struct Line {
     std::string key;    // empty for a comment line
     std::string value;  // the value, or the whole comment line
+    std::string raw;    // the line as read; empty once the program changed it
   };
   struct Section {
     std::string name;
@@ -76,6 +79,7 @@ class IniFile {
   int64_t readRanged(std::string_view section, std::string_view key, int64_t def, int64_t max) const;
 
   std::filesystem::path fileName_;
+  bool utf8_ = false;  // the file began with the UTF-8 mark: written back in UTF-8
   std::vector<Section> sections_;  // a leading section with an empty name holds lines before any header
 };
 

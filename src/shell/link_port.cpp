@@ -33,4 +33,11 @@ void LinkSessionPort::ApplyCommunication(const CommunicationSettings& k) {
   s.gCommandDelay = k.gCommandDelay;
 }
 
+void LinkSessionPort::SetBaudRate(uint32_t rate) { session_.settings.gBaudRate = rate; }
+
+void LinkSessionPort::SetDataEchoChecks(bool snms, bool update) {
+  session_.settings.gCheckDataEchoSnms = snms;
+  session_.settings.gCheckDataEchoUpdate = update;
+}
+
 }  // namespace velmora

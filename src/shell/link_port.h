@@ -16,6 +16,8 @@ class LinkSessionPort : public MainFormLink {
   void Wait(uint16_t milliseconds) override;
   // A setting that names no port leaves the link's port as it was.
   void ApplyCommunication(const CommunicationSettings& settings) override;
+  void SetBaudRate(uint32_t rate) override;
+  void SetDataEchoChecks(bool snms, bool update) override;
 
  private:
   LinkSession& session_;

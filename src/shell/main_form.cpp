@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/calculator_inputs.h"
+#include "core/conversion_checks.h"
 #include "core/current_logger.h"
 #include "core/recorder_rules.h"
 #include "core/date_time_text.h"
@@ -17,10 +18,15 @@
 #include "core/register_operations.h"
 #include "core/startup.h"
 #include "data/data_environment.h"
+#include "link/connect_state.h"
+#include "link/retrieval_state.h"
+#include "link/start_erase.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
+#include "setup/start_sequence.h"
 #include "shell/format_choices.h"
 #include "shell/main_window_texts.h"
+#include "shell/oor_choices.h"
 #include "shell/raw_count_limits.h"
 #include "shell/register_file_readers.h"
 
@@ -136,9 +142,12 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   gProductionMode = ReadProductionMode(registry_, arguments);
 
   ChangeTypeFolder(false);
+  gUserNrData = gTypeTable[logger.TypeNr()].MaxData;
+  gRetrieveByUserDefinition = false;
   SetDefaultRecVersion();
   AllocateRegisterBuffers();
   gRidImage[1] = 1;
+  if (link_) link_->SetBaudRate(uint32_t(gTypeTable[logger.TypeNr()].Baud));
   if (gApplicationType == atPellam) return;
   view_.SetConnectionWizardCaption(gCableResetTypes[logger.TypeNr()] ? "Cable Connection" : "Com Box Connection");
   view_.RefreshMenus();
@@ -147,6 +156,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   gCalcMemoryMode = -1;
   SetDefaultRecVersion();
   SetCalculatorMemoryOfModel();
+  gFlashErasePostTest = true;
 }
 
 void TMainForm::FormClose() {
@@ -291,11 +301,39 @@ void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
   logger.RecorderNotSelected = true;
   logger.SetSequenceNumber(-1);
   gOldFwType1 = gOldFwType5 = gOldFwType16 = gOldFwType19 = false;
+  ResetModelChoices();
   gCalcMemoryMode = -1;
   SetDefaultRecVersion();
+  gFlashErasePostTest = true;
   SetCalculatorMemoryOfModel();
   RefreshCaption();
   view_.RefreshMenus();
+}
+
+void TMainForm::ResetModelChoices() {
+  const TRec& row = gTypeTable[CurrentLogger().TypeNr()];
+  if (link_) {
+    link_->SetBaudRate(uint32_t(row.Baud));
+    link_->SetDataEchoChecks(true, true);
+  }
+  gUserNrData = row.MaxData;
+  gConvNewData = true;
+  gReconState = 0;
+  gRid38Is70 = false;
+  // The earlier model's out-of-range choices do not carry over.
+  recorderIni.gOorUor = 0;
+  oorSettings.gOorDvMode = kOorCountOnly;
+  gOorCorrClamp = gOorCorrPrevious = false;
+  recorderIni.gTempCorPonly = false;
+  recorderIni.gReconAllMeasLast = true;
+  recorderIni.gSwapXZ = false;
+  recorderIni.gTiltNewOrigo = recorderIni.gTiltNewOrigoRetrieve = false;
+  recorderIni.gUseFreeze = false;
+  recorderIni.gFreezeFrom = 1;
+  recorderIni.gFreezeTo = 100;
+  recorderIni.gFreezeTemp = 19.49;
+  reconvFlag = false;
+  datFilePath.clear();
 }
 
 // A recorder powered by the port belongs to the old model: it is let go, and
@@ -349,7 +387,9 @@ void TMainForm::WriteTypeIniFile() {
 
 void TMainForm::SetLink(MainFormLink* link) {
   link_ = link;
-  if (link_) link_->ApplyCommunication(typeIni.communication);
+  if (!link_) return;
+  link_->ApplyCommunication(typeIni.communication);
+  link_->SetBaudRate(uint32_t(gTypeTable[CurrentLogger().TypeNr()].Baud));  // the rate of the model made current at start-up
 }
 
 // The calculator and the reports read these choices from the program state.
@@ -367,6 +407,8 @@ void TMainForm::WriteTemplateListFile(bool onlyOne, std::span<const TemplateList
 
 void TMainForm::ReadTypeIniFile(bool readMeasurementDefinition) {
   velmora::ReadTypeIniFile(TypeIniFileName, typeIni, TypeContext(), readMeasurementDefinition);
+  // The delay the last start measured is the next start's extra delay.
+  NmsExtraDelay = uint8_t(std::clamp<int32_t>(typeIni.NmsExtraDelay, 0, 255));
   if (link_) link_->ApplyCommunication(typeIni.communication);
   ApplyCalculatorChoices();
   ApplyFormatChoices(typeIni.formats);
@@ -379,6 +421,9 @@ void TMainForm::WriteRecIniFile() {
   WriteRecorderIniFile(CurrentLogger().RecIniFileName(), recorderIni, RecorderContext());
 }
 
-void TMainForm::ReadRecIniFile() { ReadRecorderIniFile(CurrentLogger().RecIniFileName(), recorderIni, RecorderContext()); }
+void TMainForm::ReadRecIniFile() {
+  ReadRecorderIniFile(CurrentLogger().RecIniFileName(), recorderIni, RecorderContext());
+  ApplyRecorderOorChoices(recorderIni, oorSettings);
+}
 
 }  // namespace velmora

@@ -54,6 +54,10 @@ class MainFormLink {
   virtual void Wait(uint16_t milliseconds) = 0;
   // The port and timing of the type INI's [Communication] section.
   virtual void ApplyCommunication(const CommunicationSettings&) {}
+  // The line rate of the current model; a recorder answers only at its own rate.
+  virtual void SetBaudRate(uint32_t) {}
+  // The echo checks of the settings writes (start sequence and register updates).
+  virtual void SetDataEchoChecks(bool, bool) {}
 };
 
 // The hidden production mode: a registry value, or the keyword as first argument.
@@ -97,6 +101,9 @@ class TMainForm {
   void SetRawCountLimits();
   void SetCalculatorMemoryOfModel();
   void ResetFirmwareFlags();
+  // What a type change resets beyond folders and buffers: the link's rate, the
+  // retrieval and conversion choices of the earlier model.
+  void ResetModelChoices();
 
   // Register files into the images; false when the file does not exist.
   bool ReadRIDFile(const std::filesystem::path& file);

@@ -1,5 +1,7 @@
 #include "shell/main_window_texts.h"
 
+#include <stdexcept>
+
 #include "shell/port_device.h"
 
 namespace velmora {
@@ -33,7 +35,7 @@ std::string MainWindowCaption(std::string_view title, std::string_view modelName
 
 std::string ConnectionPanelText(int model, bool productionMode, std::optional<int> openPortNumber) {
   if (UsesUsbLink(model) && !productionMode) return "USB";
-  if (openPortNumber) return "COM" + std::to_string(*openPortNumber);
+  if (openPortNumber) return PortPanelName(std::to_string(*openPortNumber));
   return "---";
 }
 
@@ -43,7 +45,11 @@ std::string ConnectionPanelTextOfPort(int model, bool productionMode, const std:
 }
 
 std::string PortPanelName(const std::string& portSetting) {
-  return IsPortNumber(portSetting) ? "COM" + portSetting : portSetting;
+  try {
+    return PortDevicePath(portSetting);
+  } catch (const std::invalid_argument&) {
+    return portSetting;  // the port dialog refuses such a setting; show it as it stands
+  }
 }
 
 std::string BatteryPanelText(bool showBatteryInfo, bool connected, std::optional<int> batteryNow) {

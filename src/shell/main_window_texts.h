@@ -14,7 +14,7 @@ enum StatusPanel : int {
   kPanelMessage = 0,
   kPanelSequence = 1,    // "Meas.seq.no: " and the number
   kPanelPort = 2,        // "PowOn", "PowOff", "On-line" or empty
-  kPanelConnection = 3,  // "USB", "COM" and the port, or "---"
+  kPanelConnection = 3,  // "USB", the port's device path, or "---"
   kPanelBattery = 4,     // remaining battery while connected
 };
 inline constexpr int kStatusPanelCount = 5;
@@ -26,9 +26,9 @@ std::string MainWindowCaption(std::string_view title, std::string_view modelName
 // Panel 3: the USB models outside production mode always read "USB"; otherwise
 // the serial port while it is open, else "---".
 std::string ConnectionPanelText(int model, bool productionMode, std::optional<int> openPortNumber);
-// The same with the open port's name ("COM1", or the device path it was given as).
+// The same with the open port's name (its device path).
 std::string ConnectionPanelTextOfPort(int model, bool productionMode, const std::optional<std::string>& openPortName);
-// The name of a port setting: "COM" and the number, or the device path.
+// The name of a port setting as the status bar shows it: the device path it opens.
 std::string PortPanelName(const std::string& portSetting);
 
 // Panel 4: "Battery Remaining: " and the estimate in percent, when asked for, a

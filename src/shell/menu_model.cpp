@@ -176,7 +176,7 @@ constexpr MenuEntry kEntries[] = {
 
     {M::Production, M::Production, "Production1", "&Production", "", true, true},
     {M::ProductionLogFiles, M::Production, "LogFiles1", "Log Files", "", true, true},
-    {M::ProductionF9Log, M::ProductionLogFiles, "F9LogFile", "F9 Log File (LF9)", "", false, false},
+    {M::ProductionF9Log, M::ProductionLogFiles, "F9LogFile", "F9 Log File (LF9)", "", false, true},
     {M::ProductionConductivityOptimization, M::Production, "ConductivityOptimization1",
      "Test conversion + Conductivity Optimization + Calculate New Constants", "", false, true},
     {M::ProductionArc, M::Production, "ARC1", "ARC", "", true, true},

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "conversion/conversion_job.h"
+#include "core/conversion_checks.h"
 #include "core/current_logger.h"
 #include "core/date_time.h"
 #include "core/utc.h"
@@ -36,6 +38,10 @@ RetrievalCorrections CorrectionsOf(const RecorderIniSettings& ini) {
   c.tempCorPonly = ini.gTempCorPonly;
   c.justPTref = ini.gJustPTref;
   c.ctpRef = ini.gCTPref;
+  c.useFreeze = ini.gUseFreeze;
+  c.freezeFrom = ini.gFreezeFrom;
+  c.freezeTo = ini.gFreezeTo;
+  c.freezeTemp = ini.gFreezeTemp;
   return c;
 }
 
@@ -47,7 +53,13 @@ std::filesystem::path ProgramRetrievalShell::DataFileName() {
 }
 
 bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& dataFile) {
-  return conversion_.Convert(dataFile, CorrectionsOf(form_.recorderIni), form_.oorSettings, now, prepareJob);
+  gOorCountDV = gOorCountUV = 0;  // the warning at the retrieval's end tells this conversion's counts
+  const bool ok =
+      conversion_.Convert(dataFile, CorrectionsOf(form_.recorderIni), form_.oorSettings, now, prepareJob);
+  gOorCountDV = conversion_.result().gOorCountDV;
+  gOorCountUV = conversion_.result().gOorCountUV;
+  gOorShow = form_.recorderIni.gOorShow;
+  return ok;
 }
 
 bool ProgramRetrievalShell::WriteConversionInfoFile(const std::filesystem::path& dataFile) {

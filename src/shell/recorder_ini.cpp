@@ -19,6 +19,7 @@ namespace {
 constexpr std::string_view kMeas = "Measurments";
 constexpr std::string_view kOor = "OOR";
 constexpr std::string_view kRecon = "LastReconUserDef";
+constexpr std::string_view kFreeze = "FreezeDef";
 
 bool IsActivityModel(int model) { return IsOneOf(model, {32, 34, 36, 38, 40, 41, 43}); }
 bool HasTiltKeys(const RecorderIniContext& c) { return c.tiltCompType || IsActivityModel(c.model); }
@@ -144,6 +145,12 @@ void WriteTail(IniFile& ini, const RecorderIniSettings& s, const RecorderIniCont
   ini.WriteString(kRecon, "StartTime", IniTimeText(s.gLastReconStartTime));
   if (c.model == 29) ini.WriteString(kRecon, "TransmissionDateTime", IniDateTimeText(s.gTransmissionDateTime));
   if (IsOneOf(c.model, {7, 8, 11})) ini.WriteInteger("LogicLevel", "MValue", s.gLogicMValue);
+  if (c.pressureModel) {
+    ini.WriteBool(kFreeze, "UseFreeze", s.gUseFreeze);
+    ini.WriteInteger(kFreeze, "From", s.gFreezeFrom);
+    ini.WriteInteger(kFreeze, "To", s.gFreezeTo);
+    WriteFloat(ini, kFreeze, "Temp", s.gFreezeTemp, c.locale);
+  }
   WriteRecentList(ini, "History", "LastMeasurement", s.RecentMeasurements, kRecentListMax);
 }
 
@@ -244,6 +251,12 @@ void ReadTail(const IniFile& ini, RecorderIniSettings& s, const RecorderIniConte
     const int32_t value = ini.ReadInteger("LogicLevel", "Value", 10);
     s.gLogicMValue = ini.ReadInteger("LogicLevel", "MValue", value / 10);
     s.gLogicSource = 1;
+  }
+  if (c.pressureModel) {
+    s.gUseFreeze = ini.ReadBool(kFreeze, "UseFreeze", false);
+    s.gFreezeFrom = ini.ReadInteger(kFreeze, "From", 1);
+    s.gFreezeTo = ini.ReadInteger(kFreeze, "To", 100);
+    s.gFreezeTemp = ReadFloat(ini, kFreeze, "Temp", 12.34, c.locale);
   }
   s.RecentMeasurements = ReadRecentList(ini, "History", "LastMeasurement", kRecentListMax);
 }

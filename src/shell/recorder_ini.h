@@ -83,6 +83,10 @@ struct RecorderIniSettings {
   TDateTime gLastReconStartDate = 2000.0, gLastReconStartTime = 0;
   TDateTime gTransmissionDateTime = 0;
   bool gReconAllMeasLast = true;
+  // The fixed reference temperature of a frozen pressure sensor over a range of measurements.
+  bool gUseFreeze = false;
+  int32_t gFreezeFrom = 1, gFreezeTo = 100;
+  double gFreezeTemp = 12.34;
   int32_t gLogicMValue = 1;
   int32_t gLogicSource = 0;
   bool gSwapXZ = false;

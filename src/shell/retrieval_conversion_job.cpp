@@ -11,7 +11,10 @@
 #include "core/model_table.h"
 
 #include "core/current_logger.h"
+#include "core/conversion_checks.h"
 #include "core/dat_format.h"
+#include "core/register_decoding.h"
+#include "core/message_box.h"
 #include "core/date_time.h"
 #include "core/global_variables.h"
 #include "core/per_model_tables.h"
@@ -44,6 +47,7 @@ ConversionRecorder RecorderOfSequence() {
   r.oldFwType1 = gOldFwType1;
   r.oldFwType5 = gOldFwType5;
   r.oldFwType16 = gOldFwType16;
+  r.tarvikZellFreeze = l.IsTarvikZellFreeze();
   const auto image = [&](const RegisterImage& i) {
     auto regs = i.registers();
     if (regs.size() > std::size_t(l.GetMaxIndSize())) regs = regs.first(std::size_t(l.GetMaxIndSize()));
@@ -68,6 +72,14 @@ class WaitLineProgress : public ConversionProgress {
  private:
   WaitProgress& wait_;
 };
+
+// Values replaced by substitutes are in the data file: the user is told where they came from.
+void TellRawReadFaults(const RawReadReport& report) {
+  if (report.Clean()) return;
+  std::string text;
+  for (const std::string& line : report.Lines()) text += (text.empty() ? "" : "\r") + line;
+  ShowMessageBox("Corrupt raw data", text, MB_ICONWARNING | MB_SETFOREGROUND);
+}
 
 TSettingsOffset OffsetOf(const RetrievalOffset& o) {
   return {o.value, o.on, o.atRetrieve, o.startPoint};
@@ -106,6 +118,11 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   s.gTempCorPonly = c.tempCorPonly;
   s.gJustPTref = c.justPTref;
   s.gCTPref = c.ctpRef;
+  s.gTlcCoefficient = gTlcCoefficient;  // the user's coefficient, where the settings keep it
+  s.gUseFreeze = c.useFreeze;
+  s.gFreezeFrom = c.freezeFrom;
+  s.gFreezeTo = c.freezeTo;
+  s.gFreezeTemp = c.freezeTemp;
   job.gUnitsLC = gUnitsLC;
   job.gOffsetLC = OffsetOf(c.loadCell);
 
@@ -121,6 +138,9 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
                                          gMsoMinVersion[type]);
   job.applicationType = uint8_t(gApplicationType);
   job.gConvNewData = true;
+  // The limit set follows where the recorder's calibration ranges came from (read at connect).
+  job.gOorCorrClamp = gOorCorrClamp;
+  job.gOorCorrPrevious = gOorCorrPrevious;
   job.systemFormat = FormatSettings::FromUserLocale();
   job.now = [] { return Now(); };
   job.dataEnvironment = &gDataEnvironment();
@@ -147,6 +167,7 @@ bool RetrievalConversion::Convert(const std::filesystem::path& dataFile, const R
   *result_ = ConvertDad(*job_);  // tells its own failure
   job_->progress = nullptr;
   converted_ = true;
+  if (result_->ok) TellRawReadFaults(result_->rawRead);
   return result_->ok;
 }
 

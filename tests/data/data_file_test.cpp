@@ -96,7 +96,7 @@ TEST_F(DataFileTest, TiltFileInMetaStyleWithBlanksAndSeparateTimeRoundTrips) {
   ASSERT_EQ(back->DataCount(), 2);
   EXPECT_EQ(back->FrequencyHz(), 25);
   EXPECT_EQ(back->ChartSubTitle(), "Harbour test");
-  EXPECT_EQ(env.datFormatSettings.decimalSeparator, ',');
+  EXPECT_EQ(env.readFormatSettings.decimalSeparator, ',');
   EXPECT_DOUBLE_EQ(back->ReadMeas(0, 0), -45.3);
   EXPECT_EQ(Rewrite(Golden("tilt_meta.dat"), fs, " "), golden);
 }

@@ -82,8 +82,8 @@ TEST(MainWindowTexts, CaptionWithAndWithoutRecorder) {
 TEST(MainWindowTexts, ConnectionAndBatteryPanels) {
   EXPECT_EQ(ConnectionPanelText(39, false, std::nullopt), "USB");
   EXPECT_EQ(ConnectionPanelText(39, true, std::nullopt), "---");
-  EXPECT_EQ(ConnectionPanelText(39, true, 3), "COM3");
-  EXPECT_EQ(ConnectionPanelText(13, false, 12), "COM12");
+  EXPECT_EQ(ConnectionPanelText(39, true, 3), "/dev/ttyS2");
+  EXPECT_EQ(ConnectionPanelText(13, false, 12), "/dev/ttyS11");
   EXPECT_EQ(ConnectionPanelText(13, false, std::nullopt), "---");
   EXPECT_EQ(BatteryPanelText(true, true, 875), "Battery Remaining: 87%");
   EXPECT_EQ(BatteryPanelText(false, true, 875), "");

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   test::LinkedMainWindow rig;
   rig.CreateLinkedWindow(test::MainWindowHome::Asked::Nothing);
   rig.StartSimRecorder(setup.type, test::SimModelOf(setup, test::RidFor(setup), test::RamFor(setup)));
-  rig.PlugRecorder(setup.type);
+  rig.PlugRecorder();
   MainWindow& window = *rig.window;
   LinkSession& link = rig.link;
   window.resize(1280, 800);

@@ -50,8 +50,8 @@ inline void StartScreenshots(const std::filesystem::path& out) {
 
 // The test recorder `r` holding `registers` and `ram`, its clock at 14 Dec 26, 10:29:05.
 inline sim::SimModel SimModelOf(const RecorderSetup& r, const RegisterImage& registers, std::vector<uint8_t> ram) {
+  // Strict about the line rate, as a real recorder is: it hears only its model's rate.
   sim::SimModel model = sim::SimModelFor(r.type, {.firmware = r.firmware, .serial = r.serial});
-  model.baud = 0;  // the program's rate is changed freely
   model.registers = Bytes(registers);
   model.ram = std::move(ram);
   model.clock = {0x14, 0x12, 0x26, 0x05, 0x29, 0x10};
@@ -91,6 +91,7 @@ struct LinkedMainWindow : MainWindowHome {
   void CreateLinkedWindow(Asked record) {
     link.gDelay.SetWaitScale(0);
     CreateWindow(record);
+    window->mainForm()->SetLink(&port);  // linked as the program links it at start-up
     window->setLinkSession(&link);
   }
 
@@ -100,11 +101,18 @@ struct LinkedMainWindow : MainWindowHome {
     recorder = std::make_unique<sim::SimRecorder>(std::move(model));
   }
 
-  // Puts `memory` in the recorder `r`, sent in the packets of its model's layout.
+  // Puts `memory` in the recorder `r`, sent in the packets of its model's layout. The layout
+  // is worked out for the recorder's model and firmware; the program's current recorder is
+  // left as the program set it.
   void FillRecorderMemory(const RecorderSetup& r, std::vector<uint8_t> memory) {
-    CurrentLogger().SetTypeNr(r.type);
-    CurrentLogger().SetRecVersion(r.firmware);
+    TCurrentLogger& logger = CurrentLogger();
+    const TLoggerType programType = logger.TypeNr();
+    const auto programVersion = logger.RecVersion();
+    logger.SetTypeNr(r.type);
+    logger.SetRecVersion(r.firmware);
     const TLayoutRecorder layoutRecorder = CurrentLayoutRecorder(false);
+    logger.SetTypeNr(programType);
+    logger.SetRecVersion(programVersion);
     const TPacketLayout layout = ComputeLayout(layoutRecorder, int64_t(memory.size()));
     const int trailer = TrailerLength(layoutRecorder);
     const bool banks = layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K ||
@@ -115,13 +123,13 @@ struct LinkedMainWindow : MainWindowHome {
                                                    : sim::SimPacketFormat::Flat(trailer));
   }
 
-  // Names the recorder's pseudo-terminal as the port in the type INI and links the window to it.
-  void PlugRecorder(TLoggerType type) {
+  // Names the recorder's pseudo-terminal as the port in the type INI, as the port
+  // dialog does; the line rate is the program's own, set by the type choice.
+  void PlugRecorder() {
     CommunicationSettings& k = window->mainForm()->typeIni.communication;
     k.gComPortNr = recorder->DevicePath();
     k.gCommandTimeout = 300;
-    window->mainForm()->SetLink(&port);
-    link.settings.gBaudRate = gTypeTable[type].Baud;
+    window->mainForm()->WriteTypeIniFile();  // the dialog stores the port and the link takes it
   }
 
   LinkSession link;
@@ -156,7 +164,7 @@ struct ConnectingMainWindow : LinkedMainWindow {
     sim::SimModel model = SimModelOf(r, registers, std::move(ram));
     model.trim = 0x42;
     StartSimRecorder(r.type, std::move(model));
-    PlugRecorder(r.type);
+    PlugRecorder();
   }
 
   std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>(true);

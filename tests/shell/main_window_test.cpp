@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, StatusBarPanelsAndConnectionInfo) {
   w.UpdateStatusBarConnectionInfo(false);
   EXPECT_EQ(w.PanelText(kPanelSequence), "Meas.seq.no: 7");
   EXPECT_EQ(w.PanelText(kPanelPort), "PowOn");
-  EXPECT_EQ(w.PanelText(kPanelConnection), "COM4");
+  EXPECT_EQ(w.PanelText(kPanelConnection), "/dev/ttyS3");
   EXPECT_EQ(w.PanelText(kPanelBattery), "");
   c.connected = true;
   w.setMenuContext(c);

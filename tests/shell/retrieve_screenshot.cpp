@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   rig.StartSimRecorder(setup.type, test::SimModelOf(setup, RidWithInterval(setup, kMeasurements), ram));
   rig.FillRecorderMemory(setup, memory);
   rig.window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // the retrieval comes from the menu
-  rig.PlugRecorder(setup.type);
+  rig.PlugRecorder();
   MainWindow& window = *rig.window;
   LinkSession& link = rig.link;
   window.resize(1280, 800);

@@ -182,7 +182,11 @@ void SimRecorder::run() {
     if (b == -2) return;
     if (b < 0) continue;
     // At a wrong line rate the recorder hears only noise.
-    if (faults.silent.load() || (model_.baud != 0 && lineBaud(master_.get()) != model_.baud)) continue;
+    if (model_.baud != 0 && lineBaud(master_.get()) != model_.baud) {
+      ++wrongRateBytes_;
+      continue;
+    }
+    if (faults.silent.load()) continue;
     handle(static_cast<std::uint8_t>(b));
   }
 }

@@ -157,6 +157,8 @@ public:
   SimFlash& SetFlash(int blocks);
   std::vector<std::uint8_t> Clock() const;
   std::uint8_t Trim() const;
+  // Bytes that arrived at a line rate other than the model's (heard as noise).
+  int BytesAtWrongRate() const { return wrongRateBytes_.load(); }
 
 private:
   int next(int timeoutMs);
@@ -198,6 +200,7 @@ private:
   std::vector<std::uint8_t> clockControl_;
   std::uint8_t trim_ = 0;
   int receivedCount_ = 0;
+  std::atomic<int> wrongRateBytes_{0};
   std::unique_ptr<SimMemoryServer> memory_;
   std::unique_ptr<SimFlash> flash_;
   std::thread thread_;

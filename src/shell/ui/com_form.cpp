@@ -13,6 +13,7 @@
 
 #include <stdexcept>
 
+#include "link/port_probe.h"
 #include "shell/port_device.h"
 
 namespace velmora {
@@ -23,8 +24,9 @@ QPointer<TComForm> gShown;
 
 }  // namespace
 
+// Only the ports that open at 9600 Bd are offered; the one in use is added by Fill.
 std::function<std::vector<platform::SerialPortEntry>()> TComForm::portLister = [] {
-  return platform::ListSerialPorts();
+  return AvailablePortsOf(platform::ListSerialPorts(), 9600);
 };
 
 TComForm* TComForm::Existing() { return gShown.data(); }

@@ -16,6 +16,10 @@
 
 #include "core/calculator_inputs.h"
 #include "core/current_logger.h"
+#include "link/connect_state.h"
+#include "link/start_erase.h"
+#include "data/ui/data_views.h"
+#include "shell/production_log.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
@@ -138,6 +142,13 @@ void MainWindow::HandleMenuItem(MenuId id) {
     case MenuId::SettingsOptions:
       if (form_) {
         ShowProgramSettings();
+        return;
+      }
+      break;
+    case MenuId::ProductionF9Log:
+      // The log of the model current at the click; the viewer tells a missing file.
+      if (form_) {
+        LoadTableText(ProductionLogPath(form_->Dir, int(CurrentLogger().TypeNr())).string(), false);
         return;
       }
       break;
@@ -293,13 +304,23 @@ void MainWindow::FillContextFromRecorder(MenuContext& c) const {
 bool MainWindow::ChooseRecorderType() {
   TLoggerType type = CurrentLogger().TypeNr();
   if (!TNewRecForm::GetRecorderType(type, this)) return false;
+  TakeChosenRecorderType(type);
+  return true;
+}
+
+void MainWindow::TakeChosenRecorderType(TLoggerType type) {
   form_->SelectRecorderType(type, true);
   if (type == QbxWiskHRTNr) {
     gType19Fw30 = true;
     CurrentLogger().SetRecVersion(30);
   }
+  // A model chosen by hand is checked in full until a recorder says otherwise.
+  gCrcTestOnRid = true;
+  gCompareRidInSnms = true;
+  gFlashErasePostTest = true;
+  gNoDataPending = false;
+  if (MainFormLink* link = form_->Link()) link->SetDataEchoChecks(true, true);
   RefreshMenus();
-  return true;
 }
 
 void MainWindow::ShowProgramSettings() {

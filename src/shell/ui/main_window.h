@@ -53,6 +53,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
 
   // "New Recorder Type": the type dialog, then the chosen model with its menus.
   bool ChooseRecorderType();
+  // What the type dialog's choice does: the model made current and its checks switched on.
+  void TakeChosenRecorderType(TLoggerType type);
   // "Options": the program settings dialog.
   void ShowProgramSettings();
   // Start-up connection question (stored choice in [Connection Wizard] "Startup").

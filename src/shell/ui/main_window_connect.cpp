@@ -71,9 +71,9 @@ bool MainWindow::HandleRecorderItem(MenuId id) {
 }
 
 std::optional<std::string> MainWindow::OpenPortName() const {
-  if (!linkSession_) return openPort_ ? std::optional<std::string>("COM" + std::to_string(*openPort_)) : std::nullopt;
+  if (!linkSession_) return openPort_ ? std::optional<std::string>(PortPanelName(std::to_string(*openPort_))) : std::nullopt;
   if (!linkSession_->Form2.ComPort.isOpen()) return std::nullopt;
-  return form_ ? PortPanelName(form_->typeIni.communication.gComPortNr) : linkSession_->settings.gComPort;
+  return linkSession_->settings.gComPort;  // the device the link opened
 }
 
 // The USB recorders are attached through the device choice unless the connection

@@ -9,6 +9,8 @@
 #include "shell/connect_estimate.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "link/retrieval_state.h"
+#include "shell/program_retrieval_shell.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -65,6 +67,11 @@ void MainWindowConnectShell::ReadRecorderIni(const std::string&) {
 // result is also published for the battery panel.
 TMBC_RES MainWindowConnectShell::EstimateBatteryAndMemory() {
   return EstimateConnectedRecorder();
+}
+
+void MainWindowConnectShell::TakeMidTiming() {
+  Mid2ReConTime();
+  gConvNewData = true;
 }
 
 void MainWindowConnectShell::ConnectionSucceeded() {

@@ -24,7 +24,8 @@ class MainWindowConnectShell : public ConnectShell {
   bool ReadRbdFile(const std::string& recorderName) override;
   void ReadRecorderIni(const std::string& recorderName) override;
   TMBC_RES EstimateBatteryAndMemory() override;
-  void TakeMidTiming() override {}
+  // The sequence's start becomes the reconversion start; its data files will be new.
+  void TakeMidTiming() override;
   TRegisterListings& Listings() override { return listings_; }
   void ConnectionSucceeded() override;
 

@@ -132,7 +132,10 @@ class WindowStartHost : public StartActionHost {
   // The recorder is measuring now: the type INI keeps the measured programming delay,
   // and the next connect checks the RID's checksum again.
   void AfterSuccessfulStart() override {
-    if (NmsMeasDD > 0) form_.WriteTypeIniFile();
+    if (NmsMeasDD > 0) {
+      form_.typeIni.NmsMeasDD = NmsMeasDD;
+      form_.WriteTypeIniFile();
+    }
     gCrcTestOnRid = true;
     GroupAfterStart(CurrentLogger().TypeNr(), uint16_t(CurrentLogger().SerialNumber()), gNewSequenceNumber,
                     gMddFileBase);

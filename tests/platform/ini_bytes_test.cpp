@@ -1,0 +1,35 @@
+// An INI file saved by the program keeps every byte it did not change.
+#include <gtest/gtest.h>
+
+#include "platform/ini_file.h"
+#include "platform/temp_folder.h"
+
+using namespace velmora::platform;
+using velmora::testing::ReadBytes;
+using velmora::testing::TempFolder;
+using velmora::testing::WriteBytes;
+
+namespace {
+
+TEST(IniBytes, AUtf8FileKeepsItsMarkItsCharactersAndItsInvalidBytes) {
+  TempFolder dir;
+  const auto file = dir / "type.ini";
+  // "Ω" is outside Windows-1252; 0xFF is no UTF-8 at all.
+  WriteBytes(file, "\xEF\xBB\xBF[Path]\r\nUser=/data/\xCE\xA9 and \xFF\r\nCount = 7\r\n");
+  UpdateIniFile(file, [](IniFile& ini) { ini.WriteInteger("Path", "Count", 8); });
+  EXPECT_EQ(ReadBytes(file), "\xEF\xBB\xBF[Path]\r\nUser=/data/\xCE\xA9 and \xFF\r\nCount=8\r\n");
+}
+
+TEST(IniBytes, UnchangedLinesOfAWindowsFileAreWrittenAsTheyWereRead) {
+  TempFolder dir;
+  const auto file = dir / "rec.ini";
+  // Bytes 0x81 and 0x8D are undefined in Windows-1252; the blanks around "=" are the user's.
+  WriteBytes(file, "[Def]\r\nName = M\x81\x8D\xE9\r\n; a note\r\nSame=1\r\nOld=2\r\n");
+  UpdateIniFile(file, [](IniFile& ini) {
+    ini.WriteBool("Def", "Same", true);  // the value it had: the line stays as it was
+    ini.WriteInteger("Def", "Old", 3);
+  });
+  EXPECT_EQ(ReadBytes(file), "[Def]\r\nName = M\x81\x8D\xE9\r\n; a note\r\nSame=1\r\nOld=3\r\n");
+}
+
+}  // namespace

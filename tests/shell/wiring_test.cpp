@@ -1,0 +1,228 @@
+// The main road as a user walks it: the type chosen as the type dialog chooses it,
+// then Recorder > Connect against a simulated recorder that hears only its own rate.
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/model_table.h"
+#include "core/startup.h"
+#include "link/connect_fixture.h"
+#include "link/connect_state.h"
+#include "link/retrieval_state.h"
+#include "link/start_erase.h"
+#include "link/usb_link_choice.h"
+#include "main_window_fixture.h"
+#include "data/ui/tabular_forms.h"
+#include "shell/main_window_texts.h"
+#include "shell/production_log.h"
+#include "conversion/golden_job.h"
+#include "core/utc.h"
+#include "conversion/conversion_job.h"
+#include "core/conversion_checks.h"
+#include "core/register_decoding.h"
+#include "core/register_image.h"
+#include "shell/retrieval_conversion_job.h"
+#include "core/date_time.h"
+#include "core/measurement_definition.h"
+#include "platform/ini_file.h"
+#include "setup/start_sequence.h"
+
+#include <fstream>
+
+namespace velmora {
+namespace {
+
+class WiringTest : public ::testing::Test, protected test::ConnectingMainWindow {
+ protected:
+  void SetUp() override { SetUpWindow(Asked::Text); }
+  void TearDown() override { TearDownWindow(); }
+
+  // The recorder `r` on its pseudo-terminal, named as the port the way the port dialog does.
+  void PlugInRecorder(const test::RecorderSetup& r) {
+    sim::SimModel model = test::SimModelOf(r, test::RidFor(r), test::RamFor(r));
+    recorder = std::make_unique<sim::SimRecorder>(std::move(model));
+    PlugRecorder();
+  }
+};
+
+// Every serial model of this build connects at the first attempt, at its own rate.
+TEST_F(WiringTest, EveryModelChosenInTheTypeDialogConnectsAtItsOwnRate) {
+  int serialModels = 0;
+  for (TLoggerType type : VelmoraValidLoggerTypes()) {
+    if (IsUsbRecorderType(type)) continue;
+    ++serialModels;
+    SCOPED_TRACE(std::string(gTypeTable[type].Name));
+    // A rate the earlier model left must not survive the choice.
+    link.settings.gBaudRate = 1200;
+    window->TakeChosenRecorderType(type);
+    const uint32_t rate = uint32_t(gTypeTable[type].Baud);
+    EXPECT_EQ(link.settings.gBaudRate, rate);
+
+    const test::RecorderSetup setup{.type = type, .firmware = gLatestFwVersion[type], .serial = 1234, .pssm = 2};
+    PlugInRecorder(setup);
+    ASSERT_EQ(recorder->Model().baud, rate) << "the simulated recorder is strict about its rate";
+    window->action(MenuId::RecorderConnect)->trigger();
+
+    EXPECT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    const QStringList lines = window->connectLines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines[0], "Connecting to recorder 1\tOK");
+    EXPECT_EQ(recorder->BytesAtWrongRate(), 0) << "no attempt at another rate";
+    EXPECT_EQ(CurrentLogger().TypeNr(), type);
+
+    window->action(MenuId::RecorderDisconnect)->trigger();
+    link.CloseComPort();
+    gConnected = false;
+    recorder.reset();
+    asked.clear();
+  }
+  EXPECT_GT(serialModels, 10);
+}
+
+TEST_F(WiringTest, TheTypeChoiceSetsTheChecksAndForgetsTheEarlierModelsChoices) {
+  gCrcTestOnRid = false;
+  gCompareRidInSnms = false;
+  gFlashErasePostTest = false;
+  gNoDataPending = true;
+  link.settings.gCheckDataEchoSnms = false;
+  link.settings.gCheckDataEchoUpdate = false;
+  TMainForm& form = *window->mainForm();
+  form.recorderIni.gOorUor = 2;
+  form.oorSettings.gOorDvMode = kOorLastGood;
+  gUserNrData = 17;
+
+  window->TakeChosenRecorderType(QBXCTDNr);
+  EXPECT_TRUE(gCrcTestOnRid);
+  EXPECT_TRUE(gCompareRidInSnms);
+  EXPECT_TRUE(gFlashErasePostTest);
+  EXPECT_FALSE(gNoDataPending);
+  EXPECT_TRUE(link.settings.gCheckDataEchoSnms);
+  EXPECT_TRUE(link.settings.gCheckDataEchoUpdate);
+  EXPECT_EQ(form.recorderIni.gOorUor, 0);
+  EXPECT_EQ(form.oorSettings.gOorDvMode, kOorCountOnly);
+  EXPECT_EQ(gUserNrData, gTypeTable[QBXCTDNr].MaxData);
+  EXPECT_EQ(link.settings.gBaudRate, uint32_t(gTypeTable[QBXCTDNr].Baud));
+}
+
+TEST_F(WiringTest, TheStatusBarNamesThePortByItsDevicePath) {
+  const test::RecorderSetup setup{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  window->TakeChosenRecorderType(setup.type);
+  PlugInRecorder(setup);
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->PanelText(kPanelConnection).toStdString(), recorder->DevicePath());
+  EXPECT_EQ(PortPanelName("1"), "/dev/ttyS0");
+  EXPECT_EQ(PortPanelName("/dev/ttyUSB0"), "/dev/ttyUSB0");
+}
+
+TEST_F(WiringTest, TheMeasuredProgrammingDelayGoesIntoTheTypeIniAndComesBackAsTheExtraDelay) {
+  TMainForm& form = *window->mainForm();
+  {
+    platform::IniFile ini(form.TypeIniFileName);
+    ini.WriteInteger("Communication", "NmsMeasDD", 3400);
+    ini.UpdateFile();
+  }
+  NmsExtraDelay = 10;
+  form.ReadTypeIniFile(false);
+  EXPECT_EQ(NmsExtraDelay, 3) << "the next start's extra delay in seconds";
+  form.WriteTypeIniFile();
+  EXPECT_EQ(platform::IniFile(form.TypeIniFileName).ReadInteger("Communication", "NmsMeasDD", 0), 3400)
+      << "kept when the type INI is written again";
+}
+
+TEST_F(WiringTest, AConnectedRecorderWithNewDataSetsTheReconversionStartAndNewData) {
+  const test::RecorderSetup setup{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0};
+  window->TakeChosenRecorderType(setup.type);
+  PlugInRecorder(setup);
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
+  window->onRetrieveAfterConnect = [] {};
+  gReconStartDate = gReconStartTime = 0;
+  gConvNewData = false;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(gConnFlag36) << "the recorder holds data not yet retrieved";
+  // The recorder was initiated on 12 Dec 2026 at 08:30 and starts without delay.
+  EXPECT_EQ(gReconStartDate, EncodeDate(2026, 12, 12));
+  EXPECT_NEAR(gReconStartTime, EncodeTime(8, 30, 0, 0), 1e-9);
+  EXPECT_TRUE(gConvNewData);
+}
+
+TEST_F(WiringTest, TheRetrievalConversionTakesWhatTheConnectionSettled) {
+  window->TakeChosenRecorderType(TarvikZellNr);
+  gRidImage[1] = 16;  // the freeze variant
+  gOorCorrClamp = true;  // both calibration ranges came from the register image
+  gOorCorrPrevious = false;
+  ConversionJob job = RetrievalConversionJob(dir / "T1.DAT", {});
+  EXPECT_TRUE(job.recorder.tarvikZellFreeze);
+  EXPECT_TRUE(job.gOorCorrClamp);
+  EXPECT_FALSE(job.gOorCorrPrevious);
+  EXPECT_EQ(job.settings.gTlcCoefficient, gTlcCoefficient) << "one coefficient for settings and conversion";
+  EXPECT_EQ(job.settings.gTlcCoefficient, 0.0023L);
+  gRidImage[1] = 1;
+  EXPECT_FALSE(RetrievalConversionJob(dir / "T1.DAT", {}).recorder.tarvikZellFreeze);
+  gOorCorrClamp = false;
+}
+
+// A Vessa whose calibration ranges (temperature 500..3500, pressure 200..3000) are in its
+// register image, holding 30 records of temperature count 4000 and pressure count 1000.
+TEST_F(WiringTest, ARetrievalOfCountsOutsideTheCalibrationRangesTestsThemWithTheRecordersLimits) {
+  const test::RecorderSetup setup{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
+  std::vector<uint8_t> memory;
+  for (int i = 0; i < 30; ++i) memory.insert(memory.end(), {4000 & 255, 1000 & 255, (4000 >> 8) | ((1000 >> 8) << 4)});
+  std::vector<uint8_t> ram(gTypeTable[setup.type].MaxRam + 1, 0);
+  const int64_t address = int64_t(memory.size()) + 1 + gTypeTable[setup.type].MaxInd;
+  ram[49] = uint8_t(address >> 8), ram[50] = uint8_t(address & 0xFF);
+  window->TakeChosenRecorderType(setup.type);
+  recorder = std::make_unique<sim::SimRecorder>(test::SimModelOf(setup, test::RidFor(setup), {ram.begin() + 1, ram.end()}));
+  PlugRecorder();
+  FillRecorderMemory(setup, memory);
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->onRetrieveAfterConnect = [] {};
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  window->mainForm()->recorderIni.gOorShow = true;  // "show the out-of-range results", as the dialog sets it
+  window->retrievalOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0}); };
+  window->action(MenuId::RecorderRetrieve)->trigger();
+
+  const std::filesystem::path data = window->mainForm()->DataFileName;
+  const std::string oor = test::ReadFile(std::filesystem::path(data).replace_extension(".OOR"));
+  EXPECT_NE(oor.find("\tDV OOR detection method: RID values\r\n"), std::string::npos) << oor.substr(0, 600);
+  EXPECT_NE(oor.find("\tTemp\t4000\tDV-max  \t\r\n"), std::string::npos) << oor.substr(0, 900);
+  const std::string cit = test::ReadFile(std::filesystem::path(data).replace_extension(".CIT"));
+  EXPECT_NE(cit.find("\tRID: Temperature Calibration limits:  500 - 3500\r\n"), std::string::npos);
+  EXPECT_NE(cit.find("\tRID: Pressure Calibration limits:  200 - 3000\r\n"), std::string::npos);
+  EXPECT_NE(cit.find("\tDV OOR detection method: RID values\r\n"), std::string::npos);
+
+  // The warning at the end of the retrieval tells the conversion's counts.
+  bool warned = false;
+  for (const auto& box : boxes->Presented())
+    if (box.text.find("There are ") == 0 && box.text.find(" measurements outside calibration range") != std::string::npos)
+      warned = true;
+  EXPECT_TRUE(warned);
+  EXPECT_GE(gOorCountDV, 30) << "every temperature count is above the recorder's range";
+}
+
+TEST_F(WiringTest, TheF9LogOfTheModelCurrentAtTheClickOpensFromTheProductionMenu) {
+  gProductionMode = true;
+  window->RefreshMenus();
+  window->TakeChosenRecorderType(QBXCTDNr);
+  const std::filesystem::path log = ProductionLogPath(window->mainForm()->Dir, QBXCTDNr);
+  {
+    std::ofstream out(log, std::ios::binary);
+    out << "1\tpassed\r\n";
+  }
+  QAction* item = window->action(MenuId::ProductionF9Log);
+  EXPECT_EQ(item->text(), "F9 Log File (LF9)");
+  item->trigger();
+  TTabularForm* shown = gTextFormList().Find(TabularKeyOf(log.string()));
+  ASSERT_NE(shown, nullptr) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_EQ(shown->FilePaths().size(), 1u);
+  EXPECT_EQ(shown->FilePaths()[0], log.string());
+  gProductionMode = false;
+}
+
+}  // namespace
+}  // namespace velmora
