@@ -33,7 +33,7 @@ const CalibrationRange kCalibration[] = {
     {ModelsIn("28"), 140, 1024},
 };
 
-RegisterRange Calibration(const NameContext& c) {
+ComparedRange Calibration(const NameContext& c) {
   for (const CalibrationRange& r : kCalibration) {
     if (!r.models[c.type]) continue;
     std::size_t last = r.last;
@@ -46,8 +46,8 @@ RegisterRange Calibration(const NameContext& c) {
 
 }  // namespace
 
-std::vector<RegisterRange> ComparedRanges(const NameContext& c) {
-  std::vector<RegisterRange> ranges{{1, 15}};
+std::vector<ComparedRange> ComparedRanges(const NameContext& c) {
+  std::vector<ComparedRange> ranges{{1, 15}};
   if (gAltEncoderTypes[c.type]) ranges.push_back({54, 56});
   std::size_t intervalEnd = 80;
   if (gPowOnTypes[c.type])
@@ -63,7 +63,7 @@ std::vector<RegisterRange> ComparedRanges(const NameContext& c) {
 std::vector<std::size_t> ComparedRegisters(const NameContext& c) {
   std::vector<std::size_t> registers;
   std::set<std::size_t> seen;
-  for (const RegisterRange& r : ComparedRanges(c))
+  for (const ComparedRange& r : ComparedRanges(c))
     for (std::size_t reg = r.first; reg <= r.last; ++reg)
       if (seen.insert(reg).second) registers.push_back(reg);
   return registers;

@@ -8,14 +8,14 @@
 
 namespace velmora {
 
-struct RegisterRange {
+struct ComparedRange {
   std::size_t first, last;
 };
 
 // The ranges in listing order; they may overlap.
 // Models 5 and 16 with old firmware keep fewer registers (c.registers), which
 // ends their calibration range early.
-std::vector<RegisterRange> ComparedRanges(const NameContext& c);
+std::vector<ComparedRange> ComparedRanges(const NameContext& c);
 
 // The registers of the ranges in listing order, each once (a register in two
 // ranges is compared, counted and listed at its first place only).
