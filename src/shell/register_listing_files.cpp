@@ -25,19 +25,29 @@ std::string CurrentRecorderRegisterFiles::NowText() {
   return FormatDateTime("ddddd tt", Now(), FormatSettings::FromUserLocale());
 }
 
+namespace {
+
+bool Exists(const fs::path& file) {
+  std::error_code ec;
+  return fs::exists(file, ec);
+}
+
+}  // namespace
+
+void WriteMissingListings(const std::string& base, RegisterListingWriter& writer) {
+  const auto with = [&](const char* ext) { return fs::path(base).replace_extension(ext); };
+  if (!Exists(with(".MET")) && Exists(with(".MED"))) writer.WriteMedListing(base);
+  if (!Exists(with(".MRT")) && Exists(with(".MRD"))) writer.WriteMrdListing(base);
+  if (!Exists(with(".MDR")) && Exists(with(".MDD"))) writer.WriteMddListing(base);
+}
+
 ListingsToShow PrepareMeasurementListings(const std::string& base, RegisterListingWriter& writer) {
   const auto with = [&](const char* ext) { return fs::path(base).replace_extension(ext); };
-  std::error_code ec;
-  const auto exists = [&](const fs::path& p) { return fs::exists(p, ec); };
+  WriteMissingListings(base, writer);
   ListingsToShow show;
-  if (!exists(with(".MET")) && exists(with(".MED"))) writer.WriteMedListing(base);
-  show.files.push_back(with(".MET").string());
-  if (!exists(with(".MRT")) && exists(with(".MRD"))) writer.WriteMrdListing(base);
-  show.files.push_back(with(".MRT").string());
-  if (!exists(with(".MDR")) && exists(with(".MDD"))) writer.WriteMddListing(base);
-  show.files.push_back(with(".MDR").string());
-  if (!exists(with(".DMD")) && exists(with(".MDD"))) writer.WriteMedMddComparison(base);
-  if (exists(with(".DMD")) && gCompareErrors > 0) show.files.push_back(with(".DMD").string());
+  for (const char* ext : {".MET", ".MRT", ".MDR"}) show.files.push_back(with(ext).string());
+  if (!Exists(with(".DMD")) && Exists(with(".MDD"))) writer.WriteMedMddComparison(base);
+  if (Exists(with(".DMD")) && gCompareErrors > 0) show.files.push_back(with(".DMD").string());
   return show;
 }
 

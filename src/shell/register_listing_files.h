@@ -34,6 +34,8 @@ class CurrentRecorderListings {
 struct ListingsToShow {
   std::vector<std::string> files;  // in showing order
 };
+// Writes the .MET, .MRT and .MDR of `base` that are missing while their binary file exists.
+void WriteMissingListings(const std::string& base, RegisterListingWriter& writer);
 // .MET, .MRT, .MDR and, when the comparison finds differences, .DMD of `base`.
 ListingsToShow PrepareMeasurementListings(const std::string& base, RegisterListingWriter& writer);
 

@@ -28,7 +28,7 @@ class MainWindowListingsTest : public ::testing::Test, protected test::MainWindo
     test::StartProgram();
     SetMessageBoxService(boxes);
     CreateWindow(Asked::Text);
-    window->mainForm()->SelectRecorderType(QBXVessaNr, false);
+    window->mainForm()->SelectRecorderType(QBXUlvoNr, false);
     CurrentLogger().RecorderName = "C0042";
     CurrentLogger().RecorderNotSelected = false;
     data = dir / "C0042";
@@ -113,6 +113,25 @@ TEST_F(MainWindowListingsTest, SelectListsTheChosenMedFile) {
   EXPECT_TRUE(fs::exists(data / "13C0042.MET"));
   ASSERT_FALSE(Shown().empty());
   EXPECT_EQ(Shown().front(), File("13C0042.MET"));
+}
+
+TEST_F(MainWindowListingsTest, ProductionListsTheStartDumpAndAnOpenedMeasurement) {
+  gProductionMode = true;
+  std::vector<uint8_t> rdd(319, 7);
+  Write("C0042.RDD", rdd);
+  std::ofstream(data / "C0042.RDT") << "Download information\n";
+  window->mainForm()->LastUplMeasNr = 12;
+  window->RefreshMenus();
+  window->action(MenuId::ViewDownloadInformation)->trigger();
+  EXPECT_EQ(Shown(), (std::vector<std::string>{File("C0042.RDT"), File("C0042.RDR")}));
+  auto* text = static_cast<TTabularTextForm*>(gTextFormList().Find("C0042"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->Memo(1)->toPlainText().contains("\n   Last known sequence number: 12\n"));
+
+  Write("12C0042.MID", std::vector<uint8_t>(319, 0));
+  window->mainForm()->typeIni.gAfterSSView = false;
+  ASSERT_TRUE(window->OpenMeasurementFile(File("12C0042.MID"), true)) << (asked.empty() ? "" : asked.back());
+  for (const char* name : {"12C0042.MET", "12C0042.MRT", "12C0042.MDR"}) EXPECT_TRUE(fs::exists(data / name)) << name;
 }
 
 }  // namespace

@@ -228,6 +228,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void BuildRegisterListingMenu();
   void ShowRegisterListings(const std::string& base);
   void ShowDownloadListing();
+  void WriteMissingMeasurementListings();
   bool HandleViewItem(MenuId id);
   bool HandleRecorderItem(MenuId id);
   bool HandleStartItem(MenuId id);

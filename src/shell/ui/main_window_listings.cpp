@@ -67,6 +67,12 @@ void MainWindow::ViewRegisterListingsSelect() {
   if (!chosen.empty()) ShowRegisterListings(chosen);
 }
 
+// Production: an opened measurement gets the listings of its register files.
+void MainWindow::WriteMissingMeasurementListings() {
+  CurrentRecorderListings listings;
+  WriteMissingListings(form_->DataFileName, listings.writer());
+}
+
 // The recorder's settings dump at its last start, listed when the listing is missing.
 void MainWindow::ShowDownloadListing() {
   const std::string rdr = FileWithExtension(form_->RecorderFileName, ".RDR");

@@ -155,6 +155,7 @@ bool MainWindow::OpenMeasurementFile(const std::string& path, bool silent) {
   form_->reconvFlag = false;
   form_->recorderIni.gReconAllMeasLast = true;
   if (form_->typeIni.gAfterSSView && !silent) ViewDataTrendCurrent(1);
+  if (gProductionMode) WriteMissingMeasurementListings();
   return true;
 }
 
