@@ -40,7 +40,7 @@ class CompassCalibrationTest : public ::testing::Test, protected test::Connectin
     model.commands[50] = {.form = sim::SimForm::SubCommand, .subIsLength = true};
     StartSimRecorder(r.type, std::move(model));
     recorder->SetAnswer(50, std::vector<uint8_t>(12, 0x55));
-    PlugRecorder(r.type);
+    PlugRecorder();
     window->action(MenuId::RecorderConnect)->trigger();
     ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
     recorder->ClearLog();

@@ -179,6 +179,11 @@ TEST_F(MainWindowStartTest, StartFromTheRecorderMenuProgramsTheRecorderAndLeaves
   const auto files = ShownFiles();
   ASSERT_FALSE(files.empty());
   EXPECT_EQ(files.back(), gRecorderFileBase + ".RDT");
+  // The settings dumps of the start are listed beside them, the recorder's with the new sequence number.
+  const auto rdr = ReadLines(gRecorderFileBase + ".RDR");
+  ASSERT_GT(rdr.size(), 3u);
+  EXPECT_EQ(rdr[3], "   Sequence number: " + std::to_string(gNewSequenceNumber));
+  EXPECT_TRUE(std::filesystem::exists(gMddFileBase + ".MDR"));
   EXPECT_FALSE(gConnected);
   QCoreApplication::processEvents();
   EXPECT_EQ(window->PanelText(kPanelPort), gPowOnTypes[QBXVessaNr] ? "PowOn" : "");

@@ -114,6 +114,12 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void ViewDataTrendCurrent(int kind);
   // Shows the current measurement's text file of an index (1..21).
   void ViewMeasurementTextCurrent(int index);
+  // View > Measurement Data > Registers (MET, MRT): "Current" (select false) and "Select ".
+  QAction* registerListingsItem(bool select) const { return select ? registerListingsSelect_ : registerListingsCurrent_; }
+  // The register listings of the current measurement, or of a .MED file chosen in the dialog;
+  // a missing listing is written first.
+  void ViewRegisterListingsCurrent();
+  void ViewRegisterListingsSelect();
   // File > Browse for Recorder Information Files: a .RID or recorder .INI chosen in the dialog.
   void BrowseForRecorder();
   // The recent-recorder (File menu) and recent-measurement (Select Measurement) items.
@@ -230,6 +236,10 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void BuildMenus();
   void BuildViewKindMenus();
   void ApplyViewKindRules();
+  void BuildRegisterListingMenu();
+  void ShowRegisterListings(const std::string& base);
+  void ShowDownloadListing();
+  void WriteMissingMeasurementListings();
   bool HandleViewItem(MenuId id);
   bool HandleRecorderItem(MenuId id);
   bool HandleStartItem(MenuId id);
@@ -270,6 +280,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
     QAction* current;
   };
   std::vector<KindActions> trendKinds_, textKinds_;
+  QAction* registerListingsMenu_ = nullptr;
+  QAction* registerListingsCurrent_ = nullptr;
+  QAction* registerListingsSelect_ = nullptr;
   std::array<QAction*, kRecentListMax> recentRecorders_{}, recentMeasurements_{};
   MenuContext context_;
   std::function<void(MenuContext&)> contextSource_;

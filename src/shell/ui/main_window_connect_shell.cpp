@@ -74,6 +74,15 @@ void MainWindowConnectShell::TakeMidTiming() {
   gConvNewData = true;
 }
 
+// The sequence's settings image: its listing once, and the comparison with the
+// parameter memory just read.
+void MainWindowConnectShell::ListMddFile(const std::filesystem::path& mddFile) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::path(mddFile).replace_extension(".MDR"), ec))
+    listings_.writer().WriteMddListing(mddFile);
+  listings_.writer().WriteMedMddComparison(mddFile);
+}
+
 void MainWindowConnectShell::ConnectionSucceeded() {
   OnGuiThread([&] { window_.UpdateStatusBarConnectionInfo(true); });
 }

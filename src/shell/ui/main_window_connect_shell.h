@@ -4,6 +4,7 @@
 #include "link/connect_shell.h"
 #include "link/recorder_files.h"
 #include "link/retrieval_shell.h"
+#include "shell/register_listing_files.h"
 
 namespace velmora {
 
@@ -26,14 +27,15 @@ class MainWindowConnectShell : public ConnectShell {
   TMBC_RES EstimateBatteryAndMemory() override;
   // The sequence's start becomes the reconversion start; its data files will be new.
   void TakeMidTiming() override;
-  TRegisterListings& Listings() override { return listings_; }
+  TRegisterListings& Listings() override { return listings_.writer(); }
+  void ListMddFile(const std::filesystem::path& mddFile) override;
   void ConnectionSucceeded() override;
 
  private:
   void OnGuiThread(const std::function<void()>& work);
 
   MainWindow& window_;
-  TNoRegisterListings listings_;
+  CurrentRecorderListings listings_;
 };
 
 }  // namespace velmora

@@ -52,4 +52,11 @@ void MainWindowStartShell::RemoveRecorderPrompt(bool boxType, int timeoutSeconds
   });
 }
 
+// The settings dumps just written: the recorder's with the new sequence number, then the sequence's.
+void MainWindowStartShell::WriteDumpListings(const std::string& rddFile, const std::string& mddFile,
+                                             unsigned sequence) {
+  listings_.writer().WriteRddListing(rddFile, sequence, true);
+  listings_.writer().WriteMddListing(mddFile);
+}
+
 }  // namespace velmora

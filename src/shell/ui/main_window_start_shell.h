@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "setup/start_program_shell.h"
+#include "shell/register_listing_files.h"
 
 namespace velmora {
 
@@ -18,11 +19,13 @@ class MainWindowStartShell : public ProgramStartShell {
   std::filesystem::path DataPath() override;
   std::filesystem::path ProgramDir() override;
   void RemoveRecorderPrompt(bool boxType, int timeoutSeconds) override;
+  void WriteDumpListings(const std::string& rddFile, const std::string& mddFile, unsigned sequence) override;
 
  private:
   void OnGuiThread(const std::function<void()>& work);
 
   MainWindow& window_;
+  CurrentRecorderListings listings_;
 };
 
 }  // namespace velmora

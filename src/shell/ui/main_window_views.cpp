@@ -47,6 +47,7 @@ void MainWindow::BuildViewKindMenus() {
         addKind(menu(MenuId::ViewMeasurementData), item.caption, [this, index] { ViewMeasurementTextCurrent(index); });
     textKinds_.push_back({index, m, current});
   }
+  BuildRegisterListingMenu();
 }
 
 void MainWindow::ApplyViewKindRules() {
@@ -65,6 +66,8 @@ void MainWindow::ApplyViewKindRules() {
   };
   for (const KindActions& k : trendKinds_) apply(k, DataTrendItemRule(k.key, c));
   for (const KindActions& k : textKinds_) apply(k, MeasurementTextItemRule(k.key, c));
+  // The register listings are a production tool.
+  registerListingsMenu_->setVisible(context_.productionMode);
 }
 
 QAction* MainWindow::dataTrendCurrent(int kind) const {
@@ -102,7 +105,10 @@ bool MainWindow::HandleViewItem(MenuId id) {
   switch (id) {
     case MenuId::ViewRecorderInformation: LoadTableText(FileWithExtension(recorderFile, ".RIT"), false); return true;
     case MenuId::ViewCalibrationInformation: LoadTableText(FileWithExtension(recorderFile, ".RCI"), false); return true;
-    case MenuId::ViewDownloadInformation: LoadTableText(FileWithExtension(recorderFile, ".RDT"), false); return true;
+    case MenuId::ViewDownloadInformation:
+      LoadTableText(FileWithExtension(recorderFile, ".RDT"), false);
+      if (gProductionMode) ShowDownloadListing();
+      return true;
     case MenuId::ViewApplicationLog: {
       const std::string name(ApplicationName(gApplicationType));
       LoadTableText((platform::DataRoot() / "log" / (name + ".log")).string(), false);
@@ -149,6 +155,7 @@ bool MainWindow::OpenMeasurementFile(const std::string& path, bool silent) {
   form_->reconvFlag = false;
   form_->recorderIni.gReconAllMeasLast = true;
   if (form_->typeIni.gAfterSSView && !silent) ViewDataTrendCurrent(1);
+  if (gProductionMode) WriteMissingMeasurementListings();
   return true;
 }
 

@@ -1,0 +1,54 @@
+#include "shell/register_listing_files.h"
+
+#include "core/current_logger.h"
+#include "core/date_time_text.h"
+#include "core/utc.h"
+#include "link/info_report.h"
+#include "shell/register_file_readers.h"
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+bool CurrentRecorderRegisterFiles::ReadRegisters(const fs::path& file, RegisterImage& image) {
+  return ReadRegisterFile(file, CurrentLogger().TypeNr(), image);
+}
+
+bool CurrentRecorderRegisterFiles::ReadRam(const fs::path& file, std::vector<uint8_t>& ram) {
+  RamDumpState state;
+  return ReadRAMFile(file, CurrentLogger().TypeNr(), CurrentLogger().RecVersion(), ram, state);
+}
+
+NameContext CurrentRecorderRegisterFiles::Recorder() { return CurrentNameContext(); }
+
+std::string CurrentRecorderRegisterFiles::NowText() {
+  return FormatDateTime("ddddd tt", Now(), FormatSettings::FromUserLocale());
+}
+
+namespace {
+
+bool Exists(const fs::path& file) {
+  std::error_code ec;
+  return fs::exists(file, ec);
+}
+
+}  // namespace
+
+void WriteMissingListings(const std::string& base, RegisterListingWriter& writer) {
+  const auto with = [&](const char* ext) { return fs::path(base).replace_extension(ext); };
+  if (!Exists(with(".MET")) && Exists(with(".MED"))) writer.WriteMedListing(base);
+  if (!Exists(with(".MRT")) && Exists(with(".MRD"))) writer.WriteMrdListing(base);
+  if (!Exists(with(".MDR")) && Exists(with(".MDD"))) writer.WriteMddListing(base);
+}
+
+ListingsToShow PrepareMeasurementListings(const std::string& base, RegisterListingWriter& writer) {
+  const auto with = [&](const char* ext) { return fs::path(base).replace_extension(ext); };
+  WriteMissingListings(base, writer);
+  ListingsToShow show;
+  for (const char* ext : {".MET", ".MRT", ".MDR"}) show.files.push_back(with(ext).string());
+  if (!Exists(with(".DMD")) && Exists(with(".MDD"))) writer.WriteMedMddComparison(base);
+  if (Exists(with(".DMD")) && gCompareErrors > 0) show.files.push_back(with(".DMD").string());
+  return show;
+}
+
+}  // namespace velmora
