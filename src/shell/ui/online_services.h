@@ -1,0 +1,54 @@
+#pragma once
+// The main window's work with the maker's servers and the screen: the update check and the
+// installer download, the online manuals and firmware, screenshots and the support ticket.
+#include <QObject>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "shell/menu_model.h"
+
+namespace velmora {
+
+class MainWindow;
+class TUpdate;
+namespace platform {
+class SettingsStore;
+}
+
+class OnlineServices : public QObject {
+  Q_OBJECT
+ public:
+  OnlineServices(MainWindow& window, platform::SettingsStore& registry, std::filesystem::path programDir);
+  ~OnlineServices() override;
+
+  // The items of this part of the menus; true when handled.
+  bool HandleMenuItem(MenuId id);
+
+  // The update check: after the first paint on the settings' schedule, forced from the Help menu.
+  void CheckForUpdate(bool force);
+  bool UpdateDownloadRunning() const { return download_.joinable() && !downloadDone_; }
+  // Waits until the installer download has ended and shows its result (the window's close waits too).
+  void WaitForUpdateDownload();
+
+  // Where the installer is stored (tests give their own folder).
+  std::filesystem::path installerFolder = std::filesystem::temp_directory_path();
+  // Today's day number (days since 1899-12-30).
+  std::function<int()> today;
+
+ private:
+  void StartUpdateDownload(std::unique_ptr<TUpdate> update);
+  void UpdateDownloadEnded(const std::string& caption, const std::string& text, unsigned flags);
+
+  MainWindow& window_;
+  platform::SettingsStore& registry_;
+  std::filesystem::path programDir_;
+  std::thread download_;
+  std::atomic<bool> downloadDone_{false};
+};
+
+}  // namespace velmora
