@@ -267,6 +267,7 @@ void MainWindow::FormCreate(platform::SettingsStore& registry, const std::filesy
   form_->FormCreate(arguments);
   UpdateStatusBarConnectionInfo(false);
   SetPanelText(kPanelBattery, {});
+  online_->StartupDownloads();
 }
 
 void MainWindow::FillContextFromRecorder(MenuContext& c) const {

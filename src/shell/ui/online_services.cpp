@@ -1,6 +1,9 @@
 #include "shell/ui/online_services.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -8,7 +11,9 @@
 #include "core/global_variables.h"
 #include "core/utc.h"
 #include "platform/http_client.h"
+#include "platform/settings_store.h"
 #include "shell/ui/main_window.h"
+#include "shell/online_downloads.h"
 #include "shell/ui/off_gui_thread.h"
 #include "shell/update_check.h"
 
@@ -26,6 +31,7 @@ OnlineServices::~OnlineServices() {
 bool OnlineServices::HandleMenuItem(MenuId id) {
   switch (id) {
     case MenuId::HelpCheckForUpdates: CheckForUpdate(true); return true;
+    case MenuId::HelpDownloadHelpFiles: DownloadHelpFiles(); return true;
     default: return false;
   }
 }
@@ -75,6 +81,64 @@ void OnlineServices::UpdateDownloadEnded(const std::string& caption, const std::
 void OnlineServices::WaitForUpdateDownload() {
   if (download_.joinable()) download_.join();
   QCoreApplication::sendPostedEvents(this);
+}
+
+std::string OnlineServices::Server() const { return registry_.ReadString(kUpdateSection, "Server", ""); }
+
+namespace {
+
+OnlineDownloads DownloadsIn(const std::filesystem::path& dir, const std::string& server) {
+  return OnlineDownloads(dir, server, [](const std::string& url, const std::filesystem::path& file) {
+    RunOffGuiThread([&] { platform::HttpGetToFile(url, file); });
+  });
+}
+
+}  // namespace
+
+void OnlineServices::StartupDownloads() {
+  const OnlineSets sets = OnlineSetsOf(gApplicationType);
+  std::error_code ignored;
+  if (sets.artic) std::filesystem::create_directories(programDir_ / "Artic", ignored);
+  if (sets.filters) std::filesystem::create_directories(programDir_ / "Filters", ignored);
+  const std::string server = Server();
+  if (server.empty()) return;  // no server set: nothing is fetched
+  OnlineDownloads downloads = DownloadsIn(programDir_, server);
+  if (sets.filters) downloads.GetFilters();
+  if (sets.artic) downloads.GetArticFiles();
+  if (sets.helpFolder.empty()) return;
+  const std::optional<std::string> release = downloads.NewerHelpFiles(sets.helpFolder);
+  if (!release) return;
+  if (window_.ask()("Manual Update", "There are new help manuals available. Do you want to download?",
+                    kMbOkCancel | kMbIconQuestion) != kIdOk) {
+    downloads.KeepHelpRelease(*release);  // asked again when the server's release changes
+    return;
+  }
+  FetchHelpFiles(release);
+}
+
+void OnlineServices::DownloadHelpFiles() {
+  if (OnlineSetsOf(gApplicationType).helpFolder.empty()) return;
+  if (Server().empty()) {
+    window_.ask()("Manual Update", "No update server is set.", kMbOk | kMbIconInformation);
+    return;
+  }
+  FetchHelpFiles(std::nullopt);
+}
+
+void OnlineServices::FetchHelpFiles(const std::optional<std::string>& release) {
+  QDialog wait(&window_, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  wait.setObjectName(QStringLiteral("FormDownloadingHelpFiles"));
+  wait.setWindowTitle(QStringLiteral("Please wait!"));
+  auto* label = new QLabel(QStringLiteral("Updating manuals please wait..."), &wait);
+  label->setObjectName(QStringLiteral("LabelMessage"));
+  (new QVBoxLayout(&wait))->addWidget(label);
+  wait.show();
+  try {
+    DownloadsIn(programDir_, Server()).DownloadHelpFiles(OnlineSetsOf(gApplicationType).helpFolder, release);
+  } catch (const std::exception& e) {
+    wait.close();
+    window_.ShowError(e.what());  // the old manuals stay
+  }
 }
 
 }  // namespace velmora

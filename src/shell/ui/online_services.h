@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -35,6 +36,11 @@ class OnlineServices : public QObject {
   // Waits until the installer download has ended and shows its result (the window's close waits too).
   void WaitForUpdateDownload();
 
+  // The file sets of the edition at the window's creation: filters, radio firmware, manuals.
+  void StartupDownloads();
+  // Help > Download Help Files: the manuals, whatever the local version file says.
+  void DownloadHelpFiles();
+
   // Where the installer is stored (tests give their own folder).
   std::filesystem::path installerFolder = std::filesystem::temp_directory_path();
   // Today's day number (days since 1899-12-30).
@@ -42,6 +48,8 @@ class OnlineServices : public QObject {
 
  private:
   void StartUpdateDownload(std::unique_ptr<TUpdate> update);
+  std::string Server() const;
+  void FetchHelpFiles(const std::optional<std::string>& release);
   void UpdateDownloadEnded(const std::string& caption, const std::string& text, unsigned flags);
 
   MainWindow& window_;
