@@ -1,6 +1,13 @@
 #include "shell/ui/online_services.h"
 
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QPixmap>
 #include <QDialog>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -14,6 +21,9 @@
 #include "platform/settings_store.h"
 #include "shell/ui/main_window.h"
 #include "shell/online_downloads.h"
+#include "shell/screenshot_name.h"
+#include "shell/ui/screen_capture.h"
+#include "shell/ui/support_keys.h"
 #include "shell/ui/off_gui_thread.h"
 #include "shell/update_check.h"
 
@@ -22,6 +32,24 @@ namespace velmora {
 OnlineServices::OnlineServices(MainWindow& window, platform::SettingsStore& registry, std::filesystem::path programDir)
     : QObject(&window), window_(window), registry_(registry), programDir_(std::move(programDir)) {
   today = [] { return int(DatePart(Now())); };
+  askScreenshotName = [this] {
+    return QInputDialog::getText(&window_, QStringLiteral("Screenshot"), QStringLiteral("Set filename"));
+  };
+  chooseScreenshot = [this](const QString& folder) {
+    return QFileDialog::getOpenFileName(&window_, QStringLiteral("Screenshots"), folder,
+                                        QStringLiteral("JPEG Image File (*.jpg *.JPG)"));
+  };
+  // F1 and Print act on release through the key filter; a shortcut on the item would act twice.
+  if (QAction* ticket = window_.action(MenuId::HelpSubmitTicket)) {
+    ticket->setShortcut({});
+    ticket->setText(ticket->text() + QStringLiteral("\tF1"));
+  }
+  if (QMenu* help = window_.menu(MenuId::Help)) {
+    QAction* save = help->addAction(QStringLiteral("Save Screenshot\tPrint"));
+    save->setObjectName(QStringLiteral("SaveScreenshot1"));
+    connect(save, &QAction::triggered, this, [this] { SaveNamedScreenshot(); });
+  }
+  qApp->installEventFilter(new SupportKeyFilter([this] { SaveNamedScreenshot(); }, [this] { SubmitSupportTicket(); }, this));
 }
 
 OnlineServices::~OnlineServices() {
@@ -32,6 +60,8 @@ bool OnlineServices::HandleMenuItem(MenuId id) {
   switch (id) {
     case MenuId::HelpCheckForUpdates: CheckForUpdate(true); return true;
     case MenuId::HelpDownloadHelpFiles: DownloadHelpFiles(); return true;
+    case MenuId::ViewScreenshots: ShowScreenshots(); return true;
+    case MenuId::HelpSubmitTicket: SubmitSupportTicket(); return true;
     default: return false;
   }
 }
@@ -82,6 +112,44 @@ void OnlineServices::WaitForUpdateDownload() {
   if (download_.joinable()) download_.join();
   QCoreApplication::sendPostedEvents(this);
 }
+
+std::filesystem::path OnlineServices::ScreenshotFolder() const { return programDir_ / kScreenshotFolder; }
+
+void OnlineServices::SaveNamedScreenshot() {
+  const QByteArray jpeg = JpegOf(CaptureProgramWindows());  // before the question covers the windows
+  try {
+    const std::optional<std::string> name = ScreenshotFileName(askScreenshotName().toStdString());
+    if (!name) return;
+    std::error_code error;
+    std::filesystem::create_directories(ScreenshotFolder(), error);
+    if (error) return;
+    QFile file(QString::fromStdString((ScreenshotFolder() / *name).string()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(jpeg) != jpeg.size())
+      throw std::runtime_error("Cannot write " + file.fileName().toStdString() + ": " + file.errorString().toStdString());
+  } catch (const std::exception& e) {
+    window_.ShowError(e.what());
+  }
+}
+
+void OnlineServices::ShowScreenshots() {
+  std::error_code ignored;
+  std::filesystem::create_directories(ScreenshotFolder(), ignored);
+  const QString file = chooseScreenshot(QString::fromStdString(ScreenshotFolder().string()));
+  if (file.isEmpty()) return;
+  QPixmap picture(file);
+  if (picture.isNull()) {
+    window_.ShowError("Cannot read the picture " + file.toStdString());
+    return;
+  }
+  auto* view = new QLabel(&window_, Qt::Window);
+  view->setObjectName(QStringLiteral("ScreenshotView"));
+  view->setAttribute(Qt::WA_DeleteOnClose);
+  view->setWindowTitle(QFileInfo(file).fileName());
+  view->setPixmap(picture);
+  view->show();
+}
+
+void OnlineServices::SubmitSupportTicket() { window_.ask()("Not available", "Submit Ticket\rThis function is not available yet.", kMbOk | kMbIconInformation); }
 
 std::string OnlineServices::Server() const { return registry_.ReadString(kUpdateSection, "Server", ""); }
 

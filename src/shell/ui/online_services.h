@@ -2,6 +2,7 @@
 // The main window's work with the maker's servers and the screen: the update check and the
 // installer download, the online manuals and firmware, screenshots and the support ticket.
 #include <QObject>
+#include <QString>
 
 #include <atomic>
 #include <filesystem>
@@ -40,6 +41,19 @@ class OnlineServices : public QObject {
   void StartupDownloads();
   // Help > Download Help Files: the manuals, whatever the local version file says.
   void DownloadHelpFiles();
+
+  // Print (released) and Help > Save Screenshot: the program's windows as a JPEG under a typed name.
+  void SaveNamedScreenshot();
+  // View > Screenshots: a saved picture chosen in the Screenshots folder.
+  void ShowScreenshots();
+  // F1 (released) and Help > Submit Ticket.
+  void SubmitSupportTicket();
+  std::filesystem::path ScreenshotFolder() const;
+
+  // The name typed for a screenshot; empty for Cancel. Tests give their own.
+  std::function<QString()> askScreenshotName;
+  // The saved picture to show; empty for Cancel. Tests give their own.
+  std::function<QString(const QString& folder)> chooseScreenshot;
 
   // Where the installer is stored (tests give their own folder).
   std::filesystem::path installerFolder = std::filesystem::temp_directory_path();
