@@ -172,7 +172,7 @@ constexpr MenuEntry kEntries[] = {
     {M::HelpBmTelemetry, M::Help, "BMtelemetry", "BM-telemetry", "", false, false},
     {M::HelpDownloadHelpFiles, M::Help, "DownLoadHelpFiles1", "Download Help Files", "", false, true},
     {M::HelpCheckForUpdates, M::Help, "CheckforUpdates1", "Check for Updates", "", false, true},
-    {M::HelpSubmitTicket, M::Help, "ZipSend1", "Submit Ticket", "F1", false, false},
+    {M::HelpSubmitTicket, M::Help, "ZipSend1", "Submit Ticket", "F1", false, true},
 
     {M::Production, M::Production, "Production1", "&Production", "", true, true},
     {M::ProductionLogFiles, M::Production, "LogFiles1", "Log Files", "", true, true},

@@ -8,6 +8,8 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QPixmap>
+#include <QProgressDialog>
+#include <QDir>
 #include <QDialog>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -22,6 +24,12 @@
 #include "shell/ui/main_window.h"
 #include "shell/online_downloads.h"
 #include "shell/screenshot_name.h"
+#include "shell/support_ticket.h"
+#include "shell/main_form.h"
+#include "core/current_logger.h"
+#include "core/model_table.h"
+#include "platform/tcp_client.h"
+#include "shell/ui/compose_ticket_form.h"
 #include "shell/ui/screen_capture.h"
 #include "shell/ui/support_keys.h"
 #include "shell/ui/off_gui_thread.h"
@@ -149,7 +157,163 @@ void OnlineServices::ShowScreenshots() {
   view->show();
 }
 
-void OnlineServices::SubmitSupportTicket() { window_.ask()("Not available", "Submit Ticket\rThis function is not available yet.", kMbOk | kMbIconInformation); }
+namespace {
+
+constexpr std::string_view kSupportSection = "Support";
+
+std::vector<std::string> SystemDescription(const MainWindow& window) {
+  const TCurrentLogger& logger = CurrentLogger();
+  const TMainForm* form = window.mainForm();
+  auto flag = [](bool on) { return std::string(on ? "TRUE" : "FALSE"); };
+  return {"[Application Settings]",
+          "Application: " + std::string(ApplicationName(gApplicationType)),
+          "Version: " + gVersionText,
+          "COM: " + (form ? form->typeIni.communication.gComPortNr : std::string()),
+          "CurrentDir: " + std::filesystem::current_path().string(),
+          "TypePath: " + gTypeDir,
+          "DataPath: " + (form ? form->GetDataPath() : std::string()),
+          "",
+          "[Logger Settings]",
+          "Type: " + std::string(gTypeTable[logger.TypeNr()].Name),
+          "Recorder: " + logger.RecorderName,
+          "Sequence: " + std::to_string(logger.SequenceNumber()),
+          "Online: " + flag(gConnected),
+          "",
+          "[Operating System]",
+          QSysInfo::prettyProductName().toStdString(),
+          "Kernel: " + QSysInfo::kernelType().toStdString() + " " + QSysInfo::kernelVersion().toStdString(),
+          "Architecture: " + QSysInfo::currentCpuArchitecture().toStdString(),
+          ""};
+}
+
+std::pair<std::string, uint16_t> HostAndPort(const std::string& server) {
+  const std::size_t colon = server.rfind(':');
+  if (colon == std::string::npos) return {server, 0};
+  return {server.substr(0, colon), uint16_t(std::stoi(server.substr(colon + 1)))};
+}
+
+}  // namespace
+
+// The ticket is built only on the user's action and shows what it sends before it goes.
+void OnlineServices::SubmitSupportTicket() {
+  if (composing_) return;  // the form is already open
+  composing_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{composing_};
+  TicketSources sources;
+  const QByteArray jpeg = JpegOf(CaptureProgramWindows());
+  sources.screenshotJpeg.assign(jpeg.constData(), std::size_t(jpeg.size()));
+  sources.systemInfo = SystemDescriptionUtf16(SystemDescription(window_));
+  const TCurrentLogger& logger = CurrentLogger();
+  unsigned options = 1u << rdNone;
+  if (!logger.RecorderNotSelected && !logger.RecorderName.empty()) {
+    options |= 1u << rdAll;
+    if (logger.SequenceSelected()) options |= 1u << rdSequence;
+  }
+  sources.programDir = programDir_;
+  sources.typeDir = gTypeDir;
+  sources.dataDir = window_.mainForm() ? window_.mainForm()->GetDataPath() : std::string();
+  sources.recorderName = logger.RecorderName;
+  sources.sequence = logger.SequenceNumber();
+
+  std::error_code ignored;
+  std::filesystem::create_directories(ScreenshotFolder(), ignored);
+  ComposeTicketForm form(registry_, options, QString::fromStdString(ScreenshotFolder().string()), &window_);
+  TTicket ticket;
+  const bool composed = runComposeForm ? runComposeForm(form) : form.exec() == QDialog::Accepted;
+  if (!composed || !form.Accept(ticket)) return;
+
+  const std::vector<TicketEntry> entries = TicketEntries(ticket, sources);
+  std::string shown = "The ticket \"" + ticket.FSubject + "\" from " + ticket.FName + " <" + ticket.FEmail +
+                      "> goes to the support server with these files:";
+  for (const TicketEntry& e : entries) shown += "\r" + e.name;
+  if (window_.ask()("Submit Ticket", shown, kMbOkCancel | kMbIconQuestion) != kIdOk) return;
+
+  const std::filesystem::path archive = std::filesystem::temp_directory_path() /
+                                        ("velmora-ticket-" + std::to_string(::getpid()) + ".zip");
+  const int result = SendTicketWithStatus(ticket, entries, archive);
+  if (result == 1) {
+    window_.ask()("", "We have received your ticket request.\rA notification has been sent to your email",
+                  kMbOk | kMbIconInformation);
+  } else if (result > 1) {
+    window_.ask()("", "Operation canceled", kMbOk | kMbIconInformation);
+  } else {
+    const std::filesystem::path saved = programDir_ / "ticket.zip";
+    std::error_code error;
+    if (std::filesystem::exists(archive)) std::filesystem::copy_file(archive, saved, std::filesystem::copy_options::overwrite_existing, error);
+    else WriteTicketArchive(entries, saved);
+    window_.ask()("", "Failed to send ticket!\rPlease email us at " +
+                          registry_.ReadString(kSupportSection, "SupportEmail", "support@brinmoor.com") +
+                          " and add the following file as attachement\r" + saved.string(),
+                  kMbOk | kMbIconError);
+  }
+  std::filesystem::remove(archive, ignored);
+}
+
+int OnlineServices::SendTicketWithStatus(const TTicket& ticket, const std::vector<TicketEntry>& entries,
+                                         const std::filesystem::path& archive) {
+  QProgressDialog status(QStringLiteral("Initializing"), QStringLiteral("Cancel"), 0, 1, &window_);
+  status.setObjectName(QStringLiteral("StatusDebugForm"));
+  status.setWindowTitle(QStringLiteral("Submitting Ticket"));
+  status.setAutoClose(false);
+  status.setAutoReset(false);
+  status.setMinimumDuration(0);
+  platform::TcpClient client;
+  std::atomic<int> result{0};
+  std::atomic<bool> finished{false};
+  auto connectClient = connectTicket ? connectTicket : [this](platform::TcpClient& c) {
+    const auto [host, port] = HostAndPort(registry_.ReadString(kSupportSection, "Server", ""));
+    return !host.empty() && port != 0 && c.Connect(host, port, 5000);
+  };
+  auto signal = [&status](const char* text, int64_t maximum) {
+    QMetaObject::invokeMethod(&status, [&status, label = QString::fromLatin1(text), maximum] {
+      status.setLabelText(label);
+      status.setMaximum(int(std::min<int64_t>(maximum, INT32_MAX)));
+      status.setValue(0);
+    }, Qt::QueuedConnection);
+  };
+  auto step = [&status](int64_t count) {
+    QMetaObject::invokeMethod(&status, [&status, count] { status.setValue(status.value() + int(count)); },
+                              Qt::QueuedConnection);
+  };
+  std::thread worker([&] {
+    int outcome = -1;
+    try {
+      signal("Compressing Data", 1);
+      WriteTicketArchive(entries, archive);
+      step(1);
+      signal("Connecting", 1);
+      if (ConnectTicketServer([&] { return client.Connected() || connectClient(client); })) {
+        step(1);
+        signal("Transmitting Data", int64_t(TicketStrings(ticket).size() + std::filesystem::file_size(archive)));
+        const int16_t reply = SendTicket(client, ticket, archive, step);
+        outcome = reply == 0 ? 1 : -1;
+      }
+    } catch (const std::exception&) {
+      outcome = -2;
+    }
+    client.Disconnect();
+    result = outcome;
+    finished = true;
+    QMetaObject::invokeMethod(&status, [&status] { status.accept(); }, Qt::QueuedConnection);
+  });
+  QObject::connect(&status, &QProgressDialog::canceled, &status, [&client] { client.Abort(); });
+  bool cancelled = false;
+  while (!finished) {
+    status.exec();
+    if (!finished) {
+      cancelled = true;
+      client.Abort();
+    }
+  }
+  worker.join();
+  QCoreApplication::sendPostedEvents(&status);
+  if (cancelled) return 2;
+  return result.load();
+}
+
 
 std::string OnlineServices::Server() const { return registry_.ReadString(kUpdateSection, "Server", ""); }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "shell/menu_model.h"
 
@@ -20,6 +21,7 @@ class MainWindow;
 class TUpdate;
 namespace platform {
 class SettingsStore;
+class TcpClient;
 }
 
 class OnlineServices : public QObject {
@@ -55,6 +57,12 @@ class OnlineServices : public QObject {
   // The saved picture to show; empty for Cancel. Tests give their own.
   std::function<QString(const QString& folder)> chooseScreenshot;
 
+  // The compose form shown modally; true on OK. Tests fill it themselves.
+  std::function<bool(class ComposeTicketForm& form)> runComposeForm;
+  // Connects the ticket client (the server from the settings, 5 s per attempt). Tests give their own.
+  std::function<bool(class platform::TcpClient& client)> connectTicket;
+  bool composing() const { return composing_; }
+
   // Where the installer is stored (tests give their own folder).
   std::filesystem::path installerFolder = std::filesystem::temp_directory_path();
   // Today's day number (days since 1899-12-30).
@@ -71,6 +79,9 @@ class OnlineServices : public QObject {
   std::filesystem::path programDir_;
   std::thread download_;
   std::atomic<bool> downloadDone_{false};
+  bool composing_ = false;
+  int SendTicketWithStatus(const struct TTicket& ticket, const std::vector<struct TicketEntry>& entries,
+                           const std::filesystem::path& archive);
 };
 
 }  // namespace velmora
