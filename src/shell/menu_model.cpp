@@ -139,7 +139,7 @@ constexpr MenuEntry kEntries[] = {
     {M::ViewOnlineCurrent, M::ViewOnline, "ViewCurrent", "Current", "", false, false},
     {M::ViewOnlineSelect, M::ViewOnline, "ViewSelONL", "Select", "", false, false},
     {M::ViewApplicationLog, M::View, "VelmoraLog1", "Application Log", "", false, true},
-    {M::ViewScreenshots, M::View, "Screenshots1", "Screenshots", "", false, false},
+    {M::ViewScreenshots, M::View, "Screenshots1", "Screenshots", "", false, true},
 
     {M::Wizards, M::Wizards, "Wizards1", "&Wizards", "", true, true},
     {M::WizardConnection, M::Wizards, "SimpleWizard1", "Connection Wizard", "F11", false, false},
@@ -170,9 +170,9 @@ constexpr MenuEntry kEntries[] = {
     {M::HelpReleaseNotes, M::Help, "HelpOnHelp1", "&Release Notes", "", false, false},
     {M::HelpPuCalc, M::Help, "PUCalc1", "PU-Calc", "", false, false},
     {M::HelpBmTelemetry, M::Help, "BMtelemetry", "BM-telemetry", "", false, false},
-    {M::HelpDownloadHelpFiles, M::Help, "DownLoadHelpFiles1", "Download Help Files", "", false, false},
-    {M::HelpCheckForUpdates, M::Help, "CheckforUpdates1", "Check for Updates", "", false, false},
-    {M::HelpSubmitTicket, M::Help, "ZipSend1", "Submit Ticket", "F1", false, false},
+    {M::HelpDownloadHelpFiles, M::Help, "DownLoadHelpFiles1", "Download Help Files", "", false, true},
+    {M::HelpCheckForUpdates, M::Help, "CheckforUpdates1", "Check for Updates", "", false, true},
+    {M::HelpSubmitTicket, M::Help, "ZipSend1", "Submit Ticket", "F1", false, true},
 
     {M::Production, M::Production, "Production1", "&Production", "", true, true},
     {M::ProductionLogFiles, M::Production, "LogFiles1", "Log Files", "", true, true},

@@ -29,6 +29,7 @@
 #include "core/ui/new_rec_form.h"
 #include "data/ui/tabular_forms.h"
 #include "platform/settings_store.h"
+#include "shell/ui/online_services.h"
 #include "shell/ui/settings_gui.h"
 #include "core/ui/wizard_handler_form.h"
 
@@ -157,6 +158,7 @@ void MainWindow::HandleMenuItem(MenuId id) {
   if (HandleViewItem(id) || HandleRecorderItem(id) || HandleStartItem(id) || HandleBatteryItem(id) ||
       HandleCalibrationItem(id))
     return;
+  if (online_ && online_->HandleMenuItem(id)) return;
   if (onMenuItem && onMenuItem(id)) return;
   NotAvailable(id);
 }
@@ -253,6 +255,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   if (onClose_) onClose_();
+  if (online_) online_->WaitForUpdateDownload();  // the installer download ends first
   if (form_) form_->FormClose();
   event->accept();
 }
@@ -271,11 +274,13 @@ void MainWindow::FormCreate(platform::SettingsStore& registry, const std::filesy
                             const std::vector<std::string>& arguments) {
   registry_ = &registry;
   form_ = std::make_unique<TMainForm>(registry, dir, *this);
+  if (!online_) online_ = new OnlineServices(*this, registry, dir);
   if (gApplicationType != atPellam) showMaximized();
   for (int panel : {kPanelMessage, kPanelSequence, kPanelPort}) SetPanelText(panel, {});
   form_->FormCreate(arguments);
   UpdateStatusBarConnectionInfo(false);
   SetPanelText(kPanelBattery, {});
+  online_->StartupDownloads();
 }
 
 void MainWindow::FillContextFromRecorder(MenuContext& c) const {
@@ -389,7 +394,14 @@ void MainWindow::FirstPaint() {
   if (painted_) return;
   painted_ = true;
   QMetaObject::invokeMethod(
-      this, [this] { if (onUpdateCheck) onUpdateCheck(); }, Qt::QueuedConnection);
+      this,
+      [this] {
+        if (onUpdateCheck)
+          onUpdateCheck();
+        else if (online_)
+          online_->CheckForUpdate(false);
+      },
+      Qt::QueuedConnection);
 }
 
 void MainWindow::WMStatusBar(int index, const QString& text) {

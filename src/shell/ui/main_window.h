@@ -29,6 +29,7 @@ class QMenu;
 namespace velmora {
 
 class LinkSession;
+class OnlineServices;
 class ProgramRetrievalShell;
 class UsbBackend;
 class UsbDeviceChooser;
@@ -66,6 +67,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   QAction* action(MenuId id) const { return actions_[std::size_t(id)]; }
   QMenu* menu(MenuId id) const;
   TWizardHandlerForm* wizardHost() const { return wizardHost_; }
+  // Update check, online downloads, screenshots and the support ticket; made by FormCreate.
+  OnlineServices* onlineServices() const { return online_; }
 
   // Menus follow the context: recomputed when it changes and when a menu opens.
   const MenuContext& menuContext() const { return context_; }
@@ -304,6 +307,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool busy_ = false;  // a recorder operation runs
   bool shown_ = false;
   bool painted_ = false;
+  OnlineServices* online_ = nullptr;
 };
 
 // Menu captions carry "&" mnemonics; the text without them, for messages.

@@ -1,0 +1,376 @@
+#include "shell/ui/online_services.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QPixmap>
+#include <QProgressDialog>
+#include <QDir>
+#include <QDialog>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+#include "core/date_time.h"
+#include "core/global_variables.h"
+#include "core/utc.h"
+#include "platform/http_client.h"
+#include "platform/settings_store.h"
+#include "shell/ui/main_window.h"
+#include "shell/online_downloads.h"
+#include "shell/screenshot_name.h"
+#include "shell/support_ticket.h"
+#include "shell/main_form.h"
+#include "core/current_logger.h"
+#include "core/model_table.h"
+#include "platform/tcp_client.h"
+#include "shell/ui/compose_ticket_form.h"
+#include "shell/ui/screen_capture.h"
+#include "shell/ui/support_keys.h"
+#include "shell/ui/off_gui_thread.h"
+#include "shell/update_check.h"
+
+namespace velmora {
+
+OnlineServices::OnlineServices(MainWindow& window, platform::SettingsStore& registry, std::filesystem::path programDir)
+    : QObject(&window), window_(window), registry_(registry), programDir_(std::move(programDir)) {
+  today = [] { return int(DatePart(Now())); };
+  askScreenshotName = [this] {
+    return QInputDialog::getText(&window_, QStringLiteral("Screenshot"), QStringLiteral("Set filename"));
+  };
+  chooseScreenshot = [this](const QString& folder) {
+    return QFileDialog::getOpenFileName(&window_, QStringLiteral("Screenshots"), folder,
+                                        QStringLiteral("JPEG Image File (*.jpg *.JPG)"));
+  };
+  // F1 and Print act on release through the key filter; a shortcut on the item would act twice.
+  if (QAction* ticket = window_.action(MenuId::HelpSubmitTicket)) {
+    ticket->setShortcut({});
+    ticket->setText(ticket->text() + QStringLiteral("\tF1"));
+  }
+  if (QMenu* help = window_.menu(MenuId::Help)) {
+    QAction* save = help->addAction(QStringLiteral("Save Screenshot\tPrint"));
+    save->setObjectName(QStringLiteral("SaveScreenshot1"));
+    connect(save, &QAction::triggered, this, [this] { SaveNamedScreenshot(); });
+  }
+  qApp->installEventFilter(new SupportKeyFilter([this] { SaveNamedScreenshot(); }, [this] { SubmitSupportTicket(); }, this));
+}
+
+OnlineServices::~OnlineServices() {
+  if (download_.joinable()) download_.join();
+}
+
+bool OnlineServices::HandleMenuItem(MenuId id) {
+  switch (id) {
+    case MenuId::HelpCheckForUpdates: CheckForUpdate(true); return true;
+    case MenuId::HelpDownloadHelpFiles: DownloadHelpFiles(); return true;
+    case MenuId::ViewScreenshots: ShowScreenshots(); return true;
+    case MenuId::HelpSubmitTicket: SubmitSupportTicket(); return true;
+    default: return false;
+  }
+}
+
+void OnlineServices::CheckForUpdate(bool force) {
+  UpdateCheckHooks hooks;
+  hooks.fetch = [](const std::string& url) { return RunOffGuiThread([&url] { return platform::HttpGetText(url); }); };
+  hooks.ask = window_.ask();
+  hooks.startDownload = [this](std::unique_ptr<TUpdate> update) { StartUpdateDownload(std::move(update)); };
+  hooks.today = today();
+  try {
+    velmora::CheckForUpdate(registry_, force, gApplicationType, gVersionText, gLtsBuild, hooks);
+  } catch (const std::exception& e) {
+    window_.ShowError(e.what());
+  }
+}
+
+// The installer is fetched in the background and only stored: the user runs it.
+void OnlineServices::StartUpdateDownload(std::unique_ptr<TUpdate> update) {
+  if (UpdateDownloadRunning()) return;  // at most one download
+  if (download_.joinable()) download_.join();
+  window_.ask()("Update in progress", "The new version is being downloaded; you will be told where it is stored.",
+                kMbOk | kMbIconInformation);
+  downloadDone_ = false;
+  download_ = std::thread([this, update = std::shared_ptr<TUpdate>(std::move(update)), folder = installerFolder] {
+    std::string caption = "Update downloaded", text;
+    unsigned flags = kMbOk | kMbIconInformation;
+    try {
+      const std::filesystem::path file = update->DownloadInstaller(folder);
+      text = "The new version " + update->appInfo().Version.ToString() + " was downloaded to\r" + file.string() +
+             "\rInstall it after closing the program.";
+    } catch (const std::exception& e) {
+      caption = "Update failed";
+      text = e.what();
+      flags = kMbOk | kMbIconError;
+    }
+    downloadDone_ = true;
+    QMetaObject::invokeMethod(this, [this, caption, text, flags] { UpdateDownloadEnded(caption, text, flags); },
+                              Qt::QueuedConnection);
+  });
+}
+
+void OnlineServices::UpdateDownloadEnded(const std::string& caption, const std::string& text, unsigned flags) {
+  window_.ask()(caption, text, flags);
+}
+
+void OnlineServices::WaitForUpdateDownload() {
+  if (download_.joinable()) download_.join();
+  QCoreApplication::sendPostedEvents(this);
+}
+
+std::filesystem::path OnlineServices::ScreenshotFolder() const { return programDir_ / kScreenshotFolder; }
+
+void OnlineServices::SaveNamedScreenshot() {
+  const QByteArray jpeg = JpegOf(CaptureProgramWindows());  // before the question covers the windows
+  try {
+    const std::optional<std::string> name = ScreenshotFileName(askScreenshotName().toStdString());
+    if (!name) return;
+    std::error_code error;
+    std::filesystem::create_directories(ScreenshotFolder(), error);
+    if (error) return;
+    QFile file(QString::fromStdString((ScreenshotFolder() / *name).string()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(jpeg) != jpeg.size())
+      throw std::runtime_error("Cannot write " + file.fileName().toStdString() + ": " + file.errorString().toStdString());
+  } catch (const std::exception& e) {
+    window_.ShowError(e.what());
+  }
+}
+
+void OnlineServices::ShowScreenshots() {
+  std::error_code ignored;
+  std::filesystem::create_directories(ScreenshotFolder(), ignored);
+  const QString file = chooseScreenshot(QString::fromStdString(ScreenshotFolder().string()));
+  if (file.isEmpty()) return;
+  QPixmap picture(file);
+  if (picture.isNull()) {
+    window_.ShowError("Cannot read the picture " + file.toStdString());
+    return;
+  }
+  auto* view = new QLabel(&window_, Qt::Window);
+  view->setObjectName(QStringLiteral("ScreenshotView"));
+  view->setAttribute(Qt::WA_DeleteOnClose);
+  view->setWindowTitle(QFileInfo(file).fileName());
+  view->setPixmap(picture);
+  view->show();
+}
+
+namespace {
+
+constexpr std::string_view kSupportSection = "Support";
+
+std::vector<std::string> SystemDescription(const MainWindow& window) {
+  const TCurrentLogger& logger = CurrentLogger();
+  const TMainForm* form = window.mainForm();
+  auto flag = [](bool on) { return std::string(on ? "TRUE" : "FALSE"); };
+  return {"[Application Settings]",
+          "Application: " + std::string(ApplicationName(gApplicationType)),
+          "Version: " + gVersionText,
+          "COM: " + (form ? form->typeIni.communication.gComPortNr : std::string()),
+          "CurrentDir: " + std::filesystem::current_path().string(),
+          "TypePath: " + gTypeDir,
+          "DataPath: " + (form ? form->GetDataPath() : std::string()),
+          "",
+          "[Logger Settings]",
+          "Type: " + std::string(gTypeTable[logger.TypeNr()].Name),
+          "Recorder: " + logger.RecorderName,
+          "Sequence: " + std::to_string(logger.SequenceNumber()),
+          "Online: " + flag(gConnected),
+          "",
+          "[Operating System]",
+          QSysInfo::prettyProductName().toStdString(),
+          "Kernel: " + QSysInfo::kernelType().toStdString() + " " + QSysInfo::kernelVersion().toStdString(),
+          "Architecture: " + QSysInfo::currentCpuArchitecture().toStdString(),
+          ""};
+}
+
+std::pair<std::string, uint16_t> HostAndPort(const std::string& server) {
+  const std::size_t colon = server.rfind(':');
+  if (colon == std::string::npos) return {server, 0};
+  return {server.substr(0, colon), uint16_t(std::stoi(server.substr(colon + 1)))};
+}
+
+}  // namespace
+
+// The ticket is built only on the user's action and shows what it sends before it goes.
+void OnlineServices::SubmitSupportTicket() {
+  if (composing_) return;  // the form is already open
+  composing_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{composing_};
+  TicketSources sources;
+  const QByteArray jpeg = JpegOf(CaptureProgramWindows());
+  sources.screenshotJpeg.assign(jpeg.constData(), std::size_t(jpeg.size()));
+  sources.systemInfo = SystemDescriptionUtf16(SystemDescription(window_));
+  const TCurrentLogger& logger = CurrentLogger();
+  unsigned options = 1u << rdNone;
+  if (!logger.RecorderNotSelected && !logger.RecorderName.empty()) {
+    options |= 1u << rdAll;
+    if (logger.SequenceSelected()) options |= 1u << rdSequence;
+  }
+  sources.programDir = programDir_;
+  sources.typeDir = gTypeDir;
+  sources.dataDir = window_.mainForm() ? window_.mainForm()->GetDataPath() : std::string();
+  sources.recorderName = logger.RecorderName;
+  sources.sequence = logger.SequenceNumber();
+
+  std::error_code ignored;
+  std::filesystem::create_directories(ScreenshotFolder(), ignored);
+  ComposeTicketForm form(registry_, options, QString::fromStdString(ScreenshotFolder().string()), &window_);
+  TTicket ticket;
+  const bool composed = runComposeForm ? runComposeForm(form) : form.exec() == QDialog::Accepted;
+  if (!composed || !form.Accept(ticket)) return;
+
+  const std::vector<TicketEntry> entries = TicketEntries(ticket, sources);
+  std::string shown = "The ticket \"" + ticket.FSubject + "\" from " + ticket.FName + " <" + ticket.FEmail +
+                      "> goes to the support server with these files:";
+  for (const TicketEntry& e : entries) shown += "\r" + e.name;
+  if (window_.ask()("Submit Ticket", shown, kMbOkCancel | kMbIconQuestion) != kIdOk) return;
+
+  const std::filesystem::path archive = std::filesystem::temp_directory_path() /
+                                        ("velmora-ticket-" + std::to_string(::getpid()) + ".zip");
+  const int result = SendTicketWithStatus(ticket, entries, archive);
+  if (result == 1) {
+    window_.ask()("", "We have received your ticket request.\rA notification has been sent to your email",
+                  kMbOk | kMbIconInformation);
+  } else if (result > 1) {
+    window_.ask()("", "Operation canceled", kMbOk | kMbIconInformation);
+  } else {
+    const std::filesystem::path saved = programDir_ / "ticket.zip";
+    std::error_code error;
+    if (std::filesystem::exists(archive)) std::filesystem::copy_file(archive, saved, std::filesystem::copy_options::overwrite_existing, error);
+    else WriteTicketArchive(entries, saved);
+    window_.ask()("", "Failed to send ticket!\rPlease email us at " +
+                          registry_.ReadString(kSupportSection, "SupportEmail", "support@brinmoor.com") +
+                          " and add the following file as attachement\r" + saved.string(),
+                  kMbOk | kMbIconError);
+  }
+  std::filesystem::remove(archive, ignored);
+}
+
+int OnlineServices::SendTicketWithStatus(const TTicket& ticket, const std::vector<TicketEntry>& entries,
+                                         const std::filesystem::path& archive) {
+  QProgressDialog status(QStringLiteral("Initializing"), QStringLiteral("Cancel"), 0, 1, &window_);
+  status.setObjectName(QStringLiteral("StatusDebugForm"));
+  status.setWindowTitle(QStringLiteral("Submitting Ticket"));
+  status.setAutoClose(false);
+  status.setAutoReset(false);
+  status.setMinimumDuration(0);
+  platform::TcpClient client;
+  std::atomic<int> result{0};
+  std::atomic<bool> finished{false};
+  auto connectClient = connectTicket ? connectTicket : [this](platform::TcpClient& c) {
+    const auto [host, port] = HostAndPort(registry_.ReadString(kSupportSection, "Server", ""));
+    return !host.empty() && port != 0 && c.Connect(host, port, 5000);
+  };
+  auto signal = [&status](const char* text, int64_t maximum) {
+    QMetaObject::invokeMethod(&status, [&status, label = QString::fromLatin1(text), maximum] {
+      status.setLabelText(label);
+      status.setMaximum(int(std::min<int64_t>(maximum, INT32_MAX)));
+      status.setValue(0);
+    }, Qt::QueuedConnection);
+  };
+  auto step = [&status](int64_t count) {
+    QMetaObject::invokeMethod(&status, [&status, count] { status.setValue(status.value() + int(count)); },
+                              Qt::QueuedConnection);
+  };
+  std::thread worker([&] {
+    int outcome = -1;
+    try {
+      signal("Compressing Data", 1);
+      WriteTicketArchive(entries, archive);
+      step(1);
+      signal("Connecting", 1);
+      if (ConnectTicketServer([&] { return client.Connected() || connectClient(client); })) {
+        step(1);
+        signal("Transmitting Data", int64_t(TicketStrings(ticket).size() + std::filesystem::file_size(archive)));
+        const int16_t reply = SendTicket(client, ticket, archive, step);
+        outcome = reply == 0 ? 1 : -1;
+      }
+    } catch (const std::exception&) {
+      outcome = -2;
+    }
+    client.Disconnect();
+    result = outcome;
+    finished = true;
+    QMetaObject::invokeMethod(&status, [&status] { status.accept(); }, Qt::QueuedConnection);
+  });
+  QObject::connect(&status, &QProgressDialog::canceled, &status, [&client] { client.Abort(); });
+  bool cancelled = false;
+  while (!finished) {
+    status.exec();
+    if (!finished) {
+      cancelled = true;
+      client.Abort();
+    }
+  }
+  worker.join();
+  QCoreApplication::sendPostedEvents(&status);
+  if (cancelled) return 2;
+  return result.load();
+}
+
+
+std::string OnlineServices::Server() const { return registry_.ReadString(kUpdateSection, "Server", ""); }
+
+namespace {
+
+OnlineDownloads DownloadsIn(const std::filesystem::path& dir, const std::string& server) {
+  return OnlineDownloads(dir, server, [](const std::string& url, const std::filesystem::path& file) {
+    RunOffGuiThread([&] { platform::HttpGetToFile(url, file); });
+  });
+}
+
+}  // namespace
+
+void OnlineServices::StartupDownloads() {
+  const OnlineSets sets = OnlineSetsOf(gApplicationType);
+  std::error_code ignored;
+  if (sets.artic) std::filesystem::create_directories(programDir_ / "Artic", ignored);
+  if (sets.filters) std::filesystem::create_directories(programDir_ / "Filters", ignored);
+  const std::string server = Server();
+  if (server.empty()) return;  // no server set: nothing is fetched
+  OnlineDownloads downloads = DownloadsIn(programDir_, server);
+  if (sets.filters) downloads.GetFilters();
+  if (sets.artic) downloads.GetArticFiles();
+  if (sets.helpFolder.empty()) return;
+  const std::optional<std::string> release = downloads.NewerHelpFiles(sets.helpFolder);
+  if (!release) return;
+  if (window_.ask()("Manual Update", "There are new help manuals available. Do you want to download?",
+                    kMbOkCancel | kMbIconQuestion) != kIdOk) {
+    downloads.KeepHelpRelease(*release);  // asked again when the server's release changes
+    return;
+  }
+  FetchHelpFiles(release);
+}
+
+void OnlineServices::DownloadHelpFiles() {
+  if (OnlineSetsOf(gApplicationType).helpFolder.empty()) return;
+  if (Server().empty()) {
+    window_.ask()("Manual Update", "No update server is set.", kMbOk | kMbIconInformation);
+    return;
+  }
+  FetchHelpFiles(std::nullopt);
+}
+
+void OnlineServices::FetchHelpFiles(const std::optional<std::string>& release) {
+  QDialog wait(&window_, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  wait.setObjectName(QStringLiteral("FormDownloadingHelpFiles"));
+  wait.setWindowTitle(QStringLiteral("Please wait!"));
+  auto* label = new QLabel(QStringLiteral("Updating manuals please wait..."), &wait);
+  label->setObjectName(QStringLiteral("LabelMessage"));
+  (new QVBoxLayout(&wait))->addWidget(label);
+  wait.show();
+  try {
+    DownloadsIn(programDir_, Server()).DownloadHelpFiles(OnlineSetsOf(gApplicationType).helpFolder, release);
+  } catch (const std::exception& e) {
+    wait.close();
+    window_.ShowError(e.what());  // the old manuals stay
+  }
+}
+
+}  // namespace velmora

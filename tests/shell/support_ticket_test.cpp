@@ -1,0 +1,216 @@
+// The support ticket: its bytes on the wire, the reply, the connect attempts, the categories,
+// the archive's entry names, and the whole ticket from F1 in the main window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/tcp_client.h"
+#include "platform/zip_reader.h"
+#include "shell/support_ticket.h"
+#include "shell/ui/compose_ticket_form.h"
+#include "shell/ui/online_services.h"
+#include "local_tcp_server.h"
+#include "main_window_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out += char(v);
+  return out;
+}
+
+TEST(TicketWire, FieldsAreCountedUtf16LittleEndian) {
+  TTicket t;
+  t.FName = "Ann";
+  t.FEmail = "";
+  t.FTopic = TopicCode(3);
+  t.FSubject = "é";
+  t.FMessage = "x";
+  EXPECT_EQ(TicketStrings(t), Bytes({3, 0, 0, 0, 'A', 0, 'n', 0, 'n', 0,  // name
+                                     0, 0, 0, 0,                          // empty e-mail
+                                     1, 0, 0, 0, '6', 0,                  // "Suggestion"
+                                     1, 0, 0, 0, 0xE9, 0,                 // é
+                                     1, 0, 0, 0, 'x', 0}));
+}
+
+TEST(TicketWire, TopicCodesThreeToSeven) {
+  const char* codes[] = {"3", "4", "5", "6", "7"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(TopicCode(i), codes[i]) << kTicketCategories[std::size_t(i)];
+  EXPECT_EQ(TopicCode(-1), "7");
+  EXPECT_EQ(kTicketCategories[3], "Suggestion");
+}
+
+TEST(TicketWire, ThreeConnectAttempts) {
+  int calls = 0;
+  EXPECT_TRUE(ConnectTicketServer([&] { return ++calls == 3; }));
+  EXPECT_EQ(calls, 3);
+  calls = 0;
+  EXPECT_FALSE(ConnectTicketServer([&] { return ++calls == 4; }));
+  EXPECT_EQ(calls, 3);
+}
+
+TEST(TicketWire, EntryNamesUseSlashAndAreUnique) {
+  TempDir dir;
+  fs::create_directories(dir / "a");
+  fs::create_directories(dir / "b");
+  std::ofstream(dir / "a/pic.jpg") << "1";
+  std::ofstream(dir / "b/pic.jpg") << "2";
+  TTicket t;
+  t.FApplicationLogs = t.FApplicationIni = false;
+  t.FImageFiles = {dir / "a/pic.jpg", dir / "b/pic.jpg", dir / "gone.jpg"};
+  TicketSources s;
+  s.screenshotJpeg = "jpeg";
+  s.systemInfo = SystemDescriptionUtf16({"[Application Settings]"});
+  const auto entries = TicketEntries(t, s);
+  std::vector<std::string> names;
+  for (const auto& e : entries) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"ScreenShot.jpg", "SystemInfo.txt", "Images/pic.jpg", "Images/pic (2).jpg"}));
+  EXPECT_EQ(s.systemInfo, Bytes({'[', 0, 'A', 0, 'p', 0, 'p', 0, 'l', 0, 'i', 0, 'c', 0, 'a', 0, 't', 0, 'i', 0, 'o', 0,
+                                 'n', 0, ' ', 0, 'S', 0, 'e', 0, 't', 0, 't', 0, 'i', 0, 'n', 0, 'g', 0, 's', 0, ']', 0,
+                                 '\r', 0, '\n', 0}));
+  WriteTicketArchive(entries, dir / "t.zip");
+  platform::ExtractZip(dir / "t.zip", dir / "out");
+  EXPECT_EQ(Read(dir / "out/Images/pic (2).jpg"), "2");
+}
+
+TEST(TicketWire, MessageBytesAndReply) {
+  TempDir dir;
+  TTicket t;
+  t.FName = "Ann";
+  t.FEmail = "a@b";
+  t.FTopic = "3";
+  t.FSubject = "S";
+  t.FMessage = "M";
+  const fs::path archive = dir.WriteText("a.zip", "ZIPBYTES");
+  for (int16_t reply : {int16_t(0), int16_t(258)}) {
+    LocalTicketServer server(reply);
+    platform::TcpClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.port(), 5000));
+    int64_t sent = 0;
+    EXPECT_EQ(SendTicket(client, t, archive, [&](int64_t n) { sent += n; }), reply);
+    client.Disconnect();
+    const std::string strings = TicketStrings(t);
+    const std::size_t payload = strings.size() + 8;
+    EXPECT_EQ(sent, int64_t(payload));
+    ASSERT_EQ(server.Messages().size(), 1u);
+    EXPECT_EQ(server.Messages()[0], Bytes({0, 0, 0, 0, 0, 0, 0, int(payload)}) + strings + "ZIPBYTES");
+  }
+}
+
+struct TicketWindow : ::testing::Test {
+  void SetUp() override {
+    App();
+    StartProgram();
+    home.answer = kIdOk;
+    home.CreateWindow(MainWindowHome::Asked::CaptionAndText);
+    online = home.window->onlineServices();
+    online->runComposeForm = [this](ComposeTicketForm& form) {
+      ++forms;
+      ReleaseF1();  // a second F1 while the form is open opens nothing
+      EXPECT_TRUE(form.recorderData[0]->isEnabled());
+      form.name->setText(QStringLiteral("Ann"));
+      form.email->setText(QStringLiteral("ann@example.org"));
+      form.category->setCurrentIndex(3);
+      form.subject->setText(subject);
+      return true;
+    };
+  }
+  void TearDown() override { home.window.reset(); }
+  void ReleaseF1() {
+    QKeyEvent event(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(home.window.get(), &event);
+  }
+  void UseServer(uint16_t port) {
+    online->connectTicket = [this, port](platform::TcpClient& client) {
+      ++attempts;
+      return client.Connect("127.0.0.1", port, 5000);
+    };
+  }
+
+  MainWindowHome home;
+  OnlineServices* online = nullptr;
+  QString subject = QStringLiteral("Cannot connect");
+  int forms = 0;
+  int attempts = 0;
+};
+
+TEST_F(TicketWindow, F1SendsTheTicketAfterShowingIt) {
+  LocalTicketServer server(0);
+  UseServer(server.port());
+  ReleaseF1();
+  EXPECT_EQ(forms, 1);
+  EXPECT_EQ(attempts, 1);
+  ASSERT_EQ(home.asked.size(), 2u);
+  EXPECT_EQ(home.asked[0].rfind("Submit Ticket: The ticket \"Cannot connect\" from Ann <ann@example.org>", 0), 0u);
+  EXPECT_NE(home.asked[0].find("\rScreenShot.jpg\rSystemInfo.txt"), std::string::npos);
+  EXPECT_EQ(home.asked[1], ": We have received your ticket request.\rA notification has been sent to your email");
+  const std::vector<std::string> messages = server.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  TTicket expected;
+  expected.FName = "Ann";
+  expected.FEmail = "ann@example.org";
+  expected.FTopic = "6";
+  expected.FSubject = "Cannot connect";
+  expected.FMessage = "Category: Suggestion\r\r\r\rIncluded Files:";
+  const std::string strings = TicketStrings(expected);
+  EXPECT_EQ(messages[0].substr(8, strings.size()), strings);
+  EXPECT_EQ(messages[0].substr(8 + strings.size(), 2), "PK");  // the archive follows
+  EXPECT_EQ(home.registry.ReadString("Support", "Name", ""), "Ann");
+  EXPECT_FALSE(fs::exists(home.dir / "ticket.zip"));
+}
+
+TEST_F(TicketWindow, RefusedOrUnreachableSavesTheArchive) {
+  {
+    LocalTicketServer server(1);
+    UseServer(server.port());
+    home.window->action(MenuId::HelpSubmitTicket)->trigger();
+  }
+  ASSERT_EQ(home.asked.size(), 2u);
+  const fs::path saved = home.dir / "ticket.zip";
+  EXPECT_EQ(home.asked[1], ": Failed to send ticket!\rPlease email us at support@brinmoor.com and add the following "
+                           "file as attachement\r" + saved.string());
+  platform::ExtractZip(saved, home.dir / "unpacked");
+  EXPECT_TRUE(fs::exists(home.dir / "unpacked/SystemInfo.txt"));
+
+  fs::remove(saved);
+  attempts = 0;
+  online->connectTicket = [this](platform::TcpClient&) { return ++attempts, false; };
+  ReleaseF1();
+  EXPECT_EQ(attempts, 3);
+  EXPECT_TRUE(fs::exists(saved));
+}
+
+TEST_F(TicketWindow, EmptyFieldsAreRefused) {
+  ComposeTicketForm form(home.registry, 1u, QString(), home.window.get());
+  TTicket ticket;
+  form.name->setText(QStringLiteral("Ann"));
+  form.email->setText(QStringLiteral("a@b"));
+  EXPECT_FALSE(form.Accept(ticket));
+  EXPECT_EQ(form.lastWarning, QStringLiteral("Fields marked in red cannot be empty!"));
+  EXPECT_FALSE(form.recorderData[1]->isEnabled());
+  EXPECT_TRUE(form.recorderData[0]->isChecked());
+  form.AddFiles(true, {QStringLiteral("/tmp/a.jpg"), QStringLiteral("/tmp/a.jpg")});
+  EXPECT_EQ(form.imageList->count(), 1);
+}
+
+}  // namespace
+}  // namespace velmora::test
