@@ -1,7 +1,10 @@
 #include "data/data_set.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "data/data_errors.h"
 #include "data/number_text.h"
@@ -17,6 +20,18 @@ template <typename T>
 void ResizeKeeping(std::vector<T>& v, size_t length) {
   if (length > v.capacity()) v.reserve(std::max(length, v.capacity() * 2));
   v.resize(length);
+}
+
+// A large reserved column asks the kernel for huge pages: the rows then fill it with a page
+// fault every 2 MiB instead of every 4 KiB. Only advice; without it the column works the same.
+template <typename T>
+void AdviseHugePages(const std::vector<T>& v) {
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(v.data());
+  const uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t end = (start + v.capacity() * sizeof(T)) & ~(kHuge - 1);
+  if (v.capacity() * sizeof(T) >= 4 * kHuge && end > begin)
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 std::string BoolText(bool b) { return b ? "True" : "False"; }
@@ -52,11 +67,17 @@ void TDataOld::SetArrays(int length) {
 
 void TDataOld::ReserveRows(int rows) {
   if (rows <= 0) return;
-  const size_t n = static_cast<size_t>(rows);
+  // Whole blocks: the columns grow a block at a time, and a step past the reserved room
+  // would move every column.
+  const size_t n = (static_cast<size_t>(rows) + kGrowRows - 1) / kGrowRows * kGrowRows;
   FNumber.reserve(n);
   FDate.reserve(n);
   for (auto& column : FMeasurement) column.reserve(n);
   for (auto& column : FIsNull) column.reserve(n);
+  AdviseHugePages(FNumber);
+  AdviseHugePages(FDate);
+  for (const auto& column : FMeasurement) AdviseHugePages(column);
+  for (const auto& column : FIsNull) AdviseHugePages(column);
 }
 
 void TDataOld::SetDataCount(int count) {
@@ -265,6 +286,11 @@ void TData::SetYValues(int series, std::vector<double> values) {
 }
 
 std::vector<uint8_t> TData::GetNulls(int series) const {
+  CheckSeries(series);
+  return FIsNull[static_cast<size_t>(series)];
+}
+
+std::span<const uint8_t> TData::NullMarks(int series) const {
   CheckSeries(series);
   return FIsNull[static_cast<size_t>(series)];
 }

@@ -156,6 +156,8 @@ class TData : public TDataOld {
   int GetDecimals(int series) const;
   void SetYValues(int series, std::vector<double> values);
   std::vector<uint8_t> GetNulls(int series) const;
+  // The null marks of a series where they are (non-zero = null), as long as the columns.
+  std::span<const uint8_t> NullMarks(int series) const;
   void SetNulls(int series, std::span<const uint8_t> nulls);
   void SetDates(const TData& other);
   void SetMeasurementNumbers(const TData& other);

@@ -57,7 +57,9 @@ public:
   ~IoScope() {
     std::lock_guard lock(port_.ioMutex_);
     port_.ioBusy_ = false;
-    port_.abort_.reset();
+    // Only a signalled event is reset: an empty read of it on every transfer costs a call.
+    if (port_.abortSignalled_) port_.abort_.reset();
+    port_.abortSignalled_ = false;
   }
 
 private:
@@ -208,7 +210,9 @@ void SerialPort::clearInput() {
 
 void SerialPort::abortPendingIo() {
   std::lock_guard lock(ioMutex_);
-  if (ioBusy_) abort_.signal();
+  if (!ioBusy_) return;
+  abort_.signal();
+  abortSignalled_ = true;
 }
 
 }  // namespace velmora

@@ -103,6 +103,7 @@ private:
   WakeEvent abort_;
   std::mutex ioMutex_;
   bool ioBusy_ = false;
+  bool abortSignalled_ = false;  // the event needs a reset once the running read or write ends
   int lastOverrun_ = 0;
   int lastOverflow_ = 0;
   bool lineCounters_ = true;  // the driver keeps overrun and overflow counts
