@@ -1,6 +1,6 @@
 // Chart window of a data file with 10,000,000 rows and 3 series, offscreen at 1600 x 900: the
 // time to open the file into the window, and the time of one full redraw after zoom or pan.
-// Run by hand: QT_QPA_PLATFORM=offscreen build/bench/chart_bench
+// Run by hand: build/bench/chart_bench (it draws offscreen whatever the environment says).
 // The file (about 600 MB) is written once into the temporary folder and removed at the end.
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -24,6 +25,9 @@ using namespace velmora;
 constexpr int kRows = 10'000'000;
 
 QApplication& App() {
+  // Offscreen whatever the environment says: the figures must not depend on a display.
+  static const bool offscreen = ::setenv("QT_QPA_PLATFORM", "offscreen", 1) == 0;
+  (void)offscreen;
   static int argc = 1;
   static char name[] = "chart_bench";
   static char* argv[] = {name, nullptr};
@@ -94,16 +98,36 @@ TDataChartFrame& Shared() {
   return *frame;
 }
 
-// Reading the file, building series and table, and the first drawing.
+// Resident bytes of this process.
+double ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+// The bytes the rows themselves take: number, date-time, and a value and a null mark per cell.
+double DataBytes() { return kRows * (sizeof(uint32_t) + sizeof(TDateTime) + 3 * (sizeof(double) + 1.0)); }
+
+// Reading the file, building series and table, and the first drawing; the memory the open
+// window holds against the bytes of its rows.
 void BM_OpenFile(benchmark::State& state) {
   App();
   File();
+  double held = 0;
   for (auto _ : state) {
+    const double before = ResidentBytes();
     auto frame = OpenWindow();
     state.PauseTiming();
+    held = ResidentBytes() - before;
     frame.reset();
     state.ResumeTiming();
   }
+  state.counters["held_MiB"] = held / (1 << 20);
+  state.counters["data_MiB"] = DataBytes() / (1 << 20);
+  state.counters["held/data"] = held / DataBytes();
 }
 BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 

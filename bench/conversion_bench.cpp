@@ -1,13 +1,21 @@
-// Converts a synthetic raw data file of a temperature-depth recorder's whole memory (the
-// largest of this build's temperature-depth models) and, for comparison, copies the same
-// input and output bytes with cat.
+// Converts a synthetic raw data file of a whole QBX Vessa memory and, for comparison, copies
+// the same input and output bytes with cat (started directly, no shell in between).
+// VELMORA_BENCH_MEMORY_BYTES sets a larger memory, to see how the conversion's peak memory
+// grows with it (run one benchmark at a time and read the process's peak).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "conversion/conversion_entry.h"
 #include "conversion/golden_job.h"
@@ -16,20 +24,23 @@
 namespace {
 namespace fs = std::filesystem;
 
-// QBX Vessa-F: the largest temperature-depth memory of the models of this build.
-const int kMemoryBytes = velmora::gTypeTable[12].MaxData;
+constexpr int kModel = 2;  // QBX Vessa, a temperature-depth recorder
+
+int MemoryBytes() {
+  if (const char* env = std::getenv("VELMORA_BENCH_MEMORY_BYTES")) return std::atoi(env);
+  return velmora::gTypeTable[kModel].MaxData;
+}
 
 fs::path Folder() {
   const fs::path dir = fs::temp_directory_path() / "velmora_conversion_bench";
   fs::create_directories(dir);
   const fs::path dad = dir / "M1.DAD";
-  if (!fs::exists(dad)) {
-    std::ofstream out(dad, std::ios::binary);
-    std::mt19937 random(7);
-    std::string text;
-    for (int i = 0; i < kMemoryBytes / 3 * 3; ++i) text += std::to_string(random() % 256) + "\r\n";
-    out << text;
-  }
+  const int bytes = MemoryBytes() / 3 * 3;
+  std::ofstream out(dad, std::ios::binary);
+  std::mt19937 random(7);
+  std::string text;
+  for (int i = 0; i < bytes; ++i) text += std::to_string(random() % 256) + "\r\n";
+  out << text;
   return dir;
 }
 
@@ -37,11 +48,11 @@ velmora::ConversionJob Job(const fs::path& dir, velmora::DataEnvironment& env) {
   using namespace velmora;
   ConversionJob job;
   job.path = (dir / "M1.DAT").string();
-  job.recorder.typeNr = 2;
+  job.recorder.typeNr = kModel;
   job.recorder.recVersion = 10;
   job.recorder.serialNumber = 1;
   job.recorder.recorderName = "M1";
-  job.recorder.mid.assign(gTypeTable[2].MaxInd, 0);
+  job.recorder.mid.assign(gTypeTable[kModel].MaxInd, 0);
   test::PutExtended(job.recorder.mid, 140, {-5, 0.01L});
   test::PutExtended(job.recorder.mid, 200, {0, 0.001L});
   job.settings.gUnitsT = {eCelsius, 3};
@@ -55,16 +66,51 @@ velmora::ConversionJob Job(const fs::path& dir, velmora::DataEnvironment& env) {
   return job;
 }
 
+// Seconds of one conversion, for the ratio the cat yardstick reports.
+double& ConvertSeconds() {
+  static double seconds = 0;
+  return seconds;
+}
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_ConvertWholeMemory(benchmark::State& state) {
   const fs::path dir = Folder();
   velmora::DataEnvironment env;
   const velmora::ConversionJob job = Job(dir, env);
+  int measurements = 0;
+  double seconds = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     const velmora::ConversionResult r = velmora::ConvertDad(job);
+    seconds += Since(start);
     if (!r.ok) state.SkipWithError(r.failureText.c_str());
+    measurements = r.gMeasNr;
   }
+  ConvertSeconds() = seconds / static_cast<double>(state.iterations());
+  state.counters["measurements"] = measurements;
+  state.counters["memory_bytes"] = MemoryBytes();
 }
-BENCHMARK(BM_ConvertWholeMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConvertWholeMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// cat IN > OUT, the program started directly.
+bool Cat(const fs::path& in, const fs::path& out) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::string name = "cat", from = in.string();
+  char* argv[] = {name.data(), from.data(), nullptr};
+  pid_t pid = 0;
+  const int error = posix_spawnp(&pid, "cat", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return false;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 // The same bytes in and out, copied by cat.
 void BM_CatSameBytes(benchmark::State& state) {
@@ -73,15 +119,21 @@ void BM_CatSameBytes(benchmark::State& state) {
     velmora::DataEnvironment env;
     velmora::ConvertDad(Job(dir, env));
   }
-  std::string cmd;
+  std::vector<fs::path> files;
   for (const char* ext : {".DAD", ".DAT", ".DAB", ".BPD", ".DAC", ".OOR"}) {
     const fs::path f = dir / (std::string("M1") + ext);
-    cmd += "cat '" + f.string() + "' > '" + f.string() + ".copy' && ";
+    if (fs::exists(f)) files.push_back(f);
   }
-  cmd += "true";
-  for (auto _ : state)
-    if (std::system(cmd.c_str()) != 0) state.SkipWithError("cat failed");
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const fs::path& f : files)
+      if (!Cat(f, f.string() + ".copy")) state.SkipWithError("cat failed");
+    seconds += Since(start);
+  }
+  // How many times the cat yardstick one conversion takes (the conversion runs first).
+  if (ConvertSeconds() > 0) state.counters["conversion/cat"] = ConvertSeconds() * static_cast<double>(state.iterations()) / seconds;
 }
-BENCHMARK(BM_CatSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CatSameBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

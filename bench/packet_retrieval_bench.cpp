@@ -2,7 +2,10 @@
 // pseudo-terminal, with the protocol's pauses scaled to nothing, next to a
 // plain ping-pong of the same bytes over a pseudo-terminal: the command, its
 // echo and acknowledge, then one 259-byte packet per acknowledge byte and the
-// end byte. The difference is what the program and the simulator add.
+// end byte. The difference is what the program and the simulator add; each
+// run reports the processor time of the program's side and of the recorder's
+// side apart, and the retrieval its speed against the ping-pong with and
+// without the simulated recorder's extra cost.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -10,6 +13,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -28,6 +33,47 @@ constexpr int64_t kBytes = 32 << 20;
 constexpr std::size_t kPacketData = 256;
 constexpr std::size_t kPacketWire = kPacketData + 3;  // number byte and CRC-16
 constexpr int64_t kPackets = kBytes / int64_t(kPacketData);
+
+double CpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Wall and processor seconds of a run: the calling thread is the program's side, every
+// other thread of the process the recorder's.
+struct SideTimes {
+  double wall = 0, program = 0, recorder = 0;
+};
+
+class SideClock {
+ public:
+  SideClock()
+      : wall_(CpuSeconds(CLOCK_MONOTONIC)),
+        thread_(CpuSeconds(CLOCK_THREAD_CPUTIME_ID)),
+        process_(CpuSeconds(CLOCK_PROCESS_CPUTIME_ID)) {}
+  void AddTo(SideTimes& t) const {
+    const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread_;
+    t.wall += CpuSeconds(CLOCK_MONOTONIC) - wall_;
+    t.program += thread;
+    t.recorder += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process_ - thread;
+  }
+
+ private:
+  double wall_, thread_, process_;
+};
+
+void Report(benchmark::State& state, const SideTimes& t) {
+  const double n = double(state.iterations());
+  state.counters["program_cpu_s"] = t.program / n;
+  state.counters["recorder_cpu_s"] = t.recorder / n;
+}
+
+// One ping-pong run, for the retrieval's ratios (the ping-pong runs first).
+SideTimes& PingPong() {
+  static SideTimes times;
+  return times;
+}
 
 std::vector<uint8_t> RandomMemory() {
   std::vector<uint8_t> memory(kBytes);
@@ -54,17 +100,30 @@ void BM_RetrieveFlat32MiB(benchmark::State& state) {
   rec.typeDataFormat = 1;
   const auto file = std::filesystem::temp_directory_path() / ("velmora_bench_" + std::to_string(::getpid()) + ".DAD");
   TIgnoreDataStats ignore;
+  SideTimes times;
   for (auto _ : state) {
+    const SideClock clock;
     TPacketRetrieval retrieval(link, rec);
     if (!retrieval.RetrievePacketsToFile(kBytes, file, ignore, kCmdRetrieve, 1)) {
       state.SkipWithError("retrieval failed");
       break;
     }
+    clock.AddTo(times);
     state.PauseTiming();
     recorder.ClearLog();
     state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * kBytes);
+  Report(state, times);
+  const double n = double(state.iterations());
+  const SideTimes& pp = PingPong();
+  if (pp.wall > 0 && times.wall > 0) {
+    // Speed against the ping-pong; then with the time the simulated recorder spends beyond the
+    // ping-pong's plain recorder taken out, since the two sides take turns.
+    state.counters["speed/pingpong"] = pp.wall / (times.wall / n);
+    const double recorderExtra = std::max(0.0, times.recorder / n - pp.recorder);
+    state.counters["speed/pingpong_without_recorder"] = pp.wall / std::max(1e-9, times.wall / n - recorderExtra);
+  }
   std::filesystem::remove(file);
 }
 
@@ -105,7 +164,9 @@ void BM_PtyPingPong32MiB(benchmark::State& state) {
     tcsetattr(fd, TCSANOW, &tio);
   }
   const std::vector<uint8_t> memory = RandomMemory();
+  SideTimes times;
   for (auto _ : state) {
+    const SideClock clock;
     // The recorder's side: echo the command, then a packet per acknowledge.
     std::thread recorder([&] {
       uint8_t b = 0;
@@ -128,12 +189,16 @@ void BM_PtyPingPong32MiB(benchmark::State& state) {
       ok = ok && WriteAll(slave, &b, 1);
     }
     recorder.join();
+    clock.AddTo(times);
     if (!ok) {
       state.SkipWithError("ping-pong failed");
       break;
     }
   }
   state.SetBytesProcessed(state.iterations() * kBytes);
+  Report(state, times);
+  const double n = double(state.iterations());
+  PingPong() = {times.wall / n, times.program / n, times.recorder / n};
 }
 
 BENCHMARK(BM_PtyPingPong32MiB)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();

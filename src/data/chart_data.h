@@ -36,6 +36,9 @@ class ChartData {
   virtual void CopyNullMarks(int series, int first, int last, uint8_t* marks) const {
     for (int r = first; r < last; ++r) marks[r - first] = IsNull(series, r) ? 1 : 0;
   }
+  // The data set's own null marks of a series (non-zero = null), valid like the other arrays;
+  // empty when it keeps none as an array.
+  virtual std::span<const uint8_t> NullMarks(int) const { return {}; }
   virtual uint32_t MeasurementNumber(int row) const = 0;
   virtual int AxisCount() const = 0;
   virtual ChartAxisInfo Axis(int index) const = 0;

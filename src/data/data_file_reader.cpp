@@ -58,6 +58,8 @@ class HeaderParser {
 
   // The recorder model named by the "#1" line, when it named one.
   std::optional<int> GraphType() const { return graphType_; }
+  // The row count of the "#D" line, when the file can hold that many.
+  std::optional<int> CountedRows() const { return countedRows_; }
 
   void Line(const std::string& line) {
     const std::vector<std::string> f = SplitTabs(line);
@@ -202,8 +204,12 @@ class HeaderParser {
     data_.AddMeta(line);
     if (f.size() <= 2) return;
     const int64_t count = ParseInteger(f[2]);
-    // A count the file cannot hold is not allocated.
-    if (count >= 0 && count <= fileSize_ / kMinRowBytes) data_.SetArrays(static_cast<int>(count));
+    // A count the file cannot hold is not allocated. The room is only reserved: the rows fill
+    // it without a pass that zeroes it first.
+    if (count >= 0 && count <= fileSize_ / kMinRowBytes) {
+      countedRows_ = static_cast<int>(count);
+      data_.ReserveRows(static_cast<int>(count));
+    }
   }
 
   TData& data_;
@@ -211,6 +217,7 @@ class HeaderParser {
   TDatHeader& h_;
   int64_t fileSize_;
   std::optional<int> graphType_;
+  std::optional<int> countedRows_;
 };
 
 // Cuts a data line at its field separators; each field trimmed. A separator at the end leaves
@@ -331,6 +338,15 @@ std::string BaseName(const std::string& path) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+// The column length of a counted file: the count (a block of rows for none), grown by blocks
+// while the rows outnumber it.
+int CountedColumnLength(int counted, int rows) {
+  constexpr int kBlock = 1024;
+  const int64_t first = counted > 0 ? counted : kBlock;
+  const int64_t more = std::max<int64_t>(0, rows - first);
+  return static_cast<int>(first + (more + kBlock - 1) / kBlock * kBlock);
+}
+
 bool ShowsProgressAfter(int lines) { return lines == 100 || lines == 1000 || (lines > 0 && lines % 10000 == 0); }
 
 }  // namespace
@@ -352,6 +368,7 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
   bool haveFirstData = false;
   int firstDataLine = 1;
   std::optional<int> graphType;
+  std::optional<int> countedRows;
   if (withHeader) {
     InitChartTitles(env.chartTitles);
     HeaderParser parser(*data, env, header, fileSize);
@@ -367,6 +384,7 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
       if (!trimmed.empty()) parser.Line(platform::Cp1252ToUtf8(trimmed));
     }
     graphType = parser.GraphType();
+    countedRows = parser.CountedRows();
     if (!firstData.empty()) {
       const size_t at = firstData.find_last_of(header.FieldSeparator);
       const std::string_view last = at == std::string::npos ? std::string_view(firstData) : std::string_view(firstData).substr(at + 1);
@@ -408,7 +426,7 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
   if (haveFirstData) {
     const int estimate = EstimatedRows(fileSize - lines.Consumed(), firstData.size());
     try {
-      if (data->Capacity() < estimate / 2) data->ReserveRows(estimate);
+      if (std::max(data->Capacity(), countedRows.value_or(0)) < estimate / 2) data->ReserveRows(estimate);
     } catch (const std::bad_alloc&) {
       // Only a hint: without the memory the columns grow as the rows come.
     }
@@ -428,6 +446,7 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
     parser.Parse(line, lines.Number());
     progress();
   }
+  if (countedRows) data->SetArrays(CountedColumnLength(*countedRows, data->DataCount()));
   // Each axis or series needs a meta line of its own: a higher number is not a real one.
   data->ApplyMeta(*data, std::max(data->MetaCount(), 1));
   return data;

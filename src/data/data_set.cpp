@@ -1,7 +1,10 @@
 #include "data/data_set.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "data/data_errors.h"
 #include "data/number_text.h"
@@ -11,12 +14,32 @@ namespace {
 
 constexpr int kGrowRows = 1024;
 
-// Resizes keeping earlier cells; the storage grows geometrically underneath so that adding
-// rows one block at a time stays linear.
+// Resizes keeping earlier cells, new cells unset; the storage grows geometrically underneath
+// so that adding rows one block at a time stays linear.
 template <typename T>
-void ResizeKeeping(std::vector<T>& v, size_t length) {
+void GrowKeeping(DataColumn<T>& v, size_t length) {
   if (length > v.capacity()) v.reserve(std::max(length, v.capacity() * 2));
   v.resize(length);
+}
+
+// Resizes keeping earlier cells; new cells are zero.
+template <typename T>
+void ResizeKeeping(DataColumn<T>& v, size_t length) {
+  const size_t old = v.size();
+  GrowKeeping(v, length);
+  if (length > old) std::fill(v.begin() + static_cast<std::ptrdiff_t>(old), v.end(), T{});
+}
+
+// A large reserved column asks the kernel for huge pages: the rows then fill it with a page
+// fault every 2 MiB instead of every 4 KiB. Only advice; without it the column works the same.
+template <typename T>
+void AdviseHugePages(const DataColumn<T>& v) {
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(v.data());
+  const uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t end = (start + v.capacity() * sizeof(T)) & ~(kHuge - 1);
+  if (v.capacity() * sizeof(T) >= 4 * kHuge && end > begin)
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 std::string BoolText(bool b) { return b ? "True" : "False"; }
@@ -50,13 +73,27 @@ void TDataOld::SetArrays(int length) {
   for (auto& column : FIsNull) ResizeKeeping(column, n);
 }
 
+void TDataOld::GrowForRows(int length) {
+  const size_t n = static_cast<size_t>(length);
+  GrowKeeping(FNumber, n);
+  GrowKeeping(FDate, n);
+  for (auto& column : FMeasurement) GrowKeeping(column, n);
+  for (auto& column : FIsNull) GrowKeeping(column, n);
+}
+
 void TDataOld::ReserveRows(int rows) {
   if (rows <= 0) return;
-  const size_t n = static_cast<size_t>(rows);
+  // Whole blocks: the columns grow a block at a time, and a step past the reserved room
+  // would move every column.
+  const size_t n = (static_cast<size_t>(rows) + kGrowRows - 1) / kGrowRows * kGrowRows;
   FNumber.reserve(n);
   FDate.reserve(n);
   for (auto& column : FMeasurement) column.reserve(n);
   for (auto& column : FIsNull) column.reserve(n);
+  AdviseHugePages(FNumber);
+  AdviseHugePages(FDate);
+  for (const auto& column : FMeasurement) AdviseHugePages(column);
+  for (const auto& column : FIsNull) AdviseHugePages(column);
 }
 
 void TDataOld::SetDataCount(int count) {
@@ -70,14 +107,14 @@ void TDataOld::Add(Cell number, TDateTime date, std::span<const Cell> values) {
   if (FDataCount == Capacity()) {
     // The batch-written models size their arrays once; the caller flushes before they fill.
     if (limited) throw RangeError();
-    SetArrays(FDataCount + kGrowRows);
+    GrowForRows(FDataCount + kGrowRows);
   }
   AddRow(number, date, values, false);
   if (limited && static_cast<uint32_t>(FDataCount) > env_.dataRowLimit) env_.dataRowLimitReached = true;
 }
 
 void TDataOld::Add2Graph(Cell number, TDateTime date, std::span<const Cell> values) {
-  if (FDataCount == Capacity()) SetArrays(FDataCount + kGrowRows);
+  if (FDataCount == Capacity()) GrowForRows(FDataCount + kGrowRows);
   AddRow(number, date, values, true);
 }
 
@@ -89,13 +126,17 @@ void TDataOld::AddRow(Cell number, TDateTime date, std::span<const Cell> values,
   const size_t given = std::min(values.size(), static_cast<size_t>(FSeriesCount));
   for (size_t j = 0; j < static_cast<size_t>(FSeriesCount); ++j) {
     // A row starts without null marks: a mark left from an earlier batch must not hide a value.
+    // Every cell of the row is set, a null one to zero under its mark: the room it fills
+    // was not zeroed.
     FIsNull[j][row] = 0;
     if (j >= given) {
       FIsNull[j][row] = 1;
+      FMeasurement[j][row] = 0;
     } else if (values[j]) {
       FMeasurement[j][row] = *values[j];
     } else if (graphNulls) {
       FIsNull[j][row] = 1;
+      FMeasurement[j][row] = 0;
     } else {
       FMeasurement[j][row] = kNullValue;
     }
@@ -261,10 +302,16 @@ int TData::GetDecimals(int series) const {
 
 void TData::SetYValues(int series, std::vector<double> values) {
   CheckSeries(series);
-  FMeasurement[static_cast<size_t>(series)] = std::move(values);
+  FMeasurement[static_cast<size_t>(series)].assign(values.begin(), values.end());
 }
 
 std::vector<uint8_t> TData::GetNulls(int series) const {
+  CheckSeries(series);
+  const auto& nulls = FIsNull[static_cast<size_t>(series)];
+  return std::vector<uint8_t>(nulls.begin(), nulls.end());
+}
+
+std::span<const uint8_t> TData::NullMarks(int series) const {
   CheckSeries(series);
   return FIsNull[static_cast<size_t>(series)];
 }
@@ -277,7 +324,7 @@ void TData::SetNulls(int series, std::span<const uint8_t> nulls) {
 void TData::SetDates(const TData& other) { FDate = other.FDate; }
 
 void TData::SetMeasurementNumbers(const TData& other) {
-  FNumber.resize(static_cast<size_t>(FDataCount));
+  ResizeKeeping(FNumber, static_cast<size_t>(FDataCount));
   const size_t n = std::min(FNumber.size(), other.FNumber.size());
   std::copy_n(other.FNumber.begin(), n, FNumber.begin());
 }

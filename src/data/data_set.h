@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/date_time.h"
@@ -14,6 +16,31 @@
 #include "data/data_environment.h"
 
 namespace velmora {
+
+// Leaves the cells a resize adds unset: the rows written into a column set every cell they
+// add, so zeroing the room first would only cost a pass over it.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <typename U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+// One column of a data set.
+template <typename T>
+using DataColumn = std::vector<T, UninitialisedAllocator<T>>;
 
 // The value stored for a missing cell; any value above kMissingAbove is written as missing.
 constexpr double kNullValue = 1e11;
@@ -133,10 +160,13 @@ class TDataOld : public IMetaListener {
   std::string ModelName(int type) const;
 
   DataEnvironment& env_;
-  std::vector<uint32_t> FNumber;
-  std::vector<TDateTime> FDate;
-  std::vector<std::vector<double>> FMeasurement;
-  std::vector<std::vector<uint8_t>> FIsNull;
+  // Grows the columns for the rows to come without setting the new cells.
+  void GrowForRows(int length);
+
+  DataColumn<uint32_t> FNumber;
+  DataColumn<TDateTime> FDate;
+  std::vector<DataColumn<double>> FMeasurement;
+  std::vector<DataColumn<uint8_t>> FIsNull;
   std::vector<int> FDecimals;
   int FSeriesCount = 0;
   int FDataCount = 0;
@@ -156,6 +186,8 @@ class TData : public TDataOld {
   int GetDecimals(int series) const;
   void SetYValues(int series, std::vector<double> values);
   std::vector<uint8_t> GetNulls(int series) const;
+  // The null marks of a series where they are (non-zero = null), as long as the columns.
+  std::span<const uint8_t> NullMarks(int series) const;
   void SetNulls(int series, std::span<const uint8_t> nulls);
   void SetDates(const TData& other);
   void SetMeasurementNumbers(const TData& other);

@@ -19,7 +19,7 @@ void TDataChartData::CopyNullMarks(int series, int first, int last, uint8_t* mar
     ChartData::CopyNullMarks(series, first, last, marks);
     return;
   }
-  const std::vector<uint8_t> all = FData->GetNulls(series);
+  const std::span<const uint8_t> all = FData->NullMarks(series);
   for (int r = first; r < last; ++r) marks[r - first] = all[static_cast<size_t>(r)] ? 1 : 0;
 }
 

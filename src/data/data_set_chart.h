@@ -20,6 +20,7 @@ class TDataChartData : public ChartData {
   std::span<const double> YValues(int series) const override;
   bool IsNull(int series, int row) const override { return FData->IsNull(series, row); }
   void CopyNullMarks(int series, int first, int last, uint8_t* marks) const override;
+  std::span<const uint8_t> NullMarks(int series) const override { return FData->NullMarks(series); }
   uint32_t MeasurementNumber(int row) const override { return FData->MeasurementNumber(row); }
   int AxisCount() const override { return FData->AxesCount(); }
   ChartAxisInfo Axis(int index) const override;

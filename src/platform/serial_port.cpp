@@ -59,7 +59,9 @@ public:
     std::lock_guard lock(port_.ioMutex_);
     port_.reading_ = false;
     port_.ioBusy_ = false;
-    port_.abort_.reset();
+    // Only a signalled event is reset: an empty read of it on every transfer costs a call.
+    if (port_.abortSignalled_) port_.abort_.reset();
+    port_.abortSignalled_ = false;
   }
 
 private:
@@ -153,7 +155,17 @@ std::size_t SerialPort::read(std::span<std::uint8_t> data) {
   const auto totalDeadline = start + std::chrono::milliseconds(total);
   auto intervalDeadline = Clock::time_point::max();
   std::size_t done = 0;
+  // Wait for bytes first, then take all that are there: a read never comes back empty, and
+  // at the deadline bytes already waiting are still taken.
   while (done < data.size()) {
+    auto deadline = std::min(hasTotal ? totalDeadline : Clock::time_point::max(), intervalDeadline);
+    int timeout = deadline == Clock::time_point::max() ? -1 : msLeft(deadline);
+    pollfd p[2] = {{fd_.get(), POLLIN, 0}, {abort_.fd(), POLLIN, 0}};
+    int r = ::poll(p, 2, timeout);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0 || (p[1].revents & POLLIN)) break;
+    // A hung-up line with nothing left to read ends the read.
+    if (!(p[0].revents & POLLIN)) break;
     ssize_t n = ::read(fd_.get(), data.data() + done, data.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
@@ -161,17 +173,7 @@ std::size_t SerialPort::read(std::span<std::uint8_t> data) {
         intervalDeadline = Clock::now() + std::chrono::milliseconds(timeouts_.readIntervalMs);
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) break;
-    auto deadline = std::min(hasTotal ? totalDeadline : Clock::time_point::max(), intervalDeadline);
-    int timeout = deadline == Clock::time_point::max() ? -1 : msLeft(deadline);
-    if (timeout == 0) break;
-    pollfd p[2] = {{fd_.get(), POLLIN, 0}, {abort_.fd(), POLLIN, 0}};
-    int r = ::poll(p, 2, timeout);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0 || (p[1].revents & POLLIN)) break;
-    // A hung-up line with nothing left to read ends the read.
-    if ((p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p[0].revents & POLLIN)) break;
+    if (n < 0 && errno != EINTR && errno != EAGAIN) break;
   }
   checkLineErrors();
   return done;
@@ -210,7 +212,9 @@ void SerialPort::clearInput() {
 
 void SerialPort::abortPendingIo() {
   std::lock_guard lock(ioMutex_);
-  if (ioBusy_) abort_.signal();
+  if (!ioBusy_) return;
+  abort_.signal();
+  abortSignalled_ = true;
 }
 
 }  // namespace velmora

@@ -107,6 +107,7 @@ private:
   std::mutex ioMutex_;
   bool ioBusy_ = false;
   std::atomic<bool> reading_{false};
+  bool abortSignalled_ = false;  // the event needs a reset once the running read or write ends
   int lastOverrun_ = 0;
   int lastOverflow_ = 0;
   bool lineCounters_ = true;  // the driver keeps overrun and overflow counts

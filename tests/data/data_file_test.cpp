@@ -221,6 +221,38 @@ TEST_F(DataFileTest, LineParserEdgeCases) {
   }
 }
 
+// The columns of a counted file are only reserved while its rows come in; once read they are
+// as long as the count, grown by blocks of 1024 rows where the rows outnumber it, and every
+// cell and null mark is the row's own.
+TEST_F(DataFileTest, ACountedFileEndsWithColumnsOfItsCount) {
+  const std::string header =
+      "#B\tCreated:\tx\r\n##\tSeries\t0\tA\tclRed\t0\tA\t1\r\n##\tSeries\t1\tB\tclRed\t0\tB\t1\r\n"
+      "#2\tDate & Time:\t1\r\n#6\tDecimal point:\t.\r\n#7\tDate def.:\tyyyy-mm-dd\t-\r\n#8\tTime def.:\t:\r\n";
+  std::string rows;
+  for (int r = 1; r <= 5; ++r)
+    rows += std::to_string(r) + "\t2024-01-01 00:00:0" + std::to_string(r) + "\t" + std::to_string(r) + ".5\t" +
+            (r % 2 ? "____" : std::to_string(r)) + "\r\n";
+  struct Case {
+    const char* count;
+    int capacity;
+  };
+  for (const Case& c : {Case{"5", 5}, Case{"9", 9}, Case{"3", 3 + 1024}, Case{"0", 1024}}) {
+    SCOPED_TRACE(c.count);
+    WriteBytes(Path("counted.dat"), header + "#D\tData:\t" + c.count + "\r\n" + rows);
+    auto d = TData::CreateFromFile(Path("counted.dat"), env);
+    ASSERT_EQ(d->DataCount(), 5);
+    EXPECT_EQ(d->Capacity(), c.capacity);
+    EXPECT_EQ(d->NullMarks(1).size(), static_cast<size_t>(c.capacity));
+    for (int r = 0; r < 5; ++r) {
+      EXPECT_EQ(d->MeasurementNumber(r), static_cast<uint32_t>(r + 1));
+      EXPECT_EQ(d->ReadMeas(0, r), r + 1.5);
+      EXPECT_FALSE(d->IsNull(0, r));
+      EXPECT_EQ(d->IsNull(1, r), r % 2 == 0);
+      EXPECT_EQ(d->NullMarks(1)[static_cast<size_t>(r)] != 0, r % 2 == 0);
+    }
+  }
+}
+
 TEST_F(DataFileTest, CountsAndIdsFromTheFileAreCheckedBeforeAllocation) {
   WriteBytes(Path("count.dat"), "#B\tx\r\n#D\tData:\t2000000000\r\n##\tSeries\t0\tA\tclRed\t0\tA\t1\r\n");
   auto d = TData::CreateFromFile(Path("count.dat"), env);

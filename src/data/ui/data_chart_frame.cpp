@@ -321,12 +321,20 @@ void TDataChartFrame::LoadData2Series() {
   const int rows = data_->RowCount();
   const std::span<const double> x = rows > 0 ? data_->XValues() : std::span<const double>();
   for (int i = 0; i < SeriesCount(); ++i) {
+    const std::span<const double> y = rows > 0 ? data_->YValues(i) : std::span<const double>();
+    // The data set's own marks are read where they are; a copy is kept only of marks it
+    // answers one by one.
+    if (const std::span<const uint8_t> own = rows > 0 ? data_->NullMarks(i) : std::span<const uint8_t>();
+        own.size() >= static_cast<size_t>(rows) && rows > 0) {
+      std::vector<uint8_t>().swap(nulls_[static_cast<size_t>(i)]);
+      series_[static_cast<size_t>(i)]->SetView({x, y, own, rows});
+      continue;
+    }
     auto& marks = nulls_[static_cast<size_t>(i)];
     // Null marks are only added: rows loaded before keep theirs.
-    const int from = std::min(loadedRows_, rows);
+    const int from = std::min(loadedRows_, std::min(rows, static_cast<int>(marks.size())));
     marks.resize(static_cast<size_t>(rows), 0);
     if (rows > from) data_->CopyNullMarks(i, from, rows, marks.data() + from);
-    const std::span<const double> y = rows > 0 ? data_->YValues(i) : std::span<const double>();
     series_[static_cast<size_t>(i)]->SetView({x, y, marks, rows});
   }
   loadedRows_ = rows;
