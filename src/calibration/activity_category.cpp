@@ -4,6 +4,15 @@
 
 namespace velmora {
 
+uint16_t gActivityWord = 30;
+bool gActivityFlag = true;
+
+bool HasActivityCorrection(int recorderType) {
+  for (int type : {36, 38, 40, 41, 43})
+    if (type == recorderType) return true;
+  return false;
+}
+
 void TActivityCategory::Add(double value) {
   for (auto it = FLevel.begin(); it != FLevel.end(); ++it) {
     if (*it == value) return;

@@ -1,5 +1,6 @@
 #pragma once
 // The activity levels: an activity value's category is the number of levels it exceeds.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,5 +26,12 @@ class TActivityCategory {
  private:
   std::vector<double> FLevel;  // strictly descending
 };
+
+// The external acceleration limit (EAL) in mg of the activity and tilt conversion.
+extern uint16_t gActivityWord;
+// "Use AvgEA and MaxEA correction (0.5Hz min Fs)" of recorder types 36, 38, 40, 41 and 43.
+extern bool gActivityFlag;
+// The recorder types that offer that correction.
+bool HasActivityCorrection(int recorderType);
 
 }  // namespace velmora

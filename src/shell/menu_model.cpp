@@ -50,7 +50,7 @@ constexpr MenuEntry kEntries[] = {
      false, false},
     {M::EditHeartDefinition, M::EditReconvertDefinitions, "EditReconHeart", "HR Definition", "", false, false},
     {M::EditActivityDefinition, M::EditReconvertDefinitions, "ActivityDefinition1", "Activity Definition", "",
-     false, false},
+     false, true},
     {M::EditLoadCellDefinition, M::EditReconvertDefinitions, "LoadCellDefinition1", "Load Cell Definition", "",
      false, false},
 
@@ -122,8 +122,8 @@ constexpr MenuEntry kEntries[] = {
     {M::SettingsOorLimits, M::SettingsOutOfRange, "SettingsOOR", "&UV and DV  definition", "", false, false},
     {M::SettingsOorCorrection, M::SettingsOutOfRange, "SettingsOORCorrection", "Co&rrection definition", "", false,
      false},
-    {M::SettingsTsd, M::Settings, "SettingsTSD", "&TSD", "", false, false},
-    {M::SettingsRoc, M::Settings, "SettingsROCConversion", "ROC", "", false, false},
+    {M::SettingsTsd, M::Settings, "SettingsTSD", "&TSD", "", false, true},
+    {M::SettingsRoc, M::Settings, "SettingsROCConversion", "ROC", "", false, true},
     {M::SettingsOptions, M::Settings, "Update1", "Options", "", false, true},
 
     {M::View, M::View, "View1", "&View", "", true, true},
@@ -168,7 +168,7 @@ constexpr MenuEntry kEntries[] = {
     {M::HelpUserManual, M::Help, "HelpContents1", "&User Manual", "", false, false},
     {M::HelpTroubleshooting, M::Help, "HelpTutorial1", "&Troubleshooting", "", false, false},
     {M::HelpReleaseNotes, M::Help, "HelpOnHelp1", "&Release Notes", "", false, false},
-    {M::HelpPuCalc, M::Help, "PUCalc1", "PU-Calc", "", false, false},
+    {M::HelpPuCalc, M::Help, "PUCalc1", "PU-Calc", "", false, true},
     {M::HelpBmTelemetry, M::Help, "BMtelemetry", "BM-telemetry", "", false, false},
     {M::HelpDownloadHelpFiles, M::Help, "DownLoadHelpFiles1", "Download Help Files", "", false, false},
     {M::HelpCheckForUpdates, M::Help, "CheckforUpdates1", "Check for Updates", "", false, false},

@@ -143,7 +143,8 @@ void MainWindow::HandleMenuItem(MenuId id) {
       break;
     default: break;
   }
-  if (HandleViewItem(id) || HandleRecorderItem(id) || HandleStartItem(id)) return;
+  if (HandleViewItem(id) || HandleRecorderItem(id) || HandleStartItem(id) || HandleConversionSettingsItem(id))
+    return;
   if (onMenuItem && onMenuItem(id)) return;
   NotAvailable(id);
 }

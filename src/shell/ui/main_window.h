@@ -197,6 +197,13 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::function<void()> onRetrieveAfterConnect;
   std::function<RememberAnswer()> askRetrieveQuestion;
 
+  // Settings > TSD, Settings > ROC and Edit > Activity Definition: true on OK, the type INI then written.
+  bool ExecuteTsdSettings();
+  bool ExecuteRocSettings();
+  bool ExecuteActivityDefinition();
+  // After a re-conversion of `dataFile`: the .TSD and .ROC files the type INI switches on.
+  void MakeDerivedDataFiles(const std::string& dataFile);
+
   // Work of the start-up and worker messages; filled as those parts arrive.
   std::function<void()> onStartupConnection;       // first show
   std::function<void()> onUpdateCheck;             // first paint
@@ -222,6 +229,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool HandleViewItem(MenuId id);
   bool HandleRecorderItem(MenuId id);
   bool HandleStartItem(MenuId id);
+  bool HandleConversionSettingsItem(MenuId id);
   void AfterStartRun();
   void BuildRecentMenus();
   void RefreshRecentMenus();

@@ -1,0 +1,100 @@
+// The main window's conversion-settings items: the time-synchronous and rate-of-change file
+// settings, the activity levels and the pasteurisation calculator, and the derived data files
+// made after a re-conversion.
+#include <exception>
+#include <filesystem>
+
+#include "calibration/activity_category.h"
+#include "calibration/rate_of_change.h"
+#include "calibration/time_synchronous_file.h"
+#include "calibration/ui/activity_form.h"
+#include "calibration/ui/derived_file_forms.h"
+#include "calibration/ui/pasteurisation_calculator_form.h"
+#include "core/current_logger.h"
+#include "core/dat_format.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+
+bool MainWindow::HandleConversionSettingsItem(MenuId id) {
+  if (!form_) return false;
+  switch (id) {
+    case MenuId::SettingsTsd: ExecuteTsdSettings(); return true;
+    case MenuId::SettingsRoc: ExecuteRocSettings(); return true;
+    case MenuId::EditActivityDefinition: ExecuteActivityDefinition(); return true;
+    case MenuId::HelpPuCalc: TCalcForm::Execute(this); return true;
+    default: return false;
+  }
+}
+
+bool MainWindow::ExecuteTsdSettings() {
+  TypeIniSettings& ini = form_->typeIni;
+  TsdSettings settings{ini.gTsdMake, ini.gTsdIES, ini.gTsdIS};
+  TTSDForm dialog(this);
+  if (!dialog.Execute(settings)) return false;
+  ini.gTsdMake = settings.make;
+  ini.gTsdIES = settings.includeEmpty;
+  ini.gTsdIS = settings.interval;
+  form_->WriteTypeIniFile();
+  return true;
+}
+
+bool MainWindow::ExecuteRocSettings() {
+  TypeIniSettings& ini = form_->typeIni;
+  RocSettings settings{ini.gRocMake, ini.gRocUnit, ini.gRocM, ini.gRocTU};
+  TROCForm dialog(this);
+  const bool confirmed = dialog.Execute(settings);
+  ini.gRocTU = settings.decimals;  // the prefix m clears the decimals also on Cancel
+  if (!confirmed) return false;
+  ini.gRocMake = settings.make;
+  ini.gRocUnit = settings.unit;
+  ini.gRocM = settings.milli;
+  ini.gRocFactor = settings.milli ? 1000 : 1;
+  form_->WriteTypeIniFile();
+  return true;
+}
+
+bool MainWindow::ExecuteActivityDefinition() {
+  TypeIniSettings& ini = form_->typeIni;
+  ActivitySettings settings;
+  for (double level : ini.gActivityCategory) settings.levels.Add(level);
+  settings.limit = gActivityWord;
+  settings.correction = gActivityFlag;
+  TActivityForm dialog(this);
+  if (!dialog.Execute(settings, int(CurrentLogger().TypeNr()))) return false;
+  ini.gActivityCategory = settings.levels.Levels();
+  gActivityWord = settings.limit;
+  gActivityFlag = settings.correction;
+  form_->WriteTypeIniFile();
+  return true;
+}
+
+void MainWindow::MakeDerivedDataFiles(const std::string& dataFile) {
+  if (!form_) return;
+  const TypeIniSettings& ini = form_->typeIni;
+  std::filesystem::path dat(dataFile);
+  dat.replace_extension(".DAT");
+  try {
+    if (ini.gTsdMake) {
+      SetPanelText(0, QStringLiteral("Converting data(DAT->TSD)"));
+      TsdLineFormat format;
+      format.fieldSeparator = gDatFieldSeparator;
+      format.dateTimeTogether = gDatDateTimeTogether == 1;
+      format.monthFirst = gDatDateFormat == 1;
+      if (!ConvertDatToTsd(dat, {ini.gTsdMake, ini.gTsdIES, ini.gTsdIS}, format))
+        ask_("File Not Found", TsdMissingFileText(dat), kMbOk | kMbIconError | kMbSetForeground);
+    }
+    if (ini.gRocMake) {
+      SetPanelText(0, QStringLiteral("Converting data(DAT->ROC)"));
+      const RocSettings settings{ini.gRocMake, ini.gRocUnit, ini.gRocM, ini.gRocTU, gDatDecimalPoint};
+      const auto roc = MakeRocFromFile(dat.string(), settings);
+      roc->SetFilePath(std::filesystem::path(dat).replace_extension(".ROC").string());
+      roc->WriteToFile(std::string(1, gDatFieldSeparator), gDatFormatSettings);
+    }
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+  SetPanelText(0, QString());
+}
+
+}  // namespace velmora

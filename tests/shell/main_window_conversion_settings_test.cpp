@@ -1,0 +1,272 @@
+// The conversion-settings items of the main window, offscreen: TSD and ROC settings, the
+// activity levels, the pasteurisation calculator and the derived data files.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QColor>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "calibration/activity_category.h"
+#include "calibration/ui/activity_form.h"
+#include "calibration/ui/derived_file_forms.h"
+#include "calibration/ui/pasteurisation_calculator_form.h"
+#include "core/current_logger.h"
+#include "core/dat_format.h"
+#include "core/message_box.h"
+#include "main_window_fixture.h"
+#include "qt_app.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+namespace {
+
+// Answers the next modal dialog of type Form when it shows.
+template <class Form>
+void WhenShown(std::function<void(Form&)> answer) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+    auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
+    if (!form || !form->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    answer(*form);
+  });
+  timer->start(1);
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ConversionSettingsTest : public ::testing::Test, protected test::MainWindowHome {
+ protected:
+  void SetUp() override {
+    test::App();
+    test::StartProgram();
+    SetMessageBoxService(boxes);
+    CreateWindow(Asked::CaptionAndText);
+  }
+  void TearDown() override {
+    window.reset();
+    SetMessageBoxService(nullptr);
+  }
+  void Select(TLoggerType type) {
+    window->mainForm()->SelectRecorderType(type, false);
+    CurrentLogger().RecorderNotSelected = false;
+    window->RefreshMenus();
+  }
+  std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>();
+};
+
+TEST_F(ConversionSettingsTest, TsdSettingsFromTheSettingsMenuAreWrittenToTheTypeIni) {
+  Select(QBXVessaNr);
+  WhenShown<TTSDForm>([](TTSDForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Time Synchronous Data Settings");
+    EXPECT_FALSE(form.MTSD->isChecked());
+    EXPECT_EQ(form.SIRbt->ItemIndex(), 0);
+    EXPECT_EQ(form.SIRbt->Item(0)->text(), "   1 Hour");
+    form.MTSD->setChecked(true);
+    form.IES->setChecked(true);
+    form.SIRbt->Item(2)->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsTsd)->trigger();
+  const TypeIniSettings& ini = window->mainForm()->typeIni;
+  EXPECT_TRUE(ini.gTsdMake);
+  EXPECT_TRUE(ini.gTsdIES);
+  EXPECT_EQ(ini.gTsdIS, 2);
+  const std::string text = ReadText(window->mainForm()->TypeIniFileName);
+  EXPECT_NE(text.find("[TSD]"), std::string::npos);
+  EXPECT_NE(text.find("IS=2"), std::string::npos);
+
+  // Cancel keeps everything.
+  WhenShown<TTSDForm>([](TTSDForm& form) {
+    form.MTSD->setChecked(false);
+    form.CancelBtn->click();
+  });
+  EXPECT_FALSE(window->ExecuteTsdSettings());
+  EXPECT_TRUE(window->mainForm()->typeIni.gTsdMake);
+}
+
+TEST_F(ConversionSettingsTest, RocSettingsKeepDecimalsAtZeroWithThePrefix) {
+  Select(QBXVessaNr);
+  TypeIniSettings& ini = window->mainForm()->typeIni;
+  ini.gRocM = true;
+  ini.gRocTU = 3;
+  WhenShown<TROCForm>([](TROCForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Rate Of Change Data Settings");
+    EXPECT_FALSE(form.ND->isEnabled());
+    EXPECT_EQ(form.ND->value(), 0);
+    EXPECT_EQ(form.TIRbt->ItemIndex(), 1);
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::SettingsRoc)->trigger();
+  EXPECT_EQ(ini.gRocTU, 0) << "the prefix m clears the decimals also on Cancel";
+
+  WhenShown<TROCForm>([](TROCForm& form) {
+    form.Um->click();
+    EXPECT_TRUE(form.ND->isEnabled());
+    form.ND->setValue(2);
+    form.TIRbt->Item(0)->click();
+    form.MROC->setChecked(true);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsRoc)->trigger();
+  EXPECT_TRUE(ini.gRocMake);
+  EXPECT_FALSE(ini.gRocM);
+  EXPECT_EQ(ini.gRocTU, 2);
+  EXPECT_EQ(ini.gRocUnit, 0);
+  EXPECT_EQ(ini.gRocFactor, 1);
+}
+
+TEST_F(ConversionSettingsTest, DerivedDataFilesAfterAReconversion) {
+  Select(QBXVessaNr);
+  TypeIniSettings& ini = window->mainForm()->typeIni;
+  ini.gTsdMake = true;
+  ini.gTsdIES = true;
+  ini.gTsdIS = 1;
+  ini.gRocMake = true;
+  ini.gRocM = true;
+  ini.gRocUnit = 1;
+  gDatFieldSepChoice = 0;
+  gDatDateTimeTogether = 0;
+  gDatDateFormat = 0;
+  gDatDecimalPoint = 1;
+  ApplyDatFormatSettings(FormatSettings{});
+  const auto dat = dir / "R7.DAT";
+  std::ofstream(dat, std::ios::binary)
+      << "#B\tCreated:\t14.12.2026 09:00:00\r\n"
+         "##\tAxis\t0\tTemperature(°C)\tclRed\tFALSE\r\n"
+         "##\tSeries\t0\tTemp(°C)\tclRed\t0\tTemp(°C)\t3\r\n"
+         "##\tChart\tR7DAT\t\r\n"
+         "#D\tData:\t2\t14.12.2026 10:00:00\t14.12.2026 10:30:00\r\n"
+         "1\t14.12.2026 10:00:00\t10.000\r\n"
+         "2\t14.12.2026 10:30:00\t10.300\r\n";
+  window->MakeDerivedDataFiles((dir / "R7.MID").string());
+
+  const std::string tsd = ReadText(dir / "R7.TSD");
+  EXPECT_NE(tsd.find("1\t14.12.2026 10:00:00\t10.000\r\n2\t14.12.2026 10:10:00\t____\r\n"
+                     "2\t14.12.2026 10:20:00\t____\r\n2\t14.12.2026 10:30:00\t10.300\r\n"),
+            std::string::npos)
+      << tsd;
+  const std::string roc = ReadText(dir / "R7.ROC");
+  EXPECT_NE(roc.find("Temp(m°C/min)"), std::string::npos) << roc;
+  EXPECT_NE(roc.find("R7ROC\tRate Of Change:(Change in Unit Value)/min"), std::string::npos);
+  // 0.3 °C in 30 minutes: 10 m°C/min.
+  EXPECT_NE(roc.find("1\t14.12.2026 10:00:00\t0.000\r\n2\t14.12.2026 10:30:00\t10.000\r\n"), std::string::npos)
+      << roc;
+  EXPECT_TRUE(asked.empty());
+
+  // A missing data file is reported and nothing is written.
+  std::filesystem::remove(dat);
+  std::filesystem::remove(dir / "R7.TSD");
+  ini.gRocMake = false;
+  window->MakeDerivedDataFiles((dir / "R7.MID").string());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "File Not Found: " + dat.string() + " Not found\rTerminating DAT->TSD conversion!");
+  EXPECT_FALSE(std::filesystem::exists(dir / "R7.TSD"));
+}
+
+TEST_F(ConversionSettingsTest, ActivityLevelsAreSortedAndStored) {
+  Select(QbxTiltNr);
+  ASSERT_TRUE(window->action(MenuId::EditActivityDefinition)->isVisible());
+  gActivityWord = 30;
+  gActivityFlag = true;
+  WhenShown<TActivityForm>([](TActivityForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Activity Reconvert Definition");
+    EXPECT_FALSE(form.EAavCorrectionChk->isVisibleTo(&form)) << "type 14 has no correction switch";
+    form.EAavCorrectionChk->setChecked(false);
+    QTableWidget* grid = form.DrawGrid1;
+    ASSERT_EQ(grid->rowCount(), 6);  // headings, top category, three levels, entry row
+    EXPECT_EQ(grid->item(1, 2)->text(), "> 20000");
+    EXPECT_EQ(grid->item(1, 3)->text(), "3");
+    EXPECT_EQ(grid->item(2, 2)->text(), "1001..20000");
+    EXPECT_EQ(grid->item(4, 2)->text(), "<= 5");
+    EXPECT_EQ(grid->item(2, 3)->text(), "2");
+    EXPECT_EQ(grid->item(4, 3)->text(), "0");  // 5 or less
+    EXPECT_EQ(grid->item(5, 1)->text(), "Add new line");
+    // Remove 1000, then type 7 over 5, and 5, 1000 and a word in the entry row.
+    grid->cellClicked(3, 0);
+    ASSERT_EQ(grid->rowCount(), 5);
+    grid->item(3, 1)->setText("7");
+    QApplication::processEvents();
+    grid->item(4, 1)->setText("5");
+    QApplication::processEvents();
+    grid->item(5, 1)->setText("1000");
+    QApplication::processEvents();
+    grid->item(6, 1)->setText("many");
+    QApplication::processEvents();
+    EXPECT_EQ(form.WorkingList(), (std::vector<double>{20000, 7, 5, 1000}));
+    EXPECT_EQ(grid->item(4, 2)->text(), "1001..5") << "a level above the one before it";
+    EXPECT_EQ(grid->item(4, 2)->background().color(), QColor(0xFF, 0xC7, 0xCE));
+    form.TiltBoundarySpn->setValue(120);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditActivityDefinition)->trigger();
+  EXPECT_EQ(window->mainForm()->typeIni.gActivityCategory, (std::vector<double>{20000, 1000, 7, 5}));
+  EXPECT_EQ(gActivityWord, 120);
+  EXPECT_TRUE(gActivityFlag) << "the hidden switch keeps its value";
+  EXPECT_NE(ReadText(window->mainForm()->TypeIniFileName).find("ActivityCategory=20000;1000;7;5;"),
+            std::string::npos);
+
+  // Default is discarded by Cancel.
+  WhenShown<TActivityForm>([](TActivityForm& form) {
+    form.DefaultBtn->click();
+    EXPECT_EQ(form.WorkingList(), (std::vector<double>{20000, 1000, 5}));
+    EXPECT_EQ(form.TiltBoundarySpn->value(), 30);
+    form.CancelBtn->click();
+  });
+  EXPECT_FALSE(window->ExecuteActivityDefinition());
+  EXPECT_EQ(gActivityWord, 120);
+  EXPECT_EQ(window->mainForm()->typeIni.gActivityCategory, (std::vector<double>{20000, 1000, 7, 5}));
+
+  // The activity types of the other editions show the correction switch.
+  ActivitySettings settings;
+  settings.levels.Default();
+  WhenShown<TActivityForm>([](TActivityForm& form) {
+    EXPECT_TRUE(form.EAavCorrectionChk->isVisibleTo(&form));
+    EXPECT_TRUE(form.EAavCorrectionChk->isChecked());
+    form.EAavCorrectionChk->setChecked(false);
+    form.OKBtn->click();
+  });
+  TActivityForm form(window.get());
+  EXPECT_TRUE(form.Execute(settings, QbxVessaActNr));
+  EXPECT_FALSE(settings.correction);
+}
+
+TEST_F(ConversionSettingsTest, PasteurisationCalculatorFromTheHelpMenu) {
+  Select(QBXVessaNr);
+  WhenShown<TCalcForm>([](TCalcForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Pasteurization Calculator");
+    EXPECT_EQ(form.Crg->ItemIndex(), 2);
+    form.Time->setValue(10);
+    form.Temp->setValue(70);
+    form.Crg->Item(2)->click();
+    EXPECT_TRUE(form.PU->isReadOnly());
+    EXPECT_FALSE(form.Time->isReadOnly());
+    form.CalcBtn->click();
+    EXPECT_EQ(form.PU->value(), 275);
+    form.Time->setValue(1);
+    form.Temp->setValue(40);
+    form.CalcBtn->click();
+    EXPECT_EQ(form.PU->value(), 1);
+    form.Crg->Item(1)->click();
+    form.PU->setValue(1);
+    form.CalcBtn->click();
+    EXPECT_EQ(form.Temp->value(), 60);
+    form.OkBtn->click();
+  });
+  window->action(MenuId::HelpPuCalc)->trigger();
+}
+
+}  // namespace
+}  // namespace velmora
