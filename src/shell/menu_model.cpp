@@ -111,7 +111,7 @@ constexpr MenuEntry kEntries[] = {
     {M::SettingsConnection, M::Settings, "SettingsConnectDefinition", "&Connection", "", false, false},
     {M::SettingsRetrieve, M::Settings, "SettingsUploadDefinition", "&Retrieve Data", "", false, true},
     {M::SettingsPreferences, M::Settings, "Preferences1", "&Preferences", "", true, true},
-    {M::SettingsUnits, M::SettingsPreferences, "SettingsPreferencesTemperatureFormat", "Units", "", false, false},
+    {M::SettingsUnits, M::SettingsPreferences, "SettingsPreferencesTemperatureFormat", "Units", "", false, true},
     {M::SettingsDataFileFormat, M::SettingsPreferences, "SettingsPreferencesDataFileFormat", "Data File F&ormat",
      "", false, false},
     {M::SettingsNmsCalc, M::SettingsPreferences, "SettingsBattcalc", "NMS Time and Energy calc.", "", false,

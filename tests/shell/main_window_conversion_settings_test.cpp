@@ -16,6 +16,8 @@
 #include "calibration/ui/activity_form.h"
 #include "calibration/ui/derived_file_forms.h"
 #include "calibration/ui/pasteurisation_calculator_form.h"
+#include "calibration/ui/unit_frames.h"
+#include "core/global_variables.h"
 #include "core/current_logger.h"
 #include "core/dat_format.h"
 #include "core/message_box.h"
@@ -266,6 +268,72 @@ TEST_F(ConversionSettingsTest, PasteurisationCalculatorFromTheHelpMenu) {
     form.OkBtn->click();
   });
   window->action(MenuId::HelpPuCalc)->trigger();
+}
+
+TEST_F(ConversionSettingsTest, UnitsFromThePreferencesMenu) {
+  Select(QbxMagneticNr);
+  gUnitsT = {eCelsius, 2};
+  gUnitsP = {eBar, 2};
+  gUnitsPR = {e8Points, 1};
+  gUnitsLC = {eKilogram, 2};
+  WhenShown<TUnitSettingsForm>([](TUnitSettingsForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Units");
+    EXPECT_TRUE(form.T->isVisibleTo(&form));
+    EXPECT_FALSE(form.LC->isVisibleTo(&form));
+    // A tilt-compass recorder: tilt and compass units, the compass definition and decimals.
+    EXPECT_TRUE(form.PR->isVisibleTo(&form));
+    EXPECT_EQ(form.PR->Label4->text(), "Tilt units are (-90° <-> 90°)");
+    EXPECT_EQ(form.PR->Label5->text(), "Compass units are (0°<->360°)");
+    EXPECT_TRUE(form.PR->group->isVisibleTo(&form));
+    EXPECT_TRUE(form.PR->decimals->isVisibleTo(&form));
+    EXPECT_EQ(form.PR->group->ItemIndex(), 1);
+    form.PR->decimals->setValue(0);
+    form.PR->group->Item(2)->click();
+    form.T->group->Item(1)->click();
+    form.T->decimals->setValue(9);  // refused above 4
+    form.P->group->Item(2)->click();
+    form.L->decimals->setValue(6);
+    form.Pu->decimals->setValue(5);  // refused above 3
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsUnits)->trigger();
+  EXPECT_EQ(gUnitsT.FType, eFahrenheit);
+  EXPECT_EQ(gUnitsT.FDecimals, 4);
+  EXPECT_EQ(gUnitsP.FType, eFthm);
+  EXPECT_EQ(gUnitsPR.FType, e16Points);
+  EXPECT_EQ(gUnitsPR.FDecimals, 0);
+  EXPECT_EQ(gUnitsL.FDecimals, 6);
+  EXPECT_EQ(gUnitsPu.FDecimalsPu, 3);
+  EXPECT_EQ(gUnitsLC.FType, eKilogram);
+  EXPECT_EQ(gUnitsLC.FDecimals, 2);
+  const FormatChoices& f = window->mainForm()->typeIni.formats;
+  EXPECT_EQ(f.TU, 1);
+  EXPECT_EQ(f.PU, 2);
+  EXPECT_EQ(f.CU, 2);
+  EXPECT_NE(ReadText(window->mainForm()->TypeIniFileName).find("[Formats]"), std::string::npos);
+
+  // Tilt recorder: tilt units only; Cancel keeps everything.
+  Select(QbxTiltNr);
+  WhenShown<TUnitSettingsForm>([](TUnitSettingsForm& form) {
+    EXPECT_EQ(form.PR->Label4->text(), "Tilt units are (-90° <-> 90°)");
+    EXPECT_EQ(form.PR->Label5->text(), "");
+    EXPECT_FALSE(form.PR->group->isVisibleTo(&form));
+    EXPECT_TRUE(form.PR->decimals->isVisibleTo(&form));
+    form.T->group->Item(1 - form.T->group->ItemIndex())->click();
+    form.CancelBtn->click();
+  });
+  const TUnitsT before = gUnitsT;
+  EXPECT_FALSE(window->ExecuteUnitSettings());
+  EXPECT_EQ(gUnitsT.FType, before.FType);
+
+  // The compass recorder: the compass definition without a decimals field, whose value stays.
+  TUnitsPRFrame frame;
+  frame.SetValues({e8Points, 1}, 10);
+  EXPECT_EQ(frame.Label4->text(), "Compass heading is fixed (0° -> 360°)");
+  EXPECT_FALSE(frame.decimals->isVisibleTo(&frame));
+  EXPECT_TRUE(frame.group->isVisibleTo(&frame));
+  EXPECT_EQ(frame.GetValues().FDecimals, 1);
+  EXPECT_EQ(frame.GetValues().FType, e8Points);
 }
 
 }  // namespace

@@ -201,6 +201,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool ExecuteTsdSettings();
   bool ExecuteRocSettings();
   bool ExecuteActivityDefinition();
+  // Settings > Preferences > Units: units and decimals of every channel the recorder has.
+  bool ExecuteUnitSettings();
   // After a re-conversion of `dataFile`: the .TSD and .ROC files the type INI switches on.
   void MakeDerivedDataFiles(const std::string& dataFile);
 

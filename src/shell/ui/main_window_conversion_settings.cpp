@@ -10,8 +10,11 @@
 #include "calibration/ui/activity_form.h"
 #include "calibration/ui/derived_file_forms.h"
 #include "calibration/ui/pasteurisation_calculator_form.h"
+#include "calibration/ui/unit_frames.h"
 #include "core/current_logger.h"
 #include "core/dat_format.h"
+#include "core/global_variables.h"
+#include "shell/format_choices.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -23,6 +26,7 @@ bool MainWindow::HandleConversionSettingsItem(MenuId id) {
     case MenuId::SettingsRoc: ExecuteRocSettings(); return true;
     case MenuId::EditActivityDefinition: ExecuteActivityDefinition(); return true;
     case MenuId::HelpPuCalc: TCalcForm::Execute(this); return true;
+    case MenuId::SettingsUnits: ExecuteUnitSettings(); return true;
     default: return false;
   }
 }
@@ -65,6 +69,34 @@ bool MainWindow::ExecuteActivityDefinition() {
   ini.gActivityCategory = settings.levels.Levels();
   gActivityWord = settings.limit;
   gActivityFlag = settings.correction;
+  form_->WriteTypeIniFile();
+  return true;
+}
+
+bool MainWindow::ExecuteUnitSettings() {
+  const TCurrentLogger& logger = CurrentLogger();
+  const int type = int(logger.TypeNr());
+  // The frames of the channels the recorder has; the others keep their settings.
+  UnitFramesShown shown;
+  shown.temperature = logger.HasTemperatureSensor();
+  shown.pasteurisation = type == 2 && gApplicationType == atFennick;
+  shown.pressure = logger.HasPressureSensor() || context_.pressureModel;
+  shown.innerTemperature = logger.HasTiSensor();
+  shown.light = logger.HasLightSensor();
+  shown.loadCell = logger.HasLoadCellSensor();
+  shown.compass = logger.HasCompassSensor() || logger.IsTiltCompType() ||
+                  type == 9 || type == 10 || type == 11 || type == 14 || type == 35 || type == 39;
+  UnitSettings settings{gUnitsT, gUnitsTi, gUnitsP, gUnitsL, gUnitsLC, gUnitsPR, gUnitsPu};
+  TUnitSettingsForm dialog(this);
+  if (!dialog.Execute(settings, shown, type)) return false;
+  gUnitsT = settings.t;
+  gUnitsTi = settings.ti;
+  gUnitsP = settings.p;
+  gUnitsL = settings.l;
+  gUnitsLC = settings.lc;
+  gUnitsPR = settings.pr;
+  gUnitsPu = settings.pu;
+  form_->typeIni.formats = CollectFormatChoices(form_->typeIni.formats);
   form_->WriteTypeIniFile();
   return true;
 }
