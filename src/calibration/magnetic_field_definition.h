@@ -26,6 +26,9 @@ struct MagneticFieldDefinition {
   bool gMagFieldUseUser = false;
 };
 
+// The program-wide definition the conversion reads.
+extern MagneticFieldDefinition gMagneticField;
+
 // Recomputes values 1 to 6 from the positions, times and fields; a zero time span gives no drift.
 void ComputeMagneticFieldDrifts(MagneticFieldDefinition& d);
 

@@ -47,7 +47,7 @@ constexpr MenuEntry kEntries[] = {
     {M::Edit2D, M::EditReconvertDefinitions, "EditRecon2D", "Compass-U,V", "", false, false},
     {M::EditGpsDefinition, M::EditReconvertDefinitions, "EditReconGPS", "GPS Definition", "", false, false},
     {M::EditMagneticDefinition, M::EditReconvertDefinitions, "SettingsPosition", "Magnetic filed Definition", "",
-     false, false},
+     false, true},
     {M::EditHeartDefinition, M::EditReconvertDefinitions, "EditReconHeart", "HR Definition", "", false, false},
     {M::EditActivityDefinition, M::EditReconvertDefinitions, "ActivityDefinition1", "Activity Definition", "",
      false, true},

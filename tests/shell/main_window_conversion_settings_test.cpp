@@ -17,6 +17,8 @@
 #include "calibration/ui/derived_file_forms.h"
 #include "calibration/ui/pasteurisation_calculator_form.h"
 #include "calibration/ui/unit_frames.h"
+#include "calibration/ui/magnetic_field_form.h"
+#include "link/rid_calibration.h"
 #include "core/global_variables.h"
 #include "core/current_logger.h"
 #include "core/dat_format.h"
@@ -334,6 +336,48 @@ TEST_F(ConversionSettingsTest, UnitsFromThePreferencesMenu) {
   EXPECT_TRUE(frame.group->isVisibleTo(&frame));
   EXPECT_EQ(frame.GetValues().FDecimals, 1);
   EXPECT_EQ(frame.GetValues().FType, e8Points);
+}
+
+TEST_F(ConversionSettingsTest, MagneticFieldDefinitionComputesTheDrifts) {
+  Select(QbxMagneticNr);
+  ASSERT_TRUE(window->action(MenuId::EditMagneticDefinition)->isVisible());
+  gMagneticField = MagneticFieldDefinition{};
+  gMagneticField.gMagDeployLatitude = 60.5L;
+  gRidCalibration.gMagFieldCal = 52379;
+  WhenShown<TPosForm>([](TPosForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Magnetic field definition");
+    EXPECT_EQ(form.UsePOS->text(), "Use Position to correct absolute magnetic field vector F(nT)");
+    EXPECT_EQ(form.recValLabel->text(), "Recorder value:52379");
+    EXPECT_EQ(form.D.latD->value(), 60);
+    EXPECT_EQ(form.D.latM->value(), 30);
+    EXPECT_EQ(form.D.latS->value(), 0);
+    EXPECT_EQ(form.D.date->date(), QDate(2008, 2, 22));
+    EXPECT_EQ(form.D.field->value(), 52379);
+    // Deployed at the pole, retrieved at the equator a day later, the field 864 nT stronger.
+    form.D.latD->setValue(90);
+    form.D.latM->setValue(0);
+    form.R.latD->setValue(0);
+    form.R.latM->setValue(0);
+    form.R.latS->setValue(0);
+    form.R.date->setDate(QDate(2008, 2, 23));
+    form.R.field->setValue(53243);
+    form.UsePOS->setChecked(true);
+    form.MagReference->setValue(50000);  // not taken: the user value is off
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditMagneticDefinition)->trigger();
+  const MagneticFieldDefinition& d = gMagneticField;
+  EXPECT_TRUE(d.gMagFieldDefOn);
+  EXPECT_NEAR(double(d.gMagFieldValue1), 9.83218636854687, 1e-12);
+  EXPECT_NEAR(double(d.gMagFieldValue2), -6.002268188295042e-07, 1e-18);
+  EXPECT_EQ(double(d.gMagFieldValue3), 39500.0 * 86400);
+  EXPECT_NEAR(double(d.gMagFieldValue5), 0.01, 1e-15);
+  EXPECT_EQ(d.gMagFieldUser, 52379);
+
+  // Only the magnetic types have the dialog.
+  TPosForm form(window.get());
+  EXPECT_FALSE(form.Execute(gMagneticField, 10, 52379, false));
+  EXPECT_FALSE(form.isVisible());
 }
 
 }  // namespace

@@ -203,6 +203,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool ExecuteActivityDefinition();
   // Settings > Preferences > Units: units and decimals of every channel the recorder has.
   bool ExecuteUnitSettings();
+  // Edit > Reconvert Definitions > Magnetic field Definition (types 15 to 17): the recorder INI on OK.
+  bool ExecuteMagneticFieldDefinition();
   // After a re-conversion of `dataFile`: the .TSD and .ROC files the type INI switches on.
   void MakeDerivedDataFiles(const std::string& dataFile);
 

@@ -11,6 +11,9 @@
 #include "calibration/ui/derived_file_forms.h"
 #include "calibration/ui/pasteurisation_calculator_form.h"
 #include "calibration/ui/unit_frames.h"
+#include "calibration/ui/magnetic_field_form.h"
+#include "link/recorder_identity.h"
+#include "link/rid_calibration.h"
 #include "core/current_logger.h"
 #include "core/dat_format.h"
 #include "core/global_variables.h"
@@ -27,6 +30,7 @@ bool MainWindow::HandleConversionSettingsItem(MenuId id) {
     case MenuId::EditActivityDefinition: ExecuteActivityDefinition(); return true;
     case MenuId::HelpPuCalc: TCalcForm::Execute(this); return true;
     case MenuId::SettingsUnits: ExecuteUnitSettings(); return true;
+    case MenuId::EditMagneticDefinition: ExecuteMagneticFieldDefinition(); return true;
     default: return false;
   }
 }
@@ -98,6 +102,14 @@ bool MainWindow::ExecuteUnitSettings() {
   gUnitsPu = settings.pu;
   form_->typeIni.formats = CollectFormatChoices(form_->typeIni.formats);
   form_->WriteTypeIniFile();
+  return true;
+}
+
+bool MainWindow::ExecuteMagneticFieldDefinition() {
+  TPosForm dialog(this);
+  if (!dialog.Execute(gMagneticField, int(CurrentLogger().TypeNr()), gRidCalibration.gMagFieldCal, gMagneticNewLayout))
+    return false;
+  form_->WriteRecIniFile();
   return true;
 }
 
