@@ -43,7 +43,7 @@ constexpr MenuEntry kEntries[] = {
     {M::EditLightDefinition, M::EditReconvertDefinitions, "EditReconLight", "Light Definition", "", false, false},
     {M::EditConductivityDefinition, M::EditReconvertDefinitions, "ReconSaltDef", "Conductivity/Salinity Def.", "",
      false, false},
-    {M::Edit3D, M::EditReconvertDefinitions, "EditRecon3D", "Tilt Definition", "", false, false},
+    {M::Edit3D, M::EditReconvertDefinitions, "EditRecon3D", "Tilt Definition", "", false, true},
     {M::Edit2D, M::EditReconvertDefinitions, "EditRecon2D", "Compass-U,V", "", false, false},
     {M::EditGpsDefinition, M::EditReconvertDefinitions, "EditReconGPS", "GPS Definition", "", false, false},
     {M::EditMagneticDefinition, M::EditReconvertDefinitions, "SettingsPosition", "Magnetic filed Definition", "",

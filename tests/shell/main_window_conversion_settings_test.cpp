@@ -17,6 +17,8 @@
 #include "calibration/ui/derived_file_forms.h"
 #include "calibration/ui/pasteurisation_calculator_form.h"
 #include "calibration/ui/unit_frames.h"
+#include "calibration/ui/tilt_form.h"
+#include "calibration/tilt_settings.h"
 #include "calibration/ui/magnetic_field_form.h"
 #include "link/rid_calibration.h"
 #include "core/global_variables.h"
@@ -378,6 +380,52 @@ TEST_F(ConversionSettingsTest, MagneticFieldDefinitionComputesTheDrifts) {
   TPosForm form(window.get());
   EXPECT_FALSE(form.Execute(gMagneticField, 10, 52379, false));
   EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(ConversionSettingsTest, TiltDefinitionKeepsFractionsAndRefusesTurnedRanges) {
+  Select(QbxTiltNr);
+  ASSERT_TRUE(window->action(MenuId::Edit3D)->isVisible());
+  RecorderIniSettings& rec = window->mainForm()->recorderIni;
+  rec.gTiltAdjust = true;
+  rec.gXAdjust = -2.7;
+  rec.gYAdjust = 1e12;  // far outside an angle: shown at the field's limit, no error
+  rec.gZAdjust = 0;
+  rec.gTiltNewOrigo = false;
+  rec.gNLimits = {1500, 2500, 1500, 2500, 1500, 2500};
+  gActivityWord = 30;
+  gSwapXZ = true;
+  WhenShown<TTiltForm>([](TTiltForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Tilt Definition");
+    EXPECT_FALSE(form.Aadj->isChecked());
+    EXPECT_EQ(form.ad[0]->ItemIndex(), 1);
+    EXPECT_DOUBLE_EQ(form.ov[0]->value(), 2.7);
+    EXPECT_DOUBLE_EQ(form.ov[1]->value(), 90.0);
+    EXPECT_TRUE(form.NewOr->isChecked());
+    EXPECT_FALSE(form.rangeFields[0]->isVisibleTo(&form));
+    EXPECT_EQ(form.rangeFields[0]->value(), 1263) << "the calibration range while no new range is set";
+    EXPECT_FALSE(form.SwapXZ->isVisibleTo(&form));
+    EXPECT_TRUE(form.DisablePitchLimitChk->isVisibleTo(&form));
+    form.NewOr->setChecked(false);
+    EXPECT_TRUE(form.rangeFields[0]->isVisibleTo(&form));
+    form.CURbtn->click();
+    EXPECT_EQ(form.rangeFields[1]->value(), 2500);
+    form.rangeFields[0]->setValue(2600);  // above the maximum
+    form.OKBtn->click();
+    EXPECT_TRUE(form.isVisible()) << "refused";
+    EXPECT_TRUE(form.RangeError->isVisibleTo(&form));
+    form.rangeFields[0]->setValue(1400);
+    form.ov[1]->setValue(5.5);
+    form.TiltBoundarySpn->setValue(80);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::Edit3D)->trigger();
+  EXPECT_TRUE(rec.gTiltAdjust);
+  EXPECT_DOUBLE_EQ(rec.gXAdjust, -2.7);
+  EXPECT_DOUBLE_EQ(rec.gYAdjust, 5.5);
+  EXPECT_TRUE(rec.gTiltNewOrigo);
+  EXPECT_EQ(rec.gNLimits[0], 1400);
+  EXPECT_EQ(gActivityWord, 80);
+  EXPECT_FALSE(gSwapXZ) << "only type 16 swaps X and Z";
 }
 
 }  // namespace

@@ -205,6 +205,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool ExecuteUnitSettings();
   // Edit > Reconvert Definitions > Magnetic field Definition (types 15 to 17): the recorder INI on OK.
   bool ExecuteMagneticFieldDefinition();
+  // Edit > Reconvert Definitions > Tilt Definition: offsets, ranges and options; the recorder INI on OK.
+  bool ExecuteTiltDefinition();
   // After a re-conversion of `dataFile`: the .TSD and .ROC files the type INI switches on.
   void MakeDerivedDataFiles(const std::string& dataFile);
 

@@ -1,6 +1,7 @@
 // The main window's conversion-settings items: the time-synchronous and rate-of-change file
 // settings, the activity levels and the pasteurisation calculator, and the derived data files
 // made after a re-conversion.
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -12,6 +13,8 @@
 #include "calibration/ui/pasteurisation_calculator_form.h"
 #include "calibration/ui/unit_frames.h"
 #include "calibration/ui/magnetic_field_form.h"
+#include "calibration/ui/tilt_form.h"
+#include "calibration/tilt_settings.h"
 #include "link/recorder_identity.h"
 #include "link/rid_calibration.h"
 #include "core/current_logger.h"
@@ -31,6 +34,7 @@ bool MainWindow::HandleConversionSettingsItem(MenuId id) {
     case MenuId::HelpPuCalc: TCalcForm::Execute(this); return true;
     case MenuId::SettingsUnits: ExecuteUnitSettings(); return true;
     case MenuId::EditMagneticDefinition: ExecuteMagneticFieldDefinition(); return true;
+    case MenuId::Edit3D: ExecuteTiltDefinition(); return true;
     default: return false;
   }
 }
@@ -109,6 +113,41 @@ bool MainWindow::ExecuteMagneticFieldDefinition() {
   TPosForm dialog(this);
   if (!dialog.Execute(gMagneticField, int(CurrentLogger().TypeNr()), gRidCalibration.gMagFieldCal, gMagneticNewLayout))
     return false;
+  form_->WriteRecIniFile();
+  return true;
+}
+
+bool MainWindow::ExecuteTiltDefinition() {
+  RecorderIniSettings& rec = form_->recorderIni;
+  TiltSettings s;
+  s.adjust = rec.gTiltAdjust;
+  s.adjustAtRetrieve = rec.gTiltAdjusAtRetrieve;
+  s.offsets = {rec.gXAdjust, rec.gYAdjust, rec.gZAdjust};
+  s.newRange = rec.gTiltNewOrigo;
+  s.newRangeAtRetrieve = rec.gTiltNewOrigoRetrieve;
+  s.range = rec.gNLimits;
+  s.eal = gActivityWord;
+  s.option90 = gTiltOption1;
+  s.quiescent = gTiltChb;
+  s.swapXZ = gSwapXZ;
+  s.noPitchLimit = gTiltChk2;
+  TiltRangeSources sources;
+  std::copy(rec.gStat.begin(), rec.gStat.begin() + 6, sources.statistics.begin());
+  TTiltForm dialog(this);
+  if (!dialog.Execute(s, sources, int(CurrentLogger().TypeNr()))) return false;
+  rec.gTiltAdjust = s.adjust;
+  rec.gTiltAdjusAtRetrieve = s.adjustAtRetrieve;
+  rec.gXAdjust = s.offsets[0];
+  rec.gYAdjust = s.offsets[1];
+  rec.gZAdjust = s.offsets[2];
+  rec.gTiltNewOrigo = s.newRange;
+  rec.gTiltNewOrigoRetrieve = s.newRangeAtRetrieve;
+  rec.gNLimits = s.range;
+  gActivityWord = s.eal;
+  gTiltOption1 = s.option90;
+  gTiltChb = s.quiescent;
+  gSwapXZ = s.swapXZ;
+  gTiltChk2 = s.noPitchLimit;
   form_->WriteRecIniFile();
   return true;
 }
