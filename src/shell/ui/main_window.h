@@ -217,6 +217,19 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::function<void()> onRetrieveAfterConnect;
   std::function<RememberAnswer()> askRetrieveQuestion;
 
+  // Settings > TSD, Settings > ROC and Edit > Activity Definition: true on OK, the type INI then written.
+  bool ExecuteTsdSettings();
+  bool ExecuteRocSettings();
+  bool ExecuteActivityDefinition();
+  // Settings > Preferences > Units: units and decimals of every channel the recorder has.
+  bool ExecuteUnitSettings();
+  // Edit > Reconvert Definitions > Magnetic field Definition (types 15 to 17): the recorder INI on OK.
+  bool ExecuteMagneticFieldDefinition();
+  // Edit > Reconvert Definitions > Tilt Definition: offsets, ranges and options; the recorder INI on OK.
+  bool ExecuteTiltDefinition();
+  // After a re-conversion of `dataFile`: the .TSD and .ROC files the type INI switches on.
+  void MakeDerivedDataFiles(const std::string& dataFile);
+
   // Work of the start-up and worker messages; filled as those parts arrive.
   std::function<void()> onStartupConnection;       // first show
   std::function<void()> onUpdateCheck;             // first paint
@@ -249,6 +262,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool HandleBatteryItem(MenuId id);
   bool HandleCalibrationItem(MenuId id);
   std::vector<std::filesystem::path> ChooseCalibrationLists();
+  bool HandleConversionSettingsItem(MenuId id);
   void AfterStartRun();
   void BuildRecentMenus();
   void RefreshRecentMenus();

@@ -1,0 +1,179 @@
+#include "calibration/ui/unit_frames.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+TUnitFrame::TUnitFrame(const QString& groupCaption, const QStringList& items, const QString& label, int maxDecimals,
+                       QWidget* parent)
+    : QFrame(parent), decimalsLabel(new QLabel(label)), decimals(new QSpinBox) {
+  setFrameShape(QFrame::StyledPanel);
+  decimals->setRange(0, maxDecimals);
+  auto* layout = new QVBoxLayout(this);
+  if (!items.isEmpty()) {
+    group = new TRadioGroup(groupCaption, items);
+    layout->addWidget(group);
+  }
+  auto* row = new QHBoxLayout;
+  row->addWidget(decimalsLabel);
+  row->addWidget(decimals);
+  row->addStretch();
+  layout->addLayout(row);
+}
+
+TUnitsTFrame::TUnitsTFrame(bool inner, QWidget* parent)
+    : TUnitFrame(inner ? QStringLiteral("Inner temperature units:") : QStringLiteral("Temperature units:"),
+                 {QStringLiteral("Celsius [°C]"), QStringLiteral("Fahrenheit [°F]")},
+                 QStringLiteral("Number of decimals(0-4):"), 4, parent) {}
+
+void TUnitsTFrame::SetValues(const TUnitsT& v) {
+  SetUnit(v.FType);
+  decimals->setValue(v.FDecimals);
+}
+
+TUnitsPFrame::TUnitsPFrame(QWidget* parent)
+    : TUnitFrame(QStringLiteral("Pressure units"),
+                 {QStringLiteral("Pressure (Bar)"), QStringLiteral("Depth (m)"), QStringLiteral("Depth (fthm)"),
+                  QStringLiteral("Pressure (psi)")},
+                 QStringLiteral("Number of decimals(0-4)"), 4, parent) {
+  // Each item carries its pressure code.
+  for (int code = eBar; code <= ePSI; ++code) group->Item(code)->setProperty("pressureCode", code);
+}
+
+TUnitsP TUnitsPFrame::GetValues() const {
+  const int index = group->ItemIndex();
+  const int code = index < 0 ? 0 : group->Item(index)->property("pressureCode").toInt();
+  return {TPressure(code), decimals->value()};
+}
+
+void TUnitsPFrame::SetValues(const TUnitsP& v) {
+  SetUnit(v.FType);
+  decimals->setValue(v.FDecimals);
+}
+
+TUnitsLFrame::TUnitsLFrame(QWidget* parent)
+    : TUnitFrame(QStringLiteral("Light units"), {QStringLiteral("Lux (lx)"), QStringLiteral("Footcandle (lm/sqft)")},
+                 QStringLiteral("Number of decimals(0-6)"), 6, parent) {}
+
+void TUnitsLFrame::SetValues(const TUnitsL& v) {
+  SetUnit(v.FType);
+  decimals->setValue(v.FDecimals);
+}
+
+TUnitsLCFrame::TUnitsLCFrame(QWidget* parent)
+    : TUnitFrame(QStringLiteral("Load cell units:"), {QStringLiteral("Kilogram [kg]"), QStringLiteral("Pound [lb]")},
+                 QStringLiteral("Number of decimals(0-4):"), 4, parent) {}
+
+void TUnitsLCFrame::SetValues(const TUnitsLC& v) {
+  SetUnit(v.FType);
+  decimals->setValue(v.FDecimals);
+}
+
+TUnitsPRFrame::TUnitsPRFrame(QWidget* parent)
+    : TUnitFrame(QStringLiteral("Compass definition"),
+                 {QStringLiteral("4 point compass"), QStringLiteral("8 point compass"), QStringLiteral("16 point compass")},
+                 QStringLiteral("Number of decimals:  (0-1)"), 1, parent),
+      Label4(new QLabel),
+      Label5(new QLabel) {
+  auto* layout = static_cast<QVBoxLayout*>(this->layout());
+  layout->insertWidget(0, Label5);
+  layout->insertWidget(0, Label4);
+}
+
+void TUnitsPRFrame::SetValues(const TUnitsPR& v, int type) {
+  const bool tiltOnly = type == 14 || type == 28 || type == 35;
+  const bool pitchRoll = type == 9 || type == 11;
+  const bool compassOnly = type == 10;
+  Label4->setText(pitchRoll     ? QStringLiteral("Pitch, Roll units are (-90° -> 90°)")
+                  : compassOnly ? QStringLiteral("Compass heading is fixed (0° -> 360°)")
+                                : QStringLiteral("Tilt units are (-90° <-> 90°)"));
+  Label5->setText(tiltOnly || pitchRoll || compassOnly ? QString() : QStringLiteral("Compass units are (0°<->360°)"));
+  const bool compass = !tiltOnly && !pitchRoll;
+  group->setVisible(compass);
+  SetUnit(v.FType);  // also while hidden, so OK stores what was loaded
+  decimalsLabel->setVisible(!compassOnly);
+  decimals->setVisible(!compassOnly);
+  setFixedHeight(compass ? 130 : 48);
+  decimals->setValue(v.FDecimals);
+}
+
+TUnitsPuFrame::TUnitsPuFrame(QWidget* parent)
+    : TUnitFrame({}, {}, QStringLiteral("Number of decimals(0-3):"), 3, parent), CoSpn(new QSpinBox) {
+  CoSpn->setRange(0, 3);
+  auto* layout = static_cast<QVBoxLayout*>(this->layout());
+  layout->insertWidget(0, new QLabel(QStringLiteral("Pasteurisation units are fixed to (PU) ")));
+  auto* co2 = new QHBoxLayout;
+  co2->addWidget(new QLabel(QStringLiteral("Co2 units are fixed to (g/l) ")));
+  co2->addWidget(new QLabel(QStringLiteral("Number of decimals(0-3):")));
+  co2->addWidget(CoSpn);
+  co2->addStretch();
+  layout->addLayout(co2);
+}
+
+void TUnitsPuFrame::SetValues(const TUnitsPu& v) {
+  decimals->setValue(v.FDecimalsPu);
+  CoSpn->setValue(v.FDecimalsCo2);
+}
+
+TUnitSettingsForm::TUnitSettingsForm(QWidget* parent)
+    : TMasterForm(parent),
+      T(new TUnitsTFrame(false)),
+      Ti(new TUnitsTFrame(true)),
+      Pu(new TUnitsPuFrame),
+      P(new TUnitsPFrame),
+      L(new TUnitsLFrame),
+      LC(new TUnitsLCFrame),
+      PR(new TUnitsPRFrame),
+      OKBtn(new QPushButton(QStringLiteral("OK"))),
+      CancelBtn(new QPushButton(QStringLiteral("Cancel"))) {
+  setObjectName(QStringLiteral("UnitSettingsForm"));
+  setWindowTitle(QStringLiteral("Units"));
+  OKBtn->setDefault(true);
+  auto* layout = new QVBoxLayout(content());
+  for (QWidget* frame : std::initializer_list<QWidget*>{T, Pu, P, Ti, L, LC, PR}) layout->addWidget(frame);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(OKBtn);
+  buttons->addWidget(CancelBtn);
+  layout->addLayout(buttons);
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TUnitSettingsForm::LoadSettings(const UnitSettings& s, const UnitFramesShown& shown, int recorderType) {
+  T->SetValues(s.t);
+  T->setVisible(shown.temperature);
+  Pu->SetValues(s.pu);
+  Pu->setVisible(shown.pasteurisation);
+  P->SetValues(s.p);
+  P->setVisible(shown.pressure);
+  Ti->SetValues(s.ti);
+  Ti->setVisible(shown.innerTemperature);
+  L->SetValues(s.l);
+  L->setVisible(shown.light);
+  LC->SetValues(s.lc);
+  LC->setVisible(shown.loadCell);
+  PR->SetValues(s.pr, recorderType);
+  PR->setVisible(shown.compass);
+  adjustSize();
+}
+
+void TUnitSettingsForm::StoreSettings(UnitSettings& s) const {
+  s.t = T->GetValues();
+  s.pu = Pu->GetValues();
+  s.p = P->GetValues();
+  s.ti = Ti->GetValues();
+  s.l = L->GetValues();
+  s.lc = LC->GetValues();
+  s.pr = PR->GetValues();
+}
+
+bool TUnitSettingsForm::Execute(UnitSettings& settings, const UnitFramesShown& shown, int recorderType) {
+  LoadSettings(settings, shown, recorderType);
+  if (ShowModal() != QDialog::Accepted) return false;
+  StoreSettings(settings);
+  return true;
+}
+
+}  // namespace velmora

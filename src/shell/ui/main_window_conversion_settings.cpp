@@ -1,0 +1,183 @@
+// The main window's conversion-settings items: the time-synchronous and rate-of-change file
+// settings, the activity levels and the pasteurisation calculator, and the derived data files
+// made after a re-conversion.
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+
+#include "calibration/activity_category.h"
+#include "calibration/rate_of_change.h"
+#include "calibration/time_synchronous_file.h"
+#include "calibration/ui/activity_form.h"
+#include "calibration/ui/derived_file_forms.h"
+#include "calibration/ui/pasteurisation_calculator_form.h"
+#include "calibration/ui/unit_frames.h"
+#include "calibration/ui/magnetic_field_form.h"
+#include "calibration/ui/tilt_form.h"
+#include "calibration/tilt_settings.h"
+#include "link/recorder_identity.h"
+#include "link/rid_calibration.h"
+#include "core/current_logger.h"
+#include "core/dat_format.h"
+#include "core/global_variables.h"
+#include "shell/format_choices.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+
+bool MainWindow::HandleConversionSettingsItem(MenuId id) {
+  if (!form_) return false;
+  switch (id) {
+    case MenuId::SettingsTsd: ExecuteTsdSettings(); return true;
+    case MenuId::SettingsRoc: ExecuteRocSettings(); return true;
+    case MenuId::EditActivityDefinition: ExecuteActivityDefinition(); return true;
+    case MenuId::HelpPuCalc: TCalcForm::Execute(this); return true;
+    case MenuId::SettingsUnits: ExecuteUnitSettings(); return true;
+    case MenuId::EditMagneticDefinition: ExecuteMagneticFieldDefinition(); return true;
+    case MenuId::Edit3D: ExecuteTiltDefinition(); return true;
+    default: return false;
+  }
+}
+
+bool MainWindow::ExecuteTsdSettings() {
+  TypeIniSettings& ini = form_->typeIni;
+  TsdSettings settings{ini.gTsdMake, ini.gTsdIES, ini.gTsdIS};
+  TTSDForm dialog(this);
+  if (!dialog.Execute(settings)) return false;
+  ini.gTsdMake = settings.make;
+  ini.gTsdIES = settings.includeEmpty;
+  ini.gTsdIS = settings.interval;
+  form_->WriteTypeIniFile();
+  return true;
+}
+
+bool MainWindow::ExecuteRocSettings() {
+  TypeIniSettings& ini = form_->typeIni;
+  RocSettings settings{ini.gRocMake, ini.gRocUnit, ini.gRocM, ini.gRocTU};
+  TROCForm dialog(this);
+  const bool confirmed = dialog.Execute(settings);
+  ini.gRocTU = settings.decimals;  // the prefix m clears the decimals also on Cancel
+  if (!confirmed) return false;
+  ini.gRocMake = settings.make;
+  ini.gRocUnit = settings.unit;
+  ini.gRocM = settings.milli;
+  ini.gRocFactor = settings.milli ? 1000 : 1;
+  form_->WriteTypeIniFile();
+  return true;
+}
+
+bool MainWindow::ExecuteActivityDefinition() {
+  TypeIniSettings& ini = form_->typeIni;
+  ActivitySettings settings;
+  for (double level : ini.gActivityCategory) settings.levels.Add(level);
+  settings.limit = gActivityWord;
+  settings.correction = gActivityFlag;
+  TActivityForm dialog(this);
+  if (!dialog.Execute(settings, int(CurrentLogger().TypeNr()))) return false;
+  ini.gActivityCategory = settings.levels.Levels();
+  gActivityWord = settings.limit;
+  gActivityFlag = settings.correction;
+  form_->WriteTypeIniFile();
+  return true;
+}
+
+bool MainWindow::ExecuteUnitSettings() {
+  const TCurrentLogger& logger = CurrentLogger();
+  const int type = int(logger.TypeNr());
+  // The frames of the channels the recorder has; the others keep their settings.
+  UnitFramesShown shown;
+  shown.temperature = logger.HasTemperatureSensor();
+  shown.pasteurisation = type == 2 && gApplicationType == atFennick;
+  shown.pressure = logger.HasPressureSensor() || context_.pressureModel;
+  shown.innerTemperature = logger.HasTiSensor();
+  shown.light = logger.HasLightSensor();
+  shown.loadCell = logger.HasLoadCellSensor();
+  shown.compass = logger.HasCompassSensor() || logger.IsTiltCompType() ||
+                  type == 9 || type == 10 || type == 11 || type == 14 || type == 35 || type == 39;
+  UnitSettings settings{gUnitsT, gUnitsTi, gUnitsP, gUnitsL, gUnitsLC, gUnitsPR, gUnitsPu};
+  TUnitSettingsForm dialog(this);
+  if (!dialog.Execute(settings, shown, type)) return false;
+  gUnitsT = settings.t;
+  gUnitsTi = settings.ti;
+  gUnitsP = settings.p;
+  gUnitsL = settings.l;
+  gUnitsLC = settings.lc;
+  gUnitsPR = settings.pr;
+  gUnitsPu = settings.pu;
+  form_->typeIni.formats = CollectFormatChoices(form_->typeIni.formats);
+  form_->WriteTypeIniFile();
+  return true;
+}
+
+bool MainWindow::ExecuteMagneticFieldDefinition() {
+  TPosForm dialog(this);
+  if (!dialog.Execute(gMagneticField, int(CurrentLogger().TypeNr()), gRidCalibration.gMagFieldCal, gMagneticNewLayout))
+    return false;
+  form_->WriteRecIniFile();
+  return true;
+}
+
+bool MainWindow::ExecuteTiltDefinition() {
+  RecorderIniSettings& rec = form_->recorderIni;
+  TiltSettings s;
+  s.adjust = rec.gTiltAdjust;
+  s.adjustAtRetrieve = rec.gTiltAdjusAtRetrieve;
+  s.offsets = {rec.gXAdjust, rec.gYAdjust, rec.gZAdjust};
+  s.newRange = rec.gTiltNewOrigo;
+  s.newRangeAtRetrieve = rec.gTiltNewOrigoRetrieve;
+  s.range = rec.gNLimits;
+  s.eal = gActivityWord;
+  s.option90 = gTiltOption1;
+  s.quiescent = gTiltChb;
+  s.swapXZ = gSwapXZ;
+  s.noPitchLimit = gTiltChk2;
+  TiltRangeSources sources;
+  std::copy(rec.gStat.begin(), rec.gStat.begin() + 6, sources.statistics.begin());
+  TTiltForm dialog(this);
+  if (!dialog.Execute(s, sources, int(CurrentLogger().TypeNr()))) return false;
+  rec.gTiltAdjust = s.adjust;
+  rec.gTiltAdjusAtRetrieve = s.adjustAtRetrieve;
+  rec.gXAdjust = s.offsets[0];
+  rec.gYAdjust = s.offsets[1];
+  rec.gZAdjust = s.offsets[2];
+  rec.gTiltNewOrigo = s.newRange;
+  rec.gTiltNewOrigoRetrieve = s.newRangeAtRetrieve;
+  rec.gNLimits = s.range;
+  gActivityWord = s.eal;
+  gTiltOption1 = s.option90;
+  gTiltChb = s.quiescent;
+  gSwapXZ = s.swapXZ;
+  gTiltChk2 = s.noPitchLimit;
+  form_->WriteRecIniFile();
+  return true;
+}
+
+void MainWindow::MakeDerivedDataFiles(const std::string& dataFile) {
+  if (!form_) return;
+  const TypeIniSettings& ini = form_->typeIni;
+  std::filesystem::path dat(dataFile);
+  dat.replace_extension(".DAT");
+  try {
+    if (ini.gTsdMake) {
+      SetPanelText(0, QStringLiteral("Converting data(DAT->TSD)"));
+      TsdLineFormat format;
+      format.fieldSeparator = gDatFieldSeparator;
+      format.dateTimeTogether = gDatDateTimeTogether == 1;
+      format.monthFirst = gDatDateFormat == 1;
+      if (!ConvertDatToTsd(dat, {ini.gTsdMake, ini.gTsdIES, ini.gTsdIS}, format))
+        ask_("File Not Found", TsdMissingFileText(dat), kMbOk | kMbIconError | kMbSetForeground);
+    }
+    if (ini.gRocMake) {
+      SetPanelText(0, QStringLiteral("Converting data(DAT->ROC)"));
+      const RocSettings settings{ini.gRocMake, ini.gRocUnit, ini.gRocM, ini.gRocTU, gDatDecimalPoint};
+      const auto roc = MakeRocFromFile(dat.string(), settings);
+      roc->SetFilePath(std::filesystem::path(dat).replace_extension(".ROC").string());
+      roc->WriteToFile(std::string(1, gDatFieldSeparator), gDatFormatSettings);
+    }
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+  SetPanelText(0, QString());
+}
+
+}  // namespace velmora

@@ -1,0 +1,432 @@
+// The conversion-settings items of the main window, offscreen: TSD and ROC settings, the
+// activity levels, the pasteurisation calculator and the derived data files.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QColor>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "calibration/activity_category.h"
+#include "calibration/ui/activity_form.h"
+#include "calibration/ui/derived_file_forms.h"
+#include "calibration/ui/pasteurisation_calculator_form.h"
+#include "calibration/ui/unit_frames.h"
+#include "calibration/ui/tilt_form.h"
+#include "calibration/tilt_settings.h"
+#include "calibration/ui/magnetic_field_form.h"
+#include "link/rid_calibration.h"
+#include "core/global_variables.h"
+#include "core/current_logger.h"
+#include "core/dat_format.h"
+#include "core/message_box.h"
+#include "main_window_fixture.h"
+#include "qt_app.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+namespace {
+
+// Answers the next modal dialog of type Form when it shows.
+template <class Form>
+void WhenShown(std::function<void(Form&)> answer) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+    auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
+    if (!form || !form->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    answer(*form);
+  });
+  timer->start(1);
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ConversionSettingsTest : public ::testing::Test, protected test::MainWindowHome {
+ protected:
+  void SetUp() override {
+    test::App();
+    test::StartProgram();
+    SetMessageBoxService(boxes);
+    CreateWindow(Asked::CaptionAndText);
+  }
+  void TearDown() override {
+    window.reset();
+    SetMessageBoxService(nullptr);
+  }
+  void Select(TLoggerType type) {
+    window->mainForm()->SelectRecorderType(type, false);
+    CurrentLogger().RecorderNotSelected = false;
+    window->RefreshMenus();
+  }
+  std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>();
+};
+
+TEST_F(ConversionSettingsTest, TsdSettingsFromTheSettingsMenuAreWrittenToTheTypeIni) {
+  Select(QBXVessaNr);
+  WhenShown<TTSDForm>([](TTSDForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Time Synchronous Data Settings");
+    EXPECT_FALSE(form.MTSD->isChecked());
+    EXPECT_EQ(form.SIRbt->ItemIndex(), 0);
+    EXPECT_EQ(form.SIRbt->Item(0)->text(), "   1 Hour");
+    form.MTSD->setChecked(true);
+    form.IES->setChecked(true);
+    form.SIRbt->Item(2)->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsTsd)->trigger();
+  const TypeIniSettings& ini = window->mainForm()->typeIni;
+  EXPECT_TRUE(ini.gTsdMake);
+  EXPECT_TRUE(ini.gTsdIES);
+  EXPECT_EQ(ini.gTsdIS, 2);
+  const std::string text = ReadText(window->mainForm()->TypeIniFileName);
+  EXPECT_NE(text.find("[TSD]"), std::string::npos);
+  EXPECT_NE(text.find("IS=2"), std::string::npos);
+
+  // Cancel keeps everything.
+  WhenShown<TTSDForm>([](TTSDForm& form) {
+    form.MTSD->setChecked(false);
+    form.CancelBtn->click();
+  });
+  EXPECT_FALSE(window->ExecuteTsdSettings());
+  EXPECT_TRUE(window->mainForm()->typeIni.gTsdMake);
+}
+
+TEST_F(ConversionSettingsTest, RocSettingsKeepDecimalsAtZeroWithThePrefix) {
+  Select(QBXVessaNr);
+  TypeIniSettings& ini = window->mainForm()->typeIni;
+  ini.gRocM = true;
+  ini.gRocTU = 3;
+  WhenShown<TROCForm>([](TROCForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Rate Of Change Data Settings");
+    EXPECT_FALSE(form.ND->isEnabled());
+    EXPECT_EQ(form.ND->value(), 0);
+    EXPECT_EQ(form.TIRbt->ItemIndex(), 1);
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::SettingsRoc)->trigger();
+  EXPECT_EQ(ini.gRocTU, 0) << "the prefix m clears the decimals also on Cancel";
+
+  WhenShown<TROCForm>([](TROCForm& form) {
+    form.Um->click();
+    EXPECT_TRUE(form.ND->isEnabled());
+    form.ND->setValue(2);
+    form.TIRbt->Item(0)->click();
+    form.MROC->setChecked(true);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsRoc)->trigger();
+  EXPECT_TRUE(ini.gRocMake);
+  EXPECT_FALSE(ini.gRocM);
+  EXPECT_EQ(ini.gRocTU, 2);
+  EXPECT_EQ(ini.gRocUnit, 0);
+  EXPECT_EQ(ini.gRocFactor, 1);
+}
+
+TEST_F(ConversionSettingsTest, DerivedDataFilesAfterAReconversion) {
+  Select(QBXVessaNr);
+  TypeIniSettings& ini = window->mainForm()->typeIni;
+  ini.gTsdMake = true;
+  ini.gTsdIES = true;
+  ini.gTsdIS = 1;
+  ini.gRocMake = true;
+  ini.gRocM = true;
+  ini.gRocUnit = 1;
+  gDatFieldSepChoice = 0;
+  gDatDateTimeTogether = 0;
+  gDatDateFormat = 0;
+  gDatDecimalPoint = 1;
+  ApplyDatFormatSettings(FormatSettings{});
+  const auto dat = dir / "R7.DAT";
+  std::ofstream(dat, std::ios::binary)
+      << "#B\tCreated:\t14.12.2026 09:00:00\r\n"
+         "##\tAxis\t0\tTemperature(°C)\tclRed\tFALSE\r\n"
+         "##\tSeries\t0\tTemp(°C)\tclRed\t0\tTemp(°C)\t3\r\n"
+         "##\tChart\tR7DAT\t\r\n"
+         "#D\tData:\t2\t14.12.2026 10:00:00\t14.12.2026 10:30:00\r\n"
+         "1\t14.12.2026 10:00:00\t10.000\r\n"
+         "2\t14.12.2026 10:30:00\t10.300\r\n";
+  window->MakeDerivedDataFiles((dir / "R7.MID").string());
+
+  const std::string tsd = ReadText(dir / "R7.TSD");
+  EXPECT_NE(tsd.find("1\t14.12.2026 10:00:00\t10.000\r\n2\t14.12.2026 10:10:00\t____\r\n"
+                     "2\t14.12.2026 10:20:00\t____\r\n2\t14.12.2026 10:30:00\t10.300\r\n"),
+            std::string::npos)
+      << tsd;
+  const std::string roc = ReadText(dir / "R7.ROC");
+  EXPECT_NE(roc.find("Temp(m°C/min)"), std::string::npos) << roc;
+  EXPECT_NE(roc.find("R7ROC\tRate Of Change:(Change in Unit Value)/min"), std::string::npos);
+  // 0.3 °C in 30 minutes: 10 m°C/min.
+  EXPECT_NE(roc.find("1\t14.12.2026 10:00:00\t0.000\r\n2\t14.12.2026 10:30:00\t10.000\r\n"), std::string::npos)
+      << roc;
+  EXPECT_TRUE(asked.empty());
+
+  // A missing data file is reported and nothing is written.
+  std::filesystem::remove(dat);
+  std::filesystem::remove(dir / "R7.TSD");
+  ini.gRocMake = false;
+  window->MakeDerivedDataFiles((dir / "R7.MID").string());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "File Not Found: " + dat.string() + " Not found\rTerminating DAT->TSD conversion!");
+  EXPECT_FALSE(std::filesystem::exists(dir / "R7.TSD"));
+}
+
+TEST_F(ConversionSettingsTest, ActivityLevelsAreSortedAndStored) {
+  Select(QbxTiltNr);
+  ASSERT_TRUE(window->action(MenuId::EditActivityDefinition)->isVisible());
+  gActivityWord = 30;
+  gActivityFlag = true;
+  WhenShown<TActivityForm>([](TActivityForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Activity Reconvert Definition");
+    EXPECT_FALSE(form.EAavCorrectionChk->isVisibleTo(&form)) << "type 14 has no correction switch";
+    form.EAavCorrectionChk->setChecked(false);
+    QTableWidget* grid = form.DrawGrid1;
+    ASSERT_EQ(grid->rowCount(), 6);  // headings, top category, three levels, entry row
+    EXPECT_EQ(grid->item(1, 2)->text(), "> 20000");
+    EXPECT_EQ(grid->item(1, 3)->text(), "3");
+    EXPECT_EQ(grid->item(2, 2)->text(), "1001..20000");
+    EXPECT_EQ(grid->item(4, 2)->text(), "<= 5");
+    EXPECT_EQ(grid->item(2, 3)->text(), "2");
+    EXPECT_EQ(grid->item(4, 3)->text(), "0");  // 5 or less
+    EXPECT_EQ(grid->item(5, 1)->text(), "Add new line");
+    // Remove 1000, then type 7 over 5, and 5, 1000 and a word in the entry row.
+    grid->cellClicked(3, 0);
+    ASSERT_EQ(grid->rowCount(), 5);
+    grid->item(3, 1)->setText("7");
+    QApplication::processEvents();
+    grid->item(4, 1)->setText("5");
+    QApplication::processEvents();
+    grid->item(5, 1)->setText("1000");
+    QApplication::processEvents();
+    grid->item(6, 1)->setText("many");
+    QApplication::processEvents();
+    EXPECT_EQ(form.WorkingList(), (std::vector<double>{20000, 7, 5, 1000}));
+    EXPECT_EQ(grid->item(4, 2)->text(), "1001..5") << "a level above the one before it";
+    EXPECT_EQ(grid->item(4, 2)->background().color(), QColor(0xFF, 0xC7, 0xCE));
+    form.TiltBoundarySpn->setValue(120);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditActivityDefinition)->trigger();
+  EXPECT_EQ(window->mainForm()->typeIni.gActivityCategory, (std::vector<double>{20000, 1000, 7, 5}));
+  EXPECT_EQ(gActivityWord, 120);
+  EXPECT_TRUE(gActivityFlag) << "the hidden switch keeps its value";
+  EXPECT_NE(ReadText(window->mainForm()->TypeIniFileName).find("ActivityCategory=20000;1000;7;5;"),
+            std::string::npos);
+
+  // Default is discarded by Cancel.
+  WhenShown<TActivityForm>([](TActivityForm& form) {
+    form.DefaultBtn->click();
+    EXPECT_EQ(form.WorkingList(), (std::vector<double>{20000, 1000, 5}));
+    EXPECT_EQ(form.TiltBoundarySpn->value(), 30);
+    form.CancelBtn->click();
+  });
+  EXPECT_FALSE(window->ExecuteActivityDefinition());
+  EXPECT_EQ(gActivityWord, 120);
+  EXPECT_EQ(window->mainForm()->typeIni.gActivityCategory, (std::vector<double>{20000, 1000, 7, 5}));
+
+  // The activity types of the other editions show the correction switch.
+  ActivitySettings settings;
+  settings.levels.Default();
+  WhenShown<TActivityForm>([](TActivityForm& form) {
+    EXPECT_TRUE(form.EAavCorrectionChk->isVisibleTo(&form));
+    EXPECT_TRUE(form.EAavCorrectionChk->isChecked());
+    form.EAavCorrectionChk->setChecked(false);
+    form.OKBtn->click();
+  });
+  TActivityForm form(window.get());
+  EXPECT_TRUE(form.Execute(settings, QbxVessaActNr));
+  EXPECT_FALSE(settings.correction);
+}
+
+TEST_F(ConversionSettingsTest, PasteurisationCalculatorFromTheHelpMenu) {
+  Select(QBXVessaNr);
+  WhenShown<TCalcForm>([](TCalcForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Pasteurization Calculator");
+    EXPECT_EQ(form.Crg->ItemIndex(), 2);
+    form.Time->setValue(10);
+    form.Temp->setValue(70);
+    form.Crg->Item(2)->click();
+    EXPECT_TRUE(form.PU->isReadOnly());
+    EXPECT_FALSE(form.Time->isReadOnly());
+    form.CalcBtn->click();
+    EXPECT_EQ(form.PU->value(), 275);
+    form.Time->setValue(1);
+    form.Temp->setValue(40);
+    form.CalcBtn->click();
+    EXPECT_EQ(form.PU->value(), 1);
+    form.Crg->Item(1)->click();
+    form.PU->setValue(1);
+    form.CalcBtn->click();
+    EXPECT_EQ(form.Temp->value(), 60);
+    form.OkBtn->click();
+  });
+  window->action(MenuId::HelpPuCalc)->trigger();
+}
+
+TEST_F(ConversionSettingsTest, UnitsFromThePreferencesMenu) {
+  Select(QbxMagneticNr);
+  gUnitsT = {eCelsius, 2};
+  gUnitsP = {eBar, 2};
+  gUnitsPR = {e8Points, 1};
+  gUnitsLC = {eKilogram, 2};
+  WhenShown<TUnitSettingsForm>([](TUnitSettingsForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Units");
+    EXPECT_TRUE(form.T->isVisibleTo(&form));
+    EXPECT_FALSE(form.LC->isVisibleTo(&form));
+    // A tilt-compass recorder: tilt and compass units, the compass definition and decimals.
+    EXPECT_TRUE(form.PR->isVisibleTo(&form));
+    EXPECT_EQ(form.PR->Label4->text(), "Tilt units are (-90° <-> 90°)");
+    EXPECT_EQ(form.PR->Label5->text(), "Compass units are (0°<->360°)");
+    EXPECT_TRUE(form.PR->group->isVisibleTo(&form));
+    EXPECT_TRUE(form.PR->decimals->isVisibleTo(&form));
+    EXPECT_EQ(form.PR->group->ItemIndex(), 1);
+    form.PR->decimals->setValue(0);
+    form.PR->group->Item(2)->click();
+    form.T->group->Item(1)->click();
+    form.T->decimals->setValue(9);  // refused above 4
+    form.P->group->Item(2)->click();
+    form.L->decimals->setValue(6);
+    form.Pu->decimals->setValue(5);  // refused above 3
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsUnits)->trigger();
+  EXPECT_EQ(gUnitsT.FType, eFahrenheit);
+  EXPECT_EQ(gUnitsT.FDecimals, 4);
+  EXPECT_EQ(gUnitsP.FType, eFthm);
+  EXPECT_EQ(gUnitsPR.FType, e16Points);
+  EXPECT_EQ(gUnitsPR.FDecimals, 0);
+  EXPECT_EQ(gUnitsL.FDecimals, 6);
+  EXPECT_EQ(gUnitsPu.FDecimalsPu, 3);
+  EXPECT_EQ(gUnitsLC.FType, eKilogram);
+  EXPECT_EQ(gUnitsLC.FDecimals, 2);
+  const FormatChoices& f = window->mainForm()->typeIni.formats;
+  EXPECT_EQ(f.TU, 1);
+  EXPECT_EQ(f.PU, 2);
+  EXPECT_EQ(f.CU, 2);
+  EXPECT_NE(ReadText(window->mainForm()->TypeIniFileName).find("[Formats]"), std::string::npos);
+
+  // Tilt recorder: tilt units only; Cancel keeps everything.
+  Select(QbxTiltNr);
+  WhenShown<TUnitSettingsForm>([](TUnitSettingsForm& form) {
+    EXPECT_EQ(form.PR->Label4->text(), "Tilt units are (-90° <-> 90°)");
+    EXPECT_EQ(form.PR->Label5->text(), "");
+    EXPECT_FALSE(form.PR->group->isVisibleTo(&form));
+    EXPECT_TRUE(form.PR->decimals->isVisibleTo(&form));
+    form.T->group->Item(1 - form.T->group->ItemIndex())->click();
+    form.CancelBtn->click();
+  });
+  const TUnitsT before = gUnitsT;
+  EXPECT_FALSE(window->ExecuteUnitSettings());
+  EXPECT_EQ(gUnitsT.FType, before.FType);
+
+  // The compass recorder: the compass definition without a decimals field, whose value stays.
+  TUnitsPRFrame frame;
+  frame.SetValues({e8Points, 1}, 10);
+  EXPECT_EQ(frame.Label4->text(), "Compass heading is fixed (0° -> 360°)");
+  EXPECT_FALSE(frame.decimals->isVisibleTo(&frame));
+  EXPECT_TRUE(frame.group->isVisibleTo(&frame));
+  EXPECT_EQ(frame.GetValues().FDecimals, 1);
+  EXPECT_EQ(frame.GetValues().FType, e8Points);
+}
+
+TEST_F(ConversionSettingsTest, MagneticFieldDefinitionComputesTheDrifts) {
+  Select(QbxMagneticNr);
+  ASSERT_TRUE(window->action(MenuId::EditMagneticDefinition)->isVisible());
+  gMagneticField = MagneticFieldDefinition{};
+  gMagneticField.gMagDeployLatitude = 60.5L;
+  gRidCalibration.gMagFieldCal = 52379;
+  WhenShown<TPosForm>([](TPosForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Magnetic field definition");
+    EXPECT_EQ(form.UsePOS->text(), "Use Position to correct absolute magnetic field vector F(nT)");
+    EXPECT_EQ(form.recValLabel->text(), "Recorder value:52379");
+    EXPECT_EQ(form.D.latD->value(), 60);
+    EXPECT_EQ(form.D.latM->value(), 30);
+    EXPECT_EQ(form.D.latS->value(), 0);
+    EXPECT_EQ(form.D.date->date(), QDate(2008, 2, 22));
+    EXPECT_EQ(form.D.field->value(), 52379);
+    // Deployed at the pole, retrieved at the equator a day later, the field 864 nT stronger.
+    form.D.latD->setValue(90);
+    form.D.latM->setValue(0);
+    form.R.latD->setValue(0);
+    form.R.latM->setValue(0);
+    form.R.latS->setValue(0);
+    form.R.date->setDate(QDate(2008, 2, 23));
+    form.R.field->setValue(53243);
+    form.UsePOS->setChecked(true);
+    form.MagReference->setValue(50000);  // not taken: the user value is off
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditMagneticDefinition)->trigger();
+  const MagneticFieldDefinition& d = gMagneticField;
+  EXPECT_TRUE(d.gMagFieldDefOn);
+  EXPECT_NEAR(double(d.gMagFieldValue1), 9.83218636854687, 1e-12);
+  EXPECT_NEAR(double(d.gMagFieldValue2), -6.002268188295042e-07, 1e-18);
+  EXPECT_EQ(double(d.gMagFieldValue3), 39500.0 * 86400);
+  EXPECT_NEAR(double(d.gMagFieldValue5), 0.01, 1e-15);
+  EXPECT_EQ(d.gMagFieldUser, 52379);
+
+  // Only the magnetic types have the dialog.
+  TPosForm form(window.get());
+  EXPECT_FALSE(form.Execute(gMagneticField, 10, 52379, false));
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(ConversionSettingsTest, TiltDefinitionKeepsFractionsAndRefusesTurnedRanges) {
+  Select(QbxTiltNr);
+  ASSERT_TRUE(window->action(MenuId::Edit3D)->isVisible());
+  RecorderIniSettings& rec = window->mainForm()->recorderIni;
+  rec.gTiltAdjust = true;
+  rec.gXAdjust = -2.7;
+  rec.gYAdjust = 1e12;  // far outside an angle: shown at the field's limit, no error
+  rec.gZAdjust = 0;
+  rec.gTiltNewOrigo = false;
+  rec.gNLimits = {1500, 2500, 1500, 2500, 1500, 2500};
+  gActivityWord = 30;
+  gSwapXZ = true;
+  WhenShown<TTiltForm>([](TTiltForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Tilt Definition");
+    EXPECT_FALSE(form.Aadj->isChecked());
+    EXPECT_EQ(form.ad[0]->ItemIndex(), 1);
+    EXPECT_DOUBLE_EQ(form.ov[0]->value(), 2.7);
+    EXPECT_DOUBLE_EQ(form.ov[1]->value(), 90.0);
+    EXPECT_TRUE(form.NewOr->isChecked());
+    EXPECT_FALSE(form.rangeFields[0]->isVisibleTo(&form));
+    EXPECT_EQ(form.rangeFields[0]->value(), 1263) << "the calibration range while no new range is set";
+    EXPECT_FALSE(form.SwapXZ->isVisibleTo(&form));
+    EXPECT_TRUE(form.DisablePitchLimitChk->isVisibleTo(&form));
+    form.NewOr->setChecked(false);
+    EXPECT_TRUE(form.rangeFields[0]->isVisibleTo(&form));
+    form.CURbtn->click();
+    EXPECT_EQ(form.rangeFields[1]->value(), 2500);
+    form.rangeFields[0]->setValue(2600);  // above the maximum
+    form.OKBtn->click();
+    EXPECT_TRUE(form.isVisible()) << "refused";
+    EXPECT_TRUE(form.RangeError->isVisibleTo(&form));
+    form.rangeFields[0]->setValue(1400);
+    form.ov[1]->setValue(5.5);
+    form.TiltBoundarySpn->setValue(80);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::Edit3D)->trigger();
+  EXPECT_TRUE(rec.gTiltAdjust);
+  EXPECT_DOUBLE_EQ(rec.gXAdjust, -2.7);
+  EXPECT_DOUBLE_EQ(rec.gYAdjust, 5.5);
+  EXPECT_TRUE(rec.gTiltNewOrigo);
+  EXPECT_EQ(rec.gNLimits[0], 1400);
+  EXPECT_EQ(gActivityWord, 80);
+  EXPECT_FALSE(gSwapXZ) << "only type 16 swaps X and Z";
+}
+
+}  // namespace
+}  // namespace velmora
