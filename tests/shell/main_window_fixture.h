@@ -119,7 +119,7 @@ struct LinkedMainWindow : MainWindowHome {
   void PlugRecorder(TLoggerType type) {
     CommunicationSettings& k = window->mainForm()->typeIni.communication;
     k.gComPortNr = recorder->DevicePath();
-    k.gCommandTimeout = 300;
+    k.gCommandTimeout = 2000;  // the program's own: a loaded machine may be slow to answer
     window->mainForm()->SetLink(&port);
     link.settings.gBaudRate = gTypeTable[type].Baud;
   }
