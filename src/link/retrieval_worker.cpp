@@ -179,6 +179,11 @@ void RetrievalWorker::Transfer(const fs::path& rawFile) {
   }
 }
 
+void RetrievalWorker::IgnoreLateCancel() {
+  link_.gDelay.ClearCanceled();
+  link_.gDelay.Reset();
+}
+
 void RetrievalWorker::AfterFailedTransfer() {
   ComputeCounts();
   ReportLine("Making the MIT file");
@@ -328,9 +333,11 @@ void RetrievalWorker::DoExecute() {
   const fs::path dataFile = shell_.DataFileName();
   const bool converted = Convert(dataFile);
   shell_.ApplyToGroupMember();
+  // Every byte is in: a Cancel pressed during the conversion changes nothing.
+  if (outcome_ == Outcome::Succeeded) IgnoreLateCancel();
   if (converted) {
     last("Converting the data..\tOK");
-    if (link_.gDelay.Canceled())
+    if (outcome_ == Outcome::Stopped)
       ShowMessageBox("Data retrieval canceled", "Retrieved data converted to DAT-file", MB_ICONWARNING | MB_SETFOREGROUND);
     else if (outcome_ != Outcome::Succeeded)
       ShowMessageBox("Partial Data Retrieved", "Data converted to DAT-file", MB_ICONWARNING | MB_SETFOREGROUND);

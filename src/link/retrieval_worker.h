@@ -50,6 +50,7 @@ class RetrievalWorker {
   bool CheckIdentity();
   void Transfer(const std::filesystem::path& rawFile);
   void AfterFailedTransfer();
+  void IgnoreLateCancel();
   void ComputeCounts();
   bool WriteReport();
   void ReportLine(const std::string& step);

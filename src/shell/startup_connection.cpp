@@ -2,7 +2,8 @@
 
 namespace velmora {
 
-StartupDecision DecideStartupConnection(int stored, const std::function<RememberAnswer()>& ask) {
+StartupDecision DecideStartupConnection(int stored, const std::function<RememberAnswer()>& ask, bool wizardBuilt) {
+  if (!wizardBuilt) return stored == 1 ? StartupDecision{StartupAction::OpenPort, std::nullopt} : StartupDecision{};
   switch (stored) {
     case 0: {
       const RememberAnswer answer = ask();

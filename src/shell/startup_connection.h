@@ -21,6 +21,12 @@ struct StartupDecision {
 inline constexpr const char* kStartupQuestion = "Run recorder connection wizard?";
 inline constexpr const char* kRememberSetting = "Remember this setting ";
 
-StartupDecision DecideStartupConnection(int stored, const std::function<RememberAnswer()>& ask);
+// The step wizard of the connection is not part of this build yet.
+inline constexpr bool kConnectionWizardBuilt = false;
+
+// Without the wizard there is nothing to ask about and nothing to run: only a stored
+// "open the port" still opens it.
+StartupDecision DecideStartupConnection(int stored, const std::function<RememberAnswer()>& ask,
+                                        bool wizardBuilt = true);
 
 }  // namespace velmora

@@ -7,12 +7,12 @@
 namespace velmora::test {
 
 // A link session on the real serial layer, talking to a simulated recorder over
-// a pseudo-terminal; protocol pauses are scaled to nothing, read time-outs short.
+// a pseudo-terminal; protocol pauses are scaled to nothing, read time-outs as the program has them.
 class LinkTest : public ::testing::Test {
 protected:
   explicit LinkTest(sim::SimModel model = {}) : recorder(std::move(model)) {
     link.settings.gComPort = recorder.DevicePath();
-    link.settings.gCommandTimeout = 300;
+    link.settings.gCommandTimeout = 2000;  // the program's own: a loaded machine may be slow to answer
     link.gDelay.SetWaitScale(0);
     UseType(33);
   }

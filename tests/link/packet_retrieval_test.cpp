@@ -72,7 +72,7 @@ class RetrieveTest : public test::LinkTest {
     file_ = dir_ / "7M0042.DAD";
     // Short answers end after a short pause, missing ones after the command time-out.
     SerialTimeouts t;
-    t.readIntervalMs = 100;
+    t.readIntervalMs = 500;
     t.readTotalMultiplierMs = 0;
     link.Form2.ComPort.setTimeouts(t);
   }

@@ -206,6 +206,7 @@ TEST_F(CreatedWindowTest, BatteryPanelShowsTheConnectedRecordersEstimate) {
 }
 
 TEST_F(CreatedWindowTest, StartUpQuestionStoresARememberedAnswer) {
+  window->connectionWizardBuilt = true;  // a build with the connection wizard
   int asked = 0;
   window->askStartupQuestion = [&] {
     ++asked;
@@ -220,6 +221,32 @@ TEST_F(CreatedWindowTest, StartUpQuestionStoresARememberedAnswer) {
   window->WMStartupConnection();
   EXPECT_EQ(asked, 1) << "remembered: no question";
   EXPECT_EQ(portOpened, 2);
+}
+
+// Without the connection wizard the program starts without its question; a stored
+// "open the port" still opens it.
+TEST_F(CreatedWindowTest, WithoutTheWizardStartUpAsksNothing) {
+  ASSERT_FALSE(window->connectionWizardBuilt) << "the wizard is not in this build";
+  int asked = 0, portOpened = 0, wizards = 0;
+  window->askStartupQuestion = [&] {
+    ++asked;
+    return RememberAnswer{true, true};
+  };
+  window->onOpenPort = [&] { ++portOpened; };
+  window->onMenuItem = [&](MenuId id) { return id == MenuId::WizardConnection && ++wizards > 0; };
+  const struct {
+    int stored, portOpened;
+  } cases[] = {{0, 0}, {2, 0}, {1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    portOpened = 0;
+    registry.WriteInteger("Connection Wizard", "Startup", c.stored);
+    window->WMStartupConnection();
+    EXPECT_EQ(portOpened, c.portOpened);
+    EXPECT_EQ(registry.ReadInteger("Connection Wizard", "Startup", -1), c.stored) << "the stored choice stays";
+  }
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(wizards, 0);
 }
 
 TEST_F(CreatedWindowTest, SettingsDialogStartsOnItsLastPageAndStoresOnOk) {

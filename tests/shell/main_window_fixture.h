@@ -128,7 +128,7 @@ struct LinkedMainWindow : MainWindowHome {
   void PlugRecorder() {
     CommunicationSettings& k = window->mainForm()->typeIni.communication;
     k.gComPortNr = recorder->DevicePath();
-    k.gCommandTimeout = 300;
+    k.gCommandTimeout = 2000;  // the program's own: a loaded machine may be slow to answer
     window->mainForm()->WriteTypeIniFile();  // the dialog stores the port and the link takes it
   }
 

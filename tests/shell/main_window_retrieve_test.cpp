@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 
 #include <fstream>
 
+#include "conversion/conversion_job.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
@@ -223,6 +226,98 @@ TEST_F(MainWindowRetrieveTest, CancelInMidTransferLeavesTheRecorderNotRetrieved)
   window->action(MenuId::RecorderDisconnect)->trigger();
   ASSERT_FALSE(asked.empty());
   EXPECT_EQ(asked.back(), "The data in the recorder has not been retrieved\rWant to continue anyway?");
+}
+
+// Shown as a user sees it: the chart of the retrieved data opens within the main window,
+// and a second retrieval of the recorder reads its reports and data again into the same pages.
+TEST_F(MainWindowRetrieveTest, ASecondRetrievalReplacesThePagesAndTheChartOpensInsideTheWindow) {
+  window->onUpdateCheck = [] {};
+  window->show();  // as the program shows it: maximised on the screen
+  QCoreApplication::processEvents();
+  StartRecorder(kVessa, Pattern(300));
+  Connect();
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  ASSERT_TRUE(gDataRetrieved);
+  const std::string name = CurrentLogger().RecorderName;
+  TTabularForm* pages = gTextFormList().Find(name);
+  ASSERT_NE(pages, nullptr);
+  const std::vector<std::string> files = pages->FilePaths();
+  ASSERT_GE(files.size(), 2u);
+  TTabularForm* chart = gGraphFormList().Find(name);
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->PageCount(), 1);
+  QWidget* frame = chart->parentWidget();
+  ASSERT_NE(frame, nullptr) << "the chart is a child of the main window";
+  QCoreApplication::processEvents();
+  EXPECT_GE(chart->width(), chart->minimumSizeHint().width()) << "the chart is not cut off at the right";
+  EXPECT_GE(chart->height(), chart->minimumSizeHint().height());
+  const QRect visible = window->mdiArea()->viewport()->rect();
+  EXPECT_TRUE(visible.contains(frame->geometry()))
+      << "chart at " << frame->x() << "," << frame->y() << " size " << frame->width() << "x" << frame->height()
+      << " in " << visible.width() << "x" << visible.height();
+
+  answer = IDOK;  // "Data is already retrieved": retrieve again
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(gTextFormList().Find(name), pages);
+  EXPECT_EQ(pages->FilePaths(), files) << "one .MIT and one .CIT page, read again";
+  EXPECT_EQ(pages->PageCount(), int(files.size()));
+  ASSERT_EQ(gGraphFormList().Find(name), chart);
+  EXPECT_EQ(chart->PageCount(), 1) << "one chart for the recorder";
+  EXPECT_TRUE(visible.contains(chart->parentWidget()->geometry()));
+  EXPECT_GE(chart->width(), chart->minimumSizeHint().width());
+}
+
+// A key pressed while the conversion runs: every byte had arrived, so the retrieval is a
+// complete one. Enter presses nothing; Escape (Cancel) comes too late to stop anything.
+TEST_F(MainWindowRetrieveTest, AKeyDuringTheConversionNeitherCancelsNorCallsTheRetrievalCancelled) {
+  const struct {
+    const char* name;
+    Qt::Key key;
+  } keys[] = {{"Enter", Qt::Key_Return}, {"Escape", Qt::Key_Escape}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.name);
+    TearDown();
+    SetUp();
+    StartRecorder(kVessa, Pattern(300));
+    Connect();
+    bool pressed = false, cancelDefault = true;
+    // The conversion has begun: the user presses the key in the retrieval window.
+    window->prepareRetrieval = [&](ProgramRetrievalShell& shell) {
+      shell.prepareJob = [&](ConversionJob&) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+              for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* form = qobject_cast<TRDform*>(w);
+                if (!form || !form->isVisible()) continue;
+                cancelDefault = form->RDCancelBtn->isDefault();
+                QWidget* target = form->focusWidget() ? form->focusWidget() : form;
+                QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier);
+                QCoreApplication::sendEvent(target, &press);
+                pressed = true;
+              }
+            },
+            Qt::BlockingQueuedConnection);
+      };
+    };
+    const std::size_t boxesBefore = boxes->Presented().size();
+    RetrievalWindowWatch watch;
+    window->action(MenuId::RecorderRetrieve)->trigger();
+    ASSERT_TRUE(pressed);
+    EXPECT_FALSE(cancelDefault) << "Cancel is not the default button";
+    ASSERT_GE(watch.lines.size(), 5);
+    EXPECT_EQ(watch.lines[2], "Retrieving data..\t\tOK");
+    EXPECT_EQ(watch.lines[4], "Converting the data..\tOK");
+    EXPECT_EQ(watch.lines.back(), "Updating settings to recorder  \tOK") << "the recorder hears its data is safe";
+    EXPECT_TRUE(gDataRetrieved);
+    const auto shown = boxes->Presented();
+    for (std::size_t i = boxesBefore; i < shown.size(); ++i)
+      EXPECT_NE(shown[i].caption, "Data retrieval canceled") << shown[i].text;
+    const auto writes = recorder->DataWrites(1);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].data[45 - 16], 2);
+  }
 }
 
 TEST_F(MainWindowRetrieveTest, ARecorderWithDataIsRetrievedAfterConnectWhenTheTypeIniSaysSo) {

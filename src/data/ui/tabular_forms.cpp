@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -64,7 +65,26 @@ void HostTabularWindowsIn(QMdiArea* area) {
     QObject::connect(window, &QObject::destroyed, frame, &QObject::deleteLater);
     window->show();
     frame->resize(wanted + (frame->size() - window->size()));
+    KeepInsideArea(*area, *frame);
   });
+}
+
+// A hosted window grows to show its pages whole, as far as the visible area allows.
+void FitIntoHost(QWidget& window) {
+  auto* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget());
+  if (!frame || !frame->mdiArea()) return;
+  const QSize decoration = frame->size() - window.size();
+  frame->resize(frame->size().expandedTo(window.minimumSizeHint() + decoration));
+  KeepInsideArea(*frame->mdiArea(), *frame);
+}
+
+void KeepInsideArea(const QMdiArea& area, QWidget& frame) {
+  const QRect visible = area.viewport()->rect();
+  if (visible.isEmpty()) return;
+  frame.resize(frame.size().boundedTo(visible.size()));
+  const int x = std::max(0, std::min(frame.x(), visible.width() - frame.width()));
+  const int y = std::max(0, std::min(frame.y(), visible.height() - frame.height()));
+  frame.move(x, y);
 }
 
 void SetTabularKeyByExtension(bool byExtension) { KeyByExtension() = byExtension; }
@@ -140,10 +160,24 @@ int TTabularForm::ActivePage() const { return PageControl1->currentIndex(); }
 void TTabularForm::SetActivePage(int index) { PageControl1->setCurrentIndex(index); }
 
 void TTabularForm::AddPage(const std::string& path, QWidget* page) {
-  FFilePaths.push_back(path);
-  const int index = PageControl1->addTab(page, QString::fromStdString(FileNameOf(path)));
+  const QString caption = QString::fromStdString(FileNameOf(path));
+  const auto same = std::find(FFilePaths.begin(), FFilePaths.end(), path);
+  int index;
+  if (same != FFilePaths.end()) {
+    // The file read again (a second retrieval's reports and data) takes its earlier page's place.
+    index = static_cast<int>(same - FFilePaths.begin());
+    const QSignalBlocker quiet(PageControl1);
+    QWidget* earlier = PageControl1->widget(index);
+    PageControl1->removeTab(index);
+    PageControl1->insertTab(index, page, caption);
+    earlier->deleteLater();
+  } else {
+    FFilePaths.push_back(path);
+    index = PageControl1->addTab(page, caption);
+  }
   PageControl1->setCurrentIndex(index);
   PageControl1Change();
+  FitIntoHost(*this);
   raise();
 }
 
@@ -250,6 +284,7 @@ void TTabularGraphForm::AddFile(std::unique_ptr<ChartData> data, bool isHatFile)
   });
   AddPage(path, frame);
   frame->FormShow();
+  FitIntoHost(*this);
 }
 
 TDataChartFrame* TTabularGraphForm::Frame(int page) const { return qobject_cast<TDataChartFrame*>(PageControl()->widget(page)); }

@@ -26,6 +26,10 @@ void SetTabularWindowHost(WindowHost host);
 void ShowInHost(QWidget* window);
 // Makes every such window an MDI child of the area; a child's frame goes with its window.
 void HostTabularWindowsIn(QMdiArea* area);
+// Shrinks and moves an MDI child so that it lies within the area's visible part.
+void KeepInsideArea(const QMdiArea& area, QWidget& frame);
+// Grows the MDI child holding `window` to the window's minimum size, within the visible part.
+void FitIntoHost(QWidget& window);
 
 // The open tabbed windows of one kind, by file key.
 class TList {

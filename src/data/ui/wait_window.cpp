@@ -1,9 +1,11 @@
 #include "data/ui/wait_window.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 
@@ -11,6 +13,9 @@
 
 namespace velmora {
 namespace {
+
+constexpr int kWidth = 248;
+constexpr int kHeight = 184;
 
 std::mutex& CaptionLock() {
   static std::mutex lock;
@@ -28,7 +33,7 @@ QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top) {
 
 TMF::TMF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setWindowTitle(QString::fromLatin1(kWaitCaption));
-  setFixedSize(248, 184);
+  setFixedSize(kWidth, kHeight);
   setAutoFillBackground(true);
   QPalette p = palette();
   p.setColor(QPalette::Window, p.color(QPalette::ToolTipBase));
@@ -99,6 +104,7 @@ void TMF::ShowConMes() {
   }
   ConMes->adjustSize();
   ConMes->show();
+  Place();
   show();
   repaint();
 }
@@ -117,6 +123,7 @@ void TMF::ShowLoadMes() {
                      static_cast<QWidget*>(InitDB)})
     w->hide();
   Line->setText(QStringLiteral("0"));
+  Place();
   show();
   repaint();
 }
@@ -136,6 +143,16 @@ void TMF::Finish() {
     w->hide();
   Timer1->stop();
   close();
+}
+
+void TMF::Place() {
+  constexpr int kMargin = 8;
+  const int captionWidth = ConMes->isHidden() ? 0 : ConMes->x() + ConMes->width() + kMargin;
+  setFixedSize(std::max(kWidth, captionWidth), kHeight);
+  QRect area;
+  if (owner_ && owner_->isVisible()) area = owner_->geometry();
+  else if (const QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
+  if (area.isValid()) move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
 TMF& MF() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 
 #include <atomic>
@@ -30,6 +31,8 @@ class TMF : public QWidget, public WaitProgress {
   void ExecuteUpdLine(int line) override;
   void ExecuteShowInitDBinMF() override;
   void ExecuteClose() override;
+  // The window it stands over the centre of (the main window); without one, the screen.
+  void SetOwnerWindow(QWidget* owner) { owner_ = owner; }
 
   QLabel* ConMes = nullptr;
   QLabel* InitDB = nullptr;
@@ -49,7 +52,10 @@ class TMF : public QWidget, public WaitProgress {
   void ShowLoadMes();
   void UpdLine();
   void Finish();
+  // Wide enough for the whole caption, over the owner's centre.
+  void Place();
 
+  QPointer<QWidget> owner_;
   std::string FCaption;
   std::atomic<int> FLine{0};
   std::atomic<int> FNumberOfMeasurements{0};

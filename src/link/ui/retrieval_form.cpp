@@ -42,6 +42,9 @@ TRDform::TRDform(TDelay& waiter, QWidget* parent)
   RDCancelBtn->setObjectName(QStringLiteral("RDCancelBtn"));
   RDProgress->setObjectName(QStringLiteral("RDProgress"));
   RDProgress->setTextVisible(false);
+  // Enter must not stop a retrieval: Cancel is pressed on purpose (or with Escape).
+  RDCancelBtn->setAutoDefault(false);
+  RDCancelBtn->setDefault(false);
 
   L3 = Caption("Packs received:", c), L1 = Caption("Bytes received:", c), L4 = Caption("of", c),
   L2 = Caption("of", c), L5 = Caption("Resent packs:", c), L6 = Caption("Time (min:sec):", c),

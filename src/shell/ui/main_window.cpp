@@ -28,6 +28,7 @@
 #include "core/startup.h"
 #include "core/ui/new_rec_form.h"
 #include "data/ui/tabular_forms.h"
+#include "data/ui/wait_window.h"
 #include "platform/settings_store.h"
 #include "shell/ui/online_services.h"
 #include "shell/ui/settings_gui.h"
@@ -68,6 +69,7 @@ MainWindow::MainWindow(QWidget* parent)
   BuildStatusBar();
   mdi_->viewport()->installEventFilter(this);
   HostTabularWindowsIn(mdi_);  // text and chart windows of stored files open as MDI children
+  MF().SetOwnerWindow(this);   // the wait window stands over this window's centre
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { RefreshMenus(); });
   RefreshMenus();
 }
@@ -350,7 +352,7 @@ void MainWindow::WMStartupConnection() {
     return RememberAnswer{yes, remember->isChecked()};
   };
   const StartupDecision decision =
-      DecideStartupConnection(registry_->ReadInteger("Connection Wizard", "Startup", 0), ask);
+      DecideStartupConnection(registry_->ReadInteger("Connection Wizard", "Startup", 0), ask, connectionWizardBuilt);
   if (decision.store) registry_->WriteInteger("Connection Wizard", "Startup", *decision.store);
   switch (decision.action) {
     case StartupAction::RunConnectionWizard: HandleMenuItem(MenuId::WizardConnection); break;

@@ -62,6 +62,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void WMStartupConnection();
   // Asked at start-up; a Yes and whether to remember it.
   std::function<RememberAnswer()> askStartupQuestion;
+  // Whether this build has the connection wizard: without it start-up asks nothing.
+  bool connectionWizardBuilt = kConnectionWizardBuilt;
 
   QMdiArea* mdiArea() const { return mdi_; }
   QAction* action(MenuId id) const { return actions_[std::size_t(id)]; }
