@@ -12,7 +12,9 @@
 #include "data/date_time_text.h"
 #include "data/series_view.h"
 #include "data/ui/data_chart_frame.h"
+#include "data/ui/histogram_window.h"
 #include "data/ui/series_plottable.h"
+#include "data/histogram_statistics.h"
 #include "data/window_data_export.h"
 #include "data/workbook.h"
 
@@ -43,6 +45,9 @@ void TDataChartFrame::AddCommandButtons() {
     connect(action, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
     return action;
   };
+  dialogs_.showHistogram = [](THistogramDialog1& dialog) { dialog.exec(); };
+  add("HistogramButton", QStringLiteral("Histogram"), QStringLiteral("Histogram"),
+      &TDataChartFrame::HistogramButtonClick);
   add("SaveWindowData", QStringLiteral("Save Window Data"), QStringLiteral("Save Window Data"),
       &TDataChartFrame::SaveWindowDataClick);
   add("ExportExcelBtn", QStringLiteral("Export as Workbook"), QStringLiteral("Export as Workbook"),
@@ -110,6 +115,21 @@ void TDataChartFrame::CsvExportClick() {
   } catch (const DataFileError& e) {
     dialogs_.showMessage(QString::fromStdString(e.what()));
   }
+}
+
+void TDataChartFrame::HistogramButtonClick() {
+  const std::string path = data_->FilePath();
+  CompassTiltQiDATGrafNr = HistogramKindCode(path, FRecorderType, false);
+  std::vector<HistogramSeries> list;
+  for (int i = 0; i < SeriesCount(); ++i) {
+    const SeriesPlottable* s = series_[static_cast<size_t>(i)];
+    list.push_back({s->name(), s->pen().color(), active_[static_cast<size_t>(i)], s->View()});
+  }
+  const AxisRange range = GetRange(Axis::Bottom);
+  THistogramDialog1 dialog(this);
+  dialog.Setup(path, std::move(list), zoomStack_ && zoomStack_->GetViewIndex() > 1, FDecimals, CompassTiltQiDATGrafNr,
+               FRecorderType, range.min, range.max);
+  dialogs_.showHistogram(dialog);
 }
 
 void TDataChartFrame::ExportExcelBtnClick() {

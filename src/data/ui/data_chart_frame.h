@@ -31,6 +31,7 @@ class QWheelEvent;
 namespace velmora {
 
 class DataTableModel;
+class THistogramDialog1;
 class SeriesPlottable;
 class TimeAxisTicker;
 
@@ -115,6 +116,8 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
                               int filter)>
         chooseSaveFile;
     std::function<void(const QString& text)> showMessage;
+    // Shows the filled histogram window (modal).
+    std::function<void(THistogramDialog1& dialog)> showHistogram;
   };
   Dialogs& CommandDialogs() { return dialogs_; }
   // The window version shows no message after "Save Window Data".
@@ -124,6 +127,7 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   void SaveWindowDataClick();
   void CsvExportClick();
   void ExportExcelBtnClick();
+  void HistogramButtonClick();
   // Rows of series 0 inside the bottom axis range: first..last, first > last when none.
   std::pair<int, int> VisibleRows() const;
 
