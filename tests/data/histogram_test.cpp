@@ -6,7 +6,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QPrinter>
+#include <QPushButton>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
 
 #include "core/date_time.h"
 #include "data/histogram_statistics.h"
@@ -87,6 +94,30 @@ TEST(HistogramKinds, CodeFromFileAndRecorderAndSpecialSeries) {
   EXPECT_EQ(HistogramSeriesKindOf(11, 4, 14), HistogramSeriesKind::FaultFlag);
 }
 
+std::string Run(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return out;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
+  return out;
+}
+
+// The pages of a PDF as PNG pictures (pdftoppm) and its text (pdftotext).
+struct PdfPages {
+  explicit PdfPages(const std::filesystem::path& pdf) {
+    const std::filesystem::path folder = pdf.parent_path() / "pages";
+    std::filesystem::create_directories(folder);
+    Run("pdftoppm -r 30 -png '" + pdf.string() + "' '" + (folder / "page").string() + "'");
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().extension() == ".png") ++count;
+    text = Run("pdftotext -layout '" + pdf.string() + "' -");
+  }
+  int count = 0;
+  std::string text;
+};
+
 constexpr double kMinute = 1.0 / 1440;
 const TDateTime kStart = EncodeDateTime({2026, 5, 10}, {8, 0, 0});
 
@@ -133,6 +164,26 @@ TEST(HistogramWindow, OpensFromTheChartOnTheValuesInView) {
     EXPECT_TRUE(d.UserRdo()->isChecked());
     EXPECT_EQ(d.MaxEdit()->text(), QStringLiteral("2"));
     EXPECT_EQ(Counts(d.Bars()), (std::vector<int>{1, 1}));
+
+    // "Print" draws the report; here on a PDF printer instead of the preview.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("velmora_histogram_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path pdf = folder / "report.pdf";
+    d.runPrint = [&pdf](const std::function<void(QPrinter&)>& render) {
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(pdf.string()));
+      render(printer);
+    };
+    d.findChild<QPushButton*>(QStringLiteral("PrintButton"))->click();
+    const PdfPages pages(pdf);
+    EXPECT_EQ(pages.count, 1);
+    for (const char* word : {"Histogram and Statistics", "Measurements: 1 to 4", "Data Statistics", "Median: 2.50",
+                             "Points: 4", "File name: /data/12T1234.DAT"})
+      EXPECT_NE(pages.text.find(word), std::string::npos) << word << "\n" << pages.text;
+    std::filesystem::remove_all(folder);
   };
   QAction* action = frame.findChild<QAction*>(QStringLiteral("HistogramButton"));
   ASSERT_NE(action, nullptr);

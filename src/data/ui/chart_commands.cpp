@@ -127,6 +127,7 @@ void TDataChartFrame::HistogramButtonClick() {
   }
   const AxisRange range = GetRange(Axis::Bottom);
   THistogramDialog1 dialog(this);
+  dialog.SetFormatSettings(settings_);
   dialog.Setup(path, std::move(list), zoomStack_ && zoomStack_->GetViewIndex() > 1, FDecimals, CompassTiltQiDATGrafNr,
                FRecorderType, range.min, range.max);
   dialogs_.showHistogram(dialog);

@@ -13,7 +13,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
 #include <optional>
+
+#include "data/data_environment.h"
+#include "data/date_time_text.h"
 
 namespace velmora {
 
@@ -122,6 +128,17 @@ THistogramDialog1::THistogramDialog1(QWidget* parent) : QDialog(parent) {
   close->setObjectName(QStringLiteral("CloseButton1"));
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   side->addWidget(close);
+  auto* print = new QPushButton(QStringLiteral("Print"), this);
+  print->setObjectName(QStringLiteral("PrintButton"));
+  connect(print, &QPushButton::clicked, this, &THistogramDialog1::PrintButtonClick);
+  side->addWidget(print);
+  runPrint = [this](const std::function<void(QPrinter&)>& render) {
+    QPrinter printer(QPrinter::HighResolution);
+    SetLetterPage(printer);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&render](QPrinter* p) { render(*p); });
+    preview.exec();
+  };
   side->addStretch();
 }
 
@@ -275,6 +292,37 @@ void THistogramDialog1::UpdateVisualStatistics() {
   set("ModeLabel", stats_.modeExists ? "Mode: " + Format(stats_.mode) : QStringLiteral("Mode: "));
   set("StdDevLabel", "Std. Dev: " + Format(stats_.stdDev));
   set("VarianceLabel", "Variance: " + Format(stats_.variance));
+}
+
+}  // namespace velmora
+
+namespace velmora {
+
+HistogramReportData THistogramDialog1::ReportData() const {
+  HistogramReportData r;
+  r.appTitle = QString::fromStdString(gDataEnvironment().applicationName);
+  r.appIcon = windowIcon().pixmap(32, 32).toImage();
+  r.fileName = QStringLiteral("File name: ") + QString::fromStdString(fileName_);
+  const DateTimeFormat stamp("ddddd tt", settings_);
+  if (auto [first, last] = DisplayedRange(); first >= 0) {
+    const SeriesView& v = series_[static_cast<size_t>(selected_ - 1)].view;
+    r.timeRange = QStringLiteral("Time range: ") + QString::fromStdString(stamp.Format(v.X(first))) +
+                  QStringLiteral(" to ") + QString::fromStdString(stamp.Format(v.X(last)));
+    r.dataRangeFrom = QString::number(first + 1);
+    r.dataRangeTo = QString::number(last + 1);
+  }
+  for (const LabelInfo& l : kLabels) r.labels.insert(QString::fromLatin1(l.name), LabelText(l.name));
+  r.histoChart = chart_->toPixmap(chart_->width(), chart_->height());
+  r.printedAt = QString::fromStdString(stamp.Format(LocalNow()));
+  return r;
+}
+
+void THistogramDialog1::PrintButtonClick() {
+  const HistogramReportData data = ReportData();
+  runPrint([&data](QPrinter& printer) {
+    SetLetterPage(printer);
+    DrawHistogramReport(printer, data);
+  });
 }
 
 }  // namespace velmora

@@ -1,10 +1,13 @@
 #pragma once
 #include <QDialog>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/format_settings.h"
 #include "data/histogram_statistics.h"
+#include "data/ui/histogram_report.h"
 #include "data/series_view.h"
 
 class QButtonGroup;
@@ -13,6 +16,7 @@ class QCPBars;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QRadioButton;
 class QVBoxLayout;
 
@@ -58,6 +62,14 @@ class THistogramDialog1 : public QDialog {
   const std::string& FileName() const { return fileName_; }
   bool IsChartZoomed = false;
 
+  void SetFormatSettings(FormatSettings settings) { settings_ = std::move(settings); }
+  // The report's data as the window shows it now.
+  HistogramReportData ReportData() const;
+  // "Print": runs the preview with printing; `render` draws the report on the chosen printer.
+  // Tests print to a PDF file instead.
+  std::function<void(const std::function<void(QPrinter&)>& render)> runPrint;
+  void PrintButtonClick();
+
  private:
   void RadioGroup1Click(int seriesNr);
   void UserRdoClick();
@@ -79,6 +91,7 @@ class THistogramDialog1 : public QDialog {
   QCPBars* bars1_ = nullptr;
 
   std::string fileName_;
+  FormatSettings settings_ = FormatSettings::Invariant();
   std::vector<HistogramSeries> series_;
   std::vector<int> decimals_;
   std::vector<Bin> bins_;
