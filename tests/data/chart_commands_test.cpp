@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPrinter>
 #include <QToolBar>
 #include <filesystem>
 #include <fstream>
@@ -234,6 +235,36 @@ TEST(ChartCommands, WorkbookExportWritesBothSheets) {
   EXPECT_TRUE(has("XY D1 s 'Y'"));
   EXPECT_EQ(out.find("XY D7 "), std::string::npos);
   EXPECT_EQ(out.find("XY E"), std::string::npos);
+}
+
+TEST(ChartCommands, PrintChartDrawsTheChartOnOnePage) {
+  TempDir dir;
+  Fixture f(dir.path);
+  const fs::path pdf = dir.path / "chart.pdf";
+  f.frame->CommandDialogs().runPrint = [&pdf](const std::function<void(QPrinter&)>& render) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    render(printer);
+  };
+  f.Trigger("PrintBtn");
+  const fs::path pages = dir.path / "pages";
+  fs::create_directories(pages);
+  std::string out;
+  auto run = [](const std::string& command) {
+    std::string text;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::array<char, 4096> buf;
+    size_t n;
+    while (pipe && (n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) text.append(buf.data(), n);
+    return text;
+  };
+  run("pdftoppm -r 20 -png '" + pdf.string() + "' '" + (pages / "p").string() + "'");
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(pages)) count += entry.path().extension() == ".png";
+  EXPECT_EQ(count, 1);
+  const std::string text = run("pdftotext '" + pdf.string() + "' -");
+  EXPECT_NE(text.find("Caption"), std::string::npos) << text;
 }
 
 }  // namespace

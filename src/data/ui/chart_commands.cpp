@@ -2,6 +2,12 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <qcustomplot.h>
 #include <QToolBar>
 
 #include <algorithm>
@@ -46,6 +52,14 @@ void TDataChartFrame::AddCommandButtons() {
     return action;
   };
   dialogs_.showHistogram = [](THistogramDialog1& dialog) { dialog.exec(); };
+  dialogs_.runPrint = [this](const std::function<void(QPrinter&)>& render) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&render](QPrinter* p) { render(*p); });
+    preview.exec();
+  };
+  // The main window's "Print" presses the same button.
+  connect(this, &TDataChartFrame::PrintRequested, this, &TDataChartFrame::PrintChart);
   add("HistogramButton", QStringLiteral("Histogram"), QStringLiteral("Histogram"),
       &TDataChartFrame::HistogramButtonClick);
   add("SaveWindowData", QStringLiteral("Save Window Data"), QStringLiteral("Save Window Data"),
@@ -131,6 +145,25 @@ void TDataChartFrame::HistogramButtonClick() {
   dialog.Setup(path, std::move(list), zoomStack_ && zoomStack_->GetViewIndex() > 1, FDecimals, CompassTiltQiDATGrafNr,
                FRecorderType, range.min, range.max);
   dialogs_.showHistogram(dialog);
+}
+
+void TDataChartFrame::PrintChart() {
+  dialogs_.runPrint([this](QPrinter& printer) {
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF()));
+    printer.setFullPage(true);
+    // Print margins in percent of the page: left, top, right, bottom.
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    const QRectF area(page.width() * 0.27, page.height() * 0.15, page.width() * (1 - 0.27 - 0.27),
+                      page.height() * (1 - 0.15 - 0.15));
+    QCPPainter painter(&printer);
+    // The chart is laid out at its screen size and scaled onto the page, so texts keep their
+    // proportions.
+    const int w = std::max(chart_->width(), 400), h = std::max(chart_->height(), 300);
+    painter.translate(area.topLeft());
+    const double scale = std::min(area.width() / w, area.height() / h);
+    painter.scale(scale, scale);
+    chart_->toPainter(&painter, w, h);
+  });
 }
 
 void TDataChartFrame::ExportExcelBtnClick() {

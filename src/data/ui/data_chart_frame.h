@@ -26,6 +26,7 @@ class QTableView;
 class QToolBar;
 class QToolButton;
 class QMouseEvent;
+class QPrinter;
 class QWheelEvent;
 
 namespace velmora {
@@ -118,6 +119,8 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
     std::function<void(const QString& text)> showMessage;
     // Shows the filled histogram window (modal).
     std::function<void(THistogramDialog1& dialog)> showHistogram;
+    // Runs the print preview; `render` draws on the printer chosen there.
+    std::function<void(const std::function<void(QPrinter&)>& render)> runPrint;
   };
   Dialogs& CommandDialogs() { return dialogs_; }
   // The window version shows no message after "Save Window Data".
@@ -128,6 +131,8 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   void CsvExportClick();
   void ExportExcelBtnClick();
   void HistogramButtonClick();
+  // "Print Chart": the chart on a US Letter page through the print preview.
+  void PrintChart();
   // Rows of series 0 inside the bottom axis range: first..last, first > last when none.
   std::pair<int, int> VisibleRows() const;
 
