@@ -242,6 +242,7 @@ void TDataChartFrame::BuildToolBar() {
   pointsBtn_ = addButton(QStringLiteral("Points"), QStringLiteral("Data Point Marker"),
                          [this](bool on) { SetPointMarkers(on); });
   pointsBtn_->setCheckable(true);
+  AddCommandButtons();
   QAction* print = addButton(QStringLiteral("Print"), QStringLiteral("Print Chart"), [this] { emit PrintRequested(); });
   print->setObjectName(QStringLiteral("PrintBtn"));
   toolBar_->addSeparator();

@@ -26,11 +26,13 @@ class QTableView;
 class QToolBar;
 class QToolButton;
 class QMouseEvent;
+class QPrinter;
 class QWheelEvent;
 
 namespace velmora {
 
 class DataTableModel;
+class THistogramDialog1;
 class SeriesPlottable;
 class TimeAxisTicker;
 
@@ -108,6 +110,32 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   // Re-lays the chart and draws it now.
   void Redraw();
 
+  // File choosers and messages of the tool bar's commands; tests answer them without a dialog.
+  struct Dialogs {
+    // The chosen file, empty when cancelled; `filter` is the index of the filter selected first.
+    std::function<std::string(const QString& caption, const std::string& suggested, const QString& filters,
+                              int filter)>
+        chooseSaveFile;
+    std::function<void(const QString& text)> showMessage;
+    // Shows the filled histogram window (modal).
+    std::function<void(THistogramDialog1& dialog)> showHistogram;
+    // Runs the print preview; `render` draws on the printer chosen there.
+    std::function<void(const std::function<void(QPrinter&)>& render)> runPrint;
+  };
+  Dialogs& CommandDialogs() { return dialogs_; }
+  // The window version shows no message after "Save Window Data".
+  void SetInOwnWindow(bool own);
+
+  // Tool bar commands.
+  void SaveWindowDataClick();
+  void CsvExportClick();
+  void ExportExcelBtnClick();
+  void HistogramButtonClick();
+  // "Print Chart": the chart on a US Letter page through the print preview.
+  void PrintChart();
+  // Rows of series 0 inside the bottom axis range: first..last, first > last when none.
+  std::pair<int, int> VisibleRows() const;
+
  signals:
   void PrintRequested();
 
@@ -123,6 +151,7 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
 
   void BuildLayout();
   void BuildToolBar();
+  void AddCommandButtons();
   void CreateSeries();
   void CreateAxes();
   void SetupSeries();
@@ -186,6 +215,9 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   int CompassTiltQiDATGrafNr = 0;
   bool FVerticalGridAuto = true;
   std::unique_ptr<TViewStack> zoomStack_;
+  Dialogs dialogs_;
+  bool inOwnWindow_ = false;
+  QAction* csvExportBtn_ = nullptr;
 
   int cursorSeries_ = 0;
   int cursorIndex_ = -1;

@@ -16,6 +16,7 @@ TDataChart::TDataChart(std::unique_ptr<ChartData> data, bool isHatFile, FormatSe
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(5, 5, 5, 5);
   frame_ = new TDataChartFrame(std::move(data), isHatFile, std::move(settings), this);
+  frame_->SetInOwnWindow(true);
   layout->addWidget(frame_);
   setWindowTitle(QString::fromStdString(FileWindowCaption("Chart", path)));
   frame_->FormShow();

@@ -12,6 +12,7 @@
 class QMdiArea;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QTabWidget;
 
 namespace velmora {
@@ -103,6 +104,10 @@ class TTabularTextForm : public TTabularForm {
   void GetInfo(QString& caption, QString& text) const;
   QPlainTextEdit* Memo(int page) const;
   void Copy();
+  // Prints the active page (or its selection) on US Letter pages numbered "Page n/N".
+  void Print();
+  // Runs the print preview; `render` draws on the printer chosen there. Tests print to PDF.
+  std::function<void(const std::function<void(QPrinter&)>& render)> runPrint;
 };
 
 // Data files, one chart-and-table page each.
