@@ -29,6 +29,9 @@ class QMenu;
 namespace velmora {
 
 class LinkSession;
+class TConvertThread;
+class TFormConvertWorking;
+struct ConversionJob;
 class ProgramRetrievalShell;
 class UsbBackend;
 class UsbDeviceChooser;
@@ -206,6 +209,14 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::function<void()> onRetrieveAfterConnect;
   std::function<RememberAnswer()> askRetrieveQuestion;
 
+  // File > Reconvert Data > Current (empty `testFile`): the raw data converted again
+  // behind the conversion window, with a numbered copy when the type INI keeps them.
+  bool ReconvertData(const std::string& testFile, bool suppressMessages);
+  // Tests adjust the reconversion's job and meet its thread before the window shows.
+  std::function<void(ConversionJob&)> prepareReconversion;
+  std::function<void(TConvertThread&)> beforeConversionWindow;
+  std::function<void(TFormConvertWorking&)> conversionWindowShown;
+
   // Work of the start-up and worker messages; filled as those parts arrive.
   std::function<void()> onStartupConnection;       // first show
   std::function<void()> onUpdateCheck;             // first paint
@@ -233,6 +244,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool HandleStartItem(MenuId id);
   bool HandleBatteryItem(MenuId id);
   bool HandleCalibrationItem(MenuId id);
+  bool HandleReconvertItem(MenuId id);
   std::vector<std::filesystem::path> ChooseCalibrationLists();
   void AfterStartRun();
   void BuildRecentMenus();
