@@ -16,6 +16,7 @@
 #include "link/retrieval_state.h"
 #include "shell/main_window_fixture.h"
 #include "platform/ini_file.h"
+#include "shell/production_log.h"
 #include "shell/reconversion_copy.h"
 #include "shell/recorder_ini.h"
 #include "shell/ui/convert_working_form.h"
@@ -56,6 +57,42 @@ std::vector<uint8_t> Pattern(std::size_t n) {
 }
 
 constexpr test::RecorderSetup kVessa{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
+
+// The main window with the simulated recorder plugged in.
+class RecorderWindowTest : public ::testing::Test, protected test::ConnectingMainWindow {
+ protected:
+  void SetUp() override {
+    SetUpWindow(Asked::Text);
+    ResetRetrievalState();
+    ConnectingMainWindow::StartRecorder(kVessa, test::RidFor(kVessa), RamWithUsedBytes(kVessa.type, 1500));
+    FillRecorderMemory(kVessa, Pattern(1500));
+  }
+  void TearDown() override {
+    TearDownWindow();
+    ResetRetrievalState();
+    gProductionMode = false;
+  }
+  static std::vector<uint8_t> RamWithUsedBytes(TLoggerType type, int64_t bytes) {
+    std::vector<uint8_t> ram(gTypeTable[type].MaxRam + 1, 0);
+    const int64_t address = bytes + 1 + gTypeTable[type].MaxInd;
+    ram[49] = uint8_t(address >> 8);
+    ram[50] = uint8_t(address & 0xFF);
+    return {ram.begin() + 1, ram.end()};
+  }
+};
+
+// F9 on the production line with its log in the way: the run's entry is said, not lost silently.
+TEST_F(RecorderWindowTest, AProductionLogEntryThatCannotBeWrittenIsReported) {
+  gProductionMode = true;
+  const auto log = ProductionLogPath(window->mainForm()->Dir, QBXVessaNr);
+  fs::create_directories(log);  // in the log's way
+  window->action(MenuId::TestRun)->trigger();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().substr(0, asked.back().find('\r')),
+            "The production log " + log.string() + " cannot be written.");
+  EXPECT_TRUE(asked.back().ends_with("       OK")) << asked.back();
+  EXPECT_NE(asked.back().find(CurrentLogger().RecorderName), std::string::npos);
+}
 
 class ReconversionTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
