@@ -144,7 +144,7 @@ void MainWindow::HandleMenuItem(MenuId id) {
     default: break;
   }
   if (HandleViewItem(id) || HandleRecorderItem(id) || HandleStartItem(id) || HandleBatteryItem(id) ||
-      HandleCalibrationItem(id) || HandleReconvertItem(id))
+      HandleCalibrationItem(id) || HandleToolItem(id))
     return;
   if (onMenuItem && onMenuItem(id)) return;
   NotAvailable(id);

@@ -216,6 +216,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::function<void(ConversionJob&)> prepareReconversion;
   std::function<void(TConvertThread&)> beforeConversionWindow;
   std::function<void(TFormConvertWorking&)> conversionWindowShown;
+  // Wizards > Insert New Calibration Constants; its step writes the .RBN backup named in `rbn`.
+  bool InsertNewConstantsWizard();
+  bool InsertNewConstantsStep(std::filesystem::path& rbn);
 
   // Work of the start-up and worker messages; filled as those parts arrive.
   std::function<void()> onStartupConnection;       // first show
@@ -244,7 +247,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool HandleStartItem(MenuId id);
   bool HandleBatteryItem(MenuId id);
   bool HandleCalibrationItem(MenuId id);
-  bool HandleReconvertItem(MenuId id);
+  bool HandleToolItem(MenuId id);
   std::vector<std::filesystem::path> ChooseCalibrationLists();
   void AfterStartRun();
   void BuildRecentMenus();

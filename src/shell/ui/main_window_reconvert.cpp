@@ -75,16 +75,6 @@ ConversionFolderModel FolderModelOfCurrent() {
 
 }  // namespace
 
-bool MainWindow::HandleReconvertItem(MenuId id) {
-  if (id != MenuId::FileReconvertCurrent || !form_) return false;
-  try {
-    ReconvertData({}, false);
-  } catch (const std::exception& e) {
-    ShowError(e.what());
-  }
-  return true;
-}
-
 bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessages) {
   TMainForm& form = *form_;
   if (form.DataFileName.empty()) return false;
