@@ -235,6 +235,7 @@ void TConvertThread::Execute() {
     result_.ok = false;
     result_.failureCaption = "Conversion Error";
     result_.failureText = e.what();
+    ShowMessageBox(result_.failureCaption, result_.failureText, MB_ICONERROR | MB_SETFOREGROUND);
   }
   FConvertFinished = true;
   if (onFinished_) onFinished_();

@@ -1,4 +1,5 @@
 #include "shell/measurement_open.h"
+#include "shell/sequence_start.h"
 
 #include <algorithm>
 #include <cctype>
@@ -69,6 +70,7 @@ bool TMainForm::LoadMidFile(const std::string& midFileName) {
   gSequenceFileBase = GetDataPath() + std::to_string(parsed->sequenceNr) + logger.RecorderName;
   ComputeMemoryUsed(gMidImage, false, false);
   DecodeMidTiming(true);
+  MID2ReConTime(false);
   gPowerDownRegistered = gMidImage.contains(57) && gMidImage[57] != 0;
   if (!gPowerDownRegistered) {
     std::vector<uint8_t> ram;

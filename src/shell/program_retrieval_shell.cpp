@@ -1,3 +1,4 @@
+#include "shell/sequence_start.h"
 #include "shell/program_retrieval_shell.h"
 
 #include <cmath>
@@ -87,12 +88,7 @@ void ProgramRetrievalShell::WriteStatRecIniFile() {
 
 void ProgramRetrievalShell::Mid2ReConTime() { velmora::Mid2ReConTime(); }
 
-// The start is the initiation plus the stored start delay, as the conversion's clock counts it.
-void Mid2ReConTime() {
-  TDateTime start = 0;
-  DecodeInitiationAndStartTime(gMidImage, false, start);
-  gReconStartDate = std::floor(start);
-  gReconStartTime = start - gReconStartDate;
-}
+// The start is the initiation plus the stored start delay.
+void Mid2ReConTime() { MID2ReConTime(false); }
 
 }  // namespace velmora

@@ -175,7 +175,12 @@ std::array<uint16_t, 12> RetrievalConversion::AxisStatistics() const { return Ax
 
 bool RetrievalConversion::WriteReport(const std::filesystem::path& dataFile, double now) {
   if (!converted_) return false;
-  ConversionReportInputs in = ReportInputsFor(*job_, *result_);
+  return WriteConversionReport(*job_, *result_, dataFile, now, 0);
+}
+
+bool WriteConversionReport(const ConversionJob& job, const ConversionResult& result,
+                           const std::filesystem::path& dataFile, double now, int seqReconNr) {
+  ConversionReportInputs in = ReportInputsFor(job, result);
   in.fileName = dataFile.string();
   in.applicationName = std::string(ApplicationName(gApplicationType));
   in.versionText = gVersionText;
@@ -185,8 +190,9 @@ bool RetrievalConversion::WriteReport(const std::filesystem::path& dataFile, dou
   in.recorder.baudRate = int(gTypeTable[in.recorder.typeNr].Baud);
   in.recorder.sequenceNrText = gSequenceNrText;
   in.extras.measurementCountText = MBCalcResult.get().MF10St;
-  FillReportTimes(in, job_->systemFormat, now);
-  TChannelStatistics statistics = result_->statistics;
+  in.recorder.seqReconNr = seqReconNr;
+  FillReportTimes(in, job.systemFormat, now);
+  TChannelStatistics statistics = result.statistics;
   return WriteConversionInfoFile(in, statistics);
 }
 

@@ -70,6 +70,11 @@ class RetrievalConversion {
 // The raw minimum and maximum of data columns 3 to 8: X, Y, Z, U, V and W.
 std::array<uint16_t, 12> AxisStatisticsOf(const TChannelStatistics& statistics);
 
+// The conversion report (.CIT) of `job` and its `result`, written at `now`; a reconversion
+// gives its number. True when written.
+bool WriteConversionReport(const ConversionJob& job, const ConversionResult& result,
+                           const std::filesystem::path& dataFile, double now, int seqReconNr);
+
 // The job itself, for tests of what it takes over.
 ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, const RetrievalCorrections& corrections);
 

@@ -30,6 +30,9 @@ namespace velmora {
 
 class LinkSession;
 class OnlineServices;
+class TConvertThread;
+class TFormConvertWorking;
+struct ConversionJob;
 class ProgramRetrievalShell;
 class UsbBackend;
 class UsbDeviceChooser;
@@ -231,6 +234,16 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool ExecuteTiltDefinition();
   // After a re-conversion of `dataFile`: the .TSD and .ROC files the type INI switches on.
   void MakeDerivedDataFiles(const std::string& dataFile);
+  // File > Reconvert Data > Current (empty `testFile`): the raw data converted again
+  // behind the conversion window, with a numbered copy when the type INI keeps them.
+  bool ReconvertData(const std::string& testFile, bool suppressMessages);
+  // Tests adjust the reconversion's job and meet its thread before the window shows.
+  std::function<void(ConversionJob&)> prepareReconversion;
+  std::function<void(TConvertThread&)> beforeConversionWindow;
+  std::function<void(TFormConvertWorking&)> conversionWindowShown;
+  // Wizards > Insert New Calibration Constants; its step writes the .RBN backup named in `rbn`.
+  bool InsertNewConstantsWizard();
+  bool InsertNewConstantsStep(std::filesystem::path& rbn);
 
   // Work of the start-up and worker messages; filled as those parts arrive.
   std::function<void()> onStartupConnection;       // first show
@@ -263,6 +276,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool HandleStartItem(MenuId id);
   bool HandleBatteryItem(MenuId id);
   bool HandleCalibrationItem(MenuId id);
+  bool HandleToolItem(MenuId id);
   std::vector<std::filesystem::path> ChooseCalibrationLists();
   bool HandleConversionSettingsItem(MenuId id);
   void AfterStartRun();

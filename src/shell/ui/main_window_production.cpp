@@ -18,6 +18,7 @@
 #include "link/ui/total_flash_erase_form.h"
 #include "setup/start_log.h"
 #include "setup/start_sequence.h"
+#include "shell/production_log.h"
 #include "shell/production_test_run.h"
 #include "shell/program_retrieval_shell.h"
 #include "shell/put_to_sleep.h"
@@ -115,7 +116,12 @@ class WindowProductionActions : public ProductionTestActions {
     entry.withEraseCounters = TestRunErasesFlash(type);
     entry.erasePage = gErasePage;
     entry.eraseSector = gEraseSector;
-    WriteProductionLog(ProductionLogPath(form_.Dir, type), entry, FormatSettings::FromUserLocale());
+    const FormatSettings formats = FormatSettings::FromUserLocale();
+    const std::filesystem::path log = ProductionLogPath(form_.Dir, type);
+    // The log is the line's record of the recorder: an entry that cannot be kept is said.
+    if (!WriteProductionLog(log, entry, formats))
+      window_.ShowError("The production log " + log.string() + " cannot be written.\rLost entry:\r" +
+                        ProductionLogLine(entry, formats).substr(1));
   }
 
   void EndRun() override {

@@ -1,0 +1,41 @@
+#include "shell/reconversion_copy.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+ReconversionCopyName NextReconversionCopy(const fs::path& folder, int lastNumber, const std::string& dataFileName) {
+  const std::string name = fs::path(dataFileName).replace_extension(".DAT").filename().string();
+  ReconversionCopyName copy;
+  copy.number = lastNumber;
+  do {
+    ++copy.number;
+    copy.datFilePath = folder / (std::to_string(copy.number) + "-" + name);
+  } while (fs::exists(copy.datFilePath));
+  return copy;
+}
+
+std::vector<std::string> ReconversionCopyExtensions(const ConversionFolderModel& model, bool tsd, bool roc) {
+  std::vector<std::string> list = ConversionCopyExtensions(model);
+  // The raw data and its register file stay with the sequence's first copy.
+  std::erase_if(list, [](const std::string& e) { return e == ".DAD" || e == ".MID"; });
+  if (tsd) list.emplace_back(".TSD");
+  if (roc) list.emplace_back(".ROC");
+  return list;
+}
+
+void CopyReconversionResults(const std::string& dataFileName, const ReconversionCopyName& copy,
+                             const std::vector<std::string>& extensions) {
+  for (const std::string& extension : extensions) {
+    fs::path from(dataFileName);
+    from.replace_extension(extension);
+    if (!fs::is_regular_file(from)) continue;
+    fs::path to = copy.datFilePath;
+    to.replace_extension(extension);
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);  // a failure raises the file error
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,76 @@
+// Wizards > Insert New Calibration Constants: the model made current, the recorder
+// connected, its identity image with the constants of the backup folder's .NCT file
+// written as a backup file (.RBN), and that backup written into the recorder.
+#include <QAction>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/current_logger.h"
+#include "core/date_time.h"
+#include "core/format_settings.h"
+#include "core/global_variables.h"
+#include "core/logger_type.h"
+#include "core/utc.h"
+#include "setup/settings_dump.h"
+#include "shell/close_question.h"
+#include "shell/new_constants.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+bool MainWindow::HandleToolItem(MenuId id) {
+  if (!form_) return false;
+  try {
+    switch (id) {
+      case MenuId::FileReconvertCurrent: ReconvertData({}, false); return true;
+      case MenuId::WizardInsertConstants: InsertNewConstantsWizard(); return true;
+      default: return false;
+    }
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+    return true;
+  }
+}
+
+bool MainWindow::InsertNewConstantsWizard() {
+  form_->SelectRecorderType(TarvikZellNr, true);
+  if (!(gConnected || DoConnectAndGetId(std::nullopt)) || !gConnected) return false;
+  fs::path rbn;
+  if (!InsertNewConstantsStep(rbn)) return false;
+  return RestoreBackupFromFile(rbn.string());
+}
+
+bool MainWindow::InsertNewConstantsStep(fs::path& rbn) {
+  const std::size_t count = CurrentLogger().GetMaxIndSize();
+  RegisterImage image = gSettingsImage;
+  for (std::size_t reg = 1; reg <= count; ++reg) image.at(reg) = gRidImage.at(reg);
+  const fs::path nct = form_->RBDPath / (CurrentLogger().RecorderName + ".NCT");
+  if (!fs::exists(nct)) {
+    ask_("NCT File Error", "The NCT file is not found\rPlease put the NCT file in the RBD directory",
+         kMbOk | kMbIconWarning | kMbSetForeground);
+    return false;
+  }
+  std::ifstream in(nct, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // A malformed value, an A or C beyond twelve bits or a full calibration count throws
+  // before anything is written.
+  const NewConstants values = ParseNewConstants(text, FormatSettings::FromUserLocale().decimalSeparator);
+  const DateParts today = DecodeDate(Now());
+  InsertNewConstants(image, values, today.year, today.month, today.day);
+  gSettingsImage = image;
+  rbn = fs::path(nct).replace_extension(".RBN");
+  if (!WriteSettingsDump(rbn, gSettingsImage, count)) {
+    ShowError("Cannot write " + rbn.string());
+    return false;
+  }
+  ask_("RID + NCT -> RBN",
+       "New Constants where inserted into " + rbn.string() + "\rNote the Backup file(RBN) can be use at a later time",
+       kMbOk | kMbIconInformation | kMbSetForeground);
+  return true;
+}
+
+}  // namespace velmora
