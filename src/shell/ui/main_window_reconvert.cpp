@@ -97,6 +97,8 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
 
   const TypeIniSettings& typeIni = form.typeIni;
   const int sequenceNr = CurrentLogger().SequenceNumber();
+  // The time-synchronous and rate-of-change files come before the copy, which takes them along.
+  MakeDerivedDataFiles(form.DataFileName);
   form.reconvCopy = typeIni.gReconvCopy;
   if (typeIni.gReconvCopy) {
     form.ConvDataPath = fs::path(form.GetDataPath() + std::to_string(sequenceNr));

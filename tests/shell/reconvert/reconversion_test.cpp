@@ -180,6 +180,17 @@ TEST_F(ReconversionTest, TheWindowClosesWhenTheConversionSucceedsAndTheCopiesAre
   EXPECT_EQ(StoredNumber(), 5);
 }
 
+TEST_F(ReconversionTest, TheTimeSynchronousAndRateOfChangeFilesComeWithTheReconversion) {
+  window->mainForm()->typeIni.gTsdMake = true;  // as Settings > TSD and Settings > ROC store them
+  window->mainForm()->typeIni.gRocMake = true;
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  const fs::path data(window->mainForm()->DataFileName);
+  EXPECT_TRUE(fs::exists(fs::path(data).replace_extension(".TSD")));
+  EXPECT_TRUE(fs::exists(fs::path(data).replace_extension(".ROC")));
+  EXPECT_TRUE(fs::exists(CopyNamed(1, ".TSD")));
+  EXPECT_TRUE(fs::exists(CopyNamed(1, ".ROC")));
+}
+
 TEST_F(ReconversionTest, TheWindowClosesWhenTheConversionFailsWithAnException) {
   HoldUntilShown(true);
   EXPECT_FALSE(window->ReconvertData({}, true));
