@@ -10,6 +10,7 @@
 
 #include <clocale>
 
+#include "core/ui/window_picture.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/startup.h"
@@ -31,15 +32,8 @@ namespace {
 // The picture shows the caption above the window (there may be no window manager
 // to draw one) and the top-level boxes open at that moment over its middle.
 QImage WindowPicture(QWidget& window) {
-  const QPixmap body = window.grab();
-  const int captionHeight = 28;
-  QImage picture(body.width(), body.height() + captionHeight, QImage::Format_RGB32);
-  picture.fill(QColor(0x2B, 0x57, 0x9A));
+  QImage picture = velmora::PictureWithCaption(window);
   QPainter painter(&picture);
-  painter.setPen(Qt::white);
-  painter.drawText(QRect(8, 0, body.width() - 16, captionHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                   window.windowTitle());
-  painter.drawPixmap(0, captionHeight, body);
   // Questions first, the about box (which stays on top) over them.
   QList<QWidget*> boxes;
   for (QWidget* top : QApplication::topLevelWidgets())

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/ui/window_picture.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/register_operations.h"
@@ -30,20 +31,6 @@
 
 namespace velmora {
 namespace {
-
-// The window with its caption drawn above it: offscreen there is no window manager to draw one.
-QImage WithCaption(QWidget& window) {
-  const QPixmap body = window.grab();
-  const int captionHeight = 28;
-  QImage picture(body.width(), body.height() + captionHeight, QImage::Format_RGB32);
-  picture.fill(QColor(0x2B, 0x57, 0x9A));
-  QPainter painter(&picture);
-  painter.setPen(Qt::white);
-  painter.drawText(QRect(8, 0, body.width() - 16, captionHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                   window.windowTitle());
-  painter.drawPixmap(0, captionHeight, body);
-  return picture;
-}
 
 class Pictures {
  public:
@@ -63,7 +50,7 @@ class Pictures {
       if (prepare) prepare(*dialog);
       dialog->adjustSize();
       const std::filesystem::path file = out_ / (name + ".png");
-      if (WithCaption(*dialog).save(QString::fromStdString(file.string())))
+      if (velmora::PictureWithCaption(*dialog).save(QString::fromStdString(file.string())))
         std::printf("%s\n", file.c_str());
       else
         failed_ = true;

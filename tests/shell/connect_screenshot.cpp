@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/ui/window_picture.h"
 #include "core/message_box.h"
 #include "core/startup.h"
 #include "link/connect_fixture.h"
@@ -31,19 +32,6 @@
 #include "sim/sim_recorder.h"
 
 namespace {
-
-// The window with its caption drawn above it: offscreen there is no window manager to draw one.
-QImage WithCaption(QWidget& window) {
-  const QPixmap body = window.grab();
-  const int captionHeight = 28;
-  QImage picture(body.width(), body.height() + captionHeight, QImage::Format_RGB32);
-  picture.fill(QColor(0x2B, 0x57, 0x9A));
-  QPainter painter(&picture);
-  painter.setPen(Qt::white);
-  painter.drawText(QRect(8, 0, body.width() - 16, captionHeight), Qt::AlignVCenter | Qt::AlignLeft, window.windowTitle());
-  painter.drawPixmap(0, captionHeight, body);
-  return picture;
-}
 
 // Starts the connected recorder from the Recorder menu: the start window and the
 // remove-recorder prompt as the prompt appears, then the main window with the summary.
@@ -76,7 +64,7 @@ bool SaveStartPictures(velmora::MainWindow& window, const std::filesystem::path&
   user.stop();
   QApplication::processEvents();
   if (!started) std::fprintf(stderr, "The start failed; the pictures show how.\n");
-  return WithCaption(window).save(QString::fromStdString((out / "start-main-window.png").string()), "PNG") &&
+  return velmora::PictureWithCaption(window).save(QString::fromStdString((out / "start-main-window.png").string()), "PNG") &&
          (saved || !started);
 }
 
@@ -110,7 +98,7 @@ int main(int argc, char** argv) {
   progress.show();
   QApplication::processEvents();
   const bool saved = progress.grab().save(QString::fromStdString((out / "connect-progress.png").string()), "PNG") &&
-                     WithCaption(window).save(QString::fromStdString((out / "connect-main-window.png").string()), "PNG");
+                     velmora::PictureWithCaption(window).save(QString::fromStdString((out / "connect-main-window.png").string()), "PNG");
   const bool savedStart = connected && SaveStartPictures(window, out);
   link.CloseComPort();
   if (!connected) std::fprintf(stderr, "The connection failed; the pictures show how.\n");

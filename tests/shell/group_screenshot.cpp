@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/ui/window_picture.h"
 #include "core/global_variables.h"
 #include "core/utc.h"
 #include "main_window_fixture.h"
@@ -25,22 +26,8 @@
 
 namespace {
 
-// The window with its caption drawn above it: offscreen there is no window manager to draw one.
-QImage WithCaption(QWidget& window) {
-  const QPixmap body = window.grab();
-  const int captionHeight = 28;
-  QImage picture(body.width(), body.height() + captionHeight, QImage::Format_RGB32);
-  picture.fill(QColor(0x2B, 0x57, 0x9A));
-  QPainter painter(&picture);
-  painter.setPen(Qt::white);
-  painter.drawText(QRect(8, 0, body.width() - 16, captionHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                   window.windowTitle());
-  painter.drawPixmap(0, captionHeight, body);
-  return picture;
-}
-
 bool Save(QWidget& window, const std::filesystem::path& file) {
-  const bool saved = WithCaption(window).save(QString::fromStdString(file.string()), "PNG");
+  const bool saved = velmora::PictureWithCaption(window).save(QString::fromStdString(file.string()), "PNG");
   if (!saved) std::fprintf(stderr, "Cannot write %s\n", file.c_str());
   return saved;
 }
