@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <atomic>
 #include <thread>
 
 #include "setup/ui/remove_recorder_prompt.h"
@@ -77,6 +78,7 @@ TEST(StartProgressWindow, WorkerLinesArriveQueuedAndCloseFollowsTheButton) {
   App();
   TNMSForm window;
   window.show();
+  std::atomic<bool> returned{false};
   std::thread worker([&] {
     window.stopEnabled(false, false);
     window.cancelVisible(true);
@@ -84,9 +86,12 @@ TEST(StartProgressWindow, WorkerLinesArriveQueuedAndCloseFollowsTheButton) {
     window.replaceLastLine("Retrieving recorder ID..\tOK");
     window.addLine("Synchronizing delay [sec]:");
     window.replaceLastLine("Synchronizing delay [sec]:\t12");
-    window.stopEnabled(false, true);
+    window.stopEnabled(false, true);  // waits for the GUI thread
+    returned = true;
   });
-  ProcessUntil([&] { return window.LogText().contains("\t12"); });
+  // Wait for the worker's return, not for a line: its last call waits for this thread, so
+  // joining as soon as the line shows could block both threads.
+  while (!returned) QApplication::processEvents(QEventLoop::AllEvents, 5);
   worker.join();
   QApplication::processEvents();
   EXPECT_EQ(window.LogText(), "Retrieving recorder ID..\tOK\nSynchronizing delay [sec]:\t12");

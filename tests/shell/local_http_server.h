@@ -1,17 +1,13 @@
 // A tiny HTTP server on 127.0.0.1 for the download tests: it answers GET requests from a
-// table of paths on a thread of its own, one connection at a time, and ends when the test
-// ends it or after a bounded number of connections.
+// table of paths through a local listener.
 #pragma once
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <map>
 #include <mutex>
-#include <stdexcept>
 #include <string>
-#include <thread>
+
+#include "local_listener.h"
 
 namespace velmora::test {
 
@@ -23,27 +19,11 @@ class LocalHttpServer {
     std::string location;        // a redirect
   };
 
-  LocalHttpServer() {
-    listen_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listen_ < 0 || bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listen_, 8) != 0 || getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      throw std::runtime_error("local HTTP server cannot listen");
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~LocalHttpServer() {
-    shutdown(listen_, SHUT_RDWR);  // wakes the accept
-    thread_.join();
-    close(listen_);
-  }
+  LocalHttpServer() : listener_("local HTTP server", kMaxConnections, [this](int client) { Reply(client); }) {}
   LocalHttpServer(const LocalHttpServer&) = delete;
   LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(listener_.port()); }
 
   void Serve(const std::string& path, std::string body) {
     std::lock_guard lock(mutex_);
@@ -66,15 +46,6 @@ class LocalHttpServer {
 
  private:
   static constexpr int kMaxConnections = 200;
-
-  void Run() {
-    for (int n = 0; n < kMaxConnections; ++n) {
-      const int client = accept(listen_, nullptr, nullptr);
-      if (client < 0) return;
-      Reply(client);
-      close(client);
-    }
-  }
 
   void Reply(int client) {
     std::string request;
@@ -107,12 +78,10 @@ class LocalHttpServer {
     }
   }
 
-  int listen_ = -1;
-  int port_ = 0;
   std::mutex mutex_;
   std::map<std::string, Answer> answers_;
   std::map<std::string, int> requests_;
-  std::thread thread_;
+  LocalListener listener_;  // last: its thread stops before the tables go
 };
 
 }  // namespace velmora::test
