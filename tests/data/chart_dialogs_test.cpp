@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QDoubleSpinBox>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
@@ -264,6 +266,22 @@ TEST(ChartDialogs, TheEditorChangesSeriesAndPagingRestsTheRowNavigator) {
   EXPECT_TRUE(f.frame->RowNavigatorEnabled());
   f.frame->Redraw();
   EXPECT_TRUE(f.frame->DataChart()->findChild<QCPItemLine*>()->visible());
+}
+
+TEST(ChartDialogs, EditingTheLookKeepsTheVisibleWindow) {
+  Fixture f;
+  f.frame->BottomAxis()->setRange(kStart + 5 / 1440.0, kStart + 15 / 1440.0);
+  f.frame->CommandDialogs().showChartEditor = [](TChartEditor& d) {
+    d.SeriesRows[0].width->setValue(3);
+    d.TitleText->setPlainText("Pier 4\nTemperature");
+    return int(QDialog::Accepted);
+  };
+  f.Trigger("EditBtn");
+  EXPECT_DOUBLE_EQ(f.frame->BottomAxis()->range().lower, kStart + 5 / 1440.0);
+  EXPECT_DOUBLE_EQ(f.frame->BottomAxis()->range().upper, kStart + 15 / 1440.0);
+  EXPECT_EQ(f.frame->Series(0)->pen().widthF(), 3);
+  EXPECT_EQ(f.frame->ChartTitle(), "Pier 4\nTemperature");
+  EXPECT_TRUE(f.frame->RowNavigatorEnabled());
 }
 
 }  // namespace

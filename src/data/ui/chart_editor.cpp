@@ -154,7 +154,7 @@ void TChartEditor::ApplyToChart() {
   look.bottomGrid = BottomGrid->isChecked();
   chart_.SetChartTitle(TitleText->toPlainText());
   chart_.ApplyLook(look);
-  chart_.SetMaxPointsPerPage(PointsPerPage->value());
+  if (PointsPerPage->value() != chart_.MaxPointsPerPage()) chart_.SetMaxPointsPerPage(PointsPerPage->value());
 }
 
 }  // namespace velmora

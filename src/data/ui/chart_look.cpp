@@ -116,8 +116,8 @@ void TDataChartFrame::ApplyLook(const ChartLook& look) {
     active_[i] = l.visible;
     s->setVisible(l.visible);
   }
-  RescaleBottomToData();
-  RescaleVerticalToData();
+  // The visible time window stays; the value axes follow the series they now carry.
+  ApplyFixedEnds(chart_->xAxis);
   FitVerticalAxesToVisibleData();
   ArrangeCustomAxes();
   RecentreCursor();
