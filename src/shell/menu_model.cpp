@@ -26,7 +26,7 @@ constexpr MenuEntry kEntries[] = {
     {M::FileImport, M::File, "FileImport", "Browse for Datafile to Import", "", false, false},
     {M::FileImportArgos, M::File, "ImportArgosData", "Import Argos data", "", false, false},
     {M::FileRecorderBackup, M::File, "BrowseRBD", "Recorder Backup", "", false, true},
-    {M::FilePrint, M::File, "FilePrint", "&Print", "", false, false},
+    {M::FilePrint, M::File, "FilePrint", "&Print", "", false, true},
     {M::FileCloseAll, M::File, "FileCloseAll", "Close &All", "", false, true},
     {M::FileExit, M::File, "FileExit1", "E&xit", "", false, true},
 

@@ -1,9 +1,14 @@
 // Writes a picture of the chart-and-table window of a temperature-depth data file, drawn
 // offscreen, for a person to look at. Without a file argument it writes a two-day dive record
-// of a temperature-depth recorder into a temporary folder and shows that.
+// of a temperature-depth recorder into a temporary folder and shows that. Beside OUTPUT.png go
+// pictures of the dialogs of the chart's tool bar and axes (OUTPUT-series-list.png, ...).
 //   chart_screenshot OUTPUT.png [DATAFILE]
 #include <QApplication>
 #include <qcustomplot.h>
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +16,13 @@
 #include <unistd.h>
 
 #include "core/date_time.h"
+#include "core/ui/window_picture.h"
+#include "data/chart_template.h"
 #include "data/data_set.h"
+#include "data/ui/active_series_list.h"
+#include "data/ui/axis_settings_dialog.h"
+#include "data/ui/chart_editor.h"
+#include "data/ui/chart_templates_dialog.h"
 #include "data/ui/data_chart_frame.h"
 #include "data/ui/data_views.h"
 #include "data/ui/tabular_forms.h"
@@ -47,6 +58,51 @@ std::string WriteDiveRecord(const std::filesystem::path& folder, DataEnvironment
   return path;
 }
 
+// Saves a picture of the dialog, shown as the user meets it, as `base`-`name`.png.
+void SaveDialogPicture(QWidget& dialog, const std::string& base, const char* name) {
+  dialog.show();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  const QString file = QString::fromStdString(base + "-" + name + ".png");
+  if (!PictureWithCaption(dialog).save(file)) throw std::runtime_error("cannot write " + file.toStdString());
+  std::printf("%s\n", file.toLocal8Bit().constData());
+  dialog.hide();
+}
+
+// The dialogs of the chart's tool bar and of a click on a value axis, each pictured as it opens.
+void DialogPictures(TDataChartFrame& frame, const std::filesystem::path& folder, const std::string& base) {
+  SetTemplateProgramFolder(folder);
+  auto& dialogs = frame.CommandDialogs();
+  dialogs.showSeriesList = [&](TActiveSeriesListForm& d) {
+    SaveDialogPicture(d, base, "series-list");
+    return int(QDialog::Rejected);
+  };
+  dialogs.showAxisSettings = [&](TAxisSettingsDlg& d) {
+    d.AutomaticCheck->click();
+    SaveDialogPicture(d, base, "axis-settings");
+    return int(QDialog::Rejected);
+  };
+  dialogs.showChartEditor = [&](TChartEditor& d) {
+    SaveDialogPicture(d, base, "chart-editor");
+    return int(QDialog::Rejected);
+  };
+  dialogs.showTemplates = [&](TGMTChartTemplates& d) {
+    d.askDescription = [&](const QString& name, QString& description) {
+      TChartTemplateSaveDialog1 save(&d);
+      save.TemplateNameLabel->setText(QStringLiteral("Template: ") + name);
+      save.DescriptionInputEdit->setText(QStringLiteral("Pier 4 dives"));
+      SaveDialogPicture(save, base, "save-template");
+      description = save.DescriptionInputEdit->text();
+      return true;
+    };
+    d.SaveButton->click();
+    d.SelectTemplate(0);
+    SaveDialogPicture(d, base, "templates");
+  };
+  for (const char* button : {"SeriesBtn", "EditBtn", "TemplatesButton"})
+    frame.findChild<QAction*>(QString::fromLatin1(button))->trigger();
+  frame.DataChartClickAxis(frame.CustomAxis(0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +131,8 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     if (!form->grab().save(QString::fromLocal8Bit(argv[1]))) throw std::runtime_error("cannot write the picture");
     std::printf("%s\n", argv[1]);
+    const std::filesystem::path out(argv[1]);
+    DialogPictures(*frame, folder, (out.parent_path() / out.stem()).string());
     delete form;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -112,6 +112,8 @@ void TDataChartFrame::BuildLayout() {
   chart_->yAxis2->setOffset(kFirstAxisOffset);
   chart_->xAxis2->setVisible(false);
   chart_->installEventFilter(this);
+  connect(title_, &QCPTextElement::clicked, this, [this] { DataChartClickTitle(); });
+  connect(chart_, &QCustomPlot::axisClick, this, [this](QCPAxis* axis) { DataChartClickAxis(axis); });
   connect(chart_, &QCustomPlot::beforeReplot, this, [this] { DataChartBeforeDrawAxes(); });
   connect(chart_, &QCustomPlot::afterReplot, this, [this] { DataChartAfterDraw(); });
   connect(chart_, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) { ChartMousePress(e); });
@@ -170,12 +172,17 @@ void TDataChartFrame::BuildLayout() {
     stats->addWidget(label);
   }
   stats->addStretch(1);
+  rowNavigator_ = new QWidget(statistics_);
+  rowNavigator_->setObjectName(QStringLiteral("GridNavigator"));
+  auto* rows = new QHBoxLayout(rowNavigator_);
+  rows->setContentsMargins(0, 0, 0, 0);
+  stats->addWidget(rowNavigator_);
   auto navigation = [&](const QString& text, const QString& hint, auto step) {
-    auto* button = new QToolButton(statistics_);
+    auto* button = new QToolButton(rowNavigator_);
     button->setText(text);
     button->setToolTip(hint);
     connect(button, &QToolButton::clicked, this, step);
-    stats->addWidget(button);
+    rows->addWidget(button);
   };
   navigation(QStringLiteral("|<"), QStringLiteral("First record"), [this] { SelectTableRow(0); });
   navigation(QStringLiteral("<"), QStringLiteral("Prior record"), [this] {
@@ -243,6 +250,7 @@ void TDataChartFrame::BuildToolBar() {
                          [this](bool on) { SetPointMarkers(on); });
   pointsBtn_->setCheckable(true);
   AddCommandButtons();
+  BuildPageNavigator();
   QAction* print = addButton(QStringLiteral("Print"), QStringLiteral("Print Chart"), [this] { emit PrintRequested(); });
   print->setObjectName(QStringLiteral("PrintBtn"));
   toolBar_->addSeparator();
@@ -363,6 +371,8 @@ void TDataChartFrame::RescaleBottomToData() {
   if (series_.empty()) return;
   const QCPRange r = series_[0]->getKeyRange(found);
   if (found) chart_->xAxis->setRange(r.lower, r.upper > r.lower ? r.upper : r.lower + 1.0 / 86400);
+  if (maxPointsPerPage_ > 0) ShowPage(page_);
+  ApplyFixedEnds(chart_->xAxis);
 }
 
 void TDataChartFrame::RescaleVerticalToData() {
@@ -377,10 +387,12 @@ void TDataChartFrame::RescaleVerticalToData() {
       total = any ? QCPRange(std::min(total.lower, r.lower), std::max(total.upper, r.upper)) : r;
       any = true;
     }
-    if (!any) continue;
-    const double pad = std::max(total.size(), 1e-9) * kAxisEndOffset / std::max(50, chart_->axisRect()->height());
-    if (total.size() == 0) total = QCPRange(total.lower - 1, total.upper + 1);
-    axis->setRange(total.lower - pad, total.upper + pad);
+    if (any) {
+      const double pad = std::max(total.size(), 1e-9) * kAxisEndOffset / std::max(50, chart_->axisRect()->height());
+      if (total.size() == 0) total = QCPRange(total.lower - 1, total.upper + 1);
+      axis->setRange(total.lower - pad, total.upper + pad);
+    }
+    ApplyFixedEnds(axis);
   }
 }
 
@@ -397,10 +409,12 @@ void TDataChartFrame::FitVerticalAxesToVisibleData() {
       total = any ? QCPRange(std::min(total.lower, e.min), std::max(total.upper, e.max)) : QCPRange(e.min, e.max);
       any = true;
     }
-    if (!any) continue;
-    if (total.size() == 0) total = QCPRange(total.lower - 1, total.upper + 1);
-    const double pad = total.size() * kAxisEndOffset / std::max(50, chart_->axisRect()->height());
-    axis->setRange(total.lower - pad, total.upper + pad);
+    if (any) {
+      if (total.size() == 0) total = QCPRange(total.lower - 1, total.upper + 1);
+      const double pad = total.size() * kAxisEndOffset / std::max(50, chart_->axisRect()->height());
+      axis->setRange(total.lower - pad, total.upper + pad);
+    }
+    ApplyFixedEnds(axis);
   }
 }
 
@@ -437,7 +451,7 @@ void TDataChartFrame::DataChartBeforeDrawAxes() {
   const std::string to = FormatDateTime("ddddd", r.upper, settings_);
   chart_->xAxis->setLabel(QString::fromStdString(BottomAxisTitle(BottomAxisPreFix, from, to)));
   ZoomCalculations(r.size());
-  if (cursorOn_ && cursorIndex_ >= 0 && !series_.empty()) {
+  if (cursorOn_ && maxPointsPerPage_ < 1 && cursorIndex_ >= 0 && !series_.empty()) {
     const double x = CursorX();
     cursor_->start->setCoords(x, 0);
     cursor_->end->setCoords(x, 1);

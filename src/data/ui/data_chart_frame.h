@@ -2,12 +2,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/format_settings.h"
 #include "data/chart_data.h"
+#include "data/chart_template.h"
 #include "data/time_axis_steps.h"
 #include "data/view_stack.h"
 #include "data/window_statistics.h"
@@ -32,6 +34,10 @@ class QWheelEvent;
 namespace velmora {
 
 class DataTableModel;
+class TActiveSeriesListForm;
+class TAxisSettingsDlg;
+class TChartEditor;
+class TGMTChartTemplates;
 class THistogramDialog1;
 class SeriesPlottable;
 class TimeAxisTicker;
@@ -121,6 +127,13 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
     std::function<void(THistogramDialog1& dialog)> showHistogram;
     // Runs the print preview; `render` draws on the printer chosen there.
     std::function<void(const std::function<void(QPrinter&)>& render)> runPrint;
+    // The modal dialogs of the tool bar and of clicks on the chart; each answers the dialog's result.
+    std::function<void(TGMTChartTemplates& dialog)> showTemplates;
+    std::function<int(TActiveSeriesListForm& dialog)> showSeriesList;
+    std::function<int(TAxisSettingsDlg& dialog)> showAxisSettings;
+    std::function<int(TChartEditor& dialog)> showChartEditor;
+    // An input box: the answer, or `value` itself when cancelled.
+    std::function<QString(const QString& caption, const QString& prompt, const QString& value)> inputBox;
   };
   Dialogs& CommandDialogs() { return dialogs_; }
   // The window version shows no message after "Save Window Data".
@@ -135,6 +148,40 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   void PrintChart();
   // Rows of series 0 inside the bottom axis range: first..last, first > last when none.
   std::pair<int, int> VisibleRows() const;
+  // "Templates": the template dialog for this chart; the time-axis prefix may come back changed.
+  void TemplatesButtonClick();
+  // The series list: series on and off at once, the table's columns and the cursor on OK.
+  void SeriesBtnClick();
+  // A click on the chart title or on an axis.
+  void DataChartClickTitle();
+  void DataChartClickAxis(QCPAxis* axis);
+  // "Chart Edit": the chart editor.
+  void EditBtnClick();
+  bool IsSeriesActive(int series) const { return active_.at(static_cast<size_t>(series)); }
+
+  // The chart's appearance without its data, and a look taken over: series and axes by index,
+  // the data untouched.
+  ChartLook TemplateLook() const;
+  void ApplyLook(const ChartLook& look);
+
+  // How an axis is scaled: automatic, or with a fixed end or both. Fitting keeps fixed ends.
+  struct AxisScale {
+    bool automatic = true, autoMin = true, autoMax = true;
+    double min = 0, max = 1;
+  };
+  AxisScale ScaleOf(const QCPAxis* axis) const;
+  void SetScale(QCPAxis* axis, const AxisScale& scale);
+  // Chart title, line 0, as the title click and the editor change it.
+  QString TitleLine0() const;
+  void SetTitleLine0(const QString& text);
+  void SetChartTitle(const QString& text);
+  // Points per page; below 1 all points on one page (the row navigator and cursor work).
+  int MaxPointsPerPage() const { return maxPointsPerPage_; }
+  void SetMaxPointsPerPage(int points);
+  int Page() const { return page_; }
+  int PageCount() const;
+  void ShowPage(int page);
+  bool RowNavigatorEnabled() const;
 
  signals:
   void PrintRequested();
@@ -152,6 +199,8 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   void BuildLayout();
   void BuildToolBar();
   void AddCommandButtons();
+  void AddDialogCommands(const std::function<QAction*(const char*, const QString&, const QString&,
+                                                      void (TDataChartFrame::*)())>& add);
   void CreateSeries();
   void CreateAxes();
   void SetupSeries();
@@ -217,6 +266,14 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   std::unique_ptr<TViewStack> zoomStack_;
   Dialogs dialogs_;
   bool inOwnWindow_ = false;
+  std::map<const QCPAxis*, AxisScale> scales_;
+  int maxPointsPerPage_ = 0;
+  int page_ = 1;
+  QWidget* rowNavigator_ = nullptr;
+  QWidget* pageNavigator_ = nullptr;
+  QLabel* pageLabel_ = nullptr;
+  void BuildPageNavigator();
+  void ApplyFixedEnds(QCPAxis* axis);
   QAction* csvExportBtn_ = nullptr;
 
   int cursorSeries_ = 0;

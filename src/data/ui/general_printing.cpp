@@ -10,6 +10,7 @@
 
 #include "data/data_environment.h"
 #include "data/date_time_text.h"
+#include "data/ui/printable.h"
 #include "data/ui/tabular_forms.h"
 
 namespace velmora {
@@ -81,11 +82,18 @@ void DrawGeneralPrinting(QPrinter& printer, const GeneralPrintData& data, const 
 
 void TTabularTextForm::Print() {
   GeneralPrintData data;
-  QString text;
-  GetInfo(data.printTitle, text);
-  data.memoText = GeneralPrintText(text);
-  data.appTitle = QString::fromStdString(gDataEnvironment().applicationName);
-  data.appIcon = windowIcon().pixmap(32, 32).toImage();
+  if (const GeneralPrintSource& source = TheGeneralPrintSource()) {
+    // The main window answers for its active text window; another window prints nothing.
+    std::optional<GeneralPrintData> row = source();
+    if (!row) return;
+    data = std::move(*row);
+  } else {
+    QString text;
+    GetInfo(data.printTitle, text);
+    data.memoText = GeneralPrintText(text);
+    data.appTitle = QString::fromStdString(gDataEnvironment().applicationName);
+    data.appIcon = windowIcon().pixmap(32, 32).toImage();
+  }
   const QString printedAt =
       QString::fromStdString(DateTimeFormat("ddddd tt", ChartFormatSettings()).Format(LocalNow()));
   auto render = [&data, &printedAt](QPrinter& printer) { DrawGeneralPrinting(printer, data, printedAt); };

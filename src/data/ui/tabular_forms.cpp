@@ -18,6 +18,7 @@
 
 #include "data/tabular_window_key.h"
 #include "data/ui/data_chart_frame.h"
+#include "data/ui/printable.h"
 #include "platform/text_codec.h"
 
 namespace velmora {
@@ -39,8 +40,9 @@ std::unique_ptr<FormatSettings>& Settings() {
 }
 
 // The page of a moved-out chart: prints through its frame.
-class TPrintableForm : public QWidget {
+class TPrintableForm : public QWidget, public IPrintable {
  public:
+  void PrintWindow() override { PressChartPrintButton(this); }
   explicit TPrintableForm(QWidget* parent = nullptr) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
@@ -291,6 +293,11 @@ TDataChartFrame* TTabularGraphForm::Frame(int page) const { return qobject_cast<
 
 void TTabularGraphForm::PageActivated(QWidget* page) {
   if (auto* frame = qobject_cast<TDataChartFrame*>(page)) frame->FormActivate();
+}
+
+void TTabularGraphForm::Print() {
+  const int page = ActivePage();
+  if (page >= 0) PressChartPrintButton(Frame(page));
 }
 
 QWidget* TTabularGraphForm::MoveToNewWindow() {

@@ -73,6 +73,8 @@ class TTabularForm : public QWidget {
   void SetActivePage(int index);
   void CloseActiveTab();
   QTabWidget* PageControl() const { return PageControl1; }
+  // The main window's "Print": each kind prints its active page in its own way.
+  virtual void Print() {}
 
  protected:
   // Appends a page for the file and makes it active.
@@ -105,7 +107,7 @@ class TTabularTextForm : public TTabularForm {
   QPlainTextEdit* Memo(int page) const;
   void Copy();
   // Prints the active page (or its selection) on US Letter pages numbered "Page n/N".
-  void Print();
+  void Print() override;
   // Runs the print preview; `render` draws on the printer chosen there. Tests print to PDF.
   std::function<void(const std::function<void(QPrinter&)>& render)> runPrint;
 };
@@ -122,6 +124,8 @@ class TTabularGraphForm : public TTabularForm {
   TDataChartFrame* Frame(int page) const;
   // Moves the active page's chart into a window of its own.
   QWidget* MoveToNewWindow();
+  // Prints the active page's chart through its own print button.
+  void Print() override;
 
  protected:
   void PageActivated(QWidget* page) override;

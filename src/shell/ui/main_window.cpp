@@ -27,6 +27,8 @@
 #include "core/per_model_tables.h"
 #include "core/startup.h"
 #include "core/ui/new_rec_form.h"
+#include "data/chart_template.h"
+#include "data/ui/printable.h"
 #include "data/ui/tabular_forms.h"
 #include "data/ui/wait_window.h"
 #include "platform/settings_store.h"
@@ -69,13 +71,17 @@ MainWindow::MainWindow(QWidget* parent)
   BuildStatusBar();
   mdi_->viewport()->installEventFilter(this);
   HostTabularWindowsIn(mdi_);  // text and chart windows of stored files open as MDI children
+  SetGeneralPrintSource([this] { return GeneralPrintRow(); });
   MF().SetOwnerWindow(this);   // the wait window stands over this window's centre
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { RefreshMenus(); });
   RefreshMenus();
 }
 
 // The MDI area outlives this part of the window: its children closing must not call back.
-MainWindow::~MainWindow() { QObject::disconnect(mdi_, nullptr, this, nullptr); }
+MainWindow::~MainWindow() {
+  QObject::disconnect(mdi_, nullptr, this, nullptr);
+  SetGeneralPrintSource(nullptr);
+}
 
 QMenu* MainWindow::menu(MenuId id) const {
   QAction* a = action(id);
@@ -120,6 +126,7 @@ void MainWindow::HandleMenuItem(MenuId id) {
     case MenuId::FileCloseAll:
     case MenuId::WindowCloseAll: CloseAllChildren(); return;
     case MenuId::WindowClose: mdi_->closeActiveSubWindow(); return;
+    case MenuId::FilePrint: FilePrint1Execute(); return;
     case MenuId::WindowCascade: mdi_->cascadeSubWindows(); return;
     case MenuId::WindowTile: mdi_->tileSubWindows(); return;
     case MenuId::FileExit: close(); return;
@@ -276,6 +283,7 @@ void MainWindow::FormCreate(platform::SettingsStore& registry, const std::filesy
                             const std::vector<std::string>& arguments) {
   registry_ = &registry;
   form_ = std::make_unique<TMainForm>(registry, dir, *this);
+  SetTemplateProgramFolder(form_->Dir);  // chart templates live in the program folder
   if (!online_) online_ = new OnlineServices(*this, registry, dir);
   if (gApplicationType != atPellam) showMaximized();
   for (int panel : {kPanelMessage, kPanelSequence, kPanelPort}) SetPanelText(panel, {});

@@ -12,6 +12,7 @@
 
 #include "link/connect_worker.h"
 #include "link/retrieval_worker.h"
+#include "data/ui/general_printing.h"
 #include "setup/start_sequence.h"
 #include "shell/close_question.h"
 #include "shell/main_form.h"
@@ -69,6 +70,11 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool connectionWizardBuilt = kConnectionWizardBuilt;
 
   QMdiArea* mdiArea() const { return mdi_; }
+  // File > Print: the active child window prints in its own way.
+  void FilePrint1Execute();
+  // The row of a text window's printout: that of the active text window; "Invalid window" and
+  // nothing when the active child is no text window.
+  std::optional<GeneralPrintData> GeneralPrintRow();
   QAction* action(MenuId id) const { return actions_[std::size_t(id)]; }
   QMenu* menu(MenuId id) const;
   TWizardHandlerForm* wizardHost() const { return wizardHost_; }
@@ -271,6 +277,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void ShowRegisterListings(const std::string& base);
   void ShowDownloadListing();
   void WriteMissingMeasurementListings();
+  QWidget* ActiveChild() const;
   bool HandleViewItem(MenuId id);
   bool HandleRecorderItem(MenuId id);
   bool HandleStartItem(MenuId id);
