@@ -218,7 +218,6 @@ class ConnectTest : public ::testing::Test {
     recorder = std::make_unique<sim::SimRecorder>(std::move(model));
     CurrentLogger().SetTypeNr(current);
     link.settings.gComPort = recorder->DevicePath();
-    link.settings.gCommandTimeout = 300;
     link.settings.gBaudRate = gTypeTable[current].Baud;
     link.gDelay.SetWaitScale(0);
     link.recorder.TypeNr = current;

@@ -341,7 +341,6 @@ TEST_F(ConnectTest, RecorderAtTheOtherBaudRateIsFoundInTheFirstAttempt) {
   recorder = std::make_unique<sim::SimRecorder>(std::move(model));
   CurrentLogger().SetTypeNr(QBXVessaNr);
   link.settings.gComPort = recorder->DevicePath();
-  link.settings.gCommandTimeout = 300;
   link.settings.gBaudRate = 4800;
   link.gDelay.SetWaitScale(0);
   ASSERT_TRUE(Connect());

@@ -69,7 +69,6 @@ class RecorderOnLine : public ::testing::Test {
     link = std::make_unique<LinkSession>();
     link->settings.gComPort = recorder->DevicePath();
     link->settings.gBaudRate = model.baud;
-    link->settings.gCommandTimeout = 300;
     link->gDelay.SetWaitScale(0);
     link->recorder.TypeNr = type;
     link->recorder.RecVersion = model.firmware;

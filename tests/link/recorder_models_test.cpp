@@ -30,7 +30,6 @@ public:
       : recorder(sim::SimModelFor(type, options)) {
     link.settings.gComPort = recorder.DevicePath();
     link.settings.gBaudRate = recorder.Model().baud;
-    link.settings.gCommandTimeout = 300;
     link.gDelay.SetWaitScale(0);
     link.recorder.TypeNr = type;
     link.recorder.RecVersion = recorder.Model().firmware;
@@ -182,7 +181,6 @@ struct Rig {
   Rig() : recorder(CodesModel()) {
     link.settings.gComPort = recorder.DevicePath();
     link.settings.gBaudRate = recorder.Model().baud;
-    link.settings.gCommandTimeout = 300;
     link.gDelay.SetWaitScale(0);
     link.recorder.TypeNr = QbxUlvoHrtNr;
     ok = link.OpenComPort(QbxUlvoHrtNr);

@@ -197,7 +197,6 @@ class RetrievalTest : public ConnectTest {
                                       : sim::SimPacketFormat::Flat(trailer);
     server = &recorder->SetMemory(std::move(memory), format);
     link.settings.gComPort = recorder->DevicePath();
-    link.settings.gCommandTimeout = 300;
     link.settings.gBaudRate = baud ? baud : gTypeTable[r.type].Baud;
     link.gDelay.SetWaitScale(0);
     link.recorder.TypeNr = r.type;

@@ -48,7 +48,6 @@ TEST(BurstRepair, ResendWritesTheFourBurstRegistersAndKeepsTheBuffer) {
   LinkSession link;
   link.gDelay.SetWaitScale(0);
   link.settings.gComPort = recorder.DevicePath();
-  link.settings.gCommandTimeout = 300;
   link.recorder.TypeNr = TarvikTDNr;
   ASSERT_TRUE(link.OpenComPort(TarvikTDNr));
   RegisterImage rid(300);
