@@ -323,6 +323,51 @@ TEST_F(PreferencesTest, CancellingTheFolderChooserOrTheDescriptionAddsNothing) {
   EXPECT_FALSE(CurrentLogger().UserDefOn());
 }
 
+// Presses the button captioned `caption` of the next modal dialog, whatever its kind.
+void PressWhenShown(const QString& caption) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, caption] {
+    QWidget* form = QApplication::activeModalWidget();
+    if (!form || !form->isVisible()) return;
+    for (QPushButton* button : form->findChildren<QPushButton*>())
+      if (button->text() == caption && button->isVisible()) {
+        timer->stop();
+        timer->deleteLater();
+        button->click();
+        return;
+      }
+  });
+  timer->start(1);
+}
+
+TEST_F(PreferencesTest, EachSettingsItemWritesItsOwnIniOnOkAndNothingOnCancel) {
+  window->mainForm()->SelectRecorderType(QBXVessaNr, false);
+  const std::filesystem::path typeIni = window->mainForm()->TypeIniFileName;
+  const std::filesystem::path userPaths = dir.path() / "UserPath.INI";
+  struct Case {
+    MenuId item;
+    bool writesTypeIni;
+  } cases[] = {
+      {MenuId::SettingsParameters, true},     {MenuId::SettingsConnection, true},
+      {MenuId::SettingsDataFileFormat, true}, {MenuId::SettingsUnits, true},
+      {MenuId::SettingsRetrieve, true},       {MenuId::SettingsBaudTrim, false},
+      {MenuId::SettingsDirectories, true},
+  };
+  for (const Case& c : cases) {
+    const std::string name = window->action(c.item)->objectName().toStdString();
+    std::filesystem::remove(typeIni);
+    PressWhenShown(QStringLiteral("Cancel"));
+    window->action(c.item)->trigger();
+    EXPECT_FALSE(std::filesystem::exists(typeIni)) << name << ": Cancel writes nothing";
+    PressWhenShown(QStringLiteral("OK"));
+    window->action(c.item)->trigger();
+    EXPECT_EQ(std::filesystem::exists(typeIni), c.writesTypeIni) << name;
+  }
+  // The list of data folders is the path dialog's own file, kept only for user-defined folders.
+  ASSERT_TRUE(std::filesystem::exists(userPaths)) << "reading creates it";
+  EXPECT_FALSE(platform::IniFile(userPaths).SectionExists("Count")) << "the default structure leaves it untouched";
+}
+
 TEST_F(PreferencesTest, HelpItemsOpenTheManualsOfTheModel) {
   window->mainForm()->SelectRecorderType(TLoggerType(5), false);
   std::vector<std::filesystem::path> opened;
