@@ -20,6 +20,8 @@
 #include <sstream>
 
 #include "calibration/ui/radio_group.h"
+#include "calibration/ui/unit_frames.h"
+#include "core/global_variables.h"
 #include "core/current_logger.h"
 #include "core/dat_format.h"
 #include "core/model_table.h"
@@ -321,6 +323,38 @@ TEST_F(PreferencesTest, CancellingTheFolderChooserOrTheDescriptionAddsNothing) {
   EXPECT_EQ(chooserCalls, 2);
   EXPECT_EQ(window->mainForm()->GetDataPath(), dataPath);
   EXPECT_FALSE(CurrentLogger().UserDefOn());
+}
+
+TEST_F(PreferencesTest, ConductivityModelsSetSalinityConductivityAndSoundVelocityDecimals) {
+  window->mainForm()->SelectRecorderType(TLoggerType(5), false);
+  ASSERT_TRUE(CurrentLogger().IsSalinityType());
+  WhenShown<TUnitSettingsForm>([](TUnitSettingsForm& form) {
+    EXPECT_FALSE(form.S->isHidden());
+    EXPECT_FALSE(form.V->isHidden());
+    form.S->SalSpn->setValue(3);
+    form.S->ConSpn->setValue(1);
+    form.V->ND->setValue(4);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsUnits)->trigger();
+  EXPECT_EQ(gUnitsS.FSalDecimals, 3);
+  EXPECT_EQ(gUnitsS.FConDecimals, 1);
+  EXPECT_EQ(gUnitsV, 4);
+  const platform::IniFile ini = TypeIni();
+  EXPECT_EQ(ini.ReadInteger("Formats", "SD", -1), 3);
+  EXPECT_EQ(ini.ReadInteger("Formats", "CD2", -1), 1);
+  EXPECT_EQ(ini.ReadInteger("Formats", "VD", -1), 4);
+
+  // A model without conductivity keeps them, hidden, on OK.
+  window->mainForm()->SelectRecorderType(QBXVessaNr, false);
+  gUnitsS = {3, 1};
+  WhenShown<TUnitSettingsForm>([](TUnitSettingsForm& form) {
+    EXPECT_TRUE(form.S->isHidden());
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsUnits)->trigger();
+  EXPECT_EQ(gUnitsS.FSalDecimals, 3);
+  EXPECT_EQ(gUnitsS.FConDecimals, 1);
 }
 
 // Presses the button captioned `caption` of the next modal dialog, whatever its kind.
