@@ -1,6 +1,6 @@
 #include "shell/ui/com_parameters_form.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,7 +20,7 @@ QSlider* TrackBar(ControlRange range, int tick) {
     bar->setTickPosition(QSlider::TicksBelow);
     bar->setPageStep(tick);
   }
-  bar->setMinimumWidth(260);
+  bar->setMinimumWidth(220);
   return bar;
 }
 
@@ -61,17 +61,22 @@ TCPForm::TCPForm(QWidget* parent, bool cableReset)
   F0D = TrackBar(r.commandDelay, 50);
   POD = SpinEdit(r.powerOnDelay);
 
-  auto* rows = new QFormLayout;
-  rows->addRow(QStringLiteral("Number of connection prompts [1 - 5]"), WithValue(NCP));
-  rows->addRow(QStringLiteral("Delay between connection promts [0 - 4] (sec)"), WithValue(CPD));
-  rows->addRow(QStringLiteral("Command reply timeout [1 - 4] (sec)"), WithValue(CPTout));
-  rows->addRow(QStringLiteral("Delay between commands [0 -1] (sec)"), WithValue(F0D));
-  rows->addRow(QStringLiteral("Power on delay [10 -2000] (ms]"), POD);
+  auto* rows = new QGridLayout;
+  auto addRow = [rows](const QString& label, QWidget* field) {
+    const int row = rows->rowCount();
+    rows->addWidget(new QLabel(label), row, 0);
+    rows->addWidget(field, row, 1);
+  };
+  addRow(QStringLiteral("Number of connection prompts [1 - 5]"), WithValue(NCP));
+  addRow(QStringLiteral("Delay between connection promts [0 - 4] (sec)"), WithValue(CPD));
+  addRow(QStringLiteral("Command reply timeout [1 - 4] (sec)"), WithValue(CPTout));
+  addRow(QStringLiteral("Delay between commands [0 -1] (sec)"), WithValue(F0D));
+  addRow(QStringLiteral("Power on delay [10 -2000] (ms]"), POD);
   if (cableReset) {
     IPL = SpinEdit(r.pulseLength);
     IWT = SpinEdit(r.wakeupDelay);
-    rows->addRow(QStringLiteral("Interrupt pulse length [10 - 2000] (ms)"), IPL);
-    rows->addRow(QStringLiteral("Interupt wakeup time delay [10 - 2000] (ms)"), IWT);
+    addRow(QStringLiteral("Interrupt pulse length [10 - 2000] (ms)"), IPL);
+    addRow(QStringLiteral("Interupt wakeup time delay [10 - 2000] (ms)"), IWT);
   }
 
   auto* buttons = new QHBoxLayout;
