@@ -357,6 +357,26 @@ TEST_F(PreferencesTest, ConductivityModelsSetSalinityConductivityAndSoundVelocit
   EXPECT_EQ(gUnitsS.FConDecimals, 1);
 }
 
+TEST_F(PreferencesTest, TheFennickEditionOffersPressureInBarAndPsiOnly) {
+  window->mainForm()->SelectRecorderType(QBXVessaNr, false);
+  window->mainForm()->typeIni.formats.PU = uint8_t(ePSI);
+  ApplyFormatChoices(window->mainForm()->typeIni.formats);
+  const TApplicationType edition = gApplicationType;
+  for (const bool fennick : {true, false}) {
+    gApplicationType = fennick ? atFennick : atVelmora;
+    WhenShown<TUnitSettingsForm>([fennick](TUnitSettingsForm& form) {
+      EXPECT_FALSE(form.P->group->Item(eBar)->isHidden());
+      EXPECT_EQ(form.P->group->Item(eMeter)->isHidden(), fennick);
+      EXPECT_EQ(form.P->group->Item(eFthm)->isHidden(), fennick);
+      EXPECT_TRUE(form.P->group->Item(ePSI)->isChecked());
+      form.OKBtn->click();
+    });
+    window->ExecuteUnitSettings();
+    EXPECT_EQ(gUnitsP.FType, ePSI) << "each item keeps its own unit";
+  }
+  gApplicationType = edition;
+}
+
 // Presses the button captioned `caption` of the next modal dialog, whatever its kind.
 void PressWhenShown(const QString& caption) {
   auto* timer = new QTimer;

@@ -188,6 +188,7 @@ void TUnitSettingsForm::LoadSettings(const UnitSettings& s, const UnitFramesShow
   Pu->setVisible(shown.pasteurisation);
   P->SetValues(s.p);
   P->setVisible(shown.pressure);
+  for (int depth : {int(eMeter), int(eFthm)}) P->group->Item(depth)->setVisible(!shown.pressureBarAndPsiOnly);
   Ti->SetValues(s.ti);
   Ti->setVisible(shown.innerTemperature);
   L->SetValues(s.l);

@@ -96,6 +96,7 @@ bool MainWindow::ExecuteUnitSettings() {
                   type == 9 || type == 10 || type == 11 || type == 14 || type == 35 || type == 39;
   // The conductivity models: salinity, conductivity and sound velocity.
   shown.salinity = logger.IsSalinityType();
+  shown.pressureBarAndPsiOnly = gApplicationType == atFennick;
   UnitSettings settings{gUnitsT, gUnitsTi, gUnitsP, gUnitsL, gUnitsLC, gUnitsPR, gUnitsPu, gUnitsS, gUnitsV};
   TUnitSettingsForm dialog(this);
   if (!dialog.Execute(settings, shown, type)) return false;
