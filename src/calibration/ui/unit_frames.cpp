@@ -1,5 +1,8 @@
 #include "calibration/ui/unit_frames.h"
 
+#include <algorithm>
+
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -116,6 +119,41 @@ void TUnitsPuFrame::SetValues(const TUnitsPu& v) {
   CoSpn->setValue(v.FDecimalsCo2);
 }
 
+namespace {
+
+// A group with one decimals field 0..4; a typed value is limited to the range.
+QSpinBox* DecimalsGroup(QVBoxLayout* layout, const QString& caption, const QString& label) {
+  auto* box = new QGroupBox(caption);
+  auto* row = new QHBoxLayout(box);
+  auto* spin = new QSpinBox;
+  spin->setRange(0, 4);
+  row->addWidget(new QLabel(label));
+  row->addWidget(spin);
+  row->addStretch();
+  layout->addWidget(box);
+  return spin;
+}
+
+}  // namespace
+
+TUnitsSFrame::TUnitsSFrame(QWidget* parent) : QFrame(parent) {
+  setFrameShape(QFrame::StyledPanel);
+  auto* layout = new QVBoxLayout(this);
+  SalSpn = DecimalsGroup(layout, QStringLiteral("Salinity (PSU)"), QStringLiteral("Number of decimals(0-4)"));
+  ConSpn = DecimalsGroup(layout, QStringLiteral("Conductivity [mS/cm]"), QStringLiteral("Number of decimals(0-4)"));
+}
+
+void TUnitsSFrame::SetValues(const TUnitsS& v) {
+  SalSpn->setValue(v.FSalDecimals);
+  ConSpn->setValue(v.FConDecimals);
+}
+
+TUnitsVFrame::TUnitsVFrame(QWidget* parent) : QFrame(parent) {
+  setFrameShape(QFrame::StyledPanel);
+  auto* layout = new QVBoxLayout(this);
+  ND = DecimalsGroup(layout, QStringLiteral("Sound Velocity [m/sec]"), QStringLiteral("Number of decimals(0-4):"));
+}
+
 TUnitSettingsForm::TUnitSettingsForm(QWidget* parent)
     : TMasterForm(parent),
       T(new TUnitsTFrame(false)),
@@ -125,13 +163,15 @@ TUnitSettingsForm::TUnitSettingsForm(QWidget* parent)
       L(new TUnitsLFrame),
       LC(new TUnitsLCFrame),
       PR(new TUnitsPRFrame),
+      S(new TUnitsSFrame),
+      V(new TUnitsVFrame),
       OKBtn(new QPushButton(QStringLiteral("OK"))),
       CancelBtn(new QPushButton(QStringLiteral("Cancel"))) {
   setObjectName(QStringLiteral("UnitSettingsForm"));
   setWindowTitle(QStringLiteral("Units"));
   OKBtn->setDefault(true);
   auto* layout = new QVBoxLayout(content());
-  for (QWidget* frame : std::initializer_list<QWidget*>{T, Pu, P, Ti, L, LC, PR}) layout->addWidget(frame);
+  for (QWidget* frame : std::initializer_list<QWidget*>{T, Pu, P, Ti, L, LC, PR, S, V}) layout->addWidget(frame);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(OKBtn);
@@ -148,6 +188,7 @@ void TUnitSettingsForm::LoadSettings(const UnitSettings& s, const UnitFramesShow
   Pu->setVisible(shown.pasteurisation);
   P->SetValues(s.p);
   P->setVisible(shown.pressure);
+  for (int depth : {int(eMeter), int(eFthm)}) P->group->Item(depth)->setVisible(!shown.pressureBarAndPsiOnly);
   Ti->SetValues(s.ti);
   Ti->setVisible(shown.innerTemperature);
   L->SetValues(s.l);
@@ -156,6 +197,10 @@ void TUnitSettingsForm::LoadSettings(const UnitSettings& s, const UnitFramesShow
   LC->setVisible(shown.loadCell);
   PR->SetValues(s.pr, recorderType);
   PR->setVisible(shown.compass);
+  S->SetValues(s.s);
+  S->setVisible(shown.salinity);
+  V->SetValues(s.v);
+  V->setVisible(shown.salinity);
   adjustSize();
 }
 
@@ -167,6 +212,9 @@ void TUnitSettingsForm::StoreSettings(UnitSettings& s) const {
   s.l = L->GetValues();
   s.lc = LC->GetValues();
   s.pr = PR->GetValues();
+  // Limited again: a value typed and confirmed with Enter never left its field.
+  s.s = {std::clamp(S->SalSpn->value(), 0, 4), std::clamp(S->ConSpn->value(), 0, 4)};
+  s.v = std::clamp(V->GetValues(), 0, 4);
 }
 
 bool TUnitSettingsForm::Execute(UnitSettings& settings, const UnitFramesShown& shown, int recorderType) {

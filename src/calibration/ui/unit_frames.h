@@ -80,6 +80,27 @@ class TUnitsPuFrame : public TUnitFrame {
   QSpinBox* CoSpn;
 };
 
+// Decimals of salinity and conductivity, each in its own group.
+class TUnitsSFrame : public QFrame {
+  Q_OBJECT
+ public:
+  explicit TUnitsSFrame(QWidget* parent = nullptr);
+  TUnitsS GetValues() const { return {SalSpn->value(), ConSpn->value()}; }
+  void SetValues(const TUnitsS& v);
+  QSpinBox* SalSpn;
+  QSpinBox* ConSpn;
+};
+
+// Decimals of the sound velocity.
+class TUnitsVFrame : public QFrame {
+  Q_OBJECT
+ public:
+  explicit TUnitsVFrame(QWidget* parent = nullptr);
+  int GetValues() const { return ND->value(); }
+  void SetValues(int decimals) { ND->setValue(decimals); }
+  QSpinBox* ND;
+};
+
 // What the "Units" dialog shows and which frames the recorder has.
 struct UnitSettings {
   TUnitsT t, ti;
@@ -88,10 +109,13 @@ struct UnitSettings {
   TUnitsLC lc;
   TUnitsPR pr;
   TUnitsPu pu;
+  TUnitsS s{2, 2};
+  int32_t v = 2;  // sound velocity decimals
 };
 struct UnitFramesShown {
   bool temperature = true, pasteurisation = false, pressure = false, innerTemperature = false, light = false,
-       loadCell = false, compass = false;
+       loadCell = false, compass = false, salinity = false;  // salinity: also conductivity and sound velocity
+  bool pressureBarAndPsiOnly = false;  // the edition offers no depth units
 };
 
 class TUnitSettingsForm : public TMasterForm {
@@ -107,6 +131,8 @@ class TUnitSettingsForm : public TMasterForm {
   TUnitsLFrame* L;
   TUnitsLCFrame* LC;
   TUnitsPRFrame* PR;
+  TUnitsSFrame* S;
+  TUnitsVFrame* V;
   QPushButton *OKBtn, *CancelBtn;
 
  private:

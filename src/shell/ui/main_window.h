@@ -251,6 +251,21 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool InsertNewConstantsWizard();
   bool InsertNewConstantsStep(std::filesystem::path& rbn);
 
+  // Settings > Communication > Parameters: the protocol's retries, delays and time-out; the type INI on OK.
+  bool SettingsComParameters();
+  // Settings > Connection: the checks, the cable option and the retrieval after connecting; the type INI on OK.
+  bool SettingsConnectDefinition();
+  // Settings > Preferences > Data File Format: the data files' date, time, field and number format.
+  bool SettingsDataFileFormat();
+  // Settings > Communication > Baud Trim: the line rate trimmed in steps of 100 baud.
+  bool BaudTrim();
+  // Settings > Directories: "Path Definition" while no recorder is connected; the type INI on OK.
+  bool SelectDirectories();
+  // Help > User Manual, Troubleshooting, Release Notes: the manual of the edition and model.
+  void OpenHelpManual(MenuId id);
+  // Opens a manual with the desktop's viewer; tests give their own.
+  std::function<void(const std::filesystem::path&)> openManual;
+
   // Work of the start-up and worker messages; filled as those parts arrive.
   std::function<void()> onStartupConnection;       // first show
   std::function<void()> onUpdateCheck;             // first paint
@@ -284,6 +299,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool HandleBatteryItem(MenuId id);
   bool HandleCalibrationItem(MenuId id);
   bool HandleToolItem(MenuId id);
+  bool HandleSettingsItem(MenuId id);
   std::vector<std::filesystem::path> ChooseCalibrationLists();
   bool HandleConversionSettingsItem(MenuId id);
   void AfterStartRun();

@@ -29,14 +29,19 @@ void MainWindowConnectShell::SetStatusBar(std::string_view text, int index) {
 }
 
 // The recorder's files live in a folder named after it, in the user's data
-// folder when one is defined, else in the model's folder.
+// folder when one is defined (or in that folder itself when the user wants no
+// recorder folders), else in the model's folder.
 std::filesystem::path MainWindowConnectShell::RecorderDataFolder(const std::string& recorderName) {
   std::filesystem::path base = gTypeDir;
+  bool perRecorder = true;
   OnGuiThread([&] {
     TMainForm& form = *window_.mainForm();
-    if (CurrentLogger().UserDefOn() && !form.UserDataPath.empty()) base = form.UserDataPath;
+    if (CurrentLogger().UserDefOn() && !form.UserDataPath.empty()) {
+      base = form.UserDataPath;
+      perRecorder = form.typeIni.gUserSubDir;  // "Create recorder directories"
+    }
   });
-  return base / recorderName;
+  return perRecorder ? base / recorderName : base;
 }
 
 void MainWindowConnectShell::SetRecorderFiles(const std::filesystem::path& dataFolder, const std::string& recorderName,

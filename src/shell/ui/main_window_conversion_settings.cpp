@@ -94,7 +94,10 @@ bool MainWindow::ExecuteUnitSettings() {
   shown.loadCell = logger.HasLoadCellSensor();
   shown.compass = logger.HasCompassSensor() || logger.IsTiltCompType() ||
                   type == 9 || type == 10 || type == 11 || type == 14 || type == 35 || type == 39;
-  UnitSettings settings{gUnitsT, gUnitsTi, gUnitsP, gUnitsL, gUnitsLC, gUnitsPR, gUnitsPu};
+  // The conductivity models: salinity, conductivity and sound velocity.
+  shown.salinity = logger.IsSalinityType();
+  shown.pressureBarAndPsiOnly = gApplicationType == atFennick;
+  UnitSettings settings{gUnitsT, gUnitsTi, gUnitsP, gUnitsL, gUnitsLC, gUnitsPR, gUnitsPu, gUnitsS, gUnitsV};
   TUnitSettingsForm dialog(this);
   if (!dialog.Execute(settings, shown, type)) return false;
   gUnitsT = settings.t;
@@ -104,6 +107,8 @@ bool MainWindow::ExecuteUnitSettings() {
   gUnitsLC = settings.lc;
   gUnitsPR = settings.pr;
   gUnitsPu = settings.pu;
+  gUnitsS = settings.s;
+  gUnitsV = settings.v;
   form_->typeIni.formats = CollectFormatChoices(form_->typeIni.formats);
   form_->WriteTypeIniFile();
   return true;
