@@ -1,10 +1,13 @@
 // Converts a synthetic raw data file of a whole QBX Vessa memory and, for comparison, copies
 // the same input and output bytes with cat (started directly, no shell in between).
 // VELMORA_BENCH_MEMORY_BYTES sets a larger memory, to see how the conversion's peak memory
-// grows with it (run one benchmark at a time and read the process's peak).
+// grows with it: the counter peak_memory_bytes is the process's peak after the conversions; the
+// difference between two memory sizes over the difference of their measurements is the growth
+// per measurement (run the conversion benchmark alone, --benchmark_filter=Convert).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,8 +41,12 @@ fs::path Folder() {
   const int bytes = MemoryBytes() / 3 * 3;
   std::ofstream out(dad, std::ios::binary);
   std::mt19937 random(7);
+  // Written a piece at a time, so that the raw file's text adds nothing to the peak measured.
   std::string text;
-  for (int i = 0; i < bytes; ++i) text += std::to_string(random() % 256) + "\r\n";
+  for (int i = 0; i < bytes; ++i) {
+    text += std::to_string(random() % 256) + "\r\n";
+    if (text.size() >= (1u << 16)) out << text, text.clear();
+  }
   out << text;
   return dir;
 }
@@ -72,6 +79,13 @@ double& ConvertSeconds() {
   return seconds;
 }
 
+// The process's peak memory so far, in bytes.
+double PeakBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) * 1024.0;
+}
+
 double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -92,6 +106,7 @@ void BM_ConvertWholeMemory(benchmark::State& state) {
   ConvertSeconds() = seconds / static_cast<double>(state.iterations());
   state.counters["measurements"] = measurements;
   state.counters["memory_bytes"] = MemoryBytes();
+  state.counters["peak_memory_bytes"] = PeakBytes();
 }
 BENCHMARK(BM_ConvertWholeMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 

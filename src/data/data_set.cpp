@@ -96,6 +96,15 @@ void TDataOld::ReserveRows(int rows) {
   for (const auto& column : FIsNull) AdviseHugePages(column);
 }
 
+void TDataOld::SwapRows(TDataOld& other) {
+  if (other.FSeriesCount != FSeriesCount) throw RangeError();
+  FNumber.swap(other.FNumber);
+  FDate.swap(other.FDate);
+  FMeasurement.swap(other.FMeasurement);
+  FIsNull.swap(other.FIsNull);
+  std::swap(FDataCount, other.FDataCount);
+}
+
 void TDataOld::SetDataCount(int count) {
   if (count < 0) throw RangeError();
   FDataCount = count;

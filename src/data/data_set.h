@@ -109,6 +109,8 @@ class TDataOld : public IMetaListener {
   void ReserveRows(int rows);
   void SetDataCount(int count);
   void ClearDataCount() { FDataCount = 0; }
+  // Exchanges the rows and their room with another set of as many series; meta lines stay.
+  void SwapRows(TDataOld& other);
 
   // Rows. A null number raises ConvertError.
   void Add(Cell number, TDateTime date, std::span<const Cell> values);
@@ -174,6 +176,7 @@ class TDataOld : public IMetaListener {
   std::string FFilePath;
 
   friend class TDataIteratorSkipNulls;
+  friend class DataRowText;
 };
 
 // A data set with its typed meta information; the file reader and writer live in
