@@ -4,6 +4,16 @@
 // grows with it: the counter peak_memory_bytes is the process's peak after the conversions; the
 // difference between two memory sizes over the difference of their measurements is the growth
 // per measurement (run the conversion benchmark alone, --benchmark_filter=Convert).
+//
+// Figures on a shared 8-core machine under load, medians of several whole runs of this
+// benchmark, before and after the data sets were written a block at a time:
+//   process peak, 4,000,000-byte memory (1.33 M measurements):   139 MiB before, 21 MiB after
+//   process peak, 16,000,000-byte memory (5.33 M measurements):  489 MiB before, 20 MiB after
+//   growth of the peak per measurement:                          about 92 bytes before, none after
+//   one conversion of the 4,000,000-byte memory, after / before: 0.65 (wall), 0.60 (its thread's CPU)
+//   conversion/cat, 4,000,000-byte memory:                       5.4 before, 2.9 after
+// At the model's own memory size (65,214 bytes) the cat yardstick is mostly the start of six
+// processes, and conversion/cat stays below 1 either way.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>

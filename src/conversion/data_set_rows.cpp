@@ -9,14 +9,11 @@ void DataSetRows::Add(ConvFileKind kind, int number, std::span<const double> val
   TDataOld* set = sets_[Index(kind)];
   DataSetStream* stream = streams_[Index(kind)];
   if (set == nullptr && stream == nullptr) return;
-  std::array<Cell, 16> cells;
-  if (values.size() > cells.size()) throw std::out_of_range("more values than a row holds");
-  for (size_t i = 0; i < values.size(); ++i) cells[i] = values[i];
-  const std::span<const Cell> row(cells.data(), values.size());
+  if (values.size() > kMostValues) throw std::out_of_range("more values than a row holds");
   if (stream != nullptr)
-    stream->Add(static_cast<double>(number), when, row);
+    stream->AddNumbers(static_cast<double>(number), when, values);
   else
-    set->Add(static_cast<double>(number), when, row);
+    set->AddNumbers(static_cast<double>(number), when, values);
 }
 
 }  // namespace velmora

@@ -19,6 +19,7 @@ public:
   void Add(ConvFileKind kind, int number, std::span<const double> values, TDateTime when) override;
 
 private:
+  static constexpr size_t kMostValues = 16;
   static size_t Index(ConvFileKind kind) { return static_cast<size_t>(kind); }
   std::array<TDataOld*, 10> sets_{};
   std::array<DataSetStream*, 10> streams_{};

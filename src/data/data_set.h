@@ -114,6 +114,8 @@ class TDataOld : public IMetaListener {
 
   // Rows. A null number raises ConvertError.
   void Add(Cell number, TDateTime date, std::span<const Cell> values);
+  // The same for a row whose every given cell holds a number, as a conversion makes them.
+  void AddNumbers(double number, TDateTime date, std::span<const double> values);
   void Add2Graph(Cell number, TDateTime date, std::span<const Cell> values);
   void SetValue(int series, int index, double value);
   bool IsNull(int series, int index) const;
@@ -159,6 +161,8 @@ class TDataOld : public IMetaListener {
   void CheckSeries(int series) const;
   void CheckRow(int index) const;
   void AddRow(Cell number, TDateTime date, std::span<const Cell> values, bool graphNulls);
+  // Room for one more row; true for the batch-written models, whose rows are counted.
+  bool RoomForRow();
   std::string ModelName(int type) const;
 
   DataEnvironment& env_;

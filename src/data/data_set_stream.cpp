@@ -70,6 +70,11 @@ void DataSetStream::Add(Cell number, TDateTime date, std::span<const Cell> value
   if (set_.DataCount() >= blockRows_) HandOver();
 }
 
+void DataSetStream::AddNumbers(double number, TDateTime date, std::span<const double> values) {
+  set_.AddNumbers(number, date, values);
+  if (set_.DataCount() >= blockRows_) HandOver();
+}
+
 void DataSetStream::Wait() {
   if (writing_.valid()) writing_.get();  // passes on the writer's error
 }

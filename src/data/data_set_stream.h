@@ -24,6 +24,7 @@ class DataSetStream {
   DataSetStream& operator=(const DataSetStream&) = delete;
 
   void Add(Cell number, TDateTime date, std::span<const Cell> values);
+  void AddNumbers(double number, TDateTime date, std::span<const double> values);
   // Hands the last block to its writer: sets that end together then write their last rows
   // side by side.
   void EndRows() { HandOver(); }
