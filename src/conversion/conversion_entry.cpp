@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <future>
 #include <stdexcept>
 
 #include "conversion/conversion_pass.h"
@@ -57,9 +56,13 @@ std::string PuDatTemplate(const ConversionJob& job, bool subTypeActive) {
 // The channel data sets of the model, staged beside their final names.
 struct ChannelData {
   std::array<std::unique_ptr<TData>, 10> sets;
+  // Each set's rows go to its staged file as they come (declared after the sets: a stream
+  // ends before its set).
+  std::array<std::unique_ptr<DataSetStream>, 10> streams;
   DataSetRows rows;
 
-  // `rowsHint` sizes the columns once, so that they need not move while the pass fills them.
+  // `rowsHint` sizes the columns once, up to a block, so that they need not move while the
+  // pass fills them.
   void Create(const ConversionJob& job, DataEnvironment& env, OutputFileSet& files, int rowsHint) {
     const ConversionRecorder& rec = job.recorder;
     RecorderForData r;
@@ -72,10 +75,12 @@ struct ChannelData {
     r.serial = rec.serialNumber;
     const UnitSettings units = UnitsFor(job);
     rows = DataSetRows{};
+    const std::string separator(1, job.choices.fieldSepChoice == 1 ? ' ' : '\t');
     // The temperature-only section describes temperature columns; the pressure-only variant's
     // pressures go to its text files, which a temperature data set must not replace.
     const bool pressureOnly = gHasSubType[static_cast<size_t>(rec.typeNr)] && rec.subTypeActive && rec.sensorMode == 2;
     for (size_t i = 0; i < kConvFileKinds.size(); ++i) {
+      streams[i].reset();
       sets[i].reset();
       const std::string_view ext = kConvFileKinds[i];
       if (pressureOnly && (ext == "DAT" || ext == "DAB")) continue;
@@ -91,24 +96,19 @@ struct ChannelData {
       }
       if (data->SeriesCount() == 0) continue;
       data->SetFilePath(files.Stage("." + std::string(ext)).string());
-      data->ReserveRows(rowsHint);
-      rows.Set(static_cast<ConvFileKind>(i), data.get());
+      data->ReserveRows(std::min(rowsHint, DataSetStream::kBlockRows));
+      streams[i] = std::make_unique<DataSetStream>(*data, separator);
+      rows.Set(static_cast<ConvFileKind>(i), streams[i].get());
       sets[i] = std::move(data);
     }
   }
 
-  // The files are independent, so each is written on a thread of its own; a failure of any
-  // is passed on once all have ended.
-  void Write(const ConversionJob& job) {
-    const std::string separator(1, job.choices.fieldSepChoice == 1 ? ' ' : '\t');
-    std::vector<std::future<void>> writes;
-    for (auto& set : sets)
-      if (set)
-        writes.push_back(std::async(std::launch::async, [&set, &separator] {
-          set->WriteToFile(separator, set->Environment().datFormatSettings);
-        }));
-    for (auto& write : writes) write.wait();
-    for (auto& write : writes) write.get();
+  // The rows are in their files already but for the last blocks; each file gets its head.
+  void Write() {
+    for (auto& stream : streams)
+      if (stream) stream->EndRows();
+    for (auto& stream : streams)
+      if (stream) stream->Finish();
   }
 };
 
@@ -169,7 +169,7 @@ ConversionResult ConvertDad(const ConversionJob& job) {
       dat->AddMeta_PuSettings(job.gPuTempRefText, result.gPuTotalText, result.gPuTimeText, result.gMaxCo2Text);
       dat->PuSettings(job.gPuTempRefText, result.gPuTotalText, result.gPuTimeText, result.gMaxCo2Text);
     }
-    data.Write(job);
+    data.Write();
     files.Commit();
     if (result.ok && job.copyDatToGroups)
       job.copyDatToGroups(job.recorder.sequenceNr, job.recorder.serialNumber, job.recorder.typeNr,

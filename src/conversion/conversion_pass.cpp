@@ -187,7 +187,9 @@ void ConversionPass::SetUp() {
   oor_.OOR_Press.DV.L = 1000;
   oor_.OOR_Press.UV.L = 10.0L;
   clock_ = std::make_unique<TMeasurementClock>(job_.clock, intervals_);
-  TemperatureSteps::Options options{firstPass_, &diveShift_, job_.isReconvert, job_.offsetAdjustTemp,
+  // The raw counts are kept for a second pass only when the temperature shift may run one.
+  DiveShiftList* diveShift = job_.settings.gEnabledTSD ? &diveShift_ : nullptr;
+  TemperatureSteps::Options options{firstPass_, diveShift, job_.isReconvert, job_.offsetAdjustTemp,
                                     job_.offsetAdjustPress, job_.linearCorrectionT};
   steps_ = std::make_unique<TemperatureSteps>(ctx_, oor_, options);
   formats_.emplace(ValueFormats{ctx_.settings, job_.choices.decimalPoint});

@@ -7,11 +7,13 @@ namespace velmora {
 void DataSetRows::Add(ConvFileKind kind, int number, std::span<const double> values,
                       TDateTime when) {
   TDataOld* set = sets_[Index(kind)];
-  if (set == nullptr) return;
-  std::array<Cell, 16> cells;
-  if (values.size() > cells.size()) throw std::out_of_range("more values than a row holds");
-  for (size_t i = 0; i < values.size(); ++i) cells[i] = values[i];
-  set->Add(static_cast<double>(number), when, std::span<const Cell>(cells.data(), values.size()));
+  DataSetStream* stream = streams_[Index(kind)];
+  if (set == nullptr && stream == nullptr) return;
+  if (values.size() > kMostValues) throw std::out_of_range("more values than a row holds");
+  if (stream != nullptr)
+    stream->AddNumbers(static_cast<double>(number), when, values);
+  else
+    set->AddNumbers(static_cast<double>(number), when, values);
 }
 
 }  // namespace velmora

@@ -3,19 +3,26 @@
 
 #include "conversion/ti_corrected_store.h"
 #include "data/data_set.h"
+#include "data/data_set_stream.h"
 
 namespace velmora {
 
 // The channel data sets of a pass in file-kind order; a kind the model does not have is null.
+// A data set is either held whole or streamed to its file as its rows come.
 class DataSetRows : public ChannelRows {
 public:
   void Set(ConvFileKind kind, TDataOld* dataSet) { sets_[Index(kind)] = dataSet; }
-  bool Has(ConvFileKind kind) const override { return sets_[Index(kind)] != nullptr; }
+  void Set(ConvFileKind kind, DataSetStream* stream) { streams_[Index(kind)] = stream; }
+  bool Has(ConvFileKind kind) const override {
+    return sets_[Index(kind)] != nullptr || streams_[Index(kind)] != nullptr;
+  }
   void Add(ConvFileKind kind, int number, std::span<const double> values, TDateTime when) override;
 
 private:
+  static constexpr size_t kMostValues = 16;
   static size_t Index(ConvFileKind kind) { return static_cast<size_t>(kind); }
   std::array<TDataOld*, 10> sets_{};
+  std::array<DataSetStream*, 10> streams_{};
 };
 
 }  // namespace velmora

@@ -1,4 +1,5 @@
 // The data-file writer: the meta-style header and one line per row.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "core/float_text.h"
+#include "data/data_row_text.h"
 #include "data/data_set.h"
 #include "data/date_time_text.h"
 #include "data/text_file.h"
@@ -87,92 +89,104 @@ static std::vector<std::string> KeptMeta(const TData& data) {
   return kept;
 }
 
-void TData::WriteToFile(std::string_view fieldSeparator, const FormatSettings& fs) const {
-  DataEnvironment& env = Environment();
-  const bool append = env.dataAppendMode;
-  const bool together = env.DateAndTimeTogether();
-  OutputFile file(FilePath(), append ? OutputFile::Mode::Append : OutputFile::Mode::Create);
-  std::string out;
-  if (!append) {
-    out = HeaderText(*this, fieldSeparator, fs, together, KeptMeta(*this));
-    const DateTimeFormat stamp("ddddd tt", fs);
-    out += "#D\tData:\t" + std::to_string(FDataCount);
-    if (FDataCount > 0) {
-      out += "\t" + stamp.Format(FDate[0]);
-      out += "\t" + stamp.Format(FDate[static_cast<size_t>(FDataCount) - 1]);
-    }
-    out += "\r\n";
-    out = platform::Utf8ToCp1252(out);
-  }
-
-  const std::string timeFormat = WritesMilliseconds(GetRecorder().FType)
+// The time after the date: a blank or the field separator, and milliseconds for the models
+// that time their rows to the millisecond.
+static std::string TimePattern(const TData& data, std::string_view fieldSeparator, const FormatSettings& fs) {
+  const std::string timeFormat = WritesMilliseconds(data.GetRecorder().FType)
                                      ? fs.longTimeFormat + std::string(1, fs.decimalSeparator) + "zzz"
                                      : fs.longTimeFormat;
-  // The row's date-time is "ddddd" and then the time after a blank or the field separator; the
-  // date text is built once per day.
-  const DateTimeFormat datePart("ddddd", fs);
-  const DateTimeFormat timePart(together ? " " + timeFormat
-                                         : "\"" + std::string(fieldSeparator) + "\"" + timeFormat,
-                                fs);
-  file.Write(out);
+  return data.Environment().DateAndTimeTogether() ? " " + timeFormat
+                                                  : "\"" + std::string(fieldSeparator) + "\"" + timeFormat;
+}
 
+std::string DataFileHead(const TData& data, std::string_view fieldSeparator, const FormatSettings& fs,
+                         long long rows, TDateTime first, TDateTime last) {
+  std::string out =
+      HeaderText(data, fieldSeparator, fs, data.Environment().DateAndTimeTogether(), KeptMeta(data));
+  const DateTimeFormat stamp("ddddd tt", fs);
+  out += "#D\tData:\t" + std::to_string(rows);
+  if (rows > 0) {
+    out += "\t" + stamp.Format(first);
+    out += "\t" + stamp.Format(last);
+  }
+  out += "\r\n";
+  return platform::Utf8ToCp1252(out);
+}
+
+DataRowText::DataRowText(const TData& format, std::string_view fieldSeparator, const FormatSettings& fs)
+    : separator_(fieldSeparator),
+      decimalSeparator_(fs.decimalSeparator),
+      datePart_("ddddd", fs),
+      timePart_(TimePattern(format, fieldSeparator, fs), fs) {
+  for (int j = 0; j < format.SeriesCount(); ++j) decimals_.push_back(ClampDecimals(format.GetDecimals(j)));
+}
+
+void DataRowText::Write(const TDataOld& rows, const Sink& sink) {
   // Rows are written straight into a block that holds one more row than it flushes at; a
   // value's text is at most 330 characters (309 digits, a sign, a point and 18 decimals).
+  const std::string_view fieldSeparator = separator_;
   const size_t sep = fieldSeparator.size();
-  const size_t rowMax = 16 + sep + datePart.MaxLength() + timePart.MaxLength() +
-                        static_cast<size_t>(FSeriesCount) * (sep + 340) + 2;
+  const size_t series = std::min(decimals_.size(), static_cast<size_t>(rows.FSeriesCount));
+  const size_t rowMax = 16 + sep + datePart_.MaxLength() + timePart_.MaxLength() + series * (sep + 340) + 2;
   constexpr size_t kFlushAt = 1 << 20;
-  std::vector<char> block(kFlushAt + rowMax);
-  char* const begin = block.data();
+  block_.resize(kFlushAt + rowMax);
+  char* const begin = block_.data();
   char* p = begin;
   const auto put = [&p](std::string_view text) {
     std::memcpy(p, text.data(), text.size());
     p += text.size();
   };
-  char dateText[128];
-  size_t dateLength = 0;
-  DateParts lastDate{-1, -1, -1};
+  const bool dateFits = datePart_.MaxLength() <= sizeof dateText_;
   std::string slow;  // values only the full formatter can round
-  for (size_t row = 0; row < static_cast<size_t>(FDataCount); ++row) {
-    p = std::to_chars(p, p + 16, FNumber[row]).ptr;
+  for (size_t row = 0; row < static_cast<size_t>(rows.FDataCount); ++row) {
+    p = std::to_chars(p, p + 16, rows.FNumber[row]).ptr;
     put(fieldSeparator);
     DateParts d;
     TimeParts t;
-    DecodeDateTime(FDate[row], d, t);
-    if (d.year != lastDate.year || d.month != lastDate.month || d.day != lastDate.day) {
-      lastDate = d;
-      if (datePart.MaxLength() <= sizeof dateText)
-        dateLength = static_cast<size_t>(datePart.WriteParts(dateText, d, t) - dateText);
+    DecodeDateTime(rows.FDate[row], d, t);
+    if (d.year != lastDate_.year || d.month != lastDate_.month || d.day != lastDate_.day) {
+      lastDate_ = d;
+      if (dateFits) dateLength_ = static_cast<size_t>(datePart_.WriteParts(dateText_, d, t) - dateText_);
     }
-    if (datePart.MaxLength() <= sizeof dateText)
-      put({dateText, dateLength});
+    if (dateFits)
+      put({dateText_, dateLength_});
     else
-      p = datePart.WriteParts(p, d, t);
-    p = timePart.WriteParts(p, d, t);
-    for (size_t j = 0; j < static_cast<size_t>(FSeriesCount); ++j) {
+      p = datePart_.WriteParts(p, d, t);
+    p = timePart_.WriteParts(p, d, t);
+    for (size_t j = 0; j < series; ++j) {
       put(fieldSeparator);
-      const double v = FMeasurement[j][row];
-      if (FIsNull[j][row] || v > kMissingAbove) {
+      const double v = rows.FMeasurement[j][row];
+      if (rows.FIsNull[j][row] || v > kMissingAbove) {
         put(kNullText);
         continue;
       }
-      const int decimals = ClampDecimals(FDecimals[j]);
-      if (char* end = FormatFixedFast(p, v, decimals, fs.decimalSeparator)) {
+      if (char* end = FormatFixedFast(p, v, decimals_[j], decimalSeparator_)) {
         p = end;
       } else {
         slow.clear();
-        AppendFixed(slow, v, decimals, fs.decimalSeparator);
+        AppendFixed(slow, v, decimals_[j], decimalSeparator_);
         put(slow);
       }
     }
     *p++ = '\r';
     *p++ = '\n';
     if (static_cast<size_t>(p - begin) >= kFlushAt) {
-      file.Write({begin, static_cast<size_t>(p - begin)});
+      sink({begin, static_cast<size_t>(p - begin)});
       p = begin;
     }
   }
-  file.Write({begin, static_cast<size_t>(p - begin)});
+  if (p != begin) sink({begin, static_cast<size_t>(p - begin)});
+}
+
+void TData::WriteToFile(std::string_view fieldSeparator, const FormatSettings& fs) const {
+  const bool append = Environment().dataAppendMode;
+  OutputFile file(FilePath(), append ? OutputFile::Mode::Append : OutputFile::Mode::Create);
+  if (!append) {
+    const TDateTime first = FDataCount > 0 ? FDate[0] : 0;
+    const TDateTime last = FDataCount > 0 ? FDate[static_cast<size_t>(FDataCount) - 1] : 0;
+    file.Write(DataFileHead(*this, fieldSeparator, fs, FDataCount, first, last));
+  }
+  DataRowText(*this, fieldSeparator, fs).Write(*this, [&file](std::string_view text) { file.Write(text); });
   file.Close();
 }
 

@@ -96,20 +96,54 @@ void TDataOld::ReserveRows(int rows) {
   for (const auto& column : FIsNull) AdviseHugePages(column);
 }
 
+void TDataOld::SwapRows(TDataOld& other) {
+  if (other.FSeriesCount != FSeriesCount) throw RangeError();
+  FNumber.swap(other.FNumber);
+  FDate.swap(other.FDate);
+  FMeasurement.swap(other.FMeasurement);
+  FIsNull.swap(other.FIsNull);
+  std::swap(FDataCount, other.FDataCount);
+}
+
 void TDataOld::SetDataCount(int count) {
   if (count < 0) throw RangeError();
   FDataCount = count;
   SetArrays(count);
 }
 
-void TDataOld::Add(Cell number, TDateTime date, std::span<const Cell> values) {
+bool TDataOld::RoomForRow() {
   const bool limited = DataEnvironment::IsRowLimitedModel(env_.currentModel) && !env_.dataNullFlag;
   if (FDataCount == Capacity()) {
     // The batch-written models size their arrays once; the caller flushes before they fill.
     if (limited) throw RangeError();
     GrowForRows(FDataCount + kGrowRows);
   }
+  return limited;
+}
+
+void TDataOld::Add(Cell number, TDateTime date, std::span<const Cell> values) {
+  const bool limited = RoomForRow();
   AddRow(number, date, values, false);
+  if (limited && static_cast<uint32_t>(FDataCount) > env_.dataRowLimit) env_.dataRowLimitReached = true;
+}
+
+void TDataOld::AddNumbers(double number, TDateTime date, std::span<const double> values) {
+  const bool limited = RoomForRow();
+  const auto row = static_cast<size_t>(FDataCount);
+  FNumber[row] = static_cast<uint32_t>(static_cast<int64_t>(std::llround(number)));
+  FDate[row] = date;
+  const size_t series = static_cast<size_t>(FSeriesCount);
+  const size_t given = std::min(values.size(), series);
+  for (size_t j = 0; j < given; ++j) {
+    FIsNull[j][row] = 0;
+    FMeasurement[j][row] = values[j];
+  }
+  // A series the row has no value for is null, its room set to zero (it was not zeroed).
+  for (size_t j = given; j < series; ++j) {
+    FIsNull[j][row] = 1;
+    FMeasurement[j][row] = 0;
+  }
+  ++FDataCount;
   if (limited && static_cast<uint32_t>(FDataCount) > env_.dataRowLimit) env_.dataRowLimitReached = true;
 }
 

@@ -109,9 +109,13 @@ class TDataOld : public IMetaListener {
   void ReserveRows(int rows);
   void SetDataCount(int count);
   void ClearDataCount() { FDataCount = 0; }
+  // Exchanges the rows and their room with another set of as many series; meta lines stay.
+  void SwapRows(TDataOld& other);
 
   // Rows. A null number raises ConvertError.
   void Add(Cell number, TDateTime date, std::span<const Cell> values);
+  // The same for a row whose every given cell holds a number, as a conversion makes them.
+  void AddNumbers(double number, TDateTime date, std::span<const double> values);
   void Add2Graph(Cell number, TDateTime date, std::span<const Cell> values);
   void SetValue(int series, int index, double value);
   bool IsNull(int series, int index) const;
@@ -157,6 +161,8 @@ class TDataOld : public IMetaListener {
   void CheckSeries(int series) const;
   void CheckRow(int index) const;
   void AddRow(Cell number, TDateTime date, std::span<const Cell> values, bool graphNulls);
+  // Room for one more row; true for the batch-written models, whose rows are counted.
+  bool RoomForRow();
   std::string ModelName(int type) const;
 
   DataEnvironment& env_;
@@ -174,6 +180,7 @@ class TDataOld : public IMetaListener {
   std::string FFilePath;
 
   friend class TDataIteratorSkipNulls;
+  friend class DataRowText;
 };
 
 // A data set with its typed meta information; the file reader and writer live in

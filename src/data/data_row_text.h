@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/date_time.h"
+#include "core/format_settings.h"
+#include "data/data_set.h"
+#include "data/date_time_text.h"
+
+namespace velmora {
+
+// The head of a data file: the meta-style lines and the "#D" line that counts the rows and
+// names the first and last date, in the file's own code page.
+std::string DataFileHead(const TData& data, std::string_view fieldSeparator, const FormatSettings& settings,
+                         long long rows, TDateTime first, TDateTime last);
+
+// Turns rows into the lines of a data file, one block of text at a time. The series, their
+// decimals and the time format come from `format`; the rows may come from another set that
+// holds rows of the same shape, so that rows can be written in blocks as they are made.
+class DataRowText {
+ public:
+  using Sink = std::function<void(std::string_view)>;
+  DataRowText(const TData& format, std::string_view fieldSeparator, const FormatSettings& settings);
+  // Writes every row of `rows`; the text goes to `sink` in blocks of about a megabyte.
+  void Write(const TDataOld& rows, const Sink& sink);
+
+ private:
+  std::string separator_;
+  char decimalSeparator_;
+  std::vector<int> decimals_;
+  DateTimeFormat datePart_, timePart_;
+  // The date text is built once per day, across the blocks written.
+  char dateText_[128];
+  size_t dateLength_ = 0;
+  DateParts lastDate_{-1, -1, -1};
+  std::vector<char> block_;
+};
+
+}  // namespace velmora

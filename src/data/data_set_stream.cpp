@@ -1,0 +1,114 @@
+#include "data/data_set_stream.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "data/data_errors.h"
+
+namespace velmora {
+namespace {
+
+std::string CannotWrite(const std::string& path) {
+  return "Cannot write file \"" + path + "\". " + std::strerror(errno);
+}
+
+void WriteAll(int fd, std::string_view bytes, const std::string& path) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw DataFileError(CannotWrite(path));
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+// Copies the whole of `from` behind what `to` holds; the kernel copies where it can.
+void CopyAll(int from, int to, const std::string& path) {
+  if (::lseek(from, 0, SEEK_SET) < 0) throw DataFileError(CannotWrite(path));
+  for (;;) {
+    const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, size_t(1) << 30, 0);
+    if (n > 0) continue;
+    if (n == 0) return;
+    if (errno == EINTR) continue;
+    break;  // not across these files: copy through a buffer from where it stopped
+  }
+  std::vector<char> buffer(size_t(1) << 20);
+  for (;;) {
+    const ssize_t n = ::read(from, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw DataFileError(CannotWrite(path));
+    if (n == 0) return;
+    WriteAll(to, {buffer.data(), static_cast<size_t>(n)}, path);
+  }
+}
+
+}  // namespace
+
+DataSetStream::DataSetStream(TData& set, std::string_view fieldSeparator, int blockRows)
+    : set_(set),
+      separator_(fieldSeparator),
+      blockRows_(blockRows),
+      spare_(set.Environment()),
+      text_(set, fieldSeparator, set.Environment().datFormatSettings) {
+  spare_.SetSeriesCount(set.SeriesCount());
+  // The rows wait in a file without a name: nothing is left behind whatever ends the program.
+  const std::string rowsPath = set.FilePath() + ".rows";
+  rowsFd_ = ::open(rowsPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (rowsFd_ < 0) throw DataFileError("Cannot create file \"" + rowsPath + "\". " + std::strerror(errno));
+  ::unlink(rowsPath.c_str());
+}
+
+DataSetStream::~DataSetStream() {
+  if (writing_.valid()) writing_.wait();
+  if (rowsFd_ >= 0) ::close(rowsFd_);
+}
+
+void DataSetStream::Add(Cell number, TDateTime date, std::span<const Cell> values) {
+  set_.Add(number, date, values);
+  if (set_.DataCount() >= blockRows_) HandOver();
+}
+
+void DataSetStream::AddNumbers(double number, TDateTime date, std::span<const double> values) {
+  set_.AddNumbers(number, date, values);
+  if (set_.DataCount() >= blockRows_) HandOver();
+}
+
+void DataSetStream::Wait() {
+  if (writing_.valid()) writing_.get();  // passes on the writer's error
+}
+
+void DataSetStream::HandOver() {
+  Wait();
+  const int rows = set_.DataCount();
+  if (rows == 0) return;
+  if (written_ == 0) first_ = set_.XValue()[0];
+  last_ = set_.XValue()[static_cast<size_t>(rows) - 1];
+  written_ += rows;
+  // The set takes the spare's room, emptied; the full block goes to the writer.
+  set_.SwapRows(spare_);
+  set_.ClearDataCount();
+  const std::string path = set_.FilePath();
+  writing_ = std::async(std::launch::async, [this, path] {
+    text_.Write(spare_, [this, &path](std::string_view bytes) { WriteAll(rowsFd_, bytes, path); });
+  });
+}
+
+void DataSetStream::Finish() {
+  HandOver();
+  Wait();
+  const std::string& path = set_.FilePath();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw DataFileError("Cannot create file \"" + path + "\". " + std::strerror(errno));
+  try {
+    WriteAll(fd, DataFileHead(set_, separator_, set_.Environment().datFormatSettings, written_, first_, last_), path);
+    CopyAll(rowsFd_, fd, path);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  if (::close(fd) != 0) throw DataFileError(CannotWrite(path));
+}
+
+}  // namespace velmora

@@ -1,0 +1,50 @@
+#pragma once
+#include <future>
+#include <span>
+#include <string>
+
+#include "data/data_row_text.h"
+#include "data/data_set.h"
+
+namespace velmora {
+
+// Writes a data set's file while its rows are still being made, so that a long conversion
+// holds two blocks of rows rather than all of them. A full block becomes text on a thread of
+// its own while the next block fills; the text waits in an unnamed file beside the data file
+// until Finish, which writes the head (it counts the rows and names the first and last date)
+// and then the rows behind it. The file is the one WriteToFile would write from all the rows.
+class DataSetStream {
+ public:
+  static constexpr int kBlockRows = 1 << 16;
+
+  // `set` gives the meta lines, the series and the file path, and holds the block being filled.
+  DataSetStream(TData& set, std::string_view fieldSeparator, int blockRows = kBlockRows);
+  ~DataSetStream();
+  DataSetStream(const DataSetStream&) = delete;
+  DataSetStream& operator=(const DataSetStream&) = delete;
+
+  void Add(Cell number, TDateTime date, std::span<const Cell> values);
+  void AddNumbers(double number, TDateTime date, std::span<const double> values);
+  // Hands the last block to its writer: sets that end together then write their last rows
+  // side by side.
+  void EndRows() { HandOver(); }
+  // Writes the data file at the set's path; errors raise DataFileError.
+  void Finish();
+  long long RowCount() const { return written_ + set_.DataCount(); }
+
+ private:
+  void HandOver();
+  void Wait();
+
+  TData& set_;
+  std::string separator_;
+  int blockRows_;
+  TDataOld spare_;  // the block being written while the set fills the next
+  DataRowText text_;
+  std::future<void> writing_;
+  int rowsFd_ = -1;
+  long long written_ = 0;
+  TDateTime first_ = 0, last_ = 0;
+};
+
+}  // namespace velmora
