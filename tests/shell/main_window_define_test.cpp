@@ -4,10 +4,13 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -21,11 +24,16 @@
 #include "setup/ui/single_interval_form.h"
 #include "setup/ui/two_interval_form.h"
 #include "core/recorder_rules.h"
+#include "link/connect_state.h"
 #include "setup/ui/date_time_frame.h"
 #include "setup/ui/remove_recorder_prompt.h"
 #include "setup/ui/start_progress_window.h"
+#include "setup/ui/start_time_choosers.h"
+#include "platform/ini_file.h"
 #include "shell/mid_definition.h"
+#include "shell/restart_action.h"
 #include "shell/start_actions.h"
+#include "core/utc.h"
 
 namespace velmora {
 namespace {
@@ -189,6 +197,95 @@ TEST_F(MainWindowDefineTest, TheDefinedSequenceIsWhatTheRecorderIsStartedWith) {
   EXPECT_EQ(back.NmsTemplateMeasITs[0].N, 6);
   EXPECT_EQ(back.NmsTemplateMeasITs[1].S, 30);
   EXPECT_EQ(back.NmsTemplateMeasITs[1].N, 240);
+}
+
+// Settings > Measurement Intervals: the choice is kept in the type INI (a restart takes the
+// dialog it names); Cancel changes nothing.
+TEST_F(MainWindowDefineTest, TheSettingsMenuChoosesTheNumberOfIntervals) {
+  window->mainForm()->SelectRecorderType(TarvikTDNr, false);
+  gMeasurementDefinition.NmsMultiInterval = false;
+  const auto answer = [](bool multiple, bool ok) {
+    QTimer::singleShot(0, [multiple, ok] {
+      TMForm* form = TMForm::Shown();
+      ASSERT_NE(form, nullptr) << "the dialog is shown";
+      EXPECT_EQ(form->windowTitle(), "Measurement intervals ");
+      (multiple ? form->MRbtn() : form->SRbtn())->setChecked(true);
+      (ok ? form->OkBtn() : form->CBtn())->click();
+    });
+  };
+  const auto stored = [this] {
+    return platform::IniFile(window->mainForm()->TypeIniFileName).ReadBool("Def", "M-intervals", false);
+  };
+  answer(true, true);
+  window->action(MenuId::SettingsMeasurementIntervals)->trigger();
+  EXPECT_TRUE(gMeasurementDefinition.NmsMultiInterval);
+  EXPECT_TRUE(stored()) << "the type INI keeps the choice";
+  answer(false, false);
+  window->action(MenuId::SettingsMeasurementIntervals)->trigger();
+  EXPECT_TRUE(gMeasurementDefinition.NmsMultiInterval) << "Cancel leaves the choice";
+  EXPECT_TRUE(stored());
+}
+
+// Recorder > Restart recorder with the same sampling interval: only the start is asked,
+// and the recorder is started at the chosen minute with the default definition.
+TEST_F(MainWindowDefineTest, TheRecorderIsRestartedAtTheChosenStart) {
+  const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  QAction* restart = window->action(MenuId::RecorderRestart);
+  ASSERT_TRUE(restart->isEnabled());
+  gMeasurementDefinition.NmsMultiInterval = false;
+  TDateTime proposed = 0;
+  QTimer::singleShot(0, [&proposed] {
+    TNMSDateTime* form = TNMSDateTime::Shown();
+    ASSERT_NE(form, nullptr) << "the start is asked";
+    proposed = form->Frame()->DateTime();
+    form->Frame()->StartTimeMinSpn()->setValue(45);
+    form->OkButton()->click();
+  });
+  const std::size_t before = boxes->Presented().size();
+  StartUser user;
+  restart->trigger();
+  // Six minutes from the window's clock (10:30:15), shown without seconds.
+  EXPECT_NEAR(proposed, EncodeDateTime({2026, 12, 14}, {10, 36, 0, 0}), 1e-6);
+  const TDateTime chosen = EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0});
+  EXPECT_NEAR(gMeasurementDefinition.StartDateTime(), chosen, 1e-6);
+  const auto shown = boxes->Presented();
+  ASSERT_GT(shown.size(), before);
+  EXPECT_EQ(shown[before].caption, "Start New Measurement Sequence Activation") << "the start is confirmed";
+  EXPECT_FALSE(gConnected) << "started: " << window->startLines().join('\n').toStdString();
+  // The setup summary the start writes tells the start the recorder was given.
+  std::ifstream rdt(gRecorderFileBase + ".RDT");
+  const std::string summary((std::istreambuf_iterator<char>(rdt)), std::istreambuf_iterator<char>());
+  EXPECT_NE(summary.find("Measurement start time     : 12/14/26 10:45:00"), std::string::npos) << summary;
+}
+
+// A recorder that keeps UTC is offered a start six minutes ahead in the user's time too.
+TEST_F(MainWindowDefineTest, TheRestartProposalIsSixMinutesAheadInLocalTime) {
+  const TDateTime now = EncodeDateTime({2026, 7, 1}, {12, 0, 0, 0});
+  for (const TLoggerType type : {QBXCTDNr, PTHessalNr}) {
+    window->mainForm()->SelectRecorderType(type, false);
+    const TDateTime proposed = ProposedRestartTime(now, CurrentLogger());
+    const TDateTime local = type == PTHessalNr ? TUtc::UtcTimeToLocalTime(proposed) : proposed;
+    EXPECT_NEAR(local, now + 6.0 / 1440, 1e-6) << int(type);
+  }
+}
+
+TEST_F(MainWindowDefineTest, ACancelledRestartStartsNothing) {
+  const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  const TDateTime start = gMeasurementDefinition.StartDateTime();
+  QTimer::singleShot(0, [] {
+    if (TNMSDateTime* form = TNMSDateTime::Shown()) form->CancelButton()->click();
+  });
+  const std::size_t before = boxes->Presented().size();
+  window->action(MenuId::RecorderRestart)->trigger();
+  EXPECT_TRUE(gConnected) << "nothing was sent";
+  EXPECT_EQ(boxes->Presented().size(), before) << "no start confirmation";
+  EXPECT_EQ(gMeasurementDefinition.StartDateTime(), start);
 }
 
 // The dialog class of every model this edition offers, worked out from the
