@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QComboBox>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -22,6 +26,11 @@
 #include "setup/ui/setup_dialog_table.h"
 #include "setup/ui/multiple_interval_form.h"
 #include "setup/ui/single_interval_form.h"
+#include "setup/ui/sensor_single_interval_form.h"
+#include "setup/settings_encoder.h"
+#include "setup/encoder_context.h"
+#include "core/heart_filters.h"
+#include "core/message_box.h"
 #include "setup/ui/two_interval_form.h"
 #include "core/recorder_rules.h"
 #include "link/connect_state.h"
@@ -288,6 +297,155 @@ TEST_F(MainWindowDefineTest, ACancelledRestartStartsNothing) {
   EXPECT_EQ(gMeasurementDefinition.StartDateTime(), start);
 }
 
+// The sensor dialog of a recorder model, filled through the menu; OK is pressed until the
+// dialog closes (a correction keeps it open once) and the boxes it showed are kept.
+class SensorDefineTest : public MainWindowDefineTest {
+ protected:
+  // A build that offers the heart-rate and activity recorders besides this edition's models.
+  void SetUp() override {
+    MainWindowDefineTest::SetUp();
+    RArrayOfLoggerType models = VelmoraValidLoggerTypes();
+    models.insert(models.end(), {QbxWiskHRTNr, QBXUlvoActivityNr, QbxUlvoAtHrtNr});
+    StartApplication(models, atVelmora);
+  }
+  void TearDown() override {
+    gHeartFilters = HeartFilters{};
+    TDefNMSTDPSForm::ChooseFilterFile() = nullptr;
+    MainWindowDefineTest::TearDown();
+  }
+  void Select(TLoggerType type) {
+    window->mainForm()->SelectRecorderType(type, false);
+    CurrentLogger().SetRecVersion(20);
+    window->askSingleOrMultiple = [] { return 1; };
+  }
+  void Define(std::function<void(TDefNMSTDPSForm&)> fill) {
+    from = boxes->Presented().size();
+    OnDialog<TDefNMSTDPSForm>([this, fill](TDefNMSTDPSForm& form) {
+      fill(form);
+      for (int press = 0; press < 3 && form.isVisible(); ++press) {
+        form.OKBtn2()->click();
+        if (form.isVisible()) refusedWhileOpen.push_back(LastBox());
+        if (onRefusal && form.isVisible()) onRefusal(form);
+      }
+    });
+    window->action(MenuId::RecorderDefine)->trigger();
+  }
+  std::string LastBox() const {
+    const auto shown = boxes->Presented();
+    return shown.size() > from ? shown.back().caption + ": " + shown.back().text : "";
+  }
+  // The definition encoded into the recorder's settings image, and read back.
+  TMeasurementDefinition EncodedAndReadBack(RegisterImage& image) {
+    image = RegisterImage(CurrentLogger().GetMaxIndSize());
+    TMeasurementDefinition copy = gMeasurementDefinition;
+    EncodeMeasurementSetup(image, copy, CurrentLogger(), ProgramEncoderContext());
+    TMeasurementDefinition back;
+    MidDecodeServices services{[] { return Now(); }, [](const char*) {}, [](TDateTime) {}};
+    Mid2NtNms(back, image, CurrentLogger(), false, services);
+    return back;
+  }
+  std::size_t from = 0;
+  std::vector<std::string> refusedWhileOpen;
+  std::function<void(TDefNMSTDPSForm&)> onRefusal;
+};
+
+TEST_F(SensorDefineTest, AHeartRecorderWithATemperaturePrimary) {
+  Select(QbxWiskHRTNr);
+  bool ecgBlocked = false;
+  Define([&](TDefNMSTDPSForm& form) {
+    EXPECT_EQ(form.PrimSecItem(0)->text(), "Normal (T + HR)");
+    EXPECT_TRUE(form.PrimSecItem(2)->isHidden());
+    EXPECT_FALSE(form.HeartFiltVal()->isHidden());
+    form.PrimSecItem(1)->click();
+    ecgBlocked = !form.SaveHrtBufferChk()->isEnabled();
+    form.TdSpin()->setValue(4);
+    form.HSpin()->setValue(0);
+    form.MSpin()->setValue(10);
+    form.HeartFiltVal()->setCurrentIndex(0);
+  });
+  EXPECT_EQ(dialogTitle, "Set New Measurement Sequence");
+  EXPECT_TRUE(ecgBlocked) << "saved ECG and a primary exclude each other";
+  ASSERT_EQ(refusedWhileOpen.size(), 1u);
+  EXPECT_EQ(refusedWhileOpen[0],
+            "Secondary counter error: Only values 0,3,5,7,9 -> 255 are allowed \rSecondary counter was changed");
+  const TMeasurementDefinition& d = gMeasurementDefinition;
+  EXPECT_EQ(d.NmsSiPrimary, 1);
+  EXPECT_EQ(d.NmsSiG, 5) << "4 corrected to 5";
+  EXPECT_EQ(d.NmsSiN, 65520);
+  EXPECT_EQ(d.gNmsCalcType, 1);
+  EXPECT_EQ(d.NmsIntervals[0].Kind, 1);
+  EXPECT_EQ(d.NmsIntervals[0].G, 5);
+  RegisterImage image;
+  const TMeasurementDefinition back = EncodedAndReadBack(image);
+  EXPECT_EQ(back.NmsIntervalM, 10);
+  EXPECT_EQ(back.NmsIntervalPrimary, 1) << "a primary channel (the new register layout keeps the choice in the sensor code)";
+}
+
+TEST_F(SensorDefineTest, AnActivityRecorderWithTheActivityPrimary) {
+  Select(QBXUlvoActivityNr);
+  Define([](TDefNMSTDPSForm& form) {
+    EXPECT_EQ(form.PrimSecItem(2)->text(), "ACT as primary");
+    EXPECT_EQ(form.Label8()->text(), "Values allowed are 0,2,4..254");
+    EXPECT_TRUE(form.HeartFiltVal()->isHidden());
+    form.PrimSecItem(2)->click();
+    form.TdSpin()->setValue(7);
+    form.MSpin()->setValue(5);
+  });
+  ASSERT_EQ(refusedWhileOpen.size(), 1u);
+  EXPECT_EQ(refusedWhileOpen[0],
+            "Secondary counter error: Only values 0,2,4,6 -> 254 are allowed \rSecondary counter was changed");
+  EXPECT_EQ(gMeasurementDefinition.NmsSiPrimary, 2);
+  EXPECT_EQ(gMeasurementDefinition.NmsSiG, 8);
+  RegisterImage image;
+  const TMeasurementDefinition back = EncodedAndReadBack(image);
+  EXPECT_EQ(back.NmsIntervalM, 5);
+  EXPECT_EQ(back.NmsIntervalPrimary, 1) << "a primary channel (the new register layout keeps the choice in the sensor code)";
+}
+
+// Model 44: the acoustic options, the retransmit interval kept inside the interval, and the
+// imported heart filter, which the settings image then carries.
+TEST_F(SensorDefineTest, TheAcousticHeartRecorderWithAnImportedFilter) {
+  const std::filesystem::path file = dir.path() / "TEST250.FLT";
+  {
+    std::ofstream out(file);
+    out << "[Filter]\nVersion=1\nID=T250\nTargetFrequency=250\nTitle=Test filter 250Hz\nFrequency=250, 0\n"
+           "Delay=3\nPeriod=4\nFilters=";
+    for (int v = 100; v < 127; ++v) out << v << (v < 126 ? ", " : "\n");
+  }
+  TDefNMSTDPSForm::ChooseFilterFile() = [file](QWidget*) { return file; };
+  Select(QbxUlvoAtHrtNr);
+  QString importedCaption;
+  onRefusal = [&](TDefNMSTDPSForm& form) {
+    form.ImportFilterBtn()->click();
+    importedCaption = form.HeartFiltVal()->currentText();
+  };
+  Define([](TDefNMSTDPSForm& form) {
+    EXPECT_FALSE(form.ATGroupBox()->isHidden());
+    EXPECT_TRUE(form.SSpin()->isHidden()) << "whole minutes outside production";
+    form.MSpin()->setValue(10);
+    form.ReTransIntSpin()->setValue(15);
+    form.AtOffsetSpin()->setValue(3);
+    form.AcousticOptionChk()->setChecked(true);
+    form.HeartFiltVal()->setCurrentIndex(11);
+  });
+  ASSERT_EQ(refusedWhileOpen.size(), 1u);
+  EXPECT_EQ(refusedWhileOpen[0], "Filter selection error: Please select another filter or import a filter");
+  EXPECT_EQ(importedCaption, "Test filter 250Hz");
+  const TMeasurementDefinition& d = gMeasurementDefinition;
+  EXPECT_EQ(d.NmsReTransmitInterval, 9) << "15 does not fit a 10-minute interval";
+  EXPECT_EQ(d.NmsAtOffset, 3);
+  EXPECT_TRUE(d.NmsAcousticOn);
+  EXPECT_EQ(d.gNmsCalcType, 12);
+  RegisterImage image;
+  EncodedAndReadBack(image);
+  // The filter record: frequency (low byte first), delay, period, then the coefficients.
+  std::vector<int> want = {250, 0, 3, 4};
+  for (int v = 100; v < 125; ++v) want.push_back(v);
+  std::vector<int> got;
+  for (std::size_t r = 141; r <= 169; ++r) got.push_back(image[r]);
+  EXPECT_EQ(got, want);
+}
+
 // The dialog class of every model this edition offers, worked out from the
 // choice rules by hand: sensor recorders, logic recorders, the satellite tag,
 // the recorders without seven interval types and the others.
@@ -308,7 +466,7 @@ TEST_F(MainWindowDefineTest, EveryEnabledModelGetsItsDialog) {
       {PTHessalNr, tag}};
   const RArrayOfLoggerType models = VelmoraValidLoggerTypes();
   ASSERT_EQ(models.size(), expected.size());
-  const std::set<std::string> built = {"TDefNMSForm", "TDefDMNForm", "TDefNMS2Form"};
+  const std::set<std::string> built = {"TDefNMSForm", "TDefDMNForm", "TDefNMS2Form", "TDefNMSTDPSForm"};
   for (const TLoggerType type : models) {
     window->mainForm()->SelectRecorderType(type, false);
     CurrentLogger().SetRecVersion(20);

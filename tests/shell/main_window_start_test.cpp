@@ -258,13 +258,14 @@ TEST_F(MainWindowStartTest, DefineUsesTheTypeIniDefinitionAndShowsTheBatteryRepo
   int questions = 0;
   window->askSingleOrMultiple = [&] {
     ++questions;
-    return 1;
+    return 2;
   };
-  gMeasurementDefinition.NmsMultiInterval = true;
+  // A dialog still to come: several intervals on a sensor recorder.
+  gMeasurementDefinition.NmsMultiInterval = false;
   asked.clear();
   window->action(MenuId::RecorderDefine)->trigger();
   EXPECT_EQ(questions, 1);
-  EXPECT_FALSE(gMeasurementDefinition.NmsMultiInterval) << "single interval chosen";
+  EXPECT_TRUE(gMeasurementDefinition.NmsMultiInterval) << "multiple intervals chosen";
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "New Measurement Seq. Def.: The setup dialog is not available yet.\r"
                       "The measurement definition of the type INI file is used.");
@@ -280,7 +281,7 @@ TEST_F(MainWindowStartTest, DefineUsesTheTypeIniDefinitionAndShowsTheBatteryRepo
   asked.clear();
   window->action(MenuId::RecorderDefine)->trigger();
   EXPECT_TRUE(asked.empty());
-  EXPECT_FALSE(gMeasurementDefinition.NmsMultiInterval);
+  EXPECT_TRUE(gMeasurementDefinition.NmsMultiInterval);
 }
 
 TEST_F(MainWindowStartTest, CancelAtTheSynchronisationWaitKeepsTheRecorderOnLine) {
