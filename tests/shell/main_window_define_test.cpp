@@ -27,6 +27,7 @@
 #include "setup/ui/multiple_interval_form.h"
 #include "setup/ui/single_interval_form.h"
 #include "setup/ui/sensor_single_interval_form.h"
+#include "setup/ui/sensor_multiple_interval_form.h"
 #include "setup/settings_encoder.h"
 #include "setup/encoder_context.h"
 #include "core/heart_filters.h"
@@ -446,6 +447,71 @@ TEST_F(SensorDefineTest, TheAcousticHeartRecorderWithAnImportedFilter) {
   EXPECT_EQ(got, want);
 }
 
+// Seven interval types on a heart-rate recorder: OK corrects the counter of a primary and
+// the count that must fit it, tells it once, and the second OK stores the sequence.
+TEST_F(SensorDefineTest, AHeartRecorderWithSevenIntervalTypes) {
+  Select(QbxWiskHRTNr);
+  window->askSingleOrMultiple = [] { return 2; };
+  std::vector<std::string> refusals;
+  int counterAfterFirstOk = -1;
+  OnDialog<TDefDNMSTdPsForm>([&](TDefDNMSTdPsForm& form) {
+    for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(k <= 7 ? 1 : 2);
+    form.HS(1)->setValue(0), form.MS(1)->setValue(10), form.SS(1)->setValue(0), form.NS(1)->setValue(6);
+    form.PS(1)->setCurrentIndex(1);
+    form.PS(1)->activated(1);
+    form.SC(1)->setValue(4);
+    form.HS(2)->setValue(0), form.MS(2)->setValue(0), form.SS(2)->setValue(30), form.NS(2)->setValue(240);
+    form.HeartFiltVal()->setCurrentIndex(0);
+    form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
+    const std::size_t before = boxes->Presented().size();
+    form.OKBtn2()->click();
+    counterAfterFirstOk = form.SC(1)->value();
+    for (std::size_t i = before; i < boxes->Presented().size(); ++i)
+      refusals.push_back(boxes->Presented()[i].caption + ": " + boxes->Presented()[i].text.substr(0, 60));
+    if (form.isVisible()) form.OKBtn2()->click();
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
+  ASSERT_EQ(refusals.size(), 1u) << ::testing::PrintToString(refusals);
+  EXPECT_EQ(refusals[0].substr(0, 21), "Interval correction: ");
+  EXPECT_NE(refusals[0].find("Only the 0,3,5,7,9..255 secondary counter"), std::string::npos) << refusals[0];
+  EXPECT_EQ(counterAfterFirstOk, 5) << "4 corrected to 5 in the row";
+  const TMeasurementDefinition& d = gMeasurementDefinition;
+  EXPECT_TRUE(d.NmsMultiInterval);
+  EXPECT_EQ(d.NmsMeasPrim[0], 1);
+  EXPECT_EQ(d.NmsMeasITs[0].G, 5);
+  EXPECT_EQ(d.NmsMeasITs[0].N, 5) << "6 measurements do not fit a counter of 5";
+  EXPECT_EQ(d.NmsMeasPrim[1], 0);
+  EXPECT_EQ(d.NmsMeasITs[1].S, 30);
+  EXPECT_EQ(d.NmsIntervals[0].Kind, 1);
+  EXPECT_EQ(d.NmsIntervals[0].G, 5);
+  RegisterImage image;
+  const TMeasurementDefinition back = EncodedAndReadBack(image);
+  EXPECT_EQ(back.NmsIntervalPrim[0], 1) << "interval type 1 has a primary channel";
+  EXPECT_EQ(back.NmsIntervalPrim[1], 0);
+  EXPECT_EQ(back.NmsTemplateMeasITs[0].M, 10);
+  EXPECT_EQ(back.NmsTemplateMeasITs[1].S, 30);
+  for (int step = 1; step <= 14; ++step) EXPECT_EQ(back.NmsTemplateIntSeq[step], step <= 7 ? 1 : 2) << step;
+}
+
+// The checks write the primary choices before OK is accepted; Cancel puts them back.
+TEST_F(SensorDefineTest, CancelAfterARefusedOkPutsThePrimaryChoicesBack) {
+  Select(QbxWiskHRTNr);
+  window->askSingleOrMultiple = [] { return 2; };
+  bool refused = false;
+  OnDialog<TDefDNMSTdPsForm>([&](TDefDNMSTdPsForm& form) {
+    form.PS(1)->setCurrentIndex(1);
+    form.PS(1)->activated(1);
+    form.SC(1)->setValue(4);
+    form.OKBtn2()->click();
+    refused = form.isVisible();
+    form.CancelBtn2()->click();
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(gMeasurementDefinition.NmsMeasPrim[0], 0);
+  EXPECT_FALSE(gMeasurementDefinition.NmsMultiInterval);
+}
+
 // The dialog class of every model this edition offers, worked out from the
 // choice rules by hand: sensor recorders, logic recorders, the satellite tag,
 // the recorders without seven interval types and the others.
@@ -466,7 +532,8 @@ TEST_F(MainWindowDefineTest, EveryEnabledModelGetsItsDialog) {
       {PTHessalNr, tag}};
   const RArrayOfLoggerType models = VelmoraValidLoggerTypes();
   ASSERT_EQ(models.size(), expected.size());
-  const std::set<std::string> built = {"TDefNMSForm", "TDefDMNForm", "TDefNMS2Form", "TDefNMSTDPSForm"};
+  const std::set<std::string> built = {"TDefNMSForm", "TDefDMNForm", "TDefNMS2Form", "TDefNMSTDPSForm",
+                                       "TDefDNMSTdPsForm"};
   for (const TLoggerType type : models) {
     window->mainForm()->SelectRecorderType(type, false);
     CurrentLogger().SetRecVersion(20);

@@ -254,23 +254,23 @@ TEST_F(MainWindowStartTest, DataNotRetrievedStopsTheStartUnlessTheRetrievalSucce
 }
 
 TEST_F(MainWindowStartTest, DefineUsesTheTypeIniDefinitionAndShowsTheBatteryReport) {
-  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  // A model whose setup dialog is still to come.
+  window->mainForm()->SelectRecorderType(QBXLogicNr, false);
   int questions = 0;
   window->askSingleOrMultiple = [&] {
     ++questions;
-    return 2;
+    return 1;
   };
-  // A dialog still to come: several intervals on a sensor recorder.
-  gMeasurementDefinition.NmsMultiInterval = false;
+  gMeasurementDefinition.NmsMultiInterval = true;
   asked.clear();
   window->action(MenuId::RecorderDefine)->trigger();
   EXPECT_EQ(questions, 1);
-  EXPECT_TRUE(gMeasurementDefinition.NmsMultiInterval) << "multiple intervals chosen";
+  EXPECT_FALSE(gMeasurementDefinition.NmsMultiInterval) << "single interval chosen";
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "New Measurement Seq. Def.: The setup dialog is not available yet.\r"
                       "The measurement definition of the type INI file is used.");
   const std::filesystem::path report =
-      window->mainForm()->NMSPath / (std::string(gTypeFileNames[QBXVessaNr]) + ".NMS");
+      window->mainForm()->NMSPath / (std::string(gTypeFileNames[QBXLogicNr]) + ".NMS");
   EXPECT_TRUE(std::filesystem::exists(report)) << report;
   TTabularForm* pages = gTextFormList().Find(TabularKeyOf(report.string()));
   ASSERT_NE(pages, nullptr) << "the battery and memory report is shown";
@@ -281,7 +281,7 @@ TEST_F(MainWindowStartTest, DefineUsesTheTypeIniDefinitionAndShowsTheBatteryRepo
   asked.clear();
   window->action(MenuId::RecorderDefine)->trigger();
   EXPECT_TRUE(asked.empty());
-  EXPECT_TRUE(gMeasurementDefinition.NmsMultiInterval);
+  EXPECT_FALSE(gMeasurementDefinition.NmsMultiInterval);
 }
 
 TEST_F(MainWindowStartTest, CancelAtTheSynchronisationWaitKeepsTheRecorderOnLine) {
