@@ -59,6 +59,8 @@ constexpr MenuEntry kEntries[] = {
     {M::RecorderRetrieve, M::Recorder, "RecorderRetrieve", "&Retrieve Data", "", false, true},
     {M::RecorderDefine, M::Recorder, "SetStartTime1", "&New Measurement Seq. Def.", "", false, true},
     {M::RecorderStart, M::Recorder, "RecorderStart", "&Start New Measurement Sequence", "", false, true},
+    {M::RecorderRestart, M::Recorder, "RecorderRestart", "Restart recorder with the same sampling interval", "",
+     false, true},
     {M::RecorderSleep, M::Recorder, "RecorderSleep", "&Put Recorder in Sleep Mode", "", false, true},
     {M::RecorderDisconnect, M::Recorder, "RecorderDisconnect", "&Disconnect", "", false, true},
     {M::RecorderOnlineHeart, M::Recorder, "OnlineContinuousHeart", "Online Continuous Heart Measurements", "",
@@ -124,6 +126,8 @@ constexpr MenuEntry kEntries[] = {
      false},
     {M::SettingsTsd, M::Settings, "SettingsTSD", "&TSD", "", false, true},
     {M::SettingsRoc, M::Settings, "SettingsROCConversion", "ROC", "", false, true},
+    {M::SettingsMeasurementIntervals, M::Settings, "SettingsMeasIntervals", "Measurement Intervals", "", false,
+     true},
     {M::SettingsOptions, M::Settings, "Update1", "Options", "", false, true},
 
     {M::View, M::View, "View1", "&View", "", true, true},
@@ -289,7 +293,8 @@ void RecorderMenu(const MenuContext& c, MenuState& s) {
   Show(s[M::RecorderCompassUserCal], live && m == 39);
   Show(s[M::RecorderOnlineSecondary], live && m == 28);
   s[M::RecorderOnlineBurnWire].visible = live && m == 28;
-  for (M id : {M::RecorderRetrieve, M::RecorderStart, M::RecorderDisconnect}) s[id].enabled = online;
+  for (M id : {M::RecorderRetrieve, M::RecorderStart, M::RecorderRestart, M::RecorderDisconnect})
+    s[id].enabled = online;
   s[M::RecorderRetrieveSection] = {m == 28, online, s[M::RecorderRetrieveSection].caption};
 }
 

@@ -24,7 +24,7 @@ enum class MenuId : uint16_t {
   EditPressureDefinition, EditLightDefinition, EditConductivityDefinition, Edit3D, Edit2D, EditGpsDefinition,
   EditMagneticDefinition, EditHeartDefinition, EditActivityDefinition, EditLoadCellDefinition,
   // Recorder
-  RecorderConnect, RecorderRetrieve, RecorderDefine, RecorderStart, RecorderSleep, RecorderDisconnect,
+  RecorderConnect, RecorderRetrieve, RecorderDefine, RecorderStart, RecorderRestart, RecorderSleep, RecorderDisconnect,
   RecorderOnlineHeart, RecorderTestController, RecorderTransmitEcho, RecorderCommand1, RecorderCommand2,
   RecorderRetrieveMes, RecorderOnline, RecorderCompassPitchRoll, RecorderCompassHorizontal,
   RecorderCompassVertical, RecorderCompassUserCal, RecorderOnlineSecondary, RecorderOnlineBurnWire,
@@ -35,7 +35,7 @@ enum class MenuId : uint16_t {
   SettingsDirectories, SettingsCommunication, SettingsSerialPorts, SettingsParameters, SettingsBaudTrim,
   SettingsConnection, SettingsRetrieve, SettingsPreferences, SettingsUnits, SettingsDataFileFormat,
   SettingsNmsCalc, SettingsPasteurisation, SettingsViewData, SettingsOutOfRange, SettingsOorLimits,
-  SettingsOorCorrection, SettingsTsd, SettingsRoc, SettingsOptions,
+  SettingsOorCorrection, SettingsTsd, SettingsRoc, SettingsMeasurementIntervals, SettingsOptions,
   // View
   ViewRecorderInformation, ViewCalibrationInformation, ViewDownloadInformation, ViewDataTrend,
   ViewMeasurementData, ViewOnline, ViewOnlineCurrent, ViewOnlineSelect, ViewApplicationLog, ViewScreenshots,

@@ -1,6 +1,7 @@
 // Pictures of the measurement setup dialogs, drawn offscreen for a person to
 // look at: the single-interval dialog for a plain, a tilt and a compass
-// recorder, the multiple-interval and two-interval dialogs, the template
+// recorder, the multiple-interval and two-interval dialogs, the sensor
+// recorders' single- and multiple-interval dialogs, the template
 // dialogs and the start-time and interval choosers.
 //   setup_dialogs_screenshot OUTPUT_FOLDER
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "core/ui/window_picture.h"
 #include "core/current_logger.h"
@@ -24,6 +26,8 @@
 #include "setup/definition_ini.h"
 #include "setup/template_list.h"
 #include "setup/ui/multiple_interval_form.h"
+#include "setup/ui/sensor_multiple_interval_form.h"
+#include "setup/ui/sensor_single_interval_form.h"
 #include "setup/ui/single_interval_form.h"
 #include "setup/ui/start_time_choosers.h"
 #include "setup/ui/template_dialogs.h"
@@ -94,7 +98,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Velmora");
   const std::filesystem::path out = argv[1];
   std::filesystem::create_directories(out / "NMS");
-  StartApplication(VelmoraValidLoggerTypes(), atVelmora);
+  // The heart-rate and activity recorders besides this edition's models, for their dialogs' pictures.
+  RArrayOfLoggerType models = VelmoraValidLoggerTypes();
+  models.insert(models.end(), {QbxWiskHRTNr, QBXUlvoActivityNr, QbxUlvoAtHrtNr});
+  StartApplication(models, atVelmora);
   SetMessageBoxService(std::make_shared<HeadlessMessageBox>(true));
   SetProgramDefinitionFiles({out / "NMS", out / "Templets.INI"});
   std::filesystem::remove(out / "Templets.INI");
@@ -130,6 +137,22 @@ int main(int argc, char** argv) {
   Recorder(TarvikZellNr, 20);
   def.NmsMiH1 = 0, def.NmsMiM1 = 10, def.NmsMiN1 = 30, def.NmsMiH2 = 1, def.NmsMiM2 = 0, def.NmsMiN2 = 4;
   pictures.Take<TNmsBaseForm>("two-interval", ShownSetup, nullptr, [] { TDefNMS2Form::Execute(true, false, 0); });
+
+  // The sensor recorders' dialogs: pressure, heart-rate, activity and acoustic heart-rate models.
+  const auto sensorSingle = [] { TDefNMSTDPSForm::Execute(true, false, 0); };
+  const auto sensorMultiple = [] { TDefDNMSTdPsForm::Execute(true, false, 0); };
+  for (const auto& [type, name] : {std::pair{QBXVessaNr, "sensor-single-interval"},
+                                   std::pair{QbxWiskHRTNr, "sensor-single-interval-heart"},
+                                   std::pair{QBXUlvoActivityNr, "sensor-single-interval-activity"},
+                                   std::pair{QbxUlvoAtHrtNr, "sensor-single-interval-acoustic"}}) {
+    Recorder(type, 20);
+    pictures.Take<TNmsBaseForm>(name, ShownSetup, nullptr, sensorSingle);
+  }
+  Recorder(QbxWiskHRTNr, 20);
+  def.NmsMeasPrim[1] = 1;
+  def.NmsMeasITs[1].G = 5;
+  pictures.Take<TNmsBaseForm>("sensor-multiple-interval-heart", ShownSetup, nullptr, sensorMultiple);
+  def.NmsMeasPrim = {};
 
   // Two templates saved from the single-interval dialog's definition.
   Recorder(QBXCTDNr, 20);

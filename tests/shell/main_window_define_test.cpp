@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QComboBox>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -19,13 +26,24 @@
 #include "setup/ui/setup_dialog_table.h"
 #include "setup/ui/multiple_interval_form.h"
 #include "setup/ui/single_interval_form.h"
+#include "setup/ui/sensor_single_interval_form.h"
+#include "setup/ui/sensor_multiple_interval_form.h"
+#include "setup/settings_encoder.h"
+#include "setup/encoder_context.h"
+#include "core/heart_filters.h"
+#include "core/message_box.h"
 #include "setup/ui/two_interval_form.h"
 #include "core/recorder_rules.h"
+#include "link/connect_state.h"
 #include "setup/ui/date_time_frame.h"
 #include "setup/ui/remove_recorder_prompt.h"
 #include "setup/ui/start_progress_window.h"
+#include "setup/ui/start_time_choosers.h"
+#include "platform/ini_file.h"
 #include "shell/mid_definition.h"
+#include "shell/restart_action.h"
 #include "shell/start_actions.h"
+#include "core/utc.h"
 
 namespace velmora {
 namespace {
@@ -191,6 +209,309 @@ TEST_F(MainWindowDefineTest, TheDefinedSequenceIsWhatTheRecorderIsStartedWith) {
   EXPECT_EQ(back.NmsTemplateMeasITs[1].N, 240);
 }
 
+// Settings > Measurement Intervals: the choice is kept in the type INI (a restart takes the
+// dialog it names); Cancel changes nothing.
+TEST_F(MainWindowDefineTest, TheSettingsMenuChoosesTheNumberOfIntervals) {
+  window->mainForm()->SelectRecorderType(TarvikTDNr, false);
+  gMeasurementDefinition.NmsMultiInterval = false;
+  const auto answer = [](bool multiple, bool ok) {
+    QTimer::singleShot(0, [multiple, ok] {
+      TMForm* form = TMForm::Shown();
+      ASSERT_NE(form, nullptr) << "the dialog is shown";
+      EXPECT_EQ(form->windowTitle(), "Measurement intervals ");
+      (multiple ? form->MRbtn() : form->SRbtn())->setChecked(true);
+      (ok ? form->OkBtn() : form->CBtn())->click();
+    });
+  };
+  const auto stored = [this] {
+    return platform::IniFile(window->mainForm()->TypeIniFileName).ReadBool("Def", "M-intervals", false);
+  };
+  answer(true, true);
+  window->action(MenuId::SettingsMeasurementIntervals)->trigger();
+  EXPECT_TRUE(gMeasurementDefinition.NmsMultiInterval);
+  EXPECT_TRUE(stored()) << "the type INI keeps the choice";
+  answer(false, false);
+  window->action(MenuId::SettingsMeasurementIntervals)->trigger();
+  EXPECT_TRUE(gMeasurementDefinition.NmsMultiInterval) << "Cancel leaves the choice";
+  EXPECT_TRUE(stored());
+}
+
+// Recorder > Restart recorder with the same sampling interval: only the start is asked,
+// and the recorder is started at the chosen minute with the default definition.
+TEST_F(MainWindowDefineTest, TheRecorderIsRestartedAtTheChosenStart) {
+  const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  QAction* restart = window->action(MenuId::RecorderRestart);
+  ASSERT_TRUE(restart->isEnabled());
+  gMeasurementDefinition.NmsMultiInterval = false;
+  TDateTime proposed = 0;
+  QTimer::singleShot(0, [&proposed] {
+    TNMSDateTime* form = TNMSDateTime::Shown();
+    ASSERT_NE(form, nullptr) << "the start is asked";
+    proposed = form->Frame()->DateTime();
+    form->Frame()->StartTimeMinSpn()->setValue(45);
+    form->OkButton()->click();
+  });
+  const std::size_t before = boxes->Presented().size();
+  StartUser user;
+  restart->trigger();
+  // Six minutes from the window's clock (10:30:15), shown without seconds.
+  EXPECT_NEAR(proposed, EncodeDateTime({2026, 12, 14}, {10, 36, 0, 0}), 1e-6);
+  const TDateTime chosen = EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0});
+  EXPECT_NEAR(gMeasurementDefinition.StartDateTime(), chosen, 1e-6);
+  const auto shown = boxes->Presented();
+  ASSERT_GT(shown.size(), before);
+  EXPECT_EQ(shown[before].caption, "Start New Measurement Sequence Activation") << "the start is confirmed";
+  EXPECT_FALSE(gConnected) << "started: " << window->startLines().join('\n').toStdString();
+  // The setup summary the start writes tells the start the recorder was given.
+  std::ifstream rdt(gRecorderFileBase + ".RDT");
+  const std::string summary((std::istreambuf_iterator<char>(rdt)), std::istreambuf_iterator<char>());
+  EXPECT_NE(summary.find("Measurement start time     : 12/14/26 10:45:00"), std::string::npos) << summary;
+}
+
+// A recorder that keeps UTC is offered a start six minutes ahead in the user's time too.
+TEST_F(MainWindowDefineTest, TheRestartProposalIsSixMinutesAheadInLocalTime) {
+  const TDateTime now = EncodeDateTime({2026, 7, 1}, {12, 0, 0, 0});
+  for (const TLoggerType type : {QBXCTDNr, PTHessalNr}) {
+    window->mainForm()->SelectRecorderType(type, false);
+    const TDateTime proposed = ProposedRestartTime(now, CurrentLogger());
+    const TDateTime local = type == PTHessalNr ? TUtc::UtcTimeToLocalTime(proposed) : proposed;
+    EXPECT_NEAR(local, now + 6.0 / 1440, 1e-6) << int(type);
+  }
+}
+
+TEST_F(MainWindowDefineTest, ACancelledRestartStartsNothing) {
+  const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  const TDateTime start = gMeasurementDefinition.StartDateTime();
+  QTimer::singleShot(0, [] {
+    if (TNMSDateTime* form = TNMSDateTime::Shown()) form->CancelButton()->click();
+  });
+  const std::size_t before = boxes->Presented().size();
+  window->action(MenuId::RecorderRestart)->trigger();
+  EXPECT_TRUE(gConnected) << "nothing was sent";
+  EXPECT_EQ(boxes->Presented().size(), before) << "no start confirmation";
+  EXPECT_EQ(gMeasurementDefinition.StartDateTime(), start);
+}
+
+// The sensor dialog of a recorder model, filled through the menu; OK is pressed until the
+// dialog closes (a correction keeps it open once) and the boxes it showed are kept.
+class SensorDefineTest : public MainWindowDefineTest {
+ protected:
+  // A build that offers the heart-rate and activity recorders besides this edition's models.
+  void SetUp() override {
+    MainWindowDefineTest::SetUp();
+    RArrayOfLoggerType models = VelmoraValidLoggerTypes();
+    models.insert(models.end(), {QbxWiskHRTNr, QBXUlvoActivityNr, QbxUlvoAtHrtNr});
+    StartApplication(models, atVelmora);
+  }
+  void TearDown() override {
+    gHeartFilters = HeartFilters{};
+    TDefNMSTDPSForm::ChooseFilterFile() = nullptr;
+    MainWindowDefineTest::TearDown();
+  }
+  void Select(TLoggerType type) {
+    window->mainForm()->SelectRecorderType(type, false);
+    CurrentLogger().SetRecVersion(20);
+    window->askSingleOrMultiple = [] { return 1; };
+  }
+  void Define(std::function<void(TDefNMSTDPSForm&)> fill) {
+    from = boxes->Presented().size();
+    OnDialog<TDefNMSTDPSForm>([this, fill](TDefNMSTDPSForm& form) {
+      fill(form);
+      for (int press = 0; press < 3 && form.isVisible(); ++press) {
+        form.OKBtn2()->click();
+        if (form.isVisible()) refusedWhileOpen.push_back(LastBox());
+        if (onRefusal && form.isVisible()) onRefusal(form);
+      }
+    });
+    window->action(MenuId::RecorderDefine)->trigger();
+  }
+  std::string LastBox() const {
+    const auto shown = boxes->Presented();
+    return shown.size() > from ? shown.back().caption + ": " + shown.back().text : "";
+  }
+  // The definition encoded into the recorder's settings image, and read back.
+  TMeasurementDefinition EncodedAndReadBack(RegisterImage& image) {
+    image = RegisterImage(CurrentLogger().GetMaxIndSize());
+    TMeasurementDefinition copy = gMeasurementDefinition;
+    EncodeMeasurementSetup(image, copy, CurrentLogger(), ProgramEncoderContext());
+    TMeasurementDefinition back;
+    MidDecodeServices services{[] { return Now(); }, [](const char*) {}, [](TDateTime) {}};
+    Mid2NtNms(back, image, CurrentLogger(), false, services);
+    return back;
+  }
+  std::size_t from = 0;
+  std::vector<std::string> refusedWhileOpen;
+  std::function<void(TDefNMSTDPSForm&)> onRefusal;
+};
+
+TEST_F(SensorDefineTest, AHeartRecorderWithATemperaturePrimary) {
+  Select(QbxWiskHRTNr);
+  bool ecgBlocked = false;
+  Define([&](TDefNMSTDPSForm& form) {
+    EXPECT_EQ(form.PrimSecItem(0)->text(), "Normal (T + HR)");
+    EXPECT_TRUE(form.PrimSecItem(2)->isHidden());
+    EXPECT_FALSE(form.HeartFiltVal()->isHidden());
+    form.PrimSecItem(1)->click();
+    ecgBlocked = !form.SaveHrtBufferChk()->isEnabled();
+    form.TdSpin()->setValue(4);
+    form.HSpin()->setValue(0);
+    form.MSpin()->setValue(10);
+    form.HeartFiltVal()->setCurrentIndex(0);
+  });
+  EXPECT_EQ(dialogTitle, "Set New Measurement Sequence");
+  EXPECT_TRUE(ecgBlocked) << "saved ECG and a primary exclude each other";
+  ASSERT_EQ(refusedWhileOpen.size(), 1u);
+  EXPECT_EQ(refusedWhileOpen[0],
+            "Secondary counter error: Only values 0,3,5,7,9 -> 255 are allowed \rSecondary counter was changed");
+  const TMeasurementDefinition& d = gMeasurementDefinition;
+  EXPECT_EQ(d.NmsSiPrimary, 1);
+  EXPECT_EQ(d.NmsSiG, 5) << "4 corrected to 5";
+  EXPECT_EQ(d.NmsSiN, 65520);
+  EXPECT_EQ(d.gNmsCalcType, 1);
+  EXPECT_EQ(d.NmsIntervals[0].Kind, 1);
+  EXPECT_EQ(d.NmsIntervals[0].G, 5);
+  RegisterImage image;
+  const TMeasurementDefinition back = EncodedAndReadBack(image);
+  EXPECT_EQ(back.NmsIntervalM, 10);
+  EXPECT_EQ(back.NmsIntervalPrimary, 1) << "a primary channel (the new register layout keeps the choice in the sensor code)";
+}
+
+TEST_F(SensorDefineTest, AnActivityRecorderWithTheActivityPrimary) {
+  Select(QBXUlvoActivityNr);
+  Define([](TDefNMSTDPSForm& form) {
+    EXPECT_EQ(form.PrimSecItem(2)->text(), "ACT as primary");
+    EXPECT_EQ(form.Label8()->text(), "Values allowed are 0,2,4..254");
+    EXPECT_TRUE(form.HeartFiltVal()->isHidden());
+    form.PrimSecItem(2)->click();
+    form.TdSpin()->setValue(7);
+    form.MSpin()->setValue(5);
+  });
+  ASSERT_EQ(refusedWhileOpen.size(), 1u);
+  EXPECT_EQ(refusedWhileOpen[0],
+            "Secondary counter error: Only values 0,2,4,6 -> 254 are allowed \rSecondary counter was changed");
+  EXPECT_EQ(gMeasurementDefinition.NmsSiPrimary, 2);
+  EXPECT_EQ(gMeasurementDefinition.NmsSiG, 8);
+  RegisterImage image;
+  const TMeasurementDefinition back = EncodedAndReadBack(image);
+  EXPECT_EQ(back.NmsIntervalM, 5);
+  EXPECT_EQ(back.NmsIntervalPrimary, 1) << "a primary channel (the new register layout keeps the choice in the sensor code)";
+}
+
+// Model 44: the acoustic options, the retransmit interval kept inside the interval, and the
+// imported heart filter, which the settings image then carries.
+TEST_F(SensorDefineTest, TheAcousticHeartRecorderWithAnImportedFilter) {
+  const std::filesystem::path file = dir.path() / "TEST250.FLT";
+  {
+    std::ofstream out(file);
+    out << "[Filter]\nVersion=1\nID=T250\nTargetFrequency=250\nTitle=Test filter 250Hz\nFrequency=250, 0\n"
+           "Delay=3\nPeriod=4\nFilters=";
+    for (int v = 100; v < 127; ++v) out << v << (v < 126 ? ", " : "\n");
+  }
+  TDefNMSTDPSForm::ChooseFilterFile() = [file](QWidget*) { return file; };
+  Select(QbxUlvoAtHrtNr);
+  QString importedCaption;
+  onRefusal = [&](TDefNMSTDPSForm& form) {
+    form.ImportFilterBtn()->click();
+    importedCaption = form.HeartFiltVal()->currentText();
+  };
+  Define([](TDefNMSTDPSForm& form) {
+    EXPECT_FALSE(form.ATGroupBox()->isHidden());
+    EXPECT_TRUE(form.SSpin()->isHidden()) << "whole minutes outside production";
+    form.MSpin()->setValue(10);
+    form.ReTransIntSpin()->setValue(15);
+    form.AtOffsetSpin()->setValue(3);
+    form.AcousticOptionChk()->setChecked(true);
+    form.HeartFiltVal()->setCurrentIndex(11);
+  });
+  ASSERT_EQ(refusedWhileOpen.size(), 1u);
+  EXPECT_EQ(refusedWhileOpen[0], "Filter selection error: Please select another filter or import a filter");
+  EXPECT_EQ(importedCaption, "Test filter 250Hz");
+  const TMeasurementDefinition& d = gMeasurementDefinition;
+  EXPECT_EQ(d.NmsReTransmitInterval, 9) << "15 does not fit a 10-minute interval";
+  EXPECT_EQ(d.NmsAtOffset, 3);
+  EXPECT_TRUE(d.NmsAcousticOn);
+  EXPECT_EQ(d.gNmsCalcType, 12);
+  RegisterImage image;
+  EncodedAndReadBack(image);
+  // The filter record: frequency (low byte first), delay, period, then the coefficients.
+  std::vector<int> want = {250, 0, 3, 4};
+  for (int v = 100; v < 125; ++v) want.push_back(v);
+  std::vector<int> got;
+  for (std::size_t r = 141; r <= 169; ++r) got.push_back(image[r]);
+  EXPECT_EQ(got, want);
+}
+
+// Seven interval types on a heart-rate recorder: OK corrects the counter of a primary and
+// the count that must fit it, tells it once, and the second OK stores the sequence.
+TEST_F(SensorDefineTest, AHeartRecorderWithSevenIntervalTypes) {
+  Select(QbxWiskHRTNr);
+  window->askSingleOrMultiple = [] { return 2; };
+  std::vector<std::string> refusals;
+  int counterAfterFirstOk = -1;
+  OnDialog<TDefDNMSTdPsForm>([&](TDefDNMSTdPsForm& form) {
+    for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(k <= 7 ? 1 : 2);
+    form.HS(1)->setValue(0), form.MS(1)->setValue(10), form.SS(1)->setValue(0), form.NS(1)->setValue(6);
+    form.PS(1)->setCurrentIndex(1);
+    form.PS(1)->activated(1);
+    form.SC(1)->setValue(4);
+    form.HS(2)->setValue(0), form.MS(2)->setValue(0), form.SS(2)->setValue(30), form.NS(2)->setValue(240);
+    form.HeartFiltVal()->setCurrentIndex(0);
+    form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
+    const std::size_t before = boxes->Presented().size();
+    form.OKBtn2()->click();
+    counterAfterFirstOk = form.SC(1)->value();
+    for (std::size_t i = before; i < boxes->Presented().size(); ++i)
+      refusals.push_back(boxes->Presented()[i].caption + ": " + boxes->Presented()[i].text.substr(0, 60));
+    if (form.isVisible()) form.OKBtn2()->click();
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
+  ASSERT_EQ(refusals.size(), 1u) << ::testing::PrintToString(refusals);
+  EXPECT_EQ(refusals[0].substr(0, 21), "Interval correction: ");
+  EXPECT_NE(refusals[0].find("Only the 0,3,5,7,9..255 secondary counter"), std::string::npos) << refusals[0];
+  EXPECT_EQ(counterAfterFirstOk, 5) << "4 corrected to 5 in the row";
+  const TMeasurementDefinition& d = gMeasurementDefinition;
+  EXPECT_TRUE(d.NmsMultiInterval);
+  EXPECT_EQ(d.NmsMeasPrim[0], 1);
+  EXPECT_EQ(d.NmsMeasITs[0].G, 5);
+  EXPECT_EQ(d.NmsMeasITs[0].N, 5) << "6 measurements do not fit a counter of 5";
+  EXPECT_EQ(d.NmsMeasPrim[1], 0);
+  EXPECT_EQ(d.NmsMeasITs[1].S, 30);
+  EXPECT_EQ(d.NmsIntervals[0].Kind, 1);
+  EXPECT_EQ(d.NmsIntervals[0].G, 5);
+  RegisterImage image;
+  const TMeasurementDefinition back = EncodedAndReadBack(image);
+  EXPECT_EQ(back.NmsIntervalPrim[0], 1) << "interval type 1 has a primary channel";
+  EXPECT_EQ(back.NmsIntervalPrim[1], 0);
+  EXPECT_EQ(back.NmsTemplateMeasITs[0].M, 10);
+  EXPECT_EQ(back.NmsTemplateMeasITs[1].S, 30);
+  for (int step = 1; step <= 14; ++step) EXPECT_EQ(back.NmsTemplateIntSeq[step], step <= 7 ? 1 : 2) << step;
+}
+
+// The checks write the primary choices before OK is accepted; Cancel puts them back.
+TEST_F(SensorDefineTest, CancelAfterARefusedOkPutsThePrimaryChoicesBack) {
+  Select(QbxWiskHRTNr);
+  window->askSingleOrMultiple = [] { return 2; };
+  bool refused = false;
+  OnDialog<TDefDNMSTdPsForm>([&](TDefDNMSTdPsForm& form) {
+    form.PS(1)->setCurrentIndex(1);
+    form.PS(1)->activated(1);
+    form.SC(1)->setValue(4);
+    form.OKBtn2()->click();
+    refused = form.isVisible();
+    form.CancelBtn2()->click();
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(gMeasurementDefinition.NmsMeasPrim[0], 0);
+  EXPECT_FALSE(gMeasurementDefinition.NmsMultiInterval);
+}
+
 // The dialog class of every model this edition offers, worked out from the
 // choice rules by hand: sensor recorders, logic recorders, the satellite tag,
 // the recorders without seven interval types and the others.
@@ -211,7 +532,8 @@ TEST_F(MainWindowDefineTest, EveryEnabledModelGetsItsDialog) {
       {PTHessalNr, tag}};
   const RArrayOfLoggerType models = VelmoraValidLoggerTypes();
   ASSERT_EQ(models.size(), expected.size());
-  const std::set<std::string> built = {"TDefNMSForm", "TDefDMNForm", "TDefNMS2Form"};
+  const std::set<std::string> built = {"TDefNMSForm", "TDefDMNForm", "TDefNMS2Form", "TDefNMSTDPSForm",
+                                       "TDefDNMSTdPsForm"};
   for (const TLoggerType type : models) {
     window->mainForm()->SelectRecorderType(type, false);
     CurrentLogger().SetRecVersion(20);

@@ -254,7 +254,8 @@ TEST_F(MainWindowStartTest, DataNotRetrievedStopsTheStartUnlessTheRetrievalSucce
 }
 
 TEST_F(MainWindowStartTest, DefineUsesTheTypeIniDefinitionAndShowsTheBatteryReport) {
-  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  // A model whose setup dialog is still to come.
+  window->mainForm()->SelectRecorderType(QBXLogicNr, false);
   int questions = 0;
   window->askSingleOrMultiple = [&] {
     ++questions;
@@ -269,7 +270,7 @@ TEST_F(MainWindowStartTest, DefineUsesTheTypeIniDefinitionAndShowsTheBatteryRepo
   EXPECT_EQ(asked[0], "New Measurement Seq. Def.: The setup dialog is not available yet.\r"
                       "The measurement definition of the type INI file is used.");
   const std::filesystem::path report =
-      window->mainForm()->NMSPath / (std::string(gTypeFileNames[QBXVessaNr]) + ".NMS");
+      window->mainForm()->NMSPath / (std::string(gTypeFileNames[QBXLogicNr]) + ".NMS");
   EXPECT_TRUE(std::filesystem::exists(report)) << report;
   TTabularForm* pages = gTextFormList().Find(TabularKeyOf(report.string()));
   ASSERT_NE(pages, nullptr) << "the battery and memory report is shown";

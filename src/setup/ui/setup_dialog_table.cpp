@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "setup/ui/multiple_interval_form.h"
+#include "setup/ui/sensor_multiple_interval_form.h"
+#include "setup/ui/sensor_single_interval_form.h"
 #include "setup/ui/single_interval_form.h"
 #include "setup/ui/two_interval_form.h"
 
@@ -11,10 +13,12 @@ namespace velmora {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, SetupDialogExecute>, 3> kSetupDialogs = {{
+constexpr std::array<std::pair<std::string_view, SetupDialogExecute>, 5> kSetupDialogs = {{
     {"TDefNMSForm", &TDefNMSForm::Execute},
     {"TDefDMNForm", &TDefDMNForm::Execute},
     {"TDefNMS2Form", &TDefNMS2Form::Execute},
+    {"TDefNMSTDPSForm", &TDefNMSTDPSForm::Execute},
+    {"TDefDNMSTdPsForm", &TDefDNMSTdPsForm::Execute},
 }};
 
 }  // namespace

@@ -204,6 +204,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::function<int()> askSingleOrMultiple;
   // Recorder > Start New Measurement Sequence: questions, confirmation with a flag, then the start run.
   bool DoStartNewSequence(std::optional<bool> flag);
+  // Recorder > Restart recorder with the same sampling interval: "Recorder Start Date & Time",
+  // the model's definition taken without its dialog, then the start action. True when started.
+  bool RestartWithSameDefinition();
   // The start run on its own (a stored multi-start after a connection).
   bool StartRecorderRun();
   // The start worker behind its window; whether the user cancelled it.

@@ -28,7 +28,9 @@
 #include "setup/ui/sequence_number_dialog.h"
 #include "setup/ui/setup_dialog_table.h"
 #include "setup/ui/start_progress_window.h"
+#include "setup/ui/start_time_choosers.h"
 #include "shell/group_steps.h"
+#include "shell/restart_action.h"
 #include "shell/start_actions.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/main_window_start_shell.h"
@@ -153,6 +155,36 @@ class WindowStartHost : public StartActionHost {
   bool cancelled_ = false;
 };
 
+// The restart on the main window: the start asked, the definition taken unseen, then
+// the start action with its questions and confirmation.
+class WindowRestartHost : public RestartActionHost {
+ public:
+  explicit WindowRestartHost(MainWindow& window) : window_(window) {}
+
+  TDateTime Now() override { return Clock()(); }
+  bool AskStartTime(TDateTime& start) override { return TNMSDateTime::Execute(start, &window_); }
+  bool RunNmsDialogUnseen(std::string_view dialogClass, TDateTime start) override {
+    if (const auto dialog = SetupDialogFor(dialogClass)) {
+      TNmsBaseForm::Clock() = Clock();
+      return (*dialog)(false, true, start, &window_);
+    }
+    // Without the model's dialog the definition of the type INI stands; only the start moves.
+    RegisterEvent("Measurement definition from the type INI in place of " + std::string(dialogClass));
+    gMeasurementDefinition.SetStartDateTime(start);
+    return true;
+  }
+  bool StartNewSequence() override { return window_.DoStartNewSequence(true); }
+  bool RecorderNotSelected() override { return CurrentLogger().RecorderNotSelected; }
+
+ private:
+  // The same clock as the start itself.
+  std::function<TDateTime()> Clock() const {
+    const auto& clock = window_.startOptions.now;
+    return clock ? clock : std::function<TDateTime()>([] { return velmora::Now(); });
+  }
+  MainWindow& window_;
+};
+
 }  // namespace
 
 bool MainWindow::HandleStartItem(MenuId id) {
@@ -166,6 +198,14 @@ bool MainWindow::HandleStartItem(MenuId id) {
     case MenuId::RecorderStart:
       if (!linkSession_) return false;
       DoStartNewSequence(true);
+      return true;
+    case MenuId::RecorderRestart:
+      if (!linkSession_) return false;
+      RestartWithSameDefinition();
+      return true;
+    case MenuId::SettingsMeasurementIntervals:
+      // The choice decides which setup dialog the next definition opens; the type INI keeps it.
+      if (ExecuteMeasIntervalChoice(gMeasurementDefinition, this)) form_->WriteTypeIniFile();
       return true;
     case MenuId::FileRecorderBackup:
       if (!linkSession_) return false;
@@ -192,6 +232,11 @@ bool MainWindow::DoStartNewSequence(std::optional<bool> flag) {
   const bool started = velmora::DoStartNewSequence(host, gMeasurementDefinition, flag);
   AfterStartRun();
   return started;
+}
+
+bool MainWindow::RestartWithSameDefinition() {
+  WindowRestartHost host(*this);
+  return velmora::RestartWithSameDefinition(host, gMeasurementDefinition);
 }
 
 bool MainWindow::StartRecorderRun() {

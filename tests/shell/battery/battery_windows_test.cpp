@@ -21,6 +21,7 @@
 #include "core/register_operations.h"
 #include "setup/calc_parameters.h"
 #include "setup/nms_report.h"
+#include "setup/ui/nms_base_form.h"
 #include "setup/ui/battery_life_form.h"
 #include "setup/ui/calc_parameters_form.h"
 #include "setup/ui/remove_recorder_prompt.h"
@@ -207,6 +208,10 @@ TEST_F(BatteryWindowsTest, AComputedBatteryLifeNeedsAReportAndMeasuringWeeks) {
     form.Weeks()->setValue(4);
     form.OkBtn()->click();
     refusedWithoutComputation = form.isVisible();
+    // The setup dialog of the model opens on the way; its OK defines the sequence.
+    QTimer::singleShot(0, [] {
+      if (TNmsBaseForm* setup = TNmsBaseForm::Shown()) setup->OKBtn2()->click();
+    });
     form.UseNmsBtn()->click();  // defines a sequence and writes its report
     weekly = form.NmsPerWeekLb()->text();
     form.Weeks()->setValue(0);
