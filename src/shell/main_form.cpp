@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "calibration/activity_category.h"
+#include "calibration/magnetic_field_definition.h"
 #include "core/calculator_inputs.h"
 #include "core/conversion_checks.h"
 #include "core/current_logger.h"
@@ -24,6 +26,7 @@
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "setup/start_sequence.h"
+#include "shell/conversion_choices.h"
 #include "shell/format_choices.h"
 #include "shell/main_window_texts.h"
 #include "shell/oor_choices.h"
@@ -334,6 +337,22 @@ void TMainForm::ResetModelChoices() {
   recorderIni.gFreezeTemp = 19.49;
   reconvFlag = false;
   datFilePath.clear();
+  ResetConversionChoices(int32_t(row.MaxMeas));
+  ResetConductivityLinearCorrection();
+  ResetPressureLinearCorrection();
+  ResetTimeCorrection();
+  SetDurationsToOneDay();
+  TMeasurementDefinition& definition = gMeasurementDefinition;
+  definition.NmsMultiMode = false;
+  definition.gBlinkOn = false;
+  definition.NmsOrientation = false;
+  gMagneticField.gMagCorrOn = true;
+  gUseRbd = false;  // the backup image belonged to the earlier recorder
+  gActivityFlag = true;
+  gDataEnvironment().dataNullFlag = false;
+  if (gApplicationType == atVelmoraCP)
+    typeIni.gAfterDRView = typeIni.gAfterReconViewDAT = typeIni.gAfterReconViewTSD = typeIni.gAfterReconViewROC =
+        typeIni.gAfterSSView = false;
 }
 
 // A recorder powered by the port belongs to the old model: it is let go, and
