@@ -150,7 +150,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   SetDefaultRecVersion();
   AllocateRegisterBuffers();
   gRidImage[1] = 1;
-  if (link_) link_->SetBaudRate(uint32_t(gTypeTable[logger.TypeNr()].Baud));
+  if (link_) link_->SelectModel(logger.TypeNr());
   if (gApplicationType == atPellam) return;
   view_.SetConnectionWizardCaption(gCableResetTypes[logger.TypeNr()] ? "Cable Connection" : "Com Box Connection");
   view_.RefreshMenus();
@@ -316,7 +316,7 @@ void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
 void TMainForm::ResetModelChoices() {
   const TRec& row = gTypeTable[CurrentLogger().TypeNr()];
   if (link_) {
-    link_->SetBaudRate(uint32_t(row.Baud));
+    link_->SelectModel(CurrentLogger().TypeNr());
     link_->SetDataEchoChecks(true, true);
   }
   gUserNrData = row.MaxData;
@@ -408,7 +408,7 @@ void TMainForm::SetLink(MainFormLink* link) {
   link_ = link;
   if (!link_) return;
   link_->ApplyCommunication(typeIni.communication);
-  link_->SetBaudRate(uint32_t(gTypeTable[CurrentLogger().TypeNr()].Baud));  // the rate of the model made current at start-up
+  link_->SelectModel(CurrentLogger().TypeNr());  // the model made current at start-up
 }
 
 // The calculator and the reports read these choices from the program state.
