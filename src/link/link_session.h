@@ -99,6 +99,10 @@ public:
   // True when Cmd answered with one byte 'U'.
   bool CommandAnswersAck(std::uint8_t Cmd);
 
+  // Makes `TypeNr` the model the link talks to, at that model's own line rate: a recorder
+  // answers at no other.
+  void SelectModel(int TypeNr);
+
   // Link routines.
   bool OpenComPort(int TypeNr);
   bool OpenAndWakeComPort(int TypeNr);

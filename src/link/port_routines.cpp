@@ -1,6 +1,8 @@
 // Opening, powering, waking and releasing the recorder port, and the connect prompt.
 #include "link/link_session.h"
 
+#include "core/model_table.h"
+
 namespace velmora {
 namespace {
 
@@ -14,6 +16,11 @@ constexpr std::uint16_t kAfterPromptPause = 500;
 bool LinkSession::dtrOn(int TypeNr) const { return !(portPowered(TypeNr) && !settings.gUseCable); }
 
 void LinkSession::Disconnect() { gConnected = false; }
+
+void LinkSession::SelectModel(int TypeNr) {
+  recorder.TypeNr = TypeNr;
+  settings.gBaudRate = static_cast<std::uint32_t>(gTypeTable[TypeNr].Baud);
+}
 
 bool LinkSession::OpenComPort(int TypeNr) {
   if (Form2.UsbActive()) return true;

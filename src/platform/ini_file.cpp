@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "platform/text_codec.h"
 
@@ -94,52 +95,35 @@ IniFile::IniFile(std::filesystem::path fileName) : fileName_(std::move(fileName)
 
 void IniFile::SetText(std::string_view utf8Text) {
   sections_.assign(1, Section{});
-  size_t current = 0;
   for (std::string_view raw : splitLines(utf8Text)) {
     const std::string_view line = trim(raw);
-    if (line.empty()) continue;  // blank lines are laid out anew on writing
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      const std::string_view name = trim(line.substr(1, line.size() - 2));
-      if (name.empty()) {
-        current = 0;
-        continue;
-      }
-      // A section that appears twice continues its first appearance.
-      auto found = std::find_if(sections_.begin() + 1, sections_.end(),
-                                [&](const Section& s) { return equalsNoCase(s.name, name); });
-      if (found == sections_.end()) found = sections_.insert(sections_.end(), Section{std::string(name), {}});
-      current = static_cast<size_t>(found - sections_.begin());
+      // "[]" leads back to the lines before any header.
+      sections_.push_back(Section{std::string(trim(line.substr(1, line.size() - 2))), std::string(raw), {}});
       continue;
     }
-    auto& lines = sections_[current].lines;
+    auto& lines = sections_.back().lines;
     const size_t eq = line.find('=');
-    if (line.front() == ';' || line.front() == '#' || eq == std::string_view::npos || eq == 0) {
+    if (line.empty() || line.front() == ';' || line.front() == '#' || eq == std::string_view::npos || eq == 0) {
       lines.push_back(Line{{}, std::string(line), std::string(raw)});
       continue;
     }
-    const std::string key(trim(line.substr(0, eq)));
-    const std::string value(trim(line.substr(eq + 1)));
-    auto existing = std::find_if(lines.begin(), lines.end(),
-                                 [&](const Line& l) { return !l.key.empty() && equalsNoCase(l.key, key); });
-    if (existing != lines.end()) {  // the later of two equal keys wins
-      existing->value = value;
-      existing->raw.clear();
-    } else {
-      lines.push_back(Line{key, value, std::string(raw)});
-    }
+    lines.push_back(Line{std::string(trim(line.substr(0, eq))), std::string(trim(line.substr(eq + 1))), std::string(raw)});
   }
 }
 
 std::string IniFile::GetText() const {
   std::string text;
-  bool first = true;
   for (const Section& section : sections_) {
-    if (section.name.empty() && section.lines.empty()) continue;
-    if (!first) text += '\n';
-    first = false;
-    if (!section.name.empty()) text += "[" + section.name + "]\n";
+    if (section.header) {
+      text += *section.header + "\n";
+    } else if (!section.name.empty()) {
+      // A section the program added stands apart from what comes before it.
+      if (!text.empty() && !text.ends_with("\n\n")) text += '\n';
+      text += "[" + section.name + "]\n";
+    }
     for (const Line& line : section.lines)
-      text += !line.raw.empty() ? line.raw + "\n" : line.key.empty() ? line.value + "\n" : line.key + "=" + line.value + "\n";
+      text += line.raw ? *line.raw + "\n" : line.key.empty() ? line.value + "\n" : line.key + "=" + line.value + "\n";
   }
   return text;
 }
@@ -168,45 +152,66 @@ void IniFile::UpdateFile() const {
 }
 
 // The empty name stands for the lines before the first section header.
-const IniFile::Section* IniFile::findSection(std::string_view name) const {
-  if (name.empty()) return !sections_.empty() && sections_.front().name.empty() ? &sections_.front() : nullptr;
+std::vector<const IniFile::Section*> IniFile::appearances(std::string_view name) const {
+  std::vector<const Section*> found;
   for (const Section& s : sections_)
-    if (equalsNoCase(s.name, name)) return &s;
-  return nullptr;
+    if (equalsNoCase(s.name, name)) found.push_back(&s);
+  return found;
+}
+
+std::vector<IniFile::Section*> IniFile::appearances(std::string_view name) {
+  std::vector<Section*> found;
+  for (Section& s : sections_)
+    if (equalsNoCase(s.name, name)) found.push_back(&s);
+  return found;
+}
+
+// The line that holds the key's value: the last of its lines, as the later key wins.
+const IniFile::Line* IniFile::findLine(std::string_view section, std::string_view key) const {
+  const Line* found = nullptr;
+  for (const Section* s : appearances(section))
+    for (const Line& line : s->lines)
+      if (!line.key.empty() && equalsNoCase(line.key, key)) found = &line;
+  return found;
+}
+
+IniFile::Line* IniFile::findLine(std::string_view section, std::string_view key) {
+  return const_cast<Line*>(std::as_const(*this).findLine(section, key));
 }
 
 IniFile::Section& IniFile::sectionForWriting(std::string_view name) {
-  if (auto* found = findSection(name)) return const_cast<Section&>(*found);
+  if (auto found = appearances(name); !found.empty()) return *found.front();
   if (name.empty()) return *sections_.insert(sections_.begin(), Section{});
-  sections_.push_back(Section{std::string(name), {}});
+  sections_.push_back(Section{std::string(name), std::nullopt, {}});
   return sections_.back();
 }
 
-bool IniFile::SectionExists(std::string_view section) const { return findSection(section) != nullptr; }
+bool IniFile::SectionExists(std::string_view section) const { return !appearances(section).empty(); }
 
 bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
-  return Find(section, key).has_value();
+  return findLine(section, key) != nullptr;
 }
 
 std::vector<std::string> IniFile::ReadSections() const {
   std::vector<std::string> names;
   for (const Section& s : sections_)
-    if (!s.name.empty()) names.push_back(s.name);
+    if (!s.name.empty() && std::none_of(names.begin(), names.end(), [&](const std::string& n) { return equalsNoCase(n, s.name); }))
+      names.push_back(s.name);
   return names;
 }
 
 std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
   std::vector<std::string> keys;
-  if (const Section* s = findSection(section))
+  for (const Section* s : appearances(section))
     for (const Line& line : s->lines)
-      if (!line.key.empty()) keys.push_back(line.key);
+      if (!line.key.empty() &&
+          std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return equalsNoCase(k, line.key); }))
+        keys.push_back(line.key);
   return keys;
 }
 
 std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const {
-  if (const Section* s = findSection(section))
-    for (const Line& line : s->lines)
-      if (!line.key.empty() && equalsNoCase(line.key, key)) return line.value;
+  if (const Line* line = findLine(section, key)) return line->value;
   return std::nullopt;
 }
 
@@ -240,14 +245,16 @@ uint8_t IniFile::ReadByte(std::string_view section, std::string_view key, uint8_
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  if (Line* line = findLine(section, key)) {
+    if (line->value != value) line->raw.reset();
+    line->value = std::string(value);
+    return;
+  }
+  // A new key goes before the blank lines that part the section from the next.
   auto& lines = sectionForWriting(section).lines;
-  for (Line& line : lines)
-    if (!line.key.empty() && equalsNoCase(line.key, key)) {
-      if (line.value != value) line.raw.clear();
-      line.value = std::string(value);
-      return;
-    }
-  lines.push_back(Line{std::string(key), std::string(value), {}});
+  auto at = lines.end();
+  while (at != lines.begin() && std::prev(at)->blank()) --at;
+  lines.insert(at, Line{std::string(key), std::string(value), std::nullopt});
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int64_t value) {
@@ -259,15 +266,16 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 }
 
 void IniFile::DeleteKey(std::string_view section, std::string_view key) {
-  if (auto* s = const_cast<Section*>(findSection(section)))
+  for (Section* s : appearances(section))
     std::erase_if(s->lines, [&](const Line& l) { return !l.key.empty() && equalsNoCase(l.key, key); });
 }
 
 void IniFile::EraseSection(std::string_view section) {
-  if (auto* s = const_cast<Section*>(findSection(section))) {
-    if (section.empty()) s->lines.clear();
-    else sections_.erase(sections_.begin() + (s - sections_.data()));
+  if (section.empty()) {
+    for (Section* s : appearances(section)) s->lines.clear();
+    return;
   }
+  std::erase_if(sections_, [&](const Section& s) { return equalsNoCase(s.name, section); });
 }
 
 void UpdateIniFile(const std::filesystem::path& fileName, const std::function<void(IniFile&)>& change) {

@@ -26,7 +26,8 @@ class IniRangeError : public std::range_error {
 // file; keys the program does not know stay where they are, in their order. On disk the text is
 // Windows-1252 with CR LF line ends (a file that starts with the UTF-8 mark stays UTF-8, its
 // bytes as they were); in memory it is UTF-8. A line the program did not change is written
-// back as it was read.
+// back as it was read, blank lines and a section that appears twice included: a section read
+// twice is one section whose later key wins, and a new key joins the section's first appearance.
 class IniFile {
  public:
   IniFile() = default;
@@ -65,22 +66,31 @@ class IniFile {
 
  private:
   struct Line {
-    std::string key;    // empty for a comment line
+    std::string key;    // empty for a comment or a blank line
     std::string value;  // the value, or the whole comment line
-    std::string raw;    // the line as read; empty once the program changed it
+    std::optional<std::string> raw;  // the line as read; none once the program changed it
+    bool blank() const { return key.empty() && value.empty(); }
   };
+  // One appearance of a section in the file.
   struct Section {
     std::string name;
+    std::optional<std::string> header;  // the header line as read; none for a new section
     std::vector<Line> lines;
   };
 
-  const Section* findSection(std::string_view name) const;
+  // The appearances of a section, in file order.
+  std::vector<const Section*> appearances(std::string_view name) const;
+  std::vector<Section*> appearances(std::string_view name);
+  Line* findLine(std::string_view section, std::string_view key);
+  const Line* findLine(std::string_view section, std::string_view key) const;
   Section& sectionForWriting(std::string_view name);
   int64_t readRanged(std::string_view section, std::string_view key, int64_t def, int64_t max) const;
 
   std::filesystem::path fileName_;
   bool utf8_ = false;  // the file began with the UTF-8 mark: written back in UTF-8
-  std::vector<Section> sections_;  // a leading section with an empty name holds lines before any header
+  // Every appearance of a section in file order; the first, without a header, holds the lines
+  // before any header.
+  std::vector<Section> sections_;
 };
 
 // Loads the file, lets `change` read and write it, and writes the whole file back afterwards,

@@ -33,7 +33,7 @@ void LinkSessionPort::ApplyCommunication(const CommunicationSettings& k) {
   s.gCommandDelay = k.gCommandDelay;
 }
 
-void LinkSessionPort::SetBaudRate(uint32_t rate) { session_.settings.gBaudRate = rate; }
+void LinkSessionPort::SelectModel(TLoggerType type) { session_.SelectModel(int(type)); }
 
 void LinkSessionPort::SetDataEchoChecks(bool snms, bool update) {
   session_.settings.gCheckDataEchoSnms = snms;

@@ -16,7 +16,7 @@ class LinkSessionPort : public MainFormLink {
   void Wait(uint16_t milliseconds) override;
   // A setting that names no port leaves the link's port as it was.
   void ApplyCommunication(const CommunicationSettings& settings) override;
-  void SetBaudRate(uint32_t rate) override;
+  void SelectModel(TLoggerType type) override;
   void SetDataEchoChecks(bool snms, bool update) override;
 
  private:

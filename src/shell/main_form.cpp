@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "calibration/activity_category.h"
+#include "calibration/magnetic_field_definition.h"
 #include "core/calculator_inputs.h"
 #include "core/conversion_checks.h"
 #include "core/current_logger.h"
@@ -24,6 +26,7 @@
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "setup/start_sequence.h"
+#include "shell/conversion_choices.h"
 #include "shell/format_choices.h"
 #include "shell/main_window_texts.h"
 #include "shell/oor_choices.h"
@@ -147,7 +150,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   SetDefaultRecVersion();
   AllocateRegisterBuffers();
   gRidImage[1] = 1;
-  if (link_) link_->SetBaudRate(uint32_t(gTypeTable[logger.TypeNr()].Baud));
+  if (link_) link_->SelectModel(logger.TypeNr());
   if (gApplicationType == atPellam) return;
   view_.SetConnectionWizardCaption(gCableResetTypes[logger.TypeNr()] ? "Cable Connection" : "Com Box Connection");
   view_.RefreshMenus();
@@ -313,7 +316,7 @@ void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
 void TMainForm::ResetModelChoices() {
   const TRec& row = gTypeTable[CurrentLogger().TypeNr()];
   if (link_) {
-    link_->SetBaudRate(uint32_t(row.Baud));
+    link_->SelectModel(CurrentLogger().TypeNr());
     link_->SetDataEchoChecks(true, true);
   }
   gUserNrData = row.MaxData;
@@ -334,6 +337,22 @@ void TMainForm::ResetModelChoices() {
   recorderIni.gFreezeTemp = 19.49;
   reconvFlag = false;
   datFilePath.clear();
+  ResetConversionChoices(int32_t(row.MaxMeas));
+  ResetConductivityLinearCorrection();
+  ResetPressureLinearCorrection();
+  ResetTimeCorrection();
+  SetDurationsToOneDay();
+  TMeasurementDefinition& definition = gMeasurementDefinition;
+  definition.NmsMultiMode = false;
+  definition.gBlinkOn = false;
+  definition.NmsOrientation = false;
+  gMagneticField.gMagCorrOn = true;
+  gUseRbd = false;  // the backup image belonged to the earlier recorder
+  gActivityFlag = true;
+  gDataEnvironment().dataNullFlag = false;
+  if (gApplicationType == atVelmoraCP)
+    typeIni.gAfterDRView = typeIni.gAfterReconViewDAT = typeIni.gAfterReconViewTSD = typeIni.gAfterReconViewROC =
+        typeIni.gAfterSSView = false;
 }
 
 // A recorder powered by the port belongs to the old model: it is let go, and
@@ -389,7 +408,7 @@ void TMainForm::SetLink(MainFormLink* link) {
   link_ = link;
   if (!link_) return;
   link_->ApplyCommunication(typeIni.communication);
-  link_->SetBaudRate(uint32_t(gTypeTable[CurrentLogger().TypeNr()].Baud));  // the rate of the model made current at start-up
+  link_->SelectModel(CurrentLogger().TypeNr());  // the model made current at start-up
 }
 
 // The calculator and the reports read these choices from the program state.

@@ -54,8 +54,8 @@ class MainFormLink {
   virtual void Wait(uint16_t milliseconds) = 0;
   // The port and timing of the type INI's [Communication] section.
   virtual void ApplyCommunication(const CommunicationSettings&) {}
-  // The line rate of the current model; a recorder answers only at its own rate.
-  virtual void SetBaudRate(uint32_t) {}
+  // The model the link talks to, at the model's own line rate; a recorder answers at no other.
+  virtual void SelectModel(TLoggerType) {}
   // The echo checks of the settings writes (start sequence and register updates).
   virtual void SetDataEchoChecks(bool, bool) {}
 };

@@ -209,7 +209,6 @@ class ConnectTest : public ::testing::Test {
   void StartRecorder(const RecorderSetup& r, TLoggerType current) {
     setup = r;
     sim::SimModel model = sim::SimModelFor(r.type, {.firmware = r.firmware, .serial = r.serial});
-    model.baud = 0;  // the tests change the program's rate freely
     model.registers = Bytes(RidFor(r));
     model.ram = RamFor(r);
     model.clock = {0x14, 0x12, 0x26, 0x05, 0x29, 0x10};  // 14 Dec 26, 10:29:05
@@ -217,10 +216,9 @@ class ConnectTest : public ::testing::Test {
     model.trim = 0x42;
     recorder = std::make_unique<sim::SimRecorder>(std::move(model));
     CurrentLogger().SetTypeNr(current);
+    link.SelectModel(current);  // as the type choice does
     link.settings.gComPort = recorder->DevicePath();
-    link.settings.gBaudRate = gTypeTable[current].Baud;
     link.gDelay.SetWaitScale(0);
-    link.recorder.TypeNr = current;
   }
 
   bool Connect() {

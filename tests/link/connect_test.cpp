@@ -197,7 +197,7 @@ TEST_F(ConnectTest, TwoEqualFaultyReadsPassOnCompare) {
 }
 
 TEST_F(ConnectTest, AnotherModelSwitchesTheCurrentModelAndRunsAgain) {
-  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, QBXVessaNr);
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, TarvikTiltNr);  // one line rate
   ASSERT_TRUE(Connect());
   EXPECT_THAT(shell.switches, ElementsAreArray({TarvikTDNr}));
   EXPECT_EQ(CurrentLogger().TypeNr(), TarvikTDNr);
@@ -211,7 +211,7 @@ TEST_F(ConnectTest, AnotherModelSwitchesTheCurrentModelAndRunsAgain) {
 }
 
 TEST_F(ConnectTest, ModelSwitchThatDoesNotTakeEffectRunsNoMore) {
-  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, QBXVessaNr);
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, TarvikTiltNr);  // one line rate
   shell.acceptSwitch = false;
   EXPECT_FALSE(Connect());
   EXPECT_EQ(progress.lines().back(), "Testing recorder ID for type..\tFault");
@@ -219,12 +219,12 @@ TEST_F(ConnectTest, ModelSwitchThatDoesNotTakeEffectRunsNoMore) {
 }
 
 TEST_F(ConnectTest, ModelFoundAgainAfterTheSwitchIsNotFollowed) {
-  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, QBXVessaNr);
-  const uint8_t vessa = sim::SimTypeCode(QBXVessaNr);
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, TarvikTiltNr);  // one line rate
+  const uint8_t tilt = sim::SimTypeCode(TarvikTiltNr);
   recorder->QueueAnswer(10, {sim::SimTypeCode(TarvikTDNr), 1, 321 & 0xFF, 321 >> 8});
-  recorder->QueueAnswer(10, {vessa, 1, 321 & 0xFF, 321 >> 8});
+  recorder->QueueAnswer(10, {tilt, 1, 321 & 0xFF, 321 >> 8});
   recorder->QueueAnswer(gTypeTable[TarvikTDNr].CmVNr, {sim::SimTypeCode(TarvikTDNr), 13});
-  recorder->QueueAnswer(gTypeTable[TarvikTDNr].CmVNr, {vessa, 20});
+  recorder->QueueAnswer(gTypeTable[TarvikTDNr].CmVNr, {tilt, gLatestFwVersion[TarvikTiltNr]});
   EXPECT_FALSE(Connect());
   EXPECT_THAT(shell.switches, ElementsAreArray({TarvikTDNr}));
   const auto lines = progress.lines();
@@ -277,7 +277,6 @@ TEST_F(ConnectTest, TruncatedEarlierClockFileCountsAsAbsent) {
 
 TEST_F(ConnectTest, OldTarvikZellSkipsTheVersionAndTheSettingsUpdate) {
   StartRecorder({.type = TarvikZellNr, .firmware = 7, .serial = 549, .pssm = 0}, TarvikZellNr);
-  link.settings.gBaudRate = 9600;
   ASSERT_TRUE(Connect());
   EXPECT_TRUE(gType0OldSerial);
   EXPECT_EQ(CurrentLogger().RecVersion(), 7);
@@ -341,7 +340,7 @@ TEST_F(ConnectTest, RecorderAtTheOtherBaudRateIsFoundInTheFirstAttempt) {
   recorder = std::make_unique<sim::SimRecorder>(std::move(model));
   CurrentLogger().SetTypeNr(QBXVessaNr);
   link.settings.gComPort = recorder->DevicePath();
-  link.settings.gBaudRate = 4800;
+  link.SelectModel(QBXVessaNr);  // the model's own rate: 4800
   link.gDelay.SetWaitScale(0);
   ASSERT_TRUE(Connect());
   EXPECT_EQ(progress.lines().front(), "Connecting to recorder 1\tOK");

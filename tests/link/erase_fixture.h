@@ -68,9 +68,10 @@ class RecorderOnLine : public ::testing::Test {
     std::copy(model.registers.begin(), model.registers.end(), gRidImage.registers().begin());
     link = std::make_unique<LinkSession>();
     link->settings.gComPort = recorder->DevicePath();
-    link->settings.gBaudRate = model.baud;
+    link->SelectModel(type);  // as the type choice does
+    // Where the connection's retry found the oldest model-0 recorders: at 9600.
+    if (sim::SimOldProtocol(type, serial)) link->settings.gBaudRate = 9600;
     link->gDelay.SetWaitScale(0);
-    link->recorder.TypeNr = type;
     link->recorder.RecVersion = model.firmware;
     ASSERT_TRUE(link->OpenComPort(type)) << link->gPortErrorText;
   }

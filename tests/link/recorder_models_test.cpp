@@ -28,10 +28,9 @@ class ModelLink {
 public:
   explicit ModelLink(TLoggerType type, sim::SimModelOptions options = {})
       : recorder(sim::SimModelFor(type, options)) {
+    link.SelectModel(type);  // as the type choice does
     link.settings.gComPort = recorder.DevicePath();
-    link.settings.gBaudRate = recorder.Model().baud;
     link.gDelay.SetWaitScale(0);
-    link.recorder.TypeNr = type;
     link.recorder.RecVersion = recorder.Model().firmware;
   }
   sim::SimRecorder recorder;
@@ -88,6 +87,7 @@ TEST(RecorderModels, EveryEditionModelHasATypeCodeThatLeadsBackToIt) {
 TEST(RecorderModels, OldProtocolRecorderAnswersWithoutAcknowledge) {
   ModelLink m(TarvikZellNr, {.serial = 500});
   LinkSession& link = m.link;
+  link.settings.gBaudRate = 9600;  // where the connection's retry finds the oldest recorders
   const TRec& row = gTypeTable[TarvikZellNr];
   ASSERT_TRUE(link.ConnectRecorder(TarvikZellNr)) << int(link.gComError);
   ASSERT_TRUE(link.SendCommandNoAck(10, 4));
@@ -179,10 +179,9 @@ sim::SimModel CodesModel() {
 // A model-33 recorder with an open port.
 struct Rig {
   Rig() : recorder(CodesModel()) {
+    link.SelectModel(QbxUlvoHrtNr);  // as the type choice does
     link.settings.gComPort = recorder.DevicePath();
-    link.settings.gBaudRate = recorder.Model().baud;
     link.gDelay.SetWaitScale(0);
-    link.recorder.TypeNr = QbxUlvoHrtNr;
     ok = link.OpenComPort(QbxUlvoHrtNr);
   }
   sim::SimRecorder recorder;

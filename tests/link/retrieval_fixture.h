@@ -174,7 +174,6 @@ class RetrievalTest : public ConnectTest {
                          const std::function<void(RegisterImage&)>& adjustRid = {}) {
     setup = r;
     sim::SimModel model = sim::SimModelFor(r.type, {.firmware = r.firmware, .serial = r.serial});
-    model.baud = 0;
     RegisterImage rid = RidFor(r);
     if (adjustRid) {
       adjustRid(rid);
@@ -196,10 +195,9 @@ class RetrievalTest : public ConnectTest {
                                                                     layout.bank1Bytes, layout.bankBytes, 0, trailer)
                                       : sim::SimPacketFormat::Flat(trailer);
     server = &recorder->SetMemory(std::move(memory), format);
+    link.SelectModel(r.type);  // as the type choice does
     link.settings.gComPort = recorder->DevicePath();
-    link.settings.gBaudRate = baud ? baud : gTypeTable[r.type].Baud;
     link.gDelay.SetWaitScale(0);
-    link.recorder.TypeNr = r.type;
     ASSERT_TRUE(Connect());
     ASSERT_EQ(gLastUplNrByte, usedBytes);
     // The connection's own status write of a measuring recorder, then a clean
@@ -238,7 +236,6 @@ class RetrievalTest : public ConnectTest {
   FakeRetrievalShell retrievalShell;
   RetrievalOptions retrievalOptions;
   sim::SimMemoryServer* server = nullptr;
-  uint32_t baud = 0;     // the program's rate when not the model's own
   bool rawDump = false;  // the recorder streams its memory without packets
   std::size_t boxesBefore = 0;
 };

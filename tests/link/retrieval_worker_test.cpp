@@ -337,7 +337,6 @@ TEST_F(RetrievalTest, OldTarvikZellIsReconnectedAfterTheConversion) {
 // neither status nor settings are written back.
 TEST_F(RetrievalTest, OldSerialTarvikZellDumpsItsMemory) {
   const auto memory = Pattern(300);
-  baud = 9600;
   rawDump = true;
   ConnectWithMemory({.type = TarvikZellNr, .firmware = 7, .serial = 549, .pssm = 0}, memory, 300);
   ASSERT_TRUE(gType0OldSerial);

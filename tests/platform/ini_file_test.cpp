@@ -135,8 +135,8 @@ TEST(IniFile, LineEndsDuplicatesAndKeysBeforeAnySection) {
   EXPECT_EQ(ini.ReadInteger("A", "x", 0), 3);  // the later of two equal keys wins
   EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(ini.ReadSection("a"), (std::vector<std::string>{"x", "z"}));
-  EXPECT_EQ(ini.GetText(), "top=1\n\n[A]\nx=3\nz=4\n\n[B]\ny=2\n");
+  EXPECT_EQ(ini.GetText(), "top=1\n[A]\nx=1\n[B]\ny=2\n[a]\nX=3\nz=4\n");
   ini.DeleteKey("A", "Z");
   ini.EraseSection("b");
-  EXPECT_EQ(ini.GetText(), "top=1\n\n[A]\nx=3\n");
+  EXPECT_EQ(ini.GetText(), "top=1\n[A]\nx=1\n[a]\nX=3\n");
 }

@@ -118,7 +118,6 @@ class StartTest : public ConnectTest {
   // Connects to the simulated recorder of `r` and prepares a definition starting in ten minutes.
   void ConnectTo(const RecorderSetup& r) {
     StartRecorder(r, r.type);
-    if (sim::SimOldProtocol(r.type, r.serial)) link.settings.gBaudRate = 9600;  // the old recorders' rate
     ASSERT_TRUE(Connect()) << ::testing::PrintToString(progress.lines());
     recorder->ClearLog();
     gMeasurementDefinition.SetStartDateTime(Clock() + 10.0 / 1440);

@@ -42,13 +42,12 @@ TEST(BurstRepair, KindByModelAndFirmware) {
 
 TEST(BurstRepair, ResendWritesTheFourBurstRegistersAndKeepsTheBuffer) {
   sim::SimModel model = sim::SimModelFor(TarvikTDNr, {.firmware = 19});
-  model.baud = 0;
   model.commands[21] = {sim::SimForm::EchoedData, 4, false, 1, true};  // four bytes after the acknowledge
   sim::SimRecorder recorder(std::move(model));
   LinkSession link;
   link.gDelay.SetWaitScale(0);
   link.settings.gComPort = recorder.DevicePath();
-  link.recorder.TypeNr = TarvikTDNr;
+  link.SelectModel(TarvikTDNr);  // as the type choice does
   ASSERT_TRUE(link.OpenComPort(TarvikTDNr));
   RegisterImage rid(300);
   for (int i = 0; i < 4; ++i) rid[129 + i] = uint8_t(0xA0 + i);

@@ -30,6 +30,7 @@
 #include "setup/start_sequence.h"
 
 #include <fstream>
+#include <sstream>
 
 namespace velmora {
 namespace {
@@ -166,6 +167,29 @@ TEST_F(WiringTest, TheRetrievalConversionTakesWhatTheConnectionSettled) {
   gOorCorrClamp = false;
 }
 
+// The rows of the 30 records, worked by hand from the calibration of the recorder:
+//   temperature  T = 40 - 0.01 * 4000 = 0 C (a retrieval converts the count as it is, only counting it);
+//   the pressure sensor was calibrated at temperature count 2000: 40 - 0.01 * 2000 = 20 C;
+//   corrected pressure count 1000 + 0.1 * (20 - 0) + 0.01 * (20^2 - 0^2) = 1006;
+//   pressure -1 + 0.005 * 1006 = 4.03 bar; sea-water depth 4.03 * 10.197162129779283 * 0.9746588693957114
+//   = 40.0532 m.
+// Shown with two decimals and the decimal comma of the data format.
+void ExpectDataRows(const std::string& dat) {
+  std::istringstream in(dat);
+  std::string line;
+  while (std::getline(in, line) && !line.starts_with("#D\t")) {}
+  int rows = 0;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    ++rows;
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(line.starts_with(std::to_string(rows) + "\t"));
+    EXPECT_TRUE(line.ends_with("\t0,00\t40,05"));
+  }
+  EXPECT_EQ(rows, 30);
+}
+
 // A Vessa whose calibration ranges (temperature 500..3500, pressure 200..3000) are in its
 // register image, holding 30 records of temperature count 4000 and pressure count 1000.
 TEST_F(WiringTest, ARetrievalOfCountsOutsideTheCalibrationRangesTestsThemWithTheRecordersLimits) {
@@ -188,6 +212,7 @@ TEST_F(WiringTest, ARetrievalOfCountsOutsideTheCalibrationRangesTestsThemWithThe
   window->action(MenuId::RecorderRetrieve)->trigger();
 
   const std::filesystem::path data = window->mainForm()->DataFileName;
+  ExpectDataRows(test::ReadFile(std::filesystem::path(data).replace_extension(".DAT")));
   const std::string oor = test::ReadFile(std::filesystem::path(data).replace_extension(".OOR"));
   EXPECT_NE(oor.find("\tDV OOR detection method: RID values\r\n"), std::string::npos) << oor.substr(0, 600);
   EXPECT_NE(oor.find("\tTemp\t4000\tDV-max  \t\r\n"), std::string::npos) << oor.substr(0, 900);

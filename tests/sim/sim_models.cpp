@@ -86,7 +86,8 @@ SimModel SimModelFor(TLoggerType type, const SimModelOptions& options) {
   m.firmware = options.firmware != 0 ? options.firmware : gLatestFwVersion[type];
   m.serial = options.serial;
   m.productionNumber = options.productionNumber;
-  m.baud = static_cast<std::uint32_t>(row.Baud);
+  // The oldest recorders of model 0 talk at 9600 whatever their model's rate.
+  m.baud = SimOldProtocol(type, options.serial) ? 9600u : static_cast<std::uint32_t>(row.Baud);
   m.registerCount = row.MaxInd;
   m.ramSize = row.MaxRam;
   m.checksumRegister = row.CRCA;

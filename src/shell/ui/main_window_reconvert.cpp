@@ -15,6 +15,7 @@
 #include "data/ui/data_views.h"
 #include "data/ui/wait_window.h"
 #include "platform/ini_file.h"
+#include "shell/conversion_choices.h"
 #include "shell/conversion_folder.h"
 #include "shell/reconversion_copy.h"
 #include "shell/retrieval_conversion_job.h"
@@ -57,6 +58,7 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   job.offsetAdjustCond = ini.gOffsetSal.on;
   job.linearCorrectionT = ini.gLinEstT.on;
   job.oor = form.oorSettings;
+  ApplyConversionChoices(gConversionChoices, job);
   return job;
 }
 
@@ -114,6 +116,7 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
     platform::UpdateIniFile(iniFile,
                             [&](platform::IniFile& ini) { WriteSequenceReconNr(ini, sequenceNr, copy.number); });
     form.datFilePath = copy.datFilePath.string();
+    gConversionChoices.gSeqReconNr = copy.number;
   } else {
     WriteConversionReport(job, result, dat, Now(), 0);
   }

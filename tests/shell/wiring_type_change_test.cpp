@@ -1,0 +1,127 @@
+// File > New Recorder Type: what the earlier model left in the conversion and the setup does
+// not reach the newly chosen one.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+#include "calibration/activity_category.h"
+#include "calibration/magnetic_field_definition.h"
+#include "core/current_logger.h"
+#include "core/measurement_definition.h"
+#include "core/model_table.h"
+#include "core/recorder_rules.h"
+#include "core/register_operations.h"
+#include "core/ui/new_rec_form.h"
+#include "data/data_environment.h"
+#include "main_window_fixture.h"
+#include "shell/conversion_choices.h"
+
+namespace velmora {
+namespace {
+
+class TypeChangeTest : public ::testing::Test, protected test::ConnectingMainWindow {
+ protected:
+  void SetUp() override { SetUpWindow(Asked::Text); }
+  void TearDown() override {
+    TearDownWindow();
+    gConversionChoices = {};
+  }
+
+  // Chooses `type` in the "Select Recorder Type" dialog once it shows, and presses OK.
+  void ChooseInTheDialog(TLoggerType type) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, type] {
+      auto* form = qobject_cast<TNewRecForm*>(QApplication::activeModalWidget());
+      if (!form || !form->isVisible()) return;
+      poll->stop();
+      poll->deleteLater();
+      form->recorderCombo()->setCurrentText(TNewRecForm::ItemText(type));
+      form->okButton()->click();
+    });
+    poll->start(1);
+  }
+};
+
+void LeaveChoicesOfAnEarlierModel() {
+  ConversionChoices& c = gConversionChoices;
+  c.gSeqReconNr = 4;
+  c.gReconAllMeas = false;
+  c.gConvertFromNr = 10, c.gConvertToNr = 20;
+  c.gCondCorrFlag = c.gPressTcorOn = c.gTocrClamp = c.gTocrOption2 = c.gPressCurChk = true;
+  c.gTocrLastValue = 3;
+  c.gSalNoTempCorr = c.gEnabledTSD = c.gHRQIon = c.gTimeCorrectOn = true;
+  c.gMagCorr2On = false;
+  c.gCondDriftStart = 7;
+  c.gReconChBox = 2;
+  c.gActivityThreshold = 55;
+  gCondDriftOn = gPressDriftOn = gTimeLinearOn = true;
+  gCondDriftRate = gPressDriftRate = 0.5L;
+  gMeasDuration1 = gMeasDuration2 = {};
+  gMeasurementDefinition.NmsMultiMode = true;
+  gMeasurementDefinition.gBlinkOn = true;
+  gMeasurementDefinition.NmsOrientation = true;
+  gMagneticField.gMagCorrOn = false;
+  gUseRbd = true;
+  gActivityFlag = false;
+  gDataEnvironment().dataNullFlag = true;
+}
+
+TEST_F(TypeChangeTest, ANewRecorderTypeStartsFromTheDefaultConversionChoices) {
+  window->TakeChosenRecorderType(QBXVessaNr);
+  LeaveChoicesOfAnEarlierModel();
+
+  ChooseInTheDialog(QBXCTDNr);
+  window->action(MenuId::FileNewRecorderType)->trigger();
+  ASSERT_EQ(CurrentLogger().TypeNr(), QBXCTDNr);
+
+  const ConversionChoices& c = gConversionChoices;
+  EXPECT_EQ(c.gSeqReconNr, 0);
+  EXPECT_TRUE(c.gReconAllMeas);
+  EXPECT_EQ(c.gConvertFromNr, 1);
+  EXPECT_EQ(c.gConvertToNr, int32_t(gTypeTable[QBXCTDNr].MaxMeas)) << "the whole memory of the new model";
+  EXPECT_FALSE(c.gCondCorrFlag || c.gPressTcorOn || c.gTocrClamp || c.gTocrOption2 || c.gPressCurChk);
+  EXPECT_EQ(c.gTocrLastValue, 20.0L);
+  EXPECT_FALSE(c.gSalNoTempCorr || c.gEnabledTSD || c.gHRQIon || c.gTimeCorrectOn);
+  EXPECT_TRUE(c.gMagCorr2On);
+  EXPECT_EQ(c.gCondDriftStart, 1);
+  EXPECT_EQ(c.gReconChBox, 0);
+  EXPECT_EQ(c.gActivityThreshold, 20);
+
+  EXPECT_FALSE(gCondDriftOn || gPressDriftOn || gTimeLinearOn) << "the drift and time corrections";
+  EXPECT_EQ(gCondDriftRate, 0.0L);
+  EXPECT_EQ(gPressDriftRate, 0.0L);
+  EXPECT_EQ(gMeasDuration1.Days, 1);
+  EXPECT_EQ(gMeasDuration2.Seconds, 86400);
+  EXPECT_FALSE(gMeasurementDefinition.NmsMultiMode || gMeasurementDefinition.gBlinkOn ||
+               gMeasurementDefinition.NmsOrientation);
+  EXPECT_TRUE(gMagneticField.gMagCorrOn);
+  EXPECT_FALSE(gUseRbd) << "the backup image was the earlier recorder's";
+  EXPECT_TRUE(gActivityFlag);
+  EXPECT_FALSE(gDataEnvironment().dataNullFlag);
+}
+
+TEST_F(TypeChangeTest, CancelledTypeDialogKeepsTheChoices) {
+  window->TakeChosenRecorderType(QBXVessaNr);
+  gConversionChoices.gTocrClamp = true;
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll] {
+    auto* form = qobject_cast<TNewRecForm*>(QApplication::activeModalWidget());
+    if (!form || !form->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    form->reject();
+  });
+  poll->start(1);
+  window->action(MenuId::FileNewRecorderType)->trigger();
+  EXPECT_EQ(CurrentLogger().TypeNr(), QBXVessaNr);
+  EXPECT_TRUE(gConversionChoices.gTocrClamp);
+}
+
+}  // namespace
+}  // namespace velmora
