@@ -4,12 +4,14 @@
 #include <QStringList>
 #include <array>
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/wizard_handler.h"
 #include "link/connect_worker.h"
 #include "link/retrieval_worker.h"
 #include "setup/start_sequence.h"
@@ -37,6 +39,7 @@ class ProgramRetrievalShell;
 class UsbBackend;
 class UsbDeviceChooser;
 class TWizardHandlerForm;
+class TWizardConvertDirectoryForm;
 namespace platform {
 class SettingsStore;
 }
@@ -241,9 +244,12 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::function<void(ConversionJob&)> prepareReconversion;
   std::function<void(TConvertThread&)> beforeConversionWindow;
   std::function<void(TFormConvertWorking&)> conversionWindowShown;
-  // Wizards > Insert New Calibration Constants; its step writes the .RBN backup named in `rbn`.
-  bool InsertNewConstantsWizard();
+  // Wizards > Insert New Calibration Constants: the step that writes the .RBN backup named in `rbn`.
   bool InsertNewConstantsStep(std::filesystem::path& rbn);
+  // Wizards > Convert All Files In Directory: the "Source path" dialog (kept between runs) and the conversion.
+  TWizardConvertDirectoryForm& convertDirectoryForm();
+  bool AskConvertDirectorySource();
+  bool ConvertDirectoryStep();
 
   // Work of the start-up and worker messages; filled as those parts arrive.
   std::function<void()> onStartupConnection;       // first show
@@ -277,6 +283,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool HandleBatteryItem(MenuId id);
   bool HandleCalibrationItem(MenuId id);
   bool HandleToolItem(MenuId id);
+  bool RunShellWizard(MenuId id);
+  std::unique_ptr<TWizardHandler> MakeWizard(MenuId id);
+  TWizardActionResult RepeatWizardStep(MenuId item);
   std::vector<std::filesystem::path> ChooseCalibrationLists();
   bool HandleConversionSettingsItem(MenuId id);
   void AfterStartRun();
@@ -338,6 +347,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool shown_ = false;
   bool painted_ = false;
   OnlineServices* online_ = nullptr;
+  std::map<MenuId, std::unique_ptr<TWizardHandler>> wizards_;
+  std::filesystem::path newConstantsBackup_;
+  TWizardConvertDirectoryForm* convertDirectoryForm_ = nullptr;
 };
 
 // Menu captions carry "&" mnemonics; the text without them, for messages.
