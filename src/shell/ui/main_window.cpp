@@ -65,6 +65,7 @@ MainWindow::MainWindow(QWidget* parent)
   };
   BuildMenus();
   BuildViewKindMenus();
+  BuildReconvertMenu();
   BuildRecentMenus();
   BuildStatusBar();
   mdi_->viewport()->installEventFilter(this);

@@ -35,6 +35,7 @@ class OnlineServices;
 class TConvertThread;
 class TFormConvertWorking;
 struct ConversionJob;
+struct ConversionResult;
 class ProgramRetrievalShell;
 class UsbBackend;
 class UsbDeviceChooser;
@@ -244,6 +245,13 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::function<void(ConversionJob&)> prepareReconversion;
   std::function<void(TConvertThread&)> beforeConversionWindow;
   std::function<void(TFormConvertWorking&)> conversionWindowShown;
+  // File > Reconvert Data > Previous: an earlier raw file of the measurement converted instead.
+  bool ReconvertPrevious();
+  QAction* reconvertPreviousItem() const { return reconvertPrevious_; }
+  // "Select previous conversion" over the files of `folder` matching `mask`: the chosen file's
+  // path, empty on Cancel. Tests give their own choice.
+  std::string ChoosePreviousFile(const std::string& folder, const std::string& mask);
+  std::function<std::string(const std::string& folder, const std::string& mask)> choosePrevious;
   // Wizards > Insert New Calibration Constants: the step that writes the .RBN backup named in `rbn`.
   bool InsertNewConstantsStep(std::filesystem::path& rbn);
   // Wizards > Convert All Files In Directory: the "Source path" dialog (kept between runs) and the conversion.
@@ -284,6 +292,10 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool HandleCalibrationItem(MenuId id);
   bool HandleToolItem(MenuId id);
   bool RunShellWizard(MenuId id);
+  void BuildReconvertMenu();
+  void LoadBackupCalibration();
+  void KeepAngleStatistics(const ConversionResult& result);
+  int KeepReconversionCopy(const ConversionJob& job, const ConversionResult& result);
   std::unique_ptr<TWizardHandler> MakeWizard(MenuId id);
   TWizardActionResult RepeatWizardStep(MenuId item);
   std::vector<std::filesystem::path> ChooseCalibrationLists();
@@ -350,6 +362,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::map<MenuId, std::unique_ptr<TWizardHandler>> wizards_;
   std::filesystem::path newConstantsBackup_;
   TWizardConvertDirectoryForm* convertDirectoryForm_ = nullptr;
+  QAction* reconvertPrevious_ = nullptr;
 };
 
 // Menu captions carry "&" mnemonics; the text without them, for messages.

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 
+#include <QTimer>
+
 #include <fstream>
 #include <future>
 
@@ -19,6 +21,13 @@
 #include "shell/production_log.h"
 #include "shell/reconversion_copy.h"
 #include "shell/recorder_ini.h"
+#include "calibration/ui/select_previous_dat_form.h"
+#include "core/channel_statistics.h"
+#include "core/conversion_checks.h"
+#include "core/register_operations.h"
+#include "link/connect_state.h"
+#include "link/recorder_files.h"
+#include "shell/reconversion_statistics.h"
 #include "shell/ui/convert_working_form.h"
 #include "shell/ui/main_window.h"
 #include "shell/temp_dir.h"
@@ -216,6 +225,103 @@ TEST_F(ReconversionTest, AConversionThatEndsBeforeTheWindowShowsDoesNotLeaveItWa
   EXPECT_TRUE(finishedFirst);
   EXPECT_FALSE(shownAtAll);
   EXPECT_TRUE(NoConversionWindowLeft());
+  EXPECT_TRUE(fs::exists(CopyNamed(1, ".DAT")));
+}
+
+TEST(ReconversionStatistics, TheAngleColumnsOfEachFamilyGoToTheirAxes) {
+  TChannelStatistics statistics;
+  for (std::size_t column = 1; column <= 12; ++column) {
+    statistics.gStatDvMin[column] = uint16_t(100 * column);
+    statistics.gStatDvMax[column] = uint16_t(100 * column + 1);
+  }
+  const std::array<uint16_t, 12> before{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  struct Case {
+    int model;
+    std::array<uint16_t, 12> want;
+  };
+  // Worked by hand from the column each axis takes: tilt X 3, Y 4; compass X 6, Y 7; W 8.
+  const Case cases[] = {
+      {9, {300, 301, 400, 401, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {11, {300, 301, 400, 401, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {15, {600, 601, 700, 701, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {17, {600, 601, 700, 701, 5, 6, 7, 8, 9, 10, 800, 801}},
+      {3, before},
+  };
+  for (const Case& c : cases) {
+    std::array<uint16_t, 12> stat = before;
+    EXPECT_EQ(TakeAngleStatistics(c.model, statistics, stat), c.model != 3) << "model " << c.model;
+    EXPECT_EQ(stat, c.want) << "model " << c.model;
+  }
+}
+
+TEST_F(ReconversionTest, TheBackupCalibrationIsUsedWhenItsFileIsThereAndTheMeasurementsOtherwise) {
+  uint8_t selector = 99;
+  std::vector<uint8_t> backup;
+  window->prepareReconversion = [&](ConversionJob& job) {
+    selector = job.calibrationImageSelector;
+    backup = job.recorder.rbd;
+  };
+  gReconState = 2;  // "RBD file" in the Data Reconvert Definition
+  EXPECT_TRUE(window->ReconvertData({}, true));
+  EXPECT_EQ(selector, 0) << "no backup file: the measurement's calibration";
+  EXPECT_EQ(gReconState, 0);
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "The RBD-file was not found in datapath. MID-file used instead!"),
+            asked.end())
+      << ::testing::PrintToString(asked);
+
+  RegisterImage image = test::RidFor(kVessa);
+  image[90] = 0xA5;  // a calibration byte of its own
+  const fs::path rbd = window->mainForm()->RBDPath / (CurrentLogger().RecorderName + ".RBD");
+  fs::create_directories(rbd.parent_path());
+  const auto bytes = test::Bytes(image);
+  ASSERT_TRUE(WriteRegisterFile(rbd, std::span<const uint8_t>(bytes).first(CurrentLogger().GetMaxIndSize())));
+  asked.clear();
+  gReconState = 2;
+  EXPECT_TRUE(window->ReconvertData({}, true));
+  EXPECT_EQ(selector, 2);
+  ASSERT_GT(backup.size(), 90u);
+  EXPECT_EQ(backup[90 - 1], 0xA5) << "the backup file's image";
+  EXPECT_TRUE(asked.empty()) << ::testing::PrintToString(asked);
+  gReconState = 0;
+}
+
+TEST_F(ReconversionTest, ValuesOutsideTheUnitRangeAreToldAfterTheReconversion) {
+  window->mainForm()->recorderIni.gOorShow = true;
+  window->mainForm()->oorSettings.gOorUvTemp = {1000, 2000};  // no temperature lies in it
+  const std::size_t before = boxes->Presented().size();
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  const auto shown = boxes->Presented();
+  bool told = false;
+  for (std::size_t i = before; i < shown.size(); ++i)
+    told = told || shown[i].text.find("measurements outside Unit Value range") != std::string::npos;
+  EXPECT_TRUE(told);
+  EXPECT_GT(gOorCountUV, 0);
+}
+
+TEST_F(ReconversionTest, PreviousConvertsAnEarlierRawFileChosenInItsDialog) {
+  const fs::path data(window->mainForm()->DataFileName);
+  const fs::path earlier = data.parent_path() / ("1#" + data.stem().string() + ".DAD");
+  fs::copy_file(fs::path(data).replace_extension(".DAD"), earlier);
+  std::ofstream(fs::path(earlier).replace_extension(".MIT")) << "the earlier information";
+  std::string testFile;
+  window->prepareReconversion = [&](ConversionJob& job) { testFile = job.testFile; };
+  QStringList listed;
+  QTimer::singleShot(0, [&] {
+    TSelectPreviousDatForm* dialog = TSelectPreviousDatForm::Existing();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Select previous conversion");
+    for (int i = 0; i < dialog->DatFiles()->count(); ++i) listed << dialog->DatFiles()->itemText(i);
+    dialog->OKbtn()->click();
+  });
+  QAction* previous = window->reconvertPreviousItem();
+  ASSERT_NE(previous, nullptr);
+  previous->trigger();
+  EXPECT_EQ(listed, QStringList{QString::fromStdString(earlier.filename().string())});
+  EXPECT_EQ(fs::path(testFile), earlier);
+  std::ifstream mit(fs::path(data).replace_extension(".MIT"));
+  std::string line;
+  std::getline(mit, line);
+  EXPECT_EQ(line, "the earlier information") << "the chosen file's information replaces the current one";
   EXPECT_TRUE(fs::exists(CopyNamed(1, ".DAT")));
 }
 
