@@ -245,6 +245,18 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::function<void(ConversionJob&)> prepareReconversion;
   std::function<void(TConvertThread&)> beforeConversionWindow;
   std::function<void(TFormConvertWorking&)> conversionWindowShown;
+  // View > Measurement Data and Data Trend and Table: the "Previous" of a kind, an earlier
+  // file of the sequence folder.
+  void ViewPreviousText(int index);
+  void ViewPreviousDataTrend(int kind);
+  // View > Text files: a text file chosen in the dialog; other kinds of file are not shown.
+  void BrowseTextFile();
+  // The View items of single stored files, for the menu rules and tests.
+  struct FileViewItems {
+    QAction *oor = nullptr, *dac = nullptr, *gps = nullptr, *pos = nullptr, *agf = nullptr;
+    QAction *textFiles = nullptr, *startLog = nullptr;
+  };
+  const FileViewItems& fileViewItems() const { return fileItems_; }
   // File > Reconvert Data > Previous: an earlier raw file of the measurement converted instead.
   bool ReconvertPrevious();
   QAction* reconvertPreviousItem() const { return reconvertPrevious_; }
@@ -293,6 +305,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool HandleToolItem(MenuId id);
   bool RunShellWizard(MenuId id);
   void BuildReconvertMenu();
+  void BuildMeasurementFileItems();
+  void ApplyMeasurementFileRules();
+  std::string SequenceFolder() const;
   void LoadBackupCalibration();
   void KeepAngleStatistics(const ConversionResult& result);
   int KeepReconversionCopy(const ConversionJob& job, const ConversionResult& result);
@@ -363,7 +378,11 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::filesystem::path newConstantsBackup_;
   TWizardConvertDirectoryForm* convertDirectoryForm_ = nullptr;
   QAction* reconvertPrevious_ = nullptr;
+  FileViewItems fileItems_;
 };
+
+// The text-file browser shows .INI, .TXT, .DAD, .CCT, .FPS, .LMT, .CAT, .NMS, .CCD, .NCT, .RQI and .CQI files.
+bool IsBrowsableTextFile(const std::string& file);
 
 // Menu captions carry "&" mnemonics; the text without them, for messages.
 QString PlainCaption(const QString& caption);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 
+#include <QMenu>
 #include <QTimer>
 
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "core/channel_statistics.h"
 #include "core/conversion_checks.h"
 #include "core/register_operations.h"
+#include "data/ui/tabular_forms.h"
 #include "link/connect_state.h"
 #include "link/recorder_files.h"
 #include "shell/reconversion_statistics.h"
@@ -323,6 +325,41 @@ TEST_F(ReconversionTest, PreviousConvertsAnEarlierRawFileChosenInItsDialog) {
   std::getline(mit, line);
   EXPECT_EQ(line, "the earlier information") << "the chosen file's information replaces the current one";
   EXPECT_TRUE(fs::exists(CopyNamed(1, ".DAT")));
+}
+
+// The "Previous" beside a kind's "Current".
+QAction* PreviousBeside(QAction* current) {
+  for (QObject* o : current->associatedObjects())
+    if (auto* m = qobject_cast<QMenu*>(o)) return m->actions().value(1);
+  return nullptr;
+}
+
+TEST_F(ReconversionTest, PreviousOfAViewKindOffersTheSequenceFoldersEarlierFiles) {
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  ASSERT_TRUE(fs::exists(CopyNamed(1, ".CIT")));
+  std::vector<std::pair<std::string, std::string>> offered;
+  window->choosePrevious = [&](const std::string& folder, const std::string& mask) {
+    offered.emplace_back(folder, mask);
+    return CopyNamed(1, ".CIT").string();
+  };
+  QAction* text = PreviousBeside(window->measurementTextCurrent(1));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), "Previous");
+  text->trigger();
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(fs::path(offered[0].first), Folder() / "");
+  EXPECT_EQ(offered[0].second, "*.CIT");
+  const TTabularForm* pages = gTextFormList().Find(TabularKeyOf(CopyNamed(1, ".CIT").string()));
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->FilePaths().back(), CopyNamed(1, ".CIT").string());
+
+  window->choosePrevious = [&](const std::string& folder, const std::string& mask) {
+    offered.emplace_back(folder, mask);
+    return std::string();  // cancelled
+  };
+  PreviousBeside(window->dataTrendCurrent(4))->trigger();
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[1].second, "*.DAB");
 }
 
 }  // namespace
