@@ -23,7 +23,7 @@ constexpr MenuEntry kEntries[] = {
     {M::FileSelectMeasurement, M::File, "FileSelectMeasurement", "Select &Measurement", "", true, true},
     {M::FileReconvertData, M::File, "ReconvertData1", "&Reconvert Data", "", true, true},
     {M::FileReconvertCurrent, M::FileReconvertData, "Current16", "Current", "", false, false},
-    {M::FileImport, M::File, "FileImport", "Browse for Datafile to Import", "", false, false},
+    {M::FileImport, M::File, "FileImport", "Browse for Datafile to Import", "", false, true},
     {M::FileImportArgos, M::File, "ImportArgosData", "Import Argos data", "", false, false},
     {M::FileRecorderBackup, M::File, "BrowseRBD", "Recorder Backup", "", false, true},
     {M::FilePrint, M::File, "FilePrint", "&Print", "", false, false},

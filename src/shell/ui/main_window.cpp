@@ -66,6 +66,7 @@ MainWindow::MainWindow(QWidget* parent)
   BuildMenus();
   BuildViewKindMenus();
   BuildReconvertMenu();
+  BuildImportMenu();
   BuildRecentMenus();
   BuildStatusBar();
   mdi_->viewport()->installEventFilter(this);

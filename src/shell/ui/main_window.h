@@ -257,6 +257,11 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
     QAction *textFiles = nullptr, *startLog = nullptr;
   };
   const FileViewItems& fileViewItems() const { return fileItems_; }
+  // File > Browse for Datafile to Import: the chosen files, each opened as ImportDataFile does.
+  void ImportDataFiles();
+  // One import: put first in the recent imports, its report (when beside it) and its data shown.
+  void ImportDataFile(const std::string& file);
+  QAction* recentImportItem(int index) const { return recentImports_[std::size_t(index)]; }
   // File > Reconvert Data > Previous: an earlier raw file of the measurement converted instead.
   bool ReconvertPrevious();
   QAction* reconvertPreviousItem() const { return reconvertPrevious_; }
@@ -306,6 +311,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool RunShellWizard(MenuId id);
   void BuildReconvertMenu();
   void BuildMeasurementFileItems();
+  void BuildImportMenu();
+  void ShowImportedFile(const std::string& file);
+  void OpenRecentImport(const QString& caption);
   void ApplyMeasurementFileRules();
   std::string SequenceFolder() const;
   void LoadBackupCalibration();
@@ -379,10 +387,13 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   TWizardConvertDirectoryForm* convertDirectoryForm_ = nullptr;
   QAction* reconvertPrevious_ = nullptr;
   FileViewItems fileItems_;
+  std::array<QAction*, kRecentListMax> recentImports_{};
 };
 
 // The text-file browser shows .INI, .TXT, .DAD, .CCT, .FPS, .LMT, .CAT, .NMS, .CCD, .NCT, .RQI and .CQI files.
 bool IsBrowsableTextFile(const std::string& file);
+// The import dialog's filter in the edition.
+QString ImportDialogFilter(TApplicationType edition);
 
 // Menu captions carry "&" mnemonics; the text without them, for messages.
 QString PlainCaption(const QString& caption);

@@ -27,6 +27,7 @@ bool MainWindow::HandleToolItem(MenuId id) {
   try {
     switch (id) {
       case MenuId::FileReconvertCurrent: ReconvertData({}, false); return true;
+      case MenuId::FileImport: ImportDataFiles(); return true;
       case MenuId::WizardStartRecorder:
       case MenuId::WizardRetrieveAndView:
       case MenuId::WizardQuickRetrieve:

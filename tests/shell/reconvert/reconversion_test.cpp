@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 
+#include <QMdiArea>
 #include <QMenu>
 #include <QTimer>
 
@@ -30,6 +31,7 @@
 #include "link/connect_state.h"
 #include "link/recorder_files.h"
 #include "shell/reconversion_statistics.h"
+#include "shell/recent_list.h"
 #include "shell/ui/convert_working_form.h"
 #include "shell/ui/main_window.h"
 #include "shell/temp_dir.h"
@@ -360,6 +362,44 @@ TEST_F(ReconversionTest, PreviousOfAViewKindOffersTheSequenceFoldersEarlierFiles
   PreviousBeside(window->dataTrendCurrent(4))->trigger();
   ASSERT_EQ(offered.size(), 2u);
   EXPECT_EQ(offered[1].second, "*.DAB");
+}
+
+TEST_F(ReconversionTest, ImportedFilesOpenInSelectionOrderAndComeBackFromTheRecentImports) {
+  const fs::path data = fs::path(window->mainForm()->DataFileName).replace_extension(".DAT");
+  const fs::path elsewhere = dir / "elsewhere";
+  fs::create_directories(elsewhere);
+  std::vector<fs::path> files;
+  for (const char* name : {"c.DAT", "a.DAT", "b.DAT"}) {
+    files.push_back(elsewhere / name);
+    fs::copy_file(data, files.back());
+  }
+  std::ofstream(elsewhere / "a.CIT") << "the report of a";
+  QString title;
+  window->chooseOpenFiles = [&](const QString& t, const QString&, const QString&) {
+    title = t;
+    QStringList list;
+    for (const fs::path& f : files) list << QString::fromStdString(f.string());
+    return list;
+  };
+  const int windowsBefore = int(window->mdiArea()->subWindowList().size());
+  window->action(MenuId::FileImport)->trigger();
+  EXPECT_EQ(title, "Select a Data file");
+  EXPECT_EQ(window->mainForm()->ImportPath, elsewhere);
+  const auto& recent = window->mainForm()->typeIni.RecentImportFiles;
+  ASSERT_EQ(recent.size(), 3u);
+  EXPECT_EQ(recent[0], files[2].string()) << "the last import first";
+  EXPECT_EQ(recent[2], files[0].string());
+  EXPECT_EQ(int(window->mdiArea()->subWindowList().size()), windowsBefore + 3 + 1) << "three data windows and a's report";
+  EXPECT_NE(gTextFormList().Find(TabularKeyOf((elsewhere / "a.CIT").string())), nullptr);
+
+  QAction* item = window->recentImportItem(2);
+  ASSERT_TRUE(item->isVisible());
+  EXPECT_EQ(RecentItemPath(item->text().toStdString()), files[0].string());
+  fs::remove(files[0]);
+  asked.clear();
+  item->trigger();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], files[0].string() + "\rPlease use the browser");
 }
 
 }  // namespace
