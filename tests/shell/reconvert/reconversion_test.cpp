@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QApplication>
 
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QMenu>
 #include <QTimer>
 
@@ -25,6 +27,8 @@
 #include "shell/recorder_ini.h"
 #include "calibration/ui/select_previous_dat_form.h"
 #include "core/channel_statistics.h"
+#include "core/checksum.h"
+#include "core/model_table.h"
 #include "core/conversion_checks.h"
 #include "core/register_operations.h"
 #include "data/ui/tabular_forms.h"
@@ -33,6 +37,7 @@
 #include "shell/reconversion_statistics.h"
 #include "shell/recent_list.h"
 #include "shell/ui/convert_working_form.h"
+#include "shell/ui/wizard_convert_directory_form.h"
 #include "shell/ui/main_window.h"
 #include "shell/temp_dir.h"
 
@@ -70,6 +75,17 @@ std::vector<uint8_t> Pattern(std::size_t n) {
 }
 
 constexpr test::RecorderSetup kVessa{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
+
+// The recorder's identity with its model's type code, as opening its RID file checks.
+RegisterImage VessaRid() {
+  RegisterImage rid = test::RidFor(kVessa);
+  rid[2] = gTypeCodesNew[QBXVessaNr];
+  SettingsCrcVariant v;
+  v.recVersion = kVessa.firmware;
+  v.maxIndSize = gTypeTable[QBXVessaNr].MaxInd;
+  StoreImageCrc(rid, SettingsImageCrc(rid, QBXVessaNr, v), gTypeTable[QBXVessaNr].CRCA);
+  return rid;
+}
 
 // The main window with the simulated recorder plugged in.
 class RecorderWindowTest : public ::testing::Test, protected test::ConnectingMainWindow {
@@ -113,7 +129,7 @@ class ReconversionTest : public ::testing::Test, protected test::ConnectingMainW
     SetUpWindow(Asked::Text);
     ResetRetrievalState();
     std::vector<uint8_t> memory = Pattern(300);
-    ConnectingMainWindow::StartRecorder(kVessa, test::RidFor(kVessa), RamWithUsedBytes(kVessa.type, 300));
+    ConnectingMainWindow::StartRecorder(kVessa, VessaRid(), RamWithUsedBytes(kVessa.type, 300));
     FillRecorderMemory(kVessa, std::move(memory));
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->action(MenuId::RecorderConnect)->trigger();
@@ -400,6 +416,44 @@ TEST_F(ReconversionTest, ImportedFilesOpenInSelectionOrderAndComeBackFromTheRece
   item->trigger();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], files[0].string() + "\rPlease use the browser");
+}
+
+TEST_F(ReconversionTest, TheFolderWizardConvertsTheNewestSequenceLeftUnconverted) {
+  const fs::path data(window->mainForm()->DataFileName);
+  const fs::path folder = data.parent_path();
+  ASSERT_TRUE(fs::exists(fs::path(window->mainForm()->RecorderFileName).replace_extension(".RID")));
+  ASSERT_EQ(fs::path(window->mainForm()->RecorderFileName).parent_path(), folder) << "the recorder's files lie together";
+  const fs::path dab = fs::path(data).replace_extension(".DAB");
+  fs::remove(dab);
+  gProductionMode = true;
+  window->RefreshMenus();
+  QAction* item = window->action(MenuId::WizardConvertAll);
+  ASSERT_TRUE(item->isVisible());
+  bool refused = false;
+  QTimer::singleShot(0, [&] {
+    TWizardConvertDirectoryForm& source = window->convertDirectoryForm();
+    ASSERT_TRUE(source.isVisible());
+    EXPECT_EQ(source.windowTitle(), "Source path");
+    source.PathTxt()->setText(QString::fromStdString((folder / "no such folder").string()));
+    source.OkButton()->click();
+    refused = source.isVisible();
+    source.PathTxt()->setText(QString::fromStdString(folder.string()));
+    source.OkButton()->click();
+  });
+  item->trigger();
+  gProductionMode = false;
+  EXPECT_TRUE(refused);
+  const auto shown = boxes->Presented();
+  EXPECT_NE(std::find_if(shown.begin(), shown.end(),
+                         [](const MessageBoxRequest& b) { return b.text == "Selected path is not a valid directory"; }),
+            shown.end());
+  EXPECT_TRUE(fs::exists(dab)) << "converted again";
+  EXPECT_TRUE(fs::exists(CopyNamed(1, ".DAT")));
+
+  // Converted now: a second run passes the recorder by.
+  fs::remove(CopyNamed(1, ".DAT"));
+  EXPECT_TRUE(window->ConvertDirectoryStep());
+  EXPECT_FALSE(fs::exists(CopyNamed(2, ".DAT")));
 }
 
 }  // namespace
