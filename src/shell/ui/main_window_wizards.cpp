@@ -1,5 +1,6 @@
 // The Wizards menu's step wizards: routine jobs led step by step on the wizard
 // panel, each step one of the main window's own actions.
+#include <QDockWidget>
 #include <QMetaObject>
 
 #include <memory>
@@ -20,8 +21,7 @@ namespace {
 
 TWizardActionResult Result(bool ok) { return ok ? wrOK : wrAbort; }
 
-}  // namespace
-
+// "Insert recorder": nothing to ask while a recorder is on line.
 TWizardActionResult InsertRecorderStep() {
   if (gConnected) return wrOK;
   const TLoggerType type = CurrentLogger().TypeNr();
@@ -33,6 +33,8 @@ TWizardActionResult InsertRecorderStep() {
              : wrAbort;
 }
 
+}  // namespace
+
 // Asks whether the wizard of `item` runs again; the repeat starts from the event loop once
 // this run has ended.
 TWizardActionResult MainWindow::RepeatWizardStep(MenuId item) {
@@ -43,7 +45,7 @@ TWizardActionResult MainWindow::RepeatWizardStep(MenuId item) {
 }
 
 std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
-  const auto connect = [this] { return Result(DoConnectAndGetId(std::nullopt) && gConnected); };
+  const auto connectStep = [this] { return Result(DoConnectAndGetId(std::nullopt) && gConnected); };
   const auto define = [this] { return Result(DoDefineSequence(std::nullopt)); };
   const auto start = [this] { return Result(DoStartNewSequence(std::nullopt)); };
   const auto chooseType = [this] { return Result(ChooseRecorderType()); };
@@ -56,13 +58,13 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
           "Start Recorder",
           std::vector<std::string>{"Recorder Type", "Insert Recorder", "Connection", "Define Measurement Sequence",
                                    "Start Recorder", "Repeat Wizard"},
-          std::vector<TWizardAction>{chooseType, InsertRecorderStep, connect, define, start, repeatInMultiStart});
+          std::vector<TWizardAction>{chooseType, InsertRecorderStep, connectStep, define, start, repeatInMultiStart});
     case MenuId::WizardRetrieveAndView:
       return std::make_unique<TWizardHandler>(
           "Retrieve and View Data",
           std::vector<std::string>{"Recorder Type", "Insert Recorder", "Connection", "Retrieve Data", "Disconnect",
                                    "Repeat Wizard"},
-          std::vector<TWizardAction>{chooseType, InsertRecorderStep, connect,
+          std::vector<TWizardAction>{chooseType, InsertRecorderStep, connectStep,
                                      [this] { return Result(DoRetrieveAndConvert(std::nullopt)); },
                                      [this] {
                                        DoDisconnectRecorder();
@@ -74,7 +76,7 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
           "Quick Retrieve and Restart Recorder",
           std::vector<std::string>{"Connection", "Retrieve Data", "Define Measurement Sequence", "Start Recorder",
                                    "Repeat Wizard"},
-          std::vector<TWizardAction>{connect, [this] { return Result(DoRetrieveAndConvert(false)); }, define, start,
+          std::vector<TWizardAction>{connectStep, [this] { return Result(DoRetrieveAndConvert(false)); }, define, start,
                                      [this, id] { return RepeatWizardStep(id); }});
     case MenuId::WizardConvertAll:
       return std::make_unique<TWizardHandler>(
@@ -91,7 +93,7 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
                                        RefreshMenus();
                                        return wrOK;
                                      },
-                                     InsertRecorderStep, connect,
+                                     InsertRecorderStep, connectStep,
                                      [this] { return Result(InsertNewConstantsStep(newConstantsBackup_)); },
                                      [this] { return Result(RestoreBackupFromFile(newConstantsBackup_.string())); }});
     default: return nullptr;
@@ -101,6 +103,7 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
 // The wizard of a Wizards item on the wizard panel; false for the items that are no step wizard here.
 bool MainWindow::RunShellWizard(MenuId id) {
   if (gApplicationType == atPellam) return false;
+  if (wizardHost_->panel()->isVisible()) return true;  // one wizard at a time
   auto found = wizards_.find(id);
   if (found == wizards_.end()) {
     std::unique_ptr<TWizardHandler> wizard = MakeWizard(id);

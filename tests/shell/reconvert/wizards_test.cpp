@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include <fstream>
