@@ -40,23 +40,32 @@ std::vector<std::string> ConversionCopyExtensions(const ConversionFolderModel& m
   return list;
 }
 
-ConversionCopy CopyToConversionFolder(const std::string& dataPath, int sequenceNr, const std::string& dataFileName,
-                                      const ConversionFolderModel& model) {
-  ConversionCopy copy;
-  copy.folder = fs::path(dataPath + std::to_string(sequenceNr));
+std::filesystem::path MakeSequenceFolder(const std::string& dataPath, int sequenceNr) {
+  const fs::path folder(dataPath + std::to_string(sequenceNr));
   std::error_code ec;
-  fs::create_directories(copy.folder, ec);
-  if (!fs::is_directory(copy.folder)) throw std::runtime_error("Cannot create " + copy.folder.string());
-  const fs::path source(dataFileName);
-  copy.datFilePath = copy.folder / ("0-" + source.stem().string() + ".DAT");
-  for (const std::string& extension : ConversionCopyExtensions(model)) {
+  fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder)) throw std::runtime_error("Cannot create " + folder.string());
+  return folder;
+}
+
+void CopyMeasurementFiles(const fs::path& source, const fs::path& targetDat, std::span<const std::string> extensions) {
+  for (const std::string& extension : extensions) {
     fs::path from = source;
     from.replace_extension(extension);
     if (!fs::is_regular_file(from)) continue;
-    fs::path to = copy.datFilePath;
+    fs::path to = targetDat;
     to.replace_extension(extension);
     fs::copy_file(from, to, fs::copy_options::overwrite_existing);  // a failure raises the file error
   }
+}
+
+ConversionCopy CopyToConversionFolder(const std::string& dataPath, int sequenceNr, const std::string& dataFileName,
+                                      const ConversionFolderModel& model) {
+  ConversionCopy copy;
+  copy.folder = MakeSequenceFolder(dataPath, sequenceNr);
+  const fs::path source(dataFileName);
+  copy.datFilePath = copy.folder / ("0-" + source.stem().string() + ".DAT");
+  CopyMeasurementFiles(source, copy.datFilePath, ConversionCopyExtensions(model));
   return copy;
 }
 
@@ -64,7 +73,7 @@ std::vector<std::string> SetupExtensionsOf(const std::string& modelName) {
   return gRecorderFilesSetup().ReadSection(modelName);
 }
 
-void TMainForm::CopyToConversionFolder() {
+ConversionFolderModel CurrentConversionFolderModel() {
   const TCurrentLogger& logger = CurrentLogger();
   const TLoggerType type = logger.TypeNr();
   ConversionFolderModel model;
@@ -74,8 +83,12 @@ void TMainForm::CopyToConversionFolder() {
   model.subTypeActive = logger.SubTypeActive();
   model.tiltCompType = logger.IsTiltCompType();
   model.setupExtensions = SetupExtensionsOf(std::string(gTypeTable[type].Name));
-  const ConversionCopy copy =
-      velmora::CopyToConversionFolder(GetDataPath(), logger.SequenceNumber(), DataFileName, model);
+  return model;
+}
+
+void TMainForm::CopyToConversionFolder() {
+  const ConversionCopy copy = velmora::CopyToConversionFolder(GetDataPath(), CurrentLogger().SequenceNumber(),
+                                                              DataFileName, CurrentConversionFolderModel());
   ConvDataPath = copy.folder;
   datFilePath = copy.datFilePath.string();
   reconvFlag = false;

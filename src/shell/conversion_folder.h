@@ -3,6 +3,7 @@
 // a folder of their own ("<data path><sequence number>/0-<file>"); reconversions
 // work on that copy while the recorder's own files stay as retrieved.
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,19 @@ std::vector<std::string> ConversionCopyExtensions(const ConversionFolderModel& m
 // Throws std::runtime_error "Cannot create <folder>" when the folder cannot be made.
 ConversionCopy CopyToConversionFolder(const std::string& dataPath, int sequenceNr, const std::string& dataFileName,
                                       const ConversionFolderModel& model);
+
+// The current recorder's model as the copies need it.
+ConversionFolderModel CurrentConversionFolderModel();
+
+// The sequence's folder "<dataPath><sequenceNr>", made when missing.
+// Throws std::runtime_error "Cannot create <folder>" when it cannot be made.
+std::filesystem::path MakeSequenceFolder(const std::string& dataPath, int sequenceNr);
+
+// Copies the existing files of the measurement `source` (any extension) with each of
+// `extensions` to `targetDat` with that extension; a missing source is skipped, a
+// failed copy raises the file error.
+void CopyMeasurementFiles(const std::filesystem::path& source, const std::filesystem::path& targetDat,
+                          std::span<const std::string> extensions);
 
 // The model's part of the recorder-files setup, as extensions.
 std::vector<std::string> SetupExtensionsOf(const std::string& modelName);

@@ -16,37 +16,9 @@
 #include "shell/group_report_lines.h"
 #include "shell/group_steps.h"
 #include "shell/main_form.h"
+#include "shell/recorder_ini_corrections.h"
 
 namespace velmora {
-
-namespace {
-
-RetrievalOffset OffsetOf(const RecorderIniOffset& o) { return {o.value, o.on, o.onAtRetrieve, o.startPoint}; }
-
-RetrievalCorrections CorrectionsOf(const RecorderIniSettings& ini) {
-  RetrievalCorrections c;
-  c.temperature = OffsetOf(ini.gOffsetT);
-  c.pressure = OffsetOf(ini.gOffsetP);
-  c.salinity = OffsetOf(ini.gOffsetSal);
-  c.light = OffsetOf(ini.gOffsetL);
-  c.loadCell = OffsetOf(ini.gOffsetLC);
-  c.linearEstimationT = ini.gLinEstT.onAtRetrieve;
-  c.disableInnerTempCorrection = ini.gDisableInnerTempCorrection;
-  c.disablePreTempCorrection = ini.gDisablePreTempCorrection;
-  c.unitBarCorrection = ini.gUnitBarCorrection;
-  c.atmCorrection = ini.gAtmCorrection;
-  c.useSWD = ini.gUseSWD;
-  c.tempCorPonly = ini.gTempCorPonly;
-  c.justPTref = ini.gJustPTref;
-  c.ctpRef = ini.gCTPref;
-  c.useFreeze = ini.gUseFreeze;
-  c.freezeFrom = ini.gFreezeFrom;
-  c.freezeTo = ini.gFreezeTo;
-  c.freezeTemp = ini.gFreezeTemp;
-  return c;
-}
-
-}  // namespace
 
 std::filesystem::path ProgramRetrievalShell::DataFileName() {
   std::filesystem::path file = form_.DataFileName;
@@ -56,7 +28,7 @@ std::filesystem::path ProgramRetrievalShell::DataFileName() {
 bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& dataFile) {
   gOorCountDV = gOorCountUV = 0;  // the warning at the retrieval's end tells this conversion's counts
   const bool ok =
-      conversion_.Convert(dataFile, CorrectionsOf(form_.recorderIni), form_.oorSettings, now, prepareJob);
+      conversion_.Convert(dataFile, CorrectionsOfRecorderIni(form_.recorderIni), form_.oorSettings, now, prepareJob);
   gOorCountDV = conversion_.result().gOorCountDV;
   gOorCountUV = conversion_.result().gOorCountUV;
   gOorShow = form_.recorderIni.gOorShow;

@@ -26,16 +26,4 @@ std::vector<std::string> ReconversionCopyExtensions(const ConversionFolderModel&
   return list;
 }
 
-void CopyReconversionResults(const std::string& dataFileName, const ReconversionCopyName& copy,
-                             const std::vector<std::string>& extensions) {
-  for (const std::string& extension : extensions) {
-    fs::path from(dataFileName);
-    from.replace_extension(extension);
-    if (!fs::is_regular_file(from)) continue;
-    fs::path to = copy.datFilePath;
-    to.replace_extension(extension);
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing);  // a failure raises the file error
-  }
-}
-
 }  // namespace velmora

@@ -22,8 +22,4 @@ ReconversionCopyName NextReconversionCopy(const std::filesystem::path& folder, i
 // The extensions a reconversion copies, with the time-synchronous and rate-of-change files when made.
 std::vector<std::string> ReconversionCopyExtensions(const ConversionFolderModel& model, bool tsd, bool roc);
 
-// Copies the existing result files of `dataFileName` to the names of `copy`; a missing one is skipped.
-void CopyReconversionResults(const std::string& dataFileName, const ReconversionCopyName& copy,
-                             const std::vector<std::string>& extensions);
-
 }  // namespace velmora

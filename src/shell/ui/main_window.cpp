@@ -67,6 +67,8 @@ MainWindow::MainWindow(QWidget* parent)
   };
   BuildMenus();
   BuildViewKindMenus();
+  BuildReconvertMenu();
+  BuildImportMenu();
   BuildRecentMenus();
   BuildStatusBar();
   mdi_->viewport()->installEventFilter(this);

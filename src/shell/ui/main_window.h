@@ -4,12 +4,14 @@
 #include <QStringList>
 #include <array>
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/wizard_handler.h"
 #include "link/connect_worker.h"
 #include "link/retrieval_worker.h"
 #include "data/ui/general_printing.h"
@@ -34,10 +36,12 @@ class OnlineServices;
 class TConvertThread;
 class TFormConvertWorking;
 struct ConversionJob;
+struct ConversionResult;
 class ProgramRetrievalShell;
 class UsbBackend;
 class UsbDeviceChooser;
 class TWizardHandlerForm;
+class TWizardConvertDirectoryForm;
 namespace platform {
 class SettingsStore;
 }
@@ -250,9 +254,36 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::function<void(ConversionJob&)> prepareReconversion;
   std::function<void(TConvertThread&)> beforeConversionWindow;
   std::function<void(TFormConvertWorking&)> conversionWindowShown;
-  // Wizards > Insert New Calibration Constants; its step writes the .RBN backup named in `rbn`.
-  bool InsertNewConstantsWizard();
+  // View > Measurement Data and Data Trend and Table: the "Previous" of a kind, an earlier
+  // file of the sequence folder.
+  void ViewPreviousText(int index);
+  void ViewPreviousDataTrend(int kind);
+  // View > Text files: a text file chosen in the dialog; other kinds of file are not shown.
+  void BrowseTextFile();
+  // The View items of single stored files, for the menu rules and tests.
+  struct FileViewItems {
+    QAction *oor = nullptr, *dac = nullptr, *gps = nullptr, *pos = nullptr, *agf = nullptr;
+    QAction *textFiles = nullptr, *startLog = nullptr;
+  };
+  const FileViewItems& fileViewItems() const { return fileItems_; }
+  // File > Browse for Datafile to Import: the chosen files, each opened as ImportDataFile does.
+  void ImportDataFiles();
+  // One import: put first in the recent imports, its report (when beside it) and its data shown.
+  void ImportDataFile(const std::string& file);
+  QAction* recentImportItem(int index) const { return recentImports_[std::size_t(index)]; }
+  // File > Reconvert Data > Previous: an earlier raw file of the measurement converted instead.
+  bool ReconvertPrevious();
+  QAction* reconvertPreviousItem() const { return reconvertPrevious_; }
+  // "Select previous conversion" over the files of `folder` matching `mask`: the chosen file's
+  // path, empty on Cancel. Tests give their own choice.
+  std::string ChoosePreviousFile(const std::string& folder, const std::string& mask);
+  std::function<std::string(const std::string& folder, const std::string& mask)> choosePrevious;
+  // Wizards > Insert New Calibration Constants: the step that writes the .RBN backup named in `rbn`.
   bool InsertNewConstantsStep(std::filesystem::path& rbn);
+  // Wizards > Convert All Files In Directory: the "Source path" dialog (kept between runs) and the conversion.
+  TWizardConvertDirectoryForm& convertDirectoryForm();
+  bool AskConvertDirectorySource();
+  bool ConvertDirectoryStep();
 
   // Settings > Communication > Parameters: the protocol's retries, delays and time-out; the type INI on OK.
   bool SettingsComParameters();
@@ -303,6 +334,19 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool HandleCalibrationItem(MenuId id);
   bool HandleToolItem(MenuId id);
   bool HandleSettingsItem(MenuId id);
+  bool RunShellWizard(MenuId id);
+  void BuildReconvertMenu();
+  void BuildMeasurementFileItems();
+  void BuildImportMenu();
+  void ShowImportedFile(const std::string& file);
+  void OpenRecentImport(const QString& caption);
+  void ApplyMeasurementFileRules();
+  std::string SequenceFolder() const;
+  void LoadBackupCalibration();
+  void KeepAngleStatistics(const ConversionResult& result);
+  int KeepReconversionCopy(const ConversionJob& job, const ConversionResult& result);
+  std::unique_ptr<TWizardHandler> MakeWizard(MenuId id);
+  TWizardActionResult RepeatWizardStep(MenuId item);
   std::vector<std::filesystem::path> ChooseCalibrationLists();
   bool HandleConversionSettingsItem(MenuId id);
   void AfterStartRun();
@@ -364,7 +408,18 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool shown_ = false;
   bool painted_ = false;
   OnlineServices* online_ = nullptr;
+  std::map<MenuId, std::unique_ptr<TWizardHandler>> wizards_;
+  std::filesystem::path newConstantsBackup_;
+  TWizardConvertDirectoryForm* convertDirectoryForm_ = nullptr;
+  QAction* reconvertPrevious_ = nullptr;
+  FileViewItems fileItems_;
+  std::array<QAction*, kRecentListMax> recentImports_{};
 };
+
+// The text-file browser shows .INI, .TXT, .DAD, .CCT, .FPS, .LMT, .CAT, .NMS, .CCD, .NCT, .RQI and .CQI files.
+bool IsBrowsableTextFile(const std::string& file);
+// The import dialog's filter in the edition.
+QString ImportDialogFilter(TApplicationType edition);
 
 // Menu captions carry "&" mnemonics; the text without them, for messages.
 QString PlainCaption(const QString& caption);

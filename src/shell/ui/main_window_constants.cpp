@@ -1,6 +1,6 @@
-// Wizards > Insert New Calibration Constants: the model made current, the recorder
-// connected, its identity image with the constants of the backup folder's .NCT file
-// written as a backup file (.RBN), and that backup written into the recorder.
+// File > Reconvert Data and the calibration-constant step of Wizards > Insert New
+// Calibration Constants: the recorder's identity image with the constants of the
+// backup folder's .NCT file, written as a backup file (.RBN) for the restore step.
 #include <QAction>
 
 #include <filesystem>
@@ -27,21 +27,18 @@ bool MainWindow::HandleToolItem(MenuId id) {
   try {
     switch (id) {
       case MenuId::FileReconvertCurrent: ReconvertData({}, false); return true;
-      case MenuId::WizardInsertConstants: InsertNewConstantsWizard(); return true;
+      case MenuId::FileImport: ImportDataFiles(); return true;
+      case MenuId::WizardStartRecorder:
+      case MenuId::WizardRetrieveAndView:
+      case MenuId::WizardQuickRetrieve:
+      case MenuId::WizardConvertAll:
+      case MenuId::WizardInsertConstants: return RunShellWizard(id);
       default: return false;
     }
   } catch (const std::exception& e) {
     ShowError(e.what());
     return true;
   }
-}
-
-bool MainWindow::InsertNewConstantsWizard() {
-  form_->SelectRecorderType(TarvikZellNr, true);
-  if (!(gConnected || DoConnectAndGetId(std::nullopt)) || !gConnected) return false;
-  fs::path rbn;
-  if (!InsertNewConstantsStep(rbn)) return false;
-  return RestoreBackupFromFile(rbn.string());
 }
 
 bool MainWindow::InsertNewConstantsStep(fs::path& rbn) {

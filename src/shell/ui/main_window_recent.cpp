@@ -67,6 +67,7 @@ void MainWindow::RefreshRecentMenus() {
   };
   show(recentRecorders_, form_ ? form_->typeIni.RecentRecorders : std::vector<std::string>{});
   show(recentMeasurements_, form_ ? form_->recorderIni.RecentMeasurements : std::vector<std::string>{});
+  show(recentImports_, form_ ? form_->typeIni.RecentImportFiles : std::vector<std::string>{});
 }
 
 int MainWindow::Ask(const std::string& caption, const std::string& text, unsigned flags) {

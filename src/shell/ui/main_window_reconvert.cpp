@@ -1,26 +1,33 @@
-// File > Reconvert Data: the current measurement's raw data converted again with
-// today's settings behind the conversion window, a numbered copy of the results
-// in the sequence folder, then the report and the data.
+// File > Reconvert Data: the current measurement's raw data (or an earlier raw
+// file) converted again with today's settings behind the conversion window, a
+// numbered copy of the results in the sequence folder, then the report and the data.
 #include <QAction>
+#include <QMenu>
 
 #include <filesystem>
 #include <stdexcept>
 
 #include "conversion/conversion_entry.h"
 #include "conversion/conversion_job.h"
+#include "calibration/ui/select_previous_dat_form.h"
+#include "core/conversion_checks.h"
 #include "core/current_logger.h"
-#include "core/model_table.h"
-#include "core/per_model_tables.h"
+#include "core/message_box.h"
+#include "core/register_operations.h"
 #include "core/utc.h"
 #include "data/ui/data_views.h"
 #include "data/ui/wait_window.h"
+#include "link/connect_state.h"
 #include "platform/ini_file.h"
 #include "shell/conversion_choices.h"
 #include "shell/conversion_folder.h"
 #include "shell/reconversion_copy.h"
+#include "shell/reconversion_statistics.h"
+#include "shell/recorder_ini_corrections.h"
 #include "shell/retrieval_conversion_job.h"
 #include "shell/ui/convert_working_form.h"
 #include "shell/ui/main_window.h"
+#include "shell/view_menu_items.h"
 
 namespace velmora {
 
@@ -28,29 +35,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-RetrievalOffset OffsetOf(const RecorderIniOffset& o) { return {o.value, o.on, o.onAtRetrieve, o.startPoint}; }
-
 // A reconversion applies the corrections the user switched on, not those chosen for retrieval.
 ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile) {
   const RecorderIniSettings& ini = form.recorderIni;
-  RetrievalCorrections c;
-  c.temperature = OffsetOf(ini.gOffsetT);
-  c.pressure = OffsetOf(ini.gOffsetP);
-  c.salinity = OffsetOf(ini.gOffsetSal);
-  c.light = OffsetOf(ini.gOffsetL);
-  c.loadCell = OffsetOf(ini.gOffsetLC);
-  c.disableInnerTempCorrection = ini.gDisableInnerTempCorrection;
-  c.disablePreTempCorrection = ini.gDisablePreTempCorrection;
-  c.unitBarCorrection = ini.gUnitBarCorrection;
-  c.atmCorrection = ini.gAtmCorrection;
-  c.useSWD = ini.gUseSWD;
-  c.tempCorPonly = ini.gTempCorPonly;
-  c.justPTref = ini.gJustPTref;
-  c.ctpRef = ini.gCTPref;
-  ConversionJob job = RetrievalConversionJob(fs::path(form.DataFileName).replace_extension(".DAT"), c);
+  ConversionJob job =
+      RetrievalConversionJob(fs::path(form.DataFileName).replace_extension(".DAT"), CorrectionsOfRecorderIni(ini));
   job.isReconvert = true;
   job.testFile = testFile;
   job.range.isReconversion = true;
+  job.calibrationImageSelector = gReconState;
+  job.gUseRbd = gUseRbd;
   job.offsetAdjustTemp = ini.gOffsetT.on;
   job.offsetAdjustPress = ini.gOffsetP.on;
   job.offsetAdjustLight = ini.gOffsetL.on;
@@ -62,25 +56,50 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   return job;
 }
 
-ConversionFolderModel FolderModelOfCurrent() {
-  const TCurrentLogger& logger = CurrentLogger();
-  const TLoggerType type = logger.TypeNr();
-  ConversionFolderModel model;
-  model.model = type;
-  model.firmware = logger.RecVersion();
-  model.pressureModel = gPressureTypes[type];
-  model.subTypeActive = logger.SubTypeActive();
-  model.tiltCompType = logger.IsTiltCompType();
-  model.setupExtensions = SetupExtensionsOf(std::string(gTypeTable[type].Name));
-  return model;
+}  // namespace
+
+// The calibration of the backup file, when the reconversion definition asks for it; without
+// one the measurement's own calibration is used and the user told so.
+void MainWindow::LoadBackupCalibration() {
+  if (gReconState != 2) return;
+  const fs::path rbd = form_->RBDPath / (CurrentLogger().RecorderName + ".RBD");
+  if (form_->ReadRBDFile(rbd) || form_->ReadRBDFile(FileWithExtension(form_->RecorderFileName, ".RBD"))) return;
+  gUseRbd = false;
+  gReconState = 0;
+  ask_("RBD-file", "The RBD-file was not found in datapath. MID-file used instead!",
+       kMbOk | kMbIconInformation | kMbSetForeground);
 }
 
-}  // namespace
+void MainWindow::KeepAngleStatistics(const ConversionResult& result) {
+  RecorderIniSettings& ini = form_->recorderIni;
+  if (!TakeAngleStatistics(CurrentLogger().TypeNr(), result.statistics, ini.gStat)) return;
+  platform::UpdateIniFile(CurrentLogger().RecIniFileName(),
+                          [&](platform::IniFile& file) { WriteStatistics(file, ini); });
+}
+
+// The results as a numbered set in the sequence folder; the copy's number is returned.
+int MainWindow::KeepReconversionCopy(const ConversionJob& job, const ConversionResult& result) {
+  TMainForm& form = *form_;
+  const int sequenceNr = CurrentLogger().SequenceNumber();
+  form.ConvDataPath = MakeSequenceFolder(form.GetDataPath(), sequenceNr);
+  const std::string iniFile = CurrentLogger().RecIniFileName();
+  const int last = ReadSequenceReconNr(platform::IniFile(iniFile), sequenceNr);
+  const ReconversionCopyName copy = NextReconversionCopy(form.ConvDataPath, last, form.DataFileName);
+  const fs::path dat = fs::path(form.DataFileName).replace_extension(".DAT");
+  WriteConversionReport(job, result, dat, Now(), copy.number);
+  CopyMeasurementFiles(form.DataFileName, copy.datFilePath,
+                       ReconversionCopyExtensions(CurrentConversionFolderModel(), form.typeIni.gTsdMake,
+                                                  form.typeIni.gRocMake));
+  platform::UpdateIniFile(iniFile, [&](platform::IniFile& ini) { WriteSequenceReconNr(ini, sequenceNr, copy.number); });
+  form.datFilePath = copy.datFilePath.string();
+  return copy.number;
+}
 
 bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessages) {
   TMainForm& form = *form_;
   if (form.DataFileName.empty()) return false;
   const fs::path dat = fs::path(form.DataFileName).replace_extension(".DAT");
+  LoadBackupCalibration();
   ConversionJob job = ReconversionJob(form, testFile);
   if (prepareReconversion) prepareReconversion(job);
 
@@ -97,39 +116,67 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
     return false;
   }
 
+  KeepAngleStatistics(result);
+  gOorCountDV = result.gOorCountDV;
+  gOorCountUV = result.gOorCountUV;
+  gOorShow = form.recorderIni.gOorShow;
+  ShowOorWarning();
+
   const TypeIniSettings& typeIni = form.typeIni;
-  const int sequenceNr = CurrentLogger().SequenceNumber();
   // The time-synchronous and rate-of-change files come before the copy, which takes them along.
   MakeDerivedDataFiles(form.DataFileName);
   form.reconvCopy = typeIni.gReconvCopy;
-  if (typeIni.gReconvCopy) {
-    form.ConvDataPath = fs::path(form.GetDataPath() + std::to_string(sequenceNr));
-    std::error_code ec;
-    fs::create_directories(form.ConvDataPath, ec);
-    if (!fs::is_directory(form.ConvDataPath)) throw std::runtime_error("Cannot create " + form.ConvDataPath.string());
-    const std::string iniFile = CurrentLogger().RecIniFileName();
-    const int last = ReadSequenceReconNr(platform::IniFile(iniFile), sequenceNr);
-    const ReconversionCopyName copy = NextReconversionCopy(form.ConvDataPath, last, form.DataFileName);
-    WriteConversionReport(job, result, dat, Now(), copy.number);
-    CopyReconversionResults(form.DataFileName, copy,
-                            ReconversionCopyExtensions(FolderModelOfCurrent(), typeIni.gTsdMake, typeIni.gRocMake));
-    platform::UpdateIniFile(iniFile,
-                            [&](platform::IniFile& ini) { WriteSequenceReconNr(ini, sequenceNr, copy.number); });
-    form.datFilePath = copy.datFilePath.string();
-    gConversionChoices.gSeqReconNr = copy.number;
-  } else {
+  if (typeIni.gReconvCopy)
+    gConversionChoices.gSeqReconNr = KeepReconversionCopy(job, result);
+  else
     WriteConversionReport(job, result, dat, Now(), 0);
-  }
   form.reconvFlag = true;
 
   const std::string report = typeIni.gReconvCopy ? form.datFilePath : form.DataFileName;
-  LoadTableText(fs::path(report).replace_extension(".CIT").string(), suppressMessages);
+  LoadTableText(FileWithExtension(report, ".CIT"), suppressMessages);
   if (CurrentLogger().TypeNr() == 6)
     for (const char* extension : {".GPS", ".POS"})
-      LoadTableText(fs::path(form.DataFileName).replace_extension(extension).string(), suppressMessages);
+      LoadTableText(FileWithExtension(form.DataFileName, extension), suppressMessages);
   if (typeIni.gAfterReconViewDAT) ViewDataTrendCurrent(1);
+  if (typeIni.gAfterReconViewTSD && typeIni.gTsdMake) ViewDataTrendCurrent(2);
+  if (typeIni.gAfterReconViewROC && typeIni.gRocMake) ViewDataTrendCurrent(3);
   RefreshMenus();
   return true;
+}
+
+// File > Reconvert Data > Previous: an earlier raw file of the measurement ("<n>#<file>.DAD")
+// converted in place of the current one, with its own information file.
+bool MainWindow::ReconvertPrevious() {
+  TMainForm& form = *form_;
+  if (form.DataFileName.empty()) return false;
+  const std::string raw = fs::path(form.DataFileName).replace_extension(".DAD").filename().string();
+  const std::string chosen = ChoosePreviousFile(form.GetDataPath(), "*#" + raw);
+  if (chosen.empty()) return false;
+  const std::string mit = FileWithExtension(form.DataFileName, ".MIT");
+  const std::string chosenMit = FileWithExtension(chosen, ".MIT");
+  if (fs::is_regular_file(chosenMit)) fs::copy_file(chosenMit, mit, fs::copy_options::overwrite_existing);
+  LoadTableText(mit, false);
+  return ReconvertData(chosen, false);
+}
+
+std::string MainWindow::ChoosePreviousFile(const std::string& folder, const std::string& mask) {
+  if (choosePrevious) return choosePrevious(folder, mask);
+  TSelectPreviousDatForm dialog(this);
+  if (dialog.Execute(folder, mask) != 1) return {};
+  return (fs::path(folder) / dialog.DatFiles()->currentText().toStdString()).string();
+}
+
+void MainWindow::BuildReconvertMenu() {
+  QAction* previous = menu(MenuId::FileReconvertData)->addAction(QStringLiteral("Previous"));
+  previous->setObjectName(QStringLiteral("Previous16"));
+  reconvertPrevious_ = previous;
+  connect(previous, &QAction::triggered, this, [this] {
+    try {
+      ReconvertPrevious();
+    } catch (const std::exception& e) {
+      ShowError(e.what());
+    }
+  });
 }
 
 }  // namespace velmora

@@ -24,30 +24,29 @@ QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizety
 }  // namespace
 
 void MainWindow::BuildViewKindMenus() {
-  const auto addKind = [this](QMenu* parent, std::string_view caption, auto onCurrent) {
+  const auto addKind = [this](QMenu* parent, std::string_view caption, auto onCurrent, auto onPrevious) {
     QMenu* kindMenu = parent->addMenu(Q(caption));
     QAction* current = kindMenu->addAction(QStringLiteral("Current"));
     QAction* previous = kindMenu->addAction(QStringLiteral("Previous"));
-    previous->setStatusTip(QStringLiteral("Not available yet"));
     connect(current, &QAction::triggered, this, onCurrent);
-    connect(previous, &QAction::triggered, this, [this, caption] {
-      ask_("Not available", std::string(caption) + " - Previous\rThis function is not available yet.",
-           kMbOk | kMbIconInformation | kMbSetForeground);
-    });
+    connect(previous, &QAction::triggered, this, onPrevious);
     return std::pair{kindMenu->menuAction(), current};
   };
   for (const DataTrendItem& item : DataTrendItems()) {
     const int kind = item.kind;
-    auto [m, current] = addKind(menu(MenuId::ViewDataTrend), item.caption, [this, kind] { ViewDataTrendCurrent(kind); });
+    auto [m, current] = addKind(menu(MenuId::ViewDataTrend), item.caption, [this, kind] { ViewDataTrendCurrent(kind); },
+                                [this, kind] { ViewPreviousDataTrend(kind); });
     trendKinds_.push_back({kind, m, current});
   }
   for (const MeasurementTextItem& item : MeasurementTextItems()) {
     const int index = item.index;
     auto [m, current] =
-        addKind(menu(MenuId::ViewMeasurementData), item.caption, [this, index] { ViewMeasurementTextCurrent(index); });
+        addKind(menu(MenuId::ViewMeasurementData), item.caption, [this, index] { ViewMeasurementTextCurrent(index); },
+                [this, index] { ViewPreviousText(index); });
     textKinds_.push_back({index, m, current});
   }
   BuildRegisterListingMenu();
+  BuildMeasurementFileItems();
 }
 
 void MainWindow::ApplyViewKindRules() {
@@ -68,6 +67,7 @@ void MainWindow::ApplyViewKindRules() {
   for (const KindActions& k : textKinds_) apply(k, MeasurementTextItemRule(k.key, c));
   // The register listings are a production tool.
   registerListingsMenu_->setVisible(context_.productionMode);
+  ApplyMeasurementFileRules();
 }
 
 QAction* MainWindow::dataTrendCurrent(int kind) const {

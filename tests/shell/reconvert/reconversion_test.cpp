@@ -6,6 +6,12 @@
 #include <QAction>
 #include <QApplication>
 
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QMenu>
+#include <QTimer>
+
 #include <fstream>
 #include <future>
 
@@ -19,7 +25,19 @@
 #include "shell/production_log.h"
 #include "shell/reconversion_copy.h"
 #include "shell/recorder_ini.h"
+#include "calibration/ui/select_previous_dat_form.h"
+#include "core/channel_statistics.h"
+#include "core/checksum.h"
+#include "core/model_table.h"
+#include "core/conversion_checks.h"
+#include "core/register_operations.h"
+#include "data/ui/tabular_forms.h"
+#include "link/connect_state.h"
+#include "link/recorder_files.h"
+#include "shell/reconversion_statistics.h"
+#include "shell/recent_list.h"
 #include "shell/ui/convert_working_form.h"
+#include "shell/ui/wizard_convert_directory_form.h"
 #include "shell/ui/main_window.h"
 #include "shell/temp_dir.h"
 
@@ -57,6 +75,17 @@ std::vector<uint8_t> Pattern(std::size_t n) {
 }
 
 constexpr test::RecorderSetup kVessa{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
+
+// The recorder's identity with its model's type code, as opening its RID file checks.
+RegisterImage VessaRid() {
+  RegisterImage rid = test::RidFor(kVessa);
+  rid[2] = gTypeCodesNew[QBXVessaNr];
+  SettingsCrcVariant v;
+  v.recVersion = kVessa.firmware;
+  v.maxIndSize = gTypeTable[QBXVessaNr].MaxInd;
+  StoreImageCrc(rid, SettingsImageCrc(rid, QBXVessaNr, v), gTypeTable[QBXVessaNr].CRCA);
+  return rid;
+}
 
 // The main window with the simulated recorder plugged in.
 class RecorderWindowTest : public ::testing::Test, protected test::ConnectingMainWindow {
@@ -100,7 +129,7 @@ class ReconversionTest : public ::testing::Test, protected test::ConnectingMainW
     SetUpWindow(Asked::Text);
     ResetRetrievalState();
     std::vector<uint8_t> memory = Pattern(300);
-    ConnectingMainWindow::StartRecorder(kVessa, test::RidFor(kVessa), RamWithUsedBytes(kVessa.type, 300));
+    ConnectingMainWindow::StartRecorder(kVessa, VessaRid(), RamWithUsedBytes(kVessa.type, 300));
     FillRecorderMemory(kVessa, std::move(memory));
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->action(MenuId::RecorderConnect)->trigger();
@@ -217,6 +246,214 @@ TEST_F(ReconversionTest, AConversionThatEndsBeforeTheWindowShowsDoesNotLeaveItWa
   EXPECT_FALSE(shownAtAll);
   EXPECT_TRUE(NoConversionWindowLeft());
   EXPECT_TRUE(fs::exists(CopyNamed(1, ".DAT")));
+}
+
+TEST(ReconversionStatistics, TheAngleColumnsOfEachFamilyGoToTheirAxes) {
+  TChannelStatistics statistics;
+  for (std::size_t column = 1; column <= 12; ++column) {
+    statistics.gStatDvMin[column] = uint16_t(100 * column);
+    statistics.gStatDvMax[column] = uint16_t(100 * column + 1);
+  }
+  const std::array<uint16_t, 12> before{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  struct Case {
+    int model;
+    std::array<uint16_t, 12> want;
+  };
+  // Worked by hand from the column each axis takes: tilt X 3, Y 4; compass X 6, Y 7; W 8.
+  const Case cases[] = {
+      {9, {300, 301, 400, 401, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {11, {300, 301, 400, 401, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {15, {600, 601, 700, 701, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {17, {600, 601, 700, 701, 5, 6, 7, 8, 9, 10, 800, 801}},
+      {3, before},
+  };
+  for (const Case& c : cases) {
+    std::array<uint16_t, 12> stat = before;
+    EXPECT_EQ(TakeAngleStatistics(c.model, statistics, stat), c.model != 3) << "model " << c.model;
+    EXPECT_EQ(stat, c.want) << "model " << c.model;
+  }
+}
+
+TEST_F(ReconversionTest, TheBackupCalibrationIsUsedWhenItsFileIsThereAndTheMeasurementsOtherwise) {
+  uint8_t selector = 99;
+  std::vector<uint8_t> backup;
+  window->prepareReconversion = [&](ConversionJob& job) {
+    selector = job.calibrationImageSelector;
+    backup = job.recorder.rbd;
+  };
+  gReconState = 2;  // "RBD file" in the Data Reconvert Definition
+  EXPECT_TRUE(window->ReconvertData({}, true));
+  EXPECT_EQ(selector, 0) << "no backup file: the measurement's calibration";
+  EXPECT_EQ(gReconState, 0);
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "The RBD-file was not found in datapath. MID-file used instead!"),
+            asked.end())
+      << ::testing::PrintToString(asked);
+
+  RegisterImage image = test::RidFor(kVessa);
+  image[90] = 0xA5;  // a calibration byte of its own
+  const fs::path rbd = window->mainForm()->RBDPath / (CurrentLogger().RecorderName + ".RBD");
+  fs::create_directories(rbd.parent_path());
+  const auto bytes = test::Bytes(image);
+  ASSERT_TRUE(WriteRegisterFile(rbd, std::span<const uint8_t>(bytes).first(CurrentLogger().GetMaxIndSize())));
+  asked.clear();
+  gReconState = 2;
+  EXPECT_TRUE(window->ReconvertData({}, true));
+  EXPECT_EQ(selector, 2);
+  ASSERT_GT(backup.size(), 90u);
+  EXPECT_EQ(backup[90 - 1], 0xA5) << "the backup file's image";
+  EXPECT_TRUE(asked.empty()) << ::testing::PrintToString(asked);
+  gReconState = 0;
+}
+
+TEST_F(ReconversionTest, ValuesOutsideTheUnitRangeAreToldAfterTheReconversion) {
+  window->mainForm()->recorderIni.gOorShow = true;
+  window->mainForm()->oorSettings.gOorUvTemp = {1000, 2000};  // no temperature lies in it
+  const std::size_t before = boxes->Presented().size();
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  const auto shown = boxes->Presented();
+  bool told = false;
+  for (std::size_t i = before; i < shown.size(); ++i)
+    told = told || shown[i].text.find("measurements outside Unit Value range") != std::string::npos;
+  EXPECT_TRUE(told);
+  EXPECT_GT(gOorCountUV, 0);
+}
+
+TEST_F(ReconversionTest, PreviousConvertsAnEarlierRawFileChosenInItsDialog) {
+  const fs::path data(window->mainForm()->DataFileName);
+  const fs::path earlier = data.parent_path() / ("1#" + data.stem().string() + ".DAD");
+  fs::copy_file(fs::path(data).replace_extension(".DAD"), earlier);
+  std::ofstream(fs::path(earlier).replace_extension(".MIT")) << "the earlier information";
+  std::string testFile;
+  window->prepareReconversion = [&](ConversionJob& job) { testFile = job.testFile; };
+  QStringList listed;
+  QTimer::singleShot(0, [&] {
+    TSelectPreviousDatForm* dialog = TSelectPreviousDatForm::Existing();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Select previous conversion");
+    for (int i = 0; i < dialog->DatFiles()->count(); ++i) listed << dialog->DatFiles()->itemText(i);
+    dialog->OKbtn()->click();
+  });
+  QAction* previous = window->reconvertPreviousItem();
+  ASSERT_NE(previous, nullptr);
+  previous->trigger();
+  EXPECT_EQ(listed, QStringList{QString::fromStdString(earlier.filename().string())});
+  EXPECT_EQ(fs::path(testFile), earlier);
+  std::ifstream mit(fs::path(data).replace_extension(".MIT"));
+  std::string line;
+  std::getline(mit, line);
+  EXPECT_EQ(line, "the earlier information") << "the chosen file's information replaces the current one";
+  EXPECT_TRUE(fs::exists(CopyNamed(1, ".DAT")));
+}
+
+// The "Previous" beside a kind's "Current".
+QAction* PreviousBeside(QAction* current) {
+  for (QObject* o : current->associatedObjects())
+    if (auto* m = qobject_cast<QMenu*>(o)) return m->actions().value(1);
+  return nullptr;
+}
+
+TEST_F(ReconversionTest, PreviousOfAViewKindOffersTheSequenceFoldersEarlierFiles) {
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  ASSERT_TRUE(fs::exists(CopyNamed(1, ".CIT")));
+  std::vector<std::pair<std::string, std::string>> offered;
+  window->choosePrevious = [&](const std::string& folder, const std::string& mask) {
+    offered.emplace_back(folder, mask);
+    return CopyNamed(1, ".CIT").string();
+  };
+  QAction* text = PreviousBeside(window->measurementTextCurrent(1));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), "Previous");
+  text->trigger();
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(fs::path(offered[0].first), Folder() / "");
+  EXPECT_EQ(offered[0].second, "*.CIT");
+  const TTabularForm* pages = gTextFormList().Find(TabularKeyOf(CopyNamed(1, ".CIT").string()));
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->FilePaths().back(), CopyNamed(1, ".CIT").string());
+
+  window->choosePrevious = [&](const std::string& folder, const std::string& mask) {
+    offered.emplace_back(folder, mask);
+    return std::string();  // cancelled
+  };
+  PreviousBeside(window->dataTrendCurrent(4))->trigger();
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[1].second, "*.DAB");
+}
+
+TEST_F(ReconversionTest, ImportedFilesOpenInSelectionOrderAndComeBackFromTheRecentImports) {
+  const fs::path data = fs::path(window->mainForm()->DataFileName).replace_extension(".DAT");
+  const fs::path elsewhere = dir / "elsewhere";
+  fs::create_directories(elsewhere);
+  std::vector<fs::path> files;
+  for (const char* name : {"c.DAT", "a.DAT", "b.DAT"}) {
+    files.push_back(elsewhere / name);
+    fs::copy_file(data, files.back());
+  }
+  std::ofstream(elsewhere / "a.CIT") << "the report of a";
+  QString title;
+  window->chooseOpenFiles = [&](const QString& t, const QString&, const QString&) {
+    title = t;
+    QStringList list;
+    for (const fs::path& f : files) list << QString::fromStdString(f.string());
+    return list;
+  };
+  const int windowsBefore = int(window->mdiArea()->subWindowList().size());
+  window->action(MenuId::FileImport)->trigger();
+  EXPECT_EQ(title, "Select a Data file");
+  EXPECT_EQ(window->mainForm()->ImportPath, elsewhere);
+  const auto& recent = window->mainForm()->typeIni.RecentImportFiles;
+  ASSERT_EQ(recent.size(), 3u);
+  EXPECT_EQ(recent[0], files[2].string()) << "the last import first";
+  EXPECT_EQ(recent[2], files[0].string());
+  EXPECT_EQ(int(window->mdiArea()->subWindowList().size()), windowsBefore + 3 + 1) << "three data windows and a's report";
+  EXPECT_NE(gTextFormList().Find(TabularKeyOf((elsewhere / "a.CIT").string())), nullptr);
+
+  QAction* item = window->recentImportItem(2);
+  ASSERT_TRUE(item->isVisible());
+  EXPECT_EQ(RecentItemPath(item->text().toStdString()), files[0].string());
+  fs::remove(files[0]);
+  asked.clear();
+  item->trigger();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], files[0].string() + "\rPlease use the browser");
+}
+
+TEST_F(ReconversionTest, TheFolderWizardConvertsTheNewestSequenceLeftUnconverted) {
+  const fs::path data(window->mainForm()->DataFileName);
+  const fs::path folder = data.parent_path();
+  ASSERT_TRUE(fs::exists(fs::path(window->mainForm()->RecorderFileName).replace_extension(".RID")));
+  ASSERT_EQ(fs::path(window->mainForm()->RecorderFileName).parent_path(), folder) << "the recorder's files lie together";
+  const fs::path dab = fs::path(data).replace_extension(".DAB");
+  fs::remove(dab);
+  gProductionMode = true;
+  window->RefreshMenus();
+  QAction* item = window->action(MenuId::WizardConvertAll);
+  ASSERT_TRUE(item->isVisible());
+  bool refused = false;
+  QTimer::singleShot(0, [&] {
+    TWizardConvertDirectoryForm& source = window->convertDirectoryForm();
+    ASSERT_TRUE(source.isVisible());
+    EXPECT_EQ(source.windowTitle(), "Source path");
+    source.PathTxt()->setText(QString::fromStdString((folder / "no such folder").string()));
+    source.OkButton()->click();
+    refused = source.isVisible();
+    source.PathTxt()->setText(QString::fromStdString(folder.string()));
+    source.OkButton()->click();
+  });
+  item->trigger();
+  gProductionMode = false;
+  EXPECT_TRUE(refused);
+  const auto shown = boxes->Presented();
+  EXPECT_NE(std::find_if(shown.begin(), shown.end(),
+                         [](const MessageBoxRequest& b) { return b.text == "Selected path is not a valid directory"; }),
+            shown.end());
+  EXPECT_TRUE(fs::exists(dab)) << "converted again";
+  EXPECT_TRUE(fs::exists(CopyNamed(1, ".DAT")));
+
+  // Converted now: a second run passes the recorder by.
+  fs::remove(CopyNamed(1, ".DAT"));
+  EXPECT_TRUE(window->ConvertDirectoryStep());
+  EXPECT_FALSE(fs::exists(CopyNamed(2, ".DAT")));
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#include "shell/recorder_ini_corrections.h"
+
+namespace velmora {
+
+namespace {
+
+RetrievalOffset OffsetOf(const RecorderIniOffset& o) { return {o.value, o.on, o.onAtRetrieve, o.startPoint}; }
+
+}  // namespace
+
+RetrievalCorrections CorrectionsOfRecorderIni(const RecorderIniSettings& ini) {
+  RetrievalCorrections c;
+  c.temperature = OffsetOf(ini.gOffsetT);
+  c.pressure = OffsetOf(ini.gOffsetP);
+  c.salinity = OffsetOf(ini.gOffsetSal);
+  c.light = OffsetOf(ini.gOffsetL);
+  c.loadCell = OffsetOf(ini.gOffsetLC);
+  c.linearEstimationT = ini.gLinEstT.onAtRetrieve;
+  c.disableInnerTempCorrection = ini.gDisableInnerTempCorrection;
+  c.disablePreTempCorrection = ini.gDisablePreTempCorrection;
+  c.unitBarCorrection = ini.gUnitBarCorrection;
+  c.atmCorrection = ini.gAtmCorrection;
+  c.useSWD = ini.gUseSWD;
+  c.tempCorPonly = ini.gTempCorPonly;
+  c.justPTref = ini.gJustPTref;
+  c.ctpRef = ini.gCTPref;
+  c.useFreeze = ini.gUseFreeze;
+  c.freezeFrom = ini.gFreezeFrom;
+  c.freezeTo = ini.gFreezeTo;
+  c.freezeTemp = ini.gFreezeTemp;
+  return c;
+}
+
+}  // namespace velmora

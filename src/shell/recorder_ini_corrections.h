@@ -1,0 +1,13 @@
+#pragma once
+// The corrections the recorder INI holds, as the conversion of a retrieval and a
+// reconversion both take them.
+#include "shell/recorder_ini.h"
+#include "shell/retrieval_conversion_job.h"
+
+namespace velmora {
+
+// Offsets, linear estimation at retrieval, inner and pressure temperature
+// corrections, unit-bar and atmospheric corrections and the freeze settings.
+RetrievalCorrections CorrectionsOfRecorderIni(const RecorderIniSettings& ini);
+
+}  // namespace velmora

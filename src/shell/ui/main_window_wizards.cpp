@@ -1,0 +1,117 @@
+// The Wizards menu's step wizards: routine jobs led step by step on the wizard
+// panel, each step one of the main window's own actions.
+#include <QDockWidget>
+#include <QMetaObject>
+
+#include <memory>
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/measurement_definition.h"
+#include "core/message_box.h"
+#include "core/per_model_tables.h"
+#include "core/startup.h"
+#include "core/ui/wizard_handler_form.h"
+#include "core/wizard_handler.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+
+namespace {
+
+TWizardActionResult Result(bool ok) { return ok ? wrOK : wrAbort; }
+
+// "Insert recorder": nothing to ask while a recorder is on line.
+TWizardActionResult InsertRecorderStep() {
+  if (gConnected) return wrOK;
+  const TLoggerType type = CurrentLogger().TypeNr();
+  const std::string_view text = gPowOnTypes[type]
+                                    ? "Please put the recorder in the box\rAnd make sure the QBX com light is green"
+                                    : "Please connect the recorder with the cable";
+  return ShowMessageBox("Wizard: Insert recorder", text, MB_OKCANCEL | MB_ICONINFORMATION | MB_SETFOREGROUND) == IDOK
+             ? wrOK
+             : wrAbort;
+}
+
+}  // namespace
+
+// Asks whether the wizard of `item` runs again; the repeat starts from the event loop once
+// this run has ended.
+TWizardActionResult MainWindow::RepeatWizardStep(MenuId item) {
+  if (ShowMessageBox("Repeat wizard", "Would you like to repeat this wizard for another logger?",
+                     MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) == IDYES)
+    QMetaObject::invokeMethod(this, [this, item] { HandleMenuItem(item); }, Qt::QueuedConnection);
+  return wrOK;
+}
+
+std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
+  const auto connectStep = [this] { return Result(DoConnectAndGetId(std::nullopt) && gConnected); };
+  const auto define = [this] { return Result(DoDefineSequence(std::nullopt)); };
+  const auto start = [this] { return Result(DoStartNewSequence(std::nullopt)); };
+  const auto chooseType = [this] { return Result(ChooseRecorderType()); };
+  const auto repeatInMultiStart = [this, id] {
+    return gMeasurementDefinition.NmsMultiMode ? RepeatWizardStep(id) : wrOK;
+  };
+  switch (id) {
+    case MenuId::WizardStartRecorder:
+      return std::make_unique<TWizardHandler>(
+          "Start Recorder",
+          std::vector<std::string>{"Recorder Type", "Insert Recorder", "Connection", "Define Measurement Sequence",
+                                   "Start Recorder", "Repeat Wizard"},
+          std::vector<TWizardAction>{chooseType, InsertRecorderStep, connectStep, define, start, repeatInMultiStart});
+    case MenuId::WizardRetrieveAndView:
+      return std::make_unique<TWizardHandler>(
+          "Retrieve and View Data",
+          std::vector<std::string>{"Recorder Type", "Insert Recorder", "Connection", "Retrieve Data", "Disconnect",
+                                   "Repeat Wizard"},
+          std::vector<TWizardAction>{chooseType, InsertRecorderStep, connectStep,
+                                     [this] { return Result(DoRetrieveAndConvert(std::nullopt)); },
+                                     [this] {
+                                       DoDisconnectRecorder();
+                                       return wrOK;
+                                     },
+                                     repeatInMultiStart});
+    case MenuId::WizardQuickRetrieve:
+      return std::make_unique<TWizardHandler>(
+          "Quick Retrieve and Restart Recorder",
+          std::vector<std::string>{"Connection", "Retrieve Data", "Define Measurement Sequence", "Start Recorder",
+                                   "Repeat Wizard"},
+          std::vector<TWizardAction>{connectStep, [this] { return Result(DoRetrieveAndConvert(false)); }, define, start,
+                                     [this, id] { return RepeatWizardStep(id); }});
+    case MenuId::WizardConvertAll:
+      return std::make_unique<TWizardHandler>(
+          "Convert All Files In Directory", std::vector<std::string>{"Settings/Source", "Convert Files"},
+          std::vector<TWizardAction>{[this] { return Result(AskConvertDirectorySource()); },
+                                     [this] { return Result(ConvertDirectoryStep()); }});
+    case MenuId::WizardInsertConstants:
+      return std::make_unique<TWizardHandler>(
+          "Insert New Calibration Constants",
+          std::vector<std::string>{"Tarvik Zell Type", "Cable Connection", "Connection", "RID + NTC -> RBN",
+                                   "RBN -> Recorder"},
+          std::vector<TWizardAction>{[this] {
+                                       form_->SelectRecorderType(TarvikZellNr, true);
+                                       RefreshMenus();
+                                       return wrOK;
+                                     },
+                                     InsertRecorderStep, connectStep,
+                                     [this] { return Result(InsertNewConstantsStep(newConstantsBackup_)); },
+                                     [this] { return Result(RestoreBackupFromFile(newConstantsBackup_.string())); }});
+    default: return nullptr;
+  }
+}
+
+// The wizard of a Wizards item on the wizard panel; false for the items that are no step wizard here.
+bool MainWindow::RunShellWizard(MenuId id) {
+  if (gApplicationType == atPellam) return false;
+  if (wizardHost_->panel()->isVisible()) return true;  // one wizard at a time
+  auto found = wizards_.find(id);
+  if (found == wizards_.end()) {
+    std::unique_ptr<TWizardHandler> wizard = MakeWizard(id);
+    if (!wizard) return false;
+    found = wizards_.emplace(id, std::move(wizard)).first;
+  }
+  wizardHost_->RunWizard(*found->second);
+  return true;
+}
+
+}  // namespace velmora
