@@ -167,7 +167,8 @@ void MainWindow::HandleMenuItem(MenuId id) {
     default: break;
   }
   if (HandleViewItem(id) || HandleRecorderItem(id) || HandleStartItem(id) || HandleBatteryItem(id) ||
-      HandleCalibrationItem(id) || HandleConversionSettingsItem(id) || HandleToolItem(id) || HandleSettingsItem(id))
+      HandleCalibrationItem(id) || HandleConversionSettingsItem(id) || HandleToolItem(id) || HandleSettingsItem(id) ||
+      HandleDeviceLineItem(id))
     return;
   if (online_ && online_->HandleMenuItem(id)) return;
   if (onMenuItem && onMenuItem(id)) return;

@@ -152,6 +152,12 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
                             const QString& fileName)>
       chooseOpenFile;
 
+  // A one-line text question (title, prompt); nothing when cancelled. Tests give their own.
+  std::function<std::optional<std::string>(const QString& title, const QString& prompt)> askText;
+  // File > Import Argos data: the tag's messages from a file downloaded from the Argos
+  // service, imported into the tag's folder.
+  void ImportArgosData();
+
   // The calibration commands' "Select ARC file" dialog, several files at once; tests give their own.
   std::function<QStringList(const QString& title, const QString& folder, const QString& filter)> chooseOpenFiles;
 
@@ -349,6 +355,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   TWizardActionResult RepeatWizardStep(MenuId item);
   std::vector<std::filesystem::path> ChooseCalibrationLists();
   bool HandleConversionSettingsItem(MenuId id);
+  bool HandleDeviceLineItem(MenuId id);
   void AfterStartRun();
   void BuildRecentMenus();
   void RefreshRecentMenus();

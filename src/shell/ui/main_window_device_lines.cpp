@@ -1,0 +1,84 @@
+// The satellite-tag and telemetry lines' items of the main window: File > Import Argos data.
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+
+#include <filesystem>
+#include <string>
+
+#include "devices/argos_import.h"
+#include "platform/settings_store.h"
+#include "shell/close_question.h"
+#include "shell/main_form.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+
+namespace {
+
+// The Argos program number and the tag's platform ID the messages are checked against;
+// settings, so a user with another programme or tag can set theirs.
+constexpr std::string_view kArgosSection = "Argos";
+constexpr std::string_view kDefaultProgramNumber = "123456";
+constexpr std::string_view kDefaultPlatformId = "01234567";
+
+}  // namespace
+
+bool MainWindow::HandleDeviceLineItem(MenuId id) {
+  try {
+    switch (id) {
+      case MenuId::FileImportArgos: ImportArgosData(); return true;
+      default: return false;
+    }
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+    return true;
+  }
+}
+
+void MainWindow::ImportArgosData() {
+  if (!form_) return;
+  std::optional<std::string> tagId;
+  if (askText) {
+    tagId = askText("Argos data", "Please type in tag ID");
+  } else {
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, "Argos data", "Please type in tag ID", QLineEdit::Normal, {}, &ok);
+    if (ok) tagId = text.toStdString();
+  }
+  if (!tagId) return;
+  const QString title = QStringLiteral("Import Argos data");
+  const QString filter = QStringLiteral("Argos data (ArgosData*.csv)");
+  std::string file;
+  if (chooseOpenFile) {
+    file = chooseOpenFile(title, QDir::currentPath(), filter, QString());
+  } else {
+    QFileDialog dialog(this, title, QDir::currentPath(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      file = dialog.selectedFiles().front().toStdString();
+  }
+  if (file.empty()) {
+    ask_("Argos data", "No file was selected.", kMbOk | kMbIconInformation | kMbSetForeground);
+    return;
+  }
+  const std::string programNumber =
+      registry_ ? registry_->ReadString(kArgosSection, "ProgramNumber", kDefaultProgramNumber) : std::string(kDefaultProgramNumber);
+  const std::string platformId =
+      registry_ ? registry_->ReadString(kArgosSection, "PlatformId", kDefaultPlatformId) : std::string(kDefaultPlatformId);
+  const std::vector<std::string> satellites{"MA", "SR"};
+  TSplitString splitter;
+  TParseArgosData importer(splitter);
+  const bool accepted = importer.ProcessArgosFile(file, programNumber, platformId, *tagId, satellites, form_->Dir);
+  const std::string log = importer.fPtHessalDir.string() + "/" +
+                          std::filesystem::path(importer.fPtHessalDir).filename().string() + "_" + programNumber + ".LOG";
+  if (!accepted) {
+    ask_("Argos data", "No message of " + file + " was accepted.\rSee " + log,
+         kMbOk | kMbIconWarning | kMbSetForeground);
+    return;
+  }
+  ask_("Argos data", "The Argos data were imported into " + importer.fPtHessalDir.string() + "\rSee " + log,
+       kMbOk | kMbIconInformation | kMbSetForeground);
+}
+
+}  // namespace velmora
