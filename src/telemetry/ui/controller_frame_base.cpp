@@ -126,10 +126,11 @@ void TelemetryControllerFrame::CloseFrame(const std::function<void()>& stop) {
   QMetaObject::invokeMethod(
       this,
       [dock, closed, self = this] {
+        // The click has been handled; the frame (in its dock) can go now.
         if (dock && qobject_cast<QDockWidget*>(dock))
-          dock->deleteLater();
+          delete dock;
         else
-          self->deleteLater();
+          delete self;
         if (closed) closed();
       },
       Qt::QueuedConnection);
