@@ -65,7 +65,7 @@ constexpr MenuEntry kEntries[] = {
     {M::RecorderDisconnect, M::Recorder, "RecorderDisconnect", "&Disconnect", "", false, true},
     {M::RecorderOnlineHeart, M::Recorder, "OnlineContinuousHeart", "Online Continuous Heart Measurements", "",
      false, false},
-    {M::RecorderTestController, M::Recorder, "TestControler", "Test Controller", "", false, false},
+    {M::RecorderTestController, M::Recorder, "TestControler", "Test Controller", "", false, true},
     {M::RecorderTransmitEcho, M::Recorder, "OnlineMeasurementTransmitandEcho1",
      "Online Measurement Transmit and Echo", "", false, false},
     {M::RecorderCommand1, M::Recorder, "Command1", "Command 1", "", false, false},
@@ -185,6 +185,8 @@ constexpr MenuEntry kEntries[] = {
      "Test conversion + Conductivity Optimization + Calculate New Constants", "", false, true},
     {M::ProductionArc, M::Production, "ARC1", "ARC", "", true, true},
     {M::ProductionArcNewRbd, M::ProductionArc, "ARCNewRBD1", "New RBD", "", false, true},
+    {M::ProductionAfterTest, M::Production, "AfterTest", "After test", "", false, true},
+    {M::ProductionKrestTxAfterTest, M::Production, "KrestTXAfterTest", "KrestTX AfterTest", "", false, true},
 
     {M::Test, M::Test, "Test1", "&Test", "", true, true},
     {M::TestRun, M::Test, "RecorderF12Test", "Test Run", "F9", false, true},

@@ -49,6 +49,7 @@ enum class MenuId : uint16_t {
   HelpCheckForUpdates, HelpSubmitTicket,
   // Production
   ProductionLogFiles, ProductionF9Log, ProductionConductivityOptimization, ProductionArc, ProductionArcNewRbd,
+  ProductionAfterTest, ProductionKrestTxAfterTest,
   // Test
   TestRun, TestRunKeepSequence,
   // Script

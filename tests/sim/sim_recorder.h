@@ -135,6 +135,8 @@ public:
   void SetStatus(std::uint8_t command, std::uint8_t status);
   // An answer given once, before the answer set above (queued answers go first, in order).
   void QueueAnswer(std::uint8_t command, std::vector<std::uint8_t> answer);
+  // Bytes the device sends of its own accord (a receiver passing on what it picks up).
+  void Stream(std::vector<std::uint8_t> bytes) { send(std::move(bytes)); }
 
   std::vector<SimEvent> Received() const;
   std::vector<std::uint8_t> ReceivedBytes() const;

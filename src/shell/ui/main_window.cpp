@@ -168,7 +168,7 @@ void MainWindow::HandleMenuItem(MenuId id) {
   }
   if (HandleViewItem(id) || HandleRecorderItem(id) || HandleStartItem(id) || HandleBatteryItem(id) ||
       HandleCalibrationItem(id) || HandleConversionSettingsItem(id) || HandleToolItem(id) || HandleSettingsItem(id) ||
-      HandleDeviceLineItem(id))
+      HandleDeviceLineItem(id) || HandleTelemetryItem(id))
     return;
   if (online_ && online_->HandleMenuItem(id)) return;
   if (onMenuItem && onMenuItem(id)) return;
@@ -221,6 +221,7 @@ void MainWindow::RefreshMenus() {
   if (contextSource_) contextSource_(context_);
   context_.hasChildWindows = !mdi_->subWindowList().isEmpty();
   ApplyMenuState(ComputeMenuState(context_));
+  ApplyTelemetryFrameState();
   ApplyViewKindRules();
   RefreshRecentMenus();
 }
@@ -267,6 +268,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   if (onClose_) onClose_();
+  KillTelemetryFrames();  // a running transmitter or receiver is stopped first
   if (online_) online_->WaitForUpdateDownload();  // the installer download ends first
   if (form_) form_->FormClose();
   event->accept();

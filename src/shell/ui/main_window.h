@@ -23,6 +23,7 @@
 #include "shell/menu_model.h"
 #include "shell/recent_list.h"
 #include "shell/startup_connection.h"
+#include "telemetry/ui/after_test_dialog.h"
 
 class QAction;
 class QLabel;
@@ -356,6 +357,13 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::vector<std::filesystem::path> ChooseCalibrationLists();
   bool HandleConversionSettingsItem(MenuId id);
   bool HandleDeviceLineItem(MenuId id);
+  // Recorder > Test Controller for the telemetry units, Production > After test and KrestTX AfterTest.
+  bool HandleTelemetryItem(MenuId id);
+  void OpenTestController();
+  bool TelemetryFrameOpen() const;
+  void ApplyTelemetryFrameState();
+  void KillTelemetryFrames();
+  void RunAfterTest(std::optional<AfterTestKind> kind);
   void AfterStartRun();
   void BuildRecentMenus();
   void RefreshRecentMenus();

@@ -1,0 +1,20 @@
+#pragma once
+// Messages to another program's window on the same machine, in place of
+// finding a top-level window by its class and sending it a copy of some data:
+// the receiving program listens on a local datagram socket named after its
+// window class.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace velmora::platform {
+
+// The socket name a program with the window class `windowClass` listens on (abstract namespace).
+std::string LocalWindowAddress(std::string_view windowClass);
+
+// Sends `tag` (4 bytes, least significant first) and `data` to the window's program; false when
+// no such program listens or it does not take the message within `timeoutMs`.
+bool SendCopyData(std::string_view windowClass, uint32_t tag, std::span<const uint8_t> data, int timeoutMs);
+
+}  // namespace velmora::platform

@@ -1,0 +1,138 @@
+// The telemetry line from the main window: the transmitter's and receiver's
+// bench-test frames (Recorder > Test Controller) and the production after-tests.
+#include <QDockWidget>
+#include <QInputDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <filesystem>
+
+#include "core/current_logger.h"
+#include "core/dat_format.h"
+#include "core/global_variables.h"
+#include "core/message_box.h"
+#include "core/utc.h"
+#include "data/data_set.h"
+#include "data/setup_recorder_data.h"
+#include "data/ui/data_views.h"
+#include "link/link_session.h"
+#include "shell/recorder_group.h"
+#include "shell/ui/main_window.h"
+#include "telemetry/compare_forwarder.h"
+#include "telemetry/ui/after_test_dialog.h"
+#include "telemetry/ui/rx_controller_frame.h"
+#include "telemetry/ui/tx_controller_frame.h"
+
+namespace velmora {
+
+namespace {
+
+CompareProgramForwarder& Forwarder() {
+  static CompareProgramForwarder forwarder;
+  return forwarder;
+}
+
+// Registers 108 and 109 of the transmitter hold the number of its stored MES packets.
+int StoredMesCount() {
+  const int low = gRidImage.contains(108) ? gRidImage[108] : 0;
+  const int high = gRidImage.contains(109) ? gRidImage[109] : 0;
+  return high * 256 + low;
+}
+
+}  // namespace
+
+bool MainWindow::TelemetryFrameOpen() const {
+  return TTxControlerFrame::Instance() != nullptr || TRxControlerFrame::Instance() != nullptr;
+}
+
+void MainWindow::KillTelemetryFrames() {
+  TTxControlerFrame::Kill();
+  TRxControlerFrame::Kill();
+}
+
+void MainWindow::OpenTestController() {
+  const TLoggerType type = CurrentLogger().TypeNr();
+  TelemetryFrameHost host;
+  host.owner = this;
+  TelemetryContext& c = host.context;
+  c.link = linkSession_;
+  c.folder = form_->Dir;
+  c.formats = FormatSettings::FromUserLocale();
+  c.fieldSeparator = std::string(1, gDatFieldSeparator);
+  c.dataFormats = gDatFormatSettings;
+  c.forwarder = &Forwarder();
+  c.now = [] { return Now(); };
+  const std::string kind = type == KrestTxNr ? "Tx" : "Rx";
+  // Without a current measurement the live data lands beside the test files.
+  std::filesystem::path file = form_->DataFileName.empty() ? form_->Dir / "test" : std::filesystem::path(form_->DataFileName);
+  file.replace_extension("." + kind);
+  c.makeData = [type, kind, file] {
+    auto data = std::make_unique<TData>();
+    RecorderForData recorder;
+    recorder.model = type;
+    recorder.connected = gConnected;
+    recorder.serial = CurrentLogger().SerialNumber();
+    SetupRecorderData(*data, recorder, kind, file.string(), UnitSettings{});
+    return data;
+  };
+  host.showWindow = [this](QWidget* chart) {
+    QMdiSubWindow* sub = mdiArea()->addSubWindow(chart);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    chart->show();
+  };
+  host.closed = [this] { RefreshMenus(); };
+  try {
+    if (type == KrestTxNr)
+      TTxControlerFrame::Execute(std::move(host))->SetStoredMesCount(StoredMesCount());
+    else
+      TRxControlerFrame::Execute(std::move(host))->groupOpen = [] { return ActiveGroup() != nullptr; };
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+  RefreshMenus();
+}
+
+void MainWindow::ApplyTelemetryFrameState() {
+  if (TelemetryFrameOpen()) action(MenuId::Recorder)->setEnabled(false);
+}
+
+void MainWindow::RunAfterTest(std::optional<AfterTestKind> kind) {
+  bool ok = false;
+  QInputDialog input(this);
+  input.setObjectName(QStringLiteral("ArcIdInput"));
+  input.setWindowTitle(QStringLiteral("After test"));
+  input.setLabelText(QStringLiteral("Please type in the Arc ID"));
+  ok = input.exec() == QDialog::Accepted;
+  if (!ok) return;
+  const std::string arcId = input.textValue().toStdString();
+  if (!kind) kind = AfterTestKindOf(CurrentLogger().TypeNr());
+  if (!kind) {
+    ask_("After test", "This logger does not have a after test feature", MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  const std::filesystem::path folder = form_->UserDataPath.empty() ? form_->Dir : std::filesystem::path(form_->UserDataPath);
+  {
+    AfterTestDialog dialog(*kind, folder, arcId, FormatSettings::FromUserLocale(), this);
+    dialog.exec();
+  }
+  const std::filesystem::path report = AfterTestReportPath(folder, arcId);
+  std::error_code ec;
+  if (std::filesystem::exists(report, ec)) LoadTableText(report.string(), false);
+}
+
+bool MainWindow::HandleTelemetryItem(MenuId id) {
+  if (!form_) return false;
+  switch (id) {
+    case MenuId::RecorderTestController: {
+      const TLoggerType type = CurrentLogger().TypeNr();
+      if ((type != KrestTxNr && type != KrestRxNr) || !linkSession_) return false;
+      OpenTestController();
+      return true;
+    }
+    case MenuId::ProductionAfterTest: RunAfterTest(std::nullopt); return true;
+    case MenuId::ProductionKrestTxAfterTest: RunAfterTest(AfterTestKind::Transmitter); return true;
+    default: return false;
+  }
+}
+
+}  // namespace velmora

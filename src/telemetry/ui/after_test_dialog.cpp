@@ -1,0 +1,214 @@
+#include "telemetry/ui/after_test_dialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <array>
+#include <exception>
+
+#include "core/date_time_text.h"
+#include "core/logger_type.h"
+#include "core/message_box.h"
+#include "core/utc.h"
+#include "platform/ini_file.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::string_view kIniSection = "RefValues";
+
+struct RowSpec {
+  const char* label;
+  const char* name;  // Temp gives chkTemp, editRefTemp, editTempHours, editTempMinutes
+  const char* iniKey;
+  const char* defaultRef;
+  int hours, minutes;
+};
+
+struct DialogSpec {
+  AfterTestKind kind;
+  int recorderType;
+  const char* objectName;
+  const char* caption;
+  const AfterTestMember& (*member)();
+  std::vector<RowSpec> rows;
+  const char* maxCalName;
+  bool useIni;
+  const char* fixedDate;  // the dialog's start date when it keeps no INI
+  bool checkBoxes;
+  bool closeOnError;
+  bool boundedTimes;
+};
+
+const std::array<DialogSpec, 3>& Specs() {
+  static const std::array<DialogSpec, 3> specs{{
+      {AfterTestKind::Tilt, TarvikTiltNr, "TiltAfterTest", "Tilt After Test", &TiltAfterTestMember,
+       {{"Temp", "Temp", "Temp", "24,777", 11, 15},
+        {"Press", "Press", "Press", "13", 11, 27},
+        {"X - Pitch", "X", "X", "-83", 11, 28},
+        {"Y - Roll", "Y", "Y", "3", 11, 29},
+        {"Z - Tilt", "Z", "Z", "4", 11, 39}},
+       "editMaxCalPressVal", true, nullptr, true, false, true},
+      {AfterTestKind::SatelliteTag, PTHessalNr, "PTHessalAfterTestGui", "PTHessalAfterTestSetup",
+       &SatelliteTagAfterTestMember,
+       {{"Temp", "Temp", nullptr, "26,666", 11, 6},
+        {"Inner Temp", "InnerTemp", nullptr, "27,666", 11, 7},
+        {"Press", "Press", nullptr, "11,666", 11, 14},
+        {"Light", "Light", nullptr, "255,666", 11, 4},
+        {"X - Pitch", "X", nullptr, "-30", 11, 6},
+        {"Y - Roll", "Y", nullptr, "30", 11, 15},
+        {"Z - Tilt", "Z", nullptr, "50", 11, 1}},
+       "editMaxCalpess", false, "05.05.2018", true, true, true},
+      {AfterTestKind::Transmitter, KrestTxNr, "formKrestTxAfterTest", "KrestTXAftertTest",
+       &TransmitterAfterTestMember,
+       {{"Temp", "Temp", "Temp", "24,777", 11, 15}, {"Press", "Press", "Press", "13", 11, 27}},
+       "editMaxCalPress", true, nullptr, false, false, false},
+  }};
+  return specs;
+}
+
+const DialogSpec& SpecOf(AfterTestKind kind) {
+  for (const DialogSpec& s : Specs())
+    if (s.kind == kind) return s;
+  return Specs().front();
+}
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+std::filesystem::path IniPath(const std::filesystem::path& dataPath) { return dataPath / "lastTest.ini"; }
+
+}  // namespace
+
+std::optional<AfterTestKind> AfterTestKindOf(int recorderType) {
+  for (const DialogSpec& s : Specs())
+    if (s.recorderType == recorderType) return s.kind;
+  return std::nullopt;
+}
+
+AfterTestDialog::AfterTestDialog(AfterTestKind kind, const std::filesystem::path& dataPath, const std::string& arcId,
+                                 FormatSettings formats, QWidget* parent)
+    : QDialog(parent), kind_(kind), dataPath_(dataPath), arcId_(arcId), formats_(std::move(formats)) {
+  const DialogSpec& spec = SpecOf(kind);
+  setObjectName(QString::fromLatin1(spec.objectName));
+  setWindowTitle(QString::fromLatin1(spec.caption));
+  platform::IniFile ini;
+  if (spec.useIni) ini = platform::IniFile(IniPath(dataPath_));
+  auto value = [&](const char* key, std::string_view def) {
+    return Q(spec.useIni && key ? ini.ReadString(kIniSection, key, def) : std::string(def));
+  };
+
+  auto* grid = new QGridLayout(this);
+  arcLabel_ = new QLabel(Q(arcId), this);
+  arcLabel_->setObjectName(QStringLiteral("lblArcID"));
+  grid->addWidget(arcLabel_, 0, 0, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Ref. Value"), this), 1, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Ref. Time"), this), 1, 2, 1, 2);
+  int r = 2;
+  for (const RowSpec& row : spec.rows) {
+    const QString name = QString::fromLatin1(row.name);
+    QWidget* label = nullptr;
+    if (spec.checkBoxes) {
+      auto* check = new QCheckBox(QString::fromLatin1(row.label), this);
+      check->setObjectName(QStringLiteral("chk") + name);
+      check->setChecked(true);
+      checks_.push_back(check);
+      label = check;
+    } else {
+      label = new QLabel(QString::fromLatin1(row.label), this);
+    }
+    grid->addWidget(label, r, 0);
+    auto* ref = new QLineEdit(value(row.iniKey, row.defaultRef), this);
+    ref->setObjectName(QStringLiteral("editRef") + name);
+    refs_.push_back(ref);
+    grid->addWidget(ref, r, 1);
+    auto* h = new QSpinBox(this);
+    auto* m = new QSpinBox(this);
+    h->setObjectName(QStringLiteral("edit") + name + QStringLiteral("Hours"));
+    m->setObjectName(QStringLiteral("edit") + name + QStringLiteral("Minutes"));
+    h->setRange(spec.boundedTimes ? 0 : -99999, spec.boundedTimes ? 23 : 99999);
+    m->setRange(spec.boundedTimes ? 0 : -99999, spec.boundedTimes ? 59 : 99999);
+    h->setValue(row.hours);
+    m->setValue(row.minutes);
+    hours_.push_back(h);
+    minutes_.push_back(m);
+    grid->addWidget(h, r, 2);
+    grid->addWidget(m, r, 3);
+    ++r;
+  }
+  grid->addWidget(new QLabel(QStringLiteral("Ref. Date"), this), r, 0);
+  const std::string today = DateToStr(Now(), formats_);
+  date_ = new QLineEdit(spec.fixedDate ? QString::fromLatin1(spec.fixedDate) : value("Date", today), this);
+  date_->setObjectName(QStringLiteral("editDate"));
+  grid->addWidget(date_, r++, 1);
+  grid->addWidget(new QLabel(QStringLiteral("MaxCalPress"), this), r, 0);
+  maxCal_ = new QLineEdit(value("MaxCalPress", "90"), this);
+  maxCal_->setObjectName(QString::fromLatin1(spec.maxCalName));
+  grid->addWidget(maxCal_, r++, 1);
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("btnOK"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel->setObjectName(QStringLiteral("btnCancel"));
+  grid->addWidget(ok, r, 2);
+  grid->addWidget(cancel, r, 3);
+  connect(ok, &QPushButton::clicked, this, &AfterTestDialog::Ok);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  if (!refs_.empty()) refs_.front()->setFocus();
+}
+
+QLineEdit* AfterTestDialog::Edit(const QString& objectName) const { return findChild<QLineEdit*>(objectName); }
+QCheckBox* AfterTestDialog::Check(const QString& objectName) const { return findChild<QCheckBox*>(objectName); }
+QSpinBox* AfterTestDialog::Spin(const QString& objectName) const { return findChild<QSpinBox*>(objectName); }
+
+AfterTestReference AfterTestDialog::ReadReference() const {
+  AfterTestReference reference;
+  const std::string date = date_->text().toStdString();
+  for (std::size_t i = 0; i < refs_.size(); ++i) {
+    const std::string time = std::to_string(hours_[i]->value()) + ":" + std::to_string(minutes_[i]->value());
+    reference.values.push_back({ReadAfterTestNumber(refs_[i]->text().toStdString(), formats_),
+                                ReadAfterTestDateTime(date + " " + time, formats_)});
+  }
+  for (QCheckBox* check : checks_) reference.ticked.push_back(check->isChecked());
+  reference.MaxPressCal = ReadAfterTestNumber(maxCal_->text().toStdString(), formats_);
+  return reference;
+}
+
+void AfterTestDialog::Ok() {
+  const DialogSpec& spec = SpecOf(kind_);
+  try {
+    RunAfterTest(spec.member(), arcLabel_->text().toStdString(), ReadReference(), dataPath_, formats_);
+  } catch (const std::exception& e) {
+    // The reason is told; the dialog keeps the user's values so that they can be corrected.
+    ShowMessageBox(spec.caption, e.what(), MB_OK | MB_ICONERROR);
+    if (spec.closeOnError) accept();
+    return;
+  }
+  accept();
+}
+
+void AfterTestDialog::WriteIni() const {
+  const DialogSpec& spec = SpecOf(kind_);
+  if (!spec.useIni) return;
+  try {
+    platform::IniFile ini(IniPath(dataPath_));
+    ini.WriteString(kIniSection, "Date", DateToStr(Now(), formats_));
+    for (std::size_t i = 0; i < spec.rows.size(); ++i)
+      if (spec.rows[i].iniKey) ini.WriteString(kIniSection, spec.rows[i].iniKey, refs_[i]->text().toStdString());
+    ini.WriteString(kIniSection, "MaxCalPress", maxCal_->text().toStdString());
+    ini.UpdateFile();
+  } catch (const std::exception& e) {
+    ShowMessageBox(spec.caption, e.what(), MB_OK | MB_ICONERROR);
+  }
+}
+
+void AfterTestDialog::done(int result) {
+  WriteIni();
+  QDialog::done(result);
+}
+
+}  // namespace velmora
