@@ -232,6 +232,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool ExecuteMagneticFieldDefinition();
   // Edit > Reconvert Definitions > Tilt Definition: offsets, ranges and options; the recorder INI on OK.
   bool ExecuteTiltDefinition();
+  // Edit > Reconvert Definitions > the two-axis item: pitch and roll (types 9, 11) or the compass
+  // (every other type); the recorder INI on OK.
+  bool ExecuteTwoAxisDefinition();
   // After a re-conversion of `dataFile`: the .TSD and .ROC files the type INI switches on.
   void MakeDerivedDataFiles(const std::string& dataFile);
   // File > Reconvert Data > Current (empty `testFile`): the raw data converted again

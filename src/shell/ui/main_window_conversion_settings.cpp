@@ -35,6 +35,7 @@ bool MainWindow::HandleConversionSettingsItem(MenuId id) {
     case MenuId::SettingsUnits: ExecuteUnitSettings(); return true;
     case MenuId::EditMagneticDefinition: ExecuteMagneticFieldDefinition(); return true;
     case MenuId::Edit3D: ExecuteTiltDefinition(); return true;
+    case MenuId::Edit2D: ExecuteTwoAxisDefinition(); return true;
     default: return false;
   }
 }
