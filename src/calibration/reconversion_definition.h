@@ -48,7 +48,8 @@ bool OffersSkipInvalidMeasurements(int type);
 bool OffersBinaryZeroCorrection(int type);
 bool OffersTimeShiftCorrection(int type);
 
-// What opening the dialog settles before it shows; these changes stand also after Cancel.
+// What opening the dialog settles before it shows: the convert range completed, choices the
+// recorder does not offer cleared.
 void PrepareReconversionDefinition(ReconversionDefinition& d, const ReconversionContext& c);
 
 // The user's range (From, To) as it is stored; CTD models 5 and 8 keep pairs whole.
@@ -61,6 +62,7 @@ bool CorrectFutureStartTime(TDateTime date, TDateTime& time, TDateTime now);
 // leaving its previous value.
 struct DefinitionFault {
   std::string caption, text;
+  bool error = true;  // an error box; otherwise information
 };
 std::vector<DefinitionFault> StoreTimeLinear(ReconversionDefinition& d, int64_t minutes, bool subtract, int64_t days);
 

@@ -33,7 +33,7 @@ constexpr MenuEntry kEntries[] = {
     {M::Edit, M::Edit, "Edit1", "&Edit", "", true, true},
     {M::EditReconvertDefinitions, M::Edit, "ReconvertDefinitions", "&Reconvert Definitions", "", true, true},
     {M::EditDataDefinition, M::EditReconvertDefinitions, "EditReconvertDataDefinition", "Data Definition", "",
-     false, false},
+     false, true},
     {M::EditTemperatureDefinition, M::EditReconvertDefinitions, "EditReconTemp", "Temperature Definition", "",
      false, false},
     {M::EditInnerTemperatureDefinition, M::EditReconvertDefinitions, "InnerTemperatureDefinition1",

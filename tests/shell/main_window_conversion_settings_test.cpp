@@ -25,6 +25,11 @@
 #include "calibration/ui/pitch_roll_form.h"
 #include "calibration/compass_settings.h"
 #include "core/ui/new_rec_form.h"
+#include "calibration/ui/reconversion_form.h"
+#include "core/conversion_checks.h"
+#include "core/measurement_definition.h"
+#include "core/date_time.h"
+#include "core/recorder_rules.h"
 #include "link/rid_calibration.h"
 #include "core/global_variables.h"
 #include "core/current_logger.h"
@@ -656,6 +661,96 @@ TEST_F(ConversionSettingsTest, ActivityLimitAtStartUpAndCorrectionSwitchOnANewRe
   window->action(MenuId::FileNewRecorderType)->trigger();
   EXPECT_EQ(CurrentLogger().TypeNr(), TarvikTiltNr);
   EXPECT_TRUE(gActivityFlag);
+}
+
+TEST_F(ConversionSettingsTest, DataDefinitionStoresTheRangeTheAdjustmentAndTheLimitChoice) {
+  Select(QBXCTDNr);
+  ASSERT_TRUE(window->action(MenuId::EditDataDefinition)->isVisible());
+  ASSERT_TRUE(window->action(MenuId::EditDataDefinition)->isEnabled());
+  RecorderIniSettings& rec = window->mainForm()->recorderIni;
+  rec.gLastReconStartNr = 0;
+  rec.gLastReconEndNr = 0;
+  rec.gReconAllMeasLast = true;
+  rec.gOorUor = 2;
+  gOorCorrClamp = false;
+  gOorCorrPrevious = true;
+  gReconStartDate = EncodeDate(2026, 11, 30);
+  gReconStartTime = EncodeTime(7, 15, 0, 0);
+  WhenShown<TDRForm>([](TDRForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Data Reconvert Definition ");
+    EXPECT_FALSE(form.OorRb3->isVisibleTo(&form)) << "RID values are not offered";
+    EXPECT_TRUE(form.OorRb2->isVisibleTo(&form));
+    EXPECT_TRUE(form.OorRb0->isChecked()) << "a stored RID choice shows full scale";
+    EXPECT_TRUE(form.Abtn->isChecked());
+    EXPECT_FALSE(form.ReConSD->isEnabled());
+    EXPECT_EQ(form.ReConSD->value(), 1);
+    EXPECT_GT(form.ReConND->value(), 1) << "the model's largest count";
+    EXPECT_EQ(form.DatePicker->date(), QDate(2026, 11, 30));
+    EXPECT_EQ(form.SHSpin->value(), 7);
+    EXPECT_EQ(form.SMSpin->value(), 15);
+    EXPECT_FALSE(form.DECcb->isVisibleTo(&form));
+    EXPECT_TRUE(form.TOCR_box->isVisibleTo(&form)) << "a pressure model";
+    EXPECT_FALSE(form.LMGBox->isVisibleTo(&form));
+    form.UBtn->click();
+    EXPECT_TRUE(form.ReConSD->isEnabled());
+    form.ReConSD->setValue(4);
+    form.ReConND->setValue(9);
+    form.LdRbt->click();
+    EXPECT_TRUE(form.LMGBox->isVisibleTo(&form));
+    form.LAV->setValue(1440);
+    form.LMSub->click();
+    form.LAT->setValue(10);
+    form.OorRb2->click();
+    form.TOCR_box->Item(1)->click();
+    form.DatePicker->setDate(QDate(2026, 12, 1));
+    form.SHSpin->setValue(8);
+    form.CommentBox->setText("Harbour test");
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  const ReconversionDefinition& d = window->mainForm()->reconDefinition;
+  EXPECT_FALSE(d.gReconAllMeas);
+  EXPECT_EQ(d.gConvertFromNr, 3) << "CTD pairs stay whole";
+  EXPECT_EQ(d.gConvertToNr, 8);
+  EXPECT_EQ(rec.gLastReconStartNr, 3);
+  EXPECT_EQ(rec.gLastReconEndNr, 8);
+  EXPECT_EQ(rec.gOorUor, 1);
+  EXPECT_TRUE(gTimeLinearOn);
+  EXPECT_EQ(gTimeLinearMinutes, -1440);
+  EXPECT_EQ(gTimeLinearStep, 600);
+  EXPECT_TRUE(d.gTocrClamp);
+  EXPECT_EQ(d.gReconComment, "Harbour test");
+  EXPECT_EQ(gReconStartDate, EncodeDate(2026, 12, 1));
+  EXPECT_NEAR(gReconStartTime, EncodeTime(8, 15, 0, 0), 1e-9);
+  const std::string text = ReadText(CurrentLogger().RecIniFileName());
+  EXPECT_NE(text.find("UOR=1"), std::string::npos) << text;
+  EXPECT_NE(text.find("StartNr=3"), std::string::npos);
+  EXPECT_NE(text.find("EndNr=8"), std::string::npos);
+
+  // Cancel undoes "MID def." and what opening prepared.
+  gOorCorrPrevious = false;  // the stored RBD choice is no longer offered
+  WhenShown<TDRForm>([](TDRForm& form) {
+    EXPECT_TRUE(form.OorRb0->isChecked());
+    form.MidBt->click();
+    form.CancelBtn->click();
+  });
+  EXPECT_FALSE(window->ExecuteDataDefinition());
+  EXPECT_EQ(rec.gOorUor, 1);
+  EXPECT_EQ(gReconStartDate, EncodeDate(2026, 12, 1));
+
+  // Minutes outside 1..1440 are refused after OK: nothing is stored and the user is told.
+  WhenShown<TDRForm>([](TDRForm& form) {
+    form.LAV->setValue(0);
+    form.CommentBox->setText("not taken");
+    form.OKBtn->click();
+  });
+  EXPECT_FALSE(window->ExecuteDataDefinition());
+  EXPECT_EQ(gTimeLinearMinutes, -1440);
+  EXPECT_EQ(window->mainForm()->reconDefinition.gReconComment, "Harbour test");
+  const auto presented = boxes->Presented();
+  ASSERT_FALSE(presented.empty());
+  EXPECT_EQ(presented.back().caption, "Time Linear Input Fault");
+  EXPECT_EQ(presented.back().text, "User Time Linear def. outside margins");
 }
 
 }  // namespace

@@ -235,6 +235,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // Edit > Reconvert Definitions > the two-axis item: pitch and roll (types 9, 11) or the compass
   // (every other type); the recorder INI on OK.
   bool ExecuteTwoAxisDefinition();
+  // Edit > Reconvert Definitions > Data Definition: the next re-conversion's start, range, limits
+  // and corrections; the recorder INI on OK.
+  bool ExecuteDataDefinition();
   // After a re-conversion of `dataFile`: the .TSD and .ROC files the type INI switches on.
   void MakeDerivedDataFiles(const std::string& dataFile);
   // File > Reconvert Data > Current (empty `testFile`): the raw data converted again

@@ -36,6 +36,7 @@ bool MainWindow::HandleConversionSettingsItem(MenuId id) {
     case MenuId::EditMagneticDefinition: ExecuteMagneticFieldDefinition(); return true;
     case MenuId::Edit3D: ExecuteTiltDefinition(); return true;
     case MenuId::Edit2D: ExecuteTwoAxisDefinition(); return true;
+    case MenuId::EditDataDefinition: ExecuteDataDefinition(); return true;
     default: return false;
   }
 }

@@ -17,6 +17,7 @@
 #include "platform/ini_file.h"
 #include "shell/conversion_folder.h"
 #include "shell/reconversion_copy.h"
+#include "shell/reconversion_settings.h"
 #include "shell/retrieval_conversion_job.h"
 #include "shell/ui/convert_working_form.h"
 #include "shell/ui/main_window.h"
@@ -57,6 +58,7 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   job.offsetAdjustCond = ini.gOffsetSal.on;
   job.linearCorrectionT = ini.gLinEstT.on;
   job.oor = form.oorSettings;
+  ApplyReconversionDefinition(job, CurrentReconversionDefinition(form));
   return job;
 }
 
@@ -118,6 +120,7 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
     WriteConversionReport(job, result, dat, Now(), 0);
   }
   form.reconvFlag = true;
+  form.reconDefinition.gReconComment.clear();  // a comment belongs to the report it was printed in
 
   const std::string report = typeIni.gReconvCopy ? form.datFilePath : form.DataFileName;
   LoadTableText(fs::path(report).replace_extension(".CIT").string(), suppressMessages);
