@@ -30,6 +30,9 @@ struct ReconversionDefinition {
   bool gConvOption = false;     // skip invalid measurements
   bool gReconChBox = false;     // binary zero correction
   bool gTimeCorrectOn = false;  // time shift correction
+  // The temperature response shift during a dive (the temperature definition); points 0-based.
+  bool gEnabledTSD = false;
+  uint16_t gStartTSD = 0, gEndTSD = 0, gShiftTSD = 20;
 };
 
 // What the definition depends on of the recorder and the program.

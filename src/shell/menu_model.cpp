@@ -35,7 +35,7 @@ constexpr MenuEntry kEntries[] = {
     {M::EditDataDefinition, M::EditReconvertDefinitions, "EditReconvertDataDefinition", "Data Definition", "",
      false, true},
     {M::EditTemperatureDefinition, M::EditReconvertDefinitions, "EditReconTemp", "Temperature Definition", "",
-     false, false},
+     false, true},
     {M::EditInnerTemperatureDefinition, M::EditReconvertDefinitions, "InnerTemperatureDefinition1",
      "Inner Temperature Definition", "", false, false},
     {M::EditPressureDefinition, M::EditReconvertDefinitions, "EditReconPres", "Pressure Definition", "", false,

@@ -99,6 +99,10 @@ void ApplyReconversionDefinition(ConversionJob& job, const ReconversionDefinitio
   job.gConvOption = d.gConvOption;
   job.clock.gTimeCorrectOn = d.gTimeCorrectOn;
   job.reconComment = d.gReconComment;
+  job.settings.gEnabledTSD = d.gEnabledTSD;
+  job.settings.gStartTSD = d.gStartTSD;
+  job.settings.gEndTSD = d.gEndTSD;
+  job.settings.gShiftTSD = d.gShiftTSD;
 }
 
 }  // namespace velmora

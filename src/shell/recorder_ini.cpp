@@ -44,6 +44,8 @@ void ReadOffset(const IniFile& ini, std::string_view prefix, RecorderIniOffset& 
   o.on = ini.ReadBool(kMeas, K(prefix, "AdjustOffsetOn"), false);
   o.value = ReadFloat(ini, kMeas, K(prefix, "Adjust"), -1, fs);
   o.onAtRetrieve = ini.ReadBool(kMeas, K(prefix, "AdjusAtRetrieve"), false);
+  // Without its value an offset is not applied: the default of -1 would shift every value.
+  if (!ini.ValueExists(kMeas, K(prefix, "Adjust"))) o.on = o.onAtRetrieve = false;
   if (withStartPoint) o.startPoint = ini.ReadInteger(kMeas, K(prefix, "OffsetFromPoint"), 1);
 }
 

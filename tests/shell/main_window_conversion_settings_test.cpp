@@ -26,6 +26,8 @@
 #include "calibration/compass_settings.h"
 #include "core/ui/new_rec_form.h"
 #include "calibration/ui/reconversion_form.h"
+#include "calibration/ui/temperature_definition_form.h"
+#include "platform/ini_file.h"
 #include "core/conversion_checks.h"
 #include "core/measurement_definition.h"
 #include "core/date_time.h"
@@ -751,6 +753,70 @@ TEST_F(ConversionSettingsTest, DataDefinitionStoresTheRangeTheAdjustmentAndTheLi
   ASSERT_FALSE(presented.empty());
   EXPECT_EQ(presented.back().caption, "Time Linear Input Fault");
   EXPECT_EQ(presented.back().text, "User Time Linear def. outside margins");
+}
+
+TEST_F(ConversionSettingsTest, TemperatureDefinitionOffsetArithmeticAndItsKeys) {
+  Select(QBXVessaNr);
+  ASSERT_TRUE(window->action(MenuId::EditTemperatureDefinition)->isVisible());
+  RecorderIniSettings& rec = window->mainForm()->recorderIni;
+  rec.gOffsetT = {0, false, false, 1};
+  rec.gLinEstT = {false, false};
+  WhenShown<TDRTForm>([](TDRTForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Temperature Reconvert Definition ");
+    TOffSetFrame& f = *form.OffSetFrame;
+    EXPECT_EQ(f.ZeroBox->title(), "Temperature offset adjustment");
+    EXPECT_EQ(f.AdRbt->text(), "Offset adjustment value [m°C]");
+    EXPECT_TRUE(f.ZAdRbt->isChecked());
+    EXPECT_TRUE(f.PMSub->isChecked()) << "an offset of 0 shows Subtract";
+    EXPECT_FALSE(f.PMGBox->isVisibleTo(&form));
+    EXPECT_FALSE(f.CondOffsetFromPoint->isVisibleTo(&form)) << "only the conductivity offset has a start point";
+    f.CB2->setChecked(false);
+    f.AdRbt->click();
+    EXPECT_TRUE(f.CB2->isChecked()) << "switching on proposes it for the next retrieval";
+    EXPECT_TRUE(f.PMGBox->isVisibleTo(&form));
+    f.ZA->setValue(1500);
+    f.PMAdd->click();
+    form.LinearEstimationFrame->COCR->setChecked(true);
+    form.LinearEstimationFrame->UCOCRNt->setChecked(false);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditTemperatureDefinition)->trigger();
+  EXPECT_DOUBLE_EQ(rec.gOffsetT.value, -1.5);
+  EXPECT_TRUE(rec.gOffsetT.on);
+  EXPECT_TRUE(rec.gOffsetT.onAtRetrieve);
+  EXPECT_TRUE(rec.gLinEstT.on);
+  EXPECT_FALSE(rec.gLinEstT.onAtRetrieve);
+  const std::string text = ReadText(CurrentLogger().RecIniFileName());
+  EXPECT_NE(text.find("TAdjustOffsetOn=1"), std::string::npos) << text;
+  EXPECT_NE(text.find("TAdjust=-1.5"), std::string::npos);
+  EXPECT_NE(text.find("TempOCRLinCalcOn=1"), std::string::npos);
+
+  // Shown again: 1500 with "Add"; "No offset adjustment" clears both switches.
+  WhenShown<TDRTForm>([](TDRTForm& form) {
+    TOffSetFrame& f = *form.OffSetFrame;
+    EXPECT_EQ(f.ZA->value(), 1500);
+    EXPECT_TRUE(f.PMAdd->isChecked());
+    EXPECT_TRUE(f.AdRbt->isChecked());
+    f.ZAdRbt->click();
+    EXPECT_TRUE(f.CB2->isChecked()) << "shown greyed, still checked";
+    EXPECT_FALSE(f.CB2->isEnabled());
+    form.OKBtn->click();
+  });
+  EXPECT_TRUE(window->ExecuteTemperatureDefinition());
+  EXPECT_FALSE(rec.gOffsetT.on);
+  EXPECT_FALSE(rec.gOffsetT.onAtRetrieve);
+  EXPECT_DOUBLE_EQ(rec.gOffsetT.value, -1.5);
+
+  // A recorder INI that switches the offset on without its value does not shift anything.
+  platform::UpdateIniFile(CurrentLogger().RecIniFileName(), [](platform::IniFile& ini) {
+    ini.WriteBool("Measurments", "TAdjustOffsetOn", true);
+    ini.WriteBool("Measurments", "TAdjusAtRetrieve", true);
+    ini.DeleteKey("Measurments", "TAdjust");
+  });
+  window->mainForm()->ReadRecIniFile();
+  EXPECT_EQ(rec.gOffsetT.value, -1);
+  EXPECT_FALSE(rec.gOffsetT.on);
+  EXPECT_FALSE(rec.gOffsetT.onAtRetrieve);
 }
 
 }  // namespace

@@ -238,6 +238,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // Edit > Reconvert Definitions > Data Definition: the next re-conversion's start, range, limits
   // and corrections; the recorder INI on OK.
   bool ExecuteDataDefinition();
+  // Edit > Reconvert Definitions > Temperature Definition: offset, linear estimation and
+  // corrections of the temperature channel; the recorder INI on OK.
+  bool ExecuteTemperatureDefinition();
   // After a re-conversion of `dataFile`: the .TSD and .ROC files the type INI switches on.
   void MakeDerivedDataFiles(const std::string& dataFile);
   // File > Reconvert Data > Current (empty `testFile`): the raw data converted again

@@ -37,6 +37,7 @@ bool MainWindow::HandleConversionSettingsItem(MenuId id) {
     case MenuId::Edit3D: ExecuteTiltDefinition(); return true;
     case MenuId::Edit2D: ExecuteTwoAxisDefinition(); return true;
     case MenuId::EditDataDefinition: ExecuteDataDefinition(); return true;
+    case MenuId::EditTemperatureDefinition: ExecuteTemperatureDefinition(); return true;
     default: return false;
   }
 }
