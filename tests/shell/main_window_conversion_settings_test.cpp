@@ -26,6 +26,7 @@
 #include "calibration/compass_settings.h"
 #include "core/ui/new_rec_form.h"
 #include "calibration/ui/reconversion_form.h"
+#include "calibration/ui/oor_forms.h"
 #include "calibration/ui/temperature_definition_form.h"
 #include "platform/ini_file.h"
 #include "core/conversion_checks.h"
@@ -817,6 +818,85 @@ TEST_F(ConversionSettingsTest, TemperatureDefinitionOffsetArithmeticAndItsKeys) 
   EXPECT_EQ(rec.gOffsetT.value, -1);
   EXPECT_FALSE(rec.gOffsetT.on);
   EXPECT_FALSE(rec.gOffsetT.onAtRetrieve);
+}
+
+TEST_F(ConversionSettingsTest, OutOfRangeLimitsAreCheckedStoredAndFollowedByTheCorrection) {
+  Select(QBXVessaNr);
+  CurrentLogger().RecorderNotSelected = false;
+  ASSERT_TRUE(window->action(MenuId::SettingsOorLimits)->isEnabled());
+  OorSettings& limits = window->mainForm()->oorSettings;
+  limits.gOorDvTemp[3] = 10;
+  limits.gOorDvTemp[7] = 4090;
+  limits.gOorUvTemp = {-5, 55};
+  limits.gOorDvMode = limits.gOorUvMode = 0;
+  gOorShow = false;
+  int messagesWhileOpen = -1;
+  WhenShown<TDefTOORForm>([this, &messagesWhileOpen](TDefTOORForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Set Out Of Range (OOR) Parameters");
+    auto& t = form.rows[kOorRowTemp];
+    auto& p = form.rows[kOorRowPress];
+    EXPECT_TRUE(p.panel->isVisibleTo(&form));
+    EXPECT_FALSE(form.rows[kOorRowCond].panel->isVisibleTo(&form));
+    EXPECT_EQ(t.dvMax->value(), 4090);
+    EXPECT_EQ(t.dvMax->maximum(), 4090) << "the stored maximum bounds the field";
+    // Two faulty pairs (an equal pair counts): both minima reset, one message, still open.
+    t.uvMin->setValue(55);
+    p.dvMax->setValue(500);
+    p.dvMin->setValue(500);
+    form.OkBut->click();
+    messagesWhileOpen = int(boxes->Presented().size());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(t.uvMin->value(), -3);
+    EXPECT_EQ(p.dvMin->value(), 0);
+    form.btnDefault->click();
+    EXPECT_EQ(t.dvMin->value(), 50);
+    EXPECT_EQ(t.dvMax->value(), 4050);
+    EXPECT_EQ(t.dvMax->maximum(), 4095);
+    form.btnPrev->click();
+    EXPECT_EQ(t.dvMin->value(), 10) << "Previous: the values shown at opening";
+    t.dvMin->setValue(100);
+    t.uvMax->setValue(40);
+    form.DisplayChk->setChecked(true);
+    form.OkBut->click();
+  });
+  WhenShown<TDEfOorCorrForm>([](TDEfOorCorrForm& form) {
+    EXPECT_EQ(form.windowTitle(), "OOR Correction");
+    form.DVRG->Item(1)->click();
+    form.UVRG->Item(2)->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsOorLimits)->trigger();
+  EXPECT_EQ(messagesWhileOpen, 1);
+  const auto presented = boxes->Presented();
+  ASSERT_EQ(presented.size(), 1u);
+  EXPECT_EQ(presented[0].caption, "Input error");
+  EXPECT_EQ(presented[0].text, "Max values must be bigger then Min values\rMin value was changed");
+  EXPECT_EQ(limits.gOorDvTemp[3], 100);
+  EXPECT_EQ(limits.gOorUvTemp.Max, 40);
+  EXPECT_TRUE(gOorShow);
+  EXPECT_EQ(limits.gOorDvMode, 1);
+  EXPECT_EQ(limits.gOorUvMode, 2);
+  const RecorderIniSettings& rec = window->mainForm()->recorderIni;
+  EXPECT_EQ(rec.temperature.dvMin, 100);
+  EXPECT_EQ(rec.temperature.uvMax, 40);
+  const std::string text = ReadText(CurrentLogger().RecIniFileName());
+  EXPECT_NE(text.find("UDVMin=100"), std::string::npos) << text;
+  EXPECT_NE(text.find("UUVMax=40"), std::string::npos);
+  EXPECT_NE(text.find("Show=1"), std::string::npos);
+
+  // Cancel in the limit dialog skips the correction dialog.
+  WhenShown<TDefTOORForm>([](TDefTOORForm& form) {
+    form.rows[kOorRowTemp].dvMin->setValue(200);
+    form.CancelBut->click();
+  });
+  EXPECT_FALSE(window->ExecuteOorLimits());
+  EXPECT_EQ(limits.gOorDvTemp[3], 100);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  // The limits and modes are what File > Reconvert Data hands the conversion (job.oor).
+  EXPECT_EQ(OorDialogKindFor(28), OorDialogKind::None);
+  EXPECT_EQ(OorDialogKindFor(5), OorDialogKind::Ctd);
+  EXPECT_EQ(OorDialogKindFor(10), OorDialogKind::TwoAxis);
 }
 
 }  // namespace

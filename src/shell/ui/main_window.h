@@ -241,6 +241,10 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // Edit > Reconvert Definitions > Temperature Definition: offset, linear estimation and
   // corrections of the temperature channel; the recorder INI on OK.
   bool ExecuteTemperatureDefinition();
+  // Settings > Out Of Range > UV and DV definition (then the correction) and > Correction
+  // definition: the limits and correction modes the conversions start from.
+  bool ExecuteOorLimits();
+  bool ExecuteOorCorrection();
   // After a re-conversion of `dataFile`: the .TSD and .ROC files the type INI switches on.
   void MakeDerivedDataFiles(const std::string& dataFile);
   // File > Reconvert Data > Current (empty `testFile`): the raw data converted again
@@ -288,6 +292,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool HandleToolItem(MenuId id);
   std::vector<std::filesystem::path> ChooseCalibrationLists();
   bool HandleConversionSettingsItem(MenuId id);
+  void WriteOorSettings();
   void AfterStartRun();
   void BuildRecentMenus();
   void RefreshRecentMenus();

@@ -38,6 +38,8 @@ bool MainWindow::HandleConversionSettingsItem(MenuId id) {
     case MenuId::Edit2D: ExecuteTwoAxisDefinition(); return true;
     case MenuId::EditDataDefinition: ExecuteDataDefinition(); return true;
     case MenuId::EditTemperatureDefinition: ExecuteTemperatureDefinition(); return true;
+    case MenuId::SettingsOorLimits: ExecuteOorLimits(); return true;
+    case MenuId::SettingsOorCorrection: ExecuteOorCorrection(); return true;
     default: return false;
   }
 }
