@@ -31,6 +31,7 @@ struct ReconversionDefinition {
   bool gReconChBox = false;     // binary zero correction
   bool gTimeCorrectOn = false;  // time shift correction
   // The temperature response shift during a dive (the temperature definition); points 0-based.
+  bool confirmed = false;  // the user has confirmed a definition for this program run
   bool gEnabledTSD = false;
   uint16_t gStartTSD = 0, gEndTSD = 0, gShiftTSD = 20;
 };

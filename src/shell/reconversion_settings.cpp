@@ -40,6 +40,7 @@ ReconversionDefinition CurrentReconversionDefinition(const TMainForm& form) {
 
 void TakeReconversionDefinition(TMainForm& form, const ReconversionDefinition& d) {
   form.reconDefinition = d;
+  form.reconDefinition.confirmed = true;
   RecorderIniSettings& ini = form.recorderIni;
   gReconStartDate = d.gReconStartDate;
   gReconStartTime = d.gReconStartTime;
@@ -74,17 +75,23 @@ ReconversionContext CurrentReconversionContext() {
 }
 
 void ApplyReconversionDefinition(ConversionJob& job, const ReconversionDefinition& d) {
-  // The sequence starts where the definition says, without the recorder's start delay.
-  const DateParts date = DecodeDate(d.gReconStartDate);
-  const TimeParts time = DecodeTime(d.gReconStartTime);
-  job.clock.start = {date.year, date.month, date.day, time.hour, time.minute, time.second};
-  job.clock.startDelay = 0;
+  // Once the user has confirmed a definition the sequence starts where it says, without the
+  // recorder's start delay; until then the MID image's start stands.
+  if (d.confirmed) {
+    const DateParts date = DecodeDate(d.gReconStartDate);
+    const TimeParts time = DecodeTime(d.gReconStartTime);
+    job.clock.start = {date.year, date.month, date.day, time.hour, time.minute, time.second};
+    job.clock.startDelay = 0;
+  }
   job.gConvNewData = d.gConvNewData;
   job.calibrationImageSelector = d.gReconState;
-  job.range.gReconAllMeas = job.clock.gReconAllMeas = d.gReconAllMeas;
-  job.range.gConvertFromNr = job.clock.gConvertFromNr = d.gReconAllMeas ? 1 : d.gConvertFromNr;
-  job.range.gConvertToNr = job.clock.gConvertToNr = d.gConvertToNr;
-  job.clock.isReconversion = true;
+  job.range.gReconAllMeas = d.gReconAllMeas;
+  if (!d.gReconAllMeas) {
+    job.range.gConvertFromNr = job.clock.gConvertFromNr = d.gConvertFromNr;
+    job.range.gConvertToNr = job.clock.gConvertToNr = d.gConvertToNr;
+    job.clock.isReconversion = true;
+    job.clock.gReconAllMeas = false;
+  }
   job.range.gReconvertFlag = d.gReconvertFlag;
   job.range.clockRecordDateTime = gClockRecord.PcTime;
   job.oor.gOorLimitSet = d.gOorUor;

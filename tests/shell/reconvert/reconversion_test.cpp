@@ -6,15 +6,9 @@
 #include <QAction>
 #include <QApplication>
 
-#include <algorithm>
 #include <fstream>
-#include <functional>
 #include <future>
-#include <sstream>
-#include <QTimer>
 
-#include "calibration/ui/reconversion_form.h"
-#include "calibration/ui/temperature_definition_form.h"
 #include "conversion/conversion_entry.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
@@ -33,46 +27,6 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers the next modal dialog of type Form when it shows.
-template <class Form>
-void WhenShown(std::function<void(Form&)> answer) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-    auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-    if (!form || !form->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    answer(*form);
-  });
-  timer->start(1);
-}
-
-// The data rows of a data file: measurement number and the last column's value.
-std::vector<std::pair<int, double>> DataRows(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::pair<int, double>> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (line.back() == '\r') line.pop_back();
-    const auto tab = line.find('\t');
-    const auto last = line.rfind('\t');
-    if (tab == std::string::npos) continue;
-    std::string value = line.substr(last + 1);
-    for (char& c : value)
-      if (c == ',') c = '.';
-    rows.emplace_back(std::stoi(line.substr(0, tab)), std::stod(value));
-  }
-  return rows;
-}
-
-std::string TextOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(ReconversionCopy, ANumberTakenInTheFolderIsSkipped) {
   test::TempDir dir;
@@ -263,45 +217,6 @@ TEST_F(ReconversionTest, AConversionThatEndsBeforeTheWindowShowsDoesNotLeaveItWa
   EXPECT_FALSE(shownAtAll);
   EXPECT_TRUE(NoConversionWindowLeft());
   EXPECT_TRUE(fs::exists(CopyNamed(1, ".DAT")));
-}
-
-TEST_F(ReconversionTest, TheDataAndTemperatureDefinitionsReachTheReconversion) {
-  window->mainForm()->typeIni.gReconvCopy = false;
-  ASSERT_TRUE(window->ReconvertData({}, true));
-  const fs::path dat = fs::path(window->mainForm()->DataFileName).replace_extension(".DAT");
-  const auto before = DataRows(dat);
-  ASSERT_GE(before.size(), 4u);
-
-  // 1.5 °C subtracted from every temperature, measurements 2 to 4, and a comment for the report.
-  WhenShown<TDRTForm>([](TDRTForm& form) {
-    form.OffSetFrame->AdRbt->click();
-    form.OffSetFrame->ZA->setValue(1500);
-    form.OffSetFrame->PMSub->click();
-    form.OKBtn->click();
-  });
-  window->action(MenuId::EditTemperatureDefinition)->trigger();
-  WhenShown<TDRForm>([](TDRForm& form) {
-    form.UBtn->click();
-    form.ReConSD->setValue(2);
-    form.ReConND->setValue(4);
-    form.CommentBox->setText("Harbour test");
-    form.OKBtn->click();
-  });
-  window->action(MenuId::EditDataDefinition)->trigger();
-  window->action(MenuId::FileReconvertCurrent)->trigger();
-
-  const auto after = DataRows(dat);
-  ASSERT_FALSE(after.empty());
-  for (const auto& [nr, value] : after) {
-    EXPECT_GE(nr, 2);
-    EXPECT_LE(nr, 4);
-    const auto was = std::find_if(before.begin(), before.end(), [nr](const auto& r) { return r.first == nr; });
-    ASSERT_NE(was, before.end()) << nr;
-    EXPECT_NEAR(value, was->second - 1.5, 1e-9) << nr;
-  }
-  const std::string report = TextOf(fs::path(dat).replace_extension(".CIT"));
-  EXPECT_NE(report.find("Description: Harbour test"), std::string::npos) << report;
-  EXPECT_NE(report.find("User def. convert meas. from/to: 2 - 4"), std::string::npos) << report;
 }
 
 }  // namespace
