@@ -78,6 +78,8 @@ struct ConversionJob {
   HeaderCorrections headerCorrections;  // remarks of the .DAT header (time: the clock's switch)
   bool gConvNewData = false;
   bool gConvOption = false;  // skip empty records
+  int timeLinearMinutes = 0;  // the linear time adjustment, for the report (negative subtracts)
+  std::string reconComment;   // the user's comment, printed in the conversion report
   DataFileChoices choices;
   FormatSettings systemFormat;  // the computer's formats for creation times
   std::function<TDateTime()> now;

@@ -499,6 +499,10 @@ ConversionReportInputs ReportInputsFor(const ConversionJob& job, const Conversio
   in.reconAllMeas = job.range.gReconAllMeas;
   in.extras.lastReconStartNr = job.range.gConvertFromNr;
   in.extras.lastReconEndNr = job.range.gConvertToNr;
+  in.extras.timeLinearOn = job.clock.gTimeLinearOn;
+  in.extras.timeLinearMinutes = job.timeLinearMinutes;
+  in.extras.timeLinearDays = job.headerCorrections.timeLinearDays;
+  in.reconComment = job.reconComment;
   const ConversionRecorder& r = job.recorder;
   in.recorder.typeNr = r.typeNr;
   in.recorder.recVersion = r.recVersion;

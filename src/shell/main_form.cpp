@@ -143,6 +143,9 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   const int nr = registry_.ReadInteger("Recorder", "Nr", DefaultRecorderNr(gApplicationType));
   logger.SetTypeNr(IsLoggerTypeOrdinal(nr - 1) ? TLoggerType(nr - 1) : logger.GetValidType(0));
   gProductionMode = ReadProductionMode(registry_, arguments);
+  // This edition's activity recorders start with an external acceleration limit of 100 mg.
+  if (gApplicationType == atVelmora) gActivityWord = 100;
+  gActivityFlag = true;
 
   ChangeTypeFolder(false);
   gUserNrData = gTypeTable[logger.TypeNr()].MaxData;
@@ -292,6 +295,7 @@ void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
   logger.TempOnly = tempOnly;
   logger.SetSubTypeActive(tempOnly);
   gSensorMode = tempOnly ? 1 : 0;
+  gActivityFlag = true;  // the correction switch starts on for every model
   ResetFirmwareFlags();
   ResetMeasurementDefinition();
   ChangeTypeFolder(false);
@@ -436,6 +440,7 @@ void TMainForm::ReadTypeIniFile(bool readMeasurementDefinition) {
 
 void TMainForm::WriteRecIniFile() {
   recorderIni.DataPath = GetDataPath();
+  recorderIni.magneticField = gMagneticField;
   recorderIni.LastUplMeasNr = LastUplMeasNr;
   WriteRecorderIniFile(CurrentLogger().RecIniFileName(), recorderIni, RecorderContext());
 }
@@ -443,6 +448,7 @@ void TMainForm::WriteRecIniFile() {
 void TMainForm::ReadRecIniFile() {
   ReadRecorderIniFile(CurrentLogger().RecIniFileName(), recorderIni, RecorderContext());
   ApplyRecorderOorChoices(recorderIni, oorSettings);
+  if (HasMagneticFieldDefinition(int(CurrentLogger().TypeNr()))) gMagneticField = recorderIni.magneticField;
 }
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/reconversion_definition.h"
 #include "conversion/out_of_range.h"
 #include "core/register_image.h"
 #include "core/application_type.h"
@@ -162,6 +163,9 @@ class TMainForm {
   TypeIniSettings typeIni;
   OorSettings oorSettings;  // the out-of-range limits conversions start from
   RecorderIniSettings recorderIni;
+  // The data reconversion definition; its start, limit set, range and time adjustment are taken
+  // from and given back to their own homes (see reconversion_settings.h).
+  ReconversionDefinition reconDefinition;
 
  private:
   void WriteRegistryRecorderType();

@@ -20,6 +20,7 @@ constexpr std::string_view kMeas = "Measurments";
 constexpr std::string_view kOor = "OOR";
 constexpr std::string_view kRecon = "LastReconUserDef";
 constexpr std::string_view kFreeze = "FreezeDef";
+constexpr std::string_view kMagField = "MagneticField";
 
 bool IsActivityModel(int model) { return IsOneOf(model, {32, 34, 36, 38, 40, 41, 43}); }
 bool HasTiltKeys(const RecorderIniContext& c) { return c.tiltCompType || IsActivityModel(c.model); }
@@ -43,6 +44,8 @@ void ReadOffset(const IniFile& ini, std::string_view prefix, RecorderIniOffset& 
   o.on = ini.ReadBool(kMeas, K(prefix, "AdjustOffsetOn"), false);
   o.value = ReadFloat(ini, kMeas, K(prefix, "Adjust"), -1, fs);
   o.onAtRetrieve = ini.ReadBool(kMeas, K(prefix, "AdjusAtRetrieve"), false);
+  // Without its value an offset is not applied: the default of -1 would shift every value.
+  if (!ini.ValueExists(kMeas, K(prefix, "Adjust"))) o.on = o.onAtRetrieve = false;
   if (withStartPoint) o.startPoint = ini.ReadInteger(kMeas, K(prefix, "OffsetFromPoint"), 1);
 }
 
@@ -138,6 +141,34 @@ void WriteLimitKeys(IniFile& ini, const RecorderIniSettings& s, const RecorderIn
   }
 }
 
+void WriteMagneticField(IniFile& ini, const MagneticFieldDefinition& d, const FormatSettings& fs) {
+  WriteFloat(ini, kMagField, "DeployLatitude", double(d.gMagDeployLatitude), fs);
+  WriteFloat(ini, kMagField, "RetrieveLatitude", double(d.gMagRetrieveLatitude), fs);
+  ini.WriteString(kMagField, "DeployTime", IniDateTimeText(d.gMagDeployTime));
+  ini.WriteString(kMagField, "RetrieveTime", IniDateTimeText(d.gMagRetrieveTime));
+  WriteFloat(ini, kMagField, "DeployField", double(d.gMagDeployField), fs);
+  WriteFloat(ini, kMagField, "RetrieveField", double(d.gMagRetrieveField), fs);
+  ini.WriteBool(kMagField, "UsePosition", d.gMagFieldDefOn);
+  ini.WriteBool(kMagField, "TempCorrection", d.gMagCorrOn);
+  ini.WriteInteger(kMagField, "UserField", d.gMagFieldUser);
+  ini.WriteBool(kMagField, "UseUserField", d.gMagFieldUseUser);
+}
+
+void ReadMagneticField(const IniFile& ini, MagneticFieldDefinition& d, const FormatSettings& fs) {
+  const MagneticFieldDefinition def;
+  d.gMagDeployLatitude = ReadFloat(ini, kMagField, "DeployLatitude", double(def.gMagDeployLatitude), fs);
+  d.gMagRetrieveLatitude = ReadFloat(ini, kMagField, "RetrieveLatitude", double(def.gMagRetrieveLatitude), fs);
+  d.gMagDeployTime = ReadIniDateTime(ini, kMagField, "DeployTime", def.gMagDeployTime, fs);
+  d.gMagRetrieveTime = ReadIniDateTime(ini, kMagField, "RetrieveTime", def.gMagRetrieveTime, fs);
+  d.gMagDeployField = ReadFloat(ini, kMagField, "DeployField", double(def.gMagDeployField), fs);
+  d.gMagRetrieveField = ReadFloat(ini, kMagField, "RetrieveField", double(def.gMagRetrieveField), fs);
+  d.gMagFieldDefOn = ini.ReadBool(kMagField, "UsePosition", def.gMagFieldDefOn);
+  d.gMagCorrOn = ini.ReadBool(kMagField, "TempCorrection", def.gMagCorrOn);
+  d.gMagFieldUser = ini.ReadWord(kMagField, "UserField", def.gMagFieldUser);
+  d.gMagFieldUseUser = ini.ReadBool(kMagField, "UseUserField", def.gMagFieldUseUser);
+  ComputeMagneticFieldDrifts(d);
+}
+
 void WriteTail(IniFile& ini, const RecorderIniSettings& s, const RecorderIniContext& c) {
   ini.WriteInteger(kRecon, "StartNr", s.gLastReconStartNr);
   ini.WriteInteger(kRecon, "EndNr", s.gLastReconEndNr);
@@ -151,6 +182,7 @@ void WriteTail(IniFile& ini, const RecorderIniSettings& s, const RecorderIniCont
     ini.WriteInteger(kFreeze, "To", s.gFreezeTo);
     WriteFloat(ini, kFreeze, "Temp", s.gFreezeTemp, c.locale);
   }
+  if (HasMagneticFieldDefinition(c.model)) WriteMagneticField(ini, s.magneticField, c.locale);
   WriteRecentList(ini, "History", "LastMeasurement", s.RecentMeasurements, kRecentListMax);
 }
 
@@ -258,10 +290,13 @@ void ReadTail(const IniFile& ini, RecorderIniSettings& s, const RecorderIniConte
     s.gFreezeTo = ini.ReadInteger(kFreeze, "To", 100);
     s.gFreezeTemp = ReadFloat(ini, kFreeze, "Temp", 12.34, c.locale);
   }
+  if (HasMagneticFieldDefinition(c.model)) ReadMagneticField(ini, s.magneticField, c.locale);
   s.RecentMeasurements = ReadRecentList(ini, "History", "LastMeasurement", kRecentListMax);
 }
 
 }  // namespace
+
+bool HasMagneticFieldDefinition(int model) { return IsOneOf(model, {15, 16, 17}); }
 
 void WriteRecorderIni(IniFile& ini, const RecorderIniSettings& s, const RecorderIniContext& c) {
   ini.WriteString("Path", "DataPath", s.DataPath);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/magnetic_field_definition.h"
 #include "core/date_time.h"
 #include "core/format_settings.h"
 
@@ -90,6 +91,9 @@ struct RecorderIniSettings {
   int32_t gLogicMValue = 1;
   int32_t gLogicSource = 0;
   bool gSwapXZ = false;
+  // Where and when a magnetic recorder (types 15 to 17) was deployed and retrieved; the drifts
+  // follow from these on reading.
+  MagneticFieldDefinition magneticField;
   std::vector<std::string> RecentMeasurements;
 };
 
@@ -106,6 +110,9 @@ struct RecorderIniContext {
   bool type0OldSerial = false, fwAbove12 = false;
   FormatSettings locale;
 };
+
+// The magnetic recorders whose INI keeps the deployment and retrieval of the magnetic field definition.
+bool HasMagneticFieldDefinition(int model);
 
 void WriteRecorderIni(platform::IniFile& ini, const RecorderIniSettings& s, const RecorderIniContext& c);
 void ReadRecorderIni(const platform::IniFile& ini, RecorderIniSettings& s, const RecorderIniContext& c);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QTimer>
 
 #include <filesystem>
@@ -20,6 +21,18 @@
 #include "calibration/ui/tilt_form.h"
 #include "calibration/tilt_settings.h"
 #include "calibration/ui/magnetic_field_form.h"
+#include "calibration/ui/compass_form.h"
+#include "calibration/ui/pitch_roll_form.h"
+#include "calibration/compass_settings.h"
+#include "core/ui/new_rec_form.h"
+#include "calibration/ui/reconversion_form.h"
+#include "calibration/ui/oor_forms.h"
+#include "calibration/ui/temperature_definition_form.h"
+#include "platform/ini_file.h"
+#include "core/conversion_checks.h"
+#include "core/measurement_definition.h"
+#include "core/date_time.h"
+#include "core/recorder_rules.h"
 #include "link/rid_calibration.h"
 #include "core/global_variables.h"
 #include "core/current_logger.h"
@@ -69,6 +82,14 @@ class ConversionSettingsTest : public ::testing::Test, protected test::MainWindo
     window->mainForm()->SelectRecorderType(type, false);
     CurrentLogger().RecorderNotSelected = false;
     window->RefreshMenus();
+  }
+  // The window again, in a program that knows every model (the other editions' ones too).
+  void UseAllModels() {
+    window.reset();
+    RArrayOfLoggerType all;
+    for (std::size_t t = 0; t < kLoggerTypeCount; ++t) all.push_back(TLoggerType(t));
+    StartApplication(all, atVelmora);
+    CreateWindow(Asked::CaptionAndText);
   }
   std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>();
 };
@@ -426,6 +447,456 @@ TEST_F(ConversionSettingsTest, TiltDefinitionKeepsFractionsAndRefusesTurnedRange
   EXPECT_EQ(rec.gNLimits[0], 1400);
   EXPECT_EQ(gActivityWord, 80);
   EXPECT_FALSE(gSwapXZ) << "only type 16 swaps X and Z";
+}
+
+TEST_F(ConversionSettingsTest, PitchAndRollDefinitionFromTheTwoAxisItem) {
+  Select(QBXPRNr);
+  ASSERT_TRUE(window->action(MenuId::Edit2D)->isVisible());
+  EXPECT_EQ(window->action(MenuId::Edit2D)->text(), "Pitch && Roll");
+  RecorderIniSettings& rec = window->mainForm()->recorderIni;
+  rec.g2DAdjust = false;
+  rec.gXAdjust = -2.7;
+  rec.gYAdjust = 0;
+  rec.gTiltNewOrigo = false;
+  rec.gNLimits = {1500, 2500, 1600, 2400, 1500, 2500};
+  rec.gStat = {1100, 2900, 1200, 2800, 0, 0, 15000, 25000, 15000, 25000, 15000, 17000};
+  WhenShown<TD2DRForm>([](TD2DRForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Pitch & Roll Reconvert Definition");
+    EXPECT_EQ(form.XGB->title(), "Pitch");
+    EXPECT_TRUE(form.Aadj->isChecked());
+    EXPECT_FALSE(form.XGB->isVisibleTo(&form));
+    EXPECT_FALSE(form.OGB->isVisibleTo(&form));
+    EXPECT_EQ(form.rangeFields[0]->value(), 1263) << "the calibration range while no new range is set";
+    form.Aadj->setChecked(false);
+    EXPECT_TRUE(form.XGB->isVisibleTo(&form));
+    EXPECT_EQ(form.ad[0]->ItemIndex(), 1);
+    EXPECT_DOUBLE_EQ(form.ov[0]->value(), 2.7) << "the fraction is kept";
+    form.NewOr->setChecked(false);
+    EXPECT_TRUE(form.OGB->isVisibleTo(&form));
+    EXPECT_TRUE(form.CB3->isVisibleTo(&form));
+    form.LPbtn->click();
+    EXPECT_EQ(form.rangeFields[2]->value(), 1200);
+    form.CURbtn->click();
+    EXPECT_EQ(form.rangeFields[2]->value(), 1600);
+    form.rangeFields[2]->setValue(2500);  // above the maximum
+    form.OKBtn->click();
+    EXPECT_TRUE(form.isVisible()) << "a turned range is refused";
+    EXPECT_TRUE(form.RangeError->isVisibleTo(&form));
+    form.rangeFields[2]->setValue(1300);
+    form.ad[1]->Item(1)->click();
+    form.ov[1]->setValue(4.25);
+    form.CB2->setChecked(true);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::Edit2D)->trigger();
+  EXPECT_TRUE(rec.g2DAdjust);
+  EXPECT_TRUE(rec.g2DAdjusAtRetrieve);
+  EXPECT_DOUBLE_EQ(rec.gXAdjust, -2.7);
+  EXPECT_DOUBLE_EQ(rec.gYAdjust, -4.25);
+  EXPECT_TRUE(rec.gTiltNewOrigo);
+  EXPECT_FALSE(rec.gTiltNewOrigoRetrieve);
+  EXPECT_EQ(rec.gNLimits, (std::array<uint16_t, 6>{1500, 2500, 1300, 2400, 1500, 2500}));
+  const std::string text = ReadText(CurrentLogger().RecIniFileName());
+  EXPECT_NE(text.find("2DAdjusAtRetrieve=1"), std::string::npos) << text;
+  EXPECT_NE(text.find("N_Ymin=1300"), std::string::npos);
+
+  // Cancel leaves everything; "No New Range" on OK clears both switches but keeps the values.
+  WhenShown<TD2DRForm>([](TD2DRForm& form) {
+    form.Aadj->setChecked(true);
+    form.CancelBtn->click();
+  });
+  EXPECT_FALSE(window->ExecuteTwoAxisDefinition());
+  EXPECT_TRUE(rec.g2DAdjust);
+  WhenShown<TD2DRForm>([](TD2DRForm& form) {
+    form.NewOr->setChecked(true);
+    form.OKBtn->click();
+  });
+  EXPECT_TRUE(window->ExecuteTwoAxisDefinition());
+  EXPECT_FALSE(rec.gTiltNewOrigo);
+  EXPECT_EQ(rec.gNLimits[2], 1300);
+}
+
+TEST_F(ConversionSettingsTest, CompassDefinitionKeepsTheHeadingOffsetOfModel10) {
+  UseAllModels();
+  Select(QBXCompassNr);
+  CurrentLogger().SetRecVersion(2);
+  ASSERT_TRUE(window->action(MenuId::Edit2D)->isVisible());
+  EXPECT_EQ(window->action(MenuId::Edit2D)->text(), "Compass-X,Y");
+  RecorderIniSettings& rec = window->mainForm()->recorderIni;
+  rec.gMagneticAdjust = true;
+  rec.gMagneticAdjustValue = -12.5;
+  rec.gMagneticNOrigo = false;
+  gPitchRollCorrOn = false;
+  gPitchCorr = 0;
+  gCompassCorrWord = 0;
+  WhenShown<TDCompassForm>([](TDCompassForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Compass Reconvert Definition");
+    EXPECT_EQ(form.ZeroBox->title(), "Angle offset and midrange adjustment");
+    EXPECT_EQ(form.Label4->text(), "X: (1-4095)");
+    EXPECT_FALSE(form.CorComp->isVisibleTo(&form));
+    EXPECT_FALSE(form.LabelW->isVisibleTo(&form));
+    EXPECT_TRUE(form.CorrCompPR->isVisibleTo(&form)) << "model 10 from firmware 2";
+    EXPECT_EQ(form.Xad->ItemIndex(), 1);
+    EXPECT_DOUBLE_EQ(form.XOV->value(), 12.5);
+    EXPECT_EQ(form.rangeFields[1]->value(), 2738) << "the X calibration range";
+    form.UPR2CC->setChecked(true);
+    form.PCorr->setValue(-30);
+    form.RCorr->setValue(20);
+    form.CompBoundarySpn->setValue(10);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::Edit2D)->trigger();
+  EXPECT_TRUE(rec.gMagneticAdjust);
+  EXPECT_DOUBLE_EQ(rec.gMagneticAdjustValue, -12.5) << "OK does not store 0 over the offset";
+  EXPECT_FALSE(rec.gMagneticNOrigo);
+  EXPECT_TRUE(gPitchRollCorrOn);
+  EXPECT_EQ(gPitchCorr, -30);
+  EXPECT_EQ(gRollCorr, 20);
+  EXPECT_EQ(gCompassCorrWord, 10);
+  EXPECT_NE(ReadText(CurrentLogger().RecIniFileName()).find("Magnetic-Adjust=-12.5"), std::string::npos);
+}
+
+TEST_F(ConversionSettingsTest, CompassDefinitionOfTheMagneticAndHeadingRecorders) {
+  Select(QbxMagneticNr);
+  CurrentLogger().SetRecVersion(8);
+  RecorderIniSettings& rec = window->mainForm()->recorderIni;
+  rec.gMagneticAdjust = false;
+  rec.gMagneticNOrigo = true;
+  rec.gMagLimits = {15000, 25000, 15000, 25000, 15000, 17000};
+  gMagOption1 = true;
+  gMagOption2 = false;
+  WhenShown<TDCompassForm>([](TDCompassForm& form) {
+    EXPECT_EQ(form.Label4->text(), "U: (1-65535)");
+    EXPECT_EQ(form.LabelW->text(), "W: (1-65535)");
+    EXPECT_TRUE(form.LabelW->isVisibleTo(&form));
+    EXPECT_EQ(form.rangeFields[5]->maximum(), 65535);
+    EXPECT_TRUE(form.CorComp->isVisibleTo(&form));
+    EXPECT_FALSE(form.CorrCompPR->isVisibleTo(&form));
+    EXPECT_FALSE(form.NewOr->isChecked());
+    EXPECT_EQ(form.rangeFields[5]->value(), 17000);
+    form.rangeFields[4]->setValue(40000);
+    form.rangeFields[5]->setValue(50000);
+    form.BigTiltLast->setChecked(true);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::Edit2D)->trigger();
+  EXPECT_EQ(rec.gMagLimits[4], 40000);
+  EXPECT_EQ(rec.gWMid, 45000);
+  EXPECT_EQ(rec.gWSpan, 10000);
+  EXPECT_EQ(rec.gUMid, 20000);
+  EXPECT_TRUE(gMagOption2);
+  EXPECT_NE(ReadText(CurrentLogger().RecIniFileName()).find("Wmin=40000"), std::string::npos);
+
+  // Firmware 7 of the same model: 32767 at most.
+  CurrentLogger().SetRecVersion(7);
+  WhenShown<TDCompassForm>([](TDCompassForm& form) {
+    EXPECT_EQ(form.Label3->text(), "V: (1-32767)");
+    EXPECT_EQ(form.rangeFields[0]->maximum(), 32767);
+    form.CancelBtn->click();
+  });
+  EXPECT_FALSE(window->ExecuteTwoAxisDefinition());
+
+  // The heading recorder: its offset only; ranges and tilt options stay as they were.
+  Select(TarvikCompassNr);
+  rec.gMagneticNOrigo = true;
+  rec.gMagLimits = {1, 2, 3, 4, 5, 6};
+  gMagOption1 = false;
+  WhenShown<TDCompassForm>([](TDCompassForm& form) {
+    EXPECT_EQ(form.ZeroBox->title(), "Heading offset adjustment");
+    EXPECT_FALSE(form.OGB->isVisibleTo(&form));
+    EXPECT_FALSE(form.NewOr->isVisibleTo(&form));
+    EXPECT_FALSE(form.CorComp->isVisibleTo(&form));
+    EXPECT_FALSE(form.GroupBox1->isVisibleTo(&form));
+    form.Aadj->setChecked(false);
+    form.XOV->setValue(3);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::Edit2D)->trigger();
+  EXPECT_TRUE(rec.gMagneticAdjust);
+  EXPECT_DOUBLE_EQ(rec.gMagneticAdjustValue, 3.0);
+  EXPECT_TRUE(rec.gMagneticNOrigo);
+  EXPECT_EQ(rec.gMagLimits, (std::array<uint16_t, 6>{1, 2, 3, 4, 5, 6}));
+  EXPECT_FALSE(gMagOption1);
+  EXPECT_NE(ReadText(CurrentLogger().RecIniFileName()).find("Head-Adjust=3"), std::string::npos);
+}
+
+TEST_F(ConversionSettingsTest, MagneticFieldDefinitionIsKeptInTheRecorderIni) {
+  UseAllModels();
+  Select(QBXGeoMagNr);
+  gMagneticField = MagneticFieldDefinition{};
+  WhenShown<TPosForm>([](TPosForm& form) {
+    form.D.latD->setValue(63);
+    form.D.latM->setValue(20);
+    form.D.latS->setValue(30);
+    form.R.date->setDate(QDate(2008, 2, 23));
+    form.R.field->setValue(53243);
+    form.UsePOS->setChecked(true);
+    form.UserOn->setChecked(true);
+    form.MagReference->setValue(50000);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditMagneticDefinition)->trigger();
+  const std::string text = ReadText(CurrentLogger().RecIniFileName());
+  EXPECT_NE(text.find("[MagneticField]"), std::string::npos) << text;
+
+  // The next time the recorder is read, the definition and its drifts come back.
+  gMagneticField = MagneticFieldDefinition{};
+  window->mainForm()->ReadRecIniFile();
+  const MagneticFieldDefinition& d = gMagneticField;
+  EXPECT_NEAR(double(d.gMagDeployLatitude), 63 + 20 / 60.0 + 30 / 3600.0, 1e-12);
+  EXPECT_DOUBLE_EQ(d.gMagRetrieveTime, 39501.0);
+  EXPECT_TRUE(d.gMagFieldDefOn);
+  EXPECT_TRUE(d.gMagFieldUseUser);
+  EXPECT_EQ(d.gMagFieldUser, 50000);
+  EXPECT_NEAR(double(d.gMagFieldValue5), 0.01, 1e-15);
+  EXPECT_EQ(double(d.gMagFieldValue3), 39500.0 * 86400);
+}
+
+TEST_F(ConversionSettingsTest, ActivityLimitAtStartUpAndCorrectionSwitchOnANewRecorderType) {
+  EXPECT_EQ(gActivityWord, 100) << "this edition starts with 100 mg";
+  gActivityFlag = false;
+  WhenShown<TNewRecForm>([](TNewRecForm& form) {
+    const int index = form.recorderCombo()->findText(TNewRecForm::ItemText(TarvikTiltNr));
+    ASSERT_GE(index, 0);
+    form.recorderCombo()->setCurrentIndex(index);
+    form.okButton()->click();
+  });
+  window->action(MenuId::FileNewRecorderType)->trigger();
+  EXPECT_EQ(CurrentLogger().TypeNr(), TarvikTiltNr);
+  EXPECT_TRUE(gActivityFlag);
+}
+
+TEST_F(ConversionSettingsTest, DataDefinitionStoresTheRangeTheAdjustmentAndTheLimitChoice) {
+  Select(QBXCTDNr);
+  ASSERT_TRUE(window->action(MenuId::EditDataDefinition)->isVisible());
+  ASSERT_TRUE(window->action(MenuId::EditDataDefinition)->isEnabled());
+  RecorderIniSettings& rec = window->mainForm()->recorderIni;
+  rec.gLastReconStartNr = 0;
+  rec.gLastReconEndNr = 0;
+  rec.gReconAllMeasLast = true;
+  rec.gOorUor = 2;
+  gOorCorrClamp = false;
+  gOorCorrPrevious = true;
+  gReconStartDate = EncodeDate(2026, 11, 30);
+  gReconStartTime = EncodeTime(7, 15, 0, 0);
+  WhenShown<TDRForm>([](TDRForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Data Reconvert Definition ");
+    EXPECT_FALSE(form.OorRb3->isVisibleTo(&form)) << "RID values are not offered";
+    EXPECT_TRUE(form.OorRb2->isVisibleTo(&form));
+    EXPECT_TRUE(form.OorRb0->isChecked()) << "a stored RID choice shows full scale";
+    EXPECT_TRUE(form.Abtn->isChecked());
+    EXPECT_FALSE(form.ReConSD->isEnabled());
+    EXPECT_EQ(form.ReConSD->value(), 1);
+    EXPECT_GT(form.ReConND->value(), 1) << "the model's largest count";
+    EXPECT_EQ(form.DatePicker->date(), QDate(2026, 11, 30));
+    EXPECT_EQ(form.SHSpin->value(), 7);
+    EXPECT_EQ(form.SMSpin->value(), 15);
+    EXPECT_FALSE(form.DECcb->isVisibleTo(&form));
+    EXPECT_TRUE(form.TOCR_box->isVisibleTo(&form)) << "a pressure model";
+    EXPECT_FALSE(form.LMGBox->isVisibleTo(&form));
+    form.UBtn->click();
+    EXPECT_TRUE(form.ReConSD->isEnabled());
+    form.ReConSD->setValue(4);
+    form.ReConND->setValue(9);
+    form.LdRbt->click();
+    EXPECT_TRUE(form.LMGBox->isVisibleTo(&form));
+    form.LAV->setValue(1440);
+    form.LMSub->click();
+    form.LAT->setValue(10);
+    form.OorRb2->click();
+    form.TOCR_box->Item(1)->click();
+    form.DatePicker->setDate(QDate(2026, 12, 1));
+    form.SHSpin->setValue(8);
+    form.CommentBox->setText("Harbour test");
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  const ReconversionDefinition& d = window->mainForm()->reconDefinition;
+  EXPECT_FALSE(d.gReconAllMeas);
+  EXPECT_EQ(d.gConvertFromNr, 3) << "CTD pairs stay whole";
+  EXPECT_EQ(d.gConvertToNr, 8);
+  EXPECT_EQ(rec.gLastReconStartNr, 3);
+  EXPECT_EQ(rec.gLastReconEndNr, 8);
+  EXPECT_EQ(rec.gOorUor, 1);
+  EXPECT_TRUE(gTimeLinearOn);
+  EXPECT_EQ(gTimeLinearMinutes, -1440);
+  EXPECT_EQ(gTimeLinearStep, 600);
+  EXPECT_TRUE(d.gTocrClamp);
+  EXPECT_EQ(d.gReconComment, "Harbour test");
+  EXPECT_EQ(gReconStartDate, EncodeDate(2026, 12, 1));
+  EXPECT_NEAR(gReconStartTime, EncodeTime(8, 15, 0, 0), 1e-9);
+  const std::string text = ReadText(CurrentLogger().RecIniFileName());
+  EXPECT_NE(text.find("UOR=1"), std::string::npos) << text;
+  EXPECT_NE(text.find("StartNr=3"), std::string::npos);
+  EXPECT_NE(text.find("EndNr=8"), std::string::npos);
+
+  // Cancel undoes "MID def." and what opening prepared.
+  gOorCorrPrevious = false;  // the stored RBD choice is no longer offered
+  WhenShown<TDRForm>([](TDRForm& form) {
+    EXPECT_TRUE(form.OorRb0->isChecked());
+    form.MidBt->click();
+    form.CancelBtn->click();
+  });
+  EXPECT_FALSE(window->ExecuteDataDefinition());
+  EXPECT_EQ(rec.gOorUor, 1);
+  EXPECT_EQ(gReconStartDate, EncodeDate(2026, 12, 1));
+
+  // Minutes outside 1..1440 are refused after OK: nothing is stored and the user is told.
+  WhenShown<TDRForm>([](TDRForm& form) {
+    form.LAV->setValue(0);
+    form.CommentBox->setText("not taken");
+    form.OKBtn->click();
+  });
+  EXPECT_FALSE(window->ExecuteDataDefinition());
+  EXPECT_EQ(gTimeLinearMinutes, -1440);
+  EXPECT_EQ(window->mainForm()->reconDefinition.gReconComment, "Harbour test");
+  const auto presented = boxes->Presented();
+  ASSERT_FALSE(presented.empty());
+  EXPECT_EQ(presented.back().caption, "Time Linear Input Fault");
+  EXPECT_EQ(presented.back().text, "User Time Linear def. outside margins");
+}
+
+TEST_F(ConversionSettingsTest, TemperatureDefinitionOffsetArithmeticAndItsKeys) {
+  Select(QBXVessaNr);
+  ASSERT_TRUE(window->action(MenuId::EditTemperatureDefinition)->isVisible());
+  RecorderIniSettings& rec = window->mainForm()->recorderIni;
+  rec.gOffsetT = {0, false, false, 1};
+  rec.gLinEstT = {false, false};
+  WhenShown<TDRTForm>([](TDRTForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Temperature Reconvert Definition ");
+    TOffSetFrame& f = *form.OffSetFrame;
+    EXPECT_EQ(f.ZeroBox->title(), "Temperature offset adjustment");
+    EXPECT_EQ(f.AdRbt->text(), "Offset adjustment value [m°C]");
+    EXPECT_TRUE(f.ZAdRbt->isChecked());
+    EXPECT_TRUE(f.PMSub->isChecked()) << "an offset of 0 shows Subtract";
+    EXPECT_FALSE(f.PMGBox->isVisibleTo(&form));
+    EXPECT_FALSE(f.CondOffsetFromPoint->isVisibleTo(&form)) << "only the conductivity offset has a start point";
+    f.CB2->setChecked(false);
+    f.AdRbt->click();
+    EXPECT_TRUE(f.CB2->isChecked()) << "switching on proposes it for the next retrieval";
+    EXPECT_TRUE(f.PMGBox->isVisibleTo(&form));
+    f.ZA->setValue(1500);
+    f.PMAdd->click();
+    form.LinearEstimationFrame->COCR->setChecked(true);
+    form.LinearEstimationFrame->UCOCRNt->setChecked(false);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditTemperatureDefinition)->trigger();
+  EXPECT_DOUBLE_EQ(rec.gOffsetT.value, -1.5);
+  EXPECT_TRUE(rec.gOffsetT.on);
+  EXPECT_TRUE(rec.gOffsetT.onAtRetrieve);
+  EXPECT_TRUE(rec.gLinEstT.on);
+  EXPECT_FALSE(rec.gLinEstT.onAtRetrieve);
+  const std::string text = ReadText(CurrentLogger().RecIniFileName());
+  EXPECT_NE(text.find("TAdjustOffsetOn=1"), std::string::npos) << text;
+  EXPECT_NE(text.find("TAdjust=-1.5"), std::string::npos);
+  EXPECT_NE(text.find("TempOCRLinCalcOn=1"), std::string::npos);
+
+  // Shown again: 1500 with "Add"; "No offset adjustment" clears both switches.
+  WhenShown<TDRTForm>([](TDRTForm& form) {
+    TOffSetFrame& f = *form.OffSetFrame;
+    EXPECT_EQ(f.ZA->value(), 1500);
+    EXPECT_TRUE(f.PMAdd->isChecked());
+    EXPECT_TRUE(f.AdRbt->isChecked());
+    f.ZAdRbt->click();
+    EXPECT_TRUE(f.CB2->isChecked()) << "shown greyed, still checked";
+    EXPECT_FALSE(f.CB2->isEnabled());
+    form.OKBtn->click();
+  });
+  EXPECT_TRUE(window->ExecuteTemperatureDefinition());
+  EXPECT_FALSE(rec.gOffsetT.on);
+  EXPECT_FALSE(rec.gOffsetT.onAtRetrieve);
+  EXPECT_DOUBLE_EQ(rec.gOffsetT.value, -1.5);
+
+  // A recorder INI that switches the offset on without its value does not shift anything.
+  platform::UpdateIniFile(CurrentLogger().RecIniFileName(), [](platform::IniFile& ini) {
+    ini.WriteBool("Measurments", "TAdjustOffsetOn", true);
+    ini.WriteBool("Measurments", "TAdjusAtRetrieve", true);
+    ini.DeleteKey("Measurments", "TAdjust");
+  });
+  window->mainForm()->ReadRecIniFile();
+  EXPECT_EQ(rec.gOffsetT.value, -1);
+  EXPECT_FALSE(rec.gOffsetT.on);
+  EXPECT_FALSE(rec.gOffsetT.onAtRetrieve);
+}
+
+TEST_F(ConversionSettingsTest, OutOfRangeLimitsAreCheckedStoredAndFollowedByTheCorrection) {
+  Select(QBXVessaNr);
+  CurrentLogger().RecorderNotSelected = false;
+  ASSERT_TRUE(window->action(MenuId::SettingsOorLimits)->isEnabled());
+  OorSettings& limits = window->mainForm()->oorSettings;
+  limits.gOorDvTemp[3] = 10;
+  limits.gOorDvTemp[7] = 4090;
+  limits.gOorUvTemp = {-5, 55};
+  limits.gOorDvMode = limits.gOorUvMode = 0;
+  gOorShow = false;
+  int messagesWhileOpen = -1;
+  WhenShown<TDefTOORForm>([this, &messagesWhileOpen](TDefTOORForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Set Out Of Range (OOR) Parameters");
+    auto& t = form.rows[kOorRowTemp];
+    auto& p = form.rows[kOorRowPress];
+    EXPECT_TRUE(p.panel->isVisibleTo(&form));
+    EXPECT_FALSE(form.rows[kOorRowCond].panel->isVisibleTo(&form));
+    EXPECT_EQ(t.dvMax->value(), 4090);
+    EXPECT_EQ(t.dvMax->maximum(), 4090) << "the stored maximum bounds the field";
+    // Two faulty pairs (an equal pair counts): both minima reset, one message, still open.
+    t.uvMin->setValue(55);
+    p.dvMax->setValue(500);
+    p.dvMin->setValue(500);
+    form.OkBut->click();
+    messagesWhileOpen = int(boxes->Presented().size());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(t.uvMin->value(), -3);
+    EXPECT_EQ(p.dvMin->value(), 0);
+    form.btnDefault->click();
+    EXPECT_EQ(t.dvMin->value(), 50);
+    EXPECT_EQ(t.dvMax->value(), 4050);
+    EXPECT_EQ(t.dvMax->maximum(), 4095);
+    form.btnPrev->click();
+    EXPECT_EQ(t.dvMin->value(), 10) << "Previous: the values shown at opening";
+    t.dvMin->setValue(100);
+    t.uvMax->setValue(40);
+    form.DisplayChk->setChecked(true);
+    form.OkBut->click();
+  });
+  WhenShown<TDEfOorCorrForm>([](TDEfOorCorrForm& form) {
+    EXPECT_EQ(form.windowTitle(), "OOR Correction");
+    form.DVRG->Item(1)->click();
+    form.UVRG->Item(2)->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsOorLimits)->trigger();
+  EXPECT_EQ(messagesWhileOpen, 1);
+  const auto presented = boxes->Presented();
+  ASSERT_EQ(presented.size(), 1u);
+  EXPECT_EQ(presented[0].caption, "Input error");
+  EXPECT_EQ(presented[0].text, "Max values must be bigger then Min values\rMin value was changed");
+  EXPECT_EQ(limits.gOorDvTemp[3], 100);
+  EXPECT_EQ(limits.gOorUvTemp.Max, 40);
+  EXPECT_TRUE(gOorShow);
+  EXPECT_EQ(limits.gOorDvMode, 1);
+  EXPECT_EQ(limits.gOorUvMode, 2);
+  const RecorderIniSettings& rec = window->mainForm()->recorderIni;
+  EXPECT_EQ(rec.temperature.dvMin, 100);
+  EXPECT_EQ(rec.temperature.uvMax, 40);
+  const std::string text = ReadText(CurrentLogger().RecIniFileName());
+  EXPECT_NE(text.find("UDVMin=100"), std::string::npos) << text;
+  EXPECT_NE(text.find("UUVMax=40"), std::string::npos);
+  EXPECT_NE(text.find("Show=1"), std::string::npos);
+
+  // Cancel in the limit dialog skips the correction dialog.
+  WhenShown<TDefTOORForm>([](TDefTOORForm& form) {
+    form.rows[kOorRowTemp].dvMin->setValue(200);
+    form.CancelBut->click();
+  });
+  EXPECT_FALSE(window->ExecuteOorLimits());
+  EXPECT_EQ(limits.gOorDvTemp[3], 100);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  // The limits and modes are what File > Reconvert Data hands the conversion (job.oor).
+  EXPECT_EQ(OorDialogKindFor(28), OorDialogKind::None);
+  EXPECT_EQ(OorDialogKindFor(5), OorDialogKind::Ctd);
+  EXPECT_EQ(OorDialogKindFor(10), OorDialogKind::TwoAxis);
 }
 
 }  // namespace

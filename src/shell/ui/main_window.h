@@ -252,6 +252,19 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool ExecuteMagneticFieldDefinition();
   // Edit > Reconvert Definitions > Tilt Definition: offsets, ranges and options; the recorder INI on OK.
   bool ExecuteTiltDefinition();
+  // Edit > Reconvert Definitions > the two-axis item: pitch and roll (types 9, 11) or the compass
+  // (every other type); the recorder INI on OK.
+  bool ExecuteTwoAxisDefinition();
+  // Edit > Reconvert Definitions > Data Definition: the next re-conversion's start, range, limits
+  // and corrections; the recorder INI on OK.
+  bool ExecuteDataDefinition();
+  // Edit > Reconvert Definitions > Temperature Definition: offset, linear estimation and
+  // corrections of the temperature channel; the recorder INI on OK.
+  bool ExecuteTemperatureDefinition();
+  // Settings > Out Of Range > UV and DV definition (then the correction) and > Correction
+  // definition: the limits and correction modes the conversions start from.
+  bool ExecuteOorLimits();
+  bool ExecuteOorCorrection();
   // After a re-conversion of `dataFile`: the .TSD and .ROC files the type INI switches on.
   void MakeDerivedDataFiles(const std::string& dataFile);
   // File > Reconvert Data > Current (empty `testFile`): the raw data converted again
@@ -364,6 +377,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void ApplyTelemetryFrameState();
   void KillTelemetryFrames();
   void RunAfterTest(std::optional<AfterTestKind> kind);
+  void WriteOorSettings();
   void AfterStartRun();
   void BuildRecentMenus();
   void RefreshRecentMenus();

@@ -35,6 +35,11 @@ bool MainWindow::HandleConversionSettingsItem(MenuId id) {
     case MenuId::SettingsUnits: ExecuteUnitSettings(); return true;
     case MenuId::EditMagneticDefinition: ExecuteMagneticFieldDefinition(); return true;
     case MenuId::Edit3D: ExecuteTiltDefinition(); return true;
+    case MenuId::Edit2D: ExecuteTwoAxisDefinition(); return true;
+    case MenuId::EditDataDefinition: ExecuteDataDefinition(); return true;
+    case MenuId::EditTemperatureDefinition: ExecuteTemperatureDefinition(); return true;
+    case MenuId::SettingsOorLimits: ExecuteOorLimits(); return true;
+    case MenuId::SettingsOorCorrection: ExecuteOorCorrection(); return true;
     default: return false;
   }
 }

@@ -24,6 +24,7 @@
 #include "shell/reconversion_copy.h"
 #include "shell/reconversion_statistics.h"
 #include "shell/recorder_ini_corrections.h"
+#include "shell/reconversion_settings.h"
 #include "shell/retrieval_conversion_job.h"
 #include "shell/ui/convert_working_form.h"
 #include "shell/ui/main_window.h"
@@ -53,6 +54,8 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   job.linearCorrectionT = ini.gLinEstT.on;
   job.oor = form.oorSettings;
   ApplyConversionChoices(gConversionChoices, job);
+  // The user's reconversion definition comes last: what it sets holds.
+  ApplyReconversionDefinition(job, CurrentReconversionDefinition(form));
   return job;
 }
 
@@ -131,6 +134,7 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
   else
     WriteConversionReport(job, result, dat, Now(), 0);
   form.reconvFlag = true;
+  form.reconDefinition.gReconComment.clear();  // a comment belongs to the report it was printed in
 
   const std::string report = typeIni.gReconvCopy ? form.datFilePath : form.DataFileName;
   LoadTableText(FileWithExtension(report, ".CIT"), suppressMessages);

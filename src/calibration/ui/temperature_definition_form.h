@@ -1,0 +1,37 @@
+#pragma once
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "calibration/ui/offset_frames.h"
+#include "core/ui/master_form.h"
+
+namespace velmora {
+
+// What the temperature definition edits.
+struct TemperatureDefinition {
+  TSettingsOffset offset;
+  LinearEstimationSetting linearEstimation;
+  bool disableInnerTempCorrection = false;
+  // Temperature response shift during a dive; the points are kept 0-based.
+  bool enabledTSD = false;
+  uint16_t startTSD = 0, endTSD = 0, shiftTSD = 20;
+};
+
+// "Temperature Reconvert Definition ".
+class TDRTForm : public TMasterForm {
+  Q_OBJECT
+ public:
+  explicit TDRTForm(QWidget* parent = nullptr);
+  bool Execute(TemperatureDefinition& d);
+
+  QGroupBox* TempShiftDivePnl;
+  QCheckBox *EnabledTSD, *CorrectionInnerTemperatureChk;
+  QSpinBox *StartTSD, *EndTSD, *ShiftTSD;
+  TOffSetFrame* OffSetFrame;
+  TLinearEstimationFrame* LinearEstimationFrame;
+  QPushButton *OKBtn, *CancelBtn;
+};
+
+}  // namespace velmora

@@ -1,0 +1,115 @@
+#include "shell/reconversion_settings.h"
+
+#include <cmath>
+
+#include "conversion/conversion_job.h"
+#include "core/conversion_checks.h"
+#include "core/current_logger.h"
+#include "core/date_time.h"
+#include "core/global_variables.h"
+#include "core/measurement_definition.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "core/recorder_rules.h"
+#include "link/clock_files.h"
+#include "link/connect_state.h"
+#include "link/retrieval_state.h"
+#include "shell/main_form.h"
+
+namespace velmora {
+
+ReconversionDefinition CurrentReconversionDefinition(const TMainForm& form) {
+  ReconversionDefinition d = form.reconDefinition;
+  const RecorderIniSettings& ini = form.recorderIni;
+  d.gReconStartDate = gReconStartDate;
+  d.gReconStartTime = gReconStartTime;
+  d.gLastReconStartDate = ini.gLastReconStartDate;
+  d.gLastReconStartTime = ini.gLastReconStartTime;
+  d.gConvNewData = gConvNewData;
+  d.gReconState = gReconState;
+  d.gReconAllMeasLast = ini.gReconAllMeasLast;
+  d.gLastReconStartNr = ini.gLastReconStartNr;
+  d.gLastReconEndNr = ini.gLastReconEndNr;
+  d.gOorUor = ini.gOorUor;
+  d.gTimeLinearOn = gTimeLinearOn;
+  d.gTimeLinearMinutes = int32_t(gTimeLinearMinutes);
+  d.gTimeLinearDays = uint16_t(gTimeLinearDays);
+  d.gTimeLinearStep = int32_t(gTimeLinearStep);
+  return d;
+}
+
+void TakeReconversionDefinition(TMainForm& form, const ReconversionDefinition& d) {
+  form.reconDefinition = d;
+  form.reconDefinition.confirmed = true;
+  RecorderIniSettings& ini = form.recorderIni;
+  gReconStartDate = d.gReconStartDate;
+  gReconStartTime = d.gReconStartTime;
+  ini.gLastReconStartDate = d.gLastReconStartDate;
+  ini.gLastReconStartTime = d.gLastReconStartTime;
+  gConvNewData = d.gConvNewData;
+  gReconState = d.gReconState;
+  ini.gReconAllMeasLast = d.gReconAllMeasLast;
+  ini.gLastReconStartNr = d.gLastReconStartNr;
+  ini.gLastReconEndNr = d.gLastReconEndNr;
+  ini.gOorUor = d.gOorUor;
+  gTimeLinearOn = d.gTimeLinearOn;
+  gTimeLinearMinutes = d.gTimeLinearMinutes;
+  gTimeLinearDays = d.gTimeLinearDays;
+  gTimeLinearStep = d.gTimeLinearStep;
+}
+
+ReconversionContext CurrentReconversionContext() {
+  const TCurrentLogger& logger = CurrentLogger();
+  const TLoggerType type = logger.TypeNr();
+  ReconversionContext c;
+  c.type = int(type);
+  c.maxMeasurements = logger.RecVersion() < gCapacityMinVersion[type] ? int32_t(gTypeTable[type].MaxMeas)
+                                                                       : gTypeMaxMeasurements[type];
+  c.ridValuesOffered = gOorCorrClamp;
+  c.rbdValuesOffered = gOorCorrPrevious;
+  c.connectionTimeKnown = gClockRecord.PcTime != 0;
+  c.temperatureCorrectionShown =
+      (type == QbxBirdNr || gPressureTypes[type]) && gApplicationType != atQuorra;
+  c.lastDurationDays = gMeasDuration1.Days;
+  return c;
+}
+
+void ApplyReconversionDefinition(ConversionJob& job, const ReconversionDefinition& d) {
+  // Once the user has confirmed a definition the sequence starts where it says, without the
+  // recorder's start delay; until then the MID image's start stands.
+  if (d.confirmed) {
+    const DateParts date = DecodeDate(d.gReconStartDate);
+    const TimeParts time = DecodeTime(d.gReconStartTime);
+    job.clock.start = {date.year, date.month, date.day, time.hour, time.minute, time.second};
+    job.clock.startDelay = 0;
+  }
+  job.gConvNewData = d.gConvNewData;
+  job.calibrationImageSelector = d.gReconState;
+  job.range.gReconAllMeas = d.gReconAllMeas;
+  if (!d.gReconAllMeas) {
+    job.range.gConvertFromNr = job.clock.gConvertFromNr = d.gConvertFromNr;
+    job.range.gConvertToNr = job.clock.gConvertToNr = d.gConvertToNr;
+    job.clock.isReconversion = true;
+    job.clock.gReconAllMeas = false;
+  }
+  job.range.gReconvertFlag = d.gReconvertFlag;
+  job.range.clockRecordDateTime = gClockRecord.PcTime;
+  job.oor.gOorLimitSet = d.gOorUor;
+  // One minute every step seconds, taken away when the minutes are negative.
+  job.clock.gTimeLinearOn = d.gTimeLinearOn;
+  job.clock.gTimeLinearStep = d.gTimeLinearMinutes < 0 ? -d.gTimeLinearStep : d.gTimeLinearStep;
+  job.headerCorrections.timeLinearOn = d.gTimeLinearOn;
+  job.headerCorrections.timeLinearDays = d.gTimeLinearDays;
+  job.timeLinearMinutes = d.gTimeLinearMinutes;
+  job.settings.gTocrClamp = d.gTocrClamp;
+  job.settings.gTocrOption2 = d.gTocrOption2;
+  job.gConvOption = d.gConvOption;
+  job.clock.gTimeCorrectOn = d.gTimeCorrectOn;
+  job.reconComment = d.gReconComment;
+  job.settings.gEnabledTSD = d.gEnabledTSD;
+  job.settings.gStartTSD = d.gStartTSD;
+  job.settings.gEndTSD = d.gEndTSD;
+  job.settings.gShiftTSD = d.gShiftTSD;
+}
+
+}  // namespace velmora

@@ -1,0 +1,22 @@
+#pragma once
+// The data reconversion definition between its homes in the program (the recorder INI, the
+// sequence start, the connection's corrections) and the dialog, and from there into the job
+// of File > Reconvert Data.
+#include "calibration/reconversion_definition.h"
+
+namespace velmora {
+
+class TMainForm;
+struct ConversionJob;
+
+// The definition as the program holds it now.
+ReconversionDefinition CurrentReconversionDefinition(const TMainForm& form);
+// Gives a confirmed definition back to its homes.
+void TakeReconversionDefinition(TMainForm& form, const ReconversionDefinition& d);
+// What the dialog needs to know of the current recorder.
+ReconversionContext CurrentReconversionContext();
+// The definition in a reconversion's job: start, intervals, constants, range, limits, time
+// adjustment, temperature correction, recorder switches and the report's comment.
+void ApplyReconversionDefinition(ConversionJob& job, const ReconversionDefinition& d);
+
+}  // namespace velmora
