@@ -211,7 +211,8 @@ TEST_F(MainWindowDefineTest, EveryEnabledModelGetsItsDialog) {
       {PTHessalNr, tag}};
   const RArrayOfLoggerType models = VelmoraValidLoggerTypes();
   ASSERT_EQ(models.size(), expected.size());
-  const std::set<std::string> built = {"TDefNMSForm", "TDefDMNForm", "TDefNMS2Form"};
+  const std::set<std::string> built = {"TDefNMSForm", "TDefDMNForm", "TDefNMS2Form", "TDefNMSLForm",
+                                       "TDefDNMSLForm", "TDefNMSHessalForm", "TDefNMSKrestForm"};
   for (const TLoggerType type : models) {
     window->mainForm()->SelectRecorderType(type, false);
     CurrentLogger().SetRecVersion(20);
