@@ -65,6 +65,10 @@ TDefNMSHessalForm::TDefNMSHessalForm(QWidget* parent, TMeasurementDefinition& de
   releaseGrp->setObjectName(QStringLiteral("ReleaseTimeGrp"));
   release_ = new TDateTimeConfigFrame(releaseGrp);
   release_->setObjectName(QStringLiteral("ReleaseTimeCfg"));
+  for (QLabel* label : release_->findChildren<QLabel*>()) {
+    if (label->text() == QStringLiteral("Start date:")) label->setText(QStringLiteral("Release date:"));
+    if (label->text() == QStringLiteral("Start time:")) label->setText(QStringLiteral("Release time:"));
+  }
   releaseUtc_ = new QLabel(releaseGrp);
   releaseUtc_->setObjectName(QStringLiteral("ReleaseUtcLbl"));
   auto* releaseRows = new QVBoxLayout(releaseGrp);
