@@ -1,7 +1,8 @@
 // Pictures of the measurement setup dialogs, drawn offscreen for a person to
 // look at: the single-interval dialog for a plain, a tilt and a compass
 // recorder, the multiple-interval and two-interval dialogs, the sensor
-// recorders' single- and multiple-interval dialogs, the template
+// recorders' single- and multiple-interval dialogs, the logic recorders',
+// satellite tag's and transmitter's dialogs, the template
 // dialogs and the start-time and interval choosers.
 //   setup_dialogs_screenshot OUTPUT_FOLDER
 #include <QApplication>
@@ -25,11 +26,14 @@
 #include "core/utc.h"
 #include "setup/definition_ini.h"
 #include "setup/template_list.h"
+#include "setup/ui/logic_interval_forms.h"
 #include "setup/ui/multiple_interval_form.h"
+#include "setup/ui/satellite_tag_form.h"
 #include "setup/ui/sensor_multiple_interval_form.h"
 #include "setup/ui/sensor_single_interval_form.h"
 #include "setup/ui/single_interval_form.h"
 #include "setup/ui/start_time_choosers.h"
+#include "setup/ui/telemetry_tx_form.h"
 #include "setup/ui/template_dialogs.h"
 #include "setup/ui/two_interval_form.h"
 
@@ -175,5 +179,26 @@ int main(int argc, char** argv) {
   pictures.Take<TNMSDateTime>("recorder-start-date-time", &TNMSDateTime::Shown, nullptr,
                               [&] { TNMSDateTime::Execute(start); });
   pictures.Take<TMForm>("measurement-intervals", &TMForm::Shown, nullptr, [&] { ExecuteMeasIntervalChoice(def); });
+
+  Recorder(QBXLogicCTDNr, 20);
+  def.gLogicType = ltDlCl;
+  def.gLogicSource = lsUser;
+  def.gLogicMValue = 120;
+  pictures.Take<TNmsBaseForm>("logic-single-interval", ShownSetup, nullptr,
+                              [] { TDefNMSLForm::Execute(true, false, 0); });
+  pictures.Take<TNmsBaseForm>("logic-multiple-interval", ShownSetup, nullptr,
+                              [] { TDefDNMSLForm::Execute(true, false, 0); });
+
+  Recorder(PTHessalNr, 20);
+  def.NmsSatTagSettings.Latitude = -0.5f;
+  def.NmsSatTagSettings.Longitude = 10.26f;
+  def.NmsSatTagSettings.GoodPass = 15;
+  const auto tag = [] { TDefNMSHessalForm::Execute(true, false, 0); };
+  pictures.Take<TNmsBaseForm>("satellite-tag", ShownSetup, nullptr, tag);
+  gProductionMode = true;
+  pictures.Take<TNmsBaseForm>("satellite-tag-production", ShownSetup, nullptr, tag);
+  pictures.Take<TNmsBaseForm>("telemetry-transmitter-production", ShownSetup, nullptr,
+                              [] { TDefNMSKrestForm::Execute(true, false, 0); });
+  gProductionMode = false;
   return pictures.failed() ? 1 : 0;
 }

@@ -532,8 +532,9 @@ TEST_F(MainWindowDefineTest, EveryEnabledModelGetsItsDialog) {
       {PTHessalNr, tag}};
   const RArrayOfLoggerType models = VelmoraValidLoggerTypes();
   ASSERT_EQ(models.size(), expected.size());
-  const std::set<std::string> built = {"TDefNMSForm", "TDefDMNForm", "TDefNMS2Form", "TDefNMSTDPSForm",
-                                       "TDefDNMSTdPsForm"};
+  const std::set<std::string> built = {"TDefNMSForm",      "TDefDMNForm",      "TDefNMS2Form",
+                                       "TDefNMSTDPSForm",  "TDefDNMSTdPsForm", "TDefNMSLForm",
+                                       "TDefDNMSLForm",    "TDefNMSHessalForm", "TDefNMSKrestForm"};
   for (const TLoggerType type : models) {
     window->mainForm()->SelectRecorderType(type, false);
     CurrentLogger().SetRecVersion(20);

@@ -1,0 +1,64 @@
+#include "setup/ui/telemetry_tx_form.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/current_logger.h"
+#include "setup/telemetry_tx_rules.h"
+#include "setup/ui/date_time_frame.h"
+#include "setup/ui/krest_pulse_frame.h"
+
+namespace velmora {
+
+TDefNMSKrestForm::TDefNMSKrestForm(QWidget* parent, TMeasurementDefinition& def) : TDefNMSForm(parent, def) {
+  setWindowTitle(QStringLiteral("DefNMSKrestForm"));
+  pulseGrp_ = new QGroupBox(QStringLiteral("Pulse config"), this);
+  pulseGrp_->setObjectName(QStringLiteral("GroupBox1"));
+  pulse_ = new TKrestTxPulseConfigFrame(pulseGrp_);
+  pulse_->setObjectName(QStringLiteral("KrestTxPulseConfigFrame"));
+  (new QVBoxLayout(pulseGrp_))->addWidget(pulse_);
+  transmissionGrp_ = new QGroupBox(QStringLiteral("Transmission time"), this);
+  transmissionGrp_->setObjectName(QStringLiteral("TransmissionTimeGrp"));
+  transmission_ = new TDateTimeConfigFrame(transmissionGrp_);
+  transmission_->setObjectName(QStringLiteral("TransmissionTimeConfig"));
+  (new QVBoxLayout(transmissionGrp_))->addWidget(transmission_);
+  testTp_ = new QCheckBox(QStringLiteral("Test TP"), this);
+  testTp_->setObjectName(QStringLiteral("TestTPChk"));
+  auto* row = new QHBoxLayout;
+  row->addWidget(pulseGrp_);
+  row->addWidget(transmissionGrp_);
+  Body()->addLayout(row);
+  Body()->addWidget(testTp_);
+}
+
+bool TDefNMSKrestForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
+  TDefNMSKrestForm form(parent);
+  return form.RunDialog(showUserDialog, connectionWizard, startTime);
+}
+
+void TDefNMSKrestForm::LoadSettings() {
+  TDefNMSForm::LoadSettings();
+  transmission_->SetDateTime(
+      TransmissionTimeToShow(def().gTransmissionDateTime, StartTimeConfigFrame()->DateTime()));
+  const bool production = gProductionMode;
+  for (QWidget* w : std::initializer_list<QWidget*>{SaveAsTemplateChk(), testTp_, transmissionGrp_, pulseGrp_,
+                                                    TemplateBtn(), DefaultBtn(), PreviousBtn()})
+    w->setVisible(production);
+}
+
+void TDefNMSKrestForm::showEvent(QShowEvent* event) {
+  TDefNMSForm::showEvent(event);
+  if (!gProductionMode) OtherSettingsGrp()->hide();
+}
+
+void TDefNMSKrestForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcIntervals& intervals) {
+  TDefNMSForm::StoreSettings(showUserDialog, start, intervals);
+  def().NmsKrestTxPulse = pulse_->GetData();
+  def().NmsKrestTestTP = testTp_->isChecked();
+  def().gTransmissionDateTime = transmission_->DateTime();
+}
+
+}  // namespace velmora

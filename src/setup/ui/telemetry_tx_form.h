@@ -1,0 +1,35 @@
+#pragma once
+// The telemetry transmitter's setup dialog: the single-interval dialog with
+// the pulse settings, the transmission time and the test-pulse flag, which
+// only production mode shows.
+#include "setup/ui/single_interval_form.h"
+
+namespace velmora {
+
+class TKrestTxPulseConfigFrame;
+
+class TDefNMSKrestForm : public TDefNMSForm {
+  Q_OBJECT
+ public:
+  explicit TDefNMSKrestForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
+  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
+
+  TKrestTxPulseConfigFrame* KrestTxPulseConfigFrame() const { return pulse_; }
+  TDateTimeConfigFrame* TransmissionTimeConfig() const { return transmission_; }
+  QGroupBox* TransmissionTimeGrp() const { return transmissionGrp_; }
+  QCheckBox* TestTPChk() const { return testTp_; }
+
+ protected:
+  void LoadSettings() override;
+  void StoreSettings(bool showUserDialog, TDateTime& start, TCalcIntervals& intervals) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QGroupBox* pulseGrp_;
+  TKrestTxPulseConfigFrame* pulse_;
+  QGroupBox* transmissionGrp_;
+  TDateTimeConfigFrame* transmission_;
+  QCheckBox* testTp_;
+};
+
+}  // namespace velmora

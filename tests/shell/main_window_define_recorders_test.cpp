@@ -1,0 +1,301 @@
+// The setup dialogs of the logic recorders and the satellite tag, opened from the Recorder menu, filled and confirmed
+// offscreen, with the settings image the definition encodes to.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "core/calibration_ranges.h"
+#include "core/measurement_definition.h"
+#include "core/message_box.h"
+#include "core/model_table.h"
+#include "main_window_fixture.h"
+#include "setup/encoder_context.h"
+#include "setup/settings_encoder.h"
+#include "setup/ui/date_time_frame.h"
+#include "setup/ui/logic_conductivity_frame.h"
+#include "setup/ui/logic_interval_forms.h"
+#include "setup/ui/lat_long_frame.h"
+#include "setup/ui/nms_base_form.h"
+#include "setup/ui/satellite_tag_form.h"
+
+namespace velmora {
+
+extern int32_t gMsFactor;
+
+namespace {
+
+class DefineRecordersTest : public ::testing::Test, protected test::ConnectingMainWindow {
+ protected:
+  void SetUp() override {
+    SetUpWindow(Asked::CaptionAndText);
+    gMeasurementDefinition = TMeasurementDefinition{};
+    window->startOptions.now = window->connectOptions.now;
+    savedFactor_ = gMsFactor;
+    savedBins_ = gPressRangeBins;
+    savedProduction_ = gProductionMode;
+    boxes = std::make_shared<HeadlessMessageBox>(true);
+    SetMessageBoxService(boxes);
+  }
+  void TearDown() override {
+    gMsFactor = savedFactor_;
+    gPressRangeBins = savedBins_;
+    gProductionMode = savedProduction_;
+    SetMessageBoxService(std::make_shared<HeadlessMessageBox>(true));
+    TearDownWindow();
+    TNmsBaseForm::Clock() = [] { return Now(); };
+    gMeasurementDefinition = TMeasurementDefinition{};
+  }
+
+  void Select(TLoggerType type, int firmware) {
+    window->mainForm()->SelectRecorderType(type, false);
+    CurrentLogger().SetRecVersion(firmware);
+  }
+
+  // Runs `act` on the setup dialog once the menu item has opened it.
+  template <typename Form>
+  void OnDialog(std::function<void(Form&)> act) {
+    QTimer::singleShot(0, [this, act] {
+      auto* form = qobject_cast<Form*>(TNmsBaseForm::Shown());
+      dialogTitle = form ? form->windowTitle() : QString();
+      if (!form) return;
+      act(*form);
+      if (form->isVisible()) {
+        ADD_FAILURE() << "the dialog is still open";
+        form->reject();
+      }
+    });
+  }
+
+  void Define(int singleOrMultiple) {
+    window->askSingleOrMultiple = [singleOrMultiple] { return singleOrMultiple; };
+    window->action(MenuId::RecorderDefine)->trigger();
+  }
+
+  static RegisterImage Encoded() {
+    RegisterImage image(CurrentLogger().GetMaxIndSize());
+    TMeasurementDefinition copy = gMeasurementDefinition;
+    EncodeMeasurementSetup(image, copy, CurrentLogger(), ProgramEncoderContext());
+    return image;
+  }
+
+  // The boxes shown from `from` on, as caption and text.
+  std::vector<std::string> Shown(std::size_t from) const {
+    std::vector<std::string> out;
+    const auto presented = boxes->Presented();
+    for (std::size_t i = from; i < presented.size(); ++i) out.push_back(presented[i].caption + ": " + presented[i].text);
+    return out;
+  }
+
+  QString dialogTitle;
+  std::shared_ptr<HeadlessMessageBox> boxes;
+
+ private:
+  int32_t savedFactor_ = 0;
+  TRangeBins savedBins_{};
+  bool savedProduction_ = false;
+};
+
+// The depth limit in metres as bins, worked out by hand with 33 mm per bin
+// above bin 100: 100 m = 100000 / 33 = 3030.3 -> 3030 + 100 = 3130 = 0x0C3A.
+void PressureScale() {
+  gMsFactor = 33;
+  gPressRangeBins.Bin1 = 100;
+}
+
+TEST_F(DefineRecordersTest, ALogicRecorderWithoutTheSwitchStoresANewDepthLimit) {
+  Select(QBXLogicNr, 20);
+  PressureScale();
+  bool typeHidden = false;
+  OnDialog<TDefNMSLForm>([&](TDefNMSLForm& form) {
+    TLogicConductivityFrame& f = *form.LogicConductivityFrame();
+    typeHidden = f.LogicTypeCbo()->isHidden();
+    EXPECT_TRUE(f.LogicLevelGrp()->isEnabled());
+    f.LogicUserRdo()->click();
+    EXPECT_FALSE(f.LogicDisabledRdo()->isChecked()) << "the frame keeps its radios exclusive";
+    f.LogicUserSpn()->setValue(100);
+    form.HSpin()->setValue(0);
+    form.MSpin()->setValue(5);
+    form.SSpin()->setValue(0);
+    form.OKBtn2()->click();
+  });
+  Define(1);
+  EXPECT_EQ(dialogTitle, "Set New Measurement Sequence");
+  EXPECT_TRUE(typeHidden) << "no saltwater switch on this model";
+  const TMeasurementDefinition& d = gMeasurementDefinition;
+  EXPECT_EQ(d.gLogicType, ltDl);
+  EXPECT_EQ(d.gLogicSource, lsUser);
+  EXPECT_EQ(d.gLogicMValue, 100);
+  EXPECT_EQ(d.gIntervalText, "00:05:00");
+  const RegisterImage image = Encoded();
+  EXPECT_EQ(image.at(59), 0x0C);
+  EXPECT_EQ(image.at(60), 0x3A);
+}
+
+TEST_F(DefineRecordersTest, AnEmptyLogicIntervalBecomesTenSeconds) {
+  Select(QBXLogicNr, 20);
+  std::size_t boxesBefore = 0;
+  OnDialog<TDefNMSLForm>([&](TDefNMSLForm& form) {
+    form.HSpin()->setValue(0);
+    form.MSpin()->setValue(0);
+    form.SSpin()->setValue(0);
+    boxesBefore = boxes->Presented().size();
+    form.OKBtn2()->click();
+    EXPECT_TRUE(form.isVisible()) << "the corrected interval is shown first";
+    EXPECT_EQ(form.SSpin()->value(), 10);
+    form.OKBtn2()->click();
+  });
+  Define(1);
+  const std::vector<std::string> shown = Shown(boxesBefore);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown[0].find("Interval correction: All interval parameters where nill"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("Sec. was changed to 10"), std::string::npos) << shown[0];
+  EXPECT_EQ(gMeasurementDefinition.gIntervalText, "00:00:10");
+}
+
+TEST_F(DefineRecordersTest, TheSaltwaterSwitchAloneDisablesTheDepthLimit) {
+  Select(QBXLogicCTDNr, 20);  // firmware above 6 offers the switch
+  PressureScale();
+  gMeasurementDefinition.gLogicType = ltDl;
+  gMeasurementDefinition.gLogicSource = lsUser;
+  gMeasurementDefinition.gLogicMValue = 40;
+  bool groupEnabled = true;
+  bool factoryShown = true;
+  OnDialog<TDefDNMSLForm>([&](TDefDNMSLForm& form) {
+    TLogicConductivityFrame& f = *form.LogicConductivityFrame();
+    EXPECT_FALSE(f.LogicTypeCbo()->isHidden());
+    EXPECT_TRUE(f.LogicUserRdo()->isChecked());
+    EXPECT_EQ(f.LogicUserSpn()->value(), 40);
+    factoryShown = !f.LogicFactoryTxt()->isHidden();
+    f.LogicTypeCbo()->setCurrentIndex(ltCl);
+    emit f.LogicTypeCbo()->activated(ltCl);
+    groupEnabled = f.LogicLevelGrp()->isEnabled();
+    EXPECT_TRUE(f.LogicDisabledRdo()->isChecked());
+    for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(1);
+    form.HS(1)->setValue(0);
+    form.MS(1)->setValue(1);
+    form.SS(1)->setValue(0);
+    form.NS(1)->setValue(60);
+    form.OKBtn2()->click();
+  });
+  Define(2);
+  EXPECT_EQ(dialogTitle, "Set New Measurement Sequence");
+  EXPECT_FALSE(groupEnabled);
+  EXPECT_FALSE(factoryShown) << "no recorder connected or selected";
+  const TMeasurementDefinition& d = gMeasurementDefinition;
+  EXPECT_TRUE(d.NmsMultiInterval);
+  EXPECT_EQ(d.gLogicType, ltCl);
+  EXPECT_EQ(d.gLogicSource, lsDisabled);
+  // Bin 0 is 100 bins below the scale's start: -100 * 33 / 1000 = -3.3, +0.5 towards zero -> -2.
+  EXPECT_EQ(d.gLogicMValue, -2);
+  EXPECT_EQ(d.NmsMeasITs[0].M, 1);
+  const RegisterImage image = Encoded();
+  EXPECT_EQ(image.at(59), 0);
+  EXPECT_EQ(image.at(60), 0);
+  EXPECT_EQ(image.at(gTypeTable.at(QBXLogicCTDNr).FlagA) & 0x80, 0x80) << "the switch flag";
+}
+
+// A fixed zone two hours east of UTC without daylight saving for the tag's clock.
+class FixedZone {
+ public:
+  FixedZone() {
+    if (const char* tz = std::getenv("TZ")) saved_ = tz, had_ = true;
+    setenv("TZ", "VLM-02", 1);
+    tzset();
+  }
+  ~FixedZone() {
+    if (had_)
+      setenv("TZ", saved_.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
+
+TEST_F(DefineRecordersTest, TheSatelliteTagStoresItsReleaseInUtcAndItsPosition) {
+  FixedZone zone;
+  Select(PTHessalNr, 20);
+  gProductionMode = false;
+  gMeasurementDefinition.NmsSiM = 5;
+  gMeasurementDefinition.NmsSatTagSettings.TiltLimit = 7;
+  const TDateTime now = window->connectOptions.now();
+  bool intervalHidden = false, limitsHidden = false;
+  TDateTime releaseShown = 0;
+  OnDialog<TDefNMSHessalForm>([&](TDefNMSHessalForm& form) {
+    intervalHidden = form.findChild<QGroupBox*>("IBox")->isHidden();
+    limitsHidden = form.GroupBox2()->isHidden();
+    EXPECT_EQ(form.SSpin()->value(), 20);
+    EXPECT_EQ(form.MSpin()->value(), 0);
+    releaseShown = form.ReleaseTimeCfg()->DateTime();
+    form.StartTimeConfigFrame()->SetDateTime(EncodeDateTime({2026, 12, 15}, {8, 0, 0, 0}));
+    form.ReleaseTimeCfg()->SetDateTime(EncodeDateTime({2027, 2, 1}, {12, 30, 0, 0}));
+    TLatLongFrame& p = *form.LatLongFrame1();
+    p.DLatD()->setValue(0);
+    p.DLatM()->setValue(30);
+    p.DLatH()->setCurrentIndex(1);  // south
+    p.DLonD()->setValue(10);
+    p.DLonM()->setValue(15);
+    p.DLonS()->setValue(36);
+    p.DLonH()->setCurrentIndex(1);  // west
+    EXPECT_EQ(p.DLatM()->maximum(), 59);
+    form.SaltWaterSwitchOptionChk()->setChecked(true);
+    form.OKBtn2()->click();
+  });
+  Define(1);
+  EXPECT_EQ(dialogTitle, "Set New Measurement Sequence for PT Hessal");
+  EXPECT_TRUE(intervalHidden);
+  EXPECT_TRUE(limitsHidden);
+  EXPECT_GE(releaseShown, now + 30.0 - 1.0 / 1440) << "at least 30 days ahead";
+  const TSatTagSettings& tag = gMeasurementDefinition.NmsSatTagSettings;
+  EXPECT_FLOAT_EQ(tag.Latitude, -0.5f);
+  EXPECT_FLOAT_EQ(tag.Longitude, -(10 + 15 / 60.0f + 36 / 3600.0f));
+  EXPECT_EQ(tag.BulkCount, 6) << "2 minutes of 20-second measurements";
+  EXPECT_EQ(tag.TiltLimit, 1000) << "a normal user gets the default limits";
+  EXPECT_TRUE(tag.SaltWaterSwitch);
+  EXPECT_EQ(gMeasurementDefinition.gIntervalText, "00:00:20");
+  // 15 Dec 08:00 local is 06:00 UTC; 1 Feb 12:30 local is 10:30 UTC: 48 days apart.
+  EXPECT_EQ(gMeasurementDefinition.NmsCalcDays, 48);
+  const RegisterImage image = Encoded();
+  const uint8_t release[] = {0x27, 0x02, 0x01, 0x10, 0x30};  // BCD yy mm dd hh mm, UTC
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(image.at(137 + i), release[i]) << "release register " << 137 + i;
+  EXPECT_EQ(image.at(135) | image.at(136) << 8, 6);
+  EXPECT_EQ(image.at(142) & 2, 2) << "saltwater start";
+}
+
+TEST_F(DefineRecordersTest, AReleaseBeforeTheStartIsRefused) {
+  FixedZone zone;
+  Select(PTHessalNr, 20);
+  gProductionMode = false;
+  std::size_t before = 0;
+  OnDialog<TDefNMSHessalForm>([&](TDefNMSHessalForm& form) {
+    form.StartTimeConfigFrame()->SetDateTime(EncodeDateTime({2027, 3, 1}, {8, 0, 0, 0}));
+    form.ReleaseTimeCfg()->SetDateTime(EncodeDateTime({2027, 2, 1}, {8, 0, 0, 0}));
+    before = boxes->Presented().size();
+    form.OKBtn2()->click();
+    EXPECT_TRUE(form.isVisible()) << "refused";
+    form.ReleaseTimeCfg()->SetDateTime(EncodeDateTime({2027, 3, 11}, {8, 0, 0, 0}));
+    form.OKBtn2()->click();
+  });
+  Define(1);
+  const std::vector<std::string> shown = Shown(before);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0], "Release time correction: The release time must be later than the start time");
+  EXPECT_EQ(gMeasurementDefinition.NmsCalcDays, 10);
+}
+
+}  // namespace
+}  // namespace velmora
