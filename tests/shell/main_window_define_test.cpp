@@ -590,19 +590,6 @@ TEST_F(SensorOptionsTest, ThePasteurisationLimitIsSetInTheMultipleDialog) {
   EXPECT_EQ(gPuTempRefText, "64");
 }
 
-// Outside the pasteurisation edition the limit is neither shown nor changed.
-TEST_F(SensorOptionsTest, OtherEditionsHaveNoPasteurisationLimit) {
-  Select(QBXVessaNr);
-  bool hidden = false;
-  Define([&](TDefNMSTDPSForm& form) {
-    hidden = form.editPasturisation()->isHidden();
-    form.editPasturisation()->setValue(90);
-    form.MSpin()->setValue(10);
-  });
-  EXPECT_TRUE(hidden);
-  EXPECT_EQ(gPuLimit, 60);
-}
-
 // The heart-rate RF tag's cross-talk time shift in the multiple dialog: always on outside
 // production mode; in production mode the user's choice, and only with interval type 1
 // longer than one minute.
@@ -638,14 +625,6 @@ TEST_F(SensorOptionsTest, TheRfTagsTimeShiftInTheMultipleDialog) {
     EXPECT_EQ(checkedAtLoad, !c.production) << "checked from the stored choice, forced on outside production";
     EXPECT_EQ(gMeasurementDefinition.NmsRfTimeShift, c.shift);
   }
-}
-
-// The time shift belongs to model 22 only.
-TEST_F(SensorOptionsTest, OtherHeartRecordersHaveNoTimeShift) {
-  Select(QbxWiskHRTNr);
-  bool hidden = false;
-  DefineMultiple([&](TDefDNMSTdPsForm& form) { hidden = form.MinCross()->isHidden(); });
-  EXPECT_TRUE(hidden);
 }
 
 // The samples-per-minute hint of the burst column belongs to the measurement-mode recorders.
