@@ -8,6 +8,8 @@ std::string gVersionText;
 std::string gTypeDir;
 bool gConnected = false;
 uint8_t gSensorMode = 0;
+uint16_t gPuLimit = 60;
+std::string gPuTempRefText = "60";
 
 bool gType0OldSerial, gType0Fw12to14, gType0Fw15to17, gType0Fw22, gType0Reg15or23, gType0Reg31;
 bool gType2OldSerial, gType2Reg11, gType3Fw14, gType3Fw30Mode1, gType4Reg11, gType5Fw20;
@@ -58,6 +60,8 @@ void InitGlobalDefaults() {
   gTypeDir.clear();
   gConnected = false;
   gSensorMode = 0;
+  gPuLimit = 60;
+  gPuTempRefText = "60";
   for (bool* flag : {&gType0OldSerial, &gType0Fw12to14, &gType0Fw15to17, &gType0Fw22, &gType0Reg15or23,
                      &gType0Reg31, &gType2OldSerial, &gType2Reg11, &gType3Fw14, &gType3Fw30Mode1,
                      &gType4Reg11, &gType5Fw20, &gType13Fw11, &gType16Fw8, &gType19Fw30, &gType21Reg2,

@@ -403,6 +403,8 @@ void TMainForm::WriteTypeIniFile() {
   typeIni.UserDataPath = UserDataPath;
   typeIni.UserDefOn = CurrentLogger().UserDefOn();
   typeIni.formats = CollectFormatChoices(typeIni.formats);
+  typeIni.gPuLimit = gPuLimit;  // the setup dialogs change it
+  typeIni.gPuTempRefText = gPuTempRefText;
   ApplyCalculatorChoices();
   velmora::WriteTypeIniFile(TypeIniFileName, typeIni, TypeContext());
   if (link_) link_->ApplyCommunication(typeIni.communication);  // a dialog may have changed them
@@ -434,6 +436,8 @@ void TMainForm::ReadTypeIniFile(bool readMeasurementDefinition) {
   NmsExtraDelay = uint8_t(std::clamp<int32_t>(typeIni.NmsExtraDelay, 0, 255));
   if (link_) link_->ApplyCommunication(typeIni.communication);
   ApplyCalculatorChoices();
+  gPuLimit = typeIni.gPuLimit;
+  gPuTempRefText = std::to_string(gPuLimit);
   ApplyFormatChoices(typeIni.formats);
   ApplyDatFormatChoices(typeIni.formats, FormatSettings::FromUserLocale(), gDataEnvironment());
 }

@@ -125,6 +125,8 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   s.gFreezeTemp = c.freezeTemp;
   job.gUnitsLC = gUnitsLC;
   job.gOffsetLC = OffsetOf(c.loadCell);
+  job.gPuLimit = gPuLimit;
+  job.gPuTempRefText = gPuTempRefText;
 
   const auto& env = gDataEnvironment();
   job.choices = env.datChoices;

@@ -31,6 +31,8 @@
 #include "setup/settings_encoder.h"
 #include "setup/encoder_context.h"
 #include "core/heart_filters.h"
+#include "core/global_variables.h"
+#include "core/current_logger.h"
 #include "core/message_box.h"
 #include "setup/ui/two_interval_form.h"
 #include "core/recorder_rules.h"
@@ -510,6 +512,139 @@ TEST_F(SensorDefineTest, CancelAfterARefusedOkPutsThePrimaryChoicesBack) {
   EXPECT_TRUE(refused);
   EXPECT_EQ(gMeasurementDefinition.NmsMeasPrim[0], 0);
   EXPECT_FALSE(gMeasurementDefinition.NmsMultiInterval);
+}
+
+// The sensor dialogs with the models this group of tests needs beyond the fixture's,
+// in the given edition; the multiple dialog is filled and OK pressed until it closes.
+class SensorOptionsTest : public SensorDefineTest {
+ protected:
+  void Start(TApplicationType edition, std::initializer_list<TLoggerType> extra) {
+    RArrayOfLoggerType models = VelmoraValidLoggerTypes();
+    models.insert(models.end(), extra);
+    StartApplication(models, edition);
+  }
+  void TearDown() override {
+    gProductionMode = false;
+    gPuLimit = 60;
+    gPuTempRefText = "60";
+    SensorDefineTest::TearDown();
+  }
+  void DefineMultiple(std::function<void(TDefDNMSTdPsForm&)> fill) {
+    window->askSingleOrMultiple = [] { return 2; };
+    from = boxes->Presented().size();
+    OnDialog<TDefDNMSTdPsForm>([this, fill](TDefDNMSTdPsForm& form) {
+      fill(form);
+      for (int press = 0; press < 3 && form.isVisible(); ++press) {
+        form.OKBtn2()->click();
+        if (form.isVisible()) refusedWhileOpen.push_back(LastBox());
+        if (onRefusedMultiple && form.isVisible()) onRefusedMultiple(form);
+      }
+    });
+    window->action(MenuId::RecorderDefine)->trigger();
+  }
+  std::function<void(TDefDNMSTdPsForm&)> onRefusedMultiple;
+};
+
+// The pasteurisation edition's start limit: shown with the limit in force, taken on OK and
+// kept in the model's type INI, from which the next start of the program reads it.
+TEST_F(SensorOptionsTest, ThePasteurisationLimitIsSetInTheSingleDialog) {
+  Start(atFennick, {});
+  Select(QBXVessaNr);
+  gPuLimit = 55;
+  int shown = -1;
+  Define([&](TDefNMSTDPSForm& form) {
+    EXPECT_FALSE(form.editPasturisation()->isHidden());
+    EXPECT_EQ(form.PrimSecItem(0)->text(), "Temp-pressure normal");
+    shown = form.editPasturisation()->value();
+    form.editPasturisation()->setValue(72);
+    form.MSpin()->setValue(10);
+  });
+  EXPECT_EQ(shown, 55);
+  EXPECT_EQ(gPuLimit, 72);
+  EXPECT_EQ(gPuTempRefText, "72");
+  EXPECT_EQ(platform::IniFile(window->mainForm()->TypeIniFileName).ReadWord("PU", "Limit", 0), 72);
+  gPuLimit = 60;
+  window->mainForm()->ReadTypeIniFile(false);
+  EXPECT_EQ(gPuLimit, 72) << "read back from the type INI";
+  EXPECT_EQ(gPuTempRefText, "72");
+}
+
+// In the multiple dialog the limit is taken even by an OK that the corrections refuse.
+TEST_F(SensorOptionsTest, ThePasteurisationLimitIsSetInTheMultipleDialog) {
+  Start(atFennick, {});
+  Select(QBXVessaNr);
+  std::vector<int> afterRefusal;
+  onRefusedMultiple = [&](TDefDNMSTdPsForm&) { afterRefusal.push_back(gPuLimit); };
+  DefineMultiple([](TDefDNMSTdPsForm& form) {
+    EXPECT_FALSE(form.editPasturisation()->isHidden());
+    EXPECT_EQ(form.editPasturisation()->value(), 60);
+    form.editPasturisation()->setValue(64);
+    form.PS(1)->setCurrentIndex(1);
+    form.PS(1)->activated(1);
+    form.SC(1)->setValue(4);  // the odd-counter rule refuses the first OK
+    form.MS(1)->setValue(10);
+  });
+  ASSERT_FALSE(afterRefusal.empty()) << "the first OK was accepted";
+  EXPECT_EQ(afterRefusal[0], 64);
+  EXPECT_EQ(gPuLimit, 64);
+  EXPECT_EQ(gPuTempRefText, "64");
+}
+
+// The heart-rate RF tag's cross-talk time shift in the multiple dialog: always on outside
+// production mode; in production mode the user's choice, and only with interval type 1
+// longer than one minute.
+TEST_F(SensorOptionsTest, TheRfTagsTimeShiftInTheMultipleDialog) {
+  struct Case {
+    bool production;
+    bool check;
+    int minutes;
+    bool enabled, shift;
+  };
+  for (const Case c : {Case{false, false, 10, false, true}, Case{true, true, 10, true, true},
+                       Case{true, false, 10, true, false}, Case{true, true, 1, true, false}}) {
+    SCOPED_TRACE(::testing::Message() << "production " << c.production << ", checked " << c.check << ", "
+                                      << c.minutes << " min");
+    Start(atVelmora, {QbxWiskRfHrtNr});
+    gProductionMode = c.production;
+    gMeasurementDefinition = TMeasurementDefinition{};
+    gMeasurementDefinition.NmsRfTimeShift = false;
+    Select(QbxWiskRfHrtNr);
+    gProductionMode = c.production;
+    bool shown = false, enabled = false, checkedAtLoad = true;
+    DefineMultiple([&](TDefDNMSTdPsForm& form) {
+      shown = !form.MinCross()->isHidden();
+      enabled = form.MinCross()->isEnabled();
+      checkedAtLoad = form.MinCross()->isChecked();
+      if (enabled) form.MinCross()->setChecked(c.check);
+      for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(1);
+      form.HS(1)->setValue(0), form.MS(1)->setValue(c.minutes), form.SS(1)->setValue(0), form.NS(1)->setValue(10);
+      form.HeartFiltVal()->setCurrentIndex(0);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(enabled, c.enabled);
+    EXPECT_EQ(checkedAtLoad, !c.production) << "checked from the stored choice, forced on outside production";
+    EXPECT_EQ(gMeasurementDefinition.NmsRfTimeShift, c.shift);
+  }
+}
+
+// The samples-per-minute hint of the burst column belongs to the measurement-mode recorders.
+TEST_F(SensorOptionsTest, TheBurstHintOnlyForTheMeasurementModeRecorders) {
+  Start(atVelmora, {QbxVessaHrtActNr, QbxUlvoHrtActG2Nr});
+  const std::string hint = "Define number of samples per minute (spm)\nfor the 1 minute Activity recording";
+  for (const auto& [type, want] : std::vector<std::pair<TLoggerType, std::string>>{
+           {QbxVessaHrtActNr, hint}, {QbxUlvoHrtActG2Nr, hint}, {QbxWiskHRTNr, ""}, {QBXUlvoActivityNr, ""}}) {
+    SCOPED_TRACE(int(type));
+    Select(type);
+    std::string label = "?", box = "?";
+    window->askSingleOrMultiple = [] { return 2; };
+    OnDialog<TDefDNMSTdPsForm>([&](TDefDNMSTdPsForm& form) {
+      label = form.BurstLabel()->toolTip().toStdString();
+      box = form.BU(3)->toolTip().toStdString();
+    });
+    window->action(MenuId::RecorderDefine)->trigger();
+    EXPECT_EQ(label, want);
+    EXPECT_EQ(box, want);
+  }
 }
 
 // The dialog class of every model this edition offers, worked out from the

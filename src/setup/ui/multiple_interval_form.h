@@ -59,6 +59,7 @@ class TDefDMNForm : public TNmsMultipleInterval {
   QRadioButton* VerticalItem() const { return vertical_; }
   QCheckBox* FullyChargedCheckBox() const { return charged_; }
   const MultipleIntervalLayout& Layout() const { return layout_; }
+  QLabel* BurstLabel() const { return burstLabel_; }
 
  protected:
   void SaveLast() override;

@@ -26,6 +26,7 @@
 #include "data/interval_texts.h"
 #include "setup/sensor_interval_rules.h"
 #include "setup/ui/date_time_frame.h"
+#include "setup/ui/pasteurisation_limit_row.h"
 #include "setup/ui/sensor_single_interval_form.h"
 
 namespace velmora {
@@ -159,10 +160,18 @@ TDefDNMSTdPsForm::TDefDNMSTdPsForm(QWidget* parent, TMeasurementDefinition& def)
   continuousRow->addWidget(new QLabel(QStringLiteral("Continuous measurement length"), continuousPnl_));
   continuousRow->addWidget(continuousLength_);
 
+  minCross_ = new QCheckBox(QStringLiteral("Use time shift, for cross talk reduction  "), this);
+  minCross_->setObjectName(QStringLiteral("minCross"));
+  pasteurisation_ = new PasteurisationLimitRow(this);
+
   Body()->insertWidget(1, box);
   Body()->insertWidget(2, heart_);
-  Body()->insertWidget(3, continuousPnl_);
+  Body()->insertWidget(3, minCross_);
+  Body()->insertWidget(4, continuousPnl_);
+  Body()->insertWidget(5, pasteurisation_);
 }
+
+QSpinBox* TDefDNMSTdPsForm::editPasturisation() const { return pasteurisation_->editPasturisation(); }
 
 TDefDNMSTdPsForm::~TDefDNMSTdPsForm() = default;
 
@@ -289,7 +298,10 @@ void TDefDNMSTdPsForm::LoadSettings() {
       filter_->setItemText(11, QString::fromStdString(gHeartFilters.gImportedHeartFilter.Title));
     filter_->setCurrentIndex(std::clamp(int(d.gNmsCalcType) - 1, 0, 11));
   }
+  LoadTimeShift();
+  pasteurisation_->Load();
   for (int i = 1; i <= 7; ++i) UpdateRow(i);
+  ShowBurstHint();
   loaded_ = true;
   if (FastActivityType(type)) {
     bool changed = false;
@@ -300,6 +312,26 @@ void TDefDNMSTdPsForm::LoadSettings() {
       }
     Announce(changed, "Changed minute interval -> 2 minutes");
   }
+}
+
+// Cross-talk reduction for the heart-rate RF tag: the user chooses only in
+// production mode; elsewhere it is always on.
+void TDefDNMSTdPsForm::LoadTimeShift() {
+  TMeasurementDefinition& d = def();
+  const bool shown = Type() == 22;
+  minCross_->setVisible(shown);
+  minCross_->setEnabled(shown && gProductionMode);
+  if (shown && !gProductionMode) d.NmsRfTimeShift = true;
+  minCross_->setChecked(d.NmsRfTimeShift);
+}
+
+// The samples-per-minute hint belongs to the activity bursts of the measurement-mode recorders.
+void TDefDNMSTdPsForm::ShowBurstHint() {
+  const QString hint = MeasurementModeType(Type())
+                           ? QStringLiteral("Define number of samples per minute (spm)\nfor the 1 minute Activity recording")
+                           : QString();
+  BurstLabel()->setToolTip(hint);
+  for (int i = 1; i <= 7; ++i) BU(i)->setToolTip(hint);
 }
 
 void TDefDNMSTdPsForm::UpdateRow(int i) {
@@ -369,8 +401,10 @@ bool TDefDNMSTdPsForm::Validate() {
     for (int t = 1; t <= 7; ++t) d.NmsMeasITs[std::size_t(t - 1)].Settings.BigHrBufferOn = BlinkChk(t)->isChecked();
   if (!TDefDMNForm::Validate()) return false;
   TFeatureContinuousOps::SetContinuousIndex(continuousLength_->currentIndex());
-  if (!CorrectUsedIntervalTypes()) return false;
-  return CheckHeartRows();
+  // The limit is taken also when the corrections refuse this OK.
+  const bool ok = CorrectUsedIntervalTypes() && CheckHeartRows();
+  pasteurisation_->Store();
+  return ok;
 }
 
 bool TDefDNMSTdPsForm::CorrectUsedIntervalTypes() {
@@ -471,7 +505,8 @@ void TDefDNMSTdPsForm::StoreSettings(bool showUserDialog, TDateTime& start, TCal
   }
   if (continuousSupported) TFeatureContinuousOps::SetContinuousIndex(continuousLength_->currentIndex());
   if (gProductionMode)
-    d.NmsRfTimeShift = type == 22 && (d.NmsMeasITs[0].H > 0 || d.NmsMeasITs[0].M > 1);
+    d.NmsRfTimeShift =
+        type == 22 && (d.NmsMeasITs[0].H > 0 || d.NmsMeasITs[0].M > 1) && minCross_->isChecked();
   d.NmsIntervalPrimary = d.NmsMeasPrim[0];
   d.NmsIntervalSecondary = d.NmsMeasITs[0].G;
   for (int t = 1; t <= 7; ++t) {

@@ -11,8 +11,11 @@
 #include "setup/ui/multiple_interval_form.h"
 
 class QPushButton;
+class QSpinBox;
 
 namespace velmora {
+
+class PasteurisationLimitRow;
 
 class TDefDNMSTdPsForm : public TDefDMNForm, public IIntervalSettingsView {
   Q_OBJECT
@@ -31,6 +34,8 @@ class TDefDNMSTdPsForm : public TDefDMNForm, public IIntervalSettingsView {
   QComboBox* HeartFiltVal() const { return filter_; }
   QPushButton* ImportFilterBtn() const { return import_; }
   QComboBox* ContinuousCbo() const { return continuousLength_; }
+  QCheckBox* MinCross() const { return minCross_; }
+  QSpinBox* editPasturisation() const;
 
   void FeatureActiveChanged(int index, TFeatureSetting feature, bool active) override;
   void FeatureEnabledChanged(int index, TFeatureSetting feature, bool enabled) override;
@@ -57,6 +62,8 @@ class TDefDNMSTdPsForm : public TDefDMNForm, public IIntervalSettingsView {
   int Type() const;
   void SetChoice(int type, int item);
   void UpdateRow(int type);
+  void LoadTimeShift();
+  void ShowBurstHint();
   void CorrectBeforeValidation();
   bool CorrectUsedIntervalTypes();
   bool CheckHeartRows();
@@ -80,6 +87,8 @@ class TDefDNMSTdPsForm : public TDefDMNForm, public IIntervalSettingsView {
   QPushButton* import_;
   QWidget* continuousPnl_;
   QComboBox* continuousLength_;
+  QCheckBox* minCross_;
+  PasteurisationLimitRow* pasteurisation_;
 };
 
 }  // namespace velmora

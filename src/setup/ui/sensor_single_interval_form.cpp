@@ -26,6 +26,7 @@
 #include "core/settings_report.h"
 #include "core/time_arithmetic.h"
 #include "setup/sensor_interval_rules.h"
+#include "setup/ui/pasteurisation_limit_row.h"
 
 namespace velmora {
 
@@ -194,8 +195,12 @@ TDefNMSTDPSForm::TDefNMSTDPSForm(QWidget* parent, TMeasurementDefinition& def) :
   Body()->addWidget(choiceBox_);
   Body()->addWidget(heart);
   Body()->addWidget(rf_);
+  pasteurisation_ = new PasteurisationLimitRow(this);
   Body()->addWidget(acoustic_);
+  Body()->addWidget(pasteurisation_);
 }
+
+QSpinBox* TDefNMSTDPSForm::editPasturisation() const { return pasteurisation_->editPasturisation(); }
 
 TDefNMSTDPSForm::~TDefNMSTDPSForm() = default;
 
@@ -361,6 +366,7 @@ void TDefNMSTDPSForm::LoadSettings() {
     SSpin()->setValue(s);
   }
   continuousLength_->setCurrentIndex(std::max(0, TFeatureContinuousOps::GetContinuousIndex()));
+  pasteurisation_->Load();
   choiceBox_->setEnabled(true);
   loaded_ = true;
   if (FastActivityType(type)) EnforceTwoMinutesForHighBurst();
@@ -493,6 +499,7 @@ bool TDefNMSTDPSForm::CheckHeartSeconds() {
 
 bool TDefNMSTDPSForm::Validate() {
   if (!TDefNMSForm::Validate()) return false;
+  pasteurisation_->Store();
   const int type = Type();
   if (MeasurementModeType(type) && PrimSecDef() == 0 && MSpin()->value() <= 1 && HSpin()->value() == 0) {
     MSpin()->setValue(2);

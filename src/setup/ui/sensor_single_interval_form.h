@@ -17,8 +17,11 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 namespace velmora {
+
+class PasteurisationLimitRow;
 
 class TDefNMSTDPSForm : public TDefNMSForm, public IIntervalSettingsView {
   Q_OBJECT
@@ -51,6 +54,7 @@ class TDefNMSTDPSForm : public TDefNMSForm, public IIntervalSettingsView {
   QSpinBox* AtOffsetSpin() const { return atOffset_; }
   QSpinBox* ReTransIntSpin() const { return retransmit_; }
   QCheckBox* AcousticOptionChk() const { return acousticOn_; }
+  QSpinBox* editPasturisation() const;
 
   void FeatureActiveChanged(int index, TFeatureSetting feature, bool active) override;
   void FeatureEnabledChanged(int index, TFeatureSetting feature, bool enabled) override;
@@ -99,6 +103,7 @@ class TDefNMSTDPSForm : public TDefNMSForm, public IIntervalSettingsView {
   QCheckBox* heartRf_;
   QCheckBox* blinkRf_;
   QGroupBox* acoustic_;
+  PasteurisationLimitRow* pasteurisation_;
   QSpinBox* atOffset_;
   QSpinBox* retransmit_;
   QCheckBox* acousticOn_;
