@@ -177,6 +177,27 @@ void TParseArgosData::WriteBytes(const fs::path& name, int typeA, int typeB) con
   out.Close();
 }
 
+// A statistics section of the .LOG: the counts of reading, and after the frame check its failures.
+void TParseArgosData::WriteReadingStatistics(const fs::path& name, bool append, const std::string& title,
+                                             bool withFrameCheck) const {
+  const TPackageStatistics& st = fPackageStatistics;
+  LineFile log(name, append);
+  log.Line(title);
+  log.Line("");
+  log.Line("Total packages       : " + Number(st.fPackages));
+  log.Line("Valid packages       : " + Number(st.fValidPackages));
+  if (withFrameCheck) log.Line("Failed FCS           : " + Number(st.fFailedFCS));
+  log.Line("Invalid packages     : " + Number(st.fInvalidPackages));
+  log.Line("Wrong CLSID          : " + Number(st.fWrongCLSID));
+  log.Line("Empty sensor columns : " + Number(st.fEmptyColumns));
+  log.Line("Alarm                : " + Number(st.fAlarm));
+  log.Line("Wrong satelite       : " + Number(st.fWrongSatelite));
+  log.Line("Time of first package: " + st.fFirstPackTime);
+  log.Line("Time of last package : " + st.fLastPackTime);
+  log.Line("");
+  log.Close();
+}
+
 bool TParseArgosData::ProcessArgosFile(const fs::path& filePath, std::string_view CLSID, std::string_view hexID,
                                        std::string TagID, std::span<const std::string> aSatList,
                                        const fs::path& programDir) {
@@ -201,22 +222,7 @@ bool TParseArgosData::ProcessArgosFile(const fs::path& filePath, std::string_vie
     }
     at1.Close();
   }
-  {
-    LineFile log(named(".LOG"), false);
-    log.Line("Argos-" + TagID + " package statistics:");
-    log.Line("");
-    log.Line("Total packages       : " + Number(st.fPackages));
-    log.Line("Valid packages       : " + Number(st.fValidPackages));
-    log.Line("Invalid packages     : " + Number(st.fInvalidPackages));
-    log.Line("Wrong CLSID          : " + Number(st.fWrongCLSID));
-    log.Line("Empty sensor columns : " + Number(st.fEmptyColumns));
-    log.Line("Alarm                : " + Number(st.fAlarm));
-    log.Line("Wrong satelite       : " + Number(st.fWrongSatelite));
-    log.Line("Time of first package: " + st.fFirstPackTime);
-    log.Line("Time of last package : " + st.fLastPackTime);
-    log.Line("");
-    log.Close();
-  }
+  WriteReadingStatistics(named(".LOG"), false, "Argos-" + TagID + " package statistics:", false);
   if (fPackagesAT1.empty()) return false;  // nothing to check, sort or decode
 
   st.fPackages -= st.fInvalidPackages;
@@ -242,23 +248,7 @@ bool TParseArgosData::ProcessArgosFile(const fs::path& filePath, std::string_vie
     }
     at2.Close();
   }
-  {
-    LineFile log(named(".LOG"), true);
-    log.Line("Argos-" + TagID + " package statisticsAT2:");
-    log.Line("");
-    log.Line("Total packages       : " + Number(st.fPackages));
-    log.Line("Valid packages       : " + Number(st.fValidPackages));
-    log.Line("Failed FCS           : " + Number(st.fFailedFCS));
-    log.Line("Invalid packages     : " + Number(st.fInvalidPackages));
-    log.Line("Wrong CLSID          : " + Number(st.fWrongCLSID));
-    log.Line("Empty sensor columns : " + Number(st.fEmptyColumns));
-    log.Line("Alarm                : " + Number(st.fAlarm));
-    log.Line("Wrong satelite       : " + Number(st.fWrongSatelite));
-    log.Line("Time of first package: " + st.fFirstPackTime);
-    log.Line("Time of last package : " + st.fLastPackTime);
-    log.Line("");
-    log.Close();
-  }
+  WriteReadingStatistics(named(".LOG"), true, "Argos-" + TagID + " package statisticsAT2:", true);
 
   BuildAt3();
   std::int32_t* counters[] = {&st.fPackageType.M1, &st.fPackageType.M2, &st.fPackageType.M3, &st.fPackageType.M4,

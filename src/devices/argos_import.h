@@ -58,6 +58,8 @@ class TParseArgosData {
   void CheckFrames(std::string_view hexID, std::vector<bool>& passed);
   void BuildAt3();
   void WriteBytes(const std::filesystem::path& name, int typeA, int typeB) const;
+  void WriteReadingStatistics(const std::filesystem::path& name, bool append, const std::string& title,
+                              bool withFrameCheck) const;
 
   const ISplitString& fSplitString;
   std::vector<Entry> fPackagesAT1, fPackagesAT2, fPackagesAT3;

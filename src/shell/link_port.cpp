@@ -35,6 +35,8 @@ void LinkSessionPort::ApplyCommunication(const CommunicationSettings& k) {
 
 void LinkSessionPort::SelectModel(TLoggerType type) { session_.SelectModel(int(type)); }
 
+void LinkSessionPort::SetBaudRate(uint32_t rate) { session_.settings.gBaudRate = rate; }
+
 void LinkSessionPort::SetDataEchoChecks(bool snms, bool update) {
   session_.settings.gCheckDataEchoSnms = snms;
   session_.settings.gCheckDataEchoUpdate = update;

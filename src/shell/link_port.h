@@ -17,6 +17,7 @@ class LinkSessionPort : public MainFormLink {
   // A setting that names no port leaves the link's port as it was.
   void ApplyCommunication(const CommunicationSettings& settings) override;
   void SelectModel(TLoggerType type) override;
+  void SetBaudRate(uint32_t rate) override;
   void SetDataEchoChecks(bool snms, bool update) override;
 
  private:

@@ -57,6 +57,8 @@ class MainFormLink {
   virtual void ApplyCommunication(const CommunicationSettings&) {}
   // The model the link talks to, at the model's own line rate; a recorder answers at no other.
   virtual void SelectModel(TLoggerType) {}
+  // The line rate the user trimmed the model's rate to.
+  virtual void SetBaudRate(uint32_t) {}
   // The echo checks of the settings writes (start sequence and register updates).
   virtual void SetDataEchoChecks(bool, bool) {}
 };

@@ -55,7 +55,8 @@ void TelemetryWorkerThread::Run() {
   for (;;) {
     if (deactivate_) {
       std::unique_lock lock(mutex_);
-      event_.wait(lock, [this] { return signalled_; });
+      // A wake-up may have been taken by the cycle's own wait: the end is seen by its flag too.
+      event_.wait(lock, [this] { return signalled_ || terminate_.load(); });
       signalled_ = false;
       lock.unlock();
       if (terminate_) return;

@@ -254,8 +254,15 @@ TEST_F(MainWindowStartTest, DataNotRetrievedStopsTheStartUnlessTheRetrievalSucce
 }
 
 TEST_F(MainWindowStartTest, DefineUsesTheTypeIniDefinitionAndShowsTheBatteryReport) {
-  // A model whose setup dialog is still to come.
-  window->mainForm()->SelectRecorderType(QBXLogicNr, false);
+  // Every model of this edition has its setup dialog: the program is started with the GPS
+  // recorder in its list, whose dialog is still to come.
+  window.reset();
+  RArrayOfLoggerType types = VelmoraValidLoggerTypes();
+  types.push_back(QBXGPSNr);
+  StartApplication(types, atVelmora);
+  CreateLinkedWindow(Asked::CaptionAndText);
+  window->mainForm()->SelectRecorderType(QBXGPSNr, false);
+  ASSERT_EQ(CurrentLogger().TypeNr(), QBXGPSNr);
   int questions = 0;
   window->askSingleOrMultiple = [&] {
     ++questions;
@@ -270,7 +277,7 @@ TEST_F(MainWindowStartTest, DefineUsesTheTypeIniDefinitionAndShowsTheBatteryRepo
   EXPECT_EQ(asked[0], "New Measurement Seq. Def.: The setup dialog is not available yet.\r"
                       "The measurement definition of the type INI file is used.");
   const std::filesystem::path report =
-      window->mainForm()->NMSPath / (std::string(gTypeFileNames[QBXLogicNr]) + ".NMS");
+      window->mainForm()->NMSPath / (std::string(gTypeFileNames[QBXGPSNr]) + ".NMS");
   EXPECT_TRUE(std::filesystem::exists(report)) << report;
   TTabularForm* pages = gTextFormList().Find(TabularKeyOf(report.string()));
   ASSERT_NE(pages, nullptr) << "the battery and memory report is shown";

@@ -139,9 +139,6 @@ class TelemetryFrameTest : public ::testing::Test, protected test::ConnectingMai
 };
 
 TEST_F(TelemetryFrameTest, TransmitterFrameRunsModesConfigAndMeasureAndTransmit) {
-  // Passes on its own, but once hung under a parallel run before its connection ended; held back
-  // until that is understood, so that the suite stays reliable.
-  GTEST_SKIP() << "held back: hang under a parallel run not yet understood";
   ConnectUnit(KrestTxNr);
   OpenTestController();
   TTxControlerFrame* frame = TTxControlerFrame::Instance();

@@ -17,6 +17,7 @@
 #include "data/data_errors.h"
 #include "data/date_time_text.h"
 #include "data/series_view.h"
+#include "data/ui/chart_file_opener.h"
 #include "data/ui/data_chart_frame.h"
 #include "data/ui/histogram_window.h"
 #include "data/ui/series_plottable.h"
@@ -67,6 +68,7 @@ void TDataChartFrame::AddCommandButtons() {
       &TDataChartFrame::SaveWindowDataClick);
   add("ExportExcelBtn", QStringLiteral("Export as Workbook"), QStringLiteral("Export as Workbook"),
       &TDataChartFrame::ExportExcelBtnClick);
+  add("TZButton", QStringLiteral("Tessaro"), QStringLiteral("Open file in Tessaro"), &TDataChartFrame::TZButtonClick);
   csvExportBtn_ = add("CSVExportBtn", QStringLiteral("CSV"), QStringLiteral("Export data in window to CSV-file "),
                       &TDataChartFrame::CsvExportClick);
 }
@@ -201,5 +203,11 @@ void TDataChartFrame::ExportExcelBtnClick() {
     dialogs_.showMessage(QString::fromStdString(e.what()));
   }
 }
+
+}  // namespace velmora
+
+namespace velmora {
+
+void TDataChartFrame::TZButtonClick() { OpenChartFileElsewhere(FilePath()); }
 
 }  // namespace velmora

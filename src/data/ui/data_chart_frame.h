@@ -150,6 +150,8 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   std::pair<int, int> VisibleRows() const;
   // "Templates": the template dialog for this chart; the time-axis prefix may come back changed.
   void TemplatesButtonClick();
+  // "Open file in Tessaro": the data set's file goes to the analysis application.
+  void TZButtonClick();
   // The series list: series on and off at once, the table's columns and the cursor on OK.
   void SeriesBtnClick();
   // A click on the chart title or on an axis.

@@ -18,7 +18,9 @@
 #include "core/current_logger.h"
 #include "link/connect_state.h"
 #include "link/start_erase.h"
+#include "data/ui/chart_file_opener.h"
 #include "data/ui/data_views.h"
+#include "shell/group_handover.h"
 #include "shell/production_log.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
@@ -33,6 +35,7 @@
 #include "data/ui/wait_window.h"
 #include "platform/settings_store.h"
 #include "shell/ui/online_services.h"
+#include "shell/ui/open_tessaro_form.h"
 #include "shell/ui/settings_gui.h"
 #include "core/ui/wizard_handler_form.h"
 
@@ -289,6 +292,12 @@ void MainWindow::FormCreate(platform::SettingsStore& registry, const std::filesy
   registry_ = &registry;
   form_ = std::make_unique<TMainForm>(registry, dir, *this);
   SetTemplateProgramFolder(form_->Dir);  // chart templates live in the program folder
+  SetChartFileOpener([this](const std::string& path) {
+    OpenInTessaro(path, [this] {
+      TOpenTZForm form(this);
+      return form.Execute();
+    });
+  });
   if (!online_) online_ = new OnlineServices(*this, registry, dir);
   if (gApplicationType != atPellam) showMaximized();
   for (int panel : {kPanelMessage, kPanelSequence, kPanelPort}) SetPanelText(panel, {});
