@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::string_view kIniSection = "RefValues";
 
-struct RowSpec {
+struct RowLayout {
   const char* label;
   const char* name;  // Temp gives chkTemp, editRefTemp, editTempHours, editTempMinutes
   const char* iniKey;
@@ -30,13 +30,13 @@ struct RowSpec {
   int hours, minutes;
 };
 
-struct DialogSpec {
+struct DialogLayout {
   AfterTestKind kind;
   int recorderType;
   const char* objectName;
   const char* caption;
   const AfterTestMember& (*member)();
-  std::vector<RowSpec> rows;
+  std::vector<RowLayout> rows;
   const char* maxCalName;
   bool useIni;
   const char* fixedDate;  // the dialog's start date when it keeps no INI
@@ -45,8 +45,8 @@ struct DialogSpec {
   bool boundedTimes;
 };
 
-const std::array<DialogSpec, 3>& Specs() {
-  static const std::array<DialogSpec, 3> specs{{
+const std::array<DialogLayout, 3>& Layouts() {
+  static const std::array<DialogLayout, 3> layouts{{
       {AfterTestKind::Tilt, TarvikTiltNr, "TiltAfterTest", "Tilt After Test", &TiltAfterTestMember,
        {{"Temp", "Temp", "Temp", "24,777", 11, 15},
         {"Press", "Press", "Press", "13", 11, 27},
@@ -69,13 +69,13 @@ const std::array<DialogSpec, 3>& Specs() {
        {{"Temp", "Temp", "Temp", "24,777", 11, 15}, {"Press", "Press", "Press", "13", 11, 27}},
        "editMaxCalPress", true, nullptr, false, false, false},
   }};
-  return specs;
+  return layouts;
 }
 
-const DialogSpec& SpecOf(AfterTestKind kind) {
-  for (const DialogSpec& s : Specs())
+const DialogLayout& LayoutOf(AfterTestKind kind) {
+  for (const DialogLayout& s : Layouts())
     if (s.kind == kind) return s;
-  return Specs().front();
+  return Layouts().front();
 }
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
@@ -85,7 +85,7 @@ std::filesystem::path IniPath(const std::filesystem::path& dataPath) { return da
 }  // namespace
 
 std::optional<AfterTestKind> AfterTestKindOf(int recorderType) {
-  for (const DialogSpec& s : Specs())
+  for (const DialogLayout& s : Layouts())
     if (s.recorderType == recorderType) return s.kind;
   return std::nullopt;
 }
@@ -93,13 +93,13 @@ std::optional<AfterTestKind> AfterTestKindOf(int recorderType) {
 AfterTestDialog::AfterTestDialog(AfterTestKind kind, const std::filesystem::path& dataPath, const std::string& arcId,
                                  FormatSettings formats, QWidget* parent)
     : QDialog(parent), kind_(kind), dataPath_(dataPath), arcId_(arcId), formats_(std::move(formats)) {
-  const DialogSpec& spec = SpecOf(kind);
-  setObjectName(QString::fromLatin1(spec.objectName));
-  setWindowTitle(QString::fromLatin1(spec.caption));
+  const DialogLayout& layout = LayoutOf(kind);
+  setObjectName(QString::fromLatin1(layout.objectName));
+  setWindowTitle(QString::fromLatin1(layout.caption));
   platform::IniFile ini;
-  if (spec.useIni) ini = platform::IniFile(IniPath(dataPath_));
+  if (layout.useIni) ini = platform::IniFile(IniPath(dataPath_));
   auto value = [&](const char* key, std::string_view def) {
-    return Q(spec.useIni && key ? ini.ReadString(kIniSection, key, def) : std::string(def));
+    return Q(layout.useIni && key ? ini.ReadString(kIniSection, key, def) : std::string(def));
   };
 
   auto* grid = new QGridLayout(this);
@@ -109,10 +109,10 @@ AfterTestDialog::AfterTestDialog(AfterTestKind kind, const std::filesystem::path
   grid->addWidget(new QLabel(QStringLiteral("Ref. Value"), this), 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("Ref. Time"), this), 1, 2, 1, 2);
   int r = 2;
-  for (const RowSpec& row : spec.rows) {
+  for (const RowLayout& row : layout.rows) {
     const QString name = QString::fromLatin1(row.name);
     QWidget* label = nullptr;
-    if (spec.checkBoxes) {
+    if (layout.checkBoxes) {
       auto* check = new QCheckBox(QString::fromLatin1(row.label), this);
       check->setObjectName(QStringLiteral("chk") + name);
       check->setChecked(true);
@@ -130,8 +130,8 @@ AfterTestDialog::AfterTestDialog(AfterTestKind kind, const std::filesystem::path
     auto* m = new QSpinBox(this);
     h->setObjectName(QStringLiteral("edit") + name + QStringLiteral("Hours"));
     m->setObjectName(QStringLiteral("edit") + name + QStringLiteral("Minutes"));
-    h->setRange(spec.boundedTimes ? 0 : -99999, spec.boundedTimes ? 23 : 99999);
-    m->setRange(spec.boundedTimes ? 0 : -99999, spec.boundedTimes ? 59 : 99999);
+    h->setRange(layout.boundedTimes ? 0 : -99999, layout.boundedTimes ? 23 : 99999);
+    m->setRange(layout.boundedTimes ? 0 : -99999, layout.boundedTimes ? 59 : 99999);
     h->setValue(row.hours);
     m->setValue(row.minutes);
     hours_.push_back(h);
@@ -142,12 +142,12 @@ AfterTestDialog::AfterTestDialog(AfterTestKind kind, const std::filesystem::path
   }
   grid->addWidget(new QLabel(QStringLiteral("Ref. Date"), this), r, 0);
   const std::string today = DateToStr(Now(), formats_);
-  date_ = new QLineEdit(spec.fixedDate ? QString::fromLatin1(spec.fixedDate) : value("Date", today), this);
+  date_ = new QLineEdit(layout.fixedDate ? QString::fromLatin1(layout.fixedDate) : value("Date", today), this);
   date_->setObjectName(QStringLiteral("editDate"));
   grid->addWidget(date_, r++, 1);
   grid->addWidget(new QLabel(QStringLiteral("MaxCalPress"), this), r, 0);
   maxCal_ = new QLineEdit(value("MaxCalPress", "90"), this);
-  maxCal_->setObjectName(QString::fromLatin1(spec.maxCalName));
+  maxCal_->setObjectName(QString::fromLatin1(layout.maxCalName));
   grid->addWidget(maxCal_, r++, 1);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("btnOK"));
@@ -179,30 +179,30 @@ AfterTestReference AfterTestDialog::ReadReference() const {
 }
 
 void AfterTestDialog::Ok() {
-  const DialogSpec& spec = SpecOf(kind_);
+  const DialogLayout& layout = LayoutOf(kind_);
   try {
-    RunAfterTest(spec.member(), arcLabel_->text().toStdString(), ReadReference(), dataPath_, formats_);
+    RunAfterTest(layout.member(), arcLabel_->text().toStdString(), ReadReference(), dataPath_, formats_);
   } catch (const std::exception& e) {
     // The reason is told; the dialog keeps the user's values so that they can be corrected.
-    ShowMessageBox(spec.caption, e.what(), MB_OK | MB_ICONERROR);
-    if (spec.closeOnError) accept();
+    ShowMessageBox(layout.caption, e.what(), MB_OK | MB_ICONERROR);
+    if (layout.closeOnError) accept();
     return;
   }
   accept();
 }
 
 void AfterTestDialog::WriteIni() const {
-  const DialogSpec& spec = SpecOf(kind_);
-  if (!spec.useIni) return;
+  const DialogLayout& layout = LayoutOf(kind_);
+  if (!layout.useIni) return;
   try {
     platform::IniFile ini(IniPath(dataPath_));
     ini.WriteString(kIniSection, "Date", DateToStr(Now(), formats_));
-    for (std::size_t i = 0; i < spec.rows.size(); ++i)
-      if (spec.rows[i].iniKey) ini.WriteString(kIniSection, spec.rows[i].iniKey, refs_[i]->text().toStdString());
+    for (std::size_t i = 0; i < layout.rows.size(); ++i)
+      if (layout.rows[i].iniKey) ini.WriteString(kIniSection, layout.rows[i].iniKey, refs_[i]->text().toStdString());
     ini.WriteString(kIniSection, "MaxCalPress", maxCal_->text().toStdString());
     ini.UpdateFile();
   } catch (const std::exception& e) {
-    ShowMessageBox(spec.caption, e.what(), MB_OK | MB_ICONERROR);
+    ShowMessageBox(layout.caption, e.what(), MB_OK | MB_ICONERROR);
   }
 }
 
