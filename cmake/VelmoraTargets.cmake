@@ -1,4 +1,4 @@
-# One static library per source folder: every .cpp of the folder belongs to it,
+# One library per source folder (static unless BUILD_SHARED_LIBS): every .cpp of the folder belongs to it,
 # so adding a file needs no edit here.
 #
 #   velmora_library(<name> [QT] DEPS <targets...>)
@@ -9,7 +9,7 @@ function(velmora_library name)
   cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
-    add_library(${name} STATIC ${sources})
+    add_library(${name} ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
     if(ARG_QT)

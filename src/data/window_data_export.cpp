@@ -12,12 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 // Removes the text up to and including the first `mark` when it stands at the second
 // character or later; true when it did.
 bool DropNumberPrefix(std::string& name, char mark) {

@@ -56,8 +56,6 @@ void CreateFolder(const std::filesystem::path& folder) {
   if (!std::filesystem::is_directory(folder)) throw std::runtime_error("Cannot create " + folder.string());
 }
 
-bool IsUsbModel(int model) { return model == 21 || model == 27 || model == 35 || model == 39 || model == 42; }
-
 }  // namespace
 
 bool ReadProductionMode(const platform::SettingsStore& registry, const std::vector<std::string>& arguments) {

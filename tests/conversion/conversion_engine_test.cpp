@@ -25,13 +25,6 @@ void WriteFile(const fs::path& p, const std::string& text) {
   out << text;
 }
 
-// A raw data file of the given values, one per line.
-std::string Dad(std::initializer_list<int> values) {
-  std::string s;
-  for (int v : values) s += std::to_string(v) + "\r\n";
-  return s;
-}
-
 class ConversionEngineTest : public test::ConversionFolderTest {
 protected:
   ConversionEngineTest() : ConversionFolderTest("velmora_conv_") {}

@@ -120,7 +120,9 @@ TEST_F(ChartFiles, TimeAxisTitleAndLabelsFollowTheSpanFromSecondsToYears) {
     EXPECT_EQ(f->BottomStep().format, c.format);
     const QVector<QString> labels = f->BottomAxis()->tickVectorLabels();
     ASSERT_FALSE(labels.isEmpty());
-    if (c.firstLabel) EXPECT_TRUE(labels.contains(QString::fromLatin1(c.firstLabel))) << labels.first().toStdString();
+    if (c.firstLabel) {
+      EXPECT_TRUE(labels.contains(QString::fromLatin1(c.firstLabel))) << labels.first().toStdString();
+    }
   }
   EXPECT_EQ(f->BottomStep().stepDays, 365);
 
