@@ -95,7 +95,9 @@ TEST(PlainNumberTest, AgreesWithTheGeneralReaders) {
       std::string text = raw;
       if (separator == ',') std::replace(text.begin(), text.end(), '.', ',');
       const std::optional<double> plain = TryParsePlainNumber(text, separator);
-      if (plain) EXPECT_EQ(Bits(plain), Bits(GeneralValue(text, separator))) << text;
+      if (plain) {
+        EXPECT_EQ(Bits(plain), Bits(GeneralValue(text, separator))) << text;
+      }
     }
   }
   // Texts the plain reader must leave to the general readers.
@@ -113,7 +115,9 @@ TEST(PlainNumberTest, AgreesWithTheGeneralReaders) {
     const int point = 1 + static_cast<int>(random() % static_cast<unsigned>(digits));
     if (point < digits) text.insert(text.size() - static_cast<size_t>(digits - point), 1, '.');
     const std::optional<double> plain = TryParsePlainNumber(text, '.');
-    if (plain) ASSERT_EQ(Bits(plain), Bits(GeneralValue(text, '.'))) << text;
+    if (plain) {
+      ASSERT_EQ(Bits(plain), Bits(GeneralValue(text, '.'))) << text;
+    }
   }
 }
 
@@ -146,7 +150,9 @@ TEST(DataDateTimeReaderTest, TakingOverTheDateGivesWhatAFreshReadGives) {
       const bool read = reader.Read(text, got);
       const bool fresh = TryReadDataDateTime(text, *s.settings, 2024, want);
       EXPECT_EQ(read, fresh) << text;
-      if (read && fresh) EXPECT_EQ(got, want) << text;
+      if (read && fresh) {
+        EXPECT_EQ(got, want) << text;
+      }
     }
   }
 }

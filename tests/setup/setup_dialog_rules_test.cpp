@@ -37,7 +37,9 @@ TEST_F(SetupRulesTest, SingleIntervalCorrections) {
     const SingleIntervalCheck check = CheckSingleInterval(c.typed, c.secondsVisible);
     EXPECT_EQ(check.corrected, c.corrected) << c.second;
     EXPECT_EQ(check.message ? check.message->second : std::string(), c.second);
-    if (check.message) EXPECT_EQ(check.message->caption, "Interval correction");
+    if (check.message) {
+      EXPECT_EQ(check.message->caption, "Interval correction");
+    }
   }
 }
 
@@ -128,7 +130,7 @@ TIntSeq Seq(std::initializer_list<uint8_t> steps) {
 }
 
 TEST_F(SetupRulesTest, OnlyTheTypesTheSequenceUsesAreCheckedAndStored) {
-  def.NmsMeasITs[2] = {1, 1, 1, 11};
+  def.NmsMeasITs[2] = {.H = 1, .M = 1, .S = 1, .N = 11, .G = 0, .Settings = {}};
   const IntervalTypeRows rows = Rows({{1, {0, 5, 0, 12}}, {2, {1, 0, 0, 3}}, {3, {0, 0, 0, 1}}});
   const MultipleIntervalCheck check = CheckIntervalTypes(def, Seq({1, 2}), rows, true, false);
   EXPECT_FALSE(check.message);

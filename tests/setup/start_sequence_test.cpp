@@ -150,7 +150,9 @@ TEST_P(StartFault, StopsWithItsFailureReport) {
   EXPECT_TRUE(ReadLines(StartLog()).back().ends_with(StartLogResultText(c.code))) << ReadLines(StartLog()).back();
   EXPECT_FALSE(std::filesystem::exists(gRecorderFileBase + ".RDD"));
   EXPECT_TRUE(start.prompts.empty());
-  if (c.code < sfSettingsWrite || c.code > sfStartCommand) EXPECT_EQ(recorder->Registers(), before) << "nothing written";
+  if (c.code < sfSettingsWrite || c.code > sfStartCommand) {
+    EXPECT_EQ(recorder->Registers(), before) << "nothing written";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -306,7 +308,7 @@ class ProgramShell : public ProgramStartShell {
 
 TEST_F(StartTest, ProgramShellWritesTheNmsReportAndBothSummaries) {
   ConnectTo({.type = QBXVessaNr, .firmware = 20, .pssm = 2});
-  SetProgramDefinitionFiles({.nmsFolder = data.path() / "NMS"});
+  SetProgramDefinitionFiles({.nmsFolder = data.path() / "NMS", .templateListFile = {}});
   std::filesystem::create_directories(data.path() / "NMS");
   ProgramShell shell(start, options.now);
   StartOptions o;

@@ -62,7 +62,9 @@ TEST(RetrieveOptions, AConfirmedChoiceSetsTheCountAsksAboveTheCapacityAndKeepsTh
     EXPECT_EQ(state.byUserDefinition, c.byUser);
     EXPECT_EQ(state.userNrData, c.count);
     EXPECT_EQ(boxes.asked.size(), c.questions);
-    if (c.questions) EXPECT_EQ(boxes.asked[0], "User data definition > max defined data|Do you want to use your definition");
+    if (c.questions) {
+      EXPECT_EQ(boxes.asked[0], "User data definition > max defined data|Do you want to use your definition");
+    }
     EXPECT_EQ(boxes.told, c.told);
     EXPECT_EQ(state.retrievePageNr, 1) << "without the page field the retrieval starts at page 1";
   }

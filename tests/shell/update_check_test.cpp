@@ -57,7 +57,9 @@ TEST(VersionFile, LtsArraysAndValidity) {
   for (const Case& c : cases) {
     const auto info = ParseVersionFile(c.text, "Velmora");
     EXPECT_EQ(bool(info), c.valid) << c.text;
-    if (info) EXPECT_EQ(info->Lts.size(), c.releases) << c.text;
+    if (info) {
+      EXPECT_EQ(info->Lts.size(), c.releases) << c.text;
+    }
   }
 }
 

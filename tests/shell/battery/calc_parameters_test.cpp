@@ -319,7 +319,9 @@ TEST(CalcParameters, OkStoresTheMemoryFirmwareAndVariantFlags) {
     v.burst.checked = c.burst, v.tempOnly.checked = c.tempOnly, v.ct.checked = c.ct;
     v.dremoTemperature = 40;
     ApplyCalcParams(v, g);
-    if (c.item >= 0 && c.type != 22 && c.type != 25) EXPECT_EQ(g.calcMemoryMode, c.item);
+    if (c.item >= 0 && c.type != 22 && c.type != 25) {
+      EXPECT_EQ(g.calcMemoryMode, c.item);
+    }
     c.expect(g);
   }
 }
