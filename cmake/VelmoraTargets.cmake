@@ -43,5 +43,7 @@ function(velmora_tests label)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    # Listing the tests of a sanitized program can take seconds on a loaded machine.
+    DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS ${label} ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "data/ui/data_views.h"
 #include "data/ui/series_plottable.h"
 #include "data/ui/tabular_forms.h"
+#include "data/ui/windowed_table.h"
 #include "model_identities.h"
 #include "qt_app.h"
 
@@ -181,7 +184,7 @@ TEST_F(ChartFiles, ViewDataOpensTheFileInTheGraphWindowOfItsKey) {
   SetMessageBoxService(nullptr);
 }
 
-TEST_F(ChartFiles, TableShowsTheLastOfTenMillionRows) {
+TEST_F(ChartFiles, TableMovesThroughTenMillionRowsWithAWindowOfThem) {
   constexpr int kRows = 10'000'000;
   auto data = std::make_unique<TData>(env);
   data->SetSeriesCount(1);
@@ -199,16 +202,70 @@ TEST_F(ChartFiles, TableShowsTheLastOfTenMillionRows) {
   f.show();
   f.FormShow();
   QApplication::processEvents();
-  EXPECT_EQ(f.TableModel()->rowCount(), kRows);
+  DataTableModel& model = *f.TableModel();
+  TWindowedTable& panel = *f.TablePanel();
+  QTableView* table = f.Table();
+  EXPECT_EQ(model.TotalRows(), kRows);
+  // The view's row header holds the window, not the file.
+  EXPECT_LE(table->verticalHeader()->count(), DataTableModel::kWindowRows);
+  ASSERT_TRUE(panel.RowBar()->isVisible());
+  EXPECT_EQ(panel.RowBar()->maximum() + panel.RowBar()->pageStep(), kRows);
+
   f.SelectTableRow(kRows - 1);  // "Last record"
   QApplication::processEvents();
   EXPECT_EQ(f.CursorIndex(), kRows - 1);
-  QTableView* table = f.Table();
-  const QRect last = table->visualRect(f.TableModel()->index(kRows - 1, 1));
+  EXPECT_EQ(panel.CurrentRow(), kRows - 1);
+  const QRect last = table->visualRect(model.index(model.WindowRow(kRows - 1), 1));
   EXPECT_TRUE(table->viewport()->rect().intersects(last));  // scrolled to the end
-  EXPECT_EQ(f.TableModel()->CellText(kRows - 1, 1), "10000000");
-  EXPECT_EQ(f.TableModel()->CellText(kRows - 1, 2), "2024-04-25 17:46:39");
-  EXPECT_EQ(f.TableModel()->CellText(kRows - 1, 3), "9.99");
+  EXPECT_EQ(model.CellText(kRows - 1, 1), "10000000");
+  EXPECT_EQ(model.CellText(kRows - 1, 2), "2024-04-25 17:46:39");
+  EXPECT_EQ(model.CellText(kRows - 1, 3), "9.99");
+
+  // Dragging the bar to the middle shows row 5,000,000 at the top; the current row stays.
+  panel.RowBar()->setValue(5'000'000);
+  EXPECT_EQ(panel.TopRow(), 5'000'000);
+  EXPECT_EQ(table->model()->index(table->rowAt(0), 1).data().toString(), "5000001");
+  EXPECT_EQ(panel.CurrentRow(), -1) << "the current row lies outside the window";
+  EXPECT_EQ(model.CurrentRow(), kRows - 1);
+
+  // A click on a row of the window moves the chart's cursor to that row of the file.
+  const int clicked = table->rowAt(0) + 3;
+  table->selectionModel()->setCurrentIndex(model.index(clicked, 1), QItemSelectionModel::ClearAndSelect);
+  EXPECT_EQ(f.CursorIndex(), 5'000'003);
+
+  // Scrolling the view to its window's end moves the window on; the bar follows.
+  const int firstBefore = model.WindowFirst();
+  table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+  EXPECT_GT(model.WindowFirst(), firstBefore);
+  EXPECT_EQ(panel.RowBar()->value(), panel.TopRow());
+  EXPECT_EQ(panel.CurrentRow(), 5'000'003) << "the current row survives the move";
+
+  // Ctrl+Home reaches the file's first row, not the window's.
+  QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+  QApplication::sendEvent(table, &home);
+  EXPECT_EQ(panel.CurrentRow(), 0);
+  EXPECT_EQ(f.CursorIndex(), 0);
+  EXPECT_EQ(model.WindowFirst(), 0);
+}
+
+TEST_F(ChartFiles, TableOfFewRowsHasNoWindow) {
+  auto data = std::make_unique<TData>(env);
+  data->SetSeriesCount(1);
+  data->Series(0, "Temp", 0xFF, 0, "Temp", 2);
+  data->Axis(0, "Temperature", 0xFF, false);
+  constexpr int kRows = DataTableModel::kWindowThreshold;
+  data->SetArrays(kRows);
+  Cell value[1] = {Cell(1.0)};
+  for (int r = 0; r < kRows; ++r) data->Add2Graph(r + 1, 45000 + r / 86400.0, value);
+  TDataChartFrame f(std::make_unique<TDataChartData>(std::move(data)), false, FormatSettings::Invariant());
+  f.resize(1200, 700);
+  f.show();
+  f.FormShow();
+  QApplication::processEvents();
+  EXPECT_EQ(f.TableModel()->rowCount(), kRows);
+  EXPECT_FALSE(f.TablePanel()->RowBar()->isVisible());
+  f.SelectTableRow(kRows - 1);
+  EXPECT_EQ(f.Table()->currentIndex().row(), kRows - 1);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "core/date_time_text.h"
 #include "data/chart_globals.h"
 #include "data/ui/data_table_model.h"
+#include "data/ui/windowed_table.h"
 #include "data/ui/series_plottable.h"
 #include "data/ui/time_axis_ticker.h"
 
@@ -78,7 +79,7 @@ TDataChartFrame::~TDataChartFrame() {
   // The chart and table read the data set; they go before it.
   delete chart_;
   chart_ = nullptr;
-  table_->setModel(nullptr);
+  tablePanel_->SetModel(nullptr);
 }
 
 void TDataChartFrame::BuildLayout() {
@@ -129,7 +130,9 @@ void TDataChartFrame::BuildLayout() {
   cursor_->end->setTypeY(QCPItemPosition::ptAxisRectRatio);
   cursor_->setVisible(false);
 
-  table_ = new QTableView(splitter_);
+  tablePanel_ = new TWindowedTable(splitter_);
+  tablePanel_->setMinimumWidth(1);
+  table_ = tablePanel_->View();
   table_->setMinimumWidth(1);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -141,18 +144,17 @@ void TDataChartFrame::BuildLayout() {
   table_->horizontalHeader()->setStretchLastSection(false);
   table_->setWordWrap(false);
   model_ = new DataTableModel(*data_, settings_, this);
-  table_->setModel(model_);
-  connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) {
-            if (!syncing_ && current.isValid()) TableRowSelected(current.row());
-          });
+  tablePanel_->SetModel(model_);
+  connect(tablePanel_, &TWindowedTable::CurrentRowChanged, this, [this](int row) {
+    if (!syncing_) TableRowSelected(row);
+  });
   splitter_->addWidget(chart_);
-  splitter_->addWidget(table_);
+  splitter_->addWidget(tablePanel_);
   splitter_->setStretchFactor(0, 1);
   splitter_->setStretchFactor(1, 0);
   connect(splitter_, &QSplitter::splitterMoved, this, [this] {
     tableMode_ = TableMode::Partial;
-    userTableWidth_ = std::min(table_->width(), TableWidth());
+    userTableWidth_ = std::min(tablePanel_->width(), TableWidth());
     FitTablePanel();
     tableFullBtn_->setEnabled(true);
     tableUserBtn_->setEnabled(false);
@@ -189,9 +191,9 @@ void TDataChartFrame::BuildLayout() {
     if (CurrentTableRow() > 0) SelectTableRow(CurrentTableRow() - 1);
   });
   navigation(QStringLiteral(">"), QStringLiteral("Next record"), [this] {
-    if (CurrentTableRow() < model_->rowCount() - 1) SelectTableRow(CurrentTableRow() + 1);
+    if (CurrentTableRow() < model_->TotalRows() - 1) SelectTableRow(CurrentTableRow() + 1);
   });
-  navigation(QStringLiteral(">|"), QStringLiteral("Last record"), [this] { SelectTableRow(model_->rowCount() - 1); });
+  navigation(QStringLiteral(">|"), QStringLiteral("Last record"), [this] { SelectTableRow(model_->TotalRows() - 1); });
   layout->addWidget(statistics_);
   BuildToolBar();
 }
@@ -348,6 +350,7 @@ void TDataChartFrame::LoadData2Series() {
   }
   loadedRows_ = rows;
   model_->Reload();
+  tablePanel_->Reloaded();
   if (bottomAuto_) RescaleBottomToData();
   if (verticalAuto_) RescaleVerticalToData();
   if (oldCount > 0 && cursorIndex_ == oldCount - 1 && rows > oldCount) PlaceCursor(rows - 1);
@@ -423,7 +426,7 @@ void TDataChartFrame::FitVerticalAxesToVisibleData() {
 void TDataChartFrame::FormShow() {
   bottomAuto_ = true;
   zoomStack_ = std::make_unique<TViewStack>(static_cast<ViewStackChart&>(*this));
-  userTableWidth_ = std::max(table_->width(), 200);
+  userTableWidth_ = std::max(tablePanel_->width(), 200);
   ArrangeCustomAxes();
   if (!customAxes_.empty()) {
     customAxes_[0]->grid()->setVisible(true);
@@ -665,18 +668,15 @@ void TDataChartFrame::CursorMoved(bool fromTable) {
   const int row = cursorIndex_;
   model_->SetCurrentRow(row);
   syncing_ = true;
-  const QModelIndex index = model_->index(row, 1);
-  table_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  if (!table_->hasFocus()) table_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  tablePanel_->SetCurrentRow(row, !table_->hasFocus());
   syncing_ = false;
 }
 
 int TDataChartFrame::CurrentTableRow() const { return model_->CurrentRow(); }
 
 void TDataChartFrame::SelectTableRow(int row) {
-  if (row < 0 || row >= model_->rowCount()) return;
-  table_->selectionModel()->setCurrentIndex(model_->index(row, 1),
-                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  if (row < 0 || row >= model_->TotalRows()) return;
+  tablePanel_->SetCurrentRow(row, false);
 }
 
 void TDataChartFrame::TableRowSelected(int row) {
@@ -733,7 +733,7 @@ void TDataChartFrame::ApplyTableWidth(int width) {
 }
 
 void TDataChartFrame::FitTablePanel() {
-  if (table_->width() >= TableWidth()) ApplyTableWidth(TableWidth());
+  if (tablePanel_->width() >= TableWidth()) ApplyTableWidth(TableWidth());
 }
 
 void TDataChartFrame::SetTableMode(TableMode mode) {

@@ -34,6 +34,7 @@ class QWheelEvent;
 namespace velmora {
 
 class DataTableModel;
+class TWindowedTable;
 class TActiveSeriesListForm;
 class TAxisSettingsDlg;
 class TChartEditor;
@@ -107,6 +108,7 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   QString MinText() const;
   QString AverageText() const;
   QTableView* Table() const { return table_; }
+  TWindowedTable* TablePanel() const { return tablePanel_; }
   DataTableModel* TableModel() const { return model_; }
   const TViewStack* ZoomStack() const { return zoomStack_.get(); }
   const ChartData& Data() const { return *data_; }
@@ -238,6 +240,7 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   TimeAxisTicker* ticker_ = nullptr;
   QCPItemLine* cursor_ = nullptr;
   QSplitter* splitter_ = nullptr;
+  TWindowedTable* tablePanel_ = nullptr;
   QTableView* table_ = nullptr;
   DataTableModel* model_ = nullptr;
   QGroupBox* statistics_ = nullptr;

@@ -36,6 +36,15 @@ DataTableModel::DataTableModel(const ChartData& data, FormatSettings settings, Q
 void DataTableModel::Reload() {
   const int rows = data_.RowCount();
   if (rows == rows_) return;
+  if (rows > kWindowThreshold) {
+    // A window's rows stay where they are; only the rows it may reach grow.
+    beginResetModel();
+    rows_ = rows;
+    first_ = ClampedFirst(first_);
+    endResetModel();
+    return;
+  }
+  first_ = 0;
   if (rows > rows_ && rows_ > 0) {
     beginInsertRows({}, rows_, rows - 1);
     rows_ = rows;
@@ -47,14 +56,36 @@ void DataTableModel::Reload() {
   }
 }
 
-void DataTableModel::SetCurrentRow(int row) {
-  const int old = current_;
-  current_ = row;
-  if (old >= 0 && old < rowCount()) emit dataChanged(index(old, 0), index(old, columnCount() - 1));
-  if (row >= 0 && row < rowCount()) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+int DataTableModel::ClampedFirst(int first) const {
+  if (!Windowed()) return 0;
+  return std::clamp(first, 0, rows_ - kWindowRows);
 }
 
-int DataTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : std::max(rows_, 1); }
+void DataTableModel::MoveWindow(int first) {
+  first = ClampedFirst(first);
+  if (first == first_) return;
+  beginResetModel();
+  first_ = first;
+  endResetModel();
+}
+
+int DataTableModel::WindowRow(int row) const {
+  const int local = row - first_;
+  return local >= 0 && local < rowCount() ? local : -1;
+}
+
+void DataTableModel::SetCurrentRow(int row) {
+  const int old = WindowRow(current_);
+  current_ = row;
+  const int now = WindowRow(row);
+  if (old >= 0) emit dataChanged(index(old, 0), index(old, columnCount() - 1));
+  if (now >= 0) emit dataChanged(index(now, 0), index(now, columnCount() - 1));
+}
+
+int DataTableModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  return Windowed() ? std::min(kWindowRows, rows_ - first_) : TotalRows();
+}
 
 int DataTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(series_.size()) + kFirstDataColumn;
@@ -82,11 +113,11 @@ QVariant DataTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   switch (role) {
     case Qt::DisplayRole:
-      return CellText(index.row(), index.column());
+      return CellText(first_ + index.row(), index.column());
     case Qt::TextAlignmentRole:
       return index.column() == 0 ? QVariant(Qt::AlignCenter) : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-      if (index.column() >= kFirstDataColumn && index.row() < rows_)
+      if (index.column() >= kFirstDataColumn && first_ + index.row() < rows_)
         return tints_[static_cast<size_t>(index.column() - kFirstDataColumn)];
       return {};
     default:
