@@ -210,9 +210,27 @@ void ConversionPass::SetUp() {
 // The decoder of the pass's kind; the table refuses a kind this build has no decoder for.
 void ConversionPass::SetUpDecoder(uint8_t kind, std::string_view modelName) {
   decoder_ = DecoderFor(kind, modelName);
-  io_ = std::make_unique<PassIo>(PassIo{job_, result_, ctx_, oor_, intervals_, *clock_, *reader_, *dac_, *steps_,
-                                        counts_, primSec_, gMeasNr, rows_, *oorLog_, *formats_, pu_, datText_,
-                                        dabText_, btdText_, btdBuffer_, fieldSep_});
+  io_ = std::make_unique<PassIo>(PassIo{.job = job_,
+                                        .result = result_,
+                                        .ctx = ctx_,
+                                        .oor = oor_,
+                                        .intervals = intervals_,
+                                        .clock = *clock_,
+                                        .reader = *reader_,
+                                        .dac = *dac_,
+                                        .steps = *steps_,
+                                        .counts = counts_,
+                                        .primSec = primSec_,
+                                        .gMeasNr = gMeasNr,
+                                        .rows = rows_,
+                                        .oorLog = *oorLog_,
+                                        .formats = *formats_,
+                                        .pu = pu_,
+                                        .datText = datText_,
+                                        .dabText = dabText_,
+                                        .btdText = btdText_,
+                                        .btdBuffer = btdBuffer_,
+                                        .fieldSep = fieldSep_});
   decoder_->SetUp(*io_);
 }
 
