@@ -1,5 +1,6 @@
 #include "conversion/conversion_kind.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/per_model_tables.h"
@@ -62,6 +63,13 @@ uint8_t DeriveConversionKind(const KindInputs& in) {
   for (const KindRule& rule : kRules)
     if (rule.matches(in)) return rule.kind;
   return ckDefault;
+}
+
+std::vector<uint8_t> ConversionKinds() {
+  std::vector<uint8_t> kinds;
+  for (const KindRule& rule : kRules)
+    if (std::find(kinds.begin(), kinds.end(), rule.kind) == kinds.end()) kinds.push_back(rule.kind);
+  return kinds;
 }
 
 bool IsUsbLine(int typeNr) {

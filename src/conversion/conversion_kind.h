@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace velmora {
 
@@ -23,6 +24,9 @@ struct KindInputs {
 
 // The first rule of the kind table that matches.
 uint8_t DeriveConversionKind(const KindInputs& in);
+
+// Every kind the kind table derives, each once, in the order of its rules.
+std::vector<uint8_t> ConversionKinds();
 
 // The USB line writes its data files through its data sets only.
 bool IsUsbLine(int typeNr);

@@ -203,18 +203,35 @@ void ConversionPass::SetUp() {
   pu_.monthFirst = job_.choices.dateFormat == 1;
   pu_.decimalPoint = job_.choices.decimalPoint;
   pu_.fieldSeparator = fieldSep_;
-  kind_ = DeriveConversionKind({type, subTypeActive, rec.recVersion, rec.sensorMode, rec.type0Fw22});
-  if (kind_ == ckTiCorrected || kind_ == ckTiVersion1) {
-    TiCorrectedStore::Outputs outputs{rows_, oorLog_.get(), &btdBuffer_, fieldSep_};
-    tiStore_ = std::make_unique<TiCorrectedStore>(*clock_, result_.statistics, oor_, job_.range,
-                                                  ctx_.settings.gUnitBarCorrection, rec.serialNumber, outputs);
-  }
-  static constexpr uint8_t kBuilt[] = {ckBasic, ckSubType2, ckTiVersion1, ckTdEquivalent, ckTiCorrected,
-                                       ckLoadCell, ckDefault};
-  bool built = false;
-  for (uint8_t k : kBuilt) built = built || k == kind_;
-  if (!built)
-    throw UnsupportedKindError("Conversion of " + std::string(row.Name) + " recorders is not supported yet");
+  const uint8_t kind = DeriveConversionKind({type, subTypeActive, rec.recVersion, rec.sensorMode, rec.type0Fw22});
+  SetUpDecoder(kind, row.Name);
+}
+
+// The decoder of the pass's kind; the table refuses a kind this build has no decoder for.
+void ConversionPass::SetUpDecoder(uint8_t kind, std::string_view modelName) {
+  decoder_ = DecoderFor(kind, modelName);
+  io_ = std::make_unique<PassIo>(PassIo{.job = job_,
+                                        .result = result_,
+                                        .ctx = ctx_,
+                                        .oor = oor_,
+                                        .intervals = intervals_,
+                                        .clock = *clock_,
+                                        .reader = *reader_,
+                                        .dac = *dac_,
+                                        .steps = *steps_,
+                                        .counts = counts_,
+                                        .primSec = primSec_,
+                                        .gMeasNr = gMeasNr,
+                                        .rows = rows_,
+                                        .oorLog = *oorLog_,
+                                        .formats = *formats_,
+                                        .pu = pu_,
+                                        .datText = datText_,
+                                        .dabText = dabText_,
+                                        .btdText = btdText_,
+                                        .btdBuffer = btdBuffer_,
+                                        .fieldSep = fieldSep_});
+  decoder_->SetUp(*io_);
 }
 
 bool ConversionPass::ReadRecord() {
@@ -241,8 +258,8 @@ void ConversionPass::Loop() {
   am.subTypeActive = ctx_.recorder.SubTypeActive;
   am.sensorMode = rec.sensorMode;
   am.hasPressureChannel = ctx_.recorder.HasPressureChannel;
-  const bool noTemperature = NoTemperatureStep(type, rec.recVersion) || kind_ == ckSubType2 ||
-                             (ctx_.recorder.SubTypeActive && rec.sensorMode == 2);
+  const bool noTemperature =
+      NoTemperatureStep(type, rec.recVersion) || (ctx_.recorder.SubTypeActive && rec.sensorMode == 2);
   const bool blocks = IsBlockRecorder();
   subStep_ = 8;
   present_ = {};
@@ -279,7 +296,7 @@ void ConversionPass::Loop() {
       steps_->t1.raw = counts_.TempCount;
       steps_->ConvertTemperature1(gMeasNr);
     }
-    Decode();
+    decoder_->Decode(*io_);
     ++reader_->report.records;
     if (!reader_->gRecordCorrupt) ++reader_->report.validRecords;
     dac_->WriteRawEcho(gMeasNr);
@@ -317,23 +334,10 @@ void ConversionPass::ReadBlockHeader() {
   subStep_ = 1;
 }
 
-void ConversionPass::Decode() {
-  switch (kind_) {
-    case ckBasic: return DecodeBasicRecord();
-    case ckSubType2: return DecodeSubType2Record();
-    case ckTdEquivalent: return DecodeTdEquivalentRecord();
-    case ckTiVersion1: return DecodeTiVersion1Record();
-    case ckTiCorrected: return DecodeTiCorrectedRecord();
-    case ckLoadCell: return DecodeLoadCellRecord();
-    case ckDefault: return DecodeDefaultRecord();
-    default: throw UnsupportedKindError("Conversion kind " + std::to_string(kind_) + " is not supported yet");
-  }
-}
-
 // The identity reply's extra pressure closes the data as one more measurement.
 void ConversionPass::ClosingPressureRow() {
   const uint16_t raw = job_.recorder.extraPressRaw;
-  Next(true);
+  io_->Next(true);
   const long double ref =
       GetTemperatureReference(ctx_, steps_->t1.sample.Reference, gMeasNr, ctx_.settings.gUseFreeze);
   const TTemperatureCorrectPressure p =
@@ -344,13 +348,13 @@ void ConversionPass::ClosingPressureRow() {
     const double v[] = {kNullValue, static_cast<double>(raw)};
     rows_.Add(ConvFileKind::DAB, gMeasNr, v, when);
   } else {
-    DabLine({std::string_view("____"), std::to_string(raw)});
+    io_->DabLine({std::string_view("____"), std::to_string(raw)});
   }
   if (rows_.Has(ConvFileKind::DAT)) {
     const double v[] = {kNullValue, static_cast<double>(p.PressureUnit)};
     rows_.Add(ConvFileKind::DAT, gMeasNr, v, when);
   } else {
-    DatLine({std::string_view("____"), formats_->FormatPressure(p.PressureUnit)});
+    io_->DatLine({std::string_view("____"), formats_->FormatPressure(p.PressureUnit)});
   }
   const double bpd[] = {static_cast<double>(p.Ptc), static_cast<double>(p.PCorDiff)};
   rows_.Add(ConvFileKind::BPD, gMeasNr, bpd, when);
@@ -362,9 +366,10 @@ void ConversionPass::ClosingPressureRow() {
 
 void ConversionPass::EndOfPass() {
   const ConversionRecorder& rec = job_.recorder;
+  const OorSummaryChannels summaries = decoder_->EndOfPass(*io_);
   const bool closing = job_.range.gReconAllMeas || gMeasNr < job_.range.gConvertToNr;
   if (closing && rec.extraTempValid) {
-    Next(true);
+    io_->Next(true);
     long double v = CalibrationPolynomial(ctx_.cal.gCalTemp, 5, rec.extraTempRaw);
     if (job_.offsetAdjustTemp) v -= ctx_.settings.gOffsetT.FValue;
     if (ctx_.settings.gUnitsT.FType == eFahrenheit) v = CelsiusToFahrenheit(v);
@@ -373,13 +378,13 @@ void ConversionPass::EndOfPass() {
       const double raw[] = {static_cast<double>(rec.extraTempRaw)};
       rows_.Add(ConvFileKind::DAB, gMeasNr, raw, when);
     } else {
-      DabLine({std::to_string(rec.extraTempRaw)});
+      io_->DabLine({std::to_string(rec.extraTempRaw)});
     }
     if (rows_.Has(ConvFileKind::DAT)) {
       const double value[] = {static_cast<double>(v)};
       rows_.Add(ConvFileKind::DAT, gMeasNr, value, when);
     } else {
-      DatLine({formats_->FormatTemperature(v)});
+      io_->DatLine({formats_->FormatTemperature(v)});
     }
     result_.statistics.AddChannelStatistic(1, rec.extraTempRaw, v);
     result_.gMeasConvertedCount = clock_->gCountedMeas;
@@ -400,9 +405,10 @@ void ConversionPass::EndOfPass() {
 
   // Out-of-range summary.
   std::vector<OorSummaryBlock> blocks;
-  if (kind_ != ckSubType2) blocks.push_back({"Temperature OORS", &oor_.OOR_Temp, true});
-  if (ctx_.recorder.HasPressureChannel && kind_ != ckCtdSubType) blocks.push_back({"Pressure OORS", &oor_.OOR_Press, true});
-  if (kind_ == ckCtdSubType || kind_ == ckCtd) blocks.push_back({"Conductivity OORS", &oor_.OOR_Cond, true});
+  if (summaries.temperature) blocks.push_back({"Temperature OORS", &oor_.OOR_Temp, true});
+  if (ctx_.recorder.HasPressureChannel && summaries.pressure)
+    blocks.push_back({"Pressure OORS", &oor_.OOR_Press, true});
+  if (summaries.conductivity) blocks.push_back({"Conductivity OORS", &oor_.OOR_Cond, true});
   if (IsOneOf(rec.typeNr, {9, 10, 11})) {
     blocks.push_back({"X-angle OORS", &oor_.OOR_Angle[0], rec.typeNr != 10});
     blocks.push_back({"Y-angle OORS", &oor_.OOR_Angle[1], rec.typeNr != 10});

@@ -7,8 +7,10 @@
 #include "conversion/conversion_job.h"
 #include "conversion/dac_writer.h"
 #include "conversion/data_set_rows.h"
+#include "conversion/decoders/decoder_table.h"
 #include "conversion/oor_log.h"
 #include "conversion/output_file_set.h"
+#include "conversion/pass_io.h"
 #include "conversion/raw_data_reader.h"
 #include "conversion/raw_line_source.h"
 #include "conversion/temperature_steps.h"
@@ -16,17 +18,12 @@
 
 namespace velmora {
 
-// A conversion kind whose decoder this build does not have yet.
-class UnsupportedKindError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
-
 // The count ranges of the conductivity sensor from `image` (registers from 1), decoded by core.
 DecodeCountRangesFn CountRangesOf(std::span<const uint8_t> image, int type);
 
 // One conversion pass over the raw data file: set-up, the record loop with the decoder of the
-// pass's kind, and the end of the pass. Its state lives here, fresh for every pass.
+// pass's kind (from the decoder table), and the end of the pass. Its state lives here, fresh for
+// every pass.
 class ConversionPass {
 public:
   ConversionPass(const ConversionJob& job, ConversionResult& result, OutputFileSet& files,
@@ -41,41 +38,13 @@ private:
   void Loop();
   void EndOfPass();
   void ClosingPressureRow();
-  void Decode();
+  void SetUpDecoder(uint8_t kind, std::string_view modelName);
   bool ReadRecord();
-  void BlockLine();
   // The block recorders: a header announces which of the next eight sub-steps hold a record.
   bool IsBlockRecorder() const;
   void ReadBlockHeader();
   void AdvanceSubStep() { subStep_ = subStep_ >= 8 ? 0 : subStep_ + 1; }
   void EndOfIteration();
-
-  // Decoders.
-  void DecodeBasicRecord();
-  void DecodeSubType2Record();
-  void DecodeTdEquivalentRecord();
-  void DecodeLoadCellRecord();
-  void DecodeTiCorrectedRecord();
-  void DecodeTiVersion1Record();
-  void StoreTiVersion1Sample(const TemperatureChannel& t, bool tempDvOor, uint16_t rawP, uint16_t rawTi,
-                             bool second);
-  void DecodeDefaultRecord();
-  void WriteDefaultTpRows(std::string_view rowTime, int msOffset);
-  void WriteDefaultTwoTemperatures();
-  void WriteDefaultTwoPressures();
-  void CountSecondMeasurement(bool changedAtFirst);
-
-  // Writers shared by the decoders.
-  OorLineStamp Stamp() const;
-  void DabLine(std::initializer_list<std::string_view> fields);
-  void DatLine(std::initializer_list<std::string_view> fields, std::string_view tail = {});
-  void WriteTemperature(const TemperatureChannel& ch, std::string_view puText);
-  void WritePressure(uint16_t raw, const TTemperatureCorrectPressure& p, std::string_view puText);
-  bool InRange() const;
-  void Next(bool text) { clock_->NextMeasurement(gMeasNr, true, text); }
-  void RecordLast();
-  std::string PuText(long double pressureBar, long double celsius, bool noCo2 = false);
-  void AddDatRow(std::initializer_list<double> values, TDateTime when);
 
   const ConversionJob& job_;
   ConversionResult& result_;
@@ -102,26 +71,22 @@ private:
   OutputText* oorText_ = nullptr;
   OutputText* btdText_ = nullptr;
   std::string oorBuffer_;
-  std::unique_ptr<TiCorrectedStore> tiStore_;
   std::string btdBuffer_;
 
-  uint8_t kind_ = 0;
   DacBlockEnd blockEnd_ = DacBlockEnd::None;
   int gMeasNr = 0;
   RawCounts counts_;
   ChannelOnlyFlags primSec_;
   bool stop_ = false;
   char fieldSep_ = '\t';
-  std::string line_;
-
-  // The burst cursor of the temperature-depth recorders.
-  bool inBurst_ = false;
-  int burstPosition_ = 0, burstOption_ = 0, burstCount_ = 1;
-  std::string rowTime_;
 
   // The block header state: sub-step 0 asks for a header; the pass starts at sub-step 8.
   int subStep_ = 8;
   std::array<bool, 9> present_{};
+
+  // Last: they refer to the state above.
+  std::unique_ptr<PassIo> io_;
+  std::unique_ptr<RecordDecoder> decoder_;
 };
 
 }  // namespace velmora

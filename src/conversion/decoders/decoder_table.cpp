@@ -1,0 +1,40 @@
+#include "conversion/decoders/decoder_table.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "conversion/conversion_kind.h"
+#include "conversion/decoders/decoder_makers.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::array<DecoderRow, 7> kDecoders{{
+    {ckBasic, MakeBasicDecoder},
+    {ckSubType2, MakeSubType2Decoder},
+    {ckTdEquivalent, MakeTdEquivalentDecoder},
+    {ckTiVersion1, MakeTiVersion1Decoder},
+    {ckTiCorrected, MakeTiCorrectedDecoder},
+    {ckLoadCell, MakeLoadCellDecoder},
+    {ckDefault, MakeDefaultDecoder},
+}};
+
+const DecoderRow* Find(uint8_t kind) {
+  const auto it =
+      std::find_if(kDecoders.begin(), kDecoders.end(), [kind](const DecoderRow& r) { return r.kind == kind; });
+  return it == kDecoders.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+std::span<const DecoderRow> DecoderTable() { return kDecoders; }
+
+bool HasDecoder(uint8_t kind) { return Find(kind) != nullptr; }
+
+std::unique_ptr<RecordDecoder> DecoderFor(uint8_t kind, std::string_view modelName) {
+  if (const DecoderRow* row = Find(kind)) return row->make();
+  throw UnsupportedKindError("Conversion of " + std::string(modelName) + " recorders is not supported yet");
+}
+
+}  // namespace velmora

@@ -1,0 +1,160 @@
+// A temperature and a pressure a record: the temperature-depth recorders, with their bursts and
+// their primary/secondary records of two temperatures or two pressures.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "conversion/decoders/decoder_makers.h"
+#include "conversion/temperature_pressure.h"
+#include "data/data_set.h"
+
+namespace velmora {
+namespace {
+
+class DefaultDecoder : public RecordDecoder {
+public:
+  void Decode(PassIo& io) override {
+    if (io.primSec.firstChannelOnly && !inBurst_) return WriteTwoTemperatures(io);
+    if (io.primSec.secondChannelOnly && !inBurst_) return WriteTwoPressures(io);
+    TMeasurementClock& clock = io.clock;
+    const int slot = std::clamp(clock.gCurrentSlot, 1, 7);
+    const TIntervalSlotSettings& settings = io.intervals.gIntervalSlots[static_cast<size_t>(slot - 1)];
+    int msOffset = 0;
+    if (inBurst_ || (settings[6] != 0 && io.gMeasNr > 0)) {
+      inBurst_ = true;
+      if (burstPosition_ > 0) {
+        ++io.gMeasNr;
+        ++clock.gCountedMeas;
+      } else {
+        burstOption_ = settings[7];
+        clock.NextMeasurement(io.gMeasNr, true, false);
+      }
+      const std::vector<uint8_t>& counts = io.job.recorder.burstCounts;
+      burstCount_ = static_cast<size_t>(burstOption_) < counts.size() ? counts[static_cast<size_t>(burstOption_)] : 0;
+      // A burst of no measurements is taken as one: no division by zero.
+      if (burstCount_ < 1) burstCount_ = 1;
+      msOffset = static_cast<int>(std::trunc(burstPosition_ * 1000.0L / burstCount_ + 0.5L));
+      rowTime_ = clock.gTimeText;
+      rowTime_ += io.job.choices.decimalPoint == 1 ? '.' : ',';
+      const char digits[3] = {static_cast<char>('0' + msOffset / 100), static_cast<char>('0' + msOffset / 10 % 10),
+                              static_cast<char>('0' + msOffset % 10)};
+      rowTime_.append(digits, 3);
+      if (++burstPosition_ >= burstCount_) {
+        inBurst_ = false;
+        burstPosition_ = 0;
+      }
+    } else {
+      clock.NextMeasurement(io.gMeasNr, true, false);
+      rowTime_ = clock.gTimeText;
+      inBurst_ = false;
+      burstPosition_ = 0;
+    }
+    WriteTpRows(io, msOffset);
+  }
+
+private:
+  void WriteTpRows(PassIo& io, int msOffset) {
+    FormulaContext& ctx = io.ctx;
+    const ConversionSettings& s = ctx.settings;
+    TMeasurementClock& clock = io.clock;
+    ConversionOor& oor = io.oor;
+    const TemperatureChannel& t = io.steps.t1;
+    const uint16_t pressCount = io.counts.DefaultPressCount;
+    const long double ref = GetTemperatureReference(ctx, t.sample.Reference, io.gMeasNr, s.gUseFreeze);
+    const TTemperatureCorrectPressure p =
+        TemperatureCorrectPressure(ctx, pressCount, ctx.cal.gPressCalTemp, ref, io.steps.gTempDvOor1,
+                                   ctx.cal.gCalTempRef, ctx.cal.gCalPres, io.job.isReconvert,
+                                   io.job.offsetAdjustPress, oor.OOR_Press);
+    const std::string pu = io.PuText(p.PECo2, t.sample.Celsius);
+    if (io.reader.gRecordHasData && io.InRange()) {
+      const OorLineStamp stamp = io.Stamp();
+      io.oorLog.WriteOorTempLines(stamp, t.dvCode, t.uvCode, oor.OOR_Temp.DV.TcSt, oor.OOR_Temp.UV.Ori, t.raw,
+                                  t.sample.Display);
+      io.oorLog.WriteOorPressLines(stamp, p.POOR_DV, p.POOR_UV, oor.OOR_Press.DV.TcSt, oor.OOR_Press.UV.Ori, p.Ptc,
+                                   p.PressureUnit);
+      const TDateTime plain = clock.gMeasDateTime;
+      const double bpd[] = {static_cast<double>(p.Ptc), static_cast<double>(p.PCorDiff)};
+      io.rows.Add(ConvFileKind::BPD, io.gMeasNr, bpd, plain);
+      // The row's joined text carries the burst time.
+      std::string& joined = clock.gDateTimeText;
+      joined = clock.gDateText;
+      joined += io.job.clock.text.separateColumns ? io.job.clock.text.fieldSeparator : ' ';
+      joined += rowTime_;
+      const TDateTime when = plain + msOffset / 86400000.0;
+      if (io.rows.Has(ConvFileKind::DAB)) {
+        const double v[] = {static_cast<double>(t.raw), static_cast<double>(pressCount)};
+        io.rows.Add(ConvFileKind::DAB, io.gMeasNr, v, when);
+      } else {
+        io.DabLine({std::to_string(t.raw), std::to_string(pressCount)});
+      }
+      if (io.rows.Has(ConvFileKind::DAT)) {
+        io.AddDatRow({static_cast<double>(t.sample.Display), static_cast<double>(p.PressureUnit)}, when);
+      } else {
+        io.DatLine({io.formats.FormatTemperature(t.sample.Display), io.formats.FormatPressure(p.PressureUnit)}, pu);
+      }
+      io.result.statistics.AddChannelStatistic(1, t.raw, t.sample.Display);
+      io.result.statistics.AddChannelStatistic(2, pressCount, p.PR);
+    }
+    io.RecordLast();
+    clock.gPrimSecCounter = 0;
+  }
+
+  static void CountSecondMeasurement(TMeasurementClock& clock, bool changedAtFirst) {
+    if (changedAtFirst) {
+      clock.gSlotMeasCount = 2;
+      clock.gPrimSecCounter += 2;
+    } else if (!clock.gSlotChanged) {
+      ++clock.gPrimSecCounter;
+    }
+  }
+
+  void WriteTwoTemperatures(PassIo& io) {
+    TemperatureSteps& steps = io.steps;
+    TMeasurementClock& clock = io.clock;
+    // The temperature-only record holds the first measurement in its second count.
+    steps.t1.raw = io.counts.TempCount;
+    io.Next(true);
+    const bool changed = clock.gSlotChanged;
+    if (!changed) ++clock.gPrimSecCounter;
+    io.WriteTemperature(steps.t1, io.PuText(0, steps.t1.sample.Celsius, true));
+    io.Next(true);
+    steps.t2.raw = io.counts.TempCount2;
+    steps.ConvertTemperature2(io.gMeasNr);
+    CountSecondMeasurement(clock, changed);
+    io.WriteTemperature(steps.t2, io.PuText(0, steps.t2.sample.Celsius, true));
+    io.RecordLast();
+  }
+
+  void WriteTwoPressures(PassIo& io) {
+    FormulaContext& ctx = io.ctx;
+    const ConversionSettings& s = ctx.settings;
+    const TemperatureSteps& steps = io.steps;
+    bool changed = false;
+    int i = 0;
+    for (uint16_t count : {io.counts.PressCount, io.counts.PressCount2}) {
+      io.Next(true);
+      if (i == 0) changed = io.clock.gSlotChanged;
+      else CountSecondMeasurement(io.clock, changed);
+      const long double ref = GetTemperatureReference(ctx, steps.t1.sample.Reference, io.gMeasNr, s.gUseFreeze);
+      const TTemperatureCorrectPressure p =
+          TemperatureCorrectPressure(ctx, count, ctx.cal.gPressCalTemp, ref, steps.gTempDvOor1, ctx.cal.gCalTempRef,
+                                     ctx.cal.gCalPres, io.job.isReconvert, io.job.offsetAdjustPress,
+                                     io.oor.OOR_Press);
+      io.WritePressure(count, p, io.PuText(p.PECo2, steps.t1.sample.Celsius));
+      ++i;
+    }
+    io.RecordLast();
+  }
+
+  // The burst cursor.
+  bool inBurst_ = false;
+  int burstPosition_ = 0, burstOption_ = 0, burstCount_ = 1;
+  std::string rowTime_;
+};
+
+}  // namespace
+
+std::unique_ptr<RecordDecoder> MakeDefaultDecoder() { return std::make_unique<DefaultDecoder>(); }
+
+}  // namespace velmora

@@ -1,0 +1,30 @@
+#pragma once
+#include "conversion/pass_io.h"
+
+namespace velmora {
+
+// The out-of-range summaries a pass writes at its end for the channels of its kind (pressure
+// only where the model has a pressure channel). The conductivity kinds sum up conductivity too;
+// the conductivity sub-type has no pressure.
+struct OorSummaryChannels {
+  bool temperature = true;
+  bool pressure = true;
+  bool conductivity = false;
+};
+
+// The decoder of one conversion kind. The pass reads each record, converts its first
+// temperature where the model has one and writes the raw echo after it; the decoder turns the
+// record into measurements: rows, data lines, out-of-range lines and statistics. A decoder
+// lives for one pass, so its state starts afresh with every pass.
+class RecordDecoder {
+public:
+  virtual ~RecordDecoder() = default;
+  // Once, after the pass has opened its files and set its clock.
+  virtual void SetUp(PassIo& io) {}
+  // One record in, its measurements out.
+  virtual void Decode(PassIo& io) = 0;
+  // After the last record, before the identity reply's closing rows.
+  virtual OorSummaryChannels EndOfPass(PassIo& io) { return {}; }
+};
+
+}  // namespace velmora

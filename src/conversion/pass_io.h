@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "conversion/conversion_job.h"
+#include "conversion/dac_writer.h"
+#include "conversion/data_set_rows.h"
+#include "conversion/measurement_clock.h"
+#include "conversion/oor_log.h"
+#include "conversion/output_file_set.h"
+#include "conversion/raw_data_reader.h"
+#include "conversion/temperature_steps.h"
+#include "conversion/value_format.h"
+#include "conversion/value_pipeline.h"
+
+namespace velmora {
+
+// What a decoder reads and writes of its pass: the job and its formulas, the clock, the record
+// and its counts, and the pass's outputs (rows, text lines, out-of-range lines, raw echo) and
+// statistics. The pass owns all of it and sets this up once its files and clock are ready.
+struct PassIo {
+  const ConversionJob& job;
+  ConversionResult& result;
+  FormulaContext& ctx;
+  ConversionOor& oor;
+  const IntervalTable& intervals;  // with the slot settings of the pass
+  TMeasurementClock& clock;
+  TDadReader& reader;
+  DacWriter& dac;
+  TemperatureSteps& steps;
+  const RawCounts& counts;          // of the record in hand
+  const ChannelOnlyFlags& primSec;  // of the record in hand
+  int& gMeasNr;
+
+  DataSetRows& rows;
+  OorLog& oorLog;
+  const ValueFormats& formats;
+  PasteurisationState& pu;
+  OutputText* datText;  // null where data sets write the data files
+  OutputText* dabText;
+  OutputText* btdText;    // the compensated recorders' .BTD only
+  std::string& btdBuffer;  // its lines of the record in hand
+  char fieldSep;
+
+  void Next(bool text) { clock.NextMeasurement(gMeasNr, true, text); }
+  bool InRange() const;
+  OorLineStamp Stamp() const;
+  void DabLine(std::initializer_list<std::string_view> fields);
+  void DatLine(std::initializer_list<std::string_view> fields, std::string_view tail = {});
+  void AddDatRow(std::initializer_list<double> values, TDateTime when);
+  void WriteTemperature(const TemperatureChannel& ch, std::string_view puText);
+  void WritePressure(uint16_t raw, const TTemperatureCorrectPressure& p, std::string_view puText);
+  // The pasteurisation text of a measurement; empty outside the pasteurisation variant.
+  std::string PuText(long double pressureBar, long double celsius, bool noCo2 = false);
+  void WriteBtdLines();
+  void RecordLast();
+};
+
+}  // namespace velmora

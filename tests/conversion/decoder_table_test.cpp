@@ -1,0 +1,152 @@
+// Every conversion kind of the kind table goes through the decoder table: a kind with a decoder
+// converts a golden case byte for byte, a kind without one is refused in the user's words and
+// leaves no output. A kind cannot be registered on one side only.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/conversion_entry.h"
+#include "conversion/conversion_kind.h"
+#include "conversion/decoders/decoder_table.h"
+#include "conversion/golden_cases.h"
+
+using namespace velmora;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Recorder {
+  int type, recVersion;
+  bool subTypeActive = false;
+  uint8_t sensorMode = 0;
+  bool type0Fw22 = false;
+};
+
+// The kinds without a decoder: a recorder of each and the refusal it meets.
+struct Refusal {
+  uint8_t kind;
+  Recorder recorder;
+  std::string_view text;
+};
+
+constexpr Refusal kRefusals[] = {
+    {ckCtdSubType, {5, 10, true}, "Conversion of QBX CTD recorders is not supported yet"},
+    {ckCtd, {8, 10}, "Conversion of QBX logic CTD recorders is not supported yet"},
+    {ckPitchRoll, {9, 10}, "Conversion of QBX P&R recorders is not supported yet"},
+    {ckCompass, {10, 10}, "Conversion of QBX compass recorders is not supported yet"},
+    {ckTiltCompass, {16, 10}, "Conversion of QBX magnetic recorders is not supported yet"},
+    {ckBird, {18, 10}, "Conversion of QBX bird recorders is not supported yet"},
+    {ckTarvikCtd, {21, 10}, "Conversion of Tarvik CTD recorders is not supported yet"},
+    {ckHeartOld, {19, 4}, "Conversion of QBX Wisk-HRT recorders is not supported yet"},
+    {ckHeart, {44, 10}, "Conversion of QBX UlvoAT-HRT recorders is not supported yet"},
+    {ckTarvikTD, {27, 13}, "Conversion of Tarvik TD recorders is not supported yet"},
+    {ckPTHessal, {28, 10}, "Conversion of PT Hessal recorders is not supported yet"},
+    {ckHeartActivity, {32, 10}, "Conversion of QBX Ulvo-HRT ACT recorders is not supported yet"},
+    {ckActivity, {34, 10}, "Conversion of QBX Ulvo-ACT recorders is not supported yet"},
+    {ckTarvikTilt, {35, 10}, "Conversion of Tarvik tilt recorders is not supported yet"},
+    {ckActivityG2, {43, 10}, "Conversion of QBX Ulvo-ACT G2 recorders is not supported yet"},
+    {ckHeartActivityG2, {41, 10}, "Conversion of QBX Ulvo-HRT ACT G2 recorders is not supported yet"},
+    {ckTarvikCompass, {39, 10}, "Conversion of Tarvik compass recorders is not supported yet"},
+    {ckWiskActivity, {40, 10}, "Conversion of QBX Wisk-ACT recorders is not supported yet"},
+    {ckTarvikZellUsb, {42, 10}, "Conversion of Tarvik Zell USB recorders is not supported yet"},
+};
+
+uint8_t KindOf(const ConversionRecorder& r) {
+  return DeriveConversionKind({r.typeNr, r.subTypeActive, r.recVersion, r.sensorMode, r.type0Fw22});
+}
+
+class DecoderTableTest : public test::GoldenConversionTest {
+protected:
+  DecoderTableTest() : GoldenConversionTest("velmora_decoders_") {}
+
+  // A golden case of each kind with a decoder, from the golden conversions.
+  struct Golden {
+    uint8_t kind;
+    std::string folder, name;
+    ConversionJob job;
+  };
+
+  std::vector<Golden> Goldens() {
+    using namespace test;
+    ConversionJob closing = Model0(Job(0, 21, 500, "T500"));
+    closing.recorder.extraTempValid = true;
+    closing.recorder.extraTempRaw = 2345;
+    return {
+        {ckBasic, "model0_fw21", "T500", closing},
+        {ckSubType2, "model3_p", "U78", Model3(Job(3, 10, 78, "U78"), 2)},
+        {ckTdEquivalent, "model0_fw22", "T501", Model0Firmware22(Job(0, 22, 501, "T501"))},
+        {ckTiVersion1, "model1_fw1", "P111", Model1Firmware1(Job(1, 1, 111, "P111"))},
+        {ckTiCorrected, "model26_ti", "O606", Model26(Job(26, 2, 606, "O606"))},
+        {ckLoadCell, "model31_kg", "SLL310", Model31(Job(31, 2, 310, "SLL310"), eKilogram)},
+        {ckDefault, "model4_burst", "C400", Model4Burst(Job(4, 5, 400, "C400"))},
+    };
+  }
+
+  // Each case starts in an empty folder.
+  void EmptyFolder() {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+
+  void ExpectRefused(const Refusal& refusal) {
+    const Recorder& r = refusal.recorder;
+    ConversionJob job = Job(r.type, r.recVersion, 900, "R900");
+    job.recorder.subTypeActive = r.subTypeActive;
+    job.recorder.sensorMode = r.sensorMode;
+    job.recorder.type0Fw22 = r.type0Fw22;
+    ASSERT_EQ(KindOf(job.recorder), refusal.kind) << "model " << r.type;
+    std::ofstream(dir / "R900.DAD", std::ios::binary) << "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n";
+    try {
+      const ConversionResult result = ConvertDad(job);
+      ADD_FAILURE() << "model " << r.type << " was not refused: " << result.failureText;
+    } catch (const UnsupportedKindError& e) {
+      EXPECT_EQ(e.what(), refusal.text);
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"R900.DAD"}) << "model " << r.type << " left outputs";
+  }
+};
+
+TEST_F(DecoderTableTest, EveryKindConvertsItsGoldenCaseOrIsRefused) {
+  const std::vector<Golden> goldens = Goldens();
+  for (uint8_t kind : ConversionKinds()) {
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    const auto golden =
+        std::find_if(goldens.begin(), goldens.end(), [kind](const Golden& g) { return g.kind == kind; });
+    const auto refusal = std::find_if(std::begin(kRefusals), std::end(kRefusals),
+                                      [kind](const Refusal& r) { return r.kind == kind; });
+    const bool hasGolden = golden != goldens.end(), hasRefusal = refusal != std::end(kRefusals);
+    ASSERT_NE(hasGolden, hasRefusal) << "a kind needs a golden case or a refusal here, not both";
+    EXPECT_EQ(HasDecoder(kind), hasGolden) << (hasGolden ? "golden case without a decoder"
+                                                         : "decoder without a golden case");
+    EmptyFolder();
+    if (hasGolden) {
+      ASSERT_EQ(KindOf(golden->job.recorder), kind) << golden->folder;
+      ExpectGolden(golden->job, golden->folder, golden->name);
+    } else {
+      ExpectRefused(*refusal);
+    }
+  }
+}
+
+// A decoder of a kind the kind table never derives, or two decoders of one kind, would be half
+// registered.
+TEST_F(DecoderTableTest, EveryDecoderIsOfAKindOfTheKindTable) {
+  const std::vector<uint8_t> kinds = ConversionKinds();
+  std::vector<uint8_t> seen;
+  for (const DecoderRow& row : DecoderTable()) {
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), row.kind), kinds.end()) << "kind " << int(row.kind);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), row.kind), seen.end()) << "kind " << int(row.kind) << " twice";
+    seen.push_back(row.kind);
+    EXPECT_NE(DecoderFor(row.kind, "any"), nullptr);
+  }
+}
+
+}  // namespace
