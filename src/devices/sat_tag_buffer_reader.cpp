@@ -1,6 +1,7 @@
 #include "devices/sat_tag_buffer_reader.h"
 
 #include <vector>
+#include <algorithm>
 
 #include "core/byte_files.h"
 #include "devices/sat_tag_basic.h"

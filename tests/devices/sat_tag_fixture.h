@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/logger_type.h"
+#include "core/per_model_tables.h"
 #include "link/link_session.h"
 #include "link/packet_layout.h"
 #include "sim/sim_models.h"
@@ -23,6 +24,7 @@ class SatTagLink {
     link.recorder.RecVersion = recorder.Model().firmware;
     layout.type = PTHessalNr;
     layout.version = recorder.Model().firmware;
+    layout.typeDataFormat = gTypeDataFormat[PTHessalNr];
   }
   ~SatTagLink() { link.CloseComPort(); }
 
