@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -13,6 +16,10 @@
 
 #include "core/global_variables.h"
 #include "core/logger_type.h"
+#include "core/measurement_definition.h"
+#include "devices/sat_tag_firmware.h"
+#include "setup/ui/remove_recorder_prompt.h"
+#include "setup/ui/start_progress_window.h"
 #include "link/retrieval_inputs.h"
 #include "shell/main_window_fixture.h"
 
@@ -136,6 +143,90 @@ TEST_F(MainWindowSatTagTest, AFailedReadSaysSoAndWritesNoDataSet) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "The LIT section could not be read from the recorder.");
   EXPECT_FALSE(fs::exists(File(".LIT")));
+}
+
+// The user at the start's windows: the remove prompt is closed, a start window that shows
+// a fault is closed once it can be.
+class StartUser {
+ public:
+  StartUser() {
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        if (auto* prompt = qobject_cast<TRemoveLogger*>(w)) {
+          if (prompt->Timer()->interval() > 5) prompt->Timer()->setInterval(5);
+          if (prompt->CloseBtn()->isEnabled()) prompt->CloseBtn()->click();
+        } else if (auto* start = qobject_cast<TNMSForm*>(w)) {
+          if (start->LogText().contains("\tFault") && start->StopBtn()->isEnabled()) start->StopBtn()->click();
+        }
+      }
+    });
+    timer_.start(10);
+  }
+
+ private:
+  QTimer timer_;
+};
+
+class MainWindowSatTagStartTest : public MainWindowSatTagTest {
+ protected:
+  void SetUp() override {
+    MainWindowSatTagTest::SetUp();
+    gMeasurementDefinition = TMeasurementDefinition{};
+    window->startOptions.now = window->connectOptions.now;
+    window->startOptions.clockCommandDelay = 0;
+  }
+  void TearDown() override {
+    MainWindowSatTagTest::TearDown();
+    gMeasurementDefinition = TMeasurementDefinition{};
+  }
+  void Start() {
+    gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+    gMeasurementDefinition.NmsSatTagSettings.ReleaseTime = window->startOptions.now() + 30;
+    StartUser user;
+    window->DoStartNewSequence(true);
+  }
+  void WriteFirmware() {
+    const fs::path dir = window->mainForm()->Dir;
+    auto memory = [](int lines) {
+      std::string text;
+      for (int i = 0; i < lines; ++i) text += "@P 0000 000102030405060708090A0B0C0D0E0F\n";
+      return text;
+    };
+    fs::create_directories(dir / "Artic");
+    std::ofstream(ArticFiles::Pmem(dir)) << memory(20);  // 320 bytes
+    std::ofstream(ArticFiles::Xmem(dir)) << memory(4);   // 64
+    std::ofstream(ArticFiles::Ymem(dir)) << memory(2);   // 32
+    std::ofstream(ArticFiles::Notes(dir)) << "ARTIC_0v105_\nCRC checksum values:\n-\n-\nP 0x0A0B0C\nX 1\nY 2\nend\n";
+  }
+};
+
+TEST_F(MainWindowSatTagStartTest, AStartWithoutTheRadioProgramFilesLeavesTheFlashAlone) {
+  ConnectTag(RamWithHeader(0, 0));
+  recorder->ClearLog();
+  Start();
+  const QStringList lines = window->startLines();
+  EXPECT_TRUE(lines.contains("Write artic program to recorder..\t\tFault")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.contains(QString::fromStdString("The radio program file " +
+                                                    ArticFiles::Pmem(window->mainForm()->Dir).string() + " is missing")));
+  EXPECT_TRUE(tag->ErasedBlocks().empty());
+  const auto sent = recorder->ReceivedBytes();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), std::uint8_t(49)), 0) << "no program upload";
+}
+
+TEST_F(MainWindowSatTagStartTest, AStartStoresTheRadioProgramInTheTag) {
+  ConnectTag(RamWithHeader(0, 0));
+  SetBuffer(50, {});
+  WriteFirmware();
+  Start();
+  const QStringList lines = window->startLines();
+  EXPECT_TRUE(lines.contains("Write artic program to recorder..\t\tOK")) << lines.join('\n').toStdString();
+  EXPECT_EQ(tag->ErasedBlocks(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(tag->Header(), (Bytes{0x40, 0x01, 0x40, 0x00, 0x20, 0x00}));
+  const auto flash = tag->Flash();
+  ASSERT_EQ(flash.size(), 512u);
+  EXPECT_EQ(flash[17], 0x01);
+  EXPECT_EQ(flash[511], 0x00);
 }
 
 }  // namespace
