@@ -477,7 +477,7 @@ TEST_F(MainWindowRetrieveTest, NoMeasurementsAsksAndNoEndsWithoutRetrieving) {
   EXPECT_EQ(retrievals, 0);
 }
 
-TEST_F(MainWindowRetrieveTest, TheSectionReadsTheMesReadAndTheHeartReadAreNotAvailableYet) {
+TEST_F(MainWindowRetrieveTest, TheSectionItemsAreListedAndTheMesReadAndTheHeartReadAreNotAvailableYet) {
   window->mainForm()->SelectRecorderType(PTHessalNr, false);
   window->RefreshMenus();
   QMenu* section = window->menu(MenuId::RecorderRetrieveSection);
@@ -488,7 +488,7 @@ TEST_F(MainWindowRetrieveTest, TheSectionReadsTheMesReadAndTheHeartReadAreNotAva
                                 "Retrieve Convert Section 1024", "Retrieve CTilt Section", "Retrieve Light Section",
                                 "Retrieve Light Section 1024", "Retrieve Statistics Section",
                                 "Retrieve Statistics Section 1024", "Retrieve Log Section"}));
-  for (MenuId id : {MenuId::RecorderSectionLog, MenuId::RecorderRetrieveMes, MenuId::RecorderOnlineHeart}) {
+  for (MenuId id : {MenuId::RecorderRetrieveMes, MenuId::RecorderOnlineHeart}) {
     asked.clear();
     window->action(id)->setEnabled(true);  // as on-line
     window->action(id)->trigger();

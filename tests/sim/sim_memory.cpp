@@ -169,7 +169,7 @@ std::vector<uint8_t> SimMemoryServer::Send(int64_t p) {
 std::vector<uint8_t> SimMemoryServer::Receive(uint8_t b) {
   switch (state_) {
     case State::Idle: {
-      if (!Handles(b)) return {};
+      if (!Handles(b) && b != extraCommand_) return {};
       command_ = b;
       endByteSeen_ = false;
       if (format_.rawDump && b == 7) {

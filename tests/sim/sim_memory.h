@@ -48,6 +48,9 @@ class SimMemoryServer {
 
   // True for the commands this server answers (7 and '1').
   static bool Handles(uint8_t command) { return command == 7 || command == '1'; }
+  // Serves the memory also under a device's own buffer command, as command 7 does.
+  void AlsoAnswer(uint8_t command) { extraCommand_ = command; }
+  const SimPacketFormat& Format() const { return format_; }
   // True while a transfer runs: every byte from the PC belongs here.
   bool Busy() const { return state_ != State::Idle; }
   // The PC went away in mid-transfer: back to waiting for a command.
@@ -79,6 +82,7 @@ class SimMemoryServer {
   SimFaultPlan faults_;
   State state_ = State::Idle;
   uint8_t command_ = 0;
+  int extraCommand_ = -1;
   std::vector<uint8_t> address_;
   std::atomic<int64_t> packet_ = 0;
   int attempt_ = 0;

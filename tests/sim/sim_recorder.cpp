@@ -267,6 +267,10 @@ void SimRecorder::storeHeader(const std::vector<std::uint8_t>& data) {
 
 void SimRecorder::handle(std::uint8_t cmd) {
   if (!hold.AtCommand(cmd)) return;
+  if (tag_ && SimSatelliteTag::Handles(cmd)) {
+    tag_->Serve(cmd, [this](int ms) { return next(ms); }, [this](std::vector<std::uint8_t> b) { send(std::move(b)); });
+    return;
+  }
   if (memory_ && SimMemoryServer::Handles(cmd)) {
     serveMemory(cmd);
     return;
@@ -485,6 +489,11 @@ void SimRecorder::serveMemory(std::uint8_t cmd) {
 }  // namespace velmora::sim
 
 namespace velmora::sim {
+
+SimSatelliteTag& SimRecorder::SetSatelliteTag() {
+  tag_ = std::make_unique<SimSatelliteTag>();
+  return *tag_;
+}
 
 SimFlash& SimRecorder::SetFlash(int blocks) {
   flash_ = std::make_unique<SimFlash>(blocks);

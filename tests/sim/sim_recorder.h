@@ -4,6 +4,7 @@
 #include "sim/sim_flash.h"
 #include "sim/sim_hold.h"
 #include "sim/sim_memory.h"
+#include "sim/sim_sat_tag.h"
 
 #include <atomic>
 #include <chrono>
@@ -157,6 +158,8 @@ public:
   // block address), the block erases and the total erases; set before the program talks
   // to it, and not together with a measurement memory.
   SimFlash& SetFlash(int blocks);
+  // Makes the recorder a satellite tag: its radio and buffer commands answer as the tag's.
+  SimSatelliteTag& SetSatelliteTag();
   std::vector<std::uint8_t> Clock() const;
   std::uint8_t Trim() const;
   // Bytes that arrived at a line rate other than the model's (heard as noise).
@@ -205,6 +208,7 @@ private:
   std::atomic<int> wrongRateBytes_{0};
   std::unique_ptr<SimMemoryServer> memory_;
   std::unique_ptr<SimFlash> flash_;
+  std::unique_ptr<SimSatelliteTag> tag_;
   std::thread thread_;
 };
 

@@ -33,6 +33,7 @@ class QMenu;
 namespace velmora {
 
 class LinkSession;
+enum class TagSection;
 class OnlineServices;
 class TConvertThread;
 class TFormConvertWorking;
@@ -370,6 +371,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::vector<std::filesystem::path> ChooseCalibrationLists();
   bool HandleConversionSettingsItem(MenuId id);
   bool HandleDeviceLineItem(MenuId id);
+  // Recorder > Retrieve Section of the satellite tag.
+  bool HandleSatTagItem(MenuId id);
+  void RetrieveSatTagSection(TagSection section, bool part);
   // Recorder > Test Controller for the telemetry units, Production > After test and KrestTX AfterTest.
   bool HandleTelemetryItem(MenuId id);
   void OpenTestController();

@@ -20,6 +20,9 @@ class MainWindowStartShell : public ProgramStartShell {
   std::filesystem::path ProgramDir() override;
   void RemoveRecorderPrompt(bool boxType, int timeoutSeconds) override;
   void WriteDumpListings(const std::string& rddFile, const std::string& mddFile, unsigned sequence) override;
+  // The satellite tag's radio program from the program folder's Artic files, checked whole,
+  // then stored in the tag's flash and verified.
+  std::optional<ArticProgram> WriteArticProgram(LinkSession& link, std::string& error) override;
 
  private:
   void OnGuiThread(const std::function<void()>& work);

@@ -1,0 +1,96 @@
+// The satellite tag's items of the main window: Recorder > Retrieve Section, each section
+// read from the connected tag with the tag driver and shown in the tabular graph window.
+#include <memory>
+
+#include "core/current_logger.h"
+#include "core/dat_format.h"
+#include "core/global_variables.h"
+#include "core/message_box.h"
+#include "core/sequence_timing.h"
+#include "data/data_set_chart.h"
+#include "data/ui/tabular_forms.h"
+#include "devices/sat_tag_basic.h"
+#include "devices/sat_tag_sections.h"
+#include "link/link_session.h"
+#include "link/retrieval_inputs.h"
+#include "shell/main_form.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+
+namespace {
+
+struct SectionItem {
+  MenuId id;
+  TagSection section;
+  bool part;  // the first part only
+};
+
+constexpr SectionItem kSectionItems[] = {
+    {MenuId::RecorderSectionBulk, TagSection::Bulk, false},
+    {MenuId::RecorderSectionBulk1024, TagSection::Bulk, true},
+    {MenuId::RecorderSectionConvert, TagSection::Convert, false},
+    {MenuId::RecorderSectionConvert1024, TagSection::Convert, true},
+    {MenuId::RecorderSectionCTilt, TagSection::CTilt, false},
+    {MenuId::RecorderSectionLight, TagSection::Light, false},
+    {MenuId::RecorderSectionLight1024, TagSection::Light, true},
+    {MenuId::RecorderSectionStatistics, TagSection::Statistics, false},
+    {MenuId::RecorderSectionStatistics1024, TagSection::Statistics, true},
+    {MenuId::RecorderSectionLog, TagSection::Log, false},
+};
+
+// The tag's RAM status block: its RAM image from byte 39 on.
+TagRamHeader RamHeaderOfTag() {
+  TagRamHeader header{};
+  for (std::size_t i = 0; i < header.size(); ++i) header[i] = gRamImage[int(39 + i)];
+  return header;
+}
+
+}  // namespace
+
+bool MainWindow::HandleSatTagItem(MenuId id) {
+  for (const SectionItem& item : kSectionItems) {
+    if (item.id != id) continue;
+    try {
+      RetrieveSatTagSection(item.section, item.part);
+    } catch (const TPtHessalAbort&) {
+    } catch (const std::exception& e) {
+      ShowError(e.what());
+    }
+    return true;
+  }
+  return false;
+}
+
+void MainWindow::RetrieveSatTagSection(TagSection section, bool part) {
+  if (!form_ || !linkSession_) return;
+  if (!gConnected) {
+    ask_("Retrieve Data", "The recorder is not on-line!\rStart by connecting to the recorder",
+         kMbOk | kMbIconInformation | kMbSetForeground);
+    return;
+  }
+  TagDataSets sets;
+  sets.recorder.model = int(CurrentLogger().TypeNr());
+  sets.recorder.connected = gConnected;
+  sets.recorder.serial = CurrentLogger().SerialNumber();
+  sets.recorder.sequence = CurrentLogger().SequenceNumber();
+  sets.fieldSeparator = std::string(1, gDatFieldSeparator);
+  sets.formats = gDatFormatSettings;
+  sets.open = [](std::unique_ptr<TData> data) {
+    TTabularGraphForm::OpenGraphFile(std::make_unique<TDataChartData>(std::move(data)), false);
+  };
+  TagSectionTarget target;
+  target.dataFileName = form_->DataFileName;
+  target.sequence = CurrentLogger().SequenceNumber();
+  if (section == TagSection::Convert) target.start = DecodeStartDateTime(gRidImage, false);
+  TPtHessalBasic driver(*linkSession_, CurrentLayoutRecorder(false));
+  const TagRamHeader header = RamHeaderOfTag();
+  const bool ok = part ? velmora::RetrieveSatTagSectionPart(driver, header, sets, section, target)
+                       : velmora::RetrieveSatTagSection(driver, header, sets, section, target);
+  if (!ok)
+    ask_("Retrieve Section",
+         "The " + std::string(TagSectionExtension(section)) + " section could not be read from the recorder.",
+         kMbOk | kMbIconWarning | kMbSetForeground);
+}
+
+}  // namespace velmora

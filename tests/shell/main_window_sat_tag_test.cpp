@@ -1,0 +1,233 @@
+// Recorder > Retrieve Section as the user meets it: a connected satellite tag on the
+// simulated recorder, each section read with its own command and byte count, its data
+// sets written beside the measurement and shown.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/global_variables.h"
+#include "core/logger_type.h"
+#include "core/measurement_definition.h"
+#include "devices/sat_tag_firmware.h"
+#include "setup/ui/remove_recorder_prompt.h"
+#include "setup/ui/start_progress_window.h"
+#include "link/retrieval_inputs.h"
+#include "shell/main_window_fixture.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+std::vector<std::string> Lines(const fs::path& p) {
+  std::ifstream in(p);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A bulk record at 2015-01-01 01:00:00 (365 days and an hour after 2014-01-01), header
+// ID 1: temperatures counts 30.. (0.0 °C on), depth counts 100.. (90 m on).
+Bytes BulkRecord() {
+  Bytes b(29, 0);
+  std::size_t bit = 0;
+  auto put = [&](std::uint32_t v, int width) {
+    for (int i = 0; i < width; ++i, ++bit)
+      if ((v >> i) & 1) b[bit / 8] |= std::uint8_t(1u << (bit % 8));
+  };
+  put(1, 3);
+  put(365 * 86400 + 3600, 29);
+  for (int i = 0; i < 10; ++i) put(std::uint32_t(30 + i), 9);
+  for (int i = 0; i < 10; ++i) put(std::uint32_t(100 + i), 11);
+  return b;
+}
+
+class MainWindowSatTagTest : public ::testing::Test, protected test::ConnectingMainWindow {
+ protected:
+  void SetUp() override { SetUpWindow(Asked::Text); }
+  void TearDown() override { TearDownWindow(); }
+
+  // The tag with `ram` (from byte 1; its status block from byte 39), connected.
+  void ConnectTag(Bytes ram) {
+    const test::RecorderSetup r{.type = PTHessalNr, .firmware = 20, .serial = 1234};
+    StartRecorder(r, test::RidFor(r), std::move(ram));
+    tag = &recorder->SetSatelliteTag();
+    window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    asked.clear();
+    layout = CurrentLayoutRecorder(false);  // the tag as the program cuts its packets
+  }
+  static Bytes RamWithHeader(std::size_t offset, std::uint32_t value) {
+    Bytes ram(gTypeTable[PTHessalNr].MaxRam, 0);
+    for (int i = 0; i < 4; ++i) ram[38 + offset + std::size_t(i)] = std::uint8_t(value >> (8 * i));
+    return ram;
+  }
+  void SetBuffer(std::uint8_t command, Bytes bytes) {
+    tag->SetBuffer(command, std::move(bytes), sim::SimPacketFormat::Flat(TrailerLength(layout)));
+  }
+  fs::path File(const std::string& extension) const {
+    return fs::path(window->mainForm()->DataFileName).replace_extension(extension);
+  }
+  int ShownWindows() const { return int(window->mdiArea()->subWindowList().size()); }
+
+  sim::SimSatelliteTag* tag = nullptr;
+  TLayoutRecorder layout;
+};
+
+TEST_F(MainWindowSatTagTest, TheBulkSectionIsReadDecodedAndShown) {
+  ConnectTag(RamWithHeader(14, 33));  // 33 bytes: a record and a 4-byte tail
+  Bytes buffer = BulkRecord();
+  buffer.insert(buffer.end(), {0x08, 0, 0, 0});
+  SetBuffer(53, buffer);
+  const int before = ShownWindows();
+  window->RefreshMenus();
+  ASSERT_TRUE(window->action(MenuId::RecorderSectionBulk)->isEnabled());
+  window->action(MenuId::RecorderSectionBulk)->trigger();
+  EXPECT_TRUE(asked.empty()) << asked.front();
+
+  std::vector<std::string> dump = Lines(File(".BUT.DAD"));
+  ASSERT_EQ(dump.size(), 33u);
+  EXPECT_EQ(dump[0], std::to_string(buffer[0]));
+  const std::vector<std::string> data = Lines(File(".BUT"));
+  int rows = 0;
+  for (const std::string& line : data) rows += line.rfind("##", 0) == 0 || line.empty() ? 0 : 1;
+  EXPECT_GE(rows, 10) << "ten samples (and a heading line)";
+  EXPECT_EQ(ShownWindows(), before + 1);
+}
+
+TEST_F(MainWindowSatTagTest, TheLogSectionReadsThirtySixBytesARecord) {
+  ConnectTag(RamWithHeader(0, 3));  // three log records
+  Bytes log(108);
+  for (std::size_t i = 0; i < log.size(); ++i) log[i] = std::uint8_t(i);
+  SetBuffer(140, log);
+  window->action(MenuId::RecorderSectionLog)->trigger();
+  EXPECT_TRUE(asked.empty()) << asked.front();
+  const auto dump = Lines(File(".LOG.DAD"));
+  ASSERT_EQ(dump.size(), 108u);
+  EXPECT_EQ(dump[107], "107");
+}
+
+TEST_F(MainWindowSatTagTest, APartReadTakesTheFirstKilobyteAndEarlierFilesMoveAside) {
+  ConnectTag(RamWithHeader(18, 4096));
+  SetBuffer(54, Bytes(1024, 0x05));  // statistics records of header ID 5: no rows
+  std::ofstream(File(".STT")) << "earlier\n";
+  std::ofstream(File(".STB")) << "earlier\n";
+  window->action(MenuId::RecorderSectionStatistics1024)->trigger();
+  EXPECT_TRUE(asked.empty()) << asked.front();
+  const fs::path numbered = fs::path(window->mainForm()->DataFileName).parent_path() /
+                            std::to_string(CurrentLogger().SequenceNumber());
+  EXPECT_TRUE(fs::exists(numbered / ("1-" + File(".STT").filename().string())));
+  EXPECT_TRUE(fs::exists(numbered / ("1-" + File(".STB").filename().string())));
+  EXPECT_TRUE(fs::exists(File(".STT")));
+  EXPECT_TRUE(fs::exists(File(".STB")));
+}
+
+TEST_F(MainWindowSatTagTest, AFailedReadSaysSoAndWritesNoDataSet) {
+  ConnectTag(RamWithHeader(22, 29));
+  recorder->faults.silent = true;
+  window->action(MenuId::RecorderSectionLight)->trigger();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "The LIT section could not be read from the recorder.");
+  EXPECT_FALSE(fs::exists(File(".LIT")));
+}
+
+// The user at the start's windows: the remove prompt is closed, a start window that shows
+// a fault is closed once it can be.
+class StartUser {
+ public:
+  StartUser() {
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        if (auto* prompt = qobject_cast<TRemoveLogger*>(w)) {
+          if (prompt->Timer()->interval() > 5) prompt->Timer()->setInterval(5);
+          if (prompt->CloseBtn()->isEnabled()) prompt->CloseBtn()->click();
+        } else if (auto* start = qobject_cast<TNMSForm*>(w)) {
+          if (start->LogText().contains("\tFault") && start->StopBtn()->isEnabled()) start->StopBtn()->click();
+        }
+      }
+    });
+    timer_.start(10);
+  }
+
+ private:
+  QTimer timer_;
+};
+
+class MainWindowSatTagStartTest : public MainWindowSatTagTest {
+ protected:
+  void SetUp() override {
+    MainWindowSatTagTest::SetUp();
+    gMeasurementDefinition = TMeasurementDefinition{};
+    window->startOptions.now = window->connectOptions.now;
+    window->startOptions.clockCommandDelay = 0;
+  }
+  void TearDown() override {
+    MainWindowSatTagTest::TearDown();
+    gMeasurementDefinition = TMeasurementDefinition{};
+  }
+  void Start() {
+    gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+    gMeasurementDefinition.NmsSatTagSettings.ReleaseTime = window->startOptions.now() + 30;
+    StartUser user;
+    window->DoStartNewSequence(true);
+  }
+  void WriteFirmware() {
+    const fs::path dir = window->mainForm()->Dir;
+    auto memory = [](int lines) {
+      std::string text;
+      for (int i = 0; i < lines; ++i) text += "@P 0000 000102030405060708090A0B0C0D0E0F\n";
+      return text;
+    };
+    fs::create_directories(dir / "Artic");
+    std::ofstream(ArticFiles::Pmem(dir)) << memory(20);  // 320 bytes
+    std::ofstream(ArticFiles::Xmem(dir)) << memory(4);   // 64
+    std::ofstream(ArticFiles::Ymem(dir)) << memory(2);   // 32
+    std::ofstream(ArticFiles::Notes(dir)) << "ARTIC_0v105_\nCRC checksum values:\n-\n-\nP 0x0A0B0C\nX 1\nY 2\nend\n";
+  }
+};
+
+TEST_F(MainWindowSatTagStartTest, AStartWithoutTheRadioProgramFilesLeavesTheFlashAlone) {
+  ConnectTag(RamWithHeader(0, 0));
+  recorder->ClearLog();
+  Start();
+  const QStringList lines = window->startLines();
+  EXPECT_TRUE(lines.contains("Write artic program to recorder..\t\tFault")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.contains(QString::fromStdString("The radio program file " +
+                                                    ArticFiles::Pmem(window->mainForm()->Dir).string() + " is missing")));
+  EXPECT_TRUE(tag->ErasedBlocks().empty());
+  const auto sent = recorder->ReceivedBytes();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), std::uint8_t(49)), 0) << "no program upload";
+}
+
+TEST_F(MainWindowSatTagStartTest, AStartStoresTheRadioProgramInTheTag) {
+  ConnectTag(RamWithHeader(0, 0));
+  SetBuffer(50, {});
+  WriteFirmware();
+  Start();
+  const QStringList lines = window->startLines();
+  EXPECT_TRUE(lines.contains("Write artic program to recorder..\t\tOK")) << lines.join('\n').toStdString();
+  EXPECT_EQ(tag->ErasedBlocks(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(tag->Header(), (Bytes{0x40, 0x01, 0x40, 0x00, 0x20, 0x00}));
+  const auto flash = tag->Flash();
+  ASSERT_EQ(flash.size(), 512u);
+  EXPECT_EQ(flash[17], 0x01);
+  EXPECT_EQ(flash[511], 0x00);
+}
+
+}  // namespace
+}  // namespace velmora
