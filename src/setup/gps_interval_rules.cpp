@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "core/current_logger.h"
 #include "core/recorder_rules.h"
 
 namespace velmora {
-
-bool IsGpsRecorder(const TCurrentLogger& logger) { return logger.TypeNr() == QBXGPSNr; }
 
 namespace {
 

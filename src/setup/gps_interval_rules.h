@@ -14,11 +14,6 @@
 
 namespace velmora {
 
-class TCurrentLogger;
-
-// The one question the setup dialogs ask of the GPS recorder.
-bool IsGpsRecorder(const TCurrentLogger& logger);
-
 // When the STDI runs after a good GPS fix (item of the dialog's choice).
 enum GpsStdiChoice : uint8_t { kStdiNever = 0, kStdiOnlyOnce = 1, kStdiAlways = 2 };
 
