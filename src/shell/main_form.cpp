@@ -25,6 +25,7 @@
 #include "link/start_erase.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
+#include "setup/gps_interval_rules.h"
 #include "setup/start_sequence.h"
 #include "shell/conversion_choices.h"
 #include "shell/format_choices.h"
@@ -137,6 +138,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   LastUplMeasNr = 0;
   UserDataPath = GetDataPath();
   ResetMeasurementDefinition();
+  ResetMultiIntervalDefaults(gMeasurementDefinition);
 
   const int nr = registry_.ReadInteger("Recorder", "Nr", DefaultRecorderNr(gApplicationType));
   logger.SetTypeNr(IsLoggerTypeOrdinal(nr - 1) ? TLoggerType(nr - 1) : logger.GetValidType(0));
@@ -448,7 +450,10 @@ void TMainForm::WriteRecIniFile() {
 }
 
 void TMainForm::ReadRecIniFile() {
+  recorderIni.gLogicSource = lsFactory;
   ReadRecorderIniFile(CurrentLogger().RecIniFileName(), recorderIni, RecorderContext());
+  // A logic recorder's INI holds the depth limit the user gave last; the dialog offers it again.
+  if (recorderIni.gLogicSource == lsLast) gMeasurementDefinition.gLogicMValue = recorderIni.gLogicMValue;
   ApplyRecorderOorChoices(recorderIni, oorSettings);
   if (HasMagneticFieldDefinition(int(CurrentLogger().TypeNr()))) gMagneticField = recorderIni.magneticField;
 }

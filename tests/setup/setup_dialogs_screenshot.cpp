@@ -1,8 +1,8 @@
 // Pictures of the measurement setup dialogs, drawn offscreen for a person to
 // look at: the single-interval dialog for a plain, a tilt and a compass
 // recorder, the multiple-interval and two-interval dialogs, the sensor
-// recorders' single- and multiple-interval dialogs, the logic recorders',
-// satellite tag's and transmitter's dialogs, the template
+// recorders' single- and multiple-interval dialogs, the GPS recorder's, the
+// logic recorders', satellite tag's and transmitter's dialogs, the template
 // dialogs and the start-time and interval choosers.
 //   setup_dialogs_screenshot OUTPUT_FOLDER
 #include <QApplication>
@@ -26,6 +26,8 @@
 #include "core/utc.h"
 #include "setup/definition_ini.h"
 #include "setup/template_list.h"
+#include "setup/gps_interval_rules.h"
+#include "setup/ui/gps_interval_forms.h"
 #include "setup/ui/logic_interval_forms.h"
 #include "setup/ui/multiple_interval_form.h"
 #include "setup/ui/satellite_tag_form.h"
@@ -102,9 +104,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Velmora");
   const std::filesystem::path out = argv[1];
   std::filesystem::create_directories(out / "NMS");
-  // The heart-rate and activity recorders besides this edition's models, for their dialogs' pictures.
+  // The heart-rate, activity and GPS recorders besides this edition's models, for their dialogs' pictures.
   RArrayOfLoggerType models = VelmoraValidLoggerTypes();
-  models.insert(models.end(), {QbxWiskHRTNr, QBXUlvoActivityNr, QbxUlvoAtHrtNr});
+  models.insert(models.end(), {QbxWiskHRTNr, QBXUlvoActivityNr, QbxUlvoAtHrtNr, QBXGPSNr});
   StartApplication(models, atVelmora);
   SetMessageBoxService(std::make_shared<HeadlessMessageBox>(true));
   SetProgramDefinitionFiles({out / "NMS", out / "Templets.INI"});
@@ -179,6 +181,19 @@ int main(int argc, char** argv) {
   pictures.Take<TNMSDateTime>("recorder-start-date-time", &TNMSDateTime::Shown, nullptr,
                               [&] { TNMSDateTime::Execute(start); });
   pictures.Take<TMForm>("measurement-intervals", &TMForm::Shown, nullptr, [&] { ExecuteMeasIntervalChoice(def); });
+
+  Recorder(QBXGPSNr, 20);
+  def.NmsSiH = 1, def.NmsSiM = 0, def.NmsSiS = 0, def.NmsSiG = 0;
+  def.NmsGpsPrim = true;
+  def.NmsGpsDoSI = kStdiAlways;
+  def.gGpsSi = {0, 10, 0, 3};
+  def.gGpsSettings = {1, 0, 60, 20, 0};
+  pictures.Take<TNmsBaseForm>("gps-single-interval", ShownSetup, nullptr, [] { TDefGPSForm::Execute(true, false, 0); });
+  ResetMultiIntervalDefaults(def);
+  def.gMgpsPrim[0] = true;
+  def.gMgpsSiDef[0] = kStdiAlways;
+  pictures.Take<TNmsBaseForm>("gps-multiple-interval", ShownSetup, nullptr,
+                              [] { TDefMGPSForm::Execute(true, false, 0); });
 
   Recorder(QBXLogicCTDNr, 20);
   def.gLogicType = ltDlCl;

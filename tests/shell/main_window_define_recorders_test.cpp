@@ -14,6 +14,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 
 #include "core/calibration_ranges.h"
 #include "core/measurement_definition.h"
@@ -140,6 +142,34 @@ TEST_F(DefineRecordersTest, ALogicRecorderWithoutTheSwitchStoresANewDepthLimit) 
   const RegisterImage image = Encoded();
   EXPECT_EQ(image.at(59), 0x0C);
   EXPECT_EQ(image.at(60), 0x3A);
+}
+
+TEST_F(DefineRecordersTest, TheDepthLimitIsKeptInTheConnectedRecordersIniFile) {
+  const test::RecorderSetup r{.type = QBXLogicNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(Shown(0));
+  OnDialog<TDefNMSLForm>([](TDefNMSLForm& form) {
+    TLogicConductivityFrame& f = *form.LogicConductivityFrame();
+    f.LogicUserRdo()->click();
+    f.LogicUserSpn()->setValue(85);
+    form.OKBtn2()->click();
+  });
+  Define(1);
+  ASSERT_EQ(dialogTitle, "Set New Measurement Sequence");
+  std::ifstream in(CurrentLogger().RecIniFileName(), std::ios::binary);
+  ASSERT_TRUE(in) << CurrentLogger().RecIniFileName();
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string ini = text.str();
+  const std::size_t section = ini.find("[LogicLevel]");
+  ASSERT_NE(section, std::string::npos) << ini;
+  EXPECT_NE(ini.find("MValue=85", section), std::string::npos) << ini;
+
+  // The next reading of the recorder's file offers the same limit again.
+  gMeasurementDefinition.gLogicMValue = 0;
+  window->mainForm()->ReadRecIniFile();
+  EXPECT_EQ(gMeasurementDefinition.gLogicMValue, 85);
 }
 
 TEST_F(DefineRecordersTest, AnEmptyLogicIntervalBecomesTenSeconds) {

@@ -669,7 +669,8 @@ TEST_F(MainWindowDefineTest, EveryEnabledModelGetsItsDialog) {
   ASSERT_EQ(models.size(), expected.size());
   const std::set<std::string> built = {"TDefNMSForm",      "TDefDMNForm",      "TDefNMS2Form",
                                        "TDefNMSTDPSForm",  "TDefDNMSTdPsForm", "TDefNMSLForm",
-                                       "TDefDNMSLForm",    "TDefNMSHessalForm", "TDefNMSKrestForm"};
+                                       "TDefDNMSLForm",    "TDefNMSHessalForm", "TDefNMSKrestForm",
+                                       "TDefGPSForm",      "TDefMGPSForm"};
   for (const TLoggerType type : models) {
     window->mainForm()->SelectRecorderType(type, false);
     CurrentLogger().SetRecVersion(20);

@@ -29,6 +29,8 @@
 #include "platform/settings_store.h"
 #include "qt_app.h"
 #include "setup/start_sequence.h"
+#include "setup/ui/gps_interval_forms.h"
+#include "setup/ui/nms_base_form.h"
 #include "setup/ui/interval_choice_dialog.h"
 #include "setup/ui/remove_recorder_prompt.h"
 #include "setup/ui/sequence_number_dialog.h"
@@ -253,9 +255,9 @@ TEST_F(MainWindowStartTest, DataNotRetrievedStopsTheStartUnlessTheRetrievalSucce
   EXPECT_TRUE(gConnected);
 }
 
-TEST_F(MainWindowStartTest, DefineUsesTheTypeIniDefinitionAndShowsTheBatteryReport) {
-  // Every model of this edition has its setup dialog: the program is started with the GPS
-  // recorder in its list, whose dialog is still to come.
+TEST_F(MainWindowStartTest, DefineRunsTheModelsDialogAndShowsTheBatteryReport) {
+  // The GPS recorder is outside this edition's list: the program is started with it added,
+  // and its setup dialog is confirmed as it opens.
   window.reset();
   RArrayOfLoggerType types = VelmoraValidLoggerTypes();
   types.push_back(QBXGPSNr);
@@ -270,12 +272,22 @@ TEST_F(MainWindowStartTest, DefineUsesTheTypeIniDefinitionAndShowsTheBatteryRepo
   };
   gMeasurementDefinition.NmsMultiInterval = true;
   asked.clear();
+  bool dialogShown = false;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<TDefGPSForm*>(TNmsBaseForm::Shown());
+    dialogShown = form != nullptr;
+    if (!form) return;
+    form->OKBtn2()->click();
+    if (form->isVisible()) {
+      ADD_FAILURE() << "the definition was refused";
+      form->reject();
+    }
+  });
   window->action(MenuId::RecorderDefine)->trigger();
   EXPECT_EQ(questions, 1);
+  EXPECT_TRUE(dialogShown) << "the GPS recorder's own dialog";
   EXPECT_FALSE(gMeasurementDefinition.NmsMultiInterval) << "single interval chosen";
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], "New Measurement Seq. Def.: The setup dialog is not available yet.\r"
-                      "The measurement definition of the type INI file is used.");
+  EXPECT_TRUE(asked.empty()) << ::testing::PrintToString(asked);
   const std::filesystem::path report =
       window->mainForm()->NMSPath / (std::string(gTypeFileNames[QBXGPSNr]) + ".NMS");
   EXPECT_TRUE(std::filesystem::exists(report)) << report;

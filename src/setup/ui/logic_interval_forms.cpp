@@ -6,6 +6,19 @@
 
 namespace velmora {
 
+std::function<void(const TMeasurementDefinition&)>& LogicDefinitionStored() {
+  static std::function<void(const TMeasurementDefinition&)> stored;
+  return stored;
+}
+
+namespace {
+
+void AnnounceStored(const TMeasurementDefinition& def) {
+  if (LogicDefinitionStored()) LogicDefinitionStored()(def);
+}
+
+}  // namespace
+
 TDefNMSLForm::TDefNMSLForm(QWidget* parent, TMeasurementDefinition& def) : TDefNMSForm(parent, def) {
   frame_ = new TLogicConductivityFrame(this);
   frame_->setObjectName(QStringLiteral("LogicConductivityFrame"));
@@ -25,6 +38,7 @@ void TDefNMSLForm::LoadSettings() {
 void TDefNMSLForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcIntervals& intervals) {
   TDefNMSForm::StoreSettings(showUserDialog, start, intervals);
   StoreLogicFrame(*frame_, def());
+  AnnounceStored(def());
 }
 
 TDefDNMSLForm::TDefDNMSLForm(QWidget* parent, TMeasurementDefinition& def) : TDefDMNForm(parent, def) {
@@ -46,6 +60,7 @@ void TDefDNMSLForm::LoadSettings() {
 void TDefDNMSLForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcIntervals& intervals) {
   TDefDMNForm::StoreSettings(showUserDialog, start, intervals);
   StoreLogicFrame(*frame_, def());
+  AnnounceStored(def());
 }
 
 }  // namespace velmora

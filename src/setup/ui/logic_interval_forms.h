@@ -2,12 +2,18 @@
 // "Set New Measurement Sequence" for the logic recorders, which start and
 // stop by a depth limit, a saltwater switch or both: the single- and the
 // multiple-interval dialog with the start/stop frame below the intervals.
+#include <functional>
+
 #include "setup/ui/multiple_interval_form.h"
 #include "setup/ui/single_interval_form.h"
 
 namespace velmora {
 
 class TLogicConductivityFrame;
+
+// What follows a logic dialog's store: the main window keeps the depth limit
+// in the recorder's own INI file. Empty when no window listens.
+std::function<void(const TMeasurementDefinition&)>& LogicDefinitionStored();
 
 class TDefNMSLForm : public TDefNMSForm {
   Q_OBJECT

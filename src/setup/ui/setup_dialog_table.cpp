@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "setup/ui/gps_interval_forms.h"
 #include "setup/ui/logic_interval_forms.h"
 #include "setup/ui/multiple_interval_form.h"
 #include "setup/ui/satellite_tag_form.h"
@@ -16,7 +17,9 @@ namespace velmora {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, SetupDialogExecute>, 9> kSetupDialogs = {{
+constexpr std::array<std::pair<std::string_view, SetupDialogExecute>, 11> kSetupDialogs = {{
+    {"TDefGPSForm", &TDefGPSForm::Execute},
+    {"TDefMGPSForm", &TDefMGPSForm::Execute},
     {"TDefNMSForm", &TDefNMSForm::Execute},
     {"TDefDMNForm", &TDefDMNForm::Execute},
     {"TDefNMS2Form", &TDefNMS2Form::Execute},

@@ -23,6 +23,7 @@
 #include "setup/nms_report.h"
 #include "setup/start_erase_steps.h"
 #include "setup/ui/interval_choice_dialog.h"
+#include "setup/ui/logic_interval_forms.h"
 #include "setup/ui/nms_base_form.h"
 #include "setup/ui/restore_backup_window.h"
 #include "setup/ui/sequence_number_dialog.h"
@@ -50,6 +51,22 @@ std::string Upper(std::string text) {
   return text;
 }
 
+// While a setup dialog runs, a logic recorder's depth limit goes to its recorder INI as the
+// dialog stores it.
+class LogicIniWriter {
+ public:
+  explicit LogicIniWriter(TMainForm& form) {
+    LogicDefinitionStored() = [&form](const TMeasurementDefinition& def) {
+      if (CurrentLogger().RecorderNotSelected) return;
+      form.recorderIni.gLogicMValue = def.gLogicMValue;
+      form.WriteRecIniFile();
+    };
+  }
+  ~LogicIniWriter() { LogicDefinitionStored() = nullptr; }
+  LogicIniWriter(const LogicIniWriter&) = delete;
+  LogicIniWriter& operator=(const LogicIniWriter&) = delete;
+};
+
 // The define action on the main window.
 class WindowDefineHost : public DefineActionHost {
  public:
@@ -61,6 +78,7 @@ class WindowDefineHost : public DefineActionHost {
       // The dialog measures the start against the same clock as the start itself.
       const auto& clock = window_.startOptions.now;
       TNmsBaseForm::Clock() = clock ? clock : std::function<TDateTime()>([] { return Now(); });
+      const LogicIniWriter writer(form_);
       return (*dialog)(show, false, TNmsBaseForm::Clock()(), &window_);
     }
     RegisterEvent("Measurement definition from the type INI in place of " + std::string(dialogClass));
@@ -166,6 +184,7 @@ class WindowRestartHost : public RestartActionHost {
   bool RunNmsDialogUnseen(std::string_view dialogClass, TDateTime start) override {
     if (const auto dialog = SetupDialogFor(dialogClass)) {
       TNmsBaseForm::Clock() = Clock();
+      const LogicIniWriter writer(*window_.mainForm());
       return (*dialog)(false, true, start, &window_);
     }
     // Without the model's dialog the definition of the type INI stands; only the start moves.
