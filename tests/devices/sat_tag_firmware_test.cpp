@@ -107,7 +107,9 @@ TEST_F(SatTagFirmwareFiles, ReleaseNotes) {
     EXPECT_EQ(ReadArticReleaseNotes(dir / "notes.txt", crc, major, minor), c.found);
     EXPECT_EQ(major, c.major);
     EXPECT_EQ(minor, c.minor);
-    if (!c.found) EXPECT_EQ(crc, Bytes{9}) << "left as it was";
+    if (!c.found) {
+      EXPECT_EQ(crc, Bytes{9}) << "left as it was";
+    }
   }
   WriteText(dir / "bad.txt", "x\nCRC checksum values:\n-\n-\nP : 12\nX : twelve\nY : 1\n");
   Bytes crc;
