@@ -11,6 +11,7 @@
 #include "core/measurement_definition.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/settings_report_texts.h"
 #include "core/text_pad.h"
 #include "core/time_arithmetic.h"
@@ -78,7 +79,7 @@ Slot readSlot(const RegisterImage& image, int n, int t, int fw) {
 
 bool hasBurstColumn(int t, int fw) {
   return (t == QBXUlvoNr && fw >= 14) || (t == QBXVessaFNr && fw >= 15) || (t == QbxTiltNr && fw > 4) ||
-         in(t, {27, 35, 39, 42});
+         IsRechargeableModel(t);
 }
 
 std::string burstSizeText(const TCurrentLogger& l, uint8_t options) {
@@ -96,7 +97,7 @@ std::string accelerometerText(const TCurrentLogger& l, uint8_t burstByte, uint8_
   if (p >= list.size()) p = 0;
   const unsigned factor = p < 8 ? 1 : p < 15 ? 10 : 100;
   std::string a = PadLeftZeros(4, std::to_string(list.empty() ? 0u : list[p] * factor));
-  if (in(l.TypeNr(), {38, 41}) && (options & 0x08) && (modeByte & 0x07) == 3) a = "    ";
+  if (IsMeasurementModeModel(l.TypeNr()) && (options & 0x08) && (modeByte & 0x07) == 3) a = "    ";
   return "  " + a + ((burstByte & 0x80) ? "      x  " : "         ");
 }
 
@@ -119,25 +120,25 @@ Headers columnHeaders(const RegisterImage& image, const TCurrentLogger& l, const
     h.firstValue = "    " + IntToStrWidth(3, first.secondary) + "    " +
                    PrimaryModeText(first.options, image.at(69), t, gApplicationType == atFennick);
     if (t == QbxBirdNr) h.h1 = "  Secondary     TL-P/S           ";
-    else if (in(t, {19, 22, 25, 32, 33, 44})) h.h1 = "  Secondary     TH-P/S           ";
+    else if ((IsHeartRateModel(t) && !IsAccelerometerBurstModel(t))) h.h1 = "  Secondary     TH-P/S           ";
     else if ((t == QBXUlvoNr && fw >= 14) || (t == QBXVessaFNr && fw >= 15)) h.h1 = "  Secondary     TD-P/S         Burst";
     else if (t == QbxMagneticNr && !gOldFwType16) h.h1 = "  Secondary     TD-P/S         NoAccFilter";
     else if (t == QbxTiltNr && fw > 4) h.h1 = "  Secondary     TD-P/S         Burst";
-    else if (in(t, {27, 35, 39, 42})) h.h1 = "  Burst Blink";
+    else if (IsRechargeableModel(t)) h.h1 = "  Burst Blink";
     else if (t == QBXVessaNr && gApplicationType == atFennick) h.h1 = "  Secondary     TP-P/S           ";
-    else if (in(t, {38, 41})) h.h1 = "  Secondary     THA-P/S          Acc-Nr Save-Acc ";
+    else if (IsMeasurementModeModel(t)) h.h1 = "  Secondary     THA-P/S          Acc-Nr Save-Acc ";
     else if (t == QBXUlvoActivityNr) h.h1 = "  Secondary     TAct-P/S         ";
-    else if (in(t, {36, 40, 43})) h.h1 = "  Secondary     TAct-P/S          Acc-Nr Save-Acc";
+    else if ((IsAccelerometerBurstModel(t) && !IsHeartRateModel(t))) h.h1 = "  Secondary     TAct-P/S          Acc-Nr Save-Acc";
     else h.h1 = "  Secondary     TD-P/S           ";
   } else if (t == QBXWiskRFNr || t == QbxTiskRFnr) {
     h.h1 = "     RF   ";
     h.h2 = " x primary";
     h.u = "------------------";
     h.firstValue = "   " + IntToStrWidth(3, image.at(69)) + "       ";
-  } else if (in(t, {27, 35, 39, 42})) {
+  } else if (IsRechargeableModel(t)) {
     h.h1 = "     Burst";
     h.u = "----------";
-  } else if (in(t, {36, 40, 43})) {
+  } else if ((IsAccelerometerBurstModel(t) && !IsHeartRateModel(t))) {
     h.h1 = "  Acc-Nr  Save-Acc ";
     h.u = "--------------------";
   }
@@ -225,7 +226,7 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
   const int t = l.TypeNr();
   const int fw = l.RecVersion();
   const bool alt = gAltEncoderTypes[t];
-  const bool accelerometer = in(t, {36, 38, 40, 41, 43});
+  const bool accelerometer = IsAccelerometerBurstModel(t);
   const bool ps = SupportsPrimarySecondary();
 
   line(out, "");
@@ -279,7 +280,7 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
         else text += std::string(10, ' ');
       } else if (t == QbxTiltNr && fw > 4) {
         text += (slot.options & 0x40) ? "    x   " : std::string(8, ' ');
-      } else if (in(t, {27, 35, 39, 42})) {
+      } else if (IsRechargeableModel(t)) {
         text += burstSizeText(l, slot.options);
       } else if (accelerometer) {
         text += accelerometerText(l, image.at(static_cast<size_t>(173 + n - 2)), slot.options, slot.modeByte);
