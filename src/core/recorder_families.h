@@ -182,9 +182,26 @@ constexpr bool IsRadioTagModel(int type) { return IsRadioModel(type) && !IsHeart
 constexpr bool IsHeartOrActivityModel(int type) { return IsHeartRateModel(type) || IsActivityModel(type); }
 // The QBX compass and tilt recorders, which keep a compass reference.
 constexpr bool IsQbxAttitudeModel(int type) { return IsQbxTiltModel(type) || (IsTwoAxisModel(type) && IsCompassModel(type)); }
+// The GPS and logic recorders, whose calculator asks a usage figure.
+constexpr bool IsUsageFigureModel(int type) { return IsGpsModel(type) || IsLogicModel(type); }
 // Any three-axis tilt recorder, QBX or Tarvik.
 constexpr bool IsThreeAxisTiltModel(int type) { return IsQbxTiltModel(type) || IsTarvikTiltModel(type); }
 
+// ---- per-model facts that cut across the families ----------------------------
+// One row each, asked through the query beside it.
+
+// The calibration count range is stored high word first.
+inline constexpr PerModel<bool> kSwappedRangeWordModels = ModelsIn("3, 14-17, 21, 27, 28, 32, 34-36, 38-43");
+constexpr bool HasSwappedRangeWords(int type) { return IsLoggerTypeOrdinal(type) && kSwappedRangeWordModels[type]; }
+
+// The heart-rate filter sits at register 140 (the others keep it after the temperature, at 200).
+inline constexpr PerModel<bool> kHeartFilterAt140Models = ModelsIn("32, 38, 41, 44");
+constexpr bool HasHeartFilterAt140(int type) { return IsLoggerTypeOrdinal(type) && kHeartFilterAt140Models[type]; }
+constexpr bool HasHeartFilterAt200(int type) { return IsHeartRateModel(type) && !HasHeartFilterAt140(type); }
+
+// The burst setting applies to the normal measurement only (no primary or secondary choice).
+inline constexpr PerModel<bool> kNormalOnlyBurstModels = ModelsIn("4, 12");
+constexpr bool HasNormalOnlyBurst(int type) { return IsLoggerTypeOrdinal(type) && kNormalOnlyBurstModels[type]; }
 
 // The models a query holds for, as a per-model table (for tables of rows).
 consteval PerModel<bool> ModelsWhere(bool (*query)(int)) {

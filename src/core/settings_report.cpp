@@ -128,7 +128,7 @@ Headers columnHeaders(const RegisterImage& image, const TCurrentLogger& l, const
     else if (t == QBXVessaNr && gApplicationType == atFennick) h.h1 = "  Secondary     TP-P/S           ";
     else if (IsMeasurementModeModel(t)) h.h1 = "  Secondary     THA-P/S          Acc-Nr Save-Acc ";
     else if (t == QBXUlvoActivityNr) h.h1 = "  Secondary     TAct-P/S         ";
-    else if ((IsAccelerometerBurstModel(t) && !IsHeartRateModel(t))) h.h1 = "  Secondary     TAct-P/S          Acc-Nr Save-Acc";
+    else if (IsAccelerometerOnlyModel(t)) h.h1 = "  Secondary     TAct-P/S          Acc-Nr Save-Acc";
     else h.h1 = "  Secondary     TD-P/S           ";
   } else if (t == QBXWiskRFNr || t == QbxTiskRFnr) {
     h.h1 = "     RF   ";
@@ -138,7 +138,7 @@ Headers columnHeaders(const RegisterImage& image, const TCurrentLogger& l, const
   } else if (IsRechargeableModel(t)) {
     h.h1 = "     Burst";
     h.u = "----------";
-  } else if ((IsAccelerometerBurstModel(t) && !IsHeartRateModel(t))) {
+  } else if (IsAccelerometerOnlyModel(t)) {
     h.h1 = "  Acc-Nr  Save-Acc ";
     h.u = "--------------------";
   }
@@ -188,7 +188,7 @@ void heartFilterLines(std::string& out, const RegisterImage& image, const TCurre
   } else if (details && gHeartFilters.gHeartFilterChosen) {
     filterLines("Correction", gHeartFilters.gCorrectionHeartFilter);
   } else {
-    actual = image.wordAt(in(t, {32, 38, 41, 44}) ? 141 : 201);
+    actual = image.wordAt(HasHeartFilterAt140(t) ? 141 : 201);
     if (details) {
       const size_t setting = (s >= 1 && s <= 12) ? s : 1;
       target = gHrTargetFrequencies[setting];

@@ -62,7 +62,7 @@ std::string primaryChoiceText(uint8_t o, uint8_t x, int t) {
       default: return "Invalid";
     }
   }
-  if (IsAccelerometerBurstModel(t) && !IsHeartRateModel(t)) return "T as primary";
+  if (IsAccelerometerOnlyModel(t)) return "T as primary";
   if (o & 0x10) {
     switch (t) {
       case 9: case 11: return "PR as primary";
