@@ -26,12 +26,6 @@ int32_t gCalcBlocks = 0, gCalcBlocks2 = 0, gCalcFactor = 0;
 
 namespace {
 
-bool in(int t, std::initializer_list<int> models) {
-  for (int m : models)
-    if (m == t) return true;
-  return false;
-}
-
 void line(std::string& out, std::string_view text) {
   out += text;
   out += "\r\n";
