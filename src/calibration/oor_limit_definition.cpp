@@ -1,4 +1,5 @@
 #include "calibration/oor_limit_definition.h"
+#include "core/recorder_families.h"
 
 #include <initializer_list>
 
@@ -7,12 +8,6 @@ namespace velmora {
 namespace {
 
 constexpr std::size_t kUserMin = 3, kUserMax = 7;  // limit set 3 among the minima, then the maxima
-
-bool IsOneOf(int type, std::initializer_list<int> types) {
-  for (int t : types)
-    if (t == type) return true;
-  return false;
-}
 
 OorPair PairOf(const DvLimits& dv, const UvLimits& uv) { return {dv[kUserMin], dv[kUserMax], uv.Min, uv.Max}; }
 
@@ -28,8 +23,8 @@ OorDialogKind OorDialogKindFor(int type) {
   if (IsOneOf(type, {0, 19, 20, 22, 23, 25, 33, 36, 38, 40, 41, 42, 43, 44})) return OorDialogKind::Temperature;
   if (IsOneOf(type, {1, 2, 3, 4, 6, 7, 12, 13, 14, 15, 16, 17, 18, 26, 27, 35, 39}))
     return OorDialogKind::TemperatureDepth;
-  if (IsOneOf(type, {5, 8, 21})) return OorDialogKind::Ctd;
-  if (IsOneOf(type, {9, 10, 11})) return OorDialogKind::TwoAxis;
+  if (IsConductivityModel(type)) return OorDialogKind::Ctd;
+  if (IsTwoAxisModel(type)) return OorDialogKind::TwoAxis;
   return OorDialogKind::None;
 }
 
@@ -88,7 +83,7 @@ void SetOorDefaults(OorLimitEdit& e, int type, bool type0Fw22) {
   e.rows[kOorRowPress] = {50, fifteenBit ? 32750 : 4050, gOorUvPressDefault.Min, gOorUvPressDefault.Max};
   e.rows[kOorRowCond] = {50, 4050, gOorUvCondDefault.Min, gOorUvCondDefault.Max};
   e.rows[kOorRowSal] = {0, 0, gOorUvSalDefault.Min, gOorUvSalDefault.Max};
-  const bool pitchRoll = type == 9 || type == 11;
+  const bool pitchRoll = IsPitchRollModel(type);
   for (OorRow axis : {kOorRowAxis1, kOorRowAxis2})
     e.rows[axis] = {pitchRoll ? 50 : 1000, pitchRoll ? 4050 : 3000, gOorUvAngleDefault.Min, gOorUvAngleDefault.Max};
 }

@@ -1,4 +1,5 @@
 #include "calibration/reconversion_definition.h"
+#include "core/recorder_families.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -6,12 +7,6 @@
 namespace velmora {
 
 namespace {
-
-bool IsOneOf(int type, std::initializer_list<int> types) {
-  for (int t : types)
-    if (t == type) return true;
-  return false;
-}
 
 constexpr TDateTime kTwoMinutes = 2 * 0.000694444;
 
@@ -39,7 +34,7 @@ void PrepareReconversionDefinition(ReconversionDefinition& d, const Reconversion
 }
 
 void StoreUserConvertRange(ReconversionDefinition& d, int64_t from, int64_t to, int type) {
-  if (type == 5 || type == 8) {
+  if (IsQbxConductivityModel(type)) {
     if (from > 1 && from % 2 == 0) --from;
     if (to % 2 == 1) --to;
   }

@@ -11,6 +11,7 @@
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 namespace {
@@ -191,11 +192,11 @@ ConstantsCheckResult CheckConstantsGeneral(CalibrationSets& cal, const CheckMode
       if (!(Read(image, m.PCA, 6, cal.gCalPres, name) && Read(image, m.PTCA, 6, cal.gCalTempRef, name)))
         Report(result, kStepPressure, sel);
     }
-    if (type == 18) {
+    if (IsBirdModel(type)) {
       if (!(Read(image, m.PCA, 6, cal.gCalLight, name) && Read(image, m.PTCA, 6, cal.gCalLightTempRef, name)))
         Report(result, kStepLight, sel);
     }
-    if (type == 5 || type == 8) {
+    if (IsQbxConductivityModel(type)) {
       if (!(Read(image, 320, 6, cal.gCalCond, name) && Read(image, 380, 6, cal.gCalCondTempRef, name)))
         Report(result, kStepSalinity, sel);
       if (type == 8 || !m.oldFwType5) {
@@ -226,7 +227,7 @@ ConstantsCheckResult CheckConstantsGeneral(CalibrationSets& cal, const CheckMode
     const THC& t = type == 1 ? cal.gCalTi : cal.gCalTemp;
     cal.gPressCalTemp = WithinOr(CalibrationPolynomial(t, 5, cal.gCalTempRef[0]), 0, 50, 0);
   }
-  if (type == 18) {
+  if (IsBirdModel(type)) {
     cal.gPressCalTemp =
         WithinOr(CalibrationPolynomial(cal.gCalTemp, 5, cal.gCalLightTempRef[0]), 0, 50, 0);
     for (size_t i = 0; i <= 5; ++i) {
@@ -234,7 +235,7 @@ ConstantsCheckResult CheckConstantsGeneral(CalibrationSets& cal, const CheckMode
       cal.gConvLightTempSet[i] = cal.gCalLightTempRef[i];
     }
   }
-  if (type == 5 || type == 8) {
+  if (IsQbxConductivityModel(type)) {
     cal.gCondRefTemp =
         WithinOr(CalibrationPolynomial(cal.gCalTemp, 5, cal.gCalCondTempRef[0]), -5, 100, 27);
     if (type == 8 || !m.oldFwType5) KeepHighOhmAboveLowOhm(cal);

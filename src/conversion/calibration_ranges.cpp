@@ -7,6 +7,7 @@
 #include "core/calibration_constants.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/rounding.h"
 
 namespace velmora {
@@ -14,7 +15,7 @@ namespace {
 
 // Models that store the upper count word first.
 bool UpperWordFirst(int type) {
-  return IsOneOf(type, {3, 14, 15, 16, 17, 21, 27, 28, 32, 34, 35, 36, 38, 39, 40, 41, 42, 43});
+  return HasSwappedRangeWords(type);
 }
 
 bool Decode(std::span<const uint8_t> image, int reg, bool wide, int type, ChannelRange& r) {

@@ -8,6 +8,7 @@
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "data/data_set.h"
 #include "data/recorder_files_ini.h"
 #include "data/setup_recorder_data.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr std::array<std::string_view, 10> kConvFileKinds = {"BPD", "VOH", "DAT", "DAB", "UPD",
                                                              "CBT", "TNR", "ACC", "ACT", "DAX"};
-
-bool NoDiveShiftType(int type) { return type == 21 || type == 27 || type == 35 || type == 39 || type == 42; }
 
 UnitSettings UnitsFor(const ConversionJob& job) {
   const ConversionSettings& s = job.settings;
@@ -159,7 +158,7 @@ ConversionResult ConvertDad(const ConversionJob& job) {
     };
     runPass(true);
     if (result.rawRead.NoValidRecord()) throw OutputFailure{"Conversion Error", NoValidRecordText(result.rawRead)};
-    if (!NoDiveShiftType(job.recorder.typeNr) && job.settings.gEnabledTSD && result.ok &&
+    if (!IsUsbLineModel(job.recorder.typeNr) && job.settings.gEnabledTSD && result.ok &&
         IsSingleIntervalSequence(job.intervals)) {
       files.DiscardAll();  // the second pass writes every output again
       runPass(false);

@@ -6,12 +6,11 @@
 #include "core/model_table.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 namespace {
 
-bool IsHeart(int type) { return IsOneOf(type, {19, 22, 25, 32, 33, 38, 41, 44}); }
-bool IsTiltComp(int type) { return type >= 14 && type <= 17; }
 bool PressureType(int type) { return IsLoggerTypeOrdinal(type) && gPressureTypes[static_cast<size_t>(type)]; }
 int NrCh(int type) { return gTypeTable[static_cast<size_t>(type)].NrCh; }
 
@@ -63,13 +62,13 @@ bool PressureOnly(const HeaderInputs& in) { return in.subTypeActive && in.sensor
 std::string LineColours(const HeaderInputs& in) {
   if (in.typeNr == 5 && in.subTypeActive) return "#19\tLine color:\t1\t3\t3\t4";
   if (PressureOnly(in)) return "#19\tLine color:\t2\t2\t3\t4";
-  if (IsOneOf(in.typeNr, {1, 26})) return "#19\tLine color:\t1\t2\t6\t6";
-  if (in.typeNr == 31) return "#19\tLine color:\t2\t2\t2\t2";
+  if (IsInnerTemperatureModel(in.typeNr)) return "#19\tLine color:\t1\t2\t6\t6";
+  if (IsLoadModel(in.typeNr)) return "#19\tLine color:\t2\t2\t2\t2";
   return "#19\tLine color:\t1\t2\t3\t4";
 }
 
 std::string TrendLine(int type) {
-  if (!IsTiltComp(type)) return "#30\tTrend Type Number:\t1";
+  if (!IsQbxTiltModel(type)) return "#30\tTrend Type Number:\t1";
   if (type == 14) return "#30\tTrend Type Number:\t3";
   if (type == 15) return "#30\tTrend Type Number:\t5";
   return "#30\tTrend Type Number:\t6";
@@ -108,13 +107,13 @@ const char* CompassPoints(uint8_t definition) {
 int DatBaseColumns(const HeaderInputs& in) {
   const int t = in.typeNr;
   if (IsOneOf(t, {0, 31})) return 3;
-  if (IsOneOf(t, {9, 10, 11})) return 6;
+  if (IsTwoAxisModel(t)) return 6;
   if (t == 5) return in.subTypeActive ? 4 : 5;
   if (t == 8) return 5;
   if (t == 14) return 7;
   if (t == 15) return 9;
-  if (IsOneOf(t, {16, 17})) return 11;
-  if (IsHeart(t)) return 5;
+  if (IsMagnetometerModel(t)) return 11;
+  if (IsHeartRateModel(t)) return 5;
   return in.subTypeActive ? 3 : NrCh(t) + 2;
 }
 
@@ -131,7 +130,7 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
   } else {
     int k = NrCh(t);
     if (in.subTypeActive) k = in.sensorMode < 3 ? 1 : 2;
-    else if (IsOneOf(t, {19, 22, 25, 33, 44})) k = 3;
+    else if (IsHeartRateOnlyModel(t)) k = 3;
     ChannelCount(l, k);
     titles.gConvSeriesCount = k;
   }
@@ -153,7 +152,7 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
   // Channel 1.
   if (PressureOnly(in)) {
     pressureChannel(1);
-  } else if (t == 31) {
+  } else if (IsLoadModel(t)) {
     l.Channel(1, "Load(kg)", "Load(kg)", 0, 1);
     title(1, "Load(kg)", "Temp-bin");
   } else if (s.gUnitsT.FType == eFahrenheit) {
@@ -171,13 +170,13 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
     l.Channel(2, "Salinity(psu)", "Salt(psu)", s.gUnitsS.FSalDecimals, 1);
     l.Channel(2, "Conductivity(mS/cm)", "Con.(mS/cm)", s.gUnitsS.FConDecimals, 1);
     title(2, "Conductivity(mS/cm)", "Conductivity-bin");
-  } else if (t == 18 && s.gUnitsL.FType == eFootCandle) {
+  } else if (IsBirdModel(t) && s.gUnitsL.FType == eFootCandle) {
     l.Channel(2, "Light(FootCandle)", "Light(lm/sqft)", s.gUnitsL.FDecimals, 1);
     title(2, "Light(FootCandle)", "Light-bin");
-  } else if (t == 18) {
+  } else if (IsBirdModel(t)) {
     l.Channel(2, "Light(Lux)", "Light(lx)", s.gUnitsL.FDecimals, 1);
     title(2, "Light(Lux)", "Light-bin");
-  } else if (IsOneOf(t, {19, 22, 25, 33, 44})) {
+  } else if (IsHeartRateOnlyModel(t)) {
     l.Channel(2, "Heart rate(bpm)", "HR(bpm)", 0, 1);
     title(2, "HR(bmp)", "HR-bin");
   }
@@ -192,22 +191,22 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
     l.Channel(3, "Salinity(psu)", "Salinity(psu)", s.gUnitsS.FSalDecimals, 1);
     l.Channel(3, "Conductivity(mS/cm)", "Conduc(mS/cm)", s.gUnitsS.FConDecimals, 1);
     title(3, "Conductivity(mS/cm)", "Conductivity-bin");
-  } else if (IsOneOf(t, {9, 11})) {
+  } else if (IsPitchRollModel(t)) {
     l.Channel(3, "Pitch(°)", "Pitch(°)", in.angleDecimals, 1);
     title(3, "Pitch(°)", "Pitch-bin");
   } else if (t == 10) {
     l.Channel(3, "Comp.Head(°)", "Comp.H(°)", in.angleDecimals, 1);
     title(3, "Comp.Head(°)", "Comp.X-bin");
-  } else if (IsTiltComp(t)) {
+  } else if (IsQbxTiltModel(t)) {
     l.Channel(3, "Tilt-X(°)", "Tilt-X(°)", in.angleDecimals, 1);
     title(3, "Tilt-X(°)", "TiltX-bin");
-  } else if (IsOneOf(t, {1, 26}) && s.gUnitsTi.FType == eFahrenheit) {
+  } else if (IsInnerTemperatureModel(t) && s.gUnitsTi.FType == eFahrenheit) {
     l.Channel(3, "Temp.In(°F)", "Ti(°F)", s.gUnitsTi.FDecimals, 1);
     title(3, "Temp.In(°F)", "Ti-bin");
-  } else if (IsOneOf(t, {1, 26})) {
+  } else if (IsInnerTemperatureModel(t)) {
     l.Channel(3, "Temp.In(°C)", "Ti(°C)", s.gUnitsTi.FDecimals, 1);
     title(3, "Temp.In(°C)", "Ti-bin");
-  } else if (IsOneOf(t, {19, 22, 25, 33, 44})) {
+  } else if (IsHeartRateOnlyModel(t)) {
     l.Channel(3, "QI", "QI", 0, 1);
     title(3, "QI", "QI");
   }
@@ -217,17 +216,17 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
           F(in, s.gJustPTref));
   if (PressureType(t) && s.gPressTcorOn) l.Add("#15\tFixed Temperature Ref:\t1\t" + F(in, s.gPressTcorRef));
   if (t == 5 && in.subTypeActive) l.Add("#16\tPressure Referance:\t" + F(in, s.gCTPref));
-  if (flags.offsetCond && IsOneOf(t, {5, 8})) l.Add("#17\tConductivity offset correction:\t1\t" + F(in, -s.gOffsetSal.FValue));
+  if (flags.offsetCond && IsQbxConductivityModel(t)) l.Add("#17\tConductivity offset correction:\t1\t" + F(in, -s.gOffsetSal.FValue));
 
   // Channel 4.
-  if (IsOneOf(t, {9, 11})) {
+  if (IsPitchRollModel(t)) {
     l.Channel(4, "Roll(°)", "Roll(°)", in.angleDecimals, 1);
     title(4, "Roll(°)", "Roll-bin");
   } else if (t == 10) {
     const std::string c = CompassPoints(in.compassDefinition);
     l.Channel(4, c + "(°)", c + "(°)", in.angleDecimals, 1);
     title(4, c, "Comp.Y-bin");
-  } else if (IsTiltComp(t)) {
+  } else if (IsQbxTiltModel(t)) {
     l.Channel(4, "Tilt-Y(°)", "Tilt-Y(°)", in.angleDecimals, 1);
     title(4, "Tilt-Y(°)", "TiltY-bin");
   }
@@ -235,23 +234,23 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
   if (flags.offsetTemp && !PressureOnly(in))
     l.Add("#21\tTemperature offset correction:\t1\t" + F(in, -s.gOffsetT.FValue));
 
-  if (IsTiltComp(t)) {
+  if (IsQbxTiltModel(t)) {
     l.Channel(5, "Tilt-Z(°)", "Tilt-Z(°)", in.angleDecimals, 1);
     title(5, "Tilt-Z(°)", "TiltZ-bin");
   }
-  if (t >= 15 && t <= 17) {
+  if (IsMagneticFieldModel(t)) {
     l.Channel(6, "Comp.Head(°)", "Comp.H(°)", 0, 1);
     title(6, "Comp.Head(°)", "Comp.U-bin");
     const std::string c = CompassPoints(in.compassDefinition);
     l.Channel(7, c + "(°)", c + "(°)", 0, 1);
     title(7, c, "Comp.V-bin");
   }
-  if (IsOneOf(t, {16, 17})) {
+  if (IsMagnetometerModel(t)) {
     l.Channel(8, "Inclination(°)", "Inc.(°)", 0, 1);
     title(8, "Inclination(°)", "Comp.W-bin");
   }
   const HeaderCorrections& c = in.corrections;
-  if (s.gCondDriftOn && IsOneOf(t, {5, 8}))
+  if (s.gCondDriftOn && IsQbxConductivityModel(t))
     l.Add("#26\tConductivity linear correction:\tNst\t" +
           FloatToStrWidth(5, 0, in.choices.decimalPoint, static_cast<double>(c.condDriftDays)));
   if (s.gPressDriftOn && PressureType(t))
@@ -262,13 +261,13 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
   l.Add(TrendLine(t));
   if (c.condCorrFlag)
     l.Add("#31\tConductivity load correction:\t1\t" + F(in, c.condLoadMeasured) + "\t" + F(in, c.condLoadReal));
-  if (IsOneOf(t, {16, 17})) {
+  if (IsMagnetometerModel(t)) {
     l.Channel(9, "Mag.vec(nT)", "F(nT)", 1, 1);
     title(9, "Mag.vec(nT)", "F(nT)");
   }
   if (s.gTocrClamp) l.Add("#33\tLimit Temp. Corr. OTCR:\t1");
   else if (s.gTocrOption2) l.Add("#33\tNo Temp. Corr. OTCR:\t1");
-  if (IsHeart(t)) BurstLines(l, in);
+  if (IsHeartRateModel(t)) BurstLines(l, in);
   return l.out;
 }
 
@@ -278,47 +277,47 @@ std::string DabHeader(const HeaderInputs& in) {
   FrameStart(l, in, false);
   int base;
   if (IsOneOf(t, {0, 31})) base = 3;
-  else if (IsOneOf(t, {9, 10, 11})) base = 6;
+  else if (IsTwoAxisModel(t)) base = 6;
   else if (t == 5) base = in.subTypeActive ? 4 : 5;
   else if (t == 8) base = 5;
-  else if (IsOneOf(t, {16, 17})) base = NrCh(t) + 1;
+  else if (IsMagnetometerModel(t)) base = NrCh(t) + 1;
   else base = in.subTypeActive ? 3 : NrCh(t) + 2;
   Columns(l, in, base);
   int k = NrCh(t);
   if (in.subTypeActive && in.sensorMode < 3) k = 1;
   else if (t == 5 && in.subTypeActive) k = 2;
-  else if (IsOneOf(t, {16, 17})) k = NrCh(t) - 1;
+  else if (IsMagnetometerModel(t)) k = NrCh(t) - 1;
   ChannelCount(l, k);
   FrameEnd(l, in);
 
   auto ch = [&l](int c, std::string_view caption, std::string_view column) { l.Channel(c, caption, column, 0, 1); };
   if (PressureOnly(in)) ch(1, "Pressure", "Press");
-  else if (t == 31) ch(1, "Load", "Load");
+  else if (IsLoadModel(t)) ch(1, "Load", "Load");
   else ch(1, "Temperature", "Temp");
 
   if (PressureType(t) && !in.subTypeActive) ch(2, "Pressure", "Press");
   if (t == 5 && in.subTypeActive) ch(2, "Conductivity", "Conduct");
-  if (t == 18) ch(2, "Light", "Light");
-  if (IsOneOf(t, {19, 22, 25, 33, 44})) ch(2, "HeartRate", "HR");
+  if (IsBirdModel(t)) ch(2, "Light", "Light");
+  if (IsHeartRateOnlyModel(t)) ch(2, "HeartRate", "HR");
 
   if ((t == 5 && !in.subTypeActive) || t == 8) ch(3, "Conductivity", "Conduct");
-  else if (IsOneOf(t, {9, 11})) ch(3, "Pitch-bin", "Pitch");
+  else if (IsPitchRollModel(t)) ch(3, "Pitch-bin", "Pitch");
   else if (t == 10) ch(3, "Comp.X-bin", "Comp.X");
-  else if (IsTiltComp(t)) ch(3, "X-tilt-bin", "X-tilt-bin");
-  else if (IsOneOf(t, {1, 26})) ch(3, "Ti-bin", "Ti");
+  else if (IsQbxTiltModel(t)) ch(3, "X-tilt-bin", "X-tilt-bin");
+  else if (IsInnerTemperatureModel(t)) ch(3, "Ti-bin", "Ti");
 
-  if (IsOneOf(t, {9, 11})) ch(4, "Roll-bin", "Roll");
+  if (IsPitchRollModel(t)) ch(4, "Roll-bin", "Roll");
   else if (t == 10) ch(4, "Comp.Y-bin", "Comp.Y");
-  else if (IsTiltComp(t)) ch(4, "Y-tilt-bin", "Y-tilt-bin");
+  else if (IsQbxTiltModel(t)) ch(4, "Y-tilt-bin", "Y-tilt-bin");
   l.Add(LineColours(in));
-  if (IsTiltComp(t)) ch(5, "Z-tilt-bin", "Z-tilt-bin");
-  if (t >= 15 && t <= 17) {
+  if (IsQbxTiltModel(t)) ch(5, "Z-tilt-bin", "Z-tilt-bin");
+  if (IsMagneticFieldModel(t)) {
     ch(6, "Comp.U-bin", "Comp.U");
     ch(7, "Comp.V-bin", "Comp.V");
   }
-  if (IsOneOf(t, {16, 17})) ch(8, "Comp.W-bin", "Comp.W");
+  if (IsMagnetometerModel(t)) ch(8, "Comp.W-bin", "Comp.W");
   l.Add(TrendLine(t));
-  if (IsHeart(t)) BurstLines(l, in);
+  if (IsHeartRateModel(t)) BurstLines(l, in);
   return l.out;
 }
 

@@ -17,6 +17,7 @@
 #include "core/utc.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "platform/text_codec.h"
 
 namespace velmora {
@@ -26,8 +27,6 @@ constexpr std::string_view kLine46 = "\t----------------------------------------
 constexpr std::string_view kLine28 = "\t----------------------------";
 constexpr std::array<long double, 8> kTlcByType{0.0022125L, 0.0022393L, 0.0022589L, 0.00235L,
                                                 0.0024L,    0.0026109L, 0.0033932L, 0.0035888L};
-
-bool CtdType(int type) { return IsOneOf(type, {5, 8, 21}); }
 
 std::string Plain(int64_t v) { return std::to_string(v); }
 
@@ -164,7 +163,7 @@ private:
     }
     const uint8_t sel = in_.calibrationImageSelector;
     Line("\tCalibration constants used     : ", sel == 2 ? "from RBD-file" : sel == 1 ? "from RID-file" : "from MID-file");
-    if (IsOneOf(Type(), {7, 8, 11})) {
+    if (IsLogicModel(Type())) {
       Line("\tTD-equivalent nr. meas         : ", x.tdEquivalentText);
       Line("\tNumber of measurements saved   : ", Plain(Reg(29) * 65536 + Reg(28) * 256 + Reg(27)));
     } else {
@@ -185,7 +184,7 @@ private:
 
   // The GPS recorder's own counters; its converter comes later, so its counts show 0.
   void GpsCounters() {
-    if (Type() != 6) return;
+    if (!IsGpsModel(Type())) return;
     const auto pair = [this](int hi, int lo) { return Plain(Reg(hi) * 256 + Reg(lo)); };
     Line("");
     Line("\t--- Recorder (MID-file) counters ---");
@@ -216,7 +215,7 @@ private:
       Line("\tCo2 unit                       : g/l");
       Line("\tCo2 number of decimals         : ", Plain(x.co2Decimals));
     }
-    if (CtdType(Type())) {
+    if (IsConductivityModel(Type())) {
       Line("\tSalinity unit                  : (PSU)");
       Line("\tSalinity number of decimals    : ", Plain(s_.gUnitsS.FSalDecimals));
       Line("\tConductivity unit              : (mS/cm)");
@@ -317,13 +316,13 @@ private:
     if (SubTypeOn() && rec_.sensorMode == 2 && s_.gTempCorPonly)
       Line("\tTemperature Referance (°C)   : ", Fix(5, 3, s_.gJustPTref));
     if (PressureModel() && s_.gPressTcorOn) Line("\tFixed Temperature Ref.(°C)   : ", Fix(5, 3, s_.gPressTcorRef));
-    if (IsOneOf(Type(), {5, 21}) && SubTypeOn()) Line("\tPressure Referance (m)         : ", Fix(5, 3, s_.gCTPref));
+    if (IsCtSubTypeModel(Type()) && SubTypeOn()) Line("\tPressure Referance (m)         : ", Fix(5, 3, s_.gCTPref));
     if (x.condCorrFlag)
       Line("\tConductivity load corr. (measured):" + Fix(5, 3, x.condLoadMeasured) + " (real):" +
            Fix(5, 3, x.condLoadReal));
-    if (in_.offsetAdjustCond && CtdType(Type()))
+    if (in_.offsetAdjustCond && IsConductivityModel(Type()))
       Line("\tConductivity offset corr. (mS/cm)    : ", Fix(5, 3, -s_.gOffsetSal.FValue));
-    if (x.condDriftOn && CtdType(Type())) {
+    if (x.condDriftOn && IsConductivityModel(Type())) {
       Line("\tConductivity linear correction (mPSU)    : ",
            IntToStrWidth(5, std::llround(std::fabs(x.condDriftAmount))));
       Line("\tConductivity linear corr. time-span(Days): ", Fix(5, 0, x.condDriftDays));
@@ -347,9 +346,9 @@ private:
       line(l.pressSource, "Pressure Calibration limits  : ", "Pressure Calibration limits: ", o.gOorDvPress);
     if (rec_.hasTiSensor)
       line(l.tiSource, "Temp. inner Calibration limits: ", "Temp. inner Calibration limits: ", o.gOorDvTi);
-    if (CtdType(Type()))
+    if (IsConductivityModel(Type()))
       line(l.condSource, "Conductivity Calibr. limits  : ", "Conductivity Calibr. limits: ", o.gOorDvCond);
-    if (IsOneOf(Type(), {9, 10, 11})) {
+    if (IsTwoAxisModel(Type())) {
       const bool compass = Type() == 10;
       line(l.angle1Source, compass ? "Compass-X angle limits  : " : "Pitch angle limits      : ",
            compass ? "Compass-X angle limits  : " : "Pitch angle limits      : ", o.gOorDvAngle[0]);
@@ -413,12 +412,12 @@ private:
       Line("\tPressure OORS");
       Counters(o.OOR_Press);
     }
-    if (CtdType(Type())) {
+    if (IsConductivityModel(Type())) {
       Line("");
       Line("\tConductivity OORS");
       Counters(o.OOR_Cond);
     }
-    if (IsOneOf(Type(), {9, 10, 11})) {
+    if (IsTwoAxisModel(Type())) {
       const bool compass = Type() == 10;
       Line("");
       Line(compass ? "\tX-angle OORS" : "\tPitch-angle OORS");

@@ -4,6 +4,7 @@
 #include "core/model_table.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 namespace {
@@ -28,13 +29,13 @@ DacBlockEnd DacBlockEndFor(const DacModel& m) {
   const bool large = m.recVersion >= gCapacityMinVersion[static_cast<size_t>(t)] || m.type3Fw14;
   if (IsOneOf(t, {12, 19, 21, 22, 25, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44})) return DacBlockEnd::None;
   if (t == 3 && m.type3Fw30Mode1) return DacBlockEnd::None;
-  if (IsOneOf(t, {7, 8, 11})) return large ? DacBlockEnd::Block64K : DacBlockEnd::Block32K;
+  if (IsLogicModel(t)) return large ? DacBlockEnd::Block64K : DacBlockEnd::Block32K;
   if (IsOneOf(t, {2, 4})) return large ? DacBlockEnd::Block64KFirstTwo : DacBlockEnd::FirstBlock;
   if (IsOneOf(t, {0, 5, 9, 10})) {
     if (large) return DacBlockEnd::Block64KFirstOne;
     return t == 0 && m.type0Fw22 ? DacBlockEnd::OneTrailer : DacBlockEnd::FirstBlock;
   }
-  if (t >= 14 && t <= 17) return DacBlockEnd::Tilt;
+  if (IsQbxTiltModel(t)) return DacBlockEnd::Tilt;
   if (t == 3 || (t == 13 && m.type13Fw11)) return large ? DacBlockEnd::NotUsed : DacBlockEnd::FirstBlock;
   if (t == 13) return large ? DacBlockEnd::None : DacBlockEnd::FirstBlock;
   return DacBlockEnd::FirstBlock;
@@ -76,7 +77,7 @@ void DacWriter::WriteRawEcho(int measNr) {
     b += echo;
     gDacLastMeasNr = measNr;
   };
-  if (IsOneOf(t, {7, 8, 11})) {
+  if (IsLogicModel(t)) {
     b += head;
     b += echo;
   } else if (IsOneOf(t, {1, 21, 26, 27, 28, 34, 35, 36, 38, 39, 40, 41, 43})) {

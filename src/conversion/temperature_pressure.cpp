@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/recorder_families.h"
 #include "core/rounding.h"
 
 namespace velmora {
@@ -182,7 +183,7 @@ TTemperatureCorrectPressure TemperatureCorrectPressure(FormulaContext& ctx, long
   if (s.gPressDriftOn) r.PR += ctx.measDuration1Seconds * s.gPressDriftRate;
   r.PECo2 = r.PR;
   const int type = ctx.recorder.TypeNr;
-  r.Pd = (type == 5 || type == 21) && s.gSalPressCorr ? s.gCTPref : r.PR * gDbarPerBar;
+  r.Pd = IsCtSubTypeModel(type) && s.gSalPressCorr ? s.gCTPref : r.PR * gDbarPerBar;
 
   const long double dT = calibrationT - measuredT;
   if (HasLoadCorrection(type)) {

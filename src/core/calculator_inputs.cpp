@@ -8,6 +8,7 @@
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "core/register_operations.h"
 #include "core/rounding.h"
@@ -39,22 +40,22 @@ uint8_t calibrationLevel(TLoggerType t) {
 void columnLabels(TLoggerType t) {
   TCD_SET& c = gCalcSetup;
   const bool fennick = gApplicationType == atFennick;
-  if (in(t, {2, 3, 4, 12, 13, 37})) {
+  if (IsQbxTemperatureDepthModel(t)) {
     c.P1St = "  Temp.";
     c.P2St = fennick ? "  Press" : "  Depth";
-  } else if (t == 18) {
+  } else if (IsBirdModel(t)) {
     c.P1St = "  Temp.";
     c.P2St = "  Light";
-  } else if (in(t, {19, 22, 25, 33, 44})) {
+  } else if (IsHeartRateOnlyModel(t)) {
     c.P1St = "  Temp.";
     c.P2St = "  HR   ";
-  } else if (in(t, {9, 11})) {
+  } else if (IsPitchRollModel(t)) {
     c.P1St = "     TD";
     c.P2St = "    P&R";
   } else if (t == 10) {
     c.P1St = "     TD";
     c.P2St = "Compass";
-  } else if (t >= 14 && t <= 17) {
+  } else if (IsQbxTiltModel(t)) {
     static constexpr const char* kTilt[] = {"   Tilt", "CompTilt", "Magnetic", "Geomag "};
     c.P1St = "     TD";
     c.P2St = kTilt[t - 14];
@@ -62,16 +63,16 @@ void columnLabels(TLoggerType t) {
     c.P1St = "     TD";
     c.P2St = "   Tilt";
     c.P3St = " D-only";
-  } else if (t == 6) {
+  } else if (IsGpsModel(t)) {
     c.P1St = "     TD";
     c.P2St = "    GPS";
-  } else if (in(t, {34, 36, 40, 43})) {
+  } else if (IsActivityOnlyModel(t)) {
     c.P1St = "Temp.  ";
     c.P2St = "Accel. ";
   } else if (t == 32) {
     c.P1St = "Temp+HR";
     c.P2St = "Accel. ";
-  } else if (in(t, {38, 41})) {
+  } else if (IsMeasurementModeModel(t)) {
     c.P1St = " Temp. ";
     c.P2St = " HR    ";
     c.P3St = " ACT   ";

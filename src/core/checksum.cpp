@@ -7,6 +7,7 @@
 #include "core/global_variables.h"
 #include "core/model_set.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 
@@ -78,26 +79,23 @@ SettingsCrcVariant CurrentSettingsCrcVariant(TLoggerType type) {
 namespace {
 
 constexpr auto kFirstRangeTo80Exempt = ModelsIn("18, 21, 27, 29, 35, 39, 42");
-constexpr auto kFirstRangeTo139 = ModelsIn("21, 27, 35, 39, 42");
-constexpr auto kFirstRangeTo128 = ModelsIn("19, 22, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44");
 constexpr auto kFirstRangeTo143 = ModelsIn("29, 37");
 
 uint16_t FirstRangeEnd(TLoggerType type, const SettingsCrcVariant& variant) {
   if (!gPowOnTypes[type] && !kFirstRangeTo80Exempt[type]) return 80;
   uint16_t end = 132;
   if (type == QBXGPSNr) end = 160;
-  if (kFirstRangeTo139[type]) end = 139;
-  if (kFirstRangeTo128[type] || (type == QBXWiskNr && variant.type3Fw30Mode1)) end = 128;
+  if (IsUsbLineModel(type)) end = 139;
+  if (IsHeartOrActivityModel(type) || (type == QBXWiskNr && variant.type3Fw30Mode1)) end = 128;
   if (kFirstRangeTo143[type]) end = 143;
   return end;
 }
 
 constexpr auto kSecondRange140 = ModelsIn("2, 3, 4, 12, 13, 18, 19, 20, 22, 23, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44");
-constexpr auto kSecondRangeToMaxInd = ModelsIn("19, 22, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44");
 
 RegisterRange SecondRange(TLoggerType type, const SettingsCrcVariant& variant) {
   if (kSecondRange140[type])
-    return {140, kSecondRangeToMaxInd[type] ? variant.maxIndSize : uint16_t(319)};
+    return {140, IsHeartOrActivityModel(type) ? variant.maxIndSize : uint16_t(319)};
   switch (type) {
     case TarvikZellNr:
     case ltRimel:

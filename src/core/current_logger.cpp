@@ -9,6 +9,7 @@
 #include "core/model_set.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 
@@ -112,22 +113,16 @@ TLoggerTypeExtended TCurrentLogger::GetExtendedType() const {
 namespace {
 
 constexpr PerModel<bool> kTiSensorTypes = ModelsIn("1, 21, 26, 28");
-constexpr PerModel<bool> kTiltCompTypes = ModelsIn("14-17");
-constexpr PerModel<bool> kBatteryReplaceableTypes = ModelsIn("0, 21, 27, 35, 39, 42");
-constexpr PerModel<bool> kReChargeableTypes = ModelsIn("27, 35, 39, 42");
-constexpr PerModel<bool> kHeartTypes = ModelsIn("19, 22, 25, 32, 33, 38, 41, 44");
-constexpr PerModel<bool> kRFTypes = ModelsIn("20, 22, 23");
-constexpr PerModel<bool> kSalinityTypes = ModelsIn("5, 8, 21");
 
 }  // namespace
 
 bool TCurrentLogger::HasTiSensor() const { return kTiSensorTypes[FTypeNr]; }
-bool TCurrentLogger::IsTiltCompType() const { return kTiltCompTypes[FTypeNr]; }
-bool TCurrentLogger::IsBatteryReplaceable() const { return kBatteryReplaceableTypes[FTypeNr]; }
-bool TCurrentLogger::IsReChargeableType() const { return kReChargeableTypes[FTypeNr]; }
-bool TCurrentLogger::IsHeartType() const { return kHeartTypes[FTypeNr]; }
-bool TCurrentLogger::IsRFType() const { return kRFTypes[FTypeNr]; }
-bool TCurrentLogger::IsSalinityType() const { return kSalinityTypes[FTypeNr]; }
+bool TCurrentLogger::IsTiltCompType() const { return IsQbxTiltModel(FTypeNr); }
+bool TCurrentLogger::IsBatteryReplaceable() const { return FTypeNr == TarvikZellNr || IsUsbLineModel(FTypeNr); }
+bool TCurrentLogger::IsReChargeableType() const { return IsRechargeableModel(FTypeNr); }
+bool TCurrentLogger::IsHeartType() const { return IsHeartRateModel(FTypeNr); }
+bool TCurrentLogger::IsRFType() const { return IsRadioModel(FTypeNr); }
+bool TCurrentLogger::IsSalinityType() const { return IsConductivityModel(FTypeNr); }
 bool TCurrentLogger::IsPuType() const { return FTypeNr == QBXVessaNr && gApplicationType == atFennick; }
 bool TCurrentLogger::IsMsoType() const { return FRecVersion >= gMsoMinVersion[FTypeNr]; }
 bool TCurrentLogger::IsRstType() const { return FRecVersion >= gRstMinVersion[FTypeNr]; }
@@ -153,10 +148,10 @@ const std::vector<BurstRow>& BurstTable() {
       {ModelsIn("12"), BurstCondition::Fw15NoSubType, {0, 10}, {0, 32, 64}},
       {ModelsIn("14"), BurstCondition::Fw5, {0, 5}, {0, 64}},
       {ModelsIn("27, 42"), BurstCondition::Always, {0, 5, 10, 20}, {0, 16, 32, 48}},
-      {ModelsIn("35, 39"), BurstCondition::Always, {0, 5, 10, 20, 50, 100}, {0, 16, 32, 48, 64, 80}},
-      {ModelsIn("36, 38, 40, 41, 43"), BurstCondition::ProductionMode,
+      {ModelsWhere(IsTarvikTiltModel), BurstCondition::Always, {0, 5, 10, 20, 50, 100}, {0, 16, 32, 48, 64, 80}},
+      {ModelsWhere(IsAccelerometerBurstModel), BurstCondition::ProductionMode,
        {2, 4, 6, 12, 30, 60, 120, 240, 30, 60, 96, 120, 144, 180, 240, 30}, {}},
-      {ModelsIn("36, 38, 40, 41, 43"), BurstCondition::NotProductionMode,
+      {ModelsWhere(IsAccelerometerBurstModel), BurstCondition::NotProductionMode,
        {2, 4, 6, 12, 30, 60, 120, 240, 30, 60}, {}},
   };
   return table;

@@ -5,6 +5,7 @@
 #include "core/calibration_ranges.h"
 #include "core/measurement_definition.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/rounding.h"
 
 namespace velmora {
@@ -21,16 +22,16 @@ bool modelIn(const TCurrentLogger& l, std::initializer_list<int> models) {
 }
 int fw(const TCurrentLogger& l) { return l.RecVersion(); }
 
-bool saveBufferSupported(const TCurrentLogger& l) { return modelIn(l, {19, 22, 25, 32, 33, 38, 41, 44}); }
+bool saveBufferSupported(const TCurrentLogger& l) { return IsHeartRateModel(l.TypeNr()); }
 bool noAccFilterSupported(const TCurrentLogger& l) { return l.TypeNr() == 14 && fw(l) > 4; }
 bool blinkSupported(const TCurrentLogger& l) {
-  const bool model = modelIn(l, {34, 36, 37, 40, 43}) || (l.TypeNr() == 3 && fw(l) >= 18) ||
-                     modelIn(l, {21, 27, 28, 29, 35, 39, 42});
+  const bool model = IsActivityOnlyModel(l.TypeNr()) || l.TypeNr() == QbxDremiNr || (l.TypeNr() == 3 && fw(l) >= 18) ||
+                     IsLaterGenerationModel(l.TypeNr()) || l.TypeNr() == KrestTxNr;
   return fw(l) >= gRstMinVersion[l.TypeNr()] && model && gProductionMode;
 }
 bool blinkOnTxSupported(const TCurrentLogger& l) { return modelIn(l, {20, 22}); }
 bool blinkOnHrtSupported(const TCurrentLogger& l) {
-  return modelIn(l, {19, 25, 32, 33, 38, 41, 44}) && gProductionMode;
+  return (IsHeartRateModel(l.TypeNr()) && !IsRadioModel(l.TypeNr())) && gProductionMode;
 }
 bool rfSupported(const TCurrentLogger& l) { return l.TypeNr() == 22; }
 bool bigHrBufferSupported(const TCurrentLogger& l) { return fw(l) >= gBigHrBufferMinVersion[l.TypeNr()]; }
@@ -117,7 +118,7 @@ uint16_t TFeatureContinuousOps::SamplingFrequencyToContinuousSetting(uint16_t hz
 
 // Pressure logic limit.
 
-bool TFeatureLogicLevel::Supported(const TCurrentLogger& l) { return modelIn(l, {7, 8, 11}); }
+bool TFeatureLogicLevel::Supported(const TCurrentLogger& l) { return IsLogicModel(l.TypeNr()); }
 
 bool TFeatureLogicLevel::GetFactoryIndex(const TCurrentLogger& l, int& index) {
   switch (l.TypeNr()) {
@@ -178,7 +179,7 @@ void TFeatureLogicLevel::SetFactoryToWorking(const TCurrentLogger& l, RegisterIm
 }
 
 bool TFeatureBurstACT::Supported(const TCurrentLogger& l) {
-  return modelIn(l, {32, 34, 36, 38, 40, 41, 43}) && fw(l) >= gContinuousMinVersion[l.TypeNr()];
+  return IsActivityModel(l.TypeNr()) && fw(l) >= gContinuousMinVersion[l.TypeNr()];
 }
 
 bool TConductivityLogicLimit::Supported(const TCurrentLogger& l) { return l.TypeNr() == 8 && fw(l) > 6; }

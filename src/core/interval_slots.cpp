@@ -3,6 +3,7 @@
 #include "core/current_logger.h"
 #include "core/features.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 
@@ -23,7 +24,7 @@ bool SupportsPrimarySecondary() {
   const int fw = l.RecVersion();
   if (!gSetupKindTypes[t]) return false;
   if (!l.SubTypeActive() && (in(t, {3, 12, 13, 37}) || (t == 2 && fw >= 13) || (t == 4 && fw >= 7))) return true;
-  return in(t, {9, 10, 18, 19, 22, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44}) || (t >= 14 && t <= 17);
+  return (IsTwoAxisModel(t) && !IsLogicModel(t)) || IsBirdModel(t) || IsHeartOrActivityModel(t) || IsQbxTiltModel(t);
 }
 
 void ClearPrimarySecondarySettings() { gIntervalSlots = {}; }
@@ -42,13 +43,13 @@ void LoadPrimarySecondarySettings(const RegisterImage& image) {
     slot.Enabled = (itcv & 0x08) != 0;
     slot.Value = r;
     if (slot.Enabled) {
-      if (in(t, {32, 34, 36, 37, 40, 43})) {
+      if ((IsActivityModel(t) && !IsMeasurementModeModel(t)) || t == QbxDremiNr) {
         slot.Primary = (r & 0x01) != 0;
         slot.Secondary = (r & 0x04) != 0;
-      } else if (in(t, {38, 41})) {
+      } else if (IsMeasurementModeModel(t)) {
         slot.Primary = (r & 0x02) != 0;
         slot.Secondary = (r & 0x04) != 0;
-      } else if (in(t, {19, 22, 25, 33, 44})) {
+      } else if (IsHeartRateOnlyModel(t)) {
         slot.Primary = true;
       } else {
         slot.Secondary = (itcv & 0x10) != 0;

@@ -11,6 +11,7 @@
 #include "core/measurement_definition.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/settings_report_texts.h"
 #include "core/text_pad.h"
 #include "core/time_arithmetic.h"
@@ -24,12 +25,6 @@ uint8_t gRidByte196 = 0, gRidByte197 = 0, gRidByte196Setup = 0;
 int32_t gCalcBlocks = 0, gCalcBlocks2 = 0, gCalcFactor = 0;
 
 namespace {
-
-bool in(int t, std::initializer_list<int> models) {
-  for (int m : models)
-    if (m == t) return true;
-  return false;
-}
 
 void line(std::string& out, std::string_view text) {
   out += text;
@@ -78,7 +73,7 @@ Slot readSlot(const RegisterImage& image, int n, int t, int fw) {
 
 bool hasBurstColumn(int t, int fw) {
   return (t == QBXUlvoNr && fw >= 14) || (t == QBXVessaFNr && fw >= 15) || (t == QbxTiltNr && fw > 4) ||
-         in(t, {27, 35, 39, 42});
+         IsRechargeableModel(t);
 }
 
 std::string burstSizeText(const TCurrentLogger& l, uint8_t options) {
@@ -96,7 +91,7 @@ std::string accelerometerText(const TCurrentLogger& l, uint8_t burstByte, uint8_
   if (p >= list.size()) p = 0;
   const unsigned factor = p < 8 ? 1 : p < 15 ? 10 : 100;
   std::string a = PadLeftZeros(4, std::to_string(list.empty() ? 0u : list[p] * factor));
-  if (in(l.TypeNr(), {38, 41}) && (options & 0x08) && (modeByte & 0x07) == 3) a = "    ";
+  if (IsMeasurementModeModel(l.TypeNr()) && (options & 0x08) && (modeByte & 0x07) == 3) a = "    ";
   return "  " + a + ((burstByte & 0x80) ? "      x  " : "         ");
 }
 
@@ -119,25 +114,25 @@ Headers columnHeaders(const RegisterImage& image, const TCurrentLogger& l, const
     h.firstValue = "    " + IntToStrWidth(3, first.secondary) + "    " +
                    PrimaryModeText(first.options, image.at(69), t, gApplicationType == atFennick);
     if (t == QbxBirdNr) h.h1 = "  Secondary     TL-P/S           ";
-    else if (in(t, {19, 22, 25, 32, 33, 44})) h.h1 = "  Secondary     TH-P/S           ";
+    else if ((IsHeartRateModel(t) && !IsAccelerometerBurstModel(t))) h.h1 = "  Secondary     TH-P/S           ";
     else if ((t == QBXUlvoNr && fw >= 14) || (t == QBXVessaFNr && fw >= 15)) h.h1 = "  Secondary     TD-P/S         Burst";
     else if (t == QbxMagneticNr && !gOldFwType16) h.h1 = "  Secondary     TD-P/S         NoAccFilter";
     else if (t == QbxTiltNr && fw > 4) h.h1 = "  Secondary     TD-P/S         Burst";
-    else if (in(t, {27, 35, 39, 42})) h.h1 = "  Burst Blink";
+    else if (IsRechargeableModel(t)) h.h1 = "  Burst Blink";
     else if (t == QBXVessaNr && gApplicationType == atFennick) h.h1 = "  Secondary     TP-P/S           ";
-    else if (in(t, {38, 41})) h.h1 = "  Secondary     THA-P/S          Acc-Nr Save-Acc ";
+    else if (IsMeasurementModeModel(t)) h.h1 = "  Secondary     THA-P/S          Acc-Nr Save-Acc ";
     else if (t == QBXUlvoActivityNr) h.h1 = "  Secondary     TAct-P/S         ";
-    else if (in(t, {36, 40, 43})) h.h1 = "  Secondary     TAct-P/S          Acc-Nr Save-Acc";
+    else if (IsAccelerometerOnlyModel(t)) h.h1 = "  Secondary     TAct-P/S          Acc-Nr Save-Acc";
     else h.h1 = "  Secondary     TD-P/S           ";
   } else if (t == QBXWiskRFNr || t == QbxTiskRFnr) {
     h.h1 = "     RF   ";
     h.h2 = " x primary";
     h.u = "------------------";
     h.firstValue = "   " + IntToStrWidth(3, image.at(69)) + "       ";
-  } else if (in(t, {27, 35, 39, 42})) {
+  } else if (IsRechargeableModel(t)) {
     h.h1 = "     Burst";
     h.u = "----------";
-  } else if (in(t, {36, 40, 43})) {
+  } else if (IsAccelerometerOnlyModel(t)) {
     h.h1 = "  Acc-Nr  Save-Acc ";
     h.u = "--------------------";
   }
@@ -187,7 +182,7 @@ void heartFilterLines(std::string& out, const RegisterImage& image, const TCurre
   } else if (details && gHeartFilters.gHeartFilterChosen) {
     filterLines("Correction", gHeartFilters.gCorrectionHeartFilter);
   } else {
-    actual = image.wordAt(in(t, {32, 38, 41, 44}) ? 141 : 201);
+    actual = image.wordAt(HasHeartFilterAt140(t) ? 141 : 201);
     if (details) {
       const size_t setting = (s >= 1 && s <= 12) ? s : 1;
       target = gHrTargetFrequencies[setting];
@@ -225,7 +220,7 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
   const int t = l.TypeNr();
   const int fw = l.RecVersion();
   const bool alt = gAltEncoderTypes[t];
-  const bool accelerometer = in(t, {36, 38, 40, 41, 43});
+  const bool accelerometer = IsAccelerometerBurstModel(t);
   const bool ps = SupportsPrimarySecondary();
 
   line(out, "");
@@ -279,7 +274,7 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
         else text += std::string(10, ' ');
       } else if (t == QbxTiltNr && fw > 4) {
         text += (slot.options & 0x40) ? "    x   " : std::string(8, ' ');
-      } else if (in(t, {27, 35, 39, 42})) {
+      } else if (IsRechargeableModel(t)) {
         text += burstSizeText(l, slot.options);
       } else if (accelerometer) {
         text += accelerometerText(l, image.at(static_cast<size_t>(173 + n - 2)), slot.options, slot.modeByte);

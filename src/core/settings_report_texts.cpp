@@ -2,6 +2,7 @@
 
 #include "core/current_logger.h"
 #include "core/number_text.h"
+#include "core/recorder_families.h"
 #include "core/rounding.h"
 #include "core/text_pad.h"
 #include "core/utc.h"
@@ -17,12 +18,6 @@ std::string PrimarySecondaryOptionsText(uint8_t o) {
 }
 
 namespace {
-
-bool in(int t, std::initializer_list<int> models) {
-  for (int m : models)
-    if (m == t) return true;
-  return false;
-}
 
 std::string normalModeText(uint8_t o, int t, bool fennick) {
   switch (t) {
@@ -59,7 +54,7 @@ std::string primaryChoiceText(uint8_t o, uint8_t x, int t) {
       default: return "Invalid";
     }
   }
-  if (t == 38 || t == 41) {
+  if (IsMeasurementModeModel(t)) {
     switch (x & 7) {
       case 1: return "T-only";
       case 3: return "T + HR  ";
@@ -67,7 +62,7 @@ std::string primaryChoiceText(uint8_t o, uint8_t x, int t) {
       default: return "Invalid";
     }
   }
-  if (in(t, {36, 40, 43})) return "T as primary";
+  if (IsAccelerometerOnlyModel(t)) return "T as primary";
   if (o & 0x10) {
     switch (t) {
       case 9: case 11: return "PR as primary";
@@ -81,7 +76,9 @@ std::string primaryChoiceText(uint8_t o, uint8_t x, int t) {
       default: return "P as primary";
     }
   }
-  return in(t, {2, 3, 4, 12, 13, 18, 19, 20, 22, 23, 25, 33, 37, 44}) ? "T as primary" : "TD as primary";
+  const bool temperatureFirst =
+      IsQbxTemperatureDepthModel(t) || IsBirdModel(t) || IsHeartRateOnlyModel(t) || IsRadioModel(t);
+  return temperatureFirst ? "T as primary" : "TD as primary";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/time.h>
 
 #include "core/model_table.h"
+#include "core/recorder_families.h"
 #include "data/date_time_text.h"
 #include "data/legacy_data_file.h"
 
@@ -12,7 +13,7 @@ namespace velmora {
 DataEnvironment::DataEnvironment() { InitChartTitles(chartTitles); }
 
 bool DataEnvironment::IsRowLimitedModel(int model) {
-  return model == 21 || model == 27 || model == 35 || model == 39 || model == 42;
+  return IsUsbLineModel(model);
 }
 
 const ModelIdentity* DataEnvironment::Model(int ordinal) const {

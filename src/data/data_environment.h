@@ -73,7 +73,7 @@ struct DataEnvironment {
   std::function<TDateTime()> now;       // the clock; unset means the system's local time
   int currentYearForTwoDigitYears = 0;  // 0: the current year
 
-  // The models whose data sets the conversion writes in batches (21, 27, 35, 39, 42).
+  // The models whose data sets the conversion writes in batches (the USB line).
   static bool IsRowLimitedModel(int model);
   const ModelIdentity* Model(int ordinal) const;
   TDateTime Now() const;

@@ -1,4 +1,5 @@
 #include "data/histogram_statistics.h"
+#include "core/recorder_families.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,7 +167,7 @@ int HistogramKindCode(const std::string& fileName, int recorderType, bool heartR
 
 HistogramSeriesKind HistogramSeriesKindOf(int kindCode, int seriesNr, int recorderType) {
   if (kindCode == 5)
-    return seriesNr == ((recorderType == 38 || recorderType == 41) ? 10 : 3) ? HistogramSeriesKind::QualityIndex
+    return seriesNr == (IsMeasurementModeModel(recorderType) ? 10 : 3) ? HistogramSeriesKind::QualityIndex
                                                                             : HistogramSeriesKind::Equal;
   if (kindCode == 11)
     return seriesNr == (recorderType == 14 ? 4 : 8) ? HistogramSeriesKind::FaultFlag : HistogramSeriesKind::Equal;

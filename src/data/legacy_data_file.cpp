@@ -5,6 +5,7 @@
 #include <cctype>
 #include <vector>
 
+#include "core/recorder_families.h"
 #include "data/data_errors.h"
 
 namespace velmora {
@@ -115,7 +116,7 @@ int ModelFromFileName(std::string_view path, const DataEnvironment& env) {
 }
 
 bool IsGmtChart(int type, int kindNumber) {
-  if (type >= 14 && type <= 17) return true;
+  if (IsQbxTiltModel(type)) return true;
   static constexpr std::array<int, 10> kTypes = {21, 32, 34, 35, 36, 38, 39, 40, 41, 43};
   return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end() && kindNumber != 11;
 }
@@ -188,7 +189,7 @@ void GmtLayout(LegacyLayout& L, TChTType& rows, const LegacyInputs& in, int& ser
       } else if (n == 4) {
         L.Map({0, 1, 2, 2});
         L.AxisFromRow(0, 0), L.AxisFromRow(1, 1);
-        L.AxisFromRow(2, 2, in.type == 9 || in.type == 11 ? "Angle (°)" : "Heading (°)");
+        L.AxisFromRow(2, 2, IsPitchRollModel(in.type) ? "Angle (°)" : "Heading (°)");
       } else {
         L.AxisWithColour(0, "", 1);
       }
@@ -275,7 +276,7 @@ void PlainLayout(LegacyLayout& L, TChTType& rows, const LegacyInputs& in) {
       L.AxisFromRow(0, 0), L.AxisFromRow(1, 1), L.AxisFromRow(2, 2);
       break;
     case 4:
-      if (in.type == 9 || in.type == 10 || in.type == 11) {
+      if (IsTwoAxisModel(in.type)) {
         L.Map({0, 1, 2, 2});
         L.AxisFromRow(0, 0), L.AxisFromRow(1, 1), L.AxisFromRow(2, 2);
       } else {

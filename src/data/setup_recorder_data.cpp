@@ -1,4 +1,5 @@
 #include "data/setup_recorder_data.h"
+#include "core/recorder_families.h"
 
 #include <array>
 
@@ -67,7 +68,7 @@ void SetupRecorderData(TData& data, const RecorderForData& r, std::string_view e
   DataEnvironment& env = data.Environment();
   const std::string section = RecorderFilesSection(r, extension, env);
   std::string key(extension);
-  if (r.model == 28 && r.satTagRunMode == 1 && (key == "DAT" || key == "DAB")) key = "C" + key;
+  if (IsSatelliteTagModel(r.model) && r.satTagRunMode == 1 && (key == "DAT" || key == "DAB")) key = "C" + key;
 
   std::string text = programTemplate ? programTemplate(r.model, r.subTypeActive, key) : std::string();
   if (text.empty() || (r.isPuType && extension == "DAT")) text = setup.ReadString(section, key);

@@ -13,6 +13,7 @@
 #include "core/model_table.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/register_decoding.h"
 #include "core/startup.h"
 #include "core/subsystem_services.h"
@@ -251,8 +252,7 @@ void PitchAndRoll(CalibrationFiles& f) {
 
 bool HasTiltSection(const TCurrentLogger& l) {
   const int t = l.TypeNr();
-  return l.IsTiltCompType() || t == 32 || t == 34 || t == 35 || t == 36 || t == 38 || t == 39 || t == 40 ||
-         t == 41 || t == 43;
+  return IsThreeAxisTiltModel(t) || IsActivityModel(t);
 }
 
 void Tilt(CalibrationFiles& f, int model) {

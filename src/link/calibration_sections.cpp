@@ -8,6 +8,7 @@
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "core/number_text.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 
@@ -77,7 +78,7 @@ void WriteConstantValues(ReportFile& cat, int first, int last, const Calibration
 
 void WriteTemperatureSensorLine(ReportFile& rci, int model) {
   rci.line();
-  rci.line(model == 1 || model == 26 ? "\tTemperature sensor: Pt1000" : "\tTemperature sensor: Thermistor");
+  rci.line(IsInnerTemperatureModel(model) ? "\tTemperature sensor: Pt1000" : "\tTemperature sensor: Thermistor");
 }
 
 int MaxSensorPressure(int model, uint8_t n) {
@@ -130,7 +131,7 @@ void WriteCondRangeSection(ReportFile& rci, const RangeSection& r) {
 }
 
 void WriteLightRangeSection(ReportFile& rci, const RangeSection& r, int model, int datDecimalPoint) {
-  const bool swapped = model == 28;
+  const bool swapped = IsSatelliteTagModel(model);
   rci.line();
   rci.line(Heading(r, "Light"));
   rci.line("\t\t      Decimal   (Lux)");

@@ -4,6 +4,7 @@
 #include "core/global_variables.h"
 #include "core/logger_type.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 namespace {
@@ -29,7 +30,7 @@ ClockControlValue ClockControlFor(int t, int v) {
     r.H = c ? 0x30 : 0x20;
   if (t == 28 || t == 29 || t == 37)
     r.L = 0x00;
-  else if (t == 21 || t == 27 || t == 35 || t == 39 || t == 42 || t == 12 || c)
+  else if (IsUsbLineModel(t) || t == QBXVessaFNr || c)
     r.L = 0x28;
   else if (t == 18 && v <= 5)
     r.L = 0x08;

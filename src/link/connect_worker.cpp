@@ -18,6 +18,7 @@
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "core/register_decoding.h"
 #include "core/register_operations.h"
@@ -55,8 +56,6 @@ constexpr std::uint8_t kCmdClockControl = 25;
 constexpr std::uint8_t kCmdClockTrim = 27;
 constexpr std::uint8_t kCmdSleepStatus = 18;
 
-const std::initializer_list<int> kRamWaitModels = {19, 22, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44};
-const std::initializer_list<int> kLaterFamily = {21, 27, 28, 35, 39, 42};
 const std::initializer_list<int> kAlwaysSleepStatus = {25, 29, 32, 33, 34, 36, 37, 38, 40, 41, 43, 44};
 
 std::string NotSupportedCaption() {
@@ -520,7 +519,7 @@ bool ConnectWorker::ReadRam() {
   if (t == TarvikZellNr && gType0OldSerial) {
     ok = link_.SendCommandNoAck(kCmdRam, ramSize);
   } else {
-    if (IsOneOf(t, kRamWaitModels)) wait(1000);
+    if (IsHeartOrActivityModel(t)) wait(1000);
     ok = link_.SendCommand(kCmdRam, ramSize);
   }
   if (!ok) {
@@ -550,7 +549,7 @@ void ConnectWorker::TestPowerDown() {
   if (IsOneOf(t, {21, 39, 42}) || (t == TarvikTDNr && fw >= 13) || (t == TarvikTiltNr && fw >= 8))
     indicator = rid(57) || rid(39) || ramReg(39) || ramReg(57);
   bool registered;
-  if (IsOneOf(t, kLaterFamily))
+  if (IsLaterGenerationModel(t))
     registered = indicator || (laterOld && ramReg(381));
   else
     registered = rid(57) || (gPowOnTypes[t] && rid(39)) || ramReg(57);
@@ -604,7 +603,7 @@ void ConnectWorker::ComputeMemoryInUse() {
     use = ComputeMemoryUsedFlat512(in);
   } else if ((t == TarvikTiltNr && fw < 8) || (t == TarvikTDNr && fw < 13)) {
     use = ComputeMemoryUsedLong293(in);
-  } else if (IsOneOf(t, {21, 27, 35, 39, 42})) {
+  } else if (IsUsbLineModel(t)) {
     use = ComputeMemoryUsedLong48(in);
   } else if (gHrtExtLayout || gHrtExtLayout2) {
     use = ComputeMemoryUsedBigEndian(in);
@@ -630,7 +629,7 @@ void ConnectWorker::ComputeMemoryInUse() {
   gLastUplNrData = use.measurements;
   CheckMemoryBytesUsed();
 
-  if (!gPowerDownRegistered && !IsOneOf(t, kLaterFamily)) StoreMemoryPointerInRid(gRidImage, link_.gIoBuffer);
+  if (!gPowerDownRegistered && !IsLaterGenerationModel(t)) StoreMemoryPointerInRid(gRidImage, link_.gIoBuffer);
   if (!gPowerDownRegistered) {
     const auto& io = link_.gIoBuffer;
     if (t == QBXGPSNr) {

@@ -7,6 +7,7 @@
 #include "core/model_table.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "core/register_decoding.h"
 #include "core/register_operations.h"
@@ -124,10 +125,7 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
     AddMeasurementCounts(r, l, rid, {});
   }
   if (l.IsHeartType() && gHeartOption) AddHeartCounts(r);
-  if (l.IsHeartType() ||
-      IsOneOf(t, {QBXUlvoHrtActivityNr, QBXUlvoActivityNr, QbxVessaActNr, QbxVessaHrtActNr, QbxWiskActNr,
-                  QbxUlvoHrtActG2Nr, QbxUlvoActG2Nr}) ||
-      (t == QBXWiskNr && gType3Fw30Mode1))
+  if (l.IsHeartType() || IsActivityModel(t) || (t == QBXWiskNr && gType3Fw30Mode1))
     r.line("\t" + PadRightSpaces(23, "Library Number") + PadLeftSpaces(7, std::to_string(rid.at(32))));
   r.line();
   r.line("\tEstimated battery life calculations");

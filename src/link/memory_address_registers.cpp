@@ -4,12 +4,12 @@
 #include "core/global_variables.h"
 #include "core/model_set.h"
 #include "core/model_table.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 namespace {
 
 // Models whose register 51 holds no part of the address.
-constexpr auto kUnpointedTypes = ModelsIn("21, 27, 28, 35, 39, 42");
 
 }  // namespace
 
@@ -32,7 +32,7 @@ void InitMemoryAddressRegisters(RegisterImage& image, const TCurrentLogger& logg
   else
     image.at(50) = row.SVA;
   if (variants.type3Fw30Mode1) image.at(48) = 0, image.at(49) = 0, image.at(50) = 1;
-  if (kUnpointedTypes[t]) image.at(51) = 0;
+  if (IsLaterGenerationModel(t)) image.at(51) = 0;
 }
 
 void InitMemoryAddressRegisters(RegisterImage& image) {

@@ -1,4 +1,5 @@
 #include "link/protocol_type_sets.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 
@@ -23,8 +24,8 @@ ProtocolTypeSets build() {
   s.echoWait = s.commandWait | MakeTypeSet({18});
   s.noAckWait = s.commandWait | MakeTypeSet({13});
   s.connectWait = MakeTypeSet({3, 19, 20, 21, 22, 23, 25, 27, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44});
-  s.cableFamily = MakeTypeSet({21, 27, 28, 35, 39, 42});
-  s.cableFamilyNo28 = MakeTypeSet({21, 27, 35, 39, 42});
+  s.cableFamily = TypeSetOf(ModelsWhere(IsLaterGenerationModel));
+  s.cableFamilyNo28 = TypeSetOf(ModelsWhere(IsUsbLineModel));
   s.heartAck = MakeTypeSet({25, 33, 44});
   s.byteWait = MakeTypeSet({3, 19, 20, 22, 23, 28, 32, 34, 36, 38, 40, 41, 43});
   s.echoCheck = MakeTypeSet({3, 18, 19, 20, 22, 23, 32, 34, 36, 38, 40, 41, 43});

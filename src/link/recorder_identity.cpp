@@ -10,6 +10,7 @@
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "link/memory_use.h"
 #include "core/register_operations.h"
 
@@ -20,13 +21,6 @@ bool gOldFwCharged = false;
 TUOIData gUOIData;
 
 namespace {
-
-bool IsActivityModel(int t) {
-  switch (t) {
-    case 32: case 34: case 36: case 38: case 40: case 41: case 43: return true;
-    default: return false;
-  }
-}
 
 std::string EditionName() { return std::string(ApplicationName(gApplicationType)); }
 
@@ -86,7 +80,7 @@ void SetFirmwareFlags(const RegisterImage& image) {
   gType4Reg11 = t == QBXUlvoNr && r11 == 11 && fw != 14;
   gType2Reg11 = t == QBXVessaNr && r11 == 11;
   gType21Reg2 = t == TarvikCTDnr && r11 == 2;
-  gUsbTypeReg2 = r11 == 2 && (t == 21 || t == 27 || t == 35 || t == 39 || t == 42);
+  gUsbTypeReg2 = r11 == 2 && IsUsbLineModel(t);
   gHrtExtLayout = (t == QbxVessaHRTnr && fw > 5) || t == QbxUlvoHrtNr || t == QbxUlvoAtHrtNr;
   gHrtExtLayout2 = IsActivityModel(t);
   gType3Fw30Mode1 = t == QBXWiskNr && fw >= 30 && sub && gSensorMode == 1;

@@ -10,6 +10,7 @@
 #include "core/heart_filters.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "core/register_operations.h"
 #include "core/text_pad.h"
@@ -52,10 +53,10 @@ void IntervalTable(ReportFile& r, const TCurrentLogger& l, bool thirdRowForNewTi
   if (gConnectIntervalMode == 1 || gConnectIntervalMode == 2) r.line(TableRow(e.P1St, e.P1_Meas, e.P1_MUP));
   if (gConnectIntervalMode == 2) {
     r.line(TableRow(e.P2St, e.P2_Meas, e.P2_MUP));
-    if (IsOneOf(t, {QbxVessaHrtActNr, QbxUlvoHrtActG2Nr}) || (thirdRowForNewTilt && t == TarvikTiltNr && gType35NewFw))
+    if (IsMeasurementModeModel(t) || (thirdRowForNewTilt && t == TarvikTiltNr && gType35NewFw))
       r.line(TableRow(e.P3St, e.P3_Meas, e.P3_MUP));
   }
-  const bool bigAcc = IsOneOf(t, {QbxVessaHrtActNr, QbxUlvoHrtActG2Nr});
+  const bool bigAcc = IsMeasurementModeModel(t);
   if (l.IsHeartType()) r.line(TableRow("ECG data", e.HR_Buff_Cnt, bigAcc ? e.P5_MUP : e.P3_MUP));
   if (TFeatureContinuous.Supported(l) && gProductionMode) r.line(TableRow("Continuous buffer", e.P4_Meas, e.P4_MUP));
 }
@@ -135,12 +136,12 @@ void AddMeasurementCounts(ReportFile& r, const TCurrentLogger& l, const Register
   const TLoggerType t = l.TypeNr();
   if (t == QBXGPSNr)
     GpsCounts(r, image);
-  else if (IsOneOf(t, {QBXLogicNr, QBXLogicCTDNr, QBXLogicPRNr}))
+  else if (IsLogicModel(t))
     LogicCounts(r, t, image);
   else
     IntervalTable(r, l, rows.thirdRowForNewTilt);
-  if (IsOneOf(t, {QbxVessaActNr, QbxVessaHrtActNr, QbxWiskActNr, QbxUlvoHrtActG2Nr, QbxUlvoActG2Nr})) {
-    const bool bigAcc = IsOneOf(t, {QbxVessaHrtActNr, QbxUlvoHrtActG2Nr});
+  if (IsAccelerometerBurstModel(t)) {
+    const bool bigAcc = IsMeasurementModeModel(t);
     r.line(TableRow("Acc data", e.Acc_Buff_Cnt, bigAcc ? e.P4_MUP : e.P3_MUP));
   }
 }

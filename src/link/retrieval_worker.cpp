@@ -16,6 +16,7 @@
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "core/register_operations.h"
 #include "core/sequence_timing.h"
@@ -342,7 +343,7 @@ void RetrievalWorker::DoExecute() {
     else if (outcome_ != Outcome::Succeeded)
       ShowMessageBox("Partial Data Retrieved", "Data converted to DAT-file", MB_ICONWARNING | MB_SETFOREGROUND);
     ReportLine("Making the MIT file");
-    if (IsOneOf(type(), {QBXPRNr, QBXCompassNr, QBXLogicPRNr}) || CurrentLogger().IsTiltCompType())
+    if (IsTwoAxisModel(type()) || IsQbxTiltModel(type()))
       shell_.CopyRawStatisticsToAxes();
     shell_.WriteStatRecIniFile();
   } else {

@@ -18,6 +18,7 @@
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 
@@ -156,8 +157,8 @@ RangeBins DecodePackedRangeBins(const RegisterImage& image, int reg) {
 
 RangeBins DecodeWordRangeBins(const RegisterImage& image, int reg, int model) {
   const uint16_t w0 = image.wordAt(reg), w1 = image.wordAt(reg + 2);
-  const bool swapped = IsOneOf(model, {3, 14, 15, 16, 17, 21, 27, 28, 32, 34, 35, 36, 38, 39, 40, 41, 42, 43});
-  if (IsOneOf(model, {21, 27, 35, 39})) {
+  const bool swapped = HasSwappedRangeWords(model);
+  if (IsUsbLineModel(model) && gPressureTypes[model]) {
     const uint16_t at = gTypeTable[model].PSensAdr;
     const uint8_t n = image.contains(at) ? image[at] : 0;
     C().gCalMinVersion = n != 0 && n <= gTypeCalLevel[model] ? n : 1;
@@ -264,9 +265,9 @@ void LoadTiltRangeWords(const RegisterImage& rid) {
   int x = 326;
   if (t == PTHessalNr)
     x = CurrentLogger().RecVersion() == 5 ? 635 : 633;
-  else if (IsOneOf(t, {32, 34, 36, 38, 40, 41, 43}))
+  else if (IsActivityModel(t))
     x = 201;
-  else if (t == TarvikTiltNr || t == TarvikCompassNr)
+  else if (IsTarvikTiltModel(t))
     x = 450;
   for (auto& r : c.gAngleRanges) r = {-90, 90};
   c.gRangeBins5 = DecodeWordRangeBins(rid, x, t);
@@ -486,7 +487,7 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
   ReadSet(rid, row.TCA, 6, c.gCalTemp, "The Temperature calibration constants" + corrupted);
   if (FreezeVariant()) {
     ReadConstantSet(rid, 150, 3, c.gCalPres);
-  } else if ((t == TarvikZellNr && gType0Fw22) || IsOneOf(t, {21, 27, 35, 39, 42}) || gType3Fw30Mode1) {
+  } else if ((t == TarvikZellNr && gType0Fw22) || IsUsbLineModel(t) || gType3Fw30Mode1) {
     LoadTemperatureRange(rid, rbd, true);
   } else {
     LoadTemperatureRange(rid, rbd, false);
@@ -494,7 +495,7 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
   if (gPressureTypes[t] && gApplicationType != atQuorra && !l.SubTypeActive()) {
     ReadSet(rid, row.PCA, 6, c.gCalPres, "The Pressure calibration constants" + corrupted);
     ReadSet(rid, row.PTCA, 6, c.gCalTempRef, p + "Temp. Ref. cal. constants" + corrupted);
-    LoadPressureRange(rid, rbd, IsOneOf(t, {21, 27, 35, 39}));
+    LoadPressureRange(rid, rbd, IsUsbLineModel(t));
   }
   switch (t) {
     case TarvikGTnr:
@@ -546,11 +547,11 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
       ReadSet(rid, 460, 6, c.gCalCondTempRef1, p + "Temp. Ref. cal. constants" + corrupted);
       LoadReferenceRanges(rbd);
       break;
-    case 32: case 34: case 35: case 36: case 38: case 39: case 40: case 41: case 43:
-      LoadTiltRangeWords(rid);
-      ComputeTiltAxisSpans();
-      break;
     default:
+      if (IsActivityModel(t) || IsTarvikTiltModel(t)) {
+        LoadTiltRangeWords(rid);
+        ComputeTiltAxisSpans();
+      }
       break;
   }
   SyncRangeStatus();

@@ -1,6 +1,7 @@
 #include "link/smart_erase.h"
 
 #include "core/model_set.h"
+#include "core/recorder_families.h"
 #include "link/erase_procedures.h"
 
 namespace velmora {
@@ -13,8 +14,6 @@ constexpr std::uint8_t kCmdTotalEraseChip1 = 33;
 constexpr std::uint8_t kCmdTotalEraseChip2 = 34;
 constexpr int kLastSingleByteBlock = 255;
 
-constexpr auto kCableFamily = ModelsIn("21, 27, 28, 35, 39, 42");
-constexpr auto kTwoChipModels = ModelsIn("21, 27, 35, 39, 42");
 // Model 34 has the probe and the command-42 erase of its siblings (the step-wise erase
 // and the start sequence's table use it), so the one-call total erase serves it too.
 constexpr auto kTotalErase42 = ModelsIn("25, 32, 33, 34, 36, 38, 40, 41, 43, 44");
@@ -24,7 +23,7 @@ constexpr auto kIteratorTotalErase42 = ModelsIn("25, 32, 33, 34, 36, 38, 41, 43,
 
 bool TFeatureSmartErase::BlockErase(LinkSession& link, const TCurrentLogger& logger, int block) {
   if (block < 0 || block > kLastSingleByteBlock) return false;
-  const std::uint8_t command = kCableFamily[logger.TypeNr()] ? kCmdBlockEraseCable : kCmdBlockErase;
+  const std::uint8_t command = IsLaterGenerationModel(logger.TypeNr()) ? kCmdBlockEraseCable : kCmdBlockErase;
   link.gIoBuffer[1] = static_cast<std::uint8_t>(block);
   const bool ok = link.SendCommandAckedData(command, 1, 1);
   // The recorder needs the pause after every block command, whatever its answer.
@@ -117,7 +116,7 @@ void TSmartEraseIterator::EraseAll() {
   TextStatus = "Total Erase";
   const TLoggerType t = FLogger.TypeNr();
   std::uint8_t command = 0;
-  if (kCableFamily[t])
+  if (IsLaterGenerationModel(t))
     command = kCmdTotalEraseChip1;
   else if (kIteratorTotalErase42[t])
     command = kCmdTotalErase;
@@ -128,7 +127,7 @@ void TSmartEraseIterator::EraseAll() {
   const char* total = command == kCmdTotalErase ? "13" : "44";
   link_.gDelay.Delay(10, true);
   bool ok = false;
-  if (kTwoChipModels[t] && FNrOfFlash == 2) {
+  if (IsUsbLineModel(t) && FNrOfFlash == 2) {
     ok = TotalEraseFlash(link_, log_, 1, kCmdTotalEraseChip1, total) == kEraseDone;
     if (ok) {
       link_.gDelay.Delay(10, true);

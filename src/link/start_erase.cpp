@@ -3,6 +3,7 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_set.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 
@@ -11,7 +12,6 @@ bool gFlashErasePostTest = false;
 namespace {
 
 constexpr std::size_t kRegFlashChips = 11;
-constexpr auto kChipPairModels = ModelsIn("21, 27, 35, 39, 42");
 constexpr auto kPreparedCommand42 = ModelsIn("33, 44");
 constexpr auto kCommand42 = ModelsIn("32, 34, 36, 38, 41, 43");
 
@@ -92,7 +92,7 @@ std::uint8_t ModelErase(LinkSession& link, EraseLog& log) {
     ResetEraseProgress();
     return PageSectorErase(link, log, 5, 5, kErasePageFirst, 1);
   }
-  if (kChipPairModels[t]) {
+  if (IsUsbLineModel(t)) {
     PrepareBlockErase();
     const char* total = t == TarvikCTDnr ? "31" : "45";
     const std::uint8_t r = TotalEraseFlash(link, log, 1, 33, total);

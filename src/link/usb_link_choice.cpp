@@ -2,15 +2,11 @@
 
 #include "core/current_logger.h"
 #include "core/message_box.h"
+#include "core/recorder_families.h"
 #include "link/com_host.h"
 #include "link/protocol_type_sets.h"
 
 namespace velmora {
-
-bool IsUsbRecorderType(int TypeNr) {
-  static const TypeSet kUsbTypes = MakeTypeSet({21, 27, 35, 39, 42});
-  return InSet(kUsbTypes, TypeNr);
-}
 
 bool USB_ConnectTarvik(TComHost& host, UsbBackend& backend, UsbDeviceChooser& chooser, UsbTimeouts timeouts) {
   host.USB_DisconnectTarvik();
@@ -31,7 +27,7 @@ bool AskUseUsb() {
 bool ChooseRecorderLink(int TypeNr, bool deviceFromWizard, TComHost& host, UsbBackend& backend,
                         UsbDeviceChooser& chooser, UsbTimeouts timeouts) {
   if (deviceFromWizard) return true;
-  if (!IsUsbRecorderType(TypeNr)) {
+  if (!IsUsbLineModel(TypeNr)) {
     host.USB_DisconnectTarvik();
     return true;
   }

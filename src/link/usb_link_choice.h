@@ -24,8 +24,6 @@ class UsbDeviceChooser {
   virtual std::shared_ptr<UsbBusDevice> Choose(const UsbItemLister& list) = 0;
 };
 
-// The models that connect by USB.
-bool IsUsbRecorderType(int TypeNr);
 
 // Detaches any USB device, lets the user choose among the attached recorders
 // of vendor 0x04D8 and product 0xF647, and attaches the chosen one. Returns

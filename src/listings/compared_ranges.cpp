@@ -5,6 +5,7 @@
 
 #include "core/model_set.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "listings/register_name_sets.h"
 
 namespace velmora {
@@ -24,12 +25,12 @@ const CalibrationRange kCalibration[] = {
     {ModelsIn("2, 3, 4, 12, 13, 18"), 140, 319},
     {ModelsIn("5"), 140, 731},
     {ModelsIn("6"), 194, 399},
-    {ModelsIn("7, 11"), 140, 349},
+    {ModelsWhere([](int t) { return IsLogicModel(t) && !IsConductivityModel(t); }), 140, 349},
     {ModelsIn("8"), 140, 731},
     {ModelsIn("9, 10, 14, 15"), 140, 575},
     {ModelsIn("16"), 140, 831},
     {ModelsIn("17"), 140, 1022},
-    {ModelsIn("21, 27, 35, 39, 42"), 140, 1156},
+    {ModelsWhere(IsUsbLineModel), 140, 1156},
     {ModelsIn("28"), 140, 1024},
 };
 
@@ -51,11 +52,11 @@ std::vector<ComparedRange> ComparedRanges(const NameContext& c) {
   if (gAltEncoderTypes[c.type]) ranges.push_back({54, 56});
   std::size_t intervalEnd = 80;
   if (gPowOnTypes[c.type])
-    intervalEnd = c.type == 6 ? 160 : 132;
+    intervalEnd = IsGpsModel(c.type) ? 160 : 132;
   else if (register_name_sets::kExtendedFlash[c.type])
     intervalEnd = 132;
   ranges.push_back({61, intervalEnd});
-  if (c.type == 6) ranges.push_back({165, 171});
+  if (IsGpsModel(c.type)) ranges.push_back({165, 171});
   ranges.push_back(Calibration(c));
   return ranges;
 }

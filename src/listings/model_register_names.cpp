@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/model_table.h"
+#include "core/recorder_families.h"
 #include "listings/register_name_sets.h"
 
 namespace velmora {
@@ -17,7 +18,7 @@ void NotUsedToEnd(NameTable& n, std::size_t first) { n.Fill(first, n.lastRegiste
 
 void InnerTemperatureBlock(NameTable& n, const NameContext& c) {
   if (kInnerTemperature[c.type]) n.CoefficientBlock("Ti", c.type == 1 && c.firmware == 1 ? 270 : 190);
-  if (c.type != 26 && c.type != 31 && !(c.type == 1 && c.firmware > 1)) return;
+  if (c.type != 26 && !IsLoadModel(c.type) && !(c.type == 1 && c.firmware > 1)) return;
   const TRec& row = gTypeTable[c.type];
   n.NameCoefficientGroups("Ttic", row.TCA, 0, 4);
   n.NameCoefficientGroups("Ptic", row.PCA, 0, 4);
@@ -285,16 +286,16 @@ void ModelSpecificStages(NameTable& n, const NameContext& c) {
     NotUsedToEnd(n, 326);
   }
   if (kTiltCompass[t]) TiltCompassStage(n, c);
-  if (t == 18) {
+  if (IsBirdModel(t)) {
     n.SetList(59, {"MxCnt", "MxAdr"}, W9);
     n.CoefficientBlock("Ligh", gTypeTable[t].PCA);
     n.ReferenceBlock("LTR", gTypeTable[t].PTCA);
   }
-  if (t == 31) {
+  if (IsLoadModel(t)) {
     n.SetList(32, {"LC-Snr_0", "LC-Snr_1", "LC-Snr_2", "ZeroBn_0", "ZeroBn_1", "NU"}, W8);
     n.NameCoefficientGroups("LCcc", gTypeTable[t].PCA, 0, 4);
   }
-  if (t == 28) {
+  if (IsSatelliteTagModel(t)) {
     SatelliteTagStage(n);
     return;
   }

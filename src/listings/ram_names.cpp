@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "listings/register_name_sets.h"
 #include "listings/register_names.h"
 
@@ -231,7 +232,7 @@ void TwoBankRam(NameTable& n, const NameContext& c) {
     put(100, {"Ti1_L", "Ti1_H", "Ti2_L", "Ti2_H"});
     put(112, {"NU"});
   }
-  if (t == 6) GpsRam(n);
+  if (IsGpsModel(t)) GpsRam(n);
   if (t == 7) {
     n.Set(47, "LC_CNT", W9);
     n.SetList(59, {"PLR_H", "PLR_L"}, W9);
@@ -261,7 +262,7 @@ void TwoBankRam(NameTable& n, const NameContext& c) {
       n.SetList(106, {"X1 /DAY", "X2 /MONTH", "X3 /YEAR", "Y1 /SEC", "Y2 /MIN", "Y3 /HOUR"}, W9);
     }
   }
-  if (t == 18) {
+  if (IsBirdModel(t)) {
     put(59, {"mxCnt", "MxAdr", "RTCNT_L"});
     put(71, {"RTCNT_H"});
     put(75, {"EMxAdr", "EMxCnt"});
@@ -292,7 +293,7 @@ void TwoBankRam(NameTable& n, const NameContext& c) {
     put(227, {"DAC1_L", "DAC1_H", "DAC2_L", "DAC2_H"});
     n.Fill(231, 238, "--------", W10);
   }
-  if (t == 6) GpsRamBank2(n);
+  if (IsGpsModel(t)) GpsRamBank2(n);
   put(239, {"TMRO", "PLC", "STATUS", "FSR", "------", "PORTB", "------", "------", "------", "PCLATH", "INTCON"});
   n.Fill(250, 269, "------", W10);
   if (alt) {
@@ -304,7 +305,7 @@ void TwoBankRam(NameTable& n, const NameContext& c) {
     MtPairs(n, 312, "MP", 16);
   }
   n.Fill(344, 349, "-------", W10);
-  if (t == 6) GpsRamMeasurements(n);
+  if (IsGpsModel(t)) GpsRamMeasurements(n);
 }
 
 // The Tarvik recorders' data buffer: "Data[  1]  " ... "Data[280]  ".
@@ -394,7 +395,7 @@ bool NewerTarvikLayout(const NameContext& c) {
 
 NameTable BuildRamNames(const NameContext& c) {
   NameTable n(c.ramBytes);
-  if (c.type == 28) {
+  if (IsSatelliteTagModel(c.type)) {
     SatelliteTagRam(n);
     return n;
   }

@@ -7,6 +7,7 @@
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/register_operations.h"
 #include "link/recorder_identity.h"
 #include "listings/model_register_names.h"
@@ -113,7 +114,7 @@ void LayoutB(NameTable& n, const NameContext& c) {
   if (kRstFamily[t]) {
     n.SetList(32, {"NU", "RchCnt_L", "RchCnt_H", "RchDate_D", "RchDate_M", "RchDate_Y"}, W9);
     n.Set(38, t == 21 ? "AveShifNr" : t == 39 ? "Comp-Pos" : "NU", W9);
-  } else if (t == 28) {
+  } else if (IsSatelliteTagModel(t)) {
     n.SetList(32, {"L_G_LAT_0", "L_G_LAT_1", "L_G_LAT_2", "L_G_LAT_3", "L_G_LON_0", "CalibMode"});
     n.Set(38, "NU", W9);
   } else {
@@ -161,7 +162,7 @@ void LayoutB(NameTable& n, const NameContext& c) {
     n.Fill(129, 135, "NU", W9);
     n.SetList(136, {"MAXTB_L", "MMTB_H", "MINTB_L"}, W9);
   }
-  if (t == 6) GpsStage(n);
+  if (IsGpsModel(t)) GpsStage(n);
   if (kTelemetry[t]) TelemetryStage(n);
   if (t == 37) Type37Stage(n);
 }

@@ -11,6 +11,7 @@
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "core/register_operations.h"
 #include "core/rounding.h"
@@ -97,9 +98,9 @@ bool DecodeIntervals(const RegisterImage& image, const TCalcRecorder& r, const T
     }
     SetTiming(t, h, m, s);
     t.Settings = source.settingsFromItcv ? source.settingsFromItcv(Reg(image, b)) : TCustomSettings{};
-    if (r.type == 36 || r.type == 38 || r.type == 40 || r.type == 41 || r.type == 43)
+    if (IsAccelerometerBurstModel(r.type))
       t.Settings.ApplyFromNewActArea(Reg(image, 172 + std::size_t(i)));
-    if (r.type == 6) {
+    if (IsGpsModel(r.type)) {
       t.G = Reg(image, b + 2);
       t.Kind = (Reg(image, b) & 0x08) ? 2 : 1;
       if (t.G == 0)
@@ -115,7 +116,7 @@ bool DecodeIntervals(const RegisterImage& image, const TCalcRecorder& r, const T
       t.G = 0;
     }
   }
-  if (r.type != 6 && source.supportsPrimarySecondary) primSecUsed = source.usesPrimarySecondary;
+  if (!IsGpsModel(r.type) && source.supportsPrimarySecondary) primSecUsed = source.usesPrimarySecondary;
   for (int j = 1; j <= 14; ++j) sequence[j] = std::min<uint8_t>(Reg(image, 114 + std::size_t(j)), 7);
   return primSecUsed;
 }
@@ -130,7 +131,7 @@ void PrepareEstimation(const TCalcRecorder& r, const TEstimateSource& source, TB
   in.InitTime = in.StartTime = source.now;
   in.RsacCount = r.rsacn;
   in.TextKind = r.isLogicType() ? 1 : 2;
-  if (r.type == 28) {
+  if (IsSatelliteTagModel(r.type)) {
     switch (Reg(image, 37)) {
       case 1: gSatTagRunMode = 0; break;
       case 16: gSatTagRunMode = 1; break;
@@ -159,12 +160,12 @@ void PrepareEstimation(const TCalcRecorder& r, const TEstimateSource& source, TB
     if (r.type == 8) codeBytes = 9LL * in.LogCount / 2;
     if (r.type == 11) codeBytes = 6LL * in.LogCount;
     in.LogicBytes = int32_t(std::llabs(in.MemoryUsed - codeBytes));
-  } else if (r.type == 6) {
+  } else if (IsGpsModel(r.type)) {
     in.LogCount = int32_t(Bytes3(image, 191));
     in.GpsFixes = int32_t(Word(image, 161));
     in.GpsShortCount = int32_t(Word(image, 163));
   }
-  if (r.type == 6) in.TextKind = 3;
+  if (IsGpsModel(r.type)) in.TextKind = 3;
   switch (r.type) {
     case 0: case 1: case 5: case 20: case 21: case 23: case 26: case 27: case 39: case 42: in.TextKind = 1; break;
     default: break;
@@ -266,7 +267,7 @@ void EstimateReplay::computeResults() {
     res.MeasHours = uint16_t(Trunc(Frac(res.EndDT - in_.StartTime) * 24));
     res.BEUsed = energy_ + preStart_;
   }
-  if (r_.type == 28 && src_.image && Word(*src_.image, 315) != 0) {
+  if (IsSatelliteTagModel(r_.type) && src_.image && Word(*src_.image, 315) != 0) {
     const RegisterImage& image = *src_.image;
     res.BEUsed += 110368.249L + 803.468L * (Word(image, 311) + Word(image, 313) + Word(image, 315));
   }
@@ -300,7 +301,7 @@ void EstimateReplay::setTexts() {
   res.P3St.clear();
   if (r_.isLogicType())
     res.MF10St = std::to_string(in_.LogCount);
-  else if (r_.type == 6)
+  else if (IsGpsModel(r_.type))
     res.MF10St = std::to_string(int64_t(in_.LogCount) + in_.GpsFixes);
   else
     res.MF10St = std::to_string(res.Total_Meas);

@@ -5,6 +5,7 @@
 #include "core/features.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
+#include "core/recorder_families.h"
 #include "core/register_operations.h"
 
 namespace velmora {
@@ -24,7 +25,7 @@ bool TCalcRecorder::isHeartType() const {
 }
 
 double TCalcRecorder::sleepCurrent() const {
-  return ADecay + ((type == 35 || type == 39) && oldFwCharged ? 100.0 : ASleep);
+  return ADecay + (IsTarvikTiltModel(type) && oldFwCharged ? 100.0 : ASleep);
 }
 
 namespace {

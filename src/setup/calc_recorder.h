@@ -8,6 +8,7 @@
 
 #include "core/application_type.h"
 #include "core/logger_type.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 
@@ -42,9 +43,9 @@ struct TCalcRecorder {
   // Activity samples of a burst index: the list entry, ×10 from index 8, ×100 from 15.
   double activitySamples(uint8_t index) const;
   bool isHeartType() const;
-  bool isRfType() const { return type == 20 || type == 22 || type == 23; }
-  bool isRechargeableType() const { return type == 27 || type == 35 || type == 39 || type == 42; }
-  bool isLogicType() const { return type == 7 || type == 8 || type == 11; }
+  bool isRfType() const { return IsRadioModel(type); }
+  bool isRechargeableType() const { return IsRechargeableModel(type); }
+  bool isLogicType() const { return IsLogicModel(type); }
   // The standing current while asleep: ADecay + ASleep, with 100 µA in place
   // of ASleep for the charged models' old firmware.
   double sleepCurrent() const;

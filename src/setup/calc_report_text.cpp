@@ -9,6 +9,7 @@
 #include "core/number_text.h"
 #include "core/startup.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/text_pad.h"
 #include "core/utc.h"
 #include "platform/text_codec.h"
@@ -64,7 +65,7 @@ bool FourteenStepRows(int type, bool summary) {
 }
 
 bool FourteenStepCycles(int type) {
-  return gPowOnTypes[type] || type == 21 || type == 27 || type == 35 || type == 39 || type == 42;
+  return gPowOnTypes[type] || IsUsbLineModel(type);
 }
 
 struct IntervalTexts {
@@ -75,7 +76,7 @@ struct IntervalTexts {
 bool IntervalColumns(const TCalcRecorder& r, const TCalcInterval& t, bool nullLayout, bool summary,
                      IntervalTexts& out) {
   const int type = r.type;
-  const bool heartAct = type == 38 || type == 41;
+  const bool heartAct = IsMeasurementModeModel(type);
   switch (t.Kind) {
     case 0:
       out.label = r.continuousSupported && t.Settings.ContinuousMeasurement ? "Contin." : " Normal";
@@ -101,7 +102,7 @@ bool IntervalColumns(const TCalcRecorder& r, const TCalcInterval& t, bool nullLa
         out.label = " Press ";
       else if (type == 2 || type == 3 || type == 4 || type == 12 || type == 13)
         out.label = " Depth ";
-      else if (type == 34 || (!summary && (type == 36 || type == 40 || type == 43)))
+      else if (type == 34 || (!summary && IsAccelerometerOnlyModel(type)))
         out.label = " ACT   ";
       else if (heartAct && (nullLayout || !summary))
         out.label = " T+ACT ";
@@ -127,7 +128,7 @@ void WriteCycleTable(TextLines& out, const TCalcReportContext& c, const TNmsCalc
   const TCalcRecorder& r = c.recorder;
   const int type = r.type;
   const bool alt = gAltEncoderTypes[type];
-  const bool hide = alt || r.subTypeActive || (summary && type == 28);
+  const bool hide = alt || r.subTypeActive || (summary && IsSatelliteTagModel(type));
   const std::string I = hide ? "" : "   Interval Def.";
   const std::string J = hide || type == 38 || type == 41 ? "" : "   Primary   Sec-CNT";
   auto heading = [&](int cycle) {
@@ -182,7 +183,7 @@ void WriteCycleTable(TextLines& out, const TCalcReportContext& c, const TNmsCalc
                        IntToStrWidth(3, row.BatteryUsedPct) + "         " + IntToStrWidth(3, row.MemoryUsedPct);
     if (!gChannelCountTypes[type] || r.subTypeActive)
       line += "         " + IntToStrWidth(7, row.MeasTaken);
-    else if (nullLayout && (type == 38 || type == 41))
+    else if (nullLayout && IsMeasurementModeModel(type))
       line += "      " + IntToStrWidth(5, row.Count1) + " " + IntToStrWidth(5, row.Count2) + " " +
               IntToStrWidth(5, row.Count3);
     else
@@ -204,8 +205,8 @@ void WriteNmsSnapshotLines(TextLines& out, const TCalcReportContext& c, const TN
     out.push_back("\t    Total " + setup.P1St + " taken    : " + std::to_string(s.Count1));
     out.push_back("\t    Total " + setup.P2St + " taken    : " + std::to_string(s.Count2));
     if (type == 35 && r.type35NewFw) out.push_back("\t    Total " + setup.P3St + " taken    : " + std::to_string(s.Count3));
-    if (type == 36 || type == 40 || type == 43) out.push_back("\t    Total Acc buffer data  : " + std::to_string(s.Count3));
-    if (type == 38 || type == 41) {
+    if (IsAccelerometerOnlyModel(type)) out.push_back("\t    Total Acc buffer data  : " + std::to_string(s.Count3));
+    if (IsMeasurementModeModel(type)) {
       out.push_back("\t    Total " + setup.P3St + " taken    : " + std::to_string(s.Count3));
       out.push_back("\t    Total Acc buffer data  : " + std::to_string(s.Count4));
     }
@@ -213,7 +214,7 @@ void WriteNmsSnapshotLines(TextLines& out, const TCalcReportContext& c, const TN
       if (r.isRfType()) out.push_back("\t    Total RF-transmissions : " + std::to_string(s.RfCount));
       if (type == 44) out.push_back("\t    Total AT-transmissions : " + std::to_string(s.AtCount));
       out.push_back("\t    Total ECG data         : " +
-                    std::to_string(type == 38 || type == 41 ? s.RfCount : s.Count3));
+                    std::to_string(IsMeasurementModeModel(type) ? s.RfCount : s.Count3));
       if (r.continuousSupported) out.push_back("\t    Total continuous       : " + std::to_string(s.Count4));
     }
   }

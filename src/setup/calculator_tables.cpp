@@ -45,7 +45,7 @@ TCalcCharges CalcCharges(const TCalcRecorder& r, double hrFrequency) {
   }
   if (r.isHeartType()) {
     const double factor = HrFrequencyFactor(hrFrequency);
-    if (r.type == 38 || r.type == 41)
+    if (IsMeasurementModeModel(r.type))
       C[2] *= factor;
     else
       C[1] *= factor;
@@ -74,13 +74,14 @@ int RetransmissionsPerInterval(int32_t seconds, int everyMinutes, uint8_t recVer
 #include <algorithm>
 
 #include "core/heart_filters.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 
 uint16_t HrSamplingFrequency(const TCalcRecorder& recorder, int setting) {
   const int row = std::clamp(setting, 1, 12);
   HrFilterBlock block = kHrBlockOldFirmware;
-  if (recorder.type == 38 || recorder.type == 41)
+  if (IsMeasurementModeModel(recorder.type))
     block = kHrBlockModels38And41;
   else if (recorder.recVersion >= gContinuousMinVersion[recorder.type])
     block = kHrBlockNewFirmware;

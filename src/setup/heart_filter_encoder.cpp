@@ -8,6 +8,7 @@
 #include "core/heart_filters.h"
 #include "core/model_set.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "setup/image_writes.h"
 #include "setup/settings_encoder.h"
 
@@ -16,8 +17,8 @@ namespace velmora {
 namespace {
 
 constexpr int kImportedFilter = 12;
-constexpr auto kFilterAt200 = ModelsIn("19, 22, 25, 33");
-constexpr auto kFilterAt140 = ModelsIn("32, 38, 41, 44");
+constexpr auto kFilterAt200 = ModelsWhere(HasHeartFilterAt200);
+constexpr auto kFilterAt140 = ModelsWhere(HasHeartFilterAt140);
 
 // The recorders of this firmware take a table of their own that the program
 // does not carry: only a correction filter can be written to them.

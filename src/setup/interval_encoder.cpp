@@ -5,6 +5,7 @@
 #include "core/features.h"
 #include "core/model_set.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "setup/image_writes.h"
 #include "setup/settings_encoder.h"
 
@@ -98,10 +99,10 @@ void PutSlot(RegisterImage& image, int k, SlotLayout layout, const SlotValues& v
   PutWord(image, r + 5, v.n);
 }
 
-constexpr auto kActivityTypes = ModelsIn("32, 34, 36, 38, 40, 41, 43");
-constexpr auto kTiltCompassTypes = ModelsIn("10, 14-17");
-constexpr auto kRfTypes = ModelsIn("20, 22, 23");
-constexpr auto kLogicTypes = ModelsIn("7, 8, 11");
+constexpr auto kActivityTypes = ModelsWhere(IsActivityModel);
+constexpr auto kTiltCompassTypes = ModelsWhere(IsQbxAttitudeModel);
+constexpr auto kRfTypes = ModelsWhere(IsRadioModel);
+constexpr auto kLogicTypes = ModelsWhere(IsLogicModel);
 
 uint8_t GpsItc(bool prim, uint16_t doSi, uint16_t ag) {
   uint8_t itc = 0;

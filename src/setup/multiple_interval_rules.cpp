@@ -3,6 +3,7 @@
 #include "core/current_logger.h"
 #include "core/features.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "setup/measurement_definition.h"
 
@@ -36,7 +37,7 @@ MultipleIntervalLayout MultipleIntervalLayoutFor(const TCurrentLogger& logger, c
   l.blinkShowsBigHrBuffer = TFeatureBigHrBuffer.Supported(logger);
   l.saveAccVisible = activity;
   l.secondsVisible = !activity;
-  l.burstHint = t == 36 || t == 40 || t == 43;
+  l.burstHint = IsAccelerometerOnlyModel(t);
   l.orientationVisible = t == 39;
   l.fullyChargedVisible = state.connected && logger.IsReChargeableType() && state.rechargeable;
   return l;

@@ -13,6 +13,7 @@
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/rounding.h"
 #include "core/settings_report.h"
 #include "setup/calc_parameters.h"
@@ -80,12 +81,12 @@ TextLines NmsReportText(const TCalcReportContext& c, const TNmsCalcInputs& input
   out.push_back("\tRecorder memory(Meas./Byte): " + std::to_string(Round(sim.totMem / BytesPerMeasurement(r))) +
                 " / " + std::to_string(sim.totMem));
   std::string section;
-  if (r.type == 28) WriteSatelliteTagSettings(section, c.satTagSetup, 28, c.fs);
+  if (IsSatelliteTagModel(r.type)) WriteSatelliteTagSettings(section, c.satTagSetup, 28, c.fs);
   // The report describes a definition not yet started: no start delay, and
   // the filter chosen for it.
   WriteMeasurementSettingsReport(section, image, "NMS", true, true, setup.SDT, c.now, c.fs);
   AppendCrLfText(out, section);
-  if (r.type == 6) {
+  if (IsGpsModel(r.type)) {
     out.push_back("\tGPS mesurements scheduled  : " + std::to_string(setup.NGPS));
     out.push_back("\tSI Scheduled               : " + std::to_string(setup.NSI));
   }
@@ -128,7 +129,7 @@ TextLines NmsReportText(const TCalcReportContext& c, const TNmsCalcInputs& input
   if (sim.periodReached) {
     out.emplace_back();
     const std::string days = std::to_string(inputs.calcDays);
-    if (r.type == 28) {
+    if (IsSatelliteTagModel(r.type)) {
       out.push_back("\tTag popped up after " + days + " days. Date : " + D(c, sim.periodTime));
       WriteNmsSnapshotLines(out, c, sim.periodSnapshot, setup, sim.totMem, true, true);
       const uint16_t light = uint16_t(inputs.calcDays * 2), stat = uint16_t(inputs.calcDays * 6),

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/rounding.h"
 #include "setup/calculator_tables.h"
 #include "setup/nms_simulator.h"
@@ -55,7 +56,7 @@ TNmsCalcSnapshot NmsSimulator::snapshot() const {
   s.Count1 = ch_[1];
   s.Count2 = ch_[2];
   s.Count4 = ch_[4];
-  const bool ownThird = r_.type == 36 || r_.type == 38 || r_.type == 40 || r_.type == 41 || r_.type == 43 ||
+  const bool ownThird = IsAccelerometerBurstModel(r_.type) ||
                         (r_.type == 35 && r_.type35NewFw);
   s.Count3 = ownThird ? ch_[3] : ecg_;
   s.RfCount = r_.isRfType() ? rf_ : ch_[5];
@@ -189,7 +190,7 @@ void NmsSimulator::checkEvents() {
 }
 
 void NmsSimulator::extraTransmissions() {
-  const bool rf = r_.type == 20 || r_.type == 22 || r_.type == 23;
+  const bool rf = IsRadioModel(r_.type);
   if (batteryEmpty_ || !(rf || r_.type == 44)) return;
   const TCalcInterval& t = interval();
   S_ = (r_.ADecay + r_.ASleep) * t.Seconds / 3600 + t.HmsSum * r_.AWake;

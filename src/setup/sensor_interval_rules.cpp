@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/model_set.h"
+#include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 
 namespace velmora {
@@ -18,9 +19,10 @@ constexpr int kBird = 18;
 constexpr int kActivityPrimary = 34;
 
 // Models whose counters follow their own rule rather than the odd-counter rule.
-bool OwnCounterRule(int type) { return IsOneOf(type, {9, 10, 14, 15, 16, 17, 18, 32, 34, 36, 38, 40, 41, 43}); }
-bool RfTagType(int type) { return IsOneOf(type, {20, 23}); }
-bool FastActivityType(int type) { return IsOneOf(type, {36, 40, 43}); }
+bool OwnCounterRule(int type) {
+  return (IsTwoAxisModel(type) && !IsLogicModel(type)) || IsQbxTiltModel(type) || IsBirdModel(type) ||
+         IsActivityModel(type);
+}
 
 uint16_t NextBirdCounter(uint16_t g) { return g < 3 ? 3 : uint16_t(g + (3 - g % 4 + 4) % 4); }
 
@@ -108,10 +110,9 @@ constexpr const char* kSecondsTimesCount = "Sec times number must be multiples o
 
 const char* const kDefaultImportFilterCaption = "----  Default Import Filter [----]";
 
-bool SingleOddCounterRule(int type) { return !OwnCounterRule(type) && !RfTagType(type); }
+bool SingleOddCounterRule(int type) { return !OwnCounterRule(type) && !IsRadioTagModel(type); }
 bool MultipleOddCounterRule(int type) { return !OwnCounterRule(type); }
 bool HeartSecondsRuleType(int type) { return IsOneOf(type, {19, 25, 32, 33, 44}); }
-bool MeasurementModeType(int type) { return IsOneOf(type, {38, 41}); }
 
 EcgSecondsMinimum EcgSecondsMinimumFor(bool productionMode) {
   return productionMode ? EcgSecondsMinimum{4, 8} : EcgSecondsMinimum{15, 30};
@@ -138,7 +139,7 @@ void CorrectIntervalType(SensorRow& r, const SensorCheckContext& c, SensorCorrec
   }
   const uint16_t seconds = uint16_t(r.h * 3600u + r.m * 60u + r.s);  // as the recorder's word holds it
   if (c.continuousSupported && r.cm && seconds <= c.continuousPeriod) Flag(flags, C::continuous);
-  if (MeasurementModeType(c.type) && r.h == 0) {
+  if (IsMeasurementModeModel(c.type) && r.h == 0) {
     if (r.m < 2 && r.p != 1) {
       Flag(flags, C::oneMinute);
     } else if (r.p == 1 && r.m == 0) {
@@ -206,15 +207,15 @@ std::optional<CounterCheck> CheckSecondaryCounter(int type, bool oddRule, int p,
     if (c != 0 && c % 4 != 3) return box(NextBirdCounter(c), "Only values 0,3,7,11 -> 255 are allowed ");
     return std::nullopt;
   }
-  if (IsOneOf(type, {32, 34})) {
+  if (IsFirstActivityModel(type)) {
     // 255 has no even neighbour above it within the counter's range.
     if (c % 2 != 0) return box(c == 255 ? 254 : uint16_t(c + 1), "Only values 0,2,4,6 -> 254 are allowed ");
     if (c != 0 && kDefaultCount % c != 0) return box(30, "Primary (65520) must be a multiple of secondary");
     return std::nullopt;
   }
-  if (RfTagType(type)) return std::nullopt;
-  if (MeasurementModeType(type) && h == 0 && m == 0) return std::nullopt;
-  if (FastActivityType(type) && p == 1 && c != 0 && burstItem > 5) return std::nullopt;
+  if (IsRadioTagModel(type)) return std::nullopt;
+  if (IsMeasurementModeModel(type) && h == 0 && m == 0) return std::nullopt;
+  if (IsAccelerometerOnlyModel(type) && p == 1 && c != 0 && burstItem > 5) return std::nullopt;
   if (c == 1) return box(2, "1 is not allowed ");
   return std::nullopt;
 }

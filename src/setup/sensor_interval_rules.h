@@ -17,8 +17,6 @@ bool SingleOddCounterRule(int type);
 bool MultipleOddCounterRule(int type);
 // The models that measure heart rate in every interval with normal sampling.
 bool HeartSecondsRuleType(int type);
-// The models whose primary/secondary choice is a measurement mode.
-bool MeasurementModeType(int type);
 
 // The shortest seconds-only heart-rate interval, normal and long ECG.
 struct EcgSecondsMinimum {

@@ -17,6 +17,7 @@
 #include "core/message_box.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/rounding.h"
 #include "core/settings_report.h"
 #include "core/text_pad.h"
@@ -269,7 +270,7 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
                 std::to_string(Round(in.setup.TotMEM / BytesPerMeasurement(r))) + " / " +
                 std::to_string(in.setup.TotMEM));
   out.push_back("\tMeasurement sequence number : " + std::to_string(in.newSequenceNumber));
-  if (type == 28) {
+  if (IsSatelliteTagModel(type)) {
     std::string section;
     WriteSatelliteTagSettings(section, c.satTagSetup, 28, c.fs);
     AppendCrLfText(out, section);
@@ -286,8 +287,8 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
   std::string section;
   WriteMeasurementSettingsReport(section, image, "RDT", true, false, in.setup.SDT, start, c.fs);
   AppendCrLfText(out, section);
-  if (type == 6) GpsLines(out, in, image);
-  if (type == 12 || type == 21 || type == 27 || type == 35 || type == 39 || type == 42) {
+  if (IsGpsModel(type)) GpsLines(out, in, image);
+  if (type == QBXVessaFNr || IsUsbLineModel(type)) {
     out.push_back("\tErased data memory in recorder:");
     if (type == 12) out.push_back("\t     Pages:   " + std::to_string(in.erasePages));
     out.push_back("\t     Sectors: " + std::to_string(in.eraseSectors));
@@ -299,7 +300,7 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
   out.emplace_back();
   out.push_back("\tEstimated time duration and battery usage for NMS");
   out.push_back(kS52);
-  if (type == 6) {
+  if (IsGpsModel(type)) {
     out.push_back("\tGPS mesurements scheduled  : " + std::to_string(in.setup.NGPS));
     out.push_back("\tSI Scheduled               : " + std::to_string(in.setup.NSI));
   }
@@ -319,8 +320,7 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
                      MB_ICONWARNING, true);
     } else {
       const bool ageMatters = r.edition == atQuorra ||
-                              (r.edition == atVelmora && type != 0 && type != 21 && type != 27 && type != 35 &&
-                               type != 39 && type != 42);
+                              (r.edition == atVelmora && type != TarvikZellNr && !IsUsbLineModel(type));
       if (ageMatters && in.recorderAgeDays >= 1826)
         ShowMessageBox("Battery warning", "This logger is more than 5 years old and battery estimation has become unreliable",
                        MB_ICONWARNING, true);

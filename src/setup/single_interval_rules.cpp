@@ -6,6 +6,7 @@
 #include "core/features.h"
 #include "core/global_variables.h"
 #include "core/model_set.h"
+#include "core/recorder_families.h"
 #include "core/register_operations.h"
 #include "setup/measurement_definition.h"
 
@@ -13,8 +14,8 @@ namespace velmora {
 
 namespace {
 
-constexpr auto kActivityRateTypes = ModelsIn("36, 38, 40, 41, 43");
-constexpr auto kNarrowFormTypes = ModelsIn("27, 35, 39, 42");
+constexpr auto kActivityRateTypes = ModelsWhere(IsAccelerometerBurstModel);
+constexpr auto kNarrowFormTypes = ModelsWhere(IsRechargeableModel);
 
 constexpr std::array<const char*, 16> kActivityRates = {
     " 0.03 (2spm)", " 0.07 (4spm)", " 0.1  (6spm)", " 0.2 (12spm)", " 0.5 (30spm)", " 1   (60spm)",
@@ -74,7 +75,7 @@ SingleIntervalLayout SingleIntervalLayoutFor(const TCurrentLogger& logger, const
       l.burstCaption = "Acc[Hz]";
       l.saveActVisible = true;
       l.saveActCaption = "Save Acc";
-      l.secondsVisible = t == 38 || t == 41;
+      l.secondsVisible = IsMeasurementModeModel(t);
       l.burstHint = true;
     }
     const std::vector<uint8_t> list = logger.GetBurstCountList();
@@ -84,7 +85,7 @@ SingleIntervalLayout SingleIntervalLayoutFor(const TCurrentLogger& logger, const
   if (kNarrowFormTypes.at(t)) {
     l.formWidth = 300;
     l.otherGroupWidth = 150;
-    if (t == 35 || t == 39) l.burstComboWidth = 97;
+    if (IsTarvikTiltModel(t)) l.burstComboWidth = 97;
   }
   l.orientationVisible = t == 39;
   l.fullyChargedVisible = state.connected && logger.IsReChargeableType() && state.rechargeable;

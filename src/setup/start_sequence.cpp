@@ -16,6 +16,7 @@
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/register_operations.h"
 #include "core/time_arithmetic.h"
 #include "core/utc.h"
@@ -369,7 +370,7 @@ void StartWorker::BatteryRegisters() {
 }
 
 bool StartWorker::Group() {
-  if (!IsOneOf(type(), {20, 22, 23}) || int(gApplicationType) == kEditionWithoutGroups) return true;
+  if (!IsRadioModel(type()) || int(gApplicationType) == kEditionWithoutGroups) return true;
   std::string caption, text;
   if (shell_.ApplyGroup(gSettingsImage, caption, text)) return true;
   ShowMessageBox(caption, text, kErrorBox);
@@ -520,7 +521,7 @@ bool StartWorker::StartCommand() {
     report(sfStartCommand);
     return false;
   }
-  const bool keepPower = (type() == 18 && firmware() < 6) || (type() == 5 && link_.settings.gUseCable);
+  const bool keepPower = (IsBirdModel(type()) && firmware() < 6) || (type() == 5 && link_.settings.gUseCable);
   if (gPowOnTypes[CurrentLogger().TypeNr()] && !keepPower) link_.PowerOffComPort();
   last("Initiating new meas. seq...\tOK");
   return true;

@@ -9,6 +9,7 @@
 #include "core/current_logger.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "data/recorder_files_ini.h"
 #include "shell/main_form.h"
 
@@ -29,11 +30,11 @@ std::vector<std::string> ConversionCopyExtensions(const ConversionFolderModel& m
   Add(list, {".DAT", ".CIT", ".DAB", ".OOR", ".DAD", ".MID"});
   for (const std::string& key : m.setupExtensions) list.push_back("." + key);
   if (m.pressureModel && !m.subTypeActive) Add(list, {".BPD"});
-  if (IsOneOf(m.model, {5, 8, 21})) Add(list, {".BCD"});
+  if (IsConductivityModel(m.model)) Add(list, {".BCD"});
   Add(list, {".A90"});
-  if (m.tiltCompType || IsOneOf(m.model, {32, 34, 36, 38, 40, 41, 43})) {
+  if (m.tiltCompType || IsActivityModel(m.model)) {
     Add(list, {".TNR", ".ACC"});
-    if (IsOneOf(m.model, {16, 17})) Add(list, {".MNR", ".MHN", ".MAG"});
+    if (IsMagnetometerModel(m.model)) Add(list, {".MNR", ".MHN", ".MAG"});
   }
   Add(list, {".TNR", ".ACC", ".HAT"});  // copied whenever they exist
   if (m.model == 26 || (m.model == 1 && m.firmware >= 2)) Add(list, {".BTD"});

@@ -4,6 +4,7 @@
 
 #include "core/logger_type.h"
 #include "core/model_table.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 
@@ -72,7 +73,7 @@ fs::path TroubleshootingFile(const ManualContext& c, const fs::path& dir) {
     name = "FN_Tsh.pdf";
   else if (c.edition == atQuorra)
     name = "Quorra_Tsh.pdf";
-  else if (c.model == 5 || c.model == 8)
+  else if (IsQbxConductivityModel(c.model))
     name = "CTD_Tsh.pdf";
   else if (c.portPowered)
     name = "Box_Tsh.pdf";

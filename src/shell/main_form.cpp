@@ -17,6 +17,7 @@
 #include "core/measurement_definition.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/register_operations.h"
 #include "core/startup.h"
 #include "data/data_environment.h"
@@ -455,7 +456,7 @@ void TMainForm::ReadRecIniFile() {
   // A logic recorder's INI holds the depth limit the user gave last; the dialog offers it again.
   if (recorderIni.gLogicSource == lsLast) gMeasurementDefinition.gLogicMValue = recorderIni.gLogicMValue;
   ApplyRecorderOorChoices(recorderIni, oorSettings);
-  if (HasMagneticFieldDefinition(int(CurrentLogger().TypeNr()))) gMagneticField = recorderIni.magneticField;
+  if (IsMagneticFieldModel(int(CurrentLogger().TypeNr()))) gMagneticField = recorderIni.magneticField;
 }
 
 }  // namespace velmora

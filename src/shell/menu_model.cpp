@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include "core/model_set.h"
+#include "core/recorder_families.h"
 #include <stdexcept>
 
 namespace velmora {
@@ -213,9 +214,6 @@ constexpr std::array<std::size_t, kMenuItemCount> kEntryIndex = [] {
 }();
 
 // Models that use the USB link and hide the serial-port items outside production.
-constexpr std::initializer_list<int> kUsbModels = {21, 27, 35, 39, 42};
-constexpr std::initializer_list<int> kActivityModels = {14, 32, 34, 36, 38, 40, 41, 43};
-constexpr std::initializer_list<int> kThreeAxisModels = {32, 34, 35, 36, 38, 39, 40, 41, 43};
 
 void Show(MenuItemState& item, bool on) {
   item.visible = on;
@@ -241,7 +239,7 @@ void FileMenu(const MenuContext& c, MenuState& s) {
   s[M::FileNewRecorderType].enabled = !c.connected;
   s[M::FileBrowseRecorder].enabled = !c.connected;
   s[M::FileReconvertData].enabled = c.recorderSelected && c.sequenceSelected;
-  s[M::FileImportArgos].visible = c.model == 28;
+  s[M::FileImportArgos].visible = IsSatelliteTagModel(c.model);
   s[M::FileImport].caption =
       "Browse for Datafile to Import (" + std::string(ImportDataFileMask(c.edition)) + ")";
 }
@@ -262,21 +260,21 @@ void EditMenu(const MenuContext& c, MenuState& s) {
   const int m = c.model;
   s[M::EditReconvertDefinitions].enabled = c.recorderSelected;
   // Definitions by model
-  Show(s[M::EditLightDefinition], IsOneOf(m, {18, 28}));
-  Show(s[M::EditConductivityDefinition], IsOneOf(m, {5, 8}) || (!c.typeChosen && m == 21));
+  Show(s[M::EditLightDefinition], IsLightModel(m));
+  Show(s[M::EditConductivityDefinition], IsQbxConductivityModel(m) || (!c.typeChosen && m == 21));
   Show(s[M::EditHeartDefinition], c.heartType);
-  Show(s[M::Edit3D], c.tiltCompType || IsOneOf(m, kThreeAxisModels));
+  Show(s[M::Edit3D], c.tiltCompType || IsActivityModel(m) || IsTarvikTiltModel(m));
   s[M::Edit3D].caption = m == 39 ? "3D-Tilt Definition" : "Tilt Definition";
-  Show(s[M::Edit2D], IsOneOf(m, {9, 10, 11, 15, 16, 17, 39}));
+  Show(s[M::Edit2D], IsTwoAxisModel(m) || IsCompassModel(m));
   s[M::Edit2D].caption = TwoAxisCaption(c);
   Show(s[M::EditGpsDefinition], m == 6);
-  Show(s[M::EditMagneticDefinition], IsOneOf(m, {15, 16, 17}));
+  Show(s[M::EditMagneticDefinition], IsMagneticFieldModel(m));
   // Adapted when the submenu opens
   s[M::EditTemperatureDefinition].visible = m != 31;
   s[M::EditPressureDefinition].visible = c.pressureModel && !c.subTypeActive;
   s[M::EditInnerTemperatureDefinition].visible = m == 26;
   s[M::EditLoadCellDefinition].visible = m == 31;
-  s[M::EditActivityDefinition].visible = IsOneOf(m, kActivityModels);
+  s[M::EditActivityDefinition].visible = m == QbxTiltNr || IsActivityModel(m);
 }
 
 void RecorderMenu(const MenuContext& c, MenuState& s) {
@@ -284,8 +282,8 @@ void RecorderMenu(const MenuContext& c, MenuState& s) {
   const bool online = c.connected;
   const bool live = online && c.indRam && !c.busy;
   s[M::RecorderOnlineHeart] = {c.continuousSupported, online, s[M::RecorderOnlineHeart].caption};
-  s[M::RecorderTestController] = {IsOneOf(m, {28, 29, 30}), online, s[M::RecorderTestController].caption};
-  s[M::RecorderTransmitEcho] = {IsOneOf(m, {29, 30}), live, s[M::RecorderTransmitEcho].caption};
+  s[M::RecorderTestController] = {IsSatelliteTagModel(m) || IsTelemetryModel(m), online, s[M::RecorderTestController].caption};
+  s[M::RecorderTransmitEcho] = {IsTelemetryModel(m), live, s[M::RecorderTransmitEcho].caption};
   s[M::RecorderCommand1] = {m == 30, live, s[M::RecorderCommand1].caption};
   s[M::RecorderCommand2] = {m == 30, live, s[M::RecorderCommand2].caption};
   s[M::RecorderRetrieveMes] = {m == 29, online, s[M::RecorderRetrieveMes].caption};
@@ -301,12 +299,12 @@ void RecorderMenu(const MenuContext& c, MenuState& s) {
 }
 
 void SettingsMenu(const MenuContext& c, MenuState& s) {
-  const bool usbOutsideProduction = IsOneOf(c.model, kUsbModels) && !c.productionMode;
+  const bool usbOutsideProduction = IsUsbLineModel(c.model) && !c.productionMode;
   s[M::SettingsDirectories].enabled = !c.connected;
   s[M::SettingsCommunication].visible = !usbOutsideProduction;
   s[M::SettingsBaudTrim].visible =
       c.connected ? c.continuousMinVersion <= c.firmware : c.continuousMinVersion != 255;
-  s[M::SettingsNmsCalc].visible = IsOneOf(c.model, {6, 7, 8, 11}) || (!c.connected && !c.recorderSelected);
+  s[M::SettingsNmsCalc].visible = IsUsageFigureModel(c.model) || (!c.connected && !c.recorderSelected);
   s[M::SettingsPasteurisation].visible = c.model == 2 && c.edition == atFennick;
 }
 
@@ -322,11 +320,11 @@ void WizardsMenu(const MenuContext& c, MenuState& s) {
   const bool cp = c.edition == atVelmoraCP;
   s[M::WizardConnection].caption = c.connected ? "Recorder Wizard" : "Connection Wizard";
   s[M::WizardComBox].caption = c.cableReset ? "Cable Connection" : "ComBox Connection";
-  s[M::WizardComBox].visible = !(IsOneOf(m, kUsbModels) && !c.productionMode) && !cp;
+  s[M::WizardComBox].visible = !(IsUsbLineModel(m) && !c.productionMode) && !cp;
   s[M::WizardChangeBatteryLife].visible = (c.productionMode || c.batteryReplaceable) && !cp;
   s[M::WizardConvertAll].visible = c.productionMode && !cp;
   s[M::WizardInsertConstants].visible = m == 0;
-  s[M::WizardRf].visible = IsOneOf(m, {20, 22, 23});
+  s[M::WizardRf].visible = IsRadioModel(m);
   s[M::WizardTestHr].visible = c.heartType && c.productionMode;
   s[M::WizardBootLoader].visible = m == 28 && c.productionMode;
   // This edition runs without the three recorder wizards.

@@ -5,6 +5,7 @@
 
 #include "core/model_set.h"
 #include "core/ini_values.h"
+#include "core/recorder_families.h"
 #include "platform/ini_file.h"
 #include "shell/ini_date_time.h"
 #include "shell/ini_lists.h"
@@ -22,11 +23,10 @@ constexpr std::string_view kRecon = "LastReconUserDef";
 constexpr std::string_view kFreeze = "FreezeDef";
 constexpr std::string_view kMagField = "MagneticField";
 
-bool IsActivityModel(int model) { return IsOneOf(model, {32, 34, 36, 38, 40, 41, 43}); }
 bool HasTiltKeys(const RecorderIniContext& c) { return c.tiltCompType || IsActivityModel(c.model); }
-bool Has2DKeys(const RecorderIniContext& c) { return IsOneOf(c.model, {9, 11}) || HasTiltKeys(c); }
-bool IsMagneticModel(int model) { return IsOneOf(model, {10, 15, 16, 17}); }
-bool HasSalinity(int model) { return IsOneOf(model, {5, 8}); }
+bool Has2DKeys(const RecorderIniContext& c) { return IsPitchRollModel(c.model) || HasTiltKeys(c); }
+// The QBX compass recorders keep a magnetic adjustment.
+bool HasMagneticAdjustment(int model) { return IsCompassModel(model) && !IsTarvikTiltModel(model); }
 bool HasPressureOnlyCorrection(const RecorderIniContext& c) { return c.subTypeActive && c.sensorMode == 2; }
 
 std::string K(std::string_view prefix, std::string_view key) { return std::string(prefix) + std::string(key); }
@@ -83,7 +83,7 @@ void WriteSensorKeys(IniFile& ini, const RecorderIniSettings& s, const RecorderI
     ini.WriteBool(kMeas, "UseSWD", s.gUseSWD);
     ini.WriteBool(kMeas, "OCRLinCalcAtRetrieve", s.gOcrLinCalcAtRetrieve);
   }
-  if (HasSalinity(c.model)) {
+  if (IsQbxConductivityModel(c.model)) {
     WriteOffset(ini, "Sal", s.gOffsetSal, true, fs);
     ini.WriteBool("Conversion", "ZeroOorSal", s.gZeroOorSal);
   }
@@ -101,7 +101,7 @@ void WriteSensorKeys(IniFile& ini, const RecorderIniSettings& s, const RecorderI
     ini.WriteBool(kMeas, "NOrigoAtRetrieve", s.gMagneticNOrigoAtRetrieve);
     for (std::size_t i = 0; i < 6; ++i) ini.WriteInteger(kMeas, kNLimitKeys[i], s.gNLimits[i]);
   }
-  if (IsMagneticModel(c.model)) {
+  if (HasMagneticAdjustment(c.model)) {
     WriteFloat(ini, kMeas, "Magnetic-Adjust", s.gMagneticAdjustValue, fs);
     ini.WriteBool(kMeas, "MagneticAdjusAtRetrieve", s.gMagneticAdjusAtRetrieve);
     ini.WriteBool(kMeas, "MagneticNOrigoAtRetrieve", s.gMagneticNOrigoAtRetrieve);
@@ -115,7 +115,7 @@ void WriteSensorKeys(IniFile& ini, const RecorderIniSettings& s, const RecorderI
     ini.WriteBool(kMeas, "TempCorPonly", s.gTempCorPonly);
     WriteFloat(ini, kMeas, "JustPTref", s.gJustPTref, fs);
   }
-  if (IsOneOf(c.model, {5, 21}) && c.subTypeActive && (c.sensorMode == 3 || c.sensorMode == 4))
+  if (IsCtSubTypeModel(c.model) && c.subTypeActive && (c.sensorMode == 3 || c.sensorMode == 4))
     WriteFloat(ini, kMeas, "CTPref", s.gCTPref, fs);
 }
 
@@ -125,17 +125,17 @@ void WriteLimitKeys(IniFile& ini, const RecorderIniSettings& s, const RecorderIn
   ini.WriteInteger(kOor, "UOR", s.gOorUor);
   WriteLimits(ini, "UDV", "UUV", s.temperature);
   if (c.pressureModel) WriteLimits(ini, "UPDV", "UPUV", s.pressure);
-  if (c.model == 18) {
+  if (IsBirdModel(c.model)) {
     WriteOffset(ini, "L", s.gOffsetL, false, c.locale);
     ini.WriteBool(kMeas, "LightOCRLinCalcAtRetrieve", s.gLightOcrLinCalcAtRetrieve);
   }
   if (c.loadCell) WriteOffset(ini, "LC", s.gOffsetLC, false, c.locale);
-  if (HasSalinity(c.model)) {
+  if (IsQbxConductivityModel(c.model)) {
     WriteLimits(ini, "UCDV", "UCUV", s.conductivity);
     ini.WriteInteger(kOor, "USUVMax", s.salinityUvMax);
     ini.WriteInteger(kOor, "USUVMin", s.salinityUvMin);
   }
-  if (IsOneOf(c.model, {9, 10, 11})) {
+  if (IsTwoAxisModel(c.model)) {
     WriteLimits(ini, "UXDV", "UXUV", s.angleX);
     WriteLimits(ini, "UYDV", "UYUV", s.angleY);
   }
@@ -175,14 +175,14 @@ void WriteTail(IniFile& ini, const RecorderIniSettings& s, const RecorderIniCont
   ini.WriteString(kRecon, "StartDate", IniDateText(s.gLastReconStartDate));
   ini.WriteString(kRecon, "StartTime", IniTimeText(s.gLastReconStartTime));
   if (c.model == 29) ini.WriteString(kRecon, "TransmissionDateTime", IniDateTimeText(s.gTransmissionDateTime));
-  if (IsOneOf(c.model, {7, 8, 11})) ini.WriteInteger("LogicLevel", "MValue", s.gLogicMValue);
+  if (IsLogicModel(c.model)) ini.WriteInteger("LogicLevel", "MValue", s.gLogicMValue);
   if (c.pressureModel) {
     ini.WriteBool(kFreeze, "UseFreeze", s.gUseFreeze);
     ini.WriteInteger(kFreeze, "From", s.gFreezeFrom);
     ini.WriteInteger(kFreeze, "To", s.gFreezeTo);
     WriteFloat(ini, kFreeze, "Temp", s.gFreezeTemp, c.locale);
   }
-  if (HasMagneticFieldDefinition(c.model)) WriteMagneticField(ini, s.magneticField, c.locale);
+  if (IsMagneticFieldModel(c.model)) WriteMagneticField(ini, s.magneticField, c.locale);
   WriteRecentList(ini, "History", "LastMeasurement", s.RecentMeasurements, kRecentListMax);
 }
 
@@ -201,7 +201,7 @@ void ReadSensorKeys(const IniFile& ini, RecorderIniSettings& s, const RecorderIn
     s.gUseSWD = ini.ReadBool(kMeas, "UseSWD", true);
     s.gOcrLinCalcAtRetrieve = ini.ReadBool(kMeas, "OCRLinCalcAtRetrieve", false);
   }
-  if (HasSalinity(c.model)) {
+  if (IsQbxConductivityModel(c.model)) {
     ReadOffset(ini, "Sal", s.gOffsetSal, true, fs);
     s.gZeroOorSal = ini.ReadBool("Conversion", "ZeroOorSal", false);
   }
@@ -212,12 +212,12 @@ void ReadSensorKeys(const IniFile& ini, RecorderIniSettings& s, const RecorderIn
     s.gTiltAdjusAtRetrieve = s.gTiltAdjust = ini.ReadBool(kMeas, "TiltAdjusAtRetrieve", false);
     s.gTiltNewOrigoRetrieve = s.gTiltNewOrigo = ini.ReadBool(kMeas, "TiltNewOrigoRetrieve", false);
   }
-  if (IsOneOf(c.model, {9, 11})) {
+  if (IsPitchRollModel(c.model)) {
     s.gXAdjust = ReadFloat(ini, kMeas, "2D-XAdjust", 0, fs);
     s.gYAdjust = ReadFloat(ini, kMeas, "2D-YAdjust", 0, fs);
     s.g2DAdjusAtRetrieve = s.g2DAdjust = ini.ReadBool(kMeas, "2DAdjusAtRetrieve", false);
   }
-  if (IsMagneticModel(c.model)) {
+  if (HasMagneticAdjustment(c.model)) {
     s.gMagneticAdjustValue = ReadFloat(ini, kMeas, "Magnetic-Adjust", 0, fs);
     s.gMagneticAdjusAtRetrieve = s.gMagneticAdjust = ini.ReadBool(kMeas, "MagneticAdjusAtRetrieve", false);
     s.gMagneticNOrigoAtRetrieve = s.gMagneticNOrigo = ini.ReadBool(kMeas, "MagneticNOrigoAtRetrieve", false);
@@ -241,7 +241,7 @@ void ReadSensorKeys(const IniFile& ini, RecorderIniSettings& s, const RecorderIn
     s.gTempCorPonly = ini.ReadBool(kMeas, "TempCorPonly", false);
     s.gJustPTref = ReadFloat(ini, kMeas, "JustPTref", 20.0, fs);
   }
-  if (IsOneOf(c.model, {5, 21}) && c.subTypeActive && c.sensorMode > 2) s.gCTPref = ReadFloat(ini, kMeas, "CTPref", 0, fs);
+  if (IsCtSubTypeModel(c.model) && c.subTypeActive && c.sensorMode > 2) s.gCTPref = ReadFloat(ini, kMeas, "CTPref", 0, fs);
 }
 
 void ReadLimitKeys(const IniFile& ini, RecorderIniSettings& s, const RecorderIniContext& c) {
@@ -256,17 +256,17 @@ void ReadLimitKeys(const IniFile& ini, RecorderIniSettings& s, const RecorderIni
   s.gOorUor = ini.ReadByte(kOor, "UOR", 0);
   ReadLimits(ini, "UDV", "UUV", s.temperature, {4090, 10, 55, -5});
   if (c.pressureModel) ReadLimits(ini, "UPDV", "UPUV", s.pressure, {4090, 10, 900, 0});
-  if (c.model == 18) {
+  if (IsBirdModel(c.model)) {
     ReadOffset(ini, "L", s.gOffsetL, false, c.locale);
     s.gLightOcrLinCalcAtRetrieve = ini.ReadBool(kMeas, "LightOCRLinCalcAtRetrieve", false);
   }
   if (c.loadCell) ReadOffset(ini, "LC", s.gOffsetLC, false, c.locale);
-  if (HasSalinity(c.model)) {
+  if (IsQbxConductivityModel(c.model)) {
     ReadLimits(ini, "UCDV", "UCUV", s.conductivity, {4090, 10, 70, 4});
     s.salinityUvMax = ini.ReadInteger(kOor, "USUVMax", 50);
     s.salinityUvMin = ini.ReadInteger(kOor, "USUVMin", 2);
   }
-  if (IsOneOf(c.model, {9, 10, 11})) {
+  if (IsTwoAxisModel(c.model)) {
     ReadLimits(ini, "UXDV", "UXUV", s.angleX, {4090, 10, 180, 0});
     ReadLimits(ini, "UYDV", "UYUV", s.angleY, {4090, 10, 180, 0});
   }
@@ -279,7 +279,7 @@ void ReadTail(const IniFile& ini, RecorderIniSettings& s, const RecorderIniConte
   s.gLastReconStartDate = ReadIniDate(ini, kRecon, "StartDate", 2000.0, c.locale);
   s.gLastReconStartTime = ReadIniTime(ini, kRecon, "StartTime", 0, c.locale);
   if (c.model == 29) s.gTransmissionDateTime = ReadIniDateTime(ini, kRecon, "TransmissionDateTime", 0, c.locale);
-  if (IsOneOf(c.model, {7, 8, 11}) && !c.multiMode) {
+  if (IsLogicModel(c.model) && !c.multiMode) {
     const int32_t value = ini.ReadInteger("LogicLevel", "Value", 10);
     s.gLogicMValue = ini.ReadInteger("LogicLevel", "MValue", value / 10);
     s.gLogicSource = 1;
@@ -290,13 +290,11 @@ void ReadTail(const IniFile& ini, RecorderIniSettings& s, const RecorderIniConte
     s.gFreezeTo = ini.ReadInteger(kFreeze, "To", 100);
     s.gFreezeTemp = ReadFloat(ini, kFreeze, "Temp", 12.34, c.locale);
   }
-  if (HasMagneticFieldDefinition(c.model)) ReadMagneticField(ini, s.magneticField, c.locale);
+  if (IsMagneticFieldModel(c.model)) ReadMagneticField(ini, s.magneticField, c.locale);
   s.RecentMeasurements = ReadRecentList(ini, "History", "LastMeasurement", kRecentListMax);
 }
 
 }  // namespace
-
-bool HasMagneticFieldDefinition(int model) { return IsOneOf(model, {15, 16, 17}); }
 
 void WriteRecorderIni(IniFile& ini, const RecorderIniSettings& s, const RecorderIniContext& c) {
   ini.WriteString("Path", "DataPath", s.DataPath);

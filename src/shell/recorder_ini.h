@@ -111,9 +111,6 @@ struct RecorderIniContext {
   FormatSettings locale;
 };
 
-// The magnetic recorders whose INI keeps the deployment and retrieval of the magnetic field definition.
-bool HasMagneticFieldDefinition(int model);
-
 void WriteRecorderIni(platform::IniFile& ini, const RecorderIniSettings& s, const RecorderIniContext& c);
 void ReadRecorderIni(const platform::IniFile& ini, RecorderIniSettings& s, const RecorderIniContext& c);
 void WriteStatistics(platform::IniFile& ini, const RecorderIniSettings& s);

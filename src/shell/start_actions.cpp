@@ -8,6 +8,7 @@
 #include "core/interval_slots.h"
 #include "core/message_box.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 
 namespace velmora {
@@ -34,11 +35,11 @@ int NmsDialogKind(const TCurrentLogger& logger, bool multiInterval, bool recorde
   if (multiInterval && !gMultiIntervalTypes[t]) return 4;
   if (t == QBXGPSNr) return 0;
   if (gSetupKindTypes[t] &&
-      (IsOneOf(t, {18, 19, 22, 25, 33, 44}) ||
+      (IsBirdModel(t) || IsHeartRateOnlyModel(t) ||
        ((SupportsPrimarySecondary() || recorderNotSelected) && !(gHasSubType[t] && logger.SubTypeActive()))))
     return 1;
-  if (IsOneOf(t, {20, 23})) return 1;
-  if (IsOneOf(t, {7, 8, 11})) return 2;
+  if (IsRadioTagModel(t)) return 1;
+  if (IsLogicModel(t)) return 2;
   if (t == PTHessalNr) return 5;
   if (t == KrestTxNr) return 6;
   return 3;

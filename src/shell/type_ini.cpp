@@ -5,6 +5,7 @@
 #include "core/features.h"
 #include "core/measurement_definition.h"
 #include "core/number_text.h"
+#include "core/recorder_families.h"
 #include "platform/ini_file.h"
 #include "shell/ini_date_time.h"
 #include "shell/ini_lists.h"
@@ -30,7 +31,7 @@ void WritePort(IniFile& ini, const std::string& setting) {
 }
 
 uint8_t DefaultPressureUnit(const TypeIniContext& c) {
-  return (c.model == 1 || c.model == 26 || c.edition == atFennick) ? 0 : 1;
+  return (IsInnerTemperatureModel(c.model) || c.edition == atFennick) ? 0 : 1;
 }
 
 // --- writing -----------------------------------------------------------------
@@ -348,7 +349,7 @@ void WriteTypeIni(IniFile& ini, const TypeIniSettings& settings, const TypeIniCo
   WriteCommunication(ini, settings, context);
   WritePathAndDef(ini, settings);
   WriteDefinition(ini, context);
-  if (context.model == 6) WriteGps(ini);
+  if (IsGpsModel(context.model)) WriteGps(ini);
   WriteRest(ini, settings, context);
 }
 
@@ -357,7 +358,7 @@ void ReadTypeIni(const IniFile& ini, TypeIniSettings& settings, const TypeIniCon
   ReadHead(ini, settings, context);
   ResetMeasurementDefinition();
   if (readMeasurementDefinition) ReadDefinition(ini, context);
-  if (context.model == 6) ReadGps(ini);
+  if (IsGpsModel(context.model)) ReadGps(ini);
   ReadTail(ini, settings, context);
 }
 

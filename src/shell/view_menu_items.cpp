@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include "core/model_set.h"
+#include "core/recorder_families.h"
 #include <stdexcept>
 
 namespace velmora {
@@ -11,16 +12,16 @@ namespace velmora {
 namespace {
 
 // Models with acceleration and tilt channels beside the tilt and compass family.
-bool MotionModel(const ViewKindContext& c) { return IsOneOf(c.model, {32, 34, 36, 38, 40, 41, 43}); }
+bool MotionModel(const ViewKindContext& c) { return IsActivityModel(c.model); }
 bool ActivityModel(const ViewKindContext& c) { return c.model == 14 || MotionModel(c); }
-bool HeartModel(const ViewKindContext& c) { return IsOneOf(c.model, {19, 22, 25, 32, 33, 38, 41, 44}); }
+bool HeartModel(const ViewKindContext& c) { return IsHeartRateModel(c.model); }
 bool InnerTemperatureModel(const ViewKindContext& c) { return c.model == 26 || (c.model == 1 && c.firmware >= 2); }
 bool BinPressure(const ViewKindContext& c) { return c.pressureModel && !c.subTypeActive && c.model != 26; }
 bool SatTagCalibration(const ViewKindContext& c) { return c.satTagRunMode == 1; }
 
 // Trend items: tilt, compass and the motion models including 35 and 39.
-bool TrendMotion(const ViewKindContext& c) { return c.tiltCompType || MotionModel(c) || IsOneOf(c.model, {35, 39}); }
-bool TrendAcceleration(const ViewKindContext& c) { return c.model == 28 ? SatTagCalibration(c) : TrendMotion(c); }
+bool TrendMotion(const ViewKindContext& c) { return c.tiltCompType || MotionModel(c) || IsTarvikTiltModel(c.model); }
+bool TrendAcceleration(const ViewKindContext& c) { return IsSatelliteTagModel(c.model) ? SatTagCalibration(c) : TrendMotion(c); }
 
 using Rule = bool (*)(const ViewKindContext&);
 
@@ -38,25 +39,25 @@ const KindRule kTrendRules[] = {
     {3, kAlways, false},
     {4, kAlways, false},
     {5, TrendAcceleration, false},
-    {6, [](const ViewKindContext& c) { return IsOneOf(c.model, {16, 17}); }, false},
-    {7, [](const ViewKindContext& c) { return IsOneOf(c.model, {16, 17}); }, false},
+    {6, [](const ViewKindContext& c) { return IsMagnetometerModel(c.model); }, false},
+    {7, [](const ViewKindContext& c) { return IsMagnetometerModel(c.model); }, false},
     {8, TrendAcceleration, false},
-    {9, [](const ViewKindContext& c) { return IsOneOf(c.model, {15, 16, 17}); }, false},
+    {9, [](const ViewKindContext& c) { return IsMagneticFieldModel(c.model); }, false},
     {10, BinPressure, true},
     {53, [](const ViewKindContext&) { return false; }, false},
-    {11, [](const ViewKindContext& c) { return IsOneOf(c.model, {5, 8, 21}); }, true},
+    {11, [](const ViewKindContext& c) { return IsConductivityModel(c.model); }, true},
     {12, TrendMotion, false},
-    {13, [](const ViewKindContext& c) { return (IsOneOf(c.model, {16, 17}) && c.magneticNewLayout) || c.model == 17; },
+    {13, [](const ViewKindContext& c) { return (IsMagnetometerModel(c.model) && c.magneticNewLayout) || c.model == 17; },
      true},
-    {14, [](const ViewKindContext& c) { return TrendMotion(c) && !IsOneOf(c.model, {16, 17}) && c.magneticLayout2; }, true},
+    {14, [](const ViewKindContext& c) { return TrendMotion(c) && !IsMagnetometerModel(c.model) && c.magneticLayout2; }, true},
     {15, HeartModel, false},
     {16, kAlways, false},
     {17, InnerTemperatureModel, true},
     {52, [](const ViewKindContext& c) { return c.model == 26; }, false},
     {54, [](const ViewKindContext& c) { return c.model == 26; }, false},
-    {55, [](const ViewKindContext& c) { return c.model == 28; }, false},
-    {56, [](const ViewKindContext& c) { return c.model == 28; }, false},
-    {60, [](const ViewKindContext& c) { return c.model == 28; }, false},
+    {55, [](const ViewKindContext& c) { return IsSatelliteTagModel(c.model); }, false},
+    {56, [](const ViewKindContext& c) { return IsSatelliteTagModel(c.model); }, false},
+    {60, [](const ViewKindContext& c) { return IsSatelliteTagModel(c.model); }, false},
     {61, ActivityModel, false},
     {62, [](const ViewKindContext& c) { return c.model == 39; }, false},
 };
@@ -90,9 +91,9 @@ const DataTrendItem kTrendItems[] = {
 };
 
 // Text items: the tilt and compass models 14..17 with the motion models.
-bool TextMotion(const ViewKindContext& c) { return IsOneOf(c.model, {14, 15, 16, 17}) || MotionModel(c); }
-bool TextAcceleration(const ViewKindContext& c) { return c.model == 28 ? SatTagCalibration(c) : TextMotion(c); }
-bool Magnetic(const ViewKindContext& c) { return IsOneOf(c.model, {15, 16, 17}); }
+bool TextMotion(const ViewKindContext& c) { return IsQbxTiltModel(c.model) || MotionModel(c); }
+bool TextAcceleration(const ViewKindContext& c) { return IsSatelliteTagModel(c.model) ? SatTagCalibration(c) : TextMotion(c); }
+bool Magnetic(const ViewKindContext& c) { return IsMagneticFieldModel(c.model); }
 
 const KindRule kTextRules[] = {
     {1, kAlways, false},
@@ -106,8 +107,8 @@ const KindRule kTextRules[] = {
     {9, TextAcceleration, false},
     {10, Magnetic, false},
     {11, BinPressure, true},
-    {12, [](const ViewKindContext& c) { return IsOneOf(c.model, {5, 8}); }, true},
-    {13, [](const ViewKindContext& c) { return TextMotion(c) || IsOneOf(c.model, {35, 39}); }, false},
+    {12, [](const ViewKindContext& c) { return IsQbxConductivityModel(c.model); }, true},
+    {13, [](const ViewKindContext& c) { return TextMotion(c) || IsTarvikTiltModel(c.model); }, false},
     {14, [](const ViewKindContext& c) { return (IsOneOf(c.model, {15, 16}) && c.magneticNewLayout) || c.model == 17; },
      true},
     {15, [](const ViewKindContext& c) { return ActivityModel(c) && c.magneticLayout2; }, true},

@@ -2,6 +2,7 @@
 
 #include "core/current_logger.h"
 #include "core/message_box.h"
+#include "core/recorder_families.h"
 #include "link/com_host.h"
 #include "link/delay.h"
 #include "sim/fake_usb_backend.h"
@@ -160,7 +161,7 @@ TEST_F(UsbLinkChoiceTest, OnlyTheUsbModelsOfferTheDeviceChoice) {
   for (int type = 0; type < 45; ++type) {
     SCOPED_TRACE(type);
     const bool usb = type == 21 || type == 27 || type == 35 || type == 39 || type == 42;
-    EXPECT_EQ(IsUsbRecorderType(type), usb);
+    EXPECT_EQ(IsUsbLineModel(type), usb);
     AttachEarlierDevice();
     const int askedBefore = chooser.asked;
     EXPECT_TRUE(ChooseRecorderLink(type, false, host, backend, chooser));

@@ -26,6 +26,7 @@
 #include "shell/retrieval_conversion_job.h"
 #include "core/date_time.h"
 #include "core/measurement_definition.h"
+#include "core/recorder_families.h"
 #include "platform/ini_file.h"
 #include "setup/start_sequence.h"
 
@@ -52,7 +53,7 @@ class WiringTest : public ::testing::Test, protected test::ConnectingMainWindow 
 TEST_F(WiringTest, EveryModelChosenInTheTypeDialogConnectsAtItsOwnRate) {
   int serialModels = 0;
   for (TLoggerType type : VelmoraValidLoggerTypes()) {
-    if (IsUsbRecorderType(type)) continue;
+    if (IsUsbLineModel(type)) continue;
     ++serialModels;
     SCOPED_TRACE(std::string(gTypeTable[type].Name));
     // A rate the earlier model left must not survive the choice.

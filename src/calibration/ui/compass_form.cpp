@@ -1,4 +1,5 @@
 #include "calibration/ui/compass_form.h"
+#include "core/recorder_families.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,8 +10,6 @@
 namespace velmora {
 
 namespace {
-
-bool IsTiltCompassType(int type) { return type >= 14 && type <= 17; }
 
 void ShowAndEnable(std::initializer_list<QWidget*> widgets, bool on) {
   for (QWidget* w : widgets) {
@@ -154,7 +153,7 @@ void TDCompassForm::SetUpForType(const CompassContext& c) {
   ShowAndEnable({BigGvectorLast, BigTiltLast, CorComp, NewOr, OGB, CorrCompPR, GroupBox1}, !heading);
   ZeroBox->setTitle(heading ? QStringLiteral("Heading offset adjustment")
                             : QStringLiteral("Angle offset and midrange adjustment"));
-  if (IsTiltCompassType(c.type)) {
+  if (IsQbxTiltModel(c.type)) {
     const bool wide = c.type == 16 && c.firmware >= 8;
     const QString bound = wide ? QStringLiteral("65535") : QStringLiteral("32767");
     Label4->setText(QStringLiteral("U: (1-%1)").arg(bound));
@@ -175,7 +174,7 @@ bool TDCompassForm::Execute(CompassSettings& s, const CompassContext& c) {
   context_ = c;
   type_ = c.type;
   const bool heading = type_ == 39;
-  const bool tiltCompass = IsTiltCompassType(type_);
+  const bool tiltCompass = IsQbxTiltModel(type_);
   CompBoundarySpn->setValue(s.boundary);
   SetUpForType(c);
   if (tiltCompass) {
@@ -195,7 +194,7 @@ bool TDCompassForm::Execute(CompassSettings& s, const CompassContext& c) {
     Q_EMIT NewOr->toggled(NewOr->isChecked());
     if (s.newRange) {
       ShowRanges(s.range);
-    } else if (type_ >= 15 && type_ <= 17) {
+    } else if (IsMagneticFieldModel(type_)) {
       ShowRanges(c.calibrationUVW);
     } else {
       const auto& xy = c.calibrationXY;

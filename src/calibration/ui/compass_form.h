@@ -8,6 +8,7 @@
 #include <array>
 
 #include "calibration/ui/radio_group.h"
+#include "core/recorder_families.h"
 #include "core/ui/master_form.h"
 
 namespace velmora {
@@ -54,7 +55,7 @@ class TDCompassForm : public TMasterForm {
   void ShowRanges(const std::array<uint16_t, 6>& values);
   void Confirm();
   void SetUpForType(const CompassContext& c);
-  bool HasW() const { return type_ == 16 || type_ == 17; }
+  bool HasW() const { return IsMagnetometerModel(type_); }
   std::array<uint16_t, 6> lastDefined_{};
   CompassContext context_;
   int type_ = 10;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/date_time.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 
@@ -105,7 +106,7 @@ void TPosForm::Store(const Location& l, long double& latitude, TDateTime& time, 
 }
 
 bool TPosForm::Execute(MagneticFieldDefinition& d, int type, uint16_t recorderField, bool newLayout) {
-  if (type != 15 && type != 16 && type != 17) return false;
+  if (!IsMagneticFieldModel(type)) return false;
   DRB->setVisible(type != 17);
   Magnetic->setVisible(type == 16);
   if (type == 15) UsePOS->setText(QStringLiteral("Use Position to correct/improve Magnetic Field calculations"));

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/message_box.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 
@@ -144,7 +145,7 @@ bool TDefTOORForm::Execute(OorLimitEdit& e, OorDialogKind kind, const OorDialogC
   for (std::size_t i = 0; i < kOorRowCount; ++i) rows[i].panel->setVisible(HasRow(kind, OorRow(i)));
   rows[kOorRowTi].panel->setVisible(c.hasTi);
   if (HasRow(kind, kOorRowPress)) rows[kOorRowPress].panel->setVisible(!c.subTypeActive);
-  const bool light = c.type == 18;
+  const bool light = IsBirdModel(c.type);
   rows[kOorRowPress].name->setText(light ? QStringLiteral("Light") : QStringLiteral("Pressure"));
   rows[kOorRowPress].range->setText(light ? QStringLiteral("(0 - 1000 Lux)") : QStringLiteral("( 0 - 3000 m)"));
   rows[kOorRowAxis1].name->setText(compass ? QStringLiteral("Compass-X") : QStringLiteral("Pitch"));

@@ -1,4 +1,5 @@
 #include "calibration/ui/reconversion_form.h"
+#include "core/recorder_families.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -274,7 +275,7 @@ bool TDRForm::Execute(ReconversionDefinition& d, const ReconversionContext& c, c
   w.gTocrOption2 = TOCR_box->ItemIndex() == 2;
   w.gReconvertFlag = RemoveFutureChbox->isVisibleTo(this) && RemoveFutureChbox->isChecked();
   w.gConvOption = SkipInvalidMeasurementsChk->isVisibleTo(this) && SkipInvalidMeasurementsChk->isChecked();
-  if (c.type == 21 || c.type == 27 || c.type == 35 || c.type == 39 || c.type == 42)
+  if (IsUsbLineModel(c.type))
     w.gReconChBox = EnableBinZeroCorrChBox->isVisibleTo(this) && EnableBinZeroCorrChBox->isChecked();
   w.gTimeCorrectOn = c.type == 32 && CalSekCorrectChk->isChecked();
   d = std::move(w);

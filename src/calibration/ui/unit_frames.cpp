@@ -1,4 +1,5 @@
 #include "calibration/ui/unit_frames.h"
+#include "core/recorder_families.h"
 
 #include <algorithm>
 
@@ -85,8 +86,8 @@ TUnitsPRFrame::TUnitsPRFrame(QWidget* parent)
 }
 
 void TUnitsPRFrame::SetValues(const TUnitsPR& v, int type) {
-  const bool tiltOnly = type == 14 || type == 28 || type == 35;
-  const bool pitchRoll = type == 9 || type == 11;
+  const bool tiltOnly = type == 14 || IsSatelliteTagModel(type) || type == 35;
+  const bool pitchRoll = IsPitchRollModel(type);
   const bool compassOnly = type == 10;
   Label4->setText(pitchRoll     ? QStringLiteral("Pitch, Roll units are (-90° -> 90°)")
                   : compassOnly ? QStringLiteral("Compass heading is fixed (0° -> 360°)")

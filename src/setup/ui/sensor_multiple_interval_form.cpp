@@ -22,6 +22,7 @@
 #include "core/message_box.h"
 #include "core/model_set.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/time_arithmetic.h"
 #include "data/interval_texts.h"
 #include "setup/sensor_interval_rules.h"
@@ -57,9 +58,6 @@ const std::array<RowChoices, 10> kRowChoices = {{
     {{36, 40, 43}, {"Normal (T + ACT)", "Temperature as primary", nullptr}, kTwoAndUp},
     {{38, 41}, {"T+HR+ACT", "T+HR", "T+ACT"}, nullptr},
 }};
-
-bool HeartFilterType(int type) { return IsOneOf(type, {19, 22, 25, 32, 33, 38, 41, 44}); }
-bool FastActivityType(int type) { return IsOneOf(type, {36, 40, 43}); }
 
 QString Numbered(const char* name, int n) { return QString::fromLatin1(name).arg(n); }
 
@@ -217,7 +215,7 @@ void TDefDNMSTdPsForm::LoadSettings() {
   const TMeasurementDefinition& d = def();
   const TCurrentLogger& l = logger();
   const int type = Type();
-  const bool modes = MeasurementModeType(type);
+  const bool modes = IsMeasurementModeModel(type);
   oddRule_ = MultipleOddCounterRule(type);
   // Items first, so that the stored choices can be shown.
   const auto setup = std::find_if(kRowChoices.begin(), kRowChoices.end(),
@@ -289,8 +287,8 @@ void TDefDNMSTdPsForm::LoadSettings() {
     if (continuousSupported || modes) SS(i)->setVisible(true);
   }
   if (continuousSupported) continuousLength_->setCurrentIndex(std::max(0, TFeatureContinuousOps::GetContinuousIndex()));
-  heart_->setVisible(HeartFilterType(type));
-  if (HeartFilterType(type)) {
+  heart_->setVisible(IsHeartRateModel(type));
+  if (IsHeartRateModel(type)) {
     const std::size_t first = l.RecVersion() < gBigHrBufferMinVersion[l.TypeNr()] ? 1 : 13;
     filter_->clear();
     for (std::size_t i = 0; i < 12; ++i) filter_->addItem(QString::fromUtf8(gHrSampleTable[first + i]));
@@ -303,7 +301,7 @@ void TDefDNMSTdPsForm::LoadSettings() {
   for (int i = 1; i <= 7; ++i) UpdateRow(i);
   ShowBurstHint();
   loaded_ = true;
-  if (FastActivityType(type)) {
+  if (IsAccelerometerOnlyModel(type)) {
     bool changed = false;
     for (int i = 1; i <= 7; ++i)
       if (MS(i)->value() < 2 && HS(i)->value() == 0 && BU(i)->currentIndex() >= 6) {
@@ -327,7 +325,7 @@ void TDefDNMSTdPsForm::LoadTimeShift() {
 
 // The samples-per-minute hint belongs to the activity bursts of the measurement-mode recorders.
 void TDefDNMSTdPsForm::ShowBurstHint() {
-  const QString hint = MeasurementModeType(Type())
+  const QString hint = IsMeasurementModeModel(Type())
                            ? QStringLiteral("Define number of samples per minute (spm)\nfor the 1 minute Activity recording")
                            : QString();
   BurstLabel()->setToolTip(hint);
@@ -337,12 +335,12 @@ void TDefDNMSTdPsForm::ShowBurstHint() {
 void TDefDNMSTdPsForm::UpdateRow(int i) {
   const int type = Type();
   const int item = PS(i)->currentIndex();
-  if (IsOneOf(type, {4, 12})) {
+  if (HasNormalOnlyBurst(type)) {
     BU(i)->setEnabled(item == 0);
     if (item != 0) BU(i)->setCurrentIndex(0);
   }
   NS(i)->setEnabled(true);
-  if (MeasurementModeType(type)) {
+  if (IsMeasurementModeModel(type)) {
     const bool heart = item != 2, activity = item != 1;
     BU(i)->setEnabled(activity);
     SAccChk(i)->setEnabled(activity);
@@ -373,7 +371,7 @@ void TDefDNMSTdPsForm::CorrectBeforeValidation() {
       changed = true;
     }
   Announce(changed, "TD primary with secondary counter 0 in burst mode not allowed. Secondary counter changed to 2");
-  if (!FastActivityType(Type())) return;
+  if (!IsAccelerometerOnlyModel(Type())) return;
   std::set<int> used;
   for (int k = 1; k <= 14; ++k) used.insert(IntervalSpn(k)->value());
   used.erase(0);

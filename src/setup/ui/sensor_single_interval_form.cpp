@@ -23,6 +23,7 @@
 #include "core/message_box.h"
 #include "core/model_set.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/settings_report.h"
 #include "core/time_arithmetic.h"
 #include "setup/sensor_interval_rules.h"
@@ -57,10 +58,6 @@ const std::array<ChoiceSetup, 12> kChoices = {{
     {{36, 40, 43}, {"Normal: T + ACT", "Temperature as primary", nullptr}, "Values allowed are 0,1,2..255"},
     {{38, 41}, {"Normal (T + HR + ACT)", "T + HR", "T + ACT"}, ""},
 }};
-
-bool HeartFilterType(int type) { return IsOneOf(type, {19, 22, 25, 32, 33, 38, 41, 44}); }
-bool FastActivityType(int type) { return IsOneOf(type, {36, 40, 43}); }
-bool RfType(int type) { return IsOneOf(type, {20, 22, 23}); }
 
 QCheckBox* Check(QWidget* parent, const char* name, const char* text) {
   auto* box = new QCheckBox(QString::fromUtf8(text), parent);
@@ -112,7 +109,7 @@ TDefNMSTDPSForm::TDefNMSTDPSForm(QWidget* parent, TMeasurementDefinition& def) :
   counterRow->addWidget(counterRule_);
   choices->addWidget(counterPnl_);
   connect(counter_, &QSpinBox::valueChanged, this, [this] {
-    if (!IsOneOf(Type(), {4, 12})) UpdateBurstForCounter();
+    if (!HasNormalOnlyBurst(Type())) UpdateBurstForCounter();
   });
 
   QWidget* other = OtherSettingsGrp();
@@ -134,7 +131,7 @@ TDefNMSTDPSForm::TDefNMSTDPSForm(QWidget* parent, TMeasurementDefinition& def) :
   for (QWidget* w : std::initializer_list<QWidget*>{saveEcg_, continuousPnl_, blinkHeart_, acc_, longEcg_})
     other->layout()->addWidget(w);
   connect(saveEcg_, &QCheckBox::clicked, this, [this](bool on) {
-    if (!IsOneOf(Type(), {38, 41})) {
+    if (!IsMeasurementModeModel(Type())) {
       settings_->SetActive(F::ifsECG, on);
       saveEcg_->setChecked(settings_->IsActive(F::ifsECG));
     }
@@ -152,11 +149,11 @@ TDefNMSTDPSForm::TDefNMSTDPSForm(QWidget* parent, TMeasurementDefinition& def) :
   connect(BurstCbo(), &QComboBox::currentIndexChanged, this, [this](int item) {
     if (Type() == 14 && item > 0) acc_->setChecked(true);
     if (item == 0) acc_->setChecked(false);
-    if (FastActivityType(Type())) EnforceTwoMinutesForHighBurst();
+    if (IsAccelerometerOnlyModel(Type())) EnforceTwoMinutesForHighBurst();
   });
   for (QSpinBox* spin : {HSpin(), MSpin()})
     connect(spin, &QSpinBox::valueChanged, this, [this] {
-      if (loaded_ && FastActivityType(Type())) EnforceTwoMinutesForHighBurst();
+      if (loaded_ && IsAccelerometerOnlyModel(Type())) EnforceTwoMinutesForHighBurst();
     });
 
   auto* heart = new QWidget(this);
@@ -254,7 +251,7 @@ void TDefNMSTDPSForm::LoadSettings() {
   const TCurrentLogger& l = logger();
   const int type = Type();
   const bool production = gProductionMode;
-  const bool modes = MeasurementModeType(type);
+  const bool modes = IsMeasurementModeModel(type);
   oddRule_ = SingleOddCounterRule(type);
   const bool continuousSupported = TFeatureContinuous.Supported(l);
   SetChoice(d.NmsSiPrimary);
@@ -289,7 +286,7 @@ void TDefNMSTDPSForm::LoadSettings() {
   acc_->hide();
 
   const bool noSeconds = (!production && IsOneOf(type, {20, 22, 23, 44})) || (type == 19 && l.RecVersion() < 17) ||
-                         (type == 25 && l.RecVersion() < 8) || FastActivityType(type);
+                         (type == 25 && l.RecVersion() < 8) || IsAccelerometerOnlyModel(type);
   SSpin()->setVisible(!noSeconds);
   if (noSeconds) SSpin()->setValue(0);
   blinkRf_->setVisible(TFeatureBlinkOnTx.Supported(l));
@@ -314,7 +311,7 @@ void TDefNMSTDPSForm::LoadSettings() {
     acc_->show();
     acc_->setChecked(d.NmsUnfilteredAcc || d.gBurstIndex > 0);
   }
-  if (HeartFilterType(type)) {
+  if (IsHeartRateModel(type)) {
     Show(filterLabel_, true);
     Show(filter_, true);
     Show(import_, true);
@@ -332,7 +329,7 @@ void TDefNMSTDPSForm::LoadSettings() {
     atOffset_->setValue(d.NmsAtOffset);
     retransmit_->setValue(d.NmsReTransmitInterval);
   }
-  if (RfType(type)) {
+  if (IsRadioModel(type)) {
     Show(rf_, true);
     Show(minCross_, true);
     if (type == 22) {
@@ -369,7 +366,7 @@ void TDefNMSTDPSForm::LoadSettings() {
   pasteurisation_->Load();
   choiceBox_->setEnabled(true);
   loaded_ = true;
-  if (FastActivityType(type)) EnforceTwoMinutesForHighBurst();
+  if (IsAccelerometerOnlyModel(type)) EnforceTwoMinutesForHighBurst();
 }
 
 void TDefNMSTDPSForm::showEvent(QShowEvent* event) {
@@ -386,16 +383,16 @@ void TDefNMSTDPSForm::PrimSecDefClick() {
   if (!loaded_) return;
   const int type = Type();
   const int burst = BurstCbo()->currentIndex();
-  if (IsOneOf(type, {4, 12})) {
+  if (HasNormalOnlyBurst(type)) {
     BurstCbo()->setEnabled(PrimSecDef() == 0);
     if (!BurstCbo()->isEnabled()) BurstCbo()->setCurrentIndex(0);
   }
-  if (!MeasurementModeType(type)) {
+  if (!IsMeasurementModeModel(type)) {
     settings_->SetActive(F::ifsPrimarySecondary, PrimSecDef() != 0);
     if (!settings_->IsActive(F::ifsPrimarySecondary)) SetChoice(0);
     counterPnl_->setVisible(true);
     counterPnl_->setEnabled(PrimSecDef() != 0);
-    if (!IsOneOf(type, {4, 12})) UpdateBurstForCounter();
+    if (!HasNormalOnlyBurst(type)) UpdateBurstForCounter();
     const bool heartMeasured = PrimSecDef() == 0 || counter_->value() != 0;
     filter_->setEnabled(heartMeasured);
     saveEcg_->setEnabled(heartMeasured && PrimSecDef() == 0);
@@ -476,7 +473,7 @@ bool TDefNMSTDPSForm::CheckHeartSeconds() {
     }
     return true;
   }
-  if (MeasurementModeType(type) && p == 1 && h == 0 && m == 0) {
+  if (IsMeasurementModeModel(type) && p == 1 && h == 0 && m == 0) {
     const bool longEcg = longEcg_->isChecked();
     const uint16_t least = longEcg ? minimum.longEcg : minimum.normal;
     if (s < least) {
@@ -488,7 +485,7 @@ bool TDefNMSTDPSForm::CheckHeartSeconds() {
       return false;
     }
   }
-  if (FastActivityType(type) && p == 1 && c != 0 && BurstCbo()->currentIndex() > 5) {
+  if (IsAccelerometerOnlyModel(type) && p == 1 && c != 0 && BurstCbo()->currentIndex() > 5) {
     ShowMessageBox("Acc sampling error",
                    "With Primary=T, Secondary<>0 and Acc-sampling>1Hz\rThe Acc value is changed to 1Hz", kBox);
     BurstCbo()->setCurrentIndex(5);
@@ -501,7 +498,7 @@ bool TDefNMSTDPSForm::Validate() {
   if (!TDefNMSForm::Validate()) return false;
   pasteurisation_->Store();
   const int type = Type();
-  if (MeasurementModeType(type) && PrimSecDef() == 0 && MSpin()->value() <= 1 && HSpin()->value() == 0) {
+  if (IsMeasurementModeModel(type) && PrimSecDef() == 0 && MSpin()->value() <= 1 && HSpin()->value() == 0) {
     MSpin()->setValue(2);
     ShowMessageBox("QBX Vessa-HRT ACT Normal settings", "Minutes must be  > 1. Minutes was changed = 2", kBox);
   }
@@ -513,7 +510,7 @@ bool TDefNMSTDPSForm::Validate() {
     return false;
   }
   // Values the recorder's registers cannot hold are refused before anything is stored.
-  if (RfType(type) && PrimSecDef() != 0 &&
+  if (IsRadioModel(type) && PrimSecDef() != 0 &&
       !RfPeriod(uint16_t(HSpin()->value()), uint16_t(MSpin()->value()), uint16_t(counter_->value()))) {
     ShowMessageBox("RF period error",
                    "The time between two RF transmissions is longer than 65535 minutes\rPlease shorten the "
@@ -541,20 +538,20 @@ void TDefNMSTDPSForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalc
                : blinkHeart_->isVisibleTo(this) ? blinkHeart_->isChecked()
                                                 : d.gBlinkOn;
   d.NmsSiPrimary = uint16_t(PrimSecDef());
-  d.NmsSiG = RfType(type) && d.NmsSiPrimary == 0 ? 1 : MeasurementModeType(type) ? 0 : uint16_t(counter_->value());
+  d.NmsSiG = IsRadioModel(type) && d.NmsSiPrimary == 0 ? 1 : IsMeasurementModeModel(type) ? 0 : uint16_t(counter_->value());
   if (type == 19 && l.RecVersion() < 12 && d.NmsSiPrimary == 0) d.NmsSiPrimary = d.NmsSiG = 1;
   d.NmsIntervalPrimary = d.NmsSiPrimary;
   d.NmsIntervalSecondary = d.NmsSiG;
   const uint16_t n = SingleIntervalCount(type, d.NmsSiPrimary, d.NmsSiG);
   d.NmsSiN = d.NmsI1N = d.NmsI2N = n;
-  if (RfType(type)) {
+  if (IsRadioModel(type)) {
     d.NmsRfPeriod = RfPeriod(d.NmsSiH, d.NmsSiM, d.NmsSiG).value_or(d.NmsRfPeriod);
     d.NmsRfTimeShift = d.NmsRfPeriod > 1 && minCross_->isChecked();
     if (type == 22) d.NmsHeartRf = heartRf_->isChecked();
   }
   d.NmsSaveEcg = l.IsHeartType() && saveEcg_->isChecked();
   d.gLongEcg = l.IsHeartType() && longEcg_->isChecked();
-  if (HeartFilterType(type)) {
+  if (IsHeartRateModel(type)) {
     d.gNmsCalcType = uint8_t(filter_->currentIndex() + 1);
     d.NmsExtraMeasurements = false;  // the extra measurements are never offered here
   }

@@ -4,6 +4,7 @@
 #include "core/current_logger.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
+#include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "link/link_session.h"
 #include "link/sleep_mode.h"
@@ -15,9 +16,6 @@
 namespace velmora {
 
 namespace {
-
-// The models whose report needs a usage figure (GPS measurements, time on deck or land).
-bool AsksUsageFigure(TLoggerType type) { return IsOneOf(int(type), {6, 7, 8, 11}); }
 
 // The sleep sequence's view of the main window.
 class BatterySleepShell : public SleepShell {
@@ -52,7 +50,7 @@ bool MainWindow::HandleBatteryItem(MenuId id) {
 // selected the whole recorder is described; a selected recorder of another model has nothing to set.
 void MainWindow::SettingsBattcalcExecute() {
   const TCurrentLogger& logger = CurrentLogger();
-  const bool usage = AsksUsageFigure(logger.TypeNr());
+  const bool usage = IsUsageFigureModel(logger.TypeNr());
   if (gConnected) {
     if (usage) TDefCalcForm::Execute(true, this);
   } else if (logger.RecorderNotSelected) {

@@ -7,6 +7,7 @@
 #include "calibration/ui/compass_form.h"
 #include "calibration/ui/pitch_roll_form.h"
 #include "core/current_logger.h"
+#include "core/recorder_families.h"
 #include "link/rid_calibration.h"
 #include "shell/ui/main_window.h"
 
@@ -100,7 +101,7 @@ bool MainWindow::ExecuteTwoAxisDefinition() {
   if (!form_) return false;
   const int type = int(CurrentLogger().TypeNr());
   RecorderIniSettings& rec = form_->recorderIni;
-  const bool confirmed = type == 9 || type == 11 ? ExecutePitchRoll(this, rec) : ExecuteCompassReconvert(this, rec);
+  const bool confirmed = IsPitchRollModel(type) ? ExecutePitchRoll(this, rec) : ExecuteCompassReconvert(this, rec);
   if (!confirmed) return false;
   form_->WriteRecIniFile();
   return true;

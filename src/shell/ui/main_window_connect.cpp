@@ -15,6 +15,7 @@
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/startup.h"
 #include "core/utc.h"
 #include "data/ui/data_views.h"
@@ -45,11 +46,6 @@
 namespace velmora {
 
 namespace {
-
-// The models that may be connected by USB.
-bool IsUsbCapableType(TLoggerType type) {
-  return type == TarvikCTDnr || type == TarvikTDNr || type == 35 || type == TarvikCompassNr || type == 42;
-}
 
 uint8_t SleepModeRegister() { return gRidImage.contains(45) ? gRidImage[45] : 0; }
 
@@ -82,7 +78,7 @@ bool MainWindow::ChooseLink() {
   LinkSession& link = *linkSession_;
   const int type = int(CurrentLogger().TypeNr());
   if (!usbBackend_) {
-    if (!gDeviceFromWizard && !IsUsbCapableType(TLoggerType(type))) link.Form2.USB_DisconnectTarvik();
+    if (!gDeviceFromWizard && !IsUsbLineModel(type)) link.Form2.USB_DisconnectTarvik();
     return true;
   }
   QtUsbDeviceChooser dialog(this);

@@ -20,6 +20,7 @@
 #include "core/current_logger.h"
 #include "core/dat_format.h"
 #include "core/global_variables.h"
+#include "core/recorder_families.h"
 #include "shell/format_choices.h"
 #include "shell/ui/main_window.h"
 
@@ -97,8 +98,7 @@ bool MainWindow::ExecuteUnitSettings() {
   shown.innerTemperature = logger.HasTiSensor();
   shown.light = logger.HasLightSensor();
   shown.loadCell = logger.HasLoadCellSensor();
-  shown.compass = logger.HasCompassSensor() || logger.IsTiltCompType() ||
-                  type == 9 || type == 10 || type == 11 || type == 14 || type == 35 || type == 39;
+  shown.compass = logger.HasCompassSensor() || IsTwoAxisModel(type) || IsThreeAxisTiltModel(type);
   // The conductivity models: salinity, conductivity and sound velocity.
   shown.salinity = logger.IsSalinityType();
   shown.pressureBarAndPsiOnly = gApplicationType == atFennick;

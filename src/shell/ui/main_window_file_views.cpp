@@ -13,6 +13,7 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
+#include "core/recorder_families.h"
 #include "data/file_kinds.h"
 #include "data/ui/data_views.h"
 #include "shell/ui/main_window.h"
@@ -67,7 +68,7 @@ void MainWindow::BuildMeasurementFileItems() {
 }
 
 void MainWindow::ApplyMeasurementFileRules() {
-  const bool gps = context_.model == 6;
+  const bool gps = IsGpsModel(context_.model);
   fileItems_.dac->setVisible(context_.productionMode);
   for (QAction* item : {fileItems_.gps, fileItems_.pos, fileItems_.agf}) item->setVisible(gps);
 }

@@ -5,6 +5,7 @@
 #include "core/conversion_checks.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "core/recorder_families.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -41,7 +42,7 @@ bool MainWindow::ExecuteOorLimits() {
   const OorDialogKind kind = OorDialogKindFor(type);
   if (kind == OorDialogKind::None) return false;
   OorSettings& limits = form_->oorSettings;
-  const bool light = type == 18;
+  const bool light = IsBirdModel(type);
   OorLimitEdit e = OorLimitsOf(limits, gOorShow, light);
   OorDialogContext c{type, logger.HasTiSensor(), logger.SubTypeActive(), gType0Fw22};
   TDefTOORForm dialog(this);

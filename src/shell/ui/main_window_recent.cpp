@@ -13,6 +13,7 @@
 #include "link/connect_state.h"
 #include "link/info_report.h"
 #include "core/model_table.h"
+#include "core/recorder_families.h"
 #include "core/utc.h"
 #include "data/data_environment.h"
 #include "shell/ui/main_window.h"
@@ -27,7 +28,7 @@ bool WriteRecorderCalibrationReport(const ReportContext& reports) {
   const TCurrentLogger& logger = CurrentLogger();
   const int type = logger.TypeNr();
   if (type == 26 || (type == 1 && logger.RecVersion() >= 2)) return WriteTiCalibrationReport(reports);
-  if (type == 31) return WriteLoadCellCalibrationReport(reports);
+  if (IsLoadModel(type)) return WriteLoadCellCalibrationReport(reports);
   return WriteCalibrationReport(reports);
 }
 

@@ -13,6 +13,7 @@
 #include "core/conversion_checks.h"
 #include "core/current_logger.h"
 #include "core/message_box.h"
+#include "core/recorder_families.h"
 #include "core/register_operations.h"
 #include "core/utc.h"
 #include "data/ui/data_views.h"
@@ -138,7 +139,7 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
 
   const std::string report = typeIni.gReconvCopy ? form.datFilePath : form.DataFileName;
   LoadTableText(FileWithExtension(report, ".CIT"), suppressMessages);
-  if (CurrentLogger().TypeNr() == 6)
+  if (IsGpsModel(CurrentLogger().TypeNr()))
     for (const char* extension : {".GPS", ".POS"})
       LoadTableText(FileWithExtension(form.DataFileName, extension), suppressMessages);
   if (typeIni.gAfterReconViewDAT) ViewDataTrendCurrent(1);

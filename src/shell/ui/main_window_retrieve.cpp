@@ -16,6 +16,7 @@
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/startup.h"
 #include "data/ui/data_views.h"
 #include "link/apply_image.h"
@@ -98,7 +99,7 @@ void MainWindow::ShowRetrievedData(bool showResults) {
   RefreshMenus();
   if (!showResults) return;
   for (const char* extension : {".MIT", ".CIT"}) LoadTableText(FileWithExtension(form.DataFileName, extension), false);
-  if (CurrentLogger().TypeNr() == 6)
+  if (IsGpsModel(CurrentLogger().TypeNr()))
     for (const char* extension : {".GPS", ".POS"}) LoadTableText(FileWithExtension(form.DataFileName, extension), false);
   if (form.typeIni.gAfterDRView && std::filesystem::exists(FileWithExtension(form.DataFileName, ".DAT")))
     ViewDataTrendCurrent(1);

@@ -7,6 +7,7 @@
 
 #include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "core/recorder_families.h"
 #include "core/startup.h"
 #include "core/subsystem_services.h"
 #include "data/ui/data_views.h"
@@ -148,7 +149,7 @@ bool MainWindow::OpenMeasurementFile(const std::string& path, bool silent) {
   if (!form_ || !form_->LoadMidFile(path)) return false;
   RefreshMenus();
   LoadTableText(FileWithExtension(form_->DataFileName, ".MIT"), silent);
-  if (CurrentLogger().TypeNr() == 6) {
+  if (IsGpsModel(CurrentLogger().TypeNr())) {
     LoadTableText(FileWithExtension(form_->DataFileName, ".GPS"), silent);
     LoadTableText(FileWithExtension(form_->DataFileName, ".POS"), silent);
   }

@@ -1,0 +1,104 @@
+// Each family query against the model sets the recorder documentation names,
+// written out here by hand, for every model.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/model_set.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "core/recorder_families.h"
+
+namespace velmora {
+namespace {
+
+struct QueryCase {
+  const char* name;
+  bool (*query)(int);
+  PerModel<bool> expected;
+};
+
+const QueryCase kCases[] = {
+    {"USB line", IsUsbLineModel, ModelsIn("21, 27, 35, 39, 42")},
+    {"later generation", IsLaterGenerationModel, ModelsIn("21, 27, 28, 35, 39, 42")},
+    {"conductivity", IsConductivityModel, ModelsIn("5, 8, 21")},
+    {"QBX conductivity", IsQbxConductivityModel, ModelsIn("5, 8")},
+    {"CT sub-type", IsCtSubTypeModel, ModelsIn("5, 21")},
+    {"heart rate", IsHeartRateModel, ModelsIn("19, 22, 25, 32, 33, 38, 41, 44")},
+    {"heart rate only", IsHeartRateOnlyModel, ModelsIn("19, 22, 25, 33, 44")},
+    {"activity", IsActivityModel, ModelsIn("32, 34, 36, 38, 40, 41, 43")},
+    {"first activity", IsFirstActivityModel, ModelsIn("32, 34")},
+    {"accelerometer bursts", IsAccelerometerBurstModel, ModelsIn("36, 38, 40, 41, 43")},
+    {"accelerometer only", IsAccelerometerOnlyModel, ModelsIn("36, 40, 43")},
+    {"measurement modes", IsMeasurementModeModel, ModelsIn("38, 41")},
+    {"heart rate or activity", IsHeartOrActivityModel, ModelsIn("19, 22, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44")},
+    {"GPS", IsGpsModel, ModelsIn("6")},
+    {"logic", IsLogicModel, ModelsIn("7, 8, 11")},
+    {"two axis", IsTwoAxisModel, ModelsIn("9, 10, 11")},
+    {"pitch and roll", IsPitchRollModel, ModelsIn("9, 11")},
+    {"QBX tilt", IsQbxTiltModel, ModelsIn("14, 15, 16, 17")},
+    {"Tarvik tilt", IsTarvikTiltModel, ModelsIn("35, 39")},
+    {"QBX compass and tilt", IsQbxAttitudeModel, ModelsIn("10, 14, 15, 16, 17")},
+    {"usage figure", IsUsageFigureModel, ModelsIn("6, 7, 8, 11")},
+    {"swapped range words", HasSwappedRangeWords, ModelsIn("3, 14, 15, 16, 17, 21, 27, 28, 32, 34, 35, 36, 38, 39, 40, 41, 42, 43")},
+    {"heart filter at 140", HasHeartFilterAt140, ModelsIn("32, 38, 41, 44")},
+    {"heart filter at 200", HasHeartFilterAt200, ModelsIn("19, 22, 25, 33")},
+    {"burst in normal mode only", HasNormalOnlyBurst, ModelsIn("4, 12")},
+    {"three-axis tilt", IsThreeAxisTiltModel, ModelsIn("14, 15, 16, 17, 35, 39")},
+    {"compass", IsCompassModel, ModelsIn("10, 15, 16, 17, 39")},
+    {"magnetic field", IsMagneticFieldModel, ModelsIn("15, 16, 17")},
+    {"magnetometer", IsMagnetometerModel, ModelsIn("16, 17")},
+    {"bird", IsBirdModel, ModelsIn("18")},
+    {"light", IsLightModel, ModelsIn("18, 28")},
+    {"satellite tag", IsSatelliteTagModel, ModelsIn("28")},
+    {"radio", IsRadioModel, ModelsIn("20, 22, 23")},
+    {"radio tag", IsRadioTagModel, ModelsIn("20, 23")},
+    {"telemetry", IsTelemetryModel, ModelsIn("29, 30")},
+    {"load", IsLoadModel, ModelsIn("31")},
+    {"rechargeable", IsRechargeableModel, ModelsIn("27, 35, 39, 42")},
+    {"QBX temperature-depth", IsQbxTemperatureDepthModel, ModelsIn("2, 3, 4, 12, 13, 37")},
+    {"activity only", IsActivityOnlyModel, ModelsIn("34, 36, 40, 43")},
+    {"inner temperature", IsInnerTemperatureModel, ModelsIn("1, 26")},
+};
+
+TEST(ModelFamilies, EveryQueryAgreesWithTheDocumentedModelsForAllModels) {
+  for (const QueryCase& c : kCases)
+    for (int m = 0; m < int(kLoggerTypeCount); ++m)
+      EXPECT_EQ(c.query(m), c.expected[m]) << c.name << ", model " << m << " (" << kTypeTableDefaults[m].Name << ")";
+}
+
+TEST(ModelFamilies, QueriesRefuseValuesOutsideTheModelTable) {
+  for (const QueryCase& c : kCases) {
+    EXPECT_FALSE(c.query(-1)) << c.name;
+    EXPECT_FALSE(c.query(int(kLoggerTypeCount))) << c.name;
+    EXPECT_FALSE(c.query(255)) << c.name;
+  }
+}
+
+TEST(ModelFamilies, EveryModelHasOneNamedFamilyAndFamilyNamesAreDistinct) {
+  std::set<std::string_view> names;
+  for (const auto& family : kRecorderFamilies) {
+    EXPECT_FALSE(family.Name.empty());
+    EXPECT_TRUE(names.insert(family.Name).second) << family.Name;
+  }
+  for (int m = 0; m < int(kLoggerTypeCount); ++m) {
+    const TRecorderFamily& family = FamilyOf(TLoggerType(m));
+    EXPECT_NE(std::string(family.Models).find(std::to_string(m)), std::string::npos) << m;
+  }
+}
+
+// Traits that the other per-model tables must agree with: a family row that
+// contradicts them would send a recorder down the wrong road.
+TEST(ModelFamilies, TraitsAgreeWithTheOtherModelTables) {
+  for (int m = 0; m < int(kLoggerTypeCount); ++m) {
+    if (IsUsbLineModel(m)) EXPECT_TRUE(gCableResetTypes[m]) << "USB recorders reset through the cable, model " << m;
+    if (IsUsbLineModel(m)) EXPECT_EQ(gClockTrimValues[m], 225) << m;
+    if (IsHeartRateModel(m)) EXPECT_NE(gTypeReportText[m].find("Heart Rate"), std::string_view::npos) << m;
+    if (IsActivityModel(m)) EXPECT_NE(gTypeReportText[m].find("Activity"), std::string_view::npos) << m;
+    if (IsConductivityModel(m)) EXPECT_NE(gTypeReportText[m].find("Conductivity"), std::string_view::npos) << m;
+  }
+}
+
+}  // namespace
+}  // namespace velmora
