@@ -32,18 +32,33 @@ class ConnectionWizardTest : public ::testing::Test, protected test::ConnectingM
 
   // The recorder `r`, on a pseudo-terminal that the platform lists as the machine's one port.
   void StartRecorderOnPort(const test::RecorderSetup& r) {
-    StartSimRecorder(r.type, test::SimModelOf(r, test::RidFor(r), test::RamFor(r)));
+    sim::SimModel model = test::SimModelOf(r, test::RidFor(r), test::RamFor(r));
+    // The scanner's version read and power check.
+    model.commands[4] = {sim::SimForm::Ack};
+    model.commands[11] = {sim::SimForm::Ack};
+    StartSimRecorder(r.type, std::move(model));
+    recorder->SetAnswer(4, {recorder->Model().typeCode, recorder->Model().firmware});
+    recorder->SetAnswer(11, {1});
     const std::string path = recorder->DevicePath();
     window->listSerialPorts = [path] { return std::vector<platform::SerialPortEntry>{{"pts", path, ""}}; };
   }
 
-  // Acts on the running wizard: `step` is asked every 20 ms until it returns true.
+  // Acts on the running wizard: `step` is asked every 20 ms until it returns true. The bound
+  // only keeps a broken build from hanging: the wizard is closed then.
   void WhileShown(std::function<bool(TForm1&)> step) {
     TForm1::shown = [step](TForm1& wizard) {
       auto* timer = new QTimer(&wizard);
-      QObject::connect(timer, &QTimer::timeout, &wizard, [timer, step, &wizard] {
+      auto* tries = new int(0);
+      QObject::connect(timer, &QTimer::destroyed, [tries] { delete tries; });
+      QObject::connect(timer, &QTimer::timeout, &wizard, [timer, step, tries, &wizard] {
         timer->stop();  // a step may run nested event loops
-        if (!step(wizard)) timer->start(20);
+        if (step(wizard)) return;
+        if (++*tries > 4500) {
+          ADD_FAILURE() << "the wizard never got there";
+          wizard.reject();
+          return;
+        }
+        timer->start(20);
       });
       timer->start(20);
     };

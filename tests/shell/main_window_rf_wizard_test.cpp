@@ -104,13 +104,14 @@ TEST_F(RfWizardTest, AnotherProgramOfTheUserOpensTheWizardUnlessADialogIsOpen) {
   window->ListenForApplicationMessages(application);
   CancelsTypeDialog user;
 
-  QDialog open(window.get());
-  open.setModal(true);
-  open.show();
-  EXPECT_EQ(Send(application, 0x8000), platform::HandoverResult::NoAnswer) << "a dialog is open";
-  QApplication::processEvents();
-  EXPECT_EQ(user.shown, 0);
-  open.hide();
+  {
+    QDialog open;
+    open.setWindowModality(Qt::ApplicationModal);
+    open.show();
+    EXPECT_EQ(Send(application, 0x8000), platform::HandoverResult::NoAnswer) << "a dialog is open";
+    QApplication::processEvents();
+    EXPECT_EQ(user.shown, 0);
+  }
 
   EXPECT_EQ(Send(application, 0x8000), platform::HandoverResult::Delivered);
   EXPECT_TRUE(Until([&] { return user.shown == 1; })) << "the wizard ran and asked for the recorder type";
