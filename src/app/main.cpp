@@ -100,6 +100,8 @@ int main(int argc, char** argv) {
   // The docked group viewer and its Group menu; the editions without groups have none.
   const std::unique_ptr<TGroupViewerForm> groupViewer =
       CreateGroupViewer(window, window.mainForm()->Dir, gApplicationType);
+  if (groupViewer) window.createNewGroup = [viewer = groupViewer.get()] { return viewer->CreateNewGroup(); };
+  window.ListenForApplicationMessages(name);
   ScreenshotAndQuitWhenAsked(window);
   const int result = QApplication::exec();
   SetMessageBoxService(std::make_shared<HeadlessMessageBox>());  // no Qt box after the window

@@ -71,7 +71,7 @@ constexpr MenuEntry kEntries[] = {
      "Online Measurement Transmit and Echo", "", false, false},
     {M::RecorderCommand1, M::Recorder, "Command1", "Command 1", "", false, false},
     {M::RecorderCommand2, M::Recorder, "Command2", "Command 2", "", false, false},
-    {M::RecorderRetrieveMes, M::Recorder, "RetrieveMesData", "Retrieve MES Data", "", false, false},
+    {M::RecorderRetrieveMes, M::Recorder, "RetrieveMesData", "Retrieve MES Data", "", false, true},
     {M::RecorderOnline, M::Recorder, "MeasOnline", "&Online Measurements", "", false, false},
     {M::RecorderCompassPitchRoll, M::Recorder, "CompassPitchRollOnlineMeasurements",
      "CompassPitchRollOnlineMeasurements", "", true, true},
@@ -147,7 +147,7 @@ constexpr MenuEntry kEntries[] = {
     {M::ViewScreenshots, M::View, "Screenshots1", "Screenshots", "", false, true},
 
     {M::Wizards, M::Wizards, "Wizards1", "&Wizards", "", true, true},
-    {M::WizardConnection, M::Wizards, "SimpleWizard1", "Connection Wizard", "F11", false, false},
+    {M::WizardConnection, M::Wizards, "SimpleWizard1", "Connection Wizard", "F11", false, true},
     {M::WizardComBox, M::Wizards, "Wizard_ComBoxConnection", "Com Box Connection", "", false, false},
     {M::WizardStartRecorder, M::Wizards, "Wizard_StartRecorder", "Start Recorder", "", false, true},
     {M::WizardRetrieveAndView, M::Wizards, "Wizard_RetrieveandViewData", "Retrieve and View Data", "", false,
@@ -159,7 +159,7 @@ constexpr MenuEntry kEntries[] = {
     {M::WizardChangeBatteryLife, M::Wizards, "Wizard_ChangeBatteryLife", "Change Battery Life", "", false, false},
     {M::WizardInsertConstants, M::Wizards, "InsertNewConstants", "Insert New Calibration Constants", "", false,
      true},
-    {M::WizardRf, M::Wizards, "WizardTelemetry", "RF-Wizard", "", false, false},
+    {M::WizardRf, M::Wizards, "WizardTelemetry", "RF-Wizard", "", false, true},
     {M::WizardTestHr, M::Wizards, "Wizard_TestHRcalculations", "Test HR calculations", "", false, false},
     {M::WizardBootLoader, M::Wizards, "Wizard_BootLoader", "BootLoader", "", false, false},
 
@@ -194,7 +194,7 @@ constexpr MenuEntry kEntries[] = {
     {M::TestRunKeepSequence, M::Test, "RecorderF8", "Test Run, Keep Sequence Number", "F8", false, true},
 
     {M::Script, M::Script, "Script", "Scrip&t", "", true, true},
-    {M::ScriptWindow, M::Script, "Script1", "Script", "", false, false},
+    {M::ScriptWindow, M::Script, "Script1", "Script", "", false, true},
 };
 
 static_assert(std::size(kEntries) == kMenuItemCount, "every menu item has one entry");

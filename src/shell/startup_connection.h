@@ -21,8 +21,8 @@ struct StartupDecision {
 inline constexpr const char* kStartupQuestion = "Run recorder connection wizard?";
 inline constexpr const char* kRememberSetting = "Remember this setting ";
 
-// The step wizard of the connection is not part of this build yet.
-inline constexpr bool kConnectionWizardBuilt = false;
+// Whether this build has the connection wizard.
+inline constexpr bool kConnectionWizardBuilt = true;
 
 // Without the wizard there is nothing to ask about and nothing to run: only a stored
 // "open the port" still opens it.

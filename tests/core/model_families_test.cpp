@@ -92,11 +92,21 @@ TEST(ModelFamilies, EveryModelHasOneNamedFamilyAndFamilyNamesAreDistinct) {
 // contradicts them would send a recorder down the wrong road.
 TEST(ModelFamilies, TraitsAgreeWithTheOtherModelTables) {
   for (int m = 0; m < int(kLoggerTypeCount); ++m) {
-    if (IsUsbLineModel(m)) EXPECT_TRUE(gCableResetTypes[m]) << "USB recorders reset through the cable, model " << m;
-    if (IsUsbLineModel(m)) EXPECT_EQ(gClockTrimValues[m], 225) << m;
-    if (IsHeartRateModel(m)) EXPECT_NE(gTypeReportText[m].find("Heart Rate"), std::string_view::npos) << m;
-    if (IsActivityModel(m)) EXPECT_NE(gTypeReportText[m].find("Activity"), std::string_view::npos) << m;
-    if (IsConductivityModel(m)) EXPECT_NE(gTypeReportText[m].find("Conductivity"), std::string_view::npos) << m;
+    if (IsUsbLineModel(m)) {
+      EXPECT_TRUE(gCableResetTypes[m]) << "USB recorders reset through the cable, model " << m;
+    }
+    if (IsUsbLineModel(m)) {
+      EXPECT_EQ(gClockTrimValues[m], 225) << m;
+    }
+    if (IsHeartRateModel(m)) {
+      EXPECT_NE(gTypeReportText[m].find("Heart Rate"), std::string_view::npos) << m;
+    }
+    if (IsActivityModel(m)) {
+      EXPECT_NE(gTypeReportText[m].find("Activity"), std::string_view::npos) << m;
+    }
+    if (IsConductivityModel(m)) {
+      EXPECT_NE(gTypeReportText[m].find("Conductivity"), std::string_view::npos) << m;
+    }
   }
 }
 

@@ -226,7 +226,7 @@ TEST_F(CreatedWindowTest, StartUpQuestionStoresARememberedAnswer) {
 // Without the connection wizard the program starts without its question; a stored
 // "open the port" still opens it.
 TEST_F(CreatedWindowTest, WithoutTheWizardStartUpAsksNothing) {
-  ASSERT_FALSE(window->connectionWizardBuilt) << "the wizard is not in this build";
+  window->connectionWizardBuilt = false;  // a build without the connection wizard
   int asked = 0, portOpened = 0, wizards = 0;
   window->askStartupQuestion = [&] {
     ++asked;

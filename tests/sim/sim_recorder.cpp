@@ -267,6 +267,14 @@ void SimRecorder::storeHeader(const std::vector<std::uint8_t>& data) {
 
 void SimRecorder::handle(std::uint8_t cmd) {
   if (!hold.AtCommand(cmd)) return;
+  if (faults.refuseUntilPcMode.load()) {
+    if (cmd == kSimCmdPcMode) {
+      faults.refuseUntilPcMode = false;
+    } else if (cmd != 0) {
+      send({kRefuse});
+      return;
+    }
+  }
   if (tag_ && SimSatelliteTag::Handles(cmd)) {
     tag_->Serve(cmd, [this](int ms) { return next(ms); }, [this](std::vector<std::uint8_t> b) { send(std::move(b)); });
     return;
@@ -277,6 +285,10 @@ void SimRecorder::handle(std::uint8_t cmd) {
   }
   if (flash_ && SimFlash::Handles(cmd)) {
     serveFlash(cmd);
+    return;
+  }
+  if (mesPages_ && SimMesPages::Handles(cmd)) {
+    serveMesPages();
     return;
   }
   if (flash_ && cmd == kSimCmdOldProbe) {
@@ -471,6 +483,32 @@ SimMemoryServer& SimRecorder::SetMemory(std::vector<std::uint8_t> memory, SimPac
 
 // A transfer runs until the program's 0xCC, or until it has been silent for
 // longer than any of its read time-outs.
+SimMesPages& SimRecorder::SetMesPages(std::vector<std::uint8_t> data, int pageCount) {
+  mesPages_ = std::make_unique<SimMesPages>(std::move(data), pageCount);
+  return *mesPages_;
+}
+
+bool SimRecorder::MesTransferEnded() const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return mesEnded_; });
+}
+
+void SimRecorder::serveMesPages() {
+  {
+    std::lock_guard lock(mutex_);
+    mesEnded_ = false;
+  }
+  send(mesPages_->Receive('*'));
+  while (mesPages_->Busy()) {
+    const int b = next(kByteWaitMs * 5);
+    if (b < 0) return;
+    send(mesPages_->Receive(static_cast<std::uint8_t>(b)));
+  }
+  std::lock_guard lock(mutex_);
+  mesEnded_ = mesPages_->Ended();
+  changed_.notify_all();
+}
+
 void SimRecorder::serveMemory(std::uint8_t cmd) {
   constexpr int kTransferIdleMs = 15000;
   send(memory_->Receive(cmd));

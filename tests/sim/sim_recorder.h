@@ -3,6 +3,7 @@
 #include "platform/wake_event.h"
 #include "sim/sim_flash.h"
 #include "sim/sim_hold.h"
+#include "sim/sim_mes_pages.h"
 #include "sim/sim_memory.h"
 #include "sim/sim_sat_tag.h"
 
@@ -103,6 +104,9 @@ struct SimFaults {
   std::atomic<int> stallAfterBytes{-1};      // stops answering after this many received bytes
   std::atomic<int> answerDelayMs{0};         // pause before each answer
   std::atomic<int> corruptBlockCrc{-1};      // wrong CRC for this upload block (0-based)
+  // In measurement mode: every command but the test (0) and PC mode (12) is refused with
+  // '3' until PC mode is asked for.
+  std::atomic<bool> refuseUntilPcMode{false};
 };
 
 struct SimEvent {
@@ -160,6 +164,12 @@ public:
   SimFlash& SetFlash(int blocks);
   // Makes the recorder a satellite tag: its radio and buffer commands answer as the tag's.
   SimSatelliteTag& SetSatelliteTag();
+  // Gives a telemetry transmitter its page memory of MES packets ('*' starts the
+  // transfer); set before the program talks to it.
+  SimMesPages& SetMesPages(std::vector<std::uint8_t> data, int pageCount);
+  // Whether the last page transfer was ended with 0xCC; waits a few seconds for the end,
+  // since the recorder sees it after the program's last byte.
+  bool MesTransferEnded() const;
   std::vector<std::uint8_t> Clock() const;
   std::uint8_t Trim() const;
   // Bytes that arrived at a line rate other than the model's (heard as noise).
@@ -177,6 +187,7 @@ private:
   void serveMemory(std::uint8_t cmd);
   void serveFlash(std::uint8_t cmd);
   void serveOldProbe();
+  void serveMesPages();
   void flashWrite(std::uint8_t cmd, const std::vector<std::uint8_t>& data);
   void echoedData(std::uint8_t cmd, const SimCommand& c);
   void totalErase(std::uint8_t status);
@@ -209,6 +220,8 @@ private:
   std::unique_ptr<SimMemoryServer> memory_;
   std::unique_ptr<SimFlash> flash_;
   std::unique_ptr<SimSatelliteTag> tag_;
+  std::unique_ptr<SimMesPages> mesPages_;
+  bool mesEnded_ = false;
   std::thread thread_;
 };
 

@@ -34,6 +34,7 @@
 #include "data/ui/tabular_forms.h"
 #include "data/ui/wait_window.h"
 #include "platform/settings_store.h"
+#include "platform/sibling_handover.h"
 #include "shell/ui/online_services.h"
 #include "shell/ui/open_tessaro_form.h"
 #include "shell/ui/settings_gui.h"
@@ -171,7 +172,8 @@ void MainWindow::HandleMenuItem(MenuId id) {
   }
   if (HandleViewItem(id) || HandleRecorderItem(id) || HandleStartItem(id) || HandleBatteryItem(id) ||
       HandleCalibrationItem(id) || HandleConversionSettingsItem(id) || HandleToolItem(id) || HandleSettingsItem(id) ||
-      HandleDeviceLineItem(id) || HandleSatTagItem(id) || HandleTelemetryItem(id))
+      HandleDeviceLineItem(id) || HandleSatTagItem(id) || HandleTelemetryItem(id) || HandleScriptItem(id) ||
+      HandleMesItem(id) || HandleConnectionWizardItem(id) || HandleRfWizardItem(id))
     return;
   if (online_ && online_->HandleMenuItem(id)) return;
   if (onMenuItem && onMenuItem(id)) return;

@@ -23,6 +23,7 @@
 #include "shell/menu_model.h"
 #include "shell/recent_list.h"
 #include "shell/startup_connection.h"
+#include "platform/serial_port_list.h"
 #include "telemetry/ui/after_test_dialog.h"
 
 class QAction;
@@ -41,11 +42,13 @@ struct ConversionJob;
 struct ConversionResult;
 class ProgramRetrievalShell;
 class UsbBackend;
+struct ConnectionWizardHost;
 class UsbDeviceChooser;
 class TWizardHandlerForm;
 class TWizardConvertDirectoryForm;
 namespace platform {
 class SettingsStore;
+class HandoverReceiver;
 }
 
 // The program's home window: an MDI area for the chart, table and text windows,
@@ -326,6 +329,13 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::function<void()> onUpdateCheck;             // first paint
   std::function<void(int model)> onRecorderTypeFound;
   std::function<void()> onOpenPort;                // the serial port at start-up
+  // The serial ports the connection wizard shows tiles for; the platform's list unless set.
+  std::function<std::vector<platform::SerialPortEntry>()> listSerialPorts;
+  // The group viewer's "New Group" (the RF wizard's second step); none in the editions without groups.
+  std::function<bool()> createNewGroup;
+  // Takes the application messages of the user's other programs on the program's own socket
+  // (the RF wizard on request); nothing when another instance listens already.
+  void ListenForApplicationMessages(std::string_view applicationName);
   // Items whose work is not built in here: true when handled, else the item says it is not available yet.
   std::function<bool(MenuId)> onMenuItem;
 
@@ -376,6 +386,21 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void RetrieveSatTagSection(TagSection section, bool part);
   // Recorder > Test Controller for the telemetry units, Production > After test and KrestTX AfterTest.
   bool HandleTelemetryItem(MenuId id);
+  // Script > Script: the command-script window.
+  bool HandleScriptItem(MenuId id);
+  void OpenScriptWindow();
+  // Recorder > Retrieve MES Data: the transmitter's page memory.
+  bool HandleMesItem(MenuId id);
+  void RetrieveMESDataClick();
+  // Wizards > Connection Wizard.
+  bool HandleConnectionWizardItem(MenuId id);
+  ConnectionWizardHost ConnectionWizardHostFor();
+  void RunConnectionWizard();
+  // Wizards > RF-Wizard.
+  bool HandleRfWizardItem(MenuId id);
+  std::unique_ptr<TWizardHandler> MakeRfWizard();
+  bool ChooseRfRecorderType();
+  std::unique_ptr<platform::HandoverReceiver> messageReceiver_;
   void OpenTestController();
   bool TelemetryFrameOpen() const;
   void ApplyTelemetryFrameState();
@@ -453,6 +478,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
 bool IsBrowsableTextFile(const std::string& file);
 // The import dialog's filter in the edition.
 QString ImportDialogFilter(TApplicationType edition);
+
+// The step wizards' "Insert recorder": nothing to ask while a recorder is on line.
+TWizardActionResult InsertRecorderStep();
 
 // Menu captions carry "&" mnemonics; the text without them, for messages.
 QString PlainCaption(const QString& caption);

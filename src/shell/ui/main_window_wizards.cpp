@@ -21,6 +21,8 @@ namespace {
 
 TWizardActionResult Result(bool ok) { return ok ? wrOK : wrAbort; }
 
+}  // namespace
+
 // "Insert recorder": nothing to ask while a recorder is on line.
 TWizardActionResult InsertRecorderStep() {
   if (gConnected) return wrOK;
@@ -32,8 +34,6 @@ TWizardActionResult InsertRecorderStep() {
              ? wrOK
              : wrAbort;
 }
-
-}  // namespace
 
 // Asks whether the wizard of `item` runs again; the repeat starts from the event loop once
 // this run has ended.
@@ -96,6 +96,7 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
                                      InsertRecorderStep, connectStep,
                                      [this] { return Result(InsertNewConstantsStep(newConstantsBackup_)); },
                                      [this] { return Result(RestoreBackupFromFile(newConstantsBackup_.string())); }});
+    case MenuId::WizardRf: return MakeRfWizard();
     default: return nullptr;
   }
 }

@@ -1,5 +1,7 @@
 #include "telemetry/ui/tx_controller_frame.h"
 
+#include "link/ui/display_frame_form.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
@@ -52,14 +54,11 @@ std::optional<TKrestTxPulseConfig> AskTxPulseConfig(QWidget* parent) {
 }
 
 std::optional<uint16_t> AskMesCount(QWidget* parent, int defaultCount) {
-  QDialog dialog(parent);
-  dialog.setObjectName(QStringLiteral("MesCountDialog"));
-  dialog.setWindowTitle(QStringLiteral("MES"));
-  auto* rows = new QFormLayout(&dialog);
-  QSpinBox* count = Spin(&dialog, "MesCount", 0, 65535, std::clamp(defaultCount, 0, 65535));
-  rows->addRow(QStringLiteral("Number of MES packages to send"), count);
-  if (!RunDialog(dialog, rows)) return std::nullopt;
-  return uint16_t(count->value());
+  TTransmitMESInputFrame& frame = TTransmitMESInputFrame::GetFrame();
+  frame.Default(defaultCount);
+  if (!TDisplayFrameForm::Execute(frame, QStringLiteral("MES"), parent, QStringLiteral("MesCountDialog")))
+    return std::nullopt;
+  return frame.GetData();
 }
 
 TTxControlerFrame::TTxControlerFrame(TelemetryFrameHost host)

@@ -1,0 +1,93 @@
+// Wizards > Connection Wizard (F11): the tiles of the serial ports, the connection on the
+// chosen one and the recorder's actions; afterwards the port opens again as the model wants.
+#include "core/calculator_inputs.h"
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/measurement_definition.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+#include "link/connect_state.h"
+#include "link/link_session.h"
+#include "link/ui/connection_wizard_form.h"
+#include "shell/main_window_texts.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+
+namespace {
+
+int RidRegister(int reg) { return gRidImage.contains(reg) ? gRidImage[reg] : 0; }
+
+}  // namespace
+
+ConnectionWizardHost MainWindow::ConnectionWizardHostFor() {
+  LinkSession& link = *linkSession_;
+  ConnectionWizardHost host;
+  host.listPorts = listSerialPorts ? listSerialPorts : [] { return platform::ListSerialPorts(); };
+  host.scan = {connectOptions.baudTrimOn, connectOptions.preferredBaud, int(CurrentLogger().TypeNr()),
+               link.settings.gUseCable};
+  host.useSerialLink = [this](const std::string& device, uint32_t baud) {
+    form_->typeIni.communication.gComPortNr = device;
+    form_->WriteTypeIniFile();  // the link takes the port with the settings
+    linkSession_->settings.gBaudRate = baud;
+  };
+  host.releaseLink = [this] {
+    linkSession_->CloseComPort();
+    linkSession_->Form2.USB_DisconnectTarvik();
+    SetPanelText(kPanelPort, QStringLiteral("-Off-"));
+  };
+  host.pause = [this](int ms) { linkSession_->gDelay.Delay(uint16_t(ms)); };
+  host.online = [] { return gConnected; };
+  host.busy = [this] { return busy_; };
+  host.connect = [this] { return DoConnectAndGetId(std::nullopt); };
+  host.multiStart = [] { return gMeasurementDefinition.NmsMultiMode; };
+  host.retrieve = [this] { return DoRetrieveAndConvert(std::nullopt); };
+  host.defineAndStart = [this]() -> std::optional<bool> {
+    const int multiple = AskSingleOrMultiple();
+    if (multiple != 1 && multiple != 2) return std::nullopt;
+    return DoDefineSequence(multiple == 2 ? 1 : 0) && DoStartNewSequence(std::nullopt);
+  };
+  host.restart = [this] { return RestartWithSameDefinition(); };
+  host.disconnect = [this] { DoDisconnectRecorder(); };
+  host.markOffline = [this] {
+    gConnected = false;
+    RefreshMenus();
+  };
+  host.recorder = [this] {
+    const TCurrentLogger& logger = CurrentLogger();
+    WizardRecorderInfo r;
+    r.typeName = logger.LoggerTypeName();
+    r.recorderName = logger.RecorderName;
+    r.batteryPerMille = BatteryNowOf(MBCalcResult.get()).value_or(0);
+    r.pssm = RidRegister(45);
+    r.status = RidRegister(47);
+    r.porFault = gPowerDownRegistered;
+    r.portPowered = gPowOnTypes[logger.TypeNr()];
+    r.sequence = gSequenceNr;
+    return r;
+  };
+  host.hideProgramAndStart = gApplicationType == atVelmoraCP;
+  return host;
+}
+
+void MainWindow::RunConnectionWizard() {
+  LinkSession& link = *linkSession_;
+  const bool useCable = link.settings.gUseCable;
+  TForm1::Execute(ConnectionWizardHostFor(), this);
+  link.settings.gUseCable = useCable;
+  RefreshMenus();
+  if (link.Form2.UsbActive() || link.Form2.ComPort.isOpen()) return;
+  const uint32_t rate = link.settings.gBaudRate;
+  link.settings.gBaudRate = connectOptions.baudTrimOn && rate > 2400 && rate < 9600
+                                ? connectOptions.preferredBaud
+                                : uint32_t(gTypeTable[CurrentLogger().TypeNr()].Baud);
+  ActivateComPort();
+}
+
+bool MainWindow::HandleConnectionWizardItem(MenuId id) {
+  if (id != MenuId::WizardConnection || !form_ || !linkSession_) return false;
+  RunConnectionWizard();
+  return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,93 @@
+// Recorder > Retrieve MES Data (telemetry transmitter): the page memory read, the packets
+// handed to the compare program, written to .DAM and .MES and shown as a data set.
+#include <filesystem>
+
+#include "core/current_logger.h"
+#include "core/dat_format.h"
+#include "core/global_variables.h"
+#include "core/mes_packet.h"
+#include "core/message_box.h"
+#include "data/data_set.h"
+#include "data/data_set_chart.h"
+#include "data/setup_recorder_data.h"
+#include "data/ui/tabular_forms.h"
+#include "link/link_session.h"
+#include "link/mes_page_retrieval.h"
+#include "link/mes_record_files.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/off_gui_thread.h"
+#include "telemetry/compare_forwarder.h"
+
+namespace velmora {
+
+namespace {
+
+// The transmitter's own tag for packets it hands to the compare program.
+constexpr uint32_t kTransmitterTag = 85;
+
+// Registers 108 (low) and 109 (high) of the transmitter count its stored MES packets.
+uint32_t MesRecordCount() {
+  const int low = gRidImage.contains(108) ? gRidImage[108] : 0;
+  const int high = gRidImage.contains(109) ? gRidImage[109] : 0;
+  return uint32_t(high * 256 + low);
+}
+
+std::unique_ptr<TData> MesDataSet(const std::filesystem::path& file, std::span<const MesRecord> records) {
+  auto data = std::make_unique<TData>();
+  RecorderForData recorder;
+  recorder.model = int(CurrentLogger().TypeNr());
+  recorder.connected = gConnected;
+  recorder.serial = CurrentLogger().SerialNumber();
+  SetupRecorderData(*data, recorder, "DMT", file.string(), UnitSettings{});
+  int n = 0;
+  for (const MesRecord& record : records) {
+    const TMesPacket packet = DecodeMesPacket(record);
+    ++n;
+    const Cell values[3] = {double(packet.MeasId), double(packet.Temp), double(packet.Press)};
+    data->Add(double(n), TDateTime(n), values);
+  }
+  return data;
+}
+
+}  // namespace
+
+void MainWindow::RetrieveMESDataClick() {
+  LinkSession& link = *linkSession_;
+  const uint32_t count = MesRecordCount();
+  busy_ = true;
+  RefreshMenus();
+  MesTransfer transfer;
+  std::vector<MesRecord> records;
+  {
+    TRetrieveMESData reader(link.Form2);
+    transfer = RunOffGuiThread([&] { return reader.Execute(count * kMesRecordSize); });
+    records = reader.Records(count);
+  }
+  busy_ = false;
+  RefreshMenus();
+
+  std::filesystem::path base =
+      form_->DataFileName.empty() ? form_->Dir / "MES" : std::filesystem::path(form_->DataFileName);
+  CompareProgramForwarder forwarder;
+  for (const MesRecord& record : records) forwarder.Forward(kTransmitterTag, record);
+  try {
+    WriteMesRecordFiles(base, records);
+    std::unique_ptr<TData> data = MesDataSet(base.replace_extension(".DMT"), records);
+    data->WriteToFile("\t", gDatFormatSettings);  // tab-separated whatever the user's data-file separator
+    TTabularGraphForm::OpenGraphFile(std::make_unique<TDataChartData>(std::move(data)), false);
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+    return;
+  }
+  const std::string report = MesTransferReport(transfer, records.size(), count);
+  ask_("", report, report == "Done" ? kMbOk : kMbOk | kMbIconError);
+}
+
+bool MainWindow::HandleMesItem(MenuId id) {
+  if (id != MenuId::RecorderRetrieveMes || !form_ || !linkSession_ || CurrentLogger().TypeNr() != KrestTxNr)
+    return false;
+  RetrieveMESDataClick();
+  return true;
+}
+
+}  // namespace velmora

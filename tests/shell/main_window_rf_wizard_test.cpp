@@ -1,0 +1,127 @@
+// Wizards > RF-Wizard from the main window, and the application messages with which
+// another program of the same user asks for it over the program's own socket.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDockWidget>
+#include <QLabel>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+#include "core/ui/new_rec_form.h"
+#include "core/ui/wizard_handler_form.h"
+#include "main_window_fixture.h"
+#include "platform/sibling_handover.h"
+
+namespace velmora {
+namespace {
+
+// The user at the recorder type dialog: notes its choices and cancels it.
+class CancelsTypeDialog {
+ public:
+  CancelsTypeDialog() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      TNewRecForm* form = TNewRecForm::Existing();
+      if (!form || !form->isVisible()) return;
+      ++shown;
+      choices.clear();
+      for (int i = 0; i < form->recorderCombo()->count(); ++i) choices << form->recorderCombo()->itemText(i);
+      form->reject();
+    });
+    timer_.start(10);
+  }
+  int shown = 0;
+  QStringList choices;
+
+ private:
+  QTimer timer_;
+};
+
+class RfWizardTest : public ::testing::Test, protected test::ConnectingMainWindow {
+ protected:
+  // The Velmora edition's list of models lacks the radio recorders; the program here is
+  // started with a list that holds them, as a build for the radio line would be.
+  void SetUp() override {
+    SetUpWindow(Asked::Text);
+    window.reset();
+    RArrayOfLoggerType types = VelmoraValidLoggerTypes();
+    types.insert(types.end(), {QBXWiskRFNr, QbxTiskRFnr});
+    StartApplication(types, atVelmora);
+    CreateLinkedWindow(Asked::Text);
+    window->TakeChosenRecorderType(QBXWiskRFNr);
+  }
+  void TearDown() override { TearDownWindow(); }
+
+  // Waits, keeping the window's events going, until `done`; the bound only keeps a broken
+  // build from hanging.
+  static bool Until(const std::function<bool()>& done) {
+    for (int i = 0; i < 3000 && !done(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+  }
+  // Sends the message from a thread of its own, as another program would.
+  platform::HandoverResult Send(const std::string& application, uint32_t message) {
+    std::atomic<bool> sent{false};
+    platform::HandoverResult result = platform::HandoverResult::NoAnswer;
+    std::thread sender([&] {
+      result = platform::SendToSibling(application, message, "");
+      sent = true;
+    });
+    Until([&] { return sent.load(); });
+    sender.join();
+    return result;
+  }
+};
+
+TEST_F(RfWizardTest, TheWizardOffersOnlyTheRadioRecordersAndEndsWhenNoneIsChosen) {
+  window->RefreshMenus();
+  QAction* item = window->action(MenuId::WizardRf);
+  ASSERT_TRUE(item->isVisible());
+  CancelsTypeDialog user;
+  item->trigger();
+  EXPECT_EQ(user.shown, 1);
+  EXPECT_EQ(user.choices.size(), 2) << user.choices.join(QStringLiteral(", ")).toStdString();
+  EXPECT_EQ(window->wizardHost()->titleLabel()->text(), QStringLiteral("RF-Wizard"));
+  QStringList steps;
+  for (QLabel* label : window->wizardHost()->stepLabels()) steps << label->text();
+  EXPECT_EQ(steps, (QStringList{"Recorder Type", "Create Group", "Define Measurement Sequence", "Start Recorder"}));
+  EXPECT_FALSE(window->wizardHost()->panel()->isVisible()) << "cancelled at the first step";
+
+  window->TakeChosenRecorderType(QBXVessaNr);
+  EXPECT_FALSE(window->action(MenuId::WizardRf)->isVisible());
+}
+
+TEST_F(RfWizardTest, AnotherProgramOfTheUserOpensTheWizardUnlessADialogIsOpen) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string before = runtime ? runtime : "";
+  ASSERT_EQ(setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1), 0);
+  const std::string application = "VelmoraRfTest";
+  window->ListenForApplicationMessages(application);
+  CancelsTypeDialog user;
+
+  {
+    QDialog open;
+    open.setWindowModality(Qt::ApplicationModal);
+    open.show();
+    EXPECT_EQ(Send(application, 0x8000), platform::HandoverResult::NoAnswer) << "a dialog is open";
+    QApplication::processEvents();
+    EXPECT_EQ(user.shown, 0);
+  }
+
+  EXPECT_EQ(Send(application, 0x8000), platform::HandoverResult::Delivered);
+  EXPECT_TRUE(Until([&] { return user.shown == 1; })) << "the wizard ran and asked for the recorder type";
+  EXPECT_EQ(Send(application, 0x7777), platform::HandoverResult::NoAnswer) << "no other message is taken";
+  window.reset();  // the socket goes with the window
+  if (before.empty())
+    unsetenv("XDG_RUNTIME_DIR");
+  else
+    setenv("XDG_RUNTIME_DIR", before.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace velmora
