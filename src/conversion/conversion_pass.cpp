@@ -50,10 +50,16 @@ std::string Extension(const std::string& path) {
 }  // namespace
 
 ConversionPass::ConversionPass(const ConversionJob& job, ConversionResult& result, OutputFileSet& files,
-                               DataSetRows& rows, bool hasDat, int datSeries, DiveShiftList& diveShift,
-                               bool firstPass)
-    : job_(job), result_(result), files_(files), rows_(rows), hasDat_(hasDat), datSeries_(datSeries),
-      diveShift_(diveShift), firstPass_(firstPass), oor_(result.oor) {}
+                               DataSetRows& rows, bool hasDat, int datSeries, DiveShiftList& diveShift, bool firstPass)
+    : job_(job),
+      result_(result),
+      files_(files),
+      rows_(rows),
+      hasDat_(hasDat),
+      datSeries_(datSeries),
+      diveShift_(diveShift),
+      firstPass_(firstPass),
+      oor_(result.oor) {}
 
 bool ConversionPass::Run() {
   SetUp();
@@ -88,8 +94,7 @@ void ConversionPass::SetUp() {
   ctx_.recorder.PasteurisationEdition = job_.applicationType == 2;
   ctx_.settings = job_.settings;
   ctx_.oor = job_.oor;
-  if (!job_.isReconvert)
-    ctx_.oor.gOorLimitSet = job_.gOorCorrClamp ? 2 : job_.gOorCorrPrevious ? 1 : 0;
+  if (!job_.isReconvert) ctx_.oor.gOorLimitSet = job_.gOorCorrClamp ? 2 : job_.gOorCorrPrevious ? 1 : 0;
   result_.gOorLimitSet = ctx_.oor.gOorLimitSet;
   // A 16-bit count spans the whole word: its full scale is not the 12-bit one, which would
   // flag (and under a correction mode replace) nearly every measurement.
@@ -99,8 +104,8 @@ void ConversionPass::SetUp() {
 
   // Calibration constants; a faulty set is told and the pass goes on with it.
   const TRec& row = gTypeTable[static_cast<size_t>(type)];
-  CheckModel model = CheckModelFor(type, rec.recVersion, rec.serialNumber, subTypeActive, rec.sensorMode,
-                                   rec.oldFwType5);
+  CheckModel model =
+      CheckModelFor(type, rec.recVersion, rec.serialNumber, subTypeActive, rec.sensorMode, rec.oldFwType5);
   CalibrationSource source{rec.mid, rec.rid, rec.rbd, job_.calibrationImageSelector};
   ctx_.cal.gRidImage = rec.rid;
   ctx_.cal.gRbdImage = rec.rbd;
@@ -163,8 +168,8 @@ void ConversionPass::SetUp() {
   if (!usb) {
     DatHeaderFlags flags{job_.isReconvert, job_.offsetAdjustTemp, job_.offsetAdjustPress, job_.offsetAdjustCond,
                          hasDat_ ? datSeries_ : -1};
-    const std::string datHeader = job_.IsPuVariant() ? PuDatHeader(h, flags, job_.gUnitsPu, result_.titles)
-                                                     : DatHeader(h, flags, result_.titles);
+    const std::string datHeader =
+        job_.IsPuVariant() ? PuDatHeader(h, flags, job_.gUnitsPu, result_.titles) : DatHeader(h, flags, result_.titles);
     datText_->Write(platform::Utf8ToCp1252(datHeader));
     dabText_->Write(platform::Utf8ToCp1252(DabHeader(h)));
   }
@@ -175,8 +180,8 @@ void ConversionPass::SetUp() {
     btdText_->Write(platform::Utf8ToCp1252(BinFileHeader(h, false)));
   }
 
-  DacModel dm{type, rec.recVersion, rec.type0Fw22, rec.type3Fw14, rec.type3Fw30Mode1, rec.type13Fw11,
-              rec.oldFwType1, rec.oldFwType5, rec.oldFwType16};
+  DacModel dm{type,           rec.recVersion, rec.type0Fw22,  rec.type3Fw14,  rec.type3Fw30Mode1,
+              rec.type13Fw11, rec.oldFwType1, rec.oldFwType5, rec.oldFwType16};
   dac_ = std::make_unique<DacWriter>(dac, *reader_, dm);
   dac_->Start();
   blockEnd_ = DacBlockEndFor(dm);
@@ -189,8 +194,8 @@ void ConversionPass::SetUp() {
   clock_ = std::make_unique<TMeasurementClock>(job_.clock, intervals_);
   // The raw counts are kept for a second pass only when the temperature shift may run one.
   DiveShiftList* diveShift = job_.settings.gEnabledTSD ? &diveShift_ : nullptr;
-  TemperatureSteps::Options options{firstPass_, diveShift, job_.isReconvert, job_.offsetAdjustTemp,
-                                    job_.offsetAdjustPress, job_.linearCorrectionT};
+  TemperatureSteps::Options options{
+      firstPass_, diveShift, job_.isReconvert, job_.offsetAdjustTemp, job_.offsetAdjustPress, job_.linearCorrectionT};
   steps_ = std::make_unique<TemperatureSteps>(ctx_, oor_, options);
   formats_.emplace(ValueFormats{ctx_.settings, job_.choices.decimalPoint});
   fieldSep_ = job_.choices.fieldSepChoice == 1 ? ' ' : '\t';
@@ -338,11 +343,10 @@ void ConversionPass::ReadBlockHeader() {
 void ConversionPass::ClosingPressureRow() {
   const uint16_t raw = job_.recorder.extraPressRaw;
   io_->Next(true);
-  const long double ref =
-      GetTemperatureReference(ctx_, steps_->t1.sample.Reference, gMeasNr, ctx_.settings.gUseFreeze);
+  const long double ref = GetTemperatureReference(ctx_, steps_->t1.sample.Reference, gMeasNr, ctx_.settings.gUseFreeze);
   const TTemperatureCorrectPressure p =
-      TemperatureCorrectPressure(ctx_, raw, ctx_.cal.gPressCalTemp, ref, false, ctx_.cal.gCalTempRef,
-                                 ctx_.cal.gCalPres, job_.isReconvert, job_.offsetAdjustPress, oor_.OOR_Press);
+      TemperatureCorrectPressure(ctx_, raw, ctx_.cal.gPressCalTemp, ref, false, ctx_.cal.gCalTempRef, ctx_.cal.gCalPres,
+                                 job_.isReconvert, job_.offsetAdjustPress, oor_.OOR_Press);
   const TDateTime when = clock_->gMeasDateTime;
   if (rows_.Has(ConvFileKind::DAB)) {
     const double v[] = {kNullValue, static_cast<double>(raw)};
@@ -418,10 +422,10 @@ void ConversionPass::EndOfPass() {
   oorBuffer_.clear();
   files_.CloseAll();
 
-  result_.gOorCountDV = oor_.OOR_Temp.DV.Sum + oor_.OOR_Press.DV.Sum + oor_.OOR_Cond.DV.Sum +
-                        oor_.OOR_Angle[0].DV.Sum + oor_.OOR_Angle[1].DV.Sum + oor_.OOR_Angle[2].DV.Sum;
-  result_.gOorCountUV = oor_.OOR_Temp.UV.Sum + oor_.OOR_Press.UV.Sum + oor_.OOR_Cond.UV.Sum +
-                        oor_.OOR_Angle[0].UV.Sum + oor_.OOR_Angle[1].UV.Sum + oor_.OOR_Angle[2].UV.Sum;
+  result_.gOorCountDV = oor_.OOR_Temp.DV.Sum + oor_.OOR_Press.DV.Sum + oor_.OOR_Cond.DV.Sum + oor_.OOR_Angle[0].DV.Sum +
+                        oor_.OOR_Angle[1].DV.Sum + oor_.OOR_Angle[2].DV.Sum;
+  result_.gOorCountUV = oor_.OOR_Temp.UV.Sum + oor_.OOR_Press.UV.Sum + oor_.OOR_Cond.UV.Sum + oor_.OOR_Angle[0].UV.Sum +
+                        oor_.OOR_Angle[1].UV.Sum + oor_.OOR_Angle[2].UV.Sum;
   result_.statistics.gConvSeriesCount =
       static_cast<uint8_t>(std::clamp(result_.titles.gConvSeriesCount, 0, TChannelStatistics::kColumns));
   result_.statistics.FinishChannelStatistics();

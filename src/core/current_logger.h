@@ -24,7 +24,7 @@ inline constexpr uint16_t gMaxIndOldType16 = 575;
 inline constexpr uint16_t gMaxIndOldType19 = 200;
 inline constexpr uint16_t gMaxIndOldType1 = 397;
 
-extern TCD_SET gCalcSetup;       // calculator inputs
+extern TCD_SET gCalcSetup;           // calculator inputs
 extern std::string gRecVersionText;  // firmware version as the connect worker read it
 
 // Registers of a register image of `type`, allowing for old firmware.
