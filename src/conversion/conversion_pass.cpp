@@ -1,5 +1,7 @@
 #include "conversion/conversion_pass.h"
 
+#include "core/recorder_families.h"
+
 #include "conversion/conversion_kind.h"
 #include "conversion/image_settings.h"
 #include "core/extended_float.h"
@@ -305,7 +307,8 @@ void ConversionPass::Loop() {
     ++reader_->report.records;
     if (!reader_->gRecordCorrupt) ++reader_->report.validRecords;
     dac_->WriteRawEcho(gMeasNr);
-    if (type == 7 || type == 11) AdvanceSubStep();
+    // The logic recorders without a conductivity channel step through sub-blocks.
+    if (IsLogicModel(type) && !IsConductivityModel(type)) AdvanceSubStep();
     dac_->FinishBlock(blockEnd_);
     EndOfIteration();
   }
@@ -322,7 +325,7 @@ void ConversionPass::EndOfIteration() {
 
 bool ConversionPass::IsBlockRecorder() const {
   const int type = job_.recorder.typeNr;
-  return type == 7 || type == 8 || type == 11;
+  return IsLogicModel(type);
 }
 
 void ConversionPass::ReadBlockHeader() {
@@ -413,7 +416,7 @@ void ConversionPass::EndOfPass() {
   if (ctx_.recorder.HasPressureChannel && summaries.pressure)
     blocks.push_back({"Pressure OORS", &oor_.OOR_Press, true});
   if (summaries.conductivity) blocks.push_back({"Conductivity OORS", &oor_.OOR_Cond, true});
-  if (IsOneOf(rec.typeNr, {9, 10, 11})) {
+  if (IsTwoAxisModel(rec.typeNr)) {
     blocks.push_back({"X-angle OORS", &oor_.OOR_Angle[0], rec.typeNr != 10});
     blocks.push_back({"Y-angle OORS", &oor_.OOR_Angle[1], rec.typeNr != 10});
   }

@@ -5,6 +5,7 @@
 #include "conversion/conversion_pass.h"
 #include "core/calibration_constants.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/register_image.h"
 
 namespace velmora {
@@ -41,8 +42,7 @@ void ConversionPass::LoadCalibrationRanges() {
   const bool ownChecks = type == 26 || type == 28 || type == 31 || (type == 1 && rec.recVersion > 1);
   const bool freeze = ctx_.recorder.IsTarvikZellFreeze;
   if (!ownChecks && !freeze) {
-    const bool wideTemperature = (type == 0 && rec.type0Fw22) || type == 21 || type == 27 || type == 35 || type == 39 ||
-                                 type == 42 || rec.type3Fw30Mode1;
+    const bool wideTemperature = (type == 0 && rec.type0Fw22) || IsUsbLineModel(type) || rec.type3Fw30Mode1;
     cal.gTempRange = wideTemperature ? LoadTemperatureRangeEx(images, cal.gCalTemp, ctx_.oor.gOorDvTemp, nullptr, false)
                                      : LoadTemperatureRange(images, cal.gCalTemp, ctx_.oor.gOorDvTemp, false);
     cal.gTempRangeMin = cal.gTempRange.Low;
