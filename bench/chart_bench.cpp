@@ -167,8 +167,10 @@ void BM_RedrawAfterZoom(benchmark::State& state) {
   const QCPAxisRect* rect = f.DataChart()->axisRect();
   int i = 0;
   for (auto _ : state) {
-    if (i++ % 2 == 0) f.ZoomToPixels(QRect(rect->left() + rect->width() / 3, rect->top(), rect->width() / 3, rect->height()));
-    else f.UndoZoom();
+    if (i++ % 2 == 0)
+      f.ZoomToPixels(QRect(rect->left() + rect->width() / 3, rect->top(), rect->width() / 3, rect->height()));
+    else
+      f.UndoZoom();
   }
 }
 BENCHMARK(BM_RedrawAfterZoom)->Unit(benchmark::kMillisecond);

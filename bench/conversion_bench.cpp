@@ -157,7 +157,8 @@ void BM_CatSameBytes(benchmark::State& state) {
     seconds += Since(start);
   }
   // How many times the cat yardstick one conversion takes (the conversion runs first).
-  if (ConvertSeconds() > 0) state.counters["conversion/cat"] = ConvertSeconds() * static_cast<double>(state.iterations()) / seconds;
+  if (ConvertSeconds() > 0)
+    state.counters["conversion/cat"] = ConvertSeconds() * static_cast<double>(state.iterations()) / seconds;
 }
 BENCHMARK(BM_CatSameBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 

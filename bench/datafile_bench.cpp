@@ -49,7 +49,8 @@ std::unique_ptr<TData> BuildSet() {
 void BM_WriteDataFile(benchmark::State& state) {
   auto d = BuildSet();
   for (auto _ : state) d->WriteToFile("\t", FormatSettings::Invariant());
-  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["rows/s"] =
+      benchmark::Counter(static_cast<double>(kRows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WriteDataFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -60,7 +61,8 @@ void BM_ReadDataFile(benchmark::State& state) {
     if (d->DataCount() != kRows) state.SkipWithError("row count differs");
     benchmark::DoNotOptimize(d);
   }
-  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["rows/s"] =
+      benchmark::Counter(static_cast<double>(kRows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReadDataFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 

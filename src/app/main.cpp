@@ -73,8 +73,7 @@ int main(int argc, char** argv) {
   using namespace velmora;
   StartApplication(VelmoraValidLoggerTypes(), kBuildApplicationType);
   const std::string name(ApplicationName(gApplicationType));
-  SetProgramEventLog(
-      std::make_unique<EventLog>(EventLog::ProgramSetup(name, FormatSettings::FromUserLocale())));
+  SetProgramEventLog(std::make_unique<EventLog>(EventLog::ProgramSetup(name, FormatSettings::FromUserLocale())));
   platform::SettingsStore registry(name);
   platform::AddApplicationPathToRegistry(registry);
 

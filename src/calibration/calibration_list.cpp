@@ -75,7 +75,8 @@ const CalibrationKindInfo& KindInfo(TCalibrationKind kind) { return kKinds.at(st
 
 char ExtensionLetter(const std::filesystem::path& file) {
   const std::string ext = file.extension().string();
-  if (ext.size() < 2) throw std::out_of_range("The list file '" + file.string() + "' has no calibration kind in its extension");
+  if (ext.size() < 2)
+    throw std::out_of_range("The list file '" + file.string() + "' has no calibration kind in its extension");
   return ext[1];
 }
 

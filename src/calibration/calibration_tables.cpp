@@ -137,7 +137,9 @@ TSci InterpolateCalibrationTable(std::span<const long double> y, std::span<const
   return table;
 }
 
-void AppendExtendeds(TExtendeds& to, std::span<const long double> values) { to.insert(to.end(), values.begin(), values.end()); }
+void AppendExtendeds(TExtendeds& to, std::span<const long double> values) {
+  to.insert(to.end(), values.begin(), values.end());
+}
 
 void AppendIntegersAsExtendeds(TExtendeds& to, std::span<const int32_t> values) {
   for (int32_t v : values) to.push_back(v);

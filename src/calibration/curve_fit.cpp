@@ -69,8 +69,13 @@ void GaussJordan2(Elimination& e, int step) {
 void GaussJordan(ExtendedMatrix& a, std::span<const long double> rhs, std::span<long double> solution, int n,
                  bool& singular) {
   singular = false;
-  Elimination e{a, ExtendedMatrix(std::size_t(n), std::vector<long double>(1)), std::vector<int>(std::size_t(n)),
-                std::vector<int>(std::size_t(n)), std::vector<int>(std::size_t(n), -1), singular, n};
+  Elimination e{a,
+                ExtendedMatrix(std::size_t(n), std::vector<long double>(1)),
+                std::vector<int>(std::size_t(n)),
+                std::vector<int>(std::size_t(n)),
+                std::vector<int>(std::size_t(n), -1),
+                singular,
+                n};
   for (int i = 0; i < n; ++i) At(e.b, i, 0) = rhs[std::size_t(i)];
   for (int r = 0; r < n; ++r) GaussJordan2(e, r);
   for (int r = n - 1; r >= 0; --r) {
@@ -84,8 +89,8 @@ void GaussJordan(ExtendedMatrix& a, std::span<const long double> rhs, std::span<
   for (int i = 0; i < n; ++i) solution[std::size_t(i)] = At(e.b, i, 0);
 }
 
-long double PolyFit(std::span<const long double> x, std::span<const long double> y,
-                    std::span<long double> coefficients, int points, int terms) {
+long double PolyFit(std::span<const long double> x, std::span<const long double> y, std::span<long double> coefficients,
+                    int points, int terms) {
   if (terms < 1) throw MathError("PolyFit called with less than one term");
   if (points < 2) throw MathError("PolyFit called with less than two points");
   if (x.size() < std::size_t(points) || y.size() < std::size_t(points))

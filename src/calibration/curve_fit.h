@@ -24,8 +24,8 @@ using ExtendedMatrix = std::vector<std::vector<long double>>;
 // writes coefficients[0..terms-1] and leaves the others as they were; returns the correlation.
 // Raises MathError for fewer than one term or two points and for a singular system, and
 // std::out_of_range for arrays shorter than points or terms.
-long double PolyFit(std::span<const long double> x, std::span<const long double> y,
-                    std::span<long double> coefficients, int points, int terms);
+long double PolyFit(std::span<const long double> x, std::span<const long double> y, std::span<long double> coefficients,
+                    int points, int terms);
 
 // Solves a·s = rhs for an n × n matrix; `a` is replaced by its inverse. `singular` is set when
 // the matrix is found singular, which also raises MathError.

@@ -34,8 +34,6 @@ LatitudeDms LatitudeToDms(long double latitude) {
   return dms;
 }
 
-long double DmsToLatitude(const LatitudeDms& dms) {
-  return dms.degrees + dms.minutes / 60.0L + dms.seconds / 3600.0L;
-}
+long double DmsToLatitude(const LatitudeDms& dms) { return dms.degrees + dms.minutes / 60.0L + dms.seconds / 3600.0L; }
 
 }  // namespace velmora

@@ -13,9 +13,9 @@
 namespace velmora {
 
 struct NewRbdResult {
-  std::filesystem::path listing;        // the list of images written
-  std::vector<std::string> written;     // image names as the listing gives them
-  std::vector<std::string> refused;     // one text per recorder whose image was not written
+  std::filesystem::path listing;     // the list of images written
+  std::vector<std::string> written;  // image names as the listing gives them
+  std::vector<std::string> refused;  // one text per recorder whose image was not written
 };
 
 // Copies the old image with the block over bytes position .. position + 119 and the settings

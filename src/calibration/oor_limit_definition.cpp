@@ -77,8 +77,11 @@ void StoreOorLimits(const OorLimitEdit& e, OorDialogKind kind, bool light, OorSe
 void SetOorDefaults(OorLimitEdit& e, int type, bool type0Fw22) {
   const bool fifteenBit = IsOneOf(type, {27, 35, 39});
   const bool sixteenBit = type == 42 || (type == 0 && type0Fw22);
-  e.rows[kOorRowTemp] = {50, sixteenBit ? 65500 : fifteenBit ? 32750 : 4050, gOorUvTempDefault.Min,
-                         gOorUvTempDefault.Max};
+  e.rows[kOorRowTemp] = {50,
+                         sixteenBit   ? 65500
+                         : fifteenBit ? 32750
+                                      : 4050,
+                         gOorUvTempDefault.Min, gOorUvTempDefault.Max};
   e.rows[kOorRowTi] = {50, 4050, gOorUvTiDefault.Min, gOorUvTiDefault.Max};
   e.rows[kOorRowPress] = {50, fifteenBit ? 32750 : 4050, gOorUvPressDefault.Min, gOorUvPressDefault.Max};
   e.rows[kOorRowCond] = {50, 4050, gOorUvCondDefault.Min, gOorUvCondDefault.Max};

@@ -71,7 +71,8 @@ void WriteOptimizationSummary(const std::filesystem::path& file, std::string_vie
   const std::string name(shortName);
   std::string text = file.string() + "\r\n\r\n";
   text += "Item nr.\tMax " + name + " (abs)\t@" + name + "\r\n";
-  for (const TOptimizationReport& r : reports) text += r.ItemNr + "\t" + Fixed4(r.Max) + "\t" + Fixed4(r.Conductivity) + "\r\n";
+  for (const TOptimizationReport& r : reports)
+    text += r.ItemNr + "\t" + Fixed4(r.Max) + "\t" + Fixed4(r.Conductivity) + "\r\n";
   WriteTextOutput(file, text);
 }
 

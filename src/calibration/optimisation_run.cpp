@@ -114,7 +114,8 @@ TOptimizationReport RunRecorder(RunContext& run, const TCalibration& entry, Opti
     c = FitPolynomial(degree, table.Bin, table.Conductivity);
     WriteCoefficientFile(WithExtension(base, "." + l + "CK"), c);
   } else {
-    c = DecodeCoefficients(ReadCoefficientFile(WithExtension(base, run.kind == ckConductivity ? ".S11" : "." + l + "CC")));
+    c = DecodeCoefficients(
+        ReadCoefficientFile(WithExtension(base, run.kind == ckConductivity ? ".S11" : "." + l + "CC")));
   }
 
   long double largest = LDBL_MIN, reference = 0, sum = 0;

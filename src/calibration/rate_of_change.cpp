@@ -92,7 +92,8 @@ std::unique_ptr<TData> BuildRocData(const TData& source, const RocSettings& sett
   result->ApplyMeta(*result);
   result->ReserveRows(1024);
   const std::string stem = std::filesystem::path(source.FilePath()).stem().string();
-  result->AddMeta_Chart(stem + "ROC", "Rate Of Change:(Change in Unit Value)" + std::string(RocUnitSuffix(settings.unit)));
+  result->AddMeta_Chart(stem + "ROC",
+                        "Rate Of Change:(Change in Unit Value)" + std::string(RocUnitSuffix(settings.unit)));
   result->SetChart(stem + "ROC", "Rate Of Change:(Change in Unit Value)" + std::string(RocUnitSuffix(settings.unit)));
 
   // A series without a "Series" meta line counts as not angular.

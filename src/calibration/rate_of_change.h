@@ -12,11 +12,11 @@
 namespace velmora {
 
 struct RocSettings {
-  bool make = false;      // make the .ROC file after a re-conversion
-  uint16_t unit = 1;      // 0 hour, 1 minute, 2 second, 3 none (the change per sample)
-  bool milli = true;      // rates carry the prefix m: multiplied by 1000
-  uint8_t decimals = 0;   // decimals of the rates, 0..4; 0 while `milli` is set
-  int decimalMode = 1;    // the data-file decimal point choice (1 a point)
+  bool make = false;     // make the .ROC file after a re-conversion
+  uint16_t unit = 1;     // 0 hour, 1 minute, 2 second, 3 none (the change per sample)
+  bool milli = true;     // rates carry the prefix m: multiplied by 1000
+  uint8_t decimals = 0;  // decimals of the rates, 0..4; 0 while `milli` is set
+  int decimalMode = 1;   // the data-file decimal point choice (1 a point)
 };
 
 // Days times this factor give hours, minutes or seconds; 1 for "no unit".

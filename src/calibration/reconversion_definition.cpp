@@ -57,8 +57,7 @@ bool CorrectFutureStartTime(TDateTime date, TDateTime& time, TDateTime now) {
   return true;
 }
 
-std::vector<DefinitionFault> StoreTimeLinear(ReconversionDefinition& d, int64_t minutes, bool subtract,
-                                             int64_t days) {
+std::vector<DefinitionFault> StoreTimeLinear(ReconversionDefinition& d, int64_t minutes, bool subtract, int64_t days) {
   std::vector<DefinitionFault> faults;
   d.gTimeLinearOn = true;
   // Values outside the margins are refused as they stand: a large day count must not wrap

@@ -24,7 +24,7 @@ struct ReconversionDefinition {
   bool gTimeLinearOn = false;
   int32_t gTimeLinearMinutes = 1;  // negative subtracts
   uint16_t gTimeLinearDays = 1;
-  int32_t gTimeLinearStep = 60;    // seconds per minute of adjustment
+  int32_t gTimeLinearStep = 60;  // seconds per minute of adjustment
   bool gTocrClamp = false, gTocrOption2 = false;
   bool gReconvertFlag = false;  // no timestamps beyond the connection time
   bool gConvOption = false;     // skip invalid measurements
@@ -39,12 +39,12 @@ struct ReconversionDefinition {
 // What the definition depends on of the recorder and the program.
 struct ReconversionContext {
   int type = 0;
-  int32_t maxMeasurements = 0;      // of the model at the recorder's firmware
-  bool ridValuesOffered = false;    // gOorCorrClamp
-  bool rbdValuesOffered = false;    // gOorCorrPrevious
-  bool connectionTimeKnown = false; // the clock record holds a connection time
+  int32_t maxMeasurements = 0;              // of the model at the recorder's firmware
+  bool ridValuesOffered = false;            // gOorCorrClamp
+  bool rbdValuesOffered = false;            // gOorCorrPrevious
+  bool connectionTimeKnown = false;         // the clock record holds a connection time
   bool temperatureCorrectionShown = false;  // model 18 or a pressure model, outside the temperature-only edition
-  int64_t lastDurationDays = 0;     // of the last conversion
+  int64_t lastDurationDays = 0;             // of the last conversion
 };
 
 // Which recorder switches the dialog offers.

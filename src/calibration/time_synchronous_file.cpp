@@ -51,8 +51,8 @@ DataLine ReadDataLine(const std::string& line, const TsdLineFormat& format) {
   if (dateEnd == std::string::npos) throw bad();
   const std::string dateText = line.substr(p + 1, dateEnd - p - 1);
   const size_t timeEnd = line.find_first_of(" \t", dateEnd + 1);
-  const std::string timeText = line.substr(dateEnd + 1, timeEnd == std::string::npos ? std::string::npos
-                                                                                     : timeEnd - dateEnd - 1);
+  const std::string timeText =
+      line.substr(dateEnd + 1, timeEnd == std::string::npos ? std::string::npos : timeEnd - dateEnd - 1);
   const auto date = Numbers(dateText, d.dateSeparator);
   const auto time = Numbers(timeText, d.timeSeparator);
   if (date.size() != 3 || time.size() < 2) throw bad();
@@ -84,8 +84,8 @@ std::string EmptyLine(const DataLine& current, double t, const TsdLineFormat& fo
   DecodeDateTime(t, d, tp);  // decoding rounds to the millisecond: a sum of steps lands on its minute
   const std::string sep(1, current.dateSeparator);
   const std::string year = current.fourDigitYear ? std::to_string(d.year) : Two(d.year % 100);
-  const std::string date = format.monthFirst ? Two(d.month) + sep + Two(d.day) + sep + year
-                                             : Two(d.day) + sep + Two(d.month) + sep + year;
+  const std::string date =
+      format.monthFirst ? Two(d.month) + sep + Two(d.day) + sep + year : Two(d.day) + sep + Two(d.month) + sep + year;
   const std::string ts(1, current.timeSeparator);
   const std::string time = Two(tp.hour) + ts + Two(tp.minute) + ts + "00";
   const char between = format.dateTimeTogether ? format.fieldSeparator : ' ';
@@ -143,7 +143,8 @@ bool ConvertDatToTsd(const std::filesystem::path& name, const TsdSettings& setti
   } else {
     // A first line off the grid: the grid starts at the grid time before it, and the line
     // itself is left out.
-    const int gridMinute = previous.minute - previous.minute % kGridMinutes[settings.interval < 4 ? settings.interval : 0];
+    const int gridMinute =
+        previous.minute - previous.minute % kGridMinutes[settings.interval < 4 ? settings.interval : 0];
     t = std::floor(previous.time) + EncodeTime(previous.hour, gridMinute, 0, 0) + step;
   }
   while (next(line)) {

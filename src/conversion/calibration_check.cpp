@@ -32,31 +32,27 @@ const StepMessages& Messages(int step) {
       {S("The temperature calibration constants in the MID file are corrupted", kRestore),
        "The calibration constants in the RID file\rare erronous.",
        "The calibration constants in the RBD file\rare erronous."}};
-  static const StepMessages kPressure{
-      {"Error in MID", "Error in RID", "Conversion Error"},
-      {S("The Pressure or Temp.Ref. calibration constants are corrupted", kRestore),
-       S("The Pressure or Temp.Ref. calibration constants are corrupted", kRestore),
-       "The Pressure calibration constants in the RBD file\rare erronous."}};
-  static const StepMessages kLight{
-      {"Error in MID", "Error in RID", "Conversion Error"},
-      {S("The Light or Temp.Ref. calibration constants are corrupted", kRestore),
-       S("The Light or Temp.Ref. calibration constants are corrupted", kRestore),
-       "The Light calibration constants in the RBD file\rare erronous."}};
-  static const StepMessages kSalinity{
-      {"Error in MID", "Error in RID", "Conversion Error"},
-      {S("The Salinity or temp.Ref. calibration constants are corrupted", kRestore),
-       S("The Salinity or temp.Ref. calibration constants are corrupted", kRestore),
-       "The calibration constants in the RBD file\rare erronous."}};
+  static const StepMessages kPressure{{"Error in MID", "Error in RID", "Conversion Error"},
+                                      {S("The Pressure or Temp.Ref. calibration constants are corrupted", kRestore),
+                                       S("The Pressure or Temp.Ref. calibration constants are corrupted", kRestore),
+                                       "The Pressure calibration constants in the RBD file\rare erronous."}};
+  static const StepMessages kLight{{"Error in MID", "Error in RID", "Conversion Error"},
+                                   {S("The Light or Temp.Ref. calibration constants are corrupted", kRestore),
+                                    S("The Light or Temp.Ref. calibration constants are corrupted", kRestore),
+                                    "The Light calibration constants in the RBD file\rare erronous."}};
+  static const StepMessages kSalinity{{"Error in MID", "Error in RID", "Conversion Error"},
+                                      {S("The Salinity or temp.Ref. calibration constants are corrupted", kRestore),
+                                       S("The Salinity or temp.Ref. calibration constants are corrupted", kRestore),
+                                       "The calibration constants in the RBD file\rare erronous."}};
   static const StepMessages kSalinityRef{
       {"Error in MID", "Error in RID", "Error in RBD"},
       {S("The Salinity or Salinity-Temp.Ref. calibration constants are corrupted", kRestore),
        S("The Salinity or Salinity-Temp.Ref. calibration constants are corrupted", kRestore),
        S("The Salinity or Salinity-Temp.Ref. calibration constants are corrupted", kRestore)}};
-  static const StepMessages kTi{
-      {"Conversion Error", "Conversion Error", "Conversion Error"},
-      {S("The calibration constants in the MID file are corrupted", kRestore),
-       S("The calibration constants in the RID file are corrupted", kRestore),
-       "The calibration constants in the RBD file are corrupted"}};
+  static const StepMessages kTi{{"Conversion Error", "Conversion Error", "Conversion Error"},
+                                {S("The calibration constants in the MID file are corrupted", kRestore),
+                                 S("The calibration constants in the RID file are corrupted", kRestore),
+                                 "The calibration constants in the RBD file are corrupted"}};
   static const StepMessages kConductivity{
       {"Conversion Error", "Conversion Error", "Conversion Error"},
       {S("The Conductivity calibration constants in the MID file are corrupted", kRestore),
@@ -67,19 +63,26 @@ const StepMessages& Messages(int step) {
       {S("The Conductivity Temp. Ref. calib. constants in the MID file are corrupted", kRestore),
        S("The Conductivity Temp. Ref. calib. constants in the RID file are corrupted", kRestore),
        "The Conductivity Temp. Ref. calib. constants in the RBD file are corrupted"}};
-  static const StepMessages kGeoMag{
-      {"Conversion Error", "Conversion Error", "Conversion Error"},
-      {S("The GeoMag calibration constants in the MID file are corrupted", kRestore),
-       S("The GeoMag calibration constants in the RID file are corrupted", kRestore),
-       "The GeoMag calibration constants in the RBD file are corrupted"}};
-  static const StepMessages* const kSteps[] = {&kTemperature, &kPressure, &kLight, &kSalinity,
-                                               &kSalinityRef, &kTi, &kConductivity,
-                                               &kConductivityRef, &kGeoMag};
+  static const StepMessages kGeoMag{{"Conversion Error", "Conversion Error", "Conversion Error"},
+                                    {S("The GeoMag calibration constants in the MID file are corrupted", kRestore),
+                                     S("The GeoMag calibration constants in the RID file are corrupted", kRestore),
+                                     "The GeoMag calibration constants in the RBD file are corrupted"}};
+  static const StepMessages* const kSteps[] = {
+      &kTemperature, &kPressure, &kLight, &kSalinity, &kSalinityRef, &kTi, &kConductivity, &kConductivityRef, &kGeoMag};
   return *kSteps[step];
 }
 
-enum Step { kStepTemperature, kStepPressure, kStepLight, kStepSalinity, kStepSalinityRef, kStepTi,
-            kStepConductivity, kStepConductivityRef, kStepGeoMag };
+enum Step {
+  kStepTemperature,
+  kStepPressure,
+  kStepLight,
+  kStepSalinity,
+  kStepSalinityRef,
+  kStepTi,
+  kStepConductivity,
+  kStepConductivityRef,
+  kStepGeoMag
+};
 
 void Report(ConstantsCheckResult& result, Step step, uint8_t selector) {
   const StepMessages& m = Messages(step);
@@ -105,18 +108,14 @@ ConstantsRead ReadConstants(std::span<const uint8_t> image, uint16_t reg, int co
 }
 
 // True when the set was read without fault; an image too short for the set is its own error.
-bool Read(std::span<const uint8_t> image, uint16_t reg, int count, THC& out,
-          std::string_view imageName = "register") {
+bool Read(std::span<const uint8_t> image, uint16_t reg, int count, THC& out, std::string_view imageName = "register") {
   switch (ReadConstants(image, reg, count, out)) {
-    case ConstantsRead::Ok:
-      return true;
-    case ConstantsRead::Invalid:
-      return false;
-    case ConstantsRead::OutsideImage:
-      break;
+    case ConstantsRead::Ok: return true;
+    case ConstantsRead::Invalid: return false;
+    case ConstantsRead::OutsideImage: break;
   }
-  throw CalibrationImageError("Calibration constants at register " + std::to_string(reg) +
-                              " lie outside the " + std::string(imageName) + " image");
+  throw CalibrationImageError("Calibration constants at register " + std::to_string(reg) + " lie outside the " +
+                              std::string(imageName) + " image");
 }
 
 long double WithinOr(long double value, long double low, long double high, long double fallback) {
@@ -124,8 +123,7 @@ long double WithinOr(long double value, long double low, long double high, long 
 }
 
 void KeepHighOhmAboveLowOhm(CalibrationSets& cal) {
-  if (cal.gHighOhmBinLow <= cal.gLowOhmBinHigh)
-    cal.gHighOhmBinLow = static_cast<uint16_t>(cal.gLowOhmBinHigh + 1);
+  if (cal.gHighOhmBinLow <= cal.gLowOhmBinHigh) cal.gHighOhmBinLow = static_cast<uint16_t>(cal.gLowOhmBinHigh + 1);
 }
 
 void TakeCountRanges(CalibrationSets& cal, uint8_t selector, const DecodeCountRangesFn& decode) {
@@ -161,8 +159,8 @@ const char* CalibrationSource::Name() const {
   return selector <= 2 ? kNames[selector] : "";
 }
 
-CheckModel CheckModelFor(int typeNr, int recVersion, int serialNumber, bool subTypeActive,
-                         uint8_t sensorMode, bool oldFwType5) {
+CheckModel CheckModelFor(int typeNr, int recVersion, int serialNumber, bool subTypeActive, uint8_t sensorMode,
+                         bool oldFwType5) {
   CheckModel m;
   m.typeNr = typeNr;
   m.recVersion = recVersion;
@@ -178,8 +176,7 @@ CheckModel CheckModelFor(int typeNr, int recVersion, int serialNumber, bool subT
   return m;
 }
 
-ConstantsCheckResult CheckConstantsGeneral(CalibrationSets& cal, const CheckModel& m,
-                                           const CalibrationSource& source,
+ConstantsCheckResult CheckConstantsGeneral(CalibrationSets& cal, const CheckModel& m, const CalibrationSource& source,
                                            const DecodeCountRangesFn& decodeRanges) {
   ConstantsCheckResult result;
   const int type = m.typeNr;
@@ -228,21 +225,18 @@ ConstantsCheckResult CheckConstantsGeneral(CalibrationSets& cal, const CheckMode
     cal.gPressCalTemp = WithinOr(CalibrationPolynomial(t, 5, cal.gCalTempRef[0]), 0, 50, 0);
   }
   if (IsBirdModel(type)) {
-    cal.gPressCalTemp =
-        WithinOr(CalibrationPolynomial(cal.gCalTemp, 5, cal.gCalLightTempRef[0]), 0, 50, 0);
+    cal.gPressCalTemp = WithinOr(CalibrationPolynomial(cal.gCalTemp, 5, cal.gCalLightTempRef[0]), 0, 50, 0);
     for (size_t i = 0; i <= 5; ++i) {
       cal.gConvLightSet[i] = cal.gCalLight[i];
       cal.gConvLightTempSet[i] = cal.gCalLightTempRef[i];
     }
   }
   if (IsQbxConductivityModel(type)) {
-    cal.gCondRefTemp =
-        WithinOr(CalibrationPolynomial(cal.gCalTemp, 5, cal.gCalCondTempRef[0]), -5, 100, 27);
+    cal.gCondRefTemp = WithinOr(CalibrationPolynomial(cal.gCalTemp, 5, cal.gCalCondTempRef[0]), -5, 100, 27);
     if (type == 8 || !m.oldFwType5) KeepHighOhmAboveLowOhm(cal);
   }
   if (type == 21) {
-    cal.gCondRefTemp =
-        WithinOr(CalibrationPolynomial(cal.gCalTi, 5, cal.gCalCondTempRef[0]), -5, 100, 27);
+    cal.gCondRefTemp = WithinOr(CalibrationPolynomial(cal.gCalTi, 5, cal.gCalCondTempRef[0]), -5, 100, 27);
     KeepHighOhmAboveLowOhm(cal);
   }
   ShowConstantsMessages(result);
@@ -250,8 +244,7 @@ ConstantsCheckResult CheckConstantsGeneral(CalibrationSets& cal, const CheckMode
 }
 
 ConstantsCheckResult CheckConstantsTiCorrected(CalibrationSets& cal, const CheckModel& m,
-                                               std::span<const uint8_t> image,
-                                               std::string_view imageName) {
+                                               std::span<const uint8_t> image, std::string_view imageName) {
   const bool type1 = m.typeNr == 1;
   struct Set {
     const char* name;
@@ -281,8 +274,7 @@ ConstantsCheckResult CheckConstantsTiCorrected(CalibrationSets& cal, const Check
   return result;
 }
 
-ConstantsCheckResult CheckConstantsLoadCell(CalibrationSets& cal, const CheckModel& m,
-                                            std::span<const uint8_t> image,
+ConstantsCheckResult CheckConstantsLoadCell(CalibrationSets& cal, const CheckModel& m, std::span<const uint8_t> image,
                                             std::string_view imageName) {
   // "ZeroBin" and "MMLC" follow in the name list but are not stored sets.
   const std::string failed = Read(image, m.PCA, 2, cal.gCalLoadCell, imageName) ? "" : "LCCC, ";
@@ -305,8 +297,7 @@ ConstantsCheckResult LoadCalibrationConstants(CalibrationSets& cal, const CheckM
   for (const Set& s : sets) {
     // Five values for the powers 1..5; entry 0 stays 0.
     THC values{};
-    const ConstantsRead read = source.Valid() ? ReadConstants(image, s.reg, 5, values)
-                                              : ConstantsRead::OutsideImage;
+    const ConstantsRead read = source.Valid() ? ReadConstants(image, s.reg, 5, values) : ConstantsRead::OutsideImage;
     if (read == ConstantsRead::OutsideImage) {
       result.ok = false;
       return result;
@@ -332,9 +323,8 @@ ConstantsCheckResult LoadCalibrationConstants(CalibrationSets& cal, const CheckM
   return result;
 }
 
-ConstantsCheckResult CheckConstantsObjects(SatelliteTagConstants& c, CalibrationSets& cal,
-                                           const CheckModel& m, std::span<const uint8_t> image,
-                                           std::string_view imageName) {
+ConstantsCheckResult CheckConstantsObjects(SatelliteTagConstants& c, CalibrationSets& cal, const CheckModel& m,
+                                           std::span<const uint8_t> image, std::string_view imageName) {
   const uint16_t shift = m.recVersion == 5 ? 2 : 0;
   const auto single = [&](uint16_t reg, uint16_t count) {
     return std::make_shared<TConstantsSingle>(image, static_cast<uint16_t>(reg + shift), count);
@@ -344,15 +334,12 @@ ConstantsCheckResult CheckConstantsObjects(SatelliteTagConstants& c, Calibration
     IConstantsPtr* set;
     uint16_t reg, count;
   } sets[] = {
-      {"T1", &c.gConstT1, 425, 2},         {"T5", &c.gConstT5, 401, 6},
-      {"T1TiCor", &c.gConstT1TiCor, 393, 2}, {"T5TiCor", &c.gConstT5TiCor, 369, 6},
-      {"P1", &c.gConstP1, 525, 2},         {"P5", &c.gConstP5, 501, 6},
-      {"P1TCor", &c.gConstP1TCor, 493, 2}, {"P5TCor", &c.gConstP5TCor, 469, 6},
-      {"P1TiCor", &c.gConstP1TiCor, 461, 2}, {"P5TiCor", &c.gConstP5TiCor, 437, 6},
-      {"Ti1", &c.gConstTi1, 353, 2},       {"Ti5", &c.gConstTi5, 329, 6},
-      {"L1", &c.gConstL1, 625, 2},         {"L5", &c.gConstL5, 601, 6},
-      {"", &c.gConstL5Alt, 601, 6},        {"L1TCor", &c.gConstL1TCor, 593, 2},
-      {"L5TCor", &c.gConstL5TCor, 569, 6}, {"L1TiCor", &c.gConstL1TiCor, 561, 2},
+      {"T1", &c.gConstT1, 425, 2},           {"T5", &c.gConstT5, 401, 6},         {"T1TiCor", &c.gConstT1TiCor, 393, 2},
+      {"T5TiCor", &c.gConstT5TiCor, 369, 6}, {"P1", &c.gConstP1, 525, 2},         {"P5", &c.gConstP5, 501, 6},
+      {"P1TCor", &c.gConstP1TCor, 493, 2},   {"P5TCor", &c.gConstP5TCor, 469, 6}, {"P1TiCor", &c.gConstP1TiCor, 461, 2},
+      {"P5TiCor", &c.gConstP5TiCor, 437, 6}, {"Ti1", &c.gConstTi1, 353, 2},       {"Ti5", &c.gConstTi5, 329, 6},
+      {"L1", &c.gConstL1, 625, 2},           {"L5", &c.gConstL5, 601, 6},         {"", &c.gConstL5Alt, 601, 6},
+      {"L1TCor", &c.gConstL1TCor, 593, 2},   {"L5TCor", &c.gConstL5TCor, 569, 6}, {"L1TiCor", &c.gConstL1TiCor, 561, 2},
       {"L5TiCor", &c.gConstL5TiCor, 537, 6},
   };
   std::string failed;
@@ -362,8 +349,7 @@ ConstantsCheckResult CheckConstantsObjects(SatelliteTagConstants& c, Calibration
     else
       *s.set = single(s.reg, s.count);
     if (s.set == &c.gConstP5TiCor) {
-      cal.gPressCalTemp =
-          CalibrationPolynomial(c.gConstT5->GetHC(), 5, c.gConstP5TCor->GetHC()[0]);
+      cal.gPressCalTemp = CalibrationPolynomial(c.gConstT5->GetHC(), 5, c.gConstP5TCor->GetHC()[0]);
       c.gConstP5TCor->SetTReference(static_cast<double>(cal.gPressCalTemp));
     }
   }
@@ -374,8 +360,7 @@ ConstantsCheckResult CheckConstantsObjects(SatelliteTagConstants& c, Calibration
   return result;
 }
 
-std::string PressureTrefTextFromConstants(const SatelliteTagConstants& c, CalibrationSets& cal,
-                                          uint8_t decimalPoint) {
+std::string PressureTrefTextFromConstants(const SatelliteTagConstants& c, CalibrationSets& cal, uint8_t decimalPoint) {
   cal.gPressCalTemp = CalibrationPolynomial(c.gConstT5->GetHC(), 5, c.gConstP5TCor->GetHC()[0]);
   if (std::isnan(cal.gPressCalTemp) || cal.gPressCalTemp < 0 || cal.gPressCalTemp > 50) {
     cal.gPressCalTemp = 0;
@@ -404,8 +389,8 @@ std::string PressureTrefTextTi(CalibrationSets& cal, uint8_t decimalPoint) {
 
 std::string ConductivityTrefText(CalibrationSets& cal, int typeNr, const FormatSettings& fs) {
   const bool ti = typeNr == 1 || typeNr == 21 || typeNr == 26 || typeNr == 27;
-  cal.gCondRefTemp = WithinOr(
-      CalibrationPolynomial(ti ? cal.gCalTi : cal.gCalTemp, 5, cal.gCalCondTempRef[0]), -5, 100, 27);
+  cal.gCondRefTemp =
+      WithinOr(CalibrationPolynomial(ti ? cal.gCalTi : cal.gCalTemp, 5, cal.gCalCondTempRef[0]), -5, 100, 27);
   std::string text;
   AppendFixed(text, static_cast<double>(cal.gCondRefTemp), 2, fs.decimalSeparator);
   return text;

@@ -15,7 +15,7 @@ namespace velmora {
 // A constant set that does not lie wholly inside its register image: the image is faulty and
 // the pass ends.
 class CalibrationImageError : public std::out_of_range {
-public:
+ public:
   using std::out_of_range::out_of_range;
 };
 
@@ -47,8 +47,8 @@ struct CheckModel {
 };
 
 // From the model table and the recorder's state.
-CheckModel CheckModelFor(int typeNr, int recVersion, int serialNumber, bool subTypeActive,
-                         uint8_t sensorMode, bool oldFwType5);
+CheckModel CheckModelFor(int typeNr, int recVersion, int serialNumber, bool subTypeActive, uint8_t sensorMode,
+                         bool oldFwType5);
 
 struct ConstantsMessage {
   std::string caption, text;
@@ -64,27 +64,22 @@ struct ConstantsCheckResult {
 // Loads the sets of every model not handled by the checks below and derives the calibration
 // temperatures.
 ConstantsCheckResult CheckConstantsGeneral(CalibrationSets& cal, const CheckModel& model,
-                                           const CalibrationSource& source,
-                                           const DecodeCountRangesFn& decodeRanges);
+                                           const CalibrationSource& source, const DecodeCountRangesFn& decodeRanges);
 // Types 1 (firmware above 1) and 26.
 ConstantsCheckResult CheckConstantsTiCorrected(CalibrationSets& cal, const CheckModel& model,
-                                               std::span<const uint8_t> image,
-                                               std::string_view imageName);
+                                               std::span<const uint8_t> image, std::string_view imageName);
 // Type 31.
 ConstantsCheckResult CheckConstantsLoadCell(CalibrationSets& cal, const CheckModel& model,
-                                            std::span<const uint8_t> image,
-                                            std::string_view imageName);
+                                            std::span<const uint8_t> image, std::string_view imageName);
 
 // The single-precision sets of the satellite tag (type 28).
 struct SatelliteTagConstants {
-  IConstantsPtr gConstT1, gConstT5, gConstT1TiCor, gConstT5TiCor, gConstP1, gConstP5,
-      gConstP1TCor, gConstP5TCor, gConstP1TiCor, gConstP5TiCor, gConstTi1, gConstTi5, gConstL1,
-      gConstL5, gConstL5Alt, gConstL1TCor, gConstL5TCor, gConstL1TiCor, gConstL5TiCor;
+  IConstantsPtr gConstT1, gConstT5, gConstT1TiCor, gConstT5TiCor, gConstP1, gConstP5, gConstP1TCor, gConstP5TCor,
+      gConstP1TiCor, gConstP5TiCor, gConstTi1, gConstTi5, gConstL1, gConstL5, gConstL5Alt, gConstL1TCor, gConstL5TCor,
+      gConstL1TiCor, gConstL5TiCor;
 };
-ConstantsCheckResult CheckConstantsObjects(SatelliteTagConstants& sets, CalibrationSets& cal,
-                                           const CheckModel& model,
-                                           std::span<const uint8_t> image,
-                                           std::string_view imageName);
+ConstantsCheckResult CheckConstantsObjects(SatelliteTagConstants& sets, CalibrationSets& cal, const CheckModel& model,
+                                           std::span<const uint8_t> image, std::string_view imageName);
 std::string PressureTrefTextFromConstants(const SatelliteTagConstants& sets, CalibrationSets& cal,
                                           uint8_t decimalPoint);
 

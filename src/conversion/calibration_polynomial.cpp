@@ -33,8 +33,7 @@ long double CalibrationPolynomial(const THC& c, int degree, long double x) {
   return result;
 }
 
-long double TemperatureCorrectRawValue(long double tRef, long double bin, long double t,
-                                       const THC& hc, int degree) {
+long double TemperatureCorrectRawValue(long double tRef, long double bin, long double t, const THC& hc, int degree) {
   CheckDegree(degree);
   const long double atReference = bin + PolynomialWithoutConstant(hc, degree, tRef);
   return atReference - PolynomialWithoutConstant(hc, degree, t);

@@ -14,9 +14,7 @@ namespace velmora {
 namespace {
 
 // Models that store the upper count word first.
-bool UpperWordFirst(int type) {
-  return HasSwappedRangeWords(type);
-}
+bool UpperWordFirst(int type) { return HasSwappedRangeWords(type); }
 
 bool Decode(std::span<const uint8_t> image, int reg, bool wide, int type, ChannelRange& r) {
   const size_t first = static_cast<size_t>(reg - 1);
@@ -72,8 +70,8 @@ ChannelRange Ti(ChannelRange r, const THC& c, const IConstants* converter) {
 ChannelRange LoadRangeBins(const RangeImages& images, DvLimits& limits, int reg, int lower, int upper, bool wide) {
   const int t = images.typeNr;
   // Older firmware of an uncalibrated recorder (calibration number below 2) has no ranges.
-  const bool trustRid = !(images.recVersion < gRangeMinVersion[static_cast<size_t>(t)] && images.rid.size() >= 15 &&
-                          images.rid[14] < 2);
+  const bool trustRid =
+      !(images.recVersion < gRangeMinVersion[static_cast<size_t>(t)] && images.rid.size() >= 15 && images.rid[14] < 2);
   ChannelRange r;
   if (trustRid && Decode(images.rid, reg, wide, t, r) && Valid(r, lower, upper)) {
     r.Status = 1;
@@ -90,8 +88,7 @@ ChannelRange LoadRangeBins(const RangeImages& images, DvLimits& limits, int reg,
   return {static_cast<uint16_t>(lower + 1), static_cast<uint16_t>(upper - 2), 0};
 }
 
-ChannelRange LoadTemperatureRange(const RangeImages& images, const THC& calTemp, DvLimits& limits,
-                                  bool freezeVariant) {
+ChannelRange LoadTemperatureRange(const RangeImages& images, const THC& calTemp, DvLimits& limits, bool freezeVariant) {
   const int reg = gTypeTable[static_cast<size_t>(images.typeNr)].TMMBVA;
   ChannelRange r = LoadRangeBins(images, limits, reg, 1, 4095, false);
   if (r.Status != 0 && !freezeVariant && images.typeNr != 37) Order(r);

@@ -21,8 +21,7 @@ constexpr long double kStandardSeawaterConductivity = 42.914L;
 long double ConductivityRatio(long double c);
 
 // PSS-78 salinity of conductivity ratio r at temperature t (°C) and pressure p (dbar).
-long double PracticalSalinity(bool pressureCorrection, long double p, long double t0,
-                              long double t, long double r);
+long double PracticalSalinity(bool pressureCorrection, long double p, long double t0, long double t, long double r);
 
 struct TConvVelocity {
   // Mackenzie (1981): speed of sound in m/s at t (°C), salinity s and depth z (m).
@@ -32,9 +31,8 @@ struct TConvVelocity {
 // One conductivity count to conductivity and salinity. The salinity keeps its own
 // out-of-range state across samples, like every other channel.
 TTemperatureCorrectConductivity TemperatureCorrectConductivity(
-    FormulaContext& ctx, long double ref, long double count, long double tempCorrecA,
-    long double tempCorrecB, bool qbxCtdOldIndOn, uint16_t lowOhmBinHigh, uint16_t highOhmBinLow,
-    bool doNotPerformTemperatureCorrection, uint8_t oorNr, uint8_t sdeg, int lt, long double pd,
-    bool offsetAdjustCond, TOOR& oorCond, TOOR& oorSal);
+    FormulaContext& ctx, long double ref, long double count, long double tempCorrecA, long double tempCorrecB,
+    bool qbxCtdOldIndOn, uint16_t lowOhmBinHigh, uint16_t highOhmBinLow, bool doNotPerformTemperatureCorrection,
+    uint8_t oorNr, uint8_t sdeg, int lt, long double pd, bool offsetAdjustCond, TOOR& oorCond, TOOR& oorSal);
 
 }  // namespace velmora

@@ -8,8 +8,7 @@ namespace velmora {
 namespace {
 
 float SingleAt(std::span<const uint8_t> image, size_t offset) {
-  const uint32_t bits = static_cast<uint32_t>(image[offset]) |
-                        (static_cast<uint32_t>(image[offset + 1]) << 8) |
+  const uint32_t bits = static_cast<uint32_t>(image[offset]) | (static_cast<uint32_t>(image[offset + 1]) << 8) |
                         (static_cast<uint32_t>(image[offset + 2]) << 16) |
                         (static_cast<uint32_t>(image[offset + 3]) << 24);
   return std::bit_cast<float>(bits);
@@ -17,8 +16,7 @@ float SingleAt(std::span<const uint8_t> image, size_t offset) {
 
 }  // namespace
 
-TConstantsSingle::TConstantsSingle(std::span<const uint8_t> image, uint16_t firstRegister,
-                                   uint16_t count)
+TConstantsSingle::TConstantsSingle(std::span<const uint8_t> image, uint16_t firstRegister, uint16_t count)
     : FConstants(count, 0.0f) {
   const size_t begin = firstRegister >= 1 ? firstRegister - 1u : 0;
   const bool inside = firstRegister >= 1 && count >= 1 && begin + 4u * count <= image.size();

@@ -10,7 +10,7 @@ namespace velmora {
 
 // A calibration constant set as the formulas use it, whatever its storage form.
 class IConstants {
-public:
+ public:
   virtual ~IConstants() = default;
   virtual double Convert(double value) const = 0;
   virtual double ConvertTCorrect(double value, double t) const = 0;
@@ -26,7 +26,7 @@ using IConstantsPtr = std::shared_ptr<IConstants>;
 // Constants stored as little-endian IEEE single-precision values in a register image.
 // The image is indexed from register 1: register r is image[r - 1].
 class TConstantsSingle : public IConstants {
-public:
+ public:
   TConstantsSingle(std::span<const uint8_t> image, uint16_t firstRegister, uint16_t count);
 
   double Convert(double value) const override;
@@ -38,7 +38,7 @@ public:
   void SetTReference(double reference) override { FTReference = reference; }
   double TReference() const { return FTReference; }
 
-private:
+ private:
   std::vector<float> FConstants;
   bool FOK = true;
   double FTReference = 0.0;
@@ -46,7 +46,7 @@ private:
 
 // Logarithmic light sensors: ten to the power of the polynomial.
 class TConstantsSingleLogarithm : public TConstantsSingle {
-public:
+ public:
   using TConstantsSingle::TConstantsSingle;
   double Convert(double value) const override;
 };

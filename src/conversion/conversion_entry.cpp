@@ -45,7 +45,8 @@ std::string PuDatTemplate(const ConversionJob& job, bool subTypeActive) {
   const std::string co2 = std::to_string(job.gUnitsPu.FDecimalsCo2);
   std::string t = "##\tAxis\t0\tTemperature(%Tu)\tclRed\tFalse\\##\tSeries\t0\tTemp(%Tu)\tclRed\t0\tTemp(%Tu)\t%Td\\";
   if (subTypeActive)
-    return t + "##\tAxis\t1\tPasteurisation(PU)\tclGreen\tFalse\\##\tSeries\t1\tPasteur(PU)\tclGreen\t1\tPasteur(PU)\t" +
+    return t +
+           "##\tAxis\t1\tPasteurisation(PU)\tclGreen\tFalse\\##\tSeries\t1\tPasteur(PU)\tclGreen\t1\tPasteur(PU)\t" +
            pu + "\\";
   return t + "##\tAxis\t1\t%Pc(%Pu)\tclBlue\t%Pi\\##\tSeries\t1\t%Ps(%Pu)\tclBlue\t1\t%Ps(%Pu)\t%Pd\\" +
          "##\tAxis\t2\tPasteurisation(PU)\tclGreen\tFalse\\##\tSeries\t2\tPasteur(PU)\tclGreen\t2\tPasteur(PU)\t" + pu +
@@ -88,7 +89,8 @@ struct ChannelData {
       auto data = std::make_unique<TData>(env);
       if (job.IsPuVariant() && ext == "DAT") {
         const bool subTypeActive = gHasSubType[static_cast<size_t>(rec.typeNr)] && rec.subTypeActive;
-        const MemIniText setup("[" + RecorderFilesSection(r, ext, env) + "]\nDAT=" + PuDatTemplate(job, subTypeActive) + "\n");
+        const MemIniText setup("[" + RecorderFilesSection(r, ext, env) + "]\nDAT=" + PuDatTemplate(job, subTypeActive) +
+                               "\n");
         SetupRecorderData(*data, r, ext, files.FinalPath(".DAT").string(), units, {}, setup);
       } else {
         SetupRecorderData(*data, r, ext, files.FinalPath("." + std::string(ext)).string(), units);

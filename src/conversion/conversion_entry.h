@@ -21,7 +21,7 @@ int GetNumberOfMeasurements(const std::string& fileName);
 
 // Runs a reconversion on a thread of its own; the window waits for Finished.
 class TConvertThread {
-public:
+ public:
   // Starts at once; progress and the finish go to `progress` when given.
   explicit TConvertThread(ConversionJob job, std::function<void()> onFinished = {});
   ~TConvertThread();
@@ -34,7 +34,7 @@ public:
   const ConversionResult& Result() const { return result_; }
   bool FConvertOK() const { return result_.ok; }
 
-private:
+ private:
   void Execute();
   ConversionJob job_;
   ConversionResult result_;

@@ -14,12 +14,19 @@ namespace {
 bool PressureType(int type) { return IsLoggerTypeOrdinal(type) && gPressureTypes[static_cast<size_t>(type)]; }
 int NrCh(int type) { return gTypeTable[static_cast<size_t>(type)].NrCh; }
 
-const char* kPrefixes[] = {"", "#9\tChannel 1:", "#10\tChannel 2:", "#14\tChannel 3:", "#18\tChannel 4:",
-                           "#22\tChannel 5:", "#23\tChannel 6:", "#24\tChannel 7:", "#25\tChannel 8:",
+const char* kPrefixes[] = {"",
+                           "#9\tChannel 1:",
+                           "#10\tChannel 2:",
+                           "#14\tChannel 3:",
+                           "#18\tChannel 4:",
+                           "#22\tChannel 5:",
+                           "#23\tChannel 6:",
+                           "#24\tChannel 7:",
+                           "#25\tChannel 8:",
                            "#32\tChannel 9:"};
 
 class Lines {
-public:
+ public:
   void Add(std::string_view text) {
     out.append(text);
     out.append("\r\n");
@@ -129,8 +136,10 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
     titles.gConvSeriesCount = flags.dataSetSeries;
   } else {
     int k = NrCh(t);
-    if (in.subTypeActive) k = in.sensorMode < 3 ? 1 : 2;
-    else if (IsHeartRateOnlyModel(t)) k = 3;
+    if (in.subTypeActive)
+      k = in.sensorMode < 3 ? 1 : 2;
+    else if (IsHeartRateOnlyModel(t))
+      k = 3;
     ChannelCount(l, k);
     titles.gConvSeriesCount = k;
   }
@@ -216,7 +225,8 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
           F(in, s.gJustPTref));
   if (PressureType(t) && s.gPressTcorOn) l.Add("#15\tFixed Temperature Ref:\t1\t" + F(in, s.gPressTcorRef));
   if (t == 5 && in.subTypeActive) l.Add("#16\tPressure Referance:\t" + F(in, s.gCTPref));
-  if (flags.offsetCond && IsQbxConductivityModel(t)) l.Add("#17\tConductivity offset correction:\t1\t" + F(in, -s.gOffsetSal.FValue));
+  if (flags.offsetCond && IsQbxConductivityModel(t))
+    l.Add("#17\tConductivity offset correction:\t1\t" + F(in, -s.gOffsetSal.FValue));
 
   // Channel 4.
   if (IsPitchRollModel(t)) {
@@ -265,8 +275,10 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
     l.Channel(9, "Mag.vec(nT)", "F(nT)", 1, 1);
     title(9, "Mag.vec(nT)", "F(nT)");
   }
-  if (s.gTocrClamp) l.Add("#33\tLimit Temp. Corr. OTCR:\t1");
-  else if (s.gTocrOption2) l.Add("#33\tNo Temp. Corr. OTCR:\t1");
+  if (s.gTocrClamp)
+    l.Add("#33\tLimit Temp. Corr. OTCR:\t1");
+  else if (s.gTocrOption2)
+    l.Add("#33\tNo Temp. Corr. OTCR:\t1");
   if (IsHeartRateModel(t)) BurstLines(l, in);
   return l.out;
 }
@@ -276,39 +288,59 @@ std::string DabHeader(const HeaderInputs& in) {
   Lines l;
   FrameStart(l, in, false);
   int base;
-  if (IsOneOf(t, {0, 31})) base = 3;
-  else if (IsTwoAxisModel(t)) base = 6;
-  else if (t == 5) base = in.subTypeActive ? 4 : 5;
-  else if (t == 8) base = 5;
-  else if (IsMagnetometerModel(t)) base = NrCh(t) + 1;
-  else base = in.subTypeActive ? 3 : NrCh(t) + 2;
+  if (IsOneOf(t, {0, 31}))
+    base = 3;
+  else if (IsTwoAxisModel(t))
+    base = 6;
+  else if (t == 5)
+    base = in.subTypeActive ? 4 : 5;
+  else if (t == 8)
+    base = 5;
+  else if (IsMagnetometerModel(t))
+    base = NrCh(t) + 1;
+  else
+    base = in.subTypeActive ? 3 : NrCh(t) + 2;
   Columns(l, in, base);
   int k = NrCh(t);
-  if (in.subTypeActive && in.sensorMode < 3) k = 1;
-  else if (t == 5 && in.subTypeActive) k = 2;
-  else if (IsMagnetometerModel(t)) k = NrCh(t) - 1;
+  if (in.subTypeActive && in.sensorMode < 3)
+    k = 1;
+  else if (t == 5 && in.subTypeActive)
+    k = 2;
+  else if (IsMagnetometerModel(t))
+    k = NrCh(t) - 1;
   ChannelCount(l, k);
   FrameEnd(l, in);
 
   auto ch = [&l](int c, std::string_view caption, std::string_view column) { l.Channel(c, caption, column, 0, 1); };
-  if (PressureOnly(in)) ch(1, "Pressure", "Press");
-  else if (IsLoadModel(t)) ch(1, "Load", "Load");
-  else ch(1, "Temperature", "Temp");
+  if (PressureOnly(in))
+    ch(1, "Pressure", "Press");
+  else if (IsLoadModel(t))
+    ch(1, "Load", "Load");
+  else
+    ch(1, "Temperature", "Temp");
 
   if (PressureType(t) && !in.subTypeActive) ch(2, "Pressure", "Press");
   if (t == 5 && in.subTypeActive) ch(2, "Conductivity", "Conduct");
   if (IsBirdModel(t)) ch(2, "Light", "Light");
   if (IsHeartRateOnlyModel(t)) ch(2, "HeartRate", "HR");
 
-  if ((t == 5 && !in.subTypeActive) || t == 8) ch(3, "Conductivity", "Conduct");
-  else if (IsPitchRollModel(t)) ch(3, "Pitch-bin", "Pitch");
-  else if (t == 10) ch(3, "Comp.X-bin", "Comp.X");
-  else if (IsQbxTiltModel(t)) ch(3, "X-tilt-bin", "X-tilt-bin");
-  else if (IsInnerTemperatureModel(t)) ch(3, "Ti-bin", "Ti");
+  if ((t == 5 && !in.subTypeActive) || t == 8)
+    ch(3, "Conductivity", "Conduct");
+  else if (IsPitchRollModel(t))
+    ch(3, "Pitch-bin", "Pitch");
+  else if (t == 10)
+    ch(3, "Comp.X-bin", "Comp.X");
+  else if (IsQbxTiltModel(t))
+    ch(3, "X-tilt-bin", "X-tilt-bin");
+  else if (IsInnerTemperatureModel(t))
+    ch(3, "Ti-bin", "Ti");
 
-  if (IsPitchRollModel(t)) ch(4, "Roll-bin", "Roll");
-  else if (t == 10) ch(4, "Comp.Y-bin", "Comp.Y");
-  else if (IsQbxTiltModel(t)) ch(4, "Y-tilt-bin", "Y-tilt-bin");
+  if (IsPitchRollModel(t))
+    ch(4, "Roll-bin", "Roll");
+  else if (t == 10)
+    ch(4, "Comp.Y-bin", "Comp.Y");
+  else if (IsQbxTiltModel(t))
+    ch(4, "Y-tilt-bin", "Y-tilt-bin");
   l.Add(LineColours(in));
   if (IsQbxTiltModel(t)) ch(5, "Z-tilt-bin", "Z-tilt-bin");
   if (IsMagneticFieldModel(t)) {
@@ -341,8 +373,7 @@ std::string BinFileHeader(const HeaderInputs& in, bool conductivity) {
   return l.out;
 }
 
-std::string PuDatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, const TUnitsPu& pu,
-                        ColumnTitles& titles) {
+std::string PuDatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, const TUnitsPu& pu, ColumnTitles& titles) {
   const ConversionSettings& s = *in.settings;
   const bool sub = in.subTypeActive;
   Lines l;

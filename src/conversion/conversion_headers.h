@@ -24,8 +24,8 @@ struct HeaderInputs {
   bool subTypeActive = false;  // the model has a sub-type and it is active
   uint8_t sensorMode = 0;
   int recVersion = 0;
-  std::string recorderText;     // gSequenceNrText + RecorderName
-  std::string dateTimeText;     // the creation time, "ddddd tt" in the system's format
+  std::string recorderText;  // gSequenceNrText + RecorderName
+  std::string dateTimeText;  // the creation time, "ddddd tt" in the system's format
   DataFileChoices choices;
   const ConversionSettings* settings = nullptr;
   uint8_t compassDefinition = 0;  // gUnitsPR.FType
@@ -52,8 +52,7 @@ std::string DabHeader(const HeaderInputs& in);
 // The .DAT header of the pasteurisation variant (model 2 in the pasteurisation edition). It
 // titles the measured channels (temperature, and pressure when the sub-type is off) for the
 // report.
-std::string PuDatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, const TUnitsPu& pu,
-                        ColumnTitles& titles);
+std::string PuDatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, const TUnitsPu& pu, ColumnTitles& titles);
 // The two extra bin files: ".BTD" or ".BCD".
 std::string BinFileHeader(const HeaderInputs& in, bool conductivity);
 

@@ -19,7 +19,7 @@ namespace velmora {
 
 // What a conversion reports while it runs; called on the conversion's thread.
 class ConversionProgress {
-public:
+ public:
   virtual ~ConversionProgress() = default;
   virtual void Update(int measNr) = 0;
 };
@@ -30,8 +30,8 @@ struct ConversionRecorder {
   int recVersion = 0;
   uint16_t serialNumber = 0;
   int sequenceNr = 0;
-  std::string recorderName;     // RecorderName: letters and serial
-  std::string sequenceNrText;   // gSequenceNrText
+  std::string recorderName;    // RecorderName: letters and serial
+  std::string sequenceNrText;  // gSequenceNrText
   bool subTypeActive = false;
   uint8_t sensorMode = 0;
   bool type0Fw22 = false, type3Fw14 = false, type3Fw30Mode1 = false, type13Fw11 = false;
@@ -52,12 +52,11 @@ struct ConversionJob {
   // Model 2 converted in the pasteurisation edition.
   bool IsPuVariant() const { return applicationType == 2 && recorder.typeNr == 2; }
 
-  std::string path;        // APath: the outputs are named after it
-  std::string testFile;    // an input to convert instead of APath with ".DAD"
+  std::string path;      // APath: the outputs are named after it
+  std::string testFile;  // an input to convert instead of APath with ".DAD"
   bool isReconvert = false;
-  bool offsetAdjustTemp = false, offsetAdjustPress = false, offsetAdjustTi = false,
-       offsetAdjustLight = false, offsetAdjustLoadCell = false, offsetAdjustCond = false,
-       linearCorrectionT = false, linearCorrectionTi = false;
+  bool offsetAdjustTemp = false, offsetAdjustPress = false, offsetAdjustTi = false, offsetAdjustLight = false,
+       offsetAdjustLoadCell = false, offsetAdjustCond = false, linearCorrectionT = false, linearCorrectionTi = false;
 
   ConversionRecorder recorder;
   uint8_t calibrationImageSelector = 0;  // 0 MID, 1 RID, 2 RBD
@@ -67,17 +66,17 @@ struct ConversionJob {
   TSettingsOffset gOffsetLC;
   OorSettings oor;
   bool gOorCorrClamp = false, gOorCorrPrevious = false;  // the limit set of an upload
-  ClockSettings clock;       // start and formats of the measurement clock
-  IntervalTable intervals;   // the interval table of the sequence
-  ConvertRange range;        // the user's range of a reconversion
-  uint8_t applicationType = 1;  // gApplicationType: the running edition (1 the main one)
+  ClockSettings clock;                                   // start and formats of the measurement clock
+  IntervalTable intervals;                               // the interval table of the sequence
+  ConvertRange range;                                    // the user's range of a reconversion
+  uint8_t applicationType = 1;                           // gApplicationType: the running edition (1 the main one)
   // The pasteurisation variant (model 2 in the pasteurisation edition, 2).
   TUnitsPu gUnitsPu{2, 2};
-  uint16_t gPuLimit = 60;               // °C
+  uint16_t gPuLimit = 60;  // °C
   std::string gPuTempRefText = "60";
   HeaderCorrections headerCorrections;  // remarks of the .DAT header (time: the clock's switch)
   bool gConvNewData = false;
-  bool gConvOption = false;  // skip empty records
+  bool gConvOption = false;   // skip empty records
   int timeLinearMinutes = 0;  // the linear time adjustment, for the report (negative subtracts)
   std::string reconComment;   // the user's comment, printed in the conversion report
   DataFileChoices choices;

@@ -1,5 +1,7 @@
 #include "conversion/conversion_kind.h"
 
+#include "core/recorder_families.h"
+
 #include <algorithm>
 #include <array>
 
@@ -20,37 +22,42 @@ bool Is(const KindInputs& in, std::initializer_list<int> types) {
 }
 
 bool SubTypeIn(const KindInputs& in, uint8_t mode) {
-  return IsLoggerTypeOrdinal(in.typeNr) && gHasSubType[static_cast<size_t>(in.typeNr)] &&
-         in.subTypeActive && in.sensorMode == mode;
+  return IsLoggerTypeOrdinal(in.typeNr) && gHasSubType[static_cast<size_t>(in.typeNr)] && in.subTypeActive &&
+         in.sensorMode == mode;
 }
 
 // In the order they are tried; the last rule catches every other type.
 constexpr std::array<KindRule, 28> kRules{{
     {[](const KindInputs& in) { return in.typeNr == 0 && in.type0Fw22; }, ckTdEquivalent},
-    {[](const KindInputs& in) { return in.typeNr == 37 && in.subTypeActive && in.sensorMode == 1; },
-     ckTdEquivalent},
-    {[](const KindInputs& in) { return Is(in, {0, 20, 23}); }, ckBasic},
+    {[](const KindInputs& in) { return in.typeNr == 37 && in.subTypeActive && in.sensorMode == 1; }, ckTdEquivalent},
+    {[](const KindInputs& in) {
+       return Is(in, {0, 20, 23});
+     },
+     ckBasic},
     {[](const KindInputs& in) { return SubTypeIn(in, 1); }, ckBasic},
     {[](const KindInputs& in) { return SubTypeIn(in, 2); }, ckSubType2},
     {[](const KindInputs& in) { return in.typeNr == 5 && in.subTypeActive; }, ckCtdSubType},
-    {[](const KindInputs& in) { return Is(in, {5, 8}); }, ckCtd},
-    {[](const KindInputs& in) { return Is(in, {9, 11}); }, ckPitchRoll},
+    {[](const KindInputs& in) { return IsQbxConductivityModel(in.typeNr); }, ckCtd},
+    {[](const KindInputs& in) { return IsPitchRollModel(in.typeNr); }, ckPitchRoll},
     {[](const KindInputs& in) { return in.typeNr == 10; }, ckCompass},
-    {[](const KindInputs& in) { return in.typeNr >= 14 && in.typeNr <= 17; }, ckTiltCompass},
+    {[](const KindInputs& in) { return IsQbxTiltModel(in.typeNr); }, ckTiltCompass},
     {[](const KindInputs& in) { return in.typeNr == 18; }, ckBird},
     {[](const KindInputs& in) { return in.typeNr == 1 && in.recVersion == 1; }, ckTiVersion1},
     {[](const KindInputs& in) { return in.typeNr == 21; }, ckTarvikCtd},
     {[](const KindInputs& in) { return in.typeNr == 19 && in.recVersion < 5; }, ckHeartOld},
-    {[](const KindInputs& in) { return Is(in, {19, 22, 25, 33, 44}); }, ckHeart},
-    {[](const KindInputs& in) { return Is(in, {1, 26}); }, ckTiCorrected},
+    {[](const KindInputs& in) { return IsHeartRateOnlyModel(in.typeNr); }, ckHeart},
+    {[](const KindInputs& in) { return IsInnerTemperatureModel(in.typeNr); }, ckTiCorrected},
     {[](const KindInputs& in) { return in.typeNr == 27; }, ckTarvikTD},
     {[](const KindInputs& in) { return in.typeNr == 28; }, ckPTHessal},
     {[](const KindInputs& in) { return in.typeNr == 31; }, ckLoadCell},
     {[](const KindInputs& in) { return in.typeNr == 32; }, ckHeartActivity},
     {[](const KindInputs& in) { return in.typeNr == 34; }, ckActivity},
     {[](const KindInputs& in) { return in.typeNr == 35; }, ckTarvikTilt},
-    {[](const KindInputs& in) { return Is(in, {36, 43}); }, ckActivityG2},
-    {[](const KindInputs& in) { return Is(in, {38, 41}); }, ckHeartActivityG2},
+    {[](const KindInputs& in) {
+       return Is(in, {36, 43});
+     },
+     ckActivityG2},
+    {[](const KindInputs& in) { return IsMeasurementModeModel(in.typeNr); }, ckHeartActivityG2},
     {[](const KindInputs& in) { return in.typeNr == 39; }, ckTarvikCompass},
     {[](const KindInputs& in) { return in.typeNr == 40; }, ckWiskActivity},
     {[](const KindInputs& in) { return in.typeNr == 42; }, ckTarvikZellUsb},
@@ -72,8 +79,6 @@ std::vector<uint8_t> ConversionKinds() {
   return kinds;
 }
 
-bool IsUsbLine(int typeNr) {
-  return typeNr == 21 || typeNr == 27 || typeNr == 35 || typeNr == 39 || typeNr == 42;
-}
+bool IsUsbLine(int typeNr) { return typeNr == 21 || typeNr == 27 || typeNr == 35 || typeNr == 39 || typeNr == 42; }
 
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include "conversion/conversion_pass.h"
 
+#include "core/recorder_families.h"
+
 #include "conversion/conversion_kind.h"
 #include "conversion/image_settings.h"
 #include "core/extended_float.h"
@@ -50,10 +52,16 @@ std::string Extension(const std::string& path) {
 }  // namespace
 
 ConversionPass::ConversionPass(const ConversionJob& job, ConversionResult& result, OutputFileSet& files,
-                               DataSetRows& rows, bool hasDat, int datSeries, DiveShiftList& diveShift,
-                               bool firstPass)
-    : job_(job), result_(result), files_(files), rows_(rows), hasDat_(hasDat), datSeries_(datSeries),
-      diveShift_(diveShift), firstPass_(firstPass), oor_(result.oor) {}
+                               DataSetRows& rows, bool hasDat, int datSeries, DiveShiftList& diveShift, bool firstPass)
+    : job_(job),
+      result_(result),
+      files_(files),
+      rows_(rows),
+      hasDat_(hasDat),
+      datSeries_(datSeries),
+      diveShift_(diveShift),
+      firstPass_(firstPass),
+      oor_(result.oor) {}
 
 bool ConversionPass::Run() {
   SetUp();
@@ -88,8 +96,7 @@ void ConversionPass::SetUp() {
   ctx_.recorder.PasteurisationEdition = job_.applicationType == 2;
   ctx_.settings = job_.settings;
   ctx_.oor = job_.oor;
-  if (!job_.isReconvert)
-    ctx_.oor.gOorLimitSet = job_.gOorCorrClamp ? 2 : job_.gOorCorrPrevious ? 1 : 0;
+  if (!job_.isReconvert) ctx_.oor.gOorLimitSet = job_.gOorCorrClamp ? 2 : job_.gOorCorrPrevious ? 1 : 0;
   result_.gOorLimitSet = ctx_.oor.gOorLimitSet;
   // A 16-bit count spans the whole word: its full scale is not the 12-bit one, which would
   // flag (and under a correction mode replace) nearly every measurement.
@@ -99,8 +106,8 @@ void ConversionPass::SetUp() {
 
   // Calibration constants; a faulty set is told and the pass goes on with it.
   const TRec& row = gTypeTable[static_cast<size_t>(type)];
-  CheckModel model = CheckModelFor(type, rec.recVersion, rec.serialNumber, subTypeActive, rec.sensorMode,
-                                   rec.oldFwType5);
+  CheckModel model =
+      CheckModelFor(type, rec.recVersion, rec.serialNumber, subTypeActive, rec.sensorMode, rec.oldFwType5);
   CalibrationSource source{rec.mid, rec.rid, rec.rbd, job_.calibrationImageSelector};
   ctx_.cal.gRidImage = rec.rid;
   ctx_.cal.gRbdImage = rec.rbd;
@@ -163,8 +170,8 @@ void ConversionPass::SetUp() {
   if (!usb) {
     DatHeaderFlags flags{job_.isReconvert, job_.offsetAdjustTemp, job_.offsetAdjustPress, job_.offsetAdjustCond,
                          hasDat_ ? datSeries_ : -1};
-    const std::string datHeader = job_.IsPuVariant() ? PuDatHeader(h, flags, job_.gUnitsPu, result_.titles)
-                                                     : DatHeader(h, flags, result_.titles);
+    const std::string datHeader =
+        job_.IsPuVariant() ? PuDatHeader(h, flags, job_.gUnitsPu, result_.titles) : DatHeader(h, flags, result_.titles);
     datText_->Write(platform::Utf8ToCp1252(datHeader));
     dabText_->Write(platform::Utf8ToCp1252(DabHeader(h)));
   }
@@ -175,8 +182,8 @@ void ConversionPass::SetUp() {
     btdText_->Write(platform::Utf8ToCp1252(BinFileHeader(h, false)));
   }
 
-  DacModel dm{type, rec.recVersion, rec.type0Fw22, rec.type3Fw14, rec.type3Fw30Mode1, rec.type13Fw11,
-              rec.oldFwType1, rec.oldFwType5, rec.oldFwType16};
+  DacModel dm{type,           rec.recVersion, rec.type0Fw22,  rec.type3Fw14,  rec.type3Fw30Mode1,
+              rec.type13Fw11, rec.oldFwType1, rec.oldFwType5, rec.oldFwType16};
   dac_ = std::make_unique<DacWriter>(dac, *reader_, dm);
   dac_->Start();
   blockEnd_ = DacBlockEndFor(dm);
@@ -189,8 +196,8 @@ void ConversionPass::SetUp() {
   clock_ = std::make_unique<TMeasurementClock>(job_.clock, intervals_);
   // The raw counts are kept for a second pass only when the temperature shift may run one.
   DiveShiftList* diveShift = job_.settings.gEnabledTSD ? &diveShift_ : nullptr;
-  TemperatureSteps::Options options{firstPass_, diveShift, job_.isReconvert, job_.offsetAdjustTemp,
-                                    job_.offsetAdjustPress, job_.linearCorrectionT};
+  TemperatureSteps::Options options{
+      firstPass_, diveShift, job_.isReconvert, job_.offsetAdjustTemp, job_.offsetAdjustPress, job_.linearCorrectionT};
   steps_ = std::make_unique<TemperatureSteps>(ctx_, oor_, options);
   formats_.emplace(ValueFormats{ctx_.settings, job_.choices.decimalPoint});
   fieldSep_ = job_.choices.fieldSepChoice == 1 ? ' ' : '\t';
@@ -300,7 +307,8 @@ void ConversionPass::Loop() {
     ++reader_->report.records;
     if (!reader_->gRecordCorrupt) ++reader_->report.validRecords;
     dac_->WriteRawEcho(gMeasNr);
-    if (type == 7 || type == 11) AdvanceSubStep();
+    // The logic recorders without a conductivity channel step through sub-blocks.
+    if (IsLogicModel(type) && !IsConductivityModel(type)) AdvanceSubStep();
     dac_->FinishBlock(blockEnd_);
     EndOfIteration();
   }
@@ -317,7 +325,7 @@ void ConversionPass::EndOfIteration() {
 
 bool ConversionPass::IsBlockRecorder() const {
   const int type = job_.recorder.typeNr;
-  return type == 7 || type == 8 || type == 11;
+  return IsLogicModel(type);
 }
 
 void ConversionPass::ReadBlockHeader() {
@@ -338,11 +346,10 @@ void ConversionPass::ReadBlockHeader() {
 void ConversionPass::ClosingPressureRow() {
   const uint16_t raw = job_.recorder.extraPressRaw;
   io_->Next(true);
-  const long double ref =
-      GetTemperatureReference(ctx_, steps_->t1.sample.Reference, gMeasNr, ctx_.settings.gUseFreeze);
+  const long double ref = GetTemperatureReference(ctx_, steps_->t1.sample.Reference, gMeasNr, ctx_.settings.gUseFreeze);
   const TTemperatureCorrectPressure p =
-      TemperatureCorrectPressure(ctx_, raw, ctx_.cal.gPressCalTemp, ref, false, ctx_.cal.gCalTempRef,
-                                 ctx_.cal.gCalPres, job_.isReconvert, job_.offsetAdjustPress, oor_.OOR_Press);
+      TemperatureCorrectPressure(ctx_, raw, ctx_.cal.gPressCalTemp, ref, false, ctx_.cal.gCalTempRef, ctx_.cal.gCalPres,
+                                 job_.isReconvert, job_.offsetAdjustPress, oor_.OOR_Press);
   const TDateTime when = clock_->gMeasDateTime;
   if (rows_.Has(ConvFileKind::DAB)) {
     const double v[] = {kNullValue, static_cast<double>(raw)};
@@ -409,7 +416,7 @@ void ConversionPass::EndOfPass() {
   if (ctx_.recorder.HasPressureChannel && summaries.pressure)
     blocks.push_back({"Pressure OORS", &oor_.OOR_Press, true});
   if (summaries.conductivity) blocks.push_back({"Conductivity OORS", &oor_.OOR_Cond, true});
-  if (IsOneOf(rec.typeNr, {9, 10, 11})) {
+  if (IsTwoAxisModel(rec.typeNr)) {
     blocks.push_back({"X-angle OORS", &oor_.OOR_Angle[0], rec.typeNr != 10});
     blocks.push_back({"Y-angle OORS", &oor_.OOR_Angle[1], rec.typeNr != 10});
   }
@@ -418,10 +425,10 @@ void ConversionPass::EndOfPass() {
   oorBuffer_.clear();
   files_.CloseAll();
 
-  result_.gOorCountDV = oor_.OOR_Temp.DV.Sum + oor_.OOR_Press.DV.Sum + oor_.OOR_Cond.DV.Sum +
-                        oor_.OOR_Angle[0].DV.Sum + oor_.OOR_Angle[1].DV.Sum + oor_.OOR_Angle[2].DV.Sum;
-  result_.gOorCountUV = oor_.OOR_Temp.UV.Sum + oor_.OOR_Press.UV.Sum + oor_.OOR_Cond.UV.Sum +
-                        oor_.OOR_Angle[0].UV.Sum + oor_.OOR_Angle[1].UV.Sum + oor_.OOR_Angle[2].UV.Sum;
+  result_.gOorCountDV = oor_.OOR_Temp.DV.Sum + oor_.OOR_Press.DV.Sum + oor_.OOR_Cond.DV.Sum + oor_.OOR_Angle[0].DV.Sum +
+                        oor_.OOR_Angle[1].DV.Sum + oor_.OOR_Angle[2].DV.Sum;
+  result_.gOorCountUV = oor_.OOR_Temp.UV.Sum + oor_.OOR_Press.UV.Sum + oor_.OOR_Cond.UV.Sum + oor_.OOR_Angle[0].UV.Sum +
+                        oor_.OOR_Angle[1].UV.Sum + oor_.OOR_Angle[2].UV.Sum;
   result_.statistics.gConvSeriesCount =
       static_cast<uint8_t>(std::clamp(result_.titles.gConvSeriesCount, 0, TChannelStatistics::kColumns));
   result_.statistics.FinishChannelStatistics();

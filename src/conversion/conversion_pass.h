@@ -25,14 +25,13 @@ DecodeCountRangesFn CountRangesOf(std::span<const uint8_t> image, int type);
 // pass's kind (from the decoder table), and the end of the pass. Its state lives here, fresh for
 // every pass.
 class ConversionPass {
-public:
-  ConversionPass(const ConversionJob& job, ConversionResult& result, OutputFileSet& files,
-                 DataSetRows& rows, bool hasDat, int datSeries, DiveShiftList& diveShift,
-                 bool firstPass);
+ public:
+  ConversionPass(const ConversionJob& job, ConversionResult& result, OutputFileSet& files, DataSetRows& rows,
+                 bool hasDat, int datSeries, DiveShiftList& diveShift, bool firstPass);
   // True when the loop ran; throws OutputFailure when the set-up cannot open its files.
   bool Run();
 
-private:
+ private:
   void SetUp();
   void LoadCalibrationRanges();
   void Loop();

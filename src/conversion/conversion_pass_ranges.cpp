@@ -5,6 +5,7 @@
 #include "conversion/conversion_pass.h"
 #include "core/calibration_constants.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/register_image.h"
 
 namespace velmora {
@@ -41,11 +42,9 @@ void ConversionPass::LoadCalibrationRanges() {
   const bool ownChecks = type == 26 || type == 28 || type == 31 || (type == 1 && rec.recVersion > 1);
   const bool freeze = ctx_.recorder.IsTarvikZellFreeze;
   if (!ownChecks && !freeze) {
-    const bool wideTemperature = (type == 0 && rec.type0Fw22) || type == 21 || type == 27 || type == 35 ||
-                                 type == 39 || type == 42 || rec.type3Fw30Mode1;
-    cal.gTempRange = wideTemperature
-                         ? LoadTemperatureRangeEx(images, cal.gCalTemp, ctx_.oor.gOorDvTemp, nullptr, false)
-                         : LoadTemperatureRange(images, cal.gCalTemp, ctx_.oor.gOorDvTemp, false);
+    const bool wideTemperature = (type == 0 && rec.type0Fw22) || IsUsbLineModel(type) || rec.type3Fw30Mode1;
+    cal.gTempRange = wideTemperature ? LoadTemperatureRangeEx(images, cal.gCalTemp, ctx_.oor.gOorDvTemp, nullptr, false)
+                                     : LoadTemperatureRange(images, cal.gCalTemp, ctx_.oor.gOorDvTemp, false);
     cal.gTempRangeMin = cal.gTempRange.Low;
     cal.gTempRangeMax = cal.gTempRange.High;
     if (ctx_.recorder.HasPressureChannel && !subTypeActive) {
@@ -61,15 +60,13 @@ void ConversionPass::LoadCalibrationRanges() {
   if (ctx_.recorder.HasPressureChannel && s.gOcrLinCalc &&
       (!subTypeActive || rec.sensorMode == 0 || rec.sensorMode == 2)) {
     const ChannelRange& p = cal.gPressRange;
-    const LineFit f =
-        LinearEstimationLine(cal.gCalPres, Point(p.Bin1, p.Low), Point(p.Bin2, p.High), p.Bin1, p.Bin2);
+    const LineFit f = LinearEstimationLine(cal.gCalPres, Point(p.Bin1, p.Low), Point(p.Bin2, p.High), p.Bin1, p.Bin2);
     line.gLinEstPSlope = f.gFitSlope;
     line.gLinEstPOffset = f.gFitOffset;
   }
   if (job_.linearCorrectionT && (!subTypeActive || rec.sensorMode != 2)) {
     const ChannelRange& t = cal.gTempRange;
-    const LineFit f =
-        LinearEstimationLine(cal.gCalTemp, Point(t.Bin2, t.Low), Point(t.Bin1, t.High), t.Bin1, t.Bin2);
+    const LineFit f = LinearEstimationLine(cal.gCalTemp, Point(t.Bin2, t.Low), Point(t.Bin1, t.High), t.Bin1, t.Bin2);
     line.gLinEstTSlope = f.gFitSlope;
     line.gLinEstTOffset = f.gFitOffset;
   }

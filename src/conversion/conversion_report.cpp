@@ -37,7 +37,7 @@ std::string Named(std::initializer_list<std::string_view> names, int value) {
 }
 
 class ReportWriter {
-public:
+ public:
   ReportWriter(const ConversionReportInputs& in, TChannelStatistics& statistics)
       : in_(in), rec_(in.recorder), s_(in.settings), r_(*in.result), stats_(statistics) {}
 
@@ -54,7 +54,7 @@ public:
     return std::move(text_);
   }
 
-private:
+ private:
   void Line(std::string_view t) {
     text_ += t;
     text_ += "\r\n";
@@ -81,22 +81,25 @@ private:
   bool PressureModel() const { return gPressureTypes[static_cast<size_t>(Type())]; }
   bool TemperatureShown() const { return !(SubTypeOn() && rec_.sensorMode == 2); }
   bool PressureShown() const { return PressureModel() && !(SubTypeOn() && rec_.sensorMode >= 3); }
-  bool CtdSubType() const {
-    return (Type() == 5 && rec_.sensorMode == 3) || (Type() == 21 && rec_.sensorMode == 4);
-  }
+  bool CtdSubType() const { return (Type() == 5 && rec_.sensorMode == 3) || (Type() == 21 && rec_.sensorMode == 4); }
 
   void Prepare() {
     const int t = Type();
     maxMeas_ = rec_.maxMeasurements;
-    if (SubTypeOn() && rec_.sensorMode == 3 && t == 5) maxMeas_ = 65374;
-    else if (SubTypeOn() && rec_.sensorMode == 4 && t == 21) maxMeas_ = rec_.type21Reg2 ? 16777216 : 8388608;
-    else if (!SubTypeOn() && t == 2 && !rec_.encodeFlag) maxMeas_ = 10816;
+    if (SubTypeOn() && rec_.sensorMode == 3 && t == 5)
+      maxMeas_ = 65374;
+    else if (SubTypeOn() && rec_.sensorMode == 4 && t == 21)
+      maxMeas_ = rec_.type21Reg2 ? 16777216 : 8388608;
+    else if (!SubTypeOn() && t == 2 && !rec_.encodeFlag)
+      maxMeas_ = 10816;
     if (SubTypeOn())
-      measures_ = CtdSubType() ? "Temperature and Conductivity"
-                  : rec_.sensorMode == 2 ? "Pressure only" : "Temperature only";
+      measures_ = CtdSubType()           ? "Temperature and Conductivity"
+                  : rec_.sensorMode == 2 ? "Pressure only"
+                                         : "Temperature only";
     else
       measures_ = gTypeReportText[static_cast<size_t>(t)];
-    memorySize_ = rec_.memorySize != 0 ? rec_.memorySize : static_cast<int32_t>(gTypeTable[static_cast<size_t>(t)].MaxData);
+    memorySize_ =
+        rec_.memorySize != 0 ? rec_.memorySize : static_cast<int32_t>(gTypeTable[static_cast<size_t>(t)].MaxData);
 
     const size_t ti = static_cast<size_t>(t);
     const int fw = rec_.recVersion;
@@ -106,13 +109,19 @@ private:
     version_ += Plain(rec_.baudRate);
     if (fw >= gMsoMinVersion[ti]) version_ += "/MSO";
     if (fw >= gRstMinVersion[ti]) version_ += "/RST";
-    if (t == 0 && rec_.type0Fw22) version_ += "/HighRes";
-    else if (t == 3 && rec_.type3Fw30Mode1) version_ += "/16bit";
+    if (t == 0 && rec_.type0Fw22)
+      version_ += "/HighRes";
+    else if (t == 3 && rec_.type3Fw30Mode1)
+      version_ += "/16bit";
 
-    if (t == 3 && rec_.type3Fw30Mode1) suffix_ = "16";
-    else if (t == 19 && rec_.type19Fw30) suffix_ = " (G2)";
-    else if (t == 41 && rec_.type41Fw37) suffix_ = " (Dremo)";
-    else if (rec_.rechargeable) suffix_ = " recharge";
+    if (t == 3 && rec_.type3Fw30Mode1)
+      suffix_ = "16";
+    else if (t == 19 && rec_.type19Fw30)
+      suffix_ = " (G2)";
+    else if (t == 41 && rec_.type41Fw37)
+      suffix_ = " (Dremo)";
+    else if (rec_.rechargeable)
+      suffix_ = " recharge";
   }
 
   void Identity() {
@@ -162,7 +171,9 @@ private:
       Line("\tMeasurement intervals used     : ", in_.convNewData ? "MID-file" : "New Meas. Seq. Def.");
     }
     const uint8_t sel = in_.calibrationImageSelector;
-    Line("\tCalibration constants used     : ", sel == 2 ? "from RBD-file" : sel == 1 ? "from RID-file" : "from MID-file");
+    Line("\tCalibration constants used     : ", sel == 2   ? "from RBD-file"
+                                                : sel == 1 ? "from RID-file"
+                                                           : "from MID-file");
     if (IsLogicModel(Type())) {
       Line("\tTD-equivalent nr. meas         : ", x.tdEquivalentText);
       Line("\tNumber of measurements saved   : ", Plain(Reg(29) * 65536 + Reg(28) * 256 + Reg(27)));
@@ -193,11 +204,10 @@ private:
     Line("\tNumber of LG-reads             : ", pair(190, 189));
     Line("\tNumber of GOOD GPS meas.       : ", pair(164, 163));
     Line("\t--- Conversion data ---------------");
-    for (std::string_view label :
-         {"\tNumber of TD measurements      : ", "\tNumber of GPS meas. attempts   : ",
-          "\tNumber of GPS sound detection  : ", "\tNumber of LG-reads             : ",
-          "\tNumber of GPS read positions   : ", "\tNumber of GPS HG codes         : ",
-          "\tNumber of GPS LG codes         : ", "\tNumber of read LC Good codes   : "})
+    for (std::string_view label : {"\tNumber of TD measurements      : ", "\tNumber of GPS meas. attempts   : ",
+                                   "\tNumber of GPS sound detection  : ", "\tNumber of LG-reads             : ",
+                                   "\tNumber of GPS read positions   : ", "\tNumber of GPS HG codes         : ",
+                                   "\tNumber of GPS LG codes         : ", "\tNumber of read LC Good codes   : "})
       Line(label, "0");
     Line("\t" + in_.applicationName + " compiled Good codes    : ", "0");
   }
@@ -232,8 +242,10 @@ private:
     const FormulaCounters& c = r_.counters;
     Line("\tTemperature unit               : ", s_.gUnitsT.FType == eFahrenheit ? "(°F) Fahrenheit" : "(°C) Celcius");
     Line("\tTemperature number of decimals : ", Plain(s_.gUnitsT.FDecimals));
-    if (in_.offsetAdjustT) Line("\tTemperature offset adjusted (°C): ", Fix(5, 3, -s_.gOffsetT.FValue));
-    else Line("\tNo Temperature offset adjustment");
+    if (in_.offsetAdjustT)
+      Line("\tTemperature offset adjusted (°C): ", Fix(5, 3, -s_.gOffsetT.FValue));
+    else
+      Line("\tNo Temperature offset adjustment");
     if (s_.gEnabledTSD) {
       Line("\tTemperature Dive Shift applied");
       Line("\t\tPoints " + Plain(s_.gStartTSD) + " to " + Plain(s_.gEndTSD));
@@ -253,7 +265,7 @@ private:
     const ReportExtras& x = in_.extras;
     const FormulaCounters& c = r_.counters;
     const TPressure unit = s_.gUnitsP.FType;
-    Line("\tPressure unit                  : ", unit == eBar    ? "(bar) Pressure"
+    Line("\tPressure unit                  : ", unit == eBar     ? "(bar) Pressure"
                                                 : unit == eMeter ? "(m) Depth"
                                                 : unit == eFthm  ? "(fthm) Depth"
                                                                  : "(psi) Pressure");
@@ -262,8 +274,10 @@ private:
       Line("\tGravitational Acceleration (g) : ", Fix(5, 3, g));
       Line(s_.gUseSWD ? "\tConversion = Seawater density  : 1,026" : "\tConversion=Fresh water density : 1,0");
     }
-    if (in_.offsetAdjustP) Line("\tPressure offset adjusted (bar) : ", Fix(5, 3, -s_.gOffsetP.FValue));
-    else Line("\tNo Pressure offset adjustment");
+    if (in_.offsetAdjustP)
+      Line("\tPressure offset adjusted (bar) : ", Fix(5, 3, -s_.gOffsetP.FValue));
+    else
+      Line("\tNo Pressure offset adjustment");
     if (x.pressDriftOn) {
       Line("\tPressure linear correction (mBAR) : ", IntToStrWidth(5, std::llround(std::fabs(x.pressDriftAmount))));
       Line("\tPress linear corr. time-span(Days): ", IntToStrWidth(5, x.pressDriftDays));
@@ -285,9 +299,8 @@ private:
         if (s_.gWithPress2) Line("\tUser TLC definition  : ", General(s_.gTlcCoefficient * 100));
         Line("\tTLC  Type Number     : ", Plain(x.tlcTypeNumber));
         // A type number outside the table has no coefficient to show.
-        const std::string typeTlc = x.tlcTypeNumber >= 1 && x.tlcTypeNumber <= 8
-                                        ? General(kTlcByType[x.tlcTypeNumber - 1] * 100)
-                                        : "?";
+        const std::string typeTlc =
+            x.tlcTypeNumber >= 1 && x.tlcTypeNumber <= 8 ? General(kTlcByType[x.tlcTypeNumber - 1] * 100) : "?";
         Line("\tType TLC definition  : ", typeTlc);
       } else {
         Line("\tTLC (Temp. Load Correction)    : Disabled");
@@ -303,7 +316,8 @@ private:
   void FileFormats() {
     const DataFileChoices& c = in_.choices;
     Line("\tDecimal point                  : ", c.decimalPoint == 1 ? ". (dot)" : ", (comma)");
-    Line("\tDate format                    : ", c.dateFormat == 1 ? "[mdy] (month day year)" : "[dmy] (day month year)");
+    Line("\tDate format                    : ",
+         c.dateFormat == 1 ? "[mdy] (month day year)" : "[dmy] (day month year)");
     Line("\tDate separation                : ", c.dateSepChoice == 1   ? "/ (slash)"
                                                 : c.dateSepChoice == 2 ? "- (dash)"
                                                                        : ". (dot)");
@@ -318,8 +332,8 @@ private:
     if (PressureModel() && s_.gPressTcorOn) Line("\tFixed Temperature Ref.(°C)   : ", Fix(5, 3, s_.gPressTcorRef));
     if (IsCtSubTypeModel(Type()) && SubTypeOn()) Line("\tPressure Referance (m)         : ", Fix(5, 3, s_.gCTPref));
     if (x.condCorrFlag)
-      Line("\tConductivity load corr. (measured):" + Fix(5, 3, x.condLoadMeasured) + " (real):" +
-           Fix(5, 3, x.condLoadReal));
+      Line("\tConductivity load corr. (measured):" + Fix(5, 3, x.condLoadMeasured) +
+           " (real):" + Fix(5, 3, x.condLoadReal));
     if (in_.offsetAdjustCond && IsConductivityModel(Type()))
       Line("\tConductivity offset corr. (mS/cm)    : ", Fix(5, 3, -s_.gOffsetSal.FValue));
     if (x.condDriftOn && IsConductivityModel(Type())) {
@@ -387,8 +401,10 @@ private:
     Line("\t---------------------------------");
     Line("\tDV OOR detection method: ",
          Named({"Full Scale (1-4094)", "RBD values", "RID values", "User definition"}, l.appliedLimitSet));
-    Line("\tDV correction method   : ", Named({"No correction", "Last value before", "Max/Min DV-limits"}, o.gOorDvMode));
-    Line("\tUV correction method   : ", Named({"No correction", "Last value before", "Max/Min UV-limits"}, o.gOorUvMode));
+    Line("\tDV correction method   : ",
+         Named({"No correction", "Last value before", "Max/Min DV-limits"}, o.gOorDvMode));
+    Line("\tUV correction method   : ",
+         Named({"No correction", "Last value before", "Max/Min UV-limits"}, o.gOorUvMode));
   }
 
   void Counters(const TOOR& o) {
@@ -449,8 +465,9 @@ private:
     Line(dashes90);
     for (size_t i = 1; i <= static_cast<size_t>(columns); ++i) {
       // A model without a memory size (none has one yet) shows 0 rather than dividing by zero.
-      stats_.gStatMemUsed[i] = memorySize_ == 0 ? 0.0f
-                               : static_cast<float>(static_cast<long double>(stats_.gStatBytesUsed[i]) * 100 / memorySize_);
+      stats_.gStatMemUsed[i] =
+          memorySize_ == 0 ? 0.0f
+                           : static_cast<float>(static_cast<long double>(stats_.gStatBytesUsed[i]) * 100 / memorySize_);
       Line("\t" + Title(r_.titles.gColumnTitles[i]) + "   " + IntToStrWidth(7, stats_.gStatCount[i]) + "   " +
            Fix(10, 2, stats_.gStatMemUsed[i]) + "      " + Fix(8, 1, stats_.gStatUvTable2[i]) + "   " +
            Fix(8, 1, stats_.gStatUvTable1[i]) + "   " + Fix(8, 1, stats_.gStatUvTable3[i]) + "   " +

@@ -29,8 +29,8 @@ struct ReportRecorder {
   bool encodeFlag = false, type21Reg2 = false;
   int baudRate = 9600;
   int32_t maxMeasurements = 0, maxDataBytes = 0;  // GetRecorderCapacity
-  int32_t memorySize = 0;                          // GetMaxDataBytes
-  std::vector<uint8_t> mid;                        // measurement image, from register 1
+  int32_t memorySize = 0;                         // GetMaxDataBytes
+  std::vector<uint8_t> mid;                       // measurement image, from register 1
 };
 
 // Out-of-range limits as the conversion applied them and where the calibration ranges came from.
@@ -39,8 +39,7 @@ struct ReportLimits {
   uint8_t appliedLimitSet = 0;  // gOorLimitSet of the conversion
   bool useRbd = false;
   // Source byte of each calibration-range record: 2 backup image, 1 register image.
-  uint8_t tempSource = 0, pressSource = 0, tiSource = 0, condSource = 0, angle1Source = 0,
-          angle2Source = 0;
+  uint8_t tempSource = 0, pressSource = 0, tiSource = 0, condSource = 0, angle1Source = 0, angle2Source = 0;
 };
 
 // Settings and state the report prints that the conversion settings do not carry.
@@ -53,14 +52,14 @@ struct ReportExtras {
   long double pressDriftAmount = 0;  // mbar
   int pressDriftDays = 0;
   bool condDriftOn = false;
-  long double condDriftAmount = 0;   // mPSU
+  long double condDriftAmount = 0;  // mPSU
   long double condDriftDays = 0;
   bool condCorrFlag = false;
   long double condLoadMeasured = 0, condLoadReal = 0;
   bool salNoTempCorr = false;
-  uint8_t tlcTypeNumber = 1;  // gCalMinVersion
-  bool tlcFromImage = false;  // the fennick model-2 coefficient could be read
-  float tlcImageValue = 0;    // gCalVersionValue
+  uint8_t tlcTypeNumber = 1;         // gCalMinVersion
+  bool tlcFromImage = false;         // the fennick model-2 coefficient could be read
+  float tlcImageValue = 0;           // gCalVersionValue
   std::string measurementCountText;  // MF10St of the last battery and memory estimate
   std::string tdEquivalentText;      // gTdEquivalentText
   bool timeLinearOn = false;

@@ -26,7 +26,7 @@ struct RecorderInfo {
   bool SubTypeActive = false;
   bool HasPressureChannel = false;  // the model's entry in gPressureTypes
   bool IsTarvikZellFreeze = false;
-  uint8_t TypeCalLevel = 8;         // highest valid level of the temperature load correction
+  uint8_t TypeCalLevel = 8;  // highest valid level of the temperature load correction
   bool PasteurisationEdition = false;
   bool ProductionMode = false;
 };
@@ -65,15 +65,14 @@ struct ConversionSettings {
   bool gCondDriftOn = false;
   int gCondDriftStart = 0;
   long double gCondDriftRate = 0.0L;  // mS/cm per second
-  bool gTempCorPonly = false;        // pressure-only variant: correct with gJustPTref
-  long double gJustPTref = 0.0L;     // °C
+  bool gTempCorPonly = false;         // pressure-only variant: correct with gJustPTref
+  long double gJustPTref = 0.0L;      // °C
 };
 
 // Calibration sets and the values derived from them, loaded before a conversion.
 struct CalibrationSets {
-  THC gCalTemp{}, gCalPres{}, gCalTempRef{}, gCalTi{}, gCalTtic{}, gCalPtic{}, gCalT2ohm{},
-      gCalP2volt{}, gCalCond{}, gCalCondTempRef{}, gCalCondTempRef1{}, gCalLight{},
-      gCalLightTempRef{};
+  THC gCalTemp{}, gCalPres{}, gCalTempRef{}, gCalTi{}, gCalTtic{}, gCalPtic{}, gCalT2ohm{}, gCalP2volt{}, gCalCond{},
+      gCalCondTempRef{}, gCalCondTempRef1{}, gCalLight{}, gCalLightTempRef{};
   THC gCalGeoMagU{}, gCalGeoMagV{}, gCalGeoMagW{}, gCalLoadCell{};
   THC gCalUtc{}, gCalVtc{}, gCalWtc{}, gCalXtc{}, gCalYtc{}, gCalZtc{};
   THC gConvLightSet{}, gConvLightTempSet{};
@@ -87,7 +86,7 @@ struct CalibrationSets {
   uint8_t gCalMinVersion = 1;  // sensor level of the temperature load correction
   float gCalVersionValue = 0.0f;
   long double gTempRangeMin = -2.0L, gTempRangeMax = 45.0L;  // temperature calibration range, °C
-  std::span<const uint8_t> gRidImage, gRbdImage;  // indexed from register 1
+  std::span<const uint8_t> gRidImage, gRbdImage;             // indexed from register 1
   bool gUseRbd = false;
   // Calibration ranges as the range loaders left them (defaults until loaded).
   ChannelRange gTempRange{0, 0, 0, -2, 45}, gPressRange{0, 0, 0, 0, 900}, gTiRange{0, 0, 0, -5, 100};
@@ -114,7 +113,7 @@ struct FormulaContext {
   OorSettings oor;
   LinearEstimation linEst;
   FormulaCounters counters;
-  bool gDataNullFlag = false;       // an online window shows data: tests are skipped
+  bool gDataNullFlag = false;        // an online window shows data: tests are skipped
   int64_t measDuration1Seconds = 0;  // seconds since the first converted measurement
 };
 

@@ -12,8 +12,12 @@ namespace {
 int MeasPerLine(int type) {
   switch (type) {
     case 5: return 3;
-    case 14: case 35: case 39: return 2;
-    case 15: case 16: case 17: return 1;
+    case 14:
+    case 35:
+    case 39: return 2;
+    case 15:
+    case 16:
+    case 17: return 1;
     case 24: return 6;
     default: return 5;
   }
@@ -27,7 +31,8 @@ int DataEnd(int type) { return gTypeDataEnd[static_cast<size_t>(type)]; }
 DacBlockEnd DacBlockEndFor(const DacModel& m) {
   const int t = m.typeNr;
   const bool large = m.recVersion >= gCapacityMinVersion[static_cast<size_t>(t)] || m.type3Fw14;
-  if (IsOneOf(t, {12, 19, 21, 22, 25, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44})) return DacBlockEnd::None;
+  if (IsOneOf(t, {12, 19, 21, 22, 25, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44}))
+    return DacBlockEnd::None;
   if (t == 3 && m.type3Fw30Mode1) return DacBlockEnd::None;
   if (IsLogicModel(t)) return large ? DacBlockEnd::Block64K : DacBlockEnd::Block32K;
   if (IsOneOf(t, {2, 4})) return large ? DacBlockEnd::Block64KFirstTwo : DacBlockEnd::FirstBlock;
@@ -129,7 +134,9 @@ bool DacWriter::ReadTrailer(uint16_t& value) {
 
 void DacWriter::Trailer(uint16_t v) { out_.Write("    " + std::to_string(v) + " "); }
 void DacWriter::S1() { out_.Line(" ------------"); }
-void DacWriter::S2() { out_.Line("------------  " + std::to_string(gDacBlockNr) + "  -----------------------------------"); }
+void DacWriter::S2() {
+  out_.Line("------------  " + std::to_string(gDacBlockNr) + "  -----------------------------------");
+}
 
 // Two trailers at the block end, then S1 and S2; a missing trailer is skipped.
 void DacWriter::EndBlock(int firstEnd, int laterEnd, bool) {

@@ -8,7 +8,15 @@ namespace velmora {
 
 // Which memory-block end the raw echo marks after each record.
 enum class DacBlockEnd {
-  None, Block32K, Block64K, OneTrailer, FirstBlock, Block64KFirstTwo, Block64KFirstOne, NotUsed, Tilt
+  None,
+  Block32K,
+  Block64K,
+  OneTrailer,
+  FirstBlock,
+  Block64KFirstTwo,
+  Block64KFirstOne,
+  NotUsed,
+  Tilt
 };
 
 struct DacModel {
@@ -29,7 +37,7 @@ DacBlockEnd DacBlockEndFor(const DacModel& m);
 // The raw echo file (.DAC): the records' raw values line by line, and the memory blocks'
 // trailer values and separators.
 class DacWriter {
-public:
+ public:
   DacWriter(OutputText& out, TDadReader& reader, const DacModel& model);
   void Start();  // the first line of the file
   void WriteRawEcho(int measNr);
@@ -41,7 +49,7 @@ public:
   uint8_t gDacBlockNr = 1;
   int gDacLastMeasNr = 0;
 
-private:
+ private:
   void Prefix(std::string& s, int measNr) const;
   bool ReadTrailer(uint16_t& value);
   void Trailer(uint16_t v);  // T(v)

@@ -4,8 +4,7 @@
 
 namespace velmora {
 
-void DataSetRows::Add(ConvFileKind kind, int number, std::span<const double> values,
-                      TDateTime when) {
+void DataSetRows::Add(ConvFileKind kind, int number, std::span<const double> values, TDateTime when) {
   TDataOld* set = sets_[Index(kind)];
   DataSetStream* stream = streams_[Index(kind)];
   if (set == nullptr && stream == nullptr) return;

@@ -10,7 +10,7 @@ namespace velmora {
 // The channel data sets of a pass in file-kind order; a kind the model does not have is null.
 // A data set is either held whole or streamed to its file as its rows come.
 class DataSetRows : public ChannelRows {
-public:
+ public:
   void Set(ConvFileKind kind, TDataOld* dataSet) { sets_[Index(kind)] = dataSet; }
   void Set(ConvFileKind kind, DataSetStream* stream) { streams_[Index(kind)] = stream; }
   bool Has(ConvFileKind kind) const override {
@@ -18,7 +18,7 @@ public:
   }
   void Add(ConvFileKind kind, int number, std::span<const double> values, TDateTime when) override;
 
-private:
+ private:
   static constexpr size_t kMostValues = 16;
   static size_t Index(ConvFileKind kind) { return static_cast<size_t>(kind); }
   std::array<TDataOld*, 10> sets_{};

@@ -24,7 +24,7 @@ inline constexpr Table kRightAligned3{};
 // The echo of a record's raw values: appended to for every value read, so it writes into a
 // buffer that only ever grows, without a library call per value.
 class EchoText {
-public:
+ public:
   EchoText() : buffer_(256, ' ') {}
 
   void clear() { size_ = 0; }
@@ -47,8 +47,7 @@ public:
     size_ += lead + 3;
   }
 
-private:
-
+ private:
   void AppendWide(size_t lead, unsigned value) {
     std::string text(lead, ' ');
     text += std::to_string(value);

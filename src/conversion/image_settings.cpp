@@ -9,8 +9,8 @@ namespace velmora {
 
 TIntervalSlotSettings SlotRecordOf(const TIntervalSlot& s) {
   const auto b = [](bool v) { return static_cast<uint8_t>(v ? 1 : 0); };
-  return {b(s.Enabled), s.Value,        b(s.Primary),    b(s.Secondary), s.Extra,      b(s.SaveBuff), b(s.BurstOn),
-          s.BurstIndex, b(s.Continuous), b(s.NoAccFilter), b(s.RF),      b(s.Blink), b(s.BigHrBuffer)};
+  return {b(s.Enabled), s.Value,         b(s.Primary),     b(s.Secondary), s.Extra,    b(s.SaveBuff),   b(s.BurstOn),
+          s.BurstIndex, b(s.Continuous), b(s.NoAccFilter), b(s.RF),        b(s.Blink), b(s.BigHrBuffer)};
 }
 
 std::array<TIntervalSlotSettings, 7> SlotRecordsFromImage(std::span<const uint8_t> image) {

@@ -26,8 +26,8 @@ int64_t WordAt(std::span<const uint8_t> image, int reg) {
 
 }  // namespace
 
-IntervalTable IntervalTableFromImage(std::span<const uint8_t> mid, int recVersion,
-                                     int layoutMinVersion, int msoMinVersion) {
+IntervalTable IntervalTableFromImage(std::span<const uint8_t> mid, int recVersion, int layoutMinVersion,
+                                     int msoMinVersion) {
   if (mid.size() < 128) throw std::out_of_range("measurement image too short for its intervals");
   IntervalTable t;
   const auto at = [&](int reg) { return static_cast<int>(mid[static_cast<size_t>(reg - 1)]); };
@@ -59,15 +59,13 @@ void SetPrimary(TIntervalSlotSettings& slot, uint8_t choice, uint16_t g) {
 }
 }  // namespace
 
-IntervalTable IntervalTableFromDefinition(const TMeasITs& its, const TIntSeq& seq,
-                                          bool supportsPrimarySecondary,
+IntervalTable IntervalTableFromDefinition(const TMeasITs& its, const TIntSeq& seq, bool supportsPrimarySecondary,
                                           const std::array<uint8_t, 7>& primaryChoice) {
   IntervalTable t;
   for (size_t i = 0; i < 7; ++i) {
     t.gIntervalSeconds[i] = its[i].H * 3600 + its[i].M * 60 + its[i].S;
     t.gIntervalCounts[i] = its[i].N;
-    if (supportsPrimarySecondary && primaryChoice[i] != 0)
-      SetPrimary(t.gIntervalSlots[i], primaryChoice[i], its[i].G);
+    if (supportsPrimarySecondary && primaryChoice[i] != 0) SetPrimary(t.gIntervalSlots[i], primaryChoice[i], its[i].G);
   }
   t.gIntervalSequence = seq.steps;
   return t;
@@ -84,20 +82,16 @@ IntervalTable IntervalTableFromSingle(const TMeasIT& single, uint8_t siPrimary) 
   return t;
 }
 
-IntervalTable ReadIntervalTable(bool isReconvert, bool convNewData, std::span<const uint8_t> mid,
-                                int recVersion, int layoutMinVersion, int msoMinVersion,
-                                const IntervalDefinition& d) {
-  if (!isReconvert || convNewData)
-    return IntervalTableFromImage(mid, recVersion, layoutMinVersion, msoMinVersion);
+IntervalTable ReadIntervalTable(bool isReconvert, bool convNewData, std::span<const uint8_t> mid, int recVersion,
+                                int layoutMinVersion, int msoMinVersion, const IntervalDefinition& d) {
+  if (!isReconvert || convNewData) return IntervalTableFromImage(mid, recVersion, layoutMinVersion, msoMinVersion);
   if (d.NmsMultiInterval)
-    return IntervalTableFromDefinition(d.NmsMeasITs, d.NmsIntSeq, d.supportsPrimarySecondary,
-                                       d.primaryChoice);
+    return IntervalTableFromDefinition(d.NmsMeasITs, d.NmsIntSeq, d.supportsPrimarySecondary, d.primaryChoice);
   return IntervalTableFromSingle(d.single, d.NmsSiPrimary);
 }
 
-ClockTextFormat ClockTextFormat::FromChoices(uint8_t dateFormat, uint8_t dateSepChoice,
-                                             uint8_t timeSepChoice, uint8_t fieldSepChoice,
-                                             uint8_t dateTimeTogether) {
+ClockTextFormat ClockTextFormat::FromChoices(uint8_t dateFormat, uint8_t dateSepChoice, uint8_t timeSepChoice,
+                                             uint8_t fieldSepChoice, uint8_t dateTimeTogether) {
   ClockTextFormat f;
   f.monthFirst = dateFormat == 1;
   f.dateSeparator = dateSepChoice == 1 ? '/' : dateSepChoice == 2 ? '-' : '.';
@@ -118,10 +112,9 @@ void TMeasurementClock::NextMeasurementTime(int n) {
   long double step;
   if (n == 1) {
     const TStartDateTimeParts& p = s_.start;
-    const bool valid = p.year >= 0 && p.year <= 99 && p.month >= 1 && p.month <= 12 &&
-                       p.day >= 1 && p.day <= MonthLength(p.year, p.month) && p.hour >= 0 &&
-                       p.hour < 24 && p.minute >= 0 && p.minute < 60 && p.second >= 0 &&
-                       p.second < 60;
+    const bool valid = p.year >= 0 && p.year <= 99 && p.month >= 1 && p.month <= 12 && p.day >= 1 &&
+                       p.day <= MonthLength(p.year, p.month) && p.hour >= 0 && p.hour < 24 && p.minute >= 0 &&
+                       p.minute < 60 && p.second >= 0 && p.second < 60;
     if (!valid) throw ClockError("The start date and time of the measurement are not valid");
     year_ = p.year, month_ = p.month, day_ = p.day;
     hour_ = p.hour, minute_ = p.minute, second_ = p.second;
@@ -136,8 +129,7 @@ void TMeasurementClock::NextMeasurementTime(int n) {
     rangeStarted_ = false;
   } else {
     step = s_.altEncoder ? AlternatingStep(n) : SlotStep();
-    if (s_.oneSecondCorrectionModel && std::fmod(step, 60.0L) != 0 && s_.gTimeCorrectOn &&
-        correctionArmed_) {
+    if (s_.oneSecondCorrectionModel && std::fmod(step, 60.0L) != 0 && s_.gTimeCorrectOn && correctionArmed_) {
       step += OneSecondCorrection();
       correctionArmed_ = false;
     }
@@ -151,8 +143,7 @@ void TMeasurementClock::NextMeasurementTime(int n) {
 }
 
 long double TMeasurementClock::AlternatingStep(int n) {
-  const int boundary =
-      s_.altInterval1Count * firstPhases_ + s_.altInterval2Count * secondPhases_ + 1;
+  const int boundary = s_.altInterval1Count * firstPhases_ + s_.altInterval2Count * secondPhases_ + 1;
   if (inFirstInterval_) {
     if (n == boundary) {
       inFirstInterval_ = false;
@@ -173,7 +164,9 @@ long double TMeasurementClock::SlotStep() {
   if (++gSlotMeasCount != t_.gIntervalCounts[slot]) return step;
   gSlotMeasCount = 0;
   const auto next = [this] { gSequenceStep = gSequenceStep % 14 + 1; };
-  const auto slotOfStep = [this] { return static_cast<int>(t_.gIntervalSequence[static_cast<size_t>(gSequenceStep - 1)]); };
+  const auto slotOfStep = [this] {
+    return static_cast<int>(t_.gIntervalSequence[static_cast<size_t>(gSequenceStep - 1)]);
+  };
   next();
   int newSlot = slotOfStep();
   if (newSlot == 0 && s_.supportsNullInterval) {
@@ -193,8 +186,8 @@ long double TMeasurementClock::OneSecondCorrection() const {
   const int f = t_.gIntervalSlots[static_cast<size_t>(gCurrentSlot - 1)][5] != 0 ? 1 : 0;
   if (w >= 0 && w <= 69) return 0;
   if (w >= 70 && w <= 89) return 1 - f;
-  const bool within = (w >= 90 && w <= 114) || (w >= 140 && w <= 179) || (w >= 250 && w <= 349) ||
-                      (w >= 450 && w <= 649);
+  const bool within =
+      (w >= 90 && w <= 114) || (w >= 140 && w <= 179) || (w >= 250 && w <= 349) || (w >= 450 && w <= 649);
   return within ? -(f + 1) : -f;
 }
 
@@ -230,13 +223,11 @@ void TMeasurementClock::UpdateDurations(int n) {
 }
 
 void TMeasurementClock::AddSeconds(int64_t seconds) {
-  const int64_t day = DaysBeforeYear(year_) +
-                      [this] {
-                        int64_t d = 0;
-                        for (int m = 1; m < month_; ++m) d += MonthLength(year_, m);
-                        return d;
-                      }() +
-                      day_ - 1;
+  const int64_t day = DaysBeforeYear(year_) + [this] {
+    int64_t d = 0;
+    for (int m = 1; m < month_; ++m) d += MonthLength(year_, m);
+    return d;
+  }() + day_ - 1;
   const int64_t centurySeconds = kDaysPerCentury * kDaySeconds;
   int64_t total = day * kDaySeconds + hour_ * 3600 + minute_ * 60 + second_ + seconds;
   total %= centurySeconds;  // after 2099 comes 2000
@@ -268,8 +259,7 @@ void TMeasurementClock::BuildTexts() {
     textDateKey_ = dateKey;
     const int first = f.monthFirst ? month_ : day_;
     const int second = f.monthFirst ? day_ : month_;
-    gDateText = TwoDigitText(first) + f.dateSeparator + TwoDigitText(second) + f.dateSeparator +
-                TwoDigitText(year_);
+    gDateText = TwoDigitText(first) + f.dateSeparator + TwoDigitText(second) + f.dateSeparator + TwoDigitText(year_);
     dateSerial_ = EncodeDate(2000 + year_, month_, day_);
   }
   const auto two = [](int v, char* at) {
@@ -323,8 +313,7 @@ TDateTime DateTimeFromTexts(std::string_view dateText, std::string_view timeText
     const int y = number(date, 6, 2);
     year = y > 91 ? 1900 + y : 2000 + y;
   }
-  return EncodeDate(year, month, day) +
-         EncodeTime(number(time, 0, 2), number(time, 3, 2), number(time, 6, 2), 0);
+  return EncodeDate(year, month, day) + EncodeTime(number(time, 0, 2), number(time, 3, 2), number(time, 6, 2), 0);
 }
 
 }  // namespace velmora

@@ -31,11 +31,10 @@ struct IntervalTable {
 };
 
 // From the measurement image (indexed from register 1). The firmware picks the interval layout.
-IntervalTable IntervalTableFromImage(std::span<const uint8_t> mid, int recVersion,
-                                     int layoutMinVersion, int msoMinVersion);
+IntervalTable IntervalTableFromImage(std::span<const uint8_t> mid, int recVersion, int layoutMinVersion,
+                                     int msoMinVersion);
 // From a multiple-interval definition; primaryChoice 0 leaves a slot's settings off.
-IntervalTable IntervalTableFromDefinition(const TMeasITs& its, const TIntSeq& seq,
-                                          bool supportsPrimarySecondary,
+IntervalTable IntervalTableFromDefinition(const TMeasITs& its, const TIntSeq& seq, bool supportsPrimarySecondary,
                                           const std::array<uint8_t, 7>& primaryChoice);
 // From a single-interval definition: every slot the same, every step slot 1.
 IntervalTable IntervalTableFromSingle(const TMeasIT& single, uint8_t siPrimary);
@@ -53,27 +52,25 @@ struct IntervalDefinition {
 
 // The interval table of a pass: from the measurement image unless a reconversion asks for
 // the new definition.
-IntervalTable ReadIntervalTable(bool isReconvert, bool convNewData, std::span<const uint8_t> mid,
-                                int recVersion, int layoutMinVersion, int msoMinVersion,
-                                const IntervalDefinition& definition);
+IntervalTable ReadIntervalTable(bool isReconvert, bool convNewData, std::span<const uint8_t> mid, int recVersion,
+                                int layoutMinVersion, int msoMinVersion, const IntervalDefinition& definition);
 
 // How the clock texts are written.
 struct ClockTextFormat {
-  bool monthFirst = false;       // gDatDateFormat 1
+  bool monthFirst = false;  // gDatDateFormat 1
   char dateSeparator = '.';
   char timeSeparator = ':';
   char fieldSeparator = '\t';
   bool separateColumns = false;  // gDatDateTimeTogether 1: date and time in two columns
 
   // From the user's data-file choices.
-  static ClockTextFormat FromChoices(uint8_t dateFormat, uint8_t dateSepChoice,
-                                     uint8_t timeSepChoice, uint8_t fieldSepChoice,
-                                     uint8_t dateTimeTogether);
+  static ClockTextFormat FromChoices(uint8_t dateFormat, uint8_t dateSepChoice, uint8_t timeSepChoice,
+                                     uint8_t fieldSepChoice, uint8_t dateTimeTogether);
 };
 
 struct ClockSettings {
   TStartDateTimeParts start;
-  long double startDelay = 0;  // seconds
+  long double startDelay = 0;       // seconds
   bool alignStartToMinute = false;  // firmware at or above the model's MSO version
   bool altEncoder = false;          // models with the alternating intervals
   long double altInterval1 = 0, altInterval2 = 0;
@@ -96,12 +93,12 @@ struct ClockSettings {
 };
 
 class ClockError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
 class TMeasurementClock {
-public:
+ public:
   TMeasurementClock(const ClockSettings& settings, const IntervalTable& table);
 
   // Sets the clock to measurement n; n = 1 starts it. Throws ClockError for a start date that
@@ -123,7 +120,7 @@ public:
   uint16_t gPrimSecCounter = 0;
   int year() const { return year_; }
 
-private:
+ private:
   long double SlotStep();
   long double AlternatingStep(int n);
   long double OneSecondCorrection() const;

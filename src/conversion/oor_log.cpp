@@ -8,34 +8,28 @@
 namespace velmora {
 namespace {
 
-constexpr std::array<const char*, 4> gOorDvMethodNames{"Full Scale (1-4094)", "RBD values",
-                                                       "RID values", "User definition"};
-constexpr std::array<const char*, 3> gOorDvCorrNames{"No correction", "Last value before",
-                                                     "Max/Min DV-limits"};
-constexpr std::array<const char*, 3> gOorUvCorrNames{"No correction", "Last value before",
-                                                     "Max/Min UV-limits"};
+constexpr std::array<const char*, 4> gOorDvMethodNames{"Full Scale (1-4094)", "RBD values", "RID values",
+                                                       "User definition"};
+constexpr std::array<const char*, 3> gOorDvCorrNames{"No correction", "Last value before", "Max/Min DV-limits"};
+constexpr std::array<const char*, 3> gOorUvCorrNames{"No correction", "Last value before", "Max/Min UV-limits"};
 constexpr const char* kRule = "\t------------------------------------------------------------";
 
 const char* CodeName(uint8_t code) { return code == kOorBelow ? "min  " : "max  "; }
 
-const char* NameOr(const auto& table, size_t index) {
-  return index < table.size() ? table[index] : "";
-}
+const char* NameOr(const auto& table, size_t index) { return index < table.size() ? table[index] : ""; }
 
 }  // namespace
 
-OorLog::OorLog(std::string& out, const OorSettings& oor, const ConversionSettings& settings,
-               uint8_t decimalPoint, int angleDecimals)
-    : out_(out), oor_(oor), settings_(settings), decimalPoint_(decimalPoint),
-      angleDecimals_(angleDecimals) {}
+OorLog::OorLog(std::string& out, const OorSettings& oor, const ConversionSettings& settings, uint8_t decimalPoint,
+               int angleDecimals)
+    : out_(out), oor_(oor), settings_(settings), decimalPoint_(decimalPoint), angleDecimals_(angleDecimals) {}
 
 void OorLog::Line(std::string_view text) {
   out_ += text;
   out_ += "\r\n";
 }
 
-void OorLog::WriteOorHeader(std::string_view fileName, TDateTime conversionTime,
-                            const FormatSettings& fs) {
+void OorLog::WriteOorHeader(std::string_view fileName, TDateTime conversionTime, const FormatSettings& fs) {
   Line(std::string("\tFilename               : ").append(fileName));
   Line("\tTime of Conversion     : " + FormatDateTime("ddddd tt", conversionTime, fs));
   Line(std::string("\tDV OOR detection method: ") + NameOr(gOorDvMethodNames, oor_.gOorLimitSet));
@@ -47,8 +41,7 @@ void OorLog::WriteOorHeader(std::string_view fileName, TDateTime conversionTime,
   Line(kRule);
 }
 
-void OorLog::DvLine(const OorLineStamp& m, std::string_view type, uint8_t code, int raw,
-                    std::string_view corrText) {
+void OorLog::DvLine(const OorLineStamp& m, std::string_view type, uint8_t code, int raw, std::string_view corrText) {
   std::string line = "\t" + std::to_string(m.measNr) + "\t";
   line.append(m.dateText).append(" ").append(m.timeText).append("\t").append(type);
   line += "\t" + std::to_string(raw) + "\tDV-" + CodeName(code) + "\t";
@@ -56,8 +49,8 @@ void OorLog::DvLine(const OorLineStamp& m, std::string_view type, uint8_t code, 
   Line(line);
 }
 
-void OorLog::UvLine(const OorLineStamp& m, std::string_view type, uint8_t code,
-                    std::string_view testedText, std::string_view corrText) {
+void OorLog::UvLine(const OorLineStamp& m, std::string_view type, uint8_t code, std::string_view testedText,
+                    std::string_view corrText) {
   std::string line = "\t" + std::to_string(m.measNr) + "\t";
   line.append(m.dateText).append(" ").append(m.timeText).append("\t").append(type);
   line.append("\t").append(testedText).append("\tUV-").append(CodeName(code)).append("\t");
@@ -66,57 +59,48 @@ void OorLog::UvLine(const OorLineStamp& m, std::string_view type, uint8_t code,
 }
 
 void OorLog::Lines(const OorLineStamp& m, std::string_view type, uint8_t dvCode, uint8_t uvCode,
-                   std::string_view dvCorrText, long double tested, int raw,
-                   long double corrected, int decimals) {
+                   std::string_view dvCorrText, long double tested, int raw, long double corrected, int decimals) {
   if (dvCode != 0) DvLine(m, type, dvCode, raw, dvCorrText);
   if (uvCode != 0) {
-    const std::string correctedText = oor_.gOorUvMode != kOorCountOnly
-                                          ? FixedText(0, decimals, decimalPoint_, corrected)
-                                          : std::string();
+    const std::string correctedText =
+        oor_.gOorUvMode != kOorCountOnly ? FixedText(0, decimals, decimalPoint_, corrected) : std::string();
     UvLine(m, type, uvCode, FixedText(0, decimals, decimalPoint_, tested), correctedText);
   }
 }
 
-void OorLog::WriteOorTempLines(const OorLineStamp& m, uint8_t dv, uint8_t uv,
-                               std::string_view dvCorr, long double tested, int raw,
-                               long double corrected) {
+void OorLog::WriteOorTempLines(const OorLineStamp& m, uint8_t dv, uint8_t uv, std::string_view dvCorr,
+                               long double tested, int raw, long double corrected) {
   if (settings_.gUnitsT.FType == eFahrenheit) tested = CelsiusToFahrenheit(tested);
   Lines(m, "Temp", dv, uv, dvCorr, tested, raw, corrected, settings_.gUnitsT.FDecimals);
 }
 
-void OorLog::WriteOorTiLines(const OorLineStamp& m, uint8_t dv, uint8_t uv,
-                             std::string_view dvCorr, long double tested, int raw,
-                             long double corrected) {
+void OorLog::WriteOorTiLines(const OorLineStamp& m, uint8_t dv, uint8_t uv, std::string_view dvCorr, long double tested,
+                             int raw, long double corrected) {
   if (settings_.gUnitsTi.FType == eFahrenheit) tested = CelsiusToFahrenheit(tested);
   Lines(m, "Ti", dv, uv, dvCorr, tested, raw, corrected, settings_.gUnitsTi.FDecimals);
 }
 
-void OorLog::WriteOorPressLines(const OorLineStamp& m, uint8_t dv, uint8_t uv,
-                                std::string_view dvCorr, long double tested, int raw,
-                                long double corrected) {
+void OorLog::WriteOorPressLines(const OorLineStamp& m, uint8_t dv, uint8_t uv, std::string_view dvCorr,
+                                long double tested, int raw, long double corrected) {
   Lines(m, "Press", dv, uv, dvCorr, tested, raw, corrected, settings_.gUnitsP.FDecimals);
 }
 
-void OorLog::WriteOorCondLines(const OorLineStamp& m, uint8_t dv, uint8_t uv,
-                               std::string_view dvCorr, long double tested, int raw,
-                               long double corrected) {
+void OorLog::WriteOorCondLines(const OorLineStamp& m, uint8_t dv, uint8_t uv, std::string_view dvCorr,
+                               long double tested, int raw, long double corrected) {
   Lines(m, "Conduc", dv, uv, dvCorr, tested, raw, corrected, settings_.gUnitsS.FConDecimals);
 }
 
-void OorLog::WriteOorLightLines(const OorLineStamp& m, uint8_t dv, uint8_t uv,
-                                std::string_view dvCorr, long double tested, int raw,
-                                long double corrected) {
+void OorLog::WriteOorLightLines(const OorLineStamp& m, uint8_t dv, uint8_t uv, std::string_view dvCorr,
+                                long double tested, int raw, long double corrected) {
   Lines(m, "Light", dv, uv, dvCorr, tested, raw, corrected, settings_.gUnitsL.FDecimals);
 }
 
-void OorLog::WriteOorSalLine(const OorLineStamp& m, uint8_t uv, long double tested,
-                             long double corrected) {
+void OorLog::WriteOorSalLine(const OorLineStamp& m, uint8_t uv, long double tested, long double corrected) {
   Lines(m, "Salinty", 0, uv, {}, tested, 0, corrected, settings_.gUnitsS.FSalDecimals);
 }
 
 void OorLog::WriteOorLines(const OorLineStamp& m, std::string_view type, uint8_t dv, uint8_t uv,
-                           std::string_view dvCorr, long double tested, int raw,
-                           std::string_view uvCorr) {
+                           std::string_view dvCorr, long double tested, int raw, std::string_view uvCorr) {
   if (dv != 0) DvLine(m, type, dv, raw, dvCorr);
   if (uv != 0) UvLine(m, type, uv, FixedText(0, angleDecimals_, decimalPoint_, tested), uvCorr);
 }

@@ -28,46 +28,36 @@ struct OorSummaryBlock {
 // Writes the out-of-range log (.OOR) as text with CR LF line ends into `out`; the output file
 // set encodes and stores it.
 class OorLog {
-public:
-  OorLog(std::string& out, const OorSettings& oor, const ConversionSettings& settings,
-         uint8_t decimalPoint, int angleDecimals);
+ public:
+  OorLog(std::string& out, const OorSettings& oor, const ConversionSettings& settings, uint8_t decimalPoint,
+         int angleDecimals);
 
-  void WriteOorHeader(std::string_view fileName, TDateTime conversionTime,
-                      const FormatSettings& fs);
+  void WriteOorHeader(std::string_view fileName, TDateTime conversionTime, const FormatSettings& fs);
 
   // Each writes a DV line when dvCode ≠ 0 and then a UV line when uvCode ≠ 0.
-  void WriteOorTempLines(const OorLineStamp& m, uint8_t dvCode, uint8_t uvCode,
-                         std::string_view dvCorrText, long double tested, int raw,
-                         long double corrected);
-  void WriteOorTiLines(const OorLineStamp& m, uint8_t dvCode, uint8_t uvCode,
-                       std::string_view dvCorrText, long double tested, int raw,
-                       long double corrected);
-  void WriteOorPressLines(const OorLineStamp& m, uint8_t dvCode, uint8_t uvCode,
-                          std::string_view dvCorrText, long double tested, int raw,
-                          long double corrected);
-  void WriteOorCondLines(const OorLineStamp& m, uint8_t dvCode, uint8_t uvCode,
-                         std::string_view dvCorrText, long double tested, int raw,
-                         long double corrected);
-  void WriteOorLightLines(const OorLineStamp& m, uint8_t dvCode, uint8_t uvCode,
-                          std::string_view dvCorrText, long double tested, int raw,
-                          long double corrected);
-  void WriteOorSalLine(const OorLineStamp& m, uint8_t uvCode, long double tested,
-                       long double corrected);
+  void WriteOorTempLines(const OorLineStamp& m, uint8_t dvCode, uint8_t uvCode, std::string_view dvCorrText,
+                         long double tested, int raw, long double corrected);
+  void WriteOorTiLines(const OorLineStamp& m, uint8_t dvCode, uint8_t uvCode, std::string_view dvCorrText,
+                       long double tested, int raw, long double corrected);
+  void WriteOorPressLines(const OorLineStamp& m, uint8_t dvCode, uint8_t uvCode, std::string_view dvCorrText,
+                          long double tested, int raw, long double corrected);
+  void WriteOorCondLines(const OorLineStamp& m, uint8_t dvCode, uint8_t uvCode, std::string_view dvCorrText,
+                         long double tested, int raw, long double corrected);
+  void WriteOorLightLines(const OorLineStamp& m, uint8_t dvCode, uint8_t uvCode, std::string_view dvCorrText,
+                          long double tested, int raw, long double corrected);
+  void WriteOorSalLine(const OorLineStamp& m, uint8_t uvCode, long double tested, long double corrected);
   // Angles: decimals of the angle unit, the UV correction text given by the caller.
-  void WriteOorLines(const OorLineStamp& m, std::string_view typeText, uint8_t dvCode,
-                     uint8_t uvCode, std::string_view dvCorrText, long double tested, int raw,
-                     std::string_view uvCorrText);
+  void WriteOorLines(const OorLineStamp& m, std::string_view typeText, uint8_t dvCode, uint8_t uvCode,
+                     std::string_view dvCorrText, long double tested, int raw, std::string_view uvCorrText);
 
   void WriteOorSummary(std::span<const OorSummaryBlock> blocks);
 
-private:
-  void DvLine(const OorLineStamp& m, std::string_view type, uint8_t code, int raw,
+ private:
+  void DvLine(const OorLineStamp& m, std::string_view type, uint8_t code, int raw, std::string_view corrText);
+  void UvLine(const OorLineStamp& m, std::string_view type, uint8_t code, std::string_view testedText,
               std::string_view corrText);
-  void UvLine(const OorLineStamp& m, std::string_view type, uint8_t code,
-              std::string_view testedText, std::string_view corrText);
-  void Lines(const OorLineStamp& m, std::string_view type, uint8_t dvCode, uint8_t uvCode,
-             std::string_view dvCorrText, long double tested, int raw, long double corrected,
-             int decimals);
+  void Lines(const OorLineStamp& m, std::string_view type, uint8_t dvCode, uint8_t uvCode, std::string_view dvCorrText,
+             long double tested, int raw, long double corrected, int decimals);
   void Line(std::string_view text);
 
   std::string& out_;

@@ -7,8 +7,7 @@
 
 namespace velmora {
 
-uint8_t TestOOR(uint16_t value, uint8_t limitSet, TTestOOR& oor, const DvLimits& limits,
-                uint8_t mode) {
+uint8_t TestOOR(uint16_t value, uint8_t limitSet, TTestOOR& oor, const DvLimits& limits, uint8_t mode) {
   if (limitSet > 3) throw std::out_of_range("out-of-range limit set above 3");
   const uint16_t min = limits[limitSet];
   const uint16_t max = limits[4u + limitSet];
@@ -53,12 +52,10 @@ uint8_t TestOORLight(const OorSettings& s, uint16_t v, TTestOOR& oor) {
 }
 uint8_t TestOORAngle(const OorSettings& s, uint16_t v, int axis, TTestOOR& oor) {
   if (axis < 1 || axis > 3) throw std::out_of_range("angle axis outside 1..3");
-  return TestOOR(v, s.gOorLimitSet, oor, s.gOorDvAngle[static_cast<size_t>(axis - 1)],
-                 s.gOorDvMode);
+  return TestOOR(v, s.gOorLimitSet, oor, s.gOorDvAngle[static_cast<size_t>(axis - 1)], s.gOorDvMode);
 }
 
-uint8_t TestOORELimits(long double& value, TTestOORE& oor, long double min, long double max,
-                       uint8_t mode) {
+uint8_t TestOORELimits(long double& value, TTestOORE& oor, long double min, long double max, uint8_t mode) {
   oor.Ori = value;
   uint8_t code = kOorInRange;
   long double limit = 0.0L;
@@ -95,8 +92,8 @@ uint8_t TestOOREPress(const OorSettings& s, long double& v, TTestOORE& oor) {
   return TestOORE(v, oor, s.gOorUvPress, s.gOorUvMode);
 }
 uint8_t TestOOREPressDepth(const OorSettings& s, long double& v, TTestOORE& oor) {
-  return TestOORELimits(v, oor, s.gOorUvPress.Min / gMetersPerBarDefault,
-                        s.gOorUvPress.Max / gMetersPerBarDefault, s.gOorUvMode);
+  return TestOORELimits(v, oor, s.gOorUvPress.Min / gMetersPerBarDefault, s.gOorUvPress.Max / gMetersPerBarDefault,
+                        s.gOorUvMode);
 }
 uint8_t TestOORECond(const OorSettings& s, long double& v, TTestOORE& oor) {
   return TestOORE(v, oor, s.gOorUvCond, s.gOorUvMode);
@@ -126,15 +123,13 @@ void ConversionOor::StartConversion() {
 }
 
 int ConversionOor::TotalDv() const {
-  int sum = OOR_Temp.DV.Sum + OOR_Press.DV.Sum + OOR_Ti.DV.Sum + OOR_Cond.DV.Sum +
-            OOR_Light.DV.Sum + OOR_Sal.DV.Sum;
+  int sum = OOR_Temp.DV.Sum + OOR_Press.DV.Sum + OOR_Ti.DV.Sum + OOR_Cond.DV.Sum + OOR_Light.DV.Sum + OOR_Sal.DV.Sum;
   for (const TOOR& a : OOR_Angle) sum += a.DV.Sum;
   return sum;
 }
 
 int ConversionOor::TotalUv() const {
-  int sum = OOR_Temp.UV.Sum + OOR_Press.UV.Sum + OOR_Ti.UV.Sum + OOR_Cond.UV.Sum +
-            OOR_Light.UV.Sum + OOR_Sal.UV.Sum;
+  int sum = OOR_Temp.UV.Sum + OOR_Press.UV.Sum + OOR_Ti.UV.Sum + OOR_Cond.UV.Sum + OOR_Light.UV.Sum + OOR_Sal.UV.Sum;
   for (const TOOR& a : OOR_Angle) sum += a.UV.Sum;
   return sum;
 }

@@ -16,7 +16,7 @@ struct TTestOOR {
 
 // Engineering-value (unit value) state of one channel.
 struct TTestOORE {
-  long double L = 0.0L;    // last value that passed
+  long double L = 0.0L;  // last value that passed
   int Sum = 0;
   int CorrSum = 0;
   long double Ori = 0.0L;  // the value as tested
@@ -65,16 +65,14 @@ struct OorSettings {
   UvLimits gOorUvSal{0, 50};
   UvLimits gOorUvLight{0, 900};
   // Pitch and roll are signed and roll reaches ±180°, so the defaults span the whole circle.
-  std::array<UvLimits, 3> gOorUvAngle{UvLimits{-180, 180}, UvLimits{-180, 180},
-                                      UvLimits{-180, 180}};
+  std::array<UvLimits, 3> gOorUvAngle{UvLimits{-180, 180}, UvLimits{-180, 180}, UvLimits{-180, 180}};
   uint8_t gOorDvMode = kOorCountOnly;
   uint8_t gOorUvMode = kOorCountOnly;
   uint8_t gOorLimitSet = 0;  // 0 full scale, 1 RBD, 2 RID, 3 user
 };
 
 // Raw-value tests (result: the code).
-uint8_t TestOOR(uint16_t value, uint8_t limitSet, TTestOOR& oor, const DvLimits& limits,
-                uint8_t mode);
+uint8_t TestOOR(uint16_t value, uint8_t limitSet, TTestOOR& oor, const DvLimits& limits, uint8_t mode);
 uint8_t TestOORTemp(const OorSettings& s, uint16_t value, TTestOOR& oor);
 uint8_t TestOORTi(const OorSettings& s, uint16_t value, TTestOOR& oor);
 uint8_t TestOORPress(const OorSettings& s, uint16_t value, TTestOOR& oor);
@@ -83,8 +81,7 @@ uint8_t TestOORLight(const OorSettings& s, uint16_t value, TTestOOR& oor);
 uint8_t TestOORAngle(const OorSettings& s, uint16_t value, int axis, TTestOOR& oor);
 
 // Engineering-value tests: the value may be replaced under the correction modes.
-uint8_t TestOORELimits(long double& value, TTestOORE& oor, long double min, long double max,
-                       uint8_t mode);
+uint8_t TestOORELimits(long double& value, TTestOORE& oor, long double min, long double max, uint8_t mode);
 uint8_t TestOORE(long double& value, TTestOORE& oor, const UvLimits& limits, uint8_t mode);
 uint8_t TestOORETemp(const OorSettings& s, long double& value, TTestOORE& oor);
 uint8_t TestOORETi(const OorSettings& s, long double& value, TTestOORE& oor);

@@ -24,8 +24,7 @@ OutputText::OutputText(fs::path finalPath, fs::path stagedPath)
     : final_(std::move(finalPath)), staged_(std::move(stagedPath)) {
   file_ = std::fopen(staged_.c_str(), "wb");
   if (!file_)
-    throw OutputFailure{"File handle error",
-                        final_.string() + " is in use (by another program)" + kTerminating};
+    throw OutputFailure{"File handle error", final_.string() + " is in use (by another program)" + kTerminating};
   buffer_.reserve(kBlock + 4096);
 }
 
@@ -57,9 +56,7 @@ OutputFileSet::~OutputFileSet() {
 
 fs::path OutputFileSet::FinalPath(std::string_view extension) const { return WithExtension(base_, extension); }
 
-fs::path OutputFileSet::StagedPath(std::string_view extension) const {
-  return FinalPath(extension).string() + ".part";
-}
+fs::path OutputFileSet::StagedPath(std::string_view extension) const { return FinalPath(extension).string() + ".part"; }
 
 bool OutputFileSet::Replaceable(const fs::path& path, OutputFailure& failure) {
   std::error_code ec;
@@ -164,7 +161,8 @@ void CheckConversionInput(const fs::path& input, std::string_view extensionText)
   if (!fs::exists(input, ec))
     throw OutputFailure{ext + " File Not Found", "Not found: " + input.string() + kTerminating};
   std::FILE* f = std::fopen(input.c_str(), "rb");
-  if (!f) throw OutputFailure{ext + "File handle error", input.string() + " is in use (by another program)" + kTerminating};
+  if (!f)
+    throw OutputFailure{ext + "File handle error", input.string() + " is in use (by another program)" + kTerminating};
   const int c = std::fgetc(f);
   std::fclose(f);
   if (c == EOF) throw OutputFailure{ext + " File empty", "No data in " + input.string() + kTerminating};

@@ -18,7 +18,7 @@ struct OutputFailure {
 // One text output of a pass: bytes gathered in a buffer and written in large blocks to a
 // temporary file beside its final name. Texts are Windows-1252 already.
 class OutputText {
-public:
+ public:
   OutputText(std::filesystem::path finalPath, std::filesystem::path stagedPath);
   ~OutputText();
   OutputText(const OutputText&) = delete;
@@ -44,7 +44,7 @@ public:
   const std::filesystem::path& FinalPath() const { return final_; }
   const std::filesystem::path& StagedPath() const { return staged_; }
 
-private:
+ private:
   static constexpr size_t kBlock = 1 << 18;
   std::filesystem::path final_, staged_;
   std::FILE* file_ = nullptr;
@@ -55,7 +55,7 @@ private:
 // file of its final name only when the whole conversion succeeded, so that a failed conversion
 // leaves the outputs of an earlier one as they were.
 class OutputFileSet {
-public:
+ public:
   explicit OutputFileSet(std::filesystem::path basePath) : base_(std::move(basePath)) {}
   ~OutputFileSet();  // discards whatever was not committed
 
@@ -86,10 +86,11 @@ public:
       std::function<void(const std::filesystem::path&, const std::filesystem::path&, std::error_code&)>;
   void SetRename(RenameFunction rename) { rename_ = std::move(rename); }
 
-private:
+ private:
   std::filesystem::path base_;
-  RenameFunction rename_ = [](const std::filesystem::path& from, const std::filesystem::path& to,
-                              std::error_code& ec) { std::filesystem::rename(from, to, ec); };
+  RenameFunction rename_ = [](const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
+    std::filesystem::rename(from, to, ec);
+  };
   struct Entry {
     std::string extension;
     std::unique_ptr<OutputText> text;  // null for outputs of other writers

@@ -40,7 +40,7 @@ struct PassIo {
   PasteurisationState& pu;
   OutputText* datText;  // null where data sets write the data files
   OutputText* dabText;
-  OutputText* btdText;    // the compensated recorders' .BTD only
+  OutputText* btdText;     // the compensated recorders' .BTD only
   std::string& btdBuffer;  // its lines of the record in hand
   char fieldSep;
 

@@ -5,7 +5,7 @@
 namespace velmora {
 namespace {
 
-constexpr int kMarkerBlockOld = 65537;  // firmware below 40: 64 Ki values per block
+constexpr int kMarkerBlockOld = 65537;   // firmware below 40: 64 Ki values per block
 constexpr int kMarkerBlockNew = 131073;  // firmware 40 and later: 128 Ki
 
 }  // namespace
@@ -13,13 +13,12 @@ constexpr int kMarkerBlockNew = 131073;  // firmware 40 and later: 128 Ki
 std::vector<std::string> RawReadReport::Lines() const {
   std::vector<std::string> lines;
   if (corruptValues > 0)
-    lines.push_back("Raw data: " + std::to_string(corruptValues) +
-                    " value(s) not a number, replaced (first in line " +
+    lines.push_back("Raw data: " + std::to_string(corruptValues) + " value(s) not a number, replaced (first in line " +
                     std::to_string(firstCorruptLine) + ")");
   if (truncatedRecords > 0)
     lines.push_back("Raw data: " + std::to_string(truncatedRecords) +
-                    " incomplete record(s) not converted (first ending in line " +
-                    std::to_string(firstTruncatedLine) + ")");
+                    " incomplete record(s) not converted (first ending in line " + std::to_string(firstTruncatedLine) +
+                    ")");
   return lines;
 }
 
@@ -60,17 +59,14 @@ void TDadReader::EchoStart(bool continued, uint16_t first) {
   gRecordEcho.AppendValue(4, first);
 }
 
-void TDadReader::EchoAppend(uint16_t value) {
-  gRecordEcho.AppendValue(1, value);
-}
+void TDadReader::EchoAppend(uint16_t value) { gRecordEcho.AppendValue(1, value); }
 
 // Reads count values into words first.. and appends them to the echo.
 bool TDadReader::ReadWords(int first, int count, bool skipMarkers, bool echo) {
   for (int i = 0; i < count; ++i) {
     uint16_t& word = gRecordWords[static_cast<size_t>(first + i)];
     Got got = ReadValue(word, kWordSubstitute);
-    if (got != Got::End && skipMarkers && markers_ &&
-        (gDadLineNr == 1 || gDadLineNr == markerBlock_)) {
+    if (got != Got::End && skipMarkers && markers_ && (gDadLineNr == 1 || gDadLineNr == markerBlock_)) {
       got = ReadValue(word, kWordSubstitute);  // the block marker is not a value
     }
     if (got == Got::End) return false;
@@ -147,8 +143,7 @@ bool TDadReader::ReadRecord5(bool continued) {
 // The longer records: a pair by ReadRecord2 (two pairs for the 8-value record), then the
 // rest; a substituted value fails them. Word 11 is never read by the 20-value record and
 // takes no part in its empty-record test.
-bool TDadReader::ReadLongRecord(bool secondPair, int bytes, int lastWord,
-                                std::initializer_list<WordRun> runs) {
+bool TDadReader::ReadLongRecord(bool secondPair, int bytes, int lastWord, std::initializer_list<WordRun> runs) {
   if (!ReadRecord2(false)) return false;
   if (secondPair && !ReadWords(3, 2, true, true)) return Truncated();
   for (const WordRun& run : runs) {
@@ -171,8 +166,8 @@ bool TDadReader::ReadWordsStrict(int first, int count, bool echo) {
     const Got got = ReadValue(word, kWordSubstitute);
     if (got == Got::End) return false;
     if (got == Got::Substituted)
-      throw RawDataError("Invalid value in line " + std::to_string(gDadLineNr) + " of " +
-                         source_.Name() + "\r\nTerminating conversion!");
+      throw RawDataError("Invalid value in line " + std::to_string(gDadLineNr) + " of " + source_.Name() +
+                         "\r\nTerminating conversion!");
     if (echo) EchoAppend(word);
   }
   return true;
@@ -254,7 +249,9 @@ using Words = std::array<uint16_t, 22>;
 
 uint16_t Clamp16(int v) { return static_cast<uint16_t>(std::clamp(v, 0, 0xFFFF)); }
 // Word packing: B1 + 256·B2 (a substituted 999 must not overflow).
-uint16_t WordCount(const Words& w, int low) { return Clamp16(w[static_cast<size_t>(low)] + 256 * w[static_cast<size_t>(low + 1)]); }
+uint16_t WordCount(const Words& w, int low) {
+  return Clamp16(w[static_cast<size_t>(low)] + 256 * w[static_cast<size_t>(low + 1)]);
+}
 // Nibble packing: two 12-bit counts in three values.
 uint16_t LowCount(const Words& w) { return Clamp16(w[1] + 256 * (w[3] % 16)); }
 uint16_t HighCount(const Words& w) { return Clamp16(w[2] + 256 * ((w[3] / 16) % 16)); }
@@ -333,8 +330,7 @@ constexpr AssemblyRule kAssemblyRules[] = {
        c.TempCount = LowCount(w);
        c.CondCount = Inverted(m, HighCount(w));
      }},
-    {[](const AssemblyModel& m, int) { return (m.typeNr == 5 && !m.subTypeActive) || m.typeNr == 8; },
-     CtdBlock},
+    {[](const AssemblyModel& m, int) { return (m.typeNr == 5 && !m.subTypeActive) || m.typeNr == 8; }, CtdBlock},
     {[](const AssemblyModel& m, int) { return m.pitchRollSecondChannelOnly; },
      [](const AssemblyModel&, const Words& w, int, RawCounts& c) {
        c.AltCount2 = LowCount(w);
@@ -355,8 +351,7 @@ constexpr AssemblyRule kAssemblyRules[] = {
 
 }  // namespace
 
-void AssembleRawCounts(const AssemblyModel& model, const Words& words, int ctdCounter,
-                       RawCounts& counts) {
+void AssembleRawCounts(const AssemblyModel& model, const Words& words, int ctdCounter, RawCounts& counts) {
   for (const AssemblyRule& rule : kAssemblyRules) {
     if (rule.matches(model, ctdCounter)) {
       rule.assemble(model, words, ctdCounter, counts);

@@ -15,7 +15,7 @@ namespace velmora {
 
 // A raw value that the tilt and compass readers cannot do without.
 class RawDataError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -38,7 +38,7 @@ struct RawReadReport {
 
 // Reads the records of a raw data file (.DAD): one byte value per line.
 class TDadReader {
-public:
+ public:
   static constexpr uint16_t kWordSubstitute = 999;
   static constexpr uint8_t kByteSubstitute = 255;
 
@@ -71,7 +71,7 @@ public:
   bool ReadByteValues(std::span<uint8_t> values);
 
   int gDadLineNr = 0;
-  uint16_t lastValue = 0;  // the last value read from the file (a substitute included)
+  uint16_t lastValue = 0;                   // the last value read from the file (a substitute included)
   std::array<uint16_t, 22> gRecordWords{};  // values 1..21 of the record; index 0 unused
   EchoText gRecordEcho;
   int gRecordBytes = 0;
@@ -79,7 +79,7 @@ public:
   bool gRecordCorrupt = false;  // a value of this record was not a number
   RawReadReport report;
 
-private:
+ private:
   enum class Got { Value, Substituted, End };
   Got ReadValue(uint16_t& word, uint16_t substitute);
   bool ReadWords(int first, int count, bool skipMarkers, bool echo);
@@ -92,8 +92,7 @@ private:
   struct WordRun {
     int first, count;
   };
-  bool ReadLongRecord(bool secondPair, int bytes, int lastWord,
-                      std::initializer_list<WordRun> runs);
+  bool ReadLongRecord(bool secondPair, int bytes, int lastWord, std::initializer_list<WordRun> runs);
 
   RawLineSource& source_;
   bool markers_ = false;
@@ -105,9 +104,8 @@ int16_t SignedWordFromBytes(uint8_t low, uint8_t high);
 
 // The raw counts of a record as the temperature step and the decoders read them.
 struct RawCounts {
-  uint16_t TempCount = 0, TempCount2 = 0, PressCount = 0, PressCount2 = 0,
-           DefaultPressCount = 0, CondCount = 0, CtdCondCount = 0, CtdCondCount2 = 0,
-           AltCount1 = 0, AltCount2 = 0;
+  uint16_t TempCount = 0, TempCount2 = 0, PressCount = 0, PressCount2 = 0, DefaultPressCount = 0, CondCount = 0,
+           CtdCondCount = 0, CtdCondCount2 = 0, AltCount1 = 0, AltCount2 = 0;
   bool operator==(const RawCounts&) const = default;
 };
 
@@ -130,7 +128,7 @@ struct AssemblyModel {
 
 // Assembles the counts from values 1..4 of the record. ctdCounter is the block record counter
 // of the CTD block models (0, 1, 2), advanced by the caller after each record.
-void AssembleRawCounts(const AssemblyModel& model, const std::array<uint16_t, 22>& words,
-                       int ctdCounter, RawCounts& counts);
+void AssembleRawCounts(const AssemblyModel& model, const std::array<uint16_t, 22>& words, int ctdCounter,
+                       RawCounts& counts);
 
 }  // namespace velmora

@@ -11,15 +11,17 @@ constexpr int kMaxDigits = 12;
 }  // namespace
 
 RawLineSource::RawLineSource(const std::filesystem::path& path)
-    : file_(std::fopen(path.c_str(), "rb")), name_(path.filename().string()),
-      buffer_(kBufferSize) {
+    : file_(std::fopen(path.c_str(), "rb")), name_(path.filename().string()), buffer_(kBufferSize) {
   if (!file_) throw std::runtime_error(name_ + " File Not Found");
   pos_ = end_ = buffer_.data();
 }
 
 RawLineSource::RawLineSource(InMemory memory)
-    : name_("memory"), text_(std::move(memory.text)), pos_(text_.data()),
-      end_(text_.data() + text_.size()), eof_(true) {}
+    : name_("memory"),
+      text_(std::move(memory.text)),
+      pos_(text_.data()),
+      end_(text_.data() + text_.size()),
+      eof_(true) {}
 
 bool RawLineSource::AtEnd() {
   while (pos_ == end_)
@@ -47,8 +49,8 @@ bool RawLineSource::FastLine(int64_t& value) {
   uint64_t w;
   std::memcpy(&w, pos_, 8);
   // A byte is a digit when its high nibble is 3 and its low nibble at most 9.
-  const uint64_t notDigit = ((w & (0xF0 * kOnes)) ^ (0x30 * kOnes)) |
-                            (((w & (0x0F * kOnes)) + 0x06 * kOnes) & (0xF0 * kOnes));
+  const uint64_t notDigit =
+      ((w & (0xF0 * kOnes)) ^ (0x30 * kOnes)) | (((w & (0x0F * kOnes)) + 0x06 * kOnes) & (0xF0 * kOnes));
   const uint64_t nonZero = (((notDigit & (0x7F * kOnes)) + 0x7F * kOnes) | notDigit) & (0x80 * kOnes);
   if (nonZero == 0) return false;
   const int n = std::countr_zero(nonZero) / 8;  // digits before the first other byte
@@ -56,14 +58,18 @@ bool RawLineSource::FastLine(int64_t& value) {
   const unsigned next = static_cast<unsigned>(w >> (8 * n)) & 0xFF;
   const unsigned after = static_cast<unsigned>(w >> (8 * n + 8)) & 0xFF;
   int lineLength;
-  if (next == '\r' && after == '\n') lineLength = n + 2;
-  else if (next == '\n') lineLength = n + 1;
-  else return false;
+  if (next == '\r' && after == '\n')
+    lineLength = n + 2;
+  else if (next == '\n')
+    lineLength = n + 1;
+  else
+    return false;
   // Digits in the low bytes; shifting out the rest leaves leading zeros.
   uint64_t d = (w - 0x30 * kOnes) << (64 - 8 * n);
   d = d * 10 + (d >> 8);
   d = (((d & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-       (((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+       (((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+      32;
   value = static_cast<int64_t>(d);
   pos_ += lineLength;
   return true;
@@ -72,8 +78,7 @@ bool RawLineSource::FastLine(int64_t& value) {
 RawLineSource::Line RawLineSource::Next(int64_t& value) {
   if (end_ - pos_ >= 8 && FastLine(value)) return Line::Value;
   for (;;) {
-    const char* newline =
-        static_cast<const char*>(std::memchr(pos_, '\n', static_cast<size_t>(end_ - pos_)));
+    const char* newline = static_cast<const char*>(std::memchr(pos_, '\n', static_cast<size_t>(end_ - pos_)));
     if (newline != nullptr) {
       const char* begin = pos_;
       pos_ = newline + 1;

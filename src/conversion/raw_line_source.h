@@ -12,7 +12,7 @@ namespace velmora {
 // Reads a raw data file strictly in order, one decimal value per line, through one fixed
 // buffer: no allocation per line.
 class RawLineSource {
-public:
+ public:
   enum class Line { Value, NotANumber, End };
 
   // Throws std::runtime_error naming the file when it cannot be opened.
@@ -30,7 +30,7 @@ public:
   bool AtEnd();
   const std::string& Name() const { return name_; }
 
-private:
+ private:
   bool Refill();
   bool FastLine(int64_t& value);
   static Line Parse(const char* begin, const char* end, int64_t& value);

@@ -32,8 +32,7 @@ uint8_t ValidLoadLevel(FormulaContext& ctx) {
 long double DepthInMeters(const ConversionSettings& s, long double bar, bool reconversion) {
   if (reconversion && !s.gDepthByLatitude && s.gDepthLatitudeOn)
     return DepthFromPressure(static_cast<double>(bar), s.gLatitude);
-  const long double perBar =
-      reconversion && s.gDepthByLatitude ? s.gMetersPerBar : gMetersPerBarDefault;
+  const long double perBar = reconversion && s.gDepthByLatitude ? s.gMetersPerBar : gMetersPerBarDefault;
   long double meters = bar * perBar;
   if (s.gUseSWD) meters *= gSeawaterFactor;
   return meters;
@@ -48,8 +47,7 @@ int64_t RoundCount(long double v) {
   return Round(std::clamp(v, -9.0e18L, 9.0e18L));
 }
 
-uint16_t DiveShifted(const ConversionSettings& s, bool firstPass, DiveShiftList* list, int measNr,
-                     uint16_t raw) {
+uint16_t DiveShifted(const ConversionSettings& s, bool firstPass, DiveShiftList* list, int measNr, uint16_t raw) {
   if (list == nullptr) return raw;
   if (firstPass) {
     if (measNr >= 0 && list->size() == static_cast<size_t>(measNr)) list->push_back(raw);
@@ -64,9 +62,9 @@ uint16_t DiveShifted(const ConversionSettings& s, bool firstPass, DiveShiftList*
 
 }  // namespace
 
-TTemperatureSample TemperatureFromCounts(FormulaContext& ctx, bool firstPass, DiveShiftList* list,
-                                         int measNr, uint16_t raw, bool useReference, TOOR& oor,
-                                         bool offsetOn, bool linearEstimationOn) {
+TTemperatureSample TemperatureFromCounts(FormulaContext& ctx, bool firstPass, DiveShiftList* list, int measNr,
+                                         uint16_t raw, bool useReference, TOOR& oor, bool offsetOn,
+                                         bool linearEstimationOn) {
   const ConversionSettings& s = ctx.settings;
   TTemperatureSample r;
   r.RawCount = DiveShifted(s, firstPass, list, measNr, raw);
@@ -93,9 +91,8 @@ TTemperatureSample TemperatureFromCounts(FormulaContext& ctx, bool firstPass, Di
 }
 
 long double InnerTemperatureFromCounts(FormulaContext& ctx, uint16_t raw, const THC& coefficients,
-                                       bool linearEstimationOn, bool offsetOn, bool useReference,
-                                       TOOR& oor, uint8_t& dvCode, uint8_t& uvCode,
-                                       long double& reference) {
+                                       bool linearEstimationOn, bool offsetOn, bool useReference, TOOR& oor,
+                                       uint8_t& dvCode, uint8_t& uvCode, long double& reference) {
   const ConversionSettings& s = ctx.settings;
   dvCode = TestOORTi(ctx.oor, raw, oor.DV);
   long double ti;
@@ -111,9 +108,8 @@ long double InnerTemperatureFromCounts(FormulaContext& ctx, uint16_t raw, const 
   return DisplayTemperature(s.gUnitsTi.FType, ti);
 }
 
-void TemperatureFromResistance(FormulaContext& ctx, long double resistance, bool offsetOn,
-                               TOOR& oor, uint8_t& uvCode, long double& celsius,
-                               long double& display) {
+void TemperatureFromResistance(FormulaContext& ctx, long double resistance, bool offsetOn, TOOR& oor, uint8_t& uvCode,
+                               long double& celsius, long double& display) {
   long double t = CalibrationPolynomial(ctx.cal.gCalTemp, 3, resistance);
   if (offsetOn) t -= ctx.settings.gOffsetT.FValue;
   uvCode = TestOORETemp(ctx.oor, t, oor.UV);
@@ -140,8 +136,7 @@ bool ClampToLimits(FormulaContext& ctx, long double& value) {
   return true;
 }
 
-long double GetTemperatureReference(FormulaContext& ctx, long double tcPc, int lineNumber,
-                                    bool useFreeze) {
+long double GetTemperatureReference(FormulaContext& ctx, long double tcPc, int lineNumber, bool useFreeze) {
   const ConversionSettings& s = ctx.settings;
   if (useFreeze && lineNumber >= s.gFreezeFrom && lineNumber <= s.gFreezeTo) return s.gFreezeTemp;
   long double value = tcPc;
@@ -153,14 +148,10 @@ void CheckLimit(long double& value, int min, int max) {
   if (value > max) value = max;
 }
 
-TTemperatureCorrectPressure TemperatureCorrectPressure(FormulaContext& ctx, long double pe,
-                                                       long double calibrationT,
-                                                       long double measuredT,
-                                                       bool correctWithTemperature,
-                                                       const THC& constants,
-                                                       const THC& pressureConstants,
-                                                       bool doReconvert, bool offsetAdjustPress,
-                                                       TOOR& oorPress) {
+TTemperatureCorrectPressure TemperatureCorrectPressure(FormulaContext& ctx, long double pe, long double calibrationT,
+                                                       long double measuredT, bool correctWithTemperature,
+                                                       const THC& constants, const THC& pressureConstants,
+                                                       bool doReconvert, bool offsetAdjustPress, TOOR& oorPress) {
   const ConversionSettings& s = ctx.settings;
   TTemperatureCorrectPressure r;
   long double v = ShouldPerformTemperatureCorrection(ctx, correctWithTemperature)
@@ -169,9 +160,7 @@ TTemperatureCorrectPressure TemperatureCorrectPressure(FormulaContext& ctx, long
   CheckLimit(v, 0, 65535);
   r.Ptc = static_cast<int>(Round(v));
   r.PCorDiff = Round(static_cast<long double>(r.Ptc) - pe);
-  r.POOR_DV = ctx.gDataNullFlag
-                  ? 0
-                  : TestOORPress(ctx.oor, static_cast<uint16_t>(r.Ptc), oorPress.DV);
+  r.POOR_DV = ctx.gDataNullFlag ? 0 : TestOORPress(ctx.oor, static_cast<uint16_t>(r.Ptc), oorPress.DV);
   if (s.gOcrLinCalc && r.POOR_DV != 0) {
     r.PR = v * ctx.linEst.gLinEstPSlope + ctx.linEst.gLinEstPOffset;
     ++ctx.counters.gLinEstCountP;
@@ -197,8 +186,8 @@ TTemperatureCorrectPressure TemperatureCorrectPressure(FormulaContext& ctx, long
       r.PR *= factor;
     }
   }
-  if (ctx.recorder.PasteurisationEdition && type == 2 && ctx.recorder.RecVersion >= 21 &&
-      !ctx.recorder.SubTypeActive && s.gType2Fw21Option) {
+  if (ctx.recorder.PasteurisationEdition && type == 2 && ctx.recorder.RecVersion >= 21 && !ctx.recorder.SubTypeActive &&
+      s.gType2Fw21Option) {
     float coefficient = ctx.cal.gCalVersionValue;
     const bool accepted = (ctx.cal.gUseRbd && ReadTlcCoefficient(ctx.cal.gRbdImage, coefficient)) ||
                           ReadTlcCoefficient(ctx.cal.gRidImage, coefficient);
@@ -232,35 +221,28 @@ TTemperatureCorrectPressure TemperatureCorrectPressure(FormulaContext& ctx, long
   return r;
 }
 
-TTemperaturePressureSample ConvertTemperaturePressure(FormulaContext& ctx, uint16_t rawT,
-                                                      uint16_t rawP, bool useReference,
-                                                      bool firstPass, DiveShiftList* list,
-                                                      int measNr, TOOR& oorTemp, TOOR& oorPress,
-                                                      bool tempOffsetOn, bool pressOffsetOn,
-                                                      bool linearEstimationOn, bool reconversion) {
+TTemperaturePressureSample ConvertTemperaturePressure(FormulaContext& ctx, uint16_t rawT, uint16_t rawP,
+                                                      bool useReference, bool firstPass, DiveShiftList* list,
+                                                      int measNr, TOOR& oorTemp, TOOR& oorPress, bool tempOffsetOn,
+                                                      bool pressOffsetOn, bool linearEstimationOn, bool reconversion) {
   TTemperaturePressureSample r;
-  r.Temperature = TemperatureFromCounts(ctx, firstPass, list, measNr, rawT, useReference, oorTemp,
-                                        tempOffsetOn, linearEstimationOn);
+  r.Temperature = TemperatureFromCounts(ctx, firstPass, list, measNr, rawT, useReference, oorTemp, tempOffsetOn,
+                                        linearEstimationOn);
   r.TemperatureCountUsed =
-      static_cast<uint16_t>(std::clamp<int64_t>(RoundCount(std::fabs(r.Temperature.PolynomialCount)),
-                                                0, 65535));
+      static_cast<uint16_t>(std::clamp<int64_t>(RoundCount(std::fabs(r.Temperature.PolynomialCount)), 0, 65535));
   r.RawTemperature = rawT;
   r.RawPressure = rawP;
-  const long double calibrationT =
-      CalibrationPolynomial(ctx.cal.gCalTemp, 5, ctx.cal.gCalTempRef[0]);
-  const long double measuredT =
-      GetTemperatureReference(ctx, r.Temperature.Reference, measNr, ctx.settings.gUseFreeze);
-  r.Pressure = TemperatureCorrectPressure(ctx, rawP, calibrationT, measuredT,
-                                          r.Temperature.DvOutOfRange, ctx.cal.gCalTempRef,
-                                          ctx.cal.gCalPres, reconversion, pressOffsetOn, oorPress);
+  const long double calibrationT = CalibrationPolynomial(ctx.cal.gCalTemp, 5, ctx.cal.gCalTempRef[0]);
+  const long double measuredT = GetTemperatureReference(ctx, r.Temperature.Reference, measNr, ctx.settings.gUseFreeze);
+  r.Pressure = TemperatureCorrectPressure(ctx, rawP, calibrationT, measuredT, r.Temperature.DvOutOfRange,
+                                          ctx.cal.gCalTempRef, ctx.cal.gCalPres, reconversion, pressOffsetOn, oorPress);
   r.Ptc = r.Pressure.Ptc;
   r.PCorDiff = r.Pressure.PCorDiff;
   return r;
 }
 
-PressureFromCountsResult PressureFromCounts(FormulaContext& ctx, long double volts,
-                                            long double fahrenheit, bool reconversion,
-                                            bool pressOffsetOn, TOOR& oorPress) {
+PressureFromCountsResult PressureFromCounts(FormulaContext& ctx, long double volts, long double fahrenheit,
+                                            bool reconversion, bool pressOffsetOn, TOOR& oorPress) {
   const ConversionSettings& s = ctx.settings;
   const THC& p = ctx.cal.gCalPres;
   const auto quadratic = [&](size_t first) {
@@ -299,42 +281,36 @@ PressureFromCountsResult PressureFromCounts(FormulaContext& ctx, long double vol
   return r;
 }
 
-TTiCorrectedSample ConvertTiCorrectedSample(FormulaContext& ctx, uint16_t rawTi, uint16_t rawT,
-                                            uint16_t rawP, bool tiLinearEstimationOn,
-                                            bool tiOffsetOn, bool pressOffsetOn,
-                                            bool tempOffsetOn, bool reconversion, TOOR& oorTemp,
-                                            TOOR& oorTi, TOOR& oorPress) {
+TTiCorrectedSample ConvertTiCorrectedSample(FormulaContext& ctx, uint16_t rawTi, uint16_t rawT, uint16_t rawP,
+                                            bool tiLinearEstimationOn, bool tiOffsetOn, bool pressOffsetOn,
+                                            bool tempOffsetOn, bool reconversion, TOOR& oorTemp, TOOR& oorTi,
+                                            TOOR& oorPress) {
   const ConversionSettings& s = ctx.settings;
   const CalibrationSets& cal = ctx.cal;
   TTiCorrectedSample r;
   const bool useReference = reconversion && ctx.recorder.HasPressureChannel && s.gPressTcorOn;
-  r.TiDisplay = InnerTemperatureFromCounts(ctx, rawTi, cal.gCalTi, tiLinearEstimationOn,
-                                           tiOffsetOn, useReference, oorTi, r.TiDvCode,
-                                           r.TiUvCode, r.TiReference);
+  r.TiDisplay = InnerTemperatureFromCounts(ctx, rawTi, cal.gCalTi, tiLinearEstimationOn, tiOffsetOn, useReference,
+                                           oorTi, r.TiDvCode, r.TiUvCode, r.TiReference);
   TOOR sampleOor;
   const TTemperatureSample t0 =
       TemperatureFromCounts(ctx, false, nullptr, 0, rawT, false, sampleOor, tempOffsetOn, false);
   r.UncorrectedCelsius = t0.Celsius;
   r.RawTemperature = rawT;
-  r.CorrectedTemperatureCount =
-      s.gDisableInnerTempCorrection
-          ? rawT
-          : TemperatureCorrectRawValue(t0.Celsius, rawT, r.TiReference, cal.gCalTtic, 4);
+  r.CorrectedTemperatureCount = s.gDisableInnerTempCorrection
+                                    ? rawT
+                                    : TemperatureCorrectRawValue(t0.Celsius, rawT, r.TiReference, cal.gCalTtic, 4);
   r.CorrectedTemperatureRounded = RoundCount(r.CorrectedTemperatureCount);
   r.CorrectedTemperatureDiff = r.CorrectedTemperatureRounded - rawT;
   r.CorrectedPressureCount =
-      s.gDisablePreTempCorrection
-          ? rawP
-          : TemperatureCorrectRawValue(t0.Celsius, rawP, r.TiReference, cal.gCalPtic, 4);
+      s.gDisablePreTempCorrection ? rawP : TemperatureCorrectRawValue(t0.Celsius, rawP, r.TiReference, cal.gCalPtic, 4);
 
   r.Ohms = CalibrationPolynomial(cal.gCalT2ohm, 3, r.CorrectedTemperatureCount);
-  TemperatureFromResistance(ctx, r.Ohms, tempOffsetOn, oorTemp, r.TemperatureUvCode,
-                            r.TemperatureCelsius, r.TemperatureDisplay);
+  TemperatureFromResistance(ctx, r.Ohms, tempOffsetOn, oorTemp, r.TemperatureUvCode, r.TemperatureCelsius,
+                            r.TemperatureDisplay);
   r.Volts = CalibrationPolynomial(cal.gCalP2volt, 1, r.CorrectedPressureCount);
-  const long double theta = ctx.recorder.TypeNr == 26 ? CelsiusToFahrenheit(r.TemperatureCelsius)
-                                                      : CelsiusToFahrenheit(r.TiReference);
-  const PressureFromCountsResult p =
-      PressureFromCounts(ctx, r.Volts, theta, reconversion, pressOffsetOn, oorPress);
+  const long double theta =
+      ctx.recorder.TypeNr == 26 ? CelsiusToFahrenheit(r.TemperatureCelsius) : CelsiusToFahrenheit(r.TiReference);
+  const PressureFromCountsResult p = PressureFromCounts(ctx, r.Volts, theta, reconversion, pressOffsetOn, oorPress);
   r.Pressure.Ptc = static_cast<int>(std::clamp<int64_t>(RoundCount(r.CorrectedPressureCount), INT32_MIN, INT32_MAX));
   r.Pressure.PCorDiff = r.Pressure.Ptc - rawP;
   r.Pressure.PR = r.Pressure.PressureUnit = p.Output;

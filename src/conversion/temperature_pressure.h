@@ -9,14 +9,14 @@
 namespace velmora {
 
 struct TTemperatureCorrectPressure {
-  int Ptc = 0;             // temperature-corrected pressure count, clamped and rounded
-  int64_t PCorDiff = 0;    // Ptc minus the raw count
+  int Ptc = 0;           // temperature-corrected pressure count, clamped and rounded
+  int64_t PCorDiff = 0;  // Ptc minus the raw count
   uint8_t POOR_DV = 0;
-  long double PR = 0.0L;   // working pressure; at the end the value in the output unit
+  long double PR = 0.0L;  // working pressure; at the end the value in the output unit
   long double PressureUnit = 0.0L;
   long double PECo2 = 0.0L;  // bar after offset and drift, before the load correction
   uint8_t POOR_UV = 0;
-  long double Pd = 0.0L;   // dbar for the salinity formula
+  long double Pd = 0.0L;  // dbar for the salinity formula
   double meters = 0.0;
 };
 
@@ -24,7 +24,7 @@ struct TTemperatureSample {
   uint8_t DvCode = 0;
   uint8_t UvCode = 0;
   bool DvOutOfRange = false;
-  uint16_t RawCount = 0;           // after the dive shift
+  uint16_t RawCount = 0;            // after the dive shift
   long double PolynomialCount = 0;  // the count given to the polynomial
   long double Display = 0;          // in the display unit
   long double Reference = 0;        // reference temperature for pressure, °C
@@ -57,50 +57,40 @@ struct TTiCorrectedSample {
 // that entry n belongs to measurement n.
 using DiveShiftList = std::vector<uint16_t>;
 
-TTemperatureSample TemperatureFromCounts(FormulaContext& ctx, bool firstPass, DiveShiftList* list,
-                                         int measNr, uint16_t raw, bool useReference, TOOR& oor,
-                                         bool offsetOn, bool linearEstimationOn);
+TTemperatureSample TemperatureFromCounts(FormulaContext& ctx, bool firstPass, DiveShiftList* list, int measNr,
+                                         uint16_t raw, bool useReference, TOOR& oor, bool offsetOn,
+                                         bool linearEstimationOn);
 
 long double InnerTemperatureFromCounts(FormulaContext& ctx, uint16_t raw, const THC& coefficients,
-                                       bool linearEstimationOn, bool offsetOn, bool useReference,
-                                       TOOR& oor, uint8_t& dvCode, uint8_t& uvCode,
-                                       long double& reference);
+                                       bool linearEstimationOn, bool offsetOn, bool useReference, TOOR& oor,
+                                       uint8_t& dvCode, uint8_t& uvCode, long double& reference);
 
-void TemperatureFromResistance(FormulaContext& ctx, long double resistance, bool offsetOn,
-                               TOOR& oor, uint8_t& uvCode, long double& celsius,
-                               long double& display);
+void TemperatureFromResistance(FormulaContext& ctx, long double resistance, bool offsetOn, TOOR& oor, uint8_t& uvCode,
+                               long double& celsius, long double& display);
 
 bool ShouldPerformTemperatureCorrection(const FormulaContext& ctx, bool correctWithTemperature);
-long double GetTemperatureReference(FormulaContext& ctx, long double tcPc, int lineNumber,
-                                    bool useFreeze);
+long double GetTemperatureReference(FormulaContext& ctx, long double tcPc, int lineNumber, bool useFreeze);
 // Stores the value; clamps it to the temperature calibration range when asked to.
 bool ClampToLimits(FormulaContext& ctx, long double& value);
 void CheckLimit(long double& value, int min, int max);
 
-TTemperatureCorrectPressure TemperatureCorrectPressure(FormulaContext& ctx, long double pe,
-                                                       long double calibrationT,
-                                                       long double measuredT,
-                                                       bool correctWithTemperature,
-                                                       const THC& constants,
-                                                       const THC& pressureConstants,
-                                                       bool doReconvert, bool offsetAdjustPress,
-                                                       TOOR& oorPress);
+TTemperatureCorrectPressure TemperatureCorrectPressure(FormulaContext& ctx, long double pe, long double calibrationT,
+                                                       long double measuredT, bool correctWithTemperature,
+                                                       const THC& constants, const THC& pressureConstants,
+                                                       bool doReconvert, bool offsetAdjustPress, TOOR& oorPress);
 
-TTemperaturePressureSample ConvertTemperaturePressure(FormulaContext& ctx, uint16_t rawT,
-                                                      uint16_t rawP, bool useReference,
-                                                      bool firstPass, DiveShiftList* list,
-                                                      int measNr, TOOR& oorTemp, TOOR& oorPress,
-                                                      bool tempOffsetOn, bool pressOffsetOn,
-                                                      bool linearEstimationOn, bool reconversion);
+TTemperaturePressureSample ConvertTemperaturePressure(FormulaContext& ctx, uint16_t rawT, uint16_t rawP,
+                                                      bool useReference, bool firstPass, DiveShiftList* list,
+                                                      int measNr, TOOR& oorTemp, TOOR& oorPress, bool tempOffsetOn,
+                                                      bool pressOffsetOn, bool linearEstimationOn, bool reconversion);
 
 // The output temperature is tested against the conversion's temperature record, so its
 // counters and log values are the conversion's; the uncorrected temperature that only feeds the
 // correction is tested against a record of the sample alone.
-TTiCorrectedSample ConvertTiCorrectedSample(FormulaContext& ctx, uint16_t rawTi, uint16_t rawT,
-                                            uint16_t rawP, bool tiLinearEstimationOn,
-                                            bool tiOffsetOn, bool pressOffsetOn,
-                                            bool tempOffsetOn, bool reconversion, TOOR& oorTemp,
-                                            TOOR& oorTi, TOOR& oorPress);
+TTiCorrectedSample ConvertTiCorrectedSample(FormulaContext& ctx, uint16_t rawTi, uint16_t rawT, uint16_t rawP,
+                                            bool tiLinearEstimationOn, bool tiOffsetOn, bool pressOffsetOn,
+                                            bool tempOffsetOn, bool reconversion, TOOR& oorTemp, TOOR& oorTi,
+                                            TOOR& oorPress);
 
 struct PressureFromCountsResult {
   long double Correction = 0, CorrectedBar = 0, Output = 0;
@@ -108,9 +98,8 @@ struct PressureFromCountsResult {
 };
 
 // The transducer polynomial of the inner-temperature-compensated models.
-PressureFromCountsResult PressureFromCounts(FormulaContext& ctx, long double volts,
-                                            long double fahrenheit, bool reconversion,
-                                            bool pressOffsetOn, TOOR& oorPress);
+PressureFromCountsResult PressureFromCounts(FormulaContext& ctx, long double volts, long double fahrenheit,
+                                            bool reconversion, bool pressOffsetOn, TOOR& oorPress);
 
 long double DoublePolynomial(const std::array<double, 6>& c, int degree, long double x);
 

@@ -16,16 +16,15 @@ void TemperatureSteps::Take(TemperatureChannel& ch, const TTemperatureSample& s,
 
 void TemperatureSteps::Convert(int measNr, TemperatureChannel& ch, bool& dvOor) {
   Take(ch,
-       TemperatureFromCounts(ctx_, o_.firstPass, o_.diveShift, measNr, ch.raw, UseReference(),
-                             oor_.OOR_Temp, o_.offsetAdjustTemp, o_.linearCorrectionT),
+       TemperatureFromCounts(ctx_, o_.firstPass, o_.diveShift, measNr, ch.raw, UseReference(), oor_.OOR_Temp,
+                             o_.offsetAdjustTemp, o_.linearCorrectionT),
        dvOor);
 }
 
 void TemperatureSteps::ConvertTemperaturePressureStep(int measNr) {
   const TTemperaturePressureSample s = ConvertTemperaturePressure(
-      ctx_, t1.raw, p1.raw, UseReference(), o_.firstPass, o_.diveShift, measNr, oor_.OOR_Temp,
-      oor_.OOR_Press, o_.offsetAdjustTemp, o_.offsetAdjustPress, o_.linearCorrectionT,
-      o_.reconversion);
+      ctx_, t1.raw, p1.raw, UseReference(), o_.firstPass, o_.diveShift, measNr, oor_.OOR_Temp, oor_.OOR_Press,
+      o_.offsetAdjustTemp, o_.offsetAdjustPress, o_.linearCorrectionT, o_.reconversion);
   Take(t1, s.Temperature, gTempDvOor1);
   p1.value = s.Pressure;
 }

@@ -20,7 +20,7 @@ struct PressureChannel {
 // The temperature and pressure steps of one pass: they convert a record's counts into the
 // channels the decoders write. Both temperature channels share the temperature's record.
 class TemperatureSteps {
-public:
+ public:
   struct Options {
     bool firstPass = true;
     DiveShiftList* diveShift = nullptr;
@@ -41,7 +41,7 @@ public:
   // The temperature count of channel 1 or 2 was out of its raw limits in this record.
   bool gTempDvOor1 = false, gTempDvOor2 = false;
 
-private:
+ private:
   bool UseReference() const;
   void Take(TemperatureChannel& ch, const TTemperatureSample& s, bool& dvOor);
   void Convert(int measNr, TemperatureChannel& ch, bool& dvOor);

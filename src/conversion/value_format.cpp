@@ -18,10 +18,14 @@ std::string Fixed(const ValueFormats& f, int decimals, long double v) {
 }  // namespace
 
 std::string ValueFormats::FormatTemperature(long double v) const { return Fixed(*this, settings.gUnitsT.FDecimals, v); }
-std::string ValueFormats::FormatInnerTemperature(long double v) const { return Fixed(*this, settings.gUnitsTi.FDecimals, v); }
+std::string ValueFormats::FormatInnerTemperature(long double v) const {
+  return Fixed(*this, settings.gUnitsTi.FDecimals, v);
+}
 std::string ValueFormats::FormatPressure(long double v) const { return Fixed(*this, settings.gUnitsP.FDecimals, v); }
 std::string ValueFormats::FormatSalinity(long double v) const { return Fixed(*this, settings.gUnitsS.FSalDecimals, v); }
-std::string ValueFormats::FormatConductivity(long double v) const { return Fixed(*this, settings.gUnitsS.FConDecimals, v); }
+std::string ValueFormats::FormatConductivity(long double v) const {
+  return Fixed(*this, settings.gUnitsS.FConDecimals, v);
+}
 std::string ValueFormats::FormatLight(long double v) const { return Fixed(*this, settings.gUnitsL.FDecimals, v); }
 
 }  // namespace velmora

@@ -7,16 +7,14 @@
 namespace velmora {
 
 bool InUserConvertRange(const ConvertRange& r, int measNr, TDateTime measDateTime) {
-  const bool inRange = !r.isReconversion || r.gReconAllMeas ||
-                       (measNr >= r.gConvertFromNr && measNr <= r.gConvertToNr);
+  const bool inRange = !r.isReconversion || r.gReconAllMeas || (measNr >= r.gConvertFromNr && measNr <= r.gConvertToNr);
   if (!inRange || !r.gReconvertFlag || r.clockRecordDateTime == 0) return inRange;
   // A clock record time that is not a number counts as later.
   return std::isnan(r.clockRecordDateTime) || r.clockRecordDateTime > measDateTime;
 }
 
-std::string PasteurisationAndCo2(PasteurisationState& s, std::string_view dateText,
-                                 std::string_view timeText, bool noCo2, int intervalSeconds,
-                                 long double pressureBar, long double celsius) {
+std::string PasteurisationAndCo2(PasteurisationState& s, std::string_view dateText, std::string_view timeText,
+                                 bool noCo2, int intervalSeconds, long double pressureBar, long double celsius) {
   if (!s.applies) return {};
   const bool above = std::isnan(celsius) || celsius >= s.gPuLimit;
   if (above) {
@@ -39,8 +37,7 @@ std::string PasteurisationAndCo2(PasteurisationState& s, std::string_view dateTe
     if (noCo2) {
       co2Text = s.gNullText;
     } else {
-      const long double co2 =
-          std::exp(2617.25L / (celsius + 273.15L) - 10.73797L) * (pressureBar + 1.013L) * 10.0L;
+      const long double co2 = std::exp(2617.25L / (celsius + 273.15L) - 10.73797L) * (pressureBar + 1.013L) * 10.0L;
       s.co2 = co2;
       co2Text = FixedText(0, s.decimalsCo2, s.decimalPoint, co2);
       if (co2 > s.gMaxCo2) {
@@ -74,8 +71,7 @@ void SelectPrimarySecondaryBasic(const TPrimSecSettings& s, uint16_t& c, Channel
   }
 }
 
-void SelectPrimarySecondaryBird(const TPrimSecSettings& s, int measNr, uint16_t& c,
-                                BirdChannelFlags& f) {
+void SelectPrimarySecondaryBird(const TPrimSecSettings& s, int measNr, uint16_t& c, BirdChannelFlags& f) {
   if (!s.On || measNr == 0) {
     f = {};
     c = 0;
@@ -110,13 +106,11 @@ void SelectPrimary(const TPrimSecSettings& s, int measNr, uint16_t& c, bool& pri
 }
 }  // namespace
 
-void SelectPrimarySecondaryHeart(const TPrimSecSettings& s, int measNr, uint16_t& c,
-                                 bool& primary) {
+void SelectPrimarySecondaryHeart(const TPrimSecSettings& s, int measNr, uint16_t& c, bool& primary) {
   SelectPrimary(s, measNr, c, primary, 1);
 }
 
-void SelectPrimarySecondaryActivity(const TPrimSecSettings& s, int measNr, uint16_t& c,
-                                    bool& primary) {
+void SelectPrimarySecondaryActivity(const TPrimSecSettings& s, int measNr, uint16_t& c, bool& primary) {
   SelectPrimary(s, measNr, c, primary, 0);
 }
 

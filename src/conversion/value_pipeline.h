@@ -21,7 +21,7 @@ bool InUserConvertRange(const ConvertRange& range, int measNr, TDateTime measDat
 
 // The pasteurisation variant's running values of a pass.
 struct PasteurisationState {
-  bool applies = false;       // type 2 in the pasteurisation edition
+  bool applies = false;  // type 2 in the pasteurisation edition
   bool subTypeActive = false;
   long double gPuLimit = 60;  // °C
   int decimalsPu = 2, decimalsCo2 = 2;
@@ -40,9 +40,8 @@ struct PasteurisationState {
 };
 
 // Adds one measurement's pasteurisation units and CO2; returns the text appended to its line.
-std::string PasteurisationAndCo2(PasteurisationState& state, std::string_view dateText,
-                                 std::string_view timeText, bool noCo2, int intervalSeconds,
-                                 long double pressureBar, long double celsius);
+std::string PasteurisationAndCo2(PasteurisationState& state, std::string_view dateText, std::string_view timeText,
+                                 bool noCo2, int intervalSeconds, long double pressureBar, long double celsius);
 
 // Primary/secondary settings of an interval slot: byte 0 on, byte 2 a secondary measurement
 // carries the first channel only, byte 3 the second channel only, byte 4 the cycle length.
@@ -65,11 +64,8 @@ struct BirdChannelFlags {
 
 // Basic, pitch/roll and tilt/compass families share one rule, each on its own flags.
 void SelectPrimarySecondaryBasic(const TPrimSecSettings& s, uint16_t& counter, ChannelOnlyFlags& f);
-void SelectPrimarySecondaryBird(const TPrimSecSettings& s, int measNr, uint16_t& counter,
-                                BirdChannelFlags& f);
-void SelectPrimarySecondaryHeart(const TPrimSecSettings& s, int measNr, uint16_t& counter,
-                                 bool& primary);
-void SelectPrimarySecondaryActivity(const TPrimSecSettings& s, int measNr, uint16_t& counter,
-                                    bool& primary);
+void SelectPrimarySecondaryBird(const TPrimSecSettings& s, int measNr, uint16_t& counter, BirdChannelFlags& f);
+void SelectPrimarySecondaryHeart(const TPrimSecSettings& s, int measNr, uint16_t& counter, bool& primary);
+void SelectPrimarySecondaryActivity(const TPrimSecSettings& s, int measNr, uint16_t& counter, bool& primary);
 
 }  // namespace velmora

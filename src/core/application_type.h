@@ -25,8 +25,7 @@ inline constexpr std::size_t kApplicationTypeCount = 11;
 // The application name of each edition: window title, about box, registry
 // paths and file names are built from it.
 inline constexpr std::array<std::string_view, kApplicationTypeCount> gApplicationNames = {
-    "",        "Velmora", "Fennick",  "Quorra",     "Dulse",  "Tessaro",
-    "Harrowin", "Krestel", "Solvane", "Velmora-CP", "Pellam",
+    "", "Velmora", "Fennick", "Quorra", "Dulse", "Tessaro", "Harrowin", "Krestel", "Solvane", "Velmora-CP", "Pellam",
 };
 
 constexpr std::string_view ApplicationName(TApplicationType type) {

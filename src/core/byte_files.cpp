@@ -90,7 +90,8 @@ size_t ReadFileToBuffer(const std::filesystem::path& file, std::span<uint8_t> bu
   auto in = openForReading(file);
   const size_t count = std::min(buffer.size(), fileSize(file));
   in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(count));
-  if (static_cast<size_t>(in.gcount()) != count) throw std::runtime_error("Read error on file \"" + file.string() + "\".");
+  if (static_cast<size_t>(in.gcount()) != count)
+    throw std::runtime_error("Read error on file \"" + file.string() + "\".");
   return count;
 }
 

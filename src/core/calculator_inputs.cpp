@@ -118,8 +118,8 @@ void ResetCalculatorInputs(TDateTime now) {
   c.NGPS = 100;
   c.NSI = 100;
   c.Header = gCalcHeaderTexts[t];
-  const bool tempOnly = (gApplicationType == atQuorra && in(t, {2, 3, 4, 12, 13})) ||
-                        (t == QBXTiskNr && l.RecVersion() >= 10);
+  const bool tempOnly =
+      (gApplicationType == atQuorra && in(t, {2, 3, 4, 12, 13})) || (t == QBXTiskNr && l.RecVersion() >= 10);
   c.ST = tempOnly ? 1 : 0;
   l.TempOnly = tempOnly;
   l.SetSubTypeActive(tempOnly);

@@ -35,9 +35,7 @@ void requireInside(std::span<const uint8_t> registers, int reg, int bytes) {
                               std::to_string(registers.size()) + ")");
 }
 
-uint8_t registerAt(std::span<const uint8_t> registers, int reg) {
-  return registers[static_cast<size_t>(reg - 1)];
-}
+uint8_t registerAt(std::span<const uint8_t> registers, int reg) { return registers[static_cast<size_t>(reg - 1)]; }
 
 }  // namespace
 
@@ -87,14 +85,11 @@ CountPair UnpackCountPair(uint8_t b0, uint8_t b1, uint8_t b2) {
 
 namespace {
 
-bool plausible(int e, int d) {
-  return e - d > 0 && e - d < 4085 && d > 10 && e > 20 && d < 4085 && e <= 4095;
-}
+bool plausible(int e, int d) { return e - d > 0 && e - d < 4085 && d > 10 && e > 20 && d < 4085 && e <= 4095; }
 
 }  // namespace
 
-uint8_t DecodeCalibrationCountRanges(const RegisterImage& image, int loggerType, uint8_t selector,
-                                     BinRanges& out) {
+uint8_t DecodeCalibrationCountRanges(const RegisterImage& image, int loggerType, uint8_t selector, BinRanges& out) {
   int e = 0, d = 0, g = 0, f = 0;
   if (selector <= 2) {
     if (loggerType == kModelTarvikCtd) {
@@ -113,16 +108,14 @@ uint8_t DecodeCalibrationCountRanges(const RegisterImage& image, int loggerType,
   }
   if (loggerType == kModelTarvikCtd) {
     if (e != 0) {
-      out = {static_cast<uint16_t>(g), static_cast<uint16_t>(f), static_cast<uint16_t>(e),
-             static_cast<uint16_t>(d)};
+      out = {static_cast<uint16_t>(g), static_cast<uint16_t>(f), static_cast<uint16_t>(e), static_cast<uint16_t>(d)};
       return selector;
     }
     out = {14200, 10200, 8300, 12800};
     return 3;
   }
   if (plausible(e, d) && plausible(g, f)) {
-    out = {static_cast<uint16_t>(e), static_cast<uint16_t>(d), static_cast<uint16_t>(g),
-           static_cast<uint16_t>(f)};
+    out = {static_cast<uint16_t>(e), static_cast<uint16_t>(d), static_cast<uint16_t>(g), static_cast<uint16_t>(f)};
     return selector;
   }
   out = {1500, 500, 3500, 2500};

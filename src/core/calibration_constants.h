@@ -41,8 +41,7 @@ CountPair UnpackCountPair(uint8_t b0, uint8_t b1, uint8_t b2);
 
 // Decodes both ranges of a register image of model `loggerType` into `out`; returns
 // `selector` when the image held plausible ranges, 3 when the defaults were taken.
-uint8_t DecodeCalibrationCountRanges(const RegisterImage& image, int loggerType,
-                                     uint8_t selector, BinRanges& out);
+uint8_t DecodeCalibrationCountRanges(const RegisterImage& image, int loggerType, uint8_t selector, BinRanges& out);
 
 struct WordRange {
   uint16_t Lo = 0, Hi = 0;

@@ -10,7 +10,8 @@ namespace velmora {
 // numbered 1..12 (element 0 is unused) and the first `gConvSeriesCount` are in use.
 struct TChannelStatistics {
   static constexpr int kColumns = 12;
-  template <typename T> using Columns = std::array<T, kColumns + 1>;
+  template <typename T>
+  using Columns = std::array<T, kColumns + 1>;
 
   uint8_t gConvSeriesCount = 0;
   Columns<int32_t> gStatCount{};

@@ -6,18 +6,34 @@ namespace velmora {
 
 uint16_t SensorMask(int t, bool subTypeActive) {
   switch (t) {
-    case 0: case 20: case 23: case 42: return 1;
-    case 1: case 26: return 11;
-    case 2: case 3: case 4: case 12: case 13: case 37: return subTypeActive ? 1 : 3;
-    case 7: case 27: return 3;
+    case 0:
+    case 20:
+    case 23:
+    case 42: return 1;
+    case 1:
+    case 26: return 11;
+    case 2:
+    case 3:
+    case 4:
+    case 12:
+    case 13:
+    case 37: return subTypeActive ? 1 : 3;
+    case 7:
+    case 27: return 3;
     case 5: return subTypeActive ? 5 : 7;
     case 8: return 7;
-    case 9: case 11: return 259;
-    case 14: case 35: return 579;
+    case 9:
+    case 11: return 259;
+    case 14:
+    case 35: return 579;
     case 15: return 195;
     case 16: return 707;
     case 18: return 33;
-    case 19: case 22: case 25: case 33: case 44: return 17;
+    case 19:
+    case 22:
+    case 25:
+    case 33:
+    case 44: return 17;
     default: return 0;
   }
 }
@@ -44,19 +60,25 @@ struct Builder {
 
   void add(const Line& l) {
     if (l.step == Step::NextSeries) ++s;
-    if (l.step == Step::NextAxis) { ++a; ++s; }
+    if (l.step == Step::NextAxis) {
+      ++a;
+      ++s;
+    }
     if (l.axis) {
       text += "##\tAxis\t" + std::to_string(a) + "\t" + l.caption + "\t" + l.colour + "\t" +
               (*l.decimals ? l.decimals : "False") + "\\";
     } else {
-      text += "##\tSeries\t" + std::to_string(s) + "\t" + l.caption + "\t" + l.colour + "\t" +
-              std::to_string(a) + "\t" + l.column + "\t" + l.decimals + "\\";
+      text += "##\tSeries\t" + std::to_string(s) + "\t" + l.caption + "\t" + l.colour + "\t" + std::to_string(a) +
+              "\t" + l.column + "\t" + l.decimals + "\\";
     }
   }
   void addAll(std::initializer_list<Line> lines) {
     for (const auto& l : lines) add(l);
   }
-  void endBit() { ++a; ++s; }
+  void endBit() {
+    ++a;
+    ++s;
+  }
 };
 
 constexpr auto S0 = Step::Same;
@@ -66,12 +88,10 @@ constexpr auto AN = Step::NextAxis;
 void datBit(Builder& b, int bit, int type) {
   switch (bit) {
     case 0:
-      b.addAll({{S0, true, "Temperature(%Tu)", "clRed"},
-                {S0, false, "Temp(%Tu)", "clRed", "Temp(%Tu)", "%Td"}});
+      b.addAll({{S0, true, "Temperature(%Tu)", "clRed"}, {S0, false, "Temp(%Tu)", "clRed", "Temp(%Tu)", "%Td"}});
       break;
     case 1:
-      b.addAll({{S0, true, "%Pc(%Pu)", "clBlue", "", "%Pi"},
-                {S0, false, "%Ps(%Pu)", "clBlue", "%Ps(%Pu)", "%Pd"}});
+      b.addAll({{S0, true, "%Pc(%Pu)", "clBlue", "", "%Pi"}, {S0, false, "%Ps(%Pu)", "clBlue", "%Ps(%Pu)", "%Pd"}});
       break;
     case 2:
       b.addAll({{S0, true, "Salinity(psu)", "clGreen"},
@@ -82,8 +102,8 @@ void datBit(Builder& b, int bit, int type) {
                 {S0, false, "Sound Velocity(m/sec)", "$00404080", "Velocity(m/sec)", "%Vd"}});
       break;
     case 3:
-      b.addAll({{S0, true, "Temp.In(%Tiu)", "$004080FF"},
-                {S0, false, "Temp.In(%Tiu)", "$004080FF", "Ti(%Tiu)", "%Tid"}});
+      b.addAll(
+          {{S0, true, "Temp.In(%Tiu)", "$004080FF"}, {S0, false, "Temp.In(%Tiu)", "$004080FF", "Ti(%Tiu)", "%Tid"}});
       break;
     case 4:
       b.addAll({{S0, true, "Heart rate(bpm)", "clBlue"},
@@ -93,8 +113,7 @@ void datBit(Builder& b, int bit, int type) {
       b.text += "##\tHistogram Setting\t5";
       break;
     case 5:
-      b.addAll({{S0, true, "Light(%LuL)", "clBlack"},
-                {S0, false, "Light(%LuL)", "clBlack", "Light(%LuS)", "%Ld"}});
+      b.addAll({{S0, true, "Light(%LuL)", "clBlack"}, {S0, false, "Light(%LuL)", "clBlack", "Light(%LuS)", "%Ld"}});
       break;
     case 6:
       b.addAll({{S0, true, "Angle(°)", "clGreen"},
@@ -119,42 +138,25 @@ void datBit(Builder& b, int bit, int type) {
       if (type == kModelMagnetic) b.text += "##\tHistogram setting\t1";
       break;
     case 9:
-      b.addAll({{S0, true, "Roll(°)", "$00404080"},
-                {S0, false, "Roll(°)", "$00404080", "Roll(°)", "%Ad"}});
+      b.addAll({{S0, true, "Roll(°)", "$00404080"}, {S0, false, "Roll(°)", "$00404080", "Roll(°)", "%Ad"}});
       if (type == kModelMagnetic) b.text += "##\tHistogram setting\t1";
       break;
     case 11:
-      b.addAll({{S0, true, "Compass", "$004080FF"},
-                {S0, false, "Comp.Head(°)", "$004080FF", "Comp.H(°)", "0"}});
+      b.addAll({{S0, true, "Compass", "$004080FF"}, {S0, false, "Comp.Head(°)", "$004080FF", "Comp.H(°)", "0"}});
       break;
-    default:
-      return;
+    default: return;
   }
   b.endBit();
 }
 
 void dabBit(Builder& b, int bit, int type) {
   switch (bit) {
-    case 0:
-      b.addAll({{S0, true, "Temp-bin", "clRed"}, {S0, false, "Tbin", "clRed", "Temp", "0"}});
-      break;
-    case 1:
-      b.addAll({{S0, true, "Press-bin", "clBlue"}, {S0, false, "Pbin", "clBlue", "Press", "0"}});
-      break;
-    case 2:
-      b.addAll({{S0, true, "Conductivity", "clGreen"},
-                {S0, false, "Conduct", "clGreen", "Conduct", "0"}});
-      break;
-    case 3:
-      b.addAll({{S0, true, "Ti-bin", "$004080FF"}, {S0, false, "Tibin", "$004080FF", "Ti", "0"}});
-      break;
-    case 4:
-      b.addAll({{S0, true, "Heart rate", "clBlue"},
-                {S0, false, "Heart rate", "clBlue", "HR", "0"}});
-      break;
-    case 5:
-      b.addAll({{S0, true, "Light-bin", "clBlack"}, {S0, false, "Lbin", "clBlack", "Light", "0"}});
-      break;
+    case 0: b.addAll({{S0, true, "Temp-bin", "clRed"}, {S0, false, "Tbin", "clRed", "Temp", "0"}}); break;
+    case 1: b.addAll({{S0, true, "Press-bin", "clBlue"}, {S0, false, "Pbin", "clBlue", "Press", "0"}}); break;
+    case 2: b.addAll({{S0, true, "Conductivity", "clGreen"}, {S0, false, "Conduct", "clGreen", "Conduct", "0"}}); break;
+    case 3: b.addAll({{S0, true, "Ti-bin", "$004080FF"}, {S0, false, "Tibin", "$004080FF", "Ti", "0"}}); break;
+    case 4: b.addAll({{S0, true, "Heart rate", "clBlue"}, {S0, false, "Heart rate", "clBlue", "HR", "0"}}); break;
+    case 5: b.addAll({{S0, true, "Light-bin", "clBlack"}, {S0, false, "Lbin", "clBlack", "Light", "0"}}); break;
     case 6:
       b.addAll({{S0, true, "Tilt-bin", "clGreen"},
                 {S0, false, "X-tilt-bin", "clGreen", "X-tilt", "0"},
@@ -175,11 +177,9 @@ void dabBit(Builder& b, int bit, int type) {
                 {SN, false, "Roll-bin", "$00404080", "Roll", "0"}});
       break;
     case 11:
-      b.addAll({{S0, true, "Compass", "$004080FF"},
-                {S0, false, "Comp.Head", "$004080FF", "Comp.H", "0"}});
+      b.addAll({{S0, true, "Compass", "$004080FF"}, {S0, false, "Comp.Head", "$004080FF", "Comp.H", "0"}});
       break;
-    default:
-      return;  // bit 9 and the unused bits give nothing
+    default: return;  // bit 9 and the unused bits give nothing
   }
   b.endBit();
 }
@@ -192,8 +192,10 @@ std::string BuildAxisSeriesTemplate(int type, uint16_t mask, std::string_view ki
   Builder b;
   for (int bit = 0; bit <= 11; ++bit) {
     if ((mask & (1u << bit)) == 0) continue;
-    if (dat) datBit(b, bit, type);
-    else dabBit(b, bit, type);
+    if (dat)
+      datBit(b, bit, type);
+    else
+      dabBit(b, bit, type);
   }
   return b.text;
 }

@@ -61,8 +61,7 @@ uint16_t Crc16Augmented(std::span<const uint8_t> data) {
 }
 
 uint16_t Crc16Range(std::span<const uint8_t> data, std::size_t count, std::size_t start) {
-  if (start >= data.size() || count > data.size() - start)
-    throw std::out_of_range("Checksum range outside the buffer");
+  if (start >= data.size() || count > data.size() - start) throw std::out_of_range("Checksum range outside the buffer");
   return Crc16Augmented(data.subspan(start, count));
 }
 
@@ -91,11 +90,11 @@ uint16_t FirstRangeEnd(TLoggerType type, const SettingsCrcVariant& variant) {
   return end;
 }
 
-constexpr auto kSecondRange140 = ModelsIn("2, 3, 4, 12, 13, 18, 19, 20, 22, 23, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44");
+constexpr auto kSecondRange140 =
+    ModelsIn("2, 3, 4, 12, 13, 18, 19, 20, 22, 23, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44");
 
 RegisterRange SecondRange(TLoggerType type, const SettingsCrcVariant& variant) {
-  if (kSecondRange140[type])
-    return {140, IsHeartOrActivityModel(type) ? variant.maxIndSize : uint16_t(319)};
+  if (kSecondRange140[type]) return {140, IsHeartOrActivityModel(type) ? variant.maxIndSize : uint16_t(319)};
   switch (type) {
     case TarvikZellNr:
     case ltRimel:

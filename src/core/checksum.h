@@ -21,11 +21,11 @@ uint16_t Crc16Range(std::span<const uint8_t> data, std::size_t count, std::size_
 // What the identified recorder's firmware changes in the registers that the
 // settings checksum covers.
 struct SettingsCrcVariant {
-  uint8_t recVersion = 1;        // firmware version of the recorder
-  uint16_t maxIndSize = 0;       // registers of its image (MaxIndSize)
-  bool type3Fw30Mode1 = false;   // gType3Fw30Mode1
-  bool oldFwType5 = false;       // gOldFwType5
-  bool oldFwType16 = false;      // gOldFwType16
+  uint8_t recVersion = 1;       // firmware version of the recorder
+  uint16_t maxIndSize = 0;      // registers of its image (MaxIndSize)
+  bool type3Fw30Mode1 = false;  // gType3Fw30Mode1
+  bool oldFwType5 = false;      // gOldFwType5
+  bool oldFwType16 = false;     // gOldFwType16
 };
 
 // The variant of `type` as the current recorder and the identification

@@ -29,8 +29,10 @@ bool EvaluateCalibrationRangeStatus() {
   const TLoggerType t = l.TypeNr();
   std::vector<TRangeBins> records;
   if (t == QBXCTDNr || t == QBXLogicCTDNr || t == TarvikCTDnr) {
-    if (l.SubTypeActive()) records = {gTempRangeBins, gCondRangeBins};
-    else records = {gTempRangeBins, gPressRangeBins, gCondRangeBins};
+    if (l.SubTypeActive())
+      records = {gTempRangeBins, gCondRangeBins};
+    else
+      records = {gTempRangeBins, gPressRangeBins, gCondRangeBins};
   } else if (t == TarvikZellNr || gApplicationType == atQuorra || l.SubTypeActive()) {
     records = {gTempRangeBins};
   } else if (t == QbxBirdNr) {

@@ -32,8 +32,7 @@ uint16_t MaxIndSize(TLoggerType type) {
   return gTypeTable.at(type).MaxInd;
 }
 
-TCurrentLogger::TCurrentLogger(RArrayOfLoggerType validLoggerTypes)
-    : FValidLoggerTypes(std::move(validLoggerTypes)) {}
+TCurrentLogger::TCurrentLogger(RArrayOfLoggerType validLoggerTypes) : FValidLoggerTypes(std::move(validLoggerTypes)) {}
 
 // ---- model and list ------------------------------------------------------
 
@@ -65,8 +64,7 @@ bool TCurrentLogger::SubTypeActive() const {
 void TCurrentLogger::SetUserDefOn(bool value) {
   if (value == FUserDefOn) return;
   FUserDefOn = value;
-  if (EventSink)
-    EventSink(value ? "Enabled user directory definition" : "Disabled user directory definition");
+  if (EventSink) EventSink(value ? "Enabled user directory definition" : "Disabled user directory definition");
 }
 
 // ---- sizes -----------------------------------------------------------------
@@ -149,10 +147,14 @@ const std::vector<BurstRow>& BurstTable() {
       {ModelsIn("14"), BurstCondition::Fw5, {0, 5}, {0, 64}},
       {ModelsIn("27, 42"), BurstCondition::Always, {0, 5, 10, 20}, {0, 16, 32, 48}},
       {ModelsWhere(IsTarvikTiltModel), BurstCondition::Always, {0, 5, 10, 20, 50, 100}, {0, 16, 32, 48, 64, 80}},
-      {ModelsWhere(IsAccelerometerBurstModel), BurstCondition::ProductionMode,
-       {2, 4, 6, 12, 30, 60, 120, 240, 30, 60, 96, 120, 144, 180, 240, 30}, {}},
-      {ModelsWhere(IsAccelerometerBurstModel), BurstCondition::NotProductionMode,
-       {2, 4, 6, 12, 30, 60, 120, 240, 30, 60}, {}},
+      {ModelsWhere(IsAccelerometerBurstModel),
+       BurstCondition::ProductionMode,
+       {2, 4, 6, 12, 30, 60, 120, 240, 30, 60, 96, 120, 144, 180, 240, 30},
+       {}},
+      {ModelsWhere(IsAccelerometerBurstModel),
+       BurstCondition::NotProductionMode,
+       {2, 4, 6, 12, 30, 60, 120, 240, 30, 60},
+       {}},
   };
   return table;
 }

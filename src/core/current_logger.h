@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/logger_type.h"
+#include "core/recorder_families.h"
 #include "core/shared_records.h"
 
 namespace velmora {
@@ -24,7 +25,7 @@ inline constexpr uint16_t gMaxIndOldType16 = 575;
 inline constexpr uint16_t gMaxIndOldType19 = 200;
 inline constexpr uint16_t gMaxIndOldType1 = 397;
 
-extern TCD_SET gCalcSetup;       // calculator inputs
+extern TCD_SET gCalcSetup;           // calculator inputs
 extern std::string gRecVersionText;  // firmware version as the connect worker read it
 
 // Registers of a register image of `type`, allowing for old firmware.
@@ -67,10 +68,10 @@ class TCurrentLogger {
 
   // Capabilities of the current model and firmware.
   bool HasTemperatureSensor() const { return FTypeNr != 31; }
-  bool HasPressureSensor() const { return FTypeNr == 28; }
-  bool HasCompassSensor() const { return FTypeNr == 28; }
-  bool HasLightSensor() const { return FTypeNr == 18 || FTypeNr == 28; }
-  bool HasLoadCellSensor() const { return FTypeNr == 31; }
+  bool HasPressureSensor() const { return IsSatelliteTagModel(FTypeNr); }
+  bool HasCompassSensor() const { return IsSatelliteTagModel(FTypeNr); }
+  bool HasLightSensor() const { return IsLightModel(FTypeNr); }
+  bool HasLoadCellSensor() const { return IsLoadModel(FTypeNr); }
   bool HasTiSensor() const;
   bool IsTiltCompType() const;
   bool IsBatteryReplaceable() const;

@@ -26,7 +26,8 @@ void ApplyDatFormatSettings(const FormatSettings& regional) {
   gDatFormatSettings.dateSeparator = gDatDateSeparator;
   gDatFormatSettings.timeSeparator = gDatTimeSeparator;
   const std::string d(1, gDatDateSeparator), t(1, gDatTimeSeparator);
-  gDatFormatSettings.shortDateFormat = gDatDateFormat == 1 ? "mm" + d + "dd" + d + "yyyy" : "dd" + d + "mm" + d + "yyyy";
+  gDatFormatSettings.shortDateFormat =
+      gDatDateFormat == 1 ? "mm" + d + "dd" + d + "yyyy" : "dd" + d + "mm" + d + "yyyy";
   gDatFormatSettings.decimalSeparator = gDatDecimalPoint == 0 ? ',' : '.';
   gDatFormatSettings.longTimeFormat = "hh" + t + "mm" + t + "ss";
 }

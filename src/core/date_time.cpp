@@ -41,17 +41,14 @@ int DaysInMonth(int year, int month) {
 }
 
 bool IsValidDate(int year, int month, int day) {
-  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-         day <= DaysInMonth(year, month);
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
 int64_t EncodeDateDays(int year, int month, int day) {
   return daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kEpochOffset;
 }
 
-TDateTime EncodeDate(int year, int month, int day) {
-  return static_cast<double>(EncodeDateDays(year, month, day));
-}
+TDateTime EncodeDate(int year, int month, int day) { return static_cast<double>(EncodeDateDays(year, month, day)); }
 
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
   return (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond) / kMsPerDay;

@@ -76,24 +76,33 @@ class Writer {
           continue;
         case 'd':
           run = std::min<size_t>(run, 6);
-          if (run == 1) out_ += std::to_string(date_.day);
-          else if (run == 2) out_ += twoDigits(date_.day);
-          else if (run == 3) out_ += fs_.shortDayNames[weekday_ - 1];
-          else if (run == 4) out_ += fs_.longDayNames[weekday_ - 1];
-          else if (run == 5) write(fs_.shortDateFormat, depth + 1);
-          else write(fs_.longDateFormat, depth + 1);
+          if (run == 1)
+            out_ += std::to_string(date_.day);
+          else if (run == 2)
+            out_ += twoDigits(date_.day);
+          else if (run == 3)
+            out_ += fs_.shortDayNames[weekday_ - 1];
+          else if (run == 4)
+            out_ += fs_.longDayNames[weekday_ - 1];
+          else if (run == 5)
+            write(fs_.shortDateFormat, depth + 1);
+          else
+            write(fs_.longDateFormat, depth + 1);
           break;
         case 'm':
           run = std::min<size_t>(run, 4);
-          if (afterHour && run <= 2) out_ += run == 1 ? std::to_string(time_.minute) : twoDigits(time_.minute);
-          else if (run == 1) out_ += std::to_string(date_.month);
-          else if (run == 2) out_ += twoDigits(date_.month);
-          else if (run == 3) out_ += fs_.shortMonthNames[date_.month - 1];
-          else out_ += fs_.longMonthNames[date_.month - 1];
+          if (afterHour && run <= 2)
+            out_ += run == 1 ? std::to_string(time_.minute) : twoDigits(time_.minute);
+          else if (run == 1)
+            out_ += std::to_string(date_.month);
+          else if (run == 2)
+            out_ += twoDigits(date_.month);
+          else if (run == 3)
+            out_ += fs_.shortMonthNames[date_.month - 1];
+          else
+            out_ += fs_.longMonthNames[date_.month - 1];
           break;
-        case 'y':
-          out_ += run <= 2 ? twoDigits(date_.year % 100) : padded(date_.year, 4);
-          break;
+        case 'y': out_ += run <= 2 ? twoDigits(date_.year % 100) : padded(date_.year, 4); break;
         case 'h': {
           run = std::min<size_t>(run, 2);
           int hour = time_.hour;
@@ -119,9 +128,7 @@ class Writer {
           run = std::min<size_t>(run, 2);
           write(run == 1 ? fs_.shortTimeFormat : fs_.longTimeFormat, depth + 1);
           break;
-        case 'a':
-          run = writeAmPm(pattern.substr(i));
-          break;
+        case 'a': run = writeAmPm(pattern.substr(i)); break;
         case '/':
           run = 1;
           out_ += fs_.dateSeparator;

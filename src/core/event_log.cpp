@@ -55,7 +55,8 @@ void EventLog::carryOverOldLog() {
   std::error_code error;
   if (fs::exists(logPath_, error)) return;
   fs::create_directories(setup_.logFolder, error);
-  if (!setup_.oldLogPath.empty() && fs::exists(setup_.oldLogPath, error)) fs::rename(setup_.oldLogPath, logPath_, error);
+  if (!setup_.oldLogPath.empty() && fs::exists(setup_.oldLogPath, error))
+    fs::rename(setup_.oldLogPath, logPath_, error);
   // A failed move leaves the old log where it was; the append below then starts a new one.
 }
 

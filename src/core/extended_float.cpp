@@ -18,8 +18,7 @@ long double DecodeExtended(std::span<const uint8_t, 10> b) {
   long double value;
   if (exponent == kMaxExponent) {
     const bool fractionZero = (mantissa & 0x7FFFFFFFFFFFFFFFull) == 0;
-    value = fractionZero ? std::numeric_limits<long double>::infinity()
-                         : std::numeric_limits<long double>::quiet_NaN();
+    value = fractionZero ? std::numeric_limits<long double>::infinity() : std::numeric_limits<long double>::quiet_NaN();
   } else if (exponent == 0) {
     // Denormal: no implicit scaling of the integer bit.
     value = std::ldexp(static_cast<long double>(mantissa), 1 - kBias - 63);

@@ -44,8 +44,10 @@ std::string continuousSubHeader() {
   if (gMeasurementDefinition.gContinuousSingle == 0) return std::string(12, ' ');
   const unsigned s = gContinuousPeriod;
   char buf[16];
-  if (s % 60 != 0) std::snprintf(buf, sizeof buf, "%4u", s);
-  else std::snprintf(buf, sizeof buf, "%4u", s / 60);
+  if (s % 60 != 0)
+    std::snprintf(buf, sizeof buf, "%4u", s);
+  else
+    std::snprintf(buf, sizeof buf, "%4u", s / 60);
   return std::string("  ") + buf + (s % 60 != 0 ? " sec  " : " min  ");
 }
 
@@ -61,13 +63,11 @@ const TFeatureITCV TFeatureBigHrBuffer{0x40, " Long-ECG", bigHrBufferSupported};
 const TFeatureITCV TFeatureContinuous{0x05, " Cont.-Meas.", continuousSupported, continuousSubHeader};
 
 const std::array<const TFeatureITCV*, 8> gItcvFeatures = {
-    &TFeatureSaveBuffer, &TFeatureNoAccelerationFilter, &TFeatureBlink, &TFeatureBlinkOnTx,
-    &TFeatureBlinkOnHrt, &TFeatureRF,                   &TFeatureContinuous, &TFeatureBigHrBuffer,
+    &TFeatureSaveBuffer, &TFeatureNoAccelerationFilter, &TFeatureBlink,       &TFeatureBlinkOnTx, &TFeatureBlinkOnHrt,
+    &TFeatureRF,         &TFeatureContinuous,           &TFeatureBigHrBuffer,
 };
 
-std::string TFeatureITCV::SubHeader() const {
-  return subHeader ? subHeader() : std::string(header.size(), ' ');
-}
+std::string TFeatureITCV::SubHeader() const { return subHeader ? subHeader() : std::string(header.size(), ' '); }
 
 bool TFeatureITCV::IsSupportedAndActive(const TCurrentLogger& logger, uint8_t value) const {
   return Supported(logger) && (value & itcv) == itcv;
@@ -103,12 +103,14 @@ int TFeatureContinuousOps::GetContinuousIndex() {
 }
 
 void TFeatureContinuousOps::SetContinuousIndex(int index) {
-  gContinuousPeriod = (index >= 0 && index < static_cast<int>(kPeriods.size())) ? kPeriods[static_cast<size_t>(index)]
-                                                                                 : kPeriods[0];
+  gContinuousPeriod =
+      (index >= 0 && index < static_cast<int>(kPeriods.size())) ? kPeriods[static_cast<size_t>(index)] : kPeriods[0];
 }
 
 uint16_t TFeatureContinuousOps::SamplingFrequencyToContinuousSetting(uint16_t hz) {
-  struct Row { uint16_t hz, value; };
+  struct Row {
+    uint16_t hz, value;
+  };
   static constexpr Row kRows[] = {{80, 1240}, {100, 988}, {125, 789}, {150, 656}, {200, 488}, {300, 323},
                                   {400, 239}, {500, 189}, {600, 156}, {700, 132}, {800, 115}, {1000, 90}};
   for (const auto& r : kRows)

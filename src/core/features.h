@@ -22,8 +22,8 @@ extern int32_t gMsFactor;
 // The original passes these around as class references; here each feature is one constant
 // descriptor, and gItcvFeatures lists them in report order.
 struct TFeatureITCV {
-  uint16_t itcv;             // the bits that switch the feature on
-  std::string_view header;   // report column header
+  uint16_t itcv;            // the bits that switch the feature on
+  std::string_view header;  // report column header
   bool (*supported)(const TCurrentLogger&);
   std::string (*subHeader)() = nullptr;  // blanks as long as the header when not given
 

@@ -33,11 +33,13 @@ std::vector<std::string> ListFiles(const std::filesystem::path& folder, std::str
   return names;
 }
 
-std::vector<std::string> ListFilesSortedByNumber(const std::filesystem::path& folder, std::string_view mask, bool sort) {
+std::vector<std::string> ListFilesSortedByNumber(const std::filesystem::path& folder, std::string_view mask,
+                                                 bool sort) {
   auto names = ListFiles(folder, mask);
   if (sort)
-    std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return LeadingFileNumber(a) < LeadingFileNumber(b); });
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+      return LeadingFileNumber(a) < LeadingFileNumber(b);
+    });
   return names;
 }
 

@@ -15,11 +15,10 @@ std::string translatePattern(std::string_view posix) {
     const char* pattern;
   };
   static constexpr Conversion kConversions[] = {
-      {'d', "dd"},   {'e', "d"},       {'m', "mm"},        {'Y', "yyyy"},      {'y', "yy"},
-      {'H', "hh"},   {'k', "h"},       {'I', "hh"},        {'l', "h"},         {'M', "nn"},
-      {'S', "ss"},   {'p', "ampm"},    {'P', "ampm"},      {'T', "hh:nn:ss"},  {'R', "hh:nn"},
-      {'D', "mm/dd/yy"}, {'F', "yyyy-mm-dd"}, {'b', "mmm"}, {'h', "mmm"},      {'B', "mmmm"},
-      {'a', "ddd"},  {'A', "dddd"},   {'r', "hh:nn:ss ampm"}};
+      {'d', "dd"},   {'e', "d"},        {'m', "mm"},    {'Y', "yyyy"},     {'y', "yy"},           {'H', "hh"},
+      {'k', "h"},    {'I', "hh"},       {'l', "h"},     {'M', "nn"},       {'S', "ss"},           {'p', "ampm"},
+      {'P', "ampm"}, {'T', "hh:nn:ss"}, {'R', "hh:nn"}, {'D', "mm/dd/yy"}, {'F', "yyyy-mm-dd"},   {'b', "mmm"},
+      {'h', "mmm"},  {'B', "mmmm"},     {'a', "ddd"},   {'A', "dddd"},     {'r', "hh:nn:ss ampm"}};
   std::string result;
   for (size_t i = 0; i < posix.size(); ++i) {
     if (posix[i] != '%' || i + 1 >= posix.size()) {

@@ -62,11 +62,11 @@ void InitGlobalDefaults() {
   gSensorMode = 0;
   gPuLimit = 60;
   gPuTempRefText = "60";
-  for (bool* flag : {&gType0OldSerial, &gType0Fw12to14, &gType0Fw15to17, &gType0Fw22, &gType0Reg15or23,
-                     &gType0Reg31, &gType2OldSerial, &gType2Reg11, &gType3Fw14, &gType3Fw30Mode1,
-                     &gType4Reg11, &gType5Fw20, &gType13Fw11, &gType16Fw8, &gType19Fw30, &gType21Reg2,
-                     &gType22Fw30, &gType41Fw37, &gUsbTypeReg2, &gHrtExtLayout, &gHrtExtLayout2, &gFwAbove12,
-                     &gType35NewFw})
+  for (bool* flag :
+       {&gType0OldSerial, &gType0Fw12to14, &gType0Fw15to17, &gType0Fw22,      &gType0Reg15or23, &gType0Reg31,
+        &gType2OldSerial, &gType2Reg11,    &gType3Fw14,     &gType3Fw30Mode1, &gType4Reg11,     &gType5Fw20,
+        &gType13Fw11,     &gType16Fw8,     &gType19Fw30,    &gType21Reg2,     &gType22Fw30,     &gType41Fw37,
+        &gUsbTypeReg2,    &gHrtExtLayout,  &gHrtExtLayout2, &gFwAbove12,      &gType35NewFw})
     *flag = false;
   gUnitsT = {eCelsius, 3};
   gUnitsTi = {};

@@ -60,14 +60,14 @@ extern bool gWizardDeviceOnline;
 extern bool gRetrieveRestart;
 
 // Register images, numbered from 1 (see RegisterImage).
-extern RegisterImage gRidImage;      // the recorder's register image as read or loaded
-extern RegisterImage gRidReadBack;   // read back after a settings write
-extern RegisterImage gSettingsImage; // what the start and sleep sequences write
-extern RegisterImage gMidImage;      // register image of a measurement sequence
-extern RegisterImage gMedImage;      // copy taken at connection; listings
-extern RegisterImage gRbdImage;      // recorder backup image
-extern RegisterImage gCompareImage;  // second image of the comparison listing
-extern RegisterImage gRamImage;      // the recorder's RAM
+extern RegisterImage gRidImage;       // the recorder's register image as read or loaded
+extern RegisterImage gRidReadBack;    // read back after a settings write
+extern RegisterImage gSettingsImage;  // what the start and sleep sequences write
+extern RegisterImage gMidImage;       // register image of a measurement sequence
+extern RegisterImage gMedImage;       // copy taken at connection; listings
+extern RegisterImage gRbdImage;       // recorder backup image
+extern RegisterImage gCompareImage;   // second image of the comparison listing
+extern RegisterImage gRamImage;       // the recorder's RAM
 
 // Sizes every register image for `registerCount` registers and the RAM
 // image for `ramSize` bytes, all cleared; done at start-up and after every

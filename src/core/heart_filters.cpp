@@ -18,8 +18,7 @@ namespace velmora {
 
 const std::array<uint8_t, 13> gHrBufferLengths = {0, 3, 4, 5, 6, 8, 12, 16, 20, 24, 28, 32, 32};
 
-const std::array<uint16_t, 13> gHrTargetFrequencies = {0, 80, 100, 125, 150, 200, 300,
-                                                       400, 500, 600, 700, 800, 800};
+const std::array<uint16_t, 13> gHrTargetFrequencies = {0, 80, 100, 125, 150, 200, 300, 400, 500, 600, 700, 800, 800};
 
 const std::array<const char*, 25> gHrSampleTable = {
     "",
@@ -64,15 +63,15 @@ struct KnownRecord {
 };
 // The 80 Hz record of the newer firmware; the models 38 and 41 share it, and the older firmware
 // differs from it in its first filter byte only.
-constexpr std::array<uint8_t, 27> kNewFirmware80Hz = {180, 0, 135, 75, 60, 34, 1, 8, 0, 1, 0, 3, 251, 8,
-                                                      25, 32, 234, 43, 192, 220, 26, 64, 236, 58, 191, 1, 3};
+constexpr std::array<uint8_t, 27> kNewFirmware80Hz = {180, 0,  135, 75, 60,  34,  1,  8,  0,   1,  0,   3, 251, 8,
+                                                      25,  32, 234, 43, 192, 220, 26, 64, 236, 58, 191, 1, 3};
 constexpr KnownRecord kKnownRecords[] = {
-    {kHrBlockOldFirmware, 1, {146, 0, 135, 75, 60, 34, 1, 8, 0, 1, 0, 3, 251, 8, 25, 32, 234, 43,
-                              192, 220, 26, 64, 236, 58, 191, 1, 3}},
+    {kHrBlockOldFirmware, 1, {146, 0,  135, 75, 60,  34,  1,  8,  0,   1,  0,   3, 251, 8,
+                              25,  32, 234, 43, 192, 220, 26, 64, 236, 58, 191, 1, 3}},
     {kHrBlockNewFirmware, 1, kNewFirmware80Hz},
     {kHrBlockModels38And41, 1, kNewFirmware80Hz},
-    {kHrBlockOldFirmware, 12, {6, 0, 109, 168, 58, 0, 4, 80, 0, 1, 255, 0, 2, 4, 5, 15, 15, 201,
-                               191, 159, 128, 63, 106, 102, 190, 1, 3}},
+    {kHrBlockOldFirmware, 12, {6, 0,  109, 168, 58,  0,   4,   80, 0,   1,   255, 0, 2, 4,
+                               5, 15, 15,  201, 191, 159, 128, 63, 106, 102, 190, 1, 3}},
 };
 
 std::string trimmedLine(std::string line) {
@@ -187,8 +186,7 @@ bool HeartFilters::RecordKnown(int block, int setting) const {
 void HeartFilters::ApplyImportedFilter() {
   gImportedFilterApplied = true;
   for (auto& block : gHrFilterTables)
-    std::copy(gImportedHeartFilter.Filter.begin() + 1, gImportedHeartFilter.Filter.begin() + 30,
-              block[11].begin());
+    std::copy(gImportedHeartFilter.Filter.begin() + 1, gImportedHeartFilter.Filter.begin() + 30, block[11].begin());
 }
 
 namespace {
@@ -199,8 +197,7 @@ std::string upper(std::string s) {
 }  // namespace
 
 bool HeartFilters::ImportHeartFilterFile(const std::filesystem::path& chosen) {
-  if (upper(chosen.extension().string()) != ".FLT" || !std::filesystem::is_regular_file(chosen))
-    return false;
+  if (upper(chosen.extension().string()) != ".FLT" || !std::filesystem::is_regular_file(chosen)) return false;
   // Load into a copy so that a rejected file leaves the current filter as it was.
   TImportHeartFilter loaded = gImportedHeartFilter;
   loaded.FileName = chosen.string();
@@ -212,12 +209,11 @@ bool HeartFilters::ImportHeartFilterFile(const std::filesystem::path& chosen) {
 }
 
 std::string CorrectionFilterFileName(uint8_t oldTypeCode, uint8_t version, uint16_t targetFrequency) {
-  return std::to_string(oldTypeCode) + "_" + std::to_string(version) + "_" +
-         std::to_string(targetFrequency) + ".HRF";
+  return std::to_string(oldTypeCode) + "_" + std::to_string(version) + "_" + std::to_string(targetFrequency) + ".HRF";
 }
 
-bool HeartFilters::LoadCorrectionHeartFilter(const std::filesystem::path& folder, uint8_t oldTypeCode,
-                                             uint8_t firmware, uint16_t targetFrequency) {
+bool HeartFilters::LoadCorrectionHeartFilter(const std::filesystem::path& folder, uint8_t oldTypeCode, uint8_t firmware,
+                                             uint16_t targetFrequency) {
   for (int v = firmware; v >= 1; --v) {
     const std::string name = CorrectionFilterFileName(oldTypeCode, static_cast<uint8_t>(v), targetFrequency);
     const auto path = folder / name;
@@ -235,8 +231,7 @@ bool HeartFilters::LoadCorrectionHeartFilter(const std::filesystem::path& folder
 
 int RecorderAgeInDays(const RegisterImage& image, TDateTime now) {
   const int day = image.at(6), month = image.at(7), year = 2000 + image.at(8);
-  if (!IsValidDate(year, month, day))
-    throw std::invalid_argument("Invalid argument to date encode");
+  if (!IsValidDate(year, month, day)) throw std::invalid_argument("Invalid argument to date encode");
   return static_cast<int>(Round(now) - EncodeDateDays(year, month, day));
 }
 

@@ -70,8 +70,8 @@ struct HeartFilters {
   // The import of a chosen file: only ".FLT" files; on success setting 12 takes the filter.
   bool ImportHeartFilterFile(const std::filesystem::path& chosen);
   // Looks in `filtersFolder` for the correction filter of the recorder, newest firmware first.
-  bool LoadCorrectionHeartFilter(const std::filesystem::path& filtersFolder, uint8_t oldTypeCode,
-                                 uint8_t firmware, uint16_t targetFrequency);
+  bool LoadCorrectionHeartFilter(const std::filesystem::path& filtersFolder, uint8_t oldTypeCode, uint8_t firmware,
+                                 uint16_t targetFrequency);
 };
 
 // The program's heart filters.

@@ -7,8 +7,7 @@ namespace velmora {
 namespace {
 
 template <class Parse>
-double readWith(const platform::IniFile& ini, std::string_view section, std::string_view key, double def,
-                Parse parse) {
+double readWith(const platform::IniFile& ini, std::string_view section, std::string_view key, double def, Parse parse) {
   const auto text = ini.Find(section, key);
   if (!text || text->empty()) return def;
   return parse(*text).value_or(def);

@@ -63,8 +63,7 @@ void ResetMeasurementDefinition() {
 
 void FormatIntervalText(TMeasurementDefinition& def) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.2u:%.2u:%.2u", unsigned(def.NmsSiH), unsigned(def.NmsSiM),
-                unsigned(def.NmsSiS));
+  std::snprintf(text, sizeof text, "%.2u:%.2u:%.2u", unsigned(def.NmsSiH), unsigned(def.NmsSiM), unsigned(def.NmsSiS));
   def.gIntervalText = text;
 }
 
@@ -147,9 +146,8 @@ bool AskSaveNmsTemplate(TDateTime now, const FormatSettings& regional) {
   StripSeparators(t);
   def.NmsGenIM = def.NmsMultiInterval ? 1 : 0;
   const char* suffix = def.NmsMultiInterval ? "MI" : "SI";
-  def.NmsTemplateName = "MST" + d +
-                        TCurrentLogger::GetRecorderLetter(l.TypeNr(), static_cast<uint16_t>(l.SerialNumber())) + t +
-                        suffix;
+  def.NmsTemplateName =
+      "MST" + d + TCurrentLogger::GetRecorderLetter(l.TypeNr(), static_cast<uint16_t>(l.SerialNumber())) + t + suffix;
   def.NmsTemplateType = std::string(gTypeTable[l.TypeNr()].Name);
   return ExecuteSaveNmsTemplate ? ExecuteSaveNmsTemplate() : false;
 }

@@ -33,7 +33,7 @@ struct TCalcInterval {
 };
 
 using TCalcIntervals = std::array<TCalcInterval, 7>;  // interval types 1..7 at 0..6
-using TPrimaryChoices = std::array<uint16_t, 7>;     // per interval type 1..7 at 0..6
+using TPrimaryChoices = std::array<uint16_t, 7>;      // per interval type 1..7 at 0..6
 
 struct TMeasurementDefinition {
   // ---- live definition ----

@@ -10,8 +10,8 @@ namespace velmora {
 struct TMesPacket {
   uint8_t RecId = 0;
   uint16_t MeasId = 0;
-  uint16_t Temp = 0;   // 11 bits shifted left by one
-  uint16_t Press = 0;  // 11 bits shifted left by one
+  uint16_t Temp = 0;           // 11 bits shifted left by one
+  uint16_t Press = 0;          // 11 bits shifted left by one
   std::array<bool, 6> Mark{};  // Mark0 .. Mark5
   std::array<uint8_t, 6> Raw{};
 };

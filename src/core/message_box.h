@@ -32,7 +32,16 @@ constexpr uint32_t kMessageBoxButtonsMask = 0xF;
 constexpr uint32_t kMessageBoxIconMask = 0xF0;
 constexpr uint32_t kMessageBoxDefaultMask = 0xF00;
 
-enum MessageBoxResult : int { IDNONE = 0, IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+enum MessageBoxResult : int {
+  IDNONE = 0,
+  IDOK = 1,
+  IDCANCEL = 2,
+  IDABORT = 3,
+  IDRETRY = 4,
+  IDIGNORE = 5,
+  IDYES = 6,
+  IDNO = 7
+};
 
 // The buttons of the flags' button set, in order, and the one a box answers by default.
 std::vector<int> MessageBoxButtons(uint32_t flags);

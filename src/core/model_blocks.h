@@ -35,7 +35,7 @@ enum TLogicSource : uint8_t { lsFactory = 0, lsLast = 1, lsUser = 2, lsDisabled 
 
 // The satellite tag's definition.
 struct TSatTagSettings {
-  uint8_t RunMode = 0;  // 0 Normal, 1 Calibration, 2 Simulation
+  uint8_t RunMode = 0;        // 0 Normal, 1 Calibration, 2 Simulation
   TDateTime ReleaseTime = 0;  // UTC
   uint8_t TransmitMode = 0;
   uint8_t TimeSlot = 0;

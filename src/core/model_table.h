@@ -27,19 +27,19 @@ struct TRec {
   uint8_t CRCA;             // register of the settings checksum's low byte (high byte follows)
   uint8_t RSACA;            // register that receives RSACN when a setup is encoded
   uint8_t RSACN;
-  uint8_t SVP;              // register 49 of an empty memory pointer
-  uint8_t SVA;              // register 50 of an empty memory pointer
-  uint8_t FlagA;            // register of the settings flag byte
-  uint32_t MaxMeas;         // maximum number of measurements
-  uint8_t ABA;              // register of the ambient pressure in mbar (high byte first)
-  uint8_t CmVNr;            // command that reads the firmware version
-  uint8_t CmHNr;            // command that writes the settings header
-  uint8_t DT;               // default of Communication/NmsDD
+  uint8_t SVP;                         // register 49 of an empty memory pointer
+  uint8_t SVA;                         // register 50 of an empty memory pointer
+  uint8_t FlagA;                       // register of the settings flag byte
+  uint32_t MaxMeas;                    // maximum number of measurements
+  uint8_t ABA;                         // register of the ambient pressure in mbar (high byte first)
+  uint8_t CmVNr;                       // command that reads the firmware version
+  uint8_t CmHNr;                       // command that writes the settings header
+  uint8_t DT;                          // default of Communication/NmsDD
   float ADecay, ASleep, AWake, AMeas;  // battery calculator currents
-  int32_t TLife;            // battery life constant
-  uint16_t TMMBVA;          // register of the temperature calibration count range
-  uint16_t PMMBVA;          // register of the pressure (light) calibration count range
-  uint16_t PSensAdr;        // register of the pressure sensor's range constant
+  int32_t TLife;                       // battery life constant
+  uint16_t TMMBVA;                     // register of the temperature calibration count range
+  uint16_t PMMBVA;                     // register of the pressure (light) calibration count range
+  uint16_t PSensAdr;                   // register of the pressure sensor's range constant
 };
 
 // The model table as built in; gTypeTable starts as a copy. Start-up changes a

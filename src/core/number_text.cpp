@@ -71,8 +71,10 @@ std::optional<double> TryStrToFloat(std::string_view text, const FormatSettings&
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   std::string normal(text);
   for (char& c : normal) {
-    if (c == fs.decimalSeparator) c = '.';
-    else if (c == '.') return std::nullopt;  // a point that is not the separator
+    if (c == fs.decimalSeparator)
+      c = '.';
+    else if (c == '.')
+      return std::nullopt;  // a point that is not the separator
   }
   if (normal.empty() || normal.front() == '+') return std::nullopt;
   double value = 0;

@@ -21,8 +21,7 @@ void PutPcClockInIoBuffer(std::span<uint8_t> ioBuffer, TDateTime localNow) {
   TimeParts tm;
   DecodeDateTime(now, d, tm);
   uint8_t year = ByteToBcd(static_cast<uint16_t>(d.year));
-  if (fw >= gRstMinVersion[t] && ((t == 20 && fw < 8) || (t == 3 && fw == 17) || (t == 23 && fw < 10)))
-    year = 0x02;
+  if (fw >= gRstMinVersion[t] && ((t == 20 && fw < 8) || (t == 3 && fw == 17) || (t == 23 && fw < 10))) year = 0x02;
   uint16_t hour = static_cast<uint16_t>(tm.hour);
   if (fw < gMsoMinVersion[t] || (t == 18 && fw < 7)) Hour24To12(hour);
   ioBuffer[6] = ByteToBcd(hour);

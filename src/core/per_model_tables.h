@@ -26,17 +26,17 @@ extern const PerModel<bool> gCableResetTypes;             // reset pulse when th
 extern const PerModel<bool> gMultiIntervalTypes;          // multiple measurement intervals
 extern const PerModel<std::string_view> gTypeReportText;  // channels as reports describe them
 extern const PerModel<bool> gSetupKindTypes;
-extern const PerModel<bool> gPressureTypes;               // a pressure channel whose settings apply
-extern const PerModel<bool> gOnlinePrepTypes;             // online measurement prepares with commands 9 and 12
-extern const PerModel<uint8_t> gLayoutMinVersion;         // newer register layout
-extern const PerModel<uint8_t> gTypeDataFormat;           // data and RAM format number
-extern const PerModel<uint8_t> gCapacityMinVersion;       // capacity rules
-extern const PerModel<int32_t> gTypeMemoryBytes;          // memory of newer firmware (255: not applicable)
-extern const PerModel<int32_t> gTypeMaxMeasurements;      // measurements of newer firmware (255: not applicable)
-extern const PerModel<int32_t> gTypeDataEnd;              // last data address of older models (255: not applicable)
-extern const PerModel<uint8_t> gTypeCalLevel;             // calibration-constant level
-extern const PerModel<uint8_t> gRangeMinVersion;          // calibration count ranges taken from the RID
-extern const PerModel<bool> gIndRamTypes;                 // the "IND -> RAM" step exists
+extern const PerModel<bool> gPressureTypes;           // a pressure channel whose settings apply
+extern const PerModel<bool> gOnlinePrepTypes;         // online measurement prepares with commands 9 and 12
+extern const PerModel<uint8_t> gLayoutMinVersion;     // newer register layout
+extern const PerModel<uint8_t> gTypeDataFormat;       // data and RAM format number
+extern const PerModel<uint8_t> gCapacityMinVersion;   // capacity rules
+extern const PerModel<int32_t> gTypeMemoryBytes;      // memory of newer firmware (255: not applicable)
+extern const PerModel<int32_t> gTypeMaxMeasurements;  // measurements of newer firmware (255: not applicable)
+extern const PerModel<int32_t> gTypeDataEnd;          // last data address of older models (255: not applicable)
+extern const PerModel<uint8_t> gTypeCalLevel;         // calibration-constant level
+extern const PerModel<uint8_t> gRangeMinVersion;      // calibration count ranges taken from the RID
+extern const PerModel<bool> gIndRamTypes;             // the "IND -> RAM" step exists
 
 using TBatteryCurrents = std::array<float, 8>;
 
@@ -45,9 +45,9 @@ using TBatteryCurrents = std::array<float, 8>;
 extern const PerModel<float> kBytesPerMeasurementDefaults;
 extern const PerModel<TBatteryCurrents> kBatteryCurrentsDefaults;
 extern const PerModel<bool> kTypeFwFlagsDefaults;
-extern PerModel<float> gBytesPerMeasurement;  // bytes of memory per measurement
+extern PerModel<float> gBytesPerMeasurement;         // bytes of memory per measurement
 extern PerModel<TBatteryCurrents> gBatteryCurrents;  // calculator currents (divided by 1000 there)
-extern PerModel<bool> gTypeFwFlags;  // rewritten from the firmware at connection
+extern PerModel<bool> gTypeFwFlags;                  // rewritten from the firmware at connection
 
 void RestorePerModelDefaults();
 

@@ -20,7 +20,10 @@ void GetRecorderCapacity(int32_t& m, int32_t& d) {
   const bool newer = fw >= gCapacityMinVersion[t];
   m = static_cast<int32_t>(gTypeTable[t].MaxMeas);
   d = gTypeTable[t].MaxData;
-  auto set = [&](int32_t meas, int32_t bytes) { m = meas; d = bytes; };
+  auto set = [&](int32_t meas, int32_t bytes) {
+    m = meas;
+    d = bytes;
+  };
 
   if (newer || (t == TarvikCTDnr && gType21Reg2) || gUsbTypeReg2) set(gTypeMaxMeasurements[t], gTypeMemoryBytes[t]);
   if (t == TarvikZellNr) {
@@ -39,9 +42,12 @@ void GetRecorderCapacity(int32_t& m, int32_t& d) {
   if (t == QBXTiskNr && (fw == 6 || fw == 8)) set(5354, 16064);
   if (t == QbxVessaHRTnr && fw < 5) set(21844, 65535);
   if (l.SubTypeActive() && gHasSubType[t]) {
-    if (gSensorMode < 3) m *= 2;
-    else if (t == TarvikCTDnr && gSensorMode == 4) m = gType21Reg2 ? 16777216 : 8388608;
-    else if (gSensorMode == 3) m = newer ? 130826 : 65374;
+    if (gSensorMode < 3)
+      m *= 2;
+    else if (t == TarvikCTDnr && gSensorMode == 4)
+      m = gType21Reg2 ? 16777216 : 8388608;
+    else if (gSensorMode == 3)
+      m = newer ? 130826 : 65374;
   }
   if (t == QbxMagneticNr && gOldFwType16) set(17437, 261575);
   if (gHrtExtLayout) set(699050, 2097152);
@@ -65,9 +71,12 @@ int32_t GetMaxDataBytes() {
   if (t == QBXUlvoNr && gType4Reg11) d = newer ? 786101 : 392874;
   if (t == QBXVessaNr && gType2Reg11) d = newer ? 261821 : 130749;
   if (t == TarvikZellNr) {
-    if (gType0Fw12to14) d = gType0Reg15or23 ? 524063 : 261927;
-    else if (gType0Fw15to17) d = gType0Reg15or23 ? 786199 : gType0Reg31 ? 1048335 : 524063;
-    else if (gType0Fw22) d = gType0Reg31 ? 1048335 : 524063;
+    if (gType0Fw12to14)
+      d = gType0Reg15or23 ? 524063 : 261927;
+    else if (gType0Fw15to17)
+      d = gType0Reg15or23 ? 786199 : gType0Reg31 ? 1048335 : 524063;
+    else if (gType0Fw22)
+      d = gType0Reg31 ? 1048335 : 524063;
   }
   if (t == QBXCTDNr && gOldFwType5) d = 196127;
   if (t == TarvikGTnr && gOldFwType1) d = 523875;
@@ -83,8 +92,7 @@ int32_t GetMaxDataBytes() {
 }
 
 bool CheckMeasBytesUsed(bool correct, bool show, bool isRid) {
-  const std::string caption =
-      isRid ? "Wrong RID-number of meas.bytes used" : "Wrong MID-number of meas.bytes used";
+  const std::string caption = isRid ? "Wrong RID-number of meas.bytes used" : "Wrong MID-number of meas.bytes used";
   gMeasBytesCorrected = false;
   int32_t m = 0, d = 0;
   GetRecorderCapacity(m, d);

@@ -181,7 +181,9 @@ constexpr bool IsRadioTagModel(int type) { return IsRadioModel(type) && !IsHeart
 // Heart-rate or activity recorders (the animal-borne line).
 constexpr bool IsHeartOrActivityModel(int type) { return IsHeartRateModel(type) || IsActivityModel(type); }
 // The QBX compass and tilt recorders, which keep a compass reference.
-constexpr bool IsQbxAttitudeModel(int type) { return IsQbxTiltModel(type) || (IsTwoAxisModel(type) && IsCompassModel(type)); }
+constexpr bool IsQbxAttitudeModel(int type) {
+  return IsQbxTiltModel(type) || (IsTwoAxisModel(type) && IsCompassModel(type));
+}
 // The GPS and logic recorders, whose calculator asks a usage figure.
 constexpr bool IsUsageFigureModel(int type) { return IsGpsModel(type) || IsLogicModel(type); }
 // Any three-axis tilt recorder, QBX or Tarvik.

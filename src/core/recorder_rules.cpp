@@ -15,15 +15,15 @@
 namespace velmora {
 
 const std::array<const char*, 45> gCalcHeaderTexts = {
-    "   Temp   ",     "Temp &  Press",  " Temp   Depth",  " Temp   Depth",  " Temp   Depth",
-    "    CTD   ",     "  TD    GPS-A",  "    TD    ",     "    CTD   ",     "  TD      P&R",
-    "  TD   Compas",  "    TD-P&R   ",  " Temp   Depth",  " Temp   Depth",  "  TD     Tilt",
-    "TD  Comp&Tilt",  "TD   Mag&Tilt",  "TD   GeoTilt ",  " Temp   Light",  " Temp   Heart",
-    "   Temp   ",     "    CTD   ",     " Temp   Heart",  "   Temp   ",     "",
-    " Temp   Heart",  "Temp &  Press",  "Temp &  Press",  "    TPL      ",  "Temp &  Press",
-    "Temp &  Press",  "Load & Tension", " HRT      ACT",  " Temp   Heart",  " Temp     ACT",
-    "  TD     Tilt",  " Temp     ACT",  "Temp &  Press",  "T    HRT   ACT", " TD Tilt Comp",
-    " Temp     ACT",  "T    HRT   ACT", "   Temp   ",     " Temp     ACT",  " Temp   Heart",
+    "   Temp   ",    "Temp &  Press",  " Temp   Depth", " Temp   Depth",  " Temp   Depth",
+    "    CTD   ",    "  TD    GPS-A",  "    TD    ",    "    CTD   ",     "  TD      P&R",
+    "  TD   Compas", "    TD-P&R   ",  " Temp   Depth", " Temp   Depth",  "  TD     Tilt",
+    "TD  Comp&Tilt", "TD   Mag&Tilt",  "TD   GeoTilt ", " Temp   Light",  " Temp   Heart",
+    "   Temp   ",    "    CTD   ",     " Temp   Heart", "   Temp   ",     "",
+    " Temp   Heart", "Temp &  Press",  "Temp &  Press", "    TPL      ",  "Temp &  Press",
+    "Temp &  Press", "Load & Tension", " HRT      ACT", " Temp   Heart",  " Temp     ACT",
+    "  TD     Tilt", " Temp     ACT",  "Temp &  Press", "T    HRT   ACT", " TD Tilt Comp",
+    " Temp     ACT", "T    HRT   ACT", "   Temp   ",    " Temp     ACT",  " Temp   Heart",
 };
 
 int RoundCountToWholeMinute(uint16_t s, int c) {
@@ -95,8 +95,10 @@ std::string FormatAlternatingIntervalLine(uint8_t n) {
   auto interval = [](unsigned h, unsigned m, unsigned sec, unsigned count) {
     return intervalText(h, m, sec) + "      " + PadLeftZeros(5, std::to_string(count));
   };
-  if (n == 1) s += interval(def.NmsMiH1, def.NmsMiM1, def.NmsMiS1, def.NmsMiN1);
-  else if (n == 2) s += interval(def.NmsMiH2, def.NmsMiM2, def.NmsMiS2, def.NmsMiN2);
+  if (n == 1)
+    s += interval(def.NmsMiH1, def.NmsMiM1, def.NmsMiS1, def.NmsMiN1);
+  else if (n == 2)
+    s += interval(def.NmsMiH2, def.NmsMiM2, def.NmsMiS2, def.NmsMiN2);
   return s + gCR;
 }
 
@@ -134,9 +136,7 @@ void SetupAlternatingIntervals() {
   }
 }
 
-uint8_t GetSequenceStep(const RegisterImage& image, int step) {
-  return image.at(static_cast<size_t>(114 + step));
-}
+uint8_t GetSequenceStep(const RegisterImage& image, int step) { return image.at(static_cast<size_t>(114 + step)); }
 
 void ResetConductivityLinearCorrection() {
   gCondDriftOn = false;
@@ -161,7 +161,6 @@ void ResetTimeCorrection() {
 
 void SetDurationsToOneDay() { gMeasDuration1 = gMeasDuration2 = {1, 24, 1440, 86400}; }
 void ClearDurations() { gMeasDuration1 = gMeasDuration2 = {}; }
-
 
 TGpsCodeFormats gGpsCodeFormats;
 bool gGpsUseCodeFormats = false;

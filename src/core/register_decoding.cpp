@@ -51,12 +51,18 @@ std::string MemoryUsedFromPointer(int source, int pointer) {
   const int64_t f = gBankSize - maxInd;
   const bool alt = gAltEncoderTypes[t];
   int64_t bytes;
-  if (bank > 15) bytes = 0;
-  else if (bank == 0) bytes = a - maxInd;
-  else if (bank == 1) bytes = f + a - (alt ? 2 : 0);
-  else if (bank == 2) bytes = f + gBankSize + a - (alt ? 3 : 1);
-  else if (bank == 3) bytes = f + 2 * gBankSize + a - (alt ? 4 : 2);
-  else bytes = (bank - 1) * gBankSize + f + a - bank + 1;
+  if (bank > 15)
+    bytes = 0;
+  else if (bank == 0)
+    bytes = a - maxInd;
+  else if (bank == 1)
+    bytes = f + a - (alt ? 2 : 0);
+  else if (bank == 2)
+    bytes = f + gBankSize + a - (alt ? 3 : 1);
+  else if (bank == 3)
+    bytes = f + 2 * gBankSize + a - (alt ? 4 : 2);
+  else
+    bytes = (bank - 1) * gBankSize + f + a - bank + 1;
   if (bytes < 0) bytes = 0;
 
   int64_t measurements;

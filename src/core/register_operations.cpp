@@ -119,10 +119,14 @@ void ClearSettingsStatusRegisters() {
     for (size_t r = first; r <= last; ++r)
       if (!(r == 38 && (t == TarvikCTDnr || t == TarvikCompassNr))) gSettingsImage[r] = 0;
   };
-  if (t == TarvikZellNr) clear(30, 41);
-  else if (modelIn(t, {1, 26, 31})) clear(24, 29);
-  else if (l.IsReChargeableType() && gRechargeable) clear(32, 32);
-  else clear(32, 39);
+  if (t == TarvikZellNr)
+    clear(30, 41);
+  else if (modelIn(t, {1, 26, 31}))
+    clear(24, 29);
+  else if (l.IsReChargeableType() && gRechargeable)
+    clear(32, 32);
+  else
+    clear(32, 39);
 
   if (gApplicationType == atFennick && t == QBXVessaNr && fw > 20 && !l.SubTypeActive() && gType2Fw21Option) {
     if (gUseRbd && gConversionServices.ReadTlcCoefficient && gConversionServices.ReadTlcCoefficient(gRbdImage) &&

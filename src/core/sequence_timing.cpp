@@ -10,7 +10,6 @@
 
 namespace velmora {
 
-
 namespace {
 
 constexpr uint32_t kErrorBoxFlags = MB_SETFOREGROUND | MB_ICONERROR;
@@ -65,16 +64,18 @@ TDateTime DecodeStartDateTime(const RegisterImage& image, bool warn) {
   DateTimeFields f{};
   if (CurrentLogger().TypeNr() == PTHessalNr) {
     image.at(65);
-    f = {BcdToByte(image[61]) + 2000, BcdToByte(image[62]), BcdToByte(image[63]), BcdToByte(image[64]),
-         BcdToByte(image[65]), 0};
+    f = {BcdToByte(image[61]) + 2000, BcdToByte(image[62]), BcdToByte(image[63]),
+         BcdToByte(image[64]),        BcdToByte(image[65]), 0};
   } else {
     image.at(28);
     f = {image[24] + 2000, image[25], image[26], image[27], image[28], 0};
   }
   bool replaced = replaceOutOfRange(f);
   TDateTime date = EncodeDate(2000, 1, 1);
-  if (IsValidDate(f.year, f.month, f.day)) date = EncodeDate(f.year, f.month, f.day);
-  else replaced = true;
+  if (IsValidDate(f.year, f.month, f.day))
+    date = EncodeDate(f.year, f.month, f.day);
+  else
+    replaced = true;
   if (replaced && warn) ShowMessageBox("", "Error in recorder start date", kErrorBoxFlags, true);
   return date + EncodeTime(f.hour, f.minute, 0, 0);
 }
@@ -85,8 +86,10 @@ TDateTime DecodeInitiationAndStartTime(const RegisterImage& image, bool warn, TD
   bool shown = false;
   if (replaceOutOfRange(f) && warn) warnUser(shown, "Error in recorder Initiation time");
   TDateTime date = EncodeDate(2000, 1, 1);
-  if (IsValidDate(f.year, f.month, f.day)) date = EncodeDate(f.year, f.month, f.day);
-  else if (warn) warnUser(shown, "Error in recorder start date");
+  if (IsValidDate(f.year, f.month, f.day))
+    date = EncodeDate(f.year, f.month, f.day);
+  else if (warn)
+    warnUser(shown, "Error in recorder start date");
   const TDateTime initiation = date + EncodeTime(f.hour, f.minute, f.second, 0);
 
   const Firmware fw = firmware();
@@ -105,8 +108,10 @@ TDateTime DecodeInitiationAndStartTime(const RegisterImage& image, bool warn, TD
   }
   const unsigned sd = image[65];
   TDateTime delayTime = 0;
-  if (m <= 59 && sd <= 59) delayTime = EncodeTime(static_cast<int>(h % 24), static_cast<int>(m), static_cast<int>(sd), 0);
-  else if (warn) warnUser(shown, "Error in recorder delay time");
+  if (m <= 59 && sd <= 59)
+    delayTime = EncodeTime(static_cast<int>(h % 24), static_cast<int>(m), static_cast<int>(sd), 0);
+  else if (warn)
+    warnUser(shown, "Error in recorder delay time");
   start = initiation + static_cast<double>(h / 24) + delayTime;
   start += static_cast<double>(fullMinuteShift(image[21] + sd) / kSecondsPerDay);
   if (fw.mso) start -= 60.0 / kSecondsPerDay;
@@ -148,8 +153,8 @@ void DecodeMidTiming(bool warn) {
     gStartDelay = 0;
   }
   gStartDateTimeParts = {static_cast<uint16_t>(f.year - 2000), static_cast<uint16_t>(f.month),
-                         static_cast<uint16_t>(f.day), static_cast<uint16_t>(f.hour),
-                         static_cast<uint16_t>(f.minute), static_cast<uint16_t>(f.second)};
+                         static_cast<uint16_t>(f.day),         static_cast<uint16_t>(f.hour),
+                         static_cast<uint16_t>(f.minute),      static_cast<uint16_t>(f.second)};
 
   auto interval = [&](size_t reg) {
     const unsigned word = image.wordAt(reg);

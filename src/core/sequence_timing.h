@@ -15,9 +15,9 @@ struct TStartTimeParts {
 };
 
 extern TStartTimeParts gStartDateTimeParts;
-extern long double gStartDelay;     // seconds
-extern long double gAltInterval1;   // seconds
-extern long double gAltInterval2;   // seconds
+extern long double gStartDelay;    // seconds
+extern long double gAltInterval1;  // seconds
+extern long double gAltInterval2;  // seconds
 extern int32_t gAltInterval1Count;
 extern int32_t gAltInterval2Count;
 

@@ -54,8 +54,10 @@ Slot readSlot(const RegisterImage& image, int n, int t, int fw) {
   const bool middle = t != QBXGPSNr && !newest && fw >= gMsoMinVersion[t];
   if (newest) {
     const uint16_t v = image.wordAt(s + 1);
-    if (slot.options & 0x01) SecondsToHms(v, slot.h, slot.m, slot.s);
-    else MinutesToHms(v, slot.h, slot.m, slot.s);
+    if (slot.options & 0x01)
+      SecondsToHms(v, slot.h, slot.m, slot.s);
+    else
+      MinutesToHms(v, slot.h, slot.m, slot.s);
     slot.secondary = image[s + 4];
   } else if (middle) {
     uint16_t ignored = 0;
@@ -107,23 +109,35 @@ Headers columnHeaders(const RegisterImage& image, const TCurrentLogger& l, const
     h.h1 = "  Secondary       GPS     --------- After GOOD -------";
     h.h2 = "  x primary     Primary   Do SI   Change interval def.";
     h.u = "-------------------------------------------------------";
-    h.firstValue = "    " + IntToStrWidth(3, first.secondary) + "           " + PrimarySecondaryOptionsText(first.options);
+    h.firstValue =
+        "    " + IntToStrWidth(3, first.secondary) + "           " + PrimarySecondaryOptionsText(first.options);
   } else if (SupportsPrimarySecondary()) {
     h.h2 = "  x primary     Selection ";
     h.u = "---------------------------------";
     h.firstValue = "    " + IntToStrWidth(3, first.secondary) + "    " +
                    PrimaryModeText(first.options, image.at(69), t, gApplicationType == atFennick);
-    if (t == QbxBirdNr) h.h1 = "  Secondary     TL-P/S           ";
-    else if ((IsHeartRateModel(t) && !IsAccelerometerBurstModel(t))) h.h1 = "  Secondary     TH-P/S           ";
-    else if ((t == QBXUlvoNr && fw >= 14) || (t == QBXVessaFNr && fw >= 15)) h.h1 = "  Secondary     TD-P/S         Burst";
-    else if (t == QbxMagneticNr && !gOldFwType16) h.h1 = "  Secondary     TD-P/S         NoAccFilter";
-    else if (t == QbxTiltNr && fw > 4) h.h1 = "  Secondary     TD-P/S         Burst";
-    else if (IsRechargeableModel(t)) h.h1 = "  Burst Blink";
-    else if (t == QBXVessaNr && gApplicationType == atFennick) h.h1 = "  Secondary     TP-P/S           ";
-    else if (IsMeasurementModeModel(t)) h.h1 = "  Secondary     THA-P/S          Acc-Nr Save-Acc ";
-    else if (t == QBXUlvoActivityNr) h.h1 = "  Secondary     TAct-P/S         ";
-    else if (IsAccelerometerOnlyModel(t)) h.h1 = "  Secondary     TAct-P/S          Acc-Nr Save-Acc";
-    else h.h1 = "  Secondary     TD-P/S           ";
+    if (t == QbxBirdNr)
+      h.h1 = "  Secondary     TL-P/S           ";
+    else if ((IsHeartRateModel(t) && !IsAccelerometerBurstModel(t)))
+      h.h1 = "  Secondary     TH-P/S           ";
+    else if ((t == QBXUlvoNr && fw >= 14) || (t == QBXVessaFNr && fw >= 15))
+      h.h1 = "  Secondary     TD-P/S         Burst";
+    else if (t == QbxMagneticNr && !gOldFwType16)
+      h.h1 = "  Secondary     TD-P/S         NoAccFilter";
+    else if (t == QbxTiltNr && fw > 4)
+      h.h1 = "  Secondary     TD-P/S         Burst";
+    else if (IsRechargeableModel(t))
+      h.h1 = "  Burst Blink";
+    else if (t == QBXVessaNr && gApplicationType == atFennick)
+      h.h1 = "  Secondary     TP-P/S           ";
+    else if (IsMeasurementModeModel(t))
+      h.h1 = "  Secondary     THA-P/S          Acc-Nr Save-Acc ";
+    else if (t == QBXUlvoActivityNr)
+      h.h1 = "  Secondary     TAct-P/S         ";
+    else if (IsAccelerometerOnlyModel(t))
+      h.h1 = "  Secondary     TAct-P/S          Acc-Nr Save-Acc";
+    else
+      h.h1 = "  Secondary     TD-P/S           ";
   } else if (t == QBXWiskRFNr || t == QbxTiskRFnr) {
     h.h1 = "     RF   ";
     h.h2 = " x primary";
@@ -214,8 +228,8 @@ void acousticLines(std::string& out, std::string_view kind) {
 }  // namespace
 
 void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image, std::string_view kind,
-                                    bool heartDetails, bool noStartDelay, TDateTime startTime,
-                                    TDateTime initTime, const FormatSettings& fs) {
+                                    bool heartDetails, bool noStartDelay, TDateTime startTime, TDateTime initTime,
+                                    const FormatSettings& fs) {
   const TCurrentLogger& l = CurrentLogger();
   const int t = l.TypeNr();
   const int fw = l.RecVersion();
@@ -269,9 +283,12 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
         text = "    " + IntToStrWidth(3, slot.secondary) + "    " +
                PrimaryModeText(slot.options, slot.modeByte, t, gApplicationType == atFennick);
       if ((t == QBXUlvoNr && fw >= 14) || (t == QBXVessaFNr && fw >= 15)) {
-        if (slot.options & 0x20) text += "      10x ";
-        else if (t == QBXVessaFNr && fw > 15 && (slot.options & 0x40)) text += "      20x ";
-        else text += std::string(10, ' ');
+        if (slot.options & 0x20)
+          text += "      10x ";
+        else if (t == QBXVessaFNr && fw > 15 && (slot.options & 0x40))
+          text += "      20x ";
+        else
+          text += std::string(10, ' ');
       } else if (t == QbxTiltNr && fw > 4) {
         text += (slot.options & 0x40) ? "    x   " : std::string(8, ' ');
       } else if (IsRechargeableModel(t)) {
@@ -303,7 +320,8 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
   line(out, "");
 }
 
-void WriteSatelliteTagSettings(std::string& out, const TSatTagRegisterSettings& s, int width, const FormatSettings& fs) {
+void WriteSatelliteTagSettings(std::string& out, const TSatTagRegisterSettings& s, int width,
+                               const FormatSettings& fs) {
   if (CurrentLogger().TypeNr() != PTHessalNr) return;
   auto labelled = [&](std::string_view label, const std::string& value) {
     line(out, PadRightSpaces(static_cast<size_t>(width), label) + ": " + value);
@@ -312,13 +330,15 @@ void WriteSatelliteTagSettings(std::string& out, const TSatTagRegisterSettings& 
   line(out, "\t------------------------------------------------------");
   static constexpr const char* kRunModes[] = {"Normal", "Calibration", "Simulation"};
   labelled("\tRecorder run mode", s.RunMode < 3 ? kRunModes[s.RunMode] : "Undefined");
-  labelled("\tTransmit mode", s.TransmitWhenSurfaced ? "Tx when surfaced (Shark mode)" : "Tx only when released (Tuna mode)");
+  labelled("\tTransmit mode",
+           s.TransmitWhenSurfaced ? "Tx when surfaced (Shark mode)" : "Tx only when released (Tuna mode)");
   labelled("\tBulk trans. / meas.", std::to_string(s.BulkTransmissions) + " / " + std::to_string(s.BulkMeasurements));
   labelled("\tStat trans. / meas.", std::to_string(s.StatTransmissions) + " / " + std::to_string(s.StatMeasurements));
-  labelled("\tLight trans. / meas.", std::to_string(s.LightTransmissions) + " / " + std::to_string(s.LightMeasurements));
+  labelled("\tLight trans. / meas.",
+           std::to_string(s.LightTransmissions) + " / " + std::to_string(s.LightMeasurements));
   line(out, "");
-  labelled("\tStart time initiation", s.StartBySaltwater ? "Measurement time is initiated with a saltwater check"
-                                                          : "Predefined by user");
+  labelled("\tStart time initiation",
+           s.StartBySaltwater ? "Measurement time is initiated with a saltwater check" : "Predefined by user");
   labelled("\tRelease time", TUtc::DateTimeToString(s.ReleaseTime, PTHessalNr, fs));
 }
 

@@ -23,8 +23,8 @@ extern int32_t gCalcBlocks, gCalcBlocks2, gCalcFactor;
 // options, the interval sequence and, for heart-rate recorders, the heart filter. `kind` is
 // the report ("NMS", "RDT", "RIT" or "MIT").
 void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image, std::string_view kind,
-                                    bool heartDetails, bool noStartDelay, TDateTime startTime,
-                                    TDateTime initTime, const FormatSettings& fs);
+                                    bool heartDetails, bool noStartDelay, TDateTime startTime, TDateTime initTime,
+                                    const FormatSettings& fs);
 
 // The satellite tag's own settings (model 28 only; other models write nothing).
 void WriteSatelliteTagSettings(std::string& out, const TSatTagRegisterSettings& settings, int labelWidth,

@@ -21,19 +21,28 @@ namespace {
 
 std::string normalModeText(uint8_t o, int t, bool fennick) {
   switch (t) {
-    case 9: case 11: return "TD-PR normal";
+    case 9:
+    case 11: return "TD-PR normal";
     case 10: return "TD-Compass normal";
     case 14: return "TD-Tilt normal";
     case 15: return "TD-CompTilt normal";
     case 16: return "TD-Magnetic normal";
     case 17: return "TD-GeoMag normal";
     case 18: return "TL normal";
-    case 20: case 23: return "T-RF normal";
-    case 25: case 33: return (o & 0x04) ? "Continuous ECG" : "Normal (T + HR)";
-    case 19: case 22: case 44: return "Normal (T + HR)";
+    case 20:
+    case 23: return "T-RF normal";
+    case 25:
+    case 33: return (o & 0x04) ? "Continuous ECG" : "Normal (T + HR)";
+    case 19:
+    case 22:
+    case 44: return "Normal (T + HR)";
     case 32: return (o & 0x04) ? "Continuous ECG" : "Normal (T + HR + ACT)";
-    case 34: case 36: case 40: case 43: return "Normal (T + ACT)";
-    case 38: case 41: return "T+HR+ACT";
+    case 34:
+    case 36:
+    case 40:
+    case 43: return "Normal (T + ACT)";
+    case 38:
+    case 41: return "T+HR+ACT";
     default: return (t == 2 && fennick) ? "Temp-pressure normal" : "TD normal";
   }
 }
@@ -65,14 +74,19 @@ std::string primaryChoiceText(uint8_t o, uint8_t x, int t) {
   if (IsAccelerometerOnlyModel(t)) return "T as primary";
   if (o & 0x10) {
     switch (t) {
-      case 9: case 11: return "PR as primary";
+      case 9:
+      case 11: return "PR as primary";
       case 10: return "Compass as primary";
       case 14: return "Tilt as primary";
       case 15: return "CompTilt as primary";
       case 16: return "Magnetic as primary";
       case 17: return "GeoMag as primary";
       case 18: return "L as primary";
-      case 19: case 22: case 25: case 33: case 44: return "T as primary";
+      case 19:
+      case 22:
+      case 25:
+      case 33:
+      case 44: return "T as primary";
       default: return "P as primary";
     }
   }
@@ -84,8 +98,8 @@ std::string primaryChoiceText(uint8_t o, uint8_t x, int t) {
 }  // namespace
 
 std::string PrimaryModeText(uint8_t options, uint8_t mode, int loggerType, bool fennick) {
-  std::string s = (options & 0x08) ? primaryChoiceText(options, mode, loggerType)
-                                   : normalModeText(options, loggerType, fennick);
+  std::string s =
+      (options & 0x08) ? primaryChoiceText(options, mode, loggerType) : normalModeText(options, loggerType, fennick);
   while (s.size() < 22) {
     s += ' ';
     if (s.size() < 22) s.insert(s.begin(), ' ');
@@ -123,7 +137,8 @@ std::string FormatStartDelayText(TDateTime a, TDateTime b) {
   const int64_t days = ms / 86400000;
   const int64_t rest = (ms % 86400000) / 1000;
   std::string s = days > 0 ? IntToStrWidth(3, days) + ":" : std::string(4, ' ');
-  s += PadLeftZeros(2, std::to_string(rest / 3600)) + ":" + PadLeftZeros(2, std::to_string(rest / 60 % 60)) + ":" + PadLeftZeros(2, std::to_string(rest % 60));
+  s += PadLeftZeros(2, std::to_string(rest / 3600)) + ":" + PadLeftZeros(2, std::to_string(rest / 60 % 60)) + ":" +
+       PadLeftZeros(2, std::to_string(rest % 60));
   return s;
 }
 
@@ -132,16 +147,20 @@ uint16_t storedYear(int year) { return static_cast<uint16_t>(year > 2000 ? year 
 bool keepsUtc() { return TUtc::Supported(CurrentLogger().TypeNr()); }
 }  // namespace
 
-void SetStartPartsFromParts(TStartTimeParts& p, uint16_t year, uint16_t month, uint16_t second,
-                            uint16_t minute, uint16_t hour, uint16_t day) {
+void SetStartPartsFromParts(TStartTimeParts& p, uint16_t year, uint16_t month, uint16_t second, uint16_t minute,
+                            uint16_t hour, uint16_t day) {
   if (keepsUtc()) {
     const TDateTime local =
         TUtc::UtcTimeToLocalTime(EncodeDate(year, month, day) + EncodeTime(hour, minute, second, 0));
     DateParts d;
     TimeParts t;
     DecodeDateTime(local, d, t);
-    p = {storedYear(d.year), static_cast<uint16_t>(d.month), static_cast<uint16_t>(d.day),
-         static_cast<uint16_t>(t.hour), static_cast<uint16_t>(t.minute), static_cast<uint16_t>(t.second)};
+    p = {storedYear(d.year),
+         static_cast<uint16_t>(d.month),
+         static_cast<uint16_t>(d.day),
+         static_cast<uint16_t>(t.hour),
+         static_cast<uint16_t>(t.minute),
+         static_cast<uint16_t>(t.second)};
     return;
   }
   p = {storedYear(year), month, day, hour, minute, second};
@@ -153,8 +172,12 @@ void SetStartPartsFromDateTime(TStartTimeParts& p, TDateTime date, TDateTime tim
   DateParts d;
   TimeParts t;
   DecodeDateTime(moment, d, t);
-  p = {storedYear(d.year), static_cast<uint16_t>(d.month), static_cast<uint16_t>(d.day),
-       static_cast<uint16_t>(t.hour), static_cast<uint16_t>(t.minute), 0};
+  p = {storedYear(d.year),
+       static_cast<uint16_t>(d.month),
+       static_cast<uint16_t>(d.day),
+       static_cast<uint16_t>(t.hour),
+       static_cast<uint16_t>(t.minute),
+       0};
 }
 
 void ClearPrimarySecondaryRecord(TIntervalSlot& slot) {

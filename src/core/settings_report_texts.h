@@ -24,8 +24,8 @@ TDateTime StartTimePartsToDateTime(const TStartTimeParts& parts);
 
 // A two-character register field (two ANSI characters).
 using TChars2 = std::array<uint8_t, 2>;
-std::string Chars2ToText(const TChars2& field);                 // UTF-8 text
-void TextToChars2(TChars2& field, std::string_view utf8Text);   // first two characters
+std::string Chars2ToText(const TChars2& field);                // UTF-8 text
+void TextToChars2(TChars2& field, std::string_view utf8Text);  // first two characters
 
 // "dd:hh:mm:ss" style text of the duration a - b (0 when b >= a): whole days right-aligned
 // in three places and a colon, or four blanks without whole days, then hh:nn:ss.
@@ -33,8 +33,8 @@ std::string FormatStartDelayText(TDateTime a, TDateTime b);
 
 // Start-time parts of the conversion clock from a moment (for the satellite tag taken as UTC
 // and shown in local time); a year above 2000 is stored minus 2000.
-void SetStartPartsFromParts(TStartTimeParts& parts, uint16_t year, uint16_t month, uint16_t second,
-                            uint16_t minute, uint16_t hour, uint16_t day);
+void SetStartPartsFromParts(TStartTimeParts& parts, uint16_t year, uint16_t month, uint16_t second, uint16_t minute,
+                            uint16_t hour, uint16_t day);
 void SetStartPartsFromDateTime(TStartTimeParts& parts, TDateTime date, TDateTime time);
 
 // Clears an interval slot's switch, primary flag and everything from the secondary flag on;

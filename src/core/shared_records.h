@@ -64,10 +64,10 @@ struct TDatHeader {
 
 // Legacy title of one chart channel.
 struct TChT {
-  std::string C;  // axis caption
-  std::string T;  // column title
-  uint8_t N = 0;  // decimals
-  bool I = false; // inverted
+  std::string C;   // axis caption
+  std::string T;   // column title
+  uint8_t N = 0;   // decimals
+  bool I = false;  // inverted
   uint8_t L = 0;
 };
 using TChTType = std::array<TChT, 9>;

@@ -16,10 +16,9 @@ static_assert(std::endian::native == std::endian::little, "Unsupported machine a
 std::string gApplicationTitle;
 
 RArrayOfLoggerType VelmoraValidLoggerTypes() {
-  return {QBXTiskNr,     QBXWiskNr,     QBXVessaNr,      QBXVessaFNr,  QBXUlvoNr,       QbxDremiNr,
-          QBXLogicNr,    QBXCTDNr,      QBXLogicCTDNr,   QBXPRNr,      QBXLogicPRNr,    QbxTiltNr,
-          QbxMagneticNr, TarvikZellNr,  TarvikZellUsbNr, TarvikTDNr,   TarvikTiltNr,    TarvikCompassNr,
-          TarvikESnr,    TarvikLCnr,    PTHessalNr};
+  return {QBXTiskNr,       QBXWiskNr,     QBXVessaNr,   QBXVessaFNr,     QBXUlvoNr,  QbxDremiNr,    QBXLogicNr,
+          QBXCTDNr,        QBXLogicCTDNr, QBXPRNr,      QBXLogicPRNr,    QbxTiltNr,  QbxMagneticNr, TarvikZellNr,
+          TarvikZellUsbNr, TarvikTDNr,    TarvikTiltNr, TarvikCompassNr, TarvikESnr, TarvikLCnr,    PTHessalNr};
 }
 
 BuildVersionInfo BuildVersion() {
@@ -43,8 +42,7 @@ void ApplyEditionAdjustments(TApplicationType applicationType) {
         gBytesPerMeasurement[type] = 1.5f;
       for (int i = 0; i < 3; ++i) gBatteryCurrents[QBXTiskNr][i] = 23.0f;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -55,11 +53,8 @@ void StartApplication(RArrayOfLoggerType validLoggerTypes, TApplicationType appl
     case atVelmora:
     case atFennick:
     case atQuorra:
-    case atPellam:
-      gUnitsP.FType = eBar;
-      break;
-    default:
-      break;
+    case atPellam: gUnitsP.FType = eBar; break;
+    default: break;
   }
   gApplicationType = applicationType;
   ApplyEditionAdjustments(applicationType);

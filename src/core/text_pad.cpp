@@ -35,8 +35,7 @@ std::string KeepLetters(std::string_view text) {
   const std::string cp = platform::Utf8ToCp1252(text);
   std::string kept;
   for (char c : cp)
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || kExtraLetters.find(c) != std::string_view::npos)
-      kept += c;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || kExtraLetters.find(c) != std::string_view::npos) kept += c;
   return platform::Cp1252ToUtf8(kept);
 }
 

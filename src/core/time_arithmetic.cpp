@@ -7,15 +7,21 @@
 namespace velmora {
 
 void Hour12To24(uint8_t& hour) {
-  if (hour == 12) hour = 0;
-  else if (hour >= 21 && hour <= 31) hour = static_cast<uint8_t>(hour - 8);
-  else if (hour == 32) hour = 12;
+  if (hour == 12)
+    hour = 0;
+  else if (hour >= 21 && hour <= 31)
+    hour = static_cast<uint8_t>(hour - 8);
+  else if (hour == 32)
+    hour = 12;
 }
 
 void Hour24To12(uint16_t& hour) {
-  if (hour == 0) hour = 12;
-  else if (hour == 12) hour = 32;
-  else if (hour >= 13 && hour <= 23) hour = static_cast<uint16_t>(hour + 8);
+  if (hour == 0)
+    hour = 12;
+  else if (hour == 12)
+    hour = 32;
+  else if (hour >= 13 && hour <= 23)
+    hour = static_cast<uint16_t>(hour + 8);
 }
 
 void SecondsToHms(uint16_t seconds, uint16_t& h, uint16_t& m, uint16_t& s) {

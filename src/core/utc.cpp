@@ -12,7 +12,6 @@
 namespace velmora {
 namespace {
 
-
 std::tm toTm(TDateTime value, int& millisecond) {
   DateParts d;
   TimeParts t;
@@ -85,8 +84,8 @@ std::string TUtc::OffsetText(int biasMinutes) {
 }
 
 std::string TUtc::TimeZoneDisplayName(std::string_view zoneName) {
-  static constexpr std::string_view kUtcAliases[] = {"UTC", "Etc/UTC", "UCT", "Etc/UCT", "Universal",
-                                                     "Etc/Universal", "Zulu", "Etc/Zulu"};
+  static constexpr std::string_view kUtcAliases[] = {"UTC",       "Etc/UTC",       "UCT",  "Etc/UCT",
+                                                     "Universal", "Etc/Universal", "Zulu", "Etc/Zulu"};
   for (auto alias : kUtcAliases)
     if (zoneName == alias) return std::string(kUtcZoneName);
   return std::string(zoneName);

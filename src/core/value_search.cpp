@@ -12,8 +12,10 @@ bool FindValueIndex(std::span<const double> values, int count, int& index, doubl
       index = middle;
       return true;
     }
-    if (values[middle] < value) low = middle + 1;
-    else high = middle - 1;
+    if (values[middle] < value)
+      low = middle + 1;
+    else
+      high = middle - 1;
   }
   index = high;
   return false;

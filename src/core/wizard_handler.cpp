@@ -4,8 +4,7 @@
 
 namespace velmora {
 
-TWizardHandler::TWizardHandler(std::string title, std::vector<std::string> steps,
-                               std::vector<TWizardAction> actions)
+TWizardHandler::TWizardHandler(std::string title, std::vector<std::string> steps, std::vector<TWizardAction> actions)
     : FSteps(std::move(steps)), FAction(std::move(actions)), FTitle(std::move(title)) {}
 
 TWizardActionResult TWizardHandler::RunStep(int index) const {

@@ -25,7 +25,7 @@ struct SeriesLook {
   double width = 1;
   int style = 1;  // pen style: 1 solid, 2 dash, 3 dot, 4 dash-dot, 5 dash-dot-dot
   bool visible = true;
-  int axis = 0;   // index of the value axis the series stands on
+  int axis = 0;  // index of the value axis the series stands on
 };
 
 struct ChartLook {

@@ -17,14 +17,12 @@ struct NamedColor {
 // The chart kit's colour table in its own order: a value with two names is written with the
 // first.
 constexpr std::array<NamedColor, 24> kColorNames = {{
-    {"clBlack", clBlack},         {"clMaroon", clMaroon},       {"clGreen", clGreen},
-    {"clOlive", clOlive},         {"clNavy", clNavy},           {"clPurple", clPurple},
-    {"clTeal", clTeal},           {"clGray", clGray},           {"clSilver", clSilver},
-    {"clRed", clRed},             {"clLime", clLime},           {"clYellow", clYellow},
-    {"clBlue", clBlue},           {"clFuchsia", clFuchsia},     {"clAqua", clAqua},
-    {"clLtGray", clSilver},       {"clDkGray", clGray},         {"clWhite", clWhite},
-    {"clMoneyGreen", 0xC0DCC0},   {"clSkyBlue", clSkyBlue},     {"clCream", 0xF0FBFF},
-    {"clMedGray", 0xA4A0A0},      {"clNone", 0x1FFFFFFF},       {"clDefault", 0x20000000},
+    {"clBlack", clBlack},   {"clMaroon", clMaroon},   {"clGreen", clGreen},       {"clOlive", clOlive},
+    {"clNavy", clNavy},     {"clPurple", clPurple},   {"clTeal", clTeal},         {"clGray", clGray},
+    {"clSilver", clSilver}, {"clRed", clRed},         {"clLime", clLime},         {"clYellow", clYellow},
+    {"clBlue", clBlue},     {"clFuchsia", clFuchsia}, {"clAqua", clAqua},         {"clLtGray", clSilver},
+    {"clDkGray", clGray},   {"clWhite", clWhite},     {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", clSkyBlue},
+    {"clCream", 0xF0FBFF},  {"clMedGray", 0xA4A0A0},  {"clNone", 0x1FFFFFFF},     {"clDefault", 0x20000000},
 }};
 
 bool EqualNoCase(std::string_view a, std::string_view b) {

@@ -12,9 +12,7 @@ namespace velmora {
 
 DataEnvironment::DataEnvironment() { InitChartTitles(chartTitles); }
 
-bool DataEnvironment::IsRowLimitedModel(int model) {
-  return IsUsbLineModel(model);
-}
+bool DataEnvironment::IsRowLimitedModel(int model) { return IsUsbLineModel(model); }
 
 const ModelIdentity* DataEnvironment::Model(int ordinal) const {
   if (ordinal < 0 || static_cast<size_t>(ordinal) >= models.size()) return nullptr;

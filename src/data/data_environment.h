@@ -50,23 +50,23 @@ struct DataEnvironment {
   int currentSequence = -1;
   uint16_t currentSerial = 0;
 
-  bool dataNullFlag = false;        // gDataNullFlag: an online measurement runs
-  uint32_t dataRowLimit = 0;        // gDataRowLimit
+  bool dataNullFlag = false;         // gDataNullFlag: an online measurement runs
+  uint32_t dataRowLimit = 0;         // gDataRowLimit
   bool dataRowLimitReached = false;  // gDataRowLimitReached
   bool dataAppendMode = false;       // gDataAppendMode
 
-  DataFileChoices datChoices;                // gDat* choices
-  FormatSettings datFormatSettings;          // gDatFormatSettings: what the conversion writes with
+  DataFileChoices datChoices;        // gDat* choices
+  FormatSettings datFormatSettings;  // gDatFormatSettings: what the conversion writes with
   // The form of the last data file read (its decimal point, date form and time with
   // milliseconds). Viewing keeps it apart: the next conversion writes as the user chose.
   FormatSettings readFormatSettings;
-  std::string applicationName = "Velmora";   // gApplicationNames[gApplicationType]
-  std::string versionText;                   // gVersionText
+  std::string applicationName = "Velmora";  // gApplicationNames[gApplicationType]
+  std::string versionText;                  // gVersionText
 
   // Left by the last file read.
-  TChTType chartTitles;                 // ChartTitles
-  std::string chartSubTitle;            // gChartSubTitle
-  uint8_t datTrendTypeNumber = 1;       // gDatTrendTypeNumber
+  TChTType chartTitles;            // ChartTitles
+  std::string chartSubTitle;       // gChartSubTitle
+  uint8_t datTrendTypeNumber = 1;  // gDatTrendTypeNumber
   PuHeader pu;
 
   WaitProgress* progress = nullptr;     // the wait window, when one is shown

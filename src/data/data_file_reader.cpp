@@ -72,8 +72,7 @@ class HeaderParser {
     if (f[0] == "#7") return DateDef(f);
     if (f[0] == "#8") return TimeDef(f);
     static constexpr std::pair<std::string_view, int> kChannels[] = {
-        {"#9\t", 0}, {"#10", 1}, {"#14", 2}, {"#18", 3}, {"#22", 4},
-        {"#23", 5},  {"#24", 6}, {"#25", 7}, {"#32", 8}};
+        {"#9\t", 0}, {"#10", 1}, {"#14", 2}, {"#18", 3}, {"#22", 4}, {"#23", 5}, {"#24", 6}, {"#25", 7}, {"#32", 8}};
     // "#11".."#13" and "#17".."#31" come between the channel lines in the order of matching.
     if (Contains(line, "#9\t")) return Channel(f, 0);
     if (Contains(line, "#10")) return Channel(f, 1);
@@ -112,7 +111,8 @@ class HeaderParser {
   void Recorder(const std::vector<std::string>& f) {
     std::string letters;
     for (char c : f.back())
-      if (std::isalpha(static_cast<unsigned char>(c))) letters += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (std::isalpha(static_cast<unsigned char>(c)))
+        letters += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     std::optional<int> model;
     if (letters == "V") model = 19;
     for (size_t m = 0; !model && m < env_.models.size(); ++m)
@@ -138,14 +138,21 @@ class HeaderParser {
   void DateDef(const std::vector<std::string>& f) {
     if (f.size() == 4) {
       const std::string& s = f[3];
-      if (s == "1") h_.DatDateSeparator = '/';
-      else if (s == "2") h_.DatDateSeparator = '-';
-      else if (s == "0") h_.DatDateSeparator = '.';
-      else if (s.size() == 1) h_.DatDateSeparator = s[0];
+      if (s == "1")
+        h_.DatDateSeparator = '/';
+      else if (s == "2")
+        h_.DatDateSeparator = '-';
+      else if (s == "0")
+        h_.DatDateSeparator = '.';
+      else if (s.size() == 1)
+        h_.DatDateSeparator = s[0];
       const std::string sep(1, h_.DatDateSeparator);
-      if (f[2] == "1") h_.DatShortDateFormat = "mm" + sep + "dd" + sep + "yy";
-      else if (f[2] == "0") h_.DatShortDateFormat = "dd" + sep + "mm" + sep + "yy";
-      else h_.DatShortDateFormat = f[2];
+      if (f[2] == "1")
+        h_.DatShortDateFormat = "mm" + sep + "dd" + sep + "yy";
+      else if (f[2] == "0")
+        h_.DatShortDateFormat = "dd" + sep + "mm" + sep + "yy";
+      else
+        h_.DatShortDateFormat = f[2];
     } else if (f.size() == 3 && f[2].size() == 1) {
       h_.DatDateSeparator = f[2][0];
     }
@@ -153,9 +160,12 @@ class HeaderParser {
 
   void TimeDef(const std::vector<std::string>& f) {
     if (f.size() != 3) return;
-    if (f[2] == "1") h_.DatTimeSeparator = '.';
-    else if (f[2] == "0") h_.DatTimeSeparator = ':';
-    else if (f[2].size() == 1) h_.DatTimeSeparator = f[2][0];
+    if (f[2] == "1")
+      h_.DatTimeSeparator = '.';
+    else if (f[2] == "0")
+      h_.DatTimeSeparator = ':';
+    else if (f[2].size() == 1)
+      h_.DatTimeSeparator = f[2][0];
   }
 
   void Channel(const std::vector<std::string>& f, int row) {
@@ -163,7 +173,8 @@ class HeaderParser {
     t.C = Field(f, 2);
     t.T = Field(f, 3);
     const std::string decimals = Field(f, 4);
-    if (!decimals.empty() && std::isdigit(static_cast<unsigned char>(decimals[0]))) t.N = static_cast<uint8_t>(decimals[0] - '0');
+    if (!decimals.empty() && std::isdigit(static_cast<unsigned char>(decimals[0])))
+      t.N = static_cast<uint8_t>(decimals[0] - '0');
     t.I = Field(f, 5) == "2";
     if (row == 1) {
       if (!t.T.empty() && (t.T[0] == 'S' || t.T[0] == 's')) t.L = 3;
@@ -183,7 +194,8 @@ class HeaderParser {
   void LineColours(const std::vector<std::string>& f) {
     const std::string digits = f.back();
     for (size_t k = 0; k < 4 && k < digits.size(); ++k)
-      if (std::isdigit(static_cast<unsigned char>(digits[k]))) env_.chartTitles[k].L = static_cast<uint8_t>(digits[k] - '0');
+      if (std::isdigit(static_cast<unsigned char>(digits[k])))
+        env_.chartTitles[k].L = static_cast<uint8_t>(digits[k] - '0');
   }
 
   void TrendType(const std::vector<std::string>& f) {
@@ -387,9 +399,12 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
     countedRows = parser.CountedRows();
     if (!firstData.empty()) {
       const size_t at = firstData.find_last_of(header.FieldSeparator);
-      const std::string_view last = at == std::string::npos ? std::string_view(firstData) : std::string_view(firstData).substr(at + 1);
-      if (last.find('.') != std::string_view::npos) header.DatDecimalSeparator = '.';
-      else if (last.find(',') != std::string_view::npos) header.DatDecimalSeparator = ',';
+      const std::string_view last =
+          at == std::string::npos ? std::string_view(firstData) : std::string_view(firstData).substr(at + 1);
+      if (last.find('.') != std::string_view::npos)
+        header.DatDecimalSeparator = '.';
+      else if (last.find(',') != std::string_view::npos)
+        header.DatDecimalSeparator = ',';
     }
   } else {
     firstData = first;

@@ -29,8 +29,8 @@ bool WritesMilliseconds(int model) {
 
 // Meta lines the writer builds from the typed fields; every other stored "##" line is kept.
 bool IsRegeneratedMeta(std::string_view line) {
-  static constexpr std::array<std::string_view, 6> kKinds = {"Version", "Axis", "Series", "Recorder",
-                                                             "Chart", "Histogram Setting"};
+  static constexpr std::array<std::string_view, 6> kKinds = {"Version",  "Axis",  "Series",
+                                                             "Recorder", "Chart", "Histogram Setting"};
   if (line.substr(0, 3) != "##\t") return true;  // "#D" and other numbered lines
   std::string_view kind = line.substr(3);
   kind = kind.substr(0, kind.find('\t'));
@@ -42,9 +42,8 @@ bool IsRegeneratedMeta(std::string_view line) {
 }  // namespace
 
 // The lines of the meta-style header, UTF-8, one per entry, "#D" excluded.
-static std::string HeaderText(const TData& data, std::string_view fieldSeparator,
-                              const FormatSettings& fs, bool dateAndTimeTogether,
-                              const std::vector<std::string>& keptMeta) {
+static std::string HeaderText(const TData& data, std::string_view fieldSeparator, const FormatSettings& fs,
+                              bool dateAndTimeTogether, const std::vector<std::string>& keptMeta) {
   DataEnvironment& env = data.Environment();
   const DateTimeFormat stamp("ddddd tt", fs);
   std::string h;
@@ -61,19 +60,19 @@ static std::string HeaderText(const TData& data, std::string_view fieldSeparator
   line(std::string("#8\tTime def.:\t") + fs.timeSeparator);
   for (int a = 0; a < data.AxesCount(); ++a) {
     const TAxis axis = data.GetAxis(a);
-    line("##\tAxis\t" + std::to_string(axis.FID) + "\t" + axis.FCaption + "\t" + ColorToString(axis.FColor) +
-         "\t" + (axis.FInverted ? "TRUE" : "FALSE"));
+    line("##\tAxis\t" + std::to_string(axis.FID) + "\t" + axis.FCaption + "\t" + ColorToString(axis.FColor) + "\t" +
+         (axis.FInverted ? "TRUE" : "FALSE"));
   }
   for (int s = 0; s < data.SeriesRecordCount(); ++s) {
     const TSeries series = data.GetSeries(s);
-    line("##\tSeries\t" + std::to_string(series.FID) + "\t" + series.FCaption + "\t" +
-         ColorToString(series.FColor) + "\t" + std::to_string(series.FAxisID) + "\t" +
-         series.FColumnCaption + "\t" + std::to_string(series.FDecimals));
+    line("##\tSeries\t" + std::to_string(series.FID) + "\t" + series.FCaption + "\t" + ColorToString(series.FColor) +
+         "\t" + std::to_string(series.FAxisID) + "\t" + series.FColumnCaption + "\t" +
+         std::to_string(series.FDecimals));
   }
   const TRecorder& rec = data.GetRecorder();
   const ModelIdentity* model = env.Model(rec.FType);
-  line("##\tRecorder\t" + std::to_string(rec.FSequence) + "\t" + (model ? model->name : std::string()) +
-       "\t" + std::to_string(rec.FSerial));
+  line("##\tRecorder\t" + std::to_string(rec.FSequence) + "\t" + (model ? model->name : std::string()) + "\t" +
+       std::to_string(rec.FSerial));
   line("##\tChart\t" + data.ChartCaption() + "\t" + data.ChartSubTitle());
   if (auto histogram = data.HistogramSettingValue()) line("##\tHistogram Setting\t" + std::to_string(*histogram));
   for (const std::string& meta : keptMeta) line(meta);
@@ -99,10 +98,9 @@ static std::string TimePattern(const TData& data, std::string_view fieldSeparato
                                                   : "\"" + std::string(fieldSeparator) + "\"" + timeFormat;
 }
 
-std::string DataFileHead(const TData& data, std::string_view fieldSeparator, const FormatSettings& fs,
-                         long long rows, TDateTime first, TDateTime last) {
-  std::string out =
-      HeaderText(data, fieldSeparator, fs, data.Environment().DateAndTimeTogether(), KeptMeta(data));
+std::string DataFileHead(const TData& data, std::string_view fieldSeparator, const FormatSettings& fs, long long rows,
+                         TDateTime first, TDateTime last) {
+  std::string out = HeaderText(data, fieldSeparator, fs, data.Environment().DateAndTimeTogether(), KeptMeta(data));
   const DateTimeFormat stamp("ddddd tt", fs);
   out += "#D\tData:\t" + std::to_string(rows);
   if (rows > 0) {

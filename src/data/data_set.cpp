@@ -229,8 +229,7 @@ const std::string& TDataOld::GetMeta(int index) const {
 }
 
 void TDataOld::AddMeta_Axis(int id, const std::string& caption, TColor color, bool inverted) {
-  AddMeta("##\tAxis\t" + std::to_string(id) + "\t" + caption + "\t" + ColorToString(color) + "\t" +
-          BoolText(inverted));
+  AddMeta("##\tAxis\t" + std::to_string(id) + "\t" + caption + "\t" + ColorToString(color) + "\t" + BoolText(inverted));
 }
 
 void TDataOld::AddMeta_Series(int id, const std::string& caption, TColor color, int axisId,
@@ -254,16 +253,13 @@ std::string TDataOld::ModelName(int type) const {
 }
 
 void TDataOld::AddMeta_Recorder(int sequence, int type, int serial) {
-  AddMeta("##\tRecorder\t" + std::to_string(sequence) + "\t" + ModelName(type) + "\t" +
-          std::to_string(serial));
+  AddMeta("##\tRecorder\t" + std::to_string(sequence) + "\t" + ModelName(type) + "\t" + std::to_string(serial));
 }
 
-void TDataOld::AddMeta_HistogramSetting(int setting) {
-  AddMeta("##\tHistogram Setting\t" + std::to_string(setting));
-}
+void TDataOld::AddMeta_HistogramSetting(int setting) { AddMeta("##\tHistogram Setting\t" + std::to_string(setting)); }
 
-void TDataOld::AddMeta_PuSettings(const std::string& tempLimit, const std::string& pu,
-                                  const std::string& puTime, const std::string& maxCo2) {
+void TDataOld::AddMeta_PuSettings(const std::string& tempLimit, const std::string& pu, const std::string& puTime,
+                                  const std::string& maxCo2) {
   AddMeta("##\tPU Settings\t" + tempLimit + "\t" + pu + "\t" + puTime + "\t" + maxCo2);
 }
 
@@ -369,8 +365,8 @@ int TData::AddAxis(const std::string& caption, TColor color, bool inverted) {
   return id;
 }
 
-int TData::AddSeries(int axisId, const std::string& caption, const std::string& columnCaption,
-                     TColor color, int decimals) {
+int TData::AddSeries(int axisId, const std::string& caption, const std::string& columnCaption, TColor color,
+                     int decimals) {
   const int id = FSeriesCount;
   SetSeriesCount(FSeriesCount + 1);
   FDecimals[static_cast<size_t>(id)] = decimals;
@@ -395,8 +391,8 @@ void TData::Axis(int id, const std::string& caption, TColor color, bool inverted
   FAxes[static_cast<size_t>(id)] = {id, caption, color, inverted};
 }
 
-void TData::Series(int id, const std::string& caption, TColor color, int axisId,
-                   const std::string& columnCaption, int decimals) {
+void TData::Series(int id, const std::string& caption, TColor color, int axisId, const std::string& columnCaption,
+                   int decimals) {
   TDataOld::Series(id, caption, color, axisId, columnCaption, decimals);
   if (FSeries.size() < static_cast<size_t>(id) + 1) FSeries.resize(static_cast<size_t>(id) + 1);
   FSeries[static_cast<size_t>(id)] = {id, caption, color, axisId, columnCaption, decimals};

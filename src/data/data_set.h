@@ -54,13 +54,13 @@ class IMetaListener {
  public:
   virtual ~IMetaListener() = default;
   virtual void Axis(int id, const std::string& caption, TColor color, bool inverted) = 0;
-  virtual void Series(int id, const std::string& caption, TColor color, int axisId,
-                      const std::string& columnCaption, int decimals) = 0;
+  virtual void Series(int id, const std::string& caption, TColor color, int axisId, const std::string& columnCaption,
+                      int decimals) = 0;
   virtual void Chart(const std::string& caption, const std::string& subTitle) = 0;
   virtual void Recorder(int sequence, int type, uint16_t serial) = 0;
   virtual void HistogramSetting(int setting) = 0;
-  virtual void PuSettings(const std::string& tempLimit, const std::string& pu,
-                          const std::string& puTime, const std::string& maxCo2) = 0;
+  virtual void PuSettings(const std::string& tempLimit, const std::string& pu, const std::string& puTime,
+                          const std::string& maxCo2) = 0;
 };
 
 struct TAxis {
@@ -129,15 +129,15 @@ class TDataOld : public IMetaListener {
   const std::string& GetMeta(int index) const;
   void MetaClear() { FMetaData.clear(); }
   void AddMeta_Axis(int id, const std::string& caption, TColor color, bool inverted);
-  void AddMeta_Series(int id, const std::string& caption, TColor color, int axisId,
-                      const std::string& columnCaption, int decimals);
-  void AddMeta_Series2(int id, const std::string& caption, TColor color, int axisId,
-                       const std::string& columnCaption, const std::string& decimals);
+  void AddMeta_Series(int id, const std::string& caption, TColor color, int axisId, const std::string& columnCaption,
+                      int decimals);
+  void AddMeta_Series2(int id, const std::string& caption, TColor color, int axisId, const std::string& columnCaption,
+                       const std::string& decimals);
   void AddMeta_Chart(const std::string& caption, const std::string& subTitle);
   void AddMeta_Recorder(int sequence, int type, int serial);
   void AddMeta_HistogramSetting(int setting);
-  void AddMeta_PuSettings(const std::string& tempLimit, const std::string& pu,
-                          const std::string& puTime, const std::string& maxCo2);
+  void AddMeta_PuSettings(const std::string& tempLimit, const std::string& pu, const std::string& puTime,
+                          const std::string& maxCo2);
   // Parses every meta line and calls the listener. Ids of axes and series must lie below
   // `idLimit` (a file's own size bound); a line that breaks a rule raises ConvertError or
   // RangeError and leaves the later lines unapplied.
@@ -149,13 +149,12 @@ class TDataOld : public IMetaListener {
 
   // Listener slots: the base keeps only the series count and decimals.
   void Axis(int, const std::string&, TColor, bool) override {}
-  void Series(int id, const std::string& caption, TColor color, int axisId,
-              const std::string& columnCaption, int decimals) override;
+  void Series(int id, const std::string& caption, TColor color, int axisId, const std::string& columnCaption,
+              int decimals) override;
   void Chart(const std::string&, const std::string&) override {}
   void Recorder(int, int, uint16_t) override {}
   void HistogramSetting(int) override {}
-  void PuSettings(const std::string&, const std::string&, const std::string&,
-                  const std::string&) override {}
+  void PuSettings(const std::string&, const std::string&, const std::string&, const std::string&) override {}
 
  protected:
   void CheckSeries(int series) const;
@@ -200,8 +199,7 @@ class TData : public TDataOld {
   void SetMeasurementNumbers(const TData& other);
 
   int AddAxis(const std::string& caption, TColor color, bool inverted);
-  int AddSeries(int axisId, const std::string& caption, const std::string& columnCaption,
-                TColor color, int decimals);
+  int AddSeries(int axisId, const std::string& caption, const std::string& columnCaption, TColor color, int decimals);
   void SetChart(const std::string& caption, const std::string& subTitle) { Chart(caption, subTitle); }
   void SetRecorder(int sequence, int type, uint16_t serial) { Recorder(sequence, type, serial); }
   void SetRecorder(const TRecorder& recorder) { FRecorder = recorder; }
@@ -234,13 +232,11 @@ class TData : public TDataOld {
     return FHistogramSet ? std::optional<int>(FHistogramSetting) : std::nullopt;
   }
   std::optional<int> MsInterval() const { return FMsIntervalSet ? std::optional<int>(FMsInterval) : std::nullopt; }
-  std::optional<int> FrequencyHz() const {
-    return FFrequencyHzSet ? std::optional<int>(FFrequencyHz) : std::nullopt;
-  }
+  std::optional<int> FrequencyHz() const { return FFrequencyHzSet ? std::optional<int>(FFrequencyHz) : std::nullopt; }
 
   void Axis(int id, const std::string& caption, TColor color, bool inverted) override;
-  void Series(int id, const std::string& caption, TColor color, int axisId,
-              const std::string& columnCaption, int decimals) override;
+  void Series(int id, const std::string& caption, TColor color, int axisId, const std::string& columnCaption,
+              int decimals) override;
   void Chart(const std::string& caption, const std::string& subTitle) override;
   void Recorder(int sequence, int type, uint16_t serial) override;
   void HistogramSetting(int setting) override;

@@ -250,8 +250,7 @@ bool ScanTime(Scanner& sc, const FormatSettings& s, double& time) {
 
 }  // namespace
 
-bool TryReadDataDateTime(std::string_view text, const FormatSettings& settings, int currentYear,
-                      TDateTime& value) {
+bool TryReadDataDateTime(std::string_view text, const FormatSettings& settings, int currentYear, TDateTime& value) {
   return DataDateTimeReader(settings, currentYear).Read(text, value);
 }
 

@@ -24,8 +24,23 @@ class DateTimeFormat {
   std::string Format(TDateTime value) const;
 
  private:
-  enum class Token { Literal, Day, Day2, Month, Month2, Year2, Year4, Hour, Hour2, Minute, Minute2,
-                     Second, Second2, Milli, Milli3 };
+  enum class Token {
+    Literal,
+    Day,
+    Day2,
+    Month,
+    Month2,
+    Year2,
+    Year4,
+    Hour,
+    Hour2,
+    Minute,
+    Minute2,
+    Second,
+    Second2,
+    Milli,
+    Milli3
+  };
   struct Piece {
     Token token;
     std::string literal;
@@ -40,8 +55,7 @@ class DateTimeFormat {
 // separator; the time as hours, minutes and optional seconds split by the time separator, then
 // optional milliseconds after the decimal separator. Two-digit years fall within the settings'
 // century window before `currentYear`. A date alone is midnight. False when the text is not one.
-bool TryReadDataDateTime(std::string_view text, const FormatSettings& settings, int currentYear,
-                         TDateTime& value);
+bool TryReadDataDateTime(std::string_view text, const FormatSettings& settings, int currentYear, TDateTime& value);
 
 // The same for the data lines of one file, in order: while a line's date text is the one of the
 // line before, its date is taken over instead of read again, so a file of one row a second reads

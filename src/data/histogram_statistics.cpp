@@ -106,13 +106,13 @@ struct SpecialRange {
   int first, last;
 };
 constexpr SpecialRange kSpecial[] = {
-    {1, HistogramSeriesKind::Compass, 3, 4},  {2, HistogramSeriesKind::Compass, 7, 8},
-    {2, HistogramSeriesKind::Pitch, 3, 5},    {3, HistogramSeriesKind::Pitch, 3, 4},
-    {4, HistogramSeriesKind::Pitch, 3, 5},    {4, HistogramSeriesKind::FaultFlag, 6, 6},
-    {6, HistogramSeriesKind::Compass, 5, 6},  {6, HistogramSeriesKind::Pitch, 3, 3},
-    {6, HistogramSeriesKind::Roll, 4, 4},     {7, HistogramSeriesKind::Pitch, 3, 5},
+    {1, HistogramSeriesKind::Compass, 3, 4},   {2, HistogramSeriesKind::Compass, 7, 8},
+    {2, HistogramSeriesKind::Pitch, 3, 5},     {3, HistogramSeriesKind::Pitch, 3, 4},
+    {4, HistogramSeriesKind::Pitch, 3, 5},     {4, HistogramSeriesKind::FaultFlag, 6, 6},
+    {6, HistogramSeriesKind::Compass, 5, 6},   {6, HistogramSeriesKind::Pitch, 3, 3},
+    {6, HistogramSeriesKind::Roll, 4, 4},      {7, HistogramSeriesKind::Pitch, 3, 5},
     {7, HistogramSeriesKind::FaultFlag, 6, 6}, {8, HistogramSeriesKind::Compass, 1, 1},
-    {8, HistogramSeriesKind::Pitch, 2, 2},    {8, HistogramSeriesKind::Roll, 3, 3},
+    {8, HistogramSeriesKind::Pitch, 2, 2},     {8, HistogramSeriesKind::Roll, 3, 3},
     {10, HistogramSeriesKind::Pitch, 1, 8}};
 
 std::string UpperTail(const std::string& name) {
@@ -152,7 +152,8 @@ int HistogramKindCode(const std::string& fileName, int recorderType, bool heartR
   const std::string e = UpperTail(fileName);
   if (e == "DAT") {
     switch (recorderType) {
-      case 9: case 11: return 3;
+      case 9:
+      case 11: return 3;
       case 10: return 1;
       case 14: return 4;
       case 16: return 2;
@@ -168,7 +169,7 @@ int HistogramKindCode(const std::string& fileName, int recorderType, bool heartR
 HistogramSeriesKind HistogramSeriesKindOf(int kindCode, int seriesNr, int recorderType) {
   if (kindCode == 5)
     return seriesNr == (IsMeasurementModeModel(recorderType) ? 10 : 3) ? HistogramSeriesKind::QualityIndex
-                                                                            : HistogramSeriesKind::Equal;
+                                                                       : HistogramSeriesKind::Equal;
   if (kindCode == 11)
     return seriesNr == (recorderType == 14 ? 4 : 8) ? HistogramSeriesKind::FaultFlag : HistogramSeriesKind::Equal;
   for (const SpecialRange& r : kSpecial)

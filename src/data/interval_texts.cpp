@@ -21,28 +21,27 @@ std::string HmsText(unsigned hours, unsigned minutes, unsigned seconds) {
 
 std::string StartTimeMessageText(const std::string& line1, const std::string& line2, TDateTime date, TDateTime time,
                                  const FormatSettings& s) {
-  return line1 + kCr + line2 + kCr + kRule + kCr + "Start date: " + DateText(date, s) + kCr + "Start time: " +
-         TimeText(time, s);
+  return line1 + kCr + line2 + kCr + kRule + kCr + "Start date: " + DateText(date, s) + kCr +
+         "Start time: " + TimeText(time, s);
 }
 
 std::string SingleIntervalMessageText(const std::string& line1, const std::string& line2, TDateTime date,
                                       TDateTime time, uint16_t hours, uint16_t minutes, uint16_t seconds,
                                       const FormatSettings& s) {
-  return StartTimeMessageText(line1, line2, date, time, s) + kCr + "Meas. interval: " + HmsText(hours, minutes, seconds);
+  return StartTimeMessageText(line1, line2, date, time, s) + kCr +
+         "Meas. interval: " + HmsText(hours, minutes, seconds);
 }
 
-std::string TwoIntervalMessageText(const std::string& line1, const std::string& line2, TDateTime date,
-                                   TDateTime time, const IntervalAndCount& a, const IntervalAndCount& b,
-                                   const FormatSettings& s) {
-  return StartTimeMessageText(line1, line2, date, time, s) + kCr + "1. Meas. interval: " +
-         HmsText(a.hours, a.minutes, a.seconds) + "  Numb.: " + std::to_string(a.count) + kCr +
+std::string TwoIntervalMessageText(const std::string& line1, const std::string& line2, TDateTime date, TDateTime time,
+                                   const IntervalAndCount& a, const IntervalAndCount& b, const FormatSettings& s) {
+  return StartTimeMessageText(line1, line2, date, time, s) + kCr +
+         "1. Meas. interval: " + HmsText(a.hours, a.minutes, a.seconds) + "  Numb.: " + std::to_string(a.count) + kCr +
          "2. Meas. interval: " + HmsText(b.hours, b.minutes, b.seconds) + "  Numb.: " + std::to_string(b.count);
 }
 
-std::string MultiIntervalMessageText(const std::string& line1, const std::string& line2, TDateTime date,
-                                     TDateTime time, const std::set<int>& types,
-                                     const std::function<std::string(int)>& typeLine, const std::string& sequence,
-                                     const FormatSettings& s) {
+std::string MultiIntervalMessageText(const std::string& line1, const std::string& line2, TDateTime date, TDateTime time,
+                                     const std::set<int>& types, const std::function<std::string(int)>& typeLine,
+                                     const std::string& sequence, const FormatSettings& s) {
   std::string text = line1 + kCr + line2 + kCr + kRule + kCr + "  Start date: " + DateText(date, s) + kCr +
                      "  Start time: " + TimeText(time, s) + kCr + "  Recorder settings    : [hh:mm:ss] x  number" +
                      kCr + "---------------------------------------------" + kCr;

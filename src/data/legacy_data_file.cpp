@@ -27,7 +27,7 @@ TChTType DefaultChartTitles() {
 void InitChartTitles(TChTType& titles) { titles = DefaultChartTitles(); }
 
 TColor LineColour(int index) {
-  static constexpr std::array<TColor, 10> kPalette = {clRed,    clRed,    clBlue,   clGreen,  0x00404080,
+  static constexpr std::array<TColor, 10> kPalette = {clRed,    clRed,    clBlue,   clGreen, 0x00404080,
                                                       0xFF0080, 0x4080FF, 0xFF80FF, clOlive, clBlack};
   if (index < 0 || index > 9) throw RangeError();
   return kPalette[static_cast<size_t>(index)];
@@ -125,11 +125,18 @@ namespace {
 
 int HistogramFor(int type) {
   switch (type) {
-    case 9: case 11: return 3;
+    case 9:
+    case 11: return 3;
     case 10: return 2;
     case 14: return 4;
-    case 15: case 16: case 17: return 1;
-    case 19: case 22: case 25: case 33: case 44: return 5;
+    case 15:
+    case 16:
+    case 17: return 1;
+    case 19:
+    case 22:
+    case 25:
+    case 33:
+    case 44: return 5;
     case 39: return 6;
     default: return 0;
   }
@@ -255,16 +262,13 @@ void GmtLayout(LegacyLayout& L, TChTType& rows, const LegacyInputs& in, int& ser
       for (size_t k = 0; k < kColours.size(); ++k) rows[k].L = kColours[k];
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
 void PlainLayout(LegacyLayout& L, TChTType& rows, const LegacyInputs& in) {
   switch (in.channels) {
-    case 1:
-      L.AxisFromRow(0, 0);
-      break;
+    case 1: L.AxisFromRow(0, 0); break;
     case 2:
       if (in.trendNr == 20) rows[0].L = 2, rows[1].L = 9;
       if (in.trendNr == 21) rows[0].L = 3, rows[1].L = 9;
@@ -284,8 +288,7 @@ void PlainLayout(LegacyLayout& L, TChTType& rows, const LegacyInputs& in) {
         L.AxisFromRow(0, 0), L.AxisFromRow(1, 1), L.AxisFromRow(2, 2), L.AxisFromRow(3, 3);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -22,8 +22,7 @@ int NextNonNull(const SeriesView& s, int i) {
 
 void Emit(const SeriesView& s, int i, std::vector<LinePoint>& out) { out.push_back({s.X(i), s.Y(i)}); }
 
-void EmitColumn(const SeriesView& s, const SeriesSummary& summary, int from, int to,
-                std::vector<LinePoint>& out) {
+void EmitColumn(const SeriesView& s, const SeriesSummary& summary, int from, int to, std::vector<LinePoint>& out) {
   const RangeExtremes e = summary.Extremes(s, from, to);
   if (e.count == 0) return;
   int firstValue = from;

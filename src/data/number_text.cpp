@@ -91,9 +91,8 @@ std::optional<double> TryParsePlainNumber(std::string_view text, char decimalSep
   // A mantissa up to 2^53 and a power of ten up to 10^22 are exact doubles, so one division
   // rounds exactly as a full decimal reader does.
   constexpr uint64_t kExactMantissa = uint64_t{1} << 53;
-  static constexpr double kPow10[kMaxDigits + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
-                                                    1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
-                                                    1e14, 1e15, 1e16, 1e17, 1e18};
+  static constexpr double kPow10[kMaxDigits + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                                    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
   const char* p = text.data();
   const char* const end = p + text.size();
   if (p == end) return std::nullopt;

@@ -74,7 +74,8 @@ void SetupRecorderData(TData& data, const RecorderForData& r, std::string_view e
   if (text.empty() || (r.isPuType && extension == "DAT")) text = setup.ReadString(section, key);
   if (text.find("<New>") != std::string::npos) text.clear();
   if (!text.empty())
-    for (std::string& piece : SplitByChar(ExpandUnitPlaceholders(text, units, r.model), '\\')) data.AddMeta(std::move(piece));
+    for (std::string& piece : SplitByChar(ExpandUnitPlaceholders(text, units, r.model), '\\'))
+      data.AddMeta(std::move(piece));
   data.ApplyMeta(data);
 
   data.SetArrays(DataEnvironment::IsRowLimitedModel(env.currentModel) ? 11000 : 1024);

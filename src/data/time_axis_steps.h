@@ -2,7 +2,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace velmora {
 
 // Label format and label step of the time axis.

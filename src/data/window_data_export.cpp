@@ -57,8 +57,8 @@ std::optional<uint32_t> LineNumber(std::string_view line) {
 // The digit after "<label>:" and a tab in a header line.
 int HeaderDigit(std::string_view line) {
   const size_t colon = line.find(':');
-  if (colon == std::string_view::npos || colon + 2 >= line.size() || line[colon + 1] != '\t' ||
-      line[colon + 2] < '0' || line[colon + 2] > '9')
+  if (colon == std::string_view::npos || colon + 2 >= line.size() || line[colon + 1] != '\t' || line[colon + 2] < '0' ||
+      line[colon + 2] > '9')
     throw DataFileError("Invalid header line in data file: " + std::string(line));
   return line[colon + 2] - '0';
 }
@@ -111,8 +111,10 @@ void SaveWindowData(const fs::path& source, const fs::path& target, NumberRange 
     header = false;
     const auto n = LineNumber(line);
     if (!n) continue;
-    if (rows.Holds(*n)) out << line << "\r\n";
-    else if (*n > rows.last) break;
+    if (rows.Holds(*n))
+      out << line << "\r\n";
+    else if (*n > rows.last)
+      break;
   }
   Finish(out, target);
 }

@@ -30,8 +30,10 @@ StatisticsBox StatisticsTexts(const RangeExtremes& e, const SeriesView& s, std::
   StatisticsBox box;
   if (e.count == 0) return box;
   box.caption = std::string(kStatisticsCaption) + std::string(title);
-  box.max += FormatDecimals(e.max, decimals, settings.decimalSeparator) + " at " + FormatDateTime(labelFormat, s.X(e.maxIndex), settings);
-  box.min += FormatDecimals(e.min, decimals, settings.decimalSeparator) + " at " + FormatDateTime(labelFormat, s.X(e.minIndex), settings);
+  box.max += FormatDecimals(e.max, decimals, settings.decimalSeparator) + " at " +
+             FormatDateTime(labelFormat, s.X(e.maxIndex), settings);
+  box.min += FormatDecimals(e.min, decimals, settings.decimalSeparator) + " at " +
+             FormatDateTime(labelFormat, s.X(e.minIndex), settings);
   box.average += FormatDecimals(e.sum / e.count, decimals, settings.decimalSeparator);
   return box;
 }

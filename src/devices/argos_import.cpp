@@ -82,8 +82,9 @@ std::string Number(std::int32_t v) { return std::to_string(v); }
 
 fs::path ArgosTagFolder(const fs::path& programDir, std::string_view tagId) {
   const std::string id = Upper(std::string(tagId));
-  const bool unsafe = id.empty() || id == "." || id == ".." ||
-                      std::any_of(id.begin(), id.end(), [](char c) { return c == '/' || c == '\\' || unsigned(c) < 32; });
+  const bool unsafe = id.empty() || id == "." || id == ".." || std::any_of(id.begin(), id.end(), [](char c) {
+                        return c == '/' || c == '\\' || unsigned(c) < 32;
+                      });
   if (unsafe) throw std::runtime_error("\"" + std::string(tagId) + "\" is not a valid tag ID");
   return programDir / "Pt Hessal" / id;
 }
@@ -98,7 +99,8 @@ std::string ArgosDeviceTimeText(std::uint32_t word, std::string_view between) {
   return text;
 }
 
-void TParseArgosData::ReadInput(const fs::path& filePath, std::string_view CLSID, std::span<const std::string> aSatList) {
+void TParseArgosData::ReadInput(const fs::path& filePath, std::string_view CLSID,
+                                std::span<const std::string> aSatList) {
   std::ifstream in(filePath, std::ios::binary);
   if (!in) throw std::runtime_error("Cannot open " + filePath.string());
   TPackageStatistics& st = fPackageStatistics;

@@ -34,9 +34,7 @@ void PutSingle(std::uint8_t* out, float value) {
   for (int i = 0; i < 4; ++i) out[i] = std::uint8_t(bits >> (8 * i));
 }
 
-std::uint16_t Le16(std::span<const std::uint8_t> b, std::size_t at) {
-  return std::uint16_t(b[at] | b[at + 1] << 8);
-}
+std::uint16_t Le16(std::span<const std::uint8_t> b, std::size_t at) { return std::uint16_t(b[at] | b[at + 1] << 8); }
 
 }  // namespace
 
@@ -53,9 +51,9 @@ std::array<std::uint8_t, kDo82Bytes> Do82Payload() {
 TPtHessalBasic::TPtHessalBasic(LinkSession& link, TLayoutRecorder layout) : link_(link), layout_(layout) {
   const auto orbital = ArgosOrbitalResource();
   FOrbitalParameters.assign(orbital.begin(), orbital.end());
-  programDumpFile = std::filesystem::temp_directory_path() /
-                    ("velmora-radio-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".tmp");
+  programDumpFile =
+      std::filesystem::temp_directory_path() / ("velmora-radio-" + std::to_string(::getpid()) + "-" +
+                                                std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".tmp");
 }
 
 void TPtHessalBasic::WaitOrAbort(int milliseconds) {
@@ -139,12 +137,18 @@ bool TPtHessalBasic::Do87() {
   });
 }
 
-bool TPtHessalBasic::Argos2TxMode() { return Step("Argos2TxMode", [this] { return SimpleCommand(kArgos2TxMode); }); }
+bool TPtHessalBasic::Argos2TxMode() {
+  return Step("Argos2TxMode", [this] { return SimpleCommand(kArgos2TxMode); });
+}
 bool TPtHessalBasic::Argos3ContinuousRxMode() {
   return Step("Argos3ContinuousRxMode", [this] { return SimpleCommand(kArgos3ContinuousRxMode); });
 }
-bool TPtHessalBasic::Argos3RxMode() { return Step("Argos3RxMode", [this] { return SimpleCommand(kArgos3RxMode); }); }
-bool TPtHessalBasic::Argos3TxMode() { return Step("Argos3TxMode", [this] { return SimpleCommand(kArgos3TxMode); }); }
+bool TPtHessalBasic::Argos3RxMode() {
+  return Step("Argos3RxMode", [this] { return SimpleCommand(kArgos3RxMode); });
+}
+bool TPtHessalBasic::Argos3TxMode() {
+  return Step("Argos3TxMode", [this] { return SimpleCommand(kArgos3TxMode); });
+}
 bool TPtHessalBasic::SetTransparentMode() {
   return Step("SetTransparentMode", [this] { return SimpleCommand(kSetTransparentMode); });
 }
@@ -180,12 +184,18 @@ bool TPtHessalBasic::TxPackageToArticTxBuffer() {
 bool TPtHessalBasic::ArticTransmitTxBufferAndSleep() {
   return Step("ArticTransmitTxBufferAndSleep", [this] { return SimpleCommand(kArticTransmitTxBufferAndSleep); });
 }
-bool TPtHessalBasic::Set1MesRx() { return Step("Set1MesRx", [this] { return SimpleCommand(kSet1MesRx); }); }
+bool TPtHessalBasic::Set1MesRx() {
+  return Step("Set1MesRx", [this] { return SimpleCommand(kSet1MesRx); });
+}
 bool TPtHessalBasic::OpenSessionRequest() {
   return Step("OpenSessionRequest", [this] { return SimpleCommand(kOpenSessionRequest); });
 }
-bool TPtHessalBasic::BurnOn() { return Step("BurnOn", [this] { return SimpleCommand(kBurnOn); }); }
-bool TPtHessalBasic::BurnOff() { return Step("BurnOff", [this] { return SimpleCommand(kBurnOff); }); }
+bool TPtHessalBasic::BurnOn() {
+  return Step("BurnOn", [this] { return SimpleCommand(kBurnOn); });
+}
+bool TPtHessalBasic::BurnOff() {
+  return Step("BurnOff", [this] { return SimpleCommand(kBurnOff); });
+}
 
 bool TPtHessalBasic::RequestBurnStatus() {
   return Step("BurnStatus", [this] {
@@ -198,7 +208,9 @@ bool TPtHessalBasic::RequestBurnStatus() {
 bool TPtHessalBasic::AdcOffsetCorrect() {
   return Step("AdcOffsetCorrect", [this] { return SimpleCommand(kAdcOffsetCorrect); });
 }
-bool TPtHessalBasic::AdcGainCorrect() { return Step("AdcGainCorrect", [this] { return SimpleCommand(kAdcGainCorrect); }); }
+bool TPtHessalBasic::AdcGainCorrect() {
+  return Step("AdcGainCorrect", [this] { return SimpleCommand(kAdcGainCorrect); });
+}
 
 // The I/O buffer still holds the previous exchange's bytes after a failure, so the
 // record is filled from a successful answer only.
@@ -261,8 +273,7 @@ bool TPtHessalBasic::StartChip() {
 
 bool TPtHessalBasic::ReadBufferDataFromLogger(const std::filesystem::path& file, std::uint8_t command,
                                               std::int64_t byteCount) {
-  const std::string name =
-      "ReadBufferDataFromLogger " + std::to_string(command) + " : " + std::to_string(byteCount);
+  const std::string name = "ReadBufferDataFromLogger " + std::to_string(command) + " : " + std::to_string(byteCount);
   return Step(name, [&] {
     TIgnoreDataStats ignore;
     TPacketRetrieval retrieval(link_, layout_);

@@ -74,13 +74,16 @@ long long NotesInteger(const std::string& text) {
   bool negative = false;
   if (!t.empty() && (t[0] == '-' || t[0] == '+')) negative = t[0] == '-', t.remove_prefix(1);
   int base = 10;
-  if (!t.empty() && t[0] == '$') base = 16, t.remove_prefix(1);
-  else if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) base = 16, t.remove_prefix(2);
+  if (!t.empty() && t[0] == '$')
+    base = 16, t.remove_prefix(1);
+  else if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X'))
+    base = 16, t.remove_prefix(2);
   if (t.empty()) throw std::invalid_argument("'" + text + "' is not a valid integer value");
   long long v = 0;
   for (char c : t) {
     const int d = HexDigit(c);
-    if (d < 0 || d >= base || v > 0xFFFFFFFFLL) throw std::invalid_argument("'" + text + "' is not a valid integer value");
+    if (d < 0 || d >= base || v > 0xFFFFFFFFLL)
+      throw std::invalid_argument("'" + text + "' is not a valid integer value");
     v = v * base + d;
   }
   return negative ? -v : v;
@@ -120,8 +123,7 @@ bool ReadArticReleaseNotes(const std::filesystem::path& file, std::vector<std::u
       try {
         const long long n = NotesInteger(first.substr(at + 3, end - at - 3));
         if (n >= 0) majorVersion = std::uint8_t(n / 100), minorVersion = std::uint8_t(n % 100);
-      } catch (const std::invalid_argument&) {
-      }
+      } catch (const std::invalid_argument&) {}
     }
   }
   for (std::size_t i = 0; i + kNotesTail < lines.size(); ++i) {
@@ -163,7 +165,8 @@ ArticProgramImage LoadValidatedArticProgramImage(const std::filesystem::path& di
   const auto xmem = ReadMemoryFile(ArticFiles::Xmem(dir), true);
   const auto ymem = ReadMemoryFile(ArticFiles::Ymem(dir), true);
   const std::filesystem::path notes = ArticFiles::Notes(dir);
-  if (!std::filesystem::exists(notes)) throw std::runtime_error("The radio release notes " + notes.string() + " are missing");
+  if (!std::filesystem::exists(notes))
+    throw std::runtime_error("The radio release notes " + notes.string() + " are missing");
   std::vector<std::uint8_t> crc;
   std::uint8_t major = 255, minor = 255;
   if (!ReadArticReleaseNotes(notes, crc, major, minor))

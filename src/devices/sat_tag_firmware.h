@@ -18,9 +18,7 @@ struct ArticFiles {
   static std::filesystem::path Pmem(const std::filesystem::path& dir) { return dir / "Artic" / "p1.c.x.PMEM"; }
   static std::filesystem::path Xmem(const std::filesystem::path& dir) { return dir / "Artic" / "p1.c.x.XMEM"; }
   static std::filesystem::path Ymem(const std::filesystem::path& dir) { return dir / "Artic" / "p1.c.x.YMEM"; }
-  static std::filesystem::path Notes(const std::filesystem::path& dir) {
-    return dir / "Artic" / "Release_README.txt";
-  }
+  static std::filesystem::path Notes(const std::filesystem::path& dir) { return dir / "Artic" / "Release_README.txt"; }
 };
 
 // One radio program as it goes to the tag.

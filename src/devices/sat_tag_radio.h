@@ -22,7 +22,7 @@ struct TDownlinkMessage {
   std::uint32_t FLength = 0;   // bits after the three length bytes
   std::uint32_t FAddress = 0;  // 28 bits
   std::uint8_t FSC = 0;
-  std::uint8_t FService = 0;   // 1 acknowledgement, 2 go-ahead
+  std::uint8_t FService = 0;  // 1 acknowledgement, 2 go-ahead
   std::vector<std::uint8_t> FData;
   std::uint16_t FFCS = 0;
 
@@ -40,8 +40,8 @@ std::uint16_t DownlinkFcs(std::span<const std::uint8_t> bytes);
 
 class TPtHessal : public TPtHessalAdvanced {
  public:
-  using TPtHessalAdvanced::TPtHessalAdvanced;
   using TPtHessalAdvanced::LoadArticProgramToBuffer;
+  using TPtHessalAdvanced::TPtHessalAdvanced;
 
   std::span<const std::uint8_t> RxBuffer() const { return FRxBuffer; }
   std::span<const std::uint8_t> TxBuffer() const { return FTxBuffer; }
@@ -53,7 +53,9 @@ class TPtHessal : public TPtHessalAdvanced {
   bool EraseArticFlashMemory();
   // Checks the whole program first; nothing is erased or written when it is not sound.
   bool StoreArticProgramInPtHessal();
-  bool ProgramArticChip() { return Step("ProgramArticChip", [this] { return StoreArticProgramInPtHessal(); }); }
+  bool ProgramArticChip() {
+    return Step("ProgramArticChip", [this] { return StoreArticProgramInPtHessal(); });
+  }
   // A complete program from "ARTIC.APB" (one byte value a line), padded to whole blocks.
   bool LoadArticProgramToBuffer(std::vector<std::uint8_t>& program);
 

@@ -70,8 +70,8 @@ std::vector<TagRow> BulkRows(std::span<const std::uint8_t> buffer, int intervalF
     const int depths = std::clamp(8 * r - 90 < 0 ? 0 : (8 * r - 90) / 11, 0, kBulkSamples);
     for (int i = 0; i < temps; ++i) {
       const double t = TagTemperature(TagBits(record, 32 + std::size_t(i) * kTempBits, kTempBits));
-      const Cell d = i < depths ? Cell(TagDepth(TagBits(record, 122 + std::size_t(i) * kDepthBits, kDepthBits)))
-                                : Cell();
+      const Cell d =
+          i < depths ? Cell(TagDepth(TagBits(record, 122 + std::size_t(i) * kDepthBits, kDepthBits))) : Cell();
       rows.push_back({Later(time, double(i) * intervalFactor * kSampleSeconds), {t, d}});
     }
   }

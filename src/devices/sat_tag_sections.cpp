@@ -14,8 +14,8 @@ namespace {
 struct SectionRow {
   TagSection section;
   std::string_view extension;
-  const TagBuffer* buffer;    // where its length stands in the RAM header (none for the log)
-  std::uint32_t partBytes;    // the length of a part read (0: none)
+  const TagBuffer* buffer;  // where its length stands in the RAM header (none for the log)
+  std::uint32_t partBytes;  // the length of a part read (0: none)
 };
 
 constexpr SectionRow kSections[] = {
@@ -71,8 +71,8 @@ bool RetrieveSatTagSection(TPtHessalBasic& driver, const TagRamHeader& header, c
   return false;
 }
 
-bool RetrieveSatTagSectionPart(TPtHessalBasic& driver, TagRamHeader header, const TagDataSets& sets,
-                               TagSection section, const TagSectionTarget& target) {
+bool RetrieveSatTagSectionPart(TPtHessalBasic& driver, TagRamHeader header, const TagDataSets& sets, TagSection section,
+                               const TagSectionTarget& target) {
   const SectionRow& row = RowOf(section);
   if (row.partBytes == 0 || !row.buffer) throw std::invalid_argument("This section has no part read");
   const std::size_t o = row.buffer->countOffset;

@@ -37,7 +37,7 @@ bool RetrieveSatTagSection(TPtHessalBasic& driver, const TagRamHeader& header, c
 
 // Reads the first part of a section (bulk 10,240, convert 40,960, light and statistics
 // 1,024 bytes); the header passed in stays as it was.
-bool RetrieveSatTagSectionPart(TPtHessalBasic& driver, TagRamHeader header, const TagDataSets& sets,
-                               TagSection section, const TagSectionTarget& target);
+bool RetrieveSatTagSectionPart(TPtHessalBasic& driver, TagRamHeader header, const TagDataSets& sets, TagSection section,
+                               const TagSectionTarget& target);
 
 }  // namespace velmora

@@ -35,7 +35,7 @@ void TSplitString::Split(char Delimiter, std::string_view Str, std::vector<std::
   for (;;) {
     ListOfStrings.push_back(TakeField(Delimiter, Str, pos));
     if (pos >= Str.size()) return;
-    ++pos;  // the delimiter
+    ++pos;                    // the delimiter
     if (pos == Str.size()) {  // a delimiter at the end leaves an empty last field
       ListOfStrings.emplace_back();
       return;

@@ -85,15 +85,15 @@ bool TFeatureBlocksUsed::IsBlockUsed(LinkSession& link, const TCurrentLogger&, i
     writeByte(link, kCmdReadPacket);
     forcedWait(link, 20);
     if (port.ComportReadStr(echo, 1) < 1) {
-          error = kProbeNoEcho;
+      error = kProbeNoEcho;
       return false;
     }
   }
 
   forcedWait(link, 20);
   // The block's byte address, least significant byte first.
-  for (std::uint8_t b : {kAck, std::uint8_t(0), std::uint8_t(0), std::uint8_t(block & 0xFF),
-                         std::uint8_t((block >> 8) & 0xFF)})
+  for (std::uint8_t b :
+       {kAck, std::uint8_t(0), std::uint8_t(0), std::uint8_t(block & 0xFF), std::uint8_t((block >> 8) & 0xFF)})
     writeByte(link, b);
 
   forcedWait(link, 30);

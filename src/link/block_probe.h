@@ -32,8 +32,8 @@ struct TFeatureBlocksUsed {
   // Probes one block. True when a valid answer came (`used` then tells whether a data
   // byte is not 0xFF; `error` is 0 or 5); false on a link failure (`error` 1 to 4).
   // `rawData` holds the last answer, also a short or bad one.
-  static bool IsBlockUsed(LinkSession& link, const TCurrentLogger& logger, int block, bool& used,
-                          ByteString& rawData, std::uint8_t& error);
+  static bool IsBlockUsed(LinkSession& link, const TCurrentLogger& logger, int block, bool& used, ByteString& rawData,
+                          std::uint8_t& error);
   // The older probe of model 28; false for every other model.
   static bool IsBlockUsedOld(LinkSession& link, const TCurrentLogger& logger, int block, bool& used);
   // Binary search for the last used block within the data area, narrowed by `first` and

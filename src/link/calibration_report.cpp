@@ -60,7 +60,9 @@ void Identification(ReportFile& rci, const ReportContext& ctx, const std::string
   rci.line("\tCalibration date[dd:mm:yy] : " + date(u.CDateD, u.CDateM, u.CDateY));
 }
 
-RangeSection Section(const RangeBins& b, long double low, long double high) { return {b.Bin1, b.Bin2, b.Status, low, high}; }
+RangeSection Section(const RangeBins& b, long double low, long double high) {
+  return {b.Bin1, b.Bin2, b.Status, low, high};
+}
 
 // The reference temperature of a calibration with its reference count.
 std::string TrefText(const CalibrationSet& temperature, long double count, int dp) {
@@ -73,8 +75,8 @@ std::string TrefText(const CalibrationSet& temperature, long double count, int d
 // value): present when not zero and below 0.5.
 std::optional<float> TlcDefinition(const RegisterImage& image) {
   if (!image.contains(27)) return std::nullopt;
-  const uint32_t bits = uint32_t(image[24]) | uint32_t(image[25]) << 8 | uint32_t(image[26]) << 16 |
-                        uint32_t(image[27]) << 24;
+  const uint32_t bits =
+      uint32_t(image[24]) | uint32_t(image[25]) << 8 | uint32_t(image[26]) << 16 | uint32_t(image[27]) << 24;
   const float v = std::bit_cast<float>(bits);
   if (bits == 0 || !(v != 0.0f && v < 0.5f)) return std::nullopt;
   return v;
@@ -141,9 +143,8 @@ void Pressure(CalibrationFiles& f, const ReportContext& ctx, int model) {
   WriteConstantValues(f.cat, 1, 5, c.gCalTempRef, ctx.formats);
   f.cat.line(GeneralNumber(CalibrationValue(c.gCalTemp, 5, c.gCalTempRef[0]), ctx.formats));
   c.gCalMinVersion = WritePressureSensorType(f.rci, model, gRidImage, gUseRbd ? &gRbdImage : nullptr);
-  if (auto factor = WritePressureRangeSection(
-          f.rci, Section(c.gPressRangeBins, c.gPressRange.Low, c.gPressRange.High), c.gPressDepthMin,
-          c.gPressDepthMax, ctx.datDecimalPoint))
+  if (auto factor = WritePressureRangeSection(f.rci, Section(c.gPressRangeBins, c.gPressRange.Low, c.gPressRange.High),
+                                              c.gPressDepthMin, c.gPressDepthMax, ctx.datDecimalPoint))
     gMsFactor = *factor;  // a range without resolution keeps the earlier factor: it is divided by
   const auto& l = CurrentLogger();
   if (model == QBXVessaNr && l.RecVersion() > 20 && !l.SubTypeActive() && gApplicationType == atFennick &&
@@ -209,8 +210,10 @@ void Conductivity(CalibrationFiles& f, const ReportContext& ctx, int model) {
     WriteConstantLines(f.rci, "TCR1", 1, 5, c.gCalCondTempRef1, fs);
     f.rci.line();
     if (c.gCalSource == 3) f.rci.line("\tTCR/TCR1 DV range not found. Default values used");
-    f.rci.line("\tTCR  Decimal Value Range : " + IntToStrWidth(4, gBinRange1Min) + " - " + IntToStrWidth(4, gBinRange1Max));
-    f.rci.line("\tTCR1 Decimal Value Range : " + IntToStrWidth(4, gBinRange2Min) + " - " + IntToStrWidth(4, gBinRange2Max));
+    f.rci.line("\tTCR  Decimal Value Range : " + IntToStrWidth(4, gBinRange1Min) + " - " +
+               IntToStrWidth(4, gBinRange1Max));
+    f.rci.line("\tTCR1 Decimal Value Range : " + IntToStrWidth(4, gBinRange2Min) + " - " +
+               IntToStrWidth(4, gBinRange2Max));
   }
   WriteConstantValues(f.cat, 0, 7, c.gCalCond, fs);
   WriteConstantValues(f.cat, 1, 5, c.gCalCondTempRef, fs);
@@ -266,7 +269,8 @@ void Tilt(CalibrationFiles& f, int model) {
   };
   if (model == TarvikCompassNr) {
     f.rci.line("\tCompass Calibration Constants -------------");
-    for (auto [label, reg] : {std::pair{"\tCompass U-constant:  ", 430}, {"\tCompass V-constant:  ", 432},
+    for (auto [label, reg] : {std::pair{"\tCompass U-constant:  ", 430},
+                              {"\tCompass V-constant:  ", 432},
                               {"\tCompass W-constant:  ", 434}})
       f.rci.line(label + IntToStrWidth(5, int16_t(gRidImage.wordAt(reg))));
     ComputeTiltAxisSpans();
@@ -429,8 +433,8 @@ bool WriteTiCalibrationReport(const ReportContext& ctx) {
   f.rci.line("\tPaine sensor nr.: " + std::to_string(paine));
   f.rci.line("\tPaine pressure conversion constants");
   f.rci.line("\t-----------------------------------");
-  static const char* const paineLabels[] = {"\td : ", "\te : ", "\tf : ", "\ti : ", "\tj : ",
-                                            "\tk : ", "\tq : ", "\tr : ", "\ts : "};
+  static const char* const paineLabels[] = {
+      "\td : ", "\te : ", "\tf : ", "\ti : ", "\tj : ", "\tk : ", "\tq : ", "\tr : ", "\ts : "};
   lines(paineLabels, 0, 8, c.gCalPres);
   WriteConstantValues(f.cat, 0, 8, c.gCalPres, fs);
   const int serial = l.SerialNumber();

@@ -47,11 +47,16 @@ const std::vector<int>& SensorPressures(int model) {
                                 k21 = {10, 20, 40, 100, 200, 300, 600, 700}, other = {7, 7, 20, 40, 85, 200, 350};
   switch (model) {
     case 1: return k1;
-    case 2: case 12: return k2;
+    case 2:
+    case 12: return k2;
     case 3: return k3;
-    case 5: case 8: return k5;
+    case 5:
+    case 8: return k5;
     case 13: return k13;
-    case 21: case 27: case 35: case 39: return k21;
+    case 21:
+    case 27:
+    case 35:
+    case 39: return k21;
     default: return other;
   }
 }
@@ -135,7 +140,8 @@ void WriteLightRangeSection(ReportFile& rci, const RangeSection& r, int model, i
   rci.line();
   rci.line(Heading(r, "Light"));
   rci.line("\t\t      Decimal   (Lux)");
-  rci.line("\t\tMin:\t" + In4(swapped ? r.Bin2 : r.Bin1) + "     " + FloatToStrWidth(7, 2, datDecimalPoint, double(r.Low)));
+  rci.line("\t\tMin:\t" + In4(swapped ? r.Bin2 : r.Bin1) + "     " +
+           FloatToStrWidth(7, 2, datDecimalPoint, double(r.Low)));
   rci.line("\t\tMax:\t" + In4(swapped ? r.Bin1 : r.Bin2) + "     " +
            FloatToStrWidth(7, 1, datDecimalPoint, double(r.High)));
   const int64_t d = BinSpan(r);
@@ -163,8 +169,9 @@ std::optional<int32_t> WritePressureRangeSection(ReportFile& rci, const RangeSec
   rci.line(Heading(r, "Pressure"));
   rci.line("\t\t      Decimal   (Bar) / (m)");
   const bool negative = r.Low < 0;
-  rci.line("\t\tMin:\t" + In4(r.Bin1) + "     " + FloatToStrWidth(7, 2, datDecimalPoint, negative ? 0.0 : double(r.Low)) +
-           "   " + FloatToStrWidth(7, 1, datDecimalPoint, negative ? 0.0 : double(depthMin)));
+  rci.line("\t\tMin:\t" + In4(r.Bin1) + "     " +
+           FloatToStrWidth(7, 2, datDecimalPoint, negative ? 0.0 : double(r.Low)) + "   " +
+           FloatToStrWidth(7, 1, datDecimalPoint, negative ? 0.0 : double(depthMin)));
   rci.line("\t\tMax:\t" + In4(r.Bin2) + "     " + FloatToStrWidth(7, 1, datDecimalPoint, double(r.High)) + "   " +
            FloatToStrWidth(7, 0, datDecimalPoint, double(depthMax)));
   // Tenths of a millibar per count, then millimetres of water per count.

@@ -109,8 +109,8 @@ bool WriteClockReport(const std::filesystem::path& file, const TClockRecord& c, 
   return r.save();
 }
 
-bool WriteClockDriftReport(const std::filesystem::path& file, const TClockRecord* previous,
-                           const TClockRecord& current, TDateTime now, const FormatSettings& fs) {
+bool WriteClockDriftReport(const std::filesystem::path& file, const TClockRecord* previous, const TClockRecord& current,
+                           TDateTime now, const FormatSettings& fs) {
   ReportFile r(file);
   Header(r, now, fs);
   if (previous) {

@@ -41,7 +41,7 @@ bool WriteClockReport(const std::filesystem::path& file, const TClockRecord& rec
                       TDateTime now, const FormatSettings& fs);
 // The connection-time comparison: the earlier connection when `previous` is
 // given, then the current one.
-bool WriteClockDriftReport(const std::filesystem::path& file, const TClockRecord* previous,
-                           const TClockRecord& current, TDateTime now, const FormatSettings& fs);
+bool WriteClockDriftReport(const std::filesystem::path& file, const TClockRecord* previous, const TClockRecord& current,
+                           TDateTime now, const FormatSettings& fs);
 
 }  // namespace velmora

@@ -69,7 +69,8 @@ void TComHost::ComErrorInfo(int code, std::string_view AErrorText) {
 
 void TComHost::ComPortError(SerialLineError error) {
   if (!gShowComErrors.load()) return;
-  const char* text = error == SerialLineError::Overrun ? "An overrun has occured" : "An Input buffer overflow has occured";
+  const char* text =
+      error == SerialLineError::Overrun ? "An overrun has occured" : "An Input buffer overflow has occured";
   ShowMessageBox("Communication device error", text, MB_ICONERROR | MB_SETFOREGROUND);
 }
 

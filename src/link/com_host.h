@@ -18,7 +18,7 @@ using ByteString = std::vector<std::uint8_t>;
 // Where every recorder byte goes: to the attached USB device, or to the serial
 // port when none is attached; the protocol above does not know which.
 class TComHost {
-public:
+ public:
   explicit TComHost(TDelay& delay);
   TComHost(const TComHost&) = delete;
   TComHost& operator=(const TComHost&) = delete;
@@ -50,7 +50,7 @@ public:
 
   std::atomic<bool> gShowComErrors{false};
 
-private:
+ private:
   TDelay& delay_;
   std::unique_ptr<ICommunicationDevice> FCommunicationDevice;
 };

@@ -66,8 +66,7 @@ void TComScanner::Execute() {
   // The tile's link is free for the program once a recorder was found.
   try {
     if (port_.isOpen()) port_.close();
-  } catch (const SerialPortError&) {
-  }
+  } catch (const SerialPortError&) {}
 }
 
 bool TComScanner::Pause(int ms) {
@@ -176,8 +175,7 @@ TScanResult TComScanner::ScanPass() {
   } catch (const SerialPortError&) {
     try {
       port_.close();
-    } catch (const SerialPortError&) {
-    }
+    } catch (const SerialPortError&) {}
     return TScanResult::rError;
   }
 }
@@ -210,7 +208,8 @@ TScanResult TComScanner::ReadRecorder(TScanResult& reached) {
   if (!Probe(kRegisters, count, !oldType0, false)) return reached = TScanResult::r12104Ok6Error;
   if (data_.size() >= std::size_t(kPssmRegister) && data_[kPssmRegister - 1] == 0) {
     bool checked = false;
-    for (int i = 0; i < kPowerCheckTries && !checked; ++i) checked = Probe(kPowerCheck, 1, true, false) && data_[0] == 1;
+    for (int i = 0; i < kPowerCheckTries && !checked; ++i)
+      checked = Probe(kPowerCheck, 1, true, false) && data_[0] == 1;
     if (!checked) return reached = TScanResult::r121046Ok11Error;
   }
   return TScanResult::rOK;

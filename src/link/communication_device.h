@@ -6,7 +6,7 @@ namespace velmora {
 
 // A byte-stream link to a recorder in place of the serial port (the USB recorders).
 class ICommunicationDevice {
-public:
+ public:
   virtual ~ICommunicationDevice() = default;
   // Writes the bytes; returns the count transferred (0 on an error).
   virtual int Write(std::span<const std::uint8_t> Data) = 0;

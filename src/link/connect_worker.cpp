@@ -59,8 +59,7 @@ constexpr std::uint8_t kCmdSleepStatus = 18;
 const std::initializer_list<int> kAlwaysSleepStatus = {25, 29, 32, 33, 34, 36, 37, 38, 40, 41, 43, 44};
 
 std::string NotSupportedCaption() {
-  return "Please use " +
-         std::string(ApplicationName(gApplicationType == atVelmora ? atQuorra : atVelmora));
+  return "Please use " + std::string(ApplicationName(gApplicationType == atVelmora ? atQuorra : atVelmora));
 }
 
 std::string NotSupportedText() {
@@ -121,8 +120,7 @@ std::uint32_t AlternativeBaudRate(int type) {
   return IsDualBaudType(type) ? 9600 : 0;
 }
 
-ConnectWorker::ConnectWorker(LinkSession& link, ConnectProgress& progress, ConnectShell& shell,
-                             ConnectOptions options)
+ConnectWorker::ConnectWorker(LinkSession& link, ConnectProgress& progress, ConnectShell& shell, ConnectOptions options)
     : link_(link), progress_(progress), shell_(shell), options_(std::move(options)) {}
 
 int ConnectWorker::type() const { return CurrentLogger().TypeNr(); }
@@ -295,8 +293,8 @@ bool ConnectWorker::ReadIdentity(TLoggerType& found) {
   if (gDeviceFromWizard) {
     wait(100);
   } else {
-    const bool ok = gMultiIntervalTypes[type()] ? link_.SendCommand(kCmdIdentity, 4)
-                                                : link_.SendCommandNoAck(kCmdIdentity, 4);
+    const bool ok =
+        gMultiIntervalTypes[type()] ? link_.SendCommand(kCmdIdentity, 4) : link_.SendCommandNoAck(kCmdIdentity, 4);
     if (!ok) {
       last("Retrieving recorder EP-ID..\tFault");
       EndSessionAndReportConnectFault();
@@ -374,7 +372,8 @@ bool ConnectWorker::ConfirmType(TLoggerType found) {
       ConnectAndRetrieveId();
       return false;
     }
-    if (!gTypeSwitched) ShowMessageBox(NotSupportedCaption(), NotSupportedText(), MB_ICONINFORMATION | MB_SETFOREGROUND);
+    if (!gTypeSwitched)
+      ShowMessageBox(NotSupportedCaption(), NotSupportedText(), MB_ICONINFORMATION | MB_SETFOREGROUND);
     shell_.SetStatusBar("", 2);
     EndSession();
     return false;
@@ -718,10 +717,11 @@ void ConnectWorker::WriteFilesAndReports() {
   const int t = type();
   line("Making the RID file");
   last(SaveRidFile(gRecorderFileBase, gRidImage.registers().first(l.GetMaxIndSize())) ? "Making the RID file..\tOK"
-                                                                                       : "Making the RID file..\tFault");
+                                                                                      : "Making the RID file..\tFault");
   ReportContext ctx{now(), options_.formats, options_.datDecimalPoint};
   line("Making the RIT file");
-  last(WriteRecorderInfoReport(ctx, false, link_.settings.gBaudRate) ? "Making the RIT file..\tOK" : "Making the RIT file..\tFault");
+  last(WriteRecorderInfoReport(ctx, false, link_.settings.gBaudRate) ? "Making the RIT file..\tOK"
+                                                                     : "Making the RIT file..\tFault");
   line("Making the RCI file");
   if (t == TarvikESnr || (t == TarvikGTnr && firmware() > 1))
     gCalReportOk = WriteTiCalibrationReport(ctx);

@@ -22,7 +22,7 @@ struct ConnectOptions {
   std::uint32_t preferredBaud = 4800;
   std::uint16_t clockCommandDelay = 500;
   FormatSettings formats = FormatSettings::Invariant();
-  int datDecimalPoint = 1;  // data-file decimal point choice: 1 point, else comma
+  int datDecimalPoint = 1;         // data-file decimal point choice: 1 point, else comma
   std::function<TDateTime()> now;  // the local time; the PC clock when empty
 };
 

@@ -10,7 +10,7 @@ namespace velmora {
 // The cancellable waiter through which every protocol wait runs. Cancel ends
 // running and later waits at once (until Reset) and aborts a blocked serial read.
 class TDelay {
-public:
+ public:
   TDelay() = default;
   TDelay(const TDelay&) = delete;
   TDelay& operator=(const TDelay&) = delete;
@@ -38,7 +38,7 @@ public:
   // Called by Cancel to abort the serial port's running read or write.
   void SetAbortHandler(std::function<void()> handler) { abortHandler_ = std::move(handler); }
 
-private:
+ private:
   WakeEvent event_;
   std::atomic<bool> canceled_{false};
   std::atomic<bool> usbActive_{false};

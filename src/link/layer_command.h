@@ -16,7 +16,7 @@ struct TID {
 // Recorder commands on a connection layer: the handshake and three commands.
 // No waits, no buffer clearing, no result codes.
 class TLayerCommand {
-public:
+ public:
   static constexpr std::uint8_t cAck = 0x55;
   static constexpr std::uint8_t cPcModeAnswer = 2;
   static constexpr std::uint8_t cIdCommand = 10;
@@ -31,19 +31,19 @@ public:
   bool PcMode();
   bool TestConnection();
 
-private:
+ private:
   bool readByte(std::uint8_t& b);
   TLayerConnection& FConnection;
 };
 
 // Per-model configurations of the layered stack; none exist yet.
 class ILoggerConfig {
-public:
+ public:
   virtual ~ILoggerConfig() = default;
 };
 
 class TLoggerConfigFactory {
-public:
+ public:
   // Always leaves AConfig empty.
   static void GetConfig(int AType, int AVersion, std::shared_ptr<ILoggerConfig>& AConfig);
 };

@@ -8,7 +8,7 @@ class SerialPort;
 
 // Moves bytes; knows nothing of recorder commands.
 class TLayerConnection {
-public:
+ public:
   virtual ~TLayerConnection() = default;
   // True only when exactly ABuffer.size() bytes were read or written.
   virtual bool Read(std::span<std::uint8_t> ABuffer) = 0;
@@ -17,12 +17,12 @@ public:
 
 // The connection layer on a serial port that it does not own.
 class TCom : public TLayerConnection {
-public:
+ public:
   explicit TCom(SerialPort& AComPort) : FComPort(AComPort) {}
   bool Read(std::span<std::uint8_t> ABuffer) override;
   bool Write(std::span<const std::uint8_t> ABuffer) override;
 
-private:
+ private:
   SerialPort& FComPort;
 };
 

@@ -15,8 +15,8 @@
 namespace velmora {
 
 // Bytes with a fixed meaning on the wire.
-inline constexpr std::uint8_t kAck = 0x55;         // 'U': acknowledge, accept, continue
-inline constexpr std::uint8_t kRefuse = 0x33;      // '3': the recorder refuses; the PC asks for a resend
+inline constexpr std::uint8_t kAck = 0x55;     // 'U': acknowledge, accept, continue
+inline constexpr std::uint8_t kRefuse = 0x33;  // '3': the recorder refuses; the PC asks for a resend
 inline constexpr std::uint8_t kEndOfTransfer = 0xCC;
 inline constexpr std::uint8_t kConnectPrompt = 0x00;
 inline constexpr std::uint8_t kCmdPcMode = 12;
@@ -45,15 +45,15 @@ struct LinkSettings {
 
 // What the link needs to know of the current recorder.
 struct LinkRecorder {
-  int TypeNr = 2;         // TLoggerType ordinal
-  int RecVersion = 0;     // firmware version
-  TypeSet gPowOnTypes = TypeSetOf(velmora::gPowOnTypes);          // powered from the port lines
+  int TypeNr = 2;                                                   // TLoggerType ordinal
+  int RecVersion = 0;                                               // firmware version
+  TypeSet gPowOnTypes = TypeSetOf(velmora::gPowOnTypes);            // powered from the port lines
   TypeSet gCableResetTypes = TypeSetOf(velmora::gCableResetTypes);  // reset pulse when the port opens
 };
 
 // What the link tells the rest of the program (status bar, recorder state).
 class LinkObserver {
-public:
+ public:
   virtual ~LinkObserver() = default;
   virtual void ConnectionInfoChanged() {}
   virtual void StatusPanel2(std::string_view text) {}
@@ -62,7 +62,7 @@ public:
 // One recorder conversation's state: the I/O buffer, the last result code,
 // the port, the waiter and the exchange routines of the byte protocol.
 class LinkSession : public RecorderCommandLink {
-public:
+ public:
   LinkSession();
   LinkSession(const LinkSession&) = delete;
   LinkSession& operator=(const LinkSession&) = delete;
@@ -117,7 +117,7 @@ public:
   // Marks the recorder off-line.
   void Disconnect();
 
-private:
+ private:
   int type() const { return recorder.TypeNr; }
   bool portPowered(int TypeNr) const { return InSet(recorder.gPowOnTypes, TypeNr); }
   void wait(std::uint16_t ms, bool force = false) { gDelay.Delay(ms, force); }

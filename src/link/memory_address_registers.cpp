@@ -36,8 +36,9 @@ void InitMemoryAddressRegisters(RegisterImage& image, const TCurrentLogger& logg
 }
 
 void InitMemoryAddressRegisters(RegisterImage& image) {
-  InitMemoryAddressRegisters(image, CurrentLogger(),
-                             {.oldFwType5 = gOldFwType5, .oldFwType16 = gOldFwType16, .type3Fw30Mode1 = gType3Fw30Mode1});
+  InitMemoryAddressRegisters(
+      image, CurrentLogger(),
+      {.oldFwType5 = gOldFwType5, .oldFwType16 = gOldFwType16, .type3Fw30Mode1 = gType3Fw30Mode1});
 }
 
 }  // namespace velmora

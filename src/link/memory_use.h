@@ -18,8 +18,8 @@ struct TMemoryUseInput {
   double bytesPerMeasurement = 1;
   uint8_t capacityMinVersion = 255;
   uint8_t layoutMinVersion = 255;
-  bool altEncoder = false;        // model of gAltEncoderTypes
-  bool subTypeActive = false;     // the model has a sub-type and it is active
+  bool altEncoder = false;     // model of gAltEncoderTypes
+  bool subTypeActive = false;  // the model has a sub-type and it is active
   int sensorMode = 0;
   bool editionQuorra = false;
   bool type0Fw22 = false;
@@ -36,11 +36,11 @@ struct TCorruptRegisters {
 };
 
 struct TMemoryUse {
-  int64_t bytes = 0;                        // gLastUplNrByte
-  int64_t measurements = 0;                 // gLastUplNrData
-  std::optional<std::string> text;          // gTdEquivalentText, when the decoder sets it
-  int64_t txMesCount = 0;                   // gTxMesCount (transmitter only)
-  int64_t txMesBytes = 0;                   // gTxMesBytes (transmitter only)
+  int64_t bytes = 0;                         // gLastUplNrByte
+  int64_t measurements = 0;                  // gLastUplNrData
+  std::optional<std::string> text;           // gTdEquivalentText, when the decoder sets it
+  int64_t txMesCount = 0;                    // gTxMesCount (transmitter only)
+  int64_t txMesBytes = 0;                    // gTxMesBytes (transmitter only)
   std::optional<TCorruptRegisters> corrupt;  // to be shown to the user
 };
 

@@ -21,8 +21,7 @@ int MesPagesFor(std::uint32_t byteCount) {
   return static_cast<int>(std::min<std::uint64_t>(pages, kMesPageCount));
 }
 
-TRetrieveMESData::TRetrieveMESData(TComHost& com)
-    : FCom(com), FBuffer(std::size_t(kMesPageCount) * kMesPageSize, 0) {}
+TRetrieveMESData::TRetrieveMESData(TComHost& com) : FCom(com), FBuffer(std::size_t(kMesPageCount) * kMesPageSize, 0) {}
 
 bool TRetrieveMESData::readPage(int page) {
   const std::span<std::uint8_t> slot(FBuffer.data() + std::size_t(page) * kMesPageSize, kMesPageSize);

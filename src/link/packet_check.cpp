@@ -4,7 +4,6 @@
 
 #include "core/checksum.h"
 
-
 namespace velmora {
 
 namespace {

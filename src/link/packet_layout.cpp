@@ -12,9 +12,7 @@ bool OneOf(int type, std::initializer_list<int> types) {
   return false;
 }
 
-bool InFlatTypes(int type) {
-  return OneOf(type, {21, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44});
-}
+bool InFlatTypes(int type) { return OneOf(type, {21, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44}); }
 
 bool InHeartTypes(int type) { return OneOf(type, {19, 22, 25, 29, 37}); }
 
@@ -27,15 +25,23 @@ struct TBankRow {
 TBankRow Bank32KRow(const TLayoutRecorder& r) {
   const int v = r.version;
   switch (r.type) {
-    case 0: case 26: case 31: return {36, 2, 32292};
+    case 0:
+    case 26:
+    case 31: return {36, 2, 32292};
     case 1: return v == 1 ? TBankRow{114, 2, 32370} : TBankRow{36, 2, 32292};
-    case 2: case 4: case 18: return {192, 2, 32448};
-    case 3: case 20: return {192, 2, r.type3Fw14 ? 65216 : 32448};
+    case 2:
+    case 4:
+    case 18: return {192, 2, 32448};
+    case 3:
+    case 20: return {192, 2, r.type3Fw14 ? 65216 : 32448};
     case 5: return r.oldFwType5 ? TBankRow{36, 2, 32292} : TBankRow{36, 3, 32036};
     case 8: return {36, 3, 32036};
     case 6: return {112, 2, 32368};
-    case 7: case 11: return {162, 2, 32418};
-    case 9: case 10: case 15: return {192, 3, 32192};
+    case 7:
+    case 11: return {162, 2, 32418};
+    case 9:
+    case 10:
+    case 15: return {192, 3, 32192};
     case 13: return {192, 2, v < 9 ? 7872 : 65216};
     case 14: return {192, 2, 64960};
     case 16: return r.oldFwType16 ? TBankRow{192, 2, 32192} : TBankRow{192, 3, 64704};
@@ -48,25 +54,32 @@ TBankRow Bank32KRow(const TLayoutRecorder& r) {
 TBankRow Bank64KRow(const TLayoutRecorder& r) {
   switch (r.type) {
     case 1: return {114, 2, 65426};
-    case 2: case 4: return {192, 1, 65216};
+    case 2:
+    case 4: return {192, 1, 65216};
     case 3: return r.type3Fw30Mode1 ? TBankRow{256, 0, 65216} : TBankRow{192, 2, 65216};
-    case 5: case 8: return {36, 2, 64804};
+    case 5:
+    case 8: return {36, 2, 64804};
     case 6: return {112, 1, 65136};
-    case 7: case 11: return {162, 1, 65186};
-    case 9: case 10: case 14: case 15: return {192, 2, 64960};
+    case 7:
+    case 11: return {162, 1, 65186};
+    case 9:
+    case 10:
+    case 14:
+    case 15: return {192, 2, 64960};
     case 12: return {192, 1, 65217};
     case 13: return {192, 2, 16064};
     case 16: return r.oldFwType16 ? TBankRow{192, 2, 64960} : TBankRow{192, 3, 64704};
     case 17: return {256, 4, 64511};
-    case 20: case 23: return {192, 2, 32448};
+    case 20:
+    case 23: return {192, 2, 32448};
     default: return {46, 0, 65326};
   }
 }
 
 bool HeartHasLongFirstBank(const TLayoutRecorder& r) {
   const int v = r.version;
-  return (r.type == 25 && v == 5) || ((r.type == 19 || r.type == 22) && v > 10) ||
-         (r.type == 29 && v < 3) || r.type == 37;
+  return (r.type == 25 && v == 5) || ((r.type == 19 || r.type == 22) && v > 10) || (r.type == 29 && v < 3) ||
+         r.type == 37;
 }
 
 int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
@@ -131,17 +144,15 @@ TMemoryLayout ChooseLayout(const TLayoutRecorder& r) {
   if (r.type == 12) return TMemoryLayout::Type12;
   if (InFlatTypes(r.type) || r.hrtExtLayout) return TMemoryLayout::Flat;
   if (InHeartTypes(r.type)) return TMemoryLayout::Heart;
-  const bool big = r.version >= r.capacityMinVersion ||
-                   (r.type == 13 && (r.version == 6 || r.version == 8)) || r.type3Fw14 ||
-                   r.type3Fw30Mode1;
+  const bool big = r.version >= r.capacityMinVersion || (r.type == 13 && (r.version == 6 || r.version == 8)) ||
+                   r.type3Fw14 || r.type3Fw30Mode1;
   return big ? TMemoryLayout::Banks64K : TMemoryLayout::Banks32K;
 }
 
 TPacketFraming ChooseFraming(const TLayoutRecorder& r) {
   if (r.usb) return TPacketFraming::Usb;
   if (r.type == 12) return TPacketFraming::Type12;
-  if (InFlatTypes(r.type) || r.hrtExtLayout || (r.type == 3 && r.type3Fw30Mode1) ||
-      (r.type == 19 && r.type19Fw30))
+  if (InFlatTypes(r.type) || r.hrtExtLayout || (r.type == 3 && r.type3Fw30Mode1) || (r.type == 19 && r.type19Fw30))
     return TPacketFraming::Flat;
   if (InHeartTypes(r.type)) return TPacketFraming::Heart;
   return TPacketFraming::Banks;
@@ -149,9 +160,7 @@ TPacketFraming ChooseFraming(const TLayoutRecorder& r) {
 
 int TrailerLength(const TLayoutRecorder& r) { return r.version < r.typeDataFormat ? 2 : 3; }
 
-bool TPacketLayout::IsBankStart(int64_t p) const {
-  return hasBanks() && p >= p2 && (p - p2) % packetsPerBank == 0;
-}
+bool TPacketLayout::IsBankStart(int64_t p) const { return hasBanks() && p >= p2 && (p - p2) % packetsPerBank == 0; }
 
 TPacketLayout ComputeLayout(const TLayoutRecorder& r, int64_t m) {
   TPacketLayout l;
@@ -193,15 +202,13 @@ TPacketLayout ComputeLayout(const TLayoutRecorder& r, int64_t m) {
   return l;
 }
 
-TPacketNumbering::TPacketNumbering(const TLayoutRecorder& rec, const TPacketLayout& layout,
-                                   int64_t startPacket)
+TPacketNumbering::TPacketNumbering(const TLayoutRecorder& rec, const TPacketLayout& layout, int64_t startPacket)
     : rec_(rec), layout_(layout), o_(uint32_t((startPacket - 1) % 256)) {}
 
 TPacketExpectation TPacketNumbering::Expect(int64_t p) {
   const uint32_t first = layout_.firstLen + 2;
   switch (layout_.framing) {
-    case TPacketFraming::Usb:
-      return {256, false};
+    case TPacketFraming::Usb: return {256, false};
     case TPacketFraming::Type12:
       if (p == 1) {
         o_ = layout_.firstPage;

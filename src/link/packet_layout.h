@@ -9,8 +9,8 @@ namespace velmora {
 
 // What the packet arithmetic needs to know of the recorder being read.
 struct TLayoutRecorder {
-  int type = 0;                     // TLoggerType ordinal
-  int version = 0;                  // firmware version (RecVersion)
+  int type = 0;                      // TLoggerType ordinal
+  int version = 0;                   // firmware version (RecVersion)
   uint8_t capacityMinVersion = 255;  // the model's gCapacityMinVersion entry
   uint8_t msoMinVersion = 255;       // the model's gMsoMinVersion entry
   uint8_t typeDataFormat = 255;      // the model's gTypeDataFormat entry
@@ -40,14 +40,14 @@ int TrailerLength(const TLayoutRecorder& rec);
 struct TPacketLayout {
   TMemoryLayout layout = TMemoryLayout::Flat;
   TPacketFraming framing = TPacketFraming::Flat;
-  uint32_t firstLen = 256;    // data bytes of packet 1
-  uint32_t firstPage = 0;     // number byte of packet 1
-  int64_t bank1Bytes = 0;     // data bytes up to the end of bank 1
-  int64_t bankBytes = 0;      // data bytes of every later bank (0: no banks)
-  int64_t packetsPerBank = 0; // packets of every later bank
-  int64_t p2 = 0;             // first packet of bank 2 (0: no second bank)
+  uint32_t firstLen = 256;     // data bytes of packet 1
+  uint32_t firstPage = 0;      // number byte of packet 1
+  int64_t bank1Bytes = 0;      // data bytes up to the end of bank 1
+  int64_t bankBytes = 0;       // data bytes of every later bank (0: no banks)
+  int64_t packetsPerBank = 0;  // packets of every later bank
+  int64_t p2 = 0;              // first packet of bank 2 (0: no second bank)
   int64_t packetCount = 0;
-  uint32_t lastLen = 0;       // data bytes of the last packet that are kept
+  uint32_t lastLen = 0;  // data bytes of the last packet that are kept
 
   bool hasBanks() const { return bankBytes > 0 && p2 > 0; }
   // First packet of bank k (k >= 2).

@@ -137,8 +137,7 @@ bool TPacketRetrieval::TRun::shortAnswer(int got) {
 }
 
 void TPacketRetrieval::TRun::times() {
-  const int64_t elapsedMs =
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began_).count();
+  const int64_t elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began_).count();
   status_.SetRTime(MinutesSeconds(elapsedMs));
 }
 
@@ -147,8 +146,7 @@ void TPacketRetrieval::TRun::progress(int64_t p) {
   status_.SetRByte(std::to_string(st_.gBytesReceived));
   status_.SetResent(std::to_string(st_.gResendTotal + resends_));
   status_.SetErrors(std::to_string(st_.gPacketErrors));
-  const int64_t elapsedMs =
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began_).count();
+  const int64_t elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began_).count();
   if (p == 1) {
     const int64_t minutes = std::llround(double(st_.gPacketCount) * 2.35) / 60;
     status_.SetTTime(MinutesSeconds(minutes * 60000));
@@ -265,8 +263,7 @@ bool TPacketRetrieval::RetrievePacketsToFile(int64_t byteCount, const std::files
   return ok;
 }
 
-bool TPacketRetrieval::DumpMemoryToFile(int64_t byteCount, const std::filesystem::path& fileName,
-                                        IDataStatus& status) {
+bool TPacketRetrieval::DumpMemoryToFile(int64_t byteCount, const std::filesystem::path& fileName, IDataStatus& status) {
   link_.Form2.ClearBuffer();
   TRawDataFile file(fileName, TRawDataFile::Mode::Create);
   if (!file.ok()) {

@@ -17,10 +17,10 @@ struct TRetrievalStats {
   int64_t gBytesReceived = 0;
   int64_t gPacketCount = 0;
   int64_t gLastGoodPacket = 0;
-  int64_t gResendTotal = 0;     // resend requests that preceded accepted packets
-  int gPacketErrors = 0;        // short answers
-  int gEmptyPackets = 0;        // answers of fewer than 2 bytes
-  int gUncheckedPackets = 0;    // packets taken although their check failed
+  int64_t gResendTotal = 0;   // resend requests that preceded accepted packets
+  int gPacketErrors = 0;      // short answers
+  int gEmptyPackets = 0;      // answers of fewer than 2 bytes
+  int gUncheckedPackets = 0;  // packets taken although their check failed
 };
 
 struct TRetrievalLimits {

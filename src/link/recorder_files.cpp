@@ -12,9 +12,7 @@ namespace velmora {
 
 namespace fs = std::filesystem;
 
-fs::path RecorderFileBase(const fs::path& dataDir, const std::string& recorderName) {
-  return dataDir / recorderName;
-}
+fs::path RecorderFileBase(const fs::path& dataDir, const std::string& recorderName) { return dataDir / recorderName; }
 
 fs::path SequenceFileBase(const fs::path& dataDir, unsigned sequenceNr, const std::string& recorderName) {
   return dataDir / (std::to_string(sequenceNr) + recorderName);
@@ -102,8 +100,7 @@ bool RidCrcOk(const RegisterImage& image, std::size_t lastRegister, TLoggerType 
   }
 }
 
-bool SettingsMatchReadBack(std::span<const uint8_t> settings, std::span<const uint8_t> readBack,
-                           std::size_t count) {
+bool SettingsMatchReadBack(std::span<const uint8_t> settings, std::span<const uint8_t> readBack, std::size_t count) {
   if (count == 0) return true;
   if (settings.size() <= count || readBack.size() <= count) return false;
   for (std::size_t r = 1; r <= count; ++r)

@@ -53,8 +53,7 @@ bool SaveMidFile(const std::filesystem::path& sequenceBase, std::span<const uint
 bool SaveMedFile(const std::filesystem::path& sequenceBase, std::span<const uint8_t> registers,
                  TRegisterListings& listings);
 // `ram` is the model's MaxRam bytes of the RAM dump.
-bool SaveMrdFile(const std::filesystem::path& sequenceBase, std::span<const uint8_t> ram,
-                 TRegisterListings& listings);
+bool SaveMrdFile(const std::filesystem::path& sequenceBase, std::span<const uint8_t> ram, TRegisterListings& listings);
 
 // The 16-bit settings checksum stored little-endian at registers crca and
 // crca + 1 of an image indexed from 1 (element 0 unused).
@@ -66,7 +65,6 @@ bool StoredCrcEquals(std::span<const uint8_t> image, std::size_t crca, uint16_t 
 bool RidCrcOk(const RegisterImage& image, std::size_t lastRegister, TLoggerType type);
 
 // Compares registers 1..count of two images indexed from 1; true for count 0.
-bool SettingsMatchReadBack(std::span<const uint8_t> settings, std::span<const uint8_t> readBack,
-                           std::size_t count);
+bool SettingsMatchReadBack(std::span<const uint8_t> settings, std::span<const uint8_t> readBack, std::size_t count);
 
 }  // namespace velmora

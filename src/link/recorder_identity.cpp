@@ -102,7 +102,7 @@ void SetFirmwareFlags(const RegisterImage& image) {
   gType5Fw20 = t == QBXCTDNr && (fw >= 20 || serial == 10620);
   gType16Fw8 = t == QbxMagneticNr && fw > 7;
   gRechargeable = (image.contains(1) && (image[1] & 0x80) && l.IsReChargeableType()) ||
-                            (t == TarvikTiltNr && serial >= 215 && serial <= 220);
+                  (t == TarvikTiltNr && serial >= 215 && serial <= 220);
   gOldFwCharged = gRechargeable && ((t == TarvikTiltNr && fw < 26) || (t == TarvikCompassNr && fw < 16));
 }
 
@@ -138,10 +138,10 @@ void WarnUnknownFirmwareVersion() {
 void RejectRecorderType(uint8_t typeCode) {
   const std::string n = RecorderTypeName(typeCode);
   const std::string h = n == "Unknown type" ? "Consider checking for " + EditionName() + " updates" : "";
-  ShowMessageBox("Recorder type error",
-                 "The recorder is a type " + n + " version " + gRecVersionText + "\r" + h + "\r" +
-                     "Terminating connection!",
-                 MB_ICONERROR | MB_SETFOREGROUND);
+  ShowMessageBox(
+      "Recorder type error",
+      "The recorder is a type " + n + " version " + gRecVersionText + "\r" + h + "\r" + "Terminating connection!",
+      MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 uint8_t RecorderStartState(const RegisterImage& rid) {

@@ -148,8 +148,9 @@ void AddMeasurementCounts(ReportFile& r, const TCurrentLogger& l, const Register
 
 void AddGpsReceiveCode(ReportFile& r, const TCurrentLogger& l, const RegisterImage& image) {
   const uint8_t good = image.at(59);
-  r.line(std::string("\tGood definition: ") +
-         (good & 2 ? "Three equal codes" : good & 1 ? "Two equal codes" : "Sync and parity OK"));
+  r.line(std::string("\tGood definition: ") + (good & 2   ? "Three equal codes"
+                                               : good & 1 ? "Two equal codes"
+                                                          : "Sync and parity OK"));
   const uint8_t code = image.at(29);
   const std::string ns = image.at(25) ? "N" : "S", ew = image.at(26) ? "E" : "W";
   if (l.SerialNumber() < 646) {

@@ -13,10 +13,10 @@
 namespace velmora {
 
 struct RetrievalReportInputs {
-  TRetrievalStats stats;       // counters of the last transfer
-  int comError = 0;            // result code of the transfer
+  TRetrievalStats stats;  // counters of the last transfer
+  int comError = 0;       // result code of the transfer
   uint32_t baudRate = 0;
-  std::optional<uint16_t> bytesInRam;        // the satellite tag's RAM dump, when loaded
+  std::optional<uint16_t> bytesInRam;            // the satellite tag's RAM dump, when loaded
   std::function<void(std::string&)> groupLines;  // a radio recorder's group block
 };
 

@@ -103,8 +103,8 @@ void RetrievalWorker::Run() {
 
 bool RetrievalWorker::CheckIdentity() {
   line("Retrieving recorder ID");
-  const bool read = gMultiIntervalTypes[type()] ? link_.SendCommand(kCmdIdentity, 4)
-                                                : link_.SendCommandNoAck(kCmdIdentity, 4);
+  const bool read =
+      gMultiIntervalTypes[type()] ? link_.SendCommand(kCmdIdentity, 4) : link_.SendCommandNoAck(kCmdIdentity, 4);
   if (!read) {
     last("Retrieving recorder ID..\tFault");
     context_ = "Fault retrieving recorder ID";
@@ -139,9 +139,9 @@ void RetrievalWorker::Transfer(const fs::path& rawFile) {
   try {
     if (type() == TarvikZellNr && gType0OldSerial) {
       window_.ShowPacketStatistics(false);
-      for (auto f : {RetrievalProgress::Field::RTime, RetrievalProgress::Field::TTime, RetrievalProgress::Field::RPacks,
-                     RetrievalProgress::Field::Resent, RetrievalProgress::Field::TPacks,
-                     RetrievalProgress::Field::Errors})
+      for (auto f :
+           {RetrievalProgress::Field::RTime, RetrievalProgress::Field::TTime, RetrievalProgress::Field::RPacks,
+            RetrievalProgress::Field::Resent, RetrievalProgress::Field::TPacks, RetrievalProgress::Field::Errors})
         window_.SetField(f, "");
       ok = retrieval.DumpMemoryToFile(gRetrieveByteCount, rawFile, status_);
     } else {
@@ -339,12 +339,12 @@ void RetrievalWorker::DoExecute() {
   if (converted) {
     last("Converting the data..\tOK");
     if (outcome_ == Outcome::Stopped)
-      ShowMessageBox("Data retrieval canceled", "Retrieved data converted to DAT-file", MB_ICONWARNING | MB_SETFOREGROUND);
+      ShowMessageBox("Data retrieval canceled", "Retrieved data converted to DAT-file",
+                     MB_ICONWARNING | MB_SETFOREGROUND);
     else if (outcome_ != Outcome::Succeeded)
       ShowMessageBox("Partial Data Retrieved", "Data converted to DAT-file", MB_ICONWARNING | MB_SETFOREGROUND);
     ReportLine("Making the MIT file");
-    if (IsTwoAxisModel(type()) || IsQbxTiltModel(type()))
-      shell_.CopyRawStatisticsToAxes();
+    if (IsTwoAxisModel(type()) || IsQbxTiltModel(type())) shell_.CopyRawStatisticsToAxes();
     shell_.WriteStatRecIniFile();
   } else {
     last("Converting the data..\tFault");

@@ -102,8 +102,9 @@ void LoadReferenceRanges(const RegisterImage* rbd) {
   if (c.gCalSource == 1) return;
   if (rbd) {
     c.gCalSource = DecodeCalibrationCountRanges(2);
-    Corrupt(c.gCalSource == 2 ? "Missing Conduct. Temp.Ref. Range Constants in RID\rUsing Range values from RBD-file"
-                              : "Missing Conduct. Temp.Ref. Range Constants in RID\rUsing Default Range values instead");
+    Corrupt(c.gCalSource == 2
+                ? "Missing Conduct. Temp.Ref. Range Constants in RID\rUsing Range values from RBD-file"
+                : "Missing Conduct. Temp.Ref. Range Constants in RID\rUsing Default Range values instead");
   } else {
     Corrupt("Missing Conduct. Temp.Ref. Range Constants in RID and RBD\rUsing Default Range values instead");
   }
@@ -443,10 +444,10 @@ void LoadSatelliteTagCalibration(const RegisterImage& rid, const RegisterImage* 
   static const struct {
     const char* name;
     int reg, count;
-  } kSets[] = {{"Temp1", 425, 2},       {"Temp5", 401, 6},       {"TempTicor1", 393, 2},  {"TempTicor5", 369, 6},
-               {"Press1", 525, 2},      {"Press5", 501, 6},      {"PressTcor1", 493, 2},  {"PressTcor5", 469, 6},
-               {"PressTicor1", 461, 2}, {"PressTicor5", 437, 6}, {"Ti1", 353, 2},         {"Ti5", 329, 6},
-               {"Light1", 625, 2},      {"Light5", 601, 6},      {"LightTcor1", 593, 2},  {"LightTcor5", 569, 6},
+  } kSets[] = {{"Temp1", 425, 2},       {"Temp5", 401, 6},       {"TempTicor1", 393, 2}, {"TempTicor5", 369, 6},
+               {"Press1", 525, 2},      {"Press5", 501, 6},      {"PressTcor1", 493, 2}, {"PressTcor5", 469, 6},
+               {"PressTicor1", 461, 2}, {"PressTicor5", 437, 6}, {"Ti1", 353, 2},        {"Ti5", 329, 6},
+               {"Light1", 625, 2},      {"Light5", 601, 6},      {"LightTcor1", 593, 2}, {"LightTcor5", 569, 6},
                {"LightTicor1", 561, 2}, {"LightTicor5", 537, 6}};
   c.gSatTagSets.clear();
   for (const auto& s : kSets) c.gSatTagSets.push_back(ReadSingleSet(rid, s.name, s.reg + shift, s.count));

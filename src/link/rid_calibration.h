@@ -38,8 +38,8 @@ struct SingleConstantSet {
 };
 
 struct TRidCalibration {
-  CalibrationSet gCalTemp{}, gCalPres{}, gCalTempRef{}, gCalTi{}, gCalCond{}, gCalCondTempRef{},
-      gCalCondTempRef1{}, gCalLight{}, gCalLightTempRef{}, gCalGeoMagU{}, gCalGeoMagV{}, gCalGeoMagW{};
+  CalibrationSet gCalTemp{}, gCalPres{}, gCalTempRef{}, gCalTi{}, gCalCond{}, gCalCondTempRef{}, gCalCondTempRef1{},
+      gCalLight{}, gCalLightTempRef{}, gCalGeoMagU{}, gCalGeoMagV{}, gCalGeoMagW{};
   // Filled by the conversion engine's checks of the inner-temperature and load-cell models.
   CalibrationSet gCalTtic{}, gCalPtic{}, gCalT2ohm{}, gCalP2volt{}, gCalLoadCell{};
   std::array<double, 2> gCalPcor{};

@@ -22,10 +22,10 @@ namespace {
 const std::string kRule54 = "\t" + std::string(54, '-');
 
 // Registers of the tag's settings.
-constexpr int gRegDac1 = 129, gRegDac2 = 131, gRegTiltLim = 175, gRegWeDrLim = 177, gRegDeadDR = 179,
-              gRegDeadT = 181, gRegAcRelD = 183, gRegAcRelT = 185, gRegLatitude = 187, gRegLongitud = 191,
-              gRegSROrbi = 195, gRegMAOrbi = 233, gRegArPSIZE = 285, gRegArXSIZE = 287, gRegArYSIZE = 289,
-              gRegArPCRC = 291, gRegArXCRC = 294, gRegArYCRC = 297;
+constexpr int gRegDac1 = 129, gRegDac2 = 131, gRegTiltLim = 175, gRegWeDrLim = 177, gRegDeadDR = 179, gRegDeadT = 181,
+              gRegAcRelD = 183, gRegAcRelT = 185, gRegLatitude = 187, gRegLongitud = 191, gRegSROrbi = 195,
+              gRegMAOrbi = 233, gRegArPSIZE = 285, gRegArXSIZE = 287, gRegArYSIZE = 289, gRegArPCRC = 291,
+              gRegArXCRC = 294, gRegArYCRC = 297;
 constexpr int kOrbitBytes = 38;
 
 std::string Word(int reg) { return std::to_string(gRidImage.wordAt(std::size_t(reg))); }
@@ -69,17 +69,19 @@ void Orbits(ReportFile& rci, const FormatSettings& fs) {
   Head(rci, "\tOrbital:");
   std::string line = "\tSatellite: ";
   for (int reg : {gRegSROrbi, gRegMAOrbi})
-    line += PadLeftSpaces(5, std::string{char(gRidImage.at(std::size_t(reg))), char(gRidImage.at(std::size_t(reg + 1)))});
+    line +=
+        PadLeftSpaces(5, std::string{char(gRidImage.at(std::size_t(reg))), char(gRidImage.at(std::size_t(reg + 1)))});
   rci.line(line);
-  static const char* const kIntegers[] = {"\tYear:      ", "\tMonth:     ", "\tDay:       ",
-                                          "\tHour:      ", "\tMinute:    ", "\tSecond:    "};
+  static const char* const kIntegers[] = {
+      "\tYear:      ", "\tMonth:     ", "\tDay:       ", "\tHour:      ", "\tMinute:    ", "\tSecond:    "};
   for (int i = 0; i < 6; ++i) {
     std::string text = kIntegers[i];
-    for (int reg : {gRegSROrbi, gRegMAOrbi}) text += IntToStrWidth(5, int16_t(gRidImage.wordAt(std::size_t(reg + 2 + 2 * i))));
+    for (int reg : {gRegSROrbi, gRegMAOrbi})
+      text += IntToStrWidth(5, int16_t(gRidImage.wordAt(std::size_t(reg + 2 + 2 * i))));
     rci.line(text);
   }
-  static const char* const kReals[] = {"\tdga:       ", "\tinc:       ", "\tlon_asc:   ",
-                                       "\td_noeud:   ", "\tts:        ", "\tdgap:      "};
+  static const char* const kReals[] = {
+      "\tdga:       ", "\tinc:       ", "\tlon_asc:   ", "\td_noeud:   ", "\tts:        ", "\tdgap:      "};
   for (int i = 0; i < 6; ++i) {
     std::string text = kReals[i];
     for (int reg : {gRegSROrbi, gRegMAOrbi}) text += Scientific(reg + 14 + 4 * i, fs);
@@ -98,7 +100,9 @@ void Sets(ReportFile& rci, std::initializer_list<const char*> names, const Forma
   }
 }
 
-RangeSection Section(const RangeBins& b, long double low, long double high) { return {b.Bin1, b.Bin2, b.Status, low, high}; }
+RangeSection Section(const RangeBins& b, long double low, long double high) {
+  return {b.Bin1, b.Bin2, b.Status, low, high};
+}
 
 // The pressure calibration's reference temperature from the tag's own sets.
 std::string PressureTref(int dp) {

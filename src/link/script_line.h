@@ -22,7 +22,8 @@ ScriptLine ParseScriptLine(std::string_view line);
 std::optional<std::string> SubstituteItem(std::string_view item, const std::vector<std::string>& parameters);
 
 // A whole byte list, each item 0..255 after substitution; empty when any item is not.
-std::vector<std::uint8_t> ScriptByteList(const std::vector<std::string>& items, const std::vector<std::string>& parameters);
+std::vector<std::uint8_t> ScriptByteList(const std::vector<std::string>& items,
+                                         const std::vector<std::string>& parameters);
 
 // The first item as an integer after substitution; 0 when it is missing or not an integer.
 long long ScriptInteger(const std::vector<std::string>& items, const std::vector<std::string>& parameters);

@@ -184,8 +184,8 @@ bool UpdateSettingsAndSleep(SleepContext& context, const SleepRequest& request) 
 
   if (request.clockTest) {
     const auto result = TestClockWriteRead(
-        link, [&](const std::string& s) { window.replaceLastLine(s); }, [&](const std::string& s) { window.addLine(s); },
-        context.clockCommandDelay);
+        link, [&](const std::string& s) { window.replaceLastLine(s); },
+        [&](const std::string& s) { window.addLine(s); }, context.clockCommandDelay);
     if (result == kClockTestFailedCommand) return pass.Abort(false);
     if (result == kClockTestDiffered) {
       gRecorderOpFailed = true;
@@ -207,7 +207,7 @@ bool UpdateSettingsAndSleep(SleepContext& context, const SleepRequest& request) 
   if (NeedsIndToRam(request.clockTest)) {
     pass.Step("IND -> RAM..");
     const bool ok = Type() == QBXVessaNr && gType2OldSerial ? link.SendCommandGetStatus(kCmdIndToRam)
-                                                             : link.SendCommandAckStatus(kCmdIndToRam);
+                                                            : link.SendCommandAckStatus(kCmdIndToRam);
     window.setLine(5, std::string("IND -> RAM..\t") + (ok ? "OK" : "Fault"));
     if (!ok) return pass.Abort(false);
   }

@@ -44,11 +44,11 @@ class SleepShell {
 };
 
 struct SleepRequest {
-  bool clockTest = false;       // the production test: clock test and empty memory pointers
-  bool clearSequence = false;   // sequence number 0
-  std::uint8_t pssm = 2;        // register 45: 2 data retrieved, 3 not, 1 power-saving sleep
+  bool clockTest = false;      // the production test: clock test and empty memory pointers
+  bool clearSequence = false;  // sequence number 0
+  std::uint8_t pssm = 2;       // register 45: 2 data retrieved, 3 not, 1 power-saving sleep
   std::uint16_t battery = 0xFFFF;
-  bool writeBattery = false;    // a new battery value (the change-battery wizard)
+  bool writeBattery = false;  // a new battery value (the change-battery wizard)
 };
 
 struct SleepContext {

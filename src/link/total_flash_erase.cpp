@@ -46,16 +46,28 @@ void TotalFlashEraseWorker::EraseFlashPagesAndSectors() {
   link_.gDelay.Reset();
   link_.gDelay.ClearCanceled();
   ResetEraseProgress();
-  const Loop pages{"Erasing page:\t", 14, kStartErrorPageErase, "Page Erase: Replay error",
+  const Loop pages{"Erasing page:\t",
+                   14,
+                   kStartErrorPageErase,
+                   "Page Erase: Replay error",
                    "Erasing Pages in the recorder failed !\rPlease retry the \"Recorder\\Start new measurement "
                    "sequence\" operation",
-                   kErasePageFirst, gErasePage, gErasePageCount, gErasePagesDone};
+                   kErasePageFirst,
+                   gErasePage,
+                   gErasePageCount,
+                   gErasePagesDone};
   if (!EraseUnits(pages)) return;
   if (!gEraseSectorsDone) {
-    const Loop sectors{"Erasing sector:\t", 18, kStartErrorSectorErase, "Sector Erase: Replay error",
+    const Loop sectors{"Erasing sector:\t",
+                       18,
+                       kStartErrorSectorErase,
+                       "Sector Erase: Replay error",
                        "Erasing Sectors in the recorder failed !\rPlease retry the \"Recorder\\Start new "
                        "measurement sequence\" operation",
-                       1, gEraseSector, gEraseSectorCount, gEraseSectorsDone};
+                       1,
+                       gEraseSector,
+                       gEraseSectorCount,
+                       gEraseSectorsDone};
     if (!EraseUnits(sectors)) return;
   }
   result_ = kTotalFlashEraseOk;

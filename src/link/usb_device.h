@@ -19,7 +19,7 @@ struct UsbTimeouts {
 };
 
 class UsbDeviceError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -27,7 +27,7 @@ public:
 // and a packet pair with 64-byte packets. Every transfer runs under one lock so
 // that a worker and the GUI thread never interleave on the endpoints.
 class TUsbDevice : public ICommunicationDevice {
-public:
+ public:
   // Opens the device and claims its first interface; throws UsbDeviceError.
   explicit TUsbDevice(std::shared_ptr<UsbBusDevice> ADevice, UsbTimeouts timeouts = {});
   ~TUsbDevice() override;
@@ -40,7 +40,7 @@ public:
   int ClearBuffer() override;
   int ReadByte(std::span<std::uint8_t> Data) override;
 
-private:
+ private:
   int transfer(std::uint8_t endpoint, std::span<std::uint8_t> data, unsigned timeoutMs);
   int drain(std::uint8_t endpoint, std::size_t chunk);
   void findEndpoints();

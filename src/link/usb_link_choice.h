@@ -24,7 +24,6 @@ class UsbDeviceChooser {
   virtual std::shared_ptr<UsbBusDevice> Choose(const UsbItemLister& list) = 0;
 };
 
-
 // Detaches any USB device, lets the user choose among the attached recorders
 // of vendor 0x04D8 and product 0xF647, and attaches the chosen one. Returns
 // false when the user cancelled (the link is then serial). A device that

@@ -80,8 +80,8 @@ void SalinityStage(NameTable& n, const NameContext& c) {
   n.SetList(772, {"MaxTiB_L", "MaxTiB_H"});
   n.SetList(833, {"MinCrtcH_L", "MinCrtcH_H", "MaxCrtcH_L", "MaxCrtcH_H"});
   n.SetList(654, {"MinCB_L", "MinCB_H", "MaxCB_L", "MaxCB_H"}, W10);
-  n.SetList(452, {"MinCtcBL_L", "MinCtcBL_H", "MaxCtcBL_L", "MaxCtcBL_H", "SRT_TL_L", "SRT_TL_H", "SRT_TH_L",
-                  "SRT_TH_H"});
+  n.SetList(452,
+            {"MinCtcBL_L", "MinCtcBL_H", "MaxCtcBL_L", "MaxCtcBL_H", "SRT_TL_L", "SRT_TL_H", "SRT_TH_L", "SRT_TH_H"});
   n.SetList(524, {"MinCtcBH_L", "MinCtcBH_H", "MaxCtcBH_L", "MaxCtcBH_H"});
 }
 
@@ -92,12 +92,14 @@ void TarvikFlatStage(NameTable& n, const NameContext& c) {
   n.SetList(444, {"MinTB_L", "MinTB_H", "MaxTB_L", "MaxTB_H", "NU"}, W8);
   n.Fill(449, 469, "NU", W9);
   if (kThreeAxisFlat[c.type])
-    n.SetList(450, {"MinX_L", "MinX_H", "MaxX_L", "MaxX_H", "MinY_L", "MinY_H", "MaxY_L", "MaxY_H", "MinZ_L",
-                    "MinZ_H", "MaxZ_L", "MaxZ_H"},
+    n.SetList(450,
+              {"MinX_L", "MinX_H", "MaxX_L", "MaxX_H", "MinY_L", "MinY_H", "MaxY_L", "MaxY_H", "MinZ_L", "MinZ_H",
+               "MaxZ_L", "MaxZ_H"},
               W7);
   if (c.type == 39)
-    n.SetList(426, {"H_Dev_L", "H_Dev_H", "H_Var_L", "H_Var_H", "IronU_L", "IronU_H", "IronV_L", "IronV_H",
-                    "IronW_L", "IronW_H", "H_IIR_L", "H_IIR_H"},
+    n.SetList(426,
+              {"H_Dev_L", "H_Dev_H", "H_Var_L", "H_Var_H", "IronU_L", "IronU_H", "IronV_L", "IronV_H", "IronW_L",
+               "IronW_H", "H_IIR_L", "H_IIR_H"},
               W8);
 }
 
@@ -117,9 +119,9 @@ void MagneticCoefficients(NameTable& n, const NameContext& c) {
     n.Fill(516, 575, "NU", W9);
     return;
   }
-  n.SetList(516, {"MAXPTC_L", "MMPTC_H", "MINPTC_L", "MAXXTC_L", "MMXTC_H", "MINXTC_L", "MAXYTC_L",
-                  "MMYTC_H",  "MINYTC_L", "MAXZTC_L", "MMZTC_H", "MINZTC_L", "MAXUTC_L", "MMUTC_H",
-                  "MINUTC_L", "MAXVTC_L", "MMVTC_H", "MINVTC_L", "MAXWTC_L", "MMWTC_H",  "MINWTC_L"},
+  n.SetList(516, {"MAXPTC_L", "MMPTC_H",  "MINPTC_L", "MAXXTC_L", "MMXTC_H",  "MINXTC_L", "MAXYTC_L",
+                  "MMYTC_H",  "MINYTC_L", "MAXZTC_L", "MMZTC_H",  "MINZTC_L", "MAXUTC_L", "MMUTC_H",
+                  "MINUTC_L", "MAXVTC_L", "MMVTC_H",  "MINVTC_L", "MAXWTC_L", "MMWTC_H",  "MINWTC_L"},
             W8);
   if (c.type == 17)
     n.SetList(537, {"GeoMTr_L", "GeoMTr_H"}, W8);
@@ -134,18 +136,18 @@ void MagneticCoefficients(NameTable& n, const NameContext& c) {
 
 void TiltCompassStage(NameTable& n, const NameContext& c) {
   const int t = c.type;
-  n.SetList(320, {"OrigoX_L", "OrigoX_H", "OrigoY_L", "OrigoY_H", "MaxXaB_L", "MMXaB_H", "MinXaB_L", "MaxYaB_L",
-                  "MMYaB_H", "MinYaB_L"},
+  n.SetList(320,
+            {"OrigoX_L", "OrigoX_H", "OrigoY_L", "OrigoY_H", "MaxXaB_L", "MMXaB_H", "MinXaB_L", "MaxYaB_L", "MMYaB_H",
+             "MinYaB_L"},
             W9);
   NotUsedToEnd(n, 330);
   if (t == 11) n.SetList(330, {"PTCBL_H", "PTCBL_L", "PTCBH_H", "PTCBH_L", "RPLR_H", "RPLR_L"}, W9);
   if (!kTiltCompassAxes[t]) return;
-  n.SetList(320, {"OrigoX_L", "OrigoX_H", "OrigoY_L", "OrigoY_H", "OrigoZ_L", "OrigoZ_H", "MaxTXB_L",
-                  "MaxTXB_H", "MinTXB_L", "MinTXB_H", "MaxTYB_L", "MaxTYB_H", "MinTYB_L", "MinTYB_H",
-                  "MaxTZB_L", "MaxTZB_H", "MinTZB_L", "MinTZB_H", "OrigoU_L", "OrigoU_H", "OrigoV_L",
-                  "OrigoV_H", "OrigoW_L", "OrigoW_H", "MaxUB_L",  "MaxUB_H",  "MinUB_L",  "MinUB_H",
-                  "MaxVB_L",  "MaxVB_H",  "MinVB_L",  "MinVB_H",  "MaxWB_L",  "MaxWB_H",  "MinWB_L",
-                  "MinWB_H",  "MVec_L",   "MVec_H"});
+  n.SetList(320, {"OrigoX_L", "OrigoX_H", "OrigoY_L", "OrigoY_H", "OrigoZ_L", "OrigoZ_H", "MaxTXB_L", "MaxTXB_H",
+                  "MinTXB_L", "MinTXB_H", "MaxTYB_L", "MaxTYB_H", "MinTYB_L", "MinTYB_H", "MaxTZB_L", "MaxTZB_H",
+                  "MinTZB_L", "MinTZB_H", "OrigoU_L", "OrigoU_H", "OrigoV_L", "OrigoV_H", "OrigoW_L", "OrigoW_H",
+                  "MaxUB_L",  "MaxUB_H",  "MinUB_L",  "MinUB_H",  "MaxVB_L",  "MaxVB_H",  "MinVB_L",  "MinVB_H",
+                  "MaxWB_L",  "MaxWB_H",  "MinWB_L",  "MinWB_H",  "MVec_L",   "MVec_H"});
   if (t == 17 || (t == 16 && c.magneticNewLayout))
     MagneticCoefficients(n, c);
   else if (n.lastRegister() >= 516)
@@ -159,8 +161,8 @@ void SatelliteTagStage(NameTable& n) {
   n.SetList(135, {"L_G_LON_1", "L_G_LON_2"});
   n.NameDateTime("Rel", 137);
   std::size_t r = 143;
-  for (const char* p : {"C+3D_W_A", "Calc_W_A", "Bulk_W_A", "Stat_W_A", "Light_W_A", "Bulk_T_A", "Stat_T_A",
-                        "Light_T_A"}) {
+  for (const char* p :
+       {"C+3D_W_A", "Calc_W_A", "Bulk_W_A", "Stat_W_A", "Light_W_A", "Bulk_T_A", "Stat_T_A", "Light_T_A"}) {
     n.NameNumbered(p, r, 4);
     r += 4;
   }
@@ -185,8 +187,8 @@ void SatelliteTagStage(NameTable& n) {
   n.SetList(300, {"Timeout on GoAhead (sec)", "Timeout on ACK (sec)", "Warmup delay (sec)", "L_G_LON_3",
                   "Max elevation in Pass (\u00B0)"});
   r = 305;
-  for (const char* p : {"W_BulkPacks_Cnt", "W_StatPacks_Cnt", "W_LightPacks_Cnt", "T_BulkPacks_Cnt",
-                        "T_StatPacks_Cnt", "T_LightPacks_Cnt"}) {
+  for (const char* p : {"W_BulkPacks_Cnt", "W_StatPacks_Cnt", "W_LightPacks_Cnt", "T_BulkPacks_Cnt", "T_StatPacks_Cnt",
+                        "T_LightPacks_Cnt"}) {
     n.NameLowHigh(p, r);
     r += 2;
   }
@@ -208,10 +210,18 @@ void SatelliteTagStage(NameTable& n) {
   n.NameMaxMin("T_u", 365);
   groups({{"Ttic5", 369, 5}, {"Ttic1", 393, 1}, {"T_5\u00B0", 401, 5}, {"T_1\u00B0", 425, 1}});
   n.NameMaxMin("P_b", 433);
-  groups({{"Ptic5", 437, 5}, {"Ptic1", 461, 1}, {"Ptc5", 469, 5}, {"Ptc1", 493, 1}, {"P_5\u00B0", 501, 5},
+  groups({{"Ptic5", 437, 5},
+          {"Ptic1", 461, 1},
+          {"Ptc5", 469, 5},
+          {"Ptc1", 493, 1},
+          {"P_5\u00B0", 501, 5},
           {"P_1\u00B0", 525, 1}});
   n.NameMaxMin("L_b", 533);
-  groups({{"Ltic5", 537, 5}, {"Ltic1", 561, 1}, {"Ltc5", 569, 5}, {"Ltc1", 593, 1}, {"L_5\u00B0", 601, 5},
+  groups({{"Ltic5", 537, 5},
+          {"Ltic1", 561, 1},
+          {"Ltc5", 569, 5},
+          {"Ltc1", 593, 1},
+          {"L_5\u00B0", 601, 5},
           {"L_1\u00B0", 625, 1}});
   n.NameMaxMin("X_b", 633);
   n.NameMaxMin("Y_b", 637);
@@ -237,15 +247,15 @@ void GpsStage(NameTable& n) {
   std::size_t r = 133;
   for (int k = 1; k <= 7; ++k)
     for (const char* s : {"_H", "_M", "_N0", "_N1"}) n.Set(r++, "I" + std::to_string(k) + "C" + s, W9);
-  n.SetList(161, {"GPSMC_L", "GPSMC_H", "GOODC_L",  "GOODC_H", "SI_ITCV",  "SI_H",     "SI_G",    "SI_M",
-                  "SI_S",    "SI_N0",   "SI_N1",    "NU",      "L_ITCV",   "L_MCH",    "L_MCG",   "L_MCM",
-                  "L_MCS",   "L_GPSCNT", "L_RITCV", "L_RMCH",  "L_RMCG",   "L_RMCM",   "L_RMCS",  "L_RN0",
-                  "L_RN1",   "L_N0",    "L_N1",     "L_ISP",   "LGCNT_L",  "LGCNT_H",  "TDC_1",   "TDC_2",
-                  "TDC_3",   "MAXPB_L", "MMPB_H",   "MinPB_L", "MAXTB_L",  "MMTB_H",   "MINTB_L"},
+  n.SetList(161, {"GPSMC_L", "GPSMC_H",  "GOODC_L", "GOODC_H", "SI_ITCV", "SI_H",    "SI_G",   "SI_M",
+                  "SI_S",    "SI_N0",    "SI_N1",   "NU",      "L_ITCV",  "L_MCH",   "L_MCG",  "L_MCM",
+                  "L_MCS",   "L_GPSCNT", "L_RITCV", "L_RMCH",  "L_RMCG",  "L_RMCM",  "L_RMCS", "L_RN0",
+                  "L_RN1",   "L_N0",     "L_N1",    "L_ISP",   "LGCNT_L", "LGCNT_H", "TDC_1",  "TDC_2",
+                  "TDC_3",   "MAXPB_L",  "MMPB_H",  "MinPB_L", "MAXTB_L", "MMTB_H",  "MINTB_L"},
             W9);
-  n.SetList(380, {"Gain1_L", "Gain1_H", "Gain2_L", "Gain2_H", "M1HG_L", "M1HG_H", "M1LG_L", "M1LG_H", "M2HG_L",
-                  "M2HG_H", "M2LG_L", "M2LG_H", "M3HG_L", "M3HG_H", "M3LG_L", "M3LG_H", "M4HG_L", "M4HG_H",
-                  "M4LG_L", "M4LG_H"},
+  n.SetList(380,
+            {"Gain1_L", "Gain1_H", "Gain2_L", "Gain2_H", "M1HG_L", "M1HG_H", "M1LG_L", "M1LG_H", "M2HG_L", "M2HG_H",
+             "M2LG_L",  "M2LG_H",  "M3HG_L",  "M3HG_H",  "M3LG_L", "M3LG_H", "M4HG_L", "M4HG_H", "M4LG_L", "M4LG_H"},
             W9);
 }
 
@@ -253,8 +263,9 @@ void TelemetryStage(NameTable& n) {
   n.Set(54, "ISC_Cnt", W9);
   n.Set(60, "Tx_ID", W9);
   n.SetList(133, {"Pulse_L", "Pulse_H", "P_Int_L", "P_Int_H", "Pack_Int", "TestTP_ON"}, W9);
-  n.SetList(139, {"Tx_Year", "Tx_Month", "Tx_Day", "Tx_Hour", "Tx_Minute", "MES_ADR_E", "MES_ADR_P", "MES_ADR_W",
-                  "Tx_ADR_E", "Tx_ADR_P", "Tx_ADR_W", "MES_Cnt_l", "MES_Cnt_h", "Tx_Cnt_l", "Tx_Cnt_h"},
+  n.SetList(139,
+            {"Tx_Year", "Tx_Month", "Tx_Day", "Tx_Hour", "Tx_Minute", "MES_ADR_E", "MES_ADR_P", "MES_ADR_W", "Tx_ADR_E",
+             "Tx_ADR_P", "Tx_ADR_W", "MES_Cnt_l", "MES_Cnt_h", "Tx_Cnt_l", "Tx_Cnt_h"},
             W10);
   Type37Stage(n);
 }

@@ -44,8 +44,7 @@ class NameTable {
   // prefix_0, prefix_1, ... on r..r + count - 1.
   void NameIndexed(std::string_view prefix, std::size_t r, std::size_t count);
   // prefix_C<g>_<d> for g = firstGroup..lastGroup, d = 0..perGroup - 1, from r on.
-  void NameCoefficientGroups(std::string_view prefix, std::size_t r, int firstGroup, int lastGroup,
-                             int perGroup = 10);
+  void NameCoefficientGroups(std::string_view prefix, std::size_t r, int firstGroup, int lastGroup, int perGroup = 10);
   // The 60 calibration coefficients prefix_C0_0 ... prefix_C5_9 from r on.
   void CoefficientBlock(std::string_view prefix, std::size_t r) { NameCoefficientGroups(prefix, r, 0, 5); }
   // prefix_REF_0 ... prefix_REF_9, then prefix_C1_0 ... prefix_C5_9: 60 names from r on.

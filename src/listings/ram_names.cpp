@@ -23,21 +23,71 @@ void SatelliteTagRam(NameTable& n) {
     std::size_t size;
   };
   static const Variable kVariables[] = {
-      {"FlagSerial", 2}, {"FlagClock", 2}, {"FlagTout", 2}, {"FlagProtocol", 2}, {"FlagExternalFlash", 1},
-      {"NU", 1}, {"FlagAnalog", 2}, {"FlagMeasure", 2}, {"FlagHessal", 2}, {"FlagData", 2}, {"FlagConvert", 2},
-      {"RawDataIndex", 2}, {"RawBufferIndex", 2}, {"ConvertedDataIndex", 2}, {"ConvBufferIndex", 2}, {"NU", 1},
-      {"NU", 1}, {"LastDepthLevel", 2}, {"DepthLevelCounter", 2}, {"SurfaceLevelCounter", 2},
-      {"PrimaryCounter", 2}, {"LogWriteCount", 2}, {"RawWriteAddress", 4}, {"ConvWriteAddress", 4},
-      {"CTiltWriteAddress", 4}, {"BulkWriteAddress", 4}, {"StatsWriteAddress", 4}, {"LightWriteAddress", 4},
-      {"BulkTransAddress", 4}, {"StatsTransAddress", 4}, {"LightTransAddress", 4}, {"MeasCounter", 4},
-      {"RawDataBuffer", 264}, {"BulkInterval", 2}, {"PassTime", 6}, {"ClockTime", 6}, {"LightWrite", 1},
-      {"StatisticsWrite", 1}, {"BulkWrite", 1}, {"LightTransmit", 1}, {"StatisticsTransmit", 1},
-      {"BulkTransmit", 1}, {"internalReleaseStep", 1}, {"internalTransmissionStep", 1},
-      {"loopTransmissionStep", 1}, {"255", 1}, {"numberOfPackets", 2}, {"packetsForUs", 2},
-      {"Rx Command 122 Count", 2}, {"Detect Command 123 Count", 2}, {"SimulationClock", 6},
-      {"lastGoodLatitude", 4}, {"lastGoodLongitude", 4}, {"255", 31}, {"MyArgosAddressTx", 4},
-      {"MyArgosAddressRx", 4}, {"255", 11}, {"TempIn", 2}, {"TempOut", 2}, {"Pressure", 2}, {"Light", 2},
-      {"Conductivity", 2}, {"Tilt-X", 2}, {"Tilt-Y", 2}, {"Tilt-Z", 2},
+      {"FlagSerial", 2},
+      {"FlagClock", 2},
+      {"FlagTout", 2},
+      {"FlagProtocol", 2},
+      {"FlagExternalFlash", 1},
+      {"NU", 1},
+      {"FlagAnalog", 2},
+      {"FlagMeasure", 2},
+      {"FlagHessal", 2},
+      {"FlagData", 2},
+      {"FlagConvert", 2},
+      {"RawDataIndex", 2},
+      {"RawBufferIndex", 2},
+      {"ConvertedDataIndex", 2},
+      {"ConvBufferIndex", 2},
+      {"NU", 1},
+      {"NU", 1},
+      {"LastDepthLevel", 2},
+      {"DepthLevelCounter", 2},
+      {"SurfaceLevelCounter", 2},
+      {"PrimaryCounter", 2},
+      {"LogWriteCount", 2},
+      {"RawWriteAddress", 4},
+      {"ConvWriteAddress", 4},
+      {"CTiltWriteAddress", 4},
+      {"BulkWriteAddress", 4},
+      {"StatsWriteAddress", 4},
+      {"LightWriteAddress", 4},
+      {"BulkTransAddress", 4},
+      {"StatsTransAddress", 4},
+      {"LightTransAddress", 4},
+      {"MeasCounter", 4},
+      {"RawDataBuffer", 264},
+      {"BulkInterval", 2},
+      {"PassTime", 6},
+      {"ClockTime", 6},
+      {"LightWrite", 1},
+      {"StatisticsWrite", 1},
+      {"BulkWrite", 1},
+      {"LightTransmit", 1},
+      {"StatisticsTransmit", 1},
+      {"BulkTransmit", 1},
+      {"internalReleaseStep", 1},
+      {"internalTransmissionStep", 1},
+      {"loopTransmissionStep", 1},
+      {"255", 1},
+      {"numberOfPackets", 2},
+      {"packetsForUs", 2},
+      {"Rx Command 122 Count", 2},
+      {"Detect Command 123 Count", 2},
+      {"SimulationClock", 6},
+      {"lastGoodLatitude", 4},
+      {"lastGoodLongitude", 4},
+      {"255", 31},
+      {"MyArgosAddressTx", 4},
+      {"MyArgosAddressRx", 4},
+      {"255", 11},
+      {"TempIn", 2},
+      {"TempOut", 2},
+      {"Pressure", 2},
+      {"Light", 2},
+      {"Conductivity", 2},
+      {"Tilt-X", 2},
+      {"Tilt-Y", 2},
+      {"Tilt-Z", 2},
   };
   std::size_t cursor = 0;
   for (const Variable& v : kVariables) {
@@ -56,8 +106,7 @@ void SatelliteTagRam(NameTable& n) {
 
 // Adds prefix1 ... prefixN (two digits when `twoDigits`) to a list being built.
 void Numbered(std::vector<std::string>& list, const std::string& prefix, int count, bool twoDigits = false) {
-  for (int i = 1; i <= count; ++i)
-    list.push_back(prefix + (twoDigits && i < 10 ? "0" : "") + std::to_string(i));
+  for (int i = 1; i <= count; ++i) list.push_back(prefix + (twoDigits && i < 10 ? "0" : "") + std::to_string(i));
 }
 
 void Repeat(std::vector<std::string>& list, const std::string& name, int count) {
@@ -69,18 +118,17 @@ void Put(NameTable& n, std::size_t first, const std::vector<std::string>& list, 
 }
 
 void HeartRam(NameTable& n) {
-  std::vector<std::string> l = {"FlagHeartL", "FlagHeartH", "FlagMeasL", "FlagMeasH", "FlagProto", "FlagTimeOu",
-                                "FlagCLK",    "FlagEFlash", "FlagSerial", "NextStep", "NU",        "BadMCnt_L",
+  std::vector<std::string> l = {"FlagHeartL", "FlagHeartH", "FlagMeasL",  "FlagMeasH",  "FlagProto", "FlagTimeOu",
+                                "FlagCLK",    "FlagEFlash", "FlagSerial", "NextStep",   "NU",        "BadMCnt_L",
                                 "BadMCnt_H",  "ExtMCnt_L",  "ExtMCnt_H",  "TempMatc_L", "TempMatc_H"};
   Numbered(l, "MeasBuff", 3);
   Repeat(l, "NU", 10);
   Numbered(l, "TickTimer", 2);
   Repeat(l, "NU", 6);
-  for (const char* s : {"PCPorCount", "crc16-L",   "crc16-H",   "DataAddr1",  "DataAddr2",  "DataAddr3",
-                        "DataAddr4",  "Mode",      "RunStatus", "ACT_ADR_E",  "ACT_ADR_P",  "ACT_ADR_W",
-                        "MeasCountL", "MeasCountH", "SeqPtr",   "PSN",        "INDFlag",    "PcCom",
-                        "PorCounter", "RMCounter", "WrCountMax", "RFDelay",   "Start_Year", "Start_Mont",
-                        "Start_Day",  "Start_Hour", "Start_Min"})
+  for (const char* s : {"PCPorCount", "crc16-L",    "crc16-H",    "DataAddr1", "DataAddr2",  "DataAddr3",  "DataAddr4",
+                        "Mode",       "RunStatus",  "ACT_ADR_E",  "ACT_ADR_P", "ACT_ADR_W",  "MeasCountL", "MeasCountH",
+                        "SeqPtr",     "PSN",        "INDFlag",    "PcCom",     "PorCounter", "RMCounter",  "WrCountMax",
+                        "RFDelay",    "Start_Year", "Start_Mont", "Start_Day", "Start_Hour", "Start_Min"})
     l.push_back(s);
   Numbered(l, "Sequence", 14, true);
   for (const char* s : {"Serial-L", "Serial-H", "PrimCountL", "PrimCountH", "SeconCount"}) l.push_back(s);
@@ -94,14 +142,14 @@ void HeartRam(NameTable& n) {
 
 void TelemetryRam(NameTable& n) {
   std::vector<std::string> l = {
-      "FlagKrestL", "FlagKrestH", "FlagMeasL", "FlagMeasH",  "FlagProto",  "FlagCLK",    "FlagEFlash", "FlagSerial",
-      "NextStep",   "Test-TP11",  "Pulse_L",   "Pulse_H",    "P_Int_L",    "P_Int_H",    "Pack_Int",   "MeasBuff1",
-      "MeasBuff2",  "MeasBuff3",  "Temp_L",    "Temp_H",     "Press_L",    "Press_H",    "T_range_l",  "T_range_h",
-      "P_range_l",  "P_range_h",  "Last_T11_l", "Last_T11_h", "Last_P11_l", "Last_P11_h", "Tx_Year",   "Tx_Month",
-      "Tx_Day",     "Tx_Hour",    "Tx_Min",    "MES_ADR_E",  "MES_Adr_P",  "MES_Adr_W",  "PCPorCount", "crc16-L",
-      "crc16-H",    "RAW_Addr1",  "RAW_Addr2", "RAW_Addr3",  "NU",         "Mode",       "RunStatus",  "RAW_ADR_E",
-      "RAW_ADR_P",  "RAW_ADR_W",  "MeasCountL", "MeasCountH", "SeqPtr",    "ISC_Cnt",    "INDFlag",    "PcCom",
-      "POR_Cnt",    "RS_Cnt",     "WrCountMax", "TX_ID",     "Start_Year", "Start_Mont", "Start_Day",  "Start_Hour",
+      "FlagKrestL", "FlagKrestH", "FlagMeasL",  "FlagMeasH",  "FlagProto",  "FlagCLK",    "FlagEFlash", "FlagSerial",
+      "NextStep",   "Test-TP11",  "Pulse_L",    "Pulse_H",    "P_Int_L",    "P_Int_H",    "Pack_Int",   "MeasBuff1",
+      "MeasBuff2",  "MeasBuff3",  "Temp_L",     "Temp_H",     "Press_L",    "Press_H",    "T_range_l",  "T_range_h",
+      "P_range_l",  "P_range_h",  "Last_T11_l", "Last_T11_h", "Last_P11_l", "Last_P11_h", "Tx_Year",    "Tx_Month",
+      "Tx_Day",     "Tx_Hour",    "Tx_Min",     "MES_ADR_E",  "MES_Adr_P",  "MES_Adr_W",  "PCPorCount", "crc16-L",
+      "crc16-H",    "RAW_Addr1",  "RAW_Addr2",  "RAW_Addr3",  "NU",         "Mode",       "RunStatus",  "RAW_ADR_E",
+      "RAW_ADR_P",  "RAW_ADR_W",  "MeasCountL", "MeasCountH", "SeqPtr",     "ISC_Cnt",    "INDFlag",    "PcCom",
+      "POR_Cnt",    "RS_Cnt",     "WrCountMax", "TX_ID",      "Start_Year", "Start_Mont", "Start_Day",  "Start_Hour",
       "Start_Min"};
   Numbered(l, "Sequence", 14, true);
   for (const char* s : {"Serial-L", "Serial-H", "PrimCnt_L", "PrimCnt_H", "SecondCnt", "R_ITCV", "R_IC0", "R_IC1",
@@ -133,13 +181,14 @@ void GpsRam(NameTable& n) {
   n.SetList(40, {"R_MCNTH", "R_MCNTG"}, W10);
   n.SetList(46, {"S3/SDHRT", "RoundT"}, W10);
   n.SetList(59, {"FLAG2", "HDNSREF"}, W10);
-  n.SetList(84, {"B0SA/S1PCN", "B1SA/B2SA", "NUMBER", "TDATA", "S1", "S2", "T/LCBASE", "MT", "TX1", "TX2", "TX3",
-                 "RX1", "RX2", "RX3", "E2PSCNT", "E2PTCNT", "E2PRCNT", "ADTCNT", "DAY/LCADD", "MON/SPORNR",
-                 "YEAR/SPOK", "SEC", "MIN", "HOUR"},
+  n.SetList(84, {"B0SA/S1PCN", "B1SA/B2SA", "NUMBER",    "TDATA",      "S1",        "S2",  "T/LCBASE", "MT",
+                 "TX1",        "TX2",       "TX3",       "RX1",        "RX2",       "RX3", "E2PSCNT",  "E2PTCNT",
+                 "E2PRCNT",    "ADTCNT",    "DAY/LCADD", "MON/SPORNR", "YEAR/SPOK", "SEC", "MIN",      "HOUR"},
             W10);
   n.Set(108, "SPCNT", W11);
-  n.SetList(109, {"TXC1", "TXC2", "RXC1", "TEST", "RC_CNT", "RXCOUNT", "GPSC1", "GPSC2", "GPSC3", "GPSC4", "GPSCNT",
-                  "GPSFLAG", "COMP_H", "COMP_L"},
+  n.SetList(109,
+            {"TXC1", "TXC2", "RXC1", "TEST", "RC_CNT", "RXCOUNT", "GPSC1", "GPSC2", "GPSC3", "GPSC4", "GPSCNT",
+             "GPSFLAG", "COMP_H", "COMP_L"},
             W10);
   n.Set(126, "CRC/FLAG3", W10);
 }
@@ -155,16 +204,17 @@ void GpsRamBank2(NameTable& n) {
 }
 
 void GpsRamMeasurements(NameTable& n) {
-  n.SetList(270, {"T1_L /HG1_1", "T1_H /HG1_2", "T2_L /HG1_3", "T2_H /HG1_4", "T3_L /HG2_1", "T3_H /HG2_2",
-                  "T4_L /HG2_3", "T4_H /HG2_4", "T5_L /HG3_1", "T5_H /HG3_2", "T6_L /HG3_3", "T6_H /HG3_4",
-                  "T7_L /LG1_1", "T7_H /LG1_2", "T8_L /LG1_3", "T8_H /LG1_4", "T9_L /LG2_1", "T9_H /LG2_2",
-                  "T10_L/LG2_3", "T10_H/LG2_4", "T11_L/LG3_1", "T11_H/LG3_2", "T12_L/LG3_3", "T12_H/LG3_4",
-                  "T13_L/PSPOK", "T13_H/CX",    "T14_L/EQC1",  "T14_H/EQC2",  "T15_L/ECC3",  "T15_H/EQC4",
-                  "T16_L/EQC5",  "T16_H/EQC6"},
+  n.SetList(270,
+            {"T1_L /HG1_1", "T1_H /HG1_2", "T2_L /HG1_3", "T2_H /HG1_4", "T3_L /HG2_1", "T3_H /HG2_2", "T4_L /HG2_3",
+             "T4_H /HG2_4", "T5_L /HG3_1", "T5_H /HG3_2", "T6_L /HG3_3", "T6_H /HG3_4", "T7_L /LG1_1", "T7_H /LG1_2",
+             "T8_L /LG1_3", "T8_H /LG1_4", "T9_L /LG2_1", "T9_H /LG2_2", "T10_L/LG2_3", "T10_H/LG2_4", "T11_L/LG3_1",
+             "T11_H/LG3_2", "T12_L/LG3_3", "T12_H/LG3_4", "T13_L/PSPOK", "T13_H/CX",    "T14_L/EQC1",  "T14_H/EQC2",
+             "T15_L/ECC3",  "T15_H/EQC4",  "T16_L/EQC5",  "T16_H/EQC6"},
             W11);
-  n.SetList(312, {"MP1_L/GC1_1", "MP1_H/GC1_2", "MP2_L/GC1_3", "MP2_H/GC1_4", "MP3_L/GC2_1", "MP3_H/GC2_2",
-                  "MP4_L/GC2_3", "MP4_H/GC2_4", "MP5_L/GCCPR", "MP5_H/TWX",   "MP6_L/LGC_L", "MP6_H/LGC_H",
-                  "MP7_L/TDC_1", "MP7_H/TDC_2", "MP8_L/TDC_3"},
+  n.SetList(312,
+            {"MP1_L/GC1_1", "MP1_H/GC1_2", "MP2_L/GC1_3", "MP2_H/GC1_4", "MP3_L/GC2_1", "MP3_H/GC2_2", "MP4_L/GC2_3",
+             "MP4_H/GC2_4", "MP5_L/GCCPR", "MP5_H/TWX", "MP6_L/LGC_L", "MP6_H/LGC_H", "MP7_L/TDC_1", "MP7_H/TDC_2",
+             "MP8_L/TDC_3"},
             W11);
 }
 
@@ -172,10 +222,12 @@ void TwoBankRam(NameTable& n, const NameContext& c) {
   const int t = c.type;
   const bool alt = gAltEncoderTypes[t];
   const bool mso = c.firmware >= gMsoMinVersion[t];
-  const auto put = [&](std::size_t first, std::initializer_list<std::string_view> names) { n.SetList(first, names, W10); };
-  put(1, {"TMRO",   "PCL",   "STATUS", "FSR",    "PORTA",  "PORTB",  "PORTC",  "------", "------", "PCLATH", "INTCON",
-          "PIR1",   "PIR2",  "TMR1L",  "TMR1H",  "T1CON",  "TMR2",   "T2CON",  "SSPBUF", "SSPCON", "CCPR1L", "CCPR1H",
-          "CCP1CON", "RCSTA", "TXREG", "RCREG",  "CCPR2L", "CCPR2H", "CCP2CON", "ADRESH", "ADCON0", "FLAGX"});
+  const auto put = [&](std::size_t first, std::initializer_list<std::string_view> names) {
+    n.SetList(first, names, W10);
+  };
+  put(1, {"TMRO",    "PCL",   "STATUS", "FSR",   "PORTA",  "PORTB",  "PORTC",   "------", "------", "PCLATH", "INTCON",
+          "PIR1",    "PIR2",  "TMR1L",  "TMR1H", "T1CON",  "TMR2",   "T2CON",   "SSPBUF", "SSPCON", "CCPR1L", "CCPR1H",
+          "CCP1CON", "RCSTA", "TXREG",  "RCREG", "CCPR2L", "CCPR2H", "CCP2CON", "ADRESH", "ADCON0", "FLAGX"});
   if (mso)
     put(33, {"M0", "M1", "Scnt"});
   else
@@ -209,9 +261,9 @@ void TwoBankRam(NameTable& n, const NameContext& c) {
     put(82, {"SALT1_L", "SALT1_H", "PRES1_L", "PRES1_H", "SALT0_L", "SALT0_H"});
   else
     put(82, {"TEMP2_L", "TEMP2_H", "PRES1_L", "PRES1_H", "PRES2_L", "PRES2_H"});
-  put(88, {"B0SA", "B1SA", "NUMBER", "TDATA", "S1", "S2", "T", "MT", "TX1", "TX2", "TX3", "RX1", "RX2", "RX3",
-           "E2PSCNT", "E2PTCNT", "E2PRCNT", "ADTCNT", "DAY", "MONTH", "YEAR", "SEC", "MIN", "HOUR", "WDAY", "TXC1",
-           "TXC2", "RXC1", "TEST"});
+  put(88, {"B0SA", "B1SA", "NUMBER", "TDATA", "S1",      "S2",      "T",       "MT",     "TX1", "TX2",
+           "TX3",  "RX1",  "RX2",    "RX3",   "E2PSCNT", "E2PTCNT", "E2PRCNT", "ADTCNT", "DAY", "MONTH",
+           "YEAR", "SEC",  "MIN",    "HOUR",  "WDAY",    "TXC1",    "TXC2",    "RXC1",   "TEST"});
   if (alt) {
     put(117, {"S3", "ROUNDT", "TDCOUNT", "LASTROM", "TEST1", "E2PNR"});
   } else {
@@ -276,10 +328,10 @@ void TwoBankRam(NameTable& n, const NameContext& c) {
     n.Set(76, "RFD_CNT", W9);
   }
   // Bank 2: special registers and the first interval slots.
-  put(128, {"OPTION_REG", "PLC",    "STATUS", "FSR",     "TRISA",  "TRISB",  "TRISC",  "------", "------",
-            "PCLATH",     "INTCON", "PIE1",   "PIE2",    "PCON",   "-----",  "-----",  "SSPCON2", "PR2",
-            "SSPADD",     "SSPSTAT", "------", "------", "------", "TXSTA",  "SPBRG",  "-----",  "REFCON",
-            "LVDCON",     "-----",  "ADRESL", "ADCON1",  "S_ITC",  "S_CNTH0", "S_CNTH1", "S_CNTM", "S_CNTS"});
+  put(128, {"OPTION_REG", "PLC",     "STATUS", "FSR",    "TRISA",  "TRISB",   "TRISC",   "------",  "------",
+            "PCLATH",     "INTCON",  "PIE1",   "PIE2",   "PCON",   "-----",   "-----",   "SSPCON2", "PR2",
+            "SSPADD",     "SSPSTAT", "------", "------", "------", "TXSTA",   "SPBRG",   "-----",   "REFCON",
+            "LVDCON",     "-----",   "ADRESL", "ADCON1", "S_ITC",  "S_CNTH0", "S_CNTH1", "S_CNTM",  "S_CNTS"});
   RamSlots(n, 164, 1);
   if (alt) {
     n.Set(171, kTenBlanks);
@@ -317,10 +369,10 @@ void DataBuffer(NameTable& n, std::size_t first) {
 }
 
 void ParameterHeaderCopy(std::vector<std::string>& l) {
-  for (const char* s : {"SubTYPE", "PTN", "PSN", "ITEM_0", "ITEM_1", "P_DATE_D", "P_DATE_M", "P_DATE_Y", "SW_VER",
-                        "PCB_Arc", "EEP_TYPE", "C_DATE_D", "C_DATE_M", "C_DATE_Y", "C_NUM", "BP_pr_L", "BP_pr_H",
-                        "I_DATE_D", "I_DATE_M", "I_DATE_Y", "I_Time_s", "I_Time_m", "I_Time_h", "S_Year", "S_Month",
-                        "S_Day", "S_Hour", "S_Minute", "S_second", "CRC_L", "CRC_H", "NU"})
+  for (const char* s : {"SubTYPE", "PTN",      "PSN",      "ITEM_0",   "ITEM_1",   "P_DATE_D", "P_DATE_M", "P_DATE_Y",
+                        "SW_VER",  "PCB_Arc",  "EEP_TYPE", "C_DATE_D", "C_DATE_M", "C_DATE_Y", "C_NUM",    "BP_pr_L",
+                        "BP_pr_H", "I_DATE_D", "I_DATE_M", "I_DATE_Y", "I_Time_s", "I_Time_m", "I_Time_h", "S_Year",
+                        "S_Month", "S_Day",    "S_Hour",   "S_Minute", "S_second", "CRC_L",    "CRC_H",    "NU"})
     l.push_back(s);
 }
 
@@ -338,18 +390,19 @@ void TarvikRam(NameTable& n) {
   n.SetList(11, {"DataIndex_1", "DataIndex_2"});
   DataBuffer(n, 13);
   n.SetList(293, {"Flash_Adr_1", "Flash_Adr_2", "Flash_Adr_3", "Flash_Adr_4"});
-  n.SetList(297, {"TempIn_L", "TempIn_H", "Temp_L", "Temp_H", "Cond_L", "Cond_H", "Cref_L", "Cref_H", "Press_L",
-                  "Press_H", "ITCV", "IC_0", "IC_1", "PSdef", "Scnt", "N_0", "N_1", "MeasCnt_0", "MeasCnt_1",
-                  "BurstNext"},
+  n.SetList(297, {"TempIn_L", "TempIn_H", "Temp_L",  "Temp_H",    "Cond_L",    "Cond_H",   "Cref_L",
+                  "Cref_H",   "Press_L",  "Press_H", "ITCV",      "IC_0",      "IC_1",     "PSdef",
+                  "Scnt",     "N_0",      "N_1",     "MeasCnt_0", "MeasCnt_1", "BurstNext"},
             W10);
   n.SetList(317, {"Primary_0", "Primary_1", "Secondary", "Flag_EFlash"});
   n.SetList(321, {"Flag_ADC", "Flag_Meas_L", "Flag_Meas_H", "Flag_Tarvik"}, W11);
   std::vector<std::string> l;
   ParameterHeaderCopy(l);
-  for (const char* s : {"Channel", "PAN_L", "PAN_H", "Node_L", "Node_H", "NU", "PC_PORCNT", "ABAR_L", "ABAR_H",
-                        "PCB_Pos", "NSNR_L", "NSNR_H", "PSSM", "MODE", "RUN_STAT", "ExF_ADR_0", "ExF_ADR_1",
-                        "ExF_ADR_2", "ExF_ADR_3", "MeasCnt_0", "MeasCnt_1", "MeasCnt_2", "FLAG", "TRIM", "PR_CNT",
-                        "RM_CNT", "Seq_Point", "Sal_HL", "S_Year", "S_Month", "S_Day", "S_Hour", "S_Minute"})
+  for (const char* s :
+       {"Channel",   "PAN_L",     "PAN_H",     "Node_L",    "Node_H", "NU",       "PC_PORCNT", "ABAR_L",    "ABAR_H",
+        "PCB_Pos",   "NSNR_L",    "NSNR_H",    "PSSM",      "MODE",   "RUN_STAT", "ExF_ADR_0", "ExF_ADR_1", "ExF_ADR_2",
+        "ExF_ADR_3", "MeasCnt_0", "MeasCnt_1", "MeasCnt_2", "FLAG",   "TRIM",     "PR_CNT",    "RM_CNT",    "Seq_Point",
+        "Sal_HL",    "S_Year",    "S_Month",   "S_Day",     "S_Hour", "S_Minute"})
     l.push_back(s);
   SlotsAndDacs(l);
   Put(n, 325, l, W9);
@@ -362,15 +415,16 @@ void NewerTarvikRam(NameTable& n, const NameContext& c) {
     for (const char* s : {"RchNr_L", "RchNr_H", "RchDate_D", "RchDate_M", "RchDate_Y"}) l.push_back(s);
   else
     Repeat(l, "NU", 5);
-  for (const char* s : {"MeasShift", "PC_PORCNT", "ABAR_L", "ABAR_H", "PCB_Pos", "NSNR_L", "NSNR_H", "PSSM", "MODE",
-                        "RUN_STAT", "ExF_ADR_0", "ExF_ADR_1", "ExF_ADR_2", "ExF_ADR_3", "MeasCnt_0", "MeasCnt_1",
-                        "MeasCnt_2", "FLAG", "TRIM", "PR_CNT", "RM_CNT", "Seq_Point", "Sal_Delay", "S_Year",
-                        "S_Month", "S_Day", "S_Hour", "S_Minute"})
+  for (const char* s : {"MeasShift", "PC_PORCNT", "ABAR_L",    "ABAR_H",    "PCB_Pos",   "NSNR_L",    "NSNR_H",
+                        "PSSM",      "MODE",      "RUN_STAT",  "ExF_ADR_0", "ExF_ADR_1", "ExF_ADR_2", "ExF_ADR_3",
+                        "MeasCnt_0", "MeasCnt_1", "MeasCnt_2", "FLAG",      "TRIM",      "PR_CNT",    "RM_CNT",
+                        "Seq_Point", "Sal_Delay", "S_Year",    "S_Month",   "S_Day",     "S_Hour",    "S_Minute"})
     l.push_back(s);
   SlotsAndDacs(l);
   Put(n, 1, l, W9);
-  n.SetList(133, {"Flag_Serial", "Flag_Clk", "Flag_TimOut", "Flag_Proto", c.type == 21 ? "CLK_error" : "   NU",
-                  "ADC_error", "Flash_error", "Log_Cnt_L", "Log_Cnt_H", "NU", "DataIndex_1", "DataIndex_2"},
+  n.SetList(133,
+            {"Flag_Serial", "Flag_Clk", "Flag_TimOut", "Flag_Proto", c.type == 21 ? "CLK_error" : "   NU", "ADC_error",
+             "Flash_error", "Log_Cnt_L", "Log_Cnt_H", "NU", "DataIndex_1", "DataIndex_2"},
             W11);
   DataBuffer(n, 145);
   n.SetList(425, {"Flash_Adr_1", "Flash_Adr_2", "Flash_Adr_3", "Flash_Adr_4"});

@@ -18,8 +18,10 @@ inline constexpr PerModel<bool> kTelemetry = ModelsWhere(IsTelemetryModel);
 inline constexpr PerModel<bool> kInnerTemperature = ModelsIn("1, 26, 31");
 inline constexpr PerModel<bool> kTarvikFlat = ModelsIn("27, 35, 39");
 inline constexpr PerModel<bool> kCompassReference = ModelsWhere(IsQbxAttitudeModel);
-inline constexpr PerModel<bool> kLoadCounter = ModelsWhere([](int t) { return IsLogicModel(t) && !IsConductivityModel(t); });
-inline constexpr PerModel<bool> kTiltCompass = ModelsWhere([](int t) { return IsTwoAxisModel(t) || IsQbxTiltModel(t); });
+inline constexpr PerModel<bool> kLoadCounter =
+    ModelsWhere([](int t) { return IsLogicModel(t) && !IsConductivityModel(t); });
+inline constexpr PerModel<bool> kTiltCompass =
+    ModelsWhere([](int t) { return IsTwoAxisModel(t) || IsQbxTiltModel(t); });
 inline constexpr PerModel<bool> kTiltCompassAxes = ModelsWhere(IsQbxTiltModel);
 inline constexpr PerModel<bool> kAccelerationLimits = ModelsWhere(IsActivityModel);
 inline constexpr PerModel<bool> kThreeAxisFlat = ModelsWhere(IsTarvikTiltModel);

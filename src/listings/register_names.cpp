@@ -39,9 +39,9 @@ constexpr std::size_t W9 = 9;
 bool AtLeast(int firmware, uint8_t threshold) { return firmware >= threshold; }
 
 void IdentityHeader(NameTable& n) {
-  n.SetList(1, {"SubTYPE", "PTN", "PSN", "ITEM_0", "ITEM_1", "P_DATE_D", "P_DATE_M", "P_DATE_Y", "SW_VER",
-                "PCB_Arc", "EEP_TYPE", "C_DATE_D", "C_DATE_M", "C_DATE_Y", "C_NUM", "BP_pr_L", "BP_pr_H",
-                "I_DATE_D", "I_DATE_M", "I_DATE_Y", "I_Time_s", "I_Time_m", "I_Time_h"},
+  n.SetList(1, {"SubTYPE", "PTN",      "PSN",      "ITEM_0",   "ITEM_1",   "P_DATE_D", "P_DATE_M", "P_DATE_Y",
+                "SW_VER",  "PCB_Arc",  "EEP_TYPE", "C_DATE_D", "C_DATE_M", "C_DATE_Y", "C_NUM",    "BP_pr_L",
+                "BP_pr_H", "I_DATE_D", "I_DATE_M", "I_DATE_Y", "I_Time_s", "I_Time_m", "I_Time_h"},
             W9);
   n.FillNotUsed(24, 29);
 }
@@ -49,11 +49,11 @@ void IdentityHeader(NameTable& n) {
 // The older recorders with the alternative interval encoding.
 void LayoutA(NameTable& n, const NameContext& c) {
   n.FillNotUsed(24, 41);
-  n.SetList(42, {"PCB_Pos", "NSNR_L",  "NSNR_H",  "PSSM",    "MODE",    "RUN_STAT", "ACT_ADR_E", "ACT_ADR_P",
-                 "ACT_ADR_A", "MES_DEF", "ADR_INC", "FLAG",    "R_SAC",   "GM_MN",    "TRIM",      "PR_CNT",
-                 "RM_CNT",  "MC_CNT",  "L_ROM",   "S_ITC",   "S_CNTH0", "S_CNTH1",  "S_CNTM",    "S_CNTS",
-                 "1_ITC",   "1_CNTH0", "1_CNTH1", "1_CNTM",  "1_CNTS",  "1_NCNT0",  "1_NCNT1",   "NU",
-                 "2_ITC",   "2_CNTH0", "2_CNTH1", "2_CNTM",  "2_CNTS",  "2_NCNT0",  "2_NCNT1"},
+  n.SetList(42, {"PCB_Pos",   "NSNR_L",  "NSNR_H",  "PSSM",   "MODE",    "RUN_STAT", "ACT_ADR_E", "ACT_ADR_P",
+                 "ACT_ADR_A", "MES_DEF", "ADR_INC", "FLAG",   "R_SAC",   "GM_MN",    "TRIM",      "PR_CNT",
+                 "RM_CNT",    "MC_CNT",  "L_ROM",   "S_ITC",  "S_CNTH0", "S_CNTH1",  "S_CNTM",    "S_CNTS",
+                 "1_ITC",     "1_CNTH0", "1_CNTH1", "1_CNTM", "1_CNTS",  "1_NCNT0",  "1_NCNT1",   "NU",
+                 "2_ITC",     "2_CNTH0", "2_CNTH1", "2_CNTM", "2_CNTS",  "2_NCNT0",  "2_NCNT1"},
             W9);
   n.FillNotUsed(81, 83);
   if (c.type0Fw22) {
@@ -64,8 +64,9 @@ void LayoutA(NameTable& n, const NameContext& c) {
   }
   n.NameLowHigh("CRC", 88);
   if (kInnerTemperature[c.type]) {
-    n.SetList(30, {"ABAR_L", "ABAR_H", "MaxTb_L", "MMTb_H", "MinTb_L", "MaxPb_L", "MMPb_H", "MinPb_L", "MaxTib_L",
-                   "MMTib_H", "MinTib_L"},
+    n.SetList(30,
+              {"ABAR_L", "ABAR_H", "MaxTb_L", "MMTb_H", "MinTb_L", "MaxPb_L", "MMPb_H", "MinPb_L", "MaxTib_L",
+               "MMTib_H", "MinTib_L"},
               W9);
     n.Set(51, "NU", W9);
     n.Set(55, "NU", W9);
@@ -129,12 +130,14 @@ void LayoutB(NameTable& n, const NameContext& c) {
     n.SetList(40, {"ABAR_L", "ABAR_H"}, W9);
   n.SetList(42, {"PCB_Pos", "NSNR_L", "NSNR_H", "PSSM", "MODE", "RUN_STAT"}, W9);
   if (kExtendedFlash[t])
-    n.SetList(48, {"ExF_ADR_0", "ExF_ADR_1", "ExF_ADR_2", "ExF_ADR_3", "MeasCnt_0", "MeasCnt_1", "MeasCnt_2", "FLAG",
-                   "TRIM", "PR_CNT", "RM_CNT", "Seq.Point", "NU"},
+    n.SetList(48,
+              {"ExF_ADR_0", "ExF_ADR_1", "ExF_ADR_2", "ExF_ADR_3", "MeasCnt_0", "MeasCnt_1", "MeasCnt_2", "FLAG",
+               "TRIM", "PR_CNT", "RM_CNT", "Seq.Point", "NU"},
               W9);
   else
-    n.SetList(48, {"ACT_ADR_E", "ACT_ADR_P", "ACT_ADR_A", "NCNTO", "NCNT1", "ISP", "ISC_CNT", "FLAG", "TRIM",
-                   "PR_CNT", "RM_CNT", "R_SAC", "NU"},
+    n.SetList(48,
+              {"ACT_ADR_E", "ACT_ADR_P", "ACT_ADR_A", "NCNTO", "NCNT1", "ISP", "ISC_CNT", "FLAG", "TRIM", "PR_CNT",
+               "RM_CNT", "R_SAC", "NU"},
               W9);
   if (kSecondFlag[t]) n.Set(54, "FLAG2", W9);
   if (kSalinity[t]) n.Set(60, "SAL_HL", W9);
@@ -168,11 +171,10 @@ void LayoutB(NameTable& n, const NameContext& c) {
 }
 
 void HeartFilter(NameTable& n, std::size_t r) {
-  n.SetList(r, {"NU",        "Fs_l",      "Fs_h",      "DelCyc_l",  "DelCyc_h",  "Period_1",  "Period_2",
-                "Period_3",  "Max-BPM_l", "Max-BPM_h", "Min-BPM_l", "Min-BPM_h", "OneprMin",  "LP-FIR_C1",
-                "LP_FIR_C2", "LP_FIR_C3", "LP_FIR_C4", "LP_FIR_C5", "LP-PScale", "HP-IIRA01", "HP-IIRA02",
-                "HP-IIRA03", "HP-IIRA11", "HP-IIRA12", "HP-IIRA13", "HP-IIRA21", "HP-IIRA22", "HP-IIRA23",
-                "HP-IIRB_l", "HP-IIRB_h"},
+  n.SetList(r, {"NU",        "Fs_l",      "Fs_h",      "DelCyc_l",  "DelCyc_h",  "Period_1",  "Period_2",  "Period_3",
+                "Max-BPM_l", "Max-BPM_h", "Min-BPM_l", "Min-BPM_h", "OneprMin",  "LP-FIR_C1", "LP_FIR_C2", "LP_FIR_C3",
+                "LP_FIR_C4", "LP_FIR_C5", "LP-PScale", "HP-IIRA01", "HP-IIRA02", "HP-IIRA03", "HP-IIRA11", "HP-IIRA12",
+                "HP-IIRA13", "HP-IIRA21", "HP-IIRA22", "HP-IIRA23", "HP-IIRB_l", "HP-IIRB_h"},
             W9);
 }
 

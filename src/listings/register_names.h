@@ -10,15 +10,15 @@
 namespace velmora {
 
 struct NameContext {
-  int type = 0;             // recorder model ordinal
-  int firmware = 1;         // RecVersion
-  uint16_t registers = 0;   // GetMaxIndSize: registers of the parameter memory
-  uint16_t ramBytes = 0;    // MaxRam of the model
-  bool type0Fw22 = false;         // model 0 with 16-bit raw values
-  bool type3Fw30Mode1 = false;    // model 3 in its heart-rate mode
+  int type = 0;                 // recorder model ordinal
+  int firmware = 1;             // RecVersion
+  uint16_t registers = 0;       // GetMaxIndSize: registers of the parameter memory
+  uint16_t ramBytes = 0;        // MaxRam of the model
+  bool type0Fw22 = false;       // model 0 with 16-bit raw values
+  bool type3Fw30Mode1 = false;  // model 3 in its heart-rate mode
   bool magneticNewLayout = false;
   bool magneticLayout2 = false;
-  bool rechargeable = false;      // the connected recorder is rechargeable
+  bool rechargeable = false;  // the connected recorder is rechargeable
 };
 
 // The current recorder and the variant flags as they stand now.

@@ -64,7 +64,8 @@ void HttpGet(const std::string& url, const std::function<void(std::string_view)>
 
 std::string HttpGetText(const std::string& url, const HttpLimits& limits) {
   std::string body;
-  HttpGet(url, [&body](std::string_view piece) { body.append(piece); }, limits);
+  HttpGet(
+      url, [&body](std::string_view piece) { body.append(piece); }, limits);
   return body;
 }
 
@@ -72,9 +73,13 @@ void HttpGetToFile(const std::string& url, const std::filesystem::path& file, co
   try {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("Cannot create " + file.string());
-    HttpGet(url, [&out, &file](std::string_view piece) {
-      if (!out.write(piece.data(), std::streamsize(piece.size()))) throw std::runtime_error("Cannot write " + file.string());
-    }, limits);
+    HttpGet(
+        url,
+        [&out, &file](std::string_view piece) {
+          if (!out.write(piece.data(), std::streamsize(piece.size())))
+            throw std::runtime_error("Cannot write " + file.string());
+        },
+        limits);
     out.close();
     if (!out) throw std::runtime_error("Cannot write " + file.string());
   } catch (...) {

@@ -108,7 +108,8 @@ void IniFile::SetText(std::string_view utf8Text) {
       lines.push_back(Line{{}, std::string(line), std::string(raw)});
       continue;
     }
-    lines.push_back(Line{std::string(trim(line.substr(0, eq))), std::string(trim(line.substr(eq + 1))), std::string(raw)});
+    lines.push_back(
+        Line{std::string(trim(line.substr(0, eq))), std::string(trim(line.substr(eq + 1))), std::string(raw)});
   }
 }
 
@@ -195,7 +196,8 @@ bool IniFile::ValueExists(std::string_view section, std::string_view key) const 
 std::vector<std::string> IniFile::ReadSections() const {
   std::vector<std::string> names;
   for (const Section& s : sections_)
-    if (!s.name.empty() && std::none_of(names.begin(), names.end(), [&](const std::string& n) { return equalsNoCase(n, s.name); }))
+    if (!s.name.empty() &&
+        std::none_of(names.begin(), names.end(), [&](const std::string& n) { return equalsNoCase(n, s.name); }))
       names.push_back(s.name);
   return names;
 }

@@ -66,8 +66,8 @@ class IniFile {
 
  private:
   struct Line {
-    std::string key;    // empty for a comment or a blank line
-    std::string value;  // the value, or the whole comment line
+    std::string key;                 // empty for a comment or a blank line
+    std::string value;               // the value, or the whole comment line
     std::optional<std::string> raw;  // the line as read; none once the program changed it
     bool blank() const { return key.empty() && value.empty(); }
   };

@@ -10,7 +10,7 @@ namespace {
 using ContextPtr = std::shared_ptr<libusb_context>;
 
 class LibusbDevice : public UsbBusDevice {
-public:
+ public:
   LibusbDevice(ContextPtr context, libusb_device* device)
       : context_(std::move(context)), device_(libusb_ref_device(device)) {}
   ~LibusbDevice() override {
@@ -56,8 +56,12 @@ public:
     libusb_free_config_descriptor(config);
     return 0;
   }
-  int claimInterface(int number) override { return handle_ ? libusb_claim_interface(handle_, number) : LIBUSB_ERROR_NO_DEVICE; }
-  int releaseInterface(int number) override { return handle_ ? libusb_release_interface(handle_, number) : LIBUSB_ERROR_NO_DEVICE; }
+  int claimInterface(int number) override {
+    return handle_ ? libusb_claim_interface(handle_, number) : LIBUSB_ERROR_NO_DEVICE;
+  }
+  int releaseInterface(int number) override {
+    return handle_ ? libusb_release_interface(handle_, number) : LIBUSB_ERROR_NO_DEVICE;
+  }
   int bulkTransfer(std::uint8_t endpoint, std::span<std::uint8_t> data, int& transferred, unsigned timeoutMs) override {
     transferred = 0;
     if (!handle_) return LIBUSB_ERROR_NO_DEVICE;
@@ -73,14 +77,14 @@ public:
     return 0;
   }
 
-private:
+ private:
   ContextPtr context_;  // keeps the library alive while a device is held
   libusb_device* device_;
   libusb_device_handle* handle_ = nullptr;
 };
 
 class LibusbBackend : public UsbBackend {
-public:
+ public:
   LibusbBackend() {
     libusb_context* context = nullptr;
     int r = libusb_init(&context);
@@ -97,7 +101,7 @@ public:
     return result;
   }
 
-private:
+ private:
   ContextPtr context_;
 };
 

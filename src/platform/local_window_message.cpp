@@ -12,9 +12,7 @@
 
 namespace velmora::platform {
 
-std::string LocalWindowAddress(std::string_view windowClass) {
-  return "velmora-window-" + std::string(windowClass);
-}
+std::string LocalWindowAddress(std::string_view windowClass) { return "velmora-window-" + std::string(windowClass); }
 
 bool SendCopyData(std::string_view windowClass, uint32_t tag, std::span<const uint8_t> data, int timeoutMs) {
   UniqueFd fd(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));

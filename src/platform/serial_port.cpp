@@ -49,7 +49,7 @@ std::string serialOpenFailureText(const std::string& device, int error) {
 
 // Marks a read or write as running, so that an abort reaches it and only it.
 class SerialPort::IoScope {
-public:
+ public:
   IoScope(SerialPort& port, bool reading) : port_(port) {
     std::lock_guard lock(port_.ioMutex_);
     port_.ioBusy_ = true;
@@ -64,7 +64,7 @@ public:
     port_.abortSignalled_ = false;
   }
 
-private:
+ private:
   SerialPort& port_;
 };
 
@@ -127,8 +127,9 @@ void SerialPort::setRts(bool on) {
 std::size_t SerialPort::write(std::span<const std::uint8_t> data) {
   if (!isOpen() || data.empty()) return 0;
   IoScope scope(*this, false);
-  const auto deadline = Clock::now() + std::chrono::milliseconds(
-      timeouts_.writeTotalMultiplierMs * static_cast<long>(data.size()) + timeouts_.writeTotalConstantMs);
+  const auto deadline =
+      Clock::now() + std::chrono::milliseconds(timeouts_.writeTotalMultiplierMs * static_cast<long>(data.size()) +
+                                               timeouts_.writeTotalConstantMs);
   std::size_t done = 0;
   while (done < data.size()) {
     ssize_t n = ::write(fd_.get(), data.data() + done, data.size() - done);

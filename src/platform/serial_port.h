@@ -15,7 +15,7 @@ namespace velmora {
 
 // Opening, configuring or closing the port failed; the text names the device and why.
 class SerialPortError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -41,7 +41,7 @@ enum class ModemLine { Dtr, Rts };
 // A serial port on termios: 8 data bits, no parity, 1 stop bit, no flow control,
 // any baud rate, DTR and RTS under program control.
 class SerialPort {
-public:
+ public:
   using ErrorHandler = std::function<void(SerialLineError)>;
 
   SerialPort();
@@ -92,7 +92,7 @@ public:
   // Called from read() when the driver counts a new overrun or input overflow.
   void setErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
 
-private:
+ private:
   void setModemLine(int line, bool on);
   void checkLineErrors();
   class IoScope;

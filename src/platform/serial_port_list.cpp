@@ -66,8 +66,10 @@ std::vector<SerialPortEntry> ListSerialPorts(const fs::path& root) {
     const std::string name = target.filename().string();
     const std::string byId = "/dev/serial/by-id/" + link.path().filename().string();
     auto port = std::find_if(ports.begin(), ports.end(), [&](const SerialPortEntry& p) { return p.name == name; });
-    if (port == ports.end()) ports.push_back(SerialPortEntry{name, "/dev/" + name, byId});
-    else if (port->byIdPath.empty() || byId < port->byIdPath) port->byIdPath = byId;
+    if (port == ports.end())
+      ports.push_back(SerialPortEntry{name, "/dev/" + name, byId});
+    else if (port->byIdPath.empty() || byId < port->byIdPath)
+      port->byIdPath = byId;
   }
   std::sort(ports.begin(), ports.end(), [](const auto& a, const auto& b) { return naturalLess(a.name, b.name); });
   return ports;

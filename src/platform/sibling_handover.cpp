@@ -215,8 +215,7 @@ int StartDetached(const fs::path& program, std::span<const std::string> argument
   // The program runs on its own; its end is collected so that it leaves no zombie.
   std::thread([pid] {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   }).detach();
   return 0;
 }

@@ -7,7 +7,7 @@ namespace velmora {
 
 // Owns one file descriptor and closes it once.
 class UniqueFd {
-public:
+ public:
   UniqueFd() = default;
   explicit UniqueFd(int fd) : fd_(fd) {}
   UniqueFd(const UniqueFd&) = delete;
@@ -26,7 +26,7 @@ public:
   int reset(int fd = -1);
   int release() { return std::exchange(fd_, -1); }
 
-private:
+ private:
   int fd_ = -1;
 };
 

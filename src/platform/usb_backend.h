@@ -20,8 +20,8 @@ struct UsbDeviceDescriptor {
 };
 
 struct UsbEndpointInfo {
-  std::uint8_t address = 0;      // bit 7 set: IN
-  std::uint8_t attributes = 0;   // low two bits: transfer type (2 bulk)
+  std::uint8_t address = 0;     // bit 7 set: IN
+  std::uint8_t attributes = 0;  // low two bits: transfer type (2 bulk)
   std::uint16_t maxPacketSize = 0;
 };
 
@@ -33,7 +33,7 @@ struct UsbInterfaceInfo {
 
 // One device of the bus; holds its reference while the object lives.
 class UsbBusDevice {
-public:
+ public:
   virtual ~UsbBusDevice() = default;
   virtual int descriptor(UsbDeviceDescriptor& out) = 0;
   virtual int open() = 0;
@@ -51,7 +51,7 @@ public:
 };
 
 class UsbBackend {
-public:
+ public:
   virtual ~UsbBackend() = default;
   // Every device of the system list.
   virtual std::vector<std::shared_ptr<UsbBusDevice>> devices() = 0;

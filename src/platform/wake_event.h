@@ -6,7 +6,7 @@ namespace velmora {
 // A manual-reset event on an eventfd: once signalled it stays readable until
 // reset, so it can sit in the same poll() as a serial port.
 class WakeEvent {
-public:
+ public:
   WakeEvent();
   void signal();
   void reset();
@@ -15,7 +15,7 @@ public:
   bool wait(int timeoutMs) const;
   int fd() const { return fd_.get(); }
 
-private:
+ private:
   UniqueFd fd_;
 };
 

@@ -7,6 +7,7 @@
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/register_operations.h"
 #include "link/connect_state.h"
 #include "setup/measurement_definition.h"
@@ -16,8 +17,6 @@ namespace velmora {
 namespace {
 
 constexpr int kFullBattery = 65535;
-
-bool IsLogicModel(int t) { return t == QBXLogicNr || t == QBXLogicCTDNr || t == QBXLogicPRNr; }
 
 class Restore {
  public:

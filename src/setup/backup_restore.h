@@ -13,9 +13,9 @@ namespace velmora {
 
 // What "Set Sequence Number and battery life" shows and returns.
 struct SequenceNumberValues {
-  int fromFile = 0;          // the backup's sequence number
-  int sequenceNumber = 0;    // 0..9999
-  int batteryPercent = 100;  // 1..100
+  int fromFile = 0;                   // the backup's sequence number
+  int sequenceNumber = 0;             // 0..9999
+  int batteryPercent = 100;           // 1..100
   bool pressureLimitOffered = false;  // the check box is visible and enabled (logic models)
   bool changePressureLimit = false;
   int pressureLimit = 500;  // 0..4095

@@ -98,8 +98,7 @@ bool DecodeIntervals(const RegisterImage& image, const TCalcRecorder& r, const T
     }
     SetTiming(t, h, m, s);
     t.Settings = source.settingsFromItcv ? source.settingsFromItcv(Reg(image, b)) : TCustomSettings{};
-    if (IsAccelerometerBurstModel(r.type))
-      t.Settings.ApplyFromNewActArea(Reg(image, 172 + std::size_t(i)));
+    if (IsAccelerometerBurstModel(r.type)) t.Settings.ApplyFromNewActArea(Reg(image, 172 + std::size_t(i)));
     if (IsGpsModel(r.type)) {
       t.G = Reg(image, b + 2);
       t.Kind = (Reg(image, b) & 0x08) ? 2 : 1;
@@ -167,7 +166,16 @@ void PrepareEstimation(const TCalcRecorder& r, const TEstimateSource& source, TB
   }
   if (IsGpsModel(r.type)) in.TextKind = 3;
   switch (r.type) {
-    case 0: case 1: case 5: case 20: case 21: case 23: case 26: case 27: case 39: case 42: in.TextKind = 1; break;
+    case 0:
+    case 1:
+    case 5:
+    case 20:
+    case 21:
+    case 23:
+    case 26:
+    case 27:
+    case 39:
+    case 42: in.TextKind = 1; break;
     default: break;
   }
   if (r.subTypeActive) in.TextKind = 1;
@@ -185,8 +193,8 @@ void PrepareEstimation(const TCalcRecorder& r, const TEstimateSource& source, TB
 
 // ---- the replay --------------------------------------------------------
 
-EstimateReplay::EstimateReplay(const TCalcRecorder& recorder, const TEstimateSource& source,
-                               TBatteryEstimate& estimate, uint8_t satTagRunMode)
+EstimateReplay::EstimateReplay(const TCalcRecorder& recorder, const TEstimateSource& source, TBatteryEstimate& estimate,
+                               uint8_t satTagRunMode)
     : r_(recorder), src_(source), est_(estimate), in_(estimate.input), satTagRunMode_(satTagRunMode) {}
 
 namespace {
@@ -212,7 +220,12 @@ void EstimateReplay::startPoint() {
 void EstimateReplay::advanceStep() {
   if (inStep_ < t_->N) return;
   switch (r_.type) {
-    case 21: case 27: case 28: case 35: case 39: case 42: break;
+    case 21:
+    case 27:
+    case 28:
+    case 35:
+    case 39:
+    case 42: break;
     default: energy_ += C(6); break;
   }
   inStep_ = 0;
@@ -234,8 +247,8 @@ void EstimateReplay::computeResults() {
   TMBC_RES& res = est_.result;
   if (r_.isLogicType()) {
     if (r_.type == 11)
-      energy_ = C(0) * limitCount_ + energy_ + (C(7) + C(5)) * in_.LogicBytes +
-                (C(6) + C(3) + C(1) + C(4)) * in_.LogCount;
+      energy_ =
+          C(0) * limitCount_ + energy_ + (C(7) + C(5)) * in_.LogicBytes + (C(6) + C(3) + C(1) + C(4)) * in_.LogCount;
     else
       energy_ = C(0) * limitCount_ + energy_ + (C(4) + C(7)) * in_.LogicBytes + (C(6) + C(3)) * in_.LogCount;
   }
@@ -309,7 +322,8 @@ void EstimateReplay::setTexts() {
     case 0: break;
     case 1: res.P1St = "Temperature"; return;
     case 2: res.P1St = "Pressure"; return;
-    case 3: case 4: res.P1St = "Temp. & Salinity"; return;
+    case 3:
+    case 4: res.P1St = "Temp. & Salinity"; return;
     default: return;
   }
   if (in_.TextKind == 3) {
@@ -334,18 +348,35 @@ void EstimateReplay::setTexts() {
   };
   Labels l{"", "", ""};
   switch (r_.type) {
-    case 2: case 3: case 4: case 12: case 13: case 37: l = {"Temperature", "Pressure   ", ""}; break;
-    case 7: case 8: case 11: l = {"Temp. & Pressure", "Logic Log Codes ", ""}; break;
+    case 2:
+    case 3:
+    case 4:
+    case 12:
+    case 13:
+    case 37: l = {"Temperature", "Pressure   ", ""}; break;
+    case 7:
+    case 8:
+    case 11: l = {"Temp. & Pressure", "Logic Log Codes ", ""}; break;
     case 9: l = {"Temp. & Pressure", "Pitch & Roll    ", ""}; break;
     case 10: l = {"Temp. & Pressure", "Compass heading ", ""}; break;
     case 14: l = {"Temp. & Pressure", "   Tilt 3D      ", ""}; break;
-    case 15: case 16: case 17: l = {"Temp. & Pressure", "Compass and Tilt", ""}; break;
+    case 15:
+    case 16:
+    case 17: l = {"Temp. & Pressure", "Compass and Tilt", ""}; break;
     case 18: l = {"Temperature", "Light      ", ""}; break;
-    case 19: case 22: case 25: case 33: case 44: l = {"Temperature", "Heart rate ", ""}; break;
+    case 19:
+    case 22:
+    case 25:
+    case 33:
+    case 44: l = {"Temperature", "Heart rate ", ""}; break;
     case 32: l = {"Temp. & HR  ", "Acceleration", ""}; break;
-    case 34: case 36: case 40: case 43: l = {"Temperature ", "Acceleration", ""}; break;
+    case 34:
+    case 36:
+    case 40:
+    case 43: l = {"Temperature ", "Acceleration", ""}; break;
     case 35: l = {"Temp. & Pressure", "   Tilt 3D      ", " Pressure-only  "}; break;
-    case 38: case 41: l = {"Temperature ", "Heart rate  ", "Acceleration"}; break;
+    case 38:
+    case 41: l = {"Temperature ", "Heart rate  ", "Acceleration"}; break;
     default: break;
   }
   res.P1St = l.p1;
@@ -378,7 +409,7 @@ void EstimateReplay::run() {
   for (int i = 0; i < 7; ++i) {
     const TCalcInterval& t = est_.intervals[i];
     sleep[i] = (r_.type == 3 && r_.type3Fw30Mode1) ? 0.57 * t.Seconds / 3600 + 0.00342 * t.HmsSum
-                                                    : r_.sleepCurrent() * t.Seconds / 3600 + r_.AWake * t.HmsSum;
+                                                   : r_.sleepCurrent() * t.Seconds / 3600 + r_.AWake * t.HmsSum;
     length[i] = t.Seconds / 86400.0;
     const uint8_t burstIndex = t.Settings.BurstIndex;
     bursts[i] = r_.supportsBurst() && burstIndex != 0 ? r_.burstMeasurements(burstIndex) : 0;

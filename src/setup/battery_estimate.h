@@ -41,8 +41,8 @@ struct TMBCalcInput {
 struct TEstimateSource {
   const RegisterImage* image = nullptr;  // the RID (mode 1) or MID (mode 2) image
   uint8_t mode = 1;
-  int64_t memoryUsed = 0;  // bytes used, as the memory-pointer check left it
-  TDateTime initTime = 0;  // initiation, registers 18..23
+  int64_t memoryUsed = 0;   // bytes used, as the memory-pointer check left it
+  TDateTime initTime = 0;   // initiation, registers 18..23
   TDateTime startTime = 0;  // measurement start
   TDateTime now = 0;
   // Primary/secondary interval settings: supported, used by the image's
@@ -54,10 +54,10 @@ struct TEstimateSource {
   // The options of an interval's settings byte; without it all are off.
   std::function<TCustomSettings(uint8_t)> settingsFromItcv;
   uint16_t continuousPeriod = 5;  // seconds
-  uint16_t hrSetting = 0;          // heart-rate sampling setting of the image
-  uint16_t calcSar = 0;            // gCalcSetup.SAR
-  uint8_t retransmitMinutes = 0;   // RID register 197
-  bool acousticOn = false;         // bit 5 of RID register 66
+  uint16_t hrSetting = 0;         // heart-rate sampling setting of the image
+  uint16_t calcSar = 0;           // gCalcSetup.SAR
+  uint8_t retransmitMinutes = 0;  // RID register 197
+  bool acousticOn = false;        // bit 5 of RID register 66
 };
 
 struct TBatteryEstimate {

@@ -27,9 +27,7 @@ TDateTime ProductionDateOf(const RegisterImage& rid) {
   return EncodeDate(year, month, day);
 }
 
-uint16_t DirectBatteryValue(int percent) {
-  return uint16_t(Round(std::clamp(percent, 0, 100) * 655.35));
-}
+uint16_t DirectBatteryValue(int percent) { return uint16_t(Round(std::clamp(percent, 0, 100) * 655.35)); }
 
 TSleepFigures CalculateSleepTime(TDateTime production, TDateTime now, double standingCurrent, double batteryLife) {
   TSleepFigures s;

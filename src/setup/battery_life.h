@@ -23,7 +23,7 @@ uint16_t DirectBatteryValue(int percent);
 
 // What the time asleep since production has used.
 struct TSleepFigures {
-  int32_t sleepDays = 0;         // whole days since production, 0 for a date not in the past
+  int32_t sleepDays = 0;  // whole days since production, 0 for a date not in the past
   double sleepWeeks = 0;
   double sleepEnergy = 0;        // µAh
   double weeklySleepEnergy = 0;  // µAh

@@ -16,7 +16,9 @@ int32_t gDremoTemperature = 25;
 
 namespace {
 
-bool In(int type, std::initializer_list<int> types) { return std::find(types.begin(), types.end(), type) != types.end(); }
+bool In(int type, std::initializer_list<int> types) {
+  return std::find(types.begin(), types.end(), type) != types.end();
+}
 
 struct MemoryRow {
   std::initializer_list<int> types;
@@ -78,8 +80,7 @@ uint8_t Latest(int type) { return gLatestFwVersion[std::size_t(type)]; }
 
 bool TempOnlyPanelShown(const TCalcParamsGlobals& g, bool online) {
   const int t = g.type;
-  return g.edition != atQuorra && !online && t != 21 &&
-         ((gHasSubType[std::size_t(t)] && t != 5) || In(t, {0, 14, 16}));
+  return g.edition != atQuorra && !online && t != 21 && ((gHasSubType[std::size_t(t)] && t != 5) || In(t, {0, 14, 16}));
 }
 
 void Hide(TCalcCheck& box) { box.shown = false, box.enabled = false; }

@@ -19,7 +19,14 @@ double TCalcRecorder::activitySamples(uint8_t index) const {
 
 bool TCalcRecorder::isHeartType() const {
   switch (type) {
-    case 19: case 22: case 25: case 32: case 33: case 38: case 41: case 44: return true;
+    case 19:
+    case 22:
+    case 25:
+    case 32:
+    case 33:
+    case 38:
+    case 41:
+    case 44: return true;
     default: return false;
   }
 }

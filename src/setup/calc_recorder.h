@@ -18,7 +18,7 @@ struct TCalcRecorder {
   TApplicationType edition = atVelmora;
   bool notSelected = false;  // no recorder chosen yet
   std::string recorderName;
-  std::string typeName;      // LoggerTypeName
+  std::string typeName;  // LoggerTypeName
   bool subTypeActive = false;
   uint8_t sensorMode = 0;
 

@@ -58,15 +58,17 @@ namespace {
 bool FourteenStepRows(int type, bool summary) {
   if (gPowOnTypes[type]) return true;
   switch (type) {
-    case 21: case 27: case 35: case 39: case 42: return true;
+    case 21:
+    case 27:
+    case 35:
+    case 39:
+    case 42: return true;
     case 28: return summary;
     default: return false;
   }
 }
 
-bool FourteenStepCycles(int type) {
-  return gPowOnTypes[type] || IsUsbLineModel(type);
-}
+bool FourteenStepCycles(int type) { return gPowOnTypes[type] || IsUsbLineModel(type); }
 
 struct IntervalTexts {
   std::string label, counter;
@@ -146,9 +148,7 @@ void WriteCycleTable(TextLines& out, const TCalcReportContext& c, const TNmsCalc
   else if (alt)
     cycleStarts = {3, 5, 7};
 
-  auto intervalOf = [&](int number) -> const TCalcInterval& {
-    return intervals[std::clamp(number, 1, 7) - 1];
-  };
+  auto intervalOf = [&](int number) -> const TCalcInterval& { return intervals[std::clamp(number, 1, 7) - 1]; };
   heading(1);
   IntervalTexts texts;
   for (int i = 1; i <= std::min<int>(result.RowCount, kNmsCalcMaxRows); ++i) {
@@ -194,8 +194,8 @@ void WriteCycleTable(TextLines& out, const TCalcReportContext& c, const TNmsCalc
   out.emplace_back();
 }
 
-void WriteNmsSnapshotLines(TextLines& out, const TCalcReportContext& c, const TNmsCalcSnapshot& s,
-                           const TCD_SET& setup, int32_t totMem, bool withRemaining, bool withMemory) {
+void WriteNmsSnapshotLines(TextLines& out, const TCalcReportContext& c, const TNmsCalcSnapshot& s, const TCD_SET& setup,
+                           int32_t totMem, bool withRemaining, bool withMemory) {
   const TCalcRecorder& r = c.recorder;
   const int type = r.type;
   if (!gChannelCountTypes[type] || r.subTypeActive) {
@@ -204,7 +204,8 @@ void WriteNmsSnapshotLines(TextLines& out, const TCalcReportContext& c, const TN
   } else {
     out.push_back("\t    Total " + setup.P1St + " taken    : " + std::to_string(s.Count1));
     out.push_back("\t    Total " + setup.P2St + " taken    : " + std::to_string(s.Count2));
-    if (type == 35 && r.type35NewFw) out.push_back("\t    Total " + setup.P3St + " taken    : " + std::to_string(s.Count3));
+    if (type == 35 && r.type35NewFw)
+      out.push_back("\t    Total " + setup.P3St + " taken    : " + std::to_string(s.Count3));
     if (IsAccelerometerOnlyModel(type)) out.push_back("\t    Total Acc buffer data  : " + std::to_string(s.Count3));
     if (IsMeasurementModeModel(type)) {
       out.push_back("\t    Total " + setup.P3St + " taken    : " + std::to_string(s.Count3));

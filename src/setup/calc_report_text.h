@@ -62,8 +62,8 @@ void WriteCycleTable(TextLines& out, const TCalcReportContext& c, const TNmsCalc
                      const TCalcIntervals& intervals, const TIntSeq& sequence, const TCD_SET& setup, bool summary);
 
 // The totals of one snapshot.
-void WriteNmsSnapshotLines(TextLines& out, const TCalcReportContext& c, const TNmsCalcSnapshot& s,
-                           const TCD_SET& setup, int32_t totMem, bool withRemaining, bool withMemory);
+void WriteNmsSnapshotLines(TextLines& out, const TCalcReportContext& c, const TNmsCalcSnapshot& s, const TCD_SET& setup,
+                           int32_t totMem, bool withRemaining, bool withMemory);
 
 // Joins the lines with CR LF and writes them in the Windows code page,
 // replacing the file; false when it cannot be written.

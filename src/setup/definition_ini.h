@@ -17,7 +17,7 @@ enum TNmsIniKind : uint16_t { nmsTemplate = 0, nmsRid = 1, nmsMid = 2, nmsOnline
 
 // What the definition files need to know beyond the definition itself.
 struct DefinitionFileContext {
-  std::filesystem::path nmsFolder;  // the NMS folder
+  std::filesystem::path nmsFolder;   // the NMS folder
   bool continuousSupported = false;  // the recorder offers continuous measurement
 };
 

@@ -39,7 +39,7 @@ struct EncoderContext {
   bool oldFwType5 = false;
   bool oldFwType16 = false;
   bool oldFwType19 = false;
-  int groupMemberCount = -1;  // recorders of the current group; -1 without a group
+  int groupMemberCount = -1;                // recorders of the current group; -1 without a group
   const RegisterImage* ridImage = nullptr;  // the recorder's own image (logic level "last")
 
   // Heart-rate filters: the tables, the imported filter and, when

@@ -17,23 +17,41 @@ void EstimateReplay::pageCheck(double period) {
 
 void EstimateReplay::stepRule() {
   switch (r_.type) {
-    case 0: case 1: case 26: familyTwoInterval(); break;
+    case 0:
+    case 1:
+    case 26: familyTwoInterval(); break;
     case 5: familyCtd(); break;
     case 6: familyGps(); break;
-    case 7: case 8: case 11: familyLogic(); break;
-    case 9: case 10: case 14: case 15: case 16: case 17: familyTwoSensors(); break;
-    case 19: case 22: case 25: case 33: case 44: familyHeartRate(); break;
-    case 20: case 23: familyRf(); break;
+    case 7:
+    case 8:
+    case 11: familyLogic(); break;
+    case 9:
+    case 10:
+    case 14:
+    case 15:
+    case 16:
+    case 17: familyTwoSensors(); break;
+    case 19:
+    case 22:
+    case 25:
+    case 33:
+    case 44: familyHeartRate(); break;
+    case 20:
+    case 23: familyRf(); break;
     case 21: familyTarvikCtd(); break;
-    case 27: case 42: familyTarvikBurst(); break;
+    case 27:
+    case 42: familyTarvikBurst(); break;
     case 28: familySatelliteTag(); break;
     case 29: familyTransmitter(); break;
     case 31: familyLoadCell(); break;
     case 32: familyHeartActivity(); break;
     case 34: familyActivity(); break;
     case 35: familyTarvikTilt(); break;
-    case 36: case 40: case 43: familyActivityBurst(); break;
-    case 38: case 41: familyHeartActivityBurst(); break;
+    case 36:
+    case 40:
+    case 43: familyActivityBurst(); break;
+    case 38:
+    case 41: familyHeartActivityBurst(); break;
     case 39: familyTarvikCompass(); break;
     default: familyTemperaturePressure(); break;
   }
@@ -378,7 +396,8 @@ void EstimateReplay::familyHeartActivity() {
     energy_ += C(5);
   };
   switch (t_->Kind) {
-    case 1: case 2:
+    case 1:
+    case 2:
       store(2, 1, M(1));
       energy_ += S_ + C(2) + C(6);
       if (gReached()) {
@@ -650,10 +669,23 @@ void EstimateReplay::familyTarvikCompass() {
     taken_ += n;
     event_ += n;
     switch (n) {
-      case 5: energy_ += C(2); memory_ += 5 * M(0); break;
-      case 10: energy_ += C(3); memory_ += 10 * M(0); break;
-      case 20: energy_ += C(4); memory_ += 20 * M(2); break;
-      case 50: case 100: energy_ += C(5); memory_ += n * M(2); break;
+      case 5:
+        energy_ += C(2);
+        memory_ += 5 * M(0);
+        break;
+      case 10:
+        energy_ += C(3);
+        memory_ += 10 * M(0);
+        break;
+      case 20:
+        energy_ += C(4);
+        memory_ += 20 * M(2);
+        break;
+      case 50:
+      case 100:
+        energy_ += C(5);
+        memory_ += n * M(2);
+        break;
       default: energy_ += C(0) * n; break;
     }
   } else {

@@ -10,9 +10,7 @@ namespace {
 
 bool WholeMinutes(uint16_t s, uint16_t n) { return (uint32_t(s) * n) % 60 == 0; }
 
-uint16_t RoundedCount(uint16_t s, uint16_t n) {
-  return uint16_t(std::clamp(RoundCountToWholeMinute(s, n), 1, 65535));
-}
+uint16_t RoundedCount(uint16_t s, uint16_t n) { return uint16_t(std::clamp(RoundCountToWholeMinute(s, n), 1, 65535)); }
 
 void Raise(std::vector<GpsFlag>& flags, GpsFlag f) {
   if (std::find(flags.begin(), flags.end(), f) == flags.end()) flags.push_back(f);
@@ -55,7 +53,9 @@ void PlaceStdiInInterval(uint16_t h, uint16_t m, uint32_t d, TGpsCor& cor, std::
   if (tooBig) Raise(flags, GpsFlag::kTooBig);
 }
 
-std::string StepText(int step, int type) { return "sequence.nr/interval.nr: " + std::to_string(step) + "/" + std::to_string(type); }
+std::string StepText(int step, int type) {
+  return "sequence.nr/interval.nr: " + std::to_string(step) + "/" + std::to_string(type);
+}
 
 }  // namespace
 
@@ -148,7 +148,8 @@ IntervalMessage GpsFlagMessage(GpsFlag flag, bool multipleDialog) {
       return {"Interval correction", "Only the combinations hour, min, sec or hour-min is allowed", "Sec. was cleared"};
     case GpsFlag::kStdi:
       return {multipleDialog ? "SI interval correction" : "Interval correction",
-              "Only the combinations hour, min, sec or hour-min is allowed", "Sec times number must be multiples of 60"};
+              "Only the combinations hour, min, sec or hour-min is allowed",
+              "Sec times number must be multiples of 60"};
     case GpsFlag::kSecondary:
       return {"GPS secondary correction", "GPS measurements are not allowed with sec",
               "GPS secondary measurement def. was cleared"};
@@ -204,14 +205,14 @@ StepPlacement PlaceStep(const GpsRows& rows, int j, int e, int k, int d, uint32_
   const uint32_t t = D / 60;
   const std::string before = StepText(j, e), here = StepText(k, d);
   if (h > 0 && m == 1)
-    p.messages.push_back({"Not allowed to have GPS meas. in " + before,
-                          "and followed by (H > 0) and (M = 1) in " + here});
+    p.messages.push_back(
+        {"Not allowed to have GPS meas. in " + before, "and followed by (H > 0) and (M = 1) in " + here});
   if (h == 0 && (m == 1 || s == 60) && n < 2)
-    p.messages.push_back({"Not allowed to have GPS meas. in " + before,
-                          "and followed by (H=0)&(M=1)/(S=60)& (N=1) in " + here});
+    p.messages.push_back(
+        {"Not allowed to have GPS meas. in " + before, "and followed by (H=0)&(M=1)/(S=60)& (N=1) in " + here});
   if (prev.stdi == kStdiOnlyOnce && row.stdi == kStdiAlways)
-    p.messages.push_back({"Not allowed to have \"SI=Only Once\" in " + before,
-                          "and followed by \"SI=Always\" in " + here});
+    p.messages.push_back(
+        {"Not allowed to have \"SI=Only Once\" in " + before, "and followed by \"SI=Always\" in " + here});
   if (!p.messages.empty() || prev.stdi == kStdiNever) return p;
 
   uint32_t corH = t, corM = D, count = 0;
@@ -387,7 +388,13 @@ GpsRows RowsFrom(const TMeasITs& its, const std::array<bool, 7>& prim, const std
   GpsRows rows;
   for (std::size_t i = 0; i < 7; ++i) {
     const TMeasIT& it = its[i];
-    rows[i] = {it.H, it.M, it.S, std::max<uint16_t>(it.N, 1), it.G, prim[i], uint8_t(std::min<uint8_t>(si[i], 2)),
+    rows[i] = {it.H,
+               it.M,
+               it.S,
+               std::max<uint16_t>(it.N, 1),
+               it.G,
+               prim[i],
+               uint8_t(std::min<uint8_t>(si[i], 2)),
                uint8_t(std::min<uint8_t>(ag[i], 2))};
   }
   return rows;
@@ -395,7 +402,9 @@ GpsRows RowsFrom(const TMeasITs& its, const std::array<bool, 7>& prim, const std
 
 }  // namespace
 
-GpsRows GpsRowsOf(const TMeasurementDefinition& d) { return RowsFrom(d.NmsMeasITs, d.gMgpsPrim, d.gMgpsSiDef, d.gMgpsAG); }
+GpsRows GpsRowsOf(const TMeasurementDefinition& d) {
+  return RowsFrom(d.NmsMeasITs, d.gMgpsPrim, d.gMgpsSiDef, d.gMgpsAG);
+}
 
 GpsRows GpsTemplateRowsOf(const TMeasurementDefinition& d) {
   return RowsFrom(d.NmsTemplateMeasITs, d.NmsTemplateMgpsPrim, d.NmsTemplateMgpsSiDef, d.NmsTemplateMgpsAG);

@@ -101,8 +101,7 @@ void EncodeContinuous(RegisterImage& image, const TMeasurementDefinition& def, c
 void EncodeHeartFilter(RegisterImage& image, const TMeasurementDefinition& def, const TCurrentLogger& logger,
                        const EncoderContext& context) {
   const TLoggerType type = logger.TypeNr();
-  const bool hasFilter =
-      kFilterAt140[type] || (kFilterAt200[type] && !(type == QbxWiskHRTNr && context.oldFwType19));
+  const bool hasFilter = kFilterAt140[type] || (kFilterAt200[type] && !(type == QbxWiskHRTNr && context.oldFwType19));
   if (hasFilter) EncodeCoefficients(image, def, logger, context);
   if (context.features.continuous) EncodeContinuous(image, def, logger, context);
 }

@@ -19,8 +19,8 @@ inline void PutByte(RegisterImage& image, std::size_t reg, int64_t value) {
 // Low byte at `reg`, high byte at `reg` + 1.
 inline void PutWord(RegisterImage& image, std::size_t reg, int64_t value) {
   if (value < 0 || value > 65535)
-    throw std::range_error("Value " + std::to_string(value) + " does not fit registers " + std::to_string(reg) +
-                           ".." + std::to_string(reg + 1));
+    throw std::range_error("Value " + std::to_string(value) + " does not fit registers " + std::to_string(reg) + ".." +
+                           std::to_string(reg + 1));
   image.setWordAt(reg, uint16_t(value));
 }
 

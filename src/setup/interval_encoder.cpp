@@ -170,8 +170,14 @@ void EncodeSingleInterval(RegisterImage& image, TMeasurementDefinition& def, con
   itc |= FeatureItc(f.bigHrBuffer, TFeatureBigHrBuffer, def.gLongEcg);
 
   const bool gAllowed = type == QBXGPSNr || type == QBXWiskRFNr || type == QbxTiskRFnr || f.primarySecondary;
-  const SlotValues v{itc,    def.NmsSiH, def.NmsSiM, def.NmsSiS, def.NmsSiN, def.NmsSiG,
-                     SensorCode(type, def.NmsSiPrimary, true, def.gBurstIndex, context.type35NewFw), gAllowed};
+  const SlotValues v{itc,
+                     def.NmsSiH,
+                     def.NmsSiM,
+                     def.NmsSiS,
+                     def.NmsSiN,
+                     def.NmsSiG,
+                     SensorCode(type, def.NmsSiPrimary, true, def.gBurstIndex, context.type35NewFw),
+                     gAllowed};
   for (int k = 1; k <= 7; ++k) PutSlot(image, k, layout, v);
   for (std::size_t reg = 115; reg <= 128; ++reg) PutByte(image, reg, 1);
   if (f.burstAct)
@@ -209,14 +215,13 @@ void EncodeMultipleIntervals(RegisterImage& image, const TMeasurementDefinition&
         if (prim > 0) itc |= 0x08;
         if (prim == 2) itc |= 0x10;
       }
-      const bool accType = (type == QbxMagneticNr && !context.oldFwType16) ||
-                           (type == QbxTiltNr && logger.RecVersion() >= 5);
+      const bool accType =
+          (type == QbxMagneticNr && !context.oldFwType16) || (type == QbxTiltNr && logger.RecVersion() >= 5);
       if (accType && o.AccON) itc |= 0x20;
     }
     const bool gAllowed = type == QBXGPSNr || (f.primarySecondary && prim > 0);
     PutSlot(image, k, layout,
-            {itc, t.H, t.M, t.S, t.N, t.G, SensorCode(type, prim, false, o.BurstIndex, context.type35NewFw),
-             gAllowed});
+            {itc, t.H, t.M, t.S, t.N, t.G, SensorCode(type, prim, false, o.BurstIndex, context.type35NewFw), gAllowed});
     if (f.burstAct) PutByte(image, std::size_t(171 + k), (o.SaveActBuffer ? 0x80 : 0) | o.BurstIndex);
   }
   if (type == QBXGPSNr) EncodeGpsMultiSchedule(image, def);
@@ -226,9 +231,7 @@ void EncodeMultipleIntervals(RegisterImage& image, const TMeasurementDefinition&
 void EncodeLogicLevel(RegisterImage& image, const TMeasurementDefinition& def, const TCurrentLogger& logger,
                       const EncoderContext& context) {
   switch (def.gLogicSource) {
-    case lsFactory:
-      TFeatureLogicLevel::SetFactoryToWorking(logger, image);
-      break;
+    case lsFactory: TFeatureLogicLevel::SetFactoryToWorking(logger, image); break;
     case lsLast:
       if (!context.ridImage) throw std::logic_error("No recorder image for the last logic level");
       PutByte(image, 59, context.ridImage->at(59));

@@ -9,9 +9,9 @@
 namespace velmora {
 
 struct LogicFrameView {
-  bool typeVisible = false;   // the saltwater switch is offered
+  bool typeVisible = false;  // the saltwater switch is offered
   TLogicType type = ltDl;
-  bool groupEnabled = true;   // the depth-limit group
+  bool groupEnabled = true;  // the depth-limit group
   TLogicSource checked = lsDisabled;
   bool recorderValuesVisible = false;  // factory and last limits
   int last = 0, factory = 0, user = 0;

@@ -28,8 +28,7 @@ MultipleIntervalLayout MultipleIntervalLayoutFor(const TCurrentLogger& logger, c
   const bool activity = TFeatureBurstACT::Supported(logger);
   l.burstVisible = logger.SupportsBurst() && t != 39;
   if (l.burstVisible) {
-    if (activity)
-      l.burstCaption = logger.RecVersion() < gAccHzMinVersion[t] ? "ACC No" : "ACC[Hz]";
+    if (activity) l.burstCaption = logger.RecVersion() < gAccHzMinVersion[t] ? "ACC No" : "ACC[Hz]";
     const std::vector<uint8_t> list = logger.GetBurstCountList();
     l.burstItems = BurstItemTexts(logger, list, state.type35NewFw, true);
   }
@@ -55,7 +54,11 @@ IntervalTypeRows RowsOf(const TMeasITs& its, const MultipleIntervalLayout& layou
   IntervalTypeRows rows;
   for (std::size_t i = 0; i < 7; ++i) {
     const TMeasIT& it = its[i];
-    rows[i] = {it.H, it.M, it.S, it.N, it.Settings.BurstIndex,
+    rows[i] = {it.H,
+               it.M,
+               it.S,
+               it.N,
+               it.Settings.BurstIndex,
                layout.blinkShowsBigHrBuffer ? it.Settings.BigHrBufferOn : it.Settings.Blink,
                it.Settings.SaveActBuffer};
   }
@@ -110,8 +113,8 @@ MultipleIntervalCheck CheckIntervalTypes(TMeasurementDefinition& def, const TInt
   else if (zero)
     check.message = IntervalMessage{"Interval correction", "Not all time interval fields can be zero", ""};
   else if (tOnly)
-    check.message = IntervalMessage{
-        "Interval correction", "For a T-only logger the number of measurements must be an even number", ""};
+    check.message = IntervalMessage{"Interval correction",
+                                    "For a T-only logger the number of measurements must be an even number", ""};
   return check;
 }
 

@@ -27,7 +27,7 @@ struct MultipleIntervalLayout {
   bool blinkShowsBigHrBuffer = false;  // the boxes show the long heart-rate buffer option
   bool saveAccVisible = false;
   bool secondsVisible = true;
-  uint8_t sequenceMinimum = 1;         // of steps 2..14: 0 with null-interval support
+  uint8_t sequenceMinimum = 1;  // of steps 2..14: 0 with null-interval support
   bool orientationVisible = false;
   bool fullyChargedVisible = false;
 };

@@ -78,8 +78,8 @@ TextLines NmsReportText(const TCalcReportContext& c, const TNmsCalcInputs& input
   out.push_back("\tRecorder version           : " + VersionText(r));
   out.push_back("\tRecorder number            : " + r.recorderName);
   out.push_back("\tRecorder measures          : " + MeasuresText(r));
-  out.push_back("\tRecorder memory(Meas./Byte): " + std::to_string(Round(sim.totMem / BytesPerMeasurement(r))) +
-                " / " + std::to_string(sim.totMem));
+  out.push_back("\tRecorder memory(Meas./Byte): " + std::to_string(Round(sim.totMem / BytesPerMeasurement(r))) + " / " +
+                std::to_string(sim.totMem));
   std::string section;
   if (IsSatelliteTagModel(r.type)) WriteSatelliteTagSettings(section, c.satTagSetup, 28, c.fs);
   // The report describes a definition not yet started: no start delay, and

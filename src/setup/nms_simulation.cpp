@@ -16,15 +16,19 @@ namespace {
 
 bool NoSaveAtIntervalEnd(int type) {
   switch (type) {
-    case 21: case 27: case 28: case 35: case 39: case 42: return true;
+    case 21:
+    case 27:
+    case 28:
+    case 35:
+    case 39:
+    case 42: return true;
     default: return false;
   }
 }
 
 }  // namespace
 
-NmsSimulator::NmsSimulator(const TCalcRecorder& recorder, const TNmsCalcInputs& inputs)
-    : r_(recorder), in_(inputs) {}
+NmsSimulator::NmsSimulator(const TCalcRecorder& recorder, const TNmsCalcInputs& inputs) : r_(recorder), in_(inputs) {}
 
 const TCalcInterval& NmsSimulator::interval() const {
   const int index = (itype_ >= 1 && itype_ <= 7) ? itype_ : 1;
@@ -56,8 +60,7 @@ TNmsCalcSnapshot NmsSimulator::snapshot() const {
   s.Count1 = ch_[1];
   s.Count2 = ch_[2];
   s.Count4 = ch_[4];
-  const bool ownThird = IsAccelerometerBurstModel(r_.type) ||
-                        (r_.type == 35 && r_.type35NewFw);
+  const bool ownThird = IsAccelerometerBurstModel(r_.type) || (r_.type == 35 && r_.type35NewFw);
   s.Count3 = ownThird ? ch_[3] : ecg_;
   s.RfCount = r_.isRfType() ? rf_ : ch_[5];
   if (r_.type == 44) s.AtCount = at_;

@@ -63,24 +63,24 @@ struct TNmsCalcResult {
 
 // What the simulation reads besides the recorder.
 struct TNmsCalcInputs {
-  TCalcIntervals intervals{};  // interval types 1..7 at 0..6
-  TIntSeq sequence;            // NmsCalcIntSeq
-  TCD_SET setup;               // gCalcSetup as the dialogs prepared it
+  TCalcIntervals intervals{};      // interval types 1..7 at 0..6
+  TIntSeq sequence;                // NmsCalcIntSeq
+  TCD_SET setup;                   // gCalcSetup as the dialogs prepared it
   int32_t calcMemorySize = 87236;  // memory when no recorder is selected
   uint8_t nmsCalcType = 10;        // heart-rate sampling setting 1..12
   uint16_t continuousPeriod = 5;   // seconds
   uint8_t reTransmitInterval = 0;  // acoustic retransmission period, minutes
   bool acousticOn = true;
-  int32_t dremoTemperature = 25;   // °C, model 37
-  uint16_t calcDays = 7;           // experiment period
-  TDateTime now = 0;               // the moment of the calculation
+  int32_t dremoTemperature = 25;  // °C, model 37
+  uint16_t calcDays = 7;          // experiment period
+  TDateTime now = 0;              // the moment of the calculation
 };
 
 // Everything one run leaves behind.
 struct TNmsSimulation {
   TNmsCalcResult result;
-  int32_t totMem = 0;  // gCalcSetup.TotMEM after the run
-  int32_t bel = 0;     // gCalcSetup.BEL after the energy before the start
+  int32_t totMem = 0;       // gCalcSetup.TotMEM after the run
+  int32_t bel = 0;          // gCalcSetup.BEL after the energy before the start
   double usagePerWeek = 0;  // gNmsUsagePerWeek, µAh
   int32_t calcBlocks = 0;   // gCalcBlocks
   bool periodReached = false;

@@ -54,20 +54,24 @@ void CorrectPrimary(SensorRow& r, const SensorCheckContext& c, SensorCorrections
     Flag(flags, C::counterOne);
   }
   if (r.g == 0) {
-    if (c.oddRule && r.n % 2 != 0) SetCount(r, r.n + 1u, C::evenCount, flags);
-    else if (c.type == kBird && r.n % 4 != 0) SetCount(r, (r.n / 4 + 1u) * 4, C::countByFour, flags);
-    else if (c.type == kActivityPrimary && r.p == 1 && r.n % 2 != 0) SetCount(r, r.n + 1u, C::countByTwo, flags);
+    if (c.oddRule && r.n % 2 != 0)
+      SetCount(r, r.n + 1u, C::evenCount, flags);
+    else if (c.type == kBird && r.n % 4 != 0)
+      SetCount(r, (r.n / 4 + 1u) * 4, C::countByFour, flags);
+    else if (c.type == kActivityPrimary && r.p == 1 && r.n % 2 != 0)
+      SetCount(r, r.n + 1u, C::countByTwo, flags);
     return;
   }
   if (c.type == kActivityPrimary && r.p == 2 && (r.n / r.g) % 2 != 0)
     SetCount(r, uint32_t(r.g) * (r.n / r.g + 1u), C::countByTwoCounters, flags);
-  if (c.type == kActivityPrimary && r.p == 1 && r.n % 2 != 0)
-    SetCount(r, r.n + 1u, C::temperaturePrimaryCount, flags);
+  if (c.type == kActivityPrimary && r.p == 1 && r.n % 2 != 0) SetCount(r, r.n + 1u, C::temperaturePrimaryCount, flags);
   if (r.n % r.g != 0) {
     if (Has(flags, C::temperaturePrimaryCount)) {
       const uint32_t count = uint32_t(r.n) * r.g;
-      if (count > kMaxCount) Flag(flags, C::countTooLarge);
-      else r.n = uint16_t(count);
+      if (count > kMaxCount)
+        Flag(flags, C::countTooLarge);
+      else
+        r.n = uint16_t(count);
     } else {
       SetCount(r, uint32_t(r.g) * (r.n / r.g), C::countDividable, flags);
     }
@@ -189,9 +193,10 @@ std::optional<SensorBox> FilterSelectionCheck(int filterItem, const std::string&
   return SensorBox{"Filter selection error", "Please select another filter or import a filter"};
 }
 
-std::optional<CounterCheck> CheckSecondaryCounter(int type, bool oddRule, int p, uint16_t c, int burstItem,
-                                                  uint16_t h, uint16_t m) {
-  const auto box = [](uint16_t corrected, const std::string& first, const char* second = "Secondary counter was changed") {
+std::optional<CounterCheck> CheckSecondaryCounter(int type, bool oddRule, int p, uint16_t c, int burstItem, uint16_t h,
+                                                  uint16_t m) {
+  const auto box = [](uint16_t corrected, const std::string& first,
+                      const char* second = "Secondary counter was changed") {
     return CounterCheck{corrected, {"Secondary counter error", first + "\r" + second}};
   };
   if (p == 0) {

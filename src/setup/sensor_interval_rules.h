@@ -36,9 +36,23 @@ struct SensorRow {
 };
 
 enum class SensorCorrection {
-  combination, allZero, secondsTimesCount, oddCounter, normalCounter, birdCounter, counterOne, evenCount,
-  countByFour, countByTwo, countByTwoCounters, temperaturePrimaryCount, countDividable, continuous, oneMinute,
-  normalEcgSeconds, longEcgSeconds,
+  combination,
+  allZero,
+  secondsTimesCount,
+  oddCounter,
+  normalCounter,
+  birdCounter,
+  counterOne,
+  evenCount,
+  countByFour,
+  countByTwo,
+  countByTwoCounters,
+  temperaturePrimaryCount,
+  countDividable,
+  continuous,
+  oneMinute,
+  normalEcgSeconds,
+  longEcgSeconds,
   // A correction of the count would not fit the count's register: the count is left and OK refused.
   countTooLarge,
   Count
@@ -78,8 +92,8 @@ struct CounterCheck {
   uint16_t corrected = 0;
   SensorBox box;
 };
-std::optional<CounterCheck> CheckSecondaryCounter(int type, bool oddRule, int choice, uint16_t counter,
-                                                  int burstItem, uint16_t h, uint16_t m);
+std::optional<CounterCheck> CheckSecondaryCounter(int type, bool oddRule, int choice, uint16_t counter, int burstItem,
+                                                  uint16_t h, uint16_t m);
 // The measurement count the single-interval dialog stores.
 uint16_t SingleIntervalCount(int type, int primary, uint16_t counter);
 // The minutes between two RF transmissions; none when they do not fit their register.

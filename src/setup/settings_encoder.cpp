@@ -48,10 +48,9 @@ void EncodeMeasurementSetup(RegisterImage& image, TMeasurementDefinition& def, c
   const TRec& rec = gTypeTable.at(type);
   PutWord(image, 43, context.newSequenceNumber);
   for (std::size_t reg : {45, 46, 47}) PutByte(image, reg, 0);
-  InitMemoryAddressRegisters(image, logger,
-                             {.oldFwType5 = context.oldFwType5,
-                              .oldFwType16 = context.oldFwType16,
-                              .type3Fw30Mode1 = context.type3Fw30Mode1});
+  InitMemoryAddressRegisters(
+      image, logger,
+      {.oldFwType5 = context.oldFwType5, .oldFwType16 = context.oldFwType16, .type3Fw30Mode1 = context.type3Fw30Mode1});
   PutByte(image, rec.FlagA, 0);
   PutByte(image, rec.RSACA, rec.RSACN);
   for (std::size_t reg : {57, 58, 39}) PutByte(image, reg, 0);

@@ -124,12 +124,12 @@ void SatelliteTagLines(TextLines& out, const TCalcReportContext& c, const TSetup
     out.push_back(label + PadLeftSpaces(5, one) + PadLeftSpaces(5, two));
   };
   pair("\tSatellite: ", names[0], names[1]);
-  const char* wordLabels[] = {"\tYear:      ", "\tMonth:     ", "\tDay:       ",
-                              "\tHour:      ", "\tMinute:    ", "\tSecond:    "};
+  const char* wordLabels[] = {
+      "\tYear:      ", "\tMonth:     ", "\tDay:       ", "\tHour:      ", "\tMinute:    ", "\tSecond:    "};
   for (int f = 0; f < 6; ++f)
     pair(wordLabels[f], std::to_string(SignedWord(image, 197 + 2 * f)), std::to_string(SignedWord(image, 235 + 2 * f)));
-  const char* realLabels[] = {"\tdga:       ", "\tinc:       ", "\tlon_asc:   ",
-                              "\td_noeud:   ", "\tts:        ", "\tdgap:      "};
+  const char* realLabels[] = {
+      "\tdga:       ", "\tinc:       ", "\tlon_asc:   ", "\td_noeud:   ", "\tts:        ", "\tdgap:      "};
   for (int f = 0; f < 6; ++f)
     pair(realLabels[f], RealWidth5(Single(image, 209 + 4 * f)), RealWidth5(Single(image, 247 + 4 * f)));
 
@@ -149,8 +149,9 @@ void SatelliteTagLines(TextLines& out, const TCalcReportContext& c, const TSetup
 void GpsLines(TextLines& out, const TSetupSummaryInputs& in, const RegisterImage& image) {
   out.push_back("\tDigital filter : " + PadLeftSpaces(2, std::to_string(Reg(image, 60))));
   const uint8_t good = Reg(image, 59);
-  out.push_back(std::string("\tGood definition: ") +
-                ((good & 2) ? "Three equal codes" : (good & 1) ? "Two equal codes" : "Sync and parity OK"));
+  out.push_back(std::string("\tGood definition: ") + ((good & 2)   ? "Three equal codes"
+                                                      : (good & 1) ? "Two equal codes"
+                                                                   : "Sync and parity OK"));
   const uint8_t code = in.serialNumber < 646 ? 0 : Reg(image, 29);
   if (in.serialNumber < 646) {
     out.push_back("\tPrim. receive code: Global position");
@@ -191,8 +192,8 @@ double Pct(const TCalcRecorder& r, double energy) {
   return std::isnan(p) || p > 100 ? 100.0 : double(p);
 }
 
-void EventBlock(TextLines& out, const TCalcReportContext& c, const char* label, TDateTime time, int32_t days,
-                int hours, int32_t cycle, int step, int interval, int32_t measurement) {
+void EventBlock(TextLines& out, const TCalcReportContext& c, const char* label, TDateTime time, int32_t days, int hours,
+                int32_t cycle, int step, int interval, int32_t measurement) {
   out.push_back(std::string(label) + D(c, time));
   out.push_back("\t    After (days:hours)     : " + std::to_string(days) + ":" + std::to_string(hours));
   out.push_back("\t    In Cycle               : " + std::to_string(cycle));
@@ -266,9 +267,8 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
   out.push_back("\tRecorder number             : " + r.recorderName);
   out.push_back("\tRecorder version            : " + VersionText(r, in));
   out.push_back("\tRecorder measures           : " + MeasuresText(r));
-  out.push_back("\tRecorder memory(Meas/Byte)  : " +
-                std::to_string(Round(in.setup.TotMEM / BytesPerMeasurement(r))) + " / " +
-                std::to_string(in.setup.TotMEM));
+  out.push_back("\tRecorder memory(Meas/Byte)  : " + std::to_string(Round(in.setup.TotMEM / BytesPerMeasurement(r))) +
+                " / " + std::to_string(in.setup.TotMEM));
   out.push_back("\tMeasurement sequence number : " + std::to_string(in.newSequenceNumber));
   if (IsSatelliteTagModel(type)) {
     std::string section;
@@ -316,13 +316,14 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
   const double atInit = Pct(r, in.setup.BEL_Ini), atStart = Pct(r, in.setup.BEL);
   if (mdt) {
     if (atStart < 20 && !(r.isRechargeableType() && r.rechargeable && in.batteryFullyCharged)) {
-      ShowMessageBox("Low battery", "Warning the logger has " + R1(c, atStart) + "% battery life left",
-                     MB_ICONWARNING, true);
+      ShowMessageBox("Low battery", "Warning the logger has " + R1(c, atStart) + "% battery life left", MB_ICONWARNING,
+                     true);
     } else {
-      const bool ageMatters = r.edition == atQuorra ||
-                              (r.edition == atVelmora && type != TarvikZellNr && !IsUsbLineModel(type));
+      const bool ageMatters =
+          r.edition == atQuorra || (r.edition == atVelmora && type != TarvikZellNr && !IsUsbLineModel(type));
       if (ageMatters && in.recorderAgeDays >= 1826)
-        ShowMessageBox("Battery warning", "This logger is more than 5 years old and battery estimation has become unreliable",
+        ShowMessageBox("Battery warning",
+                       "This logger is more than 5 years old and battery estimation has become unreliable",
                        MB_ICONWARNING, true);
     }
   }
@@ -349,9 +350,8 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
     WriteNmsSnapshotLines(out, c, res.BatteryEmptySnapshot, in.setup, sim.totMem, false, true);
     out.emplace_back();
   } else {
-    EventBlock(out, c, "\tMemory full                : ", res.MemoryFullTime, res.MemoryFullDays,
-               res.MemoryFullHours, res.MemoryFullCycle, res.MemoryFullStep, res.MemoryFullInterval,
-               res.MemoryFullMeasurement);
+    EventBlock(out, c, "\tMemory full                : ", res.MemoryFullTime, res.MemoryFullDays, res.MemoryFullHours,
+               res.MemoryFullCycle, res.MemoryFullStep, res.MemoryFullInterval, res.MemoryFullMeasurement);
     WriteNmsSnapshotLines(out, c, res.MemoryFullSnapshot, in.setup, sim.totMem, true, false);
   }
   if (r.isLogicType()) out.push_back("\t    Total meas. saved      : " + std::to_string(res.SavedCount));

@@ -17,12 +17,11 @@ namespace {
 constexpr auto kActivityRateTypes = ModelsWhere(IsAccelerometerBurstModel);
 constexpr auto kNarrowFormTypes = ModelsWhere(IsRechargeableModel);
 
-constexpr std::array<const char*, 16> kActivityRates = {
-    " 0.03 (2spm)", " 0.07 (4spm)", " 0.1  (6spm)", " 0.2 (12spm)", " 0.5 (30spm)", " 1   (60spm)",
-    " 2  (120spm)", " 4  (240spm)", " 5  (300spm)", "10  (600spm)", "16  (960spm)", "20 (1200spm)",
-    "24 (1440spm)", "30 (1800spm)", "40 (2400spm)", "50 (3000spm)"};
-constexpr std::array<const char*, 5> kTiltOld = {"TD-tilt 5Hz", "TD-tilt 10Hz", "Tilt 20Hz", "Tilt 50Hz",
-                                                 "Tilt 100Hz"};
+constexpr std::array<const char*, 16> kActivityRates = {" 0.03 (2spm)", " 0.07 (4spm)", " 0.1  (6spm)", " 0.2 (12spm)",
+                                                        " 0.5 (30spm)", " 1   (60spm)", " 2  (120spm)", " 4  (240spm)",
+                                                        " 5  (300spm)", "10  (600spm)", "16  (960spm)", "20 (1200spm)",
+                                                        "24 (1440spm)", "30 (1800spm)", "40 (2400spm)", "50 (3000spm)"};
+constexpr std::array<const char*, 5> kTiltOld = {"TD-tilt 5Hz", "TD-tilt 10Hz", "Tilt 20Hz", "Tilt 50Hz", "Tilt 100Hz"};
 constexpr std::array<const char*, 5> kTiltNew = {"TD-tilt 5Hz", "TD-tilt 10Hz", "TD-Tilt 20Hz", "D-Tilt 50Hz",
                                                  "D-Tilt 100Hz"};
 
@@ -37,8 +36,8 @@ RecorderState ProgramRecorderState() {
   return {gConnected, gRechargeable, gProductionMode, gType3Fw30Mode1, gType35NewFw, gSensorMode};
 }
 
-std::vector<std::string> BurstItemTexts(const TCurrentLogger& logger, std::span<const uint8_t> list,
-                                        bool type35NewFw, bool multipleDialog) {
+std::vector<std::string> BurstItemTexts(const TCurrentLogger& logger, std::span<const uint8_t> list, bool type35NewFw,
+                                        bool multipleDialog) {
   const TLoggerType t = logger.TypeNr();
   const bool activity = TFeatureBurstACT::Supported(logger);
   const bool rates = kActivityRateTypes.at(t);
@@ -98,16 +97,18 @@ SingleIntervalCheck CheckSingleInterval(SingleInterval typed, bool secondsVisibl
   if (!secondsVisible) v.s = 0;
   if (v.s > 0 && (v.h > 0 || v.m > 0)) {
     v.s = 0;
-    check.message = IntervalMessage{"Interval correction", "Only the combinations hour, min, sec or hour-min is allowed",
-                                    "Sec. was cleared"};
+    check.message = IntervalMessage{"Interval correction",
+                                    "Only the combinations hour, min, sec or hour-min is allowed", "Sec. was cleared"};
   }
   if (v.h == 0 && v.m == 0 && v.s == 0) {
     if (secondsVisible) {
       v.s = 10;
-      check.message = IntervalMessage{"Interval correction", "All interval parameters where nill", "Sec. was changed to 10"};
+      check.message =
+          IntervalMessage{"Interval correction", "All interval parameters where nill", "Sec. was changed to 10"};
     } else {
       v.m = 1;
-      check.message = IntervalMessage{"Interval correction", "All interval parameters where nill", "Min. was changed to 1"};
+      check.message =
+          IntervalMessage{"Interval correction", "All interval parameters where nill", "Min. was changed to 1"};
     }
   }
   return check;

@@ -17,8 +17,8 @@ struct TMeasurementDefinition;
 
 // What the program knows of the recorder beyond its model and firmware.
 struct RecorderState {
-  bool connected = false;      // a recorder is on line
-  bool rechargeable = false;   // the connected unit says it is rechargeable
+  bool connected = false;     // a recorder is on line
+  bool rechargeable = false;  // the connected unit says it is rechargeable
   bool productionMode = false;
   bool type3Fw30Mode1 = false;
   bool type35NewFw = false;
@@ -29,8 +29,8 @@ RecorderState ProgramRecorderState();
 
 // The burst options' texts for the recorder's burst list; the multiple-
 // interval dialog writes the first type-35 text with two blanks.
-std::vector<std::string> BurstItemTexts(const TCurrentLogger& logger, std::span<const uint8_t> list,
-                                        bool type35NewFw, bool multipleDialog = false);
+std::vector<std::string> BurstItemTexts(const TCurrentLogger& logger, std::span<const uint8_t> list, bool type35NewFw,
+                                        bool multipleDialog = false);
 
 struct SingleIntervalLayout {
   bool burstVisible = false;
@@ -44,7 +44,7 @@ struct SingleIntervalLayout {
   bool shiftVisible = false;
   bool orientationVisible = false;
   bool fullyChargedVisible = false;
-  int formWidth = 0;       // 0: as laid out
+  int formWidth = 0;  // 0: as laid out
   int otherGroupWidth = 0;
   int burstComboWidth = 0;
 };

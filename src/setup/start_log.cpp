@@ -98,8 +98,18 @@ std::string StartLogResultText(int code) {
     case 18: return "Error   CLK Comparison test failed";
     case 19: return "Error   Page Erase failed";
     case 20: return "Error   Sector Erase failed";
-    case 1: case 2: case 3: case 4: case 5: case 7: case 8: case 9: case 11: case 12: case 15: case 17:
-      return "Error   Communication fault";
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+    case 15:
+    case 17: return "Error   Communication fault";
     default: return "";
   }
 }

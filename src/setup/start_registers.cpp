@@ -93,8 +93,8 @@ bool UsesRelativeStart(const TCurrentLogger& logger) { return !gTypeFwFlags.at(l
 RelativeStartResult EncodeRelativeStartTime(RegisterImage& image, const TCurrentLogger& logger,
                                             const StartTimeInputs& in) {
   RelativeStartResult result;
-  const StartTimeRefusal tooSoon{"Synchronizing error",
-                                 "Start time is invalid!\rPlease set the start time again, to at least 3min future time"};
+  const StartTimeRefusal tooSoon{
+      "Synchronizing error", "Start time is invalid!\rPlease set the start time again, to at least 3min future time"};
   if (LimitedTo45Days(logger) && in.start >= in.now + kMaximumDelayDays) {
     result.refusal = kBeyondMaximum;
     return result;

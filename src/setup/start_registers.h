@@ -20,9 +20,9 @@ bool UsesRelativeStart(const TCurrentLogger& logger);
 
 // The inputs of a start-time encoding.
 struct StartTimeInputs {
-  TDateTime start = 0;     // the wanted start, in the recorder's time base
-  TDateTime now = 0;       // the PC clock, same time base
-  int extraSeconds = 0;    // the measured programming delay that will pass before the recorder starts counting
+  TDateTime start = 0;   // the wanted start, in the recorder's time base
+  TDateTime now = 0;     // the PC clock, same time base
+  int extraSeconds = 0;  // the measured programming delay that will pass before the recorder starts counting
 };
 
 // A refused start, as the user is told.
@@ -45,10 +45,10 @@ uint8_t EncodeAbsoluteStartTime(RegisterImage& image, const TCurrentLogger& logg
 
 // What the absolute-start check needs of the start sequence.
 struct StartTimeServices {
-  std::function<TDateTime()> now;                                       // the PC clock
-  std::function<void(int milliseconds)> delay;                          // the cancellable wait
+  std::function<TDateTime()> now;                                                    // the PC clock
+  std::function<void(int milliseconds)> delay;                                       // the cancellable wait
   std::function<void(const std::string& caption, const std::string& text)> showBox;  // warning box
-  std::function<void(int failureCode)> fail;                            // the start is refused
+  std::function<void(int failureCode)> fail;                                         // the start is refused
 };
 
 // 2 when written, 0 when refused (the user has been told, NmsMultiMode

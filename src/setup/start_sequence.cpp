@@ -64,9 +64,7 @@ int StartWorker::firmware() const { return CurrentLogger().RecVersion(); }
 TDateTime StartWorker::now() const { return options_.now ? options_.now() : Now(); }
 // The PC clock in the recorder's time base: UTC for the recorder that keeps UTC, whose
 // definition holds its start in UTC too.
-TDateTime StartWorker::recorderNow() const {
-  return TUtc::Supported(type()) ? TUtc::LocalTimeToUtcTime(now()) : now();
-}
+TDateTime StartWorker::recorderNow() const { return TUtc::Supported(type()) ? TUtc::LocalTimeToUtcTime(now()) : now(); }
 bool StartWorker::oldProtocol() const { return type() == TarvikZellNr && gType0OldSerial; }
 
 void StartWorker::Cancel() {
@@ -142,9 +140,7 @@ void StartWorker::fail(std::string_view caption, std::string_view text) {
 }
 
 StartEraseHost StartWorker::eraseHost() {
-  return {link_,
-          [this](std::string s) { line(std::move(s)); },
-          [this](std::string s) { last(std::move(s)); },
+  return {link_, [this](std::string s) { line(std::move(s)); }, [this](std::string s) { last(std::move(s)); },
           [this] { return userCancelled_.load(); },
           [this](int code, const EraseProgressCounters& where) { reportErase(code, where); }};
 }
@@ -176,7 +172,7 @@ bool StartWorker::StartMeasurementSequence() {
 bool StartWorker::Identity() {
   line("Retrieving recorder ID");
   const bool ok = gMultiIntervalTypes[TLoggerType(type())] ? link_.SendCommand(kCmdIdentity, 4)
-                                                          : link_.SendCommandNoAck(kCmdIdentity, 4);
+                                                           : link_.SendCommandNoAck(kCmdIdentity, 4);
   if (!ok) {
     last("Retrieving recorder ID..\tFault");
     report(sfIdentity);
@@ -559,8 +555,8 @@ void StartWorker::SaveFiles() {
   gNmsRunFlag = true;
   std::string nmsError;
   if (!shell_.WriteNmsReport(nmsError) && !nmsError.empty()) line(nmsError);
-  const bool summaries = shell_.WriteSetupSummary(gRecorderFileBase + ".RDT") &&
-                         shell_.WriteSetupSummary(gMddFileBase + ".MDT");
+  const bool summaries =
+      shell_.WriteSetupSummary(gRecorderFileBase + ".RDT") && shell_.WriteSetupSummary(gMddFileBase + ".MDT");
   gNmsRunFlag = false;
   last(summaries ? "Saving the MDT,RDT files..\tOK" : "Saving the MDT,RDT files..\tFault");
   shell_.WriteDumpListings(rdd, mdd, gNewSequenceNumber);

@@ -22,8 +22,7 @@ int MinimumStartDelay(TLoggerType type);
 TDateTime EarliestStart(TDateTime nowLocal, int minutes, const LocalToRecorderTime& toRecorder = {});
 
 // True when `start` lies before EarliestStart.
-bool IsInvalidStartTime(TDateTime start, int minutes, TDateTime nowLocal,
-                        const LocalToRecorderTime& toRecorder = {});
+bool IsInvalidStartTime(TDateTime start, int minutes, TDateTime nowLocal, const LocalToRecorderTime& toRecorder = {});
 
 // What a corrected start tells the user.
 struct StartTimeCorrection {

@@ -19,8 +19,8 @@ struct TMeasurementDefinition;
 struct TemplateListEntry {
   std::string Name;  // definition file name without folder and extension
   std::string Desc;
-  std::string IT;    // "Single Interval" or "Multible Intervals"
-  std::string PRT;   // model name of the recorder type
+  std::string IT;   // "Single Interval" or "Multible Intervals"
+  std::string PRT;  // model name of the recorder type
   friend bool operator==(const TemplateListEntry&, const TemplateListEntry&) = default;
 };
 

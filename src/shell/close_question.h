@@ -16,16 +16,15 @@ struct CloseState {
 
 // Message-box flags and results, as the program's message box takes them.
 inline constexpr unsigned kMbOk = 0x0, kMbOkCancel = 0x1, kMbIconError = 0x10, kMbIconQuestion = 0x20,
-                          kMbIconWarning = 0x30, kMbIconInformation = 0x40,
-                          kMbSetForeground = 0x10000;
+                          kMbIconWarning = 0x30, kMbIconInformation = 0x40, kMbSetForeground = 0x10000;
 inline constexpr int kIdOk = 1;
 
 using AskFunction = std::function<int(std::string_view caption, std::string_view text, unsigned flags)>;
 
 struct CloseActions {
   AskFunction ask;
-  std::function<void()> closePort;   // called before a close with the port powered
-  std::function<void()> logClosed;   // "Closed " + name + version in the event log
+  std::function<void()> closePort;  // called before a close with the port powered
+  std::function<void()> logClosed;  // "Closed " + name + version in the event log
 };
 
 // True when the window may close.

@@ -11,13 +11,13 @@ namespace velmora {
 
 // The controls' positions. The command time-out is shown in units of 100 ms.
 struct ComParametersView {
-  int connectPrompts = 3;      // NCP
-  int promptDelay = 100;       // CPD, ms
-  int replyTimeout = 20;       // CPTout, x 100 ms
-  int commandDelay = 100;      // F0D, ms
-  int powerOnDelay = 500;      // POD, ms
-  int pulseLength = 500;       // IPL, ms (cable-reset form only)
-  int wakeupDelay = 50;        // IWT, ms (cable-reset form only)
+  int connectPrompts = 3;  // NCP
+  int promptDelay = 100;   // CPD, ms
+  int replyTimeout = 20;   // CPTout, x 100 ms
+  int commandDelay = 100;  // F0D, ms
+  int powerOnDelay = 500;  // POD, ms
+  int pulseLength = 500;   // IPL, ms (cable-reset form only)
+  int wakeupDelay = 50;    // IWT, ms (cable-reset form only)
 };
 
 struct ControlRange {

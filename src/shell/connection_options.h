@@ -26,8 +26,8 @@ struct ConnectionOptions {
 
 // What the dialog shows of the model and the link.
 struct ConnectionOptionsContext {
-  bool smartErase = false;     // the recorder supports smart erase
-  bool portPowered = false;    // the model is powered from the port lines
+  bool smartErase = false;   // the recorder supports smart erase
+  bool portPowered = false;  // the model is powered from the port lines
   bool connected = false;
   bool productionMode = false;
   int model = 0;

@@ -23,8 +23,8 @@ struct ConversionChoices {
   bool gPressCurChk = false;
   bool gSalNoTempCorr = false;  // the salinity circuit without its temperature correction
   bool gMagCorr2On = true;
-  bool gEnabledTSD = false;     // the dive shift of temperature
-  bool gHRQIon = false;         // the heart-rate quality filter
+  bool gEnabledTSD = false;  // the dive shift of temperature
+  bool gHRQIon = false;      // the heart-rate quality filter
   int32_t gCondDriftStart = 1;
   int32_t gReconChBox = 0;
   bool gTimeCorrectOn = false;  // the linear time correction

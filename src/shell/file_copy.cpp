@@ -18,7 +18,8 @@ void CopyFileStream(const fs::path& source, const fs::path& destination) {
   std::error_code ec;
   if (!fs::exists(source, ec)) return;
   std::ifstream in(source, std::ios::binary);
-  if (!in) throw fs::filesystem_error("Cannot open the file", source, std::make_error_code(std::errc::permission_denied));
+  if (!in)
+    throw fs::filesystem_error("Cannot open the file", source, std::make_error_code(std::errc::permission_denied));
   if (destination.has_parent_path()) fs::create_directories(destination.parent_path());
   // Written beside the destination and renamed over it: a failed copy keeps the old file.
   fs::path temporary = destination;

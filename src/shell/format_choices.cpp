@@ -53,7 +53,7 @@ void ApplyDatFormatChoices(const FormatChoices& c, const FormatSettings& regiona
   gDatFieldSepChoice = c.FS;
   gDatDateTimeTogether = c.DandTT;
   ApplyDatFormatSettings(regional);
-  data.datChoices = {gDatDecimalPoint, gDatDateFormat,     gDatDateSepChoice,
+  data.datChoices = {gDatDecimalPoint,  gDatDateFormat,     gDatDateSepChoice,
                      gDatTimeSepChoice, gDatFieldSepChoice, gDatDateTimeTogether};
   data.datFormatSettings = gDatFormatSettings;
 }

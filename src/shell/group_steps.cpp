@@ -28,8 +28,7 @@ bool GroupStartStep(const TCurrentLogger& recorder, uint32_t lastUplMeasNr, std:
   GroupQuestions* questions = TheGroupQuestions();
   if (!ActiveGroup() && mustBeInGroup && questions) questions->CreateNewGroup();
   const uint8_t sequence = GroupSequence(NextSequenceNumber(lastUplMeasNr));
-  const pLogger member =
-      AddSequenceToGroup(0, sequence, uint16_t(recorder.SerialNumber()), recorder.TypeNr());
+  const pLogger member = AddSequenceToGroup(0, sequence, uint16_t(recorder.SerialNumber()), recorder.TypeNr());
   if (!member && mustBeInGroup) {
     refusal = recorder.LoggerTypeName() + " must be started in a group";
     return false;

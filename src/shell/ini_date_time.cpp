@@ -37,11 +37,13 @@ std::string IniTimeText(TDateTime value) { return FormatDateTime("hh:nn:ss", val
 std::string IniDateTimeText(TDateTime value) { return FormatDateTime("yyyy-mm-dd hh:nn:ss", value, FixedForm()); }
 
 std::optional<TDateTime> ParseIniDate(std::string_view text, const FormatSettings& locale) {
-  return FixedThenRegional(text, locale, [](std::string_view t, const FormatSettings& fs) { return TryStrToDate(t, fs); });
+  return FixedThenRegional(text, locale,
+                           [](std::string_view t, const FormatSettings& fs) { return TryStrToDate(t, fs); });
 }
 
 std::optional<TDateTime> ParseIniTime(std::string_view text, const FormatSettings& locale) {
-  return FixedThenRegional(text, locale, [](std::string_view t, const FormatSettings& fs) { return TryStrToTime(t, fs); });
+  return FixedThenRegional(text, locale,
+                           [](std::string_view t, const FormatSettings& fs) { return TryStrToTime(t, fs); });
 }
 
 std::optional<TDateTime> ParseIniDateTime(std::string_view text, const FormatSettings& locale) {
@@ -59,8 +61,8 @@ TDateTime ReadIniTime(const platform::IniFile& ini, std::string_view section, st
   return ReadWith(ini, section, key, def, locale, ParseIniTime);
 }
 
-TDateTime ReadIniDateTime(const platform::IniFile& ini, std::string_view section, std::string_view key,
-                          TDateTime def, const FormatSettings& locale) {
+TDateTime ReadIniDateTime(const platform::IniFile& ini, std::string_view section, std::string_view key, TDateTime def,
+                          const FormatSettings& locale) {
   return ReadWith(ini, section, key, def, locale, ParseIniDateTime);
 }
 

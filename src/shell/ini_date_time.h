@@ -30,7 +30,7 @@ TDateTime ReadIniDate(const platform::IniFile& ini, std::string_view section, st
                       const FormatSettings& locale);
 TDateTime ReadIniTime(const platform::IniFile& ini, std::string_view section, std::string_view key, TDateTime def,
                       const FormatSettings& locale);
-TDateTime ReadIniDateTime(const platform::IniFile& ini, std::string_view section, std::string_view key,
-                          TDateTime def, const FormatSettings& locale);
+TDateTime ReadIniDateTime(const platform::IniFile& ini, std::string_view section, std::string_view key, TDateTime def,
+                          const FormatSettings& locale);
 
 }  // namespace velmora

@@ -18,8 +18,8 @@ void WriteRecentList(platform::IniFile& ini, std::string_view section, std::stri
   }
 }
 
-std::vector<std::string> ReadRecentList(const platform::IniFile& ini, std::string_view section,
-                                        std::string_view prefix, int maxEntries) {
+std::vector<std::string> ReadRecentList(const platform::IniFile& ini, std::string_view section, std::string_view prefix,
+                                        int maxEntries) {
   std::vector<std::string> entries;
   for (int position = 1; position <= maxEntries; ++position) {
     std::string value = ini.ReadString(section, Key(prefix, position), "");

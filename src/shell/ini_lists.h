@@ -18,7 +18,7 @@ void WriteRecentList(platform::IniFile& ini, std::string_view section, std::stri
                      const std::vector<std::string>& entries, int maxEntries);
 
 // The non-empty values of prefix + 1 .. prefix + maxEntries, in order.
-std::vector<std::string> ReadRecentList(const platform::IniFile& ini, std::string_view section,
-                                        std::string_view prefix, int maxEntries);
+std::vector<std::string> ReadRecentList(const platform::IniFile& ini, std::string_view section, std::string_view prefix,
+                                        int maxEntries);
 
 }  // namespace velmora

@@ -226,7 +226,10 @@ void TMainForm::SetDefaultRecVersion() {
   const bool quorra = gApplicationType == atQuorra;
   uint8_t version = gLatestFwVersion[type];
   switch (type) {
-    case TarvikZellNr: version = 23; gType0Fw22 = true; break;
+    case TarvikZellNr:
+      version = 23;
+      gType0Fw22 = true;
+      break;
     case QBXTiskNr:
       version = quorra ? 10 : 9;
       gType13Fw11 = false;
@@ -238,17 +241,29 @@ void TMainForm::SetDefaultRecVersion() {
       gType3Fw30Mode1 = quorra;
       gType3Fw14 = !quorra;
       break;
-    case QbxWiskHRTNr: version = 30; gType19Fw30 = true; break;
-    case QbxWiskRfHrtNr: version = 19; gType22Fw30 = false; break;
+    case QbxWiskHRTNr:
+      version = 30;
+      gType19Fw30 = true;
+      break;
+    case QbxWiskRfHrtNr:
+      version = 19;
+      gType22Fw30 = false;
+      break;
     default:
       if (gApplicationType == atFennick) {
         version = type == QBXVessaNr ? 19 : gLatestFwVersion[type];
         break;
       }
       switch (type) {
-        case QBXCTDNr: version = 15; gType5Fw20 = false; break;
+        case QBXCTDNr:
+          version = 15;
+          gType5Fw20 = false;
+          break;
         case QbxUlvoHrtActG2Nr: version = 36; break;
-        case QbxMagneticNr: version = 5; gType16Fw8 = false; break;
+        case QbxMagneticNr:
+          version = 5;
+          gType16Fw8 = false;
+          break;
         case TarvikTiltNr: version = 23; break;
         default: break;
       }
@@ -272,10 +287,10 @@ void TMainForm::SetRawCountLimits() {
 }
 
 void TMainForm::ResetFirmwareFlags() {
-  for (bool* flag : {&gType19Fw30, &gType3Fw30Mode1, &gType3Fw14, &gType5Fw20, &gType16Fw8, &gType13Fw11,
-                     &gType4Reg11, &gHrtExtLayout, &gHrtExtLayout2, &gType21Reg2, &gUsbTypeReg2, &gType0OldSerial,
-                     &gType0Fw12to14, &gType0Fw15to17, &gType0Reg15or23, &gType0Reg31, &gFwAbove12,
-                     &gType2OldSerial, &gType2Reg11, &gType35NewFw})
+  for (bool* flag : {&gType19Fw30,  &gType3Fw30Mode1, &gType3Fw14,      &gType5Fw20,     &gType16Fw8,
+                     &gType13Fw11,  &gType4Reg11,     &gHrtExtLayout,   &gHrtExtLayout2, &gType21Reg2,
+                     &gUsbTypeReg2, &gType0OldSerial, &gType0Fw12to14,  &gType0Fw15to17, &gType0Reg15or23,
+                     &gType0Reg31,  &gFwAbove12,      &gType2OldSerial, &gType2Reg11,    &gType35NewFw})
     *flag = false;
   gType0Fw22 = true;
 }
@@ -290,9 +305,9 @@ void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
     view_.SetConnectionWizardCaption(gCableResetTypes[type] ? "Cable Connection" : "Com Box Connection");
   ReleasePoweredPort();
   logger.SetRecVersion(gLatestFwVersion[type]);
-  const bool tempOnly = gApplicationType == atQuorra &&
-                        (type == QBXVessaNr || type == QBXWiskNr || type == QBXUlvoNr || type == QBXVessaFNr ||
-                         type == QBXTiskNr || type == QbxDremiNr);
+  const bool tempOnly =
+      gApplicationType == atQuorra && (type == QBXVessaNr || type == QBXWiskNr || type == QBXUlvoNr ||
+                                       type == QBXVessaFNr || type == QBXTiskNr || type == QbxDremiNr);
   logger.TempOnly = tempOnly;
   logger.SetSubTypeActive(tempOnly);
   gSensorMode = tempOnly ? 1 : 0;

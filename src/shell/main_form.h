@@ -157,9 +157,9 @@ class TMainForm {
   std::string LastRecorderName;
   std::string gRidFilePcTime;  // when the RID file was saved, as the reports show it
   uint32_t LastUplMeasNr = 0;
-  bool reconvFlag = false;   // the last reconversion's results ...
-  bool reconvCopy = false;   // ... were copied to the conversion folder
-  std::string datFilePath;   // ... as this file
+  bool reconvFlag = false;  // the last reconversion's results ...
+  bool reconvCopy = false;  // ... were copied to the conversion folder
+  std::string datFilePath;  // ... as this file
   std::filesystem::path ConvDataPath;
   bool typeChosen = false;  // a type was chosen since start-up (menu captions differ)
   TypeIniSettings typeIni;

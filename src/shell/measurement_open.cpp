@@ -38,8 +38,7 @@ std::optional<MeasurementFileName> ParseMeasurementFileName(std::string_view ste
   if (at == std::string::npos && acceptV) at = name.find('V');
   if (at == std::string::npos || at == 0) return std::nullopt;
   const std::string number = name.substr(0, at);
-  if (!std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); }) ||
-      number.size() > 9)
+  if (!std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); }) || number.size() > 9)
     return std::nullopt;
   return MeasurementFileName{std::stoi(number), name.substr(at, 10)};
 }
@@ -48,8 +47,7 @@ bool TMainForm::LoadMidFile(const std::string& midFileName) {
   TCurrentLogger& logger = CurrentLogger();
   const TLoggerType type = logger.TypeNr();
   const std::filesystem::path file(midFileName);
-  const auto parsed =
-      ParseMeasurementFileName(file.stem().string(), gTypeTable[type].Letter, type == QbxWiskHRTNr);
+  const auto parsed = ParseMeasurementFileName(file.stem().string(), gTypeTable[type].Letter, type == QbxWiskHRTNr);
   if (!parsed || parsed->recorderName != Upper(logger.RecorderName) || parsed->sequenceNr < 0) {
     view_.ShowError("MID-file does not belong to recorder: " + logger.RecorderName);
     return false;

@@ -31,8 +31,7 @@ TDateTime StartTime(const RegisterImage& mid) {
   return EncodeTime(hour, minute, second, 0);
 }
 
-TDateTime OldStart(const RegisterImage& mid, TDateTime date, TDateTime time, bool show,
-                   const MidDecodeServices& s) {
+TDateTime OldStart(const RegisterImage& mid, TDateTime date, TDateTime time, bool show, const MidDecodeServices& s) {
   const int d = mid.at(63) * 256 + mid.at(62);
   TDateTime start = date + time + d / 24;
   const int h = d % 24, m = mid.at(64), sec = mid.at(65);
@@ -53,8 +52,8 @@ void DecodeAlternating(TMeasurementDefinition& def, const RegisterImage& mid) {
   def.NmsI2N = uint16_t(mid.at(80) * 256 + mid.at(79));
   def.NmsIntervalH = def.NmsI1H, def.NmsIntervalM = def.NmsI1M, def.NmsIntervalS = def.NmsI1S;
   def.NmsIntervalPrimary = 0, def.NmsIntervalSecondary = 0;
-  const bool same = def.NmsI1H == def.NmsI2H && def.NmsI1M == def.NmsI2M && def.NmsI1S == def.NmsI2S &&
-                    def.NmsI1N == def.NmsI2N;
+  const bool same =
+      def.NmsI1H == def.NmsI2H && def.NmsI1M == def.NmsI2M && def.NmsI1S == def.NmsI2S && def.NmsI1N == def.NmsI2N;
   def.NmsGenIM = same ? 0 : 1;
 }
 

@@ -10,9 +10,9 @@
 namespace velmora {
 
 struct MidDecodeServices {
-  std::function<TDateTime()> now;                    // local time, for the fall-backs
-  std::function<void(const char* text)> showError;   // only called when messages are wanted
-  std::function<void(TDateTime start)> writeIni;     // the definition INI of the caller's kind
+  std::function<TDateTime()> now;                   // local time, for the fall-backs
+  std::function<void(const char* text)> showError;  // only called when messages are wanted
+  std::function<void(TDateTime start)> writeIni;    // the definition INI of the caller's kind
 };
 
 // Decodes `mid` into the template copy of `def` and the single-interval

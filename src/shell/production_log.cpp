@@ -12,9 +12,8 @@ namespace velmora {
 
 namespace {
 
-constexpr std::array<const char*, 5> kFaultTexts = {
-    "OK", "Error   F10 fault", "Error   Data Retrieval fault", "Error   Flash memory erase",
-    "Error   IND->Recorder+Sleep"};
+constexpr std::array<const char*, 5> kFaultTexts = {"OK", "Error   F10 fault", "Error   Data Retrieval fault",
+                                                    "Error   Flash memory erase", "Error   IND->Recorder+Sleep"};
 
 std::string ResultText(const ProductionLogEntry& e) {
   if (e.success) {

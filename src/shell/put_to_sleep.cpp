@@ -49,9 +49,10 @@ bool PutRecorderToSleep(const SleepState& state, SleepActions& actions) {
   }
   if (state.type0OldSerial) {
     if (state.holdsData && !state.noDataPending) {
-      actions.Ask(kNoRetrievalCaption,
-                  "The data in the recorder has not been retrieved\rRetrieve the data before putting the recorder to sleep",
-                  kMbOk | kMbIconWarning | kMbSetForeground);
+      actions.Ask(
+          kNoRetrievalCaption,
+          "The data in the recorder has not been retrieved\rRetrieve the data before putting the recorder to sleep",
+          kMbOk | kMbIconWarning | kMbSetForeground);
       return false;
     }
     actions.SetSerialErrorsShown(true);

@@ -11,12 +11,12 @@ namespace velmora {
 
 struct SleepState {
   bool connected = false;
-  bool holdsData = false;       // gConnFlag36
-  bool measuring = false;       // gConnFlag37
-  bool noDataPending = false;   // gNoDataPending
-  bool dataRetrieved = false;   // gDataRetrieved
-  bool type0OldSerial = false;  // a type-0 recorder with serial 549 or lower
-  bool cableReset = false;      // cable-connected model
+  bool holdsData = false;         // gConnFlag36
+  bool measuring = false;         // gConnFlag37
+  bool noDataPending = false;     // gNoDataPending
+  bool dataRetrieved = false;     // gDataRetrieved
+  bool type0OldSerial = false;    // a type-0 recorder with serial 549 or lower
+  bool cableReset = false;        // cable-connected model
   uint8_t sleepModeRegister = 0;  // register 45 of the RID
 };
 

@@ -17,7 +17,8 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 void AddRecentEntry(std::vector<std::string>& list, std::string_view entry) {
   if (entry.empty()) return;
-  const auto found = std::find_if(list.begin(), list.end(), [&](const std::string& e) { return SameIgnoringCase(e, entry); });
+  const auto found =
+      std::find_if(list.begin(), list.end(), [&](const std::string& e) { return SameIgnoringCase(e, entry); });
   if (found != list.end()) {
     std::rotate(list.begin(), found, found + 1);
     return;

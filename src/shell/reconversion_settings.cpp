@@ -63,13 +63,12 @@ ReconversionContext CurrentReconversionContext() {
   const TLoggerType type = logger.TypeNr();
   ReconversionContext c;
   c.type = int(type);
-  c.maxMeasurements = logger.RecVersion() < gCapacityMinVersion[type] ? int32_t(gTypeTable[type].MaxMeas)
-                                                                       : gTypeMaxMeasurements[type];
+  c.maxMeasurements =
+      logger.RecVersion() < gCapacityMinVersion[type] ? int32_t(gTypeTable[type].MaxMeas) : gTypeMaxMeasurements[type];
   c.ridValuesOffered = gOorCorrClamp;
   c.rbdValuesOffered = gOorCorrPrevious;
   c.connectionTimeKnown = gClockRecord.PcTime != 0;
-  c.temperatureCorrectionShown =
-      (type == QbxBirdNr || gPressureTypes[type]) && gApplicationType != atQuorra;
+  c.temperatureCorrectionShown = (type == QbxBirdNr || gPressureTypes[type]) && gApplicationType != atQuorra;
   c.lastDurationDays = gMeasDuration1.Days;
   return c;
 }

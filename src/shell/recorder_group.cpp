@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::string_view kDescriptionPrefix = "Description: ";
 constexpr uint8_t kTrailerMarker = 0x55;
-constexpr std::size_t kHeaderTail = 23;     // created, creator and the radio settings
+constexpr std::size_t kHeaderTail = 23;  // created, creator and the radio settings
 constexpr int kInitialCapacity = 256;
 constexpr std::size_t kMaxMembers = 65536;  // member positions are 16-bit
 constexpr std::uintmax_t kMaxFileSize = 64u << 20;
@@ -189,10 +189,14 @@ std::optional<TLoggerType> TypeOfGroupFileNumber(uint32_t field) {
   const int8_t low = int8_t(field & 0xFF);  // only the low byte counts, and it is signed
   if (low < 0) return std::nullopt;
   int v = low;
-  if (v >= 21) v -= 4;
-  else if (v >= 13) v -= 3;
-  else if (v >= 8) v -= 2;
-  else if (v >= 3) v -= 1;
+  if (v >= 21)
+    v -= 4;
+  else if (v >= 13)
+    v -= 3;
+  else if (v >= 8)
+    v -= 2;
+  else if (v >= 3)
+    v -= 1;
   return OrdinalOf(uint32_t(v));
 }
 
@@ -403,8 +407,9 @@ void TLoggerGroup::Save() const {
   temporary += ".tmp";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw fs::filesystem_error("Cannot create the group file", temporary,
-                                         std::make_error_code(std::errc::permission_denied));
+    if (!out)
+      throw fs::filesystem_error("Cannot create the group file", temporary,
+                                 std::make_error_code(std::errc::permission_denied));
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     out.close();
     if (!out) {

@@ -121,8 +121,8 @@ class TLoggerGroup {
   static std::unique_ptr<TLoggerGroup> Create(std::string_view name, std::string_view descriptionUtf8,
                                               TGroupListeners listeners, TApplicationType creator);
   // The same, made the open group before GF_Create is raised.
-  static TLoggerGroup& CreateActive(std::string_view name, std::string_view descriptionUtf8,
-                                    TGroupListeners listeners, TApplicationType creator);
+  static TLoggerGroup& CreateActive(std::string_view name, std::string_view descriptionUtf8, TGroupListeners listeners,
+                                    TApplicationType creator);
   // Reads a group file and raises GF_Open; throws GroupFileError for a file that is not a
   // valid group file (no group is kept and no event raised). A missing file gives an empty
   // group and writes nothing. An old file without version trailer is rewritten at once.

@@ -241,7 +241,8 @@ void ReadSensorKeys(const IniFile& ini, RecorderIniSettings& s, const RecorderIn
     s.gTempCorPonly = ini.ReadBool(kMeas, "TempCorPonly", false);
     s.gJustPTref = ReadFloat(ini, kMeas, "JustPTref", 20.0, fs);
   }
-  if (IsCtSubTypeModel(c.model) && c.subTypeActive && c.sensorMode > 2) s.gCTPref = ReadFloat(ini, kMeas, "CTPref", 0, fs);
+  if (IsCtSubTypeModel(c.model) && c.subTypeActive && c.sensorMode > 2)
+    s.gCTPref = ReadFloat(ini, kMeas, "CTPref", 0, fs);
 }
 
 void ReadLimitKeys(const IniFile& ini, RecorderIniSettings& s, const RecorderIniContext& c) {

@@ -104,8 +104,8 @@ struct RecorderIniContext {
   bool loadCell = false;       // HasLoadCellSensor
   bool subTypeActive = false;
   int sensorMode = 0;
-  bool multiMode = false;      // NmsMultiMode
-  uint32_t maxMeas = 0;        // the model's maximum measurement count
+  bool multiMode = false;  // NmsMultiMode
+  uint32_t maxMeas = 0;    // the model's maximum measurement count
   uint8_t modelStartDelay = 1;
   bool type0OldSerial = false, fwAbove12 = false;
   FormatSettings locale;

@@ -115,9 +115,8 @@ bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
     SetDataPath(fs::path(ridFileName).parent_path().string());
     const bool iniExists = fs::exists(logger.RecIniFileName());
     ReadRecIniFile();
-    LastUplMeasNr = iniExists && !recorderIni.DataPath.empty()
-                        ? recorderIni.LastUplMeasNr
-                        : uint32_t(gRidImage.at(44) * 256 + gRidImage.at(43));
+    LastUplMeasNr = iniExists && !recorderIni.DataPath.empty() ? recorderIni.LastUplMeasNr
+                                                               : uint32_t(gRidImage.at(44) * 256 + gRidImage.at(43));
   }
   AddRecentEntry(typeIni.RecentRecorders, ridFileName);
   WriteTypeIniFile();

@@ -81,8 +81,8 @@ std::size_t PowerDownMarkerByte(TLoggerType type, uint8_t firmware) {
   }
 }
 
-bool ReadRAMFile(const std::filesystem::path& file, TLoggerType type, uint8_t firmware,
-                 std::vector<uint8_t>& ioBuffer, RamDumpState& state) {
+bool ReadRAMFile(const std::filesystem::path& file, TLoggerType type, uint8_t firmware, std::vector<uint8_t>& ioBuffer,
+                 RamDumpState& state) {
   const auto bytes = LoadFile(file);
   if (!bytes) {
     state.extraMeasurementsCleared = true;

@@ -15,9 +15,9 @@ namespace velmora {
 
 // What the RAM-dump reader learns beside the bytes themselves.
 struct RamDumpState {
-  bool gPowerDownRegistered = false;        // the recorder registered a power-down
+  bool gPowerDownRegistered = false;          // the recorder registered a power-down
   std::array<uint8_t, 26> gRamHeaderBlock{};  // the satellite tag's RAM header
-  bool extraMeasurementsCleared = false;    // the dump was missing: the report's extra measurements are void
+  bool extraMeasurementsCleared = false;      // the dump was missing: the report's extra measurements are void
 };
 
 // Reads the whole file into `image` from register 1, growing the image when the
@@ -30,8 +30,8 @@ std::optional<TDateTime> FileModificationTime(const std::filesystem::path& file)
 
 // Loads a RAM dump (.MRD) into the I/O buffer from index 1 and reads the model's
 // power-down marker from it when the dump is complete.
-bool ReadRAMFile(const std::filesystem::path& file, TLoggerType type, uint8_t firmware,
-                 std::vector<uint8_t>& ioBuffer, RamDumpState& state);
+bool ReadRAMFile(const std::filesystem::path& file, TLoggerType type, uint8_t firmware, std::vector<uint8_t>& ioBuffer,
+                 RamDumpState& state);
 
 // Position (from 1) of the power-down marker in a RAM dump of the model.
 std::size_t PowerDownMarkerByte(TLoggerType type, uint8_t firmware);

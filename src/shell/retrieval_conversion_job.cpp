@@ -81,9 +81,7 @@ void TellRawReadFaults(const RawReadReport& report) {
   ShowMessageBox("Corrupt raw data", text, MB_ICONWARNING | MB_SETFOREGROUND);
 }
 
-TSettingsOffset OffsetOf(const RetrievalOffset& o) {
-  return {o.value, o.on, o.atRetrieve, o.startPoint};
-}
+TSettingsOffset OffsetOf(const RetrievalOffset& o) { return {o.value, o.on, o.atRetrieve, o.startPoint}; }
 
 }  // namespace
 
@@ -133,11 +131,11 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   ApplyMidTiming(job.clock);
   job.clock.altEncoder = gAltEncoderTypes[type];
   job.clock.alignStartToMinute = job.recorder.recVersion >= gMsoMinVersion[type];
-  job.clock.text = ClockTextFormat::FromChoices(job.choices.dateFormat, job.choices.dateSepChoice,
-                                                job.choices.timeSepChoice, job.choices.fieldSepChoice,
-                                                job.choices.dateTimeTogether);
-  job.intervals = IntervalTableFromImage(job.recorder.mid, job.recorder.recVersion, gLayoutMinVersion[type],
-                                         gMsoMinVersion[type]);
+  job.clock.text =
+      ClockTextFormat::FromChoices(job.choices.dateFormat, job.choices.dateSepChoice, job.choices.timeSepChoice,
+                                   job.choices.fieldSepChoice, job.choices.dateTimeTogether);
+  job.intervals =
+      IntervalTableFromImage(job.recorder.mid, job.recorder.recVersion, gLayoutMinVersion[type], gMsoMinVersion[type]);
   job.applicationType = uint8_t(gApplicationType);
   job.gConvNewData = true;
   // The limit set follows where the recorder's calibration ranges came from (read at connect).

@@ -22,9 +22,10 @@ RetrieveQuestion RetrieveQuestionFor(RetrieveState& s) {
     count = s.estimatedCount;
   }
   const std::string first = (s.dataRetrieved || s.noDataPending) ? "Data is already retrieved"
-                            : s.lastUplNrByte != 0              ? "Data retrieval according to user definition"
-                                                                : "There is no data to load";
-  const std::string note = s.previousDataFileExists ? "Note that previous data-file will be renamed/numbered and saved" : "";
+                            : s.lastUplNrByte != 0               ? "Data retrieval according to user definition"
+                                                                 : "There is no data to load";
+  const std::string note =
+      s.previousDataFileExists ? "Note that previous data-file will be renamed/numbered and saved" : "";
   q.kind = RetrieveQuestionKind::Confirm;
   q.text = first + "\rDo you want to retrieve data according to\ruser settings, i.e. " + count + " data.\r" + note;
   q.flags = MB_OKCANCEL | MB_ICONQUESTION;

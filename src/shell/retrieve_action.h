@@ -15,7 +15,7 @@ struct RetrieveState {
   int64_t lastUplNrByte = 0;      // bytes the recorder reported
   bool dataRetrieved = false;
   bool noDataPending = false;
-  std::string estimatedCount;     // the last estimate's measurement count, as text
+  std::string estimatedCount;  // the last estimate's measurement count, as text
   bool previousDataFileExists = false;
 };
 

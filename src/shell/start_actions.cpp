@@ -84,8 +84,8 @@ bool DoDefineSequence(DefineActionHost& host, TMeasurementDefinition& def, std::
   } else {
     def.NmsMultiInterval = *multiple == 1;
   }
-  const auto dialog =
-      NmsDialogClass(NmsDialogKind(CurrentLogger(), def.NmsMultiInterval, host.RecorderNotSelected()), def.NmsMultiInterval);
+  const auto dialog = NmsDialogClass(NmsDialogKind(CurrentLogger(), def.NmsMultiInterval, host.RecorderNotSelected()),
+                                     def.NmsMultiInterval);
   if (!dialog || !host.RunNmsDialog(*dialog, multiple.has_value())) {
     def.NmsMultiInterval = remembered;
     return false;
@@ -104,9 +104,8 @@ bool DoStartNewSequence(StartActionHost& host, const TMeasurementDefinition& def
   }
   if (!host.ProductionEditionPellam() && !host.NoDataPending()) {
     if (def.NmsMultiMode) {
-      if (!host.DataRetrieved() &&
-          ShowMessageBox("Data is Not Retrieved", "Start a new measurement sequence anyway?",
-                         MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+      if (!host.DataRetrieved() && ShowMessageBox("Data is Not Retrieved", "Start a new measurement sequence anyway?",
+                                                  MB_OKCANCEL | MB_ICONWARNING) != IDOK)
         return false;
     } else {
       if (ShowMessageBox("Data in logger",

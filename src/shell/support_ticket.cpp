@@ -103,7 +103,8 @@ std::vector<TicketEntry> TicketEntries(const TTicket& t, const TicketSources& s)
     for (const fs::path& file : *list)
       if (fs::is_regular_file(file)) AddTicketEntry(entries, folder, file.filename().string(), file);
   if (t.FApplicationLogs)
-    AppendMatching(entries, "LOG", s.programDir / "log", [](const std::string& n) { return EndsWithNoCase(n, ".log"); });
+    AppendMatching(entries, "LOG", s.programDir / "log",
+                   [](const std::string& n) { return EndsWithNoCase(n, ".log"); });
   if (t.FApplicationIni) {
     auto ini = [](const std::string& n) { return EndsWithNoCase(n, ".ini"); };
     AppendMatching(entries, "INI", s.programDir, ini);
@@ -112,15 +113,15 @@ std::vector<TicketEntry> TicketEntries(const TTicket& t, const TicketSources& s)
   const std::string recorder = s.recorderName;
   if (!recorder.empty() && t.FRecorderData != rdNone) {
     if (t.FRecorderData == rdSequence) {
-      AppendMatching(entries, "Recorder", s.dataDir, [&](const std::string& n) { return n.rfind(recorder + ".", 0) == 0; });
+      AppendMatching(entries, "Recorder", s.dataDir,
+                     [&](const std::string& n) { return n.rfind(recorder + ".", 0) == 0; });
       const std::string tail = std::to_string(s.sequence) + recorder + ".";
       AppendMatching(entries, "Recorder", s.dataDir, [&](const std::string& n) {
         return n.find(tail) != std::string::npos && n.rfind(recorder + ".", 0) != 0;
       });
     } else {
-      AppendMatching(entries, "Recorder", s.dataDir, [&](const std::string& n) {
-        return n.find(recorder + ".") != std::string::npos;
-      });
+      AppendMatching(entries, "Recorder", s.dataDir,
+                     [&](const std::string& n) { return n.find(recorder + ".") != std::string::npos; });
     }
   }
   return entries;
@@ -144,7 +145,8 @@ void WriteTicketArchive(const std::vector<TicketEntry>& entries, const fs::path&
       }
       zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
     }
-    if (zip_close(zip) != 0) throw std::runtime_error("Cannot write the archive " + file.string() + ": " + zip_strerror(zip));
+    if (zip_close(zip) != 0)
+      throw std::runtime_error("Cannot write the archive " + file.string() + ": " + zip_strerror(zip));
   } catch (...) {
     zip_discard(zip);
     fs::remove(file, ignored);

@@ -30,7 +30,8 @@ struct TTicket {
 
 // "Category: ..., the description, "Included Files:" and the list of chosen files.
 std::string TicketMessage(std::string_view category, std::string_view description,
-                          const std::vector<std::filesystem::path>& images, const std::vector<std::filesystem::path>& others);
+                          const std::vector<std::filesystem::path>& images,
+                          const std::vector<std::filesystem::path>& others);
 
 // One archive entry: its name ("/" between folders, unique in the archive) and the file or bytes.
 struct TicketEntry {
@@ -44,8 +45,8 @@ void AddTicketEntry(std::vector<TicketEntry>& entries, std::string_view folder, 
 
 // Where the ticket's files come from.
 struct TicketSources {
-  std::string screenshotJpeg;   // taken when the ticket was started
-  std::string systemInfo;       // UTF-16LE text
+  std::string screenshotJpeg;  // taken when the ticket was started
+  std::string systemInfo;      // UTF-16LE text
   std::filesystem::path programDir, typeDir, dataDir;
   std::string recorderName;
   int sequence = 0;

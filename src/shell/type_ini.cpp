@@ -151,13 +151,13 @@ struct FormatKey {
 };
 
 constexpr FormatKey kFormatKeys[] = {
-    {"TU", &FormatChoices::TU},   {"TD", &FormatChoices::TD},   {"TiU", &FormatChoices::TiU},
-    {"TiD", &FormatChoices::TiD}, {"PU", &FormatChoices::PU},   {"PD", &FormatChoices::PD},
-    {"SD", &FormatChoices::SD},   {"CD2", &FormatChoices::CD2}, {"VD", &FormatChoices::VD},
-    {"PuD", &FormatChoices::PuD}, {"Co2D", &FormatChoices::Co2D}, {"AD", &FormatChoices::AD},
-    {"CU", &FormatChoices::CU},   {"CD", &FormatChoices::CD},   {"LU", &FormatChoices::LU},
-    {"LD", &FormatChoices::LD},   {"DP", &FormatChoices::DP},   {"DF", &FormatChoices::DF},
-    {"DS", &FormatChoices::DS},   {"TS", &FormatChoices::TS},   {"FS", &FormatChoices::FS},
+    {"TU", &FormatChoices::TU},       {"TD", &FormatChoices::TD},     {"TiU", &FormatChoices::TiU},
+    {"TiD", &FormatChoices::TiD},     {"PU", &FormatChoices::PU},     {"PD", &FormatChoices::PD},
+    {"SD", &FormatChoices::SD},       {"CD2", &FormatChoices::CD2},   {"VD", &FormatChoices::VD},
+    {"PuD", &FormatChoices::PuD},     {"Co2D", &FormatChoices::Co2D}, {"AD", &FormatChoices::AD},
+    {"CU", &FormatChoices::CU},       {"CD", &FormatChoices::CD},     {"LU", &FormatChoices::LU},
+    {"LD", &FormatChoices::LD},       {"DP", &FormatChoices::DP},     {"DF", &FormatChoices::DF},
+    {"DS", &FormatChoices::DS},       {"TS", &FormatChoices::TS},     {"FS", &FormatChoices::FS},
     {"D&TT", &FormatChoices::DandTT},
 };
 
@@ -364,7 +364,8 @@ void ReadTypeIni(const IniFile& ini, TypeIniSettings& settings, const TypeIniCon
 
 void ReadTypeIniFile(const std::string& fileName, TypeIniSettings& settings, const TypeIniContext& context,
                      bool readMeasurementDefinition) {
-  platform::UpdateIniFile(fileName, [&](IniFile& ini) { ReadTypeIni(ini, settings, context, readMeasurementDefinition); });
+  platform::UpdateIniFile(fileName,
+                          [&](IniFile& ini) { ReadTypeIni(ini, settings, context, readMeasurementDefinition); });
 }
 
 void WriteTypeIniFile(const std::string& fileName, const TypeIniSettings& settings, const TypeIniContext& context) {

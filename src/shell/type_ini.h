@@ -30,8 +30,8 @@ struct CommunicationSettings {
 
 // Units and decimals, and the choices of the data-file format.
 struct FormatChoices {
-  uint8_t TU = 0, TD = 2, TiU = 0, TiD = 2, PU = 1, PD = 2, SD = 2, CD2 = 2, VD = 2, PuD = 2, Co2D = 2, AD = 0,
-          CU = 0, CD = 0, LU = 0, LD = 0;
+  uint8_t TU = 0, TD = 2, TiU = 0, TiD = 2, PU = 1, PD = 2, SD = 2, CD2 = 2, VD = 2, PuD = 2, Co2D = 2, AD = 0, CU = 0,
+          CD = 0, LU = 0, LD = 0;
   uint8_t DP = 0, DF = 0, DS = 0, TS = 0, FS = 0, DandTT = 0;
 };
 
@@ -91,8 +91,8 @@ struct TypeIniContext {
   uint8_t modelStartDelay = 1;  // the model's default start delay (seconds)
   bool type0OldSerial = false;
   bool fwAbove12 = false;
-  bool altEncoder = false;            // two alternating intervals
-  bool powOnType = false;             // seven interval types and the interval sequence
+  bool altEncoder = false;  // two alternating intervals
+  bool powOnType = false;   // seven interval types and the interval sequence
   bool continuousSupported = false;
   bool saveBufferSupported = false;
   FormatSettings locale;

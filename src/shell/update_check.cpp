@@ -69,7 +69,8 @@ std::string TVersion::ToString() const {
 ReleaseNumbers ParseRelease(std::string_view text) {
   // A file version of four parts ("9.32.0.0") counts by its first three.
   const std::vector<std::string> parts = SplitByChar(text, '.');
-  if (parts.size() < 2 || parts.size() > 4) throw std::invalid_argument("'" + std::string(text) + "' is not a valid version");
+  if (parts.size() < 2 || parts.size() > 4)
+    throw std::invalid_argument("'" + std::string(text) + "' is not a valid version");
   for (const std::string& part : parts) ToInt(part);
   return {ToInt(parts[0]), ToInt(parts[1]), parts.size() >= 3 ? ToInt(parts[2]) : 0};
 }
@@ -85,11 +86,16 @@ std::optional<TAppInfo> ParseVersionFile(std::string_view text, std::string_view
         if (tokens.size() != 4) continue;
         const std::string& key = tokens[1];
         const std::string& value = tokens[3];
-        if (key == name + "Version") info.Version = ParseVersionValue(value);
-        else if (key == name + "Size") info.SizeOnline = ToInt(QuotedValue(value));
-        else if (key == name + "Size2") info.SizeOffline = ToInt(QuotedValue(value));
-        else if (key == name + "Lts") info.Lts = ParseLtsValue(value);
-        else if (key == name + "Sha256") info.Sha256 = std::string(QuotedValue(value));
+        if (key == name + "Version")
+          info.Version = ParseVersionValue(value);
+        else if (key == name + "Size")
+          info.SizeOnline = ToInt(QuotedValue(value));
+        else if (key == name + "Size2")
+          info.SizeOffline = ToInt(QuotedValue(value));
+        else if (key == name + "Lts")
+          info.Lts = ParseLtsValue(value);
+        else if (key == name + "Sha256")
+          info.Sha256 = std::string(QuotedValue(value));
       }
     }
   } catch (const std::invalid_argument&) {
@@ -139,7 +145,8 @@ UpdateSettings ReadUpdateSettings(const platform::SettingsStore& registry, bool 
 }
 
 bool UpdateCheckDue(const UpdateSettings& settings, int today, bool force) {
-  return force || settings.check == 2 || (settings.check == 1 && int64_t(today) >= int64_t(settings.last) + settings.days);
+  return force || settings.check == 2 ||
+         (settings.check == 1 && int64_t(today) >= int64_t(settings.last) + settings.days);
 }
 
 std::string UpdateFolderUrl(std::string_view server, std::string_view appName) {

@@ -116,10 +116,10 @@ class TUpdate {
 enum class UpdateCheckOutcome { NotDue, NoServer, NoUpdate, Declined, Accepted };
 
 struct UpdateCheckHooks {
-  TUpdate::Fetch fetch;     // the version file's text (the window runs it off its thread)
-  AskFunction ask;          // the program's message box
+  TUpdate::Fetch fetch;  // the version file's text (the window runs it off its thread)
+  AskFunction ask;       // the program's message box
   std::function<void(std::unique_ptr<TUpdate>)> startDownload;  // after the user's Yes
-  int today = 0;            // day number
+  int today = 0;                                                // day number
 };
 
 // The whole check with its questions; writes "Last" whenever a check ran.

@@ -21,14 +21,16 @@ bool SatTagCalibration(const ViewKindContext& c) { return c.satTagRunMode == 1; 
 
 // Trend items: tilt, compass and the motion models including 35 and 39.
 bool TrendMotion(const ViewKindContext& c) { return c.tiltCompType || MotionModel(c) || IsTarvikTiltModel(c.model); }
-bool TrendAcceleration(const ViewKindContext& c) { return IsSatelliteTagModel(c.model) ? SatTagCalibration(c) : TrendMotion(c); }
+bool TrendAcceleration(const ViewKindContext& c) {
+  return IsSatelliteTagModel(c.model) ? SatTagCalibration(c) : TrendMotion(c);
+}
 
 using Rule = bool (*)(const ViewKindContext&);
 
 struct KindRule {
   int key;
-  Rule visible;      // null: always shown
-  bool enablesToo;   // disabled unless shown
+  Rule visible;     // null: always shown
+  bool enablesToo;  // disabled unless shown
 };
 
 constexpr Rule kAlways = nullptr;
@@ -47,9 +49,11 @@ const KindRule kTrendRules[] = {
     {53, [](const ViewKindContext&) { return false; }, false},
     {11, [](const ViewKindContext& c) { return IsConductivityModel(c.model); }, true},
     {12, TrendMotion, false},
-    {13, [](const ViewKindContext& c) { return (IsMagnetometerModel(c.model) && c.magneticNewLayout) || c.model == 17; },
+    {13,
+     [](const ViewKindContext& c) { return (IsMagnetometerModel(c.model) && c.magneticNewLayout) || c.model == 17; },
      true},
-    {14, [](const ViewKindContext& c) { return TrendMotion(c) && !IsMagnetometerModel(c.model) && c.magneticLayout2; }, true},
+    {14, [](const ViewKindContext& c) { return TrendMotion(c) && !IsMagnetometerModel(c.model) && c.magneticLayout2; },
+     true},
     {15, HeartModel, false},
     {16, kAlways, false},
     {17, InnerTemperatureModel, true},
@@ -92,7 +96,9 @@ const DataTrendItem kTrendItems[] = {
 
 // Text items: the tilt and compass models 14..17 with the motion models.
 bool TextMotion(const ViewKindContext& c) { return IsQbxTiltModel(c.model) || MotionModel(c); }
-bool TextAcceleration(const ViewKindContext& c) { return IsSatelliteTagModel(c.model) ? SatTagCalibration(c) : TextMotion(c); }
+bool TextAcceleration(const ViewKindContext& c) {
+  return IsSatelliteTagModel(c.model) ? SatTagCalibration(c) : TextMotion(c);
+}
 bool Magnetic(const ViewKindContext& c) { return IsMagneticFieldModel(c.model); }
 
 const KindRule kTextRules[] = {
@@ -109,7 +115,10 @@ const KindRule kTextRules[] = {
     {11, BinPressure, true},
     {12, [](const ViewKindContext& c) { return IsQbxConductivityModel(c.model); }, true},
     {13, [](const ViewKindContext& c) { return TextMotion(c) || IsTarvikTiltModel(c.model); }, false},
-    {14, [](const ViewKindContext& c) { return (IsOneOf(c.model, {15, 16}) && c.magneticNewLayout) || c.model == 17; },
+    {14,
+     [](const ViewKindContext& c) {
+       return (IsOneOf(c.model, {15, 16}) && c.magneticNewLayout) || c.model == 17;
+     },
      true},
     {15, [](const ViewKindContext& c) { return ActivityModel(c) && c.magneticLayout2; }, true},
     {16, HeartModel, false},

@@ -11,12 +11,12 @@ namespace velmora {
 struct ViewKindContext {
   int model = 0;
   int firmware = 0;
-  bool tiltCompType = false;      // IsTiltCompType
-  bool pressureModel = false;     // the model's pressure settings apply
-  bool subTypeActive = false;     // temperature- or pressure-only variant
+  bool tiltCompType = false;   // IsTiltCompType
+  bool pressureModel = false;  // the model's pressure settings apply
+  bool subTypeActive = false;  // temperature- or pressure-only variant
   bool magneticNewLayout = false;
   bool magneticLayout2 = false;
-  int satTagRunMode = 0;          // satellite tag: 1 calibration
+  int satTagRunMode = 0;  // satellite tag: 1 calibration
 };
 
 struct ViewItemRule {

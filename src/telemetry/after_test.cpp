@@ -75,21 +75,20 @@ std::vector<std::string> ReportHeader(const AfterTestMember& member, const std::
 }  // namespace
 
 const AfterTestMember& TiltAfterTestMember() {
-  static const AfterTestMember member{
-      "Tilt",
-      {{"Temp", "Temp   (°C): ", 2, 1000, false},
-       {"Press", "Press (Bar): ", 3, 1000, true},
-       {"Pitch", "Pitch   (°): ", 4, 1, false},
-       {"Roll", "Roll    (°): ", 5, 1, false},
-       {"Tilt", "Tilt    (°): ", 6, 1, false}},
-      true,
-      5,
-      4,
-      {"", "Results:"},
-      "Logger       Td(m°C)    Pd(mBar)   %FS        Xd(°)      Yd(°)      Zd(°)",
-      73,
-      13,
-      {11, 11, 11, 11, 11, 0}};
+  static const AfterTestMember member{"Tilt",
+                                      {{"Temp", "Temp   (°C): ", 2, 1000, false},
+                                       {"Press", "Press (Bar): ", 3, 1000, true},
+                                       {"Pitch", "Pitch   (°): ", 4, 1, false},
+                                       {"Roll", "Roll    (°): ", 5, 1, false},
+                                       {"Tilt", "Tilt    (°): ", 6, 1, false}},
+                                      true,
+                                      5,
+                                      4,
+                                      {"", "Results:"},
+                                      "Logger       Td(m°C)    Pd(mBar)   %FS        Xd(°)      Yd(°)      Zd(°)",
+                                      73,
+                                      13,
+                                      {11, 11, 11, 11, 11, 0}};
   return member;
 }
 
@@ -115,22 +114,23 @@ const AfterTestMember& SatelliteTagAfterTestMember() {
 }
 
 const AfterTestMember& TransmitterAfterTestMember() {
-  static const AfterTestMember member{"Krest-Tx",
-                                      {{"Temp", "Temp    (°C): ", 2, 1000, false},
-                                       {"Press", "Press  (Bar): ", 3, 1000, true}},
-                                      false,
-                                      kPlainPrecision,
-                                      1,
-                                      {},
-                                      "Logger       Td(m°C)    Pd(mBar)    %FS",
-                                      39,
-                                      13,
-                                      {11, 12, 11}};
+  static const AfterTestMember member{
+      "Krest-Tx",
+      {{"Temp", "Temp    (°C): ", 2, 1000, false}, {"Press", "Press  (Bar): ", 3, 1000, true}},
+      false,
+      kPlainPrecision,
+      1,
+      {},
+      "Logger       Td(m°C)    Pd(mBar)    %FS",
+      39,
+      13,
+      {11, 12, 11}};
   return member;
 }
 
 std::vector<std::string> RemoveHeaderData(std::vector<std::string> lines, const std::string& file) {
-  const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty() && l[0] == '1'; });
+  const auto first =
+      std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty() && l[0] == '1'; });
   if (first == lines.end()) throw std::runtime_error("The data file " + file + " has no data row numbered 1");
   lines.erase(lines.begin(), first);
   return lines;

@@ -24,9 +24,9 @@ struct TRefValue {
 struct AfterTestChannel {
   std::string_view name;
   std::string_view headerLabel;
-  int field;       // data field of the value
-  double scale;    // 1000 for temperatures, pressure and light; 1 for angles
-  bool pressure;   // the "%FS" column follows it
+  int field;      // data field of the value
+  double scale;   // 1000 for temperatures, pressure and light; 1 for angles
+  bool pressure;  // the "%FS" column follows it
 };
 
 // What differs between the after-tests of the device lines.
@@ -34,8 +34,8 @@ struct AfterTestMember {
   std::string_view name;
   std::vector<AfterTestChannel> channels;  // in report order
   bool checkBoxes;
-  int referencePrecision;   // digits of the reference values in the header (15: plain)
-  int fsExponentDigits;     // X of the "%FS" text
+  int referencePrecision;  // digits of the reference values in the header (15: plain)
+  int fsExponentDigits;    // X of the "%FS" text
   std::vector<std::string_view> blockBeforeColumns;
   std::string_view columnHeader;
   int dashes;

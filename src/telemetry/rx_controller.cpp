@@ -11,8 +11,9 @@
 namespace velmora {
 
 std::array<uint8_t, 7> TConfigRx::Bytes() const {
-  return {uint8_t(FPulse), uint8_t(FPulse >> 8), uint8_t(FPulseInterval), uint8_t(FPulseInterval >> 8),
-          FPackageInterval, FUseClocking, FSPulseFactor};
+  return {
+      uint8_t(FPulse), uint8_t(FPulse >> 8), uint8_t(FPulseInterval), uint8_t(FPulseInterval >> 8), FPackageInterval,
+      FUseClocking,    FSPulseFactor};
 }
 
 // --- worker
@@ -23,7 +24,8 @@ TRxWorker::TRxWorker(const TelemetryContext& context, TelemetrySink& sink, TStat
       statistics_(statistics),
       log_(context.folder / kReceiverLogFile),
       data_(context, sink),
-      thread_(*context.link, [this] { Read(); }, [this] { countActive_ = countNew_; }) {}
+      thread_(
+          *context.link, [this] { Read(); }, [this] { countActive_ = countNew_; }) {}
 
 TRxWorker::~TRxWorker() {
   thread_.Terminate();
@@ -98,8 +100,7 @@ bool TRxController::SendReadCommand(uint8_t command) {
   return ok;
 }
 
-void TRxController::StartReading(TRxCommand command, const std::string& caption, uint8_t recorderCommand,
-                                 int size) {
+void TRxController::StartReading(TRxCommand command, const std::string& caption, uint8_t recorderCommand, int size) {
   SetCommand(command, caption);
   if (SendReadCommand(recorderCommand)) worker_->Activate(size);
 }

@@ -61,7 +61,7 @@ struct TelemetryContext {
   LinkSession* link = nullptr;
   // Where test.TXD, test.RXD and test.log go (the program folder).
   std::filesystem::path folder;
-  FormatSettings formats;            // the user's locale, for the test files
+  FormatSettings formats;             // the user's locale, for the test files
   std::string fieldSeparator = "\t";  // the data-file format, for the live data set's file
   FormatSettings dataFormats;
   PacketForwarder* forwarder = nullptr;

@@ -145,8 +145,6 @@ void TTxController::Stop() {
   SetCommand(TTxCommand::cStop, "Stop");
 }
 
-void TTxController::Close() {
-  Stop();
-}
+void TTxController::Close() { Stop(); }
 
 }  // namespace velmora

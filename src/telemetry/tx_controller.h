@@ -18,8 +18,20 @@
 namespace velmora {
 
 enum class TTxCommand {
-  cStop, cRead1, cTrain, cConfig, cModePullSt, cModeTrainSt, cModePull01, cModeTrain01,
-  cModePull85, cModeTrain85, cModePullByte, cModeTrainByte, cModePullINC, c41
+  cStop,
+  cRead1,
+  cTrain,
+  cConfig,
+  cModePullSt,
+  cModeTrainSt,
+  cModePull01,
+  cModeTrain01,
+  cModePull85,
+  cModeTrain85,
+  cModePullByte,
+  cModeTrainByte,
+  cModePullINC,
+  c41
 };
 
 // A mode button: its command, caption and the byte the transmitter takes.

@@ -28,9 +28,8 @@ TEST(CalibrationList, KeepsEntriesWithAPositionCodeOnly) {
   const uint8_t code = gTypeCodesOld[TarvikCTDnr];
   char item[16];
   std::snprintf(item, sizeof item, "%02u%06u", unsigned(code), 1234u);
-  const std::string text = std::string("   A1  ") + item + " rest of the line\r\n" +
-                           "   G1  21000005\r\n" + "   a1  21000006\r\n" + "   Ax  21000007\r\n" + "short\r\n" +
-                           "   F9  AB000012\r\n";
+  const std::string text = std::string("   A1  ") + item + " rest of the line\r\n" + "   G1  21000005\r\n" +
+                           "   a1  21000006\r\n" + "   Ax  21000007\r\n" + "short\r\n" + "   F9  AB000012\r\n";
   const auto list = ReadCalibrationList(dir.WriteText("LIST.SSM", text));
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].PCB, "A1");
@@ -87,7 +86,8 @@ TEST(Reduction, KeepsTheCountsWithinOneDeviationOfTheMean) {
 }
 
 TEST(Interpolation, AddsAboutOneRowPerStepWithTiesToEven) {
-  const TSci t = InterpolateCalibrationTable(std::vector<long double>{10, 20}, std::vector<long double>{1000, 1200}, 50);
+  const TSci t =
+      InterpolateCalibrationTable(std::vector<long double>{10, 20}, std::vector<long double>{1000, 1200}, 50);
   ASSERT_EQ(t.Bin.size(), 6u);
   const long double counts[] = {1000, 1040, 1080, 1120, 1160, 1200};
   const long double refs[] = {10, 12, 14, 16, 18, 20};
@@ -96,10 +96,16 @@ TEST(Interpolation, AddsAboutOneRowPerStepWithTiesToEven) {
     EXPECT_NEAR(double(t.Conductivity[i]), double(refs[i]), 1e-12) << i;
   }
   // 25 / 50 = 0.5 rounds to 0 and 75 / 50 = 1.5 to 2.
-  EXPECT_EQ(InterpolateCalibrationTable(std::vector<long double>{1, 2}, std::vector<long double>{1000, 1025}, 50).Bin.size(), 2u);
-  EXPECT_EQ(InterpolateCalibrationTable(std::vector<long double>{1, 2}, std::vector<long double>{1000, 1075}, 50).Bin.size(), 4u);
-  EXPECT_THROW(InterpolateCalibrationTable(std::vector<long double>{}, std::vector<long double>{}, 50), std::out_of_range);
-  EXPECT_THROW(InterpolateCalibrationTable(std::vector<long double>{1, 2}, std::vector<long double>{1}, 50), std::out_of_range);
+  EXPECT_EQ(
+      InterpolateCalibrationTable(std::vector<long double>{1, 2}, std::vector<long double>{1000, 1025}, 50).Bin.size(),
+      2u);
+  EXPECT_EQ(
+      InterpolateCalibrationTable(std::vector<long double>{1, 2}, std::vector<long double>{1000, 1075}, 50).Bin.size(),
+      4u);
+  EXPECT_THROW(InterpolateCalibrationTable(std::vector<long double>{}, std::vector<long double>{}, 50),
+               std::out_of_range);
+  EXPECT_THROW(InterpolateCalibrationTable(std::vector<long double>{1, 2}, std::vector<long double>{1}, 50),
+               std::out_of_range);
 }
 
 TEST(ColumnFiles, SortStablyAndWriteFiveDecimalsOrNA) {

@@ -42,13 +42,12 @@ TEST(Pasteurisation, UnitsTimeAndTemperature) {
     PuResult result;
     int t, T, P, expected;
   } cases[] = {
-      {PuResult::Units, 10, 70, 0, 275},      // 10 × 1.393^10 = 275.11
-      {PuResult::Units, 1, 40, 0, 1},         // 0.0013 kept at the lowest field value
-      {PuResult::Units, 1000, 100, 0, 99999}, // far above the field, kept at its top
-      {PuResult::Temperature, 1, 0, 1, 60},
-      {PuResult::Temperature, 10, 0, 275, 69},  // 69.9988, truncated
-      {PuResult::Time, 0, 70, 275, 9},          // 9.9959, truncated
-      {PuResult::Time, 0, 61, 18, 12},          // 12.92, truncated
+      {PuResult::Units, 10, 70, 0, 275},       // 10 × 1.393^10 = 275.11
+      {PuResult::Units, 1, 40, 0, 1},          // 0.0013 kept at the lowest field value
+      {PuResult::Units, 1000, 100, 0, 99999},  // far above the field, kept at its top
+      {PuResult::Temperature, 1, 0, 1, 60},   {PuResult::Temperature, 10, 0, 275, 69},  // 69.9988, truncated
+      {PuResult::Time, 0, 70, 275, 9},                                                  // 9.9959, truncated
+      {PuResult::Time, 0, 61, 18, 12},                                                  // 12.92, truncated
   };
   for (const auto& c : cases)
     EXPECT_EQ(CalculatePasteurisation(c.result, c.t, c.T, c.P), c.expected) << int(c.result) << " " << c.t;

@@ -166,7 +166,8 @@ TEST(OptimisationRun, AConductivityRunConvertsTheReferenceReadingsAndKeepsItsLas
   present[1] = 42.914L / 30001;  // conductivity proportional to the count
   WriteCoefficientFile(dir / "82000042.S11", present);
   NoWindows windows;
-  RunConductivityOptimization(list, {.fitNew = false, .rawSamples = false, .lasTable = true, .binStep = 50000}, windows);
+  RunConductivityOptimization(list, {.fitNew = false, .rawSamples = false, .lasTable = true, .binStep = 50000},
+                              windows);
 
   // Reading 2.0 at 15 °C is standard seawater: 42.914 mS/cm at 15 °C.
   const std::string converted = ReadAll(dir / "82000042.SCO");
@@ -200,7 +201,8 @@ TEST(OptimisationRun, TheRecorderTypeChoosesTheRunsOfACommand) {
     NoWindows windows;
     OptimiseCalibrationLists(lists, c.type, windows);
     for (const std::string& name : c.made) EXPECT_TRUE(std::filesystem::exists(dir / name)) << c.type << " " << name;
-    for (const std::string& name : c.notMade) EXPECT_FALSE(std::filesystem::exists(dir / name)) << c.type << " " << name;
+    for (const std::string& name : c.notMade)
+      EXPECT_FALSE(std::filesystem::exists(dir / name)) << c.type << " " << name;
   }
 }
 
@@ -214,10 +216,12 @@ std::vector<uint8_t> OldImage(int serial, std::size_t size) {
 TEST(NewBackupImages, IncompleteInputsAreLeftOutWithAReason) {
   test::TempDir dir;
   std::filesystem::create_directories(dir / "RBD");
-  const auto list = dir.WriteText("L.HTD", "   A1  61000001\r\n   A2  61000002\r\n   A3  61000003\r\n   A4  61000004\r\n");
+  const auto list =
+      dir.WriteText("L.HTD", "   A1  61000001\r\n   A2  61000002\r\n   A3  61000003\r\n   A4  61000004\r\n");
   THC c{};
   c[0] = 3;
-  for (const char* item : {"61000001", "61000003", "61000004"}) WriteCoefficientFile(dir / (std::string(item) + ".HCK"), c);
+  for (const char* item : {"61000001", "61000003", "61000004"})
+    WriteCoefficientFile(dir / (std::string(item) + ".HCK"), c);
   dir.Write("61000002.HCK", std::vector<uint8_t>(100, 1));  // cut short
   dir.Write("RBD/M1.RBD", OldImage(1, 319));
   dir.Write("RBD/M2.RBD", OldImage(2, 319));

@@ -15,12 +15,11 @@ TEST(ReconversionDefinition, UserRangeAsItIsStored) {
     int32_t wantFrom, wantTo;
   };
   const Case cases[] = {
-      {2, 10, 10, 9, 10},  // From at To: one before
-      {2, 50, 20, 19, 20}, // From above To
-      {2, 5, 0, 1, 1},     // To 0 gives 1..1
-      {2, 5, 1, 1, 1},
-      {5, 4, 9, 3, 8},     // CTD pairs: even From down, odd To down
-      {8, 1, 9, 1, 8},     // From 1 stays
+      {2, 10, 10, 9, 10},                    // From at To: one before
+      {2, 50, 20, 19, 20},                   // From above To
+      {2, 5, 0, 1, 1},                       // To 0 gives 1..1
+      {2, 5, 1, 1, 1},     {5, 4, 9, 3, 8},  // CTD pairs: even From down, odd To down
+      {8, 1, 9, 1, 8},                       // From 1 stays
       {5, 3, 10, 3, 10},
   };
   for (const Case& c : cases) {

@@ -69,39 +69,42 @@ TEST_F(TsdTest, EveryMinuteOnTenMinuteGridKeepsTheGridLines) {
     std::snprintf(line, sizeof line, "%d\t14.12.2026 10:%02d:00\t1.%03d\r\n", m + 1, m, m);
     dat += line;
   }
-  EXPECT_EQ(Convert(dat, {true, false, 1}),
-            kHeader + "1\t14.12.2026 10:00:00\t1.000\r\n11\t14.12.2026 10:10:00\t1.010\r\n"
-                      "21\t14.12.2026 10:20:00\t1.020\r\n");
+  EXPECT_EQ(Convert(dat, {true, false, 1}), kHeader +
+                                                "1\t14.12.2026 10:00:00\t1.000\r\n11\t14.12.2026 10:10:00\t1.010\r\n"
+                                                "21\t14.12.2026 10:20:00\t1.020\r\n");
 }
 
 TEST_F(TsdTest, EmptyCellsCarryTheFollowingLinesNumber) {
   const std::string dat = kHeader +
                           "1\t14.12.2026 10:00:00\t5.000\r\n2\t14.12.2026 10:30:00\t6.000\r\n"
                           "3\t14.12.2026 11:00:00\t7.000\r\n";
-  EXPECT_EQ(Convert(dat, {true, true, 1}),
-            kHeader +
-                "1\t14.12.2026 10:00:00\t5.000\r\n"
-                "2\t14.12.2026 10:10:00\t____\r\n2\t14.12.2026 10:20:00\t____\r\n"
-                "2\t14.12.2026 10:30:00\t6.000\r\n"
-                "3\t14.12.2026 10:40:00\t____\r\n3\t14.12.2026 10:50:00\t____\r\n"
-                "3\t14.12.2026 11:00:00\t7.000\r\n");
+  EXPECT_EQ(Convert(dat, {true, true, 1}), kHeader +
+                                               "1\t14.12.2026 10:00:00\t5.000\r\n"
+                                               "2\t14.12.2026 10:10:00\t____\r\n2\t14.12.2026 10:20:00\t____\r\n"
+                                               "2\t14.12.2026 10:30:00\t6.000\r\n"
+                                               "3\t14.12.2026 10:40:00\t____\r\n3\t14.12.2026 10:50:00\t____\r\n"
+                                               "3\t14.12.2026 11:00:00\t7.000\r\n");
   // Without empty cells the gaps stay gaps.
-  EXPECT_EQ(Convert(dat, {true, false, 1}), kHeader + "1\t14.12.2026 10:00:00\t5.000\r\n"
-                                                      "2\t14.12.2026 10:30:00\t6.000\r\n"
-                                                      "3\t14.12.2026 11:00:00\t7.000\r\n");
+  EXPECT_EQ(Convert(dat, {true, false, 1}), kHeader +
+                                                "1\t14.12.2026 10:00:00\t5.000\r\n"
+                                                "2\t14.12.2026 10:30:00\t6.000\r\n"
+                                                "3\t14.12.2026 11:00:00\t7.000\r\n");
 }
 
 TEST_F(TsdTest, SameGridMinuteAndHourGrid) {
   // Every 30 seconds, one-minute grid: the first line of each minute; seconds are ignored.
-  const std::string halfMinutes = "1\t14.12.2026 10:20:00\t1\r\n2\t14.12.2026 10:20:30\t2\r\n"
-                                  "3\t14.12.2026 10:21:00\t3\r\n4\t14.12.2026 10:21:40\t4\r\n";
+  const std::string halfMinutes =
+      "1\t14.12.2026 10:20:00\t1\r\n2\t14.12.2026 10:20:30\t2\r\n"
+      "3\t14.12.2026 10:21:00\t3\r\n4\t14.12.2026 10:21:40\t4\r\n";
   EXPECT_EQ(Convert(halfMinutes, {true, false, 3}), "1\t14.12.2026 10:20:00\t1\r\n3\t14.12.2026 10:21:00\t3\r\n");
   // One-hour grid: minute 00 of a new hour only.
-  const std::string halfHours = "1\t14.12.2026 10:00:00\t1\r\n2\t14.12.2026 10:30:00\t2\r\n"
-                                "3\t14.12.2026 11:00:00\t3\r\n4\t14.12.2026 11:00:30\t4\r\n"
-                                "5\t14.12.2026 13:00:00\t5\r\n";
-  EXPECT_EQ(Convert(halfHours, {true, true, 0}), "1\t14.12.2026 10:00:00\t1\r\n3\t14.12.2026 11:00:00\t3\r\n"
-                                                 "5\t14.12.2026 12:00:00\t____\r\n5\t14.12.2026 13:00:00\t5\r\n");
+  const std::string halfHours =
+      "1\t14.12.2026 10:00:00\t1\r\n2\t14.12.2026 10:30:00\t2\r\n"
+      "3\t14.12.2026 11:00:00\t3\r\n4\t14.12.2026 11:00:30\t4\r\n"
+      "5\t14.12.2026 13:00:00\t5\r\n";
+  EXPECT_EQ(Convert(halfHours, {true, true, 0}),
+            "1\t14.12.2026 10:00:00\t1\r\n3\t14.12.2026 11:00:00\t3\r\n"
+            "5\t14.12.2026 12:00:00\t____\r\n5\t14.12.2026 13:00:00\t5\r\n");
 }
 
 TEST_F(TsdTest, HeaderOnlyEmptyAndMissingFiles) {
@@ -139,8 +142,7 @@ TEST_F(TsdTest, FirstLineOffTheGridStartsAtTheGridTimeBeforeIt) {
 }
 
 TEST_F(TsdTest, ADayOfMinutesKeepsItsGrid) {
-  const std::string out =
-      Convert("1\t14.12.2026 00:00:00\t1\r\n2\t15.12.2026 00:00:00\t2\r\n", {true, true, 3});
+  const std::string out = Convert("1\t14.12.2026 00:00:00\t1\r\n2\t15.12.2026 00:00:00\t2\r\n", {true, true, 3});
   std::istringstream lines(out);
   std::string line, last;
   int count = 0;

@@ -65,8 +65,7 @@ TEST(CalibrationCheck, FaultySetsAreReportedPerImage) {
   };
   for (const auto& c : cases) {
     CalibrationSets cal;
-    const auto result =
-        CheckConstantsGeneral(cal, m, {image.bytes, image.bytes, image.bytes, c.selector}, {});
+    const auto result = CheckConstantsGeneral(cal, m, {image.bytes, image.bytes, image.bytes, c.selector}, {});
     EXPECT_FALSE(result.ok);
     ASSERT_EQ(result.messages.size(), 1u);
     EXPECT_EQ(result.messages[0].caption, c.caption);
@@ -87,19 +86,20 @@ TEST(CalibrationCheck, ConductivityReferenceAndBinLimits) {
     uint16_t low, high;
     long double refTemp;
     uint16_t expectedHigh;
-  } cases[] = {{0, 2000, 1990, -5, 2001}, {-1, 2000, 2000, 27, 2001}, {3200, 2000, 2001, 27, 2001},
+  } cases[] = {{0, 2000, 1990, -5, 2001},
+               {-1, 2000, 2000, 27, 2001},
+               {3200, 2000, 2001, 27, 2001},
                {2000, 1500, 2500, 15, 2500}};
   for (const Case& c : cases) {
     Image image;
     image.Put(m.TCA, {-5, 0.01L});
     image.Put(380, {c.refCount});
     CalibrationSets cal;
-    const auto result = CheckConstantsGeneral(cal, m, {{}, image.bytes, {}, 1},
-                                              [&](uint8_t selector, CountRanges& r) {
-                                                r.range1Max = c.low;
-                                                r.range2Min = c.high;
-                                                return selector;
-                                              });
+    const auto result = CheckConstantsGeneral(cal, m, {{}, image.bytes, {}, 1}, [&](uint8_t selector, CountRanges& r) {
+      r.range1Max = c.low;
+      r.range2Min = c.high;
+      return selector;
+    });
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(cal.gCalSource, 1);
     EXPECT_NEAR(static_cast<double>(cal.gCondRefTemp), static_cast<double>(c.refTemp), 1e-12);
@@ -110,8 +110,8 @@ TEST(CalibrationCheck, ConductivityReferenceAndBinLimits) {
 TEST(CalibrationCheck, InnerTemperatureCorrectedSetsByName) {
   const CheckModel m = CheckModelFor(1, 2, 100, false, 0, false);
   Image image;
-  image.Put(90, {1, kInf});                          // Ttic
-  image.Put(190, {1, 2, 3, 4, 5, std::numeric_limits<long double>::quiet_NaN()});    // Ti
+  image.Put(90, {1, kInf});                                                        // Ttic
+  image.Put(190, {1, 2, 3, 4, 5, std::numeric_limits<long double>::quiet_NaN()});  // Ti
   CalibrationSets cal;
   const auto result = CheckConstantsTiCorrected(cal, m, image.bytes, "RID");
   EXPECT_FALSE(result.ok);
@@ -139,7 +139,7 @@ TEST(CalibrationCheck, MagnetometerCompensationSets) {
   cal.gCalTemp[1] = 1;
   const CheckModel m16 = CheckModelFor(16, 10, 100, false, 0, false);
   const auto result = LoadCalibrationConstants(cal, m16, {{}, image.bytes, {}, 1});
-  EXPECT_TRUE(result.ok);  // the load goes on ...
+  EXPECT_TRUE(result.ok);                 // the load goes on ...
   ASSERT_EQ(result.messages.size(), 1u);  // ... but the infinite value is reported
   EXPECT_EQ(cal.gCalUtc[0], 0.0L);
   EXPECT_EQ(cal.gCalUtc[1], 1.0L);
@@ -180,9 +180,9 @@ TEST(CalibrationCheck, SatelliteTagSingleSets) {
     const auto put = [&](uint16_t reg, std::vector<float> values) {
       std::memcpy(image.data() + reg + shift - 1, values.data(), 4 * values.size());
     };
-    put(425, {3.5f, 1.0f});                             // T1
-    put(401, {-5.0f, 0.01f});                           // T5: T = −5 + count/100
-    put(469, {2000.0f, 2.0f});                          // P5TCor: calibrated at count 2000
+    put(425, {3.5f, 1.0f});                                             // T1
+    put(401, {-5.0f, 0.01f});                                           // T5: T = −5 + count/100
+    put(469, {2000.0f, 2.0f});                                          // P5TCor: calibrated at count 2000
     put(537, {0, 0, 0, 0, 0, std::numeric_limits<float>::infinity()});  // L5TiCor
     const CheckModel m = CheckModelFor(28, firmware, 1, false, 0, false);
     SatelliteTagConstants sets;

@@ -38,16 +38,39 @@ TEST(CalibrationRanges, BinsFromTheRegisterImageElseTheBackupElseDefaults) {
     uint16_t bin1, bin2;
   } cases[] = {
       {"register image", rid, true, 10, 1, 700, 4000},
-      {"uncalibrated old firmware", [&] { auto r = rid; r[14] = 1; return r; }(), true, 10, 2, 800, 3900},
-      {"trusted firmware", [&] { auto r = rid; r[14] = 1; return r; }(), true, 14, 1, 700, 4000},
-      {"backup not in use", [&] { auto r = rid; r[14] = 1; return r; }(), false, 10, 0, 2, 4093},
-      {"bin at the bound", [&] { auto r = rid; PutPacked(r, reg, 1, 4000); return r; }(), false, 14, 0, 2, 4093},
+      {"uncalibrated old firmware",
+       [&] {
+         auto r = rid;
+         r[14] = 1;
+         return r;
+       }(),
+       true, 10, 2, 800, 3900},
+      {"trusted firmware",
+       [&] {
+         auto r = rid;
+         r[14] = 1;
+         return r;
+       }(),
+       true, 14, 1, 700, 4000},
+      {"backup not in use",
+       [&] {
+         auto r = rid;
+         r[14] = 1;
+         return r;
+       }(),
+       false, 10, 0, 2, 4093},
+      {"bin at the bound",
+       [&] {
+         auto r = rid;
+         PutPacked(r, reg, 1, 4000);
+         return r;
+       }(),
+       false, 14, 0, 2, 4093},
       {"image too short", std::vector<uint8_t>(reg, 0), false, 14, 0, 2, 4093},
   };
   for (const Case& c : cases) {
     DvLimits limits = OorSettings{}.gOorDvTemp;
-    const ChannelRange r =
-        LoadRangeBins({c.rid, rbd, c.useRbd, 2, c.recVersion}, limits, reg, 1, 4095, false);
+    const ChannelRange r = LoadRangeBins({c.rid, rbd, c.useRbd, 2, c.recVersion}, limits, reg, 1, 4095, false);
     EXPECT_EQ(r.Status, c.status) << c.name;
     EXPECT_EQ(r.Bin1, c.bin1) << c.name;
     EXPECT_EQ(r.Bin2, c.bin2) << c.name;

@@ -80,11 +80,10 @@ TEST(ConstantSet, UnusableConstantsAreReportedNotHidden) {
     std::vector<float> values;
     bool ok;
   } cases[] = {
-      {{0.0f, 0.0f}, true},      // a set of zeros is valid
-      {{1.0f, nan}, false},      // not a number
-      {{inf, 1.0f}, false},      // infinite
-      {{-inf, 1.0f}, false},
-      {{1e-45f, 3.0f}, true},    // the smallest single is still above 1e-50
+      {{0.0f, 0.0f}, true},                           // a set of zeros is valid
+      {{1.0f, nan}, false},                           // not a number
+      {{inf, 1.0f}, false},                           // infinite
+      {{-inf, 1.0f}, false}, {{1e-45f, 3.0f}, true},  // the smallest single is still above 1e-50
   };
   for (const Case& c : cases) {
     const auto image = SingleImage(32, 1, c.values);
@@ -98,4 +97,3 @@ TEST(ConstantSet, UnusableConstantsAreReportedNotHidden) {
   EXPECT_FALSE(outside.IsOK());
   EXPECT_EQ(outside.Constant(0), 0.0L);
 }
-

@@ -26,7 +26,7 @@ void WriteFile(const fs::path& p, const std::string& text) {
 }
 
 class ConversionEngineTest : public test::ConversionFolderTest {
-protected:
+ protected:
   ConversionEngineTest() : ConversionFolderTest("velmora_conv_") {}
 
   // The golden model-2 job (T = -5 + 0.01·count °C, P = 0.001·count bar),
@@ -36,7 +36,6 @@ protected:
     job.recorder.rid.clear();
     return job;
   }
-
 };
 
 TEST_F(ConversionEngineTest, KindTableFirstMatchingRuleWins) {
@@ -47,12 +46,12 @@ TEST_F(ConversionEngineTest, KindTableFirstMatchingRuleWins) {
   const Case cases[] = {
       {{0, false, 22, 0, true}, ckTdEquivalent}, {{0, false, 21, 0, false}, ckBasic},
       {{37, true, 1, 1, false}, ckTdEquivalent}, {{37, false, 1, 1, false}, ckDefault},
-      {{5, true, 1, 1, false}, ckBasic},          {{5, true, 1, 2, false}, ckSubType2},
-      {{5, true, 1, 3, false}, ckCtdSubType},     {{5, false, 1, 0, false}, ckCtd},
-      {{1, false, 1, 0, false}, ckTiVersion1},    {{1, false, 2, 0, false}, ckTiCorrected},
-      {{26, false, 2, 0, false}, ckTiCorrected},  {{31, false, 2, 0, false}, ckLoadCell},
-      {{19, false, 4, 0, false}, ckHeartOld},     {{19, false, 5, 0, false}, ckHeart},
-      {{2, false, 10, 0, false}, ckDefault},      {{3, true, 10, 2, false}, ckSubType2},
+      {{5, true, 1, 1, false}, ckBasic},         {{5, true, 1, 2, false}, ckSubType2},
+      {{5, true, 1, 3, false}, ckCtdSubType},    {{5, false, 1, 0, false}, ckCtd},
+      {{1, false, 1, 0, false}, ckTiVersion1},   {{1, false, 2, 0, false}, ckTiCorrected},
+      {{26, false, 2, 0, false}, ckTiCorrected}, {{31, false, 2, 0, false}, ckLoadCell},
+      {{19, false, 4, 0, false}, ckHeartOld},    {{19, false, 5, 0, false}, ckHeart},
+      {{2, false, 10, 0, false}, ckDefault},     {{3, true, 10, 2, false}, ckSubType2},
   };
   for (const Case& c : cases) EXPECT_EQ(DeriveConversionKind(c.in), c.kind) << "type " << c.in.typeNr;
 }

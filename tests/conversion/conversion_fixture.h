@@ -23,8 +23,8 @@ class ConversionFolderTest : public ::testing::Test {
   explicit ConversionFolderTest(std::string prefix) : prefix_(std::move(prefix)) {}
 
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          (prefix_ + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / (prefix_ + std::to_string(::getpid()) + "_" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     SetGoldenEnvironment(env);

@@ -24,7 +24,7 @@ using test::ReadFile;
 // converted and then reported on. The expected reports were worked out by hand
 // (tests/data/conversion/model2_cit_golden.py writes them).
 class ConversionReportTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     dir = fs::temp_directory_path() / ("velmora_cit_" + std::to_string(::getpid()) + "_" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -123,9 +123,7 @@ TEST_F(ConversionReportTest, SectionsFollowTheModel) {
   ConversionJob job = Job();
   ConversionReportInputs in = Inputs(job, r);
   TChannelStatistics stats;
-  const auto has = [&](std::string_view line) {
-    return ConversionInfoText(in, stats).find(line) != std::string::npos;
-  };
+  const auto has = [&](std::string_view line) { return ConversionInfoText(in, stats).find(line) != std::string::npos; };
   // A firmware below every threshold, and the 9600-baud example.
   in.recorder.clockText = "7";
   in.recorder.baudRate = 9600;

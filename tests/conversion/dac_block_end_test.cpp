@@ -14,16 +14,18 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kFirst = "------------  1  -----------------------------------\r\n";
-std::string S2(int block) { return "------------  " + std::to_string(block) + "  -----------------------------------\r\n"; }
+std::string S2(int block) {
+  return "------------  " + std::to_string(block) + "  -----------------------------------\r\n";
+}
 
 struct BlockCase {
   const char* name;
   DacModel model;
   DacBlockEnd writer;
-  std::string dad;             // values left in the raw data file
-  std::vector<int> lineNrs;    // the block position before each call (one call each)
-  std::string expected;        // the .DAC after the first line
-  int recordBytes;             // raw values counted by the calls
+  std::string dad;           // values left in the raw data file
+  std::vector<int> lineNrs;  // the block position before each call (one call each)
+  std::string expected;      // the .DAC after the first line
+  int recordBytes;           // raw values counted by the calls
 };
 
 class DacBlockEndTest : public ::testing::TestWithParam<BlockCase> {};
@@ -81,31 +83,71 @@ INSTANTIATE_TEST_SUITE_P(
     Writers, DacBlockEndTest,
     ::testing::Values(
         // Block 1 of model 2 ends at 32448 values: two trailers, the second closing the line.
-        BlockCase{"FirstBlockTwoTrailers", Model(2, 10), DacBlockEnd::FirstBlock, "7\r\n9\r\n", {32447, 32448},
-                  "    7 9 ------------\r\n" + S2(2), 2},
+        BlockCase{"FirstBlockTwoTrailers",
+                  Model(2, 10),
+                  DacBlockEnd::FirstBlock,
+                  "7\r\n9\r\n",
+                  {32447, 32448},
+                  "    7 9 ------------\r\n" + S2(2),
+                  2},
         // Model 26 has no trailers: the separator alone.
         BlockCase{"FirstBlockNoTrailer", Model(26, 2), DacBlockEnd::FirstBlock, "", {32292}, S2(2), 0},
         // The data ends at the block end: the last value read stands in for both trailers.
-        BlockCase{"FirstBlockAtTheEndOfTheData", Model(0, 21), DacBlockEnd::FirstBlock, "1\r\n2\r\n3\r\n",
-                  {-32556}, "    3 3 ------------\r\n" + S2(2), 2},
+        BlockCase{"FirstBlockAtTheEndOfTheData",
+                  Model(0, 21),
+                  DacBlockEnd::FirstBlock,
+                  "1\r\n2\r\n3\r\n",
+                  {-32556},
+                  "    3 3 ------------\r\n" + S2(2),
+                  2},
         // Model 7 before the large layout: 32K blocks, T(t1) T(t2), S1 and S2 at every end.
-        BlockCase{"Block32K", Model(7, 1), DacBlockEnd::Block32K, "5\r\n6\r\n11\r\n12\r\n", {32416, 32765},
-                  "    5     6  ------------\r\n" + S2(2) + "    11     12  ------------\r\n" + S2(3), 4},
+        BlockCase{"Block32K",
+                  Model(7, 1),
+                  DacBlockEnd::Block32K,
+                  "5\r\n6\r\n11\r\n12\r\n",
+                  {32416, 32765},
+                  "    5     6  ------------\r\n" + S2(2) + "    11     12  ------------\r\n" + S2(3),
+                  4},
         // The 32K writers skip a trailer the data does not hold.
-        BlockCase{"Block32KAtTheEndOfTheData", Model(7, 1), DacBlockEnd::Block32K, "5\r\n", {32416},
-                  "    5  ------------\r\n" + S2(2), 1},
+        BlockCase{"Block32KAtTheEndOfTheData",
+                  Model(7, 1),
+                  DacBlockEnd::Block32K,
+                  "5\r\n",
+                  {32416},
+                  "    5  ------------\r\n" + S2(2),
+                  1},
         // Model 0 from firmware 22: no trailer after block 1, one after each later block.
-        BlockCase{"OneTrailer", Type0Fw22(), DacBlockEnd::OneTrailer, "8\r\n", {32558, 32766},
-                  S2(2) + "    8 ------------\r\n" + S2(3), 1},
+        BlockCase{"OneTrailer",
+                  Type0Fw22(),
+                  DacBlockEnd::OneTrailer,
+                  "8\r\n",
+                  {32558, 32766},
+                  S2(2) + "    8 ------------\r\n" + S2(3),
+                  1},
         // Model 2 in the large layout: both trailers after block 1, none later.
-        BlockCase{"Block64KFirstTwo", Model(2, 16), DacBlockEnd::Block64KFirstTwo, "1\r\n2\r\n", {65214, 65534},
-                  "    1 2 ------------\r\n" + S2(2) + "     ------------\r\n" + S2(3), 2},
+        BlockCase{"Block64KFirstTwo",
+                  Model(2, 16),
+                  DacBlockEnd::Block64KFirstTwo,
+                  "1\r\n2\r\n",
+                  {65214, 65534},
+                  "    1 2 ------------\r\n" + S2(2) + "     ------------\r\n" + S2(3),
+                  2},
         // Model 9 in the large layout: one trailer after block 1.
-        BlockCase{"Block64KFirstOne", Model(9, 4), DacBlockEnd::Block64KFirstOne, "4\r\n", {64958, 65534},
-                  "-- 4 ------------\r\n" + S2(2) + "     ------------\r\n" + S2(3), 1},
+        BlockCase{"Block64KFirstOne",
+                  Model(9, 4),
+                  DacBlockEnd::Block64KFirstOne,
+                  "4\r\n",
+                  {64958, 65534},
+                  "-- 4 ------------\r\n" + S2(2) + "     ------------\r\n" + S2(3),
+                  1},
         // Model 3 from firmware 14: the unused rest of block 1 is marked, then its two trailers.
-        BlockCase{"NotUsed", Type3Fw14(), DacBlockEnd::NotUsed, "1\r\n2\r\n", {65214},
-                  "\r\n----- Not used ------------\r\n    1 2\r\n" + S2(2), 2},
+        BlockCase{"NotUsed",
+                  Type3Fw14(),
+                  DacBlockEnd::NotUsed,
+                  "1\r\n2\r\n",
+                  {65214},
+                  "\r\n----- Not used ------------\r\n    1 2\r\n" + S2(2),
+                  2},
         // Before its block end a writer writes nothing.
         BlockCase{"BeforeTheEnd", Model(2, 10), DacBlockEnd::FirstBlock, "7\r\n", {32447}, "", 0}),
     [](const ::testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });

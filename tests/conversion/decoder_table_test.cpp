@@ -62,7 +62,7 @@ uint8_t KindOf(const ConversionRecorder& r) {
 }
 
 class DecoderTableTest : public test::GoldenConversionTest {
-protected:
+ protected:
   DecoderTableTest() : GoldenConversionTest("velmora_decoders_") {}
 
   // A golden case of each kind with a decoder, from the golden conversions.
@@ -120,12 +120,12 @@ TEST_F(DecoderTableTest, EveryKindConvertsItsGoldenCaseOrIsRefused) {
     SCOPED_TRACE("kind " + std::to_string(kind));
     const auto golden =
         std::find_if(goldens.begin(), goldens.end(), [kind](const Golden& g) { return g.kind == kind; });
-    const auto refusal = std::find_if(std::begin(kRefusals), std::end(kRefusals),
-                                      [kind](const Refusal& r) { return r.kind == kind; });
+    const auto refusal =
+        std::find_if(std::begin(kRefusals), std::end(kRefusals), [kind](const Refusal& r) { return r.kind == kind; });
     const bool hasGolden = golden != goldens.end(), hasRefusal = refusal != std::end(kRefusals);
     ASSERT_NE(hasGolden, hasRefusal) << "a kind needs a golden case or a refusal here, not both";
-    EXPECT_EQ(HasDecoder(kind), hasGolden) << (hasGolden ? "golden case without a decoder"
-                                                         : "decoder without a golden case");
+    EXPECT_EQ(HasDecoder(kind), hasGolden)
+        << (hasGolden ? "golden case without a decoder" : "decoder without a golden case");
     EmptyFolder();
     if (hasGolden) {
       ASSERT_EQ(KindOf(golden->job.recorder), kind) << golden->folder;

@@ -54,21 +54,18 @@ TEST(Conductivity, BlendsTheTwoCorrectionSetsBetweenTheRanges) {
   FormulaContext ctx = CtdContext();
   TOOR cond, sal;
   // At LowOhmBinHigh only set A: 2000 + 10·(20 − 15) = 2050.
-  auto r = TemperatureCorrectConductivity(ctx, 20, 2000, 15, 15, false, 2000, 3000, false, 0, 5,
-                                          1, 0, false, cond, sal);
+  auto r =
+      TemperatureCorrectConductivity(ctx, 20, 2000, 15, 15, false, 2000, 3000, false, 0, 5, 1, 0, false, cond, sal);
   EXPECT_EQ(r.BinTempCorrected, 2050);
   EXPECT_EQ(r.BinTempCorrectedDiff, 50);
   // At HighOhmBinLow only set B: 3000 + 30·5 = 3150.
-  r = TemperatureCorrectConductivity(ctx, 20, 3000, 15, 15, false, 2000, 3000, false, 0, 5, 1, 0,
-                                     false, cond, sal);
+  r = TemperatureCorrectConductivity(ctx, 20, 3000, 15, 15, false, 2000, 3000, false, 0, 5, 1, 0, false, cond, sal);
   EXPECT_EQ(r.BinTempCorrected, 3150);
   // Old firmware: set A everywhere.
-  r = TemperatureCorrectConductivity(ctx, 20, 3000, 15, 15, true, 2000, 3000, false, 0, 5, 1, 0,
-                                     false, cond, sal);
+  r = TemperatureCorrectConductivity(ctx, 20, 3000, 15, 15, true, 2000, 3000, false, 0, 5, 1, 0, false, cond, sal);
   EXPECT_EQ(r.BinTempCorrected, 3050);
   // Without the correction the value comes from the raw count; the fields still report it.
-  r = TemperatureCorrectConductivity(ctx, 20, 3000, 15, 15, true, 2000, 3000, true, 0, 5, 1, 0,
-                                     false, cond, sal);
+  r = TemperatureCorrectConductivity(ctx, 20, 3000, 15, 15, true, 2000, 3000, true, 0, 5, 1, 0, false, cond, sal);
   EXPECT_EQ(r.BinTempCorrected, 3050);
   EXPECT_NEAR(static_cast<double>(r.CoE), 30.0, 1e-12);
 }
@@ -78,12 +75,12 @@ TEST(Conductivity, SalinityOutOfRangeStateLastsAcrossSamples) {
   ctx.oor.gOorUvMode = kOorLastGood;
   TOOR cond, sal;
   // A good sample (standard seawater: salinity 35), then a far too salty one.
-  const auto good = TemperatureCorrectConductivity(ctx, 15, 4291.4L, 15, 15, true, 0, 1, true, 0,
-                                                   5, 1, 0, false, cond, sal);
+  const auto good =
+      TemperatureCorrectConductivity(ctx, 15, 4291.4L, 15, 15, true, 0, 1, true, 0, 5, 1, 0, false, cond, sal);
   EXPECT_NEAR(static_cast<double>(good.SE), 35.0, 1e-3);
   EXPECT_EQ(good.SOOR_UV, kOorInRange);
-  const auto bad = TemperatureCorrectConductivity(ctx, 15, 9000, 15, 15, true, 0, 1, true, 0, 5,
-                                                  2, 0, false, cond, sal);
+  const auto bad =
+      TemperatureCorrectConductivity(ctx, 15, 9000, 15, 15, true, 0, 1, true, 0, 5, 2, 0, false, cond, sal);
   EXPECT_EQ(bad.SOOR_UV, kOorAbove);
   EXPECT_NEAR(static_cast<double>(bad.SE), 35.0, 1e-3);  // the last good salinity, not 0
   EXPECT_EQ(sal.UV.Sum, 1);
@@ -95,8 +92,7 @@ TEST(Conductivity, NullFlagSkipsConductivityTestsButNotSalinity) {
   ctx.gDataNullFlag = true;
   ctx.oor.gOorUvCond = {0, 1};
   TOOR cond, sal;
-  const auto r = TemperatureCorrectConductivity(ctx, 15, 9000, 15, 15, true, 0, 1, true, 0, 5, 1,
-                                                0, false, cond, sal);
+  const auto r = TemperatureCorrectConductivity(ctx, 15, 9000, 15, 15, true, 0, 1, true, 0, 5, 1, 0, false, cond, sal);
   EXPECT_EQ(r.COOR_UV, 0);
   EXPECT_EQ(r.SOOR_UV, kOorAbove);
   EXPECT_EQ(cond.UV.Sum, 0);
@@ -107,8 +103,7 @@ TEST(Conductivity, OffsetMayMakeConductivityNegative) {
   ctx.settings.gOffsetSal.FValue = 50;
   ctx.settings.gOffsetSal.FStartFromPointNr = 1;
   TOOR cond, sal;
-  const auto r = TemperatureCorrectConductivity(ctx, 15, 1000, 15, 15, true, 0, 1, true, 0, 5, 1,
-                                                0, true, cond, sal);
+  const auto r = TemperatureCorrectConductivity(ctx, 15, 1000, 15, 15, true, 0, 1, true, 0, 5, 1, 0, true, cond, sal);
   EXPECT_NEAR(static_cast<double>(r.CoE), -40.0, 1e-12);
   EXPECT_EQ(r.SE, 0.0L);
 }

@@ -42,7 +42,7 @@ TEST_F(FreezeVariantTest, TheTemperatureCountIsPreCorrectedByThePressureSet) {
   job.recorder.sequenceNrText = "2-";
   job.recorder.mid.assign(gTypeTable[0].MaxInd, 0);
   test::PutExtended(job.recorder.mid, 90, {-5.0L, 0.01L, 0, 0, 0, 0});  // T = -5 + 0.01·x
-  test::PutExtended(job.recorder.mid, 150, {0, 0.5L, 0});                // x = count / 2
+  test::PutExtended(job.recorder.mid, 150, {0, 0.5L, 0});               // x = count / 2
   job.recorder.tarvikZellFreeze = true;
   test::SetGoldenSettings(job, env, 3);
   // The raw file of the model-0 golden case: counts 788, 2570, 1500, 1499, 3000, 3210, 1234,

@@ -18,7 +18,7 @@
 namespace velmora::test {
 
 class GoldenConversionTest : public ConversionFolderTest {
-protected:
+ protected:
   explicit GoldenConversionTest(std::string prefix = "velmora_gold_") : ConversionFolderTest(std::move(prefix)) {}
 
   // A recorder of the given model with one measurement a minute from 02.01.2024 12:00:00.

@@ -55,9 +55,7 @@ TEST_F(GoldenConversionTest, Model3Firmware30SixteenBitTemperatures) {
   ExpectGolden(job, "model3_fw30", "U80");
 }
 
-TEST_F(GoldenConversionTest, Model3PressureOnly) {
-  ExpectGolden(Model3(Job(3, 10, 78, "U78"), 2), "model3_p", "U78");
-}
+TEST_F(GoldenConversionTest, Model3PressureOnly) { ExpectGolden(Model3(Job(3, 10, 78, "U78"), 2), "model3_p", "U78"); }
 
 // The identity reply's extra temperature closes the data as one more measurement.
 TEST_F(GoldenConversionTest, Model0BelowFirmware22) {

@@ -15,7 +15,7 @@ using namespace velmora;
 namespace {
 
 class ImageSettings : public test::CoreStateTest {
-protected:
+ protected:
   void Use(TLoggerType type, uint8_t firmware) {
     gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
   }
@@ -53,10 +53,10 @@ TEST_F(ImageSettings, ClockTimingFromTheMeasurementImage) {
   const auto put = [](int reg, std::initializer_list<uint8_t> bytes) {
     for (uint8_t b : bytes) gMidImage.at(static_cast<size_t>(reg++)) = b;
   };
-  put(18, {2, 1, 24, 0, 0, 12});      // day, month, year, second, minute, hour: 2024-01-02 12:00:00
-  put(62, {1, 0, 30, 0});             // delay 1 h 30 min 0 s
-  put(67, {0, 0, 5, 0, 3, 0});        // first alternating interval 5 min, 3 times
-  put(75, {1, 0, 0, 10, 2, 0});       // second 1 h 0 min 10 s, 2 times
+  put(18, {2, 1, 24, 0, 0, 12});  // day, month, year, second, minute, hour: 2024-01-02 12:00:00
+  put(62, {1, 0, 30, 0});         // delay 1 h 30 min 0 s
+  put(67, {0, 0, 5, 0, 3, 0});    // first alternating interval 5 min, 3 times
+  put(75, {1, 0, 0, 10, 2, 0});   // second 1 h 0 min 10 s, 2 times
   ClockSettings clock;
   ApplyMidTiming(clock);
   EXPECT_EQ((std::array<int, 6>{clock.start.year, clock.start.month, clock.start.day, clock.start.hour,
@@ -75,7 +75,8 @@ TEST_F(ImageSettings, ClockTimingFromTheMeasurementImage) {
 TEST_F(ImageSettings, PassTakesTheSlotsFromTheSequenceImage) {
   Use(QBXVessaNr, 13);
   SetMessageBoxService(std::make_shared<HeadlessMessageBox>());
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("velmora_slots_" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("velmora_slots_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::filesystem::copy_file(std::filesystem::path(VELMORA_TEST_DATA) / "conversion/model2/M123.DAD", dir / "M123.DAD");

@@ -47,9 +47,8 @@ TEST(MeasurementClock, CalendarAgreesWithTheCalendarOver2000To2099) {
     clock.NextMeasurement(n, false, true);
     const DateParts d = DecodeDate(static_cast<TDateTime>(startDay + total / 86400));
     const int64_t rest = total % 86400;
-    const TDateTime expected =
-        EncodeDateTime(d, {static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
-                           static_cast<int>(rest % 60), 0});
+    const TDateTime expected = EncodeDateTime(
+        d, {static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60), 0});
     ASSERT_DOUBLE_EQ(clock.gMeasDateTime, expected) << "measurement " << n;
     ASSERT_EQ(clock.year(), d.year - 2000);
   }
@@ -105,8 +104,7 @@ TEST(MeasurementClock, SlotsFollowTheFourteenStepSequence) {
   ClockSettings s = StartAt(26, 1, 1, 0, 0, 0);
   s.supportsNullInterval = true;
   TMeasurementClock withNull(s, table);
-  EXPECT_EQ(Steps(withNull, 10),
-            (std::vector<long double>{10, 10, 10, 100, 100, 10, 10, 10, 100, 100}));
+  EXPECT_EQ(Steps(withNull, 10), (std::vector<long double>{10, 10, 10, 100, 100, 10, 10, 10, 100, 100}));
 
   // Without null intervals a step of slot 0 counts as slot 1 for its count.
   s.supportsNullInterval = false;
@@ -123,8 +121,9 @@ TEST(MeasurementClock, SlotChangeResetsThePrimarySecondaryCounter) {
   its[0].N = 2;
   its[1].S = 20;
   its[1].N = 2;
-  TMeasurementClock clock(StartAt(26, 1, 1, 0, 0, 0),
-                          IntervalTableFromDefinition(its, TIntSeq{{1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}}, false, {}));
+  TMeasurementClock clock(
+      StartAt(26, 1, 1, 0, 0, 0),
+      IntervalTableFromDefinition(its, TIntSeq{{1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}}, false, {}));
   int n = 0;
   clock.NextMeasurement(n, true, false);
   clock.gPrimSecCounter = 5;
@@ -241,12 +240,9 @@ TEST(MeasurementClock, IntervalLayoutsOfTheImage) {
 }
 
 TEST(MeasurementClock, TextsBackToDateTime) {
-  EXPECT_DOUBLE_EQ(DateTimeFromTexts(" 14-03-26", "09:05:07 ", false),
-                   EncodeDateTime({2026, 3, 14}, {9, 5, 7, 0}));
-  EXPECT_DOUBLE_EQ(DateTimeFromTexts("03/14/95", "09:05:07", true),
-                   EncodeDateTime({1995, 3, 14}, {9, 5, 7, 0}));
-  EXPECT_DOUBLE_EQ(DateTimeFromTexts("14.03.2026", "09:05:07", false),
-                   EncodeDateTime({2026, 3, 14}, {9, 5, 7, 0}));
+  EXPECT_DOUBLE_EQ(DateTimeFromTexts(" 14-03-26", "09:05:07 ", false), EncodeDateTime({2026, 3, 14}, {9, 5, 7, 0}));
+  EXPECT_DOUBLE_EQ(DateTimeFromTexts("03/14/95", "09:05:07", true), EncodeDateTime({1995, 3, 14}, {9, 5, 7, 0}));
+  EXPECT_DOUBLE_EQ(DateTimeFromTexts("14.03.2026", "09:05:07", false), EncodeDateTime({2026, 3, 14}, {9, 5, 7, 0}));
 }
 
 TEST(MeasurementClock, IntervalTableSources) {

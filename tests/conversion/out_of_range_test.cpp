@@ -26,8 +26,7 @@ TEST(OutOfRange, RawTestInEveryMode) {
     uint16_t tc;
     const char* text;
     int corrSum;
-  } cases[] = {{kOorCountOnly, 4095, "", 0}, {kOorLastGood, 2000, "2000", 1},
-               {kOorViolatedLimit, 4050, "4050", 1}};
+  } cases[] = {{kOorCountOnly, 4095, "", 0}, {kOorLastGood, 2000, "2000", 1}, {kOorViolatedLimit, 4050, "4050", 1}};
   for (const Case& c : cases) {
     TTestOOR oor;
     EXPECT_EQ(TestOOR(2000, 1, oor, OorSettings{}.gOorDvTemp, c.mode), kOorInRange);
@@ -125,8 +124,7 @@ TEST(OutOfRangeLog, GoldenLogInEveryMode) {
     units.gUnitsS.FSalDecimals = 3;
     std::string text;
     OorLog log(text, s, units, 1, 1);
-    log.WriteOorHeader("TEST0001.OOR", EncodeDateTime({2026, 3, 14}, {9, 26, 53, 0}),
-                       FormatSettings::Invariant());
+    log.WriteOorHeader("TEST0001.OOR", EncodeDateTime({2026, 3, 14}, {9, 26, 53, 0}), FormatSettings::Invariant());
     TOOR temp, press, sal, angle;
     const struct {
       int nr;
@@ -144,9 +142,8 @@ TEST(OutOfRangeLog, GoldenLogInEveryMode) {
       const uint8_t suv = TestOORESal(s, salinity, sal.UV);
       log.WriteOorSalLine(stamp, suv, sal.UV.Ori, salinity);
     }
-    const OorSummaryBlock blocks[] = {{"Temperature OORS", &temp, true},
-                                      {"Pressure OORS", &press, true},
-                                      {"X-angle OORS", &angle, false}};
+    const OorSummaryBlock blocks[] = {
+        {"Temperature OORS", &temp, true}, {"Pressure OORS", &press, true}, {"X-angle OORS", &angle, false}};
     log.WriteOorSummary(blocks);
     EXPECT_EQ(text, Golden("oor_mode" + std::to_string(mode) + ".txt")) << "mode " << int(mode);
   }

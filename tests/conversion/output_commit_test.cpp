@@ -39,7 +39,8 @@ TEST_F(OutputCommitTest, AllNewWhenEveryMoveSucceeds) {
   OutputFileSet files(dir / "M1.DAT");
   StageOverEarlierOutputs(files);
   files.Commit();
-  for (const char* ext : {".DAT", ".DAB", ".OOR"}) EXPECT_EQ(test::ReadFile(dir / (std::string("M1") + ext)), std::string("new") + ext);
+  for (const char* ext : {".DAT", ".DAB", ".OOR"})
+    EXPECT_EQ(test::ReadFile(dir / (std::string("M1") + ext)), std::string("new") + ext);
   EXPECT_EQ(Names(), (std::set<std::string>{"M1.DAT", "M1.DAB", "M1.OOR"}));
 }
 
@@ -55,7 +56,8 @@ TEST_F(OutputCommitTest, AFailedMoveOfTheLastOutputLeavesAllTheEarlierOnes) {
     fs::rename(from, to, ec);
   });
   EXPECT_THROW(files.Commit(), std::runtime_error);
-  for (const char* ext : {".DAT", ".DAB", ".OOR"}) EXPECT_EQ(test::ReadFile(dir / (std::string("M1") + ext)), std::string("old") + ext);
+  for (const char* ext : {".DAT", ".DAB", ".OOR"})
+    EXPECT_EQ(test::ReadFile(dir / (std::string("M1") + ext)), std::string("old") + ext);
   for (const std::string& name : Names()) EXPECT_FALSE(name.ends_with(".old")) << name;
 }
 
@@ -70,7 +72,8 @@ TEST_F(OutputCommitTest, AnEarlierFileThatCannotBeSetAsideStopsBeforeAnyIsReplac
     fs::rename(from, to, ec);
   });
   EXPECT_THROW(files.Commit(), std::runtime_error);
-  for (const char* ext : {".DAT", ".DAB", ".OOR"}) EXPECT_EQ(test::ReadFile(dir / (std::string("M1") + ext)), std::string("old") + ext);
+  for (const char* ext : {".DAT", ".DAB", ".OOR"})
+    EXPECT_EQ(test::ReadFile(dir / (std::string("M1") + ext)), std::string("old") + ext);
 }
 
 }  // namespace

@@ -79,8 +79,7 @@ TEST(PasteurisationHeader, TemperaturePressurePasteurisationAndCo2) {
   s.gUnitsP = {eMeter, 1};
   const std::string comma = Header({false, 0}, s, {false, false, true, false, -1}, titles);
   EXPECT_NE(comma.find("#10\tChannel 2:\tPressure(psi)\tPress(psi)\t1\t1\r\n"), std::string::npos);
-  EXPECT_NE(comma.find("#11\tReconvertion:\t0\r\n#13\tPressure offset correction:\t1\t0,150\r\n"),
-            std::string::npos);
+  EXPECT_NE(comma.find("#11\tReconvertion:\t0\r\n#13\tPressure offset correction:\t1\t0,150\r\n"), std::string::npos);
   EXPECT_EQ(comma.find("#12"), std::string::npos);
   EXPECT_EQ(comma.find("#21"), std::string::npos);
 }
@@ -112,7 +111,7 @@ TEST(PasteurisationHeader, SubTypeActiveHasTemperatureAndPasteurisationOnly) {
 // ---- golden conversions ----
 
 class PasteurisationGoldenTest : public test::ConversionFolderTest {
-protected:
+ protected:
   PasteurisationGoldenTest() : ConversionFolderTest("velmora_pu_") {}
   void SetUp() override {
     ConversionFolderTest::SetUp();

@@ -43,19 +43,14 @@ TEST(TemperaturePressure, TableOfConversions) {
   const Case cases[] = {
       {"at calibration temperature", [](auto&) {}, 2000, 1000, false, 15, 10, 1000},
       {"warmer: count corrected", [](auto&) {}, 2500, 1000, false, 20, 9.9L, 990},
-      {"metres", [](auto& c) { c.settings.gUnitsP.FType = eMeter; }, 2500, 1000, false,
-       20, m, 990},
-      {"fathoms", [](auto& c) { c.settings.gUnitsP.FType = eFthm; }, 2500, 1000, false,
-       20, m / gMetersPerFathom, 990},
-      {"psi", [](auto& c) { c.settings.gUnitsP.FType = ePSI; }, 2500, 1000, false, 20,
-       9.9L * 14.5037744L, 990},
-      {"fahrenheit display, celsius reference",
-       [](auto& c) { c.settings.gUnitsT.FType = eFahrenheit; }, 2500, 1000, false, 68,
-       9.9L, 990},
-      {"temperature offset", [](auto& c) { c.settings.gOffsetT.FValue = 1; }, 2500, 1000, false, 19,
-       9.92L, 992, true},
-      {"pressure offset", [](auto& c) { c.settings.gOffsetP.FValue = 0.5L; }, 2500, 1000, false, 20,
-       9.4L, 990, false, true},
+      {"metres", [](auto& c) { c.settings.gUnitsP.FType = eMeter; }, 2500, 1000, false, 20, m, 990},
+      {"fathoms", [](auto& c) { c.settings.gUnitsP.FType = eFthm; }, 2500, 1000, false, 20, m / gMetersPerFathom, 990},
+      {"psi", [](auto& c) { c.settings.gUnitsP.FType = ePSI; }, 2500, 1000, false, 20, 9.9L * 14.5037744L, 990},
+      {"fahrenheit display, celsius reference", [](auto& c) { c.settings.gUnitsT.FType = eFahrenheit; }, 2500, 1000,
+       false, 68, 9.9L, 990},
+      {"temperature offset", [](auto& c) { c.settings.gOffsetT.FValue = 1; }, 2500, 1000, false, 19, 9.92L, 992, true},
+      {"pressure offset", [](auto& c) { c.settings.gOffsetP.FValue = 0.5L; }, 2500, 1000, false, 20, 9.4L, 990, false,
+       true},
       {"temperature by linear estimation",
        [](auto& c) {
          c.linEst.gLinEstTSlope = 0.02L;
@@ -69,8 +64,8 @@ TEST(TemperaturePressure, TableOfConversions) {
          c.linEst.gLinEstPOffset = 1;
        },
        2000, 4095, false, 15, 5.095L, 4095},
-      {"pressure count replaced by its limit",
-       [](auto& c) { c.oor.gOorDvMode = kOorViolatedLimit; }, 2000, 4095, false, 15, 40.5L, 4095},
+      {"pressure count replaced by its limit", [](auto& c) { c.oor.gOorDvMode = kOorViolatedLimit; }, 2000, 4095, false,
+       15, 40.5L, 4095},
       {"sea-water depth",
        [](auto& c) {
          c.settings.gUnitsP.FType = eMeter;
@@ -112,15 +107,10 @@ TEST(TemperaturePressure, TableOfConversions) {
     FormulaContext ctx = Context();
     c.setup(ctx);
     TOOR t, p;
-    const auto r = ConvertTemperaturePressure(ctx, c.rawT, c.rawP, false, true, nullptr, 1, t, p,
-                                              c.tempOffset, c.pressOffset, c.linear,
-                                              c.reconversion);
-    EXPECT_NEAR(static_cast<double>(r.Temperature.Display), static_cast<double>(c.temperature),
-                1e-9)
-        << c.name;
-    EXPECT_NEAR(static_cast<double>(r.Pressure.PressureUnit), static_cast<double>(c.pressure),
-                1e-9)
-        << c.name;
+    const auto r = ConvertTemperaturePressure(ctx, c.rawT, c.rawP, false, true, nullptr, 1, t, p, c.tempOffset,
+                                              c.pressOffset, c.linear, c.reconversion);
+    EXPECT_NEAR(static_cast<double>(r.Temperature.Display), static_cast<double>(c.temperature), 1e-9) << c.name;
+    EXPECT_NEAR(static_cast<double>(r.Pressure.PressureUnit), static_cast<double>(c.pressure), 1e-9) << c.name;
     EXPECT_EQ(r.Pressure.Ptc, c.ptc) << c.name;
     EXPECT_EQ(r.Pressure.PCorDiff, c.ptc - c.rawP) << c.name;
   }
@@ -166,8 +156,7 @@ TEST(TemperaturePressure, DiveShiftNeverReachesBeyondTheList) {
   DiveShiftList list{0};
   TOOR oor;
   for (int n = 1; n <= 5; ++n)
-    TemperatureFromCounts(ctx, true, &list, n, static_cast<uint16_t>(1000 + n), false, oor, false,
-                          false);
+    TemperatureFromCounts(ctx, true, &list, n, static_cast<uint16_t>(1000 + n), false, oor, false, false);
   EXPECT_EQ(list, (DiveShiftList{0, 1001, 1002, 1003, 1004, 1005}));
   EXPECT_EQ(TemperatureFromCounts(ctx, false, &list, 1, 0, false, oor, false, false).RawCount, 1003);
   EXPECT_EQ(TemperatureFromCounts(ctx, false, &list, 4, 0, false, oor, false, false).RawCount, 1005);
@@ -181,8 +170,7 @@ TEST(TemperaturePressure, LoadCorrectionByLevel) {
   ctx.cal.gCalMinVersion = 3;
   TOOR p;
   // dT = calibration − measured = 10.
-  auto r = TemperatureCorrectPressure(ctx, 1000, 25, 15, false, THC{}, ctx.cal.gCalPres, false,
-                                      false, p);
+  auto r = TemperatureCorrectPressure(ctx, 1000, 25, 15, false, THC{}, ctx.cal.gCalPres, false, false, p);
   EXPECT_NEAR(static_cast<double>(r.PR), 10 * (1 - 10 * 0.0022589), 1e-12);
   // A level beyond the model's highest becomes 1 and stays 1.
   ctx.recorder.TypeCalLevel = 2;
@@ -208,9 +196,7 @@ TEST(TemperaturePressure, TransducerPsiCarriesOffsetAndCorrection) {
     ctx.settings.gUnitsP.FType = unit;
     const auto r = PressureFromCounts(ctx, 2.0L, 50.0L, false, true, p);
     const long double bar = 10 + 0.5L - 1;
-    const long double expected = unit == eBar   ? bar
-                                 : unit == ePSI ? bar * gPsiPerBar
-                                                           : bar * gMetersPerBarDefault;
+    const long double expected = unit == eBar ? bar : unit == ePSI ? bar * gPsiPerBar : bar * gMetersPerBarDefault;
     EXPECT_NEAR(static_cast<double>(r.Output), static_cast<double>(expected), 1e-9);
     EXPECT_NEAR(static_cast<double>(r.CorrectedBar), 10.5, 1e-12);
   }

@@ -29,7 +29,7 @@ FormulaContext CompensatedContext() {
 }
 
 class RecordedRows : public ChannelRows {
-public:
+ public:
   bool Has(ConvFileKind kind) const override { return kind != ConvFileKind::CBT; }
   void Add(ConvFileKind kind, int number, std::span<const double> values, TDateTime) override {
     rows[kind].push_back({values.begin(), values.end()});
@@ -44,8 +44,7 @@ public:
 TEST(TiCorrected, SampleThroughTheCompensation) {
   FormulaContext ctx = CompensatedContext();
   TOOR t, ti, p;
-  const auto s = ConvertTiCorrectedSample(ctx, 2000, 2500, 1000, false, false, false, false,
-                                          false, t, ti, p);
+  const auto s = ConvertTiCorrectedSample(ctx, 2000, 2500, 1000, false, false, false, false, false, t, ti, p);
   EXPECT_NEAR(static_cast<double>(s.TiDisplay), 20, 1e-12);
   EXPECT_NEAR(static_cast<double>(s.UncorrectedCelsius), 25, 1e-12);
   EXPECT_NEAR(static_cast<double>(s.CorrectedTemperatureCount), 2510, 1e-9);
@@ -59,8 +58,7 @@ TEST(TiCorrected, SampleThroughTheCompensation) {
 
   // Without the corrections the raw counts go on unchanged.
   ctx.settings.gDisableInnerTempCorrection = ctx.settings.gDisablePreTempCorrection = true;
-  const auto raw = ConvertTiCorrectedSample(ctx, 2000, 2500, 1000, false, false, false, false,
-                                            false, t, ti, p);
+  const auto raw = ConvertTiCorrectedSample(ctx, 2000, 2500, 1000, false, false, false, false, false, t, ti, p);
   EXPECT_EQ(raw.CorrectedTemperatureRounded, 2500);
   EXPECT_EQ(raw.Pressure.Ptc, 1000);
 }
@@ -71,8 +69,8 @@ TEST(TiCorrected, StoreWritesEveryDataSetAndTheStatistics) {
   ConversionOor oor;
   oor.StartConversion();
   TiCorrectedChannel ch{2000, 2500, 1000, {}};
-  ch.sample = ConvertTiCorrectedSample(ctx, ch.rawTi, ch.rawT, ch.rawP, false, false, false, false,
-                                       false, oor.OOR_Temp, oor.OOR_Ti, oor.OOR_Press);
+  ch.sample = ConvertTiCorrectedSample(ctx, ch.rawTi, ch.rawT, ch.rawP, false, false, false, false, false, oor.OOR_Temp,
+                                       oor.OOR_Ti, oor.OOR_Press);
   ClockSettings cs;
   cs.start = {26, 3, 1, 10, 0, 0};
   cs.text = ClockTextFormat::FromChoices(0, 2, 0, 0, 0);
@@ -130,7 +128,7 @@ TEST(TiCorrected, RecordOfTwoSamples) {
   store.ConvertTiCorrectedRecord(ctx, measNr, first, second, {});
   EXPECT_EQ(measNr, 2);
   EXPECT_EQ(rows.numbers, (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2}));  // BPD, DAB, DAT, VOH
-  EXPECT_NEAR(rows.rows[ConvFileKind::DAT][1][0], 30.2, 1e-12);  // 3000 + 2·(30 − 20) ohms
+  EXPECT_NEAR(rows.rows[ConvFileKind::DAT][1][0], 30.2, 1e-12);         // 3000 + 2·(30 − 20) ohms
   EXPECT_TRUE(rows.rows[ConvFileKind::UPD].empty());
 }
 

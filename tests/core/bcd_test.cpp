@@ -9,8 +9,8 @@ namespace velmora {
 namespace {
 
 TEST(Bcd, ByteToBcdKeepsTheLastTwoDigits) {
-  const std::pair<uint16_t, uint8_t> cases[] = {{0, 0x00},    {7, 0x07},    {24, 0x24},  {99, 0x99},
-                                                {100, 0x00},  {2024, 0x24}, {65535, 0x35}};
+  const std::pair<uint16_t, uint8_t> cases[] = {{0, 0x00},   {7, 0x07},    {24, 0x24},   {99, 0x99},
+                                                {100, 0x00}, {2024, 0x24}, {65535, 0x35}};
   for (auto [value, bcd] : cases) EXPECT_EQ(ByteToBcd(value), bcd) << value;
 }
 

@@ -161,10 +161,14 @@ TEST(CountRanges, DefaultsWhenTheImageHasNone) {
   EXPECT_EQ(r.gBinRange1Min, 10200);
   EXPECT_EQ(r.gBinRange2Max, 8300);
   EXPECT_EQ(r.gBinRange2Min, 12800);
-  image[452] = 0x10; image[453] = 0x27;  // E 10000
-  image[454] = 0xE8; image[455] = 0x03;  // D 1000
-  image[524] = 0x20; image[525] = 0x4E;  // G 20000
-  image[526] = 0xD0; image[527] = 0x07;  // F 2000
+  image[452] = 0x10;
+  image[453] = 0x27;  // E 10000
+  image[454] = 0xE8;
+  image[455] = 0x03;  // D 1000
+  image[524] = 0x20;
+  image[525] = 0x4E;  // G 20000
+  image[526] = 0xD0;
+  image[527] = 0x07;  // F 2000
   EXPECT_EQ(DecodeCalibrationCountRanges(image, 21, 1, r), 1);
   EXPECT_EQ(r.gBinRange1Max, 20000);
   EXPECT_EQ(r.gBinRange1Min, 2000);

@@ -5,11 +5,14 @@
 using namespace velmora;
 
 TEST(ChartMetaLines, SensorMasksFollowTheModel) {
-  struct Case { int type; bool sub; uint16_t mask; };
-  const Case cases[] = {{0, false, 1},   {1, false, 11},   {2, false, 3},   {2, true, 1},
-                        {5, false, 7},   {5, true, 5},     {9, false, 259}, {14, false, 579},
-                        {15, false, 195}, {16, false, 707}, {18, false, 33}, {44, false, 17},
-                        {28, false, 0},  {6, false, 0}};
+  struct Case {
+    int type;
+    bool sub;
+    uint16_t mask;
+  };
+  const Case cases[] = {{0, false, 1},   {1, false, 11},  {2, false, 3},    {2, true, 1},     {5, false, 7},
+                        {5, true, 5},    {9, false, 259}, {14, false, 579}, {15, false, 195}, {16, false, 707},
+                        {18, false, 33}, {44, false, 17}, {28, false, 0},   {6, false, 0}};
   for (const auto& c : cases) EXPECT_EQ(SensorMask(c.type, c.sub), c.mask) << c.type;
 }
 

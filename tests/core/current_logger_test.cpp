@@ -53,9 +53,9 @@ TEST_F(CurrentLoggerTest, RecorderNames) {
     const char* name;
   };
   const Case cases[] = {
-      {QBXVessaNr, 42, "M0042"},        {TarvikZellNr, 12345, "T12345"}, {QbxWiskHRTNr, 107, "V0107"},
-      {QbxWiskHRTNr, 108, "UHL0108"},   {QbxWiskHRTNr, 0, "V0000"},      {QBXTiskNr, 5, "N0005"},
-      {KrestTxNr, 65535, "DDS65535"},   {QbxWiskRfHrtNr, 107, "UHT0107"},
+      {QBXVessaNr, 42, "M0042"},      {TarvikZellNr, 12345, "T12345"},  {QbxWiskHRTNr, 107, "V0107"},
+      {QbxWiskHRTNr, 108, "UHL0108"}, {QbxWiskHRTNr, 0, "V0000"},       {QBXTiskNr, 5, "N0005"},
+      {KrestTxNr, 65535, "DDS65535"}, {QbxWiskRfHrtNr, 107, "UHT0107"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TCurrentLogger::GetRecorderLetterAndSerial(c.type, c.serial), c.name) << c.type << " " << c.serial;
@@ -82,8 +82,8 @@ TEST_F(CurrentLoggerTest, ProductionNumbers) {
     int32_t serial;
     const char* text;
   };
-  const Case cases[] = {{5, "0005"},       {42, "0042"},       {9999, "9999"},  {10000, "A000"},
-                        {10999, "A999"},   {11000, "B000"},    {12345, "C345"}, {35999, "Z999"}};
+  const Case cases[] = {{5, "0005"},     {42, "0042"},    {9999, "9999"},  {10000, "A000"},
+                        {10999, "A999"}, {11000, "B000"}, {12345, "C345"}, {35999, "Z999"}};
   for (const Case& c : cases) {
     TCurrentLogger& logger = MakeLogger(QBXVessaNr, 21, c.serial);
     EXPECT_EQ(logger.ProductionNumber(), c.text) << c.serial;
@@ -276,8 +276,8 @@ TEST_F(CurrentLoggerTest, UserFolderChangesAreLoggedOnce) {
   logger.SetUserDefOn(true);
   logger.SetUserDefOn(true);
   logger.SetUserDefOn(false);
-  EXPECT_EQ(events, (std::vector<std::string>{"Enabled user directory definition",
-                                              "Disabled user directory definition"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"Enabled user directory definition", "Disabled user directory definition"}));
 }
 
 TEST_F(CurrentLoggerTest, RecorderAndSequenceFileNames) {

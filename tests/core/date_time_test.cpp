@@ -7,9 +7,12 @@
 using namespace velmora;
 
 TEST(DateTime, DayNumbersMatchTheOriginalEpoch) {
-  struct Case { int y, m, d; double days; };
-  const Case cases[] = {{1899, 12, 30, 0}, {1900, 1, 1, 2}, {1970, 1, 1, 25569},
-                        {2000, 2, 29, 36585}, {2026, 12, 14, 46370}};
+  struct Case {
+    int y, m, d;
+    double days;
+  };
+  const Case cases[] = {
+      {1899, 12, 30, 0}, {1900, 1, 1, 2}, {1970, 1, 1, 25569}, {2000, 2, 29, 36585}, {2026, 12, 14, 46370}};
   for (const auto& c : cases) {
     EXPECT_EQ(EncodeDate(c.y, c.m, c.d), c.days) << c.y << "-" << c.m << "-" << c.d;
     const auto back = DecodeDate(c.days);

@@ -62,7 +62,8 @@ TEST(EventLog, ConcurrentAppendsKeepEveryLineWhole) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([&, t] {
-      for (int i = 0; i < kLines; ++i) log.RegisterEvent("thread " + std::to_string(t) + " line " + std::to_string(i) + padding);
+      for (int i = 0; i < kLines; ++i)
+        log.RegisterEvent("thread " + std::to_string(t) + " line " + std::to_string(i) + padding);
     });
   for (auto& th : threads) th.join();
 

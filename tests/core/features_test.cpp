@@ -10,7 +10,7 @@ using namespace velmora;
 namespace {
 
 class Features : public test::CoreStateTest {
-protected:
+ protected:
   void SetUp() override {
     CoreStateTest::SetUp();
     gContinuousPeriod = 5;
@@ -86,8 +86,8 @@ TEST_F(Features, ContinuousSubHeaderAndPeriods) {
 }
 
 TEST_F(Features, FeatureListOrderAndBits) {
-  const char* headers[] = {" Save-ECG ", " NoAccFilter", " Blink", " Blink on TX",
-                           " Blink on HR", " RF", " Cont.-Meas.", " Long-ECG"};
+  const char* headers[] = {" Save-ECG ",   " NoAccFilter", " Blink",       " Blink on TX",
+                           " Blink on HR", " RF",          " Cont.-Meas.", " Long-ECG"};
   const uint16_t bits[] = {0x10, 0x20, 0x80, 0x80, 0x80, 0x20, 0x05, 0x40};
   for (size_t i = 0; i < gItcvFeatures.size(); ++i) {
     EXPECT_EQ(gItcvFeatures[i]->Header(), headers[i]);
@@ -97,7 +97,8 @@ TEST_F(Features, FeatureListOrderAndBits) {
   gProductionMode = true;
   for (int t = 0; t < int(kLoggerTypeCount); ++t) {
     const auto l = AnyModelLogger(TLoggerType(t), 40);
-    EXPECT_LE(int(TFeatureBlink.Supported(l)) + TFeatureBlinkOnTx.Supported(l) + TFeatureBlinkOnHrt.Supported(l), 1) << t;
+    EXPECT_LE(int(TFeatureBlink.Supported(l)) + TFeatureBlinkOnTx.Supported(l) + TFeatureBlinkOnHrt.Supported(l), 1)
+        << t;
     EXPECT_LE(int(TFeatureRF.Supported(l)) + TFeatureNoAccelerationFilter.Supported(l), 1) << t;
   }
 }
@@ -127,7 +128,7 @@ TEST_F(Features, LogicLevelRegisters) {
 TEST_F(Features, LogicLevelMetres) {
   gPressRangeBins.Bin1 = 1000;
   gMsFactor = 33;
-  EXPECT_EQ(TFeatureLogicLevel::BinToMeters(1000 + 3030), 100);   // 33 * 3030 / 1000 = 99.99
+  EXPECT_EQ(TFeatureLogicLevel::BinToMeters(1000 + 3030), 100);  // 33 * 3030 / 1000 = 99.99
   EXPECT_EQ(TFeatureLogicLevel::MetersToBin(100), 1000 + 3030);  // 3030.3 + 0.5 truncated
   EXPECT_EQ(TFeatureLogicLevel::MetersToBin(-50), 0);
   RegisterImage image(349);

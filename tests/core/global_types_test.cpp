@@ -107,8 +107,8 @@ TEST_F(GlobalVariablesTest, DefaultsAndImageAllocation) {
   EXPECT_FALSE(gWizardDeviceOnline);
 
   AllocateRegisterImages(1024, 456);
-  for (const RegisterImage* image : {&gRidImage, &gRidReadBack, &gSettingsImage, &gMidImage, &gMedImage,
-                                     &gRbdImage, &gCompareImage})
+  for (const RegisterImage* image :
+       {&gRidImage, &gRidReadBack, &gSettingsImage, &gMidImage, &gMedImage, &gRbdImage, &gCompareImage})
     EXPECT_EQ(image->highest(), 1024u);
   EXPECT_EQ(gRamImage.highest(), 456u);
   ReleaseRegisterImages();

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class HeartFilterFiles : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
            ("velmora_hrf_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -127,7 +127,9 @@ TEST_F(HeartFilterFiles, NewestCorrectionFilterWins) {
 
 TEST(RecorderChecks, AgeRetransmissionsAndSalinity) {
   RegisterImage image(59);
-  image[6] = 14; image[7] = 12; image[8] = 26;
+  image[6] = 14;
+  image[7] = 12;
+  image[8] = 26;
   EXPECT_EQ(RecorderAgeInDays(image, EncodeDate(2026, 12, 14) + 0.4), 0);
   EXPECT_EQ(RecorderAgeInDays(image, EncodeDate(2026, 12, 14) + 0.6), 1);
   EXPECT_EQ(RecorderAgeInDays(image, EncodeDate(2031, 12, 14)), 1826);

@@ -14,8 +14,8 @@ TEST(MessageBox, WorkersQuestionBlocksUntilTheGuiThreadAnswers) {
   box.Script({IDNO});
   std::atomic<bool> answered = false;
   auto worker = std::async(std::launch::async, [&] {
-    const int result = box.ShowMessageBox("Data retrieval", "Retrieve recorder data?",
-                                          MB_SETFOREGROUND | MB_ICONQUESTION | MB_YESNO);
+    const int result =
+        box.ShowMessageBox("Data retrieval", "Retrieve recorder data?", MB_SETFOREGROUND | MB_ICONQUESTION | MB_YESNO);
     answered = true;
     return result;
   });

@@ -19,10 +19,9 @@ TEST(TypeFromTypeCode, OldAndNewCodesFindTheirModel) {
     TLoggerType model;
   };
   const Case cases[] = {
-      {52, TarvikGTnr},   {50, TarvikZellNr},   {51, TarvikZellNr}, {70, QBXWiskNr},
-      {71, QBXWiskNr},    {30, QBXTiskNr},      {31, QBXTiskNr},    {72, QbxWiskHRTNr},
-      {75, QbxWiskHRTNr}, {1, ltRimel},         {10, PTHessalNr},   {96, QbxUlvoHrtActG2Nr},
-      {98, QbxUlvoAtHrtNr}, {55, TarvikZellUsbNr},
+      {52, TarvikGTnr}, {50, TarvikZellNr},      {51, TarvikZellNr},   {70, QBXWiskNr},       {71, QBXWiskNr},
+      {30, QBXTiskNr},  {31, QBXTiskNr},         {72, QbxWiskHRTNr},   {75, QbxWiskHRTNr},    {1, ltRimel},
+      {10, PTHessalNr}, {96, QbxUlvoHrtActG2Nr}, {98, QbxUlvoAtHrtNr}, {55, TarvikZellUsbNr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.code));

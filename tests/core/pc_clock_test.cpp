@@ -12,7 +12,7 @@ using namespace velmora;
 namespace {
 
 class PcClock : public test::CoreStateTest {
-protected:
+ protected:
   void Use(TLoggerType type, uint8_t firmware) {
     gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
   }
@@ -23,7 +23,10 @@ protected:
 
 TEST_F(PcClock, OlderFirmwareGetsTheTwelveHourClock) {
   Use(QBXVessaNr, 21);
-  struct Case { int hour; uint8_t bcd; };
+  struct Case {
+    int hour;
+    uint8_t bcd;
+  };
   for (const Case c : {Case{0, 0x12}, Case{12, 0x32}, Case{15, 0x23}, Case{9, 0x09}, Case{23, 0x31}}) {
     PutPcClockInIoBuffer(io, EncodeDate(2026, 12, 14) + EncodeTime(c.hour, 15, 42, 0));
     EXPECT_EQ(io[6], c.bcd) << c.hour;
@@ -49,7 +52,6 @@ TEST_F(PcClock, NewerFirmwareKeepsTheDayClockAndSomeSendYearTwo) {
   EXPECT_EQ(io[6], 0x12);
 }
 
-
 TEST_F(PcClock, SatelliteTagGetsUtc) {
   const char* old = std::getenv("TZ");
   const std::string saved = old ? old : "";
@@ -61,6 +63,8 @@ TEST_F(PcClock, SatelliteTagGetsUtc) {
   Use(TarvikTDNr, 25);
   PutPcClockInIoBuffer(io, EncodeDate(2026, 12, 14) + EncodeTime(1, 30, 0, 0));
   EXPECT_EQ(io[6], 0x01);
-  if (old) setenv("TZ", saved.c_str(), 1);
-  else unsetenv("TZ");
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
 }

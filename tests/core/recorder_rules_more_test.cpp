@@ -21,7 +21,7 @@ using namespace velmora;
 namespace {
 
 class RecorderRuleState : public test::CoreStateTest {
-protected:
+ protected:
   void SetUp() override {
     CoreStateTest::SetUp();
     box = std::make_shared<HeadlessMessageBox>();
@@ -155,7 +155,10 @@ TEST_F(RecorderRuleState, TemplateName) {
   l.SetSerialNumber(42);
   gMeasurementDefinition.NmsMultiInterval = true;
   bool asked = false;
-  ExecuteSaveNmsTemplate = [&] { asked = true; return true; };
+  ExecuteSaveNmsTemplate = [&] {
+    asked = true;
+    return true;
+  };
   FormatSettings fs = FormatSettings::Invariant();
   EXPECT_TRUE(AskSaveNmsTemplate(EncodeDate(2026, 12, 14) + EncodeTime(9, 5, 7, 0), fs));
   EXPECT_TRUE(asked);

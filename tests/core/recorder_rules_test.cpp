@@ -14,7 +14,7 @@ using namespace velmora;
 namespace {
 
 class RecorderRules : public test::CoreStateTest {
-protected:
+ protected:
   void SetUp() override {
     CoreStateTest::SetUp();
     gEncodeFlag = true;
@@ -144,7 +144,10 @@ TEST_F(RecorderRules, HeartRateFrequenciesByFirmwareAndModel) {
 TEST_F(RecorderRules, IntervalLinesAndSequence) {
   Use(QBXGPSNr, 17);
   TMeasurementDefinition& def = gMeasurementDefinition;
-  def.NmsMiH1 = 1; def.NmsMiM1 = 2; def.NmsMiS1 = 3; def.NmsMiN1 = 45;
+  def.NmsMiH1 = 1;
+  def.NmsMiM1 = 2;
+  def.NmsMiS1 = 3;
+  def.NmsMiN1 = 45;
   EXPECT_EQ(FormatAlternatingIntervalLine(1), "1. Measurement interval : 01:02:03      00045\r");
   EXPECT_EQ(FormatAlternatingIntervalLine(3), "3. Measurement interval : \r");
   for (int i = 1; i <= 14; ++i) def.NmsIntSeq[i] = (i % 2) ? 1 : 3;
@@ -152,7 +155,9 @@ TEST_F(RecorderRules, IntervalLinesAndSequence) {
   EXPECT_EQ(FormatIntervalTypeLine(3), "3. Measurement interval : 00:30:00      00120     007\r");
   EXPECT_EQ(FormatIntervalTypeLine(2), "");
   EXPECT_EQ(SequenceText(), "1-3-1-3-1-3-1-3-1-3-1-3-1-3");
-  def.NmsSiH = 0; def.NmsSiM = 10; def.NmsSiS = 0;
+  def.NmsSiH = 0;
+  def.NmsSiM = 10;
+  def.NmsSiS = 0;
   SetupAlternatingIntervals();
   EXPECT_EQ(gAltInterval1, 600);
   EXPECT_EQ(gAltInterval2Count, 25700);

@@ -19,7 +19,7 @@ using namespace velmora;
 namespace {
 
 class RegisterDecoding : public test::CoreStateTest {
-protected:
+ protected:
   void SetUp() override {
     CoreStateTest::SetUp();
     box = std::make_shared<HeadlessMessageBox>();

@@ -13,7 +13,7 @@ using namespace velmora;
 namespace {
 
 class RegisterOperations : public test::CoreStateTest {
-protected:
+ protected:
   void SetUp() override {
     CoreStateTest::SetUp();
     io.assign(4096, 0);
@@ -32,9 +32,13 @@ protected:
 };
 
 class FakeLink : public RecorderCommandLink {
-public:
+ public:
   std::vector<uint8_t> buffer = std::vector<uint8_t>(16, 0);
-  struct Call { uint8_t command; int count, mode; uint8_t firstByte; };
+  struct Call {
+    uint8_t command;
+    int count, mode;
+    uint8_t firstByte;
+  };
   std::vector<Call> calls;
   bool answer = true;
   std::span<uint8_t> IoBuffer() override { return buffer; }
@@ -64,11 +68,15 @@ TEST_F(RegisterOperations, RecorderIdentity) {
   Use(QBXVessaNr, 21, 42);
   ASSERT_EQ(gCurrentLogger->RecorderName, "M0042");
   gConnected = true;
-  io[1] = 61; io[2] = 7; io[3] = 42; io[4] = 0;
+  io[1] = 61;
+  io[2] = 7;
+  io[3] = 42;
+  io[4] = 0;
   EXPECT_TRUE(CheckRecorderId(io));
   io[1] = 62;
   EXPECT_FALSE(CheckRecorderId(io));
-  io[1] = 61; io[3] = 43;
+  io[1] = 61;
+  io[3] = 43;
   EXPECT_FALSE(CheckRecorderId(io));
   // Off line the serial is compared with the settings image.
   gConnected = false;
@@ -82,16 +90,19 @@ TEST_F(RegisterOperations, OldAndNewSerialKinds) {
   Use(TarvikZellNr, 23);
   std::string message;
   gSettingsImage.setWordAt(4, 549);
-  io[3] = 550 & 0xFF; io[4] = 550 >> 8;
+  io[3] = 550 & 0xFF;
+  io[4] = 550 >> 8;
   EXPECT_FALSE(CheckOldNewIdTypes(io, message));
   EXPECT_EQ(message, "The RBD-ID/Recorder-ID are Old/New types");
   EXPECT_TRUE(gType0OldSerial);
   gSettingsImage.setWordAt(4, 550);
-  io[3] = 549 & 0xFF; io[4] = 549 >> 8;
+  io[3] = 549 & 0xFF;
+  io[4] = 549 >> 8;
   EXPECT_FALSE(CheckOldNewIdTypes(io, message));
   EXPECT_EQ(message, "The RBD-ID/Recorder-ID are New/Old types");
   EXPECT_FALSE(gType0OldSerial);
-  io[3] = 0x00; io[4] = 0x10;
+  io[3] = 0x00;
+  io[4] = 0x10;
   EXPECT_TRUE(CheckOldNewIdTypes(io, message));
   EXPECT_EQ(message, "");
 }

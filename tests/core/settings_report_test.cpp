@@ -15,7 +15,7 @@ using namespace velmora;
 namespace {
 
 class SettingsReport : public test::CoreStateTest {
-protected:
+ protected:
   void SetUp() override {
     CoreStateTest::SetUp();
     gMeasurementDefinition = TMeasurementDefinition{};
@@ -101,7 +101,8 @@ TEST_F(SettingsReport, HeartFilterLinesByReportKind) {
                           "\tFilter def.: ----  Default Import Filter [----]\r\n"
                           "\tHeart filter target frequency: 800\r\n"
                           "\tHeart filter actual frequency: 778\r\n\r\n"),
-            std::string::npos) << imported;
+            std::string::npos)
+      << imported;
 }
 
 TEST_F(SettingsReport, GpsSlotsWithOptionsAndSpecialInterval) {
@@ -134,7 +135,8 @@ TEST_F(SettingsReport, AcousticTransmitLinesWithoutConnection) {
 TEST_F(SettingsReport, CompassOrientationAndShortImages) {
   Use(TarvikCompassNr, 16);
   put(38, {70});
-  EXPECT_NE(report("MIT", false, false).find("\r\n\r\n\tLogger (compass) Orientation  = Vertical\r\n"), std::string::npos);
+  EXPECT_NE(report("MIT", false, false).find("\r\n\r\n\tLogger (compass) Orientation  = Vertical\r\n"),
+            std::string::npos);
   // A register image shorter than the model's layout is reported, not read past.
   AllocateRegisterImages(100, 10);
   EXPECT_THROW(report("MIT", false, false), std::out_of_range);

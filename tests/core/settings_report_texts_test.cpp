@@ -14,13 +14,16 @@ TEST(SettingsReportTexts, PrimaryModeIsCentredInTwentyTwo) {
 }
 
 TEST(SettingsReportTexts, PrimaryChoiceByModelAndMode) {
-  struct Case { uint8_t o, x; int type; const char* text; };
+  struct Case {
+    uint8_t o, x;
+    int type;
+    const char* text;
+  };
   const Case cases[] = {
-      {0x08, 37, 32, "T-ACT as primary"}, {0x08, 36, 32, "Invalid"},
-      {0x08, 0x0C, 34, "ACT as primary"}, {0x08, 3, 38, "T + HR  "},
-      {0x08, 6, 41, "Invalid"},           {0x18, 0, 40, "T as primary"},
-      {0x18, 0, 14, "Tilt as primary"},   {0x18, 0, 5, "P as primary"},
-      {0x08, 0, 5, "TD as primary"},      {0x08, 0, 37, "T as primary"},
+      {0x08, 37, 32, "T-ACT as primary"}, {0x08, 36, 32, "Invalid"},    {0x08, 0x0C, 34, "ACT as primary"},
+      {0x08, 3, 38, "T + HR  "},          {0x08, 6, 41, "Invalid"},     {0x18, 0, 40, "T as primary"},
+      {0x18, 0, 14, "Tilt as primary"},   {0x18, 0, 5, "P as primary"}, {0x08, 0, 5, "TD as primary"},
+      {0x08, 0, 37, "T as primary"},
   };
   for (const auto& c : cases) {
     auto s = PrimaryModeText(c.o, c.x, c.type, false);
@@ -55,8 +58,7 @@ TEST(SettingsReportTexts, SmallConverters) {
   TextToChars2(f, "µZ9");
   EXPECT_EQ(f[0], 0xB5);
   EXPECT_EQ(Chars2ToText(f), "µZ");
-  EXPECT_EQ(StartTimePartsToDateTime({26, 12, 14, 10, 30, 15}),
-            EncodeDate(2026, 12, 14) + EncodeTime(10, 30, 15, 0));
+  EXPECT_EQ(StartTimePartsToDateTime({26, 12, 14, 10, 30, 15}), EncodeDate(2026, 12, 14) + EncodeTime(10, 30, 15, 0));
   long double a, b, c, d, e;
   SetDefaultCurrents(a, b, c, d, e);
   EXPECT_EQ(b, 1.68L);

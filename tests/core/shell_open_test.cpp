@@ -15,7 +15,8 @@ TEST(ShellOpenFile, FailureIsExplainedAndTheFolderOpenedInstead) {
   TempFolder dir;
   const auto opener = dir / "opener";
   // Records each argument it gets; fails like xdg-open does for a missing file.
-  WriteBytes(opener, "#!/bin/sh\nprintf '%s|' \"$@\" >> \"" + (dir / "calls").string() + "\"\n[ -d \"$1\" ] || exit 2\n");
+  WriteBytes(opener,
+             "#!/bin/sh\nprintf '%s|' \"$@\" >> \"" + (dir / "calls").string() + "\"\n[ -d \"$1\" ] || exit 2\n");
   chmod(opener.c_str(), 0755);
   auto box = std::make_shared<HeadlessMessageBox>();
   SetMessageBoxService(box);

@@ -28,9 +28,9 @@ TEST(VersionText, MinorWithTwoDigits) {
 
 TEST(ValidModels, TheTwentyOneModelsOfThisBuildInOrder) {
   const RArrayOfLoggerType expected = {
-      QBXTiskNr,     QBXWiskNr,    QBXVessaNr,      QBXVessaFNr, QBXUlvoNr,    QbxDremiNr,      QBXLogicNr,
-      QBXCTDNr,      QBXLogicCTDNr, QBXPRNr,        QBXLogicPRNr, QbxTiltNr,   QbxMagneticNr,   TarvikZellNr,
-      TarvikZellUsbNr, TarvikTDNr, TarvikTiltNr,    TarvikCompassNr, TarvikESnr, TarvikLCnr,     PTHessalNr};
+      QBXTiskNr,       QBXWiskNr,     QBXVessaNr,   QBXVessaFNr,     QBXUlvoNr,  QbxDremiNr,    QBXLogicNr,
+      QBXCTDNr,        QBXLogicCTDNr, QBXPRNr,      QBXLogicPRNr,    QbxTiltNr,  QbxMagneticNr, TarvikZellNr,
+      TarvikZellUsbNr, TarvikTDNr,    TarvikTiltNr, TarvikCompassNr, TarvikESnr, TarvikLCnr,    PTHessalNr};
   EXPECT_EQ(VelmoraValidLoggerTypes(), expected);
 }
 

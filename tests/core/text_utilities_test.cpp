@@ -73,8 +73,9 @@ TEST(NumberText, GeneralFloatTextRoundTrips) {
   FormatSettings comma;
   comma.decimalSeparator = ',';
   const std::pair<double, const char*> cases[] = {
-      {0, "0"},         {12.5, "12,5"},   {-0.25, "-0,25"},      {1e20, "1E20"}, {1.5e-6, "1,5E-6"},
-      {0.00005, "0,00005"}, {100, "100"}, {0.1 + 0.2, "0,3"}, {123456789012345.0, "123456789012345"}};
+      {0, "0"},       {12.5, "12,5"},     {-0.25, "-0,25"},
+      {1e20, "1E20"}, {1.5e-6, "1,5E-6"}, {0.00005, "0,00005"},
+      {100, "100"},   {0.1 + 0.2, "0,3"}, {123456789012345.0, "123456789012345"}};
   for (auto [value, text] : cases) {
     EXPECT_EQ(FloatToStr(value, comma), text);
     EXPECT_DOUBLE_EQ(TryStrToFloat(text, comma).value(), value) << text;
@@ -87,12 +88,18 @@ TEST(NumberText, GeneralFloatTextRoundTrips) {
 TEST(TextPad, PaddingLettersAndPrintableText) {
   EXPECT_EQ(PadLeftZeros(2, "7"), "07");
   EXPECT_EQ(PadLeftZeros(2, "123"), "123");
-  EXPECT_EQ(PadRightSpaces(4, "\xC2\xB0" "C"), "\xC2\xB0" "C  ");  // widths count characters
+  EXPECT_EQ(PadRightSpaces(4,
+                           "\xC2\xB0"
+                           "C"),
+            "\xC2\xB0"
+            "C  ");  // widths count characters
   EXPECT_EQ(PadLeftSpaces(3, "x"), "  x");
   EXPECT_EQ(Spaces(3), "   ");
   EXPECT_EQ(KeepLetters("R\xC3\xB8n-\xC3\xBE\xC3\xA6 12 \xC3\x96z"), "Rn\xC3\xBE\xC3\xA6\xC3\x96z");
   EXPECT_TRUE(IsPrintableText(""));
-  EXPECT_TRUE(IsPrintableText("20 \xC2\xB0" "C \xE2\x82\xAC"));
+  EXPECT_TRUE(
+      IsPrintableText("20 \xC2\xB0"
+                      "C \xE2\x82\xAC"));
   EXPECT_FALSE(IsPrintableText("a\tb"));
   EXPECT_FALSE(IsPrintableText("\xC2\x81"));  // undefined in the code page
 }

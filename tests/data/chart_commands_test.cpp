@@ -77,8 +77,8 @@ constexpr int kRows = 20;
 std::string DataLine(int number, bool blank) {
   const int minute = number < 4 ? number - 1 : number - 2;
   char text[96];
-  std::snprintf(text, sizeof text, "%d%c10/05/2026%c08:%02d:00%c%.2f%c%s", number, blank ? ' ' : '\t', blank ? ' ' : '\t',
-                minute, blank ? ' ' : '\t', 10.0 + number, blank ? ' ' : '\t',
+  std::snprintf(text, sizeof text, "%d%c10/05/2026%c08:%02d:00%c%.2f%c%s", number, blank ? ' ' : '\t',
+                blank ? ' ' : '\t', minute, blank ? ' ' : '\t', 10.0 + number, blank ? ' ' : '\t',
                 number == 7 ? "___" : std::to_string(number).c_str());
   return text;
 }
@@ -142,8 +142,8 @@ TEST(ChartCommands, SaveWindowDataCopiesHeaderAndTheZoomedRowsByTheirNumbers) {
   EXPECT_EQ(f.offered[0], f.answer);
   EXPECT_TRUE(fs::is_directory(dir.path / "15"));
   const std::string saved = Read(f.answer);
-  const std::string expectedTail = "#5\tField separation:\t1\r\n#2\tDate & Time:\t0\r\n" + DataLine(5, true) +
-                                   "\r\n" + DataLine(6, true) + "\r\n" + DataLine(7, true) + "\r\n";
+  const std::string expectedTail = "#5\tField separation:\t1\r\n#2\tDate & Time:\t0\r\n" + DataLine(5, true) + "\r\n" +
+                                   DataLine(6, true) + "\r\n" + DataLine(7, true) + "\r\n";
   EXPECT_EQ(saved.substr(0, 35), "#B\tCreated:\t10/05/2026 09:00:00\r\n#0");
   EXPECT_EQ(saved.find("01/01/2020"), std::string::npos) << "the #0 line holds the time of saving";
   EXPECT_NE(saved.find("#0\tDate-time:\t"), std::string::npos);
@@ -175,9 +175,7 @@ TEST(ChartCommands, CsvExportOfTheVisibleRowsWithSeparateDateAndTime) {
 
 TEST(ChartCommands, CsvExportWithTabsAndDateTimeTogether) {
   TempDir dir;
-  {
-    Fixture f(dir.path, false);
-  }
+  { Fixture f(dir.path, false); }
   // The same file with "Date & Time: 1" and tab separators.
   std::string text = Read(dir.path / "15T1234.DAT");
   text.replace(text.find("Date & Time:\t0"), 14, "Date & Time:\t1");

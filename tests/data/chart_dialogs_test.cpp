@@ -38,7 +38,8 @@ struct Fixture {
     test::App();
     auto data = std::make_unique<test::MemoryChartData>();
     data->axes = {{"Temperature (°C)", 0x0000FF, false}, {"Depth (m)", 0xFF0000, false}, {"Salinity", 0x008000, false}};
-    data->series = {{"Temp", 0x0000FF, 0, "Temp", 2}, {"Depth", 0xFF0000, 1, "Depth", 1}, {"Sal", 0x008000, 2, "Sal", 2}};
+    data->series = {
+        {"Temp", 0x0000FF, 0, "Temp", 2}, {"Depth", 0xFF0000, 1, "Depth", 1}, {"Sal", 0x008000, 2, "Sal", 2}};
     for (int r = 0; r < 40; ++r) data->Add(kStart + r / 1440.0, {10.0 + r, 2.0 * r, 30.0 + r % 3});
     frame = std::make_unique<TDataChartFrame>(std::move(data), false, FormatSettings::Invariant());
     frame->resize(1200, 700);

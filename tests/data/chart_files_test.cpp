@@ -135,7 +135,7 @@ TEST_F(ChartFiles, TimeAxisTitleAndLabelsFollowTheSpanFromSecondsToYears) {
   f->Redraw();
   EXPECT_TRUE(f->BottomAxis()->tickVectorLabels().contains("Apr"));
   EXPECT_EQ(f->BottomStep().format, "mmm");  // a fixed step stays while the span changes
-  f->VerticalGridItem(6);  // "Auto"
+  f->VerticalGridItem(6);                    // "Auto"
   EXPECT_EQ(f->BottomStep().format, " dd.mm ");
 }
 

@@ -27,8 +27,7 @@ std::unique_ptr<test::MemoryChartData> TwoSeries(int rows) {
   auto data = std::make_unique<test::MemoryChartData>();
   data->axes = {{"Temperature (°C)", 0x0000FF, false}, {"Depth (m)", 0xFF0000, true}};
   data->series = {{"Temp", 0x0000FF, 0, "Temp(°C)", 2}, {"Depth", 0xFF0000, 1, "Depth(m)", 1}};
-  for (int r = 0; r < rows; ++r)
-    data->Add(kStart + r * kMinute, {r == 5 ? NAN : 10 + std::sin(r / 10.0), r * 0.5});
+  for (int r = 0; r < rows; ++r) data->Add(kStart + r * kMinute, {r == 5 ? NAN : 10 + std::sin(r / 10.0), r * 0.5});
   return data;
 }
 
@@ -81,7 +80,7 @@ TEST(ChartFrame, WheelWidensOrNarrowsBy15PercentOnEachSide) {
   Shown s(TwoSeries(200));
   TDataChartFrame& f = *s.frame;
   f.BottomAxis()->setRange(kStart + 60 * kMinute, kStart + 120 * kMinute);  // one hour
-  f.WheelZoom(-120);  // towards the user
+  f.WheelZoom(-120);                                                        // towards the user
   EXPECT_NEAR(f.BottomAxis()->range().lower, kStart + 51 * kMinute, 1e-9);
   EXPECT_NEAR(f.BottomAxis()->range().upper, kStart + 129 * kMinute, 1e-9);
   f.WheelZoom(120);  // away: narrows by 15 % of the span on each side

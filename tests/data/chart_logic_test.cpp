@@ -21,7 +21,8 @@ namespace {
 // A chart of plain ranges with two custom axes.
 class FakeChart : public ViewStackChart {
  public:
-  std::map<Axis, AxisRange> fixed{{Axis::Left, {0, 1}}, {Axis::Right, {0, 1}}, {Axis::Bottom, {0, 10}}, {Axis::Top, {0, 1}}};
+  std::map<Axis, AxisRange> fixed{
+      {Axis::Left, {0, 1}}, {Axis::Right, {0, 1}}, {Axis::Bottom, {0, 10}}, {Axis::Top, {0, 1}}};
   std::vector<AxisRange> custom{{0, 100}, {-5, 5}};
   AxisRange GetRange(Axis axis) const override { return fixed.at(axis); }
   void SetRange(Axis axis, AxisRange range) override { fixed[axis] = range; }
@@ -98,11 +99,13 @@ TEST(TimeAxis, StepFollowsTheVisibleSpan) {
     const char* format;
     double step;
   } cases[] = {
-      {800, " dd.mm ", 365},          {730, " dd.mm ", 365},           {729, " dd.mm ", 30},
-      {90, " dd.mm ", 30},            {30, " dd.mm ", 7},              {3, " dd.mm hh:nn ", 1},
-      {2.5, " dd.mm hh:nn ", 0.5},    {1, " dd.mm hh:nn ", 0.25},      {0.5, " hh:nn ", 1.0 / 24},
-      {3600 * s, " hh:nn ", 600 * s}, {240 * s, " hh:nn ", 60 * s},    {40 * s, " hh:nn:ss ", 10 * s},
-      {39 * s, " hh:nn:ss ", s},      {0, " hh:nn:ss ", s},
+      {800, " dd.mm ", 365},        {730, " dd.mm ", 365},
+      {729, " dd.mm ", 30},         {90, " dd.mm ", 30},
+      {30, " dd.mm ", 7},           {3, " dd.mm hh:nn ", 1},
+      {2.5, " dd.mm hh:nn ", 0.5},  {1, " dd.mm hh:nn ", 0.25},
+      {0.5, " hh:nn ", 1.0 / 24},   {3600 * s, " hh:nn ", 600 * s},
+      {240 * s, " hh:nn ", 60 * s}, {40 * s, " hh:nn:ss ", 10 * s},
+      {39 * s, " hh:nn:ss ", s},    {0, " hh:nn:ss ", s},
   };
   for (const Case& c : cases) {
     const TimeAxisStep step = ZoomStep(c.span);
@@ -197,7 +200,8 @@ TEST(WindowStatistics, EarliestOfEqualExtremesAndTexts) {
   EXPECT_EQ(box.average, "Average: 2,63");
 
   // A window with only the null point: empty labels, the caption stays.
-  const StatisticsBox empty = StatisticsTexts(WindowExtremes(s, summary, c.x[4], c.x[4]), s, "Temp", 2, "", FormatSettings::Invariant());
+  const StatisticsBox empty =
+      StatisticsTexts(WindowExtremes(s, summary, c.x[4], c.x[4]), s, "Temp", 2, "", FormatSettings::Invariant());
   EXPECT_FALSE(empty.caption);
   EXPECT_EQ(empty.max, "Max: ");
   EXPECT_EQ(empty.average, "Average: ");
@@ -246,7 +250,9 @@ TEST(LineDecimation, ManyPointsPerPixelKeepEveryColumnsExtremes) {
   double lo = 1e300, hi = -1e300;
   for (size_t i = 0; i < out.size(); ++i) {
     lo = std::min(lo, out[i].y), hi = std::max(hi, out[i].y);
-    if (i > 0) { EXPECT_LE(out[i - 1].x, out[i].x); }
+    if (i > 0) {
+      EXPECT_LE(out[i - 1].x, out[i].x);
+    }
     EXPECT_FALSE(c.nulls[static_cast<size_t>(out[i].x)]);
   }
   EXPECT_EQ(lo, all.min);

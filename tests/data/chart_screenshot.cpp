@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
   env.models = test::ModelIdentities();
   env.currentModel = 4;
   SetChartFormatSettings(FormatSettings::Invariant());
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("velmora-chart-" + std::to_string(::getpid()));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("velmora-chart-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::string file = argc > 2 ? std::string(argv[2]) : WriteDiveRecord(folder, env);
   int rc = 0;

@@ -127,7 +127,9 @@ TEST_F(ChartTemplatesTest, SavedTemplatesAreNamedByTypeSeriesCountAndTheFirstFre
   Save(*chart, QString::fromUtf8("Harbour look °C"));
   EXPECT_EQ(offered, std::vector<QString>{"8_3-1.sct"});
   ASSERT_TRUE(fs::exists(Gmt() / "8_3-1.sct"));
-  EXPECT_EQ(Read(Gmt() / "8_3-1.desc"), "Harbour look \xB0" "C\r\nMeasurement time:\r\n");
+  EXPECT_EQ(Read(Gmt() / "8_3-1.desc"),
+            "Harbour look \xB0"
+            "C\r\nMeasurement time:\r\n");
   // With numbers 1 and 3 taken, the next save takes 2.
   fs::copy_file(Gmt() / "8_3-1.sct", Gmt() / "8_3-3.sct");
   Save(*chart, "second");

@@ -86,10 +86,40 @@ TEST_F(LineReaderTest, GivesTheSameLinesForEveryBlockSize) {
 }
 
 TEST(PlainNumberTest, AgreesWithTheGeneralReaders) {
-  const char* texts[] = {"0", "-0", "+0", "17", "-17", "+17", "007", "3.217", "-3.217", "-0.000", "0.1",
-                         "123456789012345678", "1234567890123456789", "9007199254740993", "900719925474099.3",
-                         "90071992547409.93", "0.000000000000000001", "1.", ".5", "-", "+", "", "1.2.3",
-                         "1e5", "1E-3", "--1", "+-1", "1,5", "1 5", "0x10", "$1F", "12a", "____", "\"1.5\""};
+  const char* texts[] = {"0",
+                         "-0",
+                         "+0",
+                         "17",
+                         "-17",
+                         "+17",
+                         "007",
+                         "3.217",
+                         "-3.217",
+                         "-0.000",
+                         "0.1",
+                         "123456789012345678",
+                         "1234567890123456789",
+                         "9007199254740993",
+                         "900719925474099.3",
+                         "90071992547409.93",
+                         "0.000000000000000001",
+                         "1.",
+                         ".5",
+                         "-",
+                         "+",
+                         "",
+                         "1.2.3",
+                         "1e5",
+                         "1E-3",
+                         "--1",
+                         "+-1",
+                         "1,5",
+                         "1 5",
+                         "0x10",
+                         "$1F",
+                         "12a",
+                         "____",
+                         "\"1.5\""};
   for (char separator : {'.', ','}) {
     for (const char* raw : texts) {
       std::string text = raw;
@@ -104,7 +134,8 @@ TEST(PlainNumberTest, AgreesWithTheGeneralReaders) {
   for (const char* text : {"1.", ".5", "1e5", "1,5", "1234567890123456789", "0x10", "____", "\"1.5\""})
     EXPECT_FALSE(TryParsePlainNumber(text, '.')) << text;
   // A separator with a meaning of its own in a value field is never read here.
-  for (char separator : {'5', '-', '"', '_'}) EXPECT_FALSE(TryParsePlainNumber("1" + std::string(1, separator) + "2", separator));
+  for (char separator : {'5', '-', '"', '_'})
+    EXPECT_FALSE(TryParsePlainNumber("1" + std::string(1, separator) + "2", separator));
 
   // Rounding: random decimals of up to 18 digits, to the last bit.
   std::mt19937_64 random(12);
@@ -178,7 +209,8 @@ TEST_F(DataFileReadingTest, LineEndsAndAMissingLastLineEndGiveTheSameRows) {
       if (!finalEnd) text.resize(text.size() - std::strlen(end));
       WriteBytes(Path("ends.dat"), text);
       auto d = TData::CreateFromFile(Path("ends.dat"), env);
-      const std::string label = std::string(std::strlen(end) == 2 ? "CR LF" : "LF") + (finalEnd ? "" : ", no last line end");
+      const std::string label =
+          std::string(std::strlen(end) == 2 ? "CR LF" : "LF") + (finalEnd ? "" : ", no last line end");
       ASSERT_EQ(d->DataCount(), 3) << label;
       EXPECT_EQ(d->ReadMeas(0, 1), -3.125) << label;
       EXPECT_TRUE(d->IsNull(1, 1)) << label;
@@ -213,7 +245,8 @@ TEST_F(DataFileReadingTest, AFileWithoutACountHoldsAllItsRows) {
   std::string text = "#B\tx\r\n##\tSeries\t0\tA\tclRed\t0\tA\t1\r\n#7\tDate def.:\tyyyy-mm-dd\t-\r\n";
   // Later lines shorter than the first, so that the room set aside from the file size is too small.
   text += "1\t2024-01-01 00:00:00\t1234567.5\r\n";
-  for (int i = 2; i <= 5000; ++i) text += std::to_string(i) + "\t2024-01-01 00:00:00\t" + std::to_string(i % 10) + "\r\n";
+  for (int i = 2; i <= 5000; ++i)
+    text += std::to_string(i) + "\t2024-01-01 00:00:00\t" + std::to_string(i % 10) + "\r\n";
   WriteBytes(Path("nocount.dat"), text);
   auto d = TData::CreateFromFile(Path("nocount.dat"), env);
   ASSERT_EQ(d->DataCount(), 5000);

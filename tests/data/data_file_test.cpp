@@ -26,7 +26,9 @@ FormatSettings Settings(char decimal, char dateSep, std::string shortDate) {
   return s;
 }
 
-TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms) { return EncodeDate(y, mo, d) + EncodeTime(h, mi, s, ms); }
+TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms) {
+  return EncodeDate(y, mo, d) + EncodeTime(h, mi, s, ms);
+}
 
 }  // namespace
 
@@ -190,12 +192,12 @@ TEST_F(DataFileTest, LineParserEdgeCases) {
       "##\tSeries\t2\tC\tclRed\t0\tC\t1\r\n#2\tDate & Time:\t1\r\n#6\tDecimal point:\t.\r\n"
       "#7\tDate def.:\tyyyy-mm-dd\t-\r\n#8\tTime def.:\t:\r\n";
   WriteBytes(Path("edge.dat"), header +
-                                   "1\t2024-01-01 00:00:00\t\"2.5\"\t\"\"\t3\r\n"    // quoted values
-                                   "\r\n"                                            // empty line
-                                   "2\t2024-01-01 00:00:01\t\t4.5\t5\r\n"           // empty field
-                                   "3\tnot a time\t1\t2\t3\r\n"                     // unreadable date-time
-                                   "4\t2024-01-01 00:00:03\t1E2\t____\t-7\r\n"      // exponent, null, integer
-                                   "-5\t2024-01-01 00:00:04\t1\t2\t3\r\n");         // negative number
+                                   "1\t2024-01-01 00:00:00\t\"2.5\"\t\"\"\t3\r\n"  // quoted values
+                                   "\r\n"                                          // empty line
+                                   "2\t2024-01-01 00:00:01\t\t4.5\t5\r\n"          // empty field
+                                   "3\tnot a time\t1\t2\t3\r\n"                    // unreadable date-time
+                                   "4\t2024-01-01 00:00:03\t1E2\t____\t-7\r\n"     // exponent, null, integer
+                                   "-5\t2024-01-01 00:00:04\t1\t2\t3\r\n");        // negative number
   auto d = TData::CreateFromFile(Path("edge.dat"), env);
   ASSERT_EQ(d->DataCount(), 4);
   EXPECT_EQ(d->ReadMeas(0, 0), 2.5);
@@ -264,9 +266,10 @@ TEST_F(DataFileTest, CountsAndIdsFromTheFileAreCheckedBeforeAllocation) {
 }
 
 TEST_F(DataFileTest, TheChannelLineIsReadWhole) {
-  WriteBytes(Path("twelve.dat"),
-             "#0\tx\r\n#1\tRecorder:\t1T0001\r\n#2\tFile type:\t1\r\n#4\tChannels:\t12\r\n#6\tDecimal point:\t1\r\n"
-             "#7\tDate def.:\t0\t0\r\n#8\tTime def.:\t0\r\n1\t01.01.24 00:00:00\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\r\n");
+  WriteBytes(
+      Path("twelve.dat"),
+      "#0\tx\r\n#1\tRecorder:\t1T0001\r\n#2\tFile type:\t1\r\n#4\tChannels:\t12\r\n#6\tDecimal point:\t1\r\n"
+      "#7\tDate def.:\t0\t0\r\n#8\tTime def.:\t0\r\n1\t01.01.24 00:00:00\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\r\n");
   auto d = TData::CreateFromFile(Path("twelve.dat"), env);
   ASSERT_EQ(d->SeriesCount(), 12);
   EXPECT_EQ(d->ReadMeas(11, 0), 12.0);

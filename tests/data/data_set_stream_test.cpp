@@ -25,7 +25,9 @@ FormatSettings Settings(char decimal, char dateSep, std::string shortDate) {
   return s;
 }
 
-TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms) { return EncodeDate(y, mo, d) + EncodeTime(h, mi, s, ms); }
+TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms) {
+  return EncodeDate(y, mo, d) + EncodeTime(h, mi, s, ms);
+}
 
 struct Row {
   double number;

@@ -33,10 +33,7 @@ TEST(HistogramStatistics, MedianModeAndPopulationVariance) {
   };
   const Case cases[] = {
       {{1, 2, 2, 3, 3}, false, 0, 2},  // two runs of two: no mode
-      {{1, 2, 2, 3}, true, 2, 2},
-      {{7}, true, 7, 7},
-      {{4, 3, 2, 1}, false, 0, 2.5},
-      {{5, 5, 5}, true, 5, 5},
+      {{1, 2, 2, 3}, true, 2, 2},     {{7}, true, 7, 7}, {{4, 3, 2, 1}, false, 0, 2.5}, {{5, 5, 5}, true, 5, 5},
   };
   for (const Case& c : cases) {
     const HistogramStatistics s = CalculateHistogramStatistics(c.values);

@@ -14,7 +14,7 @@ using velmora::test::WriteBytes;
 class LegacyTest : public velmora::test::DataFixture {};
 
 TEST_F(LegacyTest, FileWithoutHeaderMatchingTheSettingsGivesOneSeries) {
-  env.currentModel = 0;  // one channel
+  env.currentModel = 0;                 // one channel
   env.datChoices = {1, 0, 0, 0, 0, 0};  // ".", day first, "." dates, tab, date and time together
   WriteBytes(Path("T0042.DAT"), "1\t05.03.24 10:15:00\t12.5\r\n2\t05.03.24 10:15:10\t12.6\r\n");
   auto d = TData::CreateFromFile(Path("T0042.DAT"), env);
@@ -119,8 +119,8 @@ TEST(RecorderFilesSetup, SectionsAndKeys) {
   const MemIniText& ini = gRecorderFilesSetup();
   EXPECT_EQ(ini.ReadSection("QBX Ulvo-ACT"), (std::vector<std::string>{"DAT", "DAB", "TNR", "ACC", "ACT"}));
   EXPECT_EQ(ini.ReadSection("qbx ulvo").front(), "DAT");
-  EXPECT_EQ(ini.ReadSection("Tarvik GT"), (std::vector<std::string>{"DAT", "TSD", "ROC", "DAB", "BPD", "BTD", "VOH",
-                                                                     "ONL", "ONB"}));
+  EXPECT_EQ(ini.ReadSection("Tarvik GT"),
+            (std::vector<std::string>{"DAT", "TSD", "ROC", "DAB", "BPD", "BTD", "VOH", "ONL", "ONB"}));
   EXPECT_TRUE(ini.ReadSection("Rimel").empty());
   EXPECT_TRUE(ini.ValueExists("Tarvik ES", "# BPI"));
   EXPECT_EQ(ini.ReadString("File Types", "DAB"), "Decimal (Binary) data");

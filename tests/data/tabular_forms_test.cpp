@@ -22,7 +22,9 @@ using testing::WriteBytes;
 TEST(TabularForms, FilesOfOneRecorderShareAWindowWithAPagePerFile) {
   test::App();
   TempFolder folder;
-  WriteBytes(folder / "12T1234.MIT", "first\r\nline \xB0" "C\r\n");
+  WriteBytes(folder / "12T1234.MIT",
+             "first\r\nline \xB0"
+             "C\r\n");
   WriteBytes(folder / "13T1234.MIT", "second\r\n");
   WriteBytes(folder / "report.txt", "other\r\n");
   TTabularTextForm* a = TTabularTextForm::OpenTextFile((folder / "12T1234.MIT").string());
@@ -55,7 +57,8 @@ TEST(TabularForms, ClosingTheFirstOfThreeTabsActivatesTheNewFirst) {
   TempFolder folder;
   for (const char* name : {"1T9.TXT", "2T9.TXT", "3T9.TXT"}) WriteBytes(folder / name, name);
   TTabularTextForm* form = nullptr;
-  for (const char* name : {"1T9.TXT", "2T9.TXT", "3T9.TXT"}) form = TTabularTextForm::OpenTextFile((folder / name).string());
+  for (const char* name : {"1T9.TXT", "2T9.TXT", "3T9.TXT"})
+    form = TTabularTextForm::OpenTextFile((folder / name).string());
   form->SetActivePage(0);
   form->CloseActiveTab();
   EXPECT_EQ(form->PageCount(), 2);

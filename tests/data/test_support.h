@@ -39,9 +39,8 @@ class DataFixture : public ::testing::Test {
     env.currentYearForTwoDigitYears = 2025;
     env.currentSequence = 3;
     env.currentSerial = 1234;
-    dir = std::filesystem::temp_directory_path() /
-          ("velmora_data_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / ("velmora_data_" + std::to_string(::getpid()) + "_" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }

@@ -70,7 +70,8 @@ TEST_F(WorkbookTest, AnIndependentReaderSeesEveryCell) {
 
   // The system's interpreter, which has the Debian packages, before any other on the path.
   const std::string python = velmora::test::FileExistsAt("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-  const std::string out = RunCommand(python + " " + std::string(VELMORA_TEST_DATA) + "/read_workbook.py " + Path("book.xlsx") + " 2>&1");
+  const std::string out =
+      RunCommand(python + " " + std::string(VELMORA_TEST_DATA) + "/read_workbook.py " + Path("book.xlsx") + " 2>&1");
   const std::string expected =
       "sheets DAT,XY\n"
       "DAT A1 s 'Date & Time'\n"

@@ -54,7 +54,9 @@ struct Import {
     std::ofstream(input, std::ios::binary) << Join(lines);
     accepted = importer.ProcessArgosFile(input, "123456", "01234567", tag, kSatellites, home.path());
   }
-  std::string File(const std::string& suffix) const { return Read(home.path() / "Pt Hessal" / "T7" / ("T7_123456" + suffix)); }
+  std::string File(const std::string& suffix) const {
+    return Read(home.path() / "Pt Hessal" / "T7" / ("T7_123456" + suffix));
+  }
 
   test::TempDir home;
   fs::path input;
@@ -84,8 +86,8 @@ TEST(ArgosImport, StatisticsOfTheEdgeCases) {
     std::string line;
     int wrongCls, wrongSat, alarm, empty, failedFcs;
   } cases[] = {
-      {"alarm and an empty byte count once each and once as invalid",
-       WithField(WithField(good, 6, "Y"), 40, ""), 0, 0, 1, 1, 0},
+      {"alarm and an empty byte count once each and once as invalid", WithField(WithField(good, 6, "Y"), 40, ""), 0, 0,
+       1, 1, 0},
       {"a wrong CLS identifier hides a wrong satellite", WithField(WithField(good, 0, "1"), 5, "ZZ"), 1, 0, 0, 0, 0},
       {"a wrong satellite", WithField(good, 5, "ma"), 0, 1, 0, 0, 0},
       {"a lower-case check fails although its value is right", WithField(good, 33, "6f"), 0, 0, 0, 0, 1},
@@ -153,9 +155,9 @@ TEST(ArgosImport, BadInputStopsWithItsReason) {
     test::TempDir home;
     TSplitString splitter;
     TParseArgosData importer(splitter);
-    EXPECT_THROW(importer.ProcessArgosFile(kData / "ArgosData_T7.csv", "123456", "01234567", tag, kSatellites,
-                                           home.path()),
-                 std::runtime_error)
+    EXPECT_THROW(
+        importer.ProcessArgosFile(kData / "ArgosData_T7.csv", "123456", "01234567", tag, kSatellites, home.path()),
+        std::runtime_error)
         << tag;
     EXPECT_FALSE(fs::exists(home.path() / "Pt Hessal" / "T7_123456.AT1"));
   }

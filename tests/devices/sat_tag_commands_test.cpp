@@ -26,14 +26,22 @@ TEST_F(SatTagCommandsTest, SimpleCommandsSucceedOnUAndFailOnAnythingElse) {
     bool (TPtHessalBasic::*run)();
   };
   const Case cases[] = {
-      {35, &TPtHessalBasic::AdcOffsetCorrect},       {42, &TPtHessalBasic::AdcGainCorrect},
-      {45, &TPtHessalBasic::BurnOn},                 {46, &TPtHessalBasic::BurnOff},
-      {62, &TPtHessalBasic::TxPackageToArticTxBuffer}, {65, &TPtHessalBasic::Argos3ContinuousRxMode},
-      {66, &TPtHessalBasic::Set1MesRx},              {69, &TPtHessalBasic::ArticTransmitTxBufferAndSleep},
-      {71, &TPtHessalBasic::ArticChipIdleMode},      {72, &TPtHessalBasic::SatelliteDetection},
-      {74, &TPtHessalBasic::Argos2TxMode},           {75, &TPtHessalBasic::Argos3TxMode},
-      {79, &TPtHessalBasic::OpenSessionRequest},     {90, &TPtHessalBasic::Argos3RxMode},
-      {94, &TPtHessalBasic::SetTransparentMode},     {96, &TPtHessalBasic::ClearArticInterruptLines},
+      {35, &TPtHessalBasic::AdcOffsetCorrect},
+      {42, &TPtHessalBasic::AdcGainCorrect},
+      {45, &TPtHessalBasic::BurnOn},
+      {46, &TPtHessalBasic::BurnOff},
+      {62, &TPtHessalBasic::TxPackageToArticTxBuffer},
+      {65, &TPtHessalBasic::Argos3ContinuousRxMode},
+      {66, &TPtHessalBasic::Set1MesRx},
+      {69, &TPtHessalBasic::ArticTransmitTxBufferAndSleep},
+      {71, &TPtHessalBasic::ArticChipIdleMode},
+      {72, &TPtHessalBasic::SatelliteDetection},
+      {74, &TPtHessalBasic::Argos2TxMode},
+      {75, &TPtHessalBasic::Argos3TxMode},
+      {79, &TPtHessalBasic::OpenSessionRequest},
+      {90, &TPtHessalBasic::Argos3RxMode},
+      {94, &TPtHessalBasic::SetTransparentMode},
+      {96, &TPtHessalBasic::ClearArticInterruptLines},
       {130, &TPtHessalBasic::InteractiveTest},
   };
   for (const Case& c : cases) {
@@ -196,7 +204,6 @@ TEST_F(SatTagCommandsTest, BufferDumpsAndTheProgramReadBack) {
   Bytes got;
   for (int v; in >> v;) got.push_back(std::uint8_t(v));
   EXPECT_EQ(got, buffer);
-
 }
 
 TEST_F(SatTagCommandsTest, KillEndsEveryLaterPause) {

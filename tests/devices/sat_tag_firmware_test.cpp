@@ -68,7 +68,8 @@ TEST_F(SatTagFirmwareFiles, TheImageOfThreeMemoryFiles) {
   EXPECT_EQ(image.header, (Bytes{0xE8, 0x03, 0x2C, 0x01, 0xC8, 0x00}));
   ASSERT_EQ(image.program.size(), 1536u);
   Bytes expected = MemoryBytes(1000, 1);
-  for (auto part : {MemoryBytes(300, 2), MemoryBytes(200, 3)}) expected.insert(expected.end(), part.begin(), part.end());
+  for (auto part : {MemoryBytes(300, 2), MemoryBytes(200, 3)})
+    expected.insert(expected.end(), part.begin(), part.end());
   expected.resize(1536, 0);
   EXPECT_EQ(image.program, expected) << "the parts in order, the last 36 bytes zero";
   EXPECT_EQ(image.crc, (Bytes{0xAB, 0xCD, 0xEF, 0x12, 0x34, 0x56, 0x01, 0x02, 0x03}));
@@ -131,7 +132,8 @@ TEST_F(SatTagFirmwareFiles, OnlyASoundProgramPassesTheCheck) {
       {"bad pair", [&] { WriteText(ArticFiles::Pmem(dir.path()), "@P 0000 A1G2\n"); }},
       {"no checksum", [&] { WriteText(ArticFiles::Notes(dir.path()), "ARTIC_0v203_\n"); }},
       {"no notes", [&] { fs::remove(ArticFiles::Notes(dir.path())); }},
-      {"wide checksum", [&] {
+      {"wide checksum",
+       [&] {
          WriteText(ArticFiles::Notes(dir.path()), "x\nCRC checksum values:\n-\n-\nP : 0x1000000\nX : 1\nY : 2\nz\n");
        }},
   };

@@ -18,8 +18,13 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A downlink message: length field in bits, 28-bit address, service, data, then its check.
 Bytes Message(std::uint32_t bits, std::uint32_t address, std::uint8_t service, Bytes data, bool goodFcs = true) {
-  Bytes m{std::uint8_t(bits >> 16), std::uint8_t(bits >> 8), std::uint8_t(bits), std::uint8_t(address >> 20),
-          std::uint8_t(address >> 12), std::uint8_t(address >> 4), std::uint8_t((address & 0x0F) << 4 | 0x03),
+  Bytes m{std::uint8_t(bits >> 16),
+          std::uint8_t(bits >> 8),
+          std::uint8_t(bits),
+          std::uint8_t(address >> 20),
+          std::uint8_t(address >> 12),
+          std::uint8_t(address >> 4),
+          std::uint8_t((address & 0x0F) << 4 | 0x03),
           service};
   m.insert(m.end(), data.begin(), data.end());
   const std::uint16_t fcs = std::uint16_t(DownlinkFcs(m) ^ (goodFcs ? 0 : 1));
@@ -102,7 +107,7 @@ TEST_F(SatTagRadioTest, ReadIntLinesPollsUntilLineOneOrTheTimeIsUp) {
 }
 
 TEST_F(SatTagRadioTest, ASessionWaitsForTheGoAheadAddressedToTheTag) {
-  tag.QueueInterruptLines({1, 0, 2, 1, 1});  // the request's line, then two messages
+  tag.QueueInterruptLines({1, 0, 2, 1, 1});           // the request's line, then two messages
   tag.QueueRxMessage(Message(56, 0x0ABCDEF, 2, {}));  // for another platform
   tag.QueueRxMessage(Message(56, 18, 2, {}));
   EXPECT_TRUE(driver.OpenSessionAndWaitGoAhead());
@@ -110,7 +115,7 @@ TEST_F(SatTagRadioTest, ASessionWaitsForTheGoAheadAddressedToTheTag) {
 
   tag.QueueInterruptLines({1, 1});
   tag.QueueRxMessage(Message(56, 18, 1, {}));  // an acknowledgement
-  tag.refused.insert(63);                       // that cannot be read
+  tag.refused.insert(63);                      // that cannot be read
   EXPECT_FALSE(driver.OpenSessionAndWaitGoAhead());
 }
 

@@ -39,7 +39,7 @@ void ExpectTime(TDateTime got, TDateTime want) { EXPECT_NEAR(got * kDay, want * 
 Bytes BulkRecord(int headerId) {
   Packer p(29);
   p.Put(std::uint32_t(headerId), 3).Put(kSeconds, 29);
-  for (int i = 0; i < 10; ++i) p.Put(std::uint32_t(30 + i), 9);   // 0.0, 0.1, ... °C
+  for (int i = 0; i < 10; ++i) p.Put(std::uint32_t(30 + i), 9);    // 0.0, 0.1, ... °C
   for (int i = 0; i < 10; ++i) p.Put(std::uint32_t(100 + i), 11);  // 90, 91, ... m
   return p.bytes();
 }

@@ -101,9 +101,9 @@ TEST_F(SatTagReportTest, StatusChangesAreTold) {
   ASSERT_TRUE(driver.ReadInterruptLines());
   ASSERT_TRUE(driver.ReadArticRxFilterMode());
   ASSERT_TRUE(driver.ArticChipPowerOff());
-  EXPECT_EQ(sink.status, (std::vector<std::string>{"r1 0", "r1 1", "r1 2", "lines", "rx 0=5", "rx 1=6", "rx 2=7",
-                                                   "r1 0 zero", "r1 1 zero", "r1 2 zero", "int 0=0", "int 1=0",
-                                                   "int 2=0"}));
+  EXPECT_EQ(sink.status,
+            (std::vector<std::string>{"r1 0", "r1 1", "r1 2", "lines", "rx 0=5", "rx 1=6", "rx 2=7", "r1 0 zero",
+                                      "r1 1 zero", "r1 2 zero", "int 0=0", "int 1=0", "int 2=0"}));
 }
 
 }  // namespace

@@ -138,22 +138,22 @@ TEST_F(CalibrationReportTest, ConductivityOfTheCtdWithDefaultReferenceRanges) {
   Extended(rid, 460, {0, -0.5L, 0.125L});
   Packed(rid, 446, 1000, 3000);  // 1 + 10 + 1 = 12 and 1 + 30 + 729 = 760 mS/cm
   Report();
-  EXPECT_THAT(From("\tConduct Calibration constants:"),
-              ElementsAreArray<std::string>({
-                  "", "\tConduct Calibration constants:", k54, "\tConduc.C0: 1", "\tConduc.C1: 0.01", "\tConduc.C2: 0",
-                  "\tConduc.C3: 0", "\tConduc.C4: 0", "\tConduc.C5: 0", "\tConduc.C6: 1E-18", "",
-                  "\tConductivity Calibration Temperature reference (°C): 25.00", "\tConductivity Cell Type: 2",
-                  "\tConductivity Cell Range (mS/cm): 13 - 63", "", "\tConductivity Calibration range:",
-                  "\t\t      Decimal Conduc.(mS/cm)", "\t\tMin:\t3000      760", "\t\tMax:\t1000       12",
-                  // 748 mS/cm over 2000 counts
-                  "\t\tAvg.resol.(uS/cm): 374", "", "\tConductivity Temperature Regulation constants", k25,
-                  "\tTCR.C1: 0.25", "\tTCR.C2: 0", "\tTCR.C3: 0", "\tTCR.C4: 0", "\tTCR.C5: 0", "", "\tTCR1.C1: -0.5",
-                  "\tTCR1.C2: 0.125", "\tTCR1.C3: 0", "\tTCR1.C4: 0", "\tTCR1.C5: 0", "",
-                  "\tTCR/TCR1 DV range not found. Default values used", "\tTCR  Decimal Value Range :  500 - 1500",
-                  "\tTCR1 Decimal Value Range : 2500 - 3500"}));
-  EXPECT_THAT(Tail(Lines(".CAT"), 21),
-              ElementsAreArray<std::string>({"1", "0.01", "0", "0", "0", "0", "1E-18", "0", "0.25", "0", "0", "0", "0",
-                                             "-0.5", "0.125", "0", "0", "0", "25.00", "1500", "2500"}));
+  EXPECT_THAT(
+      From("\tConduct Calibration constants:"),
+      ElementsAreArray<std::string>(
+          {"", "\tConduct Calibration constants:", k54, "\tConduc.C0: 1", "\tConduc.C1: 0.01", "\tConduc.C2: 0",
+           "\tConduc.C3: 0", "\tConduc.C4: 0", "\tConduc.C5: 0", "\tConduc.C6: 1E-18", "",
+           "\tConductivity Calibration Temperature reference (°C): 25.00", "\tConductivity Cell Type: 2",
+           "\tConductivity Cell Range (mS/cm): 13 - 63", "", "\tConductivity Calibration range:",
+           "\t\t      Decimal Conduc.(mS/cm)", "\t\tMin:\t3000      760", "\t\tMax:\t1000       12",
+           // 748 mS/cm over 2000 counts
+           "\t\tAvg.resol.(uS/cm): 374", "", "\tConductivity Temperature Regulation constants", k25, "\tTCR.C1: 0.25",
+           "\tTCR.C2: 0", "\tTCR.C3: 0", "\tTCR.C4: 0", "\tTCR.C5: 0", "", "\tTCR1.C1: -0.5", "\tTCR1.C2: 0.125",
+           "\tTCR1.C3: 0", "\tTCR1.C4: 0", "\tTCR1.C5: 0", "", "\tTCR/TCR1 DV range not found. Default values used",
+           "\tTCR  Decimal Value Range :  500 - 1500", "\tTCR1 Decimal Value Range : 2500 - 3500"}));
+  EXPECT_THAT(Tail(Lines(".CAT"), 21), ElementsAreArray<std::string>(
+                                           {"1", "0.01", "0",     "0", "0", "0", "1E-18", "0",    "0.25", "0", "0", "0",
+                                            "0", "-0.5", "0.125", "0", "0", "0", "25.00", "1500", "2500"}));
 }
 
 TEST_F(CalibrationReportTest, ConductivityOfTheOldCtdAndOfTheTarvik) {
@@ -184,22 +184,21 @@ TEST_F(CalibrationReportTest, ConductivityOfTheOldCtdAndOfTheTarvik) {
 TEST_F(CalibrationReportTest, PressureLogicLimitOfTheLogicRecorder) {
   Use(QBXLogicNr, 5);
   auto& rid = gRidImage;
-  rid[139] = 2;                     // sensor type 2: 7 bar
-  Extended(rid, 200, {0, 0.01L});   // 0.01 bar a count
-  Packed(rid, 133, 100, 4000);      // 1 .. 40 bar
-  rid[59] = 0x07, rid[60] = 0xD0;   // used limit 2000
-  rid[324] = 0x0F, rid[325] = 0xA0; // factory limit 4000
+  rid[139] = 2;                      // sensor type 2: 7 bar
+  Extended(rid, 200, {0, 0.01L});    // 0.01 bar a count
+  Packed(rid, 133, 100, 4000);       // 1 .. 40 bar
+  rid[59] = 0x07, rid[60] = 0xD0;    // used limit 2000
+  rid[324] = 0x0F, rid[325] = 0xA0;  // factory limit 4000
   Report();
   // 39 bar over 3900 counts: t = 100 (10 mbar), 102 mm a count, which the
   // limits are converted with: (2000 - 100) × 0.102 = 193.8, (4000 - 100) × 0.102 = 397.8.
   EXPECT_THAT(From("\tPressure Sensor Type: 2"),
-              ElementsAreArray<std::string>({"", "\tPressure Sensor Type: 2", "\tMax pressure tolerance(Bar):0 - 7", "",
-                                             "\tPressure Calibration range:", "\t\t      Decimal   (Bar) / (m)",
-                                             "\t\tMin:\t 100        1.00      10.2", "\t\tMax:\t4000        40.0       408",
-                                             "\t\tAvg.resol.: 10(mbar)  102(mm)", "",
-                                             "\tPressure logic limit:   (bin) / (m)",
-                                             "\t                Used:     2000 / 194",
-                                             "\t             Factory:     4000 / 398"}));
+              ElementsAreArray<std::string>(
+                  {"", "\tPressure Sensor Type: 2", "\tMax pressure tolerance(Bar):0 - 7", "",
+                   "\tPressure Calibration range:", "\t\t      Decimal   (Bar) / (m)",
+                   "\t\tMin:\t 100        1.00      10.2", "\t\tMax:\t4000        40.0       408",
+                   "\t\tAvg.resol.: 10(mbar)  102(mm)", "", "\tPressure logic limit:   (bin) / (m)",
+                   "\t                Used:     2000 / 194", "\t             Factory:     4000 / 398"}));
   EXPECT_EQ(gMsFactor, 102);
 }
 
@@ -243,10 +242,10 @@ TEST_F(CalibrationReportTest, CompassRangesFromTheRidAndTheBackupImage) {
   Packed(gRbdImage, 327, 1300, 2801);  // the RID's second range is missing
   Report();
   EXPECT_THAT(From("\tCompass-X desimal range:"),
-              ElementsAreArray<std::string>({"", "\tCompass-X desimal range:", "\t\t      Decimal", "\t\tMin:\t1000",
-                                             "\t\tMax:\t3000", "", "\tCompass-Y decimal (RBD-file):", "\t\t      Decimal",
-                                             "\t\tMin:\t1300", "\t\tMax:\t2801", "\tMidrange values:",
-                                             "\tCompass-X Midrange:  2000", "\tCompass-Y Midrange:  2050"}));
+              ElementsAreArray<std::string>(
+                  {"", "\tCompass-X desimal range:", "\t\t      Decimal", "\t\tMin:\t1000", "\t\tMax:\t3000", "",
+                   "\tCompass-Y decimal (RBD-file):", "\t\t      Decimal", "\t\tMin:\t1300", "\t\tMax:\t2801",
+                   "\tMidrange values:", "\tCompass-X Midrange:  2000", "\tCompass-Y Midrange:  2050"}));
 }
 
 // Magnetic range words: the second word of each pair is the first value.
@@ -272,8 +271,8 @@ TEST_F(CalibrationReportTest, MagneticRangesAndCompensation) {
   std::vector<std::string> expected = {
       "", "\tMagnetic-U desimal range:", "\t\t      Decimal", "\t\tMin:\t15000", "\t\tMax:\t17000", "",
       "\tMagnetic-V decimal range:", "\t\t      Decimal", "\t\tMin:\t15900", "\t\tMax:\t16900", "",
-      "\tMagnetic-W decimal range:", "\t\t      Decimal", "\t\tMin:\t16000", "\t\tMax:\t15000", "\tMidrange values:",
-      "\tMagnetic-U Midrange:  16000", "\tMagnetic-V Midrange:  16400",
+      "\tMagnetic-W decimal range:", "\t\t      Decimal", "\t\tMin:\t16000", "\t\tMax:\t15000",
+      "\tMidrange values:", "\tMagnetic-U Midrange:  16000", "\tMagnetic-V Midrange:  16400",
       // Centre = Min + (Max - Min) / 2, below Min when Max is smaller.
       "\tMagnetic-W Midrange:  15500"};
   auto regulation = [&](const std::string& axis, const std::string& name, std::vector<std::string> values) {
@@ -283,8 +282,8 @@ TEST_F(CalibrationReportTest, MagneticRangesAndCompensation) {
   regulation("U", "Utc", {"0.5", "0", "0", "0", "0"});
   regulation("V", "Vtc", {"-2", "0", "0", "0", "0"});
   regulation("W", "Wtc", {"0", "0", "0", "0", "0"});
-  expected.insert(expected.end(), {"\tMag.Relative Cal. Temperature reference (°C):  30.0",
-                                   "\tMagnetic reference (nT): 48000"});
+  expected.insert(expected.end(),
+                  {"\tMag.Relative Cal. Temperature reference (°C):  30.0", "\tMagnetic reference (nT): 48000"});
   regulation("X", "Xtc", {"0", "0.25", "0", "0", "0"});
   regulation("Y", "Ytc", {"0", "0", "0", "0", "0"});
   regulation("Z", "Ztc", {"0", "0", "0", "0", "1.5"});
@@ -303,12 +302,12 @@ TEST_F(CalibrationReportTest, MagneticOfTheCompassTiltAndTheGeoMag) {
   MagneticWords(gRidImage);
   gUseRbd = true;
   Report();
-  EXPECT_THAT(From("\tMagnetic-U decimal range (RBD-file):"),
-              ElementsAreArray<std::string>({"", "\tMagnetic-U decimal range (RBD-file):", "\t\t      Decimal",
-                                             "\t\tMin:\t15000", "\t\tMax:\t17000", "", "\tMagnetic-V decimal (RBD-file):",
-                                             "\t\t      Decimal", "\t\tMin:\t15900", "\t\tMax:\t16900",
-                                             "\tMidrange values:", "\tMagnetic-U Midrange:  16000",
-                                             "\tMagnetic-V Midrange:  16400"}));
+  EXPECT_THAT(
+      From("\tMagnetic-U decimal range (RBD-file):"),
+      ElementsAreArray<std::string>(
+          {"", "\tMagnetic-U decimal range (RBD-file):", "\t\t      Decimal", "\t\tMin:\t15000", "\t\tMax:\t17000", "",
+           "\tMagnetic-V decimal (RBD-file):", "\t\t      Decimal", "\t\tMin:\t15900", "\t\tMax:\t16900",
+           "\tMidrange values:", "\tMagnetic-U Midrange:  16000", "\tMagnetic-V Midrange:  16400"}));
 
   // The GeoMag: its absolute calibration, then the compensation without a field reference.
   SetUp();
@@ -325,11 +324,32 @@ TEST_F(CalibrationReportTest, MagneticOfTheCompassTiltAndTheGeoMag) {
   auto lines = From("\tMagnetic Calibration constants:");
   ASSERT_GE(lines.size(), 26u);
   lines.resize(26);
-  EXPECT_THAT(lines, ElementsAreArray<std::string>(
-                         {"", "\tMagnetic Calibration constants:", k54, "\tU.C0: 1", "\tU.C1: 0", "\tU.C2: 0",
-                          "\tU.C3: 0", "\tU.C4: 0", "\tU.C5: 0", "", "\tV.C0: 0", "\tV.C1: 2", "\tV.C2: 0", "\tV.C3: 0",
-                          "\tV.C4: 0", "\tV.C5: 0", "", "\tW.C0: 0", "\tW.C1: 0", "\tW.C2: 0", "\tW.C3: 0", "\tW.C4: 0",
-                          "\tW.C5: -3", "", "\tMagnetic Abs.Cal. Temperature reference (°C):  20.0", ""}));
+  EXPECT_THAT(lines, ElementsAreArray<std::string>({"",
+                                                    "\tMagnetic Calibration constants:",
+                                                    k54,
+                                                    "\tU.C0: 1",
+                                                    "\tU.C1: 0",
+                                                    "\tU.C2: 0",
+                                                    "\tU.C3: 0",
+                                                    "\tU.C4: 0",
+                                                    "\tU.C5: 0",
+                                                    "",
+                                                    "\tV.C0: 0",
+                                                    "\tV.C1: 2",
+                                                    "\tV.C2: 0",
+                                                    "\tV.C3: 0",
+                                                    "\tV.C4: 0",
+                                                    "\tV.C5: 0",
+                                                    "",
+                                                    "\tW.C0: 0",
+                                                    "\tW.C1: 0",
+                                                    "\tW.C2: 0",
+                                                    "\tW.C3: 0",
+                                                    "\tW.C4: 0",
+                                                    "\tW.C5: -3",
+                                                    "",
+                                                    "\tMagnetic Abs.Cal. Temperature reference (°C):  20.0",
+                                                    ""}));
   EXPECT_THAT(Lines(".RCI"), ::testing::Not(::testing::Contains("\tMagnetic reference (nT): 48000")));
   EXPECT_THAT(Lines(".RCI"), ::testing::Contains("\tMag.Relative Cal. Temperature reference (°C):  40.0"));
 }
@@ -349,26 +369,38 @@ TEST_F(CalibrationReportTest, SatelliteTag) {
     Word(rid, reg, uint16_t(v));
   Singles(rid, 209, {1.5f, 98.75f, -20.0f, 0.0f, 0.25f, 0.001f});
   rid[233] = 1, rid[234] = 2;
-  for (auto [reg, v] : {std::pair{277, 0xDE}, {278, 0xAD}, {279, 0xBE}, {280, 0xEF}, {281, 0x78}, {282, 0x56},
-                        {283, 0x34}, {284, 0x12}, {291, 1}, {292, 2}, {293, 3}, {294, 0xFF}, {299, 1}, {317, 2},
+  for (auto [reg, v] : {std::pair{277, 0xDE},
+                        {278, 0xAD},
+                        {279, 0xBE},
+                        {280, 0xEF},
+                        {281, 0x78},
+                        {282, 0x56},
+                        {283, 0x34},
+                        {284, 0x12},
+                        {291, 1},
+                        {292, 2},
+                        {293, 3},
+                        {294, 0xFF},
+                        {299, 1},
+                        {317, 2},
                         {318, 7}})
     rid[reg] = uint8_t(v);
   Word(rid, 285, 100), Word(rid, 287, 200), Word(rid, 289, 300);
   // Sets and ranges; each pair of range words holds the second bin first.
-  Singles(rid, 353, {0.5f, 2.0f});                 // Ti1
-  Singles(rid, 329, {-8.0f, 0.0078125f});          // Ti5
-  Word(rid, 321, 5120), Word(rid, 323, 1024);      // Ti: 32 and 0 °C
-  Singles(rid, 425, {1.0f, 0.5f});                 // Temp1
-  Singles(rid, 401, {40.0f, -0.0078125f});         // Temp5
-  Word(rid, 361, 2048), Word(rid, 363, 1024);      // temperature: 24 and 32 °C
-  Singles(rid, 501, {-1.0f, 0.0009765625f});       // Press5
-  Singles(rid, 469, {1024.0f});                    // PressTcor5: reference count, 32 °C
-  Word(rid, 433, 11264), Word(rid, 435, 1024);     // pressure: 10 and 0 bar
-  Singles(rid, 601, {0.0f, 0.001953125f});         // Light5
-  Word(rid, 533, 1536), Word(rid, 535, 512);       // light: 3 and 1 (the plain set's values)
-  Word(rid, 633, 3000), Word(rid, 635, 1000);      // pitch
-  Word(rid, 637, 2901), Word(rid, 639, 1100);      // roll
-  Word(rid, 641, 2800), Word(rid, 643, 1300);      // tilt-Z
+  Singles(rid, 353, {0.5f, 2.0f});              // Ti1
+  Singles(rid, 329, {-8.0f, 0.0078125f});       // Ti5
+  Word(rid, 321, 5120), Word(rid, 323, 1024);   // Ti: 32 and 0 °C
+  Singles(rid, 425, {1.0f, 0.5f});              // Temp1
+  Singles(rid, 401, {40.0f, -0.0078125f});      // Temp5
+  Word(rid, 361, 2048), Word(rid, 363, 1024);   // temperature: 24 and 32 °C
+  Singles(rid, 501, {-1.0f, 0.0009765625f});    // Press5
+  Singles(rid, 469, {1024.0f});                 // PressTcor5: reference count, 32 °C
+  Word(rid, 433, 11264), Word(rid, 435, 1024);  // pressure: 10 and 0 bar
+  Singles(rid, 601, {0.0f, 0.001953125f});      // Light5
+  Word(rid, 533, 1536), Word(rid, 535, 512);    // light: 3 and 1 (the plain set's values)
+  Word(rid, 633, 3000), Word(rid, 635, 1000);   // pitch
+  Word(rid, 637, 2901), Word(rid, 639, 1100);   // roll
+  Word(rid, 641, 2800), Word(rid, 643, 1300);   // tilt-Z
   LoadSatelliteTagCalibration(rid, nullptr);
   Report(false);
 
@@ -385,14 +417,14 @@ TEST_F(CalibrationReportTest, SatelliteTag) {
       "\tOrbital:", k54, "\tSatellite:    A1   NA", "\tYear:       2026    0", "\tMonth:        12    0",
       "\tDay:          14    0", "\tHour:         11    0", "\tMinute:       30    0", "\tSecond:       -1    0",
       "\tdga:       1.5E+000E+00", "\tinc:       9.875E+010E+00", "\tlon_asc:   -2E+010E+00", "\td_noeud:   0E+000E+00",
-      "\tts:        2.5E-010E+00", "\tdgap:      1E-030E+00", "", "\tArtic:", k54, "\tVersion: 2.7",
-      "\tCRC-P: 197121", "\tCRC-X: 255", "\tCRC-Y: 65536", "\tSize-P: 100", "\tSize-X: 200", "\tSize-Y: 300",
-      "\tID Hex: DEADBEEF", "\tID CLS: 305419896",
+      "\tts:        2.5E-010E+00", "\tdgap:      1E-030E+00", "", "\tArtic:", k54, "\tVersion: 2.7", "\tCRC-P: 197121",
+      "\tCRC-X: 255", "\tCRC-Y: 65536", "\tSize-P: 100", "\tSize-X: 200", "\tSize-Y: 300", "\tID Hex: DEADBEEF",
+      "\tID CLS: 305419896",
       // Inner temperature.
       "", "\tTi Calibration constants:", k54, "\tTi1.C0: 0.5", "\tTi1.C1: 2", "", "\tTi5.C0: -8", "\tTi5.C1: 0.0078125",
-      "\tTi5.C2: 0", "\tTi5.C3: 0", "\tTi5.C4: 0", "\tTi5.C5: 0", "", "\tTemp. inner Calibration range:",
-      "\t\t      Decimal Temp.(°C)/(°F)", "\t\tMin:\t5120       32 /   90", "\t\tMax:\t1024        0 /   32",
-      "\t\tAvg.resol.: 7(m°C) / 45(m°F)",
+      "\tTi5.C2: 0", "\tTi5.C3: 0", "\tTi5.C4: 0", "\tTi5.C5: 0", "",
+      "\tTemp. inner Calibration range:", "\t\t      Decimal Temp.(°C)/(°F)", "\t\tMin:\t5120       32 /   90",
+      "\t\tMax:\t1024        0 /   32", "\t\tAvg.resol.: 7(m°C) / 45(m°F)",
       // Temperature.
       "", "\tTemperature Calibration constants:", k54, "\tTemp1.C0: 1", "\tTemp1.C1: 0.5", "", "\tTemp5.C0: 40",
       "\tTemp5.C1: -0.0078125", "\tTemp5.C2: 0", "\tTemp5.C3: 0", "\tTemp5.C4: 0", "\tTemp5.C5: 0", ""};
@@ -400,8 +432,9 @@ TEST_F(CalibrationReportTest, SatelliteTag) {
   add(zeros("TempTicor1", 2));
   expected.push_back("");
   add(zeros("TempTicor5", 6));
-  add({"", "\tTemperature sensor: Thermistor", "", "\tTemperature Calibration range:", "\t\t      Decimal Temp.(°C)/(°F)",
-       "\t\tMin:\t2048       24 /   75", "\t\tMax:\t1024       32 /   90", "\t\tAvg.resol.: 7(m°C) / 45(m°F)"});
+  add({"", "\tTemperature sensor: Thermistor", "",
+       "\tTemperature Calibration range:", "\t\t      Decimal Temp.(°C)/(°F)", "\t\tMin:\t2048       24 /   75",
+       "\t\tMax:\t1024       32 /   90", "\t\tAvg.resol.: 7(m°C) / 45(m°F)"});
   // Pressure.
   add({"", "\tPressure Calibration constants:", k54});
   add(zeros("Press1", 2));
@@ -414,9 +447,10 @@ TEST_F(CalibrationReportTest, SatelliteTag) {
   expected.push_back("");
   add(zeros("PressTicor5", 6));
   // 10 bar over 10240 counts: t = Round(9.77) = 10 tenths of a mbar, 10 mm.
-  add({"", "\tPressure Sensor Type: 3", "\tMax pressure tolerance(Bar):0 - 20", "", "\tPressure Calibration range:",
-       "\t\t      Decimal   (Bar) / (m)", "\t\tMin:\t1024        0.00       0.0", "\t\tMax:\t11264        10.0       102",
-       "\t\tAvg.resol.: 1(mbar)  10(mm)", "\tPressure Calibration Temperature reference (°C): 32.00"});
+  add({"", "\tPressure Sensor Type: 3", "\tMax pressure tolerance(Bar):0 - 20", "",
+       "\tPressure Calibration range:", "\t\t      Decimal   (Bar) / (m)", "\t\tMin:\t1024        0.00       0.0",
+       "\t\tMax:\t11264        10.0       102", "\t\tAvg.resol.: 1(mbar)  10(mm)",
+       "\tPressure Calibration Temperature reference (°C): 32.00"});
   // Light: the satellite tag shows the second bin on the Min line.
   add({"", "\tLight Calibration constants:", k54});
   add(zeros("Light1", 2));
@@ -432,11 +466,28 @@ TEST_F(CalibrationReportTest, SatelliteTag) {
   add({"", "\tLight Calibration range:", "\t\t      Decimal   (Lux)", "\t\tMin:\t1536        3.00",
        "\t\tMax:\t 512         1.0", "\t\tAvg.resol.: 2(mLux)  "});
   // Tilt.
-  add({"", "\tPitch-angle range:", "\t\t      Decimal Angle(°)", "\t\tMin:\t1000\t     -90", "\t\tMax:\t3000\t      90",
-       "\t\tAv.res.(m°): 90", "", "\tRoll-angle range:", "\t\t      Decimal Angle(°)", "\t\tMin:\t1100\t     -90",
-       "\t\tMax:\t2901\t      90", "\t\tAv.res.(m°): 99", "", "\tTilt-Z-angle range:", "\t\t      Decimal Angle(°)",
-       "\t\tMin:\t1300\t     -90", "\t\tMax:\t2800\t      90", "\t\tAv.res.(m°): 120", "\tMidrange values:",
-       "\tPitch Midrange:   2000", "\tRoll Midrange:    2000", "\tTilt-Z Midrange:  2050"});
+  add({"",
+       "\tPitch-angle range:",
+       "\t\t      Decimal Angle(°)",
+       "\t\tMin:\t1000\t     -90",
+       "\t\tMax:\t3000\t      90",
+       "\t\tAv.res.(m°): 90",
+       "",
+       "\tRoll-angle range:",
+       "\t\t      Decimal Angle(°)",
+       "\t\tMin:\t1100\t     -90",
+       "\t\tMax:\t2901\t      90",
+       "\t\tAv.res.(m°): 99",
+       "",
+       "\tTilt-Z-angle range:",
+       "\t\t      Decimal Angle(°)",
+       "\t\tMin:\t1300\t     -90",
+       "\t\tMax:\t2800\t      90",
+       "\t\tAv.res.(m°): 120",
+       "\tMidrange values:",
+       "\tPitch Midrange:   2000",
+       "\tRoll Midrange:    2000",
+       "\tTilt-Z Midrange:  2050"});
   EXPECT_THAT(Body(), ElementsAreArray(expected));
   EXPECT_TRUE(Lines(".CAT").empty());
   EXPECT_EQ(gRidImage[233], 'N');
@@ -449,7 +500,7 @@ TEST_F(CalibrationReportTest, InnerTemperatureReportOfTheTarvikEs) {
     Use(TarvikESnr, 3);
     CurrentLogger().SetSerialNumber(serial);
     auto& rid = gRidImage;
-    Extended(rid, 90, {20, 0.5L, 0, 0, -0.25L});         // Ttic
+    Extended(rid, 90, {20, 0.5L, 0, 0, -0.25L});          // Ttic
     Extended(rid, 140, {1000, 0, 2});                     // Ptic
     Extended(rid, 190, {-8, 0.0078125L});                 // Ti
     Extended(rid, 250, {1, 2, 3, 4, 5, 6, 7, 8, 9});      // Paine
@@ -467,28 +518,32 @@ TEST_F(CalibrationReportTest, InnerTemperatureReportOfTheTarvikEs) {
     ASSERT_TRUE(WriteTiCalibrationReport(ReportContext{}));
     std::vector<std::string> expected = {
         " " + std::string(50, '-'), "", "\tTi Calibration constants:", "\t-------------------------", "\tTi.C0: -8",
-        "\tTi.C1: 0.0078125", "\tTi.C2: 0", "\tTi.C3: 0", "\tTi.C4: 0", "\tTi.C5: 0", "", "\tTi Calibration range:",
-        "\t\t      Decimal Temp.(°C)/(°F)", "\t\tMin:\t3072       16 /   61", "\t\tMax:\t1024        0 /   32",
+        "\tTi.C1: 0.0078125", "\tTi.C2: 0", "\tTi.C3: 0", "\tTi.C4: 0", "\tTi.C5: 0", "",
+        "\tTi Calibration range:", "\t\t      Decimal Temp.(°C)/(°F)", "\t\tMin:\t3072       16 /   61",
+        "\t\tMax:\t1024        0 /   32",
         // 16000 m°C over 2048 counts
         "\t\tAvg.resol.: 7(m°C) / 45(m°F)", "", "\tTemp.meas.circuitry Ti correction constants",
         "\t-------------------------------------------", "\tTtic.C1 : 0.5", "\tTtic.C2 : 0", "\tTtic.C3 : 0",
         "\tTtic.C4 : -0.25", "\tTref    : 20", "", "\tPress.meas.circuitry Ti correction constants",
         "\t--------------------------------------------", "\tPtic.C1 : 0", "\tPtic.C2 : 2", "\tPtic.C3 : 0",
-        "\tPtic.C4 : 0", "\tTref    : 1000", "", "\tTbin to ohm conversion constants", "\t--------------------------------",
-        "\tT2ohm.C0 : 1000", "\tT2ohm.C1 : 0.5", "\tT2ohm.C2 : 0", "\tT2ohm.C3 : 0", "",
-        "\tPt1000(ohm) to temperature conversion constants", "\t-----------------------------------------------",
-        "\tPt1000.C0 : -245", "\tPt1000.C1 : 0.25", "\tPt1000.C2 : 0", "", "\tPbin to mVolt conversion constants",
-        "\t----------------------------------", "\tP2mV.C0 :  0", "\tP2mV.C1 :  0.125", "\tPbin.zero: 2047", "",
-        "\tPaine sensor nr.: 10000", "\tPaine pressure conversion constants", "\t-----------------------------------",
-        "\td : 1", "\te : 2", "\tf : 3", "\ti : 4", "\tj : 5", "\tk : 6", "\tq : 7", "\tr : 8", "\ts : 9"};
+        "\tPtic.C4 : 0", "\tTref    : 1000", "", "\tTbin to ohm conversion constants",
+        "\t--------------------------------", "\tT2ohm.C0 : 1000", "\tT2ohm.C1 : 0.5", "\tT2ohm.C2 : 0",
+        "\tT2ohm.C3 : 0", "", "\tPt1000(ohm) to temperature conversion constants",
+        "\t-----------------------------------------------", "\tPt1000.C0 : -245", "\tPt1000.C1 : 0.25",
+        "\tPt1000.C2 : 0", "", "\tPbin to mVolt conversion constants", "\t----------------------------------",
+        "\tP2mV.C0 :  0", "\tP2mV.C1 :  0.125", "\tPbin.zero: 2047", "", "\tPaine sensor nr.: 10000",
+        "\tPaine pressure conversion constants", "\t-----------------------------------", "\td : 1", "\te : 2",
+        "\tf : 3", "\ti : 4", "\tj : 5", "\tk : 6", "\tq : 7", "\tr : 8", "\ts : 9"};
     if (serial == 4)
-      expected.insert(expected.end(), {"", "\tPressure correction conversion constants", "\t----------------------------------",
-                                       "\tPcor.C0 :  1.5", "\tPcor.C1 :  -0.5"});
+      expected.insert(expected.end(),
+                      {"", "\tPressure correction conversion constants", "\t----------------------------------",
+                       "\tPcor.C0 :  1.5", "\tPcor.C1 :  -0.5"});
     EXPECT_THAT(Body(), ElementsAreArray(expected)) << serial;
-    EXPECT_THAT(Lines(".CAT"), ElementsAreArray<std::string>(
-                                   {"-8", "0.0078125", "0", "0", "0", "0", "20", "0.5", "0", "0", "-0.25", "1000", "0",
-                                    "2", "0", "0", "1000", "0.5", "0", "0", "-245", "0.25", "0", "0", "0.125", "1", "2",
-                                    "3", "4", "5", "6", "7", "8", "9"}));
+    EXPECT_THAT(Lines(".CAT"),
+                ElementsAreArray<std::string>({"-8", "0.0078125", "0",    "0",    "0", "0", "20",    "0.5",  "0",
+                                               "0",  "-0.25",     "1000", "0",    "2", "0", "0",     "1000", "0.5",
+                                               "0",  "0",         "-245", "0.25", "0", "0", "0.125", "1",    "2",
+                                               "3",  "4",         "5",    "6",    "7", "8", "9"}));
   }
 }
 
@@ -499,11 +554,10 @@ TEST_F(CalibrationReportTest, LoadCellReport) {
   gRidImage[32] = 0x40, gRidImage[33] = 0xE2, gRidImage[34] = 0x01;
   LoadLoadCellCalibration(gRidImage);
   ASSERT_TRUE(WriteLoadCellCalibrationReport(ReportContext{}));
-  EXPECT_THAT(Body(), ElementsAreArray<std::string>({" " + std::string(50, '-'), "",
-                                                     "\tLCbin to load(kg) conversion constants",
-                                                     "\t----------------------------------", "\tLC.C0 :  -12.5",
-                                                     "\tLC.C1 :  0.0625", "", "\tLoad Cell zero-bin: 512", "",
-                                                     "\tLoad Cell sensor nr.: 123456"}));
+  EXPECT_THAT(Body(), ElementsAreArray<std::string>(
+                          {" " + std::string(50, '-'), "", "\tLCbin to load(kg) conversion constants",
+                           "\t----------------------------------", "\tLC.C0 :  -12.5", "\tLC.C1 :  0.0625", "",
+                           "\tLoad Cell zero-bin: 512", "", "\tLoad Cell sensor nr.: 123456"}));
   EXPECT_THAT(Lines(".CAT"), ElementsAreArray<std::string>({"-12.5", "0.0625"}));
   // Written again, both files are replaced.
   ASSERT_TRUE(WriteLoadCellCalibrationReport(ReportContext{}));

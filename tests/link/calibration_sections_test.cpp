@@ -47,7 +47,9 @@ TEST(CalibrationSections, PressureResolutionForms) {
       // 12 mbar a count: t = 120, 122.37 → 122 mm.
       {{.Bin1 = 100, .Bin2 = 600, .Status = 1, .Low = 0, .High = 6}, 1, "\t\tAvg.resol.: 12(mbar)  122(mm)", 122},
       // Equal bins: no resolution, and no factor to divide by.
-      {{.Bin1 = 700, .Bin2 = 700, .Status = 0, .Low = 0, .High = 900}, 1, "\t\tAvg.resol.: 0(mbar)   0.0(mm)",
+      {{.Bin1 = 700, .Bin2 = 700, .Status = 0, .Low = 0, .High = 900},
+       1,
+       "\t\tAvg.resol.: 0(mbar)   0.0(mm)",
        std::nullopt},
   };
   for (const auto& c : cases) {
@@ -61,10 +63,11 @@ TEST(CalibrationSections, PressureWithNegativeLowWritesZerosOnTheMinLine) {
   const RangeSection r{.Bin1 = 100, .Bin2 = 4000, .Status = 1, .Low = -0.5L, .High = 20};
   ReportFile p("p");
   WritePressureRangeSection(p, r, -0.5L * kMetersPerBarDefault, 20 * kMetersPerBarDefault, 1);
-  EXPECT_THAT(Lines(p), ElementsAreArray({"", "\tPressure Calibration range:", "\t\t      Decimal   (Bar) / (m)",
-                                          "\t\tMin:\t 100        0.00       0.0", "\t\tMax:\t4000        20.0       204",
-                                          // 205000 / 3900 = 52.56 → 53 tenths; 53 × 10.197 / 10 = 54.04
-                                          "\t\tAvg.resol.: 5(mbar)  54(mm)"}));
+  EXPECT_THAT(Lines(p),
+              ElementsAreArray({"", "\tPressure Calibration range:", "\t\t      Decimal   (Bar) / (m)",
+                                "\t\tMin:\t 100        0.00       0.0", "\t\tMax:\t4000        20.0       204",
+                                // 205000 / 3900 = 52.56 → 53 tenths; 53 × 10.197 / 10 = 54.04
+                                "\t\tAvg.resol.: 5(mbar)  54(mm)"}));
 }
 
 TEST(CalibrationSections, LightBinsSwapForTheSatelliteTag) {
@@ -82,12 +85,12 @@ TEST(CalibrationSections, ConductivityAndAngle) {
   ReportFile c("c"), a("a");
   WriteCondRangeSection(c, {.Bin1 = 3500, .Bin2 = 500, .Status = 1, .Low = 1, .High = 70});
   WriteAngleRangeSection(a, "Pitch", {.Bin1 = 1000, .Bin2 = 3000, .Status = 2, .Low = -90, .High = 90});
-  EXPECT_THAT(Lines(c), ElementsAreArray({"", "\tConductivity Calibration range:", "\t\t      Decimal Conduc.(mS/cm)",
-                                          "\t\tMin:\t 500        1", "\t\tMax:\t3500       70",
-                                          "\t\tAvg.resol.(uS/cm): 23"}));
-  EXPECT_THAT(Lines(a), ElementsAreArray({"", "\tPitch-angle range (RBD-file):", "\t\t      Decimal Angle(°)",
-                                          "\t\tMin:\t1000\t     -90", "\t\tMax:\t3000\t      90",
-                                          "\t\tAv.res.(m°): 90"}));
+  EXPECT_THAT(Lines(c),
+              ElementsAreArray({"", "\tConductivity Calibration range:", "\t\t      Decimal Conduc.(mS/cm)",
+                                "\t\tMin:\t 500        1", "\t\tMax:\t3500       70", "\t\tAvg.resol.(uS/cm): 23"}));
+  EXPECT_THAT(Lines(a),
+              ElementsAreArray({"", "\tPitch-angle range (RBD-file):", "\t\t      Decimal Angle(°)",
+                                "\t\tMin:\t1000\t     -90", "\t\tMax:\t3000\t      90", "\t\tAv.res.(m°): 90"}));
 }
 
 TEST(CalibrationSections, PressureSensorTypeFallsBackToTheBackupThenToOne) {
@@ -98,12 +101,12 @@ TEST(CalibrationSections, PressureSensorTypeFallsBackToTheBackupThenToOne) {
   rbd[reg] = 4;
   ReportFile withRbd("r"), without("w");
   EXPECT_EQ(WritePressureSensorType(withRbd, model, rid, &rbd), 4);
-  EXPECT_THAT(Lines(withRbd), ElementsAreArray({"", "\tPressure Sensor Type: 4",
-                                                "\tMax pressure tolerance(Bar):0 - 100"}));
+  EXPECT_THAT(Lines(withRbd),
+              ElementsAreArray({"", "\tPressure Sensor Type: 4", "\tMax pressure tolerance(Bar):0 - 100"}));
   EXPECT_EQ(WritePressureSensorType(without, model, rid, nullptr), 1);
-  EXPECT_THAT(Lines(without), ElementsAreArray({"", "\tError reading Pressure Sensor Number, Set as Default",
-                                                "\tDefault Pressure Sensor Type: 1",
-                                                "\tMax pressure tolerance(Bar):0 - 10"}));
+  EXPECT_THAT(Lines(without),
+              ElementsAreArray({"", "\tError reading Pressure Sensor Number, Set as Default",
+                                "\tDefault Pressure Sensor Type: 1", "\tMax pressure tolerance(Bar):0 - 10"}));
 }
 
 TEST(CalibrationSections, ConstantLinesAndValues) {

@@ -66,10 +66,11 @@ TEST(ClockFiles, ClockAndConnectionTimeReports) {
   TClockRecord previous = Sample();
   previous.PcTime = EncodeDateTime({2026, 11, 1}, {8, 0, 0, 0});
   ASSERT_TRUE(WriteClockDriftReport(ccd, &previous, Sample(), now, fs));
-  EXPECT_THAT(Text(ccd), ::testing::EndsWith("\r\n\r\n\tLast connection time and recorder CLK data\r\n\t" +
-                                             std::string(42, '-') + "\r\n\tPC-connection time: 2026-11-01 08:00:00\r\n"
-                                             "\r\n\tCurrent connection time and recorder CLK data\r\n\t" +
-                                             std::string(42, '-') + "\r\n\tPC-connection time: 2026-12-14 10:30:15\r\n"));
+  EXPECT_THAT(Text(ccd),
+              ::testing::EndsWith("\r\n\r\n\tLast connection time and recorder CLK data\r\n\t" + std::string(42, '-') +
+                                  "\r\n\tPC-connection time: 2026-11-01 08:00:00\r\n"
+                                  "\r\n\tCurrent connection time and recorder CLK data\r\n\t" +
+                                  std::string(42, '-') + "\r\n\tPC-connection time: 2026-12-14 10:30:15\r\n"));
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ TEST(ClockControl, BytesPerModelAndFirmware) {
     int type, firmware;
     std::uint8_t h, l;
   };
-  for (const Case& c : {Case{2, 21, 0x06, 0x20}, Case{12, 14, 0x06, 0x28}, Case{18, 6, 0x20, 0x00},
-                        Case{18, 5, 0x30, 0x08}, Case{29, 1, 0x30, 0x00}, Case{37, 1, 0x30, 0x00},
-                        Case{21, 9, 0x30, 0x28}}) {
+  for (const Case& c :
+       {Case{2, 21, 0x06, 0x20}, Case{12, 14, 0x06, 0x28}, Case{18, 6, 0x20, 0x00}, Case{18, 5, 0x30, 0x08},
+        Case{29, 1, 0x30, 0x00}, Case{37, 1, 0x30, 0x00}, Case{21, 9, 0x30, 0x28}}) {
     SCOPED_TRACE(c.type);
     EXPECT_EQ(ClockControlFor(c.type, c.firmware).H, c.h);
     EXPECT_EQ(ClockControlFor(c.type, c.firmware).L, c.l);
@@ -29,7 +29,8 @@ class ClockTest : public RecorderOnLine {
  protected:
   std::uint8_t Test() {
     return TestClockWriteRead(
-        *link, [this](const std::string& s) { log.replaceLastLine(s); }, [this](const std::string& s) { log.addLine(s); });
+        *link, [this](const std::string& s) { log.replaceLastLine(s); },
+        [this](const std::string& s) { log.addLine(s); });
   }
 };
 

@@ -30,7 +30,9 @@ std::vector<uint8_t> AfterPcMode(const sim::SimRecorder& recorder) {
   return pc == got.end() ? std::vector<uint8_t>{} : std::vector<uint8_t>(pc, got.end());
 }
 
-bool Has(const std::vector<uint8_t>& bytes, uint8_t b) { return std::find(bytes.begin(), bytes.end(), b) != bytes.end(); }
+bool Has(const std::vector<uint8_t>& bytes, uint8_t b) {
+  return std::find(bytes.begin(), bytes.end(), b) != bytes.end();
+}
 
 // The byte after the first `b`, or -1.
 int After(const std::vector<uint8_t>& bytes, uint8_t b) {

@@ -197,7 +197,7 @@ TEST_F(LinkTest, OpenFailureIsADeviceErrorNamingThePort) {
 }
 
 class LinkAtModelBaud : public LinkTest {
-protected:
+ protected:
   static sim::SimModel model() {
     sim::SimModel m;
     m.baud = 19200;

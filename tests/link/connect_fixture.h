@@ -107,9 +107,9 @@ struct RecorderSetup {
   TLoggerType type = QBXVessaNr;
   uint8_t firmware = 20;
   uint16_t serial = 1234;
-  uint8_t pssm = 0;       // register 45
-  uint8_t status = 7;     // register 47
-  uint16_t sequence = 5;  // registers 43, 44
+  uint8_t pssm = 0;         // register 45
+  uint8_t status = 7;       // register 47
+  uint16_t sequence = 5;    // registers 43, 44
   bool calibrated = false;  // carries the calibration of the golden reports
 };
 
@@ -153,7 +153,7 @@ inline RegisterImage RidFor(const RecorderSetup& r) {
   rid[2] = 7;
   rid[3] = 0x2A;
   rid.setWordAt(4, r.serial);
-  rid[6] = 14, rid[7] = 3, rid[8] = 19;     // production date
+  rid[6] = 14, rid[7] = 3, rid[8] = 19;  // production date
   rid[9] = r.firmware;
   rid[12] = 2, rid[13] = 11, rid[14] = 20;  // calibration date
   rid[15] = 2;

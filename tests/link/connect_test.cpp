@@ -21,9 +21,9 @@ using ::testing::Not;
 std::vector<std::string> MeasuringLines(const std::string& folder, bool confirmVersion = true) {
   std::vector<std::string> lines = {"Connecting to recorder 1\tOK", "Retrieving recorder EP-ID..\tOK"};
   if (confirmVersion) lines.push_back("Confirming type & version..\tOK");
-  for (const char* l : {"Testing recorder ID for type..\tOK", "Retrieving recorder RID..\tOK",
-                        "Testing recorder sub-type..\tOK", "Making CRC test..     \tOK",
-                        "Created recorder data-directory:"})
+  for (const char* l :
+       {"Testing recorder ID for type..\tOK", "Retrieving recorder RID..\tOK", "Testing recorder sub-type..\tOK",
+        "Making CRC test..     \tOK", "Created recorder data-directory:"})
     lines.push_back(l);
   lines.push_back(folder);
   for (const char* l : {"Making the MED file..\tOK", "Retrieving RAM data..\tOK", "Making the MRD file..\tOK",
@@ -358,7 +358,9 @@ std::string WithPlaceholders(std::string text, const std::filesystem::path& file
   return text;
 }
 
-std::string Golden(const std::string& name) { return FileText(std::filesystem::path(VELMORA_TEST_DATA) / "connect" / name); }
+std::string Golden(const std::string& name) {
+  return FileText(std::filesystem::path(VELMORA_TEST_DATA) / "connect" / name);
+}
 
 TEST_F(ConnectTest, InformationReportsOfTheMainModels) {
   shell.estimate.MeasDays = 12;
@@ -398,9 +400,9 @@ TEST_F(ConnectTest, CalibrationReportsOfTheMainModels) {
     RecorderSetup setup;
     std::string golden;
   };
-  for (const Case& c : {Case{{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2, .calibrated = true}, "vessa"},
-                        Case{{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2, .calibrated = true},
-                             "tarvik_td"}}) {
+  for (const Case& c :
+       {Case{{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2, .calibrated = true}, "vessa"},
+        Case{{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2, .calibrated = true}, "tarvik_td"}}) {
     SCOPED_TRACE(c.golden);
     StartRecorder(c.setup, c.setup.type);
     ASSERT_TRUE(Connect());

@@ -19,7 +19,7 @@ long msSince(Clock::time_point t) {
 }
 
 class NullDevice : public ICommunicationDevice {
-public:
+ public:
   int Write(std::span<const std::uint8_t> d) override { return static_cast<int>(d.size()); }
   int Read(std::span<std::uint8_t>) override { return 0; }
   void ResetDevice() override {}
@@ -90,7 +90,7 @@ TEST(ComHostTest, ReadOfNothingLeavesTheStringAlone) {
 
 // Installs a headless message box for one test and puts the default back after it.
 class ShownBoxes : public ::testing::Test {
-protected:
+ protected:
   ShownBoxes() { SetMessageBoxService(boxes); }
   ~ShownBoxes() override { SetMessageBoxService(nullptr); }
   std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>();
@@ -120,7 +120,8 @@ TEST_F(ComHostBoxTest, FaultBoxFromAWorkerWaitsForTheAnswer) {
   ASSERT_TRUE(gui->DeliverNext(std::chrono::seconds(5)));
   worker.join();
   EXPECT_TRUE(returned);
-  EXPECT_EQ(gui->Presented().at(0).text, "Timeout on Command Echo\rCheck the hardware/com-settings\rConnecting to recorder");
+  EXPECT_EQ(gui->Presented().at(0).text,
+            "Timeout on Command Echo\rCheck the hardware/com-settings\rConnecting to recorder");
 }
 
 TEST_F(ComHostBoxTest, LineErrorsAreShownOnlyWhileAnOperationAsksForThem) {

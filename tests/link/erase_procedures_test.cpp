@@ -66,9 +66,9 @@ TEST_F(PageSectorEraseTest, ErasesEveryPageAndThenEverySector) {
     ResetEraseProgress();
     EXPECT_EQ(PageSectorErase(*link, lines, 5, 5, 2, 1), kEraseDone);
     const int sectors = firmware >= 14 ? 31 : 15;
-    EXPECT_EQ(lines.lines(), (std::vector<std::string>{"Erasing page:\t255  Finished OK",
-                                                       "Erasing sector:\t" + std::to_string(sectors) +
-                                                           "  Finished OK"}));
+    EXPECT_EQ(lines.lines(),
+              (std::vector<std::string>{"Erasing page:\t255  Finished OK",
+                                        "Erasing sector:\t" + std::to_string(sectors) + "  Finished OK"}));
     recorder->DataWrites(254 + sectors);
     EXPECT_EQ(CommandCount(*recorder, 14), 254);
     EXPECT_EQ(CommandCount(*recorder, 18), sectors);

@@ -8,7 +8,7 @@ namespace velmora {
 namespace {
 
 class LayerCommandTest : public ::testing::Test {
-protected:
+ protected:
   LayerCommandTest() {
     port.open(recorder.DevicePath(), 9600);
     SerialTimeouts t;

@@ -9,7 +9,7 @@ namespace velmora::test {
 // A link session on the real serial layer, talking to a simulated recorder over
 // a pseudo-terminal; protocol pauses are scaled to nothing, read time-outs as the program has them.
 class LinkTest : public ::testing::Test {
-protected:
+ protected:
   explicit LinkTest(sim::SimModel model = {}) : recorder(std::move(model)) {
     link.settings.gComPort = recorder.DevicePath();
     link.settings.gCommandTimeout = 2000;  // the program's own: a loaded machine may be slow to answer

@@ -32,12 +32,16 @@ struct Image {
 }  // namespace
 
 TEST(MemoryUse, BankedAddressesByBank) {
-  struct Case { int a, b, c; bool alt; int64_t bytes; };
+  struct Case {
+    int a, b, c;
+    bool alt;
+    int64_t bytes;
+  };
   // Older firmware: bank size 0x7FFF, first-bank room 0x7FFF - 319.
   const int64_t s = 0x7FFF, r = s - 319;
   const Case cases[] = {
-      {0, 1, 64, false, 0},                       // G = 319 = MaxInd: nothing measured yet
-      {0, 1, 63, false, 0},                       // below MaxInd
+      {0, 1, 64, false, 0},  // G = 319 = MaxInd: nothing measured yet
+      {0, 1, 63, false, 0},  // below MaxInd
       {0, 1, 65, false, 1},
       {1, 0, 11, false, r + 10},
       {1, 0, 11, true, r + 8},

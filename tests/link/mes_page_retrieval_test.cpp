@@ -34,8 +34,8 @@ TEST(MesPageTest, APageIsGoodOnlyWithItsNumberAndItsCrcHighByteFirst) {
 }
 
 TEST(MesPageTest, PagesForAByteCount) {
-  const std::pair<uint32_t, int> cases[] = {{0, 0}, {1, 1}, {256, 1}, {257, 2}, {22200, 87}, {87296, 341},
-                                            {100000, 341}, {0xFFFFFFFF, 341}};
+  const std::pair<uint32_t, int> cases[] = {{0, 0},      {1, 1},       {256, 1},      {257, 2},
+                                            {22200, 87}, {87296, 341}, {100000, 341}, {0xFFFFFFFF, 341}};
   for (const auto& [bytes, pages] : cases) EXPECT_EQ(MesPagesFor(bytes), pages) << bytes;
 }
 
@@ -100,8 +100,7 @@ TEST_F(MesTransferTest, AFaultyPageIsAskedForAgainUpToFourTimes) {
   TRetrieveMESData reader(link.Form2);
   EXPECT_TRUE(reader.Execute(100 * 6).Complete());
   ASSERT_TRUE(recorder.MesTransferEnded());
-  EXPECT_EQ(recorder.ReceivedBytes(),
-            (std::vector<uint8_t>{'*', 0x55, 0x55, '3', '3', '3', '3', 0x55, 0x55, 0xCC}));
+  EXPECT_EQ(recorder.ReceivedBytes(), (std::vector<uint8_t>{'*', 0x55, 0x55, '3', '3', '3', '3', 0x55, 0x55, 0xCC}));
   EXPECT_EQ(reader.Records(100).size(), 100u);
 }
 

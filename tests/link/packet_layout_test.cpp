@@ -18,7 +18,11 @@ TLayoutRecorder Rec(int type, int version, uint8_t capacity = 255, uint8_t mso =
 }  // namespace
 
 TEST(PacketLayout, LayoutFollowsTypeFirmwareAndFlags) {
-  struct Case { TLayoutRecorder rec; TMemoryLayout layout; TPacketFraming framing; };
+  struct Case {
+    TLayoutRecorder rec;
+    TMemoryLayout layout;
+    TPacketFraming framing;
+  };
   TLayoutRecorder hrt = Rec(3, 20);
   hrt.hrtExtLayout = true;
   TLayoutRecorder mode1 = Rec(3, 30);
@@ -46,18 +50,23 @@ TEST(PacketLayout, LayoutFollowsTypeFirmwareAndFlags) {
 }
 
 TEST(PacketLayout, PacketCountAndLastLength) {
-  struct Case { TLayoutRecorder rec; int64_t bytes; int64_t count; uint32_t last; };
-  const TLayoutRecorder def32 = Rec(24, 3);        // 46, 1, 32558
-  const TLayoutRecorder big = Rec(9, 4, 4);        // 192, 2, 64960, P2 255
+  struct Case {
+    TLayoutRecorder rec;
+    int64_t bytes;
+    int64_t count;
+    uint32_t last;
+  };
+  const TLayoutRecorder def32 = Rec(24, 3);  // 46, 1, 32558
+  const TLayoutRecorder big = Rec(9, 4, 4);  // 192, 2, 64960, P2 255
   const Case cases[] = {
-      {def32, 46, 1, 46},                          // exactly the first packet
-      {def32, 47, 2, 1},                           // one byte more
-      {def32, 32558, 128, 256},                    // end of bank 1
-      {def32, 32559, 129, 1},                      // first byte of bank 2
-      {def32, 32558 + 255, 129, 255},              // bank 2's 255-byte packet full
+      {def32, 46, 1, 46},              // exactly the first packet
+      {def32, 47, 2, 1},               // one byte more
+      {def32, 32558, 128, 256},        // end of bank 1
+      {def32, 32559, 129, 1},          // first byte of bank 2
+      {def32, 32558 + 255, 129, 255},  // bank 2's 255-byte packet full
       {def32, 32558 + 255 + 1, 130, 1},
-      {def32, 32558 + 32767, 256, 256},            // end of bank 2
-      {def32, 32558 + 32767 + 1, 257, 1},          // bank 3
+      {def32, 32558 + 32767, 256, 256},    // end of bank 2
+      {def32, 32558 + 32767 + 1, 257, 1},  // bank 3
       {Rec(12, 1), 256, 1, 256},
       {Rec(12, 1), 257, 2, 1},
       {Rec(12, 1), 1000, 4, 232},
@@ -67,10 +76,10 @@ TEST(PacketLayout, PacketCountAndLastLength) {
       {Rec(25, 5), 70000, 274, 112},
       {big, 192, 1, 192},
       {big, 64960, 254, 256},
-      {big, 64961, 255, 1},                        // bank 2 opens with 255 bytes
+      {big, 64961, 255, 1},  // bank 2 opens with 255 bytes
       {big, 64960 + 256, 256, 1},
       {big, 64960 + 65535, 510, 256},
-      {big, 64960 + 65535 + 300, 512, 45},         // bank 3: 255 + 45
+      {big, 64960 + 65535 + 300, 512, 45},  // bank 3: 255 + 45
   };
   for (const auto& c : cases) {
     const auto l = ComputeLayout(c.rec, c.bytes);

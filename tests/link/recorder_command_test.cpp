@@ -66,7 +66,7 @@ TEST_F(RecorderCommandTest, WriteReadVerifyClearAndDelayTalkToTheRecorder) {
   Pending(3);
   EXPECT_EQ(command.ProcessText("Clear\r\nWrite 0\r\n\r\nRead 2\r\nVerify 0, 85\r\nDelay 25\r\n"), 0);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"Cleared buffer 3 bytes were in buffer", "Write (1/1), 0",
-                                                  "Read (2/2), 0, 85", "Verify OK"}));
+                                                 "Read (2/2), 0, 85", "Verify OK"}));
   EXPECT_EQ(recorder.ReceivedBytes(), (std::vector<uint8_t>{0}));
   EXPECT_EQ(slept, (std::vector<int>{25}));
 }

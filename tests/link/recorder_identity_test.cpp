@@ -45,9 +45,9 @@ TEST_F(IdentityTest, SubTypeFromRegisterOne) {
     bool active;
     uint8_t mode;
   };
-  for (const Case& c : {Case{QBXWiskNr, 17, 0, true, 1}, Case{TarvikCTDnr, 5, 64, true, 4},
-                        Case{QBXCTDNr, 10, 64, true, 3}, Case{QBXVessaNr, 10, 16, false, 0},
-                        Case{QBXVessaNr, 11, 32, true, 2}, Case{QBXGPSNr, 20, 16, false, 0}}) {
+  for (const Case& c :
+       {Case{QBXWiskNr, 17, 0, true, 1}, Case{TarvikCTDnr, 5, 64, true, 4}, Case{QBXCTDNr, 10, 64, true, 3},
+        Case{QBXVessaNr, 10, 16, false, 0}, Case{QBXVessaNr, 11, 32, true, 2}, Case{QBXGPSNr, 20, 16, false, 0}}) {
     RegisterImage rid(20);
     rid[1] = c.reg1;
     auto& l = Use(c.type, c.firmware);
@@ -109,8 +109,9 @@ TEST_F(IdentityTest, RejectedTypeNamesItOrAsksForUpdates) {
   ASSERT_EQ(boxesShown.size(), 2u);
   EXPECT_EQ(boxesShown[0].caption, "Recorder type error");
   EXPECT_EQ(boxesShown[0].text, "The recorder is a type Tarvik Zell version 7\r\rTerminating connection!");
-  EXPECT_EQ(boxesShown[1].text,
-            "The recorder is a type Unknown type version 7\rConsider checking for Velmora updates\rTerminating connection!");
+  EXPECT_EQ(
+      boxesShown[1].text,
+      "The recorder is a type Unknown type version 7\rConsider checking for Velmora updates\rTerminating connection!");
 }
 
 TEST_F(IdentityTest, IdentificationTexts) {
@@ -147,8 +148,9 @@ TEST_F(IdentityTest, UnknownFirmwareOnlyInforms) {
   const auto shown = boxes->Presented();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, "Please update Velmora");
-  EXPECT_EQ(shown[0].text, "This recorder version 22 is not recognized by Velmora.\rSome new functions may not be "
-                           "supported by this version of Velmora");
+  EXPECT_EQ(shown[0].text,
+            "This recorder version 22 is not recognized by Velmora.\rSome new functions may not be "
+            "supported by this version of Velmora");
 }
 
 }  // namespace

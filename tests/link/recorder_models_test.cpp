@@ -19,15 +19,16 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-Bytes Answer(const LinkSession& link, int n) { return Bytes(link.gIoBuffer.begin() + 1, link.gIoBuffer.begin() + 1 + n); }
+Bytes Answer(const LinkSession& link, int n) {
+  return Bytes(link.gIoBuffer.begin() + 1, link.gIoBuffer.begin() + 1 + n);
+}
 
 void Put(LinkSession& link, const Bytes& data) { std::copy(data.begin(), data.end(), link.gIoBuffer.begin() + 1); }
 
 // A link session at the model's baud rate talking to a recorder of that model.
 class ModelLink {
-public:
-  explicit ModelLink(TLoggerType type, sim::SimModelOptions options = {})
-      : recorder(sim::SimModelFor(type, options)) {
+ public:
+  explicit ModelLink(TLoggerType type, sim::SimModelOptions options = {}) : recorder(sim::SimModelFor(type, options)) {
     link.SelectModel(type);  // as the type choice does
     link.settings.gComPort = recorder.DevicePath();
     link.gDelay.SetWaitScale(0);
@@ -190,7 +191,7 @@ struct Rig {
 };
 
 class ResultCodes : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { ASSERT_TRUE(rig.ok); }
   Rig rig;
   sim::SimRecorder& recorder = rig.recorder;
@@ -203,16 +204,22 @@ TEST_F(ResultCodes, EveryExchangeGivesItsCodes) {
   auto stallAfter = [](int n) { return [n](sim::SimRecorder& r) { r.faults.stallAfterBytes = n; }; };
   auto badEcho = [](int cmd) { return [cmd](sim::SimRecorder& r) { r.faults.corruptEchoOf = cmd; }; };
   auto refuse = [](int cmd) { return [cmd](sim::SimRecorder& r) { r.faults.refuseCommand = cmd; }; };
-  auto status = [](int cmd, std::uint8_t s) { return [cmd, s](sim::SimRecorder& r) { r.SetStatus(std::uint8_t(cmd), s); }; };
+  auto status = [](int cmd, std::uint8_t s) {
+    return [cmd, s](sim::SimRecorder& r) { r.SetStatus(std::uint8_t(cmd), s); };
+  };
   auto badDataEcho = [](int i) { return [i](sim::SimRecorder& r) { r.faults.corruptDataEchoAt = i; }; };
   const Bytes text{'a', 'b', 'c'};
   const CodeCase cases[] = {
       {"SendCommand ok", none, [](LinkSession& l) { return l.SendCommand(10, 4); }, ceOk},
       {"SendCommand silent", silent, [](LinkSession& l) { return l.SendCommand(10, 4); }, ceTimeoutOnCommandEcho},
       {"SendCommand wrong echo", badEcho(10), [](LinkSession& l) { return l.SendCommand(10, 4); }, ceWrongCommandEcho},
-      {"SendCommand short", [](sim::SimRecorder& r) { r.SetAnswer(10, {33, 1}); },
+      {"SendCommand short",
+       [](sim::SimRecorder& r) {
+         r.SetAnswer(10, {33, 1});
+       },
        [](LinkSession& l) { return l.SendCommand(10, 4); }, ceTimeoutOnData},
-      {"SendCommand no answer", stallAfter(1), [](LinkSession& l) { return l.SendCommand(10, 4); }, ceTimeoutOnCommandEcho},
+      {"SendCommand no answer", stallAfter(1), [](LinkSession& l) { return l.SendCommand(10, 4); },
+       ceTimeoutOnCommandEcho},
       {"SendCommandNoAck ok", none, [](LinkSession& l) { return l.SendCommandNoAck(12, 1); }, ceOk},
       {"SendCommandNoAck wrong echo", badEcho(12), [](LinkSession& l) { return l.SendCommandNoAck(12, 1); },
        ceWrongCommandEcho},
@@ -222,7 +229,8 @@ TEST_F(ResultCodes, EveryExchangeGivesItsCodes) {
       {"GetStatus ok", none, [](LinkSession& l) { return l.SendCommandGetStatus(9); }, ceOk},
       {"GetStatus refused", refuse(9), [](LinkSession& l) { return l.SendCommandGetStatus(9); }, ceRecorderRefused},
       {"GetStatus other", status(9, 0x41), [](LinkSession& l) { return l.SendCommandGetStatus(9); }, ceWrongData},
-      {"GetStatus wrong echo", badEcho(9), [](LinkSession& l) { return l.SendCommandGetStatus(9); }, ceWrongCommandEcho},
+      {"GetStatus wrong echo", badEcho(9), [](LinkSession& l) { return l.SendCommandGetStatus(9); },
+       ceWrongCommandEcho},
       {"GetStatus silent", silent, [](LinkSession& l) { return l.SendCommandGetStatus(9); }, ceTimeoutOnCommandEcho},
       {"AckStatus ok", none, [](LinkSession& l) { return l.SendCommandAckStatus(19); }, ceOk},
       {"AckStatus refused", refuse(19), [](LinkSession& l) { return l.SendCommandAckStatus(19); }, ceRecorderRefused},
@@ -240,13 +248,30 @@ TEST_F(ResultCodes, EveryExchangeGivesItsCodes) {
        ceTimeoutOnData},
       {"EchoedData silent", silent, [](LinkSession& l) { return l.SendCommandEchoedData(22, 6, 1, true); },
        ceTimeoutOnCommandEcho},
-      {"AckedData ok", none, [](LinkSession& l) { l.gIoBuffer[1] = 7; return l.SendCommandAckedData(14, 1, 2); }, ceOk},
+      {"AckedData ok", none,
+       [](LinkSession& l) {
+         l.gIoBuffer[1] = 7;
+         return l.SendCommandAckedData(14, 1, 2);
+       },
+       ceOk},
       {"AckedData wrong echo", badDataEcho(1),
-       [](LinkSession& l) { l.gIoBuffer[1] = 7; return l.SendCommandAckedData(14, 1, 2); }, ceWrongData},
+       [](LinkSession& l) {
+         l.gIoBuffer[1] = 7;
+         return l.SendCommandAckedData(14, 1, 2);
+       },
+       ceWrongData},
       {"AckedData stall", stallAfter(2),
-       [](LinkSession& l) { l.gIoBuffer[1] = 7; return l.SendCommandAckedData(14, 1, 2); }, ceTimeoutOnData},
+       [](LinkSession& l) {
+         l.gIoBuffer[1] = 7;
+         return l.SendCommandAckedData(14, 1, 2);
+       },
+       ceTimeoutOnData},
       {"AckedData no read-back", stallAfter(3),
-       [](LinkSession& l) { l.gIoBuffer[1] = 7; return l.SendCommandAckedData(14, 1, 2); }, ceTimeoutOnData},
+       [](LinkSession& l) {
+         l.gIoBuffer[1] = 7;
+         return l.SendCommandAckedData(14, 1, 2);
+       },
+       ceTimeoutOnData},
       {"AckedData wrong echo of the command", badEcho(14),
        [](LinkSession& l) { return l.SendCommandAckedData(14, 1, 2); }, ceWrongCommandEcho},
       {"Sub ok", none, [](LinkSession& l) { return l.SendCommandSub(52, 0, 3); }, ceOk},
@@ -317,7 +342,7 @@ using enum ModemLine;
 using Lines = std::vector<std::pair<ModemLine, bool>>;
 
 class PortLines : public test::LinkTest {
-protected:
+ protected:
   PortLines() {
     link.Form2.ComPort.setLineHandler([this](ModemLine line, bool on) { events.push_back({line, on, Clock::now()}); });
   }

@@ -189,11 +189,12 @@ class RetrievalTest : public ConnectTest {
     CurrentLogger().SetRecVersion(r.firmware);
     const TPacketLayout layout = ComputeLayout(CurrentLayoutRecorder(false), usedBytes);
     const int trailer = TrailerLength(CurrentLayoutRecorder(false));
-    sim::SimPacketFormat format = rawDump ? sim::SimPacketFormat::Dump() : layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K ||
-                                          layout.layout == TMemoryLayout::Banks32K
-                                      ? sim::SimPacketFormat::Banks(layout.firstLen, uint8_t(layout.firstPage),
-                                                                    layout.bank1Bytes, layout.bankBytes, 0, trailer)
-                                      : sim::SimPacketFormat::Flat(trailer);
+    sim::SimPacketFormat format =
+        rawDump ? sim::SimPacketFormat::Dump()
+        : layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K || layout.layout == TMemoryLayout::Banks32K
+            ? sim::SimPacketFormat::Banks(layout.firstLen, uint8_t(layout.firstPage), layout.bank1Bytes,
+                                          layout.bankBytes, 0, trailer)
+            : sim::SimPacketFormat::Flat(trailer);
     server = &recorder->SetMemory(std::move(memory), format);
     link.SelectModel(r.type);  // as the type choice does
     link.settings.gComPort = recorder->DevicePath();

@@ -67,13 +67,17 @@ TEST_F(RetrievalReportTest, StatusAndModeRows) {
   };
   const Case cases[] = {
       {5, 0, {"\tStatus 5               : Unknown", "\tRecorder mode            : Measurement mode"}},
-      {2, 1,
+      {2,
+       1,
        {"\tStatus (2)               : Data memory full", "\tRecorder was last in     : Power saving sleep mode",
         "\tRecorder was put to sleep: 2026-12-12 08:30:00"}},
-      {10, 2,
+      {10,
+       2,
        {"\tStatus (10)              : Restart fault: CLK error", "\tRecorder mode            : Sleep mode",
         "\t                         : Data already retrieved"}},
-      {11, 3, {"\tStatus (11)              : POR before start measuring", "\t                         : Data NOT retrieved"}},
+      {11,
+       3,
+       {"\tStatus (11)              : POR before start measuring", "\t                         : Data NOT retrieved"}},
       {7, 9, {"\tRecorder mode            : Undefined mode"}},
   };
   for (const Case& c : cases) {
@@ -90,9 +94,11 @@ TEST_F(RetrievalReportTest, PowerDownsNameTheirLikelyCause) {
   // The Vessa is powered from the port lines: its battery connection is suspect.
   ASSERT_TRUE(gPowOnTypes[QBXVessaNr]);
   gMidImage[57] = 3;
-  EXPECT_THAT(Lines(), IsSupersetOf({"\tPower-down count     : 3", "\t Possibly caused by   : Bad battery connection"}));
+  EXPECT_THAT(Lines(),
+              IsSupersetOf({"\tPower-down count     : 3", "\t Possibly caused by   : Bad battery connection"}));
   gMidImage[39] = 1;
-  EXPECT_THAT(Lines(), IsSupersetOf({"\tPower-down when connecting to PC", "\t   Possibly caused by   : Expired battery"}));
+  EXPECT_THAT(Lines(),
+              IsSupersetOf({"\tPower-down when connecting to PC", "\t   Possibly caused by   : Expired battery"}));
   gMidImage[39] = 0;
   gMidImage[57] = 0;
   gPowerDownRegistered = true;
@@ -102,9 +108,9 @@ TEST_F(RetrievalReportTest, PowerDownsNameTheirLikelyCause) {
 TEST_F(RetrievalReportTest, UserDefinitionAndChecksumTest) {
   gRetrieveByUserDefinition = true;
   gCrcTestOnRid = false;
-  EXPECT_THAT(Lines(), IsSupersetOf({"\tRetrieved according to    : User definition",
-                                     "\tCRC test on MID          : Disabled",
-                                     "\t                         : MDD file not found"}));
+  EXPECT_THAT(Lines(),
+              IsSupersetOf({"\tRetrieved according to    : User definition", "\tCRC test on MID          : Disabled",
+                            "\t                         : MDD file not found"}));
   gRitFlag = true;
   gCompareErrors = 4;
   EXPECT_THAT(Lines(), Contains("\tMID v.s. MDD mismatches  : 4"));

@@ -78,8 +78,9 @@ std::string ExpectedReport(const std::string& golden, const fs::path& file) {
 }
 
 std::vector<std::string> RetrievedLines() {
-  return {"Retrieving recorder ID..\tOK", "Testing ID..\t\tOK",         "Retrieving data..\t\tOK",
-          "Making the 1. MIT file..\tOK", "Converting the data..\tOK", "Making the MIT file..\tOK",
+  return {"Retrieving recorder ID..\tOK", "Testing ID..\t\tOK",
+          "Retrieving data..\t\tOK",      "Making the 1. MIT file..\tOK",
+          "Converting the data..\tOK",    "Making the MIT file..\tOK",
           "Making the CIT file..\tOK",    "Updating settings to recorder  \tOK"};
 }
 
@@ -109,8 +110,7 @@ TEST_F(RetrievalTest, Model2IsRetrievedConvertedAndMarkedRetrieved) {
   EXPECT_THAT(NewBoxes(), ::testing::IsEmpty());
 
   EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")), memory);
-  EXPECT_EQ(ReadText(SequenceFile(".MIT")),
-            ExpectedReport("vessa.MIT", SequenceFile(".MIT")));
+  EXPECT_EQ(ReadText(SequenceFile(".MIT")), ExpectedReport("vessa.MIT", SequenceFile(".MIT")));
   // The data file of the independent golden conversion; only the chart name
   // follows the file's own name.
   std::string dat = ReadText(fs::path(VELMORA_TEST_DATA) / "conversion/model2/M123.DAT");
@@ -140,16 +140,14 @@ TEST_F(RetrievalTest, Model27ResendsACorruptPacketAndGetsStatusByteTwo) {
   shell.estimate.P1St = "Interval 1", shell.estimate.P1_Meas = 100, shell.estimate.P1_MUP = 1;
   shell.estimate.BSP = 987, shell.estimate.BCP = 960, shell.estimate.BNP = 951;
   ConnectWithMemory({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 0}, memory, 600);
-  server->SetFaults([](int64_t p, int attempt) {
-    return p == 2 && attempt == 0 ? sim::SimFault::CorruptByte : sim::SimFault::None;
-  });
+  server->SetFaults(
+      [](int64_t p, int attempt) { return p == 2 && attempt == 0 ? sim::SimFault::CorruptByte : sim::SimFault::None; });
   Conversion conversion;
   retrievalShell.convert = std::ref(conversion);
 
   EXPECT_EQ(Retrieve(), 600);
   EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")), memory);
-  EXPECT_EQ(ReadText(SequenceFile(".MIT")),
-            ExpectedReport("tarvik_td.MIT", SequenceFile(".MIT")));
+  EXPECT_EQ(ReadText(SequenceFile(".MIT")), ExpectedReport("tarvik_td.MIT", SequenceFile(".MIT")));
   EXPECT_EQ(window.field(RetrievalProgress::Field::Resent), "1");
   const auto writes = recorder->DataWrites(1);
   ASSERT_EQ(writes.size(), 1u);
@@ -181,8 +179,7 @@ TEST_F(RetrievalTest, StatusTwoOnlyWhenAllButTwoBytesArrived) {
     gRetrieveByUserDefinition = true;
     gUserNrData = requested;
     EXPECT_EQ(Retrieve(true), requested);
-    EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")),
-              std::vector<uint8_t>(memory.begin(), memory.begin() + requested));
+    EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")), std::vector<uint8_t>(memory.begin(), memory.begin() + requested));
     const auto writes = recorder->DataWrites(1);
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_THAT(writes[0].data, ElementsAre(status));
@@ -251,13 +248,13 @@ TEST_F(RetrievalTest, StopInMidTransferLeavesTheDataNotRetrieved) {
   EXPECT_THAT(recorder->DataWrites(), ::testing::IsEmpty());
   EXPECT_THAT(ReadText(SequenceFile(".MIT")), HasSubstr("\t\tRetrieval of data stopped by user\r\n"));
   EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")),
-            std::vector<uint8_t>(memory.begin(), memory.begin() + std::ptrdiff_t(ReadRawDataFile(SequenceFile(".DAD")).size())));
+            std::vector<uint8_t>(memory.begin(),
+                                 memory.begin() + std::ptrdiff_t(ReadRawDataFile(SequenceFile(".DAD")).size())));
   const auto boxes = NewBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "Data retrieval canceled");
   EXPECT_EQ(boxes[0].text, "Retrieved data converted to DAT-file");
-  EXPECT_THAT(EventLogText(),
-              HasSubstr("]Recorder data retrieved: " + std::to_string(result) + " of 1200 bytes\r\n"));
+  EXPECT_THAT(EventLogText(), HasSubstr("]Recorder data retrieved: " + std::to_string(result) + " of 1200 bytes\r\n"));
   EXPECT_FALSE(link.gDelay.Canceled());
 }
 
@@ -419,7 +416,8 @@ TEST_F(RetrievalTest, TestRetrievalTakes1200BytesAndNothingElse) {
   ConnectWithMemory({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 0}, memory, 1500);
   EXPECT_EQ(Retrieve(false, true), 1200);
   EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")), std::vector<uint8_t>(memory.begin(), memory.begin() + 1200));
-  EXPECT_THAT(window.lines(), ElementsAre("Retrieving recorder ID..\tOK", "Testing ID..\t\tOK", "Retrieving data..\t\tOK"));
+  EXPECT_THAT(window.lines(),
+              ElementsAre("Retrieving recorder ID..\tOK", "Testing ID..\t\tOK", "Retrieving data..\t\tOK"));
   EXPECT_FALSE(fs::exists(SequenceFile(".MIT")));
   EXPECT_THAT(retrievalShell.converted, ::testing::IsEmpty());
   EXPECT_THAT(recorder->DataWrites(), ::testing::IsEmpty());

@@ -61,8 +61,11 @@ TEST(SimMemory, FaultsOnRequest) {
   SimMemoryServer s(Memory(1000), SimPacketFormat::Flat(2));
   s.SetFaults([](int64_t p, int attempt) {
     if (attempt > 0) return SimFault::None;
-    return p == 1 ? SimFault::CorruptByte : p == 2 ? SimFault::ShortPacket : p == 3 ? SimFault::Empty
-                  : p == 4 ? SimFault::WrongNumber : SimFault::Stall;
+    return p == 1   ? SimFault::CorruptByte
+           : p == 2 ? SimFault::ShortPacket
+           : p == 3 ? SimFault::Empty
+           : p == 4 ? SimFault::WrongNumber
+                    : SimFault::Stall;
   });
   s.Receive(7);
   auto bad = s.Receive('U');

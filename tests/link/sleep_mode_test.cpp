@@ -107,11 +107,11 @@ TEST_F(SleepTest, UpdateAndSleepSendsExactlyTheSequence) {
   EXPECT_EQ(recorder->ReceivedBytes(), wire);
   EXPECT_EQ(gSettingsImage, expected);
   const std::uint16_t crc = SettingsImageCrc(expected, QBXVessaNr);
-  EXPECT_EQ(window.lines, (std::vector<std::string>{"Retrieving recorder ID..\tOK", "Testing ID..\t\tOK",
-                                                    "The CRC number is = \t" + std::to_string(crc),
-                                                    "Update settings in recorder", "Update settings in recorder..\tOK",
-                                                    "IND -> RAM..\tOK", "Set Pic in PC-mode..\tOK",
-                                                    "Trim-value -> CLK..\tOK"}));
+  EXPECT_EQ(window.lines,
+            (std::vector<std::string>{"Retrieving recorder ID..\tOK", "Testing ID..\t\tOK",
+                                      "The CRC number is = \t" + std::to_string(crc), "Update settings in recorder",
+                                      "Update settings in recorder..\tOK", "IND -> RAM..\tOK",
+                                      "Set Pic in PC-mode..\tOK", "Trim-value -> CLK..\tOK"}));
   ASSERT_EQ(boxes->Presented().size(), 1u);
   EXPECT_EQ(boxes->Presented()[0].caption, "Sleep mode activation");
   EXPECT_EQ(boxes->Presented()[0].text,
@@ -150,7 +150,7 @@ TEST_F(SleepTest, TheProductionTestChecksTheClockAndEmptiesTheMemoryPointers) {
   request.pssm = 1;
   ASSERT_TRUE(UpdateSettingsAndSleep(context, request));
   EXPECT_EQ(recorder->DataWrites(1).at(0).data, (Bytes{ClockControlFor(TarvikCTDnr, recorder->Model().firmware).H,
-                                                      ClockControlFor(TarvikCTDnr, recorder->Model().firmware).L}));
+                                                       ClockControlFor(TarvikCTDnr, recorder->Model().firmware).L}));
   EXPECT_EQ(window.lines.at(2), "Testing CLK-Write/Read Compare\tOK");
   EXPECT_EQ(window.lines.at(5), "IND -> RAM..\tOK");
   EXPECT_EQ(gSettingsImage[48], 0);
@@ -245,13 +245,13 @@ TEST_F(OldType0SleepTest, TheWholeImageIsWrittenReadBackAndCompared) {
   EXPECT_EQ(gSettingsImage[17], 0x12);
   EXPECT_EQ(StoredImageCrc(gSettingsImage, gTypeTable[TarvikZellNr].CRCA),
             SettingsImageCrc(gSettingsImage, TarvikZellNr));
-  EXPECT_EQ(window.lines, (std::vector<std::string>{
-                              "Retrieving recorder ID..\tOK", "Testing ID..\t\tOK",
-                              "The CRC number is = \t" + std::to_string(SettingsImageCrc(gSettingsImage, TarvikZellNr)),
-                              "Clearing RAM in recorder..\tOK", "New settings to recorder..\tOK",
-                              "PC-clock settings to recorder..\tOK", "Testing recorder settings:",
-                              "  Retrieving RID..\t\tOK", "  Making a compareson test..\tOK",
-                              "Initiating sleep mode..\tOK"}));
+  EXPECT_EQ(window.lines,
+            (std::vector<std::string>{
+                "Retrieving recorder ID..\tOK", "Testing ID..\t\tOK",
+                "The CRC number is = \t" + std::to_string(SettingsImageCrc(gSettingsImage, TarvikZellNr)),
+                "Clearing RAM in recorder..\tOK", "New settings to recorder..\tOK",
+                "PC-clock settings to recorder..\tOK", "Testing recorder settings:", "  Retrieving RID..\t\tOK",
+                "  Making a compareson test..\tOK", "Initiating sleep mode..\tOK"}));
   EXPECT_EQ(Captions(), std::vector<std::string>{"Sleep mode activation"});
   EXPECT_FALSE(link->Form2.ComPort.isOpen());
 }

@@ -73,8 +73,7 @@ TEST_F(SmartEraseTest, AUsedMiddleBlockGivesOneTotalEraseAndNoBlockErase) {
   sim::SimFlash& flash = Flash(TarvikCTDnr, 512);
   flash.SetUsed(0, 300);
   TSmartEraseIterator it(*link, CurrentLogger(), log, 1);
-  while (it.Next()) {
-  }
+  while (it.Next()) {}
   EXPECT_EQ(it.Status(), seDone);
   EXPECT_EQ(it.TextStatus, "Total Erase");
   EXPECT_EQ(flash.TotalErases(), 1);
@@ -88,8 +87,7 @@ TEST_F(SmartEraseTest, TwoChipsNeedTwoCommandsAndTheSecondWaitsForTheFirst) {
   flash.SetUsed(0, 511);
   {
     TSmartEraseIterator it(*link, CurrentLogger(), log, 2);
-    while (it.Next()) {
-    }
+    while (it.Next()) {}
     EXPECT_EQ(it.Status(), seDone);
     EXPECT_EQ(flash.TotalErases(), 2);
     const auto received = recorder->ReceivedBytes();
@@ -99,8 +97,7 @@ TEST_F(SmartEraseTest, TwoChipsNeedTwoCommandsAndTheSecondWaitsForTheFirst) {
   recorder->ClearLog();
   recorder->faults.refuseCommand = 33;
   TSmartEraseIterator it(*link, CurrentLogger(), log, 2);
-  while (it.Next()) {
-  }
+  while (it.Next()) {}
   EXPECT_EQ(it.Status(), seError);
   const auto received = recorder->ReceivedBytes();
   EXPECT_EQ(std::find(received.begin(), received.end(), 34), received.end());
@@ -109,8 +106,7 @@ TEST_F(SmartEraseTest, TwoChipsNeedTwoCommandsAndTheSecondWaitsForTheFirst) {
 TEST_F(SmartEraseTest, ABlankFlashIsNotErasedAtAll) {
   sim::SimFlash& flash = Flash(TarvikCTDnr, 512);
   TSmartEraseIterator it(*link, CurrentLogger(), log, 1);
-  while (it.Next()) {
-  }
+  while (it.Next()) {}
   EXPECT_EQ(it.Status(), seDone);
   EXPECT_EQ(it.LastBlock(), -1);
   EXPECT_TRUE(flash.ErasedBlocks().empty());
@@ -171,8 +167,7 @@ TEST_F(SmartEraseTest, ProbeChecksNumberAndChecksumAndAsksOnceForAResend) {
 class ProbedUsbDevice : public sim::FakeUsbDevice {
  public:
   std::vector<std::uint8_t> block = std::vector<std::uint8_t>(256, 0xFF);
-  int bulkTransfer(std::uint8_t endpoint, std::span<std::uint8_t> data, int& transferred,
-                   unsigned timeoutMs) override {
+  int bulkTransfer(std::uint8_t endpoint, std::span<std::uint8_t> data, int& transferred, unsigned timeoutMs) override {
     if (endpoint == kOut1 && data.size() == 1) {
       if (data[0] == '1') streamIn.push_back('1');
       if (++afterEcho_ == 6) packetsIn.push_back(block);  // 'U' and four address bytes came

@@ -13,7 +13,7 @@ using sim::FakeUsbBackend;
 using sim::FakeUsbDevice;
 
 class UsbDeviceTest : public ::testing::Test {
-protected:
+ protected:
   std::shared_ptr<FakeUsbDevice> fake = std::make_shared<FakeUsbDevice>();
 };
 
@@ -114,7 +114,10 @@ TEST_F(UsbDeviceTest, OpeningFailuresRaiseTheirTexts) {
       {[](FakeUsbDevice& d) { d.configurationResult = -1; }, "Unable to get USB configuration ID"},
       {[](FakeUsbDevice& d) { d.configurationDescriptorResult = -5; }, "Unable to get USB configuration descriptor"},
       {[](FakeUsbDevice& d) { d.interfaces.clear(); }, "No USB interface available"},
-      {[](FakeUsbDevice& d) { d.interfaces[0].endpoints.resize(2); d.interfaces[0].endpoints[1].maxPacketSize = 64; },
+      {[](FakeUsbDevice& d) {
+         d.interfaces[0].endpoints.resize(2);
+         d.interfaces[0].endpoints[1].maxPacketSize = 64;
+       },
        "Unable to find endpoints"},
       {[](FakeUsbDevice& d) { d.claimResult = -6; }, "Unable to claim USB interface"},
   };

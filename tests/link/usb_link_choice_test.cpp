@@ -113,7 +113,10 @@ TEST_F(UsbLinkChoiceTest, ADeviceThatCannotBeOpenedRaisesItsTextAndLeavesTheLink
       {[](FakeUsbDevice& d) { d.claimResult = -6; }, "Unable to claim USB interface"},
       {[](FakeUsbDevice& d) { d.configurationResult = -1; }, "Unable to get USB configuration ID"},
       {[](FakeUsbDevice& d) { d.interfaces.clear(); }, "No USB interface available"},
-      {[](FakeUsbDevice& d) { d.interfaces[0].endpoints.resize(2); d.interfaces[0].endpoints[1].address = 0x82; },
+      {[](FakeUsbDevice& d) {
+         d.interfaces[0].endpoints.resize(2);
+         d.interfaces[0].endpoints[1].address = 0x82;
+       },
        "Unable to find endpoints"},
   };
   for (const Case& c : cases) {

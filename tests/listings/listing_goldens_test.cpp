@@ -50,7 +50,8 @@ TEST_P(ListingGoldens, EveryListingMatchesTheWorkedOutOne) {
   const GoldenCase& c = GetParam();
   const fs::path data = fs::path(VELMORA_TEST_DATA) / "listings" / c.folder;
   TempDir dir;
-  for (const char* ext : {".MED", ".MDD", ".RDD", ".MRD"}) fs::copy_file(data / (std::string("7X") + ext), dir / (std::string("7X") + ext));
+  for (const char* ext : {".MED", ".MDD", ".RDD", ".MRD"})
+    fs::copy_file(data / (std::string("7X") + ext), dir / (std::string("7X") + ext));
   UseRecorder(c.type, c.firmware, c.variant);
   const fs::path base = dir / "7X.MID";
 

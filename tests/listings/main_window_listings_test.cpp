@@ -52,8 +52,8 @@ class MainWindowListingsTest : public ::testing::Test, protected test::MainWindo
     gProductionMode = false;
   }
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream(data / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                       std::streamsize(bytes.size()));
+    std::ofstream(data / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
   std::vector<std::string> Shown() const {
     TTabularForm* form = gTextFormList().Find("C0042");
@@ -86,7 +86,7 @@ TEST_F(MainWindowListingsTest, CurrentWritesTheMissingListingsAndShowsThem) {
   window->registerListingsItem(false)->trigger();
 
   EXPECT_EQ(Shown(), (std::vector<std::string>{File("12C0042.MET"), File("12C0042.MRT"), File("12C0042.MDR"),
-                                              File("12C0042.DMD")}));
+                                               File("12C0042.DMD")}));
   EXPECT_EQ(gCompareErrors, 1);
   auto* text = static_cast<TTabularTextForm*>(gTextFormList().Find("C0042"));
   const QString met = text->Memo(0)->toPlainText();

@@ -40,37 +40,65 @@ TEST(RegisterNames, InterfaceVersionsOfModel3) {
 TEST(RegisterNames, CommonLayoutsOfTheTable) {
   const NameTable type2 = BuildRegisterNames(Recorder(2));
   EXPECT_EQ(type2.lastRegister(), 319u);
-  ExpectNames(type2, {{1, "SubTYPE  "}, {23, "I_Time_h "}, {29, "NU"}, {30, "CRC_L    "}, {140, "TEMP_C0_0"},
-                      {199, "TEMP_C5_9"}, {200, "Pres_C0_0"}, {260, "PTR_REF_0"}, {319, "PTR_C5_9"}});
+  ExpectNames(type2, {{1, "SubTYPE  "},
+                      {23, "I_Time_h "},
+                      {29, "NU"},
+                      {30, "CRC_L    "},
+                      {140, "TEMP_C0_0"},
+                      {199, "TEMP_C5_9"},
+                      {200, "Pres_C0_0"},
+                      {260, "PTR_REF_0"},
+                      {319, "PTR_C5_9"}});
   NameContext type0 = Recorder(0, 22);
   type0.type0Fw22 = true;
-  ExpectNames(BuildRegisterNames(type0), {{84, "TBmin_L"}, {87, "TBmax_H"}, {88, "CRC_L"}, {89, "CRC_H"},
-                                          {90, "TEMP_C0_0"}, {150, "------  "}, {209, "------  "}});
+  ExpectNames(BuildRegisterNames(type0), {{84, "TBmin_L"},
+                                          {87, "TBmax_H"},
+                                          {88, "CRC_L"},
+                                          {89, "CRC_H"},
+                                          {90, "TEMP_C0_0"},
+                                          {150, "------  "},
+                                          {209, "------  "}});
   const NameTable type19 = BuildRegisterNames(Recorder(19, 7));
   EXPECT_EQ(type19.lastRegister(), 231u);
-  ExpectNames(type19, {{129, "MAXTB_L  "}, {132, "NU       "}, {139, "PSensType"}, {200, "NU       "},
-                       {201, "Fs_l     "}, {229, "HP-IIRB_h"}, {230, ""}, {231, ""}});
+  ExpectNames(type19, {{129, "MAXTB_L  "},
+                       {132, "NU       "},
+                       {139, "PSensType"},
+                       {200, "NU       "},
+                       {201, "Fs_l     "},
+                       {229, "HP-IIRB_h"},
+                       {230, ""},
+                       {231, ""}});
   ExpectNames(BuildRegisterNames(Recorder(42, 3)), {{200, "------  "}, {259, "------  "}, {260, ""}, {1156, ""}});
 }
 
 TEST(RegisterNames, ModelStages) {
   const NameTable type5 = BuildRegisterNames(Recorder(5, 8));
-  ExpectNames(type5, {{320, "Salt_C0_0"}, {380, "STR_REF_0"}, {439, "STR_C5_9"}, {565, "SA11_C3_5"},
-                      {640, "SA11C11_0"}, {650, "NU       "}, {731, "NU       "}});
+  ExpectNames(type5, {{320, "Salt_C0_0"},
+                      {380, "STR_REF_0"},
+                      {439, "STR_C5_9"},
+                      {565, "SA11_C3_5"},
+                      {640, "SA11C11_0"},
+                      {650, "NU       "},
+                      {731, "NU       "}});
   const NameTable type21 = BuildRegisterNames(Recorder(21, 5));
-  ExpectNames(type21, {{460, "Ctch_REF_0"}, {519, "Ctch_C5_9"}, {565, "SA11_C3_5"}, {700, "Ti_C0_0"},
-                       {759, "Ti_C5_9"}, {760, "NU       "}, {836, "MaxCrtcH_H"}});
+  ExpectNames(type21, {{460, "Ctch_REF_0"},
+                       {519, "Ctch_C5_9"},
+                       {565, "SA11_C3_5"},
+                       {700, "Ti_C0_0"},
+                       {759, "Ti_C5_9"},
+                       {760, "NU       "},
+                       {836, "MaxCrtcH_H"}});
   NameContext type16 = Recorder(16, 5);
   ExpectNames(BuildRegisterNames(type16), {{356, "MVec_L"}, {357, "MVec_H"}, {358, "NU       "}, {831, "NU       "}});
   type16.magneticNewLayout = true;
   ExpectNames(BuildRegisterNames(type16),
               {{356, "       "}, {360, "UTR_C1_0"}, {515, "MagTr_H "}, {516, "NU       "}, {831, "NU       "}});
   ExpectNames(BuildRegisterNames(Recorder(1, 1)), {{270, "Ti_C0_0"}, {329, "Ti_C5_9"}, {330, ""}});
-  ExpectNames(BuildRegisterNames(Recorder(1, 2)), {{90, "Ttic_C0_0"}, {150, "Ptic_C0_0"}, {210, "Ti_C0_0"},
-                                                   {250, "Paine_C0_0"}});
-  ExpectNames(BuildRegisterNames(Recorder(28, 3)),
-              {{37, "CalibMode"}, {60, "Rel-Status"}, {304, "Max elevation in Pass (\u00B0)"}, {659, "NU"},
-               {1024, "NU"}});
+  ExpectNames(BuildRegisterNames(Recorder(1, 2)),
+              {{90, "Ttic_C0_0"}, {150, "Ptic_C0_0"}, {210, "Ti_C0_0"}, {250, "Paine_C0_0"}});
+  ExpectNames(
+      BuildRegisterNames(Recorder(28, 3)),
+      {{37, "CalibMode"}, {60, "Rel-Status"}, {304, "Max elevation in Pass (\u00B0)"}, {659, "NU"}, {1024, "NU"}});
 }
 
 // Old firmware keeps fewer registers; layouts written for the longer image stop at its end.
@@ -90,11 +118,19 @@ TEST(RegisterNames, OldFirmwareImagesGetNamesUpToTheirEndOnly) {
 TEST(RamNames, Layouts) {
   const NameTable type2 = BuildRamNames(Recorder(2));
   EXPECT_EQ(type2.lastRegister(), 349u);
-  ExpectNames(type2, {{60, "          "}, {119, "-------   "}, {231, "--------  "}, {250, "------    "},
-                      {271, "MT1_H     "}, {313, "MP1_H     "}, {349, "-------   "}});
-  ExpectNames(BuildRamNames(Recorder(0)),
-              {{37, "NCNT0     "}, {51, "MES_DEF   "}, {60, "L_ROM     "}, {171, "          "}, {184, "--------  "},
-               {333, "MT32_H    "}});
+  ExpectNames(type2, {{60, "          "},
+                      {119, "-------   "},
+                      {231, "--------  "},
+                      {250, "------    "},
+                      {271, "MT1_H     "},
+                      {313, "MP1_H     "},
+                      {349, "-------   "}});
+  ExpectNames(BuildRamNames(Recorder(0)), {{37, "NCNT0     "},
+                                           {51, "MES_DEF   "},
+                                           {60, "L_ROM     "},
+                                           {171, "          "},
+                                           {184, "--------  "},
+                                           {333, "MT32_H    "}});
   ExpectNames(BuildRamNames(Recorder(27, 12)), {{13, "Data[  1]  "}, {325, "SubTYPE  "}, {456, "DAC2_H   "}});
   ExpectNames(BuildRamNames(Recorder(27, 13)), {{1, "SubTYPE  "}, {145, "Data[  1]  "}, {424, "Data[280]  "}});
   ExpectNames(BuildRamNames(Recorder(35, 11)), {{1, "Flag_Serial"}});
@@ -105,8 +141,15 @@ TEST(RamNames, Layouts) {
   heart3.type3Fw30Mode1 = true;
   ExpectNames(BuildRamNames(heart3), {{1, "FlagHeartL"}, {114, "CLKerror  "}, {115, ""}, {349, ""}});
   const NameTable tag = BuildRamNames(Recorder(28));
-  ExpectNames(tag, {{10, "NU"}, {29, "NU"}, {30, "NU"}, {368, "255"}, {391, "255_1"}, {421, "255_31"},
-                    {430, "255_1"}, {440, "255_11"}, {456, "Tilt-Z_H"}});
+  ExpectNames(tag, {{10, "NU"},
+                    {29, "NU"},
+                    {30, "NU"},
+                    {368, "255"},
+                    {391, "255_1"},
+                    {421, "255_31"},
+                    {430, "255_1"},
+                    {440, "255_11"},
+                    {456, "Tilt-Z_H"}});
   ExpectNames(BuildRamNames(Recorder(29)), {{114, "CLKerror  "}, {60, "TX_ID     "}});
 }
 

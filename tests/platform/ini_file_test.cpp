@@ -22,7 +22,8 @@ const std::string kStoredFile =
     "UserDef=1\r\n"
     "\r\n"
     "[Unknown Section]\r\n"
-    "Anything=\xB0" "C and \xB5S\r\n";
+    "Anything=\xB0"
+    "C and \xB5S\r\n";
 
 }  // namespace
 
@@ -35,7 +36,9 @@ TEST(IniFile, RoundTripKeepsUnknownKeysOrderAndSpelling) {
   // Names match without regard to case; the file's spelling stays.
   EXPECT_EQ(ini.ReadInteger("COMMUNICATION", "port", 1), 3);
   EXPECT_TRUE(ini.ReadBool("def", "userdef", false));
-  EXPECT_EQ(ini.ReadString("unknown section", "anything", ""), "\xC2\xB0" "C and \xC2\xB5S");
+  EXPECT_EQ(ini.ReadString("unknown section", "anything", ""),
+            "\xC2\xB0"
+            "C and \xC2\xB5S");
   ini.WriteInteger("communication", "PORT", 5);
   ini.WriteBool("Def", "After DR View", true);
   ini.WriteBool("Def", "M-intervals", false);
@@ -55,7 +58,8 @@ TEST(IniFile, RoundTripKeepsUnknownKeysOrderAndSpelling) {
             "M-intervals=0\r\n"
             "\r\n"
             "[Unknown Section]\r\n"
-            "Anything=\xB0" "C and \xB5S\r\n"
+            "Anything=\xB0"
+            "C and \xB5S\r\n"
             "\r\n"
             "[New]\r\n"
             "Key=v\r\n");
@@ -73,7 +77,7 @@ TEST(IniFile, TypedReadsFallBackToTheirDefaults) {
   EXPECT_EQ(ini.ReadInteger("S", "Big", 7), 7);
   EXPECT_EQ(ini.ReadInteger("S", "Empty", 8), 8);
   EXPECT_EQ(ini.ReadInteger("S", "Missing", 9), 9);
-  EXPECT_TRUE(ini.ReadBool("S", "Bool", false));  // any non-zero integer
+  EXPECT_TRUE(ini.ReadBool("S", "Bool", false));       // any non-zero integer
   EXPECT_FALSE(ini.ReadBool("S", "BoolText", false));  // not an integer: the default
   EXPECT_EQ(ini.ReadString("S", "spaced", ""), "padded value");
   EXPECT_EQ(ini.ReadString("S", "Empty", "d"), "");
@@ -99,8 +103,8 @@ TEST(IniFile, RangeErrorMidReadKeepsLaterKeysAndStillWritesTheFile) {
                              }),
                IniRangeError);
   EXPECT_EQ(retries, 3);
-  EXPECT_EQ(retryDelay, 100);        // the failing key leaves its setting as it was
-  EXPECT_EQ(commandTimeout, 2000);   // reading stopped there
+  EXPECT_EQ(retryDelay, 100);       // the failing key leaves its setting as it was
+  EXPECT_EQ(commandTimeout, 2000);  // reading stopped there
   EXPECT_EQ(ReadBytes(file),
             "[Communication]\r\nRetrys=3\r\nDelBRetrys=70000\r\nCommandTout=1500\r\nFutureKey=x\r\n"
             "\r\n[Def]\r\nSeen=1\r\n");

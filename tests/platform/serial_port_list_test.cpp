@@ -31,9 +31,9 @@ TEST(SerialPortList, NoPortsGiveAnEmptyList) {
 TEST(SerialPortList, RealPortsOnlyWithTheirStableNames) {
   TempFolder root;
   const auto& r = root.path();
-  addTty(r, "ttyS0", "pnp0/00:04", true);        // a real on-board port
+  addTty(r, "ttyS0", "pnp0/00:04", true);           // a real on-board port
   addTty(r, "ttyS1", "platform/serial8250", true);  // a placeholder
-  addTty(r, "ttyS2", "pnp0/00:05", false);       // no driver
+  addTty(r, "ttyS2", "pnp0/00:05", false);          // no driver
   addTty(r, "ttyUSB10", "usb1/1-2", true);
   addTty(r, "ttyUSB2", "usb1/1-1", true);
   addTty(r, "ttyACM0", "usb1/1-3", true);

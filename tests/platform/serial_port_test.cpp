@@ -23,7 +23,7 @@ long msSince(Clock::time_point t) {
 
 // A pseudo-terminal pair: the port under test opens the slave by its path.
 class SerialPortTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     int master = -1, slave = -1;
     char name[128] = {};

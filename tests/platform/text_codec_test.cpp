@@ -5,9 +5,12 @@
 using namespace velmora::platform;
 
 TEST(TextCodec, DegreeAndMicroAreOneByteEach) {
-  const std::string utf8 = "20 \xC2\xB0" "C, 5 \xC2\xB5S, \xE2\x82\xAC";
+  const std::string utf8 =
+      "20 \xC2\xB0"
+      "C, 5 \xC2\xB5S, \xE2\x82\xAC";
   const std::string cp = Utf8ToCp1252(utf8);
-  EXPECT_EQ(cp, std::string("20 \xB0" "C, 5 \xB5S, \x80"));
+  EXPECT_EQ(cp, std::string("20 \xB0"
+                            "C, 5 \xB5S, \x80"));
   EXPECT_EQ(Cp1252ToUtf8(cp), utf8);
 }
 

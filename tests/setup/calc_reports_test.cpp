@@ -281,8 +281,8 @@ TEST_F(CalcReportsTest, NmsEncodesACopyOfTheSettingsImage) {
   RegisterImage settings = c.settings;
   const RegisterImage before = settings;
   // The report shows the encoded seconds of interval 1.
-  const TNmsReport report = WriteNmsCalcReport(c.context, c.inputs, folder_.string(), settings,
-                                               [](RegisterImage& image) { image[70] = 42; });
+  const TNmsReport report =
+      WriteNmsCalcReport(c.context, c.inputs, folder_.string(), settings, [](RegisterImage& image) { image[70] = 42; });
   ASSERT_FALSE(report.error);
   EXPECT_NE(ReadBytes(report.fileName).find("\t1. interval period   :     00:01:42  x      1\r\n"), std::string::npos);
   EXPECT_EQ(settings, before);

@@ -110,7 +110,7 @@ TEST(CalculatorTables, ActivityEnergyAndRetransmissions) {
   EXPECT_DOUBLE_EQ(ActivityEnergy(600, 1.5), 12.5);
   EXPECT_DOUBLE_EQ(ActivityEnergy(1800, 1.5), 20.0);
   EXPECT_DOUBLE_EQ(ActivityEnergy(1801, 1.5), 31.666666666666668);
-  EXPECT_DOUBLE_EQ(ActivityEnergy(0, 1.5), 0);  // an empty burst entry never divides
+  EXPECT_DOUBLE_EQ(ActivityEnergy(0, 1.5), 0);           // an empty burst entry never divides
   EXPECT_EQ(RetransmissionsPerInterval(600, 3, 40), 3);  // 3, 6, 9 below 10 minutes
   EXPECT_EQ(RetransmissionsPerInterval(600, 5, 40), 1);
   EXPECT_EQ(RetransmissionsPerInterval(600, 0, 40), 0);

@@ -48,8 +48,8 @@ class DefinitionIniTest : public SetupTest {
     d.NmsTemplateGpsFps = {0, 1, 45, 12, 2};
   }
 
-  static void ExpectSameTemplate(const TMeasurementDefinition& a, const TMeasurementDefinition& b, bool alt,
-                                 bool mi, bool gps, bool cont) {
+  static void ExpectSameTemplate(const TMeasurementDefinition& a, const TMeasurementDefinition& b, bool alt, bool mi,
+                                 bool gps, bool cont) {
     EXPECT_EQ(a.NmsDescription, b.NmsDescription);
     EXPECT_EQ(a.NmsGenIM, b.NmsGenIM);
     EXPECT_EQ(a.NmsTemplateType, b.NmsTemplateType);
@@ -102,11 +102,12 @@ TEST_F(DefinitionIniTest, RoundTripOfEveryKey) {
     bool alt, mi, gps, cont;
   };
   // Models 21, 27, 28, 30, 35, 39 and 42 keep their interval types too.
-  const Case cases[] = {{TarvikZellNr, 1, true, false, false, false}, {QBXGPSNr, 17, false, true, true, false},
-                        {TarvikTDNr, 13, false, true, false, false},  {PTHessalNr, 1, false, true, false, false},
-                        {KrestRxNr, 1, false, true, false, false},    {QbxUlvoHrtNr, 10, false, true, false, true},
-                        {TarvikZellUsbNr, 1, false, true, false, false}, {TarvikCTDnr, 1, false, true, false, false},
-                        {TarvikTiltNr, 1, false, true, false, false},    {TarvikCompassNr, 1, false, true, false, false}};
+  const Case cases[] = {
+      {TarvikZellNr, 1, true, false, false, false},    {QBXGPSNr, 17, false, true, true, false},
+      {TarvikTDNr, 13, false, true, false, false},     {PTHessalNr, 1, false, true, false, false},
+      {KrestRxNr, 1, false, true, false, false},       {QbxUlvoHrtNr, 10, false, true, false, true},
+      {TarvikZellUsbNr, 1, false, true, false, false}, {TarvikCTDnr, 1, false, true, false, false},
+      {TarvikTiltNr, 1, false, true, false, false},    {TarvikCompassNr, 1, false, true, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.type));
     continuous = c.cont;

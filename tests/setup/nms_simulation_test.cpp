@@ -54,8 +54,7 @@ TEST(NmsSimulation, HighResolutionTwoIntervalFirstPass) {
   // With a memory write every third measurement the first pass also saves.
   TNmsCalcInputs sar3 = in;
   sar3.setup.SAR = 3;
-  EXPECT_NEAR(SimulateNms(r, sar3).result.MemoryFullSnapshot.EnergyUsed, 16 * c.C[0] + 2 * S + c.C[3] + c.C[6],
-              1e-9);
+  EXPECT_NEAR(SimulateNms(r, sar3).result.MemoryFullSnapshot.EnergyUsed, 16 * c.C[0] + 2 * S + c.C[3] + c.C[6], 1e-9);
 }
 
 TEST(NmsSimulation, ActivityRecordsOfSixHundredSamples) {

@@ -23,8 +23,8 @@ TEST(LogicLimitRules, TheFrameShowsTheStoredChoice) {
     TLogicSource checked;
   };
   const Case cases[] = {
-      {false, ltCl, lsUser, false, true, lsUser},        // no switch: the stored switch choice does not apply
-      {true, ltCl, lsUser, true, false, lsDisabled},     // switch only: no depth limit
+      {false, ltCl, lsUser, false, true, lsUser},     // no switch: the stored switch choice does not apply
+      {true, ltCl, lsUser, true, false, lsDisabled},  // switch only: no depth limit
       {true, ltDlCl, lsFactory, true, true, lsFactory},
       {true, ltDl, lsLast, true, true, lsLast},
       {true, ltDl, TLogicSource(7), true, true, lsDisabled},  // an unknown source
@@ -52,8 +52,8 @@ TEST(LogicLimitRules, WhatTheFrameStores) {
     int32_t user;
   };
   const Case cases[] = {
-      {false, ltCl, lsUser, ltDl, lsUser, 25},          // hidden choice: depth limit only
-      {true, ltCl, lsUser, ltCl, lsDisabled, -1},       // switch only: disabled, metres of bin 0
+      {false, ltCl, lsUser, ltDl, lsUser, 25},     // hidden choice: depth limit only
+      {true, ltCl, lsUser, ltCl, lsDisabled, -1},  // switch only: disabled, metres of bin 0
       {true, ltDlCl, lsDisabled, ltDlCl, lsDisabled, -1},
       {true, ltDlCl, lsFactory, ltDlCl, lsFactory, 77},  // factory: the stored metres stay
       {true, ltDl, lsLast, ltDl, lsLast, 77},
@@ -75,10 +75,9 @@ TEST(SatelliteTagRules, PositionsKeepTheirHemisphere) {
     double degrees;
   };
   const Case cases[] = {
-      {{0, 30, 0, true}, 90, -0.5},           // less than a degree south stays south
-      {{0, 0, 36, false}, 90, 0.01},
-      {{10, 15, 36, true}, 180, -10.26},
-      {{90, 30, 0, false}, 90, 90},           // beyond the pole: the pole
+      {{0, 30, 0, true}, 90, -0.5},  // less than a degree south stays south
+      {{0, 0, 36, false}, 90, 0.01},    {{10, 15, 36, true}, 180, -10.26},
+      {{90, 30, 0, false}, 90, 90},  // beyond the pole: the pole
       {{180, 59, 59, true}, 180, -180},
   };
   for (const Case& c : cases) EXPECT_NEAR(PositionDegrees(c.parts, c.limit), c.degrees, 1e-9) << c.degrees;
@@ -101,8 +100,8 @@ TEST(SatelliteTagRules, PositionsKeepTheirHemisphere) {
 TEST(SatelliteTagRules, BulkCountsAndDaysToRelease) {
   EXPECT_EQ(BulkCountFor(2, 0, 0, 20), 6);
   EXPECT_EQ(BulkCountFor(0, 0, 0, 20), 1);
-  EXPECT_EQ(BulkCountFor(59, 1, 0, 0), 1);   // 3540 s / 3600 s = 0 -> 1
-  EXPECT_EQ(BulkCountFor(10, 0, 0, 0), 1);   // no interval: no division
+  EXPECT_EQ(BulkCountFor(59, 1, 0, 0), 1);  // 3540 s / 3600 s = 0 -> 1
+  EXPECT_EQ(BulkCountFor(10, 0, 0, 0), 1);  // no interval: no division
   EXPECT_EQ(BulkCountFor(59, 0, 0, 1), 3540);
 
   const TDateTime start = EncodeDate(2026, 12, 15) + EncodeTime(23, 0, 0, 0);

@@ -188,8 +188,8 @@ TEST_F(SettingsImageTest, UnknownHeartFilterRowIsRefused) {
     bool known;
   };
   const Case cases[] = {
-      {QbxVessaHRTnr, 31, 1, true},   {QbxVessaHRTnr, 31, 3, false}, {QbxVessaHRTnr, 30, 1, true},
-      {QbxVessaHRTnr, 30, 12, true},  {QbxVessaHRTnr, 30, 11, false}, {QbxVessaHRTnr, 31, 12, false},
+      {QbxVessaHRTnr, 31, 1, true},   {QbxVessaHRTnr, 31, 3, false},   {QbxVessaHRTnr, 30, 1, true},
+      {QbxVessaHRTnr, 30, 12, true},  {QbxVessaHRTnr, 30, 11, false},  {QbxVessaHRTnr, 31, 12, false},
       {QbxVessaHrtActNr, 1, 1, true}, {QbxVessaHrtActNr, 1, 6, false}, {QbxVessaHRTnr, 2, 1, false},
       {QbxWiskHRTNr, 8, 1, false},
   };
@@ -198,8 +198,8 @@ TEST_F(SettingsImageTest, UnknownHeartFilterRowIsRefused) {
     def.gNmsCalcType = c.setting;
     context.heartFilters = HeartFilters();
     RegisterImage image(gCurrentLogger->GetMaxIndSize());
-    const std::string what = std::to_string(int(c.type)) + " fw " + std::to_string(c.firmware) + " setting " +
-                             std::to_string(c.setting);
+    const std::string what =
+        std::to_string(int(c.type)) + " fw " + std::to_string(c.firmware) + " setting " + std::to_string(c.setting);
     if (c.known) {
       EXPECT_NO_THROW(EncodeMeasurementSetup(image, def, *gCurrentLogger, context)) << what;
     } else {

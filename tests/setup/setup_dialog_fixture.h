@@ -121,13 +121,13 @@ class SetupDialogTest : public SetupTest {
   // dialog can touch.
   static std::string Text(const TMeasurementDefinition& d) {
     std::ostringstream s;
-    s << d.NmsStartDate << ' ' << d.NmsStartTime << ' ' << d.NmsDefaultStartDate << ' ' << d.NmsDefaultStartTime
-      << ' ' << d.NmsMultiMode << d.NmsMultiInterval << ' ' << d.NmsCalcDays << ' ' << d.NmsSiH << ':' << d.NmsSiM
-      << ':' << d.NmsSiS << 'x' << d.NmsSiN << ' ' << d.gIntervalText << ' ' << d.NmsMiH1 << d.NmsMiM1 << d.NmsMiS1
+    s << d.NmsStartDate << ' ' << d.NmsStartTime << ' ' << d.NmsDefaultStartDate << ' ' << d.NmsDefaultStartTime << ' '
+      << d.NmsMultiMode << d.NmsMultiInterval << ' ' << d.NmsCalcDays << ' ' << d.NmsSiH << ':' << d.NmsSiM << ':'
+      << d.NmsSiS << 'x' << d.NmsSiN << ' ' << d.gIntervalText << ' ' << d.NmsMiH1 << d.NmsMiM1 << d.NmsMiS1
       << d.NmsMiN1 << d.NmsMiH2 << d.NmsMiM2 << d.NmsMiS2 << d.NmsMiN2 << ' ' << int(d.gBurstIndex) << d.gBlinkOn
-      << d.NmsSaveActBuffer << d.NmsOrientation << d.gRechargeChk << ' ' << d.NmsTemplateName << '|'
-      << d.NmsDescription << '|' << d.NmsGenIM << ' ' << d.NmsIntervalH << d.NmsIntervalM << d.NmsIntervalS << ' '
-      << d.NmsI1H << d.NmsI1M << d.NmsI1S << d.NmsI1N << d.NmsI2H << d.NmsI2M << d.NmsI2S << d.NmsI2N;
+      << d.NmsSaveActBuffer << d.NmsOrientation << d.gRechargeChk << ' ' << d.NmsTemplateName << '|' << d.NmsDescription
+      << '|' << d.NmsGenIM << ' ' << d.NmsIntervalH << d.NmsIntervalM << d.NmsIntervalS << ' ' << d.NmsI1H << d.NmsI1M
+      << d.NmsI1S << d.NmsI1N << d.NmsI2H << d.NmsI2M << d.NmsI2S << d.NmsI2N;
     for (const TMeasITs* its : {&d.NmsMeasITs, &d.NmsTemplateMeasITs})
       for (const TMeasIT& it : *its)
         s << " [" << it.H << ':' << it.M << ':' << it.S << 'x' << it.N << 'g' << it.G << 'b'

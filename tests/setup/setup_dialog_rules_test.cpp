@@ -60,7 +60,8 @@ TEST_F(SetupRulesTest, SingleIntervalLayoutFollowsTheRecorder) {
   EXPECT_FALSE(l.burstVisible);
   EXPECT_TRUE(l.orientationVisible);
   EXPECT_TRUE(l.fullyChargedVisible);
-  EXPECT_FALSE(SingleIntervalLayoutFor(*gCurrentLogger, {.connected = false, .rechargeable = true}).fullyChargedVisible);
+  EXPECT_FALSE(
+      SingleIntervalLayoutFor(*gCurrentLogger, {.connected = false, .rechargeable = true}).fullyChargedVisible);
 }
 
 TEST_F(SetupRulesTest, BurstTextsOfTiltAndPlainRecorders) {
@@ -154,10 +155,12 @@ TEST_F(SetupRulesTest, IntervalTypeCorrections) {
       {{0, 0, 7, 100}, false, {0, 0, 7, 120}, "", "Sec times number must be multiples of 60"},
       {{0, 1, 30, 61}, false, {0, 1, 0, 61}, "Only the combinations hour, min, sec or hour-min is allowed", ""},
       {{0, 0, 0, 60}, false, {0, 0, 0, 60}, "Not all time interval fields can be zero", ""},
-      {{0, 2, 0, 61}, true, {0, 2, 0, 62},
-       "For a T-only logger the number of measurements must be an even number", ""},
-      {{0, 2, 0, 65535}, true, {0, 2, 0, 65534},
-       "For a T-only logger the number of measurements must be an even number", ""},
+      {{0, 2, 0, 61}, true, {0, 2, 0, 62}, "For a T-only logger the number of measurements must be an even number", ""},
+      {{0, 2, 0, 65535},
+       true,
+       {0, 2, 0, 65534},
+       "For a T-only logger the number of measurements must be an even number",
+       ""},
       {{0, 2, 0, 61}, false, {0, 2, 0, 61}, nullptr, nullptr},
   };
   for (const MultiCase& c : cases) {

@@ -147,10 +147,10 @@ int main(int argc, char** argv) {
   // The sensor recorders' dialogs: pressure, heart-rate, activity and acoustic heart-rate models.
   const auto sensorSingle = [] { TDefNMSTDPSForm::Execute(true, false, 0); };
   const auto sensorMultiple = [] { TDefDNMSTdPsForm::Execute(true, false, 0); };
-  for (const auto& [type, name] : {std::pair{QBXVessaNr, "sensor-single-interval"},
-                                   std::pair{QbxWiskHRTNr, "sensor-single-interval-heart"},
-                                   std::pair{QBXUlvoActivityNr, "sensor-single-interval-activity"},
-                                   std::pair{QbxUlvoAtHrtNr, "sensor-single-interval-acoustic"}}) {
+  for (const auto& [type, name] :
+       {std::pair{QBXVessaNr, "sensor-single-interval"}, std::pair{QbxWiskHRTNr, "sensor-single-interval-heart"},
+        std::pair{QBXUlvoActivityNr, "sensor-single-interval-activity"},
+        std::pair{QbxUlvoAtHrtNr, "sensor-single-interval-acoustic"}}) {
     Recorder(type, 20);
     pictures.Take<TNmsBaseForm>(name, ShownSetup, nullptr, sensorSingle);
   }

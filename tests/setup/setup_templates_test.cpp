@@ -32,12 +32,13 @@ class SetupTemplatesTest : public SetupDialogTest {
       form.PL()->setText(QString::fromStdString(description));
       form.OKBtn()->click();
     });
-    EXPECT_TRUE(Run<TDefNMSForm>([] { return TDefNMSForm::Execute(true, false, 0); }, [&](TDefNMSForm& form) {
-      form.HSpin()->setValue(0);
-      form.MSpin()->setValue(minutes);
-      form.SaveAsTemplateChk()->setChecked(true);
-      form.OKBtn2()->click();
-    }));
+    EXPECT_TRUE(Run<TDefNMSForm>([] { return TDefNMSForm::Execute(true, false, 0); },
+                                 [&](TDefNMSForm& form) {
+                                   form.HSpin()->setValue(0);
+                                   form.MSpin()->setValue(minutes);
+                                   form.SaveAsTemplateChk()->setChecked(true);
+                                   form.OKBtn2()->click();
+                                 }));
     EXPECT_EQ(describe.count, 1);
     now += 1.0 / 1440;  // the next template gets a name of its own
     return gMeasurementDefinition.NmsTemplateName;
@@ -65,10 +66,11 @@ TEST_F(SetupTemplatesTest, SavedTemplatesAreListedWithTheirDescriptions) {
 TEST_F(SetupTemplatesTest, AnsweringNoToTheDescriptionSavesNothing) {
   Recorder(QBXCTDNr, 20);
   Answer<TTplaForm> refuse([](TTplaForm& form) { form.CancelBtn()->click(); });
-  ASSERT_TRUE(Run<TDefNMSForm>([] { return TDefNMSForm::Execute(true, false, 0); }, [](TDefNMSForm& form) {
-    form.SaveAsTemplateChk()->setChecked(true);
-    form.OKBtn2()->click();
-  }));
+  ASSERT_TRUE(Run<TDefNMSForm>([] { return TDefNMSForm::Execute(true, false, 0); },
+                               [](TDefNMSForm& form) {
+                                 form.SaveAsTemplateChk()->setChecked(true);
+                                 form.OKBtn2()->click();
+                               }));
   EXPECT_EQ(refuse.count, 1);
   EXPECT_FALSE(std::filesystem::exists(ListFile()));
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "NMS"));
@@ -88,12 +90,13 @@ TEST_F(SetupTemplatesTest, UseTemplateLoadsTheChosenDefinition) {
     form.OKBtn()->click();
   });
   int minutesShown = 0;
-  ASSERT_TRUE(Run<TDefNMSForm>([] { return TDefNMSForm::Execute(true, false, 0); }, [&](TDefNMSForm& form) {
-    EXPECT_EQ(form.MSpin()->value(), 2);
-    form.TemplateBtn()->click();
-    minutesShown = form.MSpin()->value();
-    form.OKBtn2()->click();
-  }));
+  ASSERT_TRUE(Run<TDefNMSForm>([] { return TDefNMSForm::Execute(true, false, 0); },
+                               [&](TDefNMSForm& form) {
+                                 EXPECT_EQ(form.MSpin()->value(), 2);
+                                 form.TemplateBtn()->click();
+                                 minutesShown = form.MSpin()->value();
+                                 form.OKBtn2()->click();
+                               }));
   EXPECT_EQ(choose.count, 1);
   EXPECT_EQ(minutesShown, 5);
   EXPECT_EQ(gMeasurementDefinition.NmsSiM, 5);

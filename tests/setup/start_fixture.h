@@ -55,9 +55,7 @@ class FakeStartShell : public StartShell {
     summaries.push_back(fileName);
     return true;
   }
-  void RemoveRecorderPrompt(bool boxType, int timeoutSeconds) override {
-    prompts.push_back({boxType, timeoutSeconds});
-  }
+  void RemoveRecorderPrompt(bool boxType, int timeoutSeconds) override { prompts.push_back({boxType, timeoutSeconds}); }
 
   unsigned lastSequence = 5;
   TMBC_RES estimate;

@@ -61,11 +61,17 @@ TEST_F(StartLogTest, LogLeftInTheProgramFolderIsMovedAndAppended) {
 }
 
 TEST_F(StartLogTest, ResultTextsByCode) {
-  const std::vector<std::pair<int, std::string>> cases = {
-      {0, "OK"}, {7, "Error   Communication fault"}, {10, "Error   RID Comparison test failed"},
-      {14, "Error   Invalid start time"}, {16, "Error   ID Comparison test failed"},
-      {18, "Error   CLK Comparison test failed"}, {19, "Error   Page Erase failed"},
-      {20, "Error   Sector Erase failed"}, {6, ""}, {22, ""}, {25, ""}};
+  const std::vector<std::pair<int, std::string>> cases = {{0, "OK"},
+                                                          {7, "Error   Communication fault"},
+                                                          {10, "Error   RID Comparison test failed"},
+                                                          {14, "Error   Invalid start time"},
+                                                          {16, "Error   ID Comparison test failed"},
+                                                          {18, "Error   CLK Comparison test failed"},
+                                                          {19, "Error   Page Erase failed"},
+                                                          {20, "Error   Sector Erase failed"},
+                                                          {6, ""},
+                                                          {22, ""},
+                                                          {25, ""}};
   for (const auto& [code, text] : cases) EXPECT_EQ(StartLogResultText(code), text) << code;
 }
 
@@ -98,7 +104,7 @@ TEST_F(StartLogTest, FailureReportOfAPageEraseIsCopiedToTheRdt) {
 
 TEST_F(StartLogTest, CommunicationCodesNameTheExchange) {
   EXPECT_EQ(FailureCodeLines(11, {}), (std::vector<std::string>{"\t   A communication error occured when",
-                                                                  "\t   clearing the RAM in the recorder"}));
+                                                                "\t   clearing the RAM in the recorder"}));
   EXPECT_EQ(FailureCodeLines(10, {}), std::vector<std::string>{"\t   The RID comparison test failed !"});
   EXPECT_TRUE(FailureCodeLines(0, {}).empty());
   EXPECT_TRUE(FailureCodeLines(6, {}).empty());

@@ -157,7 +157,8 @@ TEST_F(StartRegistersTest, StartThatCameTooCloseDuringTheWaitIsRefused) {
   def.SetStartDateTime(At(2025, 5, 31, 10, 3, 0));
   EXPECT_EQ(CheckAbsoluteStartTime(image, def, logger, 0, fake.services()), 0);
   ASSERT_EQ(fake.boxes.size(), 1u);
-  EXPECT_EQ(fake.boxes[0], "Start time error|Start time is invalid!\rPlease set the start time again, to at least 3min future time");
+  EXPECT_EQ(fake.boxes[0],
+            "Start time error|Start time is invalid!\rPlease set the start time again, to at least 3min future time");
   EXPECT_EQ(fake.failures, std::vector<int>{13});
   EXPECT_FALSE(def.NmsMultiMode);
 }

@@ -39,7 +39,8 @@ TEST_P(FullStart, WritesAVerifiedImageAndStartsTheRecorder) {
   ConnectTo(c.recorder);
   ASSERT_TRUE(RunStart()) << ::testing::PrintToString(startProgress.lines()) << " first difference at register "
                           << gFirstDifferentRegister << " of " << CurrentLogger().GetHIndSize() << "/"
-                          << CurrentLogger().GetMaxIndSize() << " code " << int(link.gComError) << " received " << Tail(recorder->ReceivedBytes()) << " sent " << Tail(recorder->SentBytes());
+                          << CurrentLogger().GetMaxIndSize() << " code " << int(link.gComError) << " received "
+                          << Tail(recorder->ReceivedBytes()) << " sent " << Tail(recorder->SentBytes());
 
   // The recorder holds the encoder's image with a valid checksum, read back and compared.
   const TLoggerType t = c.recorder.type;
@@ -112,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // The old protocol: the whole image with 2-byte echoes, plain status replies.
                       FullStartCase{{.type = TarvikZellNr, .firmware = 7, .serial = 549, .pssm = 2}, true}),
     [](const auto& info) {
-      return "Model" + std::to_string(int(info.param.recorder.type)) + "Serial" + std::to_string(info.param.recorder.serial);
+      return "Model" + std::to_string(int(info.param.recorder.type)) + "Serial" +
+             std::to_string(info.param.recorder.serial);
     });
 
 // A fault the simulated recorder shows, and what the start makes of it.
@@ -157,35 +159,41 @@ TEST_P(StartFault, StopsWithItsFailureReport) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, StartFault,
-    ::testing::Values(
-        FaultCase{"IdentityEcho", [](sim::SimRecorder& r) { r.faults.corruptEchoOf = 10; }, sfIdentity,
-                  "Communication Fault!", "Retrieving recorder ID..\tFault"},
-        FaultCase{"ForeignIdentity", [](sim::SimRecorder& r) { r.SetAnswer(10, {r.Model().typeCode, 1, 0x99, 0x09}); },
-                  sfIdentityTest, "Recorder ID Error", "Testing recorder ID..\t\tFault"},
-        FaultCase{"ClockWriteEcho", [](sim::SimRecorder& r) { r.faults.corruptEchoOf = 24; }, sfClockFault,
-                  "Communication Fault!", "Testing CLK-Write \tFault"},
-        FaultCase{"ClockReadsBackOther", [](sim::SimRecorder& r) { r.SetAnswer(25, {0x00, 0x00}); }, sfClockCompare,
-                  "CLK Write/Read Error", "Testing CLK-Write/Read Compare"},
-        FaultCase{"SettingsDataEcho", [](sim::SimRecorder& r) { r.faults.corruptDataEchoAt = 5; }, sfSettingsWrite,
-                  "Data echo error", "New settings to recorder..\tFault"},
-        FaultCase{"SettingsRefused", [](sim::SimRecorder& r) { r.faults.corruptEchoOf = gTypeTable[QBXVessaNr].CmHNr; },
-                  sfSettingsWrite, "Communication Fault!", "New settings to recorder..\tFault"},
-        FaultCase{"PcClockEcho", [](sim::SimRecorder& r) { r.faults.corruptEchoOf = 22; }, sfClock,
-                  "Communication Fault!", "PC-clock settings to recorder..\tFault"},
-        FaultCase{"RidReadEcho", [](sim::SimRecorder& r) { r.faults.corruptEchoOf = 6; }, sfRidRead,
-                  "Communication Fault!", "  Retrieving RID..\t\tFault"},
-        FaultCase{"ReadBackDiffers",
-                  [](sim::SimRecorder& r) {
-                    // The recorder answers the read-back with an image whose bytes differ from the written one.
-                    auto regs = r.Registers();
-                    regs[40] ^= 0xFF;
-                    r.SetAnswer(6, regs);
-                  },
-                  sfRidCompare, "Comparison Error", "  Making a comparison test..\tFault"},
-        FaultCase{"ClearRamRefused", [](sim::SimRecorder& r) { r.faults.refuseCommand = 13; }, sfClearRam,
-                  "Communication Fault!", "Clearing RAM in recorder..\tFault"},
-        FaultCase{"StartRefused", [](sim::SimRecorder& r) { r.faults.refuseCommand = 28; }, sfStartCommand,
-                  "Initiation Error", "Initiating new meas. seq...\tFault"}),
+    ::testing::Values(FaultCase{"IdentityEcho", [](sim::SimRecorder& r) { r.faults.corruptEchoOf = 10; }, sfIdentity,
+                                "Communication Fault!", "Retrieving recorder ID..\tFault"},
+                      FaultCase{"ForeignIdentity",
+                                [](sim::SimRecorder& r) {
+                                  r.SetAnswer(10, {r.Model().typeCode, 1, 0x99, 0x09});
+                                },
+                                sfIdentityTest, "Recorder ID Error", "Testing recorder ID..\t\tFault"},
+                      FaultCase{"ClockWriteEcho", [](sim::SimRecorder& r) { r.faults.corruptEchoOf = 24; },
+                                sfClockFault, "Communication Fault!", "Testing CLK-Write \tFault"},
+                      FaultCase{"ClockReadsBackOther",
+                                [](sim::SimRecorder& r) {
+                                  r.SetAnswer(25, {0x00, 0x00});
+                                },
+                                sfClockCompare, "CLK Write/Read Error", "Testing CLK-Write/Read Compare"},
+                      FaultCase{"SettingsDataEcho", [](sim::SimRecorder& r) { r.faults.corruptDataEchoAt = 5; },
+                                sfSettingsWrite, "Data echo error", "New settings to recorder..\tFault"},
+                      FaultCase{"SettingsRefused",
+                                [](sim::SimRecorder& r) { r.faults.corruptEchoOf = gTypeTable[QBXVessaNr].CmHNr; },
+                                sfSettingsWrite, "Communication Fault!", "New settings to recorder..\tFault"},
+                      FaultCase{"PcClockEcho", [](sim::SimRecorder& r) { r.faults.corruptEchoOf = 22; }, sfClock,
+                                "Communication Fault!", "PC-clock settings to recorder..\tFault"},
+                      FaultCase{"RidReadEcho", [](sim::SimRecorder& r) { r.faults.corruptEchoOf = 6; }, sfRidRead,
+                                "Communication Fault!", "  Retrieving RID..\t\tFault"},
+                      FaultCase{"ReadBackDiffers",
+                                [](sim::SimRecorder& r) {
+                                  // The recorder answers the read-back with an image whose bytes differ from the written one.
+                                  auto regs = r.Registers();
+                                  regs[40] ^= 0xFF;
+                                  r.SetAnswer(6, regs);
+                                },
+                                sfRidCompare, "Comparison Error", "  Making a comparison test..\tFault"},
+                      FaultCase{"ClearRamRefused", [](sim::SimRecorder& r) { r.faults.refuseCommand = 13; }, sfClearRam,
+                                "Communication Fault!", "Clearing RAM in recorder..\tFault"},
+                      FaultCase{"StartRefused", [](sim::SimRecorder& r) { r.faults.refuseCommand = 28; },
+                                sfStartCommand, "Initiation Error", "Initiating new meas. seq...\tFault"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartTest, CancelDuringTheSynchronisationWaitStopsWithCode14) {
@@ -297,7 +305,8 @@ TEST_F(StartTest, FailedTrimIsReportedAndTheStartGoesOn) {
 // The program's own estimate, .NMS report and summary, with the main window's parts faked.
 class ProgramShell : public ProgramStartShell {
  public:
-  ProgramShell(FakeStartShell& fake, std::function<TDateTime()> now) : ProgramStartShell(9600, std::move(now)), f(fake) {}
+  ProgramShell(FakeStartShell& fake, std::function<TDateTime()> now)
+      : ProgramStartShell(9600, std::move(now)), f(fake) {}
   void SetStatusBar(std::string_view text, int index) override { f.SetStatusBar(text, index); }
   unsigned LastUplMeasNr() override { return f.LastUplMeasNr(); }
   std::filesystem::path DataPath() override { return f.DataPath(); }

@@ -22,7 +22,6 @@
 namespace velmora::test {
 namespace {
 
-
 void ProcessUntil(const std::function<bool()>& done, int ms = 30000) {
   QElapsedTimer t;
   t.start();
@@ -34,8 +33,7 @@ TEST(RemoveRecorderPrompt, CountsDownAndCannotBeClosedBefore) {
   TRemoveLogger prompt;
   prompt.Timer()->setInterval(20);  // a second in the program
   std::vector<QString> captions;
-  QObject::connect(prompt.Timer(), &QTimer::timeout, &prompt,
-                   [&] { captions.push_back(prompt.CloseBtn()->text()); });
+  QObject::connect(prompt.Timer(), &QTimer::timeout, &prompt, [&] { captions.push_back(prompt.CloseBtn()->text()); });
   prompt.Open(false, 5);
   EXPECT_EQ(prompt.CloseBtn()->text(), "OK [5]");
   EXPECT_FALSE(prompt.CloseBtn()->isEnabled());
@@ -144,4 +142,3 @@ TEST(RestoreBackupWindow, StepLinesAreReplacedByTheirResult) {
 
 }  // namespace
 }  // namespace velmora::test
-

@@ -114,7 +114,8 @@ TEST(TemplateList, NewDescription) {
 }
 
 TEST(TemplateSelection, EditAndDelete) {
-  std::vector<TemplateListEntry> four = {{"A", "a", "", ""}, {"B", "b", "", ""}, {"C", "c", "", ""}, {"D", "d", "", ""}};
+  std::vector<TemplateListEntry> four = {
+      {"A", "a", "", ""}, {"B", "b", "", ""}, {"C", "c", "", ""}, {"D", "d", "", ""}};
   TemplateSelection selection(four, 3);
   selection.EditSelectedDescription("");
   EXPECT_EQ(selection.Entries()[3].Desc, "3");

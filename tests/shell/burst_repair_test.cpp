@@ -35,9 +35,10 @@ TEST(BurstRepair, TheSlotInUseMeasuresInABurstEverySecond) {
 TEST(BurstRepair, KindByModelAndFirmware) {
   const struct {
     int type, firmware, kind;
-  } cases[] = {{27, 19, 1}, {27, 20, 1}, {27, 21, 100}, {27, 18, 100}, {42, 10, 2},
+  } cases[] = {{27, 19, 1},   {27, 20, 1}, {27, 21, 100}, {27, 18, 100}, {42, 10, 2},
                {42, 11, 100}, {35, 20, 3}, {35, 21, 100}, {2, 5, 100}};
-  for (const auto& c : cases) EXPECT_EQ(BurstRepairKind(c.type, uint8_t(c.firmware)), c.kind) << c.type << "/" << c.firmware;
+  for (const auto& c : cases)
+    EXPECT_EQ(BurstRepairKind(c.type, uint8_t(c.firmware)), c.kind) << c.type << "/" << c.firmware;
 }
 
 TEST(BurstRepair, ResendWritesTheFourBurstRegistersAndKeepsTheBuffer) {

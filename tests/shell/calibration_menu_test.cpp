@@ -107,7 +107,8 @@ TEST_F(CalibrationMenuTest, NewBackupImagesSayWhichRecorderWasLeftOut) {
   fs::resize_file(batch / "61000012.HCK", 60);
   Trigger(MenuId::ProductionArcNewRbd);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].rfind("Not every new backup image was written:\rM12.RBD: The coefficient file", 0), 0u) << asked[0];
+  EXPECT_EQ(asked[0].rfind("Not every new backup image was written:\rM12.RBD: The coefficient file", 0), 0u)
+      << asked[0];
   EXPECT_FALSE(fs::exists(batch / "RBD_New/M12.RBD"));
   ExpectSameFile("RBD_New/M1234.RBD");
 }

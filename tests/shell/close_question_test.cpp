@@ -31,8 +31,8 @@ struct ScriptedBoxes {
 
 TEST(CloseQuestion, OldType0RecorderOnLineRefuses) {
   ScriptedBoxes boxes;
-  EXPECT_FALSE(AskMayClose({.connected = true, .type0OldSerial = true, .portPowered = true}, "Velmora",
-                           boxes.actions()));
+  EXPECT_FALSE(
+      AskMayClose({.connected = true, .type0OldSerial = true, .portPowered = true}, "Velmora", boxes.actions()));
   ASSERT_EQ(boxes.asked.size(), 1u);
   EXPECT_EQ(boxes.asked[0].caption, "Sorry!");
   EXPECT_EQ(boxes.asked[0].text,

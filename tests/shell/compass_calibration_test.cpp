@@ -27,7 +27,8 @@ class CompassCalibrationTest : public ::testing::Test, protected test::Connectin
   // A compass recorder whose RID holds the factory values in registers 430..435, and that
   // answers the calibration commands as its magnetometer does.
   void Connect() {
-    const test::RecorderSetup r{.type = TarvikCompassNr, .firmware = gLatestFwVersion[TarvikCompassNr], .serial = 77, .pssm = 2};
+    const test::RecorderSetup r{
+        .type = TarvikCompassNr, .firmware = gLatestFwVersion[TarvikCompassNr], .serial = 77, .pssm = 2};
     RegisterImage rid = test::RidFor(r);
     for (int i = 0; i < 6; ++i) rid[430 + i] = kFactoryValues[i];
     SettingsCrcVariant v;
@@ -117,8 +118,9 @@ TEST_F(CompassCalibrationTest, StartAndFinishRunTheMagnetometersCalibration) {
     EXPECT_FALSE(form.isVisible());
   });
   EXPECT_EQ(Commands(), (std::vector<std::string>{"52:100", "56:76", "50:" + Text("w71"), "50:" + Text("w7E")}));
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"Please hold/place the logger in a horizontal position\r\nBefore clicking OK",
-                                                  "The calibration is finished\r\nPlease check the results"}));
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"Please hold/place the logger in a horizontal position\r\nBefore clicking OK",
+                                      "The calibration is finished\r\nPlease check the results"}));
 }
 
 TEST_F(CompassCalibrationTest, AFinishTheRecorderDidNotTakeIsNoSuccess) {

@@ -64,7 +64,8 @@ bool SaveStartPictures(velmora::MainWindow& window, const std::filesystem::path&
   user.stop();
   QApplication::processEvents();
   if (!started) std::fprintf(stderr, "The start failed; the pictures show how.\n");
-  return velmora::PictureWithCaption(window).save(QString::fromStdString((out / "start-main-window.png").string()), "PNG") &&
+  return velmora::PictureWithCaption(window).save(QString::fromStdString((out / "start-main-window.png").string()),
+                                                  "PNG") &&
          (saved || !started);
 }
 
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
   progress.show();
   QApplication::processEvents();
   const bool saved = progress.grab().save(QString::fromStdString((out / "connect-progress.png").string()), "PNG") &&
-                     velmora::PictureWithCaption(window).save(QString::fromStdString((out / "connect-main-window.png").string()), "PNG");
+                     velmora::PictureWithCaption(window).save(
+                         QString::fromStdString((out / "connect-main-window.png").string()), "PNG");
   const bool savedStart = connected && SaveStartPictures(window, out);
   link.CloseComPort();
   if (!connected) std::fprintf(stderr, "The connection failed; the pictures show how.\n");

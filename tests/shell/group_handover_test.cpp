@@ -28,7 +28,10 @@ class GroupHandoverTest : public ::testing::Test {
     fs::permissions(dir / "run", fs::perms::owner_all);
     SetGroupsProgramDir(dir.path());
     group = TLoggerGroup::Create("Fjord", "", {}, atVelmora);
-    SetHandoverTiming({std::chrono::milliseconds(2000), [this] { ++retries; if (onRetry) onRetry(); }});
+    SetHandoverTiming({std::chrono::milliseconds(2000), [this] {
+                         ++retries;
+                         if (onRetry) onRetry();
+                       }});
   }
   void TearDown() override {
     SetHandoverTiming({});

@@ -129,9 +129,8 @@ TEST_F(GroupMembersTest, SequenceSectionWithoutGroupUsesTheOpenGroup) {
   TLoggerGroup& group = OpenGroup("Open");
   group.AddLogger("a", "", 0, 9, 5, TLoggerType(3));
   // A recorder INI that names no group for the sequence.
-  platform::UpdateIniFile(RecorderIni(TLoggerType(3), 5), [](platform::IniFile& ini) {
-    ini.DeleteKey("Sequence9", "Group");
-  });
+  platform::UpdateIniFile(RecorderIni(TLoggerType(3), 5),
+                          [](platform::IniFile& ini) { ini.DeleteKey("Sequence9", "Group"); });
   const std::string mdd = (dir / "9X").string();
   std::ofstream(mdd + ".MDD") << "settings";
   GroupAfterStart(TLoggerType(3), 5, 9, mdd);
@@ -234,8 +233,9 @@ TEST_F(GroupMembersTest, ReportsNameTheGroupAndMemberOfTheSequence) {
   m.F_Sshift = 40;
   std::string text;
   GroupReportLines(QBXWiskRFNr, 10, 2, text);
-  EXPECT_EQ(text, "\n\tIn Group : Radio\n\t   Member: 2\tAlias: Seal 2\n\tRF interval (min): 15\n"
-                  "\tMinutes int. ON: False\n");
+  EXPECT_EQ(text,
+            "\n\tIn Group : Radio\n\t   Member: 2\tAlias: Seal 2\n\tRF interval (min): 15\n"
+            "\tMinutes int. ON: False\n");
   group.FG_MscrON = true;
   text.clear();
   GroupReportLines(QBXWiskRFNr, 10, 2, text);

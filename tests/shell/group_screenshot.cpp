@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(gTypeDir);
   auto viewer = CreateGroupViewer(*home.window, home.dir.path(), atVelmora);
 
-  TLoggerGroup& group = TLoggerGroup::CreateActive(
-      "Fjord 2026", "Mooring line A¬spring survey",
-      {viewer->Listener(), IniGroupListener(), FileGroupListener()}, atVelmora);
+  TLoggerGroup& group =
+      TLoggerGroup::CreateActive("Fjord 2026", "Mooring line A¬spring survey",
+                                 {viewer->Listener(), IniGroupListener(), FileGroupListener()}, atVelmora);
   rLogger* a = group.AddLogger("Buoy 1", "top, 5 m", 0, 6, 1234, QBXVessaNr);
   group.AddLogger("Buoy 2", "middle, 40 m", 0, 3, 1240, QBXVessaNr);
   group.AddLogger("Anchor", "bottom", 0, 12, 77, QBXTiskNr);

@@ -176,8 +176,8 @@ TEST_F(GroupViewerTest, TreeFollowsStartAndRetrievalOnWorkerThreads) {
   ASSERT_EQ(tree->topLevelItem(3)->childCount(), 1);
   QTreeWidgetItem* member = MemberNode(tree, 0);
   EXPECT_EQ(member->text(0), "Buoy 3");
-  EXPECT_EQ(member->child(0)->text(0), QString::fromStdString("Recorder: " +
-                                                              TCurrentLogger::GetRecorderLetterAndSerial(TLoggerType(3), 521)));
+  EXPECT_EQ(member->child(0)->text(0),
+            QString::fromStdString("Recorder: " + TCurrentLogger::GetRecorderLetterAndSerial(TLoggerType(3), 521)));
   EXPECT_EQ(member->child(1)->text(0), "Sequence: 7");
   EXPECT_EQ(member->child(3)->text(0), "Started: N/A");
   EXPECT_EQ(member->child(4)->text(0), "Retrieved: N/A");
@@ -217,8 +217,8 @@ TEST_F(GroupViewerTest, EventsOfAGroupThatHasGoneAreDropped) {
 }
 
 TEST_F(GroupViewerTest, MembersAddedBeforeTheTreeIsFilledAreShownOnce) {
-  TLoggerGroup& group = TLoggerGroup::CreateActive(
-      "Quick", "", {viewer->Listener(), IniGroupListener(), FileGroupListener()}, atVelmora);
+  TLoggerGroup& group =
+      TLoggerGroup::CreateActive("Quick", "", {viewer->Listener(), IniGroupListener(), FileGroupListener()}, atVelmora);
   group.AddLogger("a", "", 0, 1, 1, TLoggerType(3));
   group.AddLogger("b", "", 0, 2, 1, TLoggerType(3));
   Settle();

@@ -208,8 +208,8 @@ TEST_F(MainWindowConnectTest, RetrieveShowsTheReportsTheDataAndKeepsACopy) {
   EXPECT_EQ(std::filesystem::path(pages.back()).extension(), ".CIT");
   ASSERT_NE(gGraphFormList().Find(name), nullptr) << "the data opens after a retrieval";
   EXPECT_EQ(form.recorderIni.RecentMeasurements.front(), mid.string());
-  const auto copy = mid.parent_path() / std::to_string(CurrentLogger().SequenceNumber()) /
-                    ("0-" + mid.stem().string() + ".DAT");
+  const auto copy =
+      mid.parent_path() / std::to_string(CurrentLogger().SequenceNumber()) / ("0-" + mid.stem().string() + ".DAT");
   EXPECT_TRUE(std::filesystem::exists(copy)) << copy;
   EXPECT_EQ(form.datFilePath, copy.string());
 
@@ -369,7 +369,8 @@ TEST_F(MainWindowConnectTest, RetrieveFromTheRecorderMenuConvertsAndShowsTheRepo
   for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = uint8_t(i * 7 + 3);
   const TPacketLayout layout = ComputeLayout(CurrentLayoutRecorder(false), gLastUplNrByte);
   const int trailer = TrailerLength(CurrentLayoutRecorder(false));
-  const bool banks = layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K || layout.layout == TMemoryLayout::Banks32K;
+  const bool banks =
+      layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K || layout.layout == TMemoryLayout::Banks32K;
   recorder->SetMemory(memory, banks ? sim::SimPacketFormat::Banks(layout.firstLen, uint8_t(layout.firstPage),
                                                                   layout.bank1Bytes, layout.bankBytes, 0, trailer)
                                     : sim::SimPacketFormat::Flat(trailer));
@@ -386,7 +387,8 @@ TEST_F(MainWindowConnectTest, RetrieveFromTheRecorderMenuConvertsAndShowsTheRepo
   for (std::size_t i = boxesBefore; i < boxes->Presented().size(); ++i)
     ADD_FAILURE() << boxes->Presented()[i].caption << ": " << boxes->Presented()[i].text;
   for (const char* ext : {".DAT", ".CIT"})
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dad).replace_extension(ext))) << ext << " of the conversion";
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dad).replace_extension(ext)))
+        << ext << " of the conversion";
   TTabularForm* pages = gTextFormList().Find(CurrentLogger().RecorderName);
   ASSERT_NE(pages, nullptr);
   ASSERT_EQ(pages->FilePaths().size(), 4u);
@@ -428,7 +430,7 @@ TEST_F(MainWindowConnectTest, PortDialogListsThePortsAndTakesATypedPath) {
   window->mainForm()->SetLink(&port);
   TComForm::portLister = [] {
     return std::vector<platform::SerialPortEntry>{{"ttyS0", "/dev/ttyS0", ""},
-                                                 {"ttyUSB0", "/dev/ttyUSB0", "/dev/serial/by-id/usb-X"}};
+                                                  {"ttyUSB0", "/dev/ttyUSB0", "/dev/serial/by-id/usb-X"}};
   };
   QStringList listed;
   QString selected, refusal;

@@ -170,14 +170,13 @@ TEST_F(ConversionSettingsTest, DerivedDataFilesAfterAReconversion) {
   gDatDecimalPoint = 1;
   ApplyDatFormatSettings(FormatSettings{});
   const auto dat = dir / "R7.DAT";
-  std::ofstream(dat, std::ios::binary)
-      << "#B\tCreated:\t14.12.2026 09:00:00\r\n"
-         "##\tAxis\t0\tTemperature(°C)\tclRed\tFALSE\r\n"
-         "##\tSeries\t0\tTemp(°C)\tclRed\t0\tTemp(°C)\t3\r\n"
-         "##\tChart\tR7DAT\t\r\n"
-         "#D\tData:\t2\t14.12.2026 10:00:00\t14.12.2026 10:30:00\r\n"
-         "1\t14.12.2026 10:00:00\t10.000\r\n"
-         "2\t14.12.2026 10:30:00\t10.300\r\n";
+  std::ofstream(dat, std::ios::binary) << "#B\tCreated:\t14.12.2026 09:00:00\r\n"
+                                          "##\tAxis\t0\tTemperature(°C)\tclRed\tFALSE\r\n"
+                                          "##\tSeries\t0\tTemp(°C)\tclRed\t0\tTemp(°C)\t3\r\n"
+                                          "##\tChart\tR7DAT\t\r\n"
+                                          "#D\tData:\t2\t14.12.2026 10:00:00\t14.12.2026 10:30:00\r\n"
+                                          "1\t14.12.2026 10:00:00\t10.000\r\n"
+                                          "2\t14.12.2026 10:30:00\t10.300\r\n";
   window->MakeDerivedDataFiles((dir / "R7.MID").string());
 
   const std::string tsd = ReadText(dir / "R7.TSD");
@@ -189,8 +188,7 @@ TEST_F(ConversionSettingsTest, DerivedDataFilesAfterAReconversion) {
   EXPECT_NE(roc.find("Temp(m°C/min)"), std::string::npos) << roc;
   EXPECT_NE(roc.find("R7ROC\tRate Of Change:(Change in Unit Value)/min"), std::string::npos);
   // 0.3 °C in 30 minutes: 10 m°C/min.
-  EXPECT_NE(roc.find("1\t14.12.2026 10:00:00\t0.000\r\n2\t14.12.2026 10:30:00\t10.000\r\n"), std::string::npos)
-      << roc;
+  EXPECT_NE(roc.find("1\t14.12.2026 10:00:00\t0.000\r\n2\t14.12.2026 10:30:00\t10.000\r\n"), std::string::npos) << roc;
   EXPECT_TRUE(asked.empty());
 
   // A missing data file is reported and nothing is written.
@@ -242,8 +240,7 @@ TEST_F(ConversionSettingsTest, ActivityLevelsAreSortedAndStored) {
   EXPECT_EQ(window->mainForm()->typeIni.gActivityCategory, (std::vector<double>{20000, 1000, 7, 5}));
   EXPECT_EQ(gActivityWord, 120);
   EXPECT_TRUE(gActivityFlag) << "the hidden switch keeps its value";
-  EXPECT_NE(ReadText(window->mainForm()->TypeIniFileName).find("ActivityCategory=20000;1000;7;5;"),
-            std::string::npos);
+  EXPECT_NE(ReadText(window->mainForm()->TypeIniFileName).find("ActivityCategory=20000;1000;7;5;"), std::string::npos);
 
   // Default is discarded by Cancel.
   WhenShown<TActivityForm>([](TActivityForm& form) {

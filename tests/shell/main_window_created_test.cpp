@@ -55,7 +55,6 @@ class CreatedWindowTest : public ::testing::Test, protected test::MainWindowHome
       form->okButton()->click();
     });
   }
-
 };
 
 int IndexOf(TLoggerType type) {
@@ -172,7 +171,8 @@ TEST_F(CreatedWindowTest, APoweredPortIsClosedAndLoggedWhenTheQuitIsConfirmed) {
     return answer;
   });
   std::vector<std::string> logged;
-  window->setCloseActions(nullptr, [&] { logged.push_back("closed"); }, nullptr);
+  window->setCloseActions(
+      nullptr, [&] { logged.push_back("closed"); }, nullptr);
   EXPECT_FALSE(window->close());
   EXPECT_EQ(link.closed, 0) << "Cancel keeps the port";
   answer = 1;
@@ -234,9 +234,7 @@ TEST_F(CreatedWindowTest, WithoutTheWizardStartUpAsksNothing) {
   };
   window->onOpenPort = [&] { ++portOpened; };
   window->onMenuItem = [&](MenuId id) { return id == MenuId::WizardConnection && ++wizards > 0; };
-  const struct {
-    int stored, portOpened;
-  } cases[] = {{0, 0}, {2, 0}, {1, 1}};
+  const struct { int stored, portOpened; } cases[] = {{0, 0}, {2, 0}, {1, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     portOpened = 0;

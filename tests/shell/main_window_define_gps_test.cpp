@@ -115,14 +115,14 @@ TEST_F(DefineGpsTest, TheSingleIntervalDialogCorrectsThenPlacesTheStdi) {
     c.SIMSpin->setValue(10);
     c.SISSpin->setValue(0);
     c.SINSpin->setValue(3);
-    form.RGSI()->Item(2)->click();   // "Always"
-    form.RbAG()->Item(1)->click();   // "Swap primary and secondary"
-    c.RbGood->Item(2)->click();      // "3 Equal Codes (and SPOK) "
-    c.NS->Item(0)->click();          // south
-    c.EW->Item(1)->click();          // east
+    form.RGSI()->Item(2)->click();  // "Always"
+    form.RbAG()->Item(1)->click();  // "Swap primary and secondary"
+    c.RbGood->Item(2)->click();     // "3 Equal Codes (and SPOK) "
+    c.NS->Item(0)->click();         // south
+    c.EW->Item(1)->click();         // east
     c.BK->setValue(30);
     c.LK->setValue(120);
-    c.Tmode->Item(2)->click();       // "FPS-2             "
+    c.Tmode->Item(2)->click();  // "FPS-2             "
 
     // 2:01:00 with GPS: the hours are cleared and OK refused.
     std::vector<std::string> shown = PressOk(form);
@@ -209,7 +209,8 @@ TEST_F(DefineGpsTest, TheSequenceDialogChecksTheStdiTheTypesAndTheSteps) {
     // An empty STDI becomes ten seconds six times.
     std::vector<std::string> shown = PressOk(form);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(Contains(shown, 0, "SI interval correction: Only the combinations hour, min, sec or hour-min is allowed"))
+    EXPECT_TRUE(
+        Contains(shown, 0, "SI interval correction: Only the combinations hour, min, sec or hour-min is allowed"))
         << shown[0];
     EXPECT_EQ(c.SISSpin->value(), 10);
     EXPECT_EQ(c.SINSpin->value(), 6);
@@ -221,7 +222,8 @@ TEST_F(DefineGpsTest, TheSequenceDialogChecksTheStdiTheTypesAndTheSteps) {
     form.CbGP(3)->setChecked(true);
     shown = PressOk(form);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(Contains(shown, 0, "GPS primary meas. def. correction: Primary GPS measurements are not allowed with sec"));
+    EXPECT_TRUE(
+        Contains(shown, 0, "GPS primary meas. def. correction: Primary GPS measurements are not allowed with sec"));
     EXPECT_FALSE(form.CbGP(3)->isChecked());
 
     // Type 1 with GPS followed by type 2 of 1 h 1 min: the sequence refuses it.

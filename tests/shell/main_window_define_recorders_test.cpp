@@ -95,7 +95,8 @@ class DefineRecordersTest : public ::testing::Test, protected test::ConnectingMa
   std::vector<std::string> Shown(std::size_t from) const {
     std::vector<std::string> out;
     const auto presented = boxes->Presented();
-    for (std::size_t i = from; i < presented.size(); ++i) out.push_back(presented[i].caption + ": " + presented[i].text);
+    for (std::size_t i = from; i < presented.size(); ++i)
+      out.push_back(presented[i].caption + ": " + presented[i].text);
     return out;
   }
 

@@ -116,8 +116,7 @@ TEST_F(MainWindowDefineTest, TheRecorderMenuDefinesASingleInterval) {
   EXPECT_EQ(gMeasurementDefinition.NmsIntervals[0].Seconds, 900);
   // The start is measured against the window's clock: now + 4 minutes, on the minute.
   EXPECT_NEAR(gMeasurementDefinition.StartDateTime(), EncodeDateTime({2026, 12, 14}, {10, 34, 0, 0}), 1e-6);
-  const std::filesystem::path report =
-      window->mainForm()->NMSPath / (std::string(gTypeFileNames[QBXCTDNr]) + ".NMS");
+  const std::filesystem::path report = window->mainForm()->NMSPath / (std::string(gTypeFileNames[QBXCTDNr]) + ".NMS");
   EXPECT_TRUE(std::filesystem::exists(report)) << "the battery and memory report follows";
   for (const std::string& question : asked) EXPECT_EQ(question.find("not available"), std::string::npos) << question;
 }
@@ -381,7 +380,8 @@ TEST_F(SensorDefineTest, AHeartRecorderWithATemperaturePrimary) {
   RegisterImage image;
   const TMeasurementDefinition back = EncodedAndReadBack(image);
   EXPECT_EQ(back.NmsIntervalM, 10);
-  EXPECT_EQ(back.NmsIntervalPrimary, 1) << "a primary channel (the new register layout keeps the choice in the sensor code)";
+  EXPECT_EQ(back.NmsIntervalPrimary, 1)
+      << "a primary channel (the new register layout keeps the choice in the sensor code)";
 }
 
 TEST_F(SensorDefineTest, AnActivityRecorderWithTheActivityPrimary) {
@@ -402,7 +402,8 @@ TEST_F(SensorDefineTest, AnActivityRecorderWithTheActivityPrimary) {
   RegisterImage image;
   const TMeasurementDefinition back = EncodedAndReadBack(image);
   EXPECT_EQ(back.NmsIntervalM, 5);
-  EXPECT_EQ(back.NmsIntervalPrimary, 1) << "a primary channel (the new register layout keeps the choice in the sensor code)";
+  EXPECT_EQ(back.NmsIntervalPrimary, 1)
+      << "a primary channel (the new register layout keeps the choice in the sensor code)";
 }
 
 // Model 44: the acoustic options, the retransmit interval kept inside the interval, and the
@@ -602,8 +603,8 @@ TEST_F(SensorOptionsTest, TheRfTagsTimeShiftInTheMultipleDialog) {
   };
   for (const Case c : {Case{false, false, 10, false, true}, Case{true, true, 10, true, true},
                        Case{true, false, 10, true, false}, Case{true, true, 1, true, false}}) {
-    SCOPED_TRACE(::testing::Message() << "production " << c.production << ", checked " << c.check << ", "
-                                      << c.minutes << " min");
+    SCOPED_TRACE(::testing::Message() << "production " << c.production << ", checked " << c.check << ", " << c.minutes
+                                      << " min");
     Start(atVelmora, {QbxWiskRfHrtNr});
     gProductionMode = c.production;
     gMeasurementDefinition = TMeasurementDefinition{};
@@ -656,21 +657,23 @@ TEST_F(MainWindowDefineTest, EveryEnabledModelGetsItsDialog) {
     const char* multiple;  // "" none
   };
   const Expected sensor{"TDefNMSTDPSForm", "TDefDNMSTdPsForm"}, logic{"TDefNMSLForm", "TDefDNMSLForm"},
-      plain{"TDefNMSForm", "TDefDMNForm"}, twoIntervals{"TDefNMSForm", "TDefNMS2Form"},
-      tag{"TDefNMSHessalForm", ""};
-  const std::map<TLoggerType, Expected> expected = {
-      {QBXTiskNr, sensor},       {QBXWiskNr, sensor},      {QBXVessaNr, sensor},        {QBXVessaFNr, sensor},
-      {QBXUlvoNr, sensor},       {QbxDremiNr, sensor},     {QBXLogicNr, logic},         {QBXCTDNr, plain},
-      {QBXLogicCTDNr, logic},    {QBXPRNr, sensor},        {QBXLogicPRNr, logic},       {QbxTiltNr, sensor},
-      {QbxMagneticNr, sensor},   {TarvikZellNr, twoIntervals}, {TarvikZellUsbNr, plain}, {TarvikTDNr, plain},
-      {TarvikTiltNr, plain},     {TarvikCompassNr, plain}, {TarvikESnr, twoIntervals},  {TarvikLCnr, twoIntervals},
-      {PTHessalNr, tag}};
+      plain{"TDefNMSForm", "TDefDMNForm"}, twoIntervals{"TDefNMSForm", "TDefNMS2Form"}, tag{"TDefNMSHessalForm", ""};
+  const std::map<TLoggerType, Expected> expected = {{QBXTiskNr, sensor},        {QBXWiskNr, sensor},
+                                                    {QBXVessaNr, sensor},       {QBXVessaFNr, sensor},
+                                                    {QBXUlvoNr, sensor},        {QbxDremiNr, sensor},
+                                                    {QBXLogicNr, logic},        {QBXCTDNr, plain},
+                                                    {QBXLogicCTDNr, logic},     {QBXPRNr, sensor},
+                                                    {QBXLogicPRNr, logic},      {QbxTiltNr, sensor},
+                                                    {QbxMagneticNr, sensor},    {TarvikZellNr, twoIntervals},
+                                                    {TarvikZellUsbNr, plain},   {TarvikTDNr, plain},
+                                                    {TarvikTiltNr, plain},      {TarvikCompassNr, plain},
+                                                    {TarvikESnr, twoIntervals}, {TarvikLCnr, twoIntervals},
+                                                    {PTHessalNr, tag}};
   const RArrayOfLoggerType models = VelmoraValidLoggerTypes();
   ASSERT_EQ(models.size(), expected.size());
-  const std::set<std::string> built = {"TDefNMSForm",      "TDefDMNForm",      "TDefNMS2Form",
-                                       "TDefNMSTDPSForm",  "TDefDNMSTdPsForm", "TDefNMSLForm",
-                                       "TDefDNMSLForm",    "TDefNMSHessalForm", "TDefNMSKrestForm",
-                                       "TDefGPSForm",      "TDefMGPSForm"};
+  const std::set<std::string> built = {"TDefNMSForm",      "TDefDMNForm",  "TDefNMS2Form",  "TDefNMSTDPSForm",
+                                       "TDefDNMSTdPsForm", "TDefNMSLForm", "TDefDNMSLForm", "TDefNMSHessalForm",
+                                       "TDefNMSKrestForm", "TDefGPSForm",  "TDefMGPSForm"};
   for (const TLoggerType type : models) {
     window->mainForm()->SelectRecorderType(type, false);
     CurrentLogger().SetRecVersion(20);

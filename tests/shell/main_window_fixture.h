@@ -115,12 +115,13 @@ struct LinkedMainWindow : MainWindowHome {
     logger.SetRecVersion(programVersion);
     const TPacketLayout layout = ComputeLayout(layoutRecorder, int64_t(memory.size()));
     const int trailer = TrailerLength(layoutRecorder);
-    const bool banks = layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K ||
-                       layout.layout == TMemoryLayout::Banks32K;
-    recorder->SetMemory(std::move(memory), layout.layout == TMemoryLayout::Type12 ? sim::SimPacketFormat::Type12(trailer)
-                                           : banks ? sim::SimPacketFormat::Banks(layout.firstLen, uint8_t(layout.firstPage),
-                                                                                 layout.bank1Bytes, layout.bankBytes, 0, trailer)
-                                                   : sim::SimPacketFormat::Flat(trailer));
+    const bool banks =
+        layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K || layout.layout == TMemoryLayout::Banks32K;
+    recorder->SetMemory(std::move(memory),
+                        layout.layout == TMemoryLayout::Type12 ? sim::SimPacketFormat::Type12(trailer)
+                        : banks ? sim::SimPacketFormat::Banks(layout.firstLen, uint8_t(layout.firstPage),
+                                                              layout.bank1Bytes, layout.bankBytes, 0, trailer)
+                                : sim::SimPacketFormat::Flat(trailer));
   }
 
   // Names the recorder's pseudo-terminal as the port in the type INI, as the port
@@ -128,7 +129,7 @@ struct LinkedMainWindow : MainWindowHome {
   void PlugRecorder() {
     CommunicationSettings& k = window->mainForm()->typeIni.communication;
     k.gComPortNr = recorder->DevicePath();
-    k.gCommandTimeout = 2000;  // the program's own: a loaded machine may be slow to answer
+    k.gCommandTimeout = 2000;                // the program's own: a loaded machine may be slow to answer
     window->mainForm()->WriteTypeIniFile();  // the dialog stores the port and the link takes it
   }
 

@@ -128,7 +128,9 @@ TEST_F(RetrieveMesTest, PacketsGoToTheDamAndMesFilesAndOpenAsADataSet) {
 TEST_F(RetrieveMesTest, APageThatStaysFaultyIsReportedAndThePacketsBeforeItAreKept) {
   ConnectTransmitter(100, 3, 1, 5);
   RetrieveFromMenu();
-  EXPECT_EQ(asked, (std::vector<std::string>{"MES page 1 was still faulty after 4 resends\r42 of 100 MES packages retrieved"}));
+  EXPECT_EQ(
+      asked,
+      (std::vector<std::string>{"MES page 1 was still faulty after 4 resends\r42 of 100 MES packages retrieved"}));
   EXPECT_EQ(Lines(Base(".MES")).size(), 42u);
   ASSERT_TRUE(recorder->MesTransferEnded());
   EXPECT_EQ(mesPages->Sends(), (std::map<int, int>{{0, 1}, {1, 5}})) << "page 0 once, page 1 five times, page 2 never";

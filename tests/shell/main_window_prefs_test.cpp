@@ -402,9 +402,8 @@ TEST_F(PreferencesTest, EachSettingsItemWritesItsOwnIniOnOkAndNothingOnCancel) {
     MenuId item;
     bool writesTypeIni;
   } cases[] = {
-      {MenuId::SettingsParameters, true},     {MenuId::SettingsConnection, true},
-      {MenuId::SettingsDataFileFormat, true}, {MenuId::SettingsUnits, true},
-      {MenuId::SettingsRetrieve, true},       {MenuId::SettingsBaudTrim, false},
+      {MenuId::SettingsParameters, true},  {MenuId::SettingsConnection, true}, {MenuId::SettingsDataFileFormat, true},
+      {MenuId::SettingsUnits, true},       {MenuId::SettingsRetrieve, true},   {MenuId::SettingsBaudTrim, false},
       {MenuId::SettingsDirectories, true},
   };
   for (const Case& c : cases) {

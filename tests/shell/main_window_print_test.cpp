@@ -85,7 +85,9 @@ class MainWindowPrintTest : public ::testing::Test, protected test::MainWindowHo
     std::ofstream(dir / "12C0042.MIT", std::ios::binary) << "\tFirst line\r\n\tSecond line\r\n";
     return TTabularTextForm::OpenTextFile((dir / "12C0042.MIT").string());
   }
-  std::string Printed(const fs::path& pdf) { return fs::exists(pdf) ? RunCommand("pdftotext '" + pdf.string() + "' -") : ""; }
+  std::string Printed(const fs::path& pdf) {
+    return fs::exists(pdf) ? RunCommand("pdftotext '" + pdf.string() + "' -") : "";
+  }
 };
 
 TEST_F(MainWindowPrintTest, WithoutChildWindowsPrintIsDisabledAndDoesNothing) {
@@ -112,7 +114,8 @@ TEST_F(MainWindowPrintTest, TheActiveTextWindowPrintsItsPageWithoutTabs) {
 TEST_F(MainWindowPrintTest, EachKindOfChartWindowPrintsThroughItsPrintButton) {
   // The tabbed chart window, a chart moved out of it and a chart window of its own.
   TTabularGraphForm* tabbed = TTabularGraphForm::OpenGraphFile(ChartData((dir / "12C0042.DAT").string()), false);
-  TTabularGraphForm* source = TTabularGraphForm::OpenGraphFile(ChartData((dir / "Other" / "13D0007.DAT").string()), false);
+  TTabularGraphForm* source =
+      TTabularGraphForm::OpenGraphFile(ChartData((dir / "Other" / "13D0007.DAT").string()), false);
   TDataChartFrame* movedFrame = source->Frame(0);
   QWidget* moved = source->MoveToNewWindow();
   auto* own = new TDataChart(ChartData((dir / "14C0042.DAT").string()), false, FormatSettings::Invariant());

@@ -91,8 +91,7 @@ class RetrievalWindowWatch {
   void Snapshot(const TRDform& form) {
     lines = form.Lines();
     using F = RetrievalProgress::Field;
-    for (F f : {F::TByte, F::RByte, F::TPacks, F::RPacks, F::Resent, F::Errors})
-      fields[f] = form.FieldLabel(f)->text();
+    for (F f : {F::TByte, F::RByte, F::TPacks, F::RPacks, F::Resent, F::Errors}) fields[f] = form.FieldLabel(f)->text();
   }
   QTimer timer_;
   sim::SimHold* cancelAt_;
@@ -175,7 +174,8 @@ TEST_F(MainWindowRetrieveTest, RetrieveShowsTheWindowThePagesAndTheChart) {
   EXPECT_EQ(gReconStartDate, EncodeDate(2026, 12, 12)) << "the start of the sequence: initiation without delay";
   EXPECT_NEAR(gReconStartTime, EncodeTime(8, 30, 0, 0), 1e-9);
   const platform::IniFile ini(CurrentLogger().RecIniFileName());
-  EXPECT_EQ(ini.ReadInteger("Measurments", "StatW_max", -1), 17000) << "the axis statistics are written for every model";
+  EXPECT_EQ(ini.ReadInteger("Measurments", "StatW_max", -1), 17000)
+      << "the axis statistics are written for every model";
 
   // The recorder heard that its data is safe: status 2 in the settings header.
   const auto writes = recorder->DataWrites(1);
@@ -388,8 +388,9 @@ TEST_F(MainWindowRetrieveTest, AUserCountOfNothingAsksForAndReads100Bytes) {
   RetrievalWindowWatch watch;
   EXPECT_TRUE(window->DoRetrieveAndConvert(false));
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], "Data retrieval according to user definition\rDo you want to retrieve data according to\r"
-                      "user settings, i.e. 100 data.\r");
+  EXPECT_EQ(asked[0],
+            "Data retrieval according to user definition\rDo you want to retrieve data according to\r"
+            "user settings, i.e. 100 data.\r");
   EXPECT_EQ(gUserNrData, 100);
   EXPECT_EQ(watch.fields[RetrievalProgress::Field::TByte], "100") << "the retrieval reads the count asked about";
 }
@@ -398,7 +399,7 @@ TEST_F(MainWindowRetrieveTest, AFlashThatWillNotEraseEndsTheTestRunWithoutSleep)
   StartRecorder({.type = QBXVessaFNr, .firmware = 13, .serial = 321, .pssm = 2}, Pattern(1500));
   gProductionMode = true;
   recorder->faults.corruptDataEchoAt = 1;  // the page erase's replay goes wrong
-  QTimer closer;  // the failed erase waits for Close
+  QTimer closer;                           // the failed erase waits for Close
   QObject::connect(&closer, &QTimer::timeout, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* form = qobject_cast<TETVSFForm*>(w); form && form->isVisible() && form->closeButton()->isEnabled())

@@ -128,8 +128,8 @@ TEST_F(MainWindowSatTagTest, APartReadTakesTheFirstKilobyteAndEarlierFilesMoveAs
   std::ofstream(File(".STB")) << "earlier\n";
   window->action(MenuId::RecorderSectionStatistics1024)->trigger();
   EXPECT_TRUE(asked.empty()) << asked.front();
-  const fs::path numbered = fs::path(window->mainForm()->DataFileName).parent_path() /
-                            std::to_string(CurrentLogger().SequenceNumber());
+  const fs::path numbered =
+      fs::path(window->mainForm()->DataFileName).parent_path() / std::to_string(CurrentLogger().SequenceNumber());
   EXPECT_TRUE(fs::exists(numbered / ("1-" + File(".STT").filename().string())));
   EXPECT_TRUE(fs::exists(numbered / ("1-" + File(".STB").filename().string())));
   EXPECT_TRUE(fs::exists(File(".STT")));
@@ -207,8 +207,8 @@ TEST_F(MainWindowSatTagStartTest, AStartWithoutTheRadioProgramFilesLeavesTheFlas
   Start();
   const QStringList lines = window->startLines();
   EXPECT_TRUE(lines.contains("Write artic program to recorder..\t\tFault")) << lines.join('\n').toStdString();
-  EXPECT_TRUE(lines.contains(QString::fromStdString("The radio program file " +
-                                                    ArticFiles::Pmem(window->mainForm()->Dir).string() + " is missing")));
+  EXPECT_TRUE(lines.contains(QString::fromStdString(
+      "The radio program file " + ArticFiles::Pmem(window->mainForm()->Dir).string() + " is missing")));
   EXPECT_TRUE(tag->ErasedBlocks().empty());
   const auto sent = recorder->ReceivedBytes();
   EXPECT_EQ(std::count(sent.begin(), sent.end(), std::uint8_t(49)), 0) << "no program upload";

@@ -63,8 +63,8 @@ TEST_F(ScriptWindowTest, RunTalksToTheRecorderAndReportsTheFailingLine) {
   form->InputMemo->setPlainText(QStringLiteral("Clear\nWrite 0\nRead 2\nVerify 0, 85"));
   form->RunBtn->click();
   EXPECT_EQ(form->lastResult(), 0);
-  EXPECT_EQ(Output(*form), (QStringList{"Cleared buffer 0 bytes were in buffer", "Write (1/1), 0", "Read (2/2), 0, 85",
-                                        "Verify OK"}));
+  EXPECT_EQ(Output(*form),
+            (QStringList{"Cleared buffer 0 bytes were in buffer", "Write (1/1), 0", "Read (2/2), 0, 85", "Verify OK"}));
   EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{0})) << "at the model's own rate";
 
   form->InputMemo->setPlainText(QStringLiteral("Write 0\nRead 2\nVerify 0, 86"));

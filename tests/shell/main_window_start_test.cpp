@@ -152,10 +152,9 @@ TEST_F(MainWindowStartTest, StartFromTheRecorderMenuProgramsTheRecorderAndLeaves
   const auto shown = boxes->Presented();
   ASSERT_GT(shown.size(), before);
   EXPECT_EQ(shown[before].caption, "Start New Measurement Sequence Activation");
-  const std::string startText =
-      TUtc::DateTimeToString(d.StartDateTime(), QBXVessaNr, FormatSettings::FromUserLocale());
-  EXPECT_EQ(shown[before].text, "The recorder\u00B4s new measurement sequence settings are:   \r\rStart time: " + startText +
-                                    "\rMeasurement interval [hms]: " + d.gIntervalText);
+  const std::string startText = TUtc::DateTimeToString(d.StartDateTime(), QBXVessaNr, FormatSettings::FromUserLocale());
+  EXPECT_EQ(shown[before].text, "The recorder\u00B4s new measurement sequence settings are:   \r\rStart time: " +
+                                    startText + "\rMeasurement interval [hms]: " + d.gIntervalText);
   for (const std::string& caption : Captions(before + 1))
     EXPECT_EQ(caption, "Low battery") << "the simulated recorder's battery is low; no other box";
   const QStringList lines = window->startLines();
@@ -288,8 +287,7 @@ TEST_F(MainWindowStartTest, DefineRunsTheModelsDialogAndShowsTheBatteryReport) {
   EXPECT_TRUE(dialogShown) << "the GPS recorder's own dialog";
   EXPECT_FALSE(gMeasurementDefinition.NmsMultiInterval) << "single interval chosen";
   EXPECT_TRUE(asked.empty()) << ::testing::PrintToString(asked);
-  const std::filesystem::path report =
-      window->mainForm()->NMSPath / (std::string(gTypeFileNames[QBXGPSNr]) + ".NMS");
+  const std::filesystem::path report = window->mainForm()->NMSPath / (std::string(gTypeFileNames[QBXGPSNr]) + ".NMS");
   EXPECT_TRUE(std::filesystem::exists(report)) << report;
   TTabularForm* pages = gTextFormList().Find(TabularKeyOf(report.string()));
   ASSERT_NE(pages, nullptr) << "the battery and memory report is shown";
@@ -433,8 +431,8 @@ TEST_F(MainWindowRestoreTest, AMatchingBackupIsRestoredFromTheFileMenu) {
   window->action(MenuId::FileRecorderBackup)->trigger();
   EXPECT_EQ(title, "Select a recorder *.RBD file");
   ASSERT_FALSE(asked.empty());
-  EXPECT_EQ(asked.back(), "RBD File Loaded: Ready to restore backup file to recorder?\r\rRecorder name: " +
-                              file.filename().string());
+  EXPECT_EQ(asked.back(),
+            "RBD File Loaded: Ready to restore backup file to recorder?\r\rRecorder name: " + file.filename().string());
   EXPECT_EQ(user.dialogs, 1) << "the sequence-number dialog";
   const QStringList lines = window->restoreLines();
   EXPECT_TRUE(lines.contains("Testing ID..\t\tOK")) << lines.join('\n').toStdString();

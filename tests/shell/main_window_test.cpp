@@ -206,12 +206,18 @@ TEST_F(MainWindowTest, WizardRunsStepsInItsPanelAndRepeatsAStep) {
     panelShown.push_back(host->panel()->isVisible());
   };
   TWizardHandler wizard("Start Recorder", {"Insert recorder", "Define", "Start"},
-                        {[&] { record(); return wrOK; },
+                        {[&] {
+                           record();
+                           return wrOK;
+                         },
                          [&] {
                            record();
                            return ++repeats < 4 ? wrRepeatStep : wrOK;
                          },
-                         [&] { record(); return wrOK; }});
+                         [&] {
+                           record();
+                           return wrOK;
+                         }});
   QAction item("Start Recorder");
   host->Bind(wizard, &item);
   item.trigger();
@@ -233,7 +239,12 @@ TEST_F(MainWindowTest, WizardThatAbortsOrThrowsHidesItsPanel) {
   w.show();
   TWizardHandlerForm* host = w.wizardHost();
   int second = 0;
-  TWizardHandler aborting("W", {"one", "two"}, {[] { return wrAbort; }, [&] { ++second; return wrOK; }});
+  TWizardHandler aborting("W", {"one", "two"},
+                          {[] { return wrAbort; },
+                           [&] {
+                             ++second;
+                             return wrOK;
+                           }});
   host->RunWizard(aborting);
   EXPECT_EQ(second, 0);
   EXPECT_FALSE(host->panel()->isVisible());

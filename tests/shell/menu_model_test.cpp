@@ -48,10 +48,9 @@ TEST_P(DefinitionItems, FollowTheModel) {
   const MenuState s = ComputeMenuState(c);
   EXPECT_EQ(s[row.item].visible, row.visible);
   // The definitions set by model are enabled exactly when shown; the others only show or hide.
-  const std::set<M> enabledWithVisibility = {M::EditLightDefinition, M::EditConductivityDefinition,
-                                             M::EditHeartDefinition,  M::Edit3D,
-                                             M::Edit2D,               M::EditGpsDefinition,
-                                             M::EditMagneticDefinition};
+  const std::set<M> enabledWithVisibility = {
+      M::EditLightDefinition, M::EditConductivityDefinition, M::EditHeartDefinition, M::Edit3D, M::Edit2D,
+      M::EditGpsDefinition,   M::EditMagneticDefinition};
   if (enabledWithVisibility.count(row.item)) {
     EXPECT_EQ(s[row.item].enabled, row.visible);
   }
@@ -60,40 +59,38 @@ TEST_P(DefinitionItems, FollowTheModel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MainMenu, DefinitionItems,
-    ::testing::Values(
-        DefinitionRow{39, false, M::Edit3D, true, "3D-Tilt Definition"},
-        DefinitionRow{39, false, M::Edit2D, true, "Compass definition"},
-        DefinitionRow{39, true, M::Edit2D, true, "Compass"},
-        DefinitionRow{35, false, M::Edit3D, true, "Tilt Definition"},
-        DefinitionRow{35, false, M::Edit2D, false, ""},
-        DefinitionRow{14, false, M::Edit3D, true, "Tilt Definition"},
-        DefinitionRow{9, false, M::Edit2D, true, "Pitch && Roll"},
-        DefinitionRow{11, false, M::Edit2D, true, "Pitch && Roll"},
-        DefinitionRow{10, false, M::Edit2D, true, "Compass-X,Y"},
-        DefinitionRow{16, false, M::Edit2D, true, "Compass-U,V,W"},
-        DefinitionRow{15, false, M::Edit2D, true, "Compass-U,V"},
-        DefinitionRow{13, false, M::Edit2D, false, ""},
-        DefinitionRow{13, false, M::Edit3D, false, ""},
-        DefinitionRow{18, false, M::EditLightDefinition, true, ""},
-        DefinitionRow{28, false, M::EditLightDefinition, true, ""},
-        DefinitionRow{27, false, M::EditLightDefinition, false, ""},
-        DefinitionRow{5, true, M::EditConductivityDefinition, true, ""},
-        DefinitionRow{8, true, M::EditConductivityDefinition, true, ""},
-        DefinitionRow{21, false, M::EditConductivityDefinition, true, ""},
-        DefinitionRow{21, true, M::EditConductivityDefinition, false, ""},
-        DefinitionRow{6, false, M::EditGpsDefinition, true, ""},
-        DefinitionRow{5, false, M::EditGpsDefinition, false, ""},
-        DefinitionRow{16, false, M::EditMagneticDefinition, true, ""},
-        DefinitionRow{14, false, M::EditMagneticDefinition, false, ""},
-        DefinitionRow{19, false, M::EditHeartDefinition, true, ""},
-        DefinitionRow{3, false, M::EditHeartDefinition, false, ""},
-        DefinitionRow{31, false, M::EditTemperatureDefinition, false, ""},
-        DefinitionRow{31, false, M::EditLoadCellDefinition, true, ""},
-        DefinitionRow{26, false, M::EditInnerTemperatureDefinition, true, ""},
-        DefinitionRow{40, false, M::EditActivityDefinition, true, ""},
-        DefinitionRow{39, false, M::EditActivityDefinition, false, ""}));
+INSTANTIATE_TEST_SUITE_P(MainMenu, DefinitionItems,
+                         ::testing::Values(DefinitionRow{39, false, M::Edit3D, true, "3D-Tilt Definition"},
+                                           DefinitionRow{39, false, M::Edit2D, true, "Compass definition"},
+                                           DefinitionRow{39, true, M::Edit2D, true, "Compass"},
+                                           DefinitionRow{35, false, M::Edit3D, true, "Tilt Definition"},
+                                           DefinitionRow{35, false, M::Edit2D, false, ""},
+                                           DefinitionRow{14, false, M::Edit3D, true, "Tilt Definition"},
+                                           DefinitionRow{9, false, M::Edit2D, true, "Pitch && Roll"},
+                                           DefinitionRow{11, false, M::Edit2D, true, "Pitch && Roll"},
+                                           DefinitionRow{10, false, M::Edit2D, true, "Compass-X,Y"},
+                                           DefinitionRow{16, false, M::Edit2D, true, "Compass-U,V,W"},
+                                           DefinitionRow{15, false, M::Edit2D, true, "Compass-U,V"},
+                                           DefinitionRow{13, false, M::Edit2D, false, ""},
+                                           DefinitionRow{13, false, M::Edit3D, false, ""},
+                                           DefinitionRow{18, false, M::EditLightDefinition, true, ""},
+                                           DefinitionRow{28, false, M::EditLightDefinition, true, ""},
+                                           DefinitionRow{27, false, M::EditLightDefinition, false, ""},
+                                           DefinitionRow{5, true, M::EditConductivityDefinition, true, ""},
+                                           DefinitionRow{8, true, M::EditConductivityDefinition, true, ""},
+                                           DefinitionRow{21, false, M::EditConductivityDefinition, true, ""},
+                                           DefinitionRow{21, true, M::EditConductivityDefinition, false, ""},
+                                           DefinitionRow{6, false, M::EditGpsDefinition, true, ""},
+                                           DefinitionRow{5, false, M::EditGpsDefinition, false, ""},
+                                           DefinitionRow{16, false, M::EditMagneticDefinition, true, ""},
+                                           DefinitionRow{14, false, M::EditMagneticDefinition, false, ""},
+                                           DefinitionRow{19, false, M::EditHeartDefinition, true, ""},
+                                           DefinitionRow{3, false, M::EditHeartDefinition, false, ""},
+                                           DefinitionRow{31, false, M::EditTemperatureDefinition, false, ""},
+                                           DefinitionRow{31, false, M::EditLoadCellDefinition, true, ""},
+                                           DefinitionRow{26, false, M::EditInnerTemperatureDefinition, true, ""},
+                                           DefinitionRow{40, false, M::EditActivityDefinition, true, ""},
+                                           DefinitionRow{39, false, M::EditActivityDefinition, false, ""}));
 
 struct WizardRow {
   int model;

@@ -33,7 +33,7 @@ TEST_F(MidDefinitionTest, OlderLayoutSlotsAndDelayedStart) {
   logger->SetRecVersion(10);
   RegisterImage mid(319);
   mid[18] = 14, mid[19] = 12, mid[20] = 26, mid[21] = 0, mid[22] = 30, mid[23] = 8;  // 2026-12-14 08:30:00
-  mid[62] = 26, mid[63] = 0, mid[64] = 15, mid[65] = 0;  // 26 hours 15 minutes later
+  mid[62] = 26, mid[63] = 0, mid[64] = 15, mid[65] = 0;                              // 26 hours 15 minutes later
   // Slot 1: primary with the secondary channel, 0 h, 2 min, 30 s, 100 measurements, G 3.
   mid[66] = 0x18, mid[67] = 0, mid[68] = 3, mid[69] = 2, mid[70] = 30, mid[71] = 100, mid[72] = 0;
   for (int step = 115; step <= 128; ++step) mid[step] = 1;

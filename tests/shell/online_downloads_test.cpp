@@ -39,10 +39,9 @@ TEST(OnlineRelease, ComparedAsNumbersFromTheMajorPartDown) {
     const char *server, *local;
     bool newer;
   } cases[] = {
-      {"1.4.3", "1.4.2", true},  {"1.5.0", "1.4.2", true},   {"1.3.9", "1.4.2", false},
-      {"1.4.2", "1.4.2", false}, {"2.0.0", "1.9.9", true},   {"1.10.0", "1.9.0", true},
-      {"1.4", "1.4.2", false},   {"1.4.3", "1.4", false},    {"<html>", "1.4.2", false},
-      {"", "1.4.2", false},      {"1.4.x", "1.4.2", false},
+      {"1.4.3", "1.4.2", true},   {"1.5.0", "1.4.2", true},  {"1.3.9", "1.4.2", false}, {"1.4.2", "1.4.2", false},
+      {"2.0.0", "1.9.9", true},   {"1.10.0", "1.9.0", true}, {"1.4", "1.4.2", false},   {"1.4.3", "1.4", false},
+      {"<html>", "1.4.2", false}, {"", "1.4.2", false},      {"1.4.x", "1.4.2", false},
   };
   for (const Case& c : cases) EXPECT_EQ(ReleaseNewer(c.server, c.local), c.newer) << c.server << " " << c.local;
 }
@@ -57,9 +56,8 @@ TEST(OnlineRelease, EntryNamesStayInsideTheirFolder) {
 
 struct OnlineSetsTest : ::testing::Test {
   OnlineDownloads Downloads() {
-    return OnlineDownloads(dir.path(), server.Url(), [](const std::string& url, const fs::path& file) {
-      platform::HttpGetToFile(url, file);
-    });
+    return OnlineDownloads(dir.path(), server.Url(),
+                           [](const std::string& url, const fs::path& file) { platform::HttpGetToFile(url, file); });
   }
   void WriteFile(const std::string& name, const std::string& text) {
     fs::create_directories((dir / name).parent_path());
@@ -142,8 +140,9 @@ TEST_F(OnlineSetsTest, ManualsFromTheWindowAndTheHelpMenu) {
   server.Serve(folder + "hlp.zip", Zip({{"manual.pdf", "new manual"}}));
   home.answer = kIdOk;
   home.CreateWindow(MainWindowHome::Asked::CaptionAndText);  // the check runs at the window's creation
-  EXPECT_EQ(home.asked,
-            (std::vector<std::string>{"Manual Update: There are new help manuals available. Do you want to download?"}));
+  EXPECT_EQ(
+      home.asked,
+      (std::vector<std::string>{"Manual Update: There are new help manuals available. Do you want to download?"}));
   EXPECT_EQ(Read(home.dir / "hlp/manual.pdf"), "new manual");
   EXPECT_FALSE(fs::exists(home.dir / "hlp/old.pdf"));
   EXPECT_EQ(Read(home.dir / "LastHelpFileUpdate.txt"), "1.4.3\r\n");

@@ -55,14 +55,23 @@ TEST(UserPaths, FoldersNotStoredAreAddedAtTheEnd) {
       {"", "/x", {"/x", "/x"}, {"Id", "Id"}, 0},
       {"", "", {""}, {"Id"}, 0},
       // The current folder not stored comes after the entries; the last folder was stored.
-      {"[Count]\nNumber=2\n[Last]\nLastPath=/a\n[UserPaths]\n1 Path=/a\n1 DeSc=A\n2 Path=/b\n2 DeSc=B\n", "/c",
-       {"/a", "/b", "/c"}, {"A", "B", "Id"}, 2},
+      {"[Count]\nNumber=2\n[Last]\nLastPath=/a\n[UserPaths]\n1 Path=/a\n1 DeSc=A\n2 Path=/b\n2 DeSc=B\n",
+       "/c",
+       {"/a", "/b", "/c"},
+       {"A", "B", "Id"},
+       2},
       // "Number" bounds the read: entry 2 is left over from an earlier, longer list.
-      {"[Count]\nNumber=1\n[Last]\nLastPath=/a\n[UserPaths]\n1 Path=/a\n1 DeSc=A\n2 Path=/b\n", "/a", {"/a"},
-       {"Id"}, 0},
+      {"[Count]\nNumber=1\n[Last]\nLastPath=/a\n[UserPaths]\n1 Path=/a\n1 DeSc=A\n2 Path=/b\n",
+       "/a",
+       {"/a"},
+       {"Id"},
+       0},
       // A count that is no 16-bit number reads as the default of one entry.
-      {"[Count]\nNumber=-7\n[Last]\nLastPath=/a\n[UserPaths]\n1 Path=/a\n1 DeSc=A\n2 Path=/b\n", "/b",
-       {"/a", "/b"}, {"A", "Id"}, 1},
+      {"[Count]\nNumber=-7\n[Last]\nLastPath=/a\n[UserPaths]\n1 Path=/a\n1 DeSc=A\n2 Path=/b\n",
+       "/b",
+       {"/a", "/b"},
+       {"A", "Id"},
+       1},
   };
   for (const Case& c : cases) {
     std::string current = c.current, identity = "Id";
@@ -233,8 +242,7 @@ TEST(HelpManuals, ReleaseNotesAndUserManualsByEdition) {
   EXPECT_EQ(UserManualFile({atFennick, 2, false, false}, dir.path()), help / "QBX_Vessa-TD_PU.pdf");
   EXPECT_FALSE(UserManualFile({atFennick, 37, true, false}, dir.path()));
   EXPECT_FALSE(UserManualFile({atFennick, 5, false, false}, dir.path()));
-  EXPECT_EQ(UserManualFile({atQuorra, 5, true, false}, dir.path()),
-            help / (VariantManualNames(5).name + ".pdf"));
+  EXPECT_EQ(UserManualFile({atQuorra, 5, true, false}, dir.path()), help / (VariantManualNames(5).name + ".pdf"));
 }
 
 }  // namespace

@@ -68,12 +68,36 @@ TEST(ProductionTestRun, EachFailingStepEndsTheRunWithItsOwnEntry) {
       {"all well", QBXVessaNr, false, true, 1200, true, true, {"connect", "retrieve", "sleep"}, true, 0},
       {"already on-line", QBXVessaNr, true, false, 1200, true, true, {"retrieve", "sleep"}, true, 0},
       {"no connection", QBXVessaNr, false, false, 1200, true, true, {"connect"}, false, kProductionConnectFault},
-      {"nothing read", QBXVessaNr, false, true, 0, true, true, {"connect", "retrieve"}, false,
+      {"nothing read",
+       QBXVessaNr,
+       false,
+       true,
+       0,
+       true,
+       true,
+       {"connect", "retrieve"},
+       false,
        kProductionRetrievalFault},
-      {"sleep failed", QBXVessaNr, false, true, 1200, true, false, {"connect", "retrieve", "sleep"}, false,
+      {"sleep failed",
+       QBXVessaNr,
+       false,
+       true,
+       1200,
+       true,
+       false,
+       {"connect", "retrieve", "sleep"},
+       false,
        kProductionSleepFault},
       {"flash erased", QBXVessaFNr, false, true, 1200, true, true, {"connect", "retrieve", "erase", "sleep"}, true, 0},
-      {"erase failed: no sleep", QBXVessaFNr, false, true, 1200, false, true, {"connect", "retrieve", "erase"}, false,
+      {"erase failed: no sleep",
+       QBXVessaFNr,
+       false,
+       true,
+       1200,
+       false,
+       true,
+       {"connect", "retrieve", "erase"},
+       false,
        kProductionEraseFault},
   };
   for (const RunCase& c : cases) {
@@ -126,17 +150,21 @@ TEST(ProductionLog, ANewLogStartsWithItsHeaderAndEntriesFollow) {
   fs.dateSeparator = '.';
   fs.longTimeFormat = "hh:nn:ss";
   const TDateTime time = EncodeDate(2026, 12, 14) + EncodeTime(9, 5, 0, 0);
-  ProductionLogEntry ok{.recorderName = "F321", .time = time, .success = true, .withEraseCounters = true,
-                        .erasePage = 255, .eraseSector = 15};
+  ProductionLogEntry ok{.recorderName = "F321",
+                        .time = time,
+                        .success = true,
+                        .withEraseCounters = true,
+                        .erasePage = 255,
+                        .eraseSector = 15};
   ASSERT_TRUE(WriteProductionLog(file, ok, fs));
   ProductionLogEntry noConnection{.recorderName = "F321", .time = time, .fault = kProductionConnectFault};
   ASSERT_TRUE(WriteProductionLog(file, noConnection, fs));
-  EXPECT_EQ(ReadAll(file),
-            "\tFilename: " + file.string() + "\r\n\r\n"
-            "\tRecorder       Date    -&-   Time       Result   Description\r\n"
-            "\t------------------------------------------------------------\r\n"
-            "\t    F321      14.12.2026 09:05:00       OK Erased P= 255 S= 15\r\n\r\n"
-            "\t              14.12.2026 09:05:00       Error   F10 fault\r\n\r\n");
+  EXPECT_EQ(ReadAll(file), "\tFilename: " + file.string() +
+                               "\r\n\r\n"
+                               "\tRecorder       Date    -&-   Time       Result   Description\r\n"
+                               "\t------------------------------------------------------------\r\n"
+                               "\t    F321      14.12.2026 09:05:00       OK Erased P= 255 S= 15\r\n\r\n"
+                               "\t              14.12.2026 09:05:00       Error   F10 fault\r\n\r\n");
   EXPECT_FALSE(WriteProductionLog(dir.path() / "missing" / "X.LF9", ok, fs)) << "no folder: no entry";
 }
 

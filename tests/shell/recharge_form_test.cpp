@@ -17,9 +17,16 @@ TEST(RechargeForm, PanelColourFollowsTheEstimatesBand) {
     int percent;
     QColor color;
   } cases[] = {
-      {0, Qt::red},       {20, Qt::red},       {21, QColor(0xFF, 0x00, 0xFF)}, {60, Qt::yellow},
-      {61, QColor(0x80, 0x80, 0x00)}, {80, QColor(0x80, 0x80, 0x00)}, {81, QColor(0xC0, 0xDC, 0xC0)},
-      {95, QColor(0xC0, 0xDC, 0xC0)}, {96, QColor(0x00, 0x80, 0x00)}, {100, QColor(0x00, 0x80, 0x00)},
+      {0, Qt::red},
+      {20, Qt::red},
+      {21, QColor(0xFF, 0x00, 0xFF)},
+      {60, Qt::yellow},
+      {61, QColor(0x80, 0x80, 0x00)},
+      {80, QColor(0x80, 0x80, 0x00)},
+      {81, QColor(0xC0, 0xDC, 0xC0)},
+      {95, QColor(0xC0, 0xDC, 0xC0)},
+      {96, QColor(0x00, 0x80, 0x00)},
+      {100, QColor(0x00, 0x80, 0x00)},
   };
   for (const auto& c : cases) EXPECT_EQ(BatteryPanelColor(c.percent), c.color) << c.percent;
 }

@@ -36,10 +36,10 @@ std::vector<uint8_t> OneMemberFixture(bool withTrailer) {
   };
   std::vector<uint8_t> member(128, 0);
   member[4] = 2, member[5] = 'X', member[6] = '1';  // alias
-  member[25] = 0;                                    // description empty
-  member[77] = 3;                                    // sequence
-  member[78] = 0x09, member[79] = 0x02;              // serial 521
-  member[80] = 9;                                    // model 7 in the file's numbering
+  member[25] = 0;                                   // description empty
+  member[77] = 3;                                   // sequence
+  member[78] = 0x09, member[79] = 0x02;             // serial 521
+  member[80] = 9;                                   // model 7 in the file's numbering
   f.insert(f.end(), member.begin(), member.end());
   if (withTrailer) f.insert(f.end(), {0x55, 0x01, 0x00});
   return f;
@@ -70,8 +70,8 @@ class RecorderGroupTest : public ::testing::Test {
   std::filesystem::path Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::filesystem::create_directories(GroupsFolder());
     const auto file = GroupsFolder() / name;
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return file;
   }
   TempDir dir;
@@ -143,8 +143,8 @@ TEST_F(RecorderGroupTest, OldFileMembersAreDecidedByTheirSettingsDumps) {
 
 TEST_F(RecorderGroupTest, ModelNumbersSkipThreeEightThirteenAndTwentyOne) {
   auto group = TLoggerGroup::Create("Types", "", {}, atVelmora);
-  const std::vector<std::pair<int, int>> cases = {{0, 0}, {2, 2}, {3, 4}, {6, 7}, {7, 9},   {10, 12},
-                                                  {11, 14}, {17, 20}, {18, 22}, {44, 48}};
+  const std::vector<std::pair<int, int>> cases = {{0, 0},   {2, 2},   {3, 4},   {6, 7},   {7, 9},
+                                                  {10, 12}, {11, 14}, {17, 20}, {18, 22}, {44, 48}};
   for (const auto& [ordinal, stored] : cases) group->AddLogger("a", "", 0, 1, 1, TLoggerType(ordinal));
   group->Save();
   const auto bytes = ReadBytes(group->GetPath());

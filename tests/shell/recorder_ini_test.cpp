@@ -190,8 +190,7 @@ TEST(RecorderIni, MagneticLimitsGiveMidsAndSpansAndStatisticsDefaults) {
   WriteStatistics(stats, s);
   EXPECT_EQ(stats.ReadSection("Measurments"),
             (std::vector<std::string>{"StatX_min", "StatX_max", "StatY_min", "StatY_max", "StatZ_min", "StatZ_max",
-                                      "StatU_min", "StatU_max", "StatV_min", "StatV_max", "StatW_min",
-                                      "StatW_max"}));
+                                      "StatU_min", "StatU_max", "StatV_min", "StatV_max", "StatW_min", "StatW_max"}));
 }
 
 TEST(RecorderIni, LogicLevelFromTheOldValueUnlessMultipleMode) {

@@ -35,13 +35,11 @@ TEST_P(OldLayout, FileLengthDecidesTheLayout) {
   EXPECT_FALSE(*row.flag);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, OldLayout,
-                         ::testing::Values(LayoutRow{TarvikGTnr, &gOldFwType1, 397},
-                                           LayoutRow{QBXCTDNr, &gOldFwType5, 475},
-                                           LayoutRow{QBXLogicCTDNr, &gOldFwType5, 475},
-                                           LayoutRow{QbxMagneticNr, &gOldFwType16, 575},
-                                           LayoutRow{QbxWiskHRTNr, &gOldFwType19, 200},
-                                           LayoutRow{QbxVessaHRTnr, &gOldFwType19, 200}));
+INSTANTIATE_TEST_SUITE_P(
+    Models, OldLayout,
+    ::testing::Values(LayoutRow{TarvikGTnr, &gOldFwType1, 397}, LayoutRow{QBXCTDNr, &gOldFwType5, 475},
+                      LayoutRow{QBXLogicCTDNr, &gOldFwType5, 475}, LayoutRow{QbxMagneticNr, &gOldFwType16, 575},
+                      LayoutRow{QbxWiskHRTNr, &gOldFwType19, 200}, LayoutRow{QbxVessaHRTnr, &gOldFwType19, 200}));
 
 TEST(RegisterFile, MissingFileLeavesTheImageAndOtherModelsHaveNoFlag) {
   test::TempDir dir;

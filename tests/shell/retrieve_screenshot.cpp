@@ -53,9 +53,9 @@ std::vector<uint8_t> Memory(int measurements) {
 // The test recorder measuring every 30 seconds in interval 1.
 RegisterImage RidWithInterval(const test::RecorderSetup& setup, int measurements) {
   RegisterImage rid = test::RidFor(setup);
-  rid[70] = 30;                                // seconds of interval 1
+  rid[70] = 30;                               // seconds of interval 1
   rid.setWordAt(71, uint16_t(measurements));  // its count
-  rid[115] = 1;                                // step 1 runs interval 1
+  rid[115] = 1;                               // step 1 runs interval 1
   SettingsCrcVariant v;
   v.recVersion = setup.firmware;
   v.maxIndSize = gTypeTable[setup.type].MaxInd;

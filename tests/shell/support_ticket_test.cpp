@@ -45,11 +45,11 @@ TEST(TicketWire, FieldsAreCountedUtf16LittleEndian) {
   t.FTopic = TopicCode(3);
   t.FSubject = "é";
   t.FMessage = "x";
-  EXPECT_EQ(TicketStrings(t), Bytes({3, 0, 0, 0, 'A', 0, 'n', 0, 'n', 0,  // name
-                                     0, 0, 0, 0,                          // empty e-mail
-                                     1, 0, 0, 0, '6', 0,                  // "Suggestion"
-                                     1, 0, 0, 0, 0xE9, 0,                 // é
-                                     1, 0, 0, 0, 'x', 0}));
+  EXPECT_EQ(TicketStrings(t), Bytes({3, 0, 0, 0, 'A',  0, 'n', 0, 'n', 0,  // name
+                                     0, 0, 0, 0,                           // empty e-mail
+                                     1, 0, 0, 0, '6',  0,                  // "Suggestion"
+                                     1, 0, 0, 0, 0xE9, 0,                  // é
+                                     1, 0, 0, 0, 'x',  0}));
 }
 
 TEST(TicketWire, TopicCodesThreeToSeven) {
@@ -83,10 +83,11 @@ TEST(TicketWire, EntryNamesUseSlashAndAreUnique) {
   const auto entries = TicketEntries(t, s);
   std::vector<std::string> names;
   for (const auto& e : entries) names.push_back(e.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"ScreenShot.jpg", "SystemInfo.txt", "Images/pic.jpg", "Images/pic (2).jpg"}));
-  EXPECT_EQ(s.systemInfo, Bytes({'[', 0, 'A', 0, 'p', 0, 'p', 0, 'l', 0, 'i', 0, 'c', 0, 'a', 0, 't', 0, 'i', 0, 'o', 0,
-                                 'n', 0, ' ', 0, 'S', 0, 'e', 0, 't', 0, 't', 0, 'i', 0, 'n', 0, 'g', 0, 's', 0, ']', 0,
-                                 '\r', 0, '\n', 0}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"ScreenShot.jpg", "SystemInfo.txt", "Images/pic.jpg", "Images/pic (2).jpg"}));
+  EXPECT_EQ(s.systemInfo,
+            Bytes({'[', 0, 'A', 0, 'p', 0, 'p', 0, 'l', 0, 'i', 0, 'c', 0, 'a', 0, 't', 0, 'i', 0, 'o',  0, 'n',  0,
+                   ' ', 0, 'S', 0, 'e', 0, 't', 0, 't', 0, 'i', 0, 'n', 0, 'g', 0, 's', 0, ']', 0, '\r', 0, '\n', 0}));
   WriteTicketArchive(entries, dir / "t.zip");
   platform::ExtractZip(dir / "t.zip", dir / "out");
   EXPECT_EQ(Read(dir / "out/Images/pic (2).jpg"), "2");
@@ -186,8 +187,10 @@ TEST_F(TicketWindow, RefusedOrUnreachableSavesTheArchive) {
   }
   ASSERT_EQ(home.asked.size(), 2u);
   const fs::path saved = home.dir / "ticket.zip";
-  EXPECT_EQ(home.asked[1], ": Failed to send ticket!\rPlease email us at support@brinmoor.com and add the following "
-                           "file as attachement\r" + saved.string());
+  EXPECT_EQ(home.asked[1],
+            ": Failed to send ticket!\rPlease email us at support@brinmoor.com and add the following "
+            "file as attachement\r" +
+                saved.string());
   platform::ExtractZip(saved, home.dir / "unpacked");
   EXPECT_TRUE(fs::exists(home.dir / "unpacked/SystemInfo.txt"));
 

@@ -255,7 +255,8 @@ class AfterTestMenuTest : public ::testing::Test, protected test::MainWindowHome
              std::to_string(p) + "\r\n";
     };
     fs::create_directories(Folder());
-    std::ofstream(Folder() / name, std::ios::binary) << "Header\r\n" << row(1, 11, 15, temp, 13) << row(2, 11, 27, 24, press);
+    std::ofstream(Folder() / name, std::ios::binary) << "Header\r\n"
+                                                     << row(1, 11, 15, temp, 13) << row(2, 11, 27, 24, press);
   }
 
   std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>(true);

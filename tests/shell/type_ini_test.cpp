@@ -42,7 +42,7 @@ TEST(TypeIni, MissingFileReadsTheDefaults) {
   EXPECT_EQ(s.communication.gMclrTime, 500);
   EXPECT_EQ(s.communication.gAfterMclrDelay, 50);
   EXPECT_EQ(s.communication.gCommandDelay, 100);
-  EXPECT_EQ(s.NmsExtraDelay, 3);  // the model's start delay
+  EXPECT_EQ(s.NmsExtraDelay, 3);             // the model's start delay
   EXPECT_EQ(s.UserDataPath, "/data/Tisk/");  // the current data path stays
   EXPECT_EQ(s.UserPathIdentity, "Current user def.");
   EXPECT_EQ(s.gAutoDataRetrieve, 2);
@@ -225,8 +225,8 @@ TEST(TypeIni, StartDelayFromTheMeasuredDelay) {
     int32_t stored;
     int32_t expected;
   };
-  for (const Row& row : {Row{1000, 1}, Row{50000, 50}, Row{4999, 4}, Row{999, 3}, Row{50001, 3}, Row{0, 3},
-                         Row{-5, 3}}) {
+  for (const Row& row :
+       {Row{1000, 1}, Row{50000, 50}, Row{4999, 4}, Row{999, 3}, Row{50001, 3}, Row{0, 3}, Row{-5, 3}}) {
     IniFile ini;
     ini.WriteInteger("Communication", "NmsMeasDD", row.stored);
     TypeIniSettings s;
@@ -379,9 +379,11 @@ TEST(PortDevice, NumbersNameTheBuiltInPortsAndPathsAreKept) {
   const struct {
     const char* setting;
     const char* device;
-  } cases[] = {{"1", "/dev/ttyS0"}, {"4", "/dev/ttyS3"}, {"/dev/ttyUSB0", "/dev/ttyUSB0"}, {"/dev/pts/3", "/dev/pts/3"}};
+  } cases[] = {
+      {"1", "/dev/ttyS0"}, {"4", "/dev/ttyS3"}, {"/dev/ttyUSB0", "/dev/ttyUSB0"}, {"/dev/pts/3", "/dev/pts/3"}};
   for (const auto& c : cases) EXPECT_EQ(PortDevicePath(c.setting), c.device) << c.setting;
-  for (const char* bad : {"0", "-2", "", "ttyUSB0", "/"}) EXPECT_THROW(PortDevicePath(bad), std::invalid_argument) << bad;
+  for (const char* bad : {"0", "-2", "", "ttyUSB0", "/"})
+    EXPECT_THROW(PortDevicePath(bad), std::invalid_argument) << bad;
 }
 
 TEST(IniDates, FixedFormWrittenAndBothFormsRead) {

@@ -47,10 +47,10 @@ TEST(VersionFile, LtsArraysAndValidity) {
       {VersionFile("9.32", "1", "2", R"([["9.30.2"]];)"), true, 1},
       {VersionFile("9.32", "1", "2", "[];"), true, 0},
       {VersionFile("9.32", "1", "2", ""), true, 0},
-      {VersionFile("0.32", "1", "2", ""), false, 0},   // no major
-      {VersionFile("9.32", "0", "2", ""), false, 0},   // no online size
-      {VersionFile("9.32", "1", "0", ""), false, 0},   // no offline size
-      {VersionFile("9.x2", "1", "2", ""), false, 0},   // not a number
+      {VersionFile("0.32", "1", "2", ""), false, 0},  // no major
+      {VersionFile("9.32", "0", "2", ""), false, 0},  // no online size
+      {VersionFile("9.32", "1", "0", ""), false, 0},  // no offline size
+      {VersionFile("9.x2", "1", "2", ""), false, 0},  // not a number
       {"<html><body>Not Found</body></html>", false, 0},
       {"", false, 0},
   };
@@ -83,12 +83,9 @@ TEST(UpdateComparison, NormalReleasesCompareAsNumbersPartByPart) {
     int major, minor;
     TUpdateStatus state;
   } cases[] = {
-      {"9.4", 9, 32, usUpdate},     // 9.32 is after 9.04
-      {"9.32", 9, 32, usNoUpdate},
-      {"9.33", 9, 32, usNoUpdate},
-      {"9.30.2", 10, 5, usUpdate},  // 10.05 after 9.30
-      {"10.5", 9, 99, usNoUpdate},
-      {"9.32.0.0", 9, 120, usUpdate},  // a minor above 99 still counts as later
+      {"9.4", 9, 32, usUpdate},                                                                  // 9.32 is after 9.04
+      {"9.32", 9, 32, usNoUpdate}, {"9.33", 9, 32, usNoUpdate},    {"9.30.2", 10, 5, usUpdate},  // 10.05 after 9.30
+      {"10.5", 9, 99, usNoUpdate}, {"9.32.0.0", 9, 120, usUpdate},  // a minor above 99 still counts as later
   };
   for (const Case& c : cases) {
     const UpdateChoice choice = CompareWithRunning(c.running, Info(c.major, c.minor), false, false, "Velmora");
@@ -131,7 +128,7 @@ TEST(UpdateSchedule, CheckModesDaysAndLast) {
     int check, last, days;
     bool force, due;
   } cases[] = {
-      {0, 0, 30, false, false}, {0, 0, 30, true, true},  {2, today, 30, false, true},
+      {0, 0, 30, false, false},          {0, 0, 30, true, true},           {2, today, 30, false, true},
       {1, today - 10, 30, false, false}, {1, today - 30, 30, false, true}, {1, 0, 30, false, true},
       {1, today - 10, 30, true, true},
   };
@@ -226,9 +223,9 @@ TEST_F(UpdateServer, InstallerIsStoredOnlyWhenWholeAndMatching) {
   std::string wrong = sha;
   wrong[0] = 'c';
   EXPECT_THROW(download(VersionFile("9.40", "4000", "4000", "", wrong)), std::runtime_error);
-  EXPECT_THROW(download(VersionFile("9.40", "4000", "4001", "")), std::runtime_error);       // wrong size
+  EXPECT_THROW(download(VersionFile("9.40", "4000", "4001", "")), std::runtime_error);  // wrong size
   server.ServeTruncated(path, installer, 1000);
-  EXPECT_THROW(download(VersionFile("9.40", "4000", "4000", "")), std::runtime_error);       // cut short
+  EXPECT_THROW(download(VersionFile("9.40", "4000", "4000", "")), std::runtime_error);  // cut short
   EXPECT_TRUE(std::filesystem::is_empty(out.path()));
 }
 

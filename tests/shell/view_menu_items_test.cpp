@@ -23,14 +23,15 @@ struct KindCase {
 
 TEST(DataTrendItems, VisibleByModel) {
   const KindCase cases[] = {
-      {39, 62, true},  {2, 62, false},  {14, 61, true}, {13, 61, false}, {26, 52, true},  {25, 15, true},
-      {4, 15, false},  {14, 12, true},  {35, 12, true}, {2, 12, false},  {2, 53, false},  {15, 9, true},
-      {15, 6, false},  {16, 6, true},   {26, 54, true}, {28, 55, true},  {28, 60, true},  {2, 1, true},
-      {2, 16, true},   {14, 5, true},   {14, 8, true},  {5, 8, false},   {5, 11, true},   {21, 11, true},
-      {8, 11, true},   {4, 11, false},  {26, 17, true}, {17, 13, true},  {16, 13, false},
+      {39, 62, true}, {2, 62, false}, {14, 61, true}, {13, 61, false}, {26, 52, true},  {25, 15, true},
+      {4, 15, false}, {14, 12, true}, {35, 12, true}, {2, 12, false},  {2, 53, false},  {15, 9, true},
+      {15, 6, false}, {16, 6, true},  {26, 54, true}, {28, 55, true},  {28, 60, true},  {2, 1, true},
+      {2, 16, true},  {14, 5, true},  {14, 8, true},  {5, 8, false},   {5, 11, true},   {21, 11, true},
+      {8, 11, true},  {4, 11, false}, {26, 17, true}, {17, 13, true},  {16, 13, false},
   };
   for (const KindCase& k : cases)
-    EXPECT_EQ(DataTrendItemRule(k.kind, Model(k.model)).visible, k.visible) << "model " << k.model << " kind " << k.kind;
+    EXPECT_EQ(DataTrendItemRule(k.kind, Model(k.model)).visible, k.visible)
+        << "model " << k.model << " kind " << k.kind;
 }
 
 TEST(DataTrendItems, SatelliteTagAccelerationFollowsItsRunMode) {

@@ -24,8 +24,9 @@ RecorderIniContext PressureModel() {
 
 TEST(WiringSettings, TheOutOfRangeChoicesOfTheRecorderIniReachTheTests) {
   IniFile ini;
-  ini.SetText("[OOR]\nShow=1\nUOR=3\nUDVMax=3000\nUDVMin=100\nUUVMax=30\nUUVMin=2\n"
-              "UPDVMax=3900\nUPDVMin=200\nUPUVMax=120\nUPUVMin=1\n");
+  ini.SetText(
+      "[OOR]\nShow=1\nUOR=3\nUDVMax=3000\nUDVMin=100\nUUVMax=30\nUUVMin=2\n"
+      "UPDVMax=3900\nUPDVMin=200\nUPUVMax=120\nUPUVMin=1\n");
   RecorderIniSettings s;
   ReadRecorderIni(ini, s, PressureModel());
   OorSettings oor;

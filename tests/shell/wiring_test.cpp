@@ -154,7 +154,7 @@ TEST_F(WiringTest, AConnectedRecorderWithNewDataSetsTheReconversionStartAndNewDa
 
 TEST_F(WiringTest, TheRetrievalConversionTakesWhatTheConnectionSettled) {
   window->TakeChosenRecorderType(TarvikZellNr);
-  gRidImage[1] = 16;  // the freeze variant
+  gRidImage[1] = 16;     // the freeze variant
   gOorCorrClamp = true;  // both calibration ranges came from the register image
   gOorCorrPrevious = false;
   ConversionJob job = RetrievalConversionJob(dir / "T1.DAT", {});
@@ -201,7 +201,8 @@ TEST_F(WiringTest, ARetrievalOfCountsOutsideTheCalibrationRangesTestsThemWithThe
   const int64_t address = int64_t(memory.size()) + 1 + gTypeTable[setup.type].MaxInd;
   ram[49] = uint8_t(address >> 8), ram[50] = uint8_t(address & 0xFF);
   window->TakeChosenRecorderType(setup.type);
-  recorder = std::make_unique<sim::SimRecorder>(test::SimModelOf(setup, test::RidFor(setup), {ram.begin() + 1, ram.end()}));
+  recorder =
+      std::make_unique<sim::SimRecorder>(test::SimModelOf(setup, test::RidFor(setup), {ram.begin() + 1, ram.end()}));
   PlugRecorder();
   FillRecorderMemory(setup, memory);
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
@@ -225,7 +226,8 @@ TEST_F(WiringTest, ARetrievalOfCountsOutsideTheCalibrationRangesTestsThemWithThe
   // The warning at the end of the retrieval tells the conversion's counts.
   bool warned = false;
   for (const auto& box : boxes->Presented())
-    if (box.text.find("There are ") == 0 && box.text.find(" measurements outside calibration range") != std::string::npos)
+    if (box.text.find("There are ") == 0 &&
+        box.text.find(" measurements outside calibration range") != std::string::npos)
       warned = true;
   EXPECT_TRUE(warned);
   EXPECT_GE(gOorCountDV, 30) << "every temperature count is above the recorder's range";

@@ -77,8 +77,8 @@ int FakeUsbDevice::stringDescriptor(std::uint8_t index, std::string& out) {
 }
 
 std::size_t FakeUsbDevice::transfersOn(std::uint8_t endpoint) const {
-  return static_cast<std::size_t>(std::count_if(transfers.begin(), transfers.end(),
-                                                [&](const Transfer& t) { return t.endpoint == endpoint; }));
+  return static_cast<std::size_t>(
+      std::count_if(transfers.begin(), transfers.end(), [&](const Transfer& t) { return t.endpoint == endpoint; }));
 }
 
 }  // namespace velmora::sim

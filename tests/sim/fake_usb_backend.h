@@ -13,7 +13,7 @@ namespace velmora::sim {
 // transfer, packets queued for the packet endpoint one per transfer; every
 // transfer is recorded.
 class FakeUsbDevice : public UsbBusDevice {
-public:
+ public:
   static constexpr std::uint8_t kIn1 = 0x81, kOut1 = 0x01, kIn64 = 0x82, kOut64 = 0x02;
 
   struct Transfer {
@@ -63,7 +63,7 @@ public:
 };
 
 class FakeUsbBackend : public UsbBackend {
-public:
+ public:
   std::vector<std::shared_ptr<UsbBusDevice>> devices() override { return {all.begin(), all.end()}; }
   std::vector<std::shared_ptr<FakeUsbDevice>> all;
 };

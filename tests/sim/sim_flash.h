@@ -11,8 +11,8 @@
 namespace velmora::sim {
 
 struct SimFlashFaults {
-  std::atomic<int> badNumberAnswers{0};  // the next answers carry packet number 1
-  std::atomic<int> shortAnswers{0};      // the next answers stop after 100 bytes
+  std::atomic<int> badNumberAnswers{0};       // the next answers carry packet number 1
+  std::atomic<int> shortAnswers{0};           // the next answers stop after 100 bytes
   std::atomic<bool> eraseKeepsBlock0{false};  // block 0 stays used through every erase
   std::atomic<bool> earlyEraseAck{false};     // a total erase sends 'U' before its first unit
 };

@@ -9,7 +9,7 @@
 namespace velmora::sim {
 
 class SimHold {
-public:
+ public:
   // Arms the hold before the recorder's first answer to `command`.
   void BeforeAnswerTo(std::uint8_t command);
   // Arms the hold before the packet after packet `packet` of a memory transfer.
@@ -29,7 +29,7 @@ public:
   // The recorder is going away: nothing holds any more.
   void Shutdown();
 
-private:
+ private:
   enum class Armed { No, Command, Packet };
   bool hold(std::unique_lock<std::mutex>& lock);
 

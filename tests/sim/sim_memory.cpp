@@ -57,8 +57,8 @@ SimPacketFormat SimPacketFormat::Heart(int64_t restartAt, int trailer) {
   return f;
 }
 
-SimPacketFormat SimPacketFormat::Banks(uint32_t firstLen, uint8_t firstNumber, int64_t bank1Bytes,
-                                       int64_t bankBytes, uint8_t bankStartNumber, int trailer) {
+SimPacketFormat SimPacketFormat::Banks(uint32_t firstLen, uint8_t firstNumber, int64_t bank1Bytes, int64_t bankBytes,
+                                       uint8_t bankStartNumber, int trailer) {
   SimPacketFormat f;
   f.firstLen = firstLen;
   f.firstNumber = firstNumber;
@@ -78,9 +78,7 @@ SimPacketFormat SimPacketFormat::Dump() {
 SimMemoryServer::SimMemoryServer(std::vector<uint8_t> memory, SimPacketFormat format)
     : memory_(std::move(memory)), format_(format) {}
 
-int64_t SimMemoryServer::FirstBankPackets() const {
-  return 1 + (format_.bank1Bytes - format_.firstLen + 255) / 256;
-}
+int64_t SimMemoryServer::FirstBankPackets() const { return 1 + (format_.bank1Bytes - format_.firstLen + 255) / 256; }
 
 int64_t SimMemoryServer::PacketOffset(int64_t p) const {
   if (p == 1) return 0;
@@ -144,20 +142,11 @@ std::vector<uint8_t> SimMemoryServer::Send(int64_t p) {
   std::vector<uint8_t> wire = Packet(p);
   const std::size_t len = PacketDataLength(p);
   switch (fault) {
-    case SimFault::None:
-      break;
-    case SimFault::CorruptByte:
-      wire[std::size_t(p + attempt_) % len] ^= 0x01;
-      break;
-    case SimFault::ShortPacket:
-      wire.resize(wire.size() / 2);
-      break;
-    case SimFault::Empty:
-      wire.clear();
-      break;
-    case SimFault::WrongNumber:
-      ++wire[len];
-      break;
+    case SimFault::None: break;
+    case SimFault::CorruptByte: wire[std::size_t(p + attempt_) % len] ^= 0x01; break;
+    case SimFault::ShortPacket: wire.resize(wire.size() / 2); break;
+    case SimFault::Empty: wire.clear(); break;
+    case SimFault::WrongNumber: ++wire[len]; break;
     case SimFault::Stall:
       state_ = State::Stalled;
       wire.clear();

@@ -18,13 +18,13 @@ namespace velmora::sim {
 // 255-byte packet.
 struct SimPacketFormat {
   uint32_t firstLen = 256;
-  uint8_t firstNumber = 0;        // number byte of packet 1 as sent
-  int64_t bank1Bytes = 0;         // 0: no banks
+  uint8_t firstNumber = 0;  // number byte of packet 1 as sent
+  int64_t bank1Bytes = 0;   // 0: no banks
   int64_t bankBytes = 0;
-  uint8_t bankStartNumber = 0;    // number byte of a bank's first packet
-  int64_t restartAt = 0;          // heart memories: packet numbered 0 again (0: none)
-  int trailer = 2;                // 2: chain byte; 3: CRC-16
-  bool rawDump = false;           // command 7 streams the memory without packets
+  uint8_t bankStartNumber = 0;  // number byte of a bank's first packet
+  int64_t restartAt = 0;        // heart memories: packet numbered 0 again (0: none)
+  int trailer = 2;              // 2: chain byte; 3: CRC-16
+  bool rawDump = false;         // command 7 streams the memory without packets
 
   static SimPacketFormat Flat(int trailer);
   static SimPacketFormat Type12(int trailer);

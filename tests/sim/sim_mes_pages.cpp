@@ -13,7 +13,8 @@ constexpr std::size_t kPageData = 256;
 
 }  // namespace
 
-SimMesPages::SimMesPages(std::vector<std::uint8_t> data, int pageCount) : data_(std::move(data)), pageCount_(pageCount) {
+SimMesPages::SimMesPages(std::vector<std::uint8_t> data, int pageCount)
+    : data_(std::move(data)), pageCount_(pageCount) {
   data_.resize(std::size_t(pageCount_) * kPageData, 0);
 }
 

@@ -206,20 +206,13 @@ std::vector<std::uint8_t> SimRecorder::answerFor(std::uint8_t cmd) {
     case kSimCmdIdentity:
       return {model_.typeCode, model_.productionNumber, static_cast<std::uint8_t>(model_.serial & 0xFF),
               static_cast<std::uint8_t>(model_.serial >> 8)};
-    case kSimCmdPcMode:
-      return {2};
-    case kSimCmdRid:
-      return registers_;
-    case kSimCmdRam:
-      return ram_;
-    case kSimCmdReadClock:
-      return clock_;
-    case kSimCmdReadControl:
-      return clockControl_;
-    case kSimCmdReadTrim:
-      return {trim_};
-    default:
-      return {};
+    case kSimCmdPcMode: return {2};
+    case kSimCmdRid: return registers_;
+    case kSimCmdRam: return ram_;
+    case kSimCmdReadClock: return clock_;
+    case kSimCmdReadControl: return clockControl_;
+    case kSimCmdReadTrim: return {trim_};
+    default: return {};
   }
 }
 
@@ -231,20 +224,15 @@ void SimRecorder::store(std::uint8_t cmd, const std::vector<std::uint8_t>& data)
   }
   std::lock_guard lock(mutex_);
   switch (cmd) {
-    case kSimCmdWriteClock:
-      clock_ = data;
-      break;
-    case kSimCmdWriteControl:
-      clockControl_ = data;
-      break;
+    case kSimCmdWriteClock: clock_ = data; break;
+    case kSimCmdWriteControl: clockControl_ = data; break;
     case kSimCmdWriteTrim:
       if (!data.empty()) trim_ = data[0];
       break;
     case kSimCmdSettings:
       if (data.size() == registers_.size()) registers_ = data;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -276,7 +264,8 @@ void SimRecorder::handle(std::uint8_t cmd) {
     }
   }
   if (tag_ && SimSatelliteTag::Handles(cmd)) {
-    tag_->Serve(cmd, [this](int ms) { return next(ms); }, [this](std::vector<std::uint8_t> b) { send(std::move(b)); });
+    tag_->Serve(
+        cmd, [this](int ms) { return next(ms); }, [this](std::vector<std::uint8_t> b) { send(std::move(b)); });
     return;
   }
   if (memory_ && SimMemoryServer::Handles(cmd)) {
@@ -318,11 +307,8 @@ void SimRecorder::handle(std::uint8_t cmd) {
   }
 
   switch (c.form) {
-    case SimForm::Ignore:
-      return;
-    case SimForm::Prompt:
-      send({cmd, kAck});
-      return;
+    case SimForm::Ignore: return;
+    case SimForm::Prompt: send({cmd, kAck}); return;
     case SimForm::NoAck: {
       auto answer = answerFor(cmd);
       answer.insert(answer.begin(), cmd);
@@ -345,9 +331,7 @@ void SimRecorder::handle(std::uint8_t cmd) {
       clearRamOn(cmd, status);
       send({status});
       return;
-    case SimForm::EchoedData:
-      echoedData(cmd, c);
-      return;
+    case SimForm::EchoedData: echoedData(cmd, c); return;
     case SimForm::SubCommand:
       send({cmd});
       if (waitAck()) subCommand(cmd, c);
@@ -356,9 +340,7 @@ void SimRecorder::handle(std::uint8_t cmd) {
       send({cmd});
       if (waitAck()) totalErase(status);
       return;
-    case SimForm::AckedData:
-      ackedData(cmd, c);
-      return;
+    case SimForm::AckedData: ackedData(cmd, c); return;
     case SimForm::BlockUpload:
       send({cmd});
       if (waitAck()) blockUpload();

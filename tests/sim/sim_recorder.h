@@ -38,10 +38,10 @@ enum class SimForm {
 
 struct SimCommand {
   SimForm form = SimForm::Ignore;
-  int dataLength = 0;      // AckedData, EchoedData: bytes the PC sends
-  bool readBack = false;   // AckedData: send each byte back once more after the acknowledge
-  int echoLength = 1;      // EchoedData: copies of each byte sent back
-  bool ackFirst = true;    // EchoedData: the PC acknowledges the command before the data
+  int dataLength = 0;        // AckedData, EchoedData: bytes the PC sends
+  bool readBack = false;     // AckedData: send each byte back once more after the acknowledge
+  int echoLength = 1;        // EchoedData: copies of each byte sent back
+  bool ackFirst = true;      // EchoedData: the PC acknowledges the command before the data
   bool subIsLength = false;  // SubCommand: the sub-command byte counts the text bytes that follow
   bool echoSub = false;      // SubCommand: without a set answer, the sub-command byte and 'U'
 };
@@ -97,13 +97,13 @@ struct SimModel {
 
 // Faults the test can switch on while the recorder runs.
 struct SimFaults {
-  std::atomic<bool> silent{false};           // answers nothing
-  std::atomic<int> refuseCommand{-1};        // status '3' for this command
-  std::atomic<int> corruptEchoOf{-1};        // wrong echo for this command
-  std::atomic<int> corruptDataEchoAt{-1};    // wrong echo of this data byte (1-based) of acked data
-  std::atomic<int> stallAfterBytes{-1};      // stops answering after this many received bytes
-  std::atomic<int> answerDelayMs{0};         // pause before each answer
-  std::atomic<int> corruptBlockCrc{-1};      // wrong CRC for this upload block (0-based)
+  std::atomic<bool> silent{false};         // answers nothing
+  std::atomic<int> refuseCommand{-1};      // status '3' for this command
+  std::atomic<int> corruptEchoOf{-1};      // wrong echo for this command
+  std::atomic<int> corruptDataEchoAt{-1};  // wrong echo of this data byte (1-based) of acked data
+  std::atomic<int> stallAfterBytes{-1};    // stops answering after this many received bytes
+  std::atomic<int> answerDelayMs{0};       // pause before each answer
+  std::atomic<int> corruptBlockCrc{-1};    // wrong CRC for this upload block (0-based)
   // In measurement mode: every command but the test (0) and PC mode (12) is refused with
   // '3' until PC mode is asked for.
   std::atomic<bool> refuseUntilPcMode{false};
@@ -124,7 +124,7 @@ struct SimDataWrite {
 // A recorder on a pseudo-terminal, on its own thread. The program opens
 // DevicePath() with its real serial port.
 class SimRecorder {
-public:
+ public:
   explicit SimRecorder(SimModel model = {});
   ~SimRecorder();
   SimRecorder(const SimRecorder&) = delete;
@@ -175,7 +175,7 @@ public:
   // Bytes that arrived at a line rate other than the model's (heard as noise).
   int BytesAtWrongRate() const { return wrongRateBytes_.load(); }
 
-private:
+ private:
   int next(int timeoutMs);
   void send(std::vector<std::uint8_t> bytes);
   void run();

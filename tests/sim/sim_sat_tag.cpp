@@ -15,17 +15,16 @@ constexpr int kTransferIdleMs = 15000;
 // Commands answered with 'U' alone.
 constexpr std::uint8_t kSimple[] = {35, 42, 45, 46, 48, 62, 65, 66, 69, 71, 72, 74, 75, 79, 90, 94, 96, 130};
 // Commands answered with data after the acknowledge: code, reply length.
-constexpr std::pair<std::uint8_t, int> kReads[] = {{1, 8},   {43, 8},  {47, 3},  {61, 3},   {63, 27},
-                                                   {64, 3},  {84, 33}, {92, 2},  {93, 3},   {97, 1},
-                                                   {99, 39}, {100, 8}, {102, 10}, {105, 9}};
+constexpr std::pair<std::uint8_t, int> kReads[] = {{1, 8},  {43, 8}, {47, 3}, {61, 3},  {63, 27}, {64, 3},   {84, 33},
+                                                   {92, 2}, {93, 3}, {97, 1}, {99, 39}, {100, 8}, {102, 10}, {105, 9}};
 // Acked-data writes: code, data length, read back.
 struct WriteForm {
   std::uint8_t code;
   int length;
   bool readBack;
 };
-constexpr WriteForm kWrites[] = {{18, 1, true}, {82, 15, false}, {87, 76, false}, {98, 39, false},
-                                 {101, 6, false}, {103, 1, false}};
+constexpr WriteForm kWrites[] = {{18, 1, true},   {82, 15, false}, {87, 76, false},
+                                 {98, 39, false}, {101, 6, false}, {103, 1, false}};
 constexpr std::uint8_t kBuffers[] = {50, 52, 53, 54, 55, 56, 140};
 
 template <std::size_t N>
@@ -103,8 +102,7 @@ void SimSatelliteTag::Serve(std::uint8_t c, const Next& next, const Send& send) 
   for (const WriteForm& w : kWrites)
     if (w.code == c) return write(c, w.length, w.readBack, next, send);
   switch (c) {
-    case 49:
-      return upload(next, send);
+    case 49: return upload(next, send);
     case 91: {
       send({c});
       if (next(kWaitMs) != kAck) return;
@@ -118,8 +116,7 @@ void SimSatelliteTag::Serve(std::uint8_t c, const Next& next, const Send& send) 
       if (next(kWaitMs) != kAck) return;
       send({startChipStatus});
       return;
-    default:
-      break;
+    default: break;
   }
   std::vector<std::uint8_t> answer;
   {

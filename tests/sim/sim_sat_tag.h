@@ -29,8 +29,8 @@ class SimSatelliteTag {
 
   // What the tag answers. Change these before the program talks to the tag, or under lock().
   std::array<std::uint8_t, 3> powerOnStatus{0x55, 0x01, 0x02};
-  std::array<std::uint8_t, 3> flashStatus{0x55, 0x00, 0x00};   // after the program is copied to the chip
-  std::array<std::uint8_t, 3> resetStatus{0x00, 0x00, 0x00};   // after a software reset
+  std::array<std::uint8_t, 3> flashStatus{0x55, 0x00, 0x00};  // after the program is copied to the chip
+  std::array<std::uint8_t, 3> resetStatus{0x00, 0x00, 0x00};  // after a software reset
   std::array<std::uint8_t, 3> intRegister{0x01, 0x02, 0x00};
   std::array<std::uint8_t, 3> rxFilterMode{0x05, 0x06, 0x07};
   std::array<std::uint8_t, 2> burnStatus{0x12, 0xAB};

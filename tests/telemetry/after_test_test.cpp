@@ -30,12 +30,21 @@ TEST(GeneralNumberText, RoundsToSignificantDigitsAndChoosesTheNotation) {
     const char* text;
   };
   const Case cases[] = {
-      {12.3456, 5, 0, "12.346"}, {0.00001234, 5, 0, "1.234E-5"}, {0.0437, 1, 0, "0.04"}, {12, 1, 4, "1E0001"},
-      {12, 1, 1, "1E1"},         {0, 5, 0, "0"},                 {-0.5, 5, 0, "-0.5"},  {120, 5, 0, "120"},
+      {12.3456, 5, 0, "12.346"},
+      {0.00001234, 5, 0, "1.234E-5"},
+      {0.0437, 1, 0, "0.04"},
+      {12, 1, 4, "1E0001"},
+      {12, 1, 1, "1E1"},
+      {0, 5, 0, "0"},
+      {-0.5, 5, 0, "-0.5"},
+      {120, 5, 0, "120"},
       {0.0001234, 5, 0, "0.0001234"},  // exponent -3 is still fixed
       {123456, 5, 0, "1.2346E5"},      // more digits than the precision: scientific
-      {1.11e-5, 1, 4, "1E-0005"},      {35, 15, 0, "35"},     {24.777, 15, 0, "24.777"}, {-83, 5, 0, "-83"},
-      {2.5e-7, 5, 9, "2.5E-7"},        // X above 4 counts as 0
+      {1.11e-5, 1, 4, "1E-0005"},
+      {35, 15, 0, "35"},
+      {24.777, 15, 0, "24.777"},
+      {-83, 5, 0, "-83"},
+      {2.5e-7, 5, 9, "2.5E-7"},  // X above 4 counts as 0
   };
   for (const Case& c : cases) EXPECT_EQ(GeneralNumberText(c.value, c.p, c.x), c.text) << c.value;
   EXPECT_EQ(GeneralNumberText(12.3456, 5, 0, ','), "12,346");
@@ -61,9 +70,11 @@ TEST(AfterTest, TransmitterReportTellsMissingRowsFromTrueZeroReadings) {
   // 45.6 mbar of 90 bar is 0.0507 %; 24.777 °C against 0 is 24777 m°C.
   const std::string expected = "Filename: " + (dir.path() / "A1.SPT").string() +
                                "\r\n\r\nMeasurement referance values\r\n"
-                               "Temp    (\xB0" "C): 24.777  taken at 2026-12-14 11:15:00\r\n"
+                               "Temp    (\xB0"
+                               "C): 24.777  taken at 2026-12-14 11:15:00\r\n"
                                "Press  (Bar): 13      taken at 2026-12-14 11:27:00\r\n"
-                               "Logger       Td(m\xB0" "C)    Pd(mBar)    %FS\r\n" +
+                               "Logger       Td(m\xB0"
+                               "C)    Pd(mBar)    %FS\r\n" +
                                std::string(39, '-') + "\r\n" +
                                "T101         35         45.6        0.05       \r\n"
                                "T102         24777      ---         ---        \r\n";
@@ -81,8 +92,7 @@ TEST(AfterTest, TransmitterReportTellsMissingRowsFromTrueZeroReadings) {
 
 TEST(AfterTest, TiltCellsFollowTicksZeroReferencesAndTheFullScaleExponent) {
   test::TempDir dir;
-  WriteText(dir / "R7.DAT", std::string(kDataHeader) +
-                                "1\t2026-12-14 11:15:00\t24.777\t13.00001\t-80.5\t3.25\t4\r\n");
+  WriteText(dir / "R7.DAT", std::string(kDataHeader) + "1\t2026-12-14 11:15:00\t24.777\t13.00001\t-80.5\t3.25\t4\r\n");
   const TDateTime t = At(11, 15);
   AfterTestReference ref{{{24.777, t}, {13, t}, {0, t}, {3, t}, {4.5, t}}, {true, true, true, true, false}, 0.09};
   ASSERT_EQ(RunAfterTest(TiltAfterTestMember(), "B", ref, dir.path(), Fs()), 1);

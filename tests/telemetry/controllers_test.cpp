@@ -54,11 +54,15 @@ struct RecordingView : TelemetryView {
 
 // What the workers report, kept under a lock; tests wait for a count to be reached.
 struct RecordingSink : TelemetrySink, PacketForwarder {
-  void WorkerLine(std::string line) override { Push([&] { workerLines.push_back(line); }); }
+  void WorkerLine(std::string line) override {
+    Push([&] { workerLines.push_back(line); });
+  }
   void PacketShown(std::string line, std::string statistics) override {
     Push([&] { shown.push_back(line), lastStatistics = statistics; });
   }
-  void LiveRowAdded(LiveRow row, bool refresh) override { Push([&] { rows.push_back(row), refreshes += refresh; }); }
+  void LiveRowAdded(LiveRow row, bool refresh) override {
+    Push([&] { rows.push_back(row), refreshes += refresh; });
+  }
   void Forward(uint32_t tag, std::span<const uint8_t, 6> packet) override {
     Push([&] { forwarded.push_back({tag, Packet{packet[0], packet[1], packet[2], packet[3], packet[4], packet[5]}}); });
   }
@@ -286,7 +290,8 @@ TEST_F(ReceiverController, SingleByteStreamCarriesNoBytesOfTheEarlierPacket) {
   ASSERT_GE(sent.size(), 4u);
   EXPECT_EQ(Bytes(sent.end() - 4, sent.end()), (Bytes{0, 0, 2, 0x55}));
   unit.recorder.Stream({0xE2, 0x01});
-  ASSERT_TRUE(unit.sink.WaitRows(2)) << ::testing::PrintToString(unit.sink.workerLines) << ::testing::PrintToString(unit.view.log);
+  ASSERT_TRUE(unit.sink.WaitRows(2)) << ::testing::PrintToString(unit.sink.workerLines)
+                                     << ::testing::PrintToString(unit.view.log);
   rx.Stop();
   const auto rxd = FileLines(unit.dir / "test.RXD");
   ASSERT_EQ(rxd.size(), 3u);

@@ -66,11 +66,10 @@ struct SequenceCase {
 
 TEST(PacketStatistics, MatSequenceChecksIdsAndTheWrap) {
   const SequenceCase cases[] = {
-      {{5, 6, 6, 7}, 0},      // a repeated ID is accepted
-      {{5, 7}, 1},            // one missing
-      {{16383, 0}, 0},        // the 14-bit counter wrapped
-      {{16383, 1}, 0},
-      {{9, 1}, 0},            // the transmitter restarted
+      {{5, 6, 6, 7}, 0},               // a repeated ID is accepted
+      {{5, 7}, 1},                     // one missing
+      {{16383, 0}, 0},                 // the 14-bit counter wrapped
+      {{16383, 1}, 0},   {{9, 1}, 0},  // the transmitter restarted
       {{9, 4}, 1},
   };
   for (const SequenceCase& k : cases) {
@@ -159,8 +158,8 @@ TEST(PollPeriod, PacketTimeAndPollWait) {
   // 700 + 1700 µs: 2.4 × 46 + 0.7 = 111.1 ms.
   EXPECT_EQ(PacketTimeMs(700, 1700), 111);
   EXPECT_EQ(PollWaitMs(700, 1700, 100, 30.4), 181);
-  EXPECT_EQ(PollWaitMs(0, 0, 0, 1.0), 0);       // interval 0 polls back to back
-  EXPECT_LT(PollWaitMs(0, 0, 100, 250.0), 0);   // a slow exchange: the next poll at once
+  EXPECT_EQ(PollWaitMs(0, 0, 0, 1.0), 0);      // interval 0 polls back to back
+  EXPECT_LT(PollWaitMs(0, 0, 100, 250.0), 0);  // a slow exchange: the next poll at once
   EXPECT_DOUBLE_EQ(ExpectedPacketIntervalDays(100, 700, 1700), 211.1 / 86400000.0);
   EXPECT_DOUBLE_EQ(ExpectedPacketIntervalDays(100, 0, 0), 100.7 / 86400000.0);
 }

@@ -130,7 +130,8 @@ void TActivityForm::CellEdited(int row, int column) {
       levels_[size_t(row - 2)] = double(value);
   }
   // Text that is not a whole number is dropped: the grid shows the list again.
-  QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { Refresh(); }, Qt::QueuedConnection);
 }
 
 void TActivityForm::CellClicked(int row, int column) {

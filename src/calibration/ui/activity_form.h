@@ -13,8 +13,8 @@ namespace velmora {
 // What the activity dialog edits.
 struct ActivitySettings {
   TActivityCategory levels;
-  uint16_t limit = 30;      // EAL in mg
-  bool correction = true;   // AvgEA and MaxEA correction
+  uint16_t limit = 30;     // EAL in mg
+  bool correction = true;  // AvgEA and MaxEA correction
 };
 
 // "Activity Reconvert Definition": the activity levels, the EAL and the correction switch.

@@ -108,8 +108,8 @@ TDCompassForm::TDCompassForm(QWidget* parent)
   layout->addWidget(CB3);
   layout->addWidget(CorrCompPR);
   layout->addWidget(GroupBox1);
-  for (QWidget* w : {static_cast<QWidget*>(CorComp), static_cast<QWidget*>(BigTiltLast),
-                     static_cast<QWidget*>(BigGvectorLast)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(CorComp), static_cast<QWidget*>(BigTiltLast), static_cast<QWidget*>(BigGvectorLast)})
     layout->addWidget(w);
   layout->addLayout(buttons);
 

@@ -19,7 +19,7 @@ struct CompassSettings {
   double offset = 0;  // heading offset in degrees; negative subtracts
   bool newRange = false, newRangeAtRetrieve = false;
   std::array<uint16_t, 6> range = {1500, 2500, 1500, 2500, 15000, 17000};  // U, V, W min and max
-  uint16_t boundary = 0;  // round-off angle, 0..45
+  uint16_t boundary = 0;                                                   // round-off angle, 0..45
   bool tiltCorrection = true, lastOnBigTilt = false, lastOnBigAcceleration = false;
   bool pitchRollOn = false;
   int32_t pitch = 0, roll = 0;
@@ -29,8 +29,8 @@ struct CompassSettings {
 struct CompassContext {
   int type = 10;
   int firmware = 1;
-  std::array<uint16_t, 6> statistics{};                                  // U, V, W min and max
-  std::array<uint16_t, 4> calibrationXY = {1263, 2738, 1260, 2721};      // X, Y min and max
+  std::array<uint16_t, 6> statistics{};                              // U, V, W min and max
+  std::array<uint16_t, 4> calibrationXY = {1263, 2738, 1260, 2721};  // X, Y min and max
   std::array<uint16_t, 6> calibrationUVW = {16000, 16768, 16000, 16768, 16000, 16768};
 };
 

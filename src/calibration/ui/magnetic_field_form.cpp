@@ -56,7 +56,8 @@ TPosForm::TPosForm(QWidget* parent)
       Magnetic(new QGroupBox(QStringLiteral("Magnetic filed"))),
       UsePOS(new QCheckBox),
       UserOn(new QCheckBox(QStringLiteral("Use the New Magnetic Field Vector Reference (nT) "))),
-      TcorrMag(new QCheckBox(QStringLiteral("Use Temperature to correct Magnetic values, on all three axis U,V and W"))),
+      TcorrMag(
+          new QCheckBox(QStringLiteral("Use Temperature to correct Magnetic values, on all three axis U,V and W"))),
       recValLabel(new QLabel),
       MagReference(Spin(20000, 65535)),
       OKBtn(new QPushButton(QStringLiteral("OK"))),

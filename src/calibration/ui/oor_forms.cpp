@@ -132,14 +132,13 @@ void TDefTOORForm::Confirm() {
   accept();
 }
 
-bool TDefTOORForm::Execute(OorLimitEdit& e, OorDialogKind kind, const OorDialogContext& c,
-                           const OorSettings& limits) {
+bool TDefTOORForm::Execute(OorLimitEdit& e, OorDialogKind kind, const OorDialogContext& c, const OorSettings& limits) {
   kind_ = kind;
   context_ = c;
   limits_ = &limits;
   const bool twoAxis = kind == OorDialogKind::TwoAxis;
   const bool compass = twoAxis && c.type == 10;
-  setWindowTitle(!twoAxis ? QStringLiteral("Set Out Of Range (OOR) Parameters")
+  setWindowTitle(!twoAxis  ? QStringLiteral("Set Out Of Range (OOR) Parameters")
                  : compass ? QStringLiteral("Compass OOR´s")
                            : QStringLiteral("Pitch & Roll OOR´s"));
   for (std::size_t i = 0; i < kOorRowCount; ++i) rows[i].panel->setVisible(HasRow(kind, OorRow(i)));
@@ -170,12 +169,12 @@ bool TDefTOORForm::Execute(OorLimitEdit& e, OorDialogKind kind, const OorDialogC
 
 TDEfOorCorrForm::TDEfOorCorrForm(QWidget* parent)
     : TMasterForm(parent),
-      DVRG(new TRadioGroup(QStringLiteral("DV-Correction"), {QStringLiteral("No Correction"),
-                                                             QStringLiteral("Last Value"),
-                                                             QStringLiteral("Max/Min DV-limits")})),
-      UVRG(new TRadioGroup(QStringLiteral("UV-Correction"), {QStringLiteral("No Correction"),
-                                                             QStringLiteral("Last Value"),
-                                                             QStringLiteral("Max/Min UV-limits")})),
+      DVRG(new TRadioGroup(
+          QStringLiteral("DV-Correction"),
+          {QStringLiteral("No Correction"), QStringLiteral("Last Value"), QStringLiteral("Max/Min DV-limits")})),
+      UVRG(new TRadioGroup(
+          QStringLiteral("UV-Correction"),
+          {QStringLiteral("No Correction"), QStringLiteral("Last Value"), QStringLiteral("Max/Min UV-limits")})),
       OKBtn(new QPushButton(QStringLiteral("OK"))),
       CancelBtn(new QPushButton(QStringLiteral("Cancel"))) {
   setObjectName(QStringLiteral("DEfOorCorrForm"));

@@ -73,9 +73,9 @@ TDRForm::TDRForm(QWidget* parent)
       SkipInvalidMeasurementsChk(new QCheckBox(QStringLiteral("Skip invalid measurements"))),
       CalSekCorrectChk(new QCheckBox(QStringLiteral("Enable time shift correction"))),
       LCND(new QLabel),
-      TOCR_box(new TRadioGroup(QStringLiteral("Temp. correction outside temp. calibration range"),
-                               {QStringLiteral("Normal correction"), QStringLiteral("Limit correction"),
-                                QStringLiteral("No correction")})),
+      TOCR_box(new TRadioGroup(
+          QStringLiteral("Temp. correction outside temp. calibration range"),
+          {QStringLiteral("Normal correction"), QStringLiteral("Limit correction"), QStringLiteral("No correction")})),
       CommentBox(new QLineEdit) {
   setObjectName(QStringLiteral("DRForm"));
   setWindowTitle(QStringLiteral("Data Reconvert Definition "));
@@ -142,9 +142,9 @@ TDRForm::TDRForm(QWidget* parent)
   OKBtn->setDefault(true);
 
   auto* layout = new QVBoxLayout(content());
-  for (QWidget* w : std::initializer_list<QWidget*>{STBox, IBox, RDdefBox, CCBox, OorGb, LineBox, TOCR_box,
-                                                    RemoveFutureChbox, EnableBinZeroCorrChBox,
-                                                    SkipInvalidMeasurementsChk, CalSekCorrectChk})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{STBox, IBox, RDdefBox, CCBox, OorGb, LineBox, TOCR_box, RemoveFutureChbox,
+                                       EnableBinZeroCorrChBox, SkipInvalidMeasurementsChk, CalSekCorrectChk})
     layout->addWidget(w);
   layout->addLayout(comment);
   layout->addLayout(buttons);
@@ -185,8 +185,8 @@ void TDRForm::ShowLinearAdjustment(bool on) {
   ShowAndEnable(LCND, on);
 }
 
-bool TDRForm::Execute(ReconversionDefinition& d, const ReconversionContext& c, const MidStart& midStart,
-                      TDateTime now, std::vector<DefinitionFault>& faults) {
+bool TDRForm::Execute(ReconversionDefinition& d, const ReconversionContext& c, const MidStart& midStart, TDateTime now,
+                      std::vector<DefinitionFault>& faults) {
   // The dialog works on a copy: Cancel, or an entry refused after OK, leaves `d` as it was.
   ReconversionDefinition w = d;
   PrepareReconversionDefinition(w, c);
@@ -228,8 +228,7 @@ bool TDRForm::Execute(ReconversionDefinition& d, const ReconversionContext& c, c
     if (midStart) midStart(w.gReconStartDate, w.gReconStartTime);
     ShowStart(w.gReconStartDate, w.gReconStartTime);
   });
-  connect(PrevBt, &QPushButton::clicked, this,
-          [this, &w] { ShowStart(w.gLastReconStartDate, w.gLastReconStartTime); });
+  connect(PrevBt, &QPushButton::clicked, this, [this, &w] { ShowStart(w.gLastReconStartDate, w.gLastReconStartTime); });
 
   const bool confirmed = ShowModal() == QDialog::Accepted;
   disconnect(MidBt, nullptr, this, nullptr);
@@ -259,10 +258,10 @@ bool TDRForm::Execute(ReconversionDefinition& d, const ReconversionContext& c, c
     const TimeParts t = DecodeTime(start);
     char shown[16];
     std::snprintf(shown, sizeof shown, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-    faults.push_back({"Start time correction",
-                      std::string("The Start time was in the future\rThe start time was changed to currenttime - 2min\r") +
-                          shown,
-                      false});
+    faults.push_back(
+        {"Start time correction",
+         std::string("The Start time was in the future\rThe start time was changed to currenttime - 2min\r") + shown,
+         false});
   }
   w.gReconStartTime = start;
   w.gLastReconStartDate = w.gReconStartDate;

@@ -27,8 +27,8 @@ class TDRForm : public TMasterForm {
   // Shows `d` prepared for the recorder and stores it on OK. Cancel, or a refused time adjustment
   // (its messages in `faults`, and false), leaves `d` as it was; a corrected start adds an
   // information to `faults`. `now` is the computer's time.
-  bool Execute(ReconversionDefinition& d, const ReconversionContext& c, const MidStart& midStart,
-               TDateTime now, std::vector<DefinitionFault>& faults);
+  bool Execute(ReconversionDefinition& d, const ReconversionContext& c, const MidStart& midStart, TDateTime now,
+               std::vector<DefinitionFault>& faults);
 
   QGroupBox *STBox, *IBox, *RDdefBox, *CCBox, *OorGb, *LineBox, *LMGBox;
   QDateEdit* DatePicker;

@@ -28,8 +28,7 @@ TSelectPreviousDatForm::TSelectPreviousDatForm(QWidget* parent)
   buttons->addWidget(okBtn_);
   buttons->addWidget(cancelBtn_);
   layout->addLayout(buttons);
-  connect(datFiles_, &QComboBox::currentIndexChanged, this,
-          [this](int index) { okBtn_->setEnabled(index >= 0); });
+  connect(datFiles_, &QComboBox::currentIndexChanged, this, [this](int index) { okBtn_->setEnabled(index >= 0); });
   connect(okBtn_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -24,7 +24,7 @@ struct TiltSettings {
 
 // Where the range buttons take their values from.
 struct TiltRangeSources {
-  std::array<uint16_t, 6> statistics{};   // last conversion: X, Y, Z min and max
+  std::array<uint16_t, 6> statistics{};  // last conversion: X, Y, Z min and max
   std::array<uint16_t, 6> calibration = {1263, 2738, 1260, 2721, 1260, 2721};
 };
 
@@ -37,9 +37,9 @@ class TTiltForm : public TMasterForm {
 
   QGroupBox *ZeroBox, *OGB, *GroupBox1;
   QCheckBox *Aadj, *CB2, *NewOr, *CB3, *K90Option, *SwapXZ, *QuiescentOptionChb, *DisablePitchLimitChk;
-  std::array<TRadioGroup*, 3> ad;         // Xad, Yad, Zad
-  std::array<QDoubleSpinBox*, 3> ov;      // XOV, YOV, ZOV
-  std::array<QSpinBox*, 6> rangeFields;   // X_min, X_max, Y_min, Y_max, Z_min, Z_max
+  std::array<TRadioGroup*, 3> ad;        // Xad, Yad, Zad
+  std::array<QDoubleSpinBox*, 3> ov;     // XOV, YOV, ZOV
+  std::array<QSpinBox*, 6> rangeFields;  // X_min, X_max, Y_min, Y_max, Z_min, Z_max
   QSpinBox* TiltBoundarySpn;
   QPushButton *LPbtn, *RIDbtn, *CURbtn, *OKBtn, *CancelBtn;
   QLabel* RangeError;

@@ -75,9 +75,10 @@ void TUnitsLCFrame::SetValues(const TUnitsLC& v) {
 }
 
 TUnitsPRFrame::TUnitsPRFrame(QWidget* parent)
-    : TUnitFrame(QStringLiteral("Compass definition"),
-                 {QStringLiteral("4 point compass"), QStringLiteral("8 point compass"), QStringLiteral("16 point compass")},
-                 QStringLiteral("Number of decimals:  (0-1)"), 1, parent),
+    : TUnitFrame(
+          QStringLiteral("Compass definition"),
+          {QStringLiteral("4 point compass"), QStringLiteral("8 point compass"), QStringLiteral("16 point compass")},
+          QStringLiteral("Number of decimals:  (0-1)"), 1, parent),
       Label4(new QLabel),
       Label5(new QLabel) {
   auto* layout = static_cast<QVBoxLayout*>(this->layout());

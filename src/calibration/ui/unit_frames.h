@@ -115,7 +115,7 @@ struct UnitSettings {
 struct UnitFramesShown {
   bool temperature = true, pasteurisation = false, pressure = false, innerTemperature = false, light = false,
        loadCell = false, compass = false, salinity = false;  // salinity: also conductivity and sound velocity
-  bool pressureBarAndPsiOnly = false;  // the edition offers no depth units
+  bool pressureBarAndPsiOnly = false;                        // the edition offers no depth units
 };
 
 class TUnitSettingsForm : public TMasterForm {

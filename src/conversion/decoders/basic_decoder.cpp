@@ -5,7 +5,7 @@ namespace velmora {
 namespace {
 
 class BasicDecoder : public RecordDecoder {
-public:
+ public:
   void Decode(PassIo& io) override {
     TemperatureSteps& steps = io.steps;
     io.Next(true);

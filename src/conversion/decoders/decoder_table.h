@@ -11,7 +11,7 @@ namespace velmora {
 
 // A conversion kind whose decoder this build does not have yet.
 class UnsupportedKindError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 

@@ -13,7 +13,7 @@ namespace velmora {
 namespace {
 
 class DefaultDecoder : public RecordDecoder {
-public:
+ public:
   void Decode(PassIo& io) override {
     if (io.primSec.firstChannelOnly && !inBurst_) return WriteTwoTemperatures(io);
     if (io.primSec.secondChannelOnly && !inBurst_) return WriteTwoPressures(io);
@@ -53,7 +53,7 @@ public:
     WriteTpRows(io, msOffset);
   }
 
-private:
+ private:
   void WriteTpRows(PassIo& io, int msOffset) {
     FormulaContext& ctx = io.ctx;
     const ConversionSettings& s = ctx.settings;
@@ -62,10 +62,9 @@ private:
     const TemperatureChannel& t = io.steps.t1;
     const uint16_t pressCount = io.counts.DefaultPressCount;
     const long double ref = GetTemperatureReference(ctx, t.sample.Reference, io.gMeasNr, s.gUseFreeze);
-    const TTemperatureCorrectPressure p =
-        TemperatureCorrectPressure(ctx, pressCount, ctx.cal.gPressCalTemp, ref, io.steps.gTempDvOor1,
-                                   ctx.cal.gCalTempRef, ctx.cal.gCalPres, io.job.isReconvert,
-                                   io.job.offsetAdjustPress, oor.OOR_Press);
+    const TTemperatureCorrectPressure p = TemperatureCorrectPressure(
+        ctx, pressCount, ctx.cal.gPressCalTemp, ref, io.steps.gTempDvOor1, ctx.cal.gCalTempRef, ctx.cal.gCalPres,
+        io.job.isReconvert, io.job.offsetAdjustPress, oor.OOR_Press);
     const std::string pu = io.PuText(p.PECo2, t.sample.Celsius);
     if (io.reader.gRecordHasData && io.InRange()) {
       const OorLineStamp stamp = io.Stamp();
@@ -134,13 +133,14 @@ private:
     int i = 0;
     for (uint16_t count : {io.counts.PressCount, io.counts.PressCount2}) {
       io.Next(true);
-      if (i == 0) changed = io.clock.gSlotChanged;
-      else CountSecondMeasurement(io.clock, changed);
+      if (i == 0)
+        changed = io.clock.gSlotChanged;
+      else
+        CountSecondMeasurement(io.clock, changed);
       const long double ref = GetTemperatureReference(ctx, steps.t1.sample.Reference, io.gMeasNr, s.gUseFreeze);
       const TTemperatureCorrectPressure p =
           TemperatureCorrectPressure(ctx, count, ctx.cal.gPressCalTemp, ref, steps.gTempDvOor1, ctx.cal.gCalTempRef,
-                                     ctx.cal.gCalPres, io.job.isReconvert, io.job.offsetAdjustPress,
-                                     io.oor.OOR_Press);
+                                     ctx.cal.gCalPres, io.job.isReconvert, io.job.offsetAdjustPress, io.oor.OOR_Press);
       io.WritePressure(count, p, io.PuText(p.PECo2, steps.t1.sample.Celsius));
       ++i;
     }

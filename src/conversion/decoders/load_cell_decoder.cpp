@@ -8,7 +8,7 @@ namespace velmora {
 namespace {
 
 class LoadCellDecoder : public RecordDecoder {
-public:
+ public:
   void Decode(PassIo& io) override {
     const ConversionJob& job = io.job;
     // The load counts are not assembled by the pass: the high count is the first measurement.

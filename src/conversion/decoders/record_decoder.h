@@ -17,7 +17,7 @@ struct OorSummaryChannels {
 // record into measurements: rows, data lines, out-of-range lines and statistics. A decoder
 // lives for one pass, so its state starts afresh with every pass.
 class RecordDecoder {
-public:
+ public:
   virtual ~RecordDecoder() = default;
   // Once, after the pass has opened its files and set its clock.
   virtual void SetUp(PassIo& io) {}

@@ -6,16 +6,16 @@ namespace velmora {
 namespace {
 
 class SubType2Decoder : public RecordDecoder {
-public:
+ public:
   void Decode(PassIo& io) override {
     const FormulaContext& ctx = io.ctx;
     const ConversionSettings& s = ctx.settings;
     const long double tcPc = s.gTempCorPonly ? s.gJustPTref : ctx.cal.gPressCalTemp;
     for (uint16_t count : {io.counts.PressCount, io.counts.PressCount2}) {
       const long double ref = GetTemperatureReference(io.ctx, tcPc, io.gMeasNr, s.gUseFreeze);
-      const TTemperatureCorrectPressure p = TemperatureCorrectPressure(
-          io.ctx, count, ctx.cal.gPressCalTemp, ref, false, ctx.cal.gCalTempRef, ctx.cal.gCalPres,
-          io.job.isReconvert, io.job.offsetAdjustPress, io.oor.OOR_Press);
+      const TTemperatureCorrectPressure p =
+          TemperatureCorrectPressure(io.ctx, count, ctx.cal.gPressCalTemp, ref, false, ctx.cal.gCalTempRef,
+                                     ctx.cal.gCalPres, io.job.isReconvert, io.job.offsetAdjustPress, io.oor.OOR_Press);
       io.Next(true);
       if (io.InRange()) {
         io.oorLog.WriteOorPressLines(io.Stamp(), p.POOR_DV, p.POOR_UV, io.oor.OOR_Press.DV.TcSt,

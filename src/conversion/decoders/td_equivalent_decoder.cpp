@@ -5,7 +5,7 @@ namespace velmora {
 namespace {
 
 class TdEquivalentDecoder : public RecordDecoder {
-public:
+ public:
   void Decode(PassIo& io) override {
     io.Next(true);
     io.WriteTemperature(io.steps.t1, {});

@@ -13,21 +13,21 @@ namespace {
 
 // The store that writes the compensated samples, common to both record layouts.
 class TiCompensatedDecoder : public RecordDecoder {
-public:
+ public:
   void SetUp(PassIo& io) override {
     const TiCorrectedStore::Outputs outputs{io.rows, &io.oorLog, &io.btdBuffer, io.fieldSep};
-    store_ = std::make_unique<TiCorrectedStore>(io.clock, io.result.statistics, io.oor, io.job.range,
-                                                io.ctx.settings.gUnitBarCorrection,
-                                                io.job.recorder.serialNumber, outputs);
+    store_ =
+        std::make_unique<TiCorrectedStore>(io.clock, io.result.statistics, io.oor, io.job.range,
+                                           io.ctx.settings.gUnitBarCorrection, io.job.recorder.serialNumber, outputs);
   }
 
-protected:
+ protected:
   std::unique_ptr<TiCorrectedStore> store_;
 };
 
 // The pass reads the three records itself; their echo is written after the decoder, once.
 class TiCorrectedDecoder : public TiCompensatedDecoder {
-public:
+ public:
   void Decode(PassIo& io) override {
     TiCorrectedChannel first, second;
     TDadReader& reader = io.reader;
@@ -50,7 +50,7 @@ public:
 // Firmware version 1: the first of the three records (two temperatures) is read and its first
 // temperature converted by the pass; the decoder reads the pressures and the inner temperatures.
 class TiVersion1Decoder : public TiCompensatedDecoder {
-public:
+ public:
   void Decode(PassIo& io) override {
     TDadReader& reader = io.reader;
     io.dac.FinishDacFirstBlock();
@@ -67,7 +67,7 @@ public:
     StoreSample(io, steps.t2, steps.gTempDvOor2, p2, ti2, true);
   }
 
-private:
+ private:
   void StoreSample(PassIo& io, const TemperatureChannel& t, bool tempDvOor, uint16_t rawP, uint16_t rawTi,
                    bool second) {
     FormulaContext& ctx = io.ctx;
@@ -80,13 +80,13 @@ private:
     ch.temperatureDvCode = t.dvCode;
     TTiCorrectedSample& sample = ch.sample;
     const bool useReference = job.isReconvert && ctx.recorder.HasPressureChannel && s.gPressTcorOn;
-    sample.TiDisplay = InnerTemperatureFromCounts(ctx, rawTi, ctx.cal.gCalTi, job.linearCorrectionTi,
-                                                  job.offsetAdjustTi, useReference, io.oor.OOR_Ti, sample.TiDvCode,
-                                                  sample.TiUvCode, sample.TiReference);
+    sample.TiDisplay =
+        InnerTemperatureFromCounts(ctx, rawTi, ctx.cal.gCalTi, job.linearCorrectionTi, job.offsetAdjustTi, useReference,
+                                   io.oor.OOR_Ti, sample.TiDvCode, sample.TiUvCode, sample.TiReference);
     const long double ref = GetTemperatureReference(ctx, sample.TiReference, io.gMeasNr, s.gUseFreeze);
-    sample.Pressure = TemperatureCorrectPressure(ctx, rawP, ctx.cal.gPressCalTemp, ref, tempDvOor,
-                                                 ctx.cal.gCalTempRef, ctx.cal.gCalPres, job.isReconvert,
-                                                 job.offsetAdjustPress, io.oor.OOR_Press);
+    sample.Pressure =
+        TemperatureCorrectPressure(ctx, rawP, ctx.cal.gPressCalTemp, ref, tempDvOor, ctx.cal.gCalTempRef,
+                                   ctx.cal.gCalPres, job.isReconvert, job.offsetAdjustPress, io.oor.OOR_Press);
     sample.TemperatureDisplay = t.sample.Display;
     sample.TemperatureCelsius = t.sample.Celsius;
     sample.TemperatureUvCode = t.uvCode;

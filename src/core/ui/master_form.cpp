@@ -6,8 +6,7 @@
 
 namespace velmora {
 
-TMasterForm::TMasterForm(QWidget* parent)
-    : QDialog(parent), scroll_(new QScrollArea(this)), content_(new QWidget) {
+TMasterForm::TMasterForm(QWidget* parent) : QDialog(parent), scroll_(new QScrollArea(this)), content_(new QWidget) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   scroll_->setFrameShape(QFrame::NoFrame);

@@ -21,9 +21,9 @@ TNewRecForm::TNewRecForm(QWidget* parent)
       Button1(new QPushButton(QStringLiteral("OK"))),
       Button2(new QPushButton(QStringLiteral("Cancel"))) {
   setObjectName(QStringLiteral("NewRecForm"));
-  setWindowTitle(QString::fromUtf8(ApplicationName(gApplicationType).data(),
-                                   qsizetype(ApplicationName(gApplicationType).size())) +
-                 QStringLiteral(" - Select Recorder Type"));
+  setWindowTitle(
+      QString::fromUtf8(ApplicationName(gApplicationType).data(), qsizetype(ApplicationName(gApplicationType).size())) +
+      QStringLiteral(" - Select Recorder Type"));
   RecorderCombo->setObjectName(QStringLiteral("RecorderCombo"));
   RecorderCombo->setMinimumWidth(220);
   auto* layout = new QVBoxLayout(content());

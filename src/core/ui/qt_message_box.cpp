@@ -52,7 +52,8 @@ int QtMessageBox::Present(const MessageBoxRequest& request) {
 }
 
 void QtMessageBox::WakeGuiThread() {
-  QMetaObject::invokeMethod(this, [this] { DeliverPending(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { DeliverPending(); }, Qt::QueuedConnection);
 }
 
 }  // namespace velmora

@@ -27,9 +27,8 @@ TActiveSeriesListForm::TActiveSeriesListForm(QWidget* parent) : TMasterForm(pare
   PopupMenu->addAction(QStringLiteral("Invert"), this, &TActiveSeriesListForm::Invert);
   connect(ChartListBox1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu->exec(ChartListBox1->viewport()->mapToGlobal(at)); });
-  connect(ChartListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-    Switch(ChartListBox1->row(item), item->checkState() == Qt::Checked);
-  });
+  connect(ChartListBox1, &QListWidget::itemChanged, this,
+          [this](QListWidgetItem* item) { Switch(ChartListBox1->row(item), item->checkState() == Qt::Checked); });
   LockColumnsChk = new QCheckBox(QStringLiteral("Only show active table columns"), content());
   LockColumnsChk->setObjectName(QStringLiteral("LockColumnsChk"));
   layout->addWidget(LockColumnsChk);

@@ -156,12 +156,14 @@ void TAxisSettingsDlg::CheckLimits(bool minimum) {
 }
 
 void TAxisSettingsDlg::ChangeMinClick() {
-  MinLabel->setText(inputBox(QStringLiteral("Axis Minimum"), QStringLiteral("Enter new minimum value:"), MinLabel->text()));
+  MinLabel->setText(
+      inputBox(QStringLiteral("Axis Minimum"), QStringLiteral("Enter new minimum value:"), MinLabel->text()));
   CheckLimits(true);
 }
 
 void TAxisSettingsDlg::ChangeMaxClick() {
-  MaxLabel->setText(inputBox(QStringLiteral("Axis Maximum"), QStringLiteral("Enter new maximum value:"), MaxLabel->text()));
+  MaxLabel->setText(
+      inputBox(QStringLiteral("Axis Maximum"), QStringLiteral("Enter new maximum value:"), MaxLabel->text()));
   CheckLimits(false);
 }
 

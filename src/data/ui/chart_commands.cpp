@@ -113,8 +113,8 @@ void TDataChartFrame::SaveWindowDataClick() {
     const std::string savedAt = DateTimeFormat("ddddd tt", settings_).Format(LocalNow());
     SaveWindowData(source, chosen, RowNumbers(*data_, VisibleRows()), savedAt);
     if (!inOwnWindow_)
-      dialogs_.showMessage(QStringLiteral("Save data in window to %1:  OK")
-                               .arg(QString::fromStdString(source.extension().string())));
+      dialogs_.showMessage(
+          QStringLiteral("Save data in window to %1:  OK").arg(QString::fromStdString(source.extension().string())));
   } catch (const DataFileError& e) {
     dialogs_.showMessage(QString::fromStdString(e.what()));
   }
@@ -122,9 +122,9 @@ void TDataChartFrame::SaveWindowDataClick() {
 
 void TDataChartFrame::CsvExportClick() {
   const fs::path source = data_->FilePath();
-  const std::string chosen = dialogs_.chooseSaveFile(QStringLiteral("Export data to CSV file"),
-                                                     DefaultCsvName(source).string(),
-                                                     QStringLiteral("Excel Workbook (*.xlsx);;CSV file (*.csv)"), 1);
+  const std::string chosen =
+      dialogs_.chooseSaveFile(QStringLiteral("Export data to CSV file"), DefaultCsvName(source).string(),
+                              QStringLiteral("Excel Workbook (*.xlsx);;CSV file (*.csv)"), 1);
   if (chosen.empty()) return;
   try {
     ExportWindowCsv(source, chosen, RowNumbers(*data_, VisibleRows()), FHeader);

@@ -18,8 +18,8 @@
 
 namespace velmora {
 
-void TDataChartFrame::AddDialogCommands(const std::function<QAction*(const char*, const QString&, const QString&,
-                                                                       void (TDataChartFrame::*)())>& add) {
+void TDataChartFrame::AddDialogCommands(
+    const std::function<QAction*(const char*, const QString&, const QString&, void (TDataChartFrame::*)())>& add) {
   dialogs_.showTemplates = [](TGMTChartTemplates& dialog) { dialog.ShowModal(); };
   dialogs_.showSeriesList = [](TActiveSeriesListForm& dialog) { return dialog.ShowModal(); };
   dialogs_.showAxisSettings = [](TAxisSettingsDlg& dialog) { return dialog.ShowModal(); };
@@ -48,8 +48,10 @@ void TDataChartFrame::SeriesBtnClick() {
       const int column = i + DataTableModel::kFirstDataColumn;
       table_->setColumnWidth(column, active || !onlyActive ? FColumnWitdh[static_cast<size_t>(i)] : 0);
     }
-    if (tableMode_ == TableMode::Full) ApplyTableWidth(TableWidth());
-    else if (tableMode_ == TableMode::Partial) ApplyTableWidth(std::min(userTableWidth_, TableWidth()));
+    if (tableMode_ == TableMode::Full)
+      ApplyTableWidth(TableWidth());
+    else if (tableMode_ == TableMode::Partial)
+      ApplyTableWidth(std::min(userTableWidth_, TableWidth()));
   }
   ArrangeCustomAxes();
   Redraw();
@@ -79,12 +81,16 @@ void TDataChartFrame::DataChartClickAxis(QCPAxis* axis) {
   dialog.ShowDialog(settings);
   if (dialogs_.showAxisSettings(dialog) == QDialog::Accepted) {
     const AxisSettings r = dialog.Result();
-    if (isDateTime) BottomAxisPreFix = r.title.toStdString();
-    else axis->setLabel(r.title);
+    if (isDateTime)
+      BottomAxisPreFix = r.title.toStdString();
+    else
+      axis->setLabel(r.title);
     SetScale(axis, {r.automatic, r.autoMin, r.autoMax, r.min, r.max});
     if (r.automatic) {
-      if (isDateTime) RescaleBottomToData();
-      else FitVerticalAxesToVisibleData();
+      if (isDateTime)
+        RescaleBottomToData();
+      else
+        FitVerticalAxesToVisibleData();
     }
   }
   // The time-axis title and labels follow at the next drawing.

@@ -63,13 +63,18 @@ QWidget* TChartEditor::BuildSeriesPage() {
   for (size_t i = 0; i < look_.series.size(); ++i) {
     const SeriesLook& s = look_.series[i];
     const int r = static_cast<int>(i) + 1;
-    SeriesRow row{new QLineEdit(QString::fromStdString(s.title), page), new QPushButton(page),
-                  new QDoubleSpinBox(page), new QComboBox(page), new QCheckBox(page), new QComboBox(page)};
+    SeriesRow row{new QLineEdit(QString::fromStdString(s.title), page),
+                  new QPushButton(page),
+                  new QDoubleSpinBox(page),
+                  new QComboBox(page),
+                  new QCheckBox(page),
+                  new QComboBox(page)};
     SetColour(row.colour, s.color);
     row.colour->setFixedWidth(40);
     connect(row.colour, &QPushButton::clicked, this, [this, button = row.colour] {
       const uint32_t rgb = ColourOf(button);
-      const QColor chosen = QColorDialog::getColor(QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF), this);
+      const QColor chosen =
+          QColorDialog::getColor(QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF), this);
       if (chosen.isValid()) SetColour(button, static_cast<uint32_t>(chosen.rgb() & 0xFFFFFF));
     });
     row.width->setRange(0, 10);

@@ -74,8 +74,15 @@ ChartLook TDataChartFrame::TemplateLook() const {
   look.bottomGrid = chart_->xAxis->grid()->visible();
   auto axisLook = [this](const QCPAxis* a) {
     const AxisScale scale = ScaleOf(a);
-    return AxisLook{a->label().toStdString(), ToRgb(a->basePen().color()), a->rangeReversed(), a->grid()->visible(),
-                    scale.automatic, scale.autoMin, scale.autoMax, scale.min, scale.max};
+    return AxisLook{a->label().toStdString(),
+                    ToRgb(a->basePen().color()),
+                    a->rangeReversed(),
+                    a->grid()->visible(),
+                    scale.automatic,
+                    scale.autoMin,
+                    scale.autoMax,
+                    scale.min,
+                    scale.max};
   };
   look.bottom = axisLook(chart_->xAxis);
   for (const QCPAxis* a : customAxes_) look.axes.push_back(axisLook(a));
@@ -105,7 +112,8 @@ void TDataChartFrame::ApplyLook(const ChartLook& look) {
   // The time axis's title is built from the prefix and the dates shown.
   applyAxis(chart_->xAxis, look.bottom, false);
   bottomAuto_ = look.bottom.automatic;
-  for (size_t k = 0; k < std::min(look.axes.size(), customAxes_.size()); ++k) applyAxis(customAxes_[k], look.axes[k], true);
+  for (size_t k = 0; k < std::min(look.axes.size(), customAxes_.size()); ++k)
+    applyAxis(customAxes_[k], look.axes[k], true);
   for (size_t i = 0; i < std::min(look.series.size(), series_.size()); ++i) {
     const SeriesLook& l = look.series[i];
     SeriesPlottable* s = series_[i];

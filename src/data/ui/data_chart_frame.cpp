@@ -30,7 +30,7 @@
 namespace velmora {
 namespace {
 
-constexpr int kAxisGap = 20;         // between two stacked axes
+constexpr int kAxisGap = 20;          // between two stacked axes
 constexpr int kFirstAxisOffset = 10;  // from the plot's right edge to the first axis
 constexpr int kAxisEndOffset = 5;     // pixels left free above and below the data
 constexpr int kCursorGrab = 5;        // pixels either side of the cursor that grab it
@@ -230,8 +230,8 @@ void TDataChartFrame::BuildToolBar() {
 
   verticalPopup_ = new QMenu(this);
   auto* verticalGroup = new QActionGroup(verticalPopup_);
-  const std::pair<const char*, int> verticalItems[] = {{"Off", 0},  {"Auto", 6},  {"Minute", 1}, {"Hour", 2},
-                                                       {"Day", 3},  {"Week", 4},  {"Month", 5},  {"Year", 7}};
+  const std::pair<const char*, int> verticalItems[] = {{"Off", 0}, {"Auto", 6}, {"Minute", 1}, {"Hour", 2},
+                                                       {"Day", 3}, {"Week", 4}, {"Month", 5},  {"Year", 7}};
   for (auto [text, tag] : verticalItems) {
     QAction* a = verticalPopup_->addAction(QString::fromLatin1(text));
     a->setCheckable(true);
@@ -271,7 +271,8 @@ void TDataChartFrame::BuildToolBar() {
                             [this] { SetTableMode(TableMode::Full); });
   tableUserBtn_ = addButton(QStringLiteral("Partial"), QStringLiteral("Partial table display"),
                             [this] { SetTableMode(TableMode::Partial); });
-  tableHideBtn_ = addButton(QStringLiteral("Hide"), QStringLiteral("Hide table"), [this] { SetTableMode(TableMode::Hidden); });
+  tableHideBtn_ =
+      addButton(QStringLiteral("Hide"), QStringLiteral("Hide table"), [this] { SetTableMode(TableMode::Hidden); });
   tableUserBtn_->setEnabled(false);
 }
 
@@ -509,14 +510,18 @@ QString TDataChartFrame::AverageText() const { return aveLabel_->text(); }
 // --- the zoom history's view of the axes ---------------------------------------------------
 
 AxisRange TDataChartFrame::GetRange(Axis axis) const {
-  const QCPAxis* a = axis == Axis::Left ? chart_->yAxis : axis == Axis::Right ? chart_->yAxis2
-                   : axis == Axis::Bottom ? chart_->xAxis : chart_->xAxis2;
+  const QCPAxis* a = axis == Axis::Left     ? chart_->yAxis
+                     : axis == Axis::Right  ? chart_->yAxis2
+                     : axis == Axis::Bottom ? chart_->xAxis
+                                            : chart_->xAxis2;
   return {a->range().lower, a->range().upper};
 }
 
 void TDataChartFrame::SetRange(Axis axis, AxisRange range) {
-  QCPAxis* a = axis == Axis::Left ? chart_->yAxis : axis == Axis::Right ? chart_->yAxis2
-             : axis == Axis::Bottom ? chart_->xAxis : chart_->xAxis2;
+  QCPAxis* a = axis == Axis::Left     ? chart_->yAxis
+               : axis == Axis::Right  ? chart_->yAxis2
+               : axis == Axis::Bottom ? chart_->xAxis
+                                      : chart_->xAxis2;
   a->setRange(range.min, range.max);
   if (axis == Axis::Bottom) bottomAuto_ = false;
 }
@@ -566,8 +571,10 @@ void TDataChartFrame::ZoomToPixels(const QRect& rect) {
   UpdateZoomButtons();
   if (cursorIndex_ >= 0) {
     const double x = CursorX();
-    if (x < bottom.lower || x > bottom.upper) RecentreCursor();
-    else MoveCursorToX(x);
+    if (x < bottom.lower || x > bottom.upper)
+      RecentreCursor();
+    else
+      MoveCursorToX(x);
   }
   cursorOn_ = true;
   UpdateStatistics();
@@ -739,15 +746,9 @@ void TDataChartFrame::FitTablePanel() {
 void TDataChartFrame::SetTableMode(TableMode mode) {
   tableMode_ = mode;
   switch (mode) {
-    case TableMode::Full:
-      ApplyTableWidth(TableWidth());
-      break;
-    case TableMode::Partial:
-      ApplyTableWidth(std::min(userTableWidth_, TableWidth()));
-      break;
-    case TableMode::Hidden:
-      ApplyTableWidth(1);
-      break;
+    case TableMode::Full: ApplyTableWidth(TableWidth()); break;
+    case TableMode::Partial: ApplyTableWidth(std::min(userTableWidth_, TableWidth())); break;
+    case TableMode::Hidden: ApplyTableWidth(1); break;
   }
   tableFullBtn_->setEnabled(mode != TableMode::Full);
   tableUserBtn_->setEnabled(mode != TableMode::Partial);
@@ -837,9 +838,7 @@ void TDataChartFrame::ChartMouseMove(QMouseEvent* event) {
       MoveCursorToX(chart_->xAxis->pixelToCoord(event->pos().x()));
       chart_->replot(QCustomPlot::rpQueuedReplot);
       break;
-    case Drag::Zoom:
-      rubberBand_->setGeometry(QRect(dragStart_, event->pos()).normalized());
-      break;
+    case Drag::Zoom: rubberBand_->setGeometry(QRect(dragStart_, event->pos()).normalized()); break;
     case Drag::Pan: {
       const double perPixel = (panStartMax_ - panStartMin_) / std::max(1, chart_->axisRect()->width());
       const double shift = -(event->pos().x() - dragStart_.x()) * perPixel;
@@ -848,8 +847,7 @@ void TDataChartFrame::ChartMouseMove(QMouseEvent* event) {
       chart_->replot(QCustomPlot::rpQueuedReplot);
       break;
     }
-    case Drag::None:
-      break;
+    case Drag::None: break;
   }
 }
 

@@ -121,8 +121,7 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   // File choosers and messages of the tool bar's commands; tests answer them without a dialog.
   struct Dialogs {
     // The chosen file, empty when cancelled; `filter` is the index of the filter selected first.
-    std::function<std::string(const QString& caption, const std::string& suggested, const QString& filters,
-                              int filter)>
+    std::function<std::string(const QString& caption, const std::string& suggested, const QString& filters, int filter)>
         chooseSaveFile;
     std::function<void(const QString& text)> showMessage;
     // Shows the filled histogram window (modal).
@@ -203,8 +202,8 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   void BuildLayout();
   void BuildToolBar();
   void AddCommandButtons();
-  void AddDialogCommands(const std::function<QAction*(const char*, const QString&, const QString&,
-                                                      void (TDataChartFrame::*)())>& add);
+  void AddDialogCommands(
+      const std::function<QAction*(const char*, const QString&, const QString&, void (TDataChartFrame::*)())>& add);
   void CreateSeries();
   void CreateAxes();
   void SetupSeries();

@@ -16,7 +16,8 @@ const QString kMarker = QStringLiteral("\u25B6");
 }  // namespace
 
 QColor ToQColor(uint32_t color) {
-  return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF), static_cast<int>((color >> 16) & 0xFF));
+  return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                static_cast<int>((color >> 16) & 0xFF));
 }
 
 QColor TableTint(uint32_t color) {
@@ -94,7 +95,8 @@ int DataTableModel::columnCount(const QModelIndex& parent) const {
 QString DataTableModel::ColumnCaption(int column) const {
   if (column == 1) return QStringLiteral("Number");
   if (column == 2) return QStringLiteral("Time");
-  if (column >= kFirstDataColumn) return QString::fromStdString(series_[static_cast<size_t>(column - kFirstDataColumn)].columnCaption);
+  if (column >= kFirstDataColumn)
+    return QString::fromStdString(series_[static_cast<size_t>(column - kFirstDataColumn)].columnCaption);
   return {};
 }
 
@@ -102,26 +104,26 @@ QString DataTableModel::CellText(int row, int column) const {
   if (column == 0) return row == current_ ? kMarker : QString();
   if (row >= rows_) return QStringLiteral("N/A");
   if (column == 1) return QString::number(data_.MeasurementNumber(row));
-  if (column == 2) return QString::fromStdString(FormatDateTime("ddddd tt", data_.XValues()[static_cast<size_t>(row)], settings_));
+  if (column == 2)
+    return QString::fromStdString(FormatDateTime("ddddd tt", data_.XValues()[static_cast<size_t>(row)], settings_));
   const int series = column - kFirstDataColumn;
   if (data_.IsNull(series, row)) return {};
   return QString::fromStdString(FormatDecimals(data_.YValues(series)[static_cast<size_t>(row)],
-                                               series_[static_cast<size_t>(series)].decimals, settings_.decimalSeparator));
+                                               series_[static_cast<size_t>(series)].decimals,
+                                               settings_.decimalSeparator));
 }
 
 QVariant DataTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   switch (role) {
-    case Qt::DisplayRole:
-      return CellText(first_ + index.row(), index.column());
+    case Qt::DisplayRole: return CellText(first_ + index.row(), index.column());
     case Qt::TextAlignmentRole:
       return index.column() == 0 ? QVariant(Qt::AlignCenter) : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
       if (index.column() >= kFirstDataColumn && first_ + index.row() < rows_)
         return tints_[static_cast<size_t>(index.column() - kFirstDataColumn)];
       return {};
-    default:
-      return {};
+    default: return {};
   }
 }
 

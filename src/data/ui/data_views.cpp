@@ -47,7 +47,8 @@ void CloseEarlierWait(TMF& wait) {
   if (!wait.isVisible()) return;
   QElapsedTimer timer;
   timer.start();
-  while (timer.elapsed() < kWaitBeforeReuseMs && wait.isVisible()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  while (timer.elapsed() < kWaitBeforeReuseMs && wait.isVisible())
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
   wait.ExecuteClose();
 }
 
@@ -55,8 +56,10 @@ void CloseEarlierWait(TMF& wait) {
 
 void LoadTableText(const std::string& textFileName, bool suppressMessages) {
   if (suppressMessages) return;
-  if (Exists(textFileName)) TTabularTextForm::OpenTextFile(textFileName);
-  else ShowMessageBox("", textFileName + " does not exist.", MB_ICONERROR);
+  if (Exists(textFileName))
+    TTabularTextForm::OpenTextFile(textFileName);
+  else
+    ShowMessageBox("", textFileName + " does not exist.", MB_ICONERROR);
 }
 
 int AnnouncedRowCount(const std::string& path) {
@@ -97,7 +100,8 @@ TTabularGraphForm* ViewDataLegacy(const std::string& dataFileName, int kind, Dat
     throw;
   }
   env.progress = earlier;
-  TTabularGraphForm* form = TTabularGraphForm::OpenGraphFile(std::make_unique<TDataChartData>(std::move(data)), extension == "HAT");
+  TTabularGraphForm* form =
+      TTabularGraphForm::OpenGraphFile(std::make_unique<TDataChartData>(std::move(data)), extension == "HAT");
   wait.ExecuteClose();
   return form;
 }

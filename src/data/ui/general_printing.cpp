@@ -75,8 +75,8 @@ void DrawGeneralPrinting(QPrinter& printer, const GeneralPrintData& data, const 
     painter.setFont(memoFont);
     const int count = page == 1 ? firstPage : laterPage;
     for (int i = 0; i < count && line < lines.size(); ++i, ++line)
-      painter.drawText(rect(0.8, top + i * lineHeight, 7.1, lineHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs,
-                       lines[line]);
+      painter.drawText(rect(0.8, top + i * lineHeight, 7.1, lineHeight),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, lines[line]);
   }
 }
 

@@ -65,8 +65,8 @@ void DrawHistogramReport(QPagedPaintDevice& device, const HistogramReportData& d
   p.NextBand(0.6);
   p.Text(0.3, 0, 6.8, data.fileName, 12);
   p.Text(0.3, 0.3, 6.8, data.timeRange, 12);
-  p.Text(0.3, 0.6, 6.8, QStringLiteral("Measurements: ") + data.dataRangeFrom + QStringLiteral(" to ") + data.dataRangeTo,
-         12);
+  p.Text(0.3, 0.6, 6.8,
+         QStringLiteral("Measurements: ") + data.dataRangeFrom + QStringLiteral(" to ") + data.dataRangeTo, 12);
   p.NextBand(0.9);
   p.Pixmap(0.2, 0.2, 6.1, 3.6, data.histoChart);
   p.NextBand(4.6);
@@ -78,7 +78,8 @@ void DrawHistogramReport(QPagedPaintDevice& device, const HistogramReportData& d
   static constexpr double kColumns[3][2] = {{0.3, 2.2}, {2.5, 2.3}, {4.8, 2.3}};
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col)
-      p.Text(kColumns[col][0], 0.3 * row, kColumns[col][1], data.labels.value(QString::fromLatin1(kGrid[row][col])), 12);
+      p.Text(kColumns[col][0], 0.3 * row, kColumns[col][1], data.labels.value(QString::fromLatin1(kGrid[row][col])),
+             12);
 }
 
 }  // namespace velmora

@@ -13,13 +13,13 @@ namespace velmora {
 struct HistogramReportData {
   QString appTitle;
   QImage appIcon;
-  QString fileName;        // "File name: ..."
-  QString timeRange;       // "Time range: ... to ..."
-  QString dataRangeFrom;   // 1-based point numbers
+  QString fileName;       // "File name: ..."
+  QString timeRange;      // "Time range: ... to ..."
+  QString dataRangeFrom;  // 1-based point numbers
   QString dataRangeTo;
   QMap<QString, QString> labels;  // "MinLabel" .. "VarianceLabel": the statistics texts
   QPixmap histoChart;
-  QString printedAt;       // date and time of printing
+  QString printedAt;  // date and time of printing
 };
 
 // Sets a printer to the report's page: US Letter, portrait, no margins of the device's own.

@@ -282,7 +282,9 @@ void THistogramDialog1::SetupChart() {
 }
 
 void THistogramDialog1::UpdateVisualStatistics() {
-  auto set = [this](const char* name, const QString& text) { findChild<QLabel*>(QString::fromLatin1(name))->setText(text); };
+  auto set = [this](const char* name, const QString& text) {
+    findChild<QLabel*>(QString::fromLatin1(name))->setText(text);
+  };
   set("MaxLabel", "Max: " + Format(stats_.max));
   set("MinLabel", "Min: " + Format(stats_.min));
   set("RangeLabel", "Range: " + Format(stats_.range));

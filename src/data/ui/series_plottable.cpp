@@ -54,12 +54,13 @@ void SeriesPlottable::draw(QCPPainter* painter) {
   QCPAxis* value = mValueAxis.data();
   if (!key || !value || view_.count == 0) return;
   const QCPRange range = key->range();
-  const int columns = std::max(1, static_cast<int>(std::abs(key->coordToPixel(range.upper) - key->coordToPixel(range.lower))));
+  const int columns =
+      std::max(1, static_cast<int>(std::abs(key->coordToPixel(range.upper) - key->coordToPixel(range.lower))));
   DecimateLine(view_, summary_, range.lower, range.upper, columns, line_);
   pixels_.resize(static_cast<qsizetype>(line_.size()));
   for (size_t i = 0; i < line_.size(); ++i)
-    pixels_[static_cast<qsizetype>(i)] = QPointF(ClampPixel(key->coordToPixel(line_[i].x)),
-                                                 ClampPixel(value->coordToPixel(line_[i].y)));
+    pixels_[static_cast<qsizetype>(i)] =
+        QPointF(ClampPixel(key->coordToPixel(line_[i].x)), ClampPixel(value->coordToPixel(line_[i].y)));
   applyDefaultAntialiasingHint(painter);
   painter->setPen(mPen);
   painter->setBrush(Qt::NoBrush);

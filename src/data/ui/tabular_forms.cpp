@@ -55,8 +55,10 @@ class TPrintableForm : public QWidget, public IPrintable {
 void SetTabularWindowHost(WindowHost host) { Host() = std::move(host); }
 
 void ShowInHost(QWidget* window) {
-  if (Host()) Host()(window);
-  else window->show();
+  if (Host())
+    Host()(window);
+  else
+    window->show();
 }
 
 void HostTabularWindowsIn(QMdiArea* area) {
@@ -129,12 +131,14 @@ void TList::Remove(const std::string& key) {
 }
 
 TList& gTextFormList() {
-  static TList list([](const std::string& key, TList& owner) -> TTabularForm* { return new TTabularTextForm(key, owner); });
+  static TList list(
+      [](const std::string& key, TList& owner) -> TTabularForm* { return new TTabularTextForm(key, owner); });
   return list;
 }
 
 TList& gGraphFormList() {
-  static TList list([](const std::string& key, TList& owner) -> TTabularForm* { return new TTabularGraphForm(key, owner); });
+  static TList list(
+      [](const std::string& key, TList& owner) -> TTabularForm* { return new TTabularGraphForm(key, owner); });
   return list;
 }
 
@@ -186,7 +190,8 @@ void TTabularForm::AddPage(const std::string& path, QWidget* page) {
 void TTabularForm::PageControl1Change() {
   const int index = PageControl1->currentIndex();
   if (index < 0 || static_cast<size_t>(index) >= FFilePaths.size()) return;
-  setWindowTitle(QString::fromStdString(FileWindowCaption(GetType().toStdString(), FFilePaths[static_cast<size_t>(index)])));
+  setWindowTitle(
+      QString::fromStdString(FileWindowCaption(GetType().toStdString(), FFilePaths[static_cast<size_t>(index)])));
   PageActivated(PageControl1->widget(index));
 }
 
@@ -227,7 +232,8 @@ void TTabularTextForm::AddFile(const std::string& path) {
   QFile file(QString::fromStdString(path));
   if (file.open(QIODevice::ReadOnly)) {
     const QByteArray bytes = file.readAll();
-    const std::string text = platform::FromCrLf(platform::Cp1252ToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+    const std::string text = platform::FromCrLf(
+        platform::Cp1252ToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
     memo->setPlainText(QString::fromStdString(text));
   }
   memo->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -241,7 +247,9 @@ void TTabularTextForm::AddFile(const std::string& path) {
   AddPage(path, memo);
 }
 
-QPlainTextEdit* TTabularTextForm::Memo(int page) const { return qobject_cast<QPlainTextEdit*>(PageControl()->widget(page)); }
+QPlainTextEdit* TTabularTextForm::Memo(int page) const {
+  return qobject_cast<QPlainTextEdit*>(PageControl()->widget(page));
+}
 
 void TTabularTextForm::GetInfo(QString& caption, QString& text) const {
   const int page = ActivePage();
@@ -289,7 +297,9 @@ void TTabularGraphForm::AddFile(std::unique_ptr<ChartData> data, bool isHatFile)
   FitIntoHost(*this);
 }
 
-TDataChartFrame* TTabularGraphForm::Frame(int page) const { return qobject_cast<TDataChartFrame*>(PageControl()->widget(page)); }
+TDataChartFrame* TTabularGraphForm::Frame(int page) const {
+  return qobject_cast<TDataChartFrame*>(PageControl()->widget(page));
+}
 
 void TTabularGraphForm::PageActivated(QWidget* page) {
   if (auto* frame = qobject_cast<TDataChartFrame*>(page)) frame->FormActivate();

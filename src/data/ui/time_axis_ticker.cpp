@@ -27,7 +27,8 @@ QString TimeAxisTicker::getTickLabel(double tick, const QLocale&, QChar, int) {
 
 QVector<double> TimeAxisTicker::createTickVector(double tickStep, const QCPRange& range) {
   QVector<double> ticks;
-  const bool months = step_.exactDateTime && (step_.stepDays == 30 || step_.stepDays == 365) && tickStep == step_.stepDays;
+  const bool months =
+      step_.exactDateTime && (step_.stepDays == 30 || step_.stepDays == 365) && tickStep == step_.stepDays;
   if (!months) {
     const double first = std::floor(range.lower / tickStep) * tickStep;
     for (double t = first; t <= range.upper + tickStep; t += tickStep) ticks.append(t);

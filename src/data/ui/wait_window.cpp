@@ -31,7 +31,8 @@ QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top) {
 
 }  // namespace
 
-TMF::TMF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TMF::TMF(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setWindowTitle(QString::fromLatin1(kWaitCaption));
   setFixedSize(kWidth, kHeight);
   setAutoFillBackground(true);
@@ -68,8 +69,10 @@ TMF::TMF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint 
 
 template <typename Step>
 void TMF::OnGuiThread(Step step) {
-  if (QThread::currentThread() == thread()) step();
-  else QMetaObject::invokeMethod(this, step, Qt::QueuedConnection);
+  if (QThread::currentThread() == thread())
+    step();
+  else
+    QMetaObject::invokeMethod(this, step, Qt::QueuedConnection);
 }
 
 void TMF::ExecuteShowConMes(const std::string& caption) {
@@ -80,16 +83,24 @@ void TMF::ExecuteShowConMes(const std::string& caption) {
   OnGuiThread([this] { ShowConMes(); });
 }
 
-void TMF::ExecuteCloseMes() { OnGuiThread([this] { CloseMes(); }); }
-void TMF::ExecuteShowLoadMes() { OnGuiThread([this] { ShowLoadMes(); }); }
+void TMF::ExecuteCloseMes() {
+  OnGuiThread([this] { CloseMes(); });
+}
+void TMF::ExecuteShowLoadMes() {
+  OnGuiThread([this] { ShowLoadMes(); });
+}
 
 void TMF::ExecuteUpdLine(int line) {
   FLine = line;
   OnGuiThread([this] { UpdLine(); });
 }
 
-void TMF::ExecuteShowInitDBinMF() { OnGuiThread([this] { InitDB->show(); }); }
-void TMF::ExecuteClose() { OnGuiThread([this] { close(); }); }
+void TMF::ExecuteShowInitDBinMF() {
+  OnGuiThread([this] { InitDB->show(); });
+}
+void TMF::ExecuteClose() {
+  OnGuiThread([this] { close(); });
+}
 
 void TMF::ShowConMes() {
   ProgressBar1->setRange(0, std::max(0, FNumberOfMeasurements.load()));
@@ -150,8 +161,10 @@ void TMF::Place() {
   const int captionWidth = ConMes->isHidden() ? 0 : ConMes->x() + ConMes->width() + kMargin;
   setFixedSize(std::max(kWidth, captionWidth), kHeight);
   QRect area;
-  if (owner_ && owner_->isVisible()) area = owner_->geometry();
-  else if (const QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
+  if (owner_ && owner_->isVisible())
+    area = owner_->geometry();
+  else if (const QScreen* screen = QGuiApplication::primaryScreen())
+    area = screen->availableGeometry();
   if (area.isValid()) move(area.center() - QPoint(width() / 2, height() / 2));
 }
 

@@ -55,9 +55,7 @@ int TWindowedTable::CurrentRow() const {
   return current.isValid() && model_ ? model_->WindowFirst() + current.row() : -1;
 }
 
-int TWindowedTable::TopRow() const {
-  return model_ ? model_->WindowFirst() + view_->verticalScrollBar()->value() : 0;
-}
+int TWindowedTable::TopRow() const { return model_ ? model_->WindowFirst() + view_->verticalScrollBar()->value() : 0; }
 
 void TWindowedTable::UpdateBar() {
   const bool windowed = model_ && model_->Windowed();
@@ -106,7 +104,8 @@ void TWindowedTable::ViewScrolled(int value) {
   if (moving_ || !model_ || !model_->Windowed()) return;
   const int top = model_->WindowFirst() + value;
   const bool nearStart = value < kEdgeRows && model_->WindowFirst() > 0;
-  const bool nearEnd = value > model_->rowCount() - kEdgeRows && model_->WindowFirst() + model_->rowCount() < model_->TotalRows();
+  const bool nearEnd =
+      value > model_->rowCount() - kEdgeRows && model_->WindowFirst() + model_->rowCount() < model_->TotalRows();
   if (nearStart || nearEnd) Recentre(top);
   const QSignalBlocker block(bar_);
   bar_->setValue(top);

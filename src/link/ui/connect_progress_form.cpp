@@ -44,19 +44,23 @@ void TF10Form::reject() {
 }
 
 void TF10Form::addLine(std::string text) {
-  QMetaObject::invokeMethod(this, [this, line = Q(text)] { AppendLine(line); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, line = Q(text)] { AppendLine(line); }, Qt::QueuedConnection);
 }
 
 void TF10Form::replaceLastLine(std::string text) {
-  QMetaObject::invokeMethod(this, [this, line = Q(text)] { ReplaceLastLine(line); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, line = Q(text)] { ReplaceLastLine(line); }, Qt::QueuedConnection);
 }
 
 void TF10Form::enableCancel(bool on) {
-  QMetaObject::invokeMethod(this, [this, on] { STbtn->setEnabled(on); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, on] { STbtn->setEnabled(on); }, Qt::QueuedConnection);
 }
 
 void TF10Form::finished(int modalResult) {
-  QMetaObject::invokeMethod(this, [this, modalResult] { done(modalResult); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, modalResult] { done(modalResult); }, Qt::QueuedConnection);
 }
 
 QStringList TF10Form::Lines() const {

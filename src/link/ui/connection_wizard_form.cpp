@@ -230,7 +230,8 @@ void TForm1::ActionsShtShow() {
   MemoryLbl->setText(QStringLiteral("Memory Used: %1%").arg(r.memoryPercent));
   MemoryBar->setToolTip(MemoryLbl->text());
   const bool sleeping = r.pssm != 0;
-  const QString mode = sleeping ? QStringLiteral("Recorder was in sleep mode") : QStringLiteral("Recorder was in measurement mode");
+  const QString mode =
+      sleeping ? QStringLiteral("Recorder was in sleep mode") : QStringLiteral("Recorder was in measurement mode");
   RecorderMode->setText(mode);
   RecorderMode->setToolTip(mode);
   LogMemo->appendPlainText(mode);

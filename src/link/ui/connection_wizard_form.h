@@ -26,10 +26,10 @@ struct WizardRecorderInfo {
   std::string recorderName;
   int batteryPerMille = 0;  // the connection's battery estimate, 0..1000
   int memoryPercent = 0;
-  int pssm = 0;             // register 45: 0 measuring
-  int status = 7;           // register 47
-  bool porFault = false;    // the power-down test found a fault
-  bool portPowered = false; // powered from the port lines
+  int pssm = 0;              // register 45: 0 measuring
+  int status = 7;            // register 47
+  bool porFault = false;     // the power-down test found a fault
+  bool portPowered = false;  // powered from the port lines
   int sequence = 0;
 };
 

@@ -8,7 +8,9 @@ namespace velmora {
 namespace {
 
 // A line break inside a text would split it over two lines and shift every line number after it.
-QString OneLine(QString line) { return line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')); }
+QString OneLine(QString line) {
+  return line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
 
 }  // namespace
 

@@ -33,8 +33,11 @@ QLabel* Value(const char* name, const char* text, QWidget* parent) {
 }  // namespace
 
 TRDform::TRDform(TDelay& waiter, QWidget* parent)
-    : TMasterForm(parent), RDG(new ProgressLines), RDCancelBtn(new QPushButton(QStringLiteral("Cancel data retrieval "))),
-      RDProgress(new QProgressBar), waiter_(waiter) {
+    : TMasterForm(parent),
+      RDG(new ProgressLines),
+      RDCancelBtn(new QPushButton(QStringLiteral("Cancel data retrieval "))),
+      RDProgress(new QProgressBar),
+      waiter_(waiter) {
   setObjectName(QStringLiteral("RDform"));
   setWindowTitle(QStringLiteral("Retrieve Data from Recorder"));
   QWidget* c = content();
@@ -46,9 +49,9 @@ TRDform::TRDform(TDelay& waiter, QWidget* parent)
   RDCancelBtn->setAutoDefault(false);
   RDCancelBtn->setDefault(false);
 
-  L3 = Caption("Packs received:", c), L1 = Caption("Bytes received:", c), L4 = Caption("of", c),
-  L2 = Caption("of", c), L5 = Caption("Resent packs:", c), L6 = Caption("Time (min:sec):", c),
-  L7 = Caption("of", c), L8 = Caption("Receive errors:", c);
+  L3 = Caption("Packs received:", c), L1 = Caption("Bytes received:", c), L4 = Caption("of", c), L2 = Caption("of", c),
+  L5 = Caption("Resent packs:", c), L6 = Caption("Time (min:sec):", c), L7 = Caption("of", c),
+  L8 = Caption("Receive errors:", c);
   ResentPacksTxt = Value("ResentPacksTxt", "Resent", c), RErrorsTxt = Value("RErrorsTxt", "Resent", c);
   TpacksTxt = Value("TpacksTxt", "T-packs", c), TTimetxt = Value("TTimetxt", "T-Time", c);
   TByteTxt = Value("TByteTxt", "T-Byte", c), RByteTxt = Value("RByteTxt", "R-Byte", c);
@@ -59,8 +62,11 @@ TRDform::TRDform(TDelay& waiter, QWidget* parent)
   stats->setHorizontalSpacing(12);
   const struct {
     QLabel *caption, *value, *of, *total;
-  } rows[] = {{L1, RByteTxt, L2, TByteTxt},   {L3, RPacksTxt, L4, TpacksTxt}, {L5, ResentPacksTxt, nullptr, nullptr},
-              {L6, RTimeTxt, L7, TTimetxt},   {L8, RErrorsTxt, nullptr, nullptr}};
+  } rows[] = {{L1, RByteTxt, L2, TByteTxt},
+              {L3, RPacksTxt, L4, TpacksTxt},
+              {L5, ResentPacksTxt, nullptr, nullptr},
+              {L6, RTimeTxt, L7, TTimetxt},
+              {L8, RErrorsTxt, nullptr, nullptr}};
   int row = 0;
   for (const auto& r : rows) {
     stats->addWidget(r.caption, row, 0);
@@ -126,9 +132,8 @@ void TData2PC_GuiUpdate::ShowPacketStatistics(bool on) {
 }
 
 void TData2PC_GuiUpdate::SetField(Field field, std::string text) {
-  QueueOnGuiThread(&form_, [&form = form_, field, value = QString::fromStdString(text)] {
-    form.FieldLabel(field)->setText(value);
-  });
+  QueueOnGuiThread(
+      &form_, [&form = form_, field, value = QString::fromStdString(text)] { form.FieldLabel(field)->setText(value); });
 }
 
 void TData2PC_GuiUpdate::SetProgress(int value) {

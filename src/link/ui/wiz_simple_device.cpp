@@ -81,7 +81,9 @@ void TWizSimpleDevice::mousePressEvent(QMouseEvent* event) {
 void TWizSimpleDevice::mouseDoubleClickEvent(QMouseEvent* event) {
   SetSelected(true);
   // Queued, as the wizard frees the tile while using it.
-  if (onDoubleClick) QMetaObject::invokeMethod(this, [this] { onDoubleClick(this); }, Qt::QueuedConnection);
+  if (onDoubleClick)
+    QMetaObject::invokeMethod(
+        this, [this] { onDoubleClick(this); }, Qt::QueuedConnection);
   QFrame::mouseDoubleClickEvent(event);
 }
 
@@ -101,10 +103,11 @@ bool TWizSimpleDeviceCOM::Refresh() {
   SetReady(ok);
   if (ok) {
     const std::optional<TLoggerType> type = TypeFromTypeCode(FScanner->LoggerTypeNr());
-    TypeLbl->setText(type ? QString::fromUtf8(gTypeTable[*type].Name.data(), qsizetype(gTypeTable[*type].Name.size())) : QStringLiteral("Unknown"));
-    SerialLbl->setText(type ? QString::fromStdString(TCurrentLogger::GetRecorderLetterAndSerial(
-                                  *type, FScanner->LoggerSerialNr()))
-                            : QString());
+    TypeLbl->setText(type ? QString::fromUtf8(gTypeTable[*type].Name.data(), qsizetype(gTypeTable[*type].Name.size()))
+                          : QStringLiteral("Unknown"));
+    SerialLbl->setText(
+        type ? QString::fromStdString(TCurrentLogger::GetRecorderLetterAndSerial(*type, FScanner->LoggerSerialNr()))
+             : QString());
     TypeLbl->show();
     SerialLbl->show();
   } else {

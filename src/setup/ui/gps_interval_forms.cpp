@@ -93,17 +93,17 @@ GpsSharedControls::GpsSharedControls(QWidget* parent, bool multipleDialog) {
   stdiRow->addWidget(Captioned(stdiBox, QStringLiteral("Seconds"), SISSpin));
   stdiRow->addWidget(Captioned(stdiBox, QStringLiteral("Number of meas."), SINSpin));
 
-  RbGood = new GpsChoiceGroup(QStringLiteral("A GOOD GPS measurement is defined as"),
-                              {multipleDialog ? QStringLiteral("SPOK: Sync bits and Parity OK ")
-                                              : QStringLiteral("Sync bits and Parity OK "),
-                               QStringLiteral("2 Equal Codes (and SPOK)"), QStringLiteral("3 Equal Codes (and SPOK) ")},
-                              1, parent);
+  RbGood = new GpsChoiceGroup(
+      QStringLiteral("A GOOD GPS measurement is defined as"),
+      {multipleDialog ? QStringLiteral("SPOK: Sync bits and Parity OK ") : QStringLiteral("Sync bits and Parity OK "),
+       QStringLiteral("2 Equal Codes (and SPOK)"), QStringLiteral("3 Equal Codes (and SPOK) ")},
+      1, parent);
   RbGood->setObjectName(QStringLiteral("RbGood"));
-  Tmode = new GpsChoiceGroup(QStringLiteral("Primary Receive Code Format"),
-                             {QStringLiteral("Global              "), QStringLiteral("FPS-1          "),
-                              QStringLiteral("FPS-2             "),
-                              multipleDialog ? QStringLiteral("Fixed-ID   ") : QStringLiteral("FPS-ID   ")},
-                             multipleDialog ? 4 : 2, parent);
+  Tmode = new GpsChoiceGroup(
+      QStringLiteral("Primary Receive Code Format"),
+      {QStringLiteral("Global              "), QStringLiteral("FPS-1          "), QStringLiteral("FPS-2             "),
+       multipleDialog ? QStringLiteral("Fixed-ID   ") : QStringLiteral("FPS-ID   ")},
+      multipleDialog ? 4 : 2, parent);
   Tmode->setObjectName(QStringLiteral("Tmode"));
 
   GB1 = new QGroupBox(QStringLiteral("Initial Position"), parent);
@@ -173,9 +173,9 @@ TDefGPSForm::TDefGPSForm(QWidget* parent, TMeasurementDefinition& def)
                                    QStringLiteral("Cancel further GPS measurements")},
                                   1, after);
   afterGood_->setObjectName(QStringLiteral("RbAG"));
-  stdiChoice_ = new GpsChoiceGroup(QStringLiteral("Execute STDI (Special TD Interval)"),
-                                   {QStringLiteral("Never"), QStringLiteral("Only once"), QStringLiteral("Always")}, 1,
-                                   after);
+  stdiChoice_ =
+      new GpsChoiceGroup(QStringLiteral("Execute STDI (Special TD Interval)"),
+                         {QStringLiteral("Never"), QStringLiteral("Only once"), QStringLiteral("Always")}, 1, after);
   stdiChoice_->setObjectName(QStringLiteral("RGSI"));
   auto* afterRow = new QHBoxLayout(after);
   afterRow->addWidget(afterGood_);
@@ -198,7 +198,13 @@ bool TDefGPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime 
 
 TDefGPSForm::Controls TDefGPSForm::Read() const {
   Controls c;
-  c.row = {Value(h_), Value(m_), Value(s_), 1, Value(g_), primary_->isChecked(), uint8_t(stdiChoice_->ItemIndex()),
+  c.row = {Value(h_),
+           Value(m_),
+           Value(s_),
+           1,
+           Value(g_),
+           primary_->isChecked(),
+           uint8_t(stdiChoice_->ItemIndex()),
            uint8_t(afterGood_->ItemIndex())};
   c.stdi = shared_.Stdi();
   c.good = shared_.RbGood->ItemIndex();
@@ -256,8 +262,8 @@ void TDefGPSForm::LoadTemplate(bool fromTemplate) {
                                 : "Measurement Settings are defined in Multi Interval mode",
                    MB_OK | MB_ICONINFORMATION);
   Controls c;
-  c.row = {d.NmsIntervalH, d.NmsIntervalM, d.NmsIntervalS, 1, d.NmsIntervalSecondary, d.NmsTemplateGpsPrim,
-           uint8_t(d.NmsGpsDoSITpl), uint8_t(d.NmsGpsAGTpl)};
+  c.row = {d.NmsIntervalH,         d.NmsIntervalM,       d.NmsIntervalS,           1,
+           d.NmsIntervalSecondary, d.NmsTemplateGpsPrim, uint8_t(d.NmsGpsDoSITpl), uint8_t(d.NmsGpsAGTpl)};
   const TGpsSi& si = d.NmsTemplateGpsSi;
   c.stdi = {si.h, si.m, si.s, si.n};
   c.good = d.NmsGpsGoodTpl;
@@ -289,8 +295,7 @@ void TDefGPSForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcInte
     c.stdi = check.stdi;
     cor_ = check.interval.cor;
   }
-  StoreGpsSingleSettings(def(), gCalcSetup,
-                         {c.row, c.stdi, cor_, uint16_t(c.good), uint16_t(c.afterGood), c.position});
+  StoreGpsSingleSettings(def(), gCalcSetup, {c.row, c.stdi, cor_, uint16_t(c.good), uint16_t(c.afterGood), c.position});
   def().NmsDefaultStartDate = double(DatePart(start));
   def().NmsDefaultStartTime = TimePart(start);
 }
@@ -329,9 +334,10 @@ TDefMGPSForm::TDefMGPSForm(QWidget* parent, TMeasurementDefinition& def)
     r.stdi->addItems({QStringLiteral("Never"), QStringLiteral("Only Once"), QStringLiteral("Always")});
     r.afterGood = new QComboBox(box);
     r.afterGood->setObjectName(Numbered("CombAG%1", i));
-    r.afterGood->addItems({QStringLiteral("Continue as is"), QStringLiteral("Swap  P<->S"), QStringLiteral("Cancel GPS")});
-    const std::array<QWidget*, 9> cells = {new QLabel(QString::number(i), box), r.h, r.m, r.s, r.n, r.g,
-                                           r.primary, r.stdi, r.afterGood};
+    r.afterGood->addItems(
+        {QStringLiteral("Continue as is"), QStringLiteral("Swap  P<->S"), QStringLiteral("Cancel GPS")});
+    const std::array<QWidget*, 9> cells = {
+        new QLabel(QString::number(i), box), r.h, r.m, r.s, r.n, r.g, r.primary, r.stdi, r.afterGood};
     for (int c = 0; c < int(cells.size()); ++c) grid->addWidget(cells[std::size_t(c)], i + 1, c);
   }
   Body()->insertWidget(0, box);
@@ -352,10 +358,14 @@ GpsRows TDefMGPSForm::Rows() const {
   GpsRows rows;
   for (std::size_t i = 0; i < 7; ++i) {
     const Row& r = rows_[i];
-    rows[i] = {Value(r.h),           Value(r.m),
-               Value(r.s),           Value(r.n),
-               Value(r.g),           r.primary->isChecked(),
-               uint8_t(std::max(r.stdi->currentIndex(), 0)), uint8_t(std::max(r.afterGood->currentIndex(), 0))};
+    rows[i] = {Value(r.h),
+               Value(r.m),
+               Value(r.s),
+               Value(r.n),
+               Value(r.g),
+               r.primary->isChecked(),
+               uint8_t(std::max(r.stdi->currentIndex(), 0)),
+               uint8_t(std::max(r.afterGood->currentIndex(), 0))};
   }
   return rows;
 }
@@ -424,9 +434,9 @@ void TDefMGPSForm::ShowTypeMessage(const IntervalMessage& message) const {
     return std::to_string(n) + ". Measurement interval : " + HmsText(it.H, it.M, it.S) + "      " + count + "\r";
   };
   const TDateTime start = StartTimeConfigFrame()->DateTime();
-  const std::string text =
-      MultiIntervalMessageText(message.first, message.second, double(DatePart(start)), TimePart(start),
-                               {1, 2, 3, 4, 5, 6, 7}, typeLine, SequenceText(Spins()), FormatSettings::FromUserLocale());
+  const std::string text = MultiIntervalMessageText(message.first, message.second, double(DatePart(start)),
+                                                    TimePart(start), {1, 2, 3, 4, 5, 6, 7}, typeLine,
+                                                    SequenceText(Spins()), FormatSettings::FromUserLocale());
   ShowMessageBox(message.caption, text, MB_OK | MB_ICONINFORMATION);
 }
 

@@ -116,8 +116,8 @@ void LoadLogicFrame(TLogicConductivityFrame& frame, const TMeasurementDefinition
   const bool known = gConnected || !logger.RecorderNotSelected;
   // An image that does not reach a limit's registers shows 0 rather than failing the dialog.
   int factoryIndex = 0;
-  const bool hasFactory = TFeatureLogicLevel::GetFactoryIndex(logger, factoryIndex) &&
-                          gRidImage.contains(std::size_t(factoryIndex) + 1);
+  const bool hasFactory =
+      TFeatureLogicLevel::GetFactoryIndex(logger, factoryIndex) && gRidImage.contains(std::size_t(factoryIndex) + 1);
   const int last = known && gRidImage.contains(60) ? TFeatureLogicLevel::GetWorkingSettingMeters(gRidImage) : 0;
   const int factory = known && hasFactory ? TFeatureLogicLevel::GetFactorySettingMeters(logger, gRidImage) : 0;
   frame.SetValues(TConductivityLogicLimit::Supported(logger), def.gLogicType, def.gLogicSource, known, last, factory,

@@ -40,8 +40,7 @@ std::string SequenceText(const TIntSeq& seq) {
 
 // ---- the sequence editor --------------------------------------------------
 
-TNmsMultipleInterval::TNmsMultipleInterval(QWidget* parent, TMeasurementDefinition& def)
-    : TNmsBaseForm(parent, def) {
+TNmsMultipleInterval::TNmsMultipleInterval(QWidget* parent, TMeasurementDefinition& def) : TNmsBaseForm(parent, def) {
   setWindowTitle(QStringLiteral("NmsMultipleInterval"));
   auto* box = new QGroupBox(QStringLiteral("Interval Sequence"), this);
   box->setObjectName(QStringLiteral("IntervalSequenceBox"));
@@ -167,8 +166,13 @@ IntervalTypeRows TDefDMNForm::Typed() const {
   IntervalTypeRows rows;
   for (std::size_t i = 0; i < 7; ++i) {
     const Row& r = rows_[i];
-    rows[i] = {uint16_t(r.h->value()), uint16_t(r.m->value()), uint16_t(r.s->value()), uint16_t(r.n->value()),
-               r.burst->isEnabled() ? r.burst->currentIndex() : 0, r.blink->isChecked(), r.saveAcc->isChecked()};
+    rows[i] = {uint16_t(r.h->value()),
+               uint16_t(r.m->value()),
+               uint16_t(r.s->value()),
+               uint16_t(r.n->value()),
+               r.burst->isEnabled() ? r.burst->currentIndex() : 0,
+               r.blink->isChecked(),
+               r.saveAcc->isChecked()};
   }
   return rows;
 }
@@ -201,9 +205,10 @@ void TDefDMNForm::LoadSettings() {
   const TMeasurementDefinition& d = def();
   layout_ = MultipleIntervalLayoutFor(logger(), ProgramRecorderState());
   burstLabel_->setText(QString::fromStdString(layout_.burstCaption));
-  burstLabel_->setToolTip(layout_.burstHint ? QStringLiteral(
-                                                  "Define number of samples per minute (spm)\nfor the 1 minute Activity recording")
-                                            : QString());
+  burstLabel_->setToolTip(
+      layout_.burstHint
+          ? QStringLiteral("Define number of samples per minute (spm)\nfor the 1 minute Activity recording")
+          : QString());
   burstLabel_->setVisible(layout_.burstVisible);
   optionColumns_[1]->setVisible(layout_.blinkVisible);
   optionColumns_[2]->setVisible(layout_.saveAccVisible);
@@ -228,9 +233,8 @@ void TDefDMNForm::LoadSettings() {
 bool TDefDMNForm::Validate() {
   if (!TNmsMultipleInterval::Validate()) return false;
   TMeasurementDefinition& d = def();
-  const MultipleIntervalCheck check =
-      CheckIntervalTypes(d, Confirmed(), Typed(), layout_.secondsVisible,
-                         TemperatureOnlyCountRule(logger(), ProgramRecorderState()));
+  const MultipleIntervalCheck check = CheckIntervalTypes(d, Confirmed(), Typed(), layout_.secondsVisible,
+                                                         TemperatureOnlyCountRule(logger(), ProgramRecorderState()));
   if (!check.message) return true;
   const auto typeLine = [&d](int n) {
     const TMeasIT& it = d.NmsMeasITs[std::size_t(n - 1)];

@@ -4,7 +4,6 @@
 #include "core/ui/master_form.h"
 #include "setup/backup_restore.h"
 
-
 namespace velmora {
 
 class TDefSeqNrForm;

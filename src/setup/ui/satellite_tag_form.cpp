@@ -54,7 +54,8 @@ int Checked(const std::array<QRadioButton*, N>& radios) {
 
 TDefNMSHessalForm::TDefNMSHessalForm(QWidget* parent, TMeasurementDefinition& def) : TDefNMSForm(parent, def) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence for PT Hessal"));
-  if (auto* modeBox = findChild<QGroupBox*>(QStringLiteral("ModeBox"))) modeBox->setTitle(QStringLiteral("Set SNMS Mode"));
+  if (auto* modeBox = findChild<QGroupBox*>(QStringLiteral("ModeBox")))
+    modeBox->setTitle(QStringLiteral("Set SNMS Mode"));
   SingleModeItem()->setText(QStringLiteral("Single PT"));
   MultiModeItem()->setText(QStringLiteral("Multible PT's"));
   utc_ = new QLabel(StartTimeConfigFrame()->parentWidget());

@@ -49,9 +49,11 @@ const std::array<RowChoices, 10> kRowChoices = {{
     {{10}, {"TD-Compass normal", "TD as primary", "Compass as primary"}, kTwoAndUp},
     {{14}, {"TD-Tilt normal", "TD as primary", "Tilt as primary"}, kTwoAndUp},
     {{15, 16, 17}, {"TD-CompTilt normal", "TD as primary", "CompTilt as primary"}, kTwoAndUp},
-    {{18}, {"TL normal", "Temperature as primary", "Light as primary"},
+    {{18},
+     {"TL normal", "Temperature as primary", "Light as primary"},
      "Secondary Counter values allowed are 0,3,7,11,15..255"},
-    {{19, 22, 25, 33, 44}, {"Normal (T + HR)", "Temperature as primary", nullptr},
+    {{19, 22, 25, 33, 44},
+     {"Normal (T + HR)", "Temperature as primary", nullptr},
      "Secondary Counter values allowed are 0,3,5..255"},
     {{32}, {"Normal (T + HR + ACT)", "ACT as primary", nullptr}, nullptr},
     {{34}, {"Normal (T + ACT)", "Temperature as primary", "ACT as primary"}, nullptr},
@@ -109,7 +111,8 @@ TDefDNMSTdPsForm::TDefDNMSTdPsForm(QWidget* parent, TMeasurementDefinition& def)
     for (QWidget* w : std::initializer_list<QWidget*>{r.sc, r.sb, r.cm, r.acc, r.blinkOnHr})
       grid->addWidget(w, i, column++);
     connect(r.ps, &QComboBox::activated, this, [this, i] { UpdateRow(i); });
-    connect(r.sb, &QCheckBox::clicked, this, [this, i](bool on) { settings_[std::size_t(i - 1)]->SetActive(F::ifsECG, on); });
+    connect(r.sb, &QCheckBox::clicked, this,
+            [this, i](bool on) { settings_[std::size_t(i - 1)]->SetActive(F::ifsECG, on); });
     connect(r.acc, &QCheckBox::clicked, this, [this, i](bool on) {
       if (Type() == 14 && !on) BU(i)->setCurrentIndex(0);
       settings_[std::size_t(i - 1)]->SetActive(F::ifsECG, on);
@@ -227,8 +230,8 @@ void TDefDNMSTdPsForm::LoadSettings() {
           : std::array<const char*, 3>{pasteurisation ? "Temp-pressure normal" : "TD normal", "Temperature as primary",
                                        pasteurisation ? "Pressure as primary" : "Pressure/Depth as primary"};
   const char* rule = setup != kRowChoices.end() ? setup->rule
-                     : type == 37 ? "Secondary Counter values allowed are 0,3,5,7..255"
-                                  : "Secondary Counter values allowed are 0,3,5,7,9,11,13 ..255";
+                     : type == 37               ? "Secondary Counter values allowed are 0,3,5,7..255"
+                                                : "Secondary Counter values allowed are 0,3,5,7,9,11,13 ..255";
   counterRule_->setVisible(rule != nullptr);
   counterRule_->setText(rule ? QString::fromLatin1(rule) : QString());
   for (int i = 1; i <= 7; ++i) {
@@ -325,9 +328,10 @@ void TDefDNMSTdPsForm::LoadTimeShift() {
 
 // The samples-per-minute hint belongs to the activity bursts of the measurement-mode recorders.
 void TDefDNMSTdPsForm::ShowBurstHint() {
-  const QString hint = IsMeasurementModeModel(Type())
-                           ? QStringLiteral("Define number of samples per minute (spm)\nfor the 1 minute Activity recording")
-                           : QString();
+  const QString hint =
+      IsMeasurementModeModel(Type())
+          ? QStringLiteral("Define number of samples per minute (spm)\nfor the 1 minute Activity recording")
+          : QString();
   BurstLabel()->setToolTip(hint);
   for (int i = 1; i <= 7; ++i) BU(i)->setToolTip(hint);
 }
@@ -415,7 +419,7 @@ bool TDefDNMSTdPsForm::CorrectUsedIntervalTypes() {
     if (t < 1 || t > 7 || !used.insert(t).second) continue;
     SensorRow row{uint16_t(HS(t)->value()), uint16_t(MS(t)->value()), uint16_t(SS(t)->value()),
                   uint16_t(NS(t)->value()), uint16_t(SC(t)->value()), PS(t)->currentIndex(),
-                  CMChk(t)->isChecked(), BlinkChk(t)->isChecked()};
+                  CMChk(t)->isChecked(),    BlinkChk(t)->isChecked()};
     CorrectIntervalType(row, context, flags);
     TMeasIT& it = d.NmsMeasITs[std::size_t(t - 1)];
     it.H = row.h, it.M = row.m, it.S = row.s, it.N = row.n, it.G = row.g;
@@ -455,8 +459,8 @@ bool TDefDNMSTdPsForm::CheckHeartRows() {
     if (t < 1 || t > 7) continue;
     const TMeasIT& it = d.NmsMeasITs[std::size_t(t - 1)];
     // An interval type without heart rate has nothing to check; the later types still are.
-    const SensorRow row{it.H, it.M, it.S, it.N, it.G, int(d.NmsMeasPrim[std::size_t(t - 1)]), false,
-                        it.Settings.BigHrBufferOn};
+    const SensorRow row{
+        it.H, it.M, it.S, it.N, it.G, int(d.NmsMeasPrim[std::size_t(t - 1)]), false, it.Settings.BigHrBufferOn};
     if (const auto box = HeartSecondsCheck(row, EcgSecondsMinimumFor(gProductionMode))) {
       ShowMessageBox(box->caption, box->text, kBox);
       ok = false;
@@ -498,13 +502,13 @@ void TDefDNMSTdPsForm::StoreSettings(bool showUserDialog, TDateTime& start, TCal
         it.H = it.M = 0;
       }
     }
-    if (!BlinkChk(t)->isHidden() && TFeatureBigHrBuffer.Supported(l)) it.Settings.BigHrBufferOn = BlinkChk(t)->isChecked();
+    if (!BlinkChk(t)->isHidden() && TFeatureBigHrBuffer.Supported(l))
+      it.Settings.BigHrBufferOn = BlinkChk(t)->isChecked();
     if (!Sb(t)->isHidden()) it.Settings.SaveBuff = Sb(t)->isChecked();
   }
   if (continuousSupported) TFeatureContinuousOps::SetContinuousIndex(continuousLength_->currentIndex());
   if (gProductionMode)
-    d.NmsRfTimeShift =
-        type == 22 && (d.NmsMeasITs[0].H > 0 || d.NmsMeasITs[0].M > 1) && minCross_->isChecked();
+    d.NmsRfTimeShift = type == 22 && (d.NmsMeasITs[0].H > 0 || d.NmsMeasITs[0].M > 1) && minCross_->isChecked();
   d.NmsIntervalPrimary = d.NmsMeasPrim[0];
   d.NmsIntervalSecondary = d.NmsMeasITs[0].G;
   for (int t = 1; t <= 7; ++t) {

@@ -295,8 +295,8 @@ void TDefNMSTDPSForm::LoadSettings() {
   blinkHeart_->setChecked(d.gBlinkOn);
 
   // The choice's items and rule by model; the pressure recorders by default.
-  const auto setup = std::find_if(kChoices.begin(), kChoices.end(),
-                                  [type](const ChoiceSetup& c) { return IsOneOf(type, c.types); });
+  const auto setup =
+      std::find_if(kChoices.begin(), kChoices.end(), [type](const ChoiceSetup& c) { return IsOneOf(type, c.types); });
   if (setup != kChoices.end()) {
     SetChoiceItems(setup->items);
     counterRule_->setText(QString::fromLatin1(setup->rule));
@@ -477,10 +477,10 @@ bool TDefNMSTDPSForm::CheckHeartSeconds() {
     const bool longEcg = longEcg_->isChecked();
     const uint16_t least = longEcg ? minimum.longEcg : minimum.normal;
     if (s < least) {
-      ShowMessageBox("Seconds selection error",
-                     (longEcg ? "With Long ECG minimum " : "With Norma-ECG minimum ") + std::to_string(least) +
-                         "sec are allowed",
-                     kBox);
+      ShowMessageBox(
+          "Seconds selection error",
+          (longEcg ? "With Long ECG minimum " : "With Norma-ECG minimum ") + std::to_string(least) + "sec are allowed",
+          kBox);
       SSpin()->setValue(least);
       return false;
     }
@@ -502,9 +502,9 @@ bool TDefNMSTDPSForm::Validate() {
     MSpin()->setValue(2);
     ShowMessageBox("QBX Vessa-HRT ACT Normal settings", "Minutes must be  > 1. Minutes was changed = 2", kBox);
   }
-  if (const auto check = CheckSecondaryCounter(type, oddRule_, PrimSecDef(), uint16_t(counter_->value()),
-                                               BurstCbo()->currentIndex(), uint16_t(HSpin()->value()),
-                                               uint16_t(MSpin()->value()))) {
+  if (const auto check =
+          CheckSecondaryCounter(type, oddRule_, PrimSecDef(), uint16_t(counter_->value()), BurstCbo()->currentIndex(),
+                                uint16_t(HSpin()->value()), uint16_t(MSpin()->value()))) {
     counter_->setValue(check->corrected);
     ShowMessageBox(check->box.caption, check->box.text, kBox);
     return false;
@@ -518,8 +518,8 @@ bool TDefNMSTDPSForm::Validate() {
                    kBox);
     return false;
   }
-  if (type == 44 && !RetransmitInterval(uint16_t(HSpin()->value() * 60 + MSpin()->value()),
-                                        uint8_t(retransmit_->value()))) {
+  if (type == 44 &&
+      !RetransmitInterval(uint16_t(HSpin()->value() * 60 + MSpin()->value()), uint8_t(retransmit_->value()))) {
     ShowMessageBox("ReTransmit Interval error",
                    "An interval shorter than one minute leaves no time for a retransmission\rPlease set the "
                    "ReTransmit Interval to 0 or lengthen the interval",
@@ -534,11 +534,13 @@ void TDefNMSTDPSForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalc
   const TCurrentLogger& l = logger();
   const int type = Type();
   TDefNMSForm::StoreSettings(showUserDialog, start, intervals);
-  d.gBlinkOn = blinkRf_->isVisibleTo(this)     ? blinkRf_->isChecked()
+  d.gBlinkOn = blinkRf_->isVisibleTo(this)      ? blinkRf_->isChecked()
                : blinkHeart_->isVisibleTo(this) ? blinkHeart_->isChecked()
                                                 : d.gBlinkOn;
   d.NmsSiPrimary = uint16_t(PrimSecDef());
-  d.NmsSiG = IsRadioModel(type) && d.NmsSiPrimary == 0 ? 1 : IsMeasurementModeModel(type) ? 0 : uint16_t(counter_->value());
+  d.NmsSiG = IsRadioModel(type) && d.NmsSiPrimary == 0 ? 1
+             : IsMeasurementModeModel(type)            ? 0
+                                                       : uint16_t(counter_->value());
   if (type == 19 && l.RecVersion() < 12 && d.NmsSiPrimary == 0) d.NmsSiPrimary = d.NmsSiG = 1;
   d.NmsIntervalPrimary = d.NmsSiPrimary;
   d.NmsIntervalSecondary = d.NmsSiG;

@@ -11,8 +11,7 @@ class QWidget;
 namespace velmora {
 
 // A dialog class's Execute: true on OK.
-using SetupDialogExecute = bool (*)(bool showUserDialog, bool connectionWizard, TDateTime startTime,
-                                    QWidget* parent);
+using SetupDialogExecute = bool (*)(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent);
 
 // The dialog of `dialogClass`; none for a class this program does not have yet.
 std::optional<SetupDialogExecute> SetupDialogFor(std::string_view dialogClass);

@@ -119,9 +119,10 @@ void TDefNMSForm::LoadSettings() {
   saveAct_->setVisible(layout_.saveActVisible);
   saveAct_->setChecked(d.NmsSaveActBuffer);
   // The samples-per-minute hint belongs to the activity bursts only.
-  burst_->setToolTip(layout_.burstHint ? QStringLiteral(
-                                             "Define number of samples per minute (spm)\n for the 1 minute Activity recording")
-                                       : QString());
+  burst_->setToolTip(
+      layout_.burstHint
+          ? QStringLiteral("Define number of samples per minute (spm)\n for the 1 minute Activity recording")
+          : QString());
   s_->setVisible(layout_.secondsVisible);
   secondsLabel_->setVisible(layout_.secondsVisible);
   s_->setValue(layout_.secondsVisible ? d.NmsSiS : 0);

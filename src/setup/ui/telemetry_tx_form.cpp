@@ -41,8 +41,7 @@ bool TDefNMSKrestForm::Execute(bool showUserDialog, bool connectionWizard, TDate
 
 void TDefNMSKrestForm::LoadSettings() {
   TDefNMSForm::LoadSettings();
-  transmission_->SetDateTime(
-      TransmissionTimeToShow(def().gTransmissionDateTime, StartTimeConfigFrame()->DateTime()));
+  transmission_->SetDateTime(TransmissionTimeToShow(def().gTransmissionDateTime, StartTimeConfigFrame()->DateTime()));
   const bool production = gProductionMode;
   for (QWidget* w : std::initializer_list<QWidget*>{SaveAsTemplateChk(), testTp_, transmissionGrp_, pulseGrp_,
                                                     TemplateBtn(), DefaultBtn(), PreviousBtn()})

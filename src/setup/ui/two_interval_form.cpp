@@ -30,8 +30,8 @@ TDefNMS2Form::TDefNMS2Form(QWidget* parent, TMeasurementDefinition& def) : TNmsB
   const char* names[2][4] = {{"HSpin", "MSpin", "SSpin", "Nspin"}, {"HSpin2", "MSpin2", "SSpin2", "NSpin2"}};
   const int maxima[] = {99, 59, 99, 65535};
   for (int row = 0; row < 2; ++row) {
-    grid->addWidget(new QLabel(row == 0 ? QStringLiteral("1. interval") : QStringLiteral("2. interval"), box),
-                    row + 1, 0);
+    grid->addWidget(new QLabel(row == 0 ? QStringLiteral("1. interval") : QStringLiteral("2. interval"), box), row + 1,
+                    0);
     for (int c = 0; c < 4; ++c) {
       auto* spin = new QSpinBox(box);
       spin->setObjectName(QString::fromLatin1(names[row][c]));
@@ -93,8 +93,8 @@ bool TDefNMS2Form::Validate() {
   if (!message) return true;
   const TDateTime start = StartTimeConfigFrame()->DateTime();
   const std::string text =
-      TwoIntervalMessageText(message->first, message->second, def().NmsStartDate, TimePart(start),
-                             AsShown(typed.first), AsShown(typed.second), FormatSettings::FromUserLocale());
+      TwoIntervalMessageText(message->first, message->second, def().NmsStartDate, TimePart(start), AsShown(typed.first),
+                             AsShown(typed.second), FormatSettings::FromUserLocale());
   ShowMessageBox(message->caption, text, MB_OK | MB_ICONINFORMATION);
   return false;
 }

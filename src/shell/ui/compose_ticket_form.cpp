@@ -80,8 +80,9 @@ ComposeTicketForm::ComposeTicketForm(platform::SettingsStore& registry, unsigned
   QWidget* other = listPage(fileList, false, QString(), QStringLiteral("All Files (*)"));
   auto* include = new QGroupBox(QStringLiteral("Other Data"));
   auto* includeLayout = new QVBoxLayout(include);
-  for (auto [box, caption] : {std::pair{&logs, "Application Log Files"}, std::pair{&screenshot, "Application Screenshot"},
-                              std::pair{&systemInfo, "System Information"}, std::pair{&ini, "INI Files"}}) {
+  for (auto [box, caption] :
+       {std::pair{&logs, "Application Log Files"}, std::pair{&screenshot, "Application Screenshot"},
+        std::pair{&systemInfo, "System Information"}, std::pair{&ini, "INI Files"}}) {
     *box = new QCheckBox(QString::fromLatin1(caption));
     (*box)->setChecked(true);
     includeLayout->addWidget(*box);
@@ -128,7 +129,8 @@ bool ComposeTicketForm::Accept(TTicket& ticket) {
   registry_.WriteString("Support", "Email", email->text().toStdString());
   auto paths = [](QListWidget* list) {
     std::vector<std::filesystem::path> out;
-    for (int i = 0; i < list->count(); ++i) out.emplace_back(list->item(i)->data(Qt::UserRole).toString().toStdString());
+    for (int i = 0; i < list->count(); ++i)
+      out.emplace_back(list->item(i)->data(Qt::UserRole).toString().toStdString());
     return out;
   };
   ticket.FName = name->text().toStdString();

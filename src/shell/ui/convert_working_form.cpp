@@ -50,14 +50,15 @@ ConversionResult RunConversionWithWindow(ConversionJob job, int maxMeasurements,
   job.progress = &progress;
   // Declared after the window: the thread is joined before the window goes, and
   // posted calls to a deleted window are dropped by Qt.
-  TConvertThread thread(std::move(job), [&window] {
-    QMetaObject::invokeMethod(&window, "ConversionEnded", Qt::QueuedConnection);
-  });
+  TConvertThread thread(std::move(job),
+                        [&window] { QMetaObject::invokeMethod(&window, "ConversionEnded", Qt::QueuedConnection); });
   if (hooks.beforeShow) hooks.beforeShow(thread);
   // A conversion that ended already is not waited for; one that ends from here on
   // finds the window's loop running, as its close is queued behind the show.
   if (!thread.Finished()) {
-    if (hooks.shown) QMetaObject::invokeMethod(&window, [&window, &hooks] { hooks.shown(window); }, Qt::QueuedConnection);
+    if (hooks.shown)
+      QMetaObject::invokeMethod(
+          &window, [&window, &hooks] { hooks.shown(window); }, Qt::QueuedConnection);
     window.exec();
   }
   thread.Wait();

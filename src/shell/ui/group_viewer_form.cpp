@@ -128,8 +128,7 @@ std::string GroupTimeText(TDateTime time) {
   TimeParts t;
   DecodeDateTime(time, d, t);
   char text[32];
-  std::snprintf(text, sizeof text, "%04d.%02d.%02d %02d:%02d:%02d", d.year, d.month, d.day, t.hour, t.minute,
-                t.second);
+  std::snprintf(text, sizeof text, "%04d.%02d.%02d %02d:%02d:%02d", d.year, d.month, d.day, t.hour, t.minute, t.second);
   return text;
 }
 
@@ -184,8 +183,10 @@ void TGroupViewerForm::BuildActions() {
   closeGrp_ = make(QStringLiteral("CloseGrp"), QStringLiteral("Close Group"), QStringLiteral("Close Group"),
                    style->standardIcon(QStyle::SP_DialogCloseButton));
   closeGrp_->setEnabled(false);
-  showGrp_ = make(QStringLiteral("ShowGrp"), QStringLiteral("Show Group View"), QStringLiteral("Display Group View"), {});
-  send2TZ_ = make(QStringLiteral("Send2TZ"), QStringLiteral("Send To Tessaro"), QStringLiteral("Send Group To Tessaro"), {});
+  showGrp_ =
+      make(QStringLiteral("ShowGrp"), QStringLiteral("Show Group View"), QStringLiteral("Display Group View"), {});
+  send2TZ_ =
+      make(QStringLiteral("Send2TZ"), QStringLiteral("Send To Tessaro"), QStringLiteral("Send Group To Tessaro"), {});
   send2Dulse_ = make(QStringLiteral("Send2Dulse"), QString::fromUtf8("Send To Dulsé"),
                      QString::fromUtf8("Send Group To Dulsé"), {});
   edit_ = make(QStringLiteral("Edit1"), QStringLiteral("Edit"), QString(), {});
@@ -305,7 +306,8 @@ void TGroupViewerForm::OpenGroupFile() {
   if (chooseGroupFile) {
     file = chooseGroupFile(folder);
   } else {
-    QFileDialog dialog(&mainWindow_, QStringLiteral("Open Group"), Q(folder.string()), QStringLiteral("Groups (*.GRP)"));
+    QFileDialog dialog(&mainWindow_, QStringLiteral("Open Group"), Q(folder.string()),
+                       QStringLiteral("Groups (*.GRP)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("GRP"));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -397,7 +399,8 @@ void TGroupViewerForm::PostGroupEvent(uint64_t groupSerial, eGroupField field) {
 
 void TGroupViewerForm::PostLoggerEvent(uint64_t groupSerial, int index, eLoggerField field, MemberTexts texts) {
   QMetaObject::invokeMethod(
-      this, [this, groupSerial, index, field, texts = std::move(texts)] {
+      this,
+      [this, groupSerial, index, field, texts = std::move(texts)] {
         HandleLoggerEvent(groupSerial, index, field, texts);
       },
       Qt::QueuedConnection);

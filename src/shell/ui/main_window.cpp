@@ -78,7 +78,7 @@ MainWindow::MainWindow(QWidget* parent)
   mdi_->viewport()->installEventFilter(this);
   HostTabularWindowsIn(mdi_);  // text and chart windows of stored files open as MDI children
   SetGeneralPrintSource([this] { return GeneralPrintRow(); });
-  MF().SetOwnerWindow(this);   // the wait window stands over this window's centre
+  MF().SetOwnerWindow(this);  // the wait window stands over this window's centre
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { RefreshMenus(); });
   RefreshMenus();
 }
@@ -210,8 +210,8 @@ QString MainWindow::PanelText(int index) const {
 
 void MainWindow::UpdateStatusBarConnectionInfo(bool showBattInfo) {
   if (form_) FillContextFromRecorder(context_);  // the connection may have changed since the menus were set
-  SetPanelText(kPanelConnection, QString::fromStdString(ConnectionPanelTextOfPort(context_.model, context_.productionMode,
-                                                                            OpenPortName())));
+  SetPanelText(kPanelConnection, QString::fromStdString(ConnectionPanelTextOfPort(
+                                     context_.model, context_.productionMode, OpenPortName())));
   const std::optional<int> battery = form_ ? BatteryNowOf(MBCalcResult.get()) : batteryNow_;
   SetPanelText(kPanelBattery, QString::fromStdString(BatteryPanelText(showBattInfo, context_.connected, battery)));
 }
@@ -260,9 +260,8 @@ void MainWindow::setCloseActions(std::function<void()> closePort, std::function<
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  const std::string name = QApplication::applicationName().isEmpty()
-                               ? std::string("Velmora")
-                               : QApplication::applicationName().toStdString();
+  const std::string name = QApplication::applicationName().isEmpty() ? std::string("Velmora")
+                                                                     : QApplication::applicationName().toStdString();
   MainFormLink* link = form_ ? form_->Link() : nullptr;
   auto closePort = closePort_ ? closePort_ : [link] {
     if (link) link->CloseComPort();
@@ -273,7 +272,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   if (onClose_) onClose_();
-  KillTelemetryFrames();  // a running transmitter or receiver is stopped first
+  KillTelemetryFrames();                          // a running transmitter or receiver is stopped first
   if (online_) online_->WaitForUpdateDownload();  // the installer download ends first
   if (form_) form_->FormClose();
   event->accept();
@@ -355,7 +354,8 @@ void MainWindow::TakeChosenRecorderType(TLoggerType type) {
 }
 
 void MainWindow::ShowProgramSettings() {
-  TSettingsGUI dialog(*registry_, form_->typeIni, [this] { form_->WriteTypeIniFile(); }, this);
+  TSettingsGUI dialog(
+      *registry_, form_->typeIni, [this] { form_->WriteTypeIniFile(); }, this);
   dialog.ShowModal();
 }
 
@@ -454,7 +454,8 @@ void MainWindow::SendRecorderTypeFound(int model) {
     WMRecorderTypeFound(model);
     return;
   }
-  QMetaObject::invokeMethod(this, [this, model] { WMRecorderTypeFound(model); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, model] { WMRecorderTypeFound(model); }, Qt::BlockingQueuedConnection);
 }
 
 }  // namespace velmora

@@ -49,7 +49,7 @@ class TWizardConvertDirectoryForm;
 namespace platform {
 class SettingsStore;
 class HandoverReceiver;
-}
+}  // namespace platform
 
 // The program's home window: an MDI area for the chart, table and text windows,
 // the main menu built from the menu table, the status bar and the wizard panel.
@@ -138,7 +138,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // Shows the current measurement's text file of an index (1..21).
   void ViewMeasurementTextCurrent(int index);
   // View > Measurement Data > Registers (MET, MRT): "Current" (select false) and "Select ".
-  QAction* registerListingsItem(bool select) const { return select ? registerListingsSelect_ : registerListingsCurrent_; }
+  QAction* registerListingsItem(bool select) const {
+    return select ? registerListingsSelect_ : registerListingsCurrent_;
+  }
   // The register listings of the current measurement, or of a .MED file chosen in the dialog;
   // a missing listing is written first.
   void ViewRegisterListingsCurrent();
@@ -325,10 +327,10 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::function<void(const std::filesystem::path&)> openManual;
 
   // Work of the start-up and worker messages; filled as those parts arrive.
-  std::function<void()> onStartupConnection;       // first show
-  std::function<void()> onUpdateCheck;             // first paint
+  std::function<void()> onStartupConnection;  // first show
+  std::function<void()> onUpdateCheck;        // first paint
   std::function<void(int model)> onRecorderTypeFound;
-  std::function<void()> onOpenPort;                // the serial port at start-up
+  std::function<void()> onOpenPort;  // the serial port at start-up
   // The serial ports the connection wizard shows tiles for; the platform's list unless set.
   std::function<std::vector<platform::SerialPortEntry>()> listSerialPorts;
   // The group viewer's "New Group" (the RF wizard's second step); none in the editions without groups.

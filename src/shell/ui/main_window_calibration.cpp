@@ -14,8 +14,8 @@ std::vector<std::filesystem::path> MainWindow::ChooseCalibrationLists() {
   const QString title = QStringLiteral("Select ARC file");
   const QString folder = QString::fromStdString(form_->ImportPath.string());
   const QString filter = QString::fromLatin1(kCalibrationListFilter);
-  const QStringList chosen =
-      chooseOpenFiles ? chooseOpenFiles(title, folder, filter) : QFileDialog::getOpenFileNames(this, title, folder, filter);
+  const QStringList chosen = chooseOpenFiles ? chooseOpenFiles(title, folder, filter)
+                                             : QFileDialog::getOpenFileNames(this, title, folder, filter);
   std::vector<std::filesystem::path> lists;
   for (const QString& file : chosen) lists.emplace_back(file.toStdString());
   return lists;

@@ -67,7 +67,8 @@ bool MainWindow::HandleRecorderItem(MenuId id) {
 }
 
 std::optional<std::string> MainWindow::OpenPortName() const {
-  if (!linkSession_) return openPort_ ? std::optional<std::string>(PortPanelName(std::to_string(*openPort_))) : std::nullopt;
+  if (!linkSession_)
+    return openPort_ ? std::optional<std::string>(PortPanelName(std::to_string(*openPort_))) : std::nullopt;
   if (!linkSession_->Form2.ComPort.isOpen()) return std::nullopt;
   return linkSession_->settings.gComPort;  // the device the link opened
 }
@@ -127,8 +128,8 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
     return false;
   }
   form_->RefreshCaption();
-  RegisterEvent("Connected to recorder (" + CurrentLogger().RecorderName + ") Mode: " + RecorderStateText(SleepModeRegister()) +
-                (gCrcTestOnRid ? "" : " CRC was disabled"));
+  RegisterEvent("Connected to recorder (" + CurrentLogger().RecorderName +
+                ") Mode: " + RecorderStateText(SleepModeRegister()) + (gCrcTestOnRid ? "" : " CRC was disabled"));
   if (!gConnected) {
     busy_ = false;
     RefreshMenus();
@@ -163,7 +164,8 @@ void MainWindow::AfterConnect(bool fromMenuOrWizard) {
   UpdateStatusBarConnectionInfo(true);
   LoadTableText(FileWithExtension(form.RecorderFileName, ".RIT"), false);
   LoadTableText(FileWithExtension(form.RecorderFileName, ".RCI"), false);
-  if (!gCrcTestOnRid && gRitFlag && gCompareErrors > 0) LoadTableText(FileWithExtension(form.DataFileName, ".DMD"), false);
+  if (!gCrcTestOnRid && gRitFlag && gCompareErrors > 0)
+    LoadTableText(FileWithExtension(form.DataFileName, ".DMD"), false);
 
   if (gLastUplNrData > 0 && gConnFlag36 && gConnFlag37 && !gNoDataPending) RetrieveAfterConnect();
   if (gMeasurementDefinition.NmsMultiMode) {

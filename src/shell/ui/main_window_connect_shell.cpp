@@ -70,9 +70,7 @@ void MainWindowConnectShell::ReadRecorderIni(const std::string&) {
 
 // The battery and memory estimate of the connected recorder from its RID; the
 // result is also published for the battery panel.
-TMBC_RES MainWindowConnectShell::EstimateBatteryAndMemory() {
-  return EstimateConnectedRecorder();
-}
+TMBC_RES MainWindowConnectShell::EstimateBatteryAndMemory() { return EstimateConnectedRecorder(); }
 
 void MainWindowConnectShell::TakeMidTiming() {
   Mid2ReConTime();

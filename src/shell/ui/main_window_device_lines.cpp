@@ -62,16 +62,18 @@ void MainWindow::ImportArgosData() {
     ask_("Argos data", "No file was selected.", kMbOk | kMbIconInformation | kMbSetForeground);
     return;
   }
-  const std::string programNumber =
-      registry_ ? registry_->ReadString(kArgosSection, "ProgramNumber", kDefaultProgramNumber) : std::string(kDefaultProgramNumber);
-  const std::string platformId =
-      registry_ ? registry_->ReadString(kArgosSection, "PlatformId", kDefaultPlatformId) : std::string(kDefaultPlatformId);
+  const std::string programNumber = registry_
+                                        ? registry_->ReadString(kArgosSection, "ProgramNumber", kDefaultProgramNumber)
+                                        : std::string(kDefaultProgramNumber);
+  const std::string platformId = registry_ ? registry_->ReadString(kArgosSection, "PlatformId", kDefaultPlatformId)
+                                           : std::string(kDefaultPlatformId);
   const std::vector<std::string> satellites{"MA", "SR"};
   TSplitString splitter;
   TParseArgosData importer(splitter);
   const bool accepted = importer.ProcessArgosFile(file, programNumber, platformId, *tagId, satellites, form_->Dir);
   const std::string log = importer.fPtHessalDir.string() + "/" +
-                          std::filesystem::path(importer.fPtHessalDir).filename().string() + "_" + programNumber + ".LOG";
+                          std::filesystem::path(importer.fPtHessalDir).filename().string() + "_" + programNumber +
+                          ".LOG";
   if (!accepted) {
     ask_("Argos data", "No message of " + file + " was accepted.\rSee " + log,
          kMbOk | kMbIconWarning | kMbSetForeground);

@@ -80,8 +80,7 @@ std::string MainWindow::SequenceFolder() const {
 
 void MainWindow::ViewPreviousText(int index) {
   if (!form_) return;
-  const std::string chosen =
-      ChoosePreviousFile(SequenceFolder(), "*" + std::string(MeasurementTextExtension(index)));
+  const std::string chosen = ChoosePreviousFile(SequenceFolder(), "*" + std::string(MeasurementTextExtension(index)));
   if (!chosen.empty()) LoadTableText(chosen, false);
 }
 

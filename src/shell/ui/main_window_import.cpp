@@ -33,8 +33,9 @@ std::string UpperExtension(const fs::path& file) {
 QString ImportDialogFilter(TApplicationType edition) {
   switch (edition) {
     case atQuorra:
-      return QStringLiteral("Data files (*.dat *.dab *.hat *.has *.a90 *.acc *.act)"
-                            "(*.DAT *.DAB *.HAT *.HAS *.A90 *.ACC *.ACT *.dat *.dab *.hat *.has *.a90 *.acc *.act)");
+      return QStringLiteral(
+          "Data files (*.dat *.dab *.hat *.has *.a90 *.acc *.act)"
+          "(*.DAT *.DAB *.HAT *.HAS *.A90 *.ACC *.ACT *.dat *.dab *.hat *.has *.a90 *.acc *.act)");
     case atFennick: return QStringLiteral("Data files (*.dat *.dab )(*.DAT *.DAB *.dat *.dab)");
     default:
       return QStringLiteral(

@@ -77,7 +77,8 @@ void MainWindow::WriteMissingMeasurementListings() {
 void MainWindow::ShowDownloadListing() {
   const std::string rdr = FileWithExtension(form_->RecorderFileName, ".RDR");
   std::error_code ec;
-  if (!std::filesystem::exists(rdr, ec) && std::filesystem::exists(FileWithExtension(form_->RecorderFileName, ".RDD"), ec)) {
+  if (!std::filesystem::exists(rdr, ec) &&
+      std::filesystem::exists(FileWithExtension(form_->RecorderFileName, ".RDD"), ec)) {
     CurrentRecorderListings listings;
     listings.writer().WriteRddListing(form_->RecorderFileName, form_->LastUplMeasNr, false);
   }

@@ -12,9 +12,7 @@ namespace velmora {
 
 namespace {
 
-UserLimits UserLimitsOf(const DvLimits& dv, const UvLimits& uv) {
-  return {dv[7], dv[3], uv.Max, uv.Min};
-}
+UserLimits UserLimitsOf(const DvLimits& dv, const UvLimits& uv) { return {dv[7], dv[3], uv.Max, uv.Min}; }
 
 // The user limits the recorder INI has keys for, from the conversions' limits.
 void KeepInRecorderIni(const OorSettings& s, RecorderIniSettings& ini) {

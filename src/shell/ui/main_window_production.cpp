@@ -64,11 +64,10 @@ class WindowProductionActions : public ProductionTestActions {
 
   int TestRetrieval() override {
     ProgramRetrievalShell shell(form_);
-    return RetrieveWithWindow(link_, shell, false, true, &window_, nullptr,
-                              [this](const std::string& text, int index) {
-                                window_.WMStatusBar(index, QString::fromStdString(text));
-                              },
-                              window_.retrievalOptions);
+    return RetrieveWithWindow(
+        link_, shell, false, true, &window_, nullptr,
+        [this](const std::string& text, int index) { window_.WMStatusBar(index, QString::fromStdString(text)); },
+        window_.retrievalOptions);
   }
 
   // A page or sector that will not erase is reported as a start failure would be.

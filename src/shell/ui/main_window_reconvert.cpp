@@ -91,9 +91,9 @@ int MainWindow::KeepReconversionCopy(const ConversionJob& job, const ConversionR
   const ReconversionCopyName copy = NextReconversionCopy(form.ConvDataPath, last, form.DataFileName);
   const fs::path dat = fs::path(form.DataFileName).replace_extension(".DAT");
   WriteConversionReport(job, result, dat, Now(), copy.number);
-  CopyMeasurementFiles(form.DataFileName, copy.datFilePath,
-                       ReconversionCopyExtensions(CurrentConversionFolderModel(), form.typeIni.gTsdMake,
-                                                  form.typeIni.gRocMake));
+  CopyMeasurementFiles(
+      form.DataFileName, copy.datFilePath,
+      ReconversionCopyExtensions(CurrentConversionFolderModel(), form.typeIni.gTsdMake, form.typeIni.gRocMake));
   platform::UpdateIniFile(iniFile, [&](platform::IniFile& ini) { WriteSequenceReconNr(ini, sequenceNr, copy.number); });
   form.datFilePath = copy.datFilePath.string();
   return copy.number;
@@ -111,8 +111,7 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
   ConvertWindowHooks hooks;
   hooks.beforeShow = beforeConversionWindow;
   hooks.shown = conversionWindowShown;
-  const ConversionResult result =
-      RunConversionWithWindow(job, GetNumberOfMeasurements(dat.string()), this, hooks);
+  const ConversionResult result = RunConversionWithWindow(job, GetNumberOfMeasurements(dat.string()), this, hooks);
   busy_ = false;
   if (!result.ok) {
     MF().ExecuteClose();

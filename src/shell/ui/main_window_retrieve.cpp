@@ -80,9 +80,10 @@ int64_t MainWindow::RetrieveFromRecorder() {
   shell.SetWaitWindow(&MF());
   if (prepareRetrieval) prepareRetrieval(shell);
   gRetrievePageNr = 1;  // the whole memory, from the first packet
-  return RetrieveWithWindow(*linkSession_, shell, true, false, this, &MF(),
-                            [this](const std::string& text, int index) { WMStatusBar(index, QString::fromStdString(text)); },
-                            retrievalOptions);
+  return RetrieveWithWindow(
+      *linkSession_, shell, true, false, this, &MF(),
+      [this](const std::string& text, int index) { WMStatusBar(index, QString::fromStdString(text)); },
+      retrievalOptions);
 }
 
 // After a retrieval: the recent list, the recorder INI, the sequence's conversion copy,
@@ -100,7 +101,8 @@ void MainWindow::ShowRetrievedData(bool showResults) {
   if (!showResults) return;
   for (const char* extension : {".MIT", ".CIT"}) LoadTableText(FileWithExtension(form.DataFileName, extension), false);
   if (IsGpsModel(CurrentLogger().TypeNr()))
-    for (const char* extension : {".GPS", ".POS"}) LoadTableText(FileWithExtension(form.DataFileName, extension), false);
+    for (const char* extension : {".GPS", ".POS"})
+      LoadTableText(FileWithExtension(form.DataFileName, extension), false);
   if (form.typeIni.gAfterDRView && std::filesystem::exists(FileWithExtension(form.DataFileName, ".DAT")))
     ViewDataTrendCurrent(1);
 }
@@ -145,8 +147,10 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
   }
   busy_ = true;
   const bool retrieved = RunRetrieval() > 0;
-  if (retrieved) ShowRetrievedData(showResults.value_or(true));
-  else if (!gConnected) RefreshMenus();
+  if (retrieved)
+    ShowRetrievedData(showResults.value_or(true));
+  else if (!gConnected)
+    RefreshMenus();
   busy_ = false;
   return retrieved;
 }

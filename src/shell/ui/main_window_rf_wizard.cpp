@@ -41,7 +41,8 @@ void RegisterRfWizardMessages() {
   gExternalMessages().RegisterApplicationMessage(kAskRfWizard, [](uint32_t, uint32_t) {
     MainWindow* window = MessageWindow();
     if (!window || QApplication::activeModalWidget()) return kRfWizardBusy;
-    QMetaObject::invokeMethod(window, [] { gExternalMessages().Dispatch(kRunRfWizard, 0, 0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        window, [] { gExternalMessages().Dispatch(kRunRfWizard, 0, 0); }, Qt::QueuedConnection);
     return kRfWizardComing;
   });
   gExternalMessages().RegisterApplicationMessage(kRunRfWizard, [](uint32_t, uint32_t) {
@@ -67,16 +68,16 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeRfWizard() {
   return std::make_unique<TWizardHandler>(
       "RF-Wizard",
       std::vector<std::string>{"Recorder Type", "Create Group", "Define Measurement Sequence", "Start Recorder"},
-      std::vector<TWizardAction>{
-          [this, result] { return result(ChooseRfRecorderType()); },
-          [this, result] { return result(createNewGroup && createNewGroup()); },
-          [this, result] { return result(DoDefineSequence(std::nullopt)); },
-          // One recorder after the other: the step runs again for the next one.
-          [this] {
-            if (InsertRecorderStep() == wrAbort || !DoConnectAndGetId(std::nullopt) || !DoStartNewSequence(std::nullopt))
-              return wrAbort;
-            return wrRepeatStep;
-          }});
+      std::vector<TWizardAction>{[this, result] { return result(ChooseRfRecorderType()); },
+                                 [this, result] { return result(createNewGroup && createNewGroup()); },
+                                 [this, result] { return result(DoDefineSequence(std::nullopt)); },
+                                 // One recorder after the other: the step runs again for the next one.
+                                 [this] {
+                                   if (InsertRecorderStep() == wrAbort || !DoConnectAndGetId(std::nullopt) ||
+                                       !DoStartNewSequence(std::nullopt))
+                                     return wrAbort;
+                                   return wrRepeatStep;
+                                 }});
 }
 
 bool MainWindow::HandleRfWizardItem(MenuId id) {

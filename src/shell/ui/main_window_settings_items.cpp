@@ -95,7 +95,8 @@ bool MainWindow::SettingsConnectDefinition() {
   form_->typeIni.gAutoDataRetrieve = options.autoDataRetrieve;
   if (linkSession_) {
     LinkSession& link = *linkSession_;
-    if (context.portPowered) link.settings.gCheckDataEchoSnms = link.settings.gCheckDataEchoUpdate = options.checkDataEcho;
+    if (context.portPowered)
+      link.settings.gCheckDataEchoSnms = link.settings.gCheckDataEchoUpdate = options.checkDataEcho;
     link.settings.gUseCable = options.useCable;
     // The cable changes how the port lines power the recorder: power it again the new way.
     const bool cableOfferedNow = dialog.TestBoard->isEnabled();
@@ -156,8 +157,8 @@ bool MainWindow::SelectDirectories() {
   definition.recorderSubDirs = ini.gUserSubDir;
   const std::string typeDir = gTypeDir;
   const std::string example =
-      (std::filesystem::path(typeDir) / (TCurrentLogger::GetRecorderLetter(logger.TypeNr(), uint16_t(logger.SerialNumber())) +
-                                         "nnnn"))
+      (std::filesystem::path(typeDir) /
+       (TCurrentLogger::GetRecorderLetter(logger.TypeNr(), uint16_t(logger.SerialNumber())) + "nnnn"))
           .string();
   TSetDirDlg dialog(this);
   if (!dialog.Execute(definition, QString::fromStdString(typeDir), QString::fromStdString(example))) return true;

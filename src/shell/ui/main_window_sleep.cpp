@@ -113,11 +113,13 @@ bool MainWindow::DoDisconnectRecorder() {
   state.type0OldSerial = type == TarvikZellNr && gType0OldSerial;
   state.cableReset = gCableResetTypes[type];
   state.sleepModeRegister = SleepModeRegister();
-  WindowSleepActions actions(link, ask_, sleepSequence,
-                             [this](std::string_view text) { SetPanelText(kPanelPort, QString::fromUtf8(text.data(), qsizetype(text.size()))); },
-                             busy_);
-  if (PutRecorderToSleep(state, actions))
-    RegisterEvent("Disconnected recorder (" + CurrentLogger().RecorderName + ")");
+  WindowSleepActions actions(
+      link, ask_, sleepSequence,
+      [this](std::string_view text) {
+        SetPanelText(kPanelPort, QString::fromUtf8(text.data(), qsizetype(text.size())));
+      },
+      busy_);
+  if (PutRecorderToSleep(state, actions)) RegisterEvent("Disconnected recorder (" + CurrentLogger().RecorderName + ")");
   busy_ = false;
   gCrcTestOnRid = true;
   link.Form2.USB_DisconnectTarvik();

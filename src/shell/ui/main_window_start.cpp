@@ -288,8 +288,8 @@ bool MainWindow::RunStartWorker(bool& userCancelled) {
 // File > Recorder Backup: a backup file of the current model, written back into its recorder.
 void MainWindow::BrowseRBD() {
   const bool type0 = CurrentLogger().TypeNr() == TarvikZellNr;
-  const QString title = type0 ? QStringLiteral("Select a recorder *.RBD/RBN file")
-                              : QStringLiteral("Select a recorder *.RBD file");
+  const QString title =
+      type0 ? QStringLiteral("Select a recorder *.RBD/RBN file") : QStringLiteral("Select a recorder *.RBD file");
   const QString filter = type0 ? QStringLiteral("Backup files T*.rb* (T*.RB* T*.rb*)")
                                : QStringLiteral("Recorder Backup Data file(*.rbd) (*.RBD *.rbd);;All files (*)");
   const QString folder = QString::fromStdString(form_->RBDPath.string());

@@ -64,7 +64,8 @@ void MainWindow::OpenTestController() {
   c.now = [] { return Now(); };
   const std::string kind = type == KrestTxNr ? "Tx" : "Rx";
   // Without a current measurement the live data lands beside the test files.
-  std::filesystem::path file = form_->DataFileName.empty() ? form_->Dir / "test" : std::filesystem::path(form_->DataFileName);
+  std::filesystem::path file =
+      form_->DataFileName.empty() ? form_->Dir / "test" : std::filesystem::path(form_->DataFileName);
   file.replace_extension("." + kind);
   c.makeData = [type, kind, file] {
     auto data = std::make_unique<TData>();
@@ -110,7 +111,8 @@ void MainWindow::RunAfterTest(std::optional<AfterTestKind> kind) {
     ask_("After test", "This logger does not have a after test feature", MB_OK | MB_ICONINFORMATION);
     return;
   }
-  const std::filesystem::path folder = form_->UserDataPath.empty() ? form_->Dir : std::filesystem::path(form_->UserDataPath);
+  const std::filesystem::path folder =
+      form_->UserDataPath.empty() ? form_->Dir : std::filesystem::path(form_->UserDataPath);
   {
     AfterTestDialog dialog(*kind, folder, arcId, FormatSettings::FromUserLocale(), this);
     dialog.exec();

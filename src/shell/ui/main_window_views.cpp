@@ -35,15 +35,16 @@ void MainWindow::BuildViewKindMenus() {
   };
   for (const DataTrendItem& item : DataTrendItems()) {
     const int kind = item.kind;
-    auto [m, current] = addKind(menu(MenuId::ViewDataTrend), item.caption, [this, kind] { ViewDataTrendCurrent(kind); },
-                                [this, kind] { ViewPreviousDataTrend(kind); });
+    auto [m, current] = addKind(
+        menu(MenuId::ViewDataTrend), item.caption, [this, kind] { ViewDataTrendCurrent(kind); },
+        [this, kind] { ViewPreviousDataTrend(kind); });
     trendKinds_.push_back({kind, m, current});
   }
   for (const MeasurementTextItem& item : MeasurementTextItems()) {
     const int index = item.index;
-    auto [m, current] =
-        addKind(menu(MenuId::ViewMeasurementData), item.caption, [this, index] { ViewMeasurementTextCurrent(index); },
-                [this, index] { ViewPreviousText(index); });
+    auto [m, current] = addKind(
+        menu(MenuId::ViewMeasurementData), item.caption, [this, index] { ViewMeasurementTextCurrent(index); },
+        [this, index] { ViewPreviousText(index); });
     textKinds_.push_back({index, m, current});
   }
   BuildRegisterListingMenu();

@@ -40,7 +40,8 @@ TWizardActionResult InsertRecorderStep() {
 TWizardActionResult MainWindow::RepeatWizardStep(MenuId item) {
   if (ShowMessageBox("Repeat wizard", "Would you like to repeat this wizard for another logger?",
                      MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) == IDYES)
-    QMetaObject::invokeMethod(this, [this, item] { HandleMenuItem(item); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, item] { HandleMenuItem(item); }, Qt::QueuedConnection);
   return wrOK;
 }
 

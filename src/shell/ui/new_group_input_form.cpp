@@ -59,7 +59,8 @@ TNewGroupInputForm::TNewGroupInputForm(QWidget* parent) : QDialog(parent) {
   layout->addWidget(descriptionLbl);
   layout->addWidget(descriptionTxt_, 1);
   layout->addLayout(buttons);
-  connect(nameTxt_, &QLineEdit::textChanged, this, [this](const QString& text) { okBtn_->setEnabled(!text.isEmpty()); });
+  connect(nameTxt_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { okBtn_->setEnabled(!text.isEmpty()); });
   connect(okBtn_, &QPushButton::clicked, this, &TNewGroupInputForm::OkBtnClick);
   connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -104,9 +105,8 @@ void TNewGroupInputForm::OkBtnClick() {
 
 bool TNewGroupInputForm::NameAccepted() {
   const std::string name = Name();
-  const bool forbidden = std::any_of(name.begin(), name.end(), [this](char c) {
-    return invalidChars_.find(c) != std::string::npos;
-  });
+  const bool forbidden =
+      std::any_of(name.begin(), name.end(), [this](char c) { return invalidChars_.find(c) != std::string::npos; });
   // A group name must also name a file inside the Groups folder.
   if (forbidden || (purpose_ == Purpose::GroupName && !IsValidGroupName(name))) {
     ShowMessageBox("", InvalidCharactersText(nameLbl_->text().toStdString(), invalidChars_), MB_OK);

@@ -57,7 +57,8 @@ OnlineServices::OnlineServices(MainWindow& window, platform::SettingsStore& regi
     save->setObjectName(QStringLiteral("SaveScreenshot1"));
     connect(save, &QAction::triggered, this, [this] { SaveNamedScreenshot(); });
   }
-  qApp->installEventFilter(new SupportKeyFilter([this] { SaveNamedScreenshot(); }, [this] { SubmitSupportTicket(); }, this));
+  qApp->installEventFilter(
+      new SupportKeyFilter([this] { SaveNamedScreenshot(); }, [this] { SubmitSupportTicket(); }, this));
 }
 
 OnlineServices::~OnlineServices() {
@@ -107,8 +108,8 @@ void OnlineServices::StartUpdateDownload(std::unique_ptr<TUpdate> update) {
       flags = kMbOk | kMbIconError;
     }
     downloadDone_ = true;
-    QMetaObject::invokeMethod(this, [this, caption, text, flags] { UpdateDownloadEnded(caption, text, flags); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, caption, text, flags] { UpdateDownloadEnded(caption, text, flags); }, Qt::QueuedConnection);
   });
 }
 
@@ -133,7 +134,8 @@ void OnlineServices::SaveNamedScreenshot() {
     if (error) return;
     QFile file(QString::fromStdString((ScreenshotFolder() / *name).string()));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(jpeg) != jpeg.size())
-      throw std::runtime_error("Cannot write " + file.fileName().toStdString() + ": " + file.errorString().toStdString());
+      throw std::runtime_error("Cannot write " + file.fileName().toStdString() + ": " +
+                               file.errorString().toStdString());
   } catch (const std::exception& e) {
     window_.ShowError(e.what());
   }
@@ -231,8 +233,8 @@ void OnlineServices::SubmitSupportTicket() {
   for (const TicketEntry& e : entries) shown += "\r" + e.name;
   if (window_.ask()("Submit Ticket", shown, kMbOkCancel | kMbIconQuestion) != kIdOk) return;
 
-  const std::filesystem::path archive = std::filesystem::temp_directory_path() /
-                                        ("velmora-ticket-" + std::to_string(::getpid()) + ".zip");
+  const std::filesystem::path archive =
+      std::filesystem::temp_directory_path() / ("velmora-ticket-" + std::to_string(::getpid()) + ".zip");
   const int result = SendTicketWithStatus(ticket, entries, archive);
   if (result == 1) {
     window_.ask()("", "We have received your ticket request.\rA notification has been sent to your email",
@@ -242,11 +244,14 @@ void OnlineServices::SubmitSupportTicket() {
   } else {
     const std::filesystem::path saved = programDir_ / "ticket.zip";
     std::error_code error;
-    if (std::filesystem::exists(archive)) std::filesystem::copy_file(archive, saved, std::filesystem::copy_options::overwrite_existing, error);
-    else WriteTicketArchive(entries, saved);
-    window_.ask()("", "Failed to send ticket!\rPlease email us at " +
-                          registry_.ReadString(kSupportSection, "SupportEmail", "support@brinmoor.com") +
-                          " and add the following file as attachement\r" + saved.string(),
+    if (std::filesystem::exists(archive))
+      std::filesystem::copy_file(archive, saved, std::filesystem::copy_options::overwrite_existing, error);
+    else
+      WriteTicketArchive(entries, saved);
+    window_.ask()("",
+                  "Failed to send ticket!\rPlease email us at " +
+                      registry_.ReadString(kSupportSection, "SupportEmail", "support@brinmoor.com") +
+                      " and add the following file as attachement\r" + saved.string(),
                   kMbOk | kMbIconError);
   }
   std::filesystem::remove(archive, ignored);
@@ -268,15 +273,18 @@ int OnlineServices::SendTicketWithStatus(const TTicket& ticket, const std::vecto
     return !host.empty() && port != 0 && c.Connect(host, port, 5000);
   };
   auto signal = [&status](const char* text, int64_t maximum) {
-    QMetaObject::invokeMethod(&status, [&status, label = QString::fromLatin1(text), maximum] {
-      status.setLabelText(label);
-      status.setMaximum(int(std::min<int64_t>(maximum, INT32_MAX)));
-      status.setValue(0);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &status,
+        [&status, label = QString::fromLatin1(text), maximum] {
+          status.setLabelText(label);
+          status.setMaximum(int(std::min<int64_t>(maximum, INT32_MAX)));
+          status.setValue(0);
+        },
+        Qt::QueuedConnection);
   };
   auto step = [&status](int64_t count) {
-    QMetaObject::invokeMethod(&status, [&status, count] { status.setValue(status.value() + int(count)); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &status, [&status, count] { status.setValue(status.value() + int(count)); }, Qt::QueuedConnection);
   };
   std::thread worker([&] {
     int outcome = -1;
@@ -297,7 +305,8 @@ int OnlineServices::SendTicketWithStatus(const TTicket& ticket, const std::vecto
     client.Disconnect();
     result = outcome;
     finished = true;
-    QMetaObject::invokeMethod(&status, [&status] { status.accept(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &status, [&status] { status.accept(); }, Qt::QueuedConnection);
   });
   QObject::connect(&status, &QProgressDialog::canceled, &status, [&client] { client.Abort(); });
   bool cancelled = false;
@@ -313,7 +322,6 @@ int OnlineServices::SendTicketWithStatus(const TTicket& ticket, const std::vecto
   if (cancelled) return 2;
   return result.load();
 }
-
 
 std::string OnlineServices::Server() const { return registry_.ReadString(kUpdateSection, "Server", ""); }
 

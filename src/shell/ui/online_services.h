@@ -22,7 +22,7 @@ class TUpdate;
 namespace platform {
 class SettingsStore;
 class TcpClient;
-}
+}  // namespace platform
 
 class OnlineServices : public QObject {
   Q_OBJECT

@@ -29,7 +29,7 @@ class TPLys : public TMasterForm {
 
 // What "Path Definition" edits.
 struct PathDefinition {
-  bool userDefined = false;  // user-defined data folders instead of the default structure
+  bool userDefined = false;     // user-defined data folders instead of the default structure
   bool recorderSubDirs = true;  // a folder per recorder below the user folder
   UserPathList list;
 };

@@ -30,7 +30,8 @@ QByteArray JpegOf(const QImage& image) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "jpg");
-  if (!writer.write(image)) throw std::runtime_error("Cannot write the JPEG picture: " + writer.errorString().toStdString());
+  if (!writer.write(image))
+    throw std::runtime_error("Cannot write the JPEG picture: " + writer.errorString().toStdString());
   return bytes;
 }
 

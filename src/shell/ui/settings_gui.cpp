@@ -43,7 +43,10 @@ QWidget* AddPage(QTabWidget* tabs, const QString& name, const QString& title) {
 
 TSettingsGUI::TSettingsGUI(platform::SettingsStore& registry, TypeIniSettings& settings,
                            std::function<void()> writeTypeIni, QWidget* parent)
-    : QDialog(parent), registry_(registry), settings_(settings), writeTypeIni_(std::move(writeTypeIni)),
+    : QDialog(parent),
+      registry_(registry),
+      settings_(settings),
+      writeTypeIni_(std::move(writeTypeIni)),
       PageControl1(new QTabWidget) {
   setObjectName(QStringLiteral("SettingsGUI"));
   setWindowTitle(QStringLiteral("Settings"));
@@ -86,8 +89,7 @@ TSettingsGUI::TSettingsGUI(platform::SettingsStore& registry, TypeIniSettings& s
   ShortPresentationChk = new QCheckBox(QStringLiteral("Use short presentation in NMS and RDT file"));
   nms->layout()->addWidget(Batt100Chk);
   nms->layout()->addWidget(ShortPresentationChk);
-  for (QWidget* page : {update, startup, conversion, nms})
-    static_cast<QVBoxLayout*>(page->layout())->addStretch();
+  for (QWidget* page : {update, startup, conversion, nms}) static_cast<QVBoxLayout*>(page->layout())->addStretch();
 
   if (PageControl1->count() != kPageCount) throw std::logic_error("Incorrect number of settings pages");
 

@@ -93,7 +93,8 @@ void TelemetryControllerFrame::ShowCommand(const std::string& caption, bool stop
 }
 
 void TelemetryControllerFrame::WorkerLine(std::string line) {
-  QMetaObject::invokeMethod(this, [this, line = std::move(line)] { AddLine(line); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, line = std::move(line)] { AddLine(line); }, Qt::QueuedConnection);
 }
 
 void TelemetryControllerFrame::PacketShown(std::string line, std::string statistics) {

@@ -108,7 +108,8 @@ TRxControlerFrame::TRxControlerFrame(TelemetryFrameHost host)
   memo2_->setReadOnly(true);
   rows->addRow(memo2_);
   c->addWidget(statistics);
-  AddButton(c, QStringLiteral("DieBtn"), QStringLiteral("Close"), [this] { CloseFrame([this] { controller_->Close(); }); });
+  AddButton(c, QStringLiteral("DieBtn"), QStringLiteral("Close"),
+            [this] { CloseFrame([this] { controller_->Close(); }); });
   connect(stopBtn_, &QPushButton::clicked, this, [this] { Guard([this] { controller_->Stop(); }); });
   StartChart();
   controller_ = std::make_unique<TRxController>(host_.context, *this, *this);

@@ -66,10 +66,9 @@ TTxControlerFrame::TTxControlerFrame(TelemetryFrameHost host)
   BuildCommon();
   QVBoxLayout* c = Commands();
   AddButton(c, QStringLiteral("ConfigBtn"), QStringLiteral("Config"), [this] { ConfigClick(); });
-  static constexpr const char* kNames[] = {"ModePullPulseBtn", "ModeTrainPulseBtn", "ModePullStBtn",
-                                           "ModeTrainStBtn",   "ModePullByteBtn",   "ModeTrainByteBtn",
-                                           "ModePull01Btn",    "ModeTrain01Btn",    "Mode85PullBtn",
-                                           "Mode85TrainBtn"};
+  static constexpr const char* kNames[] = {"ModePullPulseBtn", "ModeTrainPulseBtn", "ModePullStBtn", "ModeTrainStBtn",
+                                           "ModePullByteBtn",  "ModeTrainByteBtn",  "ModePull01Btn", "ModeTrain01Btn",
+                                           "Mode85PullBtn",    "Mode85TrainBtn"};
   for (std::size_t i = 0; i < kTxModes.size(); ++i) {
     const TTxMode& mode = kTxModes[i];
     AddButton(c, QString::fromLatin1(kNames[i]), QString::fromUtf8(mode.caption.data(), qsizetype(mode.caption.size())),
@@ -84,7 +83,8 @@ TTxControlerFrame::TTxControlerFrame(TelemetryFrameHost host)
   interval_->setToolTip(QStringLiteral("Pull Timer"));
   row->addWidget(interval_);
   c->addLayout(row);
-  AddButton(c, QStringLiteral("DieBtn"), QStringLiteral("Close"), [this] { CloseFrame([this] { controller_->Close(); }); });
+  AddButton(c, QStringLiteral("DieBtn"), QStringLiteral("Close"),
+            [this] { CloseFrame([this] { controller_->Close(); }); });
   connect(stopBtn_, &QPushButton::clicked, this, [this] { Guard([this] { controller_->Stop(); }); });
   StartChart();
   controller_ = std::make_unique<TTxController>(host_.context, *this, *this);

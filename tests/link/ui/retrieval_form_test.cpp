@@ -68,7 +68,8 @@ class CancellingProgress : public RetrievalProgress {
     inner_.SetProgress(value);
     if (value < cancelAt_ || pressed_) return;
     pressed_ = true;
-    QMetaObject::invokeMethod(form_.RDCancelBtn, [this] { form_.RDCancelBtn->click(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        form_.RDCancelBtn, [this] { form_.RDCancelBtn->click(); }, Qt::BlockingQueuedConnection);
   }
   void SetMaxValue(int value) override { inner_.SetMaxValue(value); }
   int GetProgress() override { return inner_.GetProgress(); }
@@ -133,7 +134,8 @@ TEST_F(RetrievalFormTest, ARetrievalFillsTheWindowAndClosesIt) {
   EXPECT_EQ(form->RByteTxt->text(), "300");
   EXPECT_EQ(form->RDProgress->value(), 300);
   EXPECT_EQ(form->RDProgress->maximum(), 300);
-  for (QLabel* caption : {form->L3, form->L4, form->L5, form->L6, form->L7, form->L8}) EXPECT_TRUE(caption->isEnabled());
+  for (QLabel* caption : {form->L3, form->L4, form->L5, form->L6, form->L7, form->L8})
+    EXPECT_TRUE(caption->isEnabled());
   EXPECT_THAT(wait.calls(), ElementsAre("show Converting data(DAD->DAT)", "close"));
   EXPECT_EQ(statusOffGuiThread, 0);
   EXPECT_FALSE(form->isVisible());
@@ -211,7 +213,8 @@ TEST_F(RetrievalFormTest, CallsFromAThreadArriveInOrder) {
   EXPECT_EQ(form->result(), kRetrievalResultAbort);
   EXPECT_EQ(statusBar[2], "Retrieving");
   // Only the six packet, resend, time and error captions grey; the values keep their texts.
-  for (QLabel* caption : {form->L3, form->L4, form->L5, form->L6, form->L7, form->L8}) EXPECT_FALSE(caption->isEnabled());
+  for (QLabel* caption : {form->L3, form->L4, form->L5, form->L6, form->L7, form->L8})
+    EXPECT_FALSE(caption->isEnabled());
   EXPECT_TRUE(form->L1->isEnabled());
   EXPECT_TRUE(form->L2->isEnabled());
   EXPECT_EQ(form->RPacksTxt->text(), "");

@@ -69,8 +69,8 @@ TEST_F(SleepFormTest, SettingsUpdateShowsEachStepThenItsResultAndCloses) {
                           "Trim-value -> CLK..\tOK"));
   // Each step's name shows before its result replaces it.
   EXPECT_THAT(watch.LastLines(),
-              ElementsAre("Retrieving recorder ID", "Retrieving recorder ID..\tOK", "Testing ID", "Testing ID..\t\tOK", crc,
-                          "Update settings in recorder", "Update settings in recorder..\tOK", "IND -> RAM..",
+              ElementsAre("Retrieving recorder ID", "Retrieving recorder ID..\tOK", "Testing ID", "Testing ID..\t\tOK",
+                          crc, "Update settings in recorder", "Update settings in recorder..\tOK", "IND -> RAM..",
                           "IND -> RAM..\tOK", "Set Pic in PC-mode..", "Set Pic in PC-mode..\tOK", "Trim-value -> CLK..",
                           "Trim-value -> CLK..\tOK"));
   EXPECT_EQ(watch.changesWhileHidden, 0);

@@ -21,7 +21,6 @@ using ::testing::ElementsAre;
 
 class TotalEraseFormTest : public RecorderOnLine {
  protected:
-
   // Watches for the Close button to come on; then notes the lines and presses it.
   void PressCloseWhenEnabled() {
     auto* timer = new QTimer(&form);

@@ -32,7 +32,8 @@ class LogWatch {
   std::vector<std::string> LastLines() const {
     std::vector<std::string> seen;
     for (const QStringList& s : states)
-      if (!s.isEmpty() && (seen.empty() || seen.back() != s.back().toStdString())) seen.push_back(s.back().toStdString());
+      if (!s.isEmpty() && (seen.empty() || seen.back() != s.back().toStdString()))
+        seen.push_back(s.back().toStdString());
     return seen;
   }
   std::vector<QStringList> states;

@@ -32,7 +32,8 @@ TEST(BatteryLife, TheProductionDateOfTheRidWithItsSubstitutes) {
   for (const auto& c : cases) {
     RegisterImage rid(200);
     rid.at(12) = c.day, rid.at(13) = c.month, rid.at(14) = c.year;
-    EXPECT_EQ(ProductionDateOf(rid), EncodeDate(c.y, c.m, c.d)) << int(c.day) << "." << int(c.month) << "." << int(c.year);
+    EXPECT_EQ(ProductionDateOf(rid), EncodeDate(c.y, c.m, c.d))
+        << int(c.day) << "." << int(c.month) << "." << int(c.year);
   }
   EXPECT_EQ(ProductionDateOf(RegisterImage{}), EncodeDate(2000, 1, 1)) << "no recorder read yet";
 }
@@ -70,7 +71,7 @@ TEST_F(BatteryLifeFigures, MeasuringWeeksWeekUseAndSleep) {
       {0, 2000, 21, 79, 51773, " 2.00"},
       // longer than the sleep time: the sleep is left out
       {50, 1000, 50, 50, 32768, " 1.00"},
-      {60, 2000, 100, 0, 0, " 2.00"},       // more than a full battery
+      {60, 2000, 100, 0, 0, " 2.00"},      // more than a full battery
       {200, 123456, 100, 0, 0, "123.46"},  // wider than its field
   };
   for (const auto& c : cases) {

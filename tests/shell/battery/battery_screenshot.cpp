@@ -63,10 +63,12 @@ int Run(const std::filesystem::path& out) {
   SaveWhenShown<TDefCalcForm>(out / "calc-parameters-model0.png", nullptr, [](TDefCalcForm& f) { f.OKBtn()->click(); });
   window.action(MenuId::SettingsNmsCalc)->trigger();
   window.mainForm()->SelectRecorderType(TLoggerType(35), false);
-  SaveWhenShown<TDefCalcForm>(out / "calc-parameters-model35.png", nullptr, [](TDefCalcForm& f) { f.CancelBtn()->click(); });
+  SaveWhenShown<TDefCalcForm>(out / "calc-parameters-model35.png", nullptr,
+                              [](TDefCalcForm& f) { f.CancelBtn()->click(); });
   window.action(MenuId::SettingsNmsCalc)->trigger();
   window.mainForm()->SelectRecorderType(TLoggerType(7), false);
-  SaveWhenShown<TDefCalcForm>(out / "calc-parameters-model7.png", nullptr, [](TDefCalcForm& f) { f.CancelBtn()->click(); });
+  SaveWhenShown<TDefCalcForm>(out / "calc-parameters-model7.png", nullptr,
+                              [](TDefCalcForm& f) { f.CancelBtn()->click(); });
   window.action(MenuId::SettingsNmsCalc)->trigger();
 
   // The battery life as the Change Battery Life item shows it, on a recorder made in January.
@@ -74,7 +76,8 @@ int Run(const std::filesystem::path& out) {
   gRidImage.at(12) = 15, gRidImage.at(13) = 1, gRidImage.at(14) = 26;
   TBatteryLifeForm::clock = [] { return EncodeDate(2026, 12, 14) + 0.5; };
   uint16_t battery = 0;
-  SaveWhenShown<TBatteryLifeForm>(out / "battery-life.png", nullptr, [](TBatteryLifeForm& f) { f.CancelBtn()->click(); });
+  SaveWhenShown<TBatteryLifeForm>(out / "battery-life.png", nullptr,
+                                  [](TBatteryLifeForm& f) { f.CancelBtn()->click(); });
   window.AskBatteryLife(battery);
   SaveWhenShown<TBatteryLifeForm>(
       out / "battery-life-computed.png",

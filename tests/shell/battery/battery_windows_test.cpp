@@ -315,7 +315,7 @@ TEST(RechargeQuestion, TheEstimatesColourAtEachThreshold) {
   const struct {
     int percent;
     QColor color;
-  } cases[] = {{0, red},    {20, red},    {21, fuchsia},    {40, fuchsia},    {41, yellow}, {60, yellow},
+  } cases[] = {{0, red},    {20, red},   {21, fuchsia},    {40, fuchsia},    {41, yellow}, {60, yellow},
                {61, olive}, {80, olive}, {81, moneyGreen}, {95, moneyGreen}, {96, green},  {100, green}};
   for (const auto& c : cases) {
     form.Load(c.percent, false);

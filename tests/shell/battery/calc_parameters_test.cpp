@@ -202,112 +202,168 @@ TEST(CalcParameters, OkStoresTheMemoryFirmwareAndVariantFlags) {
   const OkCase cases[] = {
       {"high-res 525 kB", 0, atVelmora, 2, true, false, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemorySize, 524063); EXPECT_EQ(g.firmware, 23); EXPECT_TRUE(g.type0Fw22);
+         EXPECT_EQ(g.calcMemorySize, 524063);
+         EXPECT_EQ(g.firmware, 23);
+         EXPECT_TRUE(g.type0Fw22);
        }},
       {"130 kB is old firmware", 0, atVelmora, 0, true, false, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemorySize, 130859); EXPECT_EQ(g.firmware, 11); EXPECT_FALSE(g.type0Fw22);
+         EXPECT_EQ(g.calcMemorySize, 130859);
+         EXPECT_EQ(g.firmware, 11);
+         EXPECT_FALSE(g.type0Fw22);
        }},
       {"1050 kB", 0, atVelmora, 4, false, false, false,
-       [](const TCalcParamsGlobals& g) { EXPECT_EQ(g.calcMemorySize, 1048335); EXPECT_EQ(g.firmware, 17); }},
+       [](const TCalcParamsGlobals& g) {
+         EXPECT_EQ(g.calcMemorySize, 1048335);
+         EXPECT_EQ(g.firmware, 17);
+       }},
       {"high temperature battery", 2, atFennick, 0, true, false, false,
-       [](const TCalcParamsGlobals& g) { EXPECT_EQ(g.calcMemorySize, 130751); EXPECT_EQ(g.firmware, 21); }},
+       [](const TCalcParamsGlobals& g) {
+         EXPECT_EQ(g.calcMemorySize, 130751);
+         EXPECT_EQ(g.firmware, 21);
+       }},
       {"model 2, 260 kB", 2, atVelmora, 2, false, false, false,
        [](const TCalcParamsGlobals& g) { EXPECT_EQ(g.calcMemorySize, 261821); }},
       {"Quorra model 3, second item", 3, atQuorra, 1, false, false, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemorySize, 131070); EXPECT_EQ(g.firmware, 31); EXPECT_TRUE(g.type3Fw30Mode1);
+         EXPECT_EQ(g.calcMemorySize, 131070);
+         EXPECT_EQ(g.firmware, 31);
+         EXPECT_TRUE(g.type3Fw30Mode1);
        }},
       {"Quorra model 3, first item", 3, atQuorra, 0, true, false, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemorySize, 65215); EXPECT_EQ(g.firmware, 18); EXPECT_FALSE(g.type3Fw30Mode1);
+         EXPECT_EQ(g.calcMemorySize, 65215);
+         EXPECT_EQ(g.firmware, 18);
+         EXPECT_FALSE(g.type3Fw30Mode1);
        }},
       {"model 4 with burst", 4, atVelmora, 3, true, false, false,
-       [](const TCalcParamsGlobals& g) { EXPECT_EQ(g.calcMemorySize, 786101); EXPECT_EQ(g.firmware, 14); }},
+       [](const TCalcParamsGlobals& g) {
+         EXPECT_EQ(g.calcMemorySize, 786101);
+         EXPECT_EQ(g.firmware, 14);
+       }},
       {"model 5 with CT", 5, atVelmora, 1, false, false, true,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemorySize, 392478); EXPECT_TRUE(g.subTypeActive); EXPECT_EQ(g.sensorMode, 3);
+         EXPECT_EQ(g.calcMemorySize, 392478);
+         EXPECT_TRUE(g.subTypeActive);
+         EXPECT_EQ(g.sensorMode, 3);
        }},
       {"model 12, 2100 kB", 12, atVelmora, 1, false, false, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemorySize, 2096640); EXPECT_EQ(g.firmware, gLatestFwVersion[12]);
+         EXPECT_EQ(g.calcMemorySize, 2096640);
+         EXPECT_EQ(g.firmware, gLatestFwVersion[12]);
        }},
       {"model 13, third item, not temperature only", 13, atVelmora, 2, false, false, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemoryMode, 2); EXPECT_EQ(g.calcMemorySize, 4242); EXPECT_EQ(g.firmware, 9);
-             EXPECT_EQ(g.sensorMode, 0); EXPECT_FALSE(g.type13Fw11);
+         EXPECT_EQ(g.calcMemoryMode, 2);
+         EXPECT_EQ(g.calcMemorySize, 4242);
+         EXPECT_EQ(g.firmware, 9);
+         EXPECT_EQ(g.sensorMode, 0);
+         EXPECT_FALSE(g.type13Fw11);
        }},
       {"model 13, third item, temperature only", 13, atVelmora, 2, false, true, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemorySize, 130749); EXPECT_EQ(g.firmware, 11); EXPECT_EQ(g.sensorMode, 1);
-             EXPECT_TRUE(g.type13Fw11); EXPECT_TRUE(g.subTypeActive); EXPECT_TRUE(g.tempOnly);
+         EXPECT_EQ(g.calcMemorySize, 130749);
+         EXPECT_EQ(g.firmware, 11);
+         EXPECT_EQ(g.sensorMode, 1);
+         EXPECT_TRUE(g.type13Fw11);
+         EXPECT_TRUE(g.subTypeActive);
+         EXPECT_TRUE(g.tempOnly);
        }},
       {"model 14 with burst", 14, atVelmora, 0, true, false, false,
-       [](const TCalcParamsGlobals& g) { EXPECT_EQ(g.calcMemorySize, 261575); EXPECT_EQ(g.firmware, 5); }},
+       [](const TCalcParamsGlobals& g) {
+         EXPECT_EQ(g.calcMemorySize, 261575);
+         EXPECT_EQ(g.firmware, 5);
+       }},
       {"model 16, new magnetometer chip", 16, atVelmora, 1, true, false, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemorySize, 392379); EXPECT_EQ(g.firmware, 8); EXPECT_TRUE(g.type16Fw8);
-             EXPECT_FALSE(g.oldFwType16);
+         EXPECT_EQ(g.calcMemorySize, 392379);
+         EXPECT_EQ(g.firmware, 8);
+         EXPECT_TRUE(g.type16Fw8);
+         EXPECT_FALSE(g.oldFwType16);
        }},
       {"model 16, old firmware", 16, atVelmora, 0, false, false, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemorySize, 261575); EXPECT_EQ(g.firmware, 4); EXPECT_TRUE(g.oldFwType16);
+         EXPECT_EQ(g.calcMemorySize, 261575);
+         EXPECT_EQ(g.firmware, 4);
+         EXPECT_TRUE(g.oldFwType16);
        }},
       {"model 19, G2", 19, atVelmora, 2, true, false, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemorySize, 262144); EXPECT_EQ(g.firmware, 30); EXPECT_TRUE(g.type19Fw30);
+         EXPECT_EQ(g.calcMemorySize, 262144);
+         EXPECT_EQ(g.firmware, 30);
+         EXPECT_TRUE(g.type19Fw30);
        }},
       {"model 19, first item", 19, atVelmora, 0, false, false, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemorySize, gTypeTable[19].MaxData); EXPECT_EQ(g.firmware, 16); EXPECT_FALSE(g.type19Fw30);
+         EXPECT_EQ(g.calcMemorySize, gTypeTable[19].MaxData);
+         EXPECT_EQ(g.firmware, 16);
+         EXPECT_FALSE(g.type19Fw30);
        }},
       {"model 21, 66000 kB with CT", 21, atVelmora, 1, false, false, true,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemorySize, 67108864); EXPECT_TRUE(g.usbTypeReg2); EXPECT_TRUE(g.subTypeActive);
-             EXPECT_EQ(g.sensorMode, 4);
+         EXPECT_EQ(g.calcMemorySize, 67108864);
+         EXPECT_TRUE(g.usbTypeReg2);
+         EXPECT_TRUE(g.subTypeActive);
+         EXPECT_EQ(g.sensorMode, 4);
        }},
       {"model 22, long ECG on the first item", 22, atVelmora, 0, true, false, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemoryMode, 1); EXPECT_EQ(g.calcMemorySize, gTypeMemoryBytes[22]);
-             EXPECT_EQ(g.firmware, gBigHrBufferMinVersion[22]);
+         EXPECT_EQ(g.calcMemoryMode, 1);
+         EXPECT_EQ(g.calcMemorySize, gTypeMemoryBytes[22]);
+         EXPECT_EQ(g.firmware, gBigHrBufferMinVersion[22]);
        }},
       {"model 22, short ECG", 22, atVelmora, 0, false, false, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemoryMode, 0); EXPECT_EQ(g.calcMemorySize, gTypeTable[22].MaxData);
-             EXPECT_EQ(g.firmware, gLatestFwVersion[22]);
+         EXPECT_EQ(g.calcMemoryMode, 0);
+         EXPECT_EQ(g.calcMemorySize, gTypeTable[22].MaxData);
+         EXPECT_EQ(g.firmware, gLatestFwVersion[22]);
        }},
       {"model 25, 65 kB", 25, atVelmora, 0, false, false, false,
-       [](const TCalcParamsGlobals& g) { EXPECT_EQ(g.calcMemorySize, 65535); EXPECT_EQ(g.firmware, 4); }},
+       [](const TCalcParamsGlobals& g) {
+         EXPECT_EQ(g.calcMemorySize, 65535);
+         EXPECT_EQ(g.firmware, 4);
+       }},
       {"model 25, long ECG", 25, atVelmora, 0, true, false, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemoryMode, 2); EXPECT_EQ(g.calcMemorySize, gTypeMemoryBytes[25]);
-             EXPECT_EQ(g.firmware, gBigHrBufferMinVersion[25]);
+         EXPECT_EQ(g.calcMemoryMode, 2);
+         EXPECT_EQ(g.calcMemorySize, gTypeMemoryBytes[25]);
+         EXPECT_EQ(g.firmware, gBigHrBufferMinVersion[25]);
        }},
       {"model 35, new firmware and old charger", 35, atVelmora, 1, true, true, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemorySize, 67108864); EXPECT_TRUE(g.usbTypeReg2); EXPECT_TRUE(g.type35NewFw);
-             EXPECT_TRUE(g.oldFwCharged);
+         EXPECT_EQ(g.calcMemorySize, 67108864);
+         EXPECT_TRUE(g.usbTypeReg2);
+         EXPECT_TRUE(g.type35NewFw);
+         EXPECT_TRUE(g.oldFwCharged);
        }},
       {"model 39, new charger", 39, atVelmora, 0, false, false, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemorySize, 33554432); EXPECT_FALSE(g.usbTypeReg2); EXPECT_FALSE(g.oldFwCharged);
+         EXPECT_EQ(g.calcMemorySize, 33554432);
+         EXPECT_FALSE(g.usbTypeReg2);
+         EXPECT_FALSE(g.oldFwCharged);
        }},
       {"model 33, long ECG", 33, atVelmora, 0, true, false, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemorySize, gTypeTable[33].MaxData); EXPECT_EQ(g.firmware, gBigHrBufferMinVersion[33]);
+         EXPECT_EQ(g.calcMemorySize, gTypeTable[33].MaxData);
+         EXPECT_EQ(g.firmware, gBigHrBufferMinVersion[33]);
        }},
       {"model 41, Dremo memory", 41, atVelmora, 1, false, false, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemorySize, gTypeMemoryBytes[41]); EXPECT_EQ(g.firmware, 37); EXPECT_TRUE(g.type41Fw37);
+         EXPECT_EQ(g.calcMemorySize, gTypeMemoryBytes[41]);
+         EXPECT_EQ(g.firmware, 37);
+         EXPECT_TRUE(g.type41Fw37);
        }},
       {"model 37, temperature only", 37, atVelmora, 0, false, true, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemorySize, gTypeTable[37].MaxData); EXPECT_EQ(g.sensorMode, 1); EXPECT_TRUE(g.subTypeActive);
-             EXPECT_EQ(g.dremoTemperature, 40);
+         EXPECT_EQ(g.calcMemorySize, gTypeTable[37].MaxData);
+         EXPECT_EQ(g.sensorMode, 1);
+         EXPECT_TRUE(g.subTypeActive);
+         EXPECT_EQ(g.dremoTemperature, 40);
        }},
       {"model 20 has no items", 20, atVelmora, -1, false, false, false,
        [](const TCalcParamsGlobals& g) {
-         EXPECT_EQ(g.calcMemoryMode, 0); EXPECT_EQ(g.calcMemorySize, gTypeTable[20].MaxData);
+         EXPECT_EQ(g.calcMemoryMode, 0);
+         EXPECT_EQ(g.calcMemorySize, gTypeTable[20].MaxData);
        }},
   };
   for (const OkCase& c : cases) {

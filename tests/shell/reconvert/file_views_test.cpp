@@ -35,7 +35,7 @@ TEST_F(FileViewsTest, TheTextBrowserShowsTheTwelveTextKindsOnly) {
     const char* name;
     bool shown;
   };
-  const Case cases[] = {{"a.txt", true}, {"B.INI", true}, {"c.nct", true}, {"d.Cqi", true},
+  const Case cases[] = {{"a.txt", true},  {"B.INI", true},  {"c.nct", true},       {"d.Cqi", true},
                         {"e.dat", false}, {"f.RID", false}, {"noextension", false}};
   const QAction* item = window->fileViewItems().textFiles;
   ASSERT_NE(item, nullptr);
@@ -69,7 +69,8 @@ TEST_F(FileViewsTest, RawDataIsAProductionItemAndTheGpsFilesBelongToTheGpsModel)
     bool dac, gps;
   };
   // The GPS model is no model of this edition: the menus are asked as another edition would.
-  const Case cases[] = {{QBXVessaNr, false, false, false}, {QBXVessaNr, true, true, false}, {QBXGPSNr, false, false, true}};
+  const Case cases[] = {
+      {QBXVessaNr, false, false, false}, {QBXVessaNr, true, true, false}, {QBXGPSNr, false, false, true}};
   for (const Case& c : cases) {
     window->setContextSource([&c](MenuContext& context) {
       context.model = c.model;

@@ -405,7 +405,8 @@ TEST_F(ReconversionTest, ImportedFilesOpenInSelectionOrderAndComeBackFromTheRece
   ASSERT_EQ(recent.size(), 3u);
   EXPECT_EQ(recent[0], files[2].string()) << "the last import first";
   EXPECT_EQ(recent[2], files[0].string());
-  EXPECT_EQ(int(window->mdiArea()->subWindowList().size()), windowsBefore + 3 + 1) << "three data windows and a's report";
+  EXPECT_EQ(int(window->mdiArea()->subWindowList().size()), windowsBefore + 3 + 1)
+      << "three data windows and a's report";
   EXPECT_NE(gTextFormList().Find(TabularKeyOf((elsewhere / "a.CIT").string())), nullptr);
 
   QAction* item = window->recentImportItem(2);
@@ -422,7 +423,8 @@ TEST_F(ReconversionTest, TheFolderWizardConvertsTheNewestSequenceLeftUnconverted
   const fs::path data(window->mainForm()->DataFileName);
   const fs::path folder = data.parent_path();
   ASSERT_TRUE(fs::exists(fs::path(window->mainForm()->RecorderFileName).replace_extension(".RID")));
-  ASSERT_EQ(fs::path(window->mainForm()->RecorderFileName).parent_path(), folder) << "the recorder's files lie together";
+  ASSERT_EQ(fs::path(window->mainForm()->RecorderFileName).parent_path(), folder)
+      << "the recorder's files lie together";
   const fs::path dab = fs::path(data).replace_extension(".DAB");
   fs::remove(dab);
   gProductionMode = true;

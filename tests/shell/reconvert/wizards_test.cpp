@@ -94,7 +94,7 @@ TEST_F(WizardTest, InsertNewCalibrationConstantsWritesTheFileConstantsIntoTheRec
 
   EXPECT_EQ(Title(), "Insert New Calibration Constants");
   EXPECT_EQ(Steps(), (std::vector<std::string>{"Tarvik Zell Type", "Cable Connection", "Connection", "RID + NTC -> RBN",
-                                             "RBN -> Recorder"}));
+                                               "RBN -> Recorder"}));
   EXPECT_FALSE(window->wizardHost()->panel()->isVisible()) << "the panel goes when the wizard ends";
   const auto captions = Captions();
   ASSERT_FALSE(captions.empty());
