@@ -72,6 +72,9 @@ struct DataEnvironment {
   WaitProgress* progress = nullptr;     // the wait window, when one is shown
   std::function<TDateTime()> now;       // the clock; unset means the system's local time
   int currentYearForTwoDigitYears = 0;  // 0: the current year
+  // Data lines past this many bytes are read on all processors; below it one thread is
+  // sooner than several starting.
+  int64_t parallelReadFromBytes = int64_t{16} << 20;
 
   // The models whose data sets the conversion writes in batches (the USB line).
   static bool IsRowLimitedModel(int model);

@@ -7,18 +7,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "data/dat_header.h"
 #include "data/data_errors.h"
+#include "data/data_line_parser.h"
 #include "data/data_set.h"
 #include "data/date_time_text.h"
 #include "data/file_kinds.h"
 #include "data/legacy_data_file.h"
 #include "data/line_reader.h"
 #include "data/number_text.h"
+#include "data/parallel_data_lines.h"
 #include "data/text_file.h"
 #include "data/wait_progress.h"
+#include "platform/mapped_file.h"
 #include "platform/text_codec.h"
 
 namespace velmora {
@@ -28,12 +32,6 @@ namespace {
 // can hold is not believed.
 constexpr int64_t kMinRowBytes = 4;
 constexpr int kMaxChannels = 255;
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
 
 std::vector<std::string> SplitTabs(const std::string& line) {
   std::vector<std::string> f;
@@ -232,102 +230,6 @@ class HeaderParser {
   std::optional<int> countedRows_;
 };
 
-// Cuts a data line at its field separators; each field trimmed. A separator at the end leaves
-// one empty field after it.
-class FieldCutter {
- public:
-  FieldCutter(std::string_view line, char separator) : line_(line), separator_(separator) {}
-  bool More() const { return more_; }
-  std::string_view Next() {
-    const char* from = line_.data() + pos_;
-    const size_t left = line_.size() - pos_;
-    const void* at = std::memchr(from, separator_, left);
-    size_t length = left;
-    if (at) {
-      length = static_cast<size_t>(static_cast<const char*>(at) - from);
-      pos_ += length + 1;
-    } else {
-      pos_ = line_.size();
-      more_ = false;
-    }
-    return Trim(std::string_view(from, length));
-  }
-
- private:
-  std::string_view line_;
-  char separator_;
-  size_t pos_ = 0;
-  bool more_ = true;
-};
-
-// One data line's fields into a row, in one pass and without allocating.
-class LineParser {
- public:
-  LineParser(TData& data, const TDatHeader& header, const FormatSettings& fs, int currentYear)
-      : data_(data), h_(header), fs_(fs), dates_(fs, currentYear) {}
-
-  void Parse(std::string_view line, int lineNumber) {
-    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
-    if (Trim(line).empty()) return;
-    FieldCutter fields(line, h_.FieldSeparator);
-    const std::string_view number = fields.Next();
-    TDateTime when = 0;
-    if (!ReadDateTime(fields, when)) {
-      data_.AddReadProblem(lineNumber, std::string(line));
-      return;
-    }
-    values_.clear();
-    while (fields.More()) values_.push_back(Value(fields.Next(), lineNumber));
-    data_.Add2Graph(Number(number), when, values_);
-  }
-
- private:
-  static Cell Number(std::string_view f) {
-    uint32_t n = 0;
-    auto res = std::from_chars(f.data(), f.data() + f.size(), n);
-    // A missing, negative or broken number leaves the row numbered 0: its values are kept.
-    if (f.empty() || res.ec != std::errc() || res.ptr != f.data() + f.size()) return 0.0;
-    return static_cast<double>(n);
-  }
-
-  bool ReadDateTime(FieldCutter& fields, TDateTime& when) {
-    if (!fields.More()) return false;
-    const std::string_view date = fields.Next();
-    if (h_.DateAndTimeTogether) return dates_.Read(date, when);
-    if (!fields.More()) return false;
-    const std::string_view time = fields.Next();
-    joined_.assign(date);
-    joined_ += ' ';
-    joined_ += time;
-    return dates_.Read(joined_, when);
-  }
-
-  Cell Value(std::string_view f, int lineNumber) const {
-    if (auto plain = TryParsePlainNumber(f, fs_.decimalSeparator)) return *plain;
-    if (f.find('"') != std::string_view::npos) {
-      if (f.size() < 3) return std::nullopt;
-      f = f.substr(1, f.size() - 2);
-    }
-    if (f.empty() || f.find('_') != std::string_view::npos) return std::nullopt;
-    if (f.find(fs_.decimalSeparator) != std::string_view::npos || f.find('E') != std::string_view::npos ||
-        f.find('e') != std::string_view::npos) {
-      if (auto d = TryParseDecimal(f, fs_.decimalSeparator)) return *d;
-    } else if (auto n = TryParseInteger(f)) {
-      return static_cast<double>(*n);
-    }
-    throw ConvertError("'" + std::string(f) + "' is not a valid floating point value (line " +
-                       std::to_string(lineNumber) + ")");
-  }
-
-  TData& data_;
-  const TDatHeader& h_;
-  const FormatSettings& fs_;
-  DataDateTimeReader dates_;
-  std::vector<Cell> values_;
-  std::string joined_;
-};
-
 // Rows the rest of the file holds when its lines are about as long as the first data line,
 // with some room for shorter ones.
 int EstimatedRows(int64_t bytesLeft, size_t firstLineLength) {
@@ -361,6 +263,29 @@ int CountedColumnLength(int counted, int rows) {
 
 bool ShowsProgressAfter(int lines) { return lines == 100 || lines == 1000 || (lines > 0 && lines % 10000 == 0); }
 
+void AddParsedLine(TData& data, const DataLineParser& parser, DataLineParser::Outcome outcome, int lineNumber) {
+  if (outcome == DataLineParser::Outcome::kRow)
+    data.Add2Graph(parser.Number(), parser.When(), parser.Values());
+  else if (outcome == DataLineParser::Outcome::kUnreadable)
+    data.AddReadProblem(lineNumber, std::string(parser.Line()));
+}
+
+// The lines after those `lines` gave, read on all processors when there are enough of them;
+// false when the caller reads them itself.
+bool ReadRestInParallel(const std::string& path, const LineReader& lines, const DataLinesFormat& format, TData& data,
+                        DataEnvironment& env, int& count) {
+  const unsigned threads = std::min(8u, std::thread::hardware_concurrency());
+  if (threads < 2 || lines.FileSize() - lines.Consumed() < env.parallelReadFromBytes) return false;
+  const MappedFile map(path);
+  if (!map.valid() || static_cast<int64_t>(map.Text().size()) != lines.FileSize()) return false;
+  const int before = count;
+  count += ReadDataLinesInParallel(map.Text().substr(static_cast<size_t>(lines.Consumed())), lines.Number() + 1, format,
+                                   data, threads, [&](int read) {
+                                     if (env.progress) env.progress->ExecuteUpdLine(before + read);
+                                   });
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnvironment& env) {
@@ -386,7 +311,7 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
     HeaderParser parser(*data, env, header, fileSize);
     std::string_view raw;
     while (lines.Next(raw)) {
-      const std::string_view trimmed = Trim(raw);
+      const std::string_view trimmed = TrimControls(raw);
       if (trimmed.find('#') == std::string_view::npos) {
         firstData = trimmed;
         haveFirstData = true;
@@ -446,20 +371,22 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
       // Only a hint: without the memory the columns grow as the rows come.
     }
   }
-  LineParser parser(*data, header, env.readFormatSettings, env.CurrentYear());
+  DataLineParser parser(header, env.readFormatSettings, env.CurrentYear());
   int count = 0;
   auto progress = [&] {
     ++count;
     if (env.progress && ShowsProgressAfter(count)) env.progress->ExecuteUpdLine(count);
   };
   if (haveFirstData) {
-    parser.Parse(firstData, firstDataLine);
+    AddParsedLine(*data, parser, parser.Parse(firstData, firstDataLine), firstDataLine);
     progress();
   }
-  std::string_view line;
-  while (lines.Next(line)) {
-    parser.Parse(line, lines.Number());
-    progress();
+  if (!ReadRestInParallel(path, lines, {header, env.readFormatSettings, env.CurrentYear()}, *data, env, count)) {
+    std::string_view line;
+    while (lines.Next(line)) {
+      AddParsedLine(*data, parser, parser.Parse(line, lines.Number()), lines.Number());
+      progress();
+    }
   }
   if (countedRows) data->SetArrays(CountedColumnLength(*countedRows, data->DataCount()));
   // Each axis or series needs a meta line of its own: a higher number is not a real one.

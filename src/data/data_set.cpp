@@ -153,8 +153,12 @@ void TDataOld::Add2Graph(Cell number, TDateTime date, std::span<const Cell> valu
 }
 
 void TDataOld::AddRow(Cell number, TDateTime date, std::span<const Cell> values, bool graphNulls) {
+  WriteRow(static_cast<size_t>(FDataCount), number, date, values, graphNulls);
+  ++FDataCount;
+}
+
+void TDataOld::WriteRow(size_t row, Cell number, TDateTime date, std::span<const Cell> values, bool graphNulls) {
   if (!number) throw ConvertError("Could not convert variant of type (Null) into type (Integer)");
-  const auto row = static_cast<size_t>(FDataCount);
   FNumber[row] = static_cast<uint32_t>(static_cast<int64_t>(std::llround(*number)));
   FDate[row] = date;
   const size_t given = std::min(values.size(), static_cast<size_t>(FSeriesCount));
@@ -175,7 +179,32 @@ void TDataOld::AddRow(Cell number, TDateTime date, std::span<const Cell> values,
       FMeasurement[j][row] = kNullValue;
     }
   }
-  ++FDataCount;
+}
+
+void TDataOld::MakeRoomForRows(int rows) {
+  if (rows > Capacity()) GrowForRows(rows);
+}
+
+void TDataOld::Add2GraphAt(int row, Cell number, TDateTime date, std::span<const Cell> values) {
+  if (row < FDataCount || row >= Capacity()) throw RangeError();
+  WriteRow(static_cast<size_t>(row), number, date, values, true);
+}
+
+void TDataOld::CloseRowGap(int from, int to, int count) {
+  if (to > from || count < 0 || to < 0 || from + count > Capacity()) throw RangeError();
+  if (to == from || count == 0) return;
+  auto move = [&](auto& column) {
+    std::copy(column.begin() + from, column.begin() + from + count, column.begin() + to);
+  };
+  move(FNumber);
+  move(FDate);
+  for (auto& column : FMeasurement) move(column);
+  for (auto& column : FIsNull) move(column);
+}
+
+void TDataOld::SetFilledRows(int count) {
+  if (count < FDataCount || count > Capacity()) throw RangeError();
+  FDataCount = count;
 }
 
 void TDataOld::CheckSeries(int series) const {

@@ -117,6 +117,13 @@ class TDataOld : public IMetaListener {
   // The same for a row whose every given cell holds a number, as a conversion makes them.
   void AddNumbers(double number, TDateTime date, std::span<const double> values);
   void Add2Graph(Cell number, TDateTime date, std::span<const Cell> values);
+  // Rows written out of order (a file read by several threads): room for `rows` rows, a row
+  // written at its place past the counted ones, rows moved down over the gap that unreadable
+  // lines left, and the count of rows that now stand.
+  void MakeRoomForRows(int rows);
+  void Add2GraphAt(int row, Cell number, TDateTime date, std::span<const Cell> values);
+  void CloseRowGap(int from, int to, int count);
+  void SetFilledRows(int count);
   void SetValue(int series, int index, double value);
   bool IsNull(int series, int index) const;
   uint32_t MeasurementNumber(int index) const;
@@ -160,6 +167,7 @@ class TDataOld : public IMetaListener {
   void CheckSeries(int series) const;
   void CheckRow(int index) const;
   void AddRow(Cell number, TDateTime date, std::span<const Cell> values, bool graphNulls);
+  void WriteRow(size_t row, Cell number, TDateTime date, std::span<const Cell> values, bool graphNulls);
   // Room for one more row; true for the batch-written models, whose rows are counted.
   bool RoomForRow();
   std::string ModelName(int type) const;
