@@ -65,22 +65,37 @@ int64_t DatePart(TDateTime value) { return static_cast<int64_t>(std::trunc(value
 
 double TimePart(TDateTime value) { return std::fabs(value - std::trunc(value)); }
 
-void DecodeDateTime(TDateTime value, DateParts& d, TimeParts& t) {
+DayAndTime SplitDateTime(TDateTime value) {
   // Milliseconds since the epoch, rounded as the original's timestamp conversion does.
-  const int64_t days = DatePart(value);
-  int64_t ms = static_cast<int64_t>(std::llround(TimePart(value) * kMsPerDay));
-  int64_t dayNumber = days;
-  if (ms >= static_cast<int64_t>(kMsPerDay)) {
-    ms -= static_cast<int64_t>(kMsPerDay);
-    dayNumber += value < 0 ? -1 : 1;
+  DayAndTime out{DatePart(value), static_cast<int64_t>(std::llround(TimePart(value) * kMsPerDay))};
+  if (out.millisecond >= static_cast<int64_t>(kMsPerDay)) {
+    out.millisecond -= static_cast<int64_t>(kMsPerDay);
+    out.day += value < 0 ? -1 : 1;
   }
-  civilFromDays(dayNumber - kEpochOffset, d.year, d.month, d.day);
-  t.millisecond = static_cast<int>(ms % 1000);
-  ms /= 1000;
-  t.second = static_cast<int>(ms % 60);
-  ms /= 60;
-  t.minute = static_cast<int>(ms % 60);
-  t.hour = static_cast<int>(ms / 60);
+  return out;
+}
+
+DateParts DateOfDay(int64_t day) {
+  DateParts d;
+  civilFromDays(day - kEpochOffset, d.year, d.month, d.day);
+  return d;
+}
+
+TimeParts TimeOfDay(int64_t millisecond) {
+  TimeParts t;
+  t.millisecond = static_cast<int>(millisecond % 1000);
+  millisecond /= 1000;
+  t.second = static_cast<int>(millisecond % 60);
+  millisecond /= 60;
+  t.minute = static_cast<int>(millisecond % 60);
+  t.hour = static_cast<int>(millisecond / 60);
+  return t;
+}
+
+void DecodeDateTime(TDateTime value, DateParts& d, TimeParts& t) {
+  const DayAndTime split = SplitDateTime(value);
+  d = DateOfDay(split.day);
+  t = TimeOfDay(split.millisecond);
 }
 
 DateParts DecodeDate(TDateTime value) {

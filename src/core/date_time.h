@@ -23,6 +23,16 @@ TDateTime EncodeDateTime(const DateParts& d, const TimeParts& t);
 // Decoding rounds to the nearest millisecond, as the original does, so 23:59:59.9996
 // becomes the next day's 00:00:00.000.
 void DecodeDateTime(TDateTime value, DateParts& d, TimeParts& t);
+// The same in two steps, for writers of many rows that decode a day only when it changes:
+// the day number (as DatePart, moved on when the time rounds up to midnight) and the
+// milliseconds of the day.
+struct DayAndTime {
+  int64_t day = 0;
+  int64_t millisecond = 0;
+};
+DayAndTime SplitDateTime(TDateTime value);
+DateParts DateOfDay(int64_t day);
+TimeParts TimeOfDay(int64_t millisecond);
 DateParts DecodeDate(TDateTime value);
 TimeParts DecodeTime(TDateTime value);
 

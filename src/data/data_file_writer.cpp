@@ -139,13 +139,15 @@ void DataRowText::Write(const TDataOld& rows, const Sink& sink) {
   for (size_t row = 0; row < static_cast<size_t>(rows.FDataCount); ++row) {
     p = std::to_chars(p, p + 16, rows.FNumber[row]).ptr;
     put(fieldSeparator);
-    DateParts d;
-    TimeParts t;
-    DecodeDateTime(rows.FDate[row], d, t);
-    if (d.year != lastDate_.year || d.month != lastDate_.month || d.day != lastDate_.day) {
-      lastDate_ = d;
-      if (dateFits) dateLength_ = static_cast<size_t>(datePart_.WriteParts(dateText_, d, t) - dateText_);
+    const DayAndTime when = SplitDateTime(rows.FDate[row]);
+    const TimeParts t = TimeOfDay(when.millisecond);
+    if (when.day != lastDay_ || !haveDay_) {
+      lastDate_ = DateOfDay(when.day);
+      lastDay_ = when.day;
+      haveDay_ = true;
+      if (dateFits) dateLength_ = static_cast<size_t>(datePart_.WriteParts(dateText_, lastDate_, t) - dateText_);
     }
+    const DateParts& d = lastDate_;
     if (dateFits)
       put({dateText_, dateLength_});
     else

@@ -34,6 +34,8 @@ class DataRowText {
   char dateText_[128];
   size_t dateLength_ = 0;
   DateParts lastDate_{-1, -1, -1};
+  int64_t lastDay_ = 0;
+  bool haveDay_ = false;
   std::vector<char> block_;
 };
 
