@@ -19,6 +19,7 @@ TDRTForm::TDRTForm(QWidget* parent)
       ShiftTSD(new QSpinBox),
       OffSetFrame(new TOffSetFrame(QStringLiteral("Temperature offset adjustment"), QStringLiteral(" [m°C]"))),
       LinearEstimationFrame(new TLinearEstimationFrame),
+      SingleSpikeFrame1(new TSingleSpikeFrame),
       OKBtn(new QPushButton(QStringLiteral("OK"))),
       CancelBtn(new QPushButton(QStringLiteral("Cancel"))) {
   setObjectName(QStringLiteral("DRTForm"));
@@ -44,6 +45,7 @@ TDRTForm::TDRTForm(QWidget* parent)
   layout->addWidget(LinearEstimationFrame);
   layout->addLayout(buttons);
   layout->addWidget(CorrectionInnerTemperatureChk);
+  layout->addWidget(SingleSpikeFrame1);
   connect(EnabledTSD, &QCheckBox::toggled, this, [this](bool on) {
     for (QSpinBox* s : {StartTSD, EndTSD, ShiftTSD}) s->setEnabled(on);
   });
@@ -60,6 +62,7 @@ bool TDRTForm::Execute(TemperatureDefinition& d) {
   OffSetFrame->SetValues(d.offset, false);
   LinearEstimationFrame->SetValues(d.linearEstimation);
   CorrectionInnerTemperatureChk->setChecked(d.disableInnerTempCorrection);
+  SingleSpikeFrame1->SetRecord(d.spike);
   if (ShowModal() != QDialog::Accepted) return false;
   d.enabledTSD = EnabledTSD->isChecked();
   // The points are words: a larger one is taken as the largest a word holds.
@@ -69,6 +72,7 @@ bool TDRTForm::Execute(TemperatureDefinition& d) {
   d.offset = OffSetFrame->GetValues();
   d.linearEstimation = LinearEstimationFrame->GetValues();
   d.disableInnerTempCorrection = CorrectionInnerTemperatureChk->isChecked();
+  SingleSpikeFrame1->CommitChanges();
   return true;
 }
 
