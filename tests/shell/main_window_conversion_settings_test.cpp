@@ -1276,5 +1276,30 @@ TEST_F(SensorDefinitionTest, PressureGravityLatitudeReferenceDriftAndOffset) {
   PressureDefinitionSettings() = PressureSettings{};
 }
 
+TEST_F(SensorDefinitionTest, TemperatureDefinitionWithoutTheDiveShiftResetsItEvenOnCancel) {
+  UseAllModels();
+  Select(TarvikTDNr);
+  ReconversionDefinition& recon = window->mainForm()->reconDefinition;
+  recon.gEnabledTSD = true;
+  recon.gShiftTSD = 30;
+  WhenShown<TDRTForm>([](TDRTForm& form) {
+    EXPECT_FALSE(form.TempShiftDivePnl->isVisibleTo(&form));
+    EXPECT_FALSE(form.CorrectionInnerTemperatureChk->isVisibleTo(&form));
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::EditTemperatureDefinition)->trigger();
+  EXPECT_FALSE(recon.gEnabledTSD);
+  EXPECT_EQ(recon.gStartTSD, 1);
+  EXPECT_EQ(recon.gEndTSD, 1);
+  EXPECT_EQ(recon.gShiftTSD, 1);
+  Select(TarvikESnr);
+  WhenShown<TDRTForm>([](TDRTForm& form) {
+    EXPECT_TRUE(form.TempShiftDivePnl->isVisibleTo(&form));
+    EXPECT_TRUE(form.CorrectionInnerTemperatureChk->isVisibleTo(&form)) << "the recorder with the inner sensor";
+    form.CancelBtn->click();
+  });
+  EXPECT_FALSE(window->ExecuteTemperatureDefinition());
+}
+
 }  // namespace
 }  // namespace velmora

@@ -18,7 +18,10 @@ struct TemperatureDefinition {
   // Temperature response shift during a dive; the points are kept 0-based.
   bool enabledTSD = false;
   uint16_t startTSD = 0, endTSD = 0, shiftTSD = 20;
-  PSpikeRecord spike = nullptr;  // the temperature's single-spike record, changed after OK
+  PSpikeRecord spike = nullptr;
+  bool innerTemperatureShown = false;  // the recorder corrects temperature with its inner sensor
+  bool diveShiftShown =
+      true;  // the dive's response shift is offered; otherwise reset on opening  // the temperature's single-spike record, changed after OK
 };
 
 // "Temperature Reconvert Definition ".

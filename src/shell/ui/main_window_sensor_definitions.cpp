@@ -8,6 +8,7 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
+#include "core/recorder_families.h"
 #include "shell/conversion_choices.h"
 #include "shell/ui/main_window.h"
 
@@ -36,17 +37,22 @@ bool MainWindow::ExecuteTemperatureDefinition() {
   d.endTSD = recon.gEndTSD;
   d.shiftTSD = recon.gShiftTSD;
   d.spike = SingleSpikeSettings().GetRecord("Temp");
+  const int type = int(CurrentLogger().TypeNr());
+  d.innerTemperatureShown = type == TarvikESnr;
+  d.diveShiftShown = gApplicationType != atFennick && gApplicationType != atQuorra && !IsUsbLineModel(type);
   TDRTForm dialog(this);
-  if (!dialog.Execute(d)) return false;
+  const bool confirmed = dialog.Execute(d);
+  // Without the dive shift, opening has reset it, confirmed or not.
+  recon.gEnabledTSD = d.enabledTSD;
+  recon.gStartTSD = d.startTSD;
+  recon.gEndTSD = d.endTSD;
+  recon.gShiftTSD = d.shiftTSD;
+  if (!confirmed) return false;
   const int32_t startPoint = rec.gOffsetT.startPoint;
   rec.gOffsetT = IniOffsetOf(d.offset);
   rec.gOffsetT.startPoint = startPoint;  // the temperature offset has no start point
   rec.gLinEstT = {d.linearEstimation.FOn, d.linearEstimation.FOnRetrieveData};
   rec.gDisableInnerTempCorrection = d.disableInnerTempCorrection;
-  recon.gEnabledTSD = d.enabledTSD;
-  recon.gStartTSD = d.startTSD;
-  recon.gEndTSD = d.endTSD;
-  recon.gShiftTSD = d.shiftTSD;
   form_->WriteRecIniFile();
   return true;
 }
