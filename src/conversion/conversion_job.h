@@ -77,6 +77,7 @@ struct ConversionJob {
   HeaderCorrections headerCorrections;  // remarks of the .DAT header (time: the clock's switch)
   bool gConvNewData = false;
   bool gConvOption = false;   // skip empty records
+  bool gReconChBox = false;   // binary zero correction: a zero count of the USB line repeats the last one
   int timeLinearMinutes = 0;  // the linear time adjustment, for the report (negative subtracts)
   std::string reconComment;   // the user's comment, printed in the conversion report
   DataFileChoices choices;

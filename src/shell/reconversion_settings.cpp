@@ -79,7 +79,9 @@ void ApplyReconversionDefinition(ConversionJob& job, const ReconversionDefinitio
   if (d.confirmed) {
     const DateParts date = DecodeDate(d.gReconStartDate);
     const TimeParts time = DecodeTime(d.gReconStartTime);
-    job.clock.start = {date.year, date.month, date.day, time.hour, time.minute, time.second};
+    // The clock counts years within the century (2000..2099), as the recorder does.
+    const int year = date.year >= 2000 && date.year <= 2099 ? date.year - 2000 : date.year;
+    job.clock.start = {year, date.month, date.day, time.hour, time.minute, time.second};
     job.clock.startDelay = 0;
   }
   job.gConvNewData = d.gConvNewData;
@@ -103,6 +105,7 @@ void ApplyReconversionDefinition(ConversionJob& job, const ReconversionDefinitio
   job.settings.gTocrClamp = d.gTocrClamp;
   job.settings.gTocrOption2 = d.gTocrOption2;
   job.gConvOption = d.gConvOption;
+  job.gReconChBox = d.gReconChBox;
   job.clock.gTimeCorrectOn = d.gTimeCorrectOn;
   job.reconComment = d.gReconComment;
   job.settings.gEnabledTSD = d.gEnabledTSD;

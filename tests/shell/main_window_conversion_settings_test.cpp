@@ -28,6 +28,15 @@
 #include "calibration/ui/reconversion_form.h"
 #include "calibration/ui/oor_forms.h"
 #include "calibration/ui/temperature_definition_form.h"
+#include "calibration/ui/sensor_definition_forms.h"
+#include "calibration/ui/conversion_view_forms.h"
+#include "calibration/ui/pressure_definition_form.h"
+#include "calibration/pressure_definition.h"
+#include "calibration/sensor_definitions.h"
+#include "calibration/single_spike_correction.h"
+#include "conversion/conversion_job.h"
+#include "shell/conversion_choices.h"
+#include "shell/reconversion_settings.h"
 #include "platform/ini_file.h"
 #include "core/conversion_checks.h"
 #include "core/measurement_definition.h"
@@ -894,6 +903,402 @@ TEST_F(ConversionSettingsTest, OutOfRangeLimitsAreCheckedStoredAndFollowedByTheC
   EXPECT_EQ(OorDialogKindFor(28), OorDialogKind::None);
   EXPECT_EQ(OorDialogKindFor(5), OorDialogKind::Ctd);
   EXPECT_EQ(OorDialogKindFor(10), OorDialogKind::TwoAxis);
+}
+
+// The sensor definitions of the Edit menu start from the program's first values.
+class SensorDefinitionTest : public ConversionSettingsTest {
+ protected:
+  void SetUp() override {
+    ConversionSettingsTest::SetUp();
+    SensorDefinitionSettings() = SensorDefinitions{};
+    SingleSpikeSettings().DefaultValues();
+  }
+  void TearDown() override {
+    SensorDefinitionSettings() = SensorDefinitions{};
+    SingleSpikeSettings().DefaultValues();
+    ConversionSettingsTest::TearDown();
+  }
+  void ExpectOffered(MenuId item) {
+    EXPECT_TRUE(window->action(MenuId::EditReconvertDefinitions)->isEnabled());
+    EXPECT_TRUE(window->action(item)->isVisible());
+    EXPECT_TRUE(window->action(item)->isEnabled());
+  }
+};
+
+TEST_F(SensorDefinitionTest, InnerTemperatureOffsetAndSpikeForTheProgramRun) {
+  UseAllModels();
+  Select(TarvikESnr);
+  ExpectOffered(MenuId::EditInnerTemperatureDefinition);
+  WhenShown<TDRTiForm>([](TDRTiForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Temp. Inner Reconvert Definition ");
+    EXPECT_EQ(form.OffSetFrame->ZeroBox->title(), "Temperature offset adjustment");
+    EXPECT_TRUE(form.SingleSpikeFrame1->isVisibleTo(&form));
+    form.OffSetFrame->AdRbt->click();
+    form.OffSetFrame->ZA->setValue(250);
+    form.OffSetFrame->PMSub->click();
+    form.SingleSpikeFrame1->ActiveChk->setChecked(true);
+    form.SingleSpikeFrame1->TimeTxt->setText("1");
+    form.SingleSpikeFrame1->UnitCbo->setCurrentIndex(2);  // hour
+    form.SingleSpikeFrame1->LimitTxt->setText("");        // no number: the correction stays off
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditInnerTemperatureDefinition)->trigger();
+  const TSettingsOffset& ti = SensorDefinitionSettings().offsetTi;
+  EXPECT_TRUE(ti.FOn);
+  EXPECT_DOUBLE_EQ(double(ti.FValue), 0.25);
+  const TSpikeRecord* spike = SingleSpikeSettings().GetRecord("Ti");
+  EXPECT_EQ(spike->FTime, 3600);
+  EXPECT_FALSE(spike->FDoCorrection) << "an empty limit cannot be taken";
+  EXPECT_EQ(ReadText(CurrentLogger().RecIniFileName()).find("TiAdjust"), std::string::npos) << "not kept";
+}
+
+TEST_F(SensorDefinitionTest, ConductivityDriftStartPointAndFixedDepth) {
+  Select(QBXCTDNr);
+  ExpectOffered(MenuId::EditConductivityDefinition);
+  RecorderIniSettings& rec = window->mainForm()->recorderIni;
+  rec.gZeroOorSal = true;
+  WhenShown<TDRSForm>([](TDRSForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Conductivity / Salinity Reconvert Definition ");
+    EXPECT_TRUE(form.OffSetFrame->CondOffsetFromPoint->isVisibleTo(&form)) << "the start point of the offset";
+    EXPECT_EQ(form.OffSetFrame->AdRbt->text(), "Offset adjustment value [µS/cm]");
+    EXPECT_TRUE(form.drift.LadRbt->isChecked());
+    EXPECT_FALSE(form.drift.LMGBox->isVisibleTo(&form));
+    EXPECT_TRUE(form.SetConducToZero->isChecked());
+    EXPECT_TRUE(form.UserDefPressCor->isVisibleTo(&form));
+    form.drift.LdRbt->click();
+    EXPECT_TRUE(form.drift.LMGBox->isVisibleTo(&form));
+    form.drift.LAV->setValue(100);
+    form.drift.LMAdd->click();  // "Positive slope correction"
+    form.drift.LAT->setValue(10);
+    form.CondLinearFromPoint->setValue(25);
+    form.UserDefPressCor->setChecked(true);
+    form.CTP->setValue(12);
+    form.SetConducToZero->setChecked(false);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditConductivityDefinition)->trigger();
+  const SensorDefinitions& s = SensorDefinitionSettings();
+  EXPECT_TRUE(s.condDrift.on);
+  EXPECT_EQ(s.condDrift.amount, -100);
+  EXPECT_EQ(s.condDrift.start, 25);
+  EXPECT_DOUBLE_EQ(double(s.condDrift.rate), -100.0 / 864000.0 / 1000.0);
+  EXPECT_TRUE(s.salPressCorr);
+  EXPECT_DOUBLE_EQ(rec.gCTPref, 12);
+  EXPECT_FALSE(rec.gZeroOorSal);
+  EXPECT_NE(ReadText(CurrentLogger().RecIniFileName()).find("ZeroOorSal=0"), std::string::npos);
+  EXPECT_EQ(gConversionChoices.gCondDriftStart, 25) << "what File > Reconvert Data hands the conversion";
+
+  // Closed without OK: nothing changes.
+  WhenShown<TDRSForm>([](TDRSForm& form) {
+    form.drift.LadRbt->click();
+    form.reject();
+  });
+  EXPECT_FALSE(window->ExecuteConductivityDefinition());
+  EXPECT_TRUE(SensorDefinitionSettings().condDrift.on);
+}
+
+TEST_F(SensorDefinitionTest, HeartRateAlwaysStoresRemoveAsTheFilterOutput) {
+  UseAllModels();
+  Select(QbxWiskHRTNr);
+  ExpectOffered(MenuId::EditHeartDefinition);
+  SensorDefinitionSettings().heartRate.outBox = 0;
+  WhenShown<TDRHForm>([](TDRHForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Heart Rate Reconvert Definition ");
+    EXPECT_EQ(form.OUTbox->ItemIndex(), 1);
+    EXPECT_FALSE(form.OUTbox->Item(1)->isVisibleTo(&form));
+    EXPECT_EQ(form.HighLim->value(), 1000);
+    form.HRQIon->setChecked(true);
+    form.QIdef->Item(2)->click();
+    form.AndOrLimits->Item(1)->click();
+    form.LowLim->setValue(20);
+    form.HighLim->setValue(250);
+    EXPECT_EQ(form.SingleSpikeFrame1->LimitTxt->text(), "100") << "the heart-rate record";
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditHeartDefinition)->trigger();
+  const HeartRateSettings& h = SensorDefinitionSettings().heartRate;
+  EXPECT_TRUE(h.qiOn);
+  EXPECT_EQ(h.qiDef, 2);
+  EXPECT_EQ(h.andOrLimits, 1);
+  EXPECT_EQ(h.outBox, 1);
+  EXPECT_EQ(h.lowLim, 20);
+  EXPECT_EQ(h.highLim, 250);
+}
+
+TEST_F(SensorDefinitionTest, LightDriftSignsAndTheRetrievalSwitchInTheRecorderIni) {
+  UseAllModels();
+  Select(QbxBirdNr);
+  ExpectOffered(MenuId::EditLightDefinition);
+  WhenShown<TDRLForm>([](TDRLForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Light Reconvertion Definition ");
+    EXPECT_EQ(form.OffSetFrame->ZeroBox->title(), "Light offset adjustment");
+    EXPECT_TRUE(form.drift.LMAdd->isChecked()) << "no adjustment shows Positive";
+    form.drift.LdRbt->click();
+    form.drift.LAV->setValue(1000);
+    form.drift.LMSub->click();  // "Negative slope correction"
+    form.drift.LAT->setValue(2);
+    form.LinearEstimationFrame->COCR->setChecked(false);
+    form.LinearEstimationFrame->UCOCRNt->setChecked(true);
+    form.OffSetFrame->AdRbt->click();
+    form.OffSetFrame->ZA->setValue(40);
+    form.OffSetFrame->PMSub->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditLightDefinition)->trigger();
+  const LightSettings& l = SensorDefinitionSettings().light;
+  EXPECT_TRUE(l.corrOn);
+  EXPECT_EQ(l.driftAmount, -1000);
+  EXPECT_DOUBLE_EQ(double(l.corrValue), -1000.0 / 172800000.0);
+  EXPECT_FALSE(l.ocrLinCalc);
+  const RecorderIniSettings& rec = window->mainForm()->recorderIni;
+  EXPECT_TRUE(rec.gLightOcrLinCalcAtRetrieve);
+  EXPECT_TRUE(rec.gOffsetL.on);
+  EXPECT_DOUBLE_EQ(rec.gOffsetL.value, 0.04);
+  const std::string text = ReadText(CurrentLogger().RecIniFileName());
+  EXPECT_NE(text.find("LightOCRLinCalcAtRetrieve=1"), std::string::npos) << text;
+  EXPECT_NE(text.find("LAdjustOffsetOn=1"), std::string::npos);
+}
+
+TEST_F(SensorDefinitionTest, LoadCellOffsetInGrams) {
+  UseAllModels();
+  Select(TarvikLCnr);
+  ExpectOffered(MenuId::EditLoadCellDefinition);
+  WhenShown<TLoadCellReconvertDefinitionForm>([](TLoadCellReconvertDefinitionForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Load Cell Reconvert Definition ");
+    EXPECT_EQ(form.OffSetFrame->AdRbt->text(), "Offset adjustment value [g]");
+    form.OffSetFrame->AdRbt->click();
+    form.OffSetFrame->ZA->setValue(500);
+    form.OffSetFrame->PMAdd->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditLoadCellDefinition)->trigger();
+  const RecorderIniSettings& rec = window->mainForm()->recorderIni;
+  EXPECT_TRUE(rec.gOffsetLC.on);
+  EXPECT_DOUBLE_EQ(rec.gOffsetLC.value, -0.5);
+  EXPECT_NE(ReadText(CurrentLogger().RecIniFileName()).find("LCAdjust=-0.5"), std::string::npos);
+}
+
+TEST_F(SensorDefinitionTest, BinaryZeroCorrectionOfTheUsbTemperatureDepthRecorderReachesTheConversion) {
+  UseAllModels();
+  Select(TarvikTDNr);
+  WhenShown<TDRForm>([](TDRForm& form) {
+    EXPECT_TRUE(form.EnableBinZeroCorrChBox->isVisibleTo(&form));
+    form.EnableBinZeroCorrChBox->setChecked(true);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  ConversionJob job;
+  ApplyReconversionDefinition(job, CurrentReconversionDefinition(*window->mainForm()));
+  EXPECT_TRUE(job.gReconChBox);
+  // Another model hides the box and clears the switch as the dialog opens.
+  Select(QBXVessaNr);
+  WhenShown<TDRForm>([](TDRForm& form) {
+    EXPECT_FALSE(form.EnableBinZeroCorrChBox->isVisibleTo(&form));
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  ApplyReconversionDefinition(job, CurrentReconversionDefinition(*window->mainForm()));
+  EXPECT_FALSE(job.gReconChBox);
+}
+
+TEST_F(ConversionSettingsTest, PasteurisationLimitOfThePasteurisationEdition) {
+  window.reset();
+  RArrayOfLoggerType all;
+  for (std::size_t t = 0; t < kLoggerTypeCount; ++t) all.push_back(TLoggerType(t));
+  StartApplication(all, atFennick);
+  CreateWindow(Asked::CaptionAndText);
+  Select(QBXVessaNr);
+  ASSERT_TRUE(window->action(MenuId::SettingsPasteurisation)->isVisible());
+  gPuLimit = 60;
+  WhenShown<TSetCovForm>([](TSetCovForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Pasteurisation Definition");
+    EXPECT_TRUE(form.CancelBut->isDefault()) << "Enter cancels";
+    EXPECT_EQ(form.PUST->value(), 60);
+    form.PUST->setValue(72);
+    form.OkBut->click();
+  });
+  window->action(MenuId::SettingsPasteurisation)->trigger();
+  EXPECT_EQ(gPuLimit, 72);
+  EXPECT_EQ(gPuTempRefText, "72");
+  EXPECT_NE(ReadText(window->mainForm()->TypeIniFileName).find("Limit=72"), std::string::npos);
+  WhenShown<TSetCovForm>([](TSetCovForm& form) {
+    form.PUST->setValue(10);
+    form.CancelBut->click();
+  });
+  EXPECT_FALSE(window->ExecutePasteurisationDefinition());
+  EXPECT_EQ(gPuLimit, 72);
+}
+
+TEST_F(ConversionSettingsTest, GpsCodeFormatsLastUntilTheNextImage) {
+  UseAllModels();
+  Select(TLoggerType(6));
+  ASSERT_TRUE(window->action(MenuId::EditGpsDefinition)->isVisible());
+  gGpsCodeFormats = TGpsCodeFormats{};
+  WhenShown<TDefRGpsCForm>([](TDefRGpsCForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Set Primary GPS Receive Code Formats");
+    EXPECT_TRUE(form.CancelBtn->isDefault());
+    EXPECT_EQ(form.NS->ItemIndex(), 1);
+    EXPECT_EQ(form.BK->value(), 60);
+    EXPECT_EQ(form.Tmode->Item(1)->text(), "FPS-1              (Known hemisphere)");
+    form.NS->Item(0)->click();
+    form.EW->Item(1)->click();
+    form.BK->setValue(45);
+    form.LK->setValue(170);
+    form.Tmode->Item(3)->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditGpsDefinition)->trigger();
+  EXPECT_EQ(gGpsCodeFormats.NS, 0);
+  EXPECT_EQ(gGpsCodeFormats.EW, 1);
+  EXPECT_EQ(gGpsCodeFormats.BK, 45);
+  EXPECT_EQ(gGpsCodeFormats.LK, 170);
+  EXPECT_EQ(gGpsCodeFormats.PRC, 3);
+  // Closed by its close box: nothing stored.
+  WhenShown<TDefRGpsCForm>([](TDefRGpsCForm& form) {
+    form.BK->setValue(10);
+    form.close();
+  });
+  EXPECT_FALSE(window->ExecuteGpsCodeFormats());
+  EXPECT_EQ(gGpsCodeFormats.BK, 45);
+  gGpsCodeFormats = TGpsCodeFormats{};
+}
+
+TEST_F(ConversionSettingsTest, ViewDataDefinitionIsKeptInTheTypeIni) {
+  Select(QBXVessaNr);
+  ASSERT_TRUE(window->action(MenuId::SettingsViewData)->isEnabled());
+  WhenShown<TConvDefForm>([](TConvDefForm& form) {
+    EXPECT_EQ(form.windowTitle(), "View Data Definition");
+    EXPECT_TRUE(form.VDAT->isChecked());
+    EXPECT_FALSE(form.VTSD->isChecked());
+    form.VDAT->setChecked(false);
+    form.VTSD->setChecked(true);
+    form.VDT->setChecked(false);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsViewData)->trigger();
+  const TypeIniSettings& ini = window->mainForm()->typeIni;
+  EXPECT_FALSE(ini.gAfterReconViewDAT);
+  EXPECT_TRUE(ini.gAfterReconViewTSD);
+  EXPECT_FALSE(ini.gAfterDRView);
+  const std::string text = ReadText(window->mainForm()->TypeIniFileName);
+  EXPECT_NE(text.find("After Recon View TSD=1"), std::string::npos) << text;
+  EXPECT_NE(text.find("After DR View=0"), std::string::npos);
+}
+
+TEST_F(SensorDefinitionTest, PressureGravityLatitudeReferenceDriftAndOffset) {
+  Select(QBXVessaNr);
+  ExpectOffered(MenuId::EditPressureDefinition);
+  const TUnitsP units = gUnitsP;
+  gUnitsP.FType = eMeter;
+  PressureDefinitionSettings() = PressureSettings{};
+  // The stated lower bound of g is taken; a reference of 45 °C is refused and 20 °C stays.
+  WhenShown<TDRPForm>([](TDRPForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Pressure Reconvert Definition ");
+    EXPECT_TRUE(form.DepthBox->isVisibleTo(&form));
+    EXPECT_TRUE(form.DSBtn->isChecked());
+    EXPECT_FALSE(form.ReDepthG->isEnabled());
+    form.DUBtn->click();
+    EXPECT_TRUE(form.ReDepthG->isEnabled());
+    form.ReDepthG->setText("9.78");
+    form.TP->click();
+    EXPECT_TRUE(form.T->isVisibleTo(&form));
+    form.T->setText("45");
+    form.LdRbt->click();
+    form.LAV->setValue(50);
+    form.LMSub->click();
+    form.LAT->setValue(5);
+    form.OffSetFrame->AdRbt->click();
+    form.OffSetFrame->ZA->setValue(200);
+    form.OffSetFrame->PMAdd->click();
+    EXPECT_EQ(form.SingleSpikeFrame1->TimeTxt->text(), "0") << "the depth record";
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditPressureDefinition)->trigger();
+  const PressureSettings& s = PressureDefinitionSettings();
+  EXPECT_TRUE(s.userGravityOn);
+  EXPECT_EQ(s.depthG, (long double)9.78f);
+  EXPECT_EQ(s.metersPerBar, 100 / (long double)9.78f);
+  EXPECT_TRUE(s.pressTcorOn);
+  EXPECT_EQ(s.pressTcorRef, 20) << "refused";
+  EXPECT_EQ(s.driftAmount, -50);
+  EXPECT_DOUBLE_EQ(double(s.driftRate), -50.0 / 432000000.0);
+  const RecorderIniSettings& rec = window->mainForm()->recorderIni;
+  EXPECT_DOUBLE_EQ(rec.gOffsetP.value, -0.2);
+  EXPECT_NE(ReadText(CurrentLogger().RecIniFileName()).find("PAdjust=-0.2"), std::string::npos);
+  auto presented = boxes->Presented();
+  ASSERT_EQ(presented.size(), 1u);
+  EXPECT_EQ(presented[0].caption, "Fixed Pressure Correction Temperatur");
+  EXPECT_EQ(presented[0].text, "Fixed Pressure Correction Temp. Ref. value outside range: (-3°C or 40°C)");
+
+  // A g below the bounds is refused for the standard one; half a degree south keeps its sign.
+  WhenShown<TDRPForm>([](TDRPForm& form) {
+    EXPECT_TRUE(form.DUBtn->isChecked());
+    form.ReDepthG->setText("9.7");
+    form.OKBtn->click();
+  });
+  EXPECT_TRUE(window->ExecutePressureDefinition());
+  EXPECT_EQ(PressureDefinitionSettings().depthG, kStandardGravity);
+  presented = boxes->Presented();
+  EXPECT_EQ(presented.back().caption, "g -input fault");
+  EXPECT_EQ(presented.back().text, "User g outside margins");
+  WhenShown<TDRPForm>([](TDRPForm& form) {
+    form.DLatBtn->click();
+    form.DLatD->setValue(0);
+    form.DLatM->setValue(30);
+    form.DLatS->setValue(0);
+    form.DLatSouth->setChecked(true);
+    form.T->setText("-3");
+    form.OKBtn->click();
+  });
+  EXPECT_TRUE(window->ExecutePressureDefinition());
+  EXPECT_TRUE(PressureDefinitionSettings().depthLatitudeOn);
+  EXPECT_FALSE(PressureDefinitionSettings().userGravityOn);
+  EXPECT_DOUBLE_EQ(PressureDefinitionSettings().latitude, -0.5);
+  EXPECT_EQ(PressureDefinitionSettings().pressTcorRef, -3);
+  WhenShown<TDRPForm>([](TDRPForm& form) {
+    EXPECT_TRUE(form.DLatBtn->isChecked());
+    EXPECT_TRUE(form.DLatSouth->isChecked());
+    EXPECT_EQ(form.DLatM->value(), 30);
+    form.CancelBtn->click();
+  });
+  EXPECT_FALSE(window->ExecutePressureDefinition());
+
+  // With pressure in bar the depth settings are neither shown nor changed.
+  gUnitsP.FType = eBar;
+  WhenShown<TDRPForm>([](TDRPForm& form) {
+    EXPECT_FALSE(form.DepthBox->isVisibleTo(&form));
+    EXPECT_FALSE(form.DensityBox->isVisibleTo(&form));
+    form.OKBtn->click();
+  });
+  EXPECT_TRUE(window->ExecutePressureDefinition());
+  EXPECT_TRUE(PressureDefinitionSettings().depthLatitudeOn);
+  gUnitsP = units;
+  PressureDefinitionSettings() = PressureSettings{};
+}
+
+TEST_F(SensorDefinitionTest, TemperatureDefinitionWithoutTheDiveShiftResetsItEvenOnCancel) {
+  UseAllModels();
+  Select(TarvikTDNr);
+  ReconversionDefinition& recon = window->mainForm()->reconDefinition;
+  recon.gEnabledTSD = true;
+  recon.gShiftTSD = 30;
+  WhenShown<TDRTForm>([](TDRTForm& form) {
+    EXPECT_FALSE(form.TempShiftDivePnl->isVisibleTo(&form));
+    EXPECT_FALSE(form.CorrectionInnerTemperatureChk->isVisibleTo(&form));
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::EditTemperatureDefinition)->trigger();
+  EXPECT_FALSE(recon.gEnabledTSD);
+  EXPECT_EQ(recon.gStartTSD, 1);
+  EXPECT_EQ(recon.gEndTSD, 1);
+  EXPECT_EQ(recon.gShiftTSD, 1);
+  Select(TarvikESnr);
+  WhenShown<TDRTForm>([](TDRTForm& form) {
+    EXPECT_TRUE(form.TempShiftDivePnl->isVisibleTo(&form));
+    EXPECT_TRUE(form.CorrectionInnerTemperatureChk->isVisibleTo(&form)) << "the recorder with the inner sensor";
+    form.CancelBtn->click();
+  });
+  EXPECT_FALSE(window->ExecuteTemperatureDefinition());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ TDRTForm::TDRTForm(QWidget* parent)
       ShiftTSD(new QSpinBox),
       OffSetFrame(new TOffSetFrame(QStringLiteral("Temperature offset adjustment"), QStringLiteral(" [m°C]"))),
       LinearEstimationFrame(new TLinearEstimationFrame),
+      SingleSpikeFrame1(new TSingleSpikeFrame),
       OKBtn(new QPushButton(QStringLiteral("OK"))),
       CancelBtn(new QPushButton(QStringLiteral("Cancel"))) {
   setObjectName(QStringLiteral("DRTForm"));
@@ -44,6 +45,7 @@ TDRTForm::TDRTForm(QWidget* parent)
   layout->addWidget(LinearEstimationFrame);
   layout->addLayout(buttons);
   layout->addWidget(CorrectionInnerTemperatureChk);
+  layout->addWidget(SingleSpikeFrame1);
   connect(EnabledTSD, &QCheckBox::toggled, this, [this](bool on) {
     for (QSpinBox* s : {StartTSD, EndTSD, ShiftTSD}) s->setEnabled(on);
   });
@@ -52,6 +54,12 @@ TDRTForm::TDRTForm(QWidget* parent)
 }
 
 bool TDRTForm::Execute(TemperatureDefinition& d) {
+  TempShiftDivePnl->setVisible(d.diveShiftShown);
+  if (!d.diveShiftShown) {  // reset as the dialog opens, also when it is cancelled
+    d.enabledTSD = false;
+    d.startTSD = d.endTSD = d.shiftTSD = 1;
+  }
+  CorrectionInnerTemperatureChk->setVisible(d.innerTemperatureShown);
   EnabledTSD->setChecked(d.enabledTSD);
   Q_EMIT EnabledTSD->toggled(d.enabledTSD);
   StartTSD->setValue(d.startTSD + 1);
@@ -60,15 +68,19 @@ bool TDRTForm::Execute(TemperatureDefinition& d) {
   OffSetFrame->SetValues(d.offset, false);
   LinearEstimationFrame->SetValues(d.linearEstimation);
   CorrectionInnerTemperatureChk->setChecked(d.disableInnerTempCorrection);
+  SingleSpikeFrame1->SetRecord(d.spike);
   if (ShowModal() != QDialog::Accepted) return false;
-  d.enabledTSD = EnabledTSD->isChecked();
-  // The points are words: a larger one is taken as the largest a word holds.
-  d.startTSD = uint16_t(std::min(StartTSD->value() - 1, 65535));
-  d.endTSD = uint16_t(std::min(EndTSD->value() - 1, 65535));
-  d.shiftTSD = uint16_t(ShiftTSD->value());
+  if (d.diveShiftShown) {
+    d.enabledTSD = EnabledTSD->isChecked();
+    // The points are words: a larger one is taken as the largest a word holds.
+    d.startTSD = uint16_t(std::min(StartTSD->value() - 1, 65535));
+    d.endTSD = uint16_t(std::min(EndTSD->value() - 1, 65535));
+    d.shiftTSD = uint16_t(ShiftTSD->value());
+  }
   d.offset = OffSetFrame->GetValues();
   d.linearEstimation = LinearEstimationFrame->GetValues();
   d.disableInnerTempCorrection = CorrectionInnerTemperatureChk->isChecked();
+  SingleSpikeFrame1->CommitChanges();
   return true;
 }
 

@@ -267,6 +267,19 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // Edit > Reconvert Definitions > Temperature Definition: offset, linear estimation and
   // corrections of the temperature channel; the recorder INI on OK.
   bool ExecuteTemperatureDefinition();
+  // Edit > Reconvert Definitions > the other sensors: inner temperature, conductivity and
+  // salinity, heart rate, light and load cell; the recorder INI on OK.
+  bool ExecuteInnerTemperatureDefinition();
+  bool ExecuteConductivityDefinition();
+  bool ExecuteHeartRateDefinition();
+  bool ExecuteLightDefinition();
+  bool ExecuteLoadCellDefinition();
+  bool ExecutePressureDefinition();
+  // Settings > Preferences > Pasteurisation (type INI), Edit > Reconvert Definitions > GPS
+  // Definition (until the next image is read) and Settings > View Data (type INI).
+  bool ExecutePasteurisationDefinition();
+  bool ExecuteGpsCodeFormats();
+  bool ExecuteViewDataDefinition();
   // Settings > Out Of Range > UV and DV definition (then the correction) and > Correction
   // definition: the limits and correction modes the conversions start from.
   bool ExecuteOorLimits();

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QMessageBox>
 
+#include "calibration/single_spike_correction.h"
 #include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/recorder_rules.h"
@@ -135,6 +136,7 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
     RefreshMenus();
     return false;
   }
+  SingleSpikeSettings().DefaultValues();  // the spike settings last until the next connection
   AfterConnect(skipPortCheck.has_value());
   busy_ = false;
   RefreshMenus();

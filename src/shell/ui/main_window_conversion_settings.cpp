@@ -39,6 +39,15 @@ bool MainWindow::HandleConversionSettingsItem(MenuId id) {
     case MenuId::Edit2D: ExecuteTwoAxisDefinition(); return true;
     case MenuId::EditDataDefinition: ExecuteDataDefinition(); return true;
     case MenuId::EditTemperatureDefinition: ExecuteTemperatureDefinition(); return true;
+    case MenuId::EditInnerTemperatureDefinition: ExecuteInnerTemperatureDefinition(); return true;
+    case MenuId::EditConductivityDefinition: ExecuteConductivityDefinition(); return true;
+    case MenuId::EditHeartDefinition: ExecuteHeartRateDefinition(); return true;
+    case MenuId::EditLightDefinition: ExecuteLightDefinition(); return true;
+    case MenuId::EditLoadCellDefinition: ExecuteLoadCellDefinition(); return true;
+    case MenuId::EditPressureDefinition: ExecutePressureDefinition(); return true;
+    case MenuId::SettingsPasteurisation: ExecutePasteurisationDefinition(); return true;
+    case MenuId::EditGpsDefinition: ExecuteGpsCodeFormats(); return true;
+    case MenuId::SettingsViewData: ExecuteViewDataDefinition(); return true;
     case MenuId::SettingsOorLimits: ExecuteOorLimits(); return true;
     case MenuId::SettingsOorCorrection: ExecuteOorCorrection(); return true;
     default: return false;

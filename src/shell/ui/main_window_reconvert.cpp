@@ -7,11 +7,15 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "calibration/pressure_definition.h"
+#include "calibration/sensor_definitions.h"
+#include "calibration/single_spike_correction.h"
 #include "conversion/conversion_entry.h"
 #include "conversion/conversion_job.h"
 #include "calibration/ui/select_previous_dat_form.h"
 #include "core/conversion_checks.h"
 #include "core/current_logger.h"
+#include "core/dat_format.h"
 #include "core/message_box.h"
 #include "core/recorder_families.h"
 #include "core/register_operations.h"
@@ -54,6 +58,28 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   job.offsetAdjustCond = ini.gOffsetSal.on;
   job.linearCorrectionT = ini.gLinEstT.on;
   job.oor = form.oorSettings;
+  // The sensor definitions kept for the program run.
+  const SensorDefinitions& sensors = SensorDefinitionSettings();
+  job.offsetAdjustTi = sensors.offsetTi.FOn;
+  job.settings.gOffsetTi = sensors.offsetTi;
+  job.settings.gCondDriftOn = sensors.condDrift.on;
+  job.settings.gCondDriftRate = sensors.condDrift.rate;
+  job.settings.gSalPressCorr = sensors.salPressCorr;
+  // Until the user confirms a pressure definition the conversion's own choices stand.
+  if (const PressureSettings& pressure = PressureDefinitionSettings(); pressure.confirmed) {
+    ConversionSettings& s = job.settings;
+    s.gPressTcorRef = pressure.pressTcorRef;
+    s.gOcrLinCalc = pressure.ocrLinCalc;
+    s.gPressDriftOn = pressure.driftOn;
+    s.gPressDriftRate = pressure.driftRate;
+    s.gMetersPerBar = pressure.metersPerBar;
+    s.gDepthByLatitude = pressure.userGravityOn;
+    s.gDepthLatitudeOn = pressure.depthLatitudeOn;
+    s.gLatitude = pressure.latitude;
+    s.gWithPress = pressure.withPress;
+    s.gWithPress2 = pressure.withPress2;
+    s.gType2Fw21Option = pressure.type2Fw21Option;
+  }
   ApplyConversionChoices(gConversionChoices, job);
   // The user's reconversion definition comes last: what it sets holds.
   ApplyReconversionDefinition(job, CurrentReconversionDefinition(form));
@@ -126,6 +152,13 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
   ShowOorWarning();
 
   const TypeIniSettings& typeIni = form.typeIni;
+  // Spikes go before anything is made from the data file.
+  try {
+    CorrectSingleSpikesInFile(SingleSpikeSettings(), dat.string(), std::string(1, gDatFieldSeparator),
+                              gDatFormatSettings);
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
   // The time-synchronous and rate-of-change files come before the copy, which takes them along.
   MakeDerivedDataFiles(form.DataFileName);
   form.reconvCopy = typeIni.gReconvCopy;
