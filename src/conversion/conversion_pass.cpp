@@ -1,4 +1,5 @@
 #include "conversion/conversion_pass.h"
+#include "core/conversion_model_rows.h"
 
 #include "core/recorder_families.h"
 
@@ -29,18 +30,6 @@ void ReadFreezeConstants(std::span<const uint8_t> image, THC& set) {
 
 }  // namespace
 namespace {
-
-// Types whose decoders read their own records.
-bool SelfReading(int type, int recVersion) {
-  return IsOneOf(type, {19, 21, 22, 25, 26, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44}) ||
-         (type == 1 && recVersion > 1);
-}
-
-// Types that get no temperature step from the worker.
-bool NoTemperatureStep(int type, int recVersion) {
-  return IsOneOf(type, {18, 19, 21, 22, 25, 26, 27, 31, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44}) ||
-         (type == 1 && recVersion > 1);
-}
 
 std::string Extension(const std::string& path) {
   const size_t dot = path.find_last_of('.');
@@ -146,7 +135,7 @@ void ConversionPass::SetUp() {
   reader_->gConvOption = job_.gConvOption;
   reader_->SetBlockMarkers(rec.type3Fw30Mode1, rec.recVersion);
 
-  const bool usb = IsUsbLine(type);
+  const bool usb = IsUsbLineModel(type);
   if (!usb) {
     dabText_ = &files_.Create(".DAB");
     datText_ = &files_.Create(".DAT");
@@ -249,7 +238,7 @@ bool ConversionPass::ReadRecord() {
   if ((type == 0 && rec.type0Fw22) || (type == 37 && ctx_.recorder.SubTypeActive && rec.sensorMode == 1))
     return reader_->ReadRecord2(false);
   if (type == 29 || type == 37) return reader_->ReadRecord4();
-  if (SelfReading(type, rec.recVersion)) return true;
+  if (ReadsOwnRecords(type, rec.recVersion)) return true;
   return reader_->ReadRecord3(false);
 }
 
@@ -266,7 +255,7 @@ void ConversionPass::Loop() {
   am.sensorMode = rec.sensorMode;
   am.hasPressureChannel = ctx_.recorder.HasPressureChannel;
   const bool noTemperature =
-      NoTemperatureStep(type, rec.recVersion) || (ctx_.recorder.SubTypeActive && rec.sensorMode == 2);
+      SkipsTemperatureStep(type, rec.recVersion) || (ctx_.recorder.SubTypeActive && rec.sensorMode == 2);
   const bool blocks = IsBlockRecorder();
   subStep_ = 8;
   present_ = {};
@@ -397,7 +386,7 @@ void ConversionPass::EndOfPass() {
     result_.gMeasConvertedCount = clock_->gCountedMeas;
     result_.gMeasReadCount = gMeasNr;
   }
-  if (closing && rec.extraPressValid && job_.applicationType == 1 && IsOneOf(rec.typeNr, {2, 3, 4, 12, 13}) &&
+  if (closing && rec.extraPressValid && job_.applicationType == 1 && HasClosingPressureRow(rec.typeNr) &&
       !ctx_.recorder.SubTypeActive)
     ClosingPressureRow();
 

@@ -1,4 +1,5 @@
 #include "conversion/conversion_report.h"
+#include "core/conversion_model_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -292,7 +293,7 @@ class ReportWriter {
     }
     Line("\tPressure number of decimals    : ", Plain(s_.gUnitsP.FDecimals));
     if (s_.gPressCurChk) Line("\tPressure Temp. correction      : Disabled");
-    if (IsOneOf(Type(), {21, 27, 35, 39})) {
+    if (HasTemperatureLoadCorrection(Type())) {
       Line("");
       if (s_.gWithPress) {
         Line("\tTLC (Temp. Load Correction)    : Enabled");
