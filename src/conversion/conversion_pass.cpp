@@ -89,9 +89,11 @@ void ConversionPass::SetUp() {
   result_.gOorLimitSet = ctx_.oor.gOorLimitSet;
   // A 16-bit count spans the whole word: its full scale is not the 12-bit one, which would
   // flag (and under a correction mode replace) nearly every measurement.
-  const bool wordCounts = type == 29 || type == 37;
+  // The USB line stores every count in 16 bits.
+  const bool wordCounts = type == 29 || type == 37 || IsUsbLineModel(type);
   if (wordCounts || (type == 0 && rec.type0Fw22) || rec.type3Fw30Mode1) ctx_.oor.gOorDvTemp[4] = 0xFFFF;
   if (wordCounts) ctx_.oor.gOorDvPress[4] = 0xFFFF;
+  if (IsUsbLineModel(type)) ctx_.oor.gOorDvTi[4] = ctx_.oor.gOorDvCond[4] = 0xFFFF;
 
   // Calibration constants; a faulty set is told and the pass goes on with it.
   const TRec& row = gTypeTable[static_cast<size_t>(type)];
@@ -170,6 +172,10 @@ void ConversionPass::SetUp() {
     btdText_ = &files_.Create(".BTD");
     btdText_->Write(platform::Utf8ToCp1252(BinFileHeader(h, false)));
   }
+  if (IsConductivityModel(type)) {
+    bcdText_ = &files_.Create(".BCD");
+    bcdText_->Write(platform::Utf8ToCp1252(BinFileHeader(h, true)));
+  }
 
   DacModel dm{type,           rec.recVersion, rec.type0Fw22,  rec.type3Fw14,  rec.type3Fw30Mode1,
               rec.type13Fw11, rec.oldFwType1, rec.oldFwType5, rec.oldFwType16};
@@ -226,6 +232,7 @@ void ConversionPass::SetUpDecoder(uint8_t kind, std::string_view modelName) {
                                         .dabText = dabText_,
                                         .btdText = btdText_,
                                         .btdBuffer = btdBuffer_,
+                                        .bcdText = bcdText_,
                                         .fieldSep = fieldSep_});
   decoder_->SetUp(*io_);
 }
@@ -250,6 +257,7 @@ void ConversionPass::Loop() {
   am.recVersion = rec.recVersion;
   am.type3Fw30Mode1 = rec.type3Fw30Mode1;
   am.type0Fw22 = rec.type0Fw22;
+  am.type5Fw20 = rec.type5Fw20;
   am.hasSubType = gHasSubType[static_cast<size_t>(type)];
   am.subTypeActive = ctx_.recorder.SubTypeActive;
   am.sensorMode = rec.sensorMode;
@@ -288,7 +296,7 @@ void ConversionPass::Loop() {
     }
     if (!ReadRecord()) break;
     AssembleRawCounts(am, reader_->gRecordWords, 0, counts_);
-    if (!noTemperature && !primSec_.secondChannelOnly) {
+    if (!noTemperature && decoder_->PassConvertsTemperature() && !primSec_.secondChannelOnly) {
       steps_->t1.raw = counts_.TempCount;
       steps_->ConvertTemperature1(gMeasNr);
     }
@@ -296,8 +304,8 @@ void ConversionPass::Loop() {
     ++reader_->report.records;
     if (!reader_->gRecordCorrupt) ++reader_->report.validRecords;
     dac_->WriteRawEcho(gMeasNr);
-    // The logic recorders without a conductivity channel step through sub-blocks.
-    if (IsLogicModel(type) && !IsConductivityModel(type)) AdvanceSubStep();
+    // Every record of a logic recorder takes a sub-step (the CTD's second and third records one).
+    if (IsLogicModel(type)) AdvanceSubStep();
     dac_->FinishBlock(blockEnd_);
     EndOfIteration();
   }
@@ -389,6 +397,7 @@ void ConversionPass::EndOfPass() {
   if (closing && rec.extraPressValid && job_.applicationType == 1 && HasClosingPressureRow(rec.typeNr) &&
       !ctx_.recorder.SubTypeActive)
     ClosingPressureRow();
+  if (closing) decoder_->ClosingRows(*io_);
 
   if (pu_.applies) {
     result_.gPuTotalText = pu_.gPuTotalText;

@@ -124,6 +124,12 @@ bool TDadReader::ReadRecord2(bool continued) {
   return true;
 }
 
+bool TDadReader::ReadTestedRecord2() {
+  if (!ReadRecord2(false)) return false;
+  EmptyRecordTest(1, 2, 0);
+  return !gRecordCorrupt;
+}
+
 bool TDadReader::ReadRecord3(bool continued) {
   if (!continued) gRecordCorrupt = false;
   if (!ReadWords(1, 1, false, false)) return continued ? Truncated() : false;
