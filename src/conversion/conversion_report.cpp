@@ -82,7 +82,7 @@ class ReportWriter {
   bool PressureModel() const { return gPressureTypes[static_cast<size_t>(Type())]; }
   bool TemperatureShown() const { return !(SubTypeOn() && rec_.sensorMode == 2); }
   bool PressureShown() const { return PressureModel() && !(SubTypeOn() && rec_.sensorMode >= 3); }
-  bool CtdSubType() const { return (Type() == 5 && rec_.sensorMode == 3) || (Type() == 21 && rec_.sensorMode == 4); }
+  bool CtdSubType() const { return CtSensorMode(Type()) != 0 && rec_.sensorMode == CtSensorMode(Type()); }
 
   void Prepare() {
     const int t = Type();
@@ -540,6 +540,7 @@ ConversionReportInputs ReportInputsFor(const ConversionJob& job, const Conversio
   in.limits.pressSource = result.ranges.pressure;
   in.limits.tiSource = result.ranges.innerTemperature;
   in.extras.fennickEdition = job.applicationType == 2;
+  in.extras.salNoTempCorr = job.settings.gSalNoTempCorr;
   in.extras.puTotalText = result.gPuTotalText;
   in.extras.puTimeText = result.gPuTimeText;
   in.extras.puTempRefText = job.gPuTempRefText;

@@ -57,6 +57,10 @@ constexpr bool HasActivityG2Records(int type) { return conversion_rows_detail::I
 inline constexpr PerModel<bool> kClosingPressureModels = ModelsIn("2-4, 12, 13");
 constexpr bool HasClosingPressureRow(int type) { return conversion_rows_detail::In(kClosingPressureModels, type); }
 
+// The sensor mode of the conductivity-temperature sub-type (0: the model has none).
+inline constexpr PerModel<uint8_t> kCtSensorModes = ValuesFor<uint8_t>(0, {{"5", 3}, {"21", 4}});
+constexpr uint8_t CtSensorMode(int type) { return IsLoggerTypeOrdinal(type) ? kCtSensorModes[std::size_t(type)] : 0; }
+
 // Data-file headers of three base columns.
 inline constexpr PerModel<bool> kThreeBaseColumnModels = ModelsIn("0, 31");
 constexpr bool HasThreeBaseColumns(int type) { return conversion_rows_detail::In(kThreeBaseColumnModels, type); }

@@ -96,6 +96,16 @@ const VersionCase kVersionCases[] = {
      ModelsIn("18, 19, 21, 22, 25, 26, 27, 31, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44")},
 };
 
+TEST(ModelFamilies, OnlyTheConductivityRecordersWithASubTypeHaveACtSensorMode) {
+  for (int m = 0; m < int(kLoggerTypeCount); ++m) EXPECT_EQ(CtSensorMode(m), m == 5 ? 3 : m == 21 ? 4 : 0) << m;
+  for (int m = 0; m < int(kLoggerTypeCount); ++m) {
+    if (CtSensorMode(m) != 0) {
+      EXPECT_TRUE(IsCtSubTypeModel(m) && gHasSubType[m]) << m;
+    }
+  }
+  EXPECT_EQ(CtSensorMode(-1), 0);
+}
+
 TEST(ModelFamilies, VersionQueriesAgreeForAllModelsAndModelOneFromVersionTwo) {
   for (const VersionCase& c : kVersionCases) {
     for (int m = 0; m < int(kLoggerTypeCount); ++m)
