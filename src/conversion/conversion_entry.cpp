@@ -97,8 +97,11 @@ struct ChannelData {
       }
       if (data->SeriesCount() == 0) continue;
       data->SetFilePath(files.Stage("." + std::string(ext)).string());
-      data->ReserveRows(std::min(rowsHint, DataSetStream::kBlockRows));
-      streams[i] = std::make_unique<DataSetStream>(*data, separator);
+      // The USB line's sets go to their files whenever they hold the row limit.
+      const bool limited = DataEnvironment::IsRowLimitedModel(rec.typeNr) && env.dataRowLimit > 0;
+      const int block = limited ? static_cast<int>(env.dataRowLimit) : DataSetStream::kBlockRows;
+      data->ReserveRows(limited ? block : std::min(rowsHint, block));
+      streams[i] = std::make_unique<DataSetStream>(*data, separator, block);
       rows.Set(static_cast<ConvFileKind>(i), streams[i].get());
       sets[i] = std::move(data);
     }
@@ -141,7 +144,7 @@ bool IsSingleIntervalSequence(const IntervalTable& t) {
 ConversionResult ConvertDad(const ConversionJob& job) {
   ConversionResult result;
   DataEnvironment& env = job.dataEnvironment ? *job.dataEnvironment : gDataEnvironment();
-  env.dataRowLimit = 10000;
+  env.dataRowLimit = job.dataRowLimit;
   env.dataRowLimitReached = false;
   env.dataAppendMode = false;
   env.dataNullFlag = false;

@@ -1,4 +1,5 @@
 #include "conversion/conversion_headers.h"
+#include "core/conversion_model_rows.h"
 
 #include <cmath>
 
@@ -113,7 +114,7 @@ const char* CompassPoints(uint8_t definition) {
 
 int DatBaseColumns(const HeaderInputs& in) {
   const int t = in.typeNr;
-  if (IsOneOf(t, {0, 31})) return 3;
+  if (HasThreeBaseColumns(t)) return 3;
   if (IsTwoAxisModel(t)) return 6;
   if (t == 5) return in.subTypeActive ? 4 : 5;
   if (t == 8) return 5;
@@ -288,7 +289,7 @@ std::string DabHeader(const HeaderInputs& in) {
   Lines l;
   FrameStart(l, in, false);
   int base;
-  if (IsOneOf(t, {0, 31}))
+  if (HasThreeBaseColumns(t))
     base = 3;
   else if (IsTwoAxisModel(t))
     base = 6;

@@ -36,6 +36,7 @@ struct ConversionRecorder {
   uint8_t sensorMode = 0;
   bool type0Fw22 = false, type3Fw14 = false, type3Fw30Mode1 = false, type13Fw11 = false;
   bool oldFwType1 = false, oldFwType5 = false, oldFwType16 = false;
+  bool type5Fw20 = false;         // model 5 with the newer firmware: conductivity counts inverted
   bool tarvikZellFreeze = false;  // model 0 whose register image marks the freeze variant
   bool supportsPrimarySecondary = false;
   std::vector<uint8_t> burstCounts;  // measurements per burst, by burst option
@@ -44,6 +45,8 @@ struct ConversionRecorder {
   // The extra measurement of the identity reply.
   bool extraTempValid = false, extraPressValid = false;
   uint16_t extraTempRaw = 0, extraPressRaw = 0;
+  bool extraCondValid = false;
+  uint16_t extraCondRaw = 0;
 };
 
 // Everything one call of the conversion entry needs: the caller's arguments and the settings
@@ -76,10 +79,10 @@ struct ConversionJob {
   std::string gPuTempRefText = "60";
   HeaderCorrections headerCorrections;  // remarks of the .DAT header (time: the clock's switch)
   bool gConvNewData = false;
-  bool gConvOption = false;   // skip empty records
-  bool gReconChBox = false;   // binary zero correction: a zero count of the USB line repeats the last one
-  int timeLinearMinutes = 0;  // the linear time adjustment, for the report (negative subtracts)
-  std::string reconComment;   // the user's comment, printed in the conversion report
+  bool gConvOption = false;       // skip empty records
+  uint32_t dataRowLimit = 10000;  // rows a USB-line data set holds before they go to its file
+  int timeLinearMinutes = 0;      // the linear time adjustment, for the report (negative subtracts)
+  std::string reconComment;       // the user's comment, printed in the conversion report
   DataFileChoices choices;
   FormatSettings systemFormat;  // the computer's formats for creation times
   std::function<TDateTime()> now;

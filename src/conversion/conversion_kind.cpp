@@ -1,4 +1,5 @@
 #include "conversion/conversion_kind.h"
+#include "core/conversion_model_rows.h"
 
 #include "core/recorder_families.h"
 
@@ -15,12 +16,6 @@ struct KindRule {
   uint8_t kind;
 };
 
-bool Is(const KindInputs& in, std::initializer_list<int> types) {
-  for (int t : types)
-    if (in.typeNr == t) return true;
-  return false;
-}
-
 bool SubTypeIn(const KindInputs& in, uint8_t mode) {
   return IsLoggerTypeOrdinal(in.typeNr) && gHasSubType[static_cast<size_t>(in.typeNr)] && in.subTypeActive &&
          in.sensorMode == mode;
@@ -30,10 +25,7 @@ bool SubTypeIn(const KindInputs& in, uint8_t mode) {
 constexpr std::array<KindRule, 28> kRules{{
     {[](const KindInputs& in) { return in.typeNr == 0 && in.type0Fw22; }, ckTdEquivalent},
     {[](const KindInputs& in) { return in.typeNr == 37 && in.subTypeActive && in.sensorMode == 1; }, ckTdEquivalent},
-    {[](const KindInputs& in) {
-       return Is(in, {0, 20, 23});
-     },
-     ckBasic},
+    {[](const KindInputs& in) { return HasTwoTemperatureRecords(in.typeNr); }, ckBasic},
     {[](const KindInputs& in) { return SubTypeIn(in, 1); }, ckBasic},
     {[](const KindInputs& in) { return SubTypeIn(in, 2); }, ckSubType2},
     {[](const KindInputs& in) { return in.typeNr == 5 && in.subTypeActive; }, ckCtdSubType},
@@ -53,10 +45,7 @@ constexpr std::array<KindRule, 28> kRules{{
     {[](const KindInputs& in) { return in.typeNr == 32; }, ckHeartActivity},
     {[](const KindInputs& in) { return in.typeNr == 34; }, ckActivity},
     {[](const KindInputs& in) { return in.typeNr == 35; }, ckTarvikTilt},
-    {[](const KindInputs& in) {
-       return Is(in, {36, 43});
-     },
-     ckActivityG2},
+    {[](const KindInputs& in) { return HasActivityG2Records(in.typeNr); }, ckActivityG2},
     {[](const KindInputs& in) { return IsMeasurementModeModel(in.typeNr); }, ckHeartActivityG2},
     {[](const KindInputs& in) { return in.typeNr == 39; }, ckTarvikCompass},
     {[](const KindInputs& in) { return in.typeNr == 40; }, ckWiskActivity},
@@ -78,7 +67,5 @@ std::vector<uint8_t> ConversionKinds() {
     if (std::find(kinds.begin(), kinds.end(), rule.kind) == kinds.end()) kinds.push_back(rule.kind);
   return kinds;
 }
-
-bool IsUsbLine(int typeNr) { return typeNr == 21 || typeNr == 27 || typeNr == 35 || typeNr == 39 || typeNr == 42; }
 
 }  // namespace velmora

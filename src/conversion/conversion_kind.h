@@ -48,7 +48,4 @@ uint8_t DeriveConversionKind(const KindInputs& in);
 // Every kind the kind table derives, each once, in the order of its rules.
 std::vector<uint8_t> ConversionKinds();
 
-// The USB line writes its data files through its data sets only.
-bool IsUsbLine(int typeNr);
-
 }  // namespace velmora

@@ -1,4 +1,5 @@
 #include "conversion/conversion_pass.h"
+#include "core/conversion_model_rows.h"
 
 #include "core/recorder_families.h"
 
@@ -29,18 +30,6 @@ void ReadFreezeConstants(std::span<const uint8_t> image, THC& set) {
 
 }  // namespace
 namespace {
-
-// Types whose decoders read their own records.
-bool SelfReading(int type, int recVersion) {
-  return IsOneOf(type, {19, 21, 22, 25, 26, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44}) ||
-         (type == 1 && recVersion > 1);
-}
-
-// Types that get no temperature step from the worker.
-bool NoTemperatureStep(int type, int recVersion) {
-  return IsOneOf(type, {18, 19, 21, 22, 25, 26, 27, 31, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44}) ||
-         (type == 1 && recVersion > 1);
-}
 
 std::string Extension(const std::string& path) {
   const size_t dot = path.find_last_of('.');
@@ -100,9 +89,11 @@ void ConversionPass::SetUp() {
   result_.gOorLimitSet = ctx_.oor.gOorLimitSet;
   // A 16-bit count spans the whole word: its full scale is not the 12-bit one, which would
   // flag (and under a correction mode replace) nearly every measurement.
-  const bool wordCounts = type == 29 || type == 37;
+  // The USB line stores every count in 16 bits.
+  const bool wordCounts = type == 29 || type == 37 || IsUsbLineModel(type);
   if (wordCounts || (type == 0 && rec.type0Fw22) || rec.type3Fw30Mode1) ctx_.oor.gOorDvTemp[4] = 0xFFFF;
   if (wordCounts) ctx_.oor.gOorDvPress[4] = 0xFFFF;
+  if (IsUsbLineModel(type)) ctx_.oor.gOorDvTi[4] = ctx_.oor.gOorDvCond[4] = 0xFFFF;
 
   // Calibration constants; a faulty set is told and the pass goes on with it.
   const TRec& row = gTypeTable[static_cast<size_t>(type)];
@@ -146,7 +137,7 @@ void ConversionPass::SetUp() {
   reader_->gConvOption = job_.gConvOption;
   reader_->SetBlockMarkers(rec.type3Fw30Mode1, rec.recVersion);
 
-  const bool usb = IsUsbLine(type);
+  const bool usb = IsUsbLineModel(type);
   if (!usb) {
     dabText_ = &files_.Create(".DAB");
     datText_ = &files_.Create(".DAT");
@@ -180,6 +171,10 @@ void ConversionPass::SetUp() {
   if (type == 26 || (type == 1 && rec.recVersion >= 2)) {
     btdText_ = &files_.Create(".BTD");
     btdText_->Write(platform::Utf8ToCp1252(BinFileHeader(h, false)));
+  }
+  if (IsConductivityModel(type)) {
+    bcdText_ = &files_.Create(".BCD");
+    bcdText_->Write(platform::Utf8ToCp1252(BinFileHeader(h, true)));
   }
 
   DacModel dm{type,           rec.recVersion, rec.type0Fw22,  rec.type3Fw14,  rec.type3Fw30Mode1,
@@ -237,6 +232,7 @@ void ConversionPass::SetUpDecoder(uint8_t kind, std::string_view modelName) {
                                         .dabText = dabText_,
                                         .btdText = btdText_,
                                         .btdBuffer = btdBuffer_,
+                                        .bcdText = bcdText_,
                                         .fieldSep = fieldSep_});
   decoder_->SetUp(*io_);
 }
@@ -249,7 +245,7 @@ bool ConversionPass::ReadRecord() {
   if ((type == 0 && rec.type0Fw22) || (type == 37 && ctx_.recorder.SubTypeActive && rec.sensorMode == 1))
     return reader_->ReadRecord2(false);
   if (type == 29 || type == 37) return reader_->ReadRecord4();
-  if (SelfReading(type, rec.recVersion)) return true;
+  if (ReadsOwnRecords(type, rec.recVersion)) return true;
   return reader_->ReadRecord3(false);
 }
 
@@ -261,12 +257,13 @@ void ConversionPass::Loop() {
   am.recVersion = rec.recVersion;
   am.type3Fw30Mode1 = rec.type3Fw30Mode1;
   am.type0Fw22 = rec.type0Fw22;
+  am.type5Fw20 = rec.type5Fw20;
   am.hasSubType = gHasSubType[static_cast<size_t>(type)];
   am.subTypeActive = ctx_.recorder.SubTypeActive;
   am.sensorMode = rec.sensorMode;
   am.hasPressureChannel = ctx_.recorder.HasPressureChannel;
   const bool noTemperature =
-      NoTemperatureStep(type, rec.recVersion) || (ctx_.recorder.SubTypeActive && rec.sensorMode == 2);
+      SkipsTemperatureStep(type, rec.recVersion) || (ctx_.recorder.SubTypeActive && rec.sensorMode == 2);
   const bool blocks = IsBlockRecorder();
   subStep_ = 8;
   present_ = {};
@@ -299,7 +296,7 @@ void ConversionPass::Loop() {
     }
     if (!ReadRecord()) break;
     AssembleRawCounts(am, reader_->gRecordWords, 0, counts_);
-    if (!noTemperature && !primSec_.secondChannelOnly) {
+    if (!noTemperature && decoder_->PassConvertsTemperature() && !primSec_.secondChannelOnly) {
       steps_->t1.raw = counts_.TempCount;
       steps_->ConvertTemperature1(gMeasNr);
     }
@@ -307,8 +304,8 @@ void ConversionPass::Loop() {
     ++reader_->report.records;
     if (!reader_->gRecordCorrupt) ++reader_->report.validRecords;
     dac_->WriteRawEcho(gMeasNr);
-    // The logic recorders without a conductivity channel step through sub-blocks.
-    if (IsLogicModel(type) && !IsConductivityModel(type)) AdvanceSubStep();
+    // Every record of a logic recorder takes a sub-step (the CTD's second and third records one).
+    if (IsLogicModel(type)) AdvanceSubStep();
     dac_->FinishBlock(blockEnd_);
     EndOfIteration();
   }
@@ -397,9 +394,10 @@ void ConversionPass::EndOfPass() {
     result_.gMeasConvertedCount = clock_->gCountedMeas;
     result_.gMeasReadCount = gMeasNr;
   }
-  if (closing && rec.extraPressValid && job_.applicationType == 1 && IsOneOf(rec.typeNr, {2, 3, 4, 12, 13}) &&
+  if (closing && rec.extraPressValid && job_.applicationType == 1 && HasClosingPressureRow(rec.typeNr) &&
       !ctx_.recorder.SubTypeActive)
     ClosingPressureRow();
+  if (closing) decoder_->ClosingRows(*io_);
 
   if (pu_.applies) {
     result_.gPuTotalText = pu_.gPuTotalText;

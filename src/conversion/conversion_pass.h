@@ -69,6 +69,7 @@ class ConversionPass {
   OutputText* dabText_ = nullptr;
   OutputText* oorText_ = nullptr;
   OutputText* btdText_ = nullptr;
+  OutputText* bcdText_ = nullptr;
   std::string oorBuffer_;
   std::string btdBuffer_;
 

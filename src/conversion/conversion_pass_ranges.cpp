@@ -1,5 +1,6 @@
 // The calibration ranges of a pass and the linear-estimation lines fitted through them.
 #include <algorithm>
+#include "core/conversion_model_rows.h"
 
 #include "conversion/calibration_ranges.h"
 #include "conversion/conversion_pass.h"
@@ -10,8 +11,6 @@
 
 namespace velmora {
 namespace {
-
-bool HasTiSensor(int type) { return type == 1 || type == 21 || type == 26 || type == 28; }
 
 FitPoint Point(uint16_t bin, long double value) { return {static_cast<long double>(bin), value}; }
 
@@ -70,7 +69,7 @@ void ConversionPass::LoadCalibrationRanges() {
     line.gLinEstTSlope = f.gFitSlope;
     line.gLinEstTOffset = f.gFitOffset;
   }
-  if (job_.linearCorrectionT && HasTiSensor(type)) {
+  if (job_.linearCorrectionT && HasTiSensorModel(type)) {
     const ChannelRange& t = cal.gTiRange;
     const LineFit f = LinearEstimationLine(cal.gCalTi, Point(t.Bin2, t.Low), Point(t.Bin1, t.High), t.Bin1, t.Bin2);
     line.gLinEstTiSlope = f.gFitSlope;

@@ -1,4 +1,5 @@
 #include "conversion/conversion_report.h"
+#include "core/conversion_model_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +82,7 @@ class ReportWriter {
   bool PressureModel() const { return gPressureTypes[static_cast<size_t>(Type())]; }
   bool TemperatureShown() const { return !(SubTypeOn() && rec_.sensorMode == 2); }
   bool PressureShown() const { return PressureModel() && !(SubTypeOn() && rec_.sensorMode >= 3); }
-  bool CtdSubType() const { return (Type() == 5 && rec_.sensorMode == 3) || (Type() == 21 && rec_.sensorMode == 4); }
+  bool CtdSubType() const { return CtSensorMode(Type()) != 0 && rec_.sensorMode == CtSensorMode(Type()); }
 
   void Prepare() {
     const int t = Type();
@@ -292,7 +293,7 @@ class ReportWriter {
     }
     Line("\tPressure number of decimals    : ", Plain(s_.gUnitsP.FDecimals));
     if (s_.gPressCurChk) Line("\tPressure Temp. correction      : Disabled");
-    if (IsOneOf(Type(), {21, 27, 35, 39})) {
+    if (HasTemperatureLoadCorrection(Type())) {
       Line("");
       if (s_.gWithPress) {
         Line("\tTLC (Temp. Load Correction)    : Enabled");
@@ -539,6 +540,7 @@ ConversionReportInputs ReportInputsFor(const ConversionJob& job, const Conversio
   in.limits.pressSource = result.ranges.pressure;
   in.limits.tiSource = result.ranges.innerTemperature;
   in.extras.fennickEdition = job.applicationType == 2;
+  in.extras.salNoTempCorr = job.settings.gSalNoTempCorr;
   in.extras.puTotalText = result.gPuTotalText;
   in.extras.puTimeText = result.gPuTimeText;
   in.extras.puTempRefText = job.gPuTempRefText;

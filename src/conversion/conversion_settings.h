@@ -62,6 +62,10 @@ struct ConversionSettings {
   bool gType2Fw21Option = false;
   bool gEnabledTSD = false;
   uint16_t gShiftTSD = 0, gStartTSD = 0, gEndTSD = 0;
+  bool gSalNoTempCorr = false;            // the salinity without its temperature correction
+  bool gZeroOorSal = false;               // a conductivity count above the range shows 0
+  bool gZeroNegativeConductivity = true;  // a negative conductivity shows 0
+  bool gBinaryZeroCorrection = false;     // a count of 0 takes its channel's last count
   bool gCondDriftOn = false;
   int gCondDriftStart = 0;
   long double gCondDriftRate = 0.0L;  // mS/cm per second

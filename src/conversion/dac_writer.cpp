@@ -1,4 +1,5 @@
 #include "conversion/dac_writer.h"
+#include "core/conversion_model_rows.h"
 
 #include "core/model_set.h"
 #include "core/model_table.h"
@@ -31,12 +32,11 @@ int DataEnd(int type) { return gTypeDataEnd[static_cast<size_t>(type)]; }
 DacBlockEnd DacBlockEndFor(const DacModel& m) {
   const int t = m.typeNr;
   const bool large = m.recVersion >= gCapacityMinVersion[static_cast<size_t>(t)] || m.type3Fw14;
-  if (IsOneOf(t, {12, 19, 21, 22, 25, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44}))
-    return DacBlockEnd::None;
+  if (HasNoDacBlockEnd(t)) return DacBlockEnd::None;
   if (t == 3 && m.type3Fw30Mode1) return DacBlockEnd::None;
   if (IsLogicModel(t)) return large ? DacBlockEnd::Block64K : DacBlockEnd::Block32K;
-  if (IsOneOf(t, {2, 4})) return large ? DacBlockEnd::Block64KFirstTwo : DacBlockEnd::FirstBlock;
-  if (IsOneOf(t, {0, 5, 9, 10})) {
+  if (HasDacFirstTwoBlocks(t)) return large ? DacBlockEnd::Block64KFirstTwo : DacBlockEnd::FirstBlock;
+  if (HasDacFirstOneBlock(t)) {
     if (large) return DacBlockEnd::Block64KFirstOne;
     return t == 0 && m.type0Fw22 ? DacBlockEnd::OneTrailer : DacBlockEnd::FirstBlock;
   }
@@ -69,7 +69,7 @@ void DacWriter::WriteRawEcho(int measNr) {
     Prefix(head, measNr);
     prefixed = true;
   }
-  if (measNr > 1 && IsOneOf(t, {1, 21, 26, 27, 28, 35, 39})) {
+  if (measNr > 1 && HasDacPrefixEach(t)) {
     gDacLastMeasNr = measNr;
     Prefix(head, measNr);
     head += "    ";
@@ -85,7 +85,7 @@ void DacWriter::WriteRawEcho(int measNr) {
   if (IsLogicModel(t)) {
     b += head;
     b += echo;
-  } else if (IsOneOf(t, {1, 21, 26, 27, 28, 34, 35, 36, 38, 39, 40, 41, 43})) {
+  } else if (HasDacLinePerMeasurement(t)) {
     b += head;
     b += echo;
     b += "\r\n";
@@ -222,12 +222,12 @@ void DacWriter::FinishDacFirstBlock() {
   const int t = m_.typeNr;
   int end;
   enum { kNone, kS1, kTwo } trailers;
-  if (IsOneOf(t, {0, 1, 26, 31}) || (t == 5 && !m_.oldFwType5)) {
+  if (HasDacTableEnd(t) || (t == 5 && !m_.oldFwType5)) {
     end = t == 1 && m_.oldFwType1 ? 32370 : FEEnd(t);
-    trailers = IsOneOf(t, {1, 26, 31}) ? kNone : kTwo;
+    trailers = HasNoDacTrailers(t) ? kNone : kTwo;
   } else {
     end = t == 5 && m_.oldFwType5 ? 32292 : FEEnd(t);
-    trailers = IsOneOf(t, {9, 10}) ? kS1 : kTwo;
+    trailers = HasDacS1Trailer(t) ? kS1 : kTwo;
   }
   if (r_.gDadLineNr < end) return;
   if (trailers == kTwo) {

@@ -42,6 +42,7 @@ struct PassIo {
   OutputText* dabText;
   OutputText* btdText;     // the compensated recorders' .BTD only
   std::string& btdBuffer;  // its lines of the record in hand
+  OutputText* bcdText;     // the conductivity recorders' .BCD only
   char fieldSep;
 
   void Next(bool text) { clock.NextMeasurement(gMeasNr, true, text); }

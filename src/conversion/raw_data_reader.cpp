@@ -1,4 +1,5 @@
 #include "conversion/raw_data_reader.h"
+#include "core/conversion_model_rows.h"
 
 #include <algorithm>
 
@@ -121,6 +122,12 @@ bool TDadReader::ReadRecord2(bool continued) {
   if (!ReadWords(2, 1, true, true)) return Truncated();
   gRecordBytes += 2;
   return true;
+}
+
+bool TDadReader::ReadTestedRecord2() {
+  if (!ReadRecord2(false)) return false;
+  EmptyRecordTest(1, 2, 0);
+  return !gRecordCorrupt;
 }
 
 bool TDadReader::ReadRecord3(bool continued) {
@@ -256,10 +263,6 @@ uint16_t WordCount(const Words& w, int low) {
 uint16_t LowCount(const Words& w) { return Clamp16(w[1] + 256 * (w[3] % 16)); }
 uint16_t HighCount(const Words& w) { return Clamp16(w[2] + 256 * ((w[3] / 16) % 16)); }
 
-bool OneOf(int type, std::initializer_list<int> types) {
-  return std::find(types.begin(), types.end(), type) != types.end();
-}
-
 struct AssemblyRule {
   bool (*matches)(const AssemblyModel&, int ctdCounter);
   void (*assemble)(const AssemblyModel&, const Words&, int ctdCounter, RawCounts&);
@@ -305,7 +308,7 @@ constexpr AssemblyRule kAssemblyRules[] = {
      },
      TempWord},
     {[](const AssemblyModel& m, int) {
-       return OneOf(m.typeNr, {0, 20, 23}) || (m.typeNr == 1 && m.recVersion == 1);
+       return HasTwoTemperatureRecords(m.typeNr) || (m.typeNr == 1 && m.recVersion == 1);
      },
      TwoTemperatures},
     {[](const AssemblyModel& m, int) { return m.typeNr == 29; }, TempAndPressureWords},
@@ -337,10 +340,7 @@ constexpr AssemblyRule kAssemblyRules[] = {
        c.AltCount1 = HighCount(w);
      }},
     {[](const AssemblyModel& m, int) { return m.tiltCompassSecondChannelOnly; }, None},
-    {[](const AssemblyModel& m, int) {
-       return OneOf(m.typeNr, {19, 21, 22, 25, 27, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44});
-     },
-     None},
+    {[](const AssemblyModel& m, int) { return AssemblesOwnCounts(m.typeNr); }, None},
     {[](const AssemblyModel& m, int) { return m.typeNr == 37; }, TempAndPressureWords},
     {[](const AssemblyModel& m, int) { return m.hasPressureChannel; },
      [](const AssemblyModel&, const Words& w, int, RawCounts& c) {

@@ -53,10 +53,14 @@ class TDadReader {
 
   // Called by the pass before each record.
   void BeginRecord();
+  // No value is left to read.
+  bool AtEnd() { return source_.AtEnd(); }
 
   bool ReadDadWord(uint16_t& word);
   int ReadDadBytes(std::span<uint8_t> buffer, bool continued);  // N + 1 values: the whole span
   bool ReadRecord2(bool continued);
+  // Two values with the empty-record test; false for a value that is not a number.
+  bool ReadTestedRecord2();
   bool ReadRecord3(bool continued);
   bool ReadRecord4();
   bool ReadRecord5(bool continued);

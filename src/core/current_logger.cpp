@@ -1,4 +1,5 @@
 #include "core/current_logger.h"
+#include "core/conversion_model_rows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -108,13 +109,7 @@ TLoggerTypeExtended TCurrentLogger::GetExtendedType() const {
 
 // ---- capabilities ------------------------------------------------------------
 
-namespace {
-
-constexpr PerModel<bool> kTiSensorTypes = ModelsIn("1, 21, 26, 28");
-
-}  // namespace
-
-bool TCurrentLogger::HasTiSensor() const { return kTiSensorTypes[FTypeNr]; }
+bool TCurrentLogger::HasTiSensor() const { return HasTiSensorModel(FTypeNr); }
 bool TCurrentLogger::IsTiltCompType() const { return IsQbxTiltModel(FTypeNr); }
 bool TCurrentLogger::IsBatteryReplaceable() const { return FTypeNr == TarvikZellNr || IsUsbLineModel(FTypeNr); }
 bool TCurrentLogger::IsReChargeableType() const { return IsRechargeableModel(FTypeNr); }

@@ -21,6 +21,7 @@ void ApplyConversionChoices(const ConversionChoices& c, ConversionJob& job) {
   s.gTocrOption2 = c.gTocrOption2;
   s.gPressCurChk = c.gPressCurChk;
   s.gEnabledTSD = c.gEnabledTSD;
+  s.gSalNoTempCorr = c.gSalNoTempCorr;
   s.gCondDriftStart = c.gCondDriftStart;
   job.headerCorrections.condCorrFlag = c.gCondCorrFlag;
   job.clock.gTimeCorrectOn = c.gTimeCorrectOn;

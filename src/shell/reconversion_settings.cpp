@@ -105,7 +105,7 @@ void ApplyReconversionDefinition(ConversionJob& job, const ReconversionDefinitio
   job.settings.gTocrClamp = d.gTocrClamp;
   job.settings.gTocrOption2 = d.gTocrOption2;
   job.gConvOption = d.gConvOption;
-  job.gReconChBox = d.gReconChBox;
+  job.settings.gBinaryZeroCorrection = d.gReconChBox;
   job.clock.gTimeCorrectOn = d.gTimeCorrectOn;
   job.reconComment = d.gReconComment;
   job.settings.gEnabledTSD = d.gEnabledTSD;

@@ -24,6 +24,7 @@ RetrievalCorrections CorrectionsOfRecorderIni(const RecorderIniSettings& ini) {
   c.tempCorPonly = ini.gTempCorPonly;
   c.justPTref = ini.gJustPTref;
   c.ctpRef = ini.gCTPref;
+  c.zeroOorSal = ini.gZeroOorSal;
   c.useFreeze = ini.gUseFreeze;
   c.freezeFrom = ini.gFreezeFrom;
   c.freezeTo = ini.gFreezeTo;

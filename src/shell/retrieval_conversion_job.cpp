@@ -18,6 +18,7 @@
 #include "core/date_time.h"
 #include "core/global_variables.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/sequence_timing.h"
 #include "core/startup.h"
 #include "core/utc.h"
@@ -47,6 +48,8 @@ ConversionRecorder RecorderOfSequence() {
   r.oldFwType1 = gOldFwType1;
   r.oldFwType5 = gOldFwType5;
   r.oldFwType16 = gOldFwType16;
+  r.type5Fw20 = gType5Fw20;
+  r.burstCounts = l.GetBurstCountList();
   r.tarvikZellFreeze = l.IsTarvikZellFreeze();
   const auto image = [&](const RegisterImage& i) {
     auto regs = i.registers();
@@ -60,6 +63,8 @@ ConversionRecorder RecorderOfSequence() {
   r.extraPressValid = gExtraPressValid;
   r.extraTempRaw = gExtraTempRaw;
   r.extraPressRaw = gExtraPressRaw;
+  r.extraCondValid = gExtraCondValid;
+  r.extraCondRaw = gExtraCondRaw;
   return r;
 }
 
@@ -116,6 +121,7 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   s.gTempCorPonly = c.tempCorPonly;
   s.gJustPTref = c.justPTref;
   s.gCTPref = c.ctpRef;
+  s.gZeroOorSal = c.zeroOorSal;
   s.gTlcCoefficient = gTlcCoefficient;  // the user's coefficient, where the settings keep it
   s.gUseFreeze = c.useFreeze;
   s.gFreezeFrom = c.freezeFrom;
@@ -136,6 +142,8 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
                                    job.choices.fieldSepChoice, job.choices.dateTimeTogether);
   job.intervals =
       IntervalTableFromImage(job.recorder.mid, job.recorder.recVersion, gLayoutMinVersion[type], gMsoMinVersion[type]);
+  // The USB line's bursts follow the options of the slots in the measurement image.
+  if (IsUsbLineModel(type)) job.intervals.gIntervalSlots = SlotRecordsFromImage(job.recorder.mid);
   job.applicationType = uint8_t(gApplicationType);
   job.gConvNewData = true;
   // The limit set follows where the recorder's calibration ranges came from (read at connect).

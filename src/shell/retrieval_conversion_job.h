@@ -32,6 +32,7 @@ struct RetrievalCorrections {
   bool unitBarCorrection = false, atmCorrection = false, useSWD = true;
   bool tempCorPonly = false;
   double justPTref = 20.0, ctpRef = 0;
+  bool zeroOorSal = false;  // a conductivity above its range shows 0
   bool useFreeze = false;
   int32_t freezeFrom = 1, freezeTo = 100;
   double freezeTemp = 12.34;

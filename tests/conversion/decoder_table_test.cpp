@@ -14,7 +14,7 @@
 #include "conversion/conversion_entry.h"
 #include "conversion/conversion_kind.h"
 #include "conversion/decoders/decoder_table.h"
-#include "conversion/golden_cases.h"
+#include "conversion/ctd_golden_cases.h"
 
 using namespace velmora;
 namespace fs = std::filesystem;
@@ -36,16 +36,12 @@ struct Refusal {
 };
 
 constexpr Refusal kRefusals[] = {
-    {ckCtdSubType, {5, 10, true}, "Conversion of QBX CTD recorders is not supported yet"},
-    {ckCtd, {8, 10}, "Conversion of QBX logic CTD recorders is not supported yet"},
     {ckPitchRoll, {9, 10}, "Conversion of QBX P&R recorders is not supported yet"},
     {ckCompass, {10, 10}, "Conversion of QBX compass recorders is not supported yet"},
     {ckTiltCompass, {16, 10}, "Conversion of QBX magnetic recorders is not supported yet"},
     {ckBird, {18, 10}, "Conversion of QBX bird recorders is not supported yet"},
-    {ckTarvikCtd, {21, 10}, "Conversion of Tarvik CTD recorders is not supported yet"},
     {ckHeartOld, {19, 4}, "Conversion of QBX Wisk-HRT recorders is not supported yet"},
     {ckHeart, {44, 10}, "Conversion of QBX UlvoAT-HRT recorders is not supported yet"},
-    {ckTarvikTD, {27, 13}, "Conversion of Tarvik TD recorders is not supported yet"},
     {ckPTHessal, {28, 10}, "Conversion of PT Hessal recorders is not supported yet"},
     {ckHeartActivity, {32, 10}, "Conversion of QBX Ulvo-HRT ACT recorders is not supported yet"},
     {ckActivity, {34, 10}, "Conversion of QBX Ulvo-ACT recorders is not supported yet"},
@@ -54,7 +50,6 @@ constexpr Refusal kRefusals[] = {
     {ckHeartActivityG2, {41, 10}, "Conversion of QBX Ulvo-HRT ACT G2 recorders is not supported yet"},
     {ckTarvikCompass, {39, 10}, "Conversion of Tarvik compass recorders is not supported yet"},
     {ckWiskActivity, {40, 10}, "Conversion of QBX Wisk-ACT recorders is not supported yet"},
-    {ckTarvikZellUsb, {42, 10}, "Conversion of Tarvik Zell USB recorders is not supported yet"},
 };
 
 uint8_t KindOf(const ConversionRecorder& r) {
@@ -85,6 +80,11 @@ class DecoderTableTest : public test::GoldenConversionTest {
         {ckTiCorrected, "model26_ti", "O606", Model26(Job(26, 2, 606, "O606"))},
         {ckLoadCell, "model31_kg", "SLL310", Model31(Job(31, 2, 310, "SLL310"), eKilogram)},
         {ckDefault, "model4_burst", "C400", Model4Burst(Job(4, 5, 400, "C400"))},
+        {ckCtdSubType, "model5_ct", "S501", Model5Ct(Job(5, 5, 501, "S501"))},
+        {ckCtd, "model5_ctd", "S500", Model5Ctd(Job(5, 5, 500, "S500"))},
+        {ckTarvikCtd, "model21_ctd", "A210", Model21(Job(21, 10, 210, "A210"))},
+        {ckTarvikTD, "model27_burst", "D270", Model27Bursts(Job(27, 13, 270, "D270"))},
+        {ckTarvikZellUsb, "model42_usb", "LTL420", Model42(Job(42, 10, 420, "LTL420"))},
     };
   }
 

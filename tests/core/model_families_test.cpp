@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "core/conversion_model_rows.h"
 #include "core/model_set.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
@@ -61,7 +62,60 @@ const QueryCase kCases[] = {
     {"QBX temperature-depth", IsQbxTemperatureDepthModel, ModelsIn("2, 3, 4, 12, 13, 37")},
     {"activity only", IsActivityOnlyModel, ModelsIn("34, 36, 40, 43")},
     {"inner temperature", IsInnerTemperatureModel, ModelsIn("1, 26")},
+    {"inner temperature sensor", HasTiSensorModel, ModelsIn("1, 21, 26, 28")},
+    {"temperature load correction", HasTemperatureLoadCorrection, ModelsIn("21, 27, 35, 39")},
+    {"two temperature records", HasTwoTemperatureRecords, ModelsIn("0, 20, 23")},
+    {"second activity records", HasActivityG2Records, ModelsIn("36, 43")},
+    {"counts assembled by the decoder", AssemblesOwnCounts,
+     ModelsIn("19, 21, 22, 25, 27, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44")},
+    {"closing pressure row", HasClosingPressureRow, ModelsIn("2, 3, 4, 12, 13")},
+    {"three base columns", HasThreeBaseColumns, ModelsIn("0, 31")},
+    {"echo without block end", HasNoDacBlockEnd,
+     ModelsIn("12, 19, 21, 22, 25, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44")},
+    {"echo ends the first two blocks", HasDacFirstTwoBlocks, ModelsIn("2, 4")},
+    {"echo ends the first block", HasDacFirstOneBlock, ModelsIn("0, 5, 9, 10")},
+    {"echo prefix per measurement", HasDacPrefixEach, ModelsIn("1, 21, 26, 27, 28, 35, 39")},
+    {"echo line per measurement", HasDacLinePerMeasurement,
+     ModelsIn("1, 21, 26, 27, 28, 34, 35, 36, 38, 39, 40, 41, 43")},
+    {"echo ends at the table address", HasDacTableEnd, ModelsIn("0, 1, 26, 31")},
+    {"echo without trailers", HasNoDacTrailers, ModelsIn("1, 26, 31")},
+    {"echo with S1 trailer", HasDacS1Trailer, ModelsIn("9, 10")},
 };
+
+// Queries that also ask the recorder version: model 1 changes at version 2.
+struct VersionCase {
+  const char* name;
+  bool (*query)(int, int);
+  PerModel<bool> always;
+};
+
+const VersionCase kVersionCases[] = {
+    {"reads its own records", ReadsOwnRecords,
+     ModelsIn("19, 21, 22, 25, 26, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44")},
+    {"no temperature step", SkipsTemperatureStep,
+     ModelsIn("18, 19, 21, 22, 25, 26, 27, 31, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44")},
+};
+
+TEST(ModelFamilies, OnlyTheConductivityRecordersWithASubTypeHaveACtSensorMode) {
+  for (int m = 0; m < int(kLoggerTypeCount); ++m) EXPECT_EQ(CtSensorMode(m), m == 5 ? 3 : m == 21 ? 4 : 0) << m;
+  for (int m = 0; m < int(kLoggerTypeCount); ++m) {
+    if (CtSensorMode(m) != 0) {
+      EXPECT_TRUE(IsCtSubTypeModel(m) && gHasSubType[m]) << m;
+    }
+  }
+  EXPECT_EQ(CtSensorMode(-1), 0);
+}
+
+TEST(ModelFamilies, VersionQueriesAgreeForAllModelsAndModelOneFromVersionTwo) {
+  for (const VersionCase& c : kVersionCases) {
+    for (int m = 0; m < int(kLoggerTypeCount); ++m)
+      for (int version : {0, 1, 2, 30})
+        EXPECT_EQ(c.query(m, version), c.always[m] || (m == 1 && version >= 2))
+            << c.name << ", model " << m << " v" << version;
+    EXPECT_FALSE(c.query(-1, 5)) << c.name;
+    EXPECT_FALSE(c.query(int(kLoggerTypeCount), 5)) << c.name;
+  }
+}
 
 TEST(ModelFamilies, EveryQueryAgreesWithTheDocumentedModelsForAllModels) {
   for (const QueryCase& c : kCases)

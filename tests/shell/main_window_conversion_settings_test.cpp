@@ -1089,7 +1089,7 @@ TEST_F(SensorDefinitionTest, BinaryZeroCorrectionOfTheUsbTemperatureDepthRecorde
   window->action(MenuId::EditDataDefinition)->trigger();
   ConversionJob job;
   ApplyReconversionDefinition(job, CurrentReconversionDefinition(*window->mainForm()));
-  EXPECT_TRUE(job.gReconChBox);
+  EXPECT_TRUE(job.settings.gBinaryZeroCorrection);
   // Another model hides the box and clears the switch as the dialog opens.
   Select(QBXVessaNr);
   WhenShown<TDRForm>([](TDRForm& form) {
@@ -1098,7 +1098,7 @@ TEST_F(SensorDefinitionTest, BinaryZeroCorrectionOfTheUsbTemperatureDepthRecorde
   });
   window->action(MenuId::EditDataDefinition)->trigger();
   ApplyReconversionDefinition(job, CurrentReconversionDefinition(*window->mainForm()));
-  EXPECT_FALSE(job.gReconChBox);
+  EXPECT_FALSE(job.settings.gBinaryZeroCorrection);
 }
 
 TEST_F(ConversionSettingsTest, PasteurisationLimitOfThePasteurisationEdition) {

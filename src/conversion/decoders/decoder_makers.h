@@ -13,5 +13,10 @@ std::unique_ptr<RecordDecoder> MakeTiVersion1Decoder();
 std::unique_ptr<RecordDecoder> MakeTiCorrectedDecoder();
 std::unique_ptr<RecordDecoder> MakeLoadCellDecoder();
 std::unique_ptr<RecordDecoder> MakeDefaultDecoder();
+std::unique_ptr<RecordDecoder> MakeCtSampleDecoder();
+std::unique_ptr<RecordDecoder> MakeCtdFrameDecoder();
+std::unique_ptr<RecordDecoder> MakeTarvikCtdDecoder();
+std::unique_ptr<RecordDecoder> MakeTarvikTdDecoder();
+std::unique_ptr<RecordDecoder> MakeZellUsbDecoder();
 
 }  // namespace velmora

@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::array<DecoderRow, 7> kDecoders{{
+constexpr std::array<DecoderRow, 12> kDecoders{{
     {ckBasic, MakeBasicDecoder},
     {ckSubType2, MakeSubType2Decoder},
     {ckTdEquivalent, MakeTdEquivalentDecoder},
@@ -18,6 +18,11 @@ constexpr std::array<DecoderRow, 7> kDecoders{{
     {ckTiCorrected, MakeTiCorrectedDecoder},
     {ckLoadCell, MakeLoadCellDecoder},
     {ckDefault, MakeDefaultDecoder},
+    {ckCtdSubType, MakeCtSampleDecoder},
+    {ckCtd, MakeCtdFrameDecoder},
+    {ckTarvikCtd, MakeTarvikCtdDecoder},
+    {ckTarvikTD, MakeTarvikTdDecoder},
+    {ckTarvikZellUsb, MakeZellUsbDecoder},
 }};
 
 const DecoderRow* Find(uint8_t kind) {

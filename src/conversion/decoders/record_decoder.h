@@ -19,12 +19,17 @@ struct OorSummaryChannels {
 class RecordDecoder {
  public:
   virtual ~RecordDecoder() = default;
+  // The pass converts the first temperature of each record before the decoder (a decoder of
+  // multi-record frames converts its own).
+  virtual bool PassConvertsTemperature() const { return true; }
   // Once, after the pass has opened its files and set its clock.
   virtual void SetUp(PassIo& io) {}
   // One record in, its measurements out.
   virtual void Decode(PassIo& io) = 0;
   // After the last record, before the identity reply's closing rows.
   virtual OorSummaryChannels EndOfPass(PassIo& io) { return {}; }
+  // After the identity reply's temperature and pressure closing rows, when closing rows apply.
+  virtual void ClosingRows(PassIo& io) {}
 };
 
 }  // namespace velmora

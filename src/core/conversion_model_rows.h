@@ -1,0 +1,97 @@
+#pragma once
+// Per-model facts the conversion asks about: how a model's records are read
+// and echoed. One row each, asked through the query beside it; a model whose
+// behaviour depends on its firmware keeps the first recorder version that
+// has it (255: never).
+#include <cstdint>
+
+#include "core/logger_type.h"
+#include "core/model_set.h"
+
+namespace velmora {
+
+namespace conversion_rows_detail {
+constexpr bool In(const PerModel<bool>& row, int type) { return IsLoggerTypeOrdinal(type) && row[std::size_t(type)]; }
+constexpr bool FromVersion(const PerModel<uint8_t>& row, int type, int recVersion) {
+  return IsLoggerTypeOrdinal(type) && row[std::size_t(type)] != 255 && recVersion >= row[std::size_t(type)];
+}
+}  // namespace conversion_rows_detail
+
+// The decoder reads its own records (the pass reads none for it).
+inline constexpr PerModel<uint8_t> kOwnRecordsFromVersion =
+    ValuesFor<uint8_t>(255, {{"19, 21, 22, 25-28, 32-36, 38-44", 0}, {"1", 2}});
+constexpr bool ReadsOwnRecords(int type, int recVersion) {
+  return conversion_rows_detail::FromVersion(kOwnRecordsFromVersion, type, recVersion);
+}
+
+// The decoder assembles its counts itself (no word assembly in the reader).
+inline constexpr PerModel<bool> kSelfAssembledModels = ModelsIn("19, 21, 22, 25, 27, 32-36, 38-44");
+constexpr bool AssemblesOwnCounts(int type) { return conversion_rows_detail::In(kSelfAssembledModels, type); }
+
+// The pass computes no temperature for the record (the decoder does).
+inline constexpr PerModel<uint8_t> kNoTemperatureStepFromVersion =
+    ValuesFor<uint8_t>(255, {{"18, 19, 21, 22, 25-27, 31-36, 38-44", 0}, {"1", 2}});
+constexpr bool SkipsTemperatureStep(int type, int recVersion) {
+  return conversion_rows_detail::FromVersion(kNoTemperatureStepFromVersion, type, recVersion);
+}
+
+// An inner temperature sensor (Ti) beside the outer one.
+inline constexpr PerModel<bool> kTiSensorModels = ModelsIn("1, 21, 26, 28");
+constexpr bool HasTiSensorModel(int type) { return conversion_rows_detail::In(kTiSensorModels, type); }
+
+// The temperature load correction (TLC) of the pressure sensor.
+inline constexpr PerModel<bool> kTlcModels = ModelsIn("21, 27, 35, 39");
+constexpr bool HasTemperatureLoadCorrection(int type) { return conversion_rows_detail::In(kTlcModels, type); }
+
+// Records of two temperature counts, converted by the basic decoder.
+inline constexpr PerModel<bool> kTwoTemperatureRecordModels = ModelsIn("0, 20, 23");
+constexpr bool HasTwoTemperatureRecords(int type) {
+  return conversion_rows_detail::In(kTwoTemperatureRecordModels, type);
+}
+
+// The second-generation activity records (bursts without heart rate or modes).
+inline constexpr PerModel<bool> kActivityG2Models = ModelsIn("36, 43");
+constexpr bool HasActivityG2Records(int type) { return conversion_rows_detail::In(kActivityG2Models, type); }
+
+// A closing pressure row from the extra pressure reading of the temperature-depth recorders.
+inline constexpr PerModel<bool> kClosingPressureModels = ModelsIn("2-4, 12, 13");
+constexpr bool HasClosingPressureRow(int type) { return conversion_rows_detail::In(kClosingPressureModels, type); }
+
+// The sensor mode of the conductivity-temperature sub-type (0: the model has none).
+inline constexpr PerModel<uint8_t> kCtSensorModes = ValuesFor<uint8_t>(0, {{"5", 3}, {"21", 4}});
+constexpr uint8_t CtSensorMode(int type) { return IsLoggerTypeOrdinal(type) ? kCtSensorModes[std::size_t(type)] : 0; }
+
+// Data-file headers of three base columns.
+inline constexpr PerModel<bool> kThreeBaseColumnModels = ModelsIn("0, 31");
+constexpr bool HasThreeBaseColumns(int type) { return conversion_rows_detail::In(kThreeBaseColumnModels, type); }
+
+// ---- the raw echo file (.DAC) ------------------------------------------------
+
+// No block end in the echo.
+inline constexpr PerModel<bool> kDacNoBlockEndModels = ModelsIn("12, 19, 21, 22, 25, 27, 28, 32-36, 38-44");
+constexpr bool HasNoDacBlockEnd(int type) { return conversion_rows_detail::In(kDacNoBlockEndModels, type); }
+// The first block ends with two trailers (64K: the first two blocks).
+inline constexpr PerModel<bool> kDacFirstTwoBlockModels = ModelsIn("2, 4");
+constexpr bool HasDacFirstTwoBlocks(int type) { return conversion_rows_detail::In(kDacFirstTwoBlockModels, type); }
+// The first block ends with one trailer (64K: the first block).
+inline constexpr PerModel<bool> kDacFirstOneBlockModels = ModelsIn("0, 5, 9, 10");
+constexpr bool HasDacFirstOneBlock(int type) { return conversion_rows_detail::In(kDacFirstOneBlockModels, type); }
+// Every measurement after the first gets its own prefix.
+inline constexpr PerModel<bool> kDacPrefixEachModels = ModelsIn("1, 21, 26, 27, 28, 35, 39");
+constexpr bool HasDacPrefixEach(int type) { return conversion_rows_detail::In(kDacPrefixEachModels, type); }
+// One echo line per measurement.
+inline constexpr PerModel<bool> kDacLinePerMeasurementModels = ModelsIn("1, 21, 26-28, 34-36, 38-41, 43");
+constexpr bool HasDacLinePerMeasurement(int type) {
+  return conversion_rows_detail::In(kDacLinePerMeasurementModels, type);
+}
+// The first block ends at the model table's end address.
+inline constexpr PerModel<bool> kDacTableEndModels = ModelsIn("0, 1, 26, 31");
+constexpr bool HasDacTableEnd(int type) { return conversion_rows_detail::In(kDacTableEndModels, type); }
+// The first block ends without trailers.
+inline constexpr PerModel<bool> kDacNoTrailerModels = ModelsIn("1, 26, 31");
+constexpr bool HasNoDacTrailers(int type) { return conversion_rows_detail::In(kDacNoTrailerModels, type); }
+// The first block ends with the S1 trailer.
+inline constexpr PerModel<bool> kDacS1TrailerModels = ModelsIn("9, 10");
+constexpr bool HasDacS1Trailer(int type) { return conversion_rows_detail::In(kDacS1TrailerModels, type); }
+
+}  // namespace velmora

@@ -1,0 +1,96 @@
+// The CTD recorders and the USB line beyond their golden cases: the logic CTD's frames over its
+// block sub-steps, the binary zero correction switched off, erased memory, and the USB line's
+// data sets written in chunks of the row limit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "conversion/ctd_golden_cases.h"
+
+using namespace velmora;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CtdConversionTest : public test::GoldenConversionTest {
+ protected:
+  CtdConversionTest() : GoldenConversionTest("velmora_ctd_") {}
+
+  void WriteDad(const fs::path& path, const std::vector<int>& values) {
+    std::ofstream out(path, std::ios::binary);
+    for (int v : values) out << v << "\r\n";
+  }
+
+  // The data rows of a data-set file: every line not starting with "#".
+  static std::vector<std::string> Rows(const fs::path& path) {
+    std::vector<std::string> rows;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty() && line[0] != '#') rows.push_back(line.substr(0, line.size() - 1));
+    return rows;
+  }
+};
+
+TEST_F(CtdConversionTest, LogicCtdFramesKeepTheirFirstRecordsNumberAcrossAbsentSubSteps) {
+  ExpectGolden(test::Model8(Job(8, 10, 800, "K800")), "model8_blocks", "K800");
+}
+
+TEST_F(CtdConversionTest, WithoutBinaryZeroCorrectionAZeroCountStaysZero) {
+  ConversionJob job = test::Model27Bursts(Job(27, 13, 271, "D271"));
+  job.settings.gBinaryZeroCorrection = false;
+  job.intervals.gIntervalSlots[0][7] = 0;  // no bursts
+  // Temperature 1234, then 0; pressure 10 both times.
+  WriteDad(dir / "D271.DAD", {1234 % 256, 1234 / 256, 10, 0, 0, 0, 10, 0});
+  const ConversionResult r = ConvertDad(job);
+  ASSERT_TRUE(r.ok) << r.failureText;
+  const std::vector<std::string> rows = Rows(dir / "D271.DAB");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], "1\t02.01.2024 12:00:00.000\t1234\t10");
+  EXPECT_EQ(rows[1], "2\t02.01.2024 12:01:00.000\t0\t10");
+}
+
+// Erased memory (all 255) of the QBX CTD gives no row when invalid measurements are skipped;
+// its measurement number passes all the same.
+TEST_F(CtdConversionTest, ErasedCtRecordsGiveNoRows) {
+  ConversionJob job = test::Model5Ct(Job(5, 5, 502, "S502"));
+  job.gConvOption = true;
+  WriteDad(dir / "S502.DAD", {208, 208, 119, 255, 255, 255, 208, 208, 119});
+  const ConversionResult r = ConvertDad(job);
+  ASSERT_TRUE(r.ok) << r.failureText;
+  const std::vector<std::string> rows = Rows(dir / "S502.DAB");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].substr(0, 2), "1\t");
+  EXPECT_EQ(rows[1].substr(0, 2), "3\t");
+  EXPECT_EQ(rows[1].substr(rows[1].size() - 10), "\t2000\t2000");
+}
+
+// A long USB-line file goes to its data sets in chunks of the row limit; the files equal those
+// written at once.
+TEST_F(CtdConversionTest, ThirtyThousandRowsWrittenInChunksEqualTheFileWrittenAtOnce) {
+  std::vector<int> values;
+  for (int i = 0; i < 30000; ++i) {
+    const int t = 10000 + i, p = 1000 + i % 5000;
+    values.insert(values.end(), {t % 256, t / 256, p % 256, p / 256});
+  }
+  const auto convert = [&](const std::string& folder, uint32_t rowLimit) {
+    fs::create_directories(dir / folder);
+    ConversionJob job = test::Model27Bursts(Job(27, 13, 272, "D272"));
+    job.path = (dir / folder / "D272.DAT").string();
+    job.dataRowLimit = rowLimit;
+    WriteDad(dir / folder / "D272.DAD", values);
+    const ConversionResult r = ConvertDad(job);
+    ASSERT_TRUE(r.ok) << r.failureText;
+  };
+  convert("chunks", 10000);
+  convert("whole", 0);
+  for (const char* ext : {".DAT", ".DAB", ".BPD"}) {
+    const std::string chunks = test::ReadFile(dir / "chunks" / (std::string("D272") + ext));
+    EXPECT_EQ(Rows(dir / "chunks" / (std::string("D272") + ext)).size(), 30000u) << ext;
+    EXPECT_EQ(chunks, test::ReadFile(dir / "whole" / (std::string("D272") + ext))) << ext;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The conversions of a QBX CTD retrieved from the Recorder menu and of a Tarvik Zell USB by
+// File > Reconvert Data, against the simulated recorder, offscreen: the raw counts, the salinity
+// and the conductivity bin file reach the data files the user opens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/global_variables.h"
+#include "core/recorder_families.h"
+#include "link/connect_state.h"
+#include "link/retrieval_state.h"
+#include "main_window_fixture.h"
+#include "qt_app.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RetrieveCtdTest : public ::testing::Test, protected test::ConnectingMainWindow {
+ protected:
+  void SetUp() override {
+    SetUpWindow(Asked::Text);
+    ResetRetrievalState();
+  }
+  void TearDown() override {
+    TearDownWindow();
+    ResetRetrievalState();
+  }
+
+  // The recorder `r` holding `memory`, its calibration `calibrate` put into its register image.
+  void StartRecorder(const test::RecorderSetup& r, std::vector<uint8_t> memory,
+                     const std::function<void(RegisterImage&)>& calibrate) {
+    RegisterImage rid = test::RidFor(r);
+    calibrate(rid);
+    const TRec& row = gTypeTable[r.type];
+    SettingsCrcVariant v;
+    v.recVersion = r.firmware;
+    v.maxIndSize = row.MaxInd;
+    StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), row.CRCA);
+    ConnectingMainWindow::StartRecorder(r, rid, RamWithUsedBytes(r.type, int64_t(memory.size())));
+    FillRecorderMemory(r, std::move(memory));
+  }
+
+  static std::vector<uint8_t> RamWithUsedBytes(TLoggerType type, int64_t bytes) {
+    std::vector<uint8_t> ram(gTypeTable[type].MaxRam + 1, 0);
+    if (IsUsbLineModel(type)) {
+      // The USB line counts its bytes in four registers, low byte first.
+      for (int i = 0; i < 4; ++i) ram[48 + i] = uint8_t(bytes >> (8 * i));
+    } else {
+      const int64_t address = bytes + 1 + gTypeTable[type].MaxInd;  // bank 0 counts from the end of the registers
+      ram[49] = uint8_t(address >> 8);
+      ram[50] = uint8_t(address & 0xFF);
+    }
+    return {ram.begin() + 1, ram.end()};
+  }
+
+  void ConnectAndRetrieve() {
+    window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
+    window->mainForm()->typeIni.gAfterDRView = false;
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    asked.clear();
+    window->action(MenuId::RecorderRetrieve)->trigger();
+    std::string said;
+    for (const std::string& a : asked) said += a + "\n";
+    for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
+    ASSERT_TRUE(gDataRetrieved) << said;
+  }
+
+  fs::path SequenceFile(const char* extension) const {
+    return fs::path(window->mainForm()->DataFileName).replace_extension(extension);
+  }
+
+  // The data rows of a data file, each without its number and date-time.
+  static std::vector<std::string> Values(const fs::path& path) {
+    std::vector<std::string> rows;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      if (line.back() == '\r') line.pop_back();
+      std::size_t at = line.find('\t');
+      at = line.find('\t', at + 1);
+      rows.push_back(line.substr(at + 1));
+    }
+    return rows;
+  }
+
+  // Field `column` of a row of values, read with either decimal character.
+  static double Number(const std::string& row, std::size_t column) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < column; ++i) from = row.find('\t', from) + 1;
+    std::string field = row.substr(from, row.find('\t', from) - from);
+    std::replace(field.begin(), field.end(), ',', '.');
+    return std::stod(field);
+  }
+
+  static void PutConstants(RegisterImage& rid, int reg, std::initializer_list<long double> values) {
+    test::PutConstants(rid, reg, values);
+  }
+};
+
+// Two CTD frames (temperature and pressure twice, then both conductivities) as the golden case
+// model5_ctd holds them, with its calibration.
+TEST_F(RetrieveCtdTest, AQbxCtdRetrievalConvertsItsFramesWithSalinity) {
+  const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 8, .serial = 500};
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "conversion" / "model5_ctd";
+  std::vector<uint8_t> memory;
+  {
+    std::ifstream dad(golden / "S500.DAD");
+    for (int v; memory.size() < 18 && dad >> v;) memory.push_back(uint8_t(v));
+  }
+  StartRecorder(r, memory, [](RegisterImage& rid) {
+    PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+    PutConstants(rid, 200, {0, 0.001L, 0, 0, 0, 0});
+    PutConstants(rid, 260, {0, 0, 0, 0, 0, 0});
+    PutConstants(rid, 320, {0, 0.02L, 0, 0, 0, 0});
+    PutConstants(rid, 380, {0, 0, 0, 0, 0, 0});
+  });
+  ConnectAndRetrieve();
+
+  EXPECT_EQ(Values(SequenceFile(".DAB")),
+            (std::vector<std::string>{"1500\t1000\t2000", "1510\t1100\t2010", "1600\t2000\t2200", "1620\t2100\t2250"}));
+  // The golden case's temperature, salinity and conductivity: the same counts and calibration,
+  // in the user's units and decimals (the depth, and with it the sound speed, follows the
+  // user's sea-water choice).
+  const std::vector<std::string> want = Values(golden / "S500.DAT"), got = Values(SequenceFile(".DAT"));
+  ASSERT_GE(want.size(), 4u);
+  ASSERT_EQ(got.size(), 4u);
+  for (std::size_t row = 0; row < 4; ++row)
+    for (std::size_t column : {0u, 2u, 3u})
+      EXPECT_NEAR(Number(got[row], column), Number(want[row], column), 0.0051)
+          << "row " << row << ", column " << column;
+  EXPECT_EQ(Values(SequenceFile(".BCD")), (std::vector<std::string>{"2000\t0", "2010\t0", "2200\t0", "2250\t0"}));
+}
+
+// File > Reconvert Data on the raw data of a Tarvik Zell USB: four temperatures, low bytes first,
+// one row each in the data files.
+TEST_F(RetrieveCtdTest, ATarvikZellUsbReconversionConvertsItsTemperatures) {
+  const test::RecorderSetup r{.type = TarvikZellUsbNr, .firmware = 10, .serial = 420};
+  StartRecorder(r, {}, [](RegisterImage&) {});
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  // The raw data an earlier retrieval left.
+  {
+    fs::create_directories(SequenceFile(".DAD").parent_path());
+    std::ofstream dad(SequenceFile(".DAD"), std::ios::binary);
+    for (int v : {0x10, 0x27, 0x20, 0x4E, 0x30, 0x75, 0x40, 0x9C}) dad << v << "\r\n";  // 10000 .. 40000
+  }
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  std::string said;
+  for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
+  EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"10000", "20000", "30000", "40000"})) << said;
+  EXPECT_EQ(Values(SequenceFile(".DAT")).size(), 4u);
+}
+
+}  // namespace
+}  // namespace velmora
