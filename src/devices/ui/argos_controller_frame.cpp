@@ -42,7 +42,7 @@ constexpr std::array<std::array<const char*, 8>, 3> kIntBitLabels{{
 class MemoLines : public TextLinesView {
  public:
   explicit MemoLines(QPlainTextEdit* memo) : memo_(memo) {}
-  size_t LineCount() const override { return memo_->toPlainText().isEmpty() ? 0 : size_t(memo_->blockCount()); }
+  size_t LineCount() const override { return memo_->document()->isEmpty() ? 0 : size_t(memo_->blockCount()); }
   void Clear() override { memo_->clear(); }
   void Append(const std::string& line) override { memo_->appendPlainText(QString::fromStdString(line)); }
 
@@ -300,8 +300,7 @@ void TArgosControllerFrame::EngageClick(TPtHessalCommand start) {
   engageBtn_->setEnabled(false);
   RunThen(C::phcArticChipPowerOff, [this, start] {
     // The chip is given time to lose its power before it is started again.
-    QTimer::singleShot(host_.engagePauseMs, this,
-                       [this, start] { RunThen(start, [this] { engageBtn_->setEnabled(true); }); });
+    QTimer::singleShot(host_.engagePauseMs, this, [this, start] { RunThen(start, [this] { ChainEnded(); }); });
   });
 }
 
@@ -309,8 +308,13 @@ void TArgosControllerFrame::DisengageClick() {
   QPushButton* button = Button(QStringLiteral("DisengageBtn"));
   button->setEnabled(false);
   worker_->Stop();
-  RunThen(C::phcArticChipPowerOff,
-          [this, button] { RunThen(C::phcReadINTReg, [button] { button->setEnabled(true); }); });
+  RunThen(C::phcArticChipPowerOff, [this] { RunThen(C::phcReadINTReg, [this] { ChainEnded(); }); });
+}
+
+// A later chain replaces an earlier one: whichever ends gives back the buttons of both.
+void TArgosControllerFrame::ChainEnded() {
+  engageBtn_->setEnabled(true);
+  Button(QStringLiteral("DisengageBtn"))->setEnabled(true);
 }
 
 void TArgosControllerFrame::StopClick() {

@@ -82,6 +82,7 @@ class TArgosControllerFrame : public QWidget, public IPtHessalStatus, public Arg
   void RunThen(TPtHessalCommand command, std::function<void()> then);
   void EngageClick(TPtHessalCommand start);
   void DisengageClick();
+  void ChainEnded();
   void StopClick();
   void CloseClick();
   void ArgosTxClick(QSpinBox* interval, TPtHessalCommand command);
