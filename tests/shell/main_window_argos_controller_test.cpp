@@ -94,6 +94,12 @@ TEST_F(MainWindowArgosControllerTest, TheControllerRunsCommandsAndShowsTheChipsS
   EXPECT_EQ(frame->IndicatorColour("RegInt_08"), "maroon");
   EXPECT_EQ(frame->IndicatorColour("RegInt_16"), "maroon");
 
+  // Register 1 is active when its first byte is 0: 55 after power-on, 00 after a reset.
+  Click(frame, "PowerOnBtn");
+  ASSERT_TRUE(ServeUntil([&] { return frame->IndicatorColour("Register1") == "maroon"; }));
+  Click(frame, "SWResetBtn");
+  ASSERT_TRUE(ServeUntil([&] { return frame->IndicatorColour("Register1") == "green"; }));
+
   Click(frame, "SetTransparentModeBtn");
   Click(frame, "ReadInterruptLinesBtn");
   EXPECT_EQ(CountOf(frame->StepLines(), "ReadInterruptLines"), 1);
@@ -109,6 +115,23 @@ TEST_F(MainWindowArgosControllerTest, TheControllerRunsCommandsAndShowsTheChipsS
   std::getline(file, first);
   if (!first.empty() && first.back() == '\r') first.pop_back();
   EXPECT_EQ(QString::fromStdString(first), message);
+}
+
+TEST_F(MainWindowArgosControllerTest, OnlyTheThreeRegisterBytesAndFilterModesHaveIndicators) {
+  TArgosControllerFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  frame->RxFilterModeChanged(1, 42);
+  frame->RxFilterModeChanged(3, 9);
+  frame->RegisterINTChanged(3, 0xFF);
+  frame->RegisterINTChanged(2, 0x81);
+  ASSERT_TRUE(ServeUntil([&] { return frame->IndicatorColour("RegInt_23") == "green"; }));
+  EXPECT_EQ(frame->FilterModeText(0), "0");
+  EXPECT_EQ(frame->FilterModeText(1), "42");
+  EXPECT_EQ(frame->FilterModeText(2), "0");
+  EXPECT_EQ(frame->IndicatorColour("RegInt_16"), "green");
+  EXPECT_EQ(frame->IndicatorColour("RegInt_17"), "maroon");
+  for (const char* untouched : {"RegInt_00", "RegInt_15", "InterruptLine1", "Register1"})
+    EXPECT_EQ(frame->IndicatorColour(untouched), "grey") << untouched;
 }
 
 TEST_F(MainWindowArgosControllerTest, DisengageStopsARunningCommandAndTheChipIsPoweredOff) {
