@@ -102,8 +102,10 @@ class TPtHessalBasic {
   TPtHessalBasic(const TPtHessalBasic&) = delete;
   TPtHessalBasic& operator=(const TPtHessalBasic&) = delete;
 
-  // Ends the running sequence at its next pause; final. Safe from another thread.
+  // Ends the running sequence at its next pause. Safe from another thread.
   void Kill() { FEvent.signal(); }
+  // Makes a stopped driver usable again; its owner calls it before the next sequence.
+  void Rearm() { FEvent.reset(); }
   // Pauses, throwing TPtHessalAbort once killed; 0 or less returns at once.
   void WaitOrAbort(int milliseconds);
 

@@ -36,6 +36,13 @@ uint32_t Bytes(int reg, int count) {
   return v;
 }
 
+// A radio checksum as the start stores it: three bytes, most significant first, as the
+// release notes give it.
+uint32_t Checksum24(int reg) {
+  return uint32_t(gRidImage.at(std::size_t(reg))) << 16 | uint32_t(gRidImage.at(std::size_t(reg + 1))) << 8 |
+         gRidImage.at(std::size_t(reg + 2));
+}
+
 void Head(ReportFile& rci, const char* text) {
   rci.line();
   rci.line(text);
@@ -186,9 +193,9 @@ void WriteSatelliteTagCalibration(ReportFile& rci, const ReportContext& ctx) {
   Orbits(rci, ctx.formats);
   Head(rci, "\tArtic:");
   rci.line("\tVersion: " + std::to_string(gRidImage.at(317)) + "." + std::to_string(gRidImage.at(318)));
-  rci.line("\tCRC-P: " + std::to_string(Bytes(gRegArPCRC, 3)));
-  rci.line("\tCRC-X: " + std::to_string(Bytes(gRegArXCRC, 3)));
-  rci.line("\tCRC-Y: " + std::to_string(Bytes(gRegArYCRC, 3)));
+  rci.line("\tCRC-P: " + std::to_string(Checksum24(gRegArPCRC)));
+  rci.line("\tCRC-X: " + std::to_string(Checksum24(gRegArXCRC)));
+  rci.line("\tCRC-Y: " + std::to_string(Checksum24(gRegArYCRC)));
   rci.line("\tSize-P: " + Word(gRegArPSIZE));
   rci.line("\tSize-X: " + Word(gRegArXSIZE));
   rci.line("\tSize-Y: " + Word(gRegArYSIZE));

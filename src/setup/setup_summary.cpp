@@ -137,7 +137,11 @@ void SatelliteTagLines(TextLines& out, const TCalcReportContext& c, const TSetup
   out.push_back("\tArtic:");
   out.push_back(kS54);
   out.push_back("\tVersion: " + std::to_string(Reg(image, 317)) + "." + std::to_string(Reg(image, 318)));
-  auto three = [&](std::size_t r) { return std::to_string(Word(image, r) | (Reg(image, r + 2) << 16)); };
+  // The start stores the radio checksums as the release notes give them, most significant
+  // byte first; they are shown so, to be compared with the notes.
+  auto three = [&](std::size_t r) {
+    return std::to_string(Reg(image, r) << 16 | Reg(image, r + 1) << 8 | Reg(image, r + 2));
+  };
   out.push_back("\tCRC-P: " + three(291));
   out.push_back("\tCRC-X: " + three(294));
   out.push_back("\tCRC-Y: " + three(297));

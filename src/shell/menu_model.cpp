@@ -99,6 +99,7 @@ constexpr MenuEntry kEntries[] = {
     {M::RecorderSectionStatistics1024, M::RecorderRetrieveSection, "RetrieveStatisticsSection10241",
      "Retrieve Statistics Section 1024", "", false, true},
     {M::RecorderSectionLog, M::RecorderRetrieveSection, "RetrieveLogSection1", "Retrieve Log Section", "", false, true},
+    {M::RecorderReadRadioProgram, M::Recorder, "ReadArticProgram", "Read Radio Program", "", false, true},
 
     {M::Settings, M::Settings, "Settings1", "&Settings", "", true, true},
     {M::SettingsDirectories, M::Settings, "SettingsDirectories1", "&Directories", "", false, false},
@@ -286,6 +287,7 @@ void RecorderMenu(const MenuContext& c, MenuState& s) {
   for (M id : {M::RecorderRetrieve, M::RecorderStart, M::RecorderRestart, M::RecorderDisconnect})
     s[id].enabled = online;
   s[M::RecorderRetrieveSection] = {m == 28, online, s[M::RecorderRetrieveSection].caption};
+  s[M::RecorderReadRadioProgram] = {IsSatelliteTagModel(m), online, s[M::RecorderReadRadioProgram].caption};
 }
 
 void SettingsMenu(const MenuContext& c, MenuState& s) {

@@ -86,6 +86,7 @@ enum class MenuId : uint16_t {
   RecorderSectionStatistics,
   RecorderSectionStatistics1024,
   RecorderSectionLog,
+  RecorderReadRadioProgram,
   // Settings
   SettingsDirectories,
   SettingsCommunication,

@@ -417,8 +417,8 @@ TEST_F(CalibrationReportTest, SatelliteTag) {
       "\tOrbital:", k54, "\tSatellite:    A1   NA", "\tYear:       2026    0", "\tMonth:        12    0",
       "\tDay:          14    0", "\tHour:         11    0", "\tMinute:       30    0", "\tSecond:       -1    0",
       "\tdga:       1.5E+000E+00", "\tinc:       9.875E+010E+00", "\tlon_asc:   -2E+010E+00", "\td_noeud:   0E+000E+00",
-      "\tts:        2.5E-010E+00", "\tdgap:      1E-030E+00", "", "\tArtic:", k54, "\tVersion: 2.7", "\tCRC-P: 197121",
-      "\tCRC-X: 255", "\tCRC-Y: 65536", "\tSize-P: 100", "\tSize-X: 200", "\tSize-Y: 300", "\tID Hex: DEADBEEF",
+      "\tts:        2.5E-010E+00", "\tdgap:      1E-030E+00", "", "\tArtic:", k54, "\tVersion: 2.7", "\tCRC-P: 66051",
+      "\tCRC-X: 16711680", "\tCRC-Y: 1", "\tSize-P: 100", "\tSize-X: 200", "\tSize-Y: 300", "\tID Hex: DEADBEEF",
       "\tID CLS: 305419896",
       // Inner temperature.
       "", "\tTi Calibration constants:", k54, "\tTi1.C0: 0.5", "\tTi1.C1: 2", "", "\tTi5.C0: -8", "\tTi5.C1: 0.0078125",

@@ -87,5 +87,16 @@ TEST_F(MainWindowArgosTest, CancelledQuestionsAndBadFilesSaySo) {
   EXPECT_EQ(asked.back(), ": \"../T7\" is not a valid tag ID");
 }
 
+TEST_F(MainWindowArgosTest, TheImportedLightAndStatisticsMessagesAreDecodedFromTheirFiles) {
+  Import();
+  const fs::path folder = dir.path() / "Pt Hessal" / "T7";
+  // Decoded from the files the import wrote; no recorder is asked for a buffer.
+  for (const char* name : {"T7_123456_LID.LIT", "T7_123456_STD.STT", "T7_123456_STD.STB"})
+    EXPECT_TRUE(fs::exists(folder / name)) << name;
+  EXPECT_FALSE(fs::exists(folder / "T7_123456_LID.DAD")) << "no retrieval file";
+  EXPECT_EQ(Read(folder / "T7_123456_LID"), Read(fs::path(VELMORA_TEST_DATA) / "argos" / "T7_123456_LID"))
+      << "the import's raw file is left as it was";
+}
+
 }  // namespace
 }  // namespace velmora

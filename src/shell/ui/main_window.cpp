@@ -227,6 +227,7 @@ void MainWindow::RefreshMenus() {
   context_.hasChildWindows = !mdi_->subWindowList().isEmpty();
   ApplyMenuState(ComputeMenuState(context_));
   ApplyTelemetryFrameState();
+  ApplySatTagFrameState();
   ApplyViewKindRules();
   RefreshRecentMenus();
 }
@@ -273,6 +274,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   if (onClose_) onClose_();
   KillTelemetryFrames();                          // a running transmitter or receiver is stopped first
+  KillArgosController();                          // and so is the satellite tag's controller
   if (online_) online_->WaitForUpdateDownload();  // the installer download ends first
   if (form_) form_->FormClose();
   event->accept();

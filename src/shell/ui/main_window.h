@@ -161,9 +161,12 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
 
   // A one-line text question (title, prompt); nothing when cancelled. Tests give their own.
   std::function<std::optional<std::string>(const QString& title, const QString& prompt)> askText;
+  // The Argos controller's pause between powering the radio chip off and on again.
+  int argosEngagePauseMs = 2000;
   // File > Import Argos data: the tag's messages from a file downloaded from the Argos
   // service, imported into the tag's folder.
   void ImportArgosData();
+  void ShowArgosSections(const std::filesystem::path& lightFile, const std::filesystem::path& statisticFile);
 
   // The calibration commands' "Select ARC file" dialog, several files at once; tests give their own.
   std::function<QStringList(const QString& title, const QString& folder, const QString& filter)> chooseOpenFiles;
@@ -398,6 +401,12 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool HandleDeviceLineItem(MenuId id);
   // Recorder > Retrieve Section of the satellite tag.
   bool HandleSatTagItem(MenuId id);
+  // Recorder > Test Controller for the satellite tag: the Argos controller frame.
+  void OpenArgosController();
+  void ApplySatTagFrameState();
+  void KillArgosController();
+  // Recorder > Read Radio Program: the radio program in the tag's flash into a file.
+  void ReadRadioProgram();
   void RetrieveSatTagSection(TagSection section, bool part);
   // Recorder > Test Controller for the telemetry units, Production > After test and KrestTX AfterTest.
   bool HandleTelemetryItem(MenuId id);

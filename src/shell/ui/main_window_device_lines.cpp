@@ -4,9 +4,20 @@
 #include <QInputDialog>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "core/current_logger.h"
+#include "core/dat_format.h"
+#include "core/global_variables.h"
+#include "data/data_set_chart.h"
+#include "data/ui/tabular_forms.h"
 #include "devices/argos_import.h"
+#include "devices/sat_tag_basic.h"
+#include "devices/sat_tag_buffer_reader.h"
+#include "link/link_session.h"
+#include "link/retrieval_inputs.h"
 #include "platform/settings_store.h"
 #include "shell/close_question.h"
 #include "shell/main_form.h"
@@ -79,8 +90,31 @@ void MainWindow::ImportArgosData() {
          kMbOk | kMbIconWarning | kMbSetForeground);
     return;
   }
+  ShowArgosSections(importer.fLightFileName, importer.fStatisticFileName);
   ask_("Argos data", "The Argos data were imported into " + importer.fPtHessalDir.string() + "\rSee " + log,
        kMbOk | kMbIconInformation | kMbSetForeground);
+}
+
+// The light and statistics messages the import rebuilt decoded by the tag's own buffer
+// readers, with the read flag set: they decode the files instead of reading the tag.
+void MainWindow::ShowArgosSections(const std::filesystem::path& lightFile, const std::filesystem::path& statisticFile) {
+  TagDataSets sets;
+  sets.recorder.model = int(CurrentLogger().TypeNr());
+  sets.recorder.connected = gConnected;
+  sets.recorder.serial = CurrentLogger().SerialNumber();
+  sets.recorder.sequence = CurrentLogger().SequenceNumber();
+  sets.fieldSeparator = std::string(1, gDatFieldSeparator);
+  sets.formats = gDatFormatSettings;
+  sets.open = [](std::unique_ptr<TData> data) {
+    TTabularGraphForm::OpenGraphFile(std::make_unique<TDataChartData>(std::move(data)), false);
+  };
+  sets.readFlag = true;
+  std::optional<LinkSession> own;
+  LinkSession& link = linkSession_ ? *linkSession_ : own.emplace();
+  TPtHessalBasic driver(link, CurrentLayoutRecorder(false));
+  TPtHessalBufferReader reader(driver, TagRamHeader{}, std::move(sets));
+  reader.ReadBufferCalcLight(lightFile);
+  reader.ReadBufferCalcStat(statisticFile);
 }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include "core/current_logger.h"
 #include "core/dat_format.h"
 #include "core/global_variables.h"
+#include "core/recorder_families.h"
 #include "core/message_box.h"
 #include "core/sequence_timing.h"
 #include "data/data_set_chart.h"
@@ -49,6 +50,18 @@ TagRamHeader RamHeaderOfTag() {
 }  // namespace
 
 bool MainWindow::HandleSatTagItem(MenuId id) {
+  if (id == MenuId::RecorderTestController && IsSatelliteTagModel(int(CurrentLogger().TypeNr())) && linkSession_) {
+    OpenArgosController();
+    return true;
+  }
+  if (id == MenuId::RecorderReadRadioProgram) {
+    try {
+      ReadRadioProgram();
+    } catch (const std::exception& e) {
+      ShowError(e.what());
+    }
+    return true;
+  }
   for (const SectionItem& item : kSectionItems) {
     if (item.id != id) continue;
     try {
