@@ -37,8 +37,11 @@ bool SaveWizardPictures(velmora::MainWindow& window, const std::filesystem::path
       TWizSimpleDeviceCOM* tile = wizard.ComTiles().empty() ? nullptr : wizard.ComTiles().front();
       if (tile && tile->Ready()) {
         tile->SetSelected(true);
+        QApplication::processEvents();
         connectSaved = Save(wizard, out / "connection-wizard-connect.png");
         wizard.NextBtn->click();
+        wizard.resize(wizard.size().expandedTo(wizard.minimumSizeHint()).expandedTo(QSize(860, 460)));
+        QApplication::processEvents();  // the page's layout follows its new texts
         if (wizard.OnRecorderPage()) recorderSaved = Save(wizard, out / "connection-wizard-recorder.png");
         wizard.CloseBtn->click();
         return;
