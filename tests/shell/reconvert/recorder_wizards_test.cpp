@@ -9,11 +9,13 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
@@ -24,6 +26,7 @@
 #include "data/ui/tabular_forms.h"
 #include "link/retrieval_state.h"
 #include "link/ui/retrieval_form.h"
+#include "setup/ui/battery_life_form.h"
 #include "setup/ui/nms_base_form.h"
 #include "setup/ui/remove_recorder_prompt.h"
 #include "setup/ui/sequence_number_dialog.h"
@@ -61,7 +64,8 @@ class WizardUser {
     QObject::connect(&timer_, &QTimer::timeout, [this] { Act(); });
     timer_.start(10);
   }
-  int typeChoices = 0, setupDialogs = 0, removePrompts = 0, retrievalWindows = 0;
+  int typeChoices = 0, setupDialogs = 0, removePrompts = 0, retrievalWindows = 0, batteryDialogs = 0;
+  int batteryPercent = 50;  // what the user types as the battery left
   QStringList startLines;
 
  private:
@@ -77,6 +81,10 @@ class WizardUser {
           ++removePrompts;
           prompt->CloseBtn()->click();
         }
+      } else if (auto* battery = qobject_cast<TBatteryLifeForm*>(w)) {
+        ++batteryDialogs;
+        battery->UserTotBattLeft()->setValue(batteryPercent);
+        battery->OkBtn()->click();
       } else if (auto* setup = qobject_cast<TNmsBaseForm*>(w)) {
         ++setupDialogs;
         setup->OKBtn2()->click();  // the model's definition as it is offered
@@ -231,6 +239,34 @@ TEST_F(RecorderWizardTest, QuickRetrieveRestartsTheRecorderAndRepeatsOnlyWhenAsk
   QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   EXPECT_TRUE(recorder->ReceivedBytes().empty());
   EXPECT_LE(CountOf("Repeat wizard"), 2);
+}
+
+TEST_F(RecorderWizardTest, ChangeBatteryLifeWritesTheTypedLifeAndAlwaysOffersTheNextRecorder) {
+  Plug(kEmpty, {});
+  gProductionMode = true;  // where the item is offered for this model
+  window->RefreshMenus();
+  QAction* item = window->action(MenuId::WizardChangeBatteryLife);
+  ASSERT_TRUE(item->isVisible());
+  WizardUser user;
+  boxes->Script({IDOK, IDNO});  // the recorder is in; no next recorder
+  item->trigger();
+  gProductionMode = false;
+
+  EXPECT_EQ(Title(), "Change Battery Life");
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"Recorder Type", "Insert Recorder", "Connection", "Set New Battery Life",
+                                               "Write Battery Life To Recorder", "Repeat Wizard"}));
+  EXPECT_EQ(user.typeChoices, 1);
+  EXPECT_EQ(user.batteryDialogs, 1);
+  const auto captions = Captions();
+  ASSERT_FALSE(captions.empty());
+  EXPECT_EQ(captions.front(), "Wizard: Insert recorder");
+  EXPECT_EQ(captions.back(), "Repeat wizard") << "asked always";
+  const auto writes = recorder->DataWrites(2);
+  ASSERT_FALSE(writes.empty()) << ::testing::PrintToString(asked);
+  EXPECT_EQ(writes[0].data[0] + 256 * writes[0].data[1], 32768) << "registers 16 and 17: 50 % of 65535, rounded";
+  EXPECT_FALSE(gConnected) << "the recorder sleeps";
+  EXPECT_FALSE(gBatteryLifeSet) << "the level typed is for that recorder only";
+  EXPECT_FALSE(PanelShown());
 }
 
 }  // namespace
