@@ -73,6 +73,12 @@ TCorruptRegisters CorruptRegistersMessage(bool connected) {
   return {connected ? "Error in RID" : "Error in MID", text};
 }
 
+int MemoryUsedPercent(int64_t usedBytes, int64_t memoryBytes) {
+  if (memoryBytes <= 0 || usedBytes <= 0) return 0;
+  if (usedBytes >= memoryBytes) return 100;
+  return int((usedBytes * 100 + memoryBytes / 2) / memoryBytes);
+}
+
 TMemoryUse ComputeMemoryUsedBanked(const TMemoryUseInput& in) {
   const int64_t s = in.version < in.capacityMinVersion ? 0x7FFF : 0xFFFF;
   const bool oldLayout = in.version < in.layoutMinVersion;

@@ -46,6 +46,9 @@ struct TMemoryUse {
 
 TCorruptRegisters CorruptRegistersMessage(bool connected);
 
+// The share of the data memory in use, in whole percent (rounded, 0..100); 0 for an unknown size.
+int MemoryUsedPercent(int64_t usedBytes, int64_t memoryBytes);
+
 // The registers of the three-byte memory pointer, highest byte first: 48, 49, 50 for most
 // models; model 41 keeps it in 44, 43, 42.
 std::array<int, 3> MemoryPointerRegisters(int model);

@@ -2,7 +2,9 @@
 
 #include <libusb.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 namespace velmora {
 namespace {
@@ -83,6 +85,50 @@ class LibusbDevice : public UsbBusDevice {
   libusb_device_handle* handle_ = nullptr;
 };
 
+// Arrivals and removals counted by libusb's hot-plug callback, on a thread that runs the
+// library's events; stops with the object.
+class HotplugWatch {
+ public:
+  explicit HotplugWatch(ContextPtr context) : context_(std::move(context)) {
+    const int r = libusb_hotplug_register_callback(
+        context_.get(),
+        static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED | LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
+        LIBUSB_HOTPLUG_NO_FLAGS, LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY,
+        &HotplugWatch::Changed, &changes_, &handle_);
+    if (r != LIBUSB_SUCCESS) return;
+    registered_ = true;
+    events_ = std::jthread([this](std::stop_token stop) {
+      while (!stop.stop_requested()) {
+        timeval tv{0, 100000};
+        libusb_handle_events_timeout_completed(context_.get(), &tv, nullptr);
+      }
+    });
+  }
+  ~HotplugWatch() {
+    if (!registered_) return;
+    events_.request_stop();
+    libusb_hotplug_deregister_callback(context_.get(), handle_);  // wakes the event thread
+    events_.join();
+  }
+  HotplugWatch(const HotplugWatch&) = delete;
+  HotplugWatch& operator=(const HotplugWatch&) = delete;
+
+  bool Registered() const { return registered_; }
+  std::uint64_t Changes() const { return changes_.load(); }
+
+ private:
+  static int LIBUSB_CALL Changed(libusb_context*, libusb_device*, libusb_hotplug_event, void* data) {
+    static_cast<std::atomic<std::uint64_t>*>(data)->fetch_add(1);
+    return 0;  // stay registered
+  }
+
+  ContextPtr context_;
+  std::atomic<std::uint64_t> changes_{0};
+  libusb_hotplug_callback_handle handle_ = 0;
+  bool registered_ = false;
+  std::jthread events_;
+};
+
 class LibusbBackend : public UsbBackend {
  public:
   LibusbBackend() {
@@ -90,6 +136,14 @@ class LibusbBackend : public UsbBackend {
     int r = libusb_init(&context);
     if (r != 0) throw std::runtime_error(std::string("Unable to start the USB library: ") + libusb_error_name(r));
     context_ = ContextPtr(context, libusb_exit);
+    if (libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG)) {
+      hotplug_ = std::make_unique<HotplugWatch>(context_);
+      if (!hotplug_->Registered()) hotplug_.reset();
+    }
+  }
+  std::optional<std::uint64_t> deviceChanges() override {
+    if (!hotplug_) return std::nullopt;
+    return hotplug_->Changes();
   }
   std::vector<std::shared_ptr<UsbBusDevice>> devices() override {
     std::vector<std::shared_ptr<UsbBusDevice>> result;
@@ -103,6 +157,7 @@ class LibusbBackend : public UsbBackend {
 
  private:
   ContextPtr context_;
+  std::unique_ptr<HotplugWatch> hotplug_;  // declared last: stops before the context goes
 };
 
 }  // namespace

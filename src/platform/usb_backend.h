@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ class UsbBackend {
   virtual ~UsbBackend() = default;
   // Every device of the system list.
   virtual std::vector<std::shared_ptr<UsbBusDevice>> devices() = 0;
+  // A count that grows whenever a device arrives or leaves, where the system tells; nothing
+  // where it does not (the caller then compares device lists).
+  virtual std::optional<std::uint64_t> deviceChanges() { return std::nullopt; }
 };
 
 // The system's libusb-1.0; throws std::runtime_error when it cannot start.

@@ -336,6 +336,18 @@ std::span<const MenuEntry> MenuEntries() { return kEntries; }
 
 const MenuEntry& MenuEntryOf(MenuId id) { return kEntries[kEntryIndex[std::size_t(id)]]; }
 
+std::string_view MenuHintOf(MenuId id) {
+  struct Hint {
+    MenuId id;
+    std::string_view text;
+  };
+  // The calibration wizard's item says what it does with which files.
+  static constexpr Hint kHints[] = {{MenuId::WizardInsertConstants, "RID+NCT -> RBN -> Recorder"}};
+  for (const Hint& h : kHints)
+    if (h.id == id) return h.text;
+  return {};
+}
+
 std::string_view ImportDataFileMask(TApplicationType edition) {
   switch (edition) {
     case atVelmora: return "*.DAT;*.DAB;*.TSD;*.ROC;*.BCD;*.BPD;*.A90;*.TNR;*.ACC;*.MAG";

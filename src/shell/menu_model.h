@@ -177,6 +177,8 @@ struct MenuEntry {
 // The fixed table of items, parents before children, in menu order.
 std::span<const MenuEntry> MenuEntries();
 const MenuEntry& MenuEntryOf(MenuId id);
+// The hint an item shows in the status bar; empty for most.
+std::string_view MenuHintOf(MenuId id);
 
 // Everything the menu rules look at. Model predicates come from the model table
 // and the current recorder; the window fills them (see MenuContextFor...).

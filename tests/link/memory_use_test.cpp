@@ -196,3 +196,21 @@ TEST(MemoryUse, ShortImageIsAnError) {
   in.regs = regs;
   EXPECT_THROW(ComputeMemoryUsedBanked(in), std::out_of_range);
 }
+
+namespace velmora {
+namespace {
+
+TEST(MemoryUse, PercentInUseIsRoundedAndBounded) {
+  struct Case {
+    int64_t used, size;
+    int percent;
+  };
+  // Worked by hand.
+  for (const Case& c : {Case{0, 1000, 0}, Case{4, 1000, 0}, Case{5, 1000, 1}, Case{250, 1000, 25}, Case{1, 3, 33},
+                        Case{2, 3, 67}, Case{1000, 1000, 100}, Case{1200, 1000, 100}, Case{10, 0, 0}, Case{-3, 1000, 0},
+                        Case{int64_t(3) << 40, int64_t(4) << 40, 75}})
+    EXPECT_EQ(MemoryUsedPercent(c.used, c.size), c.percent) << c.used << " of " << c.size;
+}
+
+}  // namespace
+}  // namespace velmora

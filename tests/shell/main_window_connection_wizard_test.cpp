@@ -7,13 +7,18 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 
+#include "core/measurement_definition.h"
+#include "core/recorder_rules.h"
 #include "link/connect_state.h"
 #include "link/ui/connection_wizard_form.h"
+#include "setup/ui/start_time_choosers.h"
 #include "main_window_fixture.h"
+#include "sim/fake_usb_backend.h"
 
 namespace velmora {
 namespace {
@@ -135,6 +140,170 @@ TEST_F(ConnectionWizardTest, OnLineTheWizardOpensOnTheRecorderPage) {
   EXPECT_EQ(statusHint, QStringLiteral("Unknown RID error: 12"));
   EXPECT_TRUE(log.contains(QStringLiteral("Unknown RID error: 12")));
   EXPECT_FALSE(gConnected) << "the wizard's Disconnect ran the main window's";
+}
+
+TEST_F(ConnectionWizardTest, TheRecorderPageShowsTheMemoryInUseFromTheMemoryPointer) {
+  // Worked by hand: this recorder's memory is 130751 bytes (model 2 from firmware 16); its
+  // memory pointer says 32688 bytes are in use, 25.0 %.
+  const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0};
+  constexpr int64_t kUsed = 32688;
+  std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam + 1, 0);
+  const int64_t address = kUsed + 1 + gTypeTable[r.type].MaxInd;  // bank 0 counts from the end of the registers
+  ram[49] = uint8_t(address >> 8);
+  ram[50] = uint8_t(address & 0xFF);
+  StartRecorder(r, test::RidFor(r), {ram.begin() + 1, ram.end()});
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  ASSERT_EQ(gLastUplNrByte, kUsed) << "the connection read the pointer";
+  QString memory, hint;
+  int bar = -1;
+  WhileShown([&](TForm1& wizard) {
+    memory = wizard.MemoryLbl->text();
+    hint = wizard.MemoryBar->toolTip();
+    bar = wizard.MemoryBar->value();
+    wizard.CloseBtn->click();
+    return true;
+  });
+  window->action(MenuId::WizardConnection)->trigger();
+  EXPECT_EQ(memory, QStringLiteral("Memory Used: 25%"));
+  EXPECT_EQ(hint, memory);
+  EXPECT_EQ(bar, 25);
+}
+
+// Two USB recorders on the bus: one tile each, named by the product string and serial; a
+// recorder unplugged loses its tile at the next look at the bus, one plugged in gets one.
+TEST_F(ConnectionWizardTest, AttachedUsbRecordersHaveTilesThatFollowTheBus) {
+  sim::FakeUsbBackend bus;
+  auto ctd = std::make_shared<sim::FakeUsbDevice>();
+  ctd->product = "Tarvik CTD USB";
+  ctd->desc.bcdDevice = 321;
+  auto other = std::make_shared<sim::FakeUsbDevice>();
+  other->product = "Brinmoor loader";  // no model in its name: shown as a TD
+  other->desc.bcdDevice = 7;
+  auto foreign = std::make_shared<sim::FakeUsbDevice>();
+  foreign->desc.productId = 0x1234;  // not a recorder
+  bus.all = {ctd, other, foreign};
+  window->setUsbBackend(&bus);
+  window->listSerialPorts = [] { return std::vector<platform::SerialPortEntry>{}; };
+
+  std::vector<std::pair<QString, QString>> first, afterUnplug, afterReplug;
+  const auto tiles = [](const TForm1& wizard) {
+    std::vector<std::pair<QString, QString>> shown;
+    for (const TWizSimpleDeviceUSB* tile : wizard.UsbTiles()) {
+      EXPECT_EQ(tile->Label1->text(), QStringLiteral("USB"));
+      EXPECT_TRUE(tile->Ready()) << "a USB recorder's tile is green at once";
+      shown.emplace_back(tile->TypeLbl->text(), tile->SerialLbl->text());
+    }
+    return shown;
+  };
+  int stage = 0;
+  WhileShown([&](TForm1& wizard) {
+    switch (stage) {
+      case 0:
+        first = tiles(wizard);
+        wizard.UsbTiles().front()->SetSelected(true);
+        bus.all = {other};  // the selected CTD is pulled out
+        ++stage;
+        return false;
+      case 1:
+        if (wizard.UsbTiles().size() != 1) return false;  // the wizard has not looked again yet
+        afterUnplug = tiles(wizard);
+        EXPECT_FALSE(wizard.NextBtn->isEnabled()) << "the selection went with the tile";
+        {
+          auto twin = std::make_shared<sim::FakeUsbDevice>();  // the same serial again
+          twin->desc.bcdDevice = 7;
+          bus.all = {other, twin, ctd};
+        }
+        ++stage;
+        return false;
+      default:
+        if (wizard.UsbTiles().size() != 2) return false;
+        afterReplug = tiles(wizard);
+        wizard.CloseBtn->click();
+        return true;
+    }
+  });
+  window->action(MenuId::WizardConnection)->trigger();
+  window->setUsbBackend(nullptr);
+
+  using Tiles = std::vector<std::pair<QString, QString>>;
+  EXPECT_EQ(first, (Tiles{{"Tarvik CTD", "A321"}, {"Tarvik TD", "D7"}}));
+  EXPECT_EQ(afterUnplug, (Tiles{{"Tarvik TD", "D7"}}));
+  EXPECT_EQ(afterReplug, (Tiles{{"Tarvik TD", "D7"}, {"Tarvik CTD", "A321"}})) << "one tile per serial";
+  EXPECT_FALSE(ctd->isOpen) << "the product string is read with the device opened and closed again";
+}
+
+// Next on a USB tile makes that recorder the link: the connection then talks USB.
+TEST_F(ConnectionWizardTest, ChoosingAUsbTileConnectsThroughThatDevice) {
+  test::RecorderSetup r{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));
+  window->mainForm()->typeIni.communication.gConnectRetries = 1;
+  window->mainForm()->typeIni.communication.gCommandTimeout = 100;
+  window->mainForm()->SetLink(&port);  // the link takes the settings
+  sim::FakeUsbBackend bus;
+  auto device = std::make_shared<sim::FakeUsbDevice>();  // attached, but it never answers
+  device->desc.bcdDevice = 321;
+  bus.all = {device};
+  window->setUsbBackend(&bus);
+  window->listSerialPorts = [] { return std::vector<platform::SerialPortEntry>{}; };
+  bool closedAfterFailure = false;
+  WhileShown([&](TForm1& wizard) {
+    if (wizard.UsbTiles().empty()) return false;
+    wizard.UsbTiles().front()->SetSelected(true);
+    wizard.NextBtn->click();  // the connection fails: the wizard closes
+    closedAfterFailure = !wizard.isVisible();
+    return true;
+  });
+  window->action(MenuId::WizardConnection)->trigger();
+  window->setUsbBackend(nullptr);
+  EXPECT_TRUE(closedAfterFailure);
+  EXPECT_TRUE(gDeviceFromWizard) << "the link came from the tile";
+  EXPECT_TRUE(link.Form2.UsbActive()) << "the USB recorder stays the link";
+  EXPECT_FALSE(device->written.empty()) << "the connection wrote to the USB device";
+  EXPECT_FALSE(gConnected);
+  link.Form2.USB_DisconnectTarvik();
+}
+
+// The restart panel asks the start time first; Cancel there starts nothing, marks the
+// recorder off-line and closes the wizard.
+TEST_F(ConnectionWizardTest, ACancelledStartTimeOfTheRestartMarksTheRecorderOffLine) {
+  const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  const TDateTime start = gMeasurementDefinition.StartDateTime();
+  const std::size_t boxesBefore = boxes->Presented().size();
+  recorder->ClearLog();
+  bool restartOffered = false, asked = false, closed = false;
+  WhileShown([&](TForm1& wizard) {
+    QPushButton* restart = nullptr;
+    for (QPushButton* panel : wizard.actionPanels)
+      if (panel->text() == QStringLiteral("Restart recorder with the same sampling interval")) restart = panel;
+    restartOffered = restart && !restart->isHidden();
+    if (!restartOffered) {
+      wizard.CloseBtn->click();
+      return true;
+    }
+    QTimer::singleShot(0, [&asked] {
+      if (TNMSDateTime* form = TNMSDateTime::Shown()) {
+        asked = true;
+        form->CancelButton()->click();
+      }
+    });
+    restart->click();
+    closed = !wizard.isVisible();
+    return true;
+  });
+  window->action(MenuId::WizardConnection)->trigger();
+  ASSERT_TRUE(restartOffered) << "sequence 5: the restart is offered";
+  EXPECT_TRUE(asked) << "the start time is asked";
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(gConnected) << "marked off-line";
+  EXPECT_EQ(boxes->Presented().size(), boxesBefore) << "no start confirmation";
+  EXPECT_TRUE(recorder->DataWrites().empty()) << "nothing was written to the recorder";
+  EXPECT_EQ(gMeasurementDefinition.StartDateTime(), start);
 }
 
 TEST_F(ConnectionWizardTest, ClosingWithThePortClosedOpensItAtTheModelsRate) {

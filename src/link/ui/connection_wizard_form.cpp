@@ -156,8 +156,42 @@ void TForm1::ConnectShtShow() {
   Timer1Timer();
 }
 
-// Ports are only added: a tile and its scanner stay until the wizard frees them.
 void TForm1::RefreshTiles() {
+  RefreshUsbTiles();
+  RefreshComTiles();
+  signature_ = DeviceSignature();
+}
+
+// A recorder found again keeps its tile; a tile whose recorder is gone is removed.
+void TForm1::RefreshUsbTiles() {
+  if (!host_.listUsbDevices) return;
+  for (TWizSimpleDeviceUSB* tile : FUsbDevices) tile->stale = true;
+  FUsbDeviceList = host_.listUsbDevices();
+  for (const UsbWizardDevice& device : UsbWizardDevices(FUsbDeviceList)) {
+    const auto found = std::find_if(FUsbDevices.begin(), FUsbDevices.end(),
+                                    [&](const TWizSimpleDeviceUSB* t) { return t->Serial() == device.serial; });
+    if (found != FUsbDevices.end()) {
+      (*found)->Renew(device.device);
+      continue;
+    }
+    auto* tile = new TWizSimpleDeviceUSB(device, host_.useUsbLink, Devices->parentWidget());
+    PlaceTile(tile);
+    FUsbDevices.push_back(tile);
+  }
+  for (auto it = FUsbDevices.begin(); it != FUsbDevices.end();) {
+    TWizSimpleDeviceUSB* tile = *it;
+    if (!tile->stale) {
+      ++it;
+      continue;
+    }
+    if (tile == FSelected) Select(nullptr);
+    it = FUsbDevices.erase(it);
+    delete tile;
+  }
+}
+
+// Ports are only added: a tile and its scanner stay until the wizard frees them.
+void TForm1::RefreshComTiles() {
   if (!host_.listPorts) return;
   for (const platform::SerialPortEntry& port : host_.listPorts()) {
     const bool known = std::any_of(FComDevices.begin(), FComDevices.end(),
@@ -165,16 +199,40 @@ void TForm1::RefreshTiles() {
     if (known) continue;
     auto* tile = new TWizSimpleDeviceCOM(port.devicePath, port.name, UsbSerialPort(port), host_.scan,
                                          host_.useSerialLink, Devices->parentWidget());
-    tile->FOnSelect = [this](TWizSimpleDevice* t) { Select(t); };
-    tile->onDoubleClick = [this](TWizSimpleDevice* t) {
-      if (t == FSelected) UseSelected();
-    };
-    Devices->insertWidget(Devices->count() - 1, tile);
+    PlaceTile(tile);
     FComDevices.push_back(tile);
   }
 }
 
+void TForm1::PlaceTile(TWizSimpleDevice* tile) {
+  tile->FOnSelect = [this](TWizSimpleDevice* t) { Select(t); };
+  tile->onDoubleClick = [this](TWizSimpleDevice* t) {
+    if (t == FSelected) UseSelected();
+  };
+  Devices->insertWidget(Devices->count() - 1, tile);
+}
+
+std::pair<std::vector<std::string>, std::vector<std::uint64_t>> TForm1::DeviceSignature() const {
+  std::pair<std::vector<std::string>, std::vector<std::uint64_t>> now;
+  if (host_.listPorts)
+    for (const platform::SerialPortEntry& port : host_.listPorts()) now.first.push_back(port.devicePath);
+  if (const std::optional<std::uint64_t> changes = host_.usbChanges ? host_.usbChanges() : std::nullopt) {
+    now.second = {*changes};
+  } else if (host_.listUsbDevices) {
+    for (const std::uint16_t serial : UsbDeviceSerials(host_.listUsbDevices())) now.second.push_back(serial);
+  }
+  return now;
+}
+
+void TForm1::DeviceChange() {
+  if (OnRecorderPage() || (host_.online && host_.online()) || (host_.busy && host_.busy())) return;
+  RefreshTiles();
+}
+
 void TForm1::Timer1Timer() {
+  // The system's ports, and its USB devices or their change count, are looked at on every
+  // tick: a change refreshes the tiles.
+  if (DeviceSignature() != signature_) DeviceChange();
   bool any = false;
   for (TWizSimpleDeviceCOM* tile : FComDevices) any |= tile->Refresh();
   ConnectStatusLbl->setText(any ? QStringLiteral("Select a green com port") : kNoGreenTile);
@@ -191,6 +249,9 @@ void TForm1::FreeTiles() {
   FSelected = nullptr;
   for (TWizSimpleDeviceCOM* tile : FComDevices) delete tile;  // each waits for its scanner
   FComDevices.clear();
+  for (TWizSimpleDeviceUSB* tile : FUsbDevices) delete tile;
+  FUsbDevices.clear();
+  FUsbDeviceList.clear();
   if (NextBtn) NextBtn->setEnabled(false);
 }
 
@@ -201,6 +262,7 @@ void TForm1::UseSelected() {
   TWizSimpleDevice* chosen = FSelected;
   chosen->UseDevice();
   FComDevices.erase(std::remove(FComDevices.begin(), FComDevices.end(), chosen), FComDevices.end());
+  FUsbDevices.erase(std::remove(FUsbDevices.begin(), FUsbDevices.end(), chosen), FUsbDevices.end());
   FSelected = nullptr;
   delete chosen;
   FreeTiles();

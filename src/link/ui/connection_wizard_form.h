@@ -1,9 +1,12 @@
 #pragma once
 #include <QDialog>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/com_scanner.h"
@@ -38,6 +41,12 @@ struct ConnectionWizardHost {
   std::function<std::vector<platform::SerialPortEntry>()> listPorts;
   ScanOptions scan;
   TWizSimpleDeviceCOM::UseLink useSerialLink;
+  // The attached USB recorders (vendor and product of the recorders), and the link to one.
+  std::function<std::vector<std::shared_ptr<UsbBusDevice>>()> listUsbDevices;
+  TWizSimpleDeviceUSB::UseLink useUsbLink;
+  // The system's count of USB arrivals and removals where it has one; without it the
+  // wizard compares the device lists.
+  std::function<std::optional<std::uint64_t>()> usbChanges;
   std::function<void()> releaseLink;  // closes the port, detaches USB
   std::function<void(int ms)> pause;
   std::function<bool()> online;
@@ -69,12 +78,15 @@ class TForm1 : public QDialog {
   static std::function<void(TForm1&)> shown;
 
   void RefreshTiles();
+  // A device came or went: the tiles follow while the "Connect" page looks for a recorder.
+  void DeviceChange();
   void Timer1Timer();
   void NextBtnClick();
   void CloseBtnClick();
   void ActionClick(const QString& action);
   bool OnRecorderPage() const;
   const std::vector<TWizSimpleDeviceCOM*>& ComTiles() const { return FComDevices; }
+  const std::vector<TWizSimpleDeviceUSB*>& UsbTiles() const { return FUsbDevices; }
 
   QStackedWidget* PageControl1;
   QWidget* ConnectSht;
@@ -104,11 +116,19 @@ class TForm1 : public QDialog {
   void Select(TWizSimpleDevice* tile);
   void UseSelected();
   void FreeTiles();
+  void RefreshUsbTiles();
+  void RefreshComTiles();
+  void PlaceTile(TWizSimpleDevice* tile);
+  // What the system lists now, for telling a device change.
+  std::pair<std::vector<std::string>, std::vector<std::uint64_t>> DeviceSignature() const;
   void ShowPage(QWidget* page);
 
   ConnectionWizardHost host_;
   QHBoxLayout* Devices;
   std::vector<TWizSimpleDeviceCOM*> FComDevices;
+  std::vector<TWizSimpleDeviceUSB*> FUsbDevices;
+  std::vector<std::shared_ptr<UsbBusDevice>> FUsbDeviceList;
+  std::pair<std::vector<std::string>, std::vector<std::uint64_t>> signature_;
   TWizSimpleDevice* FSelected = nullptr;
   QPushButton* restartPanel_ = nullptr;
 };

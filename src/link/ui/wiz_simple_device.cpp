@@ -125,4 +125,29 @@ void TWizSimpleDeviceCOM::UseDevice() {
   TWizSimpleDevice::UseDevice();
 }
 
+TWizSimpleDeviceUSB::TWizSimpleDeviceUSB(const UsbWizardDevice& device, UseLink useLink, QWidget* parent)
+    : TWizSimpleDevice(QStringLiteral("USB"), parent),
+      FDevice(device.device),
+      FSerial(device.serial),
+      useLink_(std::move(useLink)) {
+  setObjectName(QStringLiteral("WizSimpleDeviceUSB"));
+  const UsbTileText text = UsbTileTextOf(device.modelIndex);
+  TypeLbl->setText(QString::fromUtf8(text.type.data(), qsizetype(text.type.size())));
+  SerialLbl->setText(QString::fromUtf8(text.prefix.data(), qsizetype(text.prefix.size())) +
+                     QString::number(device.serial));
+  TypeLbl->show();
+  SerialLbl->show();
+  SetReady(true);
+}
+
+void TWizSimpleDeviceUSB::Renew(std::shared_ptr<UsbBusDevice> device) {
+  FDevice = std::move(device);
+  stale = false;
+}
+
+void TWizSimpleDeviceUSB::UseDevice() {
+  if (useLink_) useLink_(FDevice);
+  TWizSimpleDevice::UseDevice();
+}
+
 }  // namespace velmora

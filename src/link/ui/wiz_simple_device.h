@@ -7,6 +7,7 @@
 #include <string>
 
 #include "link/com_scanner.h"
+#include "link/usb_device_list.h"
 
 class QLabel;
 
@@ -66,6 +67,26 @@ class TWizSimpleDeviceCOM : public TWizSimpleDevice {
   std::string device_;
   UseLink useLink_;
   std::unique_ptr<TComScanner> FScanner;
+};
+
+// An attached USB recorder's tile: green from the start, as the recorder is known by its
+// product string and serial.
+class TWizSimpleDeviceUSB : public TWizSimpleDevice {
+  Q_OBJECT
+ public:
+  using UseLink = std::function<void(std::shared_ptr<UsbBusDevice> device)>;
+  TWizSimpleDeviceUSB(const UsbWizardDevice& device, UseLink useLink, QWidget* parent = nullptr);
+
+  void UseDevice() override;
+  std::uint16_t Serial() const { return FSerial; }
+  // A refresh found the recorder again: the tile takes the device of the new list.
+  void Renew(std::shared_ptr<UsbBusDevice> device);
+  bool stale = false;
+
+ private:
+  std::shared_ptr<UsbBusDevice> FDevice;
+  std::uint16_t FSerial;
+  UseLink useLink_;
 };
 
 }  // namespace velmora

@@ -119,6 +119,10 @@ void MainWindow::BuildMenus() {
       a->setShortcutContext(Qt::WindowShortcut);
     }
     if (!entry.available) a->setStatusTip(QStringLiteral("Not available yet"));
+    if (const std::string_view hint = MenuHintOf(entry.id); !hint.empty()) {
+      a->setStatusTip(Q(hint));
+      a->setToolTip(Q(hint));
+    }
     const MenuId id = entry.id;
     connect(a, &QAction::triggered, this, [this, id] { HandleMenuItem(id); });
   }

@@ -38,6 +38,7 @@ enum class TagSection;
 class OnlineServices;
 class TConvertThread;
 class TFormConvertWorking;
+class TFormCreatingFilesInformation;
 struct ConversionJob;
 struct ConversionResult;
 class ProgramRetrievalShell;
@@ -241,8 +242,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   const QStringList& restoreLines() const { return restoreLines_; }
   // Settings > NMS Time and Energy calc.: the calculator parameters as the recorder's state allows.
   void SettingsBattcalcExecute();
-  // Wizards > Change Battery Life: on line, the new battery life written as the recorder goes to sleep.
-  bool ChangeBatteryLife();
+  // The last step of Wizards > Change Battery Life: the battery life written as the
+  // on-line recorder goes to sleep.
+  bool WriteBatteryLife(uint16_t battery);
   // "Set Battery Life", whose "Calculate NMS" defines a sequence here; true on OK.
   bool AskBatteryLife(uint16_t& battery);
   // A recorder operation runs: the menus follow it.
@@ -296,6 +298,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::function<void(ConversionJob&)> prepareReconversion;
   std::function<void(TConvertThread&)> beforeConversionWindow;
   std::function<void(TFormConvertWorking&)> conversionWindowShown;
+  // Met while the "Please wait" window stands over the writing of the files.
+  std::function<void(TFormCreatingFilesInformation&)> creatingFilesShown;
   // View > Measurement Data and Data Trend and Table: the "Previous" of a kind, an earlier
   // file of the sequence folder.
   void ViewPreviousText(int index);

@@ -40,8 +40,7 @@ bool MainWindow::HandleBatteryItem(MenuId id) {
       return true;
     case MenuId::WizardChangeBatteryLife:
       if (!form_ || !linkSession_) return false;
-      ChangeBatteryLife();
-      return true;
+      return RunShellWizard(id);
     default: return false;
   }
 }
@@ -65,27 +64,22 @@ bool MainWindow::AskBatteryLife(uint16_t& battery) {
 }
 
 // The battery life entered here is for this recorder only: the calculators go back to the
-// recorder's own level afterwards.
-bool MainWindow::ChangeBatteryLife() {
-  bool written = false;
-  uint16_t battery = 0;
-  if ((gConnected || DoConnectAndGetId(std::nullopt)) && gConnected && AskBatteryLife(battery)) {
-    SleepRequest request;
-    request.pssm = 1;
-    request.battery = battery;
-    request.writeBattery = true;
-    BatterySleepShell shell(*this);
-    busy_ = true;
-    written = RunSleepSequence(*linkSession_, shell, request, this);
-    busy_ = false;
-    if (written) {
-      RegisterEvent("Battery life of recorder (" + CurrentLogger().RecorderName + ") set to " +
-                    std::to_string(battery));
-      linkSession_->Disconnect();
-      gConnected = false;
-    }
+// recorder's own level when the wizard ends.
+bool MainWindow::WriteBatteryLife(uint16_t battery) {
+  if (!gConnected) return false;
+  SleepRequest request;
+  request.pssm = 1;
+  request.battery = battery;
+  request.writeBattery = true;
+  BatterySleepShell shell(*this);
+  busy_ = true;
+  const bool written = RunSleepSequence(*linkSession_, shell, request, this);
+  busy_ = false;
+  if (written) {
+    RegisterEvent("Battery life of recorder (" + CurrentLogger().RecorderName + ") set to " + std::to_string(battery));
+    linkSession_->Disconnect();
+    gConnected = false;
   }
-  gBatteryLifeSet = false;
   RefreshMenus();
   UpdateStatusBarConnectionInfo(gConnected);
   return written;

@@ -6,8 +6,12 @@
 #include "core/measurement_definition.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_rules.h"
 #include "link/connect_state.h"
 #include "link/link_session.h"
+#include "link/memory_use.h"
+#include "link/usb_device.h"
+#include "link/usb_device_list.h"
 #include "link/ui/connection_wizard_form.h"
 #include "shell/main_window_texts.h"
 #include "shell/ui/main_window.h"
@@ -30,6 +34,19 @@ ConnectionWizardHost MainWindow::ConnectionWizardHostFor() {
     form_->typeIni.communication.gComPortNr = device;
     form_->WriteTypeIniFile();  // the link takes the port with the settings
     linkSession_->settings.gBaudRate = baud;
+  };
+  host.listUsbDevices = [this] {
+    return usbBackend_ ? GetUsbDeviceList(*usbBackend_, gUsbVendorId, gUsbProductId)
+                       : std::vector<std::shared_ptr<UsbBusDevice>>{};
+  };
+  host.usbChanges = [this] { return usbBackend_ ? usbBackend_->deviceChanges() : std::nullopt; };
+  host.useUsbLink = [this](std::shared_ptr<UsbBusDevice> device) {
+    linkSession_->Form2.USB_DisconnectTarvik();
+    try {
+      linkSession_->Form2.AttachDevice(std::make_unique<TUsbDevice>(std::move(device)));
+    } catch (const UsbDeviceError& e) {
+      ShowError(e.what());  // the connect that follows then finds no recorder and says so
+    }
   };
   host.releaseLink = [this] {
     linkSession_->CloseComPort();
@@ -59,6 +76,7 @@ ConnectionWizardHost MainWindow::ConnectionWizardHostFor() {
     r.typeName = logger.LoggerTypeName();
     r.recorderName = logger.RecorderName;
     r.batteryPerMille = BatteryNowOf(MBCalcResult.get()).value_or(0);
+    r.memoryPercent = MemoryUsedPercent(gLastUplNrByte, GetMaxDataBytes());
     r.pssm = RidRegister(45);
     r.status = RidRegister(47);
     r.porFault = gPowerDownRegistered;

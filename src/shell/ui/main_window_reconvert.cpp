@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "calibration/pressure_definition.h"
@@ -32,6 +33,7 @@
 #include "shell/reconversion_settings.h"
 #include "shell/retrieval_conversion_job.h"
 #include "shell/ui/convert_working_form.h"
+#include "shell/ui/creating_files_window.h"
 #include "shell/ui/main_window.h"
 #include "shell/view_menu_items.h"
 
@@ -145,6 +147,8 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
     return false;
   }
 
+  std::optional<TFormCreatingFilesInformation> wait(std::in_place, this);
+  if (creatingFilesShown) creatingFilesShown(*wait);
   KeepAngleStatistics(result);
   gOorCountDV = result.gOorCountDV;
   gOorCountUV = result.gOorCountUV;
@@ -168,6 +172,7 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
     WriteConversionReport(job, result, dat, Now(), 0);
   form.reconvFlag = true;
   form.reconDefinition.gReconComment.clear();  // a comment belongs to the report it was printed in
+  wait.reset();
 
   const std::string report = typeIni.gReconvCopy ? form.datFilePath : form.DataFileName;
   LoadTableText(FileWithExtension(report, ".CIT"), suppressMessages);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
@@ -16,6 +17,9 @@
 #include "shell/ui/main_window.h"
 
 namespace velmora {
+
+// The battery life chosen in the "Change Battery Life" wizard; kept for its next run.
+uint16_t gWizardBatteryLife = 0;
 
 namespace {
 
@@ -84,6 +88,15 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
           "Convert All Files In Directory", std::vector<std::string>{"Settings/Source", "Convert Files"},
           std::vector<TWizardAction>{[this] { return Result(AskConvertDirectorySource()); },
                                      [this] { return Result(ConvertDirectoryStep()); }});
+    case MenuId::WizardChangeBatteryLife:
+      return std::make_unique<TWizardHandler>(
+          "Change Battery Life",
+          std::vector<std::string>{"Recorder Type", "Insert Recorder", "Connection", "Set New Battery Life",
+                                   "Write Battery Life To Recorder", "Repeat Wizard"},
+          std::vector<TWizardAction>{chooseType, InsertRecorderStep, connectStep,
+                                     [this] { return Result(AskBatteryLife(gWizardBatteryLife)); },
+                                     [this] { return Result(WriteBatteryLife(gWizardBatteryLife)); },
+                                     [this, id] { return RepeatWizardStep(id); }});
     case MenuId::WizardInsertConstants:
       return std::make_unique<TWizardHandler>(
           "Insert New Calibration Constants",
@@ -112,6 +125,8 @@ bool MainWindow::RunShellWizard(MenuId id) {
     if (!wizard) return false;
     found = wizards_.emplace(id, std::move(wizard)).first;
   }
+  // A battery life entered during a wizard is for that recorder only.
+  wizardHost_->SetFinished([] { gBatteryLifeSet = false; });
   wizardHost_->RunWizard(*found->second);
   return true;
 }

@@ -19,6 +19,7 @@
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "core/register_operations.h"
+#include "core/ui/new_rec_form.h"
 #include "setup/calc_parameters.h"
 #include "setup/nms_report.h"
 #include "setup/ui/nms_base_form.h"
@@ -74,6 +75,15 @@ class BatteryWindowsTest : public ::testing::Test, protected test::ConnectingMai
     window->action(MenuId::RecorderConnect)->trigger();
     ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked) << window->connectLines().join('\n').toStdString();
     recorder->ClearLog();
+  }
+
+  // Wizards > Change Battery Life; its first step's model question is answered with the
+  // recorder's own model, which it offers.
+  void RunBatteryWizard() {
+    QTimer::singleShot(0, [] {
+      if (TNewRecForm* form = TNewRecForm::Existing(); form && form->isVisible()) form->okButton()->click();
+    });
+    window->action(MenuId::WizardChangeBatteryLife)->trigger();
   }
 };
 
@@ -169,7 +179,7 @@ TEST_F(BatteryWindowsTest, ATypedBatteryLifeIsWrittenAsTheRecorderGoesToSleep) {
     form.UserTotBattLeft()->setValue(50);
     form.OkBtn()->click();
   });
-  window->action(MenuId::WizardChangeBatteryLife)->trigger();
+  RunBatteryWizard();
   EXPECT_EQ(title, "Set Battery Life");
   EXPECT_TRUE(setDuringDialog);
   EXPECT_FALSE(gBatteryLifeSet) << "the level entered does not outlive the change";
@@ -181,6 +191,9 @@ TEST_F(BatteryWindowsTest, ATypedBatteryLifeIsWrittenAsTheRecorderGoesToSleep) {
   EXPECT_EQ(writes[0].data[1], 0x80) << "register 17";
   EXPECT_EQ(writes[0].data[45 - 16], 1) << "power-saving sleep";
   EXPECT_FALSE(gConnected) << "the recorder sleeps";
+  const auto shown = boxes->Presented();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().caption, "Repeat wizard") << "the wizard offers the next recorder";
 }
 
 TEST_F(BatteryWindowsTest, ACancelledBatteryLifeLeavesTheRecorderAsItWas) {
@@ -189,7 +202,7 @@ TEST_F(BatteryWindowsTest, ACancelledBatteryLifeLeavesTheRecorderAsItWas) {
     form.UserTotBattLeft()->setValue(10);
     form.CancelBtn()->click();
   });
-  window->action(MenuId::WizardChangeBatteryLife)->trigger();
+  RunBatteryWizard();
   EXPECT_TRUE(recorder->DataWrites(2).empty());
   EXPECT_TRUE(gConnected);
   EXPECT_FALSE(gBatteryLifeSet);
@@ -222,7 +235,7 @@ TEST_F(BatteryWindowsTest, AComputedBatteryLifeNeedsAReportAndMeasuringWeeks) {
     left = form.CalcbattleftLb()->text();
     form.OkBtn()->click();
   });
-  window->action(MenuId::WizardChangeBatteryLife)->trigger();
+  RunBatteryWizard();
   EXPECT_TRUE(refusedWithoutComputation);
   EXPECT_TRUE(refusedWithoutWeeks);
   ASSERT_TRUE(NmsCalcResult().has_value()) << "the report of the sequence defined";

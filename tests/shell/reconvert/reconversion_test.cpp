@@ -37,6 +37,7 @@
 #include "shell/reconversion_statistics.h"
 #include "shell/recent_list.h"
 #include "shell/ui/convert_working_form.h"
+#include "shell/ui/creating_files_window.h"
 #include "shell/ui/wizard_convert_directory_form.h"
 #include "shell/ui/main_window.h"
 #include "shell/temp_dir.h"
@@ -212,7 +213,20 @@ TEST_F(ReconversionTest, TheWindowClosesWhenTheConversionSucceedsAndTheCopiesAre
 TEST_F(ReconversionTest, TheTimeSynchronousAndRateOfChangeFilesComeWithTheReconversion) {
   window->mainForm()->typeIni.gTsdMake = true;  // as Settings > TSD and Settings > ROC store them
   window->mainForm()->typeIni.gRocMake = true;
+  // The files are written under the "Please wait" window, which goes before the report shows.
+  std::string waitTitle;
+  bool waitVisible = false, derivedBeforeWait = true;
+  window->creatingFilesShown = [&](TFormCreatingFilesInformation& wait) {
+    waitTitle = wait.windowTitle().toStdString();
+    waitVisible = wait.isVisible();
+    derivedBeforeWait = fs::exists(fs::path(window->mainForm()->DataFileName).replace_extension(".TSD"));
+  };
   window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_EQ(waitTitle, "Please wait");
+  EXPECT_TRUE(waitVisible);
+  EXPECT_FALSE(derivedBeforeWait) << "the window stands before the derived files are made";
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_EQ(qobject_cast<TFormCreatingFilesInformation*>(w), nullptr) << "the window went with the work";
   const fs::path data(window->mainForm()->DataFileName);
   EXPECT_TRUE(fs::exists(fs::path(data).replace_extension(".TSD")));
   EXPECT_TRUE(fs::exists(fs::path(data).replace_extension(".ROC")));
@@ -222,7 +236,10 @@ TEST_F(ReconversionTest, TheTimeSynchronousAndRateOfChangeFilesComeWithTheReconv
 
 TEST_F(ReconversionTest, TheWindowClosesWhenTheConversionFailsWithAnException) {
   HoldUntilShown(true);
+  bool waitShown = false;
+  window->creatingFilesShown = [&](TFormCreatingFilesInformation&) { waitShown = true; };
   EXPECT_FALSE(window->ReconvertData({}, true));
+  EXPECT_FALSE(waitShown) << "no files are written after a failed conversion";
   EXPECT_TRUE(visibleWhenShown);
   EXPECT_TRUE(NoConversionWindowLeft());
   const auto boxes_ = boxes->Presented();

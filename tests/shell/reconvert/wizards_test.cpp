@@ -90,6 +90,7 @@ TEST_F(WizardTest, InsertNewCalibrationConstantsWritesTheFileConstantsIntoTheRec
   AcceptsSequenceNumber user;
   QAction* item = window->action(MenuId::WizardInsertConstants);
   ASSERT_TRUE(item->isVisible()) << "the item of model 0";
+  EXPECT_EQ(item->statusTip().toStdString(), "RID+NCT -> RBN -> Recorder");
   item->trigger();
 
   EXPECT_EQ(Title(), "Insert New Calibration Constants");
