@@ -1,5 +1,6 @@
 #include "devices/boot_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <utility>
