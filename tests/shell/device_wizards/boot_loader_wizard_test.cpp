@@ -50,7 +50,8 @@ void WriteUtf16(const fs::path& file, const std::string& text) {
   for (char c : text) out << c << '\0';
 }
 
-constexpr test::RecorderSetup kTag{.type = PTHessalNr, .firmware = 20, .serial = 1234};
+// Asleep, its memory retrieved: the connection leaves its settings alone.
+constexpr test::RecorderSetup kTag{.type = PTHessalNr, .firmware = 20, .serial = 1234, .pssm = 2};
 
 class BootLoaderWizardTest : public ::testing::Test, protected test::DeviceWizardWindow {
  protected:
@@ -74,12 +75,15 @@ class BootLoaderWizardTest : public ::testing::Test, protected test::DeviceWizar
   }
   fs::path ReadBackFile() const { return window->mainForm()->Dir / "PTH.HXI"; }
   // The recorder keeps a write once the program's last byte is in: with `wait` the test waits
-  // for the one write the wizard makes after connecting.
+  // (a few seconds at most) for the settings write that the wizard makes last.
   std::optional<Bytes> LastSettingsWrite(bool wait) const {
-    std::optional<Bytes> last;
-    for (const sim::SimDataWrite& write : recorder->DataWrites(wait ? 1 : 0))
-      if (write.command == 8) last = write.data;
-    return last;
+    for (std::size_t n = wait ? 1 : 0;; ++n) {
+      const auto writes = recorder->DataWrites(n);
+      std::optional<Bytes> last;
+      for (const sim::SimDataWrite& write : writes)
+        if (write.command == 8) last = write.data;
+      if (last || writes.size() < n || !wait) return last;
+    }
   }
   // The link is at the tag's own rate, and the tag heard every byte at the rate it listened at.
   void ExpectOwnRate() const {

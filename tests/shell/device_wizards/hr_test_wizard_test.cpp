@@ -39,7 +39,8 @@ void WriteHat(const fs::path& file, int lines) {
   for (int i = 1; i <= lines; ++i) out << i << "\t0\t" << SampleValue(i) << "\r\n";
 }
 
-constexpr test::RecorderSetup kHeart{.type = QbxUlvoHrtNr, .firmware = 10, .serial = 1234};
+// Asleep, its memory retrieved: the connection leaves its settings alone.
+constexpr test::RecorderSetup kHeart{.type = QbxUlvoHrtNr, .firmware = 10, .serial = 1234, .pssm = 2};
 
 class HrTestWizardTest : public ::testing::Test, protected test::DeviceWizardWindow {
  protected:
@@ -96,9 +97,7 @@ TEST_F(HrTestWizardTest, ThousandSamplesGiveTwoBlocksAndTwoResultLines) {
                                                "Test calculations", "Repeat Wizard"}));
   EXPECT_EQ(chosenTitle, QStringLiteral("Select a *.HAT file"));
   const auto blocks = BlocksWritten();
-  ASSERT_EQ(blocks.size(), 2u) << Log().join(QLatin1Char('|')).toStdString() << ::testing::PrintToString(Boxes())
-                               << " code " << int(link.gComError) << " rx " << recorder->ReceivedBytes().size()
-                               << " tx " << recorder->SentBytes().size();
+  ASSERT_EQ(blocks.size(), 2u) << Log().join(QLatin1Char('|')).toStdString() << ::testing::PrintToString(Boxes());
   ASSERT_EQ(blocks[0].size(), 750u);
   // Worked by hand: d = 5, c = 683 = 0x2AB, b = 256 = 0x100, a = 1023 = 0x3FF; the high bits
   // 3, 1, 2 and 0 give 3 + 4 + 32 = 0x27.
