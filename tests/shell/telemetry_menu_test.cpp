@@ -104,14 +104,15 @@ class CompareProgramStandIn {
     const auto size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
     bound = fd_.valid() && ::bind(fd_.get(), reinterpret_cast<const sockaddr*>(&address), size) == 0;
   }
-  // The messages so far, waiting for at least `count` (the bound only keeps a broken build from hanging).
-  const std::vector<std::vector<uint8_t>>& Received(std::size_t count) {
+  // The messages with `tag` so far, waiting for at least `count` (the bound only keeps a broken
+  // build from hanging); messages of other tests' units running beside this one are left out.
+  const std::vector<std::vector<uint8_t>>& Received(uint8_t tag, std::size_t count) {
     while (messages_.size() < count) {
       pollfd p{fd_.get(), POLLIN, 0};
       if (::poll(&p, 1, 30000) <= 0) break;
       std::vector<uint8_t> message(64);
       const ssize_t n = ::recv(fd_.get(), message.data(), message.size(), 0);
-      if (n <= 0) continue;
+      if (n <= 0 || message[0] != tag) continue;
       message.resize(std::size_t(n));
       messages_.push_back(std::move(message));
     }
@@ -270,7 +271,7 @@ TEST_F(TelemetryFrameTest, EveryPacketTheReceiverTakesReachesTheCompareProgram) 
   std::vector<uint8_t> want1{25, 0, 0, 0}, want2{25, 0, 0, 0};
   want1.insert(want1.end(), first.begin(), first.end());
   want2.insert(want2.end(), second.begin(), second.end());
-  EXPECT_EQ(compare.Received(2), (std::vector<std::vector<uint8_t>>{want1, want2}));
+  EXPECT_EQ(compare.Received(25, 2), (std::vector<std::vector<uint8_t>>{want1, want2}));
   Click(*frame, "DieBtn");
   ASSERT_TRUE(Until([] { return TRxControlerFrame::Instance() == nullptr; }));
 }
