@@ -151,8 +151,8 @@ constexpr MenuEntry kEntries[] = {
     {M::WizardChangeBatteryLife, M::Wizards, "Wizard_ChangeBatteryLife", "Change Battery Life", "", false, false},
     {M::WizardInsertConstants, M::Wizards, "InsertNewConstants", "Insert New Calibration Constants", "", false, true},
     {M::WizardRf, M::Wizards, "WizardTelemetry", "RF-Wizard", "", false, true},
-    {M::WizardTestHr, M::Wizards, "Wizard_TestHRcalculations", "Test HR calculations", "", false, false},
-    {M::WizardBootLoader, M::Wizards, "Wizard_BootLoader", "BootLoader", "", false, false},
+    {M::WizardTestHr, M::Wizards, "Wizard_TestHRcalculations", "Test HR calculations", "", false, true},
+    {M::WizardBootLoader, M::Wizards, "Wizard_BootLoader", "BootLoader", "", false, true},
 
     {M::Window, M::Window, "mmWin", "&Window", "", true, true},
     {M::WindowClose, M::Window, "WindowClose", "&Close", "Ctrl+W", false, true},

@@ -17,6 +17,11 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -24,7 +29,10 @@
 
 #include "core/date_time_text.h"
 #include "main_window_fixture.h"
+#include "platform/local_window_message.h"
+#include "platform/unique_fd.h"
 #include "sim/sim_telemetry.h"
+#include "telemetry/compare_forwarder.h"
 #include "telemetry/mes_test_packets.h"
 #include "telemetry/ui/after_test_dialog.h"
 #include "telemetry/ui/rx_controller_frame.h"
@@ -84,6 +92,39 @@ class ModalScript {
   QTimer timer_;
 };
 
+// The telemetry compare program as the program meets it: a listener on the local socket named
+// after the program's window class, taking each message as a 4-byte tag and a packet.
+class CompareProgramStandIn {
+ public:
+  CompareProgramStandIn() : fd_(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = platform::LocalWindowAddress(kCompareWindowClass);
+    std::memcpy(address.sun_path + 1, name.data(), std::min(name.size(), sizeof(address.sun_path) - 2));
+    const auto size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    bound = fd_.valid() && ::bind(fd_.get(), reinterpret_cast<const sockaddr*>(&address), size) == 0;
+  }
+  // The messages with `tag` so far, waiting for at least `count` (the bound only keeps a broken
+  // build from hanging); messages of other tests' units running beside this one are left out.
+  const std::vector<std::vector<uint8_t>>& Received(uint8_t tag, std::size_t count) {
+    while (messages_.size() < count) {
+      pollfd p{fd_.get(), POLLIN, 0};
+      if (::poll(&p, 1, 30000) <= 0) break;
+      std::vector<uint8_t> message(64);
+      const ssize_t n = ::recv(fd_.get(), message.data(), message.size(), 0);
+      if (n <= 0 || message[0] != tag) continue;
+      message.resize(std::size_t(n));
+      messages_.push_back(std::move(message));
+    }
+    return messages_;
+  }
+  bool bound = false;
+
+ private:
+  UniqueFd fd_;
+  std::vector<std::vector<uint8_t>> messages_;
+};
+
 class TelemetryFrameTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
   // The Velmora edition's list of models lacks the telemetry units; the program here is started
@@ -101,23 +142,15 @@ class TelemetryFrameTest : public ::testing::Test, protected test::ConnectingMai
   }
   void TearDown() override { TearDownWindow(); }
 
-  // Connects a telemetry unit of `type` through Recorder > Connect.
+  // Connects a telemetry unit of `type` through Recorder > Connect; the simulated unit answers
+  // the connection and its test commands as the model's own command table says.
   void ConnectUnit(TLoggerType type) {
     test::RecorderSetup r{.type = type, .firmware = sim::SimModelFor(type).firmware};
-    sim::SimModel model = test::SimModelOf(r, test::RidFor(r), test::RamFor(r));
-    // The test commands join those of the connection; the version command keeps its answer.
-    const sim::SimCommand version = model.commands[model.versionCommand];
-    if (type == KrestTxNr)
-      sim::AddTransmitterCommands(model);
-    else
-      sim::AddReceiverCommands(model);
-    model.commands[model.versionCommand] = version;
-    model.commands[18] = {sim::SimForm::Status};  // the sleep status comes with the echo
-    StartSimRecorder(type, std::move(model));
+    StartSimRecorder(type, test::SimModelOf(r, test::RidFor(r), test::RamFor(r)));
     window->TakeChosenRecorderType(type);  // as File > New Recorder Type chooses it
     PlugRecorder();
-    ASSERT_TRUE(window->DoConnectAndGetId(false)) << window->connectLines().join(QStringLiteral(" | ")).toStdString();
-    sim::AnswerModeCommands(*recorder, type == KrestTxNr);
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << window->connectLines().join(QStringLiteral(" | ")).toStdString();
     window->RefreshMenus();
   }
 
@@ -217,6 +250,30 @@ TEST_F(TelemetryFrameTest, ReceiverFrameCountsTheStreamItReceives) {
   ASSERT_TRUE(Until([] { return TRxControlerFrame::Instance() == nullptr; }));
   EXPECT_EQ(LineCount(Dir() / "test.RXD"), 3);
   EXPECT_EQ(LineCount(Dir() / "test.log"), 3);
+}
+
+TEST_F(TelemetryFrameTest, EveryPacketTheReceiverTakesReachesTheCompareProgram) {
+  CompareProgramStandIn compare;
+  ASSERT_TRUE(compare.bound) << "another compare program listens already";
+  ConnectUnit(KrestRxNr);
+  OpenTestController();
+  TRxControlerFrame* frame = TRxControlerFrame::Instance();
+  ASSERT_NE(frame, nullptr);
+  frame->TypeChoice()->setCurrentIndex(3);
+  emit frame->TypeChoice()->activated(3);  // "MAT"
+  frame->IdSpin()->setValue(4);
+  Click(*frame, "ReadMESBtn");
+  const auto first = test::MatPacket(4, 1, 10, 20), second = test::MatPacket(4, 2, 11, 21);
+  recorder->Stream({first.begin(), first.end()});
+  recorder->Stream({second.begin(), second.end()});
+  ASSERT_TRUE(Until([&] { return frame->StatisticsText().contains(QStringLiteral("Total received: 2")); }));
+  // The receiver's tag 25, least significant byte first, then the packet as received.
+  std::vector<uint8_t> want1{25, 0, 0, 0}, want2{25, 0, 0, 0};
+  want1.insert(want1.end(), first.begin(), first.end());
+  want2.insert(want2.end(), second.begin(), second.end());
+  EXPECT_EQ(compare.Received(25, 2), (std::vector<std::vector<uint8_t>>{want1, want2}));
+  Click(*frame, "DieBtn");
+  ASSERT_TRUE(Until([] { return TRxControlerFrame::Instance() == nullptr; }));
 }
 
 class AfterTestMenuTest : public ::testing::Test, protected test::MainWindowHome {

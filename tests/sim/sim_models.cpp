@@ -3,7 +3,9 @@
 #include "core/checksum.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/register_image.h"
+#include "sim/sim_telemetry.h"
 
 #include <stdexcept>
 
@@ -22,6 +24,7 @@ constexpr auto kTotalErase42 = ModelsIn("25, 32, 33, 34, 36, 38, 40, 41, 43, 44"
 constexpr int kTotalEraseUnits42 = 13;
 constexpr int kTotalEraseUnits28 = 30;
 constexpr int kTotalEraseUnitsCable = 44;
+constexpr int kHeartBlockBytes = 750;
 
 // A register image with recognisable contents and a valid settings checksum.
 std::vector<std::uint8_t> SettingsRegisters(TLoggerType type, std::uint8_t firmware) {
@@ -127,6 +130,15 @@ SimModel SimModelFor(TLoggerType type, const SimModelOptions& options) {
       {95, {SimForm::BlockUpload}},
   };
   AddEraseCommands(type, m);
+  // The telemetry units: their test commands, and the sleep command whose status comes with its echo.
+  if (type == KrestTxNr) AddTransmitterCommands(m);
+  if (type == KrestRxNr) AddReceiverCommands(m);
+  if (type == KrestTxNr || type == KrestRxNr) m.commands[18] = {SimForm::Status};
+  // The heart-rate recorders take a block of raw heart samples and compute rate and quality.
+  if (IsHeartRateModel(type)) {
+    m.commands[21] = {SimForm::AckedData, kHeartBlockBytes, false};
+    m.commands[40] = {SimForm::Ack};
+  }
   // The settings write: the whole image with 2-byte echoes on the old protocol,
   // otherwise the header through the model's header command, with the read-back
   // of the older register layout.

@@ -41,7 +41,7 @@ std::map<std::uint8_t, SimCommand> SimModel::DefaultCommands() {
   };
 }
 
-SimRecorder::SimRecorder(SimModel model) : model_(std::move(model)) {
+SimRecorder::SimRecorder(SimModel model) : model_(std::move(model)), lineRate_(model_.baud) {
   int master = -1, slave = -1;
   char name[128] = {};
   if (openpty(&master, &slave, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
@@ -182,7 +182,7 @@ void SimRecorder::run() {
     if (b == -2) return;
     if (b < 0) continue;
     // At a wrong line rate the recorder hears only noise.
-    if (model_.baud != 0 && lineBaud(master_.get()) != model_.baud) {
+    if (const std::uint32_t rate = lineRate_.load(); rate != 0 && lineBaud(master_.get()) != rate) {
       ++wrongRateBytes_;
       continue;
     }
@@ -201,6 +201,7 @@ std::vector<std::uint8_t> SimRecorder::answerFor(std::uint8_t cmd) {
     return answer;
   }
   if (auto it = answers_.find(cmd); it != answers_.end()) return it->second;
+  if (auto it = model_.answers.find(cmd); it != model_.answers.end()) return it->second;
   if (cmd == model_.versionCommand) return {model_.typeCode, model_.firmware};
   switch (cmd) {
     case kSimCmdIdentity:
@@ -262,6 +263,14 @@ void SimRecorder::handle(std::uint8_t cmd) {
       send({kRefuse});
       return;
     }
+  }
+  if (bootLoader_) {
+    if (SimBootLoader::Handles(cmd)) {
+      bootLoader_->Serve(
+          cmd, [this](int ms) { return next(ms); }, [this](std::vector<std::uint8_t> b) { send(std::move(b)); });
+      return;
+    }
+    if (bootLoader_->InBootMode()) return;  // the boot loader knows only its own commands
   }
   if (tag_ && SimSatelliteTag::Handles(cmd)) {
     tag_->Serve(
@@ -513,6 +522,11 @@ namespace velmora::sim {
 SimSatelliteTag& SimRecorder::SetSatelliteTag() {
   tag_ = std::make_unique<SimSatelliteTag>();
   return *tag_;
+}
+
+SimBootLoader& SimRecorder::SetBootLoader() {
+  bootLoader_ = std::make_unique<SimBootLoader>(model_.baud, [this](std::uint32_t baud) { lineRate_ = baud; });
+  return *bootLoader_;
 }
 
 SimFlash& SimRecorder::SetFlash(int blocks) {

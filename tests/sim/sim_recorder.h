@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/unique_fd.h"
 #include "platform/wake_event.h"
+#include "sim/sim_boot_loader.h"
 #include "sim/sim_flash.h"
 #include "sim/sim_hold.h"
 #include "sim/sim_mes_pages.h"
@@ -72,6 +73,8 @@ struct SimModel {
   int checksumRegister = 0;
   std::uint32_t baud = 0;  // 0: answers at any rate
   std::map<std::uint8_t, SimCommand> commands = DefaultCommands();
+  // The model's own answers of Ack or NoAck commands (SetAnswer and QueueAnswer go first).
+  std::map<std::uint8_t, std::vector<std::uint8_t>> answers;
   // Command that answers the type code and the firmware version.
   std::uint8_t versionCommand = 4;
   // Register image from register 1 (empty: registerCount zeros) and RAM from byte 1
@@ -164,6 +167,8 @@ class SimRecorder {
   SimFlash& SetFlash(int blocks);
   // Makes the recorder a satellite tag: its radio and buffer commands answer as the tag's.
   SimSatelliteTag& SetSatelliteTag();
+  // Gives the satellite tag its boot loader, which moves the line rate the recorder hears at.
+  SimBootLoader& SetBootLoader();
   // Gives a telemetry transmitter its page memory of MES packets ('*' starts the
   // transfer); set before the program talks to it.
   SimMesPages& SetMesPages(std::vector<std::uint8_t> data, int pageCount);
@@ -220,6 +225,8 @@ class SimRecorder {
   std::unique_ptr<SimMemoryServer> memory_;
   std::unique_ptr<SimFlash> flash_;
   std::unique_ptr<SimSatelliteTag> tag_;
+  std::unique_ptr<SimBootLoader> bootLoader_;
+  std::atomic<std::uint32_t> lineRate_{0};  // the rate the recorder hears at now; 0: any
   std::unique_ptr<SimMesPages> mesPages_;
   bool mesEnded_ = false;
   std::thread thread_;

@@ -9,14 +9,20 @@ constexpr std::uint8_t kAck = 0x55;
 }  // namespace
 
 void AddTransmitterCommands(SimModel& model) {
-  for (std::uint8_t c : {2, 3, 31, 32, 33, 34, 35, 36, 37, 38}) model.commands[c] = {SimForm::Ack};
+  for (std::uint8_t c : {2, 3, 31, 32, 33, 34, 35, 36, 37, 38}) {
+    model.commands[c] = {SimForm::Ack};
+    model.answers[c] = {kAck};
+  }
   model.commands[20] = {SimForm::AckedData, 5, false};
   model.commands[41] = {SimForm::AckedData, 2, false};
   model.commands[40] = {SimForm::Ack};
 }
 
 void AddReceiverCommands(SimModel& model) {
-  for (std::uint8_t c : {1, 2}) model.commands[c] = {SimForm::Ack};
+  for (std::uint8_t c : {1, 2}) {
+    model.commands[c] = {SimForm::Ack};
+    model.answers[c] = {kAck};
+  }
   model.commands[20] = {SimForm::AckedData, 7, false};
 }
 

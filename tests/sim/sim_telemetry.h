@@ -11,9 +11,10 @@
 
 namespace velmora::sim {
 
-// Commands 2, 3 and 31-38 answer 'U'; 20 takes five bytes, 41 two; 40 answers ten bytes.
+// Commands 2, 3 (the pulse train) and 31-38 answer 'U' once acknowledged; 20 takes five
+// bytes, 41 two; 40 answers ten bytes.
 void AddTransmitterCommands(SimModel& model);
-// Commands 1 and 2 answer 'U'; 20 takes seven bytes.
+// Commands 1 and 2 answer 'U' once acknowledged; 20 takes seven bytes.
 void AddReceiverCommands(SimModel& model);
 // The 'U' that the mode and stream commands answer once acknowledged.
 void AnswerModeCommands(SimRecorder& unit, bool transmitter);

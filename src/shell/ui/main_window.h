@@ -424,6 +424,17 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool HandleConnectionWizardItem(MenuId id);
   ConnectionWizardHost ConnectionWizardHostFor();
   void RunConnectionWizard();
+  // Wizards > BootLoader and Wizards > Test HR calculations, and the steps of their own.
+  bool HandleDeviceWizardItem(MenuId id);
+  std::unique_ptr<TWizardHandler> MakeBootLoaderWizard();
+  std::unique_ptr<TWizardHandler> MakeHrTestWizard();
+  TWizardActionResult SetDirectoryWizardStep();
+  TWizardActionResult ComPortWizardStep();
+  TWizardActionResult CopyFirmwareStep();
+  TWizardActionResult NewFirmwareStep();
+  TWizardActionResult SelectHatFileStep();
+  TWizardActionResult TestHrCalculationsStep();
+  std::filesystem::path hatFile_;
   // Wizards > RF-Wizard.
   bool HandleRfWizardItem(MenuId id);
   std::unique_ptr<TWizardHandler> MakeRfWizard();

@@ -111,6 +111,8 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
                                      [this] { return Result(InsertNewConstantsStep(newConstantsBackup_)); },
                                      [this] { return Result(RestoreBackupFromFile(newConstantsBackup_.string())); }});
     case MenuId::WizardRf: return MakeRfWizard();
+    case MenuId::WizardBootLoader: return MakeBootLoaderWizard();
+    case MenuId::WizardTestHr: return MakeHrTestWizard();
     default: return nullptr;
   }
 }
