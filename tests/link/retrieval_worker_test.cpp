@@ -156,18 +156,10 @@ TEST_F(RetrievalTest, Model27ResendsACorruptPacketAndGetsStatusByteTwo) {
   EXPECT_TRUE(gDataRetrieved);
   EXPECT_THAT(EventLogText(), HasSubstr("]Recorder data retrieved: 600 of 600 bytes\r\n"));
 
-  // Model 27 converts with a kind that has no decoder yet: the conversion's own
-  // failure is told, no data file is made, and the retrieval still completes.
-  const auto boxes = NewBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].caption, "Data conversion error");
-  EXPECT_EQ(boxes[0].text, "Conversion of Tarvik TD recorders is not supported yet");
-  EXPECT_FALSE(fs::exists(SequenceFile(".DAT")));
-  EXPECT_THAT(window.lines(),
-              ElementsAre("Retrieving recorder ID..\tOK", "Testing ID..\t\tOK", "Retrieving data..\t\tOK",
-                          "Making the 1. MIT file..\tOK", "Converting the data..\tFault", "Data Retrieved OK.",
-                          "But an error occured in the data-conversion!", "Making the CIT file..\tOK",
-                          "Updating settings to recorder  \tOK"));
+  // The conversion makes the data file without a box.
+  EXPECT_TRUE(NewBoxes().empty());
+  EXPECT_TRUE(fs::exists(SequenceFile(".DAT")));
+  EXPECT_THAT(window.lines(), ElementsAreArray(RetrievedLines()));
 }
 
 // Status 2 needs all bytes but two at most; the user's own byte count can ask for fewer.
