@@ -11,6 +11,7 @@
 #include "core/per_model_tables.h"
 #include "core/recorder_rules.h"
 #include "link/memory_use.h"
+#include "link/memory_use_input.h"
 #include "link/connect_state.h"
 #include "link/image_routines.h"
 #include "link/recorder_identity.h"
@@ -66,19 +67,7 @@ bool ComputeMemoryUsed(const RegisterImage& image, bool show, bool fromRid) {
   std::vector<uint8_t> regs(std::max<std::size_t>(image.highest(), 300) + 1, 0);
   auto take = [&](int to, int from) { regs[to] = image.contains(from) ? image[from] : 0; };
   for (int r : {48, 49, 50}) take(r, r);
-  TMemoryUseInput in;
-  in.regs = regs;
-  in.model = t;
-  in.version = fw;
-  in.maxInd = l.GetMaxIndSize();
-  in.bytesPerMeasurement = gBytesPerMeasurement[t];
-  in.capacityMinVersion = gCapacityMinVersion[t];
-  in.layoutMinVersion = gLayoutMinVersion[t];
-  in.altEncoder = gAltEncoderTypes[t];
-  in.subTypeActive = l.SubTypeActive();
-  in.sensorMode = gSensorMode;
-  in.editionQuorra = gApplicationType == atQuorra;
-  in.type0Fw22 = gType0Fw22;
+  const TMemoryUseInput in = CurrentMemoryUseInput(regs);
   TMemoryUse use;
   if (t == QBXVessaFNr) {
     use = ComputeMemoryUsedFlat512(in);

@@ -32,6 +32,7 @@
 #include "link/image_routines.h"
 #include "link/info_report.h"
 #include "link/memory_use.h"
+#include "link/memory_use_input.h"
 #include "link/recorder_files.h"
 #include "link/recorder_identity.h"
 #include "link/rid_calibration.h"
@@ -580,19 +581,7 @@ void ConnectWorker::ComputeMemoryInUse() {
       line("Making the RID file..\tFault");
   }
 
-  TMemoryUseInput in;
-  in.regs = link_.gIoBuffer;
-  in.model = t;
-  in.version = fw;
-  in.maxInd = l.GetMaxIndSize();
-  in.bytesPerMeasurement = gBytesPerMeasurement[t];
-  in.capacityMinVersion = gCapacityMinVersion[t];
-  in.layoutMinVersion = gLayoutMinVersion[t];
-  in.altEncoder = gAltEncoderTypes[t];
-  in.subTypeActive = l.SubTypeActive();
-  in.sensorMode = gSensorMode;
-  in.editionQuorra = gApplicationType == atQuorra;
-  in.type0Fw22 = gType0Fw22;
+  TMemoryUseInput in = CurrentMemoryUseInput(link_.gIoBuffer);
   in.extraTempValid = gExtraTempValid;
   in.extraPressValid = gExtraPressValid;
   in.powerDownRegistered = gPowerDownRegistered;

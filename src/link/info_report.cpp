@@ -18,6 +18,7 @@
 #include "core/text_pad.h"
 #include "link/connect_state.h"
 #include "link/report_file.h"
+#include "link/report_status_text.h"
 #include "link/report_rows.h"
 #include "link/recorder_commands.h"
 
@@ -40,17 +41,8 @@ std::string TypeSuffix(const TCurrentLogger& l) {
 }
 
 std::string StatusLine(uint8_t status) {
-  switch (status) {
-    case 0: return "\tStatus (0)                    : Initiated without starting";
-    case 1: return "\tStatus (1)                    : Started but no meas. taken";
-    case 2: return "\tStatus (2)                    : Data memory full";
-    case 7: return "\tStatus (7)                    : Measuring OK";
-    case 8: return "\tStatus (8)                    : Fatal address write error";
-    case 9: return "\tStatus (9)                    : Initiation fault in SNMS";
-    case 10: return "\tStatus (10)                   : Restart fault: CLK error";
-    case 11: return "\tStatus (11)                   : POR before start measuring";
-    default: return "\tStatus (" + std::to_string(status) + ")     : Unknown";
-  }
+  const std::string line = ReportStatusLine(status, 30);
+  return line.empty() ? "\tStatus (" + std::to_string(status) + ")     : Unknown" : line;
 }
 
 }  // namespace
@@ -92,22 +84,8 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
   const std::string initText = FormatDateTime("ddddd tt", init, ctx.formats);
   r.line("\tRecorder was started from PC  : " + initText);
   r.line("\tPC Connection Time            : " + (fromRidFile ? gRidFilePcTime : gPcConnectionTime));
-  if (pssm == 1) {
-    r.line("\tRecorder was last in          : Power saving sleep mode");
-    r.line("\tRecorder was put to sleep     : " + initText);
-  } else {
-    switch (pssm) {
-      case 2:
-        r.line("\tRecorder mode                 : Sleep mode");
-        r.line("\t                              : Data already retrieved");
-        break;
-      case 3:
-        r.line("\tRecorder mode                 : Sleep mode");
-        r.line("\t                              : Data NOT retrieved");
-        break;
-      case 0: r.line("\tRecorder mode                 : Measurement mode"); break;
-      default: r.line("\tRecorder mode                 : Undefined mode"); break;
-    }
+  for (const std::string& line : ReportModeLines(pssm, initText, 30)) r.line(line);
+  if (pssm != 1) {
     r.line(StatusLine(rid.at(47)));
     if (fromRidFile) {
       r.line();

@@ -19,6 +19,7 @@
 #include "link/connect_state.h"
 #include "link/info_report.h"
 #include "link/report_file.h"
+#include "link/report_status_text.h"
 #include "link/report_rows.h"
 #include "link/retrieval_state.h"
 #include "link/recorder_commands.h"
@@ -77,36 +78,12 @@ void Communication(ReportFile& r, const RetrievalReportInputs& in) {
 }
 
 std::string StatusLine(uint8_t status) {
-  switch (status) {
-    case 0: return "\tStatus (0)               : Initiated without starting";
-    case 1: return "\tStatus (1)               : Started but no meas. taken";
-    case 2: return "\tStatus (2)               : Data memory full";
-    case 7: return "\tStatus (7)               : Measuring OK";
-    case 8: return "\tStatus (8)               : Fatal address write error";
-    case 9: return "\tStatus (9)               : Initiation fault in SNMS";
-    case 10: return "\tStatus (10)              : Restart fault: CLK error";
-    case 11: return "\tStatus (11)              : POR before start measuring";
-    default: return "\tStatus " + std::to_string(status) + "               : Unknown";
-  }
+  const std::string line = ReportStatusLine(status, 25);
+  return line.empty() ? "\tStatus " + std::to_string(status) + "               : Unknown" : line;
 }
 
 void Mode(ReportFile& r, const std::string& initText) {
-  switch (gMidImage.at(kRegPssm)) {
-    case 1:
-      r.line("\tRecorder was last in     : Power saving sleep mode");
-      r.line("\tRecorder was put to sleep: " + initText);
-      break;
-    case 2:
-      r.line("\tRecorder mode            : Sleep mode");
-      r.line("\t                         : Data already retrieved");
-      break;
-    case 3:
-      r.line("\tRecorder mode            : Sleep mode");
-      r.line("\t                         : Data NOT retrieved");
-      break;
-    case 0: r.line("\tRecorder mode            : Measurement mode"); break;
-    default: r.line("\tRecorder mode            : Undefined mode"); break;
-  }
+  for (const std::string& line : ReportModeLines(gMidImage.at(kRegPssm), initText, 25)) r.line(line);
 }
 
 void MemoryAndBattery(ReportFile& r, const ReportContext& ctx) {

@@ -92,6 +92,9 @@ class EstimateReplay {
   double activityPeriod() const { return r_.activitySamples(t_->Settings.BurstIndex); }
   void pageCheck(double period);
 
+  template <class Calculator>
+  friend void RunFamilyStep(Calculator& calc, int type);
+
   const TCalcRecorder& r_;
   const TEstimateSource& src_;
   TBatteryEstimate& est_;

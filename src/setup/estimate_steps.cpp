@@ -2,60 +2,16 @@
 #include <algorithm>
 
 #include "core/rounding.h"
+#include "setup/calculator_steps.h"
 #include "setup/estimate_replay.h"
 
 namespace velmora {
 
 void EstimateReplay::pageCheck(double period) {
-  if (event_ < 257) return;
-  const int32_t pages = event_ / 256;
-  double charge = C(6);
-  if (r_.type == 40) charge = period <= 60 ? C(6) : period <= 300 ? 0.064 : 0.04;
-  energy_ += pages * charge;
-  event_ -= 256 * pages;
+  if (const int32_t pages = TakeFullPages(event_)) energy_ += pages * AccelerometerPageCharge(r_, charges_, period);
 }
 
-void EstimateReplay::stepRule() {
-  switch (r_.type) {
-    case 0:
-    case 1:
-    case 26: familyTwoInterval(); break;
-    case 5: familyCtd(); break;
-    case 6: familyGps(); break;
-    case 7:
-    case 8:
-    case 11: familyLogic(); break;
-    case 9:
-    case 10:
-    case 14:
-    case 15:
-    case 16:
-    case 17: familyTwoSensors(); break;
-    case 19:
-    case 22:
-    case 25:
-    case 33:
-    case 44: familyHeartRate(); break;
-    case 20:
-    case 23: familyRf(); break;
-    case 21: familyTarvikCtd(); break;
-    case 27:
-    case 42: familyTarvikBurst(); break;
-    case 28: familySatelliteTag(); break;
-    case 29: familyTransmitter(); break;
-    case 31: familyLoadCell(); break;
-    case 32: familyHeartActivity(); break;
-    case 34: familyActivity(); break;
-    case 35: familyTarvikTilt(); break;
-    case 36:
-    case 40:
-    case 43: familyActivityBurst(); break;
-    case 38:
-    case 41: familyHeartActivityBurst(); break;
-    case 39: familyTarvikCompass(); break;
-    default: familyTemperaturePressure(); break;
-  }
-}
+void EstimateReplay::stepRule() { RunFamilyStep(*this, r_.type); }
 
 void EstimateReplay::familyTwoInterval() {
   const bool highRes = r_.type == 0 && r_.type0Fw22;
@@ -108,6 +64,20 @@ void EstimateReplay::familyGps() {
     memory_ += b;
     energy_ += (S_ + C(2) + C(5) + C(6)) * in_.GpsFixes;
   }
+  // One channel every time, the other every G-th time; channel 1 pays C0, C3
+  // and C6, channel 2 C1, C4 and C7.
+  auto everyGth = [&](int each, int gth) {
+    count();
+    ++g_;
+    store(each, 1, M(each - 1));
+    energy_ += S_ + C(each - 1) + C(each + 2) + C(each + 5);
+    if (g_ == t_->G) {
+      g_ = 0;
+      ++taken_;
+      store(gth, 1, M(gth - 1));
+      energy_ += C(gth - 1) + C(gth + 2) + C(gth + 5);
+    }
+  };
   switch (t_->Kind) {
     case 0:
       count();
@@ -116,30 +86,8 @@ void EstimateReplay::familyGps() {
       store(2, 1, M(1));
       energy_ += S_ + C(0) + C(1) + C(3) + C(4) + C(6);
       break;
-    case 1:
-      count();
-      ++g_;
-      store(1, 1, M(0));
-      energy_ += S_ + C(0) + C(3) + C(6);
-      if (g_ == t_->G) {
-        g_ = 0;
-        ++taken_;
-        store(2, 1, M(1));
-        energy_ += C(1) + C(4) + C(7);
-      }
-      break;
-    case 2:
-      count();
-      ++g_;
-      store(2, 1, M(1));
-      energy_ += S_ + C(1) + C(4) + C(7);
-      if (g_ == t_->G) {
-        g_ = 0;
-        ++taken_;
-        store(1, 1, M(0));
-        energy_ += C(0) + C(3) + C(6);
-      }
-      break;
+    case 1: everyGth(1, 2); break;
+    case 2: everyGth(2, 1); break;
     default:
       count();
       ++g_;
@@ -226,11 +174,11 @@ bool EstimateReplay::continuousHeartRate() {
   const int32_t samples = int32_t(src_.hrSetting) * src_.continuousPeriod;
   store(4, samples, 1.25);
   memory_ += 5;
-  energy_ += src_.continuousPeriod * 0.377777777777778;
+  energy_ += src_.continuousPeriod * kContinuousHeartChargePerSecond;
   ++inStep_;
   ++taken_;
   g_ = 0;
-  energy_ += samples / 256.0 * 0.00179444444444444 + 0.006;
+  energy_ += ContinuousHeartRecordCharge(samples);
   time_ += dT_;
   energy_ += S_;
   return true;
@@ -320,15 +268,7 @@ void EstimateReplay::familyTarvikBurst() {
     ++inStep_;
     taken_ += n;
     event_ += n;
-    double x;
-    switch (n) {
-      case 5: x = C(2); break;
-      case 10: x = C(3); break;
-      case 15: x = C(4); break;
-      case 20: x = C(5); break;
-      default: x = C(0) * n; break;
-    }
-    energy_ += S_ + x;
+    energy_ += S_ + TarvikBurstCharge(n, charges_);
     memory_ += n * M(0);
   } else {
     ++inStep_;
@@ -467,56 +407,37 @@ void EstimateReplay::familyActivity() {
 }
 
 void EstimateReplay::familyTarvikTilt() {
+  // Values of 4, 6 and 2 bytes on channels 1 to 3.
+  auto channels = [&](int32_t q1, int32_t q2, int32_t q3) {
+    ch_[1] += q1;
+    ch_[2] += q2;
+    ch_[3] += q3;
+    chBytes_[1] += 4.0 * q1;
+    chBytes_[2] += 6.0 * q2;
+    chBytes_[3] += 2.0 * q3;
+  };
   if (taken_ == 0) {
     startBookkeeping();
     energy_ += S_ + C(0);
     memory_ += M(0);
-    ++ch_[1];
-    ++ch_[2];
-    chBytes_[1] += 4;
-    chBytes_[2] += 6;
+    channels(1, 1, 0);
   }
   const int n = burst();
-  auto both = [&](int q) {
-    ch_[1] += q;
-    ch_[2] += q;
-    chBytes_[1] += 4.0 * q;
-    chBytes_[2] += 6.0 * q;
-  };
   if (n != 0 && taken_ > 0) {
     ++inStep_;
     taken_ += n;
     event_ += n;
-    if (n == 5 || n == 10 || (n == 20 && r_.type35NewFw)) {
-      energy_ += n == 5 ? C(2) : n == 10 ? C(3) : C(1);
-      memory_ += n * M(0);
-      both(n);
-    } else if (n == 20) {
-      energy_ += C(4);
-      memory_ += 20 * M(2);
-      ch_[2] += 20;
-      chBytes_[2] += 120;
-    } else if (n == 50 || n == 100) {
-      energy_ += C(5);
-      ch_[2] += n;
-      chBytes_[2] += 6.0 * n;
-      if (r_.type35NewFw) {
-        memory_ += n * M(1);
-        ch_[3] += n;
-        chBytes_[3] += 2.0 * n;
-      } else {
-        memory_ += n * M(2);
-      }
-    } else {
-      energy_ += C(0) * n;
-    }
+    const TBurstCost cost = TarvikTiltBurst(n, charges_, r_.type35NewFw);
+    energy_ += cost.energy;
+    memory_ += cost.memory;
+    channels(cost.channel1, cost.channel2, cost.channel3);
   } else {
     ++inStep_;
     ++taken_;
     ++event_;
     energy_ += S_ + C(0);
     memory_ += M(0);
-    both(1);
+    channels(1, 1, 0);
   }
   sarCheck();
   time_ += dT_;
@@ -605,7 +526,7 @@ void EstimateReplay::familyHeartActivityBurst() {
   }
   count();
   ++g_;
-  const double heart = big ? C(4) + (C(2) + C(7)) * 2.5 : C(2) + C(4) + C(7);
+  const double heart = HeartRecordCharge(charges_, big);
   const double f = big ? 2.5 : 1.0;
   const double p = activityPeriod();
   auto activity = [&](int32_t fixedBytes) {
@@ -668,26 +589,9 @@ void EstimateReplay::familyTarvikCompass() {
     ++inStep_;
     taken_ += n;
     event_ += n;
-    switch (n) {
-      case 5:
-        energy_ += C(2);
-        memory_ += 5 * M(0);
-        break;
-      case 10:
-        energy_ += C(3);
-        memory_ += 10 * M(0);
-        break;
-      case 20:
-        energy_ += C(4);
-        memory_ += 20 * M(2);
-        break;
-      case 50:
-      case 100:
-        energy_ += C(5);
-        memory_ += n * M(2);
-        break;
-      default: energy_ += C(0) * n; break;
-    }
+    const TBurstCost cost = TarvikCompassBurst(n, charges_);
+    energy_ += cost.energy;
+    memory_ += cost.memory;
   } else {
     ++inStep_;
     ++taken_;

@@ -2,9 +2,14 @@
 #include <algorithm>
 
 #include "core/rounding.h"
+#include "setup/calculator_steps.h"
 #include "setup/nms_simulator.h"
 
 namespace velmora {
+
+void NmsSimulator::pageCheck(double samples) {
+  if (const int32_t pages = TakeFullPages(save_)) energy_ += pages * AccelerometerPageCharge(r_, charges_, samples);
+}
 
 int NmsSimulator::burst() const {
   const uint8_t index = interval().Settings.BurstIndex;
@@ -12,47 +17,7 @@ int NmsSimulator::burst() const {
   return r_.burstMeasurements(index);
 }
 
-void NmsSimulator::measure() {
-  switch (r_.type) {
-    case 0:
-    case 1:
-    case 26: familyTwoInterval(); break;
-    case 31: familyLoadCell(); break;
-    case 5: familyCtd(); break;
-    case 21: familyTarvikCtd(); break;
-    case 27:
-    case 42: familyTarvikBurst(); break;
-    case 28: familySatelliteTag(); break;
-    case 35: familyTarvikTilt(); break;
-    case 39: familyTarvikCompass(); break;
-    case 6: familyGps(); break;
-    case 7:
-    case 8:
-    case 11: familyLogic(); break;
-    case 9:
-    case 10:
-    case 14:
-    case 15:
-    case 16:
-    case 17: familyTwoSensors(); break;
-    case 19:
-    case 22:
-    case 25:
-    case 33:
-    case 44: familyHeartRate(); break;
-    case 20:
-    case 23: familyRf(); break;
-    case 29: familyTransmitter(); break;
-    case 32: familyHeartActivity(); break;
-    case 34: familyActivity(); break;
-    case 36:
-    case 40:
-    case 43: familyActivityBurst(); break;
-    case 38:
-    case 41: familyHeartActivityBurst(); break;
-    default: familyTemperaturePressure(); break;
-  }
-}
+void NmsSimulator::measure() { RunFamilyStep(*this, r_.type); }
 
 void NmsSimulator::familyTwoInterval() {
   const bool highRes = r_.type == 0 && r_.type0Fw22;
@@ -153,15 +118,7 @@ void NmsSimulator::familyTarvikBurst() {
     taken_ += b;
     save_ += b;
     ++inInterval_;
-    double cost;
-    switch (b) {
-      case 5: cost = C(2); break;
-      case 10: cost = C(3); break;
-      case 15: cost = C(4); break;
-      case 20: cost = C(5); break;
-      default: cost = b * C(0); break;
-    }
-    energy_ += S_ + cost;
+    energy_ += S_ + TarvikBurstCharge(b, charges_);
     memory_ += b * M(0);
   } else {
     count();
@@ -196,28 +153,12 @@ void NmsSimulator::familyTarvikTilt() {
     taken_ += b;
     save_ += b;
     ++inInterval_;
-    const bool newFw = r_.type35NewFw;
-    if (b == 5 || b == 10 || (b == 20 && newFw)) {
-      energy_ += b == 5 ? C(2) : b == 10 ? C(3) : C(1);
-      memory_ += b * M(0);
-      ch_[1] += b;
-      ch_[2] += b;
-    } else if (b == 20) {
-      energy_ += C(4);
-      memory_ += 20 * M(2);
-      ch_[2] += 20;
-    } else if (b == 50 || b == 100) {
-      energy_ += C(5);
-      ch_[2] += b;
-      if (newFw) {
-        memory_ += b * M(1);
-        ch_[3] += b;
-      } else {
-        memory_ += b * M(2);
-      }
-    } else {
-      energy_ += b * C(0);
-    }
+    const TBurstCost cost = TarvikTiltBurst(b, charges_, r_.type35NewFw);
+    energy_ += cost.energy;
+    memory_ += cost.memory;
+    ch_[1] += cost.channel1;
+    ch_[2] += cost.channel2;
+    ch_[3] += cost.channel3;
   } else {
     count();
     ++save_;
@@ -244,26 +185,9 @@ void NmsSimulator::familyTarvikCompass() {
     taken_ += b;
     save_ += b;
     ++inInterval_;
-    switch (b) {
-      case 5:
-        energy_ += C(2);
-        memory_ += 5 * M(0);
-        break;
-      case 10:
-        energy_ += C(3);
-        memory_ += 10 * M(0);
-        break;
-      case 20:
-        energy_ += C(4);
-        memory_ += 20 * M(2);
-        break;
-      case 50:
-      case 100:
-        energy_ += C(5);
-        memory_ += b * M(2);
-        break;
-      default: energy_ += b * C(0); break;
-    }
+    const TBurstCost cost = TarvikCompassBurst(b, charges_);
+    energy_ += cost.energy;
+    memory_ += cost.memory;
   } else {
     count();
     ++save_;
@@ -304,27 +228,24 @@ void NmsSimulator::familyGps() {
   ++save_;
   ++secondary_;
   advance();
+  // Channel 1 pays C0, C3 and C6, channel 2 (the fix) C1, C4 and C7 and
+  // brings the GPS step.
+  auto measured = [&](int channel) {
+    store(channel, 1, M(channel - 1));
+    if (channel == 2) gpsStep();
+  };
+  auto everyGth = [&](int each, int gth) {
+    energy_ += S_ + C(each - 1) + C(each + 2) + C(each + 5);
+    measured(each);
+    if (gStep()) {
+      ++taken_;
+      energy_ += C(gth - 1) + C(gth + 2) + C(gth + 5);
+      measured(gth);
+    }
+  };
   switch (interval().Kind) {
-    case 0:
-      store(1, 1, M(0));
-      energy_ += S_ + C(0) + C(3) + C(6);
-      if (gStep()) {
-        ++taken_;
-        store(2, 1, M(1));
-        energy_ += C(1) + C(4) + C(7);
-        gpsStep();
-      }
-      break;
-    case 1:
-      store(2, 1, M(1));
-      energy_ += S_ + C(1) + C(4) + C(7);
-      gpsStep();
-      if (gStep()) {
-        ++taken_;
-        store(1, 1, M(0));
-        energy_ += C(0) + C(3) + C(6);
-      }
-      break;
+    case 0: everyGth(1, 2); break;
+    case 1: everyGth(2, 1); break;
     default: break;
   }
 }
@@ -494,10 +415,10 @@ void NmsSimulator::continuousHeartRate() {
   const int32_t q = int32_t(hrRate_ * period);
   store(4, q, 1.25);
   memory_ += 5;
-  energy_ += period * 0.377777777777778;
+  energy_ += period * kContinuousHeartChargePerSecond;
   count();
   secondary_ = 0;
-  energy_ += q / 256.0 * 0.00179444444444444 + 0.006;
+  energy_ += ContinuousHeartRecordCharge(q);
   advance();
   energy_ += S_;
 }
@@ -736,13 +657,7 @@ void NmsSimulator::familyActivityBurst() {
       energy_ += S_;
       break;
   }
-  if (save_ > 256) {
-    const int32_t k = save_ / 256;
-    save_ -= k * 256;
-    double perBlock = C(6);
-    if (r_.type == 40) perBlock = t <= 60 ? C(6) : t <= 300 ? 0.064 : 0.04;
-    energy_ += k * perBlock;
-  }
+  pageCheck(t);
   blink();
 }
 
@@ -766,7 +681,7 @@ void NmsSimulator::familyHeartActivityBurst() {
   ++secondary_;
   ++save_;
   advance();
-  const double heart = set.BigHrBufferOn ? C(4) + (C(2) + C(7)) * 2.5 : C(2) + C(4) + C(7);
+  const double heart = HeartRecordCharge(charges_, set.BigHrBufferOn);
   auto ecgRecord = [&] {
     if (!set.SaveBuff) return;
     if (set.BigHrBufferOn) {
@@ -816,11 +731,7 @@ void NmsSimulator::familyHeartActivityBurst() {
       break;
     default: break;
   }
-  if (save_ >= 257) {
-    const int32_t k = save_ / 256;
-    energy_ += k * C(6);
-    save_ -= k * 256;
-  }
+  pageCheck(t);
 }
 
 }  // namespace velmora

@@ -97,12 +97,16 @@ class NmsSimulator {
       save_ -= in_.setup.SAR;
     }
   }
+  void pageCheck(double samples);
   bool firstPass() const { return taken_ == 0; }
   // The initial measurement does not count towards N.
   void endFirstPass() {
     inInterval_ = 0;
     secondary_ = 0;
   }
+
+  template <class Calculator>
+  friend void RunFamilyStep(Calculator& calc, int type);
 
   const TCalcRecorder& r_;
   const TNmsCalcInputs& in_;

@@ -19,21 +19,11 @@
 #include "core/message_box.h"
 #include "data/interval_texts.h"
 #include "setup/ui/date_time_frame.h"
+#include "setup/ui/interval_widgets.h"
 
 namespace velmora {
 
 namespace {
-
-QSpinBox* Spin(QWidget* parent, const QString& name, int minimum, int maximum, int value, int step = 1) {
-  auto* spin = new QSpinBox(parent);
-  spin->setObjectName(name);
-  spin->setRange(minimum, maximum);
-  spin->setValue(value);
-  spin->setSingleStep(step);
-  return spin;
-}
-
-QString Numbered(const char* name, int n) { return QString::fromLatin1(name).arg(n); }
 
 // A spin with its caption above it.
 QWidget* Captioned(QWidget* parent, const QString& caption, QWidget* field) {
@@ -43,12 +33,6 @@ QWidget* Captioned(QWidget* parent, const QString& caption, QWidget* field) {
   layout->addWidget(new QLabel(caption, box));
   layout->addWidget(field);
   return box;
-}
-
-std::string SequenceText(const TIntSeq& seq) {
-  std::string s;
-  for (std::size_t i = 0; i < seq.steps.size(); ++i) s += (i ? "-" : "") + std::to_string(seq.steps[i]);
-  return s;
 }
 
 uint16_t Value(const QSpinBox* spin) { return uint16_t(spin->value()); }
@@ -83,10 +67,10 @@ GpsSharedControls::GpsSharedControls(QWidget* parent, bool multipleDialog) {
                                          : QStringLiteral("Set STDI (Special Temp Depth Interval) "),
                           parent);
   stdiBox->setObjectName(QStringLiteral("GB2"));
-  SIHSpin = Spin(stdiBox, QStringLiteral("SIHSpin"), 0, 99, 0);
-  SIMSpin = Spin(stdiBox, QStringLiteral("SIMSpin"), 0, 59, 0);
-  SISSpin = Spin(stdiBox, QStringLiteral("SISSpin"), 0, 99, 0);
-  SINSpin = Spin(stdiBox, QStringLiteral("SINSpin"), 1, 65535, 1);
+  SIHSpin = NamedSpin(stdiBox, QStringLiteral("SIHSpin"), 0, 99, 0);
+  SIMSpin = NamedSpin(stdiBox, QStringLiteral("SIMSpin"), 0, 59, 0);
+  SISSpin = NamedSpin(stdiBox, QStringLiteral("SISSpin"), 0, 99, 0);
+  SINSpin = NamedSpin(stdiBox, QStringLiteral("SINSpin"), 1, 65535, 1);
   auto* stdiRow = new QHBoxLayout(stdiBox);
   stdiRow->addWidget(Captioned(stdiBox, QStringLiteral("Hours"), SIHSpin));
   stdiRow->addWidget(Captioned(stdiBox, QStringLiteral("Minutes"), SIMSpin));
@@ -114,8 +98,8 @@ GpsSharedControls::GpsSharedControls(QWidget* parent, bool multipleDialog) {
   EW = new GpsChoiceGroup(QStringLiteral("Longitude"), {QStringLiteral("W"), QStringLiteral("E")}, 2, GB1);
   EW->setObjectName(QStringLiteral("EW"));
   EW->setToolTip(QStringLiteral("Longitude hemisphere"));
-  BK = Spin(GB1, QStringLiteral("BK"), 0, 90, 60, 10);
-  LK = Spin(GB1, QStringLiteral("LK"), 0, 180, 20, 10);
+  BK = NamedSpin(GB1, QStringLiteral("BK"), 0, 90, 60, 10);
+  LK = NamedSpin(GB1, QStringLiteral("LK"), 0, 180, 20, 10);
   auto* position = new QHBoxLayout(GB1);
   position->addWidget(NS);
   position->addWidget(Captioned(GB1, QStringLiteral("Latitude degrees"), BK));
@@ -152,10 +136,10 @@ TDefGPSForm::TDefGPSForm(QWidget* parent, TMeasurementDefinition& def)
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
   auto* box = new QGroupBox(QStringLiteral("Set primary measurement interval time"), this);
   box->setObjectName(QStringLiteral("IBox"));
-  h_ = Spin(box, QStringLiteral("HSpin"), 0, 99, 0);
-  m_ = Spin(box, QStringLiteral("MSpin"), 0, 59, 0);
-  s_ = Spin(box, QStringLiteral("SSpin"), 0, 99, 0);
-  g_ = Spin(box, QStringLiteral("GSpin"), 0, 255, 0);
+  h_ = NamedSpin(box, QStringLiteral("HSpin"), 0, 99, 0);
+  m_ = NamedSpin(box, QStringLiteral("MSpin"), 0, 59, 0);
+  s_ = NamedSpin(box, QStringLiteral("SSpin"), 0, 99, 0);
+  g_ = NamedSpin(box, QStringLiteral("GSpin"), 0, 255, 0);
   primary_ = new QCheckBox(QStringLiteral("GPS is the primary measurement"), box);
   primary_->setObjectName(QStringLiteral("CbGPSPry"));
   primary_->setChecked(true);
@@ -321,24 +305,17 @@ TDefMGPSForm::TDefMGPSForm(QWidget* parent, TMeasurementDefinition& def)
   for (int c = 0; c < headings.size(); ++c) grid->addWidget(new QLabel(headings[c], box), 1, c);
   for (int i = 1; i <= 7; ++i) {
     Row& r = rows_[std::size_t(i - 1)];
-    r.h = Spin(box, Numbered("HS%1", i), 0, 99, 0);
-    r.m = Spin(box, Numbered("MS%1", i), 0, 59, 0);
-    r.s = Spin(box, Numbered("SS%1", i), 0, 99, 1);
-    r.n = Spin(box, Numbered("NS%1", i), 1, 65535, 60);
-    r.g = Spin(box, Numbered("GS%1", i), 0, 255, 0);
-    r.primary = new QCheckBox(box);
-    r.primary->setObjectName(Numbered("CbGP%1", i));
+    static_cast<IntervalTypeSpins&>(r) = MakeIntervalTypeSpins(box, i, 1);
+    r.g = NamedSpin(box, Numbered("GS%1", i), 0, 255, 0);
+    r.primary = NamedCheck(box, Numbered("CbGP%1", i));
     r.primary->setChecked(true);
-    r.stdi = new QComboBox(box);
-    r.stdi->setObjectName(Numbered("CombSI%1", i));
+    r.stdi = NamedCombo(box, Numbered("CombSI%1", i));
     r.stdi->addItems({QStringLiteral("Never"), QStringLiteral("Only Once"), QStringLiteral("Always")});
-    r.afterGood = new QComboBox(box);
-    r.afterGood->setObjectName(Numbered("CombAG%1", i));
+    r.afterGood = NamedCombo(box, Numbered("CombAG%1", i));
     r.afterGood->addItems(
         {QStringLiteral("Continue as is"), QStringLiteral("Swap  P<->S"), QStringLiteral("Cancel GPS")});
-    const std::array<QWidget*, 9> cells = {
-        new QLabel(QString::number(i), box), r.h, r.m, r.s, r.n, r.g, r.primary, r.stdi, r.afterGood};
-    for (int c = 0; c < int(cells.size()); ++c) grid->addWidget(cells[std::size_t(c)], i + 1, c);
+    AddGridRow(grid, i + 1,
+               {new QLabel(QString::number(i), box), r.h, r.m, r.s, r.n, r.g, r.primary, r.stdi, r.afterGood});
   }
   Body()->insertWidget(0, box);
   auto* choices = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "setup/gps_interval_rules.h"
+#include "setup/ui/interval_widgets.h"
 #include "setup/ui/multiple_interval_form.h"
 #include "setup/ui/nms_base_form.h"
 
@@ -128,11 +129,7 @@ class TDefMGPSForm : public TNmsMultipleInterval {
   bool Validate() override;
 
  private:
-  struct Row {
-    QSpinBox* h;
-    QSpinBox* m;
-    QSpinBox* s;
-    QSpinBox* n;
+  struct Row : IntervalTypeSpins {
     QSpinBox* g;
     QCheckBox* primary;
     QComboBox* stdi;

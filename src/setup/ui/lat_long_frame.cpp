@@ -6,17 +6,11 @@
 #include <QSpinBox>
 
 #include "setup/satellite_tag_rules.h"
+#include "setup/ui/interval_widgets.h"
 
 namespace velmora {
 
 namespace {
-
-QSpinBox* Spin(QWidget* parent, const char* name, int maximum) {
-  auto* spin = new QSpinBox(parent);
-  spin->setObjectName(QString::fromLatin1(name));
-  spin->setRange(0, maximum);
-  return spin;
-}
 
 QComboBox* Hemisphere(QWidget* parent, const char* name, const char* positive, const char* negative) {
   auto* box = new QComboBox(parent);
@@ -39,13 +33,13 @@ PositionParts Typed(const QSpinBox* d, const QSpinBox* m, const QSpinBox* s, con
 }  // namespace
 
 TLatLongFrame::TLatLongFrame(QWidget* parent) : QWidget(parent) {
-  latD_ = Spin(this, "DLatD", 90);
-  latM_ = Spin(this, "DLatM", 59);
-  latS_ = Spin(this, "DLatS", 59);
+  latD_ = NamedSpin(this, "DLatD", 90);
+  latM_ = NamedSpin(this, "DLatM", 59);
+  latS_ = NamedSpin(this, "DLatS", 59);
   latH_ = Hemisphere(this, "DLatH", "N", "S");
-  lonD_ = Spin(this, "DLonD", 180);
-  lonM_ = Spin(this, "DLonM", 59);
-  lonS_ = Spin(this, "DLonS", 59);
+  lonD_ = NamedSpin(this, "DLonD", 180);
+  lonM_ = NamedSpin(this, "DLonM", 59);
+  lonS_ = NamedSpin(this, "DLonS", 59);
   lonH_ = Hemisphere(this, "DLonH", "E", "W");
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel(QStringLiteral("Deg"), this), 0, 1);

@@ -11,19 +11,20 @@ std::function<void(const TMeasurementDefinition&)>& LogicDefinitionStored() {
   return stored;
 }
 
-namespace {
+LogicFramePart::LogicFramePart(QWidget* form, QVBoxLayout* body) : frame_(new TLogicConductivityFrame(form)) {
+  frame_->setObjectName(QStringLiteral("LogicConductivityFrame"));
+  body->addWidget(frame_);
+}
 
-void AnnounceStored(const TMeasurementDefinition& def) {
+void LogicFramePart::Load(const TMeasurementDefinition& def) const { LoadLogicFrame(*frame_, def); }
+
+void LogicFramePart::Store(TMeasurementDefinition& def) const {
+  StoreLogicFrame(*frame_, def);
   if (LogicDefinitionStored()) LogicDefinitionStored()(def);
 }
 
-}  // namespace
-
-TDefNMSLForm::TDefNMSLForm(QWidget* parent, TMeasurementDefinition& def) : TDefNMSForm(parent, def) {
-  frame_ = new TLogicConductivityFrame(this);
-  frame_->setObjectName(QStringLiteral("LogicConductivityFrame"));
-  Body()->addWidget(frame_);
-}
+TDefNMSLForm::TDefNMSLForm(QWidget* parent, TMeasurementDefinition& def)
+    : TDefNMSForm(parent, def), logic_(this, Body()) {}
 
 bool TDefNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
   TDefNMSLForm form(parent);
@@ -32,20 +33,16 @@ bool TDefNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime
 
 void TDefNMSLForm::LoadSettings() {
   TDefNMSForm::LoadSettings();
-  LoadLogicFrame(*frame_, def());
+  logic_.Load(def());
 }
 
 void TDefNMSLForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcIntervals& intervals) {
   TDefNMSForm::StoreSettings(showUserDialog, start, intervals);
-  StoreLogicFrame(*frame_, def());
-  AnnounceStored(def());
+  logic_.Store(def());
 }
 
-TDefDNMSLForm::TDefDNMSLForm(QWidget* parent, TMeasurementDefinition& def) : TDefDMNForm(parent, def) {
-  frame_ = new TLogicConductivityFrame(this);
-  frame_->setObjectName(QStringLiteral("LogicConductivityFrame"));
-  Body()->addWidget(frame_);
-}
+TDefDNMSLForm::TDefDNMSLForm(QWidget* parent, TMeasurementDefinition& def)
+    : TDefDMNForm(parent, def), logic_(this, Body()) {}
 
 bool TDefDNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
   TDefDNMSLForm form(parent);
@@ -54,13 +51,12 @@ bool TDefDNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTim
 
 void TDefDNMSLForm::LoadSettings() {
   TDefDMNForm::LoadSettings();
-  LoadLogicFrame(*frame_, def());
+  logic_.Load(def());
 }
 
 void TDefDNMSLForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcIntervals& intervals) {
   TDefDMNForm::StoreSettings(showUserDialog, start, intervals);
-  StoreLogicFrame(*frame_, def());
-  AnnounceStored(def());
+  logic_.Store(def());
 }
 
 }  // namespace velmora

@@ -4,6 +4,8 @@
 // multiple-interval dialog with the start/stop frame below the intervals.
 #include <functional>
 
+class QVBoxLayout;
+
 #include "setup/ui/multiple_interval_form.h"
 #include "setup/ui/single_interval_form.h"
 
@@ -15,20 +17,34 @@ class TLogicConductivityFrame;
 // in the recorder's own INI file. Empty when no window listens.
 std::function<void(const TMeasurementDefinition&)>& LogicDefinitionStored();
 
+// The start/stop frame below a logic dialog's intervals, loaded and stored
+// after the intervals.
+class LogicFramePart {
+ public:
+  LogicFramePart(QWidget* form, QVBoxLayout* body);
+  TLogicConductivityFrame* Frame() const { return frame_; }
+  void Load(const TMeasurementDefinition& def) const;
+  // Stores the frame and tells the listener of LogicDefinitionStored.
+  void Store(TMeasurementDefinition& def) const;
+
+ private:
+  TLogicConductivityFrame* frame_;
+};
+
 class TDefNMSLForm : public TDefNMSForm {
   Q_OBJECT
  public:
   explicit TDefNMSLForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
 
-  TLogicConductivityFrame* LogicConductivityFrame() const { return frame_; }
+  TLogicConductivityFrame* LogicConductivityFrame() const { return logic_.Frame(); }
 
  protected:
   void LoadSettings() override;
   void StoreSettings(bool showUserDialog, TDateTime& start, TCalcIntervals& intervals) override;
 
  private:
-  TLogicConductivityFrame* frame_;
+  LogicFramePart logic_;
 };
 
 class TDefDNMSLForm : public TDefDMNForm {
@@ -37,14 +53,14 @@ class TDefDNMSLForm : public TDefDMNForm {
   explicit TDefDNMSLForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
 
-  TLogicConductivityFrame* LogicConductivityFrame() const { return frame_; }
+  TLogicConductivityFrame* LogicConductivityFrame() const { return logic_.Frame(); }
 
  protected:
   void LoadSettings() override;
   void StoreSettings(bool showUserDialog, TDateTime& start, TCalcIntervals& intervals) override;
 
  private:
-  TLogicConductivityFrame* frame_;
+  LogicFramePart logic_;
 };
 
 }  // namespace velmora

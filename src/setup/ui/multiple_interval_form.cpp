@@ -14,29 +14,11 @@
 #include "core/format_settings.h"
 #include "core/message_box.h"
 #include "data/interval_texts.h"
+#include "setup/ui/interval_widgets.h"
 
 namespace velmora {
 
-namespace {
-
-QSpinBox* Spin(QWidget* parent, const QString& name, int minimum, int maximum, int value, int step = 1) {
-  auto* spin = new QSpinBox(parent);
-  spin->setObjectName(name);
-  spin->setRange(minimum, maximum);
-  spin->setValue(value);
-  spin->setSingleStep(step);
-  return spin;
-}
-
-QString Numbered(const char* name, int n) { return QString::fromLatin1(name).arg(n); }
-
-std::string SequenceText(const TIntSeq& seq) {
-  std::string s;
-  for (std::size_t i = 0; i < seq.steps.size(); ++i) s += (i ? "-" : "") + std::to_string(seq.steps[i]);
-  return s;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // ---- the sequence editor --------------------------------------------------
 
@@ -48,7 +30,7 @@ TNmsMultipleInterval::TNmsMultipleInterval(QWidget* parent, TMeasurementDefiniti
   for (int k = 1; k <= 14; ++k) {
     auto* label = new QLabel(QString::number(k), box);
     label->setAlignment(Qt::AlignCenter);
-    QSpinBox* spin = Spin(box, Numbered("Interval%1Spn", k), 1, 7, 1);
+    QSpinBox* spin = NamedSpin(box, Numbered("Interval%1Spn", k), 1, 7, 1);
     grid->addWidget(label, 0, k - 1);
     grid->addWidget(spin, 1, k - 1);
     steps_[std::size_t(k - 1)] = spin;
@@ -122,25 +104,12 @@ TDefDMNForm::TDefDMNForm(QWidget* parent, TMeasurementDefinition& def) : TNmsMul
   for (int c = 0; c < int(headings.size()); ++c) grid->addWidget(headings[std::size_t(c)], 0, c);
   for (int i = 1; i <= 7; ++i) {
     Row& r = rows_[std::size_t(i - 1)];
-    r.h = Spin(box, Numbered("HS%1", i), 0, 99, 0);
-    r.m = Spin(box, Numbered("MS%1", i), 0, 59, 0);
-    r.s = Spin(box, Numbered("SS%1", i), 0, 99, 1);
-    r.n = Spin(box, Numbered("NS%1", i), 1, 65535, 60, 60);
-    r.burst = new QComboBox(box);
-    r.burst->setObjectName(Numbered("BU%1", i));
+    static_cast<IntervalTypeSpins&>(r) = MakeIntervalTypeSpins(box, i, 60);
+    r.burst = NamedCombo(box, Numbered("BU%1", i));
     r.burst->setMaxVisibleItems(12);
-    r.blink = new QCheckBox(box);
-    r.blink->setObjectName(Numbered("Blink%1Chk", i));
-    r.saveAcc = new QCheckBox(box);
-    r.saveAcc->setObjectName(Numbered("SAcc%1Chk", i));
-    grid->addWidget(new QLabel(QString::number(i), box), i, 0);
-    grid->addWidget(r.h, i, 1);
-    grid->addWidget(r.m, i, 2);
-    grid->addWidget(r.s, i, 3);
-    grid->addWidget(r.n, i, 4);
-    grid->addWidget(r.burst, i, 5);
-    grid->addWidget(r.blink, i, 6);
-    grid->addWidget(r.saveAcc, i, 7);
+    r.blink = NamedCheck(box, Numbered("Blink%1Chk", i));
+    r.saveAcc = NamedCheck(box, Numbered("SAcc%1Chk", i));
+    AddGridRow(grid, i, {new QLabel(QString::number(i), box), r.h, r.m, r.s, r.n, r.burst, r.blink, r.saveAcc});
   }
   orientation_ = new QGroupBox(QStringLiteral("Set Orientation"), this);
   orientation_->setObjectName(QStringLiteral("OrientationBox"));

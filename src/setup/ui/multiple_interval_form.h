@@ -5,6 +5,7 @@
 #include <array>
 
 #include "setup/multiple_interval_rules.h"
+#include "setup/ui/interval_widgets.h"
 #include "setup/ui/nms_base_form.h"
 
 class QCheckBox;
@@ -70,11 +71,7 @@ class TDefDMNForm : public TNmsMultipleInterval {
   bool Validate() override;
 
  private:
-  struct Row {
-    QSpinBox* h;
-    QSpinBox* m;
-    QSpinBox* s;
-    QSpinBox* n;
+  struct Row : IntervalTypeSpins {
     QComboBox* burst;
     QCheckBox* blink;
     QCheckBox* saveAcc;

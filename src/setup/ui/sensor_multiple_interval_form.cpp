@@ -27,6 +27,7 @@
 #include "data/interval_texts.h"
 #include "setup/sensor_interval_rules.h"
 #include "setup/ui/date_time_frame.h"
+#include "setup/ui/interval_widgets.h"
 #include "setup/ui/pasteurisation_limit_row.h"
 #include "setup/ui/sensor_single_interval_form.h"
 
@@ -61,14 +62,6 @@ const std::array<RowChoices, 10> kRowChoices = {{
     {{38, 41}, {"T+HR+ACT", "T+HR", "T+ACT"}, nullptr},
 }};
 
-QString Numbered(const char* name, int n) { return QString::fromLatin1(name).arg(n); }
-
-std::string SequenceText(const TIntSeq& seq) {
-  std::string s;
-  for (std::size_t i = 0; i < seq.steps.size(); ++i) s += (i ? "-" : "") + std::to_string(seq.steps[i]);
-  return s;
-}
-
 // A plain message shown once when a rule changed at least one interval type.
 void Announce(bool changed, const char* text) {
   if (changed) ShowMessageBox("", text, MB_OK);
@@ -92,24 +85,13 @@ TDefDNMSTdPsForm::TDefDNMSTdPsForm(QWidget* parent, TMeasurementDefinition& def)
   for (int c = 0; c < int(headings.size()); ++c) grid->addWidget(headings[std::size_t(c)], 0, c + 2);
   for (int i = 1; i <= 7; ++i) {
     Row& r = rows_[std::size_t(i - 1)];
-    r.ps = new QComboBox(box);
-    r.ps->setObjectName(Numbered("PS%1", i));
-    r.sc = new QSpinBox(box);
-    r.sc->setObjectName(Numbered("SC%1", i));
-    r.sc->setRange(0, 255);
-    r.sb = new QCheckBox(box);
-    r.sb->setObjectName(Numbered("Sb%1", i));
-    r.cm = new QCheckBox(box);
-    r.cm->setObjectName(Numbered("CMChk%1", i));
-    r.acc = new QCheckBox(box);
-    r.acc->setObjectName(Numbered("Acc%1Chk", i));
-    r.blinkOnHr = new QCheckBox(box);
-    r.blinkOnHr->setObjectName(Numbered("BlinkOnHr%1Chk", i));
-    grid->addWidget(new QLabel(QString::number(i), box), i, 0);
-    grid->addWidget(r.ps, i, 1);
-    int column = 2;
-    for (QWidget* w : std::initializer_list<QWidget*>{r.sc, r.sb, r.cm, r.acc, r.blinkOnHr})
-      grid->addWidget(w, i, column++);
+    r.ps = NamedCombo(box, Numbered("PS%1", i));
+    r.sc = NamedSpin(box, Numbered("SC%1", i), 0, 255);
+    r.sb = NamedCheck(box, Numbered("Sb%1", i));
+    r.cm = NamedCheck(box, Numbered("CMChk%1", i));
+    r.acc = NamedCheck(box, Numbered("Acc%1Chk", i));
+    r.blinkOnHr = NamedCheck(box, Numbered("BlinkOnHr%1Chk", i));
+    AddGridRow(grid, i, {new QLabel(QString::number(i), box), r.ps, r.sc, r.sb, r.cm, r.acc, r.blinkOnHr});
     connect(r.ps, &QComboBox::activated, this, [this, i] { UpdateRow(i); });
     connect(r.sb, &QCheckBox::clicked, this,
             [this, i](bool on) { settings_[std::size_t(i - 1)]->SetActive(F::ifsECG, on); });

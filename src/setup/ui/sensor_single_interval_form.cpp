@@ -27,6 +27,7 @@
 #include "core/settings_report.h"
 #include "core/time_arithmetic.h"
 #include "setup/sensor_interval_rules.h"
+#include "setup/ui/interval_widgets.h"
 #include "setup/ui/pasteurisation_limit_row.h"
 
 namespace velmora {
@@ -60,16 +61,7 @@ const std::array<ChoiceSetup, 12> kChoices = {{
 }};
 
 QCheckBox* Check(QWidget* parent, const char* name, const char* text) {
-  auto* box = new QCheckBox(QString::fromUtf8(text), parent);
-  box->setObjectName(QString::fromLatin1(name));
-  return box;
-}
-
-QSpinBox* Spin(QWidget* parent, const char* name, int maximum) {
-  auto* spin = new QSpinBox(parent);
-  spin->setObjectName(QString::fromLatin1(name));
-  spin->setRange(0, maximum);
-  return spin;
+  return NamedCheck(parent, QString::fromLatin1(name), QString::fromUtf8(text));
 }
 
 void Show(QWidget* w, bool on) {
@@ -101,7 +93,7 @@ TDefNMSTDPSForm::TDefNMSTDPSForm(QWidget* parent, TMeasurementDefinition& def) :
   connect(group, &QButtonGroup::idClicked, this, [this] { PrimSecDefClick(); });
   counterPnl_ = new QWidget(choiceBox_);
   counterPnl_->setObjectName(QStringLiteral("SecondaryCounterPnl"));
-  counter_ = Spin(counterPnl_, "TdSpin", 255);
+  counter_ = NamedSpin(counterPnl_, "TdSpin", 255);
   counterRule_ = new QLabel(counterPnl_);
   auto* counterRow = new QHBoxLayout(counterPnl_);
   counterRow->addWidget(new QLabel(QStringLiteral("Secondary counter:"), counterPnl_));
@@ -179,8 +171,8 @@ TDefNMSTDPSForm::TDefNMSTDPSForm(QWidget* parent, TMeasurementDefinition& def) :
 
   acoustic_ = new QGroupBox(QStringLiteral("Acoustic Transmit  Options"), this);
   acoustic_->setObjectName(QStringLiteral("ATGroupBox"));
-  atOffset_ = Spin(acoustic_, "AtOffsetSpin", 255);
-  retransmit_ = Spin(acoustic_, "ReTransIntSpin", 255);
+  atOffset_ = NamedSpin(acoustic_, "AtOffsetSpin", 255);
+  retransmit_ = NamedSpin(acoustic_, "ReTransIntSpin", 255);
   acousticOn_ = Check(acoustic_, "AcousticOptionChk", "Acoustic  transmission ON");
   auto* atGrid = new QGridLayout(acoustic_);
   atGrid->addWidget(new QLabel(QStringLiteral("ATransmit-Offset [min]"), acoustic_), 0, 0);

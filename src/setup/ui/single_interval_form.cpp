@@ -12,27 +12,17 @@
 
 #include "core/current_logger.h"
 #include "core/message_box.h"
+#include "setup/ui/interval_widgets.h"
 
 namespace velmora {
-
-namespace {
-
-QSpinBox* Spin(QWidget* parent, const char* name, int maximum) {
-  auto* spin = new QSpinBox(parent);
-  spin->setObjectName(QString::fromLatin1(name));
-  spin->setRange(0, maximum);
-  return spin;
-}
-
-}  // namespace
 
 TDefNMSForm::TDefNMSForm(QWidget* parent, TMeasurementDefinition& def) : TNmsBaseForm(parent, def) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
   auto* box = new QGroupBox(QStringLiteral("Set measurement interval time"), this);
   box->setObjectName(QStringLiteral("IBox"));
-  h_ = Spin(box, "HSpin", 99);
-  m_ = Spin(box, "MSpin", 59);
-  s_ = Spin(box, "SSpin", 99);
+  h_ = NamedSpin(box, "HSpin", 99);
+  m_ = NamedSpin(box, "MSpin", 59);
+  s_ = NamedSpin(box, "SSpin", 99);
   secondsLabel_ = new QLabel(QStringLiteral("Seconds"), box);
   auto* grid = new QGridLayout(box);
   grid->addWidget(new QLabel(QStringLiteral("Hours"), box), 0, 0);
@@ -41,7 +31,7 @@ TDefNMSForm::TDefNMSForm(QWidget* parent, TMeasurementDefinition& def) : TNmsBas
   grid->addWidget(h_, 1, 0);
   grid->addWidget(m_, 1, 1);
   grid->addWidget(s_, 1, 2);
-  shift_ = Spin(box, "WiskMeasShftSpn", 255);
+  shift_ = NamedSpin(box, "WiskMeasShftSpn", 255);
   shift_->hide();
   grid->addWidget(shift_, 1, 3);
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "calibration/ui/radio_group.h"
+#include "shell/ui/ok_cancel_row.h"
 
 namespace velmora {
 
@@ -63,14 +64,9 @@ TDatDefForm::TDatDefForm(QWidget* parent)
   auto* columns = new QHBoxLayout;
   columns->addLayout(left);
   columns->addLayout(right);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
-  OKBtn->setDefault(true);
   auto* layout = new QVBoxLayout(content());
   layout->addLayout(columns);
-  layout->addLayout(buttons);
+  layout->addLayout(OkCancelRow(this, OKBtn, CancelBtn));
 
   // The coupling acts on every check, also when Execute sets the buttons.
   connect(FSpaceRbtn, &QRadioButton::toggled, this, [this](bool on) {
@@ -79,8 +75,6 @@ TDatDefForm::TDatDefForm(QWidget* parent)
   connect(DTB1, &QRadioButton::toggled, this, [this](bool on) {
     if (on) FtabRbtn->setChecked(true);
   });
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TDatDefForm::Execute(DatFormatChoices& c) {

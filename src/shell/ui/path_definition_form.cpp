@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "shell/ui/ok_cancel_row.h"
+
 namespace velmora {
 
 namespace {
@@ -31,16 +33,9 @@ TPLys::TPLys(QWidget* parent)
   setWindowTitle(QStringLiteral("Path description"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   PL->setMinimumWidth(280);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
-  OKBtn->setDefault(true);
   auto* layout = new QVBoxLayout(content());
   layout->addWidget(PL);
-  layout->addLayout(buttons);
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addLayout(OkCancelRow(this, OKBtn, CancelBtn));
 }
 
 bool TPLys::GetPathDescription(QString& text, QWidget* parent) {
@@ -100,17 +95,11 @@ TSetDirDlg::TSetDirDlg(QWidget* parent)
   listButtons->addWidget(DeletePathbtn);
   ugrid->addLayout(listButtons, 3, 0, 1, 2);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CanselBtn);
-  OKBtn->setDefault(true);
-
   auto* layout = new QVBoxLayout(content());
   layout->addWidget(use);
   layout->addWidget(dbox);
   layout->addWidget(ubox);
-  layout->addLayout(buttons);
+  layout->addLayout(OkCancelRow(this, OKBtn, CanselBtn));
 
   connect(DRbtn, &QRadioButton::toggled, this, [this] { ApplyEnabling(); });
   connect(URbtn, &QRadioButton::toggled, this, [this] { ApplyEnabling(); });
@@ -119,8 +108,6 @@ TSetDirDlg::TSetDirDlg(QWidget* parent)
   connect(BrowseDbtn, &QPushButton::clicked, this, [this] { AddDataPath(); });
   connect(EditDescBtn, &QPushButton::clicked, this, [this] { EditDescription(); });
   connect(DeletePathbtn, &QPushButton::clicked, this, [this] { DeleteDataPath(); });
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CanselBtn, &QPushButton::clicked, this, &QDialog::reject);
   ApplyEnabling();
 }
 

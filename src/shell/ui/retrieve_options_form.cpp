@@ -9,6 +9,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "shell/ui/ok_cancel_row.h"
+
 namespace velmora {
 
 namespace {
@@ -69,23 +71,15 @@ TUplDefForm::TUplDefForm(QWidget* parent)
   page->addWidget(PageNr);
   page->addStretch();
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
-  OKBtn->setDefault(true);
-
   auto* layout = new QVBoxLayout(content());
   layout->addLayout(capacity);
   layout->addWidget(box);
   layout->addLayout(page);
-  layout->addLayout(buttons);
+  layout->addLayout(OkCancelRow(this, OKBtn, CancelBtn));
 
   connect(UserRBtn, &QRadioButton::clicked, UND, [this] { UND->setEnabled(true); });
   connect(LNDRbtn, &QRadioButton::clicked, UND, [this] { UND->setEnabled(false); });
   connect(MaxRbtn, &QRadioButton::clicked, UND, [this] { UND->setEnabled(false); });
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TUplDefForm::Fill(const RetrieveOptionsView& v) {

@@ -1,0 +1,30 @@
+#include "link/memory_use_input.h"
+
+#include "core/application_type.h"
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
+
+namespace velmora {
+
+TMemoryUseInput CurrentMemoryUseInput(std::span<const uint8_t> regs) {
+  const auto& l = CurrentLogger();
+  const TLoggerType t = l.TypeNr();
+  TMemoryUseInput in;
+  in.regs = regs;
+  in.model = t;
+  in.version = l.RecVersion();
+  in.maxInd = l.GetMaxIndSize();
+  in.bytesPerMeasurement = gBytesPerMeasurement[t];
+  in.capacityMinVersion = gCapacityMinVersion[t];
+  in.layoutMinVersion = gLayoutMinVersion[t];
+  in.altEncoder = gAltEncoderTypes[t];
+  in.subTypeActive = l.SubTypeActive();
+  in.sensorMode = gSensorMode;
+  in.editionQuorra = gApplicationType == atQuorra;
+  in.type0Fw22 = gType0Fw22;
+  return in;
+}
+
+}  // namespace velmora

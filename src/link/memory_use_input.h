@@ -1,0 +1,13 @@
+#pragma once
+// What the memory-use decoders read of the current recorder: its model,
+// firmware, table entries and identification flags, with the registers given.
+#include <cstdint>
+#include <span>
+
+#include "link/memory_use.h"
+
+namespace velmora {
+
+TMemoryUseInput CurrentMemoryUseInput(std::span<const uint8_t> regs);
+
+}  // namespace velmora
