@@ -104,25 +104,26 @@ class CompareProgramStandIn {
     const auto size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
     bound = fd_.valid() && ::bind(fd_.get(), reinterpret_cast<const sockaddr*>(&address), size) == 0;
   }
-  // The messages with `tag` so far, waiting for at least `count` (the bound only keeps a broken
-  // build from hanging); messages of other tests' units running beside this one are left out.
-  const std::vector<std::vector<uint8_t>>& Received(uint8_t tag, std::size_t count) {
-    while (messages_.size() < count) {
+  // Whether `wanted` arrive in this order, waiting for each (the bound only keeps a broken
+  // build from hanging). The address is the machine's, so units of other tests running beside
+  // this one may send their packets too: those are passed over.
+  bool ReceivesInOrder(const std::vector<std::vector<uint8_t>>& wanted) {
+    std::size_t next = 0;
+    while (next < wanted.size()) {
       pollfd p{fd_.get(), POLLIN, 0};
-      if (::poll(&p, 1, 30000) <= 0) break;
+      if (::poll(&p, 1, 30000) <= 0) return false;
       std::vector<uint8_t> message(64);
       const ssize_t n = ::recv(fd_.get(), message.data(), message.size(), 0);
-      if (n <= 0 || message[0] != tag) continue;
+      if (n <= 0) continue;
       message.resize(std::size_t(n));
-      messages_.push_back(std::move(message));
+      if (message == wanted[next]) ++next;
     }
-    return messages_;
+    return true;
   }
   bool bound = false;
 
  private:
   UniqueFd fd_;
-  std::vector<std::vector<uint8_t>> messages_;
 };
 
 class TelemetryFrameTest : public ::testing::Test, protected test::ConnectingMainWindow {
@@ -271,7 +272,7 @@ TEST_F(TelemetryFrameTest, EveryPacketTheReceiverTakesReachesTheCompareProgram) 
   std::vector<uint8_t> want1{25, 0, 0, 0}, want2{25, 0, 0, 0};
   want1.insert(want1.end(), first.begin(), first.end());
   want2.insert(want2.end(), second.begin(), second.end());
-  EXPECT_EQ(compare.Received(25, 2), (std::vector<std::vector<uint8_t>>{want1, want2}));
+  EXPECT_TRUE(compare.ReceivesInOrder({want1, want2}));
   Click(*frame, "DieBtn");
   ASSERT_TRUE(Until([] { return TRxControlerFrame::Instance() == nullptr; }));
 }
