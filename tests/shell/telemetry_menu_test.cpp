@@ -30,6 +30,7 @@
 #include "core/date_time_text.h"
 #include "main_window_fixture.h"
 #include "platform/local_window_message.h"
+#include "platform/temp_folder.h"
 #include "platform/unique_fd.h"
 #include "sim/sim_telemetry.h"
 #include "telemetry/compare_forwarder.h"
@@ -97,16 +98,19 @@ class ModalScript {
 class CompareProgramStandIn {
  public:
   CompareProgramStandIn() : fd_(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+    const std::string path = platform::LocalWindowAddress(kCompareWindowClass);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const std::string name = platform::LocalWindowAddress(kCompareWindowClass);
-    std::memcpy(address.sun_path + 1, name.data(), std::min(name.size(), sizeof(address.sun_path) - 2));
-    const auto size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    bound = fd_.valid() && ::bind(fd_.get(), reinterpret_cast<const sockaddr*>(&address), size) == 0;
+    if (path.empty() || path.size() >= sizeof(address.sun_path)) return;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    bound = fd_.valid() && ::bind(fd_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (bound) path_ = path;
+  }
+  ~CompareProgramStandIn() {
+    if (!path_.empty()) ::unlink(path_.c_str());
   }
   // Whether `wanted` arrive in this order, waiting for each (the bound only keeps a broken
-  // build from hanging). The address is the machine's, so units of other tests running beside
-  // this one may send their packets too: those are passed over.
+  // build from hanging); other messages are passed over.
   bool ReceivesInOrder(const std::vector<std::vector<uint8_t>>& wanted) {
     std::size_t next = 0;
     while (next < wanted.size()) {
@@ -124,6 +128,7 @@ class CompareProgramStandIn {
 
  private:
   UniqueFd fd_;
+  std::string path_;
 };
 
 class TelemetryFrameTest : public ::testing::Test, protected test::ConnectingMainWindow {
@@ -254,8 +259,11 @@ TEST_F(TelemetryFrameTest, ReceiverFrameCountsTheStreamItReceives) {
 }
 
 TEST_F(TelemetryFrameTest, EveryPacketTheReceiverTakesReachesTheCompareProgram) {
+  // The compare program listens in this test's own runtime folder.
+  testing::TempFolder run;
+  testing::ScopedEnv runtime("XDG_RUNTIME_DIR", run.path().c_str());
   CompareProgramStandIn compare;
-  ASSERT_TRUE(compare.bound) << "another compare program listens already";
+  ASSERT_TRUE(compare.bound);
   ConnectUnit(KrestRxNr);
   OpenTestController();
   TRxControlerFrame* frame = TRxControlerFrame::Instance();
