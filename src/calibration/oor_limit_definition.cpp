@@ -1,4 +1,5 @@
 #include "calibration/oor_limit_definition.h"
+#include "core/dialog_model_rows.h"
 #include "core/recorder_families.h"
 
 #include <initializer_list>
@@ -20,9 +21,8 @@ void Store(const OorPair& p, DvLimits& dv, UvLimits& uv) {
 }  // namespace
 
 OorDialogKind OorDialogKindFor(int type) {
-  if (IsOneOf(type, {0, 19, 20, 22, 23, 25, 33, 36, 38, 40, 41, 42, 43, 44})) return OorDialogKind::Temperature;
-  if (IsOneOf(type, {1, 2, 3, 4, 6, 7, 12, 13, 14, 15, 16, 17, 18, 26, 27, 35, 39}))
-    return OorDialogKind::TemperatureDepth;
+  if (HasTemperatureLimitDialog(type)) return OorDialogKind::Temperature;
+  if (HasTemperatureDepthLimitDialog(type)) return OorDialogKind::TemperatureDepth;
   if (IsConductivityModel(type)) return OorDialogKind::Ctd;
   if (IsTwoAxisModel(type)) return OorDialogKind::TwoAxis;
   return OorDialogKind::None;
@@ -75,7 +75,7 @@ void StoreOorLimits(const OorLimitEdit& e, OorDialogKind kind, bool light, OorSe
 }
 
 void SetOorDefaults(OorLimitEdit& e, int type, bool type0Fw22) {
-  const bool fifteenBit = IsOneOf(type, {27, 35, 39});
+  const bool fifteenBit = HasFifteenBitTemperature(type);
   const bool sixteenBit = type == 42 || (type == 0 && type0Fw22);
   e.rows[kOorRowTemp] = {50,
                          sixteenBit   ? 65500

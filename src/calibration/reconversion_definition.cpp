@@ -1,4 +1,5 @@
 #include "calibration/reconversion_definition.h"
+#include "core/dialog_model_rows.h"
 #include "core/recorder_families.h"
 
 #include <cmath>
@@ -12,10 +13,8 @@ constexpr TDateTime kTwoMinutes = 2 * 0.000694444;
 
 }  // namespace
 
-bool OffersSkipInvalidMeasurements(int type) {
-  return IsOneOf(type, {12, 19, 21, 22, 25, 27, 33, 35, 36, 39, 40, 42, 43, 44});
-}
-bool OffersBinaryZeroCorrection(int type) { return type == 27 || type == 42; }
+bool OffersSkipInvalidMeasurements(int type) { return OffersSkipInvalid(type); }
+bool OffersBinaryZeroCorrection(int type) { return OffersBinaryZero(type); }
 bool OffersTimeShiftCorrection(int type) { return type == 32; }
 
 void PrepareReconversionDefinition(ReconversionDefinition& d, const ReconversionContext& c) {

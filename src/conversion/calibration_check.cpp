@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "conversion/value_format.h"
+#include "core/conversion_model_rows.h"
 #include "core/calibration_constants.h"
 #include "core/float_text.h"
 #include "core/message_box.h"
@@ -388,7 +389,7 @@ std::string PressureTrefTextTi(CalibrationSets& cal, uint8_t decimalPoint) {
 }
 
 std::string ConductivityTrefText(CalibrationSets& cal, int typeNr, const FormatSettings& fs) {
-  const bool ti = typeNr == 1 || typeNr == 21 || typeNr == 26 || typeNr == 27;
+  const bool ti = ReferencesTiCalibration(typeNr);
   cal.gCondRefTemp =
       WithinOr(CalibrationPolynomial(ti ? cal.gCalTi : cal.gCalTemp, 5, cal.gCalCondTempRef[0]), -5, 100, 27);
   std::string text;

@@ -90,7 +90,7 @@ void ConversionPass::SetUp() {
   // A 16-bit count spans the whole word: its full scale is not the 12-bit one, which would
   // flag (and under a correction mode replace) nearly every measurement.
   // The USB line stores every count in 16 bits.
-  const bool wordCounts = type == 29 || type == 37 || IsUsbLineModel(type);
+  const bool wordCounts = HasWordRecords(type) || IsUsbLineModel(type);
   if (wordCounts || (type == 0 && rec.type0Fw22) || rec.type3Fw30Mode1) ctx_.oor.gOorDvTemp[4] = 0xFFFF;
   if (wordCounts) ctx_.oor.gOorDvPress[4] = 0xFFFF;
   if (IsUsbLineModel(type)) ctx_.oor.gOorDvTi[4] = ctx_.oor.gOorDvCond[4] = 0xFFFF;
@@ -104,7 +104,7 @@ void ConversionPass::SetUp() {
   ctx_.cal.gRbdImage = rec.rbd;
   ctx_.cal.gUseRbd = job_.gUseRbd;
   ConstantsCheckResult check;
-  if (type == 26 || (type == 1 && rec.recVersion > 1))
+  if (IsTiCompensated(type, rec.recVersion))
     check = CheckConstantsTiCorrected(ctx_.cal, model, source.Selected(), source.Name());
   else if (type == 31)
     check = CheckConstantsLoadCell(ctx_.cal, model, source.Selected(), source.Name());
@@ -168,7 +168,7 @@ void ConversionPass::SetUp() {
   }
   oorLog_ = std::make_unique<OorLog>(oorBuffer_, ctx_.oor, ctx_.settings, job_.choices.decimalPoint, 1);
   oorLog_->WriteOorHeader(files_.FinalPath(".OOR").string(), now, job_.systemFormat);
-  if (type == 26 || (type == 1 && rec.recVersion >= 2)) {
+  if (IsTiCompensated(type, rec.recVersion)) {
     btdText_ = &files_.Create(".BTD");
     btdText_->Write(platform::Utf8ToCp1252(BinFileHeader(h, false)));
   }
@@ -244,7 +244,7 @@ bool ConversionPass::ReadRecord() {
   if (type == 18) return gMeasNr > 0 ? reader_->ReadRecord5(false) : reader_->ReadRecord3(false);
   if ((type == 0 && rec.type0Fw22) || (type == 37 && ctx_.recorder.SubTypeActive && rec.sensorMode == 1))
     return reader_->ReadRecord2(false);
-  if (type == 29 || type == 37) return reader_->ReadRecord4();
+  if (HasWordRecords(type)) return reader_->ReadRecord4();
   if (ReadsOwnRecords(type, rec.recVersion)) return true;
   return reader_->ReadRecord3(false);
 }

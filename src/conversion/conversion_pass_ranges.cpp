@@ -38,7 +38,7 @@ void ConversionPass::LoadCalibrationRanges() {
 
   // The models with checks of their own (inner-temperature compensated, load cell, satellite
   // tag) load only the inner-temperature range; the others what the register check loads.
-  const bool ownChecks = type == 26 || type == 28 || type == 31 || (type == 1 && rec.recVersion > 1);
+  const bool ownChecks = HasOwnRangeChecks(type, rec.recVersion);
   const bool freeze = ctx_.recorder.IsTarvikZellFreeze;
   if (!ownChecks && !freeze) {
     const bool wideTemperature = (type == 0 && rec.type0Fw22) || IsUsbLineModel(type) || rec.type3Fw30Mode1;
@@ -47,12 +47,12 @@ void ConversionPass::LoadCalibrationRanges() {
     cal.gTempRangeMin = cal.gTempRange.Low;
     cal.gTempRangeMax = cal.gTempRange.High;
     if (ctx_.recorder.HasPressureChannel && !subTypeActive) {
-      const bool widePressure = type == 21 || type == 27 || type == 35 || type == 39;
+      const bool widePressure = HasTemperatureLoadCorrection(type);
       cal.gPressRange = widePressure ? LoadPressureRangeEx(images, cal.gCalPres, ctx_.oor.gOorDvPress, nullptr)
                                      : LoadPressureRange(images, cal.gCalPres, ctx_.oor.gOorDvPress);
     }
   }
-  if (type == 1 || type == 21 || type == 26) cal.gTiRange = LoadTiRange(images, cal.gCalTi, ctx_.oor.gOorDvTi);
+  if (HasTiRange(type)) cal.gTiRange = LoadTiRange(images, cal.gCalTi, ctx_.oor.gOorDvTi);
 
   const ConversionSettings& s = ctx_.settings;
   LinearEstimation& line = ctx_.linEst;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/conversion_model_rows.h"
 #include "core/recorder_families.h"
 #include "core/rounding.h"
 
@@ -14,8 +15,6 @@ namespace {
 // Temperature load correction coefficient per sensor level 1..8.
 constexpr std::array<long double, 8> gTlcByLevel{0.0022125L, 0.0022393L, 0.0022589L, 0.00235L,
                                                  0.0024L,    0.0026109L, 0.0033932L, 0.0035888L};
-
-bool HasLoadCorrection(int type) { return type == 21 || type == 27 || type == 35 || type == 39; }
 
 long double DisplayTemperature(TTemperature unit, long double celsius) {
   return unit == eFahrenheit ? CelsiusToFahrenheit(celsius) : celsius;
@@ -175,7 +174,7 @@ TTemperatureCorrectPressure TemperatureCorrectPressure(FormulaContext& ctx, long
   r.Pd = IsCtSubTypeModel(type) && s.gSalPressCorr ? s.gCTPref : r.PR * gDbarPerBar;
 
   const long double dT = calibrationT - measuredT;
-  if (HasLoadCorrection(type)) {
+  if (HasTemperatureLoadCorrection(type)) {
     const long double byLevel = gTlcByLevel[ValidLoadLevel(ctx) - 1u];
     if (!doReconvert) {
       r.PR *= 1.0L - dT * byLevel;

@@ -1,3 +1,4 @@
+#include "core/dialog_model_rows.h"
 #include "core/calculator_inputs.h"
 
 #include <stdexcept>
@@ -22,12 +23,6 @@ bool NmsSimple = false;
 int32_t gCalcMemorySize = 87236, gCalcMemoryMode = -1;
 
 namespace {
-
-bool in(int t, std::initializer_list<int> models) {
-  for (int m : models)
-    if (m == t) return true;
-  return false;
-}
 
 uint8_t calibrationLevel(TLoggerType t) {
   const size_t reg = gTypeTable[t].PSensAdr;
@@ -119,7 +114,7 @@ void ResetCalculatorInputs(TDateTime now) {
   c.NSI = 100;
   c.Header = gCalcHeaderTexts[t];
   const bool tempOnly =
-      (gApplicationType == atQuorra && in(t, {2, 3, 4, 12, 13})) || (t == QBXTiskNr && l.RecVersion() >= 10);
+      (gApplicationType == atQuorra && IsQbxDepthModel(t)) || (t == QBXTiskNr && l.RecVersion() >= 10);
   c.ST = tempOnly ? 1 : 0;
   l.TempOnly = tempOnly;
   l.SetSubTypeActive(tempOnly);

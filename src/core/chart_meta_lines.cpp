@@ -1,3 +1,4 @@
+#include "core/dialog_model_rows.h"
 #include "core/chart_meta_lines.h"
 
 #include <vector>
@@ -171,7 +172,7 @@ void dabBit(Builder& b, int bit, int type) {
       break;
     case 8:
       // The tilt models keep pitch and roll inside their tilt channels.
-      if (type == 14 || type == 16 || type == 35) return;
+      if (HasPitchInTilt(type)) return;
       b.addAll({{S0, true, "Pitch-bin", "clGreen"},
                 {S0, false, "Pitch-bin", "clGreen", "Pitch", "0"},
                 {SN, false, "Roll-bin", "$00404080", "Roll", "0"}});

@@ -6,56 +6,74 @@
 #include <cstdint>
 
 #include "core/logger_type.h"
+#include "core/model_rows.h"
 #include "core/model_set.h"
 
 namespace velmora {
-
-namespace conversion_rows_detail {
-constexpr bool In(const PerModel<bool>& row, int type) { return IsLoggerTypeOrdinal(type) && row[std::size_t(type)]; }
-constexpr bool FromVersion(const PerModel<uint8_t>& row, int type, int recVersion) {
-  return IsLoggerTypeOrdinal(type) && row[std::size_t(type)] != 255 && recVersion >= row[std::size_t(type)];
-}
-}  // namespace conversion_rows_detail
 
 // The decoder reads its own records (the pass reads none for it).
 inline constexpr PerModel<uint8_t> kOwnRecordsFromVersion =
     ValuesFor<uint8_t>(255, {{"19, 21, 22, 25-28, 32-36, 38-44", 0}, {"1", 2}});
 constexpr bool ReadsOwnRecords(int type, int recVersion) {
-  return conversion_rows_detail::FromVersion(kOwnRecordsFromVersion, type, recVersion);
+  return FromModelVersion(kOwnRecordsFromVersion, type, recVersion);
 }
 
 // The decoder assembles its counts itself (no word assembly in the reader).
 inline constexpr PerModel<bool> kSelfAssembledModels = ModelsIn("19, 21, 22, 25, 27, 32-36, 38-44");
-constexpr bool AssemblesOwnCounts(int type) { return conversion_rows_detail::In(kSelfAssembledModels, type); }
+constexpr bool AssemblesOwnCounts(int type) { return InModels(kSelfAssembledModels, type); }
 
 // The pass computes no temperature for the record (the decoder does).
 inline constexpr PerModel<uint8_t> kNoTemperatureStepFromVersion =
     ValuesFor<uint8_t>(255, {{"18, 19, 21, 22, 25-27, 31-36, 38-44", 0}, {"1", 2}});
 constexpr bool SkipsTemperatureStep(int type, int recVersion) {
-  return conversion_rows_detail::FromVersion(kNoTemperatureStepFromVersion, type, recVersion);
+  return FromModelVersion(kNoTemperatureStepFromVersion, type, recVersion);
 }
 
 // An inner temperature sensor (Ti) beside the outer one.
 inline constexpr PerModel<bool> kTiSensorModels = ModelsIn("1, 21, 26, 28");
-constexpr bool HasTiSensorModel(int type) { return conversion_rows_detail::In(kTiSensorModels, type); }
+constexpr bool HasTiSensorModel(int type) { return InModels(kTiSensorModels, type); }
 
-// The temperature load correction (TLC) of the pressure sensor.
+// The conductivity reference temperature comes from the inner temperature (Ti) calibration.
+inline constexpr PerModel<bool> kTiReferenceModels = ModelsIn("1, 21, 26, 27");
+constexpr bool ReferencesTiCalibration(int type) { return InModels(kTiReferenceModels, type); }
+
+// The models with range checks of their own (inner-temperature compensated, load cell,
+// satellite tag), from this recorder version on.
+inline constexpr PerModel<uint8_t> kOwnRangeChecksFromVersion = ValuesFor<uint8_t>(255, {{"26, 28, 31", 0}, {"1", 2}});
+constexpr bool HasOwnRangeChecks(int type, int recVersion) {
+  return FromModelVersion(kOwnRangeChecksFromVersion, type, recVersion);
+}
+
+// The inner-temperature compensated recorders (their .BTD file and Ti calibration report),
+// from this recorder version on.
+inline constexpr PerModel<uint8_t> kTiCompensatedFromVersion = ValuesFor<uint8_t>(255, {{"26", 0}, {"1", 2}});
+constexpr bool IsTiCompensated(int type, int recVersion) {
+  return FromModelVersion(kTiCompensatedFromVersion, type, recVersion);
+}
+
+// The inner temperature (Ti) has a count range of its own.
+inline constexpr PerModel<bool> kTiRangeModels = ModelsIn("1, 21, 26");
+constexpr bool HasTiRange(int type) { return InModels(kTiRangeModels, type); }
+
+// Records of 16-bit temperature and pressure words.
+inline constexpr PerModel<bool> kWordRecordModels = ModelsIn("29, 37");
+constexpr bool HasWordRecords(int type) { return InModels(kWordRecordModels, type); }
+
+// The temperature load correction (TLC) of the pressure sensor; its pressure range is the wide one.
 inline constexpr PerModel<bool> kTlcModels = ModelsIn("21, 27, 35, 39");
-constexpr bool HasTemperatureLoadCorrection(int type) { return conversion_rows_detail::In(kTlcModels, type); }
+constexpr bool HasTemperatureLoadCorrection(int type) { return InModels(kTlcModels, type); }
 
 // Records of two temperature counts, converted by the basic decoder.
 inline constexpr PerModel<bool> kTwoTemperatureRecordModels = ModelsIn("0, 20, 23");
-constexpr bool HasTwoTemperatureRecords(int type) {
-  return conversion_rows_detail::In(kTwoTemperatureRecordModels, type);
-}
+constexpr bool HasTwoTemperatureRecords(int type) { return InModels(kTwoTemperatureRecordModels, type); }
 
 // The second-generation activity records (bursts without heart rate or modes).
 inline constexpr PerModel<bool> kActivityG2Models = ModelsIn("36, 43");
-constexpr bool HasActivityG2Records(int type) { return conversion_rows_detail::In(kActivityG2Models, type); }
+constexpr bool HasActivityG2Records(int type) { return InModels(kActivityG2Models, type); }
 
 // A closing pressure row from the extra pressure reading of the temperature-depth recorders.
 inline constexpr PerModel<bool> kClosingPressureModels = ModelsIn("2-4, 12, 13");
-constexpr bool HasClosingPressureRow(int type) { return conversion_rows_detail::In(kClosingPressureModels, type); }
+constexpr bool HasClosingPressureRow(int type) { return InModels(kClosingPressureModels, type); }
 
 // The sensor mode of the conductivity-temperature sub-type (0: the model has none).
 inline constexpr PerModel<uint8_t> kCtSensorModes = ValuesFor<uint8_t>(0, {{"5", 3}, {"21", 4}});
@@ -63,35 +81,33 @@ constexpr uint8_t CtSensorMode(int type) { return IsLoggerTypeOrdinal(type) ? kC
 
 // Data-file headers of three base columns.
 inline constexpr PerModel<bool> kThreeBaseColumnModels = ModelsIn("0, 31");
-constexpr bool HasThreeBaseColumns(int type) { return conversion_rows_detail::In(kThreeBaseColumnModels, type); }
+constexpr bool HasThreeBaseColumns(int type) { return InModels(kThreeBaseColumnModels, type); }
 
 // ---- the raw echo file (.DAC) ------------------------------------------------
 
 // No block end in the echo.
 inline constexpr PerModel<bool> kDacNoBlockEndModels = ModelsIn("12, 19, 21, 22, 25, 27, 28, 32-36, 38-44");
-constexpr bool HasNoDacBlockEnd(int type) { return conversion_rows_detail::In(kDacNoBlockEndModels, type); }
+constexpr bool HasNoDacBlockEnd(int type) { return InModels(kDacNoBlockEndModels, type); }
 // The first block ends with two trailers (64K: the first two blocks).
 inline constexpr PerModel<bool> kDacFirstTwoBlockModels = ModelsIn("2, 4");
-constexpr bool HasDacFirstTwoBlocks(int type) { return conversion_rows_detail::In(kDacFirstTwoBlockModels, type); }
+constexpr bool HasDacFirstTwoBlocks(int type) { return InModels(kDacFirstTwoBlockModels, type); }
 // The first block ends with one trailer (64K: the first block).
 inline constexpr PerModel<bool> kDacFirstOneBlockModels = ModelsIn("0, 5, 9, 10");
-constexpr bool HasDacFirstOneBlock(int type) { return conversion_rows_detail::In(kDacFirstOneBlockModels, type); }
+constexpr bool HasDacFirstOneBlock(int type) { return InModels(kDacFirstOneBlockModels, type); }
 // Every measurement after the first gets its own prefix.
 inline constexpr PerModel<bool> kDacPrefixEachModels = ModelsIn("1, 21, 26, 27, 28, 35, 39");
-constexpr bool HasDacPrefixEach(int type) { return conversion_rows_detail::In(kDacPrefixEachModels, type); }
+constexpr bool HasDacPrefixEach(int type) { return InModels(kDacPrefixEachModels, type); }
 // One echo line per measurement.
 inline constexpr PerModel<bool> kDacLinePerMeasurementModels = ModelsIn("1, 21, 26-28, 34-36, 38-41, 43");
-constexpr bool HasDacLinePerMeasurement(int type) {
-  return conversion_rows_detail::In(kDacLinePerMeasurementModels, type);
-}
+constexpr bool HasDacLinePerMeasurement(int type) { return InModels(kDacLinePerMeasurementModels, type); }
 // The first block ends at the model table's end address.
 inline constexpr PerModel<bool> kDacTableEndModels = ModelsIn("0, 1, 26, 31");
-constexpr bool HasDacTableEnd(int type) { return conversion_rows_detail::In(kDacTableEndModels, type); }
+constexpr bool HasDacTableEnd(int type) { return InModels(kDacTableEndModels, type); }
 // The first block ends without trailers.
 inline constexpr PerModel<bool> kDacNoTrailerModels = ModelsIn("1, 26, 31");
-constexpr bool HasNoDacTrailers(int type) { return conversion_rows_detail::In(kDacNoTrailerModels, type); }
+constexpr bool HasNoDacTrailers(int type) { return InModels(kDacNoTrailerModels, type); }
 // The first block ends with the S1 trailer.
 inline constexpr PerModel<bool> kDacS1TrailerModels = ModelsIn("9, 10");
-constexpr bool HasDacS1Trailer(int type) { return conversion_rows_detail::In(kDacS1TrailerModels, type); }
+constexpr bool HasDacS1Trailer(int type) { return InModels(kDacS1TrailerModels, type); }
 
 }  // namespace velmora

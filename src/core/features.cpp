@@ -1,3 +1,4 @@
+#include "core/dialog_model_rows.h"
 #include "core/features.h"
 
 #include <cstdio>
@@ -15,11 +16,6 @@ int32_t gMsFactor = 33;
 
 namespace {
 
-bool modelIn(const TCurrentLogger& l, std::initializer_list<int> models) {
-  for (int m : models)
-    if (l.TypeNr() == m) return true;
-  return false;
-}
 int fw(const TCurrentLogger& l) { return l.RecVersion(); }
 
 bool saveBufferSupported(const TCurrentLogger& l) { return IsHeartRateModel(l.TypeNr()); }
@@ -29,7 +25,7 @@ bool blinkSupported(const TCurrentLogger& l) {
                      IsLaterGenerationModel(l.TypeNr()) || l.TypeNr() == KrestTxNr;
   return fw(l) >= gRstMinVersion[l.TypeNr()] && model && gProductionMode;
 }
-bool blinkOnTxSupported(const TCurrentLogger& l) { return modelIn(l, {20, 22}); }
+bool blinkOnTxSupported(const TCurrentLogger& l) { return BlinksOnTransmit(l.TypeNr()); }
 bool blinkOnHrtSupported(const TCurrentLogger& l) {
   return (IsHeartRateModel(l.TypeNr()) && !IsRadioModel(l.TypeNr())) && gProductionMode;
 }
@@ -37,7 +33,7 @@ bool rfSupported(const TCurrentLogger& l) { return l.TypeNr() == 22; }
 bool bigHrBufferSupported(const TCurrentLogger& l) { return fw(l) >= gBigHrBufferMinVersion[l.TypeNr()]; }
 bool continuousSupported(const TCurrentLogger& l) {
   if (!gProductionMode || fw(l) >= gContinuousMinVersion[l.TypeNr()]) return false;
-  return (l.TypeNr() == 25 && fw(l) > 7) || (l.TypeNr() == 33 && fw(l) > 0) || (l.TypeNr() == 32 && fw(l) > 5);
+  return OffersContinuousMeasurement(l.TypeNr(), fw(l));
 }
 
 std::string continuousSubHeader() {

@@ -1,3 +1,4 @@
+#include "core/dialog_model_rows.h"
 #include "core/interval_slots.h"
 
 #include "core/current_logger.h"
@@ -10,20 +11,12 @@ namespace velmora {
 std::array<TIntervalSlot, 7> gIntervalSlots{};
 bool gSaveBuffInFirstSlot = false;
 
-namespace {
-bool in(int t, std::initializer_list<int> models) {
-  for (int m : models)
-    if (m == t) return true;
-  return false;
-}
-}  // namespace
-
 bool SupportsPrimarySecondary() {
   const TCurrentLogger& l = CurrentLogger();
   const int t = l.TypeNr();
   const int fw = l.RecVersion();
   if (!gSetupKindTypes[t]) return false;
-  if (!l.SubTypeActive() && (in(t, {3, 12, 13, 37}) || (t == 2 && fw >= 13) || (t == 4 && fw >= 7))) return true;
+  if (!l.SubTypeActive() && DepthModelOffersPrimarySecondary(t, fw)) return true;
   return (IsTwoAxisModel(t) && !IsLogicModel(t)) || IsBirdModel(t) || IsHeartOrActivityModel(t) || IsQbxTiltModel(t);
 }
 

@@ -1,3 +1,5 @@
+#include "core/recorder_families.h"
+#include "core/link_model_rows.h"
 #include "core/register_operations.h"
 
 #include <algorithm>
@@ -41,10 +43,6 @@ void copyImage(const RegisterImage& from, RegisterImage& to) {
   for (size_t r = 1; r <= n; ++r) to[r] = from[r];
 }
 
-bool modelIn(int t, std::initializer_list<int> models) {
-  return std::find(models.begin(), models.end(), t) != models.end();
-}
-
 uint16_t replySerial(std::span<const uint8_t> ioBuffer) {
   return static_cast<uint16_t>(io(ioBuffer, 3) | (io(ioBuffer, 4) << 8));
 }
@@ -73,7 +71,7 @@ void CopySettingsHeaderToIoBuffer(std::span<uint8_t> ioBuffer) {
   const TCurrentLogger& l = CurrentLogger();
   const int t = l.TypeNr();
   const size_t o = t == PTHessalNr ? 14 : 15;
-  if (modelIn(t, {19, 22, 25, 33}) && !(t == QbxWiskHRTNr && gOldFwType19)) {
+  if (HasHeartFilterAt200(t) && !(t == QbxWiskHRTNr && gOldFwType19)) {
     for (size_t i = 1; i <= gHrWriteLen; ++i) io(ioBuffer, i) = gSettingsImage.at(i + o);
     for (size_t i = 201; i <= l.GetMaxIndSize(); ++i) io(ioBuffer, gHrWriteLen + i - 200) = gSettingsImage.at(i);
   } else {
@@ -121,7 +119,7 @@ void ClearSettingsStatusRegisters() {
   };
   if (t == TarvikZellNr)
     clear(30, 41);
-  else if (modelIn(t, {1, 26, 31}))
+  else if (HasInnerTemperatureRegisters(t))
     clear(24, 29);
   else if (l.IsReChargeableType() && gRechargeable)
     clear(32, 32);
@@ -170,7 +168,7 @@ void ReadImageSettings(const RegisterImage& image) {
     s.StartBySaltwater = (image.at(142) & 0x02) != 0;
     s.ReleaseTime = DecodeBcdDateTime(image, 137);
   }
-  if (l.IsHeartType()) gHrSetting = image.wordAt(modelIn(t, {32, 38, 41, 44}) ? 141 : 201);
+  if (l.IsHeartType()) gHrSetting = image.wordAt(HasHeartFilterAt140(t) ? 141 : 201);
   if (TFeatureContinuous.Supported(l)) gImageContinuousPeriod = image.wordAt(129);
 }
 
@@ -187,8 +185,8 @@ bool CompareSettingsWithReadBack() {
   const size_t n = l.GetMaxIndSize();
   auto skipped = [t](size_t r) {
     if (r == 9) return true;
-    if (modelIn(t, {22, 25, 33}) || (t == QbxWiskHRTNr && !gOldFwType19)) return r >= 205 && r <= 207;
-    if (modelIn(t, {32, 34, 36, 38, 40, 41, 43, 44})) return r >= 145 && r <= 147;
+    if (HasHeartFilterAt200(t) && !(t == QbxWiskHRTNr && gOldFwType19)) return r >= 205 && r <= 207;
+    if (LeavesRegisters145Uncompared(t)) return r >= 145 && r <= 147;
     if (t == PTHessalNr) return r == 303 || r == 319 || r == 320;
     return false;
   };

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/data_file_model_rows.h"
 #include "core/float_text.h"
 #include "data/data_row_text.h"
 #include "data/data_set.h"
@@ -18,14 +19,6 @@ namespace velmora {
 namespace {
 
 constexpr std::string_view kNullText = "____";  // gNullText
-
-// Models whose recorders time their rows to the millisecond.
-bool WritesMilliseconds(int model) {
-  static constexpr std::array<int, 11> kModels = {4, 14, 27, 35, 36, 38, 39, 40, 41, 42, 43};
-  for (int m : kModels)
-    if (m == model) return true;
-  return false;
-}
 
 // Meta lines the writer builds from the typed fields; every other stored "##" line is kept.
 bool IsRegeneratedMeta(std::string_view line) {

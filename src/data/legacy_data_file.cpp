@@ -5,6 +5,7 @@
 #include <cctype>
 #include <vector>
 
+#include "core/data_file_model_rows.h"
 #include "core/recorder_families.h"
 #include "data/data_errors.h"
 
@@ -117,8 +118,7 @@ int ModelFromFileName(std::string_view path, const DataEnvironment& env) {
 
 bool IsGmtChart(int type, int kindNumber) {
   if (IsQbxTiltModel(type)) return true;
-  static constexpr std::array<int, 10> kTypes = {21, 32, 34, 35, 36, 38, 39, 40, 41, 43};
-  return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end() && kindNumber != 11;
+  return ChartsInGmt(type) && kindNumber != 11;
 }
 
 namespace {

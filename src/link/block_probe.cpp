@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/link_model_rows.h"
 #include "core/checksum.h"
 #include "core/model_set.h"
 #include "core/recorder_rules.h"
@@ -15,10 +16,6 @@ constexpr std::uint8_t kOldProbeRequest = 16;
 constexpr int kOldProbeBytes = 16;
 constexpr int kProbeData = 256;
 constexpr int kProbeAnswer = kProbeData + 3;  // data, packet number, checksum high and low
-
-constexpr auto kProbeAnyFirmware = ModelsIn("32, 33, 44");
-constexpr auto kProbeFirmwareAbove0 = ModelsIn("21, 35, 36, 38, 39, 41, 42, 43");
-constexpr auto kWholeFlashArea = ModelsIn("21, 35, 39");
 
 // Every wait of the probe also runs over USB.
 void forcedWait(LinkSession& link, std::uint16_t ms) { link.gDelay.Delay(ms, true); }
@@ -50,7 +47,7 @@ bool TFeatureBlocksUsed::Supported(const TCurrentLogger& logger) {
     case QbxVessaHRTnr: return v > 6;
     case TarvikTDNr: return v > 8;
     case QBXUlvoActivityNr: return v > 4;
-    default: return kProbeAnyFirmware[t] || (kProbeFirmwareAbove0[t] && v > 0);
+    default: return ProbesBlocks(t, v);
   }
 }
 
@@ -58,7 +55,7 @@ void TFeatureBlocksUsed::GetFirstLastBlocks(const TCurrentLogger& logger, int& f
   const TLoggerType t = logger.TypeNr();
   if (t == PTHessalNr) {
     first = 185, last = 511;
-  } else if (kWholeFlashArea[t]) {
+  } else if (ProbesWholeFlashArea(t)) {
     first = 0, last = 511;
   } else {
     std::int32_t measurements = 0, bytes = 0;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/conversion_model_rows.h"
 #include "core/application_type.h"
 #include "core/current_logger.h"
 #include "core/date_time_text.h"
@@ -170,7 +171,7 @@ void Pressure(CalibrationFiles& f, const ReportContext& ctx, int model) {
 // is taken as 27.
 std::string ConductivityTref(int model, const FormatSettings& fs) {
   const auto& c = gRidCalibration;
-  const bool ti = model == 1 || model == 21 || model == 26 || model == 27;
+  const bool ti = ReferencesTiCalibration(model);
   long double x = CalibrationValue(ti ? c.gCalTi : c.gCalTemp, 5, c.gCalCondTempRef[0]);
   if (!(x >= -5 && x <= 100)) x = 27;
   std::string text = FormatFixed(double(x), 2);

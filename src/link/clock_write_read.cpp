@@ -1,5 +1,6 @@
 #include "link/clock_write_read.h"
 
+#include "core/link_model_rows.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/logger_type.h"
@@ -20,19 +21,19 @@ ClockControlValue ClockControlFor(int t, int v) {
   const int m = gMsoMinVersion[TLoggerType(t)];
   const bool c = gCableResetTypes[TLoggerType(t)];
   ClockControlValue r;
-  if ((t == 18 && v < 6) || t == 29 || t == 37)
+  if ((t == QbxBirdNr && v < 6) || HasFixedClock(t))
     r.H = 0x30;
-  else if (t == 18 && v == 6)
+  else if (t == QbxBirdNr && v == 6)
     r.H = 0x20;
   else if (v < m)
     r.H = 0x06;
   else
     r.H = c ? 0x30 : 0x20;
-  if (t == 28 || t == 29 || t == 37)
+  if (HasFixedClockLow(t))
     r.L = 0x00;
   else if (IsUsbLineModel(t) || t == QBXVessaFNr || c)
     r.L = 0x28;
-  else if (t == 18 && v <= 5)
+  else if (t == QbxBirdNr && v <= 5)
     r.L = 0x08;
   else if (v < m)
     r.L = 0x20;

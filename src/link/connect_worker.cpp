@@ -15,6 +15,7 @@
 #include "core/current_logger.h"
 #include "core/date_time_text.h"
 #include "core/global_variables.h"
+#include "core/link_model_rows.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
@@ -56,8 +57,6 @@ constexpr std::uint8_t kCmdClock = 23;
 constexpr std::uint8_t kCmdClockControl = 25;
 constexpr std::uint8_t kCmdClockTrim = 27;
 constexpr std::uint8_t kCmdSleepStatus = 18;
-
-const std::initializer_list<int> kAlwaysSleepStatus = {25, 29, 32, 33, 34, 36, 37, 38, 40, 41, 43, 44};
 
 std::string NotSupportedCaption() {
   return "Please use " + std::string(ApplicationName(gApplicationType == atVelmora ? atQuorra : atVelmora));
@@ -114,7 +113,7 @@ void ConnectWorker::CheckMemoryBytesUsed() {
   memoryBytes_ = gLastUplNrByte;
 }
 
-bool IsDualBaudType(int type) { return IsOneOf(type, {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 32, 36}); }
+bool IsDualBaudType(int type) { return HasDualBaudRate(type); }
 
 std::uint32_t AlternativeBaudRate(int type) {
   // The older recorders of these models answer at 9600 baud.
@@ -415,7 +414,7 @@ bool ConnectWorker::ReadRid() {
   }
   last("Retrieving recorder RID..\tOK");
   line("Testing recorder sub-type");
-  if (gApplicationType == atQuorra && link_.gIoBuffer[1] != 16 && IsOneOf(t, {2, 3, 4, 12, 37})) {
+  if (gApplicationType == atQuorra && link_.gIoBuffer[1] != 16 && NeedsFullEditionSubType(t)) {
     last("Testing recorder sub-type..\tFault");
     ShowMessageBox("Please use " + std::string(ApplicationName(atVelmora)), "This recorder is not supported by Quorra",
                    MB_ICONINFORMATION | MB_SETFOREGROUND);
@@ -546,8 +545,7 @@ void ConnectWorker::TestPowerDown() {
   const bool laterOld = (t == TarvikTDNr && fw < 13) || (t == TarvikTiltNr && fw < 8);
   bool indicator = false;
   if (t == PTHessalNr) indicator = rid(57) || rid(39) || (ramReg(15) & 0x03);
-  if (IsOneOf(t, {21, 39, 42}) || (t == TarvikTDNr && fw >= 13) || (t == TarvikTiltNr && fw >= 8))
-    indicator = rid(57) || rid(39) || ramReg(39) || ramReg(57);
+  if (KeepsPowerDownInRam(t, fw)) indicator = rid(57) || rid(39) || ramReg(39) || ramReg(57);
   bool registered;
   if (IsLaterGenerationModel(t))
     registered = indicator || (laterOld && ramReg(381));
@@ -574,8 +572,7 @@ void ConnectWorker::ComputeMemoryInUse() {
   const int fw = firmware();
   if (!gPowerDownRegistered) {
     if (fw < gRstMinVersion[t] || (t == QBXWiskNr && fw < 30)) ReadExtraMeasurement(link_.gIoBuffer);
-  } else if ((IsOneOf(t, {21, 39}) || (t == TarvikTDNr && fw >= 13) || (t == TarvikTiltNr && fw >= 8)) &&
-             link_.gIoBuffer[39]) {
+  } else if (KeepsPowerDownInRam(t, fw) && t != TarvikZellUsbNr && link_.gIoBuffer[39]) {
     gRidImage[39] = link_.gIoBuffer[39];
     if (!SaveRidFile(gRecorderFileBase, gRidImage.registers().first(l.GetMaxIndSize())))
       line("Making the RID file..\tFault");
@@ -595,7 +592,7 @@ void ConnectWorker::ComputeMemoryInUse() {
     use = ComputeMemoryUsedLong48(in);
   } else if (gHrtExtLayout || gHrtExtLayout2) {
     use = ComputeMemoryUsedBigEndian(in);
-  } else if (IsOneOf(t, {19, 22, 25})) {
+  } else if (CountsHeartMemory(t)) {
     use = ComputeMemoryUsedHeart(in);
   } else if (t == PTHessalNr) {
     const auto& io = link_.gIoBuffer;
@@ -798,9 +795,7 @@ void ConnectWorker::UpdateSettings() {
       link_.Form2.ComErrorInfo(link_.gComError, "Writing settings to recorder failed");
     }
   }
-  const bool sleepStatus = ((t == QbxWiskHRTNr || t == QbxWiskRfHrtNr) && fw >= 8) || (t == QBXWiskNr && fw >= 17) ||
-                           (t == QBXWiskRFNr && fw >= 7) || IsOneOf(t, kAlwaysSleepStatus);
-  if (!link_.settings.gUseCable && sleepStatus) link_.SendCommandAckStatus(kCmdSleepStatus);
+  if (!link_.settings.gUseCable && EndsWithSleepStatus(t, fw)) link_.SendCommandAckStatus(kCmdSleepStatus);
 }
 
 ConnectThread::ConnectThread(LinkSession& link, ConnectProgress& progress, ConnectShell& shell, ConnectOptions options)

@@ -1,20 +1,10 @@
 #include "link/packet_layout.h"
 
-#include <initializer_list>
+#include "core/link_model_rows.h"
 
 namespace velmora {
 
 namespace {
-
-bool OneOf(int type, std::initializer_list<int> types) {
-  for (int t : types)
-    if (t == type) return true;
-  return false;
-}
-
-bool InFlatTypes(int type) { return OneOf(type, {21, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44}); }
-
-bool InHeartTypes(int type) { return OneOf(type, {19, 22, 25, 29, 37}); }
 
 struct TBankRow {
   uint32_t firstLen;
@@ -142,8 +132,8 @@ void SetBanks(TPacketLayout& l, const TLayoutRecorder& r, const TBankRow& row, b
 
 TMemoryLayout ChooseLayout(const TLayoutRecorder& r) {
   if (r.type == 12) return TMemoryLayout::Type12;
-  if (InFlatTypes(r.type) || r.hrtExtLayout) return TMemoryLayout::Flat;
-  if (InHeartTypes(r.type)) return TMemoryLayout::Heart;
+  if (HasFlatMemory(r.type) || r.hrtExtLayout) return TMemoryLayout::Flat;
+  if (HasHeartMemory(r.type)) return TMemoryLayout::Heart;
   const bool big = r.version >= r.capacityMinVersion || (r.type == 13 && (r.version == 6 || r.version == 8)) ||
                    r.type3Fw14 || r.type3Fw30Mode1;
   return big ? TMemoryLayout::Banks64K : TMemoryLayout::Banks32K;
@@ -152,9 +142,9 @@ TMemoryLayout ChooseLayout(const TLayoutRecorder& r) {
 TPacketFraming ChooseFraming(const TLayoutRecorder& r) {
   if (r.usb) return TPacketFraming::Usb;
   if (r.type == 12) return TPacketFraming::Type12;
-  if (InFlatTypes(r.type) || r.hrtExtLayout || (r.type == 3 && r.type3Fw30Mode1) || (r.type == 19 && r.type19Fw30))
+  if (HasFlatMemory(r.type) || r.hrtExtLayout || (r.type == 3 && r.type3Fw30Mode1) || (r.type == 19 && r.type19Fw30))
     return TPacketFraming::Flat;
-  if (InHeartTypes(r.type)) return TPacketFraming::Heart;
+  if (HasHeartMemory(r.type)) return TPacketFraming::Heart;
   return TPacketFraming::Banks;
 }
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "core/link_model_rows.h"
 #include "link/link_session.h"
 #include "link/packet_check.h"
 #include "link/raw_data_file.h"
@@ -18,24 +19,6 @@ namespace velmora {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Models that pause before the 0xCC after a cancel noticed on a short answer.
-const TypeSet& CancelWaitTypes() {
-  static const TypeSet s = MakeTypeSet({3, 18, 19, 20, 22, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44});
-  return s;
-}
-
-// Models that pause before acknowledging an accepted packet.
-const TypeSet& AckWaitTypes() {
-  static const TypeSet s = MakeTypeSet({3, 18, 19, 20, 22, 23, 25, 32, 33, 34, 36, 40, 43, 44});
-  return s;
-}
-
-// Models that pause before the dump command.
-const TypeSet& DumpWaitTypes() {
-  static const TypeSet s = MakeTypeSet({3, 20, 23});
-  return s;
-}
 
 }  // namespace
 
@@ -64,6 +47,7 @@ class TPacketRetrieval::TRun {
  private:
   int type() const { return rec_.type; }
   bool in(const TypeSet& s) const { return InSet(s, type()); }
+  bool in(const PerModel<bool>& models) const { return InModels(models, type()); }
   void wait(uint16_t ms) { link_.gDelay.Delay(ms); }
   void echoWait() {
     if (in(gProtocolTypeSets().echoWait)) wait(link_.settings.gEchoDelay);
@@ -130,7 +114,7 @@ bool TPacketRetrieval::TRun::shortAnswer(int got) {
   echoWait();
   writeByte(kRefuse);
   if (link_.gDelay.Canceled()) {
-    if (in(CancelWaitTypes())) wait(link_.settings.gEchoDelay);
+    if (in(kCancelWaitModels)) wait(link_.settings.gEchoDelay);
     return abort(ceEscActivation);
   }
   return true;
@@ -219,7 +203,7 @@ bool TPacketRetrieval::TRun::Run(int64_t byteCount) {
             echoWait();
             return abort(ceEscActivation);
           }
-          if (in(AckWaitTypes())) wait(link_.settings.gEchoDelay);
+          if (in(kPacketAckWaitModels)) wait(link_.settings.gEchoDelay);
           writeByte(kAck);
         } else {
           st_.gBytesReceived += layout_.lastLen;
@@ -281,7 +265,7 @@ bool TPacketRetrieval::DumpMemoryToFile(int64_t byteCount, const std::filesystem
   const bool chunked = limits.dumpFirstThreshold < byteCount;
   int64_t size = chunked ? limits.dumpChunk : byteCount;
 
-  if (InSet(DumpWaitTypes(), rec_.type)) link_.gDelay.Delay(link_.settings.gCommandWait);
+  if (InModels(kDumpWaitModels, rec_.type)) link_.gDelay.Delay(link_.settings.gCommandWait);
   const uint8_t cmd = kCmdRetrieve;
   link_.Form2.ComportWriteStr(std::span<const uint8_t>(&cmd, 1));
   link_.gComBusy = true;

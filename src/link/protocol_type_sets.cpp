@@ -1,4 +1,5 @@
 #include "link/protocol_type_sets.h"
+#include "core/link_model_rows.h"
 #include "core/recorder_families.h"
 
 namespace velmora {
@@ -20,17 +21,17 @@ namespace {
 
 ProtocolTypeSets build() {
   ProtocolTypeSets s;
-  s.commandWait = MakeTypeSet({3, 19, 20, 22, 23, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44});
-  s.echoWait = s.commandWait | MakeTypeSet({18});
-  s.noAckWait = s.commandWait | MakeTypeSet({13});
-  s.connectWait = MakeTypeSet({3, 19, 20, 21, 22, 23, 25, 27, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44});
+  s.commandWait = TypeSetOf(kCommandWaitModels);
+  s.echoWait = TypeSetOf(kEchoWaitModels);
+  s.noAckWait = TypeSetOf(kNoAckWaitModels);
+  s.connectWait = TypeSetOf(kConnectWaitModels);
   s.cableFamily = TypeSetOf(ModelsWhere(IsLaterGenerationModel));
   s.cableFamilyNo28 = TypeSetOf(ModelsWhere(IsUsbLineModel));
-  s.heartAck = MakeTypeSet({25, 33, 44});
-  s.byteWait = MakeTypeSet({3, 19, 20, 22, 23, 28, 32, 34, 36, 38, 40, 41, 43});
-  s.echoCheck = MakeTypeSet({3, 18, 19, 20, 22, 23, 32, 34, 36, 38, 40, 41, 43});
-  s.mismatchWait = MakeTypeSet({3, 18, 19, 20, 21, 22, 23, 25, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44});
-  s.endByte41 = MakeTypeSet({32, 33, 34, 36, 38, 40, 41, 43, 44});
+  s.heartAck = TypeSetOf(kHeartAckModels);
+  s.byteWait = TypeSetOf(kByteWaitModels);
+  s.echoCheck = TypeSetOf(kEchoCheckModels);
+  s.mismatchWait = TypeSetOf(kMismatchWaitModels);
+  s.endByte41 = TypeSetOf(kEndByte41Models);
   return s;
 }
 

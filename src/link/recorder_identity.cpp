@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/link_model_rows.h"
 #include "core/application_type.h"
 #include "core/current_logger.h"
 #include "core/early_rid_images.h"
@@ -152,10 +153,7 @@ uint8_t RecorderStartState(const RegisterImage& rid) {
   switch (r47) {
     case 0: {
       // Older firmware does not report the not-started state.
-      const bool noInitState = (t == 34 && fw < 10) || (t == 32 && fw < 8) || (t == 33 && fw < 5) ||
-                               (t == 25 && fw < 11) || ((t == 19 || t == 22) && fw < 19) || (t == 3 && fw < 22) ||
-                               (t == 27 && fw < 12) || (t == 28 && fw <= 21);
-      return noInitState ? 1 : 0;
+      return ReportsNotStartedState(t, fw) ? 0 : 1;
     }
     case 1: return 1;
     case 2: return 2;

@@ -1,5 +1,6 @@
 #include "link/smart_erase.h"
 
+#include "core/link_model_rows.h"
 #include "core/model_set.h"
 #include "core/recorder_families.h"
 #include "link/erase_procedures.h"
@@ -13,11 +14,6 @@ constexpr std::uint8_t kCmdTotalErase = 42;
 constexpr std::uint8_t kCmdTotalEraseChip1 = 33;
 constexpr std::uint8_t kCmdTotalEraseChip2 = 34;
 constexpr int kLastSingleByteBlock = 255;
-
-// Model 34 has the probe and the command-42 erase of its siblings (the step-wise erase
-// and the start sequence's table use it), so the one-call total erase serves it too.
-constexpr auto kTotalErase42 = ModelsIn("25, 32, 33, 34, 36, 38, 40, 41, 43, 44");
-constexpr auto kIteratorTotalErase42 = ModelsIn("25, 32, 33, 34, 36, 38, 41, 43, 44");
 
 }  // namespace
 
@@ -33,7 +29,7 @@ bool TFeatureSmartErase::BlockErase(LinkSession& link, const TCurrentLogger& log
 
 bool TFeatureSmartErase::TotalErase(LinkSession& link, const TCurrentLogger& logger, EraseLog& log) {
   const TLoggerType t = logger.TypeNr();
-  if (kTotalErase42[t]) return TotalEraseFlash(link, log, 1, kCmdTotalErase, "13") == kEraseDone;
+  if (ErasesWithCommand42(t)) return TotalEraseFlash(link, log, 1, kCmdTotalErase, "13") == kEraseDone;
   if (t == PTHessalNr) return TotalEraseFlash(link, log, 1, kCmdTotalEraseChip1, "30") == kEraseDone;
   return false;
 }
@@ -118,7 +114,7 @@ void TSmartEraseIterator::EraseAll() {
   std::uint8_t command = 0;
   if (IsLaterGenerationModel(t))
     command = kCmdTotalEraseChip1;
-  else if (kIteratorTotalErase42[t])
+  else if (ErasesStepwiseWithCommand42(t))
     command = kCmdTotalErase;
   if (command == 0) {
     FStatus = seError;

@@ -1,5 +1,6 @@
 #include "link/start_erase.h"
 
+#include "core/link_model_rows.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_set.h"
@@ -12,8 +13,6 @@ bool gFlashErasePostTest = false;
 namespace {
 
 constexpr std::size_t kRegFlashChips = 11;
-constexpr auto kPreparedCommand42 = ModelsIn("33, 44");
-constexpr auto kCommand42 = ModelsIn("32, 34, 36, 38, 41, 43");
 
 std::uint8_t RunIterator(LinkSession& link, EraseLog& log, std::string& statusText) {
   const TCurrentLogger& logger = CurrentLogger();
@@ -100,11 +99,11 @@ std::uint8_t ModelErase(LinkSession& link, EraseLog& log) {
     return TotalEraseFlash(link, log, 2, 34, total);
   }
   if (t == QbxVessaHRTnr && logger.RecVersion() < 6) return kEraseDone;
-  if (t == QbxVessaHRTnr || kPreparedCommand42[t]) {
+  if (t == QbxVessaHRTnr || PreparesCommand42(t)) {
     PrepareBlockErase();
     return TotalEraseFlash(link, log, 1, 42, "13");
   }
-  if (kCommand42[t]) return TotalEraseFlash(link, log, 1, 42, "13");
+  if (StartsWithCommand42Erase(t)) return TotalEraseFlash(link, log, 1, 42, "13");
   if (t == PTHessalNr) return TotalEraseFlash(link, log, 1, 33, "31");
   return kEraseDone;
 }

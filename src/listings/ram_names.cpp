@@ -3,6 +3,7 @@
 // microcontroller recorders, and the flat maps of the newer Tarvik recorders.
 #include <string>
 
+#include "core/link_model_rows.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
 #include "listings/register_name_sets.h"
@@ -440,10 +441,7 @@ void NewerTarvikRam(NameTable& n, const NameContext& c) {
   n.SetList(453, {"Flag_ADC", "Flag_Meas_L", "Flag_Meas_H", "Flag_Tarvik"}, W11);
 }
 
-bool NewerTarvikLayout(const NameContext& c) {
-  return c.type == 21 || (c.type == 27 && c.firmware >= 13) || (c.type == 35 && c.firmware >= 12) || c.type == 39 ||
-         c.type == 42;
-}
+bool NewerTarvikLayout(const NameContext& c) { return HasNewerTarvikRam(c.type, c.firmware); }
 
 }  // namespace
 

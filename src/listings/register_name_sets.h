@@ -1,5 +1,6 @@
 #pragma once
 // The model groups the register-name layouts are written for.
+#include "core/link_model_rows.h"
 #include "core/model_set.h"
 #include "core/recorder_families.h"
 
@@ -15,7 +16,9 @@ inline constexpr PerModel<bool> kRadioReference = ModelsWhere(IsRadioModel);
 inline constexpr PerModel<bool> kHeartFilterAfterTemperature = ModelsWhere(HasHeartFilterAt200);
 inline constexpr PerModel<bool> kHeartFilterAt140 = ModelsWhere(HasHeartFilterAt140);
 inline constexpr PerModel<bool> kTelemetry = ModelsWhere(IsTelemetryModel);
-inline constexpr PerModel<bool> kInnerTemperature = ModelsIn("1, 26, 31");
+// The heart-rate recorders of the first register layout (extremes from register 129).
+inline constexpr PerModel<bool> kFirstHeartLayout = ModelsIn("19, 22");
+inline constexpr PerModel<bool> kInnerTemperature = kInnerTemperatureRegisterModels;
 inline constexpr PerModel<bool> kTarvikFlat = ModelsIn("27, 35, 39");
 inline constexpr PerModel<bool> kCompassReference = ModelsWhere(IsQbxAttitudeModel);
 inline constexpr PerModel<bool> kLoadCounter =

@@ -158,7 +158,7 @@ void LayoutB(NameTable& n, const NameContext& c) {
   } else {
     n.SetList(133, {"NU", "NU", "NU", "MAXTB_L", "MAXTB_H", "MINTB_L", "MINTB_H"}, W9);
   }
-  if (t == 19 || t == 22) {
+  if (kFirstHeartLayout[t]) {
     n.SetList(129, {"MAXTB_L", "MMTB_H", "MINTB_L"}, W9);
     n.Fill(132, 138, "NU", W9);
   } else if (kShortTemperature[t]) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/dialog_model_rows.h"
 #include "core/current_logger.h"
 #include "core/features.h"
 #include "core/global_variables.h"
@@ -388,7 +389,7 @@ void EstimateReplay::run() {
   const RegisterImage* image = src_.image;
   double hrWord = 0;
   if (r_.isHeartType() && image) {
-    const bool late = r_.type == 32 || r_.type == 38 || r_.type == 41 || r_.type == 44;
+    const bool late = HasHeartFilterAt140(r_.type);
     hrWord = Word(*image, late ? 141 : 201);
   }
   charges_ = CalcCharges(r_, hrWord);
@@ -396,7 +397,7 @@ void EstimateReplay::run() {
   rsac_ = in_.RsacCount;
   sar_ = src_.calcSar;
   startPoint();
-  memory_ = (r_.type == 29 || r_.type == 37) ? 1.0 : 0.0;
+  memory_ = ChargesMemoryWrites(r_.type) ? 1.0 : 0.0;
   step_ = 1;
   current_ = est_.sequence[1] == 0 ? 1 : est_.sequence[1];
   // A whole cycle of the sequence that stores nothing never reaches the
@@ -459,7 +460,7 @@ TBatteryEstimate EstimateBattery(const TCalcRecorder& recorder, const TEstimateS
   res.BLN_H = res.BLN_L = 255;
   res.HR_Buff_Cnt = res.Acc_Buff_Cnt = 0;
   const int type = recorder.type;
-  if (type == 24 || type == 30 || type < 0 || type > 44) {
+  if (!HasBatteryEstimate(type)) {
     est.unsupported = "This is not supported in battery calculation\rTerminating battery calculation";
     return est;
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "core/recorder_families.h"
+#include "core/dialog_model_rows.h"
 #include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
@@ -80,7 +82,8 @@ uint8_t Latest(int type) { return gLatestFwVersion[std::size_t(type)]; }
 
 bool TempOnlyPanelShown(const TCalcParamsGlobals& g, bool online) {
   const int t = g.type;
-  return g.edition != atQuorra && !online && t != 21 && ((gHasSubType[std::size_t(t)] && t != 5) || In(t, {0, 14, 16}));
+  return g.edition != atQuorra && !online && t != 21 &&
+         ((gHasSubType[std::size_t(t)] && t != 5) || ShowsTemperatureOnlyPanel(t));
 }
 
 void Hide(TCalcCheck& box) { box.shown = false, box.enabled = false; }
@@ -298,7 +301,7 @@ void ApplyMemoryChoice(const TCalcParamsView& v, TCalcParamsGlobals& g, int& c) 
         f = 37, m = Tmb(41), g.type41Fw37 = true;
       break;
     default:  // the sizes of kSizeRows, else the model's whole memory
-      if (!In(t, {6, 7, 9, 10, 11, 18})) m = MaxData(t);
+      if (!KeepsChosenMemorySize(t)) m = MaxData(t);
       break;
   }
 }
@@ -373,7 +376,7 @@ TCalcParamsView PrepareCalcParams(const TCalcParamsGlobals& g, bool online) {
   }
   v.memoryPanel = true;
   v.gpsShown = t == 6;
-  v.logicShown = In(t, {7, 8, 11});
+  v.logicShown = IsLogicModel(t);
   v.usagePanel = v.gpsShown || v.logicShown;
   v.dremoShown = t == 37;
   v.table = CalcMemoryTableFor(t, g.edition);
@@ -413,7 +416,7 @@ void ApplyCalcParams(const TCalcParamsView& v, TCalcParamsGlobals& g) {
     return;
   }
   if (t == 6) g.ngps = uint16_t(v.ngps);
-  if (In(t, {7, 8, 11})) g.ltp = uint8_t(v.nlogic);
+  if (IsLogicModel(t)) g.ltp = uint8_t(v.nlogic);
   int c = std::max(v.itemIndex, 0);
   ApplyMemoryChoice(v, g, c);
   g.calcMemoryMode = c;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "core/dialog_model_rows.h"
 #include "core/calculator_inputs.h"
 #include "core/dat_format.h"
 #include "core/measurement_definition.h"
@@ -102,7 +103,7 @@ bool IntervalColumns(const TCalcRecorder& r, const TCalcInterval& t, bool nullLa
     case 2:
       if (!summary && !nullLayout && type == 2 && r.edition == atFennick)
         out.label = " Press ";
-      else if (type == 2 || type == 3 || type == 4 || type == 12 || type == 13)
+      else if (IsQbxDepthModel(type))
         out.label = " Depth ";
       else if (type == 34 || (!summary && IsAccelerometerOnlyModel(type)))
         out.label = " ACT   ";
@@ -132,7 +133,7 @@ void WriteCycleTable(TextLines& out, const TCalcReportContext& c, const TNmsCalc
   const bool alt = gAltEncoderTypes[type];
   const bool hide = alt || r.subTypeActive || (summary && IsSatelliteTagModel(type));
   const std::string I = hide ? "" : "   Interval Def.";
-  const std::string J = hide || type == 38 || type == 41 ? "" : "   Primary   Sec-CNT";
+  const std::string J = hide || IsMeasurementModeModel(type) ? "" : "   Primary   Sec-CNT";
   auto heading = [&](int cycle) {
     out.push_back("\tCycle " + std::to_string(cycle) + std::string(52, ' ') + "Meas.taken" + I);
     out.push_back("\tSeq/Inr      Date&Time      Batt.used(%)  Mem.used(%)   " + setup.Header + J);

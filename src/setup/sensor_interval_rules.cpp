@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "core/dialog_model_rows.h"
 #include "core/model_set.h"
 #include "core/recorder_families.h"
 #include "core/recorder_rules.h"
@@ -116,7 +117,7 @@ const char* const kDefaultImportFilterCaption = "----  Default Import Filter [--
 
 bool SingleOddCounterRule(int type) { return !OwnCounterRule(type) && !IsRadioTagModel(type); }
 bool MultipleOddCounterRule(int type) { return !OwnCounterRule(type); }
-bool HeartSecondsRuleType(int type) { return IsOneOf(type, {19, 25, 32, 33, 44}); }
+bool HeartSecondsRuleType(int type) { return HasHeartSecondsRule(type); }
 
 EcgSecondsMinimum EcgSecondsMinimumFor(bool productionMode) {
   return productionMode ? EcgSecondsMinimum{4, 8} : EcgSecondsMinimum{15, 30};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/link_model_rows.h"
 #include "core/model_set.h"
 #include "core/application_type.h"
 #include "core/byte_files.h"
@@ -50,8 +51,6 @@ constexpr std::size_t kRegArticHeader = 285;
 constexpr std::size_t kRegArticCrc = 291;
 
 constexpr uint32_t kErrorBox = MB_ICONERROR | MB_SETFOREGROUND;
-
-const std::initializer_list<int> kStartWaitModels = {13, 19, 22, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44};
 
 }  // namespace
 
@@ -425,7 +424,7 @@ bool StartWorker::WriteSettings() {
 }
 
 void StartWorker::TrimClock() {
-  if (type() == 29 || type() == 37) return;
+  if (HasFixedClock(type())) return;
   line("Trim settings to CLK");
   StartEraseHost host = eraseHost();
   const uint8_t trim = gClockTrimValues[CurrentLogger().TypeNr()];
@@ -503,7 +502,7 @@ bool StartWorker::StartCommand() {
   if (oldProtocol()) {
     ok = link_.SendCommandGetStatus(kCmdStart);
   } else {
-    if (IsOneOf(type(), kStartWaitModels)) link_.gDelay.Delay(100);
+    if (PausesAfterStartStatus(type())) link_.gDelay.Delay(100);
     const bool simulation = type() == PTHessalNr && def_.NmsSatTagSettings.RunMode == kRunSimulation;
     ok = (!simulation || UploadSimulationData()) && link_.SendCommandAckStatus(kCmdStart);
   }

@@ -2,12 +2,13 @@
 
 #include <array>
 
+#include "core/dialog_model_rows.h"
 #include "link/link_session.h"
 
 namespace velmora {
 
 bool BurstIntervalActive(int type, const RegisterImage& rid) {
-  if (type != 27 && type != 35 && type != 42) return false;
+  if (!MayRepairBursts(type)) return false;
   if (!rid.contains(59)) return false;
   const int slot = rid[59];
   if (slot < 1 || slot > 7) return false;

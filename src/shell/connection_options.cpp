@@ -1,5 +1,6 @@
 #include "shell/connection_options.h"
 
+#include "core/dialog_model_rows.h"
 namespace velmora {
 
 AutoRetrieveItem AutoRetrieveItemOf(int32_t state) {
@@ -15,8 +16,7 @@ int32_t AutoRetrieveStateOf(int item) {
 }
 
 bool CableOptionShown(const ConnectionOptionsContext& c) {
-  const bool cableModel = c.model == 4 || c.model == 5 || c.model == 17;
-  return !c.connected && c.portPowered && (c.productionMode || cableModel);
+  return !c.connected && c.portPowered && (c.productionMode || OffersCableOption(c.model));
 }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/conversion_model_rows.h"
 #include "core/model_set.h"
 #include "core/current_logger.h"
 #include "core/model_table.h"
@@ -37,7 +38,7 @@ std::vector<std::string> ConversionCopyExtensions(const ConversionFolderModel& m
     if (IsMagnetometerModel(m.model)) Add(list, {".MNR", ".MHN", ".MAG"});
   }
   Add(list, {".TNR", ".ACC", ".HAT"});  // copied whenever they exist
-  if (m.model == 26 || (m.model == 1 && m.firmware >= 2)) Add(list, {".BTD"});
+  if (IsTiCompensated(m.model, m.firmware)) Add(list, {".BTD"});
   return list;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/dialog_model_rows.h"
 #include "core/logger_type.h"
 #include "core/model_table.h"
 #include "core/recorder_families.h"
@@ -55,7 +56,7 @@ std::optional<fs::path> UserManualFile(const ManualContext& c, const fs::path& d
   const fs::path help = HelpFolder(dir);
   switch (c.edition) {
     case atVelmora: {
-      if (c.subTypeActive && (c.model == 5 || c.model == 37)) {
+      if (c.subTypeActive && HasSubTypeManual(c.model)) {
         const fs::path special = help / (c.model == 5 ? "QBX_CT.pdf" : "QBX_Dremo-T.pdf");
         if (Exists(special)) return special;
       }

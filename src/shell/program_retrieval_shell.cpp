@@ -27,8 +27,8 @@ std::filesystem::path ProgramRetrievalShell::DataFileName() {
 
 bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& dataFile) {
   gOorCountDV = gOorCountUV = 0;  // the warning at the retrieval's end tells this conversion's counts
-  const bool ok =
-      conversion_.Convert(dataFile, CorrectionsOfRecorderIni(form_.recorderIni), form_.oorSettings, now, prepareJob);
+  const bool ok = conversion_.Convert(dataFile, CorrectionsOfSettings(form_.recorderIni, form_.typeIni),
+                                      form_.oorSettings, now, prepareJob);
   gOorCountDV = conversion_.result().gOorCountDV;
   gOorCountUV = conversion_.result().gOorCountUV;
   gOorShow = form_.recorderIni.gOorShow;

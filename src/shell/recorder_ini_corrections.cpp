@@ -32,4 +32,11 @@ RetrievalCorrections CorrectionsOfRecorderIni(const RecorderIniSettings& ini) {
   return c;
 }
 
+RetrievalCorrections CorrectionsOfSettings(const RecorderIniSettings& ini, const TypeIniSettings& typeIni) {
+  RetrievalCorrections c = CorrectionsOfRecorderIni(ini);
+  c.zeroNegativePressure = typeIni.gZeroNegativePressure;
+  c.zeroNegativeConductivity = typeIni.gZeroNegativeConductivity;
+  return c;
+}
+
 }  // namespace velmora

@@ -122,6 +122,8 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   s.gJustPTref = c.justPTref;
   s.gCTPref = c.ctpRef;
   s.gZeroOorSal = c.zeroOorSal;
+  s.gZeroNegativePressure = c.zeroNegativePressure;
+  s.gZeroNegativeConductivity = c.zeroNegativeConductivity;
   s.gTlcCoefficient = gTlcCoefficient;  // the user's coefficient, where the settings keep it
   s.gUseFreeze = c.useFreeze;
   s.gFreezeFrom = c.freezeFrom;

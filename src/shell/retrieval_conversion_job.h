@@ -33,6 +33,8 @@ struct RetrievalCorrections {
   bool tempCorPonly = false;
   double justPTref = 20.0, ctpRef = 0;
   bool zeroOorSal = false;  // a conductivity above its range shows 0
+  // From the type INI: negative pressures and conductivities show 0.
+  bool zeroNegativePressure = false, zeroNegativeConductivity = true;
   bool useFreeze = false;
   int32_t freezeFrom = 1, freezeTo = 100;
   double freezeTemp = 12.34;

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "core/model_set.h"
+#include "core/dialog_model_rows.h"
 
 namespace velmora {
 
-bool RetrievePageChoosable(int type, bool productionMode) {
-  constexpr auto kPageModels = ModelsIn("21, 27, 32, 34-43");
-  return productionMode && kPageModels[type];
-}
+bool RetrievePageChoosable(int type, bool productionMode) { return productionMode && OffersPageChoice(type); }
 
 RetrieveOptionsView RetrieveOptionsViewFor(const RetrieveOptionsState& state, int64_t lastUplNrByte,
                                            std::string_view estimatedMeasurements, int32_t capacityMeasurements,

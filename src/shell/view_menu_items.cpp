@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+#include "core/conversion_model_rows.h"
+#include "core/dialog_model_rows.h"
 #include "core/model_set.h"
 #include "core/recorder_families.h"
 #include <stdexcept>
@@ -15,7 +17,7 @@ namespace {
 bool MotionModel(const ViewKindContext& c) { return IsActivityModel(c.model); }
 bool ActivityModel(const ViewKindContext& c) { return c.model == 14 || MotionModel(c); }
 bool HeartModel(const ViewKindContext& c) { return IsHeartRateModel(c.model); }
-bool InnerTemperatureModel(const ViewKindContext& c) { return c.model == 26 || (c.model == 1 && c.firmware >= 2); }
+bool InnerTemperatureModel(const ViewKindContext& c) { return IsTiCompensated(c.model, c.firmware); }
 bool BinPressure(const ViewKindContext& c) { return c.pressureModel && !c.subTypeActive && c.model != 26; }
 bool SatTagCalibration(const ViewKindContext& c) { return c.satTagRunMode == 1; }
 
@@ -117,7 +119,7 @@ const KindRule kTextRules[] = {
     {13, [](const ViewKindContext& c) { return TextMotion(c) || IsTarvikTiltModel(c.model); }, false},
     {14,
      [](const ViewKindContext& c) {
-       return (IsOneOf(c.model, {15, 16}) && c.magneticNewLayout) || c.model == 17;
+       return (HasNewLayoutMagneticView(c.model) && c.magneticNewLayout) || c.model == 17;
      },
      true},
     {15, [](const ViewKindContext& c) { return ActivityModel(c) && c.magneticLayout2; }, true},

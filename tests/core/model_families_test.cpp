@@ -4,8 +4,13 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/conversion_model_rows.h"
+#include "core/data_file_model_rows.h"
+#include "core/dialog_model_rows.h"
+#include "core/link_model_rows.h"
 #include "core/model_set.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
@@ -80,6 +85,49 @@ const QueryCase kCases[] = {
     {"echo ends at the table address", HasDacTableEnd, ModelsIn("0, 1, 26, 31")},
     {"echo without trailers", HasNoDacTrailers, ModelsIn("1, 26, 31")},
     {"echo with S1 trailer", HasDacS1Trailer, ModelsIn("9, 10")},
+    {"Ti reference temperature", ReferencesTiCalibration, ModelsIn("1, 21, 26, 27")},
+    {"Ti range", HasTiRange, ModelsIn("1, 21, 26")},
+    {"word records", HasWordRecords, ModelsIn("29, 37")},
+    {"dual baud rate", HasDualBaudRate, ModelsIn("0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 32, 36")},
+    {"full-edition sub-type", NeedsFullEditionSubType, ModelsIn("2, 3, 4, 12, 37")},
+    {"heart memory count", CountsHeartMemory, ModelsIn("19, 22, 25")},
+    {"flat memory", HasFlatMemory, ModelsIn("21, 27, 28, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44")},
+    {"heart memory", HasHeartMemory, ModelsIn("19, 22, 25, 29, 37")},
+    {"total erase 42", ErasesWithCommand42, ModelsIn("25, 32, 33, 34, 36, 38, 40, 41, 43, 44")},
+    {"step-wise erase 42", ErasesStepwiseWithCommand42, ModelsIn("25, 32, 33, 34, 36, 38, 41, 43, 44")},
+    {"prepared command 42", PreparesCommand42, ModelsIn("33, 44")},
+    {"start erase 42", StartsWithCommand42Erase, ModelsIn("32, 34, 36, 38, 41, 43")},
+    {"whole flash area", ProbesWholeFlashArea, ModelsIn("21, 35, 39")},
+    {"start status pause", PausesAfterStartStatus, ModelsIn("13, 19, 22, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44")},
+    {"fixed clock", HasFixedClock, ModelsIn("29, 37")},
+    {"fixed clock low byte", HasFixedClockLow, ModelsIn("28, 29, 37")},
+    {"inner temperature registers", HasInnerTemperatureRegisters, ModelsIn("1, 26, 31")},
+    {"registers 145-147 uncompared", LeavesRegisters145Uncompared, ModelsIn("32, 34, 36, 38, 40, 41, 43, 44")},
+    {"temperature limit dialog", HasTemperatureLimitDialog,
+     ModelsIn("0, 19, 20, 22, 23, 25, 33, 36, 38, 40, 41, 42, 43, 44")},
+    {"temperature-depth limit dialog", HasTemperatureDepthLimitDialog,
+     ModelsIn("1, 2, 3, 4, 6, 7, 12, 13, 14, 15, 16, 17, 18, 26, 27, 35, 39")},
+    {"15-bit temperature", HasFifteenBitTemperature, ModelsIn("27, 35, 39")},
+    {"skip invalid measurements", OffersSkipInvalid,
+     ModelsIn("12, 19, 21, 22, 25, 27, 33, 35, 36, 39, 40, 42, 43, 44")},
+    {"binary zero correction", OffersBinaryZero, ModelsIn("27, 42")},
+    {"pitch in tilt", HasPitchInTilt, ModelsIn("14, 16, 35")},
+    {"tilt-only units", HasTiltOnlyUnits, ModelsIn("14, 28, 35")},
+    {"new-layout magnetic view", HasNewLayoutMagneticView, ModelsIn("15, 16")},
+    {"temperature-only panel", ShowsTemperatureOnlyPanel, ModelsIn("0, 14, 16")},
+    {"chosen memory size", KeepsChosenMemorySize, ModelsIn("6, 7, 9, 10, 11, 18")},
+    {"QBX depth", IsQbxDepthModel, ModelsIn("2, 3, 4, 12, 13")},
+    {"interval without seconds", HasNoSecondsInterval, ModelsIn("20, 22, 23, 44")},
+    {"heart rate without radio", HasHeartWithoutRadio, ModelsIn("19, 25, 33, 44")},
+    {"heart seconds rule", HasHeartSecondsRule, ModelsIn("19, 25, 32, 33, 44")},
+    {"memory charge", ChargesMemoryWrites, ModelsIn("29, 37")},
+    {"blink on transmit", BlinksOnTransmit, ModelsIn("20, 22")},
+    {"cable option", OffersCableOption, ModelsIn("4, 5, 17")},
+    {"page choice", OffersPageChoice, ModelsIn("21, 27, 32, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43")},
+    {"burst repair", MayRepairBursts, ModelsIn("27, 35, 42")},
+    {"sub-type manual", HasSubTypeManual, ModelsIn("5, 37")},
+    {"millisecond rows", WritesMilliseconds, ModelsIn("4, 14, 27, 35, 36, 38, 39, 40, 41, 42, 43")},
+    {"GMT chart", ChartsInGmt, ModelsIn("21, 32, 34, 35, 36, 38, 39, 40, 41, 43")},
 };
 
 // Queries that also ask the recorder version: model 1 changes at version 2.
@@ -87,6 +135,42 @@ struct VersionCase {
   const char* name;
   bool (*query)(int, int);
   PerModel<bool> always;
+};
+
+// Firmware-gated link facts: each model and the first version that has the fact.
+struct FirstVersionCase {
+  const char* name;
+  bool (*query)(int, int);
+  std::vector<std::pair<int, int>> firstVersions;  // model, first version
+};
+
+const FirstVersionCase kFirstVersionCases[] = {
+    {"power-down in RAM", KeepsPowerDownInRam, {{21, 0}, {39, 0}, {42, 0}, {27, 13}, {35, 8}}},
+    {"sleep status",
+     EndsWithSleepStatus,
+     {{25, 0},
+      {29, 0},
+      {32, 0},
+      {33, 0},
+      {34, 0},
+      {36, 0},
+      {37, 0},
+      {38, 0},
+      {40, 0},
+      {41, 0},
+      {43, 0},
+      {44, 0},
+      {19, 8},
+      {22, 8},
+      {3, 17},
+      {20, 7}}},
+    {"own range checks", HasOwnRangeChecks, {{26, 0}, {28, 0}, {31, 0}, {1, 2}}},
+    {"Ti compensated", IsTiCompensated, {{26, 0}, {1, 2}}},
+    {"newer Tarvik RAM", HasNewerTarvikRam, {{21, 0}, {39, 0}, {42, 0}, {27, 13}, {35, 12}}},
+    {"continuous measurement", OffersContinuousMeasurement, {{25, 8}, {33, 1}, {32, 6}}},
+    {"depth primary and secondary",
+     DepthModelOffersPrimarySecondary,
+     {{3, 0}, {12, 0}, {13, 0}, {37, 0}, {2, 13}, {4, 7}}},
 };
 
 const VersionCase kVersionCases[] = {
@@ -115,6 +199,47 @@ TEST(ModelFamilies, VersionQueriesAgreeForAllModelsAndModelOneFromVersionTwo) {
     EXPECT_FALSE(c.query(-1, 5)) << c.name;
     EXPECT_FALSE(c.query(int(kLoggerTypeCount), 5)) << c.name;
   }
+}
+
+TEST(ModelFamilies, FirmwareGatedFactsHoldFromTheirFirstVersionOnly) {
+  for (const FirstVersionCase& c : kFirstVersionCases) {
+    for (int m = 0; m < int(kLoggerTypeCount); ++m) {
+      int first = -1;
+      for (const auto& [model, version] : c.firstVersions)
+        if (model == m) first = version;
+      for (int version : {0, 1, 5, 6, 7, 8, 12, 13, 16, 17, 30})
+        EXPECT_EQ(c.query(m, version), first >= 0 && version >= first) << c.name << ", model " << m << " v" << version;
+    }
+    EXPECT_FALSE(c.query(-1, 30)) << c.name;
+  }
+}
+
+// The firmware that first reports the not-started state; the older ones do not.
+TEST(ModelFamilies, TheNotStartedStateIsReportedFromEachModelsFirstVersion) {
+  const std::pair<int, int> kFirst[] = {{34, 10}, {32, 8}, {33, 5},  {25, 11}, {19, 19},
+                                        {22, 19}, {3, 22}, {27, 12}, {28, 22}};
+  for (int m = 0; m < int(kLoggerTypeCount); ++m) {
+    int first = 0;
+    for (const auto& [model, version] : kFirst)
+      if (model == m) first = version;
+    for (int version : {0, 4, 5, 10, 11, 18, 19, 21, 22, 30})
+      EXPECT_EQ(ReportsNotStartedState(m, version), version >= first) << m << " v" << version;
+  }
+}
+
+TEST(ModelFamilies, TheBlockProbeRunsOnEveryFirmwareOrFromFirmwareOne) {
+  for (int m = 0; m < int(kLoggerTypeCount); ++m) {
+    const bool any = m == 32 || m == 33 || m == 44;
+    const bool aboveZero = std::set<int>{21, 35, 36, 38, 39, 41, 42, 43}.contains(m);
+    EXPECT_EQ(ProbesBlocks(m, 0), any) << m;
+    EXPECT_EQ(ProbesBlocks(m, 1), any || aboveZero) << m;
+  }
+}
+
+TEST(ModelFamilies, EveryModelButTheRimelAndTheReceiverHasABatteryEstimate) {
+  for (int m = 0; m < int(kLoggerTypeCount); ++m) EXPECT_EQ(HasBatteryEstimate(m), m != 24 && m != 30) << m;
+  EXPECT_FALSE(HasBatteryEstimate(-1));
+  EXPECT_FALSE(HasBatteryEstimate(int(kLoggerTypeCount)));
 }
 
 TEST(ModelFamilies, EveryQueryAgreesWithTheDocumentedModelsForAllModels) {

@@ -99,21 +99,9 @@ TEST_F(ParallelReading, TheFirstBadValueInTheFileIsTheOneReported) {
   }
 }
 
-class CountingProgress : public WaitProgress {
- public:
-  void SetNumberOfMeasurements(int) override {}
-  void ExecuteShowConMes(const std::string&) override {}
-  void ExecuteCloseMes() override {}
-  void ExecuteShowLoadMes() override {}
-  void ExecuteUpdLine(int line) override { lines.push_back(line); }
-  void ExecuteShowInitDBinMF() override {}
-  void ExecuteClose() override {}
-  std::vector<int> lines;
-};
-
 TEST_F(ParallelReading, TheWaitWindowCountsUpToEveryLine) {
   WriteBytes(Path("f.dat"), kHeader + Lines(1, 25000));
-  CountingProgress progress;
+  test::RecordingProgress progress;
   env.progress = &progress;
   env.parallelReadFromBytes = 0;
   auto d = TData::CreateFromFile(Path("f.dat"), env);

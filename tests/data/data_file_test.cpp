@@ -302,25 +302,11 @@ TEST_F(DataFileTest, AssignAndHeaderWritesTheOnlineHeader) {
   EXPECT_TRUE(text.ends_with("#D\tData:\t65535\r\n"));
 }
 
-namespace {
-class RecordingProgress : public WaitProgress {
- public:
-  void SetNumberOfMeasurements(int) override {}
-  void ExecuteShowConMes(const std::string&) override {}
-  void ExecuteCloseMes() override {}
-  void ExecuteShowLoadMes() override {}
-  void ExecuteUpdLine(int line) override { lines.push_back(line); }
-  void ExecuteShowInitDBinMF() override {}
-  void ExecuteClose() override {}
-  std::vector<int> lines;
-};
-}  // namespace
-
 TEST_F(DataFileTest, TheWaitWindowSeesOnlyTheGivenLineCounts) {
   std::string text = "#B\tx\r\n##\tSeries\t0\tA\tclRed\t0\tA\t1\r\n#7\tDate def.:\tyyyy-mm-dd\t-\r\n";
   for (int i = 1; i <= 20000; ++i) text += std::to_string(i) + "\t2024-01-01 00:00:00\t1\r\n";
   WriteBytes(Path("long.dat"), text);
-  RecordingProgress progress;
+  test::RecordingProgress progress;
   env.progress = &progress;
   auto d = TData::CreateFromFile(Path("long.dat"), env);
   EXPECT_EQ(d->DataCount(), 20000);

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "data/data_environment.h"
+#include "data/wait_progress.h"
 #include "model_identities.h"
 
 namespace velmora::test {
@@ -25,6 +27,19 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 inline bool FileExistsAt(const std::string& path) { return std::filesystem::exists(path); }
+
+// A wait window that keeps the line counts it is shown.
+class RecordingProgress : public WaitProgress {
+ public:
+  void SetNumberOfMeasurements(int) override {}
+  void ExecuteShowConMes(const std::string&) override {}
+  void ExecuteCloseMes() override {}
+  void ExecuteShowLoadMes() override {}
+  void ExecuteUpdLine(int line) override { lines.push_back(line); }
+  void ExecuteShowInitDBinMF() override {}
+  void ExecuteClose() override {}
+  std::vector<int> lines;
+};
 
 inline std::string Golden(const std::string& name) { return std::string(VELMORA_TEST_DATA) + "/datafile/" + name; }
 

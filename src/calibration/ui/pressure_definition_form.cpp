@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "calibration/text_input.h"
+#include "core/conversion_model_rows.h"
 #include "core/message_box.h"
 
 namespace velmora {
@@ -22,8 +23,6 @@ QSpinBox* Spin(int min, int max) {
   s->setRange(min, max);
   return s;
 }
-
-bool IsUsbPressureModel(int type) { return type == 21 || type == 27 || type == 35 || type == 39; }
 
 // A number typed with "." or ",".
 std::optional<double> NumberOf(const QString& text) {
@@ -175,7 +174,7 @@ TDRPForm::TDRPForm(QWidget* parent)
   connect(TP, &QCheckBox::clicked, this, [this] { ShowReference(); });
   connect(Override_Type_TLC, &QCheckBox::toggled, this, [this](bool on) { TLC->setEnabled(on); });
   connect(TempCorrWithPress, &QCheckBox::clicked, this, [this](bool on) {
-    if (!IsUsbPressureModel(context_.type) || !context_.productionMode) return;
+    if (!HasTemperatureLoadCorrection(context_.type) || !context_.productionMode) return;
     Override_Type_TLC->setEnabled(on);
     TLC->setEnabled(on && Override_Type_TLC->isChecked());
   });
@@ -213,7 +212,7 @@ void TDRPForm::ShowReference() {
 bool TDRPForm::Execute(PressureDefinition& d, PressureSettings& s, const PressureDialogContext& c) {
   context_ = c;
   const bool model26 = c.type == 26;
-  const bool usb = IsUsbPressureModel(c.type);
+  const bool usb = HasTemperatureLoadCorrection(c.type);
   const bool type2Option = c.type == 2 && c.fennick && c.firmware >= 21 && !c.subTypeActive;
   const bool pressureOnly = c.subTypeActive && c.sensorMode == 2;
   // Sensor corrections.

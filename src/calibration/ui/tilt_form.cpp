@@ -1,5 +1,6 @@
 #include "calibration/ui/tilt_form.h"
 
+#include "core/dialog_model_rows.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -140,7 +141,7 @@ bool TTiltForm::Execute(TiltSettings& s, const TiltRangeSources& sources, int ty
   QuiescentOptionChb->setChecked(s.quiescent);
   SwapXZ->setVisible(type == 16);
   SwapXZ->setChecked(s.swapXZ);
-  const bool pitchLimit = type == 14 || type == 16 || type == 35;
+  const bool pitchLimit = HasPitchInTilt(type);
   DisablePitchLimitChk->setVisible(pitchLimit);
   DisablePitchLimitChk->setChecked(s.noPitchLimit);
   disconnect(LPbtn, nullptr, this, nullptr);

@@ -1,4 +1,5 @@
 #include "calibration/ui/unit_frames.h"
+#include "core/dialog_model_rows.h"
 #include "core/recorder_families.h"
 
 #include <algorithm>
@@ -87,7 +88,7 @@ TUnitsPRFrame::TUnitsPRFrame(QWidget* parent)
 }
 
 void TUnitsPRFrame::SetValues(const TUnitsPR& v, int type) {
-  const bool tiltOnly = type == 14 || IsSatelliteTagModel(type) || type == 35;
+  const bool tiltOnly = HasTiltOnlyUnits(type);
   const bool pitchRoll = IsPitchRollModel(type);
   const bool compassOnly = type == 10;
   Label4->setText(pitchRoll     ? QStringLiteral("Pitch, Roll units are (-90° -> 90°)")

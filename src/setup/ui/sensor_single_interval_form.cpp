@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "core/dialog_model_rows.h"
 #include "core/current_logger.h"
 #include "core/features.h"
 #include "core/global_variables.h"
@@ -277,7 +278,7 @@ void TDefNMSTDPSForm::LoadSettings() {
   acoustic_->hide();
   acc_->hide();
 
-  const bool noSeconds = (!production && IsOneOf(type, {20, 22, 23, 44})) || (type == 19 && l.RecVersion() < 17) ||
+  const bool noSeconds = (!production && HasNoSecondsInterval(type)) || (type == 19 && l.RecVersion() < 17) ||
                          (type == 25 && l.RecVersion() < 8) || IsAccelerometerOnlyModel(type);
   SSpin()->setVisible(!noSeconds);
   if (noSeconds) SSpin()->setValue(0);
@@ -561,7 +562,7 @@ void TDefNMSTDPSForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalc
     c.N = n;
     c.G = uint8_t(d.NmsIntervalSecondary);
     if (type == 22) c.Settings.RF = heartRf_->isChecked();
-    if (IsOneOf(type, {19, 25, 33, 44})) c.Settings.RF = false;
+    if (HasHeartWithoutRadio(type)) c.Settings.RF = false;
     c.Settings.SaveBuff = d.NmsSaveEcg;
     c.Settings.ContinuousMeasurement = continuousOn;
     c.Settings.BigHrBufferOn = d.gLongEcg;

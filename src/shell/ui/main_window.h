@@ -35,6 +35,7 @@ namespace velmora {
 
 class LinkSession;
 enum class TagSection;
+struct TagDataSets;
 class OnlineServices;
 class TConvertThread;
 class TFormConvertWorking;
@@ -412,6 +413,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // Recorder > Read Radio Program: the radio program in the tag's flash into a file.
   void ReadRadioProgram();
   void RetrieveSatTagSection(TagSection section, bool part);
+  TagDataSets CurrentTagDataSets() const;
+  void ConvertCotSection();
   // Recorder > Test Controller for the telemetry units, Production > After test and KrestTX AfterTest.
   bool HandleTelemetryItem(MenuId id);
   // Script > Script: the command-script window.

@@ -98,16 +98,7 @@ void MainWindow::ImportArgosData() {
 // The light and statistics messages the import rebuilt decoded by the tag's own buffer
 // readers, with the read flag set: they decode the files instead of reading the tag.
 void MainWindow::ShowArgosSections(const std::filesystem::path& lightFile, const std::filesystem::path& statisticFile) {
-  TagDataSets sets;
-  sets.recorder.model = int(CurrentLogger().TypeNr());
-  sets.recorder.connected = gConnected;
-  sets.recorder.serial = CurrentLogger().SerialNumber();
-  sets.recorder.sequence = CurrentLogger().SequenceNumber();
-  sets.fieldSeparator = std::string(1, gDatFieldSeparator);
-  sets.formats = gDatFormatSettings;
-  sets.open = [](std::unique_ptr<TData> data) {
-    TTabularGraphForm::OpenGraphFile(std::make_unique<TDataChartData>(std::move(data)), false);
-  };
+  TagDataSets sets = CurrentTagDataSets();
   sets.readFlag = true;
   std::optional<LinkSession> own;
   LinkSession& link = linkSession_ ? *linkSession_ : own.emplace();

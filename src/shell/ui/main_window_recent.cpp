@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "core/conversion_model_rows.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "data/ui/data_views.h"
@@ -27,7 +28,7 @@ namespace {
 bool WriteRecorderCalibrationReport(const ReportContext& reports) {
   const TCurrentLogger& logger = CurrentLogger();
   const int type = logger.TypeNr();
-  if (type == 26 || (type == 1 && logger.RecVersion() >= 2)) return WriteTiCalibrationReport(reports);
+  if (IsTiCompensated(type, logger.RecVersion())) return WriteTiCalibrationReport(reports);
   if (IsLoadModel(type)) return WriteLoadCellCalibrationReport(reports);
   return WriteCalibrationReport(reports);
 }

@@ -46,8 +46,8 @@ namespace {
 // A reconversion applies the corrections the user switched on, not those chosen for retrieval.
 ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile) {
   const RecorderIniSettings& ini = form.recorderIni;
-  ConversionJob job =
-      RetrievalConversionJob(fs::path(form.DataFileName).replace_extension(".DAT"), CorrectionsOfRecorderIni(ini));
+  ConversionJob job = RetrievalConversionJob(fs::path(form.DataFileName).replace_extension(".DAT"),
+                                             CorrectionsOfSettings(ini, form.typeIni));
   job.isReconvert = true;
   job.testFile = testFile;
   job.range.isReconversion = true;
@@ -154,6 +154,7 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
   gOorCountUV = result.gOorCountUV;
   gOorShow = form.recorderIni.gOorShow;
   ShowOorWarning();
+  ConvertCotSection();
 
   const TypeIniSettings& typeIni = form.typeIni;
   // Spikes go before anything is made from the data file.

@@ -1,16 +1,22 @@
 // The satellite tag's items of the main window: Recorder > Retrieve Section, each section
 // read from the connected tag with the tag driver and shown in the tabular graph window.
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
+#include "core/byte_files.h"
 #include "core/current_logger.h"
 #include "core/dat_format.h"
 #include "core/global_variables.h"
 #include "core/recorder_families.h"
 #include "core/message_box.h"
 #include "core/sequence_timing.h"
+#include "core/settings_report_texts.h"
 #include "data/data_set_chart.h"
 #include "data/ui/tabular_forms.h"
 #include "devices/sat_tag_basic.h"
+#include "devices/sat_tag_buffer_reader.h"
 #include "devices/sat_tag_sections.h"
 #include "link/link_session.h"
 #include "link/retrieval_inputs.h"
@@ -75,13 +81,8 @@ bool MainWindow::HandleSatTagItem(MenuId id) {
   return false;
 }
 
-void MainWindow::RetrieveSatTagSection(TagSection section, bool part) {
-  if (!form_ || !linkSession_) return;
-  if (!gConnected) {
-    ask_("Retrieve Data", "The recorder is not on-line!\rStart by connecting to the recorder",
-         kMbOk | kMbIconInformation | kMbSetForeground);
-    return;
-  }
+// The settings every tag section is written with; each written set opens in the tabular graph window.
+TagDataSets MainWindow::CurrentTagDataSets() const {
   TagDataSets sets;
   sets.recorder.model = int(CurrentLogger().TypeNr());
   sets.recorder.connected = gConnected;
@@ -92,6 +93,33 @@ void MainWindow::RetrieveSatTagSection(TagSection section, bool part) {
   sets.open = [](std::unique_ptr<TData> data) {
     TTabularGraphForm::OpenGraphFile(std::make_unique<TDataChartData>(std::move(data)), false);
   };
+  return sets;
+}
+
+// A convert section retrieved earlier ("<data file>.COT.DAD") is decoded again after a
+// reconversion, from the sequence's start.
+void MainWindow::ConvertCotSection() {
+  const std::filesystem::path file = std::filesystem::path(form_->DataFileName).replace_extension(".COT");
+  const std::filesystem::path dump = file.string() + ".DAD";
+  if (!std::filesystem::is_regular_file(dump)) return;
+  std::vector<std::uint8_t> bytes;
+  try {
+    ReadByteListFile(dump, bytes);
+  } catch (const std::exception&) {
+    ShowError("The convert section " + dump.string() + " is not a raw data file");
+    return;
+  }
+  TPtHessalBufferReader::ConvertCOT(file, StartTimePartsToDateTime(gStartDateTimeParts), bytes, CurrentTagDataSets());
+}
+
+void MainWindow::RetrieveSatTagSection(TagSection section, bool part) {
+  if (!form_ || !linkSession_) return;
+  if (!gConnected) {
+    ask_("Retrieve Data", "The recorder is not on-line!\rStart by connecting to the recorder",
+         kMbOk | kMbIconInformation | kMbSetForeground);
+    return;
+  }
+  TagDataSets sets = CurrentTagDataSets();
   TagSectionTarget target;
   target.dataFileName = form_->DataFileName;
   target.sequence = CurrentLogger().SequenceNumber();

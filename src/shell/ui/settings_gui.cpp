@@ -13,6 +13,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "core/recorder_families.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/per_model_tables.h"
@@ -125,7 +126,7 @@ int TSettingsGUI::ShowModal() {
   PageControl1->setTabVisible(kConversionPage, true);
   ZeroPressureChk->setVisible(gPressureTypes[type] && !(gHasSubType[type] && logger.SubTypeActive()) &&
                               !(gApplicationType == atQuorra && logger.RecorderNotSelected));
-  ZeroConductivityChk->setVisible(type == QBXCTDNr || type == QBXLogicCTDNr || type == TarvikCTDnr);
+  ZeroConductivityChk->setVisible(IsConductivityModel(type));
   // Every page shows the stored values, also those the user does not open, since
   // OK stores the update, start-up and conversion pages in any case.
   for (int page = 0; page < kPageCount; ++page) ShowPage(page);

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <filesystem>
@@ -30,6 +31,7 @@
 #include "link/retrieval_state.h"
 #include "shell/main_window_fixture.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/settings_gui.h"
 
 namespace velmora {
 namespace {
@@ -226,6 +228,23 @@ TEST_F(ReconversionSettingsTest, OffsetRangeLimitAndSpikeChangeTheReconvertedDat
   const fs::path dat = fs::path(window->mainForm()->DataFileName).replace_extension(".DAT");
   EXPECT_EQ(TemperatureRows(dat), ReadText(fs::path(VELMORA_TEST_DATA) / "conversion/model2_recon/temperatures.txt"));
   EXPECT_NE(ReadText(dat).find("13.12.2026"), std::string::npos) << "the start of the data definition";
+}
+
+// Settings > Options, conversion page: the zeroing of negative pressures and conductivities
+// reaches the reconversion.
+TEST_F(ReconversionSettingsTest, TheZeroingOfNegativeValuesReachesTheReconversion) {
+  WhenShown<TSettingsGUI>([](TSettingsGUI& form) {
+    form.ZeroPressureChk->setChecked(true);
+    form.ZeroConductivityChk->setChecked(false);
+    form.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+  });
+  window->action(MenuId::SettingsOptions)->trigger();
+
+  ConversionJob seen;
+  window->prepareReconversion = [&](ConversionJob& job) { seen = job; };
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_TRUE(seen.settings.gZeroNegativePressure);
+  EXPECT_FALSE(seen.settings.gZeroNegativeConductivity);
 }
 
 TEST_F(ReconversionSettingsTest, TheSpikeSettingsLastUntilTheNextConnection) {
