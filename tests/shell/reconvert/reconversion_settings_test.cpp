@@ -115,7 +115,6 @@ class ReconversionSettingsTest : public ::testing::Test, protected test::Connect
  protected:
   void SetUp() override {
     SetUpWindow(Asked::Text);
-    ResetRetrievalState();
     SingleSpikeSettings().DefaultValues();
     const std::vector<uint8_t> memory = Records();
     StartRecorder(kVessa, VessaRid(), RamWithUsedBytes(kVessa.type, int64_t(memory.size())));
@@ -130,7 +129,6 @@ class ReconversionSettingsTest : public ::testing::Test, protected test::Connect
   }
   void TearDown() override {
     TearDownWindow();
-    ResetRetrievalState();
     SingleSpikeSettings().DefaultValues();
   }
   // An item the user can reach: shown and enabled, under an enabled menu.
