@@ -15,7 +15,10 @@
 namespace velmora {
 
 bool gProductionMode = false;
-bool gOldFwType5 = false, gOldFwType16 = false, gOldFwType19 = false, gOldFwType1 = false;
+bool& gOldFwType5 = gProgramSession.gOldFwType5;
+bool& gOldFwType16 = gProgramSession.gOldFwType16;
+bool& gOldFwType19 = gProgramSession.gOldFwType19;
+bool& gOldFwType1 = gProgramSession.gOldFwType1;
 TCD_SET gCalcSetup;
 std::string gRecVersionText;
 std::unique_ptr<TCurrentLogger> gCurrentLogger;

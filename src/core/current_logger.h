@@ -17,7 +17,7 @@ extern bool gProductionMode;
 
 // Old firmware of some models, set at each identification: model 5 below 8,
 // model 16 below 5, model 19 below 7, model 1 below 2.
-extern bool gOldFwType5, gOldFwType16, gOldFwType19, gOldFwType1;
+extern bool &gOldFwType5, &gOldFwType16, &gOldFwType19, &gOldFwType1;
 
 // Register counts of those old firmware versions.
 inline constexpr uint16_t gMaxIndOldType5 = 475;

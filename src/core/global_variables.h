@@ -1,6 +1,7 @@
 #pragma once
 // Program-wide state shared by all subsystems. Each value's meaning belongs to
 // the code that writes it; this file only declares it and holds the defaults.
+// The names bound by reference are fields of the program's RecorderSession.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "core/application_type.h"
+#include "core/recorder_session.h"
 #include "core/register_image.h"
 #include "core/shared_records.h"
 #include "core/units.h"
@@ -20,7 +22,7 @@ extern bool gLtsBuild;
 extern std::string gVersionText;
 extern std::string gTypeDir;  // folder of the current model's files
 
-extern bool gConnected;  // a recorder is on line
+extern bool& gConnected;  // a recorder is on line
 
 // Pasteurisation edition: the temperature (°C) at which pasteurisation starts,
 // set in the measurement setup dialogs and kept in the model's type INI; the
@@ -30,16 +32,16 @@ extern std::string gPuTempRefText;
 
 // 0 none, 1 temperature-only, 2 pressure-only, 3 and 4 the conductivity
 // variants of models 5 and 21; index into gSubTypeSuffixes.
-extern uint8_t gSensorMode;
+extern uint8_t& gSensorMode;
 inline constexpr std::array<std::string_view, 5> gSubTypeSuffixes = {"", "-T", "-P", "QBX CT", "Tarvik CT"};
 
 // Variants of the identified recorder, set at identification.
-extern bool gType0OldSerial, gType0Fw12to14, gType0Fw15to17, gType0Fw22, gType0Reg15or23, gType0Reg31;
-extern bool gType2OldSerial, gType2Reg11, gType3Fw14, gType3Fw30Mode1, gType4Reg11, gType5Fw20;
-extern bool gType13Fw11, gType16Fw8, gType19Fw30, gType21Reg2, gType22Fw30, gType41Fw37;
-extern bool gUsbTypeReg2, gHrtExtLayout, gHrtExtLayout2, gFwAbove12;
+extern bool &gType0OldSerial, &gType0Fw12to14, &gType0Fw15to17, &gType0Fw22, &gType0Reg15or23, &gType0Reg31;
+extern bool &gType2OldSerial, &gType2Reg11, &gType3Fw14, &gType3Fw30Mode1, &gType4Reg11, &gType5Fw20;
+extern bool &gType13Fw11, &gType16Fw8, &gType19Fw30, &gType21Reg2, &gType22Fw30, &gType41Fw37;
+extern bool &gUsbTypeReg2, &gHrtExtLayout, &gHrtExtLayout2, &gFwAbove12;
 // Model 35 above firmware 22: the depth-and-tilt burst options.
-extern bool gType35NewFw;
+extern bool& gType35NewFw;
 
 // Units of measure chosen by the user.
 extern TUnitsT gUnitsT;
@@ -56,26 +58,27 @@ extern int32_t gUnitsA;  // activity decimals
 extern TDatHeader DatSettings;
 extern TChTType ChartTitles;
 
-extern bool gWizardDeviceOnline;
-extern bool gRetrieveRestart;
+extern bool& gWizardDeviceOnline;
+extern bool& gRetrieveRestart;
 
 // Register images, numbered from 1 (see RegisterImage).
-extern RegisterImage gRidImage;       // the recorder's register image as read or loaded
-extern RegisterImage gRidReadBack;    // read back after a settings write
-extern RegisterImage gSettingsImage;  // what the start and sleep sequences write
-extern RegisterImage gMidImage;       // register image of a measurement sequence
-extern RegisterImage gMedImage;       // copy taken at connection; listings
-extern RegisterImage gRbdImage;       // recorder backup image
-extern RegisterImage gCompareImage;   // second image of the comparison listing
-extern RegisterImage gRamImage;       // the recorder's RAM
+extern RegisterImage& gRidImage;       // the recorder's register image as read or loaded
+extern RegisterImage& gRidReadBack;    // read back after a settings write
+extern RegisterImage& gSettingsImage;  // what the start and sleep sequences write
+extern RegisterImage& gMidImage;       // register image of a measurement sequence
+extern RegisterImage& gMedImage;       // copy taken at connection; listings
+extern RegisterImage& gRbdImage;       // recorder backup image
+extern RegisterImage& gCompareImage;   // second image of the comparison listing
+extern RegisterImage& gRamImage;       // the recorder's RAM
 
-// Sizes every register image for `registerCount` registers and the RAM
-// image for `ramSize` bytes, all cleared; done at start-up and after every
-// change of the model.
+// Sizes every register image of the program's session for `registerCount`
+// registers and the RAM image for `ramSize` bytes, all cleared; done at
+// start-up and after every change of the model.
 void AllocateRegisterImages(std::size_t registerCount, std::size_t ramSize);
 void ReleaseRegisterImages();
 
-// Puts every value above back to its state at program start.
+// Puts the values above that are not the session's back to their state at
+// program start (part of ResetProgramSession).
 void InitGlobalDefaults();
 
 }  // namespace velmora

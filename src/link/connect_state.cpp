@@ -1,52 +1,38 @@
 #include "link/connect_state.h"
 
+#include "core/recorder_session.h"
+
 namespace velmora {
 
-bool gDeviceFromWizard = false;
-bool gCrcTestOnRid = true;
-std::string gPcConnectionTime;
-bool gTypeSwitched = false;
-bool gCrcPassedOnCompare = false;
-bool gPowerDownRegistered = false;
-bool gConnFlag36 = false;
-bool gConnFlag37 = false;
-bool gDataRetrieved = false;
-bool gNoDataPending = false;
-bool gRetrieveByUserDefinition = false;
-bool gRecorderOpFailed = false;
-bool gRitFlag = false;
-bool gCalReportOk = false;
-bool gCompareRidInSnms = false;
-bool gRid38Is70 = false;
-uint8_t gReconState = 0;
-int64_t gLastUplNrData = 0;
-uint16_t gSequenceNr = 0;
-std::string gSequenceNrText;
-std::string gRecorderFileBase;
-std::string gSequenceFileBase;
-uint16_t gExtraTempRaw = 0, gExtraPressRaw = 0, gExtraCondRaw = 0;
-bool gExtraTempValid = false, gExtraPressValid = false, gExtraCondValid = false;
-TMBC_RES gConnectEstimate;
-uint8_t gConnectIntervalMode = 1;
-
-void ResetConnectState() {
-  gDeviceFromWizard = false;
-  gCrcTestOnRid = true;
-  gPcConnectionTime.clear();
-  gTypeSwitched = gCrcPassedOnCompare = gPowerDownRegistered = false;
-  gConnFlag36 = gConnFlag37 = gDataRetrieved = gNoDataPending = false;
-  gRetrieveByUserDefinition = gRecorderOpFailed = gRitFlag = gCalReportOk = false;
-  gCompareRidInSnms = gRid38Is70 = false;
-  gReconState = 0;
-  gLastUplNrData = 0;
-  gSequenceNr = 0;
-  gSequenceNrText.clear();
-  gRecorderFileBase.clear();
-  gSequenceFileBase.clear();
-  gExtraTempRaw = gExtraPressRaw = gExtraCondRaw = 0;
-  gExtraTempValid = gExtraPressValid = gExtraCondValid = false;
-  gConnectEstimate = TMBC_RES{};
-  gConnectIntervalMode = 1;
-}
+bool& gDeviceFromWizard = gProgramSession.gDeviceFromWizard;
+bool& gCrcTestOnRid = gProgramSession.gCrcTestOnRid;
+std::string& gPcConnectionTime = gProgramSession.gPcConnectionTime;
+bool& gTypeSwitched = gProgramSession.gTypeSwitched;
+bool& gCrcPassedOnCompare = gProgramSession.gCrcPassedOnCompare;
+bool& gPowerDownRegistered = gProgramSession.gPowerDownRegistered;
+bool& gConnFlag36 = gProgramSession.gConnFlag36;
+bool& gConnFlag37 = gProgramSession.gConnFlag37;
+bool& gDataRetrieved = gProgramSession.gDataRetrieved;
+bool& gNoDataPending = gProgramSession.gNoDataPending;
+bool& gRetrieveByUserDefinition = gProgramSession.gRetrieveByUserDefinition;
+bool& gRecorderOpFailed = gProgramSession.gRecorderOpFailed;
+bool& gRitFlag = gProgramSession.gRitFlag;
+bool& gCalReportOk = gProgramSession.gCalReportOk;
+bool& gCompareRidInSnms = gProgramSession.gCompareRidInSnms;
+bool& gRid38Is70 = gProgramSession.gRid38Is70;
+uint8_t& gReconState = gProgramSession.gReconState;
+int64_t& gLastUplNrData = gProgramSession.gLastUplNrData;
+uint16_t& gSequenceNr = gProgramSession.gSequenceNr;
+std::string& gSequenceNrText = gProgramSession.gSequenceNrText;
+std::string& gRecorderFileBase = gProgramSession.gRecorderFileBase;
+std::string& gSequenceFileBase = gProgramSession.gSequenceFileBase;
+uint16_t& gExtraTempRaw = gProgramSession.gExtraTempRaw;
+uint16_t& gExtraPressRaw = gProgramSession.gExtraPressRaw;
+uint16_t& gExtraCondRaw = gProgramSession.gExtraCondRaw;
+bool& gExtraTempValid = gProgramSession.gExtraTempValid;
+bool& gExtraPressValid = gProgramSession.gExtraPressValid;
+bool& gExtraCondValid = gProgramSession.gExtraCondValid;
+TMBC_RES& gConnectEstimate = gProgramSession.gConnectEstimate;
+uint8_t& gConnectIntervalMode = gProgramSession.gConnectIntervalMode;
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "core/recorder_session.h"
 
 namespace velmora {
 namespace {
@@ -11,13 +12,16 @@ constexpr std::uint8_t kSectorsFirmware = 14;
 
 }  // namespace
 
-std::uint16_t gErasePageCount = kErasePageCount, gErasePage = 0;
-bool gErasePagesDone = false;
-std::uint16_t gEraseSectorCount = 15, gEraseSector = 0;
-bool gEraseSectorsDone = false;
-std::array<std::uint16_t, 2> gEraseBlock{}, gEraseBlockCount{};
-std::array<bool, 2> gEraseBlockStarted{};
-bool gSecondFlash = false;
+std::uint16_t& gErasePageCount = gProgramSession.gErasePageCount;
+std::uint16_t& gErasePage = gProgramSession.gErasePage;
+bool& gErasePagesDone = gProgramSession.gErasePagesDone;
+std::uint16_t& gEraseSectorCount = gProgramSession.gEraseSectorCount;
+std::uint16_t& gEraseSector = gProgramSession.gEraseSector;
+bool& gEraseSectorsDone = gProgramSession.gEraseSectorsDone;
+std::array<std::uint16_t, 2>& gEraseBlock = gProgramSession.gEraseBlock;
+std::array<std::uint16_t, 2>& gEraseBlockCount = gProgramSession.gEraseBlockCount;
+std::array<bool, 2>& gEraseBlockStarted = gProgramSession.gEraseBlockStarted;
+bool& gSecondFlash = gProgramSession.gSecondFlash;
 
 std::uint16_t EraseSectorCount() {
   const TCurrentLogger& logger = CurrentLogger();

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "core/program_reset.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
@@ -15,14 +16,7 @@ class CoreStateTest : public ::testing::Test {
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
 
-  static void Reset() {
-    RestoreModelTableDefaults();
-    InitGlobalDefaults();
-    gCurrentLogger.reset();
-    gApplicationTitle.clear();
-    gProductionMode = false;
-    gOldFwType5 = gOldFwType16 = gOldFwType19 = gOldFwType1 = false;
-  }
+  static void Reset() { ResetProgramSession(); }
 
   // A current recorder of this build's valid models, set to `type`.
   static TCurrentLogger& MakeLogger(TLoggerType type, uint8_t firmware = 1, int32_t serial = 0) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/program_reset.h"
 #include "core/measurement_definition.h"
 #include "core/message_box.h"
 #include "core/recorder_rules.h"
@@ -68,7 +69,7 @@ TEST_F(RecorderRules, CapacityByModelFirmwareAndVariant) {
       {"model 21 register 2", TarvikCTDnr, 5, [] { gType21Reg2 = true; }, 11184810, 67108864},
   };
   for (const auto& c : cases) {
-    InitGlobalDefaults();
+    ProgramSession().Reset();
     gEncodeFlag = true;
     gOldFwType16 = false;
     c.flags();

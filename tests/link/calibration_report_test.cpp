@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 
+#include "core/program_reset.h"
 #include "core/application_type.h"
 #include "core/current_logger.h"
 #include "core/features.h"
@@ -35,8 +36,7 @@ const std::string k25 = "\t" + std::string(25, '-');
 class CalibrationReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RestoreModelTableDefaults();
-    InitGlobalDefaults();
+    ResetProgramSession();
     // Every model, also those this edition does not offer.
     RArrayOfLoggerType all;
     for (int t = 0; t < 45; ++t) all.push_back(TLoggerType(t));

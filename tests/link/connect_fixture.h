@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_reset.h"
 #include "core/checksum.h"
 #include "core/extended_float.h"
 #include "core/current_logger.h"
@@ -188,9 +189,7 @@ inline std::vector<uint8_t> RamFor(const RecorderSetup& r) {
 class ConnectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RestoreModelTableDefaults();
-    InitGlobalDefaults();
-    ResetConnectState();
+    ResetProgramSession();
     gApplicationType = atVelmora;
     gCurrentLogger = std::make_unique<TCurrentLogger>(VelmoraValidLoggerTypes());
     boxes = std::make_shared<HeadlessMessageBox>(true);
@@ -200,9 +199,7 @@ class ConnectTest : public ::testing::Test {
   }
   void TearDown() override {
     SetMessageBoxService(nullptr);
-    gCurrentLogger.reset();
-    InitGlobalDefaults();
-    RestoreModelTableDefaults();
+    ResetProgramSession();
   }
 
   // Starts the simulated recorder with `r` and sets the program's current model.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_reset.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
@@ -49,8 +50,7 @@ class RecorderOnLine : public ::testing::Test {
 
   // A recorder of `type` with `firmware` (0: the newest), its RID as gRidImage, the port open.
   void Start(TLoggerType type, std::uint8_t firmware = 0, std::uint16_t serial = 1234) {
-    RestoreModelTableDefaults();
-    InitGlobalDefaults();
+    ResetProgramSession();
     gApplicationType = atVelmora;
     boxes = std::make_shared<HeadlessMessageBox>(true);
     SetMessageBoxService(boxes);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/program_reset.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
@@ -14,8 +15,7 @@ namespace {
 class IdentityTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RestoreModelTableDefaults();
-    InitGlobalDefaults();
+    ResetProgramSession();
     gApplicationType = atVelmora;
     RArrayOfLoggerType all;
     for (int i = 0; i < int(kLoggerTypeCount); ++i) all.push_back(TLoggerType(i));

@@ -153,7 +153,6 @@ class RetrievalTest : public ConnectTest {
  protected:
   void SetUp() override {
     ConnectTest::SetUp();
-    ResetRetrievalState();
     EventLog::Setup log;
     log.logFolder = data.path() / "log";
     log.fileName = "Velmora.log";
@@ -164,7 +163,6 @@ class RetrievalTest : public ConnectTest {
   }
   void TearDown() override {
     SetProgramEventLog(nullptr);
-    ResetRetrievalState();
     ConnectTest::TearDown();
   }
 

@@ -21,7 +21,6 @@ class RetrievalReportTest : public ConnectTest {
  protected:
   void SetUp() override {
     ConnectTest::SetUp();
-    ResetRetrievalState();
     CurrentLogger().SetTypeNr(QBXVessaNr);
     CurrentLogger().SetRecVersion(20);
     CurrentLogger().SetSerialNumber(123);
@@ -31,10 +30,7 @@ class RetrievalReportTest : public ConnectTest {
     gSequenceNrText = "5";
     gCrcTestOnRid = true;
   }
-  void TearDown() override {
-    ResetRetrievalState();
-    ConnectTest::TearDown();
-  }
+  void TearDown() override { ConnectTest::TearDown(); }
 
   std::vector<std::string> Lines(const RetrievalReportInputs& in = {}) {
     EXPECT_TRUE(WriteRetrievalReport({EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0})}, in));

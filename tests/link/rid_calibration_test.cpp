@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/program_reset.h"
 #include "core/current_logger.h"
 #include "core/extended_float.h"
 #include "core/global_variables.h"
@@ -14,8 +15,7 @@ namespace {
 class RidCalibrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RestoreModelTableDefaults();
-    InitGlobalDefaults();
+    ResetProgramSession();
     gCurrentLogger = std::make_unique<TCurrentLogger>(VelmoraValidLoggerTypes());
     gRidCalibration = TRidCalibration{};
     boxes = std::make_shared<HeadlessMessageBox>(true);

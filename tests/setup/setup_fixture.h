@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/program_reset.h"
 #include "core/calibration_ranges.h"
 #include "core/current_logger.h"
 #include "core/features.h"
@@ -23,19 +24,7 @@ class SetupTest : public ::testing::Test {
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
 
-  static void Reset() {
-    RestoreModelTableDefaults();
-    InitGlobalDefaults();
-    gCurrentLogger.reset();
-    gProductionMode = false;
-    gOldFwType5 = gOldFwType16 = gOldFwType19 = gOldFwType1 = false;
-    gEncodeFlag = true;
-    gMsFactor = 33;
-    gPressRangeBins = {};
-    gContinuousPeriod = 5;
-    gHeartFilters = HeartFilters();
-    gMeasurementDefinition = TMeasurementDefinition{};
-  }
+  static void Reset() { ResetProgramSession(); }
 
   static TCurrentLogger& MakeLogger(TLoggerType type, uint8_t firmware = 1, int32_t serial = 123) {
     RArrayOfLoggerType all;

@@ -78,7 +78,6 @@ class GroupMainWindowTest : public ::testing::Test, protected test::ConnectingMa
  protected:
   void SetUp() override {
     SetUpWindow(Asked::CaptionAndText);
-    ResetRetrievalState();
     gMeasurementDefinition = TMeasurementDefinition{};
     window->startOptions.now = window->connectOptions.now;
     window->startOptions.clockCommandDelay = 0;
@@ -89,7 +88,6 @@ class GroupMainWindowTest : public ::testing::Test, protected test::ConnectingMa
     viewer.reset();
     SetGroupsProgramDir({});
     TearDownWindow();
-    ResetRetrievalState();
     gMeasurementDefinition = TMeasurementDefinition{};
   }
   TLoggerGroup& OpenGroup() {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/program_reset.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
@@ -143,9 +144,7 @@ struct LinkedMainWindow : MainWindowHome {
 struct ConnectingMainWindow : LinkedMainWindow {
   void SetUpWindow(Asked record) {
     App();
-    RestoreModelTableDefaults();
-    InitGlobalDefaults();
-    ResetConnectState();
+    ResetProgramSession();
     StartProgram();
     SetMessageBoxService(boxes);
     CreateLinkedWindow(record);
@@ -155,9 +154,7 @@ struct ConnectingMainWindow : LinkedMainWindow {
     window.reset();
     link.CloseComPort();
     SetMessageBoxService(nullptr);
-    gConnected = false;
-    InitGlobalDefaults();
-    RestoreModelTableDefaults();
+    ResetProgramSession();
   }
 
   // Starts the simulated recorder `r` with `registers` and `ram` and plugs it in.

@@ -101,14 +101,10 @@ class MainWindowRetrieveTest : public ::testing::Test, protected test::Connectin
  protected:
   void SetUp() override {
     SetUpWindow(Asked::Text);
-    ResetRetrievalState();
     window->retrievalOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0}); };
     window->prepareRetrieval = [this](ProgramRetrievalShell&) { ++retrievals; };
   }
-  void TearDown() override {
-    TearDownWindow();
-    ResetRetrievalState();
-  }
+  void TearDown() override { TearDownWindow(); }
 
   // The simulated recorder holding `memory`, its RAM saying so, named as the port in the type INI.
   void StartRecorder(const test::RecorderSetup& r, std::vector<uint8_t> memory) {

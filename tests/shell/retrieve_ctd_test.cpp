@@ -24,14 +24,8 @@ namespace fs = std::filesystem;
 
 class RetrieveCtdTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
-  void SetUp() override {
-    SetUpWindow(Asked::Text);
-    ResetRetrievalState();
-  }
-  void TearDown() override {
-    TearDownWindow();
-    ResetRetrievalState();
-  }
+  void SetUp() override { SetUpWindow(Asked::Text); }
+  void TearDown() override { TearDownWindow(); }
 
   // The recorder `r` holding `memory`, its calibration `calibrate` put into its register image.
   void StartRecorder(const test::RecorderSetup& r, std::vector<uint8_t> memory,

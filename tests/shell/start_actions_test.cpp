@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/program_reset.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
@@ -50,8 +51,7 @@ class FakeStartHost : public StartActionHost {
 class StartActionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RestoreModelTableDefaults();
-    InitGlobalDefaults();
+    ResetProgramSession();
     RArrayOfLoggerType all;
     for (int i = 0; i < int(kLoggerTypeCount); ++i) all.push_back(TLoggerType(i));
     gCurrentLogger = std::make_unique<TCurrentLogger>(all);

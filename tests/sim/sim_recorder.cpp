@@ -468,6 +468,7 @@ void SimRecorder::blockUpload() {
 namespace velmora::sim {
 
 SimMemoryServer& SimRecorder::SetMemory(std::vector<std::uint8_t> memory, SimPacketFormat format) {
+  std::lock_guard lock(mutex_);  // the recorder's thread reads it after its next byte
   memory_ = std::make_unique<SimMemoryServer>(std::move(memory), format);
   return *memory_;
 }
@@ -475,6 +476,7 @@ SimMemoryServer& SimRecorder::SetMemory(std::vector<std::uint8_t> memory, SimPac
 // A transfer runs until the program's 0xCC, or until it has been silent for
 // longer than any of its read time-outs.
 SimMesPages& SimRecorder::SetMesPages(std::vector<std::uint8_t> data, int pageCount) {
+  std::lock_guard lock(mutex_);  // the recorder's thread reads it after its next byte
   mesPages_ = std::make_unique<SimMesPages>(std::move(data), pageCount);
   return *mesPages_;
 }
@@ -520,16 +522,19 @@ void SimRecorder::serveMemory(std::uint8_t cmd) {
 namespace velmora::sim {
 
 SimSatelliteTag& SimRecorder::SetSatelliteTag() {
+  std::lock_guard lock(mutex_);  // the recorder's thread reads it after its next byte
   tag_ = std::make_unique<SimSatelliteTag>();
   return *tag_;
 }
 
 SimBootLoader& SimRecorder::SetBootLoader() {
+  std::lock_guard lock(mutex_);  // the recorder's thread reads it after its next byte
   bootLoader_ = std::make_unique<SimBootLoader>(model_.baud, [this](std::uint32_t baud) { lineRate_ = baud; });
   return *bootLoader_;
 }
 
 SimFlash& SimRecorder::SetFlash(int blocks) {
+  std::lock_guard lock(mutex_);  // the recorder's thread reads it after its next byte
   flash_ = std::make_unique<SimFlash>(blocks);
   return *flash_;
 }

@@ -117,7 +117,6 @@ class ReconversionSettingsTest : public ::testing::Test, protected test::Connect
  protected:
   void SetUp() override {
     SetUpWindow(Asked::Text);
-    ResetRetrievalState();
     SingleSpikeSettings().DefaultValues();
     const std::vector<uint8_t> memory = Records();
     StartRecorder(kVessa, VessaRid(), RamWithUsedBytes(kVessa.type, int64_t(memory.size())));
@@ -132,7 +131,6 @@ class ReconversionSettingsTest : public ::testing::Test, protected test::Connect
   }
   void TearDown() override {
     TearDownWindow();
-    ResetRetrievalState();
     SingleSpikeSettings().DefaultValues();
   }
   // An item the user can reach: shown and enabled, under an enabled menu.

@@ -93,13 +93,11 @@ class RecorderWindowTest : public ::testing::Test, protected test::ConnectingMai
  protected:
   void SetUp() override {
     SetUpWindow(Asked::Text);
-    ResetRetrievalState();
     ConnectingMainWindow::StartRecorder(kVessa, test::RidFor(kVessa), RamWithUsedBytes(kVessa.type, 1500));
     FillRecorderMemory(kVessa, Pattern(1500));
   }
   void TearDown() override {
     TearDownWindow();
-    ResetRetrievalState();
     gProductionMode = false;
   }
   static std::vector<uint8_t> RamWithUsedBytes(TLoggerType type, int64_t bytes) {
@@ -128,7 +126,6 @@ class ReconversionTest : public ::testing::Test, protected test::ConnectingMainW
  protected:
   void SetUp() override {
     SetUpWindow(Asked::Text);
-    ResetRetrievalState();
     std::vector<uint8_t> memory = Pattern(300);
     ConnectingMainWindow::StartRecorder(kVessa, VessaRid(), RamWithUsedBytes(kVessa.type, 300));
     FillRecorderMemory(kVessa, std::move(memory));
@@ -139,10 +136,7 @@ class ReconversionTest : public ::testing::Test, protected test::ConnectingMainW
     ASSERT_TRUE(window->DoRetrieveAndConvert(false));
     asked.clear();
   }
-  void TearDown() override {
-    TearDownWindow();
-    ResetRetrievalState();
-  }
+  void TearDown() override { TearDownWindow(); }
 
   static std::vector<uint8_t> RamWithUsedBytes(TLoggerType type, int64_t bytes) {
     std::vector<uint8_t> ram(gTypeTable[type].MaxRam + 1, 0);

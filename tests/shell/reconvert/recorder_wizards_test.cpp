@@ -111,7 +111,6 @@ class RecorderWizardTest : public ::testing::Test, protected test::ConnectingMai
  protected:
   void SetUp() override {
     SetUpWindow(Asked::CaptionAndText);
-    ResetRetrievalState();
     gMeasurementDefinition = TMeasurementDefinition{};
     window->startOptions.now = window->connectOptions.now;
     window->startOptions.clockCommandDelay = 0;
@@ -120,7 +119,6 @@ class RecorderWizardTest : public ::testing::Test, protected test::ConnectingMai
   }
   void TearDown() override {
     TearDownWindow();
-    ResetRetrievalState();
     gMeasurementDefinition = TMeasurementDefinition{};
   }
 

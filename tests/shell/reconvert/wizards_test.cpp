@@ -49,14 +49,8 @@ constexpr test::RecorderSetup kZell{.type = TarvikZellNr, .firmware = 13, .seria
 
 class WizardTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
-  void SetUp() override {
-    SetUpWindow(Asked::CaptionAndText);
-    ResetRetrievalState();
-  }
-  void TearDown() override {
-    TearDownWindow();
-    ResetRetrievalState();
-  }
+  void SetUp() override { SetUpWindow(Asked::CaptionAndText); }
+  void TearDown() override { TearDownWindow(); }
 
   std::vector<std::string> Captions() const {
     std::vector<std::string> captions;

@@ -1,0 +1,31 @@
+#include "core/program_reset.h"
+
+#include "core/calibration_ranges.h"
+#include "core/current_logger.h"
+#include "core/features.h"
+#include "core/global_variables.h"
+#include "core/heart_filters.h"
+#include "core/measurement_definition.h"
+#include "core/model_table.h"
+#include "core/recorder_rules.h"
+#include "core/recorder_session.h"
+#include "core/startup.h"
+
+namespace velmora {
+
+void ResetProgramSession() {
+  RestoreModelTableDefaults();
+  InitGlobalDefaults();
+  ProgramSession().Reset();
+  gCurrentLogger.reset();
+  gApplicationTitle.clear();
+  gProductionMode = false;
+  gEncodeFlag = true;
+  gMsFactor = 33;
+  gPressRangeBins = {};
+  gContinuousPeriod = 5;
+  gHeartFilters = HeartFilters();
+  gMeasurementDefinition = TMeasurementDefinition{};
+}
+
+}  // namespace velmora

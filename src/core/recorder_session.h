@@ -1,0 +1,114 @@
+#pragma once
+// What the connect, retrieval, start, sleep and erase workers find out about
+// the recorder on line, in one object. A worker gets the session by reference
+// and is its only writer while it runs; a window reads it after the worker
+// ends, or through the worker's progress interface while it runs. The field
+// names are the program's own names for these values.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/register_image.h"
+#include "core/shared_records.h"
+
+namespace velmora {
+
+// Pages of model 12's flash that an erase walks: 2 to 255.
+inline constexpr std::uint16_t kErasePageFirst = 2;
+inline constexpr std::uint16_t kErasePageCount = 255;
+
+struct RecorderSession {
+  // Identity and variant flags of the identified recorder.
+  bool gConnected = false;  // a recorder is on line
+  // 0 none, 1 temperature-only, 2 pressure-only, 3 and 4 the conductivity
+  // variants of models 5 and 21; index into gSubTypeSuffixes.
+  std::uint8_t gSensorMode = 0;
+  bool gType0OldSerial = false, gType0Fw12to14 = false, gType0Fw15to17 = false, gType0Fw22 = false;
+  bool gType0Reg15or23 = false, gType0Reg31 = false;
+  bool gType2OldSerial = false, gType2Reg11 = false, gType3Fw14 = false, gType3Fw30Mode1 = false;
+  bool gType4Reg11 = false, gType5Fw20 = false;
+  bool gType13Fw11 = false, gType16Fw8 = false, gType19Fw30 = false, gType21Reg2 = false, gType22Fw30 = false;
+  bool gType41Fw37 = false;
+  bool gUsbTypeReg2 = false, gHrtExtLayout = false, gHrtExtLayout2 = false, gFwAbove12 = false;
+  bool gType35NewFw = false;  // model 35 above firmware 22: depth-and-tilt burst options
+  bool gOldFwType5 = false, gOldFwType16 = false, gOldFwType19 = false, gOldFwType1 = false;
+  bool gWizardDeviceOnline = false;
+  bool gRetrieveRestart = false;
+
+  // Register images, numbered from 1 (see RegisterImage), and the RAM.
+  RegisterImage gRidImage;       // the recorder's register image as read or loaded
+  RegisterImage gRidReadBack;    // read back after a settings write
+  RegisterImage gSettingsImage;  // what the start and sleep sequences write
+  RegisterImage gMidImage;       // register image of a measurement sequence
+  RegisterImage gMedImage;       // copy taken at connection; listings
+  RegisterImage gRbdImage;       // recorder backup image
+  RegisterImage gCompareImage;   // second image of the comparison listing
+  RegisterImage gRamImage;       // the recorder's RAM
+
+  // What a connection found out, kept for the reports, the retrieval and the main window.
+  bool gDeviceFromWizard = false;    // the link was chosen on a connection-wizard tile
+  bool gCrcTestOnRid = true;         // "Perform CRC test when retrieving RID"
+  std::string gPcConnectionTime;     // "ddddd tt" of this connection
+  bool gTypeSwitched = false;        // the worker switched the main window's model
+  bool gCrcPassedOnCompare = false;  // both checksum tests failed but two reads agreed
+  bool gPowerDownRegistered = false;
+  bool gConnFlag36 = false;     // the recorder holds data and is not in power-saving sleep
+  bool gConnFlag37 = false;     // the recorder was in measurement mode
+  bool gDataRetrieved = false;  // its data was already retrieved
+  bool gNoDataPending = false;  // no unretrieved data waits in the recorder
+  bool gRetrieveByUserDefinition = false;
+  bool gRecorderOpFailed = false;
+  bool gRitFlag = false;  // a .MDD file of this sequence exists
+  bool gCalReportOk = false;
+  bool gCompareRidInSnms = false;   // the start sequence compares its settings with this RID
+  bool gRid38Is70 = false;          // model 39: RID register 38 holds 70
+  std::uint8_t gReconState = 0;     // reconversion state; a connection starts it afresh
+  std::int64_t gLastUplNrData = 0;  // measurements in the recorder's memory
+  std::uint16_t gSequenceNr = 0;
+  std::string gSequenceNrText;
+  std::string gRecorderFileBase;  // data path + recorder name
+  std::string gSequenceFileBase;  // data path + sequence number + recorder name
+  // Extra measurement that some recorders report with their registers.
+  std::uint16_t gExtraTempRaw = 0, gExtraPressRaw = 0, gExtraCondRaw = 0;
+  bool gExtraTempValid = false, gExtraPressValid = false, gExtraCondValid = false;
+  // The battery and memory estimate made at the connection, and the interval
+  // mode of the definition it was made for (1 one interval, 2 two).
+  TMBC_RES gConnectEstimate;
+  std::uint8_t gConnectIntervalMode = 1;
+
+  // What a data retrieval leaves for the reports and the main window.
+  std::int64_t gRetrievePageNr = 1;     // packet at which the transfer starts; 1 from the beginning
+  std::int32_t gRetrieveByteCount = 0;  // bytes this retrieval requests
+  std::int64_t gNrDataRetrieved = 0;    // bytes received
+  std::string gNrDataRetrievedText;
+  std::int64_t gNrMeasRetrieved = 0;  // measurements received
+  std::string gNrMeasRetrievedText;
+  std::int32_t gUserNrData = 0;  // bytes the user chose to retrieve
+  bool gConvNewData = false;     // the data files were made from a new retrieval
+
+  // How far the last flash erase came: pages and sectors of model 12, blocks of
+  // the flash chips of the others.
+  std::uint16_t gErasePageCount = kErasePageCount, gErasePage = 0;
+  bool gErasePagesDone = false;  // the last page has been erased
+  std::uint16_t gEraseSectorCount = 15, gEraseSector = 0;
+  bool gEraseSectorsDone = false;                                  // the last sector has been erased
+  std::array<std::uint16_t, 2> gEraseBlock{}, gEraseBlockCount{};  // per flash chip
+  std::array<bool, 2> gEraseBlockStarted{};
+  bool gSecondFlash = false;  // the recorder has a second flash chip
+
+  // Everything above back to its state before the first connection; the
+  // images are released.
+  void Reset();
+
+  // Sizes every register image for `registerCount` registers and the RAM
+  // image for `ramSize` bytes, all cleared.
+  void AllocateImages(std::size_t registerCount, std::size_t ramSize);
+  void ReleaseImages();
+};
+
+// The session of the program's own recorder: the one the main window, its
+// workers and the program-wide names (gRidImage, gConnFlag36, ...) refer to.
+extern RecorderSession gProgramSession;
+inline RecorderSession& ProgramSession() { return gProgramSession; }
+
+}  // namespace velmora
