@@ -37,6 +37,7 @@ struct ConversionRecorder {
   bool type0Fw22 = false, type3Fw14 = false, type3Fw30Mode1 = false, type13Fw11 = false;
   bool oldFwType1 = false, oldFwType5 = false, oldFwType16 = false;
   bool type5Fw20 = false;         // model 5 with the newer firmware: conductivity counts inverted
+  bool type35NewFw = false;       // model 35 with the newer firmware: depth-and-axes bursts
   bool tarvikZellFreeze = false;  // model 0 whose register image marks the freeze variant
   bool supportsPrimarySecondary = false;
   std::vector<uint8_t> burstCounts;  // measurements per burst, by burst option

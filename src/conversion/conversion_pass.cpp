@@ -158,6 +158,7 @@ void ConversionPass::SetUp() {
   h.hrSetting = job_.gHrSetting;
   h.corrections = job_.headerCorrections;
   h.corrections.timeLinearOn = job_.clock.gTimeLinearOn;
+  header_ = h;
   if (!usb) {
     DatHeaderFlags flags{job_.isReconvert, job_.offsetAdjustTemp, job_.offsetAdjustPress, job_.offsetAdjustCond,
                          hasDat_ ? datSeries_ : -1};
@@ -233,7 +234,9 @@ void ConversionPass::SetUpDecoder(uint8_t kind, std::string_view modelName) {
                                         .btdText = btdText_,
                                         .btdBuffer = btdBuffer_,
                                         .bcdText = bcdText_,
-                                        .fieldSep = fieldSep_});
+                                        .fieldSep = fieldSep_,
+                                        .files = &files_,
+                                        .header = &header_});
   decoder_->SetUp(*io_);
 }
 
@@ -246,6 +249,9 @@ bool ConversionPass::ReadRecord() {
     return reader_->ReadRecord2(false);
   if (type == 29 || type == 37) return reader_->ReadRecord4();
   if (ReadsOwnRecords(type, rec.recVersion)) return true;
+  // An angle-only measurement of a tilt recorder has no temperature-and-pressure record: its
+  // decoder reads the angle records.
+  if (IsQbxTiltModel(type) && primSec_.secondChannelOnly) return true;
   return reader_->ReadRecord3(false);
 }
 
@@ -275,8 +281,12 @@ void ConversionPass::Loop() {
           intervals_.gIntervalSlots[static_cast<size_t>(std::clamp(clock_->gCurrentSlot, 1, 7) - 1)];
       SelectPrimarySecondaryBasic(PrimSecFromSlot(slot), clock_->gPrimSecCounter, primSec_);
     }
-    am.basicFirstChannelOnly = primSec_.firstChannelOnly;
-    am.basicSecondChannelOnly = primSec_.secondChannelOnly;
+    // The tilt recorders' flags leave out the angle records or the temperature-and-pressure
+    // record, not one half of it.
+    const bool tilt = IsQbxTiltModel(type);
+    am.basicFirstChannelOnly = !tilt && primSec_.firstChannelOnly;
+    am.basicSecondChannelOnly = !tilt && primSec_.secondChannelOnly;
+    am.tiltCompassSecondChannelOnly = tilt && primSec_.secondChannelOnly;
     if (blocks) {
       if (reader_->gRecordBytes > 0 && subStep_ == 0) {
         ReadBlockHeader();

@@ -70,6 +70,7 @@ class ConversionPass {
   OutputText* oorText_ = nullptr;
   OutputText* btdText_ = nullptr;
   OutputText* bcdText_ = nullptr;
+  HeaderInputs header_;  // what the headers of the pass's text files read
   std::string oorBuffer_;
   std::string btdBuffer_;
 

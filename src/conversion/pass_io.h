@@ -44,6 +44,8 @@ struct PassIo {
   std::string& btdBuffer;  // its lines of the record in hand
   OutputText* bcdText;     // the conductivity recorders' .BCD only
   char fieldSep;
+  OutputFileSet* files = nullptr;        // for the files a decoder opens itself
+  const HeaderInputs* header = nullptr;  // and their headers
 
   void Next(bool text) { clock.NextMeasurement(gMeasNr, true, text); }
   bool InRange() const;

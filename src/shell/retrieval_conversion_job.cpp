@@ -49,6 +49,7 @@ ConversionRecorder RecorderOfSequence() {
   r.oldFwType5 = gOldFwType5;
   r.oldFwType16 = gOldFwType16;
   r.type5Fw20 = gType5Fw20;
+  r.type35NewFw = gType35NewFw;
   r.burstCounts = l.GetBurstCountList();
   r.tarvikZellFreeze = l.IsTarvikZellFreeze();
   const auto image = [&](const RegisterImage& i) {
