@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "conversion/calibration_check.h"
+#include "conversion/compass_heading.h"
 #include "conversion/conversion_headers.h"
 #include "conversion/conversion_settings.h"
 #include "conversion/measurement_clock.h"
 #include "conversion/out_of_range.h"
 #include "conversion/raw_data_reader.h"
+#include "conversion/tilt_from_accelerometer.h"
 #include "conversion/value_pipeline.h"
 #include "core/channel_statistics.h"
 #include "core/format_settings.h"
@@ -90,6 +92,13 @@ struct ConversionJob {
   DataEnvironment* dataEnvironment = nullptr;  // gDataEnvironment() when null
   ConversionProgress* progress = nullptr;
   int gHrSetting = 0;
+  // The tilt and compass recorders: their calibration and the user's tilt, compass and
+  // magnetic-field definitions.
+  TiltSettings tilt;
+  CompassSettings compass;  // its points are the compass-points choice of the data files
+  int angleDecimals = 1;    // gUnitsPR.FDecimals
+  bool gSwapXZ = false;     // the magnetic recorders' data file swaps the X and Z angles
+  bool gMagneticLayout2 = false, gMagCorr2On = false;
   // Hands the finished .DAT to the recorder's group (sequence, serial, type, path); called
   // once the outputs are in place, never after a failed conversion.
   std::function<void(int, uint16_t, int, const std::string&)> copyDatToGroups;

@@ -163,7 +163,8 @@ bool TDadReader::ReadLongRecord(bool secondPair, int bytes, int lastWord, std::i
 
 bool TDadReader::ReadRecord4() { return ReadLongRecord(false, 2, 4, {{3, 2}}); }
 bool TDadReader::ReadRecord6() { return ReadLongRecord(false, 4, 6, {{3, 4}}); }
-bool TDadReader::ReadRecord8() { return ReadLongRecord(true, 4, 8, {{5, 4}}); }
+// Both pairs count: eight values move the raw position on by eight.
+bool TDadReader::ReadRecord8() { return ReadLongRecord(true, 6, 8, {{5, 4}}); }
 bool TDadReader::ReadRecord10() { return ReadLongRecord(false, 8, 10, {{3, 8}}); }
 bool TDadReader::ReadRecord20() { return ReadLongRecord(false, 18, 21, {{3, 8}, {12, 10}}); }
 

@@ -15,6 +15,7 @@
 #include "conversion/conversion_kind.h"
 #include "conversion/decoders/decoder_table.h"
 #include "conversion/ctd_golden_cases.h"
+#include "conversion/tilt_golden_cases.h"
 
 using namespace velmora;
 namespace fs = std::filesystem;
@@ -45,10 +46,8 @@ constexpr Refusal kRefusals[] = {
     {ckPTHessal, {28, 10}, "Conversion of PT Hessal recorders is not supported yet"},
     {ckHeartActivity, {32, 10}, "Conversion of QBX Ulvo-HRT ACT recorders is not supported yet"},
     {ckActivity, {34, 10}, "Conversion of QBX Ulvo-ACT recorders is not supported yet"},
-    {ckTarvikTilt, {35, 10}, "Conversion of Tarvik tilt recorders is not supported yet"},
     {ckActivityG2, {43, 10}, "Conversion of QBX Ulvo-ACT G2 recorders is not supported yet"},
     {ckHeartActivityG2, {41, 10}, "Conversion of QBX Ulvo-HRT ACT G2 recorders is not supported yet"},
-    {ckTarvikCompass, {39, 10}, "Conversion of Tarvik compass recorders is not supported yet"},
     {ckWiskActivity, {40, 10}, "Conversion of QBX Wisk-ACT recorders is not supported yet"},
 };
 
@@ -85,6 +84,8 @@ class DecoderTableTest : public test::GoldenConversionTest {
         {ckTarvikCtd, "model21_ctd", "A210", Model21(Job(21, 10, 210, "A210"))},
         {ckTarvikTD, "model27_burst", "D270", Model27Bursts(Job(27, 13, 270, "D270"))},
         {ckTarvikZellUsb, "model42_usb", "LTL420", Model42(Job(42, 10, 420, "LTL420"))},
+        {ckTarvikTilt, "model35_bursts", "SXL350", Model35Bursts(Job(35, 20, 350, "SXL350"), false)},
+        {ckTarvikCompass, "model39_compass", "SCL390", Model39(Job(39, 20, 390, "SCL390"))},
     };
   }
 

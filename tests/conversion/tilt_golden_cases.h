@@ -1,0 +1,40 @@
+#pragma once
+// The golden cases of the tilt and compass recorders, set up as
+// tests/data/conversion/tilt_golden.py worked their files out.
+#include "conversion/ctd_golden_cases.h"
+
+namespace velmora::test {
+
+// Every tilt axis with its midpoint at 2000 counts and a span of 1000 (500 counts are 1 g);
+// the external-acceleration limit 100 mg; angles with one decimal.
+inline ConversionJob TiltCalibration(ConversionJob job) {
+  TiltSettings& t = job.tilt;
+  t.gCalXMid = t.gCalYMid = t.gCalZMid = 2000;
+  t.gTiltSpanX = t.gTiltSpanY = t.gTiltSpanZ = 1000;
+  t.gActivityWord = 100;
+  job.angleDecimals = 1;
+  return job;
+}
+
+// Model 35: T = -5 + 0.001·count °C, P = 0.001·count bar; slot 1 records bursts of four,
+// axes only (older firmware, sensor code 4) or depth and axes (newer, sensor code 6).
+inline ConversionJob Model35Bursts(ConversionJob job, bool newFirmware) {
+  PutExtended(job.recorder.mid, 140, {-5.0L, 0.001L, 0, 0, 0, 0});
+  PutExtended(job.recorder.mid, 200, {0, 0.001L, 0, 0, 0, 0});
+  job.intervals.gIntervalSlots[0][1] = newFirmware ? 6 : 4;
+  job.intervals.gIntervalSlots[0][6] = 1;
+  job.intervals.gIntervalSlots[0][7] = 1;
+  job.recorder.burstCounts = {0, 4};
+  job.recorder.type35NewFw = newFirmware;
+  return TiltCalibration(UsbLine(std::move(job)));
+}
+
+// Model 39: T = -5 + 0.001·count °C, P = 0.001·count bar, sixteen compass points.
+inline ConversionJob Model39(ConversionJob job) {
+  PutExtended(job.recorder.mid, 140, {-5.0L, 0.001L, 0, 0, 0, 0});
+  PutExtended(job.recorder.mid, 200, {0, 0.001L, 0, 0, 0, 0});
+  job.compass.points = e16Points;
+  return TiltCalibration(UsbLine(std::move(job)));
+}
+
+}  // namespace velmora::test

@@ -1,0 +1,293 @@
+#!/usr/bin/env python3
+"""Golden files of the tilt and compass recorders, worked out from the record layouts, the tilt
+and heading rules, the burst and activity-minute rules and the data-file and echo rules,
+independently of the program.
+
+Every case as in tp_golden.py: one measurement a minute from 02.01.2024 12:00:00, creation time
+04.03.2024 10:20:30, sequence 2, dates dd.mm.yyyy, times hh:nn:ss, decimal point, TAB.
+Tilt calibration: every axis has its midpoint at 2000 and a span of 1000 counts (500 counts are
+1 g); the external-acceleration limit is 100 mg. Angles with one decimal. Run it to rewrite the
+case folders beside it."""
+import math
+import os
+import sys
+from decimal import Decimal
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tp_golden import CRLF, Echo, axis, dad, data_set, fixed, oor, safe_fixed, series, stamp, write  # noqa: E402
+from ctd_golden import UsbEcho, bpd_set, le, tlc  # noqa: E402
+
+D = Decimal
+DEG = 57.295779513082320877
+G0 = 9.80665
+MID, SPAN, EAL = 2000, 1000, 100
+
+
+# ---- the tilt of one sample ----
+
+def round_even(v):
+    return int(round(v))
+
+
+def clamp_unit(v):
+    return max(-1.0, min(1.0, v))
+
+
+class Tilt:
+    """The conversion's tilt of a pass, without the 90-degree sum, quiescent and offset steps
+    (all off in these cases); keeps the roll hold from sample to sample."""
+
+    def __init__(self, invert_y=False, invert_z=False):
+        self.invert_y, self.invert_z = invert_y, invert_z
+        self.roll_hold = 1000.0
+
+    def sample(self, x, y, z):
+        cx, cy, cz = x - MID, y - MID, z - MID
+        if self.invert_y:
+            cy = -cy
+        if self.invert_z:
+            cz = -cz
+        r = {"raw_length": round_even(math.sqrt(cx * cx + cy * cy + cz * cz))}
+        gx, gy, gz = cx * 2.0 / SPAN, cy * 2.0 / SPAN, cz * 2.0 / SPAN
+        length = math.sqrt(gx * gx + gy * gy + gz * gz)
+        r["length_mg"] = round_even(length * 1000)
+        r["deviation"] = abs(r["length_mg"] - 1000)
+        r["eal"] = 1 if r["deviation"] >= EAL else 0
+        r["round"] = (round_even(cx), round_even(cy), round_even(cz))
+        r["axis_mg"] = (round_even(gx * 1000), round_even(gy * 1000), round_even(gz * 1000))
+        r["acc"] = (length * G0, gx * G0, gy * G0, gz * G0)
+        roll = math.atan2(-gy, gz) * DEG
+        pitch = math.atan2(-gx, math.sqrt(gy * gy + gz * gz)) * DEG
+        if abs(pitch) <= 65 or self.roll_hold == 1000.0:
+            self.roll_hold = roll
+        else:
+            roll = self.roll_hold
+        r["roll"] = roll
+
+        def angle(v, a, b, sign):
+            q = a * a + b * b
+            if q == 0:
+                return sign * math.asin(clamp_unit(v)) * 180 / math.pi
+            return sign * math.atan(v / math.sqrt(q)) * 180 / math.pi
+
+        r["angles"] = (angle(gx, gy, gz, -1), angle(gy, gx, gz, -1), angle(gz, gx, gy, 1))
+        return r
+
+
+def f1(v):
+    """An angle with one decimal; the cases keep away from ties. A zero has no sign."""
+    return safe_fixed(D(repr(v + 0.0)), 1)
+
+
+def f3(v):
+    return safe_fixed(D(repr(v + 0.0)), 3)
+
+
+def tnr_values(r):
+    return [str(r["length_mg"]), str(r["raw_length"])] + [str(v) for v in r["axis_mg"]] + [str(v) for v in r["round"]]
+
+
+def acc_values(r):
+    return [f3(v) for v in r["acc"]]
+
+
+NULL = "____"
+
+TNR_META = [axis(0, "Length(mg)", "clGreen"), series(0, "gn", "clGreen", 0, "gn", 0),
+            series(1, "gr", "$00404080", 0, "gr", 0), axis(1, "Axis(mg)", "clBlue"),
+            series(2, "Xn", "clBlue", 1, "Xn", 0), series(3, "Yn", "clRed", 1, "Yn", 0),
+            series(4, "Zn", "clOlive", 1, "Zn", 0), axis(2, "Axis(count)", "clBlack"),
+            series(5, "Xr", "clBlack", 2, "Xr", 0), series(6, "Yr", "$00FF0080", 2, "Yr", 0),
+            series(7, "Zr", "$004080FF", 2, "Zr", 0)]
+ACC_META = [axis(0, "Acceleration(g)", "clGreen"), series(0, "G", "clGreen", 0, "G", 3),
+            series(1, "Xacc", "clBlue", 0, "Xacc", 3), series(2, "Yacc", "clRed", 0, "Yacc", 3),
+            series(3, "Zacc", "clOlive", 0, "Zacc", 3)]
+TILT_DAB_META = [axis(0, "Temp-bin", "clRed"), series(0, "Tbin", "clRed", 0, "Temp", 0),
+                 axis(1, "Press-bin", "clBlue"), series(1, "Pbin", "clBlue", 1, "Press", 0),
+                 axis(2, "Tilt-bin", "clGreen"), series(2, "X-tilt-bin", "clGreen", 2, "X-tilt", 0),
+                 series(3, "Y-tilt-bin", "$00404080", 2, "Y-tilt", 0),
+                 series(4, "Z-tilt-bin", "$00FF0080", 2, "Z-tilt", 0)]
+TILT_DAT_META = [axis(0, "Temperature(°C)", "clRed"), series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3),
+                 axis(1, "Pressure(Bar)", "clBlue"), series(1, "Press(Bar)", "clBlue", 1, "Press(Bar)", 3),
+                 axis(2, "Angle(°)", "clGreen"), series(2, "Tilt-X(°)", "clGreen", 2, "Tilt-X(°)", 1),
+                 series(3, "Tilt-Y(°)", "$00404080", 2, "Tilt-Y(°)", 1),
+                 series(4, "Tilt-Z(°)", "$00FF0080", 2, "Tilt-Z(°)", 1),
+                 axis(3, "EAL", "clSkyBlue"), series(5, "EAL", "clSkyBlue", 3, "EAL", 0)]
+
+
+def usb_t(count):
+    return D(-5) + D("0.001") * count
+
+
+def usb_p(t_count, p_count):
+    """The pressure of the USB line with its temperature load correction (see ctd_golden.py)."""
+    return tlc(D("0.001") * p_count, usb_t(t_count), D(-5))
+
+
+def axes_bytes(x, y, z):
+    return le(y) + le(x) + le(z)
+
+
+class UsbTiltCase:
+    """Rows of the USB tilt and compass recorders as they come."""
+
+    def __init__(self, invert_y=False, invert_z=False):
+        self.tilt = Tilt(invert_y, invert_z)
+        self.raw, self.read = [], 0
+        self.echo = UsbEcho(0)
+        self.dat, self.dab, self.tnr, self.acc, self.bpd = [], [], [], [], []
+
+    def record(self, n, values, block=None):
+        self.raw += values + (block or [])
+        self.read += len(values) + len(block or [])
+        if block is None:
+            self.echo.add(n, self.read, values)
+            return
+        # A record and the block read after it: one echo line, each led by four blanks.
+        head = Echo.prefix(n, self.read) + ("" if n == 1 else "    ")
+        self.echo.text += head + Echo.record(values) + Echo.record(block) + CRLF
+
+    def tilt_rows(self, n, when, x, y, z):
+        r = self.tilt.sample(x, y, z)
+        self.tnr.append((n, when, tnr_values(r)))
+        self.acc.append((n, when, acc_values(r)))
+        return r
+
+
+def rows(entries):
+    return [(n, v) for n, _, v in entries], [w for _, w, _ in entries]
+
+
+def write_sets(folder, name, model, serial, sets):
+    for ext, meta, entries in sets:
+        # The writer puts every axis line before the series lines.
+        meta = [m for m in meta if m.startswith("##\tAxis")] + [m for m in meta if not m.startswith("##\tAxis")]
+        body, stamps = rows(entries)
+        write(folder, name + "." + ext, data_set(name + ext, model, serial, meta, body, stamps))
+
+
+def model35(folder, name, serial, new_firmware):
+    """Model 35 (Tarvik tilt): T = -5 + 0.001 * count degC, P = 0.001 * count bar with the
+    temperature load correction. Slot 1 has burst option 1 of 4 samples and the sensor code
+    4 (older firmware: axes-only records of 6 bytes, Y X Z) or 6 (newer firmware: depth-and-axes
+    records of 8 bytes, the pressure first). The first record is a full record of 10 bytes; two
+    bursts follow, each a clock step, their samples at .000, .250, .500 and .750. The Y count is
+    inverted for this model."""
+    case = UsbTiltCase(invert_y=True)
+    t0, p0 = 20000, 1500
+    first = (2000, 2000, 2500)  # level: gravity along +Z
+    samples = [(2250, 2000, 2433), (2000, 2250, 2433), (1750, 2000, 2433), (2000, 1750, 2433),
+               (2100, 2100, 2450), (1900, 2050, 2460), (2400, 2000, 2300), (2000, 2000, 2700)]
+    pressures = [1600, 1610, 1620, 1630, 1700, 1710, 1720, 1730]
+    values = le(t0) + le(p0) + axes_bytes(*first)
+    case.record(1, values)
+    when = stamp(1) + ".000"
+    r = case.tilt_rows(1, when, *first)
+    case.dat.append((1, when, [fixed(usb_t(t0), 3), safe_fixed(usb_p(t0, p0), 3)] + [f1(a) for a in r["angles"]] +
+                     [str(r["eal"])]))
+    case.dab.append((1, when, [str(t0), str(p0)] + [str(v) for v in first]))
+    case.bpd.append((1, when, p0))
+    n = 1
+    for k, (xyz, p) in enumerate(zip(samples, pressures)):
+        n += 1
+        when = stamp(2 + k // 4) + ".%03d" % (k % 4 * 250)
+        values = (le(p) if new_firmware else []) + axes_bytes(*xyz)
+        case.record(n, values)
+        r = case.tilt_rows(n, when, *xyz)
+        angles = [f1(a) for a in r["angles"]] + [str(r["eal"])]
+        if new_firmware:
+            case.dat.append((n, when, [NULL, safe_fixed(usb_p(t0, p), 3)] + angles))
+            case.dab.append((n, when, [NULL, str(p)] + [str(v) for v in xyz]))
+            case.bpd.append((n, when, p))
+        else:
+            case.dat.append((n, when, [NULL, NULL] + angles))
+            case.dab.append((n, when, [NULL, NULL] + [str(v) for v in xyz]))
+    model = "Tarvik tilt"
+    write(folder, name + ".DAD", dad(case.raw))
+    write(folder, name + ".DAC", case.echo.text)
+    write_sets(folder, name, model, serial, [("DAT", TILT_DAT_META, case.dat), ("DAB", TILT_DAB_META, case.dab),
+                                            ("TNR", TNR_META, case.tnr), ("ACC", ACC_META, case.acc)])
+    body, stamps = rows(case.bpd)
+    write(folder, name + ".BPD", bpd_set(name, model, serial, body, stamps))
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+
+
+SIXTEEN_POINTS = [(12, 33, 23), (34, 56, 45), (57, 78, 68), (79, 101, 90), (102, 123, 113), (124, 146, 135),
+                  (147, 168, 157), (169, 191, 180), (192, 213, 203), (214, 236, 225), (237, 258, 248),
+                  (259, 281, 270), (282, 303, 293), (304, 326, 315), (327, 348, 338)]
+
+
+def sixteen_points(heading):
+    for low, high, point in SIXTEEN_POINTS:
+        if low <= heading <= high:
+            return point
+    return 0
+
+
+def signed_bytes(v):
+    return le(v & 0xFFFF)
+
+
+def model39(folder, name, serial):
+    """Model 39 (Tarvik compass), no bursts: each measurement is a full record of 10 bytes
+    (temperature, pressure, Y, X, Z) and the compass block of 20 bytes the recorder computed
+    (U, V, W, the compensated acceleration in 1/1024 g, heading, pitch and roll in tenths of a
+    degree, the inner temperature count; all signed). Sixteen compass points; the heading
+    adjustment off, so a negative heading stays negative and has no compass point. The Z count is
+    inverted for this model."""
+    case = UsbTiltCase(invert_z=True)
+    measurements = [
+        (20000, 1500, (2000, 2000, 1500), (100, -200, 300, 0, 0, -1024, 1234, 15, -25, 777)),
+        (20100, 1510, (2100, 1950, 1520), (110, -210, 310, 512, -512, -1000, 3550, -300, 455, 778)),
+        (20200, 1520, (1900, 2050, 1540), (-120, 220, -320, 100, 200, -1030, -50, 0, 0, 779)),
+    ]
+    dat_meta = [axis(0, "Temperature(°C)", "clRed"), series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3),
+                axis(1, "Pressure(Bar)", "clBlue"), series(1, "Press(Bar)", "clBlue", 1, "Press(Bar)", 3),
+                axis(2, "P&R(°)", "clGreen"), series(2, "Pitch(°)", "clGreen", 2, "Pitch(°)", 1),
+                series(3, "Roll(°)", "$00404080", 2, "Roll(°)", 1), axis(3, "Compass", "$004080FF"),
+                series(4, "Comp.Head(°)", "$004080FF", 3, "Comp.H(°)", 0),
+                series(5, "Comp.16p(°)", "$00FF80FF", 3, "Comp.16p(°)", 0)]
+    dab_meta = TILT_DAB_META + [
+        axis(3, "Compass", "$004080FF"), series(5, "Comp.U-bin", "$004080FF", 3, "Comp.U", 0),
+        series(6, "Comp.V-bin", "$00FF80FF", 3, "Comp.V", 0), series(7, "Comp.W-bin", "clOlive", 3, "Comp.W", 0),
+        axis(4, "Compass X/Y/Z", "clNavy"), series(8, "CompX", "clNavy", 4, "CompX", 0),
+        series(9, "CompY", "clTeal", 4, "CompY", 0), series(10, "CompZ", "clPurple", 4, "CompZ", 0),
+        axis(5, "Raw angles", "clGray"), series(11, "HeadingRaw", "clGray", 5, "HeadingRaw", 0),
+        series(12, "PitchRaw", "clGreen", 5, "PitchRaw", 0), series(13, "RollRaw", "$00404080", 5, "RollRaw", 0),
+        axis(6, "Ti-bin", "$004080FF"), series(14, "TiRaw", "$004080FF", 6, "Ti", 0)]
+    dax = []  # the tilt of each measurement beside its temperature and pressure
+    for n, (t, p, xyz, block) in enumerate(measurements, 1):
+        full = le(t) + le(p) + axes_bytes(*xyz)
+        block_bytes = sum((signed_bytes(v) for v in block), [])
+        case.record(n, full, block_bytes)
+        when = stamp(n) + ".000"
+        r = case.tilt_rows(n, when, *xyz)
+        dax.append((n, when, [fixed(usb_t(t), 3), safe_fixed(usb_p(t, p), 3)] + [f1(a) for a in r["angles"]] +
+                    [str(r["eal"])]))
+        u, v, w, cx, cy, cz, heading, pitch, roll, ti = block
+        mg = [int((D(c) / 1024 * 1000).quantize(D(1), rounding="ROUND_HALF_EVEN")) for c in (cx, cy, cz)]
+        h = D(heading) / 10
+        case.dat.append((n, when, [fixed(usb_t(t), 3), safe_fixed(usb_p(t, p), 3), fixed(D(pitch) / 10, 1),
+                                   fixed(D(roll) / 10, 1), fixed(h, 0), str(sixteen_points(int(h)))]))
+        case.dab.append((n, when, [str(t), str(p)] + [str(c) for c in xyz] + [str(u), str(v), str(w)] +
+                         [str(c) for c in mg] + [str(heading), str(pitch), str(roll), str(ti)]))
+        case.bpd.append((n, when, p))
+    model = "Tarvik compass"
+    write(folder, name + ".DAD", dad(case.raw))
+    write(folder, name + ".DAC", case.echo.text)
+    write_sets(folder, name, model, serial, [("DAT", dat_meta, case.dat), ("DAB", dab_meta, case.dab),
+                                            ("TNR", TNR_META, case.tnr), ("ACC", ACC_META, case.acc),
+                                            ("DAX", TILT_DAT_META, dax)])
+    body, stamps = rows(case.bpd)
+    write(folder, name + ".BPD", bpd_set(name, model, serial, body, stamps))
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+
+
+def main():
+    model35("model35_bursts", "SXL350", 350, False)
+    model35("model35_depth_bursts", "SXL351", 351, True)
+    model39("model39_compass", "SCL390", 390)
+
+
+if __name__ == "__main__":
+    main()
