@@ -55,7 +55,7 @@ struct Axes {
   long double kU, kV, kW;  // gains
 };
 
-Axes MagnetometerAxes(const CompassSettings& s) {
+Axes MagnetometerAxes(const CompassConversionSettings& s) {
   if (s.gMagneticNOrigo)
     return {s.gUMid,
             s.gVMid,
@@ -76,7 +76,7 @@ struct Offsets {
   long double u, v, w;
 };
 
-Offsets AxisOffsets(const CompassSettings& s, const MagnetometerSample& m, const Axes& ax, bool hasW,
+Offsets AxisOffsets(const CompassConversionSettings& s, const MagnetometerSample& m, const Axes& ax, bool hasW,
                     bool temperatureCorrect, TMagnetometerOutputs& out) {
   out.counts = {m.u, m.v, m.w};
   out.offsets = {int32_t(Round(m.u - ax.mU)), int32_t(Round(m.v - ax.mV)), int32_t(Round(m.w - ax.mW))};
@@ -94,8 +94,9 @@ Offsets AxisOffsets(const CompassSettings& s, const MagnetometerSample& m, const
 }
 
 // Step 8: the field F and the four field values.
-void FieldValues(const CompassSettings& s, const MagnetometerSample& m, bool useLayout, long double a, long double b,
-                 long double c, long double d, long double f, long double& field, TMagnetometerOutputs& out) {
+void FieldValues(const CompassConversionSettings& s, const MagnetometerSample& m, bool useLayout, long double a,
+                 long double b, long double c, long double d, long double f, long double& field,
+                 TMagnetometerOutputs& out) {
   auto scaled = [&](long double k) {
     field = d * k * f;
     out.fieldValues = {a * k * f, b * k * f, c * k * f, d * k * f};
@@ -127,10 +128,10 @@ struct Horizontal {
   long double a, b, c, h1, h2, theta, phi;
 };
 
-THeadingResult FinishMagnetometerHeading(const CompassSettings& s, const MagnetometerSample& m, const Offsets& o,
-                                         long double d, const Horizontal& h, bool ruleB, bool dipSigned,
-                                         const TTiltPassState& tilt, TCompassPassState& pass, TMagnetometerOutputs& out,
-                                         TChannelStatistics* stats) {
+THeadingResult FinishMagnetometerHeading(const CompassConversionSettings& s, const MagnetometerSample& m,
+                                         const Offsets& o, long double d, const Horizontal& h, bool ruleB,
+                                         bool dipSigned, const TTiltPassState& tilt, TCompassPassState& pass,
+                                         TMagnetometerOutputs& out, TChannelStatistics* stats) {
   const long double g = std::sqrt(h.h1 * h.h1 + h.h2 * h.h2);
   out.gMagHorizontalMilli = int32_t(Round(g * 1000.0L));
   int64_t dip = (d != 0.0L && d >= g) ? Round(Degrees(std::acos(g / d))) : 0;
@@ -146,8 +147,7 @@ THeadingResult FinishMagnetometerHeading(const CompassSettings& s, const Magneto
     const long double limit = Radians(45.0L);
     if (s.gMagOption2 && (std::fabs(h.theta) > limit || std::fabs(h.phi) > limit)) heading = pass.previousHeading;
     const long double acc = tilt.gAccVectorLength;
-    if (s.gMagOption3 && (acc > 1.2L * kStandardGravity || acc < 0.8L * kStandardGravity))
-      heading = pass.previousHeading;
+    if (s.gMagOption3 && (acc > 1.2L * kGravityMs2 || acc < 0.8L * kGravityMs2)) heading = pass.previousHeading;
   }
   if (pass.previousHeading == kNoPreviousHeading)
     pass.previousHeading = heading;
@@ -194,7 +194,7 @@ uint16_t Signed12ToOffset(uint16_t w) {
   return uint16_t(std::max(value, 0));
 }
 
-int64_t AdjustHeading(const CompassSettings& s, int64_t heading) {
+int64_t AdjustHeading(const CompassConversionSettings& s, int64_t heading) {
   if (!s.gMagneticAdjust || heading == kNoHeading) return heading;
   int64_t h = heading + Round(s.gMagneticAdjustValue);
   if (h < 0) h += 360;
@@ -202,7 +202,7 @@ int64_t AdjustHeading(const CompassSettings& s, int64_t heading) {
   return h;
 }
 
-long double FieldFactor(const CompassSettings& s, long double seconds) {
+long double FieldFactor(const CompassConversionSettings& s, long double seconds) {
   if (s.gMagFieldValue6 == 1.0L) return 1.0L;
   return ((seconds - s.gMagFieldValue6) * s.gMagFieldValue5 + s.gMagFieldValue4) / kReferenceField;
 }
@@ -232,8 +232,8 @@ long double HeadingRuleB(long double h1, long double h2) {
   return 0.0L;
 }
 
-THeadingResult CompassHeadingXY(const CompassSettings& s, const OorSettings& oorSettings, int firmware, uint16_t x,
-                                uint16_t y, std::array<TOOR, 2>& oor, std::array<uint8_t, 2>& rawCodes) {
+THeadingResult CompassHeadingXY(const CompassConversionSettings& s, const OorSettings& oorSettings, int firmware,
+                                uint16_t x, uint16_t y, std::array<TOOR, 2>& oor, std::array<uint8_t, 2>& rawCodes) {
   std::array<uint16_t, 2> counts{x, y};
   for (std::size_t i = 0; i < 2; ++i) {
     rawCodes[i] = TestOORAngle(oorSettings, counts[i], int(i) + 1, oor[i].DV);
@@ -271,7 +271,7 @@ THeadingResult CompassHeadingXY(const CompassSettings& s, const OorSettings& oor
   return {h, RoundHeadingToSector(s.points, h)};
 }
 
-THeadingResult TiltCompassHeading(const CompassSettings& s, const MagnetometerSample& sample, bool hasW,
+THeadingResult TiltCompassHeading(const CompassConversionSettings& s, const MagnetometerSample& sample, bool hasW,
                                   long double& field, int zCount, double zAngle, const TTiltPassState& tilt,
                                   TCompassPassState& pass, TMagnetometerOutputs& out, TChannelStatistics* stats) {
   MagnetometerSample m = sample;
@@ -321,7 +321,7 @@ THeadingResult TiltCompassHeading(const CompassSettings& s, const MagnetometerSa
   return FinishMagnetometerHeading(s, m, o, d, h, c < 0.0L, zCount >= 0, tilt, pass, out, stats);
 }
 
-THeadingResult TiltCompassHeadingFromCounts(const CompassSettings& s, const MagnetometerSample& sample,
+THeadingResult TiltCompassHeadingFromCounts(const CompassConversionSettings& s, const MagnetometerSample& sample,
                                             long double& field, const TTiltPassState& tilt, TCompassPassState& pass,
                                             TMagnetometerOutputs& out, TChannelStatistics* stats) {
   MagnetometerSample m = sample;

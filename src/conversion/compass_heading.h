@@ -25,7 +25,7 @@ struct THeadingResult {
 };
 
 // The compass and magnetic-field settings a heading reads.
-struct CompassSettings {
+struct CompassConversionSettings {
   bool gMagneticNOrigo = false;  // the user's compass range
   long double gUMid = 0, gVMid = 0, gWMid = 0;
   uint16_t gUSpan = 1, gVSpan = 1, gWSpan = 1;
@@ -91,8 +91,8 @@ int32_t RoundHeadingToSector(TCompassPoints points, int64_t heading);
 int64_t ApplyBoundaryRoundOff(int64_t& previous, uint16_t band, int64_t heading);
 uint16_t Signed12ToOffset(uint16_t w);
 // A heading moved by the user's offset and wrapped to 0..360; the marker 1000 stays.
-int64_t AdjustHeading(const CompassSettings& s, int64_t heading);
-long double FieldFactor(const CompassSettings& s, long double seconds);
+int64_t AdjustHeading(const CompassConversionSettings& s, int64_t heading);
+long double FieldFactor(const CompassConversionSettings& s, long double seconds);
 uint16_t CorrectMagTemperature(uint16_t count, const THC& set, long double tRef, const MagTemperature& t);
 
 // The heading of the (H1, H2) horizontal components, unrounded.
@@ -100,8 +100,8 @@ long double HeadingRuleA(long double h1, long double h2);
 long double HeadingRuleB(long double h1, long double h2);
 
 // The two-axis compass from the record's two counts; sets both axes' raw out-of-range codes.
-THeadingResult CompassHeadingXY(const CompassSettings& s, const OorSettings& oorSettings, int firmware, uint16_t x,
-                                uint16_t y, std::array<TOOR, 2>& oor, std::array<uint8_t, 2>& rawCodes);
+THeadingResult CompassHeadingXY(const CompassConversionSettings& s, const OorSettings& oorSettings, int firmware,
+                                uint16_t x, uint16_t y, std::array<TOOR, 2>& oor, std::array<uint8_t, 2>& rawCodes);
 
 // The magnetometer's counts and what the measurement knows besides them.
 struct MagnetometerSample {
@@ -115,13 +115,14 @@ struct MagnetometerSample {
 // Type 15 and the magnetometers' record form: counts from the record, tilt from the angles of
 // the same measurement. Without W the vertical component comes from the field length and
 // points down when zAngle < −15.
-THeadingResult TiltCompassHeading(const CompassSettings& s, const MagnetometerSample& m, bool hasW, long double& field,
-                                  int zCount, double zAngle, const TTiltPassState& tilt, TCompassPassState& pass,
-                                  TMagnetometerOutputs& out, TChannelStatistics* stats = nullptr);
+THeadingResult TiltCompassHeading(const CompassConversionSettings& s, const MagnetometerSample& m, bool hasW,
+                                  long double& field, int zCount, double zAngle, const TTiltPassState& tilt,
+                                  TCompassPassState& pass, TMagnetometerOutputs& out,
+                                  TChannelStatistics* stats = nullptr);
 
 // Types 16 and 17 from separate counts: tilt from the accelerometer sample's gained axes.
-THeadingResult TiltCompassHeadingFromCounts(const CompassSettings& s, const MagnetometerSample& m, long double& field,
-                                            const TTiltPassState& tilt, TCompassPassState& pass,
+THeadingResult TiltCompassHeadingFromCounts(const CompassConversionSettings& s, const MagnetometerSample& m,
+                                            long double& field, const TTiltPassState& tilt, TCompassPassState& pass,
                                             TMagnetometerOutputs& out, TChannelStatistics* stats = nullptr);
 
 }  // namespace velmora

@@ -14,7 +14,7 @@ struct Midpoints {
   long double x, y, z;
 };
 
-Midpoints TiltMidpoints(const TiltSettings& s) {
+Midpoints TiltMidpoints(const TiltConversionSettings& s) {
   if (s.gTiltNewOrigo) return {s.gNXMid, s.gNYMid, s.gNZMid};
   return {s.gCalXMid, s.gCalYMid, s.gCalZMid};
 }
@@ -30,8 +30,8 @@ long double AxisAngle(long double v, long double othersSquared) {
 }
 
 // Steps shared by both forms; `conversion` selects the roll hold and the quiescent step.
-TTiltResult TiltSample(const TiltSettings& s, int typeNr, uint16_t x, uint16_t y, uint16_t z, const Gains& gain,
-                       bool conversion, TTiltPassState& state, TChannelStatistics* stats) {
+TTiltResult TiltSample(const TiltConversionSettings& s, int typeNr, uint16_t x, uint16_t y, uint16_t z,
+                       const Gains& gain, bool conversion, TTiltPassState& state, TChannelStatistics* stats) {
   TTiltResult r;
   const Midpoints mid = TiltMidpoints(s);
   long double cx = x - mid.x;
@@ -61,11 +61,11 @@ TTiltResult TiltSample(const TiltSettings& s, int typeNr, uint16_t x, uint16_t y
   else
     r.AxisMg = {r.CountX, r.CountY, r.CountZ};
 
-  r.AccX = double(gx * kStandardGravity);
-  r.AccY = double(gy * kStandardGravity);
-  r.AccZ = double(gz * kStandardGravity);
-  r.Acc = double(length * kStandardGravity);
-  state.gAccVectorLength = length * kStandardGravity;
+  r.AccX = double(gx * kGravityMs2);
+  r.AccY = double(gy * kGravityMs2);
+  r.AccZ = double(gz * kGravityMs2);
+  r.Acc = double(length * kGravityMs2);
+  state.gAccVectorLength = length * kGravityMs2;
 
   r.Roll = double(std::atan2(-gy, gz) * kDegreesPerRadian);
   r.Pitch = double(std::atan2(-gx, std::sqrt(gy * gy + gz * gz)) * kDegreesPerRadian);
@@ -111,12 +111,12 @@ long double SumOf(long double a, long double b, long double c) { return std::fab
 
 long double TiltAxisGain(uint16_t span) { return 2.0L / (span == 0 ? 1 : span); }
 
-long double GravityFactor(const TiltSettings& s, long double seconds) {
+long double GravityFactor(const TiltConversionSettings& s, long double seconds) {
   if (seconds < s.gMagFieldValue3) return 1.0L;
-  return ((seconds - s.gMagFieldValue3) * s.gMagFieldValue2 + s.gMagFieldValue1) / kStandardGravity;
+  return ((seconds - s.gMagFieldValue3) * s.gMagFieldValue2 + s.gMagFieldValue1) / kGravityMs2;
 }
 
-long double TiltAxisGainTimed(const TiltSettings& s, uint16_t span, long double seconds) {
+long double TiltAxisGainTimed(const TiltConversionSettings& s, uint16_t span, long double seconds) {
   long double gain = TiltAxisGain(span);
   if (s.gMagFieldDefOn) gain *= GravityFactor(s, seconds);
   return gain;
@@ -179,20 +179,20 @@ long double ApplyAngleOffset(long double v, long double offset) {
   return std::fabs(moved) > 90.0L ? v - offset : moved;
 }
 
-TTiltResult TiltFromAccelerometer(const TiltSettings& s, int typeNr, uint16_t x, uint16_t y, uint16_t z,
+TTiltResult TiltFromAccelerometer(const TiltConversionSettings& s, int typeNr, uint16_t x, uint16_t y, uint16_t z,
                                   TTiltPassState& state, TChannelStatistics* stats) {
   const Gains gain{TiltAxisGain(s.gTiltSpanX), TiltAxisGain(s.gTiltSpanY), TiltAxisGain(s.gTiltSpanZ)};
   return TiltSample(s, typeNr, x, y, z, gain, false, state, stats);
 }
 
-TTiltResult ConvertTiltSample(const TiltSettings& s, int typeNr, uint16_t x, uint16_t y, uint16_t z,
+TTiltResult ConvertTiltSample(const TiltConversionSettings& s, int typeNr, uint16_t x, uint16_t y, uint16_t z,
                               long double seconds, TTiltPassState& state, TChannelStatistics* stats) {
   const Gains gain{TiltAxisGainTimed(s, s.gTiltSpanX, seconds), TiltAxisGainTimed(s, s.gTiltSpanY, seconds),
                    TiltAxisGainTimed(s, s.gTiltSpanZ, seconds)};
   return TiltSample(s, typeNr, x, y, z, gain, true, state, stats);
 }
 
-TPitchRollResult PitchRollFromAxes(const TiltSettings& s, const OorSettings& oorSettings, uint16_t count1,
+TPitchRollResult PitchRollFromAxes(const TiltConversionSettings& s, const OorSettings& oorSettings, uint16_t count1,
                                    uint16_t count2, std::array<TOOR, 2>& oor) {
   TPitchRollResult r;
   const Midpoints mid = TiltMidpoints(s);

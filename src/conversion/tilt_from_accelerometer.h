@@ -11,12 +11,12 @@ namespace velmora {
 
 struct TChannelStatistics;
 
-inline constexpr long double kStandardGravity = 9.80665L;  // gStandardGravity: g to m/s²
+inline constexpr long double kGravityMs2 = 9.80665L;  // gStandardGravity: g to m/s²
 inline constexpr long double kDegreesPerRadian = 57.295779513082320877L;
 inline constexpr double kNoRollHold = 1000.0;  // gRollHold before the first accepted roll
 
 // The tilt and magnetic-field definition settings, and the calibration values, a sample reads.
-struct TiltSettings {
+struct TiltConversionSettings {
   bool gTiltNewOrigo = false;  // the user's tilt range instead of the calibration midpoints
   long double gNXMid = 0, gNYMid = 0, gNZMid = 0;
   long double gCalXMid = 0, gCalYMid = 0, gCalZMid = 0;
@@ -31,7 +31,7 @@ struct TiltSettings {
   // Position-based gravity: gravity at deployment (m/s²), its change per second, and the
   // deployment time in seconds since the calendar epoch.
   bool gMagFieldDefOn = false;
-  long double gMagFieldValue1 = kStandardGravity, gMagFieldValue2 = 0, gMagFieldValue3 = 0;
+  long double gMagFieldValue1 = kGravityMs2, gMagFieldValue2 = 0, gMagFieldValue3 = 0;
 };
 
 struct TTiltResult {
@@ -70,9 +70,9 @@ struct TTiltPassState {
 
 long double TiltAxisGain(uint16_t span);  // 2 / span
 // The gravity factor at `seconds` since the calendar epoch (sequence start plus measurement clock).
-long double GravityFactor(const TiltSettings& s, long double seconds);
+long double GravityFactor(const TiltConversionSettings& s, long double seconds);
 // 2 / span, times the gravity factor when the position-based gravity is on.
-long double TiltAxisGainTimed(const TiltSettings& s, uint16_t span, long double seconds);
+long double TiltAxisGainTimed(const TiltConversionSettings& s, uint16_t span, long double seconds);
 long double ClampToUnit(long double x);
 
 // The three angles of gained axes (gx, gy, gz in g), before any correction.
@@ -87,13 +87,13 @@ TTiltAngles QuiescentCorrection(const TTiltAngles& angles);
 long double ApplyAngleOffset(long double v, long double offset);
 
 // The online form (tilt windows of the device lines).
-TTiltResult TiltFromAccelerometer(const TiltSettings& s, int typeNr, uint16_t x, uint16_t y, uint16_t z,
+TTiltResult TiltFromAccelerometer(const TiltConversionSettings& s, int typeNr, uint16_t x, uint16_t y, uint16_t z,
                                   TTiltPassState& state, TChannelStatistics* stats = nullptr);
 
 // The conversion's form at `seconds` since the calendar epoch: adds the time-dependent gravity,
 // the roll hold, the quiescent correction, and leaves the raw and normalised angles in `state`
 // for the .A90 line and the compass of the same measurement.
-TTiltResult ConvertTiltSample(const TiltSettings& s, int typeNr, uint16_t x, uint16_t y, uint16_t z,
+TTiltResult ConvertTiltSample(const TiltConversionSettings& s, int typeNr, uint16_t x, uint16_t y, uint16_t z,
                               long double seconds, TTiltPassState& state, TChannelStatistics* stats = nullptr);
 
 // Pitch and roll of a two-axis recorder from its two raw counts (element 0 pitch, 1 roll).
@@ -102,7 +102,7 @@ struct TPitchRollResult {
   std::array<uint8_t, 2> RawCodes{};          // out-of-range codes of the counts
   std::array<uint8_t, 2> EngineeringCodes{};  // out-of-range codes of the angles
 };
-TPitchRollResult PitchRollFromAxes(const TiltSettings& s, const OorSettings& oorSettings, uint16_t count1,
+TPitchRollResult PitchRollFromAxes(const TiltConversionSettings& s, const OorSettings& oorSettings, uint16_t count1,
                                    uint16_t count2, std::array<TOOR, 2>& oor);
 
 }  // namespace velmora

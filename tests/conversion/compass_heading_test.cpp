@@ -16,8 +16,8 @@ constexpr int kMagnetic = 16;
 constexpr int kTwoAxisCompass = 10;
 
 // Midpoints 2048 and spans 2000: 1000 counts from the midpoint are a scaled 1.
-CompassSettings PlainMagnetometer() {
-  CompassSettings s;
+CompassConversionSettings PlainMagnetometer() {
+  CompassConversionSettings s;
   s.gCalUCenter = s.gCalVCenter = s.gCalWCenter = 2048;
   s.gCalUSpan = s.gCalVSpan = s.gCalWSpan = 2000;
   s.gCalXMid = s.gCalYMid = 2048;
@@ -31,7 +31,7 @@ CompassSettings PlainMagnetometer() {
 TTiltPassState Level() {
   TTiltPassState t;
   t.gTiltAxisMg = {0, 0, 1000};
-  t.gAccVectorLength = kStandardGravity;
+  t.gAccVectorLength = kGravityMs2;
   t.rawAngles = {0, 0, 90, 90};
   t.normalisedAngles = t.rawAngles;
   return t;
@@ -47,8 +47,8 @@ struct HeadingRun {
   long double field = 0;
 };
 
-HeadingRun RecordHeading(const CompassSettings& s, int type, uint16_t u, uint16_t v, uint16_t w, bool hasW = true,
-                         double zAngle = 0, const TTiltPassState& tilt = Level()) {
+HeadingRun RecordHeading(const CompassConversionSettings& s, int type, uint16_t u, uint16_t v, uint16_t w,
+                         bool hasW = true, double zAngle = 0, const TTiltPassState& tilt = Level()) {
   HeadingRun run;
   TCompassPassState pass;
   MagnetometerSample m{type, 3, u, v, w, 0, {}};
@@ -111,7 +111,7 @@ TEST(Signed12ToOffset, TwelveBitCountsMoveToZeroUpwards) {
 }
 
 TEST(AdjustHeading, OffsetWrapsButLeavesTheNoFieldMarker) {
-  CompassSettings s;
+  CompassConversionSettings s;
   s.gMagneticAdjust = true;
   s.gMagneticAdjustValue = 10.4L;
   EXPECT_EQ(AdjustHeading(s, 355), 5);
@@ -134,7 +134,7 @@ TEST(CompassHeadingXY, TwoAxisCompassQuadrants) {
       {1, 1948, 2048, 360},        {1, 2148, 2148, 135}, {2, 2148, 2048, 0},   {2, 2048, 2148, 270},
       {2, 2048, 1948, 90},         {2, 1948, 2048, 180}, {2, 2148, 1948, 45},  {2, 2148, 2148, 315},
   };
-  CompassSettings s = PlainMagnetometer();
+  CompassConversionSettings s = PlainMagnetometer();
   s.gMagneticAdjust = true;
   s.gMagneticAdjustValue = 0;
   for (const Case& c : cases) {
@@ -161,7 +161,7 @@ TEST(CompassHeadingXY, TwoAxisCompassQuadrants) {
 }
 
 TEST(TiltCompassHeading, SixteenCompassPointsBothRuleSets) {
-  const CompassSettings s = PlainMagnetometer();
+  const CompassConversionSettings s = PlainMagnetometer();
   for (int i = 0; i < 16; ++i) {
     const double h = 22.5 * i;
     SCOPED_TRACE(h);
@@ -181,7 +181,7 @@ TEST(TiltCompassHeading, SixteenCompassPointsBothRuleSets) {
 }
 
 TEST(TiltCompassHeadingFromCounts, SixteenCompassPointsLevelAndUpsideDown) {
-  const CompassSettings s = PlainMagnetometer();
+  const CompassConversionSettings s = PlainMagnetometer();
   TTiltPassState upsideDown = Level();
   upsideDown.gTiltAxisMg = {0, 0, -1000};
   for (int i = 0; i < 16; ++i) {
@@ -198,7 +198,7 @@ TEST(TiltCompassHeadingFromCounts, SixteenCompassPointsLevelAndUpsideDown) {
     EXPECT_EQ(out.gMagAxisScaled[1], -std::lround(1000 * sinH));
     // Upside down the body's V and W point the other way; without tilt compensation the
     // gravity's sign alone turns them back.
-    CompassSettings plain = s;
+    CompassConversionSettings plain = s;
     plain.gMagOption1 = false;
     m.v = Count(-sinH);
     m.w = Count(-0.3);
@@ -209,7 +209,7 @@ TEST(TiltCompassHeadingFromCounts, SixteenCompassPointsLevelAndUpsideDown) {
 }
 
 TEST(TiltCompassHeading, VerticalComponentWithoutW) {
-  CompassSettings s = PlainMagnetometer();
+  CompassConversionSettings s = PlainMagnetometer();
   s.gMagOption1 = false;
   const HeadingRun below = RecordHeading(s, kCompassTilt, Count(0.4), Count(0), 0, false, -20);
   EXPECT_EQ(below.out.gMagAxisScaled[2], -917);  // −√(1 − 0.4²)
@@ -217,7 +217,7 @@ TEST(TiltCompassHeading, VerticalComponentWithoutW) {
 }
 
 TEST(TiltCompassHeading, FirstHeadingOfAPassIsNeverRoundedOff) {
-  CompassSettings s = PlainMagnetometer();
+  CompassConversionSettings s = PlainMagnetometer();
   s.gCompassCorrWord = 10;
   TCompassPassState pass;
   TMagnetometerOutputs out;
@@ -231,10 +231,10 @@ TEST(TiltCompassHeading, FirstHeadingOfAPassIsNeverRoundedOff) {
 }
 
 TEST(TiltCompassHeadingFromCounts, HoldRulesNeedAPreviousHeading) {
-  CompassSettings s = PlainMagnetometer();
+  CompassConversionSettings s = PlainMagnetometer();
   s.gMagOption3 = true;
   TTiltPassState shaken = Level();
-  shaken.gAccVectorLength = 1.5L * kStandardGravity;
+  shaken.gAccVectorLength = 1.5L * kGravityMs2;
   TCompassPassState pass;
   TMagnetometerOutputs out;
   long double field = 0;

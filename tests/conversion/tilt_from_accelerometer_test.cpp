@@ -11,8 +11,8 @@ using namespace velmora;
 namespace {
 
 // Midpoints 2048 and spans 1000: 500 counts from the midpoint are 1 g.
-TiltSettings PlainTilt() {
-  TiltSettings s;
+TiltConversionSettings PlainTilt() {
+  TiltConversionSettings s;
   s.gCalXMid = s.gCalYMid = s.gCalZMid = 2048;
   s.gTiltSpanX = s.gTiltSpanY = s.gTiltSpanZ = 1000;
   s.gActivityWord = 100;
@@ -61,7 +61,7 @@ TEST(TiltFromAccelerometer, AnglesOfSyntheticGravityVectors) {
 
 TEST(TiltFromAccelerometer, SampleAtTheMidpointsHasNoLength) {
   TTiltPassState state;
-  TiltSettings s = PlainTilt();
+  TiltConversionSettings s = PlainTilt();
   s.gActivityWord = 1000;
   const TTiltResult r = ConvertTiltSample(s, kQbxTilt, 2048, 2048, 2048, 0, state);
   EXPECT_EQ(r.AngleX, 0.0);
@@ -92,7 +92,7 @@ TEST(TiltFromAccelerometer, CountsGainsAndWhatTheSampleLeaves) {
   const TTiltResult online = TiltFromAccelerometer(PlainTilt(), kQbxTilt, 2348, 1648, 2048, state);
   EXPECT_EQ(online.AxisMg, (std::array<double, 3>{300, -400, 0}));
   // The gravity at the deployment site scales the gains from the deployment time on.
-  TiltSettings g = PlainTilt();
+  TiltConversionSettings g = PlainTilt();
   g.gMagFieldDefOn = true;
   g.gMagFieldValue1 = 9.80665L * 1.01L;
   g.gMagFieldValue2 = 0.0L;
@@ -116,7 +116,7 @@ TEST(TiltFromAccelerometer, AxesCountedTheOtherWayRound) {
 }
 
 TEST(TiltFromAccelerometer, RollHeldWhileThePitchIsSteep) {
-  TiltSettings s = PlainTilt();
+  TiltConversionSettings s = PlainTilt();
   TTiltPassState state;
   state.StartPass();
   // Pitch 70°, roll 45° around the remaining component: the first sample's roll is accepted.
@@ -190,7 +190,7 @@ TEST(NinetySumCorrection, QuiescentLevels) {
   EXPECT_EQ(untouched.A, 10.0L);
   EXPECT_EQ(untouched.C, 78.0L);
   // Only the conversion, and only with both options, applies it.
-  TiltSettings s = PlainTilt();
+  TiltConversionSettings s = PlainTilt();
   s.gTiltOption1 = s.gTiltChb = true;
   TTiltPassState state;
   // A = 1.4°, B = 0: snaps to the vertical.
@@ -204,7 +204,7 @@ TEST(TiltFromAccelerometer, OffsetPushingBeyondNinetyIsSubtracted) {
   EXPECT_EQ(ApplyAngleOffset(80, 15), 65.0L);
   EXPECT_EQ(ApplyAngleOffset(80, 5), 85.0L);
   EXPECT_EQ(ApplyAngleOffset(-80, -15), -65.0L);
-  TiltSettings s = PlainTilt();
+  TiltConversionSettings s = PlainTilt();
   s.gTiltAdjust = true;
   s.gXAdjust = 2;
   s.gZAdjust = 5;
@@ -215,7 +215,7 @@ TEST(TiltFromAccelerometer, OffsetPushingBeyondNinetyIsSubtracted) {
 }
 
 TEST(PitchRollFromAxes, TwoAxisInclinometer) {
-  TiltSettings s = PlainTilt();
+  TiltConversionSettings s = PlainTilt();
   OorSettings oorSettings;
   std::array<TOOR, 2> oor{};
   // v = 2/1000 · (count − 2048): 250 counts is sin 30°.
