@@ -94,8 +94,8 @@ struct ConversionJob {
   int gHrSetting = 0;
   // The tilt and compass recorders: their calibration and the user's tilt, compass and
   // magnetic-field definitions.
-  TiltSettings tilt;
-  CompassSettings compass;  // its points are the compass-points choice of the data files
+  TiltConversionSettings tilt;
+  CompassConversionSettings compass;  // its points are the compass-points choice of the data files
   int angleDecimals = 1;    // gUnitsPR.FDecimals
   bool gSwapXZ = false;     // the magnetic recorders' data file swaps the X and Z angles
   bool gMagneticLayout2 = false, gMagCorr2On = false;

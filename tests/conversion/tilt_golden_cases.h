@@ -8,7 +8,7 @@ namespace velmora::test {
 // Every tilt axis with its midpoint at 2000 counts and a span of 1000 (500 counts are 1 g);
 // the external-acceleration limit 100 mg; angles with one decimal.
 inline ConversionJob TiltCalibration(ConversionJob job) {
-  TiltSettings& t = job.tilt;
+  TiltConversionSettings& t = job.tilt;
   t.gCalXMid = t.gCalYMid = t.gCalZMid = 2000;
   t.gTiltSpanX = t.gTiltSpanY = t.gTiltSpanZ = 1000;
   t.gActivityWord = 100;
