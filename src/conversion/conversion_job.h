@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/activity_accumulator.h"
 #include "conversion/calibration_check.h"
 #include "conversion/conversion_headers.h"
 #include "conversion/conversion_settings.h"
@@ -89,6 +90,10 @@ struct ConversionJob {
   DataEnvironment* dataEnvironment = nullptr;  // gDataEnvironment() when null
   ConversionProgress* progress = nullptr;
   int gHrSetting = 0;
+  // The activity levels of the "ACT" column, largest first (the activity definition).
+  std::vector<double> activityLevels = kDefaultActivityLevels;
+  // "Use AvgEA and MaxEA correction (0.5Hz min Fs)" of the activity definition.
+  bool gActivityFlag = true;
   // Hands the finished .DAT to the recorder's group (sequence, serial, type, path); called
   // once the outputs are in place, never after a failed conversion.
   std::function<void(int, uint16_t, int, const std::string&)> copyDatToGroups;
