@@ -8,6 +8,7 @@
 #include "conversion/calibration_check.h"
 #include "conversion/conversion_headers.h"
 #include "conversion/conversion_settings.h"
+#include "conversion/heart_rate_filter.h"
 #include "conversion/measurement_clock.h"
 #include "conversion/out_of_range.h"
 #include "conversion/raw_data_reader.h"
@@ -94,6 +95,7 @@ struct ConversionJob {
   std::vector<double> activityLevels = kDefaultActivityLevels;
   // "Use AvgEA and MaxEA correction (0.5Hz min Fs)" of the activity definition.
   bool gActivityFlag = true;
+  HeartRateFilterSettings heartRateFilter;  // acts on a reconversion only
   // Hands the finished .DAT to the recorder's group (sequence, serial, type, path); called
   // once the outputs are in place, never after a failed conversion.
   std::function<void(int, uint16_t, int, const std::string&)> copyDatToGroups;
