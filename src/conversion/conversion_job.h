@@ -11,6 +11,7 @@
 #include "conversion/heart_rate_filter.h"
 #include "conversion/measurement_clock.h"
 #include "conversion/out_of_range.h"
+#include "conversion/tilt_from_accelerometer.h"
 #include "conversion/raw_data_reader.h"
 #include "conversion/value_pipeline.h"
 #include "core/channel_statistics.h"
@@ -95,6 +96,8 @@ struct ConversionJob {
   std::vector<double> activityLevels = kDefaultActivityLevels;
   // "Use AvgEA and MaxEA correction (0.5Hz min Fs)" of the activity definition.
   bool gActivityFlag = true;
+  // The tilt conversion's calibration midpoints and spans, limits and corrections.
+  TiltConversionSettings tilt;
   HeartRateFilterSettings heartRateFilter;  // acts on a reconversion only
   // Hands the finished .DAT to the recorder's group (sequence, serial, type, path); called
   // once the outputs are in place, never after a failed conversion.

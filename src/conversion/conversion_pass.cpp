@@ -270,7 +270,7 @@ void ConversionPass::Loop() {
   present_[8] = true;
   while (!stop_ && !source_->AtEnd()) {
     reader_->BeginRecord();
-    if (rec.supportsPrimarySecondary && gMeasNr > 0) {
+    if (rec.supportsPrimarySecondary && gMeasNr > 0 && !decoder_->SelectsPrimarySecondary()) {
       const TIntervalSlotSettings& slot =
           intervals_.gIntervalSlots[static_cast<size_t>(std::clamp(clock_->gCurrentSlot, 1, 7) - 1)];
       SelectPrimarySecondaryBasic(PrimSecFromSlot(slot), clock_->gPrimSecCounter, primSec_);
@@ -303,7 +303,8 @@ void ConversionPass::Loop() {
     decoder_->Decode(*io_);
     ++reader_->report.records;
     if (!reader_->gRecordCorrupt) ++reader_->report.validRecords;
-    dac_->WriteRawEcho(gMeasNr);
+    if (!decoder_->WritesOwnEcho()) dac_->WriteRawEcho(gMeasNr);
+    if (reader_->report.Stopped()) stop_ = true;
     // Every record of a logic recorder takes a sub-step (the CTD's second and third records one).
     if (IsLogicModel(type)) AdvanceSubStep();
     dac_->FinishBlock(blockEnd_);
