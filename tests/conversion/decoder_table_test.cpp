@@ -14,6 +14,7 @@
 #include "conversion/conversion_entry.h"
 #include "conversion/conversion_kind.h"
 #include "conversion/decoders/decoder_table.h"
+#include "conversion/activity_golden_cases.h"
 #include "conversion/ctd_golden_cases.h"
 
 using namespace velmora;
@@ -46,10 +47,8 @@ constexpr Refusal kRefusals[] = {
     {ckHeartActivity, {32, 10}, "Conversion of QBX Ulvo-HRT ACT recorders is not supported yet"},
     {ckActivity, {34, 10}, "Conversion of QBX Ulvo-ACT recorders is not supported yet"},
     {ckTarvikTilt, {35, 10}, "Conversion of Tarvik tilt recorders is not supported yet"},
-    {ckActivityG2, {43, 10}, "Conversion of QBX Ulvo-ACT G2 recorders is not supported yet"},
     {ckHeartActivityG2, {41, 10}, "Conversion of QBX Ulvo-HRT ACT G2 recorders is not supported yet"},
     {ckTarvikCompass, {39, 10}, "Conversion of Tarvik compass recorders is not supported yet"},
-    {ckWiskActivity, {40, 10}, "Conversion of QBX Wisk-ACT recorders is not supported yet"},
 };
 
 uint8_t KindOf(const ConversionRecorder& r) {
@@ -85,6 +84,8 @@ class DecoderTableTest : public test::GoldenConversionTest {
         {ckTarvikCtd, "model21_ctd", "A210", Model21(Job(21, 10, 210, "A210"))},
         {ckTarvikTD, "model27_burst", "D270", Model27Bursts(Job(27, 13, 270, "D270"))},
         {ckTarvikZellUsb, "model42_usb", "LTL420", Model42(Job(42, 10, 420, "LTL420"))},
+        {ckActivityG2, "model36_act", "MXL360", Model36Buffers(Job(36, 10, 360, "MXL360"))},
+        {ckWiskActivity, "model40_act", "MWL400", Model40Summaries(Job(40, 3, 400, "MWL400"))},
     };
   }
 

@@ -9,7 +9,6 @@
 namespace velmora {
 namespace {
 
-
 double Or(const std::optional<uint16_t>& v) { return v ? static_cast<double>(*v) : kNullValue; }
 
 }  // namespace
