@@ -90,6 +90,7 @@ struct ConversionJob {
   DataEnvironment* dataEnvironment = nullptr;  // gDataEnvironment() when null
   ConversionProgress* progress = nullptr;
   int gHrSetting = 0;
+  uint16_t gImageContinuousPeriod = 0;      // seconds of a continuous ECG block
   HeartRateFilterSettings heartRateFilter;  // acts on a reconversion only
   // Hands the finished .DAT to the recorder's group (sequence, serial, type, path); called
   // once the outputs are in place, never after a failed conversion.

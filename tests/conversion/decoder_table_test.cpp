@@ -15,6 +15,7 @@
 #include "conversion/conversion_kind.h"
 #include "conversion/decoders/decoder_table.h"
 #include "conversion/ctd_golden_cases.h"
+#include "conversion/heart_golden_cases.h"
 
 using namespace velmora;
 namespace fs = std::filesystem;
@@ -40,8 +41,6 @@ constexpr Refusal kRefusals[] = {
     {ckCompass, {10, 10}, "Conversion of QBX compass recorders is not supported yet"},
     {ckTiltCompass, {16, 10}, "Conversion of QBX magnetic recorders is not supported yet"},
     {ckBird, {18, 10}, "Conversion of QBX bird recorders is not supported yet"},
-    {ckHeartOld, {19, 4}, "Conversion of QBX Wisk-HRT recorders is not supported yet"},
-    {ckHeart, {44, 10}, "Conversion of QBX UlvoAT-HRT recorders is not supported yet"},
     {ckPTHessal, {28, 10}, "Conversion of PT Hessal recorders is not supported yet"},
     {ckHeartActivity, {32, 10}, "Conversion of QBX Ulvo-HRT ACT recorders is not supported yet"},
     {ckActivity, {34, 10}, "Conversion of QBX Ulvo-ACT recorders is not supported yet"},
@@ -85,6 +84,8 @@ class DecoderTableTest : public test::GoldenConversionTest {
         {ckTarvikCtd, "model21_ctd", "A210", Model21(Job(21, 10, 210, "A210"))},
         {ckTarvikTD, "model27_burst", "D270", Model27Bursts(Job(27, 13, 270, "D270"))},
         {ckTarvikZellUsb, "model42_usb", "LTL420", Model42(Job(42, 10, 420, "LTL420"))},
+        {ckHeartOld, "model19_fw4", "UHL190", Model19Bursts(Job(19, 4, 190, "UHL190"))},
+        {ckHeart, "model22_recon", "UHT220", Model22Reconversion(Job(22, 10, 220, "UHT220"))},
     };
   }
 
