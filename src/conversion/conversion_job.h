@@ -98,6 +98,7 @@ struct ConversionJob {
   bool gActivityFlag = true;
   // The tilt conversion's calibration midpoints and spans, limits and corrections.
   TiltConversionSettings tilt;
+  uint16_t gImageContinuousPeriod = 0;      // seconds of a continuous ECG block
   HeartRateFilterSettings heartRateFilter;  // acts on a reconversion only
   // Hands the finished .DAT to the recorder's group (sequence, serial, type, path); called
   // once the outputs are in place, never after a failed conversion.

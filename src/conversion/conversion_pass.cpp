@@ -158,6 +158,7 @@ void ConversionPass::SetUp() {
   h.hrSetting = job_.gHrSetting;
   h.corrections = job_.headerCorrections;
   h.corrections.timeLinearOn = job_.clock.gTimeLinearOn;
+  if (IsHeartRateModel(type)) SetUpHeartFiles(h, dac);
   if (!usb) {
     DatHeaderFlags flags{job_.isReconvert, job_.offsetAdjustTemp, job_.offsetAdjustPress, job_.offsetAdjustCond,
                          hasDat_ ? datSeries_ : -1};
@@ -233,7 +234,8 @@ void ConversionPass::SetUpDecoder(uint8_t kind, std::string_view modelName) {
                                         .btdText = btdText_,
                                         .btdBuffer = btdBuffer_,
                                         .bcdText = bcdText_,
-                                        .fieldSep = fieldSep_});
+                                        .fieldSep = fieldSep_,
+                                        .heart = heart_.get()});
   decoder_->SetUp(*io_);
 }
 

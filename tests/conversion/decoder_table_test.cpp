@@ -16,6 +16,7 @@
 #include "conversion/decoders/decoder_table.h"
 #include "conversion/activity_golden_cases.h"
 #include "conversion/ctd_golden_cases.h"
+#include "conversion/heart_golden_cases.h"
 
 using namespace velmora;
 namespace fs = std::filesystem;
@@ -41,8 +42,6 @@ constexpr Refusal kRefusals[] = {
     {ckCompass, {10, 10}, "Conversion of QBX compass recorders is not supported yet"},
     {ckTiltCompass, {16, 10}, "Conversion of QBX magnetic recorders is not supported yet"},
     {ckBird, {18, 10}, "Conversion of QBX bird recorders is not supported yet"},
-    {ckHeartOld, {19, 4}, "Conversion of QBX Wisk-HRT recorders is not supported yet"},
-    {ckHeart, {44, 10}, "Conversion of QBX UlvoAT-HRT recorders is not supported yet"},
     {ckPTHessal, {28, 10}, "Conversion of PT Hessal recorders is not supported yet"},
     {ckHeartActivity, {32, 10}, "Conversion of QBX Ulvo-HRT ACT recorders is not supported yet"},
     {ckActivity, {34, 10}, "Conversion of QBX Ulvo-ACT recorders is not supported yet"},
@@ -86,6 +85,8 @@ class DecoderTableTest : public test::GoldenConversionTest {
         {ckTarvikZellUsb, "model42_usb", "LTL420", Model42(Job(42, 10, 420, "LTL420"))},
         {ckActivityG2, "model36_act", "MXL360", Model36Buffers(Job(36, 10, 360, "MXL360"))},
         {ckWiskActivity, "model40_act", "MWL400", Model40Summaries(Job(40, 3, 400, "MWL400"))},
+        {ckHeartOld, "model19_fw4", "UHL190", Model19Bursts(Job(19, 4, 190, "UHL190"))},
+        {ckHeart, "model22_recon", "UHT220", Model22Reconversion(Job(22, 10, 220, "UHT220"))},
     };
   }
 

@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::array<DecoderRow, 14> kDecoders{{
+constexpr std::array<DecoderRow, 16> kDecoders{{
     {ckBasic, MakeBasicDecoder},
     {ckSubType2, MakeSubType2Decoder},
     {ckTdEquivalent, MakeTdEquivalentDecoder},
@@ -25,6 +25,8 @@ constexpr std::array<DecoderRow, 14> kDecoders{{
     {ckTarvikZellUsb, MakeZellUsbDecoder},
     {ckActivityG2, MakeActivityG2Decoder},
     {ckWiskActivity, MakeActivityG2Decoder},
+    {ckHeartOld, MakeHeartOldDecoder},
+    {ckHeart, MakeHeartDecoder},
 }};
 
 const DecoderRow* Find(uint8_t kind) {
