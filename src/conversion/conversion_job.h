@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "conversion/activity_accumulator.h"
 #include "conversion/calibration_check.h"
 #include "conversion/compass_heading.h"
 #include "conversion/conversion_headers.h"
 #include "conversion/conversion_settings.h"
+#include "conversion/heart_rate_filter.h"
 #include "conversion/measurement_clock.h"
 #include "conversion/out_of_range.h"
+#include "conversion/tilt_from_accelerometer.h"
 #include "conversion/raw_data_reader.h"
 #include "conversion/tilt_from_accelerometer.h"
 #include "conversion/value_pipeline.h"
@@ -92,13 +95,20 @@ struct ConversionJob {
   DataEnvironment* dataEnvironment = nullptr;  // gDataEnvironment() when null
   ConversionProgress* progress = nullptr;
   int gHrSetting = 0;
-  // The tilt and compass recorders: their calibration and the user's tilt, compass and
-  // magnetic-field definitions.
+  // The activity levels of the "ACT" column, largest first (the activity definition).
+  std::vector<double> activityLevels = kDefaultActivityLevels;
+  // "Use AvgEA and MaxEA correction (0.5Hz min Fs)" of the activity definition.
+  bool gActivityFlag = true;
+  // The tilt conversion's calibration midpoints and spans, limits and corrections.
   TiltConversionSettings tilt;
-  CompassConversionSettings compass;  // its points are the compass-points choice of the data files
-  int angleDecimals = 1;    // gUnitsPR.FDecimals
-  bool gSwapXZ = false;     // the magnetic recorders' data file swaps the X and Z angles
+  // The compass and magnetic-field definitions of the compass recorders; its points are the
+  // compass-points choice of the data files.
+  CompassConversionSettings compass;
+  int angleDecimals = 1;  // gUnitsPR.FDecimals
+  bool gSwapXZ = false;   // the magnetic recorders' data file swaps the X and Z angles
   bool gMagneticLayout2 = false, gMagCorr2On = false;
+  uint16_t gImageContinuousPeriod = 0;      // seconds of a continuous ECG block
+  HeartRateFilterSettings heartRateFilter;  // acts on a reconversion only
   // Hands the finished .DAT to the recorder's group (sequence, serial, type, path); called
   // once the outputs are in place, never after a failed conversion.
   std::function<void(int, uint16_t, int, const std::string&)> copyDatToGroups;

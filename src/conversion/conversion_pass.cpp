@@ -161,6 +161,7 @@ void ConversionPass::SetUp() {
   h.corrections = job_.headerCorrections;
   h.corrections.timeLinearOn = job_.clock.gTimeLinearOn;
   header_ = h;
+  if (IsHeartRateModel(type)) SetUpHeartFiles(h, dac);
   if (!usb) {
     DatHeaderFlags flags{job_.isReconvert, job_.offsetAdjustTemp, job_.offsetAdjustPress, job_.offsetAdjustCond,
                          hasDat_ ? datSeries_ : -1};
@@ -238,7 +239,8 @@ void ConversionPass::SetUpDecoder(uint8_t kind, std::string_view modelName) {
                                         .bcdText = bcdText_,
                                         .fieldSep = fieldSep_,
                                         .files = &files_,
-                                        .header = &header_});
+                                        .header = &header_,
+                                        .heart = heart_.get()});
   decoder_->SetUp(*io_);
 }
 
@@ -278,7 +280,7 @@ void ConversionPass::Loop() {
   present_[8] = true;
   while (!stop_ && !source_->AtEnd()) {
     reader_->BeginRecord();
-    if (rec.supportsPrimarySecondary && gMeasNr > 0) {
+    if (rec.supportsPrimarySecondary && gMeasNr > 0 && !decoder_->SelectsPrimarySecondary()) {
       const TIntervalSlotSettings& slot =
           intervals_.gIntervalSlots[static_cast<size_t>(std::clamp(clock_->gCurrentSlot, 1, 7) - 1)];
       SelectPrimarySecondaryBasic(PrimSecFromSlot(slot), clock_->gPrimSecCounter, primSec_);
@@ -315,7 +317,8 @@ void ConversionPass::Loop() {
     decoder_->Decode(*io_);
     ++reader_->report.records;
     if (!reader_->gRecordCorrupt) ++reader_->report.validRecords;
-    dac_->WriteRawEcho(gMeasNr);
+    if (!decoder_->WritesOwnEcho()) dac_->WriteRawEcho(gMeasNr);
+    if (reader_->report.Stopped()) stop_ = true;
     // Every record of a logic recorder takes a sub-step (the CTD's second and third records one).
     if (IsLogicModel(type)) AdvanceSubStep();
     dac_->FinishBlock(blockEnd_);

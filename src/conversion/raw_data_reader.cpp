@@ -2,6 +2,7 @@
 #include "core/conversion_model_rows.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -20,7 +21,17 @@ std::vector<std::string> RawReadReport::Lines() const {
     lines.push_back("Raw data: " + std::to_string(truncatedRecords) +
                     " incomplete record(s) not converted (first ending in line " + std::to_string(firstTruncatedLine) +
                     ")");
+  if (Stopped())
+    lines.push_back("Conversion stopped early after measurement " + std::to_string(stoppedAfterMeasurement) +
+                    " (raw data line " + std::to_string(stoppedAtLine) + "): " + stopReason +
+                    "; the rest of the raw data was not converted");
   return lines;
+}
+
+void RawReadReport::StopEarly(int64_t line, int measNr, std::string reason) {
+  stoppedAtLine = line;
+  stoppedAfterMeasurement = measNr;
+  stopReason = std::move(reason);
 }
 
 TDadReader::TDadReader(RawLineSource& source) : source_(source) {}

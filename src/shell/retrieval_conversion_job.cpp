@@ -5,6 +5,7 @@
 #include "conversion/conversion_entry.h"
 #include "conversion/conversion_job.h"
 #include "conversion/conversion_report.h"
+#include "conversion/heart_image_settings.h"
 #include "conversion/image_settings.h"
 #include "core/calculator_inputs.h"
 #include "data/wait_progress.h"
@@ -96,6 +97,9 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   job.path = dataFile.string();
   job.recorder = RecorderOfSequence();
   const int type = job.recorder.typeNr;
+  const HeartImageSettings heart = HeartSettingsFromImage(job.recorder.mid, type);
+  job.gHrSetting = heart.hrSetting;
+  job.gImageContinuousPeriod = heart.continuousPeriod;
 
   // Only the corrections the user switched on for retrieval apply here.
   job.offsetAdjustTemp = c.temperature.atRetrieve;

@@ -6,6 +6,12 @@ using namespace velmora::test;
 
 namespace {
 
+// From the second measurement on, each accelerometer sample opens a burst of four; every sample
+// adds its external acceleration to its minute, and the next minute's first sample closes it.
+TEST_F(GoldenConversionTest, Model14BurstsAndActivityMinutes) {
+  ExpectGolden(Model14Bursts(Job(14, 5, 140, "H140")), "model14_bursts", "H140");
+}
+
 // After a full first record, bursts of four axes-only records, numbered on with millisecond
 // times and empty temperature and pressure cells.
 TEST_F(GoldenConversionTest, Model35AxesOnlyBursts) {

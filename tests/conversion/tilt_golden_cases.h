@@ -16,6 +16,16 @@ inline ConversionJob TiltCalibration(ConversionJob job) {
   return job;
 }
 
+// Model 14 from firmware 5: T = -5 + 0.01·count °C, P = 0.001·count bar; slot 1 records bursts
+// of four accelerometer samples.
+inline ConversionJob Model14Bursts(ConversionJob job) {
+  job = TemperatureDepth(std::move(job));
+  job.intervals.gIntervalSlots[0][6] = 1;
+  job.intervals.gIntervalSlots[0][7] = 1;
+  job.recorder.burstCounts = {0, 4};
+  return TiltCalibration(std::move(job));
+}
+
 // Model 35: T = -5 + 0.001·count °C, P = 0.001·count bar; slot 1 records bursts of four,
 // axes only (older firmware, sensor code 4) or depth and axes (newer, sensor code 6).
 inline ConversionJob Model35Bursts(ConversionJob job, bool newFirmware) {

@@ -170,7 +170,7 @@ void TDCompassForm::SetUpForType(const CompassContext& c) {
   ShowAndEnable({CorrCompPR}, c.type == 10 && c.firmware >= 2);
 }
 
-bool TDCompassForm::Execute(CompassConversionSettings& s, const CompassContext& c) {
+bool TDCompassForm::Execute(CompassSettings& s, const CompassContext& c) {
   context_ = c;
   type_ = c.type;
   const bool heading = type_ == 39;

@@ -14,7 +14,7 @@
 namespace velmora {
 
 // What the compass dialog edits.
-struct CompassConversionSettings {
+struct CompassSettings {
   bool adjust = false, adjustAtRetrieve = false;
   double offset = 0;  // heading offset in degrees; negative subtracts
   bool newRange = false, newRangeAtRetrieve = false;
@@ -40,7 +40,7 @@ class TDCompassForm : public TMasterForm {
   Q_OBJECT
  public:
   explicit TDCompassForm(QWidget* parent = nullptr);
-  bool Execute(CompassConversionSettings& settings, const CompassContext& context);
+  bool Execute(CompassSettings& settings, const CompassContext& context);
 
   QGroupBox *ZeroBox, *XGB, *OGB, *CorrCompPR, *GroupBox1;
   QCheckBox *Aadj, *CB2, *NewOr, *CB3, *UPR2CC, *CorComp, *BigTiltLast, *BigGvectorLast;

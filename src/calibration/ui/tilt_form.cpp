@@ -118,7 +118,7 @@ void TTiltForm::Confirm() {
   accept();
 }
 
-bool TTiltForm::Execute(TiltConversionSettings& s, const TiltRangeSources& sources, int type) {
+bool TTiltForm::Execute(TiltSettings& s, const TiltRangeSources& sources, int type) {
   const bool tilt3D = type == 39;
   setWindowTitle(tilt3D ? QStringLiteral("3D-Tilt Definition") : QStringLiteral("Tilt Definition"));
   GroupBox1->setVisible(!tilt3D);

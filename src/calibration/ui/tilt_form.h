@@ -13,7 +13,7 @@
 namespace velmora {
 
 // What the tilt dialog edits.
-struct TiltConversionSettings {
+struct TiltSettings {
   bool adjust = false, adjustAtRetrieve = false;
   std::array<double, 3> offsets{};  // X, Y, Z in degrees; negative subtracts
   bool newRange = false, newRangeAtRetrieve = false;
@@ -33,7 +33,7 @@ class TTiltForm : public TMasterForm {
   Q_OBJECT
  public:
   explicit TTiltForm(QWidget* parent = nullptr);
-  bool Execute(TiltConversionSettings& settings, const TiltRangeSources& sources, int recorderType);
+  bool Execute(TiltSettings& settings, const TiltRangeSources& sources, int recorderType);
 
   QGroupBox *ZeroBox, *OGB, *GroupBox1;
   QCheckBox *Aadj, *CB2, *NewOr, *CB3, *K90Option, *SwapXZ, *QuiescentOptionChb, *DisablePitchLimitChk;

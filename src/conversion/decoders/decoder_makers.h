@@ -20,5 +20,9 @@ std::unique_ptr<RecordDecoder> MakeTarvikTdDecoder();
 std::unique_ptr<RecordDecoder> MakeZellUsbDecoder();
 std::unique_ptr<RecordDecoder> MakeTarvikTiltDecoder();
 std::unique_ptr<RecordDecoder> MakeTarvikCompassDecoder();
+std::unique_ptr<RecordDecoder> MakeTiltCompassDecoder();
+std::unique_ptr<RecordDecoder> MakeActivityG2Decoder();
+std::unique_ptr<RecordDecoder> MakeHeartOldDecoder();
+std::unique_ptr<RecordDecoder> MakeHeartDecoder();
 
 }  // namespace velmora

@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::array<DecoderRow, 14> kDecoders{{
+constexpr std::array<DecoderRow, 19> kDecoders{{
     {ckBasic, MakeBasicDecoder},
     {ckSubType2, MakeSubType2Decoder},
     {ckTdEquivalent, MakeTdEquivalentDecoder},
@@ -23,8 +23,13 @@ constexpr std::array<DecoderRow, 14> kDecoders{{
     {ckTarvikCtd, MakeTarvikCtdDecoder},
     {ckTarvikTD, MakeTarvikTdDecoder},
     {ckTarvikZellUsb, MakeZellUsbDecoder},
+    {ckTiltCompass, MakeTiltCompassDecoder},
     {ckTarvikTilt, MakeTarvikTiltDecoder},
     {ckTarvikCompass, MakeTarvikCompassDecoder},
+    {ckActivityG2, MakeActivityG2Decoder},
+    {ckWiskActivity, MakeActivityG2Decoder},
+    {ckHeartOld, MakeHeartOldDecoder},
+    {ckHeart, MakeHeartDecoder},
 }};
 
 const DecoderRow* Find(uint8_t kind) {

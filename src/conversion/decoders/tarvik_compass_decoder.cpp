@@ -55,7 +55,7 @@ class TarvikCompassDecoder : public RecordDecoder {
       td_.Step(io);
       SetRowDateTime(io, td_.RowTime());
       when_ = td_.When(io);
-      tilt_ = tiltStep_.Convert(io, full_.axes.x, full_.axes.y, full_.axes.z);
+      tilt_ = tiltStep_.Convert(io, full_.axes.x, full_.axes.y, full_.axes.z, TimeText(io, td_.RowTime()));
       WriteCompassTdRows(io);
     } else {
       io.Next(true);
@@ -65,13 +65,17 @@ class TarvikCompassDecoder : public RecordDecoder {
       // An empty record has no tilt of its own: it gets no tilt rows rather than the last
       // sample's.
       if (!Writes(io)) return FinishUsbRow(io);
-      tilt_ = tiltStep_.Convert(io, full_.axes.x, full_.axes.y, full_.axes.z);
+      tilt_ = tiltStep_.Convert(io, full_.axes.x, full_.axes.y, full_.axes.z, TimeText(io, io.clock.gTimeText));
       WriteCompassRows(io);
     }
     WriteTiltRows(io, tilt_, tiltStep_.State(), when_);
   }
 
  private:
+  static std::string TimeText(const PassIo& io, const std::string& rowTime) {
+    return io.clock.gDateText + " " + rowTime;
+  }
+
   static uint8_t SlotBurstIndex(const PassIo& io) {
     const int slot = std::clamp(io.clock.gCurrentSlot, 1, 7);
     return io.intervals.gIntervalSlots[static_cast<size_t>(slot - 1)][7];
@@ -103,7 +107,7 @@ class TarvikCompassDecoder : public RecordDecoder {
     if (!ReadFull(io)) return;
     td_ = axes_ = BurstStep{};
     when_ = io.clock.gMeasDateTime;
-    tilt_ = tiltStep_.Convert(io, full_.axes.x, full_.axes.y, full_.axes.z);
+    tilt_ = tiltStep_.Convert(io, full_.axes.x, full_.axes.y, full_.axes.z, TimeText(io, io.clock.gTimeText));
     if (io.reader.gRecordHasData) WriteTiltRows(io, tilt_, tiltStep_.State(), when_);
     if (!ReadBlock(io)) return;
     WriteCompassRows(io);
@@ -115,7 +119,7 @@ class TarvikCompassDecoder : public RecordDecoder {
     axes_.Step(io);
     SetRowDateTime(io, axes_.RowTime());
     when_ = axes_.When(io);
-    tilt_ = tiltStep_.Convert(io, a.x, a.y, a.z);
+    tilt_ = tiltStep_.Convert(io, a.x, a.y, a.z, TimeText(io, axes_.RowTime()));
     WriteTiltRows(io, tilt_, tiltStep_.State(), when_);
     if (io.reader.gRecordHasData && io.InRange()) {
       double dab[15];

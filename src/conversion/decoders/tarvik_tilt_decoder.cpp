@@ -58,7 +58,7 @@ class TarvikTiltDecoder : public RecordDecoder {
     const AxisCounts axes = DecodeAxisCounts(RecordBytes<6>(io.reader));
     cursor.Step(io);
     SetRowDateTime(io, cursor.RowTime());
-    Sample(io, axes, cursor.When(io));
+    Sample(io, axes, cursor.RowTime(), cursor.When(io));
     WriteAxesRows(io);
   }
 
@@ -81,7 +81,7 @@ class TarvikTiltDecoder : public RecordDecoder {
     const AxisCounts axes = DecodeAxisCounts(std::span<const uint8_t, 6>(b.data() + 2, 6));
     depth_.Step(io);
     SetRowDateTime(io, depth_.RowTime());
-    Sample(io, axes, depth_.When(io));
+    Sample(io, axes, depth_.RowTime(), depth_.When(io));
     WriteDepthRows(io);
   }
 
@@ -90,7 +90,7 @@ class TarvikTiltDecoder : public RecordDecoder {
     if (burst) {
       td_.Step(io);
       SetRowDateTime(io, td_.RowTime());
-      Sample(io, full_.axes, td_.When(io));
+      Sample(io, full_.axes, td_.RowTime(), td_.When(io));
     } else {
       io.Next(true);
       td_ = BurstStep{};
@@ -99,10 +99,11 @@ class TarvikTiltDecoder : public RecordDecoder {
     WriteFullRows(io);
   }
 
-  void Sample(PassIo& io, const AxisCounts& a) { Sample(io, a, io.clock.gMeasDateTime); }
-  void Sample(PassIo& io, const AxisCounts& a, TDateTime when) {
+  // A sample at the plain time text of its measurement, or at a burst's row time.
+  void Sample(PassIo& io, const AxisCounts& a) { Sample(io, a, io.clock.gTimeText, io.clock.gMeasDateTime); }
+  void Sample(PassIo& io, const AxisCounts& a, const std::string& rowTime, TDateTime when) {
     when_ = when;
-    tilt_ = tiltStep_.Convert(io, a.x, a.y, a.z);
+    tilt_ = tiltStep_.Convert(io, a.x, a.y, a.z, io.clock.gDateText + " " + rowTime);
     axes_counts_ = a;
     WriteTiltRows(io, tilt_, tiltStep_.State(), when_);
   }

@@ -1,8 +1,12 @@
 #pragma once
-// The tilt of one accelerometer sample inside a pass, and the rows every tilt sample gives.
+// The tilt of one accelerometer sample inside a pass, its line in the pass's 90° tilt file, and
+// the rows every tilt sample gives.
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
 #include "conversion/pass_io.h"
+#include "conversion/tilt_a90_output.h"
 #include "conversion/tilt_from_accelerometer.h"
 
 namespace velmora {
@@ -11,11 +15,13 @@ namespace velmora {
 // sample to sample (and to the compass of the same measurement).
 class TiltSampleStep {
  public:
-  TTiltResult Convert(PassIo& io, uint16_t x, uint16_t y, uint16_t z);
+  // `timeText`: the sample's date text, a blank and its time text, for the .A90 line.
+  TTiltResult Convert(PassIo& io, uint16_t x, uint16_t y, uint16_t z, std::string_view timeText);
   const TTiltPassState& State() const { return state_; }
 
  private:
   TTiltPassState state_;
+  std::unique_ptr<TiltA90Output> a90_;
 };
 
 // Seconds since the calendar epoch of the measurement in hand, for the gravity and field drifts.

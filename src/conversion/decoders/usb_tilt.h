@@ -6,15 +6,11 @@
 #include <span>
 #include <string>
 
+#include "conversion/decoders/activity_records.h"
 #include "conversion/decoders/usb_line.h"
 #include "conversion/pass_io.h"
 
 namespace velmora {
-
-// The three accelerometer counts of a sample.
-struct AxisCounts {
-  uint16_t x = 0, y = 0, z = 0;
-};
 
 // A full record: temperature and pressure (with the binary zero correction), then the axes.
 struct FiveCounts {

@@ -53,7 +53,7 @@ void StoreMagneticRanges(RecorderIniSettings& rec, const std::array<uint16_t, 6>
 
 bool ExecuteCompassReconvert(QWidget* parent, RecorderIniSettings& rec) {
   const TCurrentLogger& logger = CurrentLogger();
-  CompassConversionSettings s;
+  CompassSettings s;
   s.adjust = rec.gMagneticAdjust;
   s.adjustAtRetrieve = rec.gMagneticAdjusAtRetrieve;
   s.offset = rec.gMagneticAdjustValue;

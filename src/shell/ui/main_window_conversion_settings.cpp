@@ -138,7 +138,7 @@ bool MainWindow::ExecuteMagneticFieldDefinition() {
 
 bool MainWindow::ExecuteTiltDefinition() {
   RecorderIniSettings& rec = form_->recorderIni;
-  TiltConversionSettings s;
+  TiltSettings s;
   s.adjust = rec.gTiltAdjust;
   s.adjustAtRetrieve = rec.gTiltAdjusAtRetrieve;
   s.offsets = {rec.gXAdjust, rec.gYAdjust, rec.gZAdjust};

@@ -67,6 +67,8 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   job.settings.gCondDriftOn = sensors.condDrift.on;
   job.settings.gCondDriftRate = sensors.condDrift.rate;
   job.settings.gSalPressCorr = sensors.salPressCorr;
+  const HeartRateSettings& hr = sensors.heartRate;
+  job.heartRateFilter = {gConversionChoices.gHRQIon, hr.qiDef, hr.outBox, hr.andOrLimits, hr.lowLim, hr.highLim};
   // Until the user confirms a pressure definition the conversion's own choices stand.
   if (const PressureSettings& pressure = PressureDefinitionSettings(); pressure.confirmed) {
     ConversionSettings& s = job.settings;

@@ -14,7 +14,8 @@ import sys
 from decimal import Decimal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tp_golden import CRLF, Echo, axis, dad, data_set, fixed, oor, safe_fixed, series, stamp, write  # noqa: E402
+from tp_golden import (CREATED, CRLF, Echo, axis, dad, data_set, fixed, nibble_record, oor, pressure,  # noqa: E402
+                       safe_fixed, series, stamp, temperature, write)
 from ctd_golden import UsbEcho, bpd_set, le, tlc  # noqa: E402
 
 D = Decimal
@@ -71,6 +72,7 @@ class Tilt:
             return sign * math.atan(v / math.sqrt(q)) * 180 / math.pi
 
         r["angles"] = (angle(gx, gy, gz, -1), angle(gy, gx, gz, -1), angle(gz, gx, gy, 1))
+        r["sum"] = sum(abs(a) for a in r["angles"])
         return r
 
 
@@ -81,6 +83,26 @@ def f1(v):
 
 def f3(v):
     return safe_fixed(D(repr(v + 0.0)), 3)
+
+
+def a90_header(recorder):
+    """The 90-degree tilt file: raw angles, corrected angles (the same here: no 90-degree sum
+    step) and their sums, one decimal."""
+    prefixes = ["#9\tChannel 1:", "#10\tChannel 2:", "#14\tChannel 3:", "#18\tChannel 4:", "#22\tChannel 5:",
+                "#23\tChannel 6:", "#24\tChannel 7:", "#25\tChannel 8:"]
+    channels = [("XYZ(°)", "X(°)"), ("XYZ(°)", "Y(°)"), ("XYZ(°)", "Z(°)"), ("XYZc(°)", "Xc(°)"),
+                ("XYZc(°)", "Yc(°)"), ("XYZc(°)", "Zc(°)"), ("Sum(°)", "Sum(°)"), ("Sum(°)", "SumCor(°)")]
+    lines = ["#0\tDate-time:\t" + CREATED, "#1\tRecorder:\t2-" + recorder, "#2\tFile type:\t1",
+             "#3\tColumns:\t10", "#4\tChannels:\t8", "#5\tField separation:\t0", "#6\tDecimal point:\t.",
+             "#7\tDate def.:\t.", "#8\tTime def.:\t:"]
+    lines += ["%s\t%s\t%s\t1\t1" % (p, a, h) for p, (a, h) in zip(prefixes, channels)]
+    lines += ["#19\tLine color:\t1\t2\t3\t4", "#30\tTrend Type Number:\t90"]
+    return CRLF.join(lines) + CRLF
+
+
+def a90_line(n, when, r):
+    a = [f1(v) for v in r["angles"]]
+    return "\t".join([str(n), when] + a + a + [f1(r["sum"]), f1(r["sum"])]) + CRLF
 
 
 def tnr_values(r):
@@ -136,6 +158,7 @@ class UsbTiltCase:
         self.raw, self.read = [], 0
         self.echo = UsbEcho(0)
         self.dat, self.dab, self.tnr, self.acc, self.bpd = [], [], [], [], []
+        self.a90 = ""
 
     def record(self, n, values, block=None):
         self.raw += values + (block or [])
@@ -147,8 +170,12 @@ class UsbTiltCase:
         head = Echo.prefix(n, self.read) + ("" if n == 1 else "    ")
         self.echo.text += head + Echo.record(values) + Echo.record(block) + CRLF
 
-    def tilt_rows(self, n, when, x, y, z):
+    def tilt_rows(self, n, when, x, y, z, single=True):
         r = self.tilt.sample(x, y, z)
+        # The conversion's own date text (two-digit year); a single measurement's time has no
+        # milliseconds.
+        text = when.replace(".2024 ", ".24 ")
+        self.a90 += a90_line(n, text[:-4] if single else text, r)
         self.tnr.append((n, when, tnr_values(r)))
         self.acc.append((n, when, acc_values(r)))
         return r
@@ -193,7 +220,7 @@ def model35(folder, name, serial, new_firmware):
         when = stamp(2 + k // 4) + ".%03d" % (k % 4 * 250)
         values = (le(p) if new_firmware else []) + axes_bytes(*xyz)
         case.record(n, values)
-        r = case.tilt_rows(n, when, *xyz)
+        r = case.tilt_rows(n, when, *xyz, single=False)
         angles = [f1(a) for a in r["angles"]] + [str(r["eal"])]
         if new_firmware:
             case.dat.append((n, when, [NULL, safe_fixed(usb_p(t0, p), 3)] + angles))
@@ -210,6 +237,7 @@ def model35(folder, name, serial, new_firmware):
     body, stamps = rows(case.bpd)
     write(folder, name + ".BPD", bpd_set(name, model, serial, body, stamps))
     write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+    write(folder, name + ".A90", a90_header(name) + case.a90)
 
 
 SIXTEEN_POINTS = [(12, 33, 23), (34, 56, 45), (57, 78, 68), (79, 101, 90), (102, 123, 113), (124, 146, 135),
@@ -281,9 +309,119 @@ def model39(folder, name, serial):
     body, stamps = rows(case.bpd)
     write(folder, name + ".BPD", bpd_set(name, model, serial, body, stamps))
     write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+    write(folder, name + ".A90", a90_header(name) + case.a90)
+
+
+class DacLines:
+    """The raw echo of a model with `per_line` measurements a line: a line starts with the
+    prefix of its first measurement; measurement 1 always takes a prefix."""
+
+    def __init__(self, per_line):
+        self.text = "------------  1  -----------------------------------" + CRLF
+        self.per_line, self.last = per_line, 0
+
+    def write(self, meas, read, echo):
+        if meas == 1:
+            self.last = 1
+            self.text += Echo.prefix(meas, read) + echo
+        elif meas > self.last and (meas - self.last) % self.per_line == 0:
+            self.text += CRLF + Echo.prefix(meas, read) + echo
+            self.last = meas
+        else:
+            self.text += echo
+
+
+def variance(values):
+    mean = D(sum(values)) / len(values)
+    return sum((D(v) - mean) ** 2 for v in values) / (len(values) - 1)
+
+
+def category(v):
+    return 3 if v > 20000 else 2 if v > 1000 else 1 if v > 5 else 0
+
+
+def model14():
+    """Model 14 (QBX tilt), firmware 5: T = -5 + 0.01 * count degC, P = 0.001 * count bar, two
+    12-bit counts in three values; then the accelerometer record of six values (X, Y, Z low byte
+    first). Slot 1 has burst option 1 of 4 samples: from the second measurement on, each
+    measurement's accelerometer sample is followed by three more, numbered on, at .250, .500 and
+    .750; their TNR, ACC and ACT rows carry the time of the burst's first sample. The external
+    acceleration of every sample goes into its minute; the first value of a later minute closes
+    the minute: its sample variance and activity category go to the minute's last ACT row."""
+    folder, name, serial = "model14_bursts", "H140", 140
+    tilt = Tilt()
+    measurements = [
+        (1500, 1000, [(2000, 2000, 2500)]),
+        (1510, 1010, [(2000, 2000, 2550), (2000, 2000, 2600), (2250, 2000, 2433), (2000, 2000, 2450)]),
+        (1520, 1020, [(2000, 2250, 2433), (2000, 2000, 2500), (1800, 2000, 2500), (2000, 2000, 2400)]),
+        (1530, 1030, [(2000, 2000, 2500), (2000, 2000, 2510), (2000, 2000, 2520), (2000, 2000, 2530)]),
+    ]
+    raw, read, dac = [], 0, DacLines(2)
+    dat, dab, tnr, acc, act, bpd, a90 = [], [], [], [], [], [], ""
+    minute_values, minute_rows = [], []  # the open minute's deviations; its ACT rows
+    n = 0
+    for step, (t, p, samples) in enumerate(measurements, 1):
+        tp = nibble_record(t, p)
+        raw += tp
+        read += 3
+        n += 1
+        dac.write(n, read, Echo.record(tp))
+        first_when = stamp(step) + ".000"
+        burst = len(samples) > 1
+        echo = ""
+        # The first value of this minute closes the last one.
+        if len(minute_values) > 1:
+            v = variance(minute_values)
+            act[minute_rows[-1]][2][1] = fixed(v, 0)
+            act[minute_rows[-1]][2][2] = str(category(v))
+        minute_values, minute_rows = [], []
+        for k, (x, y, z) in enumerate(samples):
+            values = le(x) + le(y) + le(z)
+            raw += values
+            read += 6
+            echo += Echo.record(values)
+            if k > 0:
+                n += 1
+            when = stamp(step) + ".%03d" % (k * 250)
+            text = when.replace(".2024 ", ".24 ")
+            r = tilt.sample(x, y, z)
+            a90 += a90_line(n, text if burst else text[:-4], r)
+            angles = [f1(a) for a in r["angles"]] + [str(r["eal"])]
+            if k == 0:
+                dat.append((n, when, [fixed(temperature(t), 3), fixed(pressure(p), 3)] + angles + [f1(r["roll"])]))
+                dab.append((n, when, [str(t), str(p), str(x), str(y), str(z)]))
+                bpd.append((n, when, p))
+            else:
+                dat.append((n, when, [NULL, NULL] + angles + [NULL]))
+                dab.append((n, when, [NULL, NULL, str(x), str(y), str(z)]))
+            tnr.append((n, first_when, tnr_values(r)))
+            acc.append((n, first_when, acc_values(r)))
+            act.append((n, first_when, [NULL, NULL, NULL] + [str(v) for v in r["axis_mg"]] +
+                        [str(r["deviation"]), str(r["eal"])]))
+            minute_values.append(r["deviation"])
+            minute_rows.append(len(act) - 1)
+        dac.write(n, read, echo)
+    model = "QBX tilt"
+    write(folder, name + ".DAD", dad(raw))
+    write(folder, name + ".DAC", dac.text)
+    dat_meta = TILT_DAT_META + [axis(4, "Roll(°)", "$00404080"), series(6, "Roll(°)", "$00404080", 4, "Roll(°)", 1)]
+    act_meta = [axis(0, "Temperature(°C)", "clRed"), series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3),
+                axis(1, "VAR(Minute)", "clMaroon"), series(1, "VAR(Minute)", "clMaroon", 1, "VAR(Minute)", 0),
+                axis(2, "ACT", "clFuchsia"), series(2, "ACT", "clFuchsia", 2, "ACT", 0),
+                axis(3, "Axis(mg)", "clBlue"), series(3, "Xn", "clBlue", 3, "Xn", 0),
+                series(4, "Yn", "clRed", 3, "Yn", 0), series(5, "Zn", "clOlive", 3, "Zn", 0),
+                axis(4, "EA(mg)", "clBlack"), series(6, "EA(mg)", "clBlack", 4, "EA(mg)", 0),
+                axis(5, "EAL", "clSkyBlue"), series(7, "EAL", "clSkyBlue", 5, "EAL", 0)]
+    write_sets(folder, name, model, serial, [("DAT", dat_meta, dat), ("DAB", TILT_DAB_META, dab),
+                                            ("TNR", TNR_META, tnr), ("ACC", ACC_META, acc), ("ACT", act_meta, act)])
+    body, stamps = rows(bpd)
+    write(folder, name + ".BPD", bpd_set(name, model, serial, body, stamps))
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+    write(folder, name + ".A90", a90_header(name) + a90)
 
 
 def main():
+    model14()
     model35("model35_bursts", "SXL350", 350, False)
     model35("model35_depth_bursts", "SXL351", 351, True)
     model39("model39_compass", "SCL390", 390)
