@@ -12,6 +12,11 @@ TEST_F(GoldenConversionTest, Model14BurstsAndActivityMinutes) {
   ExpectGolden(Model14Bursts(Job(14, 5, 140, "H140")), "model14_bursts", "H140");
 }
 
+// Headings, dip and field of the magnetometer beside the tilt, and the four magnetometer files.
+TEST_F(GoldenConversionTest, Model16MagnetometerFiles) {
+  ExpectGolden(Model16(Job(16, 8, 160, "J160")), "model16_magnetic", "J160");
+}
+
 // After a full first record, bursts of four axes-only records, numbered on with millisecond
 // times and empty temperature and pressure cells.
 TEST_F(GoldenConversionTest, Model35AxesOnlyBursts) {

@@ -26,6 +26,20 @@ inline ConversionJob Model14Bursts(ConversionJob job) {
   return TiltCalibration(std::move(job));
 }
 
+// Model 16 from firmware 8 with the newer register layout and the magnetometer's temperature
+// correction on: T = -5 + 0.01·count °C, P = 0.001·count bar; magnetometer midpoints 20000, spans
+// 10000, calibration field 50000 nT.
+inline ConversionJob Model16(ConversionJob job) {
+  job = TiltCalibration(TemperatureDepth(std::move(job)));
+  CompassConversionSettings& m = job.compass;
+  m.gCalUCenter = m.gCalVCenter = m.gCalWCenter = 20000;
+  m.gCalUSpan = m.gCalVSpan = m.gCalWSpan = 10000;
+  m.gMagneticNewLayout = true;
+  m.gMagCorrOn = true;
+  m.gMagFieldCal = 50000;
+  return job;
+}
+
 // Model 35: T = -5 + 0.001·count °C, P = 0.001·count bar; slot 1 records bursts of four,
 // axes only (older firmware, sensor code 4) or depth and axes (newer, sensor code 6).
 inline ConversionJob Model35Bursts(ConversionJob job, bool newFirmware) {

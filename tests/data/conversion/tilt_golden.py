@@ -185,12 +185,13 @@ def rows(entries):
     return [(n, v) for n, _, v in entries], [w for _, w, _ in entries]
 
 
-def write_sets(folder, name, model, serial, sets):
+def write_sets(folder, name, model, serial, sets, extra_meta=None):
     for ext, meta, entries in sets:
         # The writer puts every axis line before the series lines.
         meta = [m for m in meta if m.startswith("##\tAxis")] + [m for m in meta if not m.startswith("##\tAxis")]
         body, stamps = rows(entries)
-        write(folder, name + "." + ext, data_set(name + ext, model, serial, meta, body, stamps))
+        extra = (extra_meta or {}).get(ext, ())
+        write(folder, name + "." + ext, data_set(name + ext, model, serial, meta, body, stamps, extra))
 
 
 def model35(folder, name, serial, new_firmware):
@@ -420,7 +421,172 @@ def model14():
     write(folder, name + ".A90", a90_header(name) + a90)
 
 
+FOUR_POINTS = [(46, 135, 90), (136, 225, 180), (226, 315, 270)]
+
+
+def four_points(heading):
+    for low, high, point in FOUR_POINTS:
+        if low <= heading <= high:
+            return point
+    return 0
+
+
+def heading_rule_a(h1, h2):
+    if h1 == 0:
+        return 270.0 if h2 > 0 else 90.0 if h2 < 0 else 0.0
+    if h1 < 0:
+        return 180 - math.atan(h2 / h1) * DEG
+    if h2 > 0:
+        return 360 - math.atan(h2 / h1) * DEG
+    if h2 < 0:
+        return -math.atan(h2 / h1) * DEG
+    return 0.0
+
+
+MAG_CENTER, MAG_SPAN, FIELD_CAL = 20000, 10000, 50000
+
+
+class Magnetometer:
+    """Types 16 and 17 from their counts, firmware 8 and above (no 12-bit offsets, W as
+    stored), the newer register layout with the temperature correction on (zero correction
+    sets: the midpoints stay), no tilt compensation and no hold rules, four compass points, no
+    boundary band. The field reference is the recorder's calibration field."""
+
+    def __init__(self):
+        self.previous = None
+
+    def sample(self, u_count, v_count, w_count, tilt):
+        k = 2.0 / MAG_SPAN
+        offsets = [u_count - MAG_CENTER, -(v_count - MAG_CENTER), w_count - MAG_CENTER]
+        u, v, w = offsets
+        a, b, c = u * k, v * k, w * k
+        r = {"offsets": offsets, "corrected_offsets": [0, 0, 0]}
+        r["raw_length"] = round_even(math.sqrt(u * u + v * v + w * w))
+        d = math.sqrt(a * a + b * b + c * c)
+        r["vector_milli"] = round_even(d * 1000)
+        field = [a * FIELD_CAL, b * FIELD_CAL, c * FIELD_CAL, d * FIELD_CAL]
+        r["field"] = d * FIELD_CAL
+        r["texts"] = [fixed(D(repr(field[3])), 0), fixed(D(repr(field[0])), 0), fixed(D(repr(field[1])), 0),
+                      fixed(D(repr(field[2])), 0)]
+        mx, my, mz = tilt["axis_mg"]
+        if mz < 0:
+            c, b = -c, -b
+        h1, h2 = a, b
+        g = math.sqrt(h1 * h1 + h2 * h2)
+        r["horizontal_milli"] = round_even(g * 1000)
+        dip = round_even(math.acos(g / d) * DEG) if d != 0 and d >= g else 0
+        r["dip"] = -dip if c < 0 else dip
+        heading = round_even(heading_rule_a(h1, h2))
+        if self.previous is None:
+            self.previous = heading
+        else:
+            heading = heading - 360 if heading > 360 else heading + 360 if heading < 0 else heading
+            if heading >= 360 or heading <= 0:
+                heading = 0 if self.previous < 180 else 360
+            self.previous = heading
+        r["heading"], r["sector"] = heading, four_points(heading)
+        r["counts"] = [round_even(u), round_even(v), round_even(w)]
+        r["scaled"] = [round_even(a * 1000), round_even(b * 1000), round_even(c * 1000)]
+        r["horizontal"] = [round_even(h1 * 1000), round_even(h2 * 1000)]
+        return r
+
+
+def magnetic_header(name, base, channels, colours, trend):
+    prefixes = ["#9\tChannel 1:", "#10\tChannel 2:", "#14\tChannel 3:", "#18\tChannel 4:", "#22\tChannel 5:",
+                "#23\tChannel 6:", "#24\tChannel 7:", "#25\tChannel 8:"]
+    lines = ["#B\tDate-time:\t" + CREATED, "#1\tRecorder:\t2-" + name, "#2\tFile type:\t1",
+             "#3\tColumns:\t%d" % base, "#4\tChannels:\t%d" % len(channels), "#5\tField separation:\t0",
+             "#6\tDecimal point:\t1", "#7\tDate def.:\t0\t0", "#8\tTime def.:\t0"]
+    for i, (caption, column, decimals) in enumerate(channels):
+        lines.append("%s\t%s\t%s\t%d\t1" % (prefixes[i], caption, column, decimals))
+        if i + 1 == 4 or (len(channels) < 5 and i + 1 == len(channels)):
+            lines.append(colours)
+    lines.append(trend)
+    return CRLF.join(lines) + CRLF
+
+
+PLAIN_COLOURS = "#19\tLine color:\t1\t2\t3\t4"
+
+
+def model16():
+    """Model 16 (QBX magnetic), firmware 8, newer register layout, temperature correction of
+    the magnetometer on: each measurement a temperature-and-pressure record (two 12-bit counts),
+    an accelerometer record and a magnetometer record (U, V, W, low byte first); magnetometer
+    midpoints 20000, spans 10000, calibration field 50000 nT. The .MNR, .MHN, .MAG and .BMD
+    files get a line a measurement; one echo line a measurement."""
+    folder, name, serial = "model16_magnetic", "J160", 160
+    tilt, mag = Tilt(), Magnetometer()
+    measurements = [
+        (1500, 1000, (2000, 2000, 2500), (24000, 20000, 23000)),
+        (1510, 1010, (2100, 2000, 2490), (20000, 16000, 23000)),
+        (1520, 1020, (2000, 1900, 2490), (17000, 21000, 24000)),
+    ]
+    raw, read, dac = [], 0, DacLines(1)
+    dat, dab, tnr, acc, bpd, a90 = [], [], [], [], [], ""
+    mnr, mhn, magl, bmd = "", "", "", ""
+    for n, (t, p, xyz, uvw) in enumerate(measurements, 1):
+        tp = nibble_record(t, p)
+        raw += tp
+        read += 3
+        dac.write(n, read, Echo.record(tp))
+        values = le(xyz[0]) + le(xyz[1]) + le(xyz[2])
+        counts = le(uvw[0]) + le(uvw[1]) + le(uvw[2])
+        raw += values + counts
+        read += 12
+        dac.write(n, read, Echo.record(values) + Echo.record(counts))
+        when = stamp(n)
+        text = when.replace(".2024 ", ".24 ")
+        r = tilt.sample(*xyz)
+        a90 += a90_line(n, text, r)
+        tnr.append((n, when, tnr_values(r)))
+        acc.append((n, when, acc_values(r)))
+        m = mag.sample(*uvw, r)
+        dat.append((n, when, [fixed(temperature(t), 3), fixed(pressure(p), 3)] + [f1(a) for a in r["angles"]] +
+                    [str(r["eal"]), str(m["heading"]), str(m["sector"]), str(m["dip"]),
+                     fixed(D(round_even(m["field"])), 1), f1(r["roll"])]))
+        dab.append((n, when, [str(t), str(p)] + [str(v) for v in xyz] + [str(v) for v in uvw]))
+        bpd.append((n, when, p))
+        lead = "%d\t%s" % (n, text)
+        mnr += "\t".join([lead, str(m["vector_milli"]), str(m["raw_length"])] + [str(v) for v in m["scaled"]] +
+                         [str(v) for v in m["counts"]]) + CRLF
+        mhn += "\t".join([lead, str(m["horizontal_milli"])] + [str(v) for v in m["horizontal"]]) + CRLF
+        magl += "\t".join([lead] + m["texts"]) + CRLF
+        bmd += "\t".join([lead] + [str(v) for v in m["offsets"]] + [str(v) for v in m["corrected_offsets"]]) + CRLF
+    model = "QBX magnetic"
+    write(folder, name + ".DAD", dad(raw))
+    write(folder, name + ".DAC", dac.text)
+    dat_meta = TILT_DAT_META + [
+        axis(4, "Compass", "$004080FF"), series(6, "Comp.Head(°)", "$004080FF", 4, "Comp.H(°)", 0),
+        series(7, "Comp.4p(°)", "$00FF80FF", 4, "Comp.4p(°)", 0),
+        series(8, "Inclination(°)", "clOlive", 4, "Inc.(°)", 0), axis(5, "Mag.vec(nT)", "clBlack"),
+        series(9, "Mag.vec(nT)", "clBlack", 5, "F(nT)", 1), axis(6, "Roll(°)", "$00404080"),
+        series(10, "Roll(°)", "$00404080", 6, "Roll(°)", 1)]
+    dab_meta = TILT_DAB_META + [
+        axis(3, "Compass", "$004080FF"), series(5, "Comp.U-bin", "$004080FF", 3, "Comp.U", 0),
+        series(6, "Comp.V-bin", "$00FF80FF", 3, "Comp.V", 0), series(7, "Comp.W-bin", "clOlive", 3, "Comp.W", 0)]
+    # The magnetic recorders' data file carries its histogram setting.
+    write_sets(folder, name, model, serial, [("DAT", dat_meta, dat), ("DAB", dab_meta, dab),
+                                            ("TNR", TNR_META, tnr), ("ACC", ACC_META, acc)],
+               {"DAT": ["##\tHistogram setting\t1"]})
+    body, stamps = rows(bpd)
+    write(folder, name + ".BPD", bpd_set(name, model, serial, body, stamps))
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+    write(folder, name + ".A90", a90_header(name) + a90)
+    write(folder, name + ".MNR", magnetic_header(name, 10, [(c, c, 0) for c in ["Fn", "Fr", "Un", "Vn", "Wn", "Ur", "Vr", "Wr"]],
+                                                 PLAIN_COLOURS, "#30\tTrend Type Number:\t7") + mnr)
+    write(folder, name + ".MHN", magnetic_header(name, 5, [("Hn", "Hn", 0), ("Uhn", "Uhn", 0), ("Vhn", "Vhn", 2)],
+                                                 PLAIN_COLOURS, "#30\tTrend Type Number:\t2") + mhn)
+    write(folder, name + ".MAG", magnetic_header(name, 6, [("Mag. vector(nT)", "F", 2), ("Axes U,V,W (nT)", "U", 2),
+                                                           ("Axes U,V,W (nT)", "V", 2), ("Axes U,V,W (nT)", "W", 2)],
+                                                 "#19\tLine color:\t9\t3\t4\t5", "#30\tTrend Type Number:\t9") + magl)
+    write(folder, name + ".BMD", magnetic_header(name, 8, [("UVWuncor", "Ur", 0), ("UVWuncor", "Vr", 0),
+                                                           ("UVWuncor", "Wr", 0), ("UVWrcor-UVWr", "Ud", 0),
+                                                           ("UVWrcor-UVWr", "Vd", 0), ("UVWrcor-UVWr", "Wd", 0)],
+                                                 PLAIN_COLOURS, "#30\tTrend Type Number:\t22") + bmd)
+
+
 def main():
+    model16()
     model14()
     model35("model35_bursts", "SXL350", 350, False)
     model35("model35_depth_bursts", "SXL351", 351, True)
