@@ -26,6 +26,7 @@
 #include "data/data_environment.h"
 #include "link/connect_state.h"
 #include "shell/group_steps.h"
+#include "shell/tilt_conversion_job.h"
 
 namespace velmora {
 
@@ -139,6 +140,7 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
 
   const auto& env = gDataEnvironment();
   job.choices = env.datChoices;
+  ApplyTiltCompassSettings(job);
   ApplyMidTiming(job.clock);
   job.clock.altEncoder = gAltEncoderTypes[type];
   job.clock.alignStartToMinute = job.recorder.recVersion >= gMsoMinVersion[type];

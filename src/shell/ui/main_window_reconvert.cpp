@@ -32,6 +32,7 @@
 #include "shell/recorder_ini_corrections.h"
 #include "shell/reconversion_settings.h"
 #include "shell/retrieval_conversion_job.h"
+#include "shell/tilt_conversion_job.h"
 #include "shell/ui/convert_working_form.h"
 #include "shell/ui/creating_files_window.h"
 #include "shell/ui/main_window.h"
@@ -60,6 +61,7 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   job.offsetAdjustCond = ini.gOffsetSal.on;
   job.linearCorrectionT = ini.gLinEstT.on;
   job.oor = form.oorSettings;
+  ApplyTiltCompassAdjustments(job, ini);
   // The sensor definitions kept for the program run.
   const SensorDefinitions& sensors = SensorDefinitionSettings();
   job.offsetAdjustTi = sensors.offsetTi.FOn;
