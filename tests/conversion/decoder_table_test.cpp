@@ -46,7 +46,6 @@ constexpr Refusal kRefusals[] = {
     {ckHeartActivity, {32, 10}, "Conversion of QBX Ulvo-HRT ACT recorders is not supported yet"},
     {ckActivity, {34, 10}, "Conversion of QBX Ulvo-ACT recorders is not supported yet"},
     {ckTarvikTilt, {35, 10}, "Conversion of Tarvik tilt recorders is not supported yet"},
-    {ckHeartActivityG2, {41, 10}, "Conversion of QBX Ulvo-HRT ACT G2 recorders is not supported yet"},
     {ckTarvikCompass, {39, 10}, "Conversion of Tarvik compass recorders is not supported yet"},
 };
 
@@ -85,6 +84,7 @@ class DecoderTableTest : public test::GoldenConversionTest {
         {ckTarvikZellUsb, "model42_usb", "LTL420", Model42(Job(42, 10, 420, "LTL420"))},
         {ckActivityG2, "model36_act", "MXL360", Model36Buffers(Job(36, 10, 360, "MXL360"))},
         {ckWiskActivity, "model40_act", "MWL400", Model40Summaries(Job(40, 3, 400, "MWL400"))},
+        {ckHeartActivityG2, "model38_mode7", "MAL387", Model38Mode(Job(38, 10, 387, "MAL387"), 7)},
         {ckHeartOld, "model19_fw4", "UHL190", Model19Bursts(Job(19, 4, 190, "UHL190"))},
         {ckHeart, "model22_recon", "UHT220", Model22Reconversion(Job(22, 10, 220, "UHT220"))},
     };

@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::array<DecoderRow, 16> kDecoders{{
+constexpr std::array<DecoderRow, 17> kDecoders{{
     {ckBasic, MakeBasicDecoder},
     {ckSubType2, MakeSubType2Decoder},
     {ckTdEquivalent, MakeTdEquivalentDecoder},
@@ -25,6 +25,7 @@ constexpr std::array<DecoderRow, 16> kDecoders{{
     {ckTarvikZellUsb, MakeZellUsbDecoder},
     {ckActivityG2, MakeActivityG2Decoder},
     {ckWiskActivity, MakeActivityG2Decoder},
+    {ckHeartActivityG2, MakeHeartActivityG2Decoder},
     {ckHeartOld, MakeHeartOldDecoder},
     {ckHeart, MakeHeartDecoder},
 }};
