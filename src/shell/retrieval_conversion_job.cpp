@@ -19,6 +19,7 @@
 #include "core/date_time.h"
 #include "core/global_variables.h"
 #include "core/per_model_tables.h"
+#include "core/interval_slots.h"
 #include "core/recorder_families.h"
 #include "core/sequence_timing.h"
 #include "core/startup.h"
@@ -51,6 +52,9 @@ ConversionRecorder RecorderOfSequence() {
   r.oldFwType16 = gOldFwType16;
   r.type5Fw20 = gType5Fw20;
   r.burstCounts = l.GetBurstCountList();
+  // The heart-rate and activity records follow the interval types' settings: their modes and
+  // primary and secondary measurements.
+  r.supportsPrimarySecondary = IsHeartOrActivityModel(r.typeNr) && SupportsPrimarySecondary();
   r.tarvikZellFreeze = l.IsTarvikZellFreeze();
   const auto image = [&](const RegisterImage& i) {
     auto regs = i.registers();

@@ -25,6 +25,7 @@
 #include "data/ui/wait_window.h"
 #include "link/connect_state.h"
 #include "platform/ini_file.h"
+#include "shell/activity_conversion_settings.h"
 #include "shell/conversion_choices.h"
 #include "shell/conversion_folder.h"
 #include "shell/reconversion_copy.h"
@@ -67,6 +68,7 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   job.settings.gCondDriftOn = sensors.condDrift.on;
   job.settings.gCondDriftRate = sensors.condDrift.rate;
   job.settings.gSalPressCorr = sensors.salPressCorr;
+  ApplyActivitySettings(job, form.typeIni.gActivityCategory);
   const HeartRateSettings& hr = sensors.heartRate;
   job.heartRateFilter = {gConversionChoices.gHRQIon, hr.qiDef, hr.outBox, hr.andOrLimits, hr.lowLim, hr.highLim};
   // Until the user confirms a pressure definition the conversion's own choices stand.
