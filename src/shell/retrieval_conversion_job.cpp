@@ -19,6 +19,7 @@
 #include "core/date_time.h"
 #include "core/global_variables.h"
 #include "core/per_model_tables.h"
+#include "core/interval_slots.h"
 #include "core/recorder_families.h"
 #include "core/sequence_timing.h"
 #include "core/startup.h"
@@ -53,6 +54,10 @@ ConversionRecorder RecorderOfSequence() {
   r.type5Fw20 = gType5Fw20;
   r.type35NewFw = gType35NewFw;
   r.burstCounts = l.GetBurstCountList();
+  // The heart-rate and activity records follow the interval types' settings: their modes and
+  // primary and secondary measurements.
+  r.supportsPrimarySecondary =
+      (IsHeartOrActivityModel(r.typeNr) || IsQbxTiltModel(r.typeNr)) && SupportsPrimarySecondary();
   r.tarvikZellFreeze = l.IsTarvikZellFreeze();
   const auto image = [&](const RegisterImage& i) {
     auto regs = i.registers();

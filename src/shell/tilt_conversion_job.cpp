@@ -26,9 +26,10 @@ void ApplyTiltCompassSettings(ConversionJob& job) {
   t.gCalXMid = c.gCalXMid;
   t.gCalYMid = c.gCalYMid;
   t.gCalZMid = c.gCalZMid;
-  t.gTiltSpanX = Span(c.gCalXSpan);
-  t.gTiltSpanY = Span(c.gCalYSpan);
-  t.gTiltSpanZ = Span(c.gCalZSpan);
+  // The spans the calibration step settled on.
+  t.gTiltSpanX = Span(c.gTiltSpanX);
+  t.gTiltSpanY = Span(c.gTiltSpanY);
+  t.gTiltSpanZ = Span(c.gTiltSpanZ);
   t.gActivityWord = gActivityWord;
   t.gTiltOption1 = gTiltOption1;
   t.gTiltChb = gTiltChb;

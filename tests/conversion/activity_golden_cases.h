@@ -31,4 +31,13 @@ inline ConversionJob Model36Buffers(ConversionJob job) {
 // Model 40 with firmware 3: bursts of 30 a minute, not stored.
 inline ConversionJob Model40Summaries(ConversionJob job) { return ActivityRecorder(std::move(job), 0x04); }
 
+// Model 38 with interval type 1 in measurement mode `mode`: bursts of 30 a minute, not stored,
+// no ECG bursts, ECG sampled at 200 Hz.
+inline ConversionJob Model38Mode(ConversionJob job, uint8_t mode) {
+  job = ActivityRecorder(std::move(job), 0x04);
+  job.gHrSetting = 200;
+  job.intervals.gIntervalSlots[0][1] = mode;
+  return job;
+}
+
 }  // namespace velmora::test

@@ -45,7 +45,6 @@ constexpr Refusal kRefusals[] = {
     {ckPTHessal, {28, 10}, "Conversion of PT Hessal recorders is not supported yet"},
     {ckHeartActivity, {32, 10}, "Conversion of QBX Ulvo-HRT ACT recorders is not supported yet"},
     {ckActivity, {34, 10}, "Conversion of QBX Ulvo-ACT recorders is not supported yet"},
-    {ckHeartActivityG2, {41, 10}, "Conversion of QBX Ulvo-HRT ACT G2 recorders is not supported yet"},
 };
 
 uint8_t KindOf(const ConversionRecorder& r) {
@@ -86,6 +85,7 @@ class DecoderTableTest : public test::GoldenConversionTest {
         {ckTarvikCompass, "model39_compass", "SCL390", Model39(Job(39, 20, 390, "SCL390"))},
         {ckActivityG2, "model36_act", "MXL360", Model36Buffers(Job(36, 10, 360, "MXL360"))},
         {ckWiskActivity, "model40_act", "MWL400", Model40Summaries(Job(40, 3, 400, "MWL400"))},
+        {ckHeartActivityG2, "model38_mode7", "MAL387", Model38Mode(Job(38, 10, 387, "MAL387"), 7)},
         {ckHeartOld, "model19_fw4", "UHL190", Model19Bursts(Job(19, 4, 190, "UHL190"))},
         {ckHeart, "model22_recon", "UHT220", Model22Reconversion(Job(22, 10, 220, "UHT220"))},
     };

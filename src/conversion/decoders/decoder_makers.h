@@ -22,6 +22,7 @@ std::unique_ptr<RecordDecoder> MakeTarvikTiltDecoder();
 std::unique_ptr<RecordDecoder> MakeTarvikCompassDecoder();
 std::unique_ptr<RecordDecoder> MakeTiltCompassDecoder();
 std::unique_ptr<RecordDecoder> MakeActivityG2Decoder();
+std::unique_ptr<RecordDecoder> MakeHeartActivityG2Decoder();
 std::unique_ptr<RecordDecoder> MakeHeartOldDecoder();
 std::unique_ptr<RecordDecoder> MakeHeartDecoder();
 

@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::array<DecoderRow, 19> kDecoders{{
+constexpr std::array<DecoderRow, 20> kDecoders{{
     {ckBasic, MakeBasicDecoder},
     {ckSubType2, MakeSubType2Decoder},
     {ckTdEquivalent, MakeTdEquivalentDecoder},
@@ -28,6 +28,7 @@ constexpr std::array<DecoderRow, 19> kDecoders{{
     {ckTarvikCompass, MakeTarvikCompassDecoder},
     {ckActivityG2, MakeActivityG2Decoder},
     {ckWiskActivity, MakeActivityG2Decoder},
+    {ckHeartActivityG2, MakeHeartActivityG2Decoder},
     {ckHeartOld, MakeHeartOldDecoder},
     {ckHeart, MakeHeartDecoder},
 }};

@@ -25,6 +25,7 @@
 #include "data/ui/wait_window.h"
 #include "link/connect_state.h"
 #include "platform/ini_file.h"
+#include "shell/activity_conversion_settings.h"
 #include "shell/conversion_choices.h"
 #include "shell/conversion_folder.h"
 #include "shell/reconversion_copy.h"
@@ -61,7 +62,6 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   job.offsetAdjustCond = ini.gOffsetSal.on;
   job.linearCorrectionT = ini.gLinEstT.on;
   job.oor = form.oorSettings;
-  ApplyTiltCompassAdjustments(job, ini);
   // The sensor definitions kept for the program run.
   const SensorDefinitions& sensors = SensorDefinitionSettings();
   job.offsetAdjustTi = sensors.offsetTi.FOn;
@@ -69,6 +69,8 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   job.settings.gCondDriftOn = sensors.condDrift.on;
   job.settings.gCondDriftRate = sensors.condDrift.rate;
   job.settings.gSalPressCorr = sensors.salPressCorr;
+  ApplyActivitySettings(job, form.typeIni.gActivityCategory);
+  ApplyTiltCompassAdjustments(job, ini);  // after the calibration's ranges: the user's own win
   const HeartRateSettings& hr = sensors.heartRate;
   job.heartRateFilter = {gConversionChoices.gHRQIon, hr.qiDef, hr.outBox, hr.andOrLimits, hr.lowLim, hr.highLim};
   // Until the user confirms a pressure definition the conversion's own choices stand.

@@ -17,6 +17,7 @@ from decimal import Decimal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tp_golden import CRLF, axis, dad, data_set, oor, safe_fixed, series, write  # noqa: E402
+from heart_golden import hat_header, rqi  # noqa: E402
 
 D = Decimal
 G = D("9.80665")
@@ -167,11 +168,12 @@ def stamp_at(minute, second=0, ms=0):
 class Sets:
     """The rows of the five data sets and the echo of one case."""
 
-    def __init__(self):
+    def __init__(self, heart=False):
         self.rows = {k: [] for k in ("DAB", "DAT", "TNR", "ACC", "ACT")}
         self.dac = LINE1
         self.read = 0
         self.raw = []
+        self.heart = heart
 
     def add(self, kind, n, values, st):
         self.rows[kind].append(((n, values), st))
@@ -179,12 +181,18 @@ class Sets:
     def record(self, n, values):
         self.raw += values
         self.read += len(values)
-        self.dac += "\t%5d %7d  " % (n, self.read) + "    " + " ".join("%3d" % v for v in values) + CRLF
+        echo = "    " + " ".join("%3d" % v for v in values)
+        if self.heart:
+            # The heart-rate kinds: a line a record, only the first led by its number and position.
+            self.dac += ("\t%5d %7d" % (n, self.read) if n == 1 else "") + echo + CRLF
+        else:
+            self.dac += "\t%5d %7d  " % (n, self.read) + echo + CRLF
 
-    def sample0(self, n, st, t, dab_act, dat_act, act_act, s):
+    def sample0(self, n, st, t, dab_act, dat_act, act_act, s, heart=None):
         tnr, acc, act = tilt(*s)
-        self.add("DAB", n, [str(t)] + dab_act + axis_counts(*s), st)
-        self.add("DAT", n, [safe_fixed(temperature(t), 3)] + dat_act, st)
+        self.add("DAB", n, [str(t)] + dab_act + axis_counts(*s) + ([str(heart[0])] if heart else []), st)
+        self.add("DAT", n, [safe_fixed(temperature(t), 3)] + dat_act + ([str(heart[1]), str(heart[2])] if heart else []),
+                 st)
         self.add("TNR", n, tnr, st)
         self.add("ACC", n, acc, st)
         self.add("ACT", n, [safe_fixed(temperature(t), 3)] + act_act + act, st)
@@ -197,7 +205,8 @@ class Sets:
         self.add("ACT", n, [NULL] * 3 + act, st)
 
     def write(self, folder, name, model, serial):
-        metas = {"DAB": dab_meta(False), "DAT": dat_meta(False), "TNR": TNR_META, "ACC": ACC_META, "ACT": ACT_META}
+        metas = {"DAB": dab_meta(self.heart), "DAT": dat_meta(self.heart), "TNR": TNR_META, "ACC": ACC_META,
+                 "ACT": ACT_META}
         for kind, meta in metas.items():
             # The data set writes a null for every column a row has no value for.
             columns = sum(1 for line in meta if line.startswith("##\tSeries"))
@@ -208,6 +217,9 @@ class Sets:
         write(folder, name + ".DAD", dad(self.raw))
         write(folder, name + ".DAC", self.dac)
         write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
+        if self.heart:
+            write(folder, name + ".HAT", CRLF.join(hat_header(name, HZ, 10)) + CRLF)
+            write(folder, name + ".RQI", rqi([]))
 
 
 def first_record(sets, samples, block, t, y_first=False):
@@ -277,9 +289,74 @@ def model40_summaries():
     s.write(folder, name, "QBX Wisk-ACT", serial)
 
 
+HZ = 200
+
+
+def heart_word(hr, qi):
+    return hr | (qi << 10)
+
+
+def heart_first_record(sets, samples, block, t, hr, qi):
+    """Measurement 1 of the heart-rate activity recorders: four samples, the summary (never
+    corrected), T and the heart word sharing their high nibbles in the last byte."""
+    word = heart_word(hr, qi)
+    values = (sum((sample_bytes(*x) for x in samples), []) + block_bytes(*block) +
+              [t & 255, word & 255, (t >> 8) | ((word >> 8) << 4)])
+    assert len(values) == 45
+    sets.record(1, values)
+    dab_act, dat_act, act_act = block_values(*block)
+    sets.sample0(1, stamp_at(0), t, dab_act, dat_act, act_act, samples[0], (word, hr, qi))
+    for k in range(1, 4):
+        sets.further(1, stamp_at(0, 15 * k), samples[k])
+
+
+def model38_mode(mode):
+    """QBX Vessa-HRT ACT with interval type 1 in one mode: 3 heart records, 5 activity records
+    without a heart word, 7 activity records with one, 65 temperature records; bursts of 30 a
+    minute, not stored (activity register 0x04), no ECG bursts. Whatever the mode, the pass starts
+    with the long first record. Conversion after a retrieval: the quality filter passes every
+    heart rate."""
+    folder, name, serial = "model38_mode%d" % mode, "MAL38%d" % (mode % 10), 380 + mode % 10
+    s = Sets(heart=True)
+    heart_first_record(s, [(0, 0, 1000), (600, 0, 800), (0, -600, 800), (480, 600, 640)],
+                       (500.75, 8, 60, 25, 1.5, -0.5), 2000, 72, 1)
+    temps = [2010, 2020, 2030]
+    for n, t in enumerate(temps, 2):
+        st = stamp_at(n - 1)
+        temp = safe_fixed(temperature(t), 3)
+        if mode == 3:
+            hr, qi = [(80, 0), (530, 2), (1023, 3)][n - 2]
+            word = heart_word(hr, qi)
+            s.record(n, [t & 255, word & 255, (t >> 8) | ((word >> 8) << 4)])
+            s.add("DAB", n, [str(t)] + [NULL] * 9 + [str(word)], st)
+            s.add("DAT", n, [temp] + [NULL] * 7 + [str(hr), str(qi)], st)
+        elif mode == 65:
+            s.record(n, word_bytes(t))
+            s.add("DAB", n, [str(t)], st)
+            s.add("DAT", n, [temp], st)
+        else:
+            block = [(1000.25, 12, 50, 30, 0.5, 1.25), (20000.75, 25, 50, 30, -0.25, 2.0),
+                     (2.0, 0, 40, 0, 0.0, 0.0)][n - 2]
+            dab_act, dat_act, act_act = block_values(*block, burst=30)
+            if mode == 5:
+                s.record(n, block_bytes(*block) + word_bytes(t))
+                heart = [NULL, NULL, NULL]
+            else:
+                hr, qi = [(95, 0), (120, 1), (60, 3)][n - 2]
+                word = heart_word(hr, qi)
+                s.record(n, block_bytes(*block) + [t & 255, word & 255, (t >> 8) | ((word >> 8) << 4)])
+                heart = [str(word), str(hr), str(qi)]
+            s.add("DAB", n, [str(t)] + dab_act + [NULL] * 3 + heart[:1], st)
+            s.add("DAT", n, [temp] + dat_act + heart[1:], st)
+            s.add("ACT", n, [temp] + act_act, st)
+    s.write(folder, name, "QBX Vessa-HRT ACT", serial)
+
+
 def main():
     model36_buffers_and_secondaries()
     model40_summaries()
+    for mode in (3, 5, 7, 65):
+        model38_mode(mode)
 
 
 if __name__ == "__main__":
