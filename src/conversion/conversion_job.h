@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "conversion/calibration_check.h"
+#include "conversion/compass_heading.h"
 #include "conversion/conversion_headers.h"
 #include "conversion/conversion_settings.h"
 #include "conversion/measurement_clock.h"
 #include "conversion/out_of_range.h"
 #include "conversion/raw_data_reader.h"
+#include "conversion/tilt_from_accelerometer.h"
 #include "conversion/value_pipeline.h"
 #include "core/channel_statistics.h"
 #include "core/format_settings.h"
@@ -65,6 +67,10 @@ struct ConversionJob {
   uint8_t calibrationImageSelector = 0;  // 0 MID, 1 RID, 2 RBD
   bool gUseRbd = false;                  // the backup image may serve calibration ranges
   ConversionSettings settings;
+  // The user's tilt and compass definitions; the pass puts the recorder's calibration beside them.
+  TiltConversionSettings tilt;
+  CompassConversionSettings compass;
+  TUnitsPR gUnitsPR{e4Points, 1};  // compass points and angle decimals
   TUnitsLC gUnitsLC;
   TSettingsOffset gOffsetLC;
   OorSettings oor;

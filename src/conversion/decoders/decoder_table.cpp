@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::array<DecoderRow, 12> kDecoders{{
+constexpr std::array<DecoderRow, 14> kDecoders{{
     {ckBasic, MakeBasicDecoder},
     {ckSubType2, MakeSubType2Decoder},
     {ckTdEquivalent, MakeTdEquivalentDecoder},
@@ -23,6 +23,8 @@ constexpr std::array<DecoderRow, 12> kDecoders{{
     {ckTarvikCtd, MakeTarvikCtdDecoder},
     {ckTarvikTD, MakeTarvikTdDecoder},
     {ckTarvikZellUsb, MakeZellUsbDecoder},
+    {ckPitchRoll, MakePitchRollDecoder},
+    {ckCompass, MakeCompassDecoder},
 }};
 
 const DecoderRow* Find(uint8_t kind) {
