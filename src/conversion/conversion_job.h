@@ -71,6 +71,10 @@ struct ConversionJob {
   uint8_t calibrationImageSelector = 0;  // 0 MID, 1 RID, 2 RBD
   bool gUseRbd = false;                  // the backup image may serve calibration ranges
   ConversionSettings settings;
+  // The user's tilt and compass definitions; the pass puts the recorder's calibration beside them.
+  TiltConversionSettings tilt;
+  CompassConversionSettings compass;
+  TUnitsPR gUnitsPR{e4Points, 1};  // compass points and angle decimals
   TUnitsLC gUnitsLC;
   TSettingsOffset gOffsetLC;
   OorSettings oor;
@@ -99,12 +103,6 @@ struct ConversionJob {
   std::vector<double> activityLevels = kDefaultActivityLevels;
   // "Use AvgEA and MaxEA correction (0.5Hz min Fs)" of the activity definition.
   bool gActivityFlag = true;
-  // The tilt conversion's calibration midpoints and spans, limits and corrections.
-  TiltConversionSettings tilt;
-  // The compass and magnetic-field definitions of the compass recorders; its points are the
-  // compass-points choice of the data files.
-  CompassConversionSettings compass;
-  int angleDecimals = 1;  // gUnitsPR.FDecimals
   bool gSwapXZ = false;   // the magnetic recorders' data file swaps the X and Z angles
   bool gMagneticLayout2 = false, gMagCorr2On = false;
   uint16_t gImageContinuousPeriod = 0;      // seconds of a continuous ECG block

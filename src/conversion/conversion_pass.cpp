@@ -156,8 +156,8 @@ void ConversionPass::SetUp() {
   h.choices = job_.choices;
   h.settings = &ctx_.settings;
   h.hrSetting = job_.gHrSetting;
-  h.compassDefinition = static_cast<uint8_t>(job_.compass.points);
-  h.angleDecimals = static_cast<uint8_t>(job_.angleDecimals);
+  h.compassDefinition = static_cast<uint8_t>(job_.gUnitsPR.FType);
+  h.angleDecimals = static_cast<uint8_t>(job_.gUnitsPR.FDecimals);
   h.corrections = job_.headerCorrections;
   h.corrections.timeLinearOn = job_.clock.gTimeLinearOn;
   header_ = h;

@@ -78,7 +78,7 @@ void ApplyTiltCompassSettings(ConversionJob& job) {
   m.points = gUnitsPR.FType;
   m.gTiltOption1 = gTiltOption1;
   m.gDatDecimalPoint = job.choices.decimalPoint;
-  job.angleDecimals = gUnitsPR.FDecimals;
+  job.gUnitsPR = gUnitsPR;
   job.gSwapXZ = gSwapXZ;
   job.gMagneticLayout2 = gMagneticLayout2;
   job.gMagCorr2On = gConversionChoices.gMagCorr2On;

@@ -18,6 +18,7 @@
 #include "conversion/ctd_golden_cases.h"
 #include "conversion/tilt_golden_cases.h"
 #include "conversion/heart_golden_cases.h"
+#include "conversion/two_axis_golden_cases.h"
 
 using namespace velmora;
 namespace fs = std::filesystem;
@@ -39,8 +40,6 @@ struct Refusal {
 };
 
 constexpr Refusal kRefusals[] = {
-    {ckPitchRoll, {9, 10}, "Conversion of QBX P&R recorders is not supported yet"},
-    {ckCompass, {10, 10}, "Conversion of QBX compass recorders is not supported yet"},
     {ckBird, {18, 10}, "Conversion of QBX bird recorders is not supported yet"},
     {ckPTHessal, {28, 10}, "Conversion of PT Hessal recorders is not supported yet"},
     {ckHeartActivity, {32, 10}, "Conversion of QBX Ulvo-HRT ACT recorders is not supported yet"},
@@ -88,6 +87,8 @@ class DecoderTableTest : public test::GoldenConversionTest {
         {ckHeartActivityG2, "model38_mode7", "MAL387", Model38Mode(Job(38, 10, 387, "MAL387"), 7)},
         {ckHeartOld, "model19_fw4", "UHL190", Model19Bursts(Job(19, 4, 190, "UHL190"))},
         {ckHeart, "model22_recon", "UHT220", Model22Reconversion(Job(22, 10, 220, "UHT220"))},
+        {ckPitchRoll, "model9_pr", "X900", TwoAxis(Job(9, 10, 900, "X900"))},
+        {ckCompass, "model10_compass", "Q1000", TwoAxis(Job(10, 1, 1000, "Q1000"))},
     };
   }
 

@@ -12,7 +12,7 @@ inline ConversionJob TiltCalibration(ConversionJob job) {
   t.gCalXMid = t.gCalYMid = t.gCalZMid = 2000;
   t.gTiltSpanX = t.gTiltSpanY = t.gTiltSpanZ = 1000;
   t.gActivityWord = 100;
-  job.angleDecimals = 1;
+  job.gUnitsPR.FDecimals = 1;
   return job;
 }
 
@@ -57,7 +57,7 @@ inline ConversionJob Model35Bursts(ConversionJob job, bool newFirmware) {
 inline ConversionJob Model39(ConversionJob job) {
   PutExtended(job.recorder.mid, 140, {-5.0L, 0.001L, 0, 0, 0, 0});
   PutExtended(job.recorder.mid, 200, {0, 0.001L, 0, 0, 0, 0});
-  job.compass.points = e16Points;
+  job.gUnitsPR.FType = e16Points;
   return TiltCalibration(UsbLine(std::move(job)));
 }
 

@@ -25,5 +25,7 @@ std::unique_ptr<RecordDecoder> MakeActivityG2Decoder();
 std::unique_ptr<RecordDecoder> MakeHeartActivityG2Decoder();
 std::unique_ptr<RecordDecoder> MakeHeartOldDecoder();
 std::unique_ptr<RecordDecoder> MakeHeartDecoder();
+std::unique_ptr<RecordDecoder> MakePitchRollDecoder();
+std::unique_ptr<RecordDecoder> MakeCompassDecoder();
 
 }  // namespace velmora

@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::array<DecoderRow, 20> kDecoders{{
+constexpr std::array<DecoderRow, 22> kDecoders{{
     {ckBasic, MakeBasicDecoder},
     {ckSubType2, MakeSubType2Decoder},
     {ckTdEquivalent, MakeTdEquivalentDecoder},
@@ -31,6 +31,8 @@ constexpr std::array<DecoderRow, 20> kDecoders{{
     {ckHeartActivityG2, MakeHeartActivityG2Decoder},
     {ckHeartOld, MakeHeartOldDecoder},
     {ckHeart, MakeHeartDecoder},
+    {ckPitchRoll, MakePitchRollDecoder},
+    {ckCompass, MakeCompassDecoder},
 }};
 
 const DecoderRow* Find(uint8_t kind) {

@@ -175,7 +175,7 @@ class TarvikCompassDecoder : public RecordDecoder {
                             double(b.tiRaw)};
       io.rows.Add(ConvFileKind::DAB, io.gMeasNr, dab, when_);
       const double heading = AdjustedHeading(io, b.headingRaw / 10.0);
-      const double point = RoundHeadingToSector(io.job.compass.points, static_cast<int64_t>(std::trunc(heading)));
+      const double point = RoundHeadingToSector(io.job.gUnitsPR.FType, static_cast<int64_t>(std::trunc(heading)));
       const double dat[] = {t, p, b.pitchRaw / 10.0, b.rollRaw / 10.0, heading, point};
       io.rows.Add(ConvFileKind::DAT, io.gMeasNr, dat, when_);
       const double dax[] = {t, p, tilt_.AngleX, tilt_.AngleY, tilt_.AngleZ, static_cast<double>(tilt_.EalFlag)};

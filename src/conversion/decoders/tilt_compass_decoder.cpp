@@ -35,6 +35,11 @@ class TiltCompassDecoder : public RecordDecoder {
   void SetUp(PassIo& io) override {
     type_ = io.job.recorder.typeNr;
     activity_ = ActivityAccumulatorFor(io.job);
+    // The compass points and the field texts' decimal point are the data files' choices.
+    compass_ = io.job.compass;
+    compass_.points = io.job.gUnitsPR.FType;
+    compass_.gDatDecimalPoint = io.job.choices.decimalPoint;
+    compass_.gTiltOption1 = io.job.tilt.gTiltOption1;
     if (!IsMagneticFieldModel(type_)) return;
     mnr_ = &Open(io, ".MNR", WriteMnrHeader(*io.header));
     mhn_ = &Open(io, ".MHN", WriteMhnHeader(*io.header));
@@ -175,7 +180,7 @@ class TiltCompassDecoder : public RecordDecoder {
     if (type_ == 14) return TiltRecorder(io, tp, inRange, when);
     if (type_ == 15) {
       if (!io.reader.ReadTiltRecord4(true)) return false;
-      heading_ = TiltCompassHeading(io.job.compass, Magnetometer(io, WordAt(io.reader, 1), WordAt(io.reader, 3), 1),
+      heading_ = TiltCompassHeading(compass_, Magnetometer(io, WordAt(io.reader, 1), WordAt(io.reader, 3), 1),
                                     false, field_, tilt_.RoundZ, tilt_.AngleZ, tiltStep_.State(), compassPass_,
                                     mag_out_, &io.result.statistics);
       if (!inRange) return true;
@@ -192,7 +197,7 @@ class TiltCompassDecoder : public RecordDecoder {
     }
     if (!io.reader.ReadTiltRecord6(true)) return false;
     const uint16_t u = WordAt(io.reader, 1), v = WordAt(io.reader, 3), w = WordAt(io.reader, 5);
-    heading_ = TiltCompassHeadingFromCounts(io.job.compass, Magnetometer(io, u, v, w), field_, tiltStep_.State(),
+    heading_ = TiltCompassHeadingFromCounts(compass_, Magnetometer(io, u, v, w), field_, tiltStep_.State(),
                                             compassPass_, mag_out_, &io.result.statistics);
     if (!inRange) return true;
     if (combined) MagneticLines(io, true);
@@ -359,6 +364,7 @@ class TiltCompassDecoder : public RecordDecoder {
   TTemperatureCorrectPressure pressure_{};
   std::array<uint16_t, 3> axes_{};
   TiltSampleStep tiltStep_;
+  CompassConversionSettings compass_;
   TCompassPassState compassPass_;
   TMagnetometerOutputs mag_out_;
   TTiltResult tilt_{};

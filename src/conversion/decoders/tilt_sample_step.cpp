@@ -12,7 +12,7 @@ TTiltResult TiltSampleStep::Convert(PassIo& io, uint16_t x, uint16_t y, uint16_t
     const DataEnvironment& env = io.job.dataEnvironment ? *io.job.dataEnvironment : gDataEnvironment();
     A90Settings s;
     s.recorderText = io.header->recorderText;
-    s.decimals = A90Decimals(io.job.applicationType, io.job.angleDecimals);
+    s.decimals = A90Decimals(io.job.applicationType, io.job.gUnitsPR.FDecimals);
     s.format.dateTimeText = io.header->dateTimeText;
     s.format.dateAndTimeTogether = !io.job.clock.text.separateColumns;
     s.format.datFormat = env.datFormatSettings;
