@@ -34,6 +34,8 @@ UnitSettings UnitsFor(const ConversionJob& job) {
   u.lightDecimals = s.gUnitsL.FDecimals;
   u.loadUnit = job.gUnitsLC.FType;
   u.loadDecimals = job.gUnitsLC.FDecimals;
+  u.compassDefinition = job.gUnitsPR.FType;
+  u.angleDecimals = job.gUnitsPR.FDecimals;
   return u;
 }
 

@@ -8,58 +8,20 @@
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
+#include "conversion/header_lines.h"
 
 namespace velmora {
 namespace {
 
+using header_lines::ChannelCount;
+using header_lines::Columns;
+using header_lines::FrameEnd;
+using header_lines::FrameStart;
+using header_lines::Lines;
+using header_lines::MsInterval;
+
 bool PressureType(int type) { return IsLoggerTypeOrdinal(type) && gPressureTypes[static_cast<size_t>(type)]; }
 int NrCh(int type) { return gTypeTable[static_cast<size_t>(type)].NrCh; }
-
-const char* kPrefixes[] = {"",
-                           "#9\tChannel 1:",
-                           "#10\tChannel 2:",
-                           "#14\tChannel 3:",
-                           "#18\tChannel 4:",
-                           "#22\tChannel 5:",
-                           "#23\tChannel 6:",
-                           "#24\tChannel 7:",
-                           "#25\tChannel 8:",
-                           "#32\tChannel 9:"};
-
-class Lines {
- public:
-  void Add(std::string_view text) {
-    out.append(text);
-    out.append("\r\n");
-  }
-  void Channel(int ch, std::string_view caption, std::string_view column, int decimals, int orientation) {
-    Add(std::string(kPrefixes[ch]) + "\t" + std::string(caption) + "\t" + std::string(column) + "\t" +
-        std::to_string(decimals) + "\t" + std::to_string(orientation));
-  }
-  std::string out;
-};
-
-// Lines 1 to 3 of the frame.
-void FrameStart(Lines& l, const HeaderInputs& in, bool dat) {
-  l.Add(std::string(dat ? "#0" : "#B") + "\tDate-time:\t" + in.dateTimeText);
-  l.Add("#1\tRecorder:\t" + in.recorderText);
-  l.Add(in.choices.dateTimeTogether == 1 ? "#2\tFile type:\t0" : "#2\tFile type:\t1");
-}
-
-void Columns(Lines& l, const HeaderInputs& in, int base) {
-  l.Add("#3\tColumns:\t" + std::to_string(base + (in.choices.dateTimeTogether == 1 ? 1 : 0)));
-}
-
-void ChannelCount(Lines& l, int k) { l.Add("#4\tChannels:\t" + std::to_string(k)); }
-
-// Lines 6 to 9 of the frame.
-void FrameEnd(Lines& l, const HeaderInputs& in) {
-  const DataFileChoices& c = in.choices;
-  l.Add("#5\tField separation:\t" + std::to_string(c.fieldSepChoice));
-  l.Add("#6\tDecimal point:\t" + std::to_string(c.decimalPoint));
-  l.Add("#7\tDate def.:\t" + std::to_string(c.dateFormat) + "\t" + std::to_string(c.dateSepChoice));
-  l.Add("#8\tTime def.:\t" + std::to_string(c.timeSepChoice));
-}
 
 std::string F(const HeaderInputs& in, long double v) {
   return FloatToStrWidth(5, 3, in.choices.decimalPoint, static_cast<double>(v));
@@ -80,10 +42,6 @@ std::string TrendLine(int type) {
   if (type == 14) return "#30\tTrend Type Number:\t3";
   if (type == 15) return "#30\tTrend Type Number:\t5";
   return "#30\tTrend Type Number:\t6";
-}
-
-long double MsInterval(const HeaderInputs& in) {
-  return std::trunc(static_cast<long double>(in.heartBurst) / in.hrSetting * 1000.0L + 0.5L);
 }
 
 void BurstLines(Lines& l, const HeaderInputs& in) {

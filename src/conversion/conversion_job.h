@@ -4,12 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "conversion/activity_accumulator.h"
 #include "conversion/calibration_check.h"
+#include "conversion/compass_heading.h"
 #include "conversion/conversion_headers.h"
 #include "conversion/conversion_settings.h"
+#include "conversion/heart_rate_filter.h"
 #include "conversion/measurement_clock.h"
 #include "conversion/out_of_range.h"
+#include "conversion/tilt_from_accelerometer.h"
 #include "conversion/raw_data_reader.h"
+#include "conversion/tilt_from_accelerometer.h"
 #include "conversion/value_pipeline.h"
 #include "core/channel_statistics.h"
 #include "core/format_settings.h"
@@ -37,6 +42,7 @@ struct ConversionRecorder {
   bool type0Fw22 = false, type3Fw14 = false, type3Fw30Mode1 = false, type13Fw11 = false;
   bool oldFwType1 = false, oldFwType5 = false, oldFwType16 = false;
   bool type5Fw20 = false;         // model 5 with the newer firmware: conductivity counts inverted
+  bool type35NewFw = false;       // model 35 with the newer firmware: depth-and-axes bursts
   bool tarvikZellFreeze = false;  // model 0 whose register image marks the freeze variant
   bool supportsPrimarySecondary = false;
   std::vector<uint8_t> burstCounts;  // measurements per burst, by burst option
@@ -65,6 +71,10 @@ struct ConversionJob {
   uint8_t calibrationImageSelector = 0;  // 0 MID, 1 RID, 2 RBD
   bool gUseRbd = false;                  // the backup image may serve calibration ranges
   ConversionSettings settings;
+  // The user's tilt and compass definitions; the pass puts the recorder's calibration beside them.
+  TiltConversionSettings tilt;
+  CompassConversionSettings compass;
+  TUnitsPR gUnitsPR{e4Points, 1};  // compass points and angle decimals
   TUnitsLC gUnitsLC;
   TSettingsOffset gOffsetLC;
   OorSettings oor;
@@ -89,6 +99,14 @@ struct ConversionJob {
   DataEnvironment* dataEnvironment = nullptr;  // gDataEnvironment() when null
   ConversionProgress* progress = nullptr;
   int gHrSetting = 0;
+  // The activity levels of the "ACT" column, largest first (the activity definition).
+  std::vector<double> activityLevels = kDefaultActivityLevels;
+  // "Use AvgEA and MaxEA correction (0.5Hz min Fs)" of the activity definition.
+  bool gActivityFlag = true;
+  bool gSwapXZ = false;   // the magnetic recorders' data file swaps the X and Z angles
+  bool gMagneticLayout2 = false, gMagCorr2On = false;
+  uint16_t gImageContinuousPeriod = 0;      // seconds of a continuous ECG block
+  HeartRateFilterSettings heartRateFilter;  // acts on a reconversion only
   // Hands the finished .DAT to the recorder's group (sequence, serial, type, path); called
   // once the outputs are in place, never after a failed conversion.
   std::function<void(int, uint16_t, int, const std::string&)> copyDatToGroups;

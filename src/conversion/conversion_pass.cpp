@@ -156,8 +156,12 @@ void ConversionPass::SetUp() {
   h.choices = job_.choices;
   h.settings = &ctx_.settings;
   h.hrSetting = job_.gHrSetting;
+  h.compassDefinition = static_cast<uint8_t>(job_.gUnitsPR.FType);
+  h.angleDecimals = static_cast<uint8_t>(job_.gUnitsPR.FDecimals);
   h.corrections = job_.headerCorrections;
   h.corrections.timeLinearOn = job_.clock.gTimeLinearOn;
+  header_ = h;
+  if (IsHeartRateModel(type)) SetUpHeartFiles(h, dac);
   if (!usb) {
     DatHeaderFlags flags{job_.isReconvert, job_.offsetAdjustTemp, job_.offsetAdjustPress, job_.offsetAdjustCond,
                          hasDat_ ? datSeries_ : -1};
@@ -233,7 +237,10 @@ void ConversionPass::SetUpDecoder(uint8_t kind, std::string_view modelName) {
                                         .btdText = btdText_,
                                         .btdBuffer = btdBuffer_,
                                         .bcdText = bcdText_,
-                                        .fieldSep = fieldSep_});
+                                        .fieldSep = fieldSep_,
+                                        .files = &files_,
+                                        .header = &header_,
+                                        .heart = heart_.get()});
   decoder_->SetUp(*io_);
 }
 
@@ -246,6 +253,9 @@ bool ConversionPass::ReadRecord() {
     return reader_->ReadRecord2(false);
   if (HasWordRecords(type)) return reader_->ReadRecord4();
   if (ReadsOwnRecords(type, rec.recVersion)) return true;
+  // An angle-only measurement of a tilt recorder has no temperature-and-pressure record: its
+  // decoder reads the angle records.
+  if (IsQbxTiltModel(type) && primSec_.secondChannelOnly) return true;
   return reader_->ReadRecord3(false);
 }
 
@@ -270,13 +280,17 @@ void ConversionPass::Loop() {
   present_[8] = true;
   while (!stop_ && !source_->AtEnd()) {
     reader_->BeginRecord();
-    if (rec.supportsPrimarySecondary && gMeasNr > 0) {
+    if (rec.supportsPrimarySecondary && gMeasNr > 0 && !decoder_->SelectsPrimarySecondary()) {
       const TIntervalSlotSettings& slot =
           intervals_.gIntervalSlots[static_cast<size_t>(std::clamp(clock_->gCurrentSlot, 1, 7) - 1)];
       SelectPrimarySecondaryBasic(PrimSecFromSlot(slot), clock_->gPrimSecCounter, primSec_);
     }
-    am.basicFirstChannelOnly = primSec_.firstChannelOnly;
-    am.basicSecondChannelOnly = primSec_.secondChannelOnly;
+    // The tilt recorders' flags leave out the angle records or the temperature-and-pressure
+    // record, not one half of it.
+    const bool tilt = IsQbxTiltModel(type);
+    am.basicFirstChannelOnly = !tilt && primSec_.firstChannelOnly;
+    am.basicSecondChannelOnly = !tilt && primSec_.secondChannelOnly;
+    am.tiltCompassSecondChannelOnly = tilt && primSec_.secondChannelOnly;
     if (blocks) {
       if (reader_->gRecordBytes > 0 && subStep_ == 0) {
         ReadBlockHeader();
@@ -303,7 +317,8 @@ void ConversionPass::Loop() {
     decoder_->Decode(*io_);
     ++reader_->report.records;
     if (!reader_->gRecordCorrupt) ++reader_->report.validRecords;
-    dac_->WriteRawEcho(gMeasNr);
+    if (!decoder_->WritesOwnEcho()) dac_->WriteRawEcho(gMeasNr);
+    if (reader_->report.Stopped()) stop_ = true;
     // Every record of a logic recorder takes a sub-step (the CTD's second and third records one).
     if (IsLogicModel(type)) AdvanceSubStep();
     dac_->FinishBlock(blockEnd_);

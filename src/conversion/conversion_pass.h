@@ -44,6 +44,8 @@ class ConversionPass {
   void ReadBlockHeader();
   void AdvanceSubStep() { subStep_ = subStep_ >= 8 ? 0 : subStep_ + 1; }
   void EndOfIteration();
+  // The .HAT and .RQI of the heart-rate recorders; the frequency the headers carry.
+  void SetUpHeartFiles(HeaderInputs& h, OutputText& dac);
 
   const ConversionJob& job_;
   ConversionResult& result_;
@@ -70,6 +72,7 @@ class ConversionPass {
   OutputText* oorText_ = nullptr;
   OutputText* btdText_ = nullptr;
   OutputText* bcdText_ = nullptr;
+  HeaderInputs header_;  // what the headers of the pass's text files read
   std::string oorBuffer_;
   std::string btdBuffer_;
 
@@ -86,6 +89,7 @@ class ConversionPass {
 
   // Last: they refer to the state above.
   std::unique_ptr<PassIo> io_;
+  std::unique_ptr<HeartOutputs> heart_;
   std::unique_ptr<RecordDecoder> decoder_;
 };
 

@@ -113,6 +113,19 @@ void DacWriter::WriteRawEcho(int measNr) {
   out_.FlushWhenFull();
 }
 
+void DacWriter::WriteRecordLine(int measNr) {
+  std::string& b = out_.buffer();
+  b += '\t';
+  b += IntToStrWidth(5, measNr);
+  b += ' ';
+  b += IntToStrWidth(7, r_.gDadLineNr);
+  b += "  ";
+  b += r_.gRecordEcho.view();
+  b += "\r\n";
+  r_.gRecordEcho.clear();
+  out_.FlushWhenFull();
+}
+
 void DacWriter::WriteBlockHeader(uint16_t value, int measNr) {
   std::string& b = out_.buffer();
   b += "\r\n\t    ";

@@ -41,6 +41,9 @@ class DacWriter {
   DacWriter(OutputText& out, TDadReader& reader, const DacModel& model);
   void Start();  // the first line of the file
   void WriteRawEcho(int measNr);
+  // The record's echo on a line of its own, led by the measurement number and the number of raw
+  // values read so far.
+  void WriteRecordLine(int measNr);
   void FinishBlock(DacBlockEnd kind);
   void FinishDacFirstBlock();
   // The block header of the block recorders: its value on a line of its own, then the prefix

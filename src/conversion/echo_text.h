@@ -33,6 +33,13 @@ class EchoText {
   std::string str() const { return std::string(view()); }
   bool operator==(std::string_view text) const { return view() == text; }
 
+  // Appends text already echoed (a record read before the one in hand).
+  void AppendText(std::string_view text) {
+    if (size_ + text.size() > buffer_.size()) buffer_.resize(size_ + text.size() + buffer_.size(), ' ');
+    std::memcpy(buffer_.data() + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+
   // Appends `lead` blanks (at most 4) and the value right-aligned in three characters.
   void AppendValue(size_t lead, unsigned value) {
     if (value >= 1000) {

@@ -6,6 +6,7 @@
 
 #include "conversion/conversion_job.h"
 #include "conversion/dac_writer.h"
+#include "conversion/heart_outputs.h"
 #include "conversion/data_set_rows.h"
 #include "conversion/measurement_clock.h"
 #include "conversion/oor_log.h"
@@ -44,6 +45,9 @@ struct PassIo {
   std::string& btdBuffer;  // its lines of the record in hand
   OutputText* bcdText;     // the conductivity recorders' .BCD only
   char fieldSep;
+  OutputFileSet* files = nullptr;        // for the files a decoder opens itself
+  const HeaderInputs* header = nullptr;  // and their headers
+  HeartOutputs* heart = nullptr;         // the heart-rate recorders only
 
   void Next(bool text) { clock.NextMeasurement(gMeasNr, true, text); }
   bool InRange() const;

@@ -2,6 +2,7 @@
 #include "core/conversion_model_rows.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -20,7 +21,17 @@ std::vector<std::string> RawReadReport::Lines() const {
     lines.push_back("Raw data: " + std::to_string(truncatedRecords) +
                     " incomplete record(s) not converted (first ending in line " + std::to_string(firstTruncatedLine) +
                     ")");
+  if (Stopped())
+    lines.push_back("Conversion stopped early after measurement " + std::to_string(stoppedAfterMeasurement) +
+                    " (raw data line " + std::to_string(stoppedAtLine) + "): " + stopReason +
+                    "; the rest of the raw data was not converted");
   return lines;
+}
+
+void RawReadReport::StopEarly(int64_t line, int measNr, std::string reason) {
+  stoppedAtLine = line;
+  stoppedAfterMeasurement = measNr;
+  stopReason = std::move(reason);
 }
 
 TDadReader::TDadReader(RawLineSource& source) : source_(source) {}
@@ -163,7 +174,8 @@ bool TDadReader::ReadLongRecord(bool secondPair, int bytes, int lastWord, std::i
 
 bool TDadReader::ReadRecord4() { return ReadLongRecord(false, 2, 4, {{3, 2}}); }
 bool TDadReader::ReadRecord6() { return ReadLongRecord(false, 4, 6, {{3, 4}}); }
-bool TDadReader::ReadRecord8() { return ReadLongRecord(true, 4, 8, {{5, 4}}); }
+// Both pairs count: eight values move the raw position on by eight.
+bool TDadReader::ReadRecord8() { return ReadLongRecord(true, 6, 8, {{5, 4}}); }
 bool TDadReader::ReadRecord10() { return ReadLongRecord(false, 8, 10, {{3, 8}}); }
 bool TDadReader::ReadRecord20() { return ReadLongRecord(false, 18, 21, {{3, 8}, {12, 10}}); }
 

@@ -29,7 +29,15 @@ struct RawReadReport {
   int64_t records = 0;
   int64_t validRecords = 0;
 
-  bool Clean() const { return corruptValues == 0 && truncatedRecords == 0; }
+  // The pass ended before the end of the raw data, at a record that the interval settings in
+  // force do not describe: the rest is left unconverted rather than read the wrong way.
+  int64_t stoppedAtLine = 0;  // the last raw value read before the stop
+  int stoppedAfterMeasurement = 0;
+  std::string stopReason;
+  void StopEarly(int64_t line, int measNr, std::string reason);
+  bool Stopped() const { return !stopReason.empty(); }
+
+  bool Clean() const { return corruptValues == 0 && truncatedRecords == 0 && !Stopped(); }
   // Report lines in the program's words; empty when clean.
   std::vector<std::string> Lines() const;
   // Values were read, yet not one record is free of corrupt values: nothing real to convert.

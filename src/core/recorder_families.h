@@ -205,6 +205,19 @@ constexpr bool HasHeartFilterAt200(int type) { return IsHeartRateModel(type) && 
 inline constexpr PerModel<bool> kNormalOnlyBurstModels = ModelsIn("4, 12");
 constexpr bool HasNormalOnlyBurst(int type) { return IsLoggerTypeOrdinal(type) && kNormalOnlyBurstModels[type]; }
 
+// The accelerometer of the Tarvik tilt recorder counts Y the other way round; that of the
+// Tarvik compass counts Z the other way round.
+constexpr bool InvertsTiltYCount(int type) { return IsTarvikTiltModel(type) && !IsCompassModel(type); }
+constexpr bool InvertsTiltZCount(int type) { return IsTarvikTiltModel(type) && IsCompassModel(type); }
+// The X tilt angle is mirrored: in the online tilt window for these models, in the conversion
+// for the first activity recorders only.
+inline constexpr PerModel<bool> kMirroredOnlineTiltXModels = ModelsIn("32, 34, 38, 40, 41");
+constexpr bool MirrorsOnlineTiltX(int type) { return IsLoggerTypeOrdinal(type) && kMirroredOnlineTiltXModels[type]; }
+constexpr bool MirrorsConvertedTiltX(int type) { return IsFirstActivityModel(type); }
+// The geomagnetic recorder: calibrated field polynomials and signed 12-bit magnetometer counts.
+inline constexpr PerModel<bool> kGeomagneticModels = ModelsIn("17");
+constexpr bool IsGeomagneticModel(int type) { return IsLoggerTypeOrdinal(type) && kGeomagneticModels[type]; }
+
 // The models a query holds for, as a per-model table (for tables of rows).
 consteval PerModel<bool> ModelsWhere(bool (*query)(int)) {
   PerModel<bool> result{};

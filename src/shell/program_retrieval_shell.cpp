@@ -13,6 +13,8 @@
 #include "core/sequence_timing.h"
 #include "platform/ini_file.h"
 #include "link/connect_state.h"
+#include "conversion/conversion_job.h"
+#include "shell/activity_conversion_settings.h"
 #include "shell/group_report_lines.h"
 #include "shell/group_steps.h"
 #include "shell/main_form.h"
@@ -27,8 +29,12 @@ std::filesystem::path ProgramRetrievalShell::DataFileName() {
 
 bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& dataFile) {
   gOorCountDV = gOorCountUV = 0;  // the warning at the retrieval's end tells this conversion's counts
+  const auto prepare = [this](ConversionJob& job) {
+    ApplyActivitySettings(job, form_.typeIni.gActivityCategory);
+    if (prepareJob) prepareJob(job);
+  };
   const bool ok = conversion_.Convert(dataFile, CorrectionsOfSettings(form_.recorderIni, form_.typeIni),
-                                      form_.oorSettings, now, prepareJob);
+                                      form_.oorSettings, now, prepare);
   gOorCountDV = conversion_.result().gOorCountDV;
   gOorCountUV = conversion_.result().gOorCountUV;
   gOorShow = form_.recorderIni.gOorShow;

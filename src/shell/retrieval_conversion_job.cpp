@@ -5,6 +5,7 @@
 #include "conversion/conversion_entry.h"
 #include "conversion/conversion_job.h"
 #include "conversion/conversion_report.h"
+#include "conversion/heart_image_settings.h"
 #include "conversion/image_settings.h"
 #include "core/calculator_inputs.h"
 #include "data/wait_progress.h"
@@ -18,6 +19,7 @@
 #include "core/date_time.h"
 #include "core/global_variables.h"
 #include "core/per_model_tables.h"
+#include "core/interval_slots.h"
 #include "core/recorder_families.h"
 #include "core/sequence_timing.h"
 #include "core/startup.h"
@@ -25,6 +27,7 @@
 #include "data/data_environment.h"
 #include "link/connect_state.h"
 #include "shell/group_steps.h"
+#include "shell/tilt_conversion_job.h"
 
 namespace velmora {
 
@@ -49,7 +52,12 @@ ConversionRecorder RecorderOfSequence() {
   r.oldFwType5 = gOldFwType5;
   r.oldFwType16 = gOldFwType16;
   r.type5Fw20 = gType5Fw20;
+  r.type35NewFw = gType35NewFw;
   r.burstCounts = l.GetBurstCountList();
+  // The heart-rate and activity records follow the interval types' settings: their modes and
+  // primary and secondary measurements.
+  r.supportsPrimarySecondary =
+      (IsHeartOrActivityModel(r.typeNr) || IsQbxTiltModel(r.typeNr)) && SupportsPrimarySecondary();
   r.tarvikZellFreeze = l.IsTarvikZellFreeze();
   const auto image = [&](const RegisterImage& i) {
     auto regs = i.registers();
@@ -95,6 +103,9 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   job.path = dataFile.string();
   job.recorder = RecorderOfSequence();
   const int type = job.recorder.typeNr;
+  const HeartImageSettings heart = HeartSettingsFromImage(job.recorder.mid, type);
+  job.gHrSetting = heart.hrSetting;
+  job.gImageContinuousPeriod = heart.continuousPeriod;
 
   // Only the corrections the user switched on for retrieval apply here.
   job.offsetAdjustTemp = c.temperature.atRetrieve;
@@ -136,6 +147,7 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
 
   const auto& env = gDataEnvironment();
   job.choices = env.datChoices;
+  ApplyTiltCompassSettings(job);
   ApplyMidTiming(job.clock);
   job.clock.altEncoder = gAltEncoderTypes[type];
   job.clock.alignStartToMinute = job.recorder.recVersion >= gMsoMinVersion[type];

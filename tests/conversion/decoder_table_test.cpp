@@ -14,7 +14,11 @@
 #include "conversion/conversion_entry.h"
 #include "conversion/conversion_kind.h"
 #include "conversion/decoders/decoder_table.h"
+#include "conversion/activity_golden_cases.h"
 #include "conversion/ctd_golden_cases.h"
+#include "conversion/tilt_golden_cases.h"
+#include "conversion/heart_golden_cases.h"
+#include "conversion/two_axis_golden_cases.h"
 
 using namespace velmora;
 namespace fs = std::filesystem;
@@ -36,20 +40,10 @@ struct Refusal {
 };
 
 constexpr Refusal kRefusals[] = {
-    {ckPitchRoll, {9, 10}, "Conversion of QBX P&R recorders is not supported yet"},
-    {ckCompass, {10, 10}, "Conversion of QBX compass recorders is not supported yet"},
-    {ckTiltCompass, {16, 10}, "Conversion of QBX magnetic recorders is not supported yet"},
     {ckBird, {18, 10}, "Conversion of QBX bird recorders is not supported yet"},
-    {ckHeartOld, {19, 4}, "Conversion of QBX Wisk-HRT recorders is not supported yet"},
-    {ckHeart, {44, 10}, "Conversion of QBX UlvoAT-HRT recorders is not supported yet"},
     {ckPTHessal, {28, 10}, "Conversion of PT Hessal recorders is not supported yet"},
     {ckHeartActivity, {32, 10}, "Conversion of QBX Ulvo-HRT ACT recorders is not supported yet"},
     {ckActivity, {34, 10}, "Conversion of QBX Ulvo-ACT recorders is not supported yet"},
-    {ckTarvikTilt, {35, 10}, "Conversion of Tarvik tilt recorders is not supported yet"},
-    {ckActivityG2, {43, 10}, "Conversion of QBX Ulvo-ACT G2 recorders is not supported yet"},
-    {ckHeartActivityG2, {41, 10}, "Conversion of QBX Ulvo-HRT ACT G2 recorders is not supported yet"},
-    {ckTarvikCompass, {39, 10}, "Conversion of Tarvik compass recorders is not supported yet"},
-    {ckWiskActivity, {40, 10}, "Conversion of QBX Wisk-ACT recorders is not supported yet"},
 };
 
 uint8_t KindOf(const ConversionRecorder& r) {
@@ -85,6 +79,16 @@ class DecoderTableTest : public test::GoldenConversionTest {
         {ckTarvikCtd, "model21_ctd", "A210", Model21(Job(21, 10, 210, "A210"))},
         {ckTarvikTD, "model27_burst", "D270", Model27Bursts(Job(27, 13, 270, "D270"))},
         {ckTarvikZellUsb, "model42_usb", "LTL420", Model42(Job(42, 10, 420, "LTL420"))},
+        {ckTiltCompass, "model14_bursts", "H140", Model14Bursts(Job(14, 5, 140, "H140"))},
+        {ckTarvikTilt, "model35_bursts", "SXL350", Model35Bursts(Job(35, 20, 350, "SXL350"), false)},
+        {ckTarvikCompass, "model39_compass", "SCL390", Model39(Job(39, 20, 390, "SCL390"))},
+        {ckActivityG2, "model36_act", "MXL360", Model36Buffers(Job(36, 10, 360, "MXL360"))},
+        {ckWiskActivity, "model40_act", "MWL400", Model40Summaries(Job(40, 3, 400, "MWL400"))},
+        {ckHeartActivityG2, "model38_mode7", "MAL387", Model38Mode(Job(38, 10, 387, "MAL387"), 7)},
+        {ckHeartOld, "model19_fw4", "UHL190", Model19Bursts(Job(19, 4, 190, "UHL190"))},
+        {ckHeart, "model22_recon", "UHT220", Model22Reconversion(Job(22, 10, 220, "UHT220"))},
+        {ckPitchRoll, "model9_pr", "X900", TwoAxis(Job(9, 10, 900, "X900"))},
+        {ckCompass, "model10_compass", "Q1000", TwoAxis(Job(10, 1, 1000, "Q1000"))},
     };
   }
 

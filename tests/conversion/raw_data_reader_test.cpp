@@ -105,7 +105,7 @@ TEST(RawDataReader, TableOfReaders) {
        true,
        {1, 2, 3, 4, 5, 6, 7, 8},
        "      1   2   3   4   5   6   7   8",
-       6,
+       8,
        8},
       {"byte record",
        Dad({"1", "2", "3", "4", "5", "6"}),

@@ -18,5 +18,14 @@ std::unique_ptr<RecordDecoder> MakeCtdFrameDecoder();
 std::unique_ptr<RecordDecoder> MakeTarvikCtdDecoder();
 std::unique_ptr<RecordDecoder> MakeTarvikTdDecoder();
 std::unique_ptr<RecordDecoder> MakeZellUsbDecoder();
+std::unique_ptr<RecordDecoder> MakeTarvikTiltDecoder();
+std::unique_ptr<RecordDecoder> MakeTarvikCompassDecoder();
+std::unique_ptr<RecordDecoder> MakeTiltCompassDecoder();
+std::unique_ptr<RecordDecoder> MakeActivityG2Decoder();
+std::unique_ptr<RecordDecoder> MakeHeartActivityG2Decoder();
+std::unique_ptr<RecordDecoder> MakeHeartOldDecoder();
+std::unique_ptr<RecordDecoder> MakeHeartDecoder();
+std::unique_ptr<RecordDecoder> MakePitchRollDecoder();
+std::unique_ptr<RecordDecoder> MakeCompassDecoder();
 
 }  // namespace velmora

@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::array<DecoderRow, 12> kDecoders{{
+constexpr std::array<DecoderRow, 22> kDecoders{{
     {ckBasic, MakeBasicDecoder},
     {ckSubType2, MakeSubType2Decoder},
     {ckTdEquivalent, MakeTdEquivalentDecoder},
@@ -23,6 +23,16 @@ constexpr std::array<DecoderRow, 12> kDecoders{{
     {ckTarvikCtd, MakeTarvikCtdDecoder},
     {ckTarvikTD, MakeTarvikTdDecoder},
     {ckTarvikZellUsb, MakeZellUsbDecoder},
+    {ckTiltCompass, MakeTiltCompassDecoder},
+    {ckTarvikTilt, MakeTarvikTiltDecoder},
+    {ckTarvikCompass, MakeTarvikCompassDecoder},
+    {ckActivityG2, MakeActivityG2Decoder},
+    {ckWiskActivity, MakeActivityG2Decoder},
+    {ckHeartActivityG2, MakeHeartActivityG2Decoder},
+    {ckHeartOld, MakeHeartOldDecoder},
+    {ckHeart, MakeHeartDecoder},
+    {ckPitchRoll, MakePitchRollDecoder},
+    {ckCompass, MakeCompassDecoder},
 }};
 
 const DecoderRow* Find(uint8_t kind) {

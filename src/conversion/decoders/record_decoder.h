@@ -22,9 +22,14 @@ class RecordDecoder {
   // The pass converts the first temperature of each record before the decoder (a decoder of
   // multi-record frames converts its own).
   virtual bool PassConvertsTemperature() const { return true; }
+  // The decoder writes the raw echo of its records itself (the pass writes none for them).
+  virtual bool WritesOwnEcho() const { return false; }
+  // The decoder runs the primary/secondary selection of its family itself.
+  virtual bool SelectsPrimarySecondary() const { return false; }
   // Once, after the pass has opened its files and set its clock.
   virtual void SetUp(PassIo& io) {}
-  // One record in, its measurements out.
+  // One record in, its measurements out. A record that the interval settings in force do not
+  // describe is told with the reader's StopEarly, which ends the pass.
   virtual void Decode(PassIo& io) = 0;
   // After the last record, before the identity reply's closing rows.
   virtual OorSummaryChannels EndOfPass(PassIo& io) { return {}; }

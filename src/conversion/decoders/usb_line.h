@@ -30,6 +30,8 @@ class BurstStep {
   void Step(PassIo& io);
   // The time text of the row: the clock's time text, with the milliseconds inside a burst.
   const std::string& RowTime() const { return rowTime_; }
+  // A burst is under way: its next measurement is not the first.
+  bool InBurst() const { return inBurst_; }
   // The row's date-time: the clock's date-time plus the burst offset.
   TDateTime When(const PassIo& io) const { return io.clock.gMeasDateTime + milliseconds_ / 86400000.0; }
 

@@ -25,6 +25,7 @@
 #include "data/ui/wait_window.h"
 #include "link/connect_state.h"
 #include "platform/ini_file.h"
+#include "shell/activity_conversion_settings.h"
 #include "shell/conversion_choices.h"
 #include "shell/conversion_folder.h"
 #include "shell/reconversion_copy.h"
@@ -32,6 +33,7 @@
 #include "shell/recorder_ini_corrections.h"
 #include "shell/reconversion_settings.h"
 #include "shell/retrieval_conversion_job.h"
+#include "shell/tilt_conversion_job.h"
 #include "shell/ui/convert_working_form.h"
 #include "shell/ui/creating_files_window.h"
 #include "shell/ui/main_window.h"
@@ -67,6 +69,10 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   job.settings.gCondDriftOn = sensors.condDrift.on;
   job.settings.gCondDriftRate = sensors.condDrift.rate;
   job.settings.gSalPressCorr = sensors.salPressCorr;
+  ApplyActivitySettings(job, form.typeIni.gActivityCategory);
+  ApplyTiltCompassAdjustments(job, ini);  // after the calibration's ranges: the user's own win
+  const HeartRateSettings& hr = sensors.heartRate;
+  job.heartRateFilter = {gConversionChoices.gHRQIon, hr.qiDef, hr.outBox, hr.andOrLimits, hr.lowLim, hr.highLim};
   // Until the user confirms a pressure definition the conversion's own choices stand.
   if (const PressureSettings& pressure = PressureDefinitionSettings(); pressure.confirmed) {
     ConversionSettings& s = job.settings;

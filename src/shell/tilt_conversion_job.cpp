@@ -1,0 +1,116 @@
+#include "shell/tilt_conversion_job.h"
+
+#include <algorithm>
+
+#include "calibration/activity_category.h"
+#include "calibration/compass_settings.h"
+#include "calibration/magnetic_field_definition.h"
+#include "calibration/tilt_settings.h"
+#include "core/global_variables.h"
+#include "link/recorder_identity.h"
+#include "link/rid_calibration.h"
+#include "shell/conversion_choices.h"
+#include "shell/recorder_ini.h"
+
+namespace velmora {
+namespace {
+
+// At least 1: a span divides.
+uint16_t Span(int span) { return static_cast<uint16_t>(std::clamp(span, 1, 65535)); }
+
+}  // namespace
+
+void ApplyTiltCompassSettings(ConversionJob& job) {
+  const TRidCalibration& c = gRidCalibration;
+  TiltConversionSettings& t = job.tilt;
+  t.gCalXMid = c.gCalXMid;
+  t.gCalYMid = c.gCalYMid;
+  t.gCalZMid = c.gCalZMid;
+  // The spans the calibration step settled on.
+  t.gTiltSpanX = Span(c.gTiltSpanX);
+  t.gTiltSpanY = Span(c.gTiltSpanY);
+  t.gTiltSpanZ = Span(c.gTiltSpanZ);
+  t.gActivityWord = gActivityWord;
+  t.gTiltOption1 = gTiltOption1;
+  t.gTiltChb = gTiltChb;
+  t.gTiltChk2 = gTiltChk2;
+  const MagneticFieldDefinition& f = gMagneticField;
+  t.gMagFieldDefOn = f.gMagFieldDefOn;
+  t.gMagFieldValue1 = f.gMagFieldValue1;
+  t.gMagFieldValue2 = f.gMagFieldValue2;
+  t.gMagFieldValue3 = f.gMagFieldValue3;
+
+  CompassConversionSettings& m = job.compass;
+  m.gCalXMid = c.gCalXMid;
+  m.gCalYMid = c.gCalYMid;
+  m.gCalXSpan = Span(c.gCalXSpan);
+  m.gCalYSpan = Span(c.gCalYSpan);
+  m.gCalUCenter = c.gCalMagnetic[0].Center;
+  m.gCalVCenter = c.gCalMagnetic[1].Center;
+  m.gCalWCenter = c.gCalMagnetic[2].Center;
+  m.gCalUSpan = Span(c.gCalMagnetic[0].Span);
+  m.gCalVSpan = Span(c.gCalMagnetic[1].Span);
+  m.gCalWSpan = Span(c.gCalMagnetic[2].Span);
+  m.gPitchRollCorrOn = gPitchRollCorrOn;
+  m.gPitchCorr = gPitchCorr;
+  m.gRollCorr = gRollCorr;
+  m.gCompassCorrWord = gCompassCorrWord;
+  m.gMagOption1 = gMagOption1;
+  m.gMagOption2 = gMagOption2;
+  m.gMagOption3 = gMagOption3;
+  m.gMagCorrOn = f.gMagCorrOn;
+  m.gMagneticNewLayout = gMagneticNewLayout;
+  m.gMagFieldDefOn = f.gMagFieldDefOn;
+  m.gMagFieldValue4 = f.gMagFieldValue4;
+  m.gMagFieldValue5 = f.gMagFieldValue5;
+  m.gMagFieldValue6 = f.gMagFieldValue6;
+  m.gMagFieldUseUser = f.gMagFieldUseUser;
+  m.gMagFieldUser = f.gMagFieldUser;
+  m.gMagFieldCal = c.gMagFieldCal;
+  m.gCalUtc = c.gCalUtc;
+  m.gCalVtc = c.gCalVtc;
+  m.gCalWtc = c.gCalWtc;
+  m.gCalRefTemp1 = c.gCalRefTemp1;
+  m.gCalRefTemp2 = c.gCalRefTemp2;
+  m.gCalGeoMagU = c.gCalGeoMagU;
+  m.gCalGeoMagV = c.gCalGeoMagV;
+  m.gCalGeoMagW = c.gCalGeoMagW;
+  m.points = gUnitsPR.FType;
+  m.gTiltOption1 = gTiltOption1;
+  m.gDatDecimalPoint = job.choices.decimalPoint;
+  job.gUnitsPR = gUnitsPR;
+  job.gSwapXZ = gSwapXZ;
+  job.gMagneticLayout2 = gMagneticLayout2;
+  job.gMagCorr2On = gConversionChoices.gMagCorr2On;
+}
+
+void ApplyTiltCompassAdjustments(ConversionJob& job, const RecorderIniSettings& ini) {
+  TiltConversionSettings& t = job.tilt;
+  t.gTiltAdjust = ini.gTiltAdjust;
+  t.g2DAdjust = ini.g2DAdjust;
+  t.gXAdjust = ini.gXAdjust;
+  t.gYAdjust = ini.gYAdjust;
+  t.gZAdjust = ini.gZAdjust;
+  t.gTiltNewOrigo = ini.gTiltNewOrigo;
+  if (ini.gTiltNewOrigo) {
+    const auto& n = ini.gNLimits;  // X, Y, Z minimum and maximum
+    t.gNXMid = (n[0] + n[1]) / 2.0L;
+    t.gNYMid = (n[2] + n[3]) / 2.0L;
+    t.gNZMid = (n[4] + n[5]) / 2.0L;
+    t.gTiltSpanX = Span(std::abs(int(n[1]) - int(n[0])));
+    t.gTiltSpanY = Span(std::abs(int(n[3]) - int(n[2])));
+    t.gTiltSpanZ = Span(std::abs(int(n[5]) - int(n[4])));
+  }
+  CompassConversionSettings& m = job.compass;
+  m.gMagneticAdjust = ini.gMagneticAdjust;
+  m.gMagneticAdjustValue = ini.gMagneticAdjustValue;
+  m.gMagneticNOrigo = ini.gMagneticNOrigo;
+  m.gUMid = ini.gUMid;
+  m.gVMid = ini.gVMid;
+  m.gWMid = ini.gWMid;
+  m.gUSpan = Span(ini.gUSpan);
+  m.gVSpan = Span(ini.gVSpan);
+  m.gWSpan = Span(ini.gWSpan);
+}
+
+}  // namespace velmora

@@ -1,0 +1,16 @@
+#pragma once
+// The tilt and compass recorders' part of a conversion job: the calibration the recorder
+// carries, the program's tilt, compass and magnetic-field definitions, and (for a reconversion)
+// the user's angle offsets and axis ranges of the recorder's settings.
+#include "conversion/conversion_job.h"
+
+namespace velmora {
+
+struct RecorderIniSettings;
+
+// From the current recorder's calibration and the program-wide definitions.
+void ApplyTiltCompassSettings(ConversionJob& job);
+// The user's offsets and ranges a reconversion applies.
+void ApplyTiltCompassAdjustments(ConversionJob& job, const RecorderIniSettings& ini);
+
+}  // namespace velmora

@@ -1,0 +1,43 @@
+#pragma once
+// The golden cases of the activity recorders, set up as tests/data/conversion/activity_golden.py
+// worked their files out.
+#include "conversion/golden_cases.h"
+
+namespace velmora::test {
+
+// T = -5 + 0.01·count °C; every axis midpoint 4096 with a span of 2000 counts (1000 counts a
+// g); an external-acceleration limit of 100 mg; the burst list of the activity recorders; the
+// activity register of slot 1 (register 172) as given.
+inline ConversionJob ActivityRecorder(ConversionJob job, uint8_t activityRegister) {
+  PutExtended(job.recorder.mid, 220, {-5.0L, 0.01L, 0, 0, 0, 0});
+  job.recorder.mid[171] = activityRegister;
+  job.recorder.burstCounts = {2, 4, 6, 12, 30, 60, 120, 240, 30, 60};
+  TiltConversionSettings& t = job.tilt;
+  t.gCalXMid = t.gCalYMid = t.gCalZMid = 4096;
+  t.gTiltSpanX = t.gTiltSpanY = t.gTiltSpanZ = 2000;
+  t.gActivityWord = 100;
+  return job;
+}
+
+// Model 36: primary and secondary measurements, every other one a secondary (N = 2), bursts of
+// 4 stored with the summary.
+inline ConversionJob Model36Buffers(ConversionJob job) {
+  job = ActivityRecorder(std::move(job), 0x81);
+  job.intervals.gIntervalSlots[0][0] = 1;
+  job.intervals.gIntervalSlots[0][4] = 2;
+  return job;
+}
+
+// Model 40 with firmware 3: bursts of 30 a minute, not stored.
+inline ConversionJob Model40Summaries(ConversionJob job) { return ActivityRecorder(std::move(job), 0x04); }
+
+// Model 38 with interval type 1 in measurement mode `mode`: bursts of 30 a minute, not stored,
+// no ECG bursts, ECG sampled at 200 Hz.
+inline ConversionJob Model38Mode(ConversionJob job, uint8_t mode) {
+  job = ActivityRecorder(std::move(job), 0x04);
+  job.gHrSetting = 200;
+  job.intervals.gIntervalSlots[0][1] = mode;
+  return job;
+}
+
+}  // namespace velmora::test

@@ -1,0 +1,363 @@
+#!/usr/bin/env python3
+"""Golden files of the activity recorders, worked out from the record layouts, the tilt rules of
+one accelerometer sample, the activity summary rules (invalid Singles, the AvgEA and MaxEA
+correction, the categories), the burst time rules and the echo rules, independently of the
+program.
+
+Every case as in tp_golden.py: one measurement a minute from 02.01.2024 12:00:00, creation time
+04.03.2024 10:20:30, sequence 2, dates dd.mm.yyyy, times hh:nn:ss (these models add
+milliseconds), decimal point, TAB. T = -5 + 0.01*count degC with 3 decimals. Tilt: every axis
+midpoint 4096 and span 2000 (1000 counts a g), external-acceleration limit 100 mg, no angle
+corrections. Activity levels 20000, 1000, 5. Run it to rewrite the folders."""
+import math
+import os
+import struct
+import sys
+from decimal import Decimal
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tp_golden import CRLF, axis, dad, data_set, oor, safe_fixed, series, write  # noqa: E402
+from heart_golden import hat_header, rqi  # noqa: E402
+
+D = Decimal
+G = D("9.80665")
+LINE1 = "------------  1  -----------------------------------" + CRLF
+NULL = "____"
+LEVELS = [20000, 1000, 5]
+EAL = 100
+
+
+# ---- data-set layouts of the recorder-files setup ----
+
+def layout(entries):
+    """entries: ("A", id, caption, colour) or ("S", id, caption, colour, axis, column, decimals); the
+    writer puts every axis line before the series lines."""
+    axes = [axis(e[1], e[2], e[3]) for e in entries if e[0] == "A"]
+    return axes + [series(*e[1:]) for e in entries if e[0] == "S"]
+
+
+def dat_meta(heart):
+    e = [("A", 0, "Temperature(°C)", "clRed"), ("S", 0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3),
+         ("A", 1, "VAR(Minute)", "clMaroon"), ("S", 1, "VAR(Minute)", "clMaroon", 1, "VAR(Minute)", 0),
+         ("A", 2, "ACT", "clFuchsia"), ("S", 2, "ACT", "clFuchsia", 2, "ACT", 0),
+         ("A", 3, "EA(mg)", "clBlack"), ("S", 3, "MinEA(mg)", "clBlack", 3, "MinEA(mg)", 0),
+         ("S", 4, "MaxEA(mg)", "clBlue", 3, "MaxEA(mg)", 0), ("S", 5, "AvgEA(mg)", "clGreen", 3, "AvgEA(mg)", 0),
+         ("A", 4, "Moments", "clOlive"), ("S", 6, "Skew", "clOlive", 4, "Skew", 2),
+         ("S", 7, "Kurt", "clPurple", 4, "Kurt", 2)]
+    if heart:
+        e += [("A", 5, "Heart rate(bpm)", "clBlue"), ("S", 8, "Heart rate(bpm)", "clBlue", 5, "HR(bpm)", 0),
+              ("A", 6, "QI", "clGreen"), ("S", 9, "QI", "clGreen", 6, "QI", 0)]
+    return layout(e)
+
+
+DAT_DECIMALS = [3, 0, 0, 0, 0, 0, 2, 2, 0, 0]
+
+
+def dab_meta(heart):
+    e = [("A", 0, "Temp-bin", "clRed"), ("S", 0, "Tbin", "clRed", 0, "Temp", 0),
+         ("A", 1, "VAR", "clMaroon"), ("S", 1, "VAR(Minute)", "clMaroon", 1, "VAR", 0),
+         ("A", 2, "EA-bin", "clBlack"), ("S", 2, "MinEA", "clBlack", 2, "MinEA", 0),
+         ("S", 3, "MaxEA", "clBlue", 2, "MaxEA", 0), ("S", 4, "AvgEA", "clGreen", 2, "AvgEA", 0),
+         ("A", 3, "Moments", "clOlive"), ("S", 5, "Skew", "clOlive", 3, "Skew", 0),
+         ("S", 6, "Kurt", "clPurple", 3, "Kurt", 0),
+         ("A", 4, "Tilt-bin", "clGreen"), ("S", 7, "X-tilt-bin", "clGreen", 4, "X-tilt", 0),
+         ("S", 8, "Y-tilt-bin", "$00404080", 4, "Y-tilt", 0), ("S", 9, "Z-tilt-bin", "$00FF0080", 4, "Z-tilt", 0)]
+    if heart:
+        e += [("A", 5, "Heart rate", "clBlue"), ("S", 10, "HR", "clBlue", 5, "HR", 0)]
+    return layout(e)
+
+
+TNR_META = layout([("A", 0, "Length(mg)", "clGreen"), ("S", 0, "gn", "clGreen", 0, "gn", 0),
+                   ("S", 1, "gr", "$00404080", 0, "gr", 0), ("A", 1, "Axis(mg)", "clBlue"),
+                   ("S", 2, "Xn", "clBlue", 1, "Xn", 0), ("S", 3, "Yn", "clRed", 1, "Yn", 0),
+                   ("S", 4, "Zn", "clOlive", 1, "Zn", 0), ("A", 2, "Axis(count)", "clBlack"),
+                   ("S", 5, "Xr", "clBlack", 2, "Xr", 0), ("S", 6, "Yr", "$00FF0080", 2, "Yr", 0),
+                   ("S", 7, "Zr", "$004080FF", 2, "Zr", 0)])
+ACC_META = layout([("A", 0, "Acceleration(g)", "clGreen"), ("S", 0, "G", "clGreen", 0, "G", 3),
+                   ("S", 1, "Xacc", "clBlue", 0, "Xacc", 3), ("S", 2, "Yacc", "clRed", 0, "Yacc", 3),
+                   ("S", 3, "Zacc", "clOlive", 0, "Zacc", 3)])
+ACT_META = layout([("A", 0, "Temperature(°C)", "clRed"), ("S", 0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3),
+                   ("A", 1, "VAR(Minute)", "clMaroon"), ("S", 1, "VAR(Minute)", "clMaroon", 1, "VAR(Minute)", 0),
+                   ("A", 2, "ACT", "clFuchsia"), ("S", 2, "ACT", "clFuchsia", 2, "ACT", 0),
+                   ("A", 3, "Axis(mg)", "clBlue"), ("S", 3, "Xn", "clBlue", 3, "Xn", 0),
+                   ("S", 4, "Yn", "clRed", 3, "Yn", 0), ("S", 5, "Zn", "clOlive", 3, "Zn", 0),
+                   ("A", 4, "EA(mg)", "clBlack"), ("S", 6, "EA(mg)", "clBlack", 4, "EA(mg)", 0),
+                   ("A", 5, "EAL", "clSkyBlue"), ("S", 7, "EAL", "clSkyBlue", 5, "EAL", 0)])
+ACT_DECIMALS = [3, 0, 0, 0, 0, 0, 0, 0]
+
+
+# ---- values ----
+
+def temperature(count):
+    return D(-5) + D("0.01") * count
+
+
+def single_bytes(v):
+    return list(struct.pack("<f", v))
+
+
+def single_value(v):
+    """What a stored Single becomes: NaN and values beyond the 32-bit range read as 0."""
+    f = struct.unpack("<f", struct.pack("<f", v))[0]
+    if math.isnan(f) or f < -2147483648 or f > 2147483647:
+        return D(0)
+    return D(f)
+
+
+def word_bytes(w):
+    return [w & 255, (w >> 8) & 255]
+
+
+def category(v):
+    for i, level in enumerate(LEVELS):
+        if v > level:
+            return len(LEVELS) - i
+    return 0
+
+
+def block_bytes(var, min_ea, max_ea, avg_ea, skew, kurt):
+    return (single_bytes(var) + word_bytes(min_ea) + word_bytes(max_ea) + word_bytes(avg_ea) + single_bytes(skew) +
+            single_bytes(kurt))
+
+
+def block_values(var, min_ea, max_ea, avg_ea, skew, kurt, burst=None):
+    """The summary's DAB and DAT values; the correction applies with bursts of 30 or more."""
+    if burst is not None and burst >= 30:
+        s = min(20, min_ea)
+        avg_ea = avg_ea - s if avg_ea > s else avg_ea
+        max_ea = max_ea - s if max_ea > s else max_ea
+    var, skew, kurt = single_value(var), single_value(skew), single_value(kurt)
+    trunc = lambda v: str(int(v))  # toward zero
+    dab = [trunc(var), str(min_ea), str(max_ea), str(avg_ea), trunc(skew), trunc(kurt)]
+    dat = [safe_fixed(var, 0), str(category(var)), str(min_ea), str(max_ea), str(avg_ea), safe_fixed(skew, 2),
+           safe_fixed(kurt, 2)]
+    return dab, dat, [safe_fixed(var, 0), str(category(var))]
+
+
+def sample_bytes(x, y, z, y_first=False):
+    """A sample of signed axis counts as three stored words."""
+    first, second = (y, x) if y_first else (x, y)
+    return word_bytes(first & 0xFFFF) + word_bytes(second & 0xFFFF) + word_bytes(z & 0xFFFF)
+
+
+def tilt(x, y, z):
+    """TNR, ACC and activity-tilt values of a sample of signed counts (the counts less the
+    midpoint 4096 of the stored-plus-4096 axis counts); the cases use whole lengths."""
+    raw_length = D(x * x + y * y + z * z).sqrt()
+    assert raw_length == raw_length.to_integral_value(), (x, y, z)
+    gx, gy, gz = D(x) / 1000, D(y) / 1000, D(z) / 1000
+    length = (gx * gx + gy * gy + gz * gz).sqrt()
+    length_mg = int(length * 1000)
+    deviation = abs(length_mg - 1000)
+    eal = 1 if deviation >= EAL else 0
+    tnr = [str(length_mg), str(int(raw_length)), str(x), str(y), str(z), str(x), str(y), str(z)]
+    acc = [safe_fixed(length * G, 3), safe_fixed(gx * G, 3), safe_fixed(gy * G, 3), safe_fixed(gz * G, 3)]
+    act = [str(x), str(y), str(z), str(deviation), str(eal)]
+    return tnr, acc, act
+
+
+def axis_counts(x, y, z):
+    return [str(x + 4096), str(y + 4096), str(z + 4096)]
+
+
+def stamp_at(minute, second=0, ms=0):
+    h, m = 12 + minute // 60, minute % 60
+    return "02.01.2024 %02d:%02d:%02d.%03d" % (h, m, second, ms)
+
+
+class Sets:
+    """The rows of the five data sets and the echo of one case."""
+
+    def __init__(self, heart=False):
+        self.rows = {k: [] for k in ("DAB", "DAT", "TNR", "ACC", "ACT")}
+        self.dac = LINE1
+        self.read = 0
+        self.raw = []
+        self.heart = heart
+
+    def add(self, kind, n, values, st):
+        self.rows[kind].append(((n, values), st))
+
+    def record(self, n, values):
+        self.raw += values
+        self.read += len(values)
+        echo = "    " + " ".join("%3d" % v for v in values)
+        if self.heart:
+            # The heart-rate kinds: a line a record, only the first led by its number and position.
+            self.dac += ("\t%5d %7d" % (n, self.read) if n == 1 else "") + echo + CRLF
+        else:
+            self.dac += "\t%5d %7d  " % (n, self.read) + echo + CRLF
+
+    def sample0(self, n, st, t, dab_act, dat_act, act_act, s, heart=None):
+        tnr, acc, act = tilt(*s)
+        self.add("DAB", n, [str(t)] + dab_act + axis_counts(*s) + ([str(heart[0])] if heart else []), st)
+        self.add("DAT", n, [safe_fixed(temperature(t), 3)] + dat_act + ([str(heart[1]), str(heart[2])] if heart else []),
+                 st)
+        self.add("TNR", n, tnr, st)
+        self.add("ACC", n, acc, st)
+        self.add("ACT", n, [safe_fixed(temperature(t), 3)] + act_act + act, st)
+
+    def further(self, n, st, s):
+        tnr, acc, act = tilt(*s)
+        self.add("DAB", n, [NULL] * 7 + axis_counts(*s), st)
+        self.add("TNR", n, tnr, st)
+        self.add("ACC", n, acc, st)
+        self.add("ACT", n, [NULL] * 3 + act, st)
+
+    def write(self, folder, name, model, serial):
+        metas = {"DAB": dab_meta(self.heart), "DAT": dat_meta(self.heart), "TNR": TNR_META, "ACC": ACC_META,
+                 "ACT": ACT_META}
+        for kind, meta in metas.items():
+            # The data set writes a null for every column a row has no value for.
+            columns = sum(1 for line in meta if line.startswith("##\tSeries"))
+            rows = [(n, values + [NULL] * (columns - len(values))) for (n, values), _ in self.rows[kind]]
+            stamps = [st for _, st in self.rows[kind]]
+            extra = ["##\tHistogram Setting\t5"] if kind == "DAT" else []
+            write(folder, name + "." + kind, data_set(name + kind, model, serial, meta, rows, stamps, extra))
+        write(folder, name + ".DAD", dad(self.raw))
+        write(folder, name + ".DAC", self.dac)
+        write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
+        if self.heart:
+            write(folder, name + ".HAT", CRLF.join(hat_header(name, HZ, 10)) + CRLF)
+            write(folder, name + ".RQI", rqi([]))
+
+
+def first_record(sets, samples, block, t, y_first=False):
+    """Measurement 1: four samples a quarter minute apart, the summary (never corrected) and T."""
+    values = sum((sample_bytes(*s, y_first=y_first) for s in samples), []) + block_bytes(*block) + word_bytes(t)
+    assert len(values) == 44
+    sets.record(1, values)
+    dab_act, dat_act, act_act = block_values(*block)
+    sets.sample0(1, stamp_at(0), t, dab_act, dat_act, act_act, samples[0])
+    for k in range(1, 4):
+        sets.further(1, stamp_at(0, 15 * k), samples[k])
+
+
+def model36_buffers_and_secondaries():
+    """QBX Vessa-ACT with primary and secondary measurements (N = 2: every other measurement is a
+    secondary temperature) and bursts of 4 stored with the summary (activity register 0x81). The
+    last buffer record ends with the input and is not converted."""
+    folder, name, serial = "model36_act", "MXL360", 360
+    s = Sets()
+    first_record(s, [(0, 0, 1000), (600, 0, 800), (0, -600, 800), (300, 400, 1200)],
+                 (1234.75, 10, 80, 40, -1.5, 3.25), 2000)
+
+    def secondary(n, t):
+        s.record(n, word_bytes(t))
+        st = stamp_at(n - 1)
+        s.add("DAB", n, [str(t)], st)
+        s.add("DAT", n, [safe_fixed(temperature(t), 3)], st)
+        s.add("ACT", n, [safe_fixed(temperature(t), 3)], st)
+
+    def buffer(n, samples, block, t):
+        values = sum((sample_bytes(*x) for x in samples), []) + block_bytes(*block) + word_bytes(t)
+        assert len(values) == 44
+        s.record(n, values)
+        dab_act, dat_act, act_act = block_values(*block, burst=4)
+        s.sample0(n, stamp_at(n - 1), t, dab_act, dat_act, act_act, samples[0])
+        for k in range(1, 4):
+            s.further(n, stamp_at(n - 1, 15 * k), samples[k])
+
+    secondary(2, 2010)
+    buffer(3, [(480, 600, 640), (-1000, 0, 0), (0, 0, -1000), (200, 300, 600)], (25000.25, 5, 900, 300, 0.75, -2.25),
+           2100)
+    secondary(4, 2110)
+    buffer(5, [(100, 200, 200), (0, 1000, 0), (-1200, 0, 500), (0, 0, 1000)], (float("nan"), 0, 0, 0, 3.0e9, -7.9),
+           1990)
+    secondary(6, 1500)
+    s.raw += [7, 8, 9, 10, 11, 12, 13, 14, 15, 16]  # the start of a buffer record
+    s.write(folder, name, "QBX Vessa-ACT", serial)
+
+
+def model40_summaries():
+    """QBX Wisk-ACT with firmware 3 (the first word of a sample is Y), bursts of 30 a minute
+    without the stored burst (activity register 0x04): the AvgEA and MaxEA correction applies to
+    every summary but the first record's."""
+    folder, name, serial = "model40_act", "MWL400", 400
+    s = Sets()
+    first_record(s, [(600, 0, 800), (0, -600, 800), (480, 600, 640), (0, 0, 1000)], (6.0, 12, 50, 30, 0.0, 0.0), 1800,
+                 y_first=True)
+    summaries = [(1000.0, 12, 50, 30, 0.5, 1.25), (1000.75, 25, 50, 30, -0.25, 2.0), (3.0, 12, 40, 12, 0.0, 0.0),
+                 (3.0e9, 0, 0, 0, float("nan"), -7.9)]
+    for n, (block, t) in enumerate(zip(summaries, [1810, 1820, 1830, 1840]), 2):
+        s.record(n, block_bytes(*block) + word_bytes(t))
+        dab_act, dat_act, act_act = block_values(*block, burst=30)
+        st = stamp_at(n - 1)
+        s.add("DAB", n, [str(t)] + dab_act + [NULL] * 3, st)
+        s.add("DAT", n, [safe_fixed(temperature(t), 3)] + dat_act, st)
+        s.add("ACT", n, [safe_fixed(temperature(t), 3)] + act_act + [NULL] * 5, st)
+    s.write(folder, name, "QBX Wisk-ACT", serial)
+
+
+HZ = 200
+
+
+def heart_word(hr, qi):
+    return hr | (qi << 10)
+
+
+def heart_first_record(sets, samples, block, t, hr, qi):
+    """Measurement 1 of the heart-rate activity recorders: four samples, the summary (never
+    corrected), T and the heart word sharing their high nibbles in the last byte."""
+    word = heart_word(hr, qi)
+    values = (sum((sample_bytes(*x) for x in samples), []) + block_bytes(*block) +
+              [t & 255, word & 255, (t >> 8) | ((word >> 8) << 4)])
+    assert len(values) == 45
+    sets.record(1, values)
+    dab_act, dat_act, act_act = block_values(*block)
+    sets.sample0(1, stamp_at(0), t, dab_act, dat_act, act_act, samples[0], (word, hr, qi))
+    for k in range(1, 4):
+        sets.further(1, stamp_at(0, 15 * k), samples[k])
+
+
+def model38_mode(mode):
+    """QBX Vessa-HRT ACT with interval type 1 in one mode: 3 heart records, 5 activity records
+    without a heart word, 7 activity records with one, 65 temperature records; bursts of 30 a
+    minute, not stored (activity register 0x04), no ECG bursts. Whatever the mode, the pass starts
+    with the long first record. Conversion after a retrieval: the quality filter passes every
+    heart rate."""
+    folder, name, serial = "model38_mode%d" % mode, "MAL38%d" % (mode % 10), 380 + mode % 10
+    s = Sets(heart=True)
+    heart_first_record(s, [(0, 0, 1000), (600, 0, 800), (0, -600, 800), (480, 600, 640)],
+                       (500.75, 8, 60, 25, 1.5, -0.5), 2000, 72, 1)
+    temps = [2010, 2020, 2030]
+    for n, t in enumerate(temps, 2):
+        st = stamp_at(n - 1)
+        temp = safe_fixed(temperature(t), 3)
+        if mode == 3:
+            hr, qi = [(80, 0), (530, 2), (1023, 3)][n - 2]
+            word = heart_word(hr, qi)
+            s.record(n, [t & 255, word & 255, (t >> 8) | ((word >> 8) << 4)])
+            s.add("DAB", n, [str(t)] + [NULL] * 9 + [str(word)], st)
+            s.add("DAT", n, [temp] + [NULL] * 7 + [str(hr), str(qi)], st)
+        elif mode == 65:
+            s.record(n, word_bytes(t))
+            s.add("DAB", n, [str(t)], st)
+            s.add("DAT", n, [temp], st)
+        else:
+            block = [(1000.25, 12, 50, 30, 0.5, 1.25), (20000.75, 25, 50, 30, -0.25, 2.0),
+                     (2.0, 0, 40, 0, 0.0, 0.0)][n - 2]
+            dab_act, dat_act, act_act = block_values(*block, burst=30)
+            if mode == 5:
+                s.record(n, block_bytes(*block) + word_bytes(t))
+                heart = [NULL, NULL, NULL]
+            else:
+                hr, qi = [(95, 0), (120, 1), (60, 3)][n - 2]
+                word = heart_word(hr, qi)
+                s.record(n, block_bytes(*block) + [t & 255, word & 255, (t >> 8) | ((word >> 8) << 4)])
+                heart = [str(word), str(hr), str(qi)]
+            s.add("DAB", n, [str(t)] + dab_act + [NULL] * 3 + heart[:1], st)
+            s.add("DAT", n, [temp] + dat_act + heart[1:], st)
+            s.add("ACT", n, [temp] + act_act, st)
+    s.write(folder, name, "QBX Vessa-HRT ACT", serial)
+
+
+def main():
+    model36_buffers_and_secondaries()
+    model40_summaries()
+    for mode in (3, 5, 7, 65):
+        model38_mode(mode)
+
+
+if __name__ == "__main__":
+    main()

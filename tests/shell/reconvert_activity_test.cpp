@@ -1,0 +1,157 @@
+// The activity and heart-rate activity recorders converted by File > Reconvert Data after a
+// connection to the simulated recorder, offscreen: the records reach the data files the user
+// opens, and a record the interval settings do not describe is reported, not misread.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/global_variables.h"
+#include "link/connect_state.h"
+#include "link/retrieval_state.h"
+#include "main_window_fixture.h"
+#include "qt_app.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReconvertActivityTest : public ::testing::Test, protected test::ConnectingMainWindow {
+ protected:
+  // This edition lists no activity recorder: the program is started as an edition that lists
+  // the two models beside its own.
+  void SetUp() override {
+    test::App();
+    RestoreModelTableDefaults();
+    InitGlobalDefaults();
+    ResetConnectState();
+    RArrayOfLoggerType types = VelmoraValidLoggerTypes();
+    types.push_back(QbxVessaActNr);
+    types.push_back(QbxVessaHrtActNr);
+    StartApplication(types, atVelmora);
+    gProductionMode = false;
+    gConnected = false;
+    SetMessageBoxService(boxes);
+    CreateLinkedWindow(Asked::Text);
+    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
+    ResetRetrievalState();
+  }
+  void TearDown() override {
+    TearDownWindow();
+    ResetRetrievalState();
+  }
+
+  // Connects to recorder `r` whose register image `prepare` completes, leaves `raw` as the raw
+  // data of an earlier retrieval and reconverts it.
+  void ReconvertRaw(const test::RecorderSetup& r, const std::function<void(RegisterImage&)>& prepare,
+                    const std::vector<int>& raw) {
+    RegisterImage rid = test::RidFor(r);
+    test::PutConstants(rid, 220, {-5.0L, 0.01L, 0, 0, 0, 0});
+    prepare(rid);
+    const TRec& row = gTypeTable[r.type];
+    SettingsCrcVariant v;
+    v.recVersion = r.firmware;
+    v.maxIndSize = row.MaxInd;
+    StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), row.CRCA);
+    StartRecorder(r, rid, std::vector<uint8_t>(row.MaxRam, 0));
+    window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked) << Said();
+    fs::create_directories(SequenceFile(".DAD").parent_path());
+    {
+      std::ofstream dad(SequenceFile(".DAD"), std::ios::binary);
+      for (int value : raw) dad << value << "\r\n";
+    }
+    window->action(MenuId::FileReconvertCurrent)->trigger();
+  }
+
+  fs::path SequenceFile(const char* extension) const {
+    return fs::path(window->mainForm()->DataFileName).replace_extension(extension);
+  }
+
+  // The data rows of a data file, each without its number and date-time.
+  static std::vector<std::string> Values(const fs::path& path) {
+    std::vector<std::string> rows;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      if (line.back() == '\r') line.pop_back();
+      std::size_t at = line.find('\t');
+      at = line.find('\t', at + 1);
+      rows.push_back(line.substr(at + 1));
+    }
+    return rows;
+  }
+
+  static std::string Text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  std::string Said() const {
+    std::string said;
+    for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
+    return said;
+  }
+};
+
+// Four samples of gravity along Z: the stored signed words 0, 0, 1000.
+std::vector<int> FirstRecordSamples() {
+  std::vector<int> values;
+  for (int k = 0; k < 4; ++k) values.insert(values.end(), {0, 0, 0, 0, 0xE8, 0x03});
+  return values;
+}
+
+// VAR 6.0 (a Single), MinEA 12, MaxEA 50, AvgEA 30, Skew and Kurt 0.
+const std::vector<int> kActivityBlock{0, 0, 0xC0, 0x40, 12, 0, 50, 0, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+TEST_F(ReconvertActivityTest, SecondGenerationActivityRecorderConvertsItsSummaries) {
+  const test::RecorderSetup r{.type = QbxVessaActNr, .firmware = 10, .serial = 360};
+  std::vector<int> raw = FirstRecordSamples();
+  raw.insert(raw.end(), kActivityBlock.begin(), kActivityBlock.end());
+  raw.insert(raw.end(), {0xD0, 0x07});  // T 2000
+  raw.insert(raw.end(), kActivityBlock.begin(), kActivityBlock.end());
+  raw.insert(raw.end(), {0xDA, 0x07});  // T 2010
+  // Interval type 1 keeps no burst; two samples a minute (below the corrected burst sizes).
+  ReconvertRaw(
+      r, [](RegisterImage&) {}, raw);
+  const std::vector<std::string> dab = Values(SequenceFile(".DAB"));
+  ASSERT_EQ(dab.size(), 5u) << Said();
+  EXPECT_EQ(dab[0], "2000\t6\t12\t50\t30\t0\t0\t4096\t4096\t5096");
+  EXPECT_EQ(dab[3], "____\t____\t____\t____\t____\t____\t____\t4096\t4096\t5096");
+  EXPECT_EQ(dab[4], "2010\t6\t12\t50\t30\t0\t0\t____\t____\t____");
+  EXPECT_EQ(Values(SequenceFile(".DAT")).size(), 2u);
+  EXPECT_EQ(Values(SequenceFile(".ACT")).size(), 5u);
+}
+
+// The first record, then three heart records.
+std::vector<int> HeartActivityRaw() {
+  std::vector<int> raw = FirstRecordSamples();
+  raw.insert(raw.end(), kActivityBlock.begin(), kActivityBlock.end());
+  raw.insert(raw.end(), {0xD0, 72, 0x07});  // T 2000, heart rate 72, QI 0
+  raw.insert(raw.end(), {0xDA, 80, 0x07});  // T 2010, heart rate 80, QI 0
+  raw.insert(raw.end(), {0xE4, 90, 0x07});  // T 2020, heart rate 90, QI 0
+  return raw;
+}
+
+TEST_F(ReconvertActivityTest, HeartRateActivityRecorderStopsAtAModeItDoesNotHave) {
+  const test::RecorderSetup r{.type = QbxVessaHrtActNr, .firmware = 10, .serial = 381};
+  // Mode 2 is none of the recorder's: its records cannot be read, so none is.
+  ReconvertRaw(
+      r, [](RegisterImage& rid) { rid[69] = 2; }, HeartActivityRaw());
+  EXPECT_EQ(Values(SequenceFile(".DAB")).size(), 4u) << Said();
+  EXPECT_EQ(Values(SequenceFile(".DAT")).size(), 1u);
+  const std::string report = Text(SequenceFile(".CIT"));
+  EXPECT_NE(report.find("Conversion stopped early after measurement 1"), std::string::npos) << report;
+  EXPECT_NE(report.find("measurement mode 0 of interval type 1 is none of 3, 5, 7 and 65"), std::string::npos)
+      << report;
+}
+
+}  // namespace
+}  // namespace velmora
