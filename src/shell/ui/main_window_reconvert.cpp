@@ -11,6 +11,7 @@
 #include "calibration/pressure_definition.h"
 #include "calibration/sensor_definitions.h"
 #include "calibration/single_spike_correction.h"
+#include "conversion/compass_sectors.h"
 #include "conversion/conversion_entry.h"
 #include "conversion/conversion_job.h"
 #include "calibration/ui/select_previous_dat_form.h"
@@ -21,6 +22,7 @@
 #include "core/recorder_families.h"
 #include "core/register_operations.h"
 #include "core/utc.h"
+#include "data/data_set.h"
 #include "data/ui/data_views.h"
 #include "data/ui/wait_window.h"
 #include "link/connect_state.h"
@@ -44,6 +46,18 @@ namespace velmora {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The single-spike correction of the data file, when the user switched it on for any channel;
+// a corrected heading takes its compass point along.
+void CorrectSpikesAndCompassPoints(const std::string& dat) {
+  const TSingleSpikeCorrection& spikes = SingleSpikeSettings();
+  if (!spikes.DoCorrection()) return;
+  const std::unique_ptr<TData> data = TData::CreateFromFile(dat);
+  spikes.Execute(*data);
+  RecomputeCompassSectors(*data);
+  data->SetFilePath(dat);
+  data->WriteToFile(std::string(1, gDatFieldSeparator), gDatFormatSettings);
+}
 
 // A reconversion applies the corrections the user switched on, not those chosen for retrieval.
 ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile) {
@@ -165,8 +179,7 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
   const TypeIniSettings& typeIni = form.typeIni;
   // Spikes go before anything is made from the data file.
   try {
-    CorrectSingleSpikesInFile(SingleSpikeSettings(), dat.string(), std::string(1, gDatFieldSeparator),
-                              gDatFormatSettings);
+    CorrectSpikesAndCompassPoints(dat.string());
   } catch (const std::exception& e) {
     ShowError(e.what());
   }

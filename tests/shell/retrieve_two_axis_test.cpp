@@ -1,0 +1,119 @@
+// A QBX pitch-and-roll recorder retrieved from the Recorder menu against the simulated
+// recorder, offscreen: its raw counts and its pitch and roll reach the data files the user opens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/global_variables.h"
+#include "link/connect_state.h"
+#include "link/retrieval_state.h"
+#include "main_window_fixture.h"
+#include "qt_app.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RetrieveTwoAxisTest : public ::testing::Test, protected test::ConnectingMainWindow {
+ protected:
+  void SetUp() override {
+    SetUpWindow(Asked::Text);
+    ResetRetrievalState();
+  }
+  void TearDown() override {
+    TearDownWindow();
+    ResetRetrievalState();
+  }
+
+  // The recorder `r` holding `memory`, calibrated as the golden case model9_pr: T = -5 +
+  // 0.01·count °C, P = 0.001·count bar, both angle axes over the counts 1048..3048.
+  void StartRecorder(const test::RecorderSetup& r, std::vector<uint8_t> memory) {
+    RegisterImage rid = test::RidFor(r);
+    test::PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+    test::PutConstants(rid, 200, {0, 0.001L, 0, 0, 0, 0});
+    test::PutConstants(rid, 260, {0, 0, 0, 0, 0, 0});
+    for (int reg : {324, 327}) {
+      rid[size_t(reg)] = 3048 & 255;
+      rid[size_t(reg + 1)] = uint8_t(((1048 >> 8) << 4) | (3048 >> 8));
+      rid[size_t(reg + 2)] = 1048 & 255;
+    }
+    const TRec& row = gTypeTable[r.type];
+    SettingsCrcVariant v;
+    v.recVersion = r.firmware;
+    v.maxIndSize = row.MaxInd;
+    StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), row.CRCA);
+    std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam + 1, 0);
+    const int64_t address = int64_t(memory.size()) + 1 + row.MaxInd;  // bank 0 counts from the registers' end
+    ram[49] = uint8_t(address >> 8);
+    ram[50] = uint8_t(address & 0xFF);
+    ConnectingMainWindow::StartRecorder(r, rid, {ram.begin() + 1, ram.end()});
+    FillRecorderMemory(r, std::move(memory));
+  }
+
+  fs::path SequenceFile(const char* extension) const {
+    return fs::path(window->mainForm()->DataFileName).replace_extension(extension);
+  }
+
+  // The data rows of a data file, each without its number and date-time.
+  static std::vector<std::string> Values(const fs::path& path) {
+    std::vector<std::string> rows;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      if (line.back() == '\r') line.pop_back();
+      std::size_t at = line.find('\t');
+      at = line.find('\t', at + 1);
+      rows.push_back(line.substr(at + 1));
+    }
+    return rows;
+  }
+
+  // The last two fields of a row of values, read with either decimal character.
+  static std::pair<double, double> LastTwo(std::string row) {
+    std::replace(row.begin(), row.end(), ',', '.');
+    const std::size_t second = row.rfind('\t');
+    const std::size_t first = row.rfind('\t', second - 1);
+    return {std::stod(row.substr(first + 1, second - first - 1)), std::stod(row.substr(second + 1))};
+  }
+};
+
+// Two combined measurements of the golden case: each a temperature-and-pressure record and an
+// angle record.
+TEST_F(RetrieveTwoAxisTest, APitchRollRetrievalConvertsPitchAndRoll) {
+  const test::RecorderSetup r{.type = QBXPRNr, .firmware = 10, .serial = 900};
+  std::vector<uint8_t> memory;
+  {
+    std::ifstream dad(fs::path(VELMORA_TEST_DATA) / "conversion" / "model9_pr" / "X900.DAD");
+    for (int v; memory.size() < 12 && dad >> v;) memory.push_back(uint8_t(v));
+  }
+  StartRecorder(r, memory);
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
+  window->mainForm()->typeIni.gAfterDRView = false;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+  asked.clear();
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  std::string said;
+  for (const std::string& a : asked) said += a + "\n";
+  for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
+  ASSERT_TRUE(gDataRetrieved) << said;
+
+  EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"1500\t100\t2548\t1548", "1510\t200\t2048\t2048"}));
+  const std::vector<std::string> dat = Values(SequenceFile(".DAT"));
+  ASSERT_EQ(dat.size(), 2u);
+  const auto [pitch1, roll1] = LastTwo(dat[0]);
+  EXPECT_NEAR(pitch1, -30.0, 0.051);
+  EXPECT_NEAR(roll1, 30.0, 0.051);
+  const auto [pitch2, roll2] = LastTwo(dat[1]);
+  EXPECT_NEAR(pitch2, 0.0, 0.051);
+  EXPECT_NEAR(roll2, 0.0, 0.051);
+}
+
+}  // namespace
+}  // namespace velmora
