@@ -20,6 +20,7 @@ std::unique_ptr<RecordDecoder> MakeTarvikTdDecoder();
 std::unique_ptr<RecordDecoder> MakeZellUsbDecoder();
 std::unique_ptr<RecordDecoder> MakeActivityG2Decoder();
 std::unique_ptr<RecordDecoder> MakeHeartActivityG2Decoder();
+std::unique_ptr<RecordDecoder> MakeActivityG1Decoder();
 std::unique_ptr<RecordDecoder> MakeHeartOldDecoder();
 std::unique_ptr<RecordDecoder> MakeHeartDecoder();
 
