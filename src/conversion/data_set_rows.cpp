@@ -15,4 +15,20 @@ void DataSetRows::Add(ConvFileKind kind, int number, std::span<const double> val
     set->AddNumbers(static_cast<double>(number), when, values);
 }
 
+int DataSetRows::Count(ConvFileKind kind) const {
+  if (const TDataOld* set = sets_[Index(kind)]) return set->DataCount();
+  if (const DataSetStream* stream = streams_[Index(kind)]) return static_cast<int>(stream->RowCount());
+  return 0;
+}
+
+void DataSetRows::SetValue(ConvFileKind kind, int row, int column, double value) {
+  if (DataSetStream* stream = streams_[Index(kind)]) {
+    stream->SetValue(row, column, value);
+    return;
+  }
+  TDataOld* set = sets_[Index(kind)];
+  if (set == nullptr || row < 0 || row >= set->DataCount()) return;
+  set->SetValue(column, row, value);
+}
+
 }  // namespace velmora

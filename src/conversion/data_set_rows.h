@@ -17,6 +17,11 @@ class DataSetRows : public ChannelRows {
     return sets_[Index(kind)] != nullptr || streams_[Index(kind)] != nullptr;
   }
   void Add(ConvFileKind kind, int number, std::span<const double> values, TDateTime when) override;
+  // Rows added so far; 0 for a kind the model does not have.
+  int Count(ConvFileKind kind) const;
+  // Replaces a value of a row already added; a row no longer held (a streamed set's rows go to
+  // their file a block at a time) or not added is left.
+  void SetValue(ConvFileKind kind, int row, int column, double value);
 
  private:
   static constexpr size_t kMostValues = 16;

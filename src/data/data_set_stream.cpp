@@ -75,6 +75,12 @@ void DataSetStream::AddNumbers(double number, TDateTime date, std::span<const do
   if (set_.DataCount() >= blockRows_) HandOver();
 }
 
+bool DataSetStream::SetValue(long long row, int series, double value) {
+  if (row < written_ || row >= RowCount()) return false;
+  set_.SetValue(series, static_cast<int>(row - written_), value);
+  return true;
+}
+
 void DataSetStream::Wait() {
   if (writing_.valid()) writing_.get();  // passes on the writer's error
 }

@@ -31,6 +31,9 @@ class DataSetStream {
   // Writes the data file at the set's path; errors raise DataFileError.
   void Finish();
   long long RowCount() const { return written_ + set_.DataCount(); }
+  // Replaces a value of row `row` (counted from the first row of the file) while its block is
+  // still held; false for a row already handed to the writer or not yet added.
+  bool SetValue(long long row, int series, double value);
 
  private:
   void HandOver();

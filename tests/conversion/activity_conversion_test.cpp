@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "conversion/activity_golden_cases.h"
@@ -15,6 +16,10 @@ class ActivityConversionTest : public test::GoldenConversionTest {
  protected:
   ActivityConversionTest() : GoldenConversionTest("velmora_activity_") {}
 };
+
+TEST_F(ActivityConversionTest, FirstGenerationSamplesWithTheVarianceOfEachMinute) {
+  ExpectGolden(test::Model34FullPairs(Job(34, 10, 340, "CXL340")), "model34_act", "CXL340");
+}
 
 TEST_F(ActivityConversionTest, SecondGenerationBuffersAndSecondaryTemperatures) {
   ExpectGolden(test::Model36Buffers(Job(36, 10, 360, "MXL360")), "model36_act", "MXL360");
@@ -34,6 +39,25 @@ TEST_F(ActivityConversionTest, HeartRateActivityModes) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
+}
+
+// Primary and secondary measurements on with neither a secondary temperature nor a secondary
+// acceleration: the blocks cannot be read, so the pass ends after the first record and says so.
+TEST_F(ActivityConversionTest, FirstGenerationStopsAtASlotItCannotRead) {
+  ConversionJob job = test::Model34FullPairs(Job(34, 10, 341, "CXL341"));
+  job.intervals.gIntervalSlots[0][0] = 1;
+  job.intervals.gIntervalSlots[0][1] = 0x02;
+  std::ofstream dad(dir / "CXL341.DAD", std::ios::binary);
+  for (int v : {0, 0, 0, 0, 0xE8, 0x03, 0xA0, 0xD0, 0x7F, 1, 2, 3, 4, 5, 6}) dad << v << "\r\n";
+  dad.close();
+  const ConversionResult r = ConvertDad(job);
+  ASSERT_TRUE(r.ok) << r.failureText;
+  EXPECT_EQ(r.gMeasReadCount, 1);
+  ASSERT_TRUE(r.rawRead.Stopped());
+  ASSERT_FALSE(r.rawRead.Lines().empty());
+  EXPECT_EQ(r.rawRead.Lines().back(),
+            "Conversion stopped early after measurement 1 (raw data line 9): interval type 1 has secondary "
+            "measurements of neither temperature nor acceleration; the rest of the raw data was not converted");
 }
 
 }  // namespace

@@ -40,4 +40,11 @@ inline ConversionJob Model38Mode(ConversionJob job, uint8_t mode) {
   return job;
 }
 
+// Model 34 without primary and secondary measurements, a measurement every 15 seconds.
+inline ConversionJob Model34FullPairs(ConversionJob job) {
+  job = ActivityRecorder(std::move(job), 0);
+  job.intervals.gIntervalSeconds[0] = 15;
+  return job;
+}
+
 }  // namespace velmora::test

@@ -43,7 +43,6 @@ constexpr Refusal kRefusals[] = {
     {ckBird, {18, 10}, "Conversion of QBX bird recorders is not supported yet"},
     {ckPTHessal, {28, 10}, "Conversion of PT Hessal recorders is not supported yet"},
     {ckHeartActivity, {32, 10}, "Conversion of QBX Ulvo-HRT ACT recorders is not supported yet"},
-    {ckActivity, {34, 10}, "Conversion of QBX Ulvo-ACT recorders is not supported yet"},
 };
 
 uint8_t KindOf(const ConversionRecorder& r) {
@@ -85,6 +84,7 @@ class DecoderTableTest : public test::GoldenConversionTest {
         {ckActivityG2, "model36_act", "MXL360", Model36Buffers(Job(36, 10, 360, "MXL360"))},
         {ckWiskActivity, "model40_act", "MWL400", Model40Summaries(Job(40, 3, 400, "MWL400"))},
         {ckHeartActivityG2, "model38_mode7", "MAL387", Model38Mode(Job(38, 10, 387, "MAL387"), 7)},
+        {ckActivity, "model34_act", "CXL340", Model34FullPairs(Job(34, 10, 340, "CXL340"))},
         {ckHeartOld, "model19_fw4", "UHL190", Model19Bursts(Job(19, 4, 190, "UHL190"))},
         {ckHeart, "model22_recon", "UHT220", Model22Reconversion(Job(22, 10, 220, "UHT220"))},
         {ckPitchRoll, "model9_pr", "X900", TwoAxis(Job(9, 10, 900, "X900"))},

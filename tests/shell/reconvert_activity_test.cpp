@@ -25,13 +25,14 @@ namespace fs = std::filesystem;
 class ReconvertActivityTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
   // This edition lists no activity recorder: the program is started as an edition that lists
-  // the two models beside its own.
+  // the three models beside its own.
   void SetUp() override {
     test::App();
     RestoreModelTableDefaults();
     InitGlobalDefaults();
     ResetConnectState();
     RArrayOfLoggerType types = VelmoraValidLoggerTypes();
+    types.push_back(QBXUlvoActivityNr);
     types.push_back(QbxVessaActNr);
     types.push_back(QbxVessaHrtActNr);
     StartApplication(types, atVelmora);
@@ -151,6 +152,22 @@ TEST_F(ReconvertActivityTest, HeartRateActivityRecorderStopsAtAModeItDoesNotHave
   EXPECT_NE(report.find("Conversion stopped early after measurement 1"), std::string::npos) << report;
   EXPECT_NE(report.find("measurement mode 0 of interval type 1 is none of 3, 5, 7 and 65"), std::string::npos)
       << report;
+}
+
+TEST_F(ReconvertActivityTest, FirstGenerationActivityRecorderConvertsItsSamples) {
+  const test::RecorderSetup r{.type = QBXUlvoActivityNr, .firmware = 10, .serial = 340};
+  // The first record (a sample of gravity along Z, temperature 2000), then a pair of samples
+  // with temperatures 2010 and 2020; the stored words are Y, X, Z.
+  const std::vector<int> raw{0, 0,    0,    0, 0xE8, 0x03, 0xA0, 0xD0, 0x7F, 0x58, 0x02, 0,
+                             0, 0x20, 0x03, 0, 0,    0,    0,    0xE8, 0x03, 0xE4, 0xDA, 0x77};
+  ReconvertRaw(
+      r, [](RegisterImage&) {}, raw);
+  const std::vector<std::string> dab = Values(SequenceFile(".DAB"));
+  ASSERT_EQ(dab.size(), 3u) << Said();
+  EXPECT_EQ(dab[0], "2000\t4096\t4096\t5096");
+  EXPECT_EQ(dab[1], "2010\t4096\t4696\t4896");
+  EXPECT_EQ(dab[2], "2020\t4096\t4096\t5096");
+  EXPECT_EQ(Values(SequenceFile(".ACT")).size(), 3u);
 }
 
 }  // namespace

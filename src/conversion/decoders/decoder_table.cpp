@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::array<DecoderRow, 22> kDecoders{{
+constexpr std::array<DecoderRow, 23> kDecoders{{
     {ckBasic, MakeBasicDecoder},
     {ckSubType2, MakeSubType2Decoder},
     {ckTdEquivalent, MakeTdEquivalentDecoder},
@@ -29,6 +29,7 @@ constexpr std::array<DecoderRow, 22> kDecoders{{
     {ckActivityG2, MakeActivityG2Decoder},
     {ckWiskActivity, MakeActivityG2Decoder},
     {ckHeartActivityG2, MakeHeartActivityG2Decoder},
+    {ckActivity, MakeActivityG1Decoder},
     {ckHeartOld, MakeHeartOldDecoder},
     {ckHeart, MakeHeartDecoder},
     {ckPitchRoll, MakePitchRollDecoder},

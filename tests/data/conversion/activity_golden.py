@@ -352,7 +352,84 @@ def model38_mode(mode):
     s.write(folder, name, "QBX Vessa-HRT ACT", serial)
 
 
+def g1_sample_bytes(x, y, z):
+    """A first-generation sample: Y, X, Z as stored signed words."""
+    return word_bytes(y & 0xFFFF) + word_bytes(x & 0xFFFF) + word_bytes(z & 0xFFFF)
+
+
+def temperature_pair(first, second):
+    """Three bytes: the second temperature's low byte, the first's, then both high nibbles (the
+    first's in the high half)."""
+    return [second & 255, first & 255, (second >> 8) | ((first >> 8) << 4)]
+
+
+def variance(values):
+    mean = sum(D(v) for v in values) / len(values)
+    return sum((D(v) - mean) ** 2 for v in values) / (len(values) - 1)
+
+
+def model34_full_pairs():
+    """QBX Ulvo-ACT without primary and secondary measurements, a measurement every 15 seconds:
+    the first record (one sample and its temperature; the record's second temperature belongs to
+    no measurement), then records of two samples with their temperatures. The external
+    accelerations of each minute (hh:mm:01 .. hh:mm+1:00) give its variance over n - 1 and its
+    category, written to the minute's last DAT and ACT rows when the next minute's first value
+    comes: measurement 1 (12:00:00) is alone in its minute; measurements 2..5 (12:00:15 ..
+    12:01:00) close with measurement 6; 6 and 7 stay open at the end."""
+    folder, name, serial = "model34_act", "CXL340", 340
+    samples = [(0, 0, 1000), (0, 0, 1000), (300, 400, 1200), (200, 300, 600), (100, 200, 200), (600, 0, 800),
+               (-1000, 0, 0)]
+    temps = [2000, 2005, 2010, 2015, 2020, 2025, 2030]
+    raw, dac, read = [], LINE1, 0
+    records = [g1_sample_bytes(*samples[0]) + temperature_pair(temps[0], 4000)]
+    for k in (1, 3, 5):
+        records.append(g1_sample_bytes(*samples[k]) + g1_sample_bytes(*samples[k + 1]) +
+                       temperature_pair(temps[k], temps[k + 1]))
+    last_meas = [1, 3, 5, 7]
+    for i, rec in enumerate(records):
+        raw += rec
+        read += len(rec)
+        # One line a record; only measurement 1's line carries the number and position.
+        dac += ("\t%5d %7d" % (1, read) if i == 0 else "") + "    " + " ".join("%3d" % v for v in rec) + CRLF
+    rows = {k: [] for k in ("DAB", "DAT", "TNR", "ACC", "ACT")}
+    deviations = []
+    for n, (sm, t) in enumerate(zip(samples, temps), 1):
+        sec = (n - 1) * 15
+        st = "02.01.2024 %02d:%02d:%02d" % (12, sec // 60, sec % 60)
+        tnr, acc, act = tilt(*sm)
+        temp = safe_fixed(temperature(t), 3)
+        rows["DAB"].append([n, [str(t)] + axis_counts(*sm), st])
+        rows["DAT"].append([n, [temp, NULL, NULL, act[3]], st])
+        rows["TNR"].append([n, tnr, st])
+        rows["ACC"].append([n, acc, st])
+        rows["ACT"].append([n, [temp, NULL, NULL] + act, st])
+        deviations.append(int(act[3]))
+    v = variance(deviations[1:5])
+    for kind in ("DAT", "ACT"):
+        rows[kind][4][1][1] = safe_fixed(v, 0)
+        rows[kind][4][1][2] = str(category(v))
+    metas = {
+        "DAB": layout([("A", 0, "Temp-bin", "clRed"), ("S", 0, "Tbin", "clRed", 0, "Temp", 0),
+                       ("A", 1, "Tilt-bin", "clGreen"), ("S", 1, "X-tilt-bin", "clGreen", 1, "X-tilt", 0),
+                       ("S", 2, "Y-tilt-bin", "$00404080", 1, "Y-tilt", 0),
+                       ("S", 3, "Z-tilt-bin", "$00FF0080", 1, "Z-tilt", 0)]),
+        "DAT": layout([("A", 0, "Temperature(°C)", "clRed"), ("S", 0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3),
+                       ("A", 1, "VAR(Minute)", "clMaroon"), ("S", 1, "VAR(Minute)", "clMaroon", 1, "VAR(Minute)", 0),
+                       ("A", 2, "ACT", "clFuchsia"), ("S", 2, "ACT", "clFuchsia", 2, "ACT", 0),
+                       ("A", 3, "EA(mg)", "clBlack"), ("S", 3, "EA(mg)", "clBlack", 3, "EA(mg)", 0)]),
+        "TNR": TNR_META, "ACC": ACC_META, "ACT": ACT_META}
+    for kind, meta in metas.items():
+        stamps = [r[2] for r in rows[kind]]
+        data = [(r[0], r[1]) for r in rows[kind]]
+        extra = ["##\tHistogram Setting\t5"] if kind == "DAT" else []
+        write(folder, name + "." + kind, data_set(name + kind, "QBX Ulvo-ACT", serial, meta, data, stamps, extra))
+    write(folder, name + ".DAD", dad(raw))
+    write(folder, name + ".DAC", dac)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
+
+
 def main():
+    model34_full_pairs()
     model36_buffers_and_secondaries()
     model40_summaries()
     for mode in (3, 5, 7, 65):
