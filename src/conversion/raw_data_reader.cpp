@@ -20,6 +20,9 @@ std::vector<std::string> RawReadReport::Lines() const {
     lines.push_back("Raw data: " + std::to_string(truncatedRecords) +
                     " incomplete record(s) not converted (first ending in line " + std::to_string(firstTruncatedLine) +
                     ")");
+  if (missingTrailers > 0)
+    lines.push_back("Raw data: ends inside a memory block, " + std::to_string(missingTrailers) +
+                    " block trailer value(s) missing");
   return lines;
 }
 
