@@ -1,7 +1,7 @@
 // The heart-rate recorders from the main window, offscreen, against the simulated recorder: a
-// retrieval converts heart rates and quality indexes into the data files with the quality list
-// and the ECG buffer beside them, and Recorder > Online Continuous Heart Measurements lets the
-// recorder collect, then retrieves what it counted from the first packet.
+// reconversion converts (and filters) heart rates and quality indexes into the data files with
+// the quality list and the ECG buffer beside them, and Recorder > Online Continuous Heart
+// Measurements lets the recorder collect, then retrieves what it counted from the first packet.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/sensor_definitions.h"
 #include "core/global_variables.h"
 #include "core/recorder_rules.h"
 #include "link/connect_state.h"
@@ -19,6 +20,7 @@
 #include "link/retrieval_state.h"
 #include "main_window_fixture.h"
 #include "qt_app.h"
+#include "shell/conversion_choices.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -124,7 +126,7 @@ class HeartRecorderTest : public ::testing::Test, protected test::ConnectingMain
   }
 };
 
-TEST_F(HeartRecorderTest, AReconversionConvertsHeartRatesWithTheQualityListAndTheEcgBufferBeside) {
+TEST_F(HeartRecorderTest, AReconversionFiltersHeartRatesAsTheDefinitionSaysWithTheQualityListAndEcgBufferBeside) {
   const test::RecorderSetup r{.type = QbxWiskRfHrtNr, .firmware = 10, .serial = 221, .pssm = 2};
   StartRecorder(r, {}, 0);
   Connect();
@@ -135,15 +137,22 @@ TEST_F(HeartRecorderTest, AReconversionConvertsHeartRatesWithTheQualityListAndTh
     for (const auto& rec : {HeartRecord(1500, 61, 0), HeartRecord(1510, 72, 1), HeartRecord(1520, 1023, 3)})
       for (uint8_t v : rec) dad << int(v) << "\r\n";
   }
+  // The heart-rate definition removes QI 3 from a reconversion, as its dialog leaves it.
+  HeartRateSettings& filter = SensorDefinitionSettings().heartRate;
+  const HeartRateSettings before = filter;
+  filter = {.qiOn = true, .qiDef = 0, .andOrLimits = 0, .outBox = 1};
+  gConversionChoices.gHRQIon = true;
   window->action(MenuId::FileReconvertCurrent)->trigger();
+  filter = before;
 
   EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"1500\t61", "1510\t1096", "1520\t4095"})) << Said();
   const std::vector<std::string> dat = Values(SequenceFile(".DAT"));
   ASSERT_EQ(dat.size(), 3u) << ::testing::PrintToString(dat);
-  // Temperature, heart rate and QI: the heart word 0xFFF is 1023 bpm with QI 3.
+  // Temperature, heart rate and QI; the heart word 0xFFF (1023 bpm, QI 3) is removed by the
+  // filter and kept in the raw counts.
   EXPECT_EQ(dat[0].substr(dat[0].find('\t') + 1), "61\t0");
   EXPECT_EQ(dat[1].substr(dat[1].find('\t') + 1), "72\t1");
-  EXPECT_EQ(dat[2].substr(dat[2].find('\t') + 1), "1023\t3");
+  EXPECT_EQ(dat[2].substr(dat[2].find('\t') + 1), "____\t____");
   // The quality list and the ECG buffer are named after the converted file.
   EXPECT_EQ(Lines(SequenceFile(".RQI")), (std::vector<std::string>{"Rnr\tHR\tQI", std::string(33, '-')}));
   const std::vector<std::string> hat = Lines(SequenceFile(".HAT"));
