@@ -1,4 +1,7 @@
 #include "conversion/dac_writer.h"
+
+#include <optional>
+#include <string>
 #include "core/conversion_model_rows.h"
 
 #include "core/model_set.h"
@@ -139,7 +142,10 @@ void DacWriter::WriteBlockHeader(uint16_t value, int measNr) {
 
 bool DacWriter::ReadTrailer(uint16_t& value) {
   uint16_t v = 0;
-  if (!r_.ReadDadWord(v)) return false;
+  if (!r_.ReadDadWord(v)) {
+    ++r_.report.missingTrailers;
+    return false;
+  }
   ++r_.gRecordBytes;
   value = v;
   return true;
@@ -151,7 +157,7 @@ void DacWriter::S2() {
   out_.Line("------------  " + std::to_string(gDacBlockNr) + "  -----------------------------------");
 }
 
-// Two trailers at the block end, then S1 and S2; a missing trailer is skipped.
+// Two trailers at the block end, then S1 and S2; a missing trailer is reported and skipped.
 void DacWriter::EndBlock(int firstEnd, int laterEnd, bool) {
   const int end = gDacBlockNr == 1 ? firstEnd : laterEnd;
   if (r_.gDadLineNr < end - 2) return;
@@ -164,22 +170,27 @@ void DacWriter::EndBlock(int firstEnd, int laterEnd, bool) {
   S2();
 }
 
-// Reads a trailer or, at the end of the raw data, counts the last value read from the file in
-// its place.
-static uint16_t TrailerOrLast(TDadReader& r) {
+// Reads a trailer. Where the raw data ends inside a block there is none: it is reported and
+// left out of the echo rather than made up from another value.
+static std::optional<uint16_t> TrailerOrMissing(TDadReader& r) {
   uint16_t v = 0;
-  r.ReadDadWord(v);
+  if (!r.ReadDadWord(v)) {
+    ++r.report.missingTrailers;
+    return std::nullopt;
+  }
   ++r.gRecordBytes;
-  return r.lastValue;
+  return v;
 }
+
+static std::string TextOf(const std::optional<uint16_t>& v) { return v ? std::to_string(*v) : std::string(); }
 
 void DacWriter::EndFirstTwo(int firstEnd) {
   if (gDacBlockNr == 1) {
     if (r_.gDadLineNr < firstEnd - 2) return;
-    const uint16_t t1 = TrailerOrLast(r_);
-    const uint16_t t2 = TrailerOrLast(r_);
-    Trailer(t1);
-    out_.Line(std::to_string(t2) + " ------------");
+    const auto t1 = TrailerOrMissing(r_);
+    const auto t2 = TrailerOrMissing(r_);
+    if (t1) Trailer(*t1);
+    out_.Line(TextOf(t2) + " ------------");
     gDacBlockNr = 2;
   } else {
     if (r_.gDadLineNr < 65534) return;
@@ -193,7 +204,8 @@ void DacWriter::EndFirstTwo(int firstEnd) {
 void DacWriter::EndFirstOne(int firstEnd) {
   if (gDacBlockNr == 1) {
     if (r_.gDadLineNr < firstEnd - 2) return;
-    out_.Line("-- " + std::to_string(TrailerOrLast(r_)) + " ------------");
+    const auto t = TrailerOrMissing(r_);
+    out_.Line(t ? "-- " + TextOf(t) + " ------------" : "-- ------------");
     gDacBlockNr = 2;
   } else {
     if (r_.gDadLineNr < 65534) return;
@@ -210,7 +222,7 @@ void DacWriter::EndOneTrailer() {
     gDacBlockNr = 2;
   } else {
     if (r_.gDadLineNr < 32766) return;
-    out_.Line("    " + std::to_string(TrailerOrLast(r_)) + " ------------");
+    out_.Line("    " + TextOf(TrailerOrMissing(r_)) + " ------------");
     ++gDacBlockNr;
   }
   r_.gDadLineNr = 0;
@@ -221,10 +233,10 @@ void DacWriter::EndNotUsed() {
   if (gDacBlockNr != 1 || r_.gDadLineNr < 65214 || m_.type3Fw30Mode1) return;
   out_.Line("");
   out_.Line("----- Not used ------------");
-  const uint16_t t1 = TrailerOrLast(r_);
-  const uint16_t t2 = TrailerOrLast(r_);
-  Trailer(t1);
-  out_.Line(std::to_string(t2));
+  const auto t1 = TrailerOrMissing(r_);
+  const auto t2 = TrailerOrMissing(r_);
+  if (t1) Trailer(*t1);
+  out_.Line(TextOf(t2));
   gDacBlockNr = 2;
   r_.gDadLineNr = 0;
   S2();
@@ -244,10 +256,10 @@ void DacWriter::FinishDacFirstBlock() {
   }
   if (r_.gDadLineNr < end) return;
   if (trailers == kTwo) {
-    const uint16_t t1 = TrailerOrLast(r_);
-    const uint16_t t2 = TrailerOrLast(r_);
-    Trailer(t1);
-    out_.Line(std::to_string(t2) + " ------------");
+    const auto t1 = TrailerOrMissing(r_);
+    const auto t2 = TrailerOrMissing(r_);
+    if (t1) Trailer(*t1);
+    out_.Line(TextOf(t2) + " ------------");
   } else if (trailers == kS1) {
     S1();
   }

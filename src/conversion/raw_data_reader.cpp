@@ -21,6 +21,9 @@ std::vector<std::string> RawReadReport::Lines() const {
     lines.push_back("Raw data: " + std::to_string(truncatedRecords) +
                     " incomplete record(s) not converted (first ending in line " + std::to_string(firstTruncatedLine) +
                     ")");
+  if (missingTrailers > 0)
+    lines.push_back("Raw data: ends inside a memory block, " + std::to_string(missingTrailers) +
+                    " block trailer value(s) missing");
   if (Stopped())
     lines.push_back("Conversion stopped early after measurement " + std::to_string(stoppedAfterMeasurement) +
                     " (raw data line " + std::to_string(stoppedAtLine) + "): " + stopReason +

@@ -25,6 +25,8 @@ struct RawReadReport {
   int64_t firstCorruptLine = 0;
   int64_t truncatedRecords = 0;
   int64_t firstTruncatedLine = 0;
+  // Memory-block trailer values the raw data ended before.
+  int64_t missingTrailers = 0;
   // Records read, and those of them that held no corrupt value (counted by the pass).
   int64_t records = 0;
   int64_t validRecords = 0;
@@ -37,7 +39,7 @@ struct RawReadReport {
   void StopEarly(int64_t line, int measNr, std::string reason);
   bool Stopped() const { return !stopReason.empty(); }
 
-  bool Clean() const { return corruptValues == 0 && truncatedRecords == 0 && !Stopped(); }
+  bool Clean() const { return corruptValues == 0 && truncatedRecords == 0 && missingTrailers == 0 && !Stopped(); }
   // Report lines in the program's words; empty when clean.
   std::vector<std::string> Lines() const;
   // Values were read, yet not one record is free of corrupt values: nothing real to convert.

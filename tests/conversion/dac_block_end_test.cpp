@@ -26,6 +26,7 @@ struct BlockCase {
   std::vector<int> lineNrs;  // the block position before each call (one call each)
   std::string expected;      // the .DAC after the first line
   int recordBytes;           // raw values counted by the calls
+  int missingTrailers = 0;   // trailers the data ended before
 };
 
 class DacBlockEndTest : public ::testing::TestWithParam<BlockCase> {};
@@ -50,6 +51,8 @@ TEST_P(DacBlockEndTest, WritesTrailersAndSeparators) {
       writer.FinishBlock(c.writer);
     }
     EXPECT_EQ(reader.gRecordBytes, c.recordBytes);
+    EXPECT_EQ(reader.report.missingTrailers, c.missingTrailers);
+    EXPECT_EQ(reader.report.Clean(), c.missingTrailers == 0);
     out.Close();
     std::ifstream in(dir / "x.DAC.part", std::ios::binary);
     std::stringstream s;
@@ -92,13 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
                   2},
         // Model 26 has no trailers: the separator alone.
         BlockCase{"FirstBlockNoTrailer", Model(26, 2), DacBlockEnd::FirstBlock, "", {32292}, S2(2), 0},
-        // The data ends at the block end: the last value read stands in for both trailers.
+        // The data ends at the block end: the missing trailers are reported, not made up from
+        // the last value read.
         BlockCase{"FirstBlockAtTheEndOfTheData",
                   Model(0, 21),
                   DacBlockEnd::FirstBlock,
                   "1\r\n2\r\n3\r\n",
                   {-32556},
-                  "    3 3 ------------\r\n" + S2(2),
+                  " ------------\r\n" + S2(2),
+                  0,
                   2},
         // Model 7 before the large layout: 32K blocks, T(t1) T(t2), S1 and S2 at every end.
         BlockCase{"Block32K",
@@ -108,13 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {32416, 32765},
                   "    5     6  ------------\r\n" + S2(2) + "    11     12  ------------\r\n" + S2(3),
                   4},
-        // The 32K writers skip a trailer the data does not hold.
+        // The 32K writers skip a trailer the data does not hold, and report it.
         BlockCase{"Block32KAtTheEndOfTheData",
                   Model(7, 1),
                   DacBlockEnd::Block32K,
                   "5\r\n",
                   {32416},
                   "    5  ------------\r\n" + S2(2),
+                  1,
                   1},
         // Model 0 from firmware 22: no trailer after block 1, one after each later block.
         BlockCase{"OneTrailer",

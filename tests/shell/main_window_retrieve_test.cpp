@@ -474,7 +474,7 @@ TEST_F(MainWindowRetrieveTest, NoMeasurementsAsksAndNoEndsWithoutRetrieving) {
   EXPECT_EQ(retrievals, 0);
 }
 
-TEST_F(MainWindowRetrieveTest, TheSectionItemsAreListedAndTheMesReadAndTheHeartReadAreNotAvailableYet) {
+TEST_F(MainWindowRetrieveTest, TheSectionItemsAreListedAndTheMesReadIsNotAvailableYet) {
   window->mainForm()->SelectRecorderType(PTHessalNr, false);
   window->RefreshMenus();
   QMenu* section = window->menu(MenuId::RecorderRetrieveSection);
@@ -485,13 +485,16 @@ TEST_F(MainWindowRetrieveTest, TheSectionItemsAreListedAndTheMesReadAndTheHeartR
                                 "Retrieve Convert Section 1024", "Retrieve CTilt Section", "Retrieve Light Section",
                                 "Retrieve Light Section 1024", "Retrieve Statistics Section",
                                 "Retrieve Statistics Section 1024", "Retrieve Log Section"}));
-  for (MenuId id : {MenuId::RecorderRetrieveMes, MenuId::RecorderOnlineHeart}) {
-    asked.clear();
-    window->action(id)->setEnabled(true);  // as on-line
-    window->action(id)->trigger();
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0].find("This function is not available yet."), std::string::npos) << asked[0];
-  }
+  asked.clear();
+  window->action(MenuId::RecorderRetrieveMes)->setEnabled(true);  // as on-line
+  window->action(MenuId::RecorderRetrieveMes)->trigger();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("This function is not available yet."), std::string::npos) << asked[0];
+  // The continuous heart read is built: off line it does nothing and says nothing.
+  asked.clear();
+  window->action(MenuId::RecorderOnlineHeart)->setEnabled(true);
+  window->action(MenuId::RecorderOnlineHeart)->trigger();
+  EXPECT_TRUE(asked.empty()) << asked.front();
 }
 
 }  // namespace

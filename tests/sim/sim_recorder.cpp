@@ -289,6 +289,11 @@ void SimRecorder::handle(std::uint8_t cmd) {
     serveMesPages();
     return;
   }
+  if (continuousHeart_ && continuousHeart_->Handles(cmd)) {
+    continuousHeart_->Serve(
+        cmd, [this](int ms) { return next(ms); }, [this](std::vector<std::uint8_t> b) { send(std::move(b)); });
+    return;
+  }
   if (flash_ && cmd == kSimCmdOldProbe) {
     serveOldProbe();
     return;
@@ -579,6 +584,19 @@ void SimRecorder::flashWrite(std::uint8_t cmd, const std::vector<std::uint8_t>& 
   constexpr std::uint8_t kBlockEraseCable = 18, kBlockErase = 41;
   if (!flash_ || data.size() != 1) return;
   if (cmd == kBlockEraseCable || cmd == kBlockErase) flash_->EraseBlock(data[0]);
+}
+
+}  // namespace velmora::sim
+
+namespace velmora::sim {
+
+SimContinuousHeart& SimRecorder::SetContinuousHeart(std::uint32_t collectedBytes) {
+  continuousHeart_ = std::make_unique<SimContinuousHeart>(collectedBytes);
+  return *continuousHeart_;
+}
+
+bool SimRecorder::EndContinuousHeartCollection() {
+  return continuousHeart_ && continuousHeart_->End([this](std::vector<std::uint8_t> b) { send(std::move(b)); });
 }
 
 }  // namespace velmora::sim

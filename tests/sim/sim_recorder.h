@@ -2,6 +2,7 @@
 #include "platform/unique_fd.h"
 #include "platform/wake_event.h"
 #include "sim/sim_boot_loader.h"
+#include "sim/sim_continuous_heart.h"
 #include "sim/sim_flash.h"
 #include "sim/sim_hold.h"
 #include "sim/sim_mes_pages.h"
@@ -175,6 +176,11 @@ class SimRecorder {
   // Whether the last page transfer was ended with 0xCC; waits a few seconds for the end,
   // since the recorder sees it after the program's last byte.
   bool MesTransferEnded() const;
+  // Gives a heart-rate recorder its on-line continuous measurement, which collects
+  // `collectedBytes`; set before the program talks to it.
+  SimContinuousHeart& SetContinuousHeart(std::uint32_t collectedBytes);
+  // Ends the collection: the recorder answers its count. False when none had started.
+  bool EndContinuousHeartCollection();
   std::vector<std::uint8_t> Clock() const;
   std::uint8_t Trim() const;
   // Bytes that arrived at a line rate other than the model's (heard as noise).
@@ -228,6 +234,7 @@ class SimRecorder {
   std::unique_ptr<SimBootLoader> bootLoader_;
   std::atomic<std::uint32_t> lineRate_{0};  // the rate the recorder hears at now; 0: any
   std::unique_ptr<SimMesPages> mesPages_;
+  std::unique_ptr<SimContinuousHeart> continuousHeart_;
   bool mesEnded_ = false;
   std::thread thread_;
 };

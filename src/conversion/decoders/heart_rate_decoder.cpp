@@ -163,6 +163,8 @@ class HeartDecoder : public RecordDecoder {
       io.RecordLast();
       return;
     }
+    // The primary/secondary choice is made before every record, a continuous block's too.
+    const bool secondary = IsSecondaryRecord(io);
     const TIntervalSlotSettings& slot = CurrentSlot(io);
     if (slot[kSlotContinuous] != 0) {
       io.Next(true);
@@ -170,7 +172,7 @@ class HeartDecoder : public RecordDecoder {
       io.RecordLast();
       return;
     }
-    if (!IsSecondaryRecord(io)) {
+    if (!secondary) {
       io.Next(true);
       if (slot[kSlotSaveBuffer] != 0) {
         heart.gHrBurstRead = true;

@@ -213,6 +213,12 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::function<void(ProgramRetrievalShell&)> prepareRetrieval;
   // The "Retrieve Data Options" dialog; true when confirmed. Tests give their own.
   std::function<bool()> askRetrieveOptions;
+  // The wait while the recorder collects its continuous heart measurement (milliseconds);
+  // the link's own waiter when empty. Tests end the collection through it.
+  std::function<void(int)> continuousHeartWait;
+  // Recorder > Online Continuous Heart Measurements: the recorder collects, then the
+  // retrieval reads what it holds.
+  void ContinuousHeartMeasurementsClick();
   // Settings > Retrieve Data: the dialog over the retrieval's count and start page; true on OK.
   bool ExecuteUplDef();
   // Replaces the start run of a stored multi-start after a connection.
@@ -423,6 +429,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // Recorder > Retrieve MES Data: the transmitter's page memory.
   bool HandleMesItem(MenuId id);
   void RetrieveMESDataClick();
+  bool HandleContinuousHeartItem(MenuId id);
   // Wizards > Connection Wizard.
   bool HandleConnectionWizardItem(MenuId id);
   ConnectionWizardHost ConnectionWizardHostFor();

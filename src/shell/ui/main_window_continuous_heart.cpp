@@ -1,0 +1,52 @@
+// Recorder > Online Continuous Heart Measurements: the recorder collects ECG for a while, tells
+// how many bytes it holds, and the retrieval reads them from the first packet and converts them.
+#include <QAction>
+
+#include "core/global_variables.h"
+#include "core/recorder_rules.h"
+#include "link/continuous_heart.h"
+#include "link/link_session.h"
+#include "link/retrieval_state.h"
+#include "data/ui/wait_window.h"
+#include "link/ui/retrieval_form.h"
+#include "shell/program_retrieval_shell.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/off_gui_thread.h"
+
+namespace velmora {
+
+bool MainWindow::HandleContinuousHeartItem(MenuId id) {
+  if (id != MenuId::RecorderOnlineHeart || !form_ || !linkSession_) return false;
+  // The menu offers the item to the recorders that measure continuously, while on line.
+  if (gConnected) ContinuousHeartMeasurementsClick();
+  return true;
+}
+
+void MainWindow::ContinuousHeartMeasurementsClick() {
+  LinkSession& link = *linkSession_;
+  busy_ = true;
+  RefreshMenus();
+  // The exchange and the collection's wait run off the window's thread, which stays live.
+  const std::optional<int32_t> count =
+      RunOffGuiThread([&] { return CollectContinuousHeart(link, continuousHeartWait); });
+  int64_t retrieved = 0;
+  if (count) {  // a failing step ends the action without a word, as the recorder left it
+    gLastUplNrByte = *count;
+    ProgramRetrievalShell shell(*form_);
+    shell.now = retrievalOptions.now;
+    shell.SetWaitWindow(&MF());
+    if (prepareRetrieval) prepareRetrieval(shell);
+    gRetrievePageNr = 1;
+    retrieved = RetrieveWithWindow(
+        link, shell, false, false, this, &MF(),
+        [this](const std::string& text, int index) { WMStatusBar(index, QString::fromStdString(text)); },
+        retrievalOptions);
+  }
+  busy_ = false;
+  if (retrieved > 0)
+    ShowRetrievedData(true);
+  else
+    RefreshMenus();
+}
+
+}  // namespace velmora

@@ -1,0 +1,220 @@
+// The heart-rate recorders from the main window, offscreen, against the simulated recorder: a
+// reconversion converts (and filters) heart rates and quality indexes into the data files with
+// the quality list and the ECG buffer beside them, and Recorder > Online Continuous Heart
+// Measurements lets the recorder collect, then retrieves what it counted from the first packet.
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "calibration/sensor_definitions.h"
+#include "core/global_variables.h"
+#include "core/recorder_rules.h"
+#include "link/connect_state.h"
+#include "link/continuous_heart.h"
+#include "link/retrieval_state.h"
+#include "main_window_fixture.h"
+#include "qt_app.h"
+#include "shell/conversion_choices.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A normal record: the temperature count, and the heart rate with its QI in the heart word.
+std::vector<uint8_t> HeartRecord(int count, int heartRate, int qi) {
+  const int word = heartRate | (qi << 10);
+  return {uint8_t(count & 0xFF), uint8_t(word & 0xFF), uint8_t((count >> 8) | ((word >> 8) << 4))};
+}
+
+class HeartRecorderTest : public ::testing::Test, protected test::ConnectingMainWindow {
+ protected:
+  // The Velmora edition's list of models lacks the heart-rate recorders; the program here is
+  // started with a list that holds them, as a build for that line would be.
+  void SetUp() override {
+    SetUpWindow(Asked::Text);
+    window.reset();
+    RArrayOfLoggerType types = VelmoraValidLoggerTypes();
+    types.insert(types.end(), {QbxWiskRfHrtNr, QbxUlvoHrtNr});
+    StartApplication(types, atVelmora);
+    SetMessageBoxService(boxes);
+    CreateLinkedWindow(Asked::Text);
+    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
+    ResetRetrievalState();
+  }
+  void TearDown() override {
+    TearDownWindow();
+    ResetRetrievalState();
+  }
+
+  // The recorder `r` holding `memory`; the RAM tells the connection how much of it is used.
+  void StartRecorder(const test::RecorderSetup& r, std::vector<uint8_t> memory, int64_t usedBytes,
+                     uint32_t continuousBytes = 0) {
+    RegisterImage rid = test::RidFor(r);
+    test::PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+    const TRec& row = gTypeTable[r.type];
+    SettingsCrcVariant v;
+    v.recVersion = r.firmware;
+    v.maxIndSize = row.MaxInd;
+    StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), row.CRCA);
+    std::vector<uint8_t> ram(row.MaxRam + 1, 0);
+    const int64_t address = usedBytes + 1 + row.MaxInd;  // bank 0 counts from the end of the registers
+    ram[49] = uint8_t(address >> 8);
+    ram[50] = uint8_t(address & 0xFF);
+    sim::SimModel model = test::SimModelOf(r, rid, {ram.begin() + 1, ram.end()});
+    StartSimRecorder(r.type, std::move(model));
+    if (continuousBytes > 0) recorder->SetContinuousHeart(continuousBytes);
+    PlugRecorder();
+    if (!memory.empty()) FillRecorderMemory(r, std::move(memory));
+  }
+
+  void Connect() {
+    window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
+    window->mainForm()->typeIni.gAfterDRView = false;
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+    asked.clear();
+  }
+
+  fs::path SequenceFile(const char* extension) const {
+    return fs::path(window->mainForm()->DataFileName).replace_extension(extension);
+  }
+
+  std::string Said() const {
+    std::string said;
+    for (const std::string& a : asked) said += a + "\n";
+    for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
+    return said;
+  }
+
+  // The data rows of a data file, each without its number and date-time.
+  static std::vector<std::string> Values(const fs::path& path) {
+    std::vector<std::string> rows;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      if (line.back() == '\r') line.pop_back();
+      std::size_t at = line.find('\t');
+      at = line.find('\t', at + 1);
+      rows.push_back(line.substr(at + 1));
+    }
+    return rows;
+  }
+
+  static std::vector<std::string> Lines(const fs::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+  static std::vector<uint8_t> StoredRaw(const fs::path& dad) {
+    std::ifstream in(dad);
+    std::vector<uint8_t> stored;  // one decimal value a line
+    for (int value; in >> value;) stored.push_back(uint8_t(value));
+    return stored;
+  }
+};
+
+TEST_F(HeartRecorderTest, AReconversionFiltersHeartRatesAsTheDefinitionSaysWithTheQualityListAndEcgBufferBeside) {
+  const test::RecorderSetup r{.type = QbxWiskRfHrtNr, .firmware = 10, .serial = 221, .pssm = 2};
+  StartRecorder(r, {}, 0);
+  Connect();
+  // The raw data an earlier retrieval left.
+  {
+    fs::create_directories(SequenceFile(".DAD").parent_path());
+    std::ofstream dad(SequenceFile(".DAD"), std::ios::binary);
+    for (const auto& rec : {HeartRecord(1500, 61, 0), HeartRecord(1510, 72, 1), HeartRecord(1520, 1023, 3)})
+      for (uint8_t v : rec) dad << int(v) << "\r\n";
+  }
+  // The heart-rate definition removes QI 3 from a reconversion, as its dialog leaves it.
+  HeartRateSettings& filter = SensorDefinitionSettings().heartRate;
+  const HeartRateSettings before = filter;
+  filter = {.qiOn = true, .qiDef = 0, .andOrLimits = 0, .outBox = 1};
+  gConversionChoices.gHRQIon = true;
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  filter = before;
+
+  EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"1500\t61", "1510\t1096", "1520\t4095"})) << Said();
+  const std::vector<std::string> dat = Values(SequenceFile(".DAT"));
+  ASSERT_EQ(dat.size(), 3u) << ::testing::PrintToString(dat);
+  // Temperature, heart rate and QI; the heart word 0xFFF (1023 bpm, QI 3) is removed by the
+  // filter and kept in the raw counts.
+  EXPECT_EQ(dat[0].substr(dat[0].find('\t') + 1), "61\t0");
+  EXPECT_EQ(dat[1].substr(dat[1].find('\t') + 1), "72\t1");
+  EXPECT_EQ(dat[2].substr(dat[2].find('\t') + 1), "____\t____");
+  // The quality list and the ECG buffer are named after the converted file.
+  EXPECT_EQ(Lines(SequenceFile(".RQI")), (std::vector<std::string>{"Rnr\tHR\tQI", std::string(33, '-')}));
+  const std::vector<std::string> hat = Lines(SequenceFile(".HAT"));
+  ASSERT_FALSE(hat.empty());
+  EXPECT_EQ(hat[1], "#1\tRecorder:\t" + gSequenceNrText + CurrentLogger().RecorderName);
+  EXPECT_EQ(hat[9], "#9\tChannel 1:\tBin ECG\tBin ECG\t0\t1");
+}
+
+TEST_F(HeartRecorderTest, OnlineContinuousHeartMeasurementsCollectsThenRetrievesWhatTheRecorderCounted) {
+  const test::RecorderSetup r{.type = QbxUlvoHrtNr, .firmware = 31, .serial = 331, .pssm = 2};
+  std::vector<uint8_t> memory;
+  for (const auto& rec :
+       {HeartRecord(1500, 61, 0), HeartRecord(1600, 65, 0), HeartRecord(1700, 70, 2), HeartRecord(1800, 80, 0)})
+    memory.insert(memory.end(), rec.begin(), rec.end());
+  StartRecorder(r, memory, 0, uint32_t(memory.size()));
+  Connect();
+  // The menu item is there for the recorders that measure continuously, on line.
+  window->RefreshMenus();
+  QAction* item = window->action(MenuId::RecorderOnlineHeart);
+  ASSERT_TRUE(item->isVisible() && item->isEnabled());
+
+  std::vector<int> waits;
+  bool ended = false;
+  window->continuousHeartWait = [&](int ms) {
+    waits.push_back(ms);
+    ended = recorder->EndContinuousHeartCollection();  // the recorder's collection time is over
+  };
+  recorder->ClearLog();
+  item->trigger();
+  EXPECT_EQ(waits, std::vector<int>{kContinuousHeartCollectMs});
+  EXPECT_EQ(kContinuousHeartCollectMs, 22000);
+  EXPECT_TRUE(ended) << "the byte 22 started the collection";
+  // Command 41 took the one data byte 0, then command 43 and the byte 22 followed.
+  const std::vector<sim::SimDataWrite> writes = recorder->DataWrites(1);
+  ASSERT_FALSE(writes.empty());
+  EXPECT_EQ(writes.front().command, 41);
+  EXPECT_EQ(writes.front().data, std::vector<uint8_t>{0});
+  const std::vector<uint8_t> received = recorder->ReceivedBytes();
+  const auto at43 = std::find(received.begin(), received.end(), uint8_t(43));
+  ASSERT_NE(at43, received.end());
+  EXPECT_NE(std::find(at43, received.end(), uint8_t(22)), received.end());
+
+  EXPECT_EQ(gLastUplNrByte, int32_t(memory.size())) << "the three-byte count, low byte first";
+  ASSERT_TRUE(gDataRetrieved) << Said();
+  EXPECT_EQ(StoredRaw(SequenceFile(".DAD")), memory) << "the whole collection, from the first packet";
+  EXPECT_EQ(Values(SequenceFile(".DAB")).size(), 4u) << Said();
+}
+
+TEST_F(HeartRecorderTest, ARecorderThatGarblesTheStartCommandEndsTheActionWithoutARetrieval) {
+  const test::RecorderSetup r{.type = QbxUlvoHrtNr, .firmware = 31, .serial = 332, .pssm = 2};
+  StartRecorder(r, HeartRecord(1500, 61, 0), 0, 3);
+  Connect();
+  window->RefreshMenus();
+  recorder->faults.corruptEchoOf = 41;
+  int waits = 0;
+  window->continuousHeartWait = [&](int) { ++waits; };
+  const std::size_t boxesBefore = boxes->Presented().size();
+  window->action(MenuId::RecorderOnlineHeart)->trigger();
+  EXPECT_EQ(waits, 0);
+  EXPECT_FALSE(fs::exists(SequenceFile(".DAD")));
+  EXPECT_EQ(boxes->Presented().size(), boxesBefore) << "a failing step ends the action silently";
+}
+
+}  // namespace
+}  // namespace velmora
