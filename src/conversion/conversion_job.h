@@ -7,6 +7,7 @@
 #include "conversion/calibration_check.h"
 #include "conversion/conversion_headers.h"
 #include "conversion/conversion_settings.h"
+#include "conversion/gps/gps_counters.h"
 #include "conversion/measurement_clock.h"
 #include "conversion/out_of_range.h"
 #include "conversion/raw_data_reader.h"
@@ -113,6 +114,7 @@ struct ConversionResult {
   std::string gPuTotalText, gPuTimeText, gMaxCo2Text;
   FormulaCounters counters;
   int passes = 0;
+  GpsCounters gps;  // the GPS recorder's own conversion only
   // What the reader met in the raw file: corrupt values and incomplete records.
   RawReadReport rawRead;
   // Where the calibration ranges came from: 0 defaults, 1 register image, 2 backup image.
@@ -120,5 +122,9 @@ struct ConversionResult {
     uint8_t temperature = 0, pressure = 0, innerTemperature = 0;
   } ranges;
 };
+
+// The limit set of an upload's raw tests: the register values when the recorder's calibration
+// ranges are clamped to, else the backup values when the previous ones are kept, else full scale.
+inline uint8_t UploadLimitSet(const ConversionJob& job) { return job.gOorCorrClamp ? 2 : job.gOorCorrPrevious ? 1 : 0; }
 
 }  // namespace velmora
