@@ -8,6 +8,7 @@
 #include "conversion/conversion_headers.h"
 #include "conversion/conversion_settings.h"
 #include "conversion/gps/gps_counters.h"
+#include "conversion/light_channel_settings.h"
 #include "conversion/measurement_clock.h"
 #include "conversion/out_of_range.h"
 #include "conversion/raw_data_reader.h"
@@ -90,6 +91,7 @@ struct ConversionJob {
   DataEnvironment* dataEnvironment = nullptr;  // gDataEnvironment() when null
   ConversionProgress* progress = nullptr;
   int gHrSetting = 0;
+  LightChannelSettings light;  // the light channel's settings
   // Hands the finished .DAT to the recorder's group (sequence, serial, type, path); called
   // once the outputs are in place, never after a failed conversion.
   std::function<void(int, uint16_t, int, const std::string&)> copyDatToGroups;

@@ -143,8 +143,6 @@ constexpr bool IsHeartRateModel(int type) { return HasTrait(type, TRecorderTrait
 constexpr bool IsActivityModel(int type) { return HasTrait(type, TRecorderTrait::Activity); }
 constexpr bool IsAccelerometerBurstModel(int type) { return HasTrait(type, TRecorderTrait::AccelerometerBursts); }
 constexpr bool IsGpsModel(int type) { return HasTrait(type, TRecorderTrait::Gps); }
-// From firmware 10 on the GPS recorder's raw data hold GPS records: it has its own converter.
-constexpr bool HasOwnGpsConverter(int type, int recVersion) { return IsGpsModel(type) && recVersion > 9; }
 constexpr bool IsLogicModel(int type) { return HasTrait(type, TRecorderTrait::Logic); }
 constexpr bool IsTwoAxisModel(int type) { return HasTrait(type, TRecorderTrait::TwoAxis); }
 constexpr bool IsPitchRollModel(int type) { return HasTrait(type, TRecorderTrait::PitchRoll); }

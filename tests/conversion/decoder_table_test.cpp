@@ -14,6 +14,7 @@
 #include "conversion/conversion_entry.h"
 #include "conversion/conversion_kind.h"
 #include "conversion/decoders/decoder_table.h"
+#include "conversion/bird_golden_cases.h"
 #include "conversion/ctd_golden_cases.h"
 
 using namespace velmora;
@@ -39,7 +40,6 @@ constexpr Refusal kRefusals[] = {
     {ckPitchRoll, {9, 10}, "Conversion of QBX P&R recorders is not supported yet"},
     {ckCompass, {10, 10}, "Conversion of QBX compass recorders is not supported yet"},
     {ckTiltCompass, {16, 10}, "Conversion of QBX magnetic recorders is not supported yet"},
-    {ckBird, {18, 10}, "Conversion of QBX bird recorders is not supported yet"},
     {ckHeartOld, {19, 4}, "Conversion of QBX Wisk-HRT recorders is not supported yet"},
     {ckHeart, {44, 10}, "Conversion of QBX UlvoAT-HRT recorders is not supported yet"},
     {ckPTHessal, {28, 10}, "Conversion of PT Hessal recorders is not supported yet"},
@@ -85,6 +85,7 @@ class DecoderTableTest : public test::GoldenConversionTest {
         {ckTarvikCtd, "model21_ctd", "A210", Model21(Job(21, 10, 210, "A210"))},
         {ckTarvikTD, "model27_burst", "D270", Model27Bursts(Job(27, 13, 270, "D270"))},
         {ckTarvikZellUsb, "model42_usb", "LTL420", Model42(Job(42, 10, 420, "LTL420"))},
+        {ckBird, "model18_bird", "W40", Model18(Job(18, 10, 40, "W40"))},
     };
   }
 

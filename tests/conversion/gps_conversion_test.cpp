@@ -9,7 +9,7 @@
 #include "conversion/golden_cases.h"
 #include "conversion/gps/gps_clock.h"
 #include "conversion/gps/gps_positions.h"
-#include "core/recorder_families.h"
+#include "conversion/gps/gps_converter.h"
 
 namespace velmora::test {
 namespace {

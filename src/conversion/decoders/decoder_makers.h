@@ -18,5 +18,6 @@ std::unique_ptr<RecordDecoder> MakeCtdFrameDecoder();
 std::unique_ptr<RecordDecoder> MakeTarvikCtdDecoder();
 std::unique_ptr<RecordDecoder> MakeTarvikTdDecoder();
 std::unique_ptr<RecordDecoder> MakeZellUsbDecoder();
+std::unique_ptr<RecordDecoder> MakeBirdDecoder();
 
 }  // namespace velmora

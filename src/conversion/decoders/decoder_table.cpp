@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::array<DecoderRow, 12> kDecoders{{
+constexpr std::array<DecoderRow, 13> kDecoders{{
     {ckBasic, MakeBasicDecoder},
     {ckSubType2, MakeSubType2Decoder},
     {ckTdEquivalent, MakeTdEquivalentDecoder},
@@ -23,6 +23,7 @@ constexpr std::array<DecoderRow, 12> kDecoders{{
     {ckTarvikCtd, MakeTarvikCtdDecoder},
     {ckTarvikTD, MakeTarvikTdDecoder},
     {ckTarvikZellUsb, MakeZellUsbDecoder},
+    {ckBird, MakeBirdDecoder},
 }};
 
 const DecoderRow* Find(uint8_t kind) {

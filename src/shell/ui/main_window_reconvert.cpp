@@ -67,6 +67,12 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   job.settings.gCondDriftOn = sensors.condDrift.on;
   job.settings.gCondDriftRate = sensors.condDrift.rate;
   job.settings.gSalPressCorr = sensors.salPressCorr;
+  job.light.gLightTempCorr = sensors.light.noTempCorrection;
+  job.light.gLightOcrLinCalc = sensors.light.ocrLinCalc;
+  job.light.gLightCorrOn = sensors.light.corrOn;
+  job.light.gLightCorrValue = sensors.light.corrValue;
+  job.light.gOffsetL.FValue = ini.gOffsetL.value;
+  job.light.gOffsetL.FOn = ini.gOffsetL.on;
   // Until the user confirms a pressure definition the conversion's own choices stand.
   if (const PressureSettings& pressure = PressureDefinitionSettings(); pressure.confirmed) {
     ConversionSettings& s = job.settings;
