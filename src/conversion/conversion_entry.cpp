@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "conversion/conversion_pass.h"
+#include "conversion/gps/gps_converter.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
@@ -144,6 +145,7 @@ bool IsSingleIntervalSequence(const IntervalTable& t) {
 }
 
 ConversionResult ConvertDad(const ConversionJob& job) {
+  if (HasOwnGpsConverter(job.recorder.typeNr, job.recorder.recVersion)) return ConvertGpsDad(job);
   ConversionResult result;
   DataEnvironment& env = job.dataEnvironment ? *job.dataEnvironment : gDataEnvironment();
   env.dataRowLimit = job.dataRowLimit;

@@ -10,11 +10,12 @@
 #include "conversion/conversion_headers.h"
 #include "conversion/conversion_settings.h"
 #include "conversion/heart_rate_filter.h"
+#include "conversion/gps/gps_counters.h"
+#include "conversion/light_channel_settings.h"
 #include "conversion/measurement_clock.h"
 #include "conversion/out_of_range.h"
 #include "conversion/tilt_from_accelerometer.h"
 #include "conversion/raw_data_reader.h"
-#include "conversion/tilt_from_accelerometer.h"
 #include "conversion/value_pipeline.h"
 #include "core/channel_statistics.h"
 #include "core/format_settings.h"
@@ -103,10 +104,11 @@ struct ConversionJob {
   std::vector<double> activityLevels = kDefaultActivityLevels;
   // "Use AvgEA and MaxEA correction (0.5Hz min Fs)" of the activity definition.
   bool gActivityFlag = true;
-  bool gSwapXZ = false;   // the magnetic recorders' data file swaps the X and Z angles
+  bool gSwapXZ = false;  // the magnetic recorders' data file swaps the X and Z angles
   bool gMagneticLayout2 = false, gMagCorr2On = false;
   uint16_t gImageContinuousPeriod = 0;      // seconds of a continuous ECG block
   HeartRateFilterSettings heartRateFilter;  // acts on a reconversion only
+  LightChannelSettings light;               // the light channel's settings
   // Hands the finished .DAT to the recorder's group (sequence, serial, type, path); called
   // once the outputs are in place, never after a failed conversion.
   std::function<void(int, uint16_t, int, const std::string&)> copyDatToGroups;
@@ -131,6 +133,7 @@ struct ConversionResult {
   std::string gPuTotalText, gPuTimeText, gMaxCo2Text;
   FormulaCounters counters;
   int passes = 0;
+  GpsCounters gps;  // the GPS recorder's own conversion only
   // What the reader met in the raw file: corrupt values and incomplete records.
   RawReadReport rawRead;
   // Where the calibration ranges came from: 0 defaults, 1 register image, 2 backup image.
@@ -138,5 +141,9 @@ struct ConversionResult {
     uint8_t temperature = 0, pressure = 0, innerTemperature = 0;
   } ranges;
 };
+
+// The limit set of an upload's raw tests: the register values when the recorder's calibration
+// ranges are clamped to, else the backup values when the previous ones are kept, else full scale.
+inline uint8_t UploadLimitSet(const ConversionJob& job) { return job.gOorCorrClamp ? 2 : job.gOorCorrPrevious ? 1 : 0; }
 
 }  // namespace velmora

@@ -85,7 +85,7 @@ void ConversionPass::SetUp() {
   ctx_.recorder.PasteurisationEdition = job_.applicationType == 2;
   ctx_.settings = job_.settings;
   ctx_.oor = job_.oor;
-  if (!job_.isReconvert) ctx_.oor.gOorLimitSet = job_.gOorCorrClamp ? 2 : job_.gOorCorrPrevious ? 1 : 0;
+  if (!job_.isReconvert) ctx_.oor.gOorLimitSet = UploadLimitSet(job_);
   result_.gOorLimitSet = ctx_.oor.gOorLimitSet;
   // A 16-bit count spans the whole word: its full scale is not the 12-bit one, which would
   // flag (and under a correction mode replace) nearly every measurement.

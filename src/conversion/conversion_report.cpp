@@ -194,7 +194,7 @@ class ReportWriter {
     for (const std::string& line : r_.rawRead.Lines()) Line("\t" + line);
   }
 
-  // The GPS recorder's own counters; its converter comes later, so its counts show 0.
+  // The GPS recorder's counters: the recorder's own, then what its converter counted.
   void GpsCounters() {
     if (!IsGpsModel(Type())) return;
     const auto pair = [this](int hi, int lo) { return Plain(Reg(hi) * 256 + Reg(lo)); };
@@ -205,12 +205,17 @@ class ReportWriter {
     Line("\tNumber of LG-reads             : ", pair(190, 189));
     Line("\tNumber of GOOD GPS meas.       : ", pair(164, 163));
     Line("\t--- Conversion data ---------------");
-    for (std::string_view label : {"\tNumber of TD measurements      : ", "\tNumber of GPS meas. attempts   : ",
-                                   "\tNumber of GPS sound detection  : ", "\tNumber of LG-reads             : ",
-                                   "\tNumber of GPS read positions   : ", "\tNumber of GPS HG codes         : ",
-                                   "\tNumber of GPS LG codes         : ", "\tNumber of read LC Good codes   : "})
-      Line(label, "0");
-    Line("\t" + in_.applicationName + " compiled Good codes    : ", "0");
+    const velmora::GpsCounters& g = r_.gps;
+    const std::pair<std::string_view, long long> counts[] = {{"\tNumber of TD measurements      : ", g.tdMeasurements},
+                                                             {"\tNumber of GPS meas. attempts   : ", g.attempts},
+                                                             {"\tNumber of GPS sound detection  : ", g.soundDetections},
+                                                             {"\tNumber of LG-reads             : ", g.lowGainReads},
+                                                             {"\tNumber of GPS read positions   : ", g.readPositions},
+                                                             {"\tNumber of GPS HG codes         : ", g.highGainCodes},
+                                                             {"\tNumber of GPS LG codes         : ", g.lowGainCodes},
+                                                             {"\tNumber of read LC Good codes   : ", g.goodCodes}};
+    for (const auto& [label, count] : counts) Line(label, std::to_string(count));
+    Line("\t" + in_.applicationName + " compiled Good codes    : ", std::to_string(g.compiledGoodCodes));
   }
 
   void DataFileSettings() {

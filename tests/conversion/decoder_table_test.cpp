@@ -15,6 +15,7 @@
 #include "conversion/conversion_kind.h"
 #include "conversion/decoders/decoder_table.h"
 #include "conversion/activity_golden_cases.h"
+#include "conversion/bird_golden_cases.h"
 #include "conversion/ctd_golden_cases.h"
 #include "conversion/tilt_golden_cases.h"
 #include "conversion/heart_golden_cases.h"
@@ -40,7 +41,6 @@ struct Refusal {
 };
 
 constexpr Refusal kRefusals[] = {
-    {ckBird, {18, 10}, "Conversion of QBX bird recorders is not supported yet"},
     {ckPTHessal, {28, 10}, "Conversion of PT Hessal recorders is not supported yet"},
     {ckHeartActivity, {32, 10}, "Conversion of QBX Ulvo-HRT ACT recorders is not supported yet"},
 };
@@ -89,6 +89,7 @@ class DecoderTableTest : public test::GoldenConversionTest {
         {ckHeart, "model22_recon", "UHT220", Model22Reconversion(Job(22, 10, 220, "UHT220"))},
         {ckPitchRoll, "model9_pr", "X900", TwoAxis(Job(9, 10, 900, "X900"))},
         {ckCompass, "model10_compass", "Q1000", TwoAxis(Job(10, 1, 1000, "Q1000"))},
+        {ckBird, "model18_bird", "W40", Model18(Job(18, 10, 40, "W40"))},
     };
   }
 

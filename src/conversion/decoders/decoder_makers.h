@@ -28,5 +28,6 @@ std::unique_ptr<RecordDecoder> MakeHeartOldDecoder();
 std::unique_ptr<RecordDecoder> MakeHeartDecoder();
 std::unique_ptr<RecordDecoder> MakePitchRollDecoder();
 std::unique_ptr<RecordDecoder> MakeCompassDecoder();
+std::unique_ptr<RecordDecoder> MakeBirdDecoder();
 
 }  // namespace velmora

@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::array<DecoderRow, 23> kDecoders{{
+constexpr std::array<DecoderRow, 24> kDecoders{{
     {ckBasic, MakeBasicDecoder},
     {ckSubType2, MakeSubType2Decoder},
     {ckTdEquivalent, MakeTdEquivalentDecoder},
@@ -34,6 +34,7 @@ constexpr std::array<DecoderRow, 23> kDecoders{{
     {ckHeart, MakeHeartDecoder},
     {ckPitchRoll, MakePitchRollDecoder},
     {ckCompass, MakeCompassDecoder},
+    {ckBird, MakeBirdDecoder},
 }};
 
 const DecoderRow* Find(uint8_t kind) {

@@ -87,6 +87,12 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   ApplyTiltCompassAdjustments(job, ini);  // after the calibration's ranges: the user's own win
   const HeartRateSettings& hr = sensors.heartRate;
   job.heartRateFilter = {gConversionChoices.gHRQIon, hr.qiDef, hr.outBox, hr.andOrLimits, hr.lowLim, hr.highLim};
+  job.light.gLightTempCorr = sensors.light.noTempCorrection;
+  job.light.gLightOcrLinCalc = sensors.light.ocrLinCalc;
+  job.light.gLightCorrOn = sensors.light.corrOn;
+  job.light.gLightCorrValue = sensors.light.corrValue;
+  job.light.gOffsetL.FValue = ini.gOffsetL.value;
+  job.light.gOffsetL.FOn = ini.gOffsetL.on;
   // Until the user confirms a pressure definition the conversion's own choices stand.
   if (const PressureSettings& pressure = PressureDefinitionSettings(); pressure.confirmed) {
     ConversionSettings& s = job.settings;
