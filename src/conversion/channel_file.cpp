@@ -1,6 +1,10 @@
 #include "conversion/channel_file.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
 #include <stdexcept>
 
 #include "conversion/output_file_set.h"
@@ -14,6 +18,15 @@ namespace {
 constexpr std::array<const char*, TChannelFile::kMaxChannels> kChannelPrefixes = {
     "#9\tChannel 1:",  "#10\tChannel 2:", "#14\tChannel 3:", "#18\tChannel 4:", "#22\tChannel 5:",
     "#23\tChannel 6:", "#24\tChannel 7:", "#25\tChannel 8:", "#32\tChannel 9:"};
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+    fields.push_back(line.substr(start, tab - start));
+  fields.push_back(line.substr(start));
+  return fields;
+}
 
 // A value as a data file shows it; a 0-decimals value that rounds to nothing is "0", not "-0".
 std::string ValueText(long double value, int decimals, uint8_t decimalPoint) {
@@ -100,7 +113,7 @@ std::string TChannelFile::RowText(int64_t row, const ChannelFileFormat& f) const
   const TChannelRow& r = Row(row);
   std::string text = std::to_string(row + f.convertFromNr) + "\t" + r.FTime;
   for (std::size_t c = 0; c < r.FData.size(); ++c)
-    text += "\t" + ValueText(r.FData[c], FChannels[c].FDecimals, f.decimalPoint);
+    text += "\t" + ValueText(r.FData[c], FChannels[c].FDecimals, DecimalPointOf(f));
   return text;
 }
 
@@ -117,10 +130,50 @@ void TChannelFile::Write2File(const ChannelFileFormat& f) const {
   if (std::fflush(file.get()) != 0) throw std::runtime_error("Cannot write the file " + FPath.string());
 }
 
+uint8_t DecimalPointOf(const ChannelFileFormat& f) { return f.datFormat.decimalSeparator == ',' ? 0 : 1; }
+
 std::unique_ptr<TChannelFile> TChannelFile::LoadFromFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) return nullptr;
-  throw std::runtime_error("File not found\r" + path.string());
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("File not found\r" + path.string());
+  auto file = std::make_unique<TChannelFile>("", path);
+  ChannelFileReading reading;
+  std::string line;
+  for (int lineNr = 1; std::getline(in, line); ++lineNr) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    try {
+      file->ReadLine(platform::Cp1252ToUtf8(line), reading);
+    } catch (const std::exception&) {
+      throw std::runtime_error("The channel file " + path.string() + " cannot be read at line " +
+                               std::to_string(lineNr));
+    }
+  }
+  return file;
+}
+
+// A header line sets what the rows are read with; any other line is a row.
+void TChannelFile::ReadLine(const std::string& line, ChannelFileReading& reading) {
+  const std::vector<std::string> f = SplitTabs(line);
+  if (line.starts_with('#')) {
+    if (f.size() < 3) return;
+    if (f[0] == "#1") FRecorder = f[2];
+    if (f[0] == "#2") reading.dateAndTimeTogether = f[2] == "1";
+    if (f[0] == "#6" && !f[2].empty()) reading.decimalSeparator = f[2][0];
+    if (f[0] == "#30") FTrendTypeNr = uint8_t(std::stoi(f[2]));
+    if (f[1].starts_with("Channel ") && f.size() >= 6) FChannels.push_back({f[3], f[2], std::stoi(f[4]), f[5] == "2"});
+    return;
+  }
+  const std::size_t timeFields = reading.dateAndTimeTogether ? 1 : 2;
+  if (f.size() != 1 + timeFields + FChannels.size()) throw std::runtime_error("channel file: wrong field count");
+  NextRow(reading.dateAndTimeTogether ? f[1] : f[1] + "\t" + f[2]);
+  for (std::size_t c = 0; c < FChannels.size(); ++c) {
+    std::string value = f[1 + timeFields + c];
+    std::replace(value.begin(), value.end(), reading.decimalSeparator, '.');
+    std::size_t used = 0;
+    const long double v = std::stold(value, &used);
+    if (used != value.size()) throw std::runtime_error("channel file: not a number");
+    SetValue(int(c), v);
+  }
 }
 
 TA90File::TA90File(std::string recorder, std::filesystem::path path, int decimals)

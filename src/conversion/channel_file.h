@@ -33,8 +33,13 @@ struct ChannelFileFormat {
   std::string dateTimeText;          // the creation time, "ddddd tt" in the system's formats
   bool dateAndTimeTogether = false;  // one column for date and time
   FormatSettings datFormat;          // separators of the data files
-  uint8_t decimalPoint = 1;          // 1 "." in the values, else ","
   int convertFromNr = 1;             // number of the first row: the user's first converted measurement
+};
+
+// What the header of a file being read says about its rows.
+struct ChannelFileReading {
+  bool dateAndTimeTogether = false;
+  char decimalSeparator = '.';
 };
 
 class TChannelFile {
@@ -68,8 +73,9 @@ class TChannelFile {
   // Creates the file (replacing it) with the header and every row; std::runtime_error naming
   // the file when it cannot be written.
   void Write2File(const ChannelFileFormat& f) const;
-  // Reading channel files is not provided: none for an existing file, and the error
-  // "File not found\r" + path for a missing one.
+  // Reads a file Write2File wrote: recorder, channels, trend type and rows, the values with
+  // the decimal character its header names; the error "File not found\r" + path when it is
+  // missing, std::runtime_error naming the file and line for a line it cannot read.
   static std::unique_ptr<TChannelFile> LoadFromFile(const std::filesystem::path& path);
 
  protected:
@@ -81,6 +87,7 @@ class TChannelFile {
 
  private:
   using Page = std::array<TChannelRow, kPageRows>;
+  void ReadLine(const std::string& line, ChannelFileReading& reading);
   TChannelRow& Row(int64_t row) const;
   std::vector<std::unique_ptr<Page>> FData;
   int64_t FIndex = -1;
@@ -92,6 +99,10 @@ class TA90File : public TChannelFile {
   // `decimals`: 0 in the Quorra edition, else the angle decimals of the pitch-and-roll units.
   TA90File(std::string recorder, std::filesystem::path path, int decimals);
 };
+
+// The values take the decimal character the header names ("." unless it names ","), so a
+// reader of the header reads them right: 1 for ".", 0 for ",".
+uint8_t DecimalPointOf(const ChannelFileFormat& f);
 
 // The date-time text of an .A90 line: as it is when date and time share a column, else the
 // date, a tab and the time.

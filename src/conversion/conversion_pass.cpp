@@ -240,7 +240,8 @@ void ConversionPass::SetUpDecoder(uint8_t kind, std::string_view modelName) {
                                         .fieldSep = fieldSep_,
                                         .files = &files_,
                                         .header = &header_,
-                                        .heart = heart_.get()});
+                                        .heart = heart_.get(),
+                                        .blockEnd = blockEnd_});
   decoder_->SetUp(*io_);
 }
 

@@ -45,9 +45,10 @@ struct PassIo {
   std::string& btdBuffer;  // its lines of the record in hand
   OutputText* bcdText;     // the conductivity recorders' .BCD only
   char fieldSep;
-  OutputFileSet* files = nullptr;        // for the files a decoder opens itself
-  const HeaderInputs* header = nullptr;  // and their headers
-  HeartOutputs* heart = nullptr;         // the heart-rate recorders only
+  OutputFileSet* files = nullptr;            // for the files a decoder opens itself
+  const HeaderInputs* header = nullptr;      // and their headers
+  HeartOutputs* heart = nullptr;             // the heart-rate recorders only
+  DacBlockEnd blockEnd = DacBlockEnd::None;  // how the raw memory's blocks end
 
   void Next(bool text) { clock.NextMeasurement(gMeasNr, true, text); }
   bool InRange() const;

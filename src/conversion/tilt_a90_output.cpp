@@ -26,7 +26,7 @@ void TiltA90Output::Sample(OutputFileSet& files, bool inRange, int measNr, std::
 
 std::string TiltA90Output::Line(int measNr, std::string_view timeText, const TTiltPassState& tilt) const {
   const auto number = [this](long double v) {
-    return FloatToStrWidth(0, settings_.decimals, settings_.format.decimalPoint, double(v));
+    return FloatToStrWidth(0, settings_.decimals, DecimalPointOf(settings_.format), double(v));
   };
   const TTiltAngles& raw = tilt.rawAngles;
   const TTiltAngles& corrected = tilt.normalisedAngles;

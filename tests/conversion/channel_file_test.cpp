@@ -23,7 +23,6 @@ ChannelFileFormat Format(bool together) {
   f.datFormat.decimalSeparator = '.';
   f.datFormat.dateSeparator = '/';
   f.datFormat.timeSeparator = ':';
-  f.decimalPoint = 1;
   f.convertFromNr = 1;
   return f;
 }
@@ -134,7 +133,7 @@ TEST_F(ChannelFileOnDisk, Write2FileWritesHeaderAndRows) {
   table.SetValues(std::vector<long double>{-0.3L, 1.6L, -2.5L, 0, 0, 0, 4.4L, 90});
   ChannelFileFormat f = Format(false);
   f.convertFromNr = 5;
-  f.decimalPoint = 0;
+  f.datFormat.decimalSeparator = ',';
   table.Write2File(f);
   const std::vector<std::string> lines = Lines(ReadBytes(path));
   ASSERT_EQ(lines.size(), 20u);
@@ -150,16 +149,49 @@ TEST_F(ChannelFileOnDisk, Write2FileWritesHeaderAndRows) {
   EXPECT_EQ(Lines(ReadBytes(path))[19].substr(0, 17), "5\tt\t-1,25\t0,50\t0,");
 }
 
-TEST_F(ChannelFileOnDisk, ChannelFilesAreNotRead) {
+// A file read back gives what was written, with the decimal comma its header names; a
+// missing file and a garbled row are told.
+TEST_F(ChannelFileOnDisk, AWrittenFileReadsBackAsWritten) {
   const std::filesystem::path path = dir / "there.A90";
-  std::ofstream(path) << "x";
-  EXPECT_EQ(TChannelFile::LoadFromFile(path), nullptr);
+  TA90File written("12 Tarvik tilt 350", path, 2);
+  written.NextRow("01/02/2026\t10:00:00");
+  written.SetValues(std::vector<long double>{-1.5L, 0.25L, 3, 4, 5, 6, 7, 90});
+  written.NextRow("01/02/2026\t10:00:10");
+  written.SetValue(7, -0.75L);
+  ChannelFileFormat f = Format(false);
+  f.datFormat.decimalSeparator = ',';
+  written.Write2File(f);
+  EXPECT_NE(ReadBytes(path).find("#6\tDecimal point:\t,\r\n"), std::string::npos);
+
+  const std::unique_ptr<TChannelFile> read = TChannelFile::LoadFromFile(path);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Index(), 1);
+  ASSERT_EQ(read->Channels().size(), 8u);
+  EXPECT_EQ(read->Channels()[0].FHeader, "X(\u00B0)");
+  EXPECT_EQ(read->Channels()[0].FAxis, "XYZ(\u00B0)");
+  EXPECT_EQ(read->Channels()[0].FDecimals, 2);
+  EXPECT_EQ(read->GetValue(0, 0), -1.5L);
+  EXPECT_EQ(read->GetValue(0, 1), 0.25L);
+  EXPECT_EQ(read->GetValue(0, 7), 90.0L);
+  EXPECT_EQ(read->GetValue(1, 7), -0.75L);
+  EXPECT_EQ(read->RowText(1, f), written.RowText(1, f));
+
   try {
     TChannelFile::LoadFromFile(dir / "missing.A90");
     FAIL();
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()), "File not found\r" + (dir / "missing.A90").string());
   }
+  std::ofstream(path, std::ios::app) << "3\t01/02/2026\t10:00:20\tx\r\n";
+  try {
+    TChannelFile::LoadFromFile(path);
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "The channel file " + path.string() + " cannot be read at line 22");
+  }
+}
+
+TEST_F(ChannelFileOnDisk, AFileThatCannotBeCreatedIsTold) {
   TChannelFile unwritable("r", dir / "no-such-dir" / "x.A90");
   EXPECT_THROW(unwritable.Write2File(Format(false)), std::runtime_error);
 }

@@ -25,8 +25,10 @@ class CtdFrameDecoder : public RecordDecoder {
     TDadReader& reader = io.reader;
     TakeRecord(io);
     if (logic_ && counter_ == 2 && !reader.AtEnd()) {
-      // The logic recorder's third record follows in the same sub-step.
-      if (!reader.ReadRecord3(true)) return;
+      // The logic recorder's third record follows in the same sub-step; a memory block that
+      // ends after the second record ends before the third is read.
+      io.dac.FinishBlock(io.blockEnd);
+      if (reader.AtEnd() || !reader.ReadRecord3(true)) return;
       TakeRecord(io);
     }
     if (logic_ && counter_ == 1) {

@@ -16,7 +16,6 @@ TTiltResult TiltSampleStep::Convert(PassIo& io, uint16_t x, uint16_t y, uint16_t
     s.format.dateTimeText = io.header->dateTimeText;
     s.format.dateAndTimeTogether = !io.job.clock.text.separateColumns;
     s.format.datFormat = env.datFormatSettings;
-    s.format.decimalPoint = io.job.choices.decimalPoint;
     s.format.convertFromNr = io.job.range.gConvertFromNr;
     a90_ = std::make_unique<TiltA90Output>(std::move(s));
   }
