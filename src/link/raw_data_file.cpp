@@ -39,7 +39,10 @@ TRawDataFile::TRawDataFile(const std::filesystem::path& path, Mode mode) {
   file_ = std::fopen(path.c_str(), mode == Mode::Append ? "ab" : "wb");
   // A packet's lines are about a kilobyte: stdio's few kilobytes would cost a write call every
   // few packets, in the middle of the exchange with the recorder.
-  if (file_) std::setvbuf(file_, nullptr, _IOFBF, kBufferBytes);
+  if (file_) {
+    buffer_ = std::make_unique<char[]>(kBufferBytes);
+    std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferBytes);
+  }
 }
 
 TRawDataFile::~TRawDataFile() {
