@@ -4,27 +4,19 @@
 // times cat's time. VELMORA_BENCH_MEMORY_BYTES sets another memory size. The data sets of the
 // USB line go to their files whenever they hold the row limit, so the peak memory stays flat.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <string>
-#include <vector>
 
+#include "cat_yardstick.h"
 #include "conversion/conversion_entry.h"
 #include "conversion/golden_job.h"
 #include "core/model_table.h"
 
 namespace {
 namespace fs = std::filesystem;
+namespace bench = velmora::bench;
 
 constexpr int kModel = 42;  // Tarvik Zell USB: one 16-bit temperature a record
 
@@ -38,15 +30,7 @@ fs::path Folder() {
   fs::create_directories(dir);
   const fs::path dad = dir / "M1.DAD";
   const int bytes = MemoryBytes() / 2 * 2;
-  std::ofstream out(dad, std::ios::binary);
-  std::mt19937 random(7);
-  // Written a piece at a time, so that the raw file's text adds nothing to the peak measured.
-  std::string text;
-  for (int i = 0; i < bytes; ++i) {
-    text += std::to_string(random() % 256) + "\r\n";
-    if (text.size() >= (1u << 16)) out << text, text.clear();
-  }
-  out << text;
+  bench::WriteRandomRawFile(dad, bytes);
   return dir;
 }
 
@@ -76,17 +60,6 @@ double& ConvertSeconds() {
   return seconds;
 }
 
-// The process's peak memory so far, in bytes.
-double PeakBytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) * 1024.0;
-}
-
-double Since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_ConvertUsbMemory(benchmark::State& state) {
   const fs::path dir = Folder();
   velmora::DataEnvironment env;
@@ -96,33 +69,16 @@ void BM_ConvertUsbMemory(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const velmora::ConversionResult r = velmora::ConvertDad(job);
-    seconds += Since(start);
+    seconds += bench::Since(start);
     if (!r.ok) state.SkipWithError(r.failureText.c_str());
     measurements = r.gMeasNr;
   }
   ConvertSeconds() = seconds / static_cast<double>(state.iterations());
   state.counters["measurements"] = measurements;
   state.counters["memory_bytes"] = MemoryBytes();
-  state.counters["peak_memory_bytes"] = PeakBytes();
+  state.counters["peak_memory_bytes"] = bench::PeakBytes();
 }
 BENCHMARK(BM_ConvertUsbMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-// cat IN > OUT, the program started directly.
-bool Cat(const fs::path& in, const fs::path& out) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::string name = "cat", from = in.string();
-  char* argv[] = {name.data(), from.data(), nullptr};
-  pid_t pid = 0;
-  const int error = posix_spawnp(&pid, "cat", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return false;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // The same bytes in and out, copied by cat.
 void BM_CatSameUsbBytes(benchmark::State& state) {
@@ -131,21 +87,7 @@ void BM_CatSameUsbBytes(benchmark::State& state) {
     velmora::DataEnvironment env;
     velmora::ConvertDad(Job(dir, env));
   }
-  std::vector<fs::path> files;
-  for (const char* ext : {".DAD", ".DAT", ".DAB", ".BPD", ".DAC", ".OOR"}) {
-    const fs::path f = dir / (std::string("M1") + ext);
-    if (fs::exists(f)) files.push_back(f);
-  }
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    for (const fs::path& f : files)
-      if (!Cat(f, f.string() + ".copy")) state.SkipWithError("cat failed");
-    seconds += Since(start);
-  }
-  // How many times the cat yardstick one conversion takes (the conversion runs first).
-  if (ConvertSeconds() > 0)
-    state.counters["conversion/cat"] = ConvertSeconds() * static_cast<double>(state.iterations()) / seconds;
+  bench::RunCatYardstick(state, bench::ConversionFiles(dir, "M1"), ConvertSeconds());
 }
 BENCHMARK(BM_CatSameUsbBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <stdexcept>
+#include <vector>
 
 #include "conversion/conversion_pass.h"
 #include "conversion/gps/gps_converter.h"
@@ -105,17 +107,23 @@ struct ChannelData {
       const int block = limited ? static_cast<int>(env.dataRowLimit) : DataSetStream::kBlockRows;
       data->ReserveRows(limited ? block : std::min(rowsHint, block));
       streams[i] = std::make_unique<DataSetStream>(*data, separator, block);
+      streams[i]->ExpectRows(rowsHint);
       rows.Set(static_cast<ConvFileKind>(i), streams[i].get());
       sets[i] = std::move(data);
     }
   }
 
   // The rows are in their files already but for the last blocks; each file gets its head.
+  // The files are finished side by side (each copies its rows behind its head); the first
+  // error in file-kind order is the one passed on, once all have ended.
   void Write() {
     for (auto& stream : streams)
       if (stream) stream->EndRows();
+    std::vector<std::future<void>> finishing;
     for (auto& stream : streams)
-      if (stream) stream->Finish();
+      if (stream) finishing.push_back(std::async(std::launch::async, [s = stream.get()] { s->Finish(); }));
+    for (auto& done : finishing) done.wait();
+    for (auto& done : finishing) done.get();
   }
 };
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -24,9 +25,9 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
   }
 }
 
-// Copies the whole of `from` behind what `to` holds; the kernel copies where it can.
-void CopyAll(int from, int to, const std::string& path) {
-  if (::lseek(from, 0, SEEK_SET) < 0) throw DataFileError(CannotWrite(path));
+// Copies `from` from `offset` on behind what `to` holds; the kernel copies where it can.
+void CopyAll(int from, off_t offset, int to, const std::string& path) {
+  if (::lseek(from, offset, SEEK_SET) < 0) throw DataFileError(CannotWrite(path));
   for (;;) {
     const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, size_t(1) << 30, 0);
     if (n > 0) continue;
@@ -53,16 +54,17 @@ DataSetStream::DataSetStream(TData& set, std::string_view fieldSeparator, int bl
       spare_(set.Environment()),
       text_(set, fieldSeparator, set.Environment().datFormatSettings) {
   spare_.SetSeriesCount(set.SeriesCount());
-  // The rows wait in a file without a name: nothing is left behind whatever ends the program.
-  const std::string rowsPath = set.FilePath() + ".rows";
-  rowsFd_ = ::open(rowsPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (rowsFd_ < 0) throw DataFileError("Cannot create file \"" + rowsPath + "\". " + std::strerror(errno));
-  ::unlink(rowsPath.c_str());
+  // The rows wait beside the data file until Finish; a stream that does not finish removes
+  // them (a conversion writes to staged files, which go the same way).
+  rowsPath_ = set.FilePath() + ".rows";
+  rowsFd_ = ::open(rowsPath_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (rowsFd_ < 0) throw DataFileError("Cannot create file \"" + rowsPath_ + "\". " + std::strerror(errno));
 }
 
 DataSetStream::~DataSetStream() {
   if (writing_.valid()) writing_.wait();
   if (rowsFd_ >= 0) ::close(rowsFd_);
+  if (!rowsNamed_) ::unlink(rowsPath_.c_str());
 }
 
 void DataSetStream::Add(Cell number, TDateTime date, std::span<const Cell> values) {
@@ -89,8 +91,16 @@ void DataSetStream::HandOver() {
   Wait();
   const int rows = set_.DataCount();
   if (rows == 0) return;
-  if (written_ == 0) first_ = set_.XValue()[0];
   last_ = set_.XValue()[static_cast<size_t>(rows) - 1];
+  if (written_ == 0) {
+    first_ = set_.XValue()[0];
+    // Room for the head as it will be if the expected count holds (the dates of a head keep
+    // their length in the usual formats).
+    const long long expected = std::max<long long>(expectedRows_, rows);
+    rowsAt_ = static_cast<off_t>(
+        DataFileHead(set_, separator_, set_.Environment().datFormatSettings, expected, first_, last_).size());
+    if (::lseek(rowsFd_, rowsAt_, SEEK_SET) < 0) throw DataFileError(CannotWrite(set_.FilePath()));
+  }
   written_ += rows;
   // The set takes the spare's room, emptied; the full block goes to the writer.
   set_.SwapRows(spare_);
@@ -104,12 +114,31 @@ void DataSetStream::HandOver() {
 void DataSetStream::Finish() {
   HandOver();
   Wait();
+  const std::string head =
+      DataFileHead(set_, separator_, set_.Environment().datFormatSettings, written_, first_, last_);
+  if (!HeadInPlace(head)) HeadAndCopy(head);
+}
+
+// The head fills the room before the rows, and the rows file takes the data file's name.
+// False, with nothing changed at the path, when the head has another length or the file
+// cannot be renamed.
+bool DataSetStream::HeadInPlace(const std::string& head) {
+  if (written_ == 0 || static_cast<off_t>(head.size()) != rowsAt_) return false;
+  const std::string& path = set_.FilePath();
+  if (::pwrite(rowsFd_, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size()))
+    throw DataFileError(CannotWrite(path));
+  if (::rename(rowsPath_.c_str(), path.c_str()) != 0) return false;
+  rowsNamed_ = true;
+  return true;
+}
+
+void DataSetStream::HeadAndCopy(const std::string& head) {
   const std::string& path = set_.FilePath();
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) throw DataFileError("Cannot create file \"" + path + "\". " + std::strerror(errno));
   try {
-    WriteAll(fd, DataFileHead(set_, separator_, set_.Environment().datFormatSettings, written_, first_, last_), path);
-    CopyAll(rowsFd_, fd, path);
+    WriteAll(fd, head, path);
+    CopyAll(rowsFd_, rowsAt_, fd, path);
   } catch (...) {
     ::close(fd);
     throw;

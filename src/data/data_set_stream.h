@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <future>
 #include <span>
 #include <string>
@@ -10,9 +12,11 @@ namespace velmora {
 
 // Writes a data set's file while its rows are still being made, so that a long conversion
 // holds two blocks of rows rather than all of them. A full block becomes text on a thread of
-// its own while the next block fills; the text waits in an unnamed file beside the data file
+// its own while the next block fills; the text waits in a file beside the data file
 // until Finish, which writes the head (it counts the rows and names the first and last date)
 // and then the rows behind it. The file is the one WriteToFile would write from all the rows.
+// The rows are written behind room for the head as it is expected to be: when the head comes
+// out that long, it goes into that room and the rows file becomes the data file, uncopied.
 class DataSetStream {
  public:
   static constexpr int kBlockRows = 1 << 16;
@@ -28,6 +32,9 @@ class DataSetStream {
   // Hands the last block to its writer: sets that end together then write their last rows
   // side by side.
   void EndRows() { HandOver(); }
+  // About how many rows the set will hold: the room left for the head before the rows is
+  // sized for that count, so that the head can be put in place rather than the rows copied.
+  void ExpectRows(long long rows) { expectedRows_ = rows; }
   // Writes the data file at the set's path; errors raise DataFileError.
   void Finish();
   long long RowCount() const { return written_ + set_.DataCount(); }
@@ -38,6 +45,8 @@ class DataSetStream {
  private:
   void HandOver();
   void Wait();
+  bool HeadInPlace(const std::string& head);
+  void HeadAndCopy(const std::string& head);
 
   TData& set_;
   std::string separator_;
@@ -45,7 +54,11 @@ class DataSetStream {
   TDataOld spare_;  // the block being written while the set fills the next
   DataRowText text_;
   std::future<void> writing_;
+  std::string rowsPath_;
   int rowsFd_ = -1;
+  bool rowsNamed_ = false;  // the rows file became the data file
+  long long expectedRows_ = 0;
+  off_t rowsAt_ = 0;  // where the rows begin in the rows file: the room for the head
   long long written_ = 0;
   TDateTime first_ = 0, last_ = 0;
 };

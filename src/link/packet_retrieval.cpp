@@ -192,19 +192,19 @@ bool TPacketRetrieval::TRun::Run(int64_t byteCount) {
         resends_ = 0;
         st_.gLastGoodPacket = p;
         if (p != layout_.packetCount) {
-          if (usb) {
-            st_.gBytesReceived += got;
-            keep(answer.first(std::size_t(u)));
-          } else {
-            st_.gBytesReceived += got - t;
-            keep(answer.subspan(c, std::size_t(u - t) - c));
-          }
+          const std::span<const uint8_t> data =
+              usb ? answer.first(std::size_t(u)) : answer.subspan(c, std::size_t(u - t) - c);
+          st_.gBytesReceived += usb ? got : got - t;
           if (link_.gDelay.Canceled()) {
+            keep(data);
             echoWait();
             return abort(ceEscActivation);
           }
           if (in(kPacketAckWaitModels)) wait(link_.settings.gEchoDelay);
+          // The acknowledge goes out before the packet is stored, so that the recorder sends
+          // the next packet while this one goes to the file.
           writeByte(kAck);
+          keep(data);
         } else {
           st_.gBytesReceived += layout_.lastLen;
           if (layout_.lastLen > c) keep(answer.subspan(c, layout_.lastLen - c));

@@ -8,6 +8,8 @@ namespace velmora {
 
 namespace {
 
+constexpr std::size_t kBufferBytes = std::size_t(1) << 18;
+
 // "0\r\n" .. "255\r\n" for every byte value, so writing is a table look-up.
 struct TLineTable {
   char text[256][5];
@@ -35,6 +37,12 @@ TRawDataFile::TRawDataFile(const std::filesystem::path& path, Mode mode) {
     std::filesystem::remove(path, ec);
   }
   file_ = std::fopen(path.c_str(), mode == Mode::Append ? "ab" : "wb");
+  // A packet's lines are about a kilobyte: stdio's few kilobytes would cost a write call every
+  // few packets, in the middle of the exchange with the recorder.
+  if (file_) {
+    buffer_ = std::make_unique<char[]>(kBufferBytes);
+    std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferBytes);
+  }
 }
 
 TRawDataFile::~TRawDataFile() {

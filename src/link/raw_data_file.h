@@ -28,6 +28,7 @@ class TRawDataFile {
   bool Close();
 
  private:
+  std::unique_ptr<char[]> buffer_;  // the file's buffer: it outlives the file, closed first
   std::FILE* file_ = nullptr;
   bool failed_ = false;
   std::vector<char> line_;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -84,6 +85,7 @@ void SerialPort::open(const std::string& device, std::uint32_t baud) {
   // written before a close) still reaches it.
   ::tcflush(fd.get(), TCIFLUSH);
   fd_ = std::move(fd);
+  watchInput();
   device_ = device;
   baud_ = baud;
   lastOverrun_ = lastOverflow_ = 0;
@@ -97,7 +99,44 @@ void SerialPort::open(const std::string& device, std::uint32_t baud) {
 
 void SerialPort::close() {
   if (!isOpen()) return;
+  inputWatch_.reset();
   if (int error = fd_.reset()) fail("Unable to close", device_, error);
+}
+
+// Without the set (the kernel refused it) reads wait with poll.
+void SerialPort::watchInput() {
+  inputWatch_ = UniqueFd(::epoll_create1(EPOLL_CLOEXEC));
+  if (!inputWatch_) return;
+  for (int fd : {fd_.get(), abort_.fd()}) {
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.fd = fd;
+    if (::epoll_ctl(inputWatch_.get(), EPOLL_CTL_ADD, fd, &e) != 0) {
+      inputWatch_.reset();
+      return;
+    }
+  }
+}
+
+// Waits up to `timeoutMs` (-1: no limit) for input; Stop on a time-out, an abort, a hung-up
+// line with nothing to read, or an error.
+SerialPort::InputWait SerialPort::waitInput(int timeoutMs) {
+  if (inputWatch_) {
+    epoll_event events[2];
+    const int r = ::epoll_wait(inputWatch_.get(), events, 2, timeoutMs);
+    if (r < 0 && errno == EINTR) return InputWait::Interrupted;
+    bool readable = false;
+    for (int i = 0; i < r; ++i) {
+      if (events[i].data.fd == abort_.fd()) return InputWait::Stop;
+      if (events[i].events & EPOLLIN) readable = true;
+    }
+    return readable ? InputWait::Readable : InputWait::Stop;
+  }
+  pollfd p[2] = {{fd_.get(), POLLIN, 0}, {abort_.fd(), POLLIN, 0}};
+  const int r = ::poll(p, 2, timeoutMs);
+  if (r < 0 && errno == EINTR) return InputWait::Interrupted;
+  if (r <= 0 || (p[1].revents & POLLIN)) return InputWait::Stop;
+  return (p[0].revents & POLLIN) ? InputWait::Readable : InputWait::Stop;
 }
 
 void SerialPort::setBaud(std::uint32_t baud) {
@@ -161,12 +200,10 @@ std::size_t SerialPort::read(std::span<std::uint8_t> data) {
   while (done < data.size()) {
     auto deadline = std::min(hasTotal ? totalDeadline : Clock::time_point::max(), intervalDeadline);
     int timeout = deadline == Clock::time_point::max() ? -1 : msLeft(deadline);
-    pollfd p[2] = {{fd_.get(), POLLIN, 0}, {abort_.fd(), POLLIN, 0}};
-    int r = ::poll(p, 2, timeout);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0 || (p[1].revents & POLLIN)) break;
-    // A hung-up line with nothing left to read ends the read.
-    if (!(p[0].revents & POLLIN)) break;
+    const InputWait wait = waitInput(timeout);
+    if (wait == InputWait::Interrupted) continue;
+    // A time-out, an abort or a hung-up line with nothing left to read ends the read.
+    if (wait == InputWait::Stop) break;
     ssize_t n = ::read(fd_.get(), data.data() + done, data.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);

@@ -95,6 +95,9 @@ class SerialPort {
  private:
   void setModemLine(int line, bool on);
   void checkLineErrors();
+  enum class InputWait { Readable, Interrupted, Stop };
+  void watchInput();
+  InputWait waitInput(int timeoutMs);
   class IoScope;
 
   UniqueFd fd_;
@@ -104,6 +107,9 @@ class SerialPort {
   ErrorHandler errorHandler_;
   LineHandler lineHandler_;
   WakeEvent abort_;
+  // The port and the abort event, watched together by one set made at open: a wait for input
+  // then registers nothing, which a read of every packet would pay for with poll.
+  UniqueFd inputWatch_;
   std::mutex ioMutex_;
   bool ioBusy_ = false;
   std::atomic<bool> reading_{false};

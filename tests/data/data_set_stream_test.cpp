@@ -40,9 +40,11 @@ struct Row {
 class DataSetStreamTest : public velmora::test::DataFixture {
  protected:
   // Streams `rows` in blocks of `blockRows` and returns the file's bytes.
-  std::string Stream(TData& d, const std::vector<Row>& rows, const char* separator, int blockRows) {
+  std::string Stream(TData& d, const std::vector<Row>& rows, const char* separator, int blockRows,
+                     long long expectedRows = 0) {
     d.SetFilePath(Path("streamed.dat"));
     DataSetStream stream(d, separator, blockRows);
+    if (expectedRows > 0) stream.ExpectRows(expectedRows);
     for (const Row& r : rows) stream.Add(r.number, r.when, r.cells);
     EXPECT_EQ(stream.RowCount(), static_cast<long long>(rows.size()));
     stream.EndRows();
@@ -67,6 +69,28 @@ TEST_F(DataSetStreamTest, TemperatureDepthRowsInAnyBlockSizeGiveTheFileOfAllRows
     d.SetChart("D1234DAT", "");
     d.SetArrays(0);
     EXPECT_EQ(Stream(d, rows, "\t", blockRows), golden) << blockRows << " rows a block";
+  }
+}
+
+// The room left for the head is sized for the rows expected; a count of other length gives
+// a head of other length, and the file is still the one of all rows, with nothing beside it.
+TEST_F(DataSetStreamTest, RowsOtherThanExpectedStillGiveTheFileOfAllRows) {
+  env.datFormatSettings = Settings('.', '.', "dd.mm.yyyy");
+  const std::vector<Row> rows = {{1, At(2024, 3, 5, 10, 15, 0, 250), {12.345, 1.5}},
+                                 {2, At(2024, 3, 5, 10, 15, 0, 500), {-1.2345, std::nullopt}},
+                                 {3, At(2024, 3, 5, 10, 15, 1, 750), {kNullValue, 10.125}}};
+  const std::string golden = ReadBytes(Golden("td_meta.dat"));
+  for (long long expected : {1LL, 3LL, 40LL, 123456789LL}) {
+    TData d(env);
+    d.AddAxis("Temperature(°C)", clRed, false);
+    d.AddAxis("Depth(m)", clBlue, true);
+    d.AddSeries(0, "Temp(°C)", "Temp(°C)", clRed, 3);
+    d.AddSeries(1, "Depth(m)", "Depth(m)", clBlue, 2);
+    d.SetRecorder(3, 27, 1234);
+    d.SetChart("D1234DAT", "");
+    d.SetArrays(0);
+    EXPECT_EQ(Stream(d, rows, "\t", 2, expected), golden) << expected << " rows expected";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
   }
 }
 
