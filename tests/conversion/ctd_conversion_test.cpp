@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "conversion/ctd_golden_cases.h"
+#include "conversion/dac_writer.h"
+#include "core/model_table.h"
+#include "core/per_model_tables.h"
 
 using namespace velmora;
 namespace fs = std::filesystem;
@@ -36,6 +39,60 @@ class CtdConversionTest : public test::GoldenConversionTest {
 
 TEST_F(CtdConversionTest, LogicCtdFramesKeepTheirFirstRecordsNumberAcrossAbsentSubSteps) {
   ExpectGolden(test::Model8(Job(8, 10, 800, "K800")), "model8_blocks", "K800");
+}
+
+// A memory block of the logic CTD that ends between a frame's second and third records: its two
+// trailer values are not read as the third record, so every frame of the same counts converts
+// alike.
+TEST_F(CtdConversionTest, ABlockEndBetweenAFramesSecondAndThirdRecordsIsPassedOver) {
+  ConversionJob job = test::Model8(Job(8, 10, 801, "K801"));
+  const DacModel dm{.typeNr = 8, .recVersion = job.recorder.recVersion};
+  const DacBlockEnd kind = DacBlockEndFor(dm);
+  ASSERT_TRUE(kind == DacBlockEnd::Block32K || kind == DacBlockEnd::Block64K);
+  const int end = kind == DacBlockEnd::Block32K ? gTypeTable[8].FEEnd : gTypeDataEnd[8];
+  // One frame of the golden: three records of three values. The first record of the memory
+  // stands alone in the last sub-step; a header then announces the sub-steps of the next eight:
+  // a frame's first record takes one, its second and third the next.
+  const std::vector<int> r0{220, 232, 53}, r1{220, 76, 69}, r2{218, 208, 119};
+  std::vector<int> values;
+  auto append = [&values](const std::vector<int>& v) { values.insert(values.end(), v.begin(), v.end()); };
+  auto group = [&](bool blockEndAfterSecond) {
+    values.push_back(0xFF);
+    for (int f = 0; f < 4; ++f) {
+      append(r1);
+      if (f == 0 && blockEndAfterSecond) {
+        ASSERT_EQ(int(values.size()), end - 3);
+        values.insert(values.end(), {7, 7});  // the block's trailer values
+      }
+      append(r2);
+      append(r0);
+    }
+  };
+  append(r0);
+  // Empty headers (eight absent sub-steps each) align the data so that the block's first
+  // trailer comes right after a second record.
+  const int kGroup = 1 + 4 * 9;
+  const int lead = (end - 10) % kGroup;
+  values.insert(values.end(), std::size_t(lead), 0);
+  int groups = 0;
+  while (int(values.size()) + 4 < end - 3) {
+    group(false);
+    ++groups;
+  }
+  group(true);
+  values.push_back(0x01);  // the last frame's second and third records
+  append(r1);
+  append(r2);
+  const int frames = 4 * (groups + 1) + 1;
+  WriteDad(dir / "K801.DAD", values);
+
+  const ConversionResult r = ConvertDad(job);
+  ASSERT_TRUE(r.ok) << r.failureText;
+  const std::vector<std::string> rows = Rows(dir / "K801.DAB");
+  ASSERT_EQ(rows.size(), std::size_t(2 * frames));
+  // Counts after the number and the date-time: the first and second measurement of each frame.
+  auto counts = [](const std::string& row) { return row.substr(row.find('\t', row.find('\t') + 1)); };
+  for (std::size_t i = 2; i < rows.size(); ++i) EXPECT_EQ(counts(rows[i]), counts(rows[i % 2])) << "row " << i;
 }
 
 TEST_F(CtdConversionTest, WithoutBinaryZeroCorrectionAZeroCountStaysZero) {
