@@ -61,7 +61,7 @@ TEST_F(CtdConversionTest, ABlockEndBetweenAFramesSecondAndThirdRecordsIsPassedOv
     for (int f = 0; f < 4; ++f) {
       append(r1);
       if (f == 0 && blockEndAfterSecond) {
-        ASSERT_EQ(int(values.size()), end - 3);
+        ASSERT_EQ(int(values.size()), end - 2);
         values.insert(values.end(), {7, 7});  // the block's trailer values
       }
       append(r2);
@@ -72,10 +72,10 @@ TEST_F(CtdConversionTest, ABlockEndBetweenAFramesSecondAndThirdRecordsIsPassedOv
   // Empty headers (eight absent sub-steps each) align the data so that the block's first
   // trailer comes right after a second record.
   const int kGroup = 1 + 4 * 9;
-  const int lead = (end - 10) % kGroup;
+  const int lead = (end - 9) % kGroup;
   values.insert(values.end(), std::size_t(lead), 0);
   int groups = 0;
-  while (int(values.size()) + 4 < end - 3) {
+  while (int(values.size()) + 4 < end - 2) {
     group(false);
     ++groups;
   }

@@ -23,14 +23,8 @@ namespace fs = std::filesystem;
 
 class ConvertTiltTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
-  void SetUp() override {
-    SetUpWindow(Asked::Text);
-    ResetRetrievalState();
-  }
-  void TearDown() override {
-    TearDownWindow();
-    ResetRetrievalState();
-  }
+  void SetUp() override { SetUpWindow(Asked::Text); }
+  void TearDown() override { TearDownWindow(); }
 
   // Connects the recorder `r` and reconverts the raw values `raw` as an earlier retrieval left
   // them; the message boxes shown, if any.

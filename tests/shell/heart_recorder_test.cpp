@@ -47,12 +47,8 @@ class HeartRecorderTest : public ::testing::Test, protected test::ConnectingMain
     SetMessageBoxService(boxes);
     CreateLinkedWindow(Asked::Text);
     window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
-    ResetRetrievalState();
   }
-  void TearDown() override {
-    TearDownWindow();
-    ResetRetrievalState();
-  }
+  void TearDown() override { TearDownWindow(); }
 
   // The recorder `r` holding `memory`; the RAM tells the connection how much of it is used.
   void StartRecorder(const test::RecorderSetup& r, std::vector<uint8_t> memory, int64_t usedBytes,

@@ -28,9 +28,7 @@ class ReconvertActivityTest : public ::testing::Test, protected test::Connecting
   // the three models beside its own.
   void SetUp() override {
     test::App();
-    RestoreModelTableDefaults();
-    InitGlobalDefaults();
-    ResetConnectState();
+    ResetProgramSession();
     RArrayOfLoggerType types = VelmoraValidLoggerTypes();
     types.push_back(QBXUlvoActivityNr);
     types.push_back(QbxVessaActNr);
@@ -41,12 +39,8 @@ class ReconvertActivityTest : public ::testing::Test, protected test::Connecting
     SetMessageBoxService(boxes);
     CreateLinkedWindow(Asked::Text);
     window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
-    ResetRetrievalState();
   }
-  void TearDown() override {
-    TearDownWindow();
-    ResetRetrievalState();
-  }
+  void TearDown() override { TearDownWindow(); }
 
   // Connects to recorder `r` whose register image `prepare` completes, leaves `raw` as the raw
   // data of an earlier retrieval and reconverts it.

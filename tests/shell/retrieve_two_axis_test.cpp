@@ -22,14 +22,8 @@ namespace fs = std::filesystem;
 
 class RetrieveTwoAxisTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
-  void SetUp() override {
-    SetUpWindow(Asked::Text);
-    ResetRetrievalState();
-  }
-  void TearDown() override {
-    TearDownWindow();
-    ResetRetrievalState();
-  }
+  void SetUp() override { SetUpWindow(Asked::Text); }
+  void TearDown() override { TearDownWindow(); }
 
   // The recorder `r` holding `memory`, calibrated as the golden case model9_pr: T = -5 +
   // 0.01·count °C, P = 0.001·count bar, both angle axes over the counts 1048..3048.

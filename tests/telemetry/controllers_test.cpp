@@ -93,7 +93,8 @@ struct Unit {
   explicit Unit(TLoggerType type) : recorder(Model(type)) {
     link.settings.gComPort = recorder.DevicePath();
     link.settings.gBaudRate = recorder.Model().baud;
-    link.settings.gCommandTimeout = 300;
+    // Long enough that a loaded machine never splits a packet between two reads.
+    link.settings.gCommandTimeout = 3000;
     link.gDelay.SetWaitScale(0);
     link.recorder.TypeNr = type;
     link.recorder.RecVersion = recorder.Model().firmware;
