@@ -79,29 +79,11 @@ class HeartRecorderTest : public ::testing::Test, protected test::ConnectingMain
     asked.clear();
   }
 
-  fs::path SequenceFile(const char* extension) const {
-    return fs::path(window->mainForm()->DataFileName).replace_extension(extension);
-  }
-
   std::string Said() const {
     std::string said;
     for (const std::string& a : asked) said += a + "\n";
     for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
     return said;
-  }
-
-  // The data rows of a data file, each without its number and date-time.
-  static std::vector<std::string> Values(const fs::path& path) {
-    std::vector<std::string> rows;
-    std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-      if (line.empty() || line[0] == '#') continue;
-      if (line.back() == '\r') line.pop_back();
-      std::size_t at = line.find('\t');
-      at = line.find('\t', at + 1);
-      rows.push_back(line.substr(at + 1));
-    }
-    return rows;
   }
 
   static std::vector<std::string> Lines(const fs::path& path) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -142,6 +143,25 @@ struct LinkedMainWindow : MainWindowHome {
 // The offscreen connect tests: the program's state reset, a headless message box that
 // answers yes, and the connection's clock at 14 Dec 26, 10:30:15.
 struct ConnectingMainWindow : LinkedMainWindow {
+  // A file of the current measurement with `extension`.
+  std::filesystem::path SequenceFile(const char* extension) const {
+    return std::filesystem::path(window->mainForm()->DataFileName).replace_extension(extension);
+  }
+
+  // The data rows of a data file, each without its number and date-time.
+  static std::vector<std::string> Values(const std::filesystem::path& path) {
+    std::vector<std::string> rows;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      if (line.back() == '\r') line.pop_back();
+      std::size_t at = line.find('\t');
+      at = line.find('\t', at + 1);
+      rows.push_back(line.substr(at + 1));
+    }
+    return rows;
+  }
+
   void SetUpWindow(Asked record) {
     App();
     ResetProgramSession();

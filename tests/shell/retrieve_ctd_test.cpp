@@ -67,24 +67,6 @@ class RetrieveCtdTest : public ::testing::Test, protected test::ConnectingMainWi
     ASSERT_TRUE(gDataRetrieved) << said;
   }
 
-  fs::path SequenceFile(const char* extension) const {
-    return fs::path(window->mainForm()->DataFileName).replace_extension(extension);
-  }
-
-  // The data rows of a data file, each without its number and date-time.
-  static std::vector<std::string> Values(const fs::path& path) {
-    std::vector<std::string> rows;
-    std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-      if (line.empty() || line[0] == '#') continue;
-      if (line.back() == '\r') line.pop_back();
-      std::size_t at = line.find('\t');
-      at = line.find('\t', at + 1);
-      rows.push_back(line.substr(at + 1));
-    }
-    return rows;
-  }
-
   // Field `column` of a row of values, read with either decimal character.
   static double Number(const std::string& row, std::size_t column) {
     std::size_t from = 0;

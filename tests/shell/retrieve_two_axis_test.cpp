@@ -50,24 +50,6 @@ class RetrieveTwoAxisTest : public ::testing::Test, protected test::ConnectingMa
     FillRecorderMemory(r, std::move(memory));
   }
 
-  fs::path SequenceFile(const char* extension) const {
-    return fs::path(window->mainForm()->DataFileName).replace_extension(extension);
-  }
-
-  // The data rows of a data file, each without its number and date-time.
-  static std::vector<std::string> Values(const fs::path& path) {
-    std::vector<std::string> rows;
-    std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-      if (line.empty() || line[0] == '#') continue;
-      if (line.back() == '\r') line.pop_back();
-      std::size_t at = line.find('\t');
-      at = line.find('\t', at + 1);
-      rows.push_back(line.substr(at + 1));
-    }
-    return rows;
-  }
-
   // The last two fields of a row of values, read with either decimal character.
   static std::pair<double, double> LastTwo(std::string row) {
     std::replace(row.begin(), row.end(), ',', '.');
