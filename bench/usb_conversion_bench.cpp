@@ -5,12 +5,10 @@
 // USB line go to their files whenever they hold the row limit, so the peak memory stays flat.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
-#include "cat_yardstick.h"
-#include "conversion/conversion_entry.h"
+#include "conversion_runs.h"
 #include "conversion/golden_job.h"
 #include "core/model_table.h"
 
@@ -54,41 +52,15 @@ velmora::ConversionJob Job(const fs::path& dir, velmora::DataEnvironment& env) {
   return job;
 }
 
-// Seconds of one conversion, for the ratio the cat yardstick reports.
-double& ConvertSeconds() {
-  static double seconds = 0;
-  return seconds;
-}
-
 void BM_ConvertUsbMemory(benchmark::State& state) {
   const fs::path dir = Folder();
   velmora::DataEnvironment env;
-  const velmora::ConversionJob job = Job(dir, env);
-  int measurements = 0;
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const velmora::ConversionResult r = velmora::ConvertDad(job);
-    seconds += bench::Since(start);
-    if (!r.ok) state.SkipWithError(r.failureText.c_str());
-    measurements = r.gMeasNr;
-  }
-  ConvertSeconds() = seconds / static_cast<double>(state.iterations());
-  state.counters["measurements"] = measurements;
-  state.counters["memory_bytes"] = MemoryBytes();
-  state.counters["peak_memory_bytes"] = bench::PeakBytes();
+  bench::RunConversions(state, Job(dir, env), MemoryBytes());
 }
 BENCHMARK(BM_ConvertUsbMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // The same bytes in and out, copied by cat.
-void BM_CatSameUsbBytes(benchmark::State& state) {
-  const fs::path dir = Folder();
-  {
-    velmora::DataEnvironment env;
-    velmora::ConvertDad(Job(dir, env));
-  }
-  bench::RunCatYardstick(state, bench::ConversionFiles(dir, "M1"), ConvertSeconds());
-}
+void BM_CatSameUsbBytes(benchmark::State& state) { bench::RunCatAfterConversion(state, Folder(), Job); }
 BENCHMARK(BM_CatSameUsbBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
