@@ -20,8 +20,6 @@
 #include <filesystem>
 
 #include "conversion_runs.h"
-#include "conversion/golden_job.h"
-#include "core/model_table.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -44,24 +42,10 @@ fs::path Folder() {
 }
 
 velmora::ConversionJob Job(const fs::path& dir, velmora::DataEnvironment& env) {
-  using namespace velmora;
-  ConversionJob job;
-  job.path = (dir / "M1.DAT").string();
-  job.recorder.typeNr = kModel;
-  job.recorder.recVersion = 10;
-  job.recorder.serialNumber = 1;
-  job.recorder.recorderName = "M1";
-  job.recorder.mid.assign(gTypeTable[kModel].MaxInd, 0);
-  test::PutExtended(job.recorder.mid, 140, {-5, 0.01L});
-  test::PutExtended(job.recorder.mid, 200, {0, 0.001L});
-  job.settings.gUnitsT = {eCelsius, 3};
-  job.settings.gUnitsP = {eMeter, 2};
-  job.clock.start = {24, 1, 2, 12, 0, 0};
-  job.clock.text = ClockTextFormat::FromChoices(0, 0, 0, 0, 0);
-  job.intervals.gIntervalSeconds[0] = 1;
-  job.intervals.gIntervalSequence[0] = 1;
-  env.models = ModelsFromTypeTable();
-  job.dataEnvironment = &env;
+  velmora::ConversionJob job = bench::BenchJob(dir, env, kModel);
+  velmora::test::PutExtended(job.recorder.mid, 140, {-5, 0.01L});
+  velmora::test::PutExtended(job.recorder.mid, 200, {0, 0.001L});
+  job.settings.gUnitsP = {velmora::eMeter, 2};
   return job;
 }
 

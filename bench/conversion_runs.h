@@ -9,8 +9,31 @@
 
 #include "cat_yardstick.h"
 #include "conversion/conversion_entry.h"
+#include "conversion/golden_job.h"
+#include "core/model_table.h"
 
 namespace velmora::bench {
+
+// The job of a benchmark: the synthetic memory M1.DAD of `model` in `dir`, one-second
+// intervals from a fixed start, temperature in degrees Celsius; the benchmark adds its
+// calibration and any further units.
+inline ConversionJob BenchJob(const std::filesystem::path& dir, DataEnvironment& env, int model) {
+  ConversionJob job;
+  job.path = (dir / "M1.DAT").string();
+  job.recorder.typeNr = model;
+  job.recorder.recVersion = 10;
+  job.recorder.serialNumber = 1;
+  job.recorder.recorderName = "M1";
+  job.recorder.mid.assign(gTypeTable[model].MaxInd, 0);
+  job.settings.gUnitsT = {eCelsius, 3};
+  job.clock.start = {24, 1, 2, 12, 0, 0};
+  job.clock.text = ClockTextFormat::FromChoices(0, 0, 0, 0, 0);
+  job.intervals.gIntervalSeconds[0] = 1;
+  job.intervals.gIntervalSequence[0] = 1;
+  env.models = ModelsFromTypeTable();
+  job.dataEnvironment = &env;
+  return job;
+}
 
 // Seconds of one conversion, for the ratio the cat yardstick reports.
 inline double& ConvertSeconds() {
