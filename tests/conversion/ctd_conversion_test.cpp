@@ -21,20 +21,6 @@ namespace {
 class CtdConversionTest : public test::GoldenConversionTest {
  protected:
   CtdConversionTest() : GoldenConversionTest("velmora_ctd_") {}
-
-  void WriteDad(const fs::path& path, const std::vector<int>& values) {
-    std::ofstream out(path, std::ios::binary);
-    for (int v : values) out << v << "\r\n";
-  }
-
-  // The data rows of a data-set file: every line not starting with "#".
-  static std::vector<std::string> Rows(const fs::path& path) {
-    std::vector<std::string> rows;
-    std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty() && line[0] != '#') rows.push_back(line.substr(0, line.size() - 1));
-    return rows;
-  }
 };
 
 TEST_F(CtdConversionTest, LogicCtdFramesKeepTheirFirstRecordsNumberAcrossAbsentSubSteps) {

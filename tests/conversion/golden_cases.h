@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -51,6 +52,21 @@ class GoldenConversionTest : public ConversionFolderTest {
         fs::copy_file(e.path(), fs::path(keep) / folder / e.path().filename(), fs::copy_options::overwrite_existing);
     }
     EXPECT_TRUE(boxes->Presented().empty());
+  }
+
+  // A raw data file of `values`, one a line.
+  static void WriteDad(const std::filesystem::path& path, const std::vector<int>& values) {
+    std::ofstream out(path, std::ios::binary);
+    for (int v : values) out << v << "\r\n";
+  }
+
+  // The data rows of a data-set file: every line not starting with "#", without its CR.
+  static std::vector<std::string> Rows(const std::filesystem::path& path) {
+    std::vector<std::string> rows;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty() && line[0] != '#') rows.push_back(line.substr(0, line.size() - 1));
+    return rows;
   }
 };
 

@@ -19,20 +19,6 @@ class TwoAxisConversionTest : public test::GoldenConversionTest {
  protected:
   TwoAxisConversionTest() : GoldenConversionTest("velmora_two_axis_") {}
 
-  void WriteDad(const fs::path& path, const std::vector<int>& values) {
-    std::ofstream out(path, std::ios::binary);
-    for (int v : values) out << v << "\r\n";
-  }
-
-  // The data rows of a data-set file: every line not starting with "#", without its CR.
-  static std::vector<std::string> Rows(const fs::path& path) {
-    std::vector<std::string> rows;
-    std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty() && line[0] != '#') rows.push_back(line.substr(0, line.size() - 1));
-    return rows;
-  }
-
   static std::vector<int> Record(int low, int high) { return {low & 255, high & 255, (low >> 8) | ((high >> 8) << 4)}; }
 };
 
