@@ -52,18 +52,21 @@ class CtdFrameDecoder : public RecordDecoder {
     if (!rec.extraCondValid || counter_ != 1) return;
     io.Next(true);
     const TemperatureSteps& steps = io.steps;
-    WriteCtdMeasurement(io,
-                        {.temperature = &steps.t1,
-                         .temperatureDvOor = steps.gTempDvOor1,
-                         .celsiusB = steps.t1.sample.Celsius,
-                         .correctionDvOor = steps.gTempDvOor1,
-                         .pressureCount = counts_.PressCount,
-                         .conductivityCount = rec.extraCondRaw},
-                        true, {.pressure = false});
+    WriteCtdMeasurement(io, FirstRecord(steps, rec.extraCondRaw), true, {.pressure = false});
     io.RecordLast();
   }
 
  private:
+  // The measurement of the frame's first record, with the conductivity count it goes with.
+  CtdMeasurement FirstRecord(const TemperatureSteps& steps, uint16_t conductivityCount) const {
+    return {.temperature = &steps.t1,
+            .temperatureDvOor = steps.gTempDvOor1,
+            .celsiusB = steps.t1.sample.Celsius,
+            .correctionDvOor = steps.gTempDvOor1,
+            .pressureCount = counts_.PressCount,
+            .conductivityCount = conductivityCount};
+  }
+
   struct ClockTexts {
     int measNr = 0;
     std::string date, time, joined;
@@ -120,17 +123,7 @@ class CtdFrameDecoder : public RecordDecoder {
                         hasData_);
   }
 
-  void WriteFirst(PassIo& io) {
-    const TemperatureSteps& steps = io.steps;
-    WriteCtdMeasurement(io,
-                        {.temperature = &steps.t1,
-                         .temperatureDvOor = steps.gTempDvOor1,
-                         .celsiusB = steps.t1.sample.Celsius,
-                         .correctionDvOor = steps.gTempDvOor1,
-                         .pressureCount = counts_.PressCount,
-                         .conductivityCount = counts_.CtdCondCount},
-                        hasData_);
-  }
+  void WriteFirst(PassIo& io) { WriteCtdMeasurement(io, FirstRecord(io.steps, counts_.CtdCondCount), hasData_); }
 
   AssemblyModel model_;
   bool logic_ = false;
