@@ -1,30 +1,12 @@
 #include "calibration/ui/pitch_roll_form.h"
 
+#include "calibration/ui/angle_offset_controls.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
 
 namespace velmora {
-
-namespace {
-
-QGroupBox* OffsetBox(const QString& caption, TRadioGroup*& ad, QDoubleSpinBox*& ov) {
-  auto* box = new QGroupBox(caption);
-  auto* v = new QVBoxLayout(box);
-  v->addWidget(new QLabel(QStringLiteral("Offset adjustment (°)")));
-  ad = new TRadioGroup({}, {QStringLiteral("Add"), QStringLiteral("Subtract")});
-  ov = new QDoubleSpinBox;
-  // An offset keeps its fraction: a stored -2.7 shows as 2.7 subtracted.
-  ov->setRange(0, 90);
-  ov->setDecimals(2);
-  v->addWidget(ad);
-  v->addWidget(ov);
-  return box;
-}
-
-}  // namespace
 
 TD2DRForm::TD2DRForm(QWidget* parent)
     : TMasterForm(parent),
@@ -42,8 +24,8 @@ TD2DRForm::TD2DRForm(QWidget* parent)
       RangeError(new QLabel) {
   setObjectName(QStringLiteral("D2DRForm"));
   setWindowTitle(QStringLiteral("Pitch & Roll Reconvert Definition"));
-  XGB = OffsetBox(QStringLiteral("Pitch"), ad[0], ov[0]);
-  YGB = OffsetBox(QStringLiteral("Roll-angle "), ad[1], ov[1]);
+  XGB = AngleOffsetBox(QStringLiteral("Pitch"), ad[0], ov[0]);
+  YGB = AngleOffsetBox(QStringLiteral("Roll-angle "), ad[1], ov[1]);
   auto* offsets = new QVBoxLayout(ZeroBox);
   offsets->addWidget(Aadj);
   auto* axisRow = new QHBoxLayout;
@@ -107,24 +89,14 @@ void TD2DRForm::ShowRanges(const std::array<uint16_t, 4>& values) {
 
 void TD2DRForm::Confirm() {
   // A minimum above its maximum would turn the axis round: refused while new ranges are on.
-  if (!NewOr->isChecked())
-    for (size_t i = 0; i < 4; i += 2)
-      if (rangeFields[i]->value() > rangeFields[i + 1]->value()) {
-        RangeError->setText(QStringLiteral("The minimum is above the maximum"));
-        RangeError->show();
-        return;
-      }
-  accept();
+  if (NewOr->isChecked() || RangesInOrder(rangeFields, RangeError)) accept();
 }
 
 bool TD2DRForm::Execute(PitchRollSettings& s, const PitchRollRangeSources& sources) {
   sources_ = sources;
   Aadj->setChecked(!s.adjust);
   Q_EMIT Aadj->toggled(Aadj->isChecked());
-  for (size_t i = 0; i < 2; ++i) {
-    ad[i]->SetItemIndex(s.offsets[i] < 0 ? 1 : 0);
-    ov[i]->setValue(std::min(90.0, std::fabs(s.offsets[i])));
-  }
+  ShowAngleOffsets(ad, ov, s.offsets);
   CB2->setChecked(s.adjustAtRetrieve);
   lastDefined_ = s.range;
   NewOr->setChecked(!s.newRange);
@@ -135,8 +107,7 @@ bool TD2DRForm::Execute(PitchRollSettings& s, const PitchRollRangeSources& sourc
   if (ShowModal() != QDialog::Accepted) return false;
   s.adjust = !Aadj->isChecked();
   s.adjustAtRetrieve = s.adjust && CB2->isChecked();
-  if (s.adjust)
-    for (size_t i = 0; i < 2; ++i) s.offsets[i] = ad[i]->ItemIndex() == 1 ? -ov[i]->value() : ov[i]->value();
+  if (s.adjust) ReadAngleOffsets(ad, ov, s.offsets);
   s.newRange = !NewOr->isChecked();
   s.newRangeAtRetrieve = s.newRange && CB3->isChecked();
   if (s.newRange)

@@ -1,10 +1,10 @@
 #include "calibration/ui/tilt_form.h"
 
+#include "calibration/ui/angle_offset_controls.h"
 #include "core/dialog_model_rows.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace velmora {
 
@@ -34,19 +34,7 @@ TTiltForm::TTiltForm(QWidget* parent)
   offsets->addWidget(Aadj);
   const QString axes[] = {QStringLiteral("X-angle "), QStringLiteral("Y-angle "), QStringLiteral("Z-angle ")};
   auto* axisRow = new QHBoxLayout;
-  for (int i = 0; i < 3; ++i) {
-    auto* box = new QGroupBox(axes[i]);
-    auto* v = new QVBoxLayout(box);
-    v->addWidget(new QLabel(QStringLiteral("Offset adjustment (°)")));
-    ad[size_t(i)] = new TRadioGroup({}, {QStringLiteral("Add"), QStringLiteral("Subtract")});
-    ov[size_t(i)] = new QDoubleSpinBox;
-    // Offsets keep their fraction: a stored -2.7 shows as 2.7 subtracted, not 2.
-    ov[size_t(i)]->setRange(0, 90);
-    ov[size_t(i)]->setDecimals(2);
-    v->addWidget(ad[size_t(i)]);
-    v->addWidget(ov[size_t(i)]);
-    axisRow->addWidget(box);
-  }
+  for (size_t i = 0; i < 3; ++i) axisRow->addWidget(AngleOffsetBox(axes[i], ad[i], ov[i]));
   offsets->addLayout(axisRow);
   offsets->addWidget(CB2);
 
@@ -109,14 +97,7 @@ void TTiltForm::ShowRanges(const std::array<uint16_t, 6>& values) {
 
 void TTiltForm::Confirm() {
   // A minimum above its maximum would turn the axis round: refused while new ranges are on.
-  if (!NewOr->isChecked())
-    for (size_t i = 0; i < 6; i += 2)
-      if (rangeFields[i]->value() > rangeFields[i + 1]->value()) {
-        RangeError->setText(QStringLiteral("The minimum is above the maximum"));
-        RangeError->show();
-        return;
-      }
-  accept();
+  if (NewOr->isChecked() || RangesInOrder(rangeFields, RangeError)) accept();
 }
 
 bool TTiltForm::Execute(TiltSettings& s, const TiltRangeSources& sources, int type) {
@@ -126,10 +107,7 @@ bool TTiltForm::Execute(TiltSettings& s, const TiltRangeSources& sources, int ty
   TiltBoundarySpn->setValue(s.eal);
   Aadj->setChecked(!s.adjust);
   Q_EMIT Aadj->toggled(Aadj->isChecked());
-  for (size_t i = 0; i < 3; ++i) {
-    ad[i]->SetItemIndex(s.offsets[i] < 0 ? 1 : 0);
-    ov[i]->setValue(std::min(90.0, std::fabs(s.offsets[i])));
-  }
+  ShowAngleOffsets(ad, ov, s.offsets);
   CB2->setChecked(s.adjustAtRetrieve);
   lastDefined_ = s.range;
   NewOr->setChecked(!s.newRange);
@@ -154,8 +132,7 @@ bool TTiltForm::Execute(TiltSettings& s, const TiltRangeSources& sources, int ty
   if (!tilt3D) s.eal = uint16_t(TiltBoundarySpn->value());
   s.adjust = !Aadj->isChecked();
   s.adjustAtRetrieve = s.adjust && CB2->isChecked();
-  if (s.adjust)
-    for (size_t i = 0; i < 3; ++i) s.offsets[i] = ad[i]->ItemIndex() == 1 ? -ov[i]->value() : ov[i]->value();
+  if (s.adjust) ReadAngleOffsets(ad, ov, s.offsets);
   s.newRange = !NewOr->isChecked();
   s.newRangeAtRetrieve = s.newRange && CB3->isChecked();
   if (s.newRange)
