@@ -110,6 +110,16 @@ constexpr bool HasFlatMemory(int type) { return InModels(kFlatMemoryModels, type
 // The memory is laid out as the heart-rate recorders' banks.
 inline constexpr PerModel<bool> kHeartMemoryModels = ModelsIn("19, 22, 25, 29, 37");
 constexpr bool HasHeartMemory(int type) { return InModels(kHeartMemoryModels, type); }
+// The heart-rate memories whose first bank holds 64 KiB (255 packets of 257 bytes) rather than
+// 32 KiB: the firmware versions from the first row up to the second (255: no last version).
+inline constexpr PerModel<uint8_t> kLongFirstBankFromVersion =
+    ValuesFor<uint8_t>(255, {{"19, 22", 11}, {"25", 5}, {"29, 37", 0}});
+inline constexpr PerModel<uint8_t> kLongFirstBankUpToVersion = ValuesFor<uint8_t>(255, {{"25", 5}, {"29", 2}});
+constexpr bool HasLongFirstHeartBank(int type, int version) {
+  return FromModelVersion(kLongFirstBankFromVersion, type, version) &&
+         (kLongFirstBankUpToVersion[std::size_t(type)] == 255 ||
+          version <= kLongFirstBankUpToVersion[std::size_t(type)]);
+}
 
 // ---- erase and probe ------------------------------------------------------------
 

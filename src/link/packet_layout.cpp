@@ -66,12 +66,6 @@ TBankRow Bank64KRow(const TLayoutRecorder& r) {
   }
 }
 
-bool HeartHasLongFirstBank(const TLayoutRecorder& r) {
-  const int v = r.version;
-  return (r.type == 25 && v == 5) || ((r.type == 19 || r.type == 22) && v > 10) || (r.type == 29 && v < 3) ||
-         r.type == 37;
-}
-
 int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
 // A remainder of 0 means the last packet is full.
@@ -172,8 +166,8 @@ TPacketLayout ComputeLayout(const TLayoutRecorder& r, int64_t m) {
     case TMemoryLayout::Heart:
       l.firstLen = 256;
       l.firstPage = 0;
-      l.bank1Bytes = HeartHasLongFirstBank(r) ? 65535 : 32767;
-      l.p2 = HeartHasLongFirstBank(r) ? 257 : 129;
+      l.bank1Bytes = HasLongFirstHeartBank(r.type, r.version) ? 65535 : 32767;
+      l.p2 = HasLongFirstHeartBank(r.type, r.version) ? 257 : 129;
       CountPlain(l, m);
       break;
     case TMemoryLayout::Banks32K:

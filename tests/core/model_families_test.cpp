@@ -227,6 +227,18 @@ TEST(ModelFamilies, TheNotStartedStateIsReportedFromEachModelsFirstVersion) {
   }
 }
 
+// The heart-rate memories with a 64 KiB first bank, by firmware: model 25 only at version 5, the
+// older heart recorders above version 10, model 29 below version 3, model 37 always.
+TEST(ModelFamilies, TheLongFirstHeartBankFollowsEachModelsFirmware) {
+  for (int m = 0; m < int(kLoggerTypeCount); ++m)
+    for (int version : {0, 2, 3, 4, 5, 6, 10, 11, 30}) {
+      const bool expected =
+          (m == 25 && version == 5) || ((m == 19 || m == 22) && version > 10) || (m == 29 && version < 3) || m == 37;
+      EXPECT_EQ(HasLongFirstHeartBank(m, version), expected) << m << " v" << version;
+    }
+  EXPECT_FALSE(HasLongFirstHeartBank(-1, 5));
+}
+
 TEST(ModelFamilies, TheBlockProbeRunsOnEveryFirmwareOrFromFirmwareOne) {
   for (int m = 0; m < int(kLoggerTypeCount); ++m) {
     const bool any = m == 32 || m == 33 || m == 44;
