@@ -298,7 +298,12 @@ const PerModel<TRec> kTypeTableDefaults = {{
      699050,           40,    4, 15,   21,  0.411f, 0.7f, 0.002f,  0.022f, 153000, 136, 133,   139},
 }};
 
-PerModel<TRec> gTypeTable = kTypeTableDefaults;
+namespace {
+PerModel<TRec> typeTable = kTypeTableDefaults;
+}  // namespace
+
+const PerModel<TRec>& gTypeTable = typeTable;
+PerModel<TRec>& StartupTypeTable() { return typeTable; }
 
 const PerModel<std::string_view> gTypeFileNames = {
     "TarvikT",     // 0
@@ -517,7 +522,7 @@ void CheckModelTable() {
 }
 
 void RestoreModelTableDefaults() {
-  gTypeTable = kTypeTableDefaults;
+  typeTable = kTypeTableDefaults;
   RestorePerModelDefaults();
 }
 

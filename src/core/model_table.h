@@ -43,9 +43,12 @@ struct TRec {
 };
 
 // The model table as built in; gTypeTable starts as a copy. Start-up changes a
-// few names for one edition (see ApplyEditionAdjustments).
+// few names for one edition (see ApplyEditionAdjustments); after that the table
+// is read-only, and the workers read it from their threads without a lock.
 extern const PerModel<TRec> kTypeTableDefaults;
-extern PerModel<TRec> gTypeTable;
+extern const PerModel<TRec>& gTypeTable;
+// The table's one writable view, for start-up alone.
+PerModel<TRec>& StartupTypeTable();
 
 extern const PerModel<std::string_view> gTypeFileNames;  // short name in per-type file names
 extern const PerModel<uint8_t> gTypeCodesOld;            // identity type codes, older set

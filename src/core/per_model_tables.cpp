@@ -283,12 +283,16 @@ const PerModel<TBatteryCurrents> kBatteryCurrentsDefaults = {{
 const PerModel<bool> kTypeFwFlagsDefaults = ValuesFor<bool>(true, {{"0, 2, 4, 5, 24", false}});
 
 PerModel<float> gBytesPerMeasurement = kBytesPerMeasurementDefaults;
-PerModel<TBatteryCurrents> gBatteryCurrents = kBatteryCurrentsDefaults;
+namespace {
+PerModel<TBatteryCurrents> batteryCurrents = kBatteryCurrentsDefaults;
+}  // namespace
+const PerModel<TBatteryCurrents>& gBatteryCurrents = batteryCurrents;
+PerModel<TBatteryCurrents>& StartupBatteryCurrents() { return batteryCurrents; }
 PerModel<bool> gTypeFwFlags = kTypeFwFlagsDefaults;
 
 void RestorePerModelDefaults() {
   gBytesPerMeasurement = kBytesPerMeasurementDefaults;
-  gBatteryCurrents = kBatteryCurrentsDefaults;
+  batteryCurrents = kBatteryCurrentsDefaults;
   gTypeFwFlags = kTypeFwFlagsDefaults;
 }
 

@@ -45,9 +45,11 @@ using TBatteryCurrents = std::array<float, 8>;
 extern const PerModel<float> kBytesPerMeasurementDefaults;
 extern const PerModel<TBatteryCurrents> kBatteryCurrentsDefaults;
 extern const PerModel<bool> kTypeFwFlagsDefaults;
-extern PerModel<float> gBytesPerMeasurement;         // bytes of memory per measurement
-extern PerModel<TBatteryCurrents> gBatteryCurrents;  // calculator currents (divided by 1000 there)
-extern PerModel<bool> gTypeFwFlags;                  // rewritten from the firmware at connection
+extern PerModel<float> gBytesPerMeasurement;  // bytes of memory per measurement
+// Calculator currents (divided by 1000 there): read-only after start-up.
+extern const PerModel<TBatteryCurrents>& gBatteryCurrents;
+PerModel<TBatteryCurrents>& StartupBatteryCurrents();
+extern PerModel<bool> gTypeFwFlags;  // rewritten from the firmware at connection
 
 void RestorePerModelDefaults();
 

@@ -56,26 +56,27 @@ void CopyIoBufferToImage(std::span<const uint8_t> ioBuffer, RegisterImage& image
   for (size_t r = 1; r <= n; ++r) image[r] = ioBuffer[r];
 }
 
-void CopySettingsToIoBuffer(std::span<uint8_t> ioBuffer) {
+void CopySettingsToIoBuffer(std::span<uint8_t> ioBuffer, RecorderSession& session) {
   const size_t n = CurrentLogger().GetMaxIndSize();
   io(ioBuffer, n);
-  gSettingsImage.at(n);
-  for (size_t r = 1; r <= n; ++r) ioBuffer[r] = gSettingsImage[r];
+  session.gSettingsImage.at(n);
+  for (size_t r = 1; r <= n; ++r) ioBuffer[r] = session.gSettingsImage[r];
 }
 
-void CopyRidImageToSettings() { copyImage(gRidImage, gSettingsImage); }
-void CopyReadBackToSettings() { copyImage(gRidReadBack, gSettingsImage); }
-void CopyRbdImageToSettings() { copyImage(gRbdImage, gSettingsImage); }
+void CopyRidImageToSettings(RecorderSession& session) { copyImage(session.gRidImage, session.gSettingsImage); }
+void CopyReadBackToSettings(RecorderSession& session) { copyImage(session.gRidReadBack, session.gSettingsImage); }
+void CopyRbdImageToSettings(RecorderSession& session) { copyImage(session.gRbdImage, session.gSettingsImage); }
 
-void CopySettingsHeaderToIoBuffer(std::span<uint8_t> ioBuffer) {
+void CopySettingsHeaderToIoBuffer(std::span<uint8_t> ioBuffer, RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger();
   const int t = l.TypeNr();
   const size_t o = t == PTHessalNr ? 14 : 15;
-  if (HasHeartFilterAt200(t) && !(t == QbxWiskHRTNr && gOldFwType19)) {
-    for (size_t i = 1; i <= gHrWriteLen; ++i) io(ioBuffer, i) = gSettingsImage.at(i + o);
-    for (size_t i = 201; i <= l.GetMaxIndSize(); ++i) io(ioBuffer, gHrWriteLen + i - 200) = gSettingsImage.at(i);
+  if (HasHeartFilterAt200(t) && !(t == QbxWiskHRTNr && session.gOldFwType19)) {
+    for (size_t i = 1; i <= gHrWriteLen; ++i) io(ioBuffer, i) = session.gSettingsImage.at(i + o);
+    for (size_t i = 201; i <= l.GetMaxIndSize(); ++i)
+      io(ioBuffer, gHrWriteLen + i - 200) = session.gSettingsImage.at(i);
   } else {
-    for (size_t i = 1; i <= l.GetHIndSize(); ++i) io(ioBuffer, i) = gSettingsImage.at(i + o);
+    for (size_t i = 1; i <= l.GetHIndSize(); ++i) io(ioBuffer, i) = session.gSettingsImage.at(i + o);
   }
 }
 
@@ -108,14 +109,14 @@ TDateTime DecodeBcdDateTime(const RegisterImage& image, int reg) {
   return date + EncodeTime(hour, minute, 0, 0);
 }
 
-void ClearSettingsStatusRegisters() {
+void ClearSettingsStatusRegisters(RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger();
   const int t = l.TypeNr();
   const int fw = l.RecVersion();
-  auto clear = [t](size_t first, size_t last) {
-    gSettingsImage.at(last);
+  auto clear = [t, &session](size_t first, size_t last) {
+    session.gSettingsImage.at(last);
     for (size_t r = first; r <= last; ++r)
-      if (!(r == 38 && (t == TarvikCTDnr || t == TarvikCompassNr))) gSettingsImage[r] = 0;
+      if (!(r == 38 && (t == TarvikCTDnr || t == TarvikCompassNr))) session.gSettingsImage[r] = 0;
   };
   if (t == TarvikZellNr)
     clear(30, 41);
@@ -127,14 +128,14 @@ void ClearSettingsStatusRegisters() {
     clear(32, 39);
 
   if (gApplicationType == atFennick && t == QBXVessaNr && fw > 20 && !l.SubTypeActive() && gType2Fw21Option) {
-    if (gUseRbd && gConversionServices.ReadTlcCoefficient && gConversionServices.ReadTlcCoefficient(gRbdImage) &&
-        gConversionServices.WriteTlcCoefficient)
+    if (gUseRbd && gConversionServices.ReadTlcCoefficient &&
+        gConversionServices.ReadTlcCoefficient(session.gRbdImage) && gConversionServices.WriteTlcCoefficient)
       gConversionServices.WriteTlcCoefficient();
     return;
   }
   if (fw < gRstMinVersion[t]) {
-    gSettingsImage.at(29);
-    for (size_t r = 24; r <= 29; ++r) gSettingsImage[r] = 0;
+    session.gSettingsImage.at(29);
+    for (size_t r = 24; r <= 29; ++r) session.gSettingsImage[r] = 0;
   }
 }
 
@@ -179,13 +180,13 @@ bool SendStatusByte(RecorderCommandLink& link, uint8_t value) {
   return link.SendCommandAckedData(14, 1, 0);
 }
 
-bool CompareSettingsWithReadBack() {
+bool CompareSettingsWithReadBack(RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger();
   const int t = l.TypeNr();
   const size_t n = l.GetMaxIndSize();
-  auto skipped = [t](size_t r) {
+  auto skipped = [t, &session](size_t r) {
     if (r == 9) return true;
-    if (HasHeartFilterAt200(t) && !(t == QbxWiskHRTNr && gOldFwType19)) return r >= 205 && r <= 207;
+    if (HasHeartFilterAt200(t) && !(t == QbxWiskHRTNr && session.gOldFwType19)) return r >= 205 && r <= 207;
     if (LeavesRegisters145Uncompared(t)) return r >= 145 && r <= 147;
     if (t == PTHessalNr) return r == 303 || r == 319 || r == 320;
     return false;
@@ -193,7 +194,7 @@ bool CompareSettingsWithReadBack() {
   gFirstDifferentRegister = 0;
   for (size_t r = 1; r <= n; ++r) {
     if (skipped(r)) continue;
-    if (gSettingsImage.at(r) != gRidReadBack.at(r)) {
+    if (session.gSettingsImage.at(r) != session.gRidReadBack.at(r)) {
       gFirstDifferentRegister = static_cast<uint16_t>(r);
       return false;
     }
@@ -201,32 +202,32 @@ bool CompareSettingsWithReadBack() {
   return true;
 }
 
-bool CheckRecorderId(std::span<const uint8_t> ioBuffer) {
+bool CheckRecorderId(std::span<const uint8_t> ioBuffer, RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger();
   const int t = l.TypeNr();
   const uint8_t code = io(ioBuffer, 1);
   if (code != gTypeCodesOld[t] && code != gTypeCodesNew[t]) return false;
   const uint16_t serial = replySerial(ioBuffer);
-  if (gConnected) {
+  if (session.gConnected) {
     std::string name = TCurrentLogger::GetRecorderLetter(l.TypeNr(), static_cast<uint16_t>(l.SerialNumber())) +
                        TCurrentLogger::GetRecorderSerial(serial);
     for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return name == l.RecorderName;
   }
-  return io(ioBuffer, 3) == gSettingsImage.at(4) && io(ioBuffer, 4) == gSettingsImage.at(5);
+  return io(ioBuffer, 3) == session.gSettingsImage.at(4) && io(ioBuffer, 4) == session.gSettingsImage.at(5);
 }
 
-bool CheckOldNewIdTypes(std::span<const uint8_t> ioBuffer, std::string& message) {
-  const bool imageOld = gSettingsImage.wordAt(4) < kOldSerialLimit;
+bool CheckOldNewIdTypes(std::span<const uint8_t> ioBuffer, std::string& message, RecorderSession& session) {
+  const bool imageOld = session.gSettingsImage.wordAt(4) < kOldSerialLimit;
   const bool recorderOld = replySerial(ioBuffer) < kOldSerialLimit;
   message.clear();
   if (imageOld == recorderOld) return true;
   if (imageOld) {
     message = "The RBD-ID/Recorder-ID are Old/New types";
-    gType0OldSerial = true;
+    session.gType0OldSerial = true;
   } else {
     message = "The RBD-ID/Recorder-ID are New/Old types";
-    gType0OldSerial = false;
+    session.gType0OldSerial = false;
   }
   return false;
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "core/recorder_session.h"
 #include "core/date_time.h"
 #include "core/recorder_link.h"
 #include "core/register_image.h"
@@ -23,12 +24,12 @@ extern bool gUseRbd;                         // the backup image is in use
 // Copies between the I/O buffer (data from index 1) and the register images, over registers
 // 1..GetMaxIndSize of the current recorder. Both sides are range-checked.
 void CopyIoBufferToImage(std::span<const uint8_t> ioBuffer, RegisterImage& image);
-void CopySettingsToIoBuffer(std::span<uint8_t> ioBuffer);
-void CopyRidImageToSettings();
-void CopyReadBackToSettings();
-void CopyRbdImageToSettings();
+void CopySettingsToIoBuffer(std::span<uint8_t> ioBuffer, RecorderSession& session = ProgramSession());
+void CopyRidImageToSettings(RecorderSession& session = ProgramSession());
+void CopyReadBackToSettings(RecorderSession& session = ProgramSession());
+void CopyRbdImageToSettings(RecorderSession& session = ProgramSession());
 // The part of gSettingsImage that the header-write command sends.
-void CopySettingsHeaderToIoBuffer(std::span<uint8_t> ioBuffer);
+void CopySettingsHeaderToIoBuffer(std::span<uint8_t> ioBuffer, RecorderSession& session = ProgramSession());
 
 // The PC clock (`localNow`) as six BCD bytes for the PC-clock command: day, month, year,
 // second, minute, hour; in UTC for a recorder that keeps UTC, and in the recorder's 12-hour
@@ -41,19 +42,20 @@ void StampImageDateTime(RegisterImage& image, TDateTime localNow);
 // are replaced; an invalid date becomes 1 January 2000.
 TDateTime DecodeBcdDateTime(const RegisterImage& image, int reg);
 
-void ClearSettingsStatusRegisters();
+void ClearSettingsStatusRegisters(RecorderSession& session = ProgramSession());
 void WriteGpsSettingsToImage();
 void ReadImageSettings(const RegisterImage& image);
 
 // Writes one status byte with command 14; false for firmware without the newer layout.
 bool SendStatusByte(RecorderCommandLink& link, uint8_t value);
 
-bool CompareSettingsWithReadBack();
+bool CompareSettingsWithReadBack(RecorderSession& session = ProgramSession());
 // Checks the identity reply in the I/O buffer (type code, production number, serial low,
 // serial high from index 1) against the current recorder.
-bool CheckRecorderId(std::span<const uint8_t> ioBuffer);
+bool CheckRecorderId(std::span<const uint8_t> ioBuffer, RecorderSession& session = ProgramSession());
 // Serials up to 549 are the old kind; false with a message when the image in gSettingsImage
 // and the recorder are of different kinds.
-bool CheckOldNewIdTypes(std::span<const uint8_t> ioBuffer, std::string& message);
+bool CheckOldNewIdTypes(std::span<const uint8_t> ioBuffer, std::string& message,
+                        RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

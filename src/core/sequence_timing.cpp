@@ -118,8 +118,8 @@ TDateTime DecodeInitiationAndStartTime(const RegisterImage& image, bool warn, TD
   return initiation;
 }
 
-void DecodeMidTiming(bool warn) {
-  const RegisterImage& image = gMidImage;
+void DecodeMidTiming(bool warn, RecorderSession& session) {
+  const RegisterImage& image = session.gMidImage;
   image.at(80);
   const Firmware fw = firmware();
   DateTimeFields f{image[20] + 2000, image[19], image[18], image[23], image[22], 0};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/recorder_session.h"
 #include "core/date_time.h"
 #include "core/register_image.h"
 
@@ -28,6 +29,6 @@ TDateTime DecodeStartDateTime(const RegisterImage& image, bool warn);
 // start that follows from it and the stored delay.
 TDateTime DecodeInitiationAndStartTime(const RegisterImage& image, bool warn, TDateTime& start);
 // The start parts, start delay and alternating intervals of gMidImage for the conversion clock.
-void DecodeMidTiming(bool warn);
+void DecodeMidTiming(bool warn, RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

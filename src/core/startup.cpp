@@ -34,13 +34,13 @@ std::string VersionTextOf(const BuildVersionInfo& version) {
 void ApplyEditionAdjustments(TApplicationType applicationType) {
   switch (applicationType) {
     case atFennick:
-      gTypeTable[QBXVessaNr].Name = "QBX Vessa PU";
-      gTypeTable[QbxDremiNr].Name = "QBX Dremo Fo";
+      StartupTypeTable()[QBXVessaNr].Name = "QBX Vessa PU";
+      StartupTypeTable()[QbxDremiNr].Name = "QBX Dremo Fo";
       break;
     case atQuorra:
       for (TLoggerType type : {QBXVessaNr, QBXWiskNr, QBXUlvoNr, QBXVessaFNr, QBXTiskNr, QBXWiskRFNr})
         gBytesPerMeasurement[type] = 1.5f;
-      for (int i = 0; i < 3; ++i) gBatteryCurrents[QBXTiskNr][i] = 23.0f;
+      for (int i = 0; i < 3; ++i) StartupBatteryCurrents()[QBXTiskNr][i] = 23.0f;
       break;
     default: break;
   }

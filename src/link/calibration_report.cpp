@@ -36,8 +36,13 @@ const std::string kRule25 = "\t" + std::string(25, '-');
 
 // Both files of one report: written together, closed together.
 struct CalibrationFiles {
-  ReportFile rci{gRecorderFileBase + ".RCI"};
-  ReportFile cat{gRecorderFileBase + ".CAT"};
+  explicit CalibrationFiles(const ReportContext& ctx)
+      : session(*ctx.session),
+        rci(ctx.session->gRecorderFileBase + ".RCI"),
+        cat(ctx.session->gRecorderFileBase + ".CAT") {}
+  RecorderSession& session;  // the recorder the report describes
+  ReportFile rci;
+  ReportFile cat;
   bool save() const {
     const bool ok = rci.save();
     return cat.save() && ok;
@@ -45,6 +50,7 @@ struct CalibrationFiles {
 };
 
 void Identification(ReportFile& rci, const ReportContext& ctx, const std::string& suffix) {
+  RecorderSession& session = *ctx.session;
   const auto& l = CurrentLogger();
   const TUOIData& u = gUOIData;
   auto date = [](const std::string& d, const std::string& m, const std::string& y) {
@@ -55,7 +61,8 @@ void Identification(ReportFile& rci, const ReportContext& ctx, const std::string
   rci.line("\tFile creation Date & Time: " + FormatDateTime("ddddd tt", ctx.now, ctx.formats));
   rci.line("\tRecorder type              : " + l.LoggerTypeName() + suffix);
   rci.line("\tRecorder number            : " + l.RecorderName);
-  rci.line("\tProduction number          : " + std::to_string(gRidImage.at(2)) + u.ORDER + l.ProductionNumber());
+  rci.line("\tProduction number          : " + std::to_string(session.gRidImage.at(2)) + u.ORDER +
+           l.ProductionNumber());
   rci.line("\tProduction date [dd:mm:yy] : " + date(u.DateD, u.DateM, u.DateY));
   rci.line("\tCalibration number         : " + u.Cnum);
   rci.line("\tCalibration date[dd:mm:yy] : " + date(u.CDateD, u.CDateM, u.CDateY));
@@ -128,13 +135,14 @@ void InnerTemperature(CalibrationFiles& f, const ReportContext& ctx, int model) 
 }
 
 void Pressure(CalibrationFiles& f, const ReportContext& ctx, int model) {
+  RecorderSession& session = *ctx.session;
   auto& c = gRidCalibration;
   Head(f.rci, "\tPressure Calibration constants:", kRule54);
   WriteConstantLines(f.rci, "Pres", 0, 5, c.gCalPres, ctx.formats);
   Head(f.rci, "\tPressure Temperature Regulation constants", kRule25);
   WriteConstantLines(f.rci, "TPR", 1, 5, c.gCalTempRef, ctx.formats);
   const uint16_t aba = gTypeTable[model].ABA;
-  uint16_t ambient = gRidImage.wordAt(aba);
+  uint16_t ambient = session.gRidImage.wordAt(aba);
   if (ambient == 0 || ambient > 1500 || ambient < 700) ambient = 1000;
   f.rci.line("\tAmbient pressure (mBar): " + std::to_string(ambient));
   const std::string tref = model == TarvikGTnr ? TrefText(c.gCalTi, c.gCalPtic[0], ctx.datDecimalPoint)
@@ -143,21 +151,21 @@ void Pressure(CalibrationFiles& f, const ReportContext& ctx, int model) {
   WriteConstantValues(f.cat, 0, 5, c.gCalPres, ctx.formats);
   WriteConstantValues(f.cat, 1, 5, c.gCalTempRef, ctx.formats);
   f.cat.line(GeneralNumber(CalibrationValue(c.gCalTemp, 5, c.gCalTempRef[0]), ctx.formats));
-  c.gCalMinVersion = WritePressureSensorType(f.rci, model, gRidImage, gUseRbd ? &gRbdImage : nullptr);
+  c.gCalMinVersion = WritePressureSensorType(f.rci, model, session.gRidImage, gUseRbd ? &session.gRbdImage : nullptr);
   if (auto factor = WritePressureRangeSection(f.rci, Section(c.gPressRangeBins, c.gPressRange.Low, c.gPressRange.High),
                                               c.gPressDepthMin, c.gPressDepthMax, ctx.datDecimalPoint))
     gMsFactor = *factor;  // a range without resolution keeps the earlier factor: it is divided by
   const auto& l = CurrentLogger();
   if (model == QBXVessaNr && l.RecVersion() > 20 && !l.SubTypeActive() && gApplicationType == atFennick &&
       gType2Fw21Option) {
-    if (const auto tlc = TlcDefinition(gUseRbd ? gRbdImage : gRidImage)) {
+    if (const auto tlc = TlcDefinition(gUseRbd ? session.gRbdImage : session.gRidImage)) {
       f.rci.line("\tTLC (Temp. Load Correction)    : Enabled");
       f.rci.line(std::string(gUseRbd ? "\tRBD" : "\tRID") + " TLC definition  : " + GeneralNumber(*tlc, ctx.formats));
     }
   }
   if (TFeatureLogicLevel::Supported(l)) {
-    const uint16_t used = TFeatureLogicLevel::GetWorkingSettingBin(gRidImage);
-    const uint16_t factory = TFeatureLogicLevel::GetFactorySettingBin(l, gRidImage);
+    const uint16_t used = TFeatureLogicLevel::GetWorkingSettingBin(session.gRidImage);
+    const uint16_t factory = TFeatureLogicLevel::GetFactorySettingBin(l, session.gRidImage);
     f.rci.line();
     f.rci.line("\tPressure logic limit:   (bin) / (m)");
     f.rci.line("\t                Used:     " + std::to_string(used) + " / " +
@@ -180,19 +188,20 @@ std::string ConductivityTref(int model, const FormatSettings& fs) {
 }
 
 void Conductivity(CalibrationFiles& f, const ReportContext& ctx, int model) {
+  RecorderSession& session = *ctx.session;
   const auto& c = gRidCalibration;
   const auto& l = CurrentLogger();
   const auto& fs = ctx.formats;
   Head(f.rci, "\tConduct Calibration constants:", kRule54);
   WriteConstantLines(f.rci, "Conduc", 0, 5, c.gCalCond, fs);
-  if (!gOldFwType5)
+  if (!session.gOldFwType5)
     for (int i = 6; i <= 11; ++i)
       if (c.gCalCond[i] != 0) f.rci.line("\tConduc.C" + std::to_string(i) + ": " + GeneralNumber(c.gCalCond[i], fs));
   const std::string tref = ConductivityTref(model, fs);
   f.rci.line();
   f.rci.line("\tConductivity Calibration Temperature reference (°C): " + tref);
-  if ((model == QBXCTDNr && !gOldFwType5 && l.RecVersion() >= 9) || model == QBXLogicCTDNr) {
-    const RegisterImage& image = gUseRbd ? gRbdImage : gRidImage;
+  if ((model == QBXCTDNr && !session.gOldFwType5 && l.RecVersion() >= 9) || model == QBXLogicCTDNr) {
+    const RegisterImage& image = gUseRbd ? session.gRbdImage : session.gRidImage;
     const uint8_t n = image.contains(138) ? image[138] : 0;
     static const char* const kLow[] = {"3", "13", "3"};
     static const char* const kHigh[] = {"37", "63", "68"};
@@ -206,7 +215,7 @@ void Conductivity(CalibrationFiles& f, const ReportContext& ctx, int model) {
     WriteCondRangeSection(f.rci, Section(c.gCondRangeBins, c.gCondRange.Low, c.gCondRange.High));
   Head(f.rci, "\tConductivity Temperature Regulation constants", kRule25);
   WriteConstantLines(f.rci, "TCR", 1, 5, c.gCalCondTempRef, fs);
-  if (!(gOldFwType5 && model != TarvikCTDnr)) {
+  if (!(session.gOldFwType5 && model != TarvikCTDnr)) {
     f.rci.line();
     WriteConstantLines(f.rci, "TCR1", 1, 5, c.gCalCondTempRef1, fs);
     f.rci.line();
@@ -244,9 +253,9 @@ void Light(CalibrationFiles& f, const ReportContext& ctx, int model) {
 
 void PitchAndRoll(CalibrationFiles& f) {
   auto& c = gRidCalibration;
-  if (LoadAngleRange(gRidImage, gUseRbd ? &gRbdImage : nullptr, 1))
+  if (LoadAngleRange(f.session.gRidImage, gUseRbd ? &f.session.gRbdImage : nullptr, 1))
     WriteAngleRangeSection(f.rci, "Pitch", Section(c.gRangeBins5, c.gAngleRanges[0].Low, c.gAngleRanges[0].High));
-  if (LoadAngleRange(gRidImage, gUseRbd ? &gRbdImage : nullptr, 2))
+  if (LoadAngleRange(f.session.gRidImage, gUseRbd ? &f.session.gRbdImage : nullptr, 2))
     WriteAngleRangeSection(f.rci, "Roll", Section(c.gRangeBins6, c.gAngleRanges[1].Low, c.gAngleRanges[1].High));
   ComputeTiltXYSpans();
   f.rci.line("\tMidrange values:");
@@ -261,7 +270,7 @@ bool HasTiltSection(const TCurrentLogger& l) {
 
 void Tilt(CalibrationFiles& f, int model) {
   auto& c = gRidCalibration;
-  LoadTiltRangeWords(gRidImage);
+  LoadTiltRangeWords(f.session.gRidImage);
   auto axes = [&](const char* x, const char* y, const char* z) {
     WriteAngleRangeSection(f.rci, x, Section(c.gRangeBins5, c.gAngleRanges[0].Low, c.gAngleRanges[0].High));
     WriteAngleRangeSection(f.rci, y, Section(c.gRangeBins6, c.gAngleRanges[1].Low, c.gAngleRanges[1].High));
@@ -273,7 +282,7 @@ void Tilt(CalibrationFiles& f, int model) {
     for (auto [label, reg] : {std::pair{"\tCompass U-constant:  ", 430},
                               {"\tCompass V-constant:  ", 432},
                               {"\tCompass W-constant:  ", 434}})
-      f.rci.line(label + IntToStrWidth(5, int16_t(gRidImage.wordAt(reg))));
+      f.rci.line(label + IntToStrWidth(5, int16_t(f.session.gRidImage.wordAt(reg))));
     ComputeTiltAxisSpans();
     f.rci.line("\t3D-Tilt Calibration Constants -------------");
     axes("Tilt-X", "Tilt-Y", "Tilt-Z");
@@ -302,10 +311,10 @@ void CompassAxis(ReportFile& rci, const RangeBins& b, const char* fromBackup, co
 
 void Compass(CalibrationFiles& f) {
   const auto& c = gRidCalibration;
-  const RegisterImage* rbd = gUseRbd ? &gRbdImage : nullptr;
-  if (LoadAngleRange(gRidImage, rbd, 1))
+  const RegisterImage* rbd = gUseRbd ? &f.session.gRbdImage : nullptr;
+  if (LoadAngleRange(f.session.gRidImage, rbd, 1))
     CompassAxis(f.rci, c.gRangeBins5, "\tCompass-X decimal range (RBD-file):", "\tCompass-X desimal range:");
-  if (LoadAngleRange(gRidImage, rbd, 2))
+  if (LoadAngleRange(f.session.gRidImage, rbd, 2))
     CompassAxis(f.rci, c.gRangeBins6, "\tCompass-Y decimal (RBD-file):", "\tCompass-Y decimal range:");
   ComputeTiltXYSpans();
   f.rci.line("\tMidrange values:");
@@ -314,10 +323,11 @@ void Compass(CalibrationFiles& f) {
 }
 
 void Magnetic(CalibrationFiles& f, const ReportContext& ctx, int model) {
+  RecorderSession& session = *ctx.session;
   const auto& c = gRidCalibration;
   const auto& fs = ctx.formats;
   const bool threeAxes = model != QbxCompTiltNr;
-  LoadMagneticRangeWords(gRidImage);
+  LoadMagneticRangeWords(session.gRidImage);
   static const struct {
     const char *backup, *rid, *mid;
   } kAxes[] = {{"\tMagnetic-U decimal range (RBD-file):", "\tMagnetic-U desimal range:", "\tMagnetic-U Midrange:  "},
@@ -335,7 +345,7 @@ void Magnetic(CalibrationFiles& f, const ReportContext& ctx, int model) {
   f.rci.line("\tMidrange values:");
   for (int i = 0; i < axes; ++i) f.rci.line(kAxes[i].mid + IntToStrWidth(5, c.gCalMagnetic[i].Center));
   if (!(model == QBXGeoMagNr || (model == QbxMagneticNr && gMagneticNewLayout))) return;
-  const bool compensation = LoadMagneticCompensation(gRidImage);
+  const bool compensation = LoadMagneticCompensation(session.gRidImage);
   if (model == QBXGeoMagNr) {
     Head(f.rci, "\tMagnetic Calibration constants:", kRule54);
     WriteConstantLines(f.rci, "U", 0, 5, c.gCalGeoMagU, fs);
@@ -366,20 +376,21 @@ void Magnetic(CalibrationFiles& f, const ReportContext& ctx, int model) {
 }  // namespace
 
 bool WriteCalibrationReport(const ReportContext& ctx) {
+  RecorderSession& session = *ctx.session;
   const auto& l = CurrentLogger();
   const int t = l.TypeNr();
-  FormatRidIdentification(gRidImage);
-  CalibrationFiles f;
+  FormatRidIdentification(session.gRidImage);
+  CalibrationFiles f(ctx);
   Identification(f.rci, ctx, RecorderTypeSuffix(CurrentLogger()));
   if (t == PTHessalNr) {
     WriteSatelliteTagCalibration(f.rci, ctx);
     return f.save();  // the tag's .CAT stays empty
   }
   const bool sub = l.SubTypeActive();
-  if (!(sub && gSensorMode == 2) && !l.IsTarvikZellFreeze()) Temperature(f, ctx, t);
+  if (!(sub && session.gSensorMode == 2) && !l.IsTarvikZellFreeze()) Temperature(f, ctx, t);
   if (t == TarvikZellNr && l.IsTarvikZellFreeze()) FreezeTemperature(f, ctx);
   if (t == TarvikGTnr || t == TarvikCTDnr) InnerTemperature(f, ctx, t);
-  if (gPressureTypes[t] && (!sub || (gSensorMode != 1 && gSensorMode != 3))) Pressure(f, ctx, t);
+  if (gPressureTypes[t] && (!sub || (session.gSensorMode != 1 && session.gSensorMode != 3))) Pressure(f, ctx, t);
   if (t == QbxBirdNr) Light(f, ctx, t);
   if (t == QBXCTDNr || t == QBXLogicCTDNr || t == TarvikCTDnr) Conductivity(f, ctx, t);
   if (t == QBXPRNr || t == QBXLogicPRNr) PitchAndRoll(f);
@@ -390,11 +401,12 @@ bool WriteCalibrationReport(const ReportContext& ctx) {
 }
 
 bool WriteTiCalibrationReport(const ReportContext& ctx) {
+  RecorderSession& session = *ctx.session;
   const auto& l = CurrentLogger();
   const auto& c = gRidCalibration;
   const auto& fs = ctx.formats;
-  FormatRidIdentification(gRidImage);
-  CalibrationFiles f;
+  FormatRidIdentification(session.gRidImage);
+  CalibrationFiles f(ctx);
   Identification(f.rci, ctx, "");
   f.rci.line(" " + std::string(50, '-'));
   auto lines = [&](const char* const* labels, int first, int last, const CalibrationSet& set) {
@@ -427,10 +439,10 @@ bool WriteTiCalibrationReport(const ReportContext& ctx) {
   static const char* const p2mv[] = {"\tP2mV.C0 :  ", "\tP2mV.C1 :  "};
   Head(f.rci, "\tPbin to mVolt conversion constants", "\t----------------------------------");
   lines(p2mv, 0, 1, c.gCalP2volt);
-  f.rci.line("\tPbin.zero: " + std::to_string(gRidImage.wordAt(471)));
+  f.rci.line("\tPbin.zero: " + std::to_string(session.gRidImage.wordAt(471)));
   WriteConstantValues(f.cat, 0, 1, c.gCalP2volt, fs);
   f.rci.line();
-  const uint32_t paine = gRidImage.at(473) | gRidImage.at(474) << 8 | gRidImage.at(475) << 16;
+  const uint32_t paine = session.gRidImage.at(473) | session.gRidImage.at(474) << 8 | session.gRidImage.at(475) << 16;
   f.rci.line("\tPaine sensor nr.: " + std::to_string(paine));
   f.rci.line("\tPaine pressure conversion constants");
   f.rci.line("\t-----------------------------------");
@@ -448,11 +460,12 @@ bool WriteTiCalibrationReport(const ReportContext& ctx) {
 }
 
 bool WriteLoadCellCalibrationReport(const ReportContext& ctx) {
+  RecorderSession& session = *ctx.session;
   const auto& c = gRidCalibration;
   const auto& fs = ctx.formats;
   const TRec& row = gTypeTable[CurrentLogger().TypeNr()];
-  FormatRidIdentification(gRidImage);
-  CalibrationFiles f;
+  FormatRidIdentification(session.gRidImage);
+  CalibrationFiles f(ctx);
   Identification(f.rci, ctx, "");
   f.rci.line(" " + std::string(50, '-'));
   Head(f.rci, "\tLCbin to load(kg) conversion constants", "\t----------------------------------");
@@ -460,10 +473,10 @@ bool WriteLoadCellCalibrationReport(const ReportContext& ctx) {
   f.rci.line("\tLC.C1 :  " + GeneralNumber(c.gCalLoadCell[1], fs));
   WriteConstantValues(f.cat, 0, 1, c.gCalLoadCell, fs);
   f.rci.line();
-  f.rci.line("\tLoad Cell zero-bin: " + std::to_string(gRidImage.wordAt(row.PMMBVA)));
+  f.rci.line("\tLoad Cell zero-bin: " + std::to_string(session.gRidImage.wordAt(row.PMMBVA)));
   f.rci.line();
-  const uint32_t sensor =
-      gRidImage.at(row.TMMBVA) | gRidImage.at(row.TMMBVA + 1) << 8 | gRidImage.at(row.TMMBVA + 2) << 16;
+  const uint32_t sensor = session.gRidImage.at(row.TMMBVA) | session.gRidImage.at(row.TMMBVA + 1) << 8 |
+                          session.gRidImage.at(row.TMMBVA + 2) << 16;
   f.rci.line("\tLoad Cell sensor nr.: " + std::to_string(sensor));
   return f.save();
 }

@@ -94,17 +94,17 @@ std::size_t LargestRamSize() {
 void ConnectWorker::LoadCalibrationOfRid() {
   const int t = type();
   if (t == TarvikESnr || (t == TarvikGTnr && firmware() > 1) || t == TarvikLCnr || t == PTHessalNr) {
-    shell_.CheckModelConstants(gRidImage, "RID");
+    shell_.CheckModelConstants(session_.gRidImage, "RID");
     // The calibration reports print these sets and ranges.
     const RegisterImage* rbd = gUseRbd ? &gRbdImage : nullptr;
     if (t == PTHessalNr)
-      LoadSatelliteTagCalibration(gRidImage, rbd);
+      LoadSatelliteTagCalibration(session_.gRidImage, rbd);
     else if (t == TarvikLCnr)
-      LoadLoadCellCalibration(gRidImage);
+      LoadLoadCellCalibration(session_.gRidImage);
     else
-      LoadTiCorrectedCalibration(gRidImage, rbd);
+      LoadTiCorrectedCalibration(session_.gRidImage, rbd);
   } else
-    CheckCalibrationConstants(gRidImage, gUseRbd ? &gRbdImage : nullptr);
+    CheckCalibrationConstants(session_.gRidImage, gUseRbd ? &gRbdImage : nullptr);
 }
 
 void ConnectWorker::CheckMemoryBytesUsed() {
@@ -120,8 +120,9 @@ std::uint32_t AlternativeBaudRate(int type) {
   return IsDualBaudType(type) ? 9600 : 0;
 }
 
-ConnectWorker::ConnectWorker(LinkSession& link, ConnectProgress& progress, ConnectShell& shell, ConnectOptions options)
-    : link_(link), progress_(progress), shell_(shell), options_(std::move(options)) {}
+ConnectWorker::ConnectWorker(LinkSession& link, RecorderSession& session, ConnectProgress& progress,
+                             ConnectShell& shell, ConnectOptions options)
+    : link_(link), session_(session), progress_(progress), shell_(shell), options_(std::move(options)) {}
 
 int ConnectWorker::type() const { return CurrentLogger().TypeNr(); }
 int ConnectWorker::firmware() const { return CurrentLogger().RecVersion(); }
@@ -140,14 +141,14 @@ void ConnectWorker::Run() {
 }
 
 bool ConnectWorker::sendOld(std::uint8_t cmd, int n) {
-  if (type() == TarvikZellNr && gType0OldSerial) return link_.SendCommandNoAck(cmd, n);
+  if (type() == TarvikZellNr && session_.gType0OldSerial) return link_.SendCommandNoAck(cmd, n);
   return link_.SendCommand(cmd, n);
 }
 
 void ConnectWorker::ReportConnectFault() {
   link_.Form2.ComErrorInfo(link_.gComError, "");
   shell_.SetStatusBar(gPowOnTypes[CurrentLogger().TypeNr()] ? "PowOn" : "", 2);
-  gPcConnectionTime = savedConnectionTime_;
+  session_.gPcConnectionTime = savedConnectionTime_;
 }
 
 void ConnectWorker::EndSessionAndReportConnectFault() {
@@ -161,12 +162,13 @@ void ConnectWorker::EndSession() { link_.EndSession(type()); }
 
 void ConnectWorker::ConnectAndRetrieveId() {
   // A. Start.
-  gTypeSwitched = gConnFlag37 = gConnFlag36 = gDataRetrieved = gNoDataPending = false;
-  gRecorderOpFailed = gPowerDownRegistered = gCrcPassedOnCompare = false;
+  session_.gTypeSwitched = session_.gConnFlag37 = session_.gConnFlag36 = session_.gDataRetrieved =
+      session_.gNoDataPending = false;
+  session_.gRecorderOpFailed = session_.gPowerDownRegistered = session_.gCrcPassedOnCompare = false;
   link_.gComError = ceOk;
   link_.recorder.TypeNr = type();
-  savedConnectionTime_ = gPcConnectionTime;
-  ClearExtraMeasurements();
+  savedConnectionTime_ = session_.gPcConnectionTime;
+  ClearExtraMeasurements(session_);
   line("Connecting to recorder");
   link_.gDelay.Reset();
   progress_.enableCancel(true);
@@ -176,21 +178,23 @@ void ConnectWorker::ConnectAndRetrieveId() {
   if (!Connect(attempt)) return;
 
   // C. Identity and model.
-  const std::string attemptText = gDeviceFromWizard ? "" : std::to_string(attempt);
+  const std::string attemptText = session_.gDeviceFromWizard ? "" : std::to_string(attempt);
   last("Connecting to recorder " + attemptText + "\tOK");
   link_.gDelay.Reset();
   progress_.enableCancel(false);
-  gPcConnectionTime = FormatDateTime("ddddd tt", now(), options_.formats);
+  session_.gPcConnectionTime = FormatDateTime("ddddd tt", now(), options_.formats);
 
   TLoggerType found = CurrentLogger().TypeNr();
   if (!ReadIdentity(found)) return;
   if (!ConfirmType(found)) return;
+  publish();
 
   // D. Firmware and the register image.
   if (!ReadRid()) return;
 
   // E. Folders and file names.
   PrepareFiles();
+  publish();
 
   // F. RAM.
   if (!ReadRam()) return;
@@ -198,16 +202,17 @@ void ConnectWorker::ConnectAndRetrieveId() {
   // G. Calibration and conversion settings.
   LoadCalibrationOfRid();
   shell_.ReadRecorderIni(CurrentLogger().RecorderName);
-  SetFirmwareFlags(gRidImage);
+  SetFirmwareFlags(session_.gRidImage, session_);
   if (type() == QbxUlvoAtHrtNr) {
-    gRidWord94 = gRidImage.wordAt(188);
-    gRidWord95 = gRidImage.wordAt(190);
-    gRidByte196 = gRidImage[196];
-    gRidByte197 = gRidImage[197];
+    gRidWord94 = session_.gRidImage.wordAt(188);
+    gRidWord95 = session_.gRidImage.wordAt(190);
+    gRidByte196 = session_.gRidImage[196];
+    gRidByte197 = session_.gRidImage[197];
   }
   if (type() == TarvikZellNr) {
-    const uint8_t r11 = gRidImage[11];
-    if ((gType0Fw12to14 && r11 != 7 && r11 != 15) || (gType0Fw15to17 && r11 != 15 && r11 != 23 && r11 != 31))
+    const uint8_t r11 = session_.gRidImage[11];
+    if ((session_.gType0Fw12to14 && r11 != 7 && r11 != 15) ||
+        (session_.gType0Fw15to17 && r11 != 15 && r11 != 23 && r11 != 31))
       line("Testing eeprom size \tfault");
   }
 
@@ -228,23 +233,24 @@ void ConnectWorker::ConnectAndRetrieveId() {
   shell_.SetStatusBar("Meas.seq.no: " + std::to_string(CurrentLogger().SequenceNumber()), 1);
   shell_.SetStatusBar("On-line", 2);
   success_ = true;
-  gReconState = 0;
+  session_.gReconState = 0;
 
   // M. Messages.
   ShowStateMessages();
 
   // N. Final writes.
-  if (type() == QBXGPSNr) ReadRidPosition();
+  if (type() == QBXGPSNr) ReadRidPosition(session_);
   shell_.ClearPressureCorrections();
   UpdateSettings();
-  gCompareRidInSnms = true;
-  if (type() == TarvikCompassNr) gRid38Is70 = gRidImage[38] == 70;
+  session_.gCompareRidInSnms = true;
+  if (type() == TarvikCompassNr) session_.gRid38Is70 = session_.gRidImage[38] == 70;
+  publish();
 }
 
 bool ConnectWorker::Connect(int& attempt) {
   auto& s = link_.settings;
   const int t = type();
-  if (gDeviceFromWizard) {
+  if (session_.gDeviceFromWizard) {
     auto connectAndIdentify = [&](int as) {
       if (!link_.ConnectRecorder(as)) return false;
       if (!link_.SendCommand(kCmdIdentity, 4, 0, true)) link_.gConnected = false;
@@ -282,7 +288,7 @@ bool ConnectWorker::Connect(int& attempt) {
   }
   if (link_.gConnected) return true;
   link_.gComError = ceTimeoutOnCommandEcho;
-  last("Connecting to recorder " + (gDeviceFromWizard ? std::string() : std::to_string(attempt)) + "\tFault");
+  last("Connecting to recorder " + (session_.gDeviceFromWizard ? std::string() : std::to_string(attempt)) + "\tFault");
   ReportConnectFault();
   return false;
 }
@@ -290,7 +296,7 @@ bool ConnectWorker::Connect(int& attempt) {
 bool ConnectWorker::ReadIdentity(TLoggerType& found) {
   auto& l = CurrentLogger();
   line("Retrieving recorder EP-ID");
-  if (gDeviceFromWizard) {
+  if (session_.gDeviceFromWizard) {
     wait(100);
   } else {
     const bool ok =
@@ -305,9 +311,9 @@ bool ConnectWorker::ReadIdentity(TLoggerType& found) {
   const auto& io = link_.gIoBuffer;
   l.SetSerialNumber(io[4] * 256 + io[3]);
   found = TypeFromTypeCode(io[1]).value_or(l.TypeNr());
-  gType0OldSerial = link_.settings.gBaudRate == 9600 && found == TarvikZellNr && l.SerialNumber() <= 549;
+  session_.gType0OldSerial = link_.settings.gBaudRate == 9600 && found == TarvikZellNr && l.SerialNumber() <= 549;
 
-  if (!gType0OldSerial) {
+  if (!session_.gType0OldSerial) {
     line("Confirming type & version");
     if (!link_.SendCommand(gTypeTable[found].CmVNr, 2)) {
       last("Confirming type & version..\tFault");
@@ -323,7 +329,7 @@ bool ConnectWorker::ReadIdentity(TLoggerType& found) {
       EndSession();
       return false;
     }
-    SetOldFirmwareFlags(found);
+    SetOldFirmwareFlags(found, session_);
     if (found == TarvikZellNr && l.RecVersion() < 8) {
       last("Confirming type & version..\tFault");
       RejectRecorderType(code);
@@ -343,7 +349,7 @@ bool ConnectWorker::ConfirmRecorderType(TLoggerType found) {
     const auto port = link_.settings.gComPort;
     const auto baud = link_.settings.gBaudRate;
     shell_.SwitchRecorderModel(found);
-    gTypeSwitched = true;
+    session_.gTypeSwitched = true;
     link_.settings.gComPort = port;
     link_.settings.gBaudRate = baud;
     return false;
@@ -354,7 +360,7 @@ bool ConnectWorker::ConfirmRecorderType(TLoggerType found) {
 
 bool ConnectWorker::ConfirmType(TLoggerType found) {
   auto& l = CurrentLogger();
-  AllocateRegisterImages(LargestRegisterCount(), LargestRamSize());
+  session_.AllocateImages(LargestRegisterCount(), LargestRamSize());
   line("Testing recorder ID for type");
   if (rerunDone_ && found != l.TypeNr()) {
     // The run for the switched model found yet another model: no third run.
@@ -366,13 +372,13 @@ bool ConnectWorker::ConfirmType(TLoggerType found) {
   if (!ConfirmRecorderType(found)) {
     last("Testing recorder ID for type..\tFault");
     // One more run for the new model, and only when the main window did switch.
-    if (gTypeSwitched && !rerunDone_ && l.TypeNr() == found) {
+    if (session_.gTypeSwitched && !rerunDone_ && l.TypeNr() == found) {
       rerunDone_ = true;
       line("Recorder type changed to " + l.LoggerTypeName());
       ConnectAndRetrieveId();
       return false;
     }
-    if (!gTypeSwitched)
+    if (!session_.gTypeSwitched)
       ShowMessageBox(NotSupportedCaption(), NotSupportedText(), MB_ICONINFORMATION | MB_SETFOREGROUND);
     shell_.SetStatusBar("", 2);
     EndSession();
@@ -381,7 +387,7 @@ bool ConnectWorker::ConfirmType(TLoggerType found) {
   last("Testing recorder ID for type..\tOK");
   link_.recorder.TypeNr = l.TypeNr();
   link_.recorder.RecVersion = l.RecVersion();
-  if (gDeviceFromWizard && !gMultiIntervalTypes[type()]) wait(100);
+  if (session_.gDeviceFromWizard && !gMultiIntervalTypes[type()]) wait(100);
   return true;
 }
 
@@ -390,12 +396,12 @@ bool ConnectWorker::ReadRid() {
   const int t = type();
   WarnUnknownFirmwareVersion();
   if (t == TarvikZellNr) {
-    if (gType0OldSerial) {
+    if (session_.gType0OldSerial) {
       l.SetRecVersion(7);
       gRecVersionText = "7";
     }
-    SetType0FirmwareFlags();
-    gFwAbove12 = l.RecVersion() > 12;
+    SetType0FirmwareFlags(session_);
+    session_.gFwAbove12 = l.RecVersion() > 12;
   } else if (t == QbxMagneticNr) {
     SetVersionFeatureFlags();
   }
@@ -426,19 +432,19 @@ bool ConnectWorker::ReadRid() {
   l.SetRecorderName();
   const bool early = t == QBXUlvoHrtActivityNr && fw < 7;
   if (early) PatchEarlyRidFromResource(link_.gIoBuffer, l.RecorderName);
-  CopyReplyToImage(link_.gIoBuffer, gRidReadBack);
-  if (t == TarvikZellNr && gType0OldSerial) {
-    l.SetRecVersion(gRidReadBack[9]);
-    gRecVersionText = std::to_string(gRidReadBack[9]);
+  CopyReplyToImage(link_.gIoBuffer, session_.gRidReadBack);
+  if (t == TarvikZellNr && session_.gType0OldSerial) {
+    l.SetRecVersion(session_.gRidReadBack[9]);
+    gRecVersionText = std::to_string(session_.gRidReadBack[9]);
   }
-  DetermineSubType(gRidReadBack);
-  SetFirmwareFlags(gRidReadBack);
-  CopyReplyToImage(link_.gIoBuffer, gSettingsImage);
+  DetermineSubType(session_.gRidReadBack, session_);
+  SetFirmwareFlags(session_.gRidReadBack, session_);
+  CopyReplyToImage(link_.gIoBuffer, session_.gSettingsImage);
   l.SetRecorderName();
 
-  if (gCrcTestOnRid) {
+  if (session_.gCrcTestOnRid) {
     line("Making CRC test     ");
-    if (RidCrcOk(gRidReadBack, count, l.TypeNr())) {
+    if (RidCrcOk(session_.gRidReadBack, count, l.TypeNr())) {
       last("Making CRC test..     \tOK");
     } else {
       last("Making CRC test..     \tFault");
@@ -450,14 +456,14 @@ bool ConnectWorker::ReadRid() {
       }
       last("Retrieving recorder RID 2..\tOK");
       if (early) PatchEarlyRidFromResource(link_.gIoBuffer, l.RecorderName);
-      CopyReplyToImage(link_.gIoBuffer, gRidReadBack);
+      CopyReplyToImage(link_.gIoBuffer, session_.gRidReadBack);
       line("Making CRC test 2    ");
-      if (RidCrcOk(gRidReadBack, count, l.TypeNr())) {
+      if (RidCrcOk(session_.gRidReadBack, count, l.TypeNr())) {
         last("Making CRC test 2..     \tOK");
       } else {
         last("Making CRC test 2..     \tFault");
         line("Making RID comparison: ");
-        if (!SettingsMatchReadBack(gSettingsImage.registers(), gRidReadBack.registers(), count)) {
+        if (!SettingsMatchReadBack(session_.gSettingsImage.registers(), session_.gRidReadBack.registers(), count)) {
           last("Making RID comparison: \tFault");
           ShowMessageBox("CRC error", "The CRC test and 2xRID compare failed!\rPlease try again",
                          MB_ICONERROR | MB_SETFOREGROUND);
@@ -465,20 +471,20 @@ bool ConnectWorker::ReadRid() {
           return false;
         }
         last("Making RID comparison: \tOK");
-        gCrcPassedOnCompare = true;
+        session_.gCrcPassedOnCompare = true;
       }
     }
   }
-  CopyIoBufferToRid(link_.gIoBuffer);
-  ReadImageSettings(gRidReadBack);
-  DetermineSubType(gRidImage);
-  if (gRidImage[9] != l.RecVersion() && t != PTHessalNr) {
-    gRidImage[9] = gRidReadBack[9] = l.RecVersion();
+  CopyIoBufferToRid(link_.gIoBuffer, session_);
+  ReadImageSettings(session_.gRidReadBack);
+  DetermineSubType(session_.gRidImage, session_);
+  if (session_.gRidImage[9] != l.RecVersion() && t != PTHessalNr) {
+    session_.gRidImage[9] = session_.gRidReadBack[9] = l.RecVersion();
     line("RID showing wrong SW-version!");
   }
-  SerialNumberFromRid();
-  CopyRidToMed();
-  FormatRidIdentification(gRidImage);
+  SerialNumberFromRid(session_);
+  CopyRidToMed(session_);
+  FormatRidIdentification(session_.gRidImage);
   return true;
 }
 
@@ -490,18 +496,18 @@ void ConnectWorker::PrepareFiles() {
     line("Created recorder data-directory:");
     line(folder.string());
   }
-  gRecorderFileBase = RecorderFileBase(folder, l.RecorderName).string();
-  SetSequenceFileBase(folder);
-  shell_.SetRecorderFiles(folder, l.RecorderName, gSequenceNr);
+  session_.gRecorderFileBase = RecorderFileBase(folder, l.RecorderName).string();
+  SetSequenceFileBase(session_, folder);
+  shell_.SetRecorderFiles(folder, l.RecorderName, session_.gSequenceNr);
 
   line("Making the MED file");
-  gRitFlag = false;
+  session_.gRitFlag = false;
   const std::size_t count = l.GetMaxIndSize();
-  if (SaveMedFile(gSequenceFileBase, gMedImage.registers().first(count), shell_.Listings())) {
+  if (SaveMedFile(session_.gSequenceFileBase, session_.gMedImage.registers().first(count), shell_.Listings())) {
     last("Making the MED file..\tOK");
-    const std::filesystem::path mdd = gSequenceFileBase + ".MDD";
+    const std::filesystem::path mdd = session_.gSequenceFileBase + ".MDD";
     if (std::filesystem::exists(mdd, ec)) {
-      gRitFlag = true;
+      session_.gRitFlag = true;
       shell_.ListMddFile(mdd);
     }
   } else {
@@ -515,7 +521,7 @@ bool ConnectWorker::ReadRam() {
   const int ramSize = gTypeTable[t].MaxRam;
   line("Retrieving RAM data");
   bool ok;
-  if (t == TarvikZellNr && gType0OldSerial) {
+  if (t == TarvikZellNr && session_.gType0OldSerial) {
     ok = link_.SendCommandNoAck(kCmdRam, ramSize);
   } else {
     if (IsHeartOrActivityModel(t)) wait(1000);
@@ -527,9 +533,11 @@ bool ConnectWorker::ReadRam() {
     return false;
   }
   last("Retrieving RAM data..\tOK");
-  for (int r = 1; r <= ramSize && r <= int(gRamImage.highest()); ++r) gRamImage[r] = link_.gIoBuffer[r];
+  for (int r = 1; r <= ramSize && r <= int(session_.gRamImage.highest()); ++r)
+    session_.gRamImage[r] = link_.gIoBuffer[r];
   line("Making the MRD file");
-  if (SaveMrdFile(gSequenceFileBase, std::span<const uint8_t>(link_.gIoBuffer).subspan(1, ramSize), shell_.Listings()))
+  if (SaveMrdFile(session_.gSequenceFileBase, std::span<const uint8_t>(link_.gIoBuffer).subspan(1, ramSize),
+                  shell_.Listings()))
     last("Making the MRD file..\tOK");
   else
     last("Making the MRD file..\tFault");
@@ -539,7 +547,7 @@ bool ConnectWorker::ReadRam() {
 void ConnectWorker::TestPowerDown() {
   const int t = type();
   const int fw = firmware();
-  auto rid = [](int r) { return gRidImage[r]; };
+  auto rid = [this](int r) { return session_.gRidImage[r]; };
   auto ramReg = [&](int r) { return link_.gIoBuffer[r]; };
   line("Testing for power-down");
   const bool laterOld = (t == TarvikTDNr && fw < 13) || (t == TarvikTiltNr && fw < 8);
@@ -551,17 +559,17 @@ void ConnectWorker::TestPowerDown() {
     registered = indicator || (laterOld && ramReg(381));
   else
     registered = rid(57) || (gPowOnTypes[t] && rid(39)) || ramReg(57);
-  gPowerDownRegistered = registered;
+  session_.gPowerDownRegistered = registered;
   if (!registered) {
     last("Testing power-down..\tOK");
     return;
   }
   auto& io = link_.gIoBuffer;
   if (laterOld) {
-    for (int i = 0; i < 4; ++i) io[48 + i] = gRidImage[293 + i];
+    for (int i = 0; i < 4; ++i) io[48 + i] = session_.gRidImage[293 + i];
   } else {
-    for (int r : {48, 49, 50}) io[r] = gRidImage[r];
-    if (t == TarvikCTDnr) io[51] = gRidImage[51];
+    for (int r : {48, 49, 50}) io[r] = session_.gRidImage[r];
+    if (t == TarvikCTDnr) io[51] = session_.gRidImage[51];
   }
   last(rid(57) || ramReg(57) ? "Testing for power-down..\tfault" : "Testing for power-down..\tfault <--RAM detec.");
 }
@@ -570,18 +578,18 @@ void ConnectWorker::ComputeMemoryInUse() {
   auto& l = CurrentLogger();
   const int t = type();
   const int fw = firmware();
-  if (!gPowerDownRegistered) {
-    if (fw < gRstMinVersion[t] || (t == QBXWiskNr && fw < 30)) ReadExtraMeasurement(link_.gIoBuffer);
+  if (!session_.gPowerDownRegistered) {
+    if (fw < gRstMinVersion[t] || (t == QBXWiskNr && fw < 30)) ReadExtraMeasurement(session_, link_.gIoBuffer);
   } else if (KeepsPowerDownInRam(t, fw) && t != TarvikZellUsbNr && link_.gIoBuffer[39]) {
-    gRidImage[39] = link_.gIoBuffer[39];
-    if (!SaveRidFile(gRecorderFileBase, gRidImage.registers().first(l.GetMaxIndSize())))
+    session_.gRidImage[39] = link_.gIoBuffer[39];
+    if (!SaveRidFile(session_.gRecorderFileBase, session_.gRidImage.registers().first(l.GetMaxIndSize())))
       line("Making the RID file..\tFault");
   }
 
-  TMemoryUseInput in = CurrentMemoryUseInput(link_.gIoBuffer);
-  in.extraTempValid = gExtraTempValid;
-  in.extraPressValid = gExtraPressValid;
-  in.powerDownRegistered = gPowerDownRegistered;
+  TMemoryUseInput in = CurrentMemoryUseInput(link_.gIoBuffer, session_);
+  in.extraTempValid = session_.gExtraTempValid;
+  in.extraPressValid = session_.gExtraPressValid;
+  in.powerDownRegistered = session_.gPowerDownRegistered;
   in.connected = true;
   TMemoryUse use;
   if (t == QBXVessaFNr) {
@@ -590,7 +598,7 @@ void ConnectWorker::ComputeMemoryInUse() {
     use = ComputeMemoryUsedLong293(in);
   } else if (IsUsbLineModel(t)) {
     use = ComputeMemoryUsedLong48(in);
-  } else if (gHrtExtLayout || gHrtExtLayout2) {
+  } else if (session_.gHrtExtLayout || session_.gHrtExtLayout2) {
     use = ComputeMemoryUsedBigEndian(in);
   } else if (CountsHeartMemory(t)) {
     use = ComputeMemoryUsedHeart(in);
@@ -602,52 +610,53 @@ void ConnectWorker::ComputeMemoryInUse() {
     use = ComputeMemoryUsedTransmitter(in);
   } else if (t == QbxDremiNr) {
     use = ComputeMemoryUsedShort(in);
-  } else if (t == QBXWiskNr && gType3Fw30Mode1) {
+  } else if (t == QBXWiskNr && session_.gType3Fw30Mode1) {
     use = ComputeMemoryUsedTwoBytes(in);
-  } else if (t == QBXTiskNr && gType13Fw11) {
+  } else if (t == QBXTiskNr && session_.gType13Fw11) {
     use = ComputeMemoryUsedOneAndHalf(in);
   } else {
     use = ComputeMemoryUsedBanked(in);
   }
   if (use.corrupt) ShowMessageBox(use.corrupt->caption, use.corrupt->text, MB_ICONERROR | MB_SETFOREGROUND);
   memoryBytes_ = use.bytes;
-  gLastUplNrData = use.measurements;
+  session_.gLastUplNrData = use.measurements;
   CheckMemoryBytesUsed();
 
-  if (!gPowerDownRegistered && !IsLaterGenerationModel(t)) StoreMemoryPointerInRid(gRidImage, link_.gIoBuffer);
-  if (!gPowerDownRegistered) {
+  if (!session_.gPowerDownRegistered && !IsLaterGenerationModel(t))
+    StoreMemoryPointerInRid(session_.gRidImage, link_.gIoBuffer);
+  if (!session_.gPowerDownRegistered) {
     const auto& io = link_.gIoBuffer;
     if (t == QBXGPSNr) {
-      for (int i = 0; i < 3; ++i) gRidImage[191 + i] = io[324 + i];
-      for (int i = 0; i < 4; ++i) gRidImage[161 + i] = io[231 + i];
+      for (int i = 0; i < 3; ++i) session_.gRidImage[191 + i] = io[324 + i];
+      for (int i = 0; i < 4; ++i) session_.gRidImage[161 + i] = io[231 + i];
     } else if (t == QBXLogicNr || t == QBXLogicPRNr) {
-      for (int i = 0; i < 3; ++i) gRidImage[27 + i] = io[87 + i];
+      for (int i = 0; i < 3; ++i) session_.gRidImage[27 + i] = io[87 + i];
     } else if (t == QBXLogicCTDNr) {
-      for (int i = 0; i < 3; ++i) gRidImage[27 + i] = io[120 + i];
+      for (int i = 0; i < 3; ++i) session_.gRidImage[27 + i] = io[120 + i];
     }
   }
-  l.SetSequenceNumber(gRidImage[44] * 256 + gRidImage[43]);
+  l.SetSequenceNumber(session_.gRidImage[44] * 256 + session_.gRidImage[43]);
   // A fresh battery reads as full; the checksum follows, so the saved image
   // still passes its own test.
-  NormaliseFreshBatteryRegisters(gRidImage);
+  NormaliseFreshBatteryRegisters(session_.gRidImage);
   l.RecorderNotSelected = false;
-  gConnectEstimate = shell_.EstimateBatteryAndMemory();
+  session_.gConnectEstimate = shell_.EstimateBatteryAndMemory();
 }
 
 void ConnectWorker::EvaluateState() {
-  pssm_ = gRidImage[kRegPssm];
-  gConnFlag36 = memoryBytes_ >= 1 && pssm_ != 1;
-  gConnFlag37 = pssm_ == 0;
-  gDataRetrieved = gConnFlag36 && pssm_ == 2;
-  if (!(gConnFlag36 && (pssm_ == 2 || pssm_ == 3))) gRetrieveByUserDefinition = false;
-  gNoDataPending = !gConnFlag36 ? true : pssm_ == 0 ? false : pssm_ != 3;
-  if (gConnFlag36 && !gDataRetrieved) {
-    CopyRidToMid();
-    DecodeMidTiming(true);
+  pssm_ = session_.gRidImage[kRegPssm];
+  session_.gConnFlag36 = memoryBytes_ >= 1 && pssm_ != 1;
+  session_.gConnFlag37 = pssm_ == 0;
+  session_.gDataRetrieved = session_.gConnFlag36 && pssm_ == 2;
+  if (!(session_.gConnFlag36 && (pssm_ == 2 || pssm_ == 3))) session_.gRetrieveByUserDefinition = false;
+  session_.gNoDataPending = !session_.gConnFlag36 ? true : pssm_ == 0 ? false : pssm_ != 3;
+  if (session_.gConnFlag36 && !session_.gDataRetrieved) {
+    CopyRidToMid(session_);
+    DecodeMidTiming(true, session_);
     shell_.TakeMidTiming();
-    gMidImage[9] = CurrentLogger().RecVersion();
+    session_.gMidImage[9] = CurrentLogger().RecVersion();
     line("Making the MID file");
-    if (SaveMidFile(gSequenceFileBase, gMidImage.registers().first(CurrentLogger().GetMaxIndSize())))
+    if (SaveMidFile(session_.gSequenceFileBase, session_.gMidImage.registers().first(CurrentLogger().GetMaxIndSize())))
       last("Making the MID file..\tOK");
     else
       last("Making the MID file..\tFault");
@@ -678,23 +687,23 @@ void ConnectWorker::ReadClock() {
   last(c.Valid ? "Reading Clk-data     \tOK" : "Reading Clk-data     \tFault");
 
   c.PcTime = now();
-  const std::filesystem::path ridClock = gRecorderFileBase + ".CLK";
-  const std::filesystem::path midClock = gSequenceFileBase + ".CLK";
+  const std::filesystem::path ridClock = session_.gRecorderFileBase + ".CLK";
+  const std::filesystem::path midClock = session_.gSequenceFileBase + ".CLK";
   gRidClockFileRead = ReadPrevClock(ridClock, gPrevClockRecord);
   if (!WriteClockFile(ridClock, c, false)) line("Making the CLK file..\tFault");
-  WriteClockReport(gRecorderFileBase + ".CCT", c, "RID", now(), options_.formats);
+  WriteClockReport(session_.gRecorderFileBase + ".CCT", c, "RID", now(), options_.formats);
   gMidClockFileRead = ReadPrevClock(midClock, gPrevClockRecord);
-  if (gConnFlag36 && !gDataRetrieved && gConnFlag37) {
+  if (session_.gConnFlag36 && !session_.gDataRetrieved && session_.gConnFlag37) {
     std::error_code ec;
     const bool kept = std::filesystem::exists(midClock, ec);  // the sequence's first connection stays
     if (!WriteClockFile(midClock, c, true) && !kept) line("Making the CLK file..\tFault");
     // The report follows the file, so both keep the first connection of the sequence.
     TClockRecord first = c;
     ReadPrevClock(midClock, first);
-    WriteClockReport(gSequenceFileBase + ".CCT", first, "MID", now(), options_.formats);
-  } else if (pssm_ != 0 && !gPowerDownRegistered) {
-    WriteClockDriftReport(gRecorderFileBase + ".CCD", gRidClockFileRead ? &gPrevClockRecord : nullptr, c, now(),
-                          options_.formats);
+    WriteClockReport(session_.gSequenceFileBase + ".CCT", first, "MID", now(), options_.formats);
+  } else if (pssm_ != 0 && !session_.gPowerDownRegistered) {
+    WriteClockDriftReport(session_.gRecorderFileBase + ".CCD", gRidClockFileRead ? &gPrevClockRecord : nullptr, c,
+                          now(), options_.formats);
   }
 }
 
@@ -702,26 +711,27 @@ void ConnectWorker::WriteFilesAndReports() {
   auto& l = CurrentLogger();
   const int t = type();
   line("Making the RID file");
-  last(SaveRidFile(gRecorderFileBase, gRidImage.registers().first(l.GetMaxIndSize())) ? "Making the RID file..\tOK"
-                                                                                      : "Making the RID file..\tFault");
-  ReportContext ctx{now(), options_.formats, options_.datDecimalPoint};
+  last(SaveRidFile(session_.gRecorderFileBase, session_.gRidImage.registers().first(l.GetMaxIndSize()))
+           ? "Making the RID file..\tOK"
+           : "Making the RID file..\tFault");
+  ReportContext ctx{now(), options_.formats, options_.datDecimalPoint, &session_};
   line("Making the RIT file");
   last(WriteRecorderInfoReport(ctx, false, link_.settings.gBaudRate) ? "Making the RIT file..\tOK"
                                                                      : "Making the RIT file..\tFault");
   line("Making the RCI file");
   if (t == TarvikESnr || (t == TarvikGTnr && firmware() > 1))
-    gCalReportOk = WriteTiCalibrationReport(ctx);
+    session_.gCalReportOk = WriteTiCalibrationReport(ctx);
   else if (t == TarvikLCnr)
-    gCalReportOk = WriteLoadCellCalibrationReport(ctx);
+    session_.gCalReportOk = WriteLoadCellCalibrationReport(ctx);
   else
-    gCalReportOk = WriteCalibrationReport(ctx);
-  last(gCalReportOk ? "Making the RCI file..\tOK" : "Making the RCI file..\tFault");
+    session_.gCalReportOk = WriteCalibrationReport(ctx);
+  last(session_.gCalReportOk ? "Making the RCI file..\tOK" : "Making the RCI file..\tFault");
   EvaluateCalibrationRangeStatus();
 }
 
 void ConnectWorker::ShowStateMessages() {
   const char cr = '\r';
-  if (gPowerDownRegistered)
+  if (session_.gPowerDownRegistered)
     ShowMessageBox("Power down fault",
                    std::string("A power down was registered by the recorder") + cr +
                        "This can be caused by an expired battery" + cr + "or a circuitry failure in the recorder" + cr +
@@ -733,9 +743,9 @@ void ConnectWorker::ShowStateMessages() {
     ShowMessageBox("Connection OK", text + "The recorder was in sleep mode", MB_ICONINFORMATION | MB_SETFOREGROUND);
     return;
   }
-  const uint8_t state = RecorderStartState(gRidImage);
+  const uint8_t state = RecorderStartState(session_.gRidImage);
   if (state <= 1) {
-    if (gDeviceFromWizard) return;
+    if (session_.gDeviceFromWizard) return;
     text += state == 0 ? std::string("The recorder was initiated") + cr + "but NOT STARTED !"
                        : std::string("The recorder started") + cr + "but no measurements were taken !";
     const std::string disconnect = gPowOnTypes[type()] ? "If disconnected or removed from the ComBox"
@@ -748,9 +758,9 @@ void ConnectWorker::ShowStateMessages() {
     return;
   }
   text += std::string("The recorder was in measurement mode") + cr;
-  if (!(gConnFlag36 || gExtraTempValid)) {
+  if (!(session_.gConnFlag36 || session_.gExtraTempValid)) {
     text += "No measurements had been taken";
-  } else if (const auto count = WholeNumber(gConnectEstimate.MF10St)) {
+  } else if (const auto count = WholeNumber(session_.gConnectEstimate.MF10St)) {
     text += "Number of measurements taken: " + std::to_string(*count);
   }
   ShowMessageBox("Connection OK", text, MB_ICONINFORMATION | MB_SETFOREGROUND);
@@ -760,7 +770,7 @@ void ConnectWorker::UpdateSettings() {
   auto& l = CurrentLogger();
   const int t = type();
   const int fw = firmware();
-  if (!(t == TarvikZellNr && gType0OldSerial) && pssm_ == 0) {
+  if (!(t == TarvikZellNr && session_.gType0OldSerial) && pssm_ == 0) {
     line("Updating settings to recorder");
     wait(1000);
     auto& io = link_.gIoBuffer;
@@ -768,21 +778,21 @@ void ConnectWorker::UpdateSettings() {
     if (fw >= gLayoutMinVersion[t]) {
       ok = SendStatusByte(link_, 3);
     } else {
-      for (std::size_t r = 1; r <= l.GetMaxIndSize(); ++r) gSettingsImage[r] = gRidImage[r];
-      gSettingsImage[kRegPssm] = 3;
-      gSettingsImage[57] = gSettingsImage[58] = 0;
-      if (!gAltEncoderTypes[t]) gSettingsImage[39] = 0;
-      RefreshImageCrc(gSettingsImage);
-      CopySettingsHeaderToIoBuffer(io);
+      for (std::size_t r = 1; r <= l.GetMaxIndSize(); ++r) session_.gSettingsImage[r] = session_.gRidImage[r];
+      session_.gSettingsImage[kRegPssm] = 3;
+      session_.gSettingsImage[57] = session_.gSettingsImage[58] = 0;
+      if (!gAltEncoderTypes[t]) session_.gSettingsImage[39] = 0;
+      RefreshImageCrc(session_.gSettingsImage);
+      CopySettingsHeaderToIoBuffer(io, session_);
       const auto& row = gTypeTable[t];
-      if (t == QBXVessaNr && gType2OldSerial) {
+      if (t == QBXVessaNr && session_.gType2OldSerial) {
         ok = link_.SendCommandEchoedData(row.CmHNr, l.GetHIndSize(), 2, true);
-      } else if (t == QbxWiskHRTNr && gOldFwType19) {
+      } else if (t == QbxWiskHRTNr && session_.gOldFwType19) {
         ok = link_.SendCommandAckedData(row.CmHNr, 117, 2);
       } else if (fw >= gMsoMinVersion[t] || (t == QbxTiltNr && fw >= 5)) {
-        io[1] = gSettingsImage[row.CRCA];
-        io[2] = gSettingsImage[row.CRCA + 1];
-        io[3] = gSettingsImage[kRegPssm];
+        io[1] = session_.gSettingsImage[row.CRCA];
+        io[2] = session_.gSettingsImage[row.CRCA + 1];
+        io[3] = session_.gSettingsImage[kRegPssm];
         ok = link_.SendCommandAckedData(kCmdStatusByte, 3, 2);
       } else {
         ok = link_.SendCommandAckedData(row.CmHNr, l.GetHIndSize(), 2);
@@ -798,8 +808,9 @@ void ConnectWorker::UpdateSettings() {
   if (!link_.settings.gUseCable && EndsWithSleepStatus(t, fw)) link_.SendCommandAckStatus(kCmdSleepStatus);
 }
 
-ConnectThread::ConnectThread(LinkSession& link, ConnectProgress& progress, ConnectShell& shell, ConnectOptions options)
-    : worker_(link, progress, shell, std::move(options)), thread_([this] { worker_.Run(); }) {}
+ConnectThread::ConnectThread(LinkSession& link, RecorderSession& session, ConnectProgress& progress,
+                             ConnectShell& shell, ConnectOptions options)
+    : worker_(link, session, progress, shell, std::move(options)), thread_([this] { worker_.Run(); }) {}
 
 ConnectThread::~ConnectThread() {
   if (thread_.joinable()) thread_.join();

@@ -13,6 +13,7 @@
 #include "link/connect_progress.h"
 #include "link/connect_shell.h"
 #include "link/link_session.h"
+#include "core/recorder_session.h"
 
 namespace velmora {
 
@@ -32,7 +33,9 @@ bool IsDualBaudType(int type);
 
 class ConnectWorker {
  public:
-  ConnectWorker(LinkSession& link, ConnectProgress& progress, ConnectShell& shell, ConnectOptions options = {});
+  // Writes what it finds out into `session`, which nothing else writes while it runs.
+  ConnectWorker(LinkSession& link, RecorderSession& session, ConnectProgress& progress, ConnectShell& shell,
+                ConnectOptions options = {});
 
   // The thread's work: runs the connection, shows an unexpected error, and
   // ends the progress window with 1 (connected) or 3.
@@ -61,6 +64,7 @@ class ConnectWorker {
   bool sendOld(std::uint8_t cmd, int n);
   void wait(std::uint16_t ms) { link_.gDelay.Delay(ms); }
   void line(std::string text) { progress_.addLine(std::move(text)); }
+  void publish() { progress_.sessionChanged(session_); }
   void last(std::string text) { progress_.replaceLastLine(std::move(text)); }
   void ReportConnectFault();
   void EndSessionAndReportConnectFault();
@@ -71,6 +75,7 @@ class ConnectWorker {
   int firmware() const;
 
   LinkSession& link_;
+  RecorderSession& session_;
   ConnectProgress& progress_;
   ConnectShell& shell_;
   ConnectOptions options_;
@@ -85,7 +90,8 @@ class ConnectWorker {
 // recorder was connected.
 class ConnectThread {
  public:
-  ConnectThread(LinkSession& link, ConnectProgress& progress, ConnectShell& shell, ConnectOptions options = {});
+  ConnectThread(LinkSession& link, RecorderSession& session, ConnectProgress& progress, ConnectShell& shell,
+                ConnectOptions options = {});
   ~ConnectThread();
   ConnectThread(const ConnectThread&) = delete;
   ConnectThread& operator=(const ConnectThread&) = delete;

@@ -126,10 +126,10 @@ std::uint8_t TotalEraseFlash(LinkSession& link, EraseLog& log, std::uint8_t chip
   return kEraseFailed;
 }
 
-std::uint8_t PageSectorErase(LinkSession& link, EraseLog& log, std::uint8_t pageRetries, std::uint8_t sectorRetries,
-                             std::uint8_t firstPage, std::uint8_t firstSector) {
+std::uint8_t PageSectorErase(LinkSession& link, RecorderSession& session, EraseLog& log, std::uint8_t pageRetries,
+                             std::uint8_t sectorRetries, std::uint8_t firstPage, std::uint8_t firstSector) {
   EchoOptionsScope echo(link.settings, true, true);
-  if (!gErasePagesDone) {
+  if (!session.gErasePagesDone) {
     const UnitLoop pages{"Erasing page:\t",
                          "Retry --> ",
                          kCmdPageErase,
@@ -137,12 +137,12 @@ std::uint8_t PageSectorErase(LinkSession& link, EraseLog& log, std::uint8_t page
                          "Page Erase: Replay error",
                          "Erasing Pages in the recorder failed!\rPlease retry the \"Recorder\\Start new measurement "
                          "sequence\" operation",
-                         gErasePage,
-                         gErasePageCount,
-                         gErasePagesDone};
+                         session.gErasePage,
+                         session.gErasePageCount,
+                         session.gErasePagesDone};
     if (auto r = EraseUnits(link, log, pages, firstPage, pageRetries); r != kEraseDone) return r;
   }
-  if (!gEraseSectorsDone) {
+  if (!session.gEraseSectorsDone) {
     const UnitLoop sectors{"Erasing sector:\t",
                            "Retry-> ",
                            kCmdSectorErase,
@@ -150,9 +150,9 @@ std::uint8_t PageSectorErase(LinkSession& link, EraseLog& log, std::uint8_t page
                            "Sector Erase: Replay error",
                            "Erasing Sectors in the recorder failed!\rPlease retry the \"Recorder\\Start new "
                            "measurement sequence\" operation",
-                           gEraseSector,
-                           gEraseSectorCount,
-                           gEraseSectorsDone};
+                           session.gEraseSector,
+                           session.gEraseSectorCount,
+                           session.gEraseSectorsDone};
     if (auto r = EraseUnits(link, log, sectors, firstSector, sectorRetries); r != kEraseDone) return r;
   }
   return kEraseDone;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/recorder_session.h"
 #include "link/erase_log.h"
 #include "link/link_session.h"
 
@@ -23,9 +24,9 @@ std::uint8_t TotalEraseFlash(LinkSession& link, EraseLog& log, std::uint8_t chip
 
 // Erases the pages from `firstPage` and then the sectors from `firstSector` up to the
 // counts of the erase progress, each retried the given number of times; parts marked
-// done in the erase progress are skipped.
-std::uint8_t PageSectorErase(LinkSession& link, EraseLog& log, std::uint8_t pageRetries, std::uint8_t sectorRetries,
-                             std::uint8_t firstPage, std::uint8_t firstSector);
+// done in the session's erase progress are skipped.
+std::uint8_t PageSectorErase(LinkSession& link, RecorderSession& session, EraseLog& log, std::uint8_t pageRetries,
+                             std::uint8_t sectorRetries, std::uint8_t firstPage, std::uint8_t firstSector);
 
 // Writes "SmartErase error in <logText> (<recorder>)" to the event log and shows a
 // warning box.

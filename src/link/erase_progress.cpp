@@ -28,20 +28,20 @@ std::uint16_t EraseSectorCount() {
   return logger.TypeNr() == QBXVessaFNr && logger.RecVersion() >= kSectorsFirmware ? 31 : 15;
 }
 
-void ResetEraseProgress() {
-  gErasePageCount = kErasePageCount;
-  gErasePage = 0;
-  gErasePagesDone = false;
-  gEraseSectorCount = EraseSectorCount();
-  gEraseSector = 0;
-  gEraseSectorsDone = false;
+void ResetEraseProgress(RecorderSession& session) {
+  session.gErasePageCount = kErasePageCount;
+  session.gErasePage = 0;
+  session.gErasePagesDone = false;
+  session.gEraseSectorCount = EraseSectorCount();
+  session.gEraseSector = 0;
+  session.gEraseSectorsDone = false;
 }
 
-void PrepareBlockErase() {
-  gEraseBlock = {};
-  gEraseBlockCount = {};
-  gEraseBlockStarted = {};
-  gSecondFlash = gRidImage.contains(kRegFlashChips) && gRidImage[kRegFlashChips] == 2;
+void PrepareBlockErase(RecorderSession& session) {
+  session.gEraseBlock = {};
+  session.gEraseBlockCount = {};
+  session.gEraseBlockStarted = {};
+  session.gSecondFlash = session.gRidImage.contains(kRegFlashChips) && session.gRidImage[kRegFlashChips] == 2;
 }
 
 }  // namespace velmora

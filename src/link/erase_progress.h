@@ -19,8 +19,8 @@ extern bool& gSecondFlash;  // the recorder has a second flash chip
 // Sectors of the current recorder: 31 for model 12 with firmware 14 or later, else 15.
 std::uint16_t EraseSectorCount();
 // Page and sector progress back to "nothing erased" with the counts of the current recorder.
-void ResetEraseProgress();
-// Block progress of both chips cleared; gSecondFlash from register 11 of gRidImage.
-void PrepareBlockErase();
+void ResetEraseProgress(RecorderSession& session = ProgramSession());
+// Block progress of both chips cleared; gSecondFlash from register 11 of the session's RID.
+void PrepareBlockErase(RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

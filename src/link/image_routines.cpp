@@ -29,10 +29,11 @@ uint16_t Word(std::span<const uint8_t> b, std::size_t reg) {
 bool Bit(std::span<const uint8_t> b, std::size_t reg, uint8_t mask) { return reg < b.size() && (b[reg] & mask); }
 
 // Reads one extra count when the model's flag register says the recorder took it.
-void ReadExtra(std::span<const uint8_t> b, std::size_t reg, int above, int below, uint16_t& raw, bool& valid) {
+void ReadExtra(const RecorderSession& session, std::span<const uint8_t> b, std::size_t reg, int above, int below,
+               uint16_t& raw, bool& valid) {
   raw = 0;
   valid = false;
-  if (!Bit(b, gTypeTable[CurrentLogger().TypeNr()].FlagA, 0x40) || gPowerDownRegistered) return;
+  if (!Bit(b, gTypeTable[CurrentLogger().TypeNr()].FlagA, 0x40) || session.gPowerDownRegistered) return;
   const uint16_t v = Word(b, reg);
   if (v > above && v < below) {
     raw = v;
@@ -40,19 +41,25 @@ void ReadExtra(std::span<const uint8_t> b, std::size_t reg, int above, int below
   }
 }
 
-void ReadExtraTemperature(std::span<const uint8_t> b) { ReadExtra(b, 80, 100, 4000, gExtraTempRaw, gExtraTempValid); }
-void ReadExtraPressure(std::span<const uint8_t> b) { ReadExtra(b, 84, 40, 4050, gExtraPressRaw, gExtraPressValid); }
-void ReadExtraConductivity(std::span<const uint8_t> b) { ReadExtra(b, 82, 100, 4000, gExtraCondRaw, gExtraCondValid); }
+void ReadExtraTemperature(RecorderSession& session, std::span<const uint8_t> b) {
+  ReadExtra(session, b, 80, 100, 4000, session.gExtraTempRaw, session.gExtraTempValid);
+}
+void ReadExtraPressure(RecorderSession& session, std::span<const uint8_t> b) {
+  ReadExtra(session, b, 84, 40, 4050, session.gExtraPressRaw, session.gExtraPressValid);
+}
+void ReadExtraConductivity(RecorderSession& session, std::span<const uint8_t> b) {
+  ReadExtra(session, b, 82, 100, 4000, session.gExtraCondRaw, session.gExtraCondValid);
+}
 
-void ReadExtraTempOrPressure(std::span<const uint8_t> b) {
+void ReadExtraTempOrPressure(RecorderSession& session, std::span<const uint8_t> b) {
   if (!Bit(b, 39, 0x08)) return;
   const auto& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
   const bool pressureModel = t == QBXVessaNr || t == QBXWiskNr || t == QBXUlvoNr || t == QBXVessaFNr || t == QBXTiskNr;
   if (gApplicationType == atVelmora && pressureModel && !l.SubTypeActive() && Bit(b, 39, 0x10))
-    ReadExtraPressure(b);
+    ReadExtraPressure(session, b);
   else
-    ReadExtraTemperature(b);
+    ReadExtraTemperature(session, b);
 }
 
 void ReadPosition(const RegisterImage& image) {
@@ -70,16 +77,20 @@ void CopyReplyToImage(std::span<const uint8_t> ioBuffer, RegisterImage& image) {
   for (std::size_t r = 1; r <= n; ++r) image[r] = ioBuffer[r];
 }
 
-void CopyIoBufferToRid(std::span<const uint8_t> ioBuffer) { CopyReplyToImage(ioBuffer, gRidImage); }
-void CopyRidToMid() { CopyImage(gRidImage, gMidImage); }
-void CopyRidToMed() { CopyImage(gRidImage, gMedImage); }
+void CopyIoBufferToRid(std::span<const uint8_t> ioBuffer, RecorderSession& session) {
+  CopyReplyToImage(ioBuffer, session.gRidImage);
+}
+void CopyRidToMid(RecorderSession& session) { CopyImage(session.gRidImage, session.gMidImage); }
+void CopyRidToMed(RecorderSession& session) { CopyImage(session.gRidImage, session.gMedImage); }
 
-void SerialNumberFromRid() { CurrentLogger().SetSerialNumber(gRidImage.at(5) * 256 + gRidImage.at(4)); }
+void SerialNumberFromRid(RecorderSession& session) {
+  CurrentLogger().SetSerialNumber(session.gRidImage.at(5) * 256 + session.gRidImage.at(4));
+}
 
-void SetSequenceFileBase(const std::filesystem::path& dataPath) {
-  gSequenceNr = uint16_t(gRidImage.at(44) * 256 + gRidImage.at(43));
-  gSequenceNrText = std::to_string(gSequenceNr);
-  gSequenceFileBase = SequenceFileBase(dataPath, gSequenceNr, CurrentLogger().RecorderName).string();
+void SetSequenceFileBase(RecorderSession& session, const std::filesystem::path& dataPath) {
+  session.gSequenceNr = uint16_t(session.gRidImage.at(44) * 256 + session.gRidImage.at(43));
+  session.gSequenceNrText = std::to_string(session.gSequenceNr);
+  session.gSequenceFileBase = SequenceFileBase(dataPath, session.gSequenceNr, CurrentLogger().RecorderName).string();
 }
 
 bool ConfirmUnknownType() {
@@ -87,27 +98,27 @@ bool ConfirmUnknownType() {
                         MB_YESNO | MB_ICONERROR | MB_SETFOREGROUND) == IDYES;
 }
 
-void ClearExtraMeasurements() {
-  gExtraTempRaw = gExtraPressRaw = gExtraCondRaw = 0;
-  gExtraTempValid = gExtraPressValid = gExtraCondValid = false;
+void ClearExtraMeasurements(RecorderSession& session) {
+  session.gExtraTempRaw = session.gExtraPressRaw = session.gExtraCondRaw = 0;
+  session.gExtraTempValid = session.gExtraPressValid = session.gExtraCondValid = false;
 }
 
-void ReadExtraMeasurement(std::span<const uint8_t> b) {
-  if (gPowerDownRegistered) return;
+void ReadExtraMeasurement(RecorderSession& session, std::span<const uint8_t> b) {
+  if (session.gPowerDownRegistered) return;
   const auto& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
   const bool sub = l.SubTypeActive();
-  if (t == TarvikZellNr || (sub && gSensorMode == 1))
-    ReadExtraTemperature(b);
-  else if (sub && gSensorMode == 2)
-    ReadExtraPressure(b);
+  if (t == TarvikZellNr || (sub && session.gSensorMode == 1))
+    ReadExtraTemperature(session, b);
+  else if (sub && session.gSensorMode == 2)
+    ReadExtraPressure(session, b);
   else if ((t == QBXCTDNr && !sub) || t == QBXLogicCTDNr)
-    ReadExtraConductivity(b);
+    ReadExtraConductivity(session, b);
   else
-    ReadExtraTempOrPressure(b);
+    ReadExtraTempOrPressure(session, b);
 }
 
-void ReadRidPosition() { ReadPosition(gRidImage); }
-void ReadMidPosition() { ReadPosition(gMidImage); }
+void ReadRidPosition(RecorderSession& session) { ReadPosition(session.gRidImage); }
+void ReadMidPosition(RecorderSession& session) { ReadPosition(session.gMidImage); }
 
 }  // namespace velmora

@@ -5,28 +5,29 @@
 #include <filesystem>
 #include <span>
 
+#include "core/recorder_session.h"
 #include "core/register_image.h"
 
 namespace velmora {
 
 // Registers 1..register count of the current model.
-void CopyIoBufferToRid(std::span<const uint8_t> ioBuffer);
+void CopyIoBufferToRid(std::span<const uint8_t> ioBuffer, RecorderSession& session = ProgramSession());
 // Registers 1..register count of a reply into an image.
 void CopyReplyToImage(std::span<const uint8_t> ioBuffer, RegisterImage& image);
-void CopyRidToMid();
-void CopyRidToMed();
-void SerialNumberFromRid();
+void CopyRidToMid(RecorderSession& session = ProgramSession());
+void CopyRidToMed(RecorderSession& session = ProgramSession());
+void SerialNumberFromRid(RecorderSession& session = ProgramSession());
 // gSequenceNr and its text from the RID; gSequenceFileBase in `dataPath`.
-void SetSequenceFileBase(const std::filesystem::path& dataPath);
+void SetSequenceFileBase(RecorderSession& session, const std::filesystem::path& dataPath);
 
 // The "Type error" question; true for Yes.
 bool ConfirmUnknownType();
 
-void ClearExtraMeasurements();
+void ClearExtraMeasurements(RecorderSession& session);
 // From the register reply in `ioBuffer` (from index 1).
-void ReadExtraMeasurement(std::span<const uint8_t> ioBuffer);
+void ReadExtraMeasurement(RecorderSession& session, std::span<const uint8_t> ioBuffer);
 
-void ReadRidPosition();
-void ReadMidPosition();
+void ReadRidPosition(RecorderSession& session = ProgramSession());
+void ReadMidPosition(RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

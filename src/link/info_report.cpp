@@ -48,12 +48,13 @@ std::string StatusLine(uint8_t status) {
 }  // namespace
 
 bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_t baudRate) {
+  RecorderSession& session = *ctx.session;
   const auto& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
-  const TMBC_RES& e = gConnectEstimate;
-  const RegisterImage& rid = gRidImage;
+  const TMBC_RES& e = session.gConnectEstimate;
+  const RegisterImage& rid = session.gRidImage;
   const uint8_t pssm = rid.at(kRegPssm);
-  ReportFile r(gRecorderFileBase + ".RIT");
+  ReportFile r(session.gRecorderFileBase + ".RIT");
   r.line("\tFilename: " + r.path().string());
   r.line("\t" + applicationTitle());
   r.line("\tFile creation Date & Time: " + FormatDateTime("ddddd tt", ctx.now, ctx.formats));
@@ -65,16 +66,16 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
   GetRecorderCapacity(capacityMeas, capacityBytes);
   std::string measures(gTypeReportText[t]);
   if (gHasSubType[t] && l.SubTypeActive()) {
-    if (t == QBXCTDNr && gSensorMode == 3) {
+    if (t == QBXCTDNr && session.gSensorMode == 3) {
       measures = "Temperature and Conductivity";
       capacityMeas = 65374;
     } else {
-      measures = gSensorMode == 2 ? "Pressure only" : gSensorMode == 1 ? "Temperature only" : "------";
+      measures = session.gSensorMode == 2 ? "Pressure only" : session.gSensorMode == 1 ? "Temperature only" : "------";
     }
   }
   r.line("\tRecorder measures          : " + measures);
   r.line("\tMemory capacity (Meas/Byte): " + std::to_string(capacityMeas) + " / " + std::to_string(capacityBytes));
-  r.line("\tMeasurement sequence number: " + gSequenceNrText);
+  r.line("\tMeasurement sequence number: " + session.gSequenceNrText);
   if (l.IsHeartType())
     r.line(rid.at(1) == 2 ? "\tHeart measurement type     : High Amp." : "\tHeart measurement type     : Normal");
   r.line();
@@ -83,7 +84,7 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
   const TDateTime init = DecodeInitiationAndStartTime(rid, true, start);
   const std::string initText = FormatDateTime("ddddd tt", init, ctx.formats);
   r.line("\tRecorder was started from PC  : " + initText);
-  r.line("\tPC Connection Time            : " + (fromRidFile ? gRidFilePcTime : gPcConnectionTime));
+  r.line("\tPC Connection Time            : " + (fromRidFile ? gRidFilePcTime : session.gPcConnectionTime));
   for (const std::string& line : ReportModeLines(pssm, initText, 30)) r.line(line);
   if (pssm != 1) {
     r.line(StatusLine(rid.at(47)));
@@ -92,32 +93,32 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
       r.line("\t                Last known settings                   ");
       r.line(kRule54);
       r.line(kRule54);
-      gSequenceNr = uint16_t(rid.at(44) * 256 + rid.at(43));
-      gSequenceNrText = std::to_string(gSequenceNr);
+      session.gSequenceNr = uint16_t(rid.at(44) * 256 + rid.at(43));
+      session.gSequenceNrText = std::to_string(session.gSequenceNr);
     }
-    AddMemoryUse(r);
+    AddMemoryUse(r, session);
     std::string sat;
     WriteSatelliteTagSettings(sat, gSatTagSettings, 31, ctx.formats);
     AddTextLines(r, sat);
     r.line();
-    AddMeasurementCounts(r, l, rid, {});
+    AddMeasurementCounts(r, session, l, rid, {});
   }
   if (l.IsHeartType() && gHeartOption) AddHeartCounts(r);
-  if (l.IsHeartType() || IsActivityModel(t) || (t == QBXWiskNr && gType3Fw30Mode1))
+  if (l.IsHeartType() || IsActivityModel(t) || (t == QBXWiskNr && session.gType3Fw30Mode1))
     r.line("\t" + PadRightSpaces(23, "Library Number") + PadLeftSpaces(7, std::to_string(rid.at(32))));
   r.line();
   r.line("\tEstimated battery life calculations");
   r.line("\t       At initiation time (%) : " + BatteryPercent(ctx, e.BSP));
   if (fromRidFile) r.line("\t       At connection time (%) : " + BatteryPercent(ctx, e.BCP));
   r.line("\t            Remaining now (%) : " + BatteryPercent(ctx, e.BNP));
-  AddPowerDowns(r, rid, t, "\tPossibly caused by   : ");
-  if (gCrcTestOnRid) {
+  AddPowerDowns(r, session, rid, t, "\tPossibly caused by   : ");
+  if (session.gCrcTestOnRid) {
     r.line("\tCRC test on RID          : Enabled");
-    if (gCrcPassedOnCompare) r.line("\tCRC fault, passed on compare 2xRID");
+    if (session.gCrcPassedOnCompare) r.line("\tCRC fault, passed on compare 2xRID");
   } else {
     r.line("\tCRC test on RID          : Disabled");
-    r.line(gRitFlag ? "\tRID v.s. MDD mismatches  : " + std::to_string(gCompareErrors)
-                    : "\t                         : MDD file not found");
+    r.line(session.gRitFlag ? "\tRID v.s. MDD mismatches  : " + std::to_string(gCompareErrors)
+                            : "\t                         : MDD file not found");
   }
   if (l.IsReChargeableType() && gRechargeable) {
     r.line();
@@ -130,7 +131,7 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
     gRitGroupLines(group);
     AddTextLines(r, group);
   }
-  if (t == TarvikZellNr && gType0OldSerial && pssm == 1) return r.save();
+  if (t == TarvikZellNr && session.gType0OldSerial && pssm == 1) return r.save();
   r.line();
   std::string settings;
   WriteMeasurementSettingsReport(settings, rid, "RIT", false, false, start, init, ctx.formats);

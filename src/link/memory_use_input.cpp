@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-TMemoryUseInput CurrentMemoryUseInput(std::span<const uint8_t> regs) {
+TMemoryUseInput CurrentMemoryUseInput(std::span<const uint8_t> regs, RecorderSession& session) {
   const auto& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
   TMemoryUseInput in;
@@ -21,9 +21,9 @@ TMemoryUseInput CurrentMemoryUseInput(std::span<const uint8_t> regs) {
   in.layoutMinVersion = gLayoutMinVersion[t];
   in.altEncoder = gAltEncoderTypes[t];
   in.subTypeActive = l.SubTypeActive();
-  in.sensorMode = gSensorMode;
+  in.sensorMode = session.gSensorMode;
   in.editionQuorra = gApplicationType == atQuorra;
-  in.type0Fw22 = gType0Fw22;
+  in.type0Fw22 = session.gType0Fw22;
   return in;
 }
 

@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <span>
 
+#include "core/recorder_session.h"
 #include "link/memory_use.h"
 
 namespace velmora {
 
-TMemoryUseInput CurrentMemoryUseInput(std::span<const uint8_t> regs);
+TMemoryUseInput CurrentMemoryUseInput(std::span<const uint8_t> regs, RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

@@ -27,35 +27,35 @@ std::string EditionName() { return std::string(ApplicationName(gApplicationType)
 
 }  // namespace
 
-bool SetOldFirmwareFlags(TLoggerType type) {
+bool SetOldFirmwareFlags(TLoggerType type, RecorderSession& session) {
   const auto& l = CurrentLogger();
   const int fw = l.RecVersion();
   const int serial = l.SerialNumber();
-  gOldFwType5 = type == QBXCTDNr && fw < 8;
-  gOldFwType1 = type == TarvikGTnr && fw < 2;
-  gOldFwType19 = type == QbxWiskHRTNr && fw < 7;
-  gOldFwType16 = type == QbxMagneticNr && fw < 5;
-  gType0OldSerial = type == TarvikZellNr && serial <= 549;
-  gType2OldSerial = type == QBXVessaNr && serial < 1000 && fw < 8;
-  return gType2OldSerial;
+  session.gOldFwType5 = type == QBXCTDNr && fw < 8;
+  session.gOldFwType1 = type == TarvikGTnr && fw < 2;
+  session.gOldFwType19 = type == QbxWiskHRTNr && fw < 7;
+  session.gOldFwType16 = type == QbxMagneticNr && fw < 5;
+  session.gType0OldSerial = type == TarvikZellNr && serial <= 549;
+  session.gType2OldSerial = type == QBXVessaNr && serial < 1000 && fw < 8;
+  return session.gType2OldSerial;
 }
 
-void SetType0FirmwareFlags() {
+void SetType0FirmwareFlags(RecorderSession& session) {
   const int fw = CurrentLogger().RecVersion();
-  gType0Fw12to14 = fw >= 12 && fw <= 14;
-  gType0Fw15to17 = fw >= 15 && fw <= 17;
-  gType0Fw22 = fw >= 22;
+  session.gType0Fw12to14 = fw >= 12 && fw <= 14;
+  session.gType0Fw15to17 = fw >= 15 && fw <= 17;
+  session.gType0Fw22 = fw >= 22;
 }
 
-void DetermineSubType(const RegisterImage& image) {
+void DetermineSubType(const RegisterImage& image, RecorderSession& session) {
   auto& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
   const int fw = l.RecVersion();
   l.SetSubTypeActive(false);
-  gSensorMode = 0;
+  session.gSensorMode = 0;
   if (t == QBXWiskNr && fw > 16) {
     l.SetSubTypeActive(true);
-    gSensorMode = 1;
+    session.gSensorMode = 1;
     return;
   }
   if (!gHasSubType[t] || (t == QBXVessaNr && fw < 11) || !image.contains(1)) return;
@@ -66,42 +66,42 @@ void DetermineSubType(const RegisterImage& image) {
     case 64: mode = t == TarvikCTDnr ? 4 : 3; break;
     default: return;
   }
-  gSensorMode = mode;
+  session.gSensorMode = mode;
   l.SetSubTypeActive(true);
 }
 
-void SetFirmwareFlags(const RegisterImage& image) {
+void SetFirmwareFlags(const RegisterImage& image, RecorderSession& session) {
   const auto& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
   const int fw = l.RecVersion();
   const int serial = l.SerialNumber();
   const bool sub = l.SubTypeActive();
   const uint8_t r11 = image.contains(11) ? image[11] : 0;
-  if (t == TarvikZellNr) SetType0FirmwareFlags();
-  gType4Reg11 = t == QBXUlvoNr && r11 == 11 && fw != 14;
-  gType2Reg11 = t == QBXVessaNr && r11 == 11;
-  gType21Reg2 = t == TarvikCTDnr && r11 == 2;
-  gUsbTypeReg2 = r11 == 2 && IsUsbLineModel(t);
-  gHrtExtLayout = (t == QbxVessaHRTnr && fw > 5) || t == QbxUlvoHrtNr || t == QbxUlvoAtHrtNr;
-  gHrtExtLayout2 = IsActivityModel(t);
-  gType3Fw30Mode1 = t == QBXWiskNr && fw >= 30 && sub && gSensorMode == 1;
-  gBytesPerMeasurement[QBXWiskNr] = gType3Fw30Mode1 ? 2.0f : 1.5f;
-  gType3Fw14 = t == QBXWiskNr && fw == 14 && !sub;
-  gType19Fw30 = t == QbxWiskHRTNr && fw >= 30;
-  gType22Fw30 = t == QbxWiskRfHrtNr && fw >= 30;
-  gType41Fw37 = t == QbxUlvoHrtActG2Nr && fw == 37;
-  gType35NewFw = t == TarvikTiltNr && fw > 22;
-  gType13Fw11 = t == QBXTiskNr && fw == 11 && sub;
+  if (t == TarvikZellNr) SetType0FirmwareFlags(session);
+  session.gType4Reg11 = t == QBXUlvoNr && r11 == 11 && fw != 14;
+  session.gType2Reg11 = t == QBXVessaNr && r11 == 11;
+  session.gType21Reg2 = t == TarvikCTDnr && r11 == 2;
+  session.gUsbTypeReg2 = r11 == 2 && IsUsbLineModel(t);
+  session.gHrtExtLayout = (t == QbxVessaHRTnr && fw > 5) || t == QbxUlvoHrtNr || t == QbxUlvoAtHrtNr;
+  session.gHrtExtLayout2 = IsActivityModel(t);
+  session.gType3Fw30Mode1 = t == QBXWiskNr && fw >= 30 && sub && session.gSensorMode == 1;
+  gBytesPerMeasurement[QBXWiskNr] = session.gType3Fw30Mode1 ? 2.0f : 1.5f;
+  session.gType3Fw14 = t == QBXWiskNr && fw == 14 && !sub;
+  session.gType19Fw30 = t == QbxWiskHRTNr && fw >= 30;
+  session.gType22Fw30 = t == QbxWiskRfHrtNr && fw >= 30;
+  session.gType41Fw37 = t == QbxUlvoHrtActG2Nr && fw == 37;
+  session.gType35NewFw = t == TarvikTiltNr && fw > 22;
+  session.gType13Fw11 = t == QBXTiskNr && fw == 11 && sub;
   if (t == TarvikZellNr) {
-    gType0Reg15or23 = gType0Reg31 = false;
-    if (gType0Fw12to14) gType0Reg15or23 = r11 == 15;
-    if (gType0Fw15to17 || gType0Fw22) {
-      gType0Reg15or23 = r11 == 23;
-      gType0Reg31 = r11 == 31;
+    session.gType0Reg15or23 = session.gType0Reg31 = false;
+    if (session.gType0Fw12to14) session.gType0Reg15or23 = r11 == 15;
+    if (session.gType0Fw15to17 || session.gType0Fw22) {
+      session.gType0Reg15or23 = r11 == 23;
+      session.gType0Reg31 = r11 == 31;
     }
   }
-  gType5Fw20 = t == QBXCTDNr && (fw >= 20 || serial == 10620);
-  gType16Fw8 = t == QbxMagneticNr && fw > 7;
+  session.gType5Fw20 = t == QBXCTDNr && (fw >= 20 || serial == 10620);
+  session.gType16Fw8 = t == QbxMagneticNr && fw > 7;
   gRechargeable = (image.contains(1) && (image[1] & 0x80) && l.IsReChargeableType()) ||
                   (t == TarvikTiltNr && serial >= 215 && serial <= 220);
   gOldFwCharged = gRechargeable && ((t == TarvikTiltNr && fw < 26) || (t == TarvikCompassNr && fw < 16));

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "core/recorder_session.h"
 #include "core/logger_type.h"
 #include "core/register_image.h"
 
@@ -24,11 +25,11 @@ struct TUOIData {
 extern TUOIData gUOIData;
 
 // The flags of old firmware and old serial numbers; returns gType2OldSerial.
-bool SetOldFirmwareFlags(TLoggerType type);
-void SetType0FirmwareFlags();
+bool SetOldFirmwareFlags(TLoggerType type, RecorderSession& session = ProgramSession());
+void SetType0FirmwareFlags(RecorderSession& session = ProgramSession());
 // Sub-type and sensor mode of the current recorder from register 1.
-void DetermineSubType(const RegisterImage& image);
-void SetFirmwareFlags(const RegisterImage& image);
+void DetermineSubType(const RegisterImage& image, RecorderSession& session = ProgramSession());
+void SetFirmwareFlags(const RegisterImage& image, RecorderSession& session = ProgramSession());
 void SetVersionFeatureFlags();
 // Informs (never stops) when the firmware is newer than the program knows.
 void WarnUnknownFirmwareVersion();

@@ -25,8 +25,8 @@ std::string TableRow(const std::string& name, int64_t count, int64_t percent) {
          PadLeftSpaces(7, std::to_string(percent));
 }
 
-void GpsCounts(ReportFile& r, const RegisterImage& image) {
-  const TMBC_RES& e = gConnectEstimate;
+void GpsCounts(ReportFile& r, const RecorderSession& session, const RegisterImage& image) {
+  const TMBC_RES& e = session.gConnectEstimate;
   r.line("\tNumber of TD measurements     : " +
          std::to_string(image.at(191) | image.at(192) << 8 | image.at(193) << 16));
   r.line("\tNumber of GPS measurements    : " + std::to_string(image.wordAt(161)));
@@ -36,22 +36,23 @@ void GpsCounts(ReportFile& r, const RegisterImage& image) {
   r.line(TableRow(e.P2St, e.P2_Meas, e.P2_MUP));
 }
 
-void LogicCounts(ReportFile& r, TLoggerType t, const RegisterImage& image) {
-  const TMBC_RES& e = gConnectEstimate;
+void LogicCounts(ReportFile& r, const RecorderSession& session, TLoggerType t, const RegisterImage& image) {
+  const TMBC_RES& e = session.gConnectEstimate;
   r.line("\tNumber of measurements taken  : " + std::to_string(e.Total_Meas));
-  r.line("\tNumber of measurements saved  : " + std::to_string(gLastUplNrData));
+  r.line("\tNumber of measurements saved  : " + std::to_string(session.gLastUplNrData));
   r.line("\tPressure limit (decimal)      : " + std::to_string(TFeatureLogicLevel::GetWorkingSettingBin(image)));
   if (t == QBXLogicCTDNr)
     r.line(SalinitySwitchOn(image) ? "\tSalinity Switch               : ON" : "\tSalinity Switch               : OFF");
 }
 
-void IntervalTable(ReportFile& r, const TCurrentLogger& l, bool thirdRowForNewTilt) {
-  const TMBC_RES& e = gConnectEstimate;
+void IntervalTable(ReportFile& r, const RecorderSession& session, const TCurrentLogger& l, bool thirdRowForNewTilt) {
+  const TMBC_RES& e = session.gConnectEstimate;
   const TLoggerType t = l.TypeNr();
   r.line("\tMeasurements           Number    Mem.used(%)");
   r.line("\t" + std::string(46, '-'));
-  if (gConnectIntervalMode == 1 || gConnectIntervalMode == 2) r.line(TableRow(e.P1St, e.P1_Meas, e.P1_MUP));
-  if (gConnectIntervalMode == 2) {
+  if (session.gConnectIntervalMode == 1 || session.gConnectIntervalMode == 2)
+    r.line(TableRow(e.P1St, e.P1_Meas, e.P1_MUP));
+  if (session.gConnectIntervalMode == 2) {
     r.line(TableRow(e.P2St, e.P2_Meas, e.P2_MUP));
     if (IsMeasurementModeModel(t) || (thirdRowForNewTilt && t == TarvikTiltNr && gType35NewFw))
       r.line(TableRow(e.P3St, e.P3_Meas, e.P3_MUP));
@@ -106,14 +107,15 @@ void AddHeartCounts(ReportFile& r) {
   r.line("\tExtra measurements taken : " + std::to_string(gRidImage.wordAt(14)));
 }
 
-void AddMemoryUse(ReportFile& r) {
-  const TMBC_RES& e = gConnectEstimate;
+void AddMemoryUse(ReportFile& r, const RecorderSession& session) {
+  const TMBC_RES& e = session.gConnectEstimate;
   r.line("\tMeasurement time (days:hours) : " + std::to_string(e.MeasDays) + ":" + std::to_string(e.MeasHours));
   r.line("\tMemory used Byte / (%)        : " + std::to_string(e.Total_Byte) + "  /  " + std::to_string(e.Total_MUP));
   if (gMeasBytesCorrected) r.line("\tMemory address was corrupt, changed to maximum memory");
 }
 
-void AddPowerDowns(ReportFile& r, const RegisterImage& image, TLoggerType t, std::string_view causeLabel) {
+void AddPowerDowns(ReportFile& r, const RecorderSession& session, const RegisterImage& image, TLoggerType t,
+                   std::string_view causeLabel) {
   const uint8_t downs = image.at(57);
   if (downs != 0) {
     r.line("\tPower-down count     : " + std::to_string(downs));
@@ -121,7 +123,7 @@ void AddPowerDowns(ReportFile& r, const RegisterImage& image, TLoggerType t, std
                                    : gPowOnTypes[t] ? "Bad battery connection"
                                                     : "Bad cable connection";
     r.line(std::string(causeLabel) + std::string(cause));
-  } else if (gPowerDownRegistered) {
+  } else if (session.gPowerDownRegistered) {
     r.line("\tPower-down occured   : RAM detection");
   }
   if (gPowOnTypes[t] && image.at(39) != 0) {
@@ -130,16 +132,16 @@ void AddPowerDowns(ReportFile& r, const RegisterImage& image, TLoggerType t, std
   }
 }
 
-void AddMeasurementCounts(ReportFile& r, const TCurrentLogger& l, const RegisterImage& image,
-                          const MeasurementCountRows& rows) {
-  const TMBC_RES& e = gConnectEstimate;
+void AddMeasurementCounts(ReportFile& r, const RecorderSession& session, const TCurrentLogger& l,
+                          const RegisterImage& image, const MeasurementCountRows& rows) {
+  const TMBC_RES& e = session.gConnectEstimate;
   const TLoggerType t = l.TypeNr();
   if (t == QBXGPSNr)
-    GpsCounts(r, image);
+    GpsCounts(r, session, image);
   else if (IsLogicModel(t))
-    LogicCounts(r, t, image);
+    LogicCounts(r, session, t, image);
   else
-    IntervalTable(r, l, rows.thirdRowForNewTilt);
+    IntervalTable(r, session, l, rows.thirdRowForNewTilt);
   if (IsAccelerometerBurstModel(t)) {
     const bool bigAcc = IsMeasurementModeModel(t);
     r.line(TableRow("Acc data", e.Acc_Buff_Cnt, bigAcc ? e.P4_MUP : e.P3_MUP));

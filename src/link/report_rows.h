@@ -11,6 +11,7 @@
 #include "core/logger_type.h"
 #include "core/model_set.h"
 #include "core/register_image.h"
+#include "core/recorder_session.h"
 #include "link/report_context.h"
 #include "link/report_file.h"
 
@@ -33,11 +34,12 @@ std::string BatteryPercent(const ReportContext& ctx, uint16_t tenths);
 // The heart recorder's bad and extra measurement counts of the RID image.
 void AddHeartCounts(ReportFile& r);
 // Measurement time, memory used and the corrected-address note.
-void AddMemoryUse(ReportFile& r);
+void AddMemoryUse(ReportFile& r, const RecorderSession& session);
 
 // The power-down count with its likely cause, the RAM detection and the
 // power-down at connection. `causeLabel` leads each cause line.
-void AddPowerDowns(ReportFile& r, const RegisterImage& image, TLoggerType t, std::string_view causeLabel);
+void AddPowerDowns(ReportFile& r, const RecorderSession& session, const RegisterImage& image, TLoggerType t,
+                   std::string_view causeLabel);
 
 // Where the reports' measurement tables part ways.
 struct MeasurementCountRows {
@@ -45,8 +47,8 @@ struct MeasurementCountRows {
 };
 // The measurement counts: the GPS counts, the logic recorder's counts, or the
 // table of the estimate's intervals and buffers.
-void AddMeasurementCounts(ReportFile& r, const TCurrentLogger& l, const RegisterImage& image,
-                          const MeasurementCountRows& rows);
+void AddMeasurementCounts(ReportFile& r, const RecorderSession& session, const TCurrentLogger& l,
+                          const RegisterImage& image, const MeasurementCountRows& rows);
 
 // The GPS recorder's receive code and its resolution.
 void AddGpsReceiveCode(ReportFile& r, const TCurrentLogger& l, const RegisterImage& image);

@@ -30,7 +30,7 @@ namespace {
 
 const std::string kRule46 = "\t" + std::string(46, '-');
 
-void Identity(ReportFile& r, const TCurrentLogger& l, uint32_t baud) {
+void Identity(ReportFile& r, const RecorderSession& session, const TCurrentLogger& l, uint32_t baud) {
   const TLoggerType t = l.TypeNr();
   r.line("\tRecorder type             : " + l.LoggerTypeName() + RecorderTypeSuffix(l));
   r.line("\tRecorder number           : " + l.RecorderName);
@@ -39,14 +39,14 @@ void Identity(ReportFile& r, const TCurrentLogger& l, uint32_t baud) {
   GetRecorderCapacity(capacityMeas, capacityBytes);
   std::string measures(gTypeReportText[t]);
   if (gHasSubType[t] && l.SubTypeActive()) {
-    switch (gSensorMode) {
+    switch (session.gSensorMode) {
       case 3:
         measures = "Temperature and Conductivity";
         capacityMeas = 65374;
         break;
       case 4:
         measures = "Temperature and Conductivity";
-        capacityMeas = gType21Reg2 ? 16777216 : 8388608;
+        capacityMeas = session.gType21Reg2 ? 16777216 : 8388608;
         break;
       case 2: measures = "Pressure only"; break;
       default: measures = "Temperature only"; break;
@@ -54,16 +54,16 @@ void Identity(ReportFile& r, const TCurrentLogger& l, uint32_t baud) {
   }
   r.line("\tRecorder measures         : " + measures);
   r.line("\tMemory capacity(Meas/Byte): " + std::to_string(capacityMeas) + " / " + std::to_string(capacityBytes));
-  r.line("\tMeasurement seq. number   : " + gSequenceNrText);
+  r.line("\tMeasurement seq. number   : " + session.gSequenceNrText);
   r.line(kRule46);
   r.line();
 }
 
-void Communication(ReportFile& r, const RetrievalReportInputs& in) {
+void Communication(ReportFile& r, const RecorderSession& session, const RetrievalReportInputs& in) {
   const TRetrievalStats& s = in.stats;
   r.line("\tCommunication statistics");
-  r.line("\t\tRequested bytes  : " + std::to_string(gRetrieveByteCount));
-  r.line("\t\tReceived bytes   : " + gNrDataRetrievedText);
+  r.line("\t\tRequested bytes  : " + std::to_string(session.gRetrieveByteCount));
+  r.line("\t\tReceived bytes   : " + session.gNrDataRetrievedText);
   if (CurrentLogger().TypeNr() == PTHessalNr && in.bytesInRam)
     r.line("\t\tBytes in RAM     : " + std::to_string(*in.bytesInRam));
   r.line("\t\tRequested packs  : " + std::to_string(s.gPacketCount));
@@ -82,31 +82,32 @@ std::string StatusLine(uint8_t status) {
   return line.empty() ? "\tStatus " + std::to_string(status) + "               : Unknown" : line;
 }
 
-void Mode(ReportFile& r, const std::string& initText) {
-  for (const std::string& line : ReportModeLines(gMidImage.at(kRegPssm), initText, 25)) r.line(line);
+void Mode(ReportFile& r, const RecorderSession& session, const std::string& initText) {
+  for (const std::string& line : ReportModeLines(session.gMidImage.at(kRegPssm), initText, 25)) r.line(line);
 }
 
 void MemoryAndBattery(ReportFile& r, const ReportContext& ctx) {
-  const TMBC_RES& e = gConnectEstimate;
+  const RecorderSession& session = *ctx.session;
+  const TMBC_RES& e = session.gConnectEstimate;
   r.line();
-  AddMemoryUse(r);
+  AddMemoryUse(r, session);
   r.line();
   r.line("\tEstimated battery life calculations");
   r.line("\t       At initiation time (%) : " + BatteryPercent(ctx, e.BSP));
   r.line("\t     At connection time (%) : " + BatteryPercent(ctx, e.BCP));
   r.line("\t            Remaining now (%) : " + BatteryPercent(ctx, e.BNP));
-  if (gCrcTestOnRid) {
+  if (session.gCrcTestOnRid) {
     r.line("\tCRC test on MID          : Enabled");
   } else {
     r.line("\tCRC test on MID          : Disabled");
-    r.line(gRitFlag ? "\tMID v.s. MDD mismatches  : " + std::to_string(gCompareErrors)
-                    : "\t                         : MDD file not found");
+    r.line(session.gRitFlag ? "\tMID v.s. MDD mismatches  : " + std::to_string(gCompareErrors)
+                            : "\t                         : MDD file not found");
   }
 }
 
-void LogicLimit(ReportFile& r, const TCurrentLogger& l) {
-  const uint16_t used = TFeatureLogicLevel::GetWorkingSettingBin(gMidImage);
-  const uint16_t factory = TFeatureLogicLevel::GetFactorySettingBin(l, gMidImage);
+void LogicLimit(ReportFile& r, const RecorderSession& session, const TCurrentLogger& l) {
+  const uint16_t used = TFeatureLogicLevel::GetWorkingSettingBin(session.gMidImage);
+  const uint16_t factory = TFeatureLogicLevel::GetFactorySettingBin(l, session.gMidImage);
   r.line();
   r.line("\tPressure logic limit:   (bin) / (m)");
   r.line("\t                Used:     " + std::to_string(used) + " / " +
@@ -118,20 +119,21 @@ void LogicLimit(ReportFile& r, const TCurrentLogger& l) {
 }  // namespace
 
 bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs& in) {
+  const RecorderSession& session = *ctx.session;
   const auto& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
-  const RegisterImage& mid = gMidImage;
-  ReportFile r(gSequenceFileBase + ".MIT");
+  const RegisterImage& mid = session.gMidImage;
+  ReportFile r(session.gSequenceFileBase + ".MIT");
   r.line("\tFilename: " + r.path().string());
   r.line("\t" + applicationTitle());
   r.line("\tDate & Time: " + FormatDateTime("ddddd tt", ctx.now, ctx.formats));
   r.line("\t" + std::string(52, '-'));
-  Identity(r, l, in.baudRate);
-  r.line(gRetrieveByUserDefinition ? "\tRetrieved according to    : User definition"
-                                   : "\tRetrieved according to    : Recorder definition");
+  Identity(r, session, l, in.baudRate);
+  r.line(session.gRetrieveByUserDefinition ? "\tRetrieved according to    : User definition"
+                                           : "\tRetrieved according to    : Recorder definition");
   if (l.IsHeartType() && gHeartOption) AddHeartCounts(r);
-  Communication(r, in);
-  AddPowerDowns(r, mid, t, "\t Possibly caused by   : ");
+  Communication(r, session, in);
+  AddPowerDowns(r, session, mid, t, "\t Possibly caused by   : ");
   r.line(kRule46);
   r.line();
   TDateTime start = 0;
@@ -139,14 +141,14 @@ bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs&
   const std::string initText = FormatDateTime("ddddd tt", init, ctx.formats);
   r.line("\tRecorder initiation time : " + initText);
   r.line("\tMeasurement start time   : " + TUtc::DateTimeToString(start, t, ctx.formats));
-  r.line("\tPC connection time       : " + gPcConnectionTime);
+  r.line("\tPC connection time       : " + session.gPcConnectionTime);
   r.line("\tData retrieval time      : " + FormatDateTime("ddddd tt", ctx.now, ctx.formats));
   r.line(StatusLine(mid.at(47)));
-  Mode(r, initText);
+  Mode(r, session, initText);
   std::string sat;
   WriteSatelliteTagSettings(sat, gSatTagSettings, 25, ctx.formats);
   AddTextLines(r, sat);
-  AddMeasurementCounts(r, l, mid, {.thirdRowForNewTilt = true});
+  AddMeasurementCounts(r, session, l, mid, {.thirdRowForNewTilt = true});
   MemoryAndBattery(r, ctx);
   if (l.IsReChargeableType() && gRechargeable) {
     r.line();
@@ -165,7 +167,7 @@ bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs&
   WriteMeasurementSettingsReport(settings, mid, "MIT", false, false, start, init, ctx.formats);
   AddTextLines(r, settings);
   if (t == QBXGPSNr) AddGpsReceiveCode(r, l, mid);
-  if (TFeatureLogicLevel::Supported(l)) LogicLimit(r, l);
+  if (TFeatureLogicLevel::Supported(l)) LogicLimit(r, session, l);
   return r.save();
 }
 

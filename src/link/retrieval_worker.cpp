@@ -59,9 +59,9 @@ class ConversionMessageGuard {
 
 // The satellite tag's RAM dump of the sequence tells how many bytes its RAM
 // still held (registers 21 and 22, low byte first); nothing when it cannot be read.
-std::optional<uint16_t> BytesInRam() {
+std::optional<uint16_t> BytesInRam(const std::string& sequenceFileBase) {
   try {
-    const auto ram = ReadRegisterFile(gSequenceFileBase + ".MRD");
+    const auto ram = ReadRegisterFile(sequenceFileBase + ".MRD");
     if (ram.size() < 22) return std::nullopt;
     return uint16_t(ram[20] | ram[21] << 8);
   } catch (const std::exception&) {
@@ -76,9 +76,15 @@ void ReportError(std::string_view caption, const std::exception& e) {
 
 }  // namespace
 
-RetrievalWorker::RetrievalWorker(LinkSession& link, RetrievalProgress& window, RetrievalShell& shell,
-                                 RRetrieveData& data, RetrievalOptions options)
-    : link_(link), window_(window), shell_(shell), data_(data), options_(std::move(options)), status_(window) {}
+RetrievalWorker::RetrievalWorker(LinkSession& link, RecorderSession& session, RetrievalProgress& window,
+                                 RetrievalShell& shell, RRetrieveData& data, RetrievalOptions options)
+    : link_(link),
+      session_(session),
+      window_(window),
+      shell_(shell),
+      data_(data),
+      options_(std::move(options)),
+      status_(window) {}
 
 int RetrievalWorker::type() const { return CurrentLogger().TypeNr(); }
 int RetrievalWorker::firmware() const { return CurrentLogger().RecVersion(); }
@@ -116,7 +122,7 @@ bool RetrievalWorker::CheckIdentity() {
   }
   last("Retrieving recorder ID..\tOK");
   line("Testing ID");
-  if (!CheckRecorderId(link_.gIoBuffer)) {
+  if (!CheckRecorderId(link_.gIoBuffer, session_)) {
     last("Testing ID..\t\tFault");
     window_.SetStatusBar("", 2);
     if (ShowMessageBox("Recorder ID error", "The ID does not match!\rContinue anyway?",
@@ -132,18 +138,18 @@ bool RetrievalWorker::CheckIdentity() {
 void RetrievalWorker::Transfer(const fs::path& rawFile) {
   line("Retrieving data");
   status_.SetRByte("0");
-  status_.SetTByte(std::to_string(gRetrieveByteCount));
+  status_.SetTByte(std::to_string(session_.gRetrieveByteCount));
   TPacketRetrieval retrieval(link_, CurrentLayoutRecorder(link_.Form2.UsbActive()));
   retrieval.limits = options_.limits;
   bool ok = false;
   try {
-    if (type() == TarvikZellNr && gType0OldSerial) {
+    if (type() == TarvikZellNr && session_.gType0OldSerial) {
       window_.ShowPacketStatistics(false);
       for (auto f :
            {RetrievalProgress::Field::RTime, RetrievalProgress::Field::TTime, RetrievalProgress::Field::RPacks,
             RetrievalProgress::Field::Resent, RetrievalProgress::Field::TPacks, RetrievalProgress::Field::Errors})
         window_.SetField(f, "");
-      ok = retrieval.DumpMemoryToFile(gRetrieveByteCount, rawFile, status_);
+      ok = retrieval.DumpMemoryToFile(session_.gRetrieveByteCount, rawFile, status_);
     } else {
       window_.ShowPacketStatistics(true);
       status_.SetRTime("0");
@@ -152,8 +158,9 @@ void RetrievalWorker::Transfer(const fs::path& rawFile) {
       status_.SetResent("0");
       status_.SetTPacks("");
       status_.SetErrors("0");
-      const uint8_t command = gRetrievePageNr == 1 ? kCmdRetrieve : kCmdRetrieveFrom;
-      ok = retrieval.RetrievePacketsToFile(gRetrieveByteCount, rawFile, status_, command, gRetrievePageNr);
+      const uint8_t command = session_.gRetrievePageNr == 1 ? kCmdRetrieve : kCmdRetrieveFrom;
+      ok = retrieval.RetrievePacketsToFile(session_.gRetrieveByteCount, rawFile, status_, command,
+                                           session_.gRetrievePageNr);
     }
   } catch (const std::exception& e) {
     // A transfer that broke off is never taken for a complete one (nor is any
@@ -188,24 +195,24 @@ void RetrievalWorker::IgnoreLateCancel() {
 void RetrievalWorker::AfterFailedTransfer() {
   ComputeCounts();
   ReportLine("Making the MIT file");
-  context_ = "Number of Data Retrieved: " + gNrDataRetrievedText;
+  context_ = "Number of Data Retrieved: " + session_.gNrDataRetrievedText;
   SaveMidWhenMissing();
 }
 
 void RetrievalWorker::SaveMidWhenMissing() {
-  if (fs::exists(gSequenceFileBase + ".MID")) return;
-  CopyRidToMid();
-  SaveMidFile(gSequenceFileBase, gMidImage.registers().first(CurrentLogger().GetMaxIndSize()));
+  if (fs::exists(session_.gSequenceFileBase + ".MID")) return;
+  CopyRidToMid(session_);
+  SaveMidFile(session_.gSequenceFileBase, session_.gMidImage.registers().first(CurrentLogger().GetMaxIndSize()));
 }
 
 void RetrievalWorker::ComputeCounts() {
   const int t = type();
-  gNrDataRetrieved = stats_.gBytesReceived;
-  gNrDataRetrievedText = std::to_string(gNrDataRetrieved);
+  session_.gNrDataRetrieved = stats_.gBytesReceived;
+  session_.gNrDataRetrievedText = std::to_string(session_.gNrDataRetrieved);
   const float perMeasurement = gBytesPerMeasurement[t];
-  gNrMeasRetrieved = perMeasurement > 0 ? int64_t(double(gNrDataRetrieved) / perMeasurement) : 0;
-  if (gHasSubType[t] && CurrentLogger().SubTypeActive() && gApplicationType != atQuorra) gNrMeasRetrieved *= 2;
-  gNrMeasRetrievedText = std::to_string(gNrMeasRetrieved);
+  session_.gNrMeasRetrieved = perMeasurement > 0 ? int64_t(double(session_.gNrDataRetrieved) / perMeasurement) : 0;
+  if (gHasSubType[t] && CurrentLogger().SubTypeActive() && gApplicationType != atQuorra) session_.gNrMeasRetrieved *= 2;
+  session_.gNrMeasRetrievedText = std::to_string(session_.gNrMeasRetrieved);
 }
 
 bool RetrievalWorker::WriteReport() {
@@ -213,9 +220,9 @@ bool RetrievalWorker::WriteReport() {
   in.stats = stats_;
   in.comError = link_.gComError;
   in.baudRate = link_.settings.gBaudRate;
-  if (type() == PTHessalNr) in.bytesInRam = BytesInRam();
+  if (type() == PTHessalNr) in.bytesInRam = BytesInRam(session_.gSequenceFileBase);
   in.groupLines = [this](std::string& text) { shell_.RetrievalGroupLines(text); };
-  return WriteRetrievalReport({now(), options_.formats, options_.datDecimalPoint}, in);
+  return WriteRetrievalReport({now(), options_.formats, options_.datDecimalPoint, &session_}, in);
 }
 
 void RetrievalWorker::ReportLine(const std::string& step) {
@@ -262,18 +269,19 @@ bool RetrievalWorker::SendStatus(uint8_t status) {
   const int fw = firmware();
   auto& io = link_.gIoBuffer;
   if (fw >= gLayoutMinVersion[t]) return SendStatusByte(link_, status);
-  CopyRidImageToSettings();
-  gSettingsImage[kRegPssm] = status;
-  gSettingsImage[57] = gSettingsImage[58] = gSettingsImage[39] = 0;
+  CopyRidImageToSettings(session_);
+  session_.gSettingsImage[kRegPssm] = status;
+  session_.gSettingsImage[57] = session_.gSettingsImage[58] = session_.gSettingsImage[39] = 0;
   const auto& row = gTypeTable[t];
-  StoreImageCrc(gSettingsImage, SettingsImageCrc(gSettingsImage, l.TypeNr()), row.CRCA);
-  CopySettingsHeaderToIoBuffer(io);
-  if (t == QBXVessaNr && gType2OldSerial) return link_.SendCommandEchoedData(row.CmHNr, l.GetHIndSize(), 2, true);
-  if (t == QbxWiskHRTNr && gOldFwType19) return link_.SendCommandAckedData(row.CmHNr, 117, 2);
+  StoreImageCrc(session_.gSettingsImage, SettingsImageCrc(session_.gSettingsImage, l.TypeNr()), row.CRCA);
+  CopySettingsHeaderToIoBuffer(io, session_);
+  if (t == QBXVessaNr && session_.gType2OldSerial)
+    return link_.SendCommandEchoedData(row.CmHNr, l.GetHIndSize(), 2, true);
+  if (t == QbxWiskHRTNr && session_.gOldFwType19) return link_.SendCommandAckedData(row.CmHNr, 117, 2);
   if (fw >= gMsoMinVersion[t] || (t == QbxTiltNr && fw >= 5)) {
-    io[1] = gSettingsImage[row.CRCA];
-    io[2] = gSettingsImage[row.CRCA + 1];
-    io[3] = gSettingsImage[kRegPssm];
+    io[1] = session_.gSettingsImage[row.CRCA];
+    io[2] = session_.gSettingsImage[row.CRCA + 1];
+    io[3] = session_.gSettingsImage[kRegPssm];
     return link_.SendCommandAckedData(kCmdStatusByte, 3, 2);
   }
   return link_.SendCommandAckedData(row.CmHNr, l.GetHIndSize(), 2);
@@ -281,9 +289,10 @@ bool RetrievalWorker::SendStatus(uint8_t status) {
 
 void RetrievalWorker::WriteStatusBack() {
   // Only a complete transfer gets here: status 2 tells the recorder its data is safe.
-  const uint8_t status = gNrDataRetrieved < int64_t(gLastUplNrByte) - 2 ? kStatusPartlyRetrieved : kStatusRetrieved;
-  const uint8_t pssm = gRidImage[kRegPssm];
-  if (!(type() == TarvikZellNr && gType0OldSerial) && (pssm == 0 || pssm == 3)) {
+  const uint8_t status =
+      session_.gNrDataRetrieved < int64_t(gLastUplNrByte) - 2 ? kStatusPartlyRetrieved : kStatusRetrieved;
+  const uint8_t pssm = session_.gRidImage[kRegPssm];
+  if (!(type() == TarvikZellNr && session_.gType0OldSerial) && (pssm == 0 || pssm == 3)) {
     line("Updating settings to recorder");
     wait(1000);
     if (SendStatus(status)) {
@@ -297,7 +306,7 @@ void RetrievalWorker::WriteStatusBack() {
 
 void RetrievalWorker::DoExecute() {
   context_.clear();
-  gRecorderOpFailed = false;
+  session_.gRecorderOpFailed = false;
   link_.gDelay.Reset();
   link_.gComError = ceOk;
   link_.recorder.TypeNr = type();
@@ -306,15 +315,15 @@ void RetrievalWorker::DoExecute() {
 
   fs::path rawFile = shell_.DataFileName();
   rawFile.replace_extension(".DAD");
-  if (gRetrievePageNr == 1) BackupDataFile(rawFile);
+  if (session_.gRetrievePageNr == 1) BackupDataFile(rawFile);
 
   if (data_.F9ON)
-    gRetrieveByteCount = kTestRetrievalBytes;
-  else if (data_.Recon && gRetrieveByUserDefinition)
-    gRetrieveByteCount = gUserNrData;
+    session_.gRetrieveByteCount = kTestRetrievalBytes;
+  else if (data_.Recon && session_.gRetrieveByUserDefinition)
+    session_.gRetrieveByteCount = session_.gUserNrData;
   else
-    gRetrieveByteCount = gLastUplNrByte;
-  status_.SetMaxValue(gRetrieveByteCount);
+    session_.gRetrieveByteCount = gLastUplNrByte;
+  status_.SetMaxValue(session_.gRetrieveByteCount);
   status_.SetProgress(0);
 
   Transfer(rawFile);
@@ -322,11 +331,11 @@ void RetrievalWorker::DoExecute() {
 
   // The recorder's data counts as safe only after a complete transfer; after a
   // stop or a fault the flags keep what the connection found.
-  if (outcome_ == Outcome::Succeeded) gNoDataPending = gDataRetrieved = true;
+  if (outcome_ == Outcome::Succeeded) session_.gNoDataPending = session_.gDataRetrieved = true;
   ComputeCounts();
-  if (gExtraTempValid || gExtraPressValid) {
-    ++gNrMeasRetrieved;
-    gNrMeasRetrievedText = std::to_string(gNrMeasRetrieved);
+  if (session_.gExtraTempValid || session_.gExtraPressValid) {
+    ++session_.gNrMeasRetrieved;
+    session_.gNrMeasRetrievedText = std::to_string(session_.gNrMeasRetrieved);
   }
   SaveMidWhenMissing();
   ReportLine("Making the 1. MIT file");
@@ -366,18 +375,18 @@ void RetrievalWorker::DoExecute() {
     case Outcome::Succeeded: break;
   }
 
-  if ((type() == TarvikZellNr && firmware() < 11) || gType0OldSerial) {
+  if ((type() == TarvikZellNr && firmware() < 11) || session_.gType0OldSerial) {
     if (!Reconnect()) return;
   }
   WriteStatusBack();
-  gConvNewData = true;
-  DecodeMidTiming(false);
+  session_.gConvNewData = true;
+  DecodeMidTiming(false, session_);
   shell_.Mid2ReConTime();
 }
 
-RetrievalThread::RetrievalThread(LinkSession& link, RetrievalProgress& window, RetrievalShell& shell,
-                                 RRetrieveData& data, RetrievalOptions options)
-    : worker_(link, window, shell, data, std::move(options)), thread_([this] { worker_.Run(); }) {}
+RetrievalThread::RetrievalThread(LinkSession& link, RecorderSession& session, RetrievalProgress& window,
+                                 RetrievalShell& shell, RRetrieveData& data, RetrievalOptions options)
+    : worker_(link, session, window, shell, data, std::move(options)), thread_([this] { worker_.Run(); }) {}
 
 RetrievalThread::~RetrievalThread() { Join(); }
 
@@ -385,14 +394,14 @@ void RetrievalThread::Join() {
   if (thread_.joinable()) thread_.join();
 }
 
-int RetrieveRecorderData(LinkSession& link, RetrievalProgress& window, RetrievalShell& shell, bool recon, bool f9on,
-                         RetrievalOptions options) {
+int RetrieveRecorderData(LinkSession& link, RecorderSession& session, RetrievalProgress& window, RetrievalShell& shell,
+                         bool recon, bool f9on, RetrievalOptions options) {
   RRetrieveData data;
   data.F9ON = f9on;
   data.Recon = recon;
   window.Reset();
   {
-    RetrievalThread worker(link, window, shell, data, std::move(options));
+    RetrievalThread worker(link, session, window, shell, data, std::move(options));
     window.ShowModal();
     worker.Join();
   }

@@ -10,6 +10,7 @@
 
 #include "core/date_time.h"
 #include "core/format_settings.h"
+#include "core/recorder_session.h"
 #include "link/link_session.h"
 #include "link/packet_retrieval.h"
 #include "link/retrieval_progress.h"
@@ -37,8 +38,9 @@ class RetrievalWorker {
  public:
   enum class Outcome { Succeeded, Stopped, Faulty, TooManyCrcErrors };
 
-  RetrievalWorker(LinkSession& link, RetrievalProgress& window, RetrievalShell& shell, RRetrieveData& data,
-                  RetrievalOptions options = {});
+  // Writes what the retrieval finds out into `session`, which nothing else writes while it runs.
+  RetrievalWorker(LinkSession& link, RecorderSession& session, RetrievalProgress& window, RetrievalShell& shell,
+                  RRetrieveData& data, RetrievalOptions options = {});
 
   // The thread's work: runs the retrieval, reports an unexpected error, sets
   // the result and closes the window.
@@ -70,6 +72,7 @@ class RetrievalWorker {
   int firmware() const;
 
   LinkSession& link_;
+  RecorderSession& session_;
   RetrievalProgress& window_;
   RetrievalShell& shell_;
   RRetrieveData& data_;
@@ -83,8 +86,8 @@ class RetrievalWorker {
 // Runs a worker on a thread of its own; Join waits for it.
 class RetrievalThread {
  public:
-  RetrievalThread(LinkSession& link, RetrievalProgress& window, RetrievalShell& shell, RRetrieveData& data,
-                  RetrievalOptions options = {});
+  RetrievalThread(LinkSession& link, RecorderSession& session, RetrievalProgress& window, RetrievalShell& shell,
+                  RRetrieveData& data, RetrievalOptions options = {});
   ~RetrievalThread();
   RetrievalThread(const RetrievalThread&) = delete;
   RetrievalThread& operator=(const RetrievalThread&) = delete;
@@ -99,7 +102,7 @@ class RetrievalThread {
 // The retrieve action (GUI thread): resets the window, runs the worker while
 // the window shows modally, shows the out-of-range warning, logs the outcome
 // and returns the bytes received (0 or less: failure).
-int RetrieveRecorderData(LinkSession& link, RetrievalProgress& window, RetrievalShell& shell, bool recon, bool f9on,
-                         RetrievalOptions options = {});
+int RetrieveRecorderData(LinkSession& link, RecorderSession& session, RetrievalProgress& window, RetrievalShell& shell,
+                         bool recon, bool f9on, RetrievalOptions options = {});
 
 }  // namespace velmora

@@ -39,20 +39,20 @@ void ErrorBox(std::string_view caption, std::string_view text) {
   ShowMessageBox(caption, text, MB_ICONERROR | MB_SETFOREGROUND);
 }
 
-std::uint16_t StoreSettingsCrc() {
+std::uint16_t StoreSettingsCrc(RecorderSession& session) {
   const TLoggerType t = Type();
-  const std::uint16_t crc = SettingsImageCrc(gSettingsImage, t);
-  StoreImageCrc(gSettingsImage, crc, gTypeTable[t].CRCA);
+  const std::uint16_t crc = SettingsImageCrc(session.gSettingsImage, t);
+  StoreImageCrc(session.gSettingsImage, crc, gTypeTable[t].CRCA);
   return crc;
 }
 
 // One pass of a sequence: the window's lines and the ways a pass ends.
 class SleepPass {
  public:
-  explicit SleepPass(SleepContext& c) : c_(c), link_(c.link) {}
+  explicit SleepPass(SleepContext& c) : c_(c), link_(c.link), session_(c.session) {}
 
   void Begin() {
-    gRecorderOpFailed = false;
+    session_.gRecorderOpFailed = false;
     link_.gDelay.Reset();
     link_.gDelay.ClearCanceled();
     c_.window.Show();
@@ -76,7 +76,7 @@ class SleepPass {
   // False when the identity differs; the window is closed and the port too.
   bool TestIdentity() {
     Step("Testing ID");
-    if (Run(1, "Testing ID", "\t\t", CheckRecorderId(link_.gIoBuffer))) return true;
+    if (Run(1, "Testing ID", "\t\t", CheckRecorderId(link_.gIoBuffer, session_))) return true;
     c_.shell.SetStatusBar("", 2);
     ErrorBox("Recorder ID Error", "The ID does not match");
     c_.window.Close();
@@ -108,12 +108,13 @@ class SleepPass {
 
   SleepContext& c_;
   LinkSession& link_;
+  RecorderSession& session_;
 };
 
-void PrepareSettings(const SleepRequest& r, TDateTime now) {
+void PrepareSettings(RecorderSession& session, const SleepRequest& r, TDateTime now) {
   const TLoggerType t = Type();
-  CopyRidImageToSettings();
-  RegisterImage& s = gSettingsImage;
+  CopyRidImageToSettings(session);
+  RegisterImage& s = session.gSettingsImage;
   s.at(39) = 0;
   s.at(45) = r.pssm;
   s.at(57) = 0;
@@ -132,14 +133,14 @@ void PrepareSettings(const SleepRequest& r, TDateTime now) {
   s.at(56) = ClockTrimValue(t);
 }
 
-bool WriteSettingsHeader(LinkSession& link) {
+bool WriteSettingsHeader(LinkSession& link, RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
   const std::uint8_t cmd = gTypeTable[t].CmHNr;
-  CopySettingsHeaderToIoBuffer(link.gIoBuffer);
-  if (t == QBXVessaNr && gType2OldSerial) return link.SendCommandEchoedData(cmd, l.GetHIndSize(), 2, true);
+  CopySettingsHeaderToIoBuffer(link.gIoBuffer, session);
+  if (t == QBXVessaNr && session.gType2OldSerial) return link.SendCommandEchoedData(cmd, l.GetHIndSize(), 2, true);
   if (l.RecVersion() < gLayoutMinVersion[t]) return link.SendCommandAckedData(cmd, l.GetHIndSize(), 2);
-  if (t == QbxWiskHRTNr && gOldFwType19) return link.SendCommandAckedData(cmd, gHrWriteLen, 1);
+  if (t == QbxWiskHRTNr && session.gOldFwType19) return link.SendCommandAckedData(cmd, gHrWriteLen, 1);
   return link.SendCommandAckedData(cmd, l.GetHIndSize(), 1);
 }
 
@@ -176,6 +177,7 @@ void PatchSleepSettings(RegisterImage& image) {
 
 bool UpdateSettingsAndSleep(SleepContext& context, const SleepRequest& request) {
   SleepPass pass(context);
+  RecorderSession& session = context.session;
   LinkSession& link = context.link;
   SleepWindow& window = context.window;
   pass.Begin();
@@ -188,7 +190,7 @@ bool UpdateSettingsAndSleep(SleepContext& context, const SleepRequest& request) 
         [&](const std::string& s) { window.addLine(s); }, context.clockCommandDelay);
     if (result == kClockTestFailedCommand) return pass.Abort(false);
     if (result == kClockTestDiffered) {
-      gRecorderOpFailed = true;
+      session.gRecorderOpFailed = true;
       context.shell.SetStatusBar("", 2);
       ErrorBox("CLK Write/Read Error",
                "The CLK test failed!\rPlease try the \"Start new measurement sequence\" operation again");
@@ -197,17 +199,17 @@ bool UpdateSettingsAndSleep(SleepContext& context, const SleepRequest& request) 
     }
   }
 
-  PrepareSettings(request, pass.Now());
-  window.addLine("The CRC number is = \t" + std::to_string(StoreSettingsCrc()));
+  PrepareSettings(session, request, pass.Now());
+  window.addLine("The CRC number is = \t" + std::to_string(StoreSettingsCrc(session)));
 
   pass.Step("Update settings in recorder");
-  if (!pass.Run(4, "Update settings in recorder", "\t", WriteSettingsHeader(link)))
+  if (!pass.Run(4, "Update settings in recorder", "\t", WriteSettingsHeader(link, session)))
     return link.gComError == ceWrongData ? pass.EchoError("") : pass.Abort(false);
 
   if (NeedsIndToRam(request.clockTest)) {
     pass.Step("IND -> RAM..");
-    const bool ok = Type() == QBXVessaNr && gType2OldSerial ? link.SendCommandGetStatus(kCmdIndToRam)
-                                                            : link.SendCommandAckStatus(kCmdIndToRam);
+    const bool ok = Type() == QBXVessaNr && session.gType2OldSerial ? link.SendCommandGetStatus(kCmdIndToRam)
+                                                                    : link.SendCommandAckStatus(kCmdIndToRam);
     window.setLine(5, std::string("IND -> RAM..\t") + (ok ? "OK" : "Fault"));
     if (!ok) return pass.Abort(false);
   }
@@ -235,6 +237,7 @@ bool UpdateSettingsAndSleep(SleepContext& context, const SleepRequest& request) 
 
 bool RunSleepModeSequence(SleepContext& context) {
   SleepPass pass(context);
+  RecorderSession& session = context.session;
   LinkSession& link = context.link;
   SleepWindow& window = context.window;
   const TCurrentLogger& logger = CurrentLogger();
@@ -243,20 +246,20 @@ bool RunSleepModeSequence(SleepContext& context) {
   if (!pass.TestIdentity()) return false;
 
   const TDateTime now = pass.Now();
-  CopyRidImageToSettings();
-  StampImageDateTime(gSettingsImage, now);
-  PatchSleepSettings(gSettingsImage);
-  ClearSettingsStatusRegisters();
+  CopyRidImageToSettings(session);
+  StampImageDateTime(session.gSettingsImage, now);
+  PatchSleepSettings(session.gSettingsImage);
+  ClearSettingsStatusRegisters(session);
   const TMBC_RES estimate = context.shell.EstimateBatteryAndMemory();
-  gSettingsImage.at(16) = estimate.BLN_L;
-  gSettingsImage.at(17) = estimate.BLN_H;
-  window.addLine("The CRC number is = \t" + std::to_string(StoreSettingsCrc()));
+  session.gSettingsImage.at(16) = estimate.BLN_L;
+  session.gSettingsImage.at(17) = estimate.BLN_H;
+  window.addLine("The CRC number is = \t" + std::to_string(StoreSettingsCrc(session)));
 
   pass.Step("Clearing RAM in recorder");
   if (!pass.Run(3, "Clearing RAM in recorder", "\t", link.SendCommandGetStatus(kCmdClearRam))) return pass.Abort(true);
 
   pass.Step("New settings to recorder");
-  CopySettingsToIoBuffer(link.gIoBuffer);
+  CopySettingsToIoBuffer(link.gIoBuffer, session);
   if (!pass.Run(4, "New settings to recorder", "\t",
                 link.SendCommandEchoedData(kCmdSettings, logger.GetMaxIndSize(), 2, false)))
     return link.gComError == ceWrongData ? pass.EchoError("Data Echo Error") : pass.Abort(true);
@@ -270,11 +273,11 @@ bool RunSleepModeSequence(SleepContext& context) {
   pass.Step("  Retrieving RID");
   if (!pass.Run(7, "  Retrieving RID", "\t\t", link.SendCommandNoAck(kCmdReadRid, logger.GetMaxIndSize())))
     return pass.Abort(true);
-  CopyIoBufferToImage(link.gIoBuffer, gRidReadBack);
+  CopyIoBufferToImage(link.gIoBuffer, session.gRidReadBack);
 
   pass.Step("  Making a compareson test");
-  if (!pass.Run(8, "  Making a compareson test", "\t", CompareSettingsWithReadBack())) {
-    gRecorderOpFailed = true;
+  if (!pass.Run(8, "  Making a compareson test", "\t", CompareSettingsWithReadBack(session))) {
+    session.gRecorderOpFailed = true;
     context.shell.SetStatusBar("", 2);
     ErrorBox("Comparison Error", "The comparison test failed!\rPlease try the sleep mode operation again");
     window.Close();

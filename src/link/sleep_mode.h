@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/date_time.h"
+#include "core/recorder_session.h"
 #include "core/register_image.h"
 #include "core/shared_records.h"
 #include "link/link_session.h"
@@ -53,6 +54,7 @@ struct SleepRequest {
 
 struct SleepContext {
   LinkSession& link;
+  RecorderSession& session;  // the sequences write its settings image
   SleepWindow& window;
   SleepShell& shell;
   std::function<TDateTime()> now;  // the PC clock when empty
@@ -63,7 +65,7 @@ struct SleepContext {
 void PatchSleepSettings(RegisterImage& image);
 
 bool UpdateSettingsAndSleep(SleepContext& context, const SleepRequest& request);
-// The sequence of the old model-0 recorders; writes gSettingsImage.
+// The sequence of the old model-0 recorders; writes the session's settings image.
 bool RunSleepModeSequence(SleepContext& context);
 
 inline constexpr std::string_view kSleepEchoErrorText =

@@ -14,10 +14,10 @@ namespace {
 
 constexpr std::size_t kRegFlashChips = 11;
 
-std::uint8_t RunIterator(LinkSession& link, EraseLog& log, std::string& statusText) {
+std::uint8_t RunIterator(LinkSession& link, const RecorderSession& session, EraseLog& log, std::string& statusText) {
   const TCurrentLogger& logger = CurrentLogger();
   log.addLine("Smart erase:\tInit");
-  TSmartEraseIterator it(link, logger, log, gRidImage.at(kRegFlashChips));
+  TSmartEraseIterator it(link, logger, log, session.gRidImage.at(kRegFlashChips));
   bool cancelled = false;
   for (;;) {
     if (log.UserCancelled()) {
@@ -84,23 +84,23 @@ bool PostEraseTest(LinkSession& link, EraseLog& log, bool& secondProbe) {
 
 }  // namespace
 
-std::uint8_t ModelErase(LinkSession& link, EraseLog& log) {
+std::uint8_t ModelErase(LinkSession& link, RecorderSession& session, EraseLog& log) {
   const TCurrentLogger& logger = CurrentLogger();
   const TLoggerType t = logger.TypeNr();
   if (t == QBXVessaFNr) {
-    ResetEraseProgress();
-    return PageSectorErase(link, log, 5, 5, kErasePageFirst, 1);
+    ResetEraseProgress(session);
+    return PageSectorErase(link, session, log, 5, 5, kErasePageFirst, 1);
   }
   if (IsUsbLineModel(t)) {
-    PrepareBlockErase();
+    PrepareBlockErase(session);
     const char* total = t == TarvikCTDnr ? "31" : "45";
     const std::uint8_t r = TotalEraseFlash(link, log, 1, 33, total);
-    if (r != kEraseDone || !gSecondFlash || !(gType21Reg2 || gUsbTypeReg2)) return r;
+    if (r != kEraseDone || !session.gSecondFlash || !(session.gType21Reg2 || session.gUsbTypeReg2)) return r;
     return TotalEraseFlash(link, log, 2, 34, total);
   }
   if (t == QbxVessaHRTnr && logger.RecVersion() < 6) return kEraseDone;
   if (t == QbxVessaHRTnr || PreparesCommand42(t)) {
-    PrepareBlockErase();
+    PrepareBlockErase(session);
     return TotalEraseFlash(link, log, 1, 42, "13");
   }
   if (StartsWithCommand42Erase(t)) return TotalEraseFlash(link, log, 1, 42, "13");
@@ -108,11 +108,11 @@ std::uint8_t ModelErase(LinkSession& link, EraseLog& log) {
   return kEraseDone;
 }
 
-std::uint8_t SmartErase(LinkSession& link, EraseLog& log) {
+std::uint8_t SmartErase(LinkSession& link, RecorderSession& session, EraseLog& log) {
   const TCurrentLogger& logger = CurrentLogger();
-  if (!TFeatureBlocksUsed::Supported(logger)) return ModelErase(link, log);
+  if (!TFeatureBlocksUsed::Supported(logger)) return ModelErase(link, session, log);
   std::string statusText;
-  std::uint8_t result = RunIterator(link, log, statusText);
+  std::uint8_t result = RunIterator(link, session, log, statusText);
   bool secondProbe = false;
   if (result == kEraseFailed) {
     EraseErrorBox(statusText, "Smart Erase fail in " + statusText, "Can be an indication off a failing battery");
@@ -120,8 +120,8 @@ std::uint8_t SmartErase(LinkSession& link, EraseLog& log) {
     if (!PostEraseTest(link, log, secondProbe)) result = kEraseFailed;
   }
   // These recorders get their older erase when the smart erase went wrong.
-  if (logger.TypeNr() == QbxUlvoHrtActG2Nr && gType41Fw37 && (result == kEraseFailed || secondProbe))
-    result = ModelErase(link, log);
+  if (logger.TypeNr() == QbxUlvoHrtActG2Nr && session.gType41Fw37 && (result == kEraseFailed || secondProbe))
+    result = ModelErase(link, session, log);
   return result;
 }
 

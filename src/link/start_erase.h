@@ -22,10 +22,10 @@ extern bool gFlashErasePostTest;
 // `log`, and its cancel button is asked between steps. Results: kEraseCancelled,
 // kEraseFailed (the user has been told), kEraseDone (also when nothing needed erasing),
 // kEraseDataEchoError (a fault, already shown with its boxes; report it as a failure).
-std::uint8_t SmartErase(LinkSession& link, EraseLog& log);
+std::uint8_t SmartErase(LinkSession& link, RecorderSession& session, EraseLog& log);
 
 // The erase procedure of recorders without the block probe (also the fallback of
 // model 41 with firmware 37).
-std::uint8_t ModelErase(LinkSession& link, EraseLog& log);
+std::uint8_t ModelErase(LinkSession& link, RecorderSession& session, EraseLog& log);
 
 }  // namespace velmora

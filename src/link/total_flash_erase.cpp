@@ -27,8 +27,9 @@ struct TotalFlashEraseWorker::Loop {
   bool& done;
 };
 
-TotalFlashEraseWorker::TotalFlashEraseWorker(LinkSession& link, TotalFlashEraseProgress& progress)
-    : link_(link), progress_(progress) {}
+TotalFlashEraseWorker::TotalFlashEraseWorker(LinkSession& link, RecorderSession& session,
+                                             TotalFlashEraseProgress& progress)
+    : link_(link), session_(session), progress_(progress) {}
 
 void TotalFlashEraseWorker::Run() {
   // Whatever goes wrong, the window gets its result, so that its Close button comes back.
@@ -45,7 +46,7 @@ void TotalFlashEraseWorker::Run() {
 void TotalFlashEraseWorker::EraseFlashPagesAndSectors() {
   link_.gDelay.Reset();
   link_.gDelay.ClearCanceled();
-  ResetEraseProgress();
+  ResetEraseProgress(session_);
   const Loop pages{"Erasing page:\t",
                    14,
                    kStartErrorPageErase,
@@ -53,11 +54,11 @@ void TotalFlashEraseWorker::EraseFlashPagesAndSectors() {
                    "Erasing Pages in the recorder failed !\rPlease retry the \"Recorder\\Start new measurement "
                    "sequence\" operation",
                    kErasePageFirst,
-                   gErasePage,
-                   gErasePageCount,
-                   gErasePagesDone};
+                   session_.gErasePage,
+                   session_.gErasePageCount,
+                   session_.gErasePagesDone};
   if (!EraseUnits(pages)) return;
-  if (!gEraseSectorsDone) {
+  if (!session_.gEraseSectorsDone) {
     const Loop sectors{"Erasing sector:\t",
                        18,
                        kStartErrorSectorErase,
@@ -65,9 +66,9 @@ void TotalFlashEraseWorker::EraseFlashPagesAndSectors() {
                        "Erasing Sectors in the recorder failed !\rPlease retry the \"Recorder\\Start new "
                        "measurement sequence\" operation",
                        1,
-                       gEraseSector,
-                       gEraseSectorCount,
-                       gEraseSectorsDone};
+                       session_.gEraseSector,
+                       session_.gEraseSectorCount,
+                       session_.gEraseSectorsDone};
     if (!EraseUnits(sectors)) return;
   }
   result_ = kTotalFlashEraseOk;
@@ -116,8 +117,9 @@ void TotalFlashEraseWorker::ReportEraseComFault() {
   TComHost::ComErrorInfo(code, "");
 }
 
-TotalFlashEraseThread::TotalFlashEraseThread(LinkSession& link, TotalFlashEraseProgress& progress)
-    : worker_(link, progress), thread_([this] { worker_.Run(); }) {}
+TotalFlashEraseThread::TotalFlashEraseThread(LinkSession& link, RecorderSession& session,
+                                             TotalFlashEraseProgress& progress)
+    : worker_(link, session, progress), thread_([this] { worker_.Run(); }) {}
 
 TotalFlashEraseThread::~TotalFlashEraseThread() {
   if (thread_.joinable()) thread_.join();

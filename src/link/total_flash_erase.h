@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "core/recorder_session.h"
 #include "link/erase_log.h"
 #include "link/link_session.h"
 
@@ -24,7 +25,8 @@ inline constexpr int kTotalFlashEraseOk = 1;
 
 class TotalFlashEraseWorker {
  public:
-  TotalFlashEraseWorker(LinkSession& link, TotalFlashEraseProgress& progress);
+  // Keeps its progress in `session`, which nothing else writes while it runs.
+  TotalFlashEraseWorker(LinkSession& link, RecorderSession& session, TotalFlashEraseProgress& progress);
 
   // The thread's work: erases, shows an unexpected error, and always reports the result.
   void Run();
@@ -37,6 +39,7 @@ class TotalFlashEraseWorker {
   void ReportEraseComFault();
 
   LinkSession& link_;
+  RecorderSession& session_;
   TotalFlashEraseProgress& progress_;
   std::atomic<int> result_{kTotalFlashEraseFailed};
 };
@@ -44,7 +47,7 @@ class TotalFlashEraseWorker {
 // Runs the worker on a thread of its own; Join waits and gives whether it erased.
 class TotalFlashEraseThread {
  public:
-  TotalFlashEraseThread(LinkSession& link, TotalFlashEraseProgress& progress);
+  TotalFlashEraseThread(LinkSession& link, RecorderSession& session, TotalFlashEraseProgress& progress);
   ~TotalFlashEraseThread();
   TotalFlashEraseThread(const TotalFlashEraseThread&) = delete;
   TotalFlashEraseThread& operator=(const TotalFlashEraseThread&) = delete;

@@ -6,11 +6,12 @@
 namespace velmora {
 namespace {
 
-EraseProgressCounters CurrentEraseProgress() {
+EraseProgressCounters CurrentEraseProgress(const RecorderSession& s) {
   EraseProgressCounters c;
-  c.page = gErasePage, c.pageCount = gErasePageCount;
-  c.sector = gEraseSector, c.sectorCount = gEraseSectorCount;
-  for (int chip = 0; chip < 2; ++chip) c.block[chip] = gEraseBlock[chip], c.blockCount[chip] = gEraseBlockCount[chip];
+  c.page = s.gErasePage, c.pageCount = s.gErasePageCount;
+  c.sector = s.gEraseSector, c.sectorCount = s.gEraseSectorCount;
+  for (int chip = 0; chip < 2; ++chip)
+    c.block[chip] = s.gEraseBlock[chip], c.blockCount[chip] = s.gEraseBlockCount[chip];
   return c;
 }
 
@@ -21,8 +22,8 @@ uint8_t LinkEraseSteps::SmartErase(StartEraseHost& host) {
   log.onAddLine = host.addLine;
   log.onLastLine = host.lastLine;
   log.onUserCancelled = host.userCancelled;
-  log.onStartError = [&host](int code) { host.fail(code, CurrentEraseProgress()); };
-  return velmora::SmartErase(host.link, log);
+  log.onStartError = [&host](int code) { host.fail(code, CurrentEraseProgress(host.session)); };
+  return velmora::SmartErase(host.link, host.session, log);
 }
 
 bool LinkEraseSteps::WriteClockTrim(StartEraseHost& host, uint8_t trim, bool ack) {

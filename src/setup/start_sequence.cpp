@@ -54,9 +54,15 @@ constexpr uint32_t kErrorBox = MB_ICONERROR | MB_SETFOREGROUND;
 
 }  // namespace
 
-StartWorker::StartWorker(LinkSession& link, StartProgress& progress, StartShell& shell, StartEraseSteps& erase,
-                         TMeasurementDefinition& def, StartOptions options)
-    : link_(link), progress_(progress), shell_(shell), erase_(erase), def_(def), options_(std::move(options)) {}
+StartWorker::StartWorker(LinkSession& link, RecorderSession& session, StartProgress& progress, StartShell& shell,
+                         StartEraseSteps& erase, TMeasurementDefinition& def, StartOptions options)
+    : link_(link),
+      session_(session),
+      progress_(progress),
+      shell_(shell),
+      erase_(erase),
+      def_(def),
+      options_(std::move(options)) {}
 
 int StartWorker::type() const { return CurrentLogger().TypeNr(); }
 int StartWorker::firmware() const { return CurrentLogger().RecVersion(); }
@@ -64,7 +70,7 @@ TDateTime StartWorker::now() const { return options_.now ? options_.now() : Now(
 // The PC clock in the recorder's time base: UTC for the recorder that keeps UTC, whose
 // definition holds its start in UTC too.
 TDateTime StartWorker::recorderNow() const { return TUtc::Supported(type()) ? TUtc::LocalTimeToUtcTime(now()) : now(); }
-bool StartWorker::oldProtocol() const { return type() == TarvikZellNr && gType0OldSerial; }
+bool StartWorker::oldProtocol() const { return type() == TarvikZellNr && session_.gType0OldSerial; }
 
 void StartWorker::Cancel() {
   userCancelled_.store(true);
@@ -106,7 +112,7 @@ StartLogContext StartWorker::logContext() const {
   c.now = now();
   c.formats = options_.formats;
   c.mddFileBase = gMddFileBase;
-  c.recorderFileBase = gRecorderFileBase;
+  c.recorderFileBase = session_.gRecorderFileBase;
   return c;
 }
 
@@ -139,13 +145,16 @@ void StartWorker::fail(std::string_view caption, std::string_view text) {
 }
 
 StartEraseHost StartWorker::eraseHost() {
-  return {link_, [this](std::string s) { line(std::move(s)); }, [this](std::string s) { last(std::move(s)); },
+  return {link_,
+          session_,
+          [this](std::string s) { line(std::move(s)); },
+          [this](std::string s) { last(std::move(s)); },
           [this] { return userCancelled_.load(); },
           [this](int code, const EraseProgressCounters& where) { reportErase(code, where); }};
 }
 
 bool StartWorker::StartMeasurementSequence() {
-  gRecorderOpFailed = false;
+  session_.gRecorderOpFailed = false;
   gNmsAborted = false;
   link_.gDelay.Reset();
   // The sequence files are named first, so that the failure report of any step
@@ -184,7 +193,7 @@ bool StartWorker::Identity() {
 
 bool StartWorker::IdentityTest() {
   line("Testing recorder ID");
-  if (!CheckRecorderId(link_.gIoBuffer)) {
+  if (!CheckRecorderId(link_.gIoBuffer, session_)) {
     last("Testing recorder ID..\t\tFault");
     shell_.SetStatusBar("", 2);
     ShowMessageBox("Recorder ID Error", "The ID does not match", kErrorBox);
@@ -201,7 +210,7 @@ bool StartWorker::ClockTest() {
       link_, [this](const std::string& s) { last(s); }, [this](const std::string& s) { line(s); },
       options_.clockCommandDelay);
   if (result == 0) {
-    gRecorderOpFailed = true;
+    session_.gRecorderOpFailed = true;
     shell_.SetStatusBar("", 2);
     ShowMessageBox("CLK Write/Read Error",
                    "The CLK test failed!\rPlease try the \"Start new measurement sequence\" operation again",
@@ -248,14 +257,14 @@ bool StartWorker::Erase() {
 }
 
 void StartWorker::BuildImage() {
-  CopyReadBackToSettings();
-  ClearSettingsStatusRegisters();
+  CopyReadBackToSettings(session_);
+  ClearSettingsStatusRegisters(session_);
   gHeartFilters.gHeartFilterChosen = 0;
   if (CurrentLogger().IsHeartType() && def_.gNmsCalcType != 12)
     gHeartFilters.gHeartFilterChosen = shell_.LoadCorrectionHeartFilter() ? 1 : 0;
   EncoderContext context = ProgramEncoderContext();
   context.newSequenceNumber = gNewSequenceNumber;
-  EncodeMeasurementSetup(gSettingsImage, def_, CurrentLogger(), context);
+  EncodeMeasurementSetup(session_.gSettingsImage, def_, CurrentLogger(), context);
   if (type() == QBXGPSNr) WriteGpsSettingsToImage();
 }
 
@@ -271,10 +280,11 @@ bool StartWorker::ArticProgramStep() {
     if (!error.empty()) line(error);
     return false;
   }
-  for (std::size_t i = 0; i < program->header.size(); ++i) gSettingsImage[kRegArticHeader + i] = program->header[i];
-  for (std::size_t i = 0; i < program->crc.size(); ++i) gSettingsImage[kRegArticCrc + i] = program->crc[i];
-  gSettingsImage[317] = program->major;
-  gSettingsImage[318] = program->minor;
+  for (std::size_t i = 0; i < program->header.size(); ++i)
+    session_.gSettingsImage[kRegArticHeader + i] = program->header[i];
+  for (std::size_t i = 0; i < program->crc.size(); ++i) session_.gSettingsImage[kRegArticCrc + i] = program->crc[i];
+  session_.gSettingsImage[317] = program->major;
+  session_.gSettingsImage[318] = program->minor;
   last("Write artic program to recorder..\t\tOK");
   return true;
 }
@@ -289,8 +299,8 @@ bool StartWorker::UploadSimulationData() {
 bool StartWorker::StartTime() {
   relativeStart_ = UsesRelativeStart(CurrentLogger());
   if (relativeStart_) {
-    const RelativeStartResult r =
-        EncodeRelativeStartTime(gSettingsImage, CurrentLogger(), {def_.StartDateTime(), recorderNow(), NmsExtraDelay});
+    const RelativeStartResult r = EncodeRelativeStartTime(session_.gSettingsImage, CurrentLogger(),
+                                                          {def_.StartDateTime(), recorderNow(), NmsExtraDelay});
     if (!r.accepted) {
       if (!r.refusal.caption.empty())
         ShowMessageBox(r.refusal.caption, r.refusal.text, kErrorBox);
@@ -316,7 +326,7 @@ bool StartWorker::StartTime() {
     gNmsAborted = true;
     report(code);
   };
-  return CheckAbsoluteStartTime(gSettingsImage, def_, CurrentLogger(), NmsExtraDelay, services) == 2;
+  return CheckAbsoluteStartTime(session_.gSettingsImage, def_, CurrentLogger(), NmsExtraDelay, services) == 2;
 }
 
 // Waits for the full date-time of the target, so a target after midnight ends
@@ -348,7 +358,7 @@ bool StartWorker::SynchronizationWait() {
 }
 
 void StartWorker::BatteryRegisters() {
-  RegisterImage& image = gSettingsImage;
+  RegisterImage& image = session_.gSettingsImage;
   const TMBC_RES charged = MBCalcResult.get();
   if (CurrentLogger().IsReChargeableType() && gRechargeable && charged.BatteryFullyCharged) {
     image[16] = 255;
@@ -367,7 +377,7 @@ void StartWorker::BatteryRegisters() {
 bool StartWorker::Group() {
   if (!IsRadioModel(type()) || int(gApplicationType) == kEditionWithoutGroups) return true;
   std::string caption, text;
-  if (shell_.ApplyGroup(gSettingsImage, caption, text)) return true;
+  if (shell_.ApplyGroup(session_.gSettingsImage, caption, text)) return true;
   ShowMessageBox(caption, text, kErrorBox);
   report(sfSettingsWrite);
   return false;
@@ -375,8 +385,8 @@ bool StartWorker::Group() {
 
 void StartWorker::StoreCrc() {
   const TLoggerType t = CurrentLogger().TypeNr();
-  const uint16_t crc = SettingsImageCrc(gSettingsImage, t);
-  StoreImageCrc(gSettingsImage, crc, gTypeTable[t].CRCA);
+  const uint16_t crc = SettingsImageCrc(session_.gSettingsImage, t);
+  StoreImageCrc(session_.gSettingsImage, crc, gTypeTable[t].CRCA);
   line("The CRC number is = \t" + std::to_string(crc));
 }
 
@@ -387,19 +397,19 @@ bool StartWorker::WriteSettings() {
   const int maxInd = logger.GetMaxIndSize();
   bool ok;
   if (oldProtocol()) {
-    CopySettingsToIoBuffer(link_.gIoBuffer);
+    CopySettingsToIoBuffer(link_.gIoBuffer, session_);
     ok = link_.SendCommandEchoedData(kCmdSettings, maxInd, 2, false);
   } else if (type() == 44 && firmware() == 35) {
-    CopySettingsToIoBuffer(link_.gIoBuffer);
+    CopySettingsToIoBuffer(link_.gIoBuffer, session_);
     ok = link_.SendCommandAckedData(kCmdSettings, maxInd, 1);
   } else {
-    CopySettingsHeaderToIoBuffer(link_.gIoBuffer);
+    CopySettingsHeaderToIoBuffer(link_.gIoBuffer, session_);
     const uint8_t cmd = gTypeTable[logger.TypeNr()].CmHNr;
     const int header = logger.GetHIndSize();
-    if (type() == 2 && gType2OldSerial)
+    if (type() == 2 && session_.gType2OldSerial)
       ok = link_.SendCommandEchoedData(cmd, header, 2, true);
     else if (firmware() >= gLayoutMinVersion[logger.TypeNr()])
-      ok = link_.SendCommandAckedData(cmd, type() == 19 && gOldFwType19 ? gHrWriteLen : header, 1);
+      ok = link_.SendCommandAckedData(cmd, type() == 19 && session_.gOldFwType19 ? gHrWriteLen : header, 1);
     else
       ok = link_.SendCommandAckedData(cmd, header, 2);
   }
@@ -466,11 +476,11 @@ bool StartWorker::CompareReadBack() {
     return false;
   }
   last("  Retrieving RID..\t\tOK");
-  CopyIoBufferToImage(link_.gIoBuffer, gRidReadBack);
+  CopyIoBufferToImage(link_.gIoBuffer, session_.gRidReadBack);
   line("  Making a comparison test");
-  const bool same = CompareSettingsWithReadBack() || (type() == PTHessalNr && firmware() == 5);
+  const bool same = CompareSettingsWithReadBack(session_) || (type() == PTHessalNr && firmware() == 5);
   if (!same) {
-    gRecorderOpFailed = true;
+    session_.gRecorderOpFailed = true;
     last("  Making a comparison test..\tFault");
     ShowMessageBox("Comparison Error",
                    "The comparison test failed!\rRegister nr: " + std::to_string(gFirstDifferentRegister) +
@@ -531,7 +541,7 @@ void StartWorker::MeasureProgrammingDelay() {
     NmsMeasDD = 0;
     if (oldProtocol())
       NmsExtraDelay = 5;
-    else if (type() == TarvikZellNr && gFwAbove12)
+    else if (type() == TarvikZellNr && session_.gFwAbove12)
       NmsExtraDelay = 1;
     else
       NmsExtraDelay = gTypeTable[CurrentLogger().TypeNr()].DT;
@@ -541,11 +551,11 @@ void StartWorker::MeasureProgrammingDelay() {
 void StartWorker::SaveFiles() {
   line("Saving the MDT,RDT files");
   const std::size_t registers = CurrentLogger().GetMaxIndSize();
-  const std::string rdd = gRecorderFileBase + ".RDD";
+  const std::string rdd = session_.gRecorderFileBase + ".RDD";
   const std::string mdd = gMddFileBase + ".MDD";
   try {
-    WriteSettingsDump(rdd, gSettingsImage, registers);
-    WriteSettingsDump(mdd, gSettingsImage, registers);
+    WriteSettingsDump(rdd, session_.gSettingsImage, registers);
+    WriteSettingsDump(mdd, session_.gSettingsImage, registers);
   } catch (const std::exception& e) {
     // The recorder is already measuring: say so and go on.
     line(e.what());
@@ -555,7 +565,7 @@ void StartWorker::SaveFiles() {
   std::string nmsError;
   if (!shell_.WriteNmsReport(nmsError) && !nmsError.empty()) line(nmsError);
   const bool summaries =
-      shell_.WriteSetupSummary(gRecorderFileBase + ".RDT") && shell_.WriteSetupSummary(gMddFileBase + ".MDT");
+      shell_.WriteSetupSummary(session_.gRecorderFileBase + ".RDT") && shell_.WriteSetupSummary(gMddFileBase + ".MDT");
   gNmsRunFlag = false;
   last(summaries ? "Saving the MDT,RDT files..\tOK" : "Saving the MDT,RDT files..\tFault");
   shell_.WriteDumpListings(rdd, mdd, gNewSequenceNumber);

@@ -15,6 +15,7 @@
 
 #include "core/date_time.h"
 #include "core/format_settings.h"
+#include "core/recorder_session.h"
 #include "core/register_image.h"
 #include "core/shared_records.h"
 #include "link/link_session.h"
@@ -96,6 +97,7 @@ class StartShell {
 // Where the erase and clock-trim routines report.
 struct StartEraseHost {
   LinkSession& link;
+  RecorderSession& session;
   std::function<void(std::string)> addLine;
   std::function<void(std::string)> lastLine;
   std::function<bool()> userCancelled;
@@ -129,8 +131,9 @@ extern int32_t NmsMeasDD;      // milliseconds, measured by the last start
 
 class StartWorker {
  public:
-  StartWorker(LinkSession& link, StartProgress& progress, StartShell& shell, StartEraseSteps& erase,
-              TMeasurementDefinition& def, StartOptions options = {});
+  // Writes the recorder's new settings into `session`, which nothing else writes while it runs.
+  StartWorker(LinkSession& link, RecorderSession& session, StartProgress& progress, StartShell& shell,
+              StartEraseSteps& erase, TMeasurementDefinition& def, StartOptions options = {});
 
   // The thread body: runs the sequence, logs an unexpected error, then
   // closes the window on success or leaves it open with Close enabled.
@@ -185,6 +188,7 @@ class StartWorker {
   StartEraseHost eraseHost();
 
   LinkSession& link_;
+  RecorderSession& session_;
   StartProgress& progress_;
   StartShell& shell_;
   StartEraseSteps& erase_;

@@ -22,6 +22,11 @@
 
 namespace velmora {
 
+ProgramRetrievalShell::ProgramRetrievalShell(TMainForm& form)
+    : form_(form),
+      settings_{CorrectionsOfSettings(form.recorderIni, form.typeIni), form.typeIni.gActivityCategory, form.oorSettings,
+                form.recorderIni.gOorShow} {}
+
 std::filesystem::path ProgramRetrievalShell::DataFileName() {
   std::filesystem::path file = form_.DataFileName;
   return file.replace_extension(".DAT");
@@ -30,14 +35,13 @@ std::filesystem::path ProgramRetrievalShell::DataFileName() {
 bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& dataFile) {
   gOorCountDV = gOorCountUV = 0;  // the warning at the retrieval's end tells this conversion's counts
   const auto prepare = [this](ConversionJob& job) {
-    ApplyActivitySettings(job, form_.typeIni.gActivityCategory);
+    ApplyActivitySettings(job, settings_.activityCategory);
     if (prepareJob) prepareJob(job);
   };
-  const bool ok = conversion_.Convert(dataFile, CorrectionsOfSettings(form_.recorderIni, form_.typeIni),
-                                      form_.oorSettings, now, prepare);
+  const bool ok = conversion_.Convert(dataFile, settings_.corrections, settings_.oor, now, prepare);
   gOorCountDV = conversion_.result().gOorCountDV;
   gOorCountUV = conversion_.result().gOorCountUV;
-  gOorShow = form_.recorderIni.gOorShow;
+  gOorShow = settings_.oorShow;
   return ok;
 }
 

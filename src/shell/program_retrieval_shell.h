@@ -6,7 +6,9 @@
 // window.
 #include <filesystem>
 #include <functional>
+#include <vector>
 
+#include "conversion/out_of_range.h"
 #include "link/retrieval_shell.h"
 #include "shell/retrieval_conversion_job.h"
 
@@ -16,7 +18,9 @@ class TMainForm;
 
 class ProgramRetrievalShell : public RetrievalShell {
  public:
-  explicit ProgramRetrievalShell(TMainForm& form) : form_(form) {}
+  // Takes its copy of the user's settings here, before the worker starts: a
+  // settings dialog that changes them meanwhile does not reach this retrieval.
+  explicit ProgramRetrievalShell(TMainForm& form);
 
   std::filesystem::path DataFileName() override;
   bool ConvertRetrievedData(const std::filesystem::path& dataFile) override;
@@ -38,7 +42,17 @@ class ProgramRetrievalShell : public RetrievalShell {
   const RetrievalConversion& conversion() const { return conversion_; }
 
  private:
+  // What the conversion step reads of the type INI, the recorder INI and the
+  // out-of-range settings, as they stood when the retrieval started.
+  struct SettingsCopy {
+    RetrievalCorrections corrections;
+    std::vector<double> activityCategory;
+    OorSettings oor;
+    bool oorShow = false;
+  };
+
   TMainForm& form_;
+  const SettingsCopy settings_;
   RetrievalConversion conversion_;
 };
 

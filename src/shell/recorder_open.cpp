@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "core/recorder_session.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
@@ -131,7 +132,7 @@ void TMainForm::TakeRecorderSelected(const std::string& recorderName) {
   gPowerDownRegistered = false;
   logger.RecorderName = recorderName;
   logger.RecorderNotSelected = false;
-  ClearExtraMeasurements();
+  ClearExtraMeasurements(ProgramSession());
   logger.SetSequenceNumber(-1);
   view_.SetPanel(kPanelSequence, "");
   logger.SetRecVersion(gRidImage.contains(9) ? gRidImage[9] : logger.RecVersion());

@@ -81,14 +81,14 @@ class ModelTableCheck : public CoreStateTest {};
 TEST_F(ModelTableCheck, BuiltInTablePasses) { EXPECT_NO_THROW(CheckModelTable()); }
 
 TEST_F(ModelTableCheck, RowAbove2048RegistersStopsStartUp) {
-  gTypeTable[QbxTiltNr].MaxInd = 2049;
+  StartupTypeTable()[QbxTiltNr].MaxInd = 2049;
   try {
     CheckModelTable();
     FAIL() << "no exception";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Maximum MDD is more than 2kb, must change BM-Online recorder file");
   }
-  gTypeTable[QbxTiltNr].MaxInd = 2048;
+  StartupTypeTable()[QbxTiltNr].MaxInd = 2048;
   EXPECT_NO_THROW(CheckModelTable());
 }
 

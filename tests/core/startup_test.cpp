@@ -98,7 +98,7 @@ TEST_F(StartUpTest, OtherEditionsKeepTheirPressureUnit) {
 }
 
 TEST_F(StartUpTest, ModelTableCheckRunsAtStartUp) {
-  gTypeTable[PTHessalNr].MaxInd = 4096;
+  StartupTypeTable()[PTHessalNr].MaxInd = 4096;
   EXPECT_THROW(StartApplication(VelmoraValidLoggerTypes(), atVelmora, Version()), std::runtime_error);
 }
 

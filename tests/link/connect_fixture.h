@@ -219,7 +219,7 @@ class ConnectTest : public ::testing::Test {
   }
 
   bool Connect() {
-    ConnectThread thread(link, progress, shell, options);
+    ConnectThread thread(link, ProgramSession(), progress, shell, options);
     return thread.Join();
   }
 

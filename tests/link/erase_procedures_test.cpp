@@ -64,7 +64,7 @@ TEST_F(PageSectorEraseTest, ErasesEveryPageAndThenEverySector) {
     Start(QBXVessaFNr, firmware);
     RecordingEraseLog lines;
     ResetEraseProgress();
-    EXPECT_EQ(PageSectorErase(*link, lines, 5, 5, 2, 1), kEraseDone);
+    EXPECT_EQ(PageSectorErase(*link, ProgramSession(), lines, 5, 5, 2, 1), kEraseDone);
     const int sectors = firmware >= 14 ? 31 : 15;
     EXPECT_EQ(lines.lines(),
               (std::vector<std::string>{"Erasing page:\t255  Finished OK",
@@ -82,8 +82,8 @@ TEST_F(PageSectorEraseTest, AWrongDataEchoIsAFaultAfterTheRetries) {
   SlowDown(0.2);
   ResetEraseProgress();
   recorder->faults.corruptDataEchoAt = 1;
-  EXPECT_EQ(PageSectorErase(*link, log, 1, 1, 2, 1), kEraseDataEchoError);
-  EXPECT_NE(PageSectorErase(*link, log, 0, 0, 2, 1), kEraseCancelled);
+  EXPECT_EQ(PageSectorErase(*link, ProgramSession(), log, 1, 1, 2, 1), kEraseDataEchoError);
+  EXPECT_NE(PageSectorErase(*link, ProgramSession(), log, 0, 0, 2, 1), kEraseCancelled);
   const auto lines = log.lines();
   EXPECT_EQ(lines[0], "Erasing page:\tFault");
   EXPECT_EQ(log.codes(), (std::vector<int>{kStartErrorPageErase, kStartErrorPageErase}));
@@ -113,7 +113,7 @@ class RecordingTotalEraseProgress : public TotalFlashEraseProgress {
 class TotalFlashEraseWorkerTest : public RecorderOnLine {
  protected:
   bool Run() {
-    TotalFlashEraseThread thread(*link, progress);
+    TotalFlashEraseThread thread(*link, ProgramSession(), progress);
     return thread.Join();
   }
   RecordingTotalEraseProgress progress;
@@ -159,7 +159,7 @@ TEST_F(TotalFlashEraseWorkerTest, AnExceptionEndsTheWorkerWithAMessageAndTheClos
 
   RecordingTotalEraseProgress other;
   other.throwOnLine = [] { throw 42; };
-  TotalFlashEraseThread thread(*link, other);
+  TotalFlashEraseThread thread(*link, ProgramSession(), other);
   EXPECT_FALSE(thread.Join());
   EXPECT_EQ(other.results, std::vector<int>{kTotalFlashEraseFailed});
   EXPECT_EQ(boxes->Presented().back().text, "Unknown error");

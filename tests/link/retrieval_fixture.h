@@ -220,7 +220,7 @@ class RetrievalTest : public ConnectTest {
   }
 
   int Retrieve(bool recon = false, bool f9on = false) {
-    return RetrieveRecorderData(link, window, retrievalShell, recon, f9on, retrievalOptions);
+    return RetrieveRecorderData(link, ProgramSession(), window, retrievalShell, recon, f9on, retrievalOptions);
   }
 
   // The boxes the retrieval showed.

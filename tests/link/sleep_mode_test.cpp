@@ -57,7 +57,8 @@ class SleepTest : public test::RecorderOnLine {
     gConnected = true;
   }
   SleepContext Context() {
-    return SleepContext{*link, window, shell, [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); }, 500};
+    return SleepContext{
+        *link, ProgramSession(), window, shell, [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); }, 500};
   }
   // The RID as the recorder holds it, changed as every update changes it, with its checksum.
   RegisterImage ExpectedImage(TLoggerType type, std::uint8_t pssm) const {

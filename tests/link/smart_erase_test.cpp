@@ -206,7 +206,7 @@ TEST_F(SmartEraseTest, TheStartStepErasesAndTestsTheFirstBlock) {
   sim::SimFlash& flash = Flash(TarvikCTDnr, 512);
   flash.SetUsed(0, 9);
   gFlashErasePostTest = true;
-  EXPECT_EQ(SmartErase(*link, log), kEraseDone);
+  EXPECT_EQ(SmartErase(*link, ProgramSession(), log), kEraseDone);
   const auto lines = log.lines();
   const std::vector<std::string> tail(lines.end() - 2, lines.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"Smart erase:\tFinished OK", "Flash post-erase test: \tOK"}));
@@ -220,7 +220,7 @@ TEST_F(SmartEraseTest, AFirstBlockLeftUsedFailsTheBlankTest) {
   flash.SetUsed(0, 9);
   flash.faults.eraseKeepsBlock0 = true;
   gFlashErasePostTest = true;
-  EXPECT_EQ(SmartErase(*link, log), kEraseFailed);
+  EXPECT_EQ(SmartErase(*link, ProgramSession(), log), kEraseFailed);
   EXPECT_EQ(log.lines().back(), "Flash post-erase test: \tFault");
   ASSERT_EQ(boxes->Presented().size(), 1u);
   EXPECT_EQ(boxes->Presented()[0].caption, "Smart Erase failed");
@@ -233,7 +233,7 @@ TEST_F(SmartEraseTest, ACancelStopsTheStepsAndAFailureBlamesTheBattery) {
     sim::SimFlash& flash = Flash(TarvikCTDnr, 512);
     flash.SetUsed(0, 9);
     log.cancelAfterLines = 1;
-    EXPECT_EQ(SmartErase(*link, log), kEraseCancelled);
+    EXPECT_EQ(SmartErase(*link, ProgramSession(), log), kEraseCancelled);
     EXPECT_EQ(log.lines().back(), "Smart erase:\tUser cancelled");
     EXPECT_TRUE(flash.ErasedBlocks().empty());
   }
@@ -252,7 +252,7 @@ TEST_F(SmartEraseTest, ACancelStopsTheStepsAndAFailureBlamesTheBattery) {
   sim::SimFlash& flash = Flash(TarvikCTDnr, 512);
   flash.SetUsed(0, 9);
   recorder->faults.corruptEchoOf = 18;
-  EXPECT_EQ(SmartErase(*link, failing), kEraseFailed);
+  EXPECT_EQ(SmartErase(*link, ProgramSession(), failing), kEraseFailed);
   EXPECT_EQ(lines.back(), "Smart erase:\tFault");
   ASSERT_EQ(boxes->Presented().size(), 1u);
   EXPECT_EQ(boxes->Presented()[0].caption, "Smart Erase fail in Block Erase");
@@ -286,7 +286,7 @@ TEST_F(SmartEraseTest, Model41Firmware37FallsBackOnItsTotalErase) {
   gType41Fw37 = true;
   flash.SetUsed(0, 3);
   recorder->faults.corruptEchoOf = 41;
-  EXPECT_EQ(SmartErase(*link, log), kEraseDone);
+  EXPECT_EQ(SmartErase(*link, ProgramSession(), log), kEraseDone);
   EXPECT_EQ(Captions(), std::vector<std::string>{"Smart Erase fail in Block Erase"});
   EXPECT_EQ(flash.TotalErases(), 1);
   EXPECT_EQ(log.lines().back(), "Total Erasing Flash-1:     13 / 13");
@@ -294,10 +294,10 @@ TEST_F(SmartEraseTest, Model41Firmware37FallsBackOnItsTotalErase) {
 
 TEST_F(SmartEraseTest, RecordersWithoutTheProbeUseTheirOwnErase) {
   Start(PTHessalNr);
-  EXPECT_EQ(SmartErase(*link, log), kEraseDone);
+  EXPECT_EQ(SmartErase(*link, ProgramSession(), log), kEraseDone);
   EXPECT_EQ(log.lines().back(), "Total Erasing Flash-1:     30 / 31");
   Start(QbxVessaHRTnr, 5);
-  EXPECT_EQ(SmartErase(*link, log), kEraseDone);
+  EXPECT_EQ(SmartErase(*link, ProgramSession(), log), kEraseDone);
   EXPECT_TRUE(recorder->ReceivedBytes().empty());
 }
 

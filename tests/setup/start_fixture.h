@@ -127,7 +127,8 @@ class StartTest : public ConnectTest {
     StartOptions o;
     o.now = options.now;
     o.clockCommandDelay = 0;
-    worker = std::make_unique<StartWorker>(link, startProgress, start, *steps, gMeasurementDefinition, o);
+    worker =
+        std::make_unique<StartWorker>(link, ProgramSession(), startProgress, start, *steps, gMeasurementDefinition, o);
     StartThread thread(*worker);
     return thread.Join();
   }

@@ -323,7 +323,8 @@ TEST_F(StartTest, ProgramShellWritesTheNmsReportAndBothSummaries) {
   StartOptions o;
   o.now = options.now;
   o.clockCommandDelay = 0;
-  worker = std::make_unique<StartWorker>(link, startProgress, shell, erase, gMeasurementDefinition, o);
+  worker =
+      std::make_unique<StartWorker>(link, ProgramSession(), startProgress, shell, erase, gMeasurementDefinition, o);
   StartThread thread(*worker);
   ASSERT_TRUE(thread.Join()) << ::testing::PrintToString(startProgress.lines());
   EXPECT_TRUE(startProgress.has("Saving the MDT,RDT files..\tOK")) << ::testing::PrintToString(startProgress.lines());

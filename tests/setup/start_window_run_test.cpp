@@ -19,7 +19,7 @@ TEST_F(StartWindowTest, SuccessfulStartClosesTheWindowByItself) {
   StartOptions o;
   o.now = options.now;
   o.clockCommandDelay = 0;
-  StartWorker w(link, window, start, erase, gMeasurementDefinition, o);
+  StartWorker w(link, ProgramSession(), window, start, erase, gMeasurementDefinition, o);
   EXPECT_TRUE(RunStartMeasurementSequence(window, w));
   EXPECT_FALSE(window.isVisible());
   EXPECT_TRUE(window.LogText().contains("Initiating new meas. seq...\tOK"));
@@ -35,7 +35,7 @@ TEST_F(StartWindowTest, CancelInTheWindowEndsTheSynchronisationWait) {
   StartOptions o;
   o.now = options.now;
   o.clockCommandDelay = 0;
-  StartWorker w(link, window, start, erase, gMeasurementDefinition, o);
+  StartWorker w(link, ProgramSession(), window, start, erase, gMeasurementDefinition, o);
   // The user: Cancel once the wait shows, Close once it is enabled again.
   QTimer user;
   bool cancelled = false;

@@ -82,11 +82,11 @@ void TF10Form::ReplaceLastLine(const QString& line) {
   cursor.insertText(line);
 }
 
-bool RunConnectAndRetrieveId(LinkSession& link, ConnectShell& shell, ConnectOptions options, QWidget* parent,
-                             QStringList* lines) {
+bool RunConnectAndRetrieveId(LinkSession& link, RecorderSession& session, ConnectShell& shell, ConnectOptions options,
+                             QWidget* parent, QStringList* lines) {
   TF10Form form(link.gDelay, parent);
   gRunning = &form;
-  ConnectThread thread(link, form, shell, std::move(options));
+  ConnectThread thread(link, session, form, shell, std::move(options));
   form.ShowModal();
   const bool ok = thread.Join();
   QCoreApplication::sendPostedEvents(&form);  // lines still on their way

@@ -49,9 +49,9 @@ class TF10Form : public TMasterForm, public ConnectProgress {
 };
 
 // Runs the connect worker behind its progress window, shown modally until the
-// worker ends it; true when a recorder was identified. `lines` receives the
+// worker ends it; the worker writes `session`; true when a recorder was identified. `lines` receives the
 // window's lines as they stood at the end.
-bool RunConnectAndRetrieveId(LinkSession& link, ConnectShell& shell, ConnectOptions options, QWidget* parent,
-                             QStringList* lines = nullptr);
+bool RunConnectAndRetrieveId(LinkSession& link, RecorderSession& session, ConnectShell& shell, ConnectOptions options,
+                             QWidget* parent, QStringList* lines = nullptr);
 
 }  // namespace velmora

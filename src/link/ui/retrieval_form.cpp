@@ -174,13 +174,13 @@ void TData2PC_GuiUpdate::Finished(int modalResult) {
   QueueOnGuiThread(&form_, [&form = form_, modalResult] { form.done(modalResult); });
 }
 
-int RetrieveWithWindow(LinkSession& link, RetrievalShell& shell, bool recon, bool f9on, QWidget* parent,
-                       WaitProgress* wait, std::function<void(const std::string&, int)> statusBar,
+int RetrieveWithWindow(LinkSession& link, RecorderSession& session, RetrievalShell& shell, bool recon, bool f9on,
+                       QWidget* parent, WaitProgress* wait, std::function<void(const std::string&, int)> statusBar,
                        RetrievalOptions options) {
   TRDform form(link.gDelay, parent);
   form.SetWaitWindow(wait);
   form.SetStatusBarHandler(std::move(statusBar));
-  const int received = RetrieveRecorderData(link, form.GuiUpdate(), shell, recon, f9on, std::move(options));
+  const int received = RetrieveRecorderData(link, session, form.GuiUpdate(), shell, recon, f9on, std::move(options));
   QCoreApplication::sendPostedEvents(&form);  // status-bar requests still on their way
   return received;
 }

@@ -94,8 +94,9 @@ class TRDform : public TMasterForm {
 // The retrieval behind its window, for the main window's retrieve action: the
 // window's status-bar requests go to `statusBar`, the conversion's wait window
 // is `wait` (none when null). Gives the bytes received (0 or less: failure).
-int RetrieveWithWindow(LinkSession& link, RetrievalShell& shell, bool recon, bool f9on, QWidget* parent,
-                       WaitProgress* wait = nullptr,
+// The worker writes `session`.
+int RetrieveWithWindow(LinkSession& link, RecorderSession& session, RetrievalShell& shell, bool recon, bool f9on,
+                       QWidget* parent, WaitProgress* wait = nullptr,
                        std::function<void(const std::string& text, int index)> statusBar = {},
                        RetrievalOptions options = {});
 

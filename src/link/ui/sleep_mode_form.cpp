@@ -92,10 +92,10 @@ void TESMForm::setLine(int index, std::string text) {
 
 QStringList TESMForm::Lines() const { return SMW->Lines(); }
 
-bool TESMForm::Run(LinkSession& link, SleepShell& shell, const std::optional<SleepRequest>& request,
-                   std::function<TDateTime()> now) {
+bool TESMForm::Run(LinkSession& link, RecorderSession& session, SleepShell& shell,
+                   const std::optional<SleepRequest>& request, std::function<TDateTime()> now) {
   GuiSleepShell guiShell(this, shell);
-  SleepContext context{link, *this, guiShell, std::move(now)};
+  SleepContext context{link, session, *this, guiShell, std::move(now)};
   bool slept = false;
   QEventLoop loop;
   std::thread worker([&] {
@@ -108,10 +108,10 @@ bool TESMForm::Run(LinkSession& link, SleepShell& shell, const std::optional<Sle
   return slept;
 }
 
-bool RunSleepSequence(LinkSession& link, SleepShell& shell, const std::optional<SleepRequest>& request,
-                      QWidget* parent) {
+bool RunSleepSequence(LinkSession& link, RecorderSession& session, SleepShell& shell,
+                      const std::optional<SleepRequest>& request, QWidget* parent) {
   TESMForm form(parent);
-  return form.Run(link, shell, request);
+  return form.Run(link, session, shell, request);
 }
 
 }  // namespace velmora

@@ -37,7 +37,7 @@ class TESMForm : public TMasterForm, public SleepWindow {
   // shell's calls reach it on the GUI thread. The window stays application
   // modal until the sequence has ended; an unexpected error is shown and
   // counts as a failure.
-  bool Run(LinkSession& link, SleepShell& shell, const std::optional<SleepRequest>& request,
+  bool Run(LinkSession& link, RecorderSession& session, SleepShell& shell, const std::optional<SleepRequest>& request,
            std::function<TDateTime()> now = {});
 
   QStringList Lines() const;
@@ -52,7 +52,7 @@ class TESMForm : public TMasterForm, public SleepWindow {
 };
 
 // The sleep sequence behind a window of its own, for the main window's sleep decision.
-bool RunSleepSequence(LinkSession& link, SleepShell& shell, const std::optional<SleepRequest>& request,
-                      QWidget* parent);
+bool RunSleepSequence(LinkSession& link, RecorderSession& session, SleepShell& shell,
+                      const std::optional<SleepRequest>& request, QWidget* parent);
 
 }  // namespace velmora

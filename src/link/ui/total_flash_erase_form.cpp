@@ -52,7 +52,7 @@ QStringList TETVSFForm::Lines() const { return SMW->Lines(); }
 bool TETVSFForm::EraseTotalVessaF(LinkSession& link) {
   SMW->Clear();
   Button1->setEnabled(false);
-  TotalFlashEraseThread worker(link, *this);
+  TotalFlashEraseThread worker(link, ProgramSession(), *this);
   const int shown = ShowModal();
   // The window ends only on the worker's result, which is its last call.
   const bool erased = worker.Join();

@@ -73,7 +73,7 @@ bool MainWindow::WriteBatteryLife(uint16_t battery) {
   request.writeBattery = true;
   BatterySleepShell shell(*this);
   busy_ = true;
-  const bool written = RunSleepSequence(*linkSession_, shell, request, this);
+  const bool written = RunSleepSequence(*linkSession_, ProgramSession(), shell, request, this);
   busy_ = false;
   if (written) {
     RegisterEvent("Battery life of recorder (" + CurrentLogger().RecorderName + ") set to " + std::to_string(battery));

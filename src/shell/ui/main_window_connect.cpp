@@ -26,6 +26,7 @@
 #include "link/image_routines.h"
 #include "link/info_report.h"
 #include "link/link_session.h"
+#include "core/recorder_session.h"
 #include "link/ui/connect_progress_form.h"
 #include "link/ui/retrieval_form.h"
 #include "link/ui/sleep_mode_form.h"
@@ -121,7 +122,7 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
   link.recorder.TypeNr = int(type);
   link.recorder.RecVersion = CurrentLogger().RecVersion();
   MainWindowConnectShell shell(*this);
-  const bool ok = RunConnectAndRetrieveId(link, shell, connectOptions, this, &connectLines_);
+  const bool ok = RunConnectAndRetrieveId(link, ProgramSession(), shell, connectOptions, this, &connectLines_);
   gConnected = link.gConnected;
   if (!ok) {
     busy_ = false;

@@ -38,7 +38,7 @@ void MainWindow::ContinuousHeartMeasurementsClick() {
     if (prepareRetrieval) prepareRetrieval(shell);
     gRetrievePageNr = 1;
     retrieved = RetrieveWithWindow(
-        link, shell, false, false, this, &MF(),
+        link, ProgramSession(), shell, false, false, this, &MF(),
         [this](const std::string& text, int index) { WMStatusBar(index, QString::fromStdString(text)); },
         retrievalOptions);
   }

@@ -2,6 +2,7 @@
 // retrieval, total erase and sleep windows of the recorder link in turn.
 #include <QApplication>
 
+#include "core/recorder_session.h"
 #include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/event_log.h"
@@ -53,7 +54,7 @@ class WindowProductionActions : public ProductionTestActions {
     ConnectOptions options = window_.connectOptions;
     options.productionTest = true;
     MainWindowConnectShell shell(window_);
-    const bool ok = RunConnectAndRetrieveId(link_, shell, options, &window_);
+    const bool ok = RunConnectAndRetrieveId(link_, ProgramSession(), shell, options, &window_);
     gConnected = link_.gConnected;
     if (!ok || !gConnected) return false;
     const uint8_t mode = gRidImage.contains(45) ? gRidImage[45] : 0;
@@ -65,7 +66,7 @@ class WindowProductionActions : public ProductionTestActions {
   int TestRetrieval() override {
     ProgramRetrievalShell shell(form_);
     return RetrieveWithWindow(
-        link_, shell, false, true, &window_, nullptr,
+        link_, ProgramSession(), shell, false, true, &window_, nullptr,
         [this](const std::string& text, int index) { window_.WMStatusBar(index, QString::fromStdString(text)); },
         window_.retrievalOptions);
   }
@@ -102,7 +103,7 @@ class WindowProductionActions : public ProductionTestActions {
     request.clockTest = true;
     request.clearSequence = !keepSequenceNumber;
     request.pssm = 1;
-    return RunSleepSequence(link_, shell, request, &window_);
+    return RunSleepSequence(link_, ProgramSession(), shell, request, &window_);
   }
 
   void WriteLog(bool success, int fault) override {

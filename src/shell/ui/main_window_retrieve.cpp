@@ -81,7 +81,7 @@ int64_t MainWindow::RetrieveFromRecorder() {
   if (prepareRetrieval) prepareRetrieval(shell);
   gRetrievePageNr = 1;  // the whole memory, from the first packet
   return RetrieveWithWindow(
-      *linkSession_, shell, true, false, this, &MF(),
+      *linkSession_, ProgramSession(), shell, true, false, this, &MF(),
       [this](const std::string& text, int index) { WMStatusBar(index, QString::fromStdString(text)); },
       retrievalOptions);
 }

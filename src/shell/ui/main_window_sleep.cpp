@@ -89,7 +89,7 @@ class WindowSleepActions : public SleepActions {
       request.emplace();
       request->pssm = *statusByte;
     }
-    return RunSleepSequence(link_, shell, request, QApplication::activeWindow());
+    return RunSleepSequence(link_, ProgramSession(), shell, request, QApplication::activeWindow());
   }
 
   LinkSession& link_;

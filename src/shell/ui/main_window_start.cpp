@@ -278,7 +278,7 @@ bool MainWindow::RunStartWorker(bool& userCancelled) {
   TNMSForm window(this);
   MainWindowStartShell shell(*this, link.settings.gBaudRate, startOptions.now);
   LinkEraseSteps erase;
-  StartWorker worker(link, window, shell, erase, gMeasurementDefinition, startOptions);
+  StartWorker worker(link, ProgramSession(), window, shell, erase, gMeasurementDefinition, startOptions);
   const bool started = RunStartMeasurementSequence(window, worker);
   startLines_ = window.LogText().split(QLatin1Char('\n'));
   userCancelled = worker.UserCancelled() || window.UserCancelled();

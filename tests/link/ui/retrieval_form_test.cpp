@@ -105,7 +105,7 @@ class RetrievalFormTest : public RetrievalTest {
     RetrievalTest::TearDown();
   }
   int RetrieveThrough(RetrievalProgress& progress) {
-    return RetrieveRecorderData(link, progress, retrievalShell, false, false, retrievalOptions);
+    return RetrieveRecorderData(link, ProgramSession(), progress, retrievalShell, false, false, retrievalOptions);
   }
 
   std::unique_ptr<TRDform> form;
@@ -165,7 +165,9 @@ TEST_F(RetrievalFormTest, CancelInMidTransferReachesTheWaiter) {
 TEST_F(RetrievalFormTest, TheWindowClosesAfterAnErrorInTheWorker) {
   ConnectWithMemory({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 0}, Pattern(300), 300);
   retrievalShell.citFails = true;
-  EXPECT_EQ(RetrieveWithWindow(link, retrievalShell, false, false, nullptr, &wait, {}, retrievalOptions), 300);
+  EXPECT_EQ(
+      RetrieveWithWindow(link, ProgramSession(), retrievalShell, false, false, nullptr, &wait, {}, retrievalOptions),
+      300);
   const auto boxes = NewBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "Data retrieval error");

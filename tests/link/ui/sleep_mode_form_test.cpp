@@ -47,7 +47,9 @@ class SleepFormTest : public RecorderOnLine {
     gConnected = true;
   }
   bool Run(const std::optional<SleepRequest>& request) {
-    return form.Run(*link, shell, request, [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); });
+    return form.Run(*link, ProgramSession(), shell, request, [] {
+      return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0});
+    });
   }
 
   QtAppFirst app;
