@@ -19,6 +19,7 @@
 #include "shell/group_steps.h"
 #include "shell/main_form.h"
 #include "shell/recorder_ini_corrections.h"
+#include "shell/tilt_conversion_job.h"
 
 namespace velmora {
 
@@ -31,6 +32,7 @@ bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& da
   gOorCountDV = gOorCountUV = 0;  // the warning at the retrieval's end tells this conversion's counts
   const auto prepare = [this](ConversionJob& job) {
     ApplyActivitySettings(job, form_.typeIni.gActivityCategory);
+    ApplyTiltCompassAtRetrieve(job, form_.recorderIni);
     if (prepareJob) prepareJob(job);
   };
   const bool ok = conversion_.Convert(dataFile, CorrectionsOfSettings(form_.recorderIni, form_.typeIni),
