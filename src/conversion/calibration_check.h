@@ -8,6 +8,7 @@
 
 #include "conversion/constant_set.h"
 #include "conversion/conversion_settings.h"
+#include "core/recorder_families.h"
 #include "core/format_settings.h"
 
 namespace velmora {
@@ -82,6 +83,12 @@ ConstantsCheckResult CheckConstantsObjects(SatelliteTagConstants& sets, Calibrat
                                            std::span<const uint8_t> image, std::string_view imageName);
 std::string PressureTrefTextFromConstants(const SatelliteTagConstants& sets, CalibrationSets& cal,
                                           uint8_t decimalPoint);
+
+// The magnetometers whose temperature compensation and calibration field come from the
+// sequence's calibration image: the geomagnetic recorder, and the magnetic one of the newer layout.
+constexpr bool LoadsMagnetometerCompensation(int type, bool newLayout) {
+  return HasTrait(type, TRecorderTrait::Magnetometer) && (newLayout || IsGeomagneticModel(type));
+}
 
 // The magnetometer compensation sets. ok is False when the selector or the image cannot serve;
 // values that are not usable numbers read as 0 and are listed in the result.

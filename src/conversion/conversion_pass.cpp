@@ -111,6 +111,10 @@ void ConversionPass::SetUp() {
   else
     check = CheckConstantsGeneral(ctx_.cal, model, source, CountRangesOf(source.Selected(), type));
   ShowConstantsMessages(check);
+  // A magnetometer's compensation without usable constants would convert every heading wrong.
+  if (LoadsMagnetometerCompensation(type, job_.compass.gMagneticNewLayout) &&
+      !LoadCalibrationConstants(ctx_.cal, model, source).ok)
+    throw OutputFailure{"Conversion Error", "The calibration constants in the sequence file\rare erronous."};
   ctx_.recorder.IsTarvikZellFreeze = type == 0 && rec.tarvikZellFreeze;
   if (ctx_.recorder.IsTarvikZellFreeze) ReadFreezeConstants(source.Selected(), ctx_.cal.gCalPres);
   (void)row;

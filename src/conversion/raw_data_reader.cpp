@@ -195,29 +195,22 @@ bool TDadReader::ReadWordsStrict(int first, int count, bool echo) {
   return true;
 }
 
-bool TDadReader::ReadTiltRecord6(bool continued) {
+// A tilt or compass record may straddle a memory block's end: the block step runs before every
+// value, so the block's trailer values are passed over wherever in the record they fall.
+bool TDadReader::ReadTiltValues(int count, bool continued) {
   gRecordCorrupt = false;
-  if (!ReadWordsStrict(1, 1, false)) return continued ? Truncated() : false;
-  EchoStart(continued, gRecordWords[1]);
-  if (!ReadWordsStrict(2, 2, true)) return Truncated();
+  for (int i = 1; i <= count; ++i) {
+    if (onTiltBlockStep) onTiltBlockStep();
+    if (!ReadWordsStrict(i, 1, i > 1)) return i > 1 || continued ? Truncated() : false;
+    if (i == 1) EchoStart(continued, gRecordWords[1]);
+  }
   if (onTiltBlockStep) onTiltBlockStep();
-  if (!ReadWordsStrict(4, 3, true)) return Truncated();
-  if (onTiltBlockStep) onTiltBlockStep();
-  gRecordBytes += 6;
+  gRecordBytes += count;
   return true;
 }
 
-bool TDadReader::ReadTiltRecord4(bool continued) {
-  gRecordCorrupt = false;
-  if (!ReadWordsStrict(1, 1, false)) return continued ? Truncated() : false;
-  EchoStart(continued, gRecordWords[1]);
-  if (!ReadWordsStrict(2, 2, true)) return Truncated();
-  if (onTiltBlockStep) onTiltBlockStep();
-  if (!ReadWordsStrict(4, 1, true)) return Truncated();
-  if (onTiltBlockStep) onTiltBlockStep();
-  gRecordBytes += 4;
-  return true;
-}
+bool TDadReader::ReadTiltRecord6(bool continued) { return ReadTiltValues(6, continued); }
+bool TDadReader::ReadTiltRecord4(bool continued) { return ReadTiltValues(4, continued); }
 
 bool TDadReader::ByteRecord(int count) {
   gRecordCorrupt = false;

@@ -58,7 +58,7 @@ class TDadReader {
   bool gConvOption = false;
   // Type 3 with firmware 30 or later in sensor mode 1: block markers precede the values.
   void SetBlockMarkers(bool on, int recVersion);
-  // Runs after the third and the sixth value of a tilt/compass record.
+  // Runs before and after every value of a tilt/compass record: the memory-block step.
   std::function<void()> onTiltBlockStep;
 
   // Called by the pass before each record.
@@ -98,6 +98,7 @@ class TDadReader {
   Got ReadValue(uint16_t& word, uint16_t substitute);
   bool ReadWords(int first, int count, bool skipMarkers, bool echo);
   bool ReadWordsStrict(int first, int count, bool echo);
+  bool ReadTiltValues(int count, bool continued);
   void EchoStart(bool continued, uint16_t first);
   void EchoAppend(uint16_t value);
   void EmptyRecordTest(int first, int last, int skipped);

@@ -19,13 +19,14 @@
 #include "shell/group_steps.h"
 #include "shell/main_form.h"
 #include "shell/recorder_ini_corrections.h"
+#include "shell/tilt_conversion_job.h"
 
 namespace velmora {
 
 ProgramRetrievalShell::ProgramRetrievalShell(TMainForm& form)
     : form_(form),
       settings_{CorrectionsOfSettings(form.recorderIni, form.typeIni), form.typeIni.gActivityCategory, form.oorSettings,
-                form.recorderIni.gOorShow} {}
+                form.recorderIni.gOorShow, form.recorderIni} {}
 
 std::filesystem::path ProgramRetrievalShell::DataFileName() {
   std::filesystem::path file = form_.DataFileName;
@@ -36,6 +37,7 @@ bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& da
   gOorCountDV = gOorCountUV = 0;  // the warning at the retrieval's end tells this conversion's counts
   const auto prepare = [this](ConversionJob& job) {
     ApplyActivitySettings(job, settings_.activityCategory);
+    ApplyTiltCompassAtRetrieve(job, settings_.recorderIni);
     if (prepareJob) prepareJob(job);
   };
   const bool ok = conversion_.Convert(dataFile, settings_.corrections, settings_.oor, now, prepare);

@@ -10,6 +10,7 @@
 
 #include "conversion/out_of_range.h"
 #include "link/retrieval_shell.h"
+#include "shell/recorder_ini.h"
 #include "shell/retrieval_conversion_job.h"
 
 namespace velmora {
@@ -49,6 +50,7 @@ class ProgramRetrievalShell : public RetrievalShell {
     std::vector<double> activityCategory;
     OorSettings oor;
     bool oorShow = false;
+    RecorderIniSettings recorderIni;  // the angle offsets and ranges chosen for this retrieval
   };
 
   TMainForm& form_;

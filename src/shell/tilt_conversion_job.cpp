@@ -113,4 +113,14 @@ void ApplyTiltCompassAdjustments(ConversionJob& job, const RecorderIniSettings& 
   m.gWSpan = Span(ini.gWSpan);
 }
 
+void ApplyTiltCompassAtRetrieve(ConversionJob& job, const RecorderIniSettings& ini) {
+  RecorderIniSettings atRetrieve = ini;
+  atRetrieve.gTiltAdjust = ini.gTiltAdjusAtRetrieve;
+  atRetrieve.gTiltNewOrigo = ini.gTiltNewOrigoRetrieve;
+  atRetrieve.g2DAdjust = ini.g2DAdjusAtRetrieve;
+  atRetrieve.gMagneticAdjust = ini.gMagneticAdjusAtRetrieve;
+  atRetrieve.gMagneticNOrigo = ini.gMagneticNOrigoAtRetrieve;
+  ApplyTiltCompassAdjustments(job, atRetrieve);
+}
+
 }  // namespace velmora

@@ -12,5 +12,7 @@ struct RecorderIniSettings;
 void ApplyTiltCompassSettings(ConversionJob& job);
 // The user's offsets and ranges a reconversion applies.
 void ApplyTiltCompassAdjustments(ConversionJob& job, const RecorderIniSettings& ini);
+// The offsets and ranges the user chose for the conversion that follows a retrieval.
+void ApplyTiltCompassAtRetrieve(ConversionJob& job, const RecorderIniSettings& ini);
 
 }  // namespace velmora

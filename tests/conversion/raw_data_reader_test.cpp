@@ -256,13 +256,13 @@ TEST(RawDataReader, TiltReadersStopOnAValueThatIsNotANumber) {
   int steps = 0;
   reader.onTiltBlockStep = [&] { ++steps; };
   EXPECT_THROW(reader.ReadTiltRecord6(false), RawDataError);
-  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(steps, 4);  // the block step comes before every value read
 
   RawLineSource good(RawLineSource::InMemory{Dad({"1", "2", "3", "4"})});
   TDadReader r2(good);
   r2.onTiltBlockStep = [&] { ++steps; };
   EXPECT_TRUE(r2.ReadTiltRecord4(false));
-  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(steps, 9);  // and after the last
 }
 
 TEST(RawCountAssembly, Packings) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "conversion/tilt_golden_cases.h"
+#include "core/model_table.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -19,9 +20,48 @@ TEST_F(GoldenConversionTest, Model14BurstsAndActivityMinutes) {
   ExpectGolden(Model14Bursts(Job(14, 5, 140, "H140")), "model14_bursts", "H140");
 }
 
+// The compass-tilt recorder's two magnetometer axes: the vertical component from what is left
+// of a unit field, below the horizon when upside down; no dip or field columns.
+TEST_F(GoldenConversionTest, Model15CompassTiltHeadings) {
+  ExpectGolden(Model15(Job(15, 5, 150, "I150")), "model15_compass_tilt", "I150");
+}
+
 // Headings, dip and field of the magnetometer beside the tilt, and the four magnetometer files.
 TEST_F(GoldenConversionTest, Model16MagnetometerFiles) {
   ExpectGolden(Model16(Job(16, 8, 160, "J160")), "model16_magnetic", "J160");
+}
+
+// The magnetometer's calibration field and compensation come from the image the calibration
+// selector names: here the recorder's register image, while the sequence's holds another field.
+TEST_F(GoldenConversionTest, Model16MagnetometerCalibrationFromTheSelectedImage) {
+  ConversionJob job = Model16(Job(16, 8, 160, "J160"));
+  job.recorder.rid = job.recorder.mid;
+  PutWord(job.recorder.mid, 510, 12345);
+  job.calibrationImageSelector = 1;
+  ExpectGolden(job, "model16_magnetic", "J160");
+}
+
+// An image too short for the magnetometer's constants: the conversion stops with the
+// constants' error instead of converting with none.
+TEST_F(GoldenConversionTest, AMagnetometerImageWithoutItsConstantsStopsTheConversion) {
+  ConversionJob job = Model16(Job(16, 8, 161, "J161"));
+  job.recorder.rbd.assign(400, 0);
+  job.calibrationImageSelector = 2;
+  {
+    std::ofstream dad(dir / "J161.DAD", std::ios::binary);
+    for (int v : {220, 232, 53}) dad << v << "\r\n";
+  }
+  const ConversionResult r = ConvertDad(job);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.failureCaption, "Conversion Error");
+  EXPECT_EQ(r.failureText, "The calibration constants in the sequence file\rare erronous.");
+  EXPECT_FALSE(std::filesystem::exists(dir / "J161.DAT"));
+}
+
+// The geomagnetic recorder: its calibrated field values in the .MAG file, their length in the
+// field column.
+TEST_F(GoldenConversionTest, Model17GeomagneticFieldValues) {
+  ExpectGolden(Model17(Job(17, 8, 170, "E170")), "model17_geomagnetic", "E170");
 }
 
 // After a full first record, bursts of four axes-only records, numbered on with millisecond
@@ -49,7 +89,7 @@ namespace {
 // A conversion of `raw` (one value a line) for `job`; the data rows of `extension`, each
 // without its number and date-time.
 std::vector<std::string> ConvertedRows(const ConversionJob& job, const std::filesystem::path& dir,
-                                       const std::string& name, std::initializer_list<int> raw,
+                                       const std::string& name, const std::vector<int>& raw,
                                        const std::string& extension) {
   {
     std::ofstream dad(dir / (name + ".DAD"), std::ios::binary);
@@ -76,6 +116,30 @@ TEST_F(GoldenConversionTest, ATiltBurstOptionWithoutSamplesGivesSingleMeasuremen
   const std::vector<std::string> dab = ConvertedRows(
       job, dir, "H141", {220, 232, 53, 208, 7, 208, 7, 196, 9, 230, 242, 53, 208, 7, 208, 7, 246, 9}, ".DAB");
   EXPECT_EQ(dab, (std::vector<std::string>{"1500\t1000\t2000\t2000\t2500", "1510\t1010\t2000\t2000\t2550"}));
+}
+
+// The tilt recorder's first memory block ends two values before its end with two trailer values;
+// where that falls inside an accelerometer record, the trailers are passed over and every
+// measurement of the same counts converts alike, before the block end and after it.
+TEST_F(GoldenConversionTest, ABlockEndInsideATiltRecordIsPassedOver) {
+  const ConversionJob job = TiltCalibration(TemperatureDepth(Job(14, 4, 142, "H142")));
+  const std::vector<int> measurement{220, 232, 53, 208, 7, 208, 7, 196, 9};
+  const int dataEnd = gTypeTable[14].FEEnd - 2;  // values before the trailers
+  const int before = dataEnd / 9, cut = dataEnd % 9;
+  ASSERT_GT(cut, 3);  // inside the accelerometer record
+  std::vector<int> raw;
+  for (int i = 0; i < before; ++i) raw.insert(raw.end(), measurement.begin(), measurement.end());
+  raw.insert(raw.end(), measurement.begin(), measurement.begin() + cut);
+  raw.insert(raw.end(), {77, 78});  // the block's trailer values
+  raw.insert(raw.end(), measurement.begin() + cut, measurement.end());
+  for (int i = 0; i < 3; ++i) raw.insert(raw.end(), measurement.begin(), measurement.end());
+  const std::vector<std::string> dab = ConvertedRows(job, dir, "H142", raw, ".DAB");
+  ASSERT_EQ(dab.size(), std::size_t(before + 4));
+  for (std::size_t i = 0; i < dab.size(); ++i) ASSERT_EQ(dab[i], "1500\t1000\t2000\t2000\t2500") << "row " << i;
+  std::ifstream dac(dir / "H142.DAC", std::ios::binary);
+  std::stringstream text;
+  text << dac.rdbuf();
+  EXPECT_NE(text.str().find("    77     78  ------------\r\n------------  2  ---"), std::string::npos);
 }
 
 // The geomagnetic recorder's field column carries the length of its three calibrated field

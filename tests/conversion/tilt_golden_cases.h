@@ -26,9 +26,25 @@ inline ConversionJob Model14Bursts(ConversionJob job) {
   return TiltCalibration(std::move(job));
 }
 
+// Model 15 from firmware 5: T = -5 + 0.01·count °C, P = 0.001·count bar; magnetometer midpoints
+// 20000, spans 10000.
+inline ConversionJob Model15(ConversionJob job) {
+  job = TiltCalibration(TemperatureDepth(std::move(job)));
+  CompassConversionSettings& m = job.compass;
+  m.gCalUCenter = m.gCalVCenter = m.gCalWCenter = 20000;
+  m.gCalUSpan = m.gCalVSpan = m.gCalWSpan = 10000;
+  return job;
+}
+
+// A word of a register image, low byte at `reg`.
+inline void PutWord(std::vector<uint8_t>& image, std::size_t reg, uint16_t value) {
+  image.at(reg - 1) = static_cast<uint8_t>(value & 0xFF);
+  image.at(reg) = static_cast<uint8_t>(value >> 8);
+}
+
 // Model 16 from firmware 8 with the newer register layout and the magnetometer's temperature
 // correction on: T = -5 + 0.01·count °C, P = 0.001·count bar; magnetometer midpoints 20000, spans
-// 10000, calibration field 50000 nT.
+// 10000; the sequence's image holds the calibration field, 50000 nT, and empty compensation sets.
 inline ConversionJob Model16(ConversionJob job) {
   job = TiltCalibration(TemperatureDepth(std::move(job)));
   CompassConversionSettings& m = job.compass;
@@ -36,7 +52,20 @@ inline ConversionJob Model16(ConversionJob job) {
   m.gCalUSpan = m.gCalVSpan = m.gCalWSpan = 10000;
   m.gMagneticNewLayout = true;
   m.gMagCorrOn = true;
-  m.gMagFieldCal = 50000;
+  PutWord(job.recorder.mid, 510, 50000);
+  return job;
+}
+
+// Model 17 from firmware 8 with the magnetometer's temperature correction on (the sequence's
+// image holds empty sets): T = -5 + 0.01·count °C, P = 0.001·count bar; magnetometer midpoints
+// 20000, spans 10000; each axis's field value -20000 + 1.5·count nT.
+inline ConversionJob Model17(ConversionJob job) {
+  job = TiltCalibration(TemperatureDepth(std::move(job)));
+  CompassConversionSettings& m = job.compass;
+  m.gCalUCenter = m.gCalVCenter = m.gCalWCenter = 20000;
+  m.gCalUSpan = m.gCalVSpan = m.gCalWSpan = 10000;
+  m.gMagCorrOn = true;
+  m.gCalGeoMagU = m.gCalGeoMagV = m.gCalGeoMagW = THC{-20000, 1.5L};
   return job;
 }
 

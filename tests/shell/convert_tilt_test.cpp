@@ -5,12 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "calibration/single_spike_correction.h"
 #include "core/global_variables.h"
 #include "link/connect_state.h"
+#include "link/recorder_files.h"
 #include "link/retrieval_state.h"
 #include "main_window_fixture.h"
 #include "qt_app.h"
@@ -24,11 +28,17 @@ namespace fs = std::filesystem;
 class ConvertTiltTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
   void SetUp() override { SetUpWindow(Asked::Text); }
-  void TearDown() override { TearDownWindow(); }
+  void TearDown() override {
+    SingleSpikeSettings().DefaultValues();  // the settings of the program run
+    TearDownWindow();
+  }
 
   // Connects the recorder `r` and reconverts the raw values `raw` as an earlier retrieval left
   // them; the message boxes shown, if any.
-  std::string Reconvert(const test::RecorderSetup& r, std::initializer_list<int> raw) {
+  // With `sequence`, the sequence's register image an earlier retrieval left beside the raw
+  // values (read when the recorder connects again).
+  std::string Reconvert(const test::RecorderSetup& r, const std::vector<int>& raw,
+                        const std::function<void(RegisterImage&)>& sequence = nullptr) {
     RegisterImage rid = test::RidFor(r);
     const TRec& row = gTypeTable[r.type];
     SettingsCrcVariant v;
@@ -45,11 +55,35 @@ class ConvertTiltTest : public ::testing::Test, protected test::ConnectingMainWi
       std::ofstream dad(SequenceFile(".DAD"), std::ios::binary);
       for (int value : raw) dad << value << "\r\n";
     }
+    if (sequence) {
+      RegisterImage mid = rid;
+      sequence(mid);
+      if (!WriteRegisterFile(SequenceFile(".MID"), mid.registers())) return "no .MID written";
+      window->action(MenuId::RecorderConnect)->trigger();
+      if (!gConnected) return "not connected again: " + ::testing::PrintToString(asked);
+    }
+    return ReconvertAgain();
+  }
+
+  // File > Reconvert Data on the current measurement; the message boxes shown, if any.
+  std::string ReconvertAgain() {
     boxes->Presented().clear();
     window->action(MenuId::FileReconvertCurrent)->trigger();
     std::string said;
     for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
     return said;
+  }
+
+  // One column of the data rows of `path` (0 is the first value after the date-time).
+  static std::vector<std::string> Column(const fs::path& path, std::size_t column) {
+    std::vector<std::string> values;
+    for (const std::string& row : Values(path)) {
+      std::vector<std::string> fields;
+      std::stringstream in(row);
+      for (std::string f; std::getline(in, f, '\t');) fields.push_back(f);
+      values.push_back(column < fields.size() ? fields[column] : std::string());
+    }
+    return values;
   }
 
   static std::vector<std::string> HeaderLines(const fs::path& path) {
@@ -103,6 +137,48 @@ TEST_F(ConvertTiltTest, AMagneticReconversionWritesTheMagneticFiles) {
     EXPECT_EQ(header[4], "#4\tChannels:\t6") << extension;
     EXPECT_EQ(header[3], "#3\tColumns:\t8") << extension;
   }
+}
+
+// A Tarvik compass whose middle heading is a spike: reconverted with the heading's spike
+// correction on, the spike becomes the line between its neighbours and its compass point
+// follows the corrected heading. The compass blocks carry the headings 200.0°, 300.0° and
+// 210.0°; the corrected middle is (200 + 210) / 2 = 205; four compass points: 136..225 give 180,
+// 226..315 give 270.
+TEST_F(ConvertTiltTest, ASpikeCorrectedHeadingTakesItsCompassPointAlong) {
+  const test::RecorderSetup r{.type = TarvikCompassNr, .firmware = 20, .serial = 390};
+  // Each measurement: temperature 20000, pressure 1500, Y, X, Z level; then the compass block:
+  // U, V, W, the compensated acceleration, the heading in tenths, pitch, roll, inner temperature.
+  const auto measurement = [](int headingTenths) {
+    std::vector<int> v{0x20, 0x4E, 0xDC, 0x05, 0xD0, 0x07, 0xD0, 0x07, 0xC4, 0x09};
+    v.insert(v.end(), 12, 0);
+    v.insert(v.end(), {headingTenths & 255, headingTenths >> 8, 0, 0, 0, 0, 0x09, 0x03});
+    return v;
+  };
+  std::vector<int> raw;
+  for (int h : {2000, 3000, 2100}) {
+    const std::vector<int> m = measurement(h);
+    raw.insert(raw.end(), m.begin(), m.end());
+  }
+  // One measurement a minute: slot 1 of 60 seconds for 1000 measurements, the sequence's only
+  // step.
+  const auto everyMinute = [](RegisterImage& mid) {
+    mid[67] = 60;
+    mid.setWordAt(71, 1000);
+    mid[115] = 1;
+  };
+  std::string said = Reconvert(r, raw, everyMinute);
+  const fs::path dat = SequenceFile(".DAT");
+  EXPECT_EQ(Column(dat, 4), (std::vector<std::string>{"200", "300", "210"})) << said;
+  EXPECT_EQ(Column(dat, 5), (std::vector<std::string>{"180", "270", "180"})) << said;
+
+  // What the spike dialog keeps for the headings: on, neighbours up to two minutes apart.
+  PSpikeRecord heading = SingleSpikeSettings().GetRecord("Comp.Head");
+  ASSERT_NE(heading, nullptr);
+  heading->FDoCorrection = true;
+  heading->FTime = 60;
+  said = ReconvertAgain();
+  EXPECT_EQ(Column(dat, 4), (std::vector<std::string>{"200", "205", "210"})) << said;
+  EXPECT_EQ(Column(dat, 5), (std::vector<std::string>{"180", "180", "180"})) << said;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "link/retrieval_state.h"
 #include "main_window_fixture.h"
 #include "qt_app.h"
+#include "shell/recorder_ini.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -57,38 +59,63 @@ class RetrieveTwoAxisTest : public ::testing::Test, protected test::ConnectingMa
     const std::size_t first = row.rfind('\t', second - 1);
     return {std::stod(row.substr(first + 1, second - first - 1)), std::stod(row.substr(second + 1))};
   }
+
+  // Connects the recorder holding two combined measurements of the golden case (each a
+  // temperature-and-pressure record and an angle record), lets `adjust` change the recorder's
+  // settings, retrieves it and returns the pitch and roll of the two rows.
+  std::vector<std::pair<double, double>> RetrieveGoldenPair(uint16_t serial,
+                                                            const std::function<void(RecorderIniSettings&)>& adjust) {
+    const test::RecorderSetup r{.type = QBXPRNr, .firmware = 10, .serial = serial};
+    std::vector<uint8_t> memory;
+    {
+      std::ifstream dad(fs::path(VELMORA_TEST_DATA) / "conversion" / "model9_pr" / "X900.DAD");
+      for (int v; memory.size() < 12 && dad >> v;) memory.push_back(uint8_t(v));
+    }
+    StartRecorder(r, memory);
+    window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
+    window->mainForm()->typeIni.gAfterDRView = false;
+    window->action(MenuId::RecorderConnect)->trigger();
+    EXPECT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    if (!gConnected) return {};
+    asked.clear();
+    if (adjust) adjust(window->mainForm()->recorderIni);
+    window->action(MenuId::RecorderRetrieve)->trigger();
+    std::string said;
+    for (const std::string& a : asked) said += a + "\n";
+    for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
+    EXPECT_TRUE(gDataRetrieved) << said;
+    if (!gDataRetrieved) return {};
+    EXPECT_EQ(Values(SequenceFile(".DAB")),
+              (std::vector<std::string>{"1500\t100\t2548\t1548", "1510\t200\t2048\t2048"}));
+    std::vector<std::pair<double, double>> angles;
+    for (const std::string& row : Values(SequenceFile(".DAT"))) angles.push_back(LastTwo(row));
+    return angles;
+  }
 };
 
-// Two combined measurements of the golden case: each a temperature-and-pressure record and an
-// angle record.
 TEST_F(RetrieveTwoAxisTest, APitchRollRetrievalConvertsPitchAndRoll) {
-  const test::RecorderSetup r{.type = QBXPRNr, .firmware = 10, .serial = 900};
-  std::vector<uint8_t> memory;
-  {
-    std::ifstream dad(fs::path(VELMORA_TEST_DATA) / "conversion" / "model9_pr" / "X900.DAD");
-    for (int v; memory.size() < 12 && dad >> v;) memory.push_back(uint8_t(v));
-  }
-  StartRecorder(r, memory);
-  window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
-  window->mainForm()->typeIni.gAfterDRView = false;
-  window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
-  asked.clear();
-  window->action(MenuId::RecorderRetrieve)->trigger();
-  std::string said;
-  for (const std::string& a : asked) said += a + "\n";
-  for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
-  ASSERT_TRUE(gDataRetrieved) << said;
+  const auto angles = RetrieveGoldenPair(900, nullptr);
+  ASSERT_EQ(angles.size(), 2u);
+  EXPECT_NEAR(angles[0].first, -30.0, 0.051);
+  EXPECT_NEAR(angles[0].second, 30.0, 0.051);
+  EXPECT_NEAR(angles[1].first, 0.0, 0.051);
+  EXPECT_NEAR(angles[1].second, 0.0, 0.051);
+}
 
-  EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"1500\t100\t2548\t1548", "1510\t200\t2048\t2048"}));
-  const std::vector<std::string> dat = Values(SequenceFile(".DAT"));
-  ASSERT_EQ(dat.size(), 2u);
-  const auto [pitch1, roll1] = LastTwo(dat[0]);
-  EXPECT_NEAR(pitch1, -30.0, 0.051);
-  EXPECT_NEAR(roll1, 30.0, 0.051);
-  const auto [pitch2, roll2] = LastTwo(dat[1]);
-  EXPECT_NEAR(pitch2, 0.0, 0.051);
-  EXPECT_NEAR(roll2, 0.0, 0.051);
+// The angle offsets the user chose for the next retrieval apply to the retrieval's conversion,
+// whatever the reconversion's own choice is.
+TEST_F(RetrieveTwoAxisTest, TheRetrievalAppliesTheAngleOffsetsChosenForIt) {
+  const auto angles = RetrieveGoldenPair(901, [](RecorderIniSettings& ini) {
+    ini.g2DAdjusAtRetrieve = true;
+    ini.g2DAdjust = false;
+    ini.gXAdjust = 2.0;
+    ini.gYAdjust = -3.0;
+  });
+  ASSERT_EQ(angles.size(), 2u);
+  EXPECT_NEAR(angles[0].first, -28.0, 0.051);
+  EXPECT_NEAR(angles[0].second, 27.0, 0.051);
+  EXPECT_NEAR(angles[1].first, 2.0, 0.051);
+  EXPECT_NEAR(angles[1].second, -3.0, 0.051);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "conversion/activity_accumulator.h"
+#include "conversion/calibration_check.h"
 #include "conversion/decoders/decoder_makers.h"
 #include "conversion/magnetic_headers.h"
 #include "conversion/compass_heading.h"
@@ -40,7 +41,10 @@ class TiltCompassDecoder : public RecordDecoder {
     compass_.points = io.job.gUnitsPR.FType;
     compass_.gDatDecimalPoint = io.job.choices.decimalPoint;
     compass_.gTiltOption1 = io.job.tilt.gTiltOption1;
+    // A memory block may end inside an angle record: its trailer values are no record values.
+    io.reader.onTiltBlockStep = [dac = &io.dac, kind = io.blockEnd] { dac->FinishBlock(kind); };
     if (!IsMagneticFieldModel(type_)) return;
+    if (LoadsMagnetometerCompensation(type_, compass_.gMagneticNewLayout)) TakeCompensation(io.ctx.cal);
     mnr_ = &Open(io, ".MNR", WriteMnrHeader(*io.header));
     mhn_ = &Open(io, ".MHN", WriteMhnHeader(*io.header));
     mag_ = &Open(io, ".MAG", WriteMagHeader(*io.header));
@@ -80,6 +84,15 @@ class TiltCompassDecoder : public RecordDecoder {
     OutputText& text = io.files->Create(extension);
     text.Write(platform::Utf8ToCp1252(header));
     return text;
+  }
+  // The pass loaded these from the image the conversion calibrates with.
+  void TakeCompensation(const CalibrationSets& cal) {
+    compass_.gCalUtc = cal.gCalUtc;
+    compass_.gCalVtc = cal.gCalVtc;
+    compass_.gCalWtc = cal.gCalWtc;
+    compass_.gMagFieldCal = cal.gMagFieldCal;
+    compass_.gCalRefTemp1 = cal.gCalRefTemp1;
+    compass_.gCalRefTemp2 = cal.gCalRefTemp2;
   }
   bool HasBmd(const PassIo& io) const {
     const CompassConversionSettings& s = io.job.compass;
@@ -180,9 +193,9 @@ class TiltCompassDecoder : public RecordDecoder {
     if (type_ == 14) return TiltRecorder(io, tp, inRange, when);
     if (type_ == 15) {
       if (!io.reader.ReadTiltRecord4(true)) return false;
-      heading_ = TiltCompassHeading(compass_, Magnetometer(io, WordAt(io.reader, 1), WordAt(io.reader, 3), 1),
-                                    false, field_, tilt_.RoundZ, tilt_.AngleZ, tiltStep_.State(), compassPass_,
-                                    mag_out_, &io.result.statistics);
+      heading_ = TiltCompassHeading(compass_, Magnetometer(io, WordAt(io.reader, 1), WordAt(io.reader, 3), 1), false,
+                                    field_, tilt_.RoundZ, tilt_.AngleZ, tiltStep_.State(), compassPass_, mag_out_,
+                                    &io.result.statistics);
       if (!inRange) return true;
       AddRow(
           io, ConvFileKind::DAB,

@@ -452,8 +452,11 @@ class Magnetometer:
     sets: the midpoints stay), no tilt compensation and no hold rules, four compass points, no
     boundary band. The field reference is the recorder's calibration field."""
 
-    def __init__(self):
+    def __init__(self, geomagnetic=None):
+        # geomagnetic: (c0, c1) of the field polynomial every axis shares (the geomagnetic
+        # recorder, older register layout): each field value is c0 + c1 * count.
         self.previous = None
+        self.geomagnetic = geomagnetic
 
     def sample(self, u_count, v_count, w_count, tilt):
         k = 2.0 / MAG_SPAN
@@ -466,8 +469,15 @@ class Magnetometer:
         r["vector_milli"] = round_even(d * 1000)
         field = [a * FIELD_CAL, b * FIELD_CAL, c * FIELD_CAL, d * FIELD_CAL]
         r["field"] = d * FIELD_CAL
-        r["texts"] = [fixed(D(repr(field[3])), 0), fixed(D(repr(field[0])), 0), fixed(D(repr(field[1])), 0),
-                      fixed(D(repr(field[2])), 0)]
+        if self.geomagnetic:
+            # The calibrated field of each axis from its count (zero temperature sets leave the
+            # counts as they are); the field column carries their length.
+            c0, c1 = self.geomagnetic
+            field = [c0 + c1 * u_count, c0 + c1 * v_count, c0 + c1 * w_count]
+            field.append(math.sqrt(sum(v * v for v in field)))
+            r["field"] = field[3]
+        r["texts"] = [safe_fixed(D(repr(float(field[3]))), 0), safe_fixed(D(repr(float(field[0]))), 0),
+                      safe_fixed(D(repr(float(field[1]))), 0), safe_fixed(D(repr(float(field[2]))), 0)]
         mx, my, mz = tilt["axis_mg"]
         if mz < 0:
             c, b = -c, -b
@@ -514,8 +524,19 @@ def model16():
     an accelerometer record and a magnetometer record (U, V, W, low byte first); magnetometer
     midpoints 20000, spans 10000, calibration field 50000 nT. The .MNR, .MHN, .MAG and .BMD
     files get a line a measurement; one echo line a measurement."""
-    folder, name, serial = "model16_magnetic", "J160", 160
-    tilt, mag = Tilt(), Magnetometer()
+    magnetic("model16_magnetic", "J160", 160, "QBX magnetic", None)
+
+
+def model17():
+    """Model 17 (QBX GeoMag), firmware 8, the older register layout, temperature correction of
+    the magnetometer on (zero sets): records as model 16. Each axis's field value is
+    -20000 + 1.5 * count nT; the field column carries the length of the three, rounded. Its data
+    file has no roll column and no histogram setting."""
+    magnetic("model17_geomagnetic", "E170", 170, "QBX GeoMag", (-20000, 1.5))
+
+
+def magnetic(folder, name, serial, model, geomagnetic):
+    tilt, mag = Tilt(), Magnetometer(geomagnetic)
     measurements = [
         (1500, 1000, (2000, 2000, 2500), (24000, 20000, 23000)),
         (1510, 1010, (2100, 2000, 2490), (20000, 16000, 23000)),
@@ -543,7 +564,7 @@ def model16():
         m = mag.sample(*uvw, r)
         dat.append((n, when, [fixed(temperature(t), 3), fixed(pressure(p), 3)] + [f1(a) for a in r["angles"]] +
                     [str(r["eal"]), str(m["heading"]), str(m["sector"]), str(m["dip"]),
-                     fixed(D(round_even(m["field"])), 1), f1(r["roll"])]))
+                     fixed(D(round_even(m["field"])), 1)] + ([] if geomagnetic else [f1(r["roll"])])))
         dab.append((n, when, [str(t), str(p)] + [str(v) for v in xyz] + [str(v) for v in uvw]))
         bpd.append((n, when, p))
         lead = "%d\t%s" % (n, text)
@@ -552,22 +573,22 @@ def model16():
         mhn += "\t".join([lead, str(m["horizontal_milli"])] + [str(v) for v in m["horizontal"]]) + CRLF
         magl += "\t".join([lead] + m["texts"]) + CRLF
         bmd += "\t".join([lead] + [str(v) for v in m["offsets"]] + [str(v) for v in m["corrected_offsets"]]) + CRLF
-    model = "QBX magnetic"
     write(folder, name + ".DAD", dad(raw))
     write(folder, name + ".DAC", dac.text)
     dat_meta = TILT_DAT_META + [
         axis(4, "Compass", "$004080FF"), series(6, "Comp.Head(°)", "$004080FF", 4, "Comp.H(°)", 0),
         series(7, "Comp.4p(°)", "$00FF80FF", 4, "Comp.4p(°)", 0),
         series(8, "Inclination(°)", "clOlive", 4, "Inc.(°)", 0), axis(5, "Mag.vec(nT)", "clBlack"),
-        series(9, "Mag.vec(nT)", "clBlack", 5, "F(nT)", 1), axis(6, "Roll(°)", "$00404080"),
-        series(10, "Roll(°)", "$00404080", 6, "Roll(°)", 1)]
+        series(9, "Mag.vec(nT)", "clBlack", 5, "F(nT)", 1)]
+    if not geomagnetic:
+        dat_meta += [axis(6, "Roll(°)", "$00404080"), series(10, "Roll(°)", "$00404080", 6, "Roll(°)", 1)]
     dab_meta = TILT_DAB_META + [
         axis(3, "Compass", "$004080FF"), series(5, "Comp.U-bin", "$004080FF", 3, "Comp.U", 0),
         series(6, "Comp.V-bin", "$00FF80FF", 3, "Comp.V", 0), series(7, "Comp.W-bin", "clOlive", 3, "Comp.W", 0)]
     # The magnetic recorders' data file carries its histogram setting.
     write_sets(folder, name, model, serial, [("DAT", dat_meta, dat), ("DAB", dab_meta, dab),
                                             ("TNR", TNR_META, tnr), ("ACC", ACC_META, acc)],
-               {"DAT": ["##\tHistogram setting\t1"]})
+               {} if geomagnetic else {"DAT": ["##\tHistogram setting\t1"]})
     body, stamps = rows(bpd)
     write(folder, name + ".BPD", bpd_set(name, model, serial, body, stamps))
     write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
@@ -585,8 +606,139 @@ def model16():
                                                  PLAIN_COLOURS, "#30\tTrend Type Number:\t22") + bmd)
 
 
+def heading_rule_b(h1, h2):
+    if h1 == 0:
+        return 270.0 if h2 < 0 else 90.0 if h2 > 0 else 0.0
+    if h1 < 0:
+        return math.atan(h2 / h1) * DEG + 180
+    if h2 < 0:
+        return math.atan(h2 / h1) * DEG + 360
+    if h2 > 0:
+        return math.atan(h2 / h1) * DEG
+    return 0.0
+
+
+REFERENCE_FIELD = 52379
+
+
+class TwoAxisMagnetometer:
+    """Type 15: U and V only, firmware below the signed layout (the counts as stored, neither
+    axis negated), no temperature correction, no tilt compensation, no hold rules, four compass
+    points, no boundary band. The vertical component is what is left of a unit field,
+    negative when the measurement's Z angle lies below -15 degrees; the field reference is the
+    fixed 52379 nT."""
+
+    def __init__(self):
+        self.previous = None
+
+    def sample(self, u_count, v_count, tilt):
+        k = 2.0 / MAG_SPAN
+        u, v = u_count - MAG_CENTER, v_count - MAG_CENTER
+        a, b = u * k, v * k
+        c = math.sqrt(abs(1.0 - (a * a + b * b)))
+        z_angle, z_count = tilt["angles"][2], tilt["round"][2]
+        if z_angle < -15:
+            c = -c
+        w = c / k
+        r = {"raw_length": round_even(math.sqrt(u * u + v * v + w * w))}
+        d = math.sqrt(a * a + b * b + c * c)
+        r["vector_milli"] = round_even(d * 1000)
+        field = [a * REFERENCE_FIELD, b * REFERENCE_FIELD, c * REFERENCE_FIELD, d * REFERENCE_FIELD]
+        r["texts"] = [safe_fixed(D(repr(field[3])), 0), safe_fixed(D(repr(field[0])), 0),
+                      safe_fixed(D(repr(field[1])), 0), safe_fixed(D(repr(field[2])), 0)]
+        h1, h2 = a, b
+        g = math.sqrt(h1 * h1 + h2 * h2)
+        r["horizontal_milli"] = round_even(g * 1000)
+        dip = round_even(math.acos(min(1.0, g / d)) * DEG) if d != 0 and d >= g else 0
+        r["dip"] = -dip if c < 0 and z_count >= 0 else dip
+        heading = round_even(heading_rule_a(h1, h2) if c >= 0 else heading_rule_b(h1, h2))
+        if self.previous is None:
+            self.previous = heading
+        else:
+            heading = heading - 360 if heading > 360 else heading + 360 if heading < 0 else heading
+            if heading >= 360 or heading <= 0:
+                heading = 0 if self.previous < 180 else 360
+            self.previous = heading
+        r["heading"], r["sector"] = heading, four_points(heading)
+        r["counts"] = [round_even(u), round_even(v), round_even(w)]
+        r["scaled"] = [round_even(a * 1000), round_even(b * 1000), round_even(c * 1000)]
+        r["horizontal"] = [round_even(h1 * 1000), round_even(h2 * 1000)]
+        return r
+
+
+def model15():
+    """Model 15 (QBX comp-tilt), firmware 5: each measurement a temperature-and-pressure record
+    (two 12-bit counts), an accelerometer record and a magnetometer record of U and V (four
+    values, low bytes first); magnetometer midpoints 20000, spans 10000. The second measurement
+    lies upside down: its vertical field component is negative and its heading takes the second
+    quadrant rules. The data rows leave the dip and field columns empty, the raw rows the W
+    column; the .MNR, .MHN and .MAG files get a line a measurement; one echo line a
+    measurement."""
+    folder, name, serial, model = "model15_compass_tilt", "I150", 150, "QBX comp-tilt"
+    tilt, mag = Tilt(), TwoAxisMagnetometer()
+    measurements = [
+        (1500, 1000, (2000, 2000, 2500), (23000, 21000)),
+        (1510, 1010, (2000, 2000, 1500), (18000, 22000)),
+        (1520, 1020, (2100, 2000, 2490), (20000, 26000)),
+    ]
+    raw, read, dac = [], 0, DacLines(1)
+    dat, dab, tnr, acc, bpd, a90 = [], [], [], [], [], ""
+    mnr, mhn, magl = "", "", ""
+    for n, (t, p, xyz, uv) in enumerate(measurements, 1):
+        tp = nibble_record(t, p)
+        raw += tp
+        read += 3
+        dac.write(n, read, Echo.record(tp))
+        values = le(xyz[0]) + le(xyz[1]) + le(xyz[2])
+        counts = le(uv[0]) + le(uv[1])
+        raw += values + counts
+        read += 10
+        dac.write(n, read, Echo.record(values) + Echo.record(counts))
+        when = stamp(n)
+        text = when.replace(".2024 ", ".24 ")
+        r = tilt.sample(*xyz)
+        a90 += a90_line(n, text, r)
+        tnr.append((n, when, tnr_values(r)))
+        acc.append((n, when, acc_values(r)))
+        m = mag.sample(*uv, r)
+        dat.append((n, when, [fixed(temperature(t), 3), fixed(pressure(p), 3)] + [f1(a) for a in r["angles"]] +
+                    [str(r["eal"]), str(m["heading"]), str(m["sector"]), NULL, NULL]))
+        dab.append((n, when, [str(t), str(p)] + [str(v) for v in xyz] + [str(v) for v in uv] + [NULL]))
+        bpd.append((n, when, p))
+        lead = "%d\t%s" % (n, text)
+        mnr += "\t".join([lead, str(m["vector_milli"]), str(m["raw_length"])] + [str(v) for v in m["scaled"]] +
+                         [str(v) for v in m["counts"]]) + CRLF
+        mhn += "\t".join([lead, str(m["horizontal_milli"])] + [str(v) for v in m["horizontal"]]) + CRLF
+        magl += "\t".join([lead] + m["texts"]) + CRLF
+    write(folder, name + ".DAD", dad(raw))
+    write(folder, name + ".DAC", dac.text)
+    dat_meta = TILT_DAT_META + [
+        axis(4, "Compass", "$004080FF"), series(6, "Comp.Head(°)", "$004080FF", 4, "Comp.H(°)", 0),
+        series(7, "Comp.4p(°)", "$00FF80FF", 4, "Comp.4p(°)", 0),
+        series(8, "Inclination(°)", "clOlive", 4, "Inc.(°)", 0), axis(5, "Mag.vec(nT)", "clBlack"),
+        series(9, "Mag.vec(nT)", "clBlack", 5, "F(nT)", 1)]
+    dab_meta = TILT_DAB_META + [
+        axis(3, "Compass", "$004080FF"), series(5, "Comp.U-bin", "$004080FF", 3, "Comp.U", 0),
+        series(6, "Comp.V-bin", "$00FF80FF", 3, "Comp.V", 0), series(7, "Comp.W-bin", "clOlive", 3, "Comp.W", 0)]
+    write_sets(folder, name, model, serial, [("DAT", dat_meta, dat), ("DAB", dab_meta, dab),
+                                            ("TNR", TNR_META, tnr), ("ACC", ACC_META, acc)])
+    body, stamps = rows(bpd)
+    write(folder, name + ".BPD", bpd_set(name, model, serial, body, stamps))
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+    write(folder, name + ".A90", a90_header(name) + a90)
+    write(folder, name + ".MNR", magnetic_header(name, 10, [(c, c, 0) for c in ["Fn", "Fr", "Un", "Vn", "Wn", "Ur", "Vr", "Wr"]],
+                                                 PLAIN_COLOURS, "#30\tTrend Type Number:\t7") + mnr)
+    write(folder, name + ".MHN", magnetic_header(name, 5, [("Hn", "Hn", 0), ("Uhn", "Uhn", 0), ("Vhn", "Vhn", 2)],
+                                                 PLAIN_COLOURS, "#30\tTrend Type Number:\t2") + mhn)
+    write(folder, name + ".MAG", magnetic_header(name, 6, [("Mag. vector(nT)", "F", 2), ("Axes U,V,W (nT)", "U", 2),
+                                                           ("Axes U,V,W (nT)", "V", 2), ("Axes U,V,W (nT)", "W", 2)],
+                                                 "#19\tLine color:\t9\t3\t4\t5", "#30\tTrend Type Number:\t9") + magl)
+
+
 def main():
+    model15()
     model16()
+    model17()
     model14()
     model35("model35_bursts", "SXL350", 350, False)
     model35("model35_depth_bursts", "SXL351", 351, True)
