@@ -120,7 +120,7 @@ class ReconvertGpsTest : public ::testing::Test, protected test::ConnectingMainW
 };
 
 TEST_F(ReconvertGpsTest, TheRetrievedDataAreConvertedByTheMeasurementFilesPlan) {
-  const test::RecorderSetup r{.type = QBXGPSNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  const test::RecorderSetup r{.type = QBXGPSNr, .firmware = 14, .serial = 1234, .pssm = 2};
   const RegisterImage image = ProgrammedImage(r);
   StartRecorder(r, image, std::vector<uint8_t>(gTypeTable[r.type].MaxRam, 0));
   window->action(MenuId::RecorderConnect)->trigger();
