@@ -139,6 +139,19 @@ ChannelRange LoadPressureRangeEx(const RangeImages& images, const THC& calPres, 
   return Pressure(r, calPres, converter, 100);
 }
 
+ChannelRange LoadLightRange(const RangeImages& images, const THC& calLight, DvLimits& limits) {
+  const int reg = gTypeTable[static_cast<size_t>(images.typeNr)].PMMBVA;
+  ChannelRange r = LoadRangeBins(images, limits, reg, 0, 1024, false);
+  if (r.Status == 0) {
+    r.Low = 0;
+    r.High = 10000;
+    return r;
+  }
+  r.High = Value(calLight, nullptr, r.Bin2);
+  r.Low = Value(calLight, nullptr, r.Bin1);
+  return r;
+}
+
 ChannelRange LoadLightRangeEx(const RangeImages& images, const THC& calLight, DvLimits& limits,
                               const IConstants* converter) {
   ChannelRange r = LoadRangeBins(images, limits, 533, 0, 65536, true);

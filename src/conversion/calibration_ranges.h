@@ -36,6 +36,8 @@ ChannelRange LoadTiRangeEx(const RangeImages& images, const THC& calTi, DvLimits
 ChannelRange LoadPressureRange(const RangeImages& images, const THC& calPres, DvLimits& limits);
 ChannelRange LoadPressureRangeEx(const RangeImages& images, const THC& calPres, DvLimits& limits,
                                  const IConstants* converter);
+// The bird recorder's packed light range at the pressure (light) range register.
+ChannelRange LoadLightRange(const RangeImages& images, const THC& calLight, DvLimits& limits);
 ChannelRange LoadLightRangeEx(const RangeImages& images, const THC& calLight, DvLimits& limits,
                               const IConstants* converter);
 

@@ -78,6 +78,7 @@ struct ChannelData {
     r.sequence = rec.sequenceNr;
     r.isPuType = job.IsPuVariant();
     r.serial = rec.serialNumber;
+    r.satTagRunMode = rec.satTagRunMode;
     const UnitSettings units = UnitsFor(job);
     rows = DataSetRows{};
     const std::string separator(1, job.choices.fieldSepChoice == 1 ? ' ' : '\t');

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "conversion/conversion_settings.h"
 #include "conversion/heart_rate_filter.h"
 #include "conversion/gps/gps_counters.h"
+#include "conversion/gps/gps_plan.h"
 #include "conversion/light_channel_settings.h"
 #include "conversion/measurement_clock.h"
 #include "conversion/out_of_range.h"
@@ -46,6 +48,7 @@ struct ConversionRecorder {
   bool type35NewFw = false;       // model 35 with the newer firmware: depth-and-axes bursts
   bool tarvikZellFreeze = false;  // model 0 whose register image marks the freeze variant
   bool supportsPrimarySecondary = false;
+  uint8_t satTagRunMode = 0;         // the satellite tag: 0 normal, 1 calibration, 2 simulation
   std::vector<uint8_t> burstCounts;  // measurements per burst, by burst option
   // The register images, indexed from register 1.
   std::vector<uint8_t> mid, rid, rbd;
@@ -90,6 +93,8 @@ struct ConversionJob {
   std::string gPuTempRefText = "60";
   HeaderCorrections headerCorrections;  // remarks of the .DAT header (time: the clock's switch)
   bool gConvNewData = false;
+  // The GPS recorder's plan by the user's new definition, for a reconversion without gConvNewData.
+  std::optional<GpsPlanDefinition> gpsDefinition;
   bool gConvOption = false;       // skip empty records
   uint32_t dataRowLimit = 10000;  // rows a USB-line data set holds before they go to its file
   int timeLinearMinutes = 0;      // the linear time adjustment, for the report (negative subtracts)

@@ -89,8 +89,8 @@ void ConversionPass::SetUp() {
   result_.gOorLimitSet = ctx_.oor.gOorLimitSet;
   // A 16-bit count spans the whole word: its full scale is not the 12-bit one, which would
   // flag (and under a correction mode replace) nearly every measurement.
-  // The USB line stores every count in 16 bits.
-  const bool wordCounts = HasWordRecords(type) || IsUsbLineModel(type);
+  // The USB line and the satellite tag store every count in 16 bits.
+  const bool wordCounts = HasWordRecords(type) || IsUsbLineModel(type) || IsSatelliteTagModel(type);
   if (wordCounts || (type == 0 && rec.type0Fw22) || rec.type3Fw30Mode1) ctx_.oor.gOorDvTemp[4] = 0xFFFF;
   if (wordCounts) ctx_.oor.gOorDvPress[4] = 0xFFFF;
   if (IsUsbLineModel(type)) ctx_.oor.gOorDvTi[4] = ctx_.oor.gOorDvCond[4] = 0xFFFF;
@@ -108,7 +108,9 @@ void ConversionPass::SetUp() {
     check = CheckConstantsTiCorrected(ctx_.cal, model, source.Selected(), source.Name());
   else if (type == 31)
     check = CheckConstantsLoadCell(ctx_.cal, model, source.Selected(), source.Name());
-  else
+  else if (IsSatelliteTagModel(type)) {
+    // The tag's decoder loads its own constant sets.
+  } else
     check = CheckConstantsGeneral(ctx_.cal, model, source, CountRangesOf(source.Selected(), type));
   ShowConstantsMessages(check);
   // A magnetometer's compensation without usable constants would convert every heading wrong.

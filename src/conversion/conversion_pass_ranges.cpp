@@ -75,6 +75,16 @@ void ConversionPass::LoadCalibrationRanges() {
     line.gLinEstTiSlope = f.gFitSlope;
     line.gLinEstTiOffset = f.gFitOffset;
   }
+  // The bird recorder's light range; its line joins the two ends of the range on the light curve.
+  if (IsBirdModel(type)) {
+    const ChannelRange l = LoadLightRange(images, cal.gConvLightSet, ctx_.oor.gOorDvLight);
+    if (job_.light.gLightOcrLinCalc) {
+      const LineFit f =
+          LinearEstimationLine(cal.gConvLightSet, Point(l.Bin1, l.Low), Point(l.Bin2, l.High), l.Bin1, l.Bin2);
+      line.gLinEstLSlope = f.gFitSlope;
+      line.gLinEstLOffset = f.gFitOffset;
+    }
+  }
   result_.ranges = {cal.gTempRange.Status, cal.gPressRange.Status, cal.gTiRange.Status};
 }
 

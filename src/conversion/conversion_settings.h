@@ -101,6 +101,7 @@ struct LinearEstimation {
   long double gLinEstTSlope = 0, gLinEstTOffset = 0;
   long double gLinEstTiSlope = 0, gLinEstTiOffset = 0;
   long double gLinEstPSlope = 0, gLinEstPOffset = 0;
+  long double gLinEstLSlope = 0, gLinEstLOffset = 0;
 };
 
 struct FormulaCounters {

@@ -9,7 +9,6 @@ namespace velmora {
 struct LightChannelSettings {
   bool gLightTempCorr = false;
   bool gLightOcrLinCalc = false;
-  long double gLinEstLSlope = 0, gLinEstLOffset = 0;
   TSettingsOffset gOffsetL;
   bool gLightCorrOn = false;
   long double gLightCorrValue = 0.0L;

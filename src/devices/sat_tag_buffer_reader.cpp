@@ -31,10 +31,12 @@ std::uint32_t TagBufferByteCount(const TagRamHeader& h, const TagBuffer& b) {
 
 std::filesystem::path WriteTagDataSet(const std::filesystem::path& file, std::string_view kind,
                                       std::span<const TagRow> rows, const TagDataSets& sets) {
+  // The kind takes the place of the file's extension whole: "COT.DAB" beside "COT".
   std::filesystem::path target = file;
-  target.replace_extension("." + std::string(kind));
+  target.replace_extension();
+  target += "." + std::string(kind);
   auto data = std::make_unique<TData>();
-  SetupRecorderData(*data, sets.recorder, kind, target.string(), sets.units);
+  SetupRecorderData(*data, sets.recorder, kind, file.string(), sets.units);
   data->ReserveRows(int(rows.size()));
   for (const TagRow& row : rows) data->Add(Cell(double(data->DataCount() + 1)), row.time, row.values);
   data->WriteToFile(sets.fieldSeparator, sets.formats);

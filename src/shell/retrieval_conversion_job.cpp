@@ -23,6 +23,7 @@
 #include "core/recorder_families.h"
 #include "core/sequence_timing.h"
 #include "core/startup.h"
+#include "core/subsystem_services.h"
 #include "core/utc.h"
 #include "data/data_environment.h"
 #include "link/connect_state.h"
@@ -59,6 +60,7 @@ ConversionRecorder RecorderOfSequence() {
   r.supportsPrimarySecondary =
       (IsHeartOrActivityModel(r.typeNr) || IsQbxTiltModel(r.typeNr)) && SupportsPrimarySecondary();
   r.tarvikZellFreeze = l.IsTarvikZellFreeze();
+  r.satTagRunMode = gSatTagSettings.RunMode;
   const auto image = [&](const RegisterImage& i) {
     auto regs = i.registers();
     if (regs.size() > std::size_t(l.GetMaxIndSize())) regs = regs.first(std::size_t(l.GetMaxIndSize()));

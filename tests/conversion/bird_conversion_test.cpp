@@ -75,5 +75,34 @@ TEST_F(BirdConversionTest, LightThenCombined) {
             (std::vector<std::string>{"0.000\t50.0", "____\t393.0", "____\t282.0", "-1.580\t60.0"}));
 }
 
+// Linear estimation outside the calibration range: the light range 100..900 of the register
+// image (its packed pair) on the curve 0.001·count² lux gives the least-squares line through (100, 10),
+// (500, 250) and (900, 810): slope 1, offset -143.333. A light count of 950, above the range,
+// reads 806.7 lux (the curve would give 902.5).
+TEST_F(BirdConversionTest, LightOutsideItsRangeIsEstimatedOnTheRangesLine) {
+  ConversionJob job = Model18(Job(18, 10, 40, "W40"));
+  PutExtended(job.recorder.mid, 200, {0, 0, 0.001L, 0, 0, 0});
+  std::vector<uint8_t>& rid = job.recorder.rid;
+  rid.assign(job.recorder.mid.size(), 0);
+  rid[14] = 2;  // register 15: the recorder is calibrated
+  // The packed pair of counts 100 and 900.
+  const size_t range = gTypeTable[18].PMMBVA - 1u;
+  rid[range] = 132, rid[range + 1] = 0x03, rid[range + 2] = 100;
+  job.isReconvert = true;
+  job.oor.gOorLimitSet = 2;  // the register image's range
+  job.light.gLightOcrLinCalc = true;
+  {
+    std::ofstream dad(dir / "W40.DAD", std::ios::binary);
+    for (int v : {0xF4, 0xB6, 0x31}) dad << v << "\r\n";  // temperature 500, light 950
+  }
+  const ConversionResult r = ConvertDad(job);
+  ASSERT_TRUE(r.ok) << r.failureText;
+  std::ifstream in(dir / "W40.DAT", std::ios::binary);
+  std::string row;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') row = line;
+  EXPECT_NE(row.find("\t0.000\t806.7"), std::string::npos) << row;
+}
+
 }  // namespace
 }  // namespace velmora::test

@@ -17,6 +17,7 @@
 #include "conversion/activity_golden_cases.h"
 #include "conversion/bird_golden_cases.h"
 #include "conversion/ctd_golden_cases.h"
+#include "conversion/sat_tag_golden_cases.h"
 #include "conversion/tilt_golden_cases.h"
 #include "conversion/heart_golden_cases.h"
 #include "conversion/two_axis_golden_cases.h"
@@ -41,7 +42,6 @@ struct Refusal {
 };
 
 constexpr Refusal kRefusals[] = {
-    {ckPTHessal, {28, 10}, "Conversion of PT Hessal recorders is not supported yet"},
     {ckHeartActivity, {32, 10}, "Conversion of QBX Ulvo-HRT ACT recorders is not supported yet"},
 };
 
@@ -90,6 +90,7 @@ class DecoderTableTest : public test::GoldenConversionTest {
         {ckPitchRoll, "model9_pr", "X900", TwoAxis(Job(9, 10, 900, "X900"))},
         {ckCompass, "model10_compass", "Q1000", TwoAxis(Job(10, 1, 1000, "Q1000"))},
         {ckBird, "model18_bird", "W40", Model18(Job(18, 10, 40, "W40"))},
+        {ckPTHessal, "model28_tag_cal", "Z29", Model28Calibration(Job(28, 10, 28, "Z29"))},
     };
   }
 

@@ -167,5 +167,29 @@ TEST(GpsPositions, HalfAgreementDependsOnTheGainPart) {
   EXPECT_EQ(CompileGpsPart({}, true, c).position, std::string(20, ' '));
 }
 
+// A reconversion by the user's new measurement-sequence definition takes its plan from it:
+// with interval type 1 at two minutes instead of one, measurement 3 is taken at 12:04:05
+// (5 s start delay and two intervals) instead of 12:02:05.
+TEST_F(GpsConversionTest, AReconversionByTheNewDefinitionTakesItsPlan) {
+  ConversionJob job = GpsJob(0);
+  const GpsPlan image = GpsPlanFromImage(job.recorder.mid);
+  GpsPlanDefinition definition{image.types, image.sequence};
+  definition.types[0].seconds = 120;
+  job.isReconvert = true;
+  job.gConvNewData = false;
+  job.gpsDefinition = definition;
+  job.path = (dir / "S700.DAT").string();
+  fs::copy_file(fs::path(VELMORA_TEST_DATA) / "conversion" / "model6_gps_global" / "S700.DAD", dir / "S700.DAD");
+  const ConversionResult r = ConvertDad(job);
+  ASSERT_TRUE(r.ok) << r.failureText;
+  std::vector<std::string> rows;
+  std::ifstream in(dir / "S700.DAT", std::ios::binary);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') rows.push_back(line);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0].substr(0, 19), "1\t02.01.24 12:00:05");
+  EXPECT_EQ(rows[1].substr(0, 19), "3\t02.01.24 12:04:05");
+}
+
 }  // namespace
 }  // namespace velmora::test

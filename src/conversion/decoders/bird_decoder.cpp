@@ -168,7 +168,7 @@ class BirdDecoder : public RecordDecoder {
     bool estimated = false;
     if (dvCode_ != 0) {
       if (l.gLightOcrLinCalc) {
-        value_ = x * l.gLinEstLSlope + l.gLinEstLOffset;
+        value_ = x * ctx.linEst.gLinEstLSlope + ctx.linEst.gLinEstLOffset;
         estimated = true;
       } else {
         x = oor.DV.TC;

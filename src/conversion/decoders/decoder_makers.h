@@ -29,5 +29,6 @@ std::unique_ptr<RecordDecoder> MakeHeartDecoder();
 std::unique_ptr<RecordDecoder> MakePitchRollDecoder();
 std::unique_ptr<RecordDecoder> MakeCompassDecoder();
 std::unique_ptr<RecordDecoder> MakeBirdDecoder();
+std::unique_ptr<RecordDecoder> MakeSatTagDecoder();
 
 }  // namespace velmora

@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::array<DecoderRow, 24> kDecoders{{
+constexpr std::array<DecoderRow, 25> kDecoders{{
     {ckBasic, MakeBasicDecoder},
     {ckSubType2, MakeSubType2Decoder},
     {ckTdEquivalent, MakeTdEquivalentDecoder},
@@ -35,6 +35,7 @@ constexpr std::array<DecoderRow, 24> kDecoders{{
     {ckPitchRoll, MakePitchRollDecoder},
     {ckCompass, MakeCompassDecoder},
     {ckBird, MakeBirdDecoder},
+    {ckPTHessal, MakeSatTagDecoder},
 }};
 
 const DecoderRow* Find(uint8_t kind) {

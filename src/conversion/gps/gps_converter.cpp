@@ -51,10 +51,17 @@ std::vector<uint8_t> ReadRawBytes(const std::filesystem::path& path, RawReadRepo
   return bytes;
 }
 
+// A reconversion by the user's new measurement-sequence definition takes its plan from it.
+GpsPlan PlanOf(const ConversionJob& job) {
+  if (job.isReconvert && !job.gConvNewData && job.gpsDefinition)
+    return GpsPlanFromDefinition(job.recorder.mid, *job.gpsDefinition);
+  return GpsPlanFromImage(job.recorder.mid);
+}
+
 class GpsConversion {
  public:
   GpsConversion(const ConversionJob& job, ConversionResult& result, OutputFileSet& files)
-      : job_(job), result_(result), files_(files), plan_(GpsPlanFromImage(job.recorder.mid)) {}
+      : job_(job), result_(result), files_(files), plan_(PlanOf(job)) {}
 
   void Run();
 

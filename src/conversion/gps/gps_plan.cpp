@@ -27,4 +27,19 @@ GpsPlan GpsPlanFromImage(std::span<const uint8_t> mid) {
   return plan;
 }
 
+GpsPlan GpsPlanFromDefinition(std::span<const uint8_t> mid, const GpsPlanDefinition& definition) {
+  GpsPlan plan = GpsPlanFromImage(mid);
+  for (size_t i = 0; i < plan.types.size(); ++i) {
+    GpsIntervalType& t = plan.types[i];
+    const GpsIntervalType& d = definition.types[i];
+    const long long correctionSeconds = t.correctionSeconds;
+    const int correctionCount = t.correctionCount;
+    t = d;
+    t.correctionSeconds = correctionSeconds;
+    t.correctionCount = correctionCount;
+  }
+  plan.sequence = definition.sequence;
+  return plan;
+}
+
 }  // namespace velmora

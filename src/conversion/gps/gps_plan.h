@@ -26,7 +26,17 @@ struct GpsPlan {
   int specialCount = 0;
 };
 
+// The user's new measurement-sequence definition: the interval types' intervals, counts, GPS
+// attempts, primary GPS, special intervals and after-good modes, and the 14-step sequence.
+struct GpsPlanDefinition {
+  std::array<GpsIntervalType, 7> types{};  // the correction time and count are not taken
+  std::array<uint8_t, 14> sequence{};
+};
+
 // From the measurement image, indexed from register 1.
 GpsPlan GpsPlanFromImage(std::span<const uint8_t> mid);
+// The new definition in place of the image's types and sequence; the burst corrections and the
+// special interval stay the image's.
+GpsPlan GpsPlanFromDefinition(std::span<const uint8_t> mid, const GpsPlanDefinition& definition);
 
 }  // namespace velmora

@@ -30,6 +30,7 @@
 #include "shell/activity_conversion_settings.h"
 #include "shell/conversion_choices.h"
 #include "shell/conversion_folder.h"
+#include "shell/gps_reconversion_plan.h"
 #include "shell/reconversion_copy.h"
 #include "shell/reconversion_statistics.h"
 #include "shell/recorder_ini_corrections.h"
@@ -111,6 +112,9 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   ApplyConversionChoices(gConversionChoices, job);
   // The user's reconversion definition comes last: what it sets holds.
   ApplyReconversionDefinition(job, CurrentReconversionDefinition(form));
+  // The GPS recorder reads its plan itself: the user's new definition, when chosen.
+  if (IsGpsModel(job.recorder.typeNr) && !job.gConvNewData)
+    job.gpsDefinition = GpsPlanDefinitionOf(gMeasurementDefinition);
   return job;
 }
 

@@ -1,0 +1,179 @@
+// The satellite tag and the bird recorder converted by File > Reconvert Data after a connection
+// to the simulated recorder, offscreen: their records reach the data files the user opens, and
+// a convert section retrieved from the tag earlier is decoded again and shown.
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/global_variables.h"
+#include "link/connect_state.h"
+#include "main_window_fixture.h"
+#include "qt_app.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Singles from register `reg` on, as the tag keeps its constant sets.
+void PutSingles(RegisterImage& image, int reg, std::initializer_list<float> values) {
+  for (float v : values) {
+    const auto bits = std::bit_cast<uint32_t>(v);
+    for (int b = 0; b < 4; ++b) image[std::size_t(reg + b)] = uint8_t(bits >> (8 * b));
+    reg += 4;
+  }
+}
+
+class ReconvertTagBirdTest : public ::testing::Test, protected test::ConnectingMainWindow {
+ protected:
+  // This edition lists no bird recorder: the program is started as an edition that lists it
+  // beside its own.
+  void SetUp() override {
+    test::App();
+    ResetProgramSession();
+    RArrayOfLoggerType types = VelmoraValidLoggerTypes();
+    types.push_back(QbxBirdNr);
+    StartApplication(types, atVelmora);
+    gProductionMode = false;
+    gConnected = false;
+    SetMessageBoxService(boxes);
+    CreateLinkedWindow(Asked::Text);
+    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
+  }
+  void TearDown() override { TearDownWindow(); }
+
+  // Connects to recorder `r` whose register image `prepare` completes and leaves `raw` as the
+  // raw data of an earlier retrieval (and `files` beside it); nothing is reconverted yet.
+  void Connect(const test::RecorderSetup& r, const std::function<void(RegisterImage&)>& prepare,
+               const std::vector<int>& raw) {
+    RegisterImage rid = test::RidFor(r);
+    prepare(rid);
+    const TRec& row = gTypeTable[r.type];
+    SettingsCrcVariant v;
+    v.recVersion = r.firmware;
+    v.maxIndSize = row.MaxInd;
+    StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), row.CRCA);
+    StartRecorder(r, rid, std::vector<uint8_t>(row.MaxRam, 0));
+    window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked) << Said();
+    fs::create_directories(SequenceFile(".DAD").parent_path());
+    WriteValues(SequenceFile(".DAD"), raw);
+  }
+
+  static void WriteValues(const fs::path& path, const std::vector<int>& values) {
+    std::ofstream out(path, std::ios::binary);
+    for (int value : values) out << value << "\r\n";
+  }
+
+  // The first `n` fields of each row.
+  static std::vector<std::string> Fields(const std::vector<std::string>& rows, int n) {
+    std::vector<std::string> out;
+    for (const std::string& row : rows) {
+      std::size_t at = 0;
+      for (int i = 0; i < n && at != std::string::npos; ++i) at = row.find('\t', at + 1);
+      out.push_back(row.substr(0, at));
+    }
+    return out;
+  }
+
+  std::string Said() const {
+    std::string said;
+    for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
+    return said;
+  }
+};
+
+// The tag: T = -5 + count/128 °C, P = count/1024 bar corrected by half a count per °C from
+// 15 °C (the reference count 2560), light 10 to the power x/16384 with x corrected by a
+// quarter count per °C from 20 °C.
+void TagConstants(RegisterImage& rid) {
+  PutSingles(rid, 401, {-5.0f, 1.0f / 128, 0, 0, 0, 0});
+  PutSingles(rid, 329, {-10.0f, 1.0f / 64, 0, 0, 0, 0});
+  PutSingles(rid, 501, {0, 1.0f / 1024, 0, 0, 0, 0});
+  PutSingles(rid, 469, {2560.0f, 0.5f, 0, 0, 0, 0});
+  PutSingles(rid, 601, {0, 1.0f / 16384, 0, 0, 0, 0});
+  PutSingles(rid, 569, {20.0f, 0.25f, 0, 0, 0, 0});
+}
+
+// Ti 1920, T 3205, P 2000, L 1000; then erased memory; then Ti 1001, T 0, P 1298, L 600.
+const std::vector<int> kTagRecords{128, 7,   133, 12,  208, 7, 232, 3, 255, 255, 255, 255,
+                                   255, 255, 255, 255, 233, 3, 0,   0, 18,  5,   88,  2};
+
+TEST_F(ReconvertTagBirdTest, TheTagsRecordsAndTheValuesItTransmits) {
+  const test::RecorderSetup r{.type = PTHessalNr, .firmware = 20, .serial = 1234};
+  Connect(r, TagConstants, kTagRecords);
+  gReconState = 1;  // the user's reconversion definition: the register image's calibration
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_EQ(Values(SequenceFile(".DAB")),
+            (std::vector<std::string>{"3205\t2000\t1920\t1000", "65535\t65535\t65535\t65535", "0\t1298\t1001\t600"}))
+      << Said();
+  // Pressure counts corrected to 15 °C: 2000 - 2.52, 65535 - 246.0, 1298 + 10.
+  EXPECT_EQ(Values(SequenceFile(".BPD")), (std::vector<std::string>{"1997\t-3", "65289\t-246", "1308\t10"}));
+  // 20.039 °C and 1.951 bar (19.39 m): Tc 230, Pc 29; -5 °C and 1.277 bar (12.7 m): Tc 0, Pc 22.
+  // Light: 10^(999.99/16384) and 10^(606.25/16384) give logarithms 0.061 and 0.037: Lc 101.
+  // Erased memory has no compressed row.
+  EXPECT_EQ(Fields(Values(SequenceFile(".CBT")), 3), (std::vector<std::string>{"230\t29\t101", "0\t22\t101"}));
+  EXPECT_EQ(Values(SequenceFile(".DAT")).size(), 3u);
+}
+
+// A convert section of two samples: depth 22, temperature 230, light 120; depth 15,
+// temperature 30, light 255 (28 bits each, least significant bit first).
+std::vector<int> ConvertSection() {
+  const uint64_t bits = 22ull | 230ull << 11 | 120ull << 20 | 15ull << 28 | 30ull << 39 | 255ull << 48;
+  std::vector<int> bytes;
+  for (int i = 0; i < 7; ++i) bytes.push_back(int((bits >> (8 * i)) & 0xFF));
+  return bytes;
+}
+
+TEST_F(ReconvertTagBirdTest, AConvertSectionRetrievedEarlierIsDecodedAgainAndShown) {
+  const test::RecorderSetup r{.type = PTHessalNr, .firmware = 20, .serial = 1234};
+  Connect(r, TagConstants, kTagRecords);
+  const fs::path section = SequenceFile(".COT").string() + ".DAD";
+  WriteValues(section, ConvertSection());
+  const int before = int(window->mdiArea()->subWindowList().size());
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  // Counts: temperature, depth, light.
+  EXPECT_EQ(Values(SequenceFile(".COT").string() + ".DAB"), (std::vector<std::string>{"230\t22\t120", "30\t15\t255"}))
+      << Said();
+  // 230/10 - 3 = 20 °C, 22 - 10 = 12 m, (120 - 100)/20 = 1; 0 °C, 5 m, 7.75.
+  // The data files' decimal comma, and their default decimals.
+  EXPECT_EQ(Values(SequenceFile(".COT")), (std::vector<std::string>{"20,000\t12,00\t1", "0,000\t5,00\t8"}));
+  // Sampled every 20 seconds from the programmed start (13.12.2026 00:00).
+  std::ifstream in(SequenceFile(".COT"), std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("00:00:20"), std::string::npos) << text;
+  EXPECT_GE(int(window->mdiArea()->subWindowList().size()), before + 2);
+}
+
+// The bird recorder: T = -5 + 0.01·count °C, light 0.5·count lux. Its first record holds
+// temperature 500 and light 100; the next the samples 786, 564, 342 and 120, two combined
+// measurements.
+TEST_F(ReconvertTagBirdTest, TheBirdRecordersCombinedMeasurements) {
+  const test::RecorderSetup r{.type = QbxBirdNr, .firmware = 10, .serial = 40};
+  Connect(r,
+          [](RegisterImage& rid) {
+            test::PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+            test::PutConstants(rid, 200, {0, 0.5L, 0, 0, 0, 0});
+            test::PutConstants(rid, 260, {0, 0, 0, 0, 0, 0});
+          },
+          {0xF4, 0x64, 0x01, 0x12, 0x34, 0x56, 0x78, 0xE4});
+  gReconState = 1;  // the user's reconversion definition: the register image's calibration
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"500\t100", "786\t564", "342\t120"})) << Said();
+  // 0 °C and 50 lux; 2.86 °C and 282 lux; -1.58 °C and 60 lux (the data files' decimal comma).
+  EXPECT_EQ(Values(SequenceFile(".DAT")), (std::vector<std::string>{"0,00\t50", "2,86\t282", "-1,58\t60"}));
+}
+
+}  // namespace
+}  // namespace velmora
