@@ -21,6 +21,10 @@ TEST_F(ActivityConversionTest, FirstGenerationSamplesWithTheVarianceOfEachMinute
   ExpectGolden(test::Model34FullPairs(Job(34, 10, 340, "CXL340")), "model34_act", "CXL340");
 }
 
+TEST_F(ActivityConversionTest, FirstGenerationHeartRateBlocksWithBursts) {
+  ExpectGolden(test::Model32FullBlocks(Job(32, 10, 320, "CHL320")), "model32_hract", "CHL320");
+}
+
 TEST_F(ActivityConversionTest, SecondGenerationBuffersAndSecondaryTemperatures) {
   ExpectGolden(test::Model36Buffers(Job(36, 10, 360, "MXL360")), "model36_act", "MXL360");
 }

@@ -47,4 +47,18 @@ inline ConversionJob Model34FullPairs(ConversionJob job) {
   return job;
 }
 
+// Model 32, a measurement every 15 seconds: interval type 1 with primary and secondary
+// measurements of temperature and acceleration (N = 3) and short ECG bursts at 200 Hz.
+inline ConversionJob Model32FullBlocks(ConversionJob job) {
+  job = ActivityRecorder(std::move(job), 0);
+  job.intervals.gIntervalSeconds[0] = 15;
+  job.gHrSetting = 200;
+  TIntervalSlotSettings& slot = job.intervals.gIntervalSlots[0];
+  slot[0] = 1;     // primary/secondary on
+  slot[1] = 0x05;  // secondary temperature and acceleration
+  slot[4] = 3;     // N
+  slot[5] = 1;     // ECG bursts stored
+  return job;
+}
+
 }  // namespace velmora::test

@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::array<DecoderRow, 24> kDecoders{{
+constexpr std::array<DecoderRow, 25> kDecoders{{
     {ckBasic, MakeBasicDecoder},
     {ckSubType2, MakeSubType2Decoder},
     {ckTdEquivalent, MakeTdEquivalentDecoder},
@@ -30,6 +30,7 @@ constexpr std::array<DecoderRow, 24> kDecoders{{
     {ckWiskActivity, MakeActivityG2Decoder},
     {ckHeartActivityG2, MakeHeartActivityG2Decoder},
     {ckActivity, MakeActivityG1Decoder},
+    {ckHeartActivity, MakeHeartActivityG1Decoder},
     {ckHeartOld, MakeHeartOldDecoder},
     {ckHeart, MakeHeartDecoder},
     {ckPitchRoll, MakePitchRollDecoder},

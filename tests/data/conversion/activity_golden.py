@@ -17,7 +17,7 @@ from decimal import Decimal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tp_golden import CRLF, axis, dad, data_set, oor, safe_fixed, series, write  # noqa: E402
-from heart_golden import hat_header, rqi  # noqa: E402
+from heart_golden import BURST_CLOSE, Dac, burst_groups, group_samples, hat_header, rqi  # noqa: E402
 
 D = Decimal
 G = D("9.80665")
@@ -428,8 +428,134 @@ def model34_full_pairs():
     write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
 
 
+def hr_act_dat_meta():
+    return layout([("A", 0, "Temperature(°C)", "clRed"), ("S", 0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3),
+                   ("A", 1, "Heart rate(bpm)", "clBlue"), ("S", 1, "Heart rate(bpm)", "clBlue", 1, "HR(bpm)", 0),
+                   ("A", 2, "QI", "clGreen"), ("S", 2, "QI", "clGreen", 2, "QI", 0),
+                   ("A", 3, "VAR(Minute)", "clMaroon"), ("S", 3, "VAR(Minute)", "clMaroon", 3, "VAR(Minute)", 0),
+                   ("A", 4, "ACT", "clFuchsia"), ("S", 4, "ACT", "clFuchsia", 4, "ACT", 0),
+                   ("A", 5, "EA(mg)", "clBlack"), ("S", 5, "EA(mg)", "clBlack", 5, "EA(mg)", 0)])
+
+
+def hr_act_dab_meta():
+    return layout([("A", 0, "Temp-bin", "clRed"), ("S", 0, "Tbin", "clRed", 0, "Temp", 0),
+                   ("A", 1, "Heart rate", "clBlue"), ("S", 1, "Heart rate", "clBlue", 1, "HR", 0),
+                   ("A", 2, "Tilt-bin", "clGreen"), ("S", 2, "X-tilt-bin", "clGreen", 2, "X-tilt", 0),
+                   ("S", 3, "Y-tilt-bin", "$00404080", 2, "Y-tilt", 0),
+                   ("S", 4, "Z-tilt-bin", "$00FF0080", 2, "Z-tilt", 0)])
+
+
+class BurstDac(Dac):
+    """The heart-rate echo of Dac, with a burst read while a record's echo is still pending: the
+    pending values lead the burst's first line."""
+
+    def burst(self, meas, groups):
+        self.text += CRLF + "  Burst-%d ---------------" % meas + CRLF
+        for at in range(0, len(groups), 5):
+            self.text += self.pending + "".join("    " + " ".join("%3d" % v for v in g) for g in groups[at:at + 5]) + CRLF
+            self.pending = ""
+        self.text += BURST_CLOSE + CRLF
+
+
+def burst_hat_lines(meas, groups, hz, seconds_of_day):
+    """The .HAT lines of a burst of measurement `meas` taken at `seconds_of_day`."""
+    lines, index = [], 0
+    for g in groups:
+        for v in group_samples(g):
+            ms = seconds_of_day * 1000 + index * 1000 // hz
+            assert (index * 1000) % hz == 0
+            when = "%02d:%02d:%02d.%03d" % (ms // 3600000, ms // 60000 % 60, ms // 1000 % 60, ms % 1000)
+            lines.append("\t".join([str(meas), "02.01.24 " + when, str(v)]))
+            index += 1
+    return lines
+
+
+def model32_full_blocks():
+    """QBX Ulvo-HRT ACT, a measurement every 15 seconds; interval type 1 with primary and
+    secondary measurements of temperature and acceleration (mode 0x05), N = 3, storing short ECG
+    bursts (150 groups, 200 Hz). The first record is a sample and a heart record (no burst, the
+    quality filter started); every later block is one record of two samples with their
+    temperatures (two measurements without heart word), then a sample, the burst and the heart
+    record of the third measurement. The echo of a block holds its last sample and heart record;
+    the sample's echo is still pending when the burst starts and leads its first line. The
+    minutes as in model34_full_pairs; VAR(Minute) and ACT are the fourth and fifth DAT columns.
+    Conversion after a retrieval: the filter passes every heart rate."""
+    folder, name, serial, hz = "model32_hract", "CHL320", 320, 200
+    samples = [(0, 0, 1000), (600, 0, 800), (0, -600, 800), (480, 600, 640), (300, 400, 1200), (200, 300, 600),
+               (100, 200, 200)]
+    temps = [2000, 2005, 2010, 2015, 2020, 2025, 2030]
+    hearts = {1: (72, 1), 4: (80, 0), 7: (530, 2)}
+    raw, dac, read = [], BurstDac(), 0
+    hat, rqi_lines = hat_header(name, hz, 10), []
+
+    def heart_bytes(t, hr, qi):
+        word = heart_word(hr, qi)
+        return [t & 255, word & 255, (t >> 8) | ((word >> 8) << 4)]
+
+    def take(values, continued=False):
+        nonlocal raw, read
+        raw += values
+        read += len(values)
+        if not continued:
+            dac.pending = ""
+        dac.read(values)
+
+    # Measurement 1.
+    take(g1_sample_bytes(*samples[0]))
+    take(heart_bytes(temps[0], *hearts[1]), True)
+    dac.echo(1, read)
+    for first in (1, 4):  # blocks of measurements 2..4 and 5..7
+        a, b, c = first, first + 1, first + 2  # 0-based sample indexes
+        take(g1_sample_bytes(*samples[a]) + g1_sample_bytes(*samples[b]) + temperature_pair(temps[a], temps[b]))
+        take(g1_sample_bytes(*samples[c]))
+        meas = c + 1
+        groups = burst_groups(150, meas * 11)
+        for g in groups:
+            raw += g
+        read += 750
+        dac.burst(meas, groups)
+        hat += burst_hat_lines(meas, groups, hz, 12 * 3600 + (meas - 1) * 15)
+        rqi_lines.append("\t".join([str(meas), str(hearts[meas][0]), str(hearts[meas][1])]))
+        take(heart_bytes(temps[c], *hearts[meas]), True)
+        dac.echo(meas, read)
+
+    rows = {k: [] for k in ("DAB", "DAT", "TNR", "ACC", "ACT")}
+    deviations = []
+    for n, (sm, t) in enumerate(zip(samples, temps), 1):
+        sec = (n - 1) * 15
+        st = "02.01.2024 %02d:%02d:%02d" % (12, sec // 60, sec % 60)
+        tnr, acc, act = tilt(*sm)
+        temp = safe_fixed(temperature(t), 3)
+        if n in hearts:
+            hr, qi = hearts[n]
+            rows["DAB"].append([n, [str(t), str(heart_word(hr, qi))] + axis_counts(*sm), st])
+            rows["DAT"].append([n, [temp, str(hr), str(qi), NULL, NULL, act[3]], st])
+        else:
+            rows["DAB"].append([n, [str(t), NULL] + axis_counts(*sm), st])
+            rows["DAT"].append([n, [temp, NULL, NULL, NULL, NULL, act[3]], st])
+        rows["TNR"].append([n, tnr, st])
+        rows["ACC"].append([n, acc, st])
+        rows["ACT"].append([n, [temp, NULL, NULL] + act, st])
+        deviations.append(int(act[3]))
+    v = variance(deviations[1:5])
+    rows["DAT"][4][1][3], rows["DAT"][4][1][4] = safe_fixed(v, 0), str(category(v))
+    rows["ACT"][4][1][1], rows["ACT"][4][1][2] = safe_fixed(v, 0), str(category(v))
+    metas = {"DAB": hr_act_dab_meta(), "DAT": hr_act_dat_meta(), "TNR": TNR_META, "ACC": ACC_META, "ACT": ACT_META}
+    for kind, meta in metas.items():
+        stamps = [r[2] for r in rows[kind]]
+        data = [(r[0], r[1]) for r in rows[kind]]
+        extra = ["##\tHistogram Setting\t5"] if kind == "DAT" else []
+        write(folder, name + "." + kind, data_set(name + kind, "QBX Ulvo-HRT ACT", serial, meta, data, stamps, extra))
+    write(folder, name + ".DAD", dad(raw))
+    write(folder, name + ".DAC", dac.text)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
+    write(folder, name + ".HAT", CRLF.join(hat) + CRLF)
+    write(folder, name + ".RQI", rqi(rqi_lines))
+
+
 def main():
     model34_full_pairs()
+    model32_full_blocks()
     model36_buffers_and_secondaries()
     model40_summaries()
     for mode in (3, 5, 7, 65):
