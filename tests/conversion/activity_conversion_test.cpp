@@ -45,6 +45,26 @@ TEST_F(ActivityConversionTest, HeartRateActivityModes) {
   }
 }
 
+TEST_F(ActivityConversionTest, HeartRateActivityEcgBursts) {
+  // Mode 3 with long bursts; mode 7 without and with the stored accelerometer burst.
+  struct Case {
+    uint8_t mode, activityRegister;
+    bool longBurst;
+    std::string folder, name;
+    uint16_t serial;
+  };
+  const Case cases[] = {{3, 0x04, true, "model38_mode3_ecg", "MAE383", 383},
+                        {7, 0x04, false, "model38_mode7_ecg", "MAE387", 387},
+                        {7, 0x81, false, "model38_mode7_ecg_acc", "MAB387", 387}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ExpectGolden(test::Model38Ecg(Job(38, 10, c.serial, c.name), c.mode, c.activityRegister, c.longBurst), c.folder,
+                 c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+}
+
 // Primary and secondary measurements on with neither a secondary temperature nor a secondary
 // acceleration: the blocks cannot be read, so the pass ends after the first record and says so.
 TEST_F(ActivityConversionTest, FirstGenerationStopsAtASlotItCannotRead) {

@@ -40,6 +40,16 @@ inline ConversionJob Model38Mode(ConversionJob job, uint8_t mode) {
   return job;
 }
 
+// Model 38 with interval type 1 in measurement mode `mode` storing ECG bursts at 200 Hz (long
+// ones with `longBurst`), its activity register `activityRegister`.
+inline ConversionJob Model38Ecg(ConversionJob job, uint8_t mode, uint8_t activityRegister, bool longBurst) {
+  job = Model38Mode(std::move(job), mode);
+  job.recorder.mid[171] = activityRegister;
+  job.intervals.gIntervalSlots[0][5] = 1;
+  job.intervals.gIntervalSlots[0][12] = longBurst ? 1 : 0;
+  return job;
+}
+
 // Model 34 without primary and secondary measurements, a measurement every 15 seconds.
 inline ConversionJob Model34FullPairs(ConversionJob job) {
   job = ActivityRecorder(std::move(job), 0);

@@ -17,7 +17,7 @@ from decimal import Decimal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tp_golden import CRLF, axis, dad, data_set, oor, safe_fixed, series, write  # noqa: E402
-from heart_golden import BURST_CLOSE, Dac, burst_groups, group_samples, hat_header, rqi  # noqa: E402
+from heart_golden import BURST_CLOSE, Dac, burst_groups, group_samples, hat_header, hat_lines, rqi  # noqa: E402
 
 D = Decimal
 G = D("9.80665")
@@ -174,6 +174,8 @@ class Sets:
         self.read = 0
         self.raw = []
         self.heart = heart
+        self.hat = []
+        self.rqi = []
 
     def add(self, kind, n, values, st):
         self.rows[kind].append(((n, values), st))
@@ -187,6 +189,19 @@ class Sets:
             self.dac += ("\t%5d %7d" % (n, self.read) if n == 1 else "") + echo + CRLF
         else:
             self.dac += "\t%5d %7d  " % (n, self.read) + echo + CRLF
+
+    def burst(self, n, groups, pending=()):
+        """An ECG burst of measurement n (a blank line first: the echo before it ended its line);
+        the values of the record read before it lead its first line."""
+        self.raw += list(pending) + sum(groups, [])
+        self.read += len(pending) + 5 * len(groups)
+        self.dac += CRLF + "  Burst-%d ---------------" % n + CRLF
+        lead = "    " + " ".join("%3d" % v for v in pending) if pending else ""
+        for at in range(0, len(groups), 5):
+            self.dac += lead + "".join("    " + " ".join("%3d" % v for v in g) for g in groups[at:at + 5]) + CRLF
+            lead = ""
+        self.dac += BURST_CLOSE + CRLF
+        self.hat += hat_lines(n, groups, HZ)
 
     def sample0(self, n, st, t, dab_act, dat_act, act_act, s, heart=None):
         tnr, acc, act = tilt(*s)
@@ -218,8 +233,8 @@ class Sets:
         write(folder, name + ".DAC", self.dac)
         write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
         if self.heart:
-            write(folder, name + ".HAT", CRLF.join(hat_header(name, HZ, 10)) + CRLF)
-            write(folder, name + ".RQI", rqi([]))
+            write(folder, name + ".HAT", CRLF.join(hat_header(name, HZ, 10) + self.hat) + CRLF)
+            write(folder, name + ".RQI", rqi(self.rqi))
 
 
 def first_record(sets, samples, block, t, y_first=False):
@@ -349,6 +364,50 @@ def model38_mode(mode):
             s.add("DAB", n, [str(t)] + dab_act + [NULL] * 3 + heart[:1], st)
             s.add("DAT", n, [temp] + dat_act + heart[1:], st)
             s.add("ACT", n, [temp] + act_act, st)
+    s.write(folder, name, "QBX Vessa-HRT ACT", serial)
+
+
+def model38_ecg(folder, name, serial, mode, act_buffer=False, long_burst=False):
+    """QBX Vessa-HRT ACT with interval type 1 storing ECG bursts (the save buffer option) in mode 3
+    (heart records) or 7 (activity and heart records): the long first record, then two records
+    whose ECG burst lies between the activity values (mode 7) and the heart record. The burst
+    echo begins on a line of its own after a blank line, the activity values read before it
+    lead its first line; the heart record's echo follows the burst. Mode 7 without the stored
+    accelerometer burst (bursts of 30 a minute, corrected summaries) adds no ACT row; with it
+    (bursts of 4) sample 0 carries the measurement's rows and samples 1..3 their own at seconds
+    15, 30 and 45. The raw heart rate and QI of every burst measurement go to the .RQI list."""
+    s = Sets(heart=True)
+    heart_first_record(s, [(0, 0, 1000), (600, 0, 800), (0, -600, 800), (480, 600, 640)],
+                       (500.75, 8, 60, 25, 1.5, -0.5), 2000, 72, 1)
+    hearts = [(95, 0), (530, 2)]
+    blocks = [(1000.25, 12, 50, 30, 0.5, 1.25), (20000.75, 25, 50, 30, -0.25, 2.0)]
+    bursts = [[(300, 400, 1200), (-1000, 0, 0), (0, 0, -1000), (200, 300, 600)],
+              [(100, 200, 200), (0, 1000, 0), (0, 0, 1000), (600, 0, 800)]]
+    for n, t in enumerate([2010, 2020], 2):
+        st = stamp_at(n - 1)
+        temp = safe_fixed(temperature(t), 3)
+        hr, qi = hearts[n - 2]
+        word = heart_word(hr, qi)
+        pending = []
+        if mode == 7:
+            block = blocks[n - 2]
+            samples = bursts[n - 2] if act_buffer else []
+            pending = sum((sample_bytes(*x) for x in samples), []) + block_bytes(*block)
+        s.burst(n, burst_groups(375 if long_burst else 150, n * 17), pending)
+        s.record(n, [t & 255, word & 255, (t >> 8) | ((word >> 8) << 4)])
+        s.rqi.append("%d\t%d\t%d" % (n, hr, qi))
+        if mode == 3:
+            s.add("DAB", n, [str(t)] + [NULL] * 9 + [str(word)], st)
+            s.add("DAT", n, [temp] + [NULL] * 7 + [str(hr), str(qi)], st)
+        elif not act_buffer:
+            dab_act, dat_act, _ = block_values(*block, burst=30)
+            s.add("DAB", n, [str(t)] + dab_act + [NULL] * 3 + [str(word)], st)
+            s.add("DAT", n, [temp] + dat_act + [str(hr), str(qi)], st)
+        else:
+            dab_act, dat_act, act_act = block_values(*block, burst=4)
+            s.sample0(n, st, t, dab_act, dat_act, act_act, samples[0], (word, hr, qi))
+            for k in range(1, 4):
+                s.further(n, stamp_at(n - 1, 15 * k), samples[k])
     s.write(folder, name, "QBX Vessa-HRT ACT", serial)
 
 
@@ -560,6 +619,9 @@ def main():
     model40_summaries()
     for mode in (3, 5, 7, 65):
         model38_mode(mode)
+    model38_ecg("model38_mode3_ecg", "MAE383", 383, 3, long_burst=True)
+    model38_ecg("model38_mode7_ecg", "MAE387", 387, 7)
+    model38_ecg("model38_mode7_ecg_acc", "MAB387", 387, 7, act_buffer=True)
 
 
 if __name__ == "__main__":
