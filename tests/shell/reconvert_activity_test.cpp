@@ -161,6 +161,10 @@ TEST_F(ReconvertActivityTest, FirstGenerationHeartRateActivityRecorderConvertsSa
   EXPECT_EQ(Values(SequenceFile(".DAT")).size(), 2u);
   EXPECT_EQ(Values(SequenceFile(".ACT")).size(), 2u);
   EXPECT_TRUE(fs::exists(SequenceFile(".HAT")));
+  // Every sample's tilt angles reach the 90° file, a line each after the header.
+  const std::string a90 = Text(SequenceFile(".A90"));
+  EXPECT_NE(a90.find("\r\n1\t"), std::string::npos) << a90;
+  EXPECT_NE(a90.find("\r\n2\t"), std::string::npos) << a90;
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ void ActivityG1Measurements::TemperatureOorAndStatistics(PassIo& io, const Tempe
 
 void ActivityG1Measurements::SampleStep(PassIo& io, const AxisCounts& s, const TemperatureChannel* temperature,
                                         const G1Heart* heart) {
-  const SampleRows r = ConvertActivitySample(io, tilt_, s);
+  const SampleRows r = ConvertActivitySample(io, tilt_, s, io.clock.gDateText + " " + io.clock.gTimeText);
   const bool closed =
       minutes_->Add(io.gMeasNr - 1, io.rows.Count(ConvFileKind::ACT) - 1, io.clock.gMeasDateTime, r.deviation);
   if (!io.InRange()) return;

@@ -65,7 +65,7 @@ class ActivityG1Measurements {
 
   bool heart_;
   std::optional<TActivityConvertion> minutes_;
-  TTiltPassState tilt_;
+  TiltSampleStep tilt_;
 };
 
 }  // namespace velmora

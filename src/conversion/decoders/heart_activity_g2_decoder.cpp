@@ -198,7 +198,7 @@ class HeartActivityG2Decoder : public RecordDecoder {
     return true;
   }
 
-  TTiltPassState tilt_;
+  TiltSampleStep tilt_;
   std::optional<TQIFilter> filter_;
 };
 

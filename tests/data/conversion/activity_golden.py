@@ -17,6 +17,7 @@ from decimal import Decimal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tp_golden import CRLF, axis, dad, data_set, oor, safe_fixed, series, write  # noqa: E402
+from tilt_golden import a90_header, a90_line  # noqa: E402
 from heart_golden import BURST_CLOSE, Dac, burst_groups, group_samples, hat_header, hat_lines, rqi  # noqa: E402
 
 D = Decimal
@@ -156,6 +157,30 @@ def tilt(x, y, z):
     return tnr, acc, act
 
 
+def a90(n, when, x, y, z, mirror_x=False):
+    """The 90-degree tilt line of a sample of signed counts at `when` (date text, a blank, time
+    text): no 90-degree sum step, so the corrected angles are the raw ones. The first-generation
+    recorders mirror the X angle."""
+    gx, gy, gz = x / 1000, y / 1000, z / 1000
+
+    def angle(v, a, b, sign):
+        q = a * a + b * b
+        if q == 0:
+            return sign * math.asin(max(-1.0, min(1.0, v))) * 180 / math.pi
+        return sign * math.atan(v / math.sqrt(q)) * 180 / math.pi
+
+    angles = [angle(gx, gy, gz, -1), angle(gy, gx, gz, -1), angle(gz, gx, gy, 1)]
+    if mirror_x:
+        angles[0] = -angles[0]
+    return a90_line(n, when, {"angles": angles, "sum": sum(abs(a) for a in angles)})
+
+
+def a90_when(minute, second=0, ms=None):
+    h, m = 12 + minute // 60, minute % 60
+    text = "02.01.24 %02d:%02d:%02d" % (h, m, second)
+    return text if ms is None else text + ".%03d" % ms
+
+
 def axis_counts(x, y, z):
     return [str(x + 4096), str(y + 4096), str(z + 4096)]
 
@@ -176,6 +201,7 @@ class Sets:
         self.heart = heart
         self.hat = []
         self.rqi = []
+        self.a90 = ""
 
     def add(self, kind, n, values, st):
         self.rows[kind].append(((n, values), st))
@@ -205,6 +231,7 @@ class Sets:
 
     def sample0(self, n, st, t, dab_act, dat_act, act_act, s, heart=None):
         tnr, acc, act = tilt(*s)
+        self.a90 += a90(n, a90_when(n - 1), *s)
         self.add("DAB", n, [str(t)] + dab_act + axis_counts(*s) + ([str(heart[0])] if heart else []), st)
         self.add("DAT", n, [safe_fixed(temperature(t), 3)] + dat_act + ([str(heart[1]), str(heart[2])] if heart else []),
                  st)
@@ -212,8 +239,9 @@ class Sets:
         self.add("ACC", n, acc, st)
         self.add("ACT", n, [safe_fixed(temperature(t), 3)] + act_act + act, st)
 
-    def further(self, n, st, s):
+    def further(self, n, st, s, when):
         tnr, acc, act = tilt(*s)
+        self.a90 += a90(n, when, *s)
         self.add("DAB", n, [NULL] * 7 + axis_counts(*s), st)
         self.add("TNR", n, tnr, st)
         self.add("ACC", n, acc, st)
@@ -232,6 +260,7 @@ class Sets:
         write(folder, name + ".DAD", dad(self.raw))
         write(folder, name + ".DAC", self.dac)
         write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
+        write(folder, name + ".A90", a90_header(name) + self.a90)
         if self.heart:
             write(folder, name + ".HAT", CRLF.join(hat_header(name, HZ, 10) + self.hat) + CRLF)
             write(folder, name + ".RQI", rqi(self.rqi))
@@ -245,7 +274,7 @@ def first_record(sets, samples, block, t, y_first=False):
     dab_act, dat_act, act_act = block_values(*block)
     sets.sample0(1, stamp_at(0), t, dab_act, dat_act, act_act, samples[0])
     for k in range(1, 4):
-        sets.further(1, stamp_at(0, 15 * k), samples[k])
+        sets.further(1, stamp_at(0, 15 * k), samples[k], a90_when(0, 15 * k))
 
 
 def model36_buffers_and_secondaries():
@@ -271,7 +300,7 @@ def model36_buffers_and_secondaries():
         dab_act, dat_act, act_act = block_values(*block, burst=4)
         s.sample0(n, stamp_at(n - 1), t, dab_act, dat_act, act_act, samples[0])
         for k in range(1, 4):
-            s.further(n, stamp_at(n - 1, 15 * k), samples[k])
+            s.further(n, stamp_at(n - 1, 15 * k), samples[k], a90_when(n - 1, 15 * k))
 
     secondary(2, 2010)
     buffer(3, [(480, 600, 640), (-1000, 0, 0), (0, 0, -1000), (200, 300, 600)], (25000.25, 5, 900, 300, 0.75, -2.25),
@@ -322,7 +351,7 @@ def heart_first_record(sets, samples, block, t, hr, qi):
     dab_act, dat_act, act_act = block_values(*block)
     sets.sample0(1, stamp_at(0), t, dab_act, dat_act, act_act, samples[0], (word, hr, qi))
     for k in range(1, 4):
-        sets.further(1, stamp_at(0, 15 * k), samples[k])
+        sets.further(1, stamp_at(0, 15 * k), samples[k], a90_when(0, 15 * k))
 
 
 def model38_mode(mode):
@@ -407,7 +436,7 @@ def model38_ecg(folder, name, serial, mode, act_buffer=False, long_burst=False):
             dab_act, dat_act, act_act = block_values(*block, burst=4)
             s.sample0(n, st, t, dab_act, dat_act, act_act, samples[0], (word, hr, qi))
             for k in range(1, 4):
-                s.further(n, stamp_at(n - 1, 15 * k), samples[k])
+                s.further(n, stamp_at(n - 1, 15 * k), samples[k], a90_when(n - 1, 15 * k))
     s.write(folder, name, "QBX Vessa-HRT ACT", serial)
 
 
@@ -452,9 +481,11 @@ def model34_full_pairs():
         dac += ("\t%5d %7d" % (1, read) if i == 0 else "") + "    " + " ".join("%3d" % v for v in rec) + CRLF
     rows = {k: [] for k in ("DAB", "DAT", "TNR", "ACC", "ACT")}
     deviations = []
+    a90_lines = ""
     for n, (sm, t) in enumerate(zip(samples, temps), 1):
         sec = (n - 1) * 15
         st = "02.01.2024 %02d:%02d:%02d" % (12, sec // 60, sec % 60)
+        a90_lines += a90(n, a90_when(sec // 60, sec % 60), *sm, mirror_x=True)
         tnr, acc, act = tilt(*sm)
         temp = safe_fixed(temperature(t), 3)
         rows["DAB"].append([n, [str(t)] + axis_counts(*sm), st])
@@ -485,6 +516,7 @@ def model34_full_pairs():
     write(folder, name + ".DAD", dad(raw))
     write(folder, name + ".DAC", dac)
     write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
+    write(folder, name + ".A90", a90_header(name) + a90_lines)
 
 
 def hr_act_dat_meta():
@@ -580,9 +612,11 @@ def model32_full_blocks():
 
     rows = {k: [] for k in ("DAB", "DAT", "TNR", "ACC", "ACT")}
     deviations = []
+    a90_lines = ""
     for n, (sm, t) in enumerate(zip(samples, temps), 1):
         sec = (n - 1) * 15
         st = "02.01.2024 %02d:%02d:%02d" % (12, sec // 60, sec % 60)
+        a90_lines += a90(n, a90_when(sec // 60, sec % 60), *sm, mirror_x=True)
         tnr, acc, act = tilt(*sm)
         temp = safe_fixed(temperature(t), 3)
         if n in hearts:
@@ -608,6 +642,7 @@ def model32_full_blocks():
     write(folder, name + ".DAD", dad(raw))
     write(folder, name + ".DAC", dac.text)
     write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
+    write(folder, name + ".A90", a90_header(name) + a90_lines)
     write(folder, name + ".HAT", CRLF.join(hat) + CRLF)
     write(folder, name + ".RQI", rqi(rqi_lines))
 
