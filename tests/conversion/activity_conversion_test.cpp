@@ -25,6 +25,26 @@ TEST_F(ActivityConversionTest, FirstGenerationHeartRateBlocksWithBursts) {
   ExpectGolden(test::Model32FullBlocks(Job(32, 10, 320, "CHL320")), "model32_hract", "CHL320");
 }
 
+TEST_F(ActivityConversionTest, FirstGenerationHeartRateBlocksOfEachMode) {
+  // Temperature blocks ending in the memory's filler, acceleration blocks, alternating records.
+  struct Case {
+    uint8_t mode;
+    bool bursts;
+    int seconds;
+    std::string folder, name;
+    uint16_t serial;
+  };
+  const Case cases[] = {{0x01, true, 60, "model32_temp_blocks", "CHT320", 321},
+                        {0x04, false, 15, "model32_acc_blocks", "CHA320", 322},
+                        {0x41, false, 60, "model32_alternate", "CHR320", 323}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ExpectGolden(test::Model32Blocks(Job(32, 10, c.serial, c.name), c.mode, c.bursts, c.seconds), c.folder, c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+}
+
 TEST_F(ActivityConversionTest, SecondGenerationBuffersAndSecondaryTemperatures) {
   ExpectGolden(test::Model36Buffers(Job(36, 10, 360, "MXL360")), "model36_act", "MXL360");
 }

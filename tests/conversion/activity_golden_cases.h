@@ -57,18 +57,24 @@ inline ConversionJob Model34FullPairs(ConversionJob job) {
   return job;
 }
 
-// Model 32, a measurement every 15 seconds: interval type 1 with primary and secondary
-// measurements of temperature and acceleration (N = 3) and short ECG bursts at 200 Hz.
-inline ConversionJob Model32FullBlocks(ConversionJob job) {
+// Model 32 with a measurement every `seconds` seconds, ECG at 200 Hz: interval type 1 with
+// primary and secondary measurements in mode `mode` (0x01 secondary temperatures, 0x04
+// secondary accelerations, 0x41 alternating records), N = 3, storing short ECG bursts when
+// `bursts`.
+inline ConversionJob Model32Blocks(ConversionJob job, uint8_t mode, bool bursts, int seconds) {
   job = ActivityRecorder(std::move(job), 0);
-  job.intervals.gIntervalSeconds[0] = 15;
+  job.intervals.gIntervalSeconds[0] = seconds;
   job.gHrSetting = 200;
   TIntervalSlotSettings& slot = job.intervals.gIntervalSlots[0];
-  slot[0] = 1;     // primary/secondary on
-  slot[1] = 0x05;  // secondary temperature and acceleration
-  slot[4] = 3;     // N
-  slot[5] = 1;     // ECG bursts stored
+  slot[0] = 1;  // primary/secondary on
+  slot[1] = mode;
+  slot[4] = 3;  // N
+  slot[5] = bursts ? 1 : 0;
   return job;
 }
+
+// Model 32, a measurement every 15 seconds: secondary temperatures and accelerations with short
+// ECG bursts.
+inline ConversionJob Model32FullBlocks(ConversionJob job) { return Model32Blocks(std::move(job), 0x05, true, 15); }
 
 }  // namespace velmora::test

@@ -647,9 +647,181 @@ def model32_full_blocks():
     write(folder, name + ".RQI", rqi(rqi_lines))
 
 
+class HeartActivityCase:
+    """A first-generation heart-rate activity case built measurement by measurement: the raw
+    values with their echo (five measurements a line, the echo of a record pending until its
+    decoder writes it), the rows of the five data sets, the 90-degree tilt lines, the bursts and
+    the minutes of the external acceleration."""
+
+    def __init__(self, interval):
+        self.interval = interval
+        self.raw, self.read, self.dac = [], 0, BurstDac()
+        self.rows = {k: [] for k in ("DAB", "DAT", "TNR", "ACC", "ACT")}
+        self.a90, self.hat, self.rqi = "", [], []
+        self.minute, self.values = 0, []
+
+    def seconds(self, n):
+        return (n - 1) * self.interval
+
+    def stamp(self, n):
+        sec = self.seconds(n)
+        return "02.01.2024 %02d:%02d:%02d" % (12 + sec // 3600, sec // 60 % 60, sec % 60)
+
+    def take(self, values, continued=False):
+        self.raw += values
+        self.read += len(values)
+        if not continued:
+            self.dac.pending = ""
+        self.dac.read(values)
+
+    def echo(self, n):
+        self.dac.echo(n, self.read)
+
+    def burst(self, n, hz):
+        groups = burst_groups(150, n * 13)
+        self.raw += sum(groups, [])
+        self.read += 750
+        self.dac.burst(n, groups)
+        self.hat += burst_hat_lines(n, groups, hz, 12 * 3600 + self.seconds(n))
+
+    def add(self, kind, n, values):
+        self.rows[kind].append([n, values, self.stamp(n)])
+
+    def temperature_only(self, n, t, heart=None):
+        temp = safe_fixed(temperature(t), 3)
+        if heart:
+            hr, qi = heart
+            self.add("DAB", n, [str(t), str(heart_word(hr, qi))])
+            self.add("DAT", n, [temp, str(hr), str(qi)])
+        else:
+            self.add("DAB", n, [str(t)])
+            self.add("DAT", n, [temp])
+
+    def sample(self, n, s, t=None, heart=None):
+        """A measurement with a sample: full (t), with its heart word (heart) or acceleration only."""
+        tnr, acc, act = tilt(*s)
+        sec = self.seconds(n)
+        self.a90 += a90(n, a90_when(sec // 60, sec % 60), *s, mirror_x=True)
+        self.close_minute(n, sec, int(act[3]))
+        temp = safe_fixed(temperature(t), 3) if t is not None else NULL
+        word, hr, qi = (str(heart_word(*heart)), str(heart[0]), str(heart[1])) if heart else (NULL, NULL, NULL)
+        self.add("DAB", n, [str(t) if t is not None else NULL, word] + axis_counts(*s))
+        self.add("DAT", n, [temp, hr, qi, NULL, NULL, act[3]])
+        self.add("TNR", n, tnr)
+        self.add("ACC", n, acc)
+        self.add("ACT", n, [temp, NULL, NULL] + act)
+
+    def close_minute(self, n, sec, deviation):
+        """The minute of a sample (hh:mm:01 .. hh:mm+1:00); the first sample of a later minute
+        writes the variance over n - 1 and the category of the closed one to the DAT row of the
+        measurement before it and to the last ACT row."""
+        minute = (12 * 3600 + sec - 1) // 60
+        if minute != self.minute:
+            act_row = len(self.rows["ACT"]) - 1
+            if act_row >= 0 and len(self.values) > 1:
+                v = variance(self.values)
+                self.rows["DAT"][n - 2][1][3:5] = [safe_fixed(v, 0), str(category(v))]
+                self.rows["ACT"][act_row][1][1:3] = [safe_fixed(v, 0), str(category(v))]
+            self.minute, self.values = minute, []
+        self.values.append(deviation)
+
+    def write(self, folder, name, serial, hz):
+        metas = {"DAB": hr_act_dab_meta(), "DAT": hr_act_dat_meta(), "TNR": TNR_META, "ACC": ACC_META,
+                 "ACT": ACT_META}
+        for kind, meta in metas.items():
+            stamps = [r[2] for r in self.rows[kind]]
+            # The data set writes a null for every column a row has no value for.
+            columns = sum(1 for line in meta if line.startswith("##\tSeries"))
+            data = [(r[0], r[1] + [NULL] * (columns - len(r[1]))) for r in self.rows[kind]]
+            extra = ["##\tHistogram Setting\t5"] if kind == "DAT" else []
+            write(folder, name + "." + kind,
+                  data_set(name + kind, "QBX Ulvo-HRT ACT", serial, meta, data, stamps, extra))
+        write(folder, name + ".DAD", dad(self.raw))
+        write(folder, name + ".DAC", self.dac.text)
+        write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
+        write(folder, name + ".A90", a90_header(name) + self.a90)
+        write(folder, name + ".HAT", CRLF.join(hat_header(name, hz, 10) + self.hat) + CRLF)
+        write(folder, name + ".RQI", rqi(self.rqi))
+
+
+def heart_record_bytes(t, hr, qi):
+    word = heart_word(hr, qi)
+    return [t & 255, word & 255, (t >> 8) | ((word >> 8) << 4)]
+
+
+def hr_act_first(c, s, t, heart):
+    """Measurement 1: a sample and a heart record, never a burst; echoed at once."""
+    c.take(g1_sample_bytes(*s))
+    c.take(heart_record_bytes(t, *heart), True)
+    c.sample(1, s, t, heart)
+    c.echo(1)
+
+
+def model32_temperature_blocks():
+    """QBX Ulvo-HRT ACT, a measurement a minute; interval type 1 with primary and secondary
+    temperatures (mode 0x01), N = 3, storing short ECG bursts at 200 Hz. A block is one pair of
+    temperatures (two temperature-only measurements), the burst and the heart record of the third
+    measurement (a heart rate without sample, its raw values in the .RQI list); the pair's echo is
+    still pending when the burst starts. The last block's pair ends the memory with the 0xFFF
+    filler: its second measurement is counted but has no rows, and the block writes no echo."""
+    folder, name, serial, hz = "model32_temp_blocks", "CHT320", 321, 200
+    c = HeartActivityCase(60)
+    hr_act_first(c, (0, 0, 1000), 2000, (72, 1))
+    c.take(temperature_pair(2005, 2010))
+    c.temperature_only(2, 2005)
+    c.temperature_only(3, 2010)
+    c.burst(4, hz)
+    c.take(heart_record_bytes(2015, 95, 0), True)
+    c.rqi.append("4\t95\t0")
+    c.temperature_only(4, 2015, (95, 0))
+    c.echo(4)
+    c.take(temperature_pair(2020, 0xFFF))
+    c.temperature_only(5, 2020)
+    c.write(folder, name, serial, hz)
+
+
+def model32_acceleration_blocks():
+    """QBX Ulvo-HRT ACT, a measurement every 15 seconds; interval type 1 with primary and
+    secondary accelerations (mode 0x04), N = 3, no bursts. A block is two samples alone, then a
+    sample and a heart record: the echo holds only the block's last sample and heart record. The
+    minutes as in model34_full_pairs: measurements 2..5 (one acceleration only) close with 6."""
+    folder, name, serial, hz = "model32_acc_blocks", "CHA320", 322, 200
+    c = HeartActivityCase(15)
+    samples = [(0, 0, 1000), (600, 0, 800), (0, -600, 800), (480, 600, 640), (300, 400, 1200), (200, 300, 600),
+               (100, 200, 200)]
+    hr_act_first(c, samples[0], 2000, (72, 1))
+    for first, t, heart in ((2, 2010, (80, 0)), (5, 2020, (120, 3))):
+        for n in (first, first + 1):
+            c.take(g1_sample_bytes(*samples[n - 1]))
+            c.sample(n, samples[n - 1])
+        c.take(g1_sample_bytes(*samples[first + 1]))
+        c.take(heart_record_bytes(t, *heart), True)
+        c.sample(first + 2, samples[first + 1], t, heart)
+        c.echo(first + 2)
+    c.write(folder, name, serial, hz)
+
+
+def model32_alternate_records():
+    """QBX Ulvo-HRT ACT, a measurement a minute; interval type 1 in mode 0x41: every record is a
+    sample with two temperatures, the first a measurement of its own, the second with the
+    sample (no heart word); echoed once a record."""
+    folder, name, serial, hz = "model32_alternate", "CHR320", 323, 200
+    c = HeartActivityCase(60)
+    hr_act_first(c, (0, 0, 1000), 2000, (72, 1))
+    for n, s, (t1, t2) in ((2, (600, 0, 800), (2005, 2010)), (4, (-1000, 0, 0), (2015, 2020))):
+        c.take(g1_sample_bytes(*s) + temperature_pair(t1, t2))
+        c.temperature_only(n, t1)
+        c.sample(n + 1, s, t2)
+        c.echo(n + 1)
+    c.write(folder, name, serial, hz)
+
+
 def main():
     model34_full_pairs()
     model32_full_blocks()
+    model32_temperature_blocks()
+    model32_acceleration_blocks()
+    model32_alternate_records()
     model36_buffers_and_secondaries()
     model40_summaries()
     for mode in (3, 5, 7, 65):
