@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "conversion/conversion_job.h"
+#include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "link/connect_state.h"
 #include "link/retrieval_state.h"
 #include "main_window_fixture.h"
 #include "qt_app.h"
+#include "shell/retrieval_conversion_job.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -165,6 +168,21 @@ TEST_F(ReconvertActivityTest, FirstGenerationHeartRateActivityRecorderConvertsSa
   const std::string a90 = Text(SequenceFile(".A90"));
   EXPECT_NE(a90.find("\r\n1\t"), std::string::npos) << a90;
   EXPECT_NE(a90.find("\r\n2\t"), std::string::npos) << a90;
+}
+
+// The early firmware of the first-generation heart-rate activity recorder takes the one-second
+// clock correction and its word (registers 141..142) into the conversion; later firmware none.
+TEST_F(ReconvertActivityTest, TheEarlyHeartRateActivityFirmwareTakesItsClockCorrection) {
+  CurrentLogger().SetTypeNr(QBXUlvoHrtActivityNr);
+  CurrentLogger().SetRecVersion(9);
+  if (gMidImage.highest() < 142) gMidImage.allocate(gTypeTable[QBXUlvoHrtActivityNr].MaxInd);
+  gMidImage.setWordAt(141, 75);
+  const ConversionJob early = RetrievalConversionJob(SequenceFile(".DAT"), {});
+  ASSERT_EQ(early.recorder.typeNr, QBXUlvoHrtActivityNr);
+  EXPECT_TRUE(early.clock.oneSecondCorrectionModel);
+  EXPECT_EQ(early.clock.correctionWord, 75);
+  CurrentLogger().SetRecVersion(10);
+  EXPECT_FALSE(RetrievalConversionJob(SequenceFile(".DAT"), {}).clock.oneSecondCorrectionModel);
 }
 
 }  // namespace
