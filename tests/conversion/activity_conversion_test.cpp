@@ -49,6 +49,10 @@ TEST_F(ActivityConversionTest, SecondGenerationBuffersAndSecondaryTemperatures) 
   ExpectGolden(test::Model36Buffers(Job(36, 10, 360, "MXL360")), "model36_act", "MXL360");
 }
 
+TEST_F(ActivityConversionTest, SecondGenerationBurstsOfMoreThanSixtyAMinuteWithMilliseconds) {
+  ExpectGolden(test::ActivityRecorder(Job(36, 10, 361, "MXL361"), 0x86), "model36_fast", "MXL361");
+}
+
 TEST_F(ActivityConversionTest, SecondGenerationSummariesCorrectedWithYFirstSamples) {
   ExpectGolden(test::Model40Summaries(Job(40, 3, 400, "MWL400")), "model40_act", "MWL400");
 }

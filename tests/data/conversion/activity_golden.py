@@ -313,6 +313,28 @@ def model36_buffers_and_secondaries():
     s.write(folder, name, "QBX Vessa-ACT", serial)
 
 
+def model36_fast_buffers():
+    """QBX Vessa-ACT with bursts of 120 a minute stored with the summary (activity register
+    0x86, no secondary measurements): a 740-value buffer record whose further samples lie
+    (60000 div 120) x k = 500 k milliseconds into the measurement's minute, their 90-degree tilt
+    times with milliseconds after the decimal point. The summary is corrected (bursts of 30 or
+    more)."""
+    folder, name, serial = "model36_fast", "MXL361", 361
+    s = Sets()
+    first_record(s, [(0, 0, 1000)] * 4, (6.0, 12, 50, 30, 0.0, 0.0), 2000)
+    samples = [(0, 0, 1000) if k % 2 == 0 else (600, 0, 800) for k in range(120)]
+    block, t = (1234.75, 10, 80, 40, -1.5, 3.25), 2010
+    values = sum((sample_bytes(*x) for x in samples), []) + block_bytes(*block) + word_bytes(t)
+    assert len(values) == 740
+    s.record(2, values)
+    dab_act, dat_act, act_act = block_values(*block, burst=120)
+    s.sample0(2, stamp_at(1), t, dab_act, dat_act, act_act, samples[0])
+    for k in range(1, 120):
+        ms = 500 * k
+        s.further(2, stamp_at(1, ms // 1000, ms % 1000), samples[k], a90_when(1, ms // 1000, ms % 1000))
+    s.write(folder, name, "QBX Vessa-ACT", serial)
+
+
 def model40_summaries():
     """QBX Wisk-ACT with firmware 3 (the first word of a sample is Y), bursts of 30 a minute
     without the stored burst (activity register 0x04): the AvgEA and MaxEA correction applies to
@@ -823,6 +845,7 @@ def main():
     model32_acceleration_blocks()
     model32_alternate_records()
     model36_buffers_and_secondaries()
+    model36_fast_buffers()
     model40_summaries()
     for mode in (3, 5, 7, 65):
         model38_mode(mode)
