@@ -109,6 +109,7 @@ class TMeasurementClock {
   void JoinDateTimeText();
   // The heart-rate activity decoder arms the one-second correction for the next step.
   void ArmOneSecondCorrection() { correctionArmed_ = true; }
+  void DisarmOneSecondCorrection() { correctionArmed_ = false; }
 
   std::string gDateText, gTimeText, gDateTimeText;
   TDateTime gMeasDateTime = 0;

@@ -153,6 +153,12 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   ApplyMidTiming(job.clock);
   job.clock.altEncoder = gAltEncoderTypes[type];
   job.clock.alignStartToMinute = job.recorder.recVersion >= gMsoMinVersion[type];
+  // The early firmware of the heart-rate activity recorder of the first generation loses up to a
+  // second at steps of odd seconds; its decoder arms the correction, read from the sequence image.
+  job.clock.oneSecondCorrectionModel =
+      IsFirstActivityModel(type) && IsHeartRateModel(type) && job.recorder.recVersion <= 9;
+  if (job.recorder.mid.size() > 141)
+    job.clock.correctionWord = static_cast<int16_t>(job.recorder.mid[140] | job.recorder.mid[141] << 8);
   job.clock.text =
       ClockTextFormat::FromChoices(job.choices.dateFormat, job.choices.dateSepChoice, job.choices.timeSepChoice,
                                    job.choices.fieldSepChoice, job.choices.dateTimeTogether);

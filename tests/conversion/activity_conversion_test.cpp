@@ -21,8 +21,36 @@ TEST_F(ActivityConversionTest, FirstGenerationSamplesWithTheVarianceOfEachMinute
   ExpectGolden(test::Model34FullPairs(Job(34, 10, 340, "CXL340")), "model34_act", "CXL340");
 }
 
+TEST_F(ActivityConversionTest, FirstGenerationHeartRateBlocksWithBursts) {
+  ExpectGolden(test::Model32FullBlocks(Job(32, 10, 320, "CHL320")), "model32_hract", "CHL320");
+}
+
+TEST_F(ActivityConversionTest, FirstGenerationHeartRateBlocksOfEachMode) {
+  // Temperature blocks ending in the memory's filler, acceleration blocks, alternating records.
+  struct Case {
+    uint8_t mode;
+    bool bursts;
+    int seconds;
+    std::string folder, name;
+    uint16_t serial;
+  };
+  const Case cases[] = {{0x01, true, 60, "model32_temp_blocks", "CHT320", 321},
+                        {0x04, false, 15, "model32_acc_blocks", "CHA320", 322},
+                        {0x41, false, 60, "model32_alternate", "CHR320", 323}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ExpectGolden(test::Model32Blocks(Job(32, 10, c.serial, c.name), c.mode, c.bursts, c.seconds), c.folder, c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+}
+
 TEST_F(ActivityConversionTest, SecondGenerationBuffersAndSecondaryTemperatures) {
   ExpectGolden(test::Model36Buffers(Job(36, 10, 360, "MXL360")), "model36_act", "MXL360");
+}
+
+TEST_F(ActivityConversionTest, SecondGenerationBurstsOfMoreThanSixtyAMinuteWithMilliseconds) {
+  ExpectGolden(test::ActivityRecorder(Job(36, 10, 361, "MXL361"), 0x86), "model36_fast", "MXL361");
 }
 
 TEST_F(ActivityConversionTest, SecondGenerationSummariesCorrectedWithYFirstSamples) {
@@ -36,6 +64,26 @@ TEST_F(ActivityConversionTest, HeartRateActivityModes) {
     const std::string name = "MAL38" + std::to_string(mode % 10);
     ExpectGolden(test::Model38Mode(Job(38, 10, static_cast<uint16_t>(380 + mode % 10), name), mode),
                  "model38_mode" + std::to_string(mode), name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+}
+
+TEST_F(ActivityConversionTest, HeartRateActivityEcgBursts) {
+  // Mode 3 with long bursts; mode 7 without and with the stored accelerometer burst.
+  struct Case {
+    uint8_t mode, activityRegister;
+    bool longBurst;
+    std::string folder, name;
+    uint16_t serial;
+  };
+  const Case cases[] = {{3, 0x04, true, "model38_mode3_ecg", "MAE383", 383},
+                        {7, 0x04, false, "model38_mode7_ecg", "MAE387", 387},
+                        {7, 0x81, false, "model38_mode7_ecg_acc", "MAB387", 387}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ExpectGolden(test::Model38Ecg(Job(38, 10, c.serial, c.name), c.mode, c.activityRegister, c.longBurst), c.folder,
+                 c.name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }

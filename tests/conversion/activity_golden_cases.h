@@ -40,11 +40,41 @@ inline ConversionJob Model38Mode(ConversionJob job, uint8_t mode) {
   return job;
 }
 
+// Model 38 with interval type 1 in measurement mode `mode` storing ECG bursts at 200 Hz (long
+// ones with `longBurst`), its activity register `activityRegister`.
+inline ConversionJob Model38Ecg(ConversionJob job, uint8_t mode, uint8_t activityRegister, bool longBurst) {
+  job = Model38Mode(std::move(job), mode);
+  job.recorder.mid[171] = activityRegister;
+  job.intervals.gIntervalSlots[0][5] = 1;
+  job.intervals.gIntervalSlots[0][12] = longBurst ? 1 : 0;
+  return job;
+}
+
 // Model 34 without primary and secondary measurements, a measurement every 15 seconds.
 inline ConversionJob Model34FullPairs(ConversionJob job) {
   job = ActivityRecorder(std::move(job), 0);
   job.intervals.gIntervalSeconds[0] = 15;
   return job;
 }
+
+// Model 32 with a measurement every `seconds` seconds, ECG at 200 Hz: interval type 1 with
+// primary and secondary measurements in mode `mode` (0x01 secondary temperatures, 0x04
+// secondary accelerations, 0x41 alternating records), N = 3, storing short ECG bursts when
+// `bursts`.
+inline ConversionJob Model32Blocks(ConversionJob job, uint8_t mode, bool bursts, int seconds) {
+  job = ActivityRecorder(std::move(job), 0);
+  job.intervals.gIntervalSeconds[0] = seconds;
+  job.gHrSetting = 200;
+  TIntervalSlotSettings& slot = job.intervals.gIntervalSlots[0];
+  slot[0] = 1;  // primary/secondary on
+  slot[1] = mode;
+  slot[4] = 3;  // N
+  slot[5] = bursts ? 1 : 0;
+  return job;
+}
+
+// Model 32, a measurement every 15 seconds: secondary temperatures and accelerations with short
+// ECG bursts.
+inline ConversionJob Model32FullBlocks(ConversionJob job) { return Model32Blocks(std::move(job), 0x05, true, 15); }
 
 }  // namespace velmora::test

@@ -41,9 +41,9 @@ struct Refusal {
   std::string_view text;
 };
 
-constexpr Refusal kRefusals[] = {
-    {ckHeartActivity, {32, 10}, "Conversion of QBX Ulvo-HRT ACT recorders is not supported yet"},
-};
+// Every conversion kind has its decoder now; a kind added without one is listed here with its
+// refusal text until it has.
+const std::vector<Refusal> kRefusals = {};
 
 uint8_t KindOf(const ConversionRecorder& r) {
   return DeriveConversionKind({r.typeNr, r.subTypeActive, r.recVersion, r.sensorMode, r.type0Fw22});
@@ -85,6 +85,7 @@ class DecoderTableTest : public test::GoldenConversionTest {
         {ckWiskActivity, "model40_act", "MWL400", Model40Summaries(Job(40, 3, 400, "MWL400"))},
         {ckHeartActivityG2, "model38_mode7", "MAL387", Model38Mode(Job(38, 10, 387, "MAL387"), 7)},
         {ckActivity, "model34_act", "CXL340", Model34FullPairs(Job(34, 10, 340, "CXL340"))},
+        {ckHeartActivity, "model32_hract", "CHL320", Model32FullBlocks(Job(32, 10, 320, "CHL320"))},
         {ckHeartOld, "model19_fw4", "UHL190", Model19Bursts(Job(19, 4, 190, "UHL190"))},
         {ckHeart, "model22_recon", "UHT220", Model22Reconversion(Job(22, 10, 220, "UHT220"))},
         {ckPitchRoll, "model9_pr", "X900", TwoAxis(Job(9, 10, 900, "X900"))},

@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "conversion/conversion_job.h"
+#include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "link/connect_state.h"
 #include "link/retrieval_state.h"
 #include "main_window_fixture.h"
 #include "qt_app.h"
+#include "shell/retrieval_conversion_job.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -25,7 +28,7 @@ namespace fs = std::filesystem;
 class ReconvertActivityTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
   // This edition lists no activity recorder: the program is started as an edition that lists
-  // the three models beside its own.
+  // the four models beside its own.
   void SetUp() override {
     test::App();
     ResetProgramSession();
@@ -33,6 +36,7 @@ class ReconvertActivityTest : public ::testing::Test, protected test::Connecting
     types.push_back(QBXUlvoActivityNr);
     types.push_back(QbxVessaActNr);
     types.push_back(QbxVessaHrtActNr);
+    types.push_back(QBXUlvoHrtActivityNr);
     StartApplication(types, atVelmora);
     gProductionMode = false;
     gConnected = false;
@@ -144,6 +148,41 @@ TEST_F(ReconvertActivityTest, FirstGenerationActivityRecorderConvertsItsSamples)
   EXPECT_EQ(dab[1], "2010\t4096\t4696\t4896");
   EXPECT_EQ(dab[2], "2020\t4096\t4096\t5096");
   EXPECT_EQ(Values(SequenceFile(".ACT")).size(), 3u);
+}
+
+TEST_F(ReconvertActivityTest, FirstGenerationHeartRateActivityRecorderConvertsSamplesWithHeartRates) {
+  const test::RecorderSetup r{.type = QBXUlvoHrtActivityNr, .firmware = 10, .serial = 320};
+  // Without primary and secondary measurements every record is a sample (stored Y, X, Z) and a
+  // heart record: temperature 2000 with heart rate 72, then 2010 with heart rate 80.
+  const std::vector<int> raw{0, 0, 0, 0, 0xE8, 0x03, 0xD0, 72, 0x07, 0, 0, 0x58, 0x02, 0x20, 0x03, 0xDA, 80, 0x07};
+  ReconvertRaw(
+      r, [](RegisterImage&) {}, raw);
+  const std::vector<std::string> dab = Values(SequenceFile(".DAB"));
+  ASSERT_EQ(dab.size(), 2u) << Said();
+  EXPECT_EQ(dab[0], "2000\t72\t4096\t4096\t5096");
+  EXPECT_EQ(dab[1], "2010\t80\t4696\t4096\t4896");
+  EXPECT_EQ(Values(SequenceFile(".DAT")).size(), 2u);
+  EXPECT_EQ(Values(SequenceFile(".ACT")).size(), 2u);
+  EXPECT_TRUE(fs::exists(SequenceFile(".HAT")));
+  // Every sample's tilt angles reach the 90° file, a line each after the header.
+  const std::string a90 = Text(SequenceFile(".A90"));
+  EXPECT_NE(a90.find("\r\n1\t"), std::string::npos) << a90;
+  EXPECT_NE(a90.find("\r\n2\t"), std::string::npos) << a90;
+}
+
+// The early firmware of the first-generation heart-rate activity recorder takes the one-second
+// clock correction and its word (registers 141..142) into the conversion; later firmware none.
+TEST_F(ReconvertActivityTest, TheEarlyHeartRateActivityFirmwareTakesItsClockCorrection) {
+  CurrentLogger().SetTypeNr(QBXUlvoHrtActivityNr);
+  CurrentLogger().SetRecVersion(9);
+  if (gMidImage.highest() < 142) gMidImage.allocate(gTypeTable[QBXUlvoHrtActivityNr].MaxInd);
+  gMidImage.setWordAt(141, 75);
+  const ConversionJob early = RetrievalConversionJob(SequenceFile(".DAT"), {});
+  ASSERT_EQ(early.recorder.typeNr, QBXUlvoHrtActivityNr);
+  EXPECT_TRUE(early.clock.oneSecondCorrectionModel);
+  EXPECT_EQ(early.clock.correctionWord, 75);
+  CurrentLogger().SetRecVersion(10);
+  EXPECT_FALSE(RetrievalConversionJob(SequenceFile(".DAT"), {}).clock.oneSecondCorrectionModel);
 }
 
 }  // namespace

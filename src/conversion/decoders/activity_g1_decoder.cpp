@@ -7,28 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "conversion/activity_accumulator.h"
-#include "conversion/decoders/activity_records.h"
-#include "conversion/decoders/activity_tilt.h"
+#include "conversion/decoders/activity_g1_measurements.h"
 #include "conversion/decoders/decoder_makers.h"
-#include "data/data_set.h"
 
 namespace velmora {
 namespace {
 
 // Slot settings record fields.
 constexpr size_t kSlotOn = 0, kSlotMode = 1, kSlotCount = 4;
-
-// A stored sample of this generation: Y, X, Z.
-AxisCounts SampleOf(std::span<const uint8_t> r, std::size_t at) { return SampleAt(r, at, true); }
-
-// The two temperatures of a three-byte pair at `at`: the first in the high nibble.
-uint16_t FirstTemperature(std::span<const uint8_t> r, std::size_t at) {
-  return static_cast<uint16_t>(r[at + 1] + 256 * (r[at + 2] >> 4));
-}
-uint16_t SecondTemperature(std::span<const uint8_t> r, std::size_t at) {
-  return static_cast<uint16_t>(r[at] + 256 * (r[at + 2] & 0x0F));
-}
 
 class ActivityG1Decoder : public RecordDecoder {
  public:
@@ -37,7 +23,7 @@ class ActivityG1Decoder : public RecordDecoder {
   // The blocks follow the slot's settings directly; no per-measurement selection.
   bool SelectsPrimarySecondary() const override { return true; }
 
-  void SetUp(PassIo& io) override { minutes_.emplace(ActivityAccumulatorFor(io.job)); }
+  void SetUp(PassIo& io) override { m_.SetUp(io); }
 
   void Decode(PassIo& io) override {
     if (Dispatch(io)) io.RecordLast();
@@ -60,81 +46,18 @@ class ActivityG1Decoder : public RecordDecoder {
   }
 
   static bool Read(PassIo& io, std::vector<uint8_t>& record, std::size_t n) {
-    record.assign(n, 0);
-    return io.reader.ReadDadBytes(record, false) == static_cast<int>(n);
+    return ActivityG1Measurements::Read(io, record, n);
   }
-
-  // The temperature step of the first or second temperature of a piece: the count as the step
-  // leaves it and the value.
   static const TemperatureChannel& Temperature(PassIo& io, uint16_t count, bool second) {
-    TemperatureSteps& steps = io.steps;
-    TemperatureChannel& ch = second ? steps.t2 : steps.t1;
-    ch.raw = count;
-    if (second)
-      steps.ConvertTemperature2(io.gMeasNr);
-    else
-      steps.ConvertTemperature1(io.gMeasNr);
-    return ch;
+    return ActivityG1Measurements::Temperature(io, count, second);
   }
-
-  static void TemperatureOorAndStatistics(PassIo& io, const TemperatureChannel& t) {
-    io.oorLog.WriteOorTempLines(io.Stamp(), t.dvCode, t.uvCode, io.oor.OOR_Temp.DV.TcSt, io.oor.OOR_Temp.UV.Ori, t.raw,
-                                t.sample.Display);
-    io.result.statistics.AddChannelStatistic(1, t.raw, t.sample.Display);
-  }
-
-  // The sample of the measurement in hand: its tilt, its external acceleration into the minute,
-  // and, inside the user's range, its rows with `temperature` (none: acceleration only).
-  void SampleStep(PassIo& io, const AxisCounts& s, const TemperatureChannel* temperature) {
-    const SampleRows r = ConvertActivitySample(io, tilt_, s);
-    const bool closed =
-        minutes_->Add(io.gMeasNr - 1, io.rows.Count(ConvFileKind::ACT) - 1, io.clock.gMeasDateTime, r.deviation);
-    if (!io.InRange()) return;
-    const TDateTime when = io.clock.gMeasDateTime;
-    const double tc = temperature ? double(temperature->raw) : kNullValue;
-    const double t = temperature ? static_cast<double>(temperature->sample.Display) : kNullValue;
-    if (temperature) TemperatureOorAndStatistics(io, *temperature);
-    const double dab[] = {tc, double(s.x), double(s.y), double(s.z)};
-    const double dat[] = {t, kNullValue, kNullValue, r.deviation};
-    io.rows.Add(ConvFileKind::DAB, io.gMeasNr, dab, when);
-    io.rows.Add(ConvFileKind::DAT, io.gMeasNr, dat, when);
-    io.rows.Add(ConvFileKind::TNR, io.gMeasNr, r.tnr, when);
-    io.rows.Add(ConvFileKind::ACC, io.gMeasNr, r.acc, when);
-    std::vector<double> act{t, kNullValue, kNullValue};
-    act.insert(act.end(), r.actTilt.begin(), r.actTilt.end());
-    io.rows.Add(ConvFileKind::ACT, io.gMeasNr, act, when);
-    if (closed) {
-      // The closed minute's variance and category go to its last rows.
-      const ActivityMinuteResult& m = minutes_->Result();
-      for (const auto& [kind, row] : {std::pair{ConvFileKind::DAT, m.indexDAT}, {ConvFileKind::ACT, m.indexACT}}) {
-        io.rows.SetValue(kind, row, 1, m.variance);
-        io.rows.SetValue(kind, row, 2, static_cast<double>(m.category));
-      }
-    }
-  }
-
-  void FullMeasurement(PassIo& io, const AxisCounts& s, uint16_t count, bool second) {
-    io.Next(true);
-    const TemperatureChannel& t = Temperature(io, count, second);
-    SampleStep(io, s, &t);
-  }
-
-  void AccelerationOnly(PassIo& io, const AxisCounts& s) {
-    io.Next(true);
-    SampleStep(io, s, nullptr);
-  }
-
-  static void TemperatureOnly(PassIo& io, uint16_t count, bool second) {
-    io.Next(true);
-    const TemperatureChannel& t = Temperature(io, count, second);
-    if (!io.InRange()) return;
-    TemperatureOorAndStatistics(io, t);
-    const TDateTime when = io.clock.gMeasDateTime;
-    const double dab[] = {double(t.raw)};
-    const double dat[] = {static_cast<double>(t.sample.Display)};
-    io.rows.Add(ConvFileKind::DAB, io.gMeasNr, dab, when);
-    io.rows.Add(ConvFileKind::DAT, io.gMeasNr, dat, when);
-  }
+  static AxisCounts SampleOf(std::span<const uint8_t> r, std::size_t at) { return G1SampleAt(r, at); }
+  static uint16_t FirstTemperature(std::span<const uint8_t> r, std::size_t at) { return G1FirstTemperature(r, at); }
+  static uint16_t SecondTemperature(std::span<const uint8_t> r, std::size_t at) { return G1SecondTemperature(r, at); }
+  void FullMeasurement(PassIo& io, const AxisCounts& s, uint16_t count, bool second) { m_.Full(io, s, count, second); }
+  void AccelerationOnly(PassIo& io, const AxisCounts& s) { m_.AccelerationOnly(io, s); }
+  void TemperatureOnly(PassIo& io, uint16_t count, bool second) { m_.TemperatureOnly(io, count, second); }
+  void SampleStep(PassIo& io, const AxisCounts& s, const TemperatureChannel* t) { m_.SampleStep(io, s, t); }
 
   bool DecodeActFirstRecord(PassIo& io) {
     accBlockNext_ = true;
@@ -215,8 +138,7 @@ class ActivityG1Decoder : public RecordDecoder {
     return true;
   }
 
-  std::optional<TActivityConvertion> minutes_;
-  TTiltPassState tilt_;
+  ActivityG1Measurements m_{false};
   bool accBlockNext_ = true;
   int pendingTempRow_ = -1;
 };

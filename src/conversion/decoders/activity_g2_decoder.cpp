@@ -23,7 +23,7 @@ class ActivityG2Decoder : public RecordDecoder {
   }
 
  private:
-  TTiltPassState tilt_;
+  TiltSampleStep tilt_;
 
   static bool DecodeRecord(PassIo& io, ActivityG2Decoding& d) {
     if (io.gMeasNr == 0) return d.DecodeActivityFirstRecord();

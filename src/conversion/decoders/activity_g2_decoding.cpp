@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "data/data_set.h"
@@ -48,6 +49,17 @@ TDateTime ActivityG2Decoding::SampleTime(int offsetMs) const {
   const double day = std::floor(t);
   const auto msOfDay = static_cast<int64_t>(std::llround((t - day) * kMsPerDay));
   return day + static_cast<double>(msOfDay / 60000 * 60000 + offsetMs) / kMsPerDay;
+}
+
+std::string ActivityG2Decoding::SampleTimeText(int k, int n, bool firstRecord) const {
+  const int ms = SampleOffsetMs(k, n, firstRecord);
+  std::string text = io_.clock.gDateText + " " + io_.clock.gTimeText.substr(0, 6) + TwoDigitText(ms / 1000);
+  if (!firstRecord && n > 60) {
+    char fraction[8];
+    std::snprintf(fraction, sizeof fraction, "%c%03d", io_.job.choices.decimalPoint == 1 ? '.' : ',', ms % 1000);
+    text += fraction;
+  }
+  return text;
 }
 
 ActivityG2Decoding::Measurement ActivityG2Decoding::Temperature(uint16_t t) {
@@ -151,7 +163,7 @@ void ActivityG2Decoding::FurtherSamples(std::span<const uint8_t> record, int n, 
   for (int k = 1; k < n; ++k) {
     const int offsetMs = SampleOffsetMs(k, n, firstRecord);
     const AxisCounts s = SampleAt(record, static_cast<std::size_t>(6 * k), YFirst());
-    const SampleRows r = Tilt(s);
+    const SampleRows r = ConvertActivitySample(io_, tilt_, s, SampleTimeText(k, n, firstRecord));
     if (rows) AddFurtherSampleRows(s, r, SampleTime(offsetMs));
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "conversion/decoders/activity_records.h"
 #include "conversion/decoders/activity_tilt.h"
@@ -23,7 +24,7 @@ class ActivityG2Decoding {
  public:
   // `heartFilter`: the heart-rate activity kind's filter; null for the activity kinds, whose
   // rows have no heart-rate columns.
-  ActivityG2Decoding(PassIo& io, TTiltPassState& tilt, TQIFilter* heartFilter)
+  ActivityG2Decoding(PassIo& io, TiltSampleStep& tilt, TQIFilter* heartFilter)
       : io_(io), tilt_(tilt), heartFilter_(heartFilter) {}
 
   // Each reads its record and returns false when the input ended first (nothing of the record
@@ -61,7 +62,13 @@ class ActivityG2Decoding {
   void FurtherSamples(std::span<const uint8_t> record, int n, bool firstRecord, bool rows);
   // The time of a sample's rows, `offsetMs` after the start of the measurement's minute.
   TDateTime SampleTime(int offsetMs) const;
-  SampleRows Tilt(const AxisCounts& s) { return ConvertActivitySample(io_, tilt_, s); }
+  // Sample 0 of the measurement in hand, at the measurement's own time.
+  SampleRows Tilt(const AxisCounts& s) {
+    return ConvertActivitySample(io_, tilt_, s, io_.clock.gDateText + " " + io_.clock.gTimeText);
+  }
+  // The date and time text of further sample k: the measurement's hour and minute, then the
+  // sample's seconds (and milliseconds above 60 samples a minute).
+  std::string SampleTimeText(int k, int n, bool firstRecord) const;
   bool YFirst() const;
   void TemperatureOorAndStatistics(const Measurement& m);
 
@@ -75,7 +82,7 @@ class ActivityG2Decoding {
   bool HasData(std::span<const uint8_t> record) const;
 
   PassIo& io_;
-  TTiltPassState& tilt_;
+  TiltSampleStep& tilt_;
   TQIFilter* heartFilter_;
 };
 

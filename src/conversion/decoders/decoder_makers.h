@@ -24,6 +24,7 @@ std::unique_ptr<RecordDecoder> MakeTiltCompassDecoder();
 std::unique_ptr<RecordDecoder> MakeActivityG2Decoder();
 std::unique_ptr<RecordDecoder> MakeHeartActivityG2Decoder();
 std::unique_ptr<RecordDecoder> MakeActivityG1Decoder();
+std::unique_ptr<RecordDecoder> MakeHeartActivityG1Decoder();
 std::unique_ptr<RecordDecoder> MakeHeartOldDecoder();
 std::unique_ptr<RecordDecoder> MakeHeartDecoder();
 std::unique_ptr<RecordDecoder> MakePitchRollDecoder();

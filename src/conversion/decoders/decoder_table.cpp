@@ -30,6 +30,7 @@ constexpr std::array<DecoderRow, 25> kDecoders{{
     {ckWiskActivity, MakeActivityG2Decoder},
     {ckHeartActivityG2, MakeHeartActivityG2Decoder},
     {ckActivity, MakeActivityG1Decoder},
+    {ckHeartActivity, MakeHeartActivityG1Decoder},
     {ckHeartOld, MakeHeartOldDecoder},
     {ckHeart, MakeHeartDecoder},
     {ckPitchRoll, MakePitchRollDecoder},

@@ -71,11 +71,32 @@ class HeartActivityG2Decoder : public RecordDecoder {
     return static_cast<uint16_t>(r[at + 1] + 256 * (r[at + 2] >> 4));
   }
 
-  // The ECG burst and the heart record after it; false when the input ended inside either.
-  static bool BurstAndHeartRecord(ActivityG2Decoding& d, bool bigBuffer, std::vector<uint8_t>& heart) {
+  using Measurement = ActivityG2Decoding::Measurement;
+
+  // The measurement of a heart record at `at`: its temperature through the temperature step, its
+  // heart word through the quality filter.
+  static Measurement HeartMeasurement(ActivityG2Decoding& d, std::span<const uint8_t> record, std::size_t at) {
+    Measurement m = d.Temperature(TemperatureOfHeartRecord(record, at));
+    d.Heart(m, HeartWordOfHeartRecord(record, at));
+    return m;
+  }
+
+  // The ECG burst and the measurement of the heart record after it; none when the input ended
+  // inside either.
+  static std::optional<Measurement> BurstAndHeartRecord(ActivityG2Decoding& d, bool bigBuffer) {
     PassIo& io = d.io();
-    if (!io.heart->ecg->WriteEcgBurstBlock(bigBuffer, io.gMeasNr, io.clock)) return false;
-    return Read(io, heart, 3);
+    if (!io.heart->ecg->WriteEcgBurstBlock(bigBuffer, io.gMeasNr, io.clock)) return std::nullopt;
+    std::vector<uint8_t> heart;
+    if (!Read(io, heart, 3)) return std::nullopt;
+    return HeartMeasurement(d, heart, 0);
+  }
+
+  // The activity summary at `at`, AvgEA and MaxEA corrected for bursts of `burstSize`.
+  static ActivityBlock CorrectedBlockAt(ActivityG2Decoding& d, std::span<const uint8_t> record, std::size_t at,
+                                        uint16_t burstSize) {
+    ActivityBlock block = ActivityBlockAt(record, at);
+    CorrectAverageAndMaximum(block, burstSize, d.io().job.gActivityFlag);
+    return block;
   }
 
   // The heart word's raw rate and quality index, as the quality list keeps them.
@@ -83,12 +104,22 @@ class HeartActivityG2Decoder : public RecordDecoder {
     io.heart->RqiLine(io.gMeasNr, HeartRateOf(word), QualityIndexOf(word), io.fieldSep);
   }
 
+  // Inside the user's range: the quality-list line of a heart word that came with a burst
+  // (`withBurst`), the temperature's checks and the rows of a measurement without samples.
+  static void MeasurementRows(ActivityG2Decoding& d, const Measurement& m, bool withBurst) {
+    PassIo& io = d.io();
+    if (!io.InRange()) return;
+    if (withBurst) RqiLine(io, m.heart->word);
+    d.TemperatureOorAndStatistics(m);
+    d.AddMeasurementRows(m, false);
+  }
+
   bool DecodeHeartActivityFirstRecord(ActivityG2Decoding& d) {
     PassIo& io = d.io();
     std::vector<uint8_t> rec;
     if (!Read(io, rec, 45)) return false;
     io.Next(true);
-    ActivityG2Decoding::Measurement m = d.Temperature(TemperatureOfHeartRecord(rec, 42));
+    Measurement m = d.Temperature(TemperatureOfHeartRecord(rec, 42));
     const uint16_t word = HeartWordOfHeartRecord(rec, 42);
     m.heart = HeartValues{word, filter_->First(io.job.isReconvert, HeartRateOf(word), QualityIndexOf(word))};
     d.Activity(m, ActivityBlockAt(rec, 24));
@@ -108,12 +139,7 @@ class HeartActivityG2Decoder : public RecordDecoder {
     std::vector<uint8_t> rec;
     if (!Read(io, rec, 3)) return false;
     io.Next(true);
-    ActivityG2Decoding::Measurement m = d.Temperature(TemperatureOfHeartRecord(rec, 0));
-    d.Heart(m, HeartWordOfHeartRecord(rec, 0));
-    if (io.InRange()) {
-      d.TemperatureOorAndStatistics(m);
-      d.AddMeasurementRows(m, false);
-    }
+    MeasurementRows(d, HeartMeasurement(d, rec, 0), false);
     return true;
   }
 
@@ -122,11 +148,7 @@ class HeartActivityG2Decoder : public RecordDecoder {
     std::vector<uint8_t> rec;
     if (!Read(io, rec, 2)) return false;
     io.Next(true);
-    const ActivityG2Decoding::Measurement m = d.Temperature(static_cast<uint16_t>(rec[0] + 256 * rec[1]));
-    if (io.InRange()) {
-      d.TemperatureOorAndStatistics(m);
-      d.AddMeasurementRows(m, false);
-    }
+    MeasurementRows(d, d.Temperature(static_cast<uint16_t>(rec[0] + 256 * rec[1])), false);
     return true;
   }
 
@@ -134,16 +156,9 @@ class HeartActivityG2Decoder : public RecordDecoder {
     PassIo& io = d.io();
     // The burst belongs to this measurement: it is stepped before anything is read.
     io.Next(true);
-    std::vector<uint8_t> heart;
-    if (!BurstAndHeartRecord(d, bigBuffer, heart)) return false;
-    ActivityG2Decoding::Measurement m = d.Temperature(TemperatureOfHeartRecord(heart, 0));
-    const uint16_t word = HeartWordOfHeartRecord(heart, 0);
-    d.Heart(m, word);
-    if (io.InRange()) {
-      RqiLine(io, word);
-      d.TemperatureOorAndStatistics(m);
-      d.AddMeasurementRows(m, false);
-    }
+    const std::optional<Measurement> m = BurstAndHeartRecord(d, bigBuffer);
+    if (!m) return false;
+    MeasurementRows(d, *m, true);
     return true;
   }
 
@@ -151,20 +166,12 @@ class HeartActivityG2Decoder : public RecordDecoder {
     PassIo& io = d.io();
     std::vector<uint8_t> rec;
     if (!Read(io, rec, 18)) return false;
-    ActivityBlock block = ActivityBlockAt(rec, 0);
-    CorrectAverageAndMaximum(block, d.IntervalBurstSize(), io.job.gActivityFlag);
+    const ActivityBlock block = CorrectedBlockAt(d, rec, 0, d.IntervalBurstSize());
     io.Next(true);
-    std::vector<uint8_t> heart;
-    if (!BurstAndHeartRecord(d, bigBuffer, heart)) return false;
-    ActivityG2Decoding::Measurement m = d.Temperature(TemperatureOfHeartRecord(heart, 0));
-    const uint16_t word = HeartWordOfHeartRecord(heart, 0);
-    d.Heart(m, word);
-    d.Activity(m, block);
-    if (io.InRange()) {
-      RqiLine(io, word);
-      d.TemperatureOorAndStatistics(m);
-      d.AddMeasurementRows(m, false);
-    }
+    std::optional<Measurement> m = BurstAndHeartRecord(d, bigBuffer);
+    if (!m) return false;
+    d.Activity(*m, block);
+    MeasurementRows(d, *m, true);
     return true;
   }
 
@@ -173,32 +180,27 @@ class HeartActivityG2Decoder : public RecordDecoder {
     const int n = d.IntervalBurstSize();
     std::vector<uint8_t> rec;
     if (!Read(io, rec, static_cast<std::size_t>(6 * n) + 18)) return false;
-    ActivityBlock block = ActivityBlockAt(rec, static_cast<std::size_t>(6 * n));
-    CorrectAverageAndMaximum(block, static_cast<uint16_t>(n), io.job.gActivityFlag);
+    const ActivityBlock block = CorrectedBlockAt(d, rec, static_cast<std::size_t>(6 * n), static_cast<uint16_t>(n));
     io.Next(true);
     const std::optional<AxisCounts> s0 = n > 0 ? std::optional(SampleAt(rec, 0)) : std::nullopt;
     const std::optional<SampleRows> r0 = s0 ? std::optional(d.Tilt(*s0)) : std::nullopt;
-    std::vector<uint8_t> heart;
-    if (!BurstAndHeartRecord(d, bigBuffer, heart)) return false;
-    ActivityG2Decoding::Measurement m = d.Temperature(TemperatureOfHeartRecord(heart, 0));
-    const uint16_t word = HeartWordOfHeartRecord(heart, 0);
-    d.Heart(m, word);
-    d.Activity(m, block);
+    std::optional<Measurement> m = BurstAndHeartRecord(d, bigBuffer);
+    if (!m) return false;
+    d.Activity(*m, block);
     const bool rows = io.InRange();
-    if (rows) {
-      RqiLine(io, word);
-      d.TemperatureOorAndStatistics(m);
-      // Without a burst size the record has no samples: the activity rows alone.
-      if (s0)
-        d.AddFirstSampleRows(m, *s0, *r0);
-      else
-        d.AddMeasurementRows(m, false);
+    // Without a burst size the record has no samples: the activity rows alone.
+    if (!s0) {
+      MeasurementRows(d, *m, true);
+    } else if (rows) {
+      RqiLine(io, m->heart->word);
+      d.TemperatureOorAndStatistics(*m);
+      d.AddFirstSampleRows(*m, *s0, *r0);
     }
     d.FurtherSamples(rec, n, false, rows);
     return true;
   }
 
-  TTiltPassState tilt_;
+  TiltSampleStep tilt_;
   std::optional<TQIFilter> filter_;
 };
 
