@@ -112,6 +112,7 @@ SimModel SimModelFor(TLoggerType type, const SimModelOptions& options) {
       {kSimCmdReadClock, {read}},
       {kSimCmdReadControl, {read}},
       {kSimCmdReadTrim, {read}},
+      {kSimCmdOnlineReading, {read}},
       {9, {status}},
       {kSimCmdClearRam, {status}},
       {28, {status}},

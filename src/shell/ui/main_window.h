@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/wizard_handler.h"
+#include "devices/legacy_online_kind.h"
 #include "link/connect_worker.h"
 #include "link/retrieval_worker.h"
 #include "data/ui/general_printing.h"
@@ -37,6 +38,8 @@ class LinkSession;
 enum class TagSection;
 struct TagDataSets;
 class OnlineServices;
+class TLegacyOnlineForm;
+struct LegacyOnlineResult;
 class TConvertThread;
 class TFormConvertWorking;
 class TFormCreatingFilesInformation;
@@ -216,6 +219,12 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // The wait while the recorder collects its continuous heart measurement (milliseconds);
   // the link's own waiter when empty. Tests end the collection through it.
   std::function<void(int)> continuousHeartWait;
+  // Called after every reading of the older online windows; tests step their loop or press
+  // Quit through it.
+  std::function<void(TLegacyOnlineForm&, const LegacyOnlineResult&)> legacyOnlineStep;
+  // Recorder > Online Measurements for the models without an online frame: the older window's
+  // loop, then its file in the chart-and-table window, or the link's fault.
+  void MeasOnlineLegacy(LegacyOnlineKind kind);
   // Recorder > Online Continuous Heart Measurements: the recorder collects, then the
   // retrieval reads what it holds.
   void ContinuousHeartMeasurementsClick();
@@ -430,6 +439,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool HandleMesItem(MenuId id);
   void RetrieveMESDataClick();
   bool HandleContinuousHeartItem(MenuId id);
+  bool HandleLegacyOnlineItem(MenuId id);
   // Wizards > Connection Wizard.
   bool HandleConnectionWizardItem(MenuId id);
   ConnectionWizardHost ConnectionWizardHostFor();

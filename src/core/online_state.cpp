@@ -1,0 +1,7 @@
+#include "core/online_state.h"
+
+namespace velmora {
+
+bool gOnlineMeasuring = false;
+
+}  // namespace velmora
