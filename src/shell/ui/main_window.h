@@ -1,5 +1,6 @@
 #pragma once
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -40,6 +41,8 @@ struct TagDataSets;
 class OnlineServices;
 class TLegacyOnlineForm;
 struct LegacyOnlineResult;
+struct OnlineChoice;
+struct OnlineFrameContext;
 class TConvertThread;
 class TFormConvertWorking;
 class TFormCreatingFilesInformation;
@@ -94,6 +97,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   TWizardHandlerForm* wizardHost() const { return wizardHost_; }
   // Update check, online downloads, screenshots and the support ticket; made by FormCreate.
   OnlineServices* onlineServices() const { return online_; }
+  // The live measurement's frame while one runs.
+  QWidget* onlineWindow() const { return onlineWindow_.data(); }
 
   // Menus follow the context: recomputed when it changes and when a menu opens.
   const MenuContext& menuContext() const { return context_; }
@@ -440,6 +445,15 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void RetrieveMESDataClick();
   bool HandleContinuousHeartItem(MenuId id);
   bool HandleLegacyOnlineItem(MenuId id);
+  // Production > OnLineRefMeter: the live chart of a reference value (main_window_ref_meter.cpp).
+  bool HandleRefMeterItem(MenuId id);
+  // Recorder > Online Measurements and the compass's "Horizontal" and "Vertical": the live
+  // measurement of the recorder on line (main_window_online.cpp).
+  bool HandleOnlineItem(MenuId id);
+  void MeasOnlineExecute();
+  void CompassPitchRollOnlineMeasurementsClick(bool horizontal);
+  OnlineFrameContext OnlineContextFor(bool onlineFlag, bool onlineFlag2);
+  void StartOnline(const OnlineChoice& choice, OnlineFrameContext context, bool binary);
   // Wizards > Connection Wizard.
   bool HandleConnectionWizardItem(MenuId id);
   ConnectionWizardHost ConnectionWizardHostFor();
@@ -521,7 +535,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   QStringList connectLines_;
   QStringList startLines_, restoreLines_;
   std::string connectionWizardCaption_;
-  bool busy_ = false;  // a recorder operation runs
+  bool busy_ = false;               // a recorder operation runs
+  QPointer<QWidget> onlineWindow_;  // the live measurement's frame while it runs
   bool shown_ = false;
   bool painted_ = false;
   OnlineServices* online_ = nullptr;

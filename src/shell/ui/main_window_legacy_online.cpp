@@ -13,11 +13,11 @@
 #include "core/dat_format.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
-#include "core/online_state.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_session.h"
 #include "core/register_decoding.h"
 #include "core/utc.h"
+#include "data/data_environment.h"
 #include "data/ui/data_views.h"
 #include "devices/ui/legacy_online_forms.h"
 #include "link/com_host.h"
@@ -126,7 +126,7 @@ void MainWindow::MeasOnlineLegacy(LegacyOnlineKind kind) {
   window->move(geometry().center() - window->rect().center());
 
   link.Form2.gShowComErrors = true;
-  gOnlineMeasuring = true;
+  gDataEnvironment().dataNullFlag = true;
   busy_ = true;
   if (QMenu* recorder = menu(MenuId::Recorder)) recorder->setEnabled(false);
   bool ok = false;
@@ -140,7 +140,7 @@ void MainWindow::MeasOnlineLegacy(LegacyOnlineKind kind) {
     ShowError(e.what());
     faultShown = true;
   }
-  gOnlineMeasuring = false;
+  gDataEnvironment().dataNullFlag = false;
   busy_ = false;
   if (ok) {
     try {

@@ -21,7 +21,7 @@
 #include "calibration/ui/conversion_view_forms.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
-#include "core/online_state.h"
+#include "data/data_environment.h"
 #include "data/ui/tabular_forms.h"
 #include "devices/ui/legacy_online_forms.h"
 #include "shell/main_window_fixture.h"
@@ -101,8 +101,8 @@ class LegacyOnlineWindowTest : public ::testing::Test, protected test::Connectin
   // Quit after `readings` readings; what the run looked like while it ran.
   void QuitAfter(int64_t readings) {
     window->legacyOnlineStep = [this, readings](TLegacyOnlineForm& form, const LegacyOnlineResult& r) {
-      running = {gOnlineMeasuring, link.Form2.gShowComErrors.load(), window->menu(MenuId::Recorder)->isEnabled(),
-                 form.closeButton()->isEnabled()};
+      running = {gDataEnvironment().dataNullFlag, link.Form2.gShowComErrors.load(),
+                 window->menu(MenuId::Recorder)->isEnabled(), form.closeButton()->isEnabled()};
       if (r.readings + r.faults >= readings) form.quitButton()->click();
     };
   }
@@ -148,7 +148,7 @@ TEST_F(LegacyOnlineWindowTest, TheTemperatureRecorderPollsCommandTwoAndItsFileOp
   EXPECT_EQ(lines[12].substr(0, 6), "    1\t");
   EXPECT_EQ(Values(onl), (std::vector<std::string>(3, "  37,09")));
   // Afterwards: flags cleared, the menu back, Close on, the file in the chart-and-table window.
-  EXPECT_FALSE(gOnlineMeasuring || link.Form2.gShowComErrors.load());
+  EXPECT_FALSE(gDataEnvironment().dataNullFlag || link.Form2.gShowComErrors.load());
   EXPECT_TRUE(window->menu(MenuId::Recorder)->isEnabled());
   ASSERT_NE(Form(), nullptr);
   EXPECT_TRUE(Form()->closeButton()->isEnabled());
@@ -282,7 +282,7 @@ TEST_F(LegacyOnlinePressureTest, ARecorderThatRefusesPcModeIsToldAndTheMenuAndFl
   ASSERT_NE(Form(), nullptr);
   EXPECT_TRUE(Form()->closeButton()->isEnabled());
   EXPECT_TRUE(window->menu(MenuId::Recorder)->isEnabled());
-  EXPECT_FALSE(gOnlineMeasuring || link.Form2.gShowComErrors.load());
+  EXPECT_FALSE(gDataEnvironment().dataNullFlag || link.Form2.gShowComErrors.load());
   EXPECT_EQ(Lines(OnlineFile(".ONL")).size(), 13u);
 }
 
