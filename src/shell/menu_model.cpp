@@ -179,6 +179,7 @@ constexpr MenuEntry kEntries[] = {
     {M::ProductionArcNewRbd, M::ProductionArc, "ARCNewRBD1", "New RBD", "", false, true},
     {M::ProductionAfterTest, M::Production, "AfterTest", "After test", "", false, true},
     {M::ProductionKrestTxAfterTest, M::Production, "KrestTXAfterTest", "KrestTX AfterTest", "", false, true},
+    {M::ProductionRefMeter, M::Production, "Button12", "OnLineRefMeter", "", false, true},
 
     {M::Test, M::Test, "Test1", "&Test", "", true, true},
     {M::TestRun, M::Test, "RecorderF12Test", "Test Run", "F9", false, true},

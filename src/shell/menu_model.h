@@ -153,6 +153,7 @@ enum class MenuId : uint16_t {
   ProductionArcNewRbd,
   ProductionAfterTest,
   ProductionKrestTxAfterTest,
+  ProductionRefMeter,
   // Test
   TestRun,
   TestRunKeepSequence,

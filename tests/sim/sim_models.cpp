@@ -5,6 +5,7 @@
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
 #include "core/register_image.h"
+#include "sim/sim_online.h"
 #include "sim/sim_telemetry.h"
 
 #include <stdexcept>
@@ -112,6 +113,7 @@ SimModel SimModelFor(TLoggerType type, const SimModelOptions& options) {
       {kSimCmdReadClock, {read}},
       {kSimCmdReadControl, {read}},
       {kSimCmdReadTrim, {read}},
+      {kSimCmdOnlineReading, {read}},
       {9, {status}},
       {kSimCmdClearRam, {status}},
       {28, {status}},
@@ -151,6 +153,7 @@ SimModel SimModelFor(TLoggerType type, const SimModelOptions& options) {
   m.headerOffset = type == PTHessalNr ? 14 : 15;
   if (type == QbxWiskHRTNr || type == QbxWiskRfHrtNr || type == QbxVessaHRTnr || type == QbxUlvoHrtNr)
     m.headerSplit = 117;
+  AddOnlineCommands(type, m);
   return m;
 }
 

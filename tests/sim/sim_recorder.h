@@ -62,6 +62,8 @@ inline constexpr std::uint8_t kSimCmdReadControl = 25;
 inline constexpr std::uint8_t kSimCmdWriteTrim = 26;
 inline constexpr std::uint8_t kSimCmdReadTrim = 27;
 inline constexpr std::uint8_t kSimCmdOldProbe = 138;
+// The online reading of the older online windows: the counts the test gives with SetAnswer.
+inline constexpr std::uint8_t kSimCmdOnlineReading = 2;
 
 // One recorder model, by plain parameters.
 struct SimModel {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/wizard_handler.h"
+#include "devices/legacy_online_kind.h"
 #include "link/connect_worker.h"
 #include "link/retrieval_worker.h"
 #include "data/ui/general_printing.h"
@@ -37,6 +39,10 @@ class LinkSession;
 enum class TagSection;
 struct TagDataSets;
 class OnlineServices;
+class TLegacyOnlineForm;
+struct LegacyOnlineResult;
+struct OnlineChoice;
+struct OnlineFrameContext;
 class TConvertThread;
 class TFormConvertWorking;
 class TFormCreatingFilesInformation;
@@ -91,6 +97,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   TWizardHandlerForm* wizardHost() const { return wizardHost_; }
   // Update check, online downloads, screenshots and the support ticket; made by FormCreate.
   OnlineServices* onlineServices() const { return online_; }
+  // The live measurement's frame while one runs.
+  QWidget* onlineWindow() const { return onlineWindow_.data(); }
 
   // Menus follow the context: recomputed when it changes and when a menu opens.
   const MenuContext& menuContext() const { return context_; }
@@ -216,6 +224,12 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // The wait while the recorder collects its continuous heart measurement (milliseconds);
   // the link's own waiter when empty. Tests end the collection through it.
   std::function<void(int)> continuousHeartWait;
+  // Called after every reading of the older online windows; tests step their loop or press
+  // Quit through it.
+  std::function<void(TLegacyOnlineForm&, const LegacyOnlineResult&)> legacyOnlineStep;
+  // Recorder > Online Measurements for the models without an online frame: the older window's
+  // loop, then its file in the chart-and-table window, or the link's fault.
+  void MeasOnlineLegacy(LegacyOnlineKind kind);
   // Recorder > Online Continuous Heart Measurements: the recorder collects, then the
   // retrieval reads what it holds.
   void ContinuousHeartMeasurementsClick();
@@ -430,6 +444,16 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   bool HandleMesItem(MenuId id);
   void RetrieveMESDataClick();
   bool HandleContinuousHeartItem(MenuId id);
+  bool HandleLegacyOnlineItem(MenuId id);
+  // Production > OnLineRefMeter: the live chart of a reference value (main_window_ref_meter.cpp).
+  bool HandleRefMeterItem(MenuId id);
+  // Recorder > Online Measurements and the compass's "Horizontal" and "Vertical": the live
+  // measurement of the recorder on line (main_window_online.cpp).
+  bool HandleOnlineItem(MenuId id);
+  void MeasOnlineExecute();
+  void CompassPitchRollOnlineMeasurementsClick(bool horizontal);
+  OnlineFrameContext OnlineContextFor(bool onlineFlag, bool onlineFlag2);
+  void StartOnline(const OnlineChoice& choice, OnlineFrameContext context, bool binary);
   // Wizards > Connection Wizard.
   bool HandleConnectionWizardItem(MenuId id);
   ConnectionWizardHost ConnectionWizardHostFor();
@@ -511,7 +535,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   QStringList connectLines_;
   QStringList startLines_, restoreLines_;
   std::string connectionWizardCaption_;
-  bool busy_ = false;  // a recorder operation runs
+  bool busy_ = false;               // a recorder operation runs
+  QPointer<QWidget> onlineWindow_;  // the live measurement's frame while it runs
   bool shown_ = false;
   bool painted_ = false;
   OnlineServices* online_ = nullptr;

@@ -1,0 +1,62 @@
+#include "devices/online_recorder.h"
+
+#include "core/logger_type.h"
+#include "core/model_rows.h"
+#include "core/model_set.h"
+#include "core/per_model_tables.h"
+#include "devices/online_files.h"
+#include "link/delay.h"
+#include "link/link_session.h"
+#include "link/recorder_commands.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr uint8_t kCmdCompass = 52;
+constexpr uint8_t kCompassMeasureMode = 'd';
+constexpr uint8_t kCmdRestoreSettings = 21;
+constexpr uint8_t kCmdCompassNormal = 35;
+// The models whose rows go to disk on every reading (the compass only while it measures tilt).
+inline constexpr PerModel<bool> kStreamingOnlineModels = ModelsIn("5, 27, 35, 42");
+
+bool Prepared(LinkSession& link) {
+  return link.SendCommandAckStatus(kCmdIndToRam) && link.SendCommandNoAck(kCmdPcMode, 1);
+}
+
+}  // namespace
+
+bool IsStreamingOnlineModel(int type, bool onlineFlag2) {
+  return InModels(kStreamingOnlineModels, type) || (type == TarvikCompassNr && onlineFlag2);
+}
+
+void PrepareRecorderForOnline(LinkSession& link, const OnlineRecorder& r) {
+  const bool ramModel = gIndRamTypes[static_cast<std::size_t>(r.type)] && !r.subTypeActive;
+  if ((ramModel || r.type == TarvikLCnr) && !Prepared(link)) throw OnlineError(kCouldNotSetupLogger);
+  if (r.type != TarvikCompassNr) return;
+  if (!link.SendCommandSub(kCmdCompass, 2, kCompassMeasureMode) || link.gIoBuffer[1] != kCompassMeasureMode ||
+      link.gIoBuffer[2] != kAck)
+    throw OnlineError(kCouldNotSetupLogger);
+  link.gDelay.Delay(500);
+}
+
+void RestoreRecorderAfterOnline(LinkSession& link, const OnlineRecorder& r) {
+  auto& io = link.gIoBuffer;
+  if (r.type == TarvikTDNr && (r.recVersion == 19 || r.recVersion == 20)) {
+    // Four settings bytes go back from the register image; the reply buffer keeps its bytes.
+    uint8_t kept[4];
+    for (int i = 0; i < 4; ++i) {
+      kept[i] = io[1 + i];
+      const std::size_t reg = 129 + i;
+      io[1 + i] = reg <= r.rid.size() ? r.rid[reg - 1] : 0;
+    }
+    (void)link.SendCommandEchoedData(kCmdRestoreSettings, 4, 1, true);
+    for (int i = 0; i < 4; ++i) io[1 + i] = kept[i];
+  } else if (r.type == TarvikZellUsbNr && r.recVersion < 11) {
+    (void)link.SendCommandAckStatus(kCmdRestoreSettings);
+  } else if (r.type == TarvikCompassNr && r.recVersion < 11) {
+    (void)link.SendCommand(kCmdCompassNormal, 2);
+  }
+}
+
+}  // namespace velmora

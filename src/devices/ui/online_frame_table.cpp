@@ -1,0 +1,52 @@
+// The rows of the live measurement dispatch: which recorders open which measurement. Rows are
+// tried in order; add a row for a new kind of live window here.
+#include "core/logger_type.h"
+#include "core/model_rows.h"
+#include "core/model_set.h"
+#include "devices/ui/online_dispatch.h"
+#include "devices/ui/online_recorder_frame.h"
+
+namespace velmora {
+
+namespace {
+
+// The QBX recorders with a temperature-only variant.
+inline constexpr PerModel<bool> kQbxTemperatureModels = ModelsIn("2, 3, 4, 12, 13, 37");
+
+template <int... Types>
+bool Takes(const OnlineChoice& c) {
+  return !c.compassItem && ((c.type == Types) || ...);
+}
+
+bool TakesQbxT(const OnlineChoice& c) {
+  return !c.compassItem && InModels(kQbxTemperatureModels, c.type) && (c.subTypeActive || c.quorraEdition);
+}
+bool TakesQbxTD(const OnlineChoice& c) {
+  return !c.compassItem && InModels(kQbxTemperatureModels, c.type) && !(c.subTypeActive || c.quorraEdition);
+}
+bool TakesCompass(const OnlineChoice& c) { return c.compassItem && c.type == TarvikCompassNr; }
+
+template <OnlineFamily F>
+QWidget* OpenRecorder(OnlineFrameContext context, bool binary) {
+  return TOnlineRecorderFrame::Open(F, std::move(context), binary);
+}
+
+const OnlineRow kRows[] = {
+    {TakesCompass, OpenRecorder<OnlineFamily::TarvikCompass>},
+    {Takes<TarvikLCnr>, OpenRecorder<OnlineFamily::TarvikLC>},
+    {Takes<TarvikTDNr>, OpenRecorder<OnlineFamily::TarvikTD>},
+    {Takes<TarvikZellUsbNr>, OpenRecorder<OnlineFamily::TarvikZellUsb>},
+    {Takes<TarvikTiltNr, TarvikCompassNr>, OpenRecorder<OnlineFamily::TarvikTilt>},
+    {Takes<TarvikGTnr, TarvikESnr>, OpenRecorder<OnlineFamily::TarvikGtEs>},
+    {TakesQbxT, OpenRecorder<OnlineFamily::QbxT>},
+    {TakesQbxTD, OpenRecorder<OnlineFamily::QbxTD>},
+    {Takes<QbxTiltNr>, OpenRecorder<OnlineFamily::QbxTilt>},
+    {Takes<TarvikCTDnr>, OpenRecorder<OnlineFamily::TarvikCtd>},
+    {Takes<QBXCTDNr>, OpenRecorder<OnlineFamily::QbxCtd>},
+};
+
+}  // namespace
+
+std::span<const OnlineRow> OnlineRows() { return kRows; }
+
+}  // namespace velmora

@@ -1,0 +1,133 @@
+// Recorder > Online Measurements and the compass's pitch-and-roll items: the live measurement
+// of the recorder on line, chosen by the recorder type from the online dispatch table. The
+// measurement runs by itself; the Recorder menu comes back when it ends.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "calibration/ui/conversion_view_forms.h"
+#include "core/application_type.h"
+#include "core/current_logger.h"
+#include "core/dat_format.h"
+#include "core/global_variables.h"
+#include "core/logger_type.h"
+#include "core/recorder_session.h"
+#include "data/setup_recorder_data.h"
+#include "devices/online_families.h"
+#include "devices/ui/online_dispatch.h"
+#include "link/link_session.h"
+#include "shell/close_question.h"
+#include "shell/main_form.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+
+namespace {
+
+// Firmware that must not lose its link while measuring live.
+bool WarnsBeforeOnline(int type, int recVersion) {
+  if (type == TarvikCompassNr || type == TarvikZellUsbNr) return recVersion < 11;
+  return type == TarvikTDNr && (recVersion == 19 || recVersion == 20);
+}
+
+constexpr const char* kOnlineWarningCaption = "Starting online measurements.";
+constexpr const char* kOnlineWarningText = "        Important!\rPlease do not disconnet the logger while measuring";
+
+}  // namespace
+
+bool MainWindow::HandleOnlineItem(MenuId id) {
+  if (id != MenuId::RecorderOnline && id != MenuId::RecorderCompassHorizontal && id != MenuId::RecorderCompassVertical)
+    return false;
+  if (!form_ || !linkSession_ || !gConnected) return true;
+  if (id == MenuId::RecorderOnline)
+    MeasOnlineExecute();
+  else
+    CompassPitchRollOnlineMeasurementsClick(id == MenuId::RecorderCompassHorizontal);
+  return true;
+}
+
+OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag2) {
+  const TCurrentLogger& logger = CurrentLogger();
+  const RecorderSession& session = gProgramSession;
+  OnlineFrameContext c;
+  c.link = linkSession_;
+  OnlineRecorder& r = c.recorder;
+  r.type = int(logger.TypeNr());
+  r.recVersion = logger.RecVersion();
+  r.serial = uint16_t(logger.SerialNumber());
+  r.subTypeActive = logger.SubTypeActive();
+  r.sensorMode = session.gSensorMode;
+  r.quorraEdition = gApplicationType == atQuorra;
+  r.type5Fw20 = session.gType5Fw20;
+  r.oldFwType5 = session.gOldFwType5;
+  r.type3Fw30Mode1 = session.gType3Fw30Mode1;
+  r.onlineFlag = onlineFlag;
+  r.onlineFlag2 = onlineFlag2;
+  for (std::size_t reg = 1; reg <= session.gRidImage.highest(); ++reg) r.rid.push_back(session.gRidImage[reg]);
+  // The online files lie beside the recorder's files, named after the recorder.
+  c.recorderFileName = std::filesystem::path(form_->RecorderFileName).replace_extension().string();
+  c.makeData = [r](std::string_view kind, const std::string& path) {
+    auto data = std::make_unique<TData>();
+    RecorderForData recorder;
+    recorder.model = r.type;
+    recorder.subTypeActive = r.subTypeActive;
+    recorder.serial = r.serial;
+    recorder.connected = true;
+    recorder.onlineFlag2 = r.onlineFlag2;
+    SetupRecorderData(*data, recorder, kind, path, UnitSettings{});
+    return data;
+  };
+  c.dataFormats = gDatFormatSettings;
+  c.fieldSeparator = std::string(1, gDatFieldSeparator);
+  c.showChart = [this](QWidget* chart) {
+    QMdiSubWindow* sub = mdiArea()->addSubWindow(chart);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    chart->show();
+  };
+  c.showError = [this](const std::string& text) { ShowError(text); };
+  c.ended = [this] {
+    linkSession_->Form2.gShowComErrors = false;
+    busy_ = false;
+    RefreshMenus();
+  };
+  return c;
+}
+
+void MainWindow::StartOnline(const OnlineChoice& choice, OnlineFrameContext context, bool binary) {
+  const OnlineRow* row = FindOnlineRow(choice);
+  if (!row) return;
+  linkSession_->Form2.gShowComErrors = true;
+  busy_ = true;
+  RefreshMenus();
+  try {
+    onlineWindow_ = row->open(std::move(context), binary);
+  } catch (const std::exception& e) {
+    // The frame gave the menu back when its preparation failed.
+    ShowError(e.what());
+  }
+}
+
+void MainWindow::MeasOnlineExecute() {
+  const TCurrentLogger& logger = CurrentLogger();
+  const int type = int(logger.TypeNr());
+  if (WarnsBeforeOnline(type, logger.RecVersion()))
+    ask_(kOnlineWarningCaption, kOnlineWarningText, kMbOk | kMbIconWarning);
+  // The tilt recorders and the compass in its tilt mode measure tilt.
+  const bool tilt = type == TarvikTiltNr || type == TarvikCompassNr;
+  OnlineChoice choice{type, logger.SubTypeActive(), gApplicationType == atQuorra, false};
+  StartOnline(choice, OnlineContextFor(false, tilt), gOnlBin);
+}
+
+void MainWindow::CompassPitchRollOnlineMeasurementsClick(bool horizontal) {
+  const TCurrentLogger& logger = CurrentLogger();
+  try {
+    SwitchCompassToOrientation(*linkSession_, horizontal);
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+    return;
+  }
+  if (logger.RecVersion() <= 10) ask_(kOnlineWarningCaption, kOnlineWarningText, kMbOk | kMbIconWarning);
+  OnlineChoice choice{int(logger.TypeNr()), logger.SubTypeActive(), gApplicationType == atQuorra, true};
+  StartOnline(choice, OnlineContextFor(horizontal, false), false);
+}
+
+}  // namespace velmora

@@ -1,0 +1,118 @@
+// Recorder > Online Measurements from the main window, offscreen: the recorder connected by
+// the program's own connect action, the frame chosen for its type, its readings driven by the
+// test, and the Recorder menu given back when the measurement ends.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+
+#include <fstream>
+
+#include "core/checksum.h"
+#include "devices/ui/online_recorder_frame.h"
+#include "main_window_fixture.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+class MainWindowOnlineTest : public ::testing::Test, protected test::ConnectingMainWindow {
+ protected:
+  void SetUp() override { SetUpWindow(Asked::CaptionAndText); }
+  void TearDown() override {
+    if (auto* frame = qobject_cast<TOnlKrest2Frame*>(window->onlineWindow())) frame->ClbutClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TearDownWindow();
+  }
+
+  void Connect(TLoggerType type, const std::function<void(sim::SimModel&)>& change = {}) {
+    const test::RecorderSetup r{
+        .type = type, .firmware = gLatestFwVersion[type], .serial = 1234, .pssm = 0, .calibrated = true};
+    sim::SimModel model = test::SimModelOf(r, test::RidFor(r), test::RamFor(r));
+    if (change) change(model);
+    StartSimRecorder(type, std::move(model));
+    PlugRecorder();
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    window->RefreshMenus();
+    recorder->ClearLog();
+    asked.clear();
+  }
+
+  TOnlineRecorderFrame* Frame() const { return qobject_cast<TOnlineRecorderFrame*>(window->onlineWindow()); }
+  fs::path OnlineFile(const char* extension) const {
+    const fs::path base(window->mainForm()->RecorderFileName);
+    return base.parent_path() / ("0" + base.stem().string() + extension);
+  }
+};
+
+TEST_F(MainWindowOnlineTest, TheOnlineItemStartsTheFrameOfTheRecorderType) {
+  Connect(TarvikTDNr);
+  QAction* item = window->action(MenuId::RecorderOnline);
+  ASSERT_TRUE(item->isVisible() && item->isEnabled());
+  item->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  EXPECT_EQ(frame->Family(), OnlineFamily::TarvikTD);
+  // While it runs the online item is not offered again.
+  EXPECT_FALSE(window->action(MenuId::RecorderOnline)->isVisible());
+  recorder->ClearLog();
+  frame->Execute();
+  EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{1, 'U'}));
+  ASSERT_EQ(frame->Bin().DataCount(), 1);
+  EXPECT_EQ(frame->Bin().ReadMeas(0, 0), 0x0123);
+  EXPECT_EQ(frame->Bin().ReadMeas(1, 0), 0x0456);
+  EXPECT_NEAR(frame->Unit().ReadMeas(0, 0), 45 - 0.291, 1e-9);  // T = 45 - 0.001 count
+  EXPECT_EQ(Lines(OnlineFile(".DAD")), (std::vector<std::string>{"35", "1", "86", "4"}));
+  frame->ClbutClick();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  window->RefreshMenus();
+  EXPECT_TRUE(window->action(MenuId::RecorderOnline)->isVisible());
+  EXPECT_FALSE(link.Form2.gShowComErrors.load());
+}
+
+TEST_F(MainWindowOnlineTest, TheCompassHorizontalItemSwitchesTheRecorderAndShowsItsHeading) {
+  Connect(TarvikCompassNr);
+  QAction* item = window->action(MenuId::RecorderCompassHorizontal);
+  ASSERT_TRUE(window->action(MenuId::RecorderCompassPitchRoll)->isVisible());
+  item->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  EXPECT_EQ(frame->Family(), OnlineFamily::TarvikCompass);
+  EXPECT_EQ(frame->findChild<QLabel*>("TextInfo")->text(), "Horizontal");
+  // Measuring mode, the horizontal orientation, mode 0, then the frame's own measuring mode.
+  const std::vector<uint8_t> setup{52, 'U', 'd', 56, 'U', 'L', 52, 'U', 0};
+  const std::vector<uint8_t> wire = recorder->ReceivedBytes();
+  ASSERT_GE(wire.size(), setup.size());
+  EXPECT_TRUE(std::equal(setup.begin(), setup.end(), wire.begin()));
+  recorder->ClearLog();
+  frame->Execute();
+  EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{59, 'U', 4}));
+  EXPECT_DOUBLE_EQ(frame->Unit().ReadMeas(0, 0), 90.0);
+}
+
+TEST_F(MainWindowOnlineTest, ARecorderThatCannotBePreparedGivesTheMenuBack) {
+  Connect(TarvikCompassNr, [](sim::SimModel& m) { m.commands.erase(52); });
+  link.settings.gCommandTimeout = 300;
+  window->action(MenuId::RecorderCompassHorizontal)->trigger();
+  EXPECT_EQ(Frame(), nullptr);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_NE(asked.back().find("Could not setup logger"), std::string::npos) << asked.back();
+  window->RefreshMenus();
+  EXPECT_TRUE(window->action(MenuId::RecorderOnline)->isVisible());
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,50 @@
+#include "sim/sim_online.h"
+
+#include <string_view>
+
+#include "core/model_rows.h"
+#include "core/model_set.h"
+
+namespace velmora::sim {
+
+namespace {
+
+struct OnlineReading {
+  PerModel<bool> models;
+  std::uint8_t command;
+  std::vector<std::uint8_t> reply;
+};
+
+// One reading per family: temperature 0x0123 and pressure 0x0456 where the family has them.
+const OnlineReading kReadings[] = {
+    {ModelsIn("27, 37"), 1, {0x23, 0x01, 0x56, 0x04}},
+    {ModelsIn("31, 42"), 1, {0x23, 0x01}},
+    {ModelsIn("35, 39"), 1, {0x23, 0x01, 0x56, 0x04, 0x00, 0x02, 0x10, 0x02, 0x40, 0x03}},
+    {ModelsIn("21"), 1, {0x23, 0x01, 0x56, 0x04, 0x89, 0x07, 0x00, 0x08}},
+    {ModelsIn("2, 3, 4, 12, 14"), 2, {0x23, 0x01, 0x56, 0x04}},
+    {ModelsIn("13"), 2, {0x23, 0x01}},
+    {ModelsIn("1, 5, 26"), 2, {0x23, 0x01, 0x56, 0x04, 0x89, 0x07}},
+    {ModelsIn("14"), 3, {0x00, 0x02, 0x10, 0x02, 0x40, 0x03}},
+    {ModelsIn("39"), 59, {0x84, 0x03, 0xF6, 0xFF, 0x0C, 0x00}},
+};
+
+}  // namespace
+
+void AddOnlineCommands(TLoggerType type, SimModel& model) {
+  for (const OnlineReading& r : kReadings) {
+    if (!InModels(r.models, type)) continue;
+    const SimCommand form = r.command == 59 ? SimCommand{SimForm::SubCommand} : SimCommand{SimForm::Ack};
+    model.commands.try_emplace(r.command, form);
+    model.answers.try_emplace(r.command, r.reply);
+  }
+  if (type == TarvikCompassNr) {
+    // The measuring mode and the orientation answer their sub-command and 'U'.
+    SimCommand echo{SimForm::SubCommand};
+    echo.echoSub = true;
+    model.commands.try_emplace(52, echo);
+    model.commands.try_emplace(56, echo);
+    model.commands.try_emplace(35, SimCommand{SimForm::Ack});
+  }
+}
+
+}  // namespace velmora::sim
