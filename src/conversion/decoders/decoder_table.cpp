@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::array<DecoderRow, 25> kDecoders{{
+constexpr auto kDecoders = std::to_array<DecoderRow>({
     {ckBasic, MakeBasicDecoder},
     {ckSubType2, MakeSubType2Decoder},
     {ckTdEquivalent, MakeTdEquivalentDecoder},
@@ -37,7 +37,7 @@ constexpr std::array<DecoderRow, 25> kDecoders{{
     {ckCompass, MakeCompassDecoder},
     {ckBird, MakeBirdDecoder},
     {ckPTHessal, MakeSatTagDecoder},
-}};
+});
 
 const DecoderRow* Find(uint8_t kind) {
   const auto it =
