@@ -210,6 +210,35 @@ TEST_F(OnlineFrameTest, TarvikTdStreamsItsRowsAndWritesTheReplyBytes) {
   EXPECT_EQ(DataLines(File(".ONB")).size(), 2u);
 }
 
+// The user's units and offset switches reach the live values: 44.709 °C less an offset of
+// 0.5 °C is 44.209 °C, shown as 44.209 * 1.8 + 32 = 111.5762 °F; the raw counts stay as read.
+TEST_F(OnlineFrameTest, TheLiveValuesTakeTheUsersUnitAndOffset) {
+  Connect(TarvikTDNr);
+  OnlineFrameContext c = Context();
+  c.settings.gUnitsT = {eFahrenheit, 3};
+  c.settings.gOffsetT = {0.5L, true, false, 1};
+  auto* f = TOnlineRecorderFrame::Open(OnlineFamily::TarvikTD, std::move(c), false);
+  frames_.push_back(f->Chart());
+  f->Execute();
+  ASSERT_EQ(f->Unit().DataCount(), 1);
+  EXPECT_EQ(f->Bin().ReadMeas(0, 0), 0x0123);
+  EXPECT_NEAR(f->Unit().ReadMeas(0, 0), 111.5762, 1e-9);
+  f->ClbutClick();
+}
+
+// An offset stored but switched off leaves the value alone.
+TEST_F(OnlineFrameTest, AnOffsetSwitchedOffIsNotApplied) {
+  Connect(TarvikTDNr);
+  OnlineFrameContext c = Context();
+  c.settings.gOffsetT = {0.5L, false, true, 1};
+  auto* f = TOnlineRecorderFrame::Open(OnlineFamily::TarvikTD, std::move(c), false);
+  frames_.push_back(f->Chart());
+  f->Execute();
+  ASSERT_EQ(f->Unit().DataCount(), 1);
+  EXPECT_NEAR(f->Unit().ReadMeas(0, 0), 44.709, 1e-9);
+  f->ClbutClick();
+}
+
 TEST_F(OnlineFrameTest, ASecondMeasurementMovesTheFirstOnesFilesAside) {
   Connect(TarvikTDNr);
   TOnlineRecorderFrame* f = Open(OnlineFamily::TarvikTD);

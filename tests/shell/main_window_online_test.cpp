@@ -83,6 +83,28 @@ TEST_F(MainWindowOnlineTest, TheOnlineItemStartsTheFrameOfTheRecorderType) {
   EXPECT_FALSE(link.Form2.gShowComErrors.load());
 }
 
+// The live values convert with the selected temperature unit and the recorder INI's offset, as
+// a retrieval would: (44.709 - 0.25) °C = 44.459 °C, shown as 44.459 * 1.8 + 32 = 112.0262 °F.
+TEST_F(MainWindowOnlineTest, TheLiveValuesTakeTheUsersUnitAndTheRecordersOffset) {
+  Connect(TarvikTDNr);
+  const TUnitsT before = gUnitsT;
+  gUnitsT = {eFahrenheit, 3};
+  window->mainForm()->recorderIni.gOffsetT = {0.25, true, false, 1};
+  window->action(MenuId::RecorderOnline)->trigger();
+  gUnitsT = before;  // the frame took its copy when it started
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  frame->Execute();
+  ASSERT_EQ(frame->Unit().DataCount(), 1);
+  EXPECT_NEAR(frame->Unit().ReadMeas(0, 0), 112.0262, 1e-9);
+  // The streamed row carries the converted value.
+  const std::vector<std::string> onl = Lines(OnlineFile(".ONL"));
+  ASSERT_FALSE(onl.empty());
+  // (in the data-file format's decimal point)
+  const std::string row = onl.back();
+  EXPECT_TRUE(row.find("\t112,026\t") != std::string::npos || row.find("\t112.026\t") != std::string::npos) << row;
+}
+
 TEST_F(MainWindowOnlineTest, TheCompassHorizontalItemSwitchesTheRecorderAndShowsItsHeading) {
   Connect(TarvikCompassNr);
   QAction* item = window->action(MenuId::RecorderCompassHorizontal);
