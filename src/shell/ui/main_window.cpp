@@ -177,8 +177,8 @@ void MainWindow::HandleMenuItem(MenuId id) {
   if (HandleViewItem(id) || HandleRecorderItem(id) || HandleStartItem(id) || HandleBatteryItem(id) ||
       HandleCalibrationItem(id) || HandleConversionSettingsItem(id) || HandleToolItem(id) || HandleSettingsItem(id) ||
       HandleDeviceLineItem(id) || HandleSatTagItem(id) || HandleTelemetryItem(id) || HandleScriptItem(id) ||
-      HandleMesItem(id) || HandleContinuousHeartItem(id) || HandleOnlineItem(id) || HandleConnectionWizardItem(id) ||
-      HandleRfWizardItem(id) || HandleDeviceWizardItem(id))
+      HandleMesItem(id) || HandleContinuousHeartItem(id) || HandleOnlineItem(id) || HandleOnlineFileItem(id) ||
+      HandleConnectionWizardItem(id) || HandleRfWizardItem(id) || HandleDeviceWizardItem(id))
     return;
   if (online_ && online_->HandleMenuItem(id)) return;
   if (onMenuItem && onMenuItem(id)) return;
