@@ -266,7 +266,7 @@ class OnlineTarvikCTD : public FamilySampler {
   void SetUp(LinkSession& link) override {
     FamilySampler::SetUp(link);
     const auto type = static_cast<std::size_t>(recorder_.type);
-    if (gPressureTypes[type] && gIndRamTypes[type] &&
+    if (gPressureTypes[type] && PreparesWithRidToRam(recorder_.type) &&
         !(link.SendCommandAckStatus(kCmdIndToRam) && link.SendCommandNoAck(kCmdPcMode, 1)))
       throw OnlineError(kCouldNotSetupLogger);
   }

@@ -19,6 +19,8 @@ constexpr uint8_t kCmdRestoreSettings = 21;
 constexpr uint8_t kCmdCompassNormal = 35;
 // The models whose rows go to disk on every reading (the compass only while it measures tilt).
 inline constexpr PerModel<bool> kStreamingOnlineModels = ModelsIn("5, 27, 35, 42");
+// gRidToRamTypes.
+inline constexpr PerModel<bool> kRidToRamModels = ModelsIn("1, 2, 4-17, 21, 26-29, 31, 35, 37, 39");
 
 bool Prepared(LinkSession& link) {
   return link.SendCommandAckStatus(kCmdIndToRam) && link.SendCommandNoAck(kCmdPcMode, 1);
@@ -30,8 +32,10 @@ bool IsStreamingOnlineModel(int type, bool onlineFlag2) {
   return InModels(kStreamingOnlineModels, type) || (type == TarvikCompassNr && onlineFlag2);
 }
 
+bool PreparesWithRidToRam(int type) { return InModels(kRidToRamModels, type); }
+
 void PrepareRecorderForOnline(LinkSession& link, const OnlineRecorder& r) {
-  const bool ramModel = gIndRamTypes[static_cast<std::size_t>(r.type)] && !r.subTypeActive;
+  const bool ramModel = PreparesWithRidToRam(r.type) && !r.subTypeActive;
   if ((ramModel || r.type == TarvikLCnr) && !Prepared(link)) throw OnlineError(kCouldNotSetupLogger);
   if (r.type != TarvikCompassNr) return;
   if (!link.SendCommandSub(kCmdCompass, 2, kCompassMeasureMode) || link.gIoBuffer[1] != kCompassMeasureMode ||

@@ -37,6 +37,8 @@ struct OnlineSample {
 
 // The models that stream their data-set rows to disk on every reading.
 bool IsStreamingOnlineModel(int type, bool onlineFlag2);
+// The models that copy their register image into RAM and go to PC mode before live readings.
+bool PreparesWithRidToRam(int type);
 
 // Puts the recorder in the mode of a live measurement (register image into RAM and PC mode,
 // the compass's measurement mode); raises OnlineError "Could not setup logger".

@@ -29,6 +29,7 @@
 #include "link/connect_state.h"
 #include "shell/group_steps.h"
 #include "shell/tilt_conversion_job.h"
+#include "shell/user_conversion_settings.h"
 
 namespace velmora {
 
@@ -117,31 +118,7 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   job.offsetAdjustCond = c.salinity.atRetrieve;
   job.linearCorrectionT = c.linearEstimationT;
 
-  ConversionSettings& s = job.settings;
-  s.gUnitsT = gUnitsT;
-  s.gUnitsTi = gUnitsTi;
-  s.gUnitsP = gUnitsP;
-  s.gUnitsS = gUnitsS;
-  s.gUnitsL = gUnitsL;
-  s.gOffsetT = OffsetOf(c.temperature);
-  s.gOffsetP = OffsetOf(c.pressure);
-  s.gOffsetSal = OffsetOf(c.salinity);
-  s.gUseSWD = c.useSWD;
-  s.gUnitBarCorrection = c.unitBarCorrection;
-  s.gAtmCorrection = c.atmCorrection;
-  s.gDisableInnerTempCorrection = c.disableInnerTempCorrection;
-  s.gDisablePreTempCorrection = c.disablePreTempCorrection;
-  s.gTempCorPonly = c.tempCorPonly;
-  s.gJustPTref = c.justPTref;
-  s.gCTPref = c.ctpRef;
-  s.gZeroOorSal = c.zeroOorSal;
-  s.gZeroNegativePressure = c.zeroNegativePressure;
-  s.gZeroNegativeConductivity = c.zeroNegativeConductivity;
-  s.gTlcCoefficient = gTlcCoefficient;  // the user's coefficient, where the settings keep it
-  s.gUseFreeze = c.useFreeze;
-  s.gFreezeFrom = c.freezeFrom;
-  s.gFreezeTo = c.freezeTo;
-  s.gFreezeTemp = c.freezeTemp;
+  job.settings = UserConversionSettings(c);
   job.gUnitsLC = gUnitsLC;
   job.gOffsetLC = OffsetOf(c.loadCell);
   job.gPuLimit = gPuLimit;

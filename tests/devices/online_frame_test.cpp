@@ -126,7 +126,7 @@ class OnlineFrameTest : public ::testing::Test {
     c.recorder.serial = 1234;
     c.recorder.subTypeActive = subTypeActive;
     c.recorder.rid = test::Bytes(rid_);
-    c.recorderFileName = (dir.path() / "T1234").string();
+    c.recorderFileName = (dir.path() / base_).string();
     const int type = type_;
     c.makeData = [type, subTypeActive](std::string_view kind, const std::string& path) {
       auto data = std::make_unique<TData>();
@@ -151,7 +151,7 @@ class OnlineFrameTest : public ::testing::Test {
     return f;
   }
 
-  fs::path File(const char* extension) const { return dir.path() / (std::string("0T1234") + extension); }
+  fs::path File(const char* extension) const { return dir.path() / ("0" + base_ + extension); }
   std::vector<uint8_t> Received() const { return recorder->ReceivedBytes(); }
   static void DeleteLater() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -166,6 +166,7 @@ class OnlineFrameTest : public ::testing::Test {
   LinkSession link;
   RegisterImage rid_;
   TLoggerType type_ = TarvikTDNr;
+  std::string base_ = "T1234";
   std::vector<std::string> errors;
   int ended = 0;
   int ticks_ = 0;
@@ -207,6 +208,35 @@ TEST_F(OnlineFrameTest, TarvikTdStreamsItsRowsAndWritesTheReplyBytes) {
   // The chart and its data stay open after Exit.
   ASSERT_TRUE(frames_.back());
   EXPECT_EQ(DataLines(File(".ONB")).size(), 2u);
+}
+
+// The user's units and offset switches reach the live values: 44.709 °C less an offset of
+// 0.5 °C is 44.209 °C, shown as 44.209 * 1.8 + 32 = 111.5762 °F; the raw counts stay as read.
+TEST_F(OnlineFrameTest, TheLiveValuesTakeTheUsersUnitAndOffset) {
+  Connect(TarvikTDNr);
+  OnlineFrameContext c = Context();
+  c.settings.gUnitsT = {eFahrenheit, 3};
+  c.settings.gOffsetT = {0.5L, true, false, 1};
+  auto* f = TOnlineRecorderFrame::Open(OnlineFamily::TarvikTD, std::move(c), false);
+  frames_.push_back(f->Chart());
+  f->Execute();
+  ASSERT_EQ(f->Unit().DataCount(), 1);
+  EXPECT_EQ(f->Bin().ReadMeas(0, 0), 0x0123);
+  EXPECT_NEAR(f->Unit().ReadMeas(0, 0), 111.5762, 1e-9);
+  f->ClbutClick();
+}
+
+// An offset stored but switched off leaves the value alone.
+TEST_F(OnlineFrameTest, AnOffsetSwitchedOffIsNotApplied) {
+  Connect(TarvikTDNr);
+  OnlineFrameContext c = Context();
+  c.settings.gOffsetT = {0.5L, false, true, 1};
+  auto* f = TOnlineRecorderFrame::Open(OnlineFamily::TarvikTD, std::move(c), false);
+  frames_.push_back(f->Chart());
+  f->Execute();
+  ASSERT_EQ(f->Unit().DataCount(), 1);
+  EXPECT_NEAR(f->Unit().ReadMeas(0, 0), 44.709, 1e-9);
+  f->ClbutClick();
 }
 
 TEST_F(OnlineFrameTest, ASecondMeasurementMovesTheFirstOnesFilesAside) {
@@ -386,6 +416,99 @@ TEST_F(OnlineFrameTest, TheFrameSitsOnTheLeftOfItsChart) {
   const fs::path file = (out ? fs::path(out) : dir.path()) / "online_frame.png";
   EXPECT_TRUE(shot.save(QString::fromStdString(file.string())));
   f->ClbutClick();
+}
+
+// The other families: the command of a reading, its raw counts, the raw bytes written and
+// whether the rows stream, each against the simulated recorder's reading of that family.
+TEST_F(OnlineFrameTest, EachFamilyReadsItsReplyAndWritesItsRawBytes) {
+  struct Case {
+    TLoggerType type;
+    OnlineFamily family;
+    std::vector<uint8_t> wire;
+    std::vector<double> raw;
+    std::vector<std::string> dad;  // after two readings
+    bool streams;
+  };
+  const Case cases[] = {
+      {TarvikZellUsbNr, OnlineFamily::TarvikZellUsb, {1, 'U'}, {0x0123}, {"35", "1", "35", "1"}, true},
+      {TarvikTiltNr,
+       OnlineFamily::TarvikTilt,
+       {1, 'U'},
+       {0x0123, 0x0456, 0x0210, 0x0200, 0x0340},
+       {"35", "1", "86", "4", "0", "2", "16", "2", "64", "3", "35", "1", "86", "4", "0", "2", "16", "2", "64", "3"},
+       true},
+      {TarvikGTnr,
+       OnlineFamily::TarvikGtEs,
+       {2, 'U'},
+       {0x0123, 0x0456, 0x0789},
+       {"35", "1", "86", "4", "137", "7", "35", "1", "86", "4", "137", "7"},
+       false},
+      {TarvikLCnr, OnlineFamily::TarvikLC, {1, 'U'}, {0x0123}, {}, false},
+      // Pairs of readings: (T1, P1), then (T2, P2) and (C1, C2).
+      {QBXCTDNr,
+       OnlineFamily::QbxCtd,
+       {2, 'U'},
+       {0x0123, 0x0456, 0x0789},
+       {"35", "86", "65", "35", "86", "65", "137", "137", "119"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.type));
+    base_ = "T" + std::to_string(int(c.type));
+    Connect(c.type, false);
+    TOnlineRecorderFrame* f = Open(c.family, true);
+    recorder->ClearLog();
+    f->Execute();
+    EXPECT_EQ(Received(), c.wire);
+    EXPECT_EQ(DataLines(File(".ONB")).size(), c.streams ? 1u : 0u);
+    f->Execute();
+    ASSERT_EQ(f->Bin().DataCount(), 2);
+    for (std::size_t s = 0; s < c.raw.size(); ++s) EXPECT_EQ(f->Bin().ReadMeas(int(s), 1), c.raw[s]) << s;
+    EXPECT_FALSE(f->Unit().IsNull(0, 1));  // converted, not left empty
+    EXPECT_EQ(Lines(File(".DAD")), c.dad);
+    f->ClbutClick();
+    EXPECT_EQ(DataLines(File(".ONB")).size(), 2u);
+    EXPECT_EQ(DataLines(File(".ONL")).size(), 2u);
+    link.CloseComPort();
+  }
+}
+
+// Model 5 from firmware 20 on counts its conductivity down: 4095 is stored as 0.
+TEST_F(OnlineFrameTest, NewerQbxCtdFirmwareInvertsTheConductivityCount) {
+  Connect(QBXCTDNr, false);
+  recorder->SetAnswer(2, {0x23, 0x01, 0x56, 0x04, 0xFF, 0x0F});
+  OnlineFrameContext c = Context();
+  c.recorder.type5Fw20 = true;
+  auto* f = TOnlineRecorderFrame::Open(OnlineFamily::QbxCtd, c, true);
+  frames_.push_back(f->Chart());
+  f->Execute();
+  EXPECT_EQ(f->Bin().ReadMeas(2, 0), 0);
+  f->ClbutClick();
+}
+
+// Model 27 with firmware 19 or 20 gets four settings bytes back from its register image when
+// the measurement ends; firmware 21 needs none.
+TEST_F(OnlineFrameTest, OlderTarvikTdFirmwareGetsItsSettingsBytesBack) {
+  for (uint8_t firmware : {uint8_t(19), uint8_t(21)}) {
+    SCOPED_TRACE(int(firmware));
+    Connect(TarvikTDNr, true, [firmware](sim::SimModel& m) {
+      m.firmware = firmware;
+      m.commands[21] = {sim::SimForm::EchoedData, 4, false, 1, true};
+    });
+    for (int i = 0; i < 4; ++i) rid_[129 + i] = uint8_t(0xA0 + i);
+    TOnlineRecorderFrame* f = Open(OnlineFamily::TarvikTD);
+    f->Execute();
+    f->ClbutClick();
+    const auto writes = recorder->DataWrites(firmware == 19 ? 1 : 0);
+    if (firmware == 19) {
+      ASSERT_EQ(writes.size(), 1u);
+      EXPECT_EQ(writes[0].command, 21);
+      EXPECT_EQ(writes[0].data, (std::vector<uint8_t>{0xA0, 0xA1, 0xA2, 0xA3}));
+    } else {
+      EXPECT_TRUE(writes.empty());
+    }
+    link.CloseComPort();
+  }
 }
 
 TEST(OnlineDispatch, EachRecorderTypeFindsItsFrame) {

@@ -10,6 +10,8 @@
 #include <fstream>
 
 #include "core/checksum.h"
+#include "core/current_logger.h"
+#include "data/ui/tabular_forms.h"
 #include "devices/ui/online_recorder_frame.h"
 #include "main_window_fixture.h"
 
@@ -81,6 +83,74 @@ TEST_F(MainWindowOnlineTest, TheOnlineItemStartsTheFrameOfTheRecorderType) {
   window->RefreshMenus();
   EXPECT_TRUE(window->action(MenuId::RecorderOnline)->isVisible());
   EXPECT_FALSE(link.Form2.gShowComErrors.load());
+}
+
+// The live values convert with the selected temperature unit and the recorder INI's offset, as
+// a retrieval would: (44.709 - 0.25) °C = 44.459 °C, shown as 44.459 * 1.8 + 32 = 112.0262 °F.
+TEST_F(MainWindowOnlineTest, TheLiveValuesTakeTheUsersUnitAndTheRecordersOffset) {
+  Connect(TarvikTDNr);
+  const TUnitsT before = gUnitsT;
+  gUnitsT = {eFahrenheit, 3};
+  window->mainForm()->recorderIni.gOffsetT = {0.25, true, false, 1};
+  window->action(MenuId::RecorderOnline)->trigger();
+  gUnitsT = before;  // the frame took its copy when it started
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  frame->Execute();
+  ASSERT_EQ(frame->Unit().DataCount(), 1);
+  EXPECT_NEAR(frame->Unit().ReadMeas(0, 0), 112.0262, 1e-9);
+  // The streamed row carries the converted value.
+  const std::vector<std::string> onl = Lines(OnlineFile(".ONL"));
+  ASSERT_FALSE(onl.empty());
+  // (in the data-file format's decimal point)
+  const std::string row = onl.back();
+  EXPECT_TRUE(row.find("\t112,026\t") != std::string::npos || row.find("\t112.026\t") != std::string::npos) << row;
+}
+
+// View > Online measurements after a live measurement: "Current" opens the converted readings'
+// file beside the recorder's files; "Select" offers the recorder's online files first and opens
+// the one chosen, both in the chart-and-table window.
+TEST_F(MainWindowOnlineTest, TheOnlineFileItemsOpenTheMeasurementsFile) {
+  Connect(TarvikTDNr);
+  window->action(MenuId::RecorderOnline)->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  frame->Execute();
+  frame->Execute();
+  frame->ClbutClick();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  window->RefreshMenus();
+  const std::string onl = OnlineFile(".ONL").string();
+  const auto shown = [](const std::string& file) {
+    TTabularForm* form = gGraphFormList().Find(TabularKeyOf(file));
+    return form ? form->FilePaths() : std::vector<std::string>{};
+  };
+  const std::size_t before = shown(onl).size();
+
+  QAction* current = window->action(MenuId::ViewOnlineCurrent);
+  ASSERT_TRUE(window->action(MenuId::ViewOnline)->isVisible());
+  current->trigger();
+  ASSERT_EQ(shown(onl).size(), before + 1) << (asked.empty() ? std::string() : asked.back());
+  EXPECT_EQ(shown(onl).back(), onl);
+
+  // An earlier measurement's file, kept under another name.
+  const fs::path earlier = fs::path(onl).parent_path() / ("Earlier" + CurrentLogger().RecorderName + ".ONL");
+  fs::copy_file(onl, earlier);
+
+  QString title, filter;
+  window->chooseOpenFile = [&](const QString& t, const QString&, const QString& f, const QString&) {
+    title = t;
+    filter = f;
+    return earlier.string();
+  };
+  window->action(MenuId::ViewOnlineSelect)->trigger();
+  EXPECT_EQ(title.toStdString(), "Select a *.ONL file");
+  const std::string pattern = "*" + CurrentLogger().RecorderName + ".ONL";
+  EXPECT_EQ(filter.toStdString().rfind("ONL file(" + pattern + ")", 0), 0u) << filter.toStdString();
+  const std::vector<std::string> opened = shown(earlier.string());
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back(), earlier.string());
+  EXPECT_TRUE(asked.empty()) << asked.back();
 }
 
 TEST_F(MainWindowOnlineTest, TheCompassHorizontalItemSwitchesTheRecorderAndShowsItsHeading) {

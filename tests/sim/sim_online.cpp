@@ -32,9 +32,10 @@ const OnlineReading kReadings[] = {
 
 void AddOnlineCommands(TLoggerType type, SimModel& model) {
   for (const OnlineReading& r : kReadings) {
-    if (!InModels(r.models, type)) continue;
+    // A command the model already speaks keeps its meaning and its answer.
+    if (!InModels(r.models, type) || r.command == model.versionCommand || model.commands.contains(r.command)) continue;
     const SimCommand form = r.command == 59 ? SimCommand{SimForm::SubCommand} : SimCommand{SimForm::Ack};
-    model.commands.try_emplace(r.command, form);
+    model.commands.emplace(r.command, form);
     model.answers.try_emplace(r.command, r.reply);
   }
   if (type == TarvikCompassNr) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/conversion_settings.h"
 #include "core/format_settings.h"
 #include "data/ui/data_chart_window.h"
 #include "data/data_set.h"
@@ -37,6 +38,8 @@ struct OnlineFrameContext {
   LinkSession* link = nullptr;
   OnlineRecorder recorder;
   std::string recorderFileName;  // the recorder's folder and name
+  // The user's units and offset switches, copied when the measurement starts.
+  ConversionSettings settings;
   // A data set prepared for the recorder and a file kind ("ONB", "ONL", ...) at `path`.
   std::function<std::unique_ptr<TData>(std::string_view kind, const std::string& path)> makeData;
   FormatSettings dataFormats;  // gDatFormatSettings

@@ -2,11 +2,10 @@
 
 namespace velmora {
 
-TOnlineRecorderFrame::TOnlineRecorderFrame(OnlineFamily family, bool binary, OnlineFrameContext context,
-                                           const ConversionSettings& settings)
+TOnlineRecorderFrame::TOnlineRecorderFrame(OnlineFamily family, bool binary, OnlineFrameContext context)
     : TOnlKrest2Frame(OnlineExtensions(family), binary, context),
       family_(family),
-      sampler_(MakeOnlineSampler(family, context.recorder, settings)) {}
+      sampler_(MakeOnlineSampler(family, context.recorder, context.settings)) {}
 
 TOnlineRecorderFrame* TOnlineRecorderFrame::Open(OnlineFamily family, OnlineFrameContext context, bool binary) {
   // The compass shows its values, never raw counts.

@@ -12,8 +12,8 @@ namespace velmora {
 class TOnlineRecorderFrame : public TOnlKrest2Frame {
   Q_OBJECT
  public:
-  TOnlineRecorderFrame(OnlineFamily family, bool binary, OnlineFrameContext context,
-                       const ConversionSettings& settings = {});
+  // Converts with the context's settings.
+  TOnlineRecorderFrame(OnlineFamily family, bool binary, OnlineFrameContext context);
 
   void Execute() override;
   OnlineFamily Family() const { return family_; }

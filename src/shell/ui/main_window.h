@@ -453,6 +453,11 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void MeasOnlineExecute();
   void CompassPitchRollOnlineMeasurementsClick(bool horizontal);
   OnlineFrameContext OnlineContextFor(bool onlineFlag, bool onlineFlag2);
+  // View > Online measurements: "Current" and "Select".
+  bool HandleOnlineFileItem(MenuId id);
+  void ViewOnlineCurrent();
+  void ViewOnlineSelect();
+  void ShowOnlineFile(const std::string& path);
   void StartOnline(const OnlineChoice& choice, OnlineFrameContext context, bool binary);
   // Wizards > Connection Wizard.
   bool HandleConnectionWizardItem(MenuId id);

@@ -17,6 +17,8 @@
 #include "link/link_session.h"
 #include "shell/close_question.h"
 #include "shell/main_form.h"
+#include "shell/recorder_ini_corrections.h"
+#include "shell/user_conversion_settings.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -31,6 +33,27 @@ bool WarnsBeforeOnline(int type, int recVersion) {
 
 constexpr const char* kOnlineWarningCaption = "Starting online measurements.";
 constexpr const char* kOnlineWarningText = "        Important!\rPlease do not disconnet the logger while measuring";
+
+// The unit data set's headings name the units its values are converted to.
+UnitSettings HeaderUnitsOf(const ConversionSettings& s) {
+  UnitSettings u;
+  u.temperatureUnit = s.gUnitsT.FType;
+  u.temperatureDecimals = s.gUnitsT.FDecimals;
+  u.innerTemperatureUnit = s.gUnitsTi.FType;
+  u.innerTemperatureDecimals = s.gUnitsTi.FDecimals;
+  u.pressureUnit = s.gUnitsP.FType;
+  u.pressureDecimals = s.gUnitsP.FDecimals;
+  u.salinityDecimals = s.gUnitsS.FSalDecimals;
+  u.conductivityDecimals = s.gUnitsS.FConDecimals;
+  u.lightUnit = s.gUnitsL.FType;
+  u.lightDecimals = s.gUnitsL.FDecimals;
+  u.loadUnit = gUnitsLC.FType;
+  u.loadDecimals = gUnitsLC.FDecimals;
+  u.compassDefinition = gUnitsPR.FType;
+  u.angleDecimals = gUnitsPR.FDecimals;
+  u.velocityDecimals = gUnitsV;
+  return u;
+}
 
 }  // namespace
 
@@ -65,7 +88,10 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   for (std::size_t reg = 1; reg <= session.gRidImage.highest(); ++reg) r.rid.push_back(session.gRidImage[reg]);
   // The online files lie beside the recorder's files, named after the recorder.
   c.recorderFileName = std::filesystem::path(form_->RecorderFileName).replace_extension().string();
-  c.makeData = [r](std::string_view kind, const std::string& path) {
+  // The readings convert as a retrieval would: the selected units and the recorder INI's offsets.
+  c.settings = UserConversionSettings(CorrectionsOfSettings(form_->recorderIni, form_->typeIni));
+  const UnitSettings units = HeaderUnitsOf(c.settings);
+  c.makeData = [r, units](std::string_view kind, const std::string& path) {
     auto data = std::make_unique<TData>();
     RecorderForData recorder;
     recorder.model = r.type;
@@ -73,7 +99,7 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
     recorder.serial = r.serial;
     recorder.connected = true;
     recorder.onlineFlag2 = r.onlineFlag2;
-    SetupRecorderData(*data, recorder, kind, path, UnitSettings{});
+    SetupRecorderData(*data, recorder, kind, path, units);
     return data;
   };
   c.dataFormats = gDatFormatSettings;

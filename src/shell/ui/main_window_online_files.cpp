@@ -1,0 +1,78 @@
+// View > Online measurements: the result file of the last live measurement ("Current") or one
+// the user picks ("Select"), shown in the chart-and-table window. Raw readings (.ONB) or
+// converted ones (.ONL) follow the user's choice of showing raw values live.
+#include <QFileDialog>
+
+#include <filesystem>
+
+#include "calibration/ui/conversion_view_forms.h"
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "data/ui/data_views.h"
+#include "shell/main_form.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kOnlineUnitKind = 50;    // .ONL
+constexpr int kOnlineBinaryKind = 51;  // .ONB
+
+const char* OnlineExtension() { return gOnlBin ? "ONB" : "ONL"; }
+int OnlineKind() { return gOnlBin ? kOnlineBinaryKind : kOnlineUnitKind; }
+
+}  // namespace
+
+bool MainWindow::HandleOnlineFileItem(MenuId id) {
+  if (id == MenuId::ViewOnlineCurrent)
+    ViewOnlineCurrent();
+  else if (id == MenuId::ViewOnlineSelect)
+    ViewOnlineSelect();
+  else
+    return false;
+  return true;
+}
+
+void MainWindow::ShowOnlineFile(const std::string& path) {
+  try {
+    ViewDataLegacy(path, OnlineKind());
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+}
+
+// The online files lie beside the recorder's files, named "0" and the recorder's name.
+void MainWindow::ViewOnlineCurrent() {
+  if (!form_) return;
+  const fs::path recorder(form_->RecorderFileName);
+  const std::string name = "0" + recorder.stem().string() + "." + OnlineExtension();
+  ShowOnlineFile((recorder.parent_path() / name).string());
+}
+
+void MainWindow::ViewOnlineSelect() {
+  if (!form_) return;
+  const std::string extension = OnlineExtension();
+  const QString title = QString::fromStdString("Select a *." + extension + " file");
+  const std::string pattern = "*" + CurrentLogger().RecorderName + "." + extension;
+  // The recorder's own online files come first, then every file.
+  const QString filter = QString::fromStdString(extension + " file(" + pattern + ") (" + pattern + ");;All files (*)");
+  const QString folder = QString::fromStdString(CurrentLogger().UserDefOn() ? form_->GetDataPath() : gTypeDir);
+  std::string chosen;
+  const fs::path before = fs::current_path();
+  if (chooseOpenFile) {
+    chosen = chooseOpenFile(title, folder, filter, {});
+  } else {
+    QFileDialog dialog(this, title, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      chosen = dialog.selectedFiles().front().toStdString();
+  }
+  std::error_code ec;
+  fs::current_path(before, ec);
+  if (!chosen.empty()) ShowOnlineFile(chosen);
+}
+
+}  // namespace velmora

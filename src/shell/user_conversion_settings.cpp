@@ -1,0 +1,43 @@
+#include "shell/user_conversion_settings.h"
+
+#include "core/global_variables.h"
+#include "core/register_decoding.h"
+
+namespace velmora {
+
+namespace {
+
+TSettingsOffset OffsetOf(const RetrievalOffset& o) { return {o.value, o.on, o.atRetrieve, o.startPoint}; }
+
+}  // namespace
+
+ConversionSettings UserConversionSettings(const RetrievalCorrections& c) {
+  ConversionSettings s;
+  s.gUnitsT = gUnitsT;
+  s.gUnitsTi = gUnitsTi;
+  s.gUnitsP = gUnitsP;
+  s.gUnitsS = gUnitsS;
+  s.gUnitsL = gUnitsL;
+  s.gOffsetT = OffsetOf(c.temperature);
+  s.gOffsetP = OffsetOf(c.pressure);
+  s.gOffsetSal = OffsetOf(c.salinity);
+  s.gUseSWD = c.useSWD;
+  s.gUnitBarCorrection = c.unitBarCorrection;
+  s.gAtmCorrection = c.atmCorrection;
+  s.gDisableInnerTempCorrection = c.disableInnerTempCorrection;
+  s.gDisablePreTempCorrection = c.disablePreTempCorrection;
+  s.gTempCorPonly = c.tempCorPonly;
+  s.gJustPTref = c.justPTref;
+  s.gCTPref = c.ctpRef;
+  s.gZeroOorSal = c.zeroOorSal;
+  s.gZeroNegativePressure = c.zeroNegativePressure;
+  s.gZeroNegativeConductivity = c.zeroNegativeConductivity;
+  s.gTlcCoefficient = gTlcCoefficient;  // the user's coefficient, where the settings keep it
+  s.gUseFreeze = c.useFreeze;
+  s.gFreezeFrom = c.freezeFrom;
+  s.gFreezeTo = c.freezeTo;
+  s.gFreezeTemp = c.freezeTemp;
+  return s;
+}
+
+}  // namespace velmora
