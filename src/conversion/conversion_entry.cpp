@@ -8,6 +8,7 @@
 
 #include "conversion/conversion_pass.h"
 #include "conversion/gps/gps_converter.h"
+#include "conversion/header_units.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
@@ -21,26 +22,6 @@ namespace {
 
 constexpr std::array<std::string_view, 10> kConvFileKinds = {"BPD", "VOH", "DAT", "DAB", "UPD",
                                                              "CBT", "TNR", "ACC", "ACT", "DAX"};
-
-UnitSettings UnitsFor(const ConversionJob& job) {
-  const ConversionSettings& s = job.settings;
-  UnitSettings u;
-  u.temperatureUnit = s.gUnitsT.FType;
-  u.temperatureDecimals = s.gUnitsT.FDecimals;
-  u.innerTemperatureUnit = s.gUnitsTi.FType;
-  u.innerTemperatureDecimals = s.gUnitsTi.FDecimals;
-  u.pressureUnit = s.gUnitsP.FType;
-  u.pressureDecimals = s.gUnitsP.FDecimals;
-  u.salinityDecimals = s.gUnitsS.FSalDecimals;
-  u.conductivityDecimals = s.gUnitsS.FConDecimals;
-  u.lightUnit = s.gUnitsL.FType;
-  u.lightDecimals = s.gUnitsL.FDecimals;
-  u.loadUnit = job.gUnitsLC.FType;
-  u.loadDecimals = job.gUnitsLC.FDecimals;
-  u.compassDefinition = job.gUnitsPR.FType;
-  u.angleDecimals = job.gUnitsPR.FDecimals;
-  return u;
-}
 
 // The DAT template of the pasteurisation variant: its data set replaces the pass's .DAT, so it
 // carries the pasteurisation units and (without the sub-type) the CO2 beside the measured
@@ -79,7 +60,7 @@ struct ChannelData {
     r.isPuType = job.IsPuVariant();
     r.serial = rec.serialNumber;
     r.satTagRunMode = rec.satTagRunMode;
-    const UnitSettings units = UnitsFor(job);
+    const UnitSettings units = HeaderUnits(job.settings, job.gUnitsLC, job.gUnitsPR);
     rows = DataSetRows{};
     const std::string separator(1, job.choices.fieldSepChoice == 1 ? ' ' : '\t');
     // The temperature-only section describes temperature columns; the pressure-only variant's

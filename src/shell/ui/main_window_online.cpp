@@ -21,6 +21,8 @@
 #include "shell/user_conversion_settings.h"
 #include "shell/ui/main_window.h"
 
+#include "conversion/header_units.h"
+
 namespace velmora {
 
 namespace {
@@ -36,21 +38,7 @@ constexpr const char* kOnlineWarningText = "        Important!\rPlease do not di
 
 // The unit data set's headings name the units its values are converted to.
 UnitSettings HeaderUnitsOf(const ConversionSettings& s) {
-  UnitSettings u;
-  u.temperatureUnit = s.gUnitsT.FType;
-  u.temperatureDecimals = s.gUnitsT.FDecimals;
-  u.innerTemperatureUnit = s.gUnitsTi.FType;
-  u.innerTemperatureDecimals = s.gUnitsTi.FDecimals;
-  u.pressureUnit = s.gUnitsP.FType;
-  u.pressureDecimals = s.gUnitsP.FDecimals;
-  u.salinityDecimals = s.gUnitsS.FSalDecimals;
-  u.conductivityDecimals = s.gUnitsS.FConDecimals;
-  u.lightUnit = s.gUnitsL.FType;
-  u.lightDecimals = s.gUnitsL.FDecimals;
-  u.loadUnit = gUnitsLC.FType;
-  u.loadDecimals = gUnitsLC.FDecimals;
-  u.compassDefinition = gUnitsPR.FType;
-  u.angleDecimals = gUnitsPR.FDecimals;
+  UnitSettings u = HeaderUnits(s, gUnitsLC, gUnitsPR);
   u.velocityDecimals = gUnitsV;
   return u;
 }
