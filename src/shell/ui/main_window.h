@@ -168,6 +168,10 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::function<std::string(const QString& title, const QString& folder, const QString& filter,
                             const QString& fileName)>
       chooseOpenFile;
+  // Asks for one existing file through `chooseOpenFile` or the open dialog; the chosen file or
+  // empty. The working folder is left as it was.
+  std::string AskOpenFileName(const QString& title, const QString& folder, const QString& filter,
+                              const QString& fileName = {});
 
   // A one-line text question (title, prompt); nothing when cancelled. Tests give their own.
   std::function<std::optional<std::string>(const QString& title, const QString& prompt)> askText;

@@ -104,18 +104,7 @@ void MainWindow::BrowseTextFile() {
       "Text file(*.txt *.ini *.cct *.nct *.lmt *.dad *.fps *.nms *.cat *.rqi *.cqi *.ccd)"
       "(*.INI *.TXT *.CCT *.LMT *.DAD *.FPS *.NMS *.CAT *.RQI *.CQI *.CCD *.NCT *.ini *.txt *.cct *.lmt *.dad *.fps "
       "*.nms *.cat *.rqi *.cqi *.ccd *.nct);;All files (*)");
-  std::string chosen;
-  const fs::path before = fs::current_path();
-  if (chooseOpenFile) {
-    chosen = chooseOpenFile(title, folder, filter, {});
-  } else {
-    QFileDialog dialog(this, title, folder, filter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-      chosen = dialog.selectedFiles().front().toStdString();
-  }
-  std::error_code ec;
-  fs::current_path(before, ec);
+  const std::string chosen = AskOpenFileName(title, folder, filter);
   if (!chosen.empty() && IsBrowsableTextFile(chosen)) LoadTableText(chosen, false);
 }
 

@@ -60,18 +60,7 @@ void MainWindow::ViewOnlineSelect() {
   // The recorder's own online files come first, then every file.
   const QString filter = QString::fromStdString(extension + " file(" + pattern + ") (" + pattern + ");;All files (*)");
   const QString folder = QString::fromStdString(CurrentLogger().UserDefOn() ? form_->GetDataPath() : gTypeDir);
-  std::string chosen;
-  const fs::path before = fs::current_path();
-  if (chooseOpenFile) {
-    chosen = chooseOpenFile(title, folder, filter, {});
-  } else {
-    QFileDialog dialog(this, title, folder, filter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-      chosen = dialog.selectedFiles().front().toStdString();
-  }
-  std::error_code ec;
-  fs::current_path(before, ec);
+  const std::string chosen = AskOpenFileName(title, folder, filter);
   if (!chosen.empty()) ShowOnlineFile(chosen);
 }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <filesystem>
 #include <QMenu>
 
 #include "core/current_logger.h"
@@ -133,17 +134,26 @@ void MainWindow::OpenMidUser(bool tryLast) {
   const QString folder = QString::fromStdString(form_->GetDataPath());
   const QString filter = QStringLiteral("Measurement information data file (*.mid)(*.mid *.MID)");
   const QString name = QStringLiteral("*") + QString::fromStdString(CurrentLogger().RecorderName) + ".mid";
+  const std::string chosen = AskOpenFileName(title, folder, filter, name);
+  if (!chosen.empty()) OpenMeasurementFile(chosen, false);
+}
+
+std::string MainWindow::AskOpenFileName(const QString& title, const QString& folder, const QString& filter,
+                                        const QString& fileName) {
+  const std::filesystem::path before = std::filesystem::current_path();
   std::string chosen;
   if (chooseOpenFile) {
-    chosen = chooseOpenFile(title, folder, filter, name);
+    chosen = chooseOpenFile(title, folder, filter, fileName);
   } else {
     QFileDialog dialog(this, title, folder, filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.selectFile(name);
+    if (!fileName.isEmpty()) dialog.selectFile(fileName);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
       chosen = dialog.selectedFiles().front().toStdString();
   }
-  if (!chosen.empty()) OpenMeasurementFile(chosen, false);
+  std::error_code ec;
+  std::filesystem::current_path(before, ec);
+  return chosen;
 }
 
 bool MainWindow::OpenMeasurementFile(const std::string& path, bool silent) {
