@@ -130,7 +130,7 @@ TEST_F(ReconvertActivityTest, HeartRateActivityRecorderStopsAtAModeItDoesNotHave
   EXPECT_EQ(Values(SequenceFile(".DAT")).size(), 1u);
   const std::string report = Text(SequenceFile(".CIT"));
   EXPECT_NE(report.find("Conversion stopped early after measurement 1"), std::string::npos) << report;
-  EXPECT_NE(report.find("measurement mode 0 of interval type 1 is none of 3, 5, 7 and 65"), std::string::npos)
+  EXPECT_NE(report.find("measurement mode 2 of interval type 1 is none of 3, 5, 7 and 65"), std::string::npos)
       << report;
 }
 

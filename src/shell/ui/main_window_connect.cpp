@@ -33,6 +33,7 @@
 #include "link/sleep_mode.h"
 #include "link/ui/usb_device_dialog.h"
 #include "link/usb_link_choice.h"
+#include "shell/program_retrieval_shell.h"
 #include "shell/burst_repair.h"
 #include "shell/multi_start.h"
 #include "shell/port_device.h"
@@ -155,9 +156,16 @@ void MainWindow::AfterConnect(bool fromMenuOrWizard) {
   form.ReadRecIniFile();
 
   if (gNoDataPending || gDataRetrieved) {
+    // The sequence's own image gives the reconversion its start; without it, the recorder's.
     if (form.ReadMIDFile(FileWithExtension(form.DataFileName, ".MID"))) {
       ComputeMemoryUsed(gMidImage, false, false);
       DecodeMidTiming(false);
+      Mid2ReConTime();
+    } else if (!gMeasurementDefinition.NmsMultiMode) {
+      ComputeMemoryUsed(gRidImage, false, true);
+      CopyRidToMid();
+      DecodeMidTiming(false);
+      Mid2ReConTime();
     }
   } else {
     ComputeMemoryUsed(gRidImage, false, true);
