@@ -32,8 +32,14 @@ const OnlineReading kReadings[] = {
 
 void AddOnlineCommands(TLoggerType type, SimModel& model) {
   for (const OnlineReading& r : kReadings) {
-    // A command the model already speaks keeps its meaning and its answer.
-    if (!InModels(r.models, type) || r.command == model.versionCommand || model.commands.contains(r.command)) continue;
+    if (!InModels(r.models, type) || r.command == model.versionCommand) continue;
+    // Every model takes the plain reading command in its own form; the family's reading is its
+    // answer. Any other command the model already speaks keeps its meaning and its answer.
+    if (r.command == kSimCmdOnlineReading) {
+      model.answers[r.command] = r.reply;
+      continue;
+    }
+    if (model.commands.contains(r.command)) continue;
     const SimCommand form = r.command == 59 ? SimCommand{SimForm::SubCommand} : SimCommand{SimForm::Ack};
     model.commands.emplace(r.command, form);
     model.answers.try_emplace(r.command, r.reply);
