@@ -27,6 +27,7 @@ std::optional<LegacyOnlineReading> TakeLegacyOnlineReading(LinkSession& link, co
   LegacyOnlineReading r;
   r.tCount = WordAt(io, 1);
   const long double celsius = LegacyCelsius(cal, r.tCount);
+  r.celsius = celsius;
   r.temperature = LegacyShownTemperature(cal, celsius);
   if (temperatureOnly) return r;
   r.secondCount = WordAt(io, 3);

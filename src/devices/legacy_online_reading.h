@@ -17,6 +17,7 @@ inline constexpr uint8_t kCmdOnlineReading = 2;
 // A reading that succeeded.
 struct LegacyOnlineReading {
   uint16_t tCount = 0, secondCount = 0;  // the temperature count and the pressure or light count
+  long double celsius = 0;               // the temperature in °C
   long double temperature = 0;           // as shown (°C or °F)
   long double second = 0;                // pressure (depth) or light in the user's unit
   std::vector<uint8_t> rawBytes;         // the .DAD lines of a temperature-and-pressure reading

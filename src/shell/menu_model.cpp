@@ -283,8 +283,8 @@ void RecorderMenu(const MenuContext& c, MenuState& s) {
   if (live) s[M::RecorderOnline].caption = m == 39 ? "TD+3D-Tilt Online Measurements" : "Online Measurements";
   Show(s[M::RecorderCompassPitchRoll], live && m == 39);
   Show(s[M::RecorderCompassUserCal], live && m == 39);
-  Show(s[M::RecorderOnlineSecondary], live && m == 28);
-  s[M::RecorderOnlineBurnWire].visible = live && m == 28;
+  Show(s[M::RecorderOnlineSecondary], live && IsSatelliteTagModel(m));
+  Show(s[M::RecorderOnlineBurnWire], live && IsSatelliteTagModel(m));
   for (M id : {M::RecorderRetrieve, M::RecorderStart, M::RecorderRestart, M::RecorderDisconnect})
     s[id].enabled = online;
   s[M::RecorderRetrieveSection] = {m == 28, online, s[M::RecorderRetrieveSection].caption};

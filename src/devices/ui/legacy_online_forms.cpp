@@ -129,15 +129,27 @@ bool TLegacyOnlineForm::Prepare(const LegacyOnlineRun& run) {
   return true;
 }
 
-std::string TLegacyOnlineForm::ListLine(const LegacyOnlineRun& run, int64_t number, TDateTime time,
-                                        const LegacyOnlineReading& reading) const {
+void TLegacyOnlineForm::FollowTemperatureUnit(const LegacyOnlineRun& run, LegacyOnlineCalibration& shown) {
+  if (kind_ != LegacyOnlineKind::Temperature || !run.temperatureUnit) return;
+  const TUnitsT now = run.temperatureUnit();
+  const bool changed = now.FType != shown.gUnitsT.FType;
+  shown.gUnitsT = now;
+  if (!changed) return;
+  SetUnitColumns(shown);
+  AddLine("   " + LegacyTemperatureCaption(kind_, shown));
+  AddLine("------------------------");
+}
+
+std::string TLegacyOnlineForm::ListLine(const LegacyOnlineRun& run, const LegacyOnlineCalibration& shown,
+                                        int64_t number, TDateTime time, const LegacyOnlineReading& reading) const {
   const LegacyOnlineCalibration& cal = run.cal;
   std::string temperature, second;
   if (run.showRaw) {
     temperature = std::to_string(reading.tCount);
     second = std::to_string(reading.secondCount);
   } else {
-    temperature = FloatToStrWidth(7, cal.gUnitsT.FDecimals, run.decimalPoint, double(reading.temperature));
+    temperature = FloatToStrWidth(7, shown.gUnitsT.FDecimals, run.decimalPoint,
+                                  double(LegacyShownTemperature(shown, reading.celsius)));
     const int decimals = kind_ == LegacyOnlineKind::TemperatureLight ? cal.gUnitsL.FDecimals : cal.gUnitsP.FDecimals;
     second = FloatToStrWidth(0, decimals, run.decimalPoint, double(reading.second));
   }
@@ -162,6 +174,7 @@ LegacyOnlineResult TLegacyOnlineForm::Run(const LegacyOnlineRun& run, const Step
   if (run.prepare && !Prepare(run)) return result;
 
   LinkSession& link = *run.link;
+  LegacyOnlineCalibration shown = run.cal;  // the units of the list
   const uint16_t wait = kind_ == LegacyOnlineKind::Temperature ? kTemperatureWaitMs : kTwoChannelWaitMs;
   while (!stop_) {
     link.gDelay.Delay(wait, true);
@@ -176,7 +189,8 @@ LegacyOnlineResult TLegacyOnlineForm::Run(const LegacyOnlineRun& run, const Step
                                                 reading->temperature, reading->second));
       if (files.dad)
         for (uint8_t b : reading->rawBytes) files.dad->WriteLine(std::to_string(b));
-      AddLine(ListLine(run, result.readings, time, *reading));
+      FollowTemperatureUnit(run, shown);
+      AddLine(ListLine(run, shown, result.readings, time, *reading));
     } else {
       ++result.faults;
       AddLine(std::to_string(result.faults) + "\tCom. Fault.");

@@ -40,6 +40,9 @@ struct LegacyOnlineRun {
   FormatSettings datFormat;
   uint8_t decimalPoint = 1;
   std::function<TDateTime()> now;
+  // The user's temperature unit as it stands now: the temperature window's list and column
+  // label follow a change during the run (the file keeps the unit its header names).
+  std::function<TUnitsT()> temperatureUnit;
 };
 
 // What a run ended with.
@@ -76,7 +79,9 @@ class TLegacyOnlineForm : public TMasterForm {
   void AddLine(const std::string& line);
   void SetUnitColumns(const LegacyOnlineCalibration& cal);
   bool Prepare(const LegacyOnlineRun& run);
-  std::string ListLine(const LegacyOnlineRun& run, int64_t number, TDateTime time,
+  // Follows a change of the temperature unit since the previous reading in the list.
+  void FollowTemperatureUnit(const LegacyOnlineRun& run, LegacyOnlineCalibration& shown);
+  std::string ListLine(const LegacyOnlineRun& run, const LegacyOnlineCalibration& shown, int64_t number, TDateTime time,
                        const LegacyOnlineReading& reading) const;
 
   LegacyOnlineKind kind_;

@@ -1,5 +1,12 @@
 #include "devices/ui/online_ref_meter.h"
 
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include <algorithm>
 #include <array>
 
 #include "core/number_text.h"
@@ -26,11 +33,37 @@ OnlineFrameContext MeterContext(OnlineFrameContext context) {
   return context;
 }
 
+// A number typed with a point or a comma.
+std::optional<double> ReferenceNumber(std::string text) {
+  std::replace(text.begin(), text.end(), ',', '.');
+  return TryStrToFloat(text, FormatSettings::Invariant());
+}
+
 }  // namespace
 
 TOnlRefMeters::TOnlRefMeters(OnlineFrameContext context)
     : TOnlKrest2Frame({"DAD", "ONB", "ONL"}, false, MeterContext(std::move(context))) {
   setObjectName(QStringLiteral("OnlRefMeters"));
+  // The reference reading goes in above the interval controls.
+  auto* group = findChild<QGroupBox*>(QStringLiteral("GroupBox1"));
+  auto* box = group ? qobject_cast<QBoxLayout*>(group->layout()) : nullptr;
+  auto* label = new QLabel(QStringLiteral("Reference value"), this);
+  label->setObjectName(QStringLiteral("ReferenceLabel"));
+  valueEdit_ = new QLineEdit(this);
+  valueEdit_->setObjectName(QStringLiteral("ReferenceValue"));
+  label->setBuddy(valueEdit_);
+  if (box) {
+    box->insertWidget(0, label);
+    box->insertWidget(1, valueEdit_);
+  }
+  connect(valueEdit_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { FTemp = text.trimmed().toStdString(); });
+}
+
+void TOnlRefMeters::SetValue(std::string text) {
+  FTemp = std::move(text);
+  const QSignalBlocker block(valueEdit_);
+  valueEdit_->setText(QString::fromStdString(FTemp));
 }
 
 TOnlRefMeters* TOnlRefMeters::Open(OnlineFrameContext context) {
@@ -43,7 +76,7 @@ void TOnlRefMeters::SetUp() { StartTimer(); }
 
 void TOnlRefMeters::Execute() {
   // A value that is not yet set, or not a number, is shown as missing rather than as 0.
-  const std::optional<double> value = TryStrToFloat(FTemp, FormatSettings::Invariant());
+  const std::optional<double> value = ReferenceNumber(GetValue());
   const std::array<Cell, 1> row{value};
   AddRows({}, row, false);
   StreamAndRefresh();

@@ -5,6 +5,8 @@
 
 #include "devices/ui/online_frame.h"
 
+class QLineEdit;
+
 namespace velmora {
 
 class TOnlRefMeters : public TOnlKrest2Frame {
@@ -13,9 +15,11 @@ class TOnlRefMeters : public TOnlKrest2Frame {
   // Builds the chart of the one series "T" and starts the tick; `context` needs no link.
   static TOnlRefMeters* Open(OnlineFrameContext context);
 
-  // The reference value as text, as its source gives it.
-  void SetValue(std::string text) { FTemp = std::move(text); }
+  // The reference value as text: what the user types into the frame's reference field (the
+  // reading of a reference thermometer, say), taken at each tick.
+  void SetValue(std::string text);
   const std::string& GetValue() const { return FTemp; }
+  QLineEdit* ValueEdit() const { return valueEdit_; }
 
   // One row: the value, or an empty cell while there is no number to show.
   void Execute() override;
@@ -28,6 +32,7 @@ class TOnlRefMeters : public TOnlKrest2Frame {
   explicit TOnlRefMeters(OnlineFrameContext context);
 
   std::string FTemp;
+  QLineEdit* valueEdit_ = nullptr;
 };
 
 }  // namespace velmora

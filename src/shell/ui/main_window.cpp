@@ -178,7 +178,7 @@ void MainWindow::HandleMenuItem(MenuId id) {
       HandleCalibrationItem(id) || HandleConversionSettingsItem(id) || HandleToolItem(id) || HandleSettingsItem(id) ||
       HandleDeviceLineItem(id) || HandleSatTagItem(id) || HandleTelemetryItem(id) || HandleScriptItem(id) ||
       HandleMesItem(id) || HandleContinuousHeartItem(id) || HandleLegacyOnlineItem(id) || HandleOnlineItem(id) ||
-      HandleOnlineFileItem(id) || HandleRefMeterItem(id) || HandleConnectionWizardItem(id) || HandleRfWizardItem(id) ||
+      HandleSatTagOnlineItem(id) || HandleOnlineFileItem(id) || HandleRefMeterItem(id) || HandleConnectionWizardItem(id) || HandleRfWizardItem(id) ||
       HandleDeviceWizardItem(id))
     return;
   if (online_ && online_->HandleMenuItem(id)) return;

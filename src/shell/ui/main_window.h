@@ -463,6 +463,13 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void ViewOnlineSelect();
   void ShowOnlineFile(const std::string& path);
   void StartOnline(const OnlineChoice& choice, OnlineFrameContext context, bool binary);
+  // Opens a live measurement with the com-error boxes on and the Recorder items held back
+  // until it ends.
+  void OpenOnline(const std::function<QWidget*(OnlineFrameContext, bool)>& open, OnlineFrameContext context,
+                  bool binary);
+  // Recorder > Online Secondary Measurements and Online Burn Wire of the satellite tag
+  // (main_window_sat_tag_online.cpp).
+  bool HandleSatTagOnlineItem(MenuId id);
   // Wizards > Connection Wizard.
   bool HandleConnectionWizardItem(MenuId id);
   ConnectionWizardHost ConnectionWizardHostFor();

@@ -98,6 +98,9 @@ void MainWindow::MeasOnlineLegacy(LegacyOnlineKind kind) {
   run.recorder = {kind, type == TarvikZellNr && session.gType0OldSerial};
   run.cal = OnlineCalibration(session, CorrectionsOfSettings(form_->recorderIni, form_->typeIni));
   run.now = [] { return Now(); };
+  run.temperatureUnit = [] { return gUnitsT; };
+  // Each run starts from the user's data-file format, whatever an earlier writer left.
+  ApplyDatFormatSettings(FormatSettings::FromUserLocale());
   run.header.kind = kind;
   run.header.now = Now();
   run.header.systemFormat = FormatSettings::FromUserLocale();

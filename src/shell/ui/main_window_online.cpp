@@ -109,11 +109,16 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
 void MainWindow::StartOnline(const OnlineChoice& choice, OnlineFrameContext context, bool binary) {
   const OnlineRow* row = FindOnlineRow(choice);
   if (!row) return;
+  OpenOnline(row->open, std::move(context), binary);
+}
+
+void MainWindow::OpenOnline(const std::function<QWidget*(OnlineFrameContext, bool)>& open, OnlineFrameContext context,
+                            bool binary) {
   linkSession_->Form2.gShowComErrors = true;
   busy_ = true;
   RefreshMenus();
   try {
-    onlineWindow_ = row->open(std::move(context), binary);
+    onlineWindow_ = open(std::move(context), binary);
   } catch (const std::exception& e) {
     // The frame gave the menu back when its preparation failed.
     ShowError(e.what());
