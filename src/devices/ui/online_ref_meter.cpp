@@ -56,6 +56,9 @@ TOnlRefMeters::TOnlRefMeters(OnlineFrameContext context)
     box->insertWidget(0, label);
     box->insertWidget(1, valueEdit_);
   }
+  // The chart window is up already: widgets added now show only when told.
+  label->show();
+  valueEdit_->show();
   connect(valueEdit_, &QLineEdit::textChanged, this,
           [this](const QString& text) { FTemp = text.trimmed().toStdString(); });
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 
 #include "calibration/ui/conversion_view_forms.h"
 #include "core/current_logger.h"
+#include "core/dat_format.h"
 #include "core/global_variables.h"
 #include "data/data_environment.h"
 #include "data/ui/tabular_forms.h"
@@ -284,6 +286,77 @@ TEST_F(LegacyOnlinePressureTest, ARecorderThatRefusesPcModeIsToldAndTheMenuAndFl
   EXPECT_TRUE(window->menu(MenuId::Recorder)->isEnabled());
   EXPECT_FALSE(gDataEnvironment().dataNullFlag || link.Form2.gShowComErrors.load());
   EXPECT_EQ(Lines(OnlineFile(".ONL")).size(), 13u);
+}
+
+// The column labels as the window shows them.
+QStringList ColumnLabels(const TLegacyOnlineForm& form) {
+  QStringList labels;
+  for (const QLabel* label : form.findChild<QWidget*>(QStringLiteral("Columns"))->findChildren<QLabel*>())
+    labels << label->text();
+  return labels;
+}
+
+// The user switches to °F between the first and the second reading: the list says so and goes
+// on in °F, the column label follows; the file stays in the °C its header names.
+TEST_F(LegacyOnlineWindowTest, TheTemperatureWindowFollowsAUnitChangeDuringTheRun) {
+  const test::RecorderSetup r{.type = TarvikZellNr, .firmware = 21, .serial = 1237, .pssm = 2};
+  StartCalibrated(r, {0, 1}, {0, 0});
+  Connect();
+  recorder->SetAnswer(2, {0x23, 0x01});  // 37.09 °C = 98.762 °F
+  const TUnitsT before = gUnitsT;
+  QStringList labelsDuring;
+  window->legacyOnlineStep = [&](TLegacyOnlineForm& form, const LegacyOnlineResult& result) {
+    if (result.readings == 1) {
+      labelsDuring = ColumnLabels(form);
+      gUnitsT = {eFahrenheit, 2};
+    }
+    if (result.readings == 2) form.quitButton()->click();
+  };
+  window->action(MenuId::RecorderOnline)->trigger();
+  gUnitsT = before;
+
+  ASSERT_NE(Form(), nullptr);
+  EXPECT_EQ(labelsDuring, (QStringList{QStringLiteral("Meas. Nr."), QStringLiteral("Temperature(°C)")}));
+  EXPECT_EQ(ColumnLabels(*Form()), (QStringList{QStringLiteral("Meas. Nr."), QStringLiteral("Temperature(°F)")}));
+  EXPECT_EQ(Form()->list()->toPlainText().split('\n'),
+            (QStringList{QStringLiteral("1\t\t  37,09"), QStringLiteral("   Temperature(°F)"),
+                         QStringLiteral("------------------------"), QStringLiteral("2\t\t  98,76")}));
+  EXPECT_EQ(Values(SequenceFile(".ONL")), (std::vector<std::string>(2, "  37,09")));
+}
+
+// A second run starts afresh: its list holds its own lines only, its column label and header
+// name the unit chosen since, and its lines take the user's data-file format again whatever a
+// writer left in it.
+TEST_F(LegacyOnlineWindowTest, EachRunStartsWithAFreshListLabelsAndDataFileFormat) {
+  const test::RecorderSetup r{.type = TarvikZellNr, .firmware = 21, .serial = 1238, .pssm = 2};
+  StartCalibrated(r, {0, 1}, {0, 0});
+  Connect();
+  recorder->SetAnswer(2, {0x23, 0x01});
+  QuitAfter(2);
+  window->action(MenuId::RecorderOnline)->trigger();
+  const fs::path onl = SequenceFile(".ONL");
+  const std::string firstLine = Lines(onl).back();
+
+  const TUnitsT before = gUnitsT;
+  gUnitsT = {eFahrenheit, 2};
+  gDatFormatSettings.shortDateFormat = "yyyy";
+  gDatFormatSettings.longTimeFormat = "hh";
+  QuitAfter(1);
+  window->action(MenuId::RecorderOnline)->trigger();
+  gUnitsT = before;
+
+  ASSERT_NE(Form(), nullptr);
+  EXPECT_EQ(Form()->list()->toPlainText(), QStringLiteral("1\t\t  98,76"));
+  EXPECT_EQ(ColumnLabels(*Form()), (QStringList{QStringLiteral("Meas. Nr."), QStringLiteral("Temperature(°F)")}));
+  const std::vector<std::string> lines = Lines(onl);
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[9].substr(0, 29),
+            "#9\tChannel 1:\tTemperature(\xB0"
+            "F)");
+  // Number, then the date and time in the layout of the first run's lines.
+  const std::string second = lines.back();
+  EXPECT_EQ(second.find('\t', 6), firstLine.find('\t', 6)) << second << " / " << firstLine;
+  EXPECT_EQ(Values(onl), (std::vector<std::string>{"  98,76"}));
 }
 
 TEST(LegacyOnlineConductivityWindow, HasTheLookOfTheOthersWithItsFourColumns) {

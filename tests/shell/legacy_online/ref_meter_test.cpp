@@ -5,9 +5,11 @@
 
 #include <QAction>
 #include <QMdiArea>
+#include <QLineEdit>
 #include <QMenu>
 
 #include <filesystem>
+#include <optional>
 
 #include "data/data_environment.h"
 #include "devices/ui/online_ref_meter.h"
@@ -68,6 +70,39 @@ TEST_F(RefMeterTest, ChartsTheReferenceValueAtEachTickWithoutRecorderOrFiles) {
   meter->ClbutClick();
   EXPECT_FALSE(gDataEnvironment().dataNullFlag);
   EXPECT_FALSE(AnyOnlineFile(dir.path())) << "no online file is created or moved aside";
+}
+
+// The user types the reference reading into the frame; each tick takes what the field holds.
+// A comma serves as the decimal point; an empty or non-numeric entry gives a row without a value.
+TEST_F(RefMeterTest, EachTickTakesTheReferenceValueTheUserTyped) {
+  window->action(MenuId::ProductionRefMeter)->trigger();
+  auto* meter = window->mdiArea()->findChild<TOnlRefMeters*>();
+  ASSERT_NE(meter, nullptr) << ::testing::PrintToString(asked);
+  auto* field = meter->findChild<QLineEdit*>(QStringLiteral("ReferenceValue"));
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->isVisibleTo(meter));
+  struct Typed {
+    const char* text;
+    std::optional<double> value;
+  };
+  const Typed typed[] = {{"21.5", 21.5}, {" 19,25 ", 19.25}, {"", std::nullopt}, {"n/a", std::nullopt}, {"-2", -2.0}};
+  for (const Typed& t : typed) {
+    field->clear();
+    field->insert(QString::fromUtf8(t.text));  // as typed
+    meter->Timer1Timer();
+  }
+  TData& unit = meter->Unit();
+  ASSERT_EQ(unit.DataCount(), int(std::size(typed)));
+  for (int row = 0; row < unit.DataCount(); ++row) {
+    if (typed[row].value)
+      EXPECT_DOUBLE_EQ(unit.ReadMeas(0, row), *typed[row].value) << typed[row].text;
+    else
+      EXPECT_EQ(unit.ReadMeas(0, row), kNullValue) << typed[row].text;
+  }
+  // A value set by the program shows in the field.
+  meter->SetValue("18.75");
+  EXPECT_EQ(field->text(), QStringLiteral("18.75"));
+  meter->ClbutClick();
 }
 
 }  // namespace
