@@ -135,6 +135,10 @@ TEST_F(MainWindowSatTagOnlineTest, TheOnlineItemMeasuresTheTagsPrimarySensors) {
   ASSERT_EQ(frame->Unit().DataCount(), 1);
   const double unit[] = {20.0, 9.938754512455441, 15.0, 17.78279410038923};
   for (int s = 0; s < 4; ++s) EXPECT_NEAR(frame->Unit().ReadMeas(s, 0), unit[s], 1e-9) << s;
+  const fs::path out = fs::current_path() / "screenshots" / "online";
+  fs::create_directories(out);
+  ASSERT_NE(frame->Chart(), nullptr);
+  EXPECT_TRUE(frame->Chart()->grab().save(QString::fromStdString((out / "sat-tag-primary.png").string()), "PNG"));
   Exit(frame);
   EXPECT_EQ(Cells(OnlineFile(".ONB")), (std::vector<std::vector<std::string>>{{"3200", "1024", "1600", "16384"}}));
 }
