@@ -197,23 +197,23 @@ ConstantsCheckResult CheckConstantsGeneral(CalibrationSets& cal, const CheckMode
     if (IsQbxConductivityModel(type)) {
       if (!(Read(image, 320, 6, cal.gCalCond, name) && Read(image, 380, 6, cal.gCalCondTempRef, name)))
         Report(result, kStepSalinity, sel);
-      if (type == 8 || !m.oldFwType5) {
+      if (IsLogicModel(type) || !m.oldFwType5) {
         TakeCountRanges(cal, sel, decodeRanges);
-        if (m.recVersion > 8 || type == 8) {
+        if (m.recVersion > 8 || IsLogicModel(type)) {
           if (!(Read(image, 460, 6, cal.gCalCondTempRef1, name) && Read(image, 530, 12, cal.gCalCond, name)))
             Report(result, kStepSalinityRef, sel);
         }
       }
     }
-    if (type == 21) {
+    if (IsConductivityModel(type) && IsUsbLineModel(type)) {
       if (!Read(image, 700, 6, cal.gCalTi, name)) Report(result, kStepTi, sel);
       if (!Read(image, 530, 12, cal.gCalCond, name)) Report(result, kStepConductivity, sel);
       if (!Read(image, 380, 6, cal.gCalCondTempRef, name)) Report(result, kStepConductivityRef, sel);
       if (!Read(image, 460, 6, cal.gCalCondTempRef1, name)) Report(result, kStepConductivityRef, sel);
       TakeCountRanges(cal, sel, decodeRanges);
     }
-    if (type == 1 && !Read(image, 270, 6, cal.gCalTi, name)) Report(result, kStepTi, sel);
-    if (type == 17) {
+    if (HasFirstGtCalibrationLayout(type) && !Read(image, 270, 6, cal.gCalTi, name)) Report(result, kStepTi, sel);
+    if (IsGeomagneticModel(type)) {
       if (!(Read(image, 690, 6, cal.gCalGeoMagU, name) && Read(image, 750, 6, cal.gCalGeoMagV, name) &&
             Read(image, 810, 6, cal.gCalGeoMagW, name)))
         Report(result, kStepGeoMag, sel);
@@ -222,7 +222,7 @@ ConstantsCheckResult CheckConstantsGeneral(CalibrationSets& cal, const CheckMode
 
   // Derived values, from whatever sets are held.
   if (m.pressureCondition) {
-    const THC& t = type == 1 ? cal.gCalTi : cal.gCalTemp;
+    const THC& t = HasFirstGtCalibrationLayout(type) ? cal.gCalTi : cal.gCalTemp;
     cal.gPressCalTemp = WithinOr(CalibrationPolynomial(t, 5, cal.gCalTempRef[0]), 0, 50, 0);
   }
   if (IsBirdModel(type)) {
@@ -234,9 +234,9 @@ ConstantsCheckResult CheckConstantsGeneral(CalibrationSets& cal, const CheckMode
   }
   if (IsQbxConductivityModel(type)) {
     cal.gCondRefTemp = WithinOr(CalibrationPolynomial(cal.gCalTemp, 5, cal.gCalCondTempRef[0]), -5, 100, 27);
-    if (type == 8 || !m.oldFwType5) KeepHighOhmAboveLowOhm(cal);
+    if (IsLogicModel(type) || !m.oldFwType5) KeepHighOhmAboveLowOhm(cal);
   }
-  if (type == 21) {
+  if (IsConductivityModel(type) && IsUsbLineModel(type)) {
     cal.gCondRefTemp = WithinOr(CalibrationPolynomial(cal.gCalTi, 5, cal.gCalCondTempRef[0]), -5, 100, 27);
     KeepHighOhmAboveLowOhm(cal);
   }
@@ -246,16 +246,16 @@ ConstantsCheckResult CheckConstantsGeneral(CalibrationSets& cal, const CheckMode
 
 ConstantsCheckResult CheckConstantsTiCorrected(CalibrationSets& cal, const CheckModel& m,
                                                std::span<const uint8_t> image, std::string_view imageName) {
-  const bool type1 = m.typeNr == 1;
+  const bool firstGt = HasFirstGtCalibrationLayout(m.typeNr);
   struct Set {
     const char* name;
     THC* set;
     uint16_t reg;
     int count;
   } sets[] = {
-      {"Ttic", &cal.gCalTtic, type1 ? uint16_t{90} : m.TCA, 5},
-      {"Ptic", &cal.gCalPtic, type1 ? uint16_t{140} : m.PCA, 5},
-      {"Ti", &cal.gCalTi, type1 ? uint16_t{190} : m.PTCA, 6},
+      {"Ttic", &cal.gCalTtic, firstGt ? uint16_t{90} : m.TCA, 5},
+      {"Ptic", &cal.gCalPtic, firstGt ? uint16_t{140} : m.PCA, 5},
+      {"Ti", &cal.gCalTi, firstGt ? uint16_t{190} : m.PTCA, 6},
       {"Paine", &cal.gCalPres, 250, 9},
       {"T2ohm", &cal.gCalT2ohm, 340, 4},
       {"P2volt", &cal.gCalP2volt, 380, 2},
@@ -264,7 +264,7 @@ ConstantsCheckResult CheckConstantsTiCorrected(CalibrationSets& cal, const Check
   std::string failed;
   for (const Set& s : sets)
     if (!Read(image, s.reg, s.count, *s.set, imageName)) failed += std::string(s.name) + ", ";
-  if (m.typeNr == 26 && (m.serialNumber == 4 || m.serialNumber >= 6)) {
+  if (HasPcorSetBySerial(m.typeNr, m.serialNumber)) {
     const ConstantsRead pcor = ReadConstants(image, 455, 2, cal.gCalPcor);
     if (pcor == ConstantsRead::OutsideImage)
       throw CalibrationImageError("Calibration constants at register 455 lie outside the image");
@@ -307,7 +307,7 @@ ConstantsCheckResult LoadCalibrationConstants(CalibrationSets& cal, const CheckM
     for (size_t i = 1; i <= 5; ++i) (*s.set)[i] = values[i - 1];
     if (read == ConstantsRead::Invalid) failed += std::string(s.name) + ", ";
   }
-  const size_t needed = m.typeNr == 17 ? 539 : 516;
+  const size_t needed = IsGeomagneticModel(m.typeNr) ? 539 : 516;
   if (image.size() < needed - 1) {
     result.ok = false;
     return result;
@@ -315,7 +315,7 @@ ConstantsCheckResult LoadCalibrationConstants(CalibrationSets& cal, const CheckM
   const auto word = [&](size_t reg) { return image[reg - 1] + 256 * image[reg]; };
   cal.gMagFieldCal = static_cast<uint16_t>(word(510));
   cal.gCalRefTemp1 = CalibrationPolynomial(cal.gCalTemp, 5, word(514));
-  cal.gCalRefTemp2 = CalibrationPolynomial(cal.gCalTemp, 5, m.typeNr == 17 ? word(537) : 0);
+  cal.gCalRefTemp2 = CalibrationPolynomial(cal.gCalTemp, 5, IsGeomagneticModel(m.typeNr) ? word(537) : 0);
   // Unusable values read as 0 and the load goes on, but the user is told.
   if (!failed.empty())
     result.messages.push_back({"Conversion Error", "The " + failed + "calibration constants\rin the " +

@@ -91,7 +91,8 @@ void ConversionPass::SetUp() {
   // flag (and under a correction mode replace) nearly every measurement.
   // The USB line and the satellite tag store every count in 16 bits.
   const bool wordCounts = HasWordRecords(type) || IsUsbLineModel(type) || IsSatelliteTagModel(type);
-  if (wordCounts || (type == 0 && rec.type0Fw22) || rec.type3Fw30Mode1) ctx_.oor.gOorDvTemp[4] = 0xFFFF;
+  if (wordCounts || (HasWideTemperatureFirmware(type) && rec.type0Fw22) || rec.type3Fw30Mode1)
+    ctx_.oor.gOorDvTemp[4] = 0xFFFF;
   if (wordCounts) ctx_.oor.gOorDvPress[4] = 0xFFFF;
   if (IsUsbLineModel(type)) ctx_.oor.gOorDvTi[4] = ctx_.oor.gOorDvCond[4] = 0xFFFF;
 
@@ -106,7 +107,7 @@ void ConversionPass::SetUp() {
   ConstantsCheckResult check;
   if (IsTiCompensated(type, rec.recVersion))
     check = CheckConstantsTiCorrected(ctx_.cal, model, source.Selected(), source.Name());
-  else if (type == 31)
+  else if (IsLoadModel(type))
     check = CheckConstantsLoadCell(ctx_.cal, model, source.Selected(), source.Name());
   else if (IsSatelliteTagModel(type)) {
     // The tag's decoder loads its own constant sets.
@@ -117,7 +118,7 @@ void ConversionPass::SetUp() {
   if (LoadsMagnetometerCompensation(type, job_.compass.gMagneticNewLayout) &&
       !LoadCalibrationConstants(ctx_.cal, model, source).ok)
     throw OutputFailure{"Conversion Error", "The calibration constants in the sequence file\rare erronous."};
-  ctx_.recorder.IsTarvikZellFreeze = type == 0 && rec.tarvikZellFreeze;
+  ctx_.recorder.IsTarvikZellFreeze = HasWideTemperatureFirmware(type) && rec.tarvikZellFreeze;
   if (ctx_.recorder.IsTarvikZellFreeze) ReadFreezeConstants(source.Selected(), ctx_.cal.gCalPres);
   (void)row;
   LoadCalibrationRanges();
@@ -255,8 +256,8 @@ bool ConversionPass::ReadRecord() {
   const ConversionRecorder& rec = job_.recorder;
   const int type = rec.typeNr;
   if (rec.type3Fw30Mode1) return reader_->ReadRecord2(false);
-  if (type == 18) return gMeasNr > 0 ? reader_->ReadRecord5(false) : reader_->ReadRecord3(false);
-  if ((type == 0 && rec.type0Fw22) || (type == 37 && ctx_.recorder.SubTypeActive && rec.sensorMode == 1))
+  if (IsBirdModel(type)) return gMeasNr > 0 ? reader_->ReadRecord5(false) : reader_->ReadRecord3(false);
+  if (RecordsTdEquivalent(type, rec.type0Fw22, ctx_.recorder.SubTypeActive, rec.sensorMode))
     return reader_->ReadRecord2(false);
   if (HasWordRecords(type)) return reader_->ReadRecord4();
   if (ReadsOwnRecords(type, rec.recVersion)) return true;

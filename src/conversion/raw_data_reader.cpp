@@ -1,5 +1,6 @@
 #include "conversion/raw_data_reader.h"
 #include "core/conversion_model_rows.h"
+#include "core/recorder_families.h"
 
 #include <algorithm>
 #include <utility>
@@ -312,15 +313,16 @@ void CtdBlock(const AssemblyModel& m, const Words& w, int counter, RawCounts& c)
 constexpr AssemblyRule kAssemblyRules[] = {
     {[](const AssemblyModel& m, int) { return m.type3Fw30Mode1; }, TempWord},
     {[](const AssemblyModel& m, int) {
-       return (m.typeNr == 0 && m.type0Fw22) || (m.typeNr == 37 && m.subTypeActive && m.sensorMode == 1);
+       return RecordsTdEquivalent(m.typeNr, m.type0Fw22, m.subTypeActive, m.sensorMode);
      },
      TempWord},
     {[](const AssemblyModel& m, int) {
-       return HasTwoTemperatureRecords(m.typeNr) || (m.typeNr == 1 && m.recVersion == 1);
+       return HasTwoTemperatureRecords(m.typeNr) || HasFirstFirmwareTiRecords(m.typeNr, m.recVersion);
      },
      TwoTemperatures},
-    {[](const AssemblyModel& m, int) { return m.typeNr == 29; }, TempAndPressureWords},
-    {[](const AssemblyModel& m, int) { return m.typeNr == 37 && m.basicFirstChannelOnly; },
+    {[](const AssemblyModel& m, int) { return HasWordRecords(m.typeNr) && !HasTdWordSubType(m.typeNr); },
+     TempAndPressureWords},
+    {[](const AssemblyModel& m, int) { return HasTdWordSubType(m.typeNr) && m.basicFirstChannelOnly; },
      [](const AssemblyModel&, const Words& w, int, RawCounts& c) {
        c.TempCount = WordCount(w, 1);
        c.TempCount2 = WordCount(w, 3);
@@ -336,12 +338,14 @@ constexpr AssemblyRule kAssemblyRules[] = {
        c.PressCount = LowCount(w);
        c.PressCount2 = HighCount(w);
      }},
-    {[](const AssemblyModel& m, int) { return m.typeNr == 5 && m.subTypeActive; },
+    {[](const AssemblyModel& m, int) {
+       return IsQbxConductivityModel(m.typeNr) && IsCtSubTypeModel(m.typeNr) && m.subTypeActive;
+     },
      [](const AssemblyModel& m, const Words& w, int, RawCounts& c) {
        c.TempCount = LowCount(w);
        c.CondCount = Inverted(m, HighCount(w));
      }},
-    {[](const AssemblyModel& m, int) { return (m.typeNr == 5 && !m.subTypeActive) || m.typeNr == 8; }, CtdBlock},
+    {[](const AssemblyModel& m, int) { return IsQbxConductivityModel(m.typeNr); }, CtdBlock},
     {[](const AssemblyModel& m, int) { return m.pitchRollSecondChannelOnly; },
      [](const AssemblyModel&, const Words& w, int, RawCounts& c) {
        c.AltCount2 = LowCount(w);
@@ -349,7 +353,7 @@ constexpr AssemblyRule kAssemblyRules[] = {
      }},
     {[](const AssemblyModel& m, int) { return m.tiltCompassSecondChannelOnly; }, None},
     {[](const AssemblyModel& m, int) { return AssemblesOwnCounts(m.typeNr); }, None},
-    {[](const AssemblyModel& m, int) { return m.typeNr == 37; }, TempAndPressureWords},
+    {[](const AssemblyModel& m, int) { return HasTdWordSubType(m.typeNr); }, TempAndPressureWords},
     {[](const AssemblyModel& m, int) { return m.hasPressureChannel; },
      [](const AssemblyModel&, const Words& w, int, RawCounts& c) {
        c.TempCount = LowCount(w);

@@ -110,4 +110,57 @@ constexpr bool HasNoDacTrailers(int type) { return InModels(kDacNoTrailerModels,
 inline constexpr PerModel<bool> kDacS1TrailerModels = ModelsIn("9, 10");
 constexpr bool HasDacS1Trailer(int type) { return InModels(kDacS1TrailerModels, type); }
 
+// ---- record layouts and calibration sets of their own ---------------------------
+
+// The connection's firmware flag of 16-bit temperature counts (from firmware 22) holds for
+// these models; for any other model the flag says nothing.
+inline constexpr PerModel<bool> kWideTemperatureFlagModels = ModelsIn("0");
+constexpr bool HasWideTemperatureFirmware(int type) { return InModels(kWideTemperatureFlagModels, type); }
+
+// The sub-type in sensor mode 1 records temperature and depth words as the temperature-depth
+// recorders do.
+inline constexpr PerModel<bool> kTdWordSubTypeModels = ModelsIn("37");
+constexpr bool HasTdWordSubType(int type) { return InModels(kTdWordSubTypeModels, type); }
+
+// Temperature words read as the temperature-depth recorders' records: the 16-bit firmware of a
+// model that has one, or a sub-type of temperature and depth words in sensor mode 1.
+constexpr bool RecordsTdEquivalent(int type, bool wideTemperatureFlag, bool subTypeActive, int sensorMode) {
+  return (HasWideTemperatureFirmware(type) && wideTemperatureFlag) ||
+         (HasTdWordSubType(type) && subTypeActive && sensorMode == 1);
+}
+
+// The first firmware (version 1) of these models records two temperatures, the inner one beside
+// the outer.
+inline constexpr PerModel<bool> kFirstFirmwareTiRecordModels = ModelsIn("1");
+constexpr bool HasFirstFirmwareTiRecords(int type, int recVersion) {
+  return InModels(kFirstFirmwareTiRecordModels, type) && recVersion == 1;
+}
+
+// The heart-rate records of the older layout, below this recorder version (0: never).
+inline constexpr PerModel<uint8_t> kOldHeartRecordsBelowVersion = ValuesFor<uint8_t>(0, {{"19", 5}});
+constexpr bool HasOldHeartRecords(int type, int recVersion) {
+  return IsLoggerTypeOrdinal(type) && recVersion < kOldHeartRecordsBelowVersion[std::size_t(type)];
+}
+
+// Records of the Tarvik temperature-depth recorder: temperature and pressure words with the
+// binary zero correction.
+inline constexpr PerModel<bool> kTarvikTdRecordModels = ModelsIn("27");
+constexpr bool HasTarvikTdRecords(int type) { return InModels(kTarvikTdRecordModels, type); }
+
+// The Zell's records read through the USB line.
+inline constexpr PerModel<bool> kZellUsbRecordModels = ModelsIn("42");
+constexpr bool HasZellUsbRecords(int type) { return InModels(kZellUsbRecordModels, type); }
+
+// The first Tarvik GT layout: the inner temperature set at register 270 (with the inner
+// temperature correction, the Ttic, Ptic and Ti sets at 90, 140 and 190) and the pressure
+// referenced to the inner temperature.
+inline constexpr PerModel<bool> kFirstGtLayoutModels = ModelsIn("1");
+constexpr bool HasFirstGtCalibrationLayout(int type) { return InModels(kFirstGtLayoutModels, type); }
+
+// A pressure correction set (Pcor, register 455) on serials 4 and from 6 on.
+inline constexpr PerModel<bool> kPcorBySerialModels = ModelsIn("26");
+constexpr bool HasPcorSetBySerial(int type, int serialNumber) {
+  return InModels(kPcorBySerialModels, type) && (serialNumber == 4 || serialNumber >= 6);
+}
+
 }  // namespace velmora

@@ -41,6 +41,13 @@ constexpr bool HasTiltOnlyUnits(int type) { return InModels(kTiltOnlyUnitModels,
 // The magnetic view of the new register layout.
 inline constexpr PerModel<bool> kNewLayoutMagneticViewModels = ModelsIn("15, 16");
 constexpr bool HasNewLayoutMagneticView(int type) { return InModels(kNewLayoutMagneticViewModels, type); }
+// The tilt definition is the 3D-tilt one: the recorder computes its tilt and compass itself, so
+// the dialog has no external-acceleration boundary.
+inline constexpr PerModel<bool> k3DTiltDefinitionModels = ModelsIn("39");
+constexpr bool Has3DTiltDefinition(int type) { return InModels(k3DTiltDefinitionModels, type); }
+// The tilt definition offers to swap the X and Z axes.
+inline constexpr PerModel<bool> kSwapXZModels = ModelsIn("16");
+constexpr bool OffersSwapXZ(int type) { return InModels(kSwapXZModels, type); }
 
 // ---- set-up -----------------------------------------------------------------------
 
@@ -88,6 +95,50 @@ inline constexpr PerModel<uint8_t> kContinuousFromVersion = ValuesFor<uint8_t>(2
 constexpr bool OffersContinuousMeasurement(int type, int version) {
   return FromModelVersion(kContinuousFromVersion, type, version);
 }
+
+// ---- interval settings ------------------------------------------------------------
+
+// The accelerometer switch goes with the burst choice: a burst switches it on; from this
+// firmware on the user may switch it on alone (unfiltered accelerations).
+inline constexpr PerModel<uint8_t> kAccelerometerSwitchFromVersion = ValuesFor<uint8_t>(255, {{"14", 5}});
+constexpr bool HasBurstAccelerometerSwitch(int type) {
+  return IsLoggerTypeOrdinal(type) && kAccelerometerSwitchFromVersion[std::size_t(type)] != 255;
+}
+constexpr bool OffersAccelerometerSwitch(int type, int version) {
+  return FromModelVersion(kAccelerometerSwitchFromVersion, type, version);
+}
+// The accelerometer has no filter setting, from this firmware on.
+inline constexpr PerModel<uint8_t> kNoAccelerometerFilterFromVersion = ValuesFor<uint8_t>(255, {{"16", 5}, {"17", 0}});
+constexpr bool LacksAccelerometerFilter(int type, int version) {
+  return FromModelVersion(kNoAccelerometerFilterFromVersion, type, version);
+}
+// The pasteurisation edition's variant of the model (its own temperature and pressure rules).
+inline constexpr PerModel<bool> kPasteurisationModels = ModelsIn("2");
+constexpr bool HasPasteurisationVariant(int type) { return InModels(kPasteurisationModels, type); }
+// The secondary counter takes 0 and the odd values from 3 on.
+inline constexpr PerModel<bool> kOddCounterModels = ModelsIn("37");
+constexpr bool TakesOddCounterValues(int type) { return InModels(kOddCounterModels, type); }
+// Below this firmware the heart-rate recorder always takes the primary measurement (0: never).
+inline constexpr PerModel<uint8_t> kPrimaryRequiredBelowVersion = ValuesFor<uint8_t>(0, {{"19", 12}});
+constexpr bool RequiresPrimaryMeasurement(int type, int version) {
+  return IsLoggerTypeOrdinal(type) && version < kPrimaryRequiredBelowVersion[std::size_t(type)];
+}
+// Below this firmware the interval has no seconds (0: never).
+inline constexpr PerModel<uint8_t> kNoSecondsBelowVersion = ValuesFor<uint8_t>(0, {{"19", 17}, {"25", 8}});
+constexpr bool HasNoSecondsFirmware(int type, int version) {
+  return IsLoggerTypeOrdinal(type) && version < kNoSecondsBelowVersion[std::size_t(type)];
+}
+// Below this firmware the burst choice 10 is not there: the next one stands for it (0: never).
+inline constexpr PerModel<uint8_t> kNoBurstChoice10BelowVersion = ValuesFor<uint8_t>(0, {{"36", 8}});
+constexpr bool LacksBurstChoice10(int type, int version) {
+  return IsLoggerTypeOrdinal(type) && version < kNoBurstChoice10BelowVersion[std::size_t(type)];
+}
+// The acoustic transmitter: its switch, time offset and retransmission interval.
+inline constexpr PerModel<bool> kAcousticTransmitterModels = ModelsIn("44");
+constexpr bool HasAcousticTransmitter(int type) { return InModels(kAcousticTransmitterModels, type); }
+// The orientation (vertical or horizontal mounting) is part of the measurement definition.
+inline constexpr PerModel<bool> kOrientationModels = ModelsIn("39");
+constexpr bool HasMountingOrientation(int type) { return InModels(kOrientationModels, type); }
 
 // ---- connection and retrieval ----------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/current_logger.h"
+#include "core/dialog_model_rows.h"
 #include "core/features.h"
 #include "core/global_variables.h"
 #include "core/model_set.h"
@@ -115,7 +116,7 @@ SingleIntervalCheck CheckSingleInterval(SingleInterval typed, bool secondsVisibl
 }
 
 uint8_t CorrectedBurstIndex(const TCurrentLogger& logger, int index, bool& changed) {
-  if (logger.TypeNr() == 36 && logger.RecVersion() < 8 && index == 10) {
+  if (LacksBurstChoice10(logger.TypeNr(), logger.RecVersion()) && index == 10) {
     changed = true;
     return 11;
   }
@@ -142,7 +143,7 @@ bool StoreSingleIntervalSettings(TMeasurementDefinition& def, const TCurrentLogg
   def.gRechargeChk = layout.fullyChargedVisible && c.fullyCharged;
   def.NmsDefaultStartDate = def.NmsStartDate;
   def.NmsDefaultStartTime = def.NmsStartTime;
-  if (logger.TypeNr() == 39) def.NmsOrientation = c.vertical;
+  if (HasMountingOrientation(logger.TypeNr())) def.NmsOrientation = c.vertical;
   return burstChanged;
 }
 

@@ -128,6 +128,18 @@ const QueryCase kCases[] = {
     {"sub-type manual", HasSubTypeManual, ModelsIn("5, 37")},
     {"millisecond rows", WritesMilliseconds, ModelsIn("4, 14, 27, 35, 36, 38, 39, 40, 41, 42, 43")},
     {"GMT chart", ChartsInGmt, ModelsIn("21, 32, 34, 35, 36, 38, 39, 40, 41, 43")},
+    {"16-bit temperature firmware flag", HasWideTemperatureFirmware, ModelsIn("0")},
+    {"temperature-depth word sub-type", HasTdWordSubType, ModelsIn("37")},
+    {"Tarvik temperature-depth records", HasTarvikTdRecords, ModelsIn("27")},
+    {"Zell records on the USB line", HasZellUsbRecords, ModelsIn("42")},
+    {"first GT calibration layout", HasFirstGtCalibrationLayout, ModelsIn("1")},
+    {"3D-tilt definition", Has3DTiltDefinition, ModelsIn("39")},
+    {"swap of X and Z", OffersSwapXZ, ModelsIn("16")},
+    {"burst accelerometer switch", HasBurstAccelerometerSwitch, ModelsIn("14")},
+    {"pasteurisation variant", HasPasteurisationVariant, ModelsIn("2")},
+    {"odd counter values", TakesOddCounterValues, ModelsIn("37")},
+    {"acoustic transmitter", HasAcousticTransmitter, ModelsIn("44")},
+    {"mounting orientation", HasMountingOrientation, ModelsIn("39")},
 };
 
 // Queries that also ask the recorder version: model 1 changes at version 2.
@@ -168,6 +180,8 @@ const FirstVersionCase kFirstVersionCases[] = {
     {"Ti compensated", IsTiCompensated, {{26, 0}, {1, 2}}},
     {"newer Tarvik RAM", HasNewerTarvikRam, {{21, 0}, {39, 0}, {42, 0}, {27, 13}, {35, 12}}},
     {"continuous measurement", OffersContinuousMeasurement, {{25, 8}, {33, 1}, {32, 6}}},
+    {"accelerometer switch", OffersAccelerometerSwitch, {{14, 5}}},
+    {"no accelerometer filter", LacksAccelerometerFilter, {{16, 5}, {17, 0}}},
     {"depth primary and secondary",
      DepthModelOffersPrimarySecondary,
      {{3, 0}, {12, 0}, {13, 0}, {37, 0}, {2, 13}, {4, 7}}},
@@ -237,6 +251,48 @@ TEST(ModelFamilies, TheLongFirstHeartBankFollowsEachModelsFirmware) {
       EXPECT_EQ(HasLongFirstHeartBank(m, version), expected) << m << " v" << version;
     }
   EXPECT_FALSE(HasLongFirstHeartBank(-1, 5));
+}
+
+// Firmware-gated facts of the older firmware: each model and the first version without the fact.
+const FirstVersionCase kBelowVersionCases[] = {
+    {"old heart records", HasOldHeartRecords, {{19, 5}}},
+    {"primary measurement required", RequiresPrimaryMeasurement, {{19, 12}}},
+    {"interval without seconds", HasNoSecondsFirmware, {{19, 17}, {25, 8}}},
+    {"no burst choice 10", LacksBurstChoice10, {{36, 8}}},
+};
+
+TEST(ModelFamilies, OlderFirmwareFactsHoldBelowTheirFirstVersionWithoutThemOnly) {
+  for (const FirstVersionCase& c : kBelowVersionCases) {
+    for (int m = 0; m < int(kLoggerTypeCount); ++m) {
+      int without = 0;
+      for (const auto& [model, version] : c.firstVersions)
+        if (model == m) without = version;
+      for (int version : {0, 1, 4, 5, 7, 8, 11, 12, 16, 17, 30})
+        EXPECT_EQ(c.query(m, version), version < without) << c.name << ", model " << m << " v" << version;
+    }
+    EXPECT_FALSE(c.query(-1, 0)) << c.name;
+    EXPECT_FALSE(c.query(int(kLoggerTypeCount), 0)) << c.name;
+  }
+}
+
+// Record layouts that hold for one firmware range or one setting of a single model.
+TEST(ModelFamilies, RecordLayoutsOfASingleModelHoldForItsFirmwareAndSettingsOnly) {
+  for (int m = 0; m < int(kLoggerTypeCount); ++m) {
+    for (int version : {0, 1, 2, 4, 5, 30}) {
+      EXPECT_EQ(HasFirstFirmwareTiRecords(m, version), m == 1 && version == 1) << m << " v" << version;
+    }
+    for (int serial : {1, 4, 5, 6, 900})
+      EXPECT_EQ(HasPcorSetBySerial(m, serial), m == 26 && serial != 1 && serial != 5);
+    for (bool flag : {false, true})
+      for (bool subType : {false, true})
+        for (int mode : {0, 1, 2}) {
+          const bool expected = (m == 0 && flag) || (m == 37 && subType && mode == 1);
+          EXPECT_EQ(RecordsTdEquivalent(m, flag, subType, mode), expected)
+              << m << " flag " << flag << " sub-type " << subType << " mode " << mode;
+        }
+  }
+  EXPECT_FALSE(HasFirstFirmwareTiRecords(int(kLoggerTypeCount), 1));
+  EXPECT_FALSE(HasPcorSetBySerial(-1, 6));
 }
 
 TEST(ModelFamilies, TheBlockProbeRunsOnEveryFirmwareOrFromFirmwareOne) {

@@ -23,6 +23,7 @@
 #include "devices/ui/online_recorder_frame.h"
 #include "link/connect_fixture.h"
 #include "link/link_session.h"
+#include "shell/file_lines.h"
 #include "shell/qt_app.h"
 #include "shell/temp_dir.h"
 #include "sim/sim_models.h"
@@ -33,19 +34,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Lines(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 std::vector<std::string> DataLines(const fs::path& file) {
   std::vector<std::string> rows;
-  for (const std::string& line : Lines(file))
+  for (const std::string& line : test::FileLines(file))
     if (!line.empty() && line[0] != '#') rows.push_back(line);
   return rows;
 }
@@ -178,8 +169,8 @@ TEST_F(OnlineFrameTest, TarvikTdStreamsItsRowsAndWritesTheReplyBytes) {
   Connect(TarvikTDNr);
   TOnlineRecorderFrame* f = Open(OnlineFamily::TarvikTD);
   // Headers of both data sets exist before the first reading.
-  EXPECT_EQ(Lines(File(".ONB")).back(), "#D\tData:\t65535");
-  EXPECT_EQ(Lines(File(".ONL")).back(), "#D\tData:\t65535");
+  EXPECT_EQ(test::FileLines(File(".ONB")).back(), "#D\tData:\t65535");
+  EXPECT_EQ(test::FileLines(File(".ONL")).back(), "#D\tData:\t65535");
   EXPECT_TRUE(f->TimerActive());
   EXPECT_EQ(f->TimerInterval(), 2001);
   recorder->ClearLog();
@@ -191,7 +182,7 @@ TEST_F(OnlineFrameTest, TarvikTdStreamsItsRowsAndWritesTheReplyBytes) {
   EXPECT_EQ(f->Bin().ReadMeas(0, 1), 0x0123);
   EXPECT_EQ(f->Bin().ReadMeas(1, 1), 0x0456);
   EXPECT_NEAR(f->Unit().ReadMeas(0, 0), 45 - 0.291, 1e-9);
-  EXPECT_EQ(Lines(File(".DAD")), (std::vector<std::string>{"35", "1", "86", "4", "35", "1", "86", "4"}));
+  EXPECT_EQ(test::FileLines(File(".DAD")), (std::vector<std::string>{"35", "1", "86", "4", "35", "1", "86", "4"}));
   // Streamed rows: numbered from 0, times to the millisecond.
   const auto bin = DataLines(File(".ONB"));
   ASSERT_EQ(bin.size(), 2u);
@@ -250,8 +241,8 @@ TEST_F(OnlineFrameTest, ASecondMeasurementMovesTheFirstOnesFilesAside) {
     EXPECT_TRUE(fs::exists(dir.path() / (std::string("1-0T1234") + e))) << e;
     EXPECT_TRUE(fs::exists(File(e))) << e;
   }
-  EXPECT_EQ(Lines(dir.path() / "1-0T1234.DAD").size(), 4u);
-  EXPECT_TRUE(Lines(File(".DAD")).empty());
+  EXPECT_EQ(test::FileLines(dir.path() / "1-0T1234.DAD").size(), 4u);
+  EXPECT_TRUE(test::FileLines(File(".DAD")).empty());
   f->ClbutClick();
 }
 
@@ -264,7 +255,7 @@ TEST_F(OnlineFrameTest, QbxTdPacksEachReadingAndWritesItsDataSetsAtTheEnd) {
   f->Execute();
   f->Execute();
   EXPECT_EQ(Received(), (std::vector<uint8_t>{2, 'U', 2, 'U'}));
-  EXPECT_EQ(Lines(File(".DAD")), (std::vector<std::string>{"35", "86", "65", "35", "86", "65"}));
+  EXPECT_EQ(test::FileLines(File(".DAD")), (std::vector<std::string>{"35", "86", "65", "35", "86", "65"}));
   EXPECT_FALSE(fs::exists(File(".ONB")));
   EXPECT_FALSE(fs::exists(File(".ONL")));
   // T = 40 - 0.01 count.
@@ -275,7 +266,7 @@ TEST_F(OnlineFrameTest, QbxTdPacksEachReadingAndWritesItsDataSetsAtTheEnd) {
   EXPECT_EQ(Fields(bin[0])[0], "1");
   EXPECT_EQ(Fields(bin[0]).at(2), "291");
   EXPECT_EQ(Fields(bin[0]).at(3), "1110");
-  const auto onl = Lines(File(".ONL"));
+  const auto onl = test::FileLines(File(".ONL"));
   EXPECT_EQ(onl.back().substr(0, 2), "2\t");
   EXPECT_NE(std::find_if(onl.begin(), onl.end(), [](const std::string& l) { return l.starts_with("#D\tData:\t2\t"); }),
             onl.end());
@@ -288,10 +279,10 @@ TEST_F(OnlineFrameTest, TemperatureOnlyReadingsArePackedInPairs) {
   const std::size_t lines[] = {0, 3, 3, 6};
   for (std::size_t expected : lines) {
     f->Execute();
-    EXPECT_EQ(Lines(File(".DAD")).size(), expected);
+    EXPECT_EQ(test::FileLines(File(".DAD")).size(), expected);
   }
   // Samples 1 and 2 are both 0x0123: second low byte, first low byte, the high nibbles.
-  EXPECT_EQ(Lines(File(".DAD")), (std::vector<std::string>{"35", "35", "17", "35", "35", "17"}));
+  EXPECT_EQ(test::FileLines(File(".DAD")), (std::vector<std::string>{"35", "35", "17", "35", "35", "17"}));
   f->ClbutClick();
 }
 
@@ -309,7 +300,8 @@ TEST_F(OnlineFrameTest, QbxTiltWithoutTiltAnswerShowsNoTiltValues) {
     EXPECT_TRUE(f->Unit().IsNull(s, 0)) << s;
   }
   // The record keeps its layout: the packed pair, a 0, and no tilt bytes.
-  EXPECT_EQ(Lines(File(".DAD")), (std::vector<std::string>{"35", "86", "65", "0", "0", "0", "0", "0", "0", "0"}));
+  EXPECT_EQ(test::FileLines(File(".DAD")),
+            (std::vector<std::string>{"35", "86", "65", "0", "0", "0", "0", "0", "0", "0"}));
   f->ClbutClick();
 }
 
@@ -323,7 +315,8 @@ TEST_F(OnlineFrameTest, QbxTiltWithItsTiltAnswerConvertsTheAxes) {
   EXPECT_EQ(f->Bin().ReadMeas(3, 0), 0x0210);
   EXPECT_EQ(f->Bin().ReadMeas(4, 0), 0x0340);
   EXPECT_FALSE(f->Unit().IsNull(4, 0));
-  EXPECT_EQ(Lines(File(".DAD")), (std::vector<std::string>{"35", "86", "65", "0", "0", "2", "16", "2", "64", "3"}));
+  EXPECT_EQ(test::FileLines(File(".DAD")),
+            (std::vector<std::string>{"35", "86", "65", "0", "0", "2", "16", "2", "64", "3"}));
   f->ClbutClick();
 }
 
@@ -338,7 +331,7 @@ TEST_F(OnlineFrameTest, TarvikCtdShowsItsRawWordsAndNoMadeUpValues) {
     EXPECT_EQ(f->Bin().ReadMeas(s, 0), words[s]);
     EXPECT_TRUE(f->Unit().IsNull(s, 0)) << s;
   }
-  EXPECT_EQ(Lines(File(".DAD")).size(), 8u);
+  EXPECT_EQ(test::FileLines(File(".DAD")).size(), 8u);
   f->ClbutClick();
   const auto onl = DataLines(File(".ONL"));
   ASSERT_EQ(onl.size(), 1u);
@@ -376,7 +369,7 @@ TEST_F(OnlineFrameTest, ASilentRecorderEndsTheMeasurement) {
   DeleteLater();
   EXPECT_TRUE(f.isNull());
   EXPECT_EQ(DataLines(File(".ONB")).size(), 1u);
-  EXPECT_EQ(Lines(File(".DAD")).size(), 3u);
+  EXPECT_EQ(test::FileLines(File(".DAD")).size(), 3u);
 }
 
 // The compass shows heading, pitch and roll in tenths; no raw row and no raw bytes.
@@ -396,7 +389,7 @@ TEST_F(OnlineFrameTest, CompassWritesItsValuesToTheMagFileOnly) {
   EXPECT_DOUBLE_EQ(f->Unit().ReadMeas(2, 0), 1.2);
   EXPECT_EQ(f->Bin().DataCount(), 0);
   f->ClbutClick();
-  EXPECT_TRUE(Lines(File(".DAD")).empty());
+  EXPECT_TRUE(test::FileLines(File(".DAD")).empty());
   EXPECT_TRUE(DataLines(File(".ONB")).empty());
   EXPECT_EQ(DataLines(File(".MAG")).size(), 1u);
 }
@@ -465,7 +458,7 @@ TEST_F(OnlineFrameTest, EachFamilyReadsItsReplyAndWritesItsRawBytes) {
     ASSERT_EQ(f->Bin().DataCount(), 2);
     for (std::size_t s = 0; s < c.raw.size(); ++s) EXPECT_EQ(f->Bin().ReadMeas(int(s), 1), c.raw[s]) << s;
     EXPECT_FALSE(f->Unit().IsNull(0, 1));  // converted, not left empty
-    EXPECT_EQ(Lines(File(".DAD")), c.dad);
+    EXPECT_EQ(test::FileLines(File(".DAD")), c.dad);
     f->ClbutClick();
     EXPECT_EQ(DataLines(File(".ONB")).size(), 2u);
     EXPECT_EQ(DataLines(File(".ONL")).size(), 2u);

@@ -146,6 +146,15 @@ inline void AddCalibration(RegisterImage& rid, TLoggerType type) {
   }
 }
 
+// Stores the settings checksum of `rid` as recorder `r` keeps it.
+inline void SealSettings(RegisterImage& rid, const RecorderSetup& r) {
+  const TRec& row = gTypeTable[r.type];
+  SettingsCrcVariant v;
+  v.recVersion = r.firmware;
+  v.maxIndSize = row.MaxInd;
+  StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), row.CRCA);
+}
+
 // A register image of the recorder with a valid settings checksum.
 inline RegisterImage RidFor(const RecorderSetup& r) {
   const TRec& row = gTypeTable[r.type];
@@ -164,10 +173,7 @@ inline RegisterImage RidFor(const RecorderSetup& r) {
   rid[45] = r.pssm;
   rid[47] = r.status;
   if (r.calibrated) AddCalibration(rid, r.type);
-  SettingsCrcVariant v;
-  v.recVersion = r.firmware;
-  v.maxIndSize = row.MaxInd;
-  StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), row.CRCA);
+  SealSettings(rid, r);
   return rid;
 }
 

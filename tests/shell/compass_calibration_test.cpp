@@ -31,10 +31,7 @@ class CompassCalibrationTest : public ::testing::Test, protected test::Connectin
         .type = TarvikCompassNr, .firmware = gLatestFwVersion[TarvikCompassNr], .serial = 77, .pssm = 2};
     RegisterImage rid = test::RidFor(r);
     for (int i = 0; i < 6; ++i) rid[430 + i] = kFactoryValues[i];
-    SettingsCrcVariant v;
-    v.recVersion = r.firmware;
-    v.maxIndSize = gTypeTable[r.type].MaxInd;
-    StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), gTypeTable[r.type].CRCA);
+    test::SealSettings(rid, r);
     sim::SimModel model = test::SimModelOf(r, rid, test::RamFor(r));
     model.commands[52] = {.form = sim::SimForm::SubCommand, .echoSub = true};
     model.commands[56] = {.form = sim::SimForm::SubCommand, .echoSub = true};

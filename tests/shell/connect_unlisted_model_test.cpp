@@ -28,21 +28,12 @@ class ConnectUnlistedModelTest : public ::testing::Test, protected test::Connect
     const test::RecorderSetup compass{.type = QBXCompassNr, .firmware = 10, .serial = 100};
     RegisterImage rid = test::RidFor(compass);
     const TRec& row = gTypeTable[compass.type];
-    SettingsCrcVariant v;
-    v.recVersion = compass.firmware;
-    v.maxIndSize = row.MaxInd;
-    StoreImageCrc(rid, SettingsImageCrc(rid, compass.type, v), row.CRCA);
+    test::SealSettings(rid, compass);
     StartSimRecorder(selected, test::SimModelOf(compass, rid, std::vector<uint8_t>(row.MaxRam, 0)));
     PlugRecorder();
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;
     boxes->Presented().clear();
     window->action(MenuId::RecorderConnect)->trigger();
-  }
-
-  std::string Said() const {
-    std::string said;
-    for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
-    return said;
   }
 };
 

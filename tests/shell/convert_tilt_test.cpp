@@ -40,11 +40,7 @@ class ConvertTiltTest : public ::testing::Test, protected test::ConnectingMainWi
   std::string Reconvert(const test::RecorderSetup& r, const std::vector<int>& raw,
                         const std::function<void(RegisterImage&)>& sequence = nullptr) {
     RegisterImage rid = test::RidFor(r);
-    const TRec& row = gTypeTable[r.type];
-    SettingsCrcVariant v;
-    v.recVersion = r.firmware;
-    v.maxIndSize = row.MaxInd;
-    StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), row.CRCA);
+    test::SealSettings(rid, r);
     std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam, 0);
     ConnectingMainWindow::StartRecorder(r, rid, ram);
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;

@@ -15,6 +15,7 @@
 #include "calibration/sensor_definitions.h"
 #include "core/global_variables.h"
 #include "core/recorder_rules.h"
+#include "file_lines.h"
 #include "link/connect_state.h"
 #include "link/continuous_heart.h"
 #include "link/retrieval_state.h"
@@ -38,16 +39,7 @@ class HeartRecorderTest : public ::testing::Test, protected test::ConnectingMain
  protected:
   // The Velmora edition's list of models lacks the heart-rate recorders; the program here is
   // started with a list that holds them, as a build for that line would be.
-  void SetUp() override {
-    SetUpWindow(Asked::Text);
-    window.reset();
-    RArrayOfLoggerType types = VelmoraValidLoggerTypes();
-    types.insert(types.end(), {QbxWiskRfHrtNr, QbxUlvoHrtNr});
-    StartApplication(types, atVelmora);
-    SetMessageBoxService(boxes);
-    CreateLinkedWindow(Asked::Text);
-    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
-  }
+  void SetUp() override { SetUpWindow(Asked::Text, {QbxWiskRfHrtNr, QbxUlvoHrtNr}); }
   void TearDown() override { TearDownWindow(); }
 
   // The recorder `r` holding `memory`; the RAM tells the connection how much of it is used.
@@ -56,10 +48,7 @@ class HeartRecorderTest : public ::testing::Test, protected test::ConnectingMain
     RegisterImage rid = test::RidFor(r);
     test::PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
     const TRec& row = gTypeTable[r.type];
-    SettingsCrcVariant v;
-    v.recVersion = r.firmware;
-    v.maxIndSize = row.MaxInd;
-    StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), row.CRCA);
+    test::SealSettings(rid, r);
     std::vector<uint8_t> ram(row.MaxRam + 1, 0);
     const int64_t address = usedBytes + 1 + row.MaxInd;  // bank 0 counts from the end of the registers
     ram[49] = uint8_t(address >> 8);
@@ -84,16 +73,6 @@ class HeartRecorderTest : public ::testing::Test, protected test::ConnectingMain
     for (const std::string& a : asked) said += a + "\n";
     for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
     return said;
-  }
-
-  static std::vector<std::string> Lines(const fs::path& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-    }
-    return lines;
   }
 
   static std::vector<uint8_t> StoredRaw(const fs::path& dad) {
@@ -132,8 +111,8 @@ TEST_F(HeartRecorderTest, AReconversionFiltersHeartRatesAsTheDefinitionSaysWithT
   EXPECT_EQ(dat[1].substr(dat[1].find('\t') + 1), "72\t1");
   EXPECT_EQ(dat[2].substr(dat[2].find('\t') + 1), "____\t____");
   // The quality list and the ECG buffer are named after the converted file.
-  EXPECT_EQ(Lines(SequenceFile(".RQI")), (std::vector<std::string>{"Rnr\tHR\tQI", std::string(33, '-')}));
-  const std::vector<std::string> hat = Lines(SequenceFile(".HAT"));
+  EXPECT_EQ(test::FileLines(SequenceFile(".RQI")), (std::vector<std::string>{"Rnr\tHR\tQI", std::string(33, '-')}));
+  const std::vector<std::string> hat = test::FileLines(SequenceFile(".HAT"));
   ASSERT_FALSE(hat.empty());
   EXPECT_EQ(hat[1], "#1\tRecorder:\t" + gSequenceNrText + CurrentLogger().RecorderName);
   EXPECT_EQ(hat[9], "#9\tChannel 1:\tBin ECG\tBin ECG\t0\t1");

@@ -35,6 +35,7 @@
 #include "calibration/sensor_definitions.h"
 #include "calibration/single_spike_correction.h"
 #include "conversion/conversion_job.h"
+#include "modal_answer.h"
 #include "shell/conversion_choices.h"
 #include "shell/reconversion_settings.h"
 #include "platform/ini_file.h"
@@ -54,19 +55,7 @@
 namespace velmora {
 namespace {
 
-// Answers the next modal dialog of type Form when it shows.
-template <class Form>
-void WhenShown(std::function<void(Form&)> answer) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-    auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-    if (!form || !form->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    answer(*form);
-  });
-  timer->start(1);
-}
+using test::WhenShown;
 
 std::string ReadText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

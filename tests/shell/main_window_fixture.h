@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,9 +35,13 @@
 
 namespace velmora::test {
 
-// The program's tables as at start-up: not in production mode, not connected.
-inline void StartProgram() {
-  StartApplication(VelmoraValidLoggerTypes(), atVelmora);
+// The program's tables as at start-up: not in production mode, not connected. Models this
+// edition does not list are named in `alsoListed`: the program starts as an edition that lists
+// them beside its own, as a build for their line would be.
+inline void StartProgram(std::initializer_list<TLoggerType> alsoListed = {}) {
+  RArrayOfLoggerType types = VelmoraValidLoggerTypes();
+  types.insert(types.end(), alsoListed.begin(), alsoListed.end());
+  StartApplication(types, atVelmora);
   gProductionMode = false;
   gConnected = false;
 }
@@ -162,10 +167,10 @@ struct ConnectingMainWindow : LinkedMainWindow {
     return rows;
   }
 
-  void SetUpWindow(Asked record) {
+  void SetUpWindow(Asked record, std::initializer_list<TLoggerType> alsoListed = {}) {
     App();
     ResetProgramSession();
-    StartProgram();
+    StartProgram(alsoListed);
     SetMessageBoxService(boxes);
     CreateLinkedWindow(record);
     window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
@@ -183,6 +188,13 @@ struct ConnectingMainWindow : LinkedMainWindow {
     model.trim = 0x42;
     StartSimRecorder(r.type, std::move(model));
     PlugRecorder();
+  }
+
+  // What the message boxes said, a line each, for a failing check's message.
+  std::string Said() const {
+    std::string said;
+    for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
+    return said;
   }
 
   std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>(true);

@@ -11,6 +11,7 @@
 
 #include "core/checksum.h"
 #include "data/ui/tabular_forms.h"
+#include "file_lines.h"
 #include "main_window_fixture.h"
 #include "sim/sim_telemetry.h"
 
@@ -18,16 +19,6 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> Lines(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 // Packet k is six bytes k*6 .. k*6+5 (mod 251); page 85 opens with a byte 0xEE of its own.
 std::array<uint8_t, 6> Packet(int k) {
@@ -111,12 +102,12 @@ TEST_F(RetrieveMesTest, PacketsGoToTheDamAndMesFilesAndOpenAsADataSet) {
   EXPECT_EQ(asked, (std::vector<std::string>{"Done"}));
   EXPECT_TRUE(recorder->MesTransferEnded());
 
-  const std::vector<std::string> mes = Lines(Base(".MES"));
+  const std::vector<std::string> mes = test::FileLines(Base(".MES"));
   ASSERT_EQ(mes.size(), std::size_t(kPackets));
   EXPECT_EQ(mes[0], "050403020100");
   EXPECT_EQ(mes[3626], HexLine(Packet(3626))) << "four bytes of page 84, two of page 85 after its first";
   for (int k = 0; k < kPackets; ++k) ASSERT_EQ(mes[k], HexLine(Packet(k))) << k;
-  const std::vector<std::string> dam = Lines(Base(".DAM"));
+  const std::vector<std::string> dam = test::FileLines(Base(".DAM"));
   ASSERT_EQ(dam.size(), std::size_t(kPackets) * 6);
   EXPECT_EQ(std::vector<std::string>(dam.begin() + 3626 * 6, dam.begin() + 3627 * 6),
             (std::vector<std::string>{"170", "171", "172", "173", "174", "175"}));  // 21756 .. 21761 mod 251
@@ -131,7 +122,7 @@ TEST_F(RetrieveMesTest, APageThatStaysFaultyIsReportedAndThePacketsBeforeItAreKe
   EXPECT_EQ(
       asked,
       (std::vector<std::string>{"MES page 1 was still faulty after 4 resends\r42 of 100 MES packages retrieved"}));
-  EXPECT_EQ(Lines(Base(".MES")).size(), 42u);
+  EXPECT_EQ(test::FileLines(Base(".MES")).size(), 42u);
   ASSERT_TRUE(recorder->MesTransferEnded());
   EXPECT_EQ(mesPages->Sends(), (std::map<int, int>{{0, 1}, {1, 5}})) << "page 0 once, page 1 five times, page 2 never";
 }

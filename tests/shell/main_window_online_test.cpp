@@ -13,22 +13,13 @@
 #include "core/current_logger.h"
 #include "data/ui/tabular_forms.h"
 #include "devices/ui/online_recorder_frame.h"
+#include "file_lines.h"
 #include "main_window_fixture.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> Lines(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 class MainWindowOnlineTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
@@ -77,7 +68,7 @@ TEST_F(MainWindowOnlineTest, TheOnlineItemStartsTheFrameOfTheRecorderType) {
   EXPECT_EQ(frame->Bin().ReadMeas(0, 0), 0x0123);
   EXPECT_EQ(frame->Bin().ReadMeas(1, 0), 0x0456);
   EXPECT_NEAR(frame->Unit().ReadMeas(0, 0), 45 - 0.291, 1e-9);  // T = 45 - 0.001 count
-  EXPECT_EQ(Lines(OnlineFile(".DAD")), (std::vector<std::string>{"35", "1", "86", "4"}));
+  EXPECT_EQ(test::FileLines(OnlineFile(".DAD")), (std::vector<std::string>{"35", "1", "86", "4"}));
   frame->ClbutClick();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   window->RefreshMenus();
@@ -100,7 +91,7 @@ TEST_F(MainWindowOnlineTest, TheLiveValuesTakeTheUsersUnitAndTheRecordersOffset)
   ASSERT_EQ(frame->Unit().DataCount(), 1);
   EXPECT_NEAR(frame->Unit().ReadMeas(0, 0), 112.0262, 1e-9);
   // The streamed row carries the converted value.
-  const std::vector<std::string> onl = Lines(OnlineFile(".ONL"));
+  const std::vector<std::string> onl = test::FileLines(OnlineFile(".ONL"));
   ASSERT_FALSE(onl.empty());
   // (in the data-file format's decimal point)
   const std::string row = onl.back();

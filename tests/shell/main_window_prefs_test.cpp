@@ -29,6 +29,7 @@
 #include "link/ui/tune_baud_form.h"
 #include "main_window_fixture.h"
 #include "data/data_environment.h"
+#include "modal_answer.h"
 #include "platform/ini_file.h"
 #include "shell/format_choices.h"
 #include "qt_app.h"
@@ -42,19 +43,7 @@
 namespace velmora {
 namespace {
 
-// Answers the next modal dialog of type Form when it shows.
-template <class Form>
-void WhenShown(std::function<void(Form&)> answer) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-    auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-    if (!form || !form->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    answer(*form);
-  });
-  timer->start(1);
-}
+using test::WhenShown;
 
 class PreferencesTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:

@@ -18,6 +18,7 @@
 #include "core/logger_type.h"
 #include "core/measurement_definition.h"
 #include "devices/sat_tag_firmware.h"
+#include "file_lines.h"
 #include "setup/ui/remove_recorder_prompt.h"
 #include "setup/ui/start_progress_window.h"
 #include "link/retrieval_inputs.h"
@@ -28,16 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-std::vector<std::string> Lines(const fs::path& p) {
-  std::ifstream in(p);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 // A bulk record at 2015-01-01 01:00:00 (365 days and an hour after 2014-01-01), header
 // ID 1: temperatures counts 30.. (0.0 °C on), depth counts 100.. (90 m on).
@@ -99,10 +90,10 @@ TEST_F(MainWindowSatTagTest, TheBulkSectionIsReadDecodedAndShown) {
   window->action(MenuId::RecorderSectionBulk)->trigger();
   EXPECT_TRUE(asked.empty()) << asked.front();
 
-  std::vector<std::string> dump = Lines(File(".BUT.DAD"));
+  std::vector<std::string> dump = test::FileLines(File(".BUT.DAD"));
   ASSERT_EQ(dump.size(), 33u);
   EXPECT_EQ(dump[0], std::to_string(buffer[0]));
-  const std::vector<std::string> data = Lines(File(".BUT"));
+  const std::vector<std::string> data = test::FileLines(File(".BUT"));
   int rows = 0;
   for (const std::string& line : data) rows += line.rfind("##", 0) == 0 || line.empty() ? 0 : 1;
   EXPECT_GE(rows, 10) << "ten samples (and a heading line)";
@@ -116,7 +107,7 @@ TEST_F(MainWindowSatTagTest, TheLogSectionReadsThirtySixBytesARecord) {
   SetBuffer(140, log);
   window->action(MenuId::RecorderSectionLog)->trigger();
   EXPECT_TRUE(asked.empty()) << asked.front();
-  const auto dump = Lines(File(".LOG.DAD"));
+  const auto dump = test::FileLines(File(".LOG.DAD"));
   ASSERT_EQ(dump.size(), 108u);
   EXPECT_EQ(dump[107], "107");
 }

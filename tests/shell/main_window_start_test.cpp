@@ -107,10 +107,7 @@ class MainWindowStartTest : public ::testing::Test, protected test::ConnectingMa
     RegisterImage rid = test::RidFor(r);
     if (rechargeable) {  // register 1 says so; the checksum follows
       rid[1] |= 0x80;
-      SettingsCrcVariant v;
-      v.recVersion = r.firmware;
-      v.maxIndSize = gTypeTable[r.type].MaxInd;
-      StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), gTypeTable[r.type].CRCA);
+      test::SealSettings(rid, r);
     }
     ConnectingMainWindow::StartRecorder(r, rid, test::RamFor(r));
   }

@@ -30,19 +30,7 @@ class ReconvertActivityTest : public ::testing::Test, protected test::Connecting
   // This edition lists no activity recorder: the program is started as an edition that lists
   // the four models beside its own.
   void SetUp() override {
-    test::App();
-    ResetProgramSession();
-    RArrayOfLoggerType types = VelmoraValidLoggerTypes();
-    types.push_back(QBXUlvoActivityNr);
-    types.push_back(QbxVessaActNr);
-    types.push_back(QbxVessaHrtActNr);
-    types.push_back(QBXUlvoHrtActivityNr);
-    StartApplication(types, atVelmora);
-    gProductionMode = false;
-    gConnected = false;
-    SetMessageBoxService(boxes);
-    CreateLinkedWindow(Asked::Text);
-    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
+    SetUpWindow(Asked::Text, {QBXUlvoActivityNr, QbxVessaActNr, QbxVessaHrtActNr, QBXUlvoHrtActivityNr});
   }
   void TearDown() override { TearDownWindow(); }
 
@@ -54,10 +42,7 @@ class ReconvertActivityTest : public ::testing::Test, protected test::Connecting
     test::PutConstants(rid, 220, {-5.0L, 0.01L, 0, 0, 0, 0});
     prepare(rid);
     const TRec& row = gTypeTable[r.type];
-    SettingsCrcVariant v;
-    v.recVersion = r.firmware;
-    v.maxIndSize = row.MaxInd;
-    StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), row.CRCA);
+    test::SealSettings(rid, r);
     StartRecorder(r, rid, std::vector<uint8_t>(row.MaxRam, 0));
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;
     window->action(MenuId::RecorderConnect)->trigger();
@@ -73,12 +58,6 @@ class ReconvertActivityTest : public ::testing::Test, protected test::Connecting
   static std::string Text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-  }
-
-  std::string Said() const {
-    std::string said;
-    for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
-    return said;
   }
 };
 

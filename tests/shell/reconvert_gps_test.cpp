@@ -19,27 +19,16 @@
 #include "core/global_variables.h"
 #include "link/connect_state.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
 #include "qt_app.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
 namespace {
 
-namespace fs = std::filesystem;
+using test::WhenShown;
 
-// Answers the next modal dialog of type Form when it shows.
-template <class Form>
-void WhenShown(std::function<void(Form&)> answer) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-    auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-    if (!form || !form->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    answer(*form);
-  });
-  timer->start(1);
-}
+namespace fs = std::filesystem;
 
 // The recorder's registers as it was programmed and as the retrieval saved them: codes north,
 // west, 52° and 4°, the positions in the first fine format; one interval type in every step of
@@ -57,11 +46,7 @@ RegisterImage ProgrammedImage(const test::RecorderSetup& r) {
   test::PutConstants(image, 200, {0, 0.25L, 0, 0, 0, 0});
   test::PutConstants(image, 260, {0, 0.001L, 0, 0, 0, 0});
   test::PutConstants(image, 320, {40, 0.5L, 0, 0, 0, 0});
-  const TRec& row = gTypeTable[r.type];
-  SettingsCrcVariant v;
-  v.recVersion = r.firmware;
-  v.maxIndSize = row.MaxInd;
-  StoreImageCrc(image, SettingsImageCrc(image, r.type, v), row.CRCA);
+  test::SealSettings(image, r);
   return image;
 }
 
@@ -83,25 +68,8 @@ std::vector<int> RawData() {
 class ReconvertGpsTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
   // This edition lists no GPS recorder: the program is started as an edition that lists it.
-  void SetUp() override {
-    test::App();
-    ResetProgramSession();
-    RArrayOfLoggerType types = VelmoraValidLoggerTypes();
-    types.push_back(QBXGPSNr);
-    StartApplication(types, atVelmora);
-    gProductionMode = false;
-    gConnected = false;
-    SetMessageBoxService(boxes);
-    CreateLinkedWindow(Asked::Text);
-    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
-  }
+  void SetUp() override { SetUpWindow(Asked::Text, {QBXGPSNr}); }
   void TearDown() override { TearDownWindow(); }
-
-  std::string Said() const {
-    std::string said;
-    for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
-    return said;
-  }
 
   // The rows of a file after its heading line, without their dates and times.
   static std::vector<std::string> RowsWithoutTimes(const fs::path& path) {

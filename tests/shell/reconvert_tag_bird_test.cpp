@@ -38,18 +38,7 @@ class ReconvertTagBirdTest : public ::testing::Test, protected test::ConnectingM
  protected:
   // This edition lists no bird recorder: the program is started as an edition that lists it
   // beside its own.
-  void SetUp() override {
-    test::App();
-    ResetProgramSession();
-    RArrayOfLoggerType types = VelmoraValidLoggerTypes();
-    types.push_back(QbxBirdNr);
-    StartApplication(types, atVelmora);
-    gProductionMode = false;
-    gConnected = false;
-    SetMessageBoxService(boxes);
-    CreateLinkedWindow(Asked::Text);
-    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
-  }
+  void SetUp() override { SetUpWindow(Asked::Text, {QbxBirdNr}); }
   void TearDown() override { TearDownWindow(); }
 
   // Connects to recorder `r` whose register image `prepare` completes and leaves `raw` as the
@@ -59,10 +48,7 @@ class ReconvertTagBirdTest : public ::testing::Test, protected test::ConnectingM
     RegisterImage rid = test::RidFor(r);
     prepare(rid);
     const TRec& row = gTypeTable[r.type];
-    SettingsCrcVariant v;
-    v.recVersion = r.firmware;
-    v.maxIndSize = row.MaxInd;
-    StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), row.CRCA);
+    test::SealSettings(rid, r);
     StartRecorder(r, rid, std::vector<uint8_t>(row.MaxRam, 0));
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;
     window->action(MenuId::RecorderConnect)->trigger();
@@ -85,12 +71,6 @@ class ReconvertTagBirdTest : public ::testing::Test, protected test::ConnectingM
       out.push_back(row.substr(0, at));
     }
     return out;
-  }
-
-  std::string Said() const {
-    std::string said;
-    for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
-    return said;
   }
 };
 

@@ -32,11 +32,7 @@ class RetrieveCtdTest : public ::testing::Test, protected test::ConnectingMainWi
                      const std::function<void(RegisterImage&)>& calibrate) {
     RegisterImage rid = test::RidFor(r);
     calibrate(rid);
-    const TRec& row = gTypeTable[r.type];
-    SettingsCrcVariant v;
-    v.recVersion = r.firmware;
-    v.maxIndSize = row.MaxInd;
-    StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), row.CRCA);
+    test::SealSettings(rid, r);
     ConnectingMainWindow::StartRecorder(r, rid, RamWithUsedBytes(r.type, int64_t(memory.size())));
     FillRecorderMemory(r, std::move(memory));
   }

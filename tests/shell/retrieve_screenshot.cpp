@@ -56,10 +56,7 @@ RegisterImage RidWithInterval(const test::RecorderSetup& setup, int measurements
   rid[70] = 30;                               // seconds of interval 1
   rid.setWordAt(71, uint16_t(measurements));  // its count
   rid[115] = 1;                               // step 1 runs interval 1
-  SettingsCrcVariant v;
-  v.recVersion = setup.firmware;
-  v.maxIndSize = gTypeTable[setup.type].MaxInd;
-  StoreImageCrc(rid, SettingsImageCrc(rid, setup.type, v), gTypeTable[setup.type].CRCA);
+  test::SealSettings(rid, setup);
   return rid;
 }
 

@@ -40,10 +40,7 @@ class RetrieveTwoAxisTest : public ::testing::Test, protected test::ConnectingMa
       rid[size_t(reg + 2)] = 1048 & 255;
     }
     const TRec& row = gTypeTable[r.type];
-    SettingsCrcVariant v;
-    v.recVersion = r.firmware;
-    v.maxIndSize = row.MaxInd;
-    StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), row.CRCA);
+    test::SealSettings(rid, r);
     std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam + 1, 0);
     const int64_t address = int64_t(memory.size()) + 1 + row.MaxInd;  // bank 0 counts from the registers' end
     ram[49] = uint8_t(address >> 8);

@@ -101,7 +101,7 @@ void TTiltForm::Confirm() {
 }
 
 bool TTiltForm::Execute(TiltSettings& s, const TiltRangeSources& sources, int type) {
-  const bool tilt3D = type == 39;
+  const bool tilt3D = Has3DTiltDefinition(type);
   setWindowTitle(tilt3D ? QStringLiteral("3D-Tilt Definition") : QStringLiteral("Tilt Definition"));
   GroupBox1->setVisible(!tilt3D);
   TiltBoundarySpn->setValue(s.eal);
@@ -117,7 +117,7 @@ bool TTiltForm::Execute(TiltSettings& s, const TiltRangeSources& sources, int ty
   RangeError->hide();
   K90Option->setChecked(s.option90);
   QuiescentOptionChb->setChecked(s.quiescent);
-  SwapXZ->setVisible(type == 16);
+  SwapXZ->setVisible(OffersSwapXZ(type));
   SwapXZ->setChecked(s.swapXZ);
   const bool pitchLimit = HasPitchInTilt(type);
   DisablePitchLimitChk->setVisible(pitchLimit);
@@ -139,7 +139,7 @@ bool TTiltForm::Execute(TiltSettings& s, const TiltRangeSources& sources, int ty
     for (size_t i = 0; i < 6; ++i) s.range[i] = uint16_t(rangeFields[i]->value());
   s.option90 = K90Option->isChecked();
   s.quiescent = QuiescentOptionChb->isChecked();
-  s.swapXZ = type == 16 && SwapXZ->isChecked();
+  s.swapXZ = OffersSwapXZ(type) && SwapXZ->isChecked();
   s.noPitchLimit = pitchLimit && DisablePitchLimitChk->isChecked();
   return true;
 }

@@ -48,7 +48,7 @@ class TarvikCompassDecoder : public RecordDecoder {
 
   void Decode(PassIo& io) override {
     if (io.gMeasNr == 0) return FirstRecord(io);
-    const uint8_t burstIndex = SlotBurstIndex(io);
+    const uint8_t burstIndex = CurrentSlotByte(io, 7);
     if (axes_.InBurst() || (!axes_.InBurst() && !td_.InBurst() && burstIndex > 2)) return AxesBurst(io);
     if (!ReadFull(io)) return;
     if (td_.InBurst() || burstIndex != 0) {
@@ -76,19 +76,7 @@ class TarvikCompassDecoder : public RecordDecoder {
     return io.clock.gDateText + " " + rowTime;
   }
 
-  static uint8_t SlotBurstIndex(const PassIo& io) {
-    const int slot = std::clamp(io.clock.gCurrentSlot, 1, 7);
-    return io.intervals.gIntervalSlots[static_cast<size_t>(slot - 1)][7];
-  }
-
-  bool ReadFull(PassIo& io) {
-    if (!io.reader.ReadRecord10()) return false;
-    full_ = DecodeFiveCounts(RecordBytes<10>(io.reader), zero_);
-    io.steps.t1.raw = full_.temperature;
-    io.steps.p1.raw = full_.pressure;
-    io.steps.ConvertTemperaturePressureStep(io.gMeasNr);
-    return true;
-  }
+  bool ReadFull(PassIo& io) { return ReadFullRecord(io, zero_, full_); }
 
   // The compass block after its full record; the two make one echo line.
   bool ReadBlock(PassIo& io) {

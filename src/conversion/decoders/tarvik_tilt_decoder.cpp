@@ -1,7 +1,5 @@
 // The Tarvik tilt of the USB line: full records of temperature, pressure and three axes, and in
 // its fast bursts records of the axes alone (older firmware) or of depth and axes (newer).
-#include <algorithm>
-
 #include "conversion/decoders/decoder_makers.h"
 #include "conversion/decoders/usb_tilt.h"
 #include "conversion/decoders/tilt_sample_step.h"
@@ -19,7 +17,7 @@ class TarvikTiltDecoder : public RecordDecoder {
   void Decode(PassIo& io) override {
     if (io.gMeasNr == 0) return FirstRecord(io);
     const bool newFirmware = io.job.recorder.type35NewFw;
-    const uint8_t burstIndex = SlotByte(io, 7), code = SlotByte(io, 1);
+    const uint8_t burstIndex = CurrentSlotByte(io, 7), code = CurrentSlotByte(io, 1);
     if (axes_.InBurst() ||
         (!axes_.InBurst() && !td_.InBurst() && !newFirmware && burstIndex != 0 && code == kAxesOnlyCode))
       return AxesOnly(io, axes_);
@@ -31,19 +29,7 @@ class TarvikTiltDecoder : public RecordDecoder {
   }
 
  private:
-  static uint8_t SlotByte(const PassIo& io, std::size_t at) {
-    const int slot = std::clamp(io.clock.gCurrentSlot, 1, 7);
-    return io.intervals.gIntervalSlots[static_cast<size_t>(slot - 1)][at];
-  }
-
-  bool ReadFull(PassIo& io) {
-    if (!io.reader.ReadRecord10()) return false;
-    full_ = DecodeFiveCounts(RecordBytes<10>(io.reader), zero_);
-    io.steps.t1.raw = full_.temperature;
-    io.steps.p1.raw = full_.pressure;
-    io.steps.ConvertTemperaturePressureStep(io.gMeasNr);
-    return true;
-  }
+  bool ReadFull(PassIo& io) { return ReadFullRecord(io, zero_, full_); }
 
   void FirstRecord(PassIo& io) {
     io.Next(true);

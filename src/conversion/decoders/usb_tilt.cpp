@@ -1,5 +1,7 @@
 #include "conversion/decoders/usb_tilt.h"
 
+#include <algorithm>
+
 namespace velmora {
 namespace {
 
@@ -21,6 +23,20 @@ FiveCounts DecodeFiveCounts(std::span<const uint8_t, 10> bytes, BinaryZeroCorrec
   f.pressure = zero.Count(bytes[2], bytes[3], 1);
   f.axes = DecodeAxisCounts(bytes.subspan<4, 6>());
   return f;
+}
+
+bool ReadFullRecord(PassIo& io, BinaryZeroCorrection& zero, FiveCounts& full) {
+  if (!io.reader.ReadRecord10()) return false;
+  full = DecodeFiveCounts(RecordBytes<10>(io.reader), zero);
+  io.steps.t1.raw = full.temperature;
+  io.steps.p1.raw = full.pressure;
+  io.steps.ConvertTemperaturePressureStep(io.gMeasNr);
+  return true;
+}
+
+uint8_t CurrentSlotByte(const PassIo& io, std::size_t at) {
+  const int slot = std::clamp(io.clock.gCurrentSlot, 1, 7);
+  return io.intervals.gIntervalSlots[static_cast<size_t>(slot - 1)][at];
 }
 
 }  // namespace velmora

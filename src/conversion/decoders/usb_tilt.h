@@ -23,6 +23,13 @@ AxisCounts DecodeAxisCounts(std::span<const uint8_t, 6> bytes);
 // Temperature, pressure, then the axes as DecodeAxisCounts.
 FiveCounts DecodeFiveCounts(std::span<const uint8_t, 10> bytes, BinaryZeroCorrection& zero);
 
+// Reads a full record into `full` and converts its temperature and pressure; false when no
+// record is left.
+bool ReadFullRecord(PassIo& io, BinaryZeroCorrection& zero, FiveCounts& full);
+
+// Byte `at` of the interval slot the measurement is in.
+uint8_t CurrentSlotByte(const PassIo& io, std::size_t at);
+
 // The bytes of the record the reader has just read (values 1 to n of the record words).
 template <std::size_t N>
 std::array<uint8_t, N> RecordBytes(const TDadReader& reader) {

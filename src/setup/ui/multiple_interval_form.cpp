@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/current_logger.h"
+#include "core/dialog_model_rows.h"
 #include "core/format_settings.h"
 #include "core/message_box.h"
 #include "data/interval_texts.h"
@@ -230,7 +231,7 @@ void TDefDMNForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcInte
   if (StoreMultipleIntervalSettings(d, logger(), layout_, Typed(), sequence))
     ShowMessageBox("Invalid burst option", "Burst option changed to 20Hz", MB_OK | MB_ICONWARNING);
   d.gRechargeChk = layout_.fullyChargedVisible && charged_->isChecked();
-  if (logger().TypeNr() == 39) d.NmsOrientation = vertical_->isChecked();
+  if (HasMountingOrientation(logger().TypeNr())) d.NmsOrientation = vertical_->isChecked();
 }
 
 void TDefDMNForm::LoadTemplate(bool fromTemplate) {

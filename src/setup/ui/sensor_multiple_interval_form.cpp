@@ -15,6 +15,7 @@
 #include <set>
 
 #include "core/current_logger.h"
+#include "core/dialog_model_rows.h"
 #include "core/features.h"
 #include "core/format_settings.h"
 #include "core/global_variables.h"
@@ -96,7 +97,7 @@ TDefDNMSTdPsForm::TDefDNMSTdPsForm(QWidget* parent, TMeasurementDefinition& def)
     connect(r.sb, &QCheckBox::clicked, this,
             [this, i](bool on) { settings_[std::size_t(i - 1)]->SetActive(F::ifsECG, on); });
     connect(r.acc, &QCheckBox::clicked, this, [this, i](bool on) {
-      if (Type() == 14 && !on) BU(i)->setCurrentIndex(0);
+      if (HasBurstAccelerometerSwitch(Type()) && !on) BU(i)->setCurrentIndex(0);
       settings_[std::size_t(i - 1)]->SetActive(F::ifsECG, on);
     });
     connect(r.cm, &QCheckBox::clicked, this, [this, i](bool on) {
@@ -105,7 +106,7 @@ TDefDNMSTdPsForm::TDefDNMSTdPsForm(QWidget* parent, TMeasurementDefinition& def)
       CMChk(i)->setChecked(s.IsActive(F::ifsContinuous));
     });
     connect(BU(i), &QComboBox::activated, this, [this, i](int item) {
-      if (Type() == 14 && item > 0) AccChk(i)->setChecked(true);
+      if (HasBurstAccelerometerSwitch(Type()) && item > 0) AccChk(i)->setChecked(true);
       if (item == 0) AccChk(i)->setChecked(false);
     });
   }
@@ -205,15 +206,15 @@ void TDefDNMSTdPsForm::LoadSettings() {
   // Items first, so that the stored choices can be shown.
   const auto setup = std::find_if(kRowChoices.begin(), kRowChoices.end(),
                                   [type](const RowChoices& c) { return IsOneOf(type, c.types); });
-  const bool pasteurisation = type == 2 && gApplicationType == atFennick;
+  const bool pasteurisation = HasPasteurisationVariant(type) && gApplicationType == atFennick;
   const std::array<const char*, 3> items =
       setup != kRowChoices.end()
           ? setup->items
           : std::array<const char*, 3>{pasteurisation ? "Temp-pressure normal" : "TD normal", "Temperature as primary",
                                        pasteurisation ? "Pressure as primary" : "Pressure/Depth as primary"};
-  const char* rule = setup != kRowChoices.end() ? setup->rule
-                     : type == 37               ? "Secondary Counter values allowed are 0,3,5,7..255"
-                                                : "Secondary Counter values allowed are 0,3,5,7,9,11,13 ..255";
+  const char* rule = setup != kRowChoices.end()    ? setup->rule
+                     : TakesOddCounterValues(type) ? "Secondary Counter values allowed are 0,3,5,7..255"
+                                                   : "Secondary Counter values allowed are 0,3,5,7,9,11,13 ..255";
   counterRule_->setVisible(rule != nullptr);
   counterRule_->setText(rule ? QString::fromLatin1(rule) : QString());
   for (int i = 1; i <= 7; ++i) {
@@ -301,7 +302,7 @@ void TDefDNMSTdPsForm::LoadSettings() {
 // production mode; elsewhere it is always on.
 void TDefDNMSTdPsForm::LoadTimeShift() {
   TMeasurementDefinition& d = def();
-  const bool shown = Type() == 22;
+  const bool shown = IsHeartRateModel(Type()) && IsRadioModel(Type());
   minCross_->setVisible(shown);
   minCross_->setEnabled(shown && gProductionMode);
   if (shown && !gProductionMode) d.NmsRfTimeShift = true;
@@ -475,7 +476,7 @@ void TDefDNMSTdPsForm::StoreSettings(bool showUserDialog, TDateTime& start, TCal
   for (int t = 1; t <= 7; ++t) {
     const std::size_t k = std::size_t(t - 1);
     TMeasIT& it = d.NmsMeasITs[k];
-    if (type == 14 && l.RecVersion() >= 5) it.Settings.AccON = AccChk(t)->isChecked();
+    if (OffersAccelerometerSwitch(type, l.RecVersion())) it.Settings.AccON = AccChk(t)->isChecked();
     if (!BlinkOnHrChk(t)->isHidden()) it.Settings.Blink = BlinkOnHrChk(t)->isChecked();
     if (continuousSupported) {
       it.Settings.ContinuousMeasurement = CMChk(t)->isChecked();
@@ -490,14 +491,15 @@ void TDefDNMSTdPsForm::StoreSettings(bool showUserDialog, TDateTime& start, TCal
   }
   if (continuousSupported) TFeatureContinuousOps::SetContinuousIndex(continuousLength_->currentIndex());
   if (gProductionMode)
-    d.NmsRfTimeShift = type == 22 && (d.NmsMeasITs[0].H > 0 || d.NmsMeasITs[0].M > 1) && minCross_->isChecked();
+    d.NmsRfTimeShift = IsHeartRateModel(type) && IsRadioModel(type) &&
+                       (d.NmsMeasITs[0].H > 0 || d.NmsMeasITs[0].M > 1) && minCross_->isChecked();
   d.NmsIntervalPrimary = d.NmsMeasPrim[0];
   d.NmsIntervalSecondary = d.NmsMeasITs[0].G;
   for (int t = 1; t <= 7; ++t) {
     const std::size_t k = std::size_t(t - 1);
     TMeasIT& it = d.NmsMeasITs[k];
-    if (type == 19 && l.RecVersion() < 12 && d.NmsMeasPrim[k] == 0) d.NmsMeasPrim[k] = 1, it.G = 1;
-    it.Settings.RF = type == 22 && (d.NmsMeasPrim[k] == 0 || it.G > 0);
+    if (RequiresPrimaryMeasurement(type, l.RecVersion()) && d.NmsMeasPrim[k] == 0) d.NmsMeasPrim[k] = 1, it.G = 1;
+    it.Settings.RF = IsHeartRateModel(type) && IsRadioModel(type) && (d.NmsMeasPrim[k] == 0 || it.G > 0);
     d.NmsIntervalPrim[k] = d.NmsMeasPrim[k];
     d.NmsTemplateMeasITs[k].G = it.G;
     d.NmsTemplateMeasITs[k].Settings = it.Settings;

@@ -137,10 +137,10 @@ TDefNMSTDPSForm::TDefNMSTDPSForm(QWidget* parent, TMeasurementDefinition& def) :
           [](int item) { TFeatureContinuousOps::SetContinuousIndex(item); });
   connect(longEcg_, &QCheckBox::clicked, this, [this](bool on) { this->def().gLongEcg = on; });
   connect(acc_, &QCheckBox::clicked, this, [this](bool on) {
-    if (Type() == 14 && logger().RecVersion() >= 5 && !on) BurstCbo()->setCurrentIndex(0);
+    if (OffersAccelerometerSwitch(Type(), logger().RecVersion()) && !on) BurstCbo()->setCurrentIndex(0);
   });
   connect(BurstCbo(), &QComboBox::currentIndexChanged, this, [this](int item) {
-    if (Type() == 14 && item > 0) acc_->setChecked(true);
+    if (HasBurstAccelerometerSwitch(Type()) && item > 0) acc_->setChecked(true);
     if (item == 0) acc_->setChecked(false);
     if (IsAccelerometerOnlyModel(Type())) EnforceTwoMinutesForHighBurst();
   });
@@ -278,8 +278,8 @@ void TDefNMSTDPSForm::LoadSettings() {
   acoustic_->hide();
   acc_->hide();
 
-  const bool noSeconds = (!production && HasNoSecondsInterval(type)) || (type == 19 && l.RecVersion() < 17) ||
-                         (type == 25 && l.RecVersion() < 8) || IsAccelerometerOnlyModel(type);
+  const bool noSeconds = (!production && HasNoSecondsInterval(type)) || HasNoSecondsFirmware(type, l.RecVersion()) ||
+                         IsAccelerometerOnlyModel(type);
   SSpin()->setVisible(!noSeconds);
   if (noSeconds) SSpin()->setValue(0);
   blinkRf_->setVisible(TFeatureBlinkOnTx.Supported(l));
@@ -294,13 +294,13 @@ void TDefNMSTDPSForm::LoadSettings() {
     SetChoiceItems(setup->items);
     counterRule_->setText(QString::fromLatin1(setup->rule));
   } else {
-    const bool pasteurisation = type == 2 && gApplicationType == atFennick;
+    const bool pasteurisation = HasPasteurisationVariant(type) && gApplicationType == atFennick;
     SetChoiceItems({pasteurisation ? "Temp-pressure normal" : "TD normal", "Temperature as primary",
                     pasteurisation ? "Pressure as primary" : "Pressure/Depth as primary"});
-    counterRule_->setText(type == 37 ? QStringLiteral("Values allowed are 0,3,5,7..255")
-                                     : QStringLiteral("Values allowed are 0,3,5,7,9..255"));
+    counterRule_->setText(TakesOddCounterValues(type) ? QStringLiteral("Values allowed are 0,3,5,7..255")
+                                                      : QStringLiteral("Values allowed are 0,3,5,7,9..255"));
   }
-  if (type == 14 && l.RecVersion() >= 5) {
+  if (OffersAccelerometerSwitch(type, l.RecVersion())) {
     acc_->show();
     acc_->setChecked(d.NmsUnfilteredAcc || d.gBurstIndex > 0);
   }
@@ -315,7 +315,7 @@ void TDefNMSTDPSForm::LoadSettings() {
       filter_->setItemText(kImportedFilterItem, QString::fromStdString(gHeartFilters.gImportedHeartFilter.Title));
     filter_->setCurrentIndex(std::clamp(int(d.gNmsCalcType) - 1, 0, 11));
   }
-  if (type == 44) {
+  if (HasAcousticTransmitter(type)) {
     Show(acousticOn_, true);
     acousticOn_->setChecked(d.NmsAcousticOn);
     acoustic_->show();
@@ -325,7 +325,7 @@ void TDefNMSTDPSForm::LoadSettings() {
   if (IsRadioModel(type)) {
     Show(rf_, true);
     Show(minCross_, true);
-    if (type == 22) {
+    if (IsHeartRateModel(type) && IsRadioModel(type)) {
       Show(heartRf_, true);
       heartRf_->setChecked(d.NmsHeartRf);
     }
@@ -333,7 +333,7 @@ void TDefNMSTDPSForm::LoadSettings() {
       minCross_->setChecked(true);
       minCross_->setEnabled(false);
       def().NmsRfTimeShift = true;
-      if (type == 22) {
+      if (IsHeartRateModel(type) && IsRadioModel(type)) {
         heartRf_->setChecked(true);
         def().NmsHeartRf = true;
       }
@@ -346,7 +346,7 @@ void TDefNMSTDPSForm::LoadSettings() {
 
   SetChoice(d.NmsSiPrimary);
   counter_->setValue(d.NmsSiPrimary != 0 && !modes ? d.NmsSiG : 0);
-  if (type == 32 && PrimSecDef() == 2) SetChoice(1);
+  if (IsFirstActivityModel(type) && IsHeartRateModel(type) && PrimSecDef() == 2) SetChoice(1);
   continuousPnl_->setVisible(continuousSupported);
   if (continuous_->isChecked()) {
     uint16_t h = 0, m = 0, s = 0;
@@ -511,7 +511,7 @@ bool TDefNMSTDPSForm::Validate() {
                    kBox);
     return false;
   }
-  if (type == 44 &&
+  if (HasAcousticTransmitter(type) &&
       !RetransmitInterval(uint16_t(HSpin()->value() * 60 + MSpin()->value()), uint8_t(retransmit_->value()))) {
     ShowMessageBox("ReTransmit Interval error",
                    "An interval shorter than one minute leaves no time for a retransmission\rPlease set the "
@@ -534,7 +534,7 @@ void TDefNMSTDPSForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalc
   d.NmsSiG = IsRadioModel(type) && d.NmsSiPrimary == 0 ? 1
              : IsMeasurementModeModel(type)            ? 0
                                                        : uint16_t(counter_->value());
-  if (type == 19 && l.RecVersion() < 12 && d.NmsSiPrimary == 0) d.NmsSiPrimary = d.NmsSiG = 1;
+  if (RequiresPrimaryMeasurement(type, l.RecVersion()) && d.NmsSiPrimary == 0) d.NmsSiPrimary = d.NmsSiG = 1;
   d.NmsIntervalPrimary = d.NmsSiPrimary;
   d.NmsIntervalSecondary = d.NmsSiG;
   const uint16_t n = SingleIntervalCount(type, d.NmsSiPrimary, d.NmsSiG);
@@ -542,7 +542,7 @@ void TDefNMSTDPSForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalc
   if (IsRadioModel(type)) {
     d.NmsRfPeriod = RfPeriod(d.NmsSiH, d.NmsSiM, d.NmsSiG).value_or(d.NmsRfPeriod);
     d.NmsRfTimeShift = d.NmsRfPeriod > 1 && minCross_->isChecked();
-    if (type == 22) d.NmsHeartRf = heartRf_->isChecked();
+    if (IsHeartRateModel(type) && IsRadioModel(type)) d.NmsHeartRf = heartRf_->isChecked();
   }
   d.NmsSaveEcg = l.IsHeartType() && saveEcg_->isChecked();
   d.gLongEcg = l.IsHeartType() && longEcg_->isChecked();
@@ -550,7 +550,7 @@ void TDefNMSTDPSForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalc
     d.gNmsCalcType = uint8_t(filter_->currentIndex() + 1);
     d.NmsExtraMeasurements = false;  // the extra measurements are never offered here
   }
-  const bool noAccFilter = (type == 16 && l.RecVersion() >= 5) || type == 17;
+  const bool noAccFilter = LacksAccelerometerFilter(type, l.RecVersion());
   d.NmsUnfilteredAcc = acc_->isChecked() && !noAccFilter;
   const bool continuousOn = continuous_->isChecked();
   for (std::size_t i = 0; i < 7; ++i) {
@@ -561,13 +561,13 @@ void TDefNMSTDPSForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalc
     c.Kind = uint8_t(d.NmsIntervalPrimary);
     c.N = n;
     c.G = uint8_t(d.NmsIntervalSecondary);
-    if (type == 22) c.Settings.RF = heartRf_->isChecked();
+    if (IsHeartRateModel(type) && IsRadioModel(type)) c.Settings.RF = heartRf_->isChecked();
     if (HasHeartWithoutRadio(type)) c.Settings.RF = false;
     c.Settings.SaveBuff = d.NmsSaveEcg;
     c.Settings.ContinuousMeasurement = continuousOn;
     c.Settings.BigHrBufferOn = d.gLongEcg;
     if (noAccFilter) c.Settings.AccON = false;
-    if (type == 14 && l.RecVersion() >= 5) c.Settings.AccON = d.NmsUnfilteredAcc || d.gBurstIndex > 0;
+    if (OffersAccelerometerSwitch(type, l.RecVersion())) c.Settings.AccON = d.NmsUnfilteredAcc || d.gBurstIndex > 0;
   }
   if (TFeatureContinuous.Supported(l)) {
     d.gContinuousSingle = continuousOn;
@@ -580,7 +580,7 @@ void TDefNMSTDPSForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalc
     d.gContinuousSingle = 0;
   }
   TFeatureContinuousOps::SetContinuousIndex(continuousLength_->currentIndex());
-  if (type == 44) {
+  if (HasAcousticTransmitter(type)) {
     d.NmsAcousticOn = acousticOn_->isChecked();
     d.NmsAtOffset = uint8_t(atOffset_->value());
     const uint16_t minutes = uint16_t(d.NmsSiH * 60 + d.NmsSiM);

@@ -190,6 +190,25 @@ def stamp_at(minute, second=0, ms=0):
     return "02.01.2024 %02d:%02d:%02d.%03d" % (h, m, second, ms)
 
 
+def write_activity_case(folder, name, model, serial, metas, rows, raw, dac, a90_lines, hat=None, rqi_lines=None):
+    """The files of an activity case: its data sets (`rows` holds (n, values, stamp) by kind;
+    the data set writes a null for every column a row has no value for), raw values, echo,
+    out-of-range log and 90-degree tilt file, and with `hat` the heart-rate files."""
+    for kind, meta in metas.items():
+        columns = sum(1 for line in meta if line.startswith("##\tSeries"))
+        data = [(n, values + [NULL] * (columns - len(values))) for n, values, _ in rows[kind]]
+        stamps = [st for _, _, st in rows[kind]]
+        extra = ["##\tHistogram Setting\t5"] if kind == "DAT" else []
+        write(folder, name + "." + kind, data_set(name + kind, model, serial, meta, data, stamps, extra))
+    write(folder, name + ".DAD", dad(raw))
+    write(folder, name + ".DAC", dac)
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
+    write(folder, name + ".A90", a90_header(name) + a90_lines)
+    if hat is not None:
+        write(folder, name + ".HAT", CRLF.join(hat) + CRLF)
+        write(folder, name + ".RQI", rqi(rqi_lines))
+
+
 class Sets:
     """The rows of the five data sets and the echo of one case."""
 
@@ -250,20 +269,9 @@ class Sets:
     def write(self, folder, name, model, serial):
         metas = {"DAB": dab_meta(self.heart), "DAT": dat_meta(self.heart), "TNR": TNR_META, "ACC": ACC_META,
                  "ACT": ACT_META}
-        for kind, meta in metas.items():
-            # The data set writes a null for every column a row has no value for.
-            columns = sum(1 for line in meta if line.startswith("##\tSeries"))
-            rows = [(n, values + [NULL] * (columns - len(values))) for (n, values), _ in self.rows[kind]]
-            stamps = [st for _, st in self.rows[kind]]
-            extra = ["##\tHistogram Setting\t5"] if kind == "DAT" else []
-            write(folder, name + "." + kind, data_set(name + kind, model, serial, meta, rows, stamps, extra))
-        write(folder, name + ".DAD", dad(self.raw))
-        write(folder, name + ".DAC", self.dac)
-        write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
-        write(folder, name + ".A90", a90_header(name) + self.a90)
-        if self.heart:
-            write(folder, name + ".HAT", CRLF.join(hat_header(name, HZ, 10) + self.hat) + CRLF)
-            write(folder, name + ".RQI", rqi(self.rqi))
+        rows = {kind: [(n, values, st) for (n, values), st in entries] for kind, entries in self.rows.items()}
+        write_activity_case(folder, name, model, serial, metas, rows, self.raw, self.dac, self.a90,
+                            hat_header(name, HZ, 10) + self.hat if self.heart else None, self.rqi)
 
 
 def first_record(sets, samples, block, t, y_first=False):
@@ -530,15 +538,7 @@ def model34_full_pairs():
                        ("A", 2, "ACT", "clFuchsia"), ("S", 2, "ACT", "clFuchsia", 2, "ACT", 0),
                        ("A", 3, "EA(mg)", "clBlack"), ("S", 3, "EA(mg)", "clBlack", 3, "EA(mg)", 0)]),
         "TNR": TNR_META, "ACC": ACC_META, "ACT": ACT_META}
-    for kind, meta in metas.items():
-        stamps = [r[2] for r in rows[kind]]
-        data = [(r[0], r[1]) for r in rows[kind]]
-        extra = ["##\tHistogram Setting\t5"] if kind == "DAT" else []
-        write(folder, name + "." + kind, data_set(name + kind, "QBX Ulvo-ACT", serial, meta, data, stamps, extra))
-    write(folder, name + ".DAD", dad(raw))
-    write(folder, name + ".DAC", dac)
-    write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
-    write(folder, name + ".A90", a90_header(name) + a90_lines)
+    write_activity_case(folder, name, "QBX Ulvo-ACT", serial, metas, rows, raw, dac, a90_lines)
 
 
 def hr_act_dat_meta():
@@ -656,17 +656,7 @@ def model32_full_blocks():
     rows["DAT"][4][1][3], rows["DAT"][4][1][4] = safe_fixed(v, 0), str(category(v))
     rows["ACT"][4][1][1], rows["ACT"][4][1][2] = safe_fixed(v, 0), str(category(v))
     metas = {"DAB": hr_act_dab_meta(), "DAT": hr_act_dat_meta(), "TNR": TNR_META, "ACC": ACC_META, "ACT": ACT_META}
-    for kind, meta in metas.items():
-        stamps = [r[2] for r in rows[kind]]
-        data = [(r[0], r[1]) for r in rows[kind]]
-        extra = ["##\tHistogram Setting\t5"] if kind == "DAT" else []
-        write(folder, name + "." + kind, data_set(name + kind, "QBX Ulvo-HRT ACT", serial, meta, data, stamps, extra))
-    write(folder, name + ".DAD", dad(raw))
-    write(folder, name + ".DAC", dac.text)
-    write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
-    write(folder, name + ".A90", a90_header(name) + a90_lines)
-    write(folder, name + ".HAT", CRLF.join(hat) + CRLF)
-    write(folder, name + ".RQI", rqi(rqi_lines))
+    write_activity_case(folder, name, "QBX Ulvo-HRT ACT", serial, metas, rows, raw, dac.text, a90_lines, hat, rqi_lines)
 
 
 class HeartActivityCase:
@@ -750,20 +740,8 @@ class HeartActivityCase:
     def write(self, folder, name, serial, hz):
         metas = {"DAB": hr_act_dab_meta(), "DAT": hr_act_dat_meta(), "TNR": TNR_META, "ACC": ACC_META,
                  "ACT": ACT_META}
-        for kind, meta in metas.items():
-            stamps = [r[2] for r in self.rows[kind]]
-            # The data set writes a null for every column a row has no value for.
-            columns = sum(1 for line in meta if line.startswith("##\tSeries"))
-            data = [(r[0], r[1] + [NULL] * (columns - len(r[1]))) for r in self.rows[kind]]
-            extra = ["##\tHistogram Setting\t5"] if kind == "DAT" else []
-            write(folder, name + "." + kind,
-                  data_set(name + kind, "QBX Ulvo-HRT ACT", serial, meta, data, stamps, extra))
-        write(folder, name + ".DAD", dad(self.raw))
-        write(folder, name + ".DAC", self.dac.text)
-        write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
-        write(folder, name + ".A90", a90_header(name) + self.a90)
-        write(folder, name + ".HAT", CRLF.join(hat_header(name, hz, 10) + self.hat) + CRLF)
-        write(folder, name + ".RQI", rqi(self.rqi))
+        write_activity_case(folder, name, "QBX Ulvo-HRT ACT", serial, metas, self.rows, self.raw, self.dac.text,
+                            self.a90, hat_header(name, hz, 10) + self.hat, self.rqi)
 
 
 def heart_record_bytes(t, hr, qi):

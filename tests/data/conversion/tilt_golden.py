@@ -185,6 +185,18 @@ def rows(entries):
     return [(n, v) for n, _, v in entries], [w for _, w, _ in entries]
 
 
+def write_tilt_case(folder, name, model, serial, raw, echo, sets, bpd, a90, extra_meta=None):
+    """The files every tilt case writes: raw values, echo, data sets, pressure bins, out-of-range
+    log and 90-degree tilt file."""
+    write(folder, name + ".DAD", dad(raw))
+    write(folder, name + ".DAC", echo)
+    write_sets(folder, name, model, serial, sets, extra_meta)
+    body, stamps = rows(bpd)
+    write(folder, name + ".BPD", bpd_set(name, model, serial, body, stamps))
+    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
+    write(folder, name + ".A90", a90_header(name) + a90)
+
+
 def write_sets(folder, name, model, serial, sets, extra_meta=None):
     for ext, meta, entries in sets:
         # The writer puts every axis line before the series lines.
@@ -230,15 +242,9 @@ def model35(folder, name, serial, new_firmware):
         else:
             case.dat.append((n, when, [NULL, NULL] + angles))
             case.dab.append((n, when, [NULL, NULL] + [str(v) for v in xyz]))
-    model = "Tarvik tilt"
-    write(folder, name + ".DAD", dad(case.raw))
-    write(folder, name + ".DAC", case.echo.text)
-    write_sets(folder, name, model, serial, [("DAT", TILT_DAT_META, case.dat), ("DAB", TILT_DAB_META, case.dab),
-                                            ("TNR", TNR_META, case.tnr), ("ACC", ACC_META, case.acc)])
-    body, stamps = rows(case.bpd)
-    write(folder, name + ".BPD", bpd_set(name, model, serial, body, stamps))
-    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
-    write(folder, name + ".A90", a90_header(name) + case.a90)
+    write_tilt_case(folder, name, "Tarvik tilt", serial, case.raw, case.echo.text,
+                    [("DAT", TILT_DAT_META, case.dat), ("DAB", TILT_DAB_META, case.dab),
+                     ("TNR", TNR_META, case.tnr), ("ACC", ACC_META, case.acc)], case.bpd, case.a90)
 
 
 SIXTEEN_POINTS = [(12, 33, 23), (34, 56, 45), (57, 78, 68), (79, 101, 90), (102, 123, 113), (124, 146, 135),
@@ -255,6 +261,18 @@ def sixteen_points(heading):
 
 def signed_bytes(v):
     return le(v & 0xFFFF)
+
+
+# The compass columns after the tilt columns: heading, compass point, inclination and field.
+COMPASS_DAT_META = TILT_DAT_META + [
+    axis(4, "Compass", "$004080FF"), series(6, "Comp.Head(°)", "$004080FF", 4, "Comp.H(°)", 0),
+    series(7, "Comp.4p(°)", "$00FF80FF", 4, "Comp.4p(°)", 0),
+    series(8, "Inclination(°)", "clOlive", 4, "Inc.(°)", 0), axis(5, "Mag.vec(nT)", "clBlack"),
+    series(9, "Mag.vec(nT)", "clBlack", 5, "F(nT)", 1)]
+# The magnetometer's counts after the tilt counts.
+COMPASS_DAB_META = TILT_DAB_META + [
+    axis(3, "Compass", "$004080FF"), series(5, "Comp.U-bin", "$004080FF", 3, "Comp.U", 0),
+    series(6, "Comp.V-bin", "$00FF80FF", 3, "Comp.V", 0), series(7, "Comp.W-bin", "clOlive", 3, "Comp.W", 0)]
 
 
 def model39(folder, name, serial):
@@ -276,9 +294,7 @@ def model39(folder, name, serial):
                 series(3, "Roll(°)", "$00404080", 2, "Roll(°)", 1), axis(3, "Compass", "$004080FF"),
                 series(4, "Comp.Head(°)", "$004080FF", 3, "Comp.H(°)", 0),
                 series(5, "Comp.16p(°)", "$00FF80FF", 3, "Comp.16p(°)", 0)]
-    dab_meta = TILT_DAB_META + [
-        axis(3, "Compass", "$004080FF"), series(5, "Comp.U-bin", "$004080FF", 3, "Comp.U", 0),
-        series(6, "Comp.V-bin", "$00FF80FF", 3, "Comp.V", 0), series(7, "Comp.W-bin", "clOlive", 3, "Comp.W", 0),
+    dab_meta = COMPASS_DAB_META + [
         axis(4, "Compass X/Y/Z", "clNavy"), series(8, "CompX", "clNavy", 4, "CompX", 0),
         series(9, "CompY", "clTeal", 4, "CompY", 0), series(10, "CompZ", "clPurple", 4, "CompZ", 0),
         axis(5, "Raw angles", "clGray"), series(11, "HeadingRaw", "clGray", 5, "HeadingRaw", 0),
@@ -301,16 +317,9 @@ def model39(folder, name, serial):
         case.dab.append((n, when, [str(t), str(p)] + [str(c) for c in xyz] + [str(u), str(v), str(w)] +
                          [str(c) for c in mg] + [str(heading), str(pitch), str(roll), str(ti)]))
         case.bpd.append((n, when, p))
-    model = "Tarvik compass"
-    write(folder, name + ".DAD", dad(case.raw))
-    write(folder, name + ".DAC", case.echo.text)
-    write_sets(folder, name, model, serial, [("DAT", dat_meta, case.dat), ("DAB", dab_meta, case.dab),
-                                            ("TNR", TNR_META, case.tnr), ("ACC", ACC_META, case.acc),
-                                            ("DAX", TILT_DAT_META, dax)])
-    body, stamps = rows(case.bpd)
-    write(folder, name + ".BPD", bpd_set(name, model, serial, body, stamps))
-    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
-    write(folder, name + ".A90", a90_header(name) + case.a90)
+    write_tilt_case(folder, name, "Tarvik compass", serial, case.raw, case.echo.text,
+                    [("DAT", dat_meta, case.dat), ("DAB", dab_meta, case.dab), ("TNR", TNR_META, case.tnr),
+                     ("ACC", ACC_META, case.acc), ("DAX", TILT_DAT_META, dax)], case.bpd, case.a90)
 
 
 class DacLines:
@@ -403,8 +412,6 @@ def model14():
             minute_rows.append(len(act) - 1)
         dac.write(n, read, echo)
     model = "QBX tilt"
-    write(folder, name + ".DAD", dad(raw))
-    write(folder, name + ".DAC", dac.text)
     dat_meta = TILT_DAT_META + [axis(4, "Roll(°)", "$00404080"), series(6, "Roll(°)", "$00404080", 4, "Roll(°)", 1)]
     act_meta = [axis(0, "Temperature(°C)", "clRed"), series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3),
                 axis(1, "VAR(Minute)", "clMaroon"), series(1, "VAR(Minute)", "clMaroon", 1, "VAR(Minute)", 0),
@@ -413,12 +420,9 @@ def model14():
                 series(4, "Yn", "clRed", 3, "Yn", 0), series(5, "Zn", "clOlive", 3, "Zn", 0),
                 axis(4, "EA(mg)", "clBlack"), series(6, "EA(mg)", "clBlack", 4, "EA(mg)", 0),
                 axis(5, "EAL", "clSkyBlue"), series(7, "EAL", "clSkyBlue", 5, "EAL", 0)]
-    write_sets(folder, name, model, serial, [("DAT", dat_meta, dat), ("DAB", TILT_DAB_META, dab),
-                                            ("TNR", TNR_META, tnr), ("ACC", ACC_META, acc), ("ACT", act_meta, act)])
-    body, stamps = rows(bpd)
-    write(folder, name + ".BPD", bpd_set(name, model, serial, body, stamps))
-    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
-    write(folder, name + ".A90", a90_header(name) + a90)
+    write_tilt_case(folder, name, model, serial, raw, dac.text,
+                    [("DAT", dat_meta, dat), ("DAB", TILT_DAB_META, dab), ("TNR", TNR_META, tnr),
+                     ("ACC", ACC_META, acc), ("ACT", act_meta, act)], bpd, a90)
 
 
 FOUR_POINTS = [(46, 135, 90), (136, 225, 180), (226, 315, 270)]
@@ -446,7 +450,25 @@ def heading_rule_a(h1, h2):
 MAG_CENTER, MAG_SPAN, FIELD_CAL = 20000, 10000, 50000
 
 
-class Magnetometer:
+class HeadingHold:
+    """The heading of a sample after the first turned into 0..360; a full turn (0 or 360) takes
+    the side of the heading before it."""
+
+    def __init__(self):
+        self.previous = None
+
+    def held(self, heading):
+        if self.previous is None:
+            self.previous = heading
+            return heading
+        heading = heading - 360 if heading > 360 else heading + 360 if heading < 0 else heading
+        if heading >= 360 or heading <= 0:
+            heading = 0 if self.previous < 180 else 360
+        self.previous = heading
+        return heading
+
+
+class Magnetometer(HeadingHold):
     """Types 16 and 17 from their counts, firmware 8 and above (no 12-bit offsets, W as
     stored), the newer register layout with the temperature correction on (zero correction
     sets: the midpoints stay), no tilt compensation and no hold rules, four compass points, no
@@ -455,7 +477,7 @@ class Magnetometer:
     def __init__(self, geomagnetic=None):
         # geomagnetic: (c0, c1) of the field polynomial every axis shares (the geomagnetic
         # recorder, older register layout): each field value is c0 + c1 * count.
-        self.previous = None
+        super().__init__()
         self.geomagnetic = geomagnetic
 
     def sample(self, u_count, v_count, w_count, tilt):
@@ -486,14 +508,7 @@ class Magnetometer:
         r["horizontal_milli"] = round_even(g * 1000)
         dip = round_even(math.acos(g / d) * DEG) if d != 0 and d >= g else 0
         r["dip"] = -dip if c < 0 else dip
-        heading = round_even(heading_rule_a(h1, h2))
-        if self.previous is None:
-            self.previous = heading
-        else:
-            heading = heading - 360 if heading > 360 else heading + 360 if heading < 0 else heading
-            if heading >= 360 or heading <= 0:
-                heading = 0 if self.previous < 180 else 360
-            self.previous = heading
+        heading = self.held(round_even(heading_rule_a(h1, h2)))
         r["heading"], r["sector"] = heading, four_points(heading)
         r["counts"] = [round_even(u), round_even(v), round_even(w)]
         r["scaled"] = [round_even(a * 1000), round_even(b * 1000), round_even(c * 1000)]
@@ -516,6 +531,48 @@ def magnetic_header(name, base, channels, colours, trend):
 
 
 PLAIN_COLOURS = "#19\tLine color:\t1\t2\t3\t4"
+
+
+class FieldFiles:
+    """The field files of the magnetic recorders, a line a measurement: the field vector and
+    counts (.MNR), the horizontal field (.MHN) and the field in nT (.MAG)."""
+
+    def __init__(self):
+        self.mnr, self.mhn, self.mag = "", "", ""
+
+    def add(self, n, text, m):
+        lead = "%d\t%s" % (n, text)
+        self.mnr += "\t".join([lead, str(m["vector_milli"]), str(m["raw_length"])] + [str(v) for v in m["scaled"]] +
+                              [str(v) for v in m["counts"]]) + CRLF
+        self.mhn += "\t".join([lead, str(m["horizontal_milli"])] + [str(v) for v in m["horizontal"]]) + CRLF
+        self.mag += "\t".join([lead] + m["texts"]) + CRLF
+
+    def write(self, folder, name):
+        fn = [(c, c, 0) for c in ["Fn", "Fr", "Un", "Vn", "Wn", "Ur", "Vr", "Wr"]]
+        hn = [("Hn", "Hn", 0), ("Uhn", "Uhn", 0), ("Vhn", "Vhn", 2)]
+        nt = [("Mag. vector(nT)", "F", 2), ("Axes U,V,W (nT)", "U", 2), ("Axes U,V,W (nT)", "V", 2),
+              ("Axes U,V,W (nT)", "W", 2)]
+        write(folder, name + ".MNR",
+              magnetic_header(name, 10, fn, PLAIN_COLOURS, "#30\tTrend Type Number:\t7") + self.mnr)
+        write(folder, name + ".MHN",
+              magnetic_header(name, 5, hn, PLAIN_COLOURS, "#30\tTrend Type Number:\t2") + self.mhn)
+        write(folder, name + ".MAG", magnetic_header(name, 6, nt, "#19\tLine color:\t9\t3\t4\t5",
+                                                     "#30\tTrend Type Number:\t9") + self.mag)
+
+
+def magnetometer_records(raw, dac, read, n, t, p, xyz, counts):
+    """Measurement n's temperature-and-pressure record (an echo of its own), then its
+    accelerometer and magnetometer records (one echo); the values read so far."""
+    tp = nibble_record(t, p)
+    raw += tp
+    read += 3
+    dac.write(n, read, Echo.record(tp))
+    values = le(xyz[0]) + le(xyz[1]) + le(xyz[2])
+    magnetometer = sum((le(c) for c in counts), [])
+    raw += values + magnetometer
+    read += len(values) + len(magnetometer)
+    dac.write(n, read, Echo.record(values) + Echo.record(magnetometer))
+    return read
 
 
 def model16():
@@ -544,17 +601,9 @@ def magnetic(folder, name, serial, model, geomagnetic):
     ]
     raw, read, dac = [], 0, DacLines(1)
     dat, dab, tnr, acc, bpd, a90 = [], [], [], [], [], ""
-    mnr, mhn, magl, bmd = "", "", "", ""
+    fields, bmd = FieldFiles(), ""
     for n, (t, p, xyz, uvw) in enumerate(measurements, 1):
-        tp = nibble_record(t, p)
-        raw += tp
-        read += 3
-        dac.write(n, read, Echo.record(tp))
-        values = le(xyz[0]) + le(xyz[1]) + le(xyz[2])
-        counts = le(uvw[0]) + le(uvw[1]) + le(uvw[2])
-        raw += values + counts
-        read += 12
-        dac.write(n, read, Echo.record(values) + Echo.record(counts))
+        read = magnetometer_records(raw, dac, read, n, t, p, xyz, uvw)
         when = stamp(n)
         text = when.replace(".2024 ", ".24 ")
         r = tilt.sample(*xyz)
@@ -567,39 +616,17 @@ def magnetic(folder, name, serial, model, geomagnetic):
                      fixed(D(round_even(m["field"])), 1)] + ([] if geomagnetic else [f1(r["roll"])])))
         dab.append((n, when, [str(t), str(p)] + [str(v) for v in xyz] + [str(v) for v in uvw]))
         bpd.append((n, when, p))
-        lead = "%d\t%s" % (n, text)
-        mnr += "\t".join([lead, str(m["vector_milli"]), str(m["raw_length"])] + [str(v) for v in m["scaled"]] +
-                         [str(v) for v in m["counts"]]) + CRLF
-        mhn += "\t".join([lead, str(m["horizontal_milli"])] + [str(v) for v in m["horizontal"]]) + CRLF
-        magl += "\t".join([lead] + m["texts"]) + CRLF
-        bmd += "\t".join([lead] + [str(v) for v in m["offsets"]] + [str(v) for v in m["corrected_offsets"]]) + CRLF
-    write(folder, name + ".DAD", dad(raw))
-    write(folder, name + ".DAC", dac.text)
-    dat_meta = TILT_DAT_META + [
-        axis(4, "Compass", "$004080FF"), series(6, "Comp.Head(°)", "$004080FF", 4, "Comp.H(°)", 0),
-        series(7, "Comp.4p(°)", "$00FF80FF", 4, "Comp.4p(°)", 0),
-        series(8, "Inclination(°)", "clOlive", 4, "Inc.(°)", 0), axis(5, "Mag.vec(nT)", "clBlack"),
-        series(9, "Mag.vec(nT)", "clBlack", 5, "F(nT)", 1)]
+        fields.add(n, text, m)
+        bmd += "\t".join(["%d\t%s" % (n, text)] + [str(v) for v in m["offsets"]] +
+                          [str(v) for v in m["corrected_offsets"]]) + CRLF
+    dat_meta = list(COMPASS_DAT_META)
     if not geomagnetic:
         dat_meta += [axis(6, "Roll(°)", "$00404080"), series(10, "Roll(°)", "$00404080", 6, "Roll(°)", 1)]
-    dab_meta = TILT_DAB_META + [
-        axis(3, "Compass", "$004080FF"), series(5, "Comp.U-bin", "$004080FF", 3, "Comp.U", 0),
-        series(6, "Comp.V-bin", "$00FF80FF", 3, "Comp.V", 0), series(7, "Comp.W-bin", "clOlive", 3, "Comp.W", 0)]
     # The magnetic recorders' data file carries its histogram setting.
-    write_sets(folder, name, model, serial, [("DAT", dat_meta, dat), ("DAB", dab_meta, dab),
-                                            ("TNR", TNR_META, tnr), ("ACC", ACC_META, acc)],
-               {} if geomagnetic else {"DAT": ["##\tHistogram setting\t1"]})
-    body, stamps = rows(bpd)
-    write(folder, name + ".BPD", bpd_set(name, model, serial, body, stamps))
-    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
-    write(folder, name + ".A90", a90_header(name) + a90)
-    write(folder, name + ".MNR", magnetic_header(name, 10, [(c, c, 0) for c in ["Fn", "Fr", "Un", "Vn", "Wn", "Ur", "Vr", "Wr"]],
-                                                 PLAIN_COLOURS, "#30\tTrend Type Number:\t7") + mnr)
-    write(folder, name + ".MHN", magnetic_header(name, 5, [("Hn", "Hn", 0), ("Uhn", "Uhn", 0), ("Vhn", "Vhn", 2)],
-                                                 PLAIN_COLOURS, "#30\tTrend Type Number:\t2") + mhn)
-    write(folder, name + ".MAG", magnetic_header(name, 6, [("Mag. vector(nT)", "F", 2), ("Axes U,V,W (nT)", "U", 2),
-                                                           ("Axes U,V,W (nT)", "V", 2), ("Axes U,V,W (nT)", "W", 2)],
-                                                 "#19\tLine color:\t9\t3\t4\t5", "#30\tTrend Type Number:\t9") + magl)
+    write_tilt_case(folder, name, model, serial, raw, dac.text,
+                    [("DAT", dat_meta, dat), ("DAB", COMPASS_DAB_META, dab), ("TNR", TNR_META, tnr),
+                     ("ACC", ACC_META, acc)], bpd, a90, {} if geomagnetic else {"DAT": ["##\tHistogram setting\t1"]})
+    fields.write(folder, name)
     write(folder, name + ".BMD", magnetic_header(name, 8, [("UVWuncor", "Ur", 0), ("UVWuncor", "Vr", 0),
                                                            ("UVWuncor", "Wr", 0), ("UVWrcor-UVWr", "Ud", 0),
                                                            ("UVWrcor-UVWr", "Vd", 0), ("UVWrcor-UVWr", "Wd", 0)],
@@ -621,15 +648,12 @@ def heading_rule_b(h1, h2):
 REFERENCE_FIELD = 52379
 
 
-class TwoAxisMagnetometer:
+class TwoAxisMagnetometer(HeadingHold):
     """Type 15: U and V only, firmware below the signed layout (the counts as stored, neither
     axis negated), no temperature correction, no tilt compensation, no hold rules, four compass
     points, no boundary band. The vertical component is what is left of a unit field,
     negative when the measurement's Z angle lies below -15 degrees; the field reference is the
     fixed 52379 nT."""
-
-    def __init__(self):
-        self.previous = None
 
     def sample(self, u_count, v_count, tilt):
         k = 2.0 / MAG_SPAN
@@ -651,14 +675,7 @@ class TwoAxisMagnetometer:
         r["horizontal_milli"] = round_even(g * 1000)
         dip = round_even(math.acos(min(1.0, g / d)) * DEG) if d != 0 and d >= g else 0
         r["dip"] = -dip if c < 0 and z_count >= 0 else dip
-        heading = round_even(heading_rule_a(h1, h2) if c >= 0 else heading_rule_b(h1, h2))
-        if self.previous is None:
-            self.previous = heading
-        else:
-            heading = heading - 360 if heading > 360 else heading + 360 if heading < 0 else heading
-            if heading >= 360 or heading <= 0:
-                heading = 0 if self.previous < 180 else 360
-            self.previous = heading
+        heading = self.held(round_even(heading_rule_a(h1, h2) if c >= 0 else heading_rule_b(h1, h2)))
         r["heading"], r["sector"] = heading, four_points(heading)
         r["counts"] = [round_even(u), round_even(v), round_even(w)]
         r["scaled"] = [round_even(a * 1000), round_even(b * 1000), round_even(c * 1000)]
@@ -683,17 +700,9 @@ def model15():
     ]
     raw, read, dac = [], 0, DacLines(1)
     dat, dab, tnr, acc, bpd, a90 = [], [], [], [], [], ""
-    mnr, mhn, magl = "", "", ""
+    fields = FieldFiles()
     for n, (t, p, xyz, uv) in enumerate(measurements, 1):
-        tp = nibble_record(t, p)
-        raw += tp
-        read += 3
-        dac.write(n, read, Echo.record(tp))
-        values = le(xyz[0]) + le(xyz[1]) + le(xyz[2])
-        counts = le(uv[0]) + le(uv[1])
-        raw += values + counts
-        read += 10
-        dac.write(n, read, Echo.record(values) + Echo.record(counts))
+        read = magnetometer_records(raw, dac, read, n, t, p, xyz, uv)
         when = stamp(n)
         text = when.replace(".2024 ", ".24 ")
         r = tilt.sample(*xyz)
@@ -705,34 +714,11 @@ def model15():
                     [str(r["eal"]), str(m["heading"]), str(m["sector"]), NULL, NULL]))
         dab.append((n, when, [str(t), str(p)] + [str(v) for v in xyz] + [str(v) for v in uv] + [NULL]))
         bpd.append((n, when, p))
-        lead = "%d\t%s" % (n, text)
-        mnr += "\t".join([lead, str(m["vector_milli"]), str(m["raw_length"])] + [str(v) for v in m["scaled"]] +
-                         [str(v) for v in m["counts"]]) + CRLF
-        mhn += "\t".join([lead, str(m["horizontal_milli"])] + [str(v) for v in m["horizontal"]]) + CRLF
-        magl += "\t".join([lead] + m["texts"]) + CRLF
-    write(folder, name + ".DAD", dad(raw))
-    write(folder, name + ".DAC", dac.text)
-    dat_meta = TILT_DAT_META + [
-        axis(4, "Compass", "$004080FF"), series(6, "Comp.Head(°)", "$004080FF", 4, "Comp.H(°)", 0),
-        series(7, "Comp.4p(°)", "$00FF80FF", 4, "Comp.4p(°)", 0),
-        series(8, "Inclination(°)", "clOlive", 4, "Inc.(°)", 0), axis(5, "Mag.vec(nT)", "clBlack"),
-        series(9, "Mag.vec(nT)", "clBlack", 5, "F(nT)", 1)]
-    dab_meta = TILT_DAB_META + [
-        axis(3, "Compass", "$004080FF"), series(5, "Comp.U-bin", "$004080FF", 3, "Comp.U", 0),
-        series(6, "Comp.V-bin", "$00FF80FF", 3, "Comp.V", 0), series(7, "Comp.W-bin", "clOlive", 3, "Comp.W", 0)]
-    write_sets(folder, name, model, serial, [("DAT", dat_meta, dat), ("DAB", dab_meta, dab),
-                                            ("TNR", TNR_META, tnr), ("ACC", ACC_META, acc)])
-    body, stamps = rows(bpd)
-    write(folder, name + ".BPD", bpd_set(name, model, serial, body, stamps))
-    write(folder, name + ".OOR", oor(name, ["Temperature OORS", "Pressure OORS"]))
-    write(folder, name + ".A90", a90_header(name) + a90)
-    write(folder, name + ".MNR", magnetic_header(name, 10, [(c, c, 0) for c in ["Fn", "Fr", "Un", "Vn", "Wn", "Ur", "Vr", "Wr"]],
-                                                 PLAIN_COLOURS, "#30\tTrend Type Number:\t7") + mnr)
-    write(folder, name + ".MHN", magnetic_header(name, 5, [("Hn", "Hn", 0), ("Uhn", "Uhn", 0), ("Vhn", "Vhn", 2)],
-                                                 PLAIN_COLOURS, "#30\tTrend Type Number:\t2") + mhn)
-    write(folder, name + ".MAG", magnetic_header(name, 6, [("Mag. vector(nT)", "F", 2), ("Axes U,V,W (nT)", "U", 2),
-                                                           ("Axes U,V,W (nT)", "V", 2), ("Axes U,V,W (nT)", "W", 2)],
-                                                 "#19\tLine color:\t9\t3\t4\t5", "#30\tTrend Type Number:\t9") + magl)
+        fields.add(n, text, m)
+    write_tilt_case(folder, name, model, serial, raw, dac.text,
+                    [("DAT", COMPASS_DAT_META, dat), ("DAB", COMPASS_DAB_META, dab), ("TNR", TNR_META, tnr),
+                     ("ACC", ACC_META, acc)], bpd, a90)
+    fields.write(folder, name)
 
 
 def main():

@@ -26,6 +26,7 @@
 #include "data/data_environment.h"
 #include "data/ui/tabular_forms.h"
 #include "devices/ui/legacy_online_forms.h"
+#include "shell/file_lines.h"
 #include "shell/main_window_fixture.h"
 #include "shell/ui/main_window.h"
 
@@ -47,29 +48,12 @@ bool Screenshot(QWidget& w, const std::string& name) {
   return !picture.isNull() && picture.save(QString::fromStdString((ScreenshotFolder() / name).string()), "PNG");
 }
 
-std::vector<std::string> Lines(const fs::path& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path, std::ios::binary);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 class LegacyOnlineWindowTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
   void SetUp() override {
-    SetUpWindow(Asked::Text);
     // The bird recorder is not in the Velmora edition's list; the program is started with a
     // list that holds it, as a build for that line would be.
-    window.reset();
-    RArrayOfLoggerType types = VelmoraValidLoggerTypes();
-    types.push_back(QbxBirdNr);
-    StartApplication(types, atVelmora);
-    SetMessageBoxService(boxes);
-    CreateLinkedWindow(Asked::Text);
-    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
+    SetUpWindow(Asked::Text, {QbxBirdNr});
   }
   void TearDown() override { TearDownWindow(); }
   // The program's own units and data-file format stand: °C with 2 decimals, depth in metres
@@ -83,10 +67,7 @@ class LegacyOnlineWindowTest : public ::testing::Test, protected test::Connectin
     test::PutConstants(rid, row.TCA, {40, -0.01L});
     test::PutConstants(rid, row.PCA, second);
     test::PutConstants(rid, row.PTCA, reference);
-    SettingsCrcVariant v;
-    v.recVersion = r.firmware;
-    v.maxIndSize = row.MaxInd;
-    StoreImageCrc(rid, SettingsImageCrc(rid, r.type, v), row.CRCA);
+    test::SealSettings(rid, r);
     StartRecorder(r, rid, test::RamFor(r));
   }
 
@@ -137,7 +118,7 @@ TEST_F(LegacyOnlineWindowTest, TheTemperatureRecorderPollsCommandTwoAndItsFileOp
   const std::vector<uint8_t> wire = Received();
   EXPECT_EQ(std::count(wire.begin(), wire.end(), uint8_t(2)), 3) << ::testing::PrintToString(wire);
   const fs::path onl = SequenceFile(".ONL");
-  const std::vector<std::string> lines = Lines(onl);
+  const std::vector<std::string> lines = test::FileLines(onl);
   ASSERT_EQ(lines.size(), 15u) << onl;
   EXPECT_EQ(lines[1], "#1\tRecorder:\t" + gSequenceNrText + CurrentLogger().RecorderName);
   EXPECT_EQ(lines[3], "#3\tColumns:\t3");
@@ -199,7 +180,7 @@ TEST_F(LegacyOnlineWindowTest, TheBirdRecorderMeasuresTemperatureAndLightCorrect
   window->action(MenuId::RecorderOnline)->trigger();
 
   const fs::path onl = SequenceFile(".ONL");
-  const std::vector<std::string> lines = Lines(onl);
+  const std::vector<std::string> lines = test::FileLines(onl);
   ASSERT_GE(lines.size(), 11u);
   EXPECT_EQ(lines[10], "#10\tChannel 2:\tLight(Lux)\tLight(lx)\t0\t1");
   // 400 + 0.5·30 − 0.5·37.09 = 396.455 counts: 792.91 lux.
@@ -242,8 +223,8 @@ TEST_F(LegacyOnlinePressureTest, ThePressureWindowPreparesTheRecorderAndPacksThe
   EXPECT_NE(std::find(at12, wire.end(), uint8_t(2)), wire.end());
   // 37.09 °C; 4.492671595 bar as depth in sea water: 47.00 m.
   EXPECT_EQ(Values(OnlineFile(".ONL")), (std::vector<std::string>(2, "  37,09\t47,00")));
-  EXPECT_EQ(Lines(OnlineFile(".ONL"))[10], "#10\tChannel 2:\tDepth(m)\tDepth(m)\t2\t2");
-  EXPECT_EQ(Lines(OnlineFile(".DAD")), (std::vector<std::string>{"35", "86", "65", "35", "86", "65"}));
+  EXPECT_EQ(test::FileLines(OnlineFile(".ONL"))[10], "#10\tChannel 2:\tDepth(m)\tDepth(m)\t2\t2");
+  EXPECT_EQ(test::FileLines(OnlineFile(".DAD")), (std::vector<std::string>{"35", "86", "65", "35", "86", "65"}));
   EXPECT_NE(window->mdiArea()->findChild<TTabularGraphForm*>(), nullptr)
       << "the file the window wrote opens: " << ::testing::PrintToString(asked);
   ASSERT_NE(Form(), nullptr);
@@ -272,7 +253,7 @@ TEST_F(LegacyOnlinePressureTest, ARefusedRegisterCopyEndsTheRunBeforeTheLoopWith
   ASSERT_NE(Form(), nullptr);
   EXPECT_EQ(Form()->list()->toPlainText(), QStringLiteral("Error RID->RAM in recorder"));
   EXPECT_TRUE(Form()->closeButton()->isEnabled());
-  EXPECT_EQ(Lines(OnlineFile(".ONL")).size(), 13u) << "the header alone";
+  EXPECT_EQ(test::FileLines(OnlineFile(".ONL")).size(), 13u) << "the header alone";
   EXPECT_FALSE(gConnected);
 }
 
@@ -285,7 +266,7 @@ TEST_F(LegacyOnlinePressureTest, ARecorderThatRefusesPcModeIsToldAndTheMenuAndFl
   EXPECT_TRUE(Form()->closeButton()->isEnabled());
   EXPECT_TRUE(window->menu(MenuId::Recorder)->isEnabled());
   EXPECT_FALSE(gDataEnvironment().dataNullFlag || link.Form2.gShowComErrors.load());
-  EXPECT_EQ(Lines(OnlineFile(".ONL")).size(), 13u);
+  EXPECT_EQ(test::FileLines(OnlineFile(".ONL")).size(), 13u);
 }
 
 // The column labels as the window shows them.

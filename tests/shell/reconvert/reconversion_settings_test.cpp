@@ -30,27 +30,16 @@
 #include "link/connect_state.h"
 #include "link/retrieval_state.h"
 #include "shell/main_window_fixture.h"
+#include "shell/modal_answer.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/settings_gui.h"
 
 namespace velmora {
 namespace {
 
-namespace fs = std::filesystem;
+using test::WhenShown;
 
-// Answers the next modal dialog of type Form when it shows.
-template <class Form>
-void WhenShown(std::function<void(Form&)> answer) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-    auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-    if (!form || !form->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    answer(*form);
-  });
-  timer->start(1);
-}
+namespace fs = std::filesystem;
 
 constexpr test::RecorderSetup kVessa{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
 
