@@ -316,7 +316,7 @@ TEST_F(LegacyOnlineWindowTest, EachRunStartsWithAFreshListLabelsAndDataFileForma
   QuitAfter(2);
   window->action(MenuId::RecorderOnline)->trigger();
   const fs::path onl = SequenceFile(".ONL");
-  const std::string firstLine = Lines(onl).back();
+  const std::string firstLine = test::FileLines(onl).back();
 
   const TUnitsT before = gUnitsT;
   gUnitsT = {eFahrenheit, 2};
@@ -329,7 +329,7 @@ TEST_F(LegacyOnlineWindowTest, EachRunStartsWithAFreshListLabelsAndDataFileForma
   ASSERT_NE(Form(), nullptr);
   EXPECT_EQ(Form()->list()->toPlainText(), QStringLiteral("1\t\t  98,76"));
   EXPECT_EQ(ColumnLabels(*Form()), (QStringList{QStringLiteral("Meas. Nr."), QStringLiteral("Temperature(°F)")}));
-  const std::vector<std::string> lines = Lines(onl);
+  const std::vector<std::string> lines = test::FileLines(onl);
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[9].substr(0, 29),
             "#9\tChannel 1:\tTemperature(\xB0"
