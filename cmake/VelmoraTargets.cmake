@@ -23,14 +23,18 @@ function(velmora_library name)
   endif()
 endfunction()
 
-# One test program per label and folder; its tests carry the CTest label.
+# One test program per label and folder; its tests carry the CTest label. NAME gives a
+# second program of a label in one folder a name of its own (test_<folder>_<name>).
 #
-#   velmora_tests(<label> [QT] LIBS <targets...> SOURCES <files...>)
+#   velmora_tests(<label> [QT] [NAME <name>] LIBS <targets...> SOURCES <files...>)
 function(velmora_tests label)
-  cmake_parse_arguments(ARG "QT" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "NAME" "LIBS;SOURCES" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" rel "${rel}")
-  set(target test_${rel}_${label})
+  if(NOT ARG_NAME)
+    set(ARG_NAME ${label})
+  endif()
+  set(target test_${rel}_${ARG_NAME})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)

@@ -136,6 +136,7 @@ std::vector<uint8_t> SimMemoryServer::Packet(int64_t p) const {
   return wire;
 }
 
+// Under the lock.
 std::vector<uint8_t> SimMemoryServer::Send(int64_t p) {
   const SimFault fault = faults_ ? faults_(p, attempt_) : SimFault::None;
   ++packetsSent_;
@@ -155,7 +156,28 @@ std::vector<uint8_t> SimMemoryServer::Send(int64_t p) {
   return wire;
 }
 
+void SimMemoryServer::SetFaults(SimFaultPlan plan) {
+  std::lock_guard lock(mutex_);
+  faults_ = std::move(plan);
+}
+
+void SimMemoryServer::AlsoAnswer(uint8_t command) {
+  std::lock_guard lock(mutex_);
+  extraCommand_ = command;
+}
+
+bool SimMemoryServer::Busy() const {
+  std::lock_guard lock(mutex_);
+  return state_ != State::Idle;
+}
+
+void SimMemoryServer::Abandon() {
+  std::lock_guard lock(mutex_);
+  state_ = State::Idle;
+}
+
 std::vector<uint8_t> SimMemoryServer::Receive(uint8_t b) {
+  std::lock_guard lock(mutex_);
   switch (state_) {
     case State::Idle: {
       if (!Handles(b) && b != extraCommand_) return {};

@@ -3,10 +3,12 @@
 // numbered packets with a check (commands 7 and '1'), resends on '3', the end
 // byte 0xCC, and the raw dump of the oldest recorders. Faults are injected on
 // request. It is fed the PC's bytes one at a time and answers with the bytes
-// the recorder sends, so any byte engine can carry it.
+// the recorder sends, so any byte engine can carry it. The test sets its faults
+// while the recorder's thread serves, so both sides go through its lock.
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -44,17 +46,17 @@ class SimMemoryServer {
  public:
   SimMemoryServer(std::vector<uint8_t> memory, SimPacketFormat format);
 
-  void SetFaults(SimFaultPlan plan) { faults_ = std::move(plan); }
+  void SetFaults(SimFaultPlan plan);
 
   // True for the commands this server answers (7 and '1').
   static bool Handles(uint8_t command) { return command == 7 || command == '1'; }
   // Serves the memory also under a device's own buffer command, as command 7 does.
-  void AlsoAnswer(uint8_t command) { extraCommand_ = command; }
+  void AlsoAnswer(uint8_t command);
   const SimPacketFormat& Format() const { return format_; }
   // True while a transfer runs: every byte from the PC belongs here.
-  bool Busy() const { return state_ != State::Idle; }
+  bool Busy() const;
   // The PC went away in mid-transfer: back to waiting for a command.
-  void Abandon() { state_ = State::Idle; }
+  void Abandon();
   // One byte from the PC; returns what the recorder sends back.
   std::vector<uint8_t> Receive(uint8_t byte);
 
@@ -77,8 +79,9 @@ class SimMemoryServer {
   std::vector<uint8_t> Send(int64_t p);
   int64_t FirstBankPackets() const;
 
-  std::vector<uint8_t> memory_;
-  SimPacketFormat format_;
+  const std::vector<uint8_t> memory_;
+  const SimPacketFormat format_;
+  mutable std::mutex mutex_;  // the fault plan and the transfer's state
   SimFaultPlan faults_;
   State state_ = State::Idle;
   uint8_t command_ = 0;

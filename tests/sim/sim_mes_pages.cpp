@@ -13,11 +13,39 @@ constexpr std::size_t kPageData = 256;
 
 }  // namespace
 
-SimMesPages::SimMesPages(std::vector<std::uint8_t> data, int pageCount)
-    : data_(std::move(data)), pageCount_(pageCount) {
-  data_.resize(std::size_t(pageCount_) * kPageData, 0);
+namespace {
+
+std::vector<std::uint8_t> Pages(std::vector<std::uint8_t> data, int pageCount) {
+  data.resize(std::size_t(pageCount) * kPageData, 0);
+  return data;
 }
 
+}  // namespace
+
+SimMesPages::SimMesPages(std::vector<std::uint8_t> data, int pageCount)
+    : data_(Pages(std::move(data), pageCount)), pageCount_(pageCount) {}
+
+void SimMesPages::SetBadSends(int page, int times) {
+  std::lock_guard lock(mutex_);
+  badSends_[page] = times;
+}
+
+bool SimMesPages::Busy() const {
+  std::lock_guard lock(mutex_);
+  return state_ != State::Idle;
+}
+
+std::map<int, int> SimMesPages::Sends() const {
+  std::lock_guard lock(mutex_);
+  return sends_;
+}
+
+bool SimMesPages::Ended() const {
+  std::lock_guard lock(mutex_);
+  return ended_;
+}
+
+// Under the lock.
 std::vector<std::uint8_t> SimMesPages::page(int index) {
   std::vector<std::uint8_t> bytes(data_.begin() + std::ptrdiff_t(index * kPageData),
                                   data_.begin() + std::ptrdiff_t((index + 1) * kPageData));
@@ -34,6 +62,7 @@ std::vector<std::uint8_t> SimMesPages::page(int index) {
 }
 
 std::vector<std::uint8_t> SimMesPages::Receive(std::uint8_t byte) {
+  std::lock_guard lock(mutex_);
   switch (state_) {
     case State::Idle:
       if (byte != kStart) return {};

@@ -264,38 +264,39 @@ void SimRecorder::handle(std::uint8_t cmd) {
       return;
     }
   }
-  if (bootLoader_) {
+  if (const auto bootLoader = attached(bootLoader_)) {
     if (SimBootLoader::Handles(cmd)) {
-      bootLoader_->Serve(
+      bootLoader->Serve(
           cmd, [this](int ms) { return next(ms); }, [this](std::vector<std::uint8_t> b) { send(std::move(b)); });
       return;
     }
-    if (bootLoader_->InBootMode()) return;  // the boot loader knows only its own commands
+    if (bootLoader->InBootMode()) return;  // the boot loader knows only its own commands
   }
-  if (tag_ && SimSatelliteTag::Handles(cmd)) {
-    tag_->Serve(
+  if (const auto tag = attached(tag_); tag && SimSatelliteTag::Handles(cmd)) {
+    tag->Serve(
         cmd, [this](int ms) { return next(ms); }, [this](std::vector<std::uint8_t> b) { send(std::move(b)); });
     return;
   }
-  if (memory_ && SimMemoryServer::Handles(cmd)) {
-    serveMemory(cmd);
+  if (const auto memory = attached(memory_); memory && SimMemoryServer::Handles(cmd)) {
+    serveMemory(*memory, cmd);
     return;
   }
-  if (flash_ && SimFlash::Handles(cmd)) {
-    serveFlash(cmd);
+  const auto flash = attached(flash_);
+  if (flash && SimFlash::Handles(cmd)) {
+    serveFlash(*flash, cmd);
     return;
   }
-  if (mesPages_ && SimMesPages::Handles(cmd)) {
-    serveMesPages();
+  if (const auto pages = attached(mesPages_); pages && SimMesPages::Handles(cmd)) {
+    serveMesPages(*pages);
     return;
   }
-  if (continuousHeart_ && continuousHeart_->Handles(cmd)) {
-    continuousHeart_->Serve(
+  if (const auto heart = attached(continuousHeart_); heart && heart->Handles(cmd)) {
+    heart->Serve(
         cmd, [this](int ms) { return next(ms); }, [this](std::vector<std::uint8_t> b) { send(std::move(b)); });
     return;
   }
-  if (flash_ && cmd == kSimCmdOldProbe) {
-    serveOldProbe();
+  if (flash && cmd == kSimCmdOldProbe) {
+    serveOldProbe(*flash);
     return;
   }
   auto found = model_.commands.find(cmd);
@@ -433,9 +434,10 @@ void SimRecorder::subCommand(std::uint8_t cmd, const SimCommand& c) {
 // erase ends with '3' after the first unit.
 void SimRecorder::totalErase(std::uint8_t status) {
   const int units = status == kAck ? model_.eraseUnits : 1;
-  if (flash_ && flash_->faults.earlyEraseAck.load()) send({kAck});
+  const auto flash = attached(flash_);
+  if (flash && flash->faults.earlyEraseAck.load()) send({kAck});
   for (int i = 0; i < units; ++i) send({0x01});
-  if (flash_ && status == kAck) flash_->EraseAll();
+  if (flash && status == kAck) flash->EraseAll();
   send({status});
 }
 
@@ -474,7 +476,7 @@ namespace velmora::sim {
 
 SimMemoryServer& SimRecorder::SetMemory(std::vector<std::uint8_t> memory, SimPacketFormat format) {
   std::lock_guard lock(mutex_);  // the recorder's thread reads it after its next byte
-  memory_ = std::make_unique<SimMemoryServer>(std::move(memory), format);
+  memory_ = std::make_shared<SimMemoryServer>(std::move(memory), format);
   return *memory_;
 }
 
@@ -482,7 +484,7 @@ SimMemoryServer& SimRecorder::SetMemory(std::vector<std::uint8_t> memory, SimPac
 // longer than any of its read time-outs.
 SimMesPages& SimRecorder::SetMesPages(std::vector<std::uint8_t> data, int pageCount) {
   std::lock_guard lock(mutex_);  // the recorder's thread reads it after its next byte
-  mesPages_ = std::make_unique<SimMesPages>(std::move(data), pageCount);
+  mesPages_ = std::make_shared<SimMesPages>(std::move(data), pageCount);
   return *mesPages_;
 }
 
@@ -491,33 +493,34 @@ bool SimRecorder::MesTransferEnded() const {
   return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return mesEnded_; });
 }
 
-void SimRecorder::serveMesPages() {
+void SimRecorder::serveMesPages(SimMesPages& pages) {
   {
     std::lock_guard lock(mutex_);
     mesEnded_ = false;
   }
-  send(mesPages_->Receive('*'));
-  while (mesPages_->Busy()) {
+  send(pages.Receive('*'));
+  while (pages.Busy()) {
     const int b = next(kByteWaitMs * 5);
     if (b < 0) return;
-    send(mesPages_->Receive(static_cast<std::uint8_t>(b)));
+    send(pages.Receive(static_cast<std::uint8_t>(b)));
   }
+  const bool ended = pages.Ended();
   std::lock_guard lock(mutex_);
-  mesEnded_ = mesPages_->Ended();
+  mesEnded_ = ended;
   changed_.notify_all();
 }
 
-void SimRecorder::serveMemory(std::uint8_t cmd) {
+void SimRecorder::serveMemory(SimMemoryServer& memory, std::uint8_t cmd) {
   constexpr int kTransferIdleMs = 15000;
-  send(memory_->Receive(cmd));
-  while (memory_->Busy()) {
+  send(memory.Receive(cmd));
+  while (memory.Busy()) {
     const int b = next(kTransferIdleMs);
     if (b < 0) {
-      memory_->Abandon();
+      memory.Abandon();
       return;
     }
-    auto answer = memory_->Receive(static_cast<std::uint8_t>(b));
-    if (answer.empty() || !hold.AtPacket(memory_->lastRequestedPacket())) continue;
+    auto answer = memory.Receive(static_cast<std::uint8_t>(b));
+    if (answer.empty() || !hold.AtPacket(memory.lastRequestedPacket())) continue;
     send(std::move(answer));
   }
 }
@@ -528,45 +531,45 @@ namespace velmora::sim {
 
 SimSatelliteTag& SimRecorder::SetSatelliteTag() {
   std::lock_guard lock(mutex_);  // the recorder's thread reads it after its next byte
-  tag_ = std::make_unique<SimSatelliteTag>();
+  tag_ = std::make_shared<SimSatelliteTag>();
   return *tag_;
 }
 
 SimBootLoader& SimRecorder::SetBootLoader() {
   std::lock_guard lock(mutex_);  // the recorder's thread reads it after its next byte
-  bootLoader_ = std::make_unique<SimBootLoader>(model_.baud, [this](std::uint32_t baud) { lineRate_ = baud; });
+  bootLoader_ = std::make_shared<SimBootLoader>(model_.baud, [this](std::uint32_t baud) { lineRate_ = baud; });
   return *bootLoader_;
 }
 
 SimFlash& SimRecorder::SetFlash(int blocks) {
   std::lock_guard lock(mutex_);  // the recorder's thread reads it after its next byte
-  flash_ = std::make_unique<SimFlash>(blocks);
+  flash_ = std::make_shared<SimFlash>(blocks);
   return *flash_;
 }
 
-void SimRecorder::serveFlash(std::uint8_t cmd) {
+void SimRecorder::serveFlash(SimFlash& flash, std::uint8_t cmd) {
   constexpr int kProbeIdleMs = 3000;
-  send(flash_->Receive(cmd));
-  while (flash_->Busy()) {
+  send(flash.Receive(cmd));
+  while (flash.Busy()) {
     const int b = next(kProbeIdleMs);
     if (b < 0) {
-      flash_->Abandon();
+      flash.Abandon();
       return;
     }
     // Any other byte after an answer is the program's next command: its end byte may
     // have been dropped by a port clear.
-    if (flash_->Answered() && b != kRefuse && b != kEnd) {
-      flash_->Abandon();
+    if (flash.Answered() && b != kRefuse && b != kEnd) {
+      flash.Abandon();
       handle(static_cast<std::uint8_t>(b));
       return;
     }
-    auto answer = flash_->Receive(static_cast<std::uint8_t>(b));
+    auto answer = flash.Receive(static_cast<std::uint8_t>(b));
     if (!answer.empty()) send(std::move(answer));
   }
 }
 
 // Command 138 answers 'U'; then the block asked for with 16, low and high byte.
-void SimRecorder::serveOldProbe() {
+void SimRecorder::serveOldProbe(SimFlash& flash) {
   send({kSimCmdOldProbe});
   if (!waitAck()) return;
   send({kAck});
@@ -576,14 +579,15 @@ void SimRecorder::serveOldProbe() {
     if (b < 0) return;
     request.push_back(static_cast<std::uint8_t>(b));
   }
-  if (request[0] == 16) send(flash_->OldProbe(request[1] | request[2] << 8));
+  if (request[0] == 16) send(flash.OldProbe(request[1] | request[2] << 8));
 }
 
 // A one-byte write of a block-erase command erases that block.
 void SimRecorder::flashWrite(std::uint8_t cmd, const std::vector<std::uint8_t>& data) {
   constexpr std::uint8_t kBlockEraseCable = 18, kBlockErase = 41;
-  if (!flash_ || data.size() != 1) return;
-  if (cmd == kBlockEraseCable || cmd == kBlockErase) flash_->EraseBlock(data[0]);
+  const auto flash = attached(flash_);
+  if (!flash || data.size() != 1) return;
+  if (cmd == kBlockEraseCable || cmd == kBlockErase) flash->EraseBlock(data[0]);
 }
 
 }  // namespace velmora::sim
@@ -591,12 +595,14 @@ void SimRecorder::flashWrite(std::uint8_t cmd, const std::vector<std::uint8_t>& 
 namespace velmora::sim {
 
 SimContinuousHeart& SimRecorder::SetContinuousHeart(std::uint32_t collectedBytes) {
-  continuousHeart_ = std::make_unique<SimContinuousHeart>(collectedBytes);
+  std::lock_guard lock(mutex_);  // the recorder's thread reads it after its next byte
+  continuousHeart_ = std::make_shared<SimContinuousHeart>(collectedBytes);
   return *continuousHeart_;
 }
 
 bool SimRecorder::EndContinuousHeartCollection() {
-  return continuousHeart_ && continuousHeart_->End([this](std::vector<std::uint8_t> b) { send(std::move(b)); });
+  const auto heart = attached(continuousHeart_);
+  return heart && heart->End([this](std::vector<std::uint8_t> b) { send(std::move(b)); });
 }
 
 }  // namespace velmora::sim

@@ -197,10 +197,10 @@ class SimRecorder {
   std::vector<std::uint8_t> answerFor(std::uint8_t cmd);
   void ackedData(std::uint8_t cmd, const SimCommand& c);
   void blockUpload();
-  void serveMemory(std::uint8_t cmd);
-  void serveFlash(std::uint8_t cmd);
-  void serveOldProbe();
-  void serveMesPages();
+  void serveMemory(SimMemoryServer& memory, std::uint8_t cmd);
+  void serveFlash(SimFlash& flash, std::uint8_t cmd);
+  void serveOldProbe(SimFlash& flash);
+  void serveMesPages(SimMesPages& pages);
   void flashWrite(std::uint8_t cmd, const std::vector<std::uint8_t>& data);
   void echoedData(std::uint8_t cmd, const SimCommand& c);
   void totalErase(std::uint8_t status);
@@ -230,13 +230,21 @@ class SimRecorder {
   std::uint8_t trim_ = 0;
   int receivedCount_ = 0;
   std::atomic<int> wrongRateBytes_{0};
-  std::unique_ptr<SimMemoryServer> memory_;
-  std::unique_ptr<SimFlash> flash_;
-  std::unique_ptr<SimSatelliteTag> tag_;
-  std::unique_ptr<SimBootLoader> bootLoader_;
+  // The parts a test gives the recorder, handed over under mutex_: the recorder's thread
+  // takes its own reference before it serves one, so a part replaced or set while a
+  // transfer ends lives until that transfer is done.
+  template <class Part>
+  std::shared_ptr<Part> attached(const std::shared_ptr<Part>& part) const {
+    std::lock_guard lock(mutex_);
+    return part;
+  }
+  std::shared_ptr<SimMemoryServer> memory_;
+  std::shared_ptr<SimFlash> flash_;
+  std::shared_ptr<SimSatelliteTag> tag_;
+  std::shared_ptr<SimBootLoader> bootLoader_;
   std::atomic<std::uint32_t> lineRate_{0};  // the rate the recorder hears at now; 0: any
-  std::unique_ptr<SimMesPages> mesPages_;
-  std::unique_ptr<SimContinuousHeart> continuousHeart_;
+  std::shared_ptr<SimMesPages> mesPages_;
+  std::shared_ptr<SimContinuousHeart> continuousHeart_;
   bool mesEnded_ = false;
   std::thread thread_;
 };
