@@ -33,13 +33,7 @@ class DataFileTest : public velmora::test::DataFixture {
 
 TEST_F(DataFileTest, TemperatureDepthFileInMetaStyleRoundTripsByteForByte) {
   TData d(env);
-  d.AddAxis("Temperature(°C)", clRed, false);
-  d.AddAxis("Depth(m)", clBlue, true);
-  d.AddSeries(0, "Temp(°C)", "Temp(°C)", clRed, 3);
-  d.AddSeries(1, "Depth(m)", "Depth(m)", clBlue, 2);
-  d.SetRecorder(3, 27, 1234);
-  d.SetChart("D1234DAT", "");
-  d.SetArrays(0);
+  velmora::test::DescribeTemperatureDepth(d);
   d.Add2Graph(1.0, At(2024, 3, 5, 10, 15, 0, 250), Row({12.345, 1.5}));
   d.Add2Graph(2.0, At(2024, 3, 5, 10, 15, 0, 500), Row({-1.2345, std::nullopt}));
   d.Add2Graph(3.0, At(2024, 3, 5, 10, 15, 1, 750), Row({kNullValue, 10.125}));

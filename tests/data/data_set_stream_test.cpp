@@ -12,21 +12,11 @@
 using namespace velmora;
 using velmora::test::At;
 using velmora::test::DatFormat;
+using velmora::test::DescribeTemperatureDepth;
 using velmora::test::Golden;
 using velmora::test::ReadBytes;
 
 namespace {
-
-// The temperature and depth channels of the golden file, recorder 1234 of sequence 3.
-void DescribeTemperatureDepth(TData& d) {
-  d.AddAxis("Temperature(°C)", clRed, false);
-  d.AddAxis("Depth(m)", clBlue, true);
-  d.AddSeries(0, "Temp(°C)", "Temp(°C)", clRed, 3);
-  d.AddSeries(1, "Depth(m)", "Depth(m)", clBlue, 2);
-  d.SetRecorder(3, 27, 1234);
-  d.SetChart("D1234DAT", "");
-  d.SetArrays(0);
-}
 
 struct Row {
   double number;

@@ -11,6 +11,7 @@
 #include "core/date_time.h"
 #include "core/format_settings.h"
 #include "data/data_environment.h"
+#include "data/data_set.h"
 #include "data/wait_progress.h"
 #include "model_identities.h"
 
@@ -56,6 +57,17 @@ inline FormatSettings DatFormat(char decimal, char dateSep, std::string shortDat
 
 inline TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms) {
   return EncodeDate(y, mo, d) + EncodeTime(h, mi, s, ms);
+}
+
+// The temperature and depth channels of the golden file, recorder 1234 of sequence 3.
+inline void DescribeTemperatureDepth(TData& d) {
+  d.AddAxis("Temperature(°C)", clRed, false);
+  d.AddAxis("Depth(m)", clBlue, true);
+  d.AddSeries(0, "Temp(°C)", "Temp(°C)", clRed, 3);
+  d.AddSeries(1, "Depth(m)", "Depth(m)", clBlue, 2);
+  d.SetRecorder(3, 27, 1234);
+  d.SetChart("D1234DAT", "");
+  d.SetArrays(0);
 }
 
 inline std::string Golden(const std::string& name) { return std::string(VELMORA_TEST_DATA) + "/datafile/" + name; }
