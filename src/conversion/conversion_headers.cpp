@@ -29,8 +29,16 @@ std::string F(const HeaderInputs& in, long double v) {
 
 bool PressureOnly(const HeaderInputs& in) { return in.subTypeActive && in.sensorMode == 2; }
 
+// The QBX CTD in its conductivity-temperature sub-type.
+bool QbxCtSubType(const HeaderInputs& in) {
+  return IsQbxConductivityModel(in.typeNr) && IsCtSubTypeModel(in.typeNr) && in.subTypeActive;
+}
+// A QBX CTD recording salinity and conductivity beside temperature and pressure.
+bool FullQbxCtd(const HeaderInputs& in) { return IsQbxConductivityModel(in.typeNr) && !QbxCtSubType(in); }
+bool TwoAxisCompass(int type) { return IsTwoAxisModel(type) && IsCompassModel(type); }
+
 std::string LineColours(const HeaderInputs& in) {
-  if (in.typeNr == 5 && in.subTypeActive) return "#19\tLine color:\t1\t3\t3\t4";
+  if (QbxCtSubType(in)) return "#19\tLine color:\t1\t3\t3\t4";
   if (PressureOnly(in)) return "#19\tLine color:\t2\t2\t3\t4";
   if (IsInnerTemperatureModel(in.typeNr)) return "#19\tLine color:\t1\t2\t6\t6";
   if (IsLoadModel(in.typeNr)) return "#19\tLine color:\t2\t2\t2\t2";
@@ -74,8 +82,7 @@ int DatBaseColumns(const HeaderInputs& in) {
   const int t = in.typeNr;
   if (HasThreeBaseColumns(t)) return 3;
   if (IsTwoAxisModel(t)) return 6;
-  if (t == 5) return in.subTypeActive ? 4 : 5;
-  if (t == 8) return 5;
+  if (IsQbxConductivityModel(t)) return QbxCtSubType(in) ? 4 : 5;
   if (t == 14) return 7;
   if (t == 15) return 9;
   if (IsMagnetometerModel(t)) return 11;
@@ -134,7 +141,7 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
   // Channel 2.
   if (PressureType(t) && !in.subTypeActive) {
     pressureChannel(2);
-  } else if (t == 5 && in.subTypeActive) {
+  } else if (QbxCtSubType(in)) {
     l.Channel(2, "Salinity(psu)", "Salt(psu)", s.gUnitsS.FSalDecimals, 1);
     l.Channel(2, "Conductivity(mS/cm)", "Con.(mS/cm)", s.gUnitsS.FConDecimals, 1);
     title(2, "Conductivity(mS/cm)", "Conductivity-bin");
@@ -155,14 +162,14 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
     l.Add("#13\tPressure offset correction:\t1\t" + F(in, -s.gOffsetP.FValue));
 
   // Channel 3.
-  if ((t == 5 && !in.subTypeActive) || t == 8) {
+  if (FullQbxCtd(in)) {
     l.Channel(3, "Salinity(psu)", "Salinity(psu)", s.gUnitsS.FSalDecimals, 1);
     l.Channel(3, "Conductivity(mS/cm)", "Conduc(mS/cm)", s.gUnitsS.FConDecimals, 1);
     title(3, "Conductivity(mS/cm)", "Conductivity-bin");
   } else if (IsPitchRollModel(t)) {
     l.Channel(3, "Pitch(°)", "Pitch(°)", in.angleDecimals, 1);
     title(3, "Pitch(°)", "Pitch-bin");
-  } else if (t == 10) {
+  } else if (TwoAxisCompass(t)) {
     l.Channel(3, "Comp.Head(°)", "Comp.H(°)", in.angleDecimals, 1);
     title(3, "Comp.Head(°)", "Comp.X-bin");
   } else if (IsQbxTiltModel(t)) {
@@ -183,7 +190,7 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
     l.Add(std::string(s.gTempCorPonly ? "#15\tTemperature Referance:\t1\t" : "#15\tTemperature Referance:\t0\t") +
           F(in, s.gJustPTref));
   if (PressureType(t) && s.gPressTcorOn) l.Add("#15\tFixed Temperature Ref:\t1\t" + F(in, s.gPressTcorRef));
-  if (t == 5 && in.subTypeActive) l.Add("#16\tPressure Referance:\t" + F(in, s.gCTPref));
+  if (QbxCtSubType(in)) l.Add("#16\tPressure Referance:\t" + F(in, s.gCTPref));
   if (flags.offsetCond && IsQbxConductivityModel(t))
     l.Add("#17\tConductivity offset correction:\t1\t" + F(in, -s.gOffsetSal.FValue));
 
@@ -191,7 +198,7 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
   if (IsPitchRollModel(t)) {
     l.Channel(4, "Roll(°)", "Roll(°)", in.angleDecimals, 1);
     title(4, "Roll(°)", "Roll-bin");
-  } else if (t == 10) {
+  } else if (TwoAxisCompass(t)) {
     const std::string c = CompassPoints(in.compassDefinition);
     l.Channel(4, c + "(°)", c + "(°)", in.angleDecimals, 1);
     title(4, c, "Comp.Y-bin");
@@ -251,10 +258,8 @@ std::string DabHeader(const HeaderInputs& in) {
     base = 3;
   else if (IsTwoAxisModel(t))
     base = 6;
-  else if (t == 5)
-    base = in.subTypeActive ? 4 : 5;
-  else if (t == 8)
-    base = 5;
+  else if (IsQbxConductivityModel(t))
+    base = QbxCtSubType(in) ? 4 : 5;
   else if (IsMagnetometerModel(t))
     base = NrCh(t) + 1;
   else
@@ -263,7 +268,7 @@ std::string DabHeader(const HeaderInputs& in) {
   int k = NrCh(t);
   if (in.subTypeActive && in.sensorMode < 3)
     k = 1;
-  else if (t == 5 && in.subTypeActive)
+  else if (QbxCtSubType(in))
     k = 2;
   else if (IsMagnetometerModel(t))
     k = NrCh(t) - 1;
@@ -279,15 +284,15 @@ std::string DabHeader(const HeaderInputs& in) {
     ch(1, "Temperature", "Temp");
 
   if (PressureType(t) && !in.subTypeActive) ch(2, "Pressure", "Press");
-  if (t == 5 && in.subTypeActive) ch(2, "Conductivity", "Conduct");
+  if (QbxCtSubType(in)) ch(2, "Conductivity", "Conduct");
   if (IsBirdModel(t)) ch(2, "Light", "Light");
   if (IsHeartRateOnlyModel(t)) ch(2, "HeartRate", "HR");
 
-  if ((t == 5 && !in.subTypeActive) || t == 8)
+  if (FullQbxCtd(in))
     ch(3, "Conductivity", "Conduct");
   else if (IsPitchRollModel(t))
     ch(3, "Pitch-bin", "Pitch");
-  else if (t == 10)
+  else if (TwoAxisCompass(t))
     ch(3, "Comp.X-bin", "Comp.X");
   else if (IsQbxTiltModel(t))
     ch(3, "X-tilt-bin", "X-tilt-bin");
@@ -296,7 +301,7 @@ std::string DabHeader(const HeaderInputs& in) {
 
   if (IsPitchRollModel(t))
     ch(4, "Roll-bin", "Roll");
-  else if (t == 10)
+  else if (TwoAxisCompass(t))
     ch(4, "Comp.Y-bin", "Comp.Y");
   else if (IsQbxTiltModel(t))
     ch(4, "Y-tilt-bin", "Y-tilt-bin");

@@ -41,7 +41,8 @@ void ConversionPass::LoadCalibrationRanges() {
   const bool ownChecks = HasOwnRangeChecks(type, rec.recVersion);
   const bool freeze = ctx_.recorder.IsTarvikZellFreeze;
   if (!ownChecks && !freeze) {
-    const bool wideTemperature = (type == 0 && rec.type0Fw22) || IsUsbLineModel(type) || rec.type3Fw30Mode1;
+    const bool wideTemperature =
+        (HasWideTemperatureFirmware(type) && rec.type0Fw22) || IsUsbLineModel(type) || rec.type3Fw30Mode1;
     cal.gTempRange = wideTemperature ? LoadTemperatureRangeEx(images, cal.gCalTemp, ctx_.oor.gOorDvTemp, nullptr, false)
                                      : LoadTemperatureRange(images, cal.gCalTemp, ctx_.oor.gOorDvTemp, false);
     cal.gTempRangeMin = cal.gTempRange.Low;

@@ -87,9 +87,9 @@ class ReportWriter {
   void Prepare() {
     const int t = Type();
     maxMeas_ = rec_.maxMeasurements;
-    if (SubTypeOn() && rec_.sensorMode == 3 && t == 5)
+    if (SubTypeOn() && CtdSubType() && IsQbxConductivityModel(t))
       maxMeas_ = 65374;
-    else if (SubTypeOn() && rec_.sensorMode == 4 && t == 21)
+    else if (SubTypeOn() && CtdSubType() && IsUsbLineModel(t))
       maxMeas_ = rec_.type21Reg2 ? 16777216 : 8388608;
     else if (!SubTypeOn() && t == 2 && !rec_.encodeFlag)
       maxMeas_ = 10816;
@@ -110,16 +110,16 @@ class ReportWriter {
     version_ += Plain(rec_.baudRate);
     if (fw >= gMsoMinVersion[ti]) version_ += "/MSO";
     if (fw >= gRstMinVersion[ti]) version_ += "/RST";
-    if (t == 0 && rec_.type0Fw22)
+    if (HasWideTemperatureFirmware(t) && rec_.type0Fw22)
       version_ += "/HighRes";
-    else if (t == 3 && rec_.type3Fw30Mode1)
+    else if (HasSixteenBitModeFirmware(t) && rec_.type3Fw30Mode1)
       version_ += "/16bit";
 
-    if (t == 3 && rec_.type3Fw30Mode1)
+    if (HasSixteenBitModeFirmware(t) && rec_.type3Fw30Mode1)
       suffix_ = "16";
-    else if (t == 19 && rec_.type19Fw30)
+    else if (HasG2Firmware(t) && rec_.type19Fw30)
       suffix_ = " (G2)";
-    else if (t == 41 && rec_.type41Fw37)
+    else if (HasDremoFirmware(t) && rec_.type41Fw37)
       suffix_ = " (Dremo)";
     else if (rec_.rechargeable)
       suffix_ = " recharge";
@@ -147,7 +147,7 @@ class ReportWriter {
 
   void Pasteurisation() {
     const ReportExtras& x = in_.extras;
-    if (!x.fennickEdition || Type() != 2) return;
+    if (!x.fennickEdition || !HasPasteurisationVariant(Type())) return;
     Line("\t#Pasteurisation data");
     Line("\t--------------------");
     Line("\tPasteurisation total value(PU)       :\t", x.puTotalText);
@@ -225,7 +225,7 @@ class ReportWriter {
     TemperatureSettings();
     if (PressureModel() && rec_.sensorMode < 3 && rec_.sensorMode != 1) PressureSettings();
     const ReportExtras& x = in_.extras;
-    if (x.fennickEdition && Type() == 2) {
+    if (x.fennickEdition && HasPasteurisationVariant(Type())) {
       Line("\tPasteurisation unit            : PU");
       Line("\tPasteur. number of decimals    : ", Plain(x.puDecimals));
       Line("\tCo2 unit                       : g/l");
@@ -312,7 +312,7 @@ class ReportWriter {
         Line("\tTLC (Temp. Load Correction)    : Disabled");
       }
     }
-    if (x.fennickEdition && Type() == 2 && rec_.recVersion >= 21 && !SubTypeOn() && s_.gType2Fw21Option &&
+    if (x.fennickEdition && HasPasteurisationTlc(Type(), rec_.recVersion) && !SubTypeOn() && s_.gType2Fw21Option &&
         x.tlcFromImage) {
       Line("\tTLC (Temp. Load Correction)    : Enabled");
       Line(in_.limits.useRbd ? "\tRBD TLC definition  : " : "\tRID TLC definition  : ", General(x.tlcImageValue));
@@ -369,7 +369,7 @@ class ReportWriter {
     if (IsConductivityModel(Type()))
       line(l.condSource, "Conductivity Calibr. limits  : ", "Conductivity Calibr. limits: ", o.gOorDvCond);
     if (IsTwoAxisModel(Type())) {
-      const bool compass = Type() == 10;
+      const bool compass = IsCompassModel(Type());
       line(l.angle1Source, compass ? "Compass-X angle limits  : " : "Pitch angle limits      : ",
            compass ? "Compass-X angle limits  : " : "Pitch angle limits      : ", o.gOorDvAngle[0]);
       line(l.angle2Source, compass ? "Compass-Y angle limits  : " : "Roll angle limits       : ",
@@ -440,7 +440,7 @@ class ReportWriter {
       Counters(o.OOR_Cond);
     }
     if (IsTwoAxisModel(Type())) {
-      const bool compass = Type() == 10;
+      const bool compass = IsCompassModel(Type());
       Line("");
       Line(compass ? "\tX-angle OORS" : "\tPitch-angle OORS");
       Counters(o.OOR_Angle[0]);

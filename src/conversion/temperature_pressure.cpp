@@ -185,8 +185,8 @@ TTemperatureCorrectPressure TemperatureCorrectPressure(FormulaContext& ctx, long
       r.PR *= factor;
     }
   }
-  if (ctx.recorder.PasteurisationEdition && type == 2 && ctx.recorder.RecVersion >= 21 && !ctx.recorder.SubTypeActive &&
-      s.gType2Fw21Option) {
+  if (ctx.recorder.PasteurisationEdition && HasPasteurisationTlc(type, ctx.recorder.RecVersion) &&
+      !ctx.recorder.SubTypeActive && s.gType2Fw21Option) {
     float coefficient = ctx.cal.gCalVersionValue;
     const bool accepted = (ctx.cal.gUseRbd && ReadTlcCoefficient(ctx.cal.gRbdImage, coefficient)) ||
                           ReadTlcCoefficient(ctx.cal.gRidImage, coefficient);

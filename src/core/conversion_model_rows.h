@@ -117,6 +117,16 @@ constexpr bool HasDacS1Trailer(int type) { return InModels(kDacS1TrailerModels, 
 inline constexpr PerModel<bool> kWideTemperatureFlagModels = ModelsIn("0");
 constexpr bool HasWideTemperatureFirmware(int type) { return InModels(kWideTemperatureFlagModels, type); }
 
+// The connection's flag of the 16-bit mode (firmware 30, sensor mode 1) holds for these models.
+inline constexpr PerModel<bool> kSixteenBitModeFlagModels = ModelsIn("3");
+constexpr bool HasSixteenBitModeFirmware(int type) { return InModels(kSixteenBitModeFlagModels, type); }
+// The connection's flag of the second heart-rate generation (firmware 30, "G2") holds for these.
+inline constexpr PerModel<bool> kG2FlagModels = ModelsIn("19");
+constexpr bool HasG2Firmware(int type) { return InModels(kG2FlagModels, type); }
+// The connection's flag of the Dremo firmware (37) holds for these models.
+inline constexpr PerModel<bool> kDremoFlagModels = ModelsIn("41");
+constexpr bool HasDremoFirmware(int type) { return InModels(kDremoFlagModels, type); }
+
 // The sub-type in sensor mode 1 records temperature and depth words as the temperature-depth
 // recorders do.
 inline constexpr PerModel<bool> kTdWordSubTypeModels = ModelsIn("37");
@@ -156,6 +166,22 @@ constexpr bool HasZellUsbRecords(int type) { return InModels(kZellUsbRecordModel
 // referenced to the inner temperature.
 inline constexpr PerModel<bool> kFirstGtLayoutModels = ModelsIn("1");
 constexpr bool HasFirstGtCalibrationLayout(int type) { return InModels(kFirstGtLayoutModels, type); }
+
+// The pasteurisation edition's variant of the model: pasteurisation units and, from this
+// firmware on, the temperature load correction the recorder's image holds.
+inline constexpr PerModel<uint8_t> kPasteurisationTlcFromVersion = ValuesFor<uint8_t>(255, {{"2", 21}});
+constexpr bool HasPasteurisationVariant(int type) {
+  return IsLoggerTypeOrdinal(type) && kPasteurisationTlcFromVersion[std::size_t(type)] != 255;
+}
+constexpr bool HasPasteurisationTlc(int type, int recVersion) {
+  return FromModelVersion(kPasteurisationTlcFromVersion, type, recVersion);
+}
+
+// Below this firmware the activity samples store Y before X (0: never).
+inline constexpr PerModel<uint8_t> kYFirstSamplesBelowVersion = ValuesFor<uint8_t>(0, {{"40", 4}});
+constexpr bool StoresYBeforeX(int type, int recVersion) {
+  return IsLoggerTypeOrdinal(type) && recVersion < kYFirstSamplesBelowVersion[std::size_t(type)];
+}
 
 // A pressure correction set (Pcor, register 455) on serials 4 and from 6 on.
 inline constexpr PerModel<bool> kPcorBySerialModels = ModelsIn("26");

@@ -112,9 +112,6 @@ inline constexpr PerModel<uint8_t> kNoAccelerometerFilterFromVersion = ValuesFor
 constexpr bool LacksAccelerometerFilter(int type, int version) {
   return FromModelVersion(kNoAccelerometerFilterFromVersion, type, version);
 }
-// The pasteurisation edition's variant of the model (its own temperature and pressure rules).
-inline constexpr PerModel<bool> kPasteurisationModels = ModelsIn("2");
-constexpr bool HasPasteurisationVariant(int type) { return InModels(kPasteurisationModels, type); }
 // The secondary counter takes 0 and the odd values from 3 on.
 inline constexpr PerModel<bool> kOddCounterModels = ModelsIn("37");
 constexpr bool TakesOddCounterValues(int type) { return InModels(kOddCounterModels, type); }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/conversion_model_rows.h"
 #include "core/dialog_model_rows.h"
 #include "core/current_logger.h"
 #include "core/features.h"
@@ -142,7 +143,7 @@ void PrepareEstimation(const TCalcRecorder& r, const TEstimateSource& source, TB
   in.BatteryAtInit = (Reg(image, 17) * 256.0L + Reg(image, 16)) / 65535.0L * in.BatteryLife;
 
   int64_t used = source.memoryUsed;
-  if (r.type == 3 && r.type3Fw30Mode1) {
+  if (HasSixteenBitModeFirmware(r.type) && r.type3Fw30Mode1) {
     const int64_t twoAbove = r.recVersion > 39 ? 0x20000 : 0x10000;
     if (used > twoAbove)
       used -= 2;
@@ -287,7 +288,7 @@ void EstimateReplay::computeResults() {
   }
   res.BELeft = in_.BatteryAtInit - res.BEUsed;
   if (src_.now >= res.EndDT) {
-    const double current = (r_.type == 3 && r_.type3Fw30Mode1) ? 0.57 : r_.sleepCurrent();
+    const double current = (HasSixteenBitModeFirmware(r_.type) && r_.type3Fw30Mode1) ? 0.57 : r_.sleepCurrent();
     res.BELeftNow = res.BELeft - HoursBetween(res.EndDT, src_.now) * current;
   } else {
     res.BELeftNow = res.BELeft;
@@ -409,8 +410,9 @@ void EstimateReplay::run() {
   std::array<int, 7> bursts{};
   for (int i = 0; i < 7; ++i) {
     const TCalcInterval& t = est_.intervals[i];
-    sleep[i] = (r_.type == 3 && r_.type3Fw30Mode1) ? 0.57 * t.Seconds / 3600 + 0.00342 * t.HmsSum
-                                                   : r_.sleepCurrent() * t.Seconds / 3600 + r_.AWake * t.HmsSum;
+    sleep[i] = (HasSixteenBitModeFirmware(r_.type) && r_.type3Fw30Mode1)
+                   ? 0.57 * t.Seconds / 3600 + 0.00342 * t.HmsSum
+                   : r_.sleepCurrent() * t.Seconds / 3600 + r_.AWake * t.HmsSum;
     length[i] = t.Seconds / 86400.0;
     const uint8_t burstIndex = t.Settings.BurstIndex;
     bursts[i] = r_.supportsBurst() && burstIndex != 0 ? r_.burstMeasurements(burstIndex) : 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "core/conversion_model_rows.h"
 #include "core/recorder_families.h"
 #include "core/dialog_model_rows.h"
 #include "core/calculator_inputs.h"
@@ -393,8 +394,8 @@ std::vector<std::string> CalcMemoryItems(const TCalcParamsView& v, int type) {
   std::vector<std::string> items;
   for (std::size_t i = 0; i < table.memoryKb.size(); ++i) {
     std::string item = std::to_string(table.memoryKb[i]) + " kB / " + std::to_string(kmeas[i]) + " kmeas";
-    if (type == 19 && i == 2) item += " (G2)";
-    if (type == 41 && i == 1) item += " (Dremo)";
+    if (HasG2Firmware(type) && i == 2) item += " (G2)";
+    if (HasDremoFirmware(type) && i == 1) item += " (Dremo)";
     items.push_back(std::move(item));
   }
   return items;

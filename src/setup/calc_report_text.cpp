@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "core/conversion_model_rows.h"
 #include "core/dialog_model_rows.h"
 #include "core/calculator_inputs.h"
 #include "core/dat_format.h"
@@ -41,9 +42,9 @@ TCalcReportContext ProgramReportContext(TDateTime now) {
 }
 
 std::string TypeSuffix(const TCalcRecorder& r) {
-  if (r.type == 3 && r.type3Fw30Mode1) return "16";
-  if (r.type == 19 && r.type19Fw30) return " (G2)";
-  if (r.type == 41 && r.type41Fw37) return " (Dremo)";
+  if (HasSixteenBitModeFirmware(r.type) && r.type3Fw30Mode1) return "16";
+  if (HasG2Firmware(r.type) && r.type19Fw30) return " (G2)";
+  if (HasDremoFirmware(r.type) && r.type41Fw37) return " (Dremo)";
   if (r.isRechargeableType() && r.rechargeable) return " recharge";
   return "";
 }
@@ -214,7 +215,7 @@ void WriteNmsSnapshotLines(TextLines& out, const TCalcReportContext& c, const TN
     }
     if (r.isHeartType()) {
       if (r.isRfType()) out.push_back("\t    Total RF-transmissions : " + std::to_string(s.RfCount));
-      if (type == 44) out.push_back("\t    Total AT-transmissions : " + std::to_string(s.AtCount));
+      if (HasAcousticTransmitter(type)) out.push_back("\t    Total AT-transmissions : " + std::to_string(s.AtCount));
       out.push_back("\t    Total ECG data         : " +
                     std::to_string(IsMeasurementModeModel(type) ? s.RfCount : s.Count3));
       if (r.continuousSupported) out.push_back("\t    Total continuous       : " + std::to_string(s.Count4));

@@ -1,6 +1,9 @@
 // What one replayed round of each recorder family costs and stores.
 #include <algorithm>
 
+#include "core/conversion_model_rows.h"
+#include "core/dialog_model_rows.h"
+#include "core/recorder_families.h"
 #include "core/rounding.h"
 #include "setup/calculator_steps.h"
 #include "setup/estimate_replay.h"
@@ -14,7 +17,7 @@ void EstimateReplay::pageCheck(double period) {
 void EstimateReplay::stepRule() { RunFamilyStep(*this, r_.type); }
 
 void EstimateReplay::familyTwoInterval() {
-  const bool highRes = r_.type == 0 && r_.type0Fw22;
+  const bool highRes = HasWideTemperatureFirmware(r_.type) && r_.type0Fw22;
   if (taken_ == 0) {
     startBookkeeping();
     energy_ += S_ + C(0);
@@ -196,7 +199,7 @@ void EstimateReplay::familyHeartRate() {
     energy_ += S_ + C(0);
     energy_ += big ? (C(1) + C(7)) * 2.5 : C(1) + C(7);
     energy_ += C(4);
-    if (set.RF || r_.type == 22) energy_ += C(2);
+    if (set.RF || (IsHeartRateModel(r_.type) && IsRadioModel(r_.type))) energy_ += C(2);
     blink();
     return;
   }
@@ -218,8 +221,8 @@ void EstimateReplay::familyHeartRate() {
     store(3, 1, f * M(2));
     ++hrBuffers_;
   }
-  if ((set.RF && r_.isRfType()) || r_.type == 22) energy_ += C(2);
-  if (r_.type == 44 && src_.acousticOn) {
+  if ((set.RF && r_.isRfType()) || (IsHeartRateModel(r_.type) && IsRadioModel(r_.type))) energy_ += C(2);
+  if (HasAcousticTransmitter(r_.type) && src_.acousticOn) {
     const int re = RetransmissionsPerInterval(t_->Seconds, src_.retransmitMinutes, r_.recVersion);
     est_.calcBlocks2 = re;
     energy_ += (re + 1) * 18.0;
@@ -605,7 +608,7 @@ void EstimateReplay::familyTarvikCompass() {
 }
 
 void EstimateReplay::familyTemperaturePressure() {
-  const bool mode16 = r_.type == 3 && r_.type3Fw30Mode1;
+  const bool mode16 = HasSixteenBitModeFirmware(r_.type) && r_.type3Fw30Mode1;
   const uint8_t sensor = in_.SensorMode;
   if (taken_ == 0) {
     startBookkeeping();

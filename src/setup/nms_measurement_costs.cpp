@@ -1,6 +1,9 @@
 // What one simulated measurement of each recorder family costs and stores.
 #include <algorithm>
 
+#include "core/conversion_model_rows.h"
+#include "core/dialog_model_rows.h"
+#include "core/recorder_families.h"
 #include "core/rounding.h"
 #include "setup/calculator_steps.h"
 #include "setup/nms_simulator.h"
@@ -20,7 +23,7 @@ int NmsSimulator::burst() const {
 void NmsSimulator::measure() { RunFamilyStep(*this, r_.type); }
 
 void NmsSimulator::familyTwoInterval() {
-  const bool highRes = r_.type == 0 && r_.type0Fw22;
+  const bool highRes = HasWideTemperatureFirmware(r_.type) && r_.type0Fw22;
   if (firstPass()) {
     taken_ = 1;
     ++save_;
@@ -431,9 +434,9 @@ void NmsSimulator::familyHeartRate() {
     store(1, 1, M(0));
     store(2, 1, M(1));
     energy_ += S_ + C(0) + C(4) + heart;
-    if (set.RF || r_.type == 22) energy_ += C(2);
+    if (set.RF || (IsHeartRateModel(r_.type) && IsRadioModel(r_.type))) energy_ += C(2);
     blink();
-    if (r_.type == 22) ++rf_;
+    if ((IsHeartRateModel(r_.type) && IsRadioModel(r_.type))) ++rf_;
     endFirstPass();
     return;
   }
@@ -458,11 +461,11 @@ void NmsSimulator::familyHeartRate() {
     memory_ += M(2) * f;
     ++ecg_;
   }
-  if (set.RF || r_.type == 22) {
+  if (set.RF || (IsHeartRateModel(r_.type) && IsRadioModel(r_.type))) {
     energy_ += C(2);
     ++rf_;
   }
-  if (r_.type == 44 && in_.acousticOn) {
+  if (HasAcousticTransmitter(r_.type) && in_.acousticOn) {
     const int re = RetransmissionsPerInterval(interval().Seconds, in_.reTransmitInterval, r_.recVersion);
     out_.calcBlocks = re;
     energy_ += (re + 1) * 18.0;

@@ -5,8 +5,10 @@
 #include <system_error>
 
 #include "core/calculator_inputs.h"
+#include "core/conversion_model_rows.h"
 #include "core/current_logger.h"
 #include "core/date_time_text.h"
+#include "core/dialog_model_rows.h"
 #include "core/features.h"
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
@@ -29,10 +31,10 @@ const std::string kSeparator = "\t" + std::string(52, '-');
 double BytesPerMeasurement(const TCalcRecorder& r) {
   if (r.subTypeActive) {
     if (r.sensorMode == 3) return 3.0;
-    if ((r.type == 3 && r.type3Fw30Mode1) || r.type == 37) return 2.0;
+    if ((HasSixteenBitModeFirmware(r.type) && r.type3Fw30Mode1) || HasTdWordSubType(r.type)) return 2.0;
     return 1.5;
   }
-  if (r.type == 0 && r.type0Fw22) return 2.0;
+  if (HasWideTemperatureFirmware(r.type) && r.type0Fw22) return 2.0;
   return gBytesPerMeasurement[r.type];
 }
 
@@ -47,7 +49,7 @@ std::string VersionText(const TCalcRecorder& r) {
   std::string text = std::to_string(r.recVersion);
   if (r.recVersion >= gMsoMinVersion[r.type]) text += "/MSO";
   if (r.recVersion >= gRstMinVersion[r.type]) text += "/RST";
-  if (r.type == 0 && r.type0Fw22) text += " /HighRes";
+  if (HasWideTemperatureFirmware(r.type) && r.type0Fw22) text += " /HighRes";
   return text;
 }
 
@@ -125,7 +127,7 @@ TextLines NmsReportText(const TCalcReportContext& c, const TNmsCalcInputs& input
     out.emplace_back();
   };
   if (r.isRfType() && sim.extraRf > 0) extraBlock("RF", sim.extraRf);
-  if (r.type == 44 && sim.extraAt > 0) extraBlock("AT", sim.extraAt);
+  if (HasAcousticTransmitter(r.type) && sim.extraAt > 0) extraBlock("AT", sim.extraAt);
   if (sim.periodReached) {
     out.emplace_back();
     const std::string days = std::to_string(inputs.calcDays);

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include "core/conversion_model_rows.h"
+#include "core/dialog_model_rows.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
 #include "core/rounding.h"
@@ -38,7 +40,7 @@ const TCalcInterval& NmsSimulator::interval() const {
 double NmsSimulator::sleepShare() const {
   const TCalcInterval& t = interval();
   const double T = t.Seconds, H = t.HmsSum;
-  if (r_.type == 3 && r_.type3Fw30Mode1) return T * 0.57 / 3600 + H * 0.00342;
+  if (HasSixteenBitModeFirmware(r_.type) && r_.type3Fw30Mode1) return T * 0.57 / 3600 + H * 0.00342;
   if (r_.type == 37) {
     const double theta = in_.dremoTemperature;
     double current;
@@ -63,7 +65,7 @@ TNmsCalcSnapshot NmsSimulator::snapshot() const {
   const bool ownThird = IsAccelerometerBurstModel(r_.type) || (r_.type == 35 && r_.type35NewFw);
   s.Count3 = ownThird ? ch_[3] : ecg_;
   s.RfCount = r_.isRfType() ? rf_ : ch_[5];
-  if (r_.type == 44) s.AtCount = at_;
+  if (HasAcousticTransmitter(r_.type)) s.AtCount = at_;
   return s;
 }
 
@@ -194,7 +196,7 @@ void NmsSimulator::checkEvents() {
 
 void NmsSimulator::extraTransmissions() {
   const bool rf = IsRadioModel(r_.type);
-  if (batteryEmpty_ || !(rf || r_.type == 44)) return;
+  if (batteryEmpty_ || !(rf || HasAcousticTransmitter(r_.type))) return;
   const TCalcInterval& t = interval();
   S_ = (r_.ADecay + r_.ASleep) * t.Seconds / 3600 + t.HmsSum * r_.AWake;
   if (S_ + C(0) <= 0) return;  // nothing would ever empty the battery
@@ -207,7 +209,7 @@ void NmsSimulator::extraTransmissions() {
     const bool transmit = t.Kind == 0 || ((t.Kind == 1 || t.Kind == 2) && t.G != 0 && secondary_ == t.G);
     if (transmit) {
       secondary_ = 0;
-      if (r_.type == 44) {
+      if (HasAcousticTransmitter(r_.type)) {
         energy_ += t.Settings.BigHrBufferOn ? (C(1) + C(7)) * 2.5 : C(1) + C(7);
         if (in_.acousticOn) {
           const int re = RetransmissionsPerInterval(t.Seconds, in_.reTransmitInterval, r_.recVersion);
@@ -216,7 +218,7 @@ void NmsSimulator::extraTransmissions() {
           out_.extraAt += re + 1;
         }
       } else {
-        energy_ += r_.type == 22 ? C(1) + C(2) + C(7) : C(2);
+        energy_ += (IsHeartRateModel(r_.type) && IsRadioModel(r_.type)) ? C(1) + C(2) + C(7) : C(2);
         ++out_.extraRf;
       }
       blink();

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/calculator_inputs.h"
+#include "core/conversion_model_rows.h"
 #include "core/current_logger.h"
 #include "core/date_time.h"
 #include "core/date_time_text.h"
@@ -40,9 +41,9 @@ float Single(const RegisterImage& image, std::size_t r) {
 }
 
 double BytesPerMeasurement(const TCalcRecorder& r) {
-  if (!r.subTypeActive) return r.type == 0 && r.type0Fw22 ? 2.0 : gBytesPerMeasurement[r.type];
+  if (!r.subTypeActive) return HasWideTemperatureFirmware(r.type) && r.type0Fw22 ? 2.0 : gBytesPerMeasurement[r.type];
   if (r.sensorMode >= 3) return 3.0;
-  if ((r.type == 3 && r.type3Fw30Mode1) || r.type == 37) return 2.0;
+  if ((HasSixteenBitModeFirmware(r.type) && r.type3Fw30Mode1) || HasTdWordSubType(r.type)) return 2.0;
   return 1.5;
 }
 
@@ -59,9 +60,9 @@ std::string VersionText(const TCalcRecorder& r, const TSetupSummaryInputs& in) {
   text += std::to_string(in.baudRate);
   if (r.recVersion >= gMsoMinVersion[r.type]) text += "/MSO";
   if (r.recVersion >= gRstMinVersion[r.type]) text += "/RST";
-  if (r.type == 0 && r.type0Fw22)
+  if (HasWideTemperatureFirmware(r.type) && r.type0Fw22)
     text += "/HighRes";
-  else if (r.type == 3 && r.type3Fw30Mode1)
+  else if (HasSixteenBitModeFirmware(r.type) && r.type3Fw30Mode1)
     text += "/16bit";
   return text;
 }

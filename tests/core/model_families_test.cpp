@@ -129,6 +129,9 @@ const QueryCase kCases[] = {
     {"millisecond rows", WritesMilliseconds, ModelsIn("4, 14, 27, 35, 36, 38, 39, 40, 41, 42, 43")},
     {"GMT chart", ChartsInGmt, ModelsIn("21, 32, 34, 35, 36, 38, 39, 40, 41, 43")},
     {"16-bit temperature firmware flag", HasWideTemperatureFirmware, ModelsIn("0")},
+    {"16-bit mode firmware flag", HasSixteenBitModeFirmware, ModelsIn("3")},
+    {"G2 firmware flag", HasG2Firmware, ModelsIn("19")},
+    {"Dremo firmware flag", HasDremoFirmware, ModelsIn("41")},
     {"temperature-depth word sub-type", HasTdWordSubType, ModelsIn("37")},
     {"Tarvik temperature-depth records", HasTarvikTdRecords, ModelsIn("27")},
     {"Zell records on the USB line", HasZellUsbRecords, ModelsIn("42")},
@@ -181,6 +184,7 @@ const FirstVersionCase kFirstVersionCases[] = {
     {"newer Tarvik RAM", HasNewerTarvikRam, {{21, 0}, {39, 0}, {42, 0}, {27, 13}, {35, 12}}},
     {"continuous measurement", OffersContinuousMeasurement, {{25, 8}, {33, 1}, {32, 6}}},
     {"accelerometer switch", OffersAccelerometerSwitch, {{14, 5}}},
+    {"pasteurisation TLC", HasPasteurisationTlc, {{2, 21}}},
     {"no accelerometer filter", LacksAccelerometerFilter, {{16, 5}, {17, 0}}},
     {"depth primary and secondary",
      DepthModelOffersPrimarySecondary,
@@ -221,7 +225,7 @@ TEST(ModelFamilies, FirmwareGatedFactsHoldFromTheirFirstVersionOnly) {
       int first = -1;
       for (const auto& [model, version] : c.firstVersions)
         if (model == m) first = version;
-      for (int version : {0, 1, 5, 6, 7, 8, 12, 13, 16, 17, 30})
+      for (int version : {0, 1, 4, 5, 6, 7, 8, 12, 13, 16, 17, 20, 21, 30})
         EXPECT_EQ(c.query(m, version), first >= 0 && version >= first) << c.name << ", model " << m << " v" << version;
     }
     EXPECT_FALSE(c.query(-1, 30)) << c.name;
@@ -259,6 +263,7 @@ const FirstVersionCase kBelowVersionCases[] = {
     {"primary measurement required", RequiresPrimaryMeasurement, {{19, 12}}},
     {"interval without seconds", HasNoSecondsFirmware, {{19, 17}, {25, 8}}},
     {"no burst choice 10", LacksBurstChoice10, {{36, 8}}},
+    {"Y stored before X", StoresYBeforeX, {{40, 4}}},
 };
 
 TEST(ModelFamilies, OlderFirmwareFactsHoldBelowTheirFirstVersionWithoutThemOnly) {

@@ -8,6 +8,8 @@
 #include "test_support.h"
 
 using namespace velmora;
+using velmora::test::At;
+using velmora::test::DatFormat;
 using velmora::test::Golden;
 using velmora::test::ReadBytes;
 using velmora::test::WriteBytes;
@@ -15,20 +17,6 @@ using velmora::test::WriteBytes;
 namespace {
 
 std::vector<Cell> Row(std::initializer_list<Cell> cells) { return cells; }
-
-FormatSettings Settings(char decimal, char dateSep, std::string shortDate) {
-  FormatSettings s;
-  s.decimalSeparator = decimal;
-  s.dateSeparator = dateSep;
-  s.timeSeparator = ':';
-  s.shortDateFormat = std::move(shortDate);
-  s.longTimeFormat = "hh:mm:ss";
-  return s;
-}
-
-TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms) {
-  return EncodeDate(y, mo, d) + EncodeTime(h, mi, s, ms);
-}
 
 }  // namespace
 
@@ -45,18 +33,12 @@ class DataFileTest : public velmora::test::DataFixture {
 
 TEST_F(DataFileTest, TemperatureDepthFileInMetaStyleRoundTripsByteForByte) {
   TData d(env);
-  d.AddAxis("Temperature(°C)", clRed, false);
-  d.AddAxis("Depth(m)", clBlue, true);
-  d.AddSeries(0, "Temp(°C)", "Temp(°C)", clRed, 3);
-  d.AddSeries(1, "Depth(m)", "Depth(m)", clBlue, 2);
-  d.SetRecorder(3, 27, 1234);
-  d.SetChart("D1234DAT", "");
-  d.SetArrays(0);
+  velmora::test::DescribeTemperatureDepth(d);
   d.Add2Graph(1.0, At(2024, 3, 5, 10, 15, 0, 250), Row({12.345, 1.5}));
   d.Add2Graph(2.0, At(2024, 3, 5, 10, 15, 0, 500), Row({-1.2345, std::nullopt}));
   d.Add2Graph(3.0, At(2024, 3, 5, 10, 15, 1, 750), Row({kNullValue, 10.125}));
   d.SetFilePath(Path("td.dat"));
-  const FormatSettings fs = Settings('.', '.', "dd.mm.yyyy");
+  const FormatSettings fs = DatFormat('.', '.', "dd.mm.yyyy");
   d.WriteToFile("\t", fs);
   const std::string golden = ReadBytes(Golden("td_meta.dat"));
   EXPECT_EQ(ReadBytes(Path("td.dat")), golden);
@@ -89,7 +71,7 @@ TEST_F(DataFileTest, TiltFileInMetaStyleWithBlanksAndSeparateTimeRoundTrips) {
   d.Add2Graph(10.0, At(2023, 12, 31, 23, 59, 59, 500), Row({-45.25, 2.0, 1.0}));
   d.Add2Graph(11.0, At(2024, 1, 1, 0, 0, 0, 0), Row({0.05, std::nullopt, 0.0}));
   d.SetFilePath(Path("tilt.dat"));
-  const FormatSettings fs = Settings(',', '/', "mm/dd/yy");
+  const FormatSettings fs = DatFormat(',', '/', "mm/dd/yy");
   d.WriteToFile(" ", fs);
   const std::string golden = ReadBytes(Golden("tilt_meta.dat"));
   EXPECT_EQ(ReadBytes(Path("tilt.dat")), golden);
@@ -112,7 +94,7 @@ TEST_F(DataFileTest, NumberedHeaderOfTemperatureDepthFileIsReadAndWrittenInMetaS
   EXPECT_TRUE(d->GetAxis(1).FInverted);
   EXPECT_TRUE(d->IsNull(1, 1));
   d->SetFilePath(Path("out.dat"));
-  d->WriteToFile("\t", Settings('.', '.', "dd.mm.yy"));
+  d->WriteToFile("\t", DatFormat('.', '.', "dd.mm.yy"));
   EXPECT_EQ(ReadBytes(Path("out.dat")), ReadBytes(Golden("td_numbered_written.dat")));
 }
 
@@ -124,7 +106,7 @@ TEST_F(DataFileTest, NumberedHeaderOfTiltFileGivesTheGmtLayout) {
   EXPECT_EQ(d->GetSeries(4).FAxisID, 2);
   EXPECT_EQ(d->ChartCaption(), "tilt_numbered-Reconverted");
   d->SetFilePath(Path("out.dat"));
-  d->WriteToFile(" ", Settings(',', '/', "mm/dd/yy"));
+  d->WriteToFile(" ", DatFormat(',', '/', "mm/dd/yy"));
   EXPECT_EQ(ReadBytes(Path("out.dat")), ReadBytes(Golden("tilt_numbered_written.dat")));
 }
 

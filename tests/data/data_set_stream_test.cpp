@@ -10,24 +10,13 @@
 #include "test_support.h"
 
 using namespace velmora;
+using velmora::test::At;
+using velmora::test::DatFormat;
+using velmora::test::DescribeTemperatureDepth;
 using velmora::test::Golden;
 using velmora::test::ReadBytes;
 
 namespace {
-
-FormatSettings Settings(char decimal, char dateSep, std::string shortDate) {
-  FormatSettings s;
-  s.decimalSeparator = decimal;
-  s.dateSeparator = dateSep;
-  s.timeSeparator = ':';
-  s.shortDateFormat = std::move(shortDate);
-  s.longTimeFormat = "hh:mm:ss";
-  return s;
-}
-
-TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms) {
-  return EncodeDate(y, mo, d) + EncodeTime(h, mi, s, ms);
-}
 
 struct Row {
   double number;
@@ -54,20 +43,14 @@ class DataSetStreamTest : public velmora::test::DataFixture {
 };
 
 TEST_F(DataSetStreamTest, TemperatureDepthRowsInAnyBlockSizeGiveTheFileOfAllRows) {
-  env.datFormatSettings = Settings('.', '.', "dd.mm.yyyy");
+  env.datFormatSettings = DatFormat('.', '.', "dd.mm.yyyy");
   const std::vector<Row> rows = {{1, At(2024, 3, 5, 10, 15, 0, 250), {12.345, 1.5}},
                                  {2, At(2024, 3, 5, 10, 15, 0, 500), {-1.2345, std::nullopt}},
                                  {3, At(2024, 3, 5, 10, 15, 1, 750), {kNullValue, 10.125}}};
   const std::string golden = ReadBytes(Golden("td_meta.dat"));
   for (int blockRows : {1, 2, 3, 64}) {
     TData d(env);
-    d.AddAxis("Temperature(°C)", clRed, false);
-    d.AddAxis("Depth(m)", clBlue, true);
-    d.AddSeries(0, "Temp(°C)", "Temp(°C)", clRed, 3);
-    d.AddSeries(1, "Depth(m)", "Depth(m)", clBlue, 2);
-    d.SetRecorder(3, 27, 1234);
-    d.SetChart("D1234DAT", "");
-    d.SetArrays(0);
+    DescribeTemperatureDepth(d);
     EXPECT_EQ(Stream(d, rows, "\t", blockRows), golden) << blockRows << " rows a block";
   }
 }
@@ -75,20 +58,14 @@ TEST_F(DataSetStreamTest, TemperatureDepthRowsInAnyBlockSizeGiveTheFileOfAllRows
 // The room left for the head is sized for the rows expected; a count of other length gives
 // a head of other length, and the file is still the one of all rows, with nothing beside it.
 TEST_F(DataSetStreamTest, RowsOtherThanExpectedStillGiveTheFileOfAllRows) {
-  env.datFormatSettings = Settings('.', '.', "dd.mm.yyyy");
+  env.datFormatSettings = DatFormat('.', '.', "dd.mm.yyyy");
   const std::vector<Row> rows = {{1, At(2024, 3, 5, 10, 15, 0, 250), {12.345, 1.5}},
                                  {2, At(2024, 3, 5, 10, 15, 0, 500), {-1.2345, std::nullopt}},
                                  {3, At(2024, 3, 5, 10, 15, 1, 750), {kNullValue, 10.125}}};
   const std::string golden = ReadBytes(Golden("td_meta.dat"));
   for (long long expected : {1LL, 3LL, 40LL, 123456789LL}) {
     TData d(env);
-    d.AddAxis("Temperature(°C)", clRed, false);
-    d.AddAxis("Depth(m)", clBlue, true);
-    d.AddSeries(0, "Temp(°C)", "Temp(°C)", clRed, 3);
-    d.AddSeries(1, "Depth(m)", "Depth(m)", clBlue, 2);
-    d.SetRecorder(3, 27, 1234);
-    d.SetChart("D1234DAT", "");
-    d.SetArrays(0);
+    DescribeTemperatureDepth(d);
     EXPECT_EQ(Stream(d, rows, "\t", 2, expected), golden) << expected << " rows expected";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
   }
@@ -97,7 +74,7 @@ TEST_F(DataSetStreamTest, RowsOtherThanExpectedStillGiveTheFileOfAllRows) {
 // The date text kept from one row to the next must follow the day across a block's end.
 TEST_F(DataSetStreamTest, TiltRowsAcrossMidnightAndABlockEndKeepTheirDates) {
   env.datChoices.dateTimeTogether = 1;
-  env.datFormatSettings = Settings(',', '/', "mm/dd/yy");
+  env.datFormatSettings = DatFormat(',', '/', "mm/dd/yy");
   const std::vector<Row> rows = {{10, At(2023, 12, 31, 23, 59, 59, 500), {-45.25, 2.0, 1.0}},
                                  {11, At(2024, 1, 1, 0, 0, 0, 0), {0.05, std::nullopt, 0.0}}};
   TData d(env);
@@ -115,7 +92,7 @@ TEST_F(DataSetStreamTest, TiltRowsAcrossMidnightAndABlockEndKeepTheirDates) {
 }
 
 TEST_F(DataSetStreamTest, SetWithoutRowsCountsNoneAndNamesNoDate) {
-  env.datFormatSettings = Settings('.', '.', "dd.mm.yyyy");
+  env.datFormatSettings = DatFormat('.', '.', "dd.mm.yyyy");
   TData d(env);
   d.AddAxis("Temperature(°C)", clRed, false);
   d.AddSeries(0, "Temp(°C)", "Temp(°C)", clRed, 3);

@@ -8,7 +8,10 @@
 #include <vector>
 #include <unistd.h>
 
+#include "core/date_time.h"
+#include "core/format_settings.h"
 #include "data/data_environment.h"
+#include "data/data_set.h"
 #include "data/wait_progress.h"
 #include "model_identities.h"
 
@@ -40,6 +43,32 @@ class RecordingProgress : public WaitProgress {
   void ExecuteClose() override {}
   std::vector<int> lines;
 };
+
+// The data file's number and date format: `decimal`, `dateSep` and `shortDate`, times hh:mm:ss.
+inline FormatSettings DatFormat(char decimal, char dateSep, std::string shortDate) {
+  FormatSettings s;
+  s.decimalSeparator = decimal;
+  s.dateSeparator = dateSep;
+  s.timeSeparator = ':';
+  s.shortDateFormat = std::move(shortDate);
+  s.longTimeFormat = "hh:mm:ss";
+  return s;
+}
+
+inline TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms) {
+  return EncodeDate(y, mo, d) + EncodeTime(h, mi, s, ms);
+}
+
+// The temperature and depth channels of the golden file, recorder 1234 of sequence 3.
+inline void DescribeTemperatureDepth(TData& d) {
+  d.AddAxis("Temperature(°C)", clRed, false);
+  d.AddAxis("Depth(m)", clBlue, true);
+  d.AddSeries(0, "Temp(°C)", "Temp(°C)", clRed, 3);
+  d.AddSeries(1, "Depth(m)", "Depth(m)", clBlue, 2);
+  d.SetRecorder(3, 27, 1234);
+  d.SetChart("D1234DAT", "");
+  d.SetArrays(0);
+}
 
 inline std::string Golden(const std::string& name) { return std::string(VELMORA_TEST_DATA) + "/datafile/" + name; }
 

@@ -46,32 +46,12 @@
 #include "shell/restart_action.h"
 #include "shell/start_actions.h"
 #include "core/utc.h"
+#include "start_user.h"
 
 namespace velmora {
 namespace {
 
-// The user at the windows a start opens: the remove prompt's count-down runs fast and
-// its OK is pressed, and a start window that shows a fault is closed.
-class StartUser {
- public:
-  StartUser() {
-    QObject::connect(&timer_, &QTimer::timeout, [] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible()) continue;
-        if (auto* prompt = qobject_cast<TRemoveLogger*>(w)) {
-          if (prompt->Timer()->interval() > 5) prompt->Timer()->setInterval(5);
-          if (prompt->CloseBtn()->isEnabled()) prompt->CloseBtn()->click();
-        } else if (auto* start = qobject_cast<TNMSForm*>(w)) {
-          if (start->LogText().contains("\tFault") && start->StopBtn()->isEnabled()) start->StopBtn()->click();
-        }
-      }
-    });
-    timer_.start(10);
-  }
-
- private:
-  QTimer timer_;
-};
+using test::StartUser;
 
 class MainWindowDefineTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:

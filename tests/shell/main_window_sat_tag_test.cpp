@@ -23,6 +23,7 @@
 #include "setup/ui/start_progress_window.h"
 #include "link/retrieval_inputs.h"
 #include "shell/main_window_fixture.h"
+#include "start_user.h"
 
 namespace velmora {
 namespace {
@@ -136,28 +137,7 @@ TEST_F(MainWindowSatTagTest, AFailedReadSaysSoAndWritesNoDataSet) {
   EXPECT_FALSE(fs::exists(File(".LIT")));
 }
 
-// The user at the start's windows: the remove prompt is closed, a start window that shows
-// a fault is closed once it can be.
-class StartUser {
- public:
-  StartUser() {
-    QObject::connect(&timer_, &QTimer::timeout, [] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible()) continue;
-        if (auto* prompt = qobject_cast<TRemoveLogger*>(w)) {
-          if (prompt->Timer()->interval() > 5) prompt->Timer()->setInterval(5);
-          if (prompt->CloseBtn()->isEnabled()) prompt->CloseBtn()->click();
-        } else if (auto* start = qobject_cast<TNMSForm*>(w)) {
-          if (start->LogText().contains("\tFault") && start->StopBtn()->isEnabled()) start->StopBtn()->click();
-        }
-      }
-    });
-    timer_.start(10);
-  }
-
- private:
-  QTimer timer_;
-};
+using test::StartUser;
 
 class MainWindowSatTagStartTest : public MainWindowSatTagTest {
  protected:

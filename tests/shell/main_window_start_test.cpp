@@ -39,6 +39,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/recharge_form.h"
 #include "sim/sim_flash.h"
+#include "file_lines.h"
 #include "main_window_fixture.h"
 #include "sim/sim_models.h"
 #include "sim/sim_recorder.h"
@@ -46,16 +47,6 @@
 
 namespace velmora {
 namespace {
-
-std::vector<std::string> ReadLines(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 // The user at the windows a start or a restore opens: the remove prompt's count-down runs
 // fast and its OK is pressed, the sequence-number dialog is accepted, and a start window
@@ -170,7 +161,7 @@ TEST_F(MainWindowStartTest, StartFromTheRecorderMenuProgramsTheRecorderAndLeaves
 
   // The start log line, the setup summary on view, and the window left off-line.
   const TMainForm& form = *window->mainForm();
-  const auto log = ReadLines(form.Dir / "log" / (std::string(gTypeFileNames[QBXVessaNr]) + ".LOG"));
+  const auto log = test::FileLines(form.Dir / "log" / (std::string(gTypeFileNames[QBXVessaNr]) + ".LOG"));
   ASSERT_FALSE(log.empty());
   EXPECT_TRUE(log.back().ends_with("   OK")) << log.back();
   EXPECT_NE(log.back().find(CurrentLogger().RecorderName), std::string::npos) << log.back();
@@ -178,7 +169,7 @@ TEST_F(MainWindowStartTest, StartFromTheRecorderMenuProgramsTheRecorderAndLeaves
   ASSERT_FALSE(files.empty());
   EXPECT_EQ(files.back(), gRecorderFileBase + ".RDT");
   // The settings dumps of the start are listed beside them, the recorder's with the new sequence number.
-  const auto rdr = ReadLines(gRecorderFileBase + ".RDR");
+  const auto rdr = test::FileLines(gRecorderFileBase + ".RDR");
   ASSERT_GT(rdr.size(), 3u);
   EXPECT_EQ(rdr[3], "   Sequence number: " + std::to_string(gNewSequenceNumber));
   EXPECT_TRUE(std::filesystem::exists(gMddFileBase + ".MDR"));
@@ -205,7 +196,7 @@ TEST_F(MainWindowStartTest, ARefusedStartShowsItsFailureReport) {
   const auto files = ShownFiles();
   ASSERT_FALSE(files.empty());
   EXPECT_EQ(files.back(), gMddFileBase + ".MDT") << "the failure report is shown";
-  const auto report = ReadLines(gMddFileBase + ".MDT");
+  const auto report = test::FileLines(gMddFileBase + ".MDT");
   ASSERT_GE(report.size(), 10u);
   EXPECT_EQ(report[3], "\tMeasurement sequence number : " + std::to_string(setup.sequence + 1));
   EXPECT_NE(registersBefore, recorder->Registers()) << "the settings were written before the refused start";

@@ -13,33 +13,13 @@
 
 #include "core/current_logger.h"
 #include "core/per_model_tables.h"
-#include "core/ui/window_picture.h"
+#include "dialog_picture.h"
 #include "main_window_fixture.h"
 #include "shell/ui/main_window.h"
 
 namespace {
 
 using namespace velmora;
-
-// Triggers `item`; the modal dialog it shows is saved as `name` and closed.
-bool Take(MainWindow& window, MenuId item, const std::filesystem::path& file) {
-  QTimer poll;
-  bool done = false, saved = false;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (done || !dialog || !dialog->isVisible()) return;
-    done = true;
-    // adjustSize keeps to two thirds of the small offscreen screen; room for the scroll bars
-    dialog->resize(dialog->sizeHint() + QSize(24, 24));
-    saved = PictureWithCaption(*dialog).save(QString::fromStdString(file.string()), "PNG");
-    if (saved) std::printf("%s\n", file.c_str());
-    if (auto* modal = qobject_cast<QDialog*>(dialog)) modal->reject();
-  });
-  poll.start(5);
-  window.action(item)->trigger();
-  if (!done) std::fprintf(stderr, "%s: the dialog was not shown\n", file.c_str());
-  return saved;
-}
 
 TLoggerType FirstCableResetType() {
   for (int t = 0; t < int(kLoggerTypeCount); ++t)
@@ -63,15 +43,15 @@ int main(int argc, char** argv) {
   window.show();
   bool ok = true;
   window.mainForm()->SelectRecorderType(QBXVessaNr, false);
-  ok &= Take(window, MenuId::SettingsDirectories, out / "path-definition.png");
-  ok &= Take(window, MenuId::SettingsParameters, out / "communication-parameters.png");
-  ok &= Take(window, MenuId::SettingsConnection, out / "connection-options.png");
-  ok &= Take(window, MenuId::SettingsDataFileFormat, out / "data-file-format.png");
-  ok &= Take(window, MenuId::SettingsBaudTrim, out / "tune-baud.png");
+  ok &= test::TakeDialogPicture(window, MenuId::SettingsDirectories, out / "path-definition.png");
+  ok &= test::TakeDialogPicture(window, MenuId::SettingsParameters, out / "communication-parameters.png");
+  ok &= test::TakeDialogPicture(window, MenuId::SettingsConnection, out / "connection-options.png");
+  ok &= test::TakeDialogPicture(window, MenuId::SettingsDataFileFormat, out / "data-file-format.png");
+  ok &= test::TakeDialogPicture(window, MenuId::SettingsBaudTrim, out / "tune-baud.png");
   window.mainForm()->SelectRecorderType(TLoggerType(5), false);
-  ok &= Take(window, MenuId::SettingsUnits, out / "units-conductivity.png");
-  ok &= Take(window, MenuId::SettingsConnection, out / "connection-options-port-powered.png");
+  ok &= test::TakeDialogPicture(window, MenuId::SettingsUnits, out / "units-conductivity.png");
+  ok &= test::TakeDialogPicture(window, MenuId::SettingsConnection, out / "connection-options-port-powered.png");
   window.mainForm()->SelectRecorderType(FirstCableResetType(), false);
-  ok &= Take(window, MenuId::SettingsParameters, out / "communication-parameters-cable.png");
+  ok &= test::TakeDialogPicture(window, MenuId::SettingsParameters, out / "communication-parameters-cable.png");
   return ok ? 0 : 1;
 }

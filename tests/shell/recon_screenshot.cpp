@@ -10,32 +10,13 @@
 #include <filesystem>
 
 #include "core/current_logger.h"
-#include "core/ui/window_picture.h"
+#include "dialog_picture.h"
 #include "main_window_fixture.h"
 #include "shell/ui/main_window.h"
 
 namespace {
 
 using namespace velmora;
-
-// Triggers `item`; the modal dialog it shows is saved as `file` and closed.
-bool Take(MainWindow& window, MenuId item, const std::filesystem::path& file) {
-  QTimer poll;
-  bool done = false, saved = false;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (done || !dialog || !dialog->isVisible()) return;
-    done = true;
-    dialog->resize(dialog->sizeHint() + QSize(24, 24));
-    saved = PictureWithCaption(*dialog).save(QString::fromStdString(file.string()), "PNG");
-    if (saved) std::printf("%s\n", file.c_str());
-    if (auto* modal = qobject_cast<QDialog*>(dialog)) modal->reject();
-  });
-  poll.start(5);
-  window.action(item)->trigger();
-  if (!done) std::fprintf(stderr, "%s: the dialog was not shown\n", file.c_str());
-  return saved;
-}
 
 // The recorder type chosen as a user picks it, with a recorder selected.
 void Select(MainWindow& window, TLoggerType type) {
@@ -81,7 +62,7 @@ int main(int argc, char** argv) {
   };
   for (const auto& shot : shots) {
     Select(window, shot.type);
-    ok &= Take(window, shot.item, out / shot.file);
+    ok &= test::TakeDialogPicture(window, shot.item, out / shot.file);
   }
   return ok ? 0 : 1;
 }

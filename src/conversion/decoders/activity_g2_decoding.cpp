@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/conversion_model_rows.h"
 #include "data/data_set.h"
 
 namespace velmora {
@@ -38,9 +39,8 @@ uint16_t ActivityG2Decoding::IntervalBurstSize() const {
 }
 
 bool ActivityG2Decoding::YFirst() const {
-  // The Wisk activity recorder's early firmware stored Y before X.
   const ConversionRecorder& rec = io_.job.recorder;
-  return rec.typeNr == 40 && rec.recVersion < 4;
+  return StoresYBeforeX(rec.typeNr, rec.recVersion);
 }
 
 TDateTime ActivityG2Decoding::SampleTime(int offsetMs) const {

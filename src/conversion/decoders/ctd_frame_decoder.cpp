@@ -15,7 +15,7 @@ class CtdFrameDecoder : public RecordDecoder {
     model_.typeNr = rec.typeNr;
     model_.recVersion = rec.recVersion;
     model_.type5Fw20 = rec.type5Fw20;
-    model_.hasSubType = rec.typeNr == 5;
+    model_.hasSubType = IsQbxConductivityModel(rec.typeNr) && IsCtSubTypeModel(rec.typeNr);
     logic_ = IsLogicModel(rec.typeNr);
   }
 

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <set>
 
+#include "core/conversion_model_rows.h"
 #include "core/current_logger.h"
 #include "core/dialog_model_rows.h"
 #include "core/features.h"

@@ -17,6 +17,7 @@
 #include <initializer_list>
 
 #include "core/dialog_model_rows.h"
+#include "core/conversion_model_rows.h"
 #include "core/current_logger.h"
 #include "core/features.h"
 #include "core/global_variables.h"
