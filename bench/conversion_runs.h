@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 
 #include "cat_yardstick.h"
@@ -41,19 +42,31 @@ inline double& ConvertSeconds() {
   return seconds;
 }
 
+// Processor seconds of the calling thread so far.
+inline double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Converts `job` once an iteration and reports the measurements, the memory size and the peak
-// memory beside the time.
+// memory beside the time, and the processor time of the converting thread itself (the record
+// loop; the data files' text is made on threads of their own): a figure a loaded machine moves
+// less than the wall time.
 inline void RunConversions(benchmark::State& state, const ConversionJob& job, int memoryBytes) {
   int measurements = 0;
-  double seconds = 0;
+  double seconds = 0, threadSeconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double threadStart = ThreadCpuSeconds();
     const ConversionResult r = ConvertDad(job);
+    threadSeconds += ThreadCpuSeconds() - threadStart;
     seconds += Since(start);
     if (!r.ok) state.SkipWithError(r.failureText.c_str());
     measurements = r.gMeasNr;
   }
   ConvertSeconds() = seconds / static_cast<double>(state.iterations());
+  state.counters["thread_cpu_ms"] = 1000.0 * threadSeconds / static_cast<double>(state.iterations());
   state.counters["measurements"] = measurements;
   state.counters["memory_bytes"] = memoryBytes;
   state.counters["peak_memory_bytes"] = PeakBytes();

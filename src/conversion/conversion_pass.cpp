@@ -267,6 +267,15 @@ bool ConversionPass::ReadRecord() {
   return reader_->ReadRecord3(false);
 }
 
+// The data files are written while the pass runs, behind room for their heads; the room fits
+// the head when the row count the head will give has the digits expected. The rows so far
+// over the part of the raw data read foretell it closely, so the rows need not be copied
+// behind a head of another length at the end.
+void ConversionPass::ExpectRows() {
+  const uint64_t total = source_->TotalBytes();
+  if (total > 0) rows_.ExpectRowsAtShare(static_cast<double>(source_->BytesTaken()) / static_cast<double>(total));
+}
+
 void ConversionPass::Loop() {
   const ConversionRecorder& rec = job_.recorder;
   const int type = rec.typeNr;
@@ -323,7 +332,7 @@ void ConversionPass::Loop() {
       steps_->ConvertTemperature1(gMeasNr);
     }
     decoder_->Decode(*io_);
-    ++reader_->report.records;
+    if ((++reader_->report.records & 4095) == 0) ExpectRows();
     if (!reader_->gRecordCorrupt) ++reader_->report.validRecords;
     if (!decoder_->WritesOwnEcho()) dac_->WriteRawEcho(gMeasNr);
     if (reader_->report.Stopped()) stop_ = true;

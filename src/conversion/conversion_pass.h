@@ -44,6 +44,7 @@ class ConversionPass {
   void ReadBlockHeader();
   void AdvanceSubStep() { subStep_ = subStep_ >= 8 ? 0 : subStep_ + 1; }
   void EndOfIteration();
+  void ExpectRows();
   // The .HAT and .RQI of the heart-rate recorders; the frequency the headers carry.
   void SetUpHeartFiles(HeaderInputs& h, OutputText& dac);
 

@@ -1,5 +1,6 @@
 #include "conversion/data_set_rows.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace velmora {
@@ -13,6 +14,13 @@ void DataSetRows::Add(ConvFileKind kind, int number, std::span<const double> val
     stream->AddNumbers(static_cast<double>(number), when, values);
   else
     set->AddNumbers(static_cast<double>(number), when, values);
+}
+
+void DataSetRows::ExpectRowsAtShare(double shareRead) {
+  if (!(shareRead > 0 && shareRead <= 1)) return;
+  for (DataSetStream* stream : streams_)
+    if (stream != nullptr && !stream->HeadRoomSet() && stream->RowCount() > 0)
+      stream->ExpectRows(std::llround(static_cast<double>(stream->RowCount()) / shareRead));
 }
 
 int DataSetRows::Count(ConvFileKind kind) const {

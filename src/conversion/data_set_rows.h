@@ -22,6 +22,9 @@ class DataSetRows : public ChannelRows {
   // Replaces a value of a row already added; a row no longer held (a streamed set's rows go to
   // their file a block at a time) or not added is left.
   void SetValue(ConvFileKind kind, int row, int column, double value);
+  // Tells the streamed sets whose first block is still filling how many rows they will
+  // about hold: their rows so far over `shareRead`, the part of the input read (0 to 1).
+  void ExpectRowsAtShare(double shareRead);
 
  private:
   static constexpr size_t kMostValues = 16;

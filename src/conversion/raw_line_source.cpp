@@ -1,5 +1,7 @@
 #include "conversion/raw_line_source.h"
 
+#include <sys/stat.h>
+
 #include <bit>
 #include <cstring>
 #include <stdexcept>
@@ -14,6 +16,8 @@ RawLineSource::RawLineSource(const std::filesystem::path& path)
     : file_(std::fopen(path.c_str(), "rb")), name_(path.filename().string()), buffer_(kBufferSize) {
   if (!file_) throw std::runtime_error(name_ + " File Not Found");
   pos_ = end_ = buffer_.data();
+  struct stat st {};
+  if (::fstat(::fileno(file_.get()), &st) == 0 && st.st_size > 0) total_ = static_cast<uint64_t>(st.st_size);
 }
 
 RawLineSource::RawLineSource(InMemory memory)
@@ -21,7 +25,9 @@ RawLineSource::RawLineSource(InMemory memory)
       text_(std::move(memory.text)),
       pos_(text_.data()),
       end_(text_.data() + text_.size()),
-      eof_(true) {}
+      eof_(true),
+      total_(text_.size()),
+      read_(text_.size()) {}
 
 bool RawLineSource::AtEnd() {
   while (pos_ == end_)
@@ -37,6 +43,7 @@ bool RawLineSource::Refill() {
   std::memmove(buffer_.data(), pos_, kept);
   const size_t got = std::fread(buffer_.data() + kept, 1, buffer_.size() - kept, file_.get());
   if (got == 0) eof_ = true;
+  read_ += got;
   pos_ = buffer_.data();
   end_ = buffer_.data() + kept + got;
   return got > 0;

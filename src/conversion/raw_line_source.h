@@ -28,6 +28,9 @@ class RawLineSource {
   Line Next(int64_t& value);
   // True when no byte is left to read.
   bool AtEnd();
+  // The bytes of the source and those read so far (the lines handed out).
+  uint64_t TotalBytes() const { return total_; }
+  uint64_t BytesTaken() const { return read_ - static_cast<uint64_t>(end_ - pos_); }
   const std::string& Name() const { return name_; }
 
  private:
@@ -45,6 +48,8 @@ class RawLineSource {
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
   bool eof_ = false;
+  uint64_t total_ = 0;
+  uint64_t read_ = 0;  // into the buffer so far
 };
 
 }  // namespace velmora

@@ -35,6 +35,8 @@ class DataSetStream {
   // About how many rows the set will hold: the room left for the head before the rows is
   // sized for that count, so that the head can be put in place rather than the rows copied.
   void ExpectRows(long long rows) { expectedRows_ = rows; }
+  // True once the first block went to the writer: the room for the head is set.
+  bool HeadRoomSet() const { return written_ > 0; }
   // Writes the data file at the set's path; errors raise DataFileError.
   void Finish();
   long long RowCount() const { return written_ + set_.DataCount(); }

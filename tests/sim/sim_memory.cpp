@@ -1,6 +1,7 @@
 #include "sim/sim_memory.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace velmora::sim {
@@ -27,13 +28,20 @@ uint8_t SimChainCheck(std::span<const uint8_t> data) {
   return r;
 }
 
-// CRC-16, polynomial 0x8005, initial 0, bit by bit.
+// CRC-16, polynomial 0x8005, initial 0: each byte's eight steps bit by bit, worked out once
+// for every top byte, so that serving a packet costs the recorder's side little.
 uint16_t SimCrc16(std::span<const uint8_t> data) {
+  static const std::array<uint16_t, 256> kSteps = [] {
+    std::array<uint16_t, 256> steps{};
+    for (unsigned top = 0; top < 256; ++top) {
+      auto crc = uint16_t(top << 8);
+      for (int i = 0; i < 8; ++i) crc = uint16_t((crc & 0x8000) ? (crc << 1) ^ 0x8005 : crc << 1);
+      steps[top] = crc;
+    }
+    return steps;
+  }();
   uint16_t crc = 0;
-  for (uint8_t b : data) {
-    crc ^= uint16_t(b << 8);
-    for (int i = 0; i < 8; ++i) crc = uint16_t((crc & 0x8000) ? (crc << 1) ^ 0x8005 : crc << 1);
-  }
+  for (uint8_t b : data) crc = uint16_t((crc << 8) ^ kSteps[uint8_t((crc >> 8) ^ b)]);
   return crc;
 }
 

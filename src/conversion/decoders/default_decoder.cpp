@@ -35,6 +35,7 @@ class DefaultDecoder : public RecordDecoder {
       // A burst of no measurements is taken as one: no division by zero.
       if (burstCount_ < 1) burstCount_ = 1;
       msOffset = static_cast<int>(std::trunc(burstPosition_ * 1000.0L / burstCount_ + 0.5L));
+      burstTime_ = true;
       rowTime_ = clock.gTimeText;
       rowTime_ += io.job.choices.decimalPoint == 1 ? '.' : ',';
       const char digits[3] = {static_cast<char>('0' + msOffset / 100), static_cast<char>('0' + msOffset / 10 % 10),
@@ -46,7 +47,7 @@ class DefaultDecoder : public RecordDecoder {
       }
     } else {
       clock.NextMeasurement(io.gMeasNr, true, false);
-      rowTime_ = clock.gTimeText;
+      burstTime_ = false;
       inBurst_ = false;
       burstPosition_ = 0;
     }
@@ -75,11 +76,14 @@ class DefaultDecoder : public RecordDecoder {
       const TDateTime plain = clock.gMeasDateTime;
       const double bpd[] = {static_cast<double>(p.Ptc), static_cast<double>(p.PCorDiff)};
       io.rows.Add(ConvFileKind::BPD, io.gMeasNr, bpd, plain);
-      // The row's joined text carries the burst time.
-      std::string& joined = clock.gDateTimeText;
-      joined = clock.gDateText;
-      joined += io.job.clock.text.separateColumns ? io.job.clock.text.fieldSeparator : ' ';
-      joined += rowTime_;
+      // The row's joined text carries the burst time; only text lines read it, data sets take
+      // the row's date.
+      if (!io.rows.Has(ConvFileKind::DAB) || !io.rows.Has(ConvFileKind::DAT)) {
+        std::string& joined = clock.gDateTimeText;
+        joined = clock.gDateText;
+        joined += io.job.clock.text.separateColumns ? io.job.clock.text.fieldSeparator : ' ';
+        joined += burstTime_ ? rowTime_ : clock.gTimeText;
+      }
       const TDateTime when = plain + msOffset / 86400000.0;
       if (io.rows.Has(ConvFileKind::DAB)) {
         const double v[] = {static_cast<double>(t.raw), static_cast<double>(pressCount)};
@@ -150,7 +154,8 @@ class DefaultDecoder : public RecordDecoder {
   // The burst cursor.
   bool inBurst_ = false;
   int burstPosition_ = 0, burstOption_ = 0, burstCount_ = 1;
-  std::string rowTime_;
+  std::string rowTime_;     // the time text of a burst's measurement, with its milliseconds
+  bool burstTime_ = false;  // the row takes rowTime_, else the clock's time text
 };
 
 }  // namespace
