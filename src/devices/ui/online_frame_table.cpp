@@ -5,6 +5,7 @@
 #include "core/model_set.h"
 #include "devices/ui/online_dispatch.h"
 #include "devices/ui/online_recorder_frame.h"
+#include "devices/ui/online_telemetry_frame.h"
 
 namespace velmora {
 
@@ -43,6 +44,7 @@ const OnlineRow kRows[] = {
     {Takes<QbxTiltNr>, OpenRecorder<OnlineFamily::QbxTilt>},
     {Takes<TarvikCTDnr>, OpenRecorder<OnlineFamily::TarvikCtd>},
     {Takes<QBXCTDNr>, OpenRecorder<OnlineFamily::QbxCtd>},
+    {TakesTelemetrySample, OpenTelemetrySample},
 };
 
 }  // namespace
