@@ -56,8 +56,11 @@ ReceiverStreamReader::ReceiverStreamReader(ReceiverStream stream)
     : unit_(stream == ReceiverStream::Packets ? kPacketBytes : 2) {}
 
 std::optional<std::vector<uint8_t>> ReceiverStreamReader::Next(LinkSession& link) {
+  // Only what has arrived: a tick never waits on a receiver that has nothing to pass on.
+  const std::size_t wanted = unit_ - pending_.size();
+  const std::size_t buffered = link.Form2.UsbActive() ? wanted : link.Form2.ComPort.inputCount();
   ByteString got;
-  link.Form2.ComportReadStr(got, static_cast<int>(unit_ - pending_.size()));
+  link.Form2.ComportReadStr(got, static_cast<int>(std::min(wanted, buffered)));
   pending_.insert(pending_.end(), got.begin(), got.end());
   if (pending_.size() < unit_) return std::nullopt;
   std::vector<uint8_t> unit;

@@ -38,12 +38,12 @@ void StartReceiverStream(LinkSession& link, ReceiverStream stream);
 // Ends the stream with a byte 0.
 void EndReceiverStream(LinkSession& link);
 
-// Reads the stream in units of the stream's size. A unit that arrives in parts between two
-// reads is completed by the next read, so that the units stay aligned.
+// Reads the stream in units of the stream's size from what the port holds. A unit that
+// arrives in parts is completed by a later read, so that the units stay aligned.
 class ReceiverStreamReader {
  public:
   explicit ReceiverStreamReader(ReceiverStream stream);
-  // The next whole unit, or nothing when the port holds too few bytes yet.
+  // The next whole unit, or nothing while too few bytes have arrived.
   std::optional<std::vector<uint8_t>> Next(LinkSession& link);
   std::size_t UnitSize() const { return unit_; }
 

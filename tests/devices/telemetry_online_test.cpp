@@ -7,7 +7,9 @@
 #include <QEvent>
 #include <QPointer>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "conversion/units.h"
 #include "core/date_time_text.h"
@@ -223,6 +225,15 @@ class TelemetryFrameTest : public ::testing::Test {
     return f;
   }
 
+  // The receiver passes on `bytes`; waits until the port holds them (the bound only keeps a
+  // broken build from hanging).
+  void Streamed(std::vector<uint8_t> bytes) {
+    const std::size_t wanted = link.Form2.ComPort.inputCount() + bytes.size();
+    recorder->Stream(std::move(bytes));
+    for (int i = 0; i < 10000 && link.Form2.ComPort.inputCount() < wanted; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
   fs::path File(const char* extension) const { return dir.path() / ("0" + base_ + extension); }
   std::string DataFile() const { return (dir.path() / "5T1234.MID").string(); }
   fs::path Log(const char* extension) const { return dir.path() / (std::string("5T1234") + extension); }
@@ -251,8 +262,13 @@ class TelemetryFrameTest : public ::testing::Test {
 // 0.11418 bar. The three raw bytes pack the two 12-bit counts: 0x23, 0x56, 0x01 | 0x40.
 TEST_F(TelemetryFrameTest, TheSampleFrameConvertsAndPacksEachReading) {
   Connect(KrestTxNr);
+  // Both telemetry units measure their sample from "&Online Measurements".
+  for (int type : {KrestTxNr, KrestRxNr}) {
+    const OnlineRow* unitRow = FindOnlineRow({type, false, false, false});
+    ASSERT_NE(unitRow, nullptr) << type;
+    EXPECT_EQ(unitRow->open, &OpenTelemetrySample) << type;
+  }
   const OnlineRow* row = FindOnlineRow({KrestTxNr, false, false, false});
-  ASSERT_NE(row, nullptr);
   auto* f = Keep<TOnlineKrest_MeasurementBinaryTemperaturePressure2Pc>(row->open(Context(), true));
   ASSERT_NE(f, nullptr);
   recorder->ClearLog();
@@ -351,20 +367,22 @@ TEST_F(TelemetryFrameTest, TheReceiverEchoNumbersItsRowsByRecorderId) {
   f->ClbutClick();
 }
 
-// Command 1: the receiver's packets are collected one a tick; a packet that arrives in two
-// parts is completed by the next tick; the end stops the stream with a byte 0.
+// Command 1: the receiver's packets are collected one a tick from what has arrived; a packet
+// that arrives in two parts is completed by a later tick; the end stops the stream with a 0.
 TEST_F(TelemetryFrameTest, CommandOneCollectsThePacketStream) {
   Connect(KrestRxNr);
   recorder->ClearLog();
   auto* f = Keep<TOnlineKrest_Command1>(OpenReceiverStream(ReceiverStream::Packets, Context(), false));
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(Received(), (std::vector<uint8_t>{1, 'U'}));
-  recorder->Stream({0x45, 0x25, 0x30, 0x24, 0x4E, 0x15});
+  f->Execute();  // nothing has arrived yet
+  EXPECT_EQ(f->Unit().DataCount(), 0);
+  Streamed({0x45, 0x25, 0x30, 0x24, 0x4E, 0x15});
   f->Execute();
-  recorder->Stream({0x19, 0x00, 0x10});
+  Streamed({0x19, 0x00, 0x10});
   f->Execute();
   EXPECT_EQ(f->Unit().DataCount(), 1);
-  recorder->Stream({0x00, 0x04, 0x00});
+  Streamed({0x00, 0x04, 0x00});
   f->Execute();
   ASSERT_EQ(f->Unit().DataCount(), 2);
   const double want[2][4] = {{5, 300, 582, 2766}, {9, 1, 2, 4}};
@@ -375,6 +393,9 @@ TEST_F(TelemetryFrameTest, CommandOneCollectsThePacketStream) {
   EXPECT_TRUE(Lines(File(".DAD")).empty());
   recorder->ClearLog();
   f->ClbutClick();
+  // The recorder hears the end after the program's last byte.
+  for (int i = 0; i < 10000 && recorder->ReceivedBytes().empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const std::vector<uint8_t> wire = recorder->ReceivedBytes();
   ASSERT_FALSE(wire.empty());
   EXPECT_EQ(wire.front(), 0);
@@ -389,7 +410,7 @@ TEST_F(TelemetryFrameTest, CommandTwoStoresEachBytePair) {
   auto* f = Keep<TOnlineKrest_Command2>(OpenReceiverStream(ReceiverStream::BytePairs, Context(), false));
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(Received(), (std::vector<uint8_t>{2, 'U'}));
-  recorder->Stream({200, 7});
+  Streamed({200, 7});
   f->Execute();
   ASSERT_EQ(f->Unit().DataCount(), 1);
   const double want[] = {200, 7, 0, 0};

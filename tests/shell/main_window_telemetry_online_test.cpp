@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QCoreApplication>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "core/checksum.h"
 #include "core/current_logger.h"
@@ -98,16 +100,30 @@ class MainWindowTelemetryOnlineTest : public ::testing::Test, protected test::Co
     EXPECT_FALSE(link.Form2.gShowComErrors.load());
   }
 
+  // The receiver passes on `bytes`; waits until the port holds them (the bound only keeps a
+  // broken build from hanging).
+  void Streamed(std::vector<uint8_t> bytes) {
+    const std::size_t wanted = link.Form2.ComPort.inputCount() + bytes.size();
+    recorder->Stream(std::move(bytes));
+    for (int i = 0; i < 10000 && link.Form2.ComPort.inputCount() < wanted; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
   fs::path OnlineFile(const char* extension) const {
     const fs::path base(window->mainForm()->RecorderFileName);
     return base.parent_path() / ("0" + base.stem().string() + extension);
   }
 };
 
-// T = 0x0123 is 22.91 °C; P = 0x0456 corrected to 1114.18 counts is 0.11418 bar.
+// T = 0x0123 is 22.91 °C; P = 0x0456 corrected to 1114.18 counts is 0.11418 bar, shown as
+// depth in metres of sea water: 0.11418 * 10.197162129779283 * 1.026 m.
 TEST_F(MainWindowTelemetryOnlineTest, OnlineMeasurementsOfTheTransmitterPollsItsSample) {
   ConnectUnit(KrestTxNr);
+  const TUnitsP before = gUnitsP;
+  gUnitsP = {eMeter, 2};
+  window->mainForm()->recorderIni.gUseSWD = true;
   Choose(MenuId::RecorderOnline);
+  gUnitsP = before;  // the frame took its copy when it started
   auto* frame = Opened<TOnlineKrest_MeasurementBinaryTemperaturePressure2Pc>();
   ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
   EXPECT_FALSE(window->action(MenuId::RecorderTransmitEcho)->isEnabled());
@@ -116,7 +132,7 @@ TEST_F(MainWindowTelemetryOnlineTest, OnlineMeasurementsOfTheTransmitterPollsIts
   EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{1, 'U'}));
   ASSERT_EQ(frame->Unit().DataCount(), 1);
   EXPECT_NEAR(frame->Unit().ReadMeas(0, 0), 22.91, 1e-9);
-  EXPECT_NEAR(frame->Unit().ReadMeas(1, 0), 0.11418, 1e-9);
+  EXPECT_NEAR(frame->Unit().ReadMeas(1, 0), 0.11418 * 10.197162129779283 * 1.026, 1e-9);
   EXPECT_EQ(Lines(OnlineFile(".DAD")), (std::vector<std::string>{"35", "86", "65"}));
   ExitAndExpectTheMenuBack(frame);
   EXPECT_FALSE(Lines(OnlineFile(".ONL")).empty());
@@ -164,13 +180,16 @@ TEST_F(MainWindowTelemetryOnlineTest, CommandOneCollectsTheReceiversPackets) {
   auto* frame = Opened<TOnlineKrest_Command1>();
   ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
   EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{1, 'U'}));
-  recorder->Stream({0x45, 0x25, 0x30, 0x24, 0x4E, 0x15});
+  Streamed({0x45, 0x25, 0x30, 0x24, 0x4E, 0x15});
   frame->Execute();
   ASSERT_EQ(frame->Unit().DataCount(), 1);
   const double want[] = {5, 300, 582, 2766};
   for (int s = 0; s < 4; ++s) EXPECT_EQ(frame->Unit().ReadMeas(s, 0), want[s]) << s;
   recorder->ClearLog();
   ExitAndExpectTheMenuBack(frame);
+  // The recorder hears the end after the program's last byte.
+  for (int i = 0; i < 10000 && recorder->ReceivedBytes().empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_FALSE(recorder->ReceivedBytes().empty());
   EXPECT_EQ(recorder->ReceivedBytes().front(), 0);  // the stream's end
 }
@@ -190,7 +209,7 @@ TEST_F(MainWindowTelemetryOnlineTest, CommandTwoCollectsBytePairsOrTellsTheRecei
   Choose(MenuId::RecorderCommand2);
   auto* frame = Opened<TOnlineKrest_Command2>();
   ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
-  recorder->Stream({200, 0});
+  Streamed({200, 0});
   frame->Execute();
   ASSERT_EQ(frame->Unit().DataCount(), 1);
   EXPECT_EQ(frame->Unit().ReadMeas(0, 0), 200);
