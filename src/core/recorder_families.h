@@ -218,6 +218,12 @@ constexpr bool MirrorsConvertedTiltX(int type) { return IsFirstActivityModel(typ
 inline constexpr PerModel<bool> kGeomagneticModels = ModelsIn("17");
 constexpr bool IsGeomagneticModel(int type) { return IsLoggerTypeOrdinal(type) && kGeomagneticModels[type]; }
 
+// The telemetry receiver (the other telemetry unit is the transmitter).
+inline constexpr PerModel<bool> kTelemetryReceiverModels = ModelsIn("30");
+constexpr bool IsTelemetryReceiverModel(int type) {
+  return IsTelemetryModel(type) && IsLoggerTypeOrdinal(type) && kTelemetryReceiverModels[type];
+}
+
 // The models a query holds for, as a per-model table (for tables of rows).
 consteval PerModel<bool> ModelsWhere(bool (*query)(int)) {
   PerModel<bool> result{};

@@ -405,7 +405,7 @@ std::string_view RecorderFilesSetupText() {
               "DMT=##\tAxis\t0\tMeasurement\tclBlack\tFalse\\##\tSeries\t0\tMeasurement\tclBlack\t0\tMeasurement\t0\\##\tAxis\t1\tTemperature(Bin)\tclRed\tFalse\\##\tSeries\t1\tTemp\tclRed\t1\tTemp\t0\\##\tAxis\t2\tPress(Bin)\tclBlue\tFalse\\##\tSeries\t2\tPress\tclBlue\t2\tPress\t0\\\n"
               "\n"
               "[Krest-Rx]\n"
-              "ONL=##\tAxis\t0\tTemperature(%Tu)\tclRed\tFalse\\##\tSeries\t0\tTemp(%Tu)\tclRed\t0\tTemp(%Tu)\t%Td\\##\tAxis\t1\t%Pc(%Pu)\tclBlue\t%Pi\\##\tSeries\t1\t%Ps(%Pu)\tclBlue\t1\t%Ps(%Pu)\t%Pd\\\n"
+              "ONL=##\tAxis\t0\tPacket\tclBlack\tFalse\\##\tSeries\t0\tID\tclBlack\t0\tID\t0\\##\tSeries\t1\tTime\tclGreen\t0\tTime\t0\\##\tAxis\t1\tTemperature(Bin)\tclRed\tFalse\\##\tSeries\t2\tTemp\tclRed\t1\tTemp\t0\\##\tAxis\t2\tPress(Bin)\tclBlue\tFalse\\##\tSeries\t3\tPress\tclBlue\t2\tPress\t0\\\n"
               "Rx=##\tAxis\t0\tMeasurement\tclBlack\tFalse\\##\tSeries\t0\tMeasurement\tclBlack\t0\tMeasurement\t0\\##\tAxis\t1\tTemperature(Bin)\tclRed\tFalse\\##\tSeries\t1\tTemp\tclRed\t1\tTemp\t0\\##\tAxis\t2\tPress(Bin)\tclBlue\tFalse\\##\tSeries\t2\tPress\tclBlue\t2\tPress\t0\\\n"
               "\n"
               "[QBX Vessa-T]\n"

@@ -276,8 +276,8 @@ void RecorderMenu(const MenuContext& c, MenuState& s) {
   s[M::RecorderTestController] = {IsSatelliteTagModel(m) || IsTelemetryModel(m), online,
                                   s[M::RecorderTestController].caption};
   s[M::RecorderTransmitEcho] = {IsTelemetryModel(m), live, s[M::RecorderTransmitEcho].caption};
-  s[M::RecorderCommand1] = {m == 30, live, s[M::RecorderCommand1].caption};
-  s[M::RecorderCommand2] = {m == 30, live, s[M::RecorderCommand2].caption};
+  s[M::RecorderCommand1] = {IsTelemetryReceiverModel(m), live, s[M::RecorderCommand1].caption};
+  s[M::RecorderCommand2] = {IsTelemetryReceiverModel(m), live, s[M::RecorderCommand2].caption};
   s[M::RecorderRetrieveMes] = {m == 29, online, s[M::RecorderRetrieveMes].caption};
   Show(s[M::RecorderOnline], live);
   if (live) s[M::RecorderOnline].caption = m == 39 ? "TD+3D-Tilt Online Measurements" : "Online Measurements";

@@ -16,6 +16,8 @@ void AddTransmitterCommands(SimModel& model) {
   model.commands[20] = {SimForm::AckedData, 5, false};
   model.commands[41] = {SimForm::AckedData, 2, false};
   model.commands[40] = {SimForm::Ack};
+  model.commands[1] = {SimForm::Ack};
+  model.answers[1] = {0x23, 0x01, 0x00, 0x00, 0x56, 0x04, 0x00, 0x00};
 }
 
 void AddReceiverCommands(SimModel& model) {
@@ -24,6 +26,8 @@ void AddReceiverCommands(SimModel& model) {
     model.answers[c] = {kAck};
   }
   model.commands[20] = {SimForm::AckedData, 7, false};
+  model.commands[40] = {SimForm::Ack};
+  model.answers[40] = {kReceiverLastPacket.begin(), kReceiverLastPacket.end()};
 }
 
 void AnswerModeCommands(SimRecorder& unit, bool transmitter) {

@@ -6,6 +6,7 @@
 #include "devices/ui/online_dispatch.h"
 #include "devices/ui/online_recorder_frame.h"
 #include "devices/ui/online_sat_tag_frames.h"
+#include "devices/ui/online_telemetry_frame.h"
 
 namespace velmora {
 
@@ -45,6 +46,7 @@ const OnlineRow kRows[] = {
     {Takes<TarvikCTDnr>, OpenRecorder<OnlineFamily::TarvikCtd>},
     {Takes<QBXCTDNr>, OpenRecorder<OnlineFamily::QbxCtd>},
     {TakesSatTagPrimary, OpenSatTagPrimary},
+    {TakesTelemetrySample, OpenTelemetrySample},
 };
 
 }  // namespace

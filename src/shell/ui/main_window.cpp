@@ -176,7 +176,7 @@ void MainWindow::HandleMenuItem(MenuId id) {
   }
   if (HandleViewItem(id) || HandleRecorderItem(id) || HandleStartItem(id) || HandleBatteryItem(id) ||
       HandleCalibrationItem(id) || HandleConversionSettingsItem(id) || HandleToolItem(id) || HandleSettingsItem(id) ||
-      HandleDeviceLineItem(id) || HandleSatTagItem(id) || HandleTelemetryItem(id) || HandleScriptItem(id) ||
+      HandleDeviceLineItem(id) || HandleSatTagItem(id) || HandleTelemetryItem(id) || HandleTelemetryOnlineItem(id) || HandleScriptItem(id) ||
       HandleMesItem(id) || HandleContinuousHeartItem(id) || HandleLegacyOnlineItem(id) || HandleOnlineItem(id) ||
       HandleSatTagOnlineItem(id) || HandleOnlineFileItem(id) || HandleRefMeterItem(id) || HandleConnectionWizardItem(id) || HandleRfWizardItem(id) ||
       HandleDeviceWizardItem(id))

@@ -441,6 +441,10 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void ConvertCotSection();
   // Recorder > Test Controller for the telemetry units, Production > After test and KrestTX AfterTest.
   bool HandleTelemetryItem(MenuId id);
+  // Recorder > Online Measurement Transmit and Echo, Command 1 and Command 2: the telemetry
+  // units' live measurements (main_window_telemetry_online.cpp).
+  bool HandleTelemetryOnlineItem(MenuId id);
+  void StartTelemetryOnline(const std::function<QWidget*(OnlineFrameContext)>& open);
   // Script > Script: the command-script window.
   bool HandleScriptItem(MenuId id);
   void OpenScriptWindow();

@@ -1,0 +1,220 @@
+// The telemetry units' live measurements from the main window, offscreen: the unit connected
+// by the program's own connect action, each frame opened from its Recorder menu item against
+// the simulated transmitter or receiver, its ticks driven by the test.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "core/checksum.h"
+#include "core/current_logger.h"
+#include "devices/ui/online_telemetry_frame.h"
+#include "devices/ui/online_telemetry_stream_frame.h"
+#include "main_window_fixture.h"
+#include "sim/sim_telemetry.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The hex part of a packet log line.
+std::string PacketOf(const std::string& line) { return line.substr(line.find('\t') + 1); }
+
+class MainWindowTelemetryOnlineTest : public ::testing::Test, protected test::ConnectingMainWindow {
+ protected:
+  // The Velmora edition's list of models lacks the telemetry units; the program here is started
+  // with a list that holds them, as a build for the telemetry line would be.
+  void SetUp() override {
+    SetUpWindow(Asked::Text);
+    window.reset();
+    RArrayOfLoggerType types = VelmoraValidLoggerTypes();
+    types.push_back(KrestTxNr);
+    types.push_back(KrestRxNr);
+    StartApplication(types, atVelmora);
+    CreateLinkedWindow(Asked::Text);
+    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
+    window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };  // the unit's memory stays
+  }
+  void TearDown() override {
+    if (auto* frame = qobject_cast<TOnlKrest2Frame*>(window->onlineWindow())) frame->ClbutClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TearDownWindow();
+  }
+
+  // Connects a unit of `type` through Recorder > Connect. Its calibration: T = 20 + 0.01 count,
+  // the reference count 500 (25 °C) with 2 counts per °C, p = -1 + 0.001 count bar.
+  void ConnectUnit(TLoggerType type) {
+    test::RecorderSetup r{.type = type, .firmware = sim::SimModelFor(type).firmware};
+    RegisterImage rid = test::RidFor(r);
+    const TRec& row = gTypeTable[type];
+    test::PutConstants(rid, row.TCA, {20, 0.01L});
+    test::PutConstants(rid, row.PTCA, {500, 2});
+    test::PutConstants(rid, row.PCA, {-1, 0.001L});
+    SettingsCrcVariant v;
+    v.recVersion = r.firmware;
+    v.maxIndSize = row.MaxInd;
+    StoreImageCrc(rid, SettingsImageCrc(rid, type, v), row.CRCA);
+    StartSimRecorder(type, test::SimModelOf(r, rid, test::RamFor(r)));
+    window->TakeChosenRecorderType(type);  // as File > New Recorder Type chooses it
+    PlugRecorder();
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << window->connectLines().join(QStringLiteral(" | ")).toStdString();
+    window->RefreshMenus();
+    recorder->ClearLog();
+    asked.clear();
+  }
+
+  // Triggers the menu item, which must be offered.
+  void Choose(MenuId id) {
+    QAction* item = window->action(id);
+    ASSERT_TRUE(item->isVisible() && item->isEnabled()) << item->text().toStdString();
+    item->trigger();
+  }
+
+  template <class Frame>
+  Frame* Opened() const {
+    return qobject_cast<Frame*>(window->onlineWindow());
+  }
+
+  // Exit, and the Recorder menu is offered again.
+  void ExitAndExpectTheMenuBack(TOnlKrest2Frame* frame) {
+    frame->ClbutClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window->RefreshMenus();
+    EXPECT_TRUE(window->action(MenuId::RecorderOnline)->isVisible());
+    EXPECT_FALSE(link.Form2.gShowComErrors.load());
+  }
+
+  // The receiver passes on `bytes`; waits until the port holds them (the bound only keeps a
+  // broken build from hanging).
+  void Streamed(std::vector<uint8_t> bytes) {
+    const std::size_t wanted = link.Form2.ComPort.inputCount() + bytes.size();
+    recorder->Stream(std::move(bytes));
+    for (int i = 0; i < 10000 && link.Form2.ComPort.inputCount() < wanted; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+  fs::path OnlineFile(const char* extension) const {
+    const fs::path base(window->mainForm()->RecorderFileName);
+    return base.parent_path() / ("0" + base.stem().string() + extension);
+  }
+};
+
+// T = 0x0123 is 22.91 °C; P = 0x0456 corrected to 1114.18 counts is 0.11418 bar, shown as
+// depth in metres of sea water: 0.11418 * 10.197162129779283 * 1.026 m.
+TEST_F(MainWindowTelemetryOnlineTest, OnlineMeasurementsOfTheTransmitterPollsItsSample) {
+  ConnectUnit(KrestTxNr);
+  const TUnitsP before = gUnitsP;
+  gUnitsP = {eMeter, 2};
+  window->mainForm()->recorderIni.gUseSWD = true;
+  Choose(MenuId::RecorderOnline);
+  gUnitsP = before;  // the frame took its copy when it started
+  auto* frame = Opened<TOnlineKrest_MeasurementBinaryTemperaturePressure2Pc>();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  EXPECT_FALSE(window->action(MenuId::RecorderTransmitEcho)->isEnabled());
+  recorder->ClearLog();
+  frame->Execute();
+  EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{1, 'U'}));
+  ASSERT_EQ(frame->Unit().DataCount(), 1);
+  EXPECT_NEAR(frame->Unit().ReadMeas(0, 0), 22.91, 1e-9);
+  EXPECT_NEAR(frame->Unit().ReadMeas(1, 0), 0.11418 * 10.197162129779283 * 1.026, 1e-9);
+  EXPECT_EQ(Lines(OnlineFile(".DAD")), (std::vector<std::string>{"35", "86", "65"}));
+  ExitAndExpectTheMenuBack(frame);
+  EXPECT_FALSE(Lines(OnlineFile(".ONL")).empty());
+}
+
+TEST_F(MainWindowTelemetryOnlineTest, TransmitAndEchoOfTheTransmitterLogsItsPackets) {
+  ConnectUnit(KrestTxNr);
+  EXPECT_FALSE(window->action(MenuId::RecorderCommand1)->isVisible());
+  const std::array<uint8_t, 6> packet{0x45, 0x25, 0x30, 0x24, 0x4E, 0x15};
+  recorder->QueueAnswer(40, sim::PollAnswer(0x0123, 0x0456, packet));
+  recorder->QueueAnswer(40, sim::PollAnswer(0x0123, 0x0456, packet));
+  Choose(MenuId::RecorderTransmitEcho);
+  auto* frame = Opened<TOnlineKrest_MeasurementTransmitEcho2Pc>();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  frame->Execute();
+  frame->Execute();
+  EXPECT_EQ(frame->Bin().DataCount(), 2);
+  EXPECT_EQ(Lines(OnlineFile(".DAD")).size(), 6u);
+  const std::vector<std::string> log = Lines(SequenceFile(".TXD"));
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(PacketOf(log[1]), "452530244E15");
+  ExitAndExpectTheMenuBack(frame);
+}
+
+TEST_F(MainWindowTelemetryOnlineTest, TransmitAndEchoOfTheReceiverNumbersRowsByRecorder) {
+  ConnectUnit(KrestRxNr);
+  Choose(MenuId::RecorderTransmitEcho);
+  auto* frame = Opened<TOnlineKrest_RxMeasurementTransmitEcho2Pc>();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  recorder->ClearLog();
+  frame->Execute();
+  EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{40, 'U'}));
+  ASSERT_EQ(frame->Unit().DataCount(), 1);
+  EXPECT_EQ(frame->Unit().MeasurementNumber(0), 5u);  // the packet's recorder ID
+  EXPECT_EQ(frame->Unit().XValue()[0], 300.0);        // its measurement ID
+  const std::vector<std::string> log = Lines(SequenceFile(".RXD"));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(PacketOf(log[0]), "452530244E15");
+  ExitAndExpectTheMenuBack(frame);
+}
+
+TEST_F(MainWindowTelemetryOnlineTest, CommandOneCollectsTheReceiversPackets) {
+  ConnectUnit(KrestRxNr);
+  Choose(MenuId::RecorderCommand1);
+  auto* frame = Opened<TOnlineKrest_Command1>();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{1, 'U'}));
+  Streamed({0x45, 0x25, 0x30, 0x24, 0x4E, 0x15});
+  frame->Execute();
+  ASSERT_EQ(frame->Unit().DataCount(), 1);
+  const double want[] = {5, 300, 582, 2766};
+  for (int s = 0; s < 4; ++s) EXPECT_EQ(frame->Unit().ReadMeas(s, 0), want[s]) << s;
+  recorder->ClearLog();
+  ExitAndExpectTheMenuBack(frame);
+  // The recorder hears the end after the program's last byte.
+  for (int i = 0; i < 10000 && recorder->ReceivedBytes().empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_FALSE(recorder->ReceivedBytes().empty());
+  EXPECT_EQ(recorder->ReceivedBytes().front(), 0);  // the stream's end
+}
+
+TEST_F(MainWindowTelemetryOnlineTest, CommandTwoCollectsBytePairsOrTellsTheReceiverDidNotStart) {
+  ConnectUnit(KrestRxNr);
+  link.settings.gCommandTimeout = 300;
+  recorder->faults.silent = true;
+  Choose(MenuId::RecorderCommand2);
+  EXPECT_EQ(Opened<TOnlKrest2Frame>(), nullptr);
+  EXPECT_EQ(asked, std::vector<std::string>{"Could not activate recorder"});
+  window->RefreshMenus();
+  EXPECT_TRUE(window->action(MenuId::RecorderCommand2)->isEnabled());
+  EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{2, 2, 2}));
+
+  recorder->faults.silent = false;
+  Choose(MenuId::RecorderCommand2);
+  auto* frame = Opened<TOnlineKrest_Command2>();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  Streamed({200, 0});
+  frame->Execute();
+  ASSERT_EQ(frame->Unit().DataCount(), 1);
+  EXPECT_EQ(frame->Unit().ReadMeas(0, 0), 200);
+  ExitAndExpectTheMenuBack(frame);
+}
+
+}  // namespace
+}  // namespace velmora
