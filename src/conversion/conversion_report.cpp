@@ -556,31 +556,32 @@ ConversionReportInputs ReportInputsFor(const ConversionJob& job, const Conversio
   return in;
 }
 
-void FillReportRecorderFromCurrent(ReportRecorder& r) {
+void FillReportRecorderFromCurrent(ReportRecorder& r, const RecorderSession& s) {
   const TCurrentLogger& l = CurrentLogger();
   r.typeNr = l.TypeNr();
   r.recVersion = l.RecVersion();
-  r.typeName = l.LoggerTypeName();
+  r.typeName = l.LoggerTypeName(s);
   r.recorderName = l.RecorderName;
-  r.subTypeOn = gHasSubType[static_cast<size_t>(r.typeNr)] && l.SubTypeActive();
-  r.sensorMode = gSensorMode;
-  r.type0Fw22 = gType0Fw22;
-  r.type3Fw30Mode1 = gType3Fw30Mode1;
-  r.type19Fw30 = gType19Fw30;
-  r.type41Fw37 = gType41Fw37;
+  r.subTypeOn = gHasSubType[static_cast<size_t>(r.typeNr)] && l.SubTypeActive(s);
+  r.sensorMode = s.gSensorMode;
+  r.type0Fw22 = s.gType0Fw22;
+  r.type3Fw30Mode1 = s.gType3Fw30Mode1;
+  r.type19Fw30 = s.gType19Fw30;
+  r.type41Fw37 = s.gType41Fw37;
   r.rechargeable = l.IsReChargeableType() && gRechargeable;
   r.hasTiSensor = l.HasTiSensor();
-  r.encodeFlag = gEncodeFlag;
-  r.type21Reg2 = gType21Reg2;
-  GetRecorderCapacity(r.maxMeasurements, r.maxDataBytes);
-  r.memorySize = GetMaxDataBytes();
-  const auto registers = gMidImage.registers();
+  r.encodeFlag = s.gEncodeFlag;
+  r.type21Reg2 = s.gType21Reg2;
+  GetRecorderCapacity(r.maxMeasurements, r.maxDataBytes, s);
+  r.memorySize = GetMaxDataBytes(s);
+  const auto registers = s.gMidImage.registers();
   r.mid.assign(registers.begin(), registers.end());
 }
 
-void FillReportTimes(ConversionReportInputs& in, const FormatSettings& fs, TDateTime now) {
+void FillReportTimes(ConversionReportInputs& in, const FormatSettings& fs, TDateTime now,
+                     const RecorderSession& session) {
   TDateTime start = 0;
-  const TDateTime initiation = DecodeInitiationAndStartTime(gMidImage, false, start);
+  const TDateTime initiation = DecodeInitiationAndStartTime(session.gMidImage, false, start);
   in.initiationText = FormatDateTime("ddddd tt", initiation, fs);
   in.startText = TUtc::DateTimeToString(start, in.recorder.typeNr, fs);
   in.conversionTimeText = FormatDateTime("ddddd tt", now, fs);

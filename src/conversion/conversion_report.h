@@ -8,6 +8,7 @@
 
 #include "conversion/conversion_job.h"
 #include "core/format_settings.h"
+#include "core/recorder_session.h"
 
 namespace velmora {
 
@@ -96,10 +97,11 @@ ConversionReportInputs ReportInputsFor(const ConversionJob& job, const Conversio
 // The recorder part that core knows of the current recorder: model, firmware, name, sub-type,
 // firmware variants, capacity and memory, and the measurement image. The caller adds the
 // firmware text, baud rate, sequence text and reconversion number.
-void FillReportRecorderFromCurrent(ReportRecorder& recorder);
+void FillReportRecorderFromCurrent(ReportRecorder& recorder, const RecorderSession& session = ProgramSession());
 // The initiation and start decoded from the measurement image and the conversion time `now`,
 // as "ddddd tt" texts (the start in local time for the recorder that keeps UTC).
-void FillReportTimes(ConversionReportInputs& in, const FormatSettings& fs, TDateTime now);
+void FillReportTimes(ConversionReportInputs& in, const FormatSettings& fs, TDateTime now,
+                     const RecorderSession& session = ProgramSession());
 
 // The report's text: UTF-8, lines ended by CR LF. Stores the memory-use percentages into the
 // statistics it reads.

@@ -13,17 +13,18 @@ TIntervalSlotSettings SlotRecordOf(const TIntervalSlot& s) {
           s.BurstIndex, b(s.Continuous), b(s.NoAccFilter), b(s.RF),        b(s.Blink), b(s.BigHrBuffer)};
 }
 
-std::array<TIntervalSlotSettings, 7> SlotRecordsFromImage(std::span<const uint8_t> image) {
+std::array<TIntervalSlotSettings, 7> SlotRecordsFromImage(std::span<const uint8_t> image,
+                                                          const RecorderSession& session) {
   RegisterImage copy(image.size());
   std::copy(image.begin(), image.end(), copy.registers().begin());
-  LoadPrimarySecondarySettings(copy);
+  LoadPrimarySecondarySettings(copy, session);
   std::array<TIntervalSlotSettings, 7> records{};
   for (size_t i = 0; i < records.size(); ++i) records[i] = SlotRecordOf(gIntervalSlots[i]);
   return records;
 }
 
-void ApplyMidTiming(ClockSettings& clock) {
-  DecodeMidTiming(false);
+void ApplyMidTiming(ClockSettings& clock, RecorderSession& session) {
+  DecodeMidTiming(false, session);
   const TStartTimeParts& p = gStartDateTimeParts;
   clock.start = {p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second};
   clock.startDelay = gStartDelay;

@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "core/recorder_session.h"
 #include "conversion/measurement_clock.h"
 #include "core/interval_slots.h"
 
@@ -17,10 +18,11 @@ TIntervalSlotSettings SlotRecordOf(const TIntervalSlot& slot);
 // The seven slot records of `image` (registers from 1) for the current recorder; this also
 // leaves the decoded slots in core's gIntervalSlots, as the original's load does. Throws
 // std::out_of_range when the image does not reach the interval registers.
-std::array<TIntervalSlotSettings, 7> SlotRecordsFromImage(std::span<const uint8_t> image);
+std::array<TIntervalSlotSettings, 7> SlotRecordsFromImage(std::span<const uint8_t> image,
+                                                          const RecorderSession& session = ProgramSession());
 
 // The start, start delay and alternating intervals that core decodes from gMidImage (without
 // messages), put into the clock's settings.
-void ApplyMidTiming(ClockSettings& clock);
+void ApplyMidTiming(ClockSettings& clock, RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

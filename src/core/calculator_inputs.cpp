@@ -24,11 +24,11 @@ int32_t gCalcMemorySize = 87236, gCalcMemoryMode = -1;
 
 namespace {
 
-uint8_t calibrationLevel(TLoggerType t) {
+uint8_t calibrationLevel(TLoggerType t, const RecorderSession& session) {
   const size_t reg = gTypeTable[t].PSensAdr;
   const auto usable = [t](uint8_t v) { return v != 0 && v <= gTypeCalLevel[t]; };
-  uint8_t level = gRidImage.at(reg);
-  if (!usable(level)) level = (gUseRbd && usable(gRbdImage.at(reg))) ? gRbdImage.at(reg) : 1;
+  uint8_t level = session.gRidImage.at(reg);
+  if (!usable(level)) level = (session.gUseRbd && usable(session.gRbdImage.at(reg))) ? session.gRbdImage.at(reg) : 1;
   return level == 0 ? 1 : level;
 }
 
@@ -76,16 +76,16 @@ void columnLabels(TLoggerType t) {
 
 }  // namespace
 
-void InitCalculatorInputs(TDateTime startTime) {
+void InitCalculatorInputs(TDateTime startTime, const RecorderSession& session) {
   TCurrentLogger& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
   TCD_SET& c = gCalcSetup;
-  c.TotMEM = GetMaxDataBytes();
-  gCalMinVersion = calibrationLevel(t);
+  c.TotMEM = GetMaxDataBytes(session);
+  gCalMinVersion = calibrationLevel(t, session);
   const int32_t life = GetBatteryLife();
-  if (gConnected && l.IsReChargeableType() && gRechargeable && gRechargeChk)
+  if (session.gConnected && l.IsReChargeableType() && gRechargeable && gRechargeChk)
     c.BEL = life;
-  else if ((!gConnected || gBatteryLifeSet) && (l.RecorderNotSelected || gBatt100))
+  else if ((!session.gConnected || gBatteryLifeSet) && (l.RecorderNotSelected || gBatt100))
     c.BEL = life;
   else {
     const TMBC_RES estimate = MBCalcResult.get();
@@ -96,8 +96,8 @@ void InitCalculatorInputs(TDateTime startTime) {
   c.TLife = life;
   c.SDT = startTime;
   c.SAR = gTypeTable[t].RSACN;
-  c.Header = l.SubTypeActive() ? c.P1St : gCalcHeaderTexts[t];
-  c.ST = (l.SubTypeActive() && gSensorMode > 0) ? gSensorMode : 0;
+  c.Header = l.SubTypeActive(session) ? c.P1St : gCalcHeaderTexts[t];
+  c.ST = (l.SubTypeActive(session) && session.gSensorMode > 0) ? session.gSensorMode : 0;
   columnLabels(t);
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "core/recorder_session.h"
 #include "core/date_time.h"
 #include "core/shared_records.h"
 
@@ -50,7 +51,7 @@ extern bool NmsSimple;
 extern int32_t gCalcMemorySize, gCalcMemoryMode;
 
 // The current recorder's values for the battery and memory calculator (gCalcSetup).
-void InitCalculatorInputs(TDateTime startTime);
+void InitCalculatorInputs(TDateTime startTime, const RecorderSession& session = ProgramSession());
 // The calculator's inputs when no recorder is selected; `now` is the start proposed.
 void ResetCalculatorInputs(TDateTime now);
 

@@ -65,13 +65,13 @@ uint16_t Crc16Range(std::span<const uint8_t> data, std::size_t count, std::size_
   return Crc16Augmented(data.subspan(start, count));
 }
 
-SettingsCrcVariant CurrentSettingsCrcVariant(TLoggerType type) {
+SettingsCrcVariant CurrentSettingsCrcVariant(TLoggerType type, const RecorderSession& session) {
   SettingsCrcVariant variant;
   variant.recVersion = gCurrentLogger ? gCurrentLogger->RecVersion() : 1;
-  variant.maxIndSize = MaxIndSize(type);
-  variant.type3Fw30Mode1 = gType3Fw30Mode1;
-  variant.oldFwType5 = gOldFwType5;
-  variant.oldFwType16 = gOldFwType16;
+  variant.maxIndSize = MaxIndSize(type, session);
+  variant.type3Fw30Mode1 = session.gType3Fw30Mode1;
+  variant.oldFwType5 = session.gOldFwType5;
+  variant.oldFwType16 = session.gOldFwType16;
   return variant;
 }
 
@@ -150,8 +150,8 @@ uint16_t SettingsImageCrc(const RegisterImage& image, TLoggerType type, const Se
   return crc;
 }
 
-uint16_t SettingsImageCrc(const RegisterImage& image, TLoggerType type) {
-  return SettingsImageCrc(image, type, CurrentSettingsCrcVariant(type));
+uint16_t SettingsImageCrc(const RegisterImage& image, TLoggerType type, const RecorderSession& session) {
+  return SettingsImageCrc(image, type, CurrentSettingsCrcVariant(type, session));
 }
 
 void StoreImageCrc(RegisterImage& image, uint16_t crc, std::size_t pos) { image.setWordAt(pos, crc); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/logger_type.h"
+#include "core/recorder_session.h"
 #include "core/register_image.h"
 
 namespace velmora {
@@ -29,8 +30,8 @@ struct SettingsCrcVariant {
 };
 
 // The variant of `type` as the current recorder and the identification
-// flags describe it.
-SettingsCrcVariant CurrentSettingsCrcVariant(TLoggerType type);
+// flags of `session` describe it.
+SettingsCrcVariant CurrentSettingsCrcVariant(TLoggerType type, const RecorderSession& session = ProgramSession());
 
 struct RegisterRange {
   uint16_t first;
@@ -44,7 +45,8 @@ std::vector<RegisterRange> SettingsCrcRanges(TLoggerType type, const SettingsCrc
 // CRC-16/XMODEM (polynomial 0x1021, initial 0) over the covered registers.
 // Throws std::out_of_range when the image is too short for them.
 uint16_t SettingsImageCrc(const RegisterImage& image, TLoggerType type, const SettingsCrcVariant& variant);
-uint16_t SettingsImageCrc(const RegisterImage& image, TLoggerType type);
+uint16_t SettingsImageCrc(const RegisterImage& image, TLoggerType type,
+                          const RecorderSession& session = ProgramSession());
 
 // Stores the checksum little-endian at registers pos and pos + 1 (the
 // model's CRCA); std::out_of_range when they lie outside the image.

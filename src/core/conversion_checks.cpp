@@ -24,16 +24,16 @@ void ShowOorWarning() {
   ShowMessageBox("", text, MB_SETFOREGROUND | MB_ICONINFORMATION, true);
 }
 
-bool EvaluateCalibrationRangeStatus() {
+bool EvaluateCalibrationRangeStatus(const RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
   std::vector<TRangeBins> records;
   if (t == QBXCTDNr || t == QBXLogicCTDNr || t == TarvikCTDnr) {
-    if (l.SubTypeActive())
+    if (l.SubTypeActive(session))
       records = {gTempRangeBins, gCondRangeBins};
     else
       records = {gTempRangeBins, gPressRangeBins, gCondRangeBins};
-  } else if (t == TarvikZellNr || gApplicationType == atQuorra || l.SubTypeActive()) {
+  } else if (t == TarvikZellNr || gApplicationType == atQuorra || l.SubTypeActive(session)) {
     records = {gTempRangeBins};
   } else if (t == QbxBirdNr) {
     records = {gTempRangeBins, gLightRangeBins};

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/recorder_session.h"
+
 namespace velmora {
 
 // Values outside the calibration range and outside the unit value range counted by the last
@@ -13,6 +15,6 @@ extern bool gOorCorrClamp, gOorCorrPrevious;
 // Tells the user of values outside the ranges after a conversion.
 void ShowOorWarning();
 // Collects the range records of the current model's channels; the result is gOorCorrClamp.
-bool EvaluateCalibrationRangeStatus();
+bool EvaluateCalibrationRangeStatus(const RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

@@ -28,11 +28,11 @@ TCurrentLogger& CurrentLogger() {
   return *gCurrentLogger;
 }
 
-uint16_t MaxIndSize(TLoggerType type) {
-  if (type == QBXCTDNr && gOldFwType5) return gMaxIndOldType5;
-  if (type == QbxMagneticNr && gOldFwType16) return gMaxIndOldType16;
-  if (type == QbxWiskHRTNr && gOldFwType19) return gMaxIndOldType19;
-  if (type == TarvikGTnr && gOldFwType1) return gMaxIndOldType1;
+uint16_t MaxIndSize(TLoggerType type, const RecorderSession& session) {
+  if (type == QBXCTDNr && session.gOldFwType5) return gMaxIndOldType5;
+  if (type == QbxMagneticNr && session.gOldFwType16) return gMaxIndOldType16;
+  if (type == QbxWiskHRTNr && session.gOldFwType19) return gMaxIndOldType19;
+  if (type == TarvikGTnr && session.gOldFwType1) return gMaxIndOldType1;
   return gTypeTable.at(type).MaxInd;
 }
 
@@ -58,9 +58,9 @@ bool TCurrentLogger::IsValidType(TLoggerType type) const {
   return std::find(FValidLoggerTypes.begin(), FValidLoggerTypes.end(), type) != FValidLoggerTypes.end();
 }
 
-bool TCurrentLogger::SubTypeActive() const {
+bool TCurrentLogger::SubTypeActive(const RecorderSession& session) const {
   if (!gHasSubType[FTypeNr]) return false;
-  if (RecorderNotSelected && !gConnected && TempOnly) return true;
+  if (RecorderNotSelected && !session.gConnected && TempOnly) return true;
   if (gApplicationType == atQuorra && FTypeNr == QBXWiskNr && FRecVersion >= 17) return true;
   return FSubTypeActive;
 }
@@ -76,10 +76,10 @@ void TCurrentLogger::SetUserDefOn(bool value) {
 uint16_t TCurrentLogger::GetHIndSize() const { return gTypeTable[FTypeNr].HInd; }
 uint16_t TCurrentLogger::GetRAMSize() const { return gTypeTable[FTypeNr].MaxRam; }
 
-TLoggerTypeExtended TCurrentLogger::GetExtendedType() const {
-  const bool sub = SubTypeActive();
+TLoggerTypeExtended TCurrentLogger::GetExtendedType(const RecorderSession& session) const {
+  const bool sub = SubTypeActive(session);
   switch (FTypeNr) {
-    case TarvikZellNr: return gType0OldSerial ? lteTarvikZellOld_T : lteTarvikZell_T;
+    case TarvikZellNr: return session.gType0OldSerial ? lteTarvikZellOld_T : lteTarvikZell_T;
     case TarvikGTnr: return lteTarvikGT_TDTi;
     case QBXVessaNr: return sub ? lteVessa_T : lteVessa_TD;
     case QBXWiskNr: return sub ? lteWisk_T : lteWisk_TD;
@@ -123,7 +123,9 @@ bool TCurrentLogger::IsPuType() const { return FTypeNr == QBXVessaNr && gApplica
 bool TCurrentLogger::IsMsoType() const { return FRecVersion >= gMsoMinVersion[FTypeNr]; }
 bool TCurrentLogger::IsRstType() const { return FRecVersion >= gRstMinVersion[FTypeNr]; }
 bool TCurrentLogger::SupportsNullInterval() const { return FRecVersion >= gNullIntervalMinVersion[FTypeNr]; }
-bool TCurrentLogger::IsTarvikZellFreeze() const { return FTypeNr == TarvikZellNr && gRidImage.at(1) == 16; }
+bool TCurrentLogger::IsTarvikZellFreeze(const RecorderSession& session) const {
+  return FTypeNr == TarvikZellNr && session.gRidImage.at(1) == 16;
+}
 
 // ---- bursts --------------------------------------------------------------------
 
@@ -159,14 +161,14 @@ const std::vector<BurstRow>& BurstTable() {
 
 }  // namespace
 
-std::vector<uint8_t> TCurrentLogger::GetBurstCountList() const {
+std::vector<uint8_t> TCurrentLogger::GetBurstCountList(const RecorderSession& session) const {
   for (const BurstRow& row : BurstTable()) {
     if (!row.models[FTypeNr]) continue;
     bool applies = false;
     switch (row.countCondition) {
       case BurstCondition::Always: applies = true; break;
-      case BurstCondition::Fw14NoSubType: applies = FRecVersion >= 14 && !SubTypeActive(); break;
-      case BurstCondition::Fw15NoSubType: applies = FRecVersion >= 15 && !SubTypeActive(); break;
+      case BurstCondition::Fw14NoSubType: applies = FRecVersion >= 14 && !SubTypeActive(session); break;
+      case BurstCondition::Fw15NoSubType: applies = FRecVersion >= 15 && !SubTypeActive(session); break;
       case BurstCondition::Fw5: applies = FRecVersion >= 5; break;
       case BurstCondition::ProductionMode: applies = gProductionMode; break;
       case BurstCondition::NotProductionMode: applies = !gProductionMode; break;
@@ -182,19 +184,19 @@ std::vector<uint8_t> TCurrentLogger::GetBurstITCList() const {
   return {};
 }
 
-uint8_t TCurrentLogger::GetBurstIndexToMeasurements(uint8_t index) const {
-  const auto counts = GetBurstCountList();
+uint8_t TCurrentLogger::GetBurstIndexToMeasurements(uint8_t index, const RecorderSession& session) const {
+  const auto counts = GetBurstCountList(session);
   return index < counts.size() ? counts[index] : 0;
 }
 
-uint16_t TCurrentLogger::GetBurstITC(uint8_t index) const {
-  if (!SupportsBurst()) return 0;
+uint16_t TCurrentLogger::GetBurstITC(uint8_t index, const RecorderSession& session) const {
+  if (!SupportsBurst(session)) return 0;
   const auto patterns = GetBurstITCList();
   return index < patterns.size() ? patterns[index] : 0;
 }
 
-uint8_t TCurrentLogger::GetBurstIndexFromITCV(uint8_t itcv) const {
-  if (!SupportsBurst()) return 0;
+uint8_t TCurrentLogger::GetBurstIndexFromITCV(uint8_t itcv, const RecorderSession& session) const {
+  if (!SupportsBurst(session)) return 0;
   const auto patterns = GetBurstITCList();
   uint8_t result = 0;
   for (std::size_t i = 0; i < patterns.size(); ++i)
@@ -241,21 +243,21 @@ std::string TCurrentLogger::ProductionNumber() const {
   return text;
 }
 
-std::string TCurrentLogger::LoggerTypeName() const {
+std::string TCurrentLogger::LoggerTypeName(const RecorderSession& s) const {
   std::string name(gTypeTable[FTypeNr].Name);
-  if (SubTypeActive()) {
-    const std::string_view suffix = gSensorMode < gSubTypeSuffixes.size() ? gSubTypeSuffixes[gSensorMode] : "";
-    if ((FTypeNr == QBXCTDNr && gSensorMode == 3) || (FTypeNr == TarvikCTDnr && gSensorMode == 4))
+  if (SubTypeActive(s)) {
+    const std::string_view suffix = s.gSensorMode < gSubTypeSuffixes.size() ? gSubTypeSuffixes[s.gSensorMode] : "";
+    if ((FTypeNr == QBXCTDNr && s.gSensorMode == 3) || (FTypeNr == TarvikCTDnr && s.gSensorMode == 4))
       name = suffix;
     else
       name += suffix;
   }
-  if ((FTypeNr == QBXUlvoNr && gType4Reg11) || (FTypeNr == QBXVessaNr && gType2Reg11) ||
-      (FTypeNr == TarvikCTDnr && gType21Reg2) || (gUsbTypeReg2 && FTypeNr != TarvikCompassNr))
+  if ((FTypeNr == QBXUlvoNr && s.gType4Reg11) || (FTypeNr == QBXVessaNr && s.gType2Reg11) ||
+      (FTypeNr == TarvikCTDnr && s.gType21Reg2) || (s.gUsbTypeReg2 && FTypeNr != TarvikCompassNr))
     name += "-ex";
   if (FTypeNr == TarvikZellNr) {
-    if (gType0Reg15or23 || gType0Reg31) name += "-ex";
-    const uint8_t variant = gRidImage.at(1);
+    if (s.gType0Reg15or23 || s.gType0Reg31) name += "-ex";
+    const uint8_t variant = s.gRidImage.at(1);
     if (variant == 16 || variant == 32) name += " freeze";
   }
   return name;
@@ -265,8 +267,9 @@ std::string TCurrentLogger::RecorderFilePath(std::string_view dataPath, std::str
   return std::string(dataPath) + RecorderName + "." + std::string(extension);
 }
 
-std::string TCurrentLogger::SequenceFilePath(std::string_view dataPath, std::string_view extension) const {
-  const unsigned sequence = unsigned(gRidImage.at(44)) << 8 | gRidImage.at(43);
+std::string TCurrentLogger::SequenceFilePath(std::string_view dataPath, std::string_view extension,
+                                             const RecorderSession& session) const {
+  const unsigned sequence = unsigned(session.gRidImage.at(44)) << 8 | session.gRidImage.at(43);
   return std::string(dataPath) + std::to_string(sequence) + RecorderName + "." + std::string(extension);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/logger_type.h"
 #include "core/recorder_families.h"
+#include "core/recorder_session.h"
 #include "core/shared_records.h"
 
 namespace velmora {
@@ -28,11 +29,14 @@ inline constexpr uint16_t gMaxIndOldType1 = 397;
 extern TCD_SET gCalcSetup;           // calculator inputs
 extern std::string gRecVersionText;  // firmware version as the connect worker read it
 
-// Registers of a register image of `type`, allowing for old firmware.
-uint16_t MaxIndSize(TLoggerType type);
+// Registers of a register image of `type`, allowing for the old firmware that
+// `session` identified.
+uint16_t MaxIndSize(TLoggerType type, const RecorderSession& session = ProgramSession());
 
 // The recorder the program works on: its model, serial, firmware and
-// sequence, and what that model can do.
+// sequence, and what that model can do. What depends on the identified
+// recorder (variant flags, the RID) is read from the session passed in; a
+// worker passes its own.
 class TCurrentLogger {
  public:
   explicit TCurrentLogger(RArrayOfLoggerType validLoggerTypes);
@@ -45,7 +49,7 @@ class TCurrentLogger {
   int ValidTypeCount() const { return int(FValidLoggerTypes.size()); }
   const RArrayOfLoggerType& ValidLoggerTypes() const { return FValidLoggerTypes; }
 
-  bool SubTypeActive() const;
+  bool SubTypeActive(const RecorderSession& session = ProgramSession()) const;
   void SetSubTypeActive(bool value) { FSubTypeActive = value; }
 
   int32_t SerialNumber() const { return FSerialNr; }
@@ -61,10 +65,12 @@ class TCurrentLogger {
   std::function<void(const std::string&)> EventSink;
 
   // Sizes.
-  uint16_t GetMaxIndSize() const { return MaxIndSize(FTypeNr); }
+  uint16_t GetMaxIndSize(const RecorderSession& session = ProgramSession()) const {
+    return MaxIndSize(FTypeNr, session);
+  }
   uint16_t GetHIndSize() const;
   uint16_t GetRAMSize() const;
-  TLoggerTypeExtended GetExtendedType() const;
+  TLoggerTypeExtended GetExtendedType(const RecorderSession& session = ProgramSession()) const;
 
   // Capabilities of the current model and firmware.
   bool HasTemperatureSensor() const { return FTypeNr != 31; }
@@ -85,16 +91,18 @@ class TCurrentLogger {
   bool IsMsoType() const;
   bool IsRstType() const;
   bool SupportsNullInterval() const;
-  bool IsTarvikZellFreeze() const;  // reads register 1 of gRidImage
-  bool SupportsBurst() const { return GetBurstCountList().size() > 1; }
+  bool IsTarvikZellFreeze(const RecorderSession& session = ProgramSession()) const;  // register 1 of the RID
+  bool SupportsBurst(const RecorderSession& session = ProgramSession()) const {
+    return GetBurstCountList(session).size() > 1;
+  }
   bool SequenceSelected() const { return FSequenceNr >= 0; }
 
   // Bursts.
-  std::vector<uint8_t> GetBurstCountList() const;
+  std::vector<uint8_t> GetBurstCountList(const RecorderSession& session = ProgramSession()) const;
   std::vector<uint8_t> GetBurstITCList() const;
-  uint8_t GetBurstIndexToMeasurements(uint8_t index) const;
-  uint16_t GetBurstITC(uint8_t index) const;
-  uint8_t GetBurstIndexFromITCV(uint8_t itcv) const;
+  uint8_t GetBurstIndexToMeasurements(uint8_t index, const RecorderSession& session = ProgramSession()) const;
+  uint16_t GetBurstITC(uint8_t index, const RecorderSession& session = ProgramSession()) const;
+  uint8_t GetBurstIndexFromITCV(uint8_t itcv, const RecorderSession& session = ProgramSession()) const;
 
   // Names.
   static std::string GetRecorderLetter(TLoggerType type, uint16_t serial);
@@ -105,14 +113,16 @@ class TCurrentLogger {
   std::string SerialNrString() const { return GetRecorderSerial(uint16_t(FSerialNr)); }
   void SetRecorderName() { RecorderName = GetRecorderLetterAndSerial(FTypeNr, uint16_t(FSerialNr)); }
   std::string ProductionNumber() const;
-  std::string LoggerTypeName() const;  // may read register 1 of gRidImage (model 0)
+  // May read register 1 of the session's RID (model 0).
+  std::string LoggerTypeName(const RecorderSession& session = ProgramSession()) const;
   std::string RecIniFileName() const;
 
   // Recorder files: data path + RecorderName + "." + extension. Files of a
   // measurement sequence put the sequence number of the RID image (registers
   // 44 high, 43 low) in front of the name. The data path ends with a separator.
   std::string RecorderFilePath(std::string_view dataPath, std::string_view extension) const;
-  std::string SequenceFilePath(std::string_view dataPath, std::string_view extension) const;
+  std::string SequenceFilePath(std::string_view dataPath, std::string_view extension,
+                               const RecorderSession& session = ProgramSession()) const;
 
   std::string RecorderName;
   bool RecorderNotSelected = false;

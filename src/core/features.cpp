@@ -69,9 +69,9 @@ bool TFeatureITCV::IsSupportedAndActive(const TCurrentLogger& logger, uint8_t va
   return Supported(logger) && (value & itcv) == itcv;
 }
 
-TCustomSettings CustomSettingsFromItcv(const TCurrentLogger& logger, uint8_t itcv) {
+TCustomSettings CustomSettingsFromItcv(const TCurrentLogger& logger, uint8_t itcv, const RecorderSession& session) {
   TCustomSettings s;
-  s.BurstIndex = logger.GetBurstIndexFromITCV(itcv);
+  s.BurstIndex = logger.GetBurstIndexFromITCV(itcv, session);
   s.ContinuousMeasurement = TFeatureContinuous.IsSupportedAndActive(logger, itcv);
   s.SaveBuff = TFeatureSaveBuffer.IsSupportedAndActive(logger, itcv);
   s.RF = TFeatureRF.IsSupportedAndActive(logger, itcv);

@@ -88,7 +88,8 @@ struct TConductivityLogicLimit {
 // The interval options an options byte (ITCV) switches on for `logger`: the
 // burst index and each supported feature whose bits are set (the interval
 // record's ApplyFromITCV).
-TCustomSettings CustomSettingsFromItcv(const TCurrentLogger& logger, uint8_t itcv);
+TCustomSettings CustomSettingsFromItcv(const TCurrentLogger& logger, uint8_t itcv,
+                                       const RecorderSession& session = ProgramSession());
 
 // Report columns of the supported features: pads the shorter of h1 and h2 to the longer, then
 // appends each supported feature's header to h1 and sub-header to h2, keeping both as long.

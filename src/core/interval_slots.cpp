@@ -11,18 +11,18 @@ namespace velmora {
 std::array<TIntervalSlot, 7> gIntervalSlots{};
 bool gSaveBuffInFirstSlot = false;
 
-bool SupportsPrimarySecondary() {
+bool SupportsPrimarySecondary(const RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger();
   const int t = l.TypeNr();
   const int fw = l.RecVersion();
   if (!gSetupKindTypes[t]) return false;
-  if (!l.SubTypeActive() && DepthModelOffersPrimarySecondary(t, fw)) return true;
+  if (!l.SubTypeActive(session) && DepthModelOffersPrimarySecondary(t, fw)) return true;
   return (IsTwoAxisModel(t) && !IsLogicModel(t)) || IsBirdModel(t) || IsHeartOrActivityModel(t) || IsQbxTiltModel(t);
 }
 
 void ClearPrimarySecondarySettings() { gIntervalSlots = {}; }
 
-void LoadPrimarySecondarySettings(const RegisterImage& image) {
+void LoadPrimarySecondarySettings(const RegisterImage& image, const RecorderSession& session) {
   ClearPrimarySecondarySettings();
   const TCurrentLogger& l = CurrentLogger();
   const int t = l.TypeNr();
@@ -50,7 +50,7 @@ void LoadPrimarySecondarySettings(const RegisterImage& image) {
       }
       slot.Extra = image.at(static_cast<size_t>(extraBase + 7 * (k - 1)));
     }
-    slot.BurstIndex = l.GetBurstIndexFromITCV(itcv);
+    slot.BurstIndex = l.GetBurstIndexFromITCV(itcv, session);
     slot.BurstOn = slot.BurstIndex != 0;
     slot.Continuous = TFeatureContinuous.IsSupportedAndActive(l, itcv);
     slot.SaveBuff = TFeatureSaveBuffer.IsSupportedAndActive(l, itcv);
@@ -69,9 +69,9 @@ bool SequenceUsesPrimarySecondary(const TIntSeq& sequence) {
   return false;
 }
 
-bool UsesPrimarySecondary(const RegisterImage& image, const TIntSeq& sequence) {
-  if (!SupportsPrimarySecondary()) return false;
-  LoadPrimarySecondarySettings(image);
+bool UsesPrimarySecondary(const RegisterImage& image, const TIntSeq& sequence, const RecorderSession& session) {
+  if (!SupportsPrimarySecondary(session)) return false;
+  LoadPrimarySecondarySettings(image, session);
   return SequenceUsesPrimarySecondary(sequence);
 }
 

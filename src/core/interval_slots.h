@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/recorder_session.h"
 #include "core/measurement_interval.h"
 #include "core/register_image.h"
 
@@ -31,10 +32,11 @@ extern bool gSaveBuffInFirstSlot;
 // First register of interval slot k (1..7): its options byte (ITCV).
 constexpr int IntervalSlotRegister(int k) { return 66 + 7 * (k - 1); }
 
-bool SupportsPrimarySecondary();
+bool SupportsPrimarySecondary(const RecorderSession& session = ProgramSession());
 void ClearPrimarySecondarySettings();
-void LoadPrimarySecondarySettings(const RegisterImage& image);
-bool UsesPrimarySecondary(const RegisterImage& image, const TIntSeq& sequence);
+void LoadPrimarySecondarySettings(const RegisterImage& image, const RecorderSession& session = ProgramSession());
+bool UsesPrimarySecondary(const RegisterImage& image, const TIntSeq& sequence,
+                          const RecorderSession& session = ProgramSession());
 // True when a step names an interval type 1..7 whose slot has primary/secondary handling on.
 bool SequenceUsesPrimarySecondary(const TIntSeq& sequence);
 

@@ -1,5 +1,7 @@
 #include "core/per_model_tables.h"
 
+#include "core/recorder_session.h"
+
 namespace velmora {
 
 const PerModel<bool> gHasSubType = ModelsIn("2, 3, 4, 5, 12, 13, 21, 37");
@@ -282,15 +284,22 @@ const PerModel<TBatteryCurrents> kBatteryCurrentsDefaults = {{
 
 const PerModel<bool> kTypeFwFlagsDefaults = ValuesFor<bool>(true, {{"0, 2, 4, 5, 24", false}});
 
-PerModel<float> gBytesPerMeasurement = kBytesPerMeasurementDefaults;
+PerModel<float>& StartupBytesPerMeasurementTable() {
+  // A function's own table, so that the program session (built before main) finds it made.
+  static PerModel<float> table = kBytesPerMeasurementDefaults;
+  return table;
+}
+const PerModel<float>& StartupBytesPerMeasurement() { return StartupBytesPerMeasurementTable(); }
+PerModel<float>& gBytesPerMeasurement = gProgramSession.gBytesPerMeasurement;
 namespace {
 PerModel<TBatteryCurrents> batteryCurrents = kBatteryCurrentsDefaults;
 }  // namespace
 const PerModel<TBatteryCurrents>& gBatteryCurrents = batteryCurrents;
 PerModel<TBatteryCurrents>& StartupBatteryCurrents() { return batteryCurrents; }
-PerModel<bool> gTypeFwFlags = kTypeFwFlagsDefaults;
+PerModel<bool>& gTypeFwFlags = gProgramSession.gTypeFwFlags;
 
 void RestorePerModelDefaults() {
+  StartupBytesPerMeasurementTable() = kBytesPerMeasurementDefaults;
   gBytesPerMeasurement = kBytesPerMeasurementDefaults;
   batteryCurrents = kBatteryCurrentsDefaults;
   gTypeFwFlags = kTypeFwFlagsDefaults;

@@ -45,11 +45,17 @@ using TBatteryCurrents = std::array<float, 8>;
 extern const PerModel<float> kBytesPerMeasurementDefaults;
 extern const PerModel<TBatteryCurrents> kBatteryCurrentsDefaults;
 extern const PerModel<bool> kTypeFwFlagsDefaults;
-extern PerModel<float> gBytesPerMeasurement;  // bytes of memory per measurement
+// Bytes of memory per measurement as start-up leaves them (the edition's
+// changes made): every recorder session starts from these.
+const PerModel<float>& StartupBytesPerMeasurement();
+PerModel<float>& StartupBytesPerMeasurementTable();
+// The program session's copies (identification rewrites them per firmware;
+// see RecorderSession).
+extern PerModel<float>& gBytesPerMeasurement;  // bytes of memory per measurement
 // Calculator currents (divided by 1000 there): read-only after start-up.
 extern const PerModel<TBatteryCurrents>& gBatteryCurrents;
 PerModel<TBatteryCurrents>& StartupBatteryCurrents();
-extern PerModel<bool> gTypeFwFlags;  // rewritten from the firmware at connection
+extern PerModel<bool>& gTypeFwFlags;  // rewritten from the firmware at connection
 
 void RestorePerModelDefaults();
 

@@ -7,6 +7,7 @@
 
 #include "core/calibration_ranges.h"
 #include "core/measurement_definition.h"
+#include "core/recorder_session.h"
 #include "core/register_image.h"
 
 namespace velmora {
@@ -37,22 +38,23 @@ struct TemperatureClamp {
 };
 
 // Bytes used in the recorder's memory as last read, and whether the last check corrected it.
-extern int32_t gLastUplNrByte;
-extern bool gMeasBytesCorrected;
+extern int32_t& gLastUplNrByte;  // the program session's (see RecorderSession)
+extern bool& gMeasBytesCorrected;
 // Set at identification for a model-2 recorder whose type answer carries 9 or more.
-extern bool gEncodeFlag;
+extern bool& gEncodeFlag;  // the program session's (see RecorderSession)
 
 // Measurements and bytes the current recorder's memory holds, by model, firmware and the
 // memory variant found at identification.
-void GetRecorderCapacity(int32_t& maxMeasurements, int32_t& maxDataBytes);
+void GetRecorderCapacity(int32_t& maxMeasurements, int32_t& maxDataBytes,
+                         const RecorderSession& session = ProgramSession());
 // The memory size used by the calculator and the reports (its rules differ from the capacity's).
-int32_t GetMaxDataBytes();
+int32_t GetMaxDataBytes(const RecorderSession& session = ProgramSession());
 // True when gLastUplNrByte fits the capacity (10 bytes of slack); otherwise optionally corrects
 // it and tells the user.
-bool CheckMeasBytesUsed(bool correct, bool show, bool isRid);
+bool CheckMeasBytesUsed(bool correct, bool show, bool isRid, RecorderSession& session = ProgramSession());
 
 // 3 connected, 2 sequence selected, 1 recorder selected, 0 nothing.
-uint8_t GetRecorderState();
+uint8_t GetRecorderState(const RecorderSession& session = ProgramSession());
 
 // Actual ECG sampling frequency of a heart-rate setting 1..12 for the current recorder.
 uint16_t HrSamplingFrequency(uint8_t setting);

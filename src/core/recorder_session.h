@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/per_model_tables.h"
 #include "core/register_image.h"
 #include "core/shared_records.h"
 
@@ -18,6 +19,9 @@ inline constexpr std::uint16_t kErasePageFirst = 2;
 inline constexpr std::uint16_t kErasePageCount = 255;
 
 struct RecorderSession {
+  // Declared so that a braced list never reads as a session.
+  RecorderSession() = default;
+
   // Identity and variant flags of the identified recorder.
   bool gConnected = false;  // a recorder is on line
   // 0 none, 1 temperature-only, 2 pressure-only, 3 and 4 the conductivity
@@ -31,6 +35,7 @@ struct RecorderSession {
   bool gType41Fw37 = false;
   bool gUsbTypeReg2 = false, gHrtExtLayout = false, gHrtExtLayout2 = false, gFwAbove12 = false;
   bool gType35NewFw = false;  // model 35 above firmware 22: depth-and-tilt burst options
+  bool gEncodeFlag = true;    // identification: a model-2 recorder whose type answer carries 9 or more
   bool gOldFwType5 = false, gOldFwType16 = false, gOldFwType19 = false, gOldFwType1 = false;
   bool gWizardDeviceOnline = false;
   bool gRetrieveRestart = false;
@@ -60,10 +65,13 @@ struct RecorderSession {
   bool gRecorderOpFailed = false;
   bool gRitFlag = false;  // a .MDD file of this sequence exists
   bool gCalReportOk = false;
-  bool gCompareRidInSnms = false;   // the start sequence compares its settings with this RID
-  bool gRid38Is70 = false;          // model 39: RID register 38 holds 70
-  std::uint8_t gReconState = 0;     // reconversion state; a connection starts it afresh
-  std::int64_t gLastUplNrData = 0;  // measurements in the recorder's memory
+  bool gUseRbd = false;              // the recorder's backup image is in use
+  std::int32_t gLastUplNrByte = 0;   // bytes of data in the recorder's memory
+  bool gMeasBytesCorrected = false;  // the memory address was corrupt and set to the maximum
+  bool gCompareRidInSnms = false;    // the start sequence compares its settings with this RID
+  bool gRid38Is70 = false;           // model 39: RID register 38 holds 70
+  std::uint8_t gReconState = 0;      // reconversion state; a connection starts it afresh
+  std::int64_t gLastUplNrData = 0;   // measurements in the recorder's memory
   std::uint16_t gSequenceNr = 0;
   std::string gSequenceNrText;
   std::string gRecorderFileBase;  // data path + recorder name
@@ -95,6 +103,18 @@ struct RecorderSession {
   std::array<std::uint16_t, 2> gEraseBlock{}, gEraseBlockCount{};  // per flash chip
   std::array<bool, 2> gEraseBlockStarted{};
   bool gSecondFlash = false;  // the recorder has a second flash chip
+
+  // What the last start of a measurement sequence leaves for the main window.
+  std::uint16_t gNewSequenceNumber = 0;
+  std::string gMddFileBase;  // data path + new sequence number + recorder name
+  bool gNmsAborted = false;
+  bool gNmsRunFlag = false;
+  std::uint8_t NmsExtraDelay = 10;  // seconds, measured by the last start
+  std::int32_t NmsMeasDD = 0;       // milliseconds, measured by the last start
+
+  // Per-model values that identification rewrites from the firmware.
+  PerModel<float> gBytesPerMeasurement = StartupBytesPerMeasurement();  // bytes of memory per measurement
+  PerModel<bool> gTypeFwFlags = kTypeFwFlagsDefaults;                   // the recorder takes an absolute start time
 
   // Everything above back to its state before the first connection; the
   // images are released.

@@ -11,24 +11,24 @@ namespace velmora {
 long double gTlcCoefficient = kDefaultTlcCoefficient;
 uint16_t gBinRange1Max = 0, gBinRange1Min = 0, gBinRange2Max = 0, gBinRange2Min = 0;
 
-const RegisterImage* ImageOfSelector(int selector) {
+const RegisterImage* ImageOfSelector(int selector, const RecorderSession& session) {
   switch (selector) {
-    case 0: return &gMidImage;
-    case 1: return &gRidImage;
-    case 2: return &gRbdImage;
+    case 0: return &session.gMidImage;
+    case 1: return &session.gRidImage;
+    case 2: return &session.gRbdImage;
     default: return nullptr;
   }
 }
 
-bool ReadImageConstants(int selector, int reg, int lastIndex, ExtendedConstants& dest) {
-  const RegisterImage* image = ImageOfSelector(selector);
+bool ReadImageConstants(int selector, int reg, int lastIndex, ExtendedConstants& dest, const RecorderSession& session) {
+  const RegisterImage* image = ImageOfSelector(selector, session);
   if (!image) return false;
   return ReadExtendedConstants(*image, reg, lastIndex + 1, dest);
 }
 
-uint8_t DecodeCalibrationCountRanges(int selector) {
+uint8_t DecodeCalibrationCountRanges(int selector, const RecorderSession& session) {
   static const RegisterImage kEmpty(1156);
-  const RegisterImage* image = ImageOfSelector(selector);
+  const RegisterImage* image = ImageOfSelector(selector, session);
   BinRanges r;
   const uint8_t used = DecodeCalibrationCountRanges(image ? *image : kEmpty, CurrentLogger().TypeNr(),
                                                     image ? static_cast<uint8_t>(selector) : 3, r);
@@ -39,15 +39,15 @@ uint8_t DecodeCalibrationCountRanges(int selector) {
   return used;
 }
 
-std::string MemoryUsedFromPointer(int source, int pointer) {
+std::string MemoryUsedFromPointer(int source, int pointer, const RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
-  const RegisterImage& image = source == 1 ? gRidImage : gMidImage;
+  const RegisterImage& image = source == 1 ? session.gRidImage : session.gMidImage;
   const size_t reg = pointer == 1 ? 33 : 36;
   image.at(reg + 2);
   const int64_t bank = image[reg];
   const int64_t a = image[reg + 1] * 256 + image[reg + 2] - 1;
-  const int64_t maxInd = l.GetMaxIndSize();
+  const int64_t maxInd = l.GetMaxIndSize(session);
   const int64_t f = gBankSize - maxInd;
   const bool alt = gAltEncoderTypes[t];
   int64_t bytes;
@@ -67,22 +67,22 @@ std::string MemoryUsedFromPointer(int source, int pointer) {
 
   int64_t measurements;
   if (t == QBXCTDNr || t == QBXLogicCTDNr) {
-    measurements = l.SubTypeActive() ? bytes / 3 : bytes * 2 / 9;
+    measurements = l.SubTypeActive(session) ? bytes / 3 : bytes * 2 / 9;
   } else {
-    const float perMeasurement = gBytesPerMeasurement[t];
+    const float perMeasurement = session.gBytesPerMeasurement[t];
     measurements = perMeasurement > 0 ? static_cast<int64_t>(static_cast<double>(bytes) / perMeasurement) : 0;
-    if (gHasSubType[t] && l.SubTypeActive() && gApplicationType != atQuorra) measurements *= 2;
+    if (gHasSubType[t] && l.SubTypeActive(session) && gApplicationType != atQuorra) measurements *= 2;
   }
   if (measurements == 0) measurements = 1;
   return std::to_string(measurements);
 }
 
-void NormaliseFreshBatteryRegisters(RegisterImage& image) {
+void NormaliseFreshBatteryRegisters(RegisterImage& image, const RecorderSession& session) {
   if (image.wordAt(16) != 1000 || image.wordAt(43) > 1) return;
   image[16] = 255;
   image[17] = 255;
   const TLoggerType t = CurrentLogger().TypeNr();
-  StoreImageCrc(image, SettingsImageCrc(image, t), gTypeTable[t].CRCA);
+  StoreImageCrc(image, SettingsImageCrc(image, t, session), gTypeTable[t].CRCA);
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 
 #include "core/calibration_constants.h"
 #include "core/load_correction.h"
+#include "core/recorder_session.h"
 #include "core/register_image.h"
 
 namespace velmora {
@@ -17,21 +18,22 @@ extern long double gTlcCoefficient;
 // The two calibration count ranges as the conversion uses them.
 extern uint16_t gBinRange1Max, gBinRange1Min, gBinRange2Max, gBinRange2Min;
 
-// The image a selector names: 0 gMidImage, 1 gRidImage, 2 gRbdImage; nullptr otherwise.
-const RegisterImage* ImageOfSelector(int selector);
+// The image of `session` a selector names: 0 gMidImage, 1 gRidImage, 2 gRbdImage; nullptr otherwise.
+const RegisterImage* ImageOfSelector(int selector, const RecorderSession& session = ProgramSession());
 
 // `lastIndex` + 1 extended constants from `reg` of the selected image; false for an unknown
 // selector or an unreadable value.
-bool ReadImageConstants(int selector, int reg, int lastIndex, ExtendedConstants& dest);
+bool ReadImageConstants(int selector, int reg, int lastIndex, ExtendedConstants& dest,
+                        const RecorderSession& session = ProgramSession());
 // The count ranges of the selected image into gBinRange...; the selector, or 3 for the defaults.
-uint8_t DecodeCalibrationCountRanges(int selector);
+uint8_t DecodeCalibrationCountRanges(int selector, const RecorderSession& session = ProgramSession());
 
 // Number of measurements stored, as decimal text, from the memory pointer of the RID
 // (source 1) or MID image; pointer 1 reads registers 33..35, otherwise 36..38.
-std::string MemoryUsedFromPointer(int source, int pointer);
+std::string MemoryUsedFromPointer(int source, int pointer, const RecorderSession& session = ProgramSession());
 
 // A fresh battery (word 1000 at registers 16..17) of a recorder without sequences reads as
 // full (255, 255); the settings checksum is stored again.
-void NormaliseFreshBatteryRegisters(RegisterImage& image);
+void NormaliseFreshBatteryRegisters(RegisterImage& image, const RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

@@ -21,7 +21,7 @@ uint16_t gFirstDifferentRegister = 0;
 uint16_t gHrSetting = 0;
 uint16_t gImageContinuousPeriod = 0;
 bool gRechargeable = false;
-bool gUseRbd = false;
+bool& gUseRbd = gProgramSession.gUseRbd;
 
 namespace {
 
@@ -36,8 +36,8 @@ uint8_t io(std::span<const uint8_t> buffer, size_t i) {
   return buffer[i];
 }
 
-void copyImage(const RegisterImage& from, RegisterImage& to) {
-  const size_t n = CurrentLogger().GetMaxIndSize();
+void copyImage(const RegisterImage& from, RegisterImage& to, const RecorderSession& session) {
+  const size_t n = CurrentLogger().GetMaxIndSize(session);
   from.at(n);
   to.at(n);
   for (size_t r = 1; r <= n; ++r) to[r] = from[r];
@@ -49,23 +49,25 @@ uint16_t replySerial(std::span<const uint8_t> ioBuffer) {
 
 }  // namespace
 
-void CopyIoBufferToImage(std::span<const uint8_t> ioBuffer, RegisterImage& image) {
-  const size_t n = CurrentLogger().GetMaxIndSize();
+void CopyIoBufferToImage(std::span<const uint8_t> ioBuffer, RegisterImage& image, const RecorderSession& session) {
+  const size_t n = CurrentLogger().GetMaxIndSize(session);
   io(ioBuffer, n);
   image.at(n);
   for (size_t r = 1; r <= n; ++r) image[r] = ioBuffer[r];
 }
 
 void CopySettingsToIoBuffer(std::span<uint8_t> ioBuffer, RecorderSession& session) {
-  const size_t n = CurrentLogger().GetMaxIndSize();
+  const size_t n = CurrentLogger().GetMaxIndSize(session);
   io(ioBuffer, n);
   session.gSettingsImage.at(n);
   for (size_t r = 1; r <= n; ++r) ioBuffer[r] = session.gSettingsImage[r];
 }
 
-void CopyRidImageToSettings(RecorderSession& session) { copyImage(session.gRidImage, session.gSettingsImage); }
-void CopyReadBackToSettings(RecorderSession& session) { copyImage(session.gRidReadBack, session.gSettingsImage); }
-void CopyRbdImageToSettings(RecorderSession& session) { copyImage(session.gRbdImage, session.gSettingsImage); }
+void CopyRidImageToSettings(RecorderSession& session) { copyImage(session.gRidImage, session.gSettingsImage, session); }
+void CopyReadBackToSettings(RecorderSession& session) {
+  copyImage(session.gRidReadBack, session.gSettingsImage, session);
+}
+void CopyRbdImageToSettings(RecorderSession& session) { copyImage(session.gRbdImage, session.gSettingsImage, session); }
 
 void CopySettingsHeaderToIoBuffer(std::span<uint8_t> ioBuffer, RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger();
@@ -73,7 +75,7 @@ void CopySettingsHeaderToIoBuffer(std::span<uint8_t> ioBuffer, RecorderSession& 
   const size_t o = t == PTHessalNr ? 14 : 15;
   if (HasHeartFilterAt200(t) && !(t == QbxWiskHRTNr && session.gOldFwType19)) {
     for (size_t i = 1; i <= gHrWriteLen; ++i) io(ioBuffer, i) = session.gSettingsImage.at(i + o);
-    for (size_t i = 201; i <= l.GetMaxIndSize(); ++i)
+    for (size_t i = 201; i <= l.GetMaxIndSize(session); ++i)
       io(ioBuffer, gHrWriteLen + i - 200) = session.gSettingsImage.at(i);
   } else {
     for (size_t i = 1; i <= l.GetHIndSize(); ++i) io(ioBuffer, i) = session.gSettingsImage.at(i + o);
@@ -127,8 +129,8 @@ void ClearSettingsStatusRegisters(RecorderSession& session) {
   else
     clear(32, 39);
 
-  if (gApplicationType == atFennick && t == QBXVessaNr && fw > 20 && !l.SubTypeActive() && gType2Fw21Option) {
-    if (gUseRbd && gConversionServices.ReadTlcCoefficient &&
+  if (gApplicationType == atFennick && t == QBXVessaNr && fw > 20 && !l.SubTypeActive(session) && gType2Fw21Option) {
+    if (session.gUseRbd && gConversionServices.ReadTlcCoefficient &&
         gConversionServices.ReadTlcCoefficient(session.gRbdImage) && gConversionServices.WriteTlcCoefficient)
       gConversionServices.WriteTlcCoefficient();
     return;
@@ -139,9 +141,9 @@ void ClearSettingsStatusRegisters(RecorderSession& session) {
   }
 }
 
-void WriteGpsSettingsToImage() {
-  gSettingsImage.at(29);
-  for (size_t i = 0; i < gGpsSettings.size(); ++i) gSettingsImage[25 + i] = gGpsSettings[i];
+void WriteGpsSettingsToImage(RecorderSession& session) {
+  session.gSettingsImage.at(29);
+  for (size_t i = 0; i < gGpsSettings.size(); ++i) session.gSettingsImage[25 + i] = gGpsSettings[i];
 }
 
 void ReadImageSettings(const RegisterImage& image) {
@@ -183,7 +185,7 @@ bool SendStatusByte(RecorderCommandLink& link, uint8_t value) {
 bool CompareSettingsWithReadBack(RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger();
   const int t = l.TypeNr();
-  const size_t n = l.GetMaxIndSize();
+  const size_t n = l.GetMaxIndSize(session);
   auto skipped = [t, &session](size_t r) {
     if (r == 9) return true;
     if (HasHeartFilterAt200(t) && !(t == QbxWiskHRTNr && session.gOldFwType19)) return r >= 205 && r <= 207;

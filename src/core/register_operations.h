@@ -19,11 +19,12 @@ extern uint16_t gFirstDifferentRegister;     // where the last comparison differ
 extern uint16_t gHrSetting;                  // heart-rate setting word of the last image read
 extern uint16_t gImageContinuousPeriod;      // continuous-measurement period of the last image
 extern bool gRechargeable;                   // the connected recorder is rechargeable
-extern bool gUseRbd;                         // the backup image is in use
+extern bool& gUseRbd;                        // the backup image is in use (the program session's)
 
 // Copies between the I/O buffer (data from index 1) and the register images, over registers
 // 1..GetMaxIndSize of the current recorder. Both sides are range-checked.
-void CopyIoBufferToImage(std::span<const uint8_t> ioBuffer, RegisterImage& image);
+void CopyIoBufferToImage(std::span<const uint8_t> ioBuffer, RegisterImage& image,
+                         const RecorderSession& session = ProgramSession());
 void CopySettingsToIoBuffer(std::span<uint8_t> ioBuffer, RecorderSession& session = ProgramSession());
 void CopyRidImageToSettings(RecorderSession& session = ProgramSession());
 void CopyReadBackToSettings(RecorderSession& session = ProgramSession());
@@ -43,7 +44,7 @@ void StampImageDateTime(RegisterImage& image, TDateTime localNow);
 TDateTime DecodeBcdDateTime(const RegisterImage& image, int reg);
 
 void ClearSettingsStatusRegisters(RecorderSession& session = ProgramSession());
-void WriteGpsSettingsToImage();
+void WriteGpsSettingsToImage(RecorderSession& session = ProgramSession());
 void ReadImageSettings(const RegisterImage& image);
 
 // Writes one status byte with command 14; false for firmware without the newer layout.

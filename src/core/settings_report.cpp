@@ -78,8 +78,8 @@ bool hasBurstColumn(int t, int fw) {
          IsRechargeableModel(t);
 }
 
-std::string burstSizeText(const TCurrentLogger& l, uint8_t options) {
-  const unsigned b = l.GetBurstIndexToMeasurements(l.GetBurstIndexFromITCV(options));
+std::string burstSizeText(const TCurrentLogger& l, uint8_t options, const RecorderSession& session) {
+  const unsigned b = l.GetBurstIndexToMeasurements(l.GetBurstIndexFromITCV(options, session), session);
   if (b == 0) return std::string(10, ' ');
   char buf[24];
   std::snprintf(buf, sizeof buf, "%8u", b);
@@ -87,8 +87,9 @@ std::string burstSizeText(const TCurrentLogger& l, uint8_t options) {
 }
 
 // Burst count and accelerometer save flag of the activity models.
-std::string accelerometerText(const TCurrentLogger& l, uint8_t burstByte, uint8_t options, uint8_t modeByte) {
-  const auto list = l.GetBurstCountList();
+std::string accelerometerText(const TCurrentLogger& l, uint8_t burstByte, uint8_t options, uint8_t modeByte,
+                              const RecorderSession& session) {
+  const auto list = l.GetBurstCountList(session);
   size_t p = burstByte & 0x7F;
   if (p >= list.size()) p = 0;
   const unsigned factor = p < 8 ? 1 : p < 15 ? 10 : 100;
@@ -101,7 +102,8 @@ struct Headers {
   std::string h1, h2, u, firstValue;
 };
 
-Headers columnHeaders(const RegisterImage& image, const TCurrentLogger& l, const Slot& first) {
+Headers columnHeaders(const RegisterImage& image, const TCurrentLogger& l, const Slot& first,
+                      const RecorderSession& session) {
   const int t = l.TypeNr();
   const int fw = l.RecVersion();
   Headers h;
@@ -111,7 +113,7 @@ Headers columnHeaders(const RegisterImage& image, const TCurrentLogger& l, const
     h.u = "-------------------------------------------------------";
     h.firstValue =
         "    " + IntToStrWidth(3, first.secondary) + "           " + PrimarySecondaryOptionsText(first.options);
-  } else if (SupportsPrimarySecondary()) {
+  } else if (SupportsPrimarySecondary(session)) {
     h.h2 = "  x primary     Selection ";
     h.u = "---------------------------------";
     h.firstValue = "    " + IntToStrWidth(3, first.secondary) + "    " +
@@ -122,7 +124,7 @@ Headers columnHeaders(const RegisterImage& image, const TCurrentLogger& l, const
       h.h1 = "  Secondary     TH-P/S           ";
     else if ((t == QBXUlvoNr && fw >= 14) || (t == QBXVessaFNr && fw >= 15))
       h.h1 = "  Secondary     TD-P/S         Burst";
-    else if (t == QbxMagneticNr && !gOldFwType16)
+    else if (t == QbxMagneticNr && !session.gOldFwType16)
       h.h1 = "  Secondary     TD-P/S         NoAccFilter";
     else if (t == QbxTiltNr && fw > 4)
       h.h1 = "  Secondary     TD-P/S         Burst";
@@ -209,9 +211,9 @@ void heartFilterLines(std::string& out, const RegisterImage& image, const TCurre
   line(out, "");
 }
 
-void acousticLines(std::string& out, std::string_view kind) {
+void acousticLines(std::string& out, std::string_view kind, const RecorderSession& session) {
   if (kind != "NMS" && kind != "RDT") {
-    if (kind == "RIT" && gConnected) {
+    if (kind == "RIT" && session.gConnected) {
       line(out, "\tOP-ID Temp                : " + std::to_string(gRidWord94));
       line(out, "\tOP-ID HR                  : " + std::to_string(gRidWord95));
     }
@@ -229,17 +231,17 @@ void acousticLines(std::string& out, std::string_view kind) {
 
 void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image, std::string_view kind,
                                     bool heartDetails, bool noStartDelay, TDateTime startTime, TDateTime initTime,
-                                    const FormatSettings& fs) {
+                                    const FormatSettings& fs, const RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger();
   const int t = l.TypeNr();
   const int fw = l.RecVersion();
   const bool alt = gAltEncoderTypes[t];
   const bool accelerometer = IsAccelerometerBurstModel(t);
-  const bool ps = SupportsPrimarySecondary();
+  const bool ps = SupportsPrimarySecondary(session);
 
   line(out, "");
   const Slot first = readSlot(image, 1, t, fw);
-  Headers h = columnHeaders(image, l, first);
+  Headers h = columnHeaders(image, l, first, session);
   line(out, "\tMeasurement start time     : " + TUtc::DateTimeToString(startTime, t, fs));
   if (t == KrestTxNr)
     line(out, "\tTransmission time          : " + FormatDateTime("ddddd tt", gTransmissionDateTime, fs));
@@ -251,8 +253,8 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
   if (!noStartDelay) line(out, startDelayLine(image, l, startTime, initTime));
 
   std::string& value = h.firstValue;
-  if (hasBurstColumn(t, fw)) value += burstSizeText(l, first.options);
-  if (accelerometer) value += accelerometerText(l, image.at(172), first.options, first.modeByte);
+  if (hasBurstColumn(t, fw)) value += burstSizeText(l, first.options, session);
+  if (accelerometer) value += accelerometerText(l, image.at(172), first.options, first.modeByte, session);
   AppendFeatureValues(gItcvFeatures, first.options, value);
 
   std::array<bool, 8> used{};
@@ -292,9 +294,9 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
       } else if (t == QbxTiltNr && fw > 4) {
         text += (slot.options & 0x40) ? "    x   " : std::string(8, ' ');
       } else if (IsRechargeableModel(t)) {
-        text += burstSizeText(l, slot.options);
+        text += burstSizeText(l, slot.options, session);
       } else if (accelerometer) {
-        text += accelerometerText(l, image.at(static_cast<size_t>(173 + n - 2)), slot.options, slot.modeByte);
+        text += accelerometerText(l, image.at(static_cast<size_t>(173 + n - 2)), slot.options, slot.modeByte, session);
       }
       AppendFeatureValues(gItcvFeatures, slot.options, text);
       if (used[static_cast<size_t>(n)]) line(out, intervalLine(n, slot, text));
@@ -316,7 +318,7 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
                                  : "\tLogger (compass) Orientation  = Horizontal");
   }
   if (l.IsHeartType()) heartFilterLines(out, image, l, heartDetails);
-  if (t == QbxUlvoAtHrtNr) acousticLines(out, kind);
+  if (t == QbxUlvoAtHrtNr) acousticLines(out, kind, session);
   line(out, "");
 }
 

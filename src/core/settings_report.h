@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/recorder_session.h"
 #include "core/date_time.h"
 #include "core/format_settings.h"
 #include "core/register_image.h"
@@ -24,7 +25,7 @@ extern int32_t gCalcBlocks, gCalcBlocks2, gCalcFactor;
 // the report ("NMS", "RDT", "RIT" or "MIT").
 void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image, std::string_view kind,
                                     bool heartDetails, bool noStartDelay, TDateTime startTime, TDateTime initTime,
-                                    const FormatSettings& fs);
+                                    const FormatSettings& fs, const RecorderSession& session = ProgramSession());
 
 // The satellite tag's own settings (model 28 only; other models write nothing).
 void WriteSatelliteTagSettings(std::string& out, const TSatTagRegisterSettings& settings, int labelWidth,

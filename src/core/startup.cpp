@@ -39,7 +39,7 @@ void ApplyEditionAdjustments(TApplicationType applicationType) {
       break;
     case atQuorra:
       for (TLoggerType type : {QBXVessaNr, QBXWiskNr, QBXUlvoNr, QBXVessaFNr, QBXTiskNr, QBXWiskRFNr})
-        gBytesPerMeasurement[type] = 1.5f;
+        StartupBytesPerMeasurementTable()[type] = gBytesPerMeasurement[type] = 1.5f;
       for (int i = 0; i < 3; ++i) StartupBatteryCurrents()[QBXTiskNr][i] = 23.0f;
       break;
     default: break;

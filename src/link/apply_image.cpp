@@ -21,16 +21,16 @@ namespace velmora {
 namespace {
 
 // Room for the largest register image of any model.
-void AllocateForAllModels() {
+void AllocateForAllModels(RecorderSession& session) {
   std::size_t regs = 0, ram = 0;
   for (const TRec& row : gTypeTable) {
     regs = std::max<std::size_t>(regs, row.MaxInd);
     ram = std::max<std::size_t>(ram, row.MaxRam);
   }
-  if (gRidImage.highest() < regs) {
-    const RegisterImage keep = gRidImage;
-    AllocateRegisterImages(regs, ram);
-    for (std::size_t r = 1; r <= keep.highest(); ++r) gRidImage[r] = keep[r];
+  if (session.gRidImage.highest() < regs) {
+    const RegisterImage keep = session.gRidImage;
+    session.AllocateImages(regs, ram);
+    for (std::size_t r = 1; r <= keep.highest(); ++r) session.gRidImage[r] = keep[r];
   }
 }
 
@@ -42,32 +42,32 @@ void TakeFirmware(const RegisterImage& image) {
 
 }  // namespace
 
-void ApplyRidImage() {
-  TakeFirmware(gRidImage);
-  SerialNumberFromRid();
-  AllocateForAllModels();
-  DetermineSubType(gRidImage);
-  SetFirmwareFlags(gRidImage);
-  SetOldFirmwareFlags(CurrentLogger().TypeNr());
+void ApplyRidImage(RecorderSession& session) {
+  TakeFirmware(session.gRidImage);
+  SerialNumberFromRid(session);
+  AllocateForAllModels(session);
+  DetermineSubType(session.gRidImage, session);
+  SetFirmwareFlags(session.gRidImage, session);
+  SetOldFirmwareFlags(CurrentLogger().TypeNr(), session);
 }
 
-void ApplyMidImage() {
-  TakeFirmware(gMidImage);
-  DetermineSubType(gMidImage);
-  SetFirmwareFlags(gMidImage);
-  SetOldFirmwareFlags(CurrentLogger().TypeNr());
-  gSequenceNr = uint16_t(gMidImage.at(44) * 256 + gMidImage.at(43));
-  gSequenceNrText = std::to_string(gSequenceNr);
+void ApplyMidImage(RecorderSession& session) {
+  TakeFirmware(session.gMidImage);
+  DetermineSubType(session.gMidImage, session);
+  SetFirmwareFlags(session.gMidImage, session);
+  SetOldFirmwareFlags(CurrentLogger().TypeNr(), session);
+  session.gSequenceNr = uint16_t(session.gMidImage.at(44) * 256 + session.gMidImage.at(43));
+  session.gSequenceNrText = std::to_string(session.gSequenceNr);
 }
 
-bool ComputeMemoryUsed(const RegisterImage& image, bool show, bool fromRid) {
+bool ComputeMemoryUsed(const RegisterImage& image, bool show, bool fromRid, RecorderSession& session) {
   const auto& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
   const int fw = l.RecVersion();
   std::vector<uint8_t> regs(std::max<std::size_t>(image.highest(), 300) + 1, 0);
   auto take = [&](int to, int from) { regs[to] = image.contains(from) ? image[from] : 0; };
   for (int r : {48, 49, 50}) take(r, r);
-  const TMemoryUseInput in = CurrentMemoryUseInput(regs);
+  const TMemoryUseInput in = CurrentMemoryUseInput(regs, session);
   TMemoryUse use;
   if (t == QBXVessaFNr) {
     use = ComputeMemoryUsedFlat512(in);
@@ -79,8 +79,8 @@ bool ComputeMemoryUsed(const RegisterImage& image, bool show, bool fromRid) {
     use = ComputeMemoryUsedLong48(in);
   } else if (t == PTHessalNr) {
     use.bytes = regs[48] + 256 * regs[49] + 65536 * regs[50];
-    use.measurements = int64_t(use.bytes / gBytesPerMeasurement[PTHessalNr]);
-  } else if (gHrtExtLayout || gHrtExtLayout2) {
+    use.measurements = int64_t(use.bytes / session.gBytesPerMeasurement[PTHessalNr]);
+  } else if (session.gHrtExtLayout || session.gHrtExtLayout2) {
     use = ComputeMemoryUsedBigEndian(in);
   } else if (t == QbxWiskHRTNr || t == QbxWiskRfHrtNr || t == QbxVessaHRTnr) {
     use = ComputeMemoryUsedHeart(in);
@@ -88,16 +88,16 @@ bool ComputeMemoryUsed(const RegisterImage& image, bool show, bool fromRid) {
     use = ComputeMemoryUsedTransmitter(in);
   } else if (t == QbxDremiNr) {
     use = ComputeMemoryUsedShort(in);
-  } else if (t == QBXWiskNr && gType3Fw30Mode1) {
+  } else if (t == QBXWiskNr && session.gType3Fw30Mode1) {
     use = ComputeMemoryUsedTwoBytes(in);
-  } else if (t == QBXWiskNr && gType3Fw14) {
+  } else if (t == QBXWiskNr && session.gType3Fw14) {
     use = ComputeMemoryUsedThreeBytes(in);
   } else {
     use = ComputeMemoryUsedBanked(in);
   }
-  gLastUplNrByte = int32_t(use.bytes);
-  gLastUplNrData = use.measurements;
-  return CheckMeasBytesUsed(true, show, fromRid);
+  session.gLastUplNrByte = int32_t(use.bytes);
+  session.gLastUplNrData = use.measurements;
+  return CheckMeasBytesUsed(true, show, fromRid, session);
 }
 
 }  // namespace velmora

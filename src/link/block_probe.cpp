@@ -51,7 +51,8 @@ bool TFeatureBlocksUsed::Supported(const TCurrentLogger& logger) {
   }
 }
 
-void TFeatureBlocksUsed::GetFirstLastBlocks(const TCurrentLogger& logger, int& first, int& last) {
+void TFeatureBlocksUsed::GetFirstLastBlocks(const TCurrentLogger& logger, int& first, int& last,
+                                            const RecorderSession& session) {
   const TLoggerType t = logger.TypeNr();
   if (t == PTHessalNr) {
     first = 185, last = 511;
@@ -59,7 +60,7 @@ void TFeatureBlocksUsed::GetFirstLastBlocks(const TCurrentLogger& logger, int& f
     first = 0, last = 511;
   } else {
     std::int32_t measurements = 0, bytes = 0;
-    GetRecorderCapacity(measurements, bytes);
+    GetRecorderCapacity(measurements, bytes, session);
     first = 0;
     last = static_cast<int>(bytes / kFlashBlockBytes) - 1;
   }

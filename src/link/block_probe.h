@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/recorder_session.h"
 #include "core/current_logger.h"
 #include "link/link_session.h"
 
@@ -28,7 +29,8 @@ std::string_view ProbeErrorText(std::uint8_t error);
 struct TFeatureBlocksUsed {
   static bool Supported(const TCurrentLogger& logger);
   // The blocks that hold measurement data.
-  static void GetFirstLastBlocks(const TCurrentLogger& logger, int& first, int& last);
+  static void GetFirstLastBlocks(const TCurrentLogger& logger, int& first, int& last,
+                                 const RecorderSession& session = ProgramSession());
   // Probes one block. True when a valid answer came (`used` then tells whether a data
   // byte is not 0xFF; `error` is 0 or 5); false on a link failure (`error` 1 to 4).
   // `rawData` holds the last answer, also a short or bad one.

@@ -59,7 +59,7 @@ void Identification(ReportFile& rci, const ReportContext& ctx, const std::string
   rci.line("\tFilename: " + rci.path().string());
   rci.line("\t" + applicationTitle());
   rci.line("\tFile creation Date & Time: " + FormatDateTime("ddddd tt", ctx.now, ctx.formats));
-  rci.line("\tRecorder type              : " + l.LoggerTypeName() + suffix);
+  rci.line("\tRecorder type              : " + l.LoggerTypeName(session) + suffix);
   rci.line("\tRecorder number            : " + l.RecorderName);
   rci.line("\tProduction number          : " + std::to_string(session.gRidImage.at(2)) + u.ORDER +
            l.ProductionNumber());
@@ -151,16 +151,18 @@ void Pressure(CalibrationFiles& f, const ReportContext& ctx, int model) {
   WriteConstantValues(f.cat, 0, 5, c.gCalPres, ctx.formats);
   WriteConstantValues(f.cat, 1, 5, c.gCalTempRef, ctx.formats);
   f.cat.line(GeneralNumber(CalibrationValue(c.gCalTemp, 5, c.gCalTempRef[0]), ctx.formats));
-  c.gCalMinVersion = WritePressureSensorType(f.rci, model, session.gRidImage, gUseRbd ? &session.gRbdImage : nullptr);
+  c.gCalMinVersion =
+      WritePressureSensorType(f.rci, model, session.gRidImage, f.session.gUseRbd ? &session.gRbdImage : nullptr);
   if (auto factor = WritePressureRangeSection(f.rci, Section(c.gPressRangeBins, c.gPressRange.Low, c.gPressRange.High),
                                               c.gPressDepthMin, c.gPressDepthMax, ctx.datDecimalPoint))
     gMsFactor = *factor;  // a range without resolution keeps the earlier factor: it is divided by
   const auto& l = CurrentLogger();
-  if (model == QBXVessaNr && l.RecVersion() > 20 && !l.SubTypeActive() && gApplicationType == atFennick &&
+  if (model == QBXVessaNr && l.RecVersion() > 20 && !l.SubTypeActive(session) && gApplicationType == atFennick &&
       gType2Fw21Option) {
-    if (const auto tlc = TlcDefinition(gUseRbd ? session.gRbdImage : session.gRidImage)) {
+    if (const auto tlc = TlcDefinition(session.gUseRbd ? session.gRbdImage : session.gRidImage)) {
       f.rci.line("\tTLC (Temp. Load Correction)    : Enabled");
-      f.rci.line(std::string(gUseRbd ? "\tRBD" : "\tRID") + " TLC definition  : " + GeneralNumber(*tlc, ctx.formats));
+      f.rci.line(std::string(f.session.gUseRbd ? "\tRBD" : "\tRID") +
+                 " TLC definition  : " + GeneralNumber(*tlc, ctx.formats));
     }
   }
   if (TFeatureLogicLevel::Supported(l)) {
@@ -201,7 +203,7 @@ void Conductivity(CalibrationFiles& f, const ReportContext& ctx, int model) {
   f.rci.line();
   f.rci.line("\tConductivity Calibration Temperature reference (°C): " + tref);
   if ((model == QBXCTDNr && !session.gOldFwType5 && l.RecVersion() >= 9) || model == QBXLogicCTDNr) {
-    const RegisterImage& image = gUseRbd ? session.gRbdImage : session.gRidImage;
+    const RegisterImage& image = session.gUseRbd ? session.gRbdImage : session.gRidImage;
     const uint8_t n = image.contains(138) ? image[138] : 0;
     static const char* const kLow[] = {"3", "13", "3"};
     static const char* const kHigh[] = {"37", "63", "68"};
@@ -253,9 +255,9 @@ void Light(CalibrationFiles& f, const ReportContext& ctx, int model) {
 
 void PitchAndRoll(CalibrationFiles& f) {
   auto& c = gRidCalibration;
-  if (LoadAngleRange(f.session.gRidImage, gUseRbd ? &f.session.gRbdImage : nullptr, 1))
+  if (LoadAngleRange(f.session.gRidImage, f.session.gUseRbd ? &f.session.gRbdImage : nullptr, 1))
     WriteAngleRangeSection(f.rci, "Pitch", Section(c.gRangeBins5, c.gAngleRanges[0].Low, c.gAngleRanges[0].High));
-  if (LoadAngleRange(f.session.gRidImage, gUseRbd ? &f.session.gRbdImage : nullptr, 2))
+  if (LoadAngleRange(f.session.gRidImage, f.session.gUseRbd ? &f.session.gRbdImage : nullptr, 2))
     WriteAngleRangeSection(f.rci, "Roll", Section(c.gRangeBins6, c.gAngleRanges[1].Low, c.gAngleRanges[1].High));
   ComputeTiltXYSpans();
   f.rci.line("\tMidrange values:");
@@ -311,7 +313,7 @@ void CompassAxis(ReportFile& rci, const RangeBins& b, const char* fromBackup, co
 
 void Compass(CalibrationFiles& f) {
   const auto& c = gRidCalibration;
-  const RegisterImage* rbd = gUseRbd ? &f.session.gRbdImage : nullptr;
+  const RegisterImage* rbd = f.session.gUseRbd ? &f.session.gRbdImage : nullptr;
   if (LoadAngleRange(f.session.gRidImage, rbd, 1))
     CompassAxis(f.rci, c.gRangeBins5, "\tCompass-X decimal range (RBD-file):", "\tCompass-X desimal range:");
   if (LoadAngleRange(f.session.gRidImage, rbd, 2))
@@ -336,7 +338,7 @@ void Magnetic(CalibrationFiles& f, const ReportContext& ctx, int model) {
   const int axes = threeAxes ? 3 : 2;
   for (int i = 0; i < axes; ++i) {
     f.rci.line();
-    f.rci.line(gUseRbd ? kAxes[i].backup : kAxes[i].rid);
+    f.rci.line(f.session.gUseRbd ? kAxes[i].backup : kAxes[i].rid);
     f.rci.line("\t\t      Decimal");
     f.rci.line("\t\tMin:\t" + IntToStrWidth(5, c.gMagRangeWords[i].First));
     f.rci.line("\t\tMax:\t" + IntToStrWidth(5, c.gMagRangeWords[i].Second));
@@ -381,14 +383,14 @@ bool WriteCalibrationReport(const ReportContext& ctx) {
   const int t = l.TypeNr();
   FormatRidIdentification(session.gRidImage);
   CalibrationFiles f(ctx);
-  Identification(f.rci, ctx, RecorderTypeSuffix(CurrentLogger()));
+  Identification(f.rci, ctx, RecorderTypeSuffix(CurrentLogger(), session));
   if (t == PTHessalNr) {
     WriteSatelliteTagCalibration(f.rci, ctx);
     return f.save();  // the tag's .CAT stays empty
   }
-  const bool sub = l.SubTypeActive();
-  if (!(sub && session.gSensorMode == 2) && !l.IsTarvikZellFreeze()) Temperature(f, ctx, t);
-  if (t == TarvikZellNr && l.IsTarvikZellFreeze()) FreezeTemperature(f, ctx);
+  const bool sub = l.SubTypeActive(session);
+  if (!(sub && session.gSensorMode == 2) && !l.IsTarvikZellFreeze(session)) Temperature(f, ctx, t);
+  if (t == TarvikZellNr && l.IsTarvikZellFreeze(session)) FreezeTemperature(f, ctx);
   if (t == TarvikGTnr || t == TarvikCTDnr) InnerTemperature(f, ctx, t);
   if (gPressureTypes[t] && (!sub || (session.gSensorMode != 1 && session.gSensorMode != 3))) Pressure(f, ctx, t);
   if (t == QbxBirdNr) Light(f, ctx, t);

@@ -12,7 +12,9 @@ constexpr std::uint8_t kCmdReadTrim = 27;
 
 }  // namespace
 
-bool IsOldType0Recorder() { return CurrentLogger().TypeNr() == TarvikZellNr && gType0OldSerial; }
+bool IsOldType0Recorder(const RecorderSession& session) {
+  return CurrentLogger().TypeNr() == TarvikZellNr && session.gType0OldSerial;
+}
 
 std::uint8_t ClockTrimValue(TLoggerType type) { return gClockTrimValues[type]; }
 bool WriteClockTrim(LinkSession& link, std::uint8_t trim, bool ack) {

@@ -5,6 +5,7 @@
 
 #include "core/logger_type.h"
 #include "link/clock_write_read.h"
+#include "core/recorder_session.h"
 #include "link/link_session.h"
 
 namespace velmora {
@@ -21,7 +22,7 @@ std::uint8_t ClockTrimValue(TLoggerType type);
 // `ack` is false only for an old model-0 recorder.
 bool WriteClockTrim(LinkSession& link, std::uint8_t trim, bool ack);
 
-// True for a model-0 recorder that speaks the old protocol.
-bool IsOldType0Recorder();
+// True for a model-0 recorder that speaks the old protocol (as `session` identified it).
+bool IsOldType0Recorder(const RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

@@ -6,14 +6,13 @@
 #include "core/logger_type.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
+#include "link/clock_trim.h"
 
 namespace velmora {
 namespace {
 
 constexpr std::uint8_t kCmdWriteControl = 24;
 constexpr std::uint8_t kCmdReadControl = 25;
-
-bool OldModel0() { return CurrentLogger().TypeNr() == TarvikZellNr && gType0OldSerial; }
 
 }  // namespace
 
@@ -43,10 +42,10 @@ ClockControlValue ClockControlFor(int t, int v) {
 }
 
 std::uint8_t TestClockWriteRead(LinkSession& link, const ClockLine& lastLine, const ClockLine& addLine,
-                                std::uint16_t clockCommandDelay) {
+                                std::uint16_t clockCommandDelay, const RecorderSession& session) {
   const auto& logger = CurrentLogger();
   const ClockControlValue value = ClockControlFor(logger.TypeNr(), logger.RecVersion());
-  const bool old = OldModel0();
+  const bool old = IsOldType0Recorder(session);
   addLine("Testing CLK-Write");
   link.gIoBuffer[1] = value.H;
   link.gIoBuffer[2] = value.L;

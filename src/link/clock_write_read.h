@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/recorder_session.h"
 #include "link/link_session.h"
 
 namespace velmora {
@@ -22,6 +23,7 @@ using ClockLine = std::function<void(const std::string&)>;
 // 2 when the read-back matched, 1 when an exchange failed, 0 when it differed.
 // `addLine` appends a progress line, `lastLine` replaces the last one.
 std::uint8_t TestClockWriteRead(LinkSession& link, const ClockLine& lastLine, const ClockLine& addLine,
-                                std::uint16_t clockCommandDelay = 500);
+                                std::uint16_t clockCommandDelay = 500,
+                                const RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

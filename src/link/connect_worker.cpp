@@ -72,9 +72,9 @@ std::string NotSupportedText() {
 }
 
 // The settings checksum of an image recomputed and stored at the model's CRCA.
-void RefreshImageCrc(RegisterImage& image) {
+void RefreshImageCrc(RegisterImage& image, const RecorderSession& session) {
   const TLoggerType t = CurrentLogger().TypeNr();
-  StoreImageCrc(image, SettingsImageCrc(image, t), gTypeTable[t].CRCA);
+  StoreImageCrc(image, SettingsImageCrc(image, t, session), gTypeTable[t].CRCA);
 }
 
 std::size_t LargestRegisterCount() {
@@ -96,7 +96,7 @@ void ConnectWorker::LoadCalibrationOfRid() {
   if (t == TarvikESnr || (t == TarvikGTnr && firmware() > 1) || t == TarvikLCnr || t == PTHessalNr) {
     shell_.CheckModelConstants(session_.gRidImage, "RID");
     // The calibration reports print these sets and ranges.
-    const RegisterImage* rbd = gUseRbd ? &gRbdImage : nullptr;
+    const RegisterImage* rbd = session_.gUseRbd ? &session_.gRbdImage : nullptr;
     if (t == PTHessalNr)
       LoadSatelliteTagCalibration(session_.gRidImage, rbd);
     else if (t == TarvikLCnr)
@@ -104,13 +104,13 @@ void ConnectWorker::LoadCalibrationOfRid() {
     else
       LoadTiCorrectedCalibration(session_.gRidImage, rbd);
   } else
-    CheckCalibrationConstants(session_.gRidImage, gUseRbd ? &gRbdImage : nullptr);
+    CheckCalibrationConstants(session_.gRidImage, session_.gUseRbd ? &session_.gRbdImage : nullptr, session_);
 }
 
 void ConnectWorker::CheckMemoryBytesUsed() {
-  gLastUplNrByte = int32_t(memoryBytes_);
-  CheckMeasBytesUsed(true, true, true);
-  memoryBytes_ = gLastUplNrByte;
+  session_.gLastUplNrByte = int32_t(memoryBytes_);
+  CheckMeasBytesUsed(true, true, true, session_);
+  memoryBytes_ = session_.gLastUplNrByte;
 }
 
 bool IsDualBaudType(int type) { return HasDualBaudRate(type); }
@@ -374,7 +374,7 @@ bool ConnectWorker::ConfirmType(TLoggerType found) {
     // One more run for the new model, and only when the main window did switch.
     if (session_.gTypeSwitched && !rerunDone_ && l.TypeNr() == found) {
       rerunDone_ = true;
-      line("Recorder type changed to " + l.LoggerTypeName());
+      line("Recorder type changed to " + l.LoggerTypeName(session_));
       ConnectAndRetrieveId();
       return false;
     }
@@ -406,12 +406,12 @@ bool ConnectWorker::ReadRid() {
     SetVersionFeatureFlags();
   }
   const int fw = l.RecVersion();
-  if (t != TarvikZellNr) gEncodeFlag = t == QBXVessaNr && fw >= 9;
-  if (t == TarvikZellNr || t == QBXVessaNr) gTypeFwFlags[t] = fw > 13;
-  if (t == QBXUlvoNr) gTypeFwFlags[t] = fw > 6;
-  if (t == QBXCTDNr) gTypeFwFlags[t] = fw > 7;
+  if (t != TarvikZellNr) session_.gEncodeFlag = t == QBXVessaNr && fw >= 9;
+  if (t == TarvikZellNr || t == QBXVessaNr) session_.gTypeFwFlags[t] = fw > 13;
+  if (t == QBXUlvoNr) session_.gTypeFwFlags[t] = fw > 6;
+  if (t == QBXCTDNr) session_.gTypeFwFlags[t] = fw > 7;
 
-  const int count = l.GetMaxIndSize();
+  const int count = l.GetMaxIndSize(session_);
   line("Retrieving  recorder RID");
   if (!sendOld(kCmdReadRid, count)) {
     last("Retrieving recorder RID..\tFault");
@@ -432,19 +432,19 @@ bool ConnectWorker::ReadRid() {
   l.SetRecorderName();
   const bool early = t == QBXUlvoHrtActivityNr && fw < 7;
   if (early) PatchEarlyRidFromResource(link_.gIoBuffer, l.RecorderName);
-  CopyReplyToImage(link_.gIoBuffer, session_.gRidReadBack);
+  CopyReplyToImage(link_.gIoBuffer, session_.gRidReadBack, session_);
   if (t == TarvikZellNr && session_.gType0OldSerial) {
     l.SetRecVersion(session_.gRidReadBack[9]);
     gRecVersionText = std::to_string(session_.gRidReadBack[9]);
   }
   DetermineSubType(session_.gRidReadBack, session_);
   SetFirmwareFlags(session_.gRidReadBack, session_);
-  CopyReplyToImage(link_.gIoBuffer, session_.gSettingsImage);
+  CopyReplyToImage(link_.gIoBuffer, session_.gSettingsImage, session_);
   l.SetRecorderName();
 
   if (session_.gCrcTestOnRid) {
     line("Making CRC test     ");
-    if (RidCrcOk(session_.gRidReadBack, count, l.TypeNr())) {
+    if (RidCrcOk(session_.gRidReadBack, count, l.TypeNr(), session_)) {
       last("Making CRC test..     \tOK");
     } else {
       last("Making CRC test..     \tFault");
@@ -456,9 +456,9 @@ bool ConnectWorker::ReadRid() {
       }
       last("Retrieving recorder RID 2..\tOK");
       if (early) PatchEarlyRidFromResource(link_.gIoBuffer, l.RecorderName);
-      CopyReplyToImage(link_.gIoBuffer, session_.gRidReadBack);
+      CopyReplyToImage(link_.gIoBuffer, session_.gRidReadBack, session_);
       line("Making CRC test 2    ");
-      if (RidCrcOk(session_.gRidReadBack, count, l.TypeNr())) {
+      if (RidCrcOk(session_.gRidReadBack, count, l.TypeNr(), session_)) {
         last("Making CRC test 2..     \tOK");
       } else {
         last("Making CRC test 2..     \tFault");
@@ -502,7 +502,7 @@ void ConnectWorker::PrepareFiles() {
 
   line("Making the MED file");
   session_.gRitFlag = false;
-  const std::size_t count = l.GetMaxIndSize();
+  const std::size_t count = l.GetMaxIndSize(session_);
   if (SaveMedFile(session_.gSequenceFileBase, session_.gMedImage.registers().first(count), shell_.Listings())) {
     last("Making the MED file..\tOK");
     const std::filesystem::path mdd = session_.gSequenceFileBase + ".MDD";
@@ -513,7 +513,7 @@ void ConnectWorker::PrepareFiles() {
   } else {
     last("Making the MED file..\tFault");
   }
-  gUseRbd = shell_.ReadRbdFile(l.RecorderName);
+  session_.gUseRbd = shell_.ReadRbdFile(l.RecorderName);
 }
 
 bool ConnectWorker::ReadRam() {
@@ -582,7 +582,7 @@ void ConnectWorker::ComputeMemoryInUse() {
     if (fw < gRstMinVersion[t] || (t == QBXWiskNr && fw < 30)) ReadExtraMeasurement(session_, link_.gIoBuffer);
   } else if (KeepsPowerDownInRam(t, fw) && t != TarvikZellUsbNr && link_.gIoBuffer[39]) {
     session_.gRidImage[39] = link_.gIoBuffer[39];
-    if (!SaveRidFile(session_.gRecorderFileBase, session_.gRidImage.registers().first(l.GetMaxIndSize())))
+    if (!SaveRidFile(session_.gRecorderFileBase, session_.gRidImage.registers().first(l.GetMaxIndSize(session_))))
       line("Making the RID file..\tFault");
   }
 
@@ -605,7 +605,7 @@ void ConnectWorker::ComputeMemoryInUse() {
   } else if (t == PTHessalNr) {
     const auto& io = link_.gIoBuffer;
     use.bytes = int64_t(io[41]) | int64_t(io[42]) << 8 | int64_t(io[43]) << 16 | int64_t(io[44]) << 24;
-    use.measurements = int64_t(use.bytes / gBytesPerMeasurement[PTHessalNr]);
+    use.measurements = int64_t(use.bytes / session_.gBytesPerMeasurement[PTHessalNr]);
   } else if (t == KrestTxNr) {
     use = ComputeMemoryUsedTransmitter(in);
   } else if (t == QbxDremiNr) {
@@ -638,7 +638,7 @@ void ConnectWorker::ComputeMemoryInUse() {
   l.SetSequenceNumber(session_.gRidImage[44] * 256 + session_.gRidImage[43]);
   // A fresh battery reads as full; the checksum follows, so the saved image
   // still passes its own test.
-  NormaliseFreshBatteryRegisters(session_.gRidImage);
+  NormaliseFreshBatteryRegisters(session_.gRidImage, session_);
   l.RecorderNotSelected = false;
   session_.gConnectEstimate = shell_.EstimateBatteryAndMemory();
 }
@@ -656,7 +656,8 @@ void ConnectWorker::EvaluateState() {
     shell_.TakeMidTiming();
     session_.gMidImage[9] = CurrentLogger().RecVersion();
     line("Making the MID file");
-    if (SaveMidFile(session_.gSequenceFileBase, session_.gMidImage.registers().first(CurrentLogger().GetMaxIndSize())))
+    if (SaveMidFile(session_.gSequenceFileBase,
+                    session_.gMidImage.registers().first(CurrentLogger().GetMaxIndSize(session_))))
       last("Making the MID file..\tOK");
     else
       last("Making the MID file..\tFault");
@@ -711,7 +712,7 @@ void ConnectWorker::WriteFilesAndReports() {
   auto& l = CurrentLogger();
   const int t = type();
   line("Making the RID file");
-  last(SaveRidFile(session_.gRecorderFileBase, session_.gRidImage.registers().first(l.GetMaxIndSize()))
+  last(SaveRidFile(session_.gRecorderFileBase, session_.gRidImage.registers().first(l.GetMaxIndSize(session_)))
            ? "Making the RID file..\tOK"
            : "Making the RID file..\tFault");
   ReportContext ctx{now(), options_.formats, options_.datDecimalPoint, &session_};
@@ -726,7 +727,7 @@ void ConnectWorker::WriteFilesAndReports() {
   else
     session_.gCalReportOk = WriteCalibrationReport(ctx);
   last(session_.gCalReportOk ? "Making the RCI file..\tOK" : "Making the RCI file..\tFault");
-  EvaluateCalibrationRangeStatus();
+  EvaluateCalibrationRangeStatus(session_);
 }
 
 void ConnectWorker::ShowStateMessages() {
@@ -778,11 +779,11 @@ void ConnectWorker::UpdateSettings() {
     if (fw >= gLayoutMinVersion[t]) {
       ok = SendStatusByte(link_, 3);
     } else {
-      for (std::size_t r = 1; r <= l.GetMaxIndSize(); ++r) session_.gSettingsImage[r] = session_.gRidImage[r];
+      for (std::size_t r = 1; r <= l.GetMaxIndSize(session_); ++r) session_.gSettingsImage[r] = session_.gRidImage[r];
       session_.gSettingsImage[kRegPssm] = 3;
       session_.gSettingsImage[57] = session_.gSettingsImage[58] = 0;
       if (!gAltEncoderTypes[t]) session_.gSettingsImage[39] = 0;
-      RefreshImageCrc(session_.gSettingsImage);
+      RefreshImageCrc(session_.gSettingsImage, session_);
       CopySettingsHeaderToIoBuffer(io, session_);
       const auto& row = gTypeTable[t];
       if (t == QBXVessaNr && session_.gType2OldSerial) {

@@ -15,10 +15,10 @@ namespace velmora {
 
 namespace {
 
-std::size_t Count() { return CurrentLogger().GetMaxIndSize(); }
+std::size_t Count(const RecorderSession& session) { return CurrentLogger().GetMaxIndSize(session); }
 
-void CopyImage(const RegisterImage& from, RegisterImage& to) {
-  const std::size_t n = std::min({Count(), from.highest(), to.highest()});
+void CopyImage(const RegisterImage& from, RegisterImage& to, const RecorderSession& session) {
+  const std::size_t n = std::min({Count(session), from.highest(), to.highest()});
   for (std::size_t r = 1; r <= n; ++r) to[r] = from[r];
 }
 
@@ -56,7 +56,7 @@ void ReadExtraTempOrPressure(RecorderSession& session, std::span<const uint8_t> 
   const auto& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
   const bool pressureModel = t == QBXVessaNr || t == QBXWiskNr || t == QBXUlvoNr || t == QBXVessaFNr || t == QBXTiskNr;
-  if (gApplicationType == atVelmora && pressureModel && !l.SubTypeActive() && Bit(b, 39, 0x10))
+  if (gApplicationType == atVelmora && pressureModel && !l.SubTypeActive(session) && Bit(b, 39, 0x10))
     ReadExtraPressure(session, b);
   else
     ReadExtraTemperature(session, b);
@@ -72,16 +72,16 @@ void ReadPosition(const RegisterImage& image) {
 
 }  // namespace
 
-void CopyReplyToImage(std::span<const uint8_t> ioBuffer, RegisterImage& image) {
-  const std::size_t n = std::min({Count(), image.highest(), ioBuffer.empty() ? 0 : ioBuffer.size() - 1});
+void CopyReplyToImage(std::span<const uint8_t> ioBuffer, RegisterImage& image, const RecorderSession& session) {
+  const std::size_t n = std::min({Count(session), image.highest(), ioBuffer.empty() ? 0 : ioBuffer.size() - 1});
   for (std::size_t r = 1; r <= n; ++r) image[r] = ioBuffer[r];
 }
 
 void CopyIoBufferToRid(std::span<const uint8_t> ioBuffer, RecorderSession& session) {
-  CopyReplyToImage(ioBuffer, session.gRidImage);
+  CopyReplyToImage(ioBuffer, session.gRidImage, session);
 }
-void CopyRidToMid(RecorderSession& session) { CopyImage(session.gRidImage, session.gMidImage); }
-void CopyRidToMed(RecorderSession& session) { CopyImage(session.gRidImage, session.gMedImage); }
+void CopyRidToMid(RecorderSession& session) { CopyImage(session.gRidImage, session.gMidImage, session); }
+void CopyRidToMed(RecorderSession& session) { CopyImage(session.gRidImage, session.gMedImage, session); }
 
 void SerialNumberFromRid(RecorderSession& session) {
   CurrentLogger().SetSerialNumber(session.gRidImage.at(5) * 256 + session.gRidImage.at(4));
@@ -107,7 +107,7 @@ void ReadExtraMeasurement(RecorderSession& session, std::span<const uint8_t> b) 
   if (session.gPowerDownRegistered) return;
   const auto& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
-  const bool sub = l.SubTypeActive();
+  const bool sub = l.SubTypeActive(session);
   if (t == TarvikZellNr || (sub && session.gSensorMode == 1))
     ReadExtraTemperature(session, b);
   else if (sub && session.gSensorMode == 2)

@@ -13,7 +13,8 @@ namespace velmora {
 // Registers 1..register count of the current model.
 void CopyIoBufferToRid(std::span<const uint8_t> ioBuffer, RecorderSession& session = ProgramSession());
 // Registers 1..register count of a reply into an image.
-void CopyReplyToImage(std::span<const uint8_t> ioBuffer, RegisterImage& image);
+void CopyReplyToImage(std::span<const uint8_t> ioBuffer, RegisterImage& image,
+                      const RecorderSession& session = ProgramSession());
 void CopyRidToMid(RecorderSession& session = ProgramSession());
 void CopyRidToMed(RecorderSession& session = ProgramSession());
 void SerialNumberFromRid(RecorderSession& session = ProgramSession());

@@ -34,9 +34,9 @@ namespace {
 const std::string kRule54 = "\t" + std::string(54, '-');
 
 // The retrieval report's suffix, and " (G2)" for the radio heart Wisk too.
-std::string TypeSuffix(const TCurrentLogger& l) {
-  std::string suffix = RecorderTypeSuffix(l);
-  if (suffix.empty() && l.TypeNr() == QbxWiskRfHrtNr && gType19Fw30) suffix = " (G2)";
+std::string TypeSuffix(const TCurrentLogger& l, const RecorderSession& session) {
+  std::string suffix = RecorderTypeSuffix(l, session);
+  if (suffix.empty() && l.TypeNr() == QbxWiskRfHrtNr && session.gType19Fw30) suffix = " (G2)";
   return suffix;
 }
 
@@ -59,13 +59,13 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
   r.line("\t" + applicationTitle());
   r.line("\tFile creation Date & Time: " + FormatDateTime("ddddd tt", ctx.now, ctx.formats));
   r.line(kRule54);
-  r.line("\tRecorder type              : " + l.LoggerTypeName() + TypeSuffix(l));
+  r.line("\tRecorder type              : " + l.LoggerTypeName(session) + TypeSuffix(l, session));
   r.line("\tRecorder number            : " + l.RecorderName);
-  r.line("\tRecorder version           : " + RecorderVersionText(l, baudRate));
+  r.line("\tRecorder version           : " + RecorderVersionText(l, baudRate, session));
   int32_t capacityMeas = 0, capacityBytes = 0;
-  GetRecorderCapacity(capacityMeas, capacityBytes);
+  GetRecorderCapacity(capacityMeas, capacityBytes, session);
   std::string measures(gTypeReportText[t]);
-  if (gHasSubType[t] && l.SubTypeActive()) {
+  if (gHasSubType[t] && l.SubTypeActive(session)) {
     if (t == QBXCTDNr && session.gSensorMode == 3) {
       measures = "Temperature and Conductivity";
       capacityMeas = 65374;
@@ -103,7 +103,7 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
     r.line();
     AddMeasurementCounts(r, session, l, rid, {});
   }
-  if (l.IsHeartType() && gHeartOption) AddHeartCounts(r);
+  if (l.IsHeartType() && gHeartOption) AddHeartCounts(r, session);
   if (l.IsHeartType() || IsActivityModel(t) || (t == QBXWiskNr && session.gType3Fw30Mode1))
     r.line("\t" + PadRightSpaces(23, "Library Number") + PadLeftSpaces(7, std::to_string(rid.at(32))));
   r.line();
@@ -134,7 +134,7 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
   if (t == TarvikZellNr && session.gType0OldSerial && pssm == 1) return r.save();
   r.line();
   std::string settings;
-  WriteMeasurementSettingsReport(settings, rid, "RIT", false, false, start, init, ctx.formats);
+  WriteMeasurementSettingsReport(settings, rid, "RIT", false, false, start, init, ctx.formats, *ctx.session);
   AddTextLines(r, settings);
   if (t == QBXGPSNr) AddGpsReceiveCode(r, l, rid);
   return r.save();

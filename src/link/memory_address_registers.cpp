@@ -35,10 +35,11 @@ void InitMemoryAddressRegisters(RegisterImage& image, const TCurrentLogger& logg
   if (IsLaterGenerationModel(t)) image.at(51) = 0;
 }
 
-void InitMemoryAddressRegisters(RegisterImage& image) {
-  InitMemoryAddressRegisters(
-      image, CurrentLogger(),
-      {.oldFwType5 = gOldFwType5, .oldFwType16 = gOldFwType16, .type3Fw30Mode1 = gType3Fw30Mode1});
+void InitMemoryAddressRegisters(RegisterImage& image, const RecorderSession& session) {
+  InitMemoryAddressRegisters(image, CurrentLogger(),
+                             {.oldFwType5 = session.gOldFwType5,
+                              .oldFwType16 = session.gOldFwType16,
+                              .type3Fw30Mode1 = session.gType3Fw30Mode1});
 }
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 // The memory-address registers 48 to 51 of an empty memory: where a recorder
 // starts writing after a new measurement setup or a production test.
+#include "core/recorder_session.h"
 #include "core/register_image.h"
 
 namespace velmora {
@@ -18,6 +19,6 @@ struct EmptyMemoryVariants {
 void InitMemoryAddressRegisters(RegisterImage& image, const TCurrentLogger& logger,
                                 const EmptyMemoryVariants& variants);
 // The same for the current recorder and the variants the program found.
-void InitMemoryAddressRegisters(RegisterImage& image);
+void InitMemoryAddressRegisters(RegisterImage& image, const RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

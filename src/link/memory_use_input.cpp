@@ -15,12 +15,12 @@ TMemoryUseInput CurrentMemoryUseInput(std::span<const uint8_t> regs, RecorderSes
   in.regs = regs;
   in.model = t;
   in.version = l.RecVersion();
-  in.maxInd = l.GetMaxIndSize();
-  in.bytesPerMeasurement = gBytesPerMeasurement[t];
+  in.maxInd = l.GetMaxIndSize(session);
+  in.bytesPerMeasurement = session.gBytesPerMeasurement[t];
   in.capacityMinVersion = gCapacityMinVersion[t];
   in.layoutMinVersion = gLayoutMinVersion[t];
   in.altEncoder = gAltEncoderTypes[t];
-  in.subTypeActive = l.SubTypeActive();
+  in.subTypeActive = l.SubTypeActive(session);
   in.sensorMode = session.gSensorMode;
   in.editionQuorra = gApplicationType == atQuorra;
   in.type0Fw22 = session.gType0Fw22;

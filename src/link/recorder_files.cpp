@@ -90,11 +90,11 @@ bool StoredCrcEquals(std::span<const uint8_t> image, std::size_t crca, uint16_t 
   return image[crca] == (crc & 0xFF) && image[crca + 1] == (crc >> 8);
 }
 
-bool RidCrcOk(const RegisterImage& image, std::size_t lastRegister, TLoggerType type) {
+bool RidCrcOk(const RegisterImage& image, std::size_t lastRegister, TLoggerType type, const RecorderSession& session) {
   const std::size_t crca = gTypeTable[type].CRCA;
   if (lastRegister > image.highest() || crca + 1 > lastRegister) return false;
   try {
-    return SettingsImageCrc(image, type) == StoredImageCrc(image, crca);
+    return SettingsImageCrc(image, type, session) == StoredImageCrc(image, crca);
   } catch (const std::out_of_range&) {
     return false;  // an image too short for its model cannot pass
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/recorder_session.h"
 #include "core/logger_type.h"
 #include "core/register_image.h"
 
@@ -62,7 +63,8 @@ bool StoredCrcEquals(std::span<const uint8_t> image, std::size_t crca, uint16_t 
 // The checksum test of a register image read back from the recorder: the
 // settings checksum over the image equals the one stored at the model's CRCA.
 // lastRegister is the image's last register number.
-bool RidCrcOk(const RegisterImage& image, std::size_t lastRegister, TLoggerType type);
+bool RidCrcOk(const RegisterImage& image, std::size_t lastRegister, TLoggerType type,
+              const RecorderSession& session = ProgramSession());
 
 // Compares registers 1..count of two images indexed from 1; true for count 0.
 bool SettingsMatchReadBack(std::span<const uint8_t> settings, std::span<const uint8_t> readBack, std::size_t count);

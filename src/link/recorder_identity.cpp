@@ -75,7 +75,7 @@ void SetFirmwareFlags(const RegisterImage& image, RecorderSession& session) {
   const TLoggerType t = l.TypeNr();
   const int fw = l.RecVersion();
   const int serial = l.SerialNumber();
-  const bool sub = l.SubTypeActive();
+  const bool sub = l.SubTypeActive(session);
   const uint8_t r11 = image.contains(11) ? image[11] : 0;
   if (t == TarvikZellNr) SetType0FirmwareFlags(session);
   session.gType4Reg11 = t == QBXUlvoNr && r11 == 11 && fw != 14;
@@ -85,7 +85,7 @@ void SetFirmwareFlags(const RegisterImage& image, RecorderSession& session) {
   session.gHrtExtLayout = (t == QbxVessaHRTnr && fw > 5) || t == QbxUlvoHrtNr || t == QbxUlvoAtHrtNr;
   session.gHrtExtLayout2 = IsActivityModel(t);
   session.gType3Fw30Mode1 = t == QBXWiskNr && fw >= 30 && sub && session.gSensorMode == 1;
-  gBytesPerMeasurement[QBXWiskNr] = session.gType3Fw30Mode1 ? 2.0f : 1.5f;
+  session.gBytesPerMeasurement[QBXWiskNr] = session.gType3Fw30Mode1 ? 2.0f : 1.5f;
   session.gType3Fw14 = t == QBXWiskNr && fw == 14 && !sub;
   session.gType19Fw30 = t == QbxWiskHRTNr && fw >= 30;
   session.gType22Fw30 = t == QbxWiskRfHrtNr && fw >= 30;

@@ -54,7 +54,7 @@ void IntervalTable(ReportFile& r, const RecorderSession& session, const TCurrent
     r.line(TableRow(e.P1St, e.P1_Meas, e.P1_MUP));
   if (session.gConnectIntervalMode == 2) {
     r.line(TableRow(e.P2St, e.P2_Meas, e.P2_MUP));
-    if (IsMeasurementModeModel(t) || (thirdRowForNewTilt && t == TarvikTiltNr && gType35NewFw))
+    if (IsMeasurementModeModel(t) || (thirdRowForNewTilt && t == TarvikTiltNr && session.gType35NewFw))
       r.line(TableRow(e.P3St, e.P3_Meas, e.P3_MUP));
   }
   const bool bigAcc = IsMeasurementModeModel(t);
@@ -73,16 +73,16 @@ void AddTextLines(ReportFile& r, const std::string& text) {
   }
 }
 
-std::string RecorderTypeSuffix(const TCurrentLogger& l) {
+std::string RecorderTypeSuffix(const TCurrentLogger& l, const RecorderSession& session) {
   const TLoggerType t = l.TypeNr();
-  if (t == QBXWiskNr && gType3Fw30Mode1) return "16";
-  if (t == QbxWiskHRTNr && gType19Fw30) return " (G2)";
-  if (t == QbxUlvoHrtActG2Nr && gType41Fw37) return " (Dremo)";
+  if (t == QBXWiskNr && session.gType3Fw30Mode1) return "16";
+  if (t == QbxWiskHRTNr && session.gType19Fw30) return " (G2)";
+  if (t == QbxUlvoHrtActG2Nr && session.gType41Fw37) return " (Dremo)";
   if (l.IsReChargeableType() && gRechargeable) return " recharge";
   return "";
 }
 
-std::string RecorderVersionText(const TCurrentLogger& l, uint32_t baud) {
+std::string RecorderVersionText(const TCurrentLogger& l, uint32_t baud, const RecorderSession& session) {
   const TLoggerType t = l.TypeNr();
   const int fw = l.RecVersion();
   std::string s = gRecVersionText;
@@ -91,9 +91,9 @@ std::string RecorderVersionText(const TCurrentLogger& l, uint32_t baud) {
   s += std::to_string(baud);
   if (fw >= gMsoMinVersion[t]) s += "/MSO";
   if (fw >= gRstMinVersion[t]) s += "/RST";
-  if (t == TarvikZellNr && gType0Fw22)
+  if (t == TarvikZellNr && session.gType0Fw22)
     s += "/HighRes";
-  else if (t == QBXWiskNr && gType3Fw30Mode1)
+  else if (t == QBXWiskNr && session.gType3Fw30Mode1)
     s += "/16bit";
   return s;
 }
@@ -102,16 +102,16 @@ std::string BatteryPercent(const ReportContext& ctx, uint16_t tenths) {
   return FloatToStrWidth(5, 1, ctx.datDecimalPoint, tenths / 10.0);
 }
 
-void AddHeartCounts(ReportFile& r) {
-  r.line("\tBad measurement count    : " + std::to_string(gRidImage.wordAt(12)));
-  r.line("\tExtra measurements taken : " + std::to_string(gRidImage.wordAt(14)));
+void AddHeartCounts(ReportFile& r, const RecorderSession& session) {
+  r.line("\tBad measurement count    : " + std::to_string(session.gRidImage.wordAt(12)));
+  r.line("\tExtra measurements taken : " + std::to_string(session.gRidImage.wordAt(14)));
 }
 
 void AddMemoryUse(ReportFile& r, const RecorderSession& session) {
   const TMBC_RES& e = session.gConnectEstimate;
   r.line("\tMeasurement time (days:hours) : " + std::to_string(e.MeasDays) + ":" + std::to_string(e.MeasHours));
   r.line("\tMemory used Byte / (%)        : " + std::to_string(e.Total_Byte) + "  /  " + std::to_string(e.Total_MUP));
-  if (gMeasBytesCorrected) r.line("\tMemory address was corrupt, changed to maximum memory");
+  if (session.gMeasBytesCorrected) r.line("\tMemory address was corrupt, changed to maximum memory");
 }
 
 void AddPowerDowns(ReportFile& r, const RecorderSession& session, const RegisterImage& image, TLoggerType t,

@@ -24,15 +24,15 @@ void AddTextLines(ReportFile& r, const std::string& text);
 
 // After the model name: "16", " (G2)", " (Dremo)" or " recharge" for the
 // firmware variants found at connection, else nothing.
-std::string RecorderTypeSuffix(const TCurrentLogger& l);
+std::string RecorderTypeSuffix(const TCurrentLogger& l, const RecorderSession& session);
 // The version text with its capacity, checksum, baud rate and firmware marks.
-std::string RecorderVersionText(const TCurrentLogger& l, uint32_t baud);
+std::string RecorderVersionText(const TCurrentLogger& l, uint32_t baud, const RecorderSession& session);
 
 // A percentage given in tenths, as the battery estimate rows show it.
 std::string BatteryPercent(const ReportContext& ctx, uint16_t tenths);
 
-// The heart recorder's bad and extra measurement counts of the RID image.
-void AddHeartCounts(ReportFile& r);
+// The heart recorder's bad and extra measurement counts of the session's RID image.
+void AddHeartCounts(ReportFile& r, const RecorderSession& session);
 // Measurement time, memory used and the corrected-address note.
 void AddMemoryUse(ReportFile& r, const RecorderSession& session);
 

@@ -14,9 +14,10 @@ namespace velmora {
 // The layout inputs of `logger` (model, firmware, its per-model thresholds
 // and the variant flags of the identified recorder); `usb` when a USB device
 // carries the transfer.
-TLayoutRecorder LayoutRecorderOf(const TCurrentLogger& logger, bool usb);
+TLayoutRecorder LayoutRecorderOf(const TCurrentLogger& logger, bool usb,
+                                 const RecorderSession& session = ProgramSession());
 // The same for gCurrentLogger; std::logic_error before start-up created it.
-TLayoutRecorder CurrentLayoutRecorder(bool usb);
+TLayoutRecorder CurrentLayoutRecorder(bool usb, const RecorderSession& session = ProgramSession());
 
 // Link state the memory-use decoders read besides the register image: the
 // extra measurements of the register image and the power-down test of the
@@ -31,7 +32,8 @@ struct TMemoryUseState {
 // element r is register r (the I/O buffer after a RAM or RID read). The span
 // must outlive the result.
 TMemoryUseInput MemoryUseInputOf(const TCurrentLogger& logger, std::span<const uint8_t> regs,
-                                 const TMemoryUseState& state);
-TMemoryUseInput CurrentMemoryUseInput(std::span<const uint8_t> regs, const TMemoryUseState& state);
+                                 const TMemoryUseState& state, const RecorderSession& session = ProgramSession());
+TMemoryUseInput CurrentMemoryUseInput(std::span<const uint8_t> regs, const TMemoryUseState& state,
+                                      const RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

@@ -32,13 +32,13 @@ const std::string kRule46 = "\t" + std::string(46, '-');
 
 void Identity(ReportFile& r, const RecorderSession& session, const TCurrentLogger& l, uint32_t baud) {
   const TLoggerType t = l.TypeNr();
-  r.line("\tRecorder type             : " + l.LoggerTypeName() + RecorderTypeSuffix(l));
+  r.line("\tRecorder type             : " + l.LoggerTypeName(session) + RecorderTypeSuffix(l, session));
   r.line("\tRecorder number           : " + l.RecorderName);
-  r.line("\tRecorder version          : " + RecorderVersionText(l, baud));
+  r.line("\tRecorder version          : " + RecorderVersionText(l, baud, session));
   int32_t capacityMeas = 0, capacityBytes = 0;
-  GetRecorderCapacity(capacityMeas, capacityBytes);
+  GetRecorderCapacity(capacityMeas, capacityBytes, session);
   std::string measures(gTypeReportText[t]);
-  if (gHasSubType[t] && l.SubTypeActive()) {
+  if (gHasSubType[t] && l.SubTypeActive(session)) {
     switch (session.gSensorMode) {
       case 3:
         measures = "Temperature and Conductivity";
@@ -131,7 +131,7 @@ bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs&
   Identity(r, session, l, in.baudRate);
   r.line(session.gRetrieveByUserDefinition ? "\tRetrieved according to    : User definition"
                                            : "\tRetrieved according to    : Recorder definition");
-  if (l.IsHeartType() && gHeartOption) AddHeartCounts(r);
+  if (l.IsHeartType() && gHeartOption) AddHeartCounts(r, session);
   Communication(r, session, in);
   AddPowerDowns(r, session, mid, t, "\t Possibly caused by   : ");
   r.line(kRule46);
@@ -164,7 +164,7 @@ bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs&
     AddTextLines(r, group);
   }
   std::string settings;
-  WriteMeasurementSettingsReport(settings, mid, "MIT", false, false, start, init, ctx.formats);
+  WriteMeasurementSettingsReport(settings, mid, "MIT", false, false, start, init, ctx.formats, *ctx.session);
   AddTextLines(r, settings);
   if (t == QBXGPSNr) AddGpsReceiveCode(r, l, mid);
   if (TFeatureLogicLevel::Supported(l)) LogicLimit(r, session, l);

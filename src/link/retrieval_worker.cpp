@@ -139,7 +139,7 @@ void RetrievalWorker::Transfer(const fs::path& rawFile) {
   line("Retrieving data");
   status_.SetRByte("0");
   status_.SetTByte(std::to_string(session_.gRetrieveByteCount));
-  TPacketRetrieval retrieval(link_, CurrentLayoutRecorder(link_.Form2.UsbActive()));
+  TPacketRetrieval retrieval(link_, CurrentLayoutRecorder(link_.Form2.UsbActive(), session_));
   retrieval.limits = options_.limits;
   bool ok = false;
   try {
@@ -202,16 +202,18 @@ void RetrievalWorker::AfterFailedTransfer() {
 void RetrievalWorker::SaveMidWhenMissing() {
   if (fs::exists(session_.gSequenceFileBase + ".MID")) return;
   CopyRidToMid(session_);
-  SaveMidFile(session_.gSequenceFileBase, session_.gMidImage.registers().first(CurrentLogger().GetMaxIndSize()));
+  SaveMidFile(session_.gSequenceFileBase,
+              session_.gMidImage.registers().first(CurrentLogger().GetMaxIndSize(session_)));
 }
 
 void RetrievalWorker::ComputeCounts() {
   const int t = type();
   session_.gNrDataRetrieved = stats_.gBytesReceived;
   session_.gNrDataRetrievedText = std::to_string(session_.gNrDataRetrieved);
-  const float perMeasurement = gBytesPerMeasurement[t];
+  const float perMeasurement = session_.gBytesPerMeasurement[t];
   session_.gNrMeasRetrieved = perMeasurement > 0 ? int64_t(double(session_.gNrDataRetrieved) / perMeasurement) : 0;
-  if (gHasSubType[t] && CurrentLogger().SubTypeActive() && gApplicationType != atQuorra) session_.gNrMeasRetrieved *= 2;
+  if (gHasSubType[t] && CurrentLogger().SubTypeActive(session_) && gApplicationType != atQuorra)
+    session_.gNrMeasRetrieved *= 2;
   session_.gNrMeasRetrievedText = std::to_string(session_.gNrMeasRetrieved);
 }
 
@@ -273,7 +275,7 @@ bool RetrievalWorker::SendStatus(uint8_t status) {
   session_.gSettingsImage[kRegPssm] = status;
   session_.gSettingsImage[57] = session_.gSettingsImage[58] = session_.gSettingsImage[39] = 0;
   const auto& row = gTypeTable[t];
-  StoreImageCrc(session_.gSettingsImage, SettingsImageCrc(session_.gSettingsImage, l.TypeNr()), row.CRCA);
+  StoreImageCrc(session_.gSettingsImage, SettingsImageCrc(session_.gSettingsImage, l.TypeNr(), session_), row.CRCA);
   CopySettingsHeaderToIoBuffer(io, session_);
   if (t == QBXVessaNr && session_.gType2OldSerial)
     return link_.SendCommandEchoedData(row.CmHNr, l.GetHIndSize(), 2, true);
@@ -290,7 +292,7 @@ bool RetrievalWorker::SendStatus(uint8_t status) {
 void RetrievalWorker::WriteStatusBack() {
   // Only a complete transfer gets here: status 2 tells the recorder its data is safe.
   const uint8_t status =
-      session_.gNrDataRetrieved < int64_t(gLastUplNrByte) - 2 ? kStatusPartlyRetrieved : kStatusRetrieved;
+      session_.gNrDataRetrieved < int64_t(session_.gLastUplNrByte) - 2 ? kStatusPartlyRetrieved : kStatusRetrieved;
   const uint8_t pssm = session_.gRidImage[kRegPssm];
   if (!(type() == TarvikZellNr && session_.gType0OldSerial) && (pssm == 0 || pssm == 3)) {
     line("Updating settings to recorder");
@@ -322,7 +324,7 @@ void RetrievalWorker::DoExecute() {
   else if (data_.Recon && session_.gRetrieveByUserDefinition)
     session_.gRetrieveByteCount = session_.gUserNrData;
   else
-    session_.gRetrieveByteCount = gLastUplNrByte;
+    session_.gRetrieveByteCount = session_.gLastUplNrByte;
   status_.SetMaxValue(session_.gRetrieveByteCount);
   status_.SetProgress(0);
 

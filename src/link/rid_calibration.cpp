@@ -86,22 +86,23 @@ void Order(RangeBins& b) {
   if (b.Bin2 < b.Bin1) std::swap(b.Bin1, b.Bin2);
 }
 
-bool FreezeVariant() { return Model() == TarvikZellNr && CurrentLogger().IsTarvikZellFreeze(); }
+// Model 0's freeze variant, as register 1 of the recorder's own image says.
+bool FreezeVariant(const RegisterImage& rid) { return Model() == TarvikZellNr && rid.at(1) == 16; }
 
-int ConductivityDegree() {
+int ConductivityDegree(bool oldFwType5) {
   const int t = Model();
   const int fw = CurrentLogger().RecVersion();
-  return (t == QBXCTDNr && !gOldFwType5 && fw > 8) || t == QBXLogicCTDNr || t == TarvikCTDnr ? 11 : 5;
+  return (t == QBXCTDNr && !oldFwType5 && fw > 8) || t == QBXLogicCTDNr || t == TarvikCTDnr ? 11 : 5;
 }
 
 // The conductivity temperature-reference ranges: the RID, else the backup
 // image, else the defaults, each with its box.
-void LoadReferenceRanges(const RegisterImage* rbd) {
+void LoadReferenceRanges(const RegisterImage* rbd, const RecorderSession& session) {
   auto& c = C();
-  c.gCalSource = DecodeCalibrationCountRanges(1);
+  c.gCalSource = DecodeCalibrationCountRanges(1, session);
   if (c.gCalSource == 1) return;
   if (rbd) {
-    c.gCalSource = DecodeCalibrationCountRanges(2);
+    c.gCalSource = DecodeCalibrationCountRanges(2, session);
     Corrupt(c.gCalSource == 2
                 ? "Missing Conduct. Temp.Ref. Range Constants in RID\rUsing Range values from RBD-file"
                 : "Missing Conduct. Temp.Ref. Range Constants in RID\rUsing Default Range values instead");
@@ -178,7 +179,7 @@ bool LoadTemperatureRange(const RegisterImage& rid, const RegisterImage* rbd, bo
   RangeBins b = wide ? LoadRangeBins(c.gOorDvTemp, rid, rbd, reg, 0, 65536, true)
                      : LoadRangeBins(c.gOorDvTemp, rid, rbd, reg, 1, 4095, false);
   if (b.Status != 0) {
-    if (!FreezeVariant() && !(t == QbxDremiNr && !wide)) Order(b);
+    if (!FreezeVariant(rid) && !(t == QbxDremiNr && !wide)) Order(b);
     c.gTempRange.High = RoundEven(CalibrationValue(c.gCalTemp, 5, b.Bin1));
     c.gTempRange.Low = RoundEven(CalibrationValue(c.gCalTemp, 5, b.Bin2));
   } else {
@@ -237,11 +238,11 @@ bool LoadLightRange(const RegisterImage& rid, const RegisterImage* rbd) {
   return b.Status != 0;
 }
 
-bool LoadCondRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide) {
+bool LoadCondRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide, const RecorderSession& session) {
   auto& c = C();
   RangeBins b = wide ? LoadRangeBins(c.gOorDvCond, rid, rbd, 654, 0, 65536, true)
                      : LoadRangeBins(c.gOorDvCond, rid, rbd, 446, 0, 4096, false);
-  const int degree = wide ? 11 : ConductivityDegree();
+  const int degree = wide ? 11 : ConductivityDegree(session.gOldFwType5);
   if (b.Status != 0) {
     c.gCondRange.High = RoundEven(CalibrationValue(c.gCalCond, degree, b.Bin1));
     c.gCondRange.Low = RoundEven(CalibrationValue(c.gCalCond, degree, b.Bin2));
@@ -473,7 +474,7 @@ const SingleConstantSet* SatelliteTagSet(const std::string& name) {
   return nullptr;
 }
 
-void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rbd) {
+void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rbd, const RecorderSession& session) {
   auto& c = C();
   const auto& l = CurrentLogger();
   const int t = Model();
@@ -486,14 +487,14 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
   const std::string condText = "The Conductivity calibration constants" + corrupted;
 
   ReadSet(rid, row.TCA, 6, c.gCalTemp, "The Temperature calibration constants" + corrupted);
-  if (FreezeVariant()) {
+  if (FreezeVariant(rid)) {
     ReadConstantSet(rid, 150, 3, c.gCalPres);
-  } else if ((t == TarvikZellNr && gType0Fw22) || IsUsbLineModel(t) || gType3Fw30Mode1) {
+  } else if ((t == TarvikZellNr && session.gType0Fw22) || IsUsbLineModel(t) || session.gType3Fw30Mode1) {
     LoadTemperatureRange(rid, rbd, true);
   } else {
     LoadTemperatureRange(rid, rbd, false);
   }
-  if (gPressureTypes[t] && gApplicationType != atQuorra && !l.SubTypeActive()) {
+  if (gPressureTypes[t] && gApplicationType != atQuorra && !l.SubTypeActive(session)) {
     ReadSet(rid, row.PCA, 6, c.gCalPres, "The Pressure calibration constants" + corrupted);
     ReadSet(rid, row.PTCA, 6, c.gCalTempRef, p + "Temp. Ref. cal. constants" + corrupted);
     LoadPressureRange(rid, rbd, IsUsbLineModel(t));
@@ -505,13 +506,13 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
       break;
     case QBXCTDNr:
     case QBXLogicCTDNr:
-      ReadSet(rid, gOldFwType5 ? 320 : 530, gOldFwType5 ? 6 : 12, c.gCalCond, condText);
+      ReadSet(rid, session.gOldFwType5 ? 320 : 530, session.gOldFwType5 ? 6 : 12, c.gCalCond, condText);
       ReadSet(rid, 380, 6, c.gCalCondTempRef, "The Conductivity Temp. Ref. calib. constants" + corrupted);
-      if (!gOldFwType5) {
+      if (!session.gOldFwType5) {
         ReadSet(rid, 460, 6, c.gCalCondTempRef1, "The Conductivity Temp. Ref. calib. constants" + corrupted);
-        LoadReferenceRanges(rbd);
+        LoadReferenceRanges(rbd, session);
       }
-      LoadCondRange(rid, rbd, false);
+      LoadCondRange(rid, rbd, false, session);
       break;
     case QBXPRNr:
     case QBXCompassNr:
@@ -543,10 +544,10 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
       ReadSet(rid, 700, 6, c.gCalTi, conversionError, "Conversion Error");
       LoadTiRange(rid, rbd);
       ReadSet(rid, 530, 12, c.gCalCond, condText);
-      LoadCondRange(rid, rbd, true);
+      LoadCondRange(rid, rbd, true, session);
       ReadSet(rid, 380, 6, c.gCalCondTempRef, p + "Temp. Ref. cal. constants" + corrupted);
       ReadSet(rid, 460, 6, c.gCalCondTempRef1, p + "Temp. Ref. cal. constants" + corrupted);
-      LoadReferenceRanges(rbd);
+      LoadReferenceRanges(rbd, session);
       break;
     default:
       if (IsActivityModel(t) || IsTarvikTiltModel(t)) {
@@ -556,7 +557,7 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
       break;
   }
   SyncRangeStatus();
-  EvaluateCalibrationRangeStatus();
+  EvaluateCalibrationRangeStatus(session);
 }
 
 void SyncRangeStatus() {

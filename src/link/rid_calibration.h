@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/recorder_session.h"
 #include "core/register_image.h"
 #include "link/calibration_sections.h"
 
@@ -81,7 +82,8 @@ extern TRidCalibration gRidCalibration;
 
 // The calibration of the current recorder from gRidImage; `rbd` is the backup
 // image when one is loaded. Unreadable sets are reported once each.
-void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rbd);
+void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rbd,
+                               const RecorderSession& session = ProgramSession());
 
 // Hands the bins' status to the recorder rules' range records.
 void SyncRangeStatus();
@@ -97,7 +99,8 @@ bool LoadTemperatureRange(const RegisterImage& rid, const RegisterImage* rbd, bo
 bool LoadPressureRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide);
 bool LoadTiRange(const RegisterImage& rid, const RegisterImage* rbd);
 bool LoadLightRange(const RegisterImage& rid, const RegisterImage* rbd);
-bool LoadCondRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide);
+bool LoadCondRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide,
+                   const RecorderSession& session = ProgramSession());
 bool LoadAngleRange(const RegisterImage& rid, const RegisterImage* rbd, int axis);
 void LoadTiltRangeWords(const RegisterImage& rid);
 void LoadMagneticRangeWords(const RegisterImage& rid);

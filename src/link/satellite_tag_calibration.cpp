@@ -28,19 +28,19 @@ constexpr int gRegDac1 = 129, gRegDac2 = 131, gRegTiltLim = 175, gRegWeDrLim = 1
               gRegArXCRC = 294, gRegArYCRC = 297;
 constexpr int kOrbitBytes = 38;
 
-std::string Word(int reg) { return std::to_string(gRidImage.wordAt(std::size_t(reg))); }
+std::string Word(const RegisterImage& rid, int reg) { return std::to_string(rid.wordAt(std::size_t(reg))); }
 
-uint32_t Bytes(int reg, int count) {
+uint32_t Bytes(const RegisterImage& rid, int reg, int count) {
   uint32_t v = 0;
-  for (int i = count - 1; i >= 0; --i) v = v << 8 | gRidImage.at(std::size_t(reg + i));
+  for (int i = count - 1; i >= 0; --i) v = v << 8 | rid.at(std::size_t(reg + i));
   return v;
 }
 
 // A radio checksum as the start stores it: three bytes, most significant first, as the
 // release notes give it.
-uint32_t Checksum24(int reg) {
-  return uint32_t(gRidImage.at(std::size_t(reg))) << 16 | uint32_t(gRidImage.at(std::size_t(reg + 1))) << 8 |
-         gRidImage.at(std::size_t(reg + 2));
+uint32_t Checksum24(const RegisterImage& rid, int reg) {
+  return uint32_t(rid.at(std::size_t(reg))) << 16 | uint32_t(rid.at(std::size_t(reg + 1))) << 8 |
+         rid.at(std::size_t(reg + 2));
 }
 
 void Head(ReportFile& rci, const char* text) {
@@ -51,15 +51,15 @@ void Head(ReportFile& rci, const char* text) {
 
 bool Printable(uint8_t c) { return c >= 0x20 && c < 0x7F; }
 
-void NameOrbit(int reg) {
-  if (Printable(gRidImage.at(std::size_t(reg))) && Printable(gRidImage.at(std::size_t(reg + 1)))) return;
-  gRidImage.at(std::size_t(reg)) = 'N';
-  gRidImage.at(std::size_t(reg + 1)) = 'A';
+void NameOrbit(RegisterImage& rid, int reg) {
+  if (Printable(rid.at(std::size_t(reg))) && Printable(rid.at(std::size_t(reg + 1)))) return;
+  rid.at(std::size_t(reg)) = 'N';
+  rid.at(std::size_t(reg + 1)) = 'A';
 }
 
 // A single-precision orbit parameter in scientific notation, its shortest mantissa.
-std::string Scientific(int reg, const FormatSettings& fs) {
-  const float v = std::bit_cast<float>(Bytes(reg, 4));
+std::string Scientific(const RegisterImage& rid, int reg, const FormatSettings& fs) {
+  const float v = std::bit_cast<float>(Bytes(rid, reg, 4));
   char buf[32];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
   std::string text(buf, ec == std::errc{} ? end : buf);
@@ -70,28 +70,27 @@ std::string Scientific(int reg, const FormatSettings& fs) {
   return PadLeftSpaces(5, text);
 }
 
-void Orbits(ReportFile& rci, const FormatSettings& fs) {
-  NameOrbit(gRegSROrbi);
-  NameOrbit(gRegMAOrbi);
+void Orbits(ReportFile& rci, RegisterImage& rid, const FormatSettings& fs) {
+  NameOrbit(rid, gRegSROrbi);
+  NameOrbit(rid, gRegMAOrbi);
   Head(rci, "\tOrbital:");
   std::string line = "\tSatellite: ";
   for (int reg : {gRegSROrbi, gRegMAOrbi})
-    line +=
-        PadLeftSpaces(5, std::string{char(gRidImage.at(std::size_t(reg))), char(gRidImage.at(std::size_t(reg + 1)))});
+    line += PadLeftSpaces(5, std::string{char(rid.at(std::size_t(reg))), char(rid.at(std::size_t(reg + 1)))});
   rci.line(line);
   static const char* const kIntegers[] = {
       "\tYear:      ", "\tMonth:     ", "\tDay:       ", "\tHour:      ", "\tMinute:    ", "\tSecond:    "};
   for (int i = 0; i < 6; ++i) {
     std::string text = kIntegers[i];
     for (int reg : {gRegSROrbi, gRegMAOrbi})
-      text += IntToStrWidth(5, int16_t(gRidImage.wordAt(std::size_t(reg + 2 + 2 * i))));
+      text += IntToStrWidth(5, int16_t(rid.wordAt(std::size_t(reg + 2 + 2 * i))));
     rci.line(text);
   }
   static const char* const kReals[] = {
       "\tdga:       ", "\tinc:       ", "\tlon_asc:   ", "\td_noeud:   ", "\tts:        ", "\tdgap:      "};
   for (int i = 0; i < 6; ++i) {
     std::string text = kReals[i];
-    for (int reg : {gRegSROrbi, gRegMAOrbi}) text += Scientific(reg + 14 + 4 * i, fs);
+    for (int reg : {gRegSROrbi, gRegMAOrbi}) text += Scientific(rid, reg + 14 + 4 * i, fs);
     rci.line(text);
   }
   static_assert(gRegSROrbi + kOrbitBytes == gRegMAOrbi);
@@ -144,7 +143,9 @@ void Sensors(ReportFile& rci, const ReportContext& ctx) {
     rci.line();
     Sets(rci, {"PressTicor1", "PressTicor5"}, fs);
   }
-  c.gCalMinVersion = WritePressureSensorType(rci, model, gRidImage, gUseRbd ? &gRbdImage : nullptr);
+  const RecorderSession& session = *ctx.session;
+  c.gCalMinVersion =
+      WritePressureSensorType(rci, model, session.gRidImage, session.gUseRbd ? &session.gRbdImage : nullptr);
   if (auto factor = WritePressureRangeSection(rci, Section(c.gPressRangeBins, c.gPressRange.Low, c.gPressRange.High),
                                               c.gPressDepthMin, c.gPressDepthMax, ctx.datDecimalPoint))
     gMsFactor = *factor;
@@ -159,9 +160,9 @@ void Sensors(ReportFile& rci, const ReportContext& ctx) {
                          ctx.datDecimalPoint);
 }
 
-void Tilt(ReportFile& rci) {
+void Tilt(ReportFile& rci, const RegisterImage& rid) {
   auto& c = gRidCalibration;
-  LoadTiltRangeWords(gRidImage);
+  LoadTiltRangeWords(rid);
   WriteAngleRangeSection(rci, "Pitch", Section(c.gRangeBins5, c.gAngleRanges[0].Low, c.gAngleRanges[0].High));
   WriteAngleRangeSection(rci, "Roll", Section(c.gRangeBins6, c.gAngleRanges[1].Low, c.gAngleRanges[1].High));
   const RangeBins z{c.gTiltZRangeBins.First, c.gTiltZRangeBins.Second, 0};
@@ -176,41 +177,42 @@ void Tilt(ReportFile& rci) {
 }  // namespace
 
 void WriteSatelliteTagCalibration(ReportFile& rci, const ReportContext& ctx) {
+  RegisterImage& rid = ctx.session->gRidImage;
   Head(rci, "\tDAC & ADC:");
-  rci.line("\tDAC1: " + Word(gRegDac1));
-  rci.line("\tDAC2: " + Word(gRegDac2));
+  rci.line("\tDAC1: " + Word(rid, gRegDac1));
+  rci.line("\tDAC2: " + Word(rid, gRegDac2));
   Head(rci, "\tLimits def.:");
-  rci.line("\tTilt-limit:               " + Word(gRegTiltLim));
-  rci.line("\tWet-dry limit:            " + Word(gRegWeDrLim));
-  rci.line("\tConst depth margin:       " + Word(gRegDeadDR));
-  rci.line("\tConst depth time limit:   " + Word(gRegDeadT));
-  rci.line("\tSurface depth margin:     " + Word(gRegAcRelD));
-  rci.line("\tSurface depth time limit: " + Word(gRegAcRelT));
-  if (gProductionMode && gRidImage.at(1) == 8) rci.line("\tReg[1]=8 => Tout replaced by Ti");
+  rci.line("\tTilt-limit:               " + Word(rid, gRegTiltLim));
+  rci.line("\tWet-dry limit:            " + Word(rid, gRegWeDrLim));
+  rci.line("\tConst depth margin:       " + Word(rid, gRegDeadDR));
+  rci.line("\tConst depth time limit:   " + Word(rid, gRegDeadT));
+  rci.line("\tSurface depth margin:     " + Word(rid, gRegAcRelD));
+  rci.line("\tSurface depth time limit: " + Word(rid, gRegAcRelT));
+  if (gProductionMode && rid.at(1) == 8) rci.line("\tReg[1]=8 => Tout replaced by Ti");
   Head(rci, "\tLogger location:");
-  rci.line("\tLatitude: " + Word(gRegLatitude));
-  rci.line("\tLongitude: " + Word(gRegLongitud));
-  Orbits(rci, ctx.formats);
+  rci.line("\tLatitude: " + Word(rid, gRegLatitude));
+  rci.line("\tLongitude: " + Word(rid, gRegLongitud));
+  Orbits(rci, rid, ctx.formats);
   Head(rci, "\tArtic:");
-  rci.line("\tVersion: " + std::to_string(gRidImage.at(317)) + "." + std::to_string(gRidImage.at(318)));
-  rci.line("\tCRC-P: " + std::to_string(Checksum24(gRegArPCRC)));
-  rci.line("\tCRC-X: " + std::to_string(Checksum24(gRegArXCRC)));
-  rci.line("\tCRC-Y: " + std::to_string(Checksum24(gRegArYCRC)));
-  rci.line("\tSize-P: " + Word(gRegArPSIZE));
-  rci.line("\tSize-X: " + Word(gRegArXSIZE));
-  rci.line("\tSize-Y: " + Word(gRegArYSIZE));
+  rci.line("\tVersion: " + std::to_string(rid.at(317)) + "." + std::to_string(rid.at(318)));
+  rci.line("\tCRC-P: " + std::to_string(Checksum24(rid, gRegArPCRC)));
+  rci.line("\tCRC-X: " + std::to_string(Checksum24(rid, gRegArXCRC)));
+  rci.line("\tCRC-Y: " + std::to_string(Checksum24(rid, gRegArYCRC)));
+  rci.line("\tSize-P: " + Word(rid, gRegArPSIZE));
+  rci.line("\tSize-X: " + Word(rid, gRegArXSIZE));
+  rci.line("\tSize-Y: " + Word(rid, gRegArYSIZE));
   if (gProductionMode) {
     std::string hex;
     char two[3];
     for (int reg = 277; reg <= 280; ++reg) {
-      std::snprintf(two, sizeof two, "%02X", gRidImage.at(std::size_t(reg)));
+      std::snprintf(two, sizeof two, "%02X", rid.at(std::size_t(reg)));
       hex += two;
     }
     rci.line("\tID Hex: " + hex);
   }
-  rci.line("\tID CLS: " + std::to_string(Bytes(281, 4)));
+  rci.line("\tID CLS: " + std::to_string(Bytes(rid, 281, 4)));
   Sensors(rci, ctx);
-  Tilt(rci);
+  Tilt(rci, rid);
 }
 
 }  // namespace velmora

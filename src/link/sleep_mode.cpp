@@ -41,7 +41,7 @@ void ErrorBox(std::string_view caption, std::string_view text) {
 
 std::uint16_t StoreSettingsCrc(RecorderSession& session) {
   const TLoggerType t = Type();
-  const std::uint16_t crc = SettingsImageCrc(session.gSettingsImage, t);
+  const std::uint16_t crc = SettingsImageCrc(session.gSettingsImage, t, session);
   StoreImageCrc(session.gSettingsImage, crc, gTypeTable[t].CRCA);
   return crc;
 }
@@ -122,7 +122,7 @@ void PrepareSettings(RecorderSession& session, const SleepRequest& r, TDateTime 
   s.at(gTypeTable[t].FlagA) = 0;
   s.at(51) = 0;
   s.at(52) = 0;
-  if (r.clockTest) InitMemoryAddressRegisters(s);
+  if (r.clockTest) InitMemoryAddressRegisters(s, session);
   if (r.clearSequence) s.at(43) = 0, s.at(44) = 0;
   if (r.writeBattery) {
     StampImageDateTime(s, now);
@@ -144,15 +144,15 @@ bool WriteSettingsHeader(LinkSession& link, RecorderSession& session) {
   return link.SendCommandAckedData(cmd, l.GetHIndSize(), 1);
 }
 
-bool NeedsIndToRam(bool clockTest) {
+bool NeedsIndToRam(bool clockTest, const RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
-  return clockTest || (gPressureTypes[t] && gIndRamTypes[t] && (!gHasSubType[t] || !l.SubTypeActive()));
+  return clockTest || (gPressureTypes[t] && gIndRamTypes[t] && (!gHasSubType[t] || !l.SubTypeActive(session)));
 }
 
 }  // namespace
 
-void PatchSleepSettings(RegisterImage& image) {
+void PatchSleepSettings(RegisterImage& image, const RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
   image.at(45) = kPssmPowerSaving;
@@ -161,7 +161,7 @@ void PatchSleepSettings(RegisterImage& image) {
   image.at(57) = 0;
   image.at(58) = 0;
   image.at(39) = 0;
-  if (gEncodeFlag) {
+  if (session.gEncodeFlag) {
     image.at(60) = 1;
   } else if (l.IsTiltCompType() || t == QBXCompassNr) {
     image.at(59) = 250;
@@ -169,7 +169,7 @@ void PatchSleepSettings(RegisterImage& image) {
   } else {
     image.at(60) = 0;
   }
-  if (IsOldType0Recorder()) {
+  if (IsOldType0Recorder(session)) {
     const std::uint8_t old[] = {3, 4, 170, 170, 0, 0};
     for (std::size_t i = 0; i < 6; ++i) image.at(60 + i) = old[i];
   }
@@ -187,7 +187,7 @@ bool UpdateSettingsAndSleep(SleepContext& context, const SleepRequest& request) 
   if (request.clockTest) {
     const auto result = TestClockWriteRead(
         link, [&](const std::string& s) { window.replaceLastLine(s); },
-        [&](const std::string& s) { window.addLine(s); }, context.clockCommandDelay);
+        [&](const std::string& s) { window.addLine(s); }, context.clockCommandDelay, session);
     if (result == kClockTestFailedCommand) return pass.Abort(false);
     if (result == kClockTestDiffered) {
       session.gRecorderOpFailed = true;
@@ -206,7 +206,7 @@ bool UpdateSettingsAndSleep(SleepContext& context, const SleepRequest& request) 
   if (!pass.Run(4, "Update settings in recorder", "\t", WriteSettingsHeader(link, session)))
     return link.gComError == ceWrongData ? pass.EchoError("") : pass.Abort(false);
 
-  if (NeedsIndToRam(request.clockTest)) {
+  if (NeedsIndToRam(request.clockTest, session)) {
     pass.Step("IND -> RAM..");
     const bool ok = Type() == QBXVessaNr && session.gType2OldSerial ? link.SendCommandGetStatus(kCmdIndToRam)
                                                                     : link.SendCommandAckStatus(kCmdIndToRam);
@@ -221,7 +221,7 @@ bool UpdateSettingsAndSleep(SleepContext& context, const SleepRequest& request) 
 
   // A trim that does not take is shown, but the recorder still goes to sleep.
   pass.Step("Trim-value -> CLK..");
-  const bool trimmed = WriteClockTrim(link, ClockTrimValue(Type()), !IsOldType0Recorder());
+  const bool trimmed = WriteClockTrim(link, ClockTrimValue(Type()), !IsOldType0Recorder(session));
   window.setLine(7, std::string("Trim-value -> CLK..\t") + (trimmed ? "OK" : "Fault"));
 
   const bool cable = gCableResetTypes[Type()];
@@ -248,7 +248,7 @@ bool RunSleepModeSequence(SleepContext& context) {
   const TDateTime now = pass.Now();
   CopyRidImageToSettings(session);
   StampImageDateTime(session.gSettingsImage, now);
-  PatchSleepSettings(session.gSettingsImage);
+  PatchSleepSettings(session.gSettingsImage, session);
   ClearSettingsStatusRegisters(session);
   const TMBC_RES estimate = context.shell.EstimateBatteryAndMemory();
   session.gSettingsImage.at(16) = estimate.BLN_L;
@@ -261,7 +261,7 @@ bool RunSleepModeSequence(SleepContext& context) {
   pass.Step("New settings to recorder");
   CopySettingsToIoBuffer(link.gIoBuffer, session);
   if (!pass.Run(4, "New settings to recorder", "\t",
-                link.SendCommandEchoedData(kCmdSettings, logger.GetMaxIndSize(), 2, false)))
+                link.SendCommandEchoedData(kCmdSettings, logger.GetMaxIndSize(session), 2, false)))
     return link.gComError == ceWrongData ? pass.EchoError("Data Echo Error") : pass.Abort(true);
 
   pass.Step("PC-clock settings to recorder");
@@ -271,9 +271,9 @@ bool RunSleepModeSequence(SleepContext& context) {
 
   window.addLine("Testing recorder settings:");
   pass.Step("  Retrieving RID");
-  if (!pass.Run(7, "  Retrieving RID", "\t\t", link.SendCommandNoAck(kCmdReadRid, logger.GetMaxIndSize())))
+  if (!pass.Run(7, "  Retrieving RID", "\t\t", link.SendCommandNoAck(kCmdReadRid, logger.GetMaxIndSize(session))))
     return pass.Abort(true);
-  CopyIoBufferToImage(link.gIoBuffer, session.gRidReadBack);
+  CopyIoBufferToImage(link.gIoBuffer, session.gRidReadBack, session);
 
   pass.Step("  Making a compareson test");
   if (!pass.Run(8, "  Making a compareson test", "\t", CompareSettingsWithReadBack(session))) {

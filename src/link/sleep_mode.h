@@ -62,7 +62,7 @@ struct SleepContext {
 };
 
 // The settings changes of the old model-0 sleep sequence.
-void PatchSleepSettings(RegisterImage& image);
+void PatchSleepSettings(RegisterImage& image, const RecorderSession& session = ProgramSession());
 
 bool UpdateSettingsAndSleep(SleepContext& context, const SleepRequest& request);
 // The sequence of the old model-0 recorders; writes the session's settings image.

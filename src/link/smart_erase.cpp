@@ -34,10 +34,11 @@ bool TFeatureSmartErase::TotalErase(LinkSession& link, const TCurrentLogger& log
   return false;
 }
 
-bool TFeatureSmartErase::Erase(LinkSession& link, const TCurrentLogger& logger, EraseLog& log) {
+bool TFeatureSmartErase::Erase(LinkSession& link, const TCurrentLogger& logger, EraseLog& log,
+                               const RecorderSession& session) {
   if (!Supported(logger)) return false;
   int first = 0, last = 0;
-  GetFirstLastBlocks(logger, first, last);
+  GetFirstLastBlocks(logger, first, last, session);
   const int mid = first + (last - first) / 2;
   bool used = false;
   ByteString raw;
@@ -52,8 +53,8 @@ bool TFeatureSmartErase::Erase(LinkSession& link, const TCurrentLogger& logger, 
 }
 
 TSmartEraseIterator::TSmartEraseIterator(LinkSession& link, const TCurrentLogger& logger, EraseLog& log,
-                                         std::uint8_t flashChips)
-    : link_(link), FLogger(logger), log_(log), FNrOfFlash(flashChips) {}
+                                         std::uint8_t flashChips, const RecorderSession& session)
+    : link_(link), FLogger(logger), session_(session), log_(log), FNrOfFlash(flashChips) {}
 
 bool TSmartEraseIterator::Next() {
   switch (FStatus) {
@@ -74,7 +75,7 @@ bool TSmartEraseIterator::Probe(int block, bool& used) {
 }
 
 void TSmartEraseIterator::Init() {
-  TFeatureBlocksUsed::GetFirstLastBlocks(FLogger, FFirst, FLast);
+  TFeatureBlocksUsed::GetFirstLastBlocks(FLogger, FFirst, FLast, session_);
   FStart = FFirst;
   FLast = FFirst + (FLast - FFirst) / 2;
   bool used = false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/recorder_session.h"
 #include "core/current_logger.h"
 #include "link/block_probe.h"
 #include "link/erase_log.h"
@@ -19,7 +20,8 @@ struct TFeatureSmartErase : TFeatureBlocksUsed {
   // Erases the whole flash; false for models without an erase command of their own.
   static bool TotalErase(LinkSession& link, const TCurrentLogger& logger, EraseLog& log);
   // The smart erase in one call.
-  static bool Erase(LinkSession& link, const TCurrentLogger& logger, EraseLog& log);
+  static bool Erase(LinkSession& link, const TCurrentLogger& logger, EraseLog& log,
+                    const RecorderSession& session = ProgramSession());
 };
 
 enum TSmartEraseIteratorStatus : std::uint8_t { seInit, seDone, seError, seAnalysis, seTotalErase, seBlockErase };
@@ -28,7 +30,8 @@ class TSmartEraseIterator {
  public:
   // `flashChips` is the number of flash chips (register 11 of the RID). The link and
   // the log belong to the caller.
-  TSmartEraseIterator(LinkSession& link, const TCurrentLogger& logger, EraseLog& log, std::uint8_t flashChips);
+  TSmartEraseIterator(LinkSession& link, const TCurrentLogger& logger, EraseLog& log, std::uint8_t flashChips,
+                      const RecorderSession& session = ProgramSession());
 
   // Performs one step; true while more steps are to come, false once done or failed.
   bool Next();
@@ -50,6 +53,7 @@ class TSmartEraseIterator {
   TSmartEraseIteratorStatus FStatus = seInit;
   LinkSession& link_;
   const TCurrentLogger& FLogger;
+  const RecorderSession& session_;  // the recorder's memory variant
   EraseLog& log_;
   int FStart = 0, FFirst = 0, FLast = 0;
   std::uint8_t FNrOfFlash;

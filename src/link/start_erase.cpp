@@ -17,7 +17,7 @@ constexpr std::size_t kRegFlashChips = 11;
 std::uint8_t RunIterator(LinkSession& link, const RecorderSession& session, EraseLog& log, std::string& statusText) {
   const TCurrentLogger& logger = CurrentLogger();
   log.addLine("Smart erase:\tInit");
-  TSmartEraseIterator it(link, logger, log, session.gRidImage.at(kRegFlashChips));
+  TSmartEraseIterator it(link, logger, log, session.gRidImage.at(kRegFlashChips), session);
   bool cancelled = false;
   for (;;) {
     if (log.UserCancelled()) {

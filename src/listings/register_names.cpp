@@ -17,15 +17,15 @@ namespace velmora {
 
 using namespace register_name_sets;
 
-NameContext CurrentNameContext() {
+NameContext CurrentNameContext(const RecorderSession& session) {
   const TCurrentLogger& logger = CurrentLogger();
   NameContext c;
   c.type = logger.TypeNr();
   c.firmware = logger.RecVersion();
-  c.registers = logger.GetMaxIndSize();
+  c.registers = logger.GetMaxIndSize(session);
   c.ramBytes = gTypeTable[logger.TypeNr()].MaxRam;
-  c.type0Fw22 = gType0Fw22;
-  c.type3Fw30Mode1 = gType3Fw30Mode1;
+  c.type0Fw22 = session.gType0Fw22;
+  c.type3Fw30Mode1 = session.gType3Fw30Mode1;
   c.magneticNewLayout = gMagneticNewLayout;
   c.magneticLayout2 = gMagneticLayout2;
   c.rechargeable = gRechargeable;

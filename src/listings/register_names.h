@@ -5,6 +5,7 @@
 // register files themselves settle when they are read.
 #include <cstdint>
 
+#include "core/recorder_session.h"
 #include "listings/name_table.h"
 
 namespace velmora {
@@ -22,7 +23,7 @@ struct NameContext {
 };
 
 // The current recorder and the variant flags as they stand now.
-NameContext CurrentNameContext();
+NameContext CurrentNameContext(const RecorderSession& session = ProgramSession());
 
 // Names of registers 1..registers of the parameter memory.
 NameTable BuildRegisterNames(const NameContext& c);

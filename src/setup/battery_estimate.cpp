@@ -478,39 +478,39 @@ TBatteryEstimate EstimateBatteryAndMemory(const TCalcRecorder& recorder, const T
   return est;
 }
 
-TEstimateSource ProgramEstimateSource(uint8_t mode, bool report, TDateTime now) {
+TEstimateSource ProgramEstimateSource(uint8_t mode, bool report, TDateTime now, RecorderSession& session) {
   const bool rid = mode != 2;
-  const RegisterImage& image = rid ? gRidImage : gMidImage;
+  const RegisterImage& image = rid ? session.gRidImage : session.gMidImage;
   TEstimateSource s;
   s.image = &image;
   s.mode = rid ? 1 : 2;
   s.now = now;
-  ComputeMemoryUsed(image, report, rid);
-  s.memoryUsed = gLastUplNrByte;
+  ComputeMemoryUsed(image, report, rid, session);
+  s.memoryUsed = session.gLastUplNrByte;
   s.initTime = DecodeInitiationAndStartTime(image, false, s.startTime);
   if (rid)
-    ApplyRidImage();
+    ApplyRidImage(session);
   else
-    ApplyMidImage();
-  s.supportsPrimarySecondary = SupportsPrimarySecondary();
+    ApplyMidImage(session);
+  s.supportsPrimarySecondary = SupportsPrimarySecondary(session);
   if (s.supportsPrimarySecondary) {
     TIntSeq sequence;
     for (std::size_t j = 1; j <= 14; ++j) sequence[j] = std::min<uint8_t>(Reg(image, 114 + j), 7);
-    s.usesPrimarySecondary = UsesPrimarySecondary(image, sequence);
+    s.usesPrimarySecondary = UsesPrimarySecondary(image, sequence, session);
     s.slots = gIntervalSlots;
   }
-  s.settingsFromItcv = [](uint8_t itcv) { return CustomSettingsFromItcv(CurrentLogger(), itcv); };
+  s.settingsFromItcv = [&session](uint8_t itcv) { return CustomSettingsFromItcv(CurrentLogger(), itcv, session); };
   s.continuousPeriod = gContinuousPeriod;
   s.hrSetting = gHrSetting;
   s.calcSar = gCalcSetup.SAR;
   s.retransmitMinutes = gRidByte197;
-  s.acousticOn = (Reg(gRidImage, 66) & 0x20) != 0;
+  s.acousticOn = (Reg(session.gRidImage, 66) & 0x20) != 0;
   return s;
 }
 
-TBatteryEstimate EstimateBatteryAndMemory(uint8_t mode, bool report, TDateTime now) {
-  const TEstimateSource source = ProgramEstimateSource(mode, report, now);
-  return EstimateBatteryAndMemory(CurrentCalcRecorder(), source);
+TBatteryEstimate EstimateBatteryAndMemory(uint8_t mode, bool report, TDateTime now, RecorderSession& session) {
+  const TEstimateSource source = ProgramEstimateSource(mode, report, now, session);
+  return EstimateBatteryAndMemory(CurrentCalcRecorder(session), source);
 }
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/recorder_session.h"
 #include "core/calculator_inputs.h"
 #include "core/date_time.h"
 #include "core/interval_slots.h"
@@ -95,10 +96,12 @@ TBatteryEstimate EstimateBatteryAndMemory(const TCalcRecorder& recorder, const T
 // `report`), initiation and start, the image applied to the current
 // recorder, the primary/secondary slots and the options of the program
 // state. The recorder is described afterwards, from the applied image.
-TEstimateSource ProgramEstimateSource(uint8_t mode, bool report, TDateTime now);
+TEstimateSource ProgramEstimateSource(uint8_t mode, bool report, TDateTime now,
+                                      RecorderSession& session = ProgramSession());
 
 // The estimate as the workers and the main window run it: the program's
 // inputs, the current recorder, the result published in MBCalcResult.
-TBatteryEstimate EstimateBatteryAndMemory(uint8_t mode, bool report, TDateTime now);
+TBatteryEstimate EstimateBatteryAndMemory(uint8_t mode, bool report, TDateTime now,
+                                          RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

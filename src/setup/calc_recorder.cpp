@@ -31,19 +31,24 @@ bool TCalcRecorder::isHeartType() const {
   }
 }
 
+float TCalcRecorder::modelBytesPerMeasurement() const {
+  return bytesPerMeasurement.value_or(ProgramSession().gBytesPerMeasurement.at(std::size_t(type)));
+}
+
 double TCalcRecorder::sleepCurrent() const {
   return ADecay + (IsTarvikTiltModel(type) && oldFwCharged ? 100.0 : ASleep);
 }
 
 namespace {
 
-void FillFromLogger(TCalcRecorder& r, const TCurrentLogger& logger, TApplicationType edition) {
+void FillFromLogger(TCalcRecorder& r, const TCurrentLogger& logger, TApplicationType edition,
+                    const RecorderSession& session) {
   r.type = int(logger.TypeNr());
   r.recVersion = logger.RecVersion();
   r.edition = edition;
-  r.subTypeActive = logger.SubTypeActive();
+  r.subTypeActive = logger.SubTypeActive(session);
   r.supportsNullInterval = logger.SupportsNullInterval();
-  r.burstCounts = logger.GetBurstCountList();
+  r.burstCounts = logger.GetBurstCountList(session);
   const TRec& row = gTypeTable[r.type];
   r.ADecay = row.ADecay;
   r.ASleep = row.ASleep;
@@ -55,23 +60,24 @@ void FillFromLogger(TCalcRecorder& r, const TCurrentLogger& logger, TApplication
 
 }  // namespace
 
-TCalcRecorder CurrentCalcRecorder() {
+TCalcRecorder CurrentCalcRecorder(const RecorderSession& session) {
   const TCurrentLogger& logger = CurrentLogger();
   TCalcRecorder r;
-  FillFromLogger(r, logger, gApplicationType);
+  FillFromLogger(r, logger, gApplicationType, session);
   r.notSelected = logger.RecorderNotSelected;
   r.recorderName = logger.RecorderName;
-  r.typeName = logger.LoggerTypeName();
-  r.sensorMode = r.subTypeActive ? gSensorMode : 0;
-  r.type0Fw22 = gType0Fw22;
-  r.type3Fw30Mode1 = gType3Fw30Mode1;
-  r.type5Fw20 = gType5Fw20;
-  r.type16Fw8 = gType16Fw8;
-  r.oldFwType16 = gOldFwType16;
-  r.type19Fw30 = gType19Fw30;
-  r.type41Fw37 = gType41Fw37;
-  r.type35NewFw = r.type == 35 && gType35NewFw;
+  r.typeName = logger.LoggerTypeName(session);
+  r.sensorMode = r.subTypeActive ? session.gSensorMode : 0;
+  r.type0Fw22 = session.gType0Fw22;
+  r.type3Fw30Mode1 = session.gType3Fw30Mode1;
+  r.type5Fw20 = session.gType5Fw20;
+  r.type16Fw8 = session.gType16Fw8;
+  r.oldFwType16 = session.gOldFwType16;
+  r.type19Fw30 = session.gType19Fw30;
+  r.type41Fw37 = session.gType41Fw37;
+  r.type35NewFw = r.type == 35 && session.gType35NewFw;
   r.continuousSupported = TFeatureContinuous.Supported(logger);
+  r.bytesPerMeasurement = session.gBytesPerMeasurement[logger.TypeNr()];
   r.rechargeable = gRechargeable;
   // The charged models' old-firmware flag is not kept by the identification
   // yet; it stays off.
@@ -85,7 +91,7 @@ TCalcRecorder CalcRecorderFor(int type, uint8_t recVersion, TApplicationType edi
   logger.SetTypeNr(TLoggerType(type));
   logger.SetRecVersion(recVersion);
   TCalcRecorder r;
-  FillFromLogger(r, logger, edition);
+  FillFromLogger(r, logger, edition, ProgramSession());
   r.typeName = std::string(gTypeTable[type].Name);
   r.type35NewFw = type == 35 && recVersion > 22;
   return r;

@@ -3,10 +3,12 @@
 // read, gathered in one value so that a calculation can run on any recorder
 // (tests, the calculator dialog) without touching the program's globals.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/application_type.h"
+#include "core/recorder_session.h"
 #include "core/logger_type.h"
 #include "core/recorder_families.h"
 
@@ -37,6 +39,12 @@ struct TCalcRecorder {
   int32_t batteryLife = 0;   // GetBatteryLife
   int32_t maxDataBytes = 0;  // GetMaxDataBytes
   uint8_t rsacn = 0;         // TRec.RSACN
+  // Bytes of memory per measurement of the model, as the recorder's session
+  // holds them; none: the program session's.
+  std::optional<float> bytesPerMeasurement;
+
+  // Bytes per measurement of the plain model (no sub-type).
+  float modelBytesPerMeasurement() const;
 
   bool supportsBurst() const { return burstCounts.size() > 1; }
   uint8_t burstMeasurements(uint8_t index) const { return index < burstCounts.size() ? burstCounts[index] : 0; }
@@ -53,7 +61,7 @@ struct TCalcRecorder {
 
 // The current recorder (gCurrentLogger with the model tables, the
 // identification flags and the continuous-measurement feature).
-TCalcRecorder CurrentCalcRecorder();
+TCalcRecorder CurrentCalcRecorder(const RecorderSession& session = ProgramSession());
 
 // The same facts for a model and firmware, as the model tables give them.
 TCalcRecorder CalcRecorderFor(int type, uint8_t recVersion, TApplicationType edition = atVelmora);

@@ -24,9 +24,10 @@ namespace velmora {
 
 const PerModel<bool> gChannelCountTypes = ModelsIn("2-4, 6, 9, 10, 12-19, 22, 25, 29, 30, 32-38, 40, 41, 43, 44");
 
-TCalcReportContext ProgramReportContext(TDateTime now) {
+TCalcReportContext ProgramReportContext(TDateTime now, const RecorderSession& session) {
   TCalcReportContext c;
-  c.recorder = CurrentCalcRecorder();
+  c.recorder = CurrentCalcRecorder(session);
+  c.session = &session;
   c.fs = FormatSettings::FromUserLocale();
   c.decimalMode = gDatDecimalPoint;
   c.appTitle = applicationTitle();

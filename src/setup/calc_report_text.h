@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/recorder_session.h"
 #include "core/format_settings.h"
 #include "core/model_set.h"
 #include "core/register_image.h"
@@ -34,6 +35,9 @@ struct TCalcReportContext {
   bool nmsSimple = false;
   // The satellite tag's settings of the new definition (gSatTagSetup).
   TSatTagRegisterSettings satTagSetup{};
+  // The session of the recorder; none: the program's.
+  const RecorderSession* session = nullptr;
+  const RecorderSession& recorderSession() const { return session ? *session : ProgramSession(); }
 };
 
 // The context as the program describes it: the current recorder, the
@@ -41,7 +45,7 @@ struct TCalcReportContext {
 // NmsSimple and the satellite tag's settings of the new definition
 // (gSatTagSetup, as the satellite-tag setup leaves it, with the run mode,
 // release time and saltwater start the encoder takes from the definition).
-TCalcReportContext ProgramReportContext(TDateTime now);
+TCalcReportContext ProgramReportContext(TDateTime now, const RecorderSession& session = ProgramSession());
 
 // Appends text whose lines end in CR LF as separate lines.
 void AppendCrLfText(TextLines& out, std::string_view text);

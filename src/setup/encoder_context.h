@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/heart_filters.h"
+#include "core/recorder_session.h"
 #include "core/register_image.h"
 
 namespace velmora {
@@ -27,7 +28,7 @@ struct RecorderFeatures {
 
 // The features of `logger`. Primary/secondary support is that of the current
 // recorder, the only one the program describes.
-RecorderFeatures RecorderFeaturesOf(const TCurrentLogger& logger);
+RecorderFeatures RecorderFeaturesOf(const TCurrentLogger& logger, const RecorderSession& session = ProgramSession());
 
 struct EncoderContext {
   RecorderFeatures features;
@@ -41,6 +42,9 @@ struct EncoderContext {
   bool oldFwType19 = false;
   int groupMemberCount = -1;                // recorders of the current group; -1 without a group
   const RegisterImage* ridImage = nullptr;  // the recorder's own image (logic level "last")
+  // The session of the recorder (its sub-type and burst options); none: the program's.
+  const RecorderSession* session = nullptr;
+  const RecorderSession& recorderSession() const { return session ? *session : ProgramSession(); }
 
   // Heart-rate filters: the tables, the imported filter and, when
   // gHeartFilterChosen, the correction filter.
@@ -48,8 +52,8 @@ struct EncoderContext {
   uint16_t continuousPeriod = 5;  // seconds
 };
 
-// The context as the program's state describes the current recorder
-// (features, identification flags, production mode, heart filters).
-EncoderContext ProgramEncoderContext();
+// The context as the program's state and `session` describe the current
+// recorder (features, identification flags, production mode, heart filters).
+EncoderContext ProgramEncoderContext(const RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

@@ -153,7 +153,8 @@ void EncodeSingleInterval(RegisterImage& image, TMeasurementDefinition& def, con
   }
   if (f.primarySecondary && def.NmsSiPrimary > 0) {
     itc |= 0x08;
-    const bool type3or37Plain = (type == QBXWiskNr || type == QbxDremiNr) && !logger.SubTypeActive();
+    const bool type3or37Plain =
+        (type == QBXWiskNr || type == QbxDremiNr) && !logger.SubTypeActive(context.recorderSession());
     if (def.NmsSiPrimary == 2 && (type3or37Plain || layout != SlotLayout::New)) itc |= 0x10;
   }
   if (logger.IsHeartType()) {
@@ -162,7 +163,7 @@ void EncodeSingleInterval(RegisterImage& image, TMeasurementDefinition& def, con
     if (def.NmsExtraMeasurements) itc |= 0x40;
   }
   if (type == QbxMagneticNr && !context.oldFwType16 && def.NmsUnfilteredAcc) itc |= 0x20;
-  if (!f.burstAct) itc |= uint8_t(logger.GetBurstITC(def.gBurstIndex));
+  if (!f.burstAct) itc |= uint8_t(logger.GetBurstITC(def.gBurstIndex, context.recorderSession()));
   if (type == TarvikTiltNr && !context.type35NewFw && def.gBurstIndex > 2) itc |= 0x04;
   itc |= FeatureItc(f.continuous, TFeatureContinuous, def.gContinuousSingle != 0);
   itc |= FeatureItc(f.noAccelerationFilter, TFeatureNoAccelerationFilter, def.NmsUnfilteredAcc);
@@ -194,7 +195,7 @@ void EncodeMultipleIntervals(RegisterImage& image, const TMeasurementDefinition&
     const TCustomSettings& o = t.Settings;
     const uint16_t prim = def.NmsMeasPrim[std::size_t(k - 1)];
     uint8_t itc = BaseItc(t.H, t.M, t.S, logger.IsMsoType());
-    itc |= uint8_t(logger.GetBurstITC(o.BurstIndex));
+    itc |= uint8_t(logger.GetBurstITC(o.BurstIndex, context.recorderSession()));
     if (type == TarvikTiltNr && !context.type35NewFw && o.BurstIndex > 2) itc |= 0x04;
     itc |= FeatureItc(f.continuous, TFeatureContinuous, o.ContinuousMeasurement);
     itc |= BlinkItc(f, o.Blink);

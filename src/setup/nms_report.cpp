@@ -35,7 +35,7 @@ double BytesPerMeasurement(const TCalcRecorder& r) {
     return 1.5;
   }
   if (HasWideTemperatureFirmware(r.type) && r.type0Fw22) return 2.0;
-  return gBytesPerMeasurement[r.type];
+  return r.modelBytesPerMeasurement();
 }
 
 std::string MeasuresText(const TCalcRecorder& r) {
@@ -86,7 +86,7 @@ TextLines NmsReportText(const TCalcReportContext& c, const TNmsCalcInputs& input
   if (IsSatelliteTagModel(r.type)) WriteSatelliteTagSettings(section, c.satTagSetup, 28, c.fs);
   // The report describes a definition not yet started: no start delay, and
   // the filter chosen for it.
-  WriteMeasurementSettingsReport(section, image, "NMS", true, true, setup.SDT, c.now, c.fs);
+  WriteMeasurementSettingsReport(section, image, "NMS", true, true, setup.SDT, c.now, c.fs, c.recorderSession());
   AppendCrLfText(out, section);
   if (IsGpsModel(r.type)) {
     out.push_back("\tGPS mesurements scheduled  : " + std::to_string(setup.NGPS));
@@ -192,17 +192,18 @@ TNmsReport WriteNmsCalcReport(const TCalcReportContext& c, const TNmsCalcInputs&
   return report;
 }
 
-TNmsReport WriteProgramNmsCalcReport(TDateTime now) {
+TNmsReport WriteProgramNmsCalcReport(TDateTime now, RecorderSession& session) {
   const std::filesystem::path& folder = GetProgramDefinitionFiles().nmsFolder;
   if (folder.empty()) throw std::logic_error("The NMS folder has not been set");
   TNmsCalcInputs inputs = NmsCalcInputsFrom(gMeasurementDefinition, gCalcSetup, now);
   inputs.continuousPeriod = gContinuousPeriod;
   inputs.calcMemorySize = gCalcMemorySize;
   inputs.dremoTemperature = gDremoTemperature;
-  const auto encode = [](RegisterImage& image) {
-    EncodeMeasurementSetup(image, gMeasurementDefinition, CurrentLogger(), ProgramEncoderContext());
+  const auto encode = [&session](RegisterImage& image) {
+    EncodeMeasurementSetup(image, gMeasurementDefinition, CurrentLogger(), ProgramEncoderContext(session));
   };
-  return WriteNmsCalcReport(ProgramReportContext(now), inputs, folder.string(), gSettingsImage, encode);
+  return WriteNmsCalcReport(ProgramReportContext(now, session), inputs, folder.string(), session.gSettingsImage,
+                            encode);
 }
 
 }  // namespace velmora

@@ -35,7 +35,7 @@ TNmsReport WriteNmsCalcReport(const TCalcReportContext& c, const TNmsCalcInputs&
 // definition and calculator inputs (gCalcSetup, gContinuousPeriod,
 // gCalcMemorySize), the program's report context, the NMS folder of the main
 // window, and a copy of gSettingsImage encoded for the current recorder.
-TNmsReport WriteProgramNmsCalcReport(TDateTime now);
+TNmsReport WriteProgramNmsCalcReport(TDateTime now, RecorderSession& session = ProgramSession());
 
 // The last report's simulation as the setup summary reads it; empty after a
 // report that failed, so that no earlier figures are printed.

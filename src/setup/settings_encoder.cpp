@@ -12,7 +12,7 @@
 
 namespace velmora {
 
-RecorderFeatures RecorderFeaturesOf(const TCurrentLogger& logger) {
+RecorderFeatures RecorderFeaturesOf(const TCurrentLogger& logger, const RecorderSession& session) {
   RecorderFeatures f;
   f.burstAct = TFeatureBurstACT::Supported(logger);
   f.continuous = TFeatureContinuous.Supported(logger);
@@ -21,22 +21,23 @@ RecorderFeatures RecorderFeaturesOf(const TCurrentLogger& logger) {
   f.blinkOnTx = TFeatureBlinkOnTx.Supported(logger);
   f.blinkOnHrt = TFeatureBlinkOnHrt.Supported(logger);
   f.bigHrBuffer = TFeatureBigHrBuffer.Supported(logger);
-  f.primarySecondary = SupportsPrimarySecondary();
+  f.primarySecondary = SupportsPrimarySecondary(session);
   f.conductivityLogicLimit = TConductivityLogicLimit::Supported(logger);
   return f;
 }
 
-EncoderContext ProgramEncoderContext() {
+EncoderContext ProgramEncoderContext(const RecorderSession& session) {
   EncoderContext context;
-  context.features = RecorderFeaturesOf(CurrentLogger());
+  context.features = RecorderFeaturesOf(CurrentLogger(), session);
   context.productionMode = gProductionMode;
-  context.encodeFlag = gEncodeFlag;
-  context.type3Fw30Mode1 = gType3Fw30Mode1;
-  context.type35NewFw = gType35NewFw;
-  context.oldFwType5 = gOldFwType5;
-  context.oldFwType16 = gOldFwType16;
-  context.oldFwType19 = gOldFwType19;
-  context.ridImage = &gRidImage;
+  context.encodeFlag = session.gEncodeFlag;
+  context.type3Fw30Mode1 = session.gType3Fw30Mode1;
+  context.type35NewFw = session.gType35NewFw;
+  context.oldFwType5 = session.gOldFwType5;
+  context.oldFwType16 = session.gOldFwType16;
+  context.oldFwType19 = session.gOldFwType19;
+  context.ridImage = &session.gRidImage;
+  context.session = &session;
   context.heartFilters = gHeartFilters;
   context.continuousPeriod = gContinuousPeriod;
   return context;

@@ -41,7 +41,7 @@ float Single(const RegisterImage& image, std::size_t r) {
 }
 
 double BytesPerMeasurement(const TCalcRecorder& r) {
-  if (!r.subTypeActive) return HasWideTemperatureFirmware(r.type) && r.type0Fw22 ? 2.0 : gBytesPerMeasurement[r.type];
+  if (!r.subTypeActive) return HasWideTemperatureFirmware(r.type) && r.type0Fw22 ? 2.0 : r.modelBytesPerMeasurement();
   if (r.sensorMode >= 3) return 3.0;
   if ((HasSixteenBitModeFirmware(r.type) && r.type3Fw30Mode1) || HasTdWordSubType(r.type)) return 2.0;
   return 1.5;
@@ -209,7 +209,8 @@ void EventBlock(TextLines& out, const TCalcReportContext& c, const char* label, 
 
 }  // namespace
 
-TSetupSummaryInputs ProgramSummaryInputs(uint32_t baudRate, int32_t newSequenceNumber, TDateTime now) {
+TSetupSummaryInputs ProgramSummaryInputs(uint32_t baudRate, int32_t newSequenceNumber, TDateTime now,
+                                         const RecorderSession& session) {
   const TCurrentLogger& logger = CurrentLogger();
   const TLoggerType type = logger.TypeNr();
   const TMeasurementDefinition& def = gMeasurementDefinition;
@@ -231,7 +232,7 @@ TSetupSummaryInputs ProgramSummaryInputs(uint32_t baudRate, int32_t newSequenceN
   in.productionMode = gProductionMode;
   in.batteryFullyCharged = MBCalcResult.get().BatteryFullyCharged;
   try {
-    in.recorderAgeDays = RecorderAgeInDays(gRidImage, now);
+    in.recorderAgeDays = RecorderAgeInDays(session.gRidImage, now);
   } catch (const std::exception&) {
     in.recorderAgeDays = 0;
   }
@@ -290,7 +291,7 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
   out.emplace_back();
   // The start delay runs from the start from the PC to the measurement start.
   std::string section;
-  WriteMeasurementSettingsReport(section, image, "RDT", true, false, in.setup.SDT, start, c.fs);
+  WriteMeasurementSettingsReport(section, image, "RDT", true, false, in.setup.SDT, start, c.fs, c.recorderSession());
   AppendCrLfText(out, section);
   if (IsGpsModel(type)) GpsLines(out, in, image);
   if (type == QBXVessaFNr || IsUsbLineModel(type)) {

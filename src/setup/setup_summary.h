@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "core/recorder_session.h"
 #include "core/register_image.h"
 #include "setup/calc_report_text.h"
 #include "setup/nms_simulation.h"
@@ -39,7 +40,8 @@ struct TSetupSummaryInputs {
 // serial number and age, the recharge state of the last estimate. The start
 // sequence adds what only it knows (erase counts, logic and group lines).
 // A manufacturing date in the RID that is no date gives age 0.
-TSetupSummaryInputs ProgramSummaryInputs(uint32_t baudRate, int32_t newSequenceNumber, TDateTime now);
+TSetupSummaryInputs ProgramSummaryInputs(uint32_t baudRate, int32_t newSequenceNumber, TDateTime now,
+                                         const RecorderSession& session = ProgramSession());
 
 // The summary's lines. The image is read only: a satellite tag's orbit
 // name that is not printable is shown as "NA" without touching the image.

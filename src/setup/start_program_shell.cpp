@@ -13,19 +13,19 @@
 
 namespace velmora {
 
-ProgramStartShell::ProgramStartShell(uint32_t baudRate, std::function<TDateTime()> now)
-    : baudRate_(baudRate), now_(std::move(now)) {}
+ProgramStartShell::ProgramStartShell(uint32_t baudRate, std::function<TDateTime()> now, RecorderSession& session)
+    : baudRate_(baudRate), now_(std::move(now)), session_(session) {}
 
 TDateTime ProgramStartShell::now() const { return now_ ? now_() : Now(); }
 
 TMBC_RES ProgramStartShell::EstimateBatteryAndMemory() {
-  return velmora::EstimateBatteryAndMemory(1, false, now()).result;
+  return velmora::EstimateBatteryAndMemory(1, false, now(), session_).result;
 }
 
 bool ProgramStartShell::WriteNmsReport(std::string& error) {
   try {
-    InitCalculatorInputs(gMeasurementDefinition.StartDateTime());
-    const TNmsReport report = WriteProgramNmsCalcReport(now());
+    InitCalculatorInputs(gMeasurementDefinition.StartDateTime(), session_);
+    const TNmsReport report = WriteProgramNmsCalcReport(now(), session_);
     error = report.error.value_or("");
     return !report.error;
   } catch (const std::exception& e) {
@@ -35,10 +35,10 @@ bool ProgramStartShell::WriteNmsReport(std::string& error) {
 }
 
 bool ProgramStartShell::WriteSetupSummary(const std::string& fileName) {
-  TSetupSummaryInputs in = ProgramSummaryInputs(baudRate_, gNewSequenceNumber, now());
-  in.erasePages = gErasePage;
-  in.eraseSectors = gEraseSector;
-  return WriteSetupSummaryFile(fileName, ProgramReportContext(now()), in, gSettingsImage);
+  TSetupSummaryInputs in = ProgramSummaryInputs(baudRate_, session_.gNewSequenceNumber, now(), session_);
+  in.erasePages = session_.gErasePage;
+  in.eraseSectors = session_.gEraseSector;
+  return WriteSetupSummaryFile(fileName, ProgramReportContext(now(), session_), in, session_.gSettingsImage);
 }
 
 }  // namespace velmora

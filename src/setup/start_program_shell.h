@@ -11,7 +11,8 @@ namespace velmora {
 
 class ProgramStartShell : public StartShell {
  public:
-  ProgramStartShell(uint32_t baudRate, std::function<TDateTime()> now);
+  // The shell reads the recorder of `session`, the one the start worker writes.
+  ProgramStartShell(uint32_t baudRate, std::function<TDateTime()> now, RecorderSession& session = ProgramSession());
 
   TMBC_RES EstimateBatteryAndMemory() override;
   bool WriteSetupSummary(const std::string& fileName) override;
@@ -22,6 +23,7 @@ class ProgramStartShell : public StartShell {
 
   uint32_t baudRate_;
   std::function<TDateTime()> now_;
+  RecorderSession& session_;
 };
 
 }  // namespace velmora

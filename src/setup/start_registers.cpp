@@ -88,7 +88,9 @@ StartTimeRefusal NegativeDelayRefusal(int extraSeconds) {
 
 }  // namespace
 
-bool UsesRelativeStart(const TCurrentLogger& logger) { return !gTypeFwFlags.at(logger.TypeNr()); }
+bool UsesRelativeStart(const TCurrentLogger& logger, const RecorderSession& session) {
+  return !session.gTypeFwFlags.at(logger.TypeNr());
+}
 
 RelativeStartResult EncodeRelativeStartTime(RegisterImage& image, const TCurrentLogger& logger,
                                             const StartTimeInputs& in) {

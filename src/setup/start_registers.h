@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/date_time.h"
+#include "core/recorder_session.h"
 #include "core/register_image.h"
 
 namespace velmora {
@@ -16,7 +17,7 @@ struct TMeasurementDefinition;
 
 // True for the recorders whose firmware flag is clear: they take a start
 // delay only.
-bool UsesRelativeStart(const TCurrentLogger& logger);
+bool UsesRelativeStart(const TCurrentLogger& logger, const RecorderSession& session = ProgramSession());
 
 // The inputs of a start-time encoding.
 struct StartTimeInputs {

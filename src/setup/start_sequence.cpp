@@ -33,12 +33,12 @@
 
 namespace velmora {
 
-uint16_t gNewSequenceNumber = 0;
-std::string gMddFileBase;
-bool gNmsAborted = false;
-bool gNmsRunFlag = false;
-uint8_t NmsExtraDelay = 10;
-int32_t NmsMeasDD = 0;
+uint16_t& gNewSequenceNumber = gProgramSession.gNewSequenceNumber;
+std::string& gMddFileBase = gProgramSession.gMddFileBase;
+bool& gNmsAborted = gProgramSession.gNmsAborted;
+bool& gNmsRunFlag = gProgramSession.gNmsRunFlag;
+uint8_t& NmsExtraDelay = gProgramSession.NmsExtraDelay;
+int32_t& NmsMeasDD = gProgramSession.NmsMeasDD;
 
 namespace {
 
@@ -108,10 +108,10 @@ StartLogContext StartWorker::logContext() const {
   c.programDir = shell_.ProgramDir();
   c.typeFileName = std::string(gTypeFileNames[CurrentLogger().TypeNr()]);
   c.recorderName = CurrentLogger().RecorderName;
-  c.sequenceNumber = gNewSequenceNumber;
+  c.sequenceNumber = session_.gNewSequenceNumber;
   c.now = now();
   c.formats = options_.formats;
-  c.mddFileBase = gMddFileBase;
+  c.mddFileBase = session_.gMddFileBase;
   c.recorderFileBase = session_.gRecorderFileBase;
   return c;
 }
@@ -155,13 +155,14 @@ StartEraseHost StartWorker::eraseHost() {
 
 bool StartWorker::StartMeasurementSequence() {
   session_.gRecorderOpFailed = false;
-  gNmsAborted = false;
+  session_.gNmsAborted = false;
   link_.gDelay.Reset();
   // The sequence files are named first, so that the failure report of any step
   // goes to this start's files and never to those of an earlier one.
   const unsigned lastKnown = shell_.LastUplMeasNr();
-  gNewSequenceNumber = lastKnown >= 65535 ? 1 : uint16_t(lastKnown + 1);
-  gMddFileBase = (shell_.DataPath() / (std::to_string(gNewSequenceNumber) + CurrentLogger().RecorderName)).string();
+  session_.gNewSequenceNumber = lastKnown >= 65535 ? 1 : uint16_t(lastKnown + 1);
+  session_.gMddFileBase =
+      (shell_.DataPath() / (std::to_string(session_.gNewSequenceNumber) + CurrentLogger().RecorderName)).string();
   if (!Identity() || !IdentityTest() || !ClockTest() || !InterruptTest() || !Erase()) return false;
   BuildImage();
   if (!ArticProgramStep()) return false;
@@ -208,7 +209,7 @@ bool StartWorker::IdentityTest() {
 bool StartWorker::ClockTest() {
   const uint8_t result = TestClockWriteRead(
       link_, [this](const std::string& s) { last(s); }, [this](const std::string& s) { line(s); },
-      options_.clockCommandDelay);
+      options_.clockCommandDelay, session_);
   if (result == 0) {
     session_.gRecorderOpFailed = true;
     shell_.SetStatusBar("", 2);
@@ -262,10 +263,10 @@ void StartWorker::BuildImage() {
   gHeartFilters.gHeartFilterChosen = 0;
   if (CurrentLogger().IsHeartType() && def_.gNmsCalcType != 12)
     gHeartFilters.gHeartFilterChosen = shell_.LoadCorrectionHeartFilter() ? 1 : 0;
-  EncoderContext context = ProgramEncoderContext();
-  context.newSequenceNumber = gNewSequenceNumber;
+  EncoderContext context = ProgramEncoderContext(session_);
+  context.newSequenceNumber = session_.gNewSequenceNumber;
   EncodeMeasurementSetup(session_.gSettingsImage, def_, CurrentLogger(), context);
-  if (type() == QBXGPSNr) WriteGpsSettingsToImage();
+  if (type() == QBXGPSNr) WriteGpsSettingsToImage(session_);
 }
 
 bool StartWorker::ArticProgramStep() {
@@ -297,10 +298,10 @@ bool StartWorker::UploadSimulationData() {
 }
 
 bool StartWorker::StartTime() {
-  relativeStart_ = UsesRelativeStart(CurrentLogger());
+  relativeStart_ = UsesRelativeStart(CurrentLogger(), session_);
   if (relativeStart_) {
-    const RelativeStartResult r = EncodeRelativeStartTime(session_.gSettingsImage, CurrentLogger(),
-                                                          {def_.StartDateTime(), recorderNow(), NmsExtraDelay});
+    const RelativeStartResult r = EncodeRelativeStartTime(
+        session_.gSettingsImage, CurrentLogger(), {def_.StartDateTime(), recorderNow(), session_.NmsExtraDelay});
     if (!r.accepted) {
       if (!r.refusal.caption.empty())
         ShowMessageBox(r.refusal.caption, r.refusal.text, kErrorBox);
@@ -309,7 +310,7 @@ bool StartWorker::StartTime() {
                        "Start time is invalid!\rPlease set the start time again, to at least 3min future time",
                        kErrorBox);
       def_.NmsMultiMode = false;
-      gNmsAborted = true;
+      session_.gNmsAborted = true;
       report(sfStartTime);
       return false;
     }
@@ -323,10 +324,10 @@ bool StartWorker::StartTime() {
     ShowMessageBox(caption, text, kErrorBox);
   };
   services.fail = [this](int code) {
-    gNmsAborted = true;
+    session_.gNmsAborted = true;
     report(code);
   };
-  return CheckAbsoluteStartTime(session_.gSettingsImage, def_, CurrentLogger(), NmsExtraDelay, services) == 2;
+  return CheckAbsoluteStartTime(session_.gSettingsImage, def_, CurrentLogger(), session_.NmsExtraDelay, services) == 2;
 }
 
 // Waits for the full date-time of the target, so a target after midnight ends
@@ -385,7 +386,7 @@ bool StartWorker::Group() {
 
 void StartWorker::StoreCrc() {
   const TLoggerType t = CurrentLogger().TypeNr();
-  const uint16_t crc = SettingsImageCrc(session_.gSettingsImage, t);
+  const uint16_t crc = SettingsImageCrc(session_.gSettingsImage, t, session_);
   StoreImageCrc(session_.gSettingsImage, crc, gTypeTable[t].CRCA);
   line("The CRC number is = \t" + std::to_string(crc));
 }
@@ -394,7 +395,7 @@ bool StartWorker::WriteSettings() {
   writeStart_ = now();
   line("New settings to recorder");
   const auto& logger = CurrentLogger();
-  const int maxInd = logger.GetMaxIndSize();
+  const int maxInd = logger.GetMaxIndSize(session_);
   bool ok;
   if (oldProtocol()) {
     CopySettingsToIoBuffer(link_.gIoBuffer, session_);
@@ -467,7 +468,7 @@ bool StartWorker::CompareReadBack() {
   if (!options_.compareRidInSnms || (type() == 32 && firmware() < 7)) return true;
   line("Testing recorder settings:");
   line("  Retrieving RID");
-  const int maxInd = CurrentLogger().GetMaxIndSize();
+  const int maxInd = CurrentLogger().GetMaxIndSize(session_);
   const bool ok = oldProtocol() ? link_.SendCommandNoAck(kCmdReadRid, maxInd) : link_.SendCommand(kCmdReadRid, maxInd);
   if (!ok) {
     last("  Retrieving RID..\t\tFault");
@@ -476,7 +477,7 @@ bool StartWorker::CompareReadBack() {
     return false;
   }
   last("  Retrieving RID..\t\tOK");
-  CopyIoBufferToImage(link_.gIoBuffer, session_.gRidReadBack);
+  CopyIoBufferToImage(link_.gIoBuffer, session_.gRidReadBack, session_);
   line("  Making a comparison test");
   const bool same = CompareSettingsWithReadBack(session_) || (type() == PTHessalNr && firmware() == 5);
   if (!same) {
@@ -535,24 +536,24 @@ bool StartWorker::StartCommand() {
 void StartWorker::MeasureProgrammingDelay() {
   const double d = std::round((now() - writeStart_) * kMsPerDay);
   if (d > 0 && d < 50000) {
-    NmsMeasDD = std::max<int32_t>(int32_t(d), 1000);
-    NmsExtraDelay = uint8_t(std::lround(d / 1000));
+    session_.NmsMeasDD = std::max<int32_t>(int32_t(d), 1000);
+    session_.NmsExtraDelay = uint8_t(std::lround(d / 1000));
   } else {
-    NmsMeasDD = 0;
+    session_.NmsMeasDD = 0;
     if (oldProtocol())
-      NmsExtraDelay = 5;
+      session_.NmsExtraDelay = 5;
     else if (type() == TarvikZellNr && session_.gFwAbove12)
-      NmsExtraDelay = 1;
+      session_.NmsExtraDelay = 1;
     else
-      NmsExtraDelay = gTypeTable[CurrentLogger().TypeNr()].DT;
+      session_.NmsExtraDelay = gTypeTable[CurrentLogger().TypeNr()].DT;
   }
 }
 
 void StartWorker::SaveFiles() {
   line("Saving the MDT,RDT files");
-  const std::size_t registers = CurrentLogger().GetMaxIndSize();
+  const std::size_t registers = CurrentLogger().GetMaxIndSize(session_);
   const std::string rdd = session_.gRecorderFileBase + ".RDD";
-  const std::string mdd = gMddFileBase + ".MDD";
+  const std::string mdd = session_.gMddFileBase + ".MDD";
   try {
     WriteSettingsDump(rdd, session_.gSettingsImage, registers);
     WriteSettingsDump(mdd, session_.gSettingsImage, registers);
@@ -561,14 +562,14 @@ void StartWorker::SaveFiles() {
     line(e.what());
   }
   FormatIntervalText(def_);
-  gNmsRunFlag = true;
+  session_.gNmsRunFlag = true;
   std::string nmsError;
   if (!shell_.WriteNmsReport(nmsError) && !nmsError.empty()) line(nmsError);
-  const bool summaries =
-      shell_.WriteSetupSummary(session_.gRecorderFileBase + ".RDT") && shell_.WriteSetupSummary(gMddFileBase + ".MDT");
-  gNmsRunFlag = false;
+  const bool summaries = shell_.WriteSetupSummary(session_.gRecorderFileBase + ".RDT") &&
+                         shell_.WriteSetupSummary(session_.gMddFileBase + ".MDT");
+  session_.gNmsRunFlag = false;
   last(summaries ? "Saving the MDT,RDT files..\tOK" : "Saving the MDT,RDT files..\tFault");
-  shell_.WriteDumpListings(rdd, mdd, gNewSequenceNumber);
+  shell_.WriteDumpListings(rdd, mdd, session_.gNewSequenceNumber);
 }
 
 void StartWorker::Finish() {

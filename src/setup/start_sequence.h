@@ -121,13 +121,14 @@ struct StartOptions {
   std::function<TDateTime()> now;  // the local time; the PC clock when empty
 };
 
-// State of the operation that the main window reads afterwards.
-extern uint16_t gNewSequenceNumber;
-extern std::string gMddFileBase;
-extern bool gNmsAborted;
-extern bool gNmsRunFlag;
-extern uint8_t NmsExtraDelay;  // seconds, measured by the last start
-extern int32_t NmsMeasDD;      // milliseconds, measured by the last start
+// State of the operation that the main window reads afterwards: the program
+// session's fields (see RecorderSession).
+extern uint16_t& gNewSequenceNumber;
+extern std::string& gMddFileBase;
+extern bool& gNmsAborted;
+extern bool& gNmsRunFlag;
+extern uint8_t& NmsExtraDelay;  // seconds, measured by the last start
+extern int32_t& NmsMeasDD;      // milliseconds, measured by the last start
 
 class StartWorker {
  public:

@@ -5,6 +5,8 @@
 
 namespace velmora {
 
-TMBC_RES EstimateConnectedRecorder() { return EstimateBatteryAndMemory(1, false, Now()).result; }
+TMBC_RES EstimateConnectedRecorder(RecorderSession& session) {
+  return EstimateBatteryAndMemory(1, false, Now(), session).result;
+}
 
 }  // namespace velmora

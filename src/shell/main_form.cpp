@@ -98,7 +98,7 @@ TypeIniContext TMainForm::TypeContext() const {
   return c;
 }
 
-RecorderIniContext TMainForm::RecorderContext() const {
+RecorderIniContext TMainForm::RecorderContext(const RecorderSession& session) const {
   const TCurrentLogger& logger = CurrentLogger();
   const TLoggerType type = logger.TypeNr();
   RecorderIniContext c;
@@ -106,12 +106,12 @@ RecorderIniContext TMainForm::RecorderContext() const {
   c.pressureModel = gPressureTypes[type];
   c.tiltCompType = logger.IsTiltCompType();
   c.loadCell = logger.HasLoadCellSensor();
-  c.subTypeActive = logger.SubTypeActive();
-  c.sensorMode = gSensorMode;
+  c.subTypeActive = logger.SubTypeActive(session);
+  c.sensorMode = session.gSensorMode;
   c.maxMeas = gTypeTable[type].MaxMeas;
   c.modelStartDelay = gTypeTable[type].DT;
-  c.type0OldSerial = gType0OldSerial;
-  c.fwAbove12 = gFwAbove12;
+  c.type0OldSerial = session.gType0OldSerial;
+  c.fwAbove12 = session.gFwAbove12;
   c.locale = FormatSettings::FromUserLocale();
   return c;
 }
@@ -410,8 +410,8 @@ bool TMainForm::ReadMEDFile(const std::filesystem::path& file) {
   return ReadRegisterFile(file, CurrentLogger().TypeNr(), gMedImage);
 }
 
-bool TMainForm::ReadRBDFile(const std::filesystem::path& file) {
-  return ReadRegisterFile(file, CurrentLogger().TypeNr(), gRbdImage);
+bool TMainForm::ReadRBDFile(const std::filesystem::path& file, RecorderSession& session) {
+  return ReadRegisterFile(file, CurrentLogger().TypeNr(), session.gRbdImage, session);
 }
 
 void TMainForm::WriteTypeIniFile() {
@@ -465,9 +465,9 @@ void TMainForm::WriteRecIniFile() {
   WriteRecorderIniFile(CurrentLogger().RecIniFileName(), recorderIni, RecorderContext());
 }
 
-void TMainForm::ReadRecIniFile() {
+void TMainForm::ReadRecIniFile(const RecorderSession& session) {
   recorderIni.gLogicSource = lsFactory;
-  ReadRecorderIniFile(CurrentLogger().RecIniFileName(), recorderIni, RecorderContext());
+  ReadRecorderIniFile(CurrentLogger().RecIniFileName(), recorderIni, RecorderContext(session));
   // A logic recorder's INI holds the depth limit the user gave last; the dialog offers it again.
   if (recorderIni.gLogicSource == lsLast) gMeasurementDefinition.gLogicMValue = recorderIni.gLogicMValue;
   ApplyRecorderOorChoices(recorderIni, oorSettings);

@@ -11,6 +11,7 @@
 
 #include "calibration/reconversion_definition.h"
 #include "conversion/out_of_range.h"
+#include "core/recorder_session.h"
 #include "core/register_image.h"
 #include "core/application_type.h"
 #include "core/logger_type.h"
@@ -112,7 +113,8 @@ class TMainForm {
   bool ReadRIDFile(const std::filesystem::path& file);
   bool ReadMIDFile(const std::filesystem::path& file);
   bool ReadMEDFile(const std::filesystem::path& file);
-  bool ReadRBDFile(const std::filesystem::path& file);
+  // Into the session's backup image (the program's own by default).
+  bool ReadRBDFile(const std::filesystem::path& file, RecorderSession& session = ProgramSession());
   // Makes a measurement (its .MID file) of the current recorder the current one;
   // a file of another recorder, or one that cannot be read, is refused with a message.
   bool LoadMidFile(const std::string& midFileName);
@@ -138,7 +140,8 @@ class TMainForm {
   void ReadTypeIniFile(bool readMeasurementDefinition);
   void ApplyCalculatorChoices() const;
   void WriteRecIniFile();
-  void ReadRecIniFile();
+  // With the variant flags of `session` (the connecting worker's).
+  void ReadRecIniFile(const RecorderSession& session = ProgramSession());
   // The template list: with `onlyOne` the definition's template is appended,
   // otherwise the list is rewritten from `listed` (the selection dialog's lists).
   void WriteTemplateListFile(bool onlyOne, std::span<const TemplateListEntry> listed = {});
@@ -148,7 +151,7 @@ class TMainForm {
   void RefreshCaption();
 
   TypeIniContext TypeContext() const;
-  RecorderIniContext RecorderContext() const;
+  RecorderIniContext RecorderContext(const RecorderSession& session = ProgramSession()) const;
 
   std::filesystem::path Dir, PriTypeDir, NMSPath, RBDPath, ImportPath;
   std::string TypeIniFileName, TemplateListFileName;

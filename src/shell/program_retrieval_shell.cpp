@@ -23,10 +23,12 @@
 
 namespace velmora {
 
-ProgramRetrievalShell::ProgramRetrievalShell(TMainForm& form)
+ProgramRetrievalShell::ProgramRetrievalShell(TMainForm& form, RecorderSession& session)
     : form_(form),
+      session_(session),
       settings_{CorrectionsOfSettings(form.recorderIni, form.typeIni), form.typeIni.gActivityCategory, form.oorSettings,
-                form.recorderIni.gOorShow, form.recorderIni} {}
+                form.recorderIni.gOorShow, form.recorderIni},
+      conversion_(session) {}
 
 std::filesystem::path ProgramRetrievalShell::DataFileName() {
   std::filesystem::path file = form_.DataFileName;
@@ -53,12 +55,12 @@ bool ProgramRetrievalShell::WriteConversionInfoFile(const std::filesystem::path&
 
 void ProgramRetrievalShell::ApplyToGroupMember() {
   const TCurrentLogger& logger = CurrentLogger();
-  GroupAfterRetrieval(logger.TypeNr(), uint16_t(logger.SerialNumber()), gSequenceNr, form_.DataFileName);
+  GroupAfterRetrieval(logger.TypeNr(), uint16_t(logger.SerialNumber()), session_.gSequenceNr, form_.DataFileName);
 }
 
 void ProgramRetrievalShell::RetrievalGroupLines(std::string& text) {
   const TCurrentLogger& logger = CurrentLogger();
-  GroupReportLines(logger.TypeNr(), uint16_t(logger.SerialNumber()), gSequenceNr, text);
+  GroupReportLines(logger.TypeNr(), uint16_t(logger.SerialNumber()), session_.gSequenceNr, text);
 }
 
 void ProgramRetrievalShell::CopyRawStatisticsToAxes() {
@@ -70,9 +72,9 @@ void ProgramRetrievalShell::WriteStatRecIniFile() {
                           [&](platform::IniFile& ini) { WriteStatistics(ini, form_.recorderIni); });
 }
 
-void ProgramRetrievalShell::Mid2ReConTime() { velmora::Mid2ReConTime(); }
+void ProgramRetrievalShell::Mid2ReConTime() { velmora::Mid2ReConTime(session_); }
 
 // The start is the initiation plus the stored start delay.
-void Mid2ReConTime() { MID2ReConTime(false); }
+void Mid2ReConTime(const RecorderSession& session) { MID2ReConTime(false, session); }
 
 }  // namespace velmora

@@ -21,7 +21,8 @@ class ProgramRetrievalShell : public RetrievalShell {
  public:
   // Takes its copy of the user's settings here, before the worker starts: a
   // settings dialog that changes them meanwhile does not reach this retrieval.
-  explicit ProgramRetrievalShell(TMainForm& form);
+  // The recorder's state is read from `session`, the one the worker writes.
+  explicit ProgramRetrievalShell(TMainForm& form, RecorderSession& session = ProgramSession());
 
   std::filesystem::path DataFileName() override;
   bool ConvertRetrievedData(const std::filesystem::path& dataFile) override;
@@ -54,11 +55,12 @@ class ProgramRetrievalShell : public RetrievalShell {
   };
 
   TMainForm& form_;
+  RecorderSession& session_;
   const SettingsCopy settings_;
   RetrievalConversion conversion_;
 };
 
-// The start of the sequence in the MID image as the reconversion's start date and time.
-void Mid2ReConTime();
+// The start of the sequence in the session's MID image as the reconversion's start date and time.
+void Mid2ReConTime(const RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

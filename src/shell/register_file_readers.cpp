@@ -23,21 +23,22 @@ struct OldLayout {
   uint16_t oldRegisterCount;
 };
 
-std::optional<OldLayout> OldLayoutOf(TLoggerType type) {
+std::optional<OldLayout> OldLayoutOf(TLoggerType type, RecorderSession& session) {
   switch (type) {
-    case TarvikGTnr: return OldLayout{&gOldFwType1, gMaxIndOldType1};
+    case TarvikGTnr: return OldLayout{&session.gOldFwType1, gMaxIndOldType1};
     case QBXCTDNr:
-    case QBXLogicCTDNr: return OldLayout{&gOldFwType5, gMaxIndOldType5};
-    case QbxMagneticNr: return OldLayout{&gOldFwType16, gMaxIndOldType16};
+    case QBXLogicCTDNr: return OldLayout{&session.gOldFwType5, gMaxIndOldType5};
+    case QbxMagneticNr: return OldLayout{&session.gOldFwType16, gMaxIndOldType16};
     case QbxWiskHRTNr:
-    case QbxVessaHRTnr: return OldLayout{&gOldFwType19, gMaxIndOldType19};
+    case QbxVessaHRTnr: return OldLayout{&session.gOldFwType19, gMaxIndOldType19};
     default: return std::nullopt;
   }
 }
 
 }  // namespace
 
-bool ReadRegisterFile(const std::filesystem::path& file, TLoggerType type, RegisterImage& image) {
+bool ReadRegisterFile(const std::filesystem::path& file, TLoggerType type, RegisterImage& image,
+                      RecorderSession& session) {
   const auto bytes = LoadFile(file);
   if (!bytes) return false;
   if (image.highest() < bytes->size()) {
@@ -46,7 +47,7 @@ bool ReadRegisterFile(const std::filesystem::path& file, TLoggerType type, Regis
     image = std::move(grown);
   }
   for (std::size_t i = 0; i < bytes->size(); ++i) image[i + 1] = (*bytes)[i];
-  if (const auto old = OldLayoutOf(type)) {
+  if (const auto old = OldLayoutOf(type, session)) {
     if (bytes->size() == gTypeTable[type].MaxInd)
       *old->flag = false;
     else if (bytes->size() == old->oldRegisterCount)

@@ -9,6 +9,7 @@
 
 #include "core/date_time.h"
 #include "core/logger_type.h"
+#include "core/recorder_session.h"
 #include "core/register_image.h"
 
 namespace velmora {
@@ -23,7 +24,8 @@ struct RamDumpState {
 // Reads the whole file into `image` from register 1, growing the image when the
 // file is longer. A missing file gives false and leaves the image as it was.
 // For the models with an older register layout the file length decides it.
-bool ReadRegisterFile(const std::filesystem::path& file, TLoggerType type, RegisterImage& image);
+bool ReadRegisterFile(const std::filesystem::path& file, TLoggerType type, RegisterImage& image,
+                      RecorderSession& session = ProgramSession());
 
 // The file's modification time, local time, as a date-time value.
 std::optional<TDateTime> FileModificationTime(const std::filesystem::path& file);

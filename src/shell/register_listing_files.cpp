@@ -11,7 +11,7 @@ namespace velmora {
 namespace fs = std::filesystem;
 
 bool CurrentRecorderRegisterFiles::ReadRegisters(const fs::path& file, RegisterImage& image) {
-  return ReadRegisterFile(file, CurrentLogger().TypeNr(), image);
+  return ReadRegisterFile(file, CurrentLogger().TypeNr(), image, session_);
 }
 
 bool CurrentRecorderRegisterFiles::ReadRam(const fs::path& file, std::vector<uint8_t>& ram) {
@@ -19,7 +19,7 @@ bool CurrentRecorderRegisterFiles::ReadRam(const fs::path& file, std::vector<uin
   return ReadRAMFile(file, CurrentLogger().TypeNr(), CurrentLogger().RecVersion(), ram, state);
 }
 
-NameContext CurrentRecorderRegisterFiles::Recorder() { return CurrentNameContext(); }
+NameContext CurrentRecorderRegisterFiles::Recorder() { return CurrentNameContext(session_); }
 
 std::string CurrentRecorderRegisterFiles::NowText() {
   return FormatDateTime("ddddd tt", Now(), FormatSettings::FromUserLocale());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/recorder_session.h"
 #include "core/register_image.h"
 #include "listings/register_listings.h"
 
@@ -13,15 +14,22 @@ namespace velmora {
 
 class CurrentRecorderRegisterFiles : public RegisterFileSource {
  public:
+  // The recorder's variant flags come from, and the files' layouts go to, `session`.
+  explicit CurrentRecorderRegisterFiles(RecorderSession& session = ProgramSession()) : session_(session) {}
+
   bool ReadRegisters(const std::filesystem::path& file, RegisterImage& image) override;
   bool ReadRam(const std::filesystem::path& file, std::vector<uint8_t>& ram) override;
   NameContext Recorder() override;
   std::string NowText() override;
+
+ private:
+  RecorderSession& session_;
 };
 
 // The listing writer of the current recorder, one per caller.
 class CurrentRecorderListings {
  public:
+  explicit CurrentRecorderListings(RecorderSession& session = ProgramSession()) : files_(session) {}
   RegisterListingWriter& writer() { return writer_; }
 
  private:

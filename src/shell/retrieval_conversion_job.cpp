@@ -35,47 +35,47 @@ namespace velmora {
 
 namespace {
 
-ConversionRecorder RecorderOfSequence() {
+ConversionRecorder RecorderOfSequence(const RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger();
   ConversionRecorder r;
   r.typeNr = int(l.TypeNr());
   r.recVersion = l.RecVersion();
   r.serialNumber = uint16_t(l.SerialNumber());
-  r.sequenceNr = gSequenceNr;
+  r.sequenceNr = session.gSequenceNr;
   r.recorderName = l.RecorderName;
-  r.sequenceNrText = gSequenceNrText;
-  r.subTypeActive = l.SubTypeActive();
-  r.sensorMode = gSensorMode;
-  r.type0Fw22 = gType0Fw22;
-  r.type3Fw14 = gType3Fw14;
-  r.type3Fw30Mode1 = gType3Fw30Mode1;
-  r.type13Fw11 = gType13Fw11;
-  r.oldFwType1 = gOldFwType1;
-  r.oldFwType5 = gOldFwType5;
-  r.oldFwType16 = gOldFwType16;
-  r.type5Fw20 = gType5Fw20;
-  r.type35NewFw = gType35NewFw;
-  r.burstCounts = l.GetBurstCountList();
+  r.sequenceNrText = session.gSequenceNrText;
+  r.subTypeActive = l.SubTypeActive(session);
+  r.sensorMode = session.gSensorMode;
+  r.type0Fw22 = session.gType0Fw22;
+  r.type3Fw14 = session.gType3Fw14;
+  r.type3Fw30Mode1 = session.gType3Fw30Mode1;
+  r.type13Fw11 = session.gType13Fw11;
+  r.oldFwType1 = session.gOldFwType1;
+  r.oldFwType5 = session.gOldFwType5;
+  r.oldFwType16 = session.gOldFwType16;
+  r.type5Fw20 = session.gType5Fw20;
+  r.type35NewFw = session.gType35NewFw;
+  r.burstCounts = l.GetBurstCountList(session);
   // The heart-rate and activity records follow the interval types' settings: their modes and
   // primary and secondary measurements.
   r.supportsPrimarySecondary =
-      (IsHeartOrActivityModel(r.typeNr) || IsQbxTiltModel(r.typeNr)) && SupportsPrimarySecondary();
-  r.tarvikZellFreeze = l.IsTarvikZellFreeze();
+      (IsHeartOrActivityModel(r.typeNr) || IsQbxTiltModel(r.typeNr)) && SupportsPrimarySecondary(session);
+  r.tarvikZellFreeze = l.IsTarvikZellFreeze(session);
   r.satTagRunMode = gSatTagSettings.RunMode;
   const auto image = [&](const RegisterImage& i) {
     auto regs = i.registers();
-    if (regs.size() > std::size_t(l.GetMaxIndSize())) regs = regs.first(std::size_t(l.GetMaxIndSize()));
+    if (regs.size() > std::size_t(l.GetMaxIndSize(session))) regs = regs.first(std::size_t(l.GetMaxIndSize(session)));
     return std::vector<uint8_t>(regs.begin(), regs.end());
   };
-  r.mid = image(gMidImage);
-  r.rid = image(gRidImage);
-  r.rbd = image(gRbdImage);
-  r.extraTempValid = gExtraTempValid;
-  r.extraPressValid = gExtraPressValid;
-  r.extraTempRaw = gExtraTempRaw;
-  r.extraPressRaw = gExtraPressRaw;
-  r.extraCondValid = gExtraCondValid;
-  r.extraCondRaw = gExtraCondRaw;
+  r.mid = image(session.gMidImage);
+  r.rid = image(session.gRidImage);
+  r.rbd = image(session.gRbdImage);
+  r.extraTempValid = session.gExtraTempValid;
+  r.extraPressValid = session.gExtraPressValid;
+  r.extraTempRaw = session.gExtraTempRaw;
+  r.extraPressRaw = session.gExtraPressRaw;
+  r.extraCondValid = session.gExtraCondValid;
+  r.extraCondRaw = session.gExtraCondRaw;
   return r;
 }
 
@@ -101,10 +101,11 @@ TSettingsOffset OffsetOf(const RetrievalOffset& o) { return {o.value, o.on, o.at
 
 }  // namespace
 
-ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, const RetrievalCorrections& c) {
+ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, const RetrievalCorrections& c,
+                                     RecorderSession& session) {
   ConversionJob job;
   job.path = dataFile.string();
-  job.recorder = RecorderOfSequence();
+  job.recorder = RecorderOfSequence(session);
   const int type = job.recorder.typeNr;
   const HeartImageSettings heart = HeartSettingsFromImage(job.recorder.mid, type);
   job.gHrSetting = heart.hrSetting;
@@ -127,7 +128,7 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   const auto& env = gDataEnvironment();
   job.choices = env.datChoices;
   ApplyTiltCompassSettings(job);
-  ApplyMidTiming(job.clock);
+  ApplyMidTiming(job.clock, session);
   job.clock.altEncoder = gAltEncoderTypes[type];
   job.clock.alignStartToMinute = job.recorder.recVersion >= gMsoMinVersion[type];
   // The early firmware of the heart-rate activity recorder of the first generation loses up to a
@@ -142,7 +143,7 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   job.intervals =
       IntervalTableFromImage(job.recorder.mid, job.recorder.recVersion, gLayoutMinVersion[type], gMsoMinVersion[type]);
   // The USB line's bursts follow the options of the slots in the measurement image.
-  if (IsUsbLineModel(type)) job.intervals.gIntervalSlots = SlotRecordsFromImage(job.recorder.mid);
+  if (IsUsbLineModel(type)) job.intervals.gIntervalSlots = SlotRecordsFromImage(job.recorder.mid, session);
   job.applicationType = uint8_t(gApplicationType);
   job.gConvNewData = true;
   // The limit set follows where the recorder's calibration ranges came from (read at connect).
@@ -155,15 +156,15 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   return job;
 }
 
-RetrievalConversion::RetrievalConversion()
-    : job_(std::make_unique<ConversionJob>()), result_(std::make_unique<ConversionResult>()) {}
+RetrievalConversion::RetrievalConversion(RecorderSession& session)
+    : session_(session), job_(std::make_unique<ConversionJob>()), result_(std::make_unique<ConversionResult>()) {}
 
 RetrievalConversion::~RetrievalConversion() = default;
 
 bool RetrievalConversion::Convert(const std::filesystem::path& dataFile, const RetrievalCorrections& corrections,
                                   const OorSettings& limits, const std::function<double()>& now,
                                   const std::function<void(ConversionJob&)>& prepare) {
-  *job_ = RetrievalConversionJob(dataFile, corrections);
+  *job_ = RetrievalConversionJob(dataFile, corrections, session_);
   job_->oor = limits;
   job_->oor.gOorDvMode = kOorCountOnly;  // a retrieval converts without changing values
   job_->oor.gOorUvMode = kOorCountOnly;
@@ -182,23 +183,24 @@ std::array<uint16_t, 12> RetrievalConversion::AxisStatistics() const { return Ax
 
 bool RetrievalConversion::WriteReport(const std::filesystem::path& dataFile, double now) {
   if (!converted_) return false;
-  return WriteConversionReport(*job_, *result_, dataFile, now, 0);
+  return WriteConversionReport(*job_, *result_, dataFile, now, 0, session_);
 }
 
 bool WriteConversionReport(const ConversionJob& job, const ConversionResult& result,
-                           const std::filesystem::path& dataFile, double now, int seqReconNr) {
+                           const std::filesystem::path& dataFile, double now, int seqReconNr,
+                           const RecorderSession& session) {
   ConversionReportInputs in = ReportInputsFor(job, result);
   in.fileName = dataFile.string();
   in.applicationName = std::string(ApplicationName(gApplicationType));
   in.versionText = gVersionText;
-  FillReportRecorderFromCurrent(in.recorder);
-  in.recorder.typeName = CurrentLogger().LoggerTypeName();
+  FillReportRecorderFromCurrent(in.recorder, session);
+  in.recorder.typeName = CurrentLogger().LoggerTypeName(session);
   in.recorder.clockText = gRecVersionText;
   in.recorder.baudRate = int(gTypeTable[in.recorder.typeNr].Baud);
-  in.recorder.sequenceNrText = gSequenceNrText;
+  in.recorder.sequenceNrText = session.gSequenceNrText;
   in.extras.measurementCountText = MBCalcResult.get().MF10St;
   in.recorder.seqReconNr = seqReconNr;
-  FillReportTimes(in, job.systemFormat, now);
+  FillReportTimes(in, job.systemFormat, now, session);
   TChannelStatistics statistics = result.statistics;
   return WriteConversionInfoFile(in, statistics);
 }

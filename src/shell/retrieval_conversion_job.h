@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/recorder_session.h"
+
 namespace velmora {
 
 struct ConversionJob;
@@ -43,7 +45,8 @@ struct RetrievalCorrections {
 // One conversion of a retrieval and what it left.
 class RetrievalConversion {
  public:
-  RetrievalConversion();
+  // The conversion reads the recorder of `session`.
+  explicit RetrievalConversion(RecorderSession& session = ProgramSession());
   ~RetrievalConversion();
 
   // The first conversion of `dataFile` from the MID image, with the
@@ -64,6 +67,7 @@ class RetrievalConversion {
   bool WriteReport(const std::filesystem::path& dataFile, double now);
 
  private:
+  RecorderSession& session_;
   std::unique_ptr<ConversionJob> job_;
   std::unique_ptr<ConversionResult> result_;
   bool converted_ = false;
@@ -76,9 +80,11 @@ std::array<uint16_t, 12> AxisStatisticsOf(const TChannelStatistics& statistics);
 // The conversion report (.CIT) of `job` and its `result`, written at `now`; a reconversion
 // gives its number. True when written.
 bool WriteConversionReport(const ConversionJob& job, const ConversionResult& result,
-                           const std::filesystem::path& dataFile, double now, int seqReconNr);
+                           const std::filesystem::path& dataFile, double now, int seqReconNr,
+                           const RecorderSession& session = ProgramSession());
 
 // The job itself, for tests of what it takes over.
-ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, const RetrievalCorrections& corrections);
+ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, const RetrievalCorrections& corrections,
+                                     RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

@@ -105,12 +105,12 @@ SequenceStart DecodeSequenceStart(const RegisterImage& mid, StartEncoding encodi
   return start;
 }
 
-void MID2ReConTime(bool showMessages) {
+void MID2ReConTime(bool showMessages, const RecorderSession& session) {
   const TCurrentLogger& logger = CurrentLogger();
   const TLoggerType type = logger.TypeNr();
   const int firmware = logger.RecVersion();
   const StartEncoding encoding{firmware >= gRstMinVersion[type], firmware >= gMsoMinVersion[type]};
-  const SequenceStart start = DecodeSequenceStart(gMidImage, encoding);
+  const SequenceStart start = DecodeSequenceStart(session.gMidImage, encoding);
   gReconStartDate = start.date;
   gReconStartTime = start.time;
   if (!showMessages) return;

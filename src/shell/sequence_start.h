@@ -2,6 +2,7 @@
 // The moment a measurement sequence started, as the reconversion reads it: the
 // initiation time of the sequence's register image plus the start delay it was
 // given. Newer firmware stores the start itself; older firmware is decoded here.
+#include "core/recorder_session.h"
 #include "core/date_time.h"
 #include "core/register_image.h"
 
@@ -24,8 +25,8 @@ struct StartEncoding {
 // with carries into the next minute, hour, day, month and year.
 SequenceStart DecodeSequenceStart(const RegisterImage& mid, StartEncoding encoding);
 
-// gReconStartDate and gReconStartTime from gMidImage of the current recorder; with
-// `showMessages` an impossible date or time is reported.
-void MID2ReConTime(bool showMessages);
+// gReconStartDate and gReconStartTime from gMidImage of the current recorder (of
+// `session`); with `showMessages` an impossible date or time is reported.
+void MID2ReConTime(bool showMessages, const RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

@@ -224,8 +224,8 @@ class ConnectTest : public ::testing::Test {
     link.gDelay.SetWaitScale(0);
   }
 
-  bool Connect() {
-    ConnectThread thread(link, ProgramSession(), progress, shell, options);
+  bool Connect(RecorderSession& session = ProgramSession()) {
+    ConnectThread thread(link, session, progress, shell, options);
     return thread.Join();
   }
 

@@ -122,7 +122,7 @@ class RecordingRetrievalProgress : public RetrievalProgress {
 // The main window and the subsystems above the link as the worker sees them.
 class FakeRetrievalShell : public RetrievalShell {
  public:
-  std::filesystem::path DataFileName() override { return gSequenceFileBase + ".DAT"; }
+  std::filesystem::path DataFileName() override { return session->gSequenceFileBase + ".DAT"; }
   bool ConvertRetrievedData(const std::filesystem::path& dataFile) override {
     converted.push_back(dataFile);
     return convert ? convert(dataFile) : true;
@@ -137,6 +137,7 @@ class FakeRetrievalShell : public RetrievalShell {
   void Mid2ReConTime() override { ++reconTimes; }
 
   std::function<bool(const std::filesystem::path&)> convert;
+  RecorderSession* session = &ProgramSession();  // the one the retrieval writes
   bool citFails = false;
   std::vector<std::filesystem::path> converted, citFiles;
   int groupCalls = 0, statRecWrites = 0, reconTimes = 0;
@@ -169,7 +170,8 @@ class RetrievalTest : public ConnectTest {
   // A recorder of `r` whose RAM says `usedBytes` are in its memory, which
   // holds `memory`; connected and ready to retrieve.
   void ConnectWithMemory(const RecorderSetup& r, std::vector<uint8_t> memory, int64_t usedBytes,
-                         const std::function<void(RegisterImage&)>& adjustRid = {}) {
+                         const std::function<void(RegisterImage&)>& adjustRid = {},
+                         RecorderSession& session = ProgramSession()) {
     setup = r;
     sim::SimModel model = sim::SimModelFor(r.type, {.firmware = r.firmware, .serial = r.serial});
     RegisterImage rid = RidFor(r);
@@ -197,11 +199,11 @@ class RetrievalTest : public ConnectTest {
     link.SelectModel(r.type);  // as the type choice does
     link.settings.gComPort = recorder->DevicePath();
     link.gDelay.SetWaitScale(0);
-    ASSERT_TRUE(Connect());
-    ASSERT_EQ(gLastUplNrByte, usedBytes);
+    ASSERT_TRUE(Connect(session));
+    ASSERT_EQ(session.gLastUplNrByte, usedBytes);
     // The connection's own status write of a measuring recorder, then a clean
     // record for the retrieval.
-    if (r.pssm == 0 && !gType0OldSerial) recorder->DataWrites(1);
+    if (r.pssm == 0 && !session.gType0OldSerial) recorder->DataWrites(1);
     recorder->ClearLog();
     boxesBefore = boxes->Presented().size();
   }
@@ -219,8 +221,8 @@ class RetrievalTest : public ConnectTest {
     return {ram.begin() + 1, ram.end()};
   }
 
-  int Retrieve(bool recon = false, bool f9on = false) {
-    return RetrieveRecorderData(link, ProgramSession(), window, retrievalShell, recon, f9on, retrievalOptions);
+  int Retrieve(bool recon = false, bool f9on = false, RecorderSession& session = ProgramSession()) {
+    return RetrieveRecorderData(link, session, window, retrievalShell, recon, f9on, retrievalOptions);
   }
 
   // The boxes the retrieval showed.

@@ -122,8 +122,9 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
   busy_ = true;
   link.recorder.TypeNr = int(type);
   link.recorder.RecVersion = CurrentLogger().RecVersion();
-  MainWindowConnectShell shell(*this);
-  const bool ok = RunConnectAndRetrieveId(link, ProgramSession(), shell, connectOptions, this, &connectLines_);
+  RecorderSession& session = ProgramSession();
+  MainWindowConnectShell shell(*this, session);
+  const bool ok = RunConnectAndRetrieveId(link, session, shell, connectOptions, this, &connectLines_);
   gConnected = link.gConnected;
   if (!ok) {
     busy_ = false;

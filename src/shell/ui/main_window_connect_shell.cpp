@@ -59,22 +59,22 @@ bool MainWindowConnectShell::ReadRbdFile(const std::string& recorderName) {
   bool loaded = false;
   OnGuiThread([&] {
     TMainForm& form = *window_.mainForm();
-    loaded = form.ReadRBDFile(form.RBDPath / (recorderName + ".RBD"));
+    loaded = form.ReadRBDFile(form.RBDPath / (recorderName + ".RBD"), session_);
   });
   return loaded;
 }
 
 void MainWindowConnectShell::ReadRecorderIni(const std::string&) {
-  OnGuiThread([&] { window_.mainForm()->ReadRecIniFile(); });
+  OnGuiThread([&] { window_.mainForm()->ReadRecIniFile(session_); });
 }
 
 // The battery and memory estimate of the connected recorder from its RID; the
 // result is also published for the battery panel.
-TMBC_RES MainWindowConnectShell::EstimateBatteryAndMemory() { return EstimateConnectedRecorder(); }
+TMBC_RES MainWindowConnectShell::EstimateBatteryAndMemory() { return EstimateConnectedRecorder(session_); }
 
 void MainWindowConnectShell::TakeMidTiming() {
-  Mid2ReConTime();
-  gConvNewData = true;
+  Mid2ReConTime(session_);
+  session_.gConvNewData = true;
 }
 
 // The sequence's settings image: its listing once, and the comparison with the

@@ -15,7 +15,9 @@ class MainWindow;
 // thread while the worker waits.
 class MainWindowConnectShell : public ConnectShell {
  public:
-  explicit MainWindowConnectShell(MainWindow& window) : window_(window) {}
+  // The worker's session: what the shell loads or reads of the recorder goes there.
+  explicit MainWindowConnectShell(MainWindow& window, RecorderSession& session = ProgramSession())
+      : window_(window), session_(session), listings_(session) {}
 
   void SwitchRecorderModel(TLoggerType type) override;
   void SetStatusBar(std::string_view text, int index) override;
@@ -35,6 +37,7 @@ class MainWindowConnectShell : public ConnectShell {
   void OnGuiThread(const std::function<void()>& work);
 
   MainWindow& window_;
+  RecorderSession& session_;
   CurrentRecorderListings listings_;
 };
 

@@ -75,13 +75,14 @@ int64_t MainWindow::RunRetrieval() {
 // The retrieval worker behind its window, with the program's conversion of what was read.
 int64_t MainWindow::RetrieveFromRecorder() {
   if (!linkSession_ || !form_) return 0;
-  ProgramRetrievalShell shell(*form_);
+  RecorderSession& session = ProgramSession();
+  ProgramRetrievalShell shell(*form_, session);
   shell.now = retrievalOptions.now;
   shell.SetWaitWindow(&MF());
   if (prepareRetrieval) prepareRetrieval(shell);
   gRetrievePageNr = 1;  // the whole memory, from the first packet
   return RetrieveWithWindow(
-      *linkSession_, ProgramSession(), shell, true, false, this, &MF(),
+      *linkSession_, session, shell, true, false, this, &MF(),
       [this](const std::string& text, int index) { WMStatusBar(index, QString::fromStdString(text)); },
       retrievalOptions);
 }

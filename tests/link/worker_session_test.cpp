@@ -1,0 +1,316 @@
+// A worker run into a session of its own (not the program's) writes the same
+// files and leaves the same state as a run into the program's session, and the
+// program's session stays as it was: connect, retrieval and start.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "core/recorder_session.h"
+#include "link/retrieval_fixture.h"
+#include "setup/start_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every file under `folder` by its path inside the folder, with its bytes.
+std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  if (!fs::exists(folder, ec)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = FileText(entry.path());
+  return files;
+}
+
+template <typename T>
+std::string Text(const T& value) {
+  std::ostringstream out;
+  if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T>)
+    out << int64_t(value);
+  else
+    out << value;
+  return out.str();
+}
+
+std::string Text(const RegisterImage& image) {
+  std::string s;
+  for (uint8_t b : image.registers()) s += std::to_string(b) + ",";
+  return s;
+}
+
+template <typename T, std::size_t N>
+std::string Text(const std::array<T, N>& values) {
+  std::string s;
+  for (const T& v : values) s += Text(v) + ",";
+  return s;
+}
+
+std::string Text(const TMBC_RES& e) {
+  return e.MF10St + "|" + std::to_string(e.Total_Meas) + "|" + std::to_string(e.BLN_L) + "|" + std::to_string(e.BLN_H);
+}
+
+// Every field of a session, by name, as text.
+std::map<std::string, std::string> Fields(const RecorderSession& s) {
+  std::map<std::string, std::string> f;
+#define VELMORA_FIELD(name) f[#name] = Text(s.name)
+  VELMORA_FIELD(gConnected);
+  VELMORA_FIELD(gSensorMode);
+  VELMORA_FIELD(gType0OldSerial);
+  VELMORA_FIELD(gType0Fw12to14);
+  VELMORA_FIELD(gType0Fw15to17);
+  VELMORA_FIELD(gType0Fw22);
+  VELMORA_FIELD(gType0Reg15or23);
+  VELMORA_FIELD(gType0Reg31);
+  VELMORA_FIELD(gType2OldSerial);
+  VELMORA_FIELD(gType2Reg11);
+  VELMORA_FIELD(gType3Fw14);
+  VELMORA_FIELD(gType3Fw30Mode1);
+  VELMORA_FIELD(gType4Reg11);
+  VELMORA_FIELD(gType5Fw20);
+  VELMORA_FIELD(gType13Fw11);
+  VELMORA_FIELD(gType16Fw8);
+  VELMORA_FIELD(gType19Fw30);
+  VELMORA_FIELD(gType21Reg2);
+  VELMORA_FIELD(gType22Fw30);
+  VELMORA_FIELD(gType41Fw37);
+  VELMORA_FIELD(gUsbTypeReg2);
+  VELMORA_FIELD(gHrtExtLayout);
+  VELMORA_FIELD(gHrtExtLayout2);
+  VELMORA_FIELD(gFwAbove12);
+  VELMORA_FIELD(gType35NewFw);
+  VELMORA_FIELD(gOldFwType5);
+  VELMORA_FIELD(gOldFwType16);
+  VELMORA_FIELD(gOldFwType19);
+  VELMORA_FIELD(gOldFwType1);
+  VELMORA_FIELD(gWizardDeviceOnline);
+  VELMORA_FIELD(gRetrieveRestart);
+  VELMORA_FIELD(gRidImage);
+  VELMORA_FIELD(gRidReadBack);
+  VELMORA_FIELD(gSettingsImage);
+  VELMORA_FIELD(gMidImage);
+  VELMORA_FIELD(gMedImage);
+  VELMORA_FIELD(gRbdImage);
+  VELMORA_FIELD(gCompareImage);
+  VELMORA_FIELD(gRamImage);
+  VELMORA_FIELD(gDeviceFromWizard);
+  VELMORA_FIELD(gCrcTestOnRid);
+  VELMORA_FIELD(gPcConnectionTime);
+  VELMORA_FIELD(gTypeSwitched);
+  VELMORA_FIELD(gCrcPassedOnCompare);
+  VELMORA_FIELD(gPowerDownRegistered);
+  VELMORA_FIELD(gConnFlag36);
+  VELMORA_FIELD(gConnFlag37);
+  VELMORA_FIELD(gDataRetrieved);
+  VELMORA_FIELD(gNoDataPending);
+  VELMORA_FIELD(gRetrieveByUserDefinition);
+  VELMORA_FIELD(gRecorderOpFailed);
+  VELMORA_FIELD(gRitFlag);
+  VELMORA_FIELD(gCalReportOk);
+  VELMORA_FIELD(gCompareRidInSnms);
+  VELMORA_FIELD(gRid38Is70);
+  VELMORA_FIELD(gReconState);
+  VELMORA_FIELD(gLastUplNrData);
+  VELMORA_FIELD(gSequenceNr);
+  VELMORA_FIELD(gSequenceNrText);
+  VELMORA_FIELD(gRecorderFileBase);
+  VELMORA_FIELD(gSequenceFileBase);
+  VELMORA_FIELD(gExtraTempRaw);
+  VELMORA_FIELD(gExtraPressRaw);
+  VELMORA_FIELD(gExtraCondRaw);
+  VELMORA_FIELD(gExtraTempValid);
+  VELMORA_FIELD(gExtraPressValid);
+  VELMORA_FIELD(gExtraCondValid);
+  VELMORA_FIELD(gConnectEstimate);
+  VELMORA_FIELD(gConnectIntervalMode);
+  VELMORA_FIELD(gRetrievePageNr);
+  VELMORA_FIELD(gRetrieveByteCount);
+  VELMORA_FIELD(gNrDataRetrieved);
+  VELMORA_FIELD(gNrDataRetrievedText);
+  VELMORA_FIELD(gNrMeasRetrieved);
+  VELMORA_FIELD(gNrMeasRetrievedText);
+  VELMORA_FIELD(gUserNrData);
+  VELMORA_FIELD(gConvNewData);
+  VELMORA_FIELD(gErasePageCount);
+  VELMORA_FIELD(gErasePage);
+  VELMORA_FIELD(gErasePagesDone);
+  VELMORA_FIELD(gEraseSectorCount);
+  VELMORA_FIELD(gEraseSector);
+  VELMORA_FIELD(gEraseSectorsDone);
+  VELMORA_FIELD(gEraseBlock);
+  VELMORA_FIELD(gEraseBlockCount);
+  VELMORA_FIELD(gEraseBlockStarted);
+  VELMORA_FIELD(gSecondFlash);
+  VELMORA_FIELD(gNewSequenceNumber);
+  VELMORA_FIELD(gMddFileBase);
+  VELMORA_FIELD(gNmsAborted);
+  VELMORA_FIELD(gNmsRunFlag);
+  VELMORA_FIELD(NmsExtraDelay);
+  VELMORA_FIELD(NmsMeasDD);
+  VELMORA_FIELD(gBytesPerMeasurement);
+  VELMORA_FIELD(gTypeFwFlags);
+#undef VELMORA_FIELD
+  return f;
+}
+
+// The program's session is as a fresh one: no worker wrote into it.
+void ExpectUntouched(const RecorderSession& program) {
+  const RecorderSession fresh;
+  const auto is = Fields(program), was = Fields(fresh);
+  for (const auto& [name, value] : was) EXPECT_EQ(is.at(name), value) << name << " of the program's session";
+}
+
+// The fields the same run writes alike into whichever session it is given.
+void ExpectSameFields(const RecorderSession& own, const RecorderSession& program) {
+  const auto a = Fields(own), b = Fields(program);
+  for (const auto& [name, value] : a) EXPECT_EQ(value, b.at(name)) << name;
+}
+
+// Files written by a run, as the next run into the other session will write them again.
+struct RunResult {
+  std::map<std::string, std::string> files;
+  std::vector<std::string> lines;
+};
+
+void ExpectSameRun(const RunResult& own, const RunResult& program) {
+  EXPECT_EQ(own.lines, program.lines);
+  std::vector<std::string> ownNames, programNames;
+  for (const auto& [name, bytes] : own.files) ownNames.push_back(name);
+  for (const auto& [name, bytes] : program.files) programNames.push_back(name);
+  ASSERT_EQ(ownNames, programNames);
+  for (const auto& [name, bytes] : own.files) EXPECT_EQ(bytes, program.files.at(name)) << name;
+}
+
+// The program's current recorder as it stood before the first run.
+void FreshLogger() { gCurrentLogger = std::make_unique<TCurrentLogger>(VelmoraValidLoggerTypes()); }
+
+class ConnectIntoSession : public ConnectTest, public ::testing::WithParamInterface<RecorderSetup> {
+ protected:
+  RunResult ConnectRun(RecorderSession& session) {
+    FreshLogger();
+    StartRecorder(GetParam(), GetParam().type);
+    const std::size_t before = progress.lines().size();
+    EXPECT_TRUE(Connect(session)) << ::testing::PrintToString(progress.lines());
+    const auto all = progress.lines();
+    RunResult r{FilesUnder(Folder()), {all.begin() + std::ptrdiff_t(before), all.end()}};
+    fs::remove_all(Folder());
+    return r;
+  }
+};
+
+TEST_P(ConnectIntoSession, WritesTheSameReportsAndLeavesTheProgramSessionAlone) {
+  RecorderSession own;
+  const RunResult first = ConnectRun(own);
+  EXPECT_FALSE(first.files.empty());
+  EXPECT_TRUE(first.files.contains(CurrentLogger().RecorderName + ".RIT"));
+  EXPECT_TRUE(first.files.contains(CurrentLogger().RecorderName + ".RCI"));
+  EXPECT_TRUE(own.gCalReportOk);
+  ExpectUntouched(ProgramSession());
+
+  const RunResult second = ConnectRun(ProgramSession());
+  ExpectSameRun(first, second);
+  ExpectSameFields(own, ProgramSession());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, ConnectIntoSession,
+    ::testing::Values(
+        RecorderSetup{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .sequence = 5, .calibrated = true},
+        RecorderSetup{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2, .sequence = 9, .calibrated = true}),
+    [](const auto& info) { return "Model" + std::to_string(int(info.param.type)); });
+
+class RetrievalIntoSession : public RetrievalTest {
+ protected:
+  RunResult RetrievalRun(RecorderSession& session, int64_t& retrieved) {
+    FreshLogger();
+    std::vector<uint8_t> memory(600);
+    for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = uint8_t((i * 7 + 3) & 0xFF);
+    ConnectWithMemory({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 0, .calibrated = true}, memory, 600,
+                      {}, session);
+    retrievalShell.session = &session;
+    retrieved = Retrieve(false, false, session);
+    RunResult r{FilesUnder(Folder()), window.lines()};
+    fs::remove_all(Folder());
+    return r;
+  }
+};
+
+TEST_F(RetrievalIntoSession, WritesTheSameFilesAndLeavesTheProgramSessionAlone) {
+  RecorderSession own;
+  int64_t first = 0, second = 0;
+  const RunResult ownRun = RetrievalRun(own, first);
+  EXPECT_EQ(first, 600);
+  EXPECT_TRUE(ownRun.files.contains(std::to_string(setup.sequence) + CurrentLogger().RecorderName + ".DAD"));
+  EXPECT_TRUE(ownRun.files.contains(std::to_string(setup.sequence) + CurrentLogger().RecorderName + ".MIT"));
+  EXPECT_TRUE(own.gDataRetrieved);
+  EXPECT_EQ(own.gNrDataRetrieved, 600);
+  ExpectUntouched(ProgramSession());
+
+  const RunResult programRun = RetrievalRun(ProgramSession(), second);
+  EXPECT_EQ(second, first);
+  ExpectSameRun(ownRun, programRun);
+  ExpectSameFields(own, ProgramSession());
+}
+
+class StartIntoSession : public StartTest, public ::testing::WithParamInterface<RecorderSetup> {
+ protected:
+  RunResult StartRun(RecorderSession& session) {
+    FreshLogger();
+    gMeasurementDefinition = TMeasurementDefinition{};
+    StartRecorder(GetParam(), GetParam().type);
+    EXPECT_TRUE(Connect(session)) << ::testing::PrintToString(progress.lines());
+    recorder->ClearLog();
+    gMeasurementDefinition.SetStartDateTime(Clock() + 10.0 / 1440);
+    StartOptions o;
+    o.now = options.now;
+    o.clockCommandDelay = 0;
+    const std::size_t before = startProgress.lines().size();
+    worker = std::make_unique<StartWorker>(link, session, startProgress, start, *steps, gMeasurementDefinition, o);
+    StartThread thread(*worker);
+    EXPECT_TRUE(thread.Join()) << ::testing::PrintToString(startProgress.lines());
+    const auto all = startProgress.lines();
+    RunResult r{FilesUnder(Folder()), {all.begin() + std::ptrdiff_t(before), all.end()}};
+    r.files["start log"] = FileText(StartLog());
+    const auto onRecorder = recorder->Registers();
+    r.files["settings on the recorder"] = std::string(onRecorder.begin(), onRecorder.end());
+    fs::remove_all(Folder());
+    fs::remove(StartLog());
+    return r;
+  }
+};
+
+TEST_P(StartIntoSession, WritesTheSameImageAndFilesAndLeavesTheProgramSessionAlone) {
+  RecorderSession own;
+  const RunResult ownRun = StartRun(own);
+  EXPECT_EQ(own.gNewSequenceNumber, 6);
+  EXPECT_FALSE(own.gMddFileBase.empty());
+  EXPECT_TRUE(ownRun.files.contains(CurrentLogger().RecorderName + ".RDD"));
+  EXPECT_TRUE(ownRun.files.contains("6" + CurrentLogger().RecorderName + ".MDD"));
+  ExpectUntouched(ProgramSession());
+  EXPECT_EQ(gNewSequenceNumber, 0);
+  EXPECT_TRUE(gMddFileBase.empty());
+
+  const RunResult programRun = StartRun(ProgramSession());
+  ExpectSameRun(ownRun, programRun);
+  ExpectSameFields(own, ProgramSession());
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, StartIntoSession,
+                         ::testing::Values(RecorderSetup{.type = QBXVessaNr, .firmware = 20, .pssm = 2},
+                                           RecorderSetup{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}),
+                         [](const auto& info) { return "Model" + std::to_string(int(info.param.type)); });
+
+}  // namespace
+}  // namespace velmora::test
