@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QPixmap>
+#include <QWidget>
 
 #include <chrono>
 #include <fstream>
@@ -154,6 +156,10 @@ TEST_F(MainWindowTelemetryOnlineTest, TransmitAndEchoOfTheTransmitterLogsItsPack
   const std::vector<std::string> log = Lines(SequenceFile(".TXD"));
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(PacketOf(log[1]), "452530244E15");
+  const fs::path out = fs::current_path() / "screenshots" / "online";
+  fs::create_directories(out);
+  ASSERT_NE(frame->Chart(), nullptr);
+  EXPECT_TRUE(frame->Chart()->grab().save(QString::fromStdString((out / "telemetry-echo.png").string()), "PNG"));
   ExitAndExpectTheMenuBack(frame);
 }
 
