@@ -25,45 +25,13 @@
 #include "shell/temp_dir.h"
 #include "sim/sim_models.h"
 #include "sim/sim_recorder.h"
+#include "devices/sat_tag_constant_sets.h"
+#include "shell/file_lines.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> Lines(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// The value fields (after number and time) of each data line.
-std::vector<std::vector<std::string>> Values(const fs::path& file) {
-  std::vector<std::vector<std::string>> rows;
-  for (const std::string& line : Lines(file)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> f;
-    std::size_t at = 0;
-    for (std::size_t tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1)
-      f.push_back(line.substr(at, tab - at));
-    f.push_back(line.substr(at));
-    rows.emplace_back(f.begin() + 2, f.end());
-  }
-  return rows;
-}
-
-void PutSingle(RegisterImage& image, std::size_t firstRegister, std::initializer_list<float> values) {
-  std::size_t reg = firstRegister;
-  for (float v : values) {
-    uint8_t bytes[4];
-    std::memcpy(bytes, &v, sizeof bytes);
-    for (uint8_t b : bytes) image[reg++] = b;
-  }
-}
 
 class OnlineSatTagTest : public ::testing::Test {
  protected:
@@ -75,10 +43,7 @@ class OnlineSatTagTest : public ::testing::Test {
   void SetUp() override {
     sim::SimModel model = sim::SimModelFor(PTHessalNr);
     rid_ = test::RidFor({.type = PTHessalNr, .firmware = model.firmware});
-    PutSingle(rid_, 401, {-5.0f, 1.0f / 128, 0, 0, 0, 0});
-    PutSingle(rid_, 329, {-10.0f, 1.0f / 64, 0, 0, 0, 0});
-    PutSingle(rid_, 501, {0, 1.0f / 1024, 0, 0, 0, 0});
-    PutSingle(rid_, 601, {0, 1.0f / 16384, 1.0f / 1073741824, 0, 0, 0});
+    test::PutSatTagConstantSets(rid_);
     model.registers = test::Bytes(rid_);
     recorder = std::make_unique<sim::SimRecorder>(std::move(model));
     link.settings.gComPort = recorder->DevicePath();
@@ -161,13 +126,13 @@ TEST_F(OnlineSatTagTest, EachMeasurementPreparesTheTagAndAsksItsOwnCommand) {
     recorder->ClearLog();
     f->Execute();
     EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{c.command, 'U'}));
-    EXPECT_EQ(Lines(File(c.extensions[0])), c.dad);
+    EXPECT_EQ(test::FileLines(File(c.extensions[0])), c.dad);
     // Not streamed: the data sets go to their files when the measurement ends.
     EXPECT_FALSE(fs::exists(File(c.extensions[1])));
     f->ClbutClick();
     DeleteLater();
-    EXPECT_EQ(Values(File(c.extensions[1])).size(), 1u);
-    EXPECT_EQ(Values(File(c.extensions[2])).size(), 1u);
+    EXPECT_EQ(test::DataCells(File(c.extensions[1])).size(), 1u);
+    EXPECT_EQ(test::DataCells(File(c.extensions[2])).size(), 1u);
   }
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
@@ -184,7 +149,7 @@ TEST_F(OnlineSatTagTest, ThePrimaryReadingConvertsWithTheTagsConstantSets) {
     EXPECT_NEAR(f->Unit().ReadMeas(s, 0), unit[s], 1e-9) << s;
   }
   f->ClbutClick();
-  EXPECT_EQ(Values(File(".ONB")), (std::vector<std::vector<std::string>>{{"3200", "1024", "1600", "16384"}}));
+  EXPECT_EQ(test::DataCells(File(".ONB")), (std::vector<std::vector<std::string>>{{"3200", "1024", "1600", "16384"}}));
 }
 
 // The unit data set is headed by the user's units: 20 °C = 68 °F, 15 °C = 59 °F, 1 bar is
@@ -208,8 +173,8 @@ TEST_F(OnlineSatTagTest, TheSecondaryUnitFileHoldsOnlyZerosAndItsRawFileTheCount
   f->ClbutClick();
   using Rows = std::vector<std::vector<std::string>>;
   const std::vector<std::string> counts{"17", "34", "51", "68"};
-  EXPECT_EQ(Values(File(".ONB2")), (Rows{counts, counts}));
-  const Rows unit = Values(File(".ONL2"));
+  EXPECT_EQ(test::DataCells(File(".ONB2")), (Rows{counts, counts}));
+  const Rows unit = test::DataCells(File(".ONL2"));
   ASSERT_EQ(unit.size(), 2u);
   for (const auto& row : unit) {
     ASSERT_EQ(row.size(), 4u);
@@ -225,8 +190,8 @@ TEST_F(OnlineSatTagTest, TheBurnWireUnitFileHoldsOneNullCellARow) {
   EXPECT_EQ(f->Bin().ReadMeas(0, 1), 0xAB12);
   f->ClbutClick();
   using Rows = std::vector<std::vector<std::string>>;
-  EXPECT_EQ(Values(File(".OBB")), (Rows{{"43794"}, {"43794"}}));
-  EXPECT_EQ(Values(File(".OBD")), (Rows{{"____"}, {"____"}}));
+  EXPECT_EQ(test::DataCells(File(".OBB")), (Rows{{"43794"}, {"43794"}}));
+  EXPECT_EQ(test::DataCells(File(".OBD")), (Rows{{"____"}, {"____"}}));
 }
 
 // Each measurement moves aside only the earlier files of its own family.
@@ -248,7 +213,7 @@ TEST_F(OnlineSatTagTest, PrimaryAndSecondaryKeepSeparateFileFamilies) {
     EXPECT_TRUE(fs::exists(dir.path() / (std::string("1-0T1234") + e))) << e;
   for (const char* e : {".DAD", ".ONB", ".ONL"})
     EXPECT_FALSE(fs::exists(dir.path() / (std::string("1-0T1234") + e))) << e;
-  EXPECT_EQ(Values(File(".ONL")).size(), 1u) << "the primary measurement's file stays as it was";
+  EXPECT_EQ(test::DataCells(File(".ONL")).size(), 1u) << "the primary measurement's file stays as it was";
   f->ClbutClick();
 }
 
@@ -269,7 +234,7 @@ TEST_F(OnlineSatTagTest, AFailingCommandEndsTheMeasurementWithTheCommunicationEr
   }
   EXPECT_EQ(ended, 3);
   // The reading taken before the failure is kept.
-  EXPECT_EQ(Values(File(".OBB")).size(), 1u);
+  EXPECT_EQ(test::DataCells(File(".OBB")).size(), 1u);
 }
 
 TEST_F(OnlineSatTagTest, ATagThatRefusesItsPreparationCannotBeSetUp) {

@@ -30,25 +30,16 @@
 #include "sim/sim_models.h"
 #include "sim/sim_recorder.h"
 #include "sim/sim_telemetry.h"
+#include "shell/file_lines.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Lines(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 std::vector<std::string> DataLines(const fs::path& file) {
   std::vector<std::string> rows;
-  for (const std::string& line : Lines(file))
+  for (const std::string& line : test::FileLines(file))
     if (!line.empty() && line[0] != '#') rows.push_back(line);
   return rows;
 }
@@ -149,7 +140,7 @@ TEST(TelemetryPacketLog, EachLineIsTheTimeAndTheBytesInHexAppendedBesideTheDataF
   // Created when missing, then grown line by line.
   AppendPacketLog(log, line);
   AppendPacketLog(log, PacketLogLine(t + 1, packet, fs));
-  const std::vector<std::string> lines = Lines(log);
+  const std::vector<std::string> lines = test::FileLines(log);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1], DateTimeToStr(t + 1, fs) + "\t452530244E0A");
   // A log that cannot be opened is named in the error.
@@ -279,7 +270,7 @@ TEST_F(TelemetryFrameTest, TheSampleFrameConvertsAndPacksEachReading) {
   EXPECT_EQ(f->Bin().ReadMeas(1, 0), 0x0456);
   EXPECT_NEAR(f->Unit().ReadMeas(0, 0), 22.91, 1e-9);
   EXPECT_NEAR(f->Unit().ReadMeas(1, 0), 0.11418, 1e-9);
-  EXPECT_EQ(Lines(File(".DAD")), (std::vector<std::string>{"35", "86", "65"}));
+  EXPECT_EQ(test::FileLines(File(".DAD")), (std::vector<std::string>{"35", "86", "65"}));
   // Not a streaming model: the data sets are written when the measurement ends.
   EXPECT_FALSE(fs::exists(File(".ONL")));
   f->ClbutClick();
@@ -298,11 +289,11 @@ TEST_F(TelemetryFrameTest, AMissingAnswerSkipsTheTickSilently) {
   EXPECT_TRUE(errors.empty());
   EXPECT_TRUE(f->Running());
   EXPECT_TRUE(f->TimerActive());
-  EXPECT_TRUE(Lines(File(".DAD")).empty());
+  EXPECT_TRUE(test::FileLines(File(".DAD")).empty());
   recorder->faults.silent = false;
   f->Execute();
   EXPECT_EQ(f->Unit().DataCount(), 1);
-  EXPECT_EQ(Lines(File(".DAD")).size(), 3u);
+  EXPECT_EQ(test::FileLines(File(".DAD")).size(), 3u);
   EXPECT_EQ(ended, 0);
   f->ClbutClick();
 }
@@ -323,8 +314,8 @@ TEST_F(TelemetryFrameTest, TheTransmitterEchoLogsEachPacketBesideTheDataFile) {
   EXPECT_EQ(Received(), (std::vector<uint8_t>{40, 'U', 40, 'U'}));
   ASSERT_EQ(f->Bin().DataCount(), 2);
   EXPECT_EQ(f->Bin().ReadMeas(0, 1), 0x0FFF);
-  EXPECT_EQ(Lines(File(".DAD")), (std::vector<std::string>{"35", "86", "65", "255", "0", "15"}));
-  const std::vector<std::string> log = Lines(Log(".TXD"));
+  EXPECT_EQ(test::FileLines(File(".DAD")), (std::vector<std::string>{"35", "86", "65", "255", "0", "15"}));
+  const std::vector<std::string> log = test::FileLines(Log(".TXD"));
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0], "earlier");
   EXPECT_EQ(log[1], DateTimeToStr(EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}) + 2 / 86400.0,
@@ -334,7 +325,7 @@ TEST_F(TelemetryFrameTest, TheTransmitterEchoLogsEachPacketBesideTheDataFile) {
   // A tick without an answer adds no line.
   link.settings.gCommandTimeout = 300;
   f->Execute();
-  EXPECT_EQ(Lines(Log(".TXD")).size(), 3u);
+  EXPECT_EQ(test::FileLines(Log(".TXD")).size(), 3u);
   f->ClbutClick();
 }
 
@@ -359,8 +350,8 @@ TEST_F(TelemetryFrameTest, TheReceiverEchoNumbersItsRowsByRecorderId) {
   EXPECT_EQ(f->Unit().ReadMeas(2, 1), 582);
   EXPECT_EQ(f->Unit().ReadMeas(3, 1), 2766);
   EXPECT_EQ(f->Bin().DataCount(), 0);
-  EXPECT_TRUE(Lines(File(".DAD")).empty());
-  const std::vector<std::string> log = Lines(Log(".RXD"));
+  EXPECT_TRUE(test::FileLines(File(".DAD")).empty());
+  const std::vector<std::string> log = test::FileLines(Log(".RXD"));
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].substr(log[0].find('\t')), "\t190010000400");
   EXPECT_EQ(log[1].substr(log[1].find('\t')), "\t452530244E15");
@@ -390,7 +381,7 @@ TEST_F(TelemetryFrameTest, CommandOneCollectsThePacketStream) {
     EXPECT_EQ(f->Unit().MeasurementNumber(row), uint32_t(row + 1));
     for (int s = 0; s < 4; ++s) EXPECT_EQ(f->Unit().ReadMeas(s, row), want[row][s]) << row << " " << s;
   }
-  EXPECT_TRUE(Lines(File(".DAD")).empty());
+  EXPECT_TRUE(test::FileLines(File(".DAD")).empty());
   recorder->ClearLog();
   f->ClbutClick();
   // The recorder hears the end after the program's last byte.
@@ -435,7 +426,7 @@ TEST_F(TelemetryFrameTest, AReceiverThatDoesNotStartLeavesTheEarlierFiles) {
   DeleteLater();
   EXPECT_EQ(Received(), (std::vector<uint8_t>{1, 1, 1}));
   EXPECT_EQ(ended, 1);
-  EXPECT_EQ(Lines(File(".ONL")), std::vector<std::string>{"earlier"});
+  EXPECT_EQ(test::FileLines(File(".ONL")), std::vector<std::string>{"earlier"});
   EXPECT_FALSE(fs::exists(File(".DAD")));
   EXPECT_FALSE(fs::exists(dir.path() / ("1-0" + base_ + ".ONL")));
 }

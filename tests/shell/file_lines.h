@@ -18,4 +18,20 @@ inline std::vector<std::string> FileLines(const std::filesystem::path& file) {
   return lines;
 }
 
+// The value cells (those after the number and the time) of each data line of `file`; header
+// lines ("#...") and empty lines are passed over.
+inline std::vector<std::vector<std::string>> DataCells(const std::filesystem::path& file) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : FileLines(file)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> cells;
+    std::size_t at = 0;
+    for (std::size_t tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1)
+      cells.push_back(line.substr(at, tab - at));
+    cells.push_back(line.substr(at));
+    rows.emplace_back(cells.size() > 2 ? cells.begin() + 2 : cells.end(), cells.end());
+  }
+  return rows;
+}
+
 }  // namespace velmora::test

@@ -18,21 +18,12 @@
 #include "devices/ui/online_telemetry_stream_frame.h"
 #include "main_window_fixture.h"
 #include "sim/sim_telemetry.h"
+#include "shell/file_lines.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> Lines(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 // The hex part of a packet log line.
 std::string PacketOf(const std::string& line) { return line.substr(line.find('\t') + 1); }
@@ -42,14 +33,7 @@ class MainWindowTelemetryOnlineTest : public ::testing::Test, protected test::Co
   // The Velmora edition's list of models lacks the telemetry units; the program here is started
   // with a list that holds them, as a build for the telemetry line would be.
   void SetUp() override {
-    SetUpWindow(Asked::Text);
-    window.reset();
-    RArrayOfLoggerType types = VelmoraValidLoggerTypes();
-    types.push_back(KrestTxNr);
-    types.push_back(KrestRxNr);
-    StartApplication(types, atVelmora);
-    CreateLinkedWindow(Asked::Text);
-    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
+    SetUpWindow(Asked::Text, {KrestTxNr, KrestRxNr});
     window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };  // the unit's memory stays
   }
   void TearDown() override {
@@ -135,9 +119,9 @@ TEST_F(MainWindowTelemetryOnlineTest, OnlineMeasurementsOfTheTransmitterPollsIts
   ASSERT_EQ(frame->Unit().DataCount(), 1);
   EXPECT_NEAR(frame->Unit().ReadMeas(0, 0), 22.91, 1e-9);
   EXPECT_NEAR(frame->Unit().ReadMeas(1, 0), 0.11418 * 10.197162129779283 * 1.026, 1e-9);
-  EXPECT_EQ(Lines(OnlineFile(".DAD")), (std::vector<std::string>{"35", "86", "65"}));
+  EXPECT_EQ(test::FileLines(OnlineFile(".DAD")), (std::vector<std::string>{"35", "86", "65"}));
   ExitAndExpectTheMenuBack(frame);
-  EXPECT_FALSE(Lines(OnlineFile(".ONL")).empty());
+  EXPECT_FALSE(test::FileLines(OnlineFile(".ONL")).empty());
 }
 
 TEST_F(MainWindowTelemetryOnlineTest, TransmitAndEchoOfTheTransmitterLogsItsPackets) {
@@ -152,8 +136,8 @@ TEST_F(MainWindowTelemetryOnlineTest, TransmitAndEchoOfTheTransmitterLogsItsPack
   frame->Execute();
   frame->Execute();
   EXPECT_EQ(frame->Bin().DataCount(), 2);
-  EXPECT_EQ(Lines(OnlineFile(".DAD")).size(), 6u);
-  const std::vector<std::string> log = Lines(SequenceFile(".TXD"));
+  EXPECT_EQ(test::FileLines(OnlineFile(".DAD")).size(), 6u);
+  const std::vector<std::string> log = test::FileLines(SequenceFile(".TXD"));
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(PacketOf(log[1]), "452530244E15");
   const fs::path out = fs::current_path() / "screenshots" / "online";
@@ -174,7 +158,7 @@ TEST_F(MainWindowTelemetryOnlineTest, TransmitAndEchoOfTheReceiverNumbersRowsByR
   ASSERT_EQ(frame->Unit().DataCount(), 1);
   EXPECT_EQ(frame->Unit().MeasurementNumber(0), 5u);  // the packet's recorder ID
   EXPECT_EQ(frame->Unit().XValue()[0], 300.0);        // its measurement ID
-  const std::vector<std::string> log = Lines(SequenceFile(".RXD"));
+  const std::vector<std::string> log = test::FileLines(SequenceFile(".RXD"));
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(PacketOf(log[0]), "452530244E15");
   ExitAndExpectTheMenuBack(frame);

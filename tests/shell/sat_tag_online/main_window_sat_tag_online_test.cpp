@@ -16,37 +16,13 @@
 #include "core/checksum.h"
 #include "devices/ui/online_sat_tag_frames.h"
 #include "shell/main_window_fixture.h"
+#include "devices/sat_tag_constant_sets.h"
+#include "shell/file_lines.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The value fields (after number and time) of each data line.
-std::vector<std::vector<std::string>> Cells(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::vector<std::string>> rows;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> f;
-    std::size_t at = 0;
-    for (std::size_t tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1)
-      f.push_back(line.substr(at, tab - at));
-    f.push_back(line.substr(at));
-    rows.emplace_back(f.begin() + 2, f.end());
-  }
-  return rows;
-}
-
-void PutSingle(RegisterImage& image, std::size_t firstRegister, std::initializer_list<float> values) {
-  std::size_t reg = firstRegister;
-  for (float v : values) {
-    uint8_t bytes[4];
-    std::memcpy(bytes, &v, sizeof bytes);
-    for (uint8_t b : bytes) image[reg++] = b;
-  }
-}
 
 class MainWindowSatTagOnlineTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
@@ -66,10 +42,7 @@ class MainWindowSatTagOnlineTest : public ::testing::Test, protected test::Conne
     const test::RecorderSetup r{
         .type = PTHessalNr, .firmware = gLatestFwVersion[PTHessalNr], .serial = 1234, .pssm = 0};
     RegisterImage rid = test::RidFor(r);
-    PutSingle(rid, 401, {-5.0f, 1.0f / 128, 0, 0, 0, 0});
-    PutSingle(rid, 329, {-10.0f, 1.0f / 64, 0, 0, 0, 0});
-    PutSingle(rid, 501, {0, 1.0f / 1024, 0, 0, 0, 0});
-    PutSingle(rid, 601, {0, 1.0f / 16384, 1.0f / 1073741824, 0, 0, 0});
+    test::PutSatTagConstantSets(rid);
     const TRec& row = gTypeTable[PTHessalNr];
     SettingsCrcVariant v;
     v.recVersion = r.firmware;
@@ -140,7 +113,8 @@ TEST_F(MainWindowSatTagOnlineTest, TheOnlineItemMeasuresTheTagsPrimarySensors) {
   ASSERT_NE(frame->Chart(), nullptr);
   EXPECT_TRUE(frame->Chart()->grab().save(QString::fromStdString((out / "sat-tag-primary.png").string()), "PNG"));
   Exit(frame);
-  EXPECT_EQ(Cells(OnlineFile(".ONB")), (std::vector<std::vector<std::string>>{{"3200", "1024", "1600", "16384"}}));
+  EXPECT_EQ(test::DataCells(OnlineFile(".ONB")),
+            (std::vector<std::vector<std::string>>{{"3200", "1024", "1600", "16384"}}));
 }
 
 TEST_F(MainWindowSatTagOnlineTest, TheSecondaryItemMeasuresConductivityAndTiltCounts) {
@@ -151,8 +125,8 @@ TEST_F(MainWindowSatTagOnlineTest, TheSecondaryItemMeasuresConductivityAndTiltCo
   frame->Execute();
   EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{43, 'U'}));
   Exit(frame);
-  EXPECT_EQ(Cells(OnlineFile(".ONB2")), (std::vector<std::vector<std::string>>{{"17", "34", "51", "68"}}));
-  ASSERT_EQ(Cells(OnlineFile(".ONL2")).size(), 1u);
+  EXPECT_EQ(test::DataCells(OnlineFile(".ONB2")), (std::vector<std::vector<std::string>>{{"17", "34", "51", "68"}}));
+  ASSERT_EQ(test::DataCells(OnlineFile(".ONL2")).size(), 1u);
   EXPECT_FALSE(fs::exists(OnlineFile(".ONL"))) << "the primary measurement's files are not touched";
 }
 
@@ -164,8 +138,8 @@ TEST_F(MainWindowSatTagOnlineTest, TheBurnWireItemMeasuresTheBurnWireCount) {
   frame->Execute();
   EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{34, 'U'}));
   Exit(frame);
-  EXPECT_EQ(Cells(OnlineFile(".OBB")), (std::vector<std::vector<std::string>>{{"43794"}}));
-  EXPECT_EQ(Cells(OnlineFile(".OBD")), (std::vector<std::vector<std::string>>{{"____"}}));
+  EXPECT_EQ(test::DataCells(OnlineFile(".OBB")), (std::vector<std::vector<std::string>>{{"43794"}}));
+  EXPECT_EQ(test::DataCells(OnlineFile(".OBD")), (std::vector<std::vector<std::string>>{{"____"}}));
 }
 
 }  // namespace
