@@ -21,6 +21,7 @@
 #include "devices/online_interval.h"
 #include "devices/ui/online_dispatch.h"
 #include "devices/ui/online_recorder_frame.h"
+#include "devices/online_frame_fixture.h"
 #include "link/connect_fixture.h"
 #include "link/link_session.h"
 #include "shell/file_lines.h"
@@ -88,80 +89,21 @@ TEST(OnlineInterval, EachUnitKeepsItsLastValueAndRaisesTooLowOnes) {
 
 // A recorder of `type` on the link, its register image with the calibration of the test
 // recorders where they have one, and a frame over it in a folder of its own.
-class OnlineFrameTest : public ::testing::Test {
+class OnlineFrameTest : public test::OnlineFrameFixture {
  protected:
-  static void SetUpTestSuite() {
-    test::App();
-    StartApplication(VelmoraValidLoggerTypes(), atVelmora);
-  }
+  static void SetUpTestSuite() { StartOnlineProgram(); }
 
   void Connect(TLoggerType type, bool calibrated = true, std::function<void(sim::SimModel&)> change = {}) {
-    type_ = type;
-    sim::SimModel model = sim::SimModelFor(type);
-    rid_ = test::RidFor({.type = type, .firmware = model.firmware, .calibrated = calibrated});
-    model.registers = test::Bytes(rid_);
-    if (change) change(model);
-    recorder = std::make_unique<sim::SimRecorder>(std::move(model));
-    link.settings.gComPort = recorder->DevicePath();
-    link.settings.gCommandTimeout = 2000;
-    link.gDelay.SetWaitScale(0);
-    link.SelectModel(type);
-    ASSERT_TRUE(link.OpenComPort(type)) << link.gPortErrorText;
+    ConnectSim(type, {}, change, calibrated);
   }
 
-  OnlineFrameContext Context(bool subTypeActive = false) {
-    OnlineFrameContext c;
-    c.link = &link;
-    c.recorder.type = type_;
-    c.recorder.recVersion = recorder->Model().firmware;
-    c.recorder.serial = 1234;
-    c.recorder.subTypeActive = subTypeActive;
-    c.recorder.rid = test::Bytes(rid_);
-    c.recorderFileName = (dir.path() / base_).string();
-    const int type = type_;
-    c.makeData = [type, subTypeActive](std::string_view kind, const std::string& path) {
-      auto data = std::make_unique<TData>();
-      RecorderForData r;
-      r.model = type;
-      r.subTypeActive = subTypeActive;
-      r.serial = 1234;
-      SetupRecorderData(*data, r, kind, path, UnitSettings{});
-      return data;
-    };
-    c.dataFormats = FormatSettings::Invariant();
-    c.fieldSeparator = "\t";
-    c.now = [this] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}) + (ticks_++) * 0.5 / 86400.0; };
-    c.showError = [this](const std::string& text) { errors.push_back(text); };
-    c.ended = [this] { ++ended; };
-    return c;
-  }
+  OnlineFrameContext Context(bool subTypeActive = false) { return BaseContext(subTypeActive); }
 
   TOnlineRecorderFrame* Open(OnlineFamily family, bool binary = false, bool subTypeActive = false) {
     TOnlineRecorderFrame* f = TOnlineRecorderFrame::Open(family, Context(subTypeActive), binary);
     frames_.push_back(f->Chart());
     return f;
   }
-
-  fs::path File(const char* extension) const { return dir.path() / ("0" + base_ + extension); }
-  std::vector<uint8_t> Received() const { return recorder->ReceivedBytes(); }
-  static void DeleteLater() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-  void TearDown() override {
-    for (QPointer<TDataChart>& chart : frames_) delete chart.data();
-    DeleteLater();
-    link.CloseComPort();
-  }
-
-  test::TempDir dir;
-  std::unique_ptr<sim::SimRecorder> recorder;
-  LinkSession link;
-  RegisterImage rid_;
-  TLoggerType type_ = TarvikTDNr;
-  std::string base_ = "T1234";
-  std::vector<std::string> errors;
-  int ended = 0;
-  int ticks_ = 0;
-  std::vector<QPointer<TDataChart>> frames_;
 };
 
 // Model 27 streams: temperature 0x0123 and pressure 0x0456 under T = 45 - 0.001 count.

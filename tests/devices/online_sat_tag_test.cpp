@@ -22,6 +22,7 @@
 #include "link/connect_fixture.h"
 #include "link/link_session.h"
 #include "shell/qt_app.h"
+#include "devices/online_frame_fixture.h"
 #include "shell/temp_dir.h"
 #include "sim/sim_models.h"
 #include "sim/sim_recorder.h"
@@ -33,75 +34,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class OnlineSatTagTest : public ::testing::Test {
+class OnlineSatTagTest : public test::OnlineFrameFixture {
  protected:
-  static void SetUpTestSuite() {
-    test::App();
-    StartApplication(VelmoraValidLoggerTypes(), atVelmora);
-  }
+  static void SetUpTestSuite() { StartOnlineProgram(); }
 
   void SetUp() override {
-    sim::SimModel model = sim::SimModelFor(PTHessalNr);
-    rid_ = test::RidFor({.type = PTHessalNr, .firmware = model.firmware});
-    test::PutSatTagConstantSets(rid_);
-    model.registers = test::Bytes(rid_);
-    recorder = std::make_unique<sim::SimRecorder>(std::move(model));
-    link.settings.gComPort = recorder->DevicePath();
-    link.settings.gCommandTimeout = 2000;
-    link.gDelay.SetWaitScale(0);
-    link.SelectModel(PTHessalNr);
-    ASSERT_TRUE(link.OpenComPort(PTHessalNr)) << link.gPortErrorText;
-  }
-
-  void TearDown() override {
-    for (QPointer<TDataChart>& chart : charts_) delete chart.data();
-    DeleteLater();
-    link.CloseComPort();
+    ConnectSim(PTHessalNr, [](RegisterImage& rid) { test::PutSatTagConstantSets(rid); });
   }
 
   OnlineFrameContext Context() {
-    OnlineFrameContext c;
-    c.link = &link;
-    c.recorder.type = PTHessalNr;
-    c.recorder.recVersion = recorder->Model().firmware;
-    c.recorder.serial = 1234;
-    c.recorder.rid = test::Bytes(rid_);
-    c.recorderFileName = (dir.path() / "T1234").string();
+    OnlineFrameContext c = BaseContext(false, 0);
     c.settings.gUnitsT = c.settings.gUnitsTi = {eCelsius, 3};
     c.settings.gUnitsP = {eBar, 3};
     c.settings.gUnitsL = {eLux, 2};
-    c.makeData = [](std::string_view kind, const std::string& path) {
-      auto data = std::make_unique<TData>();
-      RecorderForData r;
-      r.model = PTHessalNr;
-      r.serial = 1234;
-      SetupRecorderData(*data, r, kind, path, UnitSettings{});
-      return data;
-    };
-    c.dataFormats = FormatSettings::Invariant();
-    c.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
-    c.showError = [this](const std::string& text) { errors.push_back(text); };
-    c.ended = [this] { ++ended; };
     return c;
   }
 
   TOnlinePTHessalFrame* Open(SatTagOnline kind, bool binary = false) { return Open(kind, Context(), binary); }
   TOnlinePTHessalFrame* Open(SatTagOnline kind, OnlineFrameContext context, bool binary = false) {
     auto* f = qobject_cast<TOnlinePTHessalFrame*>(OpenSatTagOnline(kind, std::move(context), binary));
-    if (f) charts_.push_back(f->Chart());
+    if (f) frames_.push_back(f->Chart());
     return f;
   }
-
-  fs::path File(const std::string& extension) const { return dir.path() / ("0T1234" + extension); }
-  static void DeleteLater() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-  test::TempDir dir;
-  std::unique_ptr<sim::SimRecorder> recorder;
-  LinkSession link;
-  RegisterImage rid_;
-  std::vector<std::string> errors;
-  int ended = 0;
-  std::vector<QPointer<TDataChart>> charts_;
 };
 
 TEST_F(OnlineSatTagTest, EachMeasurementPreparesTheTagAndAsksItsOwnCommand) {

@@ -23,6 +23,7 @@
 #include "devices/ui/online_dispatch.h"
 #include "devices/ui/online_telemetry_frame.h"
 #include "devices/ui/online_telemetry_stream_frame.h"
+#include "devices/online_frame_fixture.h"
 #include "link/connect_fixture.h"
 #include "link/link_session.h"
 #include "shell/qt_app.h"
@@ -155,57 +156,23 @@ TEST(TelemetryPacketLog, EachLineIsTheTimeAndTheBytesInHexAppendedBesideTheDataF
 
 // The telemetry transmitter (or receiver) on the link, its register image with the constants
 // of TestCalibration at the model's calibration registers, and frames in a folder of their own.
-class TelemetryFrameTest : public ::testing::Test {
+class TelemetryFrameTest : public test::OnlineFrameFixture {
  protected:
-  static void SetUpTestSuite() {
-    test::App();
-    RArrayOfLoggerType types = VelmoraValidLoggerTypes();
-    types.push_back(KrestTxNr);
-    types.push_back(KrestRxNr);
-    StartApplication(types, atVelmora);
-  }
+  static void SetUpTestSuite() { StartOnlineProgram({KrestTxNr, KrestRxNr}); }
 
   void Connect(TLoggerType type) {
-    type_ = type;
-    sim::SimModel model = sim::SimModelFor(type);
-    rid_ = test::RidFor({.type = type, .firmware = model.firmware});
-    const TRec& row = gTypeTable[type];
-    test::PutConstants(rid_, row.TCA, {20, 0.01L});
-    test::PutConstants(rid_, row.PTCA, {500, 2});
-    test::PutConstants(rid_, row.PCA, {-1, 0.001L});
-    model.registers = test::Bytes(rid_);
-    recorder = std::make_unique<sim::SimRecorder>(std::move(model));
-    link.settings.gComPort = recorder->DevicePath();
-    link.settings.gCommandTimeout = 2000;
-    link.gDelay.SetWaitScale(0);
-    link.SelectModel(type);
-    ASSERT_TRUE(link.OpenComPort(type)) << link.gPortErrorText;
+    ConnectSim(type, [type](RegisterImage& rid) {
+      const TRec& row = gTypeTable[type];
+      test::PutConstants(rid, row.TCA, {20, 0.01L});
+      test::PutConstants(rid, row.PTCA, {500, 2});
+      test::PutConstants(rid, row.PCA, {-1, 0.001L});
+    });
   }
 
   OnlineFrameContext Context() {
-    OnlineFrameContext c;
-    c.link = &link;
-    c.recorder.type = type_;
-    c.recorder.recVersion = recorder->Model().firmware;
-    c.recorder.serial = 1234;
-    c.recorder.rid = test::Bytes(rid_);
-    c.recorderFileName = (dir.path() / base_).string();
-    const int type = type_;
-    c.makeData = [type](std::string_view kind, const std::string& path) {
-      auto data = std::make_unique<TData>();
-      RecorderForData r;
-      r.model = type;
-      r.serial = 1234;
-      SetupRecorderData(*data, r, kind, path, UnitSettings{});
-      return data;
-    };
+    OnlineFrameContext c = BaseContext(false, 1 / 86400.0);
     c.settings.gUnitsT = {eCelsius, 3};
     c.settings.gUnitsP = {eBar, 2};
-    c.dataFormats = FormatSettings::Invariant();
-    c.fieldSeparator = "\t";
-    c.now = [this] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}) + (ticks_++) / 86400.0; };
-    c.showError = [this](const std::string& text) { errors.push_back(text); };
-    c.ended = [this] { ++ended; };
     return c;
   }
 
@@ -225,28 +192,8 @@ class TelemetryFrameTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
-  fs::path File(const char* extension) const { return dir.path() / ("0" + base_ + extension); }
   std::string DataFile() const { return (dir.path() / "5T1234.MID").string(); }
   fs::path Log(const char* extension) const { return dir.path() / (std::string("5T1234") + extension); }
-  std::vector<uint8_t> Received() const { return recorder->ReceivedBytes(); }
-  static void DeleteLater() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-  void TearDown() override {
-    for (QPointer<TDataChart>& chart : frames_) delete chart.data();
-    DeleteLater();
-    link.CloseComPort();
-  }
-
-  test::TempDir dir;
-  std::unique_ptr<sim::SimRecorder> recorder;
-  LinkSession link;
-  RegisterImage rid_;
-  TLoggerType type_ = KrestTxNr;
-  std::string base_ = "T1234";
-  std::vector<std::string> errors;
-  int ended = 0;
-  int ticks_ = 0;
-  std::vector<QPointer<TDataChart>> frames_;
 };
 
 // T = 0x0123 (291) is 22.91 °C; P = 0x0456 (1110) corrected by 2 (25 - 22.91) is 1114.18,

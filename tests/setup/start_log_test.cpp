@@ -7,19 +7,10 @@
 #include "core/date_time_text.h"
 #include "platform/temp_folder.h"
 #include "setup/start_log.h"
+#include "shell/file_lines.h"
 
 namespace velmora::test {
 namespace {
-
-std::vector<std::string> Lines(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 class StartLogTest : public ::testing::Test {
  protected:
@@ -39,7 +30,7 @@ class StartLogTest : public ::testing::Test {
 
 TEST_F(StartLogTest, NewLogBeginsWithItsHeaderAndTheLineIsPadded) {
   ASSERT_TRUE(AppendStartLog(Context(), 0));
-  const auto lines = Lines(folder.path() / "log" / "QBXV.LOG");
+  const auto lines = FileLines(folder.path() / "log" / "QBXV.LOG");
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "\tFilename: QBXV.LOG");
   EXPECT_EQ(lines[1], "");
@@ -54,7 +45,7 @@ TEST_F(StartLogTest, LogLeftInTheProgramFolderIsMovedAndAppended) {
   std::ofstream(folder.path() / "QBXV.LOG") << "old header\r\n";
   ASSERT_TRUE(AppendStartLog(Context(), 13));
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "QBXV.LOG"));
-  const auto lines = Lines(folder.path() / "log" / "QBXV.LOG");
+  const auto lines = FileLines(folder.path() / "log" / "QBXV.LOG");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "old header");
   EXPECT_TRUE(lines[1].ends_with("   Error   Invalid start time"));
@@ -80,7 +71,7 @@ TEST_F(StartLogTest, FailureReportOfAPageEraseIsCopiedToTheRdt) {
   c.erase.page = 12;
   const StartReportResult r = WriteStartErrorReport(c, 19);
   ASSERT_TRUE(r.reportWritten) << r.error;
-  const auto lines = Lines(c.mddFileBase + ".MDT");
+  const auto lines = FileLines(c.mddFileBase + ".MDT");
   const std::string s46 = "\t" + std::string(46, '-');
   const std::vector<std::string> expected = {"\t",
                                              s46,
@@ -98,8 +89,8 @@ TEST_F(StartLogTest, FailureReportOfAPageEraseIsCopiedToTheRdt) {
                                              "\tPlease note that the recorder was NOT started !",
                                              "\t            Please try again."};
   EXPECT_EQ(lines, expected);
-  EXPECT_EQ(Lines(c.recorderFileBase + ".RDT"), expected);
-  EXPECT_TRUE(Lines(folder.path() / "log" / "QBXV.LOG").back().ends_with("Error   Page Erase failed"));
+  EXPECT_EQ(FileLines(c.recorderFileBase + ".RDT"), expected);
+  EXPECT_TRUE(FileLines(folder.path() / "log" / "QBXV.LOG").back().ends_with("Error   Page Erase failed"));
 }
 
 TEST_F(StartLogTest, CommunicationCodesNameTheExchange) {
@@ -118,7 +109,7 @@ TEST_F(StartLogTest, UndeletableOldReportIsReportedAndTheLogLineStillWritten) {
   const StartReportResult r = WriteStartErrorReport(c, 16);
   EXPECT_FALSE(r.reportWritten);
   EXPECT_NE(r.error.find("could not be removed"), std::string::npos) << r.error;
-  EXPECT_TRUE(Lines(folder.path() / "log" / "QBXV.LOG").back().ends_with("Error   ID Comparison test failed"));
+  EXPECT_TRUE(FileLines(folder.path() / "log" / "QBXV.LOG").back().ends_with("Error   ID Comparison test failed"));
   EXPECT_FALSE(std::filesystem::exists(c.recorderFileBase + ".RDT"));
 }
 
@@ -136,7 +127,7 @@ TEST_F(StartLogTest, FailureWithoutFileNamesWritesNoReportInTheCurrentFolder) {
   EXPECT_FALSE(r.error.empty());
   EXPECT_FALSE(std::filesystem::exists(folder.path() / ".MDT"));
   EXPECT_FALSE(std::filesystem::exists(folder.path() / ".RDT"));
-  EXPECT_TRUE(Lines(folder.path() / "log" / "QBXV.LOG").back().ends_with("Error   ID Comparison test failed"));
+  EXPECT_TRUE(FileLines(folder.path() / "log" / "QBXV.LOG").back().ends_with("Error   ID Comparison test failed"));
 }
 
 }  // namespace

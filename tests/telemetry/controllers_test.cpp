@@ -18,23 +18,15 @@
 #include "telemetry/packet_timing.h"
 #include "telemetry/rx_controller.h"
 #include "telemetry/tx_controller.h"
+#include "shell/file_lines.h"
 
 namespace velmora {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Packet = std::array<uint8_t, 6>;
+using test::FileLines;
 using test::MatPacket;
-
-std::vector<std::string> FileLines(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
