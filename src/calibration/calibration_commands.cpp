@@ -1,14 +1,17 @@
 #include "calibration/calibration_commands.h"
 
+#include "core/calibration_model_rows.h"
+#include "core/recorder_families.h"
+
 namespace velmora {
 
 void OptimiseCalibrationLists(std::span<const std::filesystem::path> lists, TLoggerType type,
                               OptimisationOutput& output) {
-  const bool ctd = type == QBXCTDNr || type == QBXLogicCTDNr;
+  const bool ctd = IsQbxConductivityModel(type);
   for (const std::filesystem::path& list : lists) {
     OptimisationRunOptions options;
     options.rawSamples = !ctd;
-    options.lasTable = type == QBXCTDNr;
+    options.lasTable = WritesLasTable(type);
     options.binStep = 50;
     RunConductivityOptimization(list, options, output);
     options.fitNew = true;

@@ -1,5 +1,6 @@
 #include "calibration/oor_limit_definition.h"
 #include "core/dialog_model_rows.h"
+#include "core/calibration_model_rows.h"
 #include "core/recorder_families.h"
 
 #include <initializer_list>
@@ -76,7 +77,7 @@ void StoreOorLimits(const OorLimitEdit& e, OorDialogKind kind, bool light, OorSe
 
 void SetOorDefaults(OorLimitEdit& e, int type, bool type0Fw22) {
   const bool fifteenBit = HasFifteenBitTemperature(type);
-  const bool sixteenBit = type == 42 || (type == 0 && type0Fw22);
+  const bool sixteenBit = HasSixteenBitTemperature(type, type0Fw22);
   e.rows[kOorRowTemp] = {50,
                          sixteenBit   ? 65500
                          : fifteenBit ? 32750

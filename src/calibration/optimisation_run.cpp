@@ -10,6 +10,7 @@
 #include "calibration/curve_fit.h"
 #include "calibration/optimisation_report.h"
 #include "calibration/reference_salinity.h"
+#include "core/calibration_model_rows.h"
 #include "core/dat_format.h"
 #include "core/logger_type.h"
 #include "data/colour_text.h"
@@ -18,11 +19,6 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The accuracy-table layouts: the models whose fit run keeps the LAP table.
-bool KeepsLapTable(TLoggerType type) {
-  return type == TarvikCTDnr || type == TarvikTDNr || type == TarvikTiltNr || type == TarvikCompassNr;
-}
 
 fs::path WithExtension(fs::path file, const std::string& extension) { return file.replace_extension(extension); }
 

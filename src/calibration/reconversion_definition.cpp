@@ -1,4 +1,5 @@
 #include "calibration/reconversion_definition.h"
+#include "core/calibration_model_rows.h"
 #include "core/dialog_model_rows.h"
 #include "core/recorder_families.h"
 
@@ -15,7 +16,7 @@ constexpr TDateTime kTwoMinutes = 2 * 0.000694444;
 
 bool OffersSkipInvalidMeasurements(int type) { return OffersSkipInvalid(type); }
 bool OffersBinaryZeroCorrection(int type) { return OffersBinaryZero(type); }
-bool OffersTimeShiftCorrection(int type) { return type == 32; }
+bool OffersTimeShiftCorrection(int type) { return HasTimeShiftCorrection(type); }
 
 void PrepareReconversionDefinition(ReconversionDefinition& d, const ReconversionContext& c) {
   d.gReconAllMeas = d.gReconAllMeasLast;

@@ -1,4 +1,5 @@
 #include "calibration/ui/compass_form.h"
+#include "core/calibration_model_rows.h"
 #include "core/recorder_families.h"
 
 #include <QGridLayout>
@@ -115,11 +116,11 @@ TDCompassForm::TDCompassForm(QWidget* parent)
 
   connect(Aadj, &QCheckBox::toggled, this, [this](bool off) { ShowAndEnable({XGB, CB2}, !off); });
   connect(NewOr, &QCheckBox::toggled, this, [this](bool off) {
-    if (type_ != 39) ShowAndEnable({OGB, CB3}, !off);
+    if (!AdjustsHeadingOffsetOnly(type_)) ShowAndEnable({OGB, CB3}, !off);
   });
   connect(LPbtn, &QPushButton::clicked, this, [this] { ShowRanges(context_.statistics); });
   connect(RIDbtn, &QPushButton::clicked, this, [this] {
-    if (type_ == 10) {
+    if (IsTwoAxisCompassModel(type_)) {
       const auto& xy = context_.calibrationXY;
       ShowRanges({xy[0], xy[1], xy[2], xy[3], uint16_t(rangeFields[4]->value()), uint16_t(rangeFields[5]->value())});
     } else {
@@ -138,7 +139,7 @@ void TDCompassForm::ShowRanges(const std::array<uint16_t, 6>& values) {
 
 void TDCompassForm::Confirm() {
   // A minimum above its maximum would turn the axis round: refused while new ranges are on.
-  if (type_ != 39 && !NewOr->isChecked())
+  if (!AdjustsHeadingOffsetOnly(type_) && !NewOr->isChecked())
     for (size_t i = 0; i < (HasW() ? 6u : 4u); i += 2)
       if (rangeFields[i]->value() > rangeFields[i + 1]->value()) {
         RangeError->setText(QStringLiteral("The minimum is above the maximum"));
@@ -149,12 +150,12 @@ void TDCompassForm::Confirm() {
 }
 
 void TDCompassForm::SetUpForType(const CompassContext& c) {
-  const bool heading = c.type == 39;
+  const bool heading = AdjustsHeadingOffsetOnly(c.type);
   ShowAndEnable({BigGvectorLast, BigTiltLast, CorComp, NewOr, OGB, CorrCompPR, GroupBox1}, !heading);
   ZeroBox->setTitle(heading ? QStringLiteral("Heading offset adjustment")
                             : QStringLiteral("Angle offset and midrange adjustment"));
   if (IsQbxTiltModel(c.type)) {
-    const bool wide = c.type == 16 && c.firmware >= 8;
+    const bool wide = HasWideCompassRange(c.type, c.firmware);
     const QString bound = wide ? QStringLiteral("65535") : QStringLiteral("32767");
     Label4->setText(QStringLiteral("U: (1-%1)").arg(bound));
     Label3->setText(QStringLiteral("V: (1-%1)").arg(bound));
@@ -167,13 +168,13 @@ void TDCompassForm::SetUpForType(const CompassContext& c) {
     ShowAndEnable({CorComp}, false);
   }
   ShowAndEnable({rangeFields[4], rangeFields[5], LabelW}, HasW());
-  ShowAndEnable({CorrCompPR}, c.type == 10 && c.firmware >= 2);
+  ShowAndEnable({CorrCompPR}, OffersCompassPitchRollCorrection(c.type, c.firmware));
 }
 
 bool TDCompassForm::Execute(CompassSettings& s, const CompassContext& c) {
   context_ = c;
   type_ = c.type;
-  const bool heading = type_ == 39;
+  const bool heading = AdjustsHeadingOffsetOnly(type_);
   const bool tiltCompass = IsQbxTiltModel(type_);
   CompBoundarySpn->setValue(s.boundary);
   SetUpForType(c);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/calibration_model_rows.h"
 #include "core/date_time.h"
 #include "core/recorder_families.h"
 
@@ -108,14 +109,14 @@ void TPosForm::Store(const Location& l, long double& latitude, TDateTime& time, 
 
 bool TPosForm::Execute(MagneticFieldDefinition& d, int type, uint16_t recorderField, bool newLayout) {
   if (!IsMagneticFieldModel(type)) return false;
-  DRB->setVisible(type != 17);
-  Magnetic->setVisible(type == 16);
-  if (type == 15) UsePOS->setText(QStringLiteral("Use Position to correct/improve Magnetic Field calculations"));
-  if (type == 16) UsePOS->setText(QStringLiteral("Use Position to correct absolute magnetic field vector F(nT)"));
+  DRB->setVisible(!IsGeomagneticModel(type));
+  Magnetic->setVisible(ShowsMagnetometerField(type));
+  if (const std::string_view text = UsePositionText(type); !text.empty())
+    UsePOS->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
   Load(D, d.gMagDeployLatitude, d.gMagDeployTime, d.gMagDeployField);
   Load(R, d.gMagRetrieveLatitude, d.gMagRetrieveTime, d.gMagRetrieveField);
   UsePOS->setChecked(d.gMagFieldDefOn);
-  const bool tempCorrection = (type == 16 && newLayout) || type == 17;
+  const bool tempCorrection = HasMagneticTemperatureCorrection(type, newLayout);
   TcorrMag->setVisible(tempCorrection);
   TcorrMag->setEnabled(tempCorrection);
   if (tempCorrection) TcorrMag->setChecked(d.gMagCorrOn);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/calibration_model_rows.h"
 #include "core/message_box.h"
 #include "core/recorder_families.h"
 
@@ -137,7 +138,7 @@ bool TDefTOORForm::Execute(OorLimitEdit& e, OorDialogKind kind, const OorDialogC
   context_ = c;
   limits_ = &limits;
   const bool twoAxis = kind == OorDialogKind::TwoAxis;
-  const bool compass = twoAxis && c.type == 10;
+  const bool compass = twoAxis && IsTwoAxisCompassModel(c.type);
   setWindowTitle(!twoAxis  ? QStringLiteral("Set Out Of Range (OOR) Parameters")
                  : compass ? QStringLiteral("Compass OOR´s")
                            : QStringLiteral("Pitch & Roll OOR´s"));

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "calibration/text_input.h"
+#include "core/calibration_model_rows.h"
 #include "core/conversion_model_rows.h"
 #include "core/message_box.h"
 
@@ -211,9 +212,9 @@ void TDRPForm::ShowReference() {
 
 bool TDRPForm::Execute(PressureDefinition& d, PressureSettings& s, const PressureDialogContext& c) {
   context_ = c;
-  const bool model26 = c.type == 26;
+  const bool model26 = CorrectsWithInnerTemperature(c.type);
   const bool usb = HasTemperatureLoadCorrection(c.type);
-  const bool type2Option = c.type == 2 && c.fennick && c.firmware >= 21 && !c.subTypeActive;
+  const bool type2Option = OffersTemperatureWithPressure(c.type, c.firmware) && c.fennick && !c.subTypeActive;
   const bool pressureOnly = c.subTypeActive && c.sensorMode == 2;
   // Sensor corrections.
   CorrectionInnerTemperatureChk->setVisible(model26);

@@ -276,7 +276,7 @@ bool TDRForm::Execute(ReconversionDefinition& d, const ReconversionContext& c, c
   w.gConvOption = SkipInvalidMeasurementsChk->isVisibleTo(this) && SkipInvalidMeasurementsChk->isChecked();
   if (IsUsbLineModel(c.type))
     w.gReconChBox = EnableBinZeroCorrChBox->isVisibleTo(this) && EnableBinZeroCorrChBox->isChecked();
-  w.gTimeCorrectOn = c.type == 32 && CalSekCorrectChk->isChecked();
+  w.gTimeCorrectOn = OffersTimeShiftCorrection(c.type) && CalSekCorrectChk->isChecked();
   d = std::move(w);
   return true;
 }

@@ -1,4 +1,5 @@
 #include "calibration/ui/unit_frames.h"
+#include "core/calibration_model_rows.h"
 #include "core/dialog_model_rows.h"
 #include "core/recorder_families.h"
 
@@ -90,7 +91,7 @@ TUnitsPRFrame::TUnitsPRFrame(QWidget* parent)
 void TUnitsPRFrame::SetValues(const TUnitsPR& v, int type) {
   const bool tiltOnly = HasTiltOnlyUnits(type);
   const bool pitchRoll = IsPitchRollModel(type);
-  const bool compassOnly = type == 10;
+  const bool compassOnly = IsTwoAxisCompassModel(type);
   Label4->setText(pitchRoll     ? QStringLiteral("Pitch, Roll units are (-90° -> 90°)")
                   : compassOnly ? QStringLiteral("Compass heading is fixed (0° -> 360°)")
                                 : QStringLiteral("Tilt units are (-90° <-> 90°)"));
