@@ -45,12 +45,7 @@ std::string LineColours(const HeaderInputs& in) {
   return "#19\tLine color:\t1\t2\t3\t4";
 }
 
-std::string TrendLine(int type) {
-  if (!IsQbxTiltModel(type)) return "#30\tTrend Type Number:\t1";
-  if (type == 14) return "#30\tTrend Type Number:\t3";
-  if (type == 15) return "#30\tTrend Type Number:\t5";
-  return "#30\tTrend Type Number:\t6";
-}
+std::string TrendLine(int type) { return "#30\tTrend Type Number:\t" + std::to_string(TrendTypeNumber(type)); }
 
 void BurstLines(Lines& l, const HeaderInputs& in) {
   l.Add("#34\tHeart Burst\t" + std::to_string(in.heartBurst));
@@ -83,8 +78,7 @@ int DatBaseColumns(const HeaderInputs& in) {
   if (HasThreeBaseColumns(t)) return 3;
   if (IsTwoAxisModel(t)) return 6;
   if (IsQbxConductivityModel(t)) return QbxCtSubType(in) ? 4 : 5;
-  if (t == 14) return 7;
-  if (t == 15) return 9;
+  if (const int columns = TiltBaseColumns(t); columns != 0) return columns;
   if (IsMagnetometerModel(t)) return 11;
   if (IsHeartRateModel(t)) return 5;
   return in.subTypeActive ? 3 : NrCh(t) + 2;

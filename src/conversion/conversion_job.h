@@ -20,6 +20,7 @@
 #include "conversion/raw_data_reader.h"
 #include "conversion/value_pipeline.h"
 #include "core/channel_statistics.h"
+#include "core/conversion_model_rows.h"
 #include "core/format_settings.h"
 #include "data/data_environment.h"
 
@@ -63,7 +64,7 @@ struct ConversionRecorder {
 // in force. Tests build one directly.
 struct ConversionJob {
   // Model 2 converted in the pasteurisation edition.
-  bool IsPuVariant() const { return applicationType == 2 && recorder.typeNr == 2; }
+  bool IsPuVariant() const { return applicationType == 2 && HasPasteurisationVariant(recorder.typeNr); }
 
   std::string path;      // APath: the outputs are named after it
   std::string testFile;  // an input to convert instead of APath with ".DAD"

@@ -13,20 +13,6 @@
 namespace velmora {
 namespace {
 
-int MeasPerLine(int type) {
-  switch (type) {
-    case 5: return 3;
-    case 14:
-    case 35:
-    case 39: return 2;
-    case 15:
-    case 16:
-    case 17: return 1;
-    case 24: return 6;
-    default: return 5;
-  }
-}
-
 int FEEnd(int type) { return gTypeTable[static_cast<size_t>(type)].FEEnd; }
 int DataEnd(int type) { return gTypeDataEnd[static_cast<size_t>(type)]; }
 
@@ -36,12 +22,12 @@ DacBlockEnd DacBlockEndFor(const DacModel& m) {
   const int t = m.typeNr;
   const bool large = m.recVersion >= gCapacityMinVersion[static_cast<size_t>(t)] || m.type3Fw14;
   if (HasNoDacBlockEnd(t)) return DacBlockEnd::None;
-  if (t == 3 && m.type3Fw30Mode1) return DacBlockEnd::None;
+  if (HasSixteenBitModeFirmware(t) && m.type3Fw30Mode1) return DacBlockEnd::None;
   if (IsLogicModel(t)) return large ? DacBlockEnd::Block64K : DacBlockEnd::Block32K;
   if (HasDacFirstTwoBlocks(t)) return large ? DacBlockEnd::Block64KFirstTwo : DacBlockEnd::FirstBlock;
   if (HasDacFirstOneBlock(t)) {
     if (large) return DacBlockEnd::Block64KFirstOne;
-    return t == 0 && m.type0Fw22 ? DacBlockEnd::OneTrailer : DacBlockEnd::FirstBlock;
+    return HasWideTemperatureFirmware(t) && m.type0Fw22 ? DacBlockEnd::OneTrailer : DacBlockEnd::FirstBlock;
   }
   if (IsQbxTiltModel(t)) return DacBlockEnd::Tilt;
   if (t == 3 || (t == 13 && m.type13Fw11)) return large ? DacBlockEnd::NotUsed : DacBlockEnd::FirstBlock;
@@ -50,7 +36,7 @@ DacBlockEnd DacBlockEndFor(const DacModel& m) {
 }
 
 DacWriter::DacWriter(OutputText& out, TDadReader& reader, const DacModel& model)
-    : out_(out), r_(reader), m_(model), perLine_(MeasPerLine(model.typeNr)) {}
+    : out_(out), r_(reader), m_(model), perLine_(DacMeasurementsPerLine(model.typeNr)) {}
 
 void DacWriter::Start() { out_.Line("------------  1  -----------------------------------"); }
 
@@ -92,7 +78,7 @@ void DacWriter::WriteRawEcho(int measNr) {
     b += head;
     b += echo;
     b += "\r\n";
-  } else if (t == 0 && m_.type0Fw22) {
+  } else if (HasWideTemperatureFirmware(t) && m_.type0Fw22) {
     // Ten measurements a line: the five-a-line rule of the other types does not apply here.
     if (measNr > gDacLastMeasNr && (measNr - gDacLastMeasNr) % 10 == 0) {
       newLineWithPrefix();

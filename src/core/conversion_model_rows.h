@@ -189,4 +189,19 @@ constexpr bool HasPcorSetBySerial(int type, int serialNumber) {
   return InModels(kPcorBySerialModels, type) && (serialNumber == 4 || serialNumber >= 6);
 }
 
+// ---- per-model values of the echo and the data-file header ----------------------
+
+// Measurements on one line of the raw echo (.DAC).
+inline constexpr PerModel<uint8_t> kDacMeasurementsPerLine =
+    ValuesFor<uint8_t>(5, {{"5", 3}, {"14, 35, 39", 2}, {"15-17", 1}, {"24", 6}});
+constexpr int DacMeasurementsPerLine(int type) {
+  return IsLoggerTypeOrdinal(type) ? kDacMeasurementsPerLine[std::size_t(type)] : 5;
+}
+// The trend type number of the data-file header (1 for the models without a tilt trend).
+inline constexpr PerModel<uint8_t> kTrendTypeNumbers = ValuesFor<uint8_t>(1, {{"14", 3}, {"15", 5}, {"16, 17", 6}});
+constexpr int TrendTypeNumber(int type) { return IsLoggerTypeOrdinal(type) ? kTrendTypeNumbers[std::size_t(type)] : 1; }
+// The base columns of a tilt recorder's data file (0: counted from its channels instead).
+inline constexpr PerModel<uint8_t> kTiltBaseColumns = ValuesFor<uint8_t>(0, {{"14", 7}, {"15", 9}});
+constexpr int TiltBaseColumns(int type) { return IsLoggerTypeOrdinal(type) ? kTiltBaseColumns[std::size_t(type)] : 0; }
+
 }  // namespace velmora
