@@ -1,5 +1,7 @@
 #include "core/battery_life.h"
 
+#include "core/conversion_model_rows.h"
+#include "core/core_model_rows.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
@@ -8,15 +10,13 @@ namespace velmora {
 
 int32_t GetBatteryLife(TLoggerType type, uint8_t recVersion, TApplicationType edition) {
   int32_t life;
-  if (type == QBXWiskNr && recVersion < 9)
-    life = 14080;
-  else if (type == QbxVessaHRTnr && recVersion < 2)
-    life = 46750;
-  else if (type == QbxUlvoHrtActG2Nr && recVersion == 37)
-    life = 425000;
+  if (HasEarlyBatteryLife(type, recVersion))
+    life = EarlyBatteryLife(type);
+  else if (HasDremoFirmware(type) && recVersion == kDremoFirmwareVersion)
+    life = kDremoBatteryLife;
   else
     life = gTypeTable[type].TLife;
-  if (edition == atFennick && type == QBXVessaNr && recVersion >= 20) life = 42500;
+  if (edition == atFennick && HasFennickBatteryLife(type, recVersion)) life = kFennickBatteryLife;
   return life;
 }
 

@@ -1,3 +1,4 @@
+#include "core/core_model_rows.h"
 #include "core/dialog_model_rows.h"
 #include "core/chart_meta_lines.h"
 
@@ -5,43 +6,9 @@
 
 namespace velmora {
 
-uint16_t SensorMask(int t, bool subTypeActive) {
-  switch (t) {
-    case 0:
-    case 20:
-    case 23:
-    case 42: return 1;
-    case 1:
-    case 26: return 11;
-    case 2:
-    case 3:
-    case 4:
-    case 12:
-    case 13:
-    case 37: return subTypeActive ? 1 : 3;
-    case 7:
-    case 27: return 3;
-    case 5: return subTypeActive ? 5 : 7;
-    case 8: return 7;
-    case 9:
-    case 11: return 259;
-    case 14:
-    case 35: return 579;
-    case 15: return 195;
-    case 16: return 707;
-    case 18: return 33;
-    case 19:
-    case 22:
-    case 25:
-    case 33:
-    case 44: return 17;
-    default: return 0;
-  }
-}
+uint16_t SensorMask(int t, bool subTypeActive) { return SensorMaskOf(t, subTypeActive); }
 
 namespace {
-
-constexpr int kModelMagnetic = 16;
 
 // One line of the tables: an axis line opens a new axis; a series line is drawn on the
 // current axis. `next` says how the counters move before the line.
@@ -136,11 +103,11 @@ void datBit(Builder& b, int bit, int type) {
       b.addAll({{S0, true, "P&R(°)", "clGreen"},
                 {S0, false, "Pitch(°)", "clGreen", "Pitch(°)", "%Ad"},
                 {SN, false, "Roll(°)", "$00404080", "Roll(°)", "%Ad"}});
-      if (type == kModelMagnetic) b.text += "##\tHistogram setting\t1";
+      if (ChartsWithHistogramSetting(type)) b.text += "##\tHistogram setting\t1";
       break;
     case 9:
       b.addAll({{S0, true, "Roll(°)", "$00404080"}, {S0, false, "Roll(°)", "$00404080", "Roll(°)", "%Ad"}});
-      if (type == kModelMagnetic) b.text += "##\tHistogram setting\t1";
+      if (ChartsWithHistogramSetting(type)) b.text += "##\tHistogram setting\t1";
       break;
     case 11:
       b.addAll({{S0, true, "Compass", "$004080FF"}, {S0, false, "Comp.Head(°)", "$004080FF", "Comp.H(°)", "0"}});

@@ -3,6 +3,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "core/conversion_model_rows.h"
+#include "core/core_model_rows.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_set.h"
@@ -83,9 +85,9 @@ constexpr auto kFirstRangeTo143 = ModelsIn("29, 37");
 uint16_t FirstRangeEnd(TLoggerType type, const SettingsCrcVariant& variant) {
   if (!gPowOnTypes[type] && !kFirstRangeTo80Exempt[type]) return 80;
   uint16_t end = 132;
-  if (type == QBXGPSNr) end = 160;
+  if (EndsFirstCrcRangeAt160(type)) end = 160;
   if (IsUsbLineModel(type)) end = 139;
-  if (IsHeartOrActivityModel(type) || (type == QBXWiskNr && variant.type3Fw30Mode1)) end = 128;
+  if (IsHeartOrActivityModel(type) || (HasSixteenBitModeFirmware(type) && variant.type3Fw30Mode1)) end = 128;
   if (kFirstRangeTo143[type]) end = 143;
   return end;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/calibration_ranges.h"
+#include "core/core_model_rows.h"
 #include "core/measurement_definition.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
@@ -119,12 +120,10 @@ uint16_t TFeatureContinuousOps::SamplingFrequencyToContinuousSetting(uint16_t hz
 bool TFeatureLogicLevel::Supported(const TCurrentLogger& l) { return IsLogicModel(l.TypeNr()); }
 
 bool TFeatureLogicLevel::GetFactoryIndex(const TCurrentLogger& l, int& index) {
-  switch (l.TypeNr()) {
-    case 7: index = 324; return true;
-    case 8: index = 654; return true;
-    case 11: index = 334; return true;
-    default: return false;
-  }
+  const int factoryIndex = LogicLevelFactoryIndex(l.TypeNr());
+  if (factoryIndex == 0) return false;
+  index = factoryIndex;
+  return true;
 }
 
 uint16_t TFeatureLogicLevel::GetFactorySettingBin(const TCurrentLogger& l, const RegisterImage& image) {

@@ -1,5 +1,7 @@
 #include "core/settings_report_texts.h"
 
+#include "core/conversion_model_rows.h"
+#include "core/core_model_rows.h"
 #include "core/current_logger.h"
 #include "core/number_text.h"
 #include "core/recorder_families.h"
@@ -20,35 +22,13 @@ std::string PrimarySecondaryOptionsText(uint8_t o) {
 namespace {
 
 std::string normalModeText(uint8_t o, int t, bool fennick) {
-  switch (t) {
-    case 9:
-    case 11: return "TD-PR normal";
-    case 10: return "TD-Compass normal";
-    case 14: return "TD-Tilt normal";
-    case 15: return "TD-CompTilt normal";
-    case 16: return "TD-Magnetic normal";
-    case 17: return "TD-GeoMag normal";
-    case 18: return "TL normal";
-    case 20:
-    case 23: return "T-RF normal";
-    case 25:
-    case 33: return (o & 0x04) ? "Continuous ECG" : "Normal (T + HR)";
-    case 19:
-    case 22:
-    case 44: return "Normal (T + HR)";
-    case 32: return (o & 0x04) ? "Continuous ECG" : "Normal (T + HR + ACT)";
-    case 34:
-    case 36:
-    case 40:
-    case 43: return "Normal (T + ACT)";
-    case 38:
-    case 41: return "T+HR+ACT";
-    default: return (t == 2 && fennick) ? "Temp-pressure normal" : "TD normal";
-  }
+  if (HasContinuousEcgMode(t) && (o & 0x04)) return "Continuous ECG";
+  if (const std::string_view text = NormalModeText(t); !text.empty()) return std::string(text);
+  return (HasPasteurisationVariant(t) && fennick) ? "Temp-pressure normal" : "TD normal";
 }
 
 std::string primaryChoiceText(uint8_t o, uint8_t x, int t) {
-  if (t == 32) {
+  if (IsFirstActivityHeartModel(t)) {
     switch (x) {
       case 33: return "T as primary";
       case 37: return "T-ACT as primary";
@@ -56,7 +36,7 @@ std::string primaryChoiceText(uint8_t o, uint8_t x, int t) {
       default: return "Invalid";
     }
   }
-  if (t == 34) {
+  if (IsFirstActivityOnlyModel(t)) {
     switch (x & 7) {
       case 1: return "T as primary";
       case 4: return "ACT as primary";
@@ -73,22 +53,8 @@ std::string primaryChoiceText(uint8_t o, uint8_t x, int t) {
   }
   if (IsAccelerometerOnlyModel(t)) return "T as primary";
   if (o & 0x10) {
-    switch (t) {
-      case 9:
-      case 11: return "PR as primary";
-      case 10: return "Compass as primary";
-      case 14: return "Tilt as primary";
-      case 15: return "CompTilt as primary";
-      case 16: return "Magnetic as primary";
-      case 17: return "GeoMag as primary";
-      case 18: return "L as primary";
-      case 19:
-      case 22:
-      case 25:
-      case 33:
-      case 44: return "T as primary";
-      default: return "P as primary";
-    }
+    const std::string_view text = PrimaryMeasurementText(t);
+    return text.empty() ? "P as primary" : std::string(text);
   }
   const bool temperatureFirst =
       IsQbxTemperatureDepthModel(t) || IsBirdModel(t) || IsHeartRateOnlyModel(t) || IsRadioModel(t);

@@ -1,4 +1,5 @@
 #include "core/ui/new_rec_form.h"
+#include "core/core_model_rows.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -41,8 +42,8 @@ TNewRecForm::TNewRecForm(QWidget* parent)
 
 QString TNewRecForm::ItemText(TLoggerType type) {
   QString text = QString::fromStdString(TCurrentLogger::ApplicationTypeName(type, true));
-  if (type == QBXCTDNr) text += QStringLiteral(" & QBX CT");
-  if (type == QbxMagneticNr) text += QStringLiteral(" compass");
+  const std::string_view suffix = NewRecorderItemSuffix(type);
+  text += QString::fromUtf8(suffix.data(), qsizetype(suffix.size()));
   return text;
 }
 
