@@ -1,5 +1,6 @@
 #include "setup/backup_restore.h"
 
+#include "core/setup_model_rows.h"
 #include "core/checksum.h"
 #include "core/current_logger.h"
 #include "core/features.h"
@@ -34,7 +35,7 @@ class Restore {
 
  private:
   int type() const { return CurrentLogger().TypeNr(); }
-  bool oldModel0() const { return type() == TarvikZellNr && gType0OldSerial; }
+  bool oldModel0() const { return UsesOldSerialProtocol(type(), gType0OldSerial); }
   void line(std::string s) { host_.addLine(std::move(s)); }
   void last(std::string s) { host_.replaceLastLine(std::move(s)); }
 
@@ -60,7 +61,7 @@ class Restore {
   }
 
   bool TestType() {
-    if (type() == TarvikZellNr) return true;
+    if (ChecksIdTypesInsteadOfType(type())) return true;
     line("Testing for type");
     if (!link_.SendCommand(gTypeTable[type()].CmVNr, 2)) {
       last("Testing for type..\tFault");
@@ -73,7 +74,7 @@ class Restore {
       last("Testing for type..\tFault");
       return commFailure();
     }
-    if (type() == QBXVessaNr) gType2OldSerial = link_.gIoBuffer[2] < 8;
+    if (HasOldSerialHeader(type())) gType2OldSerial = link_.gIoBuffer[2] < 8;
     last("Testing for type..\tOK");
     return true;
   }
@@ -107,7 +108,7 @@ class Restore {
         return false;
       }
     }
-    if (type() == TarvikZellNr) {
+    if (ChecksIdTypesInsteadOfType(type())) {
       std::string why;
       if (!CheckOldNewIdTypes(link_.gIoBuffer, why)) {
         const std::string text = "If the ID numbers are correct\rcommunication problems will occure\r" + why +
@@ -155,7 +156,7 @@ class Restore {
     bool ok;
     if (oldModel0())
       ok = link_.SendCommandEchoedData(kCmdSettings, n, 2, false);
-    else if (type() == QBXVessaNr && gType2OldSerial)
+    else if (HasOldSerialHeader(type()) && gType2OldSerial)
       ok = link_.SendCommandEchoedData(kCmdSettings, n, 2, true);
     else
       ok = link_.SendCommandAckedData(kCmdSettings, n, CurrentLogger().RecVersion() >= gLayoutMinVersion[t] ? 1 : 2);

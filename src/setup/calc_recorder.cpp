@@ -1,5 +1,6 @@
 #include "setup/calc_recorder.h"
 
+#include "core/setup_model_rows.h"
 #include "core/battery_life.h"
 #include "core/current_logger.h"
 #include "core/features.h"
@@ -17,19 +18,7 @@ double TCalcRecorder::activitySamples(uint8_t index) const {
   return entry;
 }
 
-bool TCalcRecorder::isHeartType() const {
-  switch (type) {
-    case 19:
-    case 22:
-    case 25:
-    case 32:
-    case 33:
-    case 38:
-    case 41:
-    case 44: return true;
-    default: return false;
-  }
-}
+bool TCalcRecorder::isHeartType() const { return IsHeartRateModel(type); }
 
 float TCalcRecorder::modelBytesPerMeasurement() const {
   return bytesPerMeasurement.value_or(ProgramSession().gBytesPerMeasurement.at(std::size_t(type)));
@@ -75,7 +64,7 @@ TCalcRecorder CurrentCalcRecorder(const RecorderSession& session) {
   r.oldFwType16 = session.gOldFwType16;
   r.type19Fw30 = session.gType19Fw30;
   r.type41Fw37 = session.gType41Fw37;
-  r.type35NewFw = r.type == 35 && session.gType35NewFw;
+  r.type35NewFw = HoldsNewTiltFirmwareFlag(r.type) && session.gType35NewFw;
   r.continuousSupported = TFeatureContinuous.Supported(logger);
   r.bytesPerMeasurement = session.gBytesPerMeasurement[logger.TypeNr()];
   r.rechargeable = gRechargeable;
@@ -93,7 +82,7 @@ TCalcRecorder CalcRecorderFor(int type, uint8_t recVersion, TApplicationType edi
   TCalcRecorder r;
   FillFromLogger(r, logger, edition, ProgramSession());
   r.typeName = std::string(gTypeTable[type].Name);
-  r.type35NewFw = type == 35 && recVersion > 22;
+  r.type35NewFw = HasNewTiltFirmware(type, recVersion);
   return r;
 }
 

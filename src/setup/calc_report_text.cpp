@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "core/core_model_rows.h"
+#include "core/setup_model_rows.h"
 #include "core/conversion_model_rows.h"
 #include "core/dialog_model_rows.h"
 #include "core/calculator_inputs.h"
@@ -60,15 +62,7 @@ namespace {
 
 bool FourteenStepRows(int type, bool summary) {
   if (gPowOnTypes[type]) return true;
-  switch (type) {
-    case 21:
-    case 27:
-    case 35:
-    case 39:
-    case 42: return true;
-    case 28: return summary;
-    default: return false;
-  }
+  return IsUsbLineModel(type) || (summary && IsSatelliteTagModel(type));
 }
 
 bool FourteenStepCycles(int type) { return gPowOnTypes[type] || IsUsbLineModel(type); }
@@ -93,7 +87,7 @@ bool IntervalColumns(const TCalcRecorder& r, const TCalcInterval& t, bool nullLa
       const bool temp = summary ? (nullLayout ? kTempNull[type] : kTempFixed[type]) : kTempNull[type];
       if (temp)
         out.label = " Temp. ";
-      else if (type == 32)
+      else if (IsFirstActivityHeartModel(type))
         out.label = "  ACT  ";
       else if (heartAct && (nullLayout || !summary))
         out.label = " T+HR  ";
@@ -103,18 +97,16 @@ bool IntervalColumns(const TCalcRecorder& r, const TCalcInterval& t, bool nullLa
       break;
     }
     case 2:
-      if (!summary && !nullLayout && type == 2 && r.edition == atFennick)
+      if (!summary && !nullLayout && HasPasteurisationVariant(type) && r.edition == atFennick)
         out.label = " Press ";
       else if (IsQbxDepthModel(type))
         out.label = " Depth ";
-      else if (type == 34 || (!summary && IsAccelerometerOnlyModel(type)))
+      else if (IsFirstActivityOnlyModel(type) || (!summary && IsAccelerometerOnlyModel(type)))
         out.label = " ACT   ";
       else if (heartAct && (nullLayout || !summary))
         out.label = " T+ACT ";
-      else if (type == 9)
-        out.label = "  P&R  ";
-      else if (type == 10)
-        out.label = "Compass";
+      else if (const std::string_view label = SecondKindLabel(type); !label.empty())
+        out.label = label;
       else
         out.label = "       ";
       out.counter = std::to_string(t.G);
@@ -207,7 +199,7 @@ void WriteNmsSnapshotLines(TextLines& out, const TCalcReportContext& c, const TN
   } else {
     out.push_back("\t    Total " + setup.P1St + " taken    : " + std::to_string(s.Count1));
     out.push_back("\t    Total " + setup.P2St + " taken    : " + std::to_string(s.Count2));
-    if (type == 35 && r.type35NewFw)
+    if (HoldsNewTiltFirmwareFlag(type) && r.type35NewFw)
       out.push_back("\t    Total " + setup.P3St + " taken    : " + std::to_string(s.Count3));
     if (IsAccelerometerOnlyModel(type)) out.push_back("\t    Total Acc buffer data  : " + std::to_string(s.Count3));
     if (IsMeasurementModeModel(type)) {

@@ -1,6 +1,7 @@
 #include "setup/calculator_steps.h"
 
 #include "setup/calc_recorder.h"
+#include "core/setup_model_rows.h"
 
 namespace velmora {
 
@@ -52,7 +53,7 @@ TBurstCost TarvikCompassBurst(int n, const TCalcCharges& c) {
 }
 
 double AccelerometerPageCharge(const TCalcRecorder& recorder, const TCalcCharges& c, double samples) {
-  if (recorder.type != 40) return c.C[6];
+  if (!HasFallingPageCharge(recorder.type)) return c.C[6];
   return samples <= 60 ? c.C[6] : samples <= 300 ? 0.064 : 0.04;
 }
 

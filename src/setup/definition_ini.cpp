@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/current_logger.h"
+#include "core/recorder_families.h"
 #include "core/features.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
@@ -182,7 +183,7 @@ TDateTime ReadNmsIni(TMeasurementDefinition& d, const TCurrentLogger& logger, co
     for (std::size_t i = 1; i <= 7; ++i)
       d.NmsTemplateMeasITs[i - 1].Settings.ContinuousMeasurement =
           ini.ReadBool("MI", "ContinuousMeasurement_" + Num(i), false);
-  if (type == QBXGPSNr) ReadGps(ini, d);
+  if (IsGpsModel(type)) ReadGps(ini, d);
   return start;
 }
 
@@ -235,7 +236,7 @@ void WriteNmsIni(TMeasurementDefinition& d, const TCurrentLogger& logger, TNmsIn
       for (std::size_t i = 1; i <= 7; ++i)
         ini.WriteBool("MI", "ContinuousMeasurement_" + Num(i),
                       d.NmsTemplateMeasITs[i - 1].Settings.ContinuousMeasurement);
-    if (type == QBXGPSNr) WriteGps(ini, d);
+    if (IsGpsModel(type)) WriteGps(ini, d);
   });
 }
 

@@ -1,6 +1,7 @@
 // What one replayed round of each recorder family costs and stores.
 #include <algorithm>
 
+#include "core/setup_model_rows.h"
 #include "core/conversion_model_rows.h"
 #include "core/dialog_model_rows.h"
 #include "core/recorder_families.h"
@@ -29,7 +30,7 @@ void EstimateReplay::familyTwoInterval() {
   }
   count();
   energy_ += S_ + C(0);
-  if (r_.type == 0 && !highRes) {
+  if (CountsLowResTemperatureTwice(r_.type) && !highRes) {
     count();
     energy_ += S_ + C(0);
   }

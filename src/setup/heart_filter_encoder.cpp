@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/setup_model_rows.h"
 #include "core/current_logger.h"
 #include "core/features.h"
 #include "core/heart_filters.h"
@@ -22,9 +23,7 @@ constexpr auto kFilterAt140 = ModelsWhere(HasHeartFilterAt140);
 
 // The recorders of this firmware take a table of their own that the program
 // does not carry: only a correction filter can be written to them.
-bool UsesEarlyTable(TLoggerType type, uint8_t fw) {
-  return (type == QbxWiskHRTNr && fw >= 7 && fw <= 10) || (type == QbxVessaHRTnr && fw <= 2);
-}
+bool UsesEarlyTable(TLoggerType type, uint8_t fw) { return UsesEarlyHeartTable(type, fw); }
 
 uint8_t CheckedHeartSetting(uint8_t setting) {
   if (setting < 1 || setting > 12)
@@ -101,7 +100,8 @@ void EncodeContinuous(RegisterImage& image, const TMeasurementDefinition& def, c
 void EncodeHeartFilter(RegisterImage& image, const TMeasurementDefinition& def, const TCurrentLogger& logger,
                        const EncoderContext& context) {
   const TLoggerType type = logger.TypeNr();
-  const bool hasFilter = kFilterAt140[type] || (kFilterAt200[type] && !(type == QbxWiskHRTNr && context.oldFwType19));
+  const bool hasFilter =
+      kFilterAt140[type] || (kFilterAt200[type] && !(HoldsOldHeartFirmwareFlag(type) && context.oldFwType19));
   if (hasFilter) EncodeCoefficients(image, def, logger, context);
   if (context.features.continuous) EncodeContinuous(image, def, logger, context);
 }

@@ -2,10 +2,12 @@
 // seven slots of 7 bytes at registers 66..114 in one of three layouts, the
 // 14-step sequence at 115..128 and the per-model registers around them.
 #include "core/current_logger.h"
+#include "core/dialog_model_rows.h"
 #include "core/features.h"
 #include "core/model_set.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
+#include "core/setup_model_rows.h"
 #include "setup/image_writes.h"
 #include "setup/settings_encoder.h"
 
@@ -43,28 +45,18 @@ uint8_t Type35SensorCode(uint8_t burst, bool newFw) {
 }
 
 uint8_t SensorCode(TLoggerType type, uint16_t c, bool single, uint8_t burst, bool type35NewFw) {
-  switch (type) {
-    case QbxWiskHRTNr:
-    case QbxWiskRfHrtNr:
-    case QbxVessaHRTnr:
-    case QbxUlvoHrtNr:
-    case QbxUlvoAtHrtNr: return 33;
-    case KrestTxNr: return single ? 33 : 0;
-    case QBXUlvoHrtActivityNr: return (c == 1 || c == 2) ? 52 : 0;
-    case QBXUlvoActivityNr:
-    case QbxVessaActNr:
-    case QbxWiskActNr:
-    case QbxUlvoActG2Nr: return c == 1 ? 65 : c == 2 ? 20 : 0;
-    case QbxDremiNr: return c == 1 ? 129 : c == 2 ? 24 : 0;
-    case QbxVessaHrtActNr:
-    case QbxUlvoHrtActG2Nr: return c == 0 ? 7 : c == 1 ? 3 : c == 2 ? 5 : 0;
-    case TarvikTiltNr: return Type35SensorCode(burst, type35NewFw);
-    case TarvikCompassNr: return 15;
-    case TarvikTDNr: return 3;
-    case TarvikCTDnr: return 7;
-    case TarvikZellUsbNr: return 1;
-    default: return 0;
+  const TSensorCodeRow row = SensorCodeRowOf(type);
+  switch (row.rule) {
+    case TSensorCodeRule::None: return 0;
+    case TSensorCodeRule::Fixed: return row.code;
+    case TSensorCodeRule::SingleOnly: return single ? row.code : 0;
+    case TSensorCodeRule::ActivityHeart: return (c == 1 || c == 2) ? 52 : 0;
+    case TSensorCodeRule::Activity: return c == 1 ? 65 : c == 2 ? 20 : 0;
+    case TSensorCodeRule::Dremo: return c == 1 ? 129 : c == 2 ? 24 : 0;
+    case TSensorCodeRule::MeasurementModes: return c == 0 ? 7 : c == 1 ? 3 : c == 2 ? 5 : 0;
+    case TSensorCodeRule::TarvikTilt: return Type35SensorCode(burst, type35NewFw);
   }
+  return 0;
 }
 
 struct SlotValues {
@@ -127,19 +119,19 @@ uint8_t BlinkItc(const RecorderFeatures& f, bool on) {
 
 void EncodePrologue(RegisterImage& image, TMeasurementDefinition& def, TLoggerType type,
                     const EncoderContext& context) {
-  if (type == KrestTxNr) def.NmsSiG = 0;
+  if (IsTelemetryTransmitterModel(type)) def.NmsSiG = 0;
   if (kActivityTypes[type]) {
     PutByte(image, 40, 0);
     PutByte(image, 41, 4);
   }
-  if (type == QBXWiskNr && context.type3Fw30Mode1) PutByte(image, 40, def.NmsMeasShift);
+  if (HasSixteenBitModeFirmware(type) && context.type3Fw30Mode1) PutByte(image, 40, def.NmsMeasShift);
   ZeroRegisters(image, 51, 54);
-  if (type != TarvikCTDnr) PutByte(image, 60, context.encodeFlag ? 1 : 0);
-  if (type == QBXGPSNr) {
+  if (WritesEncodeFlag(type)) PutByte(image, 60, context.encodeFlag ? 1 : 0);
+  if (IsGpsModel(type)) {
     PutByte(image, 59, def.NmsGpsGood);
     PutByte(image, 60, def.NmsMiSetting10);
   }
-  if (type == TarvikCompassNr) PutByte(image, 38, def.NmsOrientation ? 70 : 76);
+  if (HasMountingOrientation(type)) PutByte(image, 38, def.NmsOrientation ? 70 : 76);
 }
 
 void EncodeSingleInterval(RegisterImage& image, TMeasurementDefinition& def, const TCurrentLogger& logger,
@@ -147,30 +139,29 @@ void EncodeSingleInterval(RegisterImage& image, TMeasurementDefinition& def, con
   const TLoggerType type = logger.TypeNr();
   const RecorderFeatures& f = context.features;
   uint8_t itc = BaseItc(def.NmsSiH, def.NmsSiM, def.NmsSiS, logger.IsMsoType());
-  if (type == QBXGPSNr) {
+  if (IsGpsModel(type)) {
     itc |= GpsItc(def.NmsGpsPrim, def.NmsGpsDoSI, def.NmsGpsAG);
     EncodeGpsSingleSchedule(image, def);
   }
   if (f.primarySecondary && def.NmsSiPrimary > 0) {
     itc |= 0x08;
-    const bool type3or37Plain =
-        (type == QBXWiskNr || type == QbxDremiNr) && !logger.SubTypeActive(context.recorderSession());
+    const bool type3or37Plain = MarksSecondaryInPlainLayout(type) && !logger.SubTypeActive(context.recorderSession());
     if (def.NmsSiPrimary == 2 && (type3or37Plain || layout != SlotLayout::New)) itc |= 0x10;
   }
   if (logger.IsHeartType()) {
     if (def.NmsSaveEcg) itc |= 0x10;
-    if ((type == QbxWiskRfHrtNr && def.NmsHeartRf) || (logger.IsATType() && def.NmsAcousticOn)) itc |= 0x20;
+    if ((IsHeartRadioModel(type) && def.NmsHeartRf) || (logger.IsATType() && def.NmsAcousticOn)) itc |= 0x20;
     if (def.NmsExtraMeasurements) itc |= 0x40;
   }
-  if (type == QbxMagneticNr && !context.oldFwType16 && def.NmsUnfilteredAcc) itc |= 0x20;
+  if (OffersUnfilteredAcceleration(type, context.oldFwType16) && def.NmsUnfilteredAcc) itc |= 0x20;
   if (!f.burstAct) itc |= uint8_t(logger.GetBurstITC(def.gBurstIndex, context.recorderSession()));
-  if (type == TarvikTiltNr && !context.type35NewFw && def.gBurstIndex > 2) itc |= 0x04;
+  if (HoldsNewTiltFirmwareFlag(type) && !context.type35NewFw && def.gBurstIndex > 2) itc |= 0x04;
   itc |= FeatureItc(f.continuous, TFeatureContinuous, def.gContinuousSingle != 0);
   itc |= FeatureItc(f.noAccelerationFilter, TFeatureNoAccelerationFilter, def.NmsUnfilteredAcc);
   itc |= BlinkItc(f, def.gBlinkOn);
   itc |= FeatureItc(f.bigHrBuffer, TFeatureBigHrBuffer, def.gLongEcg);
 
-  const bool gAllowed = type == QBXGPSNr || type == QBXWiskRFNr || type == QbxTiskRFnr || f.primarySecondary;
+  const bool gAllowed = KeepsIntervalCounter(type) || f.primarySecondary;
   const SlotValues v{itc,
                      def.NmsSiH,
                      def.NmsSiM,
@@ -196,7 +187,7 @@ void EncodeMultipleIntervals(RegisterImage& image, const TMeasurementDefinition&
     const uint16_t prim = def.NmsMeasPrim[std::size_t(k - 1)];
     uint8_t itc = BaseItc(t.H, t.M, t.S, logger.IsMsoType());
     itc |= uint8_t(logger.GetBurstITC(o.BurstIndex, context.recorderSession()));
-    if (type == TarvikTiltNr && !context.type35NewFw && o.BurstIndex > 2) itc |= 0x04;
+    if (HoldsNewTiltFirmwareFlag(type) && !context.type35NewFw && o.BurstIndex > 2) itc |= 0x04;
     itc |= FeatureItc(f.continuous, TFeatureContinuous, o.ContinuousMeasurement);
     itc |= BlinkItc(f, o.Blink);
     itc |= FeatureItc(f.bigHrBuffer, TFeatureBigHrBuffer, o.BigHrBufferOn);
@@ -206,26 +197,26 @@ void EncodeMultipleIntervals(RegisterImage& image, const TMeasurementDefinition&
         if (o.SaveBuff) itc |= 0x10;
         if (def.NmsExtraMeasurements) itc |= 0x40;
       }
-      if (type == QbxWiskRfHrtNr && (def.NmsHeartRf || o.RF)) itc |= 0x20;
+      if (IsHeartRadioModel(type) && (def.NmsHeartRf || o.RF)) itc |= 0x20;
       if (logger.IsATType() && def.NmsAcousticOn) itc |= 0x20;
-      if (type == QbxDremiNr && prim == 2) itc |= 0x10;
+      if (MarksSecondaryInMultipleIntervals(type) && prim == 2) itc |= 0x10;
     } else {
       const std::size_t i = std::size_t(k - 1);
-      if (type == QBXGPSNr) itc |= GpsItc(def.gMgpsPrim[i], def.gMgpsSiDef[i], def.gMgpsAG[i]);
+      if (IsGpsModel(type)) itc |= GpsItc(def.gMgpsPrim[i], def.gMgpsSiDef[i], def.gMgpsAG[i]);
       if (f.primarySecondary) {
         if (prim > 0) itc |= 0x08;
         if (prim == 2) itc |= 0x10;
       }
-      const bool accType =
-          (type == QbxMagneticNr && !context.oldFwType16) || (type == QbxTiltNr && logger.RecVersion() >= 5);
+      const bool accType = OffersUnfilteredAcceleration(type, context.oldFwType16) ||
+                           OffersAccelerometerSwitch(type, logger.RecVersion());
       if (accType && o.AccON) itc |= 0x20;
     }
-    const bool gAllowed = type == QBXGPSNr || (f.primarySecondary && prim > 0);
+    const bool gAllowed = IsGpsModel(type) || (f.primarySecondary && prim > 0);
     PutSlot(image, k, layout,
             {itc, t.H, t.M, t.S, t.N, t.G, SensorCode(type, prim, false, o.BurstIndex, context.type35NewFw), gAllowed});
     if (f.burstAct) PutByte(image, std::size_t(171 + k), (o.SaveActBuffer ? 0x80 : 0) | o.BurstIndex);
   }
-  if (type == QBXGPSNr) EncodeGpsMultiSchedule(image, def);
+  if (IsGpsModel(type)) EncodeGpsMultiSchedule(image, def);
   for (std::size_t step = 1; step <= 14; ++step) PutByte(image, 114 + step, def.NmsIntSeq[step]);
 }
 
@@ -259,14 +250,14 @@ void EncodeTail(RegisterImage& image, const TMeasurementDefinition& def, const T
   if (kTiltCompassTypes[type]) {
     PutByte(image, 59, 250);
     PutByte(image, 60, 1);
-  } else if (type == QbxBirdNr) {
+  } else if (IsBirdModel(type)) {
     PutByte(image, 59, 0);
     PutByte(image, 60, 80);
   } else if (kRfTypes[type]) {
     PutByte(image, 59, 20);
     PutByte(image, 60, 0);
   }
-  if (type == QbxUlvoAtHrtNr) {
+  if (HasAcousticTransmitter(type)) {
     PutByte(image, 196, def.NmsAtOffset);
     PutByte(image, 197, def.NmsReTransmitInterval);
   }

@@ -42,7 +42,7 @@ void TNmsInterval::SetActive(TFeatureSetting feature, bool active) {
   // These two recorders use the primary/secondary choice as a measurement mode:
   // every combination of features is allowed there.
   const TLoggerType type = logger_.TypeNr();
-  if (type == QbxVessaHrtActNr || type == QbxUlvoHrtActG2Nr) return;
+  if (IsMeasurementModeModel(type)) return;
   if (active)
     Block(feature);
   else

@@ -1,6 +1,7 @@
 // What one simulated measurement of each recorder family costs and stores.
 #include <algorithm>
 
+#include "core/setup_model_rows.h"
 #include "core/conversion_model_rows.h"
 #include "core/dialog_model_rows.h"
 #include "core/recorder_families.h"
@@ -272,7 +273,7 @@ void NmsSimulator::familyLogic() {
   ++phaseCounter_;
   if (inWater_) {
     memory_ += M(0);
-    energy_ += r_.type == 11 ? C(1) + C(3) + C(4) + C(6) : C(3) + C(6);
+    energy_ += ChargesPitchRollOnSave(r_.type) ? C(1) + C(3) + C(4) + C(6) : C(3) + C(6);
     ++saved_;
     if (phaseCounter_ == 100 - ltp) {
       phaseCounter_ = 0;
@@ -344,7 +345,7 @@ void NmsSimulator::familyTwoSensors() {
 }
 
 void NmsSimulator::familyTemperaturePressure() {
-  const bool mode16 = r_.type3Fw30Mode1 && r_.type != 12;
+  const bool mode16 = r_.type3Fw30Mode1 && TakesSixteenBitMode(r_.type);
   const uint8_t st = in_.setup.ST;
   if (firstPass()) {
     taken_ = 1;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "core/setup_model_rows.h"
 #include "core/conversion_model_rows.h"
 #include "core/dialog_model_rows.h"
 #include "core/per_model_tables.h"
@@ -16,17 +17,7 @@ namespace velmora {
 
 namespace {
 
-bool NoSaveAtIntervalEnd(int type) {
-  switch (type) {
-    case 21:
-    case 27:
-    case 28:
-    case 35:
-    case 39:
-    case 42: return true;
-    default: return false;
-  }
-}
+bool NoSaveAtIntervalEnd(int type) { return IsLaterGenerationModel(type); }
 
 }  // namespace
 
@@ -41,7 +32,7 @@ double NmsSimulator::sleepShare() const {
   const TCalcInterval& t = interval();
   const double T = t.Seconds, H = t.HmsSum;
   if (HasSixteenBitModeFirmware(r_.type) && r_.type3Fw30Mode1) return T * 0.57 / 3600 + H * 0.00342;
-  if (r_.type == 37) {
+  if (HasTemperatureDependentSleep(r_.type)) {
     const double theta = in_.dremoTemperature;
     double current;
     if (theta < 25)
@@ -62,7 +53,7 @@ TNmsCalcSnapshot NmsSimulator::snapshot() const {
   s.Count1 = ch_[1];
   s.Count2 = ch_[2];
   s.Count4 = ch_[4];
-  const bool ownThird = IsAccelerometerBurstModel(r_.type) || (r_.type == 35 && r_.type35NewFw);
+  const bool ownThird = IsAccelerometerBurstModel(r_.type) || (HoldsNewTiltFirmwareFlag(r_.type) && r_.type35NewFw);
   s.Count3 = ownThird ? ch_[3] : ecg_;
   s.RfCount = r_.isRfType() ? rf_ : ch_[5];
   if (HasAcousticTransmitter(r_.type)) s.AtCount = at_;
@@ -242,7 +233,7 @@ void NmsSimulator::weeklyUse() {
 }
 
 TNmsSimulation NmsSimulator::run() {
-  if (r_.type == 24 || r_.type < 0 || r_.type > 44) {
+  if (!HasBatteryCalculation(r_.type)) {
     out_.unsupported = "This is not supported in battery calculation\rTerminating battery calculation";
     return out_;
   }

@@ -1,5 +1,6 @@
 #include "setup/settings_encoder.h"
 
+#include "core/setup_model_rows.h"
 #include "core/current_logger.h"
 #include "core/features.h"
 #include "core/global_variables.h"
@@ -62,8 +63,8 @@ void EncodeMeasurementSetup(RegisterImage& image, TMeasurementDefinition& def, c
     EncodeTwoIntervalSetup(image, def);
   else
     EncodeIntervalSetup(image, def, logger, context);
-  if (type == PTHessalNr) EncodeSatelliteTagSetup(image, def, context);
-  if (type == KrestTxNr) EncodeTelemetryTxSetup(image, def, context);
+  if (IsSatelliteTagModel(type)) EncodeSatelliteTagSetup(image, def, context);
+  if (IsTelemetryTransmitterModel(type)) EncodeTelemetryTxSetup(image, def, context);
 }
 
 bool CountSequenceSteps(const TIntSeq& sequence, uint8_t& count) {

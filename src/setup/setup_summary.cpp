@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/setup_model_rows.h"
 #include "core/calculator_inputs.h"
 #include "core/conversion_model_rows.h"
 #include "core/current_logger.h"
@@ -294,9 +295,9 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
   WriteMeasurementSettingsReport(section, image, "RDT", true, false, in.setup.SDT, start, c.fs, c.recorderSession());
   AppendCrLfText(out, section);
   if (IsGpsModel(type)) GpsLines(out, in, image);
-  if (type == QBXVessaFNr || IsUsbLineModel(type)) {
+  if (ReportsErasedMemory(type)) {
     out.push_back("\tErased data memory in recorder:");
-    if (type == 12) out.push_back("\t     Pages:   " + std::to_string(in.erasePages));
+    if (ReportsErasedPages(type)) out.push_back("\t     Pages:   " + std::to_string(in.erasePages));
     out.push_back("\t     Sectors: " + std::to_string(in.eraseSectors));
   }
   if (r.isLogicType() && in.logicLines) {
@@ -325,8 +326,7 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
       ShowMessageBox("Low battery", "Warning the logger has " + R1(c, atStart) + "% battery life left", MB_ICONWARNING,
                      true);
     } else {
-      const bool ageMatters =
-          r.edition == atQuorra || (r.edition == atVelmora && type != TarvikZellNr && !IsUsbLineModel(type));
+      const bool ageMatters = r.edition == atQuorra || (r.edition == atVelmora && WarnsOfBatteryAge(type));
       if (ageMatters && in.recorderAgeDays >= 1826)
         ShowMessageBox("Battery warning",
                        "This logger is more than 5 years old and battery estimation has become unreliable",

@@ -1,5 +1,6 @@
 #include "setup/start_registers.h"
 
+#include "core/setup_model_rows.h"
 #include "core/bcd.h"
 #include "core/current_logger.h"
 #include "core/per_model_tables.h"
@@ -41,15 +42,7 @@ DelayParts SplitDelay(TDateTime delay) {
 bool LimitedTo45Days(const TCurrentLogger& logger) { return logger.IsMsoType() && !logger.IsRstType(); }
 
 // RST firmware that keeps only whether the start falls in the next year.
-bool YearFlagFirmware(const TCurrentLogger& logger) {
-  const uint8_t fw = logger.RecVersion();
-  switch (logger.TypeNr()) {
-    case QBXWiskRFNr: return fw < 8;
-    case QBXWiskNr: return fw == 17;
-    case QbxTiskRFnr: return fw < 10;
-    default: return false;
-  }
-}
+bool YearFlagFirmware(const TCurrentLogger& logger) { return KeepsYearFlagOnly(logger.TypeNr(), logger.RecVersion()); }
 
 void PutProgrammingMoment(RegisterImage& image, TDateTime moment, bool withSeconds) {
   DateParts d;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/setup_model_rows.h"
 #include "core/link_model_rows.h"
 #include "core/model_set.h"
 #include "core/application_type.h"
@@ -70,7 +71,7 @@ TDateTime StartWorker::now() const { return options_.now ? options_.now() : Now(
 // The PC clock in the recorder's time base: UTC for the recorder that keeps UTC, whose
 // definition holds its start in UTC too.
 TDateTime StartWorker::recorderNow() const { return TUtc::Supported(type()) ? TUtc::LocalTimeToUtcTime(now()) : now(); }
-bool StartWorker::oldProtocol() const { return type() == TarvikZellNr && session_.gType0OldSerial; }
+bool StartWorker::oldProtocol() const { return UsesOldSerialProtocol(type(), session_.gType0OldSerial); }
 
 void StartWorker::Cancel() {
   userCancelled_.store(true);
@@ -228,7 +229,7 @@ bool StartWorker::ClockTest() {
 }
 
 bool StartWorker::InterruptTest() {
-  if (type() != 13 || firmware() < 9) return true;
+  if (!TestsInterrupt(type(), firmware())) return true;
   line("Testing Interrupt in MCU");
   if (!link_.SendCommandAckStatus(kCmdInterrupt)) {
     last("Testing Interrupt in MCU..\tFault");
@@ -266,12 +267,12 @@ void StartWorker::BuildImage() {
   EncoderContext context = ProgramEncoderContext(session_);
   context.newSequenceNumber = session_.gNewSequenceNumber;
   EncodeMeasurementSetup(session_.gSettingsImage, def_, CurrentLogger(), context);
-  if (type() == QBXGPSNr) WriteGpsSettingsToImage(session_);
+  if (IsGpsModel(type())) WriteGpsSettingsToImage(session_);
 }
 
 bool StartWorker::ArticProgramStep() {
   const uint8_t mode = def_.NmsSatTagSettings.RunMode;
-  if (type() != PTHessalNr || (mode != kRunNormal && mode != kRunSimulation)) return true;
+  if (!IsSatelliteTagModel(type()) || (mode != kRunNormal && mode != kRunSimulation)) return true;
   line("Write artic program to recorder");
   std::string error;
   const std::optional<ArticProgram> program = shell_.WriteArticProgram(link_, error);
@@ -400,21 +401,22 @@ bool StartWorker::WriteSettings() {
   if (oldProtocol()) {
     CopySettingsToIoBuffer(link_.gIoBuffer, session_);
     ok = link_.SendCommandEchoedData(kCmdSettings, maxInd, 2, false);
-  } else if (type() == 44 && firmware() == 35) {
+  } else if (TakesWholeSettings(type(), firmware())) {
     CopySettingsToIoBuffer(link_.gIoBuffer, session_);
     ok = link_.SendCommandAckedData(kCmdSettings, maxInd, 1);
   } else {
     CopySettingsHeaderToIoBuffer(link_.gIoBuffer, session_);
     const uint8_t cmd = gTypeTable[logger.TypeNr()].CmHNr;
     const int header = logger.GetHIndSize();
-    if (type() == 2 && session_.gType2OldSerial)
+    if (HasOldSerialHeader(type()) && session_.gType2OldSerial)
       ok = link_.SendCommandEchoedData(cmd, header, 2, true);
     else if (firmware() >= gLayoutMinVersion[logger.TypeNr()])
-      ok = link_.SendCommandAckedData(cmd, type() == 19 && session_.gOldFwType19 ? gHrWriteLen : header, 1);
+      ok = link_.SendCommandAckedData(
+          cmd, HoldsOldHeartFirmwareFlag(type()) && session_.gOldFwType19 ? gHrWriteLen : header, 1);
     else
       ok = link_.SendCommandAckedData(cmd, header, 2);
   }
-  if (type() == PTHessalNr && firmware() == 5) ok = true;
+  if (HasUncheckedSettingsWrite(type(), firmware())) ok = true;
   if (!ok) {
     last("New settings to recorder..\tFault");
     if (link_.gComError == ceWrongData) {
@@ -465,7 +467,7 @@ bool StartWorker::WritePcClock() {
 }
 
 bool StartWorker::CompareReadBack() {
-  if (!options_.compareRidInSnms || (type() == 32 && firmware() < 7)) return true;
+  if (!options_.compareRidInSnms || SkipsSettingsReadBack(type(), firmware())) return true;
   line("Testing recorder settings:");
   line("  Retrieving RID");
   const int maxInd = CurrentLogger().GetMaxIndSize(session_);
@@ -479,7 +481,7 @@ bool StartWorker::CompareReadBack() {
   last("  Retrieving RID..\t\tOK");
   CopyIoBufferToImage(link_.gIoBuffer, session_.gRidReadBack, session_);
   line("  Making a comparison test");
-  const bool same = CompareSettingsWithReadBack(session_) || (type() == PTHessalNr && firmware() == 5);
+  const bool same = CompareSettingsWithReadBack(session_) || HasUncheckedSettingsWrite(type(), firmware());
   if (!same) {
     session_.gRecorderOpFailed = true;
     last("  Making a comparison test..\tFault");
@@ -514,7 +516,7 @@ bool StartWorker::StartCommand() {
     ok = link_.SendCommandGetStatus(kCmdStart);
   } else {
     if (PausesAfterStartStatus(type())) link_.gDelay.Delay(100);
-    const bool simulation = type() == PTHessalNr && def_.NmsSatTagSettings.RunMode == kRunSimulation;
+    const bool simulation = IsSatelliteTagModel(type()) && def_.NmsSatTagSettings.RunMode == kRunSimulation;
     ok = (!simulation || UploadSimulationData()) && link_.SendCommandAckStatus(kCmdStart);
   }
   MeasureProgrammingDelay();
@@ -527,7 +529,8 @@ bool StartWorker::StartCommand() {
     report(sfStartCommand);
     return false;
   }
-  const bool keepPower = (IsBirdModel(type()) && firmware() < 6) || (type() == 5 && link_.settings.gUseCable);
+  const bool keepPower =
+      (IsBirdModel(type()) && firmware() < 6) || (KeepsCablePower(type()) && link_.settings.gUseCable);
   if (gPowOnTypes[CurrentLogger().TypeNr()] && !keepPower) link_.PowerOffComPort();
   last("Initiating new meas. seq...\tOK");
   return true;
@@ -542,7 +545,7 @@ void StartWorker::MeasureProgrammingDelay() {
     session_.NmsMeasDD = 0;
     if (oldProtocol())
       session_.NmsExtraDelay = 5;
-    else if (type() == TarvikZellNr && session_.gFwAbove12)
+    else if (HasShortDelayAbove12(type(), session_.gFwAbove12))
       session_.NmsExtraDelay = 1;
     else
       session_.NmsExtraDelay = gTypeTable[CurrentLogger().TypeNr()].DT;
