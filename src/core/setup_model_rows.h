@@ -169,8 +169,9 @@ constexpr bool HasTemperatureDependentSleep(int type) { return InModels(kTempera
 // The low-resolution temperature takes a second count.
 inline constexpr PerModel<bool> kLowResSecondCountModels = ModelsIn("0");
 constexpr bool CountsLowResTemperatureTwice(int type) { return InModels(kLowResSecondCountModels, type); }
-// The saved measurement also charges the pitch and roll measurement.
-constexpr bool ChargesPitchRollOnSave(int type) { return IsLogicModel(type) && IsPitchRollModel(type); }
+// The logic recorder with pitch and roll: its saved measurements and log codes charge the
+// pitch and roll measurement too.
+constexpr bool IsLogicPitchRollModel(int type) { return IsLogicModel(type) && IsPitchRollModel(type); }
 // The 16-bit mode of the temperature-depth firmware does not apply to these.
 inline constexpr PerModel<bool> kNoSixteenBitModeModels = ModelsIn("12");
 constexpr bool TakesSixteenBitMode(int type) { return !InModels(kNoSixteenBitModeModels, type); }
@@ -190,5 +191,64 @@ constexpr bool ReportsErasedMemory(int type) { return ReportsErasedPages(type) |
 // The Velmora edition warns of the battery age (not the Zell, not the USB line).
 inline constexpr PerModel<bool> kNoAgeWarningModels = ModelsIn("0");
 constexpr bool WarnsOfBatteryAge(int type) { return !InModels(kNoAgeWarningModels, type) && !IsUsbLineModel(type); }
+
+// ---- battery calculator charges -------------------------------------------------------------
+
+// The first three charges fall to 0.023 from this firmware on.
+inline constexpr PerModel<uint8_t> kLowFirstChargesFromVersion = ValuesFor<uint8_t>(255, {{"13", 10}});
+constexpr bool HasLowFirstCharges(int type, int version) {
+  return FromModelVersion(kLowFirstChargesFromVersion, type, version);
+}
+// The connection's flag of the CTD firmware 20 (inverted counts) holds for these models.
+inline constexpr PerModel<bool> kCtdFw20FlagModels = ModelsIn("5");
+constexpr bool HoldsCtdFw20Flag(int type) { return InModels(kCtdFw20FlagModels, type); }
+// The connection's flags of the magnetic recorder's firmware 8 and of its older firmware hold
+// for these models.
+inline constexpr PerModel<bool> kMagneticFirmwareFlagModels = ModelsIn("16");
+constexpr bool HoldsMagneticFirmwareFlags(int type) { return InModels(kMagneticFirmwareFlagModels, type); }
+
+// ---- battery estimate of a running recorder ------------------------------------------------
+
+// The RSAC count is fixed for these models (0: read from the register the model table names).
+inline constexpr PerModel<uint8_t> kFixedRsacCounts =
+    ValuesFor<uint8_t>(0, {{"12", 85}, {"21", 42}, {"27", 64}, {"42", 128}, {"35", 25}, {"39", 8}});
+constexpr int FixedRsacCount(int type) { return IsLoggerTypeOrdinal(type) ? kFixedRsacCounts[std::size_t(type)] : 0; }
+// The RSAC count is the model table's count rather than a register.
+inline constexpr PerModel<bool> kTableRsacCountModels = ModelsIn("28");
+constexpr bool TakesRsacCountFromTable(int type) { return InModels(kTableRsacCountModels, type); }
+// The bytes of a logic log code, in half bytes.
+inline constexpr PerModel<uint8_t> kLogicCodeHalfBytes = ValuesFor<uint8_t>(6, {{"8", 9}, {"11", 12}});
+constexpr int LogicCodeHalfBytes(int type) {
+  return IsLoggerTypeOrdinal(type) ? kLogicCodeHalfBytes[std::size_t(type)] : 6;
+}
+// The estimate reports measurements taken and memory used only.
+inline constexpr PerModel<bool> kPlainEstimateTextModels = ModelsIn("0, 1, 5, 20, 21, 23, 26, 27, 39, 42");
+constexpr bool HasPlainEstimateText(int type) { return InModels(kPlainEstimateTextModels, type); }
+// The estimate names its channels whatever the primary and secondary choice.
+inline constexpr PerModel<bool> kChannelEstimateTextModels = ModelsIn("35");
+constexpr bool HasChannelEstimateText(int type) { return InModels(kChannelEstimateTextModels, type); }
+// The plain estimate text of these models names the conductivity, temperature and pressure.
+inline constexpr PerModel<bool> kCondTempPressTextModels = ModelsIn("5");
+constexpr bool HasCondTempPressText(int type) { return InModels(kCondTempPressTextModels, type); }
+// The channel labels of the estimate (empty: none).
+struct TEstimateLabels {
+  std::string_view p1, p2, p3;
+};
+inline constexpr PerModel<TEstimateLabels> kEstimateLabels =
+    ValuesFor<TEstimateLabels>({"", "", ""}, {{"2-4, 12, 13, 37", {"Temperature", "Pressure   ", ""}},
+                                              {"7, 8, 11", {"Temp. & Pressure", "Logic Log Codes ", ""}},
+                                              {"9", {"Temp. & Pressure", "Pitch & Roll    ", ""}},
+                                              {"10", {"Temp. & Pressure", "Compass heading ", ""}},
+                                              {"14", {"Temp. & Pressure", "   Tilt 3D      ", ""}},
+                                              {"15-17", {"Temp. & Pressure", "Compass and Tilt", ""}},
+                                              {"18", {"Temperature", "Light      ", ""}},
+                                              {"19, 22, 25, 33, 44", {"Temperature", "Heart rate ", ""}},
+                                              {"32", {"Temp. & HR  ", "Acceleration", ""}},
+                                              {"34, 36, 40, 43", {"Temperature ", "Acceleration", ""}},
+                                              {"35", {"Temp. & Pressure", "   Tilt 3D      ", " Pressure-only  "}},
+                                              {"38, 41", {"Temperature ", "Heart rate  ", "Acceleration"}}});
+constexpr TEstimateLabels EstimateLabels(int type) {
+  return IsLoggerTypeOrdinal(type) ? kEstimateLabels[std::size_t(type)] : TEstimateLabels{"", "", ""};
+}
 
 }  // namespace velmora

@@ -15,6 +15,7 @@
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
 #include "core/recorder_rules.h"
+#include "core/setup_model_rows.h"
 #include "core/register_operations.h"
 #include "core/rounding.h"
 #include "core/sequence_timing.h"
@@ -53,16 +54,9 @@ void DecodeTwoIntervals(const RegisterImage& image, TCalcIntervals& intervals, T
 }  // namespace
 
 uint16_t GetRsacCount(const RegisterImage& image, int type) {
-  switch (type) {
-    case 12: return 85;
-    case 21: return 42;
-    case 27: return 64;
-    case 42: return 128;
-    case 35: return 25;
-    case 39: return 8;
-    case 28: return gTypeTable[28].RSACN;
-    default: return type >= 0 && type < int(kLoggerTypeCount) ? Reg(image, gTypeTable[type].RSACA) : 0;
-  }
+  if (const int fixed = FixedRsacCount(type); fixed != 0) return uint16_t(fixed);
+  if (TakesRsacCountFromTable(type)) return gTypeTable[std::size_t(type)].RSACN;
+  return type >= 0 && type < int(kLoggerTypeCount) ? Reg(image, gTypeTable[type].RSACA) : 0;
 }
 
 bool DecodeIntervals(const RegisterImage& image, const TCalcRecorder& r, const TEstimateSource& source,
@@ -157,9 +151,7 @@ void PrepareEstimation(const TCalcRecorder& r, const TEstimateSource& source, TB
 
   if (r.isLogicType()) {
     in.LogCount = int32_t(Bytes3(image, 27));
-    int64_t codeBytes = 3LL * in.LogCount;
-    if (r.type == 8) codeBytes = 9LL * in.LogCount / 2;
-    if (r.type == 11) codeBytes = 6LL * in.LogCount;
+    const int64_t codeBytes = int64_t(LogicCodeHalfBytes(r.type)) * in.LogCount / 2;
     in.LogicBytes = int32_t(std::llabs(in.MemoryUsed - codeBytes));
   } else if (IsGpsModel(r.type)) {
     in.LogCount = int32_t(Bytes3(image, 191));
@@ -167,19 +159,7 @@ void PrepareEstimation(const TCalcRecorder& r, const TEstimateSource& source, TB
     in.GpsShortCount = int32_t(Word(image, 163));
   }
   if (IsGpsModel(r.type)) in.TextKind = 3;
-  switch (r.type) {
-    case 0:
-    case 1:
-    case 5:
-    case 20:
-    case 21:
-    case 23:
-    case 26:
-    case 27:
-    case 39:
-    case 42: in.TextKind = 1; break;
-    default: break;
-  }
+  if (HasPlainEstimateText(r.type)) in.TextKind = 1;
   if (r.subTypeActive) in.TextKind = 1;
 
   in.PrimSecUsed = DecodeIntervals(image, r, source, est.intervals, est.sequence);
@@ -189,7 +169,7 @@ void PrepareEstimation(const TCalcRecorder& r, const TEstimateSource& source, TB
     in.TextKind = 1;
   } else {
     in.SensorMode = 0;
-    if ((source.supportsPrimarySecondary && in.PrimSecUsed) || r.type == 35) in.TextKind = 2;
+    if ((source.supportsPrimarySecondary && in.PrimSecUsed) || HasChannelEstimateText(r.type)) in.TextKind = 2;
   }
 }
 
@@ -221,15 +201,8 @@ void EstimateReplay::startPoint() {
 
 void EstimateReplay::advanceStep() {
   if (inStep_ < t_->N) return;
-  switch (r_.type) {
-    case 21:
-    case 27:
-    case 28:
-    case 35:
-    case 39:
-    case 42: break;
-    default: energy_ += C(6); break;
-  }
+  // The later generation saves no extra record at the end of a step.
+  if (!IsLaterGenerationModel(r_.type)) energy_ += C(6);
   inStep_ = 0;
   g_ = 0;
   const int wrapAfter = gAltEncoderTypes[r_.type] ? 2 : 14;
@@ -248,7 +221,7 @@ void EstimateReplay::advanceStep() {
 void EstimateReplay::computeResults() {
   TMBC_RES& res = est_.result;
   if (r_.isLogicType()) {
-    if (r_.type == 11)
+    if (IsLogicPitchRollModel(r_.type))
       energy_ =
           C(0) * limitCount_ + energy_ + (C(7) + C(5)) * in_.LogicBytes + (C(6) + C(3) + C(1) + C(4)) * in_.LogCount;
     else
@@ -334,7 +307,7 @@ void EstimateReplay::setTexts() {
     return;
   }
   if (in_.TextKind == 1) {
-    if (r_.type == 5) {
+    if (HasCondTempPressText(r_.type)) {
       res.P1St = "Cond-Temp-Press";
     } else {
       res.P1St = "\tMeasurements taken: ";
@@ -343,44 +316,7 @@ void EstimateReplay::setTexts() {
     return;
   }
   if (in_.TextKind != 2) return;
-  struct Labels {
-    const char* p1;
-    const char* p2;
-    const char* p3;
-  };
-  Labels l{"", "", ""};
-  switch (r_.type) {
-    case 2:
-    case 3:
-    case 4:
-    case 12:
-    case 13:
-    case 37: l = {"Temperature", "Pressure   ", ""}; break;
-    case 7:
-    case 8:
-    case 11: l = {"Temp. & Pressure", "Logic Log Codes ", ""}; break;
-    case 9: l = {"Temp. & Pressure", "Pitch & Roll    ", ""}; break;
-    case 10: l = {"Temp. & Pressure", "Compass heading ", ""}; break;
-    case 14: l = {"Temp. & Pressure", "   Tilt 3D      ", ""}; break;
-    case 15:
-    case 16:
-    case 17: l = {"Temp. & Pressure", "Compass and Tilt", ""}; break;
-    case 18: l = {"Temperature", "Light      ", ""}; break;
-    case 19:
-    case 22:
-    case 25:
-    case 33:
-    case 44: l = {"Temperature", "Heart rate ", ""}; break;
-    case 32: l = {"Temp. & HR  ", "Acceleration", ""}; break;
-    case 34:
-    case 36:
-    case 40:
-    case 43: l = {"Temperature ", "Acceleration", ""}; break;
-    case 35: l = {"Temp. & Pressure", "   Tilt 3D      ", " Pressure-only  "}; break;
-    case 38:
-    case 41: l = {"Temperature ", "Heart rate  ", "Acceleration"}; break;
-    default: break;
-  }
+  const TEstimateLabels l = EstimateLabels(r_.type);
   res.P1St = l.p1;
   res.P2St = l.p2;
   res.P3St = l.p3;

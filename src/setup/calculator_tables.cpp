@@ -1,6 +1,7 @@
 #include "setup/calculator_tables.h"
 
 #include "core/per_model_tables.h"
+#include "core/setup_model_rows.h"
 #include "setup/calc_recorder.h"
 
 namespace velmora {
@@ -31,12 +32,12 @@ TCalcCharges CalcCharges(const TCalcRecorder& r, double hrFrequency) {
   auto scaleFirstThree = [&](double f) {
     for (int k = 0; k < 3; ++k) C[k] *= f;
   };
-  if (r.type == 13 && r.recVersion >= 10) C[0] = C[1] = C[2] = 0.023;
-  if (r.edition == atFennick && r.type == 2) scaleFirstThree(r.recVersion < 21 ? 2.5 : 4.0);
-  if (r.type == 5 && r.type5Fw20) scaleFirstThree(1.032);
-  if (r.type == 16 && r.type16Fw8) C[1] = 0.18;
+  if (HasLowFirstCharges(r.type, r.recVersion)) C[0] = C[1] = C[2] = 0.023;
+  if (r.edition == atFennick && HasPasteurisationVariant(r.type)) scaleFirstThree(r.recVersion < 21 ? 2.5 : 4.0);
+  if (HoldsCtdFw20Flag(r.type) && r.type5Fw20) scaleFirstThree(1.032);
+  if (HoldsMagneticFirmwareFlags(r.type) && r.type16Fw8) C[1] = 0.18;
   if (r.isHeartType() && r.recVersion >= gContinuousMinVersion[r.type]) C[7] = 1.73;
-  if (r.type == 16 && r.oldFwType16) {
+  if (HoldsMagneticFirmwareFlags(r.type) && r.oldFwType16) {
     C[0] = 0.0193;
     C[1] = 1.68;
     C[3] = 0.0028;

@@ -273,7 +273,7 @@ void NmsSimulator::familyLogic() {
   ++phaseCounter_;
   if (inWater_) {
     memory_ += M(0);
-    energy_ += ChargesPitchRollOnSave(r_.type) ? C(1) + C(3) + C(4) + C(6) : C(3) + C(6);
+    energy_ += IsLogicPitchRollModel(r_.type) ? C(1) + C(3) + C(4) + C(6) : C(3) + C(6);
     ++saved_;
     if (phaseCounter_ == 100 - ltp) {
       phaseCounter_ = 0;

@@ -30,7 +30,13 @@ const QueryCase kCases[] = {
     {"battery calculation", HasBatteryCalculation, ModelsIn("0-23, 25-44")},
     {"temperature-dependent sleep", HasTemperatureDependentSleep, ModelsIn("37")},
     {"low-resolution temperature twice", CountsLowResTemperatureTwice, ModelsIn("0")},
-    {"pitch and roll charged on save", ChargesPitchRollOnSave, ModelsIn("11")},
+    {"logic pitch and roll", IsLogicPitchRollModel, ModelsIn("11")},
+    {"CTD firmware 20 flag", HoldsCtdFw20Flag, ModelsIn("5")},
+    {"magnetic firmware flags", HoldsMagneticFirmwareFlags, ModelsIn("16")},
+    {"RSAC count from the table", TakesRsacCountFromTable, ModelsIn("28")},
+    {"plain estimate text", HasPlainEstimateText, ModelsIn("0, 1, 5, 20, 21, 23, 26, 27, 39, 42")},
+    {"channel estimate text", HasChannelEstimateText, ModelsIn("35")},
+    {"conductivity estimate text", HasCondTempPressText, ModelsIn("5")},
     {"falling page charge", HasFallingPageCharge, ModelsIn("40")},
     {"erased pages", ReportsErasedPages, ModelsIn("12")},
     {"erased memory", ReportsErasedMemory, ModelsIn("12, 21, 27, 35, 39, 42")},
@@ -73,6 +79,7 @@ TEST(SetupModelRows, FirmwareGatedStartStepsOfEveryModel) {
       EXPECT_EQ(TakesWholeSettings(m, v), m == 44 && v == 35) << m << " v" << v;
       EXPECT_EQ(HasUncheckedSettingsWrite(m, v), m == 28 && v == 5) << m << " v" << v;
       EXPECT_EQ(SkipsSettingsReadBack(m, v), m == 32 && v < 7) << m << " v" << v;
+      EXPECT_EQ(HasLowFirstCharges(m, v), m == 13 && v >= 10) << m << " v" << v;
     }
   }
 }
@@ -115,6 +122,51 @@ TEST(SetupModelRows, SecondIntervalKindIsLabelledForThePitchRollAndCompassRecord
   for (int m = 0; m < int(kLoggerTypeCount); ++m) {
     const std::string_view expected = m == 9 ? "  P&R  " : m == 10 ? "Compass" : "";
     EXPECT_EQ(SecondKindLabel(m), expected) << m;
+  }
+}
+
+TEST(SetupModelRows, EstimateCountsOfEveryModel) {
+  for (int m = 0; m < int(kLoggerTypeCount); ++m) {
+    int rsac = 0;
+    if (m == 12) rsac = 85;
+    if (m == 21) rsac = 42;
+    if (m == 27) rsac = 64;
+    if (m == 42) rsac = 128;
+    if (m == 35) rsac = 25;
+    if (m == 39) rsac = 8;
+    EXPECT_EQ(FixedRsacCount(m), rsac) << m;
+    // A log code takes 3 bytes, 4.5 on the logic CTD and 6 on the logic pitch and roll recorder.
+    EXPECT_EQ(LogicCodeHalfBytes(m), m == 8 ? 9 : m == 11 ? 12 : 6) << m;
+  }
+}
+
+TEST(SetupModelRows, EstimateChannelLabelsOfEveryModel) {
+  struct Row {
+    std::set<int> models;
+    std::string_view p1, p2, p3;
+  };
+  const Row rows[] = {
+      {{2, 3, 4, 12, 13, 37}, "Temperature", "Pressure   ", ""},
+      {{7, 8, 11}, "Temp. & Pressure", "Logic Log Codes ", ""},
+      {{9}, "Temp. & Pressure", "Pitch & Roll    ", ""},
+      {{10}, "Temp. & Pressure", "Compass heading ", ""},
+      {{14}, "Temp. & Pressure", "   Tilt 3D      ", ""},
+      {{15, 16, 17}, "Temp. & Pressure", "Compass and Tilt", ""},
+      {{18}, "Temperature", "Light      ", ""},
+      {{19, 22, 25, 33, 44}, "Temperature", "Heart rate ", ""},
+      {{32}, "Temp. & HR  ", "Acceleration", ""},
+      {{34, 36, 40, 43}, "Temperature ", "Acceleration", ""},
+      {{35}, "Temp. & Pressure", "   Tilt 3D      ", " Pressure-only  "},
+      {{38, 41}, "Temperature ", "Heart rate  ", "Acceleration"},
+  };
+  for (int m = 0; m < int(kLoggerTypeCount); ++m) {
+    std::string_view p1, p2, p3;
+    for (const Row& r : rows)
+      if (r.models.contains(m)) p1 = r.p1, p2 = r.p2, p3 = r.p3;
+    const TEstimateLabels l = EstimateLabels(m);
+    EXPECT_EQ(l.p1, p1) << m;
+    EXPECT_EQ(l.p2, p2) << m;
+    EXPECT_EQ(l.p3, p3) << m;
   }
 }
 
