@@ -17,7 +17,7 @@ constexpr bool HasHeadingCorrection(int type) { return IsCompassModel(type) && I
 constexpr bool HasTwoMagneticAxes(int type) { return IsMagneticFieldModel(type) && !IsMagnetometerModel(type); }
 
 // The two-axis compass (the other two-axis recorders measure pitch and roll).
-constexpr bool IsTwoAxisCompassModel(int type) { return IsTwoAxisModel(type) && IsCompassModel(type); }
+constexpr bool IsHeadingOnlyTwoAxisModel(int type) { return IsTwoAxisModel(type) && IsCompassModel(type); }
 
 // The temperature recorder that has a freeze variant with its own calibration.
 inline constexpr PerModel<bool> kFreezeVariantModels = ModelsIn("0");

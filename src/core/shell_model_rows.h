@@ -14,7 +14,7 @@
 namespace velmora {
 
 // The telemetry unit that transmits; the other one receives.
-constexpr bool IsTelemetryTransmitterModel(int type) {
+constexpr bool IsTransmittingTelemetryModel(int type) {
   return IsTelemetryModel(type) && !IsTelemetryReceiverModel(type);
 }
 

@@ -397,7 +397,7 @@ bool WriteCalibrationReport(const ReportContext& ctx) {
   if (IsBirdModel(t)) Light(f, ctx, t);
   if (IsConductivityModel(t)) Conductivity(f, ctx, t);
   if (IsPitchRollModel(t)) PitchAndRoll(f);
-  if (IsTwoAxisCompassModel(t)) Compass(f);
+  if (IsHeadingOnlyTwoAxisModel(t)) Compass(f);
   if (HasTiltSection(l)) Tilt(f, t);
   if (IsMagneticFieldModel(t)) Magnetic(f, ctx, t);
   return f.save();

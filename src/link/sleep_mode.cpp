@@ -166,7 +166,7 @@ void PatchSleepSettings(RegisterImage& image, const RecorderSession& session) {
   image.at(39) = 0;
   if (session.gEncodeFlag) {
     image.at(60) = 1;
-  } else if (l.IsTiltCompType() || IsTwoAxisCompassModel(t)) {
+  } else if (l.IsTiltCompType() || IsHeadingOnlyTwoAxisModel(t)) {
     image.at(59) = 250;
     image.at(60) = 1;
   } else {

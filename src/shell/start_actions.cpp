@@ -42,7 +42,7 @@ int NmsDialogKind(const TCurrentLogger& logger, bool multiInterval, bool recorde
   if (IsRadioTagModel(t)) return 1;
   if (IsLogicModel(t)) return 2;
   if (IsSatelliteTagModel(t)) return 5;
-  if (IsTelemetryTransmitterModel(t)) return 6;
+  if (IsTransmittingTelemetryModel(t)) return 6;
   return 3;
 }
 

@@ -86,7 +86,7 @@ void MainWindow::RetrieveMESDataClick() {
 
 bool MainWindow::HandleMesItem(MenuId id) {
   if (id != MenuId::RecorderRetrieveMes || !form_ || !linkSession_ ||
-      !IsTelemetryTransmitterModel(CurrentLogger().TypeNr()))
+      !IsTransmittingTelemetryModel(CurrentLogger().TypeNr()))
     return false;
   RetrieveMESDataClick();
   return true;

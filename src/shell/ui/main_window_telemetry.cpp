@@ -63,7 +63,7 @@ void MainWindow::OpenTestController() {
   c.dataFormats = gDatFormatSettings;
   c.forwarder = &Forwarder();
   c.now = [] { return Now(); };
-  const std::string kind = IsTelemetryTransmitterModel(type) ? "Tx" : "Rx";
+  const std::string kind = IsTransmittingTelemetryModel(type) ? "Tx" : "Rx";
   // Without a current measurement the live data lands beside the test files.
   std::filesystem::path file =
       form_->DataFileName.empty() ? form_->Dir / "test" : std::filesystem::path(form_->DataFileName);
@@ -84,7 +84,7 @@ void MainWindow::OpenTestController() {
   };
   host.closed = [this] { RefreshMenus(); };
   try {
-    if (IsTelemetryTransmitterModel(type))
+    if (IsTransmittingTelemetryModel(type))
       TTxControlerFrame::Execute(std::move(host))->SetStoredMesCount(StoredMesCount());
     else
       TRxControlerFrame::Execute(std::move(host))->groupOpen = [] { return ActiveGroup() != nullptr; };
