@@ -5,6 +5,7 @@
 #include "core/conversion_model_rows.h"
 #include "core/logger_type.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 
@@ -27,7 +28,7 @@ FormulaContext OnlineFormulaContext(const OnlineRecorder& r, const ConversionSet
   ctx.cal.gRidImage = rid;
   if (IsTiCompensated(r.type, r.recVersion))
     (void)CheckConstantsTiCorrected(ctx.cal, model, rid, source.Name());
-  else if (r.type == TarvikLCnr)
+  else if (IsLoadModel(r.type))
     (void)CheckConstantsLoadCell(ctx.cal, model, rid, source.Name());
   else
     (void)CheckConstantsGeneral(ctx.cal, model, source, CountRangesOf(rid, r.type));

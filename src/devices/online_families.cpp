@@ -7,6 +7,8 @@
 #include "conversion/temperature_pressure.h"
 #include "conversion/tilt_from_accelerometer.h"
 #include "core/logger_type.h"
+#include "core/conversion_model_rows.h"
+#include "core/online_model_rows.h"
 #include "core/per_model_tables.h"
 #include "devices/online_conversion.h"
 #include "devices/online_files.h"
@@ -151,7 +153,7 @@ class OnlineT : public FamilySampler {
     if (!Send(link)) return std::nullopt;
     const uint16_t t = Word(link, 1);
     OnlineSample sample{{t}, {Value(Temperature(t, NextLine(), FOOR_T))}, {}};
-    if (recorder_.type == QBXWiskNr && recorder_.type3Fw30Mode1) {
+    if (HasSixteenBitModeFirmware(recorder_.type) && recorder_.type3Fw30Mode1) {
       sample.dad = ReplyBytes(link, 2);
     } else if (FFirst) {
       FD[0] = link.gIoBuffer[1], FD[1] = link.gIoBuffer[2];
@@ -167,15 +169,11 @@ class OnlineT : public FamilySampler {
 
  private:
   bool Send(LinkSession& link) {
-    switch (recorder_.type) {
-      case QBXTiskNr: return link.SendCommand(kCmdSample2, 2, 50, true);
-      case QBXVessaNr:
-      case QBXUlvoNr: return link.SendCommand(kCmdSample2, 4, 50, true);
-      case QBXWiskNr:
-        if (recorder_.rid.size() >= 2 && recorder_.rid[1] == 'G') return link.SendCommand(kCmdSample2, 4, 50, true);
-        return link.SendCommand(kCmdSample2, 2);
-      default: return link.SendCommand(kCmdSample2, 2);
-    }
+    const TemperatureSampleReply reply = TemperatureSampleReplyOf(recorder_.type);
+    if (reply.wideForGSeries && recorder_.rid.size() >= 2 && recorder_.rid[1] == 'G')
+      return link.SendCommand(kCmdSample2, 4, 50, true);
+    if (reply.waits) return link.SendCommand(kCmdSample2, reply.bytes, 50, true);
+    return link.SendCommand(kCmdSample2, reply.bytes);
   }
   TOOR FOOR_T;
   std::array<uint8_t, 4> FD{};
@@ -194,7 +192,7 @@ class OnlineTD : public FamilySampler {
     FOOR_P = Seed(1000, 10.0L);
   }
   std::optional<OnlineSample> Execute(LinkSession& link) override {
-    const uint8_t cmd = recorder_.type == QbxDremiNr ? kCmdSample : kCmdSample2;
+    const uint8_t cmd = UsesPlainSampleCommand(recorder_.type) ? kCmdSample : kCmdSample2;
     if (!link.SendCommand(cmd, 4)) return std::nullopt;
     const uint16_t t = Word(link, 1), p = Word(link, 3);
     const auto [temperature, pressure] = TemperaturePressure(t, p);

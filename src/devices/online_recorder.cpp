@@ -3,6 +3,7 @@
 #include "core/logger_type.h"
 #include "core/model_rows.h"
 #include "core/model_set.h"
+#include "core/online_model_rows.h"
 #include "core/per_model_tables.h"
 #include "devices/online_files.h"
 #include "link/delay.h"
@@ -29,15 +30,15 @@ bool Prepared(LinkSession& link) {
 }  // namespace
 
 bool IsStreamingOnlineModel(int type, bool onlineFlag2) {
-  return InModels(kStreamingOnlineModels, type) || (type == TarvikCompassNr && onlineFlag2);
+  return InModels(kStreamingOnlineModels, type) || (HasSwitchableCompassMode(type) && onlineFlag2);
 }
 
 bool PreparesWithRidToRam(int type) { return InModels(kRidToRamModels, type); }
 
 void PrepareRecorderForOnline(LinkSession& link, const OnlineRecorder& r) {
   const bool ramModel = PreparesWithRidToRam(r.type) && !r.subTypeActive;
-  if ((ramModel || r.type == TarvikLCnr) && !Prepared(link)) throw OnlineError(kCouldNotSetupLogger);
-  if (r.type != TarvikCompassNr) return;
+  if ((ramModel || IsAlwaysPreparedOnline(r.type)) && !Prepared(link)) throw OnlineError(kCouldNotSetupLogger);
+  if (!HasSwitchableCompassMode(r.type)) return;
   if (!link.SendCommandSub(kCmdCompass, 2, kCompassMeasureMode) || link.gIoBuffer[1] != kCompassMeasureMode ||
       link.gIoBuffer[2] != kAck)
     throw OnlineError(kCouldNotSetupLogger);
@@ -46,7 +47,8 @@ void PrepareRecorderForOnline(LinkSession& link, const OnlineRecorder& r) {
 
 void RestoreRecorderAfterOnline(LinkSession& link, const OnlineRecorder& r) {
   auto& io = link.gIoBuffer;
-  if (r.type == TarvikTDNr && (r.recVersion == 19 || r.recVersion == 20)) {
+  const OnlineSettingsRestore restore = OnlineRestoreOf(r.type, r.recVersion);
+  if (restore == OnlineSettingsRestore::EchoedRegisters) {
     // Four settings bytes go back from the register image; the reply buffer keeps its bytes.
     uint8_t kept[4];
     for (int i = 0; i < 4; ++i) {
@@ -56,9 +58,9 @@ void RestoreRecorderAfterOnline(LinkSession& link, const OnlineRecorder& r) {
     }
     (void)link.SendCommandEchoedData(kCmdRestoreSettings, 4, 1, true);
     for (int i = 0; i < 4; ++i) io[1 + i] = kept[i];
-  } else if (r.type == TarvikZellUsbNr && r.recVersion < 11) {
+  } else if (restore == OnlineSettingsRestore::StatusCommand) {
     (void)link.SendCommandAckStatus(kCmdRestoreSettings);
-  } else if (r.type == TarvikCompassNr && r.recVersion < 11) {
+  } else if (restore == OnlineSettingsRestore::CompassNormal) {
     (void)link.SendCommand(kCmdCompassNormal, 2);
   }
 }

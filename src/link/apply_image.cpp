@@ -10,6 +10,8 @@
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_rules.h"
+#include "core/link_model_rows.h"
+#include "core/recorder_families.h"
 #include "link/memory_use.h"
 #include "link/memory_use_input.h"
 #include "link/connect_state.h"
@@ -71,15 +73,15 @@ bool ComputeMemoryUsed(const RegisterImage& image, bool show, bool fromRid, Reco
   TMemoryUse use;
   if (t == QBXVessaFNr) {
     use = ComputeMemoryUsedFlat512(in);
-  } else if ((t == TarvikTiltNr && fw < 8) || (t == TarvikTDNr && fw < 13)) {
+  } else if (IsUsbLineModel(t) && !KeepsPowerDownInRam(t, fw)) {  // the early firmware's long counters
     for (int i = 0; i < 4; ++i) take(293 + i, 48 + i);
     use = ComputeMemoryUsedLong293(in);
-  } else if (t == TarvikCTDnr || t == TarvikTDNr || t == TarvikTiltNr || t == TarvikCompassNr || t == TarvikZellUsbNr) {
+  } else if (IsUsbLineModel(t)) {
     take(51, 51);
     use = ComputeMemoryUsedLong48(in);
-  } else if (t == PTHessalNr) {
+  } else if (IsSatelliteTagModel(t)) {
     use.bytes = regs[48] + 256 * regs[49] + 65536 * regs[50];
-    use.measurements = int64_t(use.bytes / session.gBytesPerMeasurement[PTHessalNr]);
+    use.measurements = int64_t(use.bytes / session.gBytesPerMeasurement[t]);
   } else if (session.gHrtExtLayout || session.gHrtExtLayout2) {
     use = ComputeMemoryUsedBigEndian(in);
   } else if (t == QbxWiskHRTNr || t == QbxWiskRfHrtNr || t == QbxVessaHRTnr) {

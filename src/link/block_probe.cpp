@@ -6,6 +6,8 @@
 #include "core/checksum.h"
 #include "core/model_set.h"
 #include "core/recorder_rules.h"
+#include "core/retrieval_model_rows.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 namespace {
@@ -43,18 +45,13 @@ std::string_view ProbeErrorText(std::uint8_t error) {
 bool TFeatureBlocksUsed::Supported(const TCurrentLogger& logger) {
   const TLoggerType t = logger.TypeNr();
   const int v = logger.RecVersion();
-  switch (t) {
-    case QbxVessaHRTnr: return v > 6;
-    case TarvikTDNr: return v > 8;
-    case QBXUlvoActivityNr: return v > 4;
-    default: return ProbesBlocks(t, v);
-  }
+  return ProbesBlocks(t, v) || UsesFeatureBlocksFrom(t, v);
 }
 
 void TFeatureBlocksUsed::GetFirstLastBlocks(const TCurrentLogger& logger, int& first, int& last,
                                             const RecorderSession& session) {
   const TLoggerType t = logger.TypeNr();
-  if (t == PTHessalNr) {
+  if (IsSatelliteTagModel(t)) {
     first = 185, last = 511;
   } else if (ProbesWholeFlashArea(t)) {
     first = 0, last = 511;
@@ -121,7 +118,7 @@ bool TFeatureBlocksUsed::IsBlockUsed(LinkSession& link, const TCurrentLogger&, i
 }
 
 bool TFeatureBlocksUsed::IsBlockUsedOld(LinkSession& link, const TCurrentLogger& logger, int block, bool& used) {
-  if (logger.TypeNr() != PTHessalNr) return false;
+  if (!IsSatelliteTagModel(logger.TypeNr())) return false;
   if (!link.CommandAnswersAck(kCmdOldProbe)) return false;
   for (std::uint8_t b : {kOldProbeRequest, std::uint8_t(block & 0xFF), std::uint8_t((block >> 8) & 0xFF)})
     writeByte(link, b);

@@ -16,6 +16,7 @@
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
 #include "core/register_decoding.h"
+#include "core/sensor_model_rows.h"
 #include "core/startup.h"
 #include "core/subsystem_services.h"
 #include "core/text_pad.h"
@@ -123,7 +124,7 @@ void InnerTemperature(CalibrationFiles& f, const ReportContext& ctx, int model) 
   WriteConstantLines(f.rci, "Ti", 0, 5, c.gCalTi, ctx.formats);
   WriteTiRangeSection(f.rci, Section(c.gTiRangeBins, c.gTiRange.Low, c.gTiRange.High));
   WriteConstantValues(f.cat, 0, 5, c.gCalTi, ctx.formats);
-  if (model != TarvikCTDnr) return;
+  if (!IsUsbConductivityModel(model)) return;
   Head(f.rci, "\tTemp.meas.circuitry Ti correction constants", "\t" + std::string(43, '-'));
   WriteConstantLines(f.rci, "Ttic", 1, 5, c.gCalTtic, ctx.formats);
   f.rci.line("\tTref    : " + GeneralNumber(c.gCalTtic[0], ctx.formats));
@@ -157,7 +158,7 @@ void Pressure(CalibrationFiles& f, const ReportContext& ctx, int model) {
                                               c.gPressDepthMin, c.gPressDepthMax, ctx.datDecimalPoint))
     gMsFactor = *factor;  // a range without resolution keeps the earlier factor: it is divided by
   const auto& l = CurrentLogger();
-  if (model == QBXVessaNr && l.RecVersion() > 20 && !l.SubTypeActive(session) && gApplicationType == atFennick &&
+  if (HasPasteurisationTlc(model, l.RecVersion()) && !l.SubTypeActive(session) && gApplicationType == atFennick &&
       gType2Fw21Option) {
     if (const auto tlc = TlcDefinition(session.gUseRbd ? session.gRbdImage : session.gRidImage)) {
       f.rci.line("\tTLC (Temp. Load Correction)    : Enabled");
@@ -212,12 +213,12 @@ void Conductivity(CalibrationFiles& f, const ReportContext& ctx, int model) {
       f.rci.line(std::string("\tConductivity Cell Range (mS/cm): ") + kLow[n - 1] + " - " + kHigh[n - 1]);
     }
   }
-  if (model == TarvikCTDnr) f.rci.line("\tConductivity Range (mS/cm): 2 - 70");
-  if (model == QBXCTDNr || model == QBXLogicCTDNr)
+  if (IsUsbConductivityModel(model)) f.rci.line("\tConductivity Range (mS/cm): 2 - 70");
+  if (IsQbxConductivityModel(model))
     WriteCondRangeSection(f.rci, Section(c.gCondRangeBins, c.gCondRange.Low, c.gCondRange.High));
   Head(f.rci, "\tConductivity Temperature Regulation constants", kRule25);
   WriteConstantLines(f.rci, "TCR", 1, 5, c.gCalCondTempRef, fs);
-  if (!(session.gOldFwType5 && model != TarvikCTDnr)) {
+  if (!(session.gOldFwType5 && !IsUsbConductivityModel(model))) {
     f.rci.line();
     WriteConstantLines(f.rci, "TCR1", 1, 5, c.gCalCondTempRef1, fs);
     f.rci.line();
@@ -279,7 +280,7 @@ void Tilt(CalibrationFiles& f, int model) {
     const RangeBins zb{c.gTiltZRangeBins.First, c.gTiltZRangeBins.Second, 0};
     WriteAngleRangeSection(f.rci, z, Section(zb, c.gAngleRanges[2].Low, c.gAngleRanges[2].High));
   };
-  if (model == TarvikCompassNr) {
+  if (HasHeadingCorrection(model)) {
     f.rci.line("\tCompass Calibration Constants -------------");
     for (auto [label, reg] : {std::pair{"\tCompass U-constant:  ", 430},
                               {"\tCompass V-constant:  ", 432},
@@ -328,7 +329,7 @@ void Magnetic(CalibrationFiles& f, const ReportContext& ctx, int model) {
   RecorderSession& session = *ctx.session;
   const auto& c = gRidCalibration;
   const auto& fs = ctx.formats;
-  const bool threeAxes = model != QbxCompTiltNr;
+  const bool threeAxes = !HasTwoMagneticAxes(model);
   LoadMagneticRangeWords(session.gRidImage);
   static const struct {
     const char *backup, *rid, *mid;
@@ -346,9 +347,9 @@ void Magnetic(CalibrationFiles& f, const ReportContext& ctx, int model) {
   ComputeMagneticSpans();
   f.rci.line("\tMidrange values:");
   for (int i = 0; i < axes; ++i) f.rci.line(kAxes[i].mid + IntToStrWidth(5, c.gCalMagnetic[i].Center));
-  if (!(model == QBXGeoMagNr || (model == QbxMagneticNr && gMagneticNewLayout))) return;
+  if (!(IsGeomagneticModel(model) || (IsMagnetometerModel(model) && gMagneticNewLayout))) return;
   const bool compensation = LoadMagneticCompensation(session.gRidImage);
-  if (model == QBXGeoMagNr) {
+  if (IsGeomagneticModel(model)) {
     Head(f.rci, "\tMagnetic Calibration constants:", kRule54);
     WriteConstantLines(f.rci, "U", 0, 5, c.gCalGeoMagU, fs);
     f.rci.line();
@@ -369,7 +370,7 @@ void Magnetic(CalibrationFiles& f, const ReportContext& ctx, int model) {
   regulation("W", "Wtc", c.gCalWtc);
   f.rci.line("\tMag.Relative Cal. Temperature reference (°C): " +
              FloatToStrWidth(5, 1, ctx.datDecimalPoint, double(c.gCalRefTemp1)));
-  if (model != QBXGeoMagNr) f.rci.line("\tMagnetic reference (nT): " + IntToStrWidth(5, c.gMagFieldCal));
+  if (!IsGeomagneticModel(model)) f.rci.line("\tMagnetic reference (nT): " + IntToStrWidth(5, c.gMagFieldCal));
   regulation("X", "Xtc", c.gCalXtc);
   regulation("Y", "Ytc", c.gCalYtc);
   regulation("Z", "Ztc", c.gCalZtc);
@@ -384,21 +385,21 @@ bool WriteCalibrationReport(const ReportContext& ctx) {
   FormatRidIdentification(session.gRidImage);
   CalibrationFiles f(ctx);
   Identification(f.rci, ctx, RecorderTypeSuffix(CurrentLogger(), session));
-  if (t == PTHessalNr) {
+  if (IsSatelliteTagModel(t)) {
     WriteSatelliteTagCalibration(f.rci, ctx);
     return f.save();  // the tag's .CAT stays empty
   }
   const bool sub = l.SubTypeActive(session);
   if (!(sub && session.gSensorMode == 2) && !l.IsTarvikZellFreeze(session)) Temperature(f, ctx, t);
-  if (t == TarvikZellNr && l.IsTarvikZellFreeze(session)) FreezeTemperature(f, ctx);
+  if (HasFreezeVariant(t) && l.IsTarvikZellFreeze(session)) FreezeTemperature(f, ctx);
   if (t == TarvikGTnr || t == TarvikCTDnr) InnerTemperature(f, ctx, t);
   if (gPressureTypes[t] && (!sub || (session.gSensorMode != 1 && session.gSensorMode != 3))) Pressure(f, ctx, t);
-  if (t == QbxBirdNr) Light(f, ctx, t);
-  if (t == QBXCTDNr || t == QBXLogicCTDNr || t == TarvikCTDnr) Conductivity(f, ctx, t);
-  if (t == QBXPRNr || t == QBXLogicPRNr) PitchAndRoll(f);
-  if (t == QBXCompassNr) Compass(f);
+  if (IsBirdModel(t)) Light(f, ctx, t);
+  if (IsConductivityModel(t)) Conductivity(f, ctx, t);
+  if (IsPitchRollModel(t)) PitchAndRoll(f);
+  if (IsHeadingOnlyTwoAxisModel(t)) Compass(f);
   if (HasTiltSection(l)) Tilt(f, t);
-  if (t == QbxCompTiltNr || t == QbxMagneticNr || t == QBXGeoMagNr) Magnetic(f, ctx, t);
+  if (IsMagneticFieldModel(t)) Magnetic(f, ctx, t);
   return f.save();
 }
 

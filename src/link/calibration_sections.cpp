@@ -9,6 +9,7 @@
 #include "core/per_model_tables.h"
 #include "core/number_text.h"
 #include "core/recorder_families.h"
+#include "core/retrieval_model_rows.h"
 
 namespace velmora {
 
@@ -45,20 +46,16 @@ const std::vector<int>& SensorPressures(int model) {
   static const std::vector<int> k1 = {700, 350}, k2 = {5, 7, 20, 40, 70, 85}, k3 = {25, 50, 100, 120},
                                 k5 = {30, 70, 200, 250}, k13 = {10, 35, 70, 150},
                                 k21 = {10, 20, 40, 100, 200, 300, 600, 700}, other = {7, 7, 20, 40, 85, 200, 350};
-  switch (model) {
-    case 1: return k1;
-    case 2:
-    case 12: return k2;
-    case 3: return k3;
-    case 5:
-    case 8: return k5;
-    case 13: return k13;
-    case 21:
-    case 27:
-    case 35:
-    case 39: return k21;
-    default: return other;
+  switch (SensorPressureSetOf(model)) {
+    case SensorPressureSet::Gt: return k1;
+    case SensorPressureSet::Vessa: return k2;
+    case SensorPressureSet::Wisk: return k3;
+    case SensorPressureSet::Ctd: return k5;
+    case SensorPressureSet::Tisk: return k13;
+    case SensorPressureSet::Tarvik: return k21;
+    case SensorPressureSet::Other: break;
   }
+  return other;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/per_model_tables.h"
+#include "core/retrieval_model_rows.h"
 
 namespace velmora {
 namespace {
@@ -13,7 +14,7 @@ constexpr std::uint8_t kCmdReadTrim = 27;
 }  // namespace
 
 bool IsOldType0Recorder(const RecorderSession& session) {
-  return CurrentLogger().TypeNr() == TarvikZellNr && session.gType0OldSerial;
+  return HasOldSerialFirmware(CurrentLogger().TypeNr()) && session.gType0OldSerial;
 }
 
 std::uint8_t ClockTrimValue(TLoggerType type) { return gClockTrimValues[type]; }

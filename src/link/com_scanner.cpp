@@ -2,6 +2,8 @@
 
 #include "core/current_logger.h"
 #include "core/model_table.h"
+#include "core/register_layout_rows.h"
+#include "core/retrieval_model_rows.h"
 
 namespace velmora {
 
@@ -30,9 +32,7 @@ SerialTimeouts ScannerTimeouts() {
 
 // Registers of the image the recorder of `type` sends for its firmware `version`.
 int RegisterCount(int type, std::uint8_t version) {
-  if (type == 5 && version < 8) return gMaxIndOldType5;
-  if (type == 16 && version < 5) return gMaxIndOldType16;
-  if (type == 19 && version <= 6) return gMaxIndOldType19;
+  if (SendsOldRegisterImage(type, version)) return OldRegisterCount(OldRegisterLayoutOf(type));
   return gTypeTable[type].MaxInd;
 }
 
@@ -142,8 +142,8 @@ bool TComScanner::Wake(std::uint32_t rate) {
   port_.setDtr(false);
   Pause(kLinePause);
   if (Test()) return true;
-  // The type-5 cable recorders want the reset pulse as well.
-  if (rate == 2400 || options_.currentType != 5 || !options_.useCable) return false;
+  // Some cable recorders want the reset pulse as well.
+  if (rate == 2400 || !WantsCableResetPulse(options_.currentType) || !options_.useCable) return false;
   port_.setDtr(true);
   Pause(kLinePause);
   resetPulse();
@@ -199,7 +199,7 @@ TScanResult TComScanner::ReadRecorder(TScanResult& reached) {
   TakeIdentity();
 
   const int type = int(TypeFromTypeCode(typeCode_).value_or(TLoggerType(0)));
-  const bool oldType0 = type == 0 && serial_ <= kOldType0Serial;
+  const bool oldType0 = HasOldSerialFirmware(type) && serial_ <= kOldType0Serial;
   int count = RegisterCount(0, 0);
   if (!oldType0) {
     if (!Probe(kVersion, 2, true, false)) return reached = TScanResult::r1210Ok4Error;

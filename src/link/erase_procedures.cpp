@@ -3,6 +3,7 @@
 #include "core/current_logger.h"
 #include "core/event_log.h"
 #include "core/message_box.h"
+#include "core/recorder_families.h"
 #include "link/com_error.h"
 #include "link/erase_progress.h"
 
@@ -101,8 +102,8 @@ std::uint8_t TotalEraseFlash(LinkSession& link, EraseLog& log, std::uint8_t chip
     return kEraseDataEchoError;
   }
 
-  // Model 28 may accept the command with a 'U' before its first progress byte.
-  const bool earlyAckIgnored = CurrentLogger().TypeNr() == PTHessalNr;
+  // The satellite tag may accept the command with a 'U' before its first progress byte.
+  const bool earlyAckIgnored = IsSatelliteTagModel(CurrentLogger().TypeNr());
   auto deadline = Clock::now() + silence;
   for (;;) {
     if (link.gDelay.Canceled()) break;

@@ -8,6 +8,7 @@
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/recorder_rules.h"
+#include "core/dialog_model_rows.h"
 #include "link/connect_state.h"
 #include "link/recorder_files.h"
 
@@ -55,7 +56,7 @@ void ReadExtraTempOrPressure(RecorderSession& session, std::span<const uint8_t> 
   if (!Bit(b, 39, 0x08)) return;
   const auto& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
-  const bool pressureModel = t == QBXVessaNr || t == QBXWiskNr || t == QBXUlvoNr || t == QBXVessaFNr || t == QBXTiskNr;
+  const bool pressureModel = IsQbxDepthModel(t);
   if (gApplicationType == atVelmora && pressureModel && !l.SubTypeActive(session) && Bit(b, 39, 0x10))
     ReadExtraPressure(session, b);
   else

@@ -1,6 +1,7 @@
 #include "link/info_report.h"
 
 #include "core/current_logger.h"
+#include "core/conversion_model_rows.h"
 #include "core/date_time_text.h"
 #include "core/features.h"
 #include "core/global_variables.h"
@@ -11,6 +12,7 @@
 #include "core/recorder_rules.h"
 #include "core/register_decoding.h"
 #include "core/register_operations.h"
+#include "core/retrieval_model_rows.h"
 #include "core/settings_report.h"
 #include "core/sequence_timing.h"
 #include "core/startup.h"
@@ -104,7 +106,7 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
     AddMeasurementCounts(r, session, l, rid, {});
   }
   if (l.IsHeartType() && gHeartOption) AddHeartCounts(r, session);
-  if (l.IsHeartType() || IsActivityModel(t) || (t == QBXWiskNr && session.gType3Fw30Mode1))
+  if (l.IsHeartType() || IsActivityModel(t) || (HasSixteenBitModeFirmware(t) && session.gType3Fw30Mode1))
     r.line("\t" + PadRightSpaces(23, "Library Number") + PadLeftSpaces(7, std::to_string(rid.at(32))));
   r.line();
   r.line("\tEstimated battery life calculations");
@@ -131,12 +133,12 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
     gRitGroupLines(group);
     AddTextLines(r, group);
   }
-  if (t == TarvikZellNr && session.gType0OldSerial && pssm == 1) return r.save();
+  if (HasOldSerialFirmware(t) && session.gType0OldSerial && pssm == 1) return r.save();
   r.line();
   std::string settings;
   WriteMeasurementSettingsReport(settings, rid, "RIT", false, false, start, init, ctx.formats, *ctx.session);
   AddTextLines(r, settings);
-  if (t == QBXGPSNr) AddGpsReceiveCode(r, l, rid);
+  if (IsGpsModel(t)) AddGpsReceiveCode(r, l, rid);
   return r.save();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/link_model_rows.h"
+#include "core/retrieval_model_rows.h"
 #include "link/link_session.h"
 #include "link/packet_check.h"
 #include "link/raw_data_file.h"
@@ -181,7 +182,7 @@ bool TPacketRetrieval::TRun::Run(int64_t byteCount) {
       TPacketVerdict verdict = usb ? TPacketVerdict::Good : CheckPacket(answer, t, numbering.expectedNumber());
       // Model 23 sends packet 128 with a check that cannot be trusted; it is
       // taken as it comes, and counted.
-      if (verdict != TPacketVerdict::Good && type() == 23 && p == 128) {
+      if (verdict != TPacketVerdict::Good && SendsUncheckedPacket128(type()) && p == 128) {
         verdict = TPacketVerdict::Good;
         ++st_.gUncheckedPackets;
       }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/model_set.h"
+#include "core/conversion_model_rows.h"
 #include "core/current_logger.h"
 #include "core/features.h"
 #include "core/global_variables.h"
@@ -41,7 +42,7 @@ void LogicCounts(ReportFile& r, const RecorderSession& session, TLoggerType t, c
   r.line("\tNumber of measurements taken  : " + std::to_string(e.Total_Meas));
   r.line("\tNumber of measurements saved  : " + std::to_string(session.gLastUplNrData));
   r.line("\tPressure limit (decimal)      : " + std::to_string(TFeatureLogicLevel::GetWorkingSettingBin(image)));
-  if (t == QBXLogicCTDNr)
+  if (IsLogicModel(t) && IsConductivityModel(t))
     r.line(SalinitySwitchOn(image) ? "\tSalinity Switch               : ON" : "\tSalinity Switch               : OFF");
 }
 
@@ -75,9 +76,9 @@ void AddTextLines(ReportFile& r, const std::string& text) {
 
 std::string RecorderTypeSuffix(const TCurrentLogger& l, const RecorderSession& session) {
   const TLoggerType t = l.TypeNr();
-  if (t == QBXWiskNr && session.gType3Fw30Mode1) return "16";
-  if (t == QbxWiskHRTNr && session.gType19Fw30) return " (G2)";
-  if (t == QbxUlvoHrtActG2Nr && session.gType41Fw37) return " (Dremo)";
+  if (HasSixteenBitModeFirmware(t) && session.gType3Fw30Mode1) return "16";
+  if (HasG2Firmware(t) && session.gType19Fw30) return " (G2)";
+  if (HasDremoFirmware(t) && session.gType41Fw37) return " (Dremo)";
   if (l.IsReChargeableType() && gRechargeable) return " recharge";
   return "";
 }
@@ -91,9 +92,9 @@ std::string RecorderVersionText(const TCurrentLogger& l, uint32_t baud, const Re
   s += std::to_string(baud);
   if (fw >= gMsoMinVersion[t]) s += "/MSO";
   if (fw >= gRstMinVersion[t]) s += "/RST";
-  if (t == TarvikZellNr && session.gType0Fw22)
+  if (HasWideTemperatureFirmware(t) && session.gType0Fw22)
     s += "/HighRes";
-  else if (t == QBXWiskNr && session.gType3Fw30Mode1)
+  else if (HasSixteenBitModeFirmware(t) && session.gType3Fw30Mode1)
     s += "/16bit";
   return s;
 }
@@ -136,7 +137,7 @@ void AddMeasurementCounts(ReportFile& r, const RecorderSession& session, const T
                           const RegisterImage& image, const MeasurementCountRows& rows) {
   const TMBC_RES& e = session.gConnectEstimate;
   const TLoggerType t = l.TypeNr();
-  if (t == QBXGPSNr)
+  if (IsGpsModel(t))
     GpsCounts(r, session, image);
   else if (IsLogicModel(t))
     LogicCounts(r, session, t, image);

@@ -7,6 +7,7 @@
 #include "core/heart_filters.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "core/register_operations.h"
 #include "core/sequence_timing.h"
@@ -64,7 +65,7 @@ void Communication(ReportFile& r, const RecorderSession& session, const Retrieva
   r.line("\tCommunication statistics");
   r.line("\t\tRequested bytes  : " + std::to_string(session.gRetrieveByteCount));
   r.line("\t\tReceived bytes   : " + session.gNrDataRetrievedText);
-  if (CurrentLogger().TypeNr() == PTHessalNr && in.bytesInRam)
+  if (IsSatelliteTagModel(CurrentLogger().TypeNr()) && in.bytesInRam)
     r.line("\t\tBytes in RAM     : " + std::to_string(*in.bytesInRam));
   r.line("\t\tRequested packs  : " + std::to_string(s.gPacketCount));
   r.line("\t\tReceived packs   : " + std::to_string(s.gLastGoodPacket));
@@ -166,7 +167,7 @@ bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs&
   std::string settings;
   WriteMeasurementSettingsReport(settings, mid, "MIT", false, false, start, init, ctx.formats, *ctx.session);
   AddTextLines(r, settings);
-  if (t == QBXGPSNr) AddGpsReceiveCode(r, l, mid);
+  if (IsGpsModel(t)) AddGpsReceiveCode(r, l, mid);
   if (TFeatureLogicLevel::Supported(l)) LogicLimit(r, session, l);
   return r.save();
 }

@@ -16,6 +16,7 @@
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/retrieval_model_rows.h"
 #include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "core/register_operations.h"
@@ -143,7 +144,7 @@ void RetrievalWorker::Transfer(const fs::path& rawFile) {
   retrieval.limits = options_.limits;
   bool ok = false;
   try {
-    if (type() == TarvikZellNr && session_.gType0OldSerial) {
+    if (HasOldSerialFirmware(type()) && session_.gType0OldSerial) {
       window_.ShowPacketStatistics(false);
       for (auto f :
            {RetrievalProgress::Field::RTime, RetrievalProgress::Field::TTime, RetrievalProgress::Field::RPacks,
@@ -222,7 +223,7 @@ bool RetrievalWorker::WriteReport() {
   in.stats = stats_;
   in.comError = link_.gComError;
   in.baudRate = link_.settings.gBaudRate;
-  if (type() == PTHessalNr) in.bytesInRam = BytesInRam(session_.gSequenceFileBase);
+  if (IsSatelliteTagModel(type())) in.bytesInRam = BytesInRam(session_.gSequenceFileBase);
   in.groupLines = [this](std::string& text) { shell_.RetrievalGroupLines(text); };
   return WriteRetrievalReport({now(), options_.formats, options_.datDecimalPoint, &session_}, in);
 }
@@ -235,7 +236,7 @@ void RetrievalWorker::ReportLine(const std::string& step) {
 bool RetrievalWorker::Convert(const fs::path& dataFile) {
   line("Converting the data");
   window_.ShowConversionMessage("Converting data(DAD->DAT)");
-  if (type() == TarvikZellNr && firmware() < 11) link_.CloseComPort();
+  if (DropsLinkForConversion(type(), firmware())) link_.CloseComPort();
   ConversionMessageGuard closing(window_, link_.gDelay);
   try {
     return shell_.ConvertRetrievedData(dataFile);
@@ -294,7 +295,7 @@ void RetrievalWorker::WriteStatusBack() {
   const uint8_t status =
       session_.gNrDataRetrieved < int64_t(session_.gLastUplNrByte) - 2 ? kStatusPartlyRetrieved : kStatusRetrieved;
   const uint8_t pssm = session_.gRidImage[kRegPssm];
-  if (!(type() == TarvikZellNr && session_.gType0OldSerial) && (pssm == 0 || pssm == 3)) {
+  if (!(HasOldSerialFirmware(type()) && session_.gType0OldSerial) && (pssm == 0 || pssm == 3)) {
     line("Updating settings to recorder");
     wait(1000);
     if (SendStatus(status)) {
@@ -377,7 +378,7 @@ void RetrievalWorker::DoExecute() {
     case Outcome::Succeeded: break;
   }
 
-  if ((type() == TarvikZellNr && firmware() < 11) || session_.gType0OldSerial) {
+  if (DropsLinkForConversion(type(), firmware()) || session_.gType0OldSerial) {
     if (!Reconnect()) return;
   }
   WriteStatusBack();

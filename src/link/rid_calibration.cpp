@@ -19,6 +19,8 @@
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
+#include "core/conversion_model_rows.h"
+#include "core/sensor_model_rows.h"
 
 namespace velmora {
 
@@ -87,7 +89,7 @@ void Order(RangeBins& b) {
 }
 
 // Model 0's freeze variant, as register 1 of the recorder's own image says.
-bool FreezeVariant(const RegisterImage& rid) { return Model() == TarvikZellNr && rid.at(1) == 16; }
+bool FreezeVariant(const RegisterImage& rid) { return HasFreezeVariant(Model()) && rid.at(1) == 16; }
 
 int ConductivityDegree(bool oldFwType5) {
   const int t = Model();
@@ -265,7 +267,7 @@ void LoadTiltRangeWords(const RegisterImage& rid) {
   auto& c = C();
   const int t = Model();
   int x = 326;
-  if (t == PTHessalNr)
+  if (IsSatelliteTagModel(t))
     x = CurrentLogger().RecVersion() == 5 ? 635 : 633;
   else if (IsActivityModel(t))
     x = 201;
@@ -387,7 +389,7 @@ bool LoadMagneticCompensation(const RegisterImage& rid) {
     int reg;
   } sets[] = {{"Utc", &c.gCalUtc, 360}, {"Vtc", &c.gCalVtc, 410}, {"Wtc", &c.gCalWtc, 460},
               {"Xtc", &c.gCalXtc, 540}, {"Ytc", &c.gCalYtc, 590}, {"Ztc", &c.gCalZtc, 640}};
-  if (!rid.contains(std::size_t(640 + 5 * 10 - 1)) || !rid.contains(t == QBXGeoMagNr ? 538 : 515)) return false;
+  if (!rid.contains(std::size_t(640 + 5 * 10 - 1)) || !rid.contains(IsGeomagneticModel(t) ? 538 : 515)) return false;
   for (const auto& s : sets) {
     CalibrationSet values{};
     const bool ok = ReadConstantSet(rid, s.reg, 5, values);
@@ -397,7 +399,7 @@ bool LoadMagneticCompensation(const RegisterImage& rid) {
   }
   c.gMagFieldCal = rid.wordAt(510);
   c.gCalRefTemp1 = CalibrationValue(c.gCalTemp, 5, rid.wordAt(514));
-  c.gCalRefTemp2 = CalibrationValue(c.gCalTemp, 5, t == QBXGeoMagNr ? rid.wordAt(537) : 0);
+  c.gCalRefTemp2 = CalibrationValue(c.gCalTemp, 5, IsGeomagneticModel(t) ? rid.wordAt(537) : 0);
   return true;
 }
 
@@ -479,7 +481,7 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
   const auto& l = CurrentLogger();
   const int t = Model();
   const TRec& row = gTypeTable[t];
-  const std::string p = t == QbxBirdNr ? "The Ligth " : "The Pressure ";
+  const std::string p = IsBirdModel(t) ? "The Ligth " : "The Pressure ";
   const std::string corrupted = "\rin the RID-file are corrupted";
   const std::string conversionError =
       "The calibration constants in the MID file are corrupted\rPlease use your RBD file to\rrestore the original "
@@ -489,7 +491,7 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
   ReadSet(rid, row.TCA, 6, c.gCalTemp, "The Temperature calibration constants" + corrupted);
   if (FreezeVariant(rid)) {
     ReadConstantSet(rid, 150, 3, c.gCalPres);
-  } else if ((t == TarvikZellNr && session.gType0Fw22) || IsUsbLineModel(t) || session.gType3Fw30Mode1) {
+  } else if ((HasWideTemperatureFirmware(t) && session.gType0Fw22) || IsUsbLineModel(t) || session.gType3Fw30Mode1) {
     LoadTemperatureRange(rid, rbd, true);
   } else {
     LoadTemperatureRange(rid, rbd, false);

@@ -10,6 +10,8 @@
 #include "core/per_model_tables.h"
 #include "core/recorder_rules.h"
 #include "core/register_operations.h"
+#include "core/retrieval_model_rows.h"
+#include "core/sensor_model_rows.h"
 #include "core/utc.h"
 #include "link/clock_trim.h"
 #include "link/com_error.h"
@@ -68,7 +70,7 @@ class SleepPass {
   }
   bool ReadIdentity(bool waitFirst) {
     Step("Retrieving recorder ID");
-    if (waitFirst && Type() == QBXTiskNr) link_.gDelay.Delay(500);
+    if (waitFirst && WaitsBeforeIdentity(Type())) link_.gDelay.Delay(500);
     const bool ok = gMultiIntervalTypes[Type()] ? link_.SendCommand(kCmdIdentity, 4, 0, false)
                                                 : link_.SendCommandNoAck(kCmdIdentity, 4);
     return Run(0, "Retrieving recorder ID", "\t", ok);
@@ -138,7 +140,8 @@ bool WriteSettingsHeader(LinkSession& link, RecorderSession& session) {
   const TLoggerType t = l.TypeNr();
   const std::uint8_t cmd = gTypeTable[t].CmHNr;
   CopySettingsHeaderToIoBuffer(link.gIoBuffer, session);
-  if (t == QBXVessaNr && session.gType2OldSerial) return link.SendCommandEchoedData(cmd, l.GetHIndSize(), 2, true);
+  if (HasOldSerialStatusFirmware(t) && session.gType2OldSerial)
+    return link.SendCommandEchoedData(cmd, l.GetHIndSize(), 2, true);
   if (l.RecVersion() < gLayoutMinVersion[t]) return link.SendCommandAckedData(cmd, l.GetHIndSize(), 2);
   if (t == QbxWiskHRTNr && session.gOldFwType19) return link.SendCommandAckedData(cmd, gHrWriteLen, 1);
   return link.SendCommandAckedData(cmd, l.GetHIndSize(), 1);
@@ -163,7 +166,7 @@ void PatchSleepSettings(RegisterImage& image, const RecorderSession& session) {
   image.at(39) = 0;
   if (session.gEncodeFlag) {
     image.at(60) = 1;
-  } else if (l.IsTiltCompType() || t == QBXCompassNr) {
+  } else if (l.IsTiltCompType() || IsHeadingOnlyTwoAxisModel(t)) {
     image.at(59) = 250;
     image.at(60) = 1;
   } else {
@@ -208,8 +211,9 @@ bool UpdateSettingsAndSleep(SleepContext& context, const SleepRequest& request) 
 
   if (NeedsIndToRam(request.clockTest, session)) {
     pass.Step("IND -> RAM..");
-    const bool ok = Type() == QBXVessaNr && session.gType2OldSerial ? link.SendCommandGetStatus(kCmdIndToRam)
-                                                                    : link.SendCommandAckStatus(kCmdIndToRam);
+    const bool ok = HasOldSerialStatusFirmware(Type()) && session.gType2OldSerial
+                        ? link.SendCommandGetStatus(kCmdIndToRam)
+                        : link.SendCommandAckStatus(kCmdIndToRam);
     window.setLine(5, std::string("IND -> RAM..\t") + (ok ? "OK" : "Fault"));
     if (!ok) return pass.Abort(false);
   }

@@ -30,7 +30,7 @@ bool TFeatureSmartErase::BlockErase(LinkSession& link, const TCurrentLogger& log
 bool TFeatureSmartErase::TotalErase(LinkSession& link, const TCurrentLogger& logger, EraseLog& log) {
   const TLoggerType t = logger.TypeNr();
   if (ErasesWithCommand42(t)) return TotalEraseFlash(link, log, 1, kCmdTotalErase, "13") == kEraseDone;
-  if (t == PTHessalNr) return TotalEraseFlash(link, log, 1, kCmdTotalEraseChip1, "30") == kEraseDone;
+  if (IsSatelliteTagModel(t)) return TotalEraseFlash(link, log, 1, kCmdTotalEraseChip1, "30") == kEraseDone;
   return false;
 }
 

@@ -104,7 +104,7 @@ std::uint8_t ModelErase(LinkSession& link, RecorderSession& session, EraseLog& l
     return TotalEraseFlash(link, log, 1, 42, "13");
   }
   if (StartsWithCommand42Erase(t)) return TotalEraseFlash(link, log, 1, 42, "13");
-  if (t == PTHessalNr) return TotalEraseFlash(link, log, 1, 33, "31");
+  if (IsSatelliteTagModel(t)) return TotalEraseFlash(link, log, 1, 33, "31");
   return kEraseDone;
 }
 

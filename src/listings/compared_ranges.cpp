@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/model_set.h"
+#include "core/conversion_model_rows.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
 #include "listings/register_name_sets.h"
@@ -38,7 +39,7 @@ ComparedRange Calibration(const NameContext& c) {
   for (const CalibrationRange& r : kCalibration) {
     if (!r.models[c.type]) continue;
     std::size_t last = r.last;
-    if (c.type == 1 && c.firmware == 1) last = 397;
+    if (HasFirstFirmwareTiRecords(c.type, c.firmware)) last = 397;
     last = std::min<std::size_t>(last, c.registers);
     return {r.first, last};
   }

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "core/conversion_model_rows.h"
 #include "core/model_table.h"
 #include "core/recorder_families.h"
+#include "core/sensor_model_rows.h"
 #include "listings/register_name_sets.h"
 
 namespace velmora {
@@ -17,8 +19,8 @@ constexpr std::size_t W7 = 7, W8 = 8, W9 = 9, W10 = 10;
 void NotUsedToEnd(NameTable& n, std::size_t first) { n.Fill(first, n.lastRegister(), "NU", W9); }
 
 void InnerTemperatureBlock(NameTable& n, const NameContext& c) {
-  if (kInnerTemperature[c.type]) n.CoefficientBlock("Ti", c.type == 1 && c.firmware == 1 ? 270 : 190);
-  if (c.type != 26 && !IsLoadModel(c.type) && !(c.type == 1 && c.firmware > 1)) return;
+  if (kInnerTemperature[c.type]) n.CoefficientBlock("Ti", HasFirstFirmwareTiRecords(c.type, c.firmware) ? 270 : 190);
+  if (!IsTiCompensated(c.type, c.firmware) && !IsLoadModel(c.type)) return;
   const TRec& row = gTypeTable[c.type];
   n.NameCoefficientGroups("Ttic", row.TCA, 0, 4);
   n.NameCoefficientGroups("Ptic", row.PCA, 0, 4);
@@ -35,7 +37,7 @@ void InnerTemperatureBlock(NameTable& n, const NameContext& c) {
 }
 
 void SalinityStage(NameTable& n, const NameContext& c) {
-  const bool ctd = c.type == 21;
+  const bool ctd = IsUsbConductivityModel(c.type);
   const std::string p1 = ctd ? "Cond" : "Salt", p2 = ctd ? "CtcL" : "STR", p3 = ctd ? "CtcH" : "STR1";
   n.Fill(133, 137, "NU", W9);
   n.SetList(138, {"SSTYPE", "PSTYPE"}, W9);
@@ -96,7 +98,7 @@ void TarvikFlatStage(NameTable& n, const NameContext& c) {
               {"MinX_L", "MinX_H", "MaxX_L", "MaxX_H", "MinY_L", "MinY_H", "MaxY_L", "MaxY_H", "MinZ_L", "MinZ_H",
                "MaxZ_L", "MaxZ_H"},
               W7);
-  if (c.type == 39)
+  if (HasHeadingCorrection(c.type))
     n.SetList(426,
               {"H_Dev_L", "H_Dev_H", "H_Var_L", "H_Var_H", "IronU_L", "IronU_H", "IronV_L", "IronV_H", "IronW_L",
                "IronW_H", "H_IIR_L", "H_IIR_H"},
@@ -115,7 +117,7 @@ void MagneticCoefficients(NameTable& n, const NameContext& c) {
   n.NameCoefficientGroups("VTR", 410, 1, 5);
   n.NameCoefficientGroups("WTR", 460, 1, 5);
   n.SetList(510, {"MREF_L", "MREF_H", "AccTr_L", "AccTr_H", "MagTr_L", "MagTr_H"}, W8);
-  if (c.type != 17 && !c.magneticLayout2) {
+  if (!IsGeomagneticModel(c.type) && !c.magneticLayout2) {
     n.Fill(516, 575, "NU", W9);
     return;
   }
@@ -123,7 +125,7 @@ void MagneticCoefficients(NameTable& n, const NameContext& c) {
                   "MMYTC_H",  "MINYTC_L", "MAXZTC_L", "MMZTC_H",  "MINZTC_L", "MAXUTC_L", "MMUTC_H",
                   "MINUTC_L", "MAXVTC_L", "MMVTC_H",  "MINVTC_L", "MAXWTC_L", "MMWTC_H",  "MINWTC_L"},
             W8);
-  if (c.type == 17)
+  if (IsGeomagneticModel(c.type))
     n.SetList(537, {"GeoMTr_L", "GeoMTr_H"}, W8);
   else
     n.SetList(537, {"NU", "NU"}, W8);

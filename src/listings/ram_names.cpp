@@ -6,6 +6,7 @@
 #include "core/link_model_rows.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
+#include "core/sensor_model_rows.h"
 #include "listings/register_name_sets.h"
 #include "listings/register_names.h"
 
@@ -423,14 +424,15 @@ void NewerTarvikRam(NameTable& n, const NameContext& c) {
     l.push_back(s);
   SlotsAndDacs(l);
   Put(n, 1, l, W9);
-  n.SetList(133,
-            {"Flag_Serial", "Flag_Clk", "Flag_TimOut", "Flag_Proto", c.type == 21 ? "CLK_error" : "   NU", "ADC_error",
-             "Flash_error", "Log_Cnt_L", "Log_Cnt_H", "NU", "DataIndex_1", "DataIndex_2"},
-            W11);
+  n.SetList(
+      133,
+      {"Flag_Serial", "Flag_Clk", "Flag_TimOut", "Flag_Proto", IsUsbConductivityModel(c.type) ? "CLK_error" : "   NU",
+       "ADC_error", "Flash_error", "Log_Cnt_L", "Log_Cnt_H", "NU", "DataIndex_1", "DataIndex_2"},
+      W11);
   DataBuffer(n, 145);
   n.SetList(425, {"Flash_Adr_1", "Flash_Adr_2", "Flash_Adr_3", "Flash_Adr_4"});
   n.SetList(429, {"Temp_L", "Temp_H", "Press_L", "Press_H"}, W10);
-  if (c.type == 21)
+  if (IsUsbConductivityModel(c.type))
     n.SetList(433, {"Cond_L", "Cond_H", "TempIn_L", "TempIn_H", "  NU", "  NU"}, W10);
   else if (kThreeAxisFlat[c.type])
     n.SetList(433, {"X_L", "X_H", "Y_L", "Y_H", "Z_L", "Z_H"}, W10);

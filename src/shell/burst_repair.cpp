@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/dialog_model_rows.h"
+#include "core/shell_model_rows.h"
 #include "link/link_session.h"
 
 namespace velmora {
@@ -18,12 +19,7 @@ bool BurstIntervalActive(int type, const RegisterImage& rid) {
   return (flags & 0x70) != 0 && (flags & 0x01) != 0 && rid[s + 1] == 1 && rid[s + 2] == 0;
 }
 
-int BurstRepairKind(int type, uint8_t firmware) {
-  if (type == 27 && (firmware == 19 || firmware == 20)) return 1;
-  if (type == 42 && firmware < 11) return 2;
-  if (type == 35 && firmware < 21) return 3;
-  return 100;
-}
+int BurstRepairKind(int type, uint8_t firmware) { return BurstRepairKindOf(type, firmware); }
 
 bool ResendBurstRegisters(LinkSession& link, const RegisterImage& rid) {
   std::array<uint8_t, 4> kept{};

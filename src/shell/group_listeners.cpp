@@ -1,6 +1,7 @@
 #include "shell/group_listeners.h"
 
 #include "core/current_logger.h"
+#include "core/recorder_families.h"
 #include "platform/ini_file.h"
 #include "shell/group_handover.h"
 
@@ -25,7 +26,7 @@ void TIniGroupListener::OnLoggerChanged(rLogger& logger, eLoggerField) {
 
 void TRFLoggerAddedListener::OnLoggerChanged(rLogger& logger, eLoggerField field) {
   if (field != LF_Started) return;
-  if (logger.FType != QBXWiskRFNr && logger.FType != QbxWiskRfHrtNr && logger.FType != QbxTiskRFnr) return;
+  if (!IsRadioModel(logger.FType)) return;
   SendGroupToApplication(ActiveGroup(), atDulse);  // the result is not shown
 }
 

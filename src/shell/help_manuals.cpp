@@ -6,6 +6,7 @@
 #include "core/logger_type.h"
 #include "core/model_table.h"
 #include "core/recorder_families.h"
+#include "core/shell_model_rows.h"
 
 namespace velmora {
 
@@ -27,12 +28,11 @@ fs::path FileOrName(const fs::path& help, const ManualNames& names) {
 }
 
 std::optional<fs::path> FennickManual(const ManualContext& c, const fs::path& help) {
-  const bool vessa = c.model == 2;
-  if (!vessa && c.model != 37) return std::nullopt;
-  const std::string stem = vessa ? "QBX_Vessa-" : "QBX_Dremo-";
+  const std::string stem(FennickManualStem(c.model));
+  if (stem.empty()) return std::nullopt;
   const fs::path file = help / (stem + (c.subTypeActive ? "T_PU.pdf" : "TD_PU.pdf"));
   if (Exists(file)) return file;
-  if (vessa) return help / (std::string(ApplicationName(atFennick)) + ".pdf");
+  if (FallsBackToEditionManual(c.model)) return help / (std::string(ApplicationName(atFennick)) + ".pdf");
   return std::nullopt;
 }
 
@@ -57,7 +57,7 @@ std::optional<fs::path> UserManualFile(const ManualContext& c, const fs::path& d
   switch (c.edition) {
     case atVelmora: {
       if (c.subTypeActive && HasSubTypeManual(c.model)) {
-        const fs::path special = help / (c.model == 5 ? "QBX_CT.pdf" : "QBX_Dremo-T.pdf");
+        const fs::path special = help / SubTypeManualFile(c.model);
         if (Exists(special)) return special;
       }
       return FileOrName(help, ModelManualNames(c.model));

@@ -19,6 +19,7 @@
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
 #include "core/register_operations.h"
+#include "core/shell_model_rows.h"
 #include "core/startup.h"
 #include "data/data_environment.h"
 #include "link/connect_state.h"
@@ -276,7 +277,7 @@ void TMainForm::SetDefaultRecVersion() {
 
 // The 64 MiB recorder offers one memory only: the calculators start from it.
 void TMainForm::SetCalculatorMemoryOfModel() {
-  if (CurrentLogger().TypeNr() != TarvikCompassNr) return;
+  if (!HasSingleLargeMemory(CurrentLogger().TypeNr())) return;
   gCalcMemoryMode = 1;
   gCalcMemorySize = 67108864;
   gUsbTypeReg2 = true;
@@ -305,9 +306,7 @@ void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
     view_.SetConnectionWizardCaption(gCableResetTypes[type] ? "Cable Connection" : "Com Box Connection");
   ReleasePoweredPort();
   logger.SetRecVersion(gLatestFwVersion[type]);
-  const bool tempOnly =
-      gApplicationType == atQuorra && (type == QBXVessaNr || type == QBXWiskNr || type == QBXUlvoNr ||
-                                       type == QBXVessaFNr || type == QBXTiskNr || type == QbxDremiNr);
+  const bool tempOnly = gApplicationType == atQuorra && IsQbxTemperatureDepthModel(type);
   logger.TempOnly = tempOnly;
   logger.SetSubTypeActive(tempOnly);
   gSensorMode = tempOnly ? 1 : 0;

@@ -2,21 +2,13 @@
 
 #include <stdexcept>
 
+#include "core/recorder_families.h"
 #include "shell/port_device.h"
 
 namespace velmora {
 
 namespace {
-bool UsesUsbLink(int model) {
-  switch (model) {
-    case 21:
-    case 27:
-    case 35:
-    case 39:
-    case 42: return true;
-    default: return false;
-  }
-}
+bool UsesUsbLink(int model) { return IsUsbLineModel(model); }
 }  // namespace
 
 std::string MainWindowCaption(std::string_view title, std::string_view modelName, std::string_view recorderName,

@@ -11,6 +11,7 @@
 #include "core/model_table.h"
 #include "core/register_image.h"
 #include "core/sequence_timing.h"
+#include "core/shell_model_rows.h"
 #include "link/apply_image.h"
 #include "link/connect_state.h"
 #include "platform/ini_file.h"
@@ -47,7 +48,7 @@ bool TMainForm::LoadMidFile(const std::string& midFileName) {
   TCurrentLogger& logger = CurrentLogger();
   const TLoggerType type = logger.TypeNr();
   const std::filesystem::path file(midFileName);
-  const auto parsed = ParseMeasurementFileName(file.stem().string(), gTypeTable[type].Letter, type == QbxWiskHRTNr);
+  const auto parsed = ParseMeasurementFileName(file.stem().string(), gTypeTable[type].Letter, NamesFilesWithV(type));
   if (!parsed || parsed->recorderName != Upper(logger.RecorderName) || parsed->sequenceNr < 0) {
     view_.ShowError("MID-file does not belong to recorder: " + logger.RecorderName);
     return false;

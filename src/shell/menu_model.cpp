@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include "core/conversion_model_rows.h"
+#include "core/dialog_model_rows.h"
 #include "core/model_set.h"
 #include "core/recorder_families.h"
+#include "core/shell_model_rows.h"
 #include <stdexcept>
 
 namespace velmora {
@@ -236,15 +239,8 @@ void FileMenu(const MenuContext& c, MenuState& s) {
 }
 
 std::string_view TwoAxisCaption(const MenuContext& c) {
-  switch (c.model) {
-    case 9:
-    case 11: return "Pitch && Roll";
-    case 10: return "Compass-X,Y";
-    case 16:
-    case 17: return "Compass-U,V,W";
-    case 39: return c.typeChosen ? "Compass" : "Compass definition";
-    default: return "Compass-U,V";
-  }
+  if (Has3DTiltDefinition(c.model) && !c.typeChosen) return "Compass definition";
+  return TwoAxisCaptionOf(c.model);
 }
 
 void EditMenu(const MenuContext& c, MenuState& s) {
@@ -265,7 +261,7 @@ void EditMenu(const MenuContext& c, MenuState& s) {
   s[M::EditPressureDefinition].visible = c.pressureModel && !c.subTypeActive;
   s[M::EditInnerTemperatureDefinition].visible = m == 26;
   s[M::EditLoadCellDefinition].visible = m == 31;
-  s[M::EditActivityDefinition].visible = m == QbxTiltNr || IsActivityModel(m);
+  s[M::EditActivityDefinition].visible = ShowsTiltActivity(m) || IsActivityModel(m);
 }
 
 void RecorderMenu(const MenuContext& c, MenuState& s) {
@@ -297,7 +293,7 @@ void SettingsMenu(const MenuContext& c, MenuState& s) {
   s[M::SettingsCommunication].visible = !usbOutsideProduction;
   s[M::SettingsBaudTrim].visible = c.connected ? c.continuousMinVersion <= c.firmware : c.continuousMinVersion != 255;
   s[M::SettingsNmsCalc].visible = IsUsageFigureModel(c.model) || (!c.connected && !c.recorderSelected);
-  s[M::SettingsPasteurisation].visible = c.model == 2 && c.edition == atFennick;
+  s[M::SettingsPasteurisation].visible = HasPasteurisationVariant(c.model) && c.edition == atFennick;
 }
 
 void ViewMenu(const MenuContext& c, MenuState& s) {

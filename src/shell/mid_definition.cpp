@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "core/sequence_timing.h"
 
@@ -95,7 +96,7 @@ void DecodeSlots(TMeasurementDefinition& def, const RegisterImage& mid, const TC
   def.NmsIntervalSecondary = first.G;
   def.NmsIntervalPrimary = def.NmsIntervalPrim[0];
   for (int step = 1; step <= 14; ++step) def.NmsTemplateIntSeq[step] = GetSequenceStep(mid, step);
-  if (t == QBXGPSNr) {
+  if (IsGpsModel(t)) {
     def.NmsGpsGoodTpl = mid.at(59);
     for (int j = 1; j <= 7; ++j) {
       const uint8_t f = mid.at(kFirstSlot + kSlotSize * (j - 1));

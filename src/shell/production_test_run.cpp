@@ -1,11 +1,12 @@
 #include "shell/production_test_run.h"
 
 #include "core/logger_type.h"
+#include "core/shell_model_rows.h"
 #include "link/start_erase.h"
 
 namespace velmora {
 
-bool TestRunErasesFlash(int type) { return type == QBXVessaFNr; }
+bool TestRunErasesFlash(int type) { return TestRunErasesFlashOf(type); }
 
 namespace {
 

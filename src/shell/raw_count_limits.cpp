@@ -2,6 +2,9 @@
 
 #include <initializer_list>
 
+#include "core/conversion_model_rows.h"
+#include "core/shell_model_rows.h"
+
 namespace velmora {
 
 namespace {
@@ -20,22 +23,15 @@ void SetRawCountLimits(OorSettings& limits, TLoggerType type, const RawCountVari
   SetMaxima(limits.gOorDvPress, 4095);
   for (DvLimits& axis : limits.gOorDvAngle) SetMaxima(axis, 4095);
 
-  if ((type == TarvikZellNr && variant.type0Fw22) || (type == QBXWiskNr && variant.type3Fw30Mode1) ||
-      type == TarvikZellUsbNr)
+  if ((HasWideTemperatureFirmware(type) && variant.type0Fw22) ||
+      (HasSixteenBitModeFirmware(type) && variant.type3Fw30Mode1) || HasSixteenBitTemperatureCounts(type))
     SetMaxima(limits.gOorDvTemp, 65535);
-  switch (type) {
-    case TarvikCTDnr:
-    case TarvikTDNr:
-    case TarvikTiltNr:
-    case TarvikCompassNr:
-      SetMaxima(limits.gOorDvTemp, 32767);
-      SetMaxima(limits.gOorDvPress, 32767);
-      break;
-    case QbxTiltNr:
-      for (DvLimits& axis : limits.gOorDvAngle) SetMaxima(axis, 16383);
-      break;
-    default: break;
+  if (HasFifteenBitCounts(type)) {
+    SetMaxima(limits.gOorDvTemp, 32767);
+    SetMaxima(limits.gOorDvPress, 32767);
   }
+  if (HasFourteenBitAngles(type))
+    for (DvLimits& axis : limits.gOorDvAngle) SetMaxima(axis, 16383);
 }
 
 }  // namespace velmora

@@ -10,6 +10,7 @@
 #include "core/measurement_definition.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "link/clock_files.h"
 #include "link/connect_state.h"
@@ -68,7 +69,7 @@ ReconversionContext CurrentReconversionContext() {
   c.ridValuesOffered = gOorCorrClamp;
   c.rbdValuesOffered = gOorCorrPrevious;
   c.connectionTimeKnown = gClockRecord.PcTime != 0;
-  c.temperatureCorrectionShown = (type == QbxBirdNr || gPressureTypes[type]) && gApplicationType != atQuorra;
+  c.temperatureCorrectionShown = (IsBirdModel(type) || gPressureTypes[type]) && gApplicationType != atQuorra;
   c.lastDurationDays = gMeasDuration1.Days;
   return c;
 }

@@ -6,6 +6,8 @@
 #include "core/model_set.h"
 #include "core/ini_values.h"
 #include "core/recorder_families.h"
+#include "core/sensor_model_rows.h"
+#include "core/shell_model_rows.h"
 #include "platform/ini_file.h"
 #include "shell/ini_date_time.h"
 #include "shell/ini_lists.h"
@@ -107,7 +109,7 @@ void WriteSensorKeys(IniFile& ini, const RecorderIniSettings& s, const RecorderI
     ini.WriteBool(kMeas, "MagneticNOrigoAtRetrieve", s.gMagneticNOrigoAtRetrieve);
     for (std::size_t i = 0; i < 6; ++i) ini.WriteInteger(kMeas, kMagLimitKeys[i], s.gMagLimits[i]);
   }
-  if (c.model == 39) {
+  if (HasHeadingCorrection(c.model)) {
     WriteFloat(ini, kMeas, "Head-Adjust", s.gMagneticAdjustValue, fs);
     ini.WriteBool(kMeas, "Head-AdjusAtRetrieve", s.gMagneticAdjusAtRetrieve);
   }
@@ -174,7 +176,8 @@ void WriteTail(IniFile& ini, const RecorderIniSettings& s, const RecorderIniCont
   ini.WriteInteger(kRecon, "EndNr", s.gLastReconEndNr);
   ini.WriteString(kRecon, "StartDate", IniDateText(s.gLastReconStartDate));
   ini.WriteString(kRecon, "StartTime", IniTimeText(s.gLastReconStartTime));
-  if (c.model == 29) ini.WriteString(kRecon, "TransmissionDateTime", IniDateTimeText(s.gTransmissionDateTime));
+  if (IsTransmittingTelemetryModel(c.model))
+    ini.WriteString(kRecon, "TransmissionDateTime", IniDateTimeText(s.gTransmissionDateTime));
   if (IsLogicModel(c.model)) ini.WriteInteger("LogicLevel", "MValue", s.gLogicMValue);
   if (c.pressureModel) {
     ini.WriteBool(kFreeze, "UseFreeze", s.gUseFreeze);
@@ -191,7 +194,7 @@ void ReadSensorKeys(const IniFile& ini, RecorderIniSettings& s, const RecorderIn
   ReadOffset(ini, "T", s.gOffsetT, false, fs);
   s.gLinEstT.on = ini.ReadBool(kMeas, "TempOCRLinCalcOn", false);
   s.gLinEstT.onAtRetrieve = ini.ReadBool(kMeas, "TempOCRLinCalcAtRetrieve", false);
-  const bool type26 = c.model == 26;
+  const bool type26 = HasInnerTemperatureCorrectionSwitch(c.model);
   s.gDisableInnerTempCorrection =
       !type26 || ini.ReadBool("Settings Temperature", "Disable inner temp correction", true);
   s.gDisablePreTempCorrection = !type26 || ini.ReadBool("Settings Pressure", "Disable pre temp correction", true);
@@ -233,7 +236,7 @@ void ReadSensorKeys(const IniFile& ini, RecorderIniSettings& s, const RecorderIn
     static constexpr uint16_t kStatDefaults[6] = {15000, 25000, 15000, 25000, 15000, 17000};
     for (std::size_t i = 0; i < 6; ++i) s.gStat[6 + i] = ini.ReadWord(kMeas, kStatKeys[6 + i], kStatDefaults[i]);
   }
-  if (c.model == 39) {
+  if (HasHeadingCorrection(c.model)) {
     s.gMagneticAdjustValue = ReadFloat(ini, kMeas, "Head-Adjust", 0, fs);
     s.gMagneticAdjusAtRetrieve = s.gMagneticAdjust = ini.ReadBool(kMeas, "Head-AdjusAtRetrieve", false);
   }
@@ -279,7 +282,8 @@ void ReadTail(const IniFile& ini, RecorderIniSettings& s, const RecorderIniConte
   s.gLastReconEndNr = ini.ReadInteger(kRecon, "EndNr", int32_t(c.maxMeas));
   s.gLastReconStartDate = ReadIniDate(ini, kRecon, "StartDate", 2000.0, c.locale);
   s.gLastReconStartTime = ReadIniTime(ini, kRecon, "StartTime", 0, c.locale);
-  if (c.model == 29) s.gTransmissionDateTime = ReadIniDateTime(ini, kRecon, "TransmissionDateTime", 0, c.locale);
+  if (IsTransmittingTelemetryModel(c.model))
+    s.gTransmissionDateTime = ReadIniDateTime(ini, kRecon, "TransmissionDateTime", 0, c.locale);
   if (IsLogicModel(c.model) && !c.multiMode) {
     const int32_t value = ini.ReadInteger("LogicLevel", "Value", 10);
     s.gLogicMValue = ini.ReadInteger("LogicLevel", "MValue", value / 10);

@@ -9,6 +9,7 @@
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "core/register_operations.h"
+#include "core/shell_model_rows.h"
 #include "link/apply_image.h"
 #include "link/connect_state.h"
 #include "link/image_routines.h"
@@ -78,9 +79,9 @@ bool TMainForm::MatchRecorderFileType(const std::string& fileName, bool allowTyp
   const std::string code = LetterCode(fileName);
   if (code.empty()) return false;
   const TLoggerType current = CurrentLogger().TypeNr();
-  if (!allowTypeSwitch) return code == gTypeTable[current].Letter || (current == QbxWiskHRTNr && code == "V");
+  if (!allowTypeSwitch) return code == gTypeTable[current].Letter || (NamesFilesWithV(current) && code == "V");
   for (int m = 0; m < int(kLoggerTypeCount); ++m) {
-    const bool match = code == gTypeTable[m].Letter || (code == "V" && m == QbxWiskHRTNr);
+    const bool match = code == gTypeTable[m].Letter || (code == "V" && NamesFilesWithV(m));
     if (!match) continue;
     SelectRecorderType(TLoggerType(m), closeChildren);
     return true;

@@ -6,7 +6,10 @@
 #include <iterator>
 
 #include "core/current_logger.h"
+#include "core/link_model_rows.h"
 #include "core/model_table.h"
+#include "core/recorder_families.h"
+#include "core/register_layout_rows.h"
 
 namespace velmora {
 
@@ -23,16 +26,22 @@ struct OldLayout {
   uint16_t oldRegisterCount;
 };
 
-std::optional<OldLayout> OldLayoutOf(TLoggerType type, RecorderSession& session) {
-  switch (type) {
-    case TarvikGTnr: return OldLayout{&session.gOldFwType1, gMaxIndOldType1};
-    case QBXCTDNr:
-    case QBXLogicCTDNr: return OldLayout{&session.gOldFwType5, gMaxIndOldType5};
-    case QbxMagneticNr: return OldLayout{&session.gOldFwType16, gMaxIndOldType16};
-    case QbxWiskHRTNr:
-    case QbxVessaHRTnr: return OldLayout{&session.gOldFwType19, gMaxIndOldType19};
-    default: return std::nullopt;
+// The connection's flag of each older register layout.
+bool* OldLayoutFlag(OldRegisterLayout layout, RecorderSession& session) {
+  switch (layout) {
+    case OldRegisterLayout::Gt: return &session.gOldFwType1;
+    case OldRegisterLayout::Ctd: return &session.gOldFwType5;
+    case OldRegisterLayout::Magnetic: return &session.gOldFwType16;
+    case OldRegisterLayout::Heart: return &session.gOldFwType19;
+    case OldRegisterLayout::None: break;
   }
+  return nullptr;
+}
+
+std::optional<OldLayout> OldLayoutOf(TLoggerType type, RecorderSession& session) {
+  const OldRegisterLayout layout = OldRegisterLayoutOf(type);
+  if (layout == OldRegisterLayout::None) return std::nullopt;
+  return OldLayout{OldLayoutFlag(layout, session), OldRegisterCount(layout)};
 }
 
 }  // namespace
@@ -70,16 +79,9 @@ std::optional<TDateTime> FileModificationTime(const std::filesystem::path& file)
 }
 
 std::size_t PowerDownMarkerByte(TLoggerType type, uint8_t firmware) {
-  if ((type == TarvikTDNr && firmware < 13) || (type == TarvikTiltNr && firmware < 8)) return 381;
-  switch (type) {
-    case TarvikCTDnr:
-    case TarvikTDNr:
-    case TarvikTiltNr:
-    case TarvikCompassNr:
-    case TarvikZellUsbNr: return 39;
-    case PTHessalNr: return 15;
-    default: return 57;
-  }
+  // The USB-line recorders keep it in RAM, their early firmware in the last page.
+  if (IsUsbLineModel(type)) return KeepsPowerDownInRam(type, firmware) ? 39 : 381;
+  return HasRamHeaderBlock(type) ? 15 : 57;
 }
 
 bool ReadRAMFile(const std::filesystem::path& file, TLoggerType type, uint8_t firmware, std::vector<uint8_t>& ioBuffer,
@@ -94,9 +96,9 @@ bool ReadRAMFile(const std::filesystem::path& file, TLoggerType type, uint8_t fi
   if (bytes->size() < gTypeTable[type].MaxRam) return true;
 
   uint8_t marker = ioBuffer[PowerDownMarkerByte(type, firmware)];
-  if (type == PTHessalNr) marker &= 0x03;
+  if (HasRamHeaderBlock(type)) marker &= 0x03;
   state.gPowerDownRegistered = marker != 0;
-  if (type == PTHessalNr)
+  if (HasRamHeaderBlock(type))
     std::copy_n(ioBuffer.begin() + 39, state.gRamHeaderBlock.size(), state.gRamHeaderBlock.begin());
   return true;
 }

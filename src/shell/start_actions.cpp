@@ -9,6 +9,7 @@
 #include "core/message_box.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
+#include "core/shell_model_rows.h"
 #include "core/recorder_rules.h"
 
 namespace velmora {
@@ -33,15 +34,15 @@ constexpr std::array<std::array<std::string_view, 2>, 7> kDialogClasses = {{
 int NmsDialogKind(const TCurrentLogger& logger, bool multiInterval, bool recorderNotSelected) {
   const TLoggerType t = logger.TypeNr();
   if (multiInterval && !gMultiIntervalTypes[t]) return 4;
-  if (t == QBXGPSNr) return 0;
+  if (IsGpsModel(t)) return 0;
   if (gSetupKindTypes[t] &&
       (IsBirdModel(t) || IsHeartRateOnlyModel(t) ||
        ((SupportsPrimarySecondary() || recorderNotSelected) && !(gHasSubType[t] && logger.SubTypeActive()))))
     return 1;
   if (IsRadioTagModel(t)) return 1;
   if (IsLogicModel(t)) return 2;
-  if (t == PTHessalNr) return 5;
-  if (t == KrestTxNr) return 6;
+  if (IsSatelliteTagModel(t)) return 5;
+  if (IsTransmittingTelemetryModel(t)) return 6;
   return 3;
 }
 
@@ -53,7 +54,7 @@ std::optional<std::string_view> NmsDialogClass(int kind, bool multiInterval) {
 }
 
 std::string StartConfirmationText(const TMeasurementDefinition& def, int type, const std::string& startText) {
-  const bool gps = type == QBXGPSNr;
+  const bool gps = IsGpsModel(type);
   std::string s = kHead + startText + "\r";
   if (def.NmsMultiInterval && gAltEncoderTypes[TLoggerType(type)]) {
     s += " Recorder settings           : [hh:mm:ss] x  number\r";

@@ -6,6 +6,7 @@
 #include "core/measurement_definition.h"
 #include "core/number_text.h"
 #include "core/recorder_families.h"
+#include "core/shell_model_rows.h"
 #include "platform/ini_file.h"
 #include "shell/ini_date_time.h"
 #include "shell/ini_lists.h"
@@ -339,8 +340,8 @@ void ReadTail(const IniFile& ini, TypeIniSettings& s, const TypeIniContext& c) {
 int32_t ExtraStartDelay(int32_t measuredMs, const TypeIniContext& context) {
   if (measuredMs >= 1000 && measuredMs <= 50000) return measuredMs / 1000;
   if (measuredMs == 0) return context.modelStartDelay;
-  if (context.model == 0 && context.type0OldSerial) return 5;
-  if (context.model == 0 && context.fwAbove12) return 1;
+  if (TakesFirmwareStartDelay(context.model) && context.type0OldSerial) return 5;
+  if (TakesFirmwareStartDelay(context.model) && context.fwAbove12) return 1;
   return context.modelStartDelay;
 }
 

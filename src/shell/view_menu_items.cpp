@@ -7,6 +7,7 @@
 #include "core/dialog_model_rows.h"
 #include "core/model_set.h"
 #include "core/recorder_families.h"
+#include "core/shell_model_rows.h"
 #include <stdexcept>
 
 namespace velmora {
@@ -15,10 +16,12 @@ namespace {
 
 // Models with acceleration and tilt channels beside the tilt and compass family.
 bool MotionModel(const ViewKindContext& c) { return IsActivityModel(c.model); }
-bool ActivityModel(const ViewKindContext& c) { return c.model == 14 || MotionModel(c); }
+bool ActivityModel(const ViewKindContext& c) { return ShowsTiltActivity(c.model) || MotionModel(c); }
 bool HeartModel(const ViewKindContext& c) { return IsHeartRateModel(c.model); }
 bool InnerTemperatureModel(const ViewKindContext& c) { return IsTiCompensated(c.model, c.firmware); }
-bool BinPressure(const ViewKindContext& c) { return c.pressureModel && !c.subTypeActive && c.model != 26; }
+bool BinPressure(const ViewKindContext& c) {
+  return c.pressureModel && !c.subTypeActive && !WritesVoltOhmFiles(c.model);
+}
 bool SatTagCalibration(const ViewKindContext& c) { return c.satTagRunMode == 1; }
 
 // Trend items: tilt, compass and the motion models including 35 and 39.
@@ -52,20 +55,22 @@ const KindRule kTrendRules[] = {
     {11, [](const ViewKindContext& c) { return IsConductivityModel(c.model); }, true},
     {12, TrendMotion, false},
     {13,
-     [](const ViewKindContext& c) { return (IsMagnetometerModel(c.model) && c.magneticNewLayout) || c.model == 17; },
+     [](const ViewKindContext& c) {
+       return (IsMagnetometerModel(c.model) && c.magneticNewLayout) || IsGeomagneticModel(c.model);
+     },
      true},
     {14, [](const ViewKindContext& c) { return TrendMotion(c) && !IsMagnetometerModel(c.model) && c.magneticLayout2; },
      true},
     {15, HeartModel, false},
     {16, kAlways, false},
     {17, InnerTemperatureModel, true},
-    {52, [](const ViewKindContext& c) { return c.model == 26; }, false},
-    {54, [](const ViewKindContext& c) { return c.model == 26; }, false},
+    {52, [](const ViewKindContext& c) { return WritesVoltOhmFiles(c.model); }, false},
+    {54, [](const ViewKindContext& c) { return WritesVoltOhmFiles(c.model); }, false},
     {55, [](const ViewKindContext& c) { return IsSatelliteTagModel(c.model); }, false},
     {56, [](const ViewKindContext& c) { return IsSatelliteTagModel(c.model); }, false},
     {60, [](const ViewKindContext& c) { return IsSatelliteTagModel(c.model); }, false},
     {61, ActivityModel, false},
-    {62, [](const ViewKindContext& c) { return c.model == 39; }, false},
+    {62, [](const ViewKindContext& c) { return Has3DTiltDefinition(c.model); }, false},
 };
 
 const DataTrendItem kTrendItems[] = {
@@ -119,16 +124,16 @@ const KindRule kTextRules[] = {
     {13, [](const ViewKindContext& c) { return TextMotion(c) || IsTarvikTiltModel(c.model); }, false},
     {14,
      [](const ViewKindContext& c) {
-       return (HasNewLayoutMagneticView(c.model) && c.magneticNewLayout) || c.model == 17;
+       return (HasNewLayoutMagneticView(c.model) && c.magneticNewLayout) || IsGeomagneticModel(c.model);
      },
      true},
     {15, [](const ViewKindContext& c) { return ActivityModel(c) && c.magneticLayout2; }, true},
     {16, HeartModel, false},
     {17, InnerTemperatureModel, true},
-    {18, [](const ViewKindContext& c) { return c.model == 26; }, false},
+    {18, [](const ViewKindContext& c) { return WritesVoltOhmFiles(c.model); }, false},
     {19, ActivityModel, false},
     {20, kAlways, false},
-    {21, [](const ViewKindContext& c) { return c.model == 39; }, false},
+    {21, [](const ViewKindContext& c) { return Has3DTiltDefinition(c.model); }, false},
 };
 
 const MeasurementTextItem kTextItems[] = {

@@ -35,12 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> DataLines(const fs::path& file) {
-  std::vector<std::string> rows;
-  for (const std::string& line : test::FileLines(file))
-    if (!line.empty() && line[0] != '#') rows.push_back(line);
-  return rows;
-}
+using test::DataLines;
 
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> f;

@@ -38,12 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> DataLines(const fs::path& file) {
-  std::vector<std::string> rows;
-  for (const std::string& line : test::FileLines(file))
-    if (!line.empty() && line[0] != '#') rows.push_back(line);
-  return rows;
-}
+using test::DataLines;
 
 // T = 20 + 0.01 count; the reference count 500 gives TRef = 25 °C; the pressure count moves by
 // 2 counts per °C below TRef; p = -1 + 0.001 count bar.

@@ -18,6 +18,14 @@ inline std::vector<std::string> FileLines(const std::filesystem::path& file) {
   return lines;
 }
 
+// The data lines of `file`: every line but the header lines ("#...") and the empty ones.
+inline std::vector<std::string> DataLines(const std::filesystem::path& file) {
+  std::vector<std::string> rows;
+  for (const std::string& line : FileLines(file))
+    if (!line.empty() && line[0] != '#') rows.push_back(line);
+  return rows;
+}
+
 // The value cells (those after the number and the time) of each data line of `file`; header
 // lines ("#...") and empty lines are passed over.
 inline std::vector<std::vector<std::string>> DataCells(const std::filesystem::path& file) {

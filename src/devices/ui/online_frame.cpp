@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "core/online_model_rows.h"
 #include "data/chart_globals.h"
 #include "data/data_environment.h"
 #include "data/data_set_chart.h"
@@ -166,7 +167,7 @@ void TOnlKrest2Frame::Start() {
 void TOnlKrest2Frame::SetUp() {
   const OnlineRecorder& r = Recorder();
   PrepareRecorderForOnline(Link(), r);
-  if (r.type == TarvikCompassNr && !r.onlineFlag2)
+  if (HasSwitchableCompassMode(r.type) && !r.onlineFlag2)
     TextInfo->setText(r.onlineFlag ? QStringLiteral("Horizontal") : QStringLiteral("Vertical"));
   else
     TextInfo->clear();

@@ -3,6 +3,7 @@
 #include "core/logger_type.h"
 #include "core/model_rows.h"
 #include "core/model_set.h"
+#include "core/online_model_rows.h"
 #include "devices/ui/online_dispatch.h"
 #include "devices/ui/online_recorder_frame.h"
 #include "devices/ui/online_sat_tag_frames.h"
@@ -26,7 +27,7 @@ bool TakesQbxT(const OnlineChoice& c) {
 bool TakesQbxTD(const OnlineChoice& c) {
   return !c.compassItem && InModels(kQbxTemperatureModels, c.type) && !(c.subTypeActive || c.quorraEdition);
 }
-bool TakesCompass(const OnlineChoice& c) { return c.compassItem && c.type == TarvikCompassNr; }
+bool TakesCompass(const OnlineChoice& c) { return c.compassItem && HasSwitchableCompassMode(c.type); }
 
 template <OnlineFamily F>
 QWidget* OpenRecorder(OnlineFrameContext context, bool binary) {

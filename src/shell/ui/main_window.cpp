@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include "core/calculator_inputs.h"
+#include "core/conversion_model_rows.h"
 #include "core/current_logger.h"
 #include "link/connect_state.h"
 #include "link/start_erase.h"
@@ -27,6 +28,7 @@
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/retrieval_model_rows.h"
 #include "core/startup.h"
 #include "core/ui/new_rec_form.h"
 #include "data/chart_template.h"
@@ -290,7 +292,7 @@ CloseState MainWindow::CurrentCloseState() const {
   if (!form_) return closeState_;
   CloseState state = closeState_;
   state.connected = state.connected || gConnected;
-  state.type0OldSerial = state.type0OldSerial || (CurrentLogger().TypeNr() == TarvikZellNr && gType0OldSerial);
+  state.type0OldSerial = state.type0OldSerial || (HasOldSerialFirmware(CurrentLogger().TypeNr()) && gType0OldSerial);
   state.cableReset = gCableResetTypes[CurrentLogger().TypeNr()];
   state.portPowered = state.portPowered || (form_->Link() && form_->Link()->PortPowered());
   return state;
@@ -348,7 +350,7 @@ bool MainWindow::ChooseRecorderType() {
 
 void MainWindow::TakeChosenRecorderType(TLoggerType type) {
   form_->SelectRecorderType(type, true);
-  if (type == QbxWiskHRTNr) {
+  if (HasG2Firmware(type)) {
     gType19Fw30 = true;
     CurrentLogger().SetRecVersion(30);
   }

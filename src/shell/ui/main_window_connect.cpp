@@ -17,6 +17,7 @@
 #include "core/measurement_definition.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
+#include "core/shell_model_rows.h"
 #include "core/startup.h"
 #include "core/utc.h"
 #include "data/ui/data_views.h"
@@ -113,7 +114,7 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
       link.gDelay.Delay(link.settings.gConnectRetryDelay);
     }
   }
-  if (gCableResetTypes[type] && link.gPortPowered && type != PTHessalNr) {
+  if (gCableResetTypes[type] && link.gPortPowered && !KeepsPoweredPort(type)) {
     link.CloseComPort();
     SetPanelText(kPanelPort, {});
     link.gDelay.Delay(link.settings.gConnectRetryDelay);

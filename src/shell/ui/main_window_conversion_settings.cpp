@@ -18,6 +18,7 @@
 #include "link/recorder_identity.h"
 #include "link/rid_calibration.h"
 #include "core/current_logger.h"
+#include "core/conversion_model_rows.h"
 #include "core/dat_format.h"
 #include "core/global_variables.h"
 #include "core/recorder_families.h"
@@ -102,7 +103,7 @@ bool MainWindow::ExecuteUnitSettings() {
   // The frames of the channels the recorder has; the others keep their settings.
   UnitFramesShown shown;
   shown.temperature = logger.HasTemperatureSensor();
-  shown.pasteurisation = type == 2 && gApplicationType == atFennick;
+  shown.pasteurisation = HasPasteurisationVariant(type) && gApplicationType == atFennick;
   shown.pressure = logger.HasPressureSensor() || context_.pressureModel;
   shown.innerTemperature = logger.HasTiSensor();
   shown.light = logger.HasLightSensor();

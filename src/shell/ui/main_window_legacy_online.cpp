@@ -16,6 +16,8 @@
 #include "core/per_model_tables.h"
 #include "core/recorder_session.h"
 #include "core/register_decoding.h"
+#include "core/retrieval_model_rows.h"
+#include "core/sensor_model_rows.h"
 #include "core/utc.h"
 #include "data/data_environment.h"
 #include "data/ui/data_views.h"
@@ -48,7 +50,7 @@ LegacyOnlineCalibration OnlineCalibration(const RecorderSession& session, const 
   cal.gCalPres = sets.gCalPres;
   cal.gCalLight = sets.gCalLight;
   cal.gCalLightTempRef = sets.gCalLightTempRef;
-  if (type == TarvikZellNr && logger.IsTarvikZellFreeze()) {
+  if (HasFreezeVariant(type) && logger.IsTarvikZellFreeze()) {
     ExtendedConstants freeze{};
     cal.freeze = ReadImageConstants(session.gReconState, kFreezeRegister, 2, freeze);
     cal.gCalFreeze = freeze;
@@ -95,7 +97,7 @@ void MainWindow::MeasOnlineLegacy(LegacyOnlineKind kind) {
 
   LegacyOnlineRun run;
   run.link = &link;
-  run.recorder = {kind, type == TarvikZellNr && session.gType0OldSerial};
+  run.recorder = {kind, HasOldSerialFirmware(type) && session.gType0OldSerial};
   run.cal = OnlineCalibration(session, CorrectionsOfSettings(form_->recorderIni, form_->typeIni));
   run.now = [] { return Now(); };
   run.temperatureUnit = [] { return gUnitsT; };
@@ -120,7 +122,7 @@ void MainWindow::MeasOnlineLegacy(LegacyOnlineKind kind) {
     run.onlFile = WithExtension(name.string(), ".ONL");
     run.dadFile = WithExtension(name.string(), ".DAD");
     run.prepare = gPressureTypes[std::size_t(type)] && gOnlinePrepTypes[std::size_t(type)];
-    run.plainStatusPrepare = type == QBXVessaNr && session.gType2OldSerial;
+    run.plainStatusPrepare = HasOldSerialStatusFirmware(type) && session.gType2OldSerial;
   } else {
     run.onlFile = WithExtension(form_->DataFileName, ".ONL");
   }

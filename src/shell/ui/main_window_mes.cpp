@@ -7,6 +7,7 @@
 #include "core/global_variables.h"
 #include "core/mes_packet.h"
 #include "core/message_box.h"
+#include "core/shell_model_rows.h"
 #include "data/data_set.h"
 #include "data/data_set_chart.h"
 #include "data/setup_recorder_data.h"
@@ -84,7 +85,8 @@ void MainWindow::RetrieveMESDataClick() {
 }
 
 bool MainWindow::HandleMesItem(MenuId id) {
-  if (id != MenuId::RecorderRetrieveMes || !form_ || !linkSession_ || CurrentLogger().TypeNr() != KrestTxNr)
+  if (id != MenuId::RecorderRetrieveMes || !form_ || !linkSession_ ||
+      !IsTransmittingTelemetryModel(CurrentLogger().TypeNr()))
     return false;
   RetrieveMESDataClick();
   return true;

@@ -10,6 +10,8 @@
 #include "core/dat_format.h"
 #include "core/global_variables.h"
 #include "core/logger_type.h"
+#include "core/online_model_rows.h"
+#include "core/recorder_families.h"
 #include "core/recorder_session.h"
 #include "data/setup_recorder_data.h"
 #include "devices/online_families.h"
@@ -26,12 +28,6 @@
 namespace velmora {
 
 namespace {
-
-// Firmware that must not lose its link while measuring live.
-bool WarnsBeforeOnline(int type, int recVersion) {
-  if (type == TarvikCompassNr || type == TarvikZellUsbNr) return recVersion < 11;
-  return type == TarvikTDNr && (recVersion == 19 || recVersion == 20);
-}
 
 constexpr const char* kOnlineWarningCaption = "Starting online measurements.";
 constexpr const char* kOnlineWarningText = "        Important!\rPlease do not disconnet the logger while measuring";
@@ -131,7 +127,7 @@ void MainWindow::MeasOnlineExecute() {
   if (WarnsBeforeOnline(type, logger.RecVersion()))
     ask_(kOnlineWarningCaption, kOnlineWarningText, kMbOk | kMbIconWarning);
   // The tilt recorders and the compass in its tilt mode measure tilt.
-  const bool tilt = type == TarvikTiltNr || type == TarvikCompassNr;
+  const bool tilt = IsTarvikTiltModel(type);
   OnlineChoice choice{type, logger.SubTypeActive(), gApplicationType == atQuorra, false};
   StartOnline(choice, OnlineContextFor(false, tilt), gOnlBin);
 }

@@ -11,6 +11,7 @@
 #include "core/current_logger.h"
 #include "core/external_messages.h"
 #include "core/global_variables.h"
+#include "core/recorder_families.h"
 #include "core/ui/new_rec_form.h"
 #include "core/wizard_handler.h"
 #include "platform/sibling_handover.h"
@@ -21,7 +22,7 @@ namespace velmora {
 namespace {
 
 // The radio recorders that are set up as a group.
-bool IsRfGroupType(TLoggerType type) { return type == QBXWiskRFNr || type == QbxWiskRfHrtNr || type == QbxTiskRFnr; }
+bool IsRfGroupType(TLoggerType type) { return IsRadioModel(type); }
 
 // Another program asks for the RF wizard (answered 30, or 60 while a dialog is open)...
 constexpr uint32_t kAskRfWizard = 0x8000;

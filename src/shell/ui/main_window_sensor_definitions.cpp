@@ -75,7 +75,7 @@ bool MainWindow::ExecuteConductivityDefinition() {
   RecorderIniSettings& rec = form_->recorderIni;
   const TCurrentLogger& logger = CurrentLogger();
   const int type = int(logger.TypeNr());
-  const bool ctd = type == QBXCTDNr || type == TarvikCTDnr;
+  const bool ctd = IsCtSubTypeModel(type);
   ConductivityDefinition d;
   d.offset = OffsetOf(rec.gOffsetSal);
   d.ctpRef = rec.gCTPref;

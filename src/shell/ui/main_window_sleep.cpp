@@ -13,6 +13,7 @@
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
 #include "core/per_model_tables.h"
+#include "core/retrieval_model_rows.h"
 #include "core/startup.h"
 #include "data/ui/data_views.h"
 #include "link/apply_image.h"
@@ -110,7 +111,7 @@ bool MainWindow::DoDisconnectRecorder() {
   state.measuring = gConnFlag37;
   state.noDataPending = gNoDataPending;
   state.dataRetrieved = gDataRetrieved;
-  state.type0OldSerial = type == TarvikZellNr && gType0OldSerial;
+  state.type0OldSerial = HasOldSerialFirmware(type) && gType0OldSerial;
   state.cableReset = gCableResetTypes[type];
   state.sleepModeRegister = SleepModeRegister();
   WindowSleepActions actions(

@@ -15,6 +15,7 @@
 #include "core/per_model_tables.h"
 #include "core/register_decoding.h"
 #include "core/register_operations.h"
+#include "core/shell_model_rows.h"
 #include "core/utc.h"
 #include "data/ui/data_views.h"
 #include "link/connect_state.h"
@@ -287,7 +288,7 @@ bool MainWindow::RunStartWorker(bool& userCancelled) {
 
 // File > Recorder Backup: a backup file of the current model, written back into its recorder.
 void MainWindow::BrowseRBD() {
-  const bool type0 = CurrentLogger().TypeNr() == TarvikZellNr;
+  const bool type0 = AcceptsRbnBackup(CurrentLogger().TypeNr());
   const QString title =
       type0 ? QStringLiteral("Select a recorder *.RBD/RBN file") : QStringLiteral("Select a recorder *.RBD file");
   const QString filter = type0 ? QStringLiteral("Backup files T*.rb* (T*.RB* T*.rb*)")
@@ -309,14 +310,14 @@ bool MainWindow::RestoreBackupFromFile(const std::string& file) {
   const TLoggerType type = CurrentLogger().TypeNr();
   const std::filesystem::path path(file);
   const std::string name = Upper(path.filename().string());
-  const std::string letter = type == QbxWiskHRTNr ? std::string("V") : std::string(gTypeTable[type].Letter);
+  const std::string letter = NamesFilesWithV(type) ? std::string("V") : std::string(gTypeTable[type].Letter);
   const unsigned warning = kMbOk | kMbIconWarning | kMbSetForeground;
   if (name.find(letter) == std::string::npos) {
     ask_("RBD File Error", "The selected file is not the right recorder type!\rPlease try again", warning);
     return false;
   }
   const std::string extension = Upper(path.extension().string());
-  if (extension != ".RBD" && !(type == TarvikZellNr && extension == ".RBN")) {
+  if (extension != ".RBD" && !(AcceptsRbnBackup(type) && extension == ".RBN")) {
     ask_("RBD file error", "The selected file has wrong extention!\rPlease try again", warning);
     return false;
   }

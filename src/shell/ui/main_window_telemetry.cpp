@@ -11,6 +11,7 @@
 #include "core/dat_format.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
+#include "core/shell_model_rows.h"
 #include "core/utc.h"
 #include "data/data_set.h"
 #include "data/setup_recorder_data.h"
@@ -62,7 +63,7 @@ void MainWindow::OpenTestController() {
   c.dataFormats = gDatFormatSettings;
   c.forwarder = &Forwarder();
   c.now = [] { return Now(); };
-  const std::string kind = type == KrestTxNr ? "Tx" : "Rx";
+  const std::string kind = IsTransmittingTelemetryModel(type) ? "Tx" : "Rx";
   // Without a current measurement the live data lands beside the test files.
   std::filesystem::path file =
       form_->DataFileName.empty() ? form_->Dir / "test" : std::filesystem::path(form_->DataFileName);
@@ -83,7 +84,7 @@ void MainWindow::OpenTestController() {
   };
   host.closed = [this] { RefreshMenus(); };
   try {
-    if (type == KrestTxNr)
+    if (IsTransmittingTelemetryModel(type))
       TTxControlerFrame::Execute(std::move(host))->SetStoredMesCount(StoredMesCount());
     else
       TRxControlerFrame::Execute(std::move(host))->groupOpen = [] { return ActiveGroup() != nullptr; };
@@ -127,7 +128,7 @@ bool MainWindow::HandleTelemetryItem(MenuId id) {
   switch (id) {
     case MenuId::RecorderTestController: {
       const TLoggerType type = CurrentLogger().TypeNr();
-      if ((type != KrestTxNr && type != KrestRxNr) || !linkSession_) return false;
+      if (!IsTelemetryModel(type) || !linkSession_) return false;
       OpenTestController();
       return true;
     }
