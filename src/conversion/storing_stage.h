@@ -24,8 +24,8 @@ class DataSetRows;
 // queued: a pass that failed keeps none of its outputs anyway.
 class StoringStage {
  public:
-  static constexpr size_t kBlockEntries = 4096;
-  static constexpr size_t kBlocks = 4;
+  static constexpr size_t kBlockEntries = 8192;
+  static constexpr size_t kBlocks = 8;
 
   StoringStage(DataSetRows& rows, TChannelStatistics& statistics);
   ~StoringStage();
