@@ -14,6 +14,19 @@
 //   conversion/cat, 4,000,000-byte memory:                       5.4 before, 2.9 after
 // At the model's own memory size (65,214 bytes) the cat yardstick is mostly the start of six
 // processes, and conversion/cat stays below 1 either way.
+//
+// Then the record loop was split in two: the decoding thread hands its rows and statistics in
+// blocks to a storing thread. Same memory, 4,000,000 bytes; fourteen whole runs of this
+// benchmark in turn with the one before, on the same machine under heavy load from other
+// builds (load average 11.6 to 12.2 on 8 cores), medians:
+//   one conversion, wall:              1.44 s before, 1.20 s after; after/before pair by pair 0.90
+//   the decoding thread's CPU:         716 ms before, 637 ms after (0.89)
+//   process peak:                      20.8 MiB before, 23.7 MiB after (the queue's blocks; it
+//                                      does not grow with the memory)
+//   conversion/cat:                    3.3 before, 3.2 after; under such a load a single run's
+//                                      ratio swings between 2 and 9
+// The storing thread takes about a seventh of the old loop's work; the rest (reading the raw
+// lines, the formulas, the clock) stays on the decoding thread, which bounds the conversion.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -276,7 +276,38 @@ void ConversionPass::ExpectRows() {
   if (total > 0) rows_.ExpectRowsAtShare(static_cast<double>(source_->BytesTaken()) / static_cast<double>(total));
 }
 
+// A decoder that stores only through the pass's rows and statistics gets a storing stage: the
+// data sets and statistics take its rows on a thread of their own while it decodes the next
+// records. The stage has stored everything before the pass ends, error or not, so that the
+// error passed on is the first one in record order.
 void ConversionPass::Loop() {
+  if (!decoder_->StoresThroughStage()) return RecordLoop();
+  StoringStage stage(rows_, result_.statistics);
+  struct Attached {
+    DataSetRows& rows;
+    PassIo& io;
+    Attached(DataSetRows& r, PassIo& i, StoringStage& s) : rows(r), io(i) {
+      rows.StoreThrough(&s);
+      io.storing = &s;
+    }
+    ~Attached() {
+      rows.StoreThrough(nullptr);
+      io.storing = nullptr;
+    }
+  };
+  {
+    const Attached attached(rows_, *io_, stage);
+    try {
+      RecordLoop();
+    } catch (...) {
+      stage.Finish();  // a storing error of an earlier record goes first
+      throw;
+    }
+  }
+  stage.Finish();
+}
+
+void ConversionPass::RecordLoop() {
   const ConversionRecorder& rec = job_.recorder;
   const int type = rec.typeNr;
   AssemblyModel am;

@@ -35,6 +35,7 @@ class ConversionPass {
   void SetUp();
   void LoadCalibrationRanges();
   void Loop();
+  void RecordLoop();
   void EndOfPass();
   void ClosingPressureRow();
   void SetUpDecoder(uint8_t kind, std::string_view modelName);

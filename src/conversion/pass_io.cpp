@@ -87,7 +87,7 @@ void PassIo::WriteTemperature(const TemperatureChannel& ch, std::string_view puT
       DatLine({formats.FormatTemperature(ch.sample.Display)}, puText);
     }
   }
-  result.statistics.AddChannelStatistic(1, ch.raw, ch.sample.Display);
+  AddStatistic(1, ch.raw, ch.sample.Display);
 }
 
 void PassIo::WritePressure(uint16_t raw, const TTemperatureCorrectPressure& p, std::string_view puText) {
@@ -109,7 +109,7 @@ void PassIo::WritePressure(uint16_t raw, const TTemperatureCorrectPressure& p, s
       DatLine({std::string_view("____"), formats.FormatPressure(p.PressureUnit)}, puText);
     }
   }
-  result.statistics.AddChannelStatistic(2, raw, p.PR);
+  AddStatistic(2, raw, p.PR);
 }
 
 void PassIo::WriteBtdLines() {

@@ -12,6 +12,7 @@
 #include "conversion/oor_log.h"
 #include "conversion/output_file_set.h"
 #include "conversion/raw_data_reader.h"
+#include "conversion/storing_stage.h"
 #include "conversion/temperature_steps.h"
 #include "conversion/value_format.h"
 #include "conversion/value_pipeline.h"
@@ -49,9 +50,17 @@ struct PassIo {
   const HeaderInputs* header = nullptr;      // and their headers
   HeartOutputs* heart = nullptr;             // the heart-rate recorders only
   DacBlockEnd blockEnd = DacBlockEnd::None;  // how the raw memory's blocks end
+  StoringStage* storing = nullptr;           // while the record loop stores on a thread of its own
 
   void Next(bool text) { clock.NextMeasurement(gMeasNr, true, text); }
   bool InRange() const;
+  // A measurement of a column into the statistics, through the storing stage while there is one.
+  void AddStatistic(int column, uint16_t raw, long double value) {
+    if (storing != nullptr)
+      storing->AddStatistic(column, raw, value);
+    else
+      result.statistics.AddChannelStatistic(column, raw, value);
+  }
   OorLineStamp Stamp() const;
   void DabLine(std::initializer_list<std::string_view> fields);
   void DatLine(std::initializer_list<std::string_view> fields, std::string_view tail = {});

@@ -6,6 +6,7 @@ namespace {
 
 class BasicDecoder : public RecordDecoder {
  public:
+  bool StoresThroughStage() const override { return true; }
   void Decode(PassIo& io) override {
     TemperatureSteps& steps = io.steps;
     io.Next(true);

@@ -14,6 +14,7 @@ namespace {
 
 class DefaultDecoder : public RecordDecoder {
  public:
+  bool StoresThroughStage() const override { return true; }
   void Decode(PassIo& io) override {
     if (io.primSec.firstChannelOnly && !inBurst_) return WriteTwoTemperatures(io);
     if (io.primSec.secondChannelOnly && !inBurst_) return WriteTwoPressures(io);
@@ -96,8 +97,8 @@ class DefaultDecoder : public RecordDecoder {
       } else {
         io.DatLine({io.formats.FormatTemperature(t.sample.Display), io.formats.FormatPressure(p.PressureUnit)}, pu);
       }
-      io.result.statistics.AddChannelStatistic(1, t.raw, t.sample.Display);
-      io.result.statistics.AddChannelStatistic(2, pressCount, p.PR);
+      io.AddStatistic(1, t.raw, t.sample.Display);
+      io.AddStatistic(2, pressCount, p.PR);
     }
     io.RecordLast();
     clock.gPrimSecCounter = 0;

@@ -26,6 +26,10 @@ class RecordDecoder {
   virtual bool WritesOwnEcho() const { return false; }
   // The decoder runs the primary/secondary selection of its family itself.
   virtual bool SelectsPrimarySecondary() const { return false; }
+  // The decoder stores its rows and statistics only through the pass's rows and AddStatistic,
+  // and reads neither back while the loop runs: the pass may then store them on a thread of
+  // its own while the decoder goes on with the next records.
+  virtual bool StoresThroughStage() const { return false; }
   // Once, after the pass has opened its files and set its clock.
   virtual void SetUp(PassIo& io) {}
   // One record in, its measurements out. A record that the interval settings in force do not

@@ -7,6 +7,7 @@ namespace {
 
 class SubType2Decoder : public RecordDecoder {
  public:
+  bool StoresThroughStage() const override { return true; }
   void Decode(PassIo& io) override {
     const FormulaContext& ctx = io.ctx;
     const ConversionSettings& s = ctx.settings;
@@ -25,7 +26,7 @@ class SubType2Decoder : public RecordDecoder {
         io.DabLine({std::to_string(count)});
         io.DatLine({io.formats.FormatPressure(p.PressureUnit)});
       }
-      io.result.statistics.AddChannelStatistic(1, count, p.PR);
+      io.AddStatistic(1, count, p.PR);
     }
     io.RecordLast();
   }

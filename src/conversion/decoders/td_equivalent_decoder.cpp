@@ -6,6 +6,7 @@ namespace {
 
 class TdEquivalentDecoder : public RecordDecoder {
  public:
+  bool StoresThroughStage() const override { return true; }
   void Decode(PassIo& io) override {
     io.Next(true);
     io.WriteTemperature(io.steps.t1, {});

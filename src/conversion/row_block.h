@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/date_time.h"
+#include "conversion/ti_corrected_store.h"
+
+namespace velmora {
+
+// A block of what a pass stores, in the order the decoder made it: data-set rows, statistics
+// and the data sets' expected row counts. The values sit side by side, so that a block is a
+// few allocations however many rows it holds, and it is cleared and filled again.
+struct RowBlock {
+  enum class Op : uint8_t { Row, Statistic, ExpectRows };
+  struct Entry {
+    Op op;
+    uint16_t raw;    // a statistic's raw count
+    int target;      // the file kind of a row, the column of a statistic
+    uint32_t count;  // a row's value count
+    int number;      // a row's measurement number
+    uint32_t at;     // the first value in `values` (a row's date first) or in `statistics`
+  };
+  std::vector<Entry> entries;
+  std::vector<double> values;
+  std::vector<long double> statistics;
+
+  void AddRow(ConvFileKind kind, int number, std::span<const double> rowValues, TDateTime when) {
+    entries.push_back({Op::Row, 0, static_cast<int>(kind), static_cast<uint32_t>(rowValues.size()), number,
+                       static_cast<uint32_t>(values.size())});
+    values.push_back(when);
+    values.insert(values.end(), rowValues.begin(), rowValues.end());
+  }
+  void AddStatistic(int column, uint16_t raw, long double value) {
+    entries.push_back({Op::Statistic, raw, column, 0, 0, static_cast<uint32_t>(statistics.size())});
+    statistics.push_back(value);
+  }
+  void ExpectRows(double shareRead) {
+    entries.push_back({Op::ExpectRows, 0, 0, 0, 0, static_cast<uint32_t>(values.size())});
+    values.push_back(shareRead);
+  }
+  void Clear() {
+    entries.clear();
+    values.clear();
+    statistics.clear();
+  }
+};
+
+}  // namespace velmora

@@ -1,0 +1,71 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <span>
+#include <thread>
+
+#include "conversion/block_queue.h"
+#include "conversion/row_block.h"
+#include "core/channel_statistics.h"
+
+namespace velmora {
+
+class DataSetRows;
+
+// The storing half of a pass's record loop, on a thread of its own: the decoding thread hands
+// it the rows, statistics and expected row counts of its records a block at a time, and this
+// stores them into the data sets and the statistics in the order they came. The queue holds a
+// few blocks, so that a fast decoder waits rather than piling rows up.
+//
+// The first error of the storing side stops it; the decoding side gets it (the same exception)
+// at its next hand-over or at Finish. Without Finish, the destructor drops what is still
+// queued: a pass that failed keeps none of its outputs anyway.
+class StoringStage {
+ public:
+  static constexpr size_t kBlockEntries = 8192;
+  static constexpr size_t kBlocks = 8;
+
+  StoringStage(DataSetRows& rows, TChannelStatistics& statistics);
+  ~StoringStage();
+  StoringStage(const StoringStage&) = delete;
+  StoringStage& operator=(const StoringStage&) = delete;
+
+  void AddRow(ConvFileKind kind, int number, std::span<const double> values, TDateTime when) {
+    filling_->AddRow(kind, number, values, when);
+    HandOverWhenFull();
+  }
+  void AddStatistic(int column, uint16_t raw, long double value) {
+    filling_->AddStatistic(column, raw, value);
+    HandOverWhenFull();
+  }
+  void ExpectRowsAtShare(double shareRead) {
+    filling_->ExpectRows(shareRead);
+    HandOverWhenFull();
+  }
+  // Stores what is left and ends the thread; rethrows the storing side's error.
+  void Finish();
+
+ private:
+  using BlockPtr = std::unique_ptr<RowBlock>;
+  void HandOverWhenFull() {
+    if (filling_->entries.size() >= kBlockEntries) HandOver();
+  }
+  void HandOver();
+  void RethrowStoringError();
+  void Run();
+  void Store(const RowBlock& block);
+  void Stop();
+
+  DataSetRows& rows_;
+  TChannelStatistics& statistics_;
+  BlockQueue<BlockPtr> full_{kBlocks};
+  BlockQueue<BlockPtr> free_{kBlocks};
+  BlockPtr filling_;
+  std::exception_ptr error_;  // written by the storing thread before it closes the queues
+  std::atomic<bool> failed_{false};
+  std::thread thread_;
+};
+
+}  // namespace velmora
