@@ -20,8 +20,10 @@ int setRawLineWithBaud(int fd, std::uint32_t baud) {
   tio.c_cflag |= CS8 | CREAD | CLOCAL | BOTHER | (BOTHER << IBSHIFT);
   tio.c_ispeed = baud;
   tio.c_ospeed = baud;
+  // A blocking read returns what has come, or nothing after a tenth of a second of silence
+  // (non-blocking reads and waits for input are not affected).
   tio.c_cc[VMIN] = 0;
-  tio.c_cc[VTIME] = 0;
+  tio.c_cc[VTIME] = 1;
   if (ioctl(fd, TCSETS2, &tio) != 0) return errno;
   return 0;
 }

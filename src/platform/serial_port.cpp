@@ -37,6 +37,10 @@ std::string reasonText(int error) {
 // A pseudo-terminal or a driver without modem lines refuses these requests.
 bool isMissingFeature(int error) { return error == ENOTTY || error == EINVAL; }
 
+// A blocking read returns after at most the line's VTIME (a tenth of a second) of silence; it is
+// used only while the time left holds that slice with room to spare.
+constexpr int kSliceRoomMs = 250;
+
 int msLeft(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left < 0 ? 0 : static_cast<int>(left);
@@ -86,6 +90,7 @@ void SerialPort::open(const std::string& device, std::uint32_t baud) {
   ::tcflush(fd.get(), TCIFLUSH);
   fd_ = std::move(fd);
   watchInput();
+  openBlockingReader(device);
   device_ = device;
   baud_ = baud;
   lastOverrun_ = lastOverflow_ = 0;
@@ -100,6 +105,7 @@ void SerialPort::open(const std::string& device, std::uint32_t baud) {
 void SerialPort::close() {
   if (!isOpen()) return;
   inputWatch_.reset();
+  blockingReader_.reset();
   if (int error = fd_.reset()) fail("Unable to close", device_, error);
 }
 
@@ -116,6 +122,15 @@ void SerialPort::watchInput() {
       return;
     }
   }
+}
+
+// Opened after the line is set, on the same line (the modem lines stay as the first open left
+// them); opened without waiting for a carrier, then made blocking.
+void SerialPort::openBlockingReader(const std::string& device) {
+  blockingReader_ = UniqueFd(::open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!blockingReader_) return;
+  const int flags = ::fcntl(blockingReader_.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(blockingReader_.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) blockingReader_.reset();
 }
 
 // Waits up to `timeoutMs` (-1: no limit) for input; Stop on a time-out, an abort, a hung-up
@@ -195,23 +210,40 @@ std::size_t SerialPort::read(std::span<std::uint8_t> data) {
   const auto totalDeadline = start + std::chrono::milliseconds(total);
   auto intervalDeadline = Clock::time_point::max();
   std::size_t done = 0;
+  auto took = [&](ssize_t n) {
+    done += static_cast<std::size_t>(n);
+    if (timeouts_.readIntervalMs > 0)
+      intervalDeadline = Clock::now() + std::chrono::milliseconds(timeouts_.readIntervalMs);
+  };
+  // While the recorder answers, reads block in the driver one slice at a time. Once a slice
+  // passes in silence (or ends in an error), an abort is asked for, or too little time is left
+  // for a whole slice, the exact wait below takes over: time-outs and aborts end as before, an
+  // abort at the latest one slice later.
+  bool sliced = blockingReader_.valid();
   // Wait for bytes first, then take all that are there: a read never comes back empty, and
   // at the deadline bytes already waiting are still taken.
   while (done < data.size()) {
     auto deadline = std::min(hasTotal ? totalDeadline : Clock::time_point::max(), intervalDeadline);
     int timeout = deadline == Clock::time_point::max() ? -1 : msLeft(deadline);
+    if (sliced && !abortSignalled_.load() && (timeout < 0 || timeout >= kSliceRoomMs)) {
+      const ssize_t n = ::read(blockingReader_.get(), data.data() + done, data.size() - done);
+      if (n > 0)
+        took(n);
+      else if (n == 0 || errno != EINTR)
+        sliced = false;
+      continue;
+    }
     const InputWait wait = waitInput(timeout);
     if (wait == InputWait::Interrupted) continue;
     // A time-out, an abort or a hung-up line with nothing left to read ends the read.
     if (wait == InputWait::Stop) break;
     ssize_t n = ::read(fd_.get(), data.data() + done, data.size() - done);
     if (n > 0) {
-      done += static_cast<std::size_t>(n);
-      if (timeouts_.readIntervalMs > 0)
-        intervalDeadline = Clock::now() + std::chrono::milliseconds(timeouts_.readIntervalMs);
+      took(n);
       continue;
     }
-    if (n < 0 && errno != EINTR && errno != EAGAIN) break;
+    // Nothing after the line said it was readable: it hung up (an adapter pulled out).
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) break;
   }
   checkLineErrors();
   return done;

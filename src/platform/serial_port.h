@@ -97,6 +97,7 @@ class SerialPort {
   void checkLineErrors();
   enum class InputWait { Readable, Interrupted, Stop };
   void watchInput();
+  void openBlockingReader(const std::string& device);
   InputWait waitInput(int timeoutMs);
   class IoScope;
 
@@ -110,10 +111,16 @@ class SerialPort {
   // The port and the abort event, watched together by one set made at open: a wait for input
   // then registers nothing, which a read of every packet would pay for with poll.
   UniqueFd inputWatch_;
+  // A second, blocking description of the port for reads: the line's VTIME makes such a read
+  // return the bytes as they come, or nothing after a tenth of a second of silence, so a packet
+  // costs one call instead of a wait and a read. Without it (the open was refused) reads wait.
+  UniqueFd blockingReader_;
   std::mutex ioMutex_;
   bool ioBusy_ = false;
   std::atomic<bool> reading_{false};
-  bool abortSignalled_ = false;  // the event needs a reset once the running read or write ends
+  // The event needs a reset once the running read or write ends; a blocking read looks at it
+  // between its slices.
+  std::atomic<bool> abortSignalled_{false};
   int lastOverrun_ = 0;
   int lastOverflow_ = 0;
   bool lineCounters_ = true;  // the driver keeps overrun and overflow counts

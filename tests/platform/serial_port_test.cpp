@@ -108,6 +108,46 @@ TEST_F(SerialPortTest, AbortEndsABlockedReadAtOnce) {
   EXPECT_GE(msSince(t0), 90);
 }
 
+// Reads block in the driver while bytes come; a silent line hands over to the exact wait.
+TEST_F(SerialPortTest, ReadCollectsBytesThatComeInPieces) {
+  SerialPort port;
+  port.open(path_, 9600);
+  port.setTimeouts(quick(20000));
+  const std::uint8_t first[] = {1, 2}, rest[] = {3, 4};
+  ASSERT_EQ(::write(master_.get(), first, 2), 2);
+  std::thread recorder([&] {
+    while (!port.readPending()) std::this_thread::yield();
+    ASSERT_EQ(::write(master_.get(), rest, 2), 2);
+  });
+  std::array<std::uint8_t, 4> in{};
+  EXPECT_EQ(port.read(in), 4u);
+  recorder.join();
+  EXPECT_EQ(in, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+}
+
+TEST_F(SerialPortTest, SilenceLongerThanABlockingReadStillWaitsTheWholeTimeout) {
+  SerialPort port;
+  port.open(path_, 9600);
+  port.setTimeouts(quick(600));
+  const std::uint8_t b = 9;
+  ASSERT_EQ(::write(master_.get(), &b, 1), 1);
+  std::array<std::uint8_t, 2> in{};
+  const auto t0 = Clock::now();
+  EXPECT_EQ(port.read(in), 1u);
+  EXPECT_GE(msSince(t0), 590);
+}
+
+TEST_F(SerialPortTest, HungUpLineEndsARead) {
+  SerialPort port;
+  port.open(path_, 9600);
+  port.setTimeouts(quick(20000));
+  master_.reset();
+  std::array<std::uint8_t, 1> in{};
+  const auto t0 = Clock::now();
+  EXPECT_EQ(port.read(in), 0u);
+  EXPECT_LT(msSince(t0), 5000);
+}
+
 TEST_F(SerialPortTest, ClearBuffersDropsPendingInput) {
   SerialPort port;
   port.open(path_, 9600);

@@ -125,7 +125,9 @@ uint8_t SimMemoryServer::PacketNumber(int64_t p) const {
 std::vector<uint8_t> SimMemoryServer::Packet(int64_t p) const {
   const int64_t offset = PacketOffset(p);
   const uint32_t len = PacketDataLength(p);
-  std::vector<uint8_t> wire(len, kFiller);
+  std::vector<uint8_t> wire;
+  wire.reserve(len + 3);  // the trailer goes on without a second allocation
+  wire.assign(len, kFiller);
   const int64_t size = int64_t(memory_.size());
   if (offset < size) {
     const int64_t n = std::min<int64_t>(len, size - offset);

@@ -476,6 +476,8 @@ namespace velmora::sim {
 
 SimMemoryServer& SimRecorder::SetMemory(std::vector<std::uint8_t> memory, SimPacketFormat format) {
   std::lock_guard lock(mutex_);  // the recorder's thread reads it after its next byte
+  // The log of sent bytes holds a whole transfer without copying itself over in the middle of one.
+  sent_.reserve(sent_.size() + memory.size() / 256 * 260 + 1024);
   memory_ = std::make_shared<SimMemoryServer>(std::move(memory), format);
   return *memory_;
 }
