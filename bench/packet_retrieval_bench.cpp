@@ -15,7 +15,7 @@
 //   ping-pong's two calls a packet (strace -c over both iterations: 262,146 waits before, none
 //   after; reads and writes unchanged). Measured old and new runs alternated, on a machine shared
 //   with other builds at load 11.4 to 15.9 on 8 cores: new medians 0.86 and 0.90 (5 runs), old
-//   0.87 and 0.94 (4 runs); a later set new 0.49 and 0.57 (3 runs), old 1.08 and 1.11 (2 runs).
+//   0.87 and 0.94 (4 runs); a later set new 0.61 and 0.67 (4 runs), old 0.88 and 0.91 (3 runs).
 //   The ping-pong alone took 11.8 to 52.6 s there, so these runs cannot tell the two apart; to be
 //   measured again on an idle machine.
 #include <benchmark/benchmark.h>
