@@ -14,7 +14,7 @@
 // - after: reads block in the driver while the recorder answers, so the program's side makes the
 //   ping-pong's two calls a packet (strace -c over both iterations: 262,146 waits before, none
 //   after; reads and writes unchanged). Measured old and new runs alternated, on a machine shared
-//   with other builds at load 11.4 to 15.9 on 8 cores: new medians 0.86 and 0.90 (5 runs), old
+//   with other builds at load 11.4 to 18.3 on 8 cores: new medians 0.86 and 0.90 (5 runs), old
 //   0.87 and 0.94 (4 runs); a later set new 0.61 and 0.67 (4 runs), old 0.88 and 0.91 (3 runs).
 //   The ping-pong alone took 11.8 to 52.6 s there, so these runs cannot tell the two apart; to be
 //   measured again on an idle machine.
