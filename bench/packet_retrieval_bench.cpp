@@ -6,6 +6,18 @@
 // run reports the processor time of the program's side and of the recorder's
 // side apart, and the retrieval its speed against the ping-pong with and
 // without the simulated recorder's extra cost.
+//
+// Figures (Release, 2 iterations each; speed/pingpong, then without the recorder's extra cost):
+// - before, idle machine: ping-pong 5.06 s (program CPU 1.51 s, recorder 1.46 s), retrieval
+//   7.24 s (program 2.36 s, recorder 2.22 s): 0.70 and 0.78. The program's side made three calls
+//   a packet (a wait, a read, the acknowledge), the ping-pong's two.
+// - after: reads block in the driver while the recorder answers, so the program's side makes the
+//   ping-pong's two calls a packet (strace -c over both iterations: 262,146 waits before, none
+//   after; reads and writes unchanged). Measured old and new runs alternated, on a machine shared
+//   with other builds at load 11.4 to 18.3 on 8 cores: new medians 0.86 and 0.90 (5 runs), old
+//   0.87 and 0.94 (4 runs); a later set new 0.61 and 0.67 (4 runs), old 0.88 and 0.91 (3 runs).
+//   The ping-pong alone took 11.8 to 52.6 s there, so these runs cannot tell the two apart; to be
+//   measured again on an idle machine.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
