@@ -346,7 +346,7 @@ void Magnetic(CalibrationFiles& f, const ReportContext& ctx, int model) {
   ComputeMagneticSpans();
   f.rci.line("\tMidrange values:");
   for (int i = 0; i < axes; ++i) f.rci.line(kAxes[i].mid + IntToStrWidth(5, c.gCalMagnetic[i].Center));
-  if (!(model == QBXGeoMagNr || (model == QbxMagneticNr && gMagneticNewLayout))) return;
+  if (!(model == QBXGeoMagNr || (model == QbxMagneticNr && session.gMagneticNewLayout))) return;
   const bool compensation = LoadMagneticCompensation(session.gRidImage);
   if (model == QBXGeoMagNr) {
     Head(f.rci, "\tMagnetic Calibration constants:", kRule54);
