@@ -20,7 +20,7 @@ bool& gOldFwType16 = gProgramSession.gOldFwType16;
 bool& gOldFwType19 = gProgramSession.gOldFwType19;
 bool& gOldFwType1 = gProgramSession.gOldFwType1;
 TCD_SET gCalcSetup;
-std::string gRecVersionText;
+std::string& gRecVersionText = gProgramSession.gRecVersionText;
 std::unique_ptr<TCurrentLogger> gCurrentLogger;
 
 TCurrentLogger& CurrentLogger() {

@@ -27,7 +27,7 @@ inline constexpr uint16_t gMaxIndOldType19 = 200;
 inline constexpr uint16_t gMaxIndOldType1 = 397;
 
 extern TCD_SET gCalcSetup;           // calculator inputs
-extern std::string gRecVersionText;  // firmware version as the connect worker read it
+extern std::string& gRecVersionText;  // the program session's (see RecorderSession)
 
 // Registers of a register image of `type`, allowing for the old firmware that
 // `session` identified.

@@ -11,6 +11,7 @@
 #include "core/per_model_tables.h"
 #include "core/register_image.h"
 #include "core/shared_records.h"
+#include "core/subsystem_services.h"
 
 namespace velmora {
 
@@ -39,6 +40,18 @@ struct RecorderSession {
   bool gOldFwType5 = false, gOldFwType16 = false, gOldFwType19 = false, gOldFwType1 = false;
   bool gWizardDeviceOnline = false;
   bool gRetrieveRestart = false;
+
+  // Firmware and layout of the identified recorder, and copies of RID registers
+  // that the reports and the battery estimate print.
+  std::string gRecVersionText;                                // firmware version as the connect worker read it
+  bool gMagneticNewLayout = false, gMagneticLayout2 = false;  // register layouts of model 16 by firmware
+  std::uint16_t gRidWord94 = 0, gRidWord95 = 0;               // OP-IDs read from the recorder
+  std::uint8_t gRidByte196 = 0, gRidByte197 = 0;              // transmit offset and retransmit interval of the recorder
+  std::uint16_t gFirstDifferentRegister = 0;                  // where the last comparison differed, 0 when none
+  // What ReadImageSettings took from the last image read.
+  std::uint16_t gHrSetting = 0;              // heart-rate setting word
+  std::uint16_t gImageContinuousPeriod = 0;  // continuous-measurement period
+  TSatTagRegisterSettings gSatTagSettings;   // the satellite tag's settings
 
   // Register images, numbered from 1 (see RegisterImage), and the RAM.
   RegisterImage gRidImage;       // the recorder's register image as read or loaded

@@ -17,9 +17,9 @@
 namespace velmora {
 
 std::array<uint8_t, 5> gGpsSettings = {1, 0, 60, 20, 0};
-uint16_t gFirstDifferentRegister = 0;
-uint16_t gHrSetting = 0;
-uint16_t gImageContinuousPeriod = 0;
+uint16_t& gFirstDifferentRegister = gProgramSession.gFirstDifferentRegister;
+uint16_t& gHrSetting = gProgramSession.gHrSetting;
+uint16_t& gImageContinuousPeriod = gProgramSession.gImageContinuousPeriod;
 bool gRechargeable = false;
 bool& gUseRbd = gProgramSession.gUseRbd;
 
@@ -146,11 +146,11 @@ void WriteGpsSettingsToImage(RecorderSession& session) {
   for (size_t i = 0; i < gGpsSettings.size(); ++i) session.gSettingsImage[25 + i] = gGpsSettings[i];
 }
 
-void ReadImageSettings(const RegisterImage& image) {
+void ReadImageSettings(const RegisterImage& image, RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger();
   const int t = l.TypeNr();
   if (t == PTHessalNr) {
-    TSatTagRegisterSettings& s = gSatTagSettings;
+    TSatTagRegisterSettings& s = session.gSatTagSettings;
     const size_t limitRegs[] = {175, 179, 181, 183, 185};
     for (size_t i = 0; i < 5; ++i) s.Limits[i] = image.wordAt(limitRegs[i]);
     s.TransmissionWord = 6;
@@ -171,8 +171,8 @@ void ReadImageSettings(const RegisterImage& image) {
     s.StartBySaltwater = (image.at(142) & 0x02) != 0;
     s.ReleaseTime = DecodeBcdDateTime(image, 137);
   }
-  if (l.IsHeartType()) gHrSetting = image.wordAt(HasHeartFilterAt140(t) ? 141 : 201);
-  if (TFeatureContinuous.Supported(l)) gImageContinuousPeriod = image.wordAt(129);
+  if (l.IsHeartType()) session.gHrSetting = image.wordAt(HasHeartFilterAt140(t) ? 141 : 201);
+  if (TFeatureContinuous.Supported(l)) session.gImageContinuousPeriod = image.wordAt(129);
 }
 
 bool SendStatusByte(RecorderCommandLink& link, uint8_t value) {
@@ -193,11 +193,11 @@ bool CompareSettingsWithReadBack(RecorderSession& session) {
     if (t == PTHessalNr) return r == 303 || r == 319 || r == 320;
     return false;
   };
-  gFirstDifferentRegister = 0;
+  session.gFirstDifferentRegister = 0;
   for (size_t r = 1; r <= n; ++r) {
     if (skipped(r)) continue;
     if (session.gSettingsImage.at(r) != session.gRidReadBack.at(r)) {
-      gFirstDifferentRegister = static_cast<uint16_t>(r);
+      session.gFirstDifferentRegister = static_cast<uint16_t>(r);
       return false;
     }
   }

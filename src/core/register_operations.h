@@ -15,9 +15,9 @@ namespace velmora {
 inline constexpr uint16_t gHrWriteLen = 117;
 
 extern std::array<uint8_t, 5> gGpsSettings;  // GPS setting bytes (registers 25..29)
-extern uint16_t gFirstDifferentRegister;     // where the last comparison differed, 0 when none
-extern uint16_t gHrSetting;                  // heart-rate setting word of the last image read
-extern uint16_t gImageContinuousPeriod;      // continuous-measurement period of the last image
+extern uint16_t& gFirstDifferentRegister;    // the program session's (see RecorderSession)
+extern uint16_t& gHrSetting;                 // the program session's
+extern uint16_t& gImageContinuousPeriod;     // the program session's
 extern bool gRechargeable;                   // the connected recorder is rechargeable
 extern bool& gUseRbd;                        // the backup image is in use (the program session's)
 
@@ -45,7 +45,8 @@ TDateTime DecodeBcdDateTime(const RegisterImage& image, int reg);
 
 void ClearSettingsStatusRegisters(RecorderSession& session = ProgramSession());
 void WriteGpsSettingsToImage(RecorderSession& session = ProgramSession());
-void ReadImageSettings(const RegisterImage& image);
+// Takes the satellite-tag, heart-rate and continuous settings of `image` into `session`.
+void ReadImageSettings(const RegisterImage& image, RecorderSession& session = ProgramSession());
 
 // Writes one status byte with command 14; false for firmware without the newer layout.
 bool SendStatusByte(RecorderCommandLink& link, uint8_t value);

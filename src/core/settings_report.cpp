@@ -20,8 +20,11 @@
 namespace velmora {
 
 TDateTime gTransmissionDateTime = 0;
-uint16_t gRidWord94 = 0, gRidWord95 = 0;
-uint8_t gRidByte196 = 0, gRidByte197 = 0, gRidByte196Setup = 0;
+uint16_t& gRidWord94 = gProgramSession.gRidWord94;
+uint16_t& gRidWord95 = gProgramSession.gRidWord95;
+uint8_t& gRidByte196 = gProgramSession.gRidByte196;
+uint8_t& gRidByte197 = gProgramSession.gRidByte197;
+uint8_t gRidByte196Setup = 0;
 int32_t gCalcBlocks = 0, gCalcBlocks2 = 0, gCalcFactor = 0;
 
 namespace {
@@ -214,11 +217,11 @@ void heartFilterLines(std::string& out, const RegisterImage& image, const TCurre
 void acousticLines(std::string& out, std::string_view kind, const RecorderSession& session) {
   if (kind != "NMS" && kind != "RDT") {
     if (kind == "RIT" && session.gConnected) {
-      line(out, "\tOP-ID Temp                : " + std::to_string(gRidWord94));
-      line(out, "\tOP-ID HR                  : " + std::to_string(gRidWord95));
+      line(out, "\tOP-ID Temp                : " + std::to_string(session.gRidWord94));
+      line(out, "\tOP-ID HR                  : " + std::to_string(session.gRidWord95));
     }
-    line(out, "\tTransmit offset (sec)       : " + std::to_string(gRidByte196));
-    line(out, "\tReTransmit interval (min)   : " + std::to_string(gRidByte197));
+    line(out, "\tTransmit offset (sec)       : " + std::to_string(session.gRidByte196));
+    line(out, "\tReTransmit interval (min)   : " + std::to_string(session.gRidByte197));
     line(out, "\tReTransmit each measurement : " + std::to_string(gCalcBlocks2));
   } else {
     line(out, "\tTransmit offset (sec)       : " + std::to_string(gRidByte196Setup));

@@ -14,8 +14,8 @@ namespace velmora {
 // Values of the recorder and of a new definition that the settings block prints for the
 // transmitter (model 29) and the acoustic heart-rate model (44).
 extern TDateTime gTransmissionDateTime;
-extern uint16_t gRidWord94, gRidWord95;   // OP-IDs read from the recorder
-extern uint8_t gRidByte196, gRidByte197;  // transmit offset and retransmit interval of the recorder
+extern uint16_t &gRidWord94, &gRidWord95;   // the program session's (see RecorderSession)
+extern uint8_t &gRidByte196, &gRidByte197;  // the program session's (see RecorderSession)
 extern uint8_t gRidByte196Setup;          // transmit offset of the new definition
 extern int32_t gCalcBlocks, gCalcBlocks2, gCalcFactor;
 

@@ -1,9 +1,12 @@
 #include "core/subsystem_services.h"
 
+#include "core/recorder_session.h"
+
 namespace velmora {
 
 ConversionServices gConversionServices;
 bool gType2Fw21Option = false;
-TSatTagRegisterSettings gSatTagSettings, gSatTagSetup;
+TSatTagRegisterSettings& gSatTagSettings = gProgramSession.gSatTagSettings;
+TSatTagRegisterSettings gSatTagSetup;
 
 }  // namespace velmora

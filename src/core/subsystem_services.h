@@ -40,6 +40,7 @@ struct TSatTagRegisterSettings {
   uint8_t Register317 = 0, Register318 = 0;
 };
 // The recorder's settings (from its image) and those of the new definition.
-extern TSatTagRegisterSettings gSatTagSettings, gSatTagSetup;
+extern TSatTagRegisterSettings& gSatTagSettings;  // the program session's (see RecorderSession)
+extern TSatTagRegisterSettings gSatTagSetup;
 
 }  // namespace velmora

@@ -36,16 +36,16 @@ void AllocateForAllModels(RecorderSession& session) {
   }
 }
 
-void TakeFirmware(const RegisterImage& image) {
+void TakeFirmware(const RegisterImage& image, RecorderSession& session) {
   auto& l = CurrentLogger();
   l.SetRecVersion(image.at(9));
-  gRecVersionText = std::to_string(image.at(9));
+  session.gRecVersionText = std::to_string(image.at(9));
 }
 
 }  // namespace
 
 void ApplyRidImage(RecorderSession& session) {
-  TakeFirmware(session.gRidImage);
+  TakeFirmware(session.gRidImage, session);
   SerialNumberFromRid(session);
   AllocateForAllModels(session);
   DetermineSubType(session.gRidImage, session);
@@ -54,7 +54,7 @@ void ApplyRidImage(RecorderSession& session) {
 }
 
 void ApplyMidImage(RecorderSession& session) {
-  TakeFirmware(session.gMidImage);
+  TakeFirmware(session.gMidImage, session);
   DetermineSubType(session.gMidImage, session);
   SetFirmwareFlags(session.gMidImage, session);
   SetOldFirmwareFlags(CurrentLogger().TypeNr(), session);

@@ -347,7 +347,7 @@ void Magnetic(CalibrationFiles& f, const ReportContext& ctx, int model) {
   ComputeMagneticSpans();
   f.rci.line("\tMidrange values:");
   for (int i = 0; i < axes; ++i) f.rci.line(kAxes[i].mid + IntToStrWidth(5, c.gCalMagnetic[i].Center));
-  if (!(IsGeomagneticModel(model) || (IsMagnetometerModel(model) && gMagneticNewLayout))) return;
+  if (!(IsGeomagneticModel(model) || (IsMagnetometerModel(model) && session.gMagneticNewLayout))) return;
   const bool compensation = LoadMagneticCompensation(session.gRidImage);
   if (IsGeomagneticModel(model)) {
     Head(f.rci, "\tMagnetic Calibration constants:", kRule54);

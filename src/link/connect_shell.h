@@ -16,7 +16,9 @@ class ConnectShell {
  public:
   virtual ~ConnectShell() = default;
 
-  // Makes `type` the current model and reloads its settings; returns when done.
+  // The worker found a recorder of `type` and has switched its own session to
+  // it: the window makes `type` its current model and reloads its settings,
+  // touching no recorder session; returns when done.
   virtual void SwitchRecorderModel(TLoggerType type) = 0;
   // Status-bar panel `index` (1 sequence, 2 connection state); index 3 refreshes the
   // connection panels instead.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/session_model_switch.h"
 #include "core/model_set.h"
 #include "core/application_type.h"
 #include "core/bcd.h"
@@ -204,10 +205,10 @@ void ConnectWorker::ConnectAndRetrieveId() {
   shell_.ReadRecorderIni(CurrentLogger().RecorderName);
   SetFirmwareFlags(session_.gRidImage, session_);
   if (type() == QbxUlvoAtHrtNr) {
-    gRidWord94 = session_.gRidImage.wordAt(188);
-    gRidWord95 = session_.gRidImage.wordAt(190);
-    gRidByte196 = session_.gRidImage[196];
-    gRidByte197 = session_.gRidImage[197];
+    session_.gRidWord94 = session_.gRidImage.wordAt(188);
+    session_.gRidWord95 = session_.gRidImage.wordAt(190);
+    session_.gRidByte196 = session_.gRidImage[196];
+    session_.gRidByte197 = session_.gRidImage[197];
   }
   if (type() == TarvikZellNr) {
     const uint8_t r11 = session_.gRidImage[11];
@@ -322,7 +323,7 @@ bool ConnectWorker::ReadIdentity(TLoggerType& found) {
     }
     const std::uint8_t code = io[1];
     l.SetRecVersion(io[2]);
-    gRecVersionText = std::to_string(io[2]);
+    session_.gRecVersionText = std::to_string(io[2]);
     if (auto known = TypeFromTypeCode(code)) {
       found = *known;
     } else if (!ConfirmUnknownType()) {
@@ -332,7 +333,7 @@ bool ConnectWorker::ReadIdentity(TLoggerType& found) {
     SetOldFirmwareFlags(found, session_);
     if (found == TarvikZellNr && l.RecVersion() < 8) {
       last("Confirming type & version..\tFault");
-      RejectRecorderType(code);
+      RejectRecorderType(code, session_);
       shell_.SetStatusBar("", 2);
       EndSession();
       return false;
@@ -348,6 +349,8 @@ bool ConnectWorker::ConfirmRecorderType(TLoggerType found) {
   if (l.IsValidType(found)) {
     const auto port = link_.settings.gComPort;
     const auto baud = link_.settings.gBaudRate;
+    // The worker's own session takes the new model; the window only shows it.
+    SwitchSessionModel(session_, found);
     shell_.SwitchRecorderModel(found);
     session_.gTypeSwitched = true;
     link_.settings.gComPort = port;
@@ -394,16 +397,16 @@ bool ConnectWorker::ConfirmType(TLoggerType found) {
 bool ConnectWorker::ReadRid() {
   auto& l = CurrentLogger();
   const int t = type();
-  WarnUnknownFirmwareVersion();
+  WarnUnknownFirmwareVersion(session_);
   if (t == TarvikZellNr) {
     if (session_.gType0OldSerial) {
       l.SetRecVersion(7);
-      gRecVersionText = "7";
+      session_.gRecVersionText = "7";
     }
     SetType0FirmwareFlags(session_);
     session_.gFwAbove12 = l.RecVersion() > 12;
   } else if (t == QbxMagneticNr) {
-    SetVersionFeatureFlags();
+    SetVersionFeatureFlags(session_);
   }
   const int fw = l.RecVersion();
   if (t != TarvikZellNr) session_.gEncodeFlag = t == QBXVessaNr && fw >= 9;
@@ -435,7 +438,7 @@ bool ConnectWorker::ReadRid() {
   CopyReplyToImage(link_.gIoBuffer, session_.gRidReadBack, session_);
   if (t == TarvikZellNr && session_.gType0OldSerial) {
     l.SetRecVersion(session_.gRidReadBack[9]);
-    gRecVersionText = std::to_string(session_.gRidReadBack[9]);
+    session_.gRecVersionText = std::to_string(session_.gRidReadBack[9]);
   }
   DetermineSubType(session_.gRidReadBack, session_);
   SetFirmwareFlags(session_.gRidReadBack, session_);
@@ -476,7 +479,7 @@ bool ConnectWorker::ReadRid() {
     }
   }
   CopyIoBufferToRid(link_.gIoBuffer, session_);
-  ReadImageSettings(session_.gRidReadBack);
+  ReadImageSettings(session_.gRidReadBack, session_);
   DetermineSubType(session_.gRidImage, session_);
   if (session_.gRidImage[9] != l.RecVersion() && t != PTHessalNr) {
     session_.gRidImage[9] = session_.gRidReadBack[9] = l.RecVersion();

@@ -100,7 +100,7 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
     }
     AddMemoryUse(r, session);
     std::string sat;
-    WriteSatelliteTagSettings(sat, gSatTagSettings, 31, ctx.formats);
+    WriteSatelliteTagSettings(sat, session.gSatTagSettings, 31, ctx.formats);
     AddTextLines(r, sat);
     r.line();
     AddMeasurementCounts(r, session, l, rid, {});

@@ -17,7 +17,8 @@
 
 namespace velmora {
 
-bool gMagneticNewLayout = false, gMagneticLayout2 = false;
+bool& gMagneticNewLayout = gProgramSession.gMagneticNewLayout;
+bool& gMagneticLayout2 = gProgramSession.gMagneticLayout2;
 bool gOldFwCharged = false;
 TUOIData gUOIData;
 
@@ -107,42 +108,42 @@ void SetFirmwareFlags(const RegisterImage& image, RecorderSession& session) {
   gOldFwCharged = gRechargeable && ((t == TarvikTiltNr && fw < 26) || (t == TarvikCompassNr && fw < 16));
 }
 
-void SetVersionFeatureFlags() {
+void SetVersionFeatureFlags(RecorderSession& session) {
   const auto& l = CurrentLogger();
   const int fw = l.RecVersion();
   if (fw >= 5) {
-    gMagneticNewLayout = gMagneticLayout2 = true;
+    session.gMagneticNewLayout = session.gMagneticLayout2 = true;
   } else if (fw == 4 && l.SerialNumber() > 534) {
-    gMagneticNewLayout = true;
-    gMagneticLayout2 = false;
+    session.gMagneticNewLayout = true;
+    session.gMagneticLayout2 = false;
   } else {
-    gMagneticNewLayout = gMagneticLayout2 = false;
+    session.gMagneticNewLayout = session.gMagneticLayout2 = false;
   }
 }
 
-void WarnUnknownFirmwareVersion() {
+void WarnUnknownFirmwareVersion(const RecorderSession& session) {
   const auto& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
   const int fw = l.RecVersion();
   const std::string a = EditionName();
   if (fw > gLatestFwVersion[t] && fw < gBigHrBufferMinVersion[t] && (t != QBXWiskNr || fw < 30))
     ShowMessageBox("Please update " + a,
-                   "This recorder version " + gRecVersionText + " is not recognized by " + a + "." + "\r" +
+                   "This recorder version " + session.gRecVersionText + " is not recognized by " + a + "." + "\r" +
                        "Some new functions may not be supported by this version of " + a,
                    MB_ICONINFORMATION | MB_SETFOREGROUND);
   if (gApplicationType == atQuorra && t == QBXTiskNr && (fw == 6 || fw == 8))
     ShowMessageBox("Please use " + std::string(ApplicationName(atVelmora)),
-                   "This recorder version " + gRecVersionText + " is not recognized by " + a + ".",
+                   "This recorder version " + session.gRecVersionText + " is not recognized by " + a + ".",
                    MB_ICONINFORMATION | MB_SETFOREGROUND);
 }
 
-void RejectRecorderType(uint8_t typeCode) {
+void RejectRecorderType(uint8_t typeCode, const RecorderSession& session) {
   const std::string n = RecorderTypeName(typeCode);
   const std::string h = n == "Unknown type" ? "Consider checking for " + EditionName() + " updates" : "";
-  ShowMessageBox(
-      "Recorder type error",
-      "The recorder is a type " + n + " version " + gRecVersionText + "\r" + h + "\r" + "Terminating connection!",
-      MB_ICONERROR | MB_SETFOREGROUND);
+  ShowMessageBox("Recorder type error",
+                 "The recorder is a type " + n + " version " + session.gRecVersionText + "\r" + h + "\r" +
+                     "Terminating connection!",
+                 MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 uint8_t RecorderStartState(const RegisterImage& rid) {

@@ -11,7 +11,7 @@
 
 namespace velmora {
 
-extern bool gMagneticNewLayout, gMagneticLayout2;
+extern bool &gMagneticNewLayout, &gMagneticLayout2;  // the program session's (see RecorderSession)
 extern bool gOldFwCharged;
 
 // Identification texts of the calibration reports.
@@ -30,11 +30,11 @@ void SetType0FirmwareFlags(RecorderSession& session = ProgramSession());
 // Sub-type and sensor mode of the current recorder from register 1.
 void DetermineSubType(const RegisterImage& image, RecorderSession& session = ProgramSession());
 void SetFirmwareFlags(const RegisterImage& image, RecorderSession& session = ProgramSession());
-void SetVersionFeatureFlags();
+void SetVersionFeatureFlags(RecorderSession& session = ProgramSession());
 // Informs (never stops) when the firmware is newer than the program knows.
-void WarnUnknownFirmwareVersion();
+void WarnUnknownFirmwareVersion(const RecorderSession& session = ProgramSession());
 // The "Recorder type error" box; the caller ends the exchange.
-void RejectRecorderType(uint8_t typeCode);
+void RejectRecorderType(uint8_t typeCode, const RecorderSession& session = ProgramSession());
 // 0 initiated, 1 started without measurements, 2..7 states, 8 measuring.
 uint8_t RecorderStartState(const RegisterImage& rid);
 // Registers 201..360 of an early recorder's reply (in `ioBuffer`, from index 1)

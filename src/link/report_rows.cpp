@@ -86,7 +86,7 @@ std::string RecorderTypeSuffix(const TCurrentLogger& l, const RecorderSession& s
 std::string RecorderVersionText(const TCurrentLogger& l, uint32_t baud, const RecorderSession& session) {
   const TLoggerType t = l.TypeNr();
   const int fw = l.RecVersion();
-  std::string s = gRecVersionText;
+  std::string s = session.gRecVersionText;
   s += fw >= gCapacityMinVersion[t] ? "  DM/" : "  ";
   s += fw >= gTypeDataFormat[t] ? "CRC16/" : "CRC8/";
   s += std::to_string(baud);

@@ -147,7 +147,7 @@ bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs&
   r.line(StatusLine(mid.at(47)));
   Mode(r, session, initText);
   std::string sat;
-  WriteSatelliteTagSettings(sat, gSatTagSettings, 25, ctx.formats);
+  WriteSatelliteTagSettings(sat, session.gSatTagSettings, 25, ctx.formats);
   AddTextLines(r, sat);
   AddMeasurementCounts(r, session, l, mid, {.thirdRowForNewTilt = true});
   MemoryAndBattery(r, ctx);

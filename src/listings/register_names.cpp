@@ -26,8 +26,8 @@ NameContext CurrentNameContext(const RecorderSession& session) {
   c.ramBytes = gTypeTable[logger.TypeNr()].MaxRam;
   c.type0Fw22 = session.gType0Fw22;
   c.type3Fw30Mode1 = session.gType3Fw30Mode1;
-  c.magneticNewLayout = gMagneticNewLayout;
-  c.magneticLayout2 = gMagneticLayout2;
+  c.magneticNewLayout = session.gMagneticNewLayout;
+  c.magneticLayout2 = session.gMagneticLayout2;
   c.rechargeable = gRechargeable;
   return c;
 }

@@ -437,9 +437,9 @@ TEstimateSource ProgramEstimateSource(uint8_t mode, bool report, TDateTime now, 
   }
   s.settingsFromItcv = [&session](uint8_t itcv) { return CustomSettingsFromItcv(CurrentLogger(), itcv, session); };
   s.continuousPeriod = gContinuousPeriod;
-  s.hrSetting = gHrSetting;
+  s.hrSetting = session.gHrSetting;
   s.calcSar = gCalcSetup.SAR;
-  s.retransmitMinutes = gRidByte197;
+  s.retransmitMinutes = session.gRidByte197;
   s.acousticOn = (Reg(session.gRidImage, 66) & 0x20) != 0;
   return s;
 }

@@ -221,7 +221,7 @@ TSetupSummaryInputs ProgramSummaryInputs(uint32_t baudRate, int32_t newSequenceN
   in.setup = gCalcSetup;
   const std::optional<TNmsSimulation>& nms = NmsCalcResult();
   in.nms = nms ? &*nms : nullptr;
-  in.recVersionText = gRecVersionText;
+  in.recVersionText = session.gRecVersionText;
   in.baudRate = baudRate;
   in.capacityMinVersion = gCapacityMinVersion[type];
   // Packets carry the CRC-16 from the model's data format on.

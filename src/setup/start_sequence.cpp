@@ -486,7 +486,7 @@ bool StartWorker::CompareReadBack() {
     session_.gRecorderOpFailed = true;
     last("  Making a comparison test..\tFault");
     ShowMessageBox("Comparison Error",
-                   "The comparison test failed!\rRegister nr: " + std::to_string(gFirstDifferentRegister) +
+                   "The comparison test failed!\rRegister nr: " + std::to_string(session_.gFirstDifferentRegister) +
                        "  \rPlease try the \"Start new measurement sequence\" operation again",
                    kErrorBox);
     report(sfRidCompare);

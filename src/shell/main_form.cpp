@@ -20,6 +20,7 @@
 #include "core/recorder_families.h"
 #include "core/register_operations.h"
 #include "core/shell_model_rows.h"
+#include "core/session_model_switch.h"
 #include "core/startup.h"
 #include "data/data_environment.h"
 #include "link/connect_state.h"
@@ -221,54 +222,34 @@ void TMainForm::AllocateRegisterBuffers() {
   Resize(gRamImage, logger.GetRAMSize());
 }
 
-void TMainForm::SetDefaultRecVersion() {
+void TMainForm::SetDefaultRecVersion(bool sessionFlags) {
   TCurrentLogger& logger = CurrentLogger();
   const TLoggerType type = logger.TypeNr();
   const bool quorra = gApplicationType == atQuorra;
   uint8_t version = gLatestFwVersion[type];
   switch (type) {
-    case TarvikZellNr:
-      version = 23;
-      gType0Fw22 = true;
-      break;
+    case TarvikZellNr: version = 23; break;
     case QBXTiskNr:
       version = quorra ? 10 : 9;
-      gType13Fw11 = false;
-      gSensorMode = quorra ? 1 : 0;
       logger.SetSubTypeActive(quorra);
       break;
-    case QBXWiskNr:
-      version = quorra ? 31 : 14;
-      gType3Fw30Mode1 = quorra;
-      gType3Fw14 = !quorra;
-      break;
-    case QbxWiskHRTNr:
-      version = 30;
-      gType19Fw30 = true;
-      break;
-    case QbxWiskRfHrtNr:
-      version = 19;
-      gType22Fw30 = false;
-      break;
+    case QBXWiskNr: version = quorra ? 31 : 14; break;
+    case QbxWiskHRTNr: version = 30; break;
+    case QbxWiskRfHrtNr: version = 19; break;
     default:
       if (gApplicationType == atFennick) {
         version = type == QBXVessaNr ? 19 : gLatestFwVersion[type];
         break;
       }
       switch (type) {
-        case QBXCTDNr:
-          version = 15;
-          gType5Fw20 = false;
-          break;
+        case QBXCTDNr: version = 15; break;
         case QbxUlvoHrtActG2Nr: version = 36; break;
-        case QbxMagneticNr:
-          version = 5;
-          gType16Fw8 = false;
-          break;
+        case QbxMagneticNr: version = 5; break;
         case TarvikTiltNr: version = 23; break;
         default: break;
       }
   }
+  if (sessionFlags) SetDefaultFirmwareFlags(ProgramSession(), type);
   logger.SetRecVersion(version);
   int32_t maxMeasurements = 0;
   GetRecorderCapacity(maxMeasurements, gCalcMemorySize);
@@ -276,27 +257,25 @@ void TMainForm::SetDefaultRecVersion() {
 }
 
 // The 64 MiB recorder offers one memory only: the calculators start from it.
-void TMainForm::SetCalculatorMemoryOfModel() {
+void TMainForm::SetCalculatorMemoryOfModel(bool sessionFlags) {
   if (!HasSingleLargeMemory(CurrentLogger().TypeNr())) return;
   gCalcMemoryMode = 1;
   gCalcMemorySize = 67108864;
-  gUsbTypeReg2 = true;
+  if (sessionFlags) gUsbTypeReg2 = true;
 }
 
 void TMainForm::SetRawCountLimits() {
   velmora::SetRawCountLimits(oorSettings, CurrentLogger().TypeNr(), {gType0Fw22, gType3Fw30Mode1});
 }
 
-void TMainForm::ResetFirmwareFlags() {
-  for (bool* flag : {&gType19Fw30,  &gType3Fw30Mode1, &gType3Fw14,      &gType5Fw20,     &gType16Fw8,
-                     &gType13Fw11,  &gType4Reg11,     &gHrtExtLayout,   &gHrtExtLayout2, &gType21Reg2,
-                     &gUsbTypeReg2, &gType0OldSerial, &gType0Fw12to14,  &gType0Fw15to17, &gType0Reg15or23,
-                     &gType0Reg31,  &gFwAbove12,      &gType2OldSerial, &gType2Reg11,    &gType35NewFw})
-    *flag = false;
-  gType0Fw22 = true;
+void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
+  TCurrentLogger& logger = CurrentLogger();
+  logger.SetTypeNr(type);
+  SwitchSessionModel(ProgramSession(), logger.TypeNr());
+  ShowRecorderType(logger.TypeNr(), closeChildren);
 }
 
-void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
+void TMainForm::ShowRecorderType(TLoggerType type, bool closeChildren) {
   TCurrentLogger& logger = CurrentLogger();
   if (closeChildren) view_.CloseAllChildren();
   logger.SetTypeNr(type);
@@ -306,28 +285,24 @@ void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
     view_.SetConnectionWizardCaption(gCableResetTypes[type] ? "Cable Connection" : "Com Box Connection");
   ReleasePoweredPort();
   logger.SetRecVersion(gLatestFwVersion[type]);
-  const bool tempOnly = gApplicationType == atQuorra && IsQbxTemperatureDepthModel(type);
+  const bool tempOnly = StartsTemperatureOnly(type);
   logger.TempOnly = tempOnly;
   logger.SetSubTypeActive(tempOnly);
-  gSensorMode = tempOnly ? 1 : 0;
   gActivityFlag = true;  // the correction switch starts on for every model
-  ResetFirmwareFlags();
   ResetMeasurementDefinition();
   ChangeTypeFolder(false);
   recorderIni.RecentMeasurements.clear();
   typeChosen = true;
   view_.SetPanel(kPanelSequence, "");
-  AllocateRegisterBuffers();
   WriteRegistryRecorderType();
   DataFileName.clear();
   logger.RecorderNotSelected = true;
   logger.SetSequenceNumber(-1);
-  gOldFwType1 = gOldFwType5 = gOldFwType16 = gOldFwType19 = false;
   ResetModelChoices();
   gCalcMemoryMode = -1;
-  SetDefaultRecVersion();
+  SetDefaultRecVersion(false);
   gFlashErasePostTest = true;
-  SetCalculatorMemoryOfModel();
+  SetCalculatorMemoryOfModel(false);
   RefreshCaption();
   view_.RefreshMenus();
 }
@@ -338,10 +313,6 @@ void TMainForm::ResetModelChoices() {
     link_->SelectModel(CurrentLogger().TypeNr());
     link_->SetDataEchoChecks(true, true);
   }
-  gUserNrData = row.MaxData;
-  gConvNewData = true;
-  gReconState = 0;
-  gRid38Is70 = false;
   // The earlier model's out-of-range choices do not carry over.
   recorderIni.gOorUor = 0;
   oorSettings.gOorDvMode = kOorCountOnly;
@@ -366,7 +337,6 @@ void TMainForm::ResetModelChoices() {
   definition.gBlinkOn = false;
   definition.NmsOrientation = false;
   gMagneticField.gMagCorrOn = true;
-  gUseRbd = false;  // the backup image belonged to the earlier recorder
   gActivityFlag = true;
   gDataEnvironment().dataNullFlag = false;
   if (gApplicationType == atVelmoraCP)

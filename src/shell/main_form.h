@@ -94,17 +94,22 @@ class TMainForm {
   const std::string& GetDataPath() const { return _DataPath; }
   void SetDataPath(const std::string& value);
 
+  // The user's choice of model: the program's session is reset for it and the
+  // window shows it.
   void SelectRecorderType(TLoggerType type, bool closeChildren);
+  // The window's own state for `type` (folders, settings, menus, caption); a
+  // worker that found the model has already switched its session.
+  void ShowRecorderType(TLoggerType type, bool closeChildren);
   void ChangeTypeFolder(bool readMeasurementDefinition);
   bool UseUserDataPath();
   // True when the folder exists or can be made; otherwise says so in an error box.
   bool TestPath(const std::filesystem::path& path);
   void AllocateRegisterBuffers();
-  // The model's default firmware; the raw-count limits follow it.
-  void SetDefaultRecVersion();
+  // The model's default firmware; the raw-count limits follow it. With
+  // `sessionFlags` the program session's firmware flags follow it too.
+  void SetDefaultRecVersion(bool sessionFlags = true);
   void SetRawCountLimits();
-  void SetCalculatorMemoryOfModel();
-  void ResetFirmwareFlags();
+  void SetCalculatorMemoryOfModel(bool sessionFlags = true);
   // What a type change resets beyond folders and buffers: the link's rate, the
   // retrieval and conversion choices of the earlier model.
   void ResetModelChoices();

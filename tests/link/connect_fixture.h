@@ -73,6 +73,7 @@ class FakeShell : public ConnectShell {
   explicit FakeShell(std::filesystem::path root) : root_(std::move(root)) {}
   void SwitchRecorderModel(TLoggerType type) override {
     switches.push_back(type);
+    if (onSwitch) onSwitch(type);
     if (acceptSwitch) CurrentLogger().SetTypeNr(type);
   }
   void SetStatusBar(std::string_view text, int index) override { status[index] = std::string(text); }
@@ -91,6 +92,7 @@ class FakeShell : public ConnectShell {
   }
 
   std::vector<TLoggerType> switches;
+  std::function<void(TLoggerType)> onSwitch;  // called on the worker's thread
   bool acceptSwitch = true;
   std::map<int, std::string> status;
   unsigned sequence = 0;

@@ -58,6 +58,15 @@ std::string Text(const std::array<T, N>& values) {
   return s;
 }
 
+std::string Text(const TSatTagRegisterSettings& s) {
+  std::ostringstream out;
+  out << int(s.RunMode) << "|" << s.ReleaseTime << "|" << s.TransmitWhenSurfaced << "|" << s.BulkMeasurements << "|"
+      << s.BulkTransmissions << "|" << s.StatMeasurements << "|" << s.StatTransmissions << "|" << s.LightMeasurements
+      << "|" << s.LightTransmissions << "|" << s.StartBySaltwater << "|" << Text(s.Limits) << "|" << s.TransmissionWord
+      << "|" << int(s.Register317) << "|" << int(s.Register318);
+  return out.str();
+}
+
 std::string Text(const TMBC_RES& e) {
   return e.MF10St + "|" + std::to_string(e.Total_Meas) + "|" + std::to_string(e.BLN_L) + "|" + std::to_string(e.BLN_H);
 }
@@ -97,6 +106,17 @@ std::map<std::string, std::string> Fields(const RecorderSession& s) {
   VELMORA_FIELD(gOldFwType1);
   VELMORA_FIELD(gWizardDeviceOnline);
   VELMORA_FIELD(gRetrieveRestart);
+  VELMORA_FIELD(gRecVersionText);
+  VELMORA_FIELD(gMagneticNewLayout);
+  VELMORA_FIELD(gMagneticLayout2);
+  VELMORA_FIELD(gRidWord94);
+  VELMORA_FIELD(gRidWord95);
+  VELMORA_FIELD(gRidByte196);
+  VELMORA_FIELD(gRidByte197);
+  VELMORA_FIELD(gFirstDifferentRegister);
+  VELMORA_FIELD(gHrSetting);
+  VELMORA_FIELD(gImageContinuousPeriod);
+  VELMORA_FIELD(gSatTagSettings);
   VELMORA_FIELD(gRidImage);
   VELMORA_FIELD(gRidReadBack);
   VELMORA_FIELD(gSettingsImage);
@@ -230,6 +250,27 @@ INSTANTIATE_TEST_SUITE_P(
         RecorderSetup{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .sequence = 5, .calibrated = true},
         RecorderSetup{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2, .sequence = 9, .calibrated = true}),
     [](const auto& info) { return "Model" + std::to_string(int(info.param.type)); });
+
+// A recorder of another model than the program had chosen: the worker switches
+// its own session to that model, and the program's session stays as it was.
+class ModelSwitchIntoSession : public ConnectTest {};
+
+TEST_F(ModelSwitchIntoSession, SwitchesTheWorkersSessionOnly) {
+  RecorderSession own;
+  FreshLogger();
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2, .calibrated = true}, TarvikTiltNr);
+  std::size_t registersAtSwitch = 0, ramAtSwitch = 0;
+  shell.onSwitch = [&](TLoggerType) {
+    registersAtSwitch = own.gRidImage.registerCount();
+    ramAtSwitch = own.gRamImage.registerCount();
+  };
+  ASSERT_TRUE(Connect(own)) << ::testing::PrintToString(progress.lines());
+  EXPECT_THAT(shell.switches, ::testing::ElementsAre(TarvikTDNr));
+  EXPECT_EQ(registersAtSwitch, gTypeTable[TarvikTDNr].MaxInd);
+  EXPECT_EQ(ramAtSwitch, gTypeTable[TarvikTDNr].MaxRam);
+  EXPECT_EQ(own.gRidImage.at(4) + 256 * own.gRidImage.at(5), 321);
+  ExpectUntouched(ProgramSession());
+}
 
 class RetrievalIntoSession : public RetrievalTest {
  protected:

@@ -449,7 +449,7 @@ void MainWindow::WMStatusBar(int index, const QString& text) {
 
 void MainWindow::WMRecorderTypeFound(int model) {
   CloseAllChildren();
-  if (form_ && IsLoggerTypeOrdinal(model)) form_->SelectRecorderType(TLoggerType(model), true);
+  if (form_ && IsLoggerTypeOrdinal(model)) form_->ShowRecorderType(TLoggerType(model), true);
   if (onRecorderTypeFound) onRecorderTypeFound(model);
 }
 
