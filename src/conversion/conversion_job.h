@@ -21,6 +21,7 @@
 #include "conversion/value_pipeline.h"
 #include "core/channel_statistics.h"
 #include "core/format_settings.h"
+#include "core/recorder_session.h"
 #include "data/data_environment.h"
 
 namespace velmora {
@@ -72,6 +73,8 @@ struct ConversionJob {
        offsetAdjustLoadCell = false, offsetAdjustCond = false, linearCorrectionT = false, linearCorrectionTi = false;
 
   ConversionRecorder recorder;
+  // The session whose recorder this is: the slots decoded during the pass are left in it.
+  RecorderSession* session = &ProgramSession();
   uint8_t calibrationImageSelector = 0;  // 0 MID, 1 RID, 2 RBD
   bool gUseRbd = false;                  // the backup image may serve calibration ranges
   ConversionSettings settings;
