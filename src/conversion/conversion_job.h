@@ -22,6 +22,7 @@
 #include "core/channel_statistics.h"
 #include "core/conversion_model_rows.h"
 #include "core/format_settings.h"
+#include "core/recorder_session.h"
 #include "data/data_environment.h"
 
 namespace velmora {
@@ -73,6 +74,8 @@ struct ConversionJob {
        offsetAdjustLoadCell = false, offsetAdjustCond = false, linearCorrectionT = false, linearCorrectionTi = false;
 
   ConversionRecorder recorder;
+  // The session whose recorder this is: the slots decoded during the pass are left in it.
+  RecorderSession* session = &ProgramSession();
   uint8_t calibrationImageSelector = 0;  // 0 MID, 1 RID, 2 RBD
   bool gUseRbd = false;                  // the backup image may serve calibration ranges
   ConversionSettings settings;

@@ -138,7 +138,7 @@ void ConversionPass::SetUp() {
   // image on a reconversion, the recorder's register image after a retrieval.
   intervals_ = job_.intervals;
   if (rec.supportsPrimarySecondary && (!job_.isReconvert || job_.gConvNewData))
-    intervals_.gIntervalSlots = SlotRecordsFromImage(job_.isReconvert ? rec.mid : rec.rid);
+    intervals_.gIntervalSlots = SlotRecordsFromImage(job_.isReconvert ? rec.mid : rec.rid, *job_.session);
   source_ = std::make_unique<RawLineSource>(std::filesystem::path(input));
   reader_ = std::make_unique<TDadReader>(*source_);
   reader_->gConvOption = job_.gConvOption;

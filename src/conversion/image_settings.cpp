@@ -13,25 +13,24 @@ TIntervalSlotSettings SlotRecordOf(const TIntervalSlot& s) {
           s.BurstIndex, b(s.Continuous), b(s.NoAccFilter), b(s.RF),        b(s.Blink), b(s.BigHrBuffer)};
 }
 
-std::array<TIntervalSlotSettings, 7> SlotRecordsFromImage(std::span<const uint8_t> image,
-                                                          const RecorderSession& session) {
+std::array<TIntervalSlotSettings, 7> SlotRecordsFromImage(std::span<const uint8_t> image, RecorderSession& session) {
   RegisterImage copy(image.size());
   std::copy(image.begin(), image.end(), copy.registers().begin());
   LoadPrimarySecondarySettings(copy, session);
   std::array<TIntervalSlotSettings, 7> records{};
-  for (size_t i = 0; i < records.size(); ++i) records[i] = SlotRecordOf(gIntervalSlots[i]);
+  for (size_t i = 0; i < records.size(); ++i) records[i] = SlotRecordOf(session.gIntervalSlots[i]);
   return records;
 }
 
 void ApplyMidTiming(ClockSettings& clock, RecorderSession& session) {
   DecodeMidTiming(false, session);
-  const TStartTimeParts& p = gStartDateTimeParts;
+  const TStartTimeParts& p = session.gStartDateTimeParts;
   clock.start = {p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second};
-  clock.startDelay = gStartDelay;
-  clock.altInterval1 = gAltInterval1;
-  clock.altInterval2 = gAltInterval2;
-  clock.altInterval1Count = gAltInterval1Count;
-  clock.altInterval2Count = gAltInterval2Count;
+  clock.startDelay = session.gStartDelay;
+  clock.altInterval1 = session.gAltInterval1;
+  clock.altInterval2 = session.gAltInterval2;
+  clock.altInterval1Count = session.gAltInterval1Count;
+  clock.altInterval2Count = session.gAltInterval2Count;
 }
 
 }  // namespace velmora

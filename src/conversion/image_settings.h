@@ -16,13 +16,13 @@ namespace velmora {
 TIntervalSlotSettings SlotRecordOf(const TIntervalSlot& slot);
 
 // The seven slot records of `image` (registers from 1) for the current recorder; this also
-// leaves the decoded slots in core's gIntervalSlots, as the original's load does. Throws
+// leaves the decoded slots in the session's gIntervalSlots, as the original's load does. Throws
 // std::out_of_range when the image does not reach the interval registers.
 std::array<TIntervalSlotSettings, 7> SlotRecordsFromImage(std::span<const uint8_t> image,
-                                                          const RecorderSession& session = ProgramSession());
+                                                          RecorderSession& session = ProgramSession());
 
-// The start, start delay and alternating intervals that core decodes from gMidImage (without
-// messages), put into the clock's settings.
+// The start, start delay and alternating intervals that core decodes from the session's gMidImage
+// (without messages), put into the clock's settings.
 void ApplyMidTiming(ClockSettings& clock, RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

@@ -16,7 +16,7 @@
 
 namespace velmora {
 
-MBCalcResultStore MBCalcResult;
+MBCalcResultStore& MBCalcResult = gProgramSession.MBCalcResult;
 uint8_t gCalMinVersion = 1;
 bool gRechargeChk = false, gBatteryLifeSet = false, gBatt100 = false;
 bool NmsSimple = false;
@@ -88,7 +88,7 @@ void InitCalculatorInputs(TDateTime startTime, const RecorderSession& session) {
   else if ((!session.gConnected || gBatteryLifeSet) && (l.RecorderNotSelected || gBatt100))
     c.BEL = life;
   else {
-    const TMBC_RES estimate = MBCalcResult.get();
+    const TMBC_RES estimate = session.MBCalcResult.get();
     c.BEL = static_cast<int32_t>(
         Round(static_cast<long double>(life) * (estimate.BLN_H * 256 + estimate.BLN_L) / 65535.0L));
   }

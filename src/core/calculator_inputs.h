@@ -1,45 +1,15 @@
 #pragma once
 #include <cstdint>
-#include <mutex>
 
+#include "core/calc_result_store.h"
 #include "core/recorder_session.h"
 #include "core/date_time.h"
 #include "core/shared_records.h"
 
 namespace velmora {
 
-// The last battery and memory estimate as the program shares it: the
-// workers write it, the main window's battery display and the reports read
-// it, on any thread, so it is read and written whole under a lock.
-class MBCalcResultStore {
- public:
-  TMBC_RES get() const {
-    std::lock_guard lock(mutex_);
-    return result_;
-  }
-  void set(const TMBC_RES& value) {
-    std::lock_guard lock(mutex_);
-    result_ = value;
-  }
-  // An estimate's result; the recharge state set by the main window stays.
-  void publish(const TMBC_RES& value) {
-    std::lock_guard lock(mutex_);
-    const bool charged = result_.BatteryFullyCharged;
-    result_ = value;
-    result_.BatteryFullyCharged = charged;
-  }
-  void setBatteryFullyCharged(bool value) {
-    std::lock_guard lock(mutex_);
-    result_.BatteryFullyCharged = value;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  TMBC_RES result_;
-};
-
 // The last battery and memory estimate of the calculator.
-extern MBCalcResultStore MBCalcResult;
+extern MBCalcResultStore& MBCalcResult;  // the program session's (see RecorderSession)
 // Sensor calibration level of the current recorder.
 extern uint8_t gCalMinVersion;
 // Battery choices of the setup: a recharge was checked, a battery life was set, 100 % assumed.

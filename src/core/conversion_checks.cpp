@@ -7,13 +7,16 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
+#include "core/recorder_session.h"
 #include "core/recorder_rules.h"
 
 namespace velmora {
 
-int32_t gOorCountDV = 0, gOorCountUV = 0;
+int32_t& gOorCountDV = gProgramSession.gOorCountDV;
+int32_t& gOorCountUV = gProgramSession.gOorCountUV;
 bool gOorShow = true;
-bool gOorCorrClamp = false, gOorCorrPrevious = false;
+bool& gOorCorrClamp = gProgramSession.gOorCorrClamp;
+bool& gOorCorrPrevious = gProgramSession.gOorCorrPrevious;
 
 void ShowOorWarning() {
   if (!((gOorCountDV > 0 || gOorCountUV > 0) && gOorShow)) return;
@@ -24,7 +27,7 @@ void ShowOorWarning() {
   ShowMessageBox("", text, MB_SETFOREGROUND | MB_ICONINFORMATION, true);
 }
 
-bool EvaluateCalibrationRangeStatus(const RecorderSession& session) {
+bool EvaluateCalibrationRangeStatus(RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
   std::vector<TRangeBins> records;
@@ -42,9 +45,9 @@ bool EvaluateCalibrationRangeStatus(const RecorderSession& session) {
   } else {
     records = {gTempRangeBins, gPressRangeBins};
   }
-  gOorCorrPrevious = AllRangeStatusEqual(2, records);
-  gOorCorrClamp = AllRangeStatusEqual(1, records);
-  return gOorCorrClamp;
+  session.gOorCorrPrevious = AllRangeStatusEqual(2, records);
+  session.gOorCorrClamp = AllRangeStatusEqual(1, records);
+  return session.gOorCorrClamp;
 }
 
 }  // namespace velmora

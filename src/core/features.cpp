@@ -8,12 +8,13 @@
 #include "core/measurement_definition.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
+#include "core/recorder_session.h"
 #include "core/rounding.h"
 
 namespace velmora {
 
 uint16_t gContinuousPeriod = 5;
-int32_t gMsFactor = 33;
+int32_t& gMsFactor = gProgramSession.gMsFactor;
 
 namespace {
 
@@ -145,13 +146,13 @@ int TFeatureLogicLevel::GetWorkingSettingMeters(const RegisterImage& image) {
   return BinToMeters(GetWorkingSettingBin(image));
 }
 
-int TFeatureLogicLevel::BinToMeters(uint16_t value) {
+int TFeatureLogicLevel::BinToMeters(uint16_t value, const RecorderSession& session) {
   const int diff = static_cast<int>(value) - static_cast<int>(gPressRangeBins.Bin1);
-  return static_cast<int>(Trunc(static_cast<long double>(gMsFactor) * diff / 1000 + 0.5L));
+  return static_cast<int>(Trunc(static_cast<long double>(session.gMsFactor) * diff / 1000 + 0.5L));
 }
 
-uint16_t TFeatureLogicLevel::MetersToBin(int value) {
-  const int64_t bin = Trunc(static_cast<long double>(value) * 1000 / gMsFactor + 0.5L) + gPressRangeBins.Bin1;
+uint16_t TFeatureLogicLevel::MetersToBin(int value, const RecorderSession& session) {
+  const int64_t bin = Trunc(static_cast<long double>(value) * 1000 / session.gMsFactor + 0.5L) + gPressRangeBins.Bin1;
   if (bin < 0) return 0;
   return static_cast<uint16_t>(bin);
 }

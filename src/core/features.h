@@ -15,8 +15,8 @@ namespace velmora {
 // Continuous-measurement period in seconds (one of the period table). Whether continuous
 // measurement runs in single-interval mode is gContinuousSingle of the measurement definition.
 extern uint16_t gContinuousPeriod;
-// Depth scale of the pressure logic limit in millimetres per pressure count.
-extern int32_t gMsFactor;
+// Depth scale of the pressure logic limit in millimetres per pressure count (the program session's).
+extern int32_t& gMsFactor;
 
 // A recorder feature switched on per interval by bits of the interval's options byte (ITCV).
 // The original passes these around as class references; here each feature is one constant
@@ -66,8 +66,9 @@ struct TFeatureLogicLevel {
   static uint16_t GetFactorySettingMeters(const TCurrentLogger& logger, const RegisterImage& image);
   static uint16_t GetWorkingSettingBin(const RegisterImage& image);
   static int GetWorkingSettingMeters(const RegisterImage& image);
-  static int BinToMeters(uint16_t value);
-  static uint16_t MetersToBin(int value);
+  // With the depth scale of `session` (the recorder the value belongs to).
+  static int BinToMeters(uint16_t value, const RecorderSession& session = ProgramSession());
+  static uint16_t MetersToBin(int value, const RecorderSession& session = ProgramSession());
   static void SetWorking(uint16_t value, RegisterImage& image);
   static void SetFactory(const TCurrentLogger& logger, uint16_t value, RegisterImage& image);
   static void SetFactoryToWorking(const TCurrentLogger& logger, RegisterImage& image);

@@ -8,8 +8,8 @@
 
 namespace velmora {
 
-std::array<TIntervalSlot, 7> gIntervalSlots{};
-bool gSaveBuffInFirstSlot = false;
+std::array<TIntervalSlot, 7>& gIntervalSlots = gProgramSession.gIntervalSlots;
+bool& gSaveBuffInFirstSlot = gProgramSession.gSaveBuffInFirstSlot;
 
 bool SupportsPrimarySecondary(const RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger();
@@ -20,16 +20,16 @@ bool SupportsPrimarySecondary(const RecorderSession& session) {
   return (IsTwoAxisModel(t) && !IsLogicModel(t)) || IsBirdModel(t) || IsHeartOrActivityModel(t) || IsQbxTiltModel(t);
 }
 
-void ClearPrimarySecondarySettings() { gIntervalSlots = {}; }
+void ClearPrimarySecondarySettings(RecorderSession& session) { session.gIntervalSlots = {}; }
 
-void LoadPrimarySecondarySettings(const RegisterImage& image, const RecorderSession& session) {
-  ClearPrimarySecondarySettings();
+void LoadPrimarySecondarySettings(const RegisterImage& image, RecorderSession& session) {
+  ClearPrimarySecondarySettings(session);
   const TCurrentLogger& l = CurrentLogger();
   const int t = l.TypeNr();
   const int fw = l.RecVersion();
   const int extraBase = fw >= gLayoutMinVersion[t] ? 70 : fw >= gMsoMinVersion[t] ? 69 : 68;
   for (int k = 1; k <= 7; ++k) {
-    TIntervalSlot& slot = gIntervalSlots[static_cast<size_t>(k - 1)];
+    TIntervalSlot& slot = session.gIntervalSlots[static_cast<size_t>(k - 1)];
     const size_t s = static_cast<size_t>(IntervalSlotRegister(k));
     const uint8_t itcv = image.at(s);
     const uint8_t r = image.at(s + 3);
@@ -60,19 +60,19 @@ void LoadPrimarySecondarySettings(const RegisterImage& image, const RecorderSess
                  TFeatureBlinkOnHrt.IsSupportedAndActive(l, itcv);
     slot.BigHrBuffer = TFeatureBigHrBuffer.IsSupportedAndActive(l, itcv);
   }
-  gSaveBuffInFirstSlot = gIntervalSlots[0].SaveBuff;
+  session.gSaveBuffInFirstSlot = session.gIntervalSlots[0].SaveBuff;
 }
 
-bool SequenceUsesPrimarySecondary(const TIntSeq& sequence) {
+bool SequenceUsesPrimarySecondary(const TIntSeq& sequence, const RecorderSession& session) {
   for (uint8_t step : sequence.steps)
-    if (step >= 1 && step <= 7 && gIntervalSlots[static_cast<size_t>(step - 1)].Enabled) return true;
+    if (step >= 1 && step <= 7 && session.gIntervalSlots[static_cast<size_t>(step - 1)].Enabled) return true;
   return false;
 }
 
-bool UsesPrimarySecondary(const RegisterImage& image, const TIntSeq& sequence, const RecorderSession& session) {
+bool UsesPrimarySecondary(const RegisterImage& image, const TIntSeq& sequence, RecorderSession& session) {
   if (!SupportsPrimarySecondary(session)) return false;
   LoadPrimarySecondarySettings(image, session);
-  return SequenceUsesPrimarySecondary(sequence);
+  return SequenceUsesPrimarySecondary(sequence, session);
 }
 
 }  // namespace velmora

@@ -168,6 +168,6 @@ extern std::function<bool()> ExecuteSaveNmsTemplate;
 bool AskSaveNmsTemplate(TDateTime now, const FormatSettings& regional);
 
 // Start date and time chosen for a reconversion.
-extern TDateTime gReconStartDate, gReconStartTime;
+extern TDateTime &gReconStartDate, &gReconStartTime;  // the program session's (see RecorderSession)
 
 }  // namespace velmora

@@ -20,8 +20,6 @@ void ResetProgramSession() {
   gCurrentLogger.reset();
   gApplicationTitle.clear();
   gProductionMode = false;
-  gEncodeFlag = true;
-  gMsFactor = 33;
   gPressRangeBins = {};
   gContinuousPeriod = 5;
   gHeartFilters = HeartFilters();

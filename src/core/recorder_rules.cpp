@@ -7,6 +7,7 @@
 #include "core/heart_filters.h"
 #include "core/measurement_definition.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_session.h"
 #include "core/register_operations.h"
 #include "core/sequence_timing.h"
 #include "core/settings_report_texts.h"
@@ -63,10 +64,12 @@ bool TemperatureClamp::ClampToLimits(long double x) {
   return true;
 }
 
-TStartTimeParts gStartDateTimeParts;
-long double gStartDelay = 0;
-long double gAltInterval1 = 0, gAltInterval2 = 0;
-int32_t gAltInterval1Count = 0, gAltInterval2Count = 0;
+TStartTimeParts& gStartDateTimeParts = gProgramSession.gStartDateTimeParts;
+long double& gStartDelay = gProgramSession.gStartDelay;
+long double& gAltInterval1 = gProgramSession.gAltInterval1;
+long double& gAltInterval2 = gProgramSession.gAltInterval2;
+int32_t& gAltInterval1Count = gProgramSession.gAltInterval1Count;
+int32_t& gAltInterval2Count = gProgramSession.gAltInterval2Count;
 
 bool gCondDriftOn = false, gPressDriftOn = false, gTimeLinearOn = false;
 long double gCondDriftAmount = 0, gCondDriftDays = 1, gCondDriftRate = 0;

@@ -8,10 +8,15 @@
 #include <cstdint>
 #include <string>
 
+#include "core/calc_result_store.h"
+#include "core/clock_record.h"
+#include "core/date_time.h"
+#include "core/interval_slot.h"
 #include "core/per_model_tables.h"
 #include "core/register_image.h"
 #include "core/shared_records.h"
 #include "core/subsystem_services.h"
+#include "core/start_time_parts.h"
 
 namespace velmora {
 
@@ -96,6 +101,25 @@ struct RecorderSession {
   // mode of the definition it was made for (1 one interval, 2 two).
   TMBC_RES gConnectEstimate;
   std::uint8_t gConnectIntervalMode = 1;
+  // The recorder's clock read at the connection, and the earlier record of
+  // its clock files (read when the file held a whole record).
+  TClockRecord gClockRecord, gPrevClockRecord;
+  bool gRidClockFileRead = false, gMidClockFileRead = false;
+  std::int32_t gMsFactor = 33;  // depth scale of the pressure logic limit, millimetres per count
+  // Every channel's calibration range is clamped (status 1) / taken from the previous (status 2).
+  bool gOorCorrClamp = false, gOorCorrPrevious = false;
+  // The last battery and memory estimate of the calculator.
+  MBCalcResultStore MBCalcResult;
+
+  // The timing of the sequence in gMidImage, as the conversion's clock reads it.
+  TDateTime gReconStartDate = 0, gReconStartTime = 0;
+  TStartTimeParts gStartDateTimeParts;
+  long double gStartDelay = 0;                       // seconds
+  long double gAltInterval1 = 0, gAltInterval2 = 0;  // seconds
+  std::int32_t gAltInterval1Count = 0, gAltInterval2Count = 0;
+  // Slots of the interval types 1..7 (index 0..6) of the image last loaded.
+  std::array<TIntervalSlot, 7> gIntervalSlots{};
+  bool gSaveBuffInFirstSlot = false;
 
   // What a data retrieval leaves for the reports and the main window.
   std::int64_t gRetrievePageNr = 1;     // packet at which the transfer starts; 1 from the beginning
@@ -106,6 +130,9 @@ struct RecorderSession {
   std::string gNrMeasRetrievedText;
   std::int32_t gUserNrData = 0;  // bytes the user chose to retrieve
   bool gConvNewData = false;     // the data files were made from a new retrieval
+  // Values outside the calibration range and outside the unit value range
+  // counted by the last conversion.
+  std::int32_t gOorCountDV = 0, gOorCountUV = 0;
 
   // How far the last flash erase came: pages and sectors of model 12, blocks of
   // the flash chips of the others.

@@ -142,19 +142,19 @@ void DecodeMidTiming(bool warn, RecorderSession& session) {
       h = (w % 1440) / 60 + 24 * (w / 1440);
       sd = 0;
     }
-    gStartDelay = h * 3600 + m * 60 + sd;
-    gStartDelay += fullMinuteShift(static_cast<unsigned>(sd) + image[21]);
+    session.gStartDelay = h * 3600 + m * 60 + sd;
+    session.gStartDelay += fullMinuteShift(static_cast<unsigned>(sd) + image[21]);
   } else {
     const TDateTime start = DecodeStartDateTime(image, warn);
     DateParts d;
     TimeParts t;
     DecodeDateTime(start, d, t);
     f = {d.year, d.month, d.day, t.hour, t.minute, 0};
-    gStartDelay = 0;
+    session.gStartDelay = 0;
   }
-  gStartDateTimeParts = {static_cast<uint16_t>(f.year - 2000), static_cast<uint16_t>(f.month),
-                         static_cast<uint16_t>(f.day),         static_cast<uint16_t>(f.hour),
-                         static_cast<uint16_t>(f.minute),      static_cast<uint16_t>(f.second)};
+  session.gStartDateTimeParts = {static_cast<uint16_t>(f.year - 2000), static_cast<uint16_t>(f.month),
+                                 static_cast<uint16_t>(f.day),         static_cast<uint16_t>(f.hour),
+                                 static_cast<uint16_t>(f.minute),      static_cast<uint16_t>(f.second)};
 
   auto interval = [&](size_t reg) {
     const unsigned word = image.wordAt(reg);
@@ -162,10 +162,10 @@ void DecodeMidTiming(bool warn, RecorderSession& session) {
     const unsigned minutes = fw.mso ? word % 60 : image[reg + 2];
     return hours * 3600.0L + minutes * 60.0L + image[reg + 3];
   };
-  gAltInterval1 = interval(67);
-  gAltInterval2 = interval(75);
-  gAltInterval1Count = image.wordAt(71);
-  gAltInterval2Count = image.wordAt(79);
+  session.gAltInterval1 = interval(67);
+  session.gAltInterval2 = interval(75);
+  session.gAltInterval1Count = image.wordAt(71);
+  session.gAltInterval2Count = image.wordAt(79);
 }
 
 }  // namespace velmora

@@ -7,20 +7,17 @@
 #include "core/recorder_session.h"
 #include "core/date_time.h"
 #include "core/register_image.h"
+#include "core/start_time_parts.h"
 
 namespace velmora {
 
-// Start-time parts: year minus 2000, month, day, hour, minute, second.
-struct TStartTimeParts {
-  uint16_t Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
-};
-
-extern TStartTimeParts gStartDateTimeParts;
-extern long double gStartDelay;    // seconds
-extern long double gAltInterval1;  // seconds
-extern long double gAltInterval2;  // seconds
-extern int32_t gAltInterval1Count;
-extern int32_t gAltInterval2Count;
+// The program session's (see RecorderSession).
+extern TStartTimeParts& gStartDateTimeParts;
+extern long double& gStartDelay;    // seconds
+extern long double& gAltInterval1;  // seconds
+extern long double& gAltInterval2;  // seconds
+extern int32_t& gAltInterval1Count;
+extern int32_t& gAltInterval2Count;
 
 // The programmed start of a register image; parts out of range are replaced, and with `warn`
 // the user is told "Error in recorder start date".

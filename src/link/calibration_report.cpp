@@ -156,7 +156,7 @@ void Pressure(CalibrationFiles& f, const ReportContext& ctx, int model) {
       WritePressureSensorType(f.rci, model, session.gRidImage, f.session.gUseRbd ? &session.gRbdImage : nullptr);
   if (auto factor = WritePressureRangeSection(f.rci, Section(c.gPressRangeBins, c.gPressRange.Low, c.gPressRange.High),
                                               c.gPressDepthMin, c.gPressDepthMax, ctx.datDecimalPoint))
-    gMsFactor = *factor;  // a range without resolution keeps the earlier factor: it is divided by
+    ctx.session->gMsFactor = *factor;  // a range without resolution keeps the earlier factor: it is divided by
   const auto& l = CurrentLogger();
   if (HasPasteurisationTlc(model, l.RecVersion()) && !l.SubTypeActive(session) && gApplicationType == atFennick &&
       gType2Fw21Option) {
@@ -172,9 +172,9 @@ void Pressure(CalibrationFiles& f, const ReportContext& ctx, int model) {
     f.rci.line();
     f.rci.line("\tPressure logic limit:   (bin) / (m)");
     f.rci.line("\t                Used:     " + std::to_string(used) + " / " +
-               std::to_string(TFeatureLogicLevel::BinToMeters(used)));
+               std::to_string(TFeatureLogicLevel::BinToMeters(used, session)));
     f.rci.line("\t             Factory:     " + std::to_string(factory) + " / " +
-               std::to_string(TFeatureLogicLevel::BinToMeters(factory)));
+               std::to_string(TFeatureLogicLevel::BinToMeters(factory, session)));
   }
 }
 

@@ -1,18 +1,20 @@
 #include "link/clock_files.h"
 
-#include <cstring>
 #include <fstream>
 #include <system_error>
 
 #include "core/date_time_text.h"
+#include "core/recorder_session.h"
 #include "core/startup.h"
 #include "link/recorder_files.h"
 #include "link/report_file.h"
 
 namespace velmora {
 
-TClockRecord gClockRecord, gPrevClockRecord;
-bool gRidClockFileRead = false, gMidClockFileRead = false;
+TClockRecord& gClockRecord = gProgramSession.gClockRecord;
+TClockRecord& gPrevClockRecord = gProgramSession.gPrevClockRecord;
+bool& gRidClockFileRead = gProgramSession.gRidClockFileRead;
+bool& gMidClockFileRead = gProgramSession.gMidClockFileRead;
 
 namespace {
 
@@ -29,29 +31,6 @@ void Header(ReportFile& r, TDateTime now, const FormatSettings& fs) {
 }
 
 }  // namespace
-
-std::array<uint8_t, TClockRecord::kSize> TClockRecord::ToBytes() const {
-  std::array<uint8_t, kSize> b{};
-  b = {Year, Month, Day, Second, Minute, Hour, Contr1, Contr2, Trim, uint8_t(Valid ? 1 : 0)};
-  std::memcpy(b.data() + 16, &PcTime, sizeof PcTime);  // little-endian IEEE double, as stored
-  return b;
-}
-
-TClockRecord TClockRecord::FromBytes(std::span<const uint8_t, kSize> b) {
-  TClockRecord r;
-  r.Year = b[0];
-  r.Month = b[1];
-  r.Day = b[2];
-  r.Second = b[3];
-  r.Minute = b[4];
-  r.Hour = b[5];
-  r.Contr1 = b[6];
-  r.Contr2 = b[7];
-  r.Trim = b[8];
-  r.Valid = b[9] != 0;
-  std::memcpy(&r.PcTime, b.data() + 16, sizeof r.PcTime);
-  return r;
-}
 
 namespace {
 

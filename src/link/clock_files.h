@@ -7,24 +7,15 @@
 #include <span>
 #include <string>
 
+#include "core/clock_record.h"
 #include "core/date_time.h"
 #include "core/format_settings.h"
 
 namespace velmora {
 
-struct TClockRecord {
-  uint8_t Year = 0, Month = 0, Day = 0, Second = 0, Minute = 0, Hour = 0;
-  uint8_t Contr1 = 0, Contr2 = 0, Trim = 0;
-  bool Valid = false;
-  TDateTime PcTime = 0;
-
-  static constexpr std::size_t kSize = 24;
-  std::array<uint8_t, kSize> ToBytes() const;
-  static TClockRecord FromBytes(std::span<const uint8_t, kSize> bytes);
-};
-
-extern TClockRecord gClockRecord, gPrevClockRecord;
-extern bool gRidClockFileRead, gMidClockFileRead;
+// The program session's (see RecorderSession).
+extern TClockRecord &gClockRecord, &gPrevClockRecord;
+extern bool &gRidClockFileRead, &gMidClockFileRead;
 
 // Reads the record of an existing clock file; read errors leave `record` as it
 // is. True when the file exists.

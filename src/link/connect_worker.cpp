@@ -669,7 +669,7 @@ void ConnectWorker::EvaluateState() {
 
 void ConnectWorker::ReadClock() {
   auto& io = link_.gIoBuffer;
-  auto& c = gClockRecord;
+  auto& c = session_.gClockRecord;
   int answered = 0;
   line("Reading Clk-data     ");
   if (sendOld(kCmdClock, 6)) ++answered;
@@ -693,10 +693,10 @@ void ConnectWorker::ReadClock() {
   c.PcTime = now();
   const std::filesystem::path ridClock = session_.gRecorderFileBase + ".CLK";
   const std::filesystem::path midClock = session_.gSequenceFileBase + ".CLK";
-  gRidClockFileRead = ReadPrevClock(ridClock, gPrevClockRecord);
+  session_.gRidClockFileRead = ReadPrevClock(ridClock, session_.gPrevClockRecord);
   if (!WriteClockFile(ridClock, c, false)) line("Making the CLK file..\tFault");
   WriteClockReport(session_.gRecorderFileBase + ".CCT", c, "RID", now(), options_.formats);
-  gMidClockFileRead = ReadPrevClock(midClock, gPrevClockRecord);
+  session_.gMidClockFileRead = ReadPrevClock(midClock, session_.gPrevClockRecord);
   if (session_.gConnFlag36 && !session_.gDataRetrieved && session_.gConnFlag37) {
     std::error_code ec;
     const bool kept = std::filesystem::exists(midClock, ec);  // the sequence's first connection stays
@@ -706,8 +706,9 @@ void ConnectWorker::ReadClock() {
     ReadPrevClock(midClock, first);
     WriteClockReport(session_.gSequenceFileBase + ".CCT", first, "MID", now(), options_.formats);
   } else if (pssm_ != 0 && !session_.gPowerDownRegistered) {
-    WriteClockDriftReport(session_.gRecorderFileBase + ".CCD", gRidClockFileRead ? &gPrevClockRecord : nullptr, c,
-                          now(), options_.formats);
+    WriteClockDriftReport(session_.gRecorderFileBase + ".CCD",
+                          session_.gRidClockFileRead ? &session_.gPrevClockRecord : nullptr, c, now(),
+                          options_.formats);
   }
 }
 

@@ -112,9 +112,9 @@ void LogicLimit(ReportFile& r, const RecorderSession& session, const TCurrentLog
   r.line();
   r.line("\tPressure logic limit:   (bin) / (m)");
   r.line("\t                Used:     " + std::to_string(used) + " / " +
-         std::to_string(TFeatureLogicLevel::BinToMeters(used)));
+         std::to_string(TFeatureLogicLevel::BinToMeters(used, session)));
   r.line("\t             Factory:     " + std::to_string(factory) + " / " +
-         std::to_string(TFeatureLogicLevel::BinToMeters(factory)));
+         std::to_string(TFeatureLogicLevel::BinToMeters(factory, session)));
 }
 
 }  // namespace

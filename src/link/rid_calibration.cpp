@@ -476,7 +476,7 @@ const SingleConstantSet* SatelliteTagSet(const std::string& name) {
   return nullptr;
 }
 
-void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rbd, const RecorderSession& session) {
+void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session) {
   auto& c = C();
   const auto& l = CurrentLogger();
   const int t = Model();

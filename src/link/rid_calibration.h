@@ -83,7 +83,7 @@ extern TRidCalibration gRidCalibration;
 // The calibration of the current recorder from gRidImage; `rbd` is the backup
 // image when one is loaded. Unreadable sets are reported once each.
 void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rbd,
-                               const RecorderSession& session = ProgramSession());
+                               RecorderSession& session = ProgramSession());
 
 // Hands the bins' status to the recorder rules' range records.
 void SyncRangeStatus();

@@ -148,7 +148,7 @@ void Sensors(ReportFile& rci, const ReportContext& ctx) {
       WritePressureSensorType(rci, model, session.gRidImage, session.gUseRbd ? &session.gRbdImage : nullptr);
   if (auto factor = WritePressureRangeSection(rci, Section(c.gPressRangeBins, c.gPressRange.Low, c.gPressRange.High),
                                               c.gPressDepthMin, c.gPressDepthMax, ctx.datDecimalPoint))
-    gMsFactor = *factor;
+    ctx.session->gMsFactor = *factor;
   rci.line("\tPressure Calibration Temperature reference (°C): " + PressureTref(ctx.datDecimalPoint));
   Head(rci, "\tLight Calibration constants:");
   Sets(rci, {"Light1", "Light5", "LightTcor1", "LightTcor5"}, fs);

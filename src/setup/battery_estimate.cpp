@@ -407,9 +407,10 @@ TBatteryEstimate EstimateBattery(const TCalcRecorder& recorder, const TEstimateS
   return est;
 }
 
-TBatteryEstimate EstimateBatteryAndMemory(const TCalcRecorder& recorder, const TEstimateSource& source) {
-  TBatteryEstimate est = EstimateBattery(recorder, source, MBCalcResult.get());
-  MBCalcResult.publish(est.result);
+TBatteryEstimate EstimateBatteryAndMemory(const TCalcRecorder& recorder, const TEstimateSource& source,
+                                          RecorderSession& session) {
+  TBatteryEstimate est = EstimateBattery(recorder, source, session.MBCalcResult.get());
+  session.MBCalcResult.publish(est.result);
   if (est.unsupported) ShowMessageBox("Batt. calc. Error", *est.unsupported, MB_ICONERROR | MB_SETFOREGROUND, true);
   return est;
 }
@@ -433,7 +434,7 @@ TEstimateSource ProgramEstimateSource(uint8_t mode, bool report, TDateTime now, 
     TIntSeq sequence;
     for (std::size_t j = 1; j <= 14; ++j) sequence[j] = std::min<uint8_t>(Reg(image, 114 + j), 7);
     s.usesPrimarySecondary = UsesPrimarySecondary(image, sequence, session);
-    s.slots = gIntervalSlots;
+    s.slots = session.gIntervalSlots;
   }
   s.settingsFromItcv = [&session](uint8_t itcv) { return CustomSettingsFromItcv(CurrentLogger(), itcv, session); };
   s.continuousPeriod = gContinuousPeriod;
@@ -446,7 +447,7 @@ TEstimateSource ProgramEstimateSource(uint8_t mode, bool report, TDateTime now, 
 
 TBatteryEstimate EstimateBatteryAndMemory(uint8_t mode, bool report, TDateTime now, RecorderSession& session) {
   const TEstimateSource source = ProgramEstimateSource(mode, report, now, session);
-  return EstimateBatteryAndMemory(CurrentCalcRecorder(session), source);
+  return EstimateBatteryAndMemory(CurrentCalcRecorder(session), source, session);
 }
 
 }  // namespace velmora

@@ -87,9 +87,10 @@ void PrepareEstimation(const TCalcRecorder& recorder, const TEstimateSource& sou
 TBatteryEstimate EstimateBattery(const TCalcRecorder& recorder, const TEstimateSource& source,
                                  const TMBC_RES& previous = {});
 
-// Runs the estimate and publishes its result in MBCalcResult; an
+// Runs the estimate and publishes its result in the session's MBCalcResult; an
 // unsupported model shows "Batt. calc. Error" and publishes the reset values.
-TBatteryEstimate EstimateBatteryAndMemory(const TCalcRecorder& recorder, const TEstimateSource& source);
+TBatteryEstimate EstimateBatteryAndMemory(const TCalcRecorder& recorder, const TEstimateSource& source,
+                                          RecorderSession& session = ProgramSession());
 
 // The program's inputs from the register image of `mode` (1 gRidImage, 2
 // gMidImage): the bytes used (with the used-bytes check, its box shown when

@@ -230,7 +230,7 @@ void EncodeLogicLevel(RegisterImage& image, const TMeasurementDefinition& def, c
       PutByte(image, 60, context.ridImage->at(60));
       break;
     case lsUser: {
-      const uint16_t bin = TFeatureLogicLevel::MetersToBin(def.gLogicMValue);
+      const uint16_t bin = TFeatureLogicLevel::MetersToBin(def.gLogicMValue, context.recorderSession());
       PutByte(image, 59, bin >> 8);  // the logic level is stored high byte first
       PutByte(image, 60, bin & 0xFF);
       break;

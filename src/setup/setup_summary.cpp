@@ -231,7 +231,7 @@ TSetupSummaryInputs ProgramSummaryInputs(uint32_t baudRate, int32_t newSequenceN
   in.multiInterval = def.NmsMultiInterval;
   in.intervalText = def.gIntervalText;
   in.productionMode = gProductionMode;
-  in.batteryFullyCharged = MBCalcResult.get().BatteryFullyCharged;
+  in.batteryFullyCharged = session.MBCalcResult.get().BatteryFullyCharged;
   try {
     in.recorderAgeDays = RecorderAgeInDays(session.gRidImage, now);
   } catch (const std::exception&) {

@@ -361,7 +361,7 @@ bool StartWorker::SynchronizationWait() {
 
 void StartWorker::BatteryRegisters() {
   RegisterImage& image = session_.gSettingsImage;
-  const TMBC_RES charged = MBCalcResult.get();
+  const TMBC_RES charged = session_.MBCalcResult.get();
   if (CurrentLogger().IsReChargeableType() && gRechargeable && charged.BatteryFullyCharged) {
     image[16] = 255;
     image[17] = 255;

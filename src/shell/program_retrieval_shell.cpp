@@ -36,15 +36,15 @@ std::filesystem::path ProgramRetrievalShell::DataFileName() {
 }
 
 bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& dataFile) {
-  gOorCountDV = gOorCountUV = 0;  // the warning at the retrieval's end tells this conversion's counts
+  session_.gOorCountDV = session_.gOorCountUV = 0;  // the warning at the retrieval's end tells this conversion's counts
   const auto prepare = [this](ConversionJob& job) {
     ApplyActivitySettings(job, settings_.activityCategory);
     ApplyTiltCompassAtRetrieve(job, settings_.recorderIni);
     if (prepareJob) prepareJob(job);
   };
   const bool ok = conversion_.Convert(dataFile, settings_.corrections, settings_.oor, now, prepare);
-  gOorCountDV = conversion_.result().gOorCountDV;
-  gOorCountUV = conversion_.result().gOorCountUV;
+  session_.gOorCountDV = conversion_.result().gOorCountDV;
+  session_.gOorCountUV = conversion_.result().gOorCountUV;
   gOorShow = settings_.oorShow;
   return ok;
 }
@@ -75,6 +75,6 @@ void ProgramRetrievalShell::WriteStatRecIniFile() {
 void ProgramRetrievalShell::Mid2ReConTime() { velmora::Mid2ReConTime(session_); }
 
 // The start is the initiation plus the stored start delay.
-void Mid2ReConTime(const RecorderSession& session) { MID2ReConTime(false, session); }
+void Mid2ReConTime(RecorderSession& session) { MID2ReConTime(false, session); }
 
 }  // namespace velmora

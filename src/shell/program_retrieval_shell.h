@@ -61,6 +61,6 @@ class ProgramRetrievalShell : public RetrievalShell {
 };
 
 // The start of the sequence in the session's MID image as the reconversion's start date and time.
-void Mid2ReConTime(const RecorderSession& session = ProgramSession());
+void Mid2ReConTime(RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

@@ -146,9 +146,10 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   if (IsUsbLineModel(type)) job.intervals.gIntervalSlots = SlotRecordsFromImage(job.recorder.mid, session);
   job.applicationType = uint8_t(gApplicationType);
   job.gConvNewData = true;
+  job.session = &session;
   // The limit set follows where the recorder's calibration ranges came from (read at connect).
-  job.gOorCorrClamp = gOorCorrClamp;
-  job.gOorCorrPrevious = gOorCorrPrevious;
+  job.gOorCorrClamp = session.gOorCorrClamp;
+  job.gOorCorrPrevious = session.gOorCorrPrevious;
   job.systemFormat = FormatSettings::FromUserLocale();
   job.now = [] { return Now(); };
   job.dataEnvironment = &gDataEnvironment();
@@ -198,7 +199,7 @@ bool WriteConversionReport(const ConversionJob& job, const ConversionResult& res
   in.recorder.clockText = gRecVersionText;
   in.recorder.baudRate = int(gTypeTable[in.recorder.typeNr].Baud);
   in.recorder.sequenceNrText = session.gSequenceNrText;
-  in.extras.measurementCountText = MBCalcResult.get().MF10St;
+  in.extras.measurementCountText = session.MBCalcResult.get().MF10St;
   in.recorder.seqReconNr = seqReconNr;
   FillReportTimes(in, job.systemFormat, now, session);
   TChannelStatistics statistics = result.statistics;

@@ -105,14 +105,14 @@ SequenceStart DecodeSequenceStart(const RegisterImage& mid, StartEncoding encodi
   return start;
 }
 
-void MID2ReConTime(bool showMessages, const RecorderSession& session) {
+void MID2ReConTime(bool showMessages, RecorderSession& session) {
   const TCurrentLogger& logger = CurrentLogger();
   const TLoggerType type = logger.TypeNr();
   const int firmware = logger.RecVersion();
   const StartEncoding encoding{firmware >= gRstMinVersion[type], firmware >= gMsoMinVersion[type]};
   const SequenceStart start = DecodeSequenceStart(session.gMidImage, encoding);
-  gReconStartDate = start.date;
-  gReconStartTime = start.time;
+  session.gReconStartDate = start.date;
+  session.gReconStartTime = start.time;
   if (!showMessages) return;
   if (!start.dateValid) ShowMessageBox("", "Error in recorder MID start date", MB_ICONERROR | MB_SETFOREGROUND);
   if (!start.timeValid) ShowMessageBox("", "Error in recorder MID start time", MB_ICONERROR | MB_SETFOREGROUND);

@@ -27,6 +27,6 @@ SequenceStart DecodeSequenceStart(const RegisterImage& mid, StartEncoding encodi
 
 // gReconStartDate and gReconStartTime from gMidImage of the current recorder (of
 // `session`); with `showMessages` an impossible date or time is reported.
-void MID2ReConTime(bool showMessages, const RecorderSession& session = ProgramSession());
+void MID2ReConTime(bool showMessages, RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

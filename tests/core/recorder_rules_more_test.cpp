@@ -26,10 +26,8 @@ class RecorderRuleState : public test::CoreStateTest {
     CoreStateTest::SetUp();
     box = std::make_shared<HeadlessMessageBox>();
     SetMessageBoxService(box);
-    gOorCountDV = gOorCountUV = 0;
     gOorShow = true;
     gTempRangeBins = gPressRangeBins = gCondRangeBins = gLightRangeBins = {};
-    MBCalcResult.set({});
     gRechargeChk = gBatteryLifeSet = gBatt100 = false;
     gUseRbd = false;
     gCalcSetup = {};

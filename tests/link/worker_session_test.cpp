@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -13,6 +14,7 @@
 
 #include "core/recorder_session.h"
 #include "link/retrieval_fixture.h"
+#include "setup/definition_ini.h"
 #include "setup/start_fixture.h"
 
 namespace velmora::test {
@@ -41,7 +43,7 @@ std::string Text(const T& value) {
   if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T>)
     out << int64_t(value);
   else
-    out << value;
+    out << std::setprecision(21) << value;
   return out.str();
 }
 
@@ -50,6 +52,10 @@ std::string Text(const RegisterImage& image) {
   for (uint8_t b : image.registers()) s += std::to_string(b) + ",";
   return s;
 }
+
+// The records held in arrays, declared before the array's text finds them.
+std::string Text(const TIntervalSlot& s);
+std::string Text(const std::vector<uint8_t>& values);
 
 template <typename T, std::size_t N>
 std::string Text(const std::array<T, N>& values) {
@@ -67,8 +73,31 @@ std::string Text(const TSatTagRegisterSettings& s) {
   return out.str();
 }
 
+std::string Text(const std::vector<uint8_t>& values) {
+  std::string s;
+  for (uint8_t v : values) s += std::to_string(v) + ",";
+  return s;
+}
+
 std::string Text(const TMBC_RES& e) {
-  return e.MF10St + "|" + std::to_string(e.Total_Meas) + "|" + std::to_string(e.BLN_L) + "|" + std::to_string(e.BLN_H);
+  return e.MF10St + "|" + std::to_string(e.Total_Meas) + "|" + std::to_string(e.BLN_L) + "|" + std::to_string(e.BLN_H) +
+         "|" + std::to_string(e.BNP) + "|" + std::to_string(e.BatteryFullyCharged);
+}
+
+std::string Text(const MBCalcResultStore& store) { return Text(store.get()); }
+
+std::string Text(const TClockRecord& c) {
+  const auto bytes = c.ToBytes();
+  return Text(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+std::string Text(const TStartTimeParts& p) {
+  return Text(std::array<uint16_t, 6>{p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second});
+}
+
+std::string Text(const TIntervalSlot& s) {
+  return Text(std::array<int, 13>{s.Enabled, s.Value, s.Primary, s.Secondary, s.Extra, s.SaveBuff, s.BurstOn,
+                                  s.BurstIndex, s.Continuous, s.NoAccFilter, s.RF, s.Blink, s.BigHrBuffer});
 }
 
 // Every field of a session, by name, as text.
@@ -155,6 +184,24 @@ std::map<std::string, std::string> Fields(const RecorderSession& s) {
   VELMORA_FIELD(gExtraCondValid);
   VELMORA_FIELD(gConnectEstimate);
   VELMORA_FIELD(gConnectIntervalMode);
+  VELMORA_FIELD(gClockRecord);
+  VELMORA_FIELD(gPrevClockRecord);
+  VELMORA_FIELD(gRidClockFileRead);
+  VELMORA_FIELD(gMidClockFileRead);
+  VELMORA_FIELD(gMsFactor);
+  VELMORA_FIELD(gOorCorrClamp);
+  VELMORA_FIELD(gOorCorrPrevious);
+  VELMORA_FIELD(MBCalcResult);
+  VELMORA_FIELD(gReconStartDate);
+  VELMORA_FIELD(gReconStartTime);
+  VELMORA_FIELD(gStartDateTimeParts);
+  VELMORA_FIELD(gStartDelay);
+  VELMORA_FIELD(gAltInterval1);
+  VELMORA_FIELD(gAltInterval2);
+  VELMORA_FIELD(gAltInterval1Count);
+  VELMORA_FIELD(gAltInterval2Count);
+  VELMORA_FIELD(gIntervalSlots);
+  VELMORA_FIELD(gSaveBuffInFirstSlot);
   VELMORA_FIELD(gRetrievePageNr);
   VELMORA_FIELD(gRetrieveByteCount);
   VELMORA_FIELD(gNrDataRetrieved);
@@ -163,6 +210,8 @@ std::map<std::string, std::string> Fields(const RecorderSession& s) {
   VELMORA_FIELD(gNrMeasRetrievedText);
   VELMORA_FIELD(gUserNrData);
   VELMORA_FIELD(gConvNewData);
+  VELMORA_FIELD(gOorCountDV);
+  VELMORA_FIELD(gOorCountUV);
   VELMORA_FIELD(gErasePageCount);
   VELMORA_FIELD(gErasePage);
   VELMORA_FIELD(gErasePagesDone);
@@ -318,11 +367,20 @@ class StartIntoSession : public StartTest, public ::testing::WithParamInterface<
     o.now = options.now;
     o.clockCommandDelay = 0;
     const std::size_t before = startProgress.lines().size();
-    worker = std::make_unique<StartWorker>(link, session, startProgress, start, *steps, gMeasurementDefinition, o);
+    // The program's own estimate and reports, which fill the session's battery
+    // estimate and interval slots.
+    const fs::path nms = data.path() / "NMS";
+    fs::create_directories(nms);
+    SetProgramDefinitionFiles({.nmsFolder = nms, .templateListFile = {}});
+    ProgramShell shell(start, options.now, session);
+    worker = std::make_unique<StartWorker>(link, session, startProgress, shell, *steps, gMeasurementDefinition, o);
     StartThread thread(*worker);
     EXPECT_TRUE(thread.Join()) << ::testing::PrintToString(startProgress.lines());
+    SetProgramDefinitionFiles({});
     const auto all = startProgress.lines();
     RunResult r{FilesUnder(Folder()), {all.begin() + std::ptrdiff_t(before), all.end()}};
+    for (auto& [name, bytes] : FilesUnder(nms)) r.files["NMS/" + name] = std::move(bytes);
+    fs::remove_all(nms);
     r.files["start log"] = FileText(StartLog());
     const auto onRecorder = recorder->Registers();
     r.files["settings on the recorder"] = std::string(onRecorder.begin(), onRecorder.end());
@@ -350,7 +408,9 @@ TEST_P(StartIntoSession, WritesTheSameImageAndFilesAndLeavesTheProgramSessionAlo
 
 INSTANTIATE_TEST_SUITE_P(Models, StartIntoSession,
                          ::testing::Values(RecorderSetup{.type = QBXVessaNr, .firmware = 20, .pssm = 2},
-                                           RecorderSetup{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}),
+                                           RecorderSetup{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2},
+                                           RecorderSetup{.type = QBXTiskNr, .firmware = 9, .pssm = 2},
+                                           RecorderSetup{.type = QbxTiltNr, .firmware = 5, .pssm = 2}),
                          [](const auto& info) { return "Model" + std::to_string(int(info.param.type)); });
 
 }  // namespace

@@ -21,11 +21,9 @@ class ProgramEstimateTest : public SetupTest {
     SetupTest::SetUp();
     box = std::make_shared<HeadlessMessageBox>();
     SetMessageBoxService(box);
-    MBCalcResult.set({});
   }
   void TearDown() override {
     SetMessageBoxService(nullptr);
-    MBCalcResult.set({});
     SetupTest::TearDown();
   }
 

@@ -4,14 +4,12 @@
 
 #include "core/calibration_ranges.h"
 #include "core/date_time.h"
+#include "core/features.h"
 #include "setup/logic_limit_rules.h"
 #include "setup/satellite_tag_rules.h"
 #include "setup/telemetry_tx_rules.h"
 
 namespace velmora {
-
-extern int32_t gMsFactor;
-
 namespace {
 
 TEST(LogicLimitRules, TheFrameShowsTheStoredChoice) {

@@ -10,6 +10,7 @@
 #include "link/recorded_lines.h"
 #include "setup/battery_estimate.h"
 #include "setup/start_erase_steps.h"
+#include "setup/start_program_shell.h"
 #include "setup/start_sequence.h"
 
 namespace velmora::test {
@@ -67,6 +68,20 @@ class FakeStartShell : public StartShell {
   std::filesystem::path dataRoot_, programDir_;
 };
 
+// The program's own estimate, .NMS report and summary for the recorder of
+// `session`, with the main window's parts faked.
+class ProgramShell : public ProgramStartShell {
+ public:
+  ProgramShell(FakeStartShell& fake, std::function<TDateTime()> now, RecorderSession& session = ProgramSession())
+      : ProgramStartShell(9600, std::move(now), session), f(fake) {}
+  void SetStatusBar(std::string_view text, int index) override { f.SetStatusBar(text, index); }
+  unsigned LastUplMeasNr() override { return f.LastUplMeasNr(); }
+  std::filesystem::path DataPath() override { return f.DataPath(); }
+  std::filesystem::path ProgramDir() override { return f.ProgramDir(); }
+  void RemoveRecorderPrompt(bool box, int seconds) override { f.RemoveRecorderPrompt(box, seconds); }
+  FakeStartShell& f;
+};
+
 // The erase and trim routines as the tests want them.
 class FakeEraseSteps : public StartEraseSteps {
  public:
@@ -103,12 +118,6 @@ class StartTest : public ConnectTest {
  protected:
   void SetUp() override {
     ConnectTest::SetUp();
-    gMeasurementDefinition = TMeasurementDefinition{};
-    MBCalcResult.set({});
-    NmsExtraDelay = 10;
-    NmsMeasDD = 0;
-    gNewSequenceNumber = 0;
-    gMddFileBase.clear();
     start.estimate.BLN_L = 0x34;
     start.estimate.BLN_H = 0x12;
   }

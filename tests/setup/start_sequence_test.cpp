@@ -302,19 +302,6 @@ TEST_F(StartTest, FailedTrimIsReportedAndTheStartGoesOn) {
   EXPECT_TRUE(log.back().ends_with("   OK"));
 }
 
-// The program's own estimate, .NMS report and summary, with the main window's parts faked.
-class ProgramShell : public ProgramStartShell {
- public:
-  ProgramShell(FakeStartShell& fake, std::function<TDateTime()> now)
-      : ProgramStartShell(9600, std::move(now)), f(fake) {}
-  void SetStatusBar(std::string_view text, int index) override { f.SetStatusBar(text, index); }
-  unsigned LastUplMeasNr() override { return f.LastUplMeasNr(); }
-  std::filesystem::path DataPath() override { return f.DataPath(); }
-  std::filesystem::path ProgramDir() override { return f.ProgramDir(); }
-  void RemoveRecorderPrompt(bool box, int seconds) override { f.RemoveRecorderPrompt(box, seconds); }
-  FakeStartShell& f;
-};
-
 TEST_F(StartTest, ProgramShellWritesTheNmsReportAndBothSummaries) {
   ConnectTo({.type = QBXVessaNr, .firmware = 20, .pssm = 2});
   SetProgramDefinitionFiles({.nmsFolder = data.path() / "NMS", .templateListFile = {}});

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "core/calibration_ranges.h"
+#include "core/features.h"
 #include "core/measurement_definition.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
@@ -32,9 +33,6 @@
 #include "setup/ui/satellite_tag_form.h"
 
 namespace velmora {
-
-extern int32_t gMsFactor;
-
 namespace {
 
 class DefineRecordersTest : public ::testing::Test, protected test::ConnectingMainWindow {
@@ -43,14 +41,12 @@ class DefineRecordersTest : public ::testing::Test, protected test::ConnectingMa
     SetUpWindow(Asked::CaptionAndText);
     gMeasurementDefinition = TMeasurementDefinition{};
     window->startOptions.now = window->connectOptions.now;
-    savedFactor_ = gMsFactor;
     savedBins_ = gPressRangeBins;
     savedProduction_ = gProductionMode;
     boxes = std::make_shared<HeadlessMessageBox>(true);
     SetMessageBoxService(boxes);
   }
   void TearDown() override {
-    gMsFactor = savedFactor_;
     gPressRangeBins = savedBins_;
     gProductionMode = savedProduction_;
     SetMessageBoxService(std::make_shared<HeadlessMessageBox>(true));
@@ -104,7 +100,6 @@ class DefineRecordersTest : public ::testing::Test, protected test::ConnectingMa
   std::shared_ptr<HeadlessMessageBox> boxes;
 
  private:
-  int32_t savedFactor_ = 0;
   TRangeBins savedBins_{};
   bool savedProduction_ = false;
 };
