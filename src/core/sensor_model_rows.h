@@ -16,9 +16,6 @@ constexpr bool HasHeadingCorrection(int type) { return IsCompassModel(type) && I
 // The compass-and-tilt recorder measures the magnetic field on two axes, the magnetometers on three.
 constexpr bool HasTwoMagneticAxes(int type) { return IsMagneticFieldModel(type) && !IsMagnetometerModel(type); }
 
-// The two-axis compass (the other two-axis recorders measure pitch and roll).
-constexpr bool IsHeadingOnlyTwoAxisModel(int type) { return IsTwoAxisModel(type) && IsCompassModel(type); }
-
 // The temperature recorder that has a freeze variant with its own calibration.
 inline constexpr PerModel<bool> kFreezeVariantModels = ModelsIn("0");
 constexpr bool HasFreezeVariant(int type) { return InModels(kFreezeVariantModels, type); }

@@ -13,11 +13,6 @@
 
 namespace velmora {
 
-// The telemetry unit that transmits; the other one receives.
-constexpr bool IsTransmittingTelemetryModel(int type) {
-  return IsTelemetryModel(type) && !IsTelemetryReceiverModel(type);
-}
-
 // The model whose file names carry "V" instead of its own letter.
 inline constexpr PerModel<bool> kFileLetterVModels = ModelsIn("19");
 constexpr bool NamesFilesWithV(int type) { return InModels(kFileLetterVModels, type); }

@@ -20,6 +20,7 @@
 #include "core/startup.h"
 #include "core/subsystem_services.h"
 #include "core/text_pad.h"
+#include "core/calibration_model_rows.h"
 #include "link/calibration_sections.h"
 #include "link/connect_state.h"
 #include "link/recorder_identity.h"
@@ -397,7 +398,7 @@ bool WriteCalibrationReport(const ReportContext& ctx) {
   if (IsBirdModel(t)) Light(f, ctx, t);
   if (IsConductivityModel(t)) Conductivity(f, ctx, t);
   if (IsPitchRollModel(t)) PitchAndRoll(f);
-  if (IsHeadingOnlyTwoAxisModel(t)) Compass(f);
+  if (IsTwoAxisCompassModel(t)) Compass(f);
   if (HasTiltSection(l)) Tilt(f, t);
   if (IsMagneticFieldModel(t)) Magnetic(f, ctx, t);
   return f.save();

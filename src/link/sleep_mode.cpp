@@ -13,6 +13,7 @@
 #include "core/retrieval_model_rows.h"
 #include "core/sensor_model_rows.h"
 #include "core/utc.h"
+#include "core/calibration_model_rows.h"
 #include "link/clock_trim.h"
 #include "link/com_error.h"
 #include "link/connect_state.h"
@@ -166,7 +167,7 @@ void PatchSleepSettings(RegisterImage& image, const RecorderSession& session) {
   image.at(39) = 0;
   if (session.gEncodeFlag) {
     image.at(60) = 1;
-  } else if (l.IsTiltCompType() || IsHeadingOnlyTwoAxisModel(t)) {
+  } else if (l.IsTiltCompType() || IsTwoAxisCompassModel(t)) {
     image.at(59) = 250;
     image.at(60) = 1;
   } else {

@@ -8,6 +8,7 @@
 #include "core/recorder_families.h"
 #include "core/sensor_model_rows.h"
 #include "core/shell_model_rows.h"
+#include "core/setup_model_rows.h"
 #include "platform/ini_file.h"
 #include "shell/ini_date_time.h"
 #include "shell/ini_lists.h"
@@ -176,7 +177,7 @@ void WriteTail(IniFile& ini, const RecorderIniSettings& s, const RecorderIniCont
   ini.WriteInteger(kRecon, "EndNr", s.gLastReconEndNr);
   ini.WriteString(kRecon, "StartDate", IniDateText(s.gLastReconStartDate));
   ini.WriteString(kRecon, "StartTime", IniTimeText(s.gLastReconStartTime));
-  if (IsTransmittingTelemetryModel(c.model))
+  if (IsTelemetryTransmitterModel(c.model))
     ini.WriteString(kRecon, "TransmissionDateTime", IniDateTimeText(s.gTransmissionDateTime));
   if (IsLogicModel(c.model)) ini.WriteInteger("LogicLevel", "MValue", s.gLogicMValue);
   if (c.pressureModel) {
@@ -282,7 +283,7 @@ void ReadTail(const IniFile& ini, RecorderIniSettings& s, const RecorderIniConte
   s.gLastReconEndNr = ini.ReadInteger(kRecon, "EndNr", int32_t(c.maxMeas));
   s.gLastReconStartDate = ReadIniDate(ini, kRecon, "StartDate", 2000.0, c.locale);
   s.gLastReconStartTime = ReadIniTime(ini, kRecon, "StartTime", 0, c.locale);
-  if (IsTransmittingTelemetryModel(c.model))
+  if (IsTelemetryTransmitterModel(c.model))
     s.gTransmissionDateTime = ReadIniDateTime(ini, kRecon, "TransmissionDateTime", 0, c.locale);
   if (IsLogicModel(c.model) && !c.multiMode) {
     const int32_t value = ini.ReadInteger("LogicLevel", "Value", 10);

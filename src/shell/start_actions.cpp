@@ -11,6 +11,7 @@
 #include "core/recorder_families.h"
 #include "core/shell_model_rows.h"
 #include "core/recorder_rules.h"
+#include "core/setup_model_rows.h"
 
 namespace velmora {
 namespace {
@@ -42,7 +43,7 @@ int NmsDialogKind(const TCurrentLogger& logger, bool multiInterval, bool recorde
   if (IsRadioTagModel(t)) return 1;
   if (IsLogicModel(t)) return 2;
   if (IsSatelliteTagModel(t)) return 5;
-  if (IsTransmittingTelemetryModel(t)) return 6;
+  if (IsTelemetryTransmitterModel(t)) return 6;
   return 3;
 }
 

@@ -8,6 +8,7 @@
 #include "core/mes_packet.h"
 #include "core/message_box.h"
 #include "core/shell_model_rows.h"
+#include "core/setup_model_rows.h"
 #include "data/data_set.h"
 #include "data/data_set_chart.h"
 #include "data/setup_recorder_data.h"
@@ -86,7 +87,7 @@ void MainWindow::RetrieveMESDataClick() {
 
 bool MainWindow::HandleMesItem(MenuId id) {
   if (id != MenuId::RecorderRetrieveMes || !form_ || !linkSession_ ||
-      !IsTransmittingTelemetryModel(CurrentLogger().TypeNr()))
+      !IsTelemetryTransmitterModel(CurrentLogger().TypeNr()))
     return false;
   RetrieveMESDataClick();
   return true;

@@ -13,6 +13,7 @@
 #include "core/message_box.h"
 #include "core/shell_model_rows.h"
 #include "core/utc.h"
+#include "core/setup_model_rows.h"
 #include "data/data_set.h"
 #include "data/setup_recorder_data.h"
 #include "data/ui/data_views.h"
@@ -63,7 +64,7 @@ void MainWindow::OpenTestController() {
   c.dataFormats = gDatFormatSettings;
   c.forwarder = &Forwarder();
   c.now = [] { return Now(); };
-  const std::string kind = IsTransmittingTelemetryModel(type) ? "Tx" : "Rx";
+  const std::string kind = IsTelemetryTransmitterModel(type) ? "Tx" : "Rx";
   // Without a current measurement the live data lands beside the test files.
   std::filesystem::path file =
       form_->DataFileName.empty() ? form_->Dir / "test" : std::filesystem::path(form_->DataFileName);
@@ -84,7 +85,7 @@ void MainWindow::OpenTestController() {
   };
   host.closed = [this] { RefreshMenus(); };
   try {
-    if (IsTransmittingTelemetryModel(type))
+    if (IsTelemetryTransmitterModel(type))
       TTxControlerFrame::Execute(std::move(host))->SetStoredMesCount(StoredMesCount());
     else
       TRxControlerFrame::Execute(std::move(host))->groupOpen = [] { return ActiveGroup() != nullptr; };
