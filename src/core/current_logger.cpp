@@ -21,12 +21,18 @@ bool& gOldFwType19 = gProgramSession.gOldFwType19;
 bool& gOldFwType1 = gProgramSession.gOldFwType1;
 TCD_SET gCalcSetup;
 std::string& gRecVersionText = gProgramSession.gRecVersionText;
-std::unique_ptr<TCurrentLogger> gCurrentLogger;
+std::unique_ptr<TCurrentLogger>& gCurrentLogger = gProgramSession.gCurrentLogger;
 
-TCurrentLogger& CurrentLogger() {
-  if (!gCurrentLogger) throw std::logic_error("The current recorder does not exist before start-up");
-  return *gCurrentLogger;
+namespace {
+TCurrentLogger& Existing(const std::unique_ptr<TCurrentLogger>& logger) {
+  if (!logger) throw std::logic_error("The current recorder does not exist before start-up");
+  return *logger;
 }
+}  // namespace
+
+TCurrentLogger& CurrentLogger() { return Existing(gProgramSession.gCurrentLogger); }
+TCurrentLogger& CurrentLogger(RecorderSession& session) { return Existing(session.gCurrentLogger); }
+const TCurrentLogger& CurrentLogger(const RecorderSession& session) { return Existing(session.gCurrentLogger); }
 
 uint16_t MaxIndSize(TLoggerType type, const RecorderSession& session) {
   if (type == QBXCTDNr && session.gOldFwType5) return gMaxIndOldType5;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/logger_type.h"
+#include "core/current_logger_class.h"
 #include "core/recorder_families.h"
 #include "core/recorder_session.h"
 #include "core/shared_records.h"
@@ -29,119 +30,14 @@ inline constexpr uint16_t gMaxIndOldType1 = 397;
 extern TCD_SET gCalcSetup;           // calculator inputs
 extern std::string& gRecVersionText;  // the program session's (see RecorderSession)
 
-// Registers of a register image of `type`, allowing for the old firmware that
-// `session` identified.
-uint16_t MaxIndSize(TLoggerType type, const RecorderSession& session = ProgramSession());
+// The program session's current recorder (see RecorderSession), created by start-up.
+extern std::unique_ptr<TCurrentLogger>& gCurrentLogger;
 
-// The recorder the program works on: its model, serial, firmware and
-// sequence, and what that model can do. What depends on the identified
-// recorder (variant flags, the RID) is read from the session passed in; a
-// worker passes its own.
-class TCurrentLogger {
- public:
-  explicit TCurrentLogger(RArrayOfLoggerType validLoggerTypes);
-
-  // Model: always one of the valid models; an invalid one gives the first.
-  TLoggerType TypeNr() const { return FTypeNr; }
-  void SetTypeNr(TLoggerType value);
-  TLoggerType GetValidType(int i) const;  // std::out_of_range outside the list
-  bool IsValidType(TLoggerType type) const;
-  int ValidTypeCount() const { return int(FValidLoggerTypes.size()); }
-  const RArrayOfLoggerType& ValidLoggerTypes() const { return FValidLoggerTypes; }
-
-  bool SubTypeActive(const RecorderSession& session = ProgramSession()) const;
-  void SetSubTypeActive(bool value) { FSubTypeActive = value; }
-
-  int32_t SerialNumber() const { return FSerialNr; }
-  void SetSerialNumber(int32_t value) { FSerialNr = value; }
-  uint8_t RecVersion() const { return FRecVersion; }
-  void SetRecVersion(uint8_t value) { FRecVersion = value; }
-  int32_t SequenceNumber() const { return FSequenceNr; }
-  void SetSequenceNumber(int32_t value) { FSequenceNr = value; }
-  bool UserDefOn() const { return FUserDefOn; }
-  void SetUserDefOn(bool value);
-
-  // Where SetUserDefOn reports its changes (the event log).
-  std::function<void(const std::string&)> EventSink;
-
-  // Sizes.
-  uint16_t GetMaxIndSize(const RecorderSession& session = ProgramSession()) const {
-    return MaxIndSize(FTypeNr, session);
-  }
-  uint16_t GetHIndSize() const;
-  uint16_t GetRAMSize() const;
-  TLoggerTypeExtended GetExtendedType(const RecorderSession& session = ProgramSession()) const;
-
-  // Capabilities of the current model and firmware.
-  bool HasTemperatureSensor() const { return FTypeNr != 31; }
-  bool HasPressureSensor() const { return IsSatelliteTagModel(FTypeNr); }
-  bool HasCompassSensor() const { return IsSatelliteTagModel(FTypeNr); }
-  bool HasLightSensor() const { return IsLightModel(FTypeNr); }
-  bool HasLoadCellSensor() const { return IsLoadModel(FTypeNr); }
-  bool HasTiSensor() const;
-  bool IsTiltCompType() const;
-  bool IsBatteryReplaceable() const;
-  bool IsReChargeableType() const;
-  bool IsHeartType() const;
-  bool IsRFType() const;
-  bool MustBeStartedInAGroup() const { return IsRFType(); }
-  bool IsATType() const { return FTypeNr == 44; }
-  bool IsSalinityType() const;
-  bool IsPuType() const;
-  bool IsMsoType() const;
-  bool IsRstType() const;
-  bool SupportsNullInterval() const;
-  bool IsTarvikZellFreeze(const RecorderSession& session = ProgramSession()) const;  // register 1 of the RID
-  bool SupportsBurst(const RecorderSession& session = ProgramSession()) const {
-    return GetBurstCountList(session).size() > 1;
-  }
-  bool SequenceSelected() const { return FSequenceNr >= 0; }
-
-  // Bursts.
-  std::vector<uint8_t> GetBurstCountList(const RecorderSession& session = ProgramSession()) const;
-  std::vector<uint8_t> GetBurstITCList() const;
-  uint8_t GetBurstIndexToMeasurements(uint8_t index, const RecorderSession& session = ProgramSession()) const;
-  uint16_t GetBurstITC(uint8_t index, const RecorderSession& session = ProgramSession()) const;
-  uint8_t GetBurstIndexFromITCV(uint8_t itcv, const RecorderSession& session = ProgramSession()) const;
-
-  // Names.
-  static std::string GetRecorderLetter(TLoggerType type, uint16_t serial);
-  static std::string GetRecorderSerial(uint16_t serial);
-  static std::string GetRecorderLetterAndSerial(TLoggerType type, uint16_t serial);
-  static std::string ApplicationTypeName(TLoggerType type, bool subtype);
-  static std::string RecIniFileName(TLoggerType type, uint16_t serial);
-  std::string SerialNrString() const { return GetRecorderSerial(uint16_t(FSerialNr)); }
-  void SetRecorderName() { RecorderName = GetRecorderLetterAndSerial(FTypeNr, uint16_t(FSerialNr)); }
-  std::string ProductionNumber() const;
-  // May read register 1 of the session's RID (model 0).
-  std::string LoggerTypeName(const RecorderSession& session = ProgramSession()) const;
-  std::string RecIniFileName() const;
-
-  // Recorder files: data path + RecorderName + "." + extension. Files of a
-  // measurement sequence put the sequence number of the RID image (registers
-  // 44 high, 43 low) in front of the name. The data path ends with a separator.
-  std::string RecorderFilePath(std::string_view dataPath, std::string_view extension) const;
-  std::string SequenceFilePath(std::string_view dataPath, std::string_view extension,
-                               const RecorderSession& session = ProgramSession()) const;
-
-  std::string RecorderName;
-  bool RecorderNotSelected = false;
-  bool TempOnly = false;  // temperature-only variant wanted while no recorder is selected
-
- private:
-  TLoggerType FTypeNr = TarvikZellNr;
-  bool FSubTypeActive = false;
-  RArrayOfLoggerType FValidLoggerTypes;
-  bool FUserDefOn = false;
-  int32_t FSerialNr = 0;
-  int32_t FSequenceNr = 0;
-  uint8_t FRecVersion = 1;
-};
-
-// The one current recorder, created by start-up.
-extern std::unique_ptr<TCurrentLogger> gCurrentLogger;
-
-// gCurrentLogger; std::logic_error before start-up has created it.
+// The program session's current recorder; std::logic_error before start-up has created it.
 TCurrentLogger& CurrentLogger();
+// The current recorder of `session`, which a worker reads and writes instead of the
+// program's; std::logic_error when the session has none.
+TCurrentLogger& CurrentLogger(RecorderSession& session);
+const TCurrentLogger& CurrentLogger(const RecorderSession& session);
 
 }  // namespace velmora

@@ -17,7 +17,6 @@ void ResetProgramSession() {
   RestoreModelTableDefaults();
   InitGlobalDefaults();
   ProgramSession().Reset();
-  gCurrentLogger.reset();
   gApplicationTitle.clear();
   gProductionMode = false;
   gPressRangeBins = {};

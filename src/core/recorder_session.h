@@ -6,10 +6,12 @@
 // names are the program's own names for these values.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/calc_result_store.h"
 #include "core/clock_record.h"
+#include "core/current_logger_class.h"
 #include "core/date_time.h"
 #include "core/interval_slot.h"
 #include "core/per_model_tables.h"
@@ -27,6 +29,10 @@ inline constexpr std::uint16_t kErasePageCount = 255;
 struct RecorderSession {
   // Declared so that a braced list never reads as a session.
   RecorderSession() = default;
+
+  // The recorder the session works on: model, serial, firmware, sequence and name.
+  // Start-up creates the program's; a worker's own session is given a copy of it.
+  std::unique_ptr<TCurrentLogger> gCurrentLogger;
 
   // Identity and variant flags of the identified recorder.
   bool gConnected = false;  // a recorder is on line

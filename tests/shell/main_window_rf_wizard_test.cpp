@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -58,18 +59,24 @@ class RfWizardTest : public ::testing::Test, protected test::ConnectingMainWindo
   }
   void TearDown() override { TearDownWindow(); }
 
-  // Waits, keeping the window's events going, until `done`; the bound only keeps a broken
-  // build from hanging.
+  // Waits, keeping the window's events going, until `done`. The bound is in time, not in
+  // rounds (a round without events returns at once), and only keeps a broken build from
+  // hanging.
   static bool Until(const std::function<bool()>& done) {
-    for (int i = 0; i < 3000 && !done(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return done();
   }
-  // Sends the message from a thread of its own, as another program would.
+  // Sends the message from a thread of its own, as another program would. The window
+  // answers at once, taken or refused; the long time-out only lets a loaded machine be slow.
   platform::HandoverResult Send(const std::string& application, uint32_t message) {
     std::atomic<bool> sent{false};
     platform::HandoverResult result = platform::HandoverResult::NoAnswer;
     std::thread sender([&] {
-      result = platform::SendToSibling(application, message, "");
+      result = platform::SendToSibling(application, message, "", std::chrono::seconds(120));
       sent = true;
     });
     Until([&] { return sent.load(); });
