@@ -71,6 +71,12 @@ struct RecordingSink : TelemetrySink, PacketForwarder {
     std::unique_lock lock(mutex);
     return changed.wait_for(lock, std::chrono::seconds(30), [&] { return rows.size() >= n; });
   }
+  // The same for forwarded packets: the receiver forwards a packet last, after its row, and
+  // its Stop does not wait for the packet in hand.
+  bool WaitForwarded(std::size_t n) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(30), [&] { return forwarded.size() >= n; });
+  }
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<std::string> workerLines, shown;
@@ -243,6 +249,7 @@ TEST_F(ReceiverController, MesStreamWithADropAndABitErrorIsCountedLoggedAndForwa
   EXPECT_TRUE(rx.StopEnabled());
   for (const Packet& p : packets) unit.recorder.Stream(Bytes(p.begin(), p.end()));
   ASSERT_TRUE(unit.sink.WaitRows(packets.size()));
+  ASSERT_TRUE(unit.sink.WaitForwarded(packets.size()));
   rx.Stop();
 
   const TStatisticsCounters c = rx.Statistics().Counters();
@@ -285,6 +292,7 @@ TEST_F(ReceiverController, SingleByteStreamCarriesNoBytesOfTheEarlierPacket) {
   unit.recorder.Stream({0xE2, 0x01});
   ASSERT_TRUE(unit.sink.WaitRows(2)) << ::testing::PrintToString(unit.sink.workerLines)
                                      << ::testing::PrintToString(unit.view.log);
+  ASSERT_TRUE(unit.sink.WaitForwarded(2));
   rx.Stop();
   const auto rxd = FileLines(unit.dir / "test.RXD");
   ASSERT_EQ(rxd.size(), 3u);
