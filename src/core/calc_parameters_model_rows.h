@@ -76,16 +76,16 @@ constexpr TCalcMemoryRow CalcMemoryRowOf(int type, TApplicationType edition) {
 struct TCalcSizeRow {
   std::array<int32_t, 4> bytes{};
 };
-inline constexpr PerModel<TCalcSizeRow> kCalcSizeRows = ValuesFor<TCalcSizeRow>(
-    {}, {
-            {"4", {{130746, 261821, 392874, 786101}}},
-            {"5, 8", {{195864, 392478}}},
-            {"6", {{130749, 261741}}},
-            {"7", {{392874, 786101}}},
-            {"9-11", {{261561, 523705}}},
-            {"18", {{65215}}},
-            {"21, 27, 35, 39, 42", {{33554432, 67108864}}},
-        });
+inline constexpr PerModel<TCalcSizeRow> kCalcSizeRows =
+    ValuesFor<TCalcSizeRow>({}, {
+                                    {"4", {{130746, 261821, 392874, 786101}}},
+                                    {"5, 8", {{195864, 392478}}},
+                                    {"6", {{130749, 261741}}},
+                                    {"7", {{392874, 786101}}},
+                                    {"9-11", {{261561, 523705}}},
+                                    {"18", {{65215}}},
+                                    {"21, 27, 35, 39, 42", {{33554432, 67108864}}},
+                                });
 // The sizes of the variants of `type` (empty: the model's row names none).
 constexpr std::span<const int32_t> CalcMemorySizes(int type) {
   if (!IsLoggerTypeOrdinal(type)) return {};

@@ -19,17 +19,17 @@ inline constexpr uint8_t kNewestFirmware = 255;
 struct TDefaultFirmwareRow {
   uint8_t quorra = kNewestFirmware, fennick = kNewestFirmware, others = kNewestFirmware;
 };
-inline constexpr PerModel<TDefaultFirmwareRow> kDefaultFirmwareRows = ValuesFor<TDefaultFirmwareRow>(
-    {}, {{"0", {23, 23, 23}},
-         {"2", {kNewestFirmware, 19, kNewestFirmware}},
-         {"3", {31, 14, 14}},
-         {"5", {15, kNewestFirmware, 15}},
-         {"13", {10, 9, 9}},
-         {"16", {5, kNewestFirmware, 5}},
-         {"19", {30, 30, 30}},
-         {"22", {19, 19, 19}},
-         {"35", {23, kNewestFirmware, 23}},
-         {"41", {36, kNewestFirmware, 36}}});
+inline constexpr PerModel<TDefaultFirmwareRow> kDefaultFirmwareRows =
+    ValuesFor<TDefaultFirmwareRow>({}, {{"0", {23, 23, 23}},
+                                        {"2", {kNewestFirmware, 19, kNewestFirmware}},
+                                        {"3", {31, 14, 14}},
+                                        {"5", {15, kNewestFirmware, 15}},
+                                        {"13", {10, 9, 9}},
+                                        {"16", {5, kNewestFirmware, 5}},
+                                        {"19", {30, 30, 30}},
+                                        {"22", {19, 19, 19}},
+                                        {"35", {23, kNewestFirmware, 23}},
+                                        {"41", {36, kNewestFirmware, 36}}});
 // The firmware a chosen recorder of `type` is taken to have in `edition`; none: the newest known.
 constexpr std::optional<uint8_t> DefaultFirmware(int type, TApplicationType edition) {
   if (!IsLoggerTypeOrdinal(type)) return std::nullopt;

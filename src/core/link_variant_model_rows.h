@@ -50,8 +50,7 @@ constexpr std::string_view TotalEraseBlockText(int type) {
 inline constexpr PerModel<uint8_t> kFixedTrimFromVersion = ValuesFor<uint8_t>(255, {{"33", 0}, {"25", 6}});
 inline constexpr PerModel<uint8_t> kFixedTrimUpToVersion = ValuesFor<uint8_t>(0, {{"33", 3}, {"25", 9}});
 constexpr bool KeepsFixedTrim(int type, int version) {
-  return FromModelVersion(kFixedTrimFromVersion, type, version) &&
-         version <= kFixedTrimUpToVersion[std::size_t(type)];
+  return FromModelVersion(kFixedTrimFromVersion, type, version) && version <= kFixedTrimUpToVersion[std::size_t(type)];
 }
 
 // ---- status write-back --------------------------------------------------------------

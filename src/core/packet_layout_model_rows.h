@@ -31,9 +31,9 @@ constexpr bool HasEarlyBigBanks(int type, int version) {
 
 // The first packet and the first bank of a banked memory.
 struct TBankLayout {
-  uint32_t firstLen;    // bytes of the first packet
-  uint32_t firstPage;   // page the first packet opens
-  int64_t bank1Bytes;   // bytes of the first bank
+  uint32_t firstLen;   // bytes of the first packet
+  uint32_t firstPage;  // page the first packet opens
+  int64_t bank1Bytes;  // bytes of the first bank
 };
 // When a row's other layout applies.
 enum class TBankVariant : uint8_t {
@@ -55,41 +55,39 @@ struct TBankRow {
 // The 32 KiB banks.
 inline constexpr TBankRow kOtherBank32KRow{{46, 1, 32558}};
 inline constexpr PerModel<TBankRow> kBank32KRows = ValuesFor<TBankRow>(
-    kOtherBank32KRow,
-    {
-        {"0, 26, 31", {{36, 2, 32292}}},
-        {"1", {{36, 2, 32292}, TBankVariant::FirstFirmware, {114, 2, 32370}}},
-        {"2, 4, 18", {{192, 2, 32448}}},
-        {"3, 20", {{192, 2, 32448}, TBankVariant::Type3Fw14, {192, 2, 65216}}},
-        {"5", {{36, 3, 32036}, TBankVariant::OldCtdFirmware, {36, 2, 32292}}},
-        {"8", {{36, 3, 32036}}},
-        {"6", {{112, 2, 32368}}},
-        {"7, 11", {{162, 2, 32418}}},
-        {"9, 10, 15", {{192, 3, 32192}}},
-        {"13", {{192, 2, 65216}, TBankVariant::BelowVersion, {192, 2, 7872}, 9}},
-        {"14", {{192, 2, 64960}}},
-        {"16", {{192, 3, 64704}, TBankVariant::OldMagneticFirmware, {192, 2, 32192}}},
-        {"17", {{256, 4, 31936}}},
-        {"23", {{192, 2, 65216}, TBankVariant::BelowVersion, {192, 2, 32448}, 2}},
-    });
+    kOtherBank32KRow, {
+                          {"0, 26, 31", {{36, 2, 32292}}},
+                          {"1", {{36, 2, 32292}, TBankVariant::FirstFirmware, {114, 2, 32370}}},
+                          {"2, 4, 18", {{192, 2, 32448}}},
+                          {"3, 20", {{192, 2, 32448}, TBankVariant::Type3Fw14, {192, 2, 65216}}},
+                          {"5", {{36, 3, 32036}, TBankVariant::OldCtdFirmware, {36, 2, 32292}}},
+                          {"8", {{36, 3, 32036}}},
+                          {"6", {{112, 2, 32368}}},
+                          {"7, 11", {{162, 2, 32418}}},
+                          {"9, 10, 15", {{192, 3, 32192}}},
+                          {"13", {{192, 2, 65216}, TBankVariant::BelowVersion, {192, 2, 7872}, 9}},
+                          {"14", {{192, 2, 64960}}},
+                          {"16", {{192, 3, 64704}, TBankVariant::OldMagneticFirmware, {192, 2, 32192}}},
+                          {"17", {{256, 4, 31936}}},
+                          {"23", {{192, 2, 65216}, TBankVariant::BelowVersion, {192, 2, 32448}, 2}},
+                      });
 // The 64 KiB banks.
 inline constexpr TBankRow kOtherBank64KRow{{46, 0, 65326}};
 inline constexpr PerModel<TBankRow> kBank64KRows = ValuesFor<TBankRow>(
-    kOtherBank64KRow,
-    {
-        {"1", {{114, 2, 65426}}},
-        {"2, 4", {{192, 1, 65216}}},
-        {"3", {{192, 2, 65216}, TBankVariant::SixteenBitMode, {256, 0, 65216}}},
-        {"5, 8", {{36, 2, 64804}}},
-        {"6", {{112, 1, 65136}}},
-        {"7, 11", {{162, 1, 65186}}},
-        {"9, 10, 14, 15", {{192, 2, 64960}}},
-        {"12", {{192, 1, 65217}}},
-        {"13", {{192, 2, 16064}}},
-        {"16", {{192, 3, 64704}, TBankVariant::OldMagneticFirmware, {192, 2, 64960}}},
-        {"17", {{256, 4, 64511}}},
-        {"20, 23", {{192, 2, 32448}}},
-    });
+    kOtherBank64KRow, {
+                          {"1", {{114, 2, 65426}}},
+                          {"2, 4", {{192, 1, 65216}}},
+                          {"3", {{192, 2, 65216}, TBankVariant::SixteenBitMode, {256, 0, 65216}}},
+                          {"5, 8", {{36, 2, 64804}}},
+                          {"6", {{112, 1, 65136}}},
+                          {"7, 11", {{162, 1, 65186}}},
+                          {"9, 10, 14, 15", {{192, 2, 64960}}},
+                          {"12", {{192, 1, 65217}}},
+                          {"13", {{192, 2, 16064}}},
+                          {"16", {{192, 3, 64704}, TBankVariant::OldMagneticFirmware, {192, 2, 64960}}},
+                          {"17", {{256, 4, 64511}}},
+                          {"20, 23", {{192, 2, 32448}}},
+                      });
 
 constexpr const TBankRow& Bank32KRowOf(int type) {
   return IsLoggerTypeOrdinal(type) ? kBank32KRows[std::size_t(type)] : kOtherBank32KRow;
