@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "core/checksum_model_rows.h"
 #include "core/conversion_model_rows.h"
 #include "core/core_model_rows.h"
 #include "core/current_logger.h"
@@ -79,52 +80,31 @@ SettingsCrcVariant CurrentSettingsCrcVariant(TLoggerType type, const RecorderSes
 
 namespace {
 
-constexpr auto kFirstRangeTo80Exempt = ModelsIn("18, 21, 27, 29, 35, 39, 42");
-constexpr auto kFirstRangeTo143 = ModelsIn("29, 37");
-
 uint16_t FirstRangeEnd(TLoggerType type, const SettingsCrcVariant& variant) {
-  if (!gPowOnTypes[type] && !kFirstRangeTo80Exempt[type]) return 80;
+  if (!gPowOnTypes[type] && !HasOwnFirstCrcRangeEnd(type)) return 80;
   uint16_t end = 132;
   if (EndsFirstCrcRangeAt160(type)) end = 160;
   if (IsUsbLineModel(type)) end = 139;
   if (IsHeartOrActivityModel(type) || (HasSixteenBitModeFirmware(type) && variant.type3Fw30Mode1)) end = 128;
-  if (kFirstRangeTo143[type]) end = 143;
+  if (EndsFirstCrcRangeAt143(type)) end = 143;
   return end;
 }
 
-constexpr auto kSecondRange140 =
-    ModelsIn("2, 3, 4, 12, 13, 18, 19, 20, 22, 23, 25, 32, 33, 34, 36, 38, 40, 41, 43, 44");
+uint16_t SecondRangeLast(const TCrcRangeRow& row, const SettingsCrcVariant& variant) {
+  switch (row.end) {
+    case TCrcRangeEnd::Fixed: return row.last;
+    case TCrcRangeEnd::SettingsSize: return variant.maxIndSize;
+    case TCrcRangeEnd::FirstFirmware: return variant.recVersion == 1 ? row.otherLast : row.last;
+    case TCrcRangeEnd::OldCtdFirmware: return variant.oldFwType5 ? row.otherLast : row.last;
+    case TCrcRangeEnd::OldMagneticFirmware: return variant.oldFwType16 ? row.otherLast : row.last;
+  }
+  return row.last;
+}
 
 RegisterRange SecondRange(TLoggerType type, const SettingsCrcVariant& variant) {
-  if (kSecondRange140[type]) return {140, IsHeartOrActivityModel(type) ? variant.maxIndSize : uint16_t(319)};
-  switch (type) {
-    case TarvikZellNr:
-    case ltRimel:
-    case KrestRxNr: return {90, 149};
-    case TarvikGTnr:
-    case TarvikESnr:
-    case TarvikLCnr: return {90, uint16_t(type == TarvikGTnr && variant.recVersion == 1 ? 397 : 475)};
-    case QBXCTDNr: return {140, uint16_t(variant.oldFwType5 ? 475 : 731)};
-    case QBXGPSNr: return {194, 399};
-    case QBXLogicNr:
-    case QBXLogicPRNr: return {140, 349};
-    case QBXLogicCTDNr: return {140, 731};
-    case QBXPRNr:
-    case QBXCompassNr:
-    case QbxTiltNr:
-    case QbxCompTiltNr: return {140, 575};
-    case QbxMagneticNr: return {140, uint16_t(variant.oldFwType16 ? 575 : 831)};
-    case QBXGeoMagNr: return {140, 1022};
-    case TarvikCTDnr:
-    case TarvikTDNr:
-    case TarvikTiltNr:
-    case TarvikCompassNr:
-    case TarvikZellUsbNr: return {140, 1156};
-    case PTHessalNr: return {321, 1024};
-    case KrestTxNr:
-    case QbxDremiNr: return {161, 352};
-    default: throw std::logic_error("No settings checksum range for this recorder type");
-  }
+  if (!IsLoggerTypeOrdinal(type)) throw std::logic_error("No settings checksum range for this recorder type");
+  const TCrcRangeRow& row = SecondCrcRangeRow(type);
+  return {row.first, SecondRangeLast(row, variant)};
 }
 
 }  // namespace
@@ -132,14 +112,14 @@ RegisterRange SecondRange(TLoggerType type, const SettingsCrcVariant& variant) {
 std::vector<RegisterRange> SettingsCrcRanges(TLoggerType type, const SettingsCrcVariant& variant) {
   std::vector<RegisterRange> ranges{{1, 15}};
   if (gAltEncoderTypes[type]) ranges.push_back({54, 56});
-  if (type == PTHessalNr) {
+  if (IsSatelliteTagModel(type)) {
     // The satellite tag's first range starts later and leaves out 135 and 136.
     ranges.push_back({66, 134});
     ranges.push_back({137, 142});
   } else {
     ranges.push_back({61, FirstRangeEnd(type, variant)});
   }
-  if (type == QBXGPSNr) ranges.push_back({165, 171});
+  if (IsGpsModel(type)) ranges.push_back({165, 171});
   ranges.push_back(SecondRange(type, variant));
   return ranges;
 }

@@ -2,6 +2,7 @@
 
 #include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "core/link_variant_model_rows.h"
 #include "core/per_model_tables.h"
 #include "core/retrieval_model_rows.h"
 
@@ -23,7 +24,7 @@ bool WriteClockTrim(LinkSession& link, std::uint8_t trim, bool ack) {
   const int t = logger.TypeNr();
   const int v = logger.RecVersion();
   // These firmware versions keep a fixed trim.
-  if ((t == QbxUlvoHrtNr && v <= 3) || (t == QbxVessaHRTnr && v >= 6 && v <= 9)) return true;
+  if (KeepsFixedTrim(t, v)) return true;
   link.gIoBuffer[1] = trim;
   if (!link.SendCommandEchoedData(kCmdWriteTrim, 1, 1, ack)) return false;
   // A preset that differs from the trim, so that a recorder that sends nothing new fails.

@@ -2,13 +2,13 @@
 
 #include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "core/link_variant_model_rows.h"
 #include "core/recorder_session.h"
 
 namespace velmora {
 namespace {
 
 constexpr std::size_t kRegFlashChips = 11;
-constexpr std::uint8_t kSectorsFirmware = 14;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ bool& gSecondFlash = gProgramSession.gSecondFlash;
 
 std::uint16_t EraseSectorCount() {
   const TCurrentLogger& logger = CurrentLogger();
-  return logger.TypeNr() == QBXVessaFNr && logger.RecVersion() >= kSectorsFirmware ? 31 : 15;
+  return ErasesThirtyOneSectors(logger.TypeNr(), logger.RecVersion()) ? 31 : 15;
 }
 
 void ResetEraseProgress(RecorderSession& session) {

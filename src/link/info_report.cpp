@@ -5,6 +5,7 @@
 #include "core/date_time_text.h"
 #include "core/features.h"
 #include "core/global_variables.h"
+#include "core/link_variant_model_rows.h"
 #include "core/model_table.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
@@ -38,7 +39,7 @@ const std::string kRule54 = "\t" + std::string(54, '-');
 // The retrieval report's suffix, and " (G2)" for the radio heart Wisk too.
 std::string TypeSuffix(const TCurrentLogger& l, const RecorderSession& session) {
   std::string suffix = RecorderTypeSuffix(l, session);
-  if (suffix.empty() && l.TypeNr() == QbxWiskRfHrtNr && session.gType19Fw30) suffix = " (G2)";
+  if (suffix.empty() && NamesG2InRetrievalReport(l.TypeNr()) && session.gType19Fw30) suffix = " (G2)";
   return suffix;
 }
 
@@ -68,7 +69,7 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
   GetRecorderCapacity(capacityMeas, capacityBytes, session);
   std::string measures(gTypeReportText[t]);
   if (gHasSubType[t] && l.SubTypeActive(session)) {
-    if (t == QBXCTDNr && session.gSensorMode == 3) {
+    if (HasConductivitySubType(t) && session.gSensorMode == 3) {
       measures = "Temperature and Conductivity";
       capacityMeas = 65374;
     } else {

@@ -2,32 +2,28 @@
 
 #include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "core/link_variant_model_rows.h"
 #include "core/model_set.h"
 #include "core/model_table.h"
 #include "core/recorder_families.h"
+#include "core/setup_model_rows.h"
 
 namespace velmora {
-namespace {
-
-// Models whose register 51 holds no part of the address.
-
-}  // namespace
-
 void InitMemoryAddressRegisters(RegisterImage& image, const TCurrentLogger& logger,
                                 const EmptyMemoryVariants& variants) {
   const TLoggerType t = logger.TypeNr();
   const int v = logger.RecVersion();
   const TRec& row = gTypeTable.at(t);
   image.at(48) = 0;
-  if (t == QBXCTDNr && variants.oldFwType5)
+  if (HoldsOldCtdFirmwareFlag(t) && variants.oldFwType5)
     image.at(49) = 1;
-  else if (t == QbxMagneticNr && variants.oldFwType16)
+  else if (HoldsMagneticFirmwareFlags(t) && variants.oldFwType16)
     image.at(49) = 2;
   else
     image.at(49) = row.SVP;
-  if (t == TarvikGTnr && v == 1)
+  if (StartsFirstFirmwareAt142(t, v))
     image.at(50) = 142;
-  else if ((t == QbxVessaHRTnr && v > 5) || t == QbxUlvoHrtNr || t == QbxUlvoAtHrtNr || (t == QbxWiskHRTNr && v > 29))
+  else if (ClearsAddressRegister50(t, v))
     image.at(50) = 0;
   else
     image.at(50) = row.SVA;

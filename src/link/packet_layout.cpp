@@ -1,70 +1,30 @@
 #include "link/packet_layout.h"
 
+#include "core/conversion_model_rows.h"
 #include "core/link_model_rows.h"
+#include "core/packet_layout_model_rows.h"
 
 namespace velmora {
 
 namespace {
 
-struct TBankRow {
-  uint32_t firstLen;
-  uint32_t firstPage;
-  int64_t bank1Bytes;
-};
-
-TBankRow Bank32KRow(const TLayoutRecorder& r) {
-  const int v = r.version;
-  switch (r.type) {
-    case 0:
-    case 26:
-    case 31: return {36, 2, 32292};
-    case 1: return v == 1 ? TBankRow{114, 2, 32370} : TBankRow{36, 2, 32292};
-    case 2:
-    case 4:
-    case 18: return {192, 2, 32448};
-    case 3:
-    case 20: return {192, 2, r.type3Fw14 ? 65216 : 32448};
-    case 5: return r.oldFwType5 ? TBankRow{36, 2, 32292} : TBankRow{36, 3, 32036};
-    case 8: return {36, 3, 32036};
-    case 6: return {112, 2, 32368};
-    case 7:
-    case 11: return {162, 2, 32418};
-    case 9:
-    case 10:
-    case 15: return {192, 3, 32192};
-    case 13: return {192, 2, v < 9 ? 7872 : 65216};
-    case 14: return {192, 2, 64960};
-    case 16: return r.oldFwType16 ? TBankRow{192, 2, 32192} : TBankRow{192, 3, 64704};
-    case 17: return {256, 4, 31936};
-    case 23: return {192, 2, v < 2 ? 32448 : 65216};
-    default: return {46, 1, 32558};
+// The row's layout, or its other layout where the recorder's firmware or flags call for it.
+TBankLayout Pick(const TBankRow& row, const TLayoutRecorder& r) {
+  bool other = false;
+  switch (row.when) {
+    case TBankVariant::None: break;
+    case TBankVariant::FirstFirmware: other = r.version == 1; break;
+    case TBankVariant::BelowVersion: other = r.version < row.version; break;
+    case TBankVariant::Type3Fw14: other = r.type3Fw14; break;
+    case TBankVariant::SixteenBitMode: other = r.type3Fw30Mode1; break;
+    case TBankVariant::OldCtdFirmware: other = r.oldFwType5; break;
+    case TBankVariant::OldMagneticFirmware: other = r.oldFwType16; break;
   }
+  return other ? row.other : row.layout;
 }
 
-TBankRow Bank64KRow(const TLayoutRecorder& r) {
-  switch (r.type) {
-    case 1: return {114, 2, 65426};
-    case 2:
-    case 4: return {192, 1, 65216};
-    case 3: return r.type3Fw30Mode1 ? TBankRow{256, 0, 65216} : TBankRow{192, 2, 65216};
-    case 5:
-    case 8: return {36, 2, 64804};
-    case 6: return {112, 1, 65136};
-    case 7:
-    case 11: return {162, 1, 65186};
-    case 9:
-    case 10:
-    case 14:
-    case 15: return {192, 2, 64960};
-    case 12: return {192, 1, 65217};
-    case 13: return {192, 2, 16064};
-    case 16: return r.oldFwType16 ? TBankRow{192, 2, 64960} : TBankRow{192, 3, 64704};
-    case 17: return {256, 4, 64511};
-    case 20:
-    case 23: return {192, 2, 32448};
-    default: return {46, 0, 65326};
-  }
-}
+TBankLayout Bank32KRow(const TLayoutRecorder& r) { return Pick(Bank32KRowOf(r.type), r); }
+TBankLayout Bank64KRow(const TLayoutRecorder& r) { return Pick(Bank64KRowOf(r.type), r); }
 
 int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
@@ -105,7 +65,7 @@ void CountByBanks(TPacketLayout& l, int64_t m) {
   l.lastLen = LastOf(off - 255, 256);
 }
 
-void SetBanks(TPacketLayout& l, const TLayoutRecorder& r, const TBankRow& row, bool big) {
+void SetBanks(TPacketLayout& l, const TLayoutRecorder& r, const TBankLayout& row, bool big) {
   l.firstLen = row.firstLen;
   l.firstPage = row.firstPage;
   l.bank1Bytes = row.bank1Bytes;
@@ -125,18 +85,19 @@ void SetBanks(TPacketLayout& l, const TLayoutRecorder& r, const TBankRow& row, b
 }  // namespace
 
 TMemoryLayout ChooseLayout(const TLayoutRecorder& r) {
-  if (r.type == 12) return TMemoryLayout::Type12;
+  if (HasPagedFlashMemory(r.type)) return TMemoryLayout::Type12;
   if (HasFlatMemory(r.type) || r.hrtExtLayout) return TMemoryLayout::Flat;
   if (HasHeartMemory(r.type)) return TMemoryLayout::Heart;
-  const bool big = r.version >= r.capacityMinVersion || (r.type == 13 && (r.version == 6 || r.version == 8)) ||
-                   r.type3Fw14 || r.type3Fw30Mode1;
+  const bool big =
+      r.version >= r.capacityMinVersion || HasEarlyBigBanks(r.type, r.version) || r.type3Fw14 || r.type3Fw30Mode1;
   return big ? TMemoryLayout::Banks64K : TMemoryLayout::Banks32K;
 }
 
 TPacketFraming ChooseFraming(const TLayoutRecorder& r) {
   if (r.usb) return TPacketFraming::Usb;
-  if (r.type == 12) return TPacketFraming::Type12;
-  if (HasFlatMemory(r.type) || r.hrtExtLayout || (r.type == 3 && r.type3Fw30Mode1) || (r.type == 19 && r.type19Fw30))
+  if (HasPagedFlashMemory(r.type)) return TPacketFraming::Type12;
+  if (HasFlatMemory(r.type) || r.hrtExtLayout || (HasSixteenBitModeFirmware(r.type) && r.type3Fw30Mode1) ||
+      (HasG2Firmware(r.type) && r.type19Fw30))
     return TPacketFraming::Flat;
   if (HasHeartMemory(r.type)) return TPacketFraming::Heart;
   return TPacketFraming::Banks;

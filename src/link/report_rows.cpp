@@ -14,6 +14,7 @@
 #include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "core/register_operations.h"
+#include "core/setup_model_rows.h"
 #include "core/text_pad.h"
 #include "link/connect_state.h"
 
@@ -55,7 +56,7 @@ void IntervalTable(ReportFile& r, const RecorderSession& session, const TCurrent
     r.line(TableRow(e.P1St, e.P1_Meas, e.P1_MUP));
   if (session.gConnectIntervalMode == 2) {
     r.line(TableRow(e.P2St, e.P2_Meas, e.P2_MUP));
-    if (IsMeasurementModeModel(t) || (thirdRowForNewTilt && t == TarvikTiltNr && session.gType35NewFw))
+    if (IsMeasurementModeModel(t) || (thirdRowForNewTilt && HoldsNewTiltFirmwareFlag(t) && session.gType35NewFw))
       r.line(TableRow(e.P3St, e.P3_Meas, e.P3_MUP));
   }
   const bool bigAcc = IsMeasurementModeModel(t);

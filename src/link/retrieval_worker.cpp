@@ -13,6 +13,8 @@
 #include "core/current_logger.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
+#include "core/link_variant_model_rows.h"
+#include "core/setup_model_rows.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
@@ -278,10 +280,10 @@ bool RetrievalWorker::SendStatus(uint8_t status) {
   const auto& row = gTypeTable[t];
   StoreImageCrc(session_.gSettingsImage, SettingsImageCrc(session_.gSettingsImage, l.TypeNr(), session_), row.CRCA);
   CopySettingsHeaderToIoBuffer(io, session_);
-  if (t == QBXVessaNr && session_.gType2OldSerial)
+  if (HasOldSerialStatusFirmware(t) && session_.gType2OldSerial)
     return link_.SendCommandEchoedData(row.CmHNr, l.GetHIndSize(), 2, true);
-  if (t == QbxWiskHRTNr && session_.gOldFwType19) return link_.SendCommandAckedData(row.CmHNr, 117, 2);
-  if (fw >= gMsoMinVersion[t] || (t == QbxTiltNr && fw >= 5)) {
+  if (HoldsOldHeartFirmwareFlag(t) && session_.gOldFwType19) return link_.SendCommandAckedData(row.CmHNr, 117, 2);
+  if (fw >= gMsoMinVersion[t] || HasEarlyStatusByte(t, fw)) {
     io[1] = session_.gSettingsImage[row.CRCA];
     io[2] = session_.gSettingsImage[row.CRCA + 1];
     io[3] = session_.gSettingsImage[kRegPssm];

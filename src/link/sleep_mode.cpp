@@ -12,6 +12,7 @@
 #include "core/register_operations.h"
 #include "core/retrieval_model_rows.h"
 #include "core/sensor_model_rows.h"
+#include "core/setup_model_rows.h"
 #include "core/utc.h"
 #include "core/calibration_model_rows.h"
 #include "link/clock_trim.h"
@@ -144,7 +145,7 @@ bool WriteSettingsHeader(LinkSession& link, RecorderSession& session) {
   if (HasOldSerialStatusFirmware(t) && session.gType2OldSerial)
     return link.SendCommandEchoedData(cmd, l.GetHIndSize(), 2, true);
   if (l.RecVersion() < gLayoutMinVersion[t]) return link.SendCommandAckedData(cmd, l.GetHIndSize(), 2);
-  if (t == QbxWiskHRTNr && session.gOldFwType19) return link.SendCommandAckedData(cmd, gHrWriteLen, 1);
+  if (HoldsOldHeartFirmwareFlag(t) && session.gOldFwType19) return link.SendCommandAckedData(cmd, gHrWriteLen, 1);
   return link.SendCommandAckedData(cmd, l.GetHIndSize(), 1);
 }
 

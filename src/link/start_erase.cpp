@@ -1,6 +1,8 @@
 #include "link/start_erase.h"
 
 #include "core/link_model_rows.h"
+#include "core/link_variant_model_rows.h"
+#include "core/packet_layout_model_rows.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_set.h"
@@ -87,13 +89,13 @@ bool PostEraseTest(LinkSession& link, EraseLog& log, bool& secondProbe) {
 std::uint8_t ModelErase(LinkSession& link, RecorderSession& session, EraseLog& log) {
   const TCurrentLogger& logger = CurrentLogger();
   const TLoggerType t = logger.TypeNr();
-  if (t == QBXVessaFNr) {
+  if (HasPagedFlashMemory(t)) {
     ResetEraseProgress(session);
     return PageSectorErase(link, session, log, 5, 5, kErasePageFirst, 1);
   }
   if (IsUsbLineModel(t)) {
     PrepareBlockErase(session);
-    const char* total = t == TarvikCTDnr ? "31" : "45";
+    const std::string_view total = TotalEraseBlockText(t);
     const std::uint8_t r = TotalEraseFlash(link, log, 1, 33, total);
     if (r != kEraseDone || !session.gSecondFlash || !(session.gType21Reg2 || session.gUsbTypeReg2)) return r;
     return TotalEraseFlash(link, log, 2, 34, total);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 
+#include "core/calc_parameters_model_rows.h"
 #include "core/conversion_model_rows.h"
+#include "core/setup_model_rows.h"
 #include "core/recorder_families.h"
 #include "core/dialog_model_rows.h"
 #include "core/calculator_inputs.h"
@@ -19,59 +22,6 @@ int32_t gDremoTemperature = 25;
 
 namespace {
 
-bool In(int type, std::initializer_list<int> types) {
-  return std::find(types.begin(), types.end(), type) != types.end();
-}
-
-struct MemoryRow {
-  std::initializer_list<int> types;
-  TCalcMemoryTable table;
-};
-
-// Memory variants per model; model 2 and 3 differ by edition and are chosen in CalcMemoryTableFor.
-const MemoryRow kMemoryRows[] = {
-    {{0}, {{130, 260, 525, 790, 1050}, {87, 175, 349, 524, 700}, {87, 175, 260, 393, 525}, 2}},
-    {{4}, {{130, 260, 390, 790}, {43, 87, 130, 262}, {86, 174, 260, 524}, 1}},
-    {{5, 8}, {{200, 390}, {43, 87}, {86, 174}, 1}},
-    {{6}, {{130, 260}, {30, 54}, {60, 108}, 1}},
-    {{7}, {{390, 790}, {125, 251}, {250, 502}, 1}},
-    {{9, 11}, {{260, 525}, {43, 87}, {86, 174}, 1}},
-    {{10}, {{260, 525}, {43, 87}, {86, 174}, 0}},
-    {{12}, {{1050, 2100}, {350, 700}, {700, 1400}, 1}},
-    {{13}, {{16, 65, 131}, {5, 21, 43}, {10, 43, 87}, 1}},
-    {{14}, {{260, 390}, {29, 43}, {87, 130}, 1}},
-    {{16}, {{260, 390}, {17, 26}, {87, 130}, 1}},
-    {{18}, {{65}, {26}, {52}, 0}},
-    {{19}, {{65, 130, 262}, {21, 43, 87}, {43, 86, 174}, 2}},
-    {{21}, {{33000, 66000}, {5590, 11185}, {4125, 8250}, 1}},
-    {{22}, {{65, 130}, {43, 86}, {43, 86}, 1}},
-    {{25}, {{65, 130, 2048}, {21, 43, 699}, {43, 86, 1398}, -1}},
-    {{27}, {{33000, 66000}, {8389, 16777}, {8389, 16777}, 0}},
-    {{29, 37}, {{131}, {32}, {65}, 0}},
-    {{32, 33, 34, 44}, {{2048}, {699}, {1398}, 0}},
-    {{35}, {{33000, 66000}, {3355, 6710}, {6710, 6710}, 0}},
-    {{36, 43}, {{2048}, {105}, {1398}, 0}},
-    {{38, 41}, {{2048, 16777}, {100, 799}, {1398, 1398}, 0}},
-    {{39}, {{33000, 66000}, {1118, 2236}, {1118, 2236}, 1}},
-    {{40}, {{1048}, {52}, {524}, 0}},
-    {{42}, {{33000, 66000}, {16777, 33556}, {8389, 16777}, 0}},
-};
-
-// Memory size in bytes per chosen item; a choice beyond the list leaves the size as it was.
-struct SizeRow {
-  std::initializer_list<int> types;
-  std::initializer_list<int32_t> bytes;
-};
-const SizeRow kSizeRows[] = {
-    {{4}, {130746, 261821, 392874, 786101}},
-    {{5, 8}, {195864, 392478}},
-    {{6}, {130749, 261741}},
-    {{7}, {392874, 786101}},
-    {{9, 10, 11}, {261561, 523705}},
-    {{18}, {65215}},
-    {{21, 27, 35, 39, 42}, {33554432, 67108864}},
-};
-
 void SetSize(int32_t& size, std::initializer_list<int32_t> bytes, int c) {
   if (c >= 0 && c < int(bytes.size())) size = bytes.begin()[c];
 }
@@ -81,10 +31,11 @@ int32_t Tmb(int type) { return gTypeMemoryBytes[std::size_t(type)]; }
 uint8_t BigHr(int type) { return gBigHrBufferMinVersion[std::size_t(type)]; }
 uint8_t Latest(int type) { return gLatestFwVersion[std::size_t(type)]; }
 
+// The CT sub-type has its own check box instead.
 bool TempOnlyPanelShown(const TCalcParamsGlobals& g, bool online) {
   const int t = g.type;
-  return g.edition != atQuorra && !online && t != 21 &&
-         ((gHasSubType[std::size_t(t)] && t != 5) || ShowsTemperatureOnlyPanel(t));
+  return g.edition != atQuorra && !online &&
+         ((gHasSubType[std::size_t(t)] && !IsCtSubTypeModel(t)) || ShowsTemperatureOnlyPanel(t));
 }
 
 void Hide(TCalcCheck& box) { box.shown = false, box.enabled = false; }
@@ -192,8 +143,8 @@ void ApplyMemoryChoice(const TCalcParamsView& v, TCalcParamsGlobals& g, int& c) 
   uint8_t& f = g.firmware;
   const bool burst = v.burst.checked;
   const bool quorra = g.edition == atQuorra;
-  for (const SizeRow& row : kSizeRows)
-    if (In(t, row.types)) SetSize(m, row.bytes, c);
+  const std::span<const int32_t> sizes = CalcMemorySizes(t);
+  if (c >= 0 && c < int(sizes.size())) m = sizes[std::size_t(c)];
   switch (t) {
     case 0:
       g.type0Fw22 = burst;
@@ -301,7 +252,7 @@ void ApplyMemoryChoice(const TCalcParamsView& v, TCalcParamsGlobals& g, int& c) 
       else
         f = 37, m = Tmb(41), g.type41Fw37 = true;
       break;
-    default:  // the sizes of kSizeRows, else the model's whole memory
+    default:  // the sizes of the model's row, else the model's whole memory
       if (!KeepsChosenMemorySize(t)) m = MaxData(t);
       break;
   }
@@ -310,15 +261,12 @@ void ApplyMemoryChoice(const TCalcParamsView& v, TCalcParamsGlobals& g, int& c) 
 }  // namespace
 
 TCalcMemoryTable CalcMemoryTableFor(int type, TApplicationType edition) {
-  if (type == 2)
-    return edition == atFennick ? TCalcMemoryTable{{130}, {43}, {86}, 0}
-                                : TCalcMemoryTable{{65, 130, 260}, {22, 43, 87}, {44, 86, 174}, 0};
-  if (type == 3)
-    return edition == atQuorra ? TCalcMemoryTable{{65, 131, 262}, {21, 65, 131}, {43, 65, 131}, 0}
-                               : TCalcMemoryTable{{65, 130}, {21, 43}, {43, 87}, 0};
-  for (const MemoryRow& row : kMemoryRows)
-    if (In(type, row.types)) return row.table;
-  return {};
+  const TCalcMemoryRow row = CalcMemoryRowOf(type, edition);
+  const auto n = std::ptrdiff_t(CalcMemoryItemCount(row));
+  return {{row.memoryKb.begin(), row.memoryKb.begin() + n},
+          {row.kmeas.begin(), row.kmeas.begin() + n},
+          {row.kmeasTempOnly.begin(), row.kmeasTempOnly.begin() + n},
+          row.defaultItem};
 }
 
 TCalcParamsGlobals ReadCalcParamsGlobals() {
@@ -371,15 +319,15 @@ TCalcParamsView PrepareCalcParams(const TCalcParamsGlobals& g, bool online) {
   v.dremoTemperature = g.dremoTemperature;
   if (online) {
     v.usagePanel = true;
-    v.gpsShown = t == 6;
-    v.logicShown = t != 6;
+    v.gpsShown = IsGpsModel(t);
+    v.logicShown = !IsGpsModel(t);
     return v;
   }
   v.memoryPanel = true;
-  v.gpsShown = t == 6;
+  v.gpsShown = IsGpsModel(t);
   v.logicShown = IsLogicModel(t);
   v.usagePanel = v.gpsShown || v.logicShown;
-  v.dremoShown = t == 37;
+  v.dremoShown = HasTemperatureDependentSleep(t);
   v.table = CalcMemoryTableFor(t, g.edition);
   v.itemIndex = v.table.memoryKb.empty() ? -1 : ItemOf(g, v.table);
   PrepareModelControls(v, g);
@@ -389,7 +337,7 @@ TCalcParamsView PrepareCalcParams(const TCalcParamsGlobals& g, bool online) {
 
 std::vector<std::string> CalcMemoryItems(const TCalcParamsView& v, int type) {
   const TCalcMemoryTable& table = v.table;
-  const bool tempOnlyList = v.tempOnly.checked || v.ct.checked || (type == 0 && v.burst.checked);
+  const bool tempOnlyList = v.tempOnly.checked || v.ct.checked || (HasWideTemperatureFirmware(type) && v.burst.checked);
   const std::vector<int>& kmeas = tempOnlyList ? table.kmeasTempOnly : table.kmeas;
   std::vector<std::string> items;
   for (std::size_t i = 0; i < table.memoryKb.size(); ++i) {
@@ -403,20 +351,20 @@ std::vector<std::string> CalcMemoryItems(const TCalcParamsView& v, int type) {
 
 void CalcMemoryItemClicked(TCalcParamsView& v, const TCalcParamsGlobals& g) {
   if (g.edition != atQuorra) return;
-  if (g.type == 3) v.burst.checked = v.itemIndex != 0, v.burst.enabled = false;
-  if (g.type == 19) v.burst.checked = v.itemIndex > 1, v.burst.enabled = false;
+  if (HasSixteenBitModeFirmware(g.type)) v.burst.checked = v.itemIndex != 0, v.burst.enabled = false;
+  if (HasG2Firmware(g.type)) v.burst.checked = v.itemIndex > 1, v.burst.enabled = false;
 }
 
 void ApplyCalcParams(const TCalcParamsView& v, TCalcParamsGlobals& g) {
   const int t = g.type;
   if (v.shortVariant) {
-    if (t == 6)
+    if (IsGpsModel(t))
       g.ngps = uint16_t(v.ngps);
     else
       g.ltp = uint8_t(v.nlogic);
     return;
   }
-  if (t == 6) g.ngps = uint16_t(v.ngps);
+  if (IsGpsModel(t)) g.ngps = uint16_t(v.ngps);
   if (IsLogicModel(t)) g.ltp = uint8_t(v.nlogic);
   int c = std::max(v.itemIndex, 0);
   ApplyMemoryChoice(v, g, c);
@@ -424,7 +372,7 @@ void ApplyCalcParams(const TCalcParamsView& v, TCalcParamsGlobals& g) {
   if (v.tempOnlyPanel) {
     g.tempOnly = v.tempOnly.checked;
     g.sensorMode = 1;
-    if (t == 13) {
+    if (ChoosesFirmwareByTemperatureOnly(t)) {
       g.sensorMode = g.tempOnly ? 1 : 0;
       g.firmware = g.tempOnly ? (c == 2 ? 11 : 10) : 9;
     }

@@ -12,6 +12,7 @@
 #include "core/current_logger.h"
 #include "core/recorder_rules.h"
 #include "core/date_time_text.h"
+#include "core/default_firmware_model_rows.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
@@ -225,30 +226,8 @@ void TMainForm::AllocateRegisterBuffers() {
 void TMainForm::SetDefaultRecVersion(bool sessionFlags) {
   TCurrentLogger& logger = CurrentLogger();
   const TLoggerType type = logger.TypeNr();
-  const bool quorra = gApplicationType == atQuorra;
-  uint8_t version = gLatestFwVersion[type];
-  switch (type) {
-    case TarvikZellNr: version = 23; break;
-    case QBXTiskNr:
-      version = quorra ? 10 : 9;
-      logger.SetSubTypeActive(quorra);
-      break;
-    case QBXWiskNr: version = quorra ? 31 : 14; break;
-    case QbxWiskHRTNr: version = 30; break;
-    case QbxWiskRfHrtNr: version = 19; break;
-    default:
-      if (gApplicationType == atFennick) {
-        version = type == QBXVessaNr ? 19 : gLatestFwVersion[type];
-        break;
-      }
-      switch (type) {
-        case QBXCTDNr: version = 15; break;
-        case QbxUlvoHrtActG2Nr: version = 36; break;
-        case QbxMagneticNr: version = 5; break;
-        case TarvikTiltNr: version = 23; break;
-        default: break;
-      }
-  }
+  const uint8_t version = DefaultFirmware(type, gApplicationType).value_or(gLatestFwVersion[type]);
+  if (SetsSubTypeByEdition(type)) logger.SetSubTypeActive(gApplicationType == atQuorra);
   if (sessionFlags) SetDefaultFirmwareFlags(ProgramSession(), type);
   logger.SetRecVersion(version);
   int32_t maxMeasurements = 0;

@@ -49,6 +49,46 @@ TEST(PacketLayout, LayoutFollowsTypeFirmwareAndFlags) {
   }
 }
 
+// The bank rows whose first packet or first bank moves with the firmware or a connection flag.
+TEST(PacketLayout, BankRowsFollowFirmwareAndFlags) {
+  struct Case {
+    TLayoutRecorder rec;
+    TMemoryLayout layout;
+    uint32_t firstLen, firstPage;
+    int64_t bank1Bytes;
+  };
+  auto with = [](TLayoutRecorder r, bool TLayoutRecorder::*flag) {
+    r.*flag = true;
+    return r;
+  };
+  const Case cases[] = {
+      {Rec(1, 1), TMemoryLayout::Banks32K, 114, 2, 32370},
+      {Rec(1, 2), TMemoryLayout::Banks32K, 36, 2, 32292},
+      {with(Rec(5, 3), &TLayoutRecorder::oldFwType5), TMemoryLayout::Banks32K, 36, 2, 32292},
+      {Rec(5, 3), TMemoryLayout::Banks32K, 36, 3, 32036},
+      {Rec(13, 5), TMemoryLayout::Banks32K, 192, 2, 7872},
+      {Rec(13, 9), TMemoryLayout::Banks32K, 192, 2, 65216},
+      {with(Rec(16, 3), &TLayoutRecorder::oldFwType16), TMemoryLayout::Banks32K, 192, 2, 32192},
+      {Rec(16, 3), TMemoryLayout::Banks32K, 192, 3, 64704},
+      {Rec(23, 1), TMemoryLayout::Banks32K, 192, 2, 32448},
+      {Rec(23, 2), TMemoryLayout::Banks32K, 192, 2, 65216},
+      {Rec(30, 3), TMemoryLayout::Banks32K, 46, 1, 32558},
+      {with(Rec(3, 30), &TLayoutRecorder::type3Fw30Mode1), TMemoryLayout::Banks64K, 256, 0, 65216},
+      {Rec(3, 4, 4), TMemoryLayout::Banks64K, 192, 2, 65216},
+      {with(Rec(16, 4, 4), &TLayoutRecorder::oldFwType16), TMemoryLayout::Banks64K, 192, 2, 64960},
+      {Rec(16, 4, 4), TMemoryLayout::Banks64K, 192, 3, 64704},
+      {Rec(30, 4, 4), TMemoryLayout::Banks64K, 46, 0, 65326},
+  };
+  for (const auto& c : cases) {
+    const auto l = ComputeLayout(c.rec, 1);
+    SCOPED_TRACE(testing::Message() << "type " << c.rec.type << " fw " << c.rec.version);
+    EXPECT_EQ(l.layout, c.layout);
+    EXPECT_EQ(l.firstLen, c.firstLen);
+    EXPECT_EQ(l.firstPage, c.firstPage);
+    EXPECT_EQ(l.bank1Bytes, c.bank1Bytes);
+  }
+}
+
 TEST(PacketLayout, PacketCountAndLastLength) {
   struct Case {
     TLayoutRecorder rec;

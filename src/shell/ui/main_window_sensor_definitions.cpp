@@ -9,6 +9,7 @@
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "core/recorder_families.h"
+#include "core/shell_model_rows.h"
 #include "shell/conversion_choices.h"
 #include "shell/ui/main_window.h"
 
@@ -38,7 +39,7 @@ bool MainWindow::ExecuteTemperatureDefinition() {
   d.shiftTSD = recon.gShiftTSD;
   d.spike = SingleSpikeSettings().GetRecord("Temp");
   const int type = int(CurrentLogger().TypeNr());
-  d.innerTemperatureShown = type == TarvikESnr;
+  d.innerTemperatureShown = HasInnerTemperatureCorrectionSwitch(type);
   d.diveShiftShown = gApplicationType != atFennick && gApplicationType != atQuorra && !IsUsbLineModel(type);
   TDRTForm dialog(this);
   const bool confirmed = dialog.Execute(d);
