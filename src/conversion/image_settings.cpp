@@ -24,9 +24,17 @@ std::array<TIntervalSlotSettings, 7> SlotRecordsFromImage(std::span<const uint8_
 
 void ApplyMidTiming(ClockSettings& clock, RecorderSession& session) {
   DecodeMidTiming(false, session);
+  ApplyStartTiming(clock, session);
+  ApplyAlternatingIntervals(clock, session);
+}
+
+void ApplyStartTiming(ClockSettings& clock, const RecorderSession& session) {
   const TStartTimeParts& p = session.gStartDateTimeParts;
   clock.start = {p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second};
   clock.startDelay = session.gStartDelay;
+}
+
+void ApplyAlternatingIntervals(ClockSettings& clock, const RecorderSession& session) {
   clock.altInterval1 = session.gAltInterval1;
   clock.altInterval2 = session.gAltInterval2;
   clock.altInterval1Count = session.gAltInterval1Count;

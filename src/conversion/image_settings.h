@@ -24,5 +24,9 @@ std::array<TIntervalSlotSettings, 7> SlotRecordsFromImage(std::span<const uint8_
 // The start, start delay and alternating intervals that core decodes from the session's gMidImage
 // (without messages), put into the clock's settings.
 void ApplyMidTiming(ClockSettings& clock, RecorderSession& session = ProgramSession());
+// The start and start delay the session holds, put into the clock's settings.
+void ApplyStartTiming(ClockSettings& clock, const RecorderSession& session);
+// The two alternating intervals and their counts the session holds, put into the clock's settings.
+void ApplyAlternatingIntervals(ClockSettings& clock, const RecorderSession& session);
 
 }  // namespace velmora

@@ -125,17 +125,16 @@ std::string SequenceText() {
   return s;
 }
 
-void SetupAlternatingIntervals() {
-  const TMeasurementDefinition& def = gMeasurementDefinition;
+void SetupAlternatingIntervals(const TMeasurementDefinition& def, RecorderSession& session) {
   auto seconds = [](uint16_t h, uint16_t m, uint16_t s) { return h * 3600.0L + m * 60.0L + s; };
   if (def.NmsMultiInterval) {
-    gAltInterval1 = seconds(def.NmsMiH1, def.NmsMiM1, def.NmsMiS1);
-    gAltInterval2 = seconds(def.NmsMiH2, def.NmsMiM2, def.NmsMiS2);
-    gAltInterval1Count = def.NmsMiN1;
-    gAltInterval2Count = def.NmsMiN2;
+    session.gAltInterval1 = seconds(def.NmsMiH1, def.NmsMiM1, def.NmsMiS1);
+    session.gAltInterval2 = seconds(def.NmsMiH2, def.NmsMiM2, def.NmsMiS2);
+    session.gAltInterval1Count = def.NmsMiN1;
+    session.gAltInterval2Count = def.NmsMiN2;
   } else {
-    gAltInterval1 = gAltInterval2 = seconds(def.NmsSiH, def.NmsSiM, def.NmsSiS);
-    gAltInterval1Count = gAltInterval2Count = 25700;
+    session.gAltInterval1 = session.gAltInterval2 = seconds(def.NmsSiH, def.NmsSiM, def.NmsSiS);
+    session.gAltInterval1Count = session.gAltInterval2Count = 25700;
   }
 }
 
@@ -175,9 +174,9 @@ bool ResetGpsSettings() {
   return false;
 }
 
-void InitStartDateTimeParts() {
-  SetStartPartsFromDateTime(gStartDateTimeParts, gReconStartDate, gReconStartTime);
-  gStartDelay = 0;
+void InitStartDateTimeParts(TDateTime reconStartDate, TDateTime reconStartTime, RecorderSession& session) {
+  SetStartPartsFromDateTime(session.gStartDateTimeParts, reconStartDate, reconStartTime);
+  session.gStartDelay = 0;
 }
 
 }  // namespace velmora

@@ -64,8 +64,9 @@ std::string FormatAlternatingIntervalLine(uint8_t index);
 std::string FormatIntervalTypeLine(uint8_t type);
 std::string SequenceText();
 
-// The conversion clock of recorders without decoded sequence timing.
-void SetupAlternatingIntervals();
+// The conversion clock of recorders without decoded sequence timing: the two alternating
+// intervals and their counts of `definition`, into `session`.
+void SetupAlternatingIntervals(const TMeasurementDefinition& definition, RecorderSession& session);
 
 // Interval type of step 1..14 of the sequence stored in a register image.
 uint8_t GetSequenceStep(const RegisterImage& image, int step);
@@ -94,7 +95,7 @@ extern bool gGpsUseCodeFormats;
 // The GPS defaults; always false.
 bool ResetGpsSettings();
 
-// The conversion clock's start from the reconversion's start date and time, without delay.
-void InitStartDateTimeParts();
+// The conversion clock's start in `session` from the reconversion's start date and time, without delay.
+void InitStartDateTimeParts(TDateTime reconStartDate, TDateTime reconStartTime, RecorderSession& session);
 
 }  // namespace velmora

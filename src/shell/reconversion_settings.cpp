@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "conversion/conversion_job.h"
+#include "conversion/image_settings.h"
 #include "core/conversion_checks.h"
 #include "core/current_logger.h"
 #include "core/date_time.h"
@@ -74,16 +75,20 @@ ReconversionContext CurrentReconversionContext() {
   return c;
 }
 
-void ApplyReconversionDefinition(ConversionJob& job, const ReconversionDefinition& d) {
+void ApplyReconversionDefinition(ConversionJob& job, const ReconversionDefinition& d,
+                                 const TMeasurementDefinition& definition) {
+  RecorderSession& session = *job.session;
   // Once the user has confirmed a definition the sequence starts where it says, without the
   // recorder's start delay; until then the MID image's start stands.
   if (d.confirmed) {
-    const DateParts date = DecodeDate(d.gReconStartDate);
-    const TimeParts time = DecodeTime(d.gReconStartTime);
-    // The clock counts years within the century (2000..2099), as the recorder does.
-    const int year = date.year >= 2000 && date.year <= 2099 ? date.year - 2000 : date.year;
-    job.clock.start = {year, date.month, date.day, time.hour, time.minute, time.second};
-    job.clock.startDelay = 0;
+    InitStartDateTimeParts(d.gReconStartDate, d.gReconStartTime, session);
+    ApplyStartTiming(job.clock, session);
+  }
+  // The recorders of two alternating intervals take them from the new definition when the
+  // user chose it over the MID file's.
+  if (job.clock.altEncoder && !d.gConvNewData) {
+    SetupAlternatingIntervals(definition, session);
+    ApplyAlternatingIntervals(job.clock, session);
   }
   job.gConvNewData = d.gConvNewData;
   job.calibrationImageSelector = d.gReconState;

@@ -8,6 +8,7 @@ namespace velmora {
 
 class TMainForm;
 struct ConversionJob;
+struct TMeasurementDefinition;
 
 // The definition as the program holds it now.
 ReconversionDefinition CurrentReconversionDefinition(const TMainForm& form);
@@ -16,7 +17,10 @@ void TakeReconversionDefinition(TMainForm& form, const ReconversionDefinition& d
 // What the dialog needs to know of the current recorder.
 ReconversionContext CurrentReconversionContext();
 // The definition in a reconversion's job: start, intervals, constants, range, limits, time
-// adjustment, temperature correction, recorder switches and the report's comment.
-void ApplyReconversionDefinition(ConversionJob& job, const ReconversionDefinition& d);
+// adjustment, temperature correction, recorder switches and the report's comment. The start and
+// the alternating intervals it sets are left in the job's session; `definition` is the new
+// measurement definition, whose alternating intervals apply when the user chose it.
+void ApplyReconversionDefinition(ConversionJob& job, const ReconversionDefinition& d,
+                                 const TMeasurementDefinition& definition);
 
 }  // namespace velmora

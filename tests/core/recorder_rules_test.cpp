@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 
@@ -156,12 +157,44 @@ TEST_F(RecorderRules, IntervalLinesAndSequence) {
   EXPECT_EQ(FormatIntervalTypeLine(3), "3. Measurement interval : 00:30:00      00120     007\r");
   EXPECT_EQ(FormatIntervalTypeLine(2), "");
   EXPECT_EQ(SequenceText(), "1-3-1-3-1-3-1-3-1-3-1-3-1-3");
+}
+
+// The reconversion's clock of the recorders of two alternating intervals: into the session it
+// is given, the program's session left alone.
+TEST_F(RecorderRules, AlternatingIntervalsAndReconversionStartIntoTheSessionGiven) {
+  Use(TarvikZellNr, 21);
+  RecorderSession session;
+  session.gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(TarvikZellNr, 21));
+  TMeasurementDefinition def;
   def.NmsSiH = 0;
   def.NmsSiM = 10;
   def.NmsSiS = 0;
-  SetupAlternatingIntervals();
-  EXPECT_EQ(gAltInterval1, 600);
-  EXPECT_EQ(gAltInterval2Count, 25700);
+  SetupAlternatingIntervals(def, session);
+  EXPECT_EQ(session.gAltInterval1, 600);
+  EXPECT_EQ(session.gAltInterval2, 600);
+  EXPECT_EQ(session.gAltInterval1Count, 25700);
+  EXPECT_EQ(session.gAltInterval2Count, 25700);
+  // 1:02:03 three times, then 0:00:30 twice.
+  def.NmsMultiInterval = true;
+  def.NmsMiH1 = 1, def.NmsMiM1 = 2, def.NmsMiS1 = 3, def.NmsMiN1 = 3;
+  def.NmsMiH2 = 0, def.NmsMiM2 = 0, def.NmsMiS2 = 30, def.NmsMiN2 = 2;
+  SetupAlternatingIntervals(def, session);
+  EXPECT_EQ(session.gAltInterval1, 3723);
+  EXPECT_EQ(session.gAltInterval2, 30);
+  EXPECT_EQ(session.gAltInterval1Count, 3);
+  EXPECT_EQ(session.gAltInterval2Count, 2);
+
+  // 06.05.2024 07:30:45; the clock starts on the whole minute, without delay.
+  session.gStartDelay = 90;
+  InitStartDateTimeParts(EncodeDate(2024, 5, 6), EncodeTime(7, 30, 45, 0), session);
+  const TStartTimeParts& p = session.gStartDateTimeParts;
+  EXPECT_EQ((std::array<int, 6>{p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second}),
+            (std::array<int, 6>{24, 5, 6, 7, 30, 0}));
+  EXPECT_EQ(session.gStartDelay, 0);
+
+  EXPECT_EQ(gAltInterval1, 0);
+  EXPECT_EQ(gAltInterval1Count, 0);
+  EXPECT_EQ(gStartDateTimeParts.Year, 0);
 }
 
 TEST_F(RecorderRules, RecorderStateAndResets) {

@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include "core/interval_slots.h"
 #include "core/recorder_session.h"
 #include "link/retrieval_fixture.h"
 #include "setup/definition_ini.h"
@@ -360,6 +362,7 @@ class StartIntoSession : public StartTest, public ::testing::WithParamInterface<
     FreshLogger();
     gMeasurementDefinition = TMeasurementDefinition{};
     StartRecorder(GetParam(), GetParam().type);
+    if (programmed) Reprogram();
     EXPECT_TRUE(Connect(session)) << ::testing::PrintToString(progress.lines());
     recorder->ClearLog();
     gMeasurementDefinition.SetStartDateTime(Clock() + 10.0 / 1440);
@@ -388,6 +391,23 @@ class StartIntoSession : public StartTest, public ::testing::WithParamInterface<
     fs::remove(StartLog());
     return r;
   }
+  // The recorder as an earlier start left it: changes to the registers of the fixture's recorder.
+  std::function<void(RegisterImage&)> programmed;
+
+ private:
+  void Reprogram() {
+    RegisterImage rid = RidFor(setup);
+    programmed(rid);
+    SealSettings(rid, setup);
+    sim::SimModel model = sim::SimModelFor(setup.type, {.firmware = setup.firmware, .serial = setup.serial});
+    model.registers = Bytes(rid);
+    model.ram = RamFor(setup);
+    model.clock = {0x14, 0x12, 0x26, 0x05, 0x29, 0x10};
+    model.clockControl = {0x00, 0x20};
+    model.trim = 0x42;
+    recorder = std::make_unique<sim::SimRecorder>(std::move(model));
+    link.settings.gComPort = recorder->DevicePath();
+  }
 };
 
 TEST_P(StartIntoSession, WritesTheSameImageAndFilesAndLeavesTheProgramSessionAlone) {
@@ -411,6 +431,42 @@ INSTANTIATE_TEST_SUITE_P(Models, StartIntoSession,
                                            RecorderSetup{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2},
                                            RecorderSetup{.type = QBXTiskNr, .firmware = 9, .pssm = 2},
                                            RecorderSetup{.type = QbxTiltNr, .firmware = 5, .pssm = 2}),
+                         [](const auto& info) { return "Model" + std::to_string(int(info.param.type)); });
+
+// A recorder whose last definition measured secondary in the first interval slot, without the
+// acceleration filter, and primary in the others: the program's estimate during the start
+// decodes those slots from the recorder's registers and leaves them in the worker's session only.
+class StartSlotsIntoSession : public StartIntoSession {};
+
+TEST_P(StartSlotsIntoSession, LeavesTheRecordersSlotsInTheWorkersSessionOnly) {
+  programmed = [](RegisterImage& rid) {
+    for (int k = 1; k <= 7; ++k) rid[std::size_t(IntervalSlotRegister(k))] = 0x08 | 0x02;  // on, minutes
+    rid[std::size_t(IntervalSlotRegister(1))] |= 0x10 | 0x20;  // secondary, unfiltered acceleration
+    rid[std::size_t(IntervalSlotRegister(1) + 3)] = 7;
+  };
+  RecorderSession own;
+  const RunResult ownRun = StartRun(own);
+  const auto& slots = own.gIntervalSlots;
+  EXPECT_TRUE(slots[0].Enabled);
+  EXPECT_TRUE(slots[0].Secondary);
+  EXPECT_FALSE(slots[0].Primary);
+  EXPECT_TRUE(slots[0].NoAccFilter);
+  EXPECT_EQ(slots[0].Value, 7);
+  for (std::size_t k = 1; k < slots.size(); ++k) {
+    EXPECT_TRUE(slots[k].Enabled) << k;
+    EXPECT_TRUE(slots[k].Primary) << k;
+    EXPECT_FALSE(slots[k].NoAccFilter) << k;
+  }
+  EXPECT_FALSE(own.gSaveBuffInFirstSlot) << "a buffer of the heart-rate recorders only";
+  ExpectUntouched(ProgramSession());
+
+  const RunResult programRun = StartRun(ProgramSession());
+  ExpectSameRun(ownRun, programRun);
+  ExpectSameFields(own, ProgramSession());
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, StartSlotsIntoSession,
+                         ::testing::Values(RecorderSetup{.type = QbxTiltNr, .firmware = 5, .pssm = 2}),
                          [](const auto& info) { return "Model" + std::to_string(int(info.param.type)); });
 
 }  // namespace

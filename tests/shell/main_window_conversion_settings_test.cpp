@@ -1077,7 +1077,7 @@ TEST_F(SensorDefinitionTest, BinaryZeroCorrectionOfTheUsbTemperatureDepthRecorde
   });
   window->action(MenuId::EditDataDefinition)->trigger();
   ConversionJob job;
-  ApplyReconversionDefinition(job, CurrentReconversionDefinition(*window->mainForm()));
+  ApplyReconversionDefinition(job, CurrentReconversionDefinition(*window->mainForm()), gMeasurementDefinition);
   EXPECT_TRUE(job.settings.gBinaryZeroCorrection);
   // Another model hides the box and clears the switch as the dialog opens.
   Select(QBXVessaNr);
@@ -1086,7 +1086,7 @@ TEST_F(SensorDefinitionTest, BinaryZeroCorrectionOfTheUsbTemperatureDepthRecorde
     form.OKBtn->click();
   });
   window->action(MenuId::EditDataDefinition)->trigger();
-  ApplyReconversionDefinition(job, CurrentReconversionDefinition(*window->mainForm()));
+  ApplyReconversionDefinition(job, CurrentReconversionDefinition(*window->mainForm()), gMeasurementDefinition);
   EXPECT_FALSE(job.settings.gBinaryZeroCorrection);
 }
 

@@ -111,7 +111,7 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   }
   ApplyConversionChoices(gConversionChoices, job);
   // The user's reconversion definition comes last: what it sets holds.
-  ApplyReconversionDefinition(job, CurrentReconversionDefinition(form));
+  ApplyReconversionDefinition(job, CurrentReconversionDefinition(form), gMeasurementDefinition);
   // The GPS recorder reads its plan itself: the user's new definition, when chosen.
   if (IsGpsModel(job.recorder.typeNr) && !job.gConvNewData)
     job.gpsDefinition = GpsPlanDefinitionOf(gMeasurementDefinition);
