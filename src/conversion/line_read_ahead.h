@@ -23,7 +23,7 @@ namespace velmora {
 // a pass that stops early or fails does not wait for the rest of the file.
 class LineReadAhead {
  public:
-  static constexpr size_t kBlockLines = 16384;
+  static constexpr size_t kBlockLines = 4096;  // 64 KiB a block: the memory stays flat
   static constexpr size_t kBlocks = 4;
   struct Options {
     size_t blockLines = kBlockLines;
