@@ -139,7 +139,8 @@ void ConversionPass::SetUp() {
   intervals_ = job_.intervals;
   if (rec.supportsPrimarySecondary && (!job_.isReconvert || job_.gConvNewData))
     intervals_.gIntervalSlots = SlotRecordsFromImage(job_.isReconvert ? rec.mid : rec.rid, *job_.session);
-  source_ = std::make_unique<RawLineSource>(std::filesystem::path(input));
+  // The lines are read and split ahead of the record loop, on a thread of their own.
+  source_ = std::make_unique<RawLineSource>(std::filesystem::path(input), RawLineSource::ReadAhead{});
   reader_ = std::make_unique<TDadReader>(*source_);
   reader_->gConvOption = job_.gConvOption;
   reader_->SetBlockMarkers(rec.type3Fw30Mode1, rec.recVersion);

@@ -1,5 +1,7 @@
 #include "conversion/raw_line_source.h"
 
+#include "conversion/line_read_ahead.h"
+
 #include <sys/stat.h>
 
 #include <bit>
@@ -29,7 +31,25 @@ RawLineSource::RawLineSource(InMemory memory)
       total_(text_.size()),
       read_(text_.size()) {}
 
+RawLineSource::RawLineSource(const std::filesystem::path& path, ReadAhead readAhead) {
+  auto direct = std::make_unique<RawLineSource>(path);
+  name_ = direct->Name();
+  total_ = direct->TotalBytes();
+  LineReadAhead::Options options;
+  if (readAhead.blockLines > 0) options.blockLines = readAhead.blockLines;
+  options.beforeBlock = std::move(readAhead.beforeBlock);
+  ahead_ = std::make_unique<LineReadAhead>(std::move(direct), std::move(options));
+}
+
+RawLineSource::~RawLineSource() = default;
+
+uint64_t RawLineSource::BytesTaken() const {
+  if (ahead_) return ahead_->BytesTaken();
+  return read_ - static_cast<uint64_t>(end_ - pos_);
+}
+
 bool RawLineSource::AtEnd() {
+  if (ahead_) return ahead_->AtEnd();
   while (pos_ == end_)
     if (!Refill()) return true;
   return false;
@@ -39,8 +59,9 @@ bool RawLineSource::Refill() {
   if (eof_ || !file_) return false;
   // Keep the unfinished line at the front of the buffer.
   const size_t kept = static_cast<size_t>(end_ - pos_);
-  if (kept == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // a very long line
-  std::memmove(buffer_.data(), pos_, kept);
+  const size_t keptAt = static_cast<size_t>(pos_ - buffer_.data());  // the resize moves the buffer
+  if (kept == buffer_.size()) buffer_.resize(buffer_.size() * 2);   // a very long line
+  std::memmove(buffer_.data(), buffer_.data() + keptAt, kept);
   const size_t got = std::fread(buffer_.data() + kept, 1, buffer_.size() - kept, file_.get());
   if (got == 0) eof_ = true;
   read_ += got;
@@ -83,6 +104,7 @@ bool RawLineSource::FastLine(int64_t& value) {
 }
 
 RawLineSource::Line RawLineSource::Next(int64_t& value) {
+  if (ahead_) return ahead_->Next(value);
   if (end_ - pos_ >= 8 && FastLine(value)) return Line::Value;
   for (;;) {
     const char* newline = static_cast<const char*>(std::memchr(pos_, '\n', static_cast<size_t>(end_ - pos_)));

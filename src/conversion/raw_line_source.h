@@ -2,12 +2,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velmora {
+
+class LineReadAhead;
 
 // Reads a raw data file strictly in order, one decimal value per line, through one fixed
 // buffer: no allocation per line.
@@ -22,6 +25,15 @@ class RawLineSource {
     std::string text;
   };
   explicit RawLineSource(InMemory memory);
+  // Reads and splits the lines on a thread of its own, ahead of the caller (see LineReadAhead);
+  // what the caller gets is the same. Blocks of zero lines are the default size; the hook runs
+  // on the reading thread before each block.
+  struct ReadAhead {
+    size_t blockLines = 0;
+    std::function<void(size_t block)> beforeBlock;
+  };
+  RawLineSource(const std::filesystem::path& path, ReadAhead readAhead);
+  ~RawLineSource();
   RawLineSource(const RawLineSource&) = delete;
   RawLineSource& operator=(const RawLineSource&) = delete;
 
@@ -30,7 +42,7 @@ class RawLineSource {
   bool AtEnd();
   // The bytes of the source and those read so far (the lines handed out).
   uint64_t TotalBytes() const { return total_; }
-  uint64_t BytesTaken() const { return read_ - static_cast<uint64_t>(end_ - pos_); }
+  uint64_t BytesTaken() const;
   const std::string& Name() const { return name_; }
 
  private:
@@ -50,6 +62,7 @@ class RawLineSource {
   bool eof_ = false;
   uint64_t total_ = 0;
   uint64_t read_ = 0;  // into the buffer so far
+  std::unique_ptr<LineReadAhead> ahead_;  // when set, the lines come from it
 };
 
 }  // namespace velmora

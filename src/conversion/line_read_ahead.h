@@ -1,0 +1,79 @@
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "conversion/block_queue.h"
+#include "conversion/raw_line_source.h"
+
+namespace velmora {
+
+// Reads and splits the lines of a raw data file on a thread of its own, a few blocks of lines
+// ahead of the record loop, which takes them one by one as if it read them itself: the same
+// values, the same lines that are not a number, the same bytes taken after each line.
+//
+// The first error of the reading side stops it; the reader gets it (the same exception) once it
+// has taken the lines read before it. The destructor ends the reading thread wherever it is, so
+// a pass that stops early or fails does not wait for the rest of the file.
+class LineReadAhead {
+ public:
+  static constexpr size_t kBlockLines = 4096;  // 64 KiB a block: the memory stays flat
+  static constexpr size_t kBlocks = 4;
+  struct Options {
+    size_t blockLines = kBlockLines;
+    // Runs on the reading thread before each block is read, with the block's index from 0.
+    std::function<void(size_t)> beforeBlock;
+  };
+
+  LineReadAhead(std::unique_ptr<RawLineSource> source, Options options);
+  ~LineReadAhead();
+  LineReadAhead(const LineReadAhead&) = delete;
+  LineReadAhead& operator=(const LineReadAhead&) = delete;
+
+  RawLineSource::Line Next(int64_t& value) {
+    if (at_ == reading_->lines.size() && !NextBlock()) return RawLineSource::Line::End;
+    const Entry& e = reading_->lines[at_++];
+    taken_ = e.taken;
+    if (e.value == kNotANumber) return RawLineSource::Line::NotANumber;
+    value = e.value;
+    return RawLineSource::Line::Value;
+  }
+  bool AtEnd() { return at_ == reading_->lines.size() && !NextBlock(); }
+  uint64_t BytesTaken() const { return taken_; }
+
+ private:
+  // A line that is not a number; no line of at most twelve digits reads as this.
+  static constexpr int64_t kNotANumber = std::numeric_limits<int64_t>::min();
+  struct Entry {
+    int64_t value;
+    uint64_t taken;  // the source's bytes taken after the line
+  };
+  struct Block {
+    std::vector<Entry> lines;
+  };
+  using BlockPtr = std::unique_ptr<Block>;
+
+  bool NextBlock();
+  void Run();
+  bool Fill(Block& block);
+  void Stop();
+
+  std::unique_ptr<RawLineSource> source_;  // read by the reading thread only
+  Options options_;
+  BlockQueue<BlockPtr> full_{kBlocks};
+  BlockQueue<BlockPtr> free_{kBlocks + 1};
+  BlockPtr reading_;
+  size_t at_ = 0;
+  uint64_t taken_ = 0;
+  std::exception_ptr error_;  // written by the reading thread before it closes the queue
+  std::atomic<bool> failed_{false};
+  std::thread thread_;
+};
+
+}  // namespace velmora
