@@ -34,7 +34,7 @@ struct RecorderSession {
 
   // The recorder the session works on: model, serial, firmware, sequence and name.
   // Start-up creates the program's; a worker's own session is given a copy of it.
-  CurrentLoggerSlot gCurrentLogger;
+  std::unique_ptr<TCurrentLogger> gCurrentLogger;
 
   // Identity and variant flags of the identified recorder.
   bool gConnected = false;  // a recorder is on line
