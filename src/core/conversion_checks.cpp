@@ -33,17 +33,17 @@ bool EvaluateCalibrationRangeStatus(RecorderSession& session) {
   std::vector<TRangeBins> records;
   if (t == QBXCTDNr || t == QBXLogicCTDNr || t == TarvikCTDnr) {
     if (l.SubTypeActive(session))
-      records = {gTempRangeBins, gCondRangeBins};
+      records = {session.gTempRangeBins, session.gCondRangeBins};
     else
-      records = {gTempRangeBins, gPressRangeBins, gCondRangeBins};
+      records = {session.gTempRangeBins, session.gPressRangeBins, session.gCondRangeBins};
   } else if (t == TarvikZellNr || gApplicationType == atQuorra || l.SubTypeActive(session)) {
-    records = {gTempRangeBins};
+    records = {session.gTempRangeBins};
   } else if (t == QbxBirdNr) {
-    records = {gTempRangeBins, gLightRangeBins};
+    records = {session.gTempRangeBins, session.gLightRangeBins};
   } else if (t == PTHessalNr) {
-    records = {gTempRangeBins, gPressRangeBins, gLightRangeBins};
+    records = {session.gTempRangeBins, session.gPressRangeBins, session.gLightRangeBins};
   } else {
-    records = {gTempRangeBins, gPressRangeBins};
+    records = {session.gTempRangeBins, session.gPressRangeBins};
   }
   session.gOorCorrPrevious = AllRangeStatusEqual(2, records);
   session.gOorCorrClamp = AllRangeStatusEqual(1, records);

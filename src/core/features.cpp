@@ -147,12 +147,13 @@ int TFeatureLogicLevel::GetWorkingSettingMeters(const RegisterImage& image) {
 }
 
 int TFeatureLogicLevel::BinToMeters(uint16_t value, const RecorderSession& session) {
-  const int diff = static_cast<int>(value) - static_cast<int>(gPressRangeBins.Bin1);
+  const int diff = static_cast<int>(value) - static_cast<int>(session.gPressRangeBins.Bin1);
   return static_cast<int>(Trunc(static_cast<long double>(session.gMsFactor) * diff / 1000 + 0.5L));
 }
 
 uint16_t TFeatureLogicLevel::MetersToBin(int value, const RecorderSession& session) {
-  const int64_t bin = Trunc(static_cast<long double>(value) * 1000 / session.gMsFactor + 0.5L) + gPressRangeBins.Bin1;
+  const int64_t bin =
+      Trunc(static_cast<long double>(value) * 1000 / session.gMsFactor + 0.5L) + session.gPressRangeBins.Bin1;
   if (bin < 0) return 0;
   return static_cast<uint16_t>(bin);
 }

@@ -1,6 +1,5 @@
 #include "core/program_reset.h"
 
-#include "core/calibration_ranges.h"
 #include "core/current_logger.h"
 #include "core/features.h"
 #include "core/global_variables.h"
@@ -19,7 +18,6 @@ void ResetProgramSession() {
   ProgramSession().Reset();
   gApplicationTitle.clear();
   gProductionMode = false;
-  gPressRangeBins = {};
   gContinuousPeriod = 5;
   gHeartFilters = HeartFilters();
   gMeasurementDefinition = TMeasurementDefinition{};

@@ -10,12 +10,14 @@
 #include <string>
 
 #include "core/calc_result_store.h"
+#include "core/calibration_ranges.h"
 #include "core/clock_record.h"
 #include "core/current_logger_class.h"
 #include "core/date_time.h"
 #include "core/interval_slot.h"
 #include "core/per_model_tables.h"
 #include "core/register_image.h"
+#include "core/rid_calibration.h"
 #include "core/shared_records.h"
 #include "core/subsystem_services.h"
 #include "core/start_time_parts.h"
@@ -112,6 +114,10 @@ struct RecorderSession {
   TClockRecord gClockRecord, gPrevClockRecord;
   bool gRidClockFileRead = false, gMidClockFileRead = false;
   std::int32_t gMsFactor = 33;  // depth scale of the pressure logic limit, millimetres per count
+  // The calibration the connect worker read from the register image, and the
+  // status of the ranges it found, per channel.
+  TRidCalibration gRidCalibration;
+  TRangeBins gTempRangeBins, gPressRangeBins, gCondRangeBins, gLightRangeBins;
   // Every channel's calibration range is clamped (status 1) / taken from the previous (status 2).
   bool gOorCorrClamp = false, gOorCorrPrevious = false;
   // The last battery and memory estimate of the calculator.

@@ -99,7 +99,7 @@ void Head(ReportFile& rci, const std::string& text, const std::string& rule) {
 }
 
 void Temperature(CalibrationFiles& f, const ReportContext& ctx, int model) {
-  const auto& c = gRidCalibration;
+  const auto& c = f.session.gRidCalibration;
   Head(f.rci, "\tTemperature Calibration constants:", kRule54);
   WriteConstantLines(f.rci, "Temp", 0, 5, c.gCalTemp, ctx.formats);
   WriteTemperatureRangeSection(f.rci, Section(c.gTempRangeBins, c.gTempRange.Low, c.gTempRange.High));
@@ -108,7 +108,7 @@ void Temperature(CalibrationFiles& f, const ReportContext& ctx, int model) {
 }
 
 void FreezeTemperature(CalibrationFiles& f, const ReportContext& ctx) {
-  const auto& c = gRidCalibration;
+  const auto& c = f.session.gRidCalibration;
   Head(f.rci, "\tOhm Calibration constants:", kRule54);
   WriteConstantLines(f.rci, "Ohm", 0, 2, c.gCalPres, ctx.formats);
   WriteConstantValues(f.cat, 0, 2, c.gCalPres, ctx.formats);
@@ -120,7 +120,7 @@ void FreezeTemperature(CalibrationFiles& f, const ReportContext& ctx) {
 }
 
 void InnerTemperature(CalibrationFiles& f, const ReportContext& ctx, int model) {
-  const auto& c = gRidCalibration;
+  const auto& c = f.session.gRidCalibration;
   Head(f.rci, "\tTi Calibration constants:", kRule54);
   WriteConstantLines(f.rci, "Ti", 0, 5, c.gCalTi, ctx.formats);
   WriteTiRangeSection(f.rci, Section(c.gTiRangeBins, c.gTiRange.Low, c.gTiRange.High));
@@ -138,7 +138,7 @@ void InnerTemperature(CalibrationFiles& f, const ReportContext& ctx, int model) 
 
 void Pressure(CalibrationFiles& f, const ReportContext& ctx, int model) {
   RecorderSession& session = *ctx.session;
-  auto& c = gRidCalibration;
+  auto& c = session.gRidCalibration;
   Head(f.rci, "\tPressure Calibration constants:", kRule54);
   WriteConstantLines(f.rci, "Pres", 0, 5, c.gCalPres, ctx.formats);
   Head(f.rci, "\tPressure Temperature Regulation constants", kRule25);
@@ -181,8 +181,7 @@ void Pressure(CalibrationFiles& f, const ReportContext& ctx, int model) {
 
 // The reference temperature of the conductivity calibration; out of -5..100 it
 // is taken as 27.
-std::string ConductivityTref(int model, const FormatSettings& fs) {
-  const auto& c = gRidCalibration;
+std::string ConductivityTref(int model, const FormatSettings& fs, const TRidCalibration& c) {
   const bool ti = ReferencesTiCalibration(model);
   long double x = CalibrationValue(ti ? c.gCalTi : c.gCalTemp, 5, c.gCalCondTempRef[0]);
   if (!(x >= -5 && x <= 100)) x = 27;
@@ -193,7 +192,7 @@ std::string ConductivityTref(int model, const FormatSettings& fs) {
 
 void Conductivity(CalibrationFiles& f, const ReportContext& ctx, int model) {
   RecorderSession& session = *ctx.session;
-  const auto& c = gRidCalibration;
+  const auto& c = session.gRidCalibration;
   const auto& l = CurrentLogger();
   const auto& fs = ctx.formats;
   Head(f.rci, "\tConduct Calibration constants:", kRule54);
@@ -201,7 +200,7 @@ void Conductivity(CalibrationFiles& f, const ReportContext& ctx, int model) {
   if (!session.gOldFwType5)
     for (int i = 6; i <= 11; ++i)
       if (c.gCalCond[i] != 0) f.rci.line("\tConduc.C" + std::to_string(i) + ": " + GeneralNumber(c.gCalCond[i], fs));
-  const std::string tref = ConductivityTref(model, fs);
+  const std::string tref = ConductivityTref(model, fs, c);
   f.rci.line();
   f.rci.line("\tConductivity Calibration Temperature reference (°C): " + tref);
   if ((model == QBXCTDNr && !session.gOldFwType5 && l.RecVersion() >= 9) || model == QBXLogicCTDNr) {
@@ -238,7 +237,7 @@ void Conductivity(CalibrationFiles& f, const ReportContext& ctx, int model) {
 }
 
 void Light(CalibrationFiles& f, const ReportContext& ctx, int model) {
-  const auto& c = gRidCalibration;
+  const auto& c = f.session.gRidCalibration;
   Head(f.rci, "\tLight Calibration constants:", kRule54);
   WriteConstantLines(f.rci, "Light", 0, 5, c.gCalLight, ctx.formats);
   f.rci.line();
@@ -256,12 +255,12 @@ void Light(CalibrationFiles& f, const ReportContext& ctx, int model) {
 }
 
 void PitchAndRoll(CalibrationFiles& f) {
-  auto& c = gRidCalibration;
-  if (LoadAngleRange(f.session.gRidImage, f.session.gUseRbd ? &f.session.gRbdImage : nullptr, 1))
+  auto& c = f.session.gRidCalibration;
+  if (LoadAngleRange(f.session.gRidImage, f.session.gUseRbd ? &f.session.gRbdImage : nullptr, 1, f.session))
     WriteAngleRangeSection(f.rci, "Pitch", Section(c.gRangeBins5, c.gAngleRanges[0].Low, c.gAngleRanges[0].High));
-  if (LoadAngleRange(f.session.gRidImage, f.session.gUseRbd ? &f.session.gRbdImage : nullptr, 2))
+  if (LoadAngleRange(f.session.gRidImage, f.session.gUseRbd ? &f.session.gRbdImage : nullptr, 2, f.session))
     WriteAngleRangeSection(f.rci, "Roll", Section(c.gRangeBins6, c.gAngleRanges[1].Low, c.gAngleRanges[1].High));
-  ComputeTiltXYSpans();
+  ComputeTiltXYSpans(f.session);
   f.rci.line("\tMidrange values:");
   f.rci.line("\tPitch-Midrange:  " + IntToStrWidth(4, c.gCalXMid));
   f.rci.line("\tRoll-Midrange:   " + IntToStrWidth(4, c.gCalYMid));
@@ -273,8 +272,8 @@ bool HasTiltSection(const TCurrentLogger& l) {
 }
 
 void Tilt(CalibrationFiles& f, int model) {
-  auto& c = gRidCalibration;
-  LoadTiltRangeWords(f.session.gRidImage);
+  auto& c = f.session.gRidCalibration;
+  LoadTiltRangeWords(f.session.gRidImage, f.session);
   auto axes = [&](const char* x, const char* y, const char* z) {
     WriteAngleRangeSection(f.rci, x, Section(c.gRangeBins5, c.gAngleRanges[0].Low, c.gAngleRanges[0].High));
     WriteAngleRangeSection(f.rci, y, Section(c.gRangeBins6, c.gAngleRanges[1].Low, c.gAngleRanges[1].High));
@@ -287,7 +286,7 @@ void Tilt(CalibrationFiles& f, int model) {
                               {"\tCompass V-constant:  ", 432},
                               {"\tCompass W-constant:  ", 434}})
       f.rci.line(label + IntToStrWidth(5, int16_t(f.session.gRidImage.wordAt(reg))));
-    ComputeTiltAxisSpans();
+    ComputeTiltAxisSpans(f.session);
     f.rci.line("\t3D-Tilt Calibration Constants -------------");
     axes("Tilt-X", "Tilt-Y", "Tilt-Z");
     f.rci.line("\tMidrange values:");
@@ -296,7 +295,7 @@ void Tilt(CalibrationFiles& f, int model) {
     f.rci.line("\tTilt-Z Midrange:  " + IntToStrWidth(5, c.gCalZMid));
     return;
   }
-  ComputeTiltAxisSpans();
+  ComputeTiltAxisSpans(f.session);
   f.rci.line("\tTilt Calibration Constants -------------");
   axes("Pitch", "Roll", "Tilt-Z");
   f.rci.line("\tMidrange values:");
@@ -314,13 +313,13 @@ void CompassAxis(ReportFile& rci, const RangeBins& b, const char* fromBackup, co
 }
 
 void Compass(CalibrationFiles& f) {
-  const auto& c = gRidCalibration;
+  const auto& c = f.session.gRidCalibration;
   const RegisterImage* rbd = f.session.gUseRbd ? &f.session.gRbdImage : nullptr;
-  if (LoadAngleRange(f.session.gRidImage, rbd, 1))
+  if (LoadAngleRange(f.session.gRidImage, rbd, 1, f.session))
     CompassAxis(f.rci, c.gRangeBins5, "\tCompass-X decimal range (RBD-file):", "\tCompass-X desimal range:");
-  if (LoadAngleRange(f.session.gRidImage, rbd, 2))
+  if (LoadAngleRange(f.session.gRidImage, rbd, 2, f.session))
     CompassAxis(f.rci, c.gRangeBins6, "\tCompass-Y decimal (RBD-file):", "\tCompass-Y decimal range:");
-  ComputeTiltXYSpans();
+  ComputeTiltXYSpans(f.session);
   f.rci.line("\tMidrange values:");
   f.rci.line("\tCompass-X Midrange:  " + IntToStrWidth(4, c.gCalXMid));
   f.rci.line("\tCompass-Y Midrange:  " + IntToStrWidth(4, c.gCalYMid));
@@ -328,10 +327,10 @@ void Compass(CalibrationFiles& f) {
 
 void Magnetic(CalibrationFiles& f, const ReportContext& ctx, int model) {
   RecorderSession& session = *ctx.session;
-  const auto& c = gRidCalibration;
+  const auto& c = session.gRidCalibration;
   const auto& fs = ctx.formats;
   const bool threeAxes = !HasTwoMagneticAxes(model);
-  LoadMagneticRangeWords(session.gRidImage);
+  LoadMagneticRangeWords(session.gRidImage, session);
   static const struct {
     const char *backup, *rid, *mid;
   } kAxes[] = {{"\tMagnetic-U decimal range (RBD-file):", "\tMagnetic-U desimal range:", "\tMagnetic-U Midrange:  "},
@@ -345,11 +344,11 @@ void Magnetic(CalibrationFiles& f, const ReportContext& ctx, int model) {
     f.rci.line("\t\tMin:\t" + IntToStrWidth(5, c.gMagRangeWords[i].First));
     f.rci.line("\t\tMax:\t" + IntToStrWidth(5, c.gMagRangeWords[i].Second));
   }
-  ComputeMagneticSpans();
+  ComputeMagneticSpans(session);
   f.rci.line("\tMidrange values:");
   for (int i = 0; i < axes; ++i) f.rci.line(kAxes[i].mid + IntToStrWidth(5, c.gCalMagnetic[i].Center));
   if (!(IsGeomagneticModel(model) || (IsMagnetometerModel(model) && session.gMagneticNewLayout))) return;
-  const bool compensation = LoadMagneticCompensation(session.gRidImage);
+  const bool compensation = LoadMagneticCompensation(session.gRidImage, session);
   if (IsGeomagneticModel(model)) {
     Head(f.rci, "\tMagnetic Calibration constants:", kRule54);
     WriteConstantLines(f.rci, "U", 0, 5, c.gCalGeoMagU, fs);
@@ -407,7 +406,7 @@ bool WriteCalibrationReport(const ReportContext& ctx) {
 bool WriteTiCalibrationReport(const ReportContext& ctx) {
   RecorderSession& session = *ctx.session;
   const auto& l = CurrentLogger();
-  const auto& c = gRidCalibration;
+  const auto& c = session.gRidCalibration;
   const auto& fs = ctx.formats;
   FormatRidIdentification(session.gRidImage);
   CalibrationFiles f(ctx);
@@ -465,7 +464,7 @@ bool WriteTiCalibrationReport(const ReportContext& ctx) {
 
 bool WriteLoadCellCalibrationReport(const ReportContext& ctx) {
   RecorderSession& session = *ctx.session;
-  const auto& c = gRidCalibration;
+  const auto& c = session.gRidCalibration;
   const auto& fs = ctx.formats;
   const TRec& row = gTypeTable[CurrentLogger().TypeNr()];
   FormatRidIdentification(session.gRidImage);

@@ -9,11 +9,10 @@
 
 #include "core/format_settings.h"
 #include "core/register_image.h"
+#include "core/rid_calibration.h"
 #include "link/report_file.h"
 
 namespace velmora {
-
-using CalibrationSet = std::array<long double, 12>;
 
 inline constexpr long double kMetersPerBarDefault = 10.197162129779283L;
 

@@ -99,11 +99,11 @@ void ConnectWorker::LoadCalibrationOfRid() {
     // The calibration reports print these sets and ranges.
     const RegisterImage* rbd = session_.gUseRbd ? &session_.gRbdImage : nullptr;
     if (t == PTHessalNr)
-      LoadSatelliteTagCalibration(session_.gRidImage, rbd);
+      LoadSatelliteTagCalibration(session_.gRidImage, rbd, session_);
     else if (t == TarvikLCnr)
-      LoadLoadCellCalibration(session_.gRidImage);
+      LoadLoadCellCalibration(session_.gRidImage, session_);
     else
-      LoadTiCorrectedCalibration(session_.gRidImage, rbd);
+      LoadTiCorrectedCalibration(session_.gRidImage, rbd, session_);
   } else
     CheckCalibrationConstants(session_.gRidImage, session_.gUseRbd ? &session_.gRbdImage : nullptr, session_);
 }

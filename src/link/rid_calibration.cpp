@@ -24,11 +24,9 @@
 
 namespace velmora {
 
-TRidCalibration gRidCalibration;
+TRidCalibration& gRidCalibration = gProgramSession.gRidCalibration;
 
 namespace {
-
-TRidCalibration& C() { return gRidCalibration; }
 
 int Model() { return CurrentLogger().TypeNr(); }
 
@@ -57,10 +55,10 @@ void ReadSet(const RegisterImage& rid, int reg, int count, CalibrationSet& set, 
 // Bins of one range: the RID when it may be trusted and its bins are
 // plausible, else the backup image, else just inside the bounds.
 RangeBins LoadRangeBins(RawLimits& limits, const RegisterImage& rid, const RegisterImage* rbd, int reg, int lower,
-                        int upper, bool wide) {
+                        int upper, bool wide, RecorderSession& session) {
   const int t = Model();
   auto decode = [&](const RegisterImage& image) {
-    return wide ? DecodeWordRangeBins(image, reg, t) : DecodePackedRangeBins(image, reg);
+    return wide ? DecodeWordRangeBins(image, reg, t, session) : DecodePackedRangeBins(image, reg);
   };
   const bool trustRid = !(CurrentLogger().RecVersion() < gRangeMinVersion[t] && rid.contains(15) && rid[15] < 2);
   if (trustRid) {
@@ -99,8 +97,8 @@ int ConductivityDegree(bool oldFwType5) {
 
 // The conductivity temperature-reference ranges: the RID, else the backup
 // image, else the defaults, each with its box.
-void LoadReferenceRanges(const RegisterImage* rbd, const RecorderSession& session) {
-  auto& c = C();
+void LoadReferenceRanges(const RegisterImage* rbd, RecorderSession& session) {
+  auto& c = session.gRidCalibration;
   c.gCalSource = DecodeCalibrationCountRanges(1, session);
   if (c.gCalSource == 1) return;
   if (rbd) {
@@ -115,8 +113,8 @@ void LoadReferenceRanges(const RegisterImage* rbd, const RecorderSession& sessio
 
 TRangeBins Record(const RangeBins& b) { return {b.Bin1, b.Bin2, uint8_t(b.Status), 0}; }
 
-WordPair Words(const RegisterImage& image, int reg) {
-  const RangeBins b = DecodeWordRangeBins(image, reg, Model());
+WordPair Words(const RegisterImage& image, int reg, RecorderSession& session) {
+  const RangeBins b = DecodeWordRangeBins(image, reg, Model(), session);
   return {b.Bin1, b.Bin2};
 }
 
@@ -159,13 +157,13 @@ RangeBins DecodePackedRangeBins(const RegisterImage& image, int reg) {
   return {uint16_t(256 * (r1 >> 4) + r2), uint16_t(r0 + 256 * (r1 & 15)), 0};
 }
 
-RangeBins DecodeWordRangeBins(const RegisterImage& image, int reg, int model) {
+RangeBins DecodeWordRangeBins(const RegisterImage& image, int reg, int model, RecorderSession& session) {
   const uint16_t w0 = image.wordAt(reg), w1 = image.wordAt(reg + 2);
   const bool swapped = HasSwappedRangeWords(model);
   if (IsUsbLineModel(model) && gPressureTypes[model]) {
     const uint16_t at = gTypeTable[model].PSensAdr;
     const uint8_t n = image.contains(at) ? image[at] : 0;
-    C().gCalMinVersion = n != 0 && n <= gTypeCalLevel[model] ? n : 1;
+    session.gRidCalibration.gCalMinVersion = n != 0 && n <= gTypeCalLevel[model] ? n : 1;
   }
   return swapped ? RangeBins{w1, w0, 0} : RangeBins{w0, w1, 0};
 }
@@ -174,12 +172,12 @@ bool RangeBinsValid(const RangeBins& b, int lower, int upper) {
   return lower < b.Bin1 && b.Bin1 < upper && lower < b.Bin2 && b.Bin2 < upper;
 }
 
-bool LoadTemperatureRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide) {
-  auto& c = C();
+bool LoadTemperatureRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide, RecorderSession& session) {
+  auto& c = session.gRidCalibration;
   const int t = Model();
   const int reg = wide && t == TarvikZellNr ? 84 : gTypeTable[t].TMMBVA;
-  RangeBins b = wide ? LoadRangeBins(c.gOorDvTemp, rid, rbd, reg, 0, 65536, true)
-                     : LoadRangeBins(c.gOorDvTemp, rid, rbd, reg, 1, 4095, false);
+  RangeBins b = wide ? LoadRangeBins(c.gOorDvTemp, rid, rbd, reg, 0, 65536, true, session)
+                     : LoadRangeBins(c.gOorDvTemp, rid, rbd, reg, 1, 4095, false, session);
   if (b.Status != 0) {
     if (!FreezeVariant(rid) && !(t == QbxDremiNr && !wide)) Order(b);
     c.gTempRange.High = RoundEven(CalibrationValue(c.gCalTemp, 5, b.Bin1));
@@ -192,11 +190,11 @@ bool LoadTemperatureRange(const RegisterImage& rid, const RegisterImage* rbd, bo
   return b.Status != 0;
 }
 
-bool LoadPressureRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide) {
-  auto& c = C();
+bool LoadPressureRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide, RecorderSession& session) {
+  auto& c = session.gRidCalibration;
   const int reg = gTypeTable[Model()].PMMBVA;
-  RangeBins b = wide ? LoadRangeBins(c.gOorDvPress, rid, rbd, reg, 0, 65536, true)
-                     : LoadRangeBins(c.gOorDvPress, rid, rbd, reg, 0, 4096, false);
+  RangeBins b = wide ? LoadRangeBins(c.gOorDvPress, rid, rbd, reg, 0, 65536, true, session)
+                     : LoadRangeBins(c.gOorDvPress, rid, rbd, reg, 0, 4096, false, session);
   if (b.Status != 0) {
     Order(b);
     c.gPressRange.High = CalibrationValue(c.gCalPres, 5, b.Bin2);
@@ -212,11 +210,11 @@ bool LoadPressureRange(const RegisterImage& rid, const RegisterImage* rbd, bool 
   return b.Status != 0;
 }
 
-bool LoadTiRange(const RegisterImage& rid, const RegisterImage* rbd) {
-  auto& c = C();
+bool LoadTiRange(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session) {
+  auto& c = session.gRidCalibration;
   const int t = Model();
   const int reg = t == TarvikCTDnr ? 770 : t == TarvikESnr ? 452 : t == TarvikTDNr ? 830 : 38;
-  RangeBins b = LoadRangeBins(c.gOorDvTi, rid, rbd, reg, 0, 4096, false);
+  RangeBins b = LoadRangeBins(c.gOorDvTi, rid, rbd, reg, 0, 4096, false, session);
   if (b.Status != 0) {
     c.gTiRange.High = std::clamp<int64_t>(RoundEven(CalibrationValue(c.gCalTi, 5, b.Bin1)), 0, 1000);
     c.gTiRange.Low = std::clamp<int64_t>(RoundEven(CalibrationValue(c.gCalTi, 5, b.Bin2)), 0, 1000);
@@ -227,9 +225,9 @@ bool LoadTiRange(const RegisterImage& rid, const RegisterImage* rbd) {
   return b.Status != 0;
 }
 
-bool LoadLightRange(const RegisterImage& rid, const RegisterImage* rbd) {
-  auto& c = C();
-  RangeBins b = LoadRangeBins(c.gOorDvLight, rid, rbd, gTypeTable[Model()].PMMBVA, 0, 1024, false);
+bool LoadLightRange(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session) {
+  auto& c = session.gRidCalibration;
+  RangeBins b = LoadRangeBins(c.gOorDvLight, rid, rbd, gTypeTable[Model()].PMMBVA, 0, 1024, false, session);
   if (b.Status != 0) {
     c.gLightRange.High = CalibrationValue(c.gCalLight, 5, b.Bin2);
     c.gLightRange.Low = CalibrationValue(c.gCalLight, 5, b.Bin1);
@@ -240,10 +238,10 @@ bool LoadLightRange(const RegisterImage& rid, const RegisterImage* rbd) {
   return b.Status != 0;
 }
 
-bool LoadCondRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide, const RecorderSession& session) {
-  auto& c = C();
-  RangeBins b = wide ? LoadRangeBins(c.gOorDvCond, rid, rbd, 654, 0, 65536, true)
-                     : LoadRangeBins(c.gOorDvCond, rid, rbd, 446, 0, 4096, false);
+bool LoadCondRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide, RecorderSession& session) {
+  auto& c = session.gRidCalibration;
+  RangeBins b = wide ? LoadRangeBins(c.gOorDvCond, rid, rbd, 654, 0, 65536, true, session)
+                     : LoadRangeBins(c.gOorDvCond, rid, rbd, 446, 0, 4096, false, session);
   const int degree = wide ? 11 : ConductivityDegree(session.gOldFwType5);
   if (b.Status != 0) {
     c.gCondRange.High = RoundEven(CalibrationValue(c.gCalCond, degree, b.Bin1));
@@ -255,16 +253,16 @@ bool LoadCondRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide
   return b.Status != 0;
 }
 
-bool LoadAngleRange(const RegisterImage& rid, const RegisterImage* rbd, int axis) {
-  auto& c = C();
-  RangeBins b = LoadRangeBins(c.gOorDvAngle[axis - 1], rid, rbd, axis == 1 ? 324 : 327, 0, 4096, false);
+bool LoadAngleRange(const RegisterImage& rid, const RegisterImage* rbd, int axis, RecorderSession& session) {
+  auto& c = session.gRidCalibration;
+  RangeBins b = LoadRangeBins(c.gOorDvAngle[axis - 1], rid, rbd, axis == 1 ? 324 : 327, 0, 4096, false, session);
   (axis == 1 ? c.gRangeBins5 : c.gRangeBins6) = b;
   c.gAngleRanges[axis - 1] = {0, 180};
   return b.Status != 0;
 }
 
-void LoadTiltRangeWords(const RegisterImage& rid) {
-  auto& c = C();
+void LoadTiltRangeWords(const RegisterImage& rid, RecorderSession& session) {
+  auto& c = session.gRidCalibration;
   const int t = Model();
   int x = 326;
   if (IsSatelliteTagModel(t))
@@ -274,18 +272,18 @@ void LoadTiltRangeWords(const RegisterImage& rid) {
   else if (IsTarvikTiltModel(t))
     x = 450;
   for (auto& r : c.gAngleRanges) r = {-90, 90};
-  c.gRangeBins5 = DecodeWordRangeBins(rid, x, t);
-  c.gRangeBins6 = DecodeWordRangeBins(rid, x + 4, t);
-  const WordPair z = Words(rid, x + 8);
+  c.gRangeBins5 = DecodeWordRangeBins(rid, x, t, session);
+  c.gRangeBins6 = DecodeWordRangeBins(rid, x + 4, t, session);
+  const WordPair z = Words(rid, x + 8, session);
   c.gTiltZRangeBins = z;
 }
 
-void LoadMagneticRangeWords(const RegisterImage& rid) {
-  for (int i = 0; i < 3; ++i) C().gMagRangeWords[i] = Words(rid, 344 + 4 * i);
+void LoadMagneticRangeWords(const RegisterImage& rid, RecorderSession& session) {
+  for (int i = 0; i < 3; ++i) session.gRidCalibration.gMagRangeWords[i] = Words(rid, 344 + 4 * i, session);
 }
 
-void ComputeTiltXYSpans() {
-  auto& c = C();
+void ComputeTiltXYSpans(RecorderSession& session) {
+  auto& c = session.gRidCalibration;
   auto axis = [&](const RangeBins& b, uint16_t& mn, uint16_t& mx, uint16_t& mid, uint16_t& span, uint16_t newSpan,
                   uint16_t& tiltSpan) {
     if (b.Bin1 < b.Bin2) {
@@ -301,9 +299,9 @@ void ComputeTiltXYSpans() {
   axis(c.gRangeBins6, c.gCalYMin, c.gCalYMax, c.gCalYMid, c.gCalYSpan, c.gNYSpan, c.gTiltSpanY);
 }
 
-void ComputeTiltAxisSpans() {
-  auto& c = C();
-  ComputeTiltXYSpans();
+void ComputeTiltAxisSpans(RecorderSession& session) {
+  auto& c = session.gRidCalibration;
+  ComputeTiltXYSpans(session);
   c.gCalZMin = std::min(c.gTiltZRangeBins.First, c.gTiltZRangeBins.Second);
   c.gCalZMax = std::max(c.gTiltZRangeBins.First, c.gTiltZRangeBins.Second);
   c.gCalZSpan = uint16_t(c.gCalZMax - c.gCalZMin);
@@ -312,8 +310,8 @@ void ComputeTiltAxisSpans() {
   if (c.gTiltSpanZ == 0) c.gTiltSpanZ = 1;
 }
 
-void ComputeMagneticSpans() {
-  auto& c = C();
+void ComputeMagneticSpans(RecorderSession& session) {
+  auto& c = session.gRidCalibration;
   for (int i = 0; i < 3; ++i) {
     auto& m = c.gCalMagnetic[i];
     m.Min = c.gMagRangeWords[i].First;
@@ -323,9 +321,10 @@ void ComputeMagneticSpans() {
   }
 }
 
-bool LoadTemperatureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f) {
-  auto& c = C();
-  const RangeBins b = LoadRangeBins(c.gOorDvTemp, rid, rbd, gTypeTable[Model()].TMMBVA, 0, 65536, true);
+bool LoadTemperatureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f,
+                            RecorderSession& session) {
+  auto& c = session.gRidCalibration;
+  const RangeBins b = LoadRangeBins(c.gOorDvTemp, rid, rbd, gTypeTable[Model()].TMMBVA, 0, 65536, true, session);
   if (b.Status != 0) {
     c.gTempRange.High = RoundEven(f(b.Bin1));
     c.gTempRange.Low = RoundEven(f(b.Bin2));
@@ -337,9 +336,10 @@ bool LoadTemperatureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, 
   return b.Status != 0;
 }
 
-bool LoadPressureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f) {
-  auto& c = C();
-  const RangeBins b = LoadRangeBins(c.gOorDvPress, rid, rbd, gTypeTable[Model()].PMMBVA, 0, 65536, true);
+bool LoadPressureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f,
+                         RecorderSession& session) {
+  auto& c = session.gRidCalibration;
+  const RangeBins b = LoadRangeBins(c.gOorDvPress, rid, rbd, gTypeTable[Model()].PMMBVA, 0, 65536, true, session);
   if (b.Status != 0) {
     c.gPressRange.High = f(b.Bin2);
     c.gPressRange.Low = f(b.Bin1);
@@ -354,9 +354,10 @@ bool LoadPressureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, con
   return b.Status != 0;
 }
 
-bool LoadTiRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f) {
-  auto& c = C();
-  const RangeBins b = LoadRangeBins(c.gOorDvTi, rid, rbd, 321, 0, 65536, true);
+bool LoadTiRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f,
+                   RecorderSession& session) {
+  auto& c = session.gRidCalibration;
+  const RangeBins b = LoadRangeBins(c.gOorDvTi, rid, rbd, 321, 0, 65536, true, session);
   if (b.Status != 0) {
     c.gTiRange.High = std::clamp<int64_t>(RoundEven(f(b.Bin1)), 0, 1000);
     c.gTiRange.Low = std::clamp<int64_t>(RoundEven(f(b.Bin2)), 0, 1000);
@@ -367,9 +368,10 @@ bool LoadTiRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const Ran
   return b.Status != 0;
 }
 
-bool LoadLightRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f) {
-  auto& c = C();
-  const RangeBins b = LoadRangeBins(c.gOorDvLight, rid, rbd, 533, 0, 65536, true);
+bool LoadLightRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f,
+                      RecorderSession& session) {
+  auto& c = session.gRidCalibration;
+  const RangeBins b = LoadRangeBins(c.gOorDvLight, rid, rbd, 533, 0, 65536, true, session);
   if (b.Status != 0) {
     c.gLightRange.High = f(b.Bin1);
     c.gLightRange.Low = f(b.Bin2);
@@ -380,8 +382,8 @@ bool LoadLightRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const 
   return b.Status != 0;
 }
 
-bool LoadMagneticCompensation(const RegisterImage& rid) {
-  auto& c = C();
+bool LoadMagneticCompensation(const RegisterImage& rid, RecorderSession& session) {
+  auto& c = session.gRidCalibration;
   const int t = Model();
   const struct {
     const char* name;
@@ -403,8 +405,8 @@ bool LoadMagneticCompensation(const RegisterImage& rid) {
   return true;
 }
 
-void LoadTiCorrectedCalibration(const RegisterImage& rid, const RegisterImage* rbd) {
-  auto& c = C();
+void LoadTiCorrectedCalibration(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session) {
+  auto& c = session.gRidCalibration;
   const int t = Model();
   const TRec& row = gTypeTable[t];
   const bool first = t == TarvikGTnr;
@@ -425,11 +427,11 @@ void LoadTiCorrectedCalibration(const RegisterImage& rid, const RegisterImage* r
     }
     c.gCalPcor = {pcor[0], pcor[1]};
   }
-  LoadTiRange(rid, rbd);
+  LoadTiRange(rid, rbd, session);
 }
 
-void LoadLoadCellCalibration(const RegisterImage& rid) {
-  ReadConstantSet(rid, gTypeTable[Model()].PCA, 2, C().gCalLoadCell);
+void LoadLoadCellCalibration(const RegisterImage& rid, RecorderSession& session) {
+  ReadConstantSet(rid, gTypeTable[Model()].PCA, 2, session.gRidCalibration.gCalLoadCell);
 }
 
 long double SinglePolynomial(const std::vector<long double>& values, long double x) {
@@ -441,8 +443,8 @@ long double SinglePolynomial(const std::vector<long double>& values, long double
   return std::isfinite(sum) ? sum : 0;
 }
 
-void LoadSatelliteTagCalibration(const RegisterImage& rid, const RegisterImage* rbd) {
-  auto& c = C();
+void LoadSatelliteTagCalibration(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session) {
+  auto& c = session.gRidCalibration;
   const int shift = CurrentLogger().RecVersion() == 5 ? 2 : 0;
   static const struct {
     const char* name;
@@ -454,30 +456,31 @@ void LoadSatelliteTagCalibration(const RegisterImage& rid, const RegisterImage* 
                {"LightTicor1", 561, 2}, {"LightTicor5", 537, 6}};
   c.gSatTagSets.clear();
   for (const auto& s : kSets) c.gSatTagSets.push_back(ReadSingleSet(rid, s.name, s.reg + shift, s.count));
-  auto plain = [](const char* name) {
-    return [set = SatelliteTagSet(name)->values](long double x) { return SinglePolynomial(set, x); };
+  auto plain = [&](const char* name) {
+    return [set = SatelliteTagSet(name, session)->values](long double x) { return SinglePolynomial(set, x); };
   };
-  LoadTemperatureRangeEx(rid, rbd, plain("Temp5"));
-  LoadPressureRangeEx(rid, rbd, plain("Press5"));
-  LoadTiRangeEx(rid, rbd, plain("Ti5"));
+  LoadTemperatureRangeEx(rid, rbd, plain("Temp5"), session);
+  LoadPressureRangeEx(rid, rbd, plain("Press5"), session);
+  LoadTiRangeEx(rid, rbd, plain("Ti5"), session);
   // The light sensor is logarithmic; the plain set follows it, as the conversion does.
-  const std::vector<long double> light = SatelliteTagSet("Light5")->values;
-  LoadLightRangeEx(rid, rbd, [&](long double x) {
-    const long double lux = std::pow(10.0L, SinglePolynomial(light, x));
-    return std::isfinite(lux) ? lux : 0.0L;
-  });
-  LoadLightRangeEx(rid, rbd, plain("Light5"));
-  SyncRangeStatus();
+  const std::vector<long double> light = SatelliteTagSet("Light5", session)->values;
+  const auto lux = [&](long double x) {
+    const long double value = std::pow(10.0L, SinglePolynomial(light, x));
+    return std::isfinite(value) ? value : 0.0L;
+  };
+  LoadLightRangeEx(rid, rbd, lux, session);
+  LoadLightRangeEx(rid, rbd, plain("Light5"), session);
+  SyncRangeStatus(session);
 }
 
-const SingleConstantSet* SatelliteTagSet(const std::string& name) {
-  for (const auto& s : C().gSatTagSets)
+const SingleConstantSet* SatelliteTagSet(const std::string& name, const RecorderSession& session) {
+  for (const auto& s : session.gRidCalibration.gSatTagSets)
     if (s.name == name) return &s;
   return nullptr;
 }
 
 void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session) {
-  auto& c = C();
+  auto& c = session.gRidCalibration;
   const auto& l = CurrentLogger();
   const int t = Model();
   const TRec& row = gTypeTable[t];
@@ -492,19 +495,19 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
   if (FreezeVariant(rid)) {
     ReadConstantSet(rid, 150, 3, c.gCalPres);
   } else if ((HasWideTemperatureFirmware(t) && session.gType0Fw22) || IsUsbLineModel(t) || session.gType3Fw30Mode1) {
-    LoadTemperatureRange(rid, rbd, true);
+    LoadTemperatureRange(rid, rbd, true, session);
   } else {
-    LoadTemperatureRange(rid, rbd, false);
+    LoadTemperatureRange(rid, rbd, false, session);
   }
   if (gPressureTypes[t] && gApplicationType != atQuorra && !l.SubTypeActive(session)) {
     ReadSet(rid, row.PCA, 6, c.gCalPres, "The Pressure calibration constants" + corrupted);
     ReadSet(rid, row.PTCA, 6, c.gCalTempRef, p + "Temp. Ref. cal. constants" + corrupted);
-    LoadPressureRange(rid, rbd, IsUsbLineModel(t));
+    LoadPressureRange(rid, rbd, IsUsbLineModel(t), session);
   }
   switch (t) {
     case TarvikGTnr:
       ReadSet(rid, 270, 6, c.gCalTi, conversionError, "Conversion Error");
-      LoadTiRange(rid, rbd);
+      LoadTiRange(rid, rbd, session);
       break;
     case QBXCTDNr:
     case QBXLogicCTDNr:
@@ -519,18 +522,18 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
     case QBXPRNr:
     case QBXCompassNr:
     case QBXLogicPRNr:
-      LoadAngleRange(rid, rbd, 1);
-      LoadAngleRange(rid, rbd, 2);
-      ComputeTiltXYSpans();
+      LoadAngleRange(rid, rbd, 1, session);
+      LoadAngleRange(rid, rbd, 2, session);
+      ComputeTiltXYSpans(session);
       break;
     case QbxTiltNr:
     case QbxCompTiltNr:
     case QbxMagneticNr:
     case QBXGeoMagNr:
-      LoadTiltRangeWords(rid);
-      ComputeTiltAxisSpans();
-      LoadMagneticRangeWords(rid);
-      ComputeMagneticSpans();
+      LoadTiltRangeWords(rid, session);
+      ComputeTiltAxisSpans(session);
+      LoadMagneticRangeWords(rid, session);
+      ComputeMagneticSpans(session);
       if (t == QBXGeoMagNr) {
         const bool ok = ReadConstantSet(rid, 690, 6, c.gCalGeoMagU) && ReadConstantSet(rid, 750, 6, c.gCalGeoMagV) &&
                         ReadConstantSet(rid, 810, 6, c.gCalGeoMagW);
@@ -540,11 +543,11 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
     case QbxBirdNr:
       ReadSet(rid, row.PCA, 6, c.gCalLight, "The Light calibration constants" + corrupted);
       ReadSet(rid, row.PTCA, 6, c.gCalLightTempRef, p + "Temp. Ref. cal. constants" + corrupted);
-      LoadLightRange(rid, rbd);
+      LoadLightRange(rid, rbd, session);
       break;
     case TarvikCTDnr:
       ReadSet(rid, 700, 6, c.gCalTi, conversionError, "Conversion Error");
-      LoadTiRange(rid, rbd);
+      LoadTiRange(rid, rbd, session);
       ReadSet(rid, 530, 12, c.gCalCond, condText);
       LoadCondRange(rid, rbd, true, session);
       ReadSet(rid, 380, 6, c.gCalCondTempRef, p + "Temp. Ref. cal. constants" + corrupted);
@@ -553,21 +556,21 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
       break;
     default:
       if (IsActivityModel(t) || IsTarvikTiltModel(t)) {
-        LoadTiltRangeWords(rid);
-        ComputeTiltAxisSpans();
+        LoadTiltRangeWords(rid, session);
+        ComputeTiltAxisSpans(session);
       }
       break;
   }
-  SyncRangeStatus();
+  SyncRangeStatus(session);
   EvaluateCalibrationRangeStatus(session);
 }
 
-void SyncRangeStatus() {
-  const auto& c = C();
-  gTempRangeBins = Record(c.gTempRangeBins);
-  gPressRangeBins = Record(c.gPressRangeBins);
-  gCondRangeBins = Record(c.gCondRangeBins);
-  gLightRangeBins = Record(c.gLightRangeBins);
+void SyncRangeStatus(RecorderSession& session) {
+  const auto& c = session.gRidCalibration;
+  session.gTempRangeBins = Record(c.gTempRangeBins);
+  session.gPressRangeBins = Record(c.gPressRangeBins);
+  session.gCondRangeBins = Record(c.gCondRangeBins);
+  session.gLightRangeBins = Record(c.gLightRangeBins);
 }
 
 }  // namespace velmora

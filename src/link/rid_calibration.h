@@ -2,137 +2,78 @@
 // The calibration a recorder carries in its register image: the constant sets
 // of its sensors and, per sensor, the raw bins that bound the calibrated range,
 // turned into engineering ranges and out-of-range limits.
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/recorder_session.h"
 #include "core/register_image.h"
+#include "core/rid_calibration.h"
 #include "link/calibration_sections.h"
 
 namespace velmora {
 
-struct RangeBins {
-  uint16_t Bin1 = 0, Bin2 = 0;
-  uint16_t Status = 0;  // 0 defaults, 1 from the RID, 2 from the backup image
-};
-struct WordPair {
-  uint16_t First = 0, Second = 0;
-};
-struct IntRange {
-  int64_t Low = 0, High = 0;
-};
-struct RealRange {
-  long double Low = 0, High = 0;
-};
-// Four minima (limit sets 0..3), then four maxima.
-using RawLimits = std::array<uint16_t, 8>;
+extern TRidCalibration& gRidCalibration;  // the program session's
 
-// A single-precision constant set of the satellite tag, under the name the
-// calibration report gives it ("Temp5", "PressTcor1", ...).
-struct SingleConstantSet {
-  std::string name;
-  std::vector<long double> values;
-  bool ok = true;
-};
+// The calibration of the current recorder from its register image `rid` into
+// the session's gRidCalibration and range records; `rbd` is the backup image
+// when one is loaded. Unreadable sets are reported once each.
+void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session);
 
-struct TRidCalibration {
-  CalibrationSet gCalTemp{}, gCalPres{}, gCalTempRef{}, gCalTi{}, gCalCond{}, gCalCondTempRef{}, gCalCondTempRef1{},
-      gCalLight{}, gCalLightTempRef{}, gCalGeoMagU{}, gCalGeoMagV{}, gCalGeoMagW{};
-  // Filled by the conversion engine's checks of the inner-temperature and load-cell models.
-  CalibrationSet gCalTtic{}, gCalPtic{}, gCalT2ohm{}, gCalP2volt{}, gCalLoadCell{};
-  std::array<double, 2> gCalPcor{};
-  RangeBins gTempRangeBins, gPressRangeBins, gTiRangeBins, gCondRangeBins, gLightRangeBins, gRangeBins5, gRangeBins6;
-  WordPair gTiltZRangeBins;
-  std::array<WordPair, 3> gMagRangeWords{};
-  IntRange gTempRange, gTiRange, gCondRange;
-  RealRange gPressRange, gLightRange;
-  long double gPressDepthMin = 0, gPressDepthMax = 0;
-  std::array<IntRange, 3> gAngleRanges{};
-  RawLimits gOorDvTemp{0, 50, 50, 0, 4095, 4050, 4050, 4095}, gOorDvPress{0, 50, 50, 0, 4095, 4050, 4050, 4095},
-      gOorDvTi{0, 50, 50, 0, 4095, 4050, 4050, 4095}, gOorDvCond{0, 50, 50, 0, 4090, 4050, 4050, 4090},
-      gOorDvLight{0, 50, 50, 0, 4095, 4050, 4050, 4095};
-  std::array<RawLimits, 3> gOorDvAngle{RawLimits{1, 50, 50, 50, 4094, 4050, 4050, 4050},
-                                       RawLimits{1, 50, 50, 50, 4094, 4050, 4050, 4050},
-                                       RawLimits{1, 50, 50, 50, 4094, 4050, 4050, 4050}};
-  uint16_t gCalXMin = 1263, gCalXMax = 2738, gCalXMid = 2000, gCalXSpan = 1475;
-  uint16_t gCalYMin = 1263, gCalYMax = 2738, gCalYMid = 1990, gCalYSpan = 1475;
-  uint16_t gCalZMin = 1263, gCalZMax = 2738, gCalZMid = 2000, gCalZSpan = 1475;
-  struct Magnetic {
-    uint16_t Min = 16000, Max = 16768, Span = 768, Center = 16384;
-  };
-  std::array<Magnetic, 3> gCalMagnetic{};  // U, V, W
-  uint16_t gTiltSpanX = 1475, gTiltSpanY = 1475, gTiltSpanZ = 1475;
-  bool gTiltNewOrigo = false;
-  uint16_t gNXSpan = 0, gNYSpan = 0, gNZSpan = 0;
-  uint8_t gCalSource = 3;
-  uint8_t gCalMinVersion = 1;
-  // The magnetometer's temperature compensation (powers 1..5, element 0 unused),
-  // its field reference and the two calibration temperatures.
-  CalibrationSet gCalUtc{}, gCalVtc{}, gCalWtc{}, gCalXtc{}, gCalYtc{}, gCalZtc{};
-  uint16_t gMagFieldCal = 0;
-  long double gCalRefTemp1 = 0, gCalRefTemp2 = 0;
-  // The satellite tag's sets, in the order of the satellite-tag table.
-  std::vector<SingleConstantSet> gSatTagSets;
-};
-
-extern TRidCalibration gRidCalibration;
-
-// The calibration of the current recorder from gRidImage; `rbd` is the backup
-// image when one is loaded. Unreadable sets are reported once each.
-void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rbd,
-                               RecorderSession& session = ProgramSession());
-
-// Hands the bins' status to the recorder rules' range records.
-void SyncRangeStatus();
+// Hands the bins' status of the session's calibration to its range records.
+void SyncRangeStatus(RecorderSession& session);
 
 // Two 12-bit counts in three registers from `reg`.
 RangeBins DecodePackedRangeBins(const RegisterImage& image, int reg);
-// Two words from `reg`, their order by model.
-RangeBins DecodeWordRangeBins(const RegisterImage& image, int reg, int model);
+// Two words from `reg`, their order by model. For the USB line's pressure
+// models it also takes the pressure sensor's calibration level into the
+// session's gCalMinVersion.
+RangeBins DecodeWordRangeBins(const RegisterImage& image, int reg, int model, RecorderSession& session);
 bool RangeBinsValid(const RangeBins& b, int lower, int upper);
 
-// Range loaders; true when the range came from the RID or the backup image.
-bool LoadTemperatureRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide);
-bool LoadPressureRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide);
-bool LoadTiRange(const RegisterImage& rid, const RegisterImage* rbd);
-bool LoadLightRange(const RegisterImage& rid, const RegisterImage* rbd);
-bool LoadCondRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide,
-                   const RecorderSession& session = ProgramSession());
-bool LoadAngleRange(const RegisterImage& rid, const RegisterImage* rbd, int axis);
-void LoadTiltRangeWords(const RegisterImage& rid);
-void LoadMagneticRangeWords(const RegisterImage& rid);
-void ComputeTiltXYSpans();
-void ComputeTiltAxisSpans();
-void ComputeMagneticSpans();
+// Range loaders into the session's calibration; true when the range came from
+// the RID or the backup image.
+bool LoadTemperatureRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide, RecorderSession& session);
+bool LoadPressureRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide, RecorderSession& session);
+bool LoadTiRange(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session);
+bool LoadLightRange(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session);
+bool LoadCondRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide, RecorderSession& session);
+bool LoadAngleRange(const RegisterImage& rid, const RegisterImage* rbd, int axis, RecorderSession& session);
+void LoadTiltRangeWords(const RegisterImage& rid, RecorderSession& session);
+void LoadMagneticRangeWords(const RegisterImage& rid, RecorderSession& session);
+void ComputeTiltXYSpans(RecorderSession& session);
+void ComputeTiltAxisSpans(RecorderSession& session);
+void ComputeMagneticSpans(RecorderSession& session);
 
 // A conversion of raw counts into engineering values in place of a set's polynomial.
 using RangeConverter = std::function<long double(long double)>;
 // The satellite tag's ranges, from 16-bit words, each converted by its own set.
-bool LoadTemperatureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f);
-bool LoadPressureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f);
-bool LoadTiRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f);
-bool LoadLightRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f);
+bool LoadTemperatureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f,
+                            RecorderSession& session);
+bool LoadPressureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f,
+                         RecorderSession& session);
+bool LoadTiRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f,
+                   RecorderSession& session);
+bool LoadLightRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f,
+                      RecorderSession& session);
 
 // The magnetometer's temperature compensation from the RID; false when the
 // image is too short for it or a set cannot be read.
-bool LoadMagneticCompensation(const RegisterImage& rid);
+bool LoadMagneticCompensation(const RegisterImage& rid, RecorderSession& session);
 
 // The sets of the inner-temperature-compensated models (1 from firmware 2, 26)
 // with the inner-temperature range, and the load cell's set (31). The conversion
 // engine checks the same sets and tells the user of faulty ones; these keep what
 // the calibration reports print.
-void LoadTiCorrectedCalibration(const RegisterImage& rid, const RegisterImage* rbd);
-void LoadLoadCellCalibration(const RegisterImage& rid);
+void LoadTiCorrectedCalibration(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session);
+void LoadLoadCellCalibration(const RegisterImage& rid, RecorderSession& session);
 
 // The satellite tag's single-precision sets and the ranges they give. The
 // conversion engine checks the same sets (and tells the user of faulty ones);
 // this keeps what the calibration report prints.
-void LoadSatelliteTagCalibration(const RegisterImage& rid, const RegisterImage* rbd);
-// The set of that name, or nullptr.
-const SingleConstantSet* SatelliteTagSet(const std::string& name);
+void LoadSatelliteTagCalibration(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session);
+// The set of that name in the session's calibration, or nullptr.
+const SingleConstantSet* SatelliteTagSet(const std::string& name, const RecorderSession& session);
 // Sum of values[i]·x^i; 0 when the sum is not a finite number.
 long double SinglePolynomial(const std::vector<long double>& values, long double x);
 

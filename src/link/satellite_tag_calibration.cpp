@@ -97,12 +97,14 @@ void Orbits(ReportFile& rci, RegisterImage& rid, const FormatSettings& fs) {
 }
 
 // The sets named, an empty line between them.
-void Sets(ReportFile& rci, std::initializer_list<const char*> names, const FormatSettings& fs) {
+void Sets(ReportFile& rci, std::initializer_list<const char*> names, const FormatSettings& fs,
+          const RecorderSession& session) {
   bool first = true;
   for (const char* name : names) {
     if (!first) rci.line();
     first = false;
-    if (const SingleConstantSet* set = SatelliteTagSet(name)) WriteConverterConstantLines(rci, name, set->values, fs);
+    if (const SingleConstantSet* set = SatelliteTagSet(name, session))
+      WriteConverterConstantLines(rci, name, set->values, fs);
   }
 }
 
@@ -111,63 +113,63 @@ RangeSection Section(const RangeBins& b, long double low, long double high) {
 }
 
 // The pressure calibration's reference temperature from the tag's own sets.
-std::string PressureTref(int dp) {
-  const SingleConstantSet* t5 = SatelliteTagSet("Temp5");
-  const SingleConstantSet* p5 = SatelliteTagSet("PressTcor5");
+std::string PressureTref(int dp, const RecorderSession& session) {
+  const SingleConstantSet* t5 = SatelliteTagSet("Temp5", session);
+  const SingleConstantSet* p5 = SatelliteTagSet("PressTcor5", session);
   const long double x = t5 && p5 && !p5->values.empty() ? SinglePolynomial(t5->values, p5->values[0]) : -1;
   if (!(x >= 0 && x <= 50)) return "Error: (Tref<0) or (Tref>50)";
   return FloatToStrWidth(5, 2, dp, double(x));
 }
 
 void Sensors(ReportFile& rci, const ReportContext& ctx) {
-  auto& c = gRidCalibration;
+  RecorderSession& session = *ctx.session;
+  auto& c = session.gRidCalibration;
   const auto& fs = ctx.formats;
   const bool ti = CurrentLogger().HasTiSensor();
   const int model = CurrentLogger().TypeNr();
   if (ti) {
     Head(rci, "\tTi Calibration constants:");
-    Sets(rci, {"Ti1", "Ti5"}, fs);
+    Sets(rci, {"Ti1", "Ti5"}, fs, session);
     WriteTiRangeSection(rci, Section(c.gTiRangeBins, c.gTiRange.Low, c.gTiRange.High));
   }
   Head(rci, "\tTemperature Calibration constants:");
-  Sets(rci, {"Temp1", "Temp5"}, fs);
+  Sets(rci, {"Temp1", "Temp5"}, fs, session);
   if (ti) {
     rci.line();
-    Sets(rci, {"TempTicor1", "TempTicor5"}, fs);
+    Sets(rci, {"TempTicor1", "TempTicor5"}, fs, session);
   }
   WriteTemperatureSensorLine(rci, model);
   WriteTemperatureRangeSection(rci, Section(c.gTempRangeBins, c.gTempRange.Low, c.gTempRange.High));
   Head(rci, "\tPressure Calibration constants:");
-  Sets(rci, {"Press1", "Press5", "PressTcor1", "PressTcor5"}, fs);
+  Sets(rci, {"Press1", "Press5", "PressTcor1", "PressTcor5"}, fs, session);
   if (ti) {
     rci.line();
-    Sets(rci, {"PressTicor1", "PressTicor5"}, fs);
+    Sets(rci, {"PressTicor1", "PressTicor5"}, fs, session);
   }
-  const RecorderSession& session = *ctx.session;
   c.gCalMinVersion =
       WritePressureSensorType(rci, model, session.gRidImage, session.gUseRbd ? &session.gRbdImage : nullptr);
   if (auto factor = WritePressureRangeSection(rci, Section(c.gPressRangeBins, c.gPressRange.Low, c.gPressRange.High),
                                               c.gPressDepthMin, c.gPressDepthMax, ctx.datDecimalPoint))
     ctx.session->gMsFactor = *factor;
-  rci.line("\tPressure Calibration Temperature reference (°C): " + PressureTref(ctx.datDecimalPoint));
+  rci.line("\tPressure Calibration Temperature reference (°C): " + PressureTref(ctx.datDecimalPoint, session));
   Head(rci, "\tLight Calibration constants:");
-  Sets(rci, {"Light1", "Light5", "LightTcor1", "LightTcor5"}, fs);
+  Sets(rci, {"Light1", "Light5", "LightTcor1", "LightTcor5"}, fs, session);
   if (ti) {
     rci.line();
-    Sets(rci, {"LightTicor1", "LightTicor5"}, fs);
+    Sets(rci, {"LightTicor1", "LightTicor5"}, fs, session);
   }
   WriteLightRangeSection(rci, Section(c.gLightRangeBins, c.gLightRange.Low, c.gLightRange.High), model,
                          ctx.datDecimalPoint);
 }
 
-void Tilt(ReportFile& rci, const RegisterImage& rid) {
-  auto& c = gRidCalibration;
-  LoadTiltRangeWords(rid);
+void Tilt(ReportFile& rci, const RegisterImage& rid, RecorderSession& session) {
+  auto& c = session.gRidCalibration;
+  LoadTiltRangeWords(rid, session);
   WriteAngleRangeSection(rci, "Pitch", Section(c.gRangeBins5, c.gAngleRanges[0].Low, c.gAngleRanges[0].High));
   WriteAngleRangeSection(rci, "Roll", Section(c.gRangeBins6, c.gAngleRanges[1].Low, c.gAngleRanges[1].High));
   const RangeBins z{c.gTiltZRangeBins.First, c.gTiltZRangeBins.Second, 0};
   WriteAngleRangeSection(rci, "Tilt-Z", Section(z, c.gAngleRanges[2].Low, c.gAngleRanges[2].High));
-  ComputeTiltAxisSpans();
+  ComputeTiltAxisSpans(session);
   rci.line("\tMidrange values:");
   rci.line("\tPitch Midrange:  " + IntToStrWidth(5, c.gCalXMid));
   rci.line("\tRoll Midrange:   " + IntToStrWidth(5, c.gCalYMid));
@@ -212,7 +214,7 @@ void WriteSatelliteTagCalibration(ReportFile& rci, const ReportContext& ctx) {
   }
   rci.line("\tID CLS: " + std::to_string(Bytes(rid, 281, 4)));
   Sensors(rci, ctx);
-  Tilt(rci, rid);
+  Tilt(rci, rid, *ctx.session);
 }
 
 }  // namespace velmora

@@ -2,14 +2,16 @@
 
 #include "calibration/activity_category.h"
 #include "conversion/conversion_job.h"
-#include "link/rid_calibration.h"
+#include "core/recorder_session.h"
+#include "core/rid_calibration.h"
 
 namespace velmora {
 
-void ApplyActivitySettings(ConversionJob& job, const std::vector<double>& activityLevels) {
+void ApplyActivitySettings(ConversionJob& job, const std::vector<double>& activityLevels,
+                           const RecorderSession& session) {
   if (!activityLevels.empty()) job.activityLevels = activityLevels;
   job.gActivityFlag = gActivityFlag;
-  const TRidCalibration& c = gRidCalibration;
+  const TRidCalibration& c = session.gRidCalibration;
   TiltConversionSettings& t = job.tilt;
   t.gCalXMid = c.gCalXMid;
   t.gCalYMid = c.gCalYMid;

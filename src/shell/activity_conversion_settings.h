@@ -7,7 +7,10 @@
 namespace velmora {
 
 struct ConversionJob;
+struct RecorderSession;
 
-void ApplyActivitySettings(ConversionJob& job, const std::vector<double>& activityLevels);
+// The tilt calibration is that of the recorder of `session`.
+void ApplyActivitySettings(ConversionJob& job, const std::vector<double>& activityLevels,
+                           const RecorderSession& session);
 
 }  // namespace velmora

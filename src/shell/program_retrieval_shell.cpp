@@ -38,7 +38,7 @@ std::filesystem::path ProgramRetrievalShell::DataFileName() {
 bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& dataFile) {
   session_.gOorCountDV = session_.gOorCountUV = 0;  // the warning at the retrieval's end tells this conversion's counts
   const auto prepare = [this](ConversionJob& job) {
-    ApplyActivitySettings(job, settings_.activityCategory);
+    ApplyActivitySettings(job, settings_.activityCategory, session_);
     ApplyTiltCompassAtRetrieve(job, settings_.recorderIni);
     if (prepareJob) prepareJob(job);
   };

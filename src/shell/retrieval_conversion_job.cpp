@@ -127,7 +127,7 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
 
   const auto& env = gDataEnvironment();
   job.choices = env.datChoices;
-  ApplyTiltCompassSettings(job);
+  ApplyTiltCompassSettings(job, session);
   ApplyMidTiming(job.clock, session);
   job.clock.altEncoder = gAltEncoderTypes[type];
   job.clock.alignStartToMinute = job.recorder.recVersion >= gMsoMinVersion[type];

@@ -7,8 +7,9 @@
 #include "calibration/magnetic_field_definition.h"
 #include "calibration/tilt_settings.h"
 #include "core/global_variables.h"
+#include "core/recorder_session.h"
 #include "link/recorder_identity.h"
-#include "link/rid_calibration.h"
+#include "core/rid_calibration.h"
 #include "shell/conversion_choices.h"
 #include "shell/recorder_ini.h"
 
@@ -20,8 +21,8 @@ uint16_t Span(int span) { return static_cast<uint16_t>(std::clamp(span, 1, 65535
 
 }  // namespace
 
-void ApplyTiltCompassSettings(ConversionJob& job) {
-  const TRidCalibration& c = gRidCalibration;
+void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session) {
+  const TRidCalibration& c = session.gRidCalibration;
   TiltConversionSettings& t = job.tilt;
   t.gCalXMid = c.gCalXMid;
   t.gCalYMid = c.gCalYMid;
@@ -59,7 +60,7 @@ void ApplyTiltCompassSettings(ConversionJob& job) {
   m.gMagOption2 = gMagOption2;
   m.gMagOption3 = gMagOption3;
   m.gMagCorrOn = f.gMagCorrOn;
-  m.gMagneticNewLayout = gMagneticNewLayout;
+  m.gMagneticNewLayout = session.gMagneticNewLayout;
   m.gMagFieldDefOn = f.gMagFieldDefOn;
   m.gMagFieldValue4 = f.gMagFieldValue4;
   m.gMagFieldValue5 = f.gMagFieldValue5;
@@ -80,7 +81,7 @@ void ApplyTiltCompassSettings(ConversionJob& job) {
   m.gDatDecimalPoint = job.choices.decimalPoint;
   job.gUnitsPR = gUnitsPR;
   job.gSwapXZ = gSwapXZ;
-  job.gMagneticLayout2 = gMagneticLayout2;
+  job.gMagneticLayout2 = session.gMagneticLayout2;
   job.gMagCorr2On = gConversionChoices.gMagCorr2On;
 }
 

@@ -7,9 +7,10 @@
 namespace velmora {
 
 struct RecorderIniSettings;
+struct RecorderSession;
 
-// From the current recorder's calibration and the program-wide definitions.
-void ApplyTiltCompassSettings(ConversionJob& job);
+// From the calibration of the recorder of `session` and the program-wide definitions.
+void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session);
 // The user's offsets and ranges a reconversion applies.
 void ApplyTiltCompassAdjustments(ConversionJob& job, const RecorderIniSettings& ini);
 // The offsets and ranges the user chose for the conversion that follows a retrieval.

@@ -15,7 +15,6 @@ class Features : public test::CoreStateTest {
     CoreStateTest::SetUp();
     gContinuousPeriod = 5;
     gMeasurementDefinition.gContinuousSingle = 0;
-    gPressRangeBins = {};
   }
 };
 

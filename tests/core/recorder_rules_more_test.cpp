@@ -27,7 +27,6 @@ class RecorderRuleState : public test::CoreStateTest {
     box = std::make_shared<HeadlessMessageBox>();
     SetMessageBoxService(box);
     gOorShow = true;
-    gTempRangeBins = gPressRangeBins = gCondRangeBins = gLightRangeBins = {};
     gRechargeChk = gBatteryLifeSet = gBatt100 = false;
     gUseRbd = false;
     gCalcSetup = {};

@@ -41,7 +41,6 @@ class CalibrationReportTest : public ::testing::Test {
     RArrayOfLoggerType all;
     for (int t = 0; t < 45; ++t) all.push_back(TLoggerType(t));
     gCurrentLogger = std::make_unique<TCurrentLogger>(all);
-    gRidCalibration = TRidCalibration{};
     boxes = std::make_shared<HeadlessMessageBox>(true);
     SetMessageBoxService(boxes);
     gRecorderFileBase = (folder.path() / "R1").string();
@@ -119,7 +118,7 @@ class CalibrationReportTest : public ::testing::Test {
   }
   // The calibration as the connect worker loads it, then the report.
   void Report(bool loadSets = true) {
-    if (loadSets) CheckCalibrationConstants(gRidImage, gUseRbd ? &gRbdImage : nullptr);
+    if (loadSets) CheckCalibrationConstants(gRidImage, gUseRbd ? &gRbdImage : nullptr, ProgramSession());
     ASSERT_TRUE(WriteCalibrationReport(ReportContext{}));
   }
 
@@ -401,7 +400,7 @@ TEST_F(CalibrationReportTest, SatelliteTag) {
   Word(rid, 633, 3000), Word(rid, 635, 1000);   // pitch
   Word(rid, 637, 2901), Word(rid, 639, 1100);   // roll
   Word(rid, 641, 2800), Word(rid, 643, 1300);   // tilt-Z
-  LoadSatelliteTagCalibration(rid, nullptr);
+  LoadSatelliteTagCalibration(rid, nullptr, ProgramSession());
   Report(false);
 
   auto zeros = [](const std::string& name, int n) {
@@ -514,7 +513,7 @@ TEST_F(CalibrationReportTest, InnerTemperatureReportOfTheTarvikEs) {
     Packed(rid, 452, 1024, 3072);  // Ti: 0 and 16 °C
     Word(rid, 471, 2047);
     rid[473] = 0x10, rid[474] = 0x27, rid[475] = 0;
-    LoadTiCorrectedCalibration(rid, nullptr);
+    LoadTiCorrectedCalibration(rid, nullptr, ProgramSession());
     ASSERT_TRUE(WriteTiCalibrationReport(ReportContext{}));
     std::vector<std::string> expected = {
         " " + std::string(50, '-'), "", "\tTi Calibration constants:", "\t-------------------------", "\tTi.C0: -8",
@@ -552,7 +551,7 @@ TEST_F(CalibrationReportTest, LoadCellReport) {
   Extended(gRidImage, 140, {-12.5L, 0.0625L});
   Word(gRidImage, 35, 512);  // zero bin
   gRidImage[32] = 0x40, gRidImage[33] = 0xE2, gRidImage[34] = 0x01;
-  LoadLoadCellCalibration(gRidImage);
+  LoadLoadCellCalibration(gRidImage, ProgramSession());
   ASSERT_TRUE(WriteLoadCellCalibrationReport(ReportContext{}));
   EXPECT_THAT(Body(), ElementsAreArray<std::string>(
                           {" " + std::string(50, '-'), "", "\tLCbin to load(kg) conversion constants",

@@ -17,7 +17,6 @@ class RidCalibrationTest : public ::testing::Test {
   void SetUp() override {
     ResetProgramSession();
     gCurrentLogger = std::make_unique<TCurrentLogger>(VelmoraValidLoggerTypes());
-    gRidCalibration = TRidCalibration{};
     boxes = std::make_shared<HeadlessMessageBox>(true);
     SetMessageBoxService(boxes);
   }
@@ -58,7 +57,7 @@ TEST_F(RidCalibrationTest, BinsOnABoundFallBackToTheDefaults) {
   RegisterImage rid(319);
   rid[15] = 2;
   PutPacked(rid, gTypeTable[QBXVessaNr].TMMBVA, 1, 4095);
-  EXPECT_FALSE(LoadTemperatureRange(rid, nullptr, false));
+  EXPECT_FALSE(LoadTemperatureRange(rid, nullptr, false, ProgramSession()));
   const auto& c = gRidCalibration;
   EXPECT_EQ(c.gTempRangeBins.Bin1, 2);
   EXPECT_EQ(c.gTempRangeBins.Bin2, 4093);
@@ -77,7 +76,7 @@ TEST_F(RidCalibrationTest, UntrustedRidTakesTheBackupImage) {
   PutPacked(rbd, reg, 400, 3700);
   PutConstants(rid, gTypeTable[QBXCTDNr].TCA, {10, 0.01L});
   gRidCalibration.gCalTemp = {10, 0.01L};
-  EXPECT_TRUE(LoadTemperatureRange(rid, &rbd, false));
+  EXPECT_TRUE(LoadTemperatureRange(rid, &rbd, false, ProgramSession()));
   const auto& c = gRidCalibration;
   EXPECT_EQ(c.gTempRangeBins.Status, 2);
   EXPECT_EQ(c.gTempRangeBins.Bin1, 400);
@@ -85,7 +84,7 @@ TEST_F(RidCalibrationTest, UntrustedRidTakesTheBackupImage) {
   EXPECT_EQ(c.gOorDvTemp[5], 3700);
   EXPECT_EQ(c.gTempRange.High, 14);  // 10 + 0.01 × 400
   EXPECT_EQ(c.gTempRange.Low, 47);   // 10 + 0.01 × 3700
-  EXPECT_FALSE(LoadTemperatureRange(rid, nullptr, false));
+  EXPECT_FALSE(LoadTemperatureRange(rid, nullptr, false, ProgramSession()));
 }
 
 TEST_F(RidCalibrationTest, InnerTemperatureRangeIsLimitedButDefaultsAreNot) {
@@ -94,11 +93,11 @@ TEST_F(RidCalibrationTest, InnerTemperatureRangeIsLimitedButDefaultsAreNot) {
   rid[15] = 2;
   PutPacked(rid, 38, 100, 4000);
   gRidCalibration.gCalTi = {-100, 1};
-  EXPECT_TRUE(LoadTiRange(rid, nullptr));
+  EXPECT_TRUE(LoadTiRange(rid, nullptr, ProgramSession()));
   EXPECT_EQ(gRidCalibration.gTiRange.High, 0);
   EXPECT_EQ(gRidCalibration.gTiRange.Low, 1000);
   RegisterImage empty(475);
-  EXPECT_FALSE(LoadTiRange(empty, nullptr));
+  EXPECT_FALSE(LoadTiRange(empty, nullptr, ProgramSession()));
   EXPECT_EQ(gRidCalibration.gTiRange.Low, -5);
   EXPECT_EQ(gRidCalibration.gTiRange.High, 100);
 }
@@ -106,14 +105,14 @@ TEST_F(RidCalibrationTest, InnerTemperatureRangeIsLimitedButDefaultsAreNot) {
 TEST_F(RidCalibrationTest, TiltSpansKeepTheirEndsWhenTheBinsAreReversed) {
   auto& c = gRidCalibration;
   c.gRangeBins5 = {3000, 1000, 1};
-  ComputeTiltXYSpans();
+  ComputeTiltXYSpans(ProgramSession());
   EXPECT_EQ(c.gCalXMin, 1263);
   EXPECT_EQ(c.gCalXMax, 2738);
   EXPECT_EQ(c.gCalXSpan, 1475);
   EXPECT_EQ(c.gCalXMid, 1263 + 737);
   c.gTiltNewOrigo = true;
   c.gNXSpan = 0;
-  ComputeTiltXYSpans();
+  ComputeTiltXYSpans(ProgramSession());
   EXPECT_EQ(c.gTiltSpanX, 1);
 }
 
@@ -127,7 +126,7 @@ TEST_F(RidCalibrationTest, TarvikTdWordsAreSwappedAndPressureTakesTheDepths) {
   rid[row.PSensAdr] = 4;
   PutConstants(rid, row.PCA, {-1, 0.001L});
   PutConstants(rid, row.TCA, {1});
-  CheckCalibrationConstants(rid, nullptr);
+  CheckCalibrationConstants(rid, nullptr, ProgramSession());
   const auto& c = gRidCalibration;
   EXPECT_EQ(c.gPressRangeBins.Bin1, 1000);
   EXPECT_EQ(c.gPressRangeBins.Bin2, 60000);
@@ -143,7 +142,7 @@ TEST_F(RidCalibrationTest, UnreadableSetIsReportedOnce) {
   rid[gTypeTable[QBXVessaNr].TCA + 9] = 0x7F;  // exponent all ones: not a number
   rid[gTypeTable[QBXVessaNr].TCA + 8] = 0xFF;
   rid[gTypeTable[QBXVessaNr].TCA + 7] = 0xC0;
-  CheckCalibrationConstants(rid, nullptr);
+  CheckCalibrationConstants(rid, nullptr, ProgramSession());
   const auto presented = boxes->Presented();
   ASSERT_EQ(presented.size(), 1u);
   EXPECT_EQ(presented[0].caption, "Error in RID");

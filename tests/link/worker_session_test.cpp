@@ -58,6 +58,9 @@ std::string Text(const RegisterImage& image) {
 // The records held in arrays, declared before the array's text finds them.
 std::string Text(const TIntervalSlot& s);
 std::string Text(const std::vector<uint8_t>& values);
+std::string Text(const WordPair& w);
+std::string Text(const IntRange& r);
+std::string Text(const TRidCalibration::Magnetic& m);
 
 template <typename T, std::size_t N>
 std::string Text(const std::array<T, N>& values) {
@@ -100,6 +103,109 @@ std::string Text(const TStartTimeParts& p) {
 std::string Text(const TIntervalSlot& s) {
   return Text(std::array<int, 13>{s.Enabled, s.Value, s.Primary, s.Secondary, s.Extra, s.SaveBuff, s.BurstOn,
                                   s.BurstIndex, s.Continuous, s.NoAccFilter, s.RF, s.Blink, s.BigHrBuffer});
+}
+
+std::string Text(const RangeBins& b) { return Text(std::array<uint16_t, 3>{b.Bin1, b.Bin2, b.Status}); }
+
+std::string Text(const TRangeBins& b) { return Text(std::array<int, 4>{b.Bin1, b.Bin2, b.Status, b.Spare}); }
+
+std::string Text(const WordPair& w) { return Text(std::array<uint16_t, 2>{w.First, w.Second}); }
+
+std::string Text(const IntRange& r) { return Text(std::array<int64_t, 2>{r.Low, r.High}); }
+
+std::string Text(const RealRange& r) { return Text(std::array<long double, 2>{r.Low, r.High}); }
+
+std::string Text(const TRidCalibration::Magnetic& m) {
+  return Text(std::array<uint16_t, 4>{m.Min, m.Max, m.Span, m.Center});
+}
+
+std::string Text(const std::vector<SingleConstantSet>& sets) {
+  std::string s;
+  for (const SingleConstantSet& set : sets) {
+    s += set.name + "(" + Text(set.ok) + "):";
+    for (long double v : set.values) s += Text(v) + ",";
+    s += ";";
+  }
+  return s;
+}
+
+// Every member of the session's calibration record, by name, as text.
+void CalibrationFields(const RecorderSession& s, std::map<std::string, std::string>& f) {
+#define VELMORA_CAL(name) f["gRidCalibration." #name] = Text(s.gRidCalibration.name)
+  VELMORA_CAL(gCalTemp);
+  VELMORA_CAL(gCalPres);
+  VELMORA_CAL(gCalTempRef);
+  VELMORA_CAL(gCalTi);
+  VELMORA_CAL(gCalCond);
+  VELMORA_CAL(gCalCondTempRef);
+  VELMORA_CAL(gCalCondTempRef1);
+  VELMORA_CAL(gCalLight);
+  VELMORA_CAL(gCalLightTempRef);
+  VELMORA_CAL(gCalGeoMagU);
+  VELMORA_CAL(gCalGeoMagV);
+  VELMORA_CAL(gCalGeoMagW);
+  VELMORA_CAL(gCalTtic);
+  VELMORA_CAL(gCalPtic);
+  VELMORA_CAL(gCalT2ohm);
+  VELMORA_CAL(gCalP2volt);
+  VELMORA_CAL(gCalLoadCell);
+  VELMORA_CAL(gCalPcor);
+  VELMORA_CAL(gTempRangeBins);
+  VELMORA_CAL(gPressRangeBins);
+  VELMORA_CAL(gTiRangeBins);
+  VELMORA_CAL(gCondRangeBins);
+  VELMORA_CAL(gLightRangeBins);
+  VELMORA_CAL(gRangeBins5);
+  VELMORA_CAL(gRangeBins6);
+  VELMORA_CAL(gTiltZRangeBins);
+  VELMORA_CAL(gMagRangeWords);
+  VELMORA_CAL(gTempRange);
+  VELMORA_CAL(gTiRange);
+  VELMORA_CAL(gCondRange);
+  VELMORA_CAL(gPressRange);
+  VELMORA_CAL(gLightRange);
+  VELMORA_CAL(gPressDepthMin);
+  VELMORA_CAL(gPressDepthMax);
+  VELMORA_CAL(gAngleRanges);
+  VELMORA_CAL(gOorDvTemp);
+  VELMORA_CAL(gOorDvPress);
+  VELMORA_CAL(gOorDvTi);
+  VELMORA_CAL(gOorDvCond);
+  VELMORA_CAL(gOorDvLight);
+  VELMORA_CAL(gOorDvAngle);
+  VELMORA_CAL(gCalXMin);
+  VELMORA_CAL(gCalXMax);
+  VELMORA_CAL(gCalXMid);
+  VELMORA_CAL(gCalXSpan);
+  VELMORA_CAL(gCalYMin);
+  VELMORA_CAL(gCalYMax);
+  VELMORA_CAL(gCalYMid);
+  VELMORA_CAL(gCalYSpan);
+  VELMORA_CAL(gCalZMin);
+  VELMORA_CAL(gCalZMax);
+  VELMORA_CAL(gCalZMid);
+  VELMORA_CAL(gCalZSpan);
+  VELMORA_CAL(gCalMagnetic);
+  VELMORA_CAL(gTiltSpanX);
+  VELMORA_CAL(gTiltSpanY);
+  VELMORA_CAL(gTiltSpanZ);
+  VELMORA_CAL(gTiltNewOrigo);
+  VELMORA_CAL(gNXSpan);
+  VELMORA_CAL(gNYSpan);
+  VELMORA_CAL(gNZSpan);
+  VELMORA_CAL(gCalSource);
+  VELMORA_CAL(gCalMinVersion);
+  VELMORA_CAL(gCalUtc);
+  VELMORA_CAL(gCalVtc);
+  VELMORA_CAL(gCalWtc);
+  VELMORA_CAL(gCalXtc);
+  VELMORA_CAL(gCalYtc);
+  VELMORA_CAL(gCalZtc);
+  VELMORA_CAL(gMagFieldCal);
+  VELMORA_CAL(gCalRefTemp1);
+  VELMORA_CAL(gCalRefTemp2);
+  VELMORA_CAL(gSatTagSets);
+#undef VELMORA_CAL
 }
 
 // Every field of a session, by name, as text.
@@ -232,7 +338,12 @@ std::map<std::string, std::string> Fields(const RecorderSession& s) {
   VELMORA_FIELD(NmsMeasDD);
   VELMORA_FIELD(gBytesPerMeasurement);
   VELMORA_FIELD(gTypeFwFlags);
+  VELMORA_FIELD(gTempRangeBins);
+  VELMORA_FIELD(gPressRangeBins);
+  VELMORA_FIELD(gCondRangeBins);
+  VELMORA_FIELD(gLightRangeBins);
 #undef VELMORA_FIELD
+  CalibrationFields(s, f);
   return f;
 }
 
@@ -288,6 +399,11 @@ TEST_P(ConnectIntoSession, WritesTheSameReportsAndLeavesTheProgramSessionAlone) 
   EXPECT_TRUE(first.files.contains(CurrentLogger().RecorderName + ".RIT"));
   EXPECT_TRUE(first.files.contains(CurrentLogger().RecorderName + ".RCI"));
   EXPECT_TRUE(own.gCalReportOk);
+  // The recorder's calibration and its ranges went into the worker's session.
+  EXPECT_NE(own.gRidCalibration.gCalTemp[1], 0);
+  EXPECT_EQ(own.gRidCalibration.gTempRangeBins.Status, 1);
+  EXPECT_EQ(own.gTempRangeBins.Status, 1);
+  EXPECT_EQ(own.gPressRangeBins.Status, 1);
   ExpectUntouched(ProgramSession());
 
   const RunResult second = ConnectRun(ProgramSession());

@@ -41,13 +41,11 @@ class DefineRecordersTest : public ::testing::Test, protected test::ConnectingMa
     SetUpWindow(Asked::CaptionAndText);
     gMeasurementDefinition = TMeasurementDefinition{};
     window->startOptions.now = window->connectOptions.now;
-    savedBins_ = gPressRangeBins;
     savedProduction_ = gProductionMode;
     boxes = std::make_shared<HeadlessMessageBox>(true);
     SetMessageBoxService(boxes);
   }
   void TearDown() override {
-    gPressRangeBins = savedBins_;
     gProductionMode = savedProduction_;
     SetMessageBoxService(std::make_shared<HeadlessMessageBox>(true));
     TearDownWindow();
@@ -100,7 +98,6 @@ class DefineRecordersTest : public ::testing::Test, protected test::ConnectingMa
   std::shared_ptr<HeadlessMessageBox> boxes;
 
  private:
-  TRangeBins savedBins_{};
   bool savedProduction_ = false;
 };
 

@@ -84,7 +84,7 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   job.settings.gCondDriftOn = sensors.condDrift.on;
   job.settings.gCondDriftRate = sensors.condDrift.rate;
   job.settings.gSalPressCorr = sensors.salPressCorr;
-  ApplyActivitySettings(job, form.typeIni.gActivityCategory);
+  ApplyActivitySettings(job, form.typeIni.gActivityCategory, ProgramSession());
   ApplyTiltCompassAdjustments(job, ini);  // after the calibration's ranges: the user's own win
   const HeartRateSettings& hr = sensors.heartRate;
   job.heartRateFilter = {gConversionChoices.gHRQIon, hr.qiDef, hr.outBox, hr.andOrLimits, hr.lowLim, hr.highLim};
