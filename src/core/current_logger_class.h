@@ -3,6 +3,7 @@
 // from current_logger.h because the session's header needs the class.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,6 +124,31 @@ class TCurrentLogger {
   int32_t FSerialNr = 0;
   int32_t FSequenceNr = 0;
   uint8_t FRecVersion = 1;
+};
+
+// A session's hold on its current recorder. A copy of a session is a session of its own,
+// so copying the hold copies the object rather than sharing it.
+class CurrentLoggerSlot : public std::unique_ptr<TCurrentLogger> {
+ public:
+  using std::unique_ptr<TCurrentLogger>::unique_ptr;
+  CurrentLoggerSlot() = default;
+  CurrentLoggerSlot(const CurrentLoggerSlot& other) : unique_ptr(Copy(other)) {}
+  CurrentLoggerSlot(CurrentLoggerSlot&&) noexcept = default;
+  CurrentLoggerSlot& operator=(const CurrentLoggerSlot& other) {
+    if (this != &other) unique_ptr::operator=(Copy(other));
+    return *this;
+  }
+  CurrentLoggerSlot& operator=(CurrentLoggerSlot&&) noexcept = default;
+  CurrentLoggerSlot& operator=(std::unique_ptr<TCurrentLogger>&& logger) noexcept {
+    unique_ptr::operator=(std::move(logger));
+    return *this;
+  }
+  ~CurrentLoggerSlot() = default;
+
+ private:
+  static std::unique_ptr<TCurrentLogger> Copy(const CurrentLoggerSlot& other) {
+    return other ? std::make_unique<TCurrentLogger>(*other) : nullptr;
+  }
 };
 
 }  // namespace velmora

@@ -32,7 +32,7 @@ struct RecorderSession {
 
   // The recorder the session works on: model, serial, firmware, sequence and name.
   // Start-up creates the program's; a worker's own session is given a copy of it.
-  std::unique_ptr<TCurrentLogger> gCurrentLogger;
+  CurrentLoggerSlot gCurrentLogger;
 
   // Identity and variant flags of the identified recorder.
   bool gConnected = false;  // a recorder is on line

@@ -122,8 +122,9 @@ std::string PressureTref(int dp) {
 void Sensors(ReportFile& rci, const ReportContext& ctx) {
   auto& c = gRidCalibration;
   const auto& fs = ctx.formats;
-  const bool ti = CurrentLogger().HasTiSensor();
-  const int model = CurrentLogger().TypeNr();
+  const RecorderSession& session = *ctx.session;
+  const bool ti = CurrentLogger(session).HasTiSensor();
+  const int model = CurrentLogger(session).TypeNr();
   if (ti) {
     Head(rci, "\tTi Calibration constants:");
     Sets(rci, {"Ti1", "Ti5"}, fs);
@@ -143,7 +144,6 @@ void Sensors(ReportFile& rci, const ReportContext& ctx) {
     rci.line();
     Sets(rci, {"PressTicor1", "PressTicor5"}, fs);
   }
-  const RecorderSession& session = *ctx.session;
   c.gCalMinVersion =
       WritePressureSensorType(rci, model, session.gRidImage, session.gUseRbd ? &session.gRbdImage : nullptr);
   if (auto factor = WritePressureRangeSection(rci, Section(c.gPressRangeBins, c.gPressRange.Low, c.gPressRange.High),
