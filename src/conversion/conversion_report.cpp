@@ -557,7 +557,7 @@ ConversionReportInputs ReportInputsFor(const ConversionJob& job, const Conversio
 }
 
 void FillReportRecorderFromCurrent(ReportRecorder& r, const RecorderSession& s) {
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(s);
   r.typeNr = l.TypeNr();
   r.recVersion = l.RecVersion();
   r.typeName = l.LoggerTypeName(s);
@@ -581,7 +581,7 @@ void FillReportRecorderFromCurrent(ReportRecorder& r, const RecorderSession& s) 
 void FillReportTimes(ConversionReportInputs& in, const FormatSettings& fs, TDateTime now,
                      const RecorderSession& session) {
   TDateTime start = 0;
-  const TDateTime initiation = DecodeInitiationAndStartTime(session.gMidImage, false, start);
+  const TDateTime initiation = DecodeInitiationAndStartTime(session.gMidImage, false, start, session);
   in.initiationText = FormatDateTime("ddddd tt", initiation, fs);
   in.startText = TUtc::DateTimeToString(start, in.recorder.typeNr, fs);
   in.conversionTimeText = FormatDateTime("ddddd tt", now, fs);

@@ -20,8 +20,8 @@ int32_t GetBatteryLife(TLoggerType type, uint8_t recVersion, TApplicationType ed
   return life;
 }
 
-int32_t GetBatteryLife() {
-  const TCurrentLogger& logger = CurrentLogger();
+int32_t GetBatteryLife(const RecorderSession& session) {
+  const TCurrentLogger& logger = CurrentLogger(session);
   return GetBatteryLife(logger.TypeNr(), logger.RecVersion(), gApplicationType);
 }
 

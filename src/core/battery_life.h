@@ -3,6 +3,7 @@
 
 #include "core/application_type.h"
 #include "core/logger_type.h"
+#include "core/recorder_session.h"
 
 namespace velmora {
 
@@ -10,6 +11,6 @@ namespace velmora {
 int32_t GetBatteryLife(TLoggerType type, uint8_t recVersion, TApplicationType edition);
 
 // The same for the current recorder in the running edition.
-int32_t GetBatteryLife();
+int32_t GetBatteryLife(const RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

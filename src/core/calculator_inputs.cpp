@@ -77,12 +77,12 @@ void columnLabels(TLoggerType t) {
 }  // namespace
 
 void InitCalculatorInputs(TDateTime startTime, const RecorderSession& session) {
-  TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
   TCD_SET& c = gCalcSetup;
   c.TotMEM = GetMaxDataBytes(session);
   gCalMinVersion = calibrationLevel(t, session);
-  const int32_t life = GetBatteryLife();
+  const int32_t life = GetBatteryLife(session);
   if (session.gConnected && l.IsReChargeableType() && gRechargeable && gRechargeChk)
     c.BEL = life;
   else if ((!session.gConnected || gBatteryLifeSet) && (l.RecorderNotSelected || gBatt100))

@@ -70,7 +70,7 @@ uint16_t Crc16Range(std::span<const uint8_t> data, std::size_t count, std::size_
 
 SettingsCrcVariant CurrentSettingsCrcVariant(TLoggerType type, const RecorderSession& session) {
   SettingsCrcVariant variant;
-  variant.recVersion = gCurrentLogger ? gCurrentLogger->RecVersion() : 1;
+  variant.recVersion = session.gCurrentLogger ? session.gCurrentLogger->RecVersion() : 1;
   variant.maxIndSize = MaxIndSize(type, session);
   variant.type3Fw30Mode1 = session.gType3Fw30Mode1;
   variant.oldFwType5 = session.gOldFwType5;

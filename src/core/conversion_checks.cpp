@@ -28,7 +28,7 @@ void ShowOorWarning() {
 }
 
 bool EvaluateCalibrationRangeStatus(RecorderSession& session) {
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
   std::vector<TRangeBins> records;
   if (t == QBXCTDNr || t == QBXLogicCTDNr || t == TarvikCTDnr) {

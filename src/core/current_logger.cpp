@@ -34,6 +34,11 @@ TCurrentLogger& CurrentLogger() { return Existing(gProgramSession.gCurrentLogger
 TCurrentLogger& CurrentLogger(RecorderSession& session) { return Existing(session.gCurrentLogger); }
 const TCurrentLogger& CurrentLogger(const RecorderSession& session) { return Existing(session.gCurrentLogger); }
 
+void TakeProgramLoggerCopy(RecorderSession& session) {
+  if (&session == &gProgramSession) return;
+  session.gCurrentLogger = std::make_unique<TCurrentLogger>(CurrentLogger());
+}
+
 uint16_t MaxIndSize(TLoggerType type, const RecorderSession& session) {
   if (type == QBXCTDNr && session.gOldFwType5) return gMaxIndOldType5;
   if (type == QbxMagneticNr && session.gOldFwType16) return gMaxIndOldType16;

@@ -40,4 +40,9 @@ TCurrentLogger& CurrentLogger();
 TCurrentLogger& CurrentLogger(RecorderSession& session);
 const TCurrentLogger& CurrentLogger(const RecorderSession& session);
 
+// Gives a worker's own session a copy of the program's current recorder as it
+// stands when the worker starts, as the worker takes the user's settings; the
+// program's session keeps its own object. std::logic_error before start-up.
+void TakeProgramLoggerCopy(RecorderSession& session);
+
 }  // namespace velmora

@@ -194,9 +194,10 @@ void padToSame(std::string& a, std::string& b) {
 }
 }  // namespace
 
-void AppendFeatureHeaders(std::span<const TFeatureITCV* const> features, std::string& h1, std::string& h2) {
+void AppendFeatureHeaders(std::span<const TFeatureITCV* const> features, std::string& h1, std::string& h2,
+                          const RecorderSession& session) {
   padToSame(h1, h2);
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(session);
   for (const TFeatureITCV* f : features) {
     if (!f->Supported(l)) continue;
     h1 += f->Header();
@@ -205,8 +206,9 @@ void AppendFeatureHeaders(std::span<const TFeatureITCV* const> features, std::st
   }
 }
 
-void AppendFeatureValues(std::span<const TFeatureITCV* const> features, uint8_t itcv, std::string& text) {
-  const TCurrentLogger& l = CurrentLogger();
+void AppendFeatureValues(std::span<const TFeatureITCV* const> features, uint8_t itcv, std::string& text,
+                         const RecorderSession& session) {
+  const TCurrentLogger& l = CurrentLogger(session);
   for (const TFeatureITCV* f : features)
     if (f->Supported(l)) text += f->IsActiveString(l, itcv);
 }

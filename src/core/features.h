@@ -94,9 +94,11 @@ TCustomSettings CustomSettingsFromItcv(const TCurrentLogger& logger, uint8_t itc
 
 // Report columns of the supported features: pads the shorter of h1 and h2 to the longer, then
 // appends each supported feature's header to h1 and sub-header to h2, keeping both as long.
-void AppendFeatureHeaders(std::span<const TFeatureITCV* const> features, std::string& h1, std::string& h2);
+void AppendFeatureHeaders(std::span<const TFeatureITCV* const> features, std::string& h1, std::string& h2,
+                          const RecorderSession& session = ProgramSession());
 // Appends each supported feature's value for the options byte, so its "x" stands under the
 // middle of its header.
-void AppendFeatureValues(std::span<const TFeatureITCV* const> features, uint8_t itcv, std::string& text);
+void AppendFeatureValues(std::span<const TFeatureITCV* const> features, uint8_t itcv, std::string& text,
+                         const RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

@@ -250,8 +250,8 @@ int RetransmissionsPerInterval(int intervalSeconds, uint8_t retransmitMinutes) {
   return RetransmissionsPerInterval(intervalSeconds, retransmitMinutes, CurrentLogger().RecVersion());
 }
 
-bool SalinitySwitchOn(const RegisterImage& image) {
-  return SalinitySwitchOn(image, gTypeTable[CurrentLogger().TypeNr()].FlagA);
+bool SalinitySwitchOn(const RegisterImage& image, const RecorderSession& session) {
+  return SalinitySwitchOn(image, gTypeTable[CurrentLogger(session).TypeNr()].FlagA);
 }
 
 std::string CorrectionFilterFileName(uint8_t version) {

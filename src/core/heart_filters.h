@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/date_time.h"
+#include "core/recorder_session.h"
 #include "core/register_image.h"
 
 namespace velmora {
@@ -92,7 +93,7 @@ bool SalinitySwitchOn(const RegisterImage& image, int flagRegister);
 
 // The same checks for the current recorder.
 int RetransmissionsPerInterval(int intervalSeconds, uint8_t retransmitMinutes);
-bool SalinitySwitchOn(const RegisterImage& image);
+bool SalinitySwitchOn(const RegisterImage& image, const RecorderSession& session = ProgramSession());
 std::string CorrectionFilterFileName(uint8_t version);
 
 }  // namespace velmora

@@ -12,7 +12,7 @@ std::array<TIntervalSlot, 7>& gIntervalSlots = gProgramSession.gIntervalSlots;
 bool& gSaveBuffInFirstSlot = gProgramSession.gSaveBuffInFirstSlot;
 
 bool SupportsPrimarySecondary(const RecorderSession& session) {
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(session);
   const int t = l.TypeNr();
   const int fw = l.RecVersion();
   if (!gSetupKindTypes[t]) return false;
@@ -24,7 +24,7 @@ void ClearPrimarySecondarySettings(RecorderSession& session) { session.gInterval
 
 void LoadPrimarySecondarySettings(const RegisterImage& image, RecorderSession& session) {
   ClearPrimarySecondarySettings(session);
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(session);
   const int t = l.TypeNr();
   const int fw = l.RecVersion();
   const int extraBase = fw >= gLayoutMinVersion[t] ? 70 : fw >= gMsoMinVersion[t] ? 69 : 68;

@@ -11,8 +11,8 @@
 
 namespace velmora {
 
-void PutPcClockInIoBuffer(std::span<uint8_t> ioBuffer, TDateTime localNow) {
-  const TCurrentLogger& l = CurrentLogger();
+void PutPcClockInIoBuffer(std::span<uint8_t> ioBuffer, TDateTime localNow, const RecorderSession& session) {
+  const TCurrentLogger& l = CurrentLogger(session);
   const int t = l.TypeNr();
   const int fw = l.RecVersion();
   if (ioBuffer.size() < 7) throw std::out_of_range("I/O buffer too short for the clock");

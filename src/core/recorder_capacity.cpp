@@ -14,7 +14,7 @@ bool& gMeasBytesCorrected = gProgramSession.gMeasBytesCorrected;
 bool& gEncodeFlag = gProgramSession.gEncodeFlag;
 
 void GetRecorderCapacity(int32_t& m, int32_t& d, const RecorderSession& s) {
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(s);
   const TLoggerType t = l.TypeNr();
   const int fw = l.RecVersion();
   const bool newer = fw >= gCapacityMinVersion[t];
@@ -58,7 +58,7 @@ void GetRecorderCapacity(int32_t& m, int32_t& d, const RecorderSession& s) {
 }
 
 int32_t GetMaxDataBytes(const RecorderSession& s) {
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(s);
   const TLoggerType t = l.TypeNr();
   const int fw = l.RecVersion();
   if (l.RecorderNotSelected) {
@@ -111,7 +111,7 @@ bool CheckMeasBytesUsed(bool correct, bool show, bool isRid, RecorderSession& se
 }
 
 uint8_t GetRecorderState(const RecorderSession& s) {
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(s);
   if (s.gConnected) return 3;
   if (l.SequenceSelected()) return 2;
   if (!l.RecorderNotSelected) return 1;

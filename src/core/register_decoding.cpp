@@ -30,7 +30,7 @@ uint8_t DecodeCalibrationCountRanges(int selector, const RecorderSession& sessio
   static const RegisterImage kEmpty(1156);
   const RegisterImage* image = ImageOfSelector(selector, session);
   BinRanges r;
-  const uint8_t used = DecodeCalibrationCountRanges(image ? *image : kEmpty, CurrentLogger().TypeNr(),
+  const uint8_t used = DecodeCalibrationCountRanges(image ? *image : kEmpty, CurrentLogger(session).TypeNr(),
                                                     image ? static_cast<uint8_t>(selector) : 3, r);
   gBinRange1Max = r.gBinRange1Max;
   gBinRange1Min = r.gBinRange1Min;
@@ -40,7 +40,7 @@ uint8_t DecodeCalibrationCountRanges(int selector, const RecorderSession& sessio
 }
 
 std::string MemoryUsedFromPointer(int source, int pointer, const RecorderSession& session) {
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
   const RegisterImage& image = source == 1 ? session.gRidImage : session.gMidImage;
   const size_t reg = pointer == 1 ? 33 : 36;
@@ -81,7 +81,7 @@ void NormaliseFreshBatteryRegisters(RegisterImage& image, const RecorderSession&
   if (image.wordAt(16) != 1000 || image.wordAt(43) > 1) return;
   image[16] = 255;
   image[17] = 255;
-  const TLoggerType t = CurrentLogger().TypeNr();
+  const TLoggerType t = CurrentLogger(session).TypeNr();
   StoreImageCrc(image, SettingsImageCrc(image, t, session), gTypeTable[t].CRCA);
 }
 

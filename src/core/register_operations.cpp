@@ -37,7 +37,7 @@ uint8_t io(std::span<const uint8_t> buffer, size_t i) {
 }
 
 void copyImage(const RegisterImage& from, RegisterImage& to, const RecorderSession& session) {
-  const size_t n = CurrentLogger().GetMaxIndSize(session);
+  const size_t n = CurrentLogger(session).GetMaxIndSize(session);
   from.at(n);
   to.at(n);
   for (size_t r = 1; r <= n; ++r) to[r] = from[r];
@@ -50,14 +50,14 @@ uint16_t replySerial(std::span<const uint8_t> ioBuffer) {
 }  // namespace
 
 void CopyIoBufferToImage(std::span<const uint8_t> ioBuffer, RegisterImage& image, const RecorderSession& session) {
-  const size_t n = CurrentLogger().GetMaxIndSize(session);
+  const size_t n = CurrentLogger(session).GetMaxIndSize(session);
   io(ioBuffer, n);
   image.at(n);
   for (size_t r = 1; r <= n; ++r) image[r] = ioBuffer[r];
 }
 
 void CopySettingsToIoBuffer(std::span<uint8_t> ioBuffer, RecorderSession& session) {
-  const size_t n = CurrentLogger().GetMaxIndSize(session);
+  const size_t n = CurrentLogger(session).GetMaxIndSize(session);
   io(ioBuffer, n);
   session.gSettingsImage.at(n);
   for (size_t r = 1; r <= n; ++r) ioBuffer[r] = session.gSettingsImage[r];
@@ -70,7 +70,7 @@ void CopyReadBackToSettings(RecorderSession& session) {
 void CopyRbdImageToSettings(RecorderSession& session) { copyImage(session.gRbdImage, session.gSettingsImage, session); }
 
 void CopySettingsHeaderToIoBuffer(std::span<uint8_t> ioBuffer, RecorderSession& session) {
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(session);
   const int t = l.TypeNr();
   const size_t o = t == PTHessalNr ? 14 : 15;
   if (HasHeartFilterAt200(t) && !(t == QbxWiskHRTNr && session.gOldFwType19)) {
@@ -112,7 +112,7 @@ TDateTime DecodeBcdDateTime(const RegisterImage& image, int reg) {
 }
 
 void ClearSettingsStatusRegisters(RecorderSession& session) {
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(session);
   const int t = l.TypeNr();
   const int fw = l.RecVersion();
   auto clear = [t, &session](size_t first, size_t last) {
@@ -147,7 +147,7 @@ void WriteGpsSettingsToImage(RecorderSession& session) {
 }
 
 void ReadImageSettings(const RegisterImage& image, RecorderSession& session) {
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(session);
   const int t = l.TypeNr();
   if (t == PTHessalNr) {
     TSatTagRegisterSettings& s = session.gSatTagSettings;
@@ -175,15 +175,15 @@ void ReadImageSettings(const RegisterImage& image, RecorderSession& session) {
   if (TFeatureContinuous.Supported(l)) session.gImageContinuousPeriod = image.wordAt(129);
 }
 
-bool SendStatusByte(RecorderCommandLink& link, uint8_t value) {
-  const TCurrentLogger& l = CurrentLogger();
+bool SendStatusByte(RecorderCommandLink& link, uint8_t value, const RecorderSession& session) {
+  const TCurrentLogger& l = CurrentLogger(session);
   if (l.RecVersion() < gLayoutMinVersion[l.TypeNr()]) return false;
   io(link.IoBuffer(), 1) = value;
   return link.SendCommandAckedData(14, 1, 0);
 }
 
 bool CompareSettingsWithReadBack(RecorderSession& session) {
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(session);
   const int t = l.TypeNr();
   const size_t n = l.GetMaxIndSize(session);
   auto skipped = [t, &session](size_t r) {
@@ -205,7 +205,7 @@ bool CompareSettingsWithReadBack(RecorderSession& session) {
 }
 
 bool CheckRecorderId(std::span<const uint8_t> ioBuffer, RecorderSession& session) {
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(session);
   const int t = l.TypeNr();
   const uint8_t code = io(ioBuffer, 1);
   if (code != gTypeCodesOld[t] && code != gTypeCodesNew[t]) return false;

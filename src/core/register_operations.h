@@ -35,7 +35,8 @@ void CopySettingsHeaderToIoBuffer(std::span<uint8_t> ioBuffer, RecorderSession& 
 // The PC clock (`localNow`) as six BCD bytes for the PC-clock command: day, month, year,
 // second, minute, hour; in UTC for a recorder that keeps UTC, and in the recorder's 12-hour
 // coding for older firmware.
-void PutPcClockInIoBuffer(std::span<uint8_t> ioBuffer, TDateTime localNow);
+void PutPcClockInIoBuffer(std::span<uint8_t> ioBuffer, TDateTime localNow,
+                          const RecorderSession& session = ProgramSession());
 // The date-time as plain bytes into registers 18..23: day, month, year mod 100, second,
 // minute, hour.
 void StampImageDateTime(RegisterImage& image, TDateTime localNow);
@@ -49,7 +50,7 @@ void WriteGpsSettingsToImage(RecorderSession& session = ProgramSession());
 void ReadImageSettings(const RegisterImage& image, RecorderSession& session = ProgramSession());
 
 // Writes one status byte with command 14; false for firmware without the newer layout.
-bool SendStatusByte(RecorderCommandLink& link, uint8_t value);
+bool SendStatusByte(RecorderCommandLink& link, uint8_t value, const RecorderSession& session = ProgramSession());
 
 bool CompareSettingsWithReadBack(RecorderSession& session = ProgramSession());
 // Checks the identity reply in the I/O buffer (type code, production number, serial low,

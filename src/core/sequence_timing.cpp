@@ -46,8 +46,8 @@ void warnUser(bool& shown, const char* text) {
 struct Firmware {
   bool mso, rst;
 };
-Firmware firmware() {
-  const TCurrentLogger& l = CurrentLogger();
+Firmware firmware(const RecorderSession& session) {
+  const TCurrentLogger& l = CurrentLogger(session);
   return {l.RecVersion() >= gMsoMinVersion[l.TypeNr()], l.RecVersion() >= gRstMinVersion[l.TypeNr()]};
 }
 
@@ -60,9 +60,9 @@ long double fullMinuteShift(unsigned v) {
 
 }  // namespace
 
-TDateTime DecodeStartDateTime(const RegisterImage& image, bool warn) {
+TDateTime DecodeStartDateTime(const RegisterImage& image, bool warn, const RecorderSession& session) {
   DateTimeFields f{};
-  if (CurrentLogger().TypeNr() == PTHessalNr) {
+  if (CurrentLogger(session).TypeNr() == PTHessalNr) {
     image.at(65);
     f = {BcdToByte(image[61]) + 2000, BcdToByte(image[62]), BcdToByte(image[63]),
          BcdToByte(image[64]),        BcdToByte(image[65]), 0};
@@ -80,7 +80,8 @@ TDateTime DecodeStartDateTime(const RegisterImage& image, bool warn) {
   return date + EncodeTime(f.hour, f.minute, 0, 0);
 }
 
-TDateTime DecodeInitiationAndStartTime(const RegisterImage& image, bool warn, TDateTime& start) {
+TDateTime DecodeInitiationAndStartTime(const RegisterImage& image, bool warn, TDateTime& start,
+                                       const RecorderSession& session) {
   image.at(65);
   DateTimeFields f{image[20] + 2000, image[19], image[18], image[23], image[22], image[21]};
   bool shown = false;
@@ -92,9 +93,9 @@ TDateTime DecodeInitiationAndStartTime(const RegisterImage& image, bool warn, TD
     warnUser(shown, "Error in recorder start date");
   const TDateTime initiation = date + EncodeTime(f.hour, f.minute, f.second, 0);
 
-  const Firmware fw = firmware();
+  const Firmware fw = firmware(session);
   if (fw.rst) {
-    start = DecodeStartDateTime(image, warn);
+    start = DecodeStartDateTime(image, warn, session);
     return initiation;
   }
   unsigned h, m;
@@ -121,7 +122,7 @@ TDateTime DecodeInitiationAndStartTime(const RegisterImage& image, bool warn, TD
 void DecodeMidTiming(bool warn, RecorderSession& session) {
   const RegisterImage& image = session.gMidImage;
   image.at(80);
-  const Firmware fw = firmware();
+  const Firmware fw = firmware(session);
   DateTimeFields f{image[20] + 2000, image[19], image[18], image[23], image[22], 0};
   if (!fw.mso) f.second = image[21] <= 59 ? image[21] : 0;
   if (f.day < 1 || f.day > 31) f.day = 1;
@@ -145,7 +146,7 @@ void DecodeMidTiming(bool warn, RecorderSession& session) {
     session.gStartDelay = h * 3600 + m * 60 + sd;
     session.gStartDelay += fullMinuteShift(static_cast<unsigned>(sd) + image[21]);
   } else {
-    const TDateTime start = DecodeStartDateTime(image, warn);
+    const TDateTime start = DecodeStartDateTime(image, warn, session);
     DateParts d;
     TimeParts t;
     DecodeDateTime(start, d, t);

@@ -21,10 +21,11 @@ extern int32_t& gAltInterval2Count;
 
 // The programmed start of a register image; parts out of range are replaced, and with `warn`
 // the user is told "Error in recorder start date".
-TDateTime DecodeStartDateTime(const RegisterImage& image, bool warn);
+TDateTime DecodeStartDateTime(const RegisterImage& image, bool warn, const RecorderSession& session = ProgramSession());
 // The initiation date-time of an image (when the sequence was programmed), and in `start` the
 // start that follows from it and the stored delay.
-TDateTime DecodeInitiationAndStartTime(const RegisterImage& image, bool warn, TDateTime& start);
+TDateTime DecodeInitiationAndStartTime(const RegisterImage& image, bool warn, TDateTime& start,
+                                       const RecorderSession& session = ProgramSession());
 // The start parts, start delay and alternating intervals of gMidImage for the conversion clock.
 void DecodeMidTiming(bool warn, RecorderSession& session = ProgramSession());
 

@@ -155,7 +155,7 @@ Headers columnHeaders(const RegisterImage& image, const TCurrentLogger& l, const
     h.h1 = "  Acc-Nr  Save-Acc ";
     h.u = "--------------------";
   }
-  AppendFeatureHeaders(gItcvFeatures, h.h1, h.h2);
+  AppendFeatureHeaders(gItcvFeatures, h.h1, h.h2, session);
   if (h.u.size() < h.h1.size()) h.u.append(h.h1.size() - h.u.size(), '-');
   return h;
 }
@@ -235,7 +235,7 @@ void acousticLines(std::string& out, std::string_view kind, const RecorderSessio
 void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image, std::string_view kind,
                                     bool heartDetails, bool noStartDelay, TDateTime startTime, TDateTime initTime,
                                     const FormatSettings& fs, const RecorderSession& session) {
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(session);
   const int t = l.TypeNr();
   const int fw = l.RecVersion();
   const bool alt = gAltEncoderTypes[t];
@@ -258,7 +258,7 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
   std::string& value = h.firstValue;
   if (hasBurstColumn(t, fw)) value += burstSizeText(l, first.options, session);
   if (accelerometer) value += accelerometerText(l, image.at(172), first.options, first.modeByte, session);
-  AppendFeatureValues(gItcvFeatures, first.options, value);
+  AppendFeatureValues(gItcvFeatures, first.options, value, session);
 
   std::array<bool, 8> used{};
   if (alt) {
@@ -301,7 +301,7 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
       } else if (accelerometer) {
         text += accelerometerText(l, image.at(static_cast<size_t>(173 + n - 2)), slot.options, slot.modeByte, session);
       }
-      AppendFeatureValues(gItcvFeatures, slot.options, text);
+      AppendFeatureValues(gItcvFeatures, slot.options, text, session);
       if (used[static_cast<size_t>(n)]) line(out, intervalLine(n, slot, text));
     }
     if (t == QBXGPSNr) {
@@ -326,8 +326,8 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
 }
 
 void WriteSatelliteTagSettings(std::string& out, const TSatTagRegisterSettings& s, int width,
-                               const FormatSettings& fs) {
-  if (CurrentLogger().TypeNr() != PTHessalNr) return;
+                               const FormatSettings& fs, const RecorderSession& session) {
+  if (CurrentLogger(session).TypeNr() != PTHessalNr) return;
   auto labelled = [&](std::string_view label, const std::string& value) {
     line(out, PadRightSpaces(static_cast<size_t>(width), label) + ": " + value);
   };

@@ -29,6 +29,6 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
 
 // The satellite tag's own settings (model 28 only; other models write nothing).
 void WriteSatelliteTagSettings(std::string& out, const TSatTagRegisterSettings& settings, int labelWidth,
-                               const FormatSettings& fs);
+                               const FormatSettings& fs, const RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

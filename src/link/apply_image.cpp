@@ -37,7 +37,7 @@ void AllocateForAllModels(RecorderSession& session) {
 }
 
 void TakeFirmware(const RegisterImage& image, RecorderSession& session) {
-  auto& l = CurrentLogger();
+  auto& l = CurrentLogger(session);
   l.SetRecVersion(image.at(9));
   session.gRecVersionText = std::to_string(image.at(9));
 }
@@ -50,20 +50,20 @@ void ApplyRidImage(RecorderSession& session) {
   AllocateForAllModels(session);
   DetermineSubType(session.gRidImage, session);
   SetFirmwareFlags(session.gRidImage, session);
-  SetOldFirmwareFlags(CurrentLogger().TypeNr(), session);
+  SetOldFirmwareFlags(CurrentLogger(session).TypeNr(), session);
 }
 
 void ApplyMidImage(RecorderSession& session) {
   TakeFirmware(session.gMidImage, session);
   DetermineSubType(session.gMidImage, session);
   SetFirmwareFlags(session.gMidImage, session);
-  SetOldFirmwareFlags(CurrentLogger().TypeNr(), session);
+  SetOldFirmwareFlags(CurrentLogger(session).TypeNr(), session);
   session.gSequenceNr = uint16_t(session.gMidImage.at(44) * 256 + session.gMidImage.at(43));
   session.gSequenceNrText = std::to_string(session.gSequenceNr);
 }
 
 bool ComputeMemoryUsed(const RegisterImage& image, bool show, bool fromRid, RecorderSession& session) {
-  const auto& l = CurrentLogger();
+  const auto& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
   const int fw = l.RecVersion();
   std::vector<uint8_t> regs(std::max<std::size_t>(image.highest(), 300) + 1, 0);

@@ -53,7 +53,7 @@ struct CalibrationFiles {
 
 void Identification(ReportFile& rci, const ReportContext& ctx, const std::string& suffix) {
   RecorderSession& session = *ctx.session;
-  const auto& l = CurrentLogger();
+  const auto& l = CurrentLogger(session);
   const TUOIData& u = gUOIData;
   auto date = [](const std::string& d, const std::string& m, const std::string& y) {
     return PadLeftZeros(2, d) + ":" + PadLeftZeros(2, m) + ":" + PadLeftZeros(2, y);
@@ -158,7 +158,7 @@ void Pressure(CalibrationFiles& f, const ReportContext& ctx, int model) {
   if (auto factor = WritePressureRangeSection(f.rci, Section(c.gPressRangeBins, c.gPressRange.Low, c.gPressRange.High),
                                               c.gPressDepthMin, c.gPressDepthMax, ctx.datDecimalPoint))
     ctx.session->gMsFactor = *factor;  // a range without resolution keeps the earlier factor: it is divided by
-  const auto& l = CurrentLogger();
+  const auto& l = CurrentLogger(session);
   if (HasPasteurisationTlc(model, l.RecVersion()) && !l.SubTypeActive(session) && gApplicationType == atFennick &&
       gType2Fw21Option) {
     if (const auto tlc = TlcDefinition(session.gUseRbd ? session.gRbdImage : session.gRidImage)) {
@@ -193,7 +193,7 @@ std::string ConductivityTref(int model, const FormatSettings& fs, const TRidCali
 void Conductivity(CalibrationFiles& f, const ReportContext& ctx, int model) {
   RecorderSession& session = *ctx.session;
   const auto& c = session.gRidCalibration;
-  const auto& l = CurrentLogger();
+  const auto& l = CurrentLogger(session);
   const auto& fs = ctx.formats;
   Head(f.rci, "\tConduct Calibration constants:", kRule54);
   WriteConstantLines(f.rci, "Conduc", 0, 5, c.gCalCond, fs);
@@ -380,11 +380,11 @@ void Magnetic(CalibrationFiles& f, const ReportContext& ctx, int model) {
 
 bool WriteCalibrationReport(const ReportContext& ctx) {
   RecorderSession& session = *ctx.session;
-  const auto& l = CurrentLogger();
+  const auto& l = CurrentLogger(session);
   const int t = l.TypeNr();
   FormatRidIdentification(session.gRidImage);
   CalibrationFiles f(ctx);
-  Identification(f.rci, ctx, RecorderTypeSuffix(CurrentLogger(), session));
+  Identification(f.rci, ctx, RecorderTypeSuffix(CurrentLogger(session), session));
   if (IsSatelliteTagModel(t)) {
     WriteSatelliteTagCalibration(f.rci, ctx);
     return f.save();  // the tag's .CAT stays empty
@@ -405,7 +405,7 @@ bool WriteCalibrationReport(const ReportContext& ctx) {
 
 bool WriteTiCalibrationReport(const ReportContext& ctx) {
   RecorderSession& session = *ctx.session;
-  const auto& l = CurrentLogger();
+  const auto& l = CurrentLogger(session);
   const auto& c = session.gRidCalibration;
   const auto& fs = ctx.formats;
   FormatRidIdentification(session.gRidImage);
@@ -466,7 +466,7 @@ bool WriteLoadCellCalibrationReport(const ReportContext& ctx) {
   RecorderSession& session = *ctx.session;
   const auto& c = session.gRidCalibration;
   const auto& fs = ctx.formats;
-  const TRec& row = gTypeTable[CurrentLogger().TypeNr()];
+  const TRec& row = gTypeTable[CurrentLogger(session).TypeNr()];
   FormatRidIdentification(session.gRidImage);
   CalibrationFiles f(ctx);
   Identification(f.rci, ctx, "");

@@ -15,12 +15,12 @@ constexpr std::uint8_t kCmdReadTrim = 27;
 }  // namespace
 
 bool IsOldType0Recorder(const RecorderSession& session) {
-  return HasOldSerialFirmware(CurrentLogger().TypeNr()) && session.gType0OldSerial;
+  return HasOldSerialFirmware(CurrentLogger(session).TypeNr()) && session.gType0OldSerial;
 }
 
 std::uint8_t ClockTrimValue(TLoggerType type) { return gClockTrimValues[type]; }
-bool WriteClockTrim(LinkSession& link, std::uint8_t trim, bool ack) {
-  const TCurrentLogger& logger = CurrentLogger();
+bool WriteClockTrim(LinkSession& link, std::uint8_t trim, bool ack, const RecorderSession& session) {
+  const TCurrentLogger& logger = CurrentLogger(session);
   const int t = logger.TypeNr();
   const int v = logger.RecVersion();
   // These firmware versions keep a fixed trim.

@@ -20,7 +20,8 @@ std::uint8_t ClockTrimValue(TLoggerType type);
 
 // Writes the trim byte (command 26) and checks the recorder's read-back (command 27);
 // `ack` is false only for an old model-0 recorder.
-bool WriteClockTrim(LinkSession& link, std::uint8_t trim, bool ack);
+bool WriteClockTrim(LinkSession& link, std::uint8_t trim, bool ack,
+                    const RecorderSession& session = ProgramSession());
 
 // True for a model-0 recorder that speaks the old protocol (as `session` identified it).
 bool IsOldType0Recorder(const RecorderSession& session = ProgramSession());

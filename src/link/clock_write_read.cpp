@@ -43,7 +43,7 @@ ClockControlValue ClockControlFor(int t, int v) {
 
 std::uint8_t TestClockWriteRead(LinkSession& link, const ClockLine& lastLine, const ClockLine& addLine,
                                 std::uint16_t clockCommandDelay, const RecorderSession& session) {
-  const auto& logger = CurrentLogger();
+  const auto& logger = CurrentLogger(session);
   const ClockControlValue value = ClockControlFor(logger.TypeNr(), logger.RecVersion());
   const bool old = IsOldType0Recorder(session);
   addLine("Testing CLK-Write");

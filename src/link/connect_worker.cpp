@@ -74,7 +74,7 @@ std::string NotSupportedText() {
 
 // The settings checksum of an image recomputed and stored at the model's CRCA.
 void RefreshImageCrc(RegisterImage& image, const RecorderSession& session) {
-  const TLoggerType t = CurrentLogger().TypeNr();
+  const TLoggerType t = CurrentLogger(session).TypeNr();
   StoreImageCrc(image, SettingsImageCrc(image, t, session), gTypeTable[t].CRCA);
 }
 
@@ -125,8 +125,8 @@ ConnectWorker::ConnectWorker(LinkSession& link, RecorderSession& session, Connec
                              ConnectShell& shell, ConnectOptions options)
     : link_(link), session_(session), progress_(progress), shell_(shell), options_(std::move(options)) {}
 
-int ConnectWorker::type() const { return CurrentLogger().TypeNr(); }
-int ConnectWorker::firmware() const { return CurrentLogger().RecVersion(); }
+int ConnectWorker::type() const { return CurrentLogger(session_).TypeNr(); }
+int ConnectWorker::firmware() const { return CurrentLogger(session_).RecVersion(); }
 TDateTime ConnectWorker::now() const { return options_.now ? options_.now() : Now(); }
 
 void ConnectWorker::Run() {
@@ -148,7 +148,7 @@ bool ConnectWorker::sendOld(std::uint8_t cmd, int n) {
 
 void ConnectWorker::ReportConnectFault() {
   link_.Form2.ComErrorInfo(link_.gComError, "");
-  shell_.SetStatusBar(gPowOnTypes[CurrentLogger().TypeNr()] ? "PowOn" : "", 2);
+  shell_.SetStatusBar(gPowOnTypes[CurrentLogger(session_).TypeNr()] ? "PowOn" : "", 2);
   session_.gPcConnectionTime = savedConnectionTime_;
 }
 
@@ -185,7 +185,7 @@ void ConnectWorker::ConnectAndRetrieveId() {
   progress_.enableCancel(false);
   session_.gPcConnectionTime = FormatDateTime("ddddd tt", now(), options_.formats);
 
-  TLoggerType found = CurrentLogger().TypeNr();
+  TLoggerType found = CurrentLogger(session_).TypeNr();
   if (!ReadIdentity(found)) return;
   if (!ConfirmType(found)) return;
   publish();
@@ -202,7 +202,7 @@ void ConnectWorker::ConnectAndRetrieveId() {
 
   // G. Calibration and conversion settings.
   LoadCalibrationOfRid();
-  shell_.ReadRecorderIni(CurrentLogger().RecorderName);
+  shell_.ReadRecorderIni(CurrentLogger(session_).RecorderName);
   SetFirmwareFlags(session_.gRidImage, session_);
   if (type() == QbxUlvoAtHrtNr) {
     session_.gRidWord94 = session_.gRidImage.wordAt(188);
@@ -231,7 +231,7 @@ void ConnectWorker::ConnectAndRetrieveId() {
 
   // L. Files and reports.
   WriteFilesAndReports();
-  shell_.SetStatusBar("Meas.seq.no: " + std::to_string(CurrentLogger().SequenceNumber()), 1);
+  shell_.SetStatusBar("Meas.seq.no: " + std::to_string(CurrentLogger(session_).SequenceNumber()), 1);
   shell_.SetStatusBar("On-line", 2);
   success_ = true;
   session_.gReconState = 0;
@@ -295,7 +295,7 @@ bool ConnectWorker::Connect(int& attempt) {
 }
 
 bool ConnectWorker::ReadIdentity(TLoggerType& found) {
-  auto& l = CurrentLogger();
+  auto& l = CurrentLogger(session_);
   line("Retrieving recorder EP-ID");
   if (session_.gDeviceFromWizard) {
     wait(100);
@@ -344,7 +344,7 @@ bool ConnectWorker::ReadIdentity(TLoggerType& found) {
 }
 
 bool ConnectWorker::ConfirmRecorderType(TLoggerType found) {
-  auto& l = CurrentLogger();
+  auto& l = CurrentLogger(session_);
   if (found == l.TypeNr()) return true;
   if (l.IsValidType(found)) {
     const auto port = link_.settings.gComPort;
@@ -362,7 +362,7 @@ bool ConnectWorker::ConfirmRecorderType(TLoggerType found) {
 }
 
 bool ConnectWorker::ConfirmType(TLoggerType found) {
-  auto& l = CurrentLogger();
+  auto& l = CurrentLogger(session_);
   session_.AllocateImages(LargestRegisterCount(), LargestRamSize());
   line("Testing recorder ID for type");
   if (rerunDone_ && found != l.TypeNr()) {
@@ -395,7 +395,7 @@ bool ConnectWorker::ConfirmType(TLoggerType found) {
 }
 
 bool ConnectWorker::ReadRid() {
-  auto& l = CurrentLogger();
+  auto& l = CurrentLogger(session_);
   const int t = type();
   WarnUnknownFirmwareVersion(session_);
   if (t == TarvikZellNr) {
@@ -492,7 +492,7 @@ bool ConnectWorker::ReadRid() {
 }
 
 void ConnectWorker::PrepareFiles() {
-  auto& l = CurrentLogger();
+  auto& l = CurrentLogger(session_);
   const std::filesystem::path folder = shell_.RecorderDataFolder(l.RecorderName);
   std::error_code ec;
   if (!std::filesystem::exists(folder, ec) && std::filesystem::create_directories(folder, ec)) {
@@ -578,7 +578,7 @@ void ConnectWorker::TestPowerDown() {
 }
 
 void ConnectWorker::ComputeMemoryInUse() {
-  auto& l = CurrentLogger();
+  auto& l = CurrentLogger(session_);
   const int t = type();
   const int fw = firmware();
   if (!session_.gPowerDownRegistered) {
@@ -626,7 +626,7 @@ void ConnectWorker::ComputeMemoryInUse() {
   CheckMemoryBytesUsed();
 
   if (!session_.gPowerDownRegistered && !IsLaterGenerationModel(t))
-    StoreMemoryPointerInRid(session_.gRidImage, link_.gIoBuffer);
+    StoreMemoryPointerInRid(session_.gRidImage, link_.gIoBuffer, session_);
   if (!session_.gPowerDownRegistered) {
     const auto& io = link_.gIoBuffer;
     if (t == QBXGPSNr) {
@@ -657,10 +657,10 @@ void ConnectWorker::EvaluateState() {
     CopyRidToMid(session_);
     DecodeMidTiming(true, session_);
     shell_.TakeMidTiming();
-    session_.gMidImage[9] = CurrentLogger().RecVersion();
+    session_.gMidImage[9] = CurrentLogger(session_).RecVersion();
     line("Making the MID file");
     if (SaveMidFile(session_.gSequenceFileBase,
-                    session_.gMidImage.registers().first(CurrentLogger().GetMaxIndSize(session_))))
+                    session_.gMidImage.registers().first(CurrentLogger(session_).GetMaxIndSize(session_))))
       last("Making the MID file..\tOK");
     else
       last("Making the MID file..\tFault");
@@ -713,7 +713,7 @@ void ConnectWorker::ReadClock() {
 }
 
 void ConnectWorker::WriteFilesAndReports() {
-  auto& l = CurrentLogger();
+  auto& l = CurrentLogger(session_);
   const int t = type();
   line("Making the RID file");
   last(SaveRidFile(session_.gRecorderFileBase, session_.gRidImage.registers().first(l.GetMaxIndSize(session_)))
@@ -748,7 +748,7 @@ void ConnectWorker::ShowStateMessages() {
     ShowMessageBox("Connection OK", text + "The recorder was in sleep mode", MB_ICONINFORMATION | MB_SETFOREGROUND);
     return;
   }
-  const uint8_t state = RecorderStartState(session_.gRidImage);
+  const uint8_t state = RecorderStartState(session_.gRidImage, session_);
   if (state <= 1) {
     if (session_.gDeviceFromWizard) return;
     text += state == 0 ? std::string("The recorder was initiated") + cr + "but NOT STARTED !"
@@ -772,7 +772,7 @@ void ConnectWorker::ShowStateMessages() {
 }
 
 void ConnectWorker::UpdateSettings() {
-  auto& l = CurrentLogger();
+  auto& l = CurrentLogger(session_);
   const int t = type();
   const int fw = firmware();
   if (!(t == TarvikZellNr && session_.gType0OldSerial) && pssm_ == 0) {
@@ -781,7 +781,7 @@ void ConnectWorker::UpdateSettings() {
     auto& io = link_.gIoBuffer;
     bool ok;
     if (fw >= gLayoutMinVersion[t]) {
-      ok = SendStatusByte(link_, 3);
+      ok = SendStatusByte(link_, 3, session_);
     } else {
       for (std::size_t r = 1; r <= l.GetMaxIndSize(session_); ++r) session_.gSettingsImage[r] = session_.gRidImage[r];
       session_.gSettingsImage[kRegPssm] = 3;

@@ -77,7 +77,8 @@ EchoOptionsScope::~EchoOptionsScope() {
 }
 
 std::uint8_t TotalEraseFlash(LinkSession& link, EraseLog& log, std::uint8_t chip, std::uint8_t command,
-                             std::string_view expected, std::chrono::milliseconds silence) {
+                             std::string_view expected, std::chrono::milliseconds silence,
+                             const RecorderSession& session) {
   EchoOptionsScope echo(link.settings, true, false);
   const std::string prefix = "Total Erasing Flash-" + std::to_string(chip) + ":     ";
   const std::string total = " / " + std::string(expected);
@@ -103,7 +104,7 @@ std::uint8_t TotalEraseFlash(LinkSession& link, EraseLog& log, std::uint8_t chip
   }
 
   // The satellite tag may accept the command with a 'U' before its first progress byte.
-  const bool earlyAckIgnored = IsSatelliteTagModel(CurrentLogger().TypeNr());
+  const bool earlyAckIgnored = IsSatelliteTagModel(CurrentLogger(session).TypeNr());
   auto deadline = Clock::now() + silence;
   for (;;) {
     if (link.gDelay.Canceled()) break;
@@ -159,8 +160,9 @@ std::uint8_t PageSectorErase(LinkSession& link, RecorderSession& session, EraseL
   return kEraseDone;
 }
 
-void EraseErrorBox(std::string_view logText, std::string_view caption, std::string_view text) {
-  RegisterEvent("SmartErase error in " + std::string(logText) + " (" + CurrentLogger().RecorderName + ")");
+void EraseErrorBox(std::string_view logText, std::string_view caption, std::string_view text,
+                   const RecorderSession& session) {
+  RegisterEvent("SmartErase error in " + std::string(logText) + " (" + CurrentLogger(session).RecorderName + ")");
   ShowMessageBox(caption, text, MB_ICONWARNING | MB_SETFOREGROUND);
 }
 

@@ -18,9 +18,10 @@ inline constexpr std::chrono::milliseconds kTotalEraseSilence{5000};
 
 // Erases flash chip `chip` (1 or 2) with `command`; the recorder sends a byte 1 per
 // erased unit (`expected` is the count shown as the total) and 'U' at the end.
-// Fails after `silence` without a byte from the recorder.
+// Fails after `silence` without a byte from the recorder. The model is `session`'s.
 std::uint8_t TotalEraseFlash(LinkSession& link, EraseLog& log, std::uint8_t chip, std::uint8_t command,
-                             std::string_view expected, std::chrono::milliseconds silence = kTotalEraseSilence);
+                             std::string_view expected, std::chrono::milliseconds silence = kTotalEraseSilence,
+                             const RecorderSession& session = ProgramSession());
 
 // Erases the pages from `firstPage` and then the sectors from `firstSector` up to the
 // counts of the erase progress, each retried the given number of times; parts marked
@@ -30,7 +31,8 @@ std::uint8_t PageSectorErase(LinkSession& link, RecorderSession& session, EraseL
 
 // Writes "SmartErase error in <logText> (<recorder>)" to the event log and shows a
 // warning box.
-void EraseErrorBox(std::string_view logText, std::string_view caption, std::string_view text);
+void EraseErrorBox(std::string_view logText, std::string_view caption, std::string_view text,
+                   const RecorderSession& session = ProgramSession());
 
 // The data-echo options set for the length of an erase, restored afterwards.
 class EchoOptionsScope {

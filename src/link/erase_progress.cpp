@@ -23,8 +23,8 @@ std::array<std::uint16_t, 2>& gEraseBlockCount = gProgramSession.gEraseBlockCoun
 std::array<bool, 2>& gEraseBlockStarted = gProgramSession.gEraseBlockStarted;
 bool& gSecondFlash = gProgramSession.gSecondFlash;
 
-std::uint16_t EraseSectorCount() {
-  const TCurrentLogger& logger = CurrentLogger();
+std::uint16_t EraseSectorCount(const RecorderSession& session) {
+  const TCurrentLogger& logger = CurrentLogger(session);
   return ErasesThirtyOneSectors(logger.TypeNr(), logger.RecVersion()) ? 31 : 15;
 }
 
@@ -32,7 +32,7 @@ void ResetEraseProgress(RecorderSession& session) {
   session.gErasePageCount = kErasePageCount;
   session.gErasePage = 0;
   session.gErasePagesDone = false;
-  session.gEraseSectorCount = EraseSectorCount();
+  session.gEraseSectorCount = EraseSectorCount(session);
   session.gEraseSector = 0;
   session.gEraseSectorsDone = false;
 }

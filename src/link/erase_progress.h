@@ -17,7 +17,7 @@ extern std::array<bool, 2>& gEraseBlockStarted;
 extern bool& gSecondFlash;  // the recorder has a second flash chip
 
 // Sectors of the current recorder: 31 for model 12 with firmware 14 or later, else 15.
-std::uint16_t EraseSectorCount();
+std::uint16_t EraseSectorCount(const RecorderSession& session = ProgramSession());
 // Page and sector progress back to "nothing erased" with the counts of the current recorder.
 void ResetEraseProgress(RecorderSession& session = ProgramSession());
 // Block progress of both chips cleared; gSecondFlash from register 11 of the session's RID.

@@ -16,7 +16,7 @@ namespace velmora {
 
 namespace {
 
-std::size_t Count(const RecorderSession& session) { return CurrentLogger().GetMaxIndSize(session); }
+std::size_t Count(const RecorderSession& session) { return CurrentLogger(session).GetMaxIndSize(session); }
 
 void CopyImage(const RegisterImage& from, RegisterImage& to, const RecorderSession& session) {
   const std::size_t n = std::min({Count(session), from.highest(), to.highest()});
@@ -34,7 +34,7 @@ void ReadExtra(const RecorderSession& session, std::span<const uint8_t> b, std::
                uint16_t& raw, bool& valid) {
   raw = 0;
   valid = false;
-  if (!Bit(b, gTypeTable[CurrentLogger().TypeNr()].FlagA, 0x40) || session.gPowerDownRegistered) return;
+  if (!Bit(b, gTypeTable[CurrentLogger(session).TypeNr()].FlagA, 0x40) || session.gPowerDownRegistered) return;
   const uint16_t v = Word(b, reg);
   if (v > above && v < below) {
     raw = v;
@@ -54,7 +54,7 @@ void ReadExtraConductivity(RecorderSession& session, std::span<const uint8_t> b)
 
 void ReadExtraTempOrPressure(RecorderSession& session, std::span<const uint8_t> b) {
   if (!Bit(b, 39, 0x08)) return;
-  const auto& l = CurrentLogger();
+  const auto& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
   const bool pressureModel = IsQbxDepthModel(t);
   if (gApplicationType == atVelmora && pressureModel && !l.SubTypeActive(session) && Bit(b, 39, 0x10))
@@ -63,8 +63,8 @@ void ReadExtraTempOrPressure(RecorderSession& session, std::span<const uint8_t> 
     ReadExtraTemperature(session, b);
 }
 
-void ReadPosition(const RegisterImage& image) {
-  if (CurrentLogger().SerialNumber() > 645 && image.contains(29) && image[29] < 4)
+void ReadPosition(const RegisterImage& image, const RecorderSession& session) {
+  if (CurrentLogger(session).SerialNumber() > 645 && image.contains(29) && image[29] < 4)
     gGpsCodeFormats = {image[25], image[26], image[27], image[28], image[29]};
   else
     gGpsCodeFormats = TGpsCodeFormats{};
@@ -85,13 +85,13 @@ void CopyRidToMid(RecorderSession& session) { CopyImage(session.gRidImage, sessi
 void CopyRidToMed(RecorderSession& session) { CopyImage(session.gRidImage, session.gMedImage, session); }
 
 void SerialNumberFromRid(RecorderSession& session) {
-  CurrentLogger().SetSerialNumber(session.gRidImage.at(5) * 256 + session.gRidImage.at(4));
+  CurrentLogger(session).SetSerialNumber(session.gRidImage.at(5) * 256 + session.gRidImage.at(4));
 }
 
 void SetSequenceFileBase(RecorderSession& session, const std::filesystem::path& dataPath) {
   session.gSequenceNr = uint16_t(session.gRidImage.at(44) * 256 + session.gRidImage.at(43));
   session.gSequenceNrText = std::to_string(session.gSequenceNr);
-  session.gSequenceFileBase = SequenceFileBase(dataPath, session.gSequenceNr, CurrentLogger().RecorderName).string();
+  session.gSequenceFileBase = SequenceFileBase(dataPath, session.gSequenceNr, CurrentLogger(session).RecorderName).string();
 }
 
 bool ConfirmUnknownType() {
@@ -106,7 +106,7 @@ void ClearExtraMeasurements(RecorderSession& session) {
 
 void ReadExtraMeasurement(RecorderSession& session, std::span<const uint8_t> b) {
   if (session.gPowerDownRegistered) return;
-  const auto& l = CurrentLogger();
+  const auto& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
   const bool sub = l.SubTypeActive(session);
   if (t == TarvikZellNr || (sub && session.gSensorMode == 1))
@@ -119,7 +119,7 @@ void ReadExtraMeasurement(RecorderSession& session, std::span<const uint8_t> b) 
     ReadExtraTempOrPressure(session, b);
 }
 
-void ReadRidPosition(RecorderSession& session) { ReadPosition(session.gRidImage); }
-void ReadMidPosition(RecorderSession& session) { ReadPosition(session.gMidImage); }
+void ReadRidPosition(RecorderSession& session) { ReadPosition(session.gRidImage, session); }
+void ReadMidPosition(RecorderSession& session) { ReadPosition(session.gMidImage, session); }
 
 }  // namespace velmora

@@ -52,7 +52,7 @@ std::string StatusLine(uint8_t status) {
 
 bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_t baudRate) {
   RecorderSession& session = *ctx.session;
-  const auto& l = CurrentLogger();
+  const auto& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
   const TMBC_RES& e = session.gConnectEstimate;
   const RegisterImage& rid = session.gRidImage;
@@ -84,7 +84,7 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
   r.line();
   r.line(kRule54);
   TDateTime start = 0;
-  const TDateTime init = DecodeInitiationAndStartTime(rid, true, start);
+  const TDateTime init = DecodeInitiationAndStartTime(rid, true, start, session);
   const std::string initText = FormatDateTime("ddddd tt", init, ctx.formats);
   r.line("\tRecorder was started from PC  : " + initText);
   r.line("\tPC Connection Time            : " + (fromRidFile ? gRidFilePcTime : session.gPcConnectionTime));
@@ -101,7 +101,7 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
     }
     AddMemoryUse(r, session);
     std::string sat;
-    WriteSatelliteTagSettings(sat, session.gSatTagSettings, 31, ctx.formats);
+    WriteSatelliteTagSettings(sat, session.gSatTagSettings, 31, ctx.formats, session);
     AddTextLines(r, sat);
     r.line();
     AddMeasurementCounts(r, session, l, rid, {});

@@ -32,7 +32,7 @@ void InitMemoryAddressRegisters(RegisterImage& image, const TCurrentLogger& logg
 }
 
 void InitMemoryAddressRegisters(RegisterImage& image, const RecorderSession& session) {
-  InitMemoryAddressRegisters(image, CurrentLogger(),
+  InitMemoryAddressRegisters(image, CurrentLogger(session),
                              {.oldFwType5 = session.gOldFwType5,
                               .oldFwType16 = session.gOldFwType16,
                               .type3Fw30Mode1 = session.gType3Fw30Mode1});

@@ -9,7 +9,7 @@
 namespace velmora {
 
 TMemoryUseInput CurrentMemoryUseInput(std::span<const uint8_t> regs, RecorderSession& session) {
-  const auto& l = CurrentLogger();
+  const auto& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
   TMemoryUseInput in;
   in.regs = regs;

@@ -29,7 +29,7 @@ std::string EditionName() { return std::string(ApplicationName(gApplicationType)
 }  // namespace
 
 bool SetOldFirmwareFlags(TLoggerType type, RecorderSession& session) {
-  const auto& l = CurrentLogger();
+  const auto& l = CurrentLogger(session);
   const int fw = l.RecVersion();
   const int serial = l.SerialNumber();
   session.gOldFwType5 = type == QBXCTDNr && fw < 8;
@@ -42,14 +42,14 @@ bool SetOldFirmwareFlags(TLoggerType type, RecorderSession& session) {
 }
 
 void SetType0FirmwareFlags(RecorderSession& session) {
-  const int fw = CurrentLogger().RecVersion();
+  const int fw = CurrentLogger(session).RecVersion();
   session.gType0Fw12to14 = fw >= 12 && fw <= 14;
   session.gType0Fw15to17 = fw >= 15 && fw <= 17;
   session.gType0Fw22 = fw >= 22;
 }
 
 void DetermineSubType(const RegisterImage& image, RecorderSession& session) {
-  auto& l = CurrentLogger();
+  auto& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
   const int fw = l.RecVersion();
   l.SetSubTypeActive(false);
@@ -72,7 +72,7 @@ void DetermineSubType(const RegisterImage& image, RecorderSession& session) {
 }
 
 void SetFirmwareFlags(const RegisterImage& image, RecorderSession& session) {
-  const auto& l = CurrentLogger();
+  const auto& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
   const int fw = l.RecVersion();
   const int serial = l.SerialNumber();
@@ -109,7 +109,7 @@ void SetFirmwareFlags(const RegisterImage& image, RecorderSession& session) {
 }
 
 void SetVersionFeatureFlags(RecorderSession& session) {
-  const auto& l = CurrentLogger();
+  const auto& l = CurrentLogger(session);
   const int fw = l.RecVersion();
   if (fw >= 5) {
     session.gMagneticNewLayout = session.gMagneticLayout2 = true;
@@ -122,7 +122,7 @@ void SetVersionFeatureFlags(RecorderSession& session) {
 }
 
 void WarnUnknownFirmwareVersion(const RecorderSession& session) {
-  const auto& l = CurrentLogger();
+  const auto& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
   const int fw = l.RecVersion();
   const std::string a = EditionName();
@@ -146,8 +146,8 @@ void RejectRecorderType(uint8_t typeCode, const RecorderSession& session) {
                  MB_ICONERROR | MB_SETFOREGROUND);
 }
 
-uint8_t RecorderStartState(const RegisterImage& rid) {
-  const auto& l = CurrentLogger();
+uint8_t RecorderStartState(const RegisterImage& rid, const RecorderSession& session) {
+  const auto& l = CurrentLogger(session);
   const int t = l.TypeNr();
   const int fw = l.RecVersion();
   const uint8_t r47 = rid.contains(47) ? rid[47] : 0;
@@ -173,13 +173,13 @@ void PatchEarlyRidFromResource(std::span<uint8_t> ioBuffer, const std::string& r
   std::copy(image->begin() + 200, image->end(), ioBuffer.begin() + 201);
 }
 
-void StoreMemoryPointerInRid(RegisterImage& rid, std::span<const uint8_t> ram) {
+void StoreMemoryPointerInRid(RegisterImage& rid, std::span<const uint8_t> ram, const RecorderSession& session) {
   if (ram.size() <= 54 || !rid.contains(54)) return;
   // The pointer bytes the memory-use decoder took, into the RID's pointer registers 48..50.
-  const auto pointer = MemoryPointerRegisters(CurrentLogger().TypeNr());
+  const auto pointer = MemoryPointerRegisters(CurrentLogger(session).TypeNr());
   for (int i = 0; i < 3; ++i) rid[48 + i] = ram[std::size_t(pointer[std::size_t(i)])];
   rid[53] = ram[53];
-  if (!gAltEncoderTypes[CurrentLogger().TypeNr()])
+  if (!gAltEncoderTypes[CurrentLogger(session).TypeNr()])
     for (int r : {51, 52, 54}) rid[r] = ram[r];
 }
 

@@ -36,12 +36,13 @@ void WarnUnknownFirmwareVersion(const RecorderSession& session = ProgramSession(
 // The "Recorder type error" box; the caller ends the exchange.
 void RejectRecorderType(uint8_t typeCode, const RecorderSession& session = ProgramSession());
 // 0 initiated, 1 started without measurements, 2..7 states, 8 measuring.
-uint8_t RecorderStartState(const RegisterImage& rid);
+uint8_t RecorderStartState(const RegisterImage& rid, const RecorderSession& session = ProgramSession());
 // Registers 201..360 of an early recorder's reply (in `ioBuffer`, from index 1)
 // from the image the program holds for it; nothing when it holds none.
 void PatchEarlyRidFromResource(std::span<uint8_t> ioBuffer, const std::string& recorderName);
 // The memory pointer of the RAM dump (in `ram`, from index 1) into the RID.
-void StoreMemoryPointerInRid(RegisterImage& rid, std::span<const uint8_t> ram);
+void StoreMemoryPointerInRid(RegisterImage& rid, std::span<const uint8_t> ram,
+                             const RecorderSession& session = ProgramSession());
 void FormatRidIdentification(const RegisterImage& rid);
 std::string ByteToHex2(uint8_t value);
 

@@ -44,7 +44,7 @@ void LogicCounts(ReportFile& r, const RecorderSession& session, TLoggerType t, c
   r.line("\tNumber of measurements saved  : " + std::to_string(session.gLastUplNrData));
   r.line("\tPressure limit (decimal)      : " + std::to_string(TFeatureLogicLevel::GetWorkingSettingBin(image)));
   if (IsLogicModel(t) && IsConductivityModel(t))
-    r.line(SalinitySwitchOn(image) ? "\tSalinity Switch               : ON" : "\tSalinity Switch               : OFF");
+    r.line(SalinitySwitchOn(image, session) ? "\tSalinity Switch               : ON" : "\tSalinity Switch               : OFF");
 }
 
 void IntervalTable(ReportFile& r, const RecorderSession& session, const TCurrentLogger& l, bool thirdRowForNewTilt) {

@@ -24,7 +24,7 @@ TLayoutRecorder LayoutRecorderOf(const TCurrentLogger& logger, bool usb, const R
 }
 
 TLayoutRecorder CurrentLayoutRecorder(bool usb, const RecorderSession& session) {
-  return LayoutRecorderOf(CurrentLogger(), usb, session);
+  return LayoutRecorderOf(CurrentLogger(session), usb, session);
 }
 
 TMemoryUseInput MemoryUseInputOf(const TCurrentLogger& logger, std::span<const uint8_t> regs,
@@ -52,7 +52,7 @@ TMemoryUseInput MemoryUseInputOf(const TCurrentLogger& logger, std::span<const u
 
 TMemoryUseInput CurrentMemoryUseInput(std::span<const uint8_t> regs, const TMemoryUseState& state,
                                       const RecorderSession& session) {
-  return MemoryUseInputOf(CurrentLogger(), regs, state, session);
+  return MemoryUseInputOf(CurrentLogger(session), regs, state, session);
 }
 
 }  // namespace velmora

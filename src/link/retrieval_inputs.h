@@ -16,7 +16,7 @@ namespace velmora {
 // carries the transfer.
 TLayoutRecorder LayoutRecorderOf(const TCurrentLogger& logger, bool usb,
                                  const RecorderSession& session = ProgramSession());
-// The same for gCurrentLogger; std::logic_error before start-up created it.
+// The same for the session's current recorder; std::logic_error when it has none.
 TLayoutRecorder CurrentLayoutRecorder(bool usb, const RecorderSession& session = ProgramSession());
 
 // Link state the memory-use decoders read besides the register image: the

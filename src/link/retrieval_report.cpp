@@ -65,7 +65,7 @@ void Communication(ReportFile& r, const RecorderSession& session, const Retrieva
   r.line("\tCommunication statistics");
   r.line("\t\tRequested bytes  : " + std::to_string(session.gRetrieveByteCount));
   r.line("\t\tReceived bytes   : " + session.gNrDataRetrievedText);
-  if (IsSatelliteTagModel(CurrentLogger().TypeNr()) && in.bytesInRam)
+  if (IsSatelliteTagModel(CurrentLogger(session).TypeNr()) && in.bytesInRam)
     r.line("\t\tBytes in RAM     : " + std::to_string(*in.bytesInRam));
   r.line("\t\tRequested packs  : " + std::to_string(s.gPacketCount));
   r.line("\t\tReceived packs   : " + std::to_string(s.gLastGoodPacket));
@@ -121,7 +121,7 @@ void LogicLimit(ReportFile& r, const RecorderSession& session, const TCurrentLog
 
 bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs& in) {
   const RecorderSession& session = *ctx.session;
-  const auto& l = CurrentLogger();
+  const auto& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
   const RegisterImage& mid = session.gMidImage;
   ReportFile r(session.gSequenceFileBase + ".MIT");
@@ -138,7 +138,7 @@ bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs&
   r.line(kRule46);
   r.line();
   TDateTime start = 0;
-  const TDateTime init = DecodeInitiationAndStartTime(mid, false, start);
+  const TDateTime init = DecodeInitiationAndStartTime(mid, false, start, session);
   const std::string initText = FormatDateTime("ddddd tt", init, ctx.formats);
   r.line("\tRecorder initiation time : " + initText);
   r.line("\tMeasurement start time   : " + TUtc::DateTimeToString(start, t, ctx.formats));
@@ -147,7 +147,7 @@ bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs&
   r.line(StatusLine(mid.at(47)));
   Mode(r, session, initText);
   std::string sat;
-  WriteSatelliteTagSettings(sat, session.gSatTagSettings, 25, ctx.formats);
+  WriteSatelliteTagSettings(sat, session.gSatTagSettings, 25, ctx.formats, session);
   AddTextLines(r, sat);
   AddMeasurementCounts(r, session, l, mid, {.thirdRowForNewTilt = true});
   MemoryAndBattery(r, ctx);

@@ -89,8 +89,8 @@ RetrievalWorker::RetrievalWorker(LinkSession& link, RecorderSession& session, Re
       options_(std::move(options)),
       status_(window) {}
 
-int RetrievalWorker::type() const { return CurrentLogger().TypeNr(); }
-int RetrievalWorker::firmware() const { return CurrentLogger().RecVersion(); }
+int RetrievalWorker::type() const { return CurrentLogger(session_).TypeNr(); }
+int RetrievalWorker::firmware() const { return CurrentLogger(session_).RecVersion(); }
 TDateTime RetrievalWorker::now() const { return options_.now ? options_.now() : Now(); }
 
 void RetrievalWorker::Run() {
@@ -206,7 +206,7 @@ void RetrievalWorker::SaveMidWhenMissing() {
   if (fs::exists(session_.gSequenceFileBase + ".MID")) return;
   CopyRidToMid(session_);
   SaveMidFile(session_.gSequenceFileBase,
-              session_.gMidImage.registers().first(CurrentLogger().GetMaxIndSize(session_)));
+              session_.gMidImage.registers().first(CurrentLogger(session_).GetMaxIndSize(session_)));
 }
 
 void RetrievalWorker::ComputeCounts() {
@@ -215,7 +215,7 @@ void RetrievalWorker::ComputeCounts() {
   session_.gNrDataRetrievedText = std::to_string(session_.gNrDataRetrieved);
   const float perMeasurement = session_.gBytesPerMeasurement[t];
   session_.gNrMeasRetrieved = perMeasurement > 0 ? int64_t(double(session_.gNrDataRetrieved) / perMeasurement) : 0;
-  if (gHasSubType[t] && CurrentLogger().SubTypeActive(session_) && gApplicationType != atQuorra)
+  if (gHasSubType[t] && CurrentLogger(session_).SubTypeActive(session_) && gApplicationType != atQuorra)
     session_.gNrMeasRetrieved *= 2;
   session_.gNrMeasRetrievedText = std::to_string(session_.gNrMeasRetrieved);
 }
@@ -269,11 +269,11 @@ bool RetrievalWorker::Reconnect() {
 }
 
 bool RetrievalWorker::SendStatus(uint8_t status) {
-  auto& l = CurrentLogger();
+  auto& l = CurrentLogger(session_);
   const int t = type();
   const int fw = firmware();
   auto& io = link_.gIoBuffer;
-  if (fw >= gLayoutMinVersion[t]) return SendStatusByte(link_, status);
+  if (fw >= gLayoutMinVersion[t]) return SendStatusByte(link_, status, session_);
   CopyRidImageToSettings(session_);
   session_.gSettingsImage[kRegPssm] = status;
   session_.gSettingsImage[57] = session_.gSettingsImage[58] = session_.gSettingsImage[39] = 0;

@@ -125,8 +125,9 @@ void Sensors(ReportFile& rci, const ReportContext& ctx) {
   RecorderSession& session = *ctx.session;
   auto& c = session.gRidCalibration;
   const auto& fs = ctx.formats;
-  const bool ti = CurrentLogger().HasTiSensor();
-  const int model = CurrentLogger().TypeNr();
+  const RecorderSession& session = *ctx.session;
+  const bool ti = CurrentLogger(session).HasTiSensor();
+  const int model = CurrentLogger(session).TypeNr();
   if (ti) {
     Head(rci, "\tTi Calibration constants:");
     Sets(rci, {"Ti1", "Ti5"}, fs, session);

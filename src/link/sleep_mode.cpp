@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::uint8_t kPssmPowerSaving = 1;
 
-TLoggerType Type() { return CurrentLogger().TypeNr(); }
+TLoggerType Type(const RecorderSession& session) { return CurrentLogger(session).TypeNr(); }
 
 std::string SleepDoneText(bool cable) {
   if (cable)
@@ -44,7 +44,7 @@ void ErrorBox(std::string_view caption, std::string_view text) {
 }
 
 std::uint16_t StoreSettingsCrc(RecorderSession& session) {
-  const TLoggerType t = Type();
+  const TLoggerType t = Type(session);
   const std::uint16_t crc = SettingsImageCrc(session.gSettingsImage, t, session);
   StoreImageCrc(session.gSettingsImage, crc, gTypeTable[t].CRCA);
   return crc;
@@ -72,8 +72,8 @@ class SleepPass {
   }
   bool ReadIdentity(bool waitFirst) {
     Step("Retrieving recorder ID");
-    if (waitFirst && WaitsBeforeIdentity(Type())) link_.gDelay.Delay(500);
-    const bool ok = gMultiIntervalTypes[Type()] ? link_.SendCommand(kCmdIdentity, 4, 0, false)
+    if (waitFirst && WaitsBeforeIdentity(Type(session_))) link_.gDelay.Delay(500);
+    const bool ok = gMultiIntervalTypes[Type(session_)] ? link_.SendCommand(kCmdIdentity, 4, 0, false)
                                                 : link_.SendCommandNoAck(kCmdIdentity, 4);
     return Run(0, "Retrieving recorder ID", "\t", ok);
   }
@@ -102,7 +102,7 @@ class SleepPass {
       link_.CloseComPort();
       c_.shell.SetStatusBar("", 2);
     } else {
-      link_.EndSession(Type());
+      link_.EndSession(Type(session_));
     }
     TComHost::ComErrorInfo(code, "");
     c_.window.Close();
@@ -116,7 +116,7 @@ class SleepPass {
 };
 
 void PrepareSettings(RecorderSession& session, const SleepRequest& r, TDateTime now) {
-  const TLoggerType t = Type();
+  const TLoggerType t = Type(session);
   CopyRidImageToSettings(session);
   RegisterImage& s = session.gSettingsImage;
   s.at(39) = 0;
@@ -133,12 +133,12 @@ void PrepareSettings(RecorderSession& session, const SleepRequest& r, TDateTime 
     s.at(17) = static_cast<std::uint8_t>(r.battery / 256);
     s.at(16) = static_cast<std::uint8_t>(r.battery % 256);
   }
-  TFeatureLogicLevel::SetFactoryToWorking(CurrentLogger(), s);
+  TFeatureLogicLevel::SetFactoryToWorking(CurrentLogger(session), s);
   s.at(56) = ClockTrimValue(t);
 }
 
 bool WriteSettingsHeader(LinkSession& link, RecorderSession& session) {
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
   const std::uint8_t cmd = gTypeTable[t].CmHNr;
   CopySettingsHeaderToIoBuffer(link.gIoBuffer, session);
@@ -150,7 +150,7 @@ bool WriteSettingsHeader(LinkSession& link, RecorderSession& session) {
 }
 
 bool NeedsIndToRam(bool clockTest, const RecorderSession& session) {
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
   return clockTest || (gPressureTypes[t] && gIndRamTypes[t] && (!gHasSubType[t] || !l.SubTypeActive(session)));
 }
@@ -158,7 +158,7 @@ bool NeedsIndToRam(bool clockTest, const RecorderSession& session) {
 }  // namespace
 
 void PatchSleepSettings(RegisterImage& image, const RecorderSession& session) {
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
   image.at(45) = kPssmPowerSaving;
   image.at(47) = 0;
@@ -213,7 +213,7 @@ bool UpdateSettingsAndSleep(SleepContext& context, const SleepRequest& request) 
 
   if (NeedsIndToRam(request.clockTest, session)) {
     pass.Step("IND -> RAM..");
-    const bool ok = HasOldSerialStatusFirmware(Type()) && session.gType2OldSerial
+    const bool ok = HasOldSerialStatusFirmware(Type(session)) && session.gType2OldSerial
                         ? link.SendCommandGetStatus(kCmdIndToRam)
                         : link.SendCommandAckStatus(kCmdIndToRam);
     window.setLine(5, std::string("IND -> RAM..\t") + (ok ? "OK" : "Fault"));
@@ -227,10 +227,10 @@ bool UpdateSettingsAndSleep(SleepContext& context, const SleepRequest& request) 
 
   // A trim that does not take is shown, but the recorder still goes to sleep.
   pass.Step("Trim-value -> CLK..");
-  const bool trimmed = WriteClockTrim(link, ClockTrimValue(Type()), !IsOldType0Recorder(session));
+  const bool trimmed = WriteClockTrim(link, ClockTrimValue(Type(session)), !IsOldType0Recorder(session), session);
   window.setLine(7, std::string("Trim-value -> CLK..\t") + (trimmed ? "OK" : "Fault"));
 
-  const bool cable = gCableResetTypes[Type()];
+  const bool cable = gCableResetTypes[Type(session)];
   if (!cable) {
     link.PowerOffComPort();
     context.shell.SetStatusBar("PowOff", 2);
@@ -246,7 +246,7 @@ bool RunSleepModeSequence(SleepContext& context) {
   RecorderSession& session = context.session;
   LinkSession& link = context.link;
   SleepWindow& window = context.window;
-  const TCurrentLogger& logger = CurrentLogger();
+  const TCurrentLogger& logger = CurrentLogger(session);
   pass.Begin();
   if (!pass.ReadIdentity(false)) return pass.Abort(true);
   if (!pass.TestIdentity()) return false;
@@ -271,7 +271,7 @@ bool RunSleepModeSequence(SleepContext& context) {
     return link.gComError == ceWrongData ? pass.EchoError("Data Echo Error") : pass.Abort(true);
 
   pass.Step("PC-clock settings to recorder");
-  PutPcClockInIoBuffer(link.gIoBuffer, now);
+  PutPcClockInIoBuffer(link.gIoBuffer, now, session);
   if (!pass.Run(5, "PC-clock settings to recorder", "\t", link.SendCommandEchoedData(kCmdPcClock, 6, 1, false)))
     return pass.Abort(true);
 

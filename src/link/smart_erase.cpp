@@ -27,10 +27,11 @@ bool TFeatureSmartErase::BlockErase(LinkSession& link, const TCurrentLogger& log
   return ok;
 }
 
-bool TFeatureSmartErase::TotalErase(LinkSession& link, const TCurrentLogger& logger, EraseLog& log) {
+bool TFeatureSmartErase::TotalErase(LinkSession& link, const TCurrentLogger& logger, EraseLog& log,
+                                    const RecorderSession& session) {
   const TLoggerType t = logger.TypeNr();
-  if (ErasesWithCommand42(t)) return TotalEraseFlash(link, log, 1, kCmdTotalErase, "13") == kEraseDone;
-  if (IsSatelliteTagModel(t)) return TotalEraseFlash(link, log, 1, kCmdTotalEraseChip1, "30") == kEraseDone;
+  if (ErasesWithCommand42(t)) return TotalEraseFlash(link, log, 1, kCmdTotalErase, "13", kTotalEraseSilence, session) == kEraseDone;
+  if (IsSatelliteTagModel(t)) return TotalEraseFlash(link, log, 1, kCmdTotalEraseChip1, "30", kTotalEraseSilence, session) == kEraseDone;
   return false;
 }
 
@@ -44,7 +45,7 @@ bool TFeatureSmartErase::Erase(LinkSession& link, const TCurrentLogger& logger, 
   ByteString raw;
   std::uint8_t error = 0;
   if (!IsBlockUsed(link, logger, mid, used, raw, error)) return false;
-  if (used) return TotalErase(link, logger, log);
+  if (used) return TotalErase(link, logger, log, session);
   int lastUsed = 0;
   if (!LastBlockUsed(link, logger, lastUsed, first, mid - 1)) return false;
   for (int block = lastUsed; block >= first; --block)
@@ -125,13 +126,13 @@ void TSmartEraseIterator::EraseAll() {
   link_.gDelay.Delay(10, true);
   bool ok = false;
   if (IsUsbLineModel(t) && FNrOfFlash == 2) {
-    ok = TotalEraseFlash(link_, log_, 1, kCmdTotalEraseChip1, total) == kEraseDone;
+    ok = TotalEraseFlash(link_, log_, 1, kCmdTotalEraseChip1, total, kTotalEraseSilence, session_) == kEraseDone;
     if (ok) {
       link_.gDelay.Delay(10, true);
-      ok = TotalEraseFlash(link_, log_, 2, kCmdTotalEraseChip2, total) == kEraseDone;
+      ok = TotalEraseFlash(link_, log_, 2, kCmdTotalEraseChip2, total, kTotalEraseSilence, session_) == kEraseDone;
     }
   } else {
-    ok = TotalEraseFlash(link_, log_, 1, command, total) == kEraseDone;
+    ok = TotalEraseFlash(link_, log_, 1, command, total, kTotalEraseSilence, session_) == kEraseDone;
   }
   FStatus = ok ? seDone : seError;
 }

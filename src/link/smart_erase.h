@@ -18,7 +18,8 @@ struct TFeatureSmartErase : TFeatureBlocksUsed {
   // Erases one block (0..255: the block number travels in one byte).
   static bool BlockErase(LinkSession& link, const TCurrentLogger& logger, int block);
   // Erases the whole flash; false for models without an erase command of their own.
-  static bool TotalErase(LinkSession& link, const TCurrentLogger& logger, EraseLog& log);
+  static bool TotalErase(LinkSession& link, const TCurrentLogger& logger, EraseLog& log,
+                         const RecorderSession& session = ProgramSession());
   // The smart erase in one call.
   static bool Erase(LinkSession& link, const TCurrentLogger& logger, EraseLog& log,
                     const RecorderSession& session = ProgramSession());

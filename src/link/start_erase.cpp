@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t kRegFlashChips = 11;
 
 std::uint8_t RunIterator(LinkSession& link, const RecorderSession& session, EraseLog& log, std::string& statusText) {
-  const TCurrentLogger& logger = CurrentLogger();
+  const TCurrentLogger& logger = CurrentLogger(session);
   log.addLine("Smart erase:\tInit");
   TSmartEraseIterator it(link, logger, log, session.gRidImage.at(kRegFlashChips), session);
   bool cancelled = false;
@@ -53,8 +53,8 @@ std::uint8_t RunIterator(LinkSession& link, const RecorderSession& session, Eras
 }
 
 // Probes block 0 after the erase; false when it is not blank or does not answer.
-bool PostEraseTest(LinkSession& link, EraseLog& log, bool& secondProbe) {
-  const TCurrentLogger& logger = CurrentLogger();
+bool PostEraseTest(LinkSession& link, const RecorderSession& session, EraseLog& log, bool& secondProbe) {
+  const TCurrentLogger& logger = CurrentLogger(session);
   log.addLine("Flash post-erase test: ");
   link.gDelay.Delay(1000, true);
   link.Form2.ClearBuffer();  // stale bytes of the erase
@@ -71,13 +71,13 @@ bool PostEraseTest(LinkSession& link, EraseLog& log, bool& secondProbe) {
     caption = "Smart Erase fail";
     if (!answered) {
       log.replaceLastLine("Flash post-erase test: \tFault");
-      EraseErrorBox("Blank test", "Flash blank test error", ProbeErrorText(error));
+      EraseErrorBox("Blank test", "Flash blank test error", ProbeErrorText(error), session);
       return false;
     }
   }
   if (used) {
     log.replaceLastLine("Flash post-erase test: \tFault");
-    EraseErrorBox("Blank test", caption, "First block was not erased");
+    EraseErrorBox("Blank test", caption, "First block was not erased", session);
     return false;
   }
   log.replaceLastLine("Flash post-erase test: \tOK");
@@ -87,7 +87,7 @@ bool PostEraseTest(LinkSession& link, EraseLog& log, bool& secondProbe) {
 }  // namespace
 
 std::uint8_t ModelErase(LinkSession& link, RecorderSession& session, EraseLog& log) {
-  const TCurrentLogger& logger = CurrentLogger();
+  const TCurrentLogger& logger = CurrentLogger(session);
   const TLoggerType t = logger.TypeNr();
   if (HasPagedFlashMemory(t)) {
     ResetEraseProgress(session);
@@ -96,30 +96,30 @@ std::uint8_t ModelErase(LinkSession& link, RecorderSession& session, EraseLog& l
   if (IsUsbLineModel(t)) {
     PrepareBlockErase(session);
     const std::string_view total = TotalEraseBlockText(t);
-    const std::uint8_t r = TotalEraseFlash(link, log, 1, 33, total);
+    const std::uint8_t r = TotalEraseFlash(link, log, 1, 33, total, kTotalEraseSilence, session);
     if (r != kEraseDone || !session.gSecondFlash || !(session.gType21Reg2 || session.gUsbTypeReg2)) return r;
-    return TotalEraseFlash(link, log, 2, 34, total);
+    return TotalEraseFlash(link, log, 2, 34, total, kTotalEraseSilence, session);
   }
   if (t == QbxVessaHRTnr && logger.RecVersion() < 6) return kEraseDone;
   if (t == QbxVessaHRTnr || PreparesCommand42(t)) {
     PrepareBlockErase(session);
-    return TotalEraseFlash(link, log, 1, 42, "13");
+    return TotalEraseFlash(link, log, 1, 42, "13", kTotalEraseSilence, session);
   }
-  if (StartsWithCommand42Erase(t)) return TotalEraseFlash(link, log, 1, 42, "13");
-  if (IsSatelliteTagModel(t)) return TotalEraseFlash(link, log, 1, 33, "31");
+  if (StartsWithCommand42Erase(t)) return TotalEraseFlash(link, log, 1, 42, "13", kTotalEraseSilence, session);
+  if (IsSatelliteTagModel(t)) return TotalEraseFlash(link, log, 1, 33, "31", kTotalEraseSilence, session);
   return kEraseDone;
 }
 
 std::uint8_t SmartErase(LinkSession& link, RecorderSession& session, EraseLog& log) {
-  const TCurrentLogger& logger = CurrentLogger();
+  const TCurrentLogger& logger = CurrentLogger(session);
   if (!TFeatureBlocksUsed::Supported(logger)) return ModelErase(link, session, log);
   std::string statusText;
   std::uint8_t result = RunIterator(link, session, log, statusText);
   bool secondProbe = false;
   if (result == kEraseFailed) {
-    EraseErrorBox(statusText, "Smart Erase fail in " + statusText, "Can be an indication off a failing battery");
+    EraseErrorBox(statusText, "Smart Erase fail in " + statusText, "Can be an indication off a failing battery", session);
   } else if (result == kEraseDone && gFlashErasePostTest) {
-    if (!PostEraseTest(link, log, secondProbe)) result = kEraseFailed;
+    if (!PostEraseTest(link, session, log, secondProbe)) result = kEraseFailed;
   }
   // These recorders get their older erase when the smart erase went wrong.
   if (logger.TypeNr() == QbxUlvoHrtActG2Nr && session.gType41Fw37 && (result == kEraseFailed || secondProbe))

@@ -112,7 +112,7 @@ bool TotalFlashEraseWorker::EraseUnits(const Loop& loop) {
 
 void TotalFlashEraseWorker::ReportEraseComFault() {
   const auto code = link_.gComError;
-  link_.EndSession(CurrentLogger().TypeNr());
+  link_.EndSession(CurrentLogger(session_).TypeNr());
   link_.gComError = code;
   TComHost::ComErrorInfo(code, "");
 }

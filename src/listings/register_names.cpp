@@ -18,7 +18,7 @@ namespace velmora {
 using namespace register_name_sets;
 
 NameContext CurrentNameContext(const RecorderSession& session) {
-  const TCurrentLogger& logger = CurrentLogger();
+  const TCurrentLogger& logger = CurrentLogger(session);
   NameContext c;
   c.type = logger.TypeNr();
   c.firmware = logger.RecVersion();

@@ -424,7 +424,7 @@ TEstimateSource ProgramEstimateSource(uint8_t mode, bool report, TDateTime now, 
   s.now = now;
   ComputeMemoryUsed(image, report, rid, session);
   s.memoryUsed = session.gLastUplNrByte;
-  s.initTime = DecodeInitiationAndStartTime(image, false, s.startTime);
+  s.initTime = DecodeInitiationAndStartTime(image, false, s.startTime, session);
   if (rid)
     ApplyRidImage(session);
   else
@@ -436,7 +436,7 @@ TEstimateSource ProgramEstimateSource(uint8_t mode, bool report, TDateTime now, 
     s.usesPrimarySecondary = UsesPrimarySecondary(image, sequence, session);
     s.slots = session.gIntervalSlots;
   }
-  s.settingsFromItcv = [&session](uint8_t itcv) { return CustomSettingsFromItcv(CurrentLogger(), itcv, session); };
+  s.settingsFromItcv = [&session](uint8_t itcv) { return CustomSettingsFromItcv(CurrentLogger(session), itcv, session); };
   s.continuousPeriod = gContinuousPeriod;
   s.hrSetting = session.gHrSetting;
   s.calcSar = gCalcSetup.SAR;

@@ -50,7 +50,7 @@ void FillFromLogger(TCalcRecorder& r, const TCurrentLogger& logger, TApplication
 }  // namespace
 
 TCalcRecorder CurrentCalcRecorder(const RecorderSession& session) {
-  const TCurrentLogger& logger = CurrentLogger();
+  const TCurrentLogger& logger = CurrentLogger(session);
   TCalcRecorder r;
   FillFromLogger(r, logger, gApplicationType, session);
   r.notSelected = logger.RecorderNotSelected;

@@ -59,7 +59,7 @@ struct TCalcRecorder {
   double sleepCurrent() const;
 };
 
-// The current recorder (gCurrentLogger with the model tables, the
+// The current recorder of `session` (with the model tables, the
 // identification flags and the continuous-measurement feature).
 TCalcRecorder CurrentCalcRecorder(const RecorderSession& session = ProgramSession());
 

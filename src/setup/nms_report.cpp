@@ -83,7 +83,7 @@ TextLines NmsReportText(const TCalcReportContext& c, const TNmsCalcInputs& input
   out.push_back("\tRecorder memory(Meas./Byte): " + std::to_string(Round(sim.totMem / BytesPerMeasurement(r))) + " / " +
                 std::to_string(sim.totMem));
   std::string section;
-  if (IsSatelliteTagModel(r.type)) WriteSatelliteTagSettings(section, c.satTagSetup, 28, c.fs);
+  if (IsSatelliteTagModel(r.type)) WriteSatelliteTagSettings(section, c.satTagSetup, 28, c.fs, c.recorderSession());
   // The report describes a definition not yet started: no start delay, and
   // the filter chosen for it.
   WriteMeasurementSettingsReport(section, image, "NMS", true, true, setup.SDT, c.now, c.fs, c.recorderSession());
@@ -200,7 +200,7 @@ TNmsReport WriteProgramNmsCalcReport(TDateTime now, RecorderSession& session) {
   inputs.calcMemorySize = gCalcMemorySize;
   inputs.dremoTemperature = gDremoTemperature;
   const auto encode = [&session](RegisterImage& image) {
-    EncodeMeasurementSetup(image, gMeasurementDefinition, CurrentLogger(), ProgramEncoderContext(session));
+    EncodeMeasurementSetup(image, gMeasurementDefinition, CurrentLogger(session), ProgramEncoderContext(session));
   };
   return WriteNmsCalcReport(ProgramReportContext(now, session), inputs, folder.string(), session.gSettingsImage,
                             encode);

@@ -29,7 +29,7 @@ RecorderFeatures RecorderFeaturesOf(const TCurrentLogger& logger, const Recorder
 
 EncoderContext ProgramEncoderContext(const RecorderSession& session) {
   EncoderContext context;
-  context.features = RecorderFeaturesOf(CurrentLogger(), session);
+  context.features = RecorderFeaturesOf(CurrentLogger(session), session);
   context.productionMode = gProductionMode;
   context.encodeFlag = session.gEncodeFlag;
   context.type3Fw30Mode1 = session.gType3Fw30Mode1;

@@ -212,7 +212,7 @@ void EventBlock(TextLines& out, const TCalcReportContext& c, const char* label, 
 
 TSetupSummaryInputs ProgramSummaryInputs(uint32_t baudRate, int32_t newSequenceNumber, TDateTime now,
                                          const RecorderSession& session) {
-  const TCurrentLogger& logger = CurrentLogger();
+  const TCurrentLogger& logger = CurrentLogger(session);
   const TLoggerType type = logger.TypeNr();
   const TMeasurementDefinition& def = gMeasurementDefinition;
   TSetupSummaryInputs in;
@@ -279,7 +279,7 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
   out.push_back("\tMeasurement sequence number : " + std::to_string(in.newSequenceNumber));
   if (IsSatelliteTagModel(type)) {
     std::string section;
-    WriteSatelliteTagSettings(section, c.satTagSetup, 28, c.fs);
+    WriteSatelliteTagSettings(section, c.satTagSetup, 28, c.fs, c.recorderSession());
     AppendCrLfText(out, section);
     SatelliteTagLines(out, c, in, image);
   }

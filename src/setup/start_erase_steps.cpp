@@ -27,7 +27,7 @@ uint8_t LinkEraseSteps::SmartErase(StartEraseHost& host) {
 }
 
 bool LinkEraseSteps::WriteClockTrim(StartEraseHost& host, uint8_t trim, bool ack) {
-  return velmora::WriteClockTrim(host.link, trim, ack);
+  return velmora::WriteClockTrim(host.link, trim, ack, host.session);
 }
 
 }  // namespace velmora

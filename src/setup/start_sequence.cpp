@@ -65,8 +65,8 @@ StartWorker::StartWorker(LinkSession& link, RecorderSession& session, StartProgr
       def_(def),
       options_(std::move(options)) {}
 
-int StartWorker::type() const { return CurrentLogger().TypeNr(); }
-int StartWorker::firmware() const { return CurrentLogger().RecVersion(); }
+int StartWorker::type() const { return CurrentLogger(session_).TypeNr(); }
+int StartWorker::firmware() const { return CurrentLogger(session_).RecVersion(); }
 TDateTime StartWorker::now() const { return options_.now ? options_.now() : Now(); }
 // The PC clock in the recorder's time base: UTC for the recorder that keeps UTC, whose
 // definition holds its start in UTC too.
@@ -107,8 +107,8 @@ void StartWorker::Run() {
 StartLogContext StartWorker::logContext() const {
   StartLogContext c;
   c.programDir = shell_.ProgramDir();
-  c.typeFileName = std::string(gTypeFileNames[CurrentLogger().TypeNr()]);
-  c.recorderName = CurrentLogger().RecorderName;
+  c.typeFileName = std::string(gTypeFileNames[CurrentLogger(session_).TypeNr()]);
+  c.recorderName = CurrentLogger(session_).RecorderName;
   c.sequenceNumber = session_.gNewSequenceNumber;
   c.now = now();
   c.formats = options_.formats;
@@ -134,13 +134,13 @@ void StartWorker::reportErase(int code, const EraseProgressCounters& where) {
 void StartWorker::endSession() { link_.EndSession(type()); }
 
 void StartWorker::failComError() {
-  RegisterEvent("Failed to start recorder (" + CurrentLogger().RecorderName + ") in measurement mode");
+  RegisterEvent("Failed to start recorder (" + CurrentLogger(session_).RecorderName + ") in measurement mode");
   endSession();
   TComHost::ComErrorInfo(link_.gComError, "");
 }
 
 void StartWorker::fail(std::string_view caption, std::string_view text) {
-  RegisterEvent("Failed to start recorder (" + CurrentLogger().RecorderName + ") in measurement mode");
+  RegisterEvent("Failed to start recorder (" + CurrentLogger(session_).RecorderName + ") in measurement mode");
   endSession();
   ShowMessageBox(caption, text, kErrorBox);
 }
@@ -163,7 +163,7 @@ bool StartWorker::StartMeasurementSequence() {
   const unsigned lastKnown = shell_.LastUplMeasNr();
   session_.gNewSequenceNumber = lastKnown >= 65535 ? 1 : uint16_t(lastKnown + 1);
   session_.gMddFileBase =
-      (shell_.DataPath() / (std::to_string(session_.gNewSequenceNumber) + CurrentLogger().RecorderName)).string();
+      (shell_.DataPath() / (std::to_string(session_.gNewSequenceNumber) + CurrentLogger(session_).RecorderName)).string();
   if (!Identity() || !IdentityTest() || !ClockTest() || !InterruptTest() || !Erase()) return false;
   BuildImage();
   if (!ArticProgramStep()) return false;
@@ -262,11 +262,11 @@ void StartWorker::BuildImage() {
   CopyReadBackToSettings(session_);
   ClearSettingsStatusRegisters(session_);
   gHeartFilters.gHeartFilterChosen = 0;
-  if (CurrentLogger().IsHeartType() && def_.gNmsCalcType != 12)
+  if (CurrentLogger(session_).IsHeartType() && def_.gNmsCalcType != 12)
     gHeartFilters.gHeartFilterChosen = shell_.LoadCorrectionHeartFilter() ? 1 : 0;
   EncoderContext context = ProgramEncoderContext(session_);
   context.newSequenceNumber = session_.gNewSequenceNumber;
-  EncodeMeasurementSetup(session_.gSettingsImage, def_, CurrentLogger(), context);
+  EncodeMeasurementSetup(session_.gSettingsImage, def_, CurrentLogger(session_), context);
   if (IsGpsModel(type())) WriteGpsSettingsToImage(session_);
 }
 
@@ -299,10 +299,10 @@ bool StartWorker::UploadSimulationData() {
 }
 
 bool StartWorker::StartTime() {
-  relativeStart_ = UsesRelativeStart(CurrentLogger(), session_);
+  relativeStart_ = UsesRelativeStart(CurrentLogger(session_), session_);
   if (relativeStart_) {
     const RelativeStartResult r = EncodeRelativeStartTime(
-        session_.gSettingsImage, CurrentLogger(), {def_.StartDateTime(), recorderNow(), session_.NmsExtraDelay});
+        session_.gSettingsImage, CurrentLogger(session_), {def_.StartDateTime(), recorderNow(), session_.NmsExtraDelay});
     if (!r.accepted) {
       if (!r.refusal.caption.empty())
         ShowMessageBox(r.refusal.caption, r.refusal.text, kErrorBox);
@@ -328,7 +328,7 @@ bool StartWorker::StartTime() {
     session_.gNmsAborted = true;
     report(code);
   };
-  return CheckAbsoluteStartTime(session_.gSettingsImage, def_, CurrentLogger(), session_.NmsExtraDelay, services) == 2;
+  return CheckAbsoluteStartTime(session_.gSettingsImage, def_, CurrentLogger(session_), session_.NmsExtraDelay, services) == 2;
 }
 
 // Waits for the full date-time of the target, so a target after midnight ends
@@ -362,7 +362,7 @@ bool StartWorker::SynchronizationWait() {
 void StartWorker::BatteryRegisters() {
   RegisterImage& image = session_.gSettingsImage;
   const TMBC_RES charged = session_.MBCalcResult.get();
-  if (CurrentLogger().IsReChargeableType() && gRechargeable && charged.BatteryFullyCharged) {
+  if (CurrentLogger(session_).IsReChargeableType() && gRechargeable && charged.BatteryFullyCharged) {
     image[16] = 255;
     image[17] = 255;
     image.setWordAt(33, uint16_t(image.wordAt(33) + 1));
@@ -386,7 +386,7 @@ bool StartWorker::Group() {
 }
 
 void StartWorker::StoreCrc() {
-  const TLoggerType t = CurrentLogger().TypeNr();
+  const TLoggerType t = CurrentLogger(session_).TypeNr();
   const uint16_t crc = SettingsImageCrc(session_.gSettingsImage, t, session_);
   StoreImageCrc(session_.gSettingsImage, crc, gTypeTable[t].CRCA);
   line("The CRC number is = \t" + std::to_string(crc));
@@ -395,7 +395,7 @@ void StartWorker::StoreCrc() {
 bool StartWorker::WriteSettings() {
   writeStart_ = now();
   line("New settings to recorder");
-  const auto& logger = CurrentLogger();
+  const auto& logger = CurrentLogger(session_);
   const int maxInd = logger.GetMaxIndSize(session_);
   bool ok;
   if (oldProtocol()) {
@@ -440,7 +440,7 @@ void StartWorker::TrimClock() {
   if (HasFixedClock(type())) return;
   line("Trim settings to CLK");
   StartEraseHost host = eraseHost();
-  const uint8_t trim = gClockTrimValues[CurrentLogger().TypeNr()];
+  const uint8_t trim = gClockTrimValues[CurrentLogger(session_).TypeNr()];
   for (int attempt = 0; attempt < 3; ++attempt)
     if (erase_.WriteClockTrim(host, trim, !oldProtocol())) {
       last("Trim settings to CLK..\tOK");
@@ -448,13 +448,13 @@ void StartWorker::TrimClock() {
     }
   last("Trim settings to CLK..\tFault");
   report(sfClock);
-  RegisterEvent("Trim test failed (" + CurrentLogger().RecorderName + ")");
+  RegisterEvent("Trim test failed (" + CurrentLogger(session_).RecorderName + ")");
   ShowMessageBox("Trim test failed", "Recorder can drift more than defined in specification",
                  MB_ICONWARNING | MB_SETFOREGROUND);
 }
 
 bool StartWorker::WritePcClock() {
-  PutPcClockInIoBuffer(link_.gIoBuffer, now());
+  PutPcClockInIoBuffer(link_.gIoBuffer, now(), session_);
   line("PC-clock settings to recorder");
   if (!link_.SendCommandEchoedData(kCmdPcClock, 6, 1, !oldProtocol())) {
     last("PC-clock settings to recorder..\tFault");
@@ -470,7 +470,7 @@ bool StartWorker::CompareReadBack() {
   if (!options_.compareRidInSnms || SkipsSettingsReadBack(type(), firmware())) return true;
   line("Testing recorder settings:");
   line("  Retrieving RID");
-  const int maxInd = CurrentLogger().GetMaxIndSize(session_);
+  const int maxInd = CurrentLogger(session_).GetMaxIndSize(session_);
   const bool ok = oldProtocol() ? link_.SendCommandNoAck(kCmdReadRid, maxInd) : link_.SendCommand(kCmdReadRid, maxInd);
   if (!ok) {
     last("  Retrieving RID..\t\tFault");
@@ -531,7 +531,7 @@ bool StartWorker::StartCommand() {
   }
   const bool keepPower =
       (IsBirdModel(type()) && firmware() < 6) || (KeepsCablePower(type()) && link_.settings.gUseCable);
-  if (gPowOnTypes[CurrentLogger().TypeNr()] && !keepPower) link_.PowerOffComPort();
+  if (gPowOnTypes[CurrentLogger(session_).TypeNr()] && !keepPower) link_.PowerOffComPort();
   last("Initiating new meas. seq...\tOK");
   return true;
 }
@@ -548,13 +548,13 @@ void StartWorker::MeasureProgrammingDelay() {
     else if (HasShortDelayAbove12(type(), session_.gFwAbove12))
       session_.NmsExtraDelay = 1;
     else
-      session_.NmsExtraDelay = gTypeTable[CurrentLogger().TypeNr()].DT;
+      session_.NmsExtraDelay = gTypeTable[CurrentLogger(session_).TypeNr()].DT;
   }
 }
 
 void StartWorker::SaveFiles() {
   line("Saving the MDT,RDT files");
-  const std::size_t registers = CurrentLogger().GetMaxIndSize(session_);
+  const std::size_t registers = CurrentLogger(session_).GetMaxIndSize(session_);
   const std::string rdd = session_.gRecorderFileBase + ".RDD";
   const std::string mdd = session_.gMddFileBase + ".MDD";
   try {
@@ -577,11 +577,11 @@ void StartWorker::SaveFiles() {
 
 void StartWorker::Finish() {
   if (int(gApplicationType) != kEditionWithoutGroups)
-    shell_.RemoveRecorderPrompt(gPowOnTypes[CurrentLogger().TypeNr()], 5);
+    shell_.RemoveRecorderPrompt(gPowOnTypes[CurrentLogger(session_).TypeNr()], 5);
   link_.KeepRecorderPowered();
   failureCode_ = 0;
   AppendStartLog(logContext(), 0);
-  RegisterEvent("Recorder (" + CurrentLogger().RecorderName + ") disconnected in measurement mode");
+  RegisterEvent("Recorder (" + CurrentLogger(session_).RecorderName + ") disconnected in measurement mode");
 }
 
 StartThread::StartThread(StartWorker& worker)

@@ -102,7 +102,7 @@ TypeIniContext TMainForm::TypeContext() const {
 }
 
 RecorderIniContext TMainForm::RecorderContext(const RecorderSession& session) const {
-  const TCurrentLogger& logger = CurrentLogger();
+  const TCurrentLogger& logger = CurrentLogger(session);
   const TLoggerType type = logger.TypeNr();
   RecorderIniContext c;
   c.model = type;
@@ -359,7 +359,7 @@ bool TMainForm::ReadMEDFile(const std::filesystem::path& file) {
 }
 
 bool TMainForm::ReadRBDFile(const std::filesystem::path& file, RecorderSession& session) {
-  return ReadRegisterFile(file, CurrentLogger().TypeNr(), session.gRbdImage, session);
+  return ReadRegisterFile(file, CurrentLogger(session).TypeNr(), session.gRbdImage, session);
 }
 
 void TMainForm::WriteTypeIniFile() {
@@ -415,11 +415,11 @@ void TMainForm::WriteRecIniFile() {
 
 void TMainForm::ReadRecIniFile(const RecorderSession& session) {
   recorderIni.gLogicSource = lsFactory;
-  ReadRecorderIniFile(CurrentLogger().RecIniFileName(), recorderIni, RecorderContext(session));
+  ReadRecorderIniFile(CurrentLogger(session).RecIniFileName(), recorderIni, RecorderContext(session));
   // A logic recorder's INI holds the depth limit the user gave last; the dialog offers it again.
   if (recorderIni.gLogicSource == lsLast) gMeasurementDefinition.gLogicMValue = recorderIni.gLogicMValue;
   ApplyRecorderOorChoices(recorderIni, oorSettings);
-  if (IsMagneticFieldModel(int(CurrentLogger().TypeNr()))) gMagneticField = recorderIni.magneticField;
+  if (IsMagneticFieldModel(int(CurrentLogger(session).TypeNr()))) gMagneticField = recorderIni.magneticField;
 }
 
 }  // namespace velmora

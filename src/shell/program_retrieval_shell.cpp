@@ -54,12 +54,12 @@ bool ProgramRetrievalShell::WriteConversionInfoFile(const std::filesystem::path&
 }
 
 void ProgramRetrievalShell::ApplyToGroupMember() {
-  const TCurrentLogger& logger = CurrentLogger();
+  const TCurrentLogger& logger = CurrentLogger(session_);
   GroupAfterRetrieval(logger.TypeNr(), uint16_t(logger.SerialNumber()), session_.gSequenceNr, form_.DataFileName);
 }
 
 void ProgramRetrievalShell::RetrievalGroupLines(std::string& text) {
-  const TCurrentLogger& logger = CurrentLogger();
+  const TCurrentLogger& logger = CurrentLogger(session_);
   GroupReportLines(logger.TypeNr(), uint16_t(logger.SerialNumber()), session_.gSequenceNr, text);
 }
 
@@ -68,7 +68,7 @@ void ProgramRetrievalShell::CopyRawStatisticsToAxes() {
 }
 
 void ProgramRetrievalShell::WriteStatRecIniFile() {
-  platform::UpdateIniFile(CurrentLogger().RecIniFileName(),
+  platform::UpdateIniFile(CurrentLogger(session_).RecIniFileName(),
                           [&](platform::IniFile& ini) { WriteStatistics(ini, form_.recorderIni); });
 }
 

@@ -11,12 +11,12 @@ namespace velmora {
 namespace fs = std::filesystem;
 
 bool CurrentRecorderRegisterFiles::ReadRegisters(const fs::path& file, RegisterImage& image) {
-  return ReadRegisterFile(file, CurrentLogger().TypeNr(), image, session_);
+  return ReadRegisterFile(file, CurrentLogger(session_).TypeNr(), image, session_);
 }
 
 bool CurrentRecorderRegisterFiles::ReadRam(const fs::path& file, std::vector<uint8_t>& ram) {
   RamDumpState state;
-  return ReadRAMFile(file, CurrentLogger().TypeNr(), CurrentLogger().RecVersion(), ram, state);
+  return ReadRAMFile(file, CurrentLogger(session_).TypeNr(), CurrentLogger(session_).RecVersion(), ram, state);
 }
 
 NameContext CurrentRecorderRegisterFiles::Recorder() { return CurrentNameContext(session_); }

@@ -36,7 +36,7 @@ namespace velmora {
 namespace {
 
 ConversionRecorder RecorderOfSequence(const RecorderSession& session) {
-  const TCurrentLogger& l = CurrentLogger();
+  const TCurrentLogger& l = CurrentLogger(session);
   ConversionRecorder r;
   r.typeNr = int(l.TypeNr());
   r.recVersion = l.RecVersion();
@@ -195,7 +195,7 @@ bool WriteConversionReport(const ConversionJob& job, const ConversionResult& res
   in.applicationName = std::string(ApplicationName(gApplicationType));
   in.versionText = gVersionText;
   FillReportRecorderFromCurrent(in.recorder, session);
-  in.recorder.typeName = CurrentLogger().LoggerTypeName(session);
+  in.recorder.typeName = CurrentLogger(session).LoggerTypeName(session);
   in.recorder.clockText = gRecVersionText;
   in.recorder.baudRate = int(gTypeTable[in.recorder.typeNr].Baud);
   in.recorder.sequenceNrText = session.gSequenceNrText;

@@ -63,10 +63,10 @@ Delay DelayOf(const RegisterImage& mid, bool inMinutes) {
 
 }  // namespace
 
-SequenceStart DecodeSequenceStart(const RegisterImage& mid, StartEncoding encoding) {
+SequenceStart DecodeSequenceStart(const RegisterImage& mid, StartEncoding encoding, const RecorderSession& session) {
   SequenceStart start;
   if (encoding.storedStart) {
-    const TDateTime at = DecodeStartDateTime(mid, false);
+    const TDateTime at = DecodeStartDateTime(mid, false, session);
     start.date = std::floor(at);
     start.time = at - start.date;
     return start;
@@ -106,11 +106,11 @@ SequenceStart DecodeSequenceStart(const RegisterImage& mid, StartEncoding encodi
 }
 
 void MID2ReConTime(bool showMessages, RecorderSession& session) {
-  const TCurrentLogger& logger = CurrentLogger();
+  const TCurrentLogger& logger = CurrentLogger(session);
   const TLoggerType type = logger.TypeNr();
   const int firmware = logger.RecVersion();
   const StartEncoding encoding{firmware >= gRstMinVersion[type], firmware >= gMsoMinVersion[type]};
-  const SequenceStart start = DecodeSequenceStart(session.gMidImage, encoding);
+  const SequenceStart start = DecodeSequenceStart(session.gMidImage, encoding, session);
   session.gReconStartDate = start.date;
   session.gReconStartTime = start.time;
   if (!showMessages) return;

@@ -23,7 +23,8 @@ struct StartEncoding {
 
 // Initiation (registers 18..23) plus the delay (registers 62..65), added field by field
 // with carries into the next minute, hour, day, month and year.
-SequenceStart DecodeSequenceStart(const RegisterImage& mid, StartEncoding encoding);
+SequenceStart DecodeSequenceStart(const RegisterImage& mid, StartEncoding encoding,
+                                  const RecorderSession& session = ProgramSession());
 
 // gReconStartDate and gReconStartTime from gMidImage of the current recorder (of
 // `session`); with `showMessages` an impossible date or time is reported.

@@ -320,5 +320,33 @@ TEST_F(CurrentLoggerTest, CurrentLoggerExistsOnlyAfterStartUp) {
   EXPECT_EQ(CurrentLogger().TypeNr(), QBXVessaNr);
 }
 
+// A worker's own session works on a copy of the program's current recorder: what
+// the worker writes into it stays there, and a copy of that session copies it again.
+TEST_F(CurrentLoggerTest, AnOwnSessionWorksOnACopyOfTheProgramsRecorder) {
+  RecorderSession own;
+  EXPECT_THROW(CurrentLogger(own), std::logic_error);
+  EXPECT_THROW(TakeProgramLoggerCopy(own), std::logic_error);  // before start-up
+
+  MakeLogger(QBXVessaNr, 20, 1234);
+  TakeProgramLoggerCopy(own);
+  EXPECT_EQ(CurrentLogger(own).TypeNr(), QBXVessaNr);
+  EXPECT_EQ(CurrentLogger(own).RecVersion(), 20);
+  EXPECT_EQ(CurrentLogger(own).RecorderName, CurrentLogger().RecorderName);
+
+  CurrentLogger(own).SetSerialNumber(321);
+  CurrentLogger(own).RecorderName = "own";
+  EXPECT_EQ(CurrentLogger().SerialNumber(), 1234);
+  EXPECT_NE(CurrentLogger().RecorderName, "own");
+
+  const RecorderSession copy = own;
+  CurrentLogger(own).SetSerialNumber(55);
+  EXPECT_EQ(CurrentLogger(copy).SerialNumber(), 321);
+
+  // The program's session keeps the object it has.
+  const TCurrentLogger* program = &CurrentLogger();
+  TakeProgramLoggerCopy(ProgramSession());
+  EXPECT_EQ(&CurrentLogger(), program);
+}
+
 }  // namespace
 }  // namespace velmora

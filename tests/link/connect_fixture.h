@@ -74,7 +74,7 @@ class FakeShell : public ConnectShell {
   void SwitchRecorderModel(TLoggerType type) override {
     switches.push_back(type);
     if (onSwitch) onSwitch(type);
-    if (acceptSwitch) CurrentLogger().SetTypeNr(type);
+    if (acceptSwitch) CurrentLogger(*session).SetTypeNr(type);
   }
   void SetStatusBar(std::string_view text, int index) override { status[index] = std::string(text); }
   std::filesystem::path RecorderDataFolder(const std::string& recorderName) override { return root_ / recorderName; }
@@ -94,6 +94,7 @@ class FakeShell : public ConnectShell {
   std::vector<TLoggerType> switches;
   std::function<void(TLoggerType)> onSwitch;  // called on the worker's thread
   bool acceptSwitch = true;
+  RecorderSession* session = &ProgramSession();  // the one whose model the window switches
   std::map<int, std::string> status;
   unsigned sequence = 0;
   int iniReads = 0, midTimings = 0, pressureCorrectionsCleared = 0;
@@ -226,12 +227,17 @@ class ConnectTest : public ::testing::Test {
     link.gDelay.SetWaitScale(0);
   }
 
+  // A session of the worker's own takes the program's current recorder as the worker starts.
   bool Connect(RecorderSession& session = ProgramSession()) {
+    TakeProgramLoggerCopy(session);
+    programLoggerAtStart = std::make_unique<TCurrentLogger>(CurrentLogger());
     ConnectThread thread(link, session, progress, shell, options);
     return thread.Join();
   }
 
-  std::filesystem::path Folder() const { return data.path() / CurrentLogger().RecorderName; }
+  std::filesystem::path Folder(const RecorderSession& session = ProgramSession()) const {
+    return data.path() / CurrentLogger(session).RecorderName;
+  }
   std::filesystem::path RecorderFile(const std::string& ext) const {
     return Folder() / (CurrentLogger().RecorderName + ext);
   }
@@ -240,6 +246,7 @@ class ConnectTest : public ::testing::Test {
   }
 
   velmora::testing::TempFolder data;
+  std::unique_ptr<TCurrentLogger> programLoggerAtStart;  // the program's as the last worker started
   RecordingProgress progress;
   FakeShell shell{data.path()};
   LinkSession link;

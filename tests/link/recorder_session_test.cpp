@@ -58,6 +58,7 @@ class RecorderSessionTest : public ConnectTest {
   }
   bool ConnectInto(RecorderSession& session) {
     test::RecordingProgress lines;
+    TakeProgramLoggerCopy(session);
     ConnectThread thread(link, session, lines, shell, options);
     const bool ok = thread.Join();
     if (!ok) ADD_FAILURE() << ::testing::PrintToString(lines.lines()) << BoxTexts();
@@ -90,7 +91,7 @@ TEST_F(RecorderSessionTest, AConnectWritesTheSessionItIsGivenAndNoOther) {
   ASSERT_TRUE(ConnectInto(first));
 
   EXPECT_FALSE(first.gPcConnectionTime.empty());
-  EXPECT_EQ(first.gRecorderFileBase, (Folder() / CurrentLogger().RecorderName).string());
+  EXPECT_EQ(first.gRecorderFileBase, (Folder(first) / CurrentLogger(first).RecorderName).string());
   EXPECT_EQ(first.gSequenceNr, 5);
   EXPECT_EQ(first.gSequenceNrText, "5");
   EXPECT_TRUE(first.gConnFlag36);

@@ -84,6 +84,12 @@ std::string Text(const std::vector<uint8_t>& values) {
   return s;
 }
 
+std::string Text(const RArrayOfLoggerType& types) {
+  std::string s;
+  for (TLoggerType t : types) s += std::to_string(int(t)) + ",";
+  return s;
+}
+
 std::string Text(const TMBC_RES& e) {
   return e.MF10St + "|" + std::to_string(e.Total_Meas) + "|" + std::to_string(e.BLN_L) + "|" + std::to_string(e.BLN_H) +
          "|" + std::to_string(e.BNP) + "|" + std::to_string(e.BatteryFullyCharged);
@@ -344,12 +350,31 @@ std::map<std::string, std::string> Fields(const RecorderSession& s) {
   VELMORA_FIELD(gLightRangeBins);
 #undef VELMORA_FIELD
   CalibrationFields(s, f);
+  if (!s.gCurrentLogger) {
+    f["gCurrentLogger"] = "none";
+    return f;
+  }
+  const TCurrentLogger& l = *s.gCurrentLogger;
+#define VELMORA_LOGGER_FIELD(name, value) f["gCurrentLogger." name] = Text(value)
+  VELMORA_LOGGER_FIELD("TypeNr", l.TypeNr());
+  VELMORA_LOGGER_FIELD("SerialNumber", l.SerialNumber());
+  VELMORA_LOGGER_FIELD("RecVersion", l.RecVersion());
+  VELMORA_LOGGER_FIELD("SequenceNumber", l.SequenceNumber());
+  VELMORA_LOGGER_FIELD("RecorderName", l.RecorderName);
+  VELMORA_LOGGER_FIELD("RecorderNotSelected", l.RecorderNotSelected);
+  VELMORA_LOGGER_FIELD("SubTypeActive", l.SubTypeActive(s));
+  VELMORA_LOGGER_FIELD("TempOnly", l.TempOnly);
+  VELMORA_LOGGER_FIELD("UserDefOn", l.UserDefOn());
+  VELMORA_LOGGER_FIELD("ValidLoggerTypes", l.ValidLoggerTypes());
+#undef VELMORA_LOGGER_FIELD
   return f;
 }
 
-// The program's session is as a fresh one: no worker wrote into it.
-void ExpectUntouched(const RecorderSession& program) {
-  const RecorderSession fresh;
+// The program's session is as a fresh one holding its current recorder as it
+// stood when the worker started: no worker wrote into it.
+void ExpectUntouched(const RecorderSession& program, const TCurrentLogger& loggerAtStart) {
+  RecorderSession fresh;
+  fresh.gCurrentLogger = std::make_unique<TCurrentLogger>(loggerAtStart);
   const auto is = Fields(program), was = Fields(fresh);
   for (const auto& [name, value] : was) EXPECT_EQ(is.at(name), value) << name << " of the program's session";
 }
@@ -386,8 +411,8 @@ class ConnectIntoSession : public ConnectTest, public ::testing::WithParamInterf
     const std::size_t before = progress.lines().size();
     EXPECT_TRUE(Connect(session)) << ::testing::PrintToString(progress.lines());
     const auto all = progress.lines();
-    RunResult r{FilesUnder(Folder()), {all.begin() + std::ptrdiff_t(before), all.end()}};
-    fs::remove_all(Folder());
+    RunResult r{FilesUnder(Folder(session)), {all.begin() + std::ptrdiff_t(before), all.end()}};
+    fs::remove_all(Folder(session));
     return r;
   }
 };
@@ -396,15 +421,15 @@ TEST_P(ConnectIntoSession, WritesTheSameReportsAndLeavesTheProgramSessionAlone) 
   RecorderSession own;
   const RunResult first = ConnectRun(own);
   EXPECT_FALSE(first.files.empty());
-  EXPECT_TRUE(first.files.contains(CurrentLogger().RecorderName + ".RIT"));
-  EXPECT_TRUE(first.files.contains(CurrentLogger().RecorderName + ".RCI"));
+  EXPECT_TRUE(first.files.contains(CurrentLogger(own).RecorderName + ".RIT"));
+  EXPECT_TRUE(first.files.contains(CurrentLogger(own).RecorderName + ".RCI"));
   EXPECT_TRUE(own.gCalReportOk);
   // The recorder's calibration and its ranges went into the worker's session.
   EXPECT_NE(own.gRidCalibration.gCalTemp[1], 0);
   EXPECT_EQ(own.gRidCalibration.gTempRangeBins.Status, 1);
   EXPECT_EQ(own.gTempRangeBins.Status, 1);
   EXPECT_EQ(own.gPressRangeBins.Status, 1);
-  ExpectUntouched(ProgramSession());
+  ExpectUntouched(ProgramSession(), *programLoggerAtStart);
 
   const RunResult second = ConnectRun(ProgramSession());
   ExpectSameRun(first, second);
@@ -419,7 +444,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "Model" + std::to_string(int(info.param.type)); });
 
 // A recorder of another model than the program had chosen: the worker switches
-// its own session to that model, and the program's session stays as it was.
+// its own session to that model (the window switches that session's recorder),
+// and the program's session stays as it was.
 class ModelSwitchIntoSession : public ConnectTest {};
 
 TEST_F(ModelSwitchIntoSession, SwitchesTheWorkersSessionOnly) {
@@ -427,6 +453,7 @@ TEST_F(ModelSwitchIntoSession, SwitchesTheWorkersSessionOnly) {
   FreshLogger();
   StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2, .calibrated = true}, TarvikTiltNr);
   std::size_t registersAtSwitch = 0, ramAtSwitch = 0;
+  shell.session = &own;
   shell.onSwitch = [&](TLoggerType) {
     registersAtSwitch = own.gRidImage.registerCount();
     ramAtSwitch = own.gRamImage.registerCount();
@@ -436,7 +463,8 @@ TEST_F(ModelSwitchIntoSession, SwitchesTheWorkersSessionOnly) {
   EXPECT_EQ(registersAtSwitch, gTypeTable[TarvikTDNr].MaxInd);
   EXPECT_EQ(ramAtSwitch, gTypeTable[TarvikTDNr].MaxRam);
   EXPECT_EQ(own.gRidImage.at(4) + 256 * own.gRidImage.at(5), 321);
-  ExpectUntouched(ProgramSession());
+  EXPECT_EQ(CurrentLogger(own).TypeNr(), TarvikTDNr);
+  ExpectUntouched(ProgramSession(), *programLoggerAtStart);
 }
 
 class RetrievalIntoSession : public RetrievalTest {
@@ -449,8 +477,8 @@ class RetrievalIntoSession : public RetrievalTest {
                       {}, session);
     retrievalShell.session = &session;
     retrieved = Retrieve(false, false, session);
-    RunResult r{FilesUnder(Folder()), window.lines()};
-    fs::remove_all(Folder());
+    RunResult r{FilesUnder(Folder(session)), window.lines()};
+    fs::remove_all(Folder(session));
     return r;
   }
 };
@@ -460,11 +488,11 @@ TEST_F(RetrievalIntoSession, WritesTheSameFilesAndLeavesTheProgramSessionAlone) 
   int64_t first = 0, second = 0;
   const RunResult ownRun = RetrievalRun(own, first);
   EXPECT_EQ(first, 600);
-  EXPECT_TRUE(ownRun.files.contains(std::to_string(setup.sequence) + CurrentLogger().RecorderName + ".DAD"));
-  EXPECT_TRUE(ownRun.files.contains(std::to_string(setup.sequence) + CurrentLogger().RecorderName + ".MIT"));
+  EXPECT_TRUE(ownRun.files.contains(std::to_string(setup.sequence) + CurrentLogger(own).RecorderName + ".DAD"));
+  EXPECT_TRUE(ownRun.files.contains(std::to_string(setup.sequence) + CurrentLogger(own).RecorderName + ".MIT"));
   EXPECT_TRUE(own.gDataRetrieved);
   EXPECT_EQ(own.gNrDataRetrieved, 600);
-  ExpectUntouched(ProgramSession());
+  ExpectUntouched(ProgramSession(), *programLoggerAtStart);
 
   const RunResult programRun = RetrievalRun(ProgramSession(), second);
   EXPECT_EQ(second, first);
@@ -491,19 +519,20 @@ class StartIntoSession : public StartTest, public ::testing::WithParamInterface<
     const fs::path nms = data.path() / "NMS";
     fs::create_directories(nms);
     SetProgramDefinitionFiles({.nmsFolder = nms, .templateListFile = {}});
+    start.session = &session;
     ProgramShell shell(start, options.now, session);
     worker = std::make_unique<StartWorker>(link, session, startProgress, shell, *steps, gMeasurementDefinition, o);
     StartThread thread(*worker);
     EXPECT_TRUE(thread.Join()) << ::testing::PrintToString(startProgress.lines());
     SetProgramDefinitionFiles({});
     const auto all = startProgress.lines();
-    RunResult r{FilesUnder(Folder()), {all.begin() + std::ptrdiff_t(before), all.end()}};
+    RunResult r{FilesUnder(Folder(session)), {all.begin() + std::ptrdiff_t(before), all.end()}};
     for (auto& [name, bytes] : FilesUnder(nms)) r.files["NMS/" + name] = std::move(bytes);
     fs::remove_all(nms);
     r.files["start log"] = FileText(StartLog());
     const auto onRecorder = recorder->Registers();
     r.files["settings on the recorder"] = std::string(onRecorder.begin(), onRecorder.end());
-    fs::remove_all(Folder());
+    fs::remove_all(Folder(session));
     fs::remove(StartLog());
     return r;
   }
@@ -531,9 +560,9 @@ TEST_P(StartIntoSession, WritesTheSameImageAndFilesAndLeavesTheProgramSessionAlo
   const RunResult ownRun = StartRun(own);
   EXPECT_EQ(own.gNewSequenceNumber, 6);
   EXPECT_FALSE(own.gMddFileBase.empty());
-  EXPECT_TRUE(ownRun.files.contains(CurrentLogger().RecorderName + ".RDD"));
-  EXPECT_TRUE(ownRun.files.contains("6" + CurrentLogger().RecorderName + ".MDD"));
-  ExpectUntouched(ProgramSession());
+  EXPECT_TRUE(ownRun.files.contains(CurrentLogger(own).RecorderName + ".RDD"));
+  EXPECT_TRUE(ownRun.files.contains("6" + CurrentLogger(own).RecorderName + ".MDD"));
+  ExpectUntouched(ProgramSession(), *programLoggerAtStart);
   EXPECT_EQ(gNewSequenceNumber, 0);
   EXPECT_TRUE(gMddFileBase.empty());
 
@@ -574,7 +603,7 @@ TEST_P(StartSlotsIntoSession, LeavesTheRecordersSlotsInTheWorkersSessionOnly) {
     EXPECT_FALSE(slots[k].NoAccFilter) << k;
   }
   EXPECT_FALSE(own.gSaveBuffInFirstSlot) << "a buffer of the heart-rate recorders only";
-  ExpectUntouched(ProgramSession());
+  ExpectUntouched(ProgramSession(), *programLoggerAtStart);
 
   const RunResult programRun = StartRun(ProgramSession());
   ExpectSameRun(ownRun, programRun);

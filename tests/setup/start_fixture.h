@@ -48,7 +48,7 @@ class FakeStartShell : public StartShell {
       : dataRoot_(std::move(dataRoot)), programDir_(std::move(programDir)) {}
   void SetStatusBar(std::string_view text, int index) override { status[index] = std::string(text); }
   unsigned LastUplMeasNr() override { return lastSequence; }
-  std::filesystem::path DataPath() override { return dataRoot_ / CurrentLogger().RecorderName; }
+  std::filesystem::path DataPath() override { return dataRoot_ / CurrentLogger(*session).RecorderName; }
   std::filesystem::path ProgramDir() override { return programDir_; }
   TMBC_RES EstimateBatteryAndMemory() override { return estimate; }
   bool WriteSetupSummary(const std::string& fileName) override {
@@ -59,6 +59,7 @@ class FakeStartShell : public StartShell {
   void RemoveRecorderPrompt(bool boxType, int timeoutSeconds) override { prompts.push_back({boxType, timeoutSeconds}); }
 
   unsigned lastSequence = 5;
+  RecorderSession* session = &ProgramSession();  // the recorder whose folder DataPath names
   TMBC_RES estimate;
   std::map<int, std::string> status;
   std::vector<std::string> summaries;

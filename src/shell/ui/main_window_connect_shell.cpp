@@ -36,7 +36,7 @@ std::filesystem::path MainWindowConnectShell::RecorderDataFolder(const std::stri
   bool perRecorder = true;
   OnGuiThread([&] {
     TMainForm& form = *window_.mainForm();
-    if (CurrentLogger().UserDefOn() && !form.UserDataPath.empty()) {
+    if (CurrentLogger(session_).UserDefOn() && !form.UserDataPath.empty()) {
       base = form.UserDataPath;
       perRecorder = form.typeIni.gUserSubDir;  // "Create recorder directories"
     }
