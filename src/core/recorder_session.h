@@ -113,6 +113,8 @@ struct RecorderSession {
   // its clock files (read when the file held a whole record).
   TClockRecord gClockRecord, gPrevClockRecord;
   bool gRidClockFileRead = false, gMidClockFileRead = false;
+  // The two calibration count ranges of the image the connection decoded them from.
+  std::uint16_t gBinRange1Max = 0, gBinRange1Min = 0, gBinRange2Max = 0, gBinRange2Min = 0;
   std::int32_t gMsFactor = 33;  // depth scale of the pressure logic limit, millimetres per count
   // The calibration the connect worker read from the register image, and the
   // status of the ranges it found, per channel.

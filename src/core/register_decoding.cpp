@@ -9,7 +9,10 @@
 namespace velmora {
 
 long double gTlcCoefficient = kDefaultTlcCoefficient;
-uint16_t gBinRange1Max = 0, gBinRange1Min = 0, gBinRange2Max = 0, gBinRange2Min = 0;
+uint16_t& gBinRange1Max = gProgramSession.gBinRange1Max;
+uint16_t& gBinRange1Min = gProgramSession.gBinRange1Min;
+uint16_t& gBinRange2Max = gProgramSession.gBinRange2Max;
+uint16_t& gBinRange2Min = gProgramSession.gBinRange2Min;
 
 const RegisterImage* ImageOfSelector(int selector, const RecorderSession& session) {
   switch (selector) {
@@ -26,16 +29,16 @@ bool ReadImageConstants(int selector, int reg, int lastIndex, ExtendedConstants&
   return ReadExtendedConstants(*image, reg, lastIndex + 1, dest);
 }
 
-uint8_t DecodeCalibrationCountRanges(int selector, const RecorderSession& session) {
+uint8_t DecodeCalibrationCountRanges(int selector, RecorderSession& session) {
   static const RegisterImage kEmpty(1156);
   const RegisterImage* image = ImageOfSelector(selector, session);
   BinRanges r;
   const uint8_t used = DecodeCalibrationCountRanges(image ? *image : kEmpty, CurrentLogger(session).TypeNr(),
                                                     image ? static_cast<uint8_t>(selector) : 3, r);
-  gBinRange1Max = r.gBinRange1Max;
-  gBinRange1Min = r.gBinRange1Min;
-  gBinRange2Max = r.gBinRange2Max;
-  gBinRange2Min = r.gBinRange2Min;
+  session.gBinRange1Max = r.gBinRange1Max;
+  session.gBinRange1Min = r.gBinRange1Min;
+  session.gBinRange2Max = r.gBinRange2Max;
+  session.gBinRange2Min = r.gBinRange2Min;
   return used;
 }
 

@@ -15,8 +15,8 @@ inline constexpr uint16_t gBankSize = 32767;
 // Temperature load correction coefficient used by the conversion.
 extern long double gTlcCoefficient;
 
-// The two calibration count ranges as the conversion uses them.
-extern uint16_t gBinRange1Max, gBinRange1Min, gBinRange2Max, gBinRange2Min;
+// The program session's calibration count ranges (see RecorderSession).
+extern uint16_t &gBinRange1Max, &gBinRange1Min, &gBinRange2Max, &gBinRange2Min;
 
 // The image of `session` a selector names: 0 gMidImage, 1 gRidImage, 2 gRbdImage; nullptr otherwise.
 const RegisterImage* ImageOfSelector(int selector, const RecorderSession& session = ProgramSession());
@@ -25,8 +25,9 @@ const RegisterImage* ImageOfSelector(int selector, const RecorderSession& sessio
 // selector or an unreadable value.
 bool ReadImageConstants(int selector, int reg, int lastIndex, ExtendedConstants& dest,
                         const RecorderSession& session = ProgramSession());
-// The count ranges of the selected image into gBinRange...; the selector, or 3 for the defaults.
-uint8_t DecodeCalibrationCountRanges(int selector, const RecorderSession& session = ProgramSession());
+// The count ranges of the selected image into the session's gBinRange...; the selector, or 3
+// for the defaults.
+uint8_t DecodeCalibrationCountRanges(int selector, RecorderSession& session = ProgramSession());
 
 // Number of measurements stored, as decimal text, from the memory pointer of the RID
 // (source 1) or MID image; pointer 1 reads registers 33..35, otherwise 36..38.

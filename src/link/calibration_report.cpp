@@ -223,17 +223,17 @@ void Conductivity(CalibrationFiles& f, const ReportContext& ctx, int model) {
     WriteConstantLines(f.rci, "TCR1", 1, 5, c.gCalCondTempRef1, fs);
     f.rci.line();
     if (c.gCalSource == 3) f.rci.line("\tTCR/TCR1 DV range not found. Default values used");
-    f.rci.line("\tTCR  Decimal Value Range : " + IntToStrWidth(4, gBinRange1Min) + " - " +
-               IntToStrWidth(4, gBinRange1Max));
-    f.rci.line("\tTCR1 Decimal Value Range : " + IntToStrWidth(4, gBinRange2Min) + " - " +
-               IntToStrWidth(4, gBinRange2Max));
+    f.rci.line("\tTCR  Decimal Value Range : " + IntToStrWidth(4, session.gBinRange1Min) + " - " +
+               IntToStrWidth(4, session.gBinRange1Max));
+    f.rci.line("\tTCR1 Decimal Value Range : " + IntToStrWidth(4, session.gBinRange2Min) + " - " +
+               IntToStrWidth(4, session.gBinRange2Max));
   }
   WriteConstantValues(f.cat, 0, 7, c.gCalCond, fs);
   WriteConstantValues(f.cat, 1, 5, c.gCalCondTempRef, fs);
   WriteConstantValues(f.cat, 1, 5, c.gCalCondTempRef1, fs);
   f.cat.line(tref);
-  f.cat.line(IntToStrWidth(4, gBinRange1Max));
-  f.cat.line(IntToStrWidth(4, gBinRange2Min));
+  f.cat.line(IntToStrWidth(4, session.gBinRange1Max));
+  f.cat.line(IntToStrWidth(4, session.gBinRange2Min));
 }
 
 void Light(CalibrationFiles& f, const ReportContext& ctx, int model) {

@@ -28,7 +28,7 @@ TRidCalibration& gRidCalibration = gProgramSession.gRidCalibration;
 
 namespace {
 
-int Model() { return CurrentLogger().TypeNr(); }
+int Model(const RecorderSession& session) { return CurrentLogger(session).TypeNr(); }
 
 int64_t RoundEven(long double x) { return std::llrint(x); }
 
@@ -56,11 +56,11 @@ void ReadSet(const RegisterImage& rid, int reg, int count, CalibrationSet& set, 
 // plausible, else the backup image, else just inside the bounds.
 RangeBins LoadRangeBins(RawLimits& limits, const RegisterImage& rid, const RegisterImage* rbd, int reg, int lower,
                         int upper, bool wide, RecorderSession& session) {
-  const int t = Model();
+  const int t = Model(session);
   auto decode = [&](const RegisterImage& image) {
     return wide ? DecodeWordRangeBins(image, reg, t, session) : DecodePackedRangeBins(image, reg);
   };
-  const bool trustRid = !(CurrentLogger().RecVersion() < gRangeMinVersion[t] && rid.contains(15) && rid[15] < 2);
+  const bool trustRid = !(CurrentLogger(session).RecVersion() < gRangeMinVersion[t] && rid.contains(15) && rid[15] < 2);
   if (trustRid) {
     RangeBins b = decode(rid);
     if (RangeBinsValid(b, lower, upper)) {
@@ -87,12 +87,14 @@ void Order(RangeBins& b) {
 }
 
 // Model 0's freeze variant, as register 1 of the recorder's own image says.
-bool FreezeVariant(const RegisterImage& rid) { return HasFreezeVariant(Model()) && rid.at(1) == 16; }
+bool FreezeVariant(const RegisterImage& rid, const RecorderSession& session) {
+  return HasFreezeVariant(Model(session)) && rid.at(1) == 16;
+}
 
-int ConductivityDegree(bool oldFwType5) {
-  const int t = Model();
-  const int fw = CurrentLogger().RecVersion();
-  return (t == QBXCTDNr && !oldFwType5 && fw > 8) || t == QBXLogicCTDNr || t == TarvikCTDnr ? 11 : 5;
+int ConductivityDegree(const RecorderSession& session) {
+  const int t = Model(session);
+  const int fw = CurrentLogger(session).RecVersion();
+  return (t == QBXCTDNr && !session.gOldFwType5 && fw > 8) || t == QBXLogicCTDNr || t == TarvikCTDnr ? 11 : 5;
 }
 
 // The conductivity temperature-reference ranges: the RID, else the backup
@@ -114,7 +116,7 @@ void LoadReferenceRanges(const RegisterImage* rbd, RecorderSession& session) {
 TRangeBins Record(const RangeBins& b) { return {b.Bin1, b.Bin2, uint8_t(b.Status), 0}; }
 
 WordPair Words(const RegisterImage& image, int reg, RecorderSession& session) {
-  const RangeBins b = DecodeWordRangeBins(image, reg, Model(), session);
+  const RangeBins b = DecodeWordRangeBins(image, reg, Model(session), session);
   return {b.Bin1, b.Bin2};
 }
 
@@ -174,12 +176,12 @@ bool RangeBinsValid(const RangeBins& b, int lower, int upper) {
 
 bool LoadTemperatureRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide, RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  const int t = Model();
+  const int t = Model(session);
   const int reg = wide && t == TarvikZellNr ? 84 : gTypeTable[t].TMMBVA;
   RangeBins b = wide ? LoadRangeBins(c.gOorDvTemp, rid, rbd, reg, 0, 65536, true, session)
                      : LoadRangeBins(c.gOorDvTemp, rid, rbd, reg, 1, 4095, false, session);
   if (b.Status != 0) {
-    if (!FreezeVariant(rid) && !(t == QbxDremiNr && !wide)) Order(b);
+    if (!FreezeVariant(rid, session) && !(t == QbxDremiNr && !wide)) Order(b);
     c.gTempRange.High = RoundEven(CalibrationValue(c.gCalTemp, 5, b.Bin1));
     c.gTempRange.Low = RoundEven(CalibrationValue(c.gCalTemp, 5, b.Bin2));
   } else {
@@ -192,7 +194,7 @@ bool LoadTemperatureRange(const RegisterImage& rid, const RegisterImage* rbd, bo
 
 bool LoadPressureRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide, RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  const int reg = gTypeTable[Model()].PMMBVA;
+  const int reg = gTypeTable[Model(session)].PMMBVA;
   RangeBins b = wide ? LoadRangeBins(c.gOorDvPress, rid, rbd, reg, 0, 65536, true, session)
                      : LoadRangeBins(c.gOorDvPress, rid, rbd, reg, 0, 4096, false, session);
   if (b.Status != 0) {
@@ -212,7 +214,7 @@ bool LoadPressureRange(const RegisterImage& rid, const RegisterImage* rbd, bool 
 
 bool LoadTiRange(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  const int t = Model();
+  const int t = Model(session);
   const int reg = t == TarvikCTDnr ? 770 : t == TarvikESnr ? 452 : t == TarvikTDNr ? 830 : 38;
   RangeBins b = LoadRangeBins(c.gOorDvTi, rid, rbd, reg, 0, 4096, false, session);
   if (b.Status != 0) {
@@ -227,7 +229,7 @@ bool LoadTiRange(const RegisterImage& rid, const RegisterImage* rbd, RecorderSes
 
 bool LoadLightRange(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  RangeBins b = LoadRangeBins(c.gOorDvLight, rid, rbd, gTypeTable[Model()].PMMBVA, 0, 1024, false, session);
+  RangeBins b = LoadRangeBins(c.gOorDvLight, rid, rbd, gTypeTable[Model(session)].PMMBVA, 0, 1024, false, session);
   if (b.Status != 0) {
     c.gLightRange.High = CalibrationValue(c.gCalLight, 5, b.Bin2);
     c.gLightRange.Low = CalibrationValue(c.gCalLight, 5, b.Bin1);
@@ -242,7 +244,7 @@ bool LoadCondRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide
   auto& c = session.gRidCalibration;
   RangeBins b = wide ? LoadRangeBins(c.gOorDvCond, rid, rbd, 654, 0, 65536, true, session)
                      : LoadRangeBins(c.gOorDvCond, rid, rbd, 446, 0, 4096, false, session);
-  const int degree = wide ? 11 : ConductivityDegree(session.gOldFwType5);
+  const int degree = wide ? 11 : ConductivityDegree(session);
   if (b.Status != 0) {
     c.gCondRange.High = RoundEven(CalibrationValue(c.gCalCond, degree, b.Bin1));
     c.gCondRange.Low = RoundEven(CalibrationValue(c.gCalCond, degree, b.Bin2));
@@ -263,10 +265,10 @@ bool LoadAngleRange(const RegisterImage& rid, const RegisterImage* rbd, int axis
 
 void LoadTiltRangeWords(const RegisterImage& rid, RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  const int t = Model();
+  const int t = Model(session);
   int x = 326;
   if (IsSatelliteTagModel(t))
-    x = CurrentLogger().RecVersion() == 5 ? 635 : 633;
+    x = CurrentLogger(session).RecVersion() == 5 ? 635 : 633;
   else if (IsActivityModel(t))
     x = 201;
   else if (IsTarvikTiltModel(t))
@@ -324,7 +326,7 @@ void ComputeMagneticSpans(RecorderSession& session) {
 bool LoadTemperatureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f,
                             RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  const RangeBins b = LoadRangeBins(c.gOorDvTemp, rid, rbd, gTypeTable[Model()].TMMBVA, 0, 65536, true, session);
+  const RangeBins b = LoadRangeBins(c.gOorDvTemp, rid, rbd, gTypeTable[Model(session)].TMMBVA, 0, 65536, true, session);
   if (b.Status != 0) {
     c.gTempRange.High = RoundEven(f(b.Bin1));
     c.gTempRange.Low = RoundEven(f(b.Bin2));
@@ -339,7 +341,7 @@ bool LoadTemperatureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, 
 bool LoadPressureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f,
                          RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  const RangeBins b = LoadRangeBins(c.gOorDvPress, rid, rbd, gTypeTable[Model()].PMMBVA, 0, 65536, true, session);
+  const RangeBins b = LoadRangeBins(c.gOorDvPress, rid, rbd, gTypeTable[Model(session)].PMMBVA, 0, 65536, true, session);
   if (b.Status != 0) {
     c.gPressRange.High = f(b.Bin2);
     c.gPressRange.Low = f(b.Bin1);
@@ -384,7 +386,7 @@ bool LoadLightRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const 
 
 bool LoadMagneticCompensation(const RegisterImage& rid, RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  const int t = Model();
+  const int t = Model(session);
   const struct {
     const char* name;
     CalibrationSet* set;
@@ -407,7 +409,7 @@ bool LoadMagneticCompensation(const RegisterImage& rid, RecorderSession& session
 
 void LoadTiCorrectedCalibration(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  const int t = Model();
+  const int t = Model(session);
   const TRec& row = gTypeTable[t];
   const bool first = t == TarvikGTnr;
   ReadConstantSet(rid, first ? 90 : row.TCA, 5, c.gCalTtic);
@@ -417,7 +419,7 @@ void LoadTiCorrectedCalibration(const RegisterImage& rid, const RegisterImage* r
   ReadConstantSet(rid, 340, 4, c.gCalT2ohm);
   ReadConstantSet(rid, 380, 2, c.gCalP2volt);
   ReadConstantSet(rid, 400, 4, c.gCalTemp);
-  const int serial = CurrentLogger().SerialNumber();
+  const int serial = CurrentLogger(session).SerialNumber();
   if (t == TarvikESnr && (serial == 4 || serial >= 6) && rid.contains(455 + 2 * 8 - 1)) {
     DoubleConstants pcor{};
     try {
@@ -431,7 +433,7 @@ void LoadTiCorrectedCalibration(const RegisterImage& rid, const RegisterImage* r
 }
 
 void LoadLoadCellCalibration(const RegisterImage& rid, RecorderSession& session) {
-  ReadConstantSet(rid, gTypeTable[Model()].PCA, 2, session.gRidCalibration.gCalLoadCell);
+  ReadConstantSet(rid, gTypeTable[Model(session)].PCA, 2, session.gRidCalibration.gCalLoadCell);
 }
 
 long double SinglePolynomial(const std::vector<long double>& values, long double x) {
@@ -445,7 +447,7 @@ long double SinglePolynomial(const std::vector<long double>& values, long double
 
 void LoadSatelliteTagCalibration(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  const int shift = CurrentLogger().RecVersion() == 5 ? 2 : 0;
+  const int shift = CurrentLogger(session).RecVersion() == 5 ? 2 : 0;
   static const struct {
     const char* name;
     int reg, count;
@@ -481,8 +483,8 @@ const SingleConstantSet* SatelliteTagSet(const std::string& name, const Recorder
 
 void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  const auto& l = CurrentLogger();
-  const int t = Model();
+  const auto& l = CurrentLogger(session);
+  const int t = Model(session);
   const TRec& row = gTypeTable[t];
   const std::string p = IsBirdModel(t) ? "The Ligth " : "The Pressure ";
   const std::string corrupted = "\rin the RID-file are corrupted";
@@ -492,7 +494,7 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
   const std::string condText = "The Conductivity calibration constants" + corrupted;
 
   ReadSet(rid, row.TCA, 6, c.gCalTemp, "The Temperature calibration constants" + corrupted);
-  if (FreezeVariant(rid)) {
+  if (FreezeVariant(rid, session)) {
     ReadConstantSet(rid, 150, 3, c.gCalPres);
   } else if ((HasWideTemperatureFirmware(t) && session.gType0Fw22) || IsUsbLineModel(t) || session.gType3Fw30Mode1) {
     LoadTemperatureRange(rid, rbd, true, session);

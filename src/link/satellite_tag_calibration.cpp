@@ -125,7 +125,6 @@ void Sensors(ReportFile& rci, const ReportContext& ctx) {
   RecorderSession& session = *ctx.session;
   auto& c = session.gRidCalibration;
   const auto& fs = ctx.formats;
-  const RecorderSession& session = *ctx.session;
   const bool ti = CurrentLogger(session).HasTiSensor();
   const int model = CurrentLogger(session).TypeNr();
   if (ti) {

@@ -348,6 +348,10 @@ std::map<std::string, std::string> Fields(const RecorderSession& s) {
   VELMORA_FIELD(gPressRangeBins);
   VELMORA_FIELD(gCondRangeBins);
   VELMORA_FIELD(gLightRangeBins);
+  VELMORA_FIELD(gBinRange1Max);
+  VELMORA_FIELD(gBinRange1Min);
+  VELMORA_FIELD(gBinRange2Max);
+  VELMORA_FIELD(gBinRange2Min);
 #undef VELMORA_FIELD
   CalibrationFields(s, f);
   if (!s.gCurrentLogger) {
