@@ -7,16 +7,12 @@
 #include "core/calibration_model_rows.h"
 #include "core/model_set.h"
 
+#include "model_query_cases.h"
+
 namespace velmora {
 namespace {
 
-struct QueryCase {
-  const char* name;
-  bool (*query)(int);
-  PerModel<bool> expected;
-};
-
-const QueryCase kCases[] = {
+const test::ModelQueryCase kCases[] = {
     {"time shift correction", HasTimeShiftCorrection, ModelsIn("32")},
     {"inner temperature correction", CorrectsWithInnerTemperature, ModelsIn("26")},
     {"two-axis compass", IsTwoAxisCompassModel, ModelsIn("10")},
@@ -27,11 +23,7 @@ const QueryCase kCases[] = {
 };
 
 TEST(CalibrationModelRows, EveryQueryAgreesWithTheDocumentedModelsForAllModels) {
-  for (const QueryCase& c : kCases) {
-    for (int m = 0; m < int(kLoggerTypeCount); ++m) EXPECT_EQ(c.query(m), c.expected[m]) << c.name << ", model " << m;
-    EXPECT_FALSE(c.query(-1)) << c.name;
-    EXPECT_FALSE(c.query(int(kLoggerTypeCount))) << c.name;
-  }
+  test::ExpectModelQueries(kCases);
 }
 
 struct FirstVersionCase {

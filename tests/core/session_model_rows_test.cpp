@@ -13,16 +13,12 @@
 #include "core/sensor_model_rows.h"
 #include "core/shell_model_rows.h"
 
+#include "model_query_cases.h"
+
 namespace velmora {
 namespace {
 
-struct QueryCase {
-  const char* name;
-  bool (*query)(int);
-  PerModel<bool> expected;
-};
-
-const QueryCase kCases[] = {
+const test::ModelQueryCase kCases[] = {
     {"switchable compass mode", HasSwitchableCompassMode, ModelsIn("39")},
     {"prepared with its sub-type", IsAlwaysPreparedOnline, ModelsIn("31")},
     {"plain sample command", UsesPlainSampleCommand, ModelsIn("37")},
@@ -53,11 +49,7 @@ const QueryCase kCases[] = {
 };
 
 TEST(SessionModelRows, EachQueryHoldsForItsModelsOnly) {
-  for (const QueryCase& c : kCases) {
-    for (int m = 0; m < int(kLoggerTypeCount); ++m) EXPECT_EQ(c.query(m), c.expected[m]) << c.name << ", model " << m;
-    EXPECT_FALSE(c.query(-1)) << c.name;
-    EXPECT_FALSE(c.query(int(kLoggerTypeCount))) << c.name;
-  }
+  test::ExpectModelQueries(kCases);
 }
 
 const int kVersions[] = {0, 1, 4, 5, 6, 7, 8, 10, 11, 12, 18, 19, 20, 21, 22, 30, 255};

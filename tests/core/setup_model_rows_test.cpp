@@ -7,16 +7,12 @@
 
 #include "core/setup_model_rows.h"
 
+#include "model_query_cases.h"
+
 namespace velmora {
 namespace {
 
-struct QueryCase {
-  const char* name;
-  bool (*query)(int);
-  PerModel<bool> expected;
-};
-
-const QueryCase kCases[] = {
+const test::ModelQueryCase kCases[] = {
     {"telemetry transmitter", IsTelemetryTransmitterModel, ModelsIn("29")},
     {"heart rate with radio", IsHeartRadioModel, ModelsIn("22")},
     {"old serial header", HasOldSerialHeader, ModelsIn("2")},
@@ -43,11 +39,7 @@ const QueryCase kCases[] = {
 };
 
 TEST(SetupModelRows, EveryQueryAgreesWithTheDocumentedModelsForAllModels) {
-  for (const QueryCase& c : kCases) {
-    for (int m = 0; m < int(kLoggerTypeCount); ++m) EXPECT_EQ(c.query(m), c.expected[m]) << c.name << ", model " << m;
-    EXPECT_FALSE(c.query(-1)) << c.name;
-    EXPECT_FALSE(c.query(int(kLoggerTypeCount))) << c.name;
-  }
+  test::ExpectModelQueries(kCases);
 }
 
 // The questions whose answer is true for every model but the listed ones.
