@@ -81,62 +81,11 @@ void Report(benchmark::State& state, const SideTimes& t) {
   state.counters["recorder_cpu_s"] = t.recorder / n;
 }
 
-// One ping-pong run, for the retrieval's ratios (the ping-pong runs first).
-SideTimes& PingPong() {
-  static SideTimes times;
-  return times;
-}
-
 std::vector<uint8_t> RandomMemory() {
   std::vector<uint8_t> memory(kBytes);
   std::mt19937 rng(1);
   for (auto& b : memory) b = uint8_t(rng());
   return memory;
-}
-
-void BM_RetrieveFlat32MiB(benchmark::State& state) {
-  sim::SimRecorder recorder;
-  recorder.SetMemory(RandomMemory(), sim::SimPacketFormat::Flat(3));
-  LinkSession link;
-  link.settings.gComPort = recorder.DevicePath();
-  link.settings.gCommandTimeout = 300;
-  link.gDelay.SetWaitScale(0);
-  link.recorder.TypeNr = 21;
-  if (!link.OpenComPort(21)) {
-    state.SkipWithError("cannot open the simulated recorder's port");
-    return;
-  }
-  TLayoutRecorder rec;
-  rec.type = 21;
-  rec.version = 1;
-  rec.typeDataFormat = 1;
-  const auto file = std::filesystem::temp_directory_path() / ("velmora_bench_" + std::to_string(::getpid()) + ".DAD");
-  TIgnoreDataStats ignore;
-  SideTimes times;
-  for (auto _ : state) {
-    const SideClock clock;
-    TPacketRetrieval retrieval(link, rec);
-    if (!retrieval.RetrievePacketsToFile(kBytes, file, ignore, kCmdRetrieve, 1)) {
-      state.SkipWithError("retrieval failed");
-      break;
-    }
-    clock.AddTo(times);
-    state.PauseTiming();
-    recorder.ClearLog();
-    state.ResumeTiming();
-  }
-  state.SetBytesProcessed(state.iterations() * kBytes);
-  Report(state, times);
-  const double n = double(state.iterations());
-  const SideTimes& pp = PingPong();
-  if (pp.wall > 0 && times.wall > 0) {
-    // Speed against the ping-pong; then with the time the simulated recorder spends beyond the
-    // ping-pong's plain recorder taken out, since the two sides take turns.
-    state.counters["speed/pingpong"] = pp.wall / (times.wall / n);
-    const double recorderExtra = std::max(0.0, times.recorder / n - pp.recorder);
-    state.counters["speed/pingpong_without_recorder"] = pp.wall / std::max(1e-9, times.wall / n - recorderExtra);
-  }
-  std::filesystem::remove(file);
 }
 
 bool ReadAll(int fd, uint8_t* data, std::size_t n) {
@@ -159,61 +108,187 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t n) {
   return true;
 }
 
+void MakeRaw(int fd) {
+  termios tio{};
+  tcgetattr(fd, &tio);
+  cfmakeraw(&tio);
+  tcsetattr(fd, TCSANOW, &tio);
+}
+
+// The plain program side: the command and its echo, the acknowledge, then a
+// packet read whole per acknowledge and the end byte.
+bool PlainProgramSide(int fd) {
+  std::vector<uint8_t> rx(kPacketWire);
+  uint8_t b = kCmdRetrieve;
+  bool ok = WriteAll(fd, &b, 1) && ReadAll(fd, &b, 1);
+  b = 0x55;
+  ok = ok && WriteAll(fd, &b, 1);
+  for (int64_t p = 0; ok && p < kPackets; ++p) {
+    ok = ReadAll(fd, rx.data(), rx.size());
+    b = p + 1 == kPackets ? 0xCC : 0x55;
+    ok = ok && WriteAll(fd, &b, 1);
+  }
+  return ok;
+}
+
 // The pseudo-terminal alone: blocking reads and writes of the retrieval's
 // bytes, no protocol code on either side.
-void BM_PtyPingPong32MiB(benchmark::State& state) {
-  int master = -1, slave = -1;
-  char name[128] = {};
-  if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
-    state.SkipWithError("openpty failed");
-    return;
+class PingPong {
+ public:
+  PingPong() {
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return;
+    master_ = UniqueFd(master);
+    slave_ = UniqueFd(slave);
+    MakeRaw(master);
+    MakeRaw(slave);
   }
-  UniqueFd masterFd(master), slaveFd(slave);
-  for (int fd : {master, slave}) {
-    termios tio{};
-    tcgetattr(fd, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(fd, TCSANOW, &tio);
-  }
-  const std::vector<uint8_t> memory = RandomMemory();
-  SideTimes times;
-  for (auto _ : state) {
+  bool ok() const { return slave_.valid(); }
+
+  bool Run(SideTimes& times) {
     const SideClock clock;
     // The recorder's side: echo the command, then a packet per acknowledge.
-    std::thread recorder([&] {
+    std::thread recorder([this] {
       uint8_t b = 0;
-      if (!ReadAll(master, &b, 1) || !WriteAll(master, &b, 1)) return;
+      if (!ReadAll(master_.get(), &b, 1) || !WriteAll(master_.get(), &b, 1)) return;
       std::vector<uint8_t> packet(kPacketWire);
       for (int64_t p = 0;; ++p) {
-        if (!ReadAll(master, &b, 1) || b != 0x55) return;
-        std::copy_n(memory.begin() + p * int64_t(kPacketData), kPacketData, packet.begin());
-        if (!WriteAll(master, packet.data(), packet.size())) return;
+        if (!ReadAll(master_.get(), &b, 1) || b != 0x55) return;
+        std::copy_n(memory_.begin() + p * int64_t(kPacketData), kPacketData, packet.begin());
+        if (!WriteAll(master_.get(), packet.data(), packet.size())) return;
       }
     });
-    std::vector<uint8_t> rx(kPacketWire);
-    uint8_t b = 7;
-    bool ok = WriteAll(slave, &b, 1) && ReadAll(slave, &b, 1);
-    b = 0x55;
-    ok = ok && WriteAll(slave, &b, 1);
-    for (int64_t p = 0; ok && p < kPackets; ++p) {
-      ok = ReadAll(slave, rx.data(), rx.size());
-      b = p + 1 == kPackets ? 0xCC : 0x55;
-      ok = ok && WriteAll(slave, &b, 1);
-    }
+    const bool ok = PlainProgramSide(slave_.get());
     recorder.join();
     clock.AddTo(times);
-    if (!ok) {
-      state.SkipWithError("ping-pong failed");
+    return ok;
+  }
+
+ private:
+  UniqueFd master_, slave_;
+  const std::vector<uint8_t> memory_ = RandomMemory();
+};
+
+// The plain program side against the simulated recorder: what the simulated
+// recorder costs beyond the ping-pong's, measured apart from the program.
+class PlainAgainstSim {
+ public:
+  PlainAgainstSim() {
+    recorder_.SetMemory(RandomMemory(), sim::SimPacketFormat::Flat(3));
+    port_ = UniqueFd(::open(recorder_.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (port_) MakeRaw(port_.get());
+  }
+  bool ok() const { return port_.valid(); }
+
+  bool Run(SideTimes& times) {
+    const SideClock clock;
+    const bool ok = PlainProgramSide(port_.get());
+    clock.AddTo(times);
+    recorder_.ClearLog();
+    return ok;
+  }
+
+ private:
+  sim::SimRecorder recorder_;
+  UniqueFd port_;
+};
+
+// The program's retrieval from the simulated recorder into a raw data file.
+class Retrieval {
+ public:
+  Retrieval() {
+    recorder_.SetMemory(RandomMemory(), sim::SimPacketFormat::Flat(3));
+    link_.settings.gComPort = recorder_.DevicePath();
+    link_.settings.gCommandTimeout = 300;
+    link_.gDelay.SetWaitScale(0);
+    link_.recorder.TypeNr = 21;
+    open_ = link_.OpenComPort(21);
+    rec_.type = 21;
+    rec_.version = 1;
+    rec_.typeDataFormat = 1;
+  }
+  ~Retrieval() { std::filesystem::remove(file_); }
+  bool ok() const { return open_; }
+
+  bool Run(SideTimes& times) {
+    const SideClock clock;
+    TIgnoreDataStats ignore;
+    TPacketRetrieval retrieval(link_, rec_);
+    const bool ok = retrieval.RetrievePacketsToFile(kBytes, file_, ignore, kCmdRetrieve, 1);
+    clock.AddTo(times);
+    recorder_.ClearLog();
+    return ok;
+  }
+
+ private:
+  sim::SimRecorder recorder_;
+  LinkSession link_;
+  TLayoutRecorder rec_;
+  bool open_ = false;
+  const std::filesystem::path file_ =
+      std::filesystem::temp_directory_path() / ("velmora_bench_" + std::to_string(::getpid()) + ".DAD");
+};
+
+template <class Run>
+void RunAlone(benchmark::State& state) {
+  Run run;
+  if (!run.ok()) {
+    state.SkipWithError("cannot open the pseudo-terminal");
+    return;
+  }
+  SideTimes times;
+  for (auto _ : state) {
+    if (!run.Run(times)) {
+      state.SkipWithError("transfer failed");
       break;
     }
   }
   state.SetBytesProcessed(state.iterations() * kBytes);
   Report(state, times);
-  const double n = double(state.iterations());
-  PingPong() = {times.wall / n, times.program / n, times.recorder / n};
+}
+
+void BM_PtyPingPong32MiB(benchmark::State& state) { RunAlone<PingPong>(state); }
+void BM_PlainAgainstSimRecorder32MiB(benchmark::State& state) { RunAlone<PlainAgainstSim>(state); }
+void BM_RetrieveFlat32MiB(benchmark::State& state) { RunAlone<Retrieval>(state); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The ratios, each round running the three one after the other, so that a
+// machine whose speed drifts weighs on all three alike; medians over the rounds.
+void BM_RetrievalAgainstPingPongRounds(benchmark::State& state) {
+  PingPong pingPong;
+  PlainAgainstSim plain;
+  Retrieval retrieval;
+  if (!pingPong.ok() || !plain.ok() || !retrieval.ok()) {
+    state.SkipWithError("cannot open the pseudo-terminals");
+    return;
+  }
+  std::vector<double> speed, speedWithoutRecorder, recorderShare;
+  for (auto _ : state) {
+    SideTimes pp, pl, re;
+    if (!pingPong.Run(pp) || !plain.Run(pl) || !retrieval.Run(re)) {
+      state.SkipWithError("transfer failed");
+      return;
+    }
+    // The simulated recorder's time beyond the ping-pong's own recorder, taken
+    // out of the retrieval's time: the two sides take turns.
+    const double recorderExtra = std::max(0.0, pl.wall - pp.wall);
+    speed.push_back(pp.wall / re.wall);
+    speedWithoutRecorder.push_back(pp.wall / std::max(1e-9, re.wall - recorderExtra));
+    recorderShare.push_back(pp.wall / pl.wall);
+  }
+  state.counters["speed/pingpong"] = Median(speed);
+  state.counters["speed/pingpong_without_recorder"] = Median(speedWithoutRecorder);
+  state.counters["sim_recorder_speed/pingpong"] = Median(recorderShare);
 }
 
 BENCHMARK(BM_PtyPingPong32MiB)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_PlainAgainstSimRecorder32MiB)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_RetrieveFlat32MiB)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_RetrievalAgainstPingPongRounds)->Unit(benchmark::kSecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

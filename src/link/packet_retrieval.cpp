@@ -67,7 +67,10 @@ class TPacketRetrieval::TRun {
   bool sendCommand();
   bool shortAnswer(int got);
   void keep(std::span<const uint8_t> bytes) { file_.Write(bytes); }
+  using TextSetter = void (IDataStatus::*)(const std::string&);
   void progress(int64_t p);
+  void sendCount(int64_t value, int64_t& shown, TextSetter set);
+  void sendTime(int64_t ms, int64_t& shownSeconds, TextSetter set);
   void times();
 
   LinkSession& link_;
@@ -81,6 +84,10 @@ class TPacketRetrieval::TRun {
   TPacketLayout layout_;
   int resends_ = 0;
   Clock::time_point began_;
+  // What the window last got of the texts sent only on a change (-1: nothing yet).
+  struct {
+    int64_t resent = -1, errors = -1, totalSeconds = -1, elapsedSeconds = -1;
+  } shown_;
 };
 
 bool TPacketRetrieval::TRun::sendCommand() {
@@ -126,20 +133,35 @@ void TPacketRetrieval::TRun::times() {
   status_.SetRTime(MinutesSeconds(elapsedMs));
 }
 
+// The packet and byte counts change with every packet; the other texts go out only when they
+// change, since each text sent is work for the window while the recorder waits.
 void TPacketRetrieval::TRun::progress(int64_t p) {
   status_.SetRPacks(std::to_string(p));
   status_.SetRByte(std::to_string(st_.gBytesReceived));
-  status_.SetResent(std::to_string(st_.gResendTotal + resends_));
-  status_.SetErrors(std::to_string(st_.gPacketErrors));
+  sendCount(st_.gResendTotal + resends_, shown_.resent, &IDataStatus::SetResent);
+  sendCount(st_.gPacketErrors, shown_.errors, &IDataStatus::SetErrors);
   const int64_t elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began_).count();
   if (p == 1) {
     const int64_t minutes = std::llround(double(st_.gPacketCount) * 2.35) / 60;
-    status_.SetTTime(MinutesSeconds(minutes * 60000));
+    sendTime(minutes * 60000, shown_.totalSeconds, &IDataStatus::SetTTime);
   } else if (p > 1) {
-    status_.SetTTime(MinutesSeconds(std::llabs(elapsedMs / (p - 1) * (st_.gPacketCount + 1))));
+    sendTime(std::llabs(elapsedMs / (p - 1) * (st_.gPacketCount + 1)), shown_.totalSeconds, &IDataStatus::SetTTime);
   }
-  status_.SetRTime(MinutesSeconds(elapsedMs));
+  sendTime(elapsedMs, shown_.elapsedSeconds, &IDataStatus::SetRTime);
   status_.SetProgress(int(std::min<int64_t>(st_.gBytesReceived, INT32_MAX)));
+}
+
+void TPacketRetrieval::TRun::sendCount(int64_t value, int64_t& shown, TextSetter set) {
+  if (value == shown) return;
+  shown = value;
+  (status_.*set)(std::to_string(value));
+}
+
+// Minutes and seconds: a time is sent again only when its whole seconds change.
+void TPacketRetrieval::TRun::sendTime(int64_t ms, int64_t& shownSeconds, TextSetter set) {
+  if (ms / 1000 == shownSeconds) return;
+  shownSeconds = ms / 1000;
+  (status_.*set)(MinutesSeconds(ms));
 }
 
 bool TPacketRetrieval::TRun::Run(int64_t byteCount) {

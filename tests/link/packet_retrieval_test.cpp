@@ -43,8 +43,8 @@ class Progress final : public IDataStatus {
     if (cancelAtByte && std::stoll(t) >= cancelAtByte) delay_.Cancel();
   }
   void SetTPacks(const std::string& t) override { totalPackets = t; }
-  void SetErrors(const std::string&) override {}
-  void SetResent(const std::string&) override {}
+  void SetErrors(const std::string& t) override { errors.push_back(t); }
+  void SetResent(const std::string& t) override { resent.push_back(t); }
   void SetRPacks(const std::string& t) override {
     if (cancelAtPacket && std::stoll(t) == cancelAtPacket) delay_.Cancel();
   }
@@ -58,6 +58,7 @@ class Progress final : public IDataStatus {
   int64_t cancelAtPacket = 0;
   int64_t cancelAtByte = 0;
   std::string totalPackets;
+  std::vector<std::string> errors, resent;
 
  private:
   TDelay& delay_;
@@ -184,6 +185,14 @@ TEST_F(RetrieveTest, ResendsRecoverFromCorruptShortAndEmptyAnswers) {
   EXPECT_EQ(Stats().gEmptyPackets, 2);
   EXPECT_EQ(Stats().gResendTotal, server.resendRequests());
   EXPECT_GT(server.resendRequests(), 17);
+  // The error and resend counts go to the window when they change, and only then.
+  std::vector<std::string> errorSteps;
+  for (int e = 0; e <= 17; ++e) errorSteps.push_back(std::to_string(e));
+  EXPECT_EQ(progress.errors, errorSteps);
+  ASSERT_FALSE(progress.resent.empty());
+  EXPECT_EQ(progress.resent.back(), std::to_string(server.resendRequests()));
+  for (std::size_t i = 1; i < progress.resent.size(); ++i)
+    EXPECT_GT(std::stoll(progress.resent[i]), std::stoll(progress.resent[i - 1]));
 }
 
 TEST_F(RetrieveTest, CrcPacketsRecoverFromRandomCorruption) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "link/raw_data_file.h"
 
@@ -75,4 +79,40 @@ TEST_F(RawDataFileTest, UnwritableFolderAndBadLines) {
     std::ofstream(dir_ / "bad.DAD", std::ios::binary) << "1\r\n" << bad;
     EXPECT_THROW(ReadRawDataFile(dir_ / "bad.DAD"), std::runtime_error) << bad;
   }
+}
+
+// The lines are written on the file's own thread a batch at a time: bytes given in pieces of
+// every size, over many batches, come out whole and in order, on Close or when the file goes.
+TEST_F(RawDataFileTest, ManyWritesReachTheFileInOrder) {
+  std::vector<uint8_t> bytes(200000);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7 + i / 256);
+  std::string expected;
+  for (uint8_t b : bytes) expected += std::to_string(b) + "\r\n";
+  const std::size_t pieces[] = {1, 256, 257, 16384, 70000};
+  for (const bool close : {true, false}) {
+    const fs::path f = dir_ / (close ? "closed.DAD" : "dropped.DAD");
+    {
+      TRawDataFile out(f, TRawDataFile::Mode::Rewrite);
+      std::size_t at = 0;
+      for (std::size_t k = 0; at < bytes.size(); ++k) {
+        const std::size_t n = std::min(pieces[k % std::size(pieces)], bytes.size() - at);
+        out.Write(std::span(bytes).subspan(at, n));
+        at += n;
+      }
+      if (close) {
+        EXPECT_TRUE(out.Close());
+      }
+    }
+    EXPECT_EQ(Text(f), expected) << (close ? "closed" : "not closed");
+  }
+}
+
+// A write that fails on the file's thread is the caller's failure at Close.
+TEST_F(RawDataFileTest, AFailedWriteFailsTheClose) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  TRawDataFile out("/dev/full", TRawDataFile::Mode::Rewrite);
+  ASSERT_TRUE(out.ok());
+  const std::vector<uint8_t> bytes(300000, 200);
+  out.Write(bytes);
+  EXPECT_FALSE(out.Close());
 }
