@@ -2,22 +2,29 @@
 // pseudo-terminal, with the protocol's pauses scaled to nothing, next to a
 // plain ping-pong of the same bytes over a pseudo-terminal: the command, its
 // echo and acknowledge, then one 259-byte packet per acknowledge byte and the
-// end byte. The difference is what the program and the simulator add; each
-// run reports the processor time of the program's side and of the recorder's
-// side apart, and the retrieval its speed against the ping-pong with and
-// without the simulated recorder's extra cost.
+// end byte. A third run puts the ping-pong's plain program side against the
+// simulated recorder, so that what the simulated recorder costs beyond the
+// ping-pong's own recorder is measured apart from the program. Each run
+// reports the processor time of the program's side and of the recorder's side.
+// The rounds benchmark runs the three one after the other in each round and
+// reports the medians of the rounds' ratios: on a machine whose speed drifts
+// (the ping-pong alone took 3.6 to 6.1 s within ten minutes here) ratios of
+// runs made minutes apart say little.
 //
-// Figures (Release, 2 iterations each; speed/pingpong, then without the recorder's extra cost):
-// - before, idle machine: ping-pong 5.06 s (program CPU 1.51 s, recorder 1.46 s), retrieval
-//   7.24 s (program 2.36 s, recorder 2.22 s): 0.70 and 0.78. The program's side made three calls
-//   a packet (a wait, a read, the acknowledge), the ping-pong's two.
-// - after: reads block in the driver while the recorder answers, so the program's side makes the
-//   ping-pong's two calls a packet (strace -c over both iterations: 262,146 waits before, none
-//   after; reads and writes unchanged). Measured old and new runs alternated, on a machine shared
-//   with other builds at load 11.4 to 18.3 on 8 cores: new medians 0.86 and 0.90 (5 runs), old
-//   0.87 and 0.94 (4 runs); a later set new 0.61 and 0.67 (4 runs), old 0.88 and 0.91 (3 runs).
-//   The ping-pong alone took 11.8 to 52.6 s there, so these runs cannot tell the two apart; to be
-//   measured again on an idle machine.
+// Figures (Release, idle 8-core virtual machine, load about 1.5):
+// - earlier: the program's side made three calls a packet (a wait, a read, the acknowledge); now
+//   reads block in the driver while the recorder answers, so it makes the ping-pong's two.
+// - the raw data file's lines are made and written on a thread of their own, a batch of 64
+//   packets at a time, and the status texts other than the packet and byte counts go out only
+//   when they change. Rounds benchmark, old and new binaries alternated, four runs each:
+//   speed/pingpong 0.80, 0.76, 0.76, 0.73 before, 0.74, 0.73, 0.76, 0.82 after;
+//   speed/pingpong_without_recorder 0.84, 0.79, 0.83, 0.83 before, 0.79, 0.87, 0.86, 0.86 after;
+//   the simulated recorder alone 0.86 to 0.96 of the ping-pong.
+// - where the rest goes: per packet the program spends about 1 us between the packet's arrival
+//   and its acknowledge (the check) and well under 1 us after it; the acknowledge's write takes
+//   about 7 us in both the ping-pong and the retrieval. Both sides' answers pass through the
+//   pseudo-terminal's deferred buffer work, and in every kind of run between 25 and 170 packets
+//   of 131,072 wait about 2 ms for their answer, which alone moves a run by up to 0.3 s.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
