@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "data/wait_progress.h"
 #include "link/delay.h"
@@ -131,20 +132,42 @@ void TData2PC_GuiUpdate::ShowPacketStatistics(bool on) {
   QueueOnGuiThread(&form_, [&form = form_, on] { form.EnableStatisticCaptions(on); });
 }
 
+// Keeps the change for the next showing; queues one when none is waiting.
+template <class Change>
+void TData2PC_GuiUpdate::Update(Change change) {
+  bool queue = false;
+  {
+    std::lock_guard lock(mutex_);
+    change(latest_);
+    queue = !std::exchange(latest_.queued, true);
+  }
+  if (queue) QueueOnGuiThread(&form_, [this] { ShowLatest(); });
+}
+
+void TData2PC_GuiUpdate::ShowLatest() {
+  Latest shown;
+  {
+    std::lock_guard lock(mutex_);
+    shown = std::exchange(latest_, Latest{});
+  }
+  for (std::size_t f = 0; f < shown.fields.size(); ++f)
+    if (shown.fields[f]) form_.FieldLabel(Field(f))->setText(*shown.fields[f]);
+  if (shown.maximum) form_.RDProgress->setMaximum(*shown.maximum);
+  // A position beyond the bar's ends stops at the end instead of being dropped.
+  if (shown.progress)
+    form_.RDProgress->setValue(std::clamp(*shown.progress, form_.RDProgress->minimum(), form_.RDProgress->maximum()));
+}
+
 void TData2PC_GuiUpdate::SetField(Field field, std::string text) {
-  QueueOnGuiThread(
-      &form_, [&form = form_, field, value = QString::fromStdString(text)] { form.FieldLabel(field)->setText(value); });
+  Update([field, value = QString::fromStdString(text)](Latest& l) { l.fields[std::size_t(field)] = value; });
 }
 
 void TData2PC_GuiUpdate::SetProgress(int value) {
-  // A position beyond the bar's ends stops at the end instead of being dropped.
-  QueueOnGuiThread(&form_, [&form = form_, value] {
-    form.RDProgress->setValue(std::clamp(value, form.RDProgress->minimum(), form.RDProgress->maximum()));
-  });
+  Update([value](Latest& l) { l.progress = value; });
 }
 
 void TData2PC_GuiUpdate::SetMaxValue(int value) {
-  QueueOnGuiThread(&form_, [&form = form_, value] { form.RDProgress->setMaximum(value); });
+  Update([value](Latest& l) { l.maximum = value; });
 }
 
 // The read-backs come after every queued setting, so they see the values set before them.

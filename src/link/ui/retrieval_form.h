@@ -1,7 +1,11 @@
 #pragma once
+#include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "core/ui/master_form.h"
@@ -25,6 +29,9 @@ class WaitProgress;
 // The retrieval worker's side of the retrieval window. Every call that needs
 // no answer is queued onto the GUI thread in the order it was made, so a line
 // and its completion always meet; the two read-backs wait for the GUI thread.
+// The statistics texts and the bar, set once a packet, are the exception: the
+// newest values wait for one queued call that shows them all, so a fast
+// transfer does not queue a call per packet and value.
 class TData2PC_GuiUpdate final : public RetrievalProgress {
  public:
   explicit TData2PC_GuiUpdate(TRDform& form) : form_(form) {}
@@ -45,7 +52,19 @@ class TData2PC_GuiUpdate final : public RetrievalProgress {
   void Finished(int modalResult) override;
 
  private:
+  // What the worker set since the window last showed it.
+  struct Latest {
+    std::array<std::optional<QString>, std::size_t(Field::RTime) + 1> fields;
+    std::optional<int> maximum, progress;
+    bool queued = false;
+  };
+  template <class Change>
+  void Update(Change change);
+  void ShowLatest();
+
   TRDform& form_;
+  std::mutex mutex_;
+  Latest latest_;
 };
 
 // "Retrieve Data from Recorder": the retrieval's step lines, its transfer

@@ -225,5 +225,43 @@ TEST_F(RetrievalFormTest, CallsFromAThreadArriveInOrder) {
   EXPECT_EQ(form->RDCancelBtn->text(), "Cancel data retrieval ");
 }
 
+// A fast transfer sets its counts once a packet: what piles up while the GUI thread is busy
+// reaches the window as one call showing the newest values, not a call per packet and value.
+TEST_F(RetrievalFormTest, PacketCountsWaitingForTheWindowAreShownByOneCall) {
+  RetrievalProgress& gui = form->GuiUpdate();
+  struct CountCalls : QObject {
+    int calls = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::MetaCall) ++calls;
+      return false;
+    }
+  } counter;
+  form->installEventFilter(&counter);
+  auto packets = [&](int from, int to) {
+    std::thread worker([&] {
+      for (int p = from; p <= to; ++p) {
+        gui.SetField(Field::RPacks, std::to_string(p));
+        gui.SetField(Field::RByte, std::to_string(p * 256));
+        gui.SetProgress(p * 256);
+      }
+    });
+    worker.join();
+    QCoreApplication::processEvents();
+  };
+  gui.SetMaxValue(256000);
+  packets(1, 1000);
+  EXPECT_EQ(counter.calls, 1);
+  EXPECT_EQ(form->RPacksTxt->text(), "1000");
+  EXPECT_EQ(form->RByteTxt->text(), "256000");
+  EXPECT_EQ(form->RDProgress->maximum(), 256000);
+  EXPECT_EQ(form->RDProgress->value(), 256000);
+  EXPECT_EQ(form->TByteTxt->text(), "T-Byte");  // a text never set keeps its own
+  packets(1001, 1002);
+  EXPECT_EQ(counter.calls, 2);
+  EXPECT_EQ(form->RPacksTxt->text(), "1002");
+  EXPECT_EQ(form->RDProgress->value(), 256000);  // beyond the end: the bar stops at its end
+  form->removeEventFilter(&counter);
+}
+
 }  // namespace
 }  // namespace velmora::test
