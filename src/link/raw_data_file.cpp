@@ -41,14 +41,19 @@ TRawDataFile::TRawDataFile(const std::filesystem::path& path, Mode mode) {
     std::filesystem::remove(path, ec);
   }
   file_ = std::fopen(path.c_str(), mode == Mode::Append ? "ab" : "wb");
-  // A packet's lines are about a kilobyte: stdio's few kilobytes would cost a write call every
-  // few packets, in the middle of the exchange with the recorder.
   if (!file_) return;
+  // A batch's lines are about 64 KiB: stdio's few kilobytes would cost many write calls a batch.
   buffer_ = std::make_unique<char[]>(kBufferBytes);
   std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferBytes);
   pending_.reserve(kBatchBytes);
   queued_.reserve(kBatchBytes);
-  writer_ = std::thread([this] { WriterLoop(); });
+  try {
+    writer_ = std::thread([this] { WriterLoop(); });
+  } catch (...) {
+    std::fclose(file_);
+    file_ = nullptr;
+    throw;
+  }
 }
 
 // A file not closed by its owner still gets every byte it was given.
