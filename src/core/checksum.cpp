@@ -32,35 +32,38 @@ constexpr auto kCrc1021 = CrcTable(0x1021);
 static_assert(kCrc1021[1] == 0x1021 && kCrc1021[2] == 0x2042 && kCrc1021[3] == 0x3063);
 static_assert(kCrc8005[1] == 0x8005);
 
-consteval std::array<uint8_t, 256> HighBytes(const std::array<uint16_t, 256>& t) {
-  std::array<uint8_t, 256> r{};
-  for (int i = 0; i < 256; ++i) r[i] = uint8_t(t[i] >> 8);
-  return r;
-}
-consteval std::array<uint8_t, 256> LowBytes(const std::array<uint16_t, 256>& t) {
-  std::array<uint8_t, 256> r{};
-  for (int i = 0; i < 256; ++i) r[i] = uint8_t(t[i] & 0xFF);
-  return r;
+// Slice k holds what a byte contributes when k more bytes follow it, so that eight bytes
+// cost eight independent look-ups instead of a chain of eight dependent ones: the check of
+// every retrieved packet sits between its arrival and its acknowledge.
+consteval std::array<std::array<uint16_t, 256>, 8> CrcSlices(const std::array<uint16_t, 256>& t) {
+  std::array<std::array<uint16_t, 256>, 8> slices{};
+  slices[0] = t;
+  for (std::size_t k = 1; k < 8; ++k)
+    for (unsigned b = 0; b < 256; ++b) {
+      const uint16_t prev = slices[k - 1][b];
+      slices[k][b] = uint16_t(uint16_t(prev << 8) ^ t[prev >> 8]);
+    }
+  return slices;
 }
 
-constexpr auto kCrcHi = HighBytes(kCrc8005);
-constexpr auto kCrcLo = LowBytes(kCrc8005);
+constexpr auto kCrc8005Slices = CrcSlices(kCrc8005);
 
 }  // namespace
 
 uint16_t Crc16Augmented(std::span<const uint8_t> data) {
-  // Starting from a zero register, the first two bytes only shift in, which
-  // is the recorders' preload; fewer than two bytes stay well defined.
-  uint8_t high = 0, low = 0;
-  auto step = [&](uint8_t b) {
-    const uint8_t h = high;
-    high = kCrcHi[h] ^ low;
-    low = kCrcLo[h] ^ b;
-  };
-  for (uint8_t b : data) step(b);
-  step(0);
-  step(0);
-  return uint16_t(high << 8 | low);
+  // Shifting the bytes and then two zero bytes through a register that starts at zero (the
+  // recorders' preload: the first two bytes only shift in) gives the plain CRC of the bytes
+  // with initial value 0, which is what is worked out here.
+  const auto& t = kCrc8005Slices;
+  uint16_t crc = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= data.size(); i += 8) {
+    const uint8_t* b = data.data() + i;
+    crc = uint16_t(t[7][uint8_t(b[0] ^ (crc >> 8))] ^ t[6][uint8_t(b[1] ^ crc)] ^ t[5][b[2]] ^ t[4][b[3]] ^
+                   t[3][b[4]] ^ t[2][b[5]] ^ t[1][b[6]] ^ t[0][b[7]]);
+  }
+  for (; i < data.size(); ++i) crc = uint16_t(uint16_t(crc << 8) ^ t[0][uint8_t((crc >> 8) ^ data[i])]);
+  return crc;
 }
 
 uint16_t Crc16Range(std::span<const uint8_t> data, std::size_t count, std::size_t start) {

@@ -33,7 +33,7 @@ TEST(Crc16Augmented, CheckValues) {
 
 TEST(Crc16Augmented, EqualsThePlainCrcForEveryLength) {
   std::mt19937 random(7);
-  for (std::size_t length : {0u, 1u, 2u, 3u, 17u, 256u, 1000u}) {
+  for (std::size_t length : {0u, 1u, 2u, 3u, 7u, 8u, 9u, 15u, 16u, 17u, 255u, 256u, 257u, 259u, 1000u}) {
     std::vector<uint8_t> data(length);
     for (auto& b : data) b = uint8_t(random());
     EXPECT_EQ(Crc16Augmented(data), ReferenceCrc(data, 0x8005)) << length;
