@@ -20,6 +20,15 @@
 //   speed/pingpong 0.80, 0.76, 0.76, 0.73 before, 0.74, 0.73, 0.76, 0.82 after;
 //   speed/pingpong_without_recorder 0.84, 0.79, 0.83, 0.83 before, 0.79, 0.87, 0.86, 0.86 after;
 //   the simulated recorder alone 0.86 to 0.96 of the ping-pong.
+// - the packet check works out its CRC eight bytes a step (it took about 1 us of the program's
+//   time between a packet's arrival and its acknowledge, the largest share of the program's own
+//   work there). Rounds benchmark, old and new binaries alternated, eight runs each:
+//   speed/pingpong median 0.75 before (0.70 to 0.80), 0.80 after (0.76 to 0.97);
+//   speed/pingpong_without_recorder median 0.85 before (0.81 to 0.87), 0.90 after (0.86 to 0.97).
+// - the program's turnaround as the simulated recorder sees it (from its packet written to the
+//   next acknowledge read) was 3 to 4 us longer a packet than the plain loop's before that change;
+//   reads that wait with a tenth-second limit or with the line also in an epoll set measured the
+//   same as plain blocking reads, and dropping the raw data file's work did not shorten it.
 // - where the rest goes: per packet the program spends about 1 us between the packet's arrival
 //   and its acknowledge (the check) and well under 1 us after it; the acknowledge's write takes
 //   about 7 us in both the ping-pong and the retrieval. Both sides' answers pass through the
