@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/dialog_model_rows.h"
 #include "core/logger_type.h"
 #include "core/recorder_families.h"
 
@@ -61,7 +62,7 @@ class TCurrentLogger {
   TLoggerTypeExtended GetExtendedType(const RecorderSession& session = ProgramSession()) const;
 
   // Capabilities of the current model and firmware.
-  bool HasTemperatureSensor() const { return FTypeNr != 31; }
+  bool HasTemperatureSensor() const { return !LacksTemperatureSensor(FTypeNr); }
   bool HasPressureSensor() const { return IsSatelliteTagModel(FTypeNr); }
   bool HasCompassSensor() const { return IsSatelliteTagModel(FTypeNr); }
   bool HasLightSensor() const { return IsLightModel(FTypeNr); }
@@ -73,7 +74,7 @@ class TCurrentLogger {
   bool IsHeartType() const;
   bool IsRFType() const;
   bool MustBeStartedInAGroup() const { return IsRFType(); }
-  bool IsATType() const { return FTypeNr == 44; }
+  bool IsATType() const { return HasAcousticTransmitter(FTypeNr); }
   bool IsSalinityType() const;
   bool IsPuType() const;
   bool IsMsoType() const;

@@ -218,6 +218,12 @@ constexpr bool MirrorsConvertedTiltX(int type) { return IsFirstActivityModel(typ
 inline constexpr PerModel<bool> kGeomagneticModels = ModelsIn("17");
 constexpr bool IsGeomagneticModel(int type) { return IsLoggerTypeOrdinal(type) && kGeomagneticModels[type]; }
 
+// The recorder has no temperature sensor.
+inline constexpr PerModel<bool> kNoTemperatureSensorModels = ModelsIn("31");
+constexpr bool LacksTemperatureSensor(int type) {
+  return IsLoggerTypeOrdinal(type) && kNoTemperatureSensorModels[type];
+}
+
 // The telemetry receiver (the other telemetry unit is the transmitter).
 inline constexpr PerModel<bool> kTelemetryReceiverModels = ModelsIn("30");
 constexpr bool IsTelemetryReceiverModel(int type) {

@@ -63,6 +63,7 @@ const QueryCase kCases[] = {
     {"radio tag", IsRadioTagModel, ModelsIn("20, 23")},
     {"telemetry", IsTelemetryModel, ModelsIn("29, 30")},
     {"load", IsLoadModel, ModelsIn("31")},
+    {"no temperature sensor", LacksTemperatureSensor, ModelsIn("31")},
     {"rechargeable", IsRechargeableModel, ModelsIn("27, 35, 39, 42")},
     {"QBX temperature-depth", IsQbxTemperatureDepthModel, ModelsIn("2, 3, 4, 12, 13, 37")},
     {"activity only", IsActivityOnlyModel, ModelsIn("34, 36, 40, 43")},
