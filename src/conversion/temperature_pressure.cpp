@@ -307,8 +307,9 @@ TTiCorrectedSample ConvertTiCorrectedSample(FormulaContext& ctx, uint16_t rawTi,
   TemperatureFromResistance(ctx, r.Ohms, tempOffsetOn, oorTemp, r.TemperatureUvCode, r.TemperatureCelsius,
                             r.TemperatureDisplay);
   r.Volts = CalibrationPolynomial(cal.gCalP2volt, 1, r.CorrectedPressureCount);
-  const long double theta =
-      ctx.recorder.TypeNr == 26 ? CelsiusToFahrenheit(r.TemperatureCelsius) : CelsiusToFahrenheit(r.TiReference);
+  const long double theta = CompensatesPressureAtConvertedTemperature(ctx.recorder.TypeNr)
+                                ? CelsiusToFahrenheit(r.TemperatureCelsius)
+                                : CelsiusToFahrenheit(r.TiReference);
   const PressureFromCountsResult p = PressureFromCounts(ctx, r.Volts, theta, reconversion, pressOffsetOn, oorPress);
   r.Pressure.Ptc = static_cast<int>(std::clamp<int64_t>(RoundCount(r.CorrectedPressureCount), INT32_MIN, INT32_MAX));
   r.Pressure.PCorDiff = r.Pressure.Ptc - rawP;

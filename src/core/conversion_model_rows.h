@@ -51,6 +51,13 @@ constexpr bool IsTiCompensated(int type, int recVersion) {
   return FromModelVersion(kTiCompensatedFromVersion, type, recVersion);
 }
 
+// The inner-temperature compensated pressure takes the converted temperature into its
+// transducer polynomial (the others take the Ti reference).
+inline constexpr PerModel<bool> kPressureAtConvertedTemperatureModels = ModelsIn("26");
+constexpr bool CompensatesPressureAtConvertedTemperature(int type) {
+  return InModels(kPressureAtConvertedTemperatureModels, type);
+}
+
 // The inner temperature (Ti) has a count range of its own.
 inline constexpr PerModel<bool> kTiRangeModels = ModelsIn("1, 21, 26");
 constexpr bool HasTiRange(int type) { return InModels(kTiRangeModels, type); }

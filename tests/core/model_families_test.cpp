@@ -88,6 +88,7 @@ const QueryCase kCases[] = {
     {"echo with S1 trailer", HasDacS1Trailer, ModelsIn("9, 10")},
     {"Ti reference temperature", ReferencesTiCalibration, ModelsIn("1, 21, 26, 27")},
     {"Ti range", HasTiRange, ModelsIn("1, 21, 26")},
+    {"pressure at the converted temperature", CompensatesPressureAtConvertedTemperature, ModelsIn("26")},
     {"word records", HasWordRecords, ModelsIn("29, 37")},
     {"dual baud rate", HasDualBaudRate, ModelsIn("0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 32, 36")},
     {"full-edition sub-type", NeedsFullEditionSubType, ModelsIn("2, 3, 4, 12, 37")},
