@@ -1,6 +1,10 @@
 #pragma once
-// Per-model facts of the data files: how a model's rows are timed and charted.
-// One row each, asked through the query beside it.
+// Per-model facts of the data files: how a model's rows are timed and charted,
+// and which histograms they open with. One row each, asked through the query
+// beside it.
+#include <cstddef>
+#include <cstdint>
+
 #include "core/logger_type.h"
 #include "core/model_rows.h"
 #include "core/model_set.h"
@@ -14,5 +18,14 @@ constexpr bool WritesMilliseconds(int type) { return InModels(kMillisecondRowMod
 // A legacy data file of these models (beside the QBX tilt line) charts in GMT.
 inline constexpr PerModel<bool> kGmtChartModels = ModelsIn("21, 32, 34-36, 38-41, 43");
 constexpr bool ChartsInGmt(int type) { return InModels(kGmtChartModels, type); }
+
+// ---- histograms ----------------------------------------------------------------------
+
+// The histogram setting a legacy data file of the model carries when it asks for one (0: none).
+inline constexpr PerModel<uint8_t> kLegacyHistogramSettings =
+    ValuesFor<uint8_t>(0, {{"9, 11", 3}, {"10", 2}, {"14", 4}, {"15-17", 1}, {"19, 22, 25, 33, 44", 5}, {"39", 6}});
+constexpr int LegacyHistogramSettingOf(int type) {
+  return IsLoggerTypeOrdinal(type) ? kLegacyHistogramSettings[std::size_t(type)] : 0;
+}
 
 }  // namespace velmora

@@ -123,25 +123,6 @@ bool IsGmtChart(int type, int kindNumber) {
 
 namespace {
 
-int HistogramFor(int type) {
-  switch (type) {
-    case 9:
-    case 11: return 3;
-    case 10: return 2;
-    case 14: return 4;
-    case 15:
-    case 16:
-    case 17: return 1;
-    case 19:
-    case 22:
-    case 25:
-    case 33:
-    case 44: return 5;
-    case 39: return 6;
-    default: return 0;
-  }
-}
-
 // The axes and the axis of every series that a legacy file's layout gives.
 class LegacyLayout {
  public:
@@ -304,7 +285,7 @@ void Legacy(TDataOld& data, const LegacyInputs& in) {
   if (in.showPu)
     data.AddMeta_PuSettings(in.tempLimit, in.pu, in.puTime,
                             in.showCo2 ? "Maximum Co2 (g/l): " + in.maxCo2 : std::string());
-  data.AddMeta_HistogramSetting(in.histogramSetting == 1 ? HistogramFor(in.type) : 0);
+  data.AddMeta_HistogramSetting(in.histogramSetting == 1 ? LegacyHistogramSettingOf(in.type) : 0);
 
   LegacyLayout layout(data, rows, seriesCount);
   if (in.gmtChart)
