@@ -28,4 +28,22 @@ constexpr int LegacyHistogramSettingOf(int type) {
   return IsLoggerTypeOrdinal(type) ? kLegacyHistogramSettings[std::size_t(type)] : 0;
 }
 
+// The histogram kind of the model's .DAT file (0: the model has none; the heart-rate
+// setting of the file decides).
+inline constexpr PerModel<uint8_t> kDatHistogramKinds =
+    ValuesFor<uint8_t>(0, {{"9, 11", 3}, {"10", 1}, {"14", 4}, {"16", 2}, {"35", 7}, {"39", 6}});
+constexpr int DatHistogramKindOf(int type) {
+  return IsLoggerTypeOrdinal(type) ? kDatHistogramKinds[std::size_t(type)] : 0;
+}
+
+// The model's other data files have histogram kinds of their own (.DAX, .ONL, .MAG, .A90).
+inline constexpr PerModel<bool> kOwnHistogramFileKindModels = ModelsIn("39");
+constexpr bool HasOwnHistogramFileKinds(int type) { return InModels(kOwnHistogramFileKindModels, type); }
+
+// The series of an activity file's histograms that holds the fault flags.
+inline constexpr PerModel<uint8_t> kFaultFlagSeries = ValuesFor<uint8_t>(8, {{"14", 4}});
+constexpr int FaultFlagSeriesOf(int type) {
+  return IsLoggerTypeOrdinal(type) ? kFaultFlagSeries[std::size_t(type)] : 8;
+}
+
 }  // namespace velmora

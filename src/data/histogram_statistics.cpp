@@ -1,4 +1,5 @@
 #include "data/histogram_statistics.h"
+#include "core/data_file_model_rows.h"
 #include "core/recorder_families.h"
 
 #include <algorithm>
@@ -151,18 +152,11 @@ HistogramStatistics CalculateHistogramStatistics(std::span<const double> values)
 int HistogramKindCode(const std::string& fileName, int recorderType, bool heartRate) {
   const std::string e = UpperTail(fileName);
   if (e == "DAT") {
-    switch (recorderType) {
-      case 9:
-      case 11: return 3;
-      case 10: return 1;
-      case 14: return 4;
-      case 16: return 2;
-      case 35: return 7;
-      case 39: return 6;
-      default: return heartRate ? 5 : 0;
-    }
+    if (const int kind = DatHistogramKindOf(recorderType); kind != 0) return kind;
+    return heartRate ? 5 : 0;
   }
-  if (recorderType == 39) return e == "DAX" || e == "ONL" ? 7 : e == "MAG" ? 8 : e == "A90" ? 10 : 0;
+  if (HasOwnHistogramFileKinds(recorderType))
+    return e == "DAX" || e == "ONL" ? 7 : e == "MAG" ? 8 : e == "A90" ? 10 : 0;
   return e == "TNR" ? 9 : e == "A90" ? 10 : e == "ACT" ? 11 : 0;
 }
 
@@ -171,7 +165,7 @@ HistogramSeriesKind HistogramSeriesKindOf(int kindCode, int seriesNr, int record
     return seriesNr == (IsMeasurementModeModel(recorderType) ? 10 : 3) ? HistogramSeriesKind::QualityIndex
                                                                        : HistogramSeriesKind::Equal;
   if (kindCode == 11)
-    return seriesNr == (recorderType == 14 ? 4 : 8) ? HistogramSeriesKind::FaultFlag : HistogramSeriesKind::Equal;
+    return seriesNr == FaultFlagSeriesOf(recorderType) ? HistogramSeriesKind::FaultFlag : HistogramSeriesKind::Equal;
   for (const SpecialRange& r : kSpecial)
     if (r.code == kindCode && seriesNr >= r.first && seriesNr <= r.last) return r.kind;
   return HistogramSeriesKind::Equal;

@@ -23,5 +23,17 @@ TEST(DataFileModelRows, LegacyHistogramSettingsOfTheTiltHeartAndCompassRecorders
   EXPECT_EQ(LegacyHistogramSettingOf(int(kLoggerTypeCount)), 0);
 }
 
+TEST(DataFileModelRows, DatHistogramKindsAndTheFaultFlagSeries) {
+  const std::map<int, int> kinds = {{9, 3}, {11, 3}, {10, 1}, {14, 4}, {16, 2}, {35, 7}, {39, 6}};
+  for (int m = 0; m < int(kLoggerTypeCount); ++m) {
+    EXPECT_EQ(DatHistogramKindOf(m), ValueOf(kinds, m, 0)) << m;
+    EXPECT_EQ(HasOwnHistogramFileKinds(m), m == 39) << m;
+    EXPECT_EQ(FaultFlagSeriesOf(m), m == 14 ? 4 : 8) << m;
+  }
+  EXPECT_EQ(DatHistogramKindOf(-1), 0);
+  EXPECT_FALSE(HasOwnHistogramFileKinds(int(kLoggerTypeCount)));
+  EXPECT_EQ(FaultFlagSeriesOf(-1), 8);
+}
+
 }  // namespace
 }  // namespace velmora
