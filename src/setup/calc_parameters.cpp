@@ -1,8 +1,9 @@
 #include "setup/calc_parameters.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <array>
 #include <span>
+#include <string_view>
 
 #include "core/calc_parameters_model_rows.h"
 #include "core/conversion_model_rows.h"
@@ -21,10 +22,6 @@ namespace velmora {
 int32_t gDremoTemperature = 25;
 
 namespace {
-
-void SetSize(int32_t& size, std::initializer_list<int32_t> bytes, int c) {
-  if (c >= 0 && c < int(bytes.size())) size = bytes.begin()[c];
-}
 
 int32_t MaxData(int type) { return gTypeTable[std::size_t(type)].MaxData; }
 int32_t Tmb(int type) { return gTypeMemoryBytes[std::size_t(type)]; }
@@ -50,211 +47,131 @@ int ItemOf(const TCalcParamsGlobals& g, const TCalcMemoryTable& table) {
   return table.defaultItem < 0 ? int(table.memoryKb.size()) - 1 : table.defaultItem;
 }
 
+// The stored variant flags, in the order of CalcVariantFlag (None: no flag).
+constexpr std::array<bool TCalcParamsGlobals::*, 11> kVariantFlags = {
+    nullptr,
+    &TCalcParamsGlobals::type0Fw22,
+    &TCalcParamsGlobals::type3Fw30Mode1,
+    &TCalcParamsGlobals::type13Fw11,
+    &TCalcParamsGlobals::type16Fw8,
+    &TCalcParamsGlobals::oldFwType16,
+    &TCalcParamsGlobals::type19Fw30,
+    &TCalcParamsGlobals::usbTypeReg2,
+    &TCalcParamsGlobals::type35NewFw,
+    &TCalcParamsGlobals::oldFwCharged,
+    &TCalcParamsGlobals::type41Fw37,
+};
+static_assert(kVariantFlags.size() == std::size_t(CalcVariantFlag::Dremo) + 1);
+bool FlagOf(const TCalcParamsGlobals& g, CalcVariantFlag flag) {
+  const auto member = kVariantFlags[std::size_t(flag)];
+  return member != nullptr && g.*member;
+}
+void SetFlag(TCalcParamsGlobals& g, CalcVariantFlag flag, bool value) {
+  if (const auto member = kVariantFlags[std::size_t(flag)]) g.*member = value;
+}
+
+void ApplyBox(TCalcCheck& box, CalcBox how, std::string_view caption) {
+  switch (how) {
+    case CalcBox::Keep: break;
+    case CalcBox::Hidden: Hide(box); break;
+    case CalcBox::Unshown: box.shown = false; break;
+    case CalcBox::Enabled: Show(box, true, std::string(caption)); break;
+    case CalcBox::Disabled: Show(box, false, std::string(caption)); break;
+  }
+}
+
+bool BurstTicked(const TCalcControlsRow& row, const TCalcParamsGlobals& g, bool ticked) {
+  const bool earlier = g.calcMemoryMode >= 0;
+  switch (row.burstTick) {
+    case CalcBurstTick::Keep: return ticked;
+    case CalcBurstTick::Off: return false;
+    case CalcBurstTick::AboveFirmware: return g.firmware > row.burstAboveFirmware;
+    case CalcBurstTick::StoredFlag: return FlagOf(g, row.burstFlag);
+    case CalcBurstTick::NewOrEarlierItem: return earlier ? g.calcMemoryMode == row.burstItem : true;
+    case CalcBurstTick::LongBufferFirmware: return earlier && g.firmware == BigHr(g.type);
+  }
+  return ticked;
+}
+
 // The model's own controls of the full variant.
 void PrepareModelControls(TCalcParamsView& v, const TCalcParamsGlobals& g) {
-  const int t = g.type;
-  const bool earlier = g.calcMemoryMode >= 0;
-  const uint8_t fw = g.firmware;
-  switch (t) {
-    case 0:
-      Show(v.burst, true, "High Res type"), v.burst.checked = g.type0Fw22;
-      Hide(v.tempOnly);
-      break;
-    case 2:
-      if (g.edition == atFennick) Show(v.burst, true, "High Temp. Batt."), v.burst.checked = fw > 20;
-      break;
-    case 3:
-      v.tempOnlyPanel = true;
-      if (g.edition == atQuorra) {
-        Hide(v.tempOnly);
-        Show(v.burst, false, "T16 type");
-        if (g.type3Fw30Mode1) v.burst.checked = true, v.itemIndex = fw == 40 ? 2 : 1;
-      } else {
-        Show(v.tempOnly, true);
-        Hide(v.burst);
-      }
-      break;
-    case 4: Show(v.burst, true), v.burst.checked = fw > 13; break;
-    case 5:
-      v.ct.shown = true;
-      v.ct.checked = g.subTypeActive;
-      v.usagePanel = true;
-      break;
-    case 8: v.usagePanel = true; break;
-    case 14:
-      Show(v.burst, true), v.burst.checked = fw > 4;
-      v.tempOnly.shown = false;
-      break;
-    case 16:
-      Show(v.burst, true, "New Mag-chip(V8)"), v.burst.checked = g.type16Fw8;
-      Hide(v.tempOnly);
-      break;
-    case 18: v.itemIndex = 0; break;
-    case 19:
-      v.tempOnlyPanel = true;
-      Show(v.burst, false, "Long ECG option"), Hide(v.tempOnly);
-      v.burst.checked = earlier ? g.calcMemoryMode == 2 : true;
-      break;
-    case 21:
-      v.ct.shown = true;
-      v.ct.checked = g.subTypeActive;
-      v.usagePanel = true;
-      break;
-    case 22:
-      v.tempOnlyPanel = true;
-      Show(v.burst, false, "Long ECG option"), Hide(v.tempOnly);
-      v.burst.checked = false;
-      break;
-    case 25:
-    case 32:
-    case 33:
-    case 44:
-      v.tempOnlyPanel = true;
-      Show(v.burst, true, "Long ECG option"), Hide(v.tempOnly);
-      v.burst.checked = earlier && fw == BigHr(t);
-      break;
-    case 34:
-      v.tempOnlyPanel = false;
-      Hide(v.burst), Hide(v.tempOnly);
-      v.burst.checked = false;
-      break;
-    case 35:
-      v.tempOnlyPanel = true;
-      Show(v.burst, true, "Extended Burst"), v.burst.checked = g.type35NewFw;
-      Show(v.tempOnly, true, "Recharge version<26"), v.tempOnly.checked = g.oldFwCharged;
-      break;
-    case 39:
-      v.tempOnlyPanel = true;
-      Show(v.tempOnly, true, "Recharge version<16"), v.tempOnly.checked = g.oldFwCharged;
-      break;
-    case 36:
-    case 38:
-    case 40:
-    case 41:
-    case 43: v.tempOnlyPanel = false; break;
-    default: break;
+  const TCalcControlsRow row = CalcControlsRowOf(g.type, g.edition);
+  if (row.tempOnlyPanel != CalcPanel::Keep) v.tempOnlyPanel = row.tempOnlyPanel == CalcPanel::Shown;
+  ApplyBox(v.burst, row.burst, row.burstCaption);
+  v.burst.checked = BurstTicked(row, g, v.burst.checked);
+  ApplyBox(v.tempOnly, row.tempOnly, row.tempOnlyCaption);
+  if (row.tempOnlyFlag != CalcVariantFlag::None) v.tempOnly.checked = FlagOf(g, row.tempOnlyFlag);
+  if (row.ctFromSubType) v.ct.shown = true, v.ct.checked = g.subTypeActive;
+  if (row.usagePanel) v.usagePanel = true;
+  if (row.itemIndex >= 0) v.itemIndex = row.itemIndex;
+  if (row.flaggedItemFirmware != 0 && FlagOf(g, row.burstFlag))
+    v.itemIndex = g.firmware == row.flaggedItemFirmware ? 2 : 1;
+}
+
+int32_t SizeFrom(const TCalcSize& size, int type, int32_t current) {
+  switch (size.from) {
+    case CalcSizeFrom::Keep: return current;
+    case CalcSizeFrom::Bytes: return size.bytes;
+    case CalcSizeFrom::ModelData: return MaxData(type);
+    case CalcSizeFrom::WholeMemory: return Tmb(type);
   }
+  return current;
+}
+uint8_t FirmwareFrom(const TCalcFirmware& firmware, int type, uint8_t current) {
+  switch (firmware.from) {
+    case CalcFirmwareFrom::Keep: return current;
+    case CalcFirmwareFrom::Version: return firmware.version;
+    case CalcFirmwareFrom::Latest: return Latest(type);
+    case CalcFirmwareFrom::LongBuffer: return BigHr(type);
+  }
+  return current;
+}
+
+void ApplyItemChoice(const TCalcItemChoice& choice, const TCalcChoiceRow& row, bool burst, TCalcParamsGlobals& g) {
+  const int t = g.type;
+  g.calcMemorySize = SizeFrom(choice.size, t, g.calcMemorySize);
+  const bool burstFirmware = burst && choice.burstFirmware.from != CalcFirmwareFrom::Keep;
+  g.firmware = FirmwareFrom(burstFirmware ? choice.burstFirmware : choice.firmware, t, g.firmware);
+  if (choice.flag >= 0) SetFlag(g, row.itemFlag, choice.flag != 0);
+  if (choice.burstFlag) SetFlag(g, row.burstFlag, burst);
+  const int8_t mode =
+      g.edition == atQuorra && choice.quorraSensorMode >= 0 ? choice.quorraSensorMode : choice.sensorMode;
+  if (mode >= 0) g.sensorMode = uint8_t(mode);
+  if (choice.subType >= 0) g.subTypeActive = choice.subType != 0;
+}
+
+// The choice of item `c` in the row (none for an item the row leaves alone).
+TCalcItemChoice ItemChoiceOf(const TCalcChoiceRow& row, const TCalcParamsView& v, const TCalcParamsGlobals& g, int c) {
+  const bool tempOnly = row.tempOnlyVariant && (g.edition == atQuorra || v.tempOnly.checked);
+  const TCalcItemChoices& items = tempOnly ? row.tempOnlyItems : row.items;
+  if (row.sameFromItem >= 0 && c >= row.sameFromItem) return items[std::size_t(row.sameFromItem)];
+  return c >= 0 && c < int(items.size()) ? items[std::size_t(c)] : TCalcItemChoice{};
 }
 
 // The memory size and firmware of the chosen item, per model.
 void ApplyMemoryChoice(const TCalcParamsView& v, TCalcParamsGlobals& g, int& c) {
   const int t = g.type;
-  int32_t& m = g.calcMemorySize;
-  uint8_t& f = g.firmware;
   const bool burst = v.burst.checked;
-  const bool quorra = g.edition == atQuorra;
   const std::span<const int32_t> sizes = CalcMemorySizes(t);
-  if (c >= 0 && c < int(sizes.size())) m = sizes[std::size_t(c)];
-  switch (t) {
-    case 0:
-      g.type0Fw22 = burst;
-      f = burst ? 23 : 17;
-      SetSize(m, {130859, 261927, 524063, 786199, 1048335}, c);
-      if (c == 0) f = 11, g.type0Fw22 = false;  // the two smallest memories came with older firmware
-      if (c == 1) f = 14, g.type0Fw22 = false;
-      break;
-    case 2:
-      if (g.edition == atFennick)
-        m = 130751, f = burst ? 21 : 19;
-      else
-        SetSize(m, {65214, 130751, 261821}, c);
-      break;
-    case 3:
-      if (quorra) {
-        if (c == 0) m = 65215, f = 18, g.type3Fw30Mode1 = false;
-        if (c == 1) m = 131070, f = 31, g.type3Fw30Mode1 = true;
-        if (c == 2) m = 262144, f = 40, g.type3Fw30Mode1 = true;
-        if (burst && c > 0) g.type3Fw30Mode1 = true;
-      } else {
-        SetSize(m, {65215, 130751, 262144}, c);
-      }
-      break;
-    case 4: f = burst ? 14 : 12; break;
-    case 5:
-    case 8:
-      g.subTypeActive = v.ct.checked;
-      g.sensorMode = v.ct.checked ? 3 : 0;
-      break;
-    case 21:
-      if (c == 0) g.usbTypeReg2 = false;
-      if (c == 1) g.usbTypeReg2 = true;
-      g.subTypeActive = v.ct.checked;
-      g.sensorMode = v.ct.checked ? 4 : 0;
-      break;
-    case 12:
-      if (c == 0) m = 1048064, f = 13;
-      if (c == 1) m = 2096640, f = Latest(12);
-      break;
-    case 13: {
-      const bool t13 = quorra || v.tempOnly.checked;
-      if (c == 0) m = 16064, f = 8, g.type13Fw11 = false, g.sensorMode = quorra ? 1 : 0;
-      if (c == 1)
-        m = Tmb(13), g.type13Fw11 = false, g.sensorMode = t13 ? 1 : 0, f = uint8_t(9 + (t13 ? 1 : 0)),
-        g.subTypeActive = t13;
-      if (c == 2 && t13) m = 130749, g.type13Fw11 = true, g.sensorMode = 1, f = 11, g.subTypeActive = true;
-      break;
-    }
-    case 14:
-      if (c == 0) m = 261575;
-      if (c == 1) m = 392379;
-      f = burst ? 5 : 4;
-      break;
-    case 16:
-      if (c == 0) m = 261575, f = 4, g.oldFwType16 = true;
-      if (c == 1) m = 392379, g.oldFwType16 = false, g.type16Fw8 = burst, f = burst ? 8 : 5;
-      break;
-    case 19:
-      if (c == 0) m = MaxData(19), f = 16, g.type19Fw30 = false;
-      if (c == 1) m = Tmb(19), f = 17, g.type19Fw30 = false;
-      if (c == 2) m = 262144, f = 30, g.type19Fw30 = true;
-      break;
-    case 22:
-      if (c == 0) m = MaxData(22);
-      if (c == 1) m = Tmb(22);
-      if (burst)
-        f = BigHr(22), c = 1, m = Tmb(22);
-      else
-        f = Latest(22);
-      break;
-    case 25:
-      if (c == 0) m = 65535, f = 4;
-      if (c == 1) m = MaxData(25), f = 5;
-      if (c == 2) m = Tmb(25), f = 7;
-      if (burst) f = BigHr(25), c = 2, m = Tmb(25);
-      break;
-    case 27:
-    case 35:
-    case 39:
-    case 42:
-      if (c == 0) g.usbTypeReg2 = false;
-      if (c == 1) g.usbTypeReg2 = true;
-      if (t == 35 && v.tempOnlyPanel) g.type35NewFw = burst, g.oldFwCharged = v.tempOnly.checked;
-      if (t == 39 && v.tempOnlyPanel) g.oldFwCharged = v.tempOnly.checked;
-      break;
-    case 29:
-      if (c == 0) m = MaxData(29);
-      break;
-    case 32:
-    case 33:
-    case 44:
-      m = MaxData(t);
-      f = burst ? BigHr(t) : Latest(t);
-      break;
-    case 37:
-      if (c == 0) m = MaxData(37);
-      g.dremoTemperature = v.dremoTemperature;
-      g.sensorMode = v.tempOnly.checked ? 1 : 0;
-      g.subTypeActive = v.tempOnly.checked;
-      break;
-    case 41:
-      if (c == 0)
-        f = 36, m = MaxData(41), g.type41Fw37 = false;
-      else
-        f = 37, m = Tmb(41), g.type41Fw37 = true;
-      break;
-    default:  // the sizes of the model's row, else the model's whole memory
-      if (!KeepsChosenMemorySize(t)) m = MaxData(t);
-      break;
+  if (c >= 0 && c < int(sizes.size())) g.calcMemorySize = sizes[std::size_t(c)];
+  const TCalcChoiceRow row = CalcChoiceRowOf(t, g.edition);
+  if (row == TCalcChoiceRow{}) {  // no row of its own: the whole memory, unless the model keeps the chosen size
+    if (!KeepsChosenMemorySize(t)) g.calcMemorySize = MaxData(t);
+    return;
+  }
+  ApplyItemChoice(row.always, row, burst, g);
+  ApplyItemChoice(ItemChoiceOf(row, v, g, c), row, burst, g);
+  if (burst && row.burstSetsItemFlagFrom >= 0 && c >= row.burstSetsItemFlagFrom) SetFlag(g, row.itemFlag, true);
+  if (burst && row.burstItem >= 0) c = row.burstItem, ApplyItemChoice(row.burstChoice, row, burst, g);
+  if (row.ctSensorMode != 0) g.subTypeActive = v.ct.checked, g.sensorMode = v.ct.checked ? row.ctSensorMode : 0;
+  if (v.tempOnlyPanel) {
+    if (row.panelBurstFlag != CalcVariantFlag::None) SetFlag(g, row.panelBurstFlag, burst);
+    if (row.panelTempOnlyFlag != CalcVariantFlag::None) SetFlag(g, row.panelTempOnlyFlag, v.tempOnly.checked);
+  }
+  if (row.dremoTemperature) {
+    g.dremoTemperature = v.dremoTemperature;
+    g.sensorMode = v.tempOnly.checked ? 1 : 0;
+    g.subTypeActive = v.tempOnly.checked;
   }
 }
 

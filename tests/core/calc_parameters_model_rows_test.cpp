@@ -115,5 +115,119 @@ const test::ModelQueryCase kQueries[] = {
 
 TEST(CalcParametersModelRows, TemperatureOnlyChoosesTheFirmwareOfItsModelsOnly) { test::ExpectModelQueries(kQueries); }
 
+// The boxes a few models show, written out from the recorder documentation.
+TEST(CalcParametersModelRows, TheBoxesOfTheModelsWithBoxesOfTheirOwn) {
+  const struct {
+    int type;
+    TApplicationType edition;
+    TCalcControlsRow row;
+  } cases[] = {
+      {4, atVelmora, {.burst = CalcBox::Enabled, .burstTick = CalcBurstTick::AboveFirmware, .burstAboveFirmware = 13}},
+      {14,
+       atQuorra,
+       {.burst = CalcBox::Enabled,
+        .burstTick = CalcBurstTick::AboveFirmware,
+        .burstAboveFirmware = 4,
+        .tempOnly = CalcBox::Unshown}},
+      {2,
+       atFennick,
+       {.burst = CalcBox::Enabled,
+        .burstCaption = "High Temp. Batt.",
+        .burstTick = CalcBurstTick::AboveFirmware,
+        .burstAboveFirmware = 20}},
+      {2, atVelmora, {}},
+      {3, atDulse, {.tempOnlyPanel = CalcPanel::Shown, .burst = CalcBox::Hidden, .tempOnly = CalcBox::Enabled}},
+      {3,
+       atQuorra,
+       {.tempOnlyPanel = CalcPanel::Shown,
+        .burst = CalcBox::Disabled,
+        .burstCaption = "T16 type",
+        .burstTick = CalcBurstTick::StoredFlag,
+        .burstFlag = CalcVariantFlag::T16,
+        .tempOnly = CalcBox::Hidden,
+        .flaggedItemFirmware = 40}},
+      {19,
+       atVelmora,
+       {.tempOnlyPanel = CalcPanel::Shown,
+        .burst = CalcBox::Disabled,
+        .burstCaption = "Long ECG option",
+        .burstTick = CalcBurstTick::NewOrEarlierItem,
+        .burstItem = 2,
+        .tempOnly = CalcBox::Hidden}},
+      {44,
+       atVelmora,
+       {.tempOnlyPanel = CalcPanel::Shown,
+        .burst = CalcBox::Enabled,
+        .burstCaption = "Long ECG option",
+        .burstTick = CalcBurstTick::LongBufferFirmware,
+        .tempOnly = CalcBox::Hidden}},
+      {21, atVelmora, {.ctFromSubType = true, .usagePanel = true}},
+      {18, atVelmora, {.itemIndex = 0}},
+      {39,
+       atVelmora,
+       {.tempOnlyPanel = CalcPanel::Shown,
+        .tempOnly = CalcBox::Enabled,
+        .tempOnlyCaption = "Recharge version<16",
+        .tempOnlyFlag = CalcVariantFlag::OldFirmwareCharged}},
+      {41, atVelmora, {.tempOnlyPanel = CalcPanel::Hidden}},
+      {1, atVelmora, {}},
+      {42, atVelmora, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_TRUE(CalcControlsRowOf(c.type, c.edition) == c.row) << "model " << c.type << ", edition " << int(c.edition);
+  EXPECT_TRUE(CalcControlsRowOf(-1, atVelmora) == TCalcControlsRow{});
+}
+
+// What OK sets for a few models, written out from the recorder documentation.
+TEST(CalcParametersModelRows, TheChoicesOfTheModelsWithChoicesOfTheirOwn) {
+  const TCalcChoiceRow zero = CalcChoiceRowOf(0, atVelmora);
+  EXPECT_TRUE(zero.always ==
+              (TCalcItemChoice{.firmware = Firmware(17), .burstFirmware = Firmware(23), .burstFlag = true}));
+  EXPECT_TRUE(zero.items[0] == (TCalcItemChoice{SizeOf(130859), Firmware(11), {}, 0}));
+  EXPECT_TRUE(zero.items[1] == (TCalcItemChoice{SizeOf(261927), Firmware(14), {}, 0}));
+  EXPECT_TRUE(zero.items[4] == (TCalcItemChoice{SizeOf(1048335)}));
+  EXPECT_EQ(zero.itemFlag, CalcVariantFlag::HighRes);
+  EXPECT_EQ(zero.burstFlag, CalcVariantFlag::HighRes);
+
+  EXPECT_TRUE(CalcChoiceRowOf(2, atFennick).always == (TCalcItemChoice{SizeOf(130751), Firmware(19), Firmware(21)}));
+  EXPECT_TRUE(CalcChoiceRowOf(2, atVelmora).items[2] == (TCalcItemChoice{SizeOf(261821)}));
+  const TCalcChoiceRow quorra3 = CalcChoiceRowOf(3, atQuorra);
+  EXPECT_TRUE(quorra3.items[1] == (TCalcItemChoice{SizeOf(131070), Firmware(31), {}, 1}));
+  EXPECT_EQ(quorra3.burstSetsItemFlagFrom, 1);
+  EXPECT_TRUE(CalcChoiceRowOf(3, atVelmora).items[1] == (TCalcItemChoice{SizeOf(130751)}));
+
+  const TCalcChoiceRow thirteen = CalcChoiceRowOf(13, atVelmora);
+  EXPECT_TRUE(thirteen.tempOnlyVariant);
+  EXPECT_TRUE(thirteen.items[2] == TCalcItemChoice{}) << "the third item wants the temperature-only variant";
+  EXPECT_TRUE(thirteen.tempOnlyItems[2] == (TCalcItemChoice{SizeOf(130749), Firmware(11), {}, 1, false, 1, -1, 1}));
+
+  const TCalcChoiceRow sixteen = CalcChoiceRowOf(16, atVelmora);
+  EXPECT_TRUE(sixteen.items[1] == (TCalcItemChoice{SizeOf(392379), Firmware(5), Firmware(8), 0, true}));
+  EXPECT_EQ(sixteen.burstFlag, CalcVariantFlag::NewMagChip);
+
+  EXPECT_EQ(CalcChoiceRowOf(22, atVelmora).burstItem, 1);
+  EXPECT_EQ(CalcChoiceRowOf(25, atVelmora).burstItem, 2);
+  EXPECT_TRUE(CalcChoiceRowOf(33, atVelmora).always ==
+              (TCalcItemChoice{kModelDataSize, kLatestFirmware, kLongBufferFirmware}));
+  EXPECT_EQ(CalcChoiceRowOf(41, atVelmora).sameFromItem, 1);
+  EXPECT_EQ(CalcChoiceRowOf(35, atVelmora).panelBurstFlag, CalcVariantFlag::ExtendedBurst);
+  EXPECT_EQ(CalcChoiceRowOf(39, atVelmora).panelBurstFlag, CalcVariantFlag::None);
+  EXPECT_EQ(CalcChoiceRowOf(39, atVelmora).panelTempOnlyFlag, CalcVariantFlag::OldFirmwareCharged);
+  EXPECT_TRUE(CalcChoiceRowOf(37, atVelmora).dremoTemperature);
+  for (int m = 0; m < int(kLoggerTypeCount); ++m) {
+    const int ctMode = m == 5 || m == 8 ? 3 : m == 21 ? 4 : 0;
+    EXPECT_EQ(CalcChoiceRowOf(m, atVelmora).ctSensorMode, ctMode) << m;
+  }
+}
+
+// The models OK gives their whole memory (or the chosen size) without a row of their own.
+TEST(CalcParametersModelRows, ModelsWithoutChoicesOfTheirOwn) {
+  const std::set<int> without = {1, 6, 7, 9, 10, 11, 15, 17, 18, 20, 23, 24, 26, 28, 30, 31, 34, 36, 38, 40, 43};
+  for (TApplicationType e : {atVelmora, atFennick, atQuorra, atDulse})
+    for (int m = 0; m < int(kLoggerTypeCount); ++m)
+      EXPECT_EQ(CalcChoiceRowOf(m, e) == TCalcChoiceRow{}, without.contains(m)) << m << ", edition " << int(e);
+  EXPECT_TRUE(CalcChoiceRowOf(int(kLoggerTypeCount), atVelmora) == TCalcChoiceRow{});
+}
+
 }  // namespace
 }  // namespace velmora
