@@ -9,7 +9,9 @@
 // The rounds benchmark runs the three one after the other in each round and
 // reports the medians of the rounds' ratios: on a machine whose speed drifts
 // (the ping-pong alone took 3.6 to 6.1 s within ten minutes here) ratios of
-// runs made minutes apart say little.
+// runs made minutes apart say little. Its rounds move 4 MiB each, 45 of them,
+// in an order that turns round by round; five rounds of 32 MiB gave medians
+// from 0.86 to 0.97 for one binary, 45 short rounds give 0.89 to 0.93.
 //
 // Figures (Release, idle 8-core virtual machine, load about 1.5):
 // - earlier: the program's side made three calls a packet (a wait, a read, the acknowledge); now
@@ -34,6 +36,14 @@
 //   about 7 us in both the ping-pong and the retrieval. Both sides' answers pass through the
 //   pseudo-terminal's deferred buffer work, and in every kind of run between 25 and 170 packets
 //   of 131,072 wait about 2 ms for their answer, which alone moves a run by up to 0.3 s.
+// - what the program's own work costs, each piece taken out in turn (45 short rounds, Release,
+//   runs pinned to four cores): speed/pingpong_without_recorder 0.90 to 0.93 as it is; 0.97 to
+//   0.98 with the check, the status texts, the raw data file and the port's locks and clock
+//   readings all taken out; 0.94 to 0.95 with only the raw data file's work taken out, and no
+//   change with any one of the others taken out. Of the file's work, neither its formatting
+//   alone nor its writing alone, a batch of 1,024 packets instead of 64, nor a writer thread of
+//   the lowest priority made a difference that the runs could show; nor did reads that block
+//   without the tenth-second limit, or the file on a memory file system.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -44,6 +54,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -58,9 +69,10 @@ namespace {
 using namespace velmora;
 
 constexpr int64_t kBytes = 32 << 20;
+// A round of the rounds benchmark moves less, so that its three runs lie seconds apart.
+constexpr int64_t kRoundBytes = 4 << 20;
 constexpr std::size_t kPacketData = 256;
 constexpr std::size_t kPacketWire = kPacketData + 3;  // number byte and CRC-16
-constexpr int64_t kPackets = kBytes / int64_t(kPacketData);
 
 double CpuSeconds(clockid_t clock) {
   timespec t{};
@@ -97,8 +109,8 @@ void Report(benchmark::State& state, const SideTimes& t) {
   state.counters["recorder_cpu_s"] = t.recorder / n;
 }
 
-std::vector<uint8_t> RandomMemory() {
-  std::vector<uint8_t> memory(kBytes);
+std::vector<uint8_t> RandomMemory(int64_t bytes) {
+  std::vector<uint8_t> memory(std::size_t(bytes), 0);
   std::mt19937 rng(1);
   for (auto& b : memory) b = uint8_t(rng());
   return memory;
@@ -133,15 +145,16 @@ void MakeRaw(int fd) {
 
 // The plain program side: the command and its echo, the acknowledge, then a
 // packet read whole per acknowledge and the end byte.
-bool PlainProgramSide(int fd) {
+bool PlainProgramSide(int fd, int64_t bytes) {
+  const int64_t packets = bytes / int64_t(kPacketData);
   std::vector<uint8_t> rx(kPacketWire);
   uint8_t b = kCmdRetrieve;
   bool ok = WriteAll(fd, &b, 1) && ReadAll(fd, &b, 1);
   b = 0x55;
   ok = ok && WriteAll(fd, &b, 1);
-  for (int64_t p = 0; ok && p < kPackets; ++p) {
+  for (int64_t p = 0; ok && p < packets; ++p) {
     ok = ReadAll(fd, rx.data(), rx.size());
-    b = p + 1 == kPackets ? 0xCC : 0x55;
+    b = p + 1 == packets ? 0xCC : 0x55;
     ok = ok && WriteAll(fd, &b, 1);
   }
   return ok;
@@ -151,7 +164,7 @@ bool PlainProgramSide(int fd) {
 // bytes, no protocol code on either side.
 class PingPong {
  public:
-  PingPong() {
+  explicit PingPong(int64_t bytes = kBytes) : bytes_(bytes), memory_(RandomMemory(bytes)) {
     int master = -1, slave = -1;
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return;
     master_ = UniqueFd(master);
@@ -174,7 +187,7 @@ class PingPong {
         if (!WriteAll(master_.get(), packet.data(), packet.size())) return;
       }
     });
-    const bool ok = PlainProgramSide(slave_.get());
+    const bool ok = PlainProgramSide(slave_.get(), bytes_);
     recorder.join();
     clock.AddTo(times);
     return ok;
@@ -182,15 +195,16 @@ class PingPong {
 
  private:
   UniqueFd master_, slave_;
-  const std::vector<uint8_t> memory_ = RandomMemory();
+  const int64_t bytes_;
+  const std::vector<uint8_t> memory_;
 };
 
 // The plain program side against the simulated recorder: what the simulated
 // recorder costs beyond the ping-pong's, measured apart from the program.
 class PlainAgainstSim {
  public:
-  PlainAgainstSim() {
-    recorder_.SetMemory(RandomMemory(), sim::SimPacketFormat::Flat(3));
+  explicit PlainAgainstSim(int64_t bytes = kBytes) : bytes_(bytes) {
+    recorder_.SetMemory(RandomMemory(bytes), sim::SimPacketFormat::Flat(3));
     port_ = UniqueFd(::open(recorder_.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (port_) MakeRaw(port_.get());
   }
@@ -198,13 +212,14 @@ class PlainAgainstSim {
 
   bool Run(SideTimes& times) {
     const SideClock clock;
-    const bool ok = PlainProgramSide(port_.get());
+    const bool ok = PlainProgramSide(port_.get(), bytes_);
     clock.AddTo(times);
     recorder_.ClearLog();
     return ok;
   }
 
  private:
+  const int64_t bytes_;
   sim::SimRecorder recorder_;
   UniqueFd port_;
 };
@@ -212,8 +227,8 @@ class PlainAgainstSim {
 // The program's retrieval from the simulated recorder into a raw data file.
 class Retrieval {
  public:
-  Retrieval() {
-    recorder_.SetMemory(RandomMemory(), sim::SimPacketFormat::Flat(3));
+  explicit Retrieval(int64_t bytes = kBytes) : bytes_(bytes) {
+    recorder_.SetMemory(RandomMemory(bytes), sim::SimPacketFormat::Flat(3));
     link_.settings.gComPort = recorder_.DevicePath();
     link_.settings.gCommandTimeout = 300;
     link_.gDelay.SetWaitScale(0);
@@ -230,13 +245,16 @@ class Retrieval {
     const SideClock clock;
     TIgnoreDataStats ignore;
     TPacketRetrieval retrieval(link_, rec_);
-    const bool ok = retrieval.RetrievePacketsToFile(kBytes, file_, ignore, kCmdRetrieve, 1);
+    const bool ok = retrieval.RetrievePacketsToFile(bytes_, file_, ignore, kCmdRetrieve, 1);
     clock.AddTo(times);
     recorder_.ClearLog();
+    // Each run writes a new file, as a retrieval does, not over the last run's.
+    std::filesystem::remove(file_);
     return ok;
   }
 
  private:
+  const int64_t bytes_;
   sim::SimRecorder recorder_;
   LinkSession link_;
   TLayoutRecorder rec_;
@@ -275,21 +293,29 @@ double Median(std::vector<double> v) {
 
 // The ratios, each round running the three one after the other, so that a
 // machine whose speed drifts weighs on all three alike; medians over the rounds.
+// The order turns round by round, so that none of the three always runs first
+// or always follows the same one.
 void BM_RetrievalAgainstPingPongRounds(benchmark::State& state) {
-  PingPong pingPong;
-  PlainAgainstSim plain;
-  Retrieval retrieval;
+  PingPong pingPong(kRoundBytes);
+  PlainAgainstSim plain(kRoundBytes);
+  Retrieval retrieval(kRoundBytes);
   if (!pingPong.ok() || !plain.ok() || !retrieval.ok()) {
     state.SkipWithError("cannot open the pseudo-terminals");
     return;
   }
   std::vector<double> speed, speedWithoutRecorder, recorderShare;
+  int round = 0;
   for (auto _ : state) {
     SideTimes pp, pl, re;
-    if (!pingPong.Run(pp) || !plain.Run(pl) || !retrieval.Run(re)) {
-      state.SkipWithError("transfer failed");
-      return;
+    const std::function<bool()> runs[] = {[&] { return pingPong.Run(pp); }, [&] { return plain.Run(pl); },
+                                          [&] { return retrieval.Run(re); }};
+    for (int i = 0; i < 3; ++i) {
+      if (!runs[(round + i) % 3]()) {
+        state.SkipWithError("transfer failed");
+        return;
+      }
     }
+    ++round;
     // The simulated recorder's time beyond the ping-pong's own recorder, taken
     // out of the retrieval's time: the two sides take turns.
     const double recorderExtra = std::max(0.0, pl.wall - pp.wall);
@@ -305,6 +331,6 @@ void BM_RetrievalAgainstPingPongRounds(benchmark::State& state) {
 BENCHMARK(BM_PtyPingPong32MiB)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_PlainAgainstSimRecorder32MiB)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_RetrieveFlat32MiB)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_RetrievalAgainstPingPongRounds)->Unit(benchmark::kSecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_RetrievalAgainstPingPongRounds)->Unit(benchmark::kSecond)->Iterations(45)->UseRealTime();
 
 }  // namespace
