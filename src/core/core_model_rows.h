@@ -81,6 +81,48 @@ constexpr uint16_t SensorMaskOf(int type, bool subTypeActive) {
 inline constexpr PerModel<bool> kHistogramSettingModels = ModelsIn("16");
 constexpr bool ChartsWithHistogramSetting(int type) { return InModels(kHistogramSettingModels, type); }
 
+// ---- extended type -------------------------------------------------------------------------
+
+// The model-and-channel variant a recorder is: whole, with its sub-type active (lteUnknown: the
+// same as whole), and with the old serial number (lteUnknown: the same as whole).
+struct TExtendedTypeRow {
+  TLoggerTypeExtended whole = lteUnknown, subType = lteUnknown, oldSerial = lteUnknown;
+};
+inline constexpr PerModel<TExtendedTypeRow> kExtendedTypeRows = ValuesFor<TExtendedTypeRow>(
+    {}, {{"0", {lteTarvikZell_T, lteUnknown, lteTarvikZellOld_T}},
+         {"1", {lteTarvikGT_TDTi}},
+         {"2", {lteVessa_TD, lteVessa_T}},
+         {"3", {lteWisk_TD, lteWisk_T}},
+         {"4", {lteUlvo_TD, lteUlvo_T}},
+         {"5", {lteCTD_TDC, lteCT_TC}},
+         {"6", {lteGPS_TDZ}},
+         {"7", {lteLogic_TD}},
+         {"8", {lteLogicCTD_TDC}},
+         {"9", {ltePR_TDZ}},
+         {"10", {lteCompass_TDZ}},
+         {"11", {lteLogicPR_TDZ}},
+         {"12", {lteVessaF_TD, lteVessaF_T}},
+         {"13", {lteTisk_TD, lteTisk_T}},
+         {"14", {lteTilt_TDZ}},
+         {"15", {lteCompTilt_TDZ}},
+         {"16", {lteMagnetic_TDZ}},
+         {"17", {lteGeoMag_TDZ}},
+         {"18", {lteBird_TL}},
+         {"19", {lteWiskHRT_THr}},
+         {"20", {lteWiskRF_TD, lteWiskRF_T}},
+         {"22", {lteWiskHRTRF_THr}},
+         {"23", {lteTiskRF_T}},
+         {"25, 33, 44", {lteVessaHRT_THr}},
+         {"26", {lteTarvikES_TDTi}}});
+// The variant of a recorder of `type`, with its sub-type active or not and its serial number old or not.
+constexpr TLoggerTypeExtended ExtendedTypeOf(int type, bool subTypeActive, bool oldSerial) {
+  if (!IsLoggerTypeOrdinal(type)) return lteUnknown;
+  const TExtendedTypeRow& row = kExtendedTypeRows[std::size_t(type)];
+  if (oldSerial && row.oldSerial != lteUnknown) return row.oldSerial;
+  if (subTypeActive && row.subType != lteUnknown) return row.subType;
+  return row.whole;
+}
+
 // ---- settings report texts -------------------------------------------------------------------
 
 // The name of the normal measurement mode (empty: "TD normal").

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "core/core_model_rows.h"
 #include "core/global_variables.h"
 #include "core/model_set.h"
 #include "core/model_table.h"
@@ -88,37 +89,7 @@ uint16_t TCurrentLogger::GetHIndSize() const { return gTypeTable[FTypeNr].HInd; 
 uint16_t TCurrentLogger::GetRAMSize() const { return gTypeTable[FTypeNr].MaxRam; }
 
 TLoggerTypeExtended TCurrentLogger::GetExtendedType(const RecorderSession& session) const {
-  const bool sub = SubTypeActive(session);
-  switch (FTypeNr) {
-    case TarvikZellNr: return session.gType0OldSerial ? lteTarvikZellOld_T : lteTarvikZell_T;
-    case TarvikGTnr: return lteTarvikGT_TDTi;
-    case QBXVessaNr: return sub ? lteVessa_T : lteVessa_TD;
-    case QBXWiskNr: return sub ? lteWisk_T : lteWisk_TD;
-    case QBXUlvoNr: return sub ? lteUlvo_T : lteUlvo_TD;
-    case QBXCTDNr: return sub ? lteCT_TC : lteCTD_TDC;
-    case QBXGPSNr: return lteGPS_TDZ;
-    case QBXLogicNr: return lteLogic_TD;
-    case QBXLogicCTDNr: return lteLogicCTD_TDC;
-    case QBXPRNr: return ltePR_TDZ;
-    case QBXCompassNr: return lteCompass_TDZ;
-    case QBXLogicPRNr: return lteLogicPR_TDZ;
-    case QBXVessaFNr: return sub ? lteVessaF_T : lteVessaF_TD;
-    case QBXTiskNr: return sub ? lteTisk_T : lteTisk_TD;
-    case QbxTiltNr: return lteTilt_TDZ;
-    case QbxCompTiltNr: return lteCompTilt_TDZ;
-    case QbxMagneticNr: return lteMagnetic_TDZ;
-    case QBXGeoMagNr: return lteGeoMag_TDZ;
-    case QbxBirdNr: return lteBird_TL;
-    case QbxWiskHRTNr: return lteWiskHRT_THr;
-    case QBXWiskRFNr: return sub ? lteWiskRF_T : lteWiskRF_TD;
-    case QbxWiskRfHrtNr: return lteWiskHRTRF_THr;
-    case QbxTiskRFnr: return lteTiskRF_T;
-    case QbxVessaHRTnr:
-    case QbxUlvoHrtNr:
-    case QbxUlvoAtHrtNr: return lteVessaHRT_THr;
-    case TarvikESnr: return lteTarvikES_TDTi;
-    default: return lteUnknown;
-  }
+  return ExtendedTypeOf(FTypeNr, SubTypeActive(session), session.gType0OldSerial);
 }
 
 // ---- capabilities ------------------------------------------------------------
