@@ -44,6 +44,14 @@
 //   alone nor its writing alone, a batch of 1,024 packets instead of 64, nor a writer thread of
 //   the lowest priority made a difference that the runs could show; nor did reads that block
 //   without the tenth-second limit, or the file on a memory file system.
+// - the same, paired: the pieces switched off one at a time inside each round (experiment builds,
+//   each variant a run of its own in the round, so the machine's drift weighs on all alike). The
+//   retrieval took 3.3 to 4.8% less time without the raw data file's work, 0.5 to 1.5% less
+//   without the packet check and the status texts, 4.3 to 5.9% less without all three. The
+//   file's lines made on the transfer's own thread, between the acknowledge and the next packet,
+//   took as long as on the file's own thread (0.99 to 1.01), and writing them from the buffer
+//   they are made in rather than through stdio made no difference the runs could show: what the
+//   file costs is its bytes (about 4.6 written per byte retrieved), not where they are made.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
