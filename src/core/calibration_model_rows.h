@@ -85,4 +85,32 @@ constexpr bool KeepsLapTable(int type) { return InModels(kLapTableModels, type);
 inline constexpr PerModel<bool> kLasTableModels = ModelsIn("5");
 constexpr bool WritesLasTable(int type) { return InModels(kLasTableModels, type); }
 
+// ---- conductivity and inner temperature ---------------------------------------------------
+
+// The conductivity calibration has eleven coefficients (else five) from this firmware on; the
+// QBX CTD's old-firmware flag keeps it at five whatever the version.
+inline constexpr PerModel<uint8_t> kElevenConductivityCoefficientsFromVersion =
+    ValuesFor<uint8_t>(255, {{"8, 21", 0}, {"5", 9}});
+inline constexpr PerModel<bool> kOldFirmwareFlagConductivityModels = ModelsIn("5");
+constexpr bool HasElevenConductivityCoefficients(int type, int version, bool oldFirmwareFlag) {
+  return FromModelVersion(kElevenConductivityCoefficientsFromVersion, type, version) &&
+         !(oldFirmwareFlag && InModels(kOldFirmwareFlagConductivityModels, type));
+}
+// The calibration report names the conductivity range of register 138 from this firmware on (not
+// under the QBX CTD's old-firmware flag).
+inline constexpr PerModel<uint8_t> kConductivityRangeReportFromVersion = ValuesFor<uint8_t>(255, {{"8", 0}, {"5", 9}});
+constexpr bool ReportsConductivityRange(int type, int version, bool oldFirmwareFlag) {
+  return FromModelVersion(kConductivityRangeReportFromVersion, type, version) &&
+         !(oldFirmwareFlag && InModels(kOldFirmwareFlagConductivityModels, type));
+}
+// The register whose bins hold the inner-temperature (Ti) range (38 for the others).
+inline constexpr PerModel<uint16_t> kTiRangeRegisters =
+    ValuesFor<uint16_t>(38, {{"21", 770}, {"26", 452}, {"27", 830}});
+constexpr int TiRangeRegister(int type) {
+  return IsLoggerTypeOrdinal(type) ? kTiRangeRegisters[std::size_t(type)] : 38;
+}
+// The calibration report has an inner-temperature section.
+inline constexpr PerModel<bool> kInnerTemperatureReportModels = ModelsIn("1, 21");
+constexpr bool ReportsInnerTemperature(int type) { return InModels(kInnerTemperatureReportModels, type); }
+
 }  // namespace velmora

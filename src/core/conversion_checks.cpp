@@ -7,6 +7,7 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
+#include "core/recorder_families.h"
 #include "core/recorder_session.h"
 #include "core/recorder_rules.h"
 
@@ -31,7 +32,7 @@ bool EvaluateCalibrationRangeStatus(RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
   std::vector<TRangeBins> records;
-  if (t == QBXCTDNr || t == QBXLogicCTDNr || t == TarvikCTDnr) {
+  if (IsConductivityModel(t)) {
     if (l.SubTypeActive(session))
       records = {session.gTempRangeBins, session.gCondRangeBins};
     else

@@ -229,7 +229,7 @@ std::string TCurrentLogger::LoggerTypeName(const RecorderSession& s) const {
   std::string name(gTypeTable[FTypeNr].Name);
   if (SubTypeActive(s)) {
     const std::string_view suffix = s.gSensorMode < gSubTypeSuffixes.size() ? gSubTypeSuffixes[s.gSensorMode] : "";
-    if ((FTypeNr == QBXCTDNr && s.gSensorMode == 3) || (FTypeNr == TarvikCTDnr && s.gSensorMode == 4))
+    if (CtSensorMode(FTypeNr) != 0 && s.gSensorMode == CtSensorMode(FTypeNr))
       name = suffix;
     else
       name += suffix;

@@ -5,6 +5,7 @@
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_families.h"
 
 namespace velmora {
 
@@ -69,7 +70,7 @@ std::string MemoryUsedFromPointer(int source, int pointer, const RecorderSession
   if (bytes < 0) bytes = 0;
 
   int64_t measurements;
-  if (t == QBXCTDNr || t == QBXLogicCTDNr) {
+  if (IsQbxConductivityModel(t)) {
     measurements = l.SubTypeActive(session) ? bytes / 3 : bytes * 2 / 9;
   } else {
     const float perMeasurement = session.gBytesPerMeasurement[t];

@@ -203,7 +203,7 @@ void Conductivity(CalibrationFiles& f, const ReportContext& ctx, int model) {
   const std::string tref = ConductivityTref(model, fs, c);
   f.rci.line();
   f.rci.line("\tConductivity Calibration Temperature reference (°C): " + tref);
-  if ((model == QBXCTDNr && !session.gOldFwType5 && l.RecVersion() >= 9) || model == QBXLogicCTDNr) {
+  if (ReportsConductivityRange(model, l.RecVersion(), session.gOldFwType5)) {
     const RegisterImage& image = session.gUseRbd ? session.gRbdImage : session.gRidImage;
     const uint8_t n = image.contains(138) ? image[138] : 0;
     static const char* const kLow[] = {"3", "13", "3"};
@@ -392,7 +392,7 @@ bool WriteCalibrationReport(const ReportContext& ctx) {
   const bool sub = l.SubTypeActive(session);
   if (!(sub && session.gSensorMode == 2) && !l.IsTarvikZellFreeze(session)) Temperature(f, ctx, t);
   if (HasFreezeVariant(t) && l.IsTarvikZellFreeze(session)) FreezeTemperature(f, ctx);
-  if (t == TarvikGTnr || t == TarvikCTDnr) InnerTemperature(f, ctx, t);
+  if (ReportsInnerTemperature(t)) InnerTemperature(f, ctx, t);
   if (gPressureTypes[t] && (!sub || (session.gSensorMode != 1 && session.gSensorMode != 3))) Pressure(f, ctx, t);
   if (IsBirdModel(t)) Light(f, ctx, t);
   if (IsConductivityModel(t)) Conductivity(f, ctx, t);

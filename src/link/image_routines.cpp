@@ -7,6 +7,7 @@
 #include "core/global_variables.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
+#include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "core/dialog_model_rows.h"
 #include "link/connect_state.h"
@@ -113,7 +114,7 @@ void ReadExtraMeasurement(RecorderSession& session, std::span<const uint8_t> b) 
     ReadExtraTemperature(session, b);
   else if (sub && session.gSensorMode == 2)
     ReadExtraPressure(session, b);
-  else if ((t == QBXCTDNr && !sub) || t == QBXLogicCTDNr)
+  else if (IsQbxConductivityModel(t) && !(sub && IsCtSubTypeModel(t)))
     ReadExtraConductivity(session, b);
   else
     ReadExtraTempOrPressure(session, b);

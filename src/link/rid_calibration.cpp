@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/calibration_model_rows.h"
 #include "core/model_set.h"
 #include "core/application_type.h"
 #include "core/calibration_constants.h"
@@ -94,7 +95,7 @@ bool FreezeVariant(const RegisterImage& rid, const RecorderSession& session) {
 int ConductivityDegree(const RecorderSession& session) {
   const int t = Model(session);
   const int fw = CurrentLogger(session).RecVersion();
-  return (t == QBXCTDNr && !session.gOldFwType5 && fw > 8) || t == QBXLogicCTDNr || t == TarvikCTDnr ? 11 : 5;
+  return HasElevenConductivityCoefficients(t, fw, session.gOldFwType5) ? 11 : 5;
 }
 
 // The conductivity temperature-reference ranges: the RID, else the backup
@@ -215,7 +216,7 @@ bool LoadPressureRange(const RegisterImage& rid, const RegisterImage* rbd, bool 
 bool LoadTiRange(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session) {
   auto& c = session.gRidCalibration;
   const int t = Model(session);
-  const int reg = t == TarvikCTDnr ? 770 : t == TarvikESnr ? 452 : t == TarvikTDNr ? 830 : 38;
+  const int reg = TiRangeRegister(t);
   RangeBins b = LoadRangeBins(c.gOorDvTi, rid, rbd, reg, 0, 4096, false, session);
   if (b.Status != 0) {
     c.gTiRange.High = std::clamp<int64_t>(RoundEven(CalibrationValue(c.gCalTi, 5, b.Bin1)), 0, 1000);
