@@ -146,4 +146,50 @@ constexpr bool ProbesBlocks(int type, int version) {
 }
 constexpr bool ProbesWholeFlashArea(int type) { return InModels(kWholeFlashAreaModels, type); }
 
+// ---- identity and memory pointers ------------------------------------------------------------
+
+// The heart-rate memory is counted in the extended (big-endian) layout from this firmware on.
+inline constexpr PerModel<uint8_t> kExtendedHeartLayoutFromVersion =
+    ValuesFor<uint8_t>(255, {{"33, 44", 0}, {"25", 6}});
+constexpr bool HasExtendedHeartLayout(int type, int version) {
+  return FromModelVersion(kExtendedHeartLayoutFromVersion, type, version);
+}
+// The rechargeable recorders' firmware below this version charges the old way (0: none).
+inline constexpr PerModel<uint8_t> kOldChargeBelowVersion = ValuesFor<uint8_t>(0, {{"35", 26}, {"39", 16}});
+constexpr bool HasOldChargeFirmware(int type, int version) {
+  return IsLoggerTypeOrdinal(type) && version < kOldChargeBelowVersion[std::size_t(type)];
+}
+// The later recorders' first firmware, below this version: the power-down pointer is kept at
+// registers 293-296 and flagged in RAM register 381 (0: none).
+inline constexpr PerModel<uint8_t> kFirstPointerLayoutBelowVersion = ValuesFor<uint8_t>(0, {{"27", 13}, {"35", 8}});
+constexpr bool HasFirstPointerLayout(int type, int version) {
+  return IsLoggerTypeOrdinal(type) && version < kFirstPointerLayoutBelowVersion[std::size_t(type)];
+}
+// The Logic recorders copy the power-down pointer from this RAM register into registers 27-29 (0: none).
+inline constexpr PerModel<uint8_t> kLogicPointerRamRegisters = ValuesFor<uint8_t>(0, {{"7, 11", 87}, {"8", 120}});
+constexpr int LogicPointerRamRegister(int type) {
+  return IsLoggerTypeOrdinal(type) ? kLogicPointerRamRegisters[std::size_t(type)] : 0;
+}
+// Clearing the settings image keeps register 38.
+inline constexpr PerModel<bool> kKeptSettingsRegister38Models = ModelsIn("21, 39");
+constexpr bool KeepsSettingsRegister38(int type) { return InModels(kKeptSettingsRegister38Models, type); }
+
+// The settings are sent encoded from this firmware on; the Tarvik Zell keeps the flag its own
+// firmware flags gave it.
+inline constexpr PerModel<uint8_t> kEncodedSettingsFromVersion = ValuesFor<uint8_t>(255, {{"2", 9}});
+inline constexpr PerModel<bool> kOwnEncodeFlagModels = ModelsIn("0");
+constexpr bool KeepsOwnEncodeFlag(int type) { return InModels(kOwnEncodeFlagModels, type); }
+constexpr bool SendsEncodedSettings(int type, int version) {
+  return FromModelVersion(kEncodedSettingsFromVersion, type, version);
+}
+// The models with a firmware flag of their own, set from this firmware on (255: no flag).
+inline constexpr PerModel<uint8_t> kTypeFirmwareFlagFromVersion =
+    ValuesFor<uint8_t>(255, {{"0, 2", 14}, {"4", 7}, {"5", 8}});
+constexpr bool HoldsTypeFirmwareFlag(int type) {
+  return IsLoggerTypeOrdinal(type) && kTypeFirmwareFlagFromVersion[std::size_t(type)] != 255;
+}
+constexpr bool TypeFirmwareFlag(int type, int version) {
+  return FromModelVersion(kTypeFirmwareFlagFromVersion, type, version);
+}
+
 }  // namespace velmora

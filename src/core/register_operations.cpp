@@ -118,7 +118,7 @@ void ClearSettingsStatusRegisters(RecorderSession& session) {
   auto clear = [t, &session](size_t first, size_t last) {
     session.gSettingsImage.at(last);
     for (size_t r = first; r <= last; ++r)
-      if (!(r == 38 && (t == TarvikCTDnr || t == TarvikCompassNr))) session.gSettingsImage[r] = 0;
+      if (!(r == 38 && KeepsSettingsRegister38(t))) session.gSettingsImage[r] = 0;
   };
   if (t == TarvikZellNr)
     clear(30, 41);

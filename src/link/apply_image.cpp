@@ -84,7 +84,7 @@ bool ComputeMemoryUsed(const RegisterImage& image, bool show, bool fromRid, Reco
     use.measurements = int64_t(use.bytes / session.gBytesPerMeasurement[t]);
   } else if (session.gHrtExtLayout || session.gHrtExtLayout2) {
     use = ComputeMemoryUsedBigEndian(in);
-  } else if (t == QbxWiskHRTNr || t == QbxWiskRfHrtNr || t == QbxVessaHRTnr) {
+  } else if (CountsHeartMemory(t)) {
     use = ComputeMemoryUsedHeart(in);
   } else if (t == KrestTxNr) {
     use = ComputeMemoryUsedTransmitter(in);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/conversion_model_rows.h"
 #include "core/session_model_switch.h"
 #include "core/model_set.h"
 #include "core/application_type.h"
@@ -94,7 +95,7 @@ std::size_t LargestRamSize() {
 
 void ConnectWorker::LoadCalibrationOfRid() {
   const int t = type();
-  if (t == TarvikESnr || (t == TarvikGTnr && firmware() > 1) || t == TarvikLCnr || t == PTHessalNr) {
+  if (HasOwnRangeChecks(t, firmware())) {
     shell_.CheckModelConstants(session_.gRidImage, "RID");
     // The calibration reports print these sets and ranges.
     const RegisterImage* rbd = session_.gUseRbd ? &session_.gRbdImage : nullptr;
@@ -409,10 +410,8 @@ bool ConnectWorker::ReadRid() {
     SetVersionFeatureFlags(session_);
   }
   const int fw = l.RecVersion();
-  if (t != TarvikZellNr) session_.gEncodeFlag = t == QBXVessaNr && fw >= 9;
-  if (t == TarvikZellNr || t == QBXVessaNr) session_.gTypeFwFlags[t] = fw > 13;
-  if (t == QBXUlvoNr) session_.gTypeFwFlags[t] = fw > 6;
-  if (t == QBXCTDNr) session_.gTypeFwFlags[t] = fw > 7;
+  if (!KeepsOwnEncodeFlag(t)) session_.gEncodeFlag = SendsEncodedSettings(t, fw);
+  if (HoldsTypeFirmwareFlag(t)) session_.gTypeFwFlags[t] = TypeFirmwareFlag(t, fw);
 
   const int count = l.GetMaxIndSize(session_);
   line("Retrieving  recorder RID");
@@ -553,7 +552,7 @@ void ConnectWorker::TestPowerDown() {
   auto rid = [this](int r) { return session_.gRidImage[r]; };
   auto ramReg = [&](int r) { return link_.gIoBuffer[r]; };
   line("Testing for power-down");
-  const bool laterOld = (t == TarvikTDNr && fw < 13) || (t == TarvikTiltNr && fw < 8);
+  const bool laterOld = HasFirstPointerLayout(t, fw);
   bool indicator = false;
   if (t == PTHessalNr) indicator = rid(57) || rid(39) || (ramReg(15) & 0x03);
   if (KeepsPowerDownInRam(t, fw)) indicator = rid(57) || rid(39) || ramReg(39) || ramReg(57);
@@ -597,7 +596,7 @@ void ConnectWorker::ComputeMemoryInUse() {
   TMemoryUse use;
   if (t == QBXVessaFNr) {
     use = ComputeMemoryUsedFlat512(in);
-  } else if ((t == TarvikTiltNr && fw < 8) || (t == TarvikTDNr && fw < 13)) {
+  } else if (HasFirstPointerLayout(t, fw)) {
     use = ComputeMemoryUsedLong293(in);
   } else if (IsUsbLineModel(t)) {
     use = ComputeMemoryUsedLong48(in);
@@ -632,10 +631,8 @@ void ConnectWorker::ComputeMemoryInUse() {
     if (t == QBXGPSNr) {
       for (int i = 0; i < 3; ++i) session_.gRidImage[191 + i] = io[324 + i];
       for (int i = 0; i < 4; ++i) session_.gRidImage[161 + i] = io[231 + i];
-    } else if (t == QBXLogicNr || t == QBXLogicPRNr) {
-      for (int i = 0; i < 3; ++i) session_.gRidImage[27 + i] = io[87 + i];
-    } else if (t == QBXLogicCTDNr) {
-      for (int i = 0; i < 3; ++i) session_.gRidImage[27 + i] = io[120 + i];
+    } else if (const int from = LogicPointerRamRegister(t); from != 0) {
+      for (int i = 0; i < 3; ++i) session_.gRidImage[27 + i] = io[from + i];
     }
   }
   l.SetSequenceNumber(session_.gRidImage[44] * 256 + session_.gRidImage[43]);
@@ -724,7 +721,7 @@ void ConnectWorker::WriteFilesAndReports() {
   last(WriteRecorderInfoReport(ctx, false, link_.settings.gBaudRate) ? "Making the RIT file..\tOK"
                                                                      : "Making the RIT file..\tFault");
   line("Making the RCI file");
-  if (t == TarvikESnr || (t == TarvikGTnr && firmware() > 1))
+  if (IsTiCompensated(t, firmware()))
     session_.gCalReportOk = WriteTiCalibrationReport(ctx);
   else if (t == TarvikLCnr)
     session_.gCalReportOk = WriteLoadCellCalibrationReport(ctx);

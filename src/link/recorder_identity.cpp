@@ -83,7 +83,7 @@ void SetFirmwareFlags(const RegisterImage& image, RecorderSession& session) {
   session.gType2Reg11 = t == QBXVessaNr && r11 == 11;
   session.gType21Reg2 = t == TarvikCTDnr && r11 == 2;
   session.gUsbTypeReg2 = r11 == 2 && IsUsbLineModel(t);
-  session.gHrtExtLayout = (t == QbxVessaHRTnr && fw > 5) || t == QbxUlvoHrtNr || t == QbxUlvoAtHrtNr;
+  session.gHrtExtLayout = HasExtendedHeartLayout(t, fw);
   session.gHrtExtLayout2 = IsActivityModel(t);
   session.gType3Fw30Mode1 = t == QBXWiskNr && fw >= 30 && sub && session.gSensorMode == 1;
   session.gBytesPerMeasurement[QBXWiskNr] = session.gType3Fw30Mode1 ? 2.0f : 1.5f;
@@ -105,7 +105,7 @@ void SetFirmwareFlags(const RegisterImage& image, RecorderSession& session) {
   session.gType16Fw8 = t == QbxMagneticNr && fw > 7;
   gRechargeable = (image.contains(1) && (image[1] & 0x80) && l.IsReChargeableType()) ||
                   (t == TarvikTiltNr && serial >= 215 && serial <= 220);
-  gOldFwCharged = gRechargeable && ((t == TarvikTiltNr && fw < 26) || (t == TarvikCompassNr && fw < 16));
+  gOldFwCharged = gRechargeable && HasOldChargeFirmware(t, fw);
 }
 
 void SetVersionFeatureFlags(RecorderSession& session) {
