@@ -13,6 +13,7 @@
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
 #include "core/settings_report_texts.h"
+#include "core/setup_model_rows.h"
 #include "core/text_pad.h"
 #include "core/time_arithmetic.h"
 #include "core/utc.h"
@@ -76,11 +77,6 @@ Slot readSlot(const RegisterImage& image, int n, int t, int fw) {
   return slot;
 }
 
-bool hasBurstColumn(int t, int fw) {
-  return (t == QBXUlvoNr && fw >= 14) || (t == QBXVessaFNr && fw >= 15) || (t == QbxTiltNr && fw > 4) ||
-         IsRechargeableModel(t);
-}
-
 std::string burstSizeText(const TCurrentLogger& l, uint8_t options, const RecorderSession& session) {
   const unsigned b = l.GetBurstIndexToMeasurements(l.GetBurstIndexFromITCV(options, session), session);
   if (b == 0) return std::string(10, ' ');
@@ -125,7 +121,7 @@ Headers columnHeaders(const RegisterImage& image, const TCurrentLogger& l, const
       h.h1 = "  Secondary     TL-P/S           ";
     else if ((IsHeartRateModel(t) && !IsAccelerometerBurstModel(t)))
       h.h1 = "  Secondary     TH-P/S           ";
-    else if ((t == QBXUlvoNr && fw >= 14) || (t == QBXVessaFNr && fw >= 15))
+    else if (HasSecondaryBurstColumn(t, fw))
       h.h1 = "  Secondary     TD-P/S         Burst";
     else if (t == QbxMagneticNr && !session.gOldFwType16)
       h.h1 = "  Secondary     TD-P/S         NoAccFilter";
@@ -143,7 +139,7 @@ Headers columnHeaders(const RegisterImage& image, const TCurrentLogger& l, const
       h.h1 = "  Secondary     TAct-P/S          Acc-Nr Save-Acc";
     else
       h.h1 = "  Secondary     TD-P/S           ";
-  } else if (t == QBXWiskRFNr || t == QbxTiskRFnr) {
+  } else if (IsRadioTagModel(t)) {
     h.h1 = "     RF   ";
     h.h2 = " x primary";
     h.u = "------------------";
@@ -256,7 +252,7 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
   if (!noStartDelay) line(out, startDelayLine(image, l, startTime, initTime));
 
   std::string& value = h.firstValue;
-  if (hasBurstColumn(t, fw)) value += burstSizeText(l, first.options, session);
+  if (HasBurstColumn(t, fw)) value += burstSizeText(l, first.options, session);
   if (accelerometer) value += accelerometerText(l, image.at(172), first.options, first.modeByte, session);
   AppendFeatureValues(gItcvFeatures, first.options, value, session);
 
@@ -287,7 +283,7 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
       else if (ps)
         text = "    " + IntToStrWidth(3, slot.secondary) + "    " +
                PrimaryModeText(slot.options, slot.modeByte, t, gApplicationType == atFennick);
-      if ((t == QBXUlvoNr && fw >= 14) || (t == QBXVessaFNr && fw >= 15)) {
+      if (HasSecondaryBurstColumn(t, fw)) {
         if (slot.options & 0x20)
           text += "      10x ";
         else if (t == QBXVessaFNr && fw > 15 && (slot.options & 0x40))

@@ -251,4 +251,18 @@ constexpr TEstimateLabels EstimateLabels(int type) {
   return IsLoggerTypeOrdinal(type) ? kEstimateLabels[std::size_t(type)] : TEstimateLabels{"", "", ""};
 }
 
+// ---- settings report ------------------------------------------------------------------------
+
+// The settings report has a burst column from this firmware on (the rechargeable recorders too).
+inline constexpr PerModel<uint8_t> kBurstColumnFromVersion =
+    ValuesFor<uint8_t>(255, {{"4", 14}, {"12", 15}, {"14", 5}});
+constexpr bool HasBurstColumn(int type, int version) {
+  return FromModelVersion(kBurstColumnFromVersion, type, version) || IsRechargeableModel(type);
+}
+// The secondary measurements have a burst column too (its 10x choice) from this firmware on.
+inline constexpr PerModel<uint8_t> kSecondaryBurstColumnFromVersion = ValuesFor<uint8_t>(255, {{"4", 14}, {"12", 15}});
+constexpr bool HasSecondaryBurstColumn(int type, int version) {
+  return FromModelVersion(kSecondaryBurstColumnFromVersion, type, version);
+}
+
 }  // namespace velmora
