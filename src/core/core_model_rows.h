@@ -123,6 +123,18 @@ constexpr TLoggerTypeExtended ExtendedTypeOf(int type, bool subTypeActive, bool 
   return row.whole;
 }
 
+// ---- heart-rate filters ------------------------------------------------------------------------
+
+// The accelerometer heart-rate recorders record heart rate at their own block of frequencies.
+inline constexpr PerModel<bool> kAccelerometerHeartBlockModels = ModelsIn("38, 41");
+constexpr bool HasAccelerometerHeartBlock(int type) { return InModels(kAccelerometerHeartBlockModels, type); }
+
+// ---- editions -------------------------------------------------------------------------------
+
+// The Quorra edition stores these models' measurements in one and a half bytes.
+inline constexpr PerModel<bool> kQuorraHalfByteModels = ModelsIn("2-4, 12, 13, 20");
+constexpr bool TakesQuorraHalfBytes(int type) { return InModels(kQuorraHalfByteModels, type); }
+
 // ---- settings report texts -------------------------------------------------------------------
 
 // The name of the normal measurement mode (empty: "TD normal").

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/core_model_rows.h"
 #include "core/current_logger.h"
 #include "core/measurement_definition.h"
 #include "core/model_table.h"
@@ -118,7 +119,7 @@ uint16_t HrRecordFrequency(int block, int setting) {
 HrFilterBlock HrFilterBlockOf(const TCurrentLogger& logger) {
   const TLoggerType t = logger.TypeNr();
   if (logger.RecVersion() < gContinuousMinVersion.at(t)) return kHrBlockOldFirmware;
-  return (t == QbxVessaHrtActNr || t == QbxUlvoHrtActG2Nr) ? kHrBlockModels38And41 : kHrBlockNewFirmware;
+  return HasAccelerometerHeartBlock(t) ? kHrBlockModels38And41 : kHrBlockNewFirmware;
 }
 
 bool HrFilterRecordKnown(int block, int setting) {

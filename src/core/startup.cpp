@@ -1,8 +1,10 @@
 #include "core/startup.h"
 
 #include <bit>
+#include <cstddef>
 #include <memory>
 
+#include "core/core_model_rows.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
@@ -38,8 +40,9 @@ void ApplyEditionAdjustments(TApplicationType applicationType) {
       StartupTypeTable()[QbxDremiNr].Name = "QBX Dremo Fo";
       break;
     case atQuorra:
-      for (TLoggerType type : {QBXVessaNr, QBXWiskNr, QBXUlvoNr, QBXVessaFNr, QBXTiskNr, QBXWiskRFNr})
-        StartupBytesPerMeasurementTable()[type] = gBytesPerMeasurement[type] = 1.5f;
+      for (std::size_t type = 0; type < kLoggerTypeCount; ++type)
+        if (TakesQuorraHalfBytes(int(type)))
+          StartupBytesPerMeasurementTable()[type] = gBytesPerMeasurement[type] = 1.5f;
       for (int i = 0; i < 3; ++i) StartupBatteryCurrents()[QBXTiskNr][i] = 23.0f;
       break;
     default: break;

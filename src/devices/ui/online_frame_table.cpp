@@ -4,6 +4,7 @@
 #include "core/model_rows.h"
 #include "core/model_set.h"
 #include "core/online_model_rows.h"
+#include "core/recorder_families.h"
 #include "devices/ui/online_dispatch.h"
 #include "devices/ui/online_recorder_frame.h"
 #include "devices/ui/online_sat_tag_frames.h"
@@ -28,6 +29,10 @@ bool TakesQbxTD(const OnlineChoice& c) {
   return !c.compassItem && InModels(kQbxTemperatureModels, c.type) && !(c.subTypeActive || c.quorraEdition);
 }
 bool TakesCompass(const OnlineChoice& c) { return c.compassItem && HasSwitchableCompassMode(c.type); }
+// The Tarvik tilt and compass recorders measuring tilt.
+bool TakesTarvikTilt(const OnlineChoice& c) { return !c.compassItem && IsTarvikTiltModel(c.type); }
+// The Tarvik GT family (GT and ES).
+bool TakesTarvikGt(const OnlineChoice& c) { return !c.compassItem && IsInnerTemperatureModel(c.type); }
 
 template <OnlineFamily F>
 QWidget* OpenRecorder(OnlineFrameContext context, bool binary) {
@@ -39,8 +44,8 @@ const OnlineRow kRows[] = {
     {Takes<TarvikLCnr>, OpenRecorder<OnlineFamily::TarvikLC>},
     {Takes<TarvikTDNr>, OpenRecorder<OnlineFamily::TarvikTD>},
     {Takes<TarvikZellUsbNr>, OpenRecorder<OnlineFamily::TarvikZellUsb>},
-    {Takes<TarvikTiltNr, TarvikCompassNr>, OpenRecorder<OnlineFamily::TarvikTilt>},
-    {Takes<TarvikGTnr, TarvikESnr>, OpenRecorder<OnlineFamily::TarvikGtEs>},
+    {TakesTarvikTilt, OpenRecorder<OnlineFamily::TarvikTilt>},
+    {TakesTarvikGt, OpenRecorder<OnlineFamily::TarvikGtEs>},
     {TakesQbxT, OpenRecorder<OnlineFamily::QbxT>},
     {TakesQbxTD, OpenRecorder<OnlineFamily::QbxTD>},
     {Takes<QbxTiltNr>, OpenRecorder<OnlineFamily::QbxTilt>},
