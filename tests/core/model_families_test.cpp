@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/calibration_model_rows.h"
 #include "core/conversion_model_rows.h"
+#include "core/core_model_rows.h"
 #include "core/data_file_model_rows.h"
 #include "core/dialog_model_rows.h"
 #include "core/link_model_rows.h"
@@ -15,6 +17,7 @@
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
+#include "core/setup_model_rows.h"
 
 namespace velmora {
 namespace {
@@ -145,6 +148,12 @@ const QueryCase kCases[] = {
     {"odd counter values", TakesOddCounterValues, ModelsIn("37")},
     {"acoustic transmitter", HasAcousticTransmitter, ModelsIn("44")},
     {"mounting orientation", HasMountingOrientation, ModelsIn("39")},
+    {"inner temperature report", ReportsInnerTemperature, ModelsIn("1, 21")},
+    {"settings register 38 kept", KeepsSettingsRegister38, ModelsIn("21, 39")},
+    {"accelerometer heart-rate frequencies", HasAccelerometerHeartBlock, ModelsIn("38, 41")},
+    {"Quorra one and a half bytes", TakesQuorraHalfBytes, ModelsIn("2, 3, 4, 12, 13, 20")},
+    {"own encode flag", KeepsOwnEncodeFlag, ModelsIn("0")},
+    {"model firmware flag", HoldsTypeFirmwareFlag, ModelsIn("0, 2, 4, 5")},
 };
 
 // Queries that also ask the recorder version: model 1 changes at version 2.
@@ -191,6 +200,11 @@ const FirstVersionCase kFirstVersionCases[] = {
     {"depth primary and secondary",
      DepthModelOffersPrimarySecondary,
      {{3, 0}, {12, 0}, {13, 0}, {37, 0}, {2, 13}, {4, 7}}},
+    {"extended heart layout", HasExtendedHeartLayout, {{33, 0}, {44, 0}, {25, 6}}},
+    {"encoded settings", SendsEncodedSettings, {{2, 9}}},
+    {"model firmware flag set", TypeFirmwareFlag, {{0, 14}, {2, 14}, {4, 7}, {5, 8}}},
+    {"burst column", HasBurstColumn, {{27, 0}, {35, 0}, {39, 0}, {42, 0}, {4, 14}, {12, 15}, {14, 5}}},
+    {"secondary burst column", HasSecondaryBurstColumn, {{4, 14}, {12, 15}}},
 };
 
 const VersionCase kVersionCases[] = {
@@ -266,6 +280,8 @@ const FirstVersionCase kBelowVersionCases[] = {
     {"interval without seconds", HasNoSecondsFirmware, {{19, 17}, {25, 8}}},
     {"no burst choice 10", LacksBurstChoice10, {{36, 8}}},
     {"Y stored before X", StoresYBeforeX, {{40, 4}}},
+    {"old charging firmware", HasOldChargeFirmware, {{35, 26}, {39, 16}}},
+    {"first power-down pointer layout", HasFirstPointerLayout, {{27, 13}, {35, 8}}},
 };
 
 TEST(ModelFamilies, OlderFirmwareFactsHoldBelowTheirFirstVersionWithoutThemOnly) {
@@ -279,6 +295,30 @@ TEST(ModelFamilies, OlderFirmwareFactsHoldBelowTheirFirstVersionWithoutThemOnly)
     }
     EXPECT_FALSE(c.query(-1, 0)) << c.name;
     EXPECT_FALSE(c.query(int(kLoggerTypeCount), 0)) << c.name;
+  }
+}
+
+// The conductivity calibration's eleven coefficients and the range line of register 138: the
+// Logic CTD always, the Tarvik CTD for the coefficients only, the QBX CTD from version 9 unless
+// its old-firmware flag is set.
+TEST(ModelFamilies, ConductivityCoefficientsAndRangeLineFollowModelFirmwareAndOldFlag) {
+  for (int m = -1; m <= int(kLoggerTypeCount); ++m)
+    for (int version : {0, 8, 9, 30})
+      for (bool oldFlag : {false, true}) {
+        const bool ctd = m == 5 && version >= 9 && !oldFlag;
+        EXPECT_EQ(HasElevenConductivityCoefficients(m, version, oldFlag), ctd || m == 8 || m == 21)
+            << m << " v" << version << " flag " << oldFlag;
+        EXPECT_EQ(ReportsConductivityRange(m, version, oldFlag), ctd || m == 8)
+            << m << " v" << version << " flag " << oldFlag;
+      }
+}
+
+// Register numbers of a few models: the inner-temperature range bins and the RAM copy of the
+// Logic recorders' power-down pointer.
+TEST(ModelFamilies, TiRangeAndLogicPointerRegistersOfTheirModelsOnly) {
+  for (int m = -1; m <= int(kLoggerTypeCount); ++m) {
+    EXPECT_EQ(TiRangeRegister(m), m == 21 ? 770 : m == 26 ? 452 : m == 27 ? 830 : 38) << m;
+    EXPECT_EQ(LogicPointerRamRegister(m), m == 7 || m == 11 ? 87 : m == 8 ? 120 : 0) << m;
   }
 }
 
