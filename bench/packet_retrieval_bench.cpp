@@ -6,7 +6,10 @@
 // simulated recorder, so that what the simulated recorder costs beyond the
 // ping-pong's own recorder is measured apart from the program. Each run
 // reports the processor time of the program's side and of the recorder's side.
-// The rounds benchmark runs the three one after the other in each round and
+// The rounds benchmark adds the ping-pong whose program side also keeps the
+// raw data file, each packet's data after its acknowledge as the retrieval
+// does, so that what the file costs on the machine shows apart from the
+// protocol's code. It runs the four one after the other in each round and
 // reports the medians of the rounds' ratios: on a machine whose speed drifts
 // (the ping-pong alone took 3.6 to 6.1 s within ten minutes here) ratios of
 // runs made minutes apart say little. Its rounds move 4 MiB each, 45 of them,
@@ -52,6 +55,15 @@
 //   took as long as on the file's own thread (0.99 to 1.01), and writing them from the buffer
 //   they are made in rather than through stdio made no difference the runs could show: what the
 //   file costs is its bytes (about 4.6 written per byte retrieved), not where they are made.
+// - the file's work costs any program on this machine, not only the retrieval: a thread that
+//   makes and writes a batch's lines every 2.3 ms next to the plain ping-pong made the ping-pong
+//   7 to 9% slower (paired, three runs), and the ping-pong keeping the raw data file as the
+//   retrieval does ran 0.87 to 0.96 of its plain speed (four runs). Against that ping-pong the
+//   retrieval ran 0.95 to 1.04: beyond the file, the protocol's code costs about nothing.
+// - the lines made and written on the transfer's own thread, a write call per packet or per
+//   16 KiB of lines, took 9 to 14% longer than on the file's own thread (paired, three runs); a
+//   writer that wakes by itself every 5 ms instead of being woken, and batches of 1,024
+//   packets, were no faster (0.96 to 1.01). None of these was kept.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -63,12 +75,14 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "link/link_session.h"
 #include "link/packet_retrieval.h"
+#include "link/raw_data_file.h"
 #include "platform/unique_fd.h"
 #include "sim/sim_recorder.h"
 
@@ -152,8 +166,9 @@ void MakeRaw(int fd) {
 }
 
 // The plain program side: the command and its echo, the acknowledge, then a
-// packet read whole per acknowledge and the end byte.
-bool PlainProgramSide(int fd, int64_t bytes) {
+// packet read whole per acknowledge and the end byte. Given a file, it keeps
+// each packet's data there after the acknowledge, as the retrieval does.
+bool PlainProgramSide(int fd, int64_t bytes, TRawDataFile* file = nullptr) {
   const int64_t packets = bytes / int64_t(kPacketData);
   std::vector<uint8_t> rx(kPacketWire);
   uint8_t b = kCmdRetrieve;
@@ -164,8 +179,14 @@ bool PlainProgramSide(int fd, int64_t bytes) {
     ok = ReadAll(fd, rx.data(), rx.size());
     b = p + 1 == packets ? 0xCC : 0x55;
     ok = ok && WriteAll(fd, &b, 1);
+    if (file) file->Write(std::span<const uint8_t>(rx).subspan(1, kPacketData));
   }
   return ok;
+}
+
+std::filesystem::path BenchFile(const char* name) {
+  return std::filesystem::temp_directory_path() /
+         ("velmora_bench_" + std::string(name) + "_" + std::to_string(::getpid()) + ".DAD");
 }
 
 // The pseudo-terminal alone: blocking reads and writes of the retrieval's
@@ -182,8 +203,11 @@ class PingPong {
   }
   bool ok() const { return slave_.valid(); }
 
-  bool Run(SideTimes& times) {
+  // Each run keeping the file writes a new one, as a retrieval does.
+  bool Run(SideTimes& times, bool keepFile = false) {
     const SideClock clock;
+    std::optional<TRawDataFile> file;
+    if (keepFile) file.emplace(file_, TRawDataFile::Mode::Rewrite);
     // The recorder's side: echo the command, then a packet per acknowledge.
     std::thread recorder([this] {
       uint8_t b = 0;
@@ -195,9 +219,11 @@ class PingPong {
         if (!WriteAll(master_.get(), packet.data(), packet.size())) return;
       }
     });
-    const bool ok = PlainProgramSide(slave_.get(), bytes_);
+    bool ok = PlainProgramSide(slave_.get(), bytes_, file ? &*file : nullptr);
+    if (file) ok = file->Close() && ok;
     recorder.join();
     clock.AddTo(times);
+    std::filesystem::remove(file_);
     return ok;
   }
 
@@ -205,6 +231,7 @@ class PingPong {
   UniqueFd master_, slave_;
   const int64_t bytes_;
   const std::vector<uint8_t> memory_;
+  const std::filesystem::path file_ = BenchFile("pingpong");
 };
 
 // The plain program side against the simulated recorder: what the simulated
@@ -267,8 +294,7 @@ class Retrieval {
   LinkSession link_;
   TLayoutRecorder rec_;
   bool open_ = false;
-  const std::filesystem::path file_ =
-      std::filesystem::temp_directory_path() / ("velmora_bench_" + std::to_string(::getpid()) + ".DAD");
+  const std::filesystem::path file_ = BenchFile("retrieval");
 };
 
 template <class Run>
@@ -311,14 +337,14 @@ void BM_RetrievalAgainstPingPongRounds(benchmark::State& state) {
     state.SkipWithError("cannot open the pseudo-terminals");
     return;
   }
-  std::vector<double> speed, speedWithoutRecorder, recorderShare;
+  std::vector<double> speed, speedWithoutRecorder, recorderShare, fileShare, speedAgainstFile;
   int round = 0;
   for (auto _ : state) {
-    SideTimes pp, pl, re;
-    const std::function<bool()> runs[] = {[&] { return pingPong.Run(pp); }, [&] { return plain.Run(pl); },
-                                          [&] { return retrieval.Run(re); }};
-    for (int i = 0; i < 3; ++i) {
-      if (!runs[(round + i) % 3]()) {
+    SideTimes pp, pf, pl, re;
+    const std::function<bool()> runs[] = {[&] { return pingPong.Run(pp); }, [&] { return pingPong.Run(pf, true); },
+                                          [&] { return plain.Run(pl); }, [&] { return retrieval.Run(re); }};
+    for (int i = 0; i < 4; ++i) {
+      if (!runs[(round + i) % 4]()) {
         state.SkipWithError("transfer failed");
         return;
       }
@@ -327,13 +353,19 @@ void BM_RetrievalAgainstPingPongRounds(benchmark::State& state) {
     // The simulated recorder's time beyond the ping-pong's own recorder, taken
     // out of the retrieval's time: the two sides take turns.
     const double recorderExtra = std::max(0.0, pl.wall - pp.wall);
+    const double programWall = std::max(1e-9, re.wall - recorderExtra);
     speed.push_back(pp.wall / re.wall);
-    speedWithoutRecorder.push_back(pp.wall / std::max(1e-9, re.wall - recorderExtra));
+    speedWithoutRecorder.push_back(pp.wall / programWall);
     recorderShare.push_back(pp.wall / pl.wall);
+    fileShare.push_back(pp.wall / pf.wall);
+    speedAgainstFile.push_back(pf.wall / programWall);
   }
   state.counters["speed/pingpong"] = Median(speed);
   state.counters["speed/pingpong_without_recorder"] = Median(speedWithoutRecorder);
   state.counters["sim_recorder_speed/pingpong"] = Median(recorderShare);
+  // What keeping the raw data file costs on this machine, apart from the protocol's code.
+  state.counters["pingpong_with_file/pingpong"] = Median(fileShare);
+  state.counters["speed/pingpong_with_file_without_recorder"] = Median(speedAgainstFile);
 }
 
 BENCHMARK(BM_PtyPingPong32MiB)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
