@@ -28,7 +28,11 @@ ProgramRetrievalShell::ProgramRetrievalShell(TMainForm& form, RecorderSession& s
       session_(session),
       settings_{CorrectionsOfSettings(form.recorderIni, form.typeIni), form.typeIni.gActivityCategory, form.oorSettings,
                 form.recorderIni.gOorShow, form.recorderIni},
-      conversion_(session) {}
+      conversion_(session) {
+  // Every retrieval leaves the out-of-range tests counting only, for itself and for the
+  // reconversions after it: a correction chosen once does not follow the user unasked.
+  form.oorSettings.gOorDvMode = form.oorSettings.gOorUvMode = kOorCountOnly;
+}
 
 std::filesystem::path ProgramRetrievalShell::DataFileName() {
   std::filesystem::path file = form_.DataFileName;

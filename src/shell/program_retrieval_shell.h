@@ -22,6 +22,7 @@ class ProgramRetrievalShell : public RetrievalShell {
   // Takes its copy of the user's settings here, before the worker starts: a
   // settings dialog that changes them meanwhile does not reach this retrieval.
   // The recorder's state is read from `session`, the one the worker writes.
+  // Both out-of-range correction modes of the program go back to counting only.
   explicit ProgramRetrievalShell(TMainForm& form, RecorderSession& session = ProgramSession());
 
   std::filesystem::path DataFileName() override;

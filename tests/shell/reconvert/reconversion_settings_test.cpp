@@ -242,5 +242,40 @@ TEST_F(ReconversionSettingsTest, TheSpikeSettingsLastUntilTheNextConnection) {
   EXPECT_FALSE(SingleSpikeSettings().DoCorrection());
 }
 
+// Settings > Out Of Range > Correction definition: "Last Value" and "Max/Min UV-limits"; then
+// Recorder > Retrieve Data. The retrieval sets both back to "No Correction": the dialog shows
+// none and the next File > Reconvert Data substitutes nothing.
+TEST_F(ReconversionSettingsTest, ARetrievalSetsBothCorrectionModesBackToNone) {
+  WhenShown<TDEfOorCorrForm>([](TDEfOorCorrForm& form) {
+    form.DVRG->Item(1)->click();  // "Last Value"
+    form.UVRG->Item(2)->click();  // "Max/Min UV-limits"
+    form.OKBtn->click();
+  });
+  ExpectReachable(MenuId::SettingsOorCorrection, MenuId::SettingsOutOfRange);
+  window->action(MenuId::SettingsOorCorrection)->trigger();
+
+  const fs::path dat = fs::path(window->mainForm()->DataFileName).replace_extension(".DAT");
+  fs::remove(dat);
+  ExpectReachable(MenuId::RecorderRetrieve, MenuId::Recorder);
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  ASSERT_TRUE(fs::exists(dat)) << "the retrieval converted anew: " << Said();
+
+  int shownDv = -1, shownUv = -1;
+  WhenShown<TDEfOorCorrForm>([&](TDEfOorCorrForm& form) {
+    shownDv = form.DVRG->ItemIndex();
+    shownUv = form.UVRG->ItemIndex();
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::SettingsOorCorrection)->trigger();
+  EXPECT_EQ(shownDv, 0);
+  EXPECT_EQ(shownUv, 0);
+
+  ConversionJob seen;
+  window->prepareReconversion = [&](ConversionJob& job) { seen = job; };
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_EQ(seen.oor.gOorDvMode, 0);
+  EXPECT_EQ(seen.oor.gOorUvMode, 0);
+}
+
 }  // namespace
 }  // namespace velmora
