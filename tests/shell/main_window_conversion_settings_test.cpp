@@ -894,6 +894,27 @@ TEST_F(ConversionSettingsTest, OutOfRangeLimitsAreCheckedStoredAndFollowedByTheC
   EXPECT_EQ(OorDialogKindFor(10), OorDialogKind::TwoAxis);
 }
 
+// Settings > Out Of Range of the pitch-and-roll and the compass recorder, opened and closed
+// with OK: the axis limits stay as they were (the unit-value fields hold the whole circle).
+TEST_F(ConversionSettingsTest, OpeningTheAxisLimitsAndPressingOkKeepsThem) {
+  for (const TLoggerType type : {QBXPRNr, QBXCompassNr}) {
+    SCOPED_TRACE(int(type));
+    Select(type);
+    ASSERT_TRUE(window->action(MenuId::SettingsOorLimits)->isEnabled());
+    const OorSettings before = window->mainForm()->oorSettings;
+    WhenShown<TDefTOORForm>([](TDefTOORForm& form) { form.OkBut->click(); });
+    WhenShown<TDEfOorCorrForm>([](TDEfOorCorrForm& form) { form.CancelBtn->click(); });
+    window->action(MenuId::SettingsOorLimits)->trigger();
+    const OorSettings& after = window->mainForm()->oorSettings;
+    for (std::size_t axis = 0; axis < 2; ++axis) {
+      EXPECT_EQ(after.gOorUvAngle[axis].Min, before.gOorUvAngle[axis].Min) << "axis " << axis + 1;
+      EXPECT_EQ(after.gOorUvAngle[axis].Max, before.gOorUvAngle[axis].Max) << "axis " << axis + 1;
+      EXPECT_EQ(after.gOorDvAngle[axis], before.gOorDvAngle[axis]) << "axis " << axis + 1;
+    }
+    EXPECT_TRUE(boxes->Presented().empty()) << "no input error";
+  }
+}
+
 // The sensor definitions of the Edit menu start from the program's first values.
 class SensorDefinitionTest : public ConversionSettingsTest {
  protected:

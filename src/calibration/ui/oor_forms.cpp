@@ -26,8 +26,9 @@ constexpr RowLayout kRows[kOorRowCount] = {
     {"Pressure", "(  0  -  3000 m)", 0, 3500, 500, 4095, 0, 3000, 10, 5000, true},
     {"Conductivity", "(  0  -  100 mS/cm)", 0, 3500, 500, 4095, 0, 70, 1, 200, true},
     {"Salinity", "(  0  -  100 PSU)", 0, 0, 0, 0, 0, 70, 1, 200, false},
-    {"Pitch", "(  0  -  180 °)", 0, 3500, 500, 4095, 0, 150, 10, 180, true},
-    {"Roll", "(  0  -  180 °)", 0, 3500, 500, 4095, 0, 150, 30, 180, true},
+    // Pitch and roll limits start at -180°, and a stored minimum must survive opening and OK.
+    {"Pitch", "(  0  -  180 °)", 0, 3500, 500, 4095, -180, 150, 10, 180, true},
+    {"Roll", "(  0  -  180 °)", 0, 3500, 500, 4095, -180, 150, 30, 180, true},
 };
 
 QSpinBox* Field(int low, int high) {
