@@ -16,6 +16,7 @@ RetrievalCorrections CorrectionsOfRecorderIni(const RecorderIniSettings& ini) {
   c.light = OffsetOf(ini.gOffsetL);
   c.loadCell = OffsetOf(ini.gOffsetLC);
   c.linearEstimationT = ini.gLinEstT.onAtRetrieve;
+  c.linearEstimationL = ini.gLightOcrLinCalcAtRetrieve;
   c.disableInnerTempCorrection = ini.gDisableInnerTempCorrection;
   c.disablePreTempCorrection = ini.gDisablePreTempCorrection;
   c.unitBarCorrection = ini.gUnitBarCorrection;

@@ -122,6 +122,9 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   job.settings = UserConversionSettings(c);
   job.gUnitsLC = gUnitsLC;
   job.gOffsetLC = OffsetOf(c.loadCell);
+  // The light's own choices for the next retrieval: the offset to subtract and the linear estimate.
+  job.light.gOffsetL = OffsetOf(c.light);
+  job.light.gLightOcrLinCalc = c.linearEstimationL;
   job.gPuLimit = gPuLimit;
   job.gPuTempRefText = gPuTempRefText;
 

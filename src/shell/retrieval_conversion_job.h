@@ -30,6 +30,7 @@ struct RetrievalOffset {
 struct RetrievalCorrections {
   RetrievalOffset temperature, pressure, salinity, light, loadCell;
   bool linearEstimationT = false;  // at retrieval
+  bool linearEstimationL = false;  // light, at retrieval
   bool disableInnerTempCorrection = true, disablePreTempCorrection = true;
   bool unitBarCorrection = false, atmCorrection = false, useSWD = true;
   bool tempCorPonly = false;

@@ -14,9 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "calibration/ui/offset_frames.h"
+#include "calibration/ui/sensor_definition_forms.h"
+#include "conversion/conversion_job.h"
 #include "core/global_variables.h"
 #include "link/connect_state.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
+#include "shell/program_retrieval_shell.h"
 #include "qt_app.h"
 #include "shell/ui/main_window.h"
 
@@ -153,6 +158,51 @@ TEST_F(ReconvertTagBirdTest, TheBirdRecordersCombinedMeasurements) {
   EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"500\t100", "786\t564", "342\t120"})) << Said();
   // 0 °C and 50 lux; 2.86 °C and 282 lux; -1.58 °C and 60 lux (the data files' decimal comma).
   EXPECT_EQ(Values(SequenceFile(".DAT")), (std::vector<std::string>{"0,00\t50", "2,86\t282", "-1,58\t60"}));
+}
+
+// The bird recorder of the test above, its two records now in its memory: Edit > Reconvert
+// Definitions > Light Definition chooses 10 lux subtracted and the linear estimation outside
+// the calibration range, both "Use at next data retrieval for this recorder"; Recorder > Retrieve
+// Data converts with both.
+TEST_F(ReconvertTagBirdTest, TheLightChoicesForTheNextRetrievalReachItsConversion) {
+  const test::RecorderSetup r{.type = QbxBirdNr, .firmware = 10, .serial = 41};
+  RegisterImage rid = test::RidFor(r);
+  test::PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+  test::PutConstants(rid, 200, {0, 0.5L, 0, 0, 0, 0});
+  test::PutConstants(rid, 260, {0, 0, 0, 0, 0, 0});
+  test::SealSettings(rid, r);
+  const std::vector<uint8_t> memory{0xF4, 0x64, 0x01, 0x12, 0x34, 0x56, 0x78, 0xE4};
+  std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam + 1, 0);
+  const int64_t address = int64_t(memory.size()) + 1 + gTypeTable[r.type].MaxInd;  // the end of the data
+  ram[49] = uint8_t(address >> 8);
+  ram[50] = uint8_t(address & 0xFF);
+  StartRecorder(r, rid, {ram.begin() + 1, ram.end()});
+  FillRecorderMemory(r, memory);
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
+  window->mainForm()->typeIni.gAfterDRView = false;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << Said();
+
+  test::WhenShown<TDRLForm>([](TDRLForm& form) {
+    form.OffSetFrame->AdRbt->click();
+    form.OffSetFrame->ZA->setValue(10000);  // mLux
+    form.OffSetFrame->PMSub->click();
+    EXPECT_TRUE(form.OffSetFrame->CB2->isChecked());
+    form.LinearEstimationFrame->COCR->setChecked(false);
+    form.LinearEstimationFrame->UCOCRNt->setChecked(true);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditLightDefinition)->trigger();
+
+  ConversionJob seen;
+  window->prepareRetrieval = [&seen](ProgramRetrievalShell& shell) {
+    shell.prepareJob = [&seen](ConversionJob& job) { seen = job; };
+  };
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  EXPECT_TRUE(seen.offsetAdjustLight);
+  EXPECT_TRUE(seen.light.gLightOcrLinCalc) << "the linear estimation chosen for the retrieval";
+  // 50, 282 and 60 lux less 10 lux.
+  EXPECT_EQ(Values(SequenceFile(".DAT")), (std::vector<std::string>{"0,00\t40", "2,86\t272", "-1,58\t50"})) << Said();
 }
 
 }  // namespace
