@@ -34,6 +34,11 @@ ChannelNames LightNames(TLight unit) {
 
 std::string Field(const char* key, const std::string& value) { return std::string(key) + '\t' + value; }
 
+// The reading number, the date and the time of a data line, each followed by its tab.
+std::string DataLineStart(int64_t number, TDateTime time, const FormatSettings& dat) {
+  return IntToStrWidth(5, number) + '\t' + DateToStr(time, dat) + ' ' + TimeToStr(time, dat) + '\t';
+}
+
 }  // namespace
 
 std::vector<std::string> LegacyOnlineHeader(const LegacyOnlineHeaderInputs& in, const LegacyOnlineCalibration& cal) {
@@ -68,12 +73,19 @@ std::vector<std::string> LegacyOnlineHeader(const LegacyOnlineHeaderInputs& in, 
 std::string LegacyOnlineDataLine(LegacyOnlineKind kind, int64_t number, TDateTime time, const FormatSettings& dat,
                                  uint8_t decimalPoint, const LegacyOnlineCalibration& cal, long double temperature,
                                  long double second) {
-  std::string line = IntToStrWidth(5, number) + '\t' + DateToStr(time, dat) + ' ' + TimeToStr(time, dat) + '\t' +
-                     FloatToStrWidth(7, cal.gUnitsT.FDecimals, decimalPoint, double(temperature));
+  std::string line =
+      DataLineStart(number, time, dat) + FloatToStrWidth(7, cal.gUnitsT.FDecimals, decimalPoint, double(temperature));
   if (kind == LegacyOnlineKind::TemperaturePressure)
     line += '\t' + FloatToStrWidth(0, cal.gUnitsP.FDecimals, decimalPoint, double(second));
   else if (kind == LegacyOnlineKind::TemperatureLight)
     line += '\t' + FloatToStrWidth(0, cal.gUnitsL.FDecimals, decimalPoint, double(second));
+  return line;
+}
+
+std::string LegacyOnlineRawDataLine(LegacyOnlineKind kind, int64_t number, TDateTime time, const FormatSettings& dat,
+                                    uint16_t temperatureCount, uint16_t secondCount) {
+  std::string line = DataLineStart(number, time, dat) + std::to_string(temperatureCount);
+  if (kind != LegacyOnlineKind::Temperature) line += '\t' + std::to_string(secondCount);
   return line;
 }
 

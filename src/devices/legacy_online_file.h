@@ -33,6 +33,10 @@ std::string LegacyOnlineDataLine(LegacyOnlineKind kind, int64_t number, TDateTim
                                  uint8_t decimalPoint, const LegacyOnlineCalibration& cal, long double temperature,
                                  long double second);
 
+// The same line with the raw counts as integers in place of the values (the raw display).
+std::string LegacyOnlineRawDataLine(LegacyOnlineKind kind, int64_t number, TDateTime time, const FormatSettings& dat,
+                                    uint16_t temperatureCount, uint16_t secondCount);
+
 // The column caption of the temperature and of the second channel for the current units.
 std::string LegacyTemperatureCaption(LegacyOnlineKind kind, const LegacyOnlineCalibration& cal);
 std::string LegacySecondCaption(LegacyOnlineKind kind, const LegacyOnlineCalibration& cal);

@@ -183,10 +183,12 @@ LegacyOnlineResult TLegacyOnlineForm::Run(const LegacyOnlineRun& run, const Step
     if (reading) {
       ++result.readings;
       const TDateTime time = run.now();
-      // The file always holds engineering values, as its header says; the raw counts are
-      // only shown.
-      files.onl->WriteLine(LegacyOnlineDataLine(kind_, result.readings, time, run.datFormat, run.decimalPoint, run.cal,
-                                                reading->temperature, reading->second));
+      // With the raw display the file carries the counts the list shows, under the same header.
+      files.onl->WriteLine(run.showRaw ? LegacyOnlineRawDataLine(kind_, result.readings, time, run.datFormat,
+                                                                 reading->tCount, reading->secondCount)
+                                       : LegacyOnlineDataLine(kind_, result.readings, time, run.datFormat,
+                                                              run.decimalPoint, run.cal, reading->temperature,
+                                                              reading->second));
       if (files.dad)
         for (uint8_t b : reading->rawBytes) files.dad->WriteLine(std::to_string(b));
       FollowTemperatureUnit(run, shown);

@@ -36,7 +36,7 @@ struct LegacyOnlineRun {
   // Copy the register image to RAM and ask for PC mode before the loop.
   bool prepare = false;
   bool plainStatusPrepare = false;  // model 2 with an old serial: status without acknowledge
-  bool showRaw = false;             // the list shows raw counts (gOnlBin)
+  bool showRaw = false;             // the list and the .ONL file show raw counts (gOnlBin)
   FormatSettings datFormat;
   uint8_t decimalPoint = 1;
   std::function<TDateTime()> now;

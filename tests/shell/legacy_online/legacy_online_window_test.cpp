@@ -28,6 +28,7 @@
 #include "devices/ui/legacy_online_forms.h"
 #include "shell/file_lines.h"
 #include "shell/main_window_fixture.h"
+#include "shell/modal_answer.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -55,7 +56,10 @@ class LegacyOnlineWindowTest : public ::testing::Test, protected test::Connectin
     // list that holds it, as a build for that line would be.
     SetUpWindow(Asked::Text, {QbxBirdNr});
   }
-  void TearDown() override { TearDownWindow(); }
+  void TearDown() override {
+    TearDownWindow();
+    gOnlBin = false;  // the raw display lasts for the program's run
+  }
   // The program's own units and data-file format stand: °C with 2 decimals, depth in metres
   // with 2, light in lux without decimals, a comma as the decimal point.
 
@@ -91,6 +95,17 @@ class LegacyOnlineWindowTest : public ::testing::Test, protected test::Connectin
   }
 
   std::vector<uint8_t> Received() const { return recorder->ReceivedBytes(); }
+
+  // Settings > View Data: "View Online data as BIN".
+  void ChooseRawDisplay() {
+    test::WhenShown<TConvDefForm>([](TConvDefForm& form) {
+      ASSERT_TRUE(form.OnlBin->isVisibleTo(&form) && form.OnlBin->isEnabled());
+      form.OnlBin->setChecked(true);
+      form.OKBtn->click();
+    });
+    window->action(MenuId::SettingsViewData)->trigger();
+    ASSERT_TRUE(gOnlBin);
+  }
 
   TLegacyOnlineForm* Form() const { return window->findChild<TLegacyOnlineForm*>(); }
 
@@ -192,6 +207,20 @@ TEST_F(LegacyOnlineWindowTest, TheBirdRecorderMeasuresTemperatureAndLightCorrect
   EXPECT_TRUE(Screenshot(*Form(), "temperature-light.png"));
 }
 
+// With "View Online data as BIN" the bird recorder's file carries its two counts.
+TEST_F(LegacyOnlineWindowTest, TheBirdRecordersRawDisplayWritesTheCountsToTheFile) {
+  const test::RecorderSetup r{.type = QbxBirdNr, .firmware = 0, .serial = 1237, .pssm = 2};
+  StartCalibrated(r, {0, 2}, {1000, 0.5L});
+  Connect();
+  ChooseRawDisplay();
+  recorder->SetAnswer(2, {0x23, 0x01, 0x90, 0x01});  // T 291, L 400
+  QuitAfter(2);
+  window->action(MenuId::RecorderOnline)->trigger();
+  EXPECT_EQ(Values(SequenceFile(".ONL")), (std::vector<std::string>(2, "291\t400")));
+  ASSERT_NE(Form(), nullptr);
+  EXPECT_TRUE(Form()->list()->toPlainText().endsWith(QStringLiteral("\t291\t400")));
+}
+
 // No model of the program reaches the temperature-and-pressure window through the menu (each
 // has its frame); the main window's online run for that window is driven directly.
 class LegacyOnlinePressureTest : public LegacyOnlineWindowTest {
@@ -231,16 +260,17 @@ TEST_F(LegacyOnlinePressureTest, ThePressureWindowPreparesTheRecorderAndPacksThe
   EXPECT_TRUE(Screenshot(*Form(), "temperature-pressure.png"));
 }
 
-TEST_F(LegacyOnlinePressureTest, RawDisplayShowsCountsInTheListWhileTheFileKeepsEngineeringValues) {
+TEST_F(LegacyOnlinePressureTest, RawDisplayShowsCountsInTheListAndTheFile) {
   StartVessa(1241);
   recorder->SetAnswer(2, {0x23, 0x01, 0x56, 0x04});
-  gOnlBin = true;
+  ChooseRawDisplay();
   QuitAfter(1);
   window->MeasOnlineLegacy(LegacyOnlineKind::TemperaturePressure);
-  gOnlBin = false;
   ASSERT_NE(Form(), nullptr);
   EXPECT_TRUE(Form()->list()->toPlainText().endsWith(QStringLiteral("\t291\t1110")));
-  EXPECT_EQ(Values(OnlineFile(".ONL")), (std::vector<std::string>{"  37,09\t47,00"}));
+  EXPECT_EQ(Values(OnlineFile(".ONL")), (std::vector<std::string>{"291\t1110"}));
+  EXPECT_EQ(test::FileLines(OnlineFile(".ONL"))[10], "#10\tChannel 2:\tDepth(m)\tDepth(m)\t2\t2")
+      << "the engineering header stays";
 }
 
 TEST_F(LegacyOnlinePressureTest, ARefusedRegisterCopyEndsTheRunBeforeTheLoopWithClosedFiles) {
