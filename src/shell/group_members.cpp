@@ -88,4 +88,13 @@ void CopyDatToGroupMember(rLogger& member, const fs::path& dataFileName) {
   member.FGroup->DoLoggerUpdate(member, LF_Dat);
 }
 
+void CopyDerivedFilesToGroupMember(rLogger& member, const fs::path& dataFileName,
+                                   std::span<const std::string_view> extensions) {
+  for (const std::string_view extension : extensions) {
+    const fs::path source = fs::path(dataFileName).replace_extension(extension);
+    std::error_code ec;
+    if (fs::exists(source, ec)) CopyFileStream(source, member.MemberFile(extension));
+  }
+}
+
 }  // namespace velmora

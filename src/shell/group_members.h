@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "shell/recorder_group.h"
 
@@ -47,5 +49,9 @@ pLogger AddSequenceToGroup(uint8_t reconvert, uint8_t sequence, uint16_t serial,
 void CopyMddToGroupMember(rLogger& member, const std::string& mddFileBase);
 void CopyDabToGroupMember(rLogger& member, const std::filesystem::path& dataFileName);
 void CopyDatToGroupMember(rLogger& member, const std::filesystem::path& dataFileName);
+// The files a reconversion made from its data file (`extensions`, such as ".TSD"), each that
+// exists, beside the member's data file; earlier copies are replaced.
+void CopyDerivedFilesToGroupMember(rLogger& member, const std::filesystem::path& dataFileName,
+                                   std::span<const std::string_view> extensions);
 
 }  // namespace velmora

@@ -1,6 +1,8 @@
 #include "shell/group_steps.h"
 
 #include <exception>
+#include <string_view>
+#include <vector>
 
 #include "core/current_logger.h"
 #include "core/message_box.h"
@@ -56,6 +58,18 @@ void GroupAfterConversion(int sequenceNumber, uint16_t serial, int type, const s
   ShowingFailure([&] {
     ApplyToGroupMember(uint32_t(sequenceNumber), serial, TLoggerType(type),
                        [&](rLogger& member) { CopyDatToGroupMember(member, datFile); });
+  });
+}
+
+void GroupAfterDerivedFiles(int sequenceNumber, uint16_t serial, int type, const std::filesystem::path& dataFile,
+                            bool tsd, bool roc) {
+  if (sequenceNumber < 0 || !IsLoggerTypeOrdinal(type) || !(tsd || roc)) return;
+  std::vector<std::string_view> extensions;
+  if (tsd) extensions.push_back(".TSD");
+  if (roc) extensions.push_back(".ROC");
+  ShowingFailure([&] {
+    ApplyToGroupMember(uint32_t(sequenceNumber), serial, TLoggerType(type),
+                       [&](rLogger& member) { CopyDerivedFilesToGroupMember(member, dataFile, extensions); });
   });
 }
 

@@ -28,5 +28,8 @@ void GroupAfterRetrieval(TLoggerType type, uint16_t serial, uint32_t sequenceNum
                          const std::filesystem::path& dataFileName);
 // After a conversion: a copy of the .DAT (asked before one is replaced).
 void GroupAfterConversion(int sequenceNumber, uint16_t serial, int type, const std::string& datFile);
+// After a reconversion's derived files: copies of its .TSD and .ROC (those it made).
+void GroupAfterDerivedFiles(int sequenceNumber, uint16_t serial, int type, const std::filesystem::path& dataFile,
+                            bool tsd, bool roc);
 
 }  // namespace velmora

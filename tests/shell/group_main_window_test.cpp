@@ -13,6 +13,8 @@
 
 #include <fstream>
 
+#include "calibration/ui/derived_file_forms.h"
+#include "calibration/ui/radio_group.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
@@ -20,6 +22,7 @@
 #include "link/connect_state.h"
 #include "link/retrieval_state.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
 #include "platform/ini_file.h"
 #include "setup/start_sequence.h"
 #include "setup/ui/remove_recorder_prompt.h"
@@ -155,6 +158,56 @@ TEST_F(GroupMainWindowTest, RetrievalHandsTheMemberItsFilesOnTheWorkerThread) {
   EXPECT_TRUE(Member(0)->child(4)->text(0).startsWith("Retrieved: 20"));
   EXPECT_EQ(Member(0)->child(5)->text(0), "DAB: OK");
   EXPECT_EQ(Member(0)->child(6)->text(0), "DAT: OK");
+}
+
+std::string FileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Settings > TSD and Settings > ROC make both files at File > Reconvert Data; the recorder's
+// group folder gets them beside the member's data file.
+TEST_F(GroupMainWindowTest, AReconversionHandsTheMemberItsTimeSynchronousAndRateOfChangeFiles) {
+  const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
+  std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam + 1, 0);
+  const int64_t address = 300 + 1 + gTypeTable[r.type].MaxInd;
+  ram[49] = uint8_t(address >> 8);
+  ram[50] = uint8_t(address & 0xFF);
+  StartRecorder(r, test::RidFor(r), {ram.begin() + 1, ram.end()});
+  FillRecorderMemory(r, Pattern(300));
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->mainForm()->typeIni.gAfterDRView = false;
+  window->mainForm()->typeIni.gAfterReconViewDAT = false;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  TLoggerGroup& group = OpenGroup();
+  group.AddLogger("Buoy 5", "", 0, GroupSequence(r.sequence), r.serial, r.type);
+  Settle();
+  ASSERT_TRUE(window->DoRetrieveAndConvert(false));
+
+  test::WhenShown<TTSDForm>([](TTSDForm& form) {
+    form.MTSD->setChecked(true);
+    form.SIRbt->Item(3)->click();  // "  1 Minute"
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsTsd)->trigger();
+  test::WhenShown<TROCForm>([](TROCForm& form) {
+    form.MROC->setChecked(true);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsRoc)->trigger();
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  Settle();
+
+  const rLogger& m = group.GetLogger(0);
+  const fs::path data(window->mainForm()->DataFileName);
+  for (const char* extension : {".TSD", ".ROC"}) {
+    SCOPED_TRACE(extension);
+    const fs::path made = fs::path(data).replace_extension(extension);
+    ASSERT_TRUE(fs::exists(made));
+    ASSERT_TRUE(fs::exists(m.MemberFile(extension)));
+    EXPECT_EQ(FileText(m.MemberFile(extension)), FileText(made));
+  }
 }
 
 }  // namespace

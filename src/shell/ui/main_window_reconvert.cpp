@@ -31,6 +31,7 @@
 #include "shell/conversion_choices.h"
 #include "shell/conversion_folder.h"
 #include "shell/gps_reconversion_plan.h"
+#include "shell/group_steps.h"
 #include "shell/reconversion_copy.h"
 #include "shell/reconversion_statistics.h"
 #include "shell/recorder_ini_corrections.h"
@@ -195,6 +196,8 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
   }
   // The time-synchronous and rate-of-change files come before the copy, which takes them along.
   MakeDerivedDataFiles(form.DataFileName);
+  GroupAfterDerivedFiles(job.recorder.sequenceNr, job.recorder.serialNumber, job.recorder.typeNr, form.DataFileName,
+                         typeIni.gTsdMake, typeIni.gRocMake);
   form.reconvCopy = typeIni.gReconvCopy;
   if (typeIni.gReconvCopy)
     gConversionChoices.gSeqReconNr = KeepReconversionCopy(job, result);
