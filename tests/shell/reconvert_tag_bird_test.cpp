@@ -203,6 +203,22 @@ TEST_F(ReconvertTagBirdTest, TheLightChoicesForTheNextRetrievalReachItsConversio
   EXPECT_TRUE(seen.light.gLightOcrLinCalc) << "the linear estimation chosen for the retrieval";
   // 50, 282 and 60 lux less 10 lux.
   EXPECT_EQ(Values(SequenceFile(".DAT")), (std::vector<std::string>{"0,00\t40", "2,86\t272", "-1,58\t50"})) << Said();
+
+  // At the next connection the estimate chosen for retrieval becomes the reconversions' one too.
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << Said();
+  bool shown = false;
+  test::WhenShown<TDRLForm>([&shown](TDRLForm& form) {
+    shown = form.LinearEstimationFrame->COCR->isChecked();
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::EditLightDefinition)->trigger();
+  EXPECT_TRUE(shown);
+  ConversionJob reconverted;
+  window->prepareReconversion = [&reconverted](ConversionJob& job) { reconverted = job; };
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_TRUE(reconverted.light.gLightOcrLinCalc);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <filesystem>
 #include <stdexcept>
 
+#include "calibration/sensor_definitions.h"
 #include "core/calculator_inputs.h"
 #include "shell/connect_estimate.h"
 #include "core/current_logger.h"
@@ -65,7 +67,14 @@ bool MainWindowConnectShell::ReadRbdFile(const std::string& recorderName) {
 }
 
 void MainWindowConnectShell::ReadRecorderIni(const std::string&) {
-  OnGuiThread([&] { window_.mainForm()->ReadRecIniFile(session_); });
+  OnGuiThread([&] {
+    TMainForm& form = *window_.mainForm();
+    std::error_code ec;
+    const bool kept = std::filesystem::exists(CurrentLogger(session_).RecIniFileName(), ec);
+    form.ReadRecIniFile(session_);
+    // The light's linear estimate chosen for the next retrieval becomes the reconversions' one.
+    if (kept) SensorDefinitionSettings().light.ocrLinCalc = form.recorderIni.gLightOcrLinCalcAtRetrieve;
+  });
 }
 
 // The battery and memory estimate of the connected recorder from its RID; the
