@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "calibration/ui/sensor_definition_forms.h"
+#include "conversion/conversion_job.h"
 #include "core/global_variables.h"
 #include "core/recorder_families.h"
 #include "link/connect_state.h"
 #include "link/retrieval_state.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
 #include "qt_app.h"
 #include "shell/ui/main_window.h"
 
@@ -109,6 +112,44 @@ TEST_F(RetrieveCtdTest, AQbxCtdRetrievalConvertsItsFramesWithSalinity) {
       EXPECT_NEAR(Number(got[row], column), Number(want[row], column), 0.0051)
           << "row " << row << ", column " << column;
   EXPECT_EQ(Values(SequenceFile(".BCD")), (std::vector<std::string>{"2000\t0", "2010\t0", "2200\t0", "2250\t0"}));
+}
+
+// Edit > Reconvert Definitions > Conductivity definition: a drift of 100 µS/cm over 10 days from
+// measurement 3. It belongs to this recorder's data: after the next connection the reconversion
+// has none and starts from the first measurement again.
+TEST_F(RetrieveCtdTest, AConductivityDriftEndsAtTheNextConnection) {
+  const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 8, .serial = 501};
+  std::vector<uint8_t> memory;
+  {
+    std::ifstream dad(fs::path(VELMORA_TEST_DATA) / "conversion" / "model5_ctd" / "S500.DAD");
+    for (int v; memory.size() < 18 && dad >> v;) memory.push_back(uint8_t(v));
+  }
+  StartRecorder(r, memory, [](RegisterImage& rid) {
+    PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+    PutConstants(rid, 320, {0, 0.02L, 0, 0, 0, 0});
+  });
+  ConnectAndRetrieve();
+  test::WhenShown<TDRSForm>([](TDRSForm& form) {
+    form.drift.LdRbt->click();
+    form.drift.LAV->setValue(100);
+    form.drift.LAT->setValue(10);
+    form.CondLinearFromPoint->setValue(3);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditConductivityDefinition)->trigger();
+  ConversionJob seen;
+  window->prepareReconversion = [&](ConversionJob& job) { seen = job; };
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  ASSERT_TRUE(seen.settings.gCondDriftOn) << "the drift applies until then";
+  ASSERT_EQ(seen.settings.gCondDriftStart, 3);
+
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  seen = {};
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_FALSE(seen.settings.gCondDriftOn);
+  EXPECT_EQ(seen.settings.gCondDriftStart, 1);
 }
 
 // File > Reconvert Data on the raw data of a Tarvik Zell USB: four temperatures, low bytes first,

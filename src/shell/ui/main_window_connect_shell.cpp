@@ -11,11 +11,33 @@
 #include "shell/connect_estimate.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "core/recorder_families.h"
+#include "core/recorder_rules.h"
 #include "link/retrieval_state.h"
+#include "shell/conversion_choices.h"
 #include "shell/program_retrieval_shell.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
+
+namespace {
+
+// A connection to a known recorder starts the adjustments of its data afresh: the time and
+// conductivity drifts of an earlier recorder end, and the light's linear estimate chosen for
+// the next retrieval becomes the one reconversions use.
+void StartAdjustmentsAfresh(const RecorderIniSettings& ini, int type) {
+  SensorDefinitions& sensors = SensorDefinitionSettings();
+  sensors.light.ocrLinCalc = ini.gLightOcrLinCalcAtRetrieve;
+  if (IsQbxConductivityModel(type)) {
+    ResetConductivityLinearCorrection();
+    sensors.condDrift = ConductivityDrift{};
+    gConversionChoices.gCondDriftStart = sensors.condDrift.start;
+  }
+  ResetTimeCorrection();
+  SetDurationsToOneDay();
+}
+
+}  // namespace
 
 void MainWindowConnectShell::OnGuiThread(const std::function<void()>& work) {
   if (QThread::currentThread() == window_.thread())
@@ -72,8 +94,7 @@ void MainWindowConnectShell::ReadRecorderIni(const std::string&) {
     std::error_code ec;
     const bool kept = std::filesystem::exists(CurrentLogger(session_).RecIniFileName(), ec);
     form.ReadRecIniFile(session_);
-    // The light's linear estimate chosen for the next retrieval becomes the reconversions' one.
-    if (kept) SensorDefinitionSettings().light.ocrLinCalc = form.recorderIni.gLightOcrLinCalcAtRetrieve;
+    if (kept) StartAdjustmentsAfresh(form.recorderIni, int(CurrentLogger(session_).TypeNr()));
   });
 }
 

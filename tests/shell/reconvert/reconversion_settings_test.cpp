@@ -277,5 +277,30 @@ TEST_F(ReconversionSettingsTest, ARetrievalSetsBothCorrectionModesBackToNone) {
   EXPECT_EQ(seen.oor.gOorUvMode, 0);
 }
 
+// Edit > Reconvert Definitions > Data Definition: 5 minutes added over 2 days. The adjustment
+// belongs to this recorder's data: after the next connection the reconversion has none.
+TEST_F(ReconversionSettingsTest, ATimeAdjustmentEndsAtTheNextConnection) {
+  WhenShown<TDRForm>([](TDRForm& form) {
+    form.LdRbt->click();
+    form.LAV->setValue(5);
+    form.LMAdd->click();
+    form.LAT->setValue(2);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  ConversionJob seen;
+  window->prepareReconversion = [&](ConversionJob& job) { seen = job; };
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  ASSERT_TRUE(seen.clock.gTimeLinearOn) << "the adjustment applies until then";
+
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  seen = {};
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_FALSE(seen.clock.gTimeLinearOn);
+  EXPECT_EQ(seen.clock.gTimeLinearStep, 0);
+}
+
 }  // namespace
 }  // namespace velmora
