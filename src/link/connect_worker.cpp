@@ -39,6 +39,7 @@
 #include "link/recorder_files.h"
 #include "link/recorder_identity.h"
 #include "link/rid_calibration.h"
+#include "link/rid_calibration_load.h"
 #include "link/recorder_commands.h"
 
 namespace velmora {
@@ -94,19 +95,9 @@ std::size_t LargestRamSize() {
 }  // namespace
 
 void ConnectWorker::LoadCalibrationOfRid() {
-  const int t = type();
-  if (HasOwnRangeChecks(t, firmware())) {
-    shell_.CheckModelConstants(session_.gRidImage, "RID");
-    // The calibration reports print these sets and ranges.
-    const RegisterImage* rbd = session_.gUseRbd ? &session_.gRbdImage : nullptr;
-    if (t == PTHessalNr)
-      LoadSatelliteTagCalibration(session_.gRidImage, rbd, session_);
-    else if (t == TarvikLCnr)
-      LoadLoadCellCalibration(session_.gRidImage, session_);
-    else
-      LoadTiCorrectedCalibration(session_.gRidImage, rbd, session_);
-  } else
-    CheckCalibrationConstants(session_.gRidImage, session_.gUseRbd ? &session_.gRbdImage : nullptr, session_);
+  velmora::LoadCalibrationOfRid(session_, [this](const RegisterImage& image, const std::string& fileWord) {
+    shell_.CheckModelConstants(image, fileWord);
+  });
 }
 
 void ConnectWorker::CheckMemoryBytesUsed() {

@@ -57,6 +57,8 @@ class LinkObserver {
   virtual ~LinkObserver() = default;
   virtual void ConnectionInfoChanged() {}
   virtual void StatusPanel2(std::string_view text) {}
+  // The recorder was marked off-line.
+  virtual void Disconnected() {}
 };
 
 // One recorder conversation's state: the I/O buffer, the last result code,

@@ -305,7 +305,6 @@ bool TPacketRetrieval::DumpMemoryToFile(int64_t byteCount, const std::filesystem
   stats.gBytesReceived = size;
   status.SetProgress(int(std::min<int64_t>(stats.gBytesReceived, INT32_MAX)));
 
-  bool cancelled = false;
   while (stats.gBytesReceived < byteCount) {
     size = std::min<int64_t>(limits.dumpChunk, byteCount - stats.gBytesReceived);
     rx.clear();
@@ -315,19 +314,12 @@ bool TPacketRetrieval::DumpMemoryToFile(int64_t byteCount, const std::filesystem
     stats.gBytesReceived += size;
     status.SetRByte(std::to_string(stats.gBytesReceived));
     status.SetProgress(int(std::min<int64_t>(stats.gBytesReceived, INT32_MAX)));
-    if (link_.gDelay.Canceled()) {
-      cancelled = true;
-      break;
-    }
+    // The oldest recorders stream their memory with no way to resume: a dump the user
+    // stops keeps what came so far, and that part is converted like a whole one.
+    if (link_.gDelay.Canceled()) break;
   }
   link_.gComBusy = false;
   const bool closed = file.Close();
-  // A dump the user stopped is not the recorder's whole memory: the bytes so
-  // far stay in the file, but the transfer is not reported as done.
-  if (cancelled) {
-    link_.gComError = ceEscActivation;
-    return false;
-  }
   if (!closed) {
     link_.gComError = ceFileCreation;
     return false;

@@ -15,7 +15,10 @@ constexpr std::uint16_t kAfterPromptPause = 500;
 
 bool LinkSession::dtrOn(int TypeNr) const { return !(portPowered(TypeNr) && !settings.gUseCable); }
 
-void LinkSession::Disconnect() { gConnected = false; }
+void LinkSession::Disconnect() {
+  gConnected = false;
+  if (observer_) observer_->Disconnected();
+}
 
 void LinkSession::SelectModel(int TypeNr) {
   recorder.TypeNr = TypeNr;

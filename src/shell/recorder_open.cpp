@@ -16,6 +16,7 @@
 #include "shell/close_question.h"
 #include "shell/main_form.h"
 #include "shell/main_window_texts.h"
+#include "shell/model_constants_check.h"
 #include "shell/recent_list.h"
 
 namespace velmora {
@@ -125,6 +126,10 @@ bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
   logger.RecorderNotSelected = false;
   RefreshCaption();
   SetRawCountLimits();
+  // The reports of the opened recorder print its own calibration, never what an earlier
+  // connection or file left in the session.
+  LoadRidCalibration(ProgramSession());
+  ClearPressureCorrections(*this);
   return true;
 }
 

@@ -414,3 +414,77 @@ TEST_F(ConnectTest, CalibrationReportsOfTheMainModels) {
 
 }  // namespace
 }  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// A recorder whose register image is adjusted after it was sealed as `r` keeps it.
+class ConnectBranchTest : public ConnectTest {
+ protected:
+  void StartAdjusted(const RecorderSetup& r, const std::function<void(RegisterImage&)>& adjust) {
+    StartRecorder(r, r.type);
+    RegisterImage rid = RidFor(r);
+    adjust(rid);
+    SealSettings(rid, r);
+    sim::SimModel model = sim::SimModelFor(r.type, {.firmware = r.firmware, .serial = r.serial});
+    model.registers = Bytes(rid);
+    model.ram = RamFor(r);
+    model.clock = {0x14, 0x12, 0x26, 0x05, 0x29, 0x10};
+    model.clockControl = {0x00, 0x20};
+    model.trim = 0x42;
+    recorder = std::make_unique<sim::SimRecorder>(std::move(model));
+    link.settings.gComPort = recorder->DevicePath();
+  }
+};
+
+// A power-down the recorder registered: the memory pointer comes from the RID (bank 0's
+// pointer at 3 in the RID against 2 in the RAM: 448 bytes, not 192), the line says where
+// the power-down showed, and the warning box comes before the state box.
+TEST_F(ConnectBranchTest, APowerDownTakesTheMemoryPointerFromTheRidAndWarns) {
+  const RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  StartAdjusted(r, [](RegisterImage& rid) {
+    rid[57] = 1;
+    rid[49] = 3;
+  });
+  ASSERT_TRUE(Connect());
+  EXPECT_TRUE(gPowerDownRegistered);
+  EXPECT_THAT(progress.lines(), ::testing::Contains("Testing for power-down..\tfault"));
+  EXPECT_EQ(ProgramSession().gLastUplNrByte, 448);
+  const auto presented = boxes->Presented();
+  ASSERT_GE(presented.size(), 2u);
+  const auto& warning = presented[presented.size() - 2];
+  EXPECT_EQ(warning.caption, "Power down fault");
+  EXPECT_EQ(warning.text,
+            "A power down was registered by the recorder\rThis can be caused by an expired battery\r"
+            "or a circuitry failure in the recorder\rConnection was OK and the recorder is on-line\r");
+  EXPECT_EQ(presented.back().text, "The recorder is on-line!\rThe recorder was in sleep mode");
+}
+
+TEST_F(ConnectBranchTest, NoPowerDownKeepsTheRamPointer) {
+  const RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  StartAdjusted(r, [](RegisterImage& rid) { rid[49] = 3; });
+  ASSERT_TRUE(Connect());
+  EXPECT_FALSE(gPowerDownRegistered);
+  EXPECT_THAT(progress.lines(), ::testing::Contains("Testing power-down..\tOK"));
+  EXPECT_EQ(ProgramSession().gLastUplNrByte, 192);
+}
+
+// Initiated but never started (register 47 at 0, measurement mode): the warning that the
+// connection took it out of measurement mode; from the connection wizard nothing is shown.
+TEST_F(ConnectBranchTest, AnInitiatedRecorderThatNeverStartedIsWarnedOf) {
+  const RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .status = 0};
+  StartAdjusted(r, [](RegisterImage&) {});
+  ASSERT_TRUE(Connect());
+  const auto presented = boxes->Presented();
+  ASSERT_FALSE(presented.empty());
+  EXPECT_EQ(presented.back().caption, "Connection OK");
+  const std::string unplugged = gPowOnTypes[QBXVessaNr] ? "If disconnected or removed from the ComBox"
+                                                        : "If disconnect function used or cable unplugged";
+  EXPECT_EQ(presented.back().text, "The recorder is on-line!\rThe recorder was initiated\rbut NOT STARTED !\r\r"
+                                   "                  Warning\rThe recorder has been REMOVED from measurement mode\r" +
+                                       unplugged + "\rthe recorder will goto sleep mode");
+  EXPECT_EQ(presented.back().flags & kMessageBoxIconMask, uint32_t(MB_ICONWARNING));
+}
+
+}  // namespace
+}  // namespace velmora::test

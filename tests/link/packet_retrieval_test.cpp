@@ -292,14 +292,16 @@ TEST_F(RetrieveTest, RawDumpOfTheOldestRecorders) {
   EXPECT_EQ(recorder.ReceivedBytes(), Bytes{7});
 }
 
-TEST_F(RetrieveTest, CancelledRawDumpIsNotASuccess) {
+// The stream cannot be resumed: a dump the user stops keeps the chunks read so far.
+TEST_F(RetrieveTest, CancelledRawDumpKeepsTheBytesReadSoFar) {
   const TLayoutRecorder rec = Rec(0, 5, 255, 255, 255);
   const Bytes memory = Memory(3000);
   Serve(rec, memory, SimPacketFormat::Dump());
   progress.cancelAtByte = 514;
   TPacketRetrieval r(link, rec);
-  EXPECT_FALSE(r.DumpMemoryToFile(3000, file_, progress));
-  EXPECT_EQ(link.gComError, ceEscActivation);
+  EXPECT_TRUE(r.DumpMemoryToFile(3000, file_, progress));
+  EXPECT_EQ(link.gComError, ceOk);
+  EXPECT_EQ(r.stats.gBytesReceived, 514);
   EXPECT_EQ(FileBytes(), Bytes(memory.begin(), memory.begin() + 514));
 }
 

@@ -341,6 +341,27 @@ TEST_F(RetrievalTest, OldSerialTarvikZellDumpsItsMemory) {
   EXPECT_THAT(recorder->DataWrites(), ::testing::IsEmpty());
 }
 
+// The stream of the oldest serial numbers cannot be resumed: stopping it keeps what came.
+TEST_F(RetrievalTest, StoppedDumpOfAnOldSerialTarvikZellKeepsWhatCame) {
+  const auto memory = Pattern(1200);
+  rawDump = true;
+  ConnectWithMemory({.type = TarvikZellNr, .firmware = 7, .serial = 549, .pssm = 0}, memory, 1200);
+  ASSERT_TRUE(gType0OldSerial);
+  window.onProgress = [&](int value) {
+    if (value >= 257) link.gDelay.Cancel();  // during the second chunk's wait at the latest
+  };
+  const int result = Retrieve();
+  const auto kept = ReadRawDataFile(SequenceFile(".DAD"));
+  ASSERT_GE(kept.size(), 257u);
+  ASSERT_LT(kept.size(), 1200u);
+  EXPECT_EQ(kept, std::vector<uint8_t>(memory.begin(), memory.begin() + std::ptrdiff_t(kept.size())));
+  EXPECT_EQ(result, int(kept.size()));
+  const auto lines = window.lines();
+  EXPECT_THAT(lines, ::testing::Contains("Retrieving data..\t\tOK"));
+  EXPECT_THAT(lines, ::testing::Not(::testing::Contains("Retrieving data..\t\tStopped by user")));
+  EXPECT_EQ(retrievalShell.converted.size(), 1u) << "what came is converted";
+}
+
 // A recorder whose data was already retrieved keeps its mode: nothing is written back.
 TEST_F(RetrievalTest, SleepingRetrievedRecorderIsNotRewritten) {
   const auto memory = Pattern(600);

@@ -1,4 +1,5 @@
 #include "shell/ui/main_window.h"
+#include "shell/ui/remember_setting_question.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,6 +88,7 @@ MainWindow::MainWindow(QWidget* parent)
 
 // The MDI area outlives this part of the window: its children closing must not call back.
 MainWindow::~MainWindow() {
+  setLinkSession(nullptr);
   QObject::disconnect(mdi_, nullptr, this, nullptr);
   SetGeneralPrintSource(nullptr);
 }
@@ -378,12 +380,9 @@ void MainWindow::SetPanel(int index, const std::string& text) { SetPanelText(ind
 void MainWindow::WMStartupConnection() {
   if (!registry_) return;
   auto ask = askStartupQuestion ? askStartupQuestion : [this] {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(ApplicationName(gApplicationType).data()),
-                    QString::fromUtf8(kStartupQuestion), QMessageBox::Yes | QMessageBox::No, this);
-    auto* remember = new QCheckBox(QString::fromUtf8(kRememberSetting));
-    box.setCheckBox(remember);
-    const bool yes = box.exec() == QMessageBox::Yes;
-    return RememberAnswer{yes, remember->isChecked()};
+    TAskUserRememberSetting question(this, QString::fromUtf8(ApplicationName(gApplicationType).data()),
+                                     QString::fromUtf8(kStartupQuestion));
+    return question.Execute();
   };
   const StartupDecision decision =
       DecideStartupConnection(registry_->ReadInteger("Connection Wizard", "Startup", 0), ask, connectionWizardBuilt);

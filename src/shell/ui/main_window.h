@@ -36,6 +36,7 @@ class QMenu;
 namespace velmora {
 
 class LinkSession;
+class LinkObserver;
 enum class TagSection;
 struct TagDataSets;
 class OnlineServices;
@@ -186,7 +187,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::function<QStringList(const QString& title, const QString& folder, const QString& filter)> chooseOpenFiles;
 
   // The recorder link of the Recorder menu; the program owns it.
-  void setLinkSession(LinkSession* link) { linkSession_ = link; }
+  // The window observes it: panels, the off-line mark and the menus follow the link.
+  void setLinkSession(LinkSession* link);
   // The USB devices of the machine; without them the USB recorders connect by serial port.
   void setUsbBackend(UsbBackend* backend) { usbBackend_ = backend; }
   // The "Select USB device" choice; tests give their own.
@@ -548,6 +550,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::unique_ptr<TMainForm> form_;
   platform::SettingsStore* registry_ = nullptr;
   LinkSession* linkSession_ = nullptr;
+  std::unique_ptr<LinkObserver> linkObserver_;
   UsbBackend* usbBackend_ = nullptr;
   UsbDeviceChooser* usbChooser_ = nullptr;
   bool ChooseLink();

@@ -9,6 +9,7 @@
 #include "calibration/sensor_definitions.h"
 #include "core/calculator_inputs.h"
 #include "shell/connect_estimate.h"
+#include "shell/model_constants_check.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/recorder_families.h"
@@ -118,6 +119,16 @@ void MainWindowConnectShell::ListMddFile(const std::filesystem::path& mddFile) {
 
 void MainWindowConnectShell::ConnectionSucceeded() {
   OnGuiThread([&] { window_.UpdateStatusBarConnectionInfo(true); });
+}
+
+// The conversion engine's check runs on the worker: its boxes reach the user through
+// the program's message box, which waits for the answer.
+void MainWindowConnectShell::CheckModelConstants(const RegisterImage& image, const std::string& fileWord) {
+  velmora::CheckModelConstants(image, fileWord, session_);
+}
+
+void MainWindowConnectShell::ClearPressureCorrections() {
+  OnGuiThread([&] { velmora::ClearPressureCorrections(*window_.mainForm()); });
 }
 
 }  // namespace velmora

@@ -40,18 +40,16 @@
 #include "shell/ui/com_form.h"
 #include "shell/retrieve_question.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/remember_setting_question.h"
 #include "shell/view_menu_items.h"
 
 namespace velmora {
 
 void MainWindow::RetrieveAfterConnect() {
   auto ask = askRetrieveQuestion ? askRetrieveQuestion : [this] {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(ApplicationName(gApplicationType).data()),
-                    QString::fromUtf8(kRetrieveQuestion), QMessageBox::Yes | QMessageBox::No, this);
-    auto* remember = new QCheckBox(QString::fromUtf8(kRememberSetting));
-    box.setCheckBox(remember);
-    const bool yes = box.exec() == QMessageBox::Yes;
-    return RememberAnswer{yes, remember->isChecked()};
+    TAskUserRememberSetting question(this, QString::fromUtf8(ApplicationName(gApplicationType).data()),
+                                     QString::fromUtf8(kRetrieveQuestion));
+    return question.Execute();
   };
   TMainForm& form = *form_;
   if (!AskRetrieveRecorderData(form.typeIni.gAutoDataRetrieve, ask, [&form] { form.WriteTypeIniFile(); })) return;
