@@ -23,7 +23,10 @@ bool RestartWithSameDefinition(RestartActionHost& host, const TMeasurementDefini
   if (!dialog) return false;
   TDateTime start = ProposedRestartTime(host.Now(), logger);
   if (!host.AskStartTime(start)) return false;
-  if (!host.RunNmsDialogUnseen(*dialog, start)) return false;
+  // The chooser answers in the recorder's time base, while the setup dialog's start frame
+  // holds local time and turns it into UTC itself when it stores the definition.
+  const TDateTime frameStart = TUtc::Supported(logger.TypeNr()) ? TUtc::UtcTimeToLocalTime(start) : start;
+  if (!host.RunNmsDialogUnseen(*dialog, frameStart)) return false;
   return host.StartNewSequence();
 }
 

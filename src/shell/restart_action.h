@@ -20,7 +20,8 @@ class RestartActionHost {
   // true on OK with the chosen start in `start`.
   virtual bool AskStartTime(TDateTime& start) = 0;
   // The setup dialog of `dialogClass` run without being shown, as for the
-  // connection wizard, with `start`; true when the definition was taken.
+  // connection wizard, with `start` in local time as its start frame shows it;
+  // true when the definition was taken.
   virtual bool RunNmsDialogUnseen(std::string_view dialogClass, TDateTime start) = 0;
   // The start action; true when the recorder was started.
   virtual bool StartNewSequence() = 0;

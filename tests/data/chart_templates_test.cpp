@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -177,6 +178,30 @@ TEST_F(ChartTemplatesTest, ALookSavedOnOneChartIsLoadedOntoAnotherWithoutChangin
   EXPECT_TRUE(second->IsSeriesActive(0));
   // Every point stays, the null point of series 0 included.
   EXPECT_EQ(Points(*second), before);
+}
+
+// Choosing with the arrow keys, without a click, enables "Load" and shows the description.
+TEST_F(ChartTemplatesTest, ATemplateChosenWithTheKeysCanBeLoaded) {
+  auto chart = Chart(3, 0);
+  Save(*chart, "first");
+  Save(*chart, "second");
+  bool loadEnabled = false;
+  QString description;
+  Templates(*chart, [&](TGMTChartTemplates& d) {
+    d.show();
+    d.TemplateListBox->setFocus();
+    ASSERT_EQ(d.TemplateListBox->count(), 2);
+    for (int press = 0; press < 2; ++press) {
+      QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+      QApplication::sendEvent(d.TemplateListBox, &down);
+    }
+    ASSERT_EQ(d.TemplateListBox->currentRow(), 1) << "the keys moved to the second template";
+    loadEnabled = d.LoadButton->isEnabled();
+    description = d.DescriptionLabel->text();
+    d.Button1->click();
+  });
+  EXPECT_TRUE(loadEnabled);
+  EXPECT_EQ(description, "Description: second");
 }
 
 TEST_F(ChartTemplatesTest, SelectingATemplateSetsThePrefixHandedBack) {

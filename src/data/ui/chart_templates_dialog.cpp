@@ -96,10 +96,13 @@ TGMTChartTemplates::TGMTChartTemplates(QWidget* parent) : TMasterForm(parent) {
   connect(LoadButton, &QPushButton::clicked, this, &TGMTChartTemplates::LoadButtonClick);
   connect(DeleteButton, &QPushButton::clicked, this, &TGMTChartTemplates::DeleteButtonClick);
   connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(TemplateListBox, &QListWidget::itemClicked, this, [this] {
+  // A template chosen with the mouse or the keys: follow the current, selected item.
+  const auto chosen = [this] {
     UpdateButtons();
     UpdateDescription();
-  });
+  };
+  connect(TemplateListBox, &QListWidget::currentItemChanged, this, chosen);
+  connect(TemplateListBox, &QListWidget::itemSelectionChanged, this, chosen);
   askDescription = [this](const QString& name, QString& description) {
     return TChartTemplateSaveDialog1::Execute(name, description, this);
   };

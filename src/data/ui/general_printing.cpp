@@ -32,6 +32,30 @@ QFont Font(const QString& family, double points, bool bold = false, bool italic 
   return f;
 }
 
+// The printed lines of one text line: as many as it needs to fit `width`, each broken after
+// the last blank that fits, or inside a word that alone is wider.
+QStringList WrapLine(const QString& line, const QFontMetricsF& metrics, double width) {
+  QStringList out;
+  QString rest = line;
+  const QRectF unbounded(0, 0, 1e9, 1e9);
+  const auto fits = [&](qsizetype n) {
+    return metrics.boundingRect(unbounded, Qt::TextExpandTabs, rest.left(n)).width() <= width;
+  };
+  while (rest.size() > 1 && !fits(rest.size())) {
+    qsizetype lo = 1, hi = rest.size();  // the first lo characters are printed on this line
+    while (hi - lo > 1) {
+      const qsizetype mid = (lo + hi) / 2;
+      (fits(mid) ? lo : hi) = mid;
+    }
+    const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), lo - 1);
+    const qsizetype cut = blank > 0 ? blank + 1 : lo;
+    out << rest.left(cut);
+    rest = rest.mid(cut);
+  }
+  out << rest;
+  return out;
+}
+
 }  // namespace
 
 void DrawGeneralPrinting(QPrinter& printer, const GeneralPrintData& data, const QString& printedAt) {
@@ -45,7 +69,10 @@ void DrawGeneralPrinting(QPrinter& printer, const GeneralPrintData& data, const 
   memoFont.setStyleHint(QFont::Monospace);
   painter.setFont(memoFont);
   const double lineHeight = QFontMetricsF(memoFont, &printer).lineSpacing() / dpi;
-  const QStringList lines = data.memoText.split(QLatin1Char('\n'));
+  // A line wider than the region goes on over the next printed lines, as the memo wraps it.
+  const QFontMetricsF metrics(memoFont, &printer);
+  QStringList lines;
+  for (const QString& text : data.memoText.split(QLatin1Char('\n'))) lines << WrapLine(text, metrics, 7.1 * dpi);
   // The region is 8.1 inches high; the first page gives 0.7 of it to the title band.
   const int firstPage = std::max(1, static_cast<int>(6.8 / lineHeight));
   const int laterPage = std::max(1, static_cast<int>(8.1 / lineHeight));

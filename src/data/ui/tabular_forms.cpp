@@ -237,13 +237,8 @@ void TTabularTextForm::AddFile(const std::string& path) {
     memo->setPlainText(QString::fromStdString(text));
   }
   memo->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(memo, &QWidget::customContextMenuRequested, this, [this, memo](const QPoint& at) {
-    QMenu menu;
-    menu.addAction(QStringLiteral("Copy"), this, [this] { Copy(); });
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("Close tab"), this, [this] { CloseActiveTab(); });
-    menu.exec(memo->mapToGlobal(at));
-  });
+  connect(memo, &QWidget::customContextMenuRequested, this,
+          [this, memo](const QPoint& at) { TextPopup()->exec(memo->mapToGlobal(at)); });
   AddPage(path, memo);
 }
 
@@ -261,6 +256,17 @@ void TTabularTextForm::GetInfo(QString& caption, QString& text) const {
   }
   QString selected = memo->textCursor().selectedText();
   text = selected.isEmpty() ? memo->toPlainText() : selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+QMenu* TTabularTextForm::TextPopup() {
+  if (!textPopup_) {
+    textPopup_ = new QMenu(this);
+    textPopup_->addAction(QStringLiteral("Copy"), this, [this] { Copy(); });
+    textPopup_->addAction(QStringLiteral("Print"), this, [this] { Print(); });
+    textPopup_->addSeparator();
+    textPopup_->addAction(QStringLiteral("Close tab"), this, [this] { CloseActiveTab(); });
+  }
+  return textPopup_;
 }
 
 void TTabularTextForm::Copy() {

@@ -106,10 +106,15 @@ class TTabularTextForm : public TTabularForm {
   void GetInfo(QString& caption, QString& text) const;
   QPlainTextEdit* Memo(int page) const;
   void Copy();
+  // The pages' context menu: "Copy", "Print", a separator and "Close tab".
+  QMenu* TextPopup();
   // Prints the active page (or its selection) on US Letter pages numbered "Page n/N".
   void Print() override;
   // Runs the print preview; `render` draws on the printer chosen there. Tests print to PDF.
   std::function<void(const std::function<void(QPrinter&)>& render)> runPrint;
+
+ private:
+  QMenu* textPopup_ = nullptr;
 };
 
 // Data files, one chart-and-table page each.

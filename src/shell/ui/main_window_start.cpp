@@ -190,7 +190,8 @@ class WindowRestartHost : public RestartActionHost {
     }
     // Without the model's dialog the definition of the type INI stands; only the start moves.
     RegisterEvent("Measurement definition from the type INI in place of " + std::string(dialogClass));
-    gMeasurementDefinition.SetStartDateTime(start);
+    const bool utc = TUtc::Supported(CurrentLogger().TypeNr());
+    gMeasurementDefinition.SetStartDateTime(utc ? TUtc::LocalTimeToUtcTime(start) : start);
     return true;
   }
   bool StartNewSequence() override { return window_.DoStartNewSequence(true); }

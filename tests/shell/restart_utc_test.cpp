@@ -1,0 +1,129 @@
+// Recorder > Restart recorder with the same sampling interval on the satellite tag, whose
+// clock keeps UTC, with the PC in a time zone away from UTC: the start chosen in local
+// time reaches the tag's start registers as that moment in UTC. The program is built once
+// per zone (VELMORA_TEST_TZ), set before anything reads the zone.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "core/global_variables.h"
+#include "core/logger_type.h"
+#include "core/measurement_definition.h"
+#include "devices/sat_tag_firmware.h"
+#include "link/packet_layout.h"
+#include "setup/ui/date_time_frame.h"
+#include "setup/ui/start_time_choosers.h"
+#include "shell/main_window_fixture.h"
+#include "start_user.h"
+
+namespace velmora {
+namespace {
+
+[[maybe_unused]] const bool kZoneSet = [] {
+  setenv("TZ", VELMORA_TEST_TZ, 1);
+  tzset();
+  return true;
+}();
+
+// The start registers the tag keeps: year since 2000, month, day, hour and minute, in UTC.
+struct StoredStart {
+  int year, month, day, hour, minute;
+  bool operator==(const StoredStart&) const = default;
+};
+
+void PrintTo(const StoredStart& s, std::ostream* os) {
+  *os << 2000 + s.year << "-" << s.month << "-" << s.day << " " << s.hour << ":" << s.minute;
+}
+
+class RestartUtcRecorderTest : public ::testing::Test, protected test::ConnectingMainWindow {
+ protected:
+  void SetUp() override {
+    SetUpWindow(Asked::CaptionAndText);
+    gMeasurementDefinition = TMeasurementDefinition{};
+    window->startOptions.now = window->connectOptions.now;  // 14 Dec 26, 10:30:15 local
+    window->startOptions.clockCommandDelay = 0;
+  }
+  void TearDown() override {
+    TearDownWindow();
+    gMeasurementDefinition = TMeasurementDefinition{};
+  }
+
+  void ConnectTag() {
+    const test::RecorderSetup r{.type = PTHessalNr, .firmware = 20, .serial = 1234};
+    StartRecorder(r, test::RidFor(r), std::vector<std::uint8_t>(gTypeTable[PTHessalNr].MaxRam, 0));
+    sim::SimSatelliteTag& tag = recorder->SetSatelliteTag();
+    WriteRadioProgram();
+    window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    // The tag answers the radio program's upload; its packets as the program cuts them.
+    tag.SetBuffer(50, {}, sim::SimPacketFormat::Flat(TrailerLength(CurrentLayoutRecorder(false))));
+  }
+
+  // The tag's radio program in the program folder, which a start writes to the tag.
+  void WriteRadioProgram() {
+    const std::filesystem::path dir = window->mainForm()->Dir;
+    const auto memory = [](int lines) {
+      std::string text;
+      for (int i = 0; i < lines; ++i) text += "@P 0000 000102030405060708090A0B0C0D0E0F\n";
+      return text;
+    };
+    std::filesystem::create_directories(dir / "Artic");
+    std::ofstream(ArticFiles::Pmem(dir)) << memory(20);
+    std::ofstream(ArticFiles::Xmem(dir)) << memory(4);
+    std::ofstream(ArticFiles::Ymem(dir)) << memory(2);
+    std::ofstream(ArticFiles::Notes(dir)) << "ARTIC_0v105_\nCRC checksum values:\n-\n-\nP 0x0A0B0C\nX 1\nY 2\nend\n";
+  }
+
+  // The restart through the menu with `hour`:`minute` chosen in the start chooser; returns
+  // the start the chooser proposed, as it showed it.
+  TDateTime RestartAt(int hour, int minute) {
+    TDateTime proposed = 0;
+    QTimer::singleShot(0, [&proposed, hour, minute] {
+      TNMSDateTime* form = TNMSDateTime::Shown();
+      ASSERT_NE(form, nullptr) << "the start is asked";
+      proposed = form->Frame()->DateTime();
+      form->Frame()->StartTimeHourSpn()->setValue(hour);
+      form->Frame()->StartTimeMinSpn()->setValue(minute);
+      form->OkButton()->click();
+    });
+    test::StartUser user;
+    window->action(MenuId::RecorderRestart)->trigger();
+    return proposed;
+  }
+
+  StoredStart Stored() const {
+    const auto r = recorder->Registers();  // from register 1 on
+    return {r.at(23), r.at(24), r.at(25), r.at(26), r.at(27)};
+  }
+};
+
+// Worked out by hand from the zone's offset: 12:00 local on 14 Dec 26 at UTC+2 is 10:00 UTC,
+// at UTC-5 it is 17:00 UTC.
+StoredStart ExpectedStart() {
+  const std::string zone = VELMORA_TEST_TZ;
+  if (zone == "Etc/GMT-2") return {26, 12, 14, 10, 0};
+  if (zone == "Etc/GMT+5") return {26, 12, 14, 17, 0};
+  ADD_FAILURE() << "no start worked out for " << zone;
+  return {};
+}
+
+TEST_F(RestartUtcRecorderTest, TheTagStartsAtTheChosenLocalMinuteInUtc) {
+  ConnectTag();
+  const TDateTime proposed = RestartAt(12, 0);
+  EXPECT_NEAR(proposed, EncodeDateTime({2026, 12, 14}, {10, 36, 0, 0}), 1e-6)
+      << "six minutes ahead, shown in local time";
+  ASSERT_FALSE(gConnected) << "started: " << window->startLines().join('\n').toStdString() << Said();
+  EXPECT_EQ(Stored(), ExpectedStart()) << window->startLines().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace velmora
