@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cctype>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/global_variables.h"
+#include "core/model_table.h"
 #include "core/recorder_families.h"
 #include "link/connect_state.h"
 #include "link/retrieval_state.h"
@@ -75,6 +79,88 @@ class RetrieveCtdTest : public ::testing::Test, protected test::ConnectingMainWi
   static void PutConstants(RegisterImage& rid, int reg, std::initializer_list<long double> values) {
     test::PutConstants(rid, reg, values);
   }
+
+  // Two 12-bit bins in three registers from `reg`: Bin2's low byte, the high nibbles, Bin1's low byte.
+  static void PutPackedRange(RegisterImage& rid, int reg, uint16_t bin1, uint16_t bin2) {
+    rid[std::size_t(reg)] = uint8_t(bin2 & 0xFF);
+    rid[std::size_t(reg + 1)] = uint8_t((bin1 >> 8) << 4 | (bin2 >> 8));
+    rid[std::size_t(reg + 2)] = uint8_t(bin1 & 0xFF);
+  }
+
+  // Lines of a golden file of kind `kind`, each split at its tabs (without the kind).
+  static std::vector<std::vector<std::string>> Golden(const fs::path& file, const std::string& kind) {
+    std::vector<std::vector<std::string>> rows;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+      std::vector<std::string> fields;
+      for (std::size_t from = 0;;) {
+        const std::size_t tab = line.find('\t', from);
+        fields.push_back(line.substr(from, tab - from));
+        if (tab == std::string::npos) break;
+        from = tab + 1;
+      }
+      if (fields.front() == kind) rows.emplace_back(fields.begin() + 1, fields.end());
+    }
+    return rows;
+  }
+
+  // The event lines of an .OOR file: measurement, type, value and code (date and time left out).
+  static std::vector<std::vector<std::string>> OorEvents(const fs::path& file) {
+    std::vector<std::vector<std::string>> rows;
+    std::ifstream in(file, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::vector<std::string> f;
+      for (std::size_t from = 0;;) {
+        const std::size_t tab = line.find('\t', from);
+        f.push_back(line.substr(from, tab - from));
+        if (tab == std::string::npos) break;
+        from = tab + 1;
+      }
+      if (f.size() >= 6 && !f[1].empty() && std::isdigit(static_cast<unsigned char>(f[1][0])))
+        rows.push_back({f[1], f[3], f[4], f[5]});
+    }
+    return rows;
+  }
+
+  static bool Contains(const fs::path& file, const std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return all.find(text) != std::string::npos;
+  }
+
+  // A QBX CTD whose register image keeps valid temperature, pressure and conductivity ranges
+  // (conductivity 120..3980) and whose memory holds the golden case's frames, counts outside that
+  // range among them (tests/data/retrieve/model5_oor_golden.py).
+  void StartCtdWithRanges(const fs::path& golden) {
+    const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 8, .serial = 502};
+    std::vector<uint8_t> memory;
+    {
+      std::istringstream bytes(Golden(golden, "DAD").at(0).at(0));
+      for (int v; bytes >> v;) memory.push_back(uint8_t(v));
+    }
+    StartRecorder(r, memory, [](RegisterImage& rid) {
+      PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+      PutConstants(rid, 200, {0, 0.001L, 0, 0, 0, 0});
+      PutConstants(rid, 260, {0, 0, 0, 0, 0, 0});
+      PutConstants(rid, 320, {0, 0.02L, 0, 0, 0, 0});
+      PutConstants(rid, 380, {2500, 0, 0, 0, 0, 0});
+      PutPackedRange(rid, gTypeTable[QBXCTDNr].TMMBVA, 200, 3900);
+      PutPackedRange(rid, gTypeTable[QBXCTDNr].PMMBVA, 100, 4000);
+      PutPackedRange(rid, 446, 120, 3980);
+    });
+  }
+
+  // The data file's temperature, pressure, salinity and conductivity against the golden rows.
+  void ExpectGoldenRows(const fs::path& golden, const std::string& context) {
+    const auto want = Golden(golden, "DAT");
+    const std::vector<std::string> got = Values(SequenceFile(".DAT"));
+    ASSERT_EQ(got.size(), want.size()) << context;
+    for (std::size_t row = 0; row < want.size(); ++row)
+      for (std::size_t column = 0; column < 4; ++column)
+        EXPECT_NEAR(Number(got[row], column), std::stod(want[row][column + 1]), 0.0051)
+            << context << ": row " << row << ", column " << column;
+  }
 };
 
 // Two CTD frames (temperature and pressure twice, then both conductivities) as the golden case
@@ -109,6 +195,47 @@ TEST_F(RetrieveCtdTest, AQbxCtdRetrievalConvertsItsFramesWithSalinity) {
       EXPECT_NEAR(Number(got[row], column), Number(want[row], column), 0.0051)
           << "row " << row << ", column " << column;
   EXPECT_EQ(Values(SequenceFile(".BCD")), (std::vector<std::string>{"2000\t0", "2010\t0", "2200\t0", "2250\t0"}));
+}
+
+// The conductivity counts outside the register image's range (63 and 53 below 120, 4022 above
+// 3980) are tested against that range: DV lines with the count the test saw (the
+// temperature-corrected one), conductivity and salinity from that rounded count.
+TEST_F(RetrieveCtdTest, ConductivityCountsOutsideTheRecordersRangeAreTestedAgainstIt) {
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "retrieve" / "model5_oor" / "expected.txt";
+  StartCtdWithRanges(golden);
+  ConnectAndRetrieve();
+
+  ExpectGoldenRows(golden, "retrieval");
+  EXPECT_TRUE(Contains(SequenceFile(".OOR"), "\tDV OOR detection method: RID values\r\n"));
+  // The raw-value lines: the engineering limits are the user's.
+  std::vector<std::vector<std::string>> events, want;
+  for (auto& e : OorEvents(SequenceFile(".OOR")))
+    if (e[3].starts_with("DV-")) events.push_back(e);
+  for (auto& w : Golden(golden, "OOR"))
+    if (w[3].starts_with("DV-")) want.push_back(w);
+  ASSERT_EQ(events.size(), want.size()) << ::testing::PrintToString(events);
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(events[i][0], want[i][0]) << i;
+    EXPECT_EQ(events[i][1], want[i][1]) << i;
+    std::string value = events[i][2];
+    std::replace(value.begin(), value.end(), ',', '.');
+    EXPECT_NEAR(std::stod(value), std::stod(want[i][2]), 0.0051) << i;
+    EXPECT_EQ(events[i][3], want[i][3]) << i;
+  }
+}
+
+// File > Reconvert Data > Current right after the retrieval converts the same raw data with the
+// retrieval's limit set: the same values and the same detection method.
+TEST_F(RetrieveCtdTest, AReconversionAfterTheRetrievalKeepsItsLimitSet) {
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "retrieve" / "model5_oor" / "expected.txt";
+  StartCtdWithRanges(golden);
+  ConnectAndRetrieve();
+  const std::vector<std::string> retrieved = Values(SequenceFile(".DAT"));
+
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  ExpectGoldenRows(golden, "reconversion");
+  EXPECT_EQ(Values(SequenceFile(".DAT")), retrieved);
+  EXPECT_TRUE(Contains(SequenceFile(".OOR"), "\tDV OOR detection method: RID values\r\n"));
 }
 
 // File > Reconvert Data on the raw data of a Tarvik Zell USB: four temperatures, low bytes first,
