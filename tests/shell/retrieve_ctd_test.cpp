@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/global_variables.h"
+#include "calibration/ui/oor_forms.h"
 #include "core/model_table.h"
+#include "modal_answer.h"
 #include "retrieving_main_window.h"
 #include "shell/ui/main_window.h"
 
@@ -43,6 +45,42 @@ class RetrieveCtdTest : public ::testing::Test, protected test::RetrievingMainWi
       PutPackedRange(rid, gTypeTable[QBXCTDNr].PMMBVA, 100, 4000);
       PutPackedRange(rid, 446, 120, 3980);
     });
+  }
+
+  // A QBX CTD of firmware 9 whose conductivity cell has two temperature correction sets and the
+  // count ranges they apply from, and whose memory holds the golden case's frames
+  // (tests/data/retrieve/model5_tempcorr_golden.py).
+  void StartCtdWithTemperatureCorrection(const fs::path& golden) {
+    const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 9, .serial = 509};
+    StartRecorder(r, GoldenMemory(golden), [](RegisterImage& rid) {
+      PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+      PutConstants(rid, 200, {0, 0.001L, 0, 0, 0, 0});
+      PutConstants(rid, 260, {0, 0, 0, 0, 0, 0});
+      PutConstants(rid, 320, {0, 0.023L, 0, 0, 0, 0});
+      PutConstants(rid, 380, {2500, 10, 0, 0, 0, 0});
+      PutConstants(rid, 460, {2500, 4, 0, 0, 0, 0});
+      PutConstants(rid, 530, {0, 0.023L, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+      PutPackedRange(rid, gTypeTable[QBXCTDNr].TMMBVA, 200, 3900);
+      PutPackedRange(rid, gTypeTable[QBXCTDNr].PMMBVA, 100, 4000);
+      PutPackedRange(rid, 446, 300, 3000);
+      PutPackedRange(rid, 457, 100, 1500);  // the counts of correction set A
+      PutPackedRange(rid, 520, 2500, 4000);  // and of set B
+    });
+  }
+
+  // The .OOR lines of the conductivity and the salinity against the golden OOR lines.
+  void ExpectGoldenOorLines(const fs::path& golden) {
+    std::vector<std::vector<std::string>> events;
+    for (auto& e : OorEvents(SequenceFile(".OOR")))
+      if (e[1] == "Conduc" || e[1] == "Salinty") events.push_back(e);
+    const auto want = Golden(golden, "OOR");
+    ASSERT_EQ(events.size(), want.size()) << ::testing::PrintToString(events);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(events[i][0], want[i][0]) << i;
+      EXPECT_EQ(events[i][1], want[i][1]) << i;
+      EXPECT_NEAR(Number(events[i][2], 0), std::stod(want[i][2]), 0.0051) << i;
+      EXPECT_EQ(events[i][3], want[i][3]) << i;
+    }
   }
 };
 
@@ -140,6 +178,49 @@ TEST_F(RetrieveCtdTest, ATarvikZellUsbReconversionConvertsItsTemperatures) {
   for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
   EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"10000", "20000", "30000", "40000"})) << said;
   EXPECT_EQ(Values(SequenceFile(".DAT")).size(), 4u);
+}
+
+// The cell's temperature correction moves the counts: a count inside the range that the
+// correction takes below it, one above it with a fraction, one below it that the correction brings
+// inside. The test sees the corrected count rounded, a flagged count is converted from that
+// rounded count, and the DV line names it; set A is taken at the measurement's own temperature,
+// set B at the frame's first.
+TEST_F(RetrieveCtdTest, TemperatureCorrectedConductivityCountsAreTestedAndConvertedRounded) {
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "retrieve" / "model5_tempcorr" / "expected.txt";
+  StartCtdWithTemperatureCorrection(golden);
+  ConnectAndRetrieve();
+
+  ExpectGoldenRows(golden, 4, "retrieval");
+  std::vector<std::string> bcd;
+  for (const auto& w : Golden(golden, "BCD")) bcd.push_back(w[1] + "\t" + w[2]);
+  EXPECT_EQ(Values(SequenceFile(".BCD")), bcd);
+  ExpectGoldenOorLines(golden);
+}
+
+// Settings > OOR Correction with the last good value for engineering values, then File >
+// Reconvert Data > Current: a salinity out of range with its conductivity in range becomes 0,
+// never the salinity of the sample before.
+TEST_F(RetrieveCtdTest, UnderLastValueCorrectionAnOutOfRangeSalinityBecomesZero) {
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "retrieve" / "model5_tempcorr" / "expected.txt";
+  StartCtdWithTemperatureCorrection(golden);
+  ConnectAndRetrieve();
+
+  test::WhenShown<TDEfOorCorrForm>([](TDEfOorCorrForm& form) {
+    form.DVRG->Item(0)->click();
+    form.UVRG->Item(1)->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsOorCorrection)->trigger();
+  ASSERT_EQ(window->mainForm()->oorSettings.gOorUvMode, 1);
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+
+  const auto want = Golden(golden, "UV1");
+  const std::vector<std::string> got = Values(SequenceFile(".DAT"));
+  ASSERT_EQ(got.size(), want.size()) << Told();
+  for (std::size_t row = 0; row < want.size(); ++row) {
+    EXPECT_NEAR(Number(got[row], 2), std::stod(want[row][1]), 0.0051) << "salinity, row " << row;
+    EXPECT_NEAR(Number(got[row], 3), std::stod(want[row][2]), 0.0051) << "conductivity, row " << row;
+  }
 }
 
 }  // namespace
