@@ -63,7 +63,8 @@ TTemperatureCorrectConductivity TemperatureCorrectConductivity(
   if (doNotPerformTemperatureCorrection) x = n;
 
   if (!ctx.gDataNullFlag) {
-    r.COOR_DV = TestOOR(static_cast<uint16_t>(Round(x)), oorNr, oorCond.DV, ctx.oor.gOorDvCond, ctx.oor.gOorDvMode);
+    r.DvCount = static_cast<uint16_t>(Round(x));
+    r.COOR_DV = TestOOR(r.DvCount, oorNr, oorCond.DV, ctx.oor.gOorDvCond, ctx.oor.gOorDvMode);
     if (r.COOR_DV != 0) x = oorCond.DV.TC;
   }
   r.CoE = CalibrationPolynomial(cal.gCalCond, sdeg, x);
@@ -73,7 +74,15 @@ TTemperatureCorrectConductivity TemperatureCorrectConductivity(
   if (!ctx.gDataNullFlag) r.COOR_UV = TestOORECond(ctx.oor, r.CoE, oorCond.UV);
 
   r.SE = PracticalSalinity(true, pd, 15.0L, tempCorrecA, ConductivityRatio(r.CoE));
-  r.SOOR_UV = TestOORESal(ctx.oor, r.SE, oorSal.UV);
+  // The salinity is tested against a fresh state every sample: a salinity out of range never
+  // takes an earlier sample's value (mode 1 gives 0). The channel's record keeps the counts and
+  // the tested value for the log and the totals.
+  TTestOORE fresh;
+  fresh.L = 0;
+  r.SOOR_UV = TestOORESal(ctx.oor, r.SE, fresh);
+  oorSal.UV.Sum += fresh.Sum;
+  oorSal.UV.CorrSum += fresh.CorrSum;
+  oorSal.UV.Ori = fresh.Ori;
   if (std::isnan(r.SE) || r.SE < 0.0L) r.SE = 0.0L;
   if (r.SE > 100.0L) r.SE = 100.0L;
   return r;

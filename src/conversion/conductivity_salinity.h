@@ -13,6 +13,7 @@ struct TTemperatureCorrectConductivity {
   uint8_t SOOR_UV = 0;
   int BinTempCorrected = 0;
   int BinTempCorrectedDiff = 0;
+  uint16_t DvCount = 0;  // the count the raw-value test saw (the corrected one unless not corrected)
 };
 
 // Conductivity of standard seawater at salinity 35, 15 °C and atmospheric pressure.

@@ -51,6 +51,7 @@ struct ConversionRecorder {
   bool tarvikZellFreeze = false;  // model 0 whose register image marks the freeze variant
   bool supportsPrimarySecondary = false;
   uint8_t satTagRunMode = 0;         // the satellite tag: 0 normal, 1 calibration, 2 simulation
+  uint8_t sensorLevel = 1;           // gCalMinVersion: the pressure sensor's level the connect read
   std::vector<uint8_t> burstCounts;  // measurements per burst, by burst option
   // The register images, indexed from register 1.
   std::vector<uint8_t> mid, rid, rbd;

@@ -114,6 +114,7 @@ void ConversionPass::SetUp() {
   } else
     check = CheckConstantsGeneral(ctx_.cal, model, source, CountRangesOf(source.Selected(), type));
   ShowConstantsMessages(check);
+  ctx_.cal.gCalMinVersion = rec.sensorLevel;
   // A magnetometer's compensation without usable constants would convert every heading wrong.
   if (LoadsMagnetometerCompensation(type, job_.compass.gMagneticNewLayout) &&
       !LoadCalibrationConstants(ctx_.cal, model, source).ok)

@@ -15,6 +15,7 @@
 #include "conversion/raw_line_source.h"
 #include "conversion/temperature_steps.h"
 #include "conversion/value_format.h"
+#include "core/range_loaders.h"
 
 namespace velmora {
 
@@ -34,6 +35,7 @@ class ConversionPass {
  private:
   void SetUp();
   void LoadCalibrationRanges();
+  void LoadConductivityRange(const RangeImages& images);
   void Loop();
   void RecordLoop();
   void EndOfPass();

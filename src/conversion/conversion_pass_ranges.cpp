@@ -4,6 +4,7 @@
 
 #include "conversion/calibration_ranges.h"
 #include "conversion/conversion_pass.h"
+#include "conversion/decoders/conductivity_step.h"
 #include "core/calibration_constants.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
@@ -27,6 +28,16 @@ DecodeCountRangesFn CountRangesOf(std::span<const uint8_t> image, int type) {
   };
 }
 
+// The conductivity cell's range bounds the conductivity counts: the QBX CTDs keep it packed, the
+// Tarvik CTD in words.
+void ConversionPass::LoadConductivityRange(const RangeImages& images) {
+  const int type = job_.recorder.typeNr;
+  if (!IsConductivityModel(type)) return;
+  const RangeCurve curve{&ctx_.cal.gCalCond, ConductivityPolynomialDegree(job_.recorder), {}};
+  IsUsbLineModel(type) ? LoadCondRangeEx(images, curve, ctx_.oor.gOorDvCond)
+                       : LoadCondRange(images, curve, ctx_.oor.gOorDvCond);
+}
+
 // The ranges come from the register image (or the backup image), as the connect worker loads
 // them; they fill the register and backup limit sets and bound the linear estimation.
 void ConversionPass::LoadCalibrationRanges() {
@@ -40,20 +51,23 @@ void ConversionPass::LoadCalibrationRanges() {
   // tag) load only the inner-temperature range; the others what the register check loads.
   const bool ownChecks = HasOwnRangeChecks(type, rec.recVersion);
   const bool freeze = ctx_.recorder.IsTarvikZellFreeze;
+  const bool edition3 = job_.applicationType == 3;
+  const RangeCurve temperature{&cal.gCalTemp, 5, {}}, pressure{&cal.gCalPres, 5, {}};
   if (!ownChecks && !freeze) {
     const bool wideTemperature =
         (HasWideTemperatureFirmware(type) && rec.type0Fw22) || IsUsbLineModel(type) || rec.type3Fw30Mode1;
-    cal.gTempRange = wideTemperature ? LoadTemperatureRangeEx(images, cal.gCalTemp, ctx_.oor.gOorDvTemp, nullptr, false)
-                                     : LoadTemperatureRange(images, cal.gCalTemp, ctx_.oor.gOorDvTemp, false);
+    cal.gTempRange = wideTemperature ? LoadTemperatureRangeEx(images, temperature, ctx_.oor.gOorDvTemp, false, edition3)
+                                     : LoadTemperatureRange(images, temperature, ctx_.oor.gOorDvTemp, false, edition3);
     cal.gTempRangeMin = cal.gTempRange.Low;
     cal.gTempRangeMax = cal.gTempRange.High;
     if (ctx_.recorder.HasPressureChannel && !subTypeActive) {
       const bool widePressure = HasTemperatureLoadCorrection(type);
-      cal.gPressRange = widePressure ? LoadPressureRangeEx(images, cal.gCalPres, ctx_.oor.gOorDvPress, nullptr)
-                                     : LoadPressureRange(images, cal.gCalPres, ctx_.oor.gOorDvPress);
+      cal.gPressRange = widePressure ? LoadPressureRangeEx(images, pressure, ctx_.oor.gOorDvPress)
+                                     : LoadPressureRange(images, pressure, ctx_.oor.gOorDvPress);
     }
+    LoadConductivityRange(images);
   }
-  if (HasTiRange(type)) cal.gTiRange = LoadTiRange(images, cal.gCalTi, ctx_.oor.gOorDvTi);
+  if (HasTiRange(type)) cal.gTiRange = LoadTiRange(images, {&cal.gCalTi, 5, {}}, ctx_.oor.gOorDvTi);
 
   const ConversionSettings& s = ctx_.settings;
   LinearEstimation& line = ctx_.linEst;
@@ -78,7 +92,7 @@ void ConversionPass::LoadCalibrationRanges() {
   }
   // The bird recorder's light range; its line joins the two ends of the range on the light curve.
   if (IsBirdModel(type)) {
-    const ChannelRange l = LoadLightRange(images, cal.gConvLightSet, ctx_.oor.gOorDvLight);
+    const ChannelRange l = LoadLightRange(images, {&cal.gConvLightSet, 5, {}}, ctx_.oor.gOorDvLight);
     if (job_.light.gLightOcrLinCalc) {
       const LineFit f =
           LinearEstimationLine(cal.gConvLightSet, Point(l.Bin1, l.Low), Point(l.Bin2, l.High), l.Bin1, l.Bin2);

@@ -252,6 +252,7 @@ PressureFromCountsResult PressureFromCounts(FormulaContext& ctx, long double vol
   long double psi = c + b * volts + a * volts * volts;
   if (s.gAtmCorrection) psi -= gPsiPerAtmosphere;
   PressureFromCountsResult r;
+  const long double transducerPsi = psi;  // psi is the transducer's own reading
   long double bar = psi / gPsiPerBar;
   const int serial = ctx.recorder.SerialNumber;
   if ((serial == 4 || serial >= 6) && s.gUnitBarCorrection) {
@@ -272,8 +273,8 @@ PressureFromCountsResult PressureFromCounts(FormulaContext& ctx, long double vol
     case eBar:
     case ePSI:
       r.UvCode = TestOOREPressDepth(ctx.oor, bar, oorPress.UV);
-      // psi carries the same correction, offset and drift as bar and metres.
-      r.Output = s.gUnitsP.FType == ePSI ? bar * gPsiPerBar : bar;
+      // psi is the transducer's reading before the bar correction, offset and drift.
+      r.Output = s.gUnitsP.FType == ePSI ? transducerPsi : bar;
       break;
   }
   if (s.gZeroNegativePressure && BelowZeroOrNan(r.Output)) r.Output = 0.0L;

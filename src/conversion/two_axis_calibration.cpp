@@ -9,9 +9,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int kAngleRange1Register = 324;
-constexpr int kAngleRange2Register = 327;
-
 long double Mid(uint16_t min, uint16_t max) { return min + std::abs(int(max) - int(min)) / 2; }
 uint16_t Span(uint16_t min, uint16_t max) { return uint16_t(std::abs(int(max) - int(min))); }
 uint16_t AtLeastOne(uint16_t span) { return span == 0 ? 1 : span; }
@@ -25,8 +22,8 @@ uint16_t TwoAxisCalibration::YSpan() const { return Span(yMin, yMax); }
 
 TwoAxisCalibration LoadTwoAxisCalibration(const RangeImages& images, OorSettings& oor) {
   TwoAxisCalibration cal;
-  cal.range1 = LoadRangeBins(images, oor.gOorDvAngle[0], kAngleRange1Register, 0, 4096, false);
-  cal.range2 = LoadRangeBins(images, oor.gOorDvAngle[1], kAngleRange2Register, 0, 4096, false);
+  cal.range1 = LoadAngleRange(images, 1, oor.gOorDvAngle[0]);
+  cal.range2 = LoadAngleRange(images, 2, oor.gOorDvAngle[1]);
   if (cal.range1.Bin1 < cal.range1.Bin2) {
     cal.xMin = cal.range1.Bin1;
     cal.xMax = cal.range1.Bin2;

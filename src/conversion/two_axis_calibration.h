@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "conversion/calibration_ranges.h"
+#include "conversion/out_of_range.h"
 
 namespace velmora {
 

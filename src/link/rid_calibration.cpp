@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/calibration_model_rows.h"
+#include "core/range_loaders.h"
 #include "core/model_set.h"
 #include "core/application_type.h"
 #include "core/calibration_constants.h"
@@ -31,8 +32,6 @@ namespace {
 
 int Model(const RecorderSession& session) { return CurrentLogger(session).TypeNr(); }
 
-int64_t RoundEven(long double x) { return std::llrint(x); }
-
 // `count` 10-byte extended values from `reg` on; an unreadable value reads as 0
 // and makes the result false, as does a set that does not fit in the image.
 bool ReadConstantSet(const RegisterImage& image, int reg, int count, CalibrationSet& set) {
@@ -53,39 +52,23 @@ void ReadSet(const RegisterImage& rid, int reg, int count, CalibrationSet& set, 
   if (!ReadConstantSet(rid, reg, count, set)) Corrupt(text, caption);
 }
 
-// Bins of one range: the RID when it may be trusted and its bins are
-// plausible, else the backup image, else just inside the bounds.
-RangeBins LoadRangeBins(RawLimits& limits, const RegisterImage& rid, const RegisterImage* rbd, int reg, int lower,
-                        int upper, bool wide, RecorderSession& session) {
-  const int t = Model(session);
-  auto decode = [&](const RegisterImage& image) {
-    return wide ? DecodeWordRangeBins(image, reg, t, session) : DecodePackedRangeBins(image, reg);
-  };
-  const bool trustRid = !(CurrentLogger(session).RecVersion() < gRangeMinVersion[t] && rid.contains(15) && rid[15] < 2);
-  if (trustRid) {
-    RangeBins b = decode(rid);
-    if (RangeBinsValid(b, lower, upper)) {
-      b.Status = 1;
-      limits[2] = b.Bin1;
-      limits[6] = b.Bin2;
-      return b;
-    }
-  }
-  if (rbd) {
-    RangeBins b = decode(*rbd);
-    if (RangeBinsValid(b, lower, upper)) {
-      b.Status = 2;
-      limits[1] = b.Bin1;
-      limits[5] = b.Bin2;
-      return b;
-    }
-  }
-  return {uint16_t(lower + 1), uint16_t(upper - 2), 0};
+RangeImages Images(const RegisterImage& rid, const RegisterImage* rbd, const RecorderSession& session) {
+  const auto& l = CurrentLogger(session);
+  return {rid.registers(), rbd ? rbd->registers() : std::span<const uint8_t>(), rbd != nullptr, Model(session),
+          l.RecVersion()};
 }
 
-void Order(RangeBins& b) {
-  if (b.Bin2 < b.Bin1) std::swap(b.Bin1, b.Bin2);
+RangeCurve Curve(const CalibrationSet& set, int degree = 5) { return {&set, degree, {}}; }
+
+RangeBins Bins(const ChannelRange& r) { return {r.Bin1, r.Bin2, r.Status}; }
+
+// The sensor level goes with every word decoding of the USB line's pressure models.
+void TakeSensorLevel(const RangeImages& images, RecorderSession& session) {
+  if (IsUsbLineModel(images.typeNr) && gPressureTypes[images.typeNr])
+    session.gRidCalibration.gCalMinVersion = PressureSensorLevel(images);
 }
+
+bool Edition3() { return gApplicationType == atQuorra; }
 
 // Model 0's freeze variant, as register 1 of the recorder's own image says.
 bool FreezeVariant(const RegisterImage& rid, const RecorderSession& session) {
@@ -116,8 +99,8 @@ void LoadReferenceRanges(const RegisterImage* rbd, RecorderSession& session) {
 
 TRangeBins Record(const RangeBins& b) { return {b.Bin1, b.Bin2, uint8_t(b.Status), 0}; }
 
-WordPair Words(const RegisterImage& image, int reg, RecorderSession& session) {
-  const RangeBins b = DecodeWordRangeBins(image, reg, Model(session), session);
+WordPair Words(const RegisterImage& image, int reg, RecorderSession& session, const RegisterImage* rbd) {
+  const RangeBins b = DecodeWordRangeBins(image, reg, Model(session), session, rbd);
   return {b.Bin1, b.Bin2};
 }
 
@@ -156,115 +139,91 @@ long double CalibrationValue(const CalibrationSet& c, int degree, long double x)
 }
 
 RangeBins DecodePackedRangeBins(const RegisterImage& image, int reg) {
-  const uint8_t r0 = image.at(reg), r1 = image.at(reg + 1), r2 = image.at(reg + 2);
-  return {uint16_t(256 * (r1 >> 4) + r2), uint16_t(r0 + 256 * (r1 & 15)), 0};
+  ChannelRange r;
+  if (!DecodePackedRangeBins(image.registers(), reg, r)) throw std::out_of_range("range bins past the register image");
+  return Bins(r);
 }
 
-RangeBins DecodeWordRangeBins(const RegisterImage& image, int reg, int model, RecorderSession& session) {
-  const uint16_t w0 = image.wordAt(reg), w1 = image.wordAt(reg + 2);
-  const bool swapped = HasSwappedRangeWords(model);
-  if (IsUsbLineModel(model) && gPressureTypes[model]) {
-    const uint16_t at = gTypeTable[model].PSensAdr;
-    const uint8_t n = image.contains(at) ? image[at] : 0;
-    session.gRidCalibration.gCalMinVersion = n != 0 && n <= gTypeCalLevel[model] ? n : 1;
-  }
-  return swapped ? RangeBins{w1, w0, 0} : RangeBins{w0, w1, 0};
+RangeBins DecodeWordRangeBins(const RegisterImage& image, int reg, int model, RecorderSession& session,
+                              const RegisterImage* rbd) {
+  RangeImages images{image.registers(), rbd ? rbd->registers() : std::span<const uint8_t>(), rbd != nullptr, model,
+                     0};
+  TakeSensorLevel(images, session);
+  ChannelRange r;
+  if (!DecodeWordRangeBins(images.rid, reg, model, r)) throw std::out_of_range("range words past the register image");
+  return Bins(r);
 }
 
 bool RangeBinsValid(const RangeBins& b, int lower, int upper) {
-  return lower < b.Bin1 && b.Bin1 < upper && lower < b.Bin2 && b.Bin2 < upper;
+  return RangeBinsValid(ChannelRange{b.Bin1, b.Bin2, 0, 0, 0}, lower, upper);
 }
 
 bool LoadTemperatureRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide, RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  const int t = Model(session);
-  const int reg = wide && t == TarvikZellNr ? 84 : gTypeTable[t].TMMBVA;
-  RangeBins b = wide ? LoadRangeBins(c.gOorDvTemp, rid, rbd, reg, 0, 65536, true, session)
-                     : LoadRangeBins(c.gOorDvTemp, rid, rbd, reg, 1, 4095, false, session);
-  if (b.Status != 0) {
-    if (!FreezeVariant(rid, session) && !(t == QbxDremiNr && !wide)) Order(b);
-    c.gTempRange.High = RoundEven(CalibrationValue(c.gCalTemp, 5, b.Bin1));
-    c.gTempRange.Low = RoundEven(CalibrationValue(c.gCalTemp, 5, b.Bin2));
-  } else {
-    c.gTempRange.High = 45;
-    c.gTempRange.Low = gApplicationType == atQuorra ? 5 : -2;
-  }
-  c.gTempRangeBins = b;
-  return b.Status != 0;
+  const RangeImages images = Images(rid, rbd, session);
+  const bool freeze = FreezeVariant(rid, session);
+  if (wide) TakeSensorLevel(images, session);
+  const ChannelRange r = wide ? LoadTemperatureRangeEx(images, Curve(c.gCalTemp), c.gOorDvTemp, freeze, Edition3())
+                              : LoadTemperatureRange(images, Curve(c.gCalTemp), c.gOorDvTemp, freeze, Edition3());
+  c.gTempRange = {int64_t(r.Low), int64_t(r.High)};
+  c.gTempRangeBins = Bins(r);
+  return r.Status != 0;
 }
 
 bool LoadPressureRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide, RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  const int reg = gTypeTable[Model(session)].PMMBVA;
-  RangeBins b = wide ? LoadRangeBins(c.gOorDvPress, rid, rbd, reg, 0, 65536, true, session)
-                     : LoadRangeBins(c.gOorDvPress, rid, rbd, reg, 0, 4096, false, session);
-  if (b.Status != 0) {
-    Order(b);
-    c.gPressRange.High = CalibrationValue(c.gCalPres, 5, b.Bin2);
-    c.gPressRange.Low = CalibrationValue(c.gCalPres, 5, b.Bin1);
-    c.gPressDepthMax = c.gPressRange.High * kMetersPerBarDefault;
-    c.gPressDepthMin = c.gPressRange.Low * kMetersPerBarDefault;
+  const RangeImages images = Images(rid, rbd, session);
+  if (wide) TakeSensorLevel(images, session);
+  const ChannelRange r = wide ? LoadPressureRangeEx(images, Curve(c.gCalPres), c.gOorDvPress)
+                              : LoadPressureRange(images, Curve(c.gCalPres), c.gOorDvPress);
+  c.gPressRange = {r.Low, r.High};
+  if (r.Status != 0) {
+    c.gPressDepthMax = r.High * kMetersPerBarDefault;
+    c.gPressDepthMin = r.Low * kMetersPerBarDefault;
   } else {
-    c.gPressRange = {0, wide ? 100.0L : 900.0L};
     c.gPressDepthMax = 1000;
     c.gPressDepthMin = 1;
   }
-  c.gPressRangeBins = b;
-  return b.Status != 0;
+  c.gPressRangeBins = Bins(r);
+  return r.Status != 0;
 }
 
 bool LoadTiRange(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  const int t = Model(session);
-  const int reg = TiRangeRegister(t);
-  RangeBins b = LoadRangeBins(c.gOorDvTi, rid, rbd, reg, 0, 4096, false, session);
-  if (b.Status != 0) {
-    c.gTiRange.High = std::clamp<int64_t>(RoundEven(CalibrationValue(c.gCalTi, 5, b.Bin1)), 0, 1000);
-    c.gTiRange.Low = std::clamp<int64_t>(RoundEven(CalibrationValue(c.gCalTi, 5, b.Bin2)), 0, 1000);
-  } else {
-    c.gTiRange = {-5, 100};
-  }
-  c.gTiRangeBins = b;
-  return b.Status != 0;
+  const ChannelRange r = LoadTiRange(Images(rid, rbd, session), Curve(c.gCalTi), c.gOorDvTi);
+  c.gTiRange = {int64_t(r.Low), int64_t(r.High)};
+  c.gTiRangeBins = Bins(r);
+  return r.Status != 0;
 }
 
 bool LoadLightRange(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  RangeBins b = LoadRangeBins(c.gOorDvLight, rid, rbd, gTypeTable[Model(session)].PMMBVA, 0, 1024, false, session);
-  if (b.Status != 0) {
-    c.gLightRange.High = CalibrationValue(c.gCalLight, 5, b.Bin2);
-    c.gLightRange.Low = CalibrationValue(c.gCalLight, 5, b.Bin1);
-  } else {
-    c.gLightRange = {0, 10000};
-  }
-  c.gLightRangeBins = b;
-  return b.Status != 0;
+  const ChannelRange r = LoadLightRange(Images(rid, rbd, session), Curve(c.gCalLight), c.gOorDvLight);
+  c.gLightRange = {r.Low, r.High};
+  c.gLightRangeBins = Bins(r);
+  return r.Status != 0;
 }
 
 bool LoadCondRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide, RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  RangeBins b = wide ? LoadRangeBins(c.gOorDvCond, rid, rbd, 654, 0, 65536, true, session)
-                     : LoadRangeBins(c.gOorDvCond, rid, rbd, 446, 0, 4096, false, session);
-  const int degree = wide ? 11 : ConductivityDegree(session);
-  if (b.Status != 0) {
-    c.gCondRange.High = RoundEven(CalibrationValue(c.gCalCond, degree, b.Bin1));
-    c.gCondRange.Low = RoundEven(CalibrationValue(c.gCalCond, degree, b.Bin2));
-  } else {
-    c.gCondRange = {1, 100};
-  }
-  c.gCondRangeBins = b;
-  return b.Status != 0;
+  const RangeImages images = Images(rid, rbd, session);
+  if (wide) TakeSensorLevel(images, session);
+  const ChannelRange r = wide ? LoadCondRangeEx(images, Curve(c.gCalCond, 11), c.gOorDvCond)
+                              : LoadCondRange(images, Curve(c.gCalCond, ConductivityDegree(session)), c.gOorDvCond);
+  c.gCondRange = {int64_t(r.Low), int64_t(r.High)};
+  c.gCondRangeBins = Bins(r);
+  return r.Status != 0;
 }
 
 bool LoadAngleRange(const RegisterImage& rid, const RegisterImage* rbd, int axis, RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  RangeBins b = LoadRangeBins(c.gOorDvAngle[axis - 1], rid, rbd, axis == 1 ? 324 : 327, 0, 4096, false, session);
-  (axis == 1 ? c.gRangeBins5 : c.gRangeBins6) = b;
+  const ChannelRange r = LoadAngleRange(Images(rid, rbd, session), axis, c.gOorDvAngle[axis - 1]);
+  (axis == 1 ? c.gRangeBins5 : c.gRangeBins6) = Bins(r);
   c.gAngleRanges[axis - 1] = {0, 180};
-  return b.Status != 0;
+  return r.Status != 0;
 }
 
-void LoadTiltRangeWords(const RegisterImage& rid, RecorderSession& session) {
+void LoadTiltRangeWords(const RegisterImage& rid, RecorderSession& session, const RegisterImage* rbd) {
   auto& c = session.gRidCalibration;
   const int t = Model(session);
   int x = 326;
@@ -275,14 +234,14 @@ void LoadTiltRangeWords(const RegisterImage& rid, RecorderSession& session) {
   else if (IsTarvikTiltModel(t))
     x = 450;
   for (auto& r : c.gAngleRanges) r = {-90, 90};
-  c.gRangeBins5 = DecodeWordRangeBins(rid, x, t, session);
-  c.gRangeBins6 = DecodeWordRangeBins(rid, x + 4, t, session);
-  const WordPair z = Words(rid, x + 8, session);
+  c.gRangeBins5 = DecodeWordRangeBins(rid, x, t, session, rbd);
+  c.gRangeBins6 = DecodeWordRangeBins(rid, x + 4, t, session, rbd);
+  const WordPair z = Words(rid, x + 8, session, rbd);
   c.gTiltZRangeBins = z;
 }
 
-void LoadMagneticRangeWords(const RegisterImage& rid, RecorderSession& session) {
-  for (int i = 0; i < 3; ++i) session.gRidCalibration.gMagRangeWords[i] = Words(rid, 344 + 4 * i, session);
+void LoadMagneticRangeWords(const RegisterImage& rid, RecorderSession& session, const RegisterImage* rbd) {
+  for (int i = 0; i < 3; ++i) session.gRidCalibration.gMagRangeWords[i] = Words(rid, 344 + 4 * i, session, rbd);
 }
 
 void ComputeTiltXYSpans(RecorderSession& session) {
@@ -327,62 +286,40 @@ void ComputeMagneticSpans(RecorderSession& session) {
 bool LoadTemperatureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f,
                             RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  const RangeBins b = LoadRangeBins(c.gOorDvTemp, rid, rbd, gTypeTable[Model(session)].TMMBVA, 0, 65536, true, session);
-  if (b.Status != 0) {
-    c.gTempRange.High = RoundEven(f(b.Bin1));
-    c.gTempRange.Low = RoundEven(f(b.Bin2));
-  } else {
-    c.gTempRange.High = 45;
-    c.gTempRange.Low = gApplicationType == atQuorra ? 5 : -2;
-  }
-  c.gTempRangeBins = b;
-  return b.Status != 0;
+  const ChannelRange r =
+      LoadTemperatureRangeEx(Images(rid, rbd, session), {nullptr, 5, f}, c.gOorDvTemp, false, Edition3());
+  c.gTempRange = {int64_t(r.Low), int64_t(r.High)};
+  c.gTempRangeBins = Bins(r);
+  return r.Status != 0;
 }
 
 bool LoadPressureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f,
                          RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  const RangeBins b = LoadRangeBins(c.gOorDvPress, rid, rbd, gTypeTable[Model(session)].PMMBVA, 0, 65536, true, session);
-  if (b.Status != 0) {
-    c.gPressRange.High = f(b.Bin2);
-    c.gPressRange.Low = f(b.Bin1);
-    c.gPressDepthMax = c.gPressRange.High * kMetersPerBarDefault;
-    c.gPressDepthMin = c.gPressRange.Low * kMetersPerBarDefault;
-  } else {
-    c.gPressRange = {0, 100.0L};
-    c.gPressDepthMax = 1000;
-    c.gPressDepthMin = 1;
-  }
-  c.gPressRangeBins = b;
-  return b.Status != 0;
+  const ChannelRange r = LoadPressureRangeEx(Images(rid, rbd, session), {nullptr, 5, f}, c.gOorDvPress);
+  c.gPressRange = {r.Low, r.High};
+  c.gPressDepthMax = r.Status != 0 ? r.High * kMetersPerBarDefault : 1000;
+  c.gPressDepthMin = r.Status != 0 ? r.Low * kMetersPerBarDefault : 1;
+  c.gPressRangeBins = Bins(r);
+  return r.Status != 0;
 }
 
 bool LoadTiRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f,
                    RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  const RangeBins b = LoadRangeBins(c.gOorDvTi, rid, rbd, 321, 0, 65536, true, session);
-  if (b.Status != 0) {
-    c.gTiRange.High = std::clamp<int64_t>(RoundEven(f(b.Bin1)), 0, 1000);
-    c.gTiRange.Low = std::clamp<int64_t>(RoundEven(f(b.Bin2)), 0, 1000);
-  } else {
-    c.gTiRange = {-5, 100};
-  }
-  c.gTiRangeBins = b;
-  return b.Status != 0;
+  const ChannelRange r = LoadTiRangeEx(Images(rid, rbd, session), {nullptr, 5, f}, c.gOorDvTi);
+  c.gTiRange = {int64_t(r.Low), int64_t(r.High)};
+  c.gTiRangeBins = Bins(r);
+  return r.Status != 0;
 }
 
 bool LoadLightRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f,
                       RecorderSession& session) {
   auto& c = session.gRidCalibration;
-  const RangeBins b = LoadRangeBins(c.gOorDvLight, rid, rbd, 533, 0, 65536, true, session);
-  if (b.Status != 0) {
-    c.gLightRange.High = f(b.Bin1);
-    c.gLightRange.Low = f(b.Bin2);
-  } else {
-    c.gLightRange = {0, 10000};
-  }
-  c.gLightRangeBins = b;
-  return b.Status != 0;
+  const ChannelRange r = LoadLightRangeEx(Images(rid, rbd, session), {nullptr, 5, f}, c.gOorDvLight);
+  c.gLightRange = {r.Low, r.High};
+  c.gLightRangeBins = Bins(r);
+  return r.Status != 0;
 }
 
 bool LoadMagneticCompensation(const RegisterImage& rid, RecorderSession& session) {
@@ -533,9 +470,9 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
     case QbxCompTiltNr:
     case QbxMagneticNr:
     case QBXGeoMagNr:
-      LoadTiltRangeWords(rid, session);
+      LoadTiltRangeWords(rid, session, rbd);
       ComputeTiltAxisSpans(session);
-      LoadMagneticRangeWords(rid, session);
+      LoadMagneticRangeWords(rid, session, rbd);
       ComputeMagneticSpans(session);
       if (t == QBXGeoMagNr) {
         const bool ok = ReadConstantSet(rid, 690, 6, c.gCalGeoMagU) && ReadConstantSet(rid, 750, 6, c.gCalGeoMagV) &&
@@ -559,7 +496,7 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
       break;
     default:
       if (IsActivityModel(t) || IsTarvikTiltModel(t)) {
-        LoadTiltRangeWords(rid, session);
+        LoadTiltRangeWords(rid, session, rbd);
         ComputeTiltAxisSpans(session);
       }
       break;

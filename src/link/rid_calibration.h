@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/recorder_session.h"
+#include "core/range_loaders.h"
 #include "core/register_image.h"
 #include "core/rid_calibration.h"
 #include "link/calibration_sections.h"
@@ -27,26 +28,27 @@ void SyncRangeStatus(RecorderSession& session);
 RangeBins DecodePackedRangeBins(const RegisterImage& image, int reg);
 // Two words from `reg`, their order by model. For the USB line's pressure
 // models it also takes the pressure sensor's calibration level into the
-// session's gCalMinVersion.
-RangeBins DecodeWordRangeBins(const RegisterImage& image, int reg, int model, RecorderSession& session);
+// session's gCalMinVersion: the image's, else the backup image's `rbd` when
+// one is loaded, else 1.
+RangeBins DecodeWordRangeBins(const RegisterImage& image, int reg, int model, RecorderSession& session,
+                              const RegisterImage* rbd = nullptr);
 bool RangeBinsValid(const RangeBins& b, int lower, int upper);
 
-// Range loaders into the session's calibration; true when the range came from
-// the RID or the backup image.
+// Range loaders into the session's calibration (the shared loaders of
+// core/range_loaders.h, whose results the conversion takes too); true when the
+// range came from the RID or the backup image.
 bool LoadTemperatureRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide, RecorderSession& session);
 bool LoadPressureRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide, RecorderSession& session);
 bool LoadTiRange(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session);
 bool LoadLightRange(const RegisterImage& rid, const RegisterImage* rbd, RecorderSession& session);
 bool LoadCondRange(const RegisterImage& rid, const RegisterImage* rbd, bool wide, RecorderSession& session);
 bool LoadAngleRange(const RegisterImage& rid, const RegisterImage* rbd, int axis, RecorderSession& session);
-void LoadTiltRangeWords(const RegisterImage& rid, RecorderSession& session);
-void LoadMagneticRangeWords(const RegisterImage& rid, RecorderSession& session);
+void LoadTiltRangeWords(const RegisterImage& rid, RecorderSession& session, const RegisterImage* rbd = nullptr);
+void LoadMagneticRangeWords(const RegisterImage& rid, RecorderSession& session, const RegisterImage* rbd = nullptr);
 void ComputeTiltXYSpans(RecorderSession& session);
 void ComputeTiltAxisSpans(RecorderSession& session);
 void ComputeMagneticSpans(RecorderSession& session);
 
-// A conversion of raw counts into engineering values in place of a set's polynomial.
-using RangeConverter = std::function<long double(long double)>;
 // The satellite tag's ranges, from 16-bit words, each converted by its own set.
 bool LoadTemperatureRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const RangeConverter& f,
                             RecorderSession& session);

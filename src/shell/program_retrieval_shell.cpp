@@ -50,7 +50,18 @@ bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& da
   session_.gOorCountDV = conversion_.result().gOorCountDV;
   session_.gOorCountUV = conversion_.result().gOorCountUV;
   gOorShow = settings_.oorShow;
+  KeepRetrievalLimitSet();
   return ok;
+}
+
+// A reconversion of the same raw data tests with the limit set the retrieval chose, unless the
+// user picks another: it goes into the recorder INI as the user's choice.
+void ProgramRetrievalShell::KeepRetrievalLimitSet() {
+  if (!conversion_.converted()) return;
+  form_.recorderIni.gOorUor = conversion_.result().gOorLimitSet;
+  platform::UpdateIniFile(CurrentLogger(session_).RecIniFileName(), [&](platform::IniFile& ini) {
+    ini.WriteInteger("OOR", "UOR", form_.recorderIni.gOorUor);
+  });
 }
 
 bool ProgramRetrievalShell::WriteConversionInfoFile(const std::filesystem::path& dataFile) {

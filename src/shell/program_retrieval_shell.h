@@ -45,6 +45,7 @@ class ProgramRetrievalShell : public RetrievalShell {
   const RetrievalConversion& conversion() const { return conversion_; }
 
  private:
+  void KeepRetrievalLimitSet();
   // What the conversion step reads of the type INI, the recorder INI and the
   // out-of-range settings, as they stood when the retrieval started.
   struct SettingsCopy {

@@ -62,6 +62,9 @@ ConversionRecorder RecorderOfSequence(const RecorderSession& session) {
       (IsHeartOrActivityModel(r.typeNr) || IsQbxTiltModel(r.typeNr)) && SupportsPrimarySecondary(session);
   r.tarvikZellFreeze = l.IsTarvikZellFreeze(session);
   r.satTagRunMode = gSatTagSettings.RunMode;
+  // The pressure sensor's level is read from the register image at connect (or when the
+  // recorder's file is opened); the temperature load correction needs it.
+  r.sensorLevel = session.gRidCalibration.gCalMinVersion;
   const auto image = [&](const RegisterImage& i) {
     auto regs = i.registers();
     if (regs.size() > std::size_t(l.GetMaxIndSize(session))) regs = regs.first(std::size_t(l.GetMaxIndSize(session)));
@@ -153,6 +156,7 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   // The limit set follows where the recorder's calibration ranges came from (read at connect).
   job.gOorCorrClamp = session.gOorCorrClamp;
   job.gOorCorrPrevious = session.gOorCorrPrevious;
+  job.gUseRbd = session.gUseRbd;  // the backup image the connect loaded serves the ranges too
   job.systemFormat = FormatSettings::FromUserLocale();
   job.now = [] { return Now(); };
   job.dataEnvironment = &gDataEnvironment();

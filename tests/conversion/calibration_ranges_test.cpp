@@ -90,28 +90,30 @@ TEST(CalibrationRanges, ChannelValuesAtTheBins) {
   DvLimits limits{};
   // Temperature falls with the count (T = 50 - 0.01 count); stored high bin first, ordered.
   PutPacked(rid, gTypeTable[2].TMMBVA, 4000, 700);
-  ChannelRange t = LoadTemperatureRange({rid, {}, false, 2, 14}, Line(50, -0.01L), limits, false);
+  const THC falling = Line(50, -0.01L), rising = Line(0, 0.001L), ti = Line(1200, -0.5L), one = Line(0, 1),
+            words = Line(0, 0.01L);
+  ChannelRange t = LoadTemperatureRange({rid, {}, false, 2, 14}, {&falling, 5, {}}, limits, false, false);
   EXPECT_EQ((std::array<long double, 4>{t.Bin1 * 1.0L, t.Bin2 * 1.0L, t.High, t.Low}),
             (std::array<long double, 4>{700, 4000, 43, 10}));
   // No range: the defaults.
-  t = LoadTemperatureRange({std::vector<uint8_t>(900, 0), {}, false, 2, 14}, Line(50, -0.01L), limits, false);
+  t = LoadTemperatureRange({std::vector<uint8_t>(900, 0), {}, false, 2, 14}, {&falling, 5, {}}, limits, false, false);
   EXPECT_EQ((std::array<long double, 3>{t.Status * 1.0L, t.Low, t.High}), (std::array<long double, 3>{0, -2, 45}));
   // Pressure: Low at the first bin, High at the second, not rounded.
   PutPacked(rid, gTypeTable[2].PMMBVA, 100, 4000);
-  const ChannelRange p = LoadPressureRange({rid, {}, false, 2, 14}, Line(0, 0.001L), limits);
+  const ChannelRange p = LoadPressureRange({rid, {}, false, 2, 14}, {&rising, 5, {}}, limits);
   EXPECT_NEAR(p.Low, 0.1L, 1e-12L);
   EXPECT_NEAR(p.High, 4.0L, 1e-12L);
   // Inner temperature at the model's register, rounded and kept within 0..1000.
   PutPacked(rid, 452, 100, 3000);
-  const ChannelRange ti = LoadTiRange({rid, {}, false, 26, 14}, Line(1200, -0.5L), limits);
-  EXPECT_EQ((std::array<long double, 2>{ti.High, ti.Low}), (std::array<long double, 2>{1000, 0}));
-  EXPECT_EQ(LoadTiRange({std::vector<uint8_t>(900, 0), {}, false, 26, 14}, Line(0, 1), limits).High, 100);
+  const ChannelRange tiRange = LoadTiRange({rid, {}, false, 26, 14}, {&ti, 5, {}}, limits);
+  EXPECT_EQ((std::array<long double, 2>{tiRange.High, tiRange.Low}), (std::array<long double, 2>{1000, 0}));
+  EXPECT_EQ(LoadTiRange({std::vector<uint8_t>(900, 0), {}, false, 26, 14}, {&one, 5, {}}, limits).High, 100);
   // Words: models 3, 14.. store the upper word first.
   rid[gTypeTable[3].TMMBVA - 1] = 0x10;  // 10000
   rid[gTypeTable[3].TMMBVA] = 0x27;
   rid[gTypeTable[3].TMMBVA + 1] = 0xE8;  // 1000
   rid[gTypeTable[3].TMMBVA + 2] = 0x03;
-  t = LoadTemperatureRangeEx({rid, {}, false, 3, 40}, Line(0, 0.01L), limits, nullptr, false);
+  t = LoadTemperatureRangeEx({rid, {}, false, 3, 40}, {&words, 5, {}}, limits, false, false);
   EXPECT_EQ((std::array<long double, 4>{t.Bin1 * 1.0L, t.Bin2 * 1.0L, t.High, t.Low}),
             (std::array<long double, 4>{1000, 10000, 10, 100}));
 }

@@ -70,7 +70,9 @@ TEST(Conductivity, BlendsTheTwoCorrectionSetsBetweenTheRanges) {
   EXPECT_NEAR(static_cast<double>(r.CoE), 30.0, 1e-12);
 }
 
-TEST(Conductivity, SalinityOutOfRangeStateLastsAcrossSamples) {
+// The salinity starts from a fresh out-of-range state every sample: under mode 1 an
+// out-of-range salinity becomes 0, never an earlier sample's value; the totals still count it.
+TEST(Conductivity, SalinityOutOfRangeStateStartsFreshEachSample) {
   FormulaContext ctx = CtdContext();
   ctx.oor.gOorUvMode = kOorLastGood;
   TOOR cond, sal;
@@ -82,7 +84,7 @@ TEST(Conductivity, SalinityOutOfRangeStateLastsAcrossSamples) {
   const auto bad =
       TemperatureCorrectConductivity(ctx, 15, 9000, 15, 15, true, 0, 1, true, 0, 5, 2, 0, false, cond, sal);
   EXPECT_EQ(bad.SOOR_UV, kOorAbove);
-  EXPECT_NEAR(static_cast<double>(bad.SE), 35.0, 1e-3);  // the last good salinity, not 0
+  EXPECT_EQ(bad.SE, 0.0L);  // 0, not the last good salinity
   EXPECT_EQ(sal.UV.Sum, 1);
   EXPECT_EQ(sal.UV.CorrSum, 1);
 }

@@ -183,7 +183,9 @@ TEST(TemperaturePressure, LoadCorrectionByLevel) {
   EXPECT_NEAR(static_cast<double>(r.PR), 10, 1e-12);
 }
 
-TEST(TemperaturePressure, TransducerPsiCarriesOffsetAndCorrection) {
+// Bar and metres carry the bar correction and the offset; psi is the transducer's own reading
+// (145.037744 psi), taken before them.
+TEST(TemperaturePressure, TransducerPsiIsTheReadingBeforeCorrectionAndOffset) {
   FormulaContext ctx = Context();
   ctx.cal.gCalPres = THC{};
   ctx.cal.gCalPres[8] = 145.037744L;  // 10 bar whatever the volts and temperature
@@ -196,7 +198,7 @@ TEST(TemperaturePressure, TransducerPsiCarriesOffsetAndCorrection) {
     ctx.settings.gUnitsP.FType = unit;
     const auto r = PressureFromCounts(ctx, 2.0L, 50.0L, false, true, p);
     const long double bar = 10 + 0.5L - 1;
-    const long double expected = unit == eBar ? bar : unit == ePSI ? bar * gPsiPerBar : bar * gMetersPerBarDefault;
+    const long double expected = unit == eBar ? bar : unit == ePSI ? 145.037744L : bar * gMetersPerBarDefault;
     EXPECT_NEAR(static_cast<double>(r.Output), static_cast<double>(expected), 1e-9);
     EXPECT_NEAR(static_cast<double>(r.CorrectedBar), 10.5, 1e-12);
   }

@@ -12,12 +12,13 @@
 #include "calibration/ui/sensor_definition_forms.h"
 #include "conversion/conversion_job.h"
 #include "core/global_variables.h"
+#include "calibration/ui/oor_forms.h"
+#include "core/model_table.h"
 #include "core/recorder_families.h"
 #include "link/connect_state.h"
 #include "link/retrieval_state.h"
-#include "main_window_fixture.h"
 #include "modal_answer.h"
-#include "qt_app.h"
+#include "retrieving_main_window.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -25,58 +26,66 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RetrieveCtdTest : public ::testing::Test, protected test::ConnectingMainWindow {
+class RetrieveCtdTest : public ::testing::Test, protected test::RetrievingMainWindow {
  protected:
   void SetUp() override { SetUpWindow(Asked::Text); }
   void TearDown() override { TearDownWindow(); }
 
-  // The recorder `r` holding `memory`, its calibration `calibrate` put into its register image.
-  void StartRecorder(const test::RecorderSetup& r, std::vector<uint8_t> memory,
-                     const std::function<void(RegisterImage&)>& calibrate) {
-    RegisterImage rid = test::RidFor(r);
-    calibrate(rid);
-    test::SealSettings(rid, r);
-    ConnectingMainWindow::StartRecorder(r, rid, RamWithUsedBytes(r.type, int64_t(memory.size())));
-    FillRecorderMemory(r, std::move(memory));
-  }
-
-  static std::vector<uint8_t> RamWithUsedBytes(TLoggerType type, int64_t bytes) {
-    std::vector<uint8_t> ram(gTypeTable[type].MaxRam + 1, 0);
-    if (IsUsbLineModel(type)) {
-      // The USB line counts its bytes in four registers, low byte first.
-      for (int i = 0; i < 4; ++i) ram[48 + i] = uint8_t(bytes >> (8 * i));
-    } else {
-      const int64_t address = bytes + 1 + gTypeTable[type].MaxInd;  // bank 0 counts from the end of the registers
-      ram[49] = uint8_t(address >> 8);
-      ram[50] = uint8_t(address & 0xFF);
-    }
-    return {ram.begin() + 1, ram.end()};
-  }
-
-  void ConnectAndRetrieve() {
-    window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
-    window->mainForm()->typeIni.gAfterDRView = false;
-    window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
-    asked.clear();
-    window->action(MenuId::RecorderRetrieve)->trigger();
-    std::string said;
-    for (const std::string& a : asked) said += a + "\n";
-    for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
-    ASSERT_TRUE(gDataRetrieved) << said;
-  }
-
-  // Field `column` of a row of values, read with either decimal character.
-  static double Number(const std::string& row, std::size_t column) {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < column; ++i) from = row.find('\t', from) + 1;
-    std::string field = row.substr(from, row.find('\t', from) - from);
-    std::replace(field.begin(), field.end(), ',', '.');
-    return std::stod(field);
-  }
-
   static void PutConstants(RegisterImage& rid, int reg, std::initializer_list<long double> values) {
     test::PutConstants(rid, reg, values);
+  }
+
+  // A QBX CTD whose register image keeps valid temperature, pressure and conductivity ranges
+  // (conductivity 120..3980) and whose memory holds the golden case's frames, counts outside that
+  // range among them (tests/data/retrieve/model5_oor_golden.py).
+  void StartCtdWithRanges(const fs::path& golden) {
+    const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 8, .serial = 502};
+    StartRecorder(r, GoldenMemory(golden), [](RegisterImage& rid) {
+      PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+      PutConstants(rid, 200, {0, 0.001L, 0, 0, 0, 0});
+      PutConstants(rid, 260, {0, 0, 0, 0, 0, 0});
+      PutConstants(rid, 320, {0, 0.02L, 0, 0, 0, 0});
+      PutConstants(rid, 380, {2500, 0, 0, 0, 0, 0});
+      PutPackedRange(rid, gTypeTable[QBXCTDNr].TMMBVA, 200, 3900);
+      PutPackedRange(rid, gTypeTable[QBXCTDNr].PMMBVA, 100, 4000);
+      PutPackedRange(rid, 446, 120, 3980);
+    });
+  }
+
+  // A QBX CTD of firmware 9 whose conductivity cell has two temperature correction sets and the
+  // count ranges they apply from, and whose memory holds the golden case's frames
+  // (tests/data/retrieve/model5_tempcorr_golden.py).
+  void StartCtdWithTemperatureCorrection(const fs::path& golden) {
+    const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 9, .serial = 509};
+    StartRecorder(r, GoldenMemory(golden), [](RegisterImage& rid) {
+      PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+      PutConstants(rid, 200, {0, 0.001L, 0, 0, 0, 0});
+      PutConstants(rid, 260, {0, 0, 0, 0, 0, 0});
+      PutConstants(rid, 320, {0, 0.023L, 0, 0, 0, 0});
+      PutConstants(rid, 380, {2500, 10, 0, 0, 0, 0});
+      PutConstants(rid, 460, {2500, 4, 0, 0, 0, 0});
+      PutConstants(rid, 530, {0, 0.023L, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+      PutPackedRange(rid, gTypeTable[QBXCTDNr].TMMBVA, 200, 3900);
+      PutPackedRange(rid, gTypeTable[QBXCTDNr].PMMBVA, 100, 4000);
+      PutPackedRange(rid, 446, 300, 3000);
+      PutPackedRange(rid, 457, 100, 1500);  // the counts of correction set A
+      PutPackedRange(rid, 520, 2500, 4000);  // and of set B
+    });
+  }
+
+  // The .OOR lines of the conductivity and the salinity against the golden OOR lines.
+  void ExpectGoldenOorLines(const fs::path& golden) {
+    std::vector<std::vector<std::string>> events;
+    for (auto& e : OorEvents(SequenceFile(".OOR")))
+      if (e[1] == "Conduc" || e[1] == "Salinty") events.push_back(e);
+    const auto want = Golden(golden, "OOR");
+    ASSERT_EQ(events.size(), want.size()) << ::testing::PrintToString(events);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(events[i][0], want[i][0]) << i;
+      EXPECT_EQ(events[i][1], want[i][1]) << i;
+      EXPECT_NEAR(Number(events[i][2], 0), std::stod(want[i][2]), 0.0051) << i;
+      EXPECT_EQ(events[i][3], want[i][3]) << i;
+    }
   }
 };
 
@@ -152,6 +161,47 @@ TEST_F(RetrieveCtdTest, AConductivityDriftEndsAtTheNextConnection) {
   EXPECT_EQ(seen.settings.gCondDriftStart, 1);
 }
 
+// The conductivity counts outside the register image's range (63 and 53 below 120, 4022 above
+// 3980) are tested against that range: DV lines with the count the test saw (the
+// temperature-corrected one), conductivity and salinity from that rounded count.
+TEST_F(RetrieveCtdTest, ConductivityCountsOutsideTheRecordersRangeAreTestedAgainstIt) {
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "retrieve" / "model5_oor" / "expected.txt";
+  StartCtdWithRanges(golden);
+  ConnectAndRetrieve();
+
+  ExpectGoldenRows(golden, 4, "retrieval");
+  EXPECT_TRUE(Contains(SequenceFile(".OOR"), "\tDV OOR detection method: RID values\r\n"));
+  // The raw-value lines: the engineering limits are the user's.
+  std::vector<std::vector<std::string>> events, want;
+  for (auto& e : OorEvents(SequenceFile(".OOR")))
+    if (e[3].starts_with("DV-")) events.push_back(e);
+  for (auto& w : Golden(golden, "OOR"))
+    if (w[3].starts_with("DV-")) want.push_back(w);
+  ASSERT_EQ(events.size(), want.size()) << ::testing::PrintToString(events);
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(events[i][0], want[i][0]) << i;
+    EXPECT_EQ(events[i][1], want[i][1]) << i;
+    std::string value = events[i][2];
+    std::replace(value.begin(), value.end(), ',', '.');
+    EXPECT_NEAR(std::stod(value), std::stod(want[i][2]), 0.0051) << i;
+    EXPECT_EQ(events[i][3], want[i][3]) << i;
+  }
+}
+
+// File > Reconvert Data > Current right after the retrieval converts the same raw data with the
+// retrieval's limit set: the same values and the same detection method.
+TEST_F(RetrieveCtdTest, AReconversionAfterTheRetrievalKeepsItsLimitSet) {
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "retrieve" / "model5_oor" / "expected.txt";
+  StartCtdWithRanges(golden);
+  ConnectAndRetrieve();
+  const std::vector<std::string> retrieved = Values(SequenceFile(".DAT"));
+
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  ExpectGoldenRows(golden, 4, "reconversion");
+  EXPECT_EQ(Values(SequenceFile(".DAT")), retrieved);
+  EXPECT_TRUE(Contains(SequenceFile(".OOR"), "\tDV OOR detection method: RID values\r\n"));
+}
+
 // File > Reconvert Data on the raw data of a Tarvik Zell USB: four temperatures, low bytes first,
 // one row each in the data files.
 TEST_F(RetrieveCtdTest, ATarvikZellUsbReconversionConvertsItsTemperatures) {
@@ -171,6 +221,49 @@ TEST_F(RetrieveCtdTest, ATarvikZellUsbReconversionConvertsItsTemperatures) {
   for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
   EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"10000", "20000", "30000", "40000"})) << said;
   EXPECT_EQ(Values(SequenceFile(".DAT")).size(), 4u);
+}
+
+// The cell's temperature correction moves the counts: a count inside the range that the
+// correction takes below it, one above it with a fraction, one below it that the correction brings
+// inside. The test sees the corrected count rounded, a flagged count is converted from that
+// rounded count, and the DV line names it; set A is taken at the measurement's own temperature,
+// set B at the frame's first.
+TEST_F(RetrieveCtdTest, TemperatureCorrectedConductivityCountsAreTestedAndConvertedRounded) {
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "retrieve" / "model5_tempcorr" / "expected.txt";
+  StartCtdWithTemperatureCorrection(golden);
+  ConnectAndRetrieve();
+
+  ExpectGoldenRows(golden, 4, "retrieval");
+  std::vector<std::string> bcd;
+  for (const auto& w : Golden(golden, "BCD")) bcd.push_back(w[1] + "\t" + w[2]);
+  EXPECT_EQ(Values(SequenceFile(".BCD")), bcd);
+  ExpectGoldenOorLines(golden);
+}
+
+// Settings > OOR Correction with the last good value for engineering values, then File >
+// Reconvert Data > Current: a salinity out of range with its conductivity in range becomes 0,
+// never the salinity of the sample before.
+TEST_F(RetrieveCtdTest, UnderLastValueCorrectionAnOutOfRangeSalinityBecomesZero) {
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "retrieve" / "model5_tempcorr" / "expected.txt";
+  StartCtdWithTemperatureCorrection(golden);
+  ConnectAndRetrieve();
+
+  test::WhenShown<TDEfOorCorrForm>([](TDEfOorCorrForm& form) {
+    form.DVRG->Item(0)->click();
+    form.UVRG->Item(1)->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsOorCorrection)->trigger();
+  ASSERT_EQ(window->mainForm()->oorSettings.gOorUvMode, 1);
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+
+  const auto want = Golden(golden, "UV1");
+  const std::vector<std::string> got = Values(SequenceFile(".DAT"));
+  ASSERT_EQ(got.size(), want.size()) << Told();
+  for (std::size_t row = 0; row < want.size(); ++row) {
+    EXPECT_NEAR(Number(got[row], 2), std::stod(want[row][1]), 0.0051) << "salinity, row " << row;
+    EXPECT_NEAR(Number(got[row], 3), std::stod(want[row][2]), 0.0051) << "conductivity, row " << row;
+  }
 }
 
 }  // namespace

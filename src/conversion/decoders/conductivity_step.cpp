@@ -23,9 +23,12 @@ TTemperatureCorrectConductivity ConductivityStep(PassIo& io, const ConductivityI
                                         in.pressureDbar, io.job.offsetAdjustCond, io.oor.OOR_Cond, io.oor.OOR_Sal);
 }
 
-void WriteConductivityOorLines(PassIo& io, const TTemperatureCorrectConductivity& c, uint16_t raw) {
+// A DV line names the count its limits were tested against, as the pressure's names the
+// temperature-corrected count: a raw count inside the limits next to "DV-min" would puzzle.
+void WriteConductivityOorLines(PassIo& io, const TTemperatureCorrectConductivity& c) {
   const OorLineStamp stamp = io.Stamp();
-  io.oorLog.WriteOorCondLines(stamp, c.COOR_DV, c.COOR_UV, io.oor.OOR_Cond.DV.TcSt, io.oor.OOR_Cond.UV.Ori, raw, c.CoE);
+  io.oorLog.WriteOorCondLines(stamp, c.COOR_DV, c.COOR_UV, io.oor.OOR_Cond.DV.TcSt, io.oor.OOR_Cond.UV.Ori,
+                              c.DvCount, c.CoE);
   io.oorLog.WriteOorSalLine(stamp, c.SOOR_UV, io.oor.OOR_Sal.UV.Ori, c.SE);
 }
 

@@ -24,7 +24,7 @@ struct ConductivityInputs {
 TTemperatureCorrectConductivity ConductivityStep(PassIo& io, const ConductivityInputs& in);
 
 // The conductivity and salinity log lines of a measurement.
-void WriteConductivityOorLines(PassIo& io, const TTemperatureCorrectConductivity& c, uint16_t raw);
+void WriteConductivityOorLines(PassIo& io, const TTemperatureCorrectConductivity& c);
 
 // The QBX zero rules: a corrected count at or above the raw maximum of limit set 2 (with the
 // "out-of-range salinity to zero" option), or a conductivity below zero (with the "negative

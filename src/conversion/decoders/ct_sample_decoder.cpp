@@ -44,7 +44,7 @@ class CtSampleDecoder : public RecordDecoder {
     const ConversionOor& oor = io.oor;
     io.oorLog.WriteOorTempLines(io.Stamp(), t.dvCode, t.uvCode, oor.OOR_Temp.DV.TcSt, oor.OOR_Temp.UV.Ori, t.raw,
                                 t.sample.Display);
-    WriteConductivityOorLines(io, c, count);
+    WriteConductivityOorLines(io, c);
     ApplyQbxZeroRules(io, c);
     const TDateTime when = io.clock.gMeasDateTime;
     const double dab[] = {static_cast<double>(t.raw), static_cast<double>(count)};

@@ -35,7 +35,7 @@ void WriteCtdMeasurement(PassIo& io, const CtdMeasurement& m, bool hasData, CtdS
                               t.sample.Display);
   io.oorLog.WriteOorPressLines(stamp, p.POOR_DV, p.POOR_UV, oor.OOR_Press.DV.TcSt, oor.OOR_Press.UV.Ori, p.Ptc,
                                p.PressureUnit);
-  WriteConductivityOorLines(io, c, m.conductivityCount);
+  WriteConductivityOorLines(io, c);
   ApplyQbxZeroRules(io, c);
   const TDateTime when = io.clock.gMeasDateTime;
   const double bpd[] = {static_cast<double>(p.Ptc), static_cast<double>(p.PCorDiff)};

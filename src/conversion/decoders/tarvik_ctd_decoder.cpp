@@ -85,7 +85,7 @@ class TarvikCtdDecoder : public RecordDecoder {
     if (!ct_)
       io.oorLog.WriteOorPressLines(stamp, p.POOR_DV, p.POOR_UV, oor.OOR_Press.DV.TcSt, oor.OOR_Press.UV.Ori, p.Ptc,
                                    p.PressureUnit);
-    WriteConductivityOorLines(io, c, n.conductivity);
+    WriteConductivityOorLines(io, c);
     // Limit set 2 (the recorder's own ranges): its minimum is the third of the minima.
     const uint16_t condMin = io.ctx.oor.gOorDvCond[2];
     if ((s.gZeroOorSal && c.BinTempCorrected <= condMin) || n.conductivity < kDryCellCount) c.CoE = c.SE = 0;

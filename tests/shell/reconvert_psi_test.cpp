@@ -1,0 +1,80 @@
+// A Tarvik ES retrieved from the Recorder menu and reconverted with the pressure in psi, against
+// the simulated recorder, offscreen: psi is the transducer's own reading.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "calibration/ui/pressure_definition_form.h"
+#include "calibration/ui/unit_frames.h"
+#include "core/global_variables.h"
+#include "modal_answer.h"
+#include "retrieving_main_window.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReconvertPsiTest : public ::testing::Test, protected test::RetrievingMainWindow {
+ protected:
+  void SetUp() override { SetUpWindow(Asked::Text); }
+  void TearDown() override { TearDownWindow(); }
+
+  static void PutDoubles(RegisterImage& rid, int reg, std::initializer_list<double> values) {
+    int i = 0;
+    for (double v : values) {
+      uint8_t bytes[8];
+      std::memcpy(bytes, &v, 8);
+      for (int b = 0; b < 8; ++b) rid[std::size_t(reg + 8 * i + b)] = bytes[b];
+      ++i;
+    }
+  }
+};
+
+// Settings > Units with psi, Edit > Pressure Definition with the unit bar correction, then File >
+// Reconvert Data > Current: the pressure column holds the transducer's psi, before the
+// correction that the bar value gets (tests/data/retrieve/model26_psi_golden.py).
+TEST_F(ReconvertPsiTest, PsiIsTheTransducersReadingBeforeTheUnitBarCorrection) {
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "retrieve" / "model26_psi" / "expected.txt";
+  const test::RecorderSetup r{.type = TarvikESnr, .firmware = 2, .serial = 606};
+  StartRecorder(r, GoldenMemory(golden), [](RegisterImage& rid) {
+    test::PutConstants(rid, 90, {0, 0.5L, 0, 0, 0});
+    test::PutConstants(rid, 140, {0, 1.0L, 0, 0, 0});
+    test::PutConstants(rid, 190, {-5.0L, 0.01L, 0, 0, 0, 0});
+    test::PutConstants(rid, 250, {0, 0, 0, 0, 0, 100.0L, 0, 0.1L, 0});
+    test::PutConstants(rid, 340, {900.0L, 0.1L, 0, 0});
+    test::PutConstants(rid, 380, {0, 0.001L});
+    test::PutConstants(rid, 400, {-250.0L, 0.25L, 0, 0});
+    PutDoubles(rid, 455, {0.01, 0.002});
+  });
+  ConnectAndRetrieve();
+
+  test::WhenShown<TUnitSettingsForm>([](TUnitSettingsForm& form) {
+    form.P->group->Item(ePSI)->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsUnits)->trigger();
+  ASSERT_EQ(gUnitsP.FType, ePSI);
+  test::WhenShown<TDRPForm>([](TDRPForm& form) {
+    form.UnitBarCorrectionChk->setChecked(true);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditPressureDefinition)->trigger();
+  ASSERT_TRUE(window->mainForm()->recorderIni.gUnitBarCorrection);
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+
+  const auto want = Golden(golden, "PSI");
+  const std::vector<std::string> got = Values(SequenceFile(".DAT"));
+  ASSERT_EQ(got.size(), want.size()) << Told();
+  for (std::size_t row = 0; row < want.size(); ++row) {
+    EXPECT_NEAR(Number(got[row], 0), std::stod(want[row][1]), 0.0051) << "temperature, row " << row;
+    EXPECT_NEAR(Number(got[row], 1), std::stod(want[row][2]), 0.0051) << "psi, row " << row;
+  }
+}
+
+}  // namespace
+}  // namespace velmora
