@@ -1,0 +1,153 @@
+// Retrievals from the Recorder menu against the simulated recorder, offscreen, whose interval
+// program shapes the records: a Tarvik TD with null steps and a burst slot (time stamps worked
+// out from the clock and burst rules in tests/data/conversion/model27_null_step), and a QBX
+// Vessa that stores secondary pressures between its temperature-and-pressure records.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/global_variables.h"
+#include "core/recorder_families.h"
+#include "link/connect_state.h"
+#include "link/retrieval_state.h"
+#include "main_window_fixture.h"
+#include "qt_app.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RetrieveIntervalProgramTest : public ::testing::Test, protected test::ConnectingMainWindow {
+ protected:
+  void SetUp() override { SetUpWindow(Asked::Text); }
+  void TearDown() override { TearDownWindow(); }
+
+  static std::vector<uint8_t> RamWithUsedBytes(TLoggerType type, int64_t bytes) {
+    std::vector<uint8_t> ram(gTypeTable[type].MaxRam + 1, 0);
+    if (IsUsbLineModel(type)) {
+      // The USB line counts its bytes in four registers, low byte first.
+      for (int i = 0; i < 4; ++i) ram[48 + i] = uint8_t(bytes >> (8 * i));
+    } else {
+      const int64_t address = bytes + 1 + gTypeTable[type].MaxInd;  // bank 0 counts from the end of the registers
+      ram[49] = uint8_t(address >> 8);
+      ram[50] = uint8_t(address & 0xFF);
+    }
+    return {ram.begin() + 1, ram.end()};
+  }
+
+  void StartRecorder(const test::RecorderSetup& r, const RegisterImage& rid, std::vector<uint8_t> memory) {
+    ConnectingMainWindow::StartRecorder(r, rid, RamWithUsedBytes(r.type, int64_t(memory.size())));
+    FillRecorderMemory(r, std::move(memory));
+  }
+
+  // Slot `k` (1..7) of the measurement's interval program: `value` seconds (or minutes with
+  // `minutes`), `count` measurements, `itcv` the slot's option bits (bursts among them).
+  static void PutSlot(RegisterImage& rid, int k, int value, bool minutes, int count, uint8_t itcv) {
+    const int r = 66 + 7 * (k - 1);
+    rid[r] = uint8_t(itcv | (minutes ? 0x02 : 0x00));
+    rid.setWordAt(r + 1, uint16_t(value));
+    rid.setWordAt(r + 5, uint16_t(count));
+  }
+
+  void ConnectAndRetrieve() {
+    window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
+    window->mainForm()->typeIni.gAfterDRView = false;
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    asked.clear();
+    window->action(MenuId::RecorderRetrieve)->trigger();
+    ASSERT_TRUE(gDataRetrieved) << ::testing::PrintToString(asked) << Said();
+  }
+
+  // Measurement number and date-time of each row of a data file.
+  static std::vector<std::string> NumbersAndTimes(const fs::path& path) {
+    std::vector<std::string> rows;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      if (line.back() == '\r') line.pop_back();
+      rows.push_back(line.substr(0, line.find('\t', line.find('\t') + 1)));
+    }
+    return rows;
+  }
+
+  static std::vector<std::string> Lines(const fs::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+// Firmware 13 knows null intervals: after the burst slot the twelve null steps are skipped and
+// the sequence starts again with slot 1, so every time stamp follows the golden clock.
+TEST_F(RetrieveIntervalProgramTest, ATarvikTdSkipsTheNullStepsOfItsSequence) {
+  const test::RecorderSetup r{.type = TarvikTDNr, .firmware = 13, .serial = 271, .calibrated = true};
+  RegisterImage rid = test::RidFor(r);
+  PutSlot(rid, 1, 10, false, 3, 0x00);  // 10 s, three measurements
+  PutSlot(rid, 2, 1, true, 2, 0x10);    // 1 min, two bursts of option 1
+  for (int step = 1; step <= 14; ++step) rid[114 + step] = step == 1 ? 1 : step == 2 ? 2 : 0;
+  std::vector<uint8_t> memory;
+  for (int i = 0; i < 40; ++i) {
+    const uint16_t t = uint16_t(20000 + 10 * i), p = uint16_t(5000 + 10 * i);
+    memory.insert(memory.end(), {uint8_t(t & 0xFF), uint8_t(t >> 8), uint8_t(p & 0xFF), uint8_t(p >> 8)});
+  }
+  // The register image counts the memory's bytes too, low byte first.
+  for (int i = 0; i < 4; ++i) rid[48 + i] = uint8_t(memory.size() >> (8 * i));
+  test::SealSettings(rid, r);
+  StartRecorder(r, rid, std::move(memory));
+  ConnectAndRetrieve();
+
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "conversion" / "model27_null_step" / "expected.txt";
+  EXPECT_EQ(NumbersAndTimes(SequenceFile(".DAT")), Lines(golden)) << Said();
+}
+
+// The Vessa's interval type stores secondary pressures with N = 3: a temperature-and-pressure
+// record, then a record of two pressures, and so on. After the two pressures the third
+// measurement of the group is due, so the next record is a temperature-and-pressure record again.
+TEST_F(RetrieveIntervalProgramTest, SecondaryPressuresAlternateWithTemperatureAndPressureRecords) {
+  const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 602, .calibrated = true};
+  RegisterImage rid = test::RidFor(r);
+  // Interval type 1: on, secondary measurements on the second channel, 1 min, N = 3.
+  rid[66] = 0x18;
+  rid[67] = 0, rid[68] = 3, rid[69] = 1, rid[70] = 0;
+  rid.setWordAt(71, 1000);
+  for (int step = 1; step <= 14; ++step) rid[114 + step] = 1;
+  test::SealSettings(rid, r);
+  // Three bytes a record; a temperature-and-pressure record holds the temperature in byte 0 and
+  // the low nibble of byte 2, the pressure in byte 1 and the high nibble; a record of two
+  // pressures holds its first pressure where the temperature would be.
+  const auto record = [](int first, int second) {
+    return std::vector<uint8_t>{uint8_t(first & 0xFF), uint8_t(second & 0xFF),
+                                uint8_t((first >> 8) | (second >> 8) << 4)};
+  };
+  std::vector<uint8_t> memory;
+  for (const auto& [a, b] : {std::pair{1000, 2000}, {2100, 2200}, {1010, 2300}, {2400, 2500}, {1020, 2600},
+                             {2700, 2800}}) {
+    const std::vector<uint8_t> bytes = record(a, b);
+    memory.insert(memory.end(), bytes.begin(), bytes.end());
+  }
+  StartRecorder(r, rid, std::move(memory));
+  ConnectAndRetrieve();
+
+  // Worked out by hand: measurements 1, 4 and 7 carry a temperature; the pressures follow the
+  // memory's order.
+  const std::vector<std::string> rows = Values(SequenceFile(".DAB"));
+  ASSERT_EQ(rows.size(), 9u) << Said();
+  const std::vector<std::string> temperatures{"1000", "", "", "1010", "", "", "1020", "", ""};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::size_t tab = rows[i].find('\t');
+    ASSERT_NE(tab, std::string::npos) << rows[i];
+    const std::string t = rows[i].substr(0, tab);
+    EXPECT_EQ(t.find_first_of("0123456789") == std::string::npos ? "" : t, temperatures[i]) << "row " << i + 1;
+    EXPECT_EQ(rows[i].substr(tab + 1), std::to_string(2000 + 100 * i)) << "row " << i + 1;
+  }
+}
+
+}  // namespace
+}  // namespace velmora
