@@ -3,6 +3,7 @@
 // it: a data set hands its rows to its file a block at a time, and a row handed over can no
 // longer change.
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <vector>
