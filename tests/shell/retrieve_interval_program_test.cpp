@@ -1,11 +1,13 @@
 // Retrievals from the Recorder menu against the simulated recorder, offscreen, whose interval
 // program shapes the records: a Tarvik TD with null steps and a burst slot (time stamps worked
 // out from the clock and burst rules in tests/data/conversion/model27_null_step), and a QBX
-// Vessa that stores secondary pressures between its temperature-and-pressure records.
+// Vessa that stores secondary pressures or temperatures between its temperature-and-pressure
+// records.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -107,45 +109,62 @@ TEST_F(RetrieveIntervalProgramTest, ATarvikTdSkipsTheNullStepsOfItsSequence) {
   EXPECT_EQ(NumbersAndTimes(SequenceFile(".DAT")), Lines(golden)) << Said();
 }
 
-// The Vessa's interval type stores secondary pressures with N = 3: a temperature-and-pressure
-// record, then a record of two pressures, and so on. After the two pressures the third
-// measurement of the group is due, so the next record is a temperature-and-pressure record again.
-TEST_F(RetrieveIntervalProgramTest, SecondaryPressuresAlternateWithTemperatureAndPressureRecords) {
-  const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 602, .calibrated = true};
-  RegisterImage rid = test::RidFor(r);
-  // Interval type 1: on, secondary measurements on the second channel, 1 min, N = 3.
-  rid[66] = 0x18;
-  rid[67] = 0, rid[68] = 3, rid[69] = 1, rid[70] = 0;
-  rid.setWordAt(71, 1000);
-  for (int step = 1; step <= 14; ++step) rid[114 + step] = 1;
-  test::SealSettings(rid, r);
-  // Three bytes a record; a temperature-and-pressure record holds the temperature in byte 0 and
-  // the low nibble of byte 2, the pressure in byte 1 and the high nibble; a record of two
-  // pressures holds its first pressure where the temperature would be.
-  const auto record = [](int first, int second) {
-    return std::vector<uint8_t>{uint8_t(first & 0xFF), uint8_t(second & 0xFF),
-                                uint8_t((first >> 8) | (second >> 8) << 4)};
-  };
-  std::vector<uint8_t> memory;
-  for (const auto& [a, b] : {std::pair{1000, 2000}, {2100, 2200}, {1010, 2300}, {2400, 2500}, {1020, 2600},
-                             {2700, 2800}}) {
-    const std::vector<uint8_t> bytes = record(a, b);
-    memory.insert(memory.end(), bytes.begin(), bytes.end());
-  }
-  StartRecorder(r, rid, std::move(memory));
-  ConnectAndRetrieve();
+// A QBX Vessa's interval type with secondary measurements, N = 3: a temperature-and-pressure
+// record, then a record of two secondary measurements of one channel, and so on. After the two
+// secondary measurements the third measurement of the group is due, so the next record is a
+// temperature-and-pressure record again. Worked out by hand from the record layouts.
+struct SecondaryCase {
+  const char* name;
+  uint16_t serial;  // a recorder, and so a folder, of its own
+  uint8_t itcv;  // on (0x08), secondary measurements on the second channel (0x10)
+  std::vector<std::pair<int, int>> records;  // the two 12-bit counts: byte 0 and low nibble, byte 1 and high nibble
+  std::vector<std::pair<std::string, std::string>> rows;  // .DAB temperature and pressure ("": none)
+};
 
-  // Worked out by hand: measurements 1, 4 and 7 carry a temperature; the pressures follow the
-  // memory's order.
-  const std::vector<std::string> rows = Values(SequenceFile(".DAB"));
-  ASSERT_EQ(rows.size(), 9u) << Said();
-  const std::vector<std::string> temperatures{"1000", "", "", "1010", "", "", "1020", "", ""};
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::size_t tab = rows[i].find('\t');
-    ASSERT_NE(tab, std::string::npos) << rows[i];
-    const std::string t = rows[i].substr(0, tab);
-    EXPECT_EQ(t.find_first_of("0123456789") == std::string::npos ? "" : t, temperatures[i]) << "row " << i + 1;
-    EXPECT_EQ(rows[i].substr(tab + 1), std::to_string(2000 + 100 * i)) << "row " << i + 1;
+const SecondaryCase kSecondaryCases[] = {
+    {"pressures",
+     602,
+     0x18,
+     {{1000, 2000}, {2100, 2200}, {1010, 2300}, {2400, 2500}, {1020, 2600}, {2700, 2800}},
+     {{"1000", "2000"}, {"", "2100"}, {"", "2200"}, {"1010", "2300"}, {"", "2400"}, {"", "2500"}, {"1020", "2600"},
+      {"", "2700"}, {"", "2800"}}},
+    // A record of two temperatures holds its first in byte 1 and the high nibble.
+    {"temperatures",
+     603,
+     0x08,
+     {{1000, 2000}, {1200, 1100}, {1010, 2300}, {1400, 1300}, {1020, 2600}, {1600, 1500}},
+     {{"1000", "2000"}, {"1100", ""}, {"1200", ""}, {"1010", "2300"}, {"1300", ""}, {"1400", ""}, {"1020", "2600"},
+      {"1500", ""}, {"1600", ""}}},
+};
+
+TEST_F(RetrieveIntervalProgramTest, SecondaryMeasurementsAlternateWithTemperatureAndPressureRecords) {
+  for (const SecondaryCase& c : kSecondaryCases) {
+    SCOPED_TRACE(c.name);
+    TearDownWindow();
+    SetUpWindow(Asked::Text);
+    const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = c.serial, .calibrated = true};
+    RegisterImage rid = test::RidFor(r);
+    // Interval type 1: 1 min, N = 3, in every step of the sequence.
+    rid[66] = c.itcv;
+    rid[67] = 0, rid[68] = 3, rid[69] = 1, rid[70] = 0;
+    rid.setWordAt(71, 1000);
+    for (int step = 1; step <= 14; ++step) rid[114 + step] = 1;
+    test::SealSettings(rid, r);
+    std::vector<uint8_t> memory;
+    for (const auto& [a, b] : c.records)
+      memory.insert(memory.end(), {uint8_t(a & 0xFF), uint8_t(b & 0xFF), uint8_t((a >> 8) | (b >> 8) << 4)});
+    StartRecorder(r, rid, std::move(memory));
+    ConnectAndRetrieve();
+
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const std::string& row : Values(SequenceFile(".DAB"))) {
+      const std::size_t tab = row.find('\t');
+      const auto cell = [](const std::string& v) {
+        return v.find_first_of("0123456789") == std::string::npos ? std::string() : v;
+      };
+      rows.emplace_back(cell(row.substr(0, tab)), tab == std::string::npos ? "" : cell(row.substr(tab + 1)));
+    }
+    EXPECT_EQ(rows, c.rows) << Said();
   }
 }
 
