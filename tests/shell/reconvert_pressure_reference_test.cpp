@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "calibration/ui/pressure_definition_form.h"
+#include "calibration/ui/reconversion_form.h"
 #include "core/global_variables.h"
 #include "link/connect_state.h"
 #include "main_window_fixture.h"
@@ -59,6 +61,27 @@ TEST_F(ReconvertPressureReferenceTest, TheFreezeWindowHoldsTheCorrectionTemperat
   window->action(MenuId::FileReconvertCurrent)->trigger();
   EXPECT_EQ(Values(SequenceFile(".BPD")), (std::vector<std::string>{"1000\t0", "1104\t4", "1204\t4", "1300\t0"}))
       << Said();
+}
+
+// With the reconversion definition's limit temperature chosen, a temperature at or beyond the
+// calibration range (bins 500..3500: 5..35 °C) corrects the pressure as the limit and is counted:
+// 0 °C (count 4000) as 5 °C, + 0.1 * 15 + 0.01 * (400 - 25) = + 5.25, rounded + 5 (unlimited it
+// would be + 6); 39 °C (count 100) as 35 °C, - 1.5 - 0.01 * (1225 - 400) = - 9.75, rounded - 10
+// (unlimited - 13.11, - 13).
+TEST_F(ReconvertPressureReferenceTest, ATemperatureBeyondTheCalibrationRangeCorrectsAsItsLimit) {
+  ConnectWithRawData({{2000, 1000}, {4000, 1100}, {100, 1200}, {2000, 1300}});
+  WhenShown<TDRForm>([](TDRForm& form) {
+    form.URIbtn->click();
+    form.TOCR_box->SetItemIndex(1);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_EQ(Values(SequenceFile(".BPD")), (std::vector<std::string>{"1000\t0", "1105\t5", "1190\t-10", "1300\t0"}))
+      << Said();
+  std::ifstream cit(SequenceFile(".CIT"), std::ios::binary);
+  const std::string report{std::istreambuf_iterator<char>(cit), {}};
+  EXPECT_NE(report.find("Number of Limit Temp. Corrections: 2"), std::string::npos) << report;
 }
 
 }  // namespace
