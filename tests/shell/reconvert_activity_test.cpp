@@ -226,6 +226,47 @@ TEST_F(ReconvertActivityTest, FirstGenerationMinutesClosedAcrossABlockKeepTheirA
   }
 }
 
+// Secondary acceleration with N = 3: a block of three samples, then a block of two samples and
+// a record whose first temperature belongs to the last sample of the block before. The blocks
+// give the measurements 2-4 and 8-10 (samples only; 4 and 10 wait for their temperature), 5-6
+// and 11-12 (samples only) and 7 and 13 (the record's sample with its second temperature). With
+// the data sets handed to their files four rows at a time, rows 4 and 10 are handed over
+// before their temperature comes: it must still reach them.
+TEST_F(ReconvertActivityTest, FirstGenerationTemperatureOfTheBlockBeforeReachesItsRowAcrossABlock) {
+  const test::RecorderSetup r{.type = QBXUlvoActivityNr, .firmware = 10, .serial = 342};
+  const std::vector<int> sample{0, 0, 0, 0, 0xE8, 0x03};
+  const std::vector<int> record{0, 0, 0, 0, 0xE8, 0x03, 0xDA, 0xD0, 0x77};  // temperatures 2000, then 2010
+  std::vector<int> raw = record;                                           // the first measurement: 2000
+  for (int round = 0; round < 2; ++round) {
+    for (int k = 0; k < 5; ++k) raw.insert(raw.end(), sample.begin(), sample.end());
+    raw.insert(raw.end(), record.begin(), record.end());
+  }
+  window->prepareReconversion = [](ConversionJob& job) { job.dataSetBlockRows = 4; };
+  ReconvertRaw(
+      r,
+      [](RegisterImage& rid) {
+        rid[66] = 0x08;  // interval type 1: primary and secondary measurements on
+        rid[67] = 20;    // 20 s
+        rid[69] = 0x04;  // secondary acceleration
+        rid[70] = 3;     // N = 3
+        rid.setWordAt(71, 1000);
+        for (int step = 1; step <= 14; ++step) rid[114 + step] = 1;
+      },
+      raw);
+  const std::vector<std::string> dab = Values(SequenceFile(".DAB"));
+  ASSERT_EQ(dab.size(), 13u) << Said();
+  const std::vector<std::string> temperatures{"2000", "", "", "2000", "", "", "2010",
+                                              "",     "", "2000", "", "", "2010"};
+  for (std::size_t i = 0; i < dab.size(); ++i) {
+    const std::string t = Fields(dab[i]).at(0);
+    EXPECT_EQ(t.find_first_of("0123456789") == std::string::npos ? "" : t, temperatures[i])
+        << "measurement " << i + 1;
+  }
+  const std::vector<std::string> dat = Values(SequenceFile(".DAT"));
+  ASSERT_EQ(dat.size(), 13u);
+  for (std::size_t i : {3u, 9u}) EXPECT_NEAR(NumberOrNan(Fields(dat[i]).at(0)), 15.0, 0.005) << "measurement " << i + 1;
+}
+
 // The early firmware of the first-generation heart-rate activity recorder takes the one-second
 // clock correction and its word (registers 141..142) into the conversion; later firmware none.
 TEST_F(ReconvertActivityTest, TheEarlyHeartRateActivityFirmwareTakesItsClockCorrection) {

@@ -63,7 +63,7 @@ void ActivityG1Measurements::SampleStep(PassIo& io, const AxisCounts& s, const T
   }
   dab.insert(dab.end(), {double(s.x), double(s.y), double(s.z)});
   dat.insert(dat.end(), {kNullValue, kNullValue, r.deviation});
-  io.rows.Add(ConvFileKind::DAB, io.gMeasNr, dab, when);
+  held_.Add(io.rows, ConvFileKind::DAB, io.gMeasNr, dab, when);
   held_.Add(io.rows, ConvFileKind::DAT, io.gMeasNr, dat, when);
   io.rows.Add(ConvFileKind::TNR, io.gMeasNr, r.tnr, when);
   io.rows.Add(ConvFileKind::ACC, io.gMeasNr, r.acc, when);
@@ -98,7 +98,7 @@ void ActivityG1Measurements::TemperatureRows(PassIo& io, const TemperatureChanne
     dab.push_back(double(heart->word));
     dat.insert(dat.end(), {Or(heart->filtered.heartRate), Or(heart->filtered.qualityIndex)});
   }
-  io.rows.Add(ConvFileKind::DAB, io.gMeasNr, dab, when);
+  held_.Add(io.rows, ConvFileKind::DAB, io.gMeasNr, dab, when);
   held_.Add(io.rows, ConvFileKind::DAT, io.gMeasNr, dat, when);
 }
 

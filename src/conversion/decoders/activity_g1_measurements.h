@@ -62,11 +62,17 @@ class ActivityG1Measurements {
   void TemperatureRows(PassIo& io, const TemperatureChannel& t, const G1Heart* heart);
 
   // The rows of a data set so far, and a value written into one of them later: the last rows
-  // of the engineering and activity sets wait until the next measurement, which may close
-  // their minute.
+  // of the raw, engineering and activity sets wait until the next measurement, which may close
+  // their minute; a row whose temperature comes with the next block is kept until it came.
   int Count(PassIo& io, ConvFileKind kind) const { return held_.Count(io.rows, kind); }
   void SetValue(PassIo& io, ConvFileKind kind, int row, int column, double value) {
     held_.SetValue(io.rows, kind, row, column, value);
+  }
+  void KeepForTemperature(int row) {
+    for (ConvFileKind kind : {ConvFileKind::DAB, ConvFileKind::DAT}) held_.Pin(kind, row);
+  }
+  void TemperatureCame(PassIo& io) {
+    for (ConvFileKind kind : {ConvFileKind::DAB, ConvFileKind::DAT}) held_.Unpin(io.rows, kind);
   }
   // At the end of the pass: the rows still waiting go to their data sets.
   void EndOfPass(PassIo& io) { held_.Release(io.rows); }
@@ -76,7 +82,7 @@ class ActivityG1Measurements {
 
   bool heart_;
   std::optional<TActivityConvertion> minutes_;
-  HeldRows held_{ConvFileKind::DAT, ConvFileKind::ACT};
+  HeldRows held_{ConvFileKind::DAB, ConvFileKind::DAT, ConvFileKind::ACT};
   TiltSampleStep tilt_;
 };
 
