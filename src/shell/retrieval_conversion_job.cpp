@@ -11,6 +11,7 @@
 #include "data/wait_progress.h"
 #include "core/model_table.h"
 
+#include "core/conversion_model_rows.h"
 #include "core/current_logger.h"
 #include "core/conversion_checks.h"
 #include "core/dat_format.h"
@@ -133,6 +134,7 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   job.clock.alignStartToMinute = job.recorder.recVersion >= gMsoMinVersion[type];
   // Firmware that knows null intervals skips a sequence step of interval type 0.
   job.clock.supportsNullInterval = CurrentLogger(session).SupportsNullInterval();
+  job.clock.resetPrimSecOnSlotChange = !KeepsPrimSecCountAcrossIntervals(type, job.recorder.recVersion);
   // The early firmware of the heart-rate activity recorder of the first generation loses up to a
   // second at steps of odd seconds; its decoder arms the correction, read from the sequence image.
   job.clock.oneSecondCorrectionModel =

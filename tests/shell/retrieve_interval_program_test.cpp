@@ -109,32 +109,57 @@ TEST_F(RetrieveIntervalProgramTest, ATarvikTdSkipsTheNullStepsOfItsSequence) {
   EXPECT_EQ(NumbersAndTimes(SequenceFile(".DAT")), Lines(golden)) << Said();
 }
 
-// A QBX Vessa's interval type with secondary measurements, N = 3: a temperature-and-pressure
-// record, then a record of two secondary measurements of one channel, and so on. After the two
-// secondary measurements the third measurement of the group is due, so the next record is a
-// temperature-and-pressure record again. Worked out by hand from the record layouts.
+// Temperature-depth recorders whose interval types store secondary measurements: a
+// temperature-and-pressure record, then records of two secondary measurements of one channel,
+// until the group of N measurements is complete. Worked out from the record layouts and the
+// count of secondary measurements, by hand and by tests/data/conversion/secondary_records.py.
 struct SecondaryCase {
   const char* name;
+  TLoggerType type;
+  uint8_t firmware;
   uint16_t serial;  // a recorder, and so a folder, of its own
-  uint8_t itcv;  // on (0x08), secondary measurements on the second channel (0x10)
+  uint8_t itcv;     // on (0x08), secondary measurements on the second channel (0x10)
+  uint8_t n;        // N: measurements of a group
+  int count;        // measurements of each interval type; the sequence alternates types 1 and 2
   std::vector<std::pair<int, int>> records;  // the two 12-bit counts: byte 0 and low nibble, byte 1 and high nibble
   std::vector<std::pair<std::string, std::string>> rows;  // .DAB temperature and pressure ("": none)
 };
 
 const SecondaryCase kSecondaryCases[] = {
+    // After the two secondary pressures the third measurement of the group is due.
     {"pressures",
+     QBXVessaNr,
+     20,
      602,
      0x18,
+     3,
+     1000,
      {{1000, 2000}, {2100, 2200}, {1010, 2300}, {2400, 2500}, {1020, 2600}, {2700, 2800}},
      {{"1000", "2000"}, {"", "2100"}, {"", "2200"}, {"1010", "2300"}, {"", "2400"}, {"", "2500"}, {"1020", "2600"},
       {"", "2700"}, {"", "2800"}}},
     // A record of two temperatures holds its first in byte 1 and the high nibble.
     {"temperatures",
+     QBXVessaNr,
+     20,
      603,
      0x08,
+     3,
+     1000,
      {{1000, 2000}, {1200, 1100}, {1010, 2300}, {1400, 1300}, {1020, 2600}, {1600, 1500}},
      {{"1000", "2000"}, {"1100", ""}, {"1200", ""}, {"1010", "2300"}, {"1300", ""}, {"1400", ""}, {"1020", "2600"},
       {"1500", ""}, {"1600", ""}}},
+    // Firmware 7 of the QBX Ulvo counts a group across the change of interval type (every three
+    // measurements): N = 4 gives a temperature-and-pressure record after every four pressures.
+    {"group across interval types",
+     QBXUlvoNr,
+     7,
+     604,
+     0x18,
+     4,
+     3,
+     {{1000, 2000}, {2100, 2200}, {2300, 2400}, {1010, 2500}, {2600, 2700}, {2800, 2900}, {1020, 3000}},
+     {{"1000", "2000"}, {"", "2100"}, {"", "2200"}, {"", "2300"}, {"", "2400"}, {"1010", "2500"}, {"", "2600"},
+      {"", "2700"}, {"", "2800"}, {"", "2900"}, {"1020", "3000"}}},
 };
 
 TEST_F(RetrieveIntervalProgramTest, SecondaryMeasurementsAlternateWithTemperatureAndPressureRecords) {
@@ -142,13 +167,15 @@ TEST_F(RetrieveIntervalProgramTest, SecondaryMeasurementsAlternateWithTemperatur
     SCOPED_TRACE(c.name);
     TearDownWindow();
     SetUpWindow(Asked::Text);
-    const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = c.serial, .calibrated = true};
+    const test::RecorderSetup r{.type = c.type, .firmware = c.firmware, .serial = c.serial, .calibrated = true};
     RegisterImage rid = test::RidFor(r);
-    // Interval type 1: 1 min, N = 3, in every step of the sequence.
-    rid[66] = c.itcv;
-    rid[67] = 0, rid[68] = 3, rid[69] = 1, rid[70] = 0;
-    rid.setWordAt(71, 1000);
-    for (int step = 1; step <= 14; ++step) rid[114 + step] = 1;
+    // Interval types 1 and 2 alike: 1 min, N, `count` measurements.
+    for (int reg : {66, 73}) {
+      rid[reg] = c.itcv;
+      rid[reg + 1] = 0, rid[reg + 2] = c.n, rid[reg + 3] = 1, rid[reg + 4] = 0;
+      rid.setWordAt(reg + 5, uint16_t(c.count));
+    }
+    for (int step = 1; step <= 14; ++step) rid[114 + step] = uint8_t(step % 2 == 1 ? 1 : 2);
     test::SealSettings(rid, r);
     std::vector<uint8_t> memory;
     for (const auto& [a, b] : c.records)
