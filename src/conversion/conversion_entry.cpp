@@ -86,7 +86,7 @@ struct ChannelData {
       data->SetFilePath(files.Stage("." + std::string(ext)).string());
       // The USB line's sets go to their files whenever they hold the row limit.
       const bool limited = DataEnvironment::IsRowLimitedModel(rec.typeNr) && env.dataRowLimit > 0;
-      const int block = limited ? static_cast<int>(env.dataRowLimit) : DataSetStream::kBlockRows;
+      const int block = limited ? static_cast<int>(env.dataRowLimit) : job.dataSetBlockRows;
       data->ReserveRows(limited ? block : std::min(rowsHint, block));
       streams[i] = std::make_unique<DataSetStream>(*data, separator, block);
       streams[i]->ExpectRows(rowsHint);

@@ -24,6 +24,7 @@
 #include "core/format_settings.h"
 #include "core/recorder_session.h"
 #include "data/data_environment.h"
+#include "data/data_set_stream.h"
 
 namespace velmora {
 
@@ -102,6 +103,8 @@ struct ConversionJob {
   std::optional<GpsPlanDefinition> gpsDefinition;
   bool gConvOption = false;       // skip empty records
   uint32_t dataRowLimit = 10000;  // rows a USB-line data set holds before they go to its file
+  // Rows every other data set holds before they go to its file.
+  int dataSetBlockRows = DataSetStream::kBlockRows;
   int timeLinearMinutes = 0;      // the linear time adjustment, for the report (negative subtracts)
   std::string reconComment;       // the user's comment, printed in the conversion report
   DataFileChoices choices;

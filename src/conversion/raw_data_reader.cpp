@@ -225,6 +225,8 @@ bool TDadReader::ByteRecord(int count) {
       return false;
     }
   }
+  // The raw-value position of the echo counts these records as it counts the word records.
+  gRecordBytes += count;
   EmptyRecordTest(1, count, 0);
   return true;
 }

@@ -184,6 +184,13 @@ constexpr bool HasPasteurisationTlc(int type, int recVersion) {
   return FromModelVersion(kPasteurisationTlcFromVersion, type, recVersion);
 }
 
+// Up to this firmware the secondary-measurement count runs on across a change of interval type
+// (0: it starts afresh with every interval type).
+inline constexpr PerModel<uint8_t> kPrimSecCountKeptUpToVersion = ValuesFor<uint8_t>(0, {{"4", 7}});
+constexpr bool KeepsPrimSecCountAcrossIntervals(int type, int recVersion) {
+  return IsLoggerTypeOrdinal(type) && recVersion <= kPrimSecCountKeptUpToVersion[std::size_t(type)];
+}
+
 // Below this firmware the activity samples store Y before X (0: never).
 inline constexpr PerModel<uint8_t> kYFirstSamplesBelowVersion = ValuesFor<uint8_t>(0, {{"40", 4}});
 constexpr bool StoresYBeforeX(int type, int recVersion) {

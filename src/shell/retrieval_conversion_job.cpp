@@ -11,6 +11,7 @@
 #include "data/wait_progress.h"
 #include "core/model_table.h"
 
+#include "core/conversion_model_rows.h"
 #include "core/current_logger.h"
 #include "core/conversion_checks.h"
 #include "core/dat_format.h"
@@ -56,10 +57,10 @@ ConversionRecorder RecorderOfSequence(const RecorderSession& session) {
   r.type5Fw20 = session.gType5Fw20;
   r.type35NewFw = session.gType35NewFw;
   r.burstCounts = l.GetBurstCountList(session);
-  // The heart-rate and activity records follow the interval types' settings: their modes and
-  // primary and secondary measurements.
-  r.supportsPrimarySecondary =
-      (IsHeartOrActivityModel(r.typeNr) || IsQbxTiltModel(r.typeNr)) && SupportsPrimarySecondary(session);
+  // Every recorder that offers primary and secondary measurements stores its records by the
+  // interval types' settings: the temperature-depth, two-axis and bird records as much as the
+  // heart-rate, activity and tilt records.
+  r.supportsPrimarySecondary = SupportsPrimarySecondary(session);
   r.tarvikZellFreeze = l.IsTarvikZellFreeze(session);
   r.satTagRunMode = gSatTagSettings.RunMode;
   // The pressure sensor's level is read from the register image at connect (or when the
@@ -137,6 +138,9 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
   ApplyMidTiming(job.clock, session);
   job.clock.altEncoder = gAltEncoderTypes[type];
   job.clock.alignStartToMinute = job.recorder.recVersion >= gMsoMinVersion[type];
+  // Firmware that knows null intervals skips a sequence step of interval type 0.
+  job.clock.supportsNullInterval = CurrentLogger(session).SupportsNullInterval();
+  job.clock.resetPrimSecOnSlotChange = !KeepsPrimSecCountAcrossIntervals(type, job.recorder.recVersion);
   // The early firmware of the heart-rate activity recorder of the first generation loses up to a
   // second at steps of odd seconds; its decoder arms the correction, read from the sequence image.
   job.clock.oneSecondCorrectionModel =

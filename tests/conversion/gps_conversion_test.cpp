@@ -98,8 +98,9 @@ TEST_F(GpsConversionTest, ASequenceStepWithoutAnIntervalTypeIsReported) {
   EXPECT_FALSE(fs::exists(dir / "S700.GPS"));
 }
 
-// The outputs take the name of the raw file converted, not that of the window's data file.
-TEST_F(GpsConversionTest, TheOutputsAreNamedAfterTheConvertedFile) {
+// The outputs take the name of the window's data file, whatever raw file is converted: the
+// window then shows the data file's report and position files.
+TEST_F(GpsConversionTest, TheOutputsAreNamedAfterTheDataFileWhateverRawFileIsConverted) {
   ConversionJob job = GpsJob(0);
   fs::copy_file(fs::path(VELMORA_TEST_DATA) / "conversion" / "model6_gps_global" / "S700.DAD", dir / "OLD.DAD");
   job.path = (dir / "S700.DAT").string();
@@ -107,8 +108,8 @@ TEST_F(GpsConversionTest, TheOutputsAreNamedAfterTheConvertedFile) {
   job.isReconvert = true;
   ASSERT_TRUE(ConvertDad(job).ok);
   for (const char* ext : {".DAT", ".DAB", ".DAC", ".GPS", ".POS", ".AGF", ".OOR"}) {
-    EXPECT_TRUE(fs::exists(dir / (std::string("OLD") + ext))) << ext;
-    EXPECT_FALSE(fs::exists(dir / (std::string("S700") + ext))) << ext;
+    EXPECT_TRUE(fs::exists(dir / (std::string("S700") + ext))) << ext;
+    EXPECT_FALSE(fs::exists(dir / (std::string("OLD") + ext))) << ext;
   }
 }
 

@@ -113,7 +113,7 @@ TEST(RawDataReader, TableOfReaders) {
        true,
        {1, 2, 3, 4, 5, 6},
        "  1   2   3   4   5   6",
-       0,
+       6,
        6},
       {"byte record above 255",
        Dad({"1", "300", "3", "4", "5", "6"}),

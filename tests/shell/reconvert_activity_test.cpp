@@ -3,6 +3,7 @@
 // opens, and a record the interval settings do not describe is reported, not misread.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -147,6 +148,123 @@ TEST_F(ReconvertActivityTest, FirstGenerationHeartRateActivityRecorderConvertsSa
   const std::string a90 = Text(SequenceFile(".A90"));
   EXPECT_NE(a90.find("\r\n1\t"), std::string::npos) << a90;
   EXPECT_NE(a90.find("\r\n2\t"), std::string::npos) << a90;
+}
+
+// The fields of a data row (number and date-time left out), split at its tabs.
+std::vector<std::string> Fields(const std::string& row) {
+  std::vector<std::string> fields;
+  for (std::size_t from = 0;;) {
+    const std::size_t tab = row.find('\t', from);
+    fields.push_back(row.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+    if (tab == std::string::npos) return fields;
+    from = tab + 1;
+  }
+}
+
+// A number field; an empty (null) one reads as not a number.
+double NumberOrNan(const std::string& field) {
+  return field.find_first_of("0123456789") == std::string::npos ? std::nan("") : std::stod(field);
+}
+
+// A measurement every 20 s, three a minute: measurements 2 to 4 form a minute, 5 to 7 the next
+// and so on; the first measurement of a minute closes the one before, whose variance (of the
+// external accelerations of its three measurements, over 3 - 1) and category (3 above 20000, 2
+// above 1000, 1 above 5) go to its last row. With the data sets handed to their files four rows
+// at a time, the last rows of some minutes (rows 4 and 16) are the last of their block when the
+// next minute closes them: their variance and category must still reach the files.
+TEST_F(ReconvertActivityTest, FirstGenerationMinutesClosedAcrossABlockKeepTheirActivity) {
+  const test::RecorderSetup r{.type = QBXUlvoActivityNr, .firmware = 10, .serial = 341};
+  const auto sample = [](int m) {
+    const int z = 1000 + 100 * (m % 3);
+    return std::vector<int>{0, 0, 0, 0, z & 0xFF, z >> 8};
+  };
+  std::vector<int> raw = sample(1);
+  raw.insert(raw.end(), {0xD0, 0xD0, 0x77});  // temperatures 2000
+  for (int m = 2; m <= 17; m += 2) {
+    for (int k : {m, m + 1}) {
+      const std::vector<int> s = sample(k);
+      raw.insert(raw.end(), s.begin(), s.end());
+    }
+    raw.insert(raw.end(), {0xD0, 0xD0, 0x77});
+  }
+  window->prepareReconversion = [](ConversionJob& job) { job.dataSetBlockRows = 4; };
+  ReconvertRaw(
+      r,
+      [](RegisterImage& rid) {
+        rid[67] = 20;  // interval type 1: 20 s, 1000 measurements, every step
+        rid.setWordAt(71, 1000);
+        for (int step = 1; step <= 14; ++step) rid[114 + step] = 1;
+      },
+      raw);
+  const std::vector<std::string> dat = Values(SequenceFile(".DAT"));
+  const std::vector<std::string> act = Values(SequenceFile(".ACT"));
+  ASSERT_EQ(dat.size(), 17u) << Said();
+  ASSERT_EQ(act.size(), 17u);
+  std::vector<double> ea;
+  for (const std::string& row : dat) ea.push_back(std::stod(Fields(row).at(3)));
+  for (std::size_t i = 0; i < dat.size(); ++i) {
+    const int m = static_cast<int>(i) + 1;
+    const std::vector<std::string> d = Fields(dat[i]), a = Fields(act[i]);
+    ASSERT_EQ(d.size(), 4u) << dat[i];
+    ASSERT_EQ(a.size(), 8u) << act[i];
+    // Measurements 4, 7, 10, 13 and 16 close their minutes; the minute of 17 never closes.
+    const bool closes = m >= 4 && m <= 16 && m % 3 == 1;
+    double variance = 0;
+    if (closes) {
+      const double mean = (ea[i - 2] + ea[i - 1] + ea[i]) / 3;
+      for (std::size_t k = i - 2; k <= i; ++k) variance += (ea[k] - mean) * (ea[k] - mean) / 2;
+    }
+    const double category = variance > 20000 ? 3 : variance > 1000 ? 2 : variance > 5 ? 1 : 0;
+    for (const std::vector<std::string>* fields : {&d, &a}) {
+      if (closes) {
+        EXPECT_NEAR(NumberOrNan((*fields)[1]), variance, 1e-9 * variance + 1e-3) << "VAR of measurement " << m;
+        EXPECT_DOUBLE_EQ(NumberOrNan((*fields)[2]), category) << "ACT of measurement " << m;
+      } else {
+        EXPECT_EQ((*fields)[1].find_first_of("0123456789"), std::string::npos) << "VAR of measurement " << m;
+      }
+    }
+  }
+}
+
+// Secondary acceleration with N = 3: a block of three samples, then a block of two samples and
+// a record whose first temperature belongs to the last sample of the block before. The blocks
+// give the measurements 2-4 and 8-10 (samples only; 4 and 10 wait for their temperature), 5-6
+// and 11-12 (samples only) and 7 and 13 (the record's sample with its second temperature). With
+// the data sets handed to their files four rows at a time, rows 4 and 10 are handed over
+// before their temperature comes: it must still reach them.
+TEST_F(ReconvertActivityTest, FirstGenerationTemperatureOfTheBlockBeforeReachesItsRowAcrossABlock) {
+  const test::RecorderSetup r{.type = QBXUlvoActivityNr, .firmware = 10, .serial = 342};
+  const std::vector<int> sample{0, 0, 0, 0, 0xE8, 0x03};
+  const std::vector<int> record{0, 0, 0, 0, 0xE8, 0x03, 0xDA, 0xD0, 0x77};  // temperatures 2000, then 2010
+  std::vector<int> raw = record;                                           // the first measurement: 2000
+  for (int round = 0; round < 2; ++round) {
+    for (int k = 0; k < 5; ++k) raw.insert(raw.end(), sample.begin(), sample.end());
+    raw.insert(raw.end(), record.begin(), record.end());
+  }
+  window->prepareReconversion = [](ConversionJob& job) { job.dataSetBlockRows = 4; };
+  ReconvertRaw(
+      r,
+      [](RegisterImage& rid) {
+        rid[66] = 0x08;  // interval type 1: primary and secondary measurements on
+        rid[67] = 20;    // 20 s
+        rid[69] = 0x04;  // secondary acceleration
+        rid[70] = 3;     // N = 3
+        rid.setWordAt(71, 1000);
+        for (int step = 1; step <= 14; ++step) rid[114 + step] = 1;
+      },
+      raw);
+  const std::vector<std::string> dab = Values(SequenceFile(".DAB"));
+  ASSERT_EQ(dab.size(), 13u) << Said();
+  const std::vector<std::string> temperatures{"2000", "", "", "2000", "", "", "2010",
+                                              "",     "", "2000", "", "", "2010"};
+  for (std::size_t i = 0; i < dab.size(); ++i) {
+    const std::string t = Fields(dab[i]).at(0);
+    EXPECT_EQ(t.find_first_of("0123456789") == std::string::npos ? "" : t, temperatures[i])
+        << "measurement " << i + 1;
+  }
+  const std::vector<std::string> dat = Values(SequenceFile(".DAT"));
+  ASSERT_EQ(dat.size(), 13u);
+  for (std::size_t i : {3u, 9u}) EXPECT_NEAR(NumberOrNan(Fields(dat[i]).at(0)), 15.0, 0.005) << "measurement " << i + 1;
 }
 
 // The early firmware of the first-generation heart-rate activity recorder takes the one-second

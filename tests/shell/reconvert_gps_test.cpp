@@ -3,6 +3,7 @@
 // user's reconversion takes the intervals of the measurement file.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QRadioButton>
 #include <QPushButton>
@@ -11,11 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "calibration/ui/reconversion_form.h"
+#include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "link/connect_state.h"
 #include "main_window_fixture.h"
@@ -144,6 +147,98 @@ TEST_F(ReconvertGpsTest, TheRetrievedDataAreConvertedByTheMeasurementFilesPlan) 
   EXPECT_EQ(RowsWithoutTimes(SequenceFile(".POS")),
             (std::vector<std::string>{"    2\t    1\t\t 1\t 1\t 0\tN5212,422 W02359,648\t 0\t 0\t 0\t" +
                                       std::string(20, ' ')}));
+}
+
+// A recorder connected, with the raw data `raw` and the measurement file `mid` an earlier
+// retrieval left beside its data file, read at the next connection.
+class ReconvertGpsFilesTest : public ReconvertGpsTest {
+ protected:
+  static constexpr test::RecorderSetup kRecorder{.type = QBXGPSNr, .firmware = 14, .serial = 1234, .pssm = 2};
+
+  void ConnectWithRetrieval(const std::vector<int>& raw, const RegisterImage& mid) {
+    StartRecorder(kRecorder, ProgrammedImage(kRecorder), std::vector<uint8_t>(gTypeTable[kRecorder.type].MaxRam, 0));
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked) << Said();
+    fs::create_directories(SequenceFile(".DAD").parent_path());
+    WriteRaw(SequenceFile(".DAD"), raw);
+    std::ofstream file(SequenceFile(".MID"), std::ios::binary);
+    const auto registers = mid.registers().first(CurrentLogger().GetMaxIndSize());
+    file.write(reinterpret_cast<const char*>(registers.data()), std::streamsize(registers.size()));
+    file.close();
+    window->action(MenuId::RecorderDisconnect)->trigger();
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << Said();
+  }
+
+  static void WriteRaw(const fs::path& path, const std::vector<int>& raw) {
+    std::ofstream dad(path, std::ios::binary);
+    for (int value : raw) dad << value << "\r\n";
+  }
+};
+
+// Constants the measurement file holds as not-a-number: one box, in the converter's own words,
+// and no data file.
+TEST_F(ReconvertGpsFilesTest, RejectedTemperatureConstantsAreToldOnceInTheConvertersWords) {
+  RegisterImage mid = ProgrammedImage(kRecorder);
+  for (int b = 0; b < 8; ++b) mid[std::size_t(200 + b)] = 0xFF;
+  mid[208] = 0xFF, mid[209] = 0x7F;
+  ConnectWithRetrieval(RawData(), mid);
+  const std::size_t before = boxes->Presented().size();
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  const auto& presented = boxes->Presented();
+  ASSERT_EQ(presented.size(), before + 1) << Said();
+  EXPECT_EQ(presented.back().caption, "Conversion Error");
+  EXPECT_EQ(presented.back().text, "The calibration constants in the MID file\rare erronous. Terminating conversion");
+  EXPECT_FALSE(fs::exists(SequenceFile(".DAB")));
+}
+
+// File > Reconvert Data > Previous converts an earlier raw file of the measurement; its outputs
+// are the data file's, the ones the window then shows.
+TEST_F(ReconvertGpsFilesTest, APreviousRawFileIsConvertedIntoTheDataFilesOutputs) {
+  ConnectWithRetrieval(Td(80, 1000), ProgrammedImage(kRecorder));
+  const fs::path previous = SequenceFile(".DAD").parent_path() / ("1#" + SequenceFile(".DAD").filename().string());
+  WriteRaw(previous, RawData());
+  window->choosePrevious = [&](const std::string&, const std::string&) { return previous.string(); };
+  QAction* action = window->findChild<QAction*>(QStringLiteral("Previous16"));
+  ASSERT_NE(action, nullptr);
+  action->trigger();
+  EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"80\t1000", "88\t1037", "96\t1074", "104\t1111"}))
+      << Said();
+  EXPECT_EQ(RowsWithoutTimes(SequenceFile(".GPS")).size(), 7u);
+  for (const char* extension : {".DAB", ".DAT", ".GPS", ".POS"})
+    EXPECT_FALSE(fs::exists(fs::path(previous).replace_extension(extension))) << extension;
+}
+
+// With the reconversion definition's limit temperature chosen, a temperature at or beyond the
+// calibration range (-2..45 °C without range bins in the image) corrects the pressure as the
+// limit and is counted. The raw data of RawData() with the temperatures 50, 40, 60 and 30 °C:
+// the pressure counts corrected to 10 °C at half a count per °C are 1000 + 5 - 45/2 = 982.5
+// (982, -18), 1037 + 5 - 40/2 = 1022 (-15), 1074 + 5 - 45/2 = 1056.5 (1056, -18) and
+// 1111 + 5 - 30/2 = 1101 (-10); two limit temperatures used.
+TEST_F(ReconvertGpsFilesTest, ThePressureCorrectionTakesTheLimitTemperatureAndCountsIt) {
+  std::vector<int> raw = RawData();
+  // The measurements lie at bytes 0, 13, 16 and 20 of the raw data.
+  for (const auto& [at, count] : {std::pair{0, 200}, {13, 160}, {16, 240}, {20, 120}}) {
+    raw[std::size_t(at)] = count & 0xFF;
+    raw[std::size_t(at) + 2] = (raw[std::size_t(at) + 2] & 0xF0) | count >> 8;
+  }
+  ConnectWithRetrieval(raw, ProgrammedImage(kRecorder));
+  WhenShown<TDRForm>([](TDRForm& form) {
+    form.URIbtn->click();
+    form.TOCR_box->SetItemIndex(1);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"200\t1000", "160\t1037", "240\t1074", "120\t1111"}))
+      << Said();
+  std::vector<std::string> measurements;
+  for (const std::string& row : RowsWithoutTimes(SequenceFile(".GPS")))
+    if (row.find_first_not_of(' ') == 0 && row.find("\t\t") != std::string::npos) measurements.push_back(row);
+  EXPECT_EQ(measurements, (std::vector<std::string>{"1\t\t982\t-18", "2\t\t1022\t-15", "2\t\t1056\t-18", "3\t\t1101\t-10"}));
+  std::ifstream cit(SequenceFile(".CIT"), std::ios::binary);
+  const std::string report{std::istreambuf_iterator<char>(cit), {}};
+  EXPECT_NE(report.find("Number of Limit Temp. Corrections: 2"), std::string::npos) << report;
 }
 
 }  // namespace

@@ -29,8 +29,11 @@ class RetrieveTwoAxisTest : public ::testing::Test, protected test::ConnectingMa
 
   // The recorder `r` holding `memory`, calibrated as the golden case model9_pr: T = -5 +
   // 0.01·count °C, P = 0.001·count bar, both angle axes over the counts 1048..3048.
-  void StartRecorder(const test::RecorderSetup& r, std::vector<uint8_t> memory) {
+  // `program` completes the register image (the measurement's interval program).
+  void StartRecorder(const test::RecorderSetup& r, std::vector<uint8_t> memory,
+                     const std::function<void(RegisterImage&)>& program = {}) {
     RegisterImage rid = test::RidFor(r);
+    if (program) program(rid);
     test::PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
     test::PutConstants(rid, 200, {0, 0.001L, 0, 0, 0, 0});
     test::PutConstants(rid, 260, {0, 0, 0, 0, 0, 0});
@@ -113,6 +116,77 @@ TEST_F(RetrieveTwoAxisTest, TheRetrievalAppliesTheAngleOffsetsChosenForIt) {
   EXPECT_NEAR(angles[0].second, 27.0, 0.051);
   EXPECT_NEAR(angles[1].first, 2.0, 0.051);
   EXPECT_NEAR(angles[1].second, -3.0, 0.051);
+}
+
+// Secondary measurements of one kind, N = 3: after a combined measurement (a temperature-and-
+// pressure record, then an angle record) come two single measurements of angles only or of
+// temperature and pressure only, one record each, then a combined one again. Worked out by hand
+// from the record layouts: the raw counts of every measurement, "" where it has none.
+struct SecondaryTwoAxisCase {
+  const char* name;
+  uint16_t serial;  // a recorder, and so a folder, of its own
+  uint8_t itcv;     // on (0x08), secondary measurements of the angles (0x10)
+  std::vector<std::pair<int, int>> records;  // the two 12-bit counts of each record
+  std::vector<std::vector<std::string>> rows;  // .DAB: temperature, pressure, count 1, count 2
+};
+
+const SecondaryTwoAxisCase kSecondaryTwoAxisCases[] = {
+    {"angles only",
+     905,
+     0x18,
+     {{1500, 100}, {2548, 1548}, {2048, 2048}, {2100, 2000}, {1510, 200}, {2000, 2100}, {1900, 1800}, {1800, 1900},
+      {1520, 300}, {2548, 1548}},
+     {{"1500", "100", "2548", "1548"},
+      {"", "", "2048", "2048"},
+      {"", "", "2100", "2000"},
+      {"1510", "200", "2000", "2100"},
+      {"", "", "1900", "1800"},
+      {"", "", "1800", "1900"},
+      {"1520", "300", "2548", "1548"}}},
+    {"temperature and pressure only",
+     906,
+     0x08,
+     {{1500, 100}, {2548, 1548}, {1510, 200}, {1520, 300}, {1530, 400}, {2048, 2048}},
+     {{"1500", "100", "2548", "1548"}, {"1510", "200", "", ""}, {"1520", "300", "", ""}, {"1530", "400", "2048", "2048"}}},
+};
+
+TEST_F(RetrieveTwoAxisTest, SecondaryMeasurementsTakeOneRecordOfAnglesOrOfTemperatureAndPressure) {
+  for (const SecondaryTwoAxisCase& c : kSecondaryTwoAxisCases) {
+    SCOPED_TRACE(c.name);
+    TearDownWindow();
+    SetUpWindow(Asked::Text);
+    const test::RecorderSetup r{.type = QBXPRNr, .firmware = 10, .serial = c.serial};
+    std::vector<uint8_t> memory;
+    for (const auto& [a, b] : c.records)
+      memory.insert(memory.end(), {uint8_t(a & 0xFF), uint8_t(b & 0xFF), uint8_t((a >> 8) | (b >> 8) << 4)});
+    StartRecorder(r, std::move(memory), [&c](RegisterImage& rid) {
+      // Interval type 1 in every step: 1 min, N = 3, 1000 measurements.
+      rid[66] = c.itcv;
+      rid[67] = 0, rid[68] = 3, rid[69] = 1, rid[70] = 0;
+      rid.setWordAt(71, 1000);
+      for (int step = 1; step <= 14; ++step) rid[114 + step] = 1;
+    });
+    window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
+    window->mainForm()->typeIni.gAfterDRView = false;
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+    window->action(MenuId::RecorderRetrieve)->trigger();
+    ASSERT_TRUE(gDataRetrieved) << ::testing::PrintToString(asked) << Said();
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& row : Values(SequenceFile(".DAB"))) {
+      std::vector<std::string> cells;
+      for (std::size_t from = 0;;) {
+        const std::size_t tab = row.find('\t', from);
+        const std::string cell = row.substr(from, tab == std::string::npos ? std::string::npos : tab - from);
+        cells.push_back(cell.find_first_of("0123456789") == std::string::npos ? "" : cell);
+        if (tab == std::string::npos) break;
+        from = tab + 1;
+      }
+      cells.resize(4);
+      rows.push_back(cells);
+    }
+    EXPECT_EQ(rows, c.rows) << Said();
+  }
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ class ActivityG1Decoder : public RecordDecoder {
   bool SelectsPrimarySecondary() const override { return true; }
 
   void SetUp(PassIo& io) override { m_.SetUp(io); }
+  OorSummaryChannels EndOfPass(PassIo& io) override {
+    m_.EndOfPass(io);
+    return {};
+  }
 
   void Decode(PassIo& io) override {
     if (Dispatch(io)) io.RecordLast();
@@ -107,7 +111,10 @@ class ActivityG1Decoder : public RecordDecoder {
       const bool last = k == samples - 1;
       io.Next(true);
       // The temperature of the block's last measurement arrives with the next block.
-      if (last) pendingTempRow_ = io.InRange() ? io.rows.Count(ConvFileKind::DAB) : -1;
+      if (last) {
+        pendingTempRow_ = io.InRange() ? m_.Count(io, ConvFileKind::DAB) : -1;
+        if (pendingTempRow_ != -1) m_.KeepForTemperature(pendingTempRow_);
+      }
       SampleStep(io, SampleOf(rec, 0), nullptr);
       io.dac.WriteRawEcho(io.gMeasNr);
     }
@@ -130,9 +137,10 @@ class ActivityG1Decoder : public RecordDecoder {
     io.dac.WriteRawEcho(io.gMeasNr);
     const TemperatureChannel& first = Temperature(io, FirstTemperature(rec, 6), false);
     if (io.InRange() && pendingTempRow_ != -1) {
-      io.rows.SetValue(ConvFileKind::DAB, pendingTempRow_, 0, double(first.raw));
-      io.rows.SetValue(ConvFileKind::DAT, pendingTempRow_, 0, static_cast<double>(first.sample.Display));
+      m_.SetValue(io, ConvFileKind::DAB, pendingTempRow_, 0, double(first.raw));
+      m_.SetValue(io, ConvFileKind::DAT, pendingTempRow_, 0, static_cast<double>(first.sample.Display));
     }
+    m_.TemperatureCame(io);
     const TemperatureChannel& second = Temperature(io, SecondTemperature(rec, 6), true);
     SampleStep(io, SampleOf(rec, 0), &second);
     return true;

@@ -37,8 +37,19 @@ void ActivityG1Measurements::SampleStep(PassIo& io, const AxisCounts& s, const T
                                         const G1Heart* heart) {
   const SampleRows r = ConvertActivitySample(io, tilt_, s, io.clock.gDateText + " " + io.clock.gTimeText);
   const bool closed =
-      minutes_->Add(io.gMeasNr - 1, io.rows.Count(ConvFileKind::ACT) - 1, io.clock.gMeasDateTime, r.deviation);
+      minutes_->Add(io.gMeasNr - 1, Count(io, ConvFileKind::ACT) - 1, io.clock.gMeasDateTime, r.deviation);
   if (!io.InRange()) return;
+  if (closed) {
+    // The closed minute's variance and category go to its last rows, before the rows of this
+    // measurement let them go to their files.
+    const ActivityMinuteResult& m = minutes_->Result();
+    const int datColumn = heart_ ? 3 : 1;
+    for (const auto& [kind, row, column] :
+         {std::tuple{ConvFileKind::DAT, m.indexDAT, datColumn}, {ConvFileKind::ACT, m.indexACT, 1}}) {
+      SetValue(io, kind, row, column, m.variance);
+      SetValue(io, kind, row, column + 1, static_cast<double>(m.category));
+    }
+  }
   const TDateTime when = io.clock.gMeasDateTime;
   const double tc = temperature ? double(temperature->raw) : kNullValue;
   const double t = temperature ? static_cast<double>(temperature->sample.Display) : kNullValue;
@@ -52,23 +63,13 @@ void ActivityG1Measurements::SampleStep(PassIo& io, const AxisCounts& s, const T
   }
   dab.insert(dab.end(), {double(s.x), double(s.y), double(s.z)});
   dat.insert(dat.end(), {kNullValue, kNullValue, r.deviation});
-  io.rows.Add(ConvFileKind::DAB, io.gMeasNr, dab, when);
-  io.rows.Add(ConvFileKind::DAT, io.gMeasNr, dat, when);
+  held_.Add(io.rows, ConvFileKind::DAB, io.gMeasNr, dab, when);
+  held_.Add(io.rows, ConvFileKind::DAT, io.gMeasNr, dat, when);
   io.rows.Add(ConvFileKind::TNR, io.gMeasNr, r.tnr, when);
   io.rows.Add(ConvFileKind::ACC, io.gMeasNr, r.acc, when);
   std::vector<double> act{t, kNullValue, kNullValue};
   act.insert(act.end(), r.actTilt.begin(), r.actTilt.end());
-  io.rows.Add(ConvFileKind::ACT, io.gMeasNr, act, when);
-  if (closed) {
-    // The closed minute's variance and category go to its last rows.
-    const ActivityMinuteResult& m = minutes_->Result();
-    const int datColumn = heart_ ? 3 : 1;
-    for (const auto& [kind, row, column] :
-         {std::tuple{ConvFileKind::DAT, m.indexDAT, datColumn}, {ConvFileKind::ACT, m.indexACT, 1}}) {
-      io.rows.SetValue(kind, row, column, m.variance);
-      io.rows.SetValue(kind, row, column + 1, static_cast<double>(m.category));
-    }
-  }
+  held_.Add(io.rows, ConvFileKind::ACT, io.gMeasNr, act, when);
 }
 
 void ActivityG1Measurements::Full(PassIo& io, const AxisCounts& s, uint16_t count, bool second, const G1Heart* heart) {
@@ -97,8 +98,8 @@ void ActivityG1Measurements::TemperatureRows(PassIo& io, const TemperatureChanne
     dab.push_back(double(heart->word));
     dat.insert(dat.end(), {Or(heart->filtered.heartRate), Or(heart->filtered.qualityIndex)});
   }
-  io.rows.Add(ConvFileKind::DAB, io.gMeasNr, dab, when);
-  io.rows.Add(ConvFileKind::DAT, io.gMeasNr, dat, when);
+  held_.Add(io.rows, ConvFileKind::DAB, io.gMeasNr, dab, when);
+  held_.Add(io.rows, ConvFileKind::DAT, io.gMeasNr, dat, when);
 }
 
 }  // namespace velmora

@@ -10,6 +10,7 @@
 #include "conversion/activity_accumulator.h"
 #include "conversion/decoders/activity_records.h"
 #include "conversion/decoders/activity_tilt.h"
+#include "conversion/decoders/held_rows.h"
 #include "conversion/heart_rate_filter.h"
 #include "conversion/pass_io.h"
 
@@ -60,11 +61,28 @@ class ActivityG1Measurements {
   // The rows of the measurement in hand without a sample.
   void TemperatureRows(PassIo& io, const TemperatureChannel& t, const G1Heart* heart);
 
+  // The rows of a data set so far, and a value written into one of them later: the last rows
+  // of the raw, engineering and activity sets wait until the next measurement, which may close
+  // their minute; a row whose temperature comes with the next block is kept until it came.
+  int Count(PassIo& io, ConvFileKind kind) const { return held_.Count(io.rows, kind); }
+  void SetValue(PassIo& io, ConvFileKind kind, int row, int column, double value) {
+    held_.SetValue(io.rows, kind, row, column, value);
+  }
+  void KeepForTemperature(int row) {
+    for (ConvFileKind kind : {ConvFileKind::DAB, ConvFileKind::DAT}) held_.Pin(kind, row);
+  }
+  void TemperatureCame(PassIo& io) {
+    for (ConvFileKind kind : {ConvFileKind::DAB, ConvFileKind::DAT}) held_.Unpin(io.rows, kind);
+  }
+  // At the end of the pass: the rows still waiting go to their data sets.
+  void EndOfPass(PassIo& io) { held_.Release(io.rows); }
+
  private:
   static void TemperatureOorAndStatistics(PassIo& io, const TemperatureChannel& t);
 
   bool heart_;
   std::optional<TActivityConvertion> minutes_;
+  HeldRows held_{ConvFileKind::DAB, ConvFileKind::DAT, ConvFileKind::ACT};
   TiltSampleStep tilt_;
 };
 

@@ -16,6 +16,8 @@ namespace {
 class BirdDecoder : public RecordDecoder {
  public:
   bool PassConvertsTemperature() const override { return false; }
+  // The bird's own rule picks its records' channels (below).
+  bool SelectsPrimarySecondary() const override { return true; }
 
   void Decode(PassIo& io) override {
     const auto& w = io.reader.gRecordWords;

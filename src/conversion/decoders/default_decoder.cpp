@@ -138,10 +138,12 @@ class DefaultDecoder : public RecordDecoder {
     int i = 0;
     for (uint16_t count : {io.counts.PressCount, io.counts.PressCount2}) {
       io.Next(true);
-      if (i == 0)
+      if (i == 0) {
         changed = io.clock.gSlotChanged;
-      else
+        if (!changed) ++io.clock.gPrimSecCounter;
+      } else {
         CountSecondMeasurement(io.clock, changed);
+      }
       const long double ref = GetTemperatureReference(ctx, steps.t1.sample.Reference, io.gMeasNr, s.gUseFreeze);
       const TTemperatureCorrectPressure p =
           TemperatureCorrectPressure(ctx, count, ctx.cal.gPressCalTemp, ref, steps.gTempDvOor1, ctx.cal.gCalTempRef,

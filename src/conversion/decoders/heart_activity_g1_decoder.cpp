@@ -28,6 +28,10 @@ class HeartActivityG1Decoder : public RecordDecoder {
   bool SelectsPrimarySecondary() const override { return true; }
 
   void SetUp(PassIo& io) override { m_.SetUp(io); }
+  OorSummaryChannels EndOfPass(PassIo& io) override {
+    m_.EndOfPass(io);
+    return {};
+  }
 
   void Decode(PassIo& io) override {
     io.heart->gHrBurstRead = false;

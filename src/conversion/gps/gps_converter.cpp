@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "conversion/calibration_polynomial.h"
+#include "conversion/calibration_ranges.h"
+#include "conversion/gps/gps_calibration.h"
 #include "conversion/gps/gps_clock.h"
 #include "conversion/gps/gps_plan.h"
 #include "conversion/gps/gps_raw_stream.h"
@@ -129,17 +131,21 @@ void GpsConversion::Calibrate() {
   ctx_.recorder.HasPressureChannel = true;
   const CheckModel model = CheckModelFor(rec.typeNr, rec.recVersion, rec.serialNumber, false, 0, false);
   const CalibrationSource source{rec.mid, rec.rid, rec.rbd, job_.calibrationImageSelector};
-  const ConstantsCheckResult check = CheckConstantsGeneral(ctx_.cal, model, source, {});
-  if (!check.ok) {
-    ShowConstantsMessages(check);
-    const ConstantsMessage& m = check.messages.front();
-    // Told already: the caller only learns that the conversion ended.
-    throw ConstantsRejected{m.caption, m.text};
+  if (const std::optional<GpsCalibrationRejection> rejected = ReadGpsCalibration(source, model, ctx_.cal)) {
+    ShowMessageBox(rejected->caption, rejected->text, MB_ICONERROR | MB_SETFOREGROUND);
+    // Told once: the caller only learns that the conversion ended.
+    throw ConstantsRejected{rejected->caption, rejected->text};
   }
   tempSet_ = ctx_.cal.gCalTemp;
   pressSet_ = ctx_.cal.gCalPres;
   refSet_ = ctx_.cal.gCalTempRef;
   refTemperature_ = CalibrationPolynomial(tempSet_, 5, refSet_[0]);
+  // The pressure correction's temperature is held to the recorder's temperature range.
+  DvLimits unused{};
+  const ChannelRange range = LoadTemperatureRange({rec.rid, rec.rbd, job_.gUseRbd, rec.typeNr, rec.recVersion},
+                                                  tempSet_, unused, false);
+  ctx_.cal.gTempRangeMin = range.Low;
+  ctx_.cal.gTempRangeMax = range.High;
 }
 
 void GpsConversion::OpenFiles(const std::filesystem::path& input) {
@@ -243,7 +249,8 @@ void GpsConversion::ConvertTd(const Td& td, long long firstDelay, bool thirty) {
   long double t = CalibrationPolynomial(tempSet_, 5, dvT ? oor.OOR_Temp.DV.TC : rawT);
   if (job_.offsetAdjustTemp) t -= s.gOffsetT.FValue;
   const uint8_t uvT = TestOORETemp(oorSettings_, t, oor.OOR_Temp.UV);
-  const long double tForPressure = job_.isReconvert && s.gPressTcorOn ? s.gPressTcorRef : t;
+  long double tForPressure = job_.isReconvert && s.gPressTcorOn ? s.gPressTcorRef : t;
+  ClampToLimits(ctx_, tForPressure);  // a clamped temperature becomes its limit, and is counted
   long double shown = s.gUnitsT.FType == eFahrenheit ? CelsiusToFahrenheit(t) : t;
   const std::string tText = FixedText(0, s.gUnitsT.FDecimals, job_.choices.decimalPoint, shown);
 
@@ -464,6 +471,7 @@ void GpsConversion::Finish() {
   result_.statistics.gConvSeriesCount = 2;
   result_.statistics.FinishChannelStatistics();
   result_.titles.gConvSeriesCount = 2;
+  result_.counters = ctx_.counters;
 }
 
 void GpsConversion::Run() {
@@ -498,8 +506,9 @@ void GpsConversion::Run() {
 
 ConversionResult ConvertGpsDad(const ConversionJob& job) {
   ConversionResult result;
-  // The outputs take the name of the file converted.
-  OutputFileSet files(job.testFile.empty() ? std::filesystem::path(job.path) : std::filesystem::path(job.testFile));
+  // The outputs take the data file's name, whatever raw file is converted: the window shows
+  // the data file's report and position files.
+  OutputFileSet files{std::filesystem::path(job.path)};
   try {
     GpsConversion conversion(job, result, files);
     conversion.Run();

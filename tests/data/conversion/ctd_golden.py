@@ -350,8 +350,8 @@ def model21_ctd():
     the temperature load correction,
     conductivity = 0.002 * count mS/cm, corrected (zero sets here) and turned into salinity at the
     inner temperature; the sound speed at the outer temperature. A raw conductivity below 200
-    shows conductivity and salinity 0, and the sound speed follows from salinity 0. Its bytes
-    count no raw-value position (the echo prefix stays 0)."""
+    shows conductivity and salinity 0, and the sound speed follows from salinity 0. The echo
+    prefix shows the raw-value position after the record, eight values a record."""
     folder, name, serial = "model21_ctd", "A210", 210
     records = [(20000, 1000, 20000, 21000), (21000, 1500, 20500, 22000), (22000, 2000, 150, 23000),
                (18000, 500, 19000, 20000)]
@@ -360,7 +360,7 @@ def model21_ctd():
     for n, (t_count, p_count, c_count, ti_count) in enumerate(records, 1):
         values = le(t_count) + le(p_count) + le(c_count) + le(ti_count)
         raw += values
-        echo += Echo.prefix(n, 0) + ("" if n == 1 else "    ") + " ".join("%3d" % v for v in values) + CRLF
+        echo += Echo.prefix(n, 8 * n) + ("" if n == 1 else "    ") + " ".join("%3d" % v for v in values) + CRLF
         t = D(-5) + D("0.001") * t_count
         ti = D(-5) + D("0.001") * ti_count
         bar = tlc(D("0.001") * p_count, t)
