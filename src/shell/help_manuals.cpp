@@ -91,4 +91,6 @@ std::optional<fs::path> ReleaseNotesFile(TApplicationType edition, const fs::pat
   return HelpFolder(dir) / (std::string(prefix) + "_Notes.pdf");
 }
 
+fs::path BmTelemetryManualFile(const fs::path& dir) { return HelpFolder(dir) / "BMTele.pdf"; }
+
 }  // namespace velmora

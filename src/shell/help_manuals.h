@@ -29,5 +29,7 @@ ManualNames VariantManualNames(int model);
 std::optional<std::filesystem::path> UserManualFile(const ManualContext& context, const std::filesystem::path& dir);
 std::filesystem::path TroubleshootingFile(const ManualContext& context, const std::filesystem::path& dir);
 std::optional<std::filesystem::path> ReleaseNotesFile(TApplicationType edition, const std::filesystem::path& dir);
+// The telemetry units' manual of the edition that shows the BM-telemetry item.
+std::filesystem::path BmTelemetryManualFile(const std::filesystem::path& dir);
 
 }  // namespace velmora

@@ -23,6 +23,7 @@
 #include "core/shell_model_rows.h"
 #include "core/session_model_switch.h"
 #include "core/startup.h"
+#include "core/utc.h"
 #include "data/data_environment.h"
 #include "link/connect_state.h"
 #include "link/retrieval_state.h"
@@ -31,9 +32,12 @@
 #include "platform/settings_store.h"
 #include "setup/gps_interval_rules.h"
 #include "setup/start_sequence.h"
+#include "shell/baud_trim.h"
+#include "shell/close_question.h"
 #include "shell/conversion_choices.h"
 #include "shell/format_choices.h"
 #include "shell/main_window_texts.h"
+#include "shell/mid_definition.h"
 #include "shell/oor_choices.h"
 #include "shell/raw_count_limits.h"
 #include "shell/register_file_readers.h"
@@ -263,6 +267,9 @@ void TMainForm::ShowRecorderType(TLoggerType type, bool closeChildren) {
   if (gApplicationType != atPellam)
     view_.SetConnectionWizardCaption(gCableResetTypes[type] ? "Cable Connection" : "Com Box Connection");
   ReleasePoweredPort();
+  // A trim suits one recorder's clock: the next model starts at its own rate.
+  gBaudTrimChoice = kBaudTrimNominal;
+  view_.ForgetModelChoices();
   logger.SetRecVersion(gLatestFwVersion[type]);
   const bool tempOnly = StartsTemperatureOnly(type);
   logger.TempOnly = tempOnly;
@@ -354,6 +361,18 @@ bool TMainForm::ReadMIDFile(const std::filesystem::path& file) {
   return true;
 }
 
+TDateTime TMainForm::Mid2NtNms(TNmsIniKind kind, bool showMessage, const RecorderSession& session) {
+  const TCurrentLogger& logger = CurrentLogger(session);
+  MidDecodeServices services;
+  services.now = [] { return Now(); };
+  services.showError = [this](const char* text) { view_.Ask("", text, kMbOk | kMbIconError); };
+  services.writeIni = [&](TDateTime start) {
+    if (gApplicationType != atPellam)
+      WriteNmsIni(gMeasurementDefinition, logger, kind, start, ProgramDefinitionFileContext());
+  };
+  return velmora::Mid2NtNms(gMeasurementDefinition, session.gMidImage, logger, showMessage, services);
+}
+
 bool TMainForm::ReadMEDFile(const std::filesystem::path& file) {
   return ReadRegisterFile(file, CurrentLogger().TypeNr(), gMedImage);
 }
@@ -410,6 +429,8 @@ void TMainForm::WriteRecIniFile() {
   recorderIni.DataPath = GetDataPath();
   recorderIni.magneticField = gMagneticField;
   recorderIni.LastUplMeasNr = LastUplMeasNr;
+  recorderIni.gLastUplNrData = int32_t(ProgramSession().gLastUplNrData);
+  recorderIni.gLastUplNrByte = ProgramSession().gLastUplNrByte;
   WriteRecorderIniFile(CurrentLogger().RecIniFileName(), recorderIni, RecorderContext());
 }
 

@@ -15,6 +15,7 @@
 #include "core/register_image.h"
 #include "core/application_type.h"
 #include "core/logger_type.h"
+#include "setup/definition_ini.h"
 #include "setup/template_list.h"
 #include "shell/recorder_ini.h"
 #include "shell/type_ini.h"
@@ -36,6 +37,9 @@ class MainFormView {
   // The box wizard is named after the model's connection.
   virtual void SetConnectionWizardCaption(const std::string& caption) = 0;
   virtual void ShowError(const std::string& text) = 0;
+  // A type change: the window forgets what it kept for the earlier model (the connect's
+  // baud trim, the raw display of the live values).
+  virtual void ForgetModelChoices() {}
   // A message box with caption and flags; returns the button pressed (1 OK).
   virtual int Ask(const std::string& caption, const std::string& text, unsigned flags) {
     (void)caption;
@@ -118,6 +122,9 @@ class TMainForm {
   bool ReadRIDFile(const std::filesystem::path& file);
   bool ReadMIDFile(const std::filesystem::path& file);
   bool ReadMEDFile(const std::filesystem::path& file);
+  // Decodes the session's MID image into the measurement definition and writes the definition
+  // INI of `kind`; returns the sequence's start.
+  TDateTime Mid2NtNms(TNmsIniKind kind, bool showMessage, const RecorderSession& session = ProgramSession());
   // Into the session's backup image (the program's own by default).
   bool ReadRBDFile(const std::filesystem::path& file, RecorderSession& session = ProgramSession());
   // Makes a measurement (its .MID file) of the current recorder the current one;
@@ -180,6 +187,7 @@ class TMainForm {
  private:
   void WriteRegistryRecorderType();
   void TakeRecorderSelected(const std::string& recorderName);
+  void TakeRecorderIniCounts();
   bool OpenFromRecorderIni(const std::string& path, bool silent);
   bool OpenFromRidFile(const std::string& path);
 

@@ -14,6 +14,7 @@
 #include "core/shell_model_rows.h"
 #include "link/apply_image.h"
 #include "link/connect_state.h"
+#include "link/image_routines.h"
 #include "platform/ini_file.h"
 #include "shell/main_form.h"
 #include "shell/main_window_texts.h"
@@ -70,12 +71,21 @@ bool TMainForm::LoadMidFile(const std::string& midFileName) {
   ComputeMemoryUsed(gMidImage, false, false);
   DecodeMidTiming(true);
   MID2ReConTime(false);
-  gPowerDownRegistered = gMidImage.contains(57) && gMidImage[57] != 0;
-  if (!gPowerDownRegistered) {
+  Mid2NtNms(nmsMid, false);
+  ClearExtraMeasurements(ProgramSession());
+  if (gMidImage.contains(57) && gMidImage[57] != 0) {
+    gPowerDownRegistered = true;
+  } else {
     std::vector<uint8_t> ram;
     RamDumpState state;
-    ReadRAMFile(file.parent_path() / (file.stem().string() + ".MRD"), type, uint8_t(logger.RecVersion()), ram, state);
-    gPowerDownRegistered = state.gPowerDownRegistered;
+    const bool dumped = ReadRAMFile(file.parent_path() / (file.stem().string() + ".MRD"), type,
+                                    uint8_t(logger.RecVersion()), ram, state);
+    if (state.gPowerDownRegistered) gPowerDownRegistered = true;
+    // Without the dump there is nothing to read the extra measurement from.
+    if (state.extraMeasurementsCleared)
+      ClearExtraMeasurements(ProgramSession());
+    else if (dumped)
+      ReadExtraMeasurement(ProgramSession(), ram);
   }
   return true;
 }

@@ -172,7 +172,6 @@ struct MenuEntry {
   std::string_view caption;   // caption as built; rules may change it
   std::string_view shortcut;  // key sequence text, empty for none
   bool submenu;               // holds other items
-  bool available;             // false: the work behind it comes with a later version
 };
 
 // The fixed table of items, parents before children, in menu order.
@@ -190,6 +189,7 @@ struct MenuContext {
   bool productionMode = false;
   bool connected = false;         // a recorder answers on the link
   bool busy = false;              // a recorder operation runs (serial errors shown)
+  bool liveWindow = false;        // a live window polls the recorder: the Recorder menu waits
   bool recorderSelected = false;  // not RecorderNotSelected
   bool sequenceSelected = false;  // a measurement sequence is current
   bool hasChildWindows = false;   // data windows are open in the MDI area

@@ -92,6 +92,7 @@ bool TMainForm::MatchRecorderFileType(const std::string& fileName, bool allowTyp
 
 bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
   LastUplMeasNr = saved_.lastUplMeasNr;
+  recorderIni.gRecorderDataPath.clear();
   const RegisterImage earlier = gRidImage;
   if (!ReadRIDFile(ridFileName)) {
     view_.Ask("File Error", "Unable to read from the RID file", kMbOk | kMbIconError);
@@ -113,13 +114,16 @@ bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
   gUseRbd = ReadRBDFile(RBDPath / (logger.RecorderName + ".RBD"));
   gRecorderFileBase = (fs::path(ridFileName).parent_path() / logger.RecorderName).string();
   CopyRidToMid();
+  Mid2NtNms(nmsRid, false);
   if (takeFolder) {
     recorderIni.RecentMeasurements.clear();
     SetDataPath(fs::path(ridFileName).parent_path().string());
     const bool iniExists = fs::exists(logger.RecIniFileName());
     ReadRecIniFile();
-    LastUplMeasNr = iniExists && !recorderIni.DataPath.empty() ? recorderIni.LastUplMeasNr
-                                                               : uint32_t(gRidImage.at(44) * 256 + gRidImage.at(43));
+    if (iniExists && !recorderIni.gRecorderDataPath.empty())
+      TakeRecorderIniCounts();
+    else
+      LastUplMeasNr = uint32_t(gRidImage.at(44) * 256 + gRidImage.at(43));
   }
   AddRecentEntry(typeIni.RecentRecorders, ridFileName);
   WriteTypeIniFile();
@@ -131,6 +135,15 @@ bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
   LoadRidCalibration(ProgramSession());
   ClearPressureCorrections(*this);
   return true;
+}
+
+// The reader leaves the last retrieval's numbers for the opening to take over.
+void TMainForm::TakeRecorderIniCounts() {
+  RecorderSession& session = ProgramSession();
+  LastUplMeasNr = recorderIni.TestLastUplMeasNr;
+  session.gLastUplNrData = recorderIni.readLastUplNrData;
+  session.gLastUplNrByte = recorderIni.readLastUplNrByte;
+  session.gUserNrData = recorderIni.readLastUplNrByte;
 }
 
 void TMainForm::TakeRecorderSelected(const std::string& recorderName) {
@@ -169,13 +182,13 @@ bool TMainForm::OpenFromRecorderIni(const std::string& path, bool silent) {
   recorderIni.RecentMeasurements.clear();
   logger.RecorderName = Upper(file.stem().string());
   ReadRecIniFile();
-  if (recorderIni.DataPath.empty()) {
+  if (recorderIni.gRecorderDataPath.empty()) {
     view_.Ask("INI file error", "Error occured while reading the INI file\rPlease try again", kMbOk | kMbIconError);
     Last2Settings();
     return false;
   }
-  LastUplMeasNr = recorderIni.LastUplMeasNr;
-  SetDataPath(recorderIni.DataPath);
+  TakeRecorderIniCounts();
+  SetDataPath(recorderIni.gRecorderDataPath);
   logger.RecorderName = file.stem().string();
   RecorderFileName = GetDataPath() + logger.RecorderName + ".RID";
   if (!fs::exists(RecorderFileName)) {

@@ -97,7 +97,7 @@ bool ReadRAMFile(const std::filesystem::path& file, TLoggerType type, uint8_t fi
 
   uint8_t marker = ioBuffer[PowerDownMarkerByte(type, firmware)];
   if (HasRamHeaderBlock(type)) marker &= 0x03;
-  state.gPowerDownRegistered = marker != 0;
+  if (marker != 0) state.gPowerDownRegistered = true;  // a marker sets it; none leaves it as it was
   if (HasRamHeaderBlock(type))
     std::copy_n(ioBuffer.begin() + 39, state.gRamHeaderBlock.size(), state.gRamHeaderBlock.begin());
   return true;

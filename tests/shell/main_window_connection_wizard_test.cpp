@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include "core/measurement_definition.h"
+#include "core/ui/wizard_handler_form.h"
 #include "core/recorder_rules.h"
 #include "link/connect_state.h"
 #include "link/ui/connection_wizard_form.h"
@@ -69,6 +71,29 @@ class ConnectionWizardTest : public ::testing::Test, protected test::ConnectingM
     };
   }
 };
+
+// Wizards > Com Box Connection: its one step offers each port that opens until the user takes
+// the one whose box light came on; the port is stored in the type INI.
+TEST_F(ConnectionWizardTest, TheBoxWizardStoresThePortTheUserConfirms) {
+  test::RecorderSetup r;
+  StartRecorderOnPort(r);
+  ASSERT_FALSE(gCableResetTypes[r.type]);
+  window->mainForm()->typeIni.communication.gComPortNr = "1";
+  window->RefreshMenus();
+  QAction* item = window->action(MenuId::WizardComBox);
+  ASSERT_TRUE(item->isVisible() && item->isEnabled());
+  item->trigger();
+  EXPECT_EQ(window->wizardHost()->titleLabel()->text(), "Com Box Connection");
+  QStringList steps;
+  for (QLabel* label : window->wizardHost()->stepLabels()) steps << label->text();
+  EXPECT_EQ(steps, QStringList{"Check Yellow Light"});
+  EXPECT_FALSE(window->wizardHost()->panel()->isVisible()) << "the wizard ran to its end";
+  std::vector<std::string> shown;
+  for (const auto& box : boxes->Presented()) shown.push_back(box.caption + ": " + box.text);
+  EXPECT_EQ(shown, std::vector<std::string>{"Com Port Wizard: pts\rDid the yellow PC-com light turn on?"});
+  EXPECT_EQ(window->mainForm()->typeIni.communication.gComPortNr, recorder->DevicePath());
+  EXPECT_TRUE(asked.empty()) << asked.front();
+}
 
 TEST_F(ConnectionWizardTest, ThePortTileTurnsGreenAndNextConnectsToTheRecorder) {
   test::RecorderSetup r;

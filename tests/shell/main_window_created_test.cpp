@@ -17,6 +17,7 @@
 #include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "core/setup_model_rows.h"
 #include "core/startup.h"
 #include "core/ui/new_rec_form.h"
 #include "main_window_fixture.h"
@@ -296,6 +297,54 @@ TEST_F(CreatedWindowTest, SettingsDialogChangesTheTypeIniOptionsAndCancelStoresN
   dialog.ShowModal();
   EXPECT_FALSE(settings.NmsSimple);
   EXPECT_EQ(typeIniWrites, 2);
+}
+
+// No item of any edition's menus says it is not available: for every model, with and without
+// production mode, an item either is hidden or does its work (the window's own handlers take
+// it, never the fall-back).
+TEST_F(CreatedWindowTest, EveryEditionsItemsWorkOrAreHidden) {
+  RArrayOfLoggerType every;
+  for (int t = 0; t < int(kLoggerTypeCount); ++t) every.push_back(TLoggerType(t));
+  for (TApplicationType edition : {atVelmora, atQuorra, atFennick, atVelmoraCP}) {
+    SCOPED_TRACE(int(edition));
+    window.reset();
+    StartApplication(every, edition);
+    asked.clear();
+    CreateWindow(Asked::Text);
+    std::vector<MenuId> fellThrough;
+    window->onMenuItem = [&](MenuId id) {
+      fellThrough.push_back(id);
+      return true;
+    };
+    std::vector<std::filesystem::path> opened;
+    window->openManual = [&](const std::filesystem::path& file) { opened.push_back(file); };
+    window->listSerialPorts = [] { return std::vector<platform::SerialPortEntry>{}; };
+    for (bool production : {false, true}) {
+      gProductionMode = production;
+      for (TLoggerType type : every) {
+        window->mainForm()->SelectRecorderType(type, false);
+        window->RefreshMenus();
+        for (const MenuEntry& entry : MenuEntries()) {
+          const QAction* a = window->action(entry.id);
+          EXPECT_FALSE(a->statusTip().contains("available", Qt::CaseInsensitive)) << a->text().toStdString();
+        }
+        EXPECT_EQ(window->action(MenuId::RecorderRetrieveMes)->isVisible(), IsTelemetryTransmitterModel(type))
+            << int(type);
+        for (MenuId id : {MenuId::WizardComBox, MenuId::HelpBmTelemetry, MenuId::RecorderRetrieveMes}) {
+          QAction* item = window->action(id);
+          if (item->isVisible() && item->isEnabled()) item->trigger();
+        }
+      }
+    }
+    gProductionMode = false;
+    EXPECT_TRUE(fellThrough.empty()) << int(fellThrough.front());
+    for (const std::string& text : asked) EXPECT_EQ(text.find("not available"), std::string::npos) << text;
+    EXPECT_EQ(window->action(MenuId::HelpBmTelemetry)->isVisible(), edition == atQuorra);
+    if (edition == atQuorra) {
+      ASSERT_FALSE(opened.empty());
+      EXPECT_EQ(opened.front(), window->mainForm()->Dir / "Hlp" / "BMTele.pdf");
+    }
+  }
 }
 
 }  // namespace

@@ -59,8 +59,11 @@ TEST_F(MainWindowOnlineTest, TheOnlineItemStartsTheFrameOfTheRecorderType) {
   TOnlineRecorderFrame* frame = Frame();
   ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
   EXPECT_EQ(frame->Family(), OnlineFamily::TarvikTD);
-  // While it runs the online item is not offered again.
+  // While it runs the online item is not offered again, nor anything else of the Recorder menu.
   EXPECT_FALSE(window->action(MenuId::RecorderOnline)->isVisible());
+  EXPECT_FALSE(window->action(MenuId::Recorder)->isEnabled()) << "the Recorder menu waits for the live window";
+  for (MenuId id : {MenuId::RecorderRetrieve, MenuId::RecorderStart, MenuId::RecorderDisconnect})
+    EXPECT_FALSE(window->action(id)->isEnabled()) << window->action(id)->text().toStdString();
   recorder->ClearLog();
   frame->Execute();
   EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{1, 'U'}));
@@ -73,6 +76,8 @@ TEST_F(MainWindowOnlineTest, TheOnlineItemStartsTheFrameOfTheRecorderType) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   window->RefreshMenus();
   EXPECT_TRUE(window->action(MenuId::RecorderOnline)->isVisible());
+  EXPECT_TRUE(window->action(MenuId::Recorder)->isEnabled());
+  EXPECT_TRUE(window->action(MenuId::RecorderDisconnect)->isEnabled());
   EXPECT_FALSE(link.Form2.gShowComErrors.load());
 }
 

@@ -474,7 +474,7 @@ TEST_F(MainWindowRetrieveTest, NoMeasurementsAsksAndNoEndsWithoutRetrieving) {
   EXPECT_EQ(retrievals, 0);
 }
 
-TEST_F(MainWindowRetrieveTest, TheSectionItemsAreListedAndTheMesReadIsNotAvailableYet) {
+TEST_F(MainWindowRetrieveTest, TheSectionItemsAreListedAndTheMesReadIsOnlyTheTransmitters) {
   window->mainForm()->SelectRecorderType(PTHessalNr, false);
   window->RefreshMenus();
   QMenu* section = window->menu(MenuId::RecorderRetrieveSection);
@@ -485,11 +485,12 @@ TEST_F(MainWindowRetrieveTest, TheSectionItemsAreListedAndTheMesReadIsNotAvailab
                                 "Retrieve Convert Section 1024", "Retrieve CTilt Section", "Retrieve Light Section",
                                 "Retrieve Light Section 1024", "Retrieve Statistics Section",
                                 "Retrieve Statistics Section 1024", "Retrieve Log Section"}));
+  // The tag has no MES records: the item is not offered, and its key does nothing.
+  EXPECT_FALSE(window->action(MenuId::RecorderRetrieveMes)->isVisible());
   asked.clear();
   window->action(MenuId::RecorderRetrieveMes)->setEnabled(true);  // as on-line
   window->action(MenuId::RecorderRetrieveMes)->trigger();
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_NE(asked[0].find("This function is not available yet."), std::string::npos) << asked[0];
+  EXPECT_TRUE(asked.empty()) << asked.front();
   // The continuous heart read is built: off line it does nothing and says nothing.
   asked.clear();
   window->action(MenuId::RecorderOnlineHeart)->setEnabled(true);

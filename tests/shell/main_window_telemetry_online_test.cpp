@@ -77,11 +77,18 @@ class MainWindowTelemetryOnlineTest : public ::testing::Test, protected test::Co
     return qobject_cast<Frame*>(window->onlineWindow());
   }
 
-  // Exit, and the Recorder menu is offered again.
+  // While the frame polls, the Recorder menu and its items wait (read as the menu bar shows
+  // them); exit, and the Recorder menu is offered again.
   void ExitAndExpectTheMenuBack(TOnlKrest2Frame* frame) {
+    window->RefreshMenus();
+    EXPECT_FALSE(window->action(MenuId::Recorder)->isEnabled()) << "the Recorder menu waits for the live window";
+    for (MenuId id : {MenuId::RecorderRetrieve, MenuId::RecorderStart, MenuId::RecorderDisconnect})
+      EXPECT_FALSE(window->action(id)->isEnabled()) << window->action(id)->text().toStdString();
     frame->ClbutClick();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window->RefreshMenus();
+    EXPECT_TRUE(window->action(MenuId::Recorder)->isEnabled());
+    EXPECT_TRUE(window->action(MenuId::RecorderDisconnect)->isEnabled());
     EXPECT_TRUE(window->action(MenuId::RecorderOnline)->isVisible());
     EXPECT_FALSE(link.Form2.gShowComErrors.load());
   }

@@ -83,9 +83,13 @@ TEST_P(PowerDownMarker, ReadFromTheModelsByteOfACompleteDump) {
   std::vector<uint8_t> dump(size, 0);
   std::vector<uint8_t> io(4, 0);
   RamDumpState state;
-  state.gPowerDownRegistered = true;
   ASSERT_TRUE(ReadRAMFile(dir.Write("clear.MRD", dump), row.type, row.firmware, io, state));
   EXPECT_FALSE(state.gPowerDownRegistered);
+  // A clear marker only sets nothing: a power-down known before stays known.
+  state.gPowerDownRegistered = true;
+  ASSERT_TRUE(ReadRAMFile(dir.Write("clear.MRD", dump), row.type, row.firmware, io, state));
+  EXPECT_TRUE(state.gPowerDownRegistered);
+  state.gPowerDownRegistered = false;
 
   dump[row.byte - 1] = row.type == PTHessalNr ? 0x02 : 0x80;
   ASSERT_TRUE(ReadRAMFile(dir.Write("set.MRD", dump), row.type, row.firmware, io, state));

@@ -7,6 +7,7 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
+#include "core/program_reset.h"
 #include "core/startup.h"
 #include "link/connect_fixture.h"
 #include "link/connect_state.h"
@@ -27,6 +28,7 @@
 #include "core/date_time.h"
 #include "core/measurement_definition.h"
 #include "core/recorder_families.h"
+#include "core/recorder_rules.h"
 #include "platform/ini_file.h"
 #include "setup/start_sequence.h"
 
@@ -250,6 +252,110 @@ TEST_F(WiringTest, TheF9LogOfTheModelCurrentAtTheClickOpensFromTheProductionMenu
   ASSERT_EQ(shown->FilePaths().size(), 1u);
   EXPECT_EQ(shown->FilePaths()[0], log.string());
   gProductionMode = false;
+}
+
+// The recorder INI a retrieval wrote opens the recorder again after the program restarts:
+// File > Browse takes its data folder and the last retrieval's counts.
+TEST_F(WiringTest, ARecorderOpensFromItsOwnIniAfterARestart) {
+  const test::RecorderSetup setup{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
+  std::vector<uint8_t> memory;
+  for (int i = 0; i < 30; ++i) memory.insert(memory.end(), {100, 200, 0x11});
+  std::vector<uint8_t> ram(gTypeTable[setup.type].MaxRam + 1, 0);
+  const int64_t address = int64_t(memory.size()) + 1 + gTypeTable[setup.type].MaxInd;
+  ram[49] = uint8_t(address >> 8), ram[50] = uint8_t(address & 0xFF);
+  // Register 2 holds the model's type code, as a real recorder's does.
+  RegisterImage rid = test::RidFor(setup);
+  rid[2] = gTypeCodesNew[setup.type];
+  test::SealSettings(rid, setup);
+  window->TakeChosenRecorderType(setup.type);
+  recorder = std::make_unique<sim::SimRecorder>(test::SimModelOf(setup, rid, {ram.begin() + 1, ram.end()}));
+  PlugRecorder();
+  FillRecorderMemory(setup, memory);
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->onRetrieveAfterConnect = [] {};
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+  window->retrievalOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0}); };
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  const std::string name = CurrentLogger().RecorderName;
+  const std::string ridFile = window->mainForm()->RecorderFileName;
+  const std::string ini = CurrentLogger().RecIniFileName();
+  const int32_t memoryBytes = gLastUplNrByte;
+  ASSERT_GT(memoryBytes, 0) << "the recorder holds data";
+  ASSERT_TRUE(std::filesystem::exists(ini));
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  link.CloseComPort();
+  gConnected = false;
+
+  // The program ends and starts again.
+  window->setAsk([](std::string_view, std::string_view, unsigned) { return kIdOk; });
+  ASSERT_TRUE(window->close());
+  window.reset();
+  ResetProgramSession();
+  test::StartProgram();
+  asked.clear();
+  CreateLinkedWindow(Asked::Text);
+  ASSERT_EQ(CurrentLogger().TypeNr(), setup.type);
+  EXPECT_TRUE(CurrentLogger().RecorderNotSelected) << "the program starts without a recorder";
+
+  int dialogs = 0;
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    return ++dialogs == 1 ? ini : std::string();  // no measurement chosen afterwards
+  };
+  window->action(MenuId::FileBrowseRecorder)->trigger();
+  for (const std::string& text : asked)
+    EXPECT_EQ(text.find("Error occured while reading the INI file"), std::string::npos) << text;
+  EXPECT_FALSE(CurrentLogger().RecorderNotSelected) << ::testing::PrintToString(asked) << Said();
+  EXPECT_EQ(CurrentLogger().RecorderName, name);
+  EXPECT_EQ(window->mainForm()->RecorderFileName, ridFile);
+  EXPECT_EQ(gLastUplNrByte, memoryBytes) << "the last retrieval's count comes from the INI";
+  window->RefreshMenus();
+  EXPECT_TRUE(window->action(MenuId::FileSelectMeasurement)->isEnabled());
+}
+
+// The measurement definition a recorder holds is read back wherever its image comes in: the
+// connection of a recorder with unretrieved data, the measurement opened, the RID opened.
+// A measurement without its RAM dump has no extra measurements.
+TEST_F(WiringTest, TheDefinitionFilesFollowTheConnectionAndTheOpenedFiles) {
+  const test::RecorderSetup setup{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0};
+  RegisterImage rid = test::RidFor(setup);
+  rid[2] = gTypeCodesNew[setup.type];
+  test::SealSettings(rid, setup);
+  window->TakeChosenRecorderType(setup.type);
+  recorder = std::make_unique<sim::SimRecorder>(test::SimModelOf(setup, rid, test::RamFor(setup)));
+  PlugRecorder();
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->onRetrieveAfterConnect = [] {};
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+  const std::filesystem::path nms = window->mainForm()->NMSPath;
+  EXPECT_EQ(platform::IniFile(nms / "MS-ONL.INI").ReadString("Gen", "Desc", ""), "On line Recorder M1234 MS-definition");
+  const std::string mid = window->mainForm()->DataFileName;
+  const std::string ridFile = window->mainForm()->RecorderFileName;
+  ASSERT_TRUE(std::filesystem::exists(mid));
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  link.CloseComPort();
+  gConnected = false;
+
+  gExtraTempValid = gExtraPressValid = true;  // what an earlier recorder's report held
+  std::filesystem::remove(std::filesystem::path(mid).replace_extension(".MRD"));
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) { return mid; };
+  window->action(MenuId::FileBrowseMid)->trigger();
+  EXPECT_EQ(window->mainForm()->DataFileName, mid) << Said();
+  EXPECT_EQ(platform::IniFile(nms / "MS-MID.INI").ReadString("Gen", "Desc", ""),
+            "Selected measurement sequence nr. " + std::to_string(CurrentLogger().SequenceNumber()) +
+                " for Recoder M1234");
+  EXPECT_FALSE(gExtraTempValid);
+  EXPECT_FALSE(gExtraPressValid);
+
+  std::filesystem::remove(nms / "MS-RID.INI");
+  int dialogs = 0;
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    return ++dialogs == 1 ? ridFile : std::string();
+  };
+  window->action(MenuId::FileBrowseRecorder)->trigger();
+  EXPECT_EQ(platform::IniFile(nms / "MS-RID.INI").ReadString("Gen", "Desc", ""),
+            "Selected Recorder M1234 MS-definition");
 }
 
 }  // namespace

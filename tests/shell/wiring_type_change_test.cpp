@@ -17,9 +17,14 @@
 #include "core/model_table.h"
 #include "core/recorder_rules.h"
 #include "core/register_operations.h"
+#include "calibration/ui/conversion_view_forms.h"
 #include "core/ui/new_rec_form.h"
 #include "data/data_environment.h"
+#include "link/connect_state.h"
+#include "link/ui/tune_baud_form.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
+#include "shell/baud_trim.h"
 #include "shell/conversion_choices.h"
 
 namespace velmora {
@@ -31,6 +36,8 @@ class TypeChangeTest : public ::testing::Test, protected test::ConnectingMainWin
   void TearDown() override {
     TearDownWindow();
     gConversionChoices = {};
+    gBaudTrimChoice = kBaudTrimNominal;
+    gOnlBin = false;
   }
 
   // Chooses `type` in the "Select Recorder Type" dialog once it shows, and presses OK.
@@ -121,6 +128,40 @@ TEST_F(TypeChangeTest, CancelledTypeDialogKeepsTheChoices) {
   window->action(MenuId::FileNewRecorderType)->trigger();
   EXPECT_EQ(CurrentLogger().TypeNr(), QBXVessaNr);
   EXPECT_TRUE(gConversionChoices.gTocrClamp);
+}
+
+// A trim suits the clock of one recorder: a recorder of the next model chosen answers at its
+// own rate, and the raw display of the live values is switched off again.
+TEST_F(TypeChangeTest, ANewRecorderTypeConnectsAtItsOwnRateAfterATrimOfTheEarlierModel) {
+  window->TakeChosenRecorderType(QBXVessaNr);
+  test::WhenShown<TFormTuneBaudrate>([](TFormTuneBaudrate& form) {
+    form.Item(0)->click();
+    form.ButtonOK->click();
+  });
+  ASSERT_TRUE(window->BaudTrim());
+  test::WhenShown<TConvDefForm>([](TConvDefForm& form) {
+    form.OnlBin->setChecked(true);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsViewData)->trigger();
+  ASSERT_TRUE(gOnlBin);
+
+  ChooseInTheDialog(QbxTiltNr);
+  window->action(MenuId::FileNewRecorderType)->trigger();
+  ASSERT_EQ(CurrentLogger().TypeNr(), QbxTiltNr);
+  EXPECT_FALSE(gOnlBin);
+  const test::RecorderSetup r{.type = QbxTiltNr, .firmware = gLatestFwVersion[QbxTiltNr], .serial = 1234, .pssm = 2};
+  recorder = std::make_unique<sim::SimRecorder>(test::SimModelOf(r, test::RidFor(r), test::RamFor(r)));
+  PlugRecorder();
+  window->action(MenuId::RecorderConnect)->trigger();
+  EXPECT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+  EXPECT_EQ(recorder->BytesAtWrongRate(), 0) << "no attempt at the earlier model's trimmed rate";
+  // The trim dialog offers the nominal rate again.
+  test::WhenShown<TFormTuneBaudrate>([](TFormTuneBaudrate& form) {
+    EXPECT_EQ(form.ItemIndex(), int(kBaudTrimNominal));
+    form.ButtonCancel->click();
+  });
+  EXPECT_FALSE(window->BaudTrim());
 }
 
 }  // namespace

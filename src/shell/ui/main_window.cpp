@@ -122,7 +122,6 @@ void MainWindow::BuildMenus() {
       a->setShortcut(QKeySequence(Q(entry.shortcut)));
       a->setShortcutContext(Qt::WindowShortcut);
     }
-    if (!entry.available) a->setStatusTip(QStringLiteral("Not available yet"));
     if (const std::string_view hint = MenuHintOf(entry.id); !hint.empty()) {
       a->setStatusTip(Q(hint));
       a->setToolTip(Q(hint));
@@ -235,6 +234,7 @@ void MainWindow::RefreshMenus() {
   if (form_) FillContextFromRecorder(context_);
   if (contextSource_) contextSource_(context_);
   context_.hasChildWindows = !mdi_->subWindowList().isEmpty();
+  context_.liveWindow = liveWindow_;
   ApplyMenuState(ComputeMenuState(context_));
   ApplyTelemetryFrameState();
   ApplySatTagFrameState();

@@ -134,6 +134,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void SetCaptionText(const std::string& caption) override;
   void SetPanel(int index, const std::string& text) override;
   void SetConnectionWizardCaption(const std::string& caption) override { connectionWizardCaption_ = caption; }
+  void ForgetModelChoices() override;
   void ShowError(const std::string& text) override;
   const std::string& connectionWizardCaption() const { return connectionWizardCaption_; }
 
@@ -483,6 +484,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // Wizards > BootLoader and Wizards > Test HR calculations, and the steps of their own.
   bool HandleDeviceWizardItem(MenuId id);
   std::unique_ptr<TWizardHandler> MakeBootLoaderWizard();
+  std::unique_ptr<TWizardHandler> MakeComBoxWizard();
   std::unique_ptr<TWizardHandler> MakeHrTestWizard();
   TWizardActionResult SetDirectoryWizardStep();
   TWizardActionResult ComPortWizardStep();
@@ -559,6 +561,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   QStringList startLines_, restoreLines_;
   std::string connectionWizardCaption_;
   bool busy_ = false;               // a recorder operation runs
+  bool liveWindow_ = false;         // a live window polls the recorder
   QPointer<QWidget> onlineWindow_;  // the live measurement's frame while it runs
   bool shown_ = false;
   bool painted_ = false;

@@ -163,6 +163,7 @@ void MainWindow::AfterConnect(bool fromMenuOrWizard) {
       ComputeMemoryUsed(gMidImage, false, false);
       DecodeMidTiming(false);
       Mid2ReConTime();
+      form.Mid2NtNms(nmsMid, false);
     } else if (!gMeasurementDefinition.NmsMultiMode) {
       ComputeMemoryUsed(gRidImage, false, true);
       CopyRidToMid();

@@ -106,6 +106,8 @@ TMBC_RES MainWindowConnectShell::EstimateBatteryAndMemory() { return EstimateCon
 void MainWindowConnectShell::TakeMidTiming() {
   Mid2ReConTime(session_);
   session_.gConvNewData = true;
+  // The definition the recorder measures with, for the on-line recorder's definition file.
+  OnGuiThread([&] { window_.mainForm()->Mid2NtNms(nmsOnline, false, session_); });
 }
 
 // The sequence's settings image: its listing once, and the comparison with the

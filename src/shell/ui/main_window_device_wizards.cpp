@@ -164,8 +164,21 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeHrTestWizard() {
                                  [this] { return RepeatWizardStep(MenuId::WizardTestHr); }});
 }
 
+// Wizards > Com Box Connection (Cable Connection for the cable models): the one step that
+// finds the port the recorder's box or cable is on.
+std::unique_ptr<TWizardHandler> MainWindow::MakeComBoxWizard() {
+  const bool cable = gCableResetTypes[CurrentLogger().TypeNr()];
+  return std::make_unique<TWizardHandler>(connectionWizardCaption_,
+                                          std::vector<std::string>{cable ? "Check Cable" : "Check Yellow Light"},
+                                          std::vector<TWizardAction>{[this] { return ComPortWizardStep(); }});
+}
+
 bool MainWindow::HandleDeviceWizardItem(MenuId id) {
-  if ((id != MenuId::WizardBootLoader && id != MenuId::WizardTestHr) || !form_) return false;
+  if ((id != MenuId::WizardBootLoader && id != MenuId::WizardTestHr && id != MenuId::WizardComBox) || !form_)
+    return false;
+  // The box wizard is named after the connection of the model current now.
+  if (const auto made = wizards_.find(MenuId::WizardComBox); id == MenuId::WizardComBox && made != wizards_.end())
+    made->second->SetCaption(connectionWizardCaption_);
   return RunShellWizard(id);
 }
 

@@ -86,10 +86,9 @@ void MainWindow::RetrieveMESDataClick() {
 }
 
 bool MainWindow::HandleMesItem(MenuId id) {
-  if (id != MenuId::RecorderRetrieveMes || !form_ || !linkSession_ ||
-      !IsTelemetryTransmitterModel(CurrentLogger().TypeNr()))
-    return false;
-  RetrieveMESDataClick();
+  if (id != MenuId::RecorderRetrieveMes) return false;
+  // The menu offers the item for the telemetry transmitter only.
+  if (form_ && linkSession_ && IsTelemetryTransmitterModel(CurrentLogger().TypeNr())) RetrieveMESDataClick();
   return true;
 }
 

@@ -97,6 +97,7 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   c.ended = [this] {
     linkSession_->Form2.gShowComErrors = false;
     busy_ = false;
+    liveWindow_ = false;
     RefreshMenus();
   };
   return c;
@@ -112,6 +113,7 @@ void MainWindow::OpenOnline(const std::function<QWidget*(OnlineFrameContext, boo
                             bool binary) {
   linkSession_->Form2.gShowComErrors = true;
   busy_ = true;
+  liveWindow_ = true;
   RefreshMenus();
   try {
     onlineWindow_ = open(std::move(context), binary);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QPointer>
 
+#include "calibration/ui/conversion_view_forms.h"
 #include "core/current_logger.h"
 #include "core/dat_format.h"
 #include "core/global_variables.h"
@@ -46,7 +47,8 @@ bool MainWindow::HandleSettingsItem(MenuId id) {
     case MenuId::SettingsDirectories: SelectDirectories(); return true;
     case MenuId::HelpUserManual:
     case MenuId::HelpTroubleshooting:
-    case MenuId::HelpReleaseNotes: OpenHelpManual(id); return true;
+    case MenuId::HelpReleaseNotes:
+    case MenuId::HelpBmTelemetry: OpenHelpManual(id); return true;
     default: return false;
   }
 }
@@ -144,6 +146,12 @@ bool MainWindow::BaudTrim() {
   return true;
 }
 
+void MainWindow::ForgetModelChoices() {
+  connectOptions.baudTrimOn = false;
+  connectOptions.preferredBaud = ConnectOptions{}.preferredBaud;
+  gOnlBin = false;
+}
+
 bool MainWindow::SelectDirectories() {
   if (gConnected) return true;
   TMainForm& form = *form_;
@@ -194,6 +202,7 @@ void MainWindow::OpenHelpManual(MenuId id) {
   if (id == MenuId::HelpUserManual) file = UserManualFile(context, form_->Dir);
   if (id == MenuId::HelpTroubleshooting) file = TroubleshootingFile(context, form_->Dir);
   if (id == MenuId::HelpReleaseNotes) file = ReleaseNotesFile(gApplicationType, form_->Dir);
+  if (id == MenuId::HelpBmTelemetry) file = BmTelemetryManualFile(form_->Dir);
   if (!file) return;
   if (openManual)
     openManual(*file);

@@ -39,6 +39,7 @@ bool MainWindow::HandleTelemetryOnlineItem(MenuId id) {
 void MainWindow::StartTelemetryOnline(const std::function<QWidget*(OnlineFrameContext)>& open) {
   linkSession_->Form2.gShowComErrors = true;
   busy_ = true;
+  liveWindow_ = true;
   RefreshMenus();
   try {
     onlineWindow_ = open(OnlineContextFor(false, false));

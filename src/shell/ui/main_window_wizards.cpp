@@ -110,6 +110,7 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
                                      InsertRecorderStep, connectStep,
                                      [this] { return Result(InsertNewConstantsStep(newConstantsBackup_)); },
                                      [this] { return Result(RestoreBackupFromFile(newConstantsBackup_.string())); }});
+    case MenuId::WizardComBox: return MakeComBoxWizard();
     case MenuId::WizardRf: return MakeRfWizard();
     case MenuId::WizardBootLoader: return MakeBootLoaderWizard();
     case MenuId::WizardTestHr: return MakeHrTestWizard();
