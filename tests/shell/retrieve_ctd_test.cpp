@@ -179,6 +179,13 @@ TEST_F(RetrieveCtdTest, APressureDriftEndsAndTheRetrievalsLinearEstimateHoldsAft
     PutConstants(rid, 320, {0, 0.02L, 0, 0, 0, 0});
   });
   ConnectAndRetrieve();
+  ConversionJob seen;
+  window->prepareReconversion = [&](ConversionJob& job) { seen = job; };
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  // Before the user confirms a pressure definition, its initial values hold: the temperature
+  // load corrections are on.
+  EXPECT_TRUE(seen.settings.gWithPress);
+  EXPECT_TRUE(seen.settings.gType2Fw21Option);
   test::WhenShown<TDRPForm>([](TDRPForm& form) {
     form.LdRbt->click();
     form.LAV->setValue(50);
@@ -189,8 +196,6 @@ TEST_F(RetrieveCtdTest, APressureDriftEndsAndTheRetrievalsLinearEstimateHoldsAft
     form.OKBtn->click();
   });
   window->action(MenuId::EditPressureDefinition)->trigger();
-  ConversionJob seen;
-  window->prepareReconversion = [&](ConversionJob& job) { seen = job; };
   window->action(MenuId::FileReconvertCurrent)->trigger();
   ASSERT_TRUE(seen.settings.gPressDriftOn) << "the drift applies until then";
   EXPECT_DOUBLE_EQ(double(seen.settings.gPressDriftRate), -50.0 / 432000000.0);
