@@ -13,6 +13,20 @@ PressureSettings& PressureDefinitionSettings() {
   return settings;
 }
 
+void ResetPressureDrift(PressureSettings& s) {
+  s.driftOn = false;
+  s.driftAmount = 0;
+  s.driftDays = 1;
+  s.driftRate = 0;
+}
+
+void UseStandardGravity(PressureSettings& s) {
+  s.userGravityOn = false;
+  s.depthLatitudeOn = false;
+  s.depthG = kStandardGravity;
+  s.metersPerBar = gMetersPerBarDefault;
+}
+
 std::optional<long double> UserGravity(std::string text) {
   const auto comma = text.find(',');
   if (comma != std::string::npos) text[comma] = '.';

@@ -6,14 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "conversion/units.h"
+
 namespace velmora {
 
 inline constexpr long double kStandardGravity = 9.80665L;
 
 struct PressureSettings {
-  bool confirmed = false;  // the user has confirmed the dialog in this program run
   long double depthG = kStandardGravity;
-  long double metersPerBar = 100 / kStandardGravity;
+  long double metersPerBar = gMetersPerBarDefault;
   bool userGravityOn = false;
   bool depthLatitudeOn = false;
   double latitude = 0;  // degrees, negative south
@@ -29,6 +30,12 @@ struct PressureSettings {
 };
 
 PressureSettings& PressureDefinitionSettings();
+
+// A connection to a recorder with settings of its own: the drift chosen for earlier data ends.
+void ResetPressureDrift(PressureSettings& s);
+
+// A recorder without settings of its own: depth from the standard gravity again.
+void UseStandardGravity(PressureSettings& s);
 
 // The user's gravity: the first "," read as ".", kept at single precision; none when it is no
 // number or lies outside 9.78 .. 9.832 (both bounds taken as typed).

@@ -7,6 +7,8 @@
 
 #include "calibration/activity_category.h"
 #include "calibration/magnetic_field_definition.h"
+#include "calibration/pressure_definition.h"
+#include "calibration/sensor_definitions.h"
 #include "core/calculator_inputs.h"
 #include "core/conversion_checks.h"
 #include "core/current_logger.h"
@@ -316,6 +318,9 @@ void TMainForm::ResetModelChoices() {
   ResetConversionChoices(int32_t(row.MaxMeas));
   ResetConductivityLinearCorrection();
   ResetPressureLinearCorrection();
+  // The drifts the dialogs keep for the conversions end with the model they were chosen for.
+  ResetPressureDrift(PressureDefinitionSettings());
+  SensorDefinitionSettings().condDrift = ConductivityDrift{};
   ResetTimeCorrection();
   SetDurationsToOneDay();
   TMeasurementDefinition& definition = gMeasurementDefinition;

@@ -15,6 +15,8 @@
 #include "link/connect_state.h"
 #include "conversion/conversion_job.h"
 #include "shell/activity_conversion_settings.h"
+#include "shell/conversion_choices.h"
+#include "shell/definition_job_settings.h"
 #include "shell/group_report_lines.h"
 #include "shell/group_steps.h"
 #include "shell/main_form.h"
@@ -27,7 +29,8 @@ ProgramRetrievalShell::ProgramRetrievalShell(TMainForm& form, RecorderSession& s
     : form_(form),
       session_(session),
       settings_{CorrectionsOfSettings(form.recorderIni, form.typeIni), form.typeIni.gActivityCategory, form.oorSettings,
-                form.recorderIni.gOorShow, form.recorderIni},
+                form.recorderIni.gOorShow, form.recorderIni, PressureDefinitionSettings(),
+                gConversionChoices.gPressCurChk, gConversionChoices.gPressTcorOn, SensorDefinitionSettings().light},
       conversion_(session) {
   // Every retrieval leaves the out-of-range tests counting only, for itself and for the
   // reconversions after it: a correction chosen once does not follow the user unasked.
@@ -44,6 +47,13 @@ bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& da
   const auto prepare = [this](ConversionJob& job) {
     ApplyActivitySettings(job, settings_.activityCategory, session_);
     ApplyTiltCompassAtRetrieve(job, settings_.recorderIni);
+    // The definitions the user keeps for the program run hold here too; the linear estimate of
+    // pressure is the one chosen for the next retrieval, as the light's is.
+    ApplyPressureDefinition(settings_.pressure, job.settings);
+    job.settings.gOcrLinCalc = settings_.recorderIni.gOcrLinCalcAtRetrieve;
+    job.settings.gPressCurChk = settings_.pressCurChk;
+    job.settings.gPressTcorOn = settings_.pressTcorOn;
+    ApplyLightDefinition(settings_.light, job.light);
     if (prepareJob) prepareJob(job);
   };
   const bool ok = conversion_.Convert(dataFile, settings_.corrections, settings_.oor, now, prepare);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "calibration/pressure_definition.h"
+#include "calibration/sensor_definitions.h"
 #include "conversion/out_of_range.h"
 #include "link/retrieval_shell.h"
 #include "shell/recorder_ini.h"
@@ -54,6 +56,9 @@ class ProgramRetrievalShell : public RetrievalShell {
     OorSettings oor;
     bool oorShow = false;
     RecorderIniSettings recorderIni;  // the angle offsets and ranges chosen for this retrieval
+    PressureSettings pressure;        // the pressure and light definitions of the program run
+    bool pressCurChk = false, pressTcorOn = false;
+    LightSettings light;
   };
 
   TMainForm& form_;

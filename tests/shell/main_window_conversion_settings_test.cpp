@@ -1286,6 +1286,27 @@ TEST_F(SensorDefinitionTest, PressureGravityLatitudeReferenceDriftAndOffset) {
   PressureDefinitionSettings() = PressureSettings{};
 }
 
+// A pressure drift chosen for one model ends when the user chooses another.
+TEST_F(SensorDefinitionTest, APressureDriftEndsWithTheModelItWasChosenFor) {
+  Select(QBXVessaNr);
+  WhenShown<TDRPForm>([](TDRPForm& form) {
+    form.LdRbt->click();
+    form.LAV->setValue(50);
+    form.LAT->setValue(5);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditPressureDefinition)->trigger();
+  Select(QBXCTDNr);
+  bool drift = true;
+  WhenShown<TDRPForm>([&drift](TDRPForm& form) {
+    drift = form.LdRbt->isChecked();
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::EditPressureDefinition)->trigger();
+  EXPECT_FALSE(drift);
+  PressureDefinitionSettings() = PressureSettings{};
+}
+
 TEST_F(SensorDefinitionTest, TemperatureDefinitionWithoutTheDiveShiftResetsItEvenOnCancel) {
   UseAllModels();
   Select(TarvikTDNr);

@@ -16,6 +16,8 @@
 
 #include "calibration/ui/offset_frames.h"
 #include "calibration/ui/sensor_definition_forms.h"
+#include "calibration/sensor_definitions.h"
+#include "calibration/pressure_definition.h"
 #include "conversion/conversion_job.h"
 #include "core/global_variables.h"
 #include "link/connect_state.h"
@@ -44,7 +46,12 @@ class ReconvertTagBirdTest : public ::testing::Test, protected test::ConnectingM
   // This edition lists no bird recorder: the program is started as an edition that lists it
   // beside its own.
   void SetUp() override { SetUpWindow(Asked::Text, {QbxBirdNr}); }
-  void TearDown() override { TearDownWindow(); }
+  void TearDown() override {
+    TearDownWindow();
+    // The definitions last for the program run; the next test starts another.
+    SensorDefinitionSettings() = SensorDefinitions{};
+    PressureDefinitionSettings() = PressureSettings{};
+  }
 
   // Connects to recorder `r` whose register image `prepare` completes and leaves `raw` as the
   // raw data of an earlier retrieval (and `files` beside it); nothing is reconverted yet.
@@ -60,6 +67,28 @@ class ReconvertTagBirdTest : public ::testing::Test, protected test::ConnectingM
     ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked) << Said();
     fs::create_directories(SequenceFile(".DAD").parent_path());
     WriteValues(SequenceFile(".DAD"), raw);
+  }
+
+  // The bird recorder of the combined measurements below, its two records in its memory, is
+  // connected; nothing is retrieved yet.
+  void ConnectBirdHoldingTwoRecords(uint16_t serial) {
+    const test::RecorderSetup r{.type = QbxBirdNr, .firmware = 10, .serial = serial};
+    RegisterImage rid = test::RidFor(r);
+    test::PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+    test::PutConstants(rid, 200, {0, 0.5L, 0, 0, 0, 0});
+    test::PutConstants(rid, 260, {0, 0, 0, 0, 0, 0});
+    test::SealSettings(rid, r);
+    const std::vector<uint8_t> memory{0xF4, 0x64, 0x01, 0x12, 0x34, 0x56, 0x78, 0xE4};
+    std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam + 1, 0);
+    const int64_t address = int64_t(memory.size()) + 1 + gTypeTable[r.type].MaxInd;  // the end of the data
+    ram[49] = uint8_t(address >> 8);
+    ram[50] = uint8_t(address & 0xFF);
+    StartRecorder(r, rid, {ram.begin() + 1, ram.end()});
+    FillRecorderMemory(r, memory);
+    window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
+    window->mainForm()->typeIni.gAfterDRView = false;
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << Said();
   }
 
   static void WriteValues(const fs::path& path, const std::vector<int>& values) {
@@ -165,23 +194,7 @@ TEST_F(ReconvertTagBirdTest, TheBirdRecordersCombinedMeasurements) {
 // the calibration range, both "Use at next data retrieval for this recorder"; Recorder > Retrieve
 // Data converts with both.
 TEST_F(ReconvertTagBirdTest, TheLightChoicesForTheNextRetrievalReachItsConversion) {
-  const test::RecorderSetup r{.type = QbxBirdNr, .firmware = 10, .serial = 41};
-  RegisterImage rid = test::RidFor(r);
-  test::PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
-  test::PutConstants(rid, 200, {0, 0.5L, 0, 0, 0, 0});
-  test::PutConstants(rid, 260, {0, 0, 0, 0, 0, 0});
-  test::SealSettings(rid, r);
-  const std::vector<uint8_t> memory{0xF4, 0x64, 0x01, 0x12, 0x34, 0x56, 0x78, 0xE4};
-  std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam + 1, 0);
-  const int64_t address = int64_t(memory.size()) + 1 + gTypeTable[r.type].MaxInd;  // the end of the data
-  ram[49] = uint8_t(address >> 8);
-  ram[50] = uint8_t(address & 0xFF);
-  StartRecorder(r, rid, {ram.begin() + 1, ram.end()});
-  FillRecorderMemory(r, memory);
-  window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
-  window->mainForm()->typeIni.gAfterDRView = false;
-  window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_NO_FATAL_FAILURE(ConnectBirdHoldingTwoRecords(41));
 
   test::WhenShown<TDRLForm>([](TDRLForm& form) {
     form.OffSetFrame->AdRbt->click();
@@ -219,6 +232,38 @@ TEST_F(ReconvertTagBirdTest, TheLightChoicesForTheNextRetrievalReachItsConversio
   window->prepareReconversion = [&reconverted](ConversionJob& job) { reconverted = job; };
   window->action(MenuId::FileReconvertCurrent)->trigger();
   EXPECT_TRUE(reconverted.light.gLightOcrLinCalc);
+}
+
+// Edit > Reconvert Definitions > Light Definition: "Disable temperature correction in light
+// calculation" and a linear adjustment of 1000 mLux over 2 days ("Positive slope correction").
+// They last for the program run: Recorder > Retrieve Data converts with them, as File > Reconvert
+// Data does.
+TEST_F(ReconvertTagBirdTest, TheLightDefinitionOfTheProgramRunReachesTheRetrievalsConversion) {
+  ASSERT_NO_FATAL_FAILURE(ConnectBirdHoldingTwoRecords(42));
+  test::WhenShown<TDRLForm>([](TDRLForm& form) {
+    form.TempcorCb->setChecked(true);
+    form.drift.LdRbt->click();
+    form.drift.LAV->setValue(1000);
+    form.drift.LMAdd->click();
+    form.drift.LAT->setValue(2);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditLightDefinition)->trigger();
+
+  ConversionJob seen;
+  window->prepareRetrieval = [&seen](ProgramRetrievalShell& shell) {
+    shell.prepareJob = [&seen](ConversionJob& job) { seen = job; };
+  };
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  ASSERT_EQ(Values(SequenceFile(".DAT")).size(), 3u) << Said();
+  EXPECT_TRUE(seen.light.gLightTempCorr);
+  EXPECT_TRUE(seen.light.gLightCorrOn);
+  EXPECT_DOUBLE_EQ(double(seen.light.gLightCorrValue), 1000.0 / 172800000.0) << "lux per second";
+  ConversionJob reconverted;
+  window->prepareReconversion = [&reconverted](ConversionJob& job) { reconverted = job; };
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_TRUE(reconverted.light.gLightTempCorr);
+  EXPECT_DOUBLE_EQ(double(reconverted.light.gLightCorrValue), 1000.0 / 172800000.0);
 }
 
 }  // namespace

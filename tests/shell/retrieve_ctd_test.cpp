@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "calibration/ui/pressure_definition_form.h"
 #include "calibration/ui/sensor_definition_forms.h"
+#include "calibration/sensor_definitions.h"
+#include "calibration/pressure_definition.h"
 #include "conversion/conversion_job.h"
 #include "core/global_variables.h"
 #include "calibration/ui/oor_forms.h"
@@ -19,6 +22,7 @@
 #include "link/retrieval_state.h"
 #include "modal_answer.h"
 #include "retrieving_main_window.h"
+#include "shell/program_retrieval_shell.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -29,7 +33,12 @@ namespace fs = std::filesystem;
 class RetrieveCtdTest : public ::testing::Test, protected test::RetrievingMainWindow {
  protected:
   void SetUp() override { SetUpWindow(Asked::Text); }
-  void TearDown() override { TearDownWindow(); }
+  void TearDown() override {
+    TearDownWindow();
+    // The definitions last for the program run; the next test starts another.
+    SensorDefinitionSettings() = SensorDefinitions{};
+    PressureDefinitionSettings() = PressureSettings{};
+  }
 
   static void PutConstants(RegisterImage& rid, int reg, std::initializer_list<long double> values) {
     test::PutConstants(rid, reg, values);
@@ -200,6 +209,75 @@ TEST_F(RetrieveCtdTest, AReconversionAfterTheRetrievalKeepsItsLimitSet) {
   ExpectGoldenRows(golden, 4, "reconversion");
   EXPECT_EQ(Values(SequenceFile(".DAT")), retrieved);
   EXPECT_TRUE(Contains(SequenceFile(".OOR"), "\tDV OOR detection method: RID values\r\n"));
+}
+
+// Edit > Reconvert Definitions > Pressure Definition: a drift of 50 mbar over 5 days ("Negative
+// slope correction"), and the linear estimation outside the calibration range chosen for the
+// next retrieval only. The drift belongs to the earlier data: after the next connection the
+// reconversion has none, and the estimate chosen for retrieval is the one it uses; the retrieval
+// after that connection converts with it too.
+TEST_F(RetrieveCtdTest, APressureDriftEndsAndTheRetrievalsLinearEstimateHoldsAfterTheNextConnection) {
+  const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 8, .serial = 502};
+  std::vector<uint8_t> memory;
+  {
+    std::ifstream dad(fs::path(VELMORA_TEST_DATA) / "conversion" / "model5_ctd" / "S500.DAD");
+    for (int v; memory.size() < 18 && dad >> v;) memory.push_back(uint8_t(v));
+  }
+  StartRecorder(r, memory, [](RegisterImage& rid) {
+    PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+    PutConstants(rid, 200, {0, 0.001L, 0, 0, 0, 0});
+    PutConstants(rid, 320, {0, 0.02L, 0, 0, 0, 0});
+  });
+  ConnectAndRetrieve();
+  ConversionJob seen;
+  window->prepareReconversion = [&](ConversionJob& job) { seen = job; };
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  // Before the user confirms a pressure definition, its initial values hold: the temperature
+  // load corrections are on.
+  EXPECT_TRUE(seen.settings.gWithPress);
+  EXPECT_TRUE(seen.settings.gType2Fw21Option);
+  test::WhenShown<TDRPForm>([](TDRPForm& form) {
+    form.LdRbt->click();
+    form.LAV->setValue(50);
+    form.LMSub->click();
+    form.LAT->setValue(5);
+    form.COCR->setChecked(false);
+    form.UCOCRNt->setChecked(true);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditPressureDefinition)->trigger();
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  ASSERT_TRUE(seen.settings.gPressDriftOn) << "the drift applies until then";
+  EXPECT_DOUBLE_EQ(double(seen.settings.gPressDriftRate), -50.0 / 432000000.0);
+  EXPECT_FALSE(seen.settings.gOcrLinCalc) << "chosen for the next retrieval only";
+
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  bool drift = true, estimate = false;
+  test::WhenShown<TDRPForm>([&](TDRPForm& form) {
+    drift = form.LdRbt->isChecked();
+    estimate = form.COCR->isChecked();
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::EditPressureDefinition)->trigger();
+  EXPECT_FALSE(drift);
+  EXPECT_TRUE(estimate);
+  seen = {};
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_FALSE(seen.settings.gPressDriftOn);
+  EXPECT_EQ(seen.settings.gPressDriftRate, 0);
+  EXPECT_TRUE(seen.settings.gOcrLinCalc);
+
+  ConversionJob retrieved;
+  window->prepareRetrieval = [&retrieved](ProgramRetrievalShell& shell) {
+    shell.prepareJob = [&retrieved](ConversionJob& job) { retrieved = job; };
+  };
+  asked.clear();
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  ASSERT_TRUE(gDataRetrieved) << Said();
+  EXPECT_TRUE(retrieved.settings.gOcrLinCalc);
+  EXPECT_FALSE(retrieved.settings.gPressDriftOn);
 }
 
 // File > Reconvert Data on the raw data of a Tarvik Zell USB: four temperatures, low bytes first,

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "calibration/pressure_definition.h"
 #include "calibration/sensor_definitions.h"
 #include "core/calculator_inputs.h"
 #include "shell/connect_estimate.h"
 #include "shell/model_constants_check.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "core/per_model_tables.h"
 #include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "link/retrieval_state.h"
@@ -23,19 +25,32 @@ namespace velmora {
 
 namespace {
 
-// A connection to a known recorder starts the adjustments of its data afresh: the time and
-// conductivity drifts of an earlier recorder end, and the light's linear estimate chosen for
-// the next retrieval becomes the one reconversions use.
+// A connection to a known recorder starts the adjustments of its data afresh: the time,
+// pressure and conductivity drifts of an earlier recorder end, and the linear estimates chosen
+// for the next retrieval become the ones reconversions use.
 void StartAdjustmentsAfresh(const RecorderIniSettings& ini, int type) {
   SensorDefinitions& sensors = SensorDefinitionSettings();
   sensors.light.ocrLinCalc = ini.gLightOcrLinCalcAtRetrieve;
+  if (gPressureTypes[type]) {
+    PressureSettings& pressure = PressureDefinitionSettings();
+    ResetPressureDrift(pressure);
+    pressure.ocrLinCalc = ini.gOcrLinCalcAtRetrieve;
+  }
   if (IsQbxConductivityModel(type)) {
     ResetConductivityLinearCorrection();
     sensors.condDrift = ConductivityDrift{};
     gConversionChoices.gCondDriftStart = sensors.condDrift.start;
+    gConversionChoices.gCondCorrFlag = false;
   }
   ResetTimeCorrection();
   SetDurationsToOneDay();
+}
+
+// A recorder met for the first time: its depth follows the standard gravity.
+void StartWithoutRecorderSettings() {
+  UseStandardGravity(PressureDefinitionSettings());
+  gConversionChoices.gCondDriftStart = 1;
+  gConversionChoices.gCondCorrFlag = false;
 }
 
 }  // namespace
@@ -95,7 +110,10 @@ void MainWindowConnectShell::ReadRecorderIni(const std::string&) {
     std::error_code ec;
     const bool kept = std::filesystem::exists(CurrentLogger(session_).RecIniFileName(), ec);
     form.ReadRecIniFile(session_);
-    if (kept) StartAdjustmentsAfresh(form.recorderIni, int(CurrentLogger(session_).TypeNr()));
+    if (kept)
+      StartAdjustmentsAfresh(form.recorderIni, int(CurrentLogger(session_).TypeNr()));
+    else
+      StartWithoutRecorderSettings();
   });
 }
 

@@ -65,7 +65,6 @@ bool MainWindow::ExecutePressureDefinition() {
   gTlcCoefficient = d.tlcCoefficient;
   gConversionChoices.gPressCurChk = d.pressCurChk;
   gConversionChoices.gPressTcorOn = s.pressTcorOn;
-  s.confirmed = true;
   form_->WriteRecIniFile();
   return true;
 }

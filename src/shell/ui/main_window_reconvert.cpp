@@ -30,6 +30,7 @@
 #include "shell/activity_conversion_settings.h"
 #include "shell/conversion_choices.h"
 #include "shell/conversion_folder.h"
+#include "shell/definition_job_settings.h"
 #include "shell/gps_reconversion_plan.h"
 #include "shell/group_steps.h"
 #include "shell/reconversion_copy.h"
@@ -89,27 +90,15 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   ApplyTiltCompassAdjustments(job, ini);  // after the calibration's ranges: the user's own win
   const HeartRateSettings& hr = sensors.heartRate;
   job.heartRateFilter = {gConversionChoices.gHRQIon, hr.qiDef, hr.outBox, hr.andOrLimits, hr.lowLim, hr.highLim};
-  job.light.gLightTempCorr = sensors.light.noTempCorrection;
+  ApplyLightDefinition(sensors.light, job.light);
   job.light.gLightOcrLinCalc = sensors.light.ocrLinCalc;
-  job.light.gLightCorrOn = sensors.light.corrOn;
-  job.light.gLightCorrValue = sensors.light.corrValue;
   job.light.gOffsetL.FValue = ini.gOffsetL.value;
   job.light.gOffsetL.FOn = ini.gOffsetL.on;
-  // Until the user confirms a pressure definition the conversion's own choices stand.
-  if (const PressureSettings& pressure = PressureDefinitionSettings(); pressure.confirmed) {
-    ConversionSettings& s = job.settings;
-    s.gPressTcorRef = pressure.pressTcorRef;
-    s.gOcrLinCalc = pressure.ocrLinCalc;
-    s.gPressDriftOn = pressure.driftOn;
-    s.gPressDriftRate = pressure.driftRate;
-    s.gMetersPerBar = pressure.metersPerBar;
-    s.gDepthByLatitude = pressure.userGravityOn;
-    s.gDepthLatitudeOn = pressure.depthLatitudeOn;
-    s.gLatitude = pressure.latitude;
-    s.gWithPress = pressure.withPress;
-    s.gWithPress2 = pressure.withPress2;
-    s.gType2Fw21Option = pressure.type2Fw21Option;
-  }
+  // The pressure definition holds from the start of the program run: its initial values are
+  // the conversion's own.
+  const PressureSettings& pressure = PressureDefinitionSettings();
+  ApplyPressureDefinition(pressure, job.settings);
+  job.settings.gOcrLinCalc = pressure.ocrLinCalc;
   ApplyConversionChoices(gConversionChoices, job);
   // The user's reconversion definition comes last: what it sets holds.
   ApplyReconversionDefinition(job, CurrentReconversionDefinition(form), gMeasurementDefinition);

@@ -1,0 +1,24 @@
+#include "shell/definition_job_settings.h"
+
+namespace velmora {
+
+void ApplyPressureDefinition(const PressureSettings& pressure, ConversionSettings& s) {
+  s.gPressTcorRef = pressure.pressTcorRef;
+  s.gPressDriftOn = pressure.driftOn;
+  s.gPressDriftRate = pressure.driftRate;
+  s.gMetersPerBar = pressure.metersPerBar;
+  s.gDepthByLatitude = pressure.userGravityOn;
+  s.gDepthLatitudeOn = pressure.depthLatitudeOn;
+  s.gLatitude = pressure.latitude;
+  s.gWithPress = pressure.withPress;
+  s.gWithPress2 = pressure.withPress2;
+  s.gType2Fw21Option = pressure.type2Fw21Option;
+}
+
+void ApplyLightDefinition(const LightSettings& light, LightChannelSettings& channel) {
+  channel.gLightTempCorr = light.noTempCorrection;
+  channel.gLightCorrOn = light.corrOn;
+  channel.gLightCorrValue = light.corrValue;
+}
+
+}  // namespace velmora
