@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <atomic>
@@ -49,6 +50,45 @@ TEST(QtMessageBoxTest, GuiThreadBoxAnswersWithThePressedButton) {
   QtMessageBox service;
   Press(QMessageBox::Cancel);
   EXPECT_EQ(service.ShowMessageBox("Exit Velmora", "Quit Velmora?", MB_OKCANCEL | MB_ICONQUESTION), IDCANCEL);
+}
+
+// A box asked for while a modal wait window runs (a conversion's "Please Wait!") and a
+// window that stays on top is shown opens over both: owned by the modal window and on top.
+TEST(QtMessageBoxTest, ABoxOpensOverTheModalWindowAndAWindowThatStaysOnTop) {
+  test::App();
+  QWidget program;
+  QtMessageBox service(&program);
+  QWidget onTop(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+  onTop.show();
+  QDialog wait(&program);
+  wait.setWindowTitle("Please Wait!");
+  QWidget* owner = nullptr;
+  bool staysOnTop = false;
+  std::atomic<int> answer = -1;
+  std::thread worker;
+  QTimer::singleShot(0, &wait, [&] {
+    worker = std::thread([&] { answer = service.ShowMessageBox("Corrupt raw data", "Line 3", MB_OK); });
+  });
+  auto* timer = new QTimer(&wait);
+  QObject::connect(timer, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible()) continue;
+      owner = box->parentWidget();
+      staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+      box->button(QMessageBox::Ok)->click();
+    }
+    if (answer != -1) {
+      timer->stop();
+      wait.accept();
+    }
+  });
+  timer->start(10);
+  wait.exec();
+  worker.join();
+  EXPECT_EQ(answer, IDOK);
+  EXPECT_EQ(owner, &wait);
+  EXPECT_TRUE(staysOnTop);
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TDRPForm::TDRPForm(QWidget* parent)
   columns->addLayout(right);
   auto* layout = new QVBoxLayout(content());
   layout->addLayout(columns);
-  layout->addLayout(buttons);
+  PlaceButtons(buttons);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   for (QRadioButton* b : {DSBtn, DUBtn, DLatBtn}) connect(b, &QRadioButton::clicked, this, [this] { GravityChoice(); });

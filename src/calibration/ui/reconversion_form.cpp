@@ -147,7 +147,7 @@ TDRForm::TDRForm(QWidget* parent)
                                        EnableBinZeroCorrChBox, SkipInvalidMeasurementsChk, CalSekCorrectChk})
     layout->addWidget(w);
   layout->addLayout(comment);
-  layout->addLayout(buttons);
+  PlaceButtons(buttons);
 
   connect(Abtn, &QRadioButton::clicked, this, [this] {
     ReConSD->setEnabled(false);

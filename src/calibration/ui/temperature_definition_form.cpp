@@ -43,7 +43,7 @@ TDRTForm::TDRTForm(QWidget* parent)
   layout->addWidget(TempShiftDivePnl);
   layout->addWidget(OffSetFrame);
   layout->addWidget(LinearEstimationFrame);
-  layout->addLayout(buttons);
+  PlaceButtons(buttons);
   layout->addWidget(CorrectionInnerTemperatureChk);
   layout->addWidget(SingleSpikeFrame1);
   connect(EnabledTSD, &QCheckBox::toggled, this, [this](bool on) {

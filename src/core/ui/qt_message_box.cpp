@@ -1,5 +1,6 @@
 #include "core/ui/qt_message_box.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -32,12 +33,27 @@ QMessageBox::StandardButton ButtonOf(int id) {
   }
 }
 
+// A box belongs over whatever the user has in front: the modal window that is open (a
+// wait window of a conversion, say), else the program's window. Boxes stay on top while a
+// window that stays on top is shown, or they would open beneath it, unseen and unanswered.
+QWidget* OwnerOfBox(QWidget* programWindow) {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal ? modal : programWindow;
+}
+
+bool AWindowStaysOnTop() {
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return true;
+  return false;
+}
+
 }  // namespace
 
 QtMessageBox::QtMessageBox(QWidget* parent) : MessageBoxService(false), parent_(parent) {}
 
 int QtMessageBox::Present(const MessageBoxRequest& request) {
-  QMessageBox box(parent_);
+  QMessageBox box(OwnerOfBox(parent_));
+  if (AWindowStaysOnTop()) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box.setWindowTitle(QString::fromStdString(request.caption));
   box.setText(QString::fromStdString(request.text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
   box.setIcon(IconOf(request.flags));

@@ -97,7 +97,7 @@ TDefCalcForm::TDefCalcForm(QWidget* parent) : TMasterForm(parent) {
   layout->addWidget(tempOnlyPnl_);
   layout->addWidget(dremoPnl_);
   layout->addStretch();
-  layout->addLayout(buttons);
+  PlaceButtons(buttons);
 
   connect(itemGroup_, &QButtonGroup::idClicked, this, [this] { RGClick(); });
   connect(tempOnlyChk_, &QCheckBox::clicked, this, [this] { FillMemoryItems(itemGroup_->checkedId()); });
@@ -110,7 +110,7 @@ void TDefCalcForm::ShowDialog(bool online) {
   globals_ = ReadCalcParamsGlobals();
   view_ = PrepareCalcParams(globals_, online);
   LoadView();
-  adjustSize();
+  resize(sizeHint());  // the panels shown for this recorder, every one of them in view
   if (ShowModal() != QDialog::Accepted) return;
   ReadView();
   ApplyCalcParams(view_, globals_);

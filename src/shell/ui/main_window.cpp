@@ -1,6 +1,8 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/remember_setting_question.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -82,8 +84,26 @@ MainWindow::MainWindow(QWidget* parent)
   HostTabularWindowsIn(mdi_);  // text and chart windows of stored files open as MDI children
   SetGeneralPrintSource([this] { return GeneralPrintRow(); });
   MF().SetOwnerWindow(this);  // the wait window stands over this window's centre
-  connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { RefreshMenus(); });
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
+    if (child) LeaveCloseKeysToTheWindowMenu(*child);
+    RefreshMenus();
+  });
   RefreshMenus();
+}
+
+// A child's own system menu binds the platform's close keys (Ctrl+W among them) too; two
+// bindings of one key make Qt fire neither, so Window > Close keeps the key alone.
+void MainWindow::LeaveCloseKeysToTheWindowMenu(QMdiSubWindow& child) {
+  QMenu* system = child.systemMenu();
+  if (!system) return;
+  const QList<QKeySequence> ours = action(MenuId::WindowClose)->shortcuts();
+  for (QAction* a : system->actions()) {
+    QList<QKeySequence> keys = a->shortcuts();
+    const auto taken = std::remove_if(keys.begin(), keys.end(), [&ours](const QKeySequence& k) { return ours.contains(k); });
+    if (taken == keys.end()) continue;
+    keys.erase(taken, keys.end());
+    a->setShortcuts(keys);
+  }
 }
 
 // The MDI area outlives this part of the window: its children closing must not call back.

@@ -31,6 +31,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 
 namespace velmora {
@@ -521,6 +522,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void BuildStatusBar();
   void ApplyMenuState(const MenuState& state);
   void HandleMenuItem(MenuId id);
+  void LeaveCloseKeysToTheWindowMenu(QMdiSubWindow& child);
   void NotAvailable(MenuId id);
   void FirstPaint();
   void FillContextFromRecorder(MenuContext& context) const;
