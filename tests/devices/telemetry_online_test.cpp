@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "sim/wait_until.h"
 #include "conversion/units.h"
 #include "core/date_time_text.h"
 #include "core/mes_packet.h"
@@ -178,13 +179,12 @@ class TelemetryFrameTest : public test::OnlineFrameFixture {
     return f;
   }
 
-  // The receiver passes on `bytes`; waits until the port holds them (the bound only keeps a
-  // broken build from hanging).
+  // The receiver passes on `bytes`; waits until the port holds them.
   void Streamed(std::vector<uint8_t> bytes) {
     const std::size_t wanted = link.Form2.ComPort.inputCount() + bytes.size();
     recorder->Stream(std::move(bytes));
-    for (int i = 0; i < 10000 && link.Form2.ComPort.inputCount() < wanted; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(sim::WaitUntil([&] { return link.Form2.ComPort.inputCount() >= wanted; }))
+        << "the port holds " << link.Form2.ComPort.inputCount() << " bytes of " << wanted;
   }
 
   std::string DataFile() const { return (dir.path() / "5T1234.MID").string(); }
@@ -327,8 +327,7 @@ TEST_F(TelemetryFrameTest, CommandOneCollectsThePacketStream) {
   recorder->ClearLog();
   f->ClbutClick();
   // The recorder hears the end after the program's last byte.
-  for (int i = 0; i < 10000 && recorder->ReceivedBytes().empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(sim::WaitUntil([&] { return !recorder->ReceivedBytes().empty(); }));
   const std::vector<uint8_t> wire = recorder->ReceivedBytes();
   ASSERT_FALSE(wire.empty());
   EXPECT_EQ(wire.front(), 0);
