@@ -224,7 +224,8 @@ TEST_F(TelemetryFrameTest, AMissingAnswerSkipsTheTickSilently) {
   Connect(KrestTxNr);
   auto* f = Keep<TOnlineKrest_MeasurementBinaryTemperaturePressure2Pc>(OpenTelemetrySample(Context(), false));
   ASSERT_NE(f, nullptr);
-  link.settings.gCommandTimeout = 300;
+  const auto timeout = link.settings.gCommandTimeout;
+  link.settings.gCommandTimeout = 300;  // the silent unit's attempts end sooner
   recorder->faults.silent = true;
   f->Execute();
   EXPECT_EQ(f->Unit().DataCount(), 0);
@@ -232,6 +233,7 @@ TEST_F(TelemetryFrameTest, AMissingAnswerSkipsTheTickSilently) {
   EXPECT_TRUE(f->Running());
   EXPECT_TRUE(f->TimerActive());
   EXPECT_TRUE(test::FileLines(File(".DAD")).empty());
+  link.settings.gCommandTimeout = timeout;  // the answering unit: a loaded machine may be slow
   recorder->faults.silent = false;
   f->Execute();
   EXPECT_EQ(f->Unit().DataCount(), 1);

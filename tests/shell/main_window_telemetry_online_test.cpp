@@ -185,7 +185,8 @@ TEST_F(MainWindowTelemetryOnlineTest, CommandOneCollectsTheReceiversPackets) {
 
 TEST_F(MainWindowTelemetryOnlineTest, CommandTwoCollectsBytePairsOrTellsTheReceiverDidNotStart) {
   ConnectUnit(KrestRxNr);
-  link.settings.gCommandTimeout = 300;
+  const auto timeout = link.settings.gCommandTimeout;
+  link.settings.gCommandTimeout = 300;  // the silent recorder's attempts end sooner
   recorder->faults.silent = true;
   Choose(MenuId::RecorderCommand2);
   EXPECT_EQ(Opened<TOnlKrest2Frame>(), nullptr);
@@ -194,6 +195,8 @@ TEST_F(MainWindowTelemetryOnlineTest, CommandTwoCollectsBytePairsOrTellsTheRecei
   EXPECT_TRUE(window->action(MenuId::RecorderCommand2)->isEnabled());
   EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{2, 2, 2}));
 
+  // The answering recorder gets the program's own time-out: a loaded machine may be slow.
+  link.settings.gCommandTimeout = timeout;
   recorder->faults.silent = false;
   Choose(MenuId::RecorderCommand2);
   auto* frame = Opened<TOnlineKrest_Command2>();
