@@ -414,17 +414,32 @@ TSeries TData::GetSeries(int index) const {
   return FSeries[static_cast<size_t>(index)];
 }
 
+namespace {
+
+// Room for record `id`; records below it that no meta line described carry their own number.
+template <typename Record>
+void GrowRecords(std::vector<Record>& records, int id) {
+  while (records.size() <= static_cast<size_t>(id)) {
+    Record gap;
+    gap.FID = static_cast<int>(records.size());
+    gap.FDescribed = false;
+    records.push_back(gap);
+  }
+}
+
+}  // namespace
+
 void TData::Axis(int id, const std::string& caption, TColor color, bool inverted) {
   if (id < 0) throw RangeError();
-  if (FAxes.size() < static_cast<size_t>(id) + 1) FAxes.resize(static_cast<size_t>(id) + 1);
-  FAxes[static_cast<size_t>(id)] = {id, caption, color, inverted};
+  GrowRecords(FAxes, id);
+  FAxes[static_cast<size_t>(id)] = {id, caption, color, inverted, true};
 }
 
 void TData::Series(int id, const std::string& caption, TColor color, int axisId, const std::string& columnCaption,
                    int decimals) {
   TDataOld::Series(id, caption, color, axisId, columnCaption, decimals);
-  if (FSeries.size() < static_cast<size_t>(id) + 1) FSeries.resize(static_cast<size_t>(id) + 1);
-  FSeries[static_cast<size_t>(id)] = {id, caption, color, axisId, columnCaption, decimals};
+  GrowRecords(FSeries, id);
+  FSeries[static_cast<size_t>(id)] = {id, caption, color, axisId, columnCaption, decimals, true};
 }
 
 void TData::Chart(const std::string& caption, const std::string& subTitle) {
