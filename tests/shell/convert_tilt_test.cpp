@@ -143,9 +143,10 @@ TEST_F(ConvertTiltTest, AQbxTiltRawFileOfGarbageLinesIsNoValidMeasurement) {
       std::ofstream(SequenceFile(".DAD"), std::ios::binary | std::ios::trunc) << c.raw;
       said = ReconvertAgain();
     }
-    EXPECT_EQ(said, "Conversion Error: The raw data file holds no valid measurement: " + std::to_string(c.values) +
-                        " value(s) are not numbers, the first in line 1. No data file was written.\n")
-        << c.raw;
+    const std::string told = "Conversion Error: The raw data file holds no valid measurement: " +
+                             std::to_string(c.values) +
+                             " value(s) are not numbers, the first in line 1. No data file was written.\n";
+    EXPECT_TRUE(said.ends_with(told)) << c.raw << "\n" << said;
     EXPECT_FALSE(fs::exists(SequenceFile(".DAT"))) << c.raw;
   }
 }

@@ -457,6 +457,7 @@ TEST_F(SensorDefineTest, AFilterFileWithAValueThatIsNoNumberNamesItsLineAndChang
       told.push_back(LastBox());
       EXPECT_EQ(form.HeartFiltVal()->itemText(11), caption) << c.text;
     }
+    form.close();  // nothing more to define
   });
   ASSERT_EQ(told.size(), std::size(cases));
   for (std::size_t i = 0; i < told.size(); ++i)
