@@ -175,6 +175,7 @@ TEST_F(ChartFiles, ViewDataTellsOfLinesWhoseDateAndTimeCannotBeRead) {
          "#7\tDate def.:\tdd.mm.yyyy\t.\r\n#8\tTime def.:\t:\r\nabc\r\n1\t05.03.2024 10:00:00\t1.5\r\nxyz\r\n";
   TTabularGraphForm* form = ViewDataLegacy(file, 1, env);
   ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Frame(0)->Data().RowCount(), 3) << "every line keeps its row";
   ASSERT_EQ(service->Presented().size(), 1u);
   EXPECT_EQ(service->Presented()[0].text,
             file + "\r2 data line(s) with a date and time that could not be read were given the current time.\r"
