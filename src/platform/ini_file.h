@@ -93,9 +93,9 @@ class IniFile {
   // The encoding the file was read in, which it is written back in.
   enum class Encoding { Cp1252, Utf8, Utf16Le, Utf16Be };
   Encoding encoding_ = Encoding::Cp1252;
-  std::string oddByte_;
+  std::string oddByte_;  // a UTF-16 file's last byte that makes no code unit, written back as it was
   static Utf16Order OrderOf(Encoding encoding);
-  static std::string Encoded(Encoding encoding, std::string_view utf8);  // a UTF-16 file's last byte that makes no code unit, written back as it was
+  static std::string Encoded(Encoding encoding, std::string_view utf8);
   // Every appearance of a section in file order; the first, without a header, holds the lines
   // before any header.
   std::vector<Section> sections_;
