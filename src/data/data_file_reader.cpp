@@ -61,7 +61,7 @@ class HeaderParser {
 
   void Line(const std::string& line) {
     const std::vector<std::string> f = SplitTabs(line);
-    if (line.rfind("##", 0) == 0) return Meta(line, f);
+    if (line.rfind("##", 0) == 0) return Meta(line);
     if (Contains(line, "#1\t")) return Recorder(f);
     if (Contains(line, "#2\t")) return void(h_.DateAndTimeTogether = LastChar(line) == '1');
     if (Contains(line, "#4\t")) return Channels(f);
@@ -100,10 +100,11 @@ class HeaderParser {
  private:
   static std::string Field(const std::vector<std::string>& f, size_t i) { return i < f.size() ? f[i] : std::string(); }
 
-  void Meta(const std::string& line, const std::vector<std::string>& f) {
+  void Meta(const std::string& line) {
     data_.AddMeta(line);
-    // Only a complete series line describes a column (the others are not applied).
-    if (f.size() == 8 && f[1] == "Series")
+    // Only a line that ApplyMeta takes for a series describes a column; any other would be
+    // written back undescribed and dropped by the next read.
+    if (const std::vector<std::string> f = MetaFields(line); IsSeriesMeta(f))
       if (const auto id = TryParseInteger(f[2]); id && *id >= 0) seriesIds_.push_back(*id);
   }
 

@@ -96,6 +96,11 @@ struct TPu {
 
 // The rows of a data set, stored by column so that a chart takes a column without copying,
 // and its list of meta lines. Strings inside are UTF-8.
+// The tab-separated fields of a meta line, as ApplyMeta reads them.
+std::vector<std::string> MetaFields(std::string_view line);
+// Whether ApplyMeta takes these fields for a series ("##", "Series" and its six fields).
+bool IsSeriesMeta(const std::vector<std::string>& fields);
+
 class TDataOld : public IMetaListener {
  public:
   explicit TDataOld(DataEnvironment& environment = gDataEnvironment());

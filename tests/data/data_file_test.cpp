@@ -268,7 +268,7 @@ TEST_F(DataFileTest, TheChannelLineIsReadWhole) {
 
 // What is read and written back is read again as it was: numbers with a gap keep each
 // axis and series their own line (the gap's column is kept undescribed), and a series line
-// without its fields makes no column.
+// without its fields, or one whose first field is not "##", makes no column.
 TEST_F(DataFileTest, GappedNumbersAndAFieldlessSeriesLineRoundTrip) {
   const std::string format =
       "#2\tDate & Time:\t1\r\n#6\tDecimal point:\t.\r\n#7\tDate def.:\tyyyy-mm-dd\t-\r\n#8\tTime def.:\t:\r\n";
@@ -286,6 +286,10 @@ TEST_F(DataFileTest, GappedNumbersAndAFieldlessSeriesLineRoundTrip) {
        3, {12.345, 7, 1.25}},
       {"fieldless", "#B\tx\r\n##\tSeries\t0\tA\tclRed\t0\tA\t1\r\n##\tSeries\r\n" + format +
                         "1\t2024-01-01 00:00:00\t1.5\t2.5\r\n",
+       1, {1.5}},
+      // Found by fuzzing: a line that only begins with "##" is kept but never applied.
+      {"foreign first field", "#B\tx\r\n##\tSeries\t0\tA\tclRed\t0\tA\t1\r\n##x\tSeries\t1\tB\tclBlue\t0\tB\t1\r\n" +
+                                  format + "1\t2024-01-01 00:00:00\t1.5\t2.5\r\n",
        1, {1.5}},
   };
   for (const Case& c : cases) {
