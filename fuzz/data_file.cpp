@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;  // the user is told what the file holds
   }
   (void)ReadProblemsMessage(*read, file.string());
-  read->WriteToFile("\t", env.readFormatSettings);
+  // Written back as the program rewrites a data file: with the user's data-file formats (a
+  // file's own, such as a "#" decimal point, stay with the reading).
+  read->WriteToFile("\t", env.datFormatSettings);
   const std::unique_ptr<TData> again = TData::CreateFromFile(file.string(), env);
   fuzz::Require(again->DataCount() == read->DataCount());
   fuzz::Require(again->SeriesCount() == read->SeriesCount());
