@@ -111,6 +111,14 @@ def main():
             copy("register_images", data / "listings" / folder / ("7X." + ext), folder + "." + ext,
                  bytes([model, firmware]))
 
+    # Inputs the fuzzing found faults with, kept so the smoke run meets them again.
+    put("data_file", "found_foreign_series_line.DAT", b"#\n##\xd9\tSeries\t1\t\t\t\t\t2\n##")
+    put("data_file", "found_hash_decimal_point.DAT", b"#\n#6\t#\n_")
+    put("register_images", "found_short_dump.MRD", bytes([24, 24]) + b"\x18" * 19 +
+        bytes([0x0C, 0x10, 0xFF, 0xE6, 0, 0, 0, 0, 0, 0, 0, 0xFF]))
+    put("version_file", "found_lts_no_release.txt",
+        version_file("9.32", '[["9.30.2","2026-01-01"],["3Ve","2025-06-01"]];'))
+
 
 if __name__ == "__main__":
     main()
