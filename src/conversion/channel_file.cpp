@@ -151,16 +151,22 @@ std::unique_ptr<TChannelFile> TChannelFile::LoadFromFile(const std::filesystem::
   return file;
 }
 
-// A header line sets what the rows are read with; any other line is a row.
+// A header line sets what the rows are read with; any other line is a row. The header comes
+// before every row and names at most nine channels, as the writer writes it: a file read is
+// written back as it was.
 void TChannelFile::ReadLine(const std::string& line, ChannelFileReading& reading) {
   const std::vector<std::string> f = SplitTabs(line);
   if (line.starts_with('#')) {
+    if (FIndex >= 0) throw std::runtime_error("channel file: a header line after the rows");
     if (f.size() < 3) return;
     if (f[0] == "#1") FRecorder = f[2];
     if (f[0] == "#2") reading.dateAndTimeTogether = f[2] == "1";
     if (f[0] == "#6" && !f[2].empty()) reading.decimalSeparator = f[2][0];
     if (f[0] == "#30") FTrendTypeNr = uint8_t(std::stoi(f[2]));
-    if (f[1].starts_with("Channel ") && f.size() >= 6) FChannels.push_back({f[3], f[2], std::stoi(f[4]), f[5] == "2"});
+    if (f[1].starts_with("Channel ") && f.size() >= 6) {
+      if (FChannels.size() == kMaxChannels) throw std::runtime_error("channel file: more than nine channels");
+      FChannels.push_back({f[3], f[2], std::stoi(f[4]), f[5] == "2"});
+    }
     return;
   }
   const std::size_t timeFields = reading.dateAndTimeTogether ? 1 : 2;

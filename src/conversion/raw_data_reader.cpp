@@ -198,8 +198,9 @@ bool TDadReader::ReadWordsStrict(int first, int count, bool echo) {
 
 // A tilt or compass record may straddle a memory block's end: the block step runs before every
 // value, so the block's trailer values are passed over wherever in the record they fall.
+// The record's corrupt flag is left alone: the record read before (temperature and pressure)
+// sets it for the whole measurement, and a tilt value that is no number ends the conversion.
 bool TDadReader::ReadTiltValues(int count, bool continued) {
-  gRecordCorrupt = false;
   for (int i = 1; i <= count; ++i) {
     if (onTiltBlockStep) onTiltBlockStep();
     if (!ReadWordsStrict(i, 1, i > 1)) return i > 1 || continued ? Truncated() : false;

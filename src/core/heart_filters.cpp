@@ -128,36 +128,57 @@ bool HrFilterRecordKnown(int block, int setting) {
   return false;
 }
 
+namespace {
+
+// A value of the file's line `number` as an integer; a value that is no integer names its line.
+int lineInt(const std::string& text, int number, const std::string& line) {
+  try {
+    return strToInt(text);
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument("Line " + std::to_string(number) + " \"" + line + "\": " + e.what());
+  }
+}
+
+// The integers of one list line, appended to `values`: each item between commas, an empty one
+// included, as the joined list of all list lines is split.
+void appendListValues(const std::string& v, int number, const std::string& line, std::vector<int>& values) {
+  if (v.empty() && values.empty()) return;  // nothing joins an empty first part to the list
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = v.find(',', start);
+    values.push_back(lineInt(v.substr(start, comma - start), number, line));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+}
+
+}  // namespace
+
 bool LoadHeartFilterFile(const std::filesystem::path& fileName, TImportHeartFilter& a) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) throw std::runtime_error("Cannot open file \"" + fileName.string() + "\"");
-  std::string list;
+  std::vector<int> values;
   std::string raw;
+  int number = 0;
   while (std::getline(in, raw)) {
+    ++number;
     const std::string line = platform::Cp1252ToUtf8(trimmedLine(raw));
     const auto eq = line.find('=');
     const std::string v = eq == std::string::npos ? std::string() : line.substr(eq + 1);
     auto has = [&](const char* key) { return line.find(key) != std::string::npos; };
     if (has("Version=")) {
-      a.Version = static_cast<uint8_t>(strToInt(v));
+      a.Version = static_cast<uint8_t>(lineInt(v, number, line));
     } else if (has("ID=")) {
       a.ID = v;
     } else if (has("TargetFrequency=")) {
-      a.TargetFrequency = static_cast<uint16_t>(strToInt(v));
+      a.TargetFrequency = static_cast<uint16_t>(lineInt(v, number, line));
     } else if (has("Title=")) {
       a.Title = v;
     } else if (has("Frequency=") || has("Delay=") || has("Period=") || has("Filters=")) {
-      if (!list.empty()) list += ", ";
-      list += v;
+      appendListValues(v, number, line, values);
     }
   }
   if (in.bad()) throw std::runtime_error("Read error on file \"" + fileName.string() + "\"");
-  if (list.empty()) return false;
-  std::vector<int> values;
-  std::stringstream parts(list);
-  std::string part;
-  while (std::getline(parts, part, ',')) values.push_back(strToInt(part));
-  if (!list.empty() && list.back() == ',') values.push_back(strToInt(""));
   if (values.size() != 31) return false;
   for (size_t i = 0; i < 31; ++i) a.Filter[i + 1] = static_cast<uint8_t>(values[i]);
   return true;
@@ -222,9 +243,14 @@ bool HeartFilters::LoadCorrectionHeartFilter(const std::filesystem::path& folder
     TImportHeartFilter loaded = gCorrectionHeartFilter;
     loaded.FileName = name;
     loaded.FilterType = "HRF";
-    if (LoadHeartFilterFile(path, loaded)) {
-      gCorrectionHeartFilter = loaded;
-      return true;
+    try {
+      if (LoadHeartFilterFile(path, loaded)) {
+        gCorrectionHeartFilter = loaded;
+        return true;
+      }
+    } catch (const std::invalid_argument&) {
+      // A file with a value that is no number fails to load like one with a wrong count:
+      // the search goes on to an older firmware's file.
     }
   }
   return false;

@@ -49,8 +49,8 @@ struct TImportHeartFilter {
 
 // Reads a filter file (".FLT" or ".HRF") into `filter`. False when it holds no list or a list
 // of other than 31 integers (the filter bytes are then not to be used). Throws
-// std::runtime_error when the file cannot be read and std::invalid_argument when a value is
-// not an integer.
+// std::runtime_error when the file cannot be read and std::invalid_argument, naming the line,
+// when a value is not an integer; `filter` may then be partly filled.
 bool LoadHeartFilterFile(const std::filesystem::path& fileName, TImportHeartFilter& filter);
 
 // The heart-filter state of the program: the imported and the correction filter and the
@@ -69,6 +69,7 @@ struct HeartFilters {
   // once a filter has been imported.
   bool RecordKnown(int block, int setting) const;
   // The import of a chosen file: only ".FLT" files; on success setting 12 takes the filter.
+  // Throws as LoadHeartFilterFile; the filters stay as they were on any failure.
   bool ImportHeartFilterFile(const std::filesystem::path& chosen);
   // Looks in `filtersFolder` for the correction filter of the recorder, newest firmware first.
   bool LoadCorrectionHeartFilter(const std::filesystem::path& filtersFolder, uint8_t oldTypeCode, uint8_t firmware,

@@ -61,7 +61,7 @@ class HeaderParser {
 
   void Line(const std::string& line) {
     const std::vector<std::string> f = SplitTabs(line);
-    if (line.rfind("##", 0) == 0) return Meta(line, f);
+    if (line.rfind("##", 0) == 0) return Meta(line);
     if (Contains(line, "#1\t")) return Recorder(f);
     if (Contains(line, "#2\t")) return void(h_.DateAndTimeTogether = LastChar(line) == '1');
     if (Contains(line, "#4\t")) return Channels(f);
@@ -100,11 +100,27 @@ class HeaderParser {
  private:
   static std::string Field(const std::vector<std::string>& f, size_t i) { return i < f.size() ? f[i] : std::string(); }
 
-  void Meta(const std::string& line, const std::vector<std::string>& f) {
+  void Meta(const std::string& line) {
     data_.AddMeta(line);
-    // Rows come before the meta lines are applied, so each series needs its column now.
-    if (f.size() > 1 && f[1] == "Series") data_.SetSeriesCount(data_.SeriesCount() + 1);
+    // Only a line that ApplyMeta takes for a series describes a column; any other would be
+    // written back undescribed and dropped by the next read.
+    if (const std::vector<std::string> f = MetaFields(line); IsSeriesMeta(f))
+      if (const auto id = TryParseInteger(f[2]); id && *id >= 0) seriesIds_.push_back(*id);
   }
+
+ public:
+  // Rows come before the meta lines are applied, so each series needs its column once the
+  // header is read: as many columns as the highest series number asks, numbers in a gap
+  // included. A number no meta line could stand for is refused later, and makes no column.
+  void MakeSeriesColumns() {
+    int64_t columns = data_.SeriesCount();
+    for (const int64_t id : seriesIds_)
+      if (id < data_.MetaCount()) columns = std::max(columns, id + 1);
+    data_.SetSeriesCount(static_cast<int>(columns));
+    if (countedRows_) data_.ReserveRows(*countedRows_);
+  }
+
+ private:
 
   void Recorder(const std::vector<std::string>& f) {
     std::string letters;
@@ -228,6 +244,7 @@ class HeaderParser {
   int64_t fileSize_;
   std::optional<int> graphType_;
   std::optional<int> countedRows_;
+  std::vector<int64_t> seriesIds_;
 };
 
 // Rows the rest of the file holds when its lines are about as long as the first data line,
@@ -264,10 +281,9 @@ int CountedColumnLength(int counted, int rows) {
 bool ShowsProgressAfter(int lines) { return lines == 100 || lines == 1000 || (lines > 0 && lines % 10000 == 0); }
 
 void AddParsedLine(TData& data, const DataLineParser& parser, DataLineParser::Outcome outcome, int lineNumber) {
-  if (outcome == DataLineParser::Outcome::kRow)
-    data.Add2Graph(parser.Number(), parser.When(), parser.Values());
-  else if (outcome == DataLineParser::Outcome::kUnreadable)
-    data.AddReadProblem(lineNumber, std::string(parser.Line()));
+  if (outcome == DataLineParser::Outcome::kBlank) return;
+  if (outcome == DataLineParser::Outcome::kUnreadable) data.AddReadProblem(lineNumber, std::string(parser.Line()));
+  data.Add2Graph(parser.Number(), parser.When(), parser.Values());
 }
 
 // The lines after those `lines` gave, read on all processors when there are enough of them;
@@ -287,6 +303,14 @@ bool ReadRestInParallel(const std::string& path, const LineReader& lines, const 
 }
 
 }  // namespace
+
+std::string ReadProblemsMessage(const TData& data, const std::string& file) {
+  const std::vector<TData::LineProblem>& problems = data.ReadProblems();
+  if (problems.empty()) return {};
+  return file + "\r" + std::to_string(problems.size()) +
+         " data line(s) with a date and time that could not be read were given the current time.\rFirst: line " +
+         std::to_string(problems.front().line) + ": " + problems.front().text;
+}
 
 std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnvironment& env) {
   const uint8_t kind = ExtToTrendTypeNr(UpperExtension(path));
@@ -320,6 +344,7 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
       }
       if (!trimmed.empty()) parser.Line(platform::Cp1252ToUtf8(trimmed));
     }
+    parser.MakeSeriesColumns();
     graphType = parser.GraphType();
     countedRows = parser.CountedRows();
     if (!firstData.empty()) {
@@ -371,7 +396,8 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
       // Only a hint: without the memory the columns grow as the rows come.
     }
   }
-  DataLineParser parser(header, env.readFormatSettings, env.CurrentYear());
+  const TDateTime now = env.Now();
+  DataLineParser parser(header, env.readFormatSettings, env.CurrentYear(), now);
   int count = 0;
   auto progress = [&] {
     ++count;
@@ -381,7 +407,7 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
     AddParsedLine(*data, parser, parser.Parse(firstData, firstDataLine), firstDataLine);
     progress();
   }
-  if (!ReadRestInParallel(path, lines, {header, env.readFormatSettings, env.CurrentYear()}, *data, env, count)) {
+  if (!ReadRestInParallel(path, lines, {header, env.readFormatSettings, env.CurrentYear(), now}, *data, env, count)) {
     std::string_view line;
     while (lines.Next(line)) {
       AddParsedLine(*data, parser, parser.Parse(line, lines.Number()), lines.Number());

@@ -53,11 +53,13 @@ static std::string HeaderText(const TData& data, std::string_view fieldSeparator
   line(std::string("#8\tTime def.:\t") + fs.timeSeparator);
   for (int a = 0; a < data.AxesCount(); ++a) {
     const TAxis axis = data.GetAxis(a);
+    if (!axis.FDescribed) continue;
     line("##\tAxis\t" + std::to_string(axis.FID) + "\t" + axis.FCaption + "\t" + ColorToString(axis.FColor) + "\t" +
          (axis.FInverted ? "TRUE" : "FALSE"));
   }
   for (int s = 0; s < data.SeriesRecordCount(); ++s) {
     const TSeries series = data.GetSeries(s);
+    if (!series.FDescribed) continue;
     line("##\tSeries\t" + std::to_string(series.FID) + "\t" + series.FCaption + "\t" + ColorToString(series.FColor) +
          "\t" + std::to_string(series.FAxisID) + "\t" + series.FColumnCaption + "\t" +
          std::to_string(series.FDecimals));

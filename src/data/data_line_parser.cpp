@@ -62,11 +62,13 @@ DataLineParser::Outcome DataLineParser::Parse(std::string_view line, int lineNum
   if (TrimControls(line).empty()) return Outcome::kBlank;
   FieldCutter fields(line, h_.FieldSeparator);
   const std::string_view number = fields.Next();
-  if (!ReadDateTime(fields, when_)) return Outcome::kUnreadable;
+  // A date and time that cannot be read give the row the current time; its values stay.
+  const bool readable = ReadDateTime(fields, when_);
+  if (!readable) when_ = now_;
   values_.clear();
   while (fields.More()) values_.push_back(Value(fields.Next(), lineNumber));
   number_ = RowNumber(number);
-  return Outcome::kRow;
+  return readable ? Outcome::kRow : Outcome::kUnreadable;
 }
 
 bool DataLineParser::ReadDateTime(FieldCutter& fields, TDateTime& when) {

@@ -18,15 +18,16 @@ std::string_view TrimControls(std::string_view s);
 // thread: it keeps the last date it read to read the next line's date faster.
 class DataLineParser {
  public:
+  // kUnreadable: a row whose date and time could not be read; it takes `now` as its time.
   enum class Outcome { kBlank, kUnreadable, kRow };
 
-  DataLineParser(const TDatHeader& header, const FormatSettings& fs, int currentYear)
-      : h_(header), fs_(fs), dates_(fs, currentYear) {}
+  DataLineParser(const TDatHeader& header, const FormatSettings& fs, int currentYear, TDateTime now)
+      : h_(header), fs_(fs), dates_(fs, currentYear), now_(now) {}
 
   // A value that is not a number raises ConvertError naming the line.
   Outcome Parse(std::string_view line, int lineNumber);
 
-  // The row of the last line that gave kRow.
+  // The row of the last line that gave kRow or kUnreadable.
   Cell Number() const { return number_; }
   TDateTime When() const { return when_; }
   std::span<const Cell> Values() const { return values_; }
@@ -41,6 +42,7 @@ class DataLineParser {
   const TDatHeader& h_;
   const FormatSettings& fs_;
   DataDateTimeReader dates_;
+  TDateTime now_;
   std::string_view line_;
   Cell number_;
   TDateTime when_ = 0;

@@ -292,6 +292,21 @@ void TDataOld::AddMeta_PuSettings(const std::string& tempLimit, const std::strin
   AddMeta("##\tPU Settings\t" + tempLimit + "\t" + pu + "\t" + puTime + "\t" + maxCo2);
 }
 
+std::vector<std::string> MetaFields(std::string_view line) {
+  std::vector<std::string> f;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = line.find('\t', start);
+    f.emplace_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    if (tab == std::string_view::npos) return f;
+    start = tab + 1;
+  }
+}
+
+bool IsSeriesMeta(const std::vector<std::string>& fields) {
+  return fields.size() == 8 && fields[0] == "##" && fields[1] == "Series";
+}
+
 void TDataOld::ApplyMeta(IMetaListener& listener, int64_t idLimit) const {
   auto id = [&](const std::string& text) {
     const int64_t value = ParseInteger(text);
@@ -304,20 +319,13 @@ void TDataOld::ApplyMeta(IMetaListener& listener, int64_t idLimit) const {
     return static_cast<int>(value);
   };
   for (const std::string& line : FMetaData) {
-    std::vector<std::string> f;
-    size_t start = 0;
-    for (;;) {
-      const size_t tab = line.find('\t', start);
-      f.emplace_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-      if (tab == std::string::npos) break;
-      start = tab + 1;
-    }
+    const std::vector<std::string> f = MetaFields(line);
     if (f.size() < 2 || f[0] != "##") continue;
     const std::string& kind = f[1];
     const size_t n = f.size();
     if (kind == "Axis" && n == 6) {
       listener.Axis(id(f[2]), f[3], StringToColor(f[4]), ParseBoolean(f[5]));
-    } else if (kind == "Series" && n == 8) {
+    } else if (IsSeriesMeta(f)) {
       listener.Series(id(f[2]), f[3], StringToColor(f[4]), integer(f[5]), f[6], integer(f[7]));
     } else if (kind == "Chart" && (n == 3 || n == 4)) {
       listener.Chart(f[2], n == 4 ? f[3] : std::string());
@@ -414,17 +422,32 @@ TSeries TData::GetSeries(int index) const {
   return FSeries[static_cast<size_t>(index)];
 }
 
+namespace {
+
+// Room for record `id`; records below it that no meta line described carry their own number.
+template <typename Record>
+void GrowRecords(std::vector<Record>& records, int id) {
+  while (records.size() <= static_cast<size_t>(id)) {
+    Record gap;
+    gap.FID = static_cast<int>(records.size());
+    gap.FDescribed = false;
+    records.push_back(gap);
+  }
+}
+
+}  // namespace
+
 void TData::Axis(int id, const std::string& caption, TColor color, bool inverted) {
   if (id < 0) throw RangeError();
-  if (FAxes.size() < static_cast<size_t>(id) + 1) FAxes.resize(static_cast<size_t>(id) + 1);
-  FAxes[static_cast<size_t>(id)] = {id, caption, color, inverted};
+  GrowRecords(FAxes, id);
+  FAxes[static_cast<size_t>(id)] = {id, caption, color, inverted, true};
 }
 
 void TData::Series(int id, const std::string& caption, TColor color, int axisId, const std::string& columnCaption,
                    int decimals) {
   TDataOld::Series(id, caption, color, axisId, columnCaption, decimals);
-  if (FSeries.size() < static_cast<size_t>(id) + 1) FSeries.resize(static_cast<size_t>(id) + 1);
-  FSeries[static_cast<size_t>(id)] = {id, caption, color, axisId, columnCaption, decimals};
+  GrowRecords(FSeries, id);
+  FSeries[static_cast<size_t>(id)] = {id, caption, color, axisId, columnCaption, decimals, true};
 }
 
 void TData::Chart(const std::string& caption, const std::string& subTitle) {

@@ -63,11 +63,14 @@ class IMetaListener {
                           const std::string& maxCo2) = 0;
 };
 
+// FDescribed is false for a record that only fills a gap in the numbers of the meta lines
+// (axes 0 and 2 given, 1 not): such a record is not written back.
 struct TAxis {
   int FID = 0;
   std::string FCaption;
   TColor FColor = clBlack;
   bool FInverted = false;
+  bool FDescribed = true;
 };
 
 struct TSeries {
@@ -77,6 +80,7 @@ struct TSeries {
   int FAxisID = 0;
   std::string FColumnCaption;
   int FDecimals = 0;
+  bool FDescribed = true;
 };
 
 struct TRecorder {
@@ -92,6 +96,11 @@ struct TPu {
 
 // The rows of a data set, stored by column so that a chart takes a column without copying,
 // and its list of meta lines. Strings inside are UTF-8.
+// The tab-separated fields of a meta line, as ApplyMeta reads them.
+std::vector<std::string> MetaFields(std::string_view line);
+// Whether ApplyMeta takes these fields for a series ("##", "Series" and its six fields).
+bool IsSeriesMeta(const std::vector<std::string>& fields);
+
 class TDataOld : public IMetaListener {
  public:
   explicit TDataOld(DataEnvironment& environment = gDataEnvironment());
@@ -221,7 +230,8 @@ class TData : public TDataOld {
   void AssignAndHeader(std::string_view fieldSeparator, const FormatSettings& settings) const;
   static std::unique_ptr<TData> CreateFromFile(const std::string& path,
                                                DataEnvironment& environment = gDataEnvironment());
-  // Data lines the last read could not take (an unreadable date-time): line number and text.
+  // Data lines whose date and time the last read could not read (their rows took the current
+  // time): line number and text.
   struct LineProblem {
     int line = 0;
     std::string text;
@@ -265,6 +275,10 @@ class TData : public TDataOld {
   bool FFrequencyHzSet = false;
   std::vector<LineProblem> FReadProblems;
 };
+
+// What the user is told of the lines of `file` whose date and time could not be read: how
+// many and the first; empty when there were none.
+std::string ReadProblemsMessage(const TData& data, const std::string& file);
 
 // Walks one series past its null cells.
 class TDataIteratorSkipNulls {

@@ -65,7 +65,7 @@ class RunReader {
   template <typename Report>
   void Read(Run& run, Report report) {
     try {
-      DataLineParser parser(format_.header, format_.settings, format_.currentYear);
+      DataLineParser parser(format_.header, format_.settings, format_.currentYear, format_.now);
       std::string_view rest = run.text;
       for (int i = 0; i < run.lines; ++i) {
         const size_t end = std::min(rest.find('\n'), rest.size());
@@ -90,7 +90,7 @@ class RunReader {
       case DataLineParser::Outcome::kBlank: break;
       case DataLineParser::Outcome::kUnreadable:
         run.problems.push_back({lineNumber, std::string(parser.Line())});
-        break;
+        [[fallthrough]];
       case DataLineParser::Outcome::kRow:
         data_.Add2GraphAt(run.firstRow + run.rows, parser.Number(), parser.When(), parser.Values());
         ++run.rows;

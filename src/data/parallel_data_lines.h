@@ -12,6 +12,7 @@ struct DataLinesFormat {
   const TDatHeader& header;
   const FormatSettings& settings;
   int currentYear = 0;
+  TDateTime now = 0;  // the time of a row whose date and time cannot be read
 };
 
 // Reads the data lines of `text` (whose first line is line `firstLineNumber` of its file) into

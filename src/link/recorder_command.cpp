@@ -4,11 +4,13 @@
 #include <chrono>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <sstream>
 #include <thread>
 #include <utility>
 
 #include "link/com_host.h"
+#include "link/link_session.h"
 #include "link/script_line.h"
 
 namespace velmora {
@@ -71,7 +73,14 @@ int TRecorderCommand::run(std::string_view text, int depth) {
   int number = 0;
   for (const std::string_view raw : SplitScriptLines(text)) {
     ++number;
-    if (!step(ParseScriptLine(raw), number, depth)) return number;
+    // A fault of the link or the machine ends the script at its line, never the program.
+    try {
+      if (!step(ParseScriptLine(raw), number, depth)) return number;
+    } catch (const std::exception& e) {
+      log(e.what());
+      log(Numbered("Command failed line ", number));
+      return number;
+    }
   }
   return 0;
 }
@@ -93,6 +102,12 @@ bool TRecorderCommand::step(const ScriptLine& line, int number, int depth) {
   }
   if (line.keyword == "Read") {
     const long long count = ScriptInteger(line.items, parameters_);
+    // No recorder answer is longer than the I/O buffer; a larger count is a typing
+    // error that must not cost the program its memory.
+    if (count > static_cast<long long>(kIoBufferSize)) {
+      log(Numbered("Invalid read count line ", number));
+      return false;
+    }
     readBuffer_.assign(count > 0 ? static_cast<std::size_t>(count) : 0, 0);
     return Read(readBuffer_) || failed();
   }

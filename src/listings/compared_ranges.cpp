@@ -26,7 +26,7 @@ const CalibrationRange kCalibration[] = {
     {ModelsIn("2, 3, 4, 12, 13, 18"), 140, 319},
     {ModelsIn("5"), 140, 731},
     {ModelsIn("6"), 194, 399},
-    {ModelsWhere([](int t) { return IsLogicModel(t) && !IsConductivityModel(t); }), 140, 349},
+    {ModelsWhere(register_name_sets::IsLoadCounterModel), 140, 349},
     {ModelsIn("8"), 140, 731},
     {ModelsIn("9, 10, 14, 15"), 140, 575},
     {ModelsIn("16"), 140, 831},

@@ -6,6 +6,11 @@
 
 namespace velmora::register_name_sets {
 
+// Named queries rather than lambdas: a lambda handed to ModelsWhere is not a constant
+// expression for every compiler.
+constexpr bool IsLoadCounterModel(int t) { return IsLogicModel(t) && !IsConductivityModel(t); }
+constexpr bool IsTiltCompassModel(int t) { return IsTwoAxisModel(t) || IsQbxTiltModel(t); }
+
 inline constexpr PerModel<bool> kRstFamily = ModelsWhere(IsUsbLineModel);
 inline constexpr PerModel<bool> kExtendedFlash = ModelsWhere(IsLaterGenerationModel);
 inline constexpr PerModel<bool> kSecondFlag = ModelsWhere(IsHeartOrActivityModel);
@@ -22,9 +27,9 @@ inline constexpr PerModel<bool> kInnerTemperature = kInnerTemperatureRegisterMod
 inline constexpr PerModel<bool> kTarvikFlat = ModelsIn("27, 35, 39");
 inline constexpr PerModel<bool> kCompassReference = ModelsWhere(IsQbxAttitudeModel);
 inline constexpr PerModel<bool> kLoadCounter =
-    ModelsWhere([](int t) { return IsLogicModel(t) && !IsConductivityModel(t); });
+    ModelsWhere(IsLoadCounterModel);
 inline constexpr PerModel<bool> kTiltCompass =
-    ModelsWhere([](int t) { return IsTwoAxisModel(t) || IsQbxTiltModel(t); });
+    ModelsWhere(IsTiltCompassModel);
 inline constexpr PerModel<bool> kTiltCompassAxes = ModelsWhere(IsQbxTiltModel);
 inline constexpr PerModel<bool> kAccelerationLimits = ModelsWhere(IsActivityModel);
 inline constexpr PerModel<bool> kThreeAxisFlat = ModelsWhere(IsTarvikTiltModel);

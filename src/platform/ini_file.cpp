@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/text_codec.h"
+#include "platform/utf16_text.h"
 
 namespace velmora::platform {
 namespace {
@@ -49,7 +50,25 @@ std::string readWholeFile(const std::filesystem::path& fileName) {
   return content.str();
 }
 
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
 }  // namespace
+
+Utf16Order IniFile::OrderOf(Encoding encoding) {
+  return encoding == Encoding::Utf16Be ? Utf16Order::BigEndian : Utf16Order::LittleEndian;
+}
+
+std::string IniFile::Encoded(Encoding encoding, std::string_view utf8) {
+  switch (encoding) {
+    case Encoding::Utf8: return std::string(kUtf8Bom) + std::string(utf8);
+    case Encoding::Utf16Le: return std::string(kUtf16LeBom) + Utf8ToUtf16(utf8, OrderOf(encoding));
+    case Encoding::Utf16Be: return std::string(kUtf16BeBom) + Utf8ToUtf16(utf8, OrderOf(encoding));
+    case Encoding::Cp1252: break;
+  }
+  return Utf8ToCp1252(utf8);
+}
 
 IniRangeError::IniRangeError(std::string section, std::string key)
     : std::range_error("Range check error"), section_(std::move(section)), key_(std::move(key)) {}
@@ -83,13 +102,19 @@ std::optional<int32_t> ParseIniInteger(std::string_view text) {
 IniFile::IniFile(std::filesystem::path fileName) : fileName_(std::move(fileName)) {
   std::error_code error;
   if (std::filesystem::exists(fileName_, error)) {
-    std::string raw = readWholeFile(fileName_);
-    constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-    utf8_ = raw.starts_with(kUtf8Bom);
-    if (utf8_)
-      SetText(std::string_view(raw).substr(kUtf8Bom.size()));  // invalid bytes stay as they are
-    else
+    const std::string raw = readWholeFile(fileName_);
+    const std::string_view text(raw);
+    if (text.starts_with(kUtf8Bom)) {
+      encoding_ = Encoding::Utf8;
+      SetText(text.substr(kUtf8Bom.size()));  // invalid bytes stay as they are
+    } else if (text.starts_with(kUtf16LeBom) || text.starts_with(kUtf16BeBom)) {
+      encoding_ = text.starts_with(kUtf16LeBom) ? Encoding::Utf16Le : Encoding::Utf16Be;
+      const std::string_view units = text.substr(2);
+      if (units.size() % 2 != 0) oddByte_ = units.substr(units.size() - 1);
+      SetText(Utf16ToUtf8(units, OrderOf(encoding_)));
+    } else {
       SetText(Cp1252ToUtf8(raw));
+    }
   }
 }
 
@@ -131,7 +156,7 @@ std::string IniFile::GetText() const {
 
 void IniFile::UpdateFile() const {
   if (fileName_.empty()) throw std::logic_error("INI file without a name");
-  const std::string bytes = utf8_ ? "\xEF\xBB\xBF" + ToCrLf(GetText()) : ToCrLf(Utf8ToCp1252(GetText()));
+  const std::string bytes = Encoded(encoding_, ToCrLf(GetText())) + oddByte_;
   std::filesystem::path temporary = fileName_;
   temporary += ".new";
   {

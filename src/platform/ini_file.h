@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/utf16_text.h"
+
 namespace velmora::platform {
 
 // A stored value that does not fit the field it is read into (a word or byte setting).
@@ -25,7 +27,8 @@ class IniRangeError : public std::range_error {
 // Section and key names match without regard to case and keep the spelling they have in the
 // file; keys the program does not know stay where they are, in their order. On disk the text is
 // Windows-1252 with CR LF line ends (a file that starts with the UTF-8 mark stays UTF-8, its
-// bytes as they were); in memory it is UTF-8. A line the program did not change is written
+// bytes as they were, and one that starts with a UTF-16 mark, as Windows writes them, stays
+// UTF-16 of its byte order); in memory it is UTF-8. A line the program did not change is written
 // back as it was read, blank lines and a section that appears twice included: a section read
 // twice is one section whose later key wins, and a new key joins the section's first appearance.
 class IniFile {
@@ -87,7 +90,12 @@ class IniFile {
   int64_t readRanged(std::string_view section, std::string_view key, int64_t def, int64_t max) const;
 
   std::filesystem::path fileName_;
-  bool utf8_ = false;  // the file began with the UTF-8 mark: written back in UTF-8
+  // The encoding the file was read in, which it is written back in.
+  enum class Encoding { Cp1252, Utf8, Utf16Le, Utf16Be };
+  Encoding encoding_ = Encoding::Cp1252;
+  std::string oddByte_;  // a UTF-16 file's last byte that makes no code unit, written back as it was
+  static Utf16Order OrderOf(Encoding encoding);
+  static std::string Encoded(Encoding encoding, std::string_view utf8);
   // Every appearance of a section in file order; the first, without a header, holds the lines
   // before any header.
   std::vector<Section> sections_;

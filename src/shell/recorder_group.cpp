@@ -24,6 +24,9 @@ constexpr std::size_t kHeaderTail = 23;  // created, creator and the radio setti
 constexpr int kInitialCapacity = 256;
 constexpr std::size_t kMaxMembers = 65536;  // member positions are 16-bit
 constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+// The dates a group file can hold: day 1 of year 1 up to the last day of 9999.
+constexpr double kFirstDate = -693593.0;
+constexpr double kAfterLastDate = 2958466.0;
 
 std::atomic<uint64_t> gNextGroupSerial{1};
 std::unique_ptr<TLoggerGroup> gLoggerGroup;
@@ -155,6 +158,20 @@ rLogger DecodeMember(std::span<const uint8_t> r, uint32_t& typeField) {
   m.F_CageNr = GetAt<uint16_t>(r, 120);
   m.F_RFboxNr = GetAt<uint16_t>(r, 122);
   return m;
+}
+
+// What the program itself writes in the header: a date and a Boolean byte. Anything else is
+// no group file, and the file is left alone.
+double DateField(Reader& in, double from) {
+  const double value = in.get<double>();
+  if (!(value >= from && value < kAfterLastDate)) throw GroupFileError();
+  return value;
+}
+
+bool BooleanField(Reader& in) {
+  const uint8_t value = in.get<uint8_t>();
+  if (value > 1) throw GroupFileError();
+  return value != 0;
 }
 
 std::optional<TLoggerType> OrdinalOf(uint32_t field) {
@@ -315,17 +332,18 @@ TLoggerGroup& TLoggerGroup::OpenFromFile(const fs::path& path, TGroupListeners l
 void TLoggerGroup::Decode(std::span<const uint8_t> bytes) {
   Reader in(bytes);
   const int32_t n = in.get<int32_t>();
+  if (n < 0) throw GroupFileError();
   if (n > 0) {
     if (std::size_t(n) > in.remaining() || in.remaining() - std::size_t(n) < kHeaderTail) throw GroupFileError();
     description_ = in.text(std::size_t(n));
   }
-  created_ = in.get<double>();
+  created_ = DateField(in, 0);  // 0 for a group saved before it was ever created
   const uint8_t creator = in.get<uint8_t>();
   if (creator >= kApplicationTypeCount) throw GroupFileError();
   creator_ = TApplicationType(creator);
-  FG_RFgroupON = in.get<uint8_t>() != 0;
-  FG_StartTime = in.get<double>();
-  FG_MscrON = in.get<uint8_t>() != 0;
+  FG_RFgroupON = BooleanField(in);
+  FG_StartTime = DateField(in, kFirstDate);
+  FG_MscrON = BooleanField(in);
   FG_RFinterval = in.get<uint16_t>();
   FG_E_Loggers = in.get<uint16_t>();
 

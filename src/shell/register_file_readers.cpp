@@ -78,6 +78,9 @@ std::optional<TDateTime> FileModificationTime(const std::filesystem::path& file)
                         {local.tm_hour, local.tm_min, local.tm_sec, 0});
 }
 
+// Where the satellite tag's RAM header block starts in a dump (from 1).
+constexpr std::size_t kRamHeaderFirstByte = 39;
+
 std::size_t PowerDownMarkerByte(TLoggerType type, uint8_t firmware) {
   // The USB-line recorders keep it in RAM, their early firmware in the last page.
   if (IsUsbLineModel(type)) return KeepsPowerDownInRam(type, firmware) ? 39 : 381;
@@ -95,11 +98,15 @@ bool ReadRAMFile(const std::filesystem::path& file, TLoggerType type, uint8_t fi
   std::copy(bytes->begin(), bytes->end(), ioBuffer.begin() + 1);
   if (bytes->size() < gTypeTable[type].MaxRam) return true;
 
-  uint8_t marker = ioBuffer[PowerDownMarkerByte(type, firmware)];
+  // A model whose complete dump is shorter than its marker's place (or the header block's)
+  // has none in the file; the bytes past the file are not the recorder's.
+  const std::size_t markerByte = PowerDownMarkerByte(type, firmware);
+  if (bytes->size() < markerByte) return true;
+  uint8_t marker = ioBuffer[markerByte];
   if (HasRamHeaderBlock(type)) marker &= 0x03;
   if (marker != 0) state.gPowerDownRegistered = true;  // a marker sets it; none leaves it as it was
-  if (HasRamHeaderBlock(type))
-    std::copy_n(ioBuffer.begin() + 39, state.gRamHeaderBlock.size(), state.gRamHeaderBlock.begin());
+  if (HasRamHeaderBlock(type) && bytes->size() >= kRamHeaderFirstByte - 1 + state.gRamHeaderBlock.size())
+    std::copy_n(ioBuffer.begin() + kRamHeaderFirstByte, state.gRamHeaderBlock.size(), state.gRamHeaderBlock.begin());
   return true;
 }
 

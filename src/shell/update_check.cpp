@@ -43,6 +43,8 @@ std::vector<std::string> ParseLtsValue(std::string_view token) {
     const std::size_t close = open == std::string::npos ? open : piece.find('"', open + 1);
     if (close == std::string::npos) throw std::invalid_argument("'" + piece + "' names no release");
     releases.push_back(piece.substr(open + 1, close - open - 1));
+    // A release the comparison could not read makes the file damaged, as any value would.
+    ParseRelease(releases.back());
   }
   return releases;
 }

@@ -191,6 +191,36 @@ TEST_F(ChannelFileOnDisk, AWrittenFileReadsBackAsWritten) {
   }
 }
 
+// What the writer never writes is refused at its line: a header line after the rows (it
+// would change how the rows before it were read) and a tenth channel line.
+TEST_F(ChannelFileOnDisk, AHeaderLineAfterTheRowsAndATenthChannelAreRefused) {
+  const std::string channel = "#9\tChannel 1:\tA\tA\t1\t1\r\n";
+  std::string tenChannels;
+  for (int i = 0; i < 10; ++i) tenChannels += channel;
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;
+  };
+  const Case cases[] = {
+      {"file type after a row", "#2\tFile type:\t1\r\n" + channel + "1\tx\t5\r\n#2\tFile type:\t0\r\n", 4},
+      {"decimal point after a row", channel + "1\t01/02/2026\t10:00:00\t5\r\n#6\tDecimal point:\t,\r\n", 3},
+      {"tenth channel", tenChannels, 10},
+  };
+  const std::filesystem::path path = dir / "odd.A90";
+  for (const Case& c : cases) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+    try {
+      TChannelFile::LoadFromFile(path);
+      ADD_FAILURE() << c.what << ": read";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "The channel file " + path.string() + " cannot be read at line " + std::to_string(c.line))
+          << c.what;
+    }
+  }
+}
+
 TEST_F(ChannelFileOnDisk, AFileThatCannotBeCreatedIsTold) {
   TChannelFile unwritable("r", dir / "no-such-dir" / "x.A90");
   EXPECT_THROW(unwritable.Write2File(Format(false)), std::runtime_error);

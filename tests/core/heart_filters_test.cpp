@@ -117,8 +117,9 @@ TEST_F(HeartFilterFiles, NewestCorrectionFilterWins) {
   write("72_9_800.HRF", filterText(31, 1, 3));
   write("72_11_800.HRF", filterText(31, 2, 3));
   write("72_12_800.HRF", filterText(5));  // unreadable: the search goes on
+  write("72_13_800.HRF", "Filters=1, x\r\n");  // no number: the search goes on too
   HeartFilters hf;
-  ASSERT_TRUE(hf.LoadCorrectionHeartFilter(dir_, 72, 12, 800));
+  ASSERT_TRUE(hf.LoadCorrectionHeartFilter(dir_, 72, 13, 800));
   EXPECT_EQ(hf.gCorrectionHeartFilter.FileName, "72_11_800.HRF");
   EXPECT_EQ(hf.gCorrectionHeartFilter.FilterType, "HRF");
   EXPECT_EQ(hf.gCorrectionHeartFilter.Filter[1], 2);

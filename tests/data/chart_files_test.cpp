@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <filesystem>
+#include <fstream>
 
 #include "core/date_time.h"
 #include "core/message_box.h"
@@ -159,6 +161,28 @@ TEST_F(ChartFiles, CursorSnapsToTheChosenSeriesAndStatisticsCoverTheWindow) {
   EXPECT_EQ(f->MaxText(), "Max: 13.944 at  10:04 ");
   EXPECT_EQ(f->MinText(), "Min: 12.915 at  10:08 ");
   EXPECT_EQ(f->AverageText(), "Average: 13.561");
+}
+
+// Lines whose date and time cannot be read keep their rows at the current time, and the
+// user opening the file is told how many there were and which came first.
+TEST_F(ChartFiles, ViewDataTellsOfLinesWhoseDateAndTimeCannotBeRead) {
+  auto service = std::make_shared<HeadlessMessageBox>();
+  SetMessageBoxService(service);
+  QTemporaryDir dir;
+  const std::string file = dir.filePath(QStringLiteral("GARBLED.DAT")).toStdString();
+  std::ofstream(file, std::ios::binary)
+      << "#B\tx\r\n##\tSeries\t0\tA\tclRed\t0\tA\t1\r\n#2\tDate & Time:\t1\r\n#6\tDecimal point:\t.\r\n"
+         "#7\tDate def.:\tdd.mm.yyyy\t.\r\n#8\tTime def.:\t:\r\nabc\r\n1\t05.03.2024 10:00:00\t1.5\r\nxyz\r\n";
+  TTabularGraphForm* form = ViewDataLegacy(file, 1, env);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Frame(0)->Data().RowCount(), 3) << "every line keeps its row";
+  ASSERT_EQ(service->Presented().size(), 1u);
+  EXPECT_EQ(service->Presented()[0].text,
+            file + "\r2 data line(s) with a date and time that could not be read were given the current time.\r"
+                   "First: line 7: abc");
+  delete form;
+  EXPECT_EQ(gGraphFormList().Count(), 0);
+  SetMessageBoxService(nullptr);
 }
 
 TEST_F(ChartFiles, ViewDataOpensTheFileInTheGraphWindowOfItsKey) {

@@ -211,12 +211,13 @@ TEST_F(DataFileReadingTest, LineEndsAndAMissingLastLineEndGiveTheSameRows) {
       auto d = TData::CreateFromFile(Path("ends.dat"), env);
       const std::string label =
           std::string(std::strlen(end) == 2 ? "CR LF" : "LF") + (finalEnd ? "" : ", no last line end");
-      ASSERT_EQ(d->DataCount(), 3) << label;
-      EXPECT_EQ(d->ReadMeas(0, 1), -3.125) << label;
-      EXPECT_TRUE(d->IsNull(1, 1)) << label;
-      EXPECT_EQ(d->ReadMeas(1, 2), 17.5) << label;
-      EXPECT_EQ(d->MeasurementNumber(2), 4u) << label;
-      EXPECT_EQ(d->XValue()[2], EncodeDate(2024, 1, 2) + EncodeTime(0, 0, 3, 0)) << label;
+      ASSERT_EQ(d->DataCount(), 4) << label;
+      EXPECT_EQ(d->XValue()[1], env.Now()) << label;
+      EXPECT_EQ(d->ReadMeas(0, 2), -3.125) << label;
+      EXPECT_TRUE(d->IsNull(1, 2)) << label;
+      EXPECT_EQ(d->ReadMeas(1, 3), 17.5) << label;
+      EXPECT_EQ(d->MeasurementNumber(3), 4u) << label;
+      EXPECT_EQ(d->XValue()[3], EncodeDate(2024, 1, 2) + EncodeTime(0, 0, 3, 0)) << label;
       ASSERT_EQ(d->ReadProblems().size(), 1u) << label;
       EXPECT_EQ(d->ReadProblems()[0].line, 9) << label;
       EXPECT_EQ(d->ReadProblems()[0].text, "2\tnot a time\t1\t2") << label;

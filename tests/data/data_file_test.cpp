@@ -18,6 +18,12 @@ namespace {
 
 std::vector<Cell> Row(std::initializer_list<Cell> cells) { return cells; }
 
+int Occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 }  // namespace
 
 class DataFileTest : public velmora::test::DataFixture {
@@ -177,20 +183,23 @@ TEST_F(DataFileTest, LineParserEdgeCases) {
                                    "1\t2024-01-01 00:00:00\t\"2.5\"\t\"\"\t3\r\n"  // quoted values
                                    "\r\n"                                          // empty line
                                    "2\t2024-01-01 00:00:01\t\t4.5\t5\r\n"          // empty field
-                                   "3\tnot a time\t1\t2\t3\r\n"                    // unreadable date-time
+                                   "3\tnot a time\t1\t2\t3\r\n"                    // unreadable date-time: now
                                    "4\t2024-01-01 00:00:03\t1E2\t____\t-7\r\n"     // exponent, null, integer
                                    "-5\t2024-01-01 00:00:04\t1\t2\t3\r\n");        // negative number
   auto d = TData::CreateFromFile(Path("edge.dat"), env);
-  ASSERT_EQ(d->DataCount(), 4);
+  ASSERT_EQ(d->DataCount(), 5);
   EXPECT_EQ(d->ReadMeas(0, 0), 2.5);
   EXPECT_TRUE(d->IsNull(1, 0));
   EXPECT_TRUE(d->IsNull(0, 1));
   EXPECT_EQ(d->ReadMeas(1, 1), 4.5);
   EXPECT_EQ(d->ReadMeas(2, 1), 5.0);
-  EXPECT_EQ(d->ReadMeas(0, 2), 100.0);
-  EXPECT_TRUE(d->IsNull(1, 2));
-  EXPECT_EQ(d->ReadMeas(2, 2), -7.0);
-  EXPECT_EQ(d->MeasurementNumber(3), 0u);
+  EXPECT_EQ(d->MeasurementNumber(2), 3u);
+  EXPECT_EQ(d->XValue()[2], env.Now()) << "the row of an unreadable date-time takes the current time";
+  EXPECT_EQ(d->ReadMeas(2, 2), 3.0);
+  EXPECT_EQ(d->ReadMeas(0, 3), 100.0);
+  EXPECT_TRUE(d->IsNull(1, 3));
+  EXPECT_EQ(d->ReadMeas(2, 3), -7.0);
+  EXPECT_EQ(d->MeasurementNumber(4), 0u);
   ASSERT_EQ(d->ReadProblems().size(), 1u);
   EXPECT_EQ(d->ReadProblems()[0].line, 12);
   EXPECT_EQ(d->ReadProblems()[0].text, "3\tnot a time\t1\t2\t3");
@@ -255,6 +264,64 @@ TEST_F(DataFileTest, TheChannelLineIsReadWhole) {
   auto d = TData::CreateFromFile(Path("twelve.dat"), env);
   ASSERT_EQ(d->SeriesCount(), 12);
   EXPECT_EQ(d->ReadMeas(11, 0), 12.0);
+}
+
+// What is read and written back is read again as it was: numbers with a gap keep each
+// axis and series their own line (the gap's column is kept undescribed), and a series line
+// without its fields, or one whose first field is not "##", makes no column.
+TEST_F(DataFileTest, GappedNumbersAndAFieldlessSeriesLineRoundTrip) {
+  const std::string format =
+      "#2\tDate & Time:\t1\r\n#6\tDecimal point:\t.\r\n#7\tDate def.:\tyyyy-mm-dd\t-\r\n#8\tTime def.:\t:\r\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    int columns;
+    std::vector<double> values;  // of the row, read back
+  };
+  const Case cases[] = {
+      {"gap",
+       "#B\tx\r\n##\tAxis\t0\tT\tclRed\tFALSE\r\n##\tAxis\t2\tD\tclBlue\tTRUE\r\n"
+       "##\tSeries\t0\tTemp\tclRed\t0\tTemp\t3\r\n##\tSeries\t2\tDepth\tclBlue\t2\tDepth\t2\r\n" +
+           format + "1\t2024-01-01 00:00:00\t12.345\t7\t1.25\r\n",
+       3, {12.345, 7, 1.25}},
+      {"fieldless", "#B\tx\r\n##\tSeries\t0\tA\tclRed\t0\tA\t1\r\n##\tSeries\r\n" + format +
+                        "1\t2024-01-01 00:00:00\t1.5\t2.5\r\n",
+       1, {1.5}},
+      // Found by fuzzing: a line that only begins with "##" is kept but never applied.
+      {"foreign first field", "#B\tx\r\n##\tSeries\t0\tA\tclRed\t0\tA\t1\r\n##x\tSeries\t1\tB\tclBlue\t0\tB\t1\r\n" +
+                                  format + "1\t2024-01-01 00:00:00\t1.5\t2.5\r\n",
+       1, {1.5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("in.dat"), c.text);
+    auto first = TData::CreateFromFile(Path("in.dat"), env);
+    ASSERT_EQ(first->SeriesCount(), c.columns);
+    first->SetFilePath(Path("once.dat"));
+    first->WriteToFile("\t", FormatSettings::Invariant());
+    auto again = TData::CreateFromFile(Path("once.dat"), env);
+    ASSERT_EQ(again->SeriesCount(), c.columns);
+    ASSERT_EQ(again->DataCount(), 1);
+    for (int j = 0; j < c.columns; ++j) EXPECT_EQ(again->ReadMeas(j, 0), c.values[size_t(j)]) << j;
+    const std::string once = ReadBytes(Path("once.dat"));
+    EXPECT_EQ(Occurrences(once, "##\tSeries\t0\t"), 1) << once;
+    EXPECT_EQ(Occurrences(once, "##\tSeries\t1\t"), 0) << once;
+    EXPECT_EQ(Occurrences(once, "##\tAxis\t1\t"), 0) << once;
+    ASSERT_EQ(again->SeriesRecordCount(), first->SeriesRecordCount());
+    for (int j = 0; j < first->SeriesRecordCount(); ++j) {
+      EXPECT_EQ(again->GetSeries(j).FCaption, first->GetSeries(j).FCaption) << j;
+      EXPECT_EQ(again->GetSeries(j).FDecimals, first->GetSeries(j).FDecimals) << j;
+      EXPECT_EQ(again->GetSeries(j).FColor, first->GetSeries(j).FColor) << j;
+    }
+    ASSERT_EQ(again->AxesCount(), first->AxesCount());
+    for (int a = 0; a < first->AxesCount(); ++a) {
+      EXPECT_EQ(again->GetAxis(a).FCaption, first->GetAxis(a).FCaption) << a;
+      EXPECT_EQ(again->GetAxis(a).FInverted, first->GetAxis(a).FInverted) << a;
+    }
+    again->SetFilePath(Path("twice.dat"));
+    again->WriteToFile("\t", FormatSettings::Invariant());
+    EXPECT_EQ(ReadBytes(Path("twice.dat")), ReadBytes(Path("once.dat")));
+  }
 }
 
 TEST_F(DataFileTest, WritingKeepsTheMetaLinesItWasReadWith) {

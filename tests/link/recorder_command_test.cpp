@@ -92,6 +92,10 @@ TEST_F(RecorderCommandTest, TheFailingLineIsReturnedAndLogged) {
       {"Write %1", 1, "Invalid byte list line 1"},  // no File line gives a first parameter
       {"Write 0\nRead 2\nVerify 0, 86", 3, "Command failed line 3"},
       {"\n\nWrite 0\r\nRead 2\rVerify 0,85\n Bogus 1", 6, "Invalid command line 6"},
+      // No recorder sends more than the I/O buffer holds: nothing is read or allocated.
+      {"Read 1048577", 1, "Invalid read count line 1"},
+      {"Write 0\nRead 4000000000", 2, "Invalid read count line 2"},
+      {"Read 9223372036854775807", 1, "Invalid read count line 1"},
   };
   for (const FailingScript& c : cases) {
     log.lines.clear();

@@ -144,3 +144,45 @@ TEST(IniFile, LineEndsDuplicatesAndKeysBeforeAnySection) {
   ini.EraseSection("b");
   EXPECT_EQ(ini.GetText(), "top=1\n[A]\nx=1\n[a]\nX=3\n");
 }
+
+namespace {
+
+// The bytes of UTF-16 text as Windows saves it: its byte-order mark, then the code units.
+std::string Utf16File(std::u16string_view text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t unit : text) {
+    const char low = char(unit & 0xFF), high = char(unit >> 8);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+// An INI file saved as UTF-16 (with its byte-order mark) reads as its text, and is written
+// back in UTF-16 of its own byte order: unchanged lines byte for byte, a lone surrogate and
+// an odd last byte included.
+TEST(IniFile, Utf16FilesAreReadAndWrittenBackInUtf16) {
+  TempFolder dir;
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    const auto file = dir / "wide.ini";
+    const std::string stored = Utf16File(u"[Communication]\r\nPort=3\r\nName=V\u00e4lue \u20ac \U0001F600\r\n", bigEndian);
+    WriteBytes(file, stored);
+    UpdateIniFile(file, [](IniFile& ini) {
+      EXPECT_EQ(ini.ReadInteger("Communication", "Port", 0), 3);
+      EXPECT_EQ(ini.ReadString("Communication", "Name", ""), "V\u00e4lue \u20ac \U0001F600");
+    });
+    EXPECT_EQ(ReadBytes(file), stored) << "nothing changed, nothing rewritten differently";
+
+    UpdateIniFile(file, [](IniFile& ini) { ini.WriteInteger("Communication", "Retrys", 4); });
+    EXPECT_EQ(ReadBytes(file),
+              Utf16File(u"[Communication]\r\nPort=3\r\nName=V\u00e4lue \u20ac \U0001F600\r\nRetrys=4\r\n", bigEndian));
+
+    const std::string odd = Utf16File(u"[A]\r\nB=\xD800x\r\n", bigEndian) + "\x01";
+    WriteBytes(file, odd);
+    UpdateIniFile(file, [](IniFile& ini) { EXPECT_EQ(ini.ReadString("A", "B", "?").size(), 4u); });
+    EXPECT_EQ(ReadBytes(file), odd);
+  }
+}

@@ -39,6 +39,13 @@ class ConvertTiltTest : public ::testing::Test, protected test::ConnectingMainWi
   // values (read when the recorder connects again).
   std::string Reconvert(const test::RecorderSetup& r, const std::vector<int>& raw,
                         const std::function<void(RegisterImage&)>& sequence = nullptr) {
+    std::string text;
+    for (int value : raw) text += std::to_string(value) + "\r\n";
+    return ReconvertText(r, text, sequence);
+  }
+  // As Reconvert, with the raw data file's text as it is.
+  std::string ReconvertText(const test::RecorderSetup& r, const std::string& rawText,
+                            const std::function<void(RegisterImage&)>& sequence = nullptr) {
     RegisterImage rid = test::RidFor(r);
     test::SealSettings(rid, r);
     std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam, 0);
@@ -49,7 +56,7 @@ class ConvertTiltTest : public ::testing::Test, protected test::ConnectingMainWi
     fs::create_directories(SequenceFile(".DAD").parent_path());
     {
       std::ofstream dad(SequenceFile(".DAD"), std::ios::binary);
-      for (int value : raw) dad << value << "\r\n";
+      dad << rawText;
     }
     if (sequence) {
       RegisterImage mid = rid;
@@ -118,6 +125,30 @@ TEST_F(ConvertTiltTest, AQbxTiltReconversionConvertsItsAngles) {
       << said;
   EXPECT_EQ(Values(SequenceFile(".TNR")).size(), 2u);
   EXPECT_EQ(Values(SequenceFile(".ACT")).size(), 2u);
+}
+
+// A QBX tilt's raw data of garbage lines only: no measurement is valid, so the conversion
+// fails and says so, whichever record the garbage ends in.
+TEST_F(ConvertTiltTest, AQbxTiltRawFileOfGarbageLinesIsNoValidMeasurement) {
+  const test::RecorderSetup r{.type = QbxTiltNr, .firmware = 5, .serial = 140};
+  const struct {
+    const char* raw;
+    int values;
+  } cases[] = {{"x\r\n", 1}, {"x\r\nx\r\n", 2}, {"x\r\nx\r\nx\r\n", 3}};
+  for (const auto& c : cases) {
+    std::string said;
+    if (&c == &cases[0]) {
+      said = ReconvertText(r, c.raw);
+    } else {
+      std::ofstream(SequenceFile(".DAD"), std::ios::binary | std::ios::trunc) << c.raw;
+      said = ReconvertAgain();
+    }
+    const std::string told = "Conversion Error: The raw data file holds no valid measurement: " +
+                             std::to_string(c.values) +
+                             " value(s) are not numbers, the first in line 1. No data file was written.\n";
+    EXPECT_TRUE(said.ends_with(told)) << c.raw << "\n" << said;
+    EXPECT_FALSE(fs::exists(SequenceFile(".DAT"))) << c.raw;
+  }
 }
 
 // A magnetic recorder of the newer layout writes its magnetic files with their headers; the

@@ -279,17 +279,24 @@ TEST_F(GroupViewerTest, OpenGroupReadsTheChosenFileOrSaysItIsCorrupt) {
   GroupMenuItem("CloseGrp")->trigger();
   Settle();
   const auto bad = home.dir / "Groups" / "Bad.GRP";
-  std::ofstream(bad) << "xx";
   std::filesystem::path chosen = bad;
   viewer->chooseGroupFile = [&](const std::filesystem::path& folder) {
     EXPECT_EQ(folder, home.dir / "Groups");
     return chosen;
   };
-  GroupMenuItem("OpenGrp")->trigger();
-  Settle();
-  ASSERT_FALSE(BoxTexts().empty());
-  EXPECT_EQ(BoxTexts().back(), "Invalid or corrupt data file!");
-  EXPECT_EQ(ActiveGroup(), nullptr);
+  // Too short, and 27 bytes that only an old group file's length has: a negative text length.
+  std::string notAGroup(27, '\0');
+  notAGroup.replace(0, 4, "\xFF\xFF\xFF\xFF");
+  for (const std::string& bytes : {std::string("xx"), notAGroup}) {
+    std::ofstream(bad, std::ios::binary | std::ios::trunc) << bytes;
+    GroupMenuItem("OpenGrp")->trigger();
+    Settle();
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts().back(), "Invalid or corrupt data file!");
+    EXPECT_EQ(ActiveGroup(), nullptr);
+    std::ifstream in(bad, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << "the file is left as it was";
+  }
 
   chosen = home.dir / "Groups" / "Stored.GRP";
   GroupMenuItem("OpenGrp")->trigger();

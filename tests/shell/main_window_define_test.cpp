@@ -430,6 +430,44 @@ TEST_F(SensorDefineTest, TheAcousticHeartRecorderWithAnImportedFilter) {
   EXPECT_EQ(got, want);
 }
 
+// Import Filter with a file whose value is no number: the user is told the line, and the
+// filter list and the filters stay as they were.
+TEST_F(SensorDefineTest, AFilterFileWithAValueThatIsNoNumberNamesItsLineAndChangesNothing) {
+  struct BadFile {
+    const char* text;
+    const char* problem;
+  };
+  const BadFile cases[] = {
+      {"Version=\r\n", "Line 1 \"Version=\": '' is not a valid integer value"},
+      {"Title=Bad\r\nFilters=1, x, 3\r\n", "Line 2 \"Filters=1, x, 3\": ' x' is not a valid integer value"},
+      {"Filters=99999999999\r\n", "Line 1 \"Filters=99999999999\": '99999999999' is not a valid integer value"},
+  };
+  std::filesystem::path file;
+  TDefNMSTDPSForm::ChooseFilterFile() = [&file](QWidget*) { return file; };
+  Select(QbxUlvoAtHrtNr);
+  const HeartFilters before = gHeartFilters;
+  std::vector<std::string> told;
+  QString caption;
+  Define([&](TDefNMSTDPSForm& form) {
+    caption = form.HeartFiltVal()->itemText(11);
+    for (const BadFile& c : cases) {
+      file = dir.path() / "BAD.FLT";
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+      form.ImportFilterBtn()->click();
+      told.push_back(LastBox());
+      EXPECT_EQ(form.HeartFiltVal()->itemText(11), caption) << c.text;
+    }
+    form.close();  // nothing more to define
+  });
+  ASSERT_EQ(told.size(), std::size(cases));
+  for (std::size_t i = 0; i < told.size(); ++i)
+    EXPECT_EQ(told[i], "Import Heart Filter: The file holds no heart filter:\r" + file.string() + "\r" + cases[i].problem);
+  EXPECT_EQ(gHeartFilters.gHrFilterTables, before.gHrFilterTables);
+  EXPECT_EQ(gHeartFilters.gImportedHeartFilter.Title, before.gImportedHeartFilter.Title);
+  EXPECT_EQ(gHeartFilters.gImportedHeartFilter.Filter, before.gImportedHeartFilter.Filter);
+  EXPECT_FALSE(gHeartFilters.gImportedFilterApplied);
+}
+
 // Seven interval types on a heart-rate recorder: OK corrects the counter of a primary and
 // the count that must fit it, tells it once, and the second OK stores the sequence.
 TEST_F(SensorDefineTest, AHeartRecorderWithSevenIntervalTypes) {

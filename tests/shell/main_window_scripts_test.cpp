@@ -77,6 +77,16 @@ TEST_F(ScriptWindowTest, RunTalksToTheRecorderAndReportsTheFailingLine) {
   EXPECT_EQ(window->findChildren<TRecorderCommandForm*>().size(), 1) << "the menu brings the open window up";
 }
 
+TEST_F(ScriptWindowTest, AReadCountBeyondWhatARecorderCanSendIsRefusedOnItsLine) {
+  TRecorderCommandForm* form = OpenFromMenu();
+  ASSERT_NE(form, nullptr);
+  form->InputMemo->setPlainText(QStringLiteral("Clear\nRead 4000000000"));
+  form->RunBtn->click();
+  EXPECT_EQ(form->lastResult(), 2);
+  EXPECT_EQ(Output(*form), (QStringList{"Cleared buffer 0 bytes were in buffer", "Invalid read count line 2"}));
+  EXPECT_TRUE(recorder->ReceivedBytes().empty());
+}
+
 TEST_F(ScriptWindowTest, SaveLoadAndFileWorkInTheScriptsFolder) {
   TRecorderCommandForm* form = OpenFromMenu();
   ASSERT_NE(form, nullptr);

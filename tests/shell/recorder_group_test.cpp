@@ -257,6 +257,13 @@ TEST_F(RecorderGroupTest, BadFilesAreRefused) {
       {"model byte of 128 or more", [](auto& f) { f[29 + 80] = 0x80; }},
       {"alias length above 20", [](auto& f) { f[29 + 4] = 21; }},
       {"description length above 50", [](auto& f) { f[29 + 25] = 51; }},
+      // What the program never writes: no group file, however the rest reads.
+      {"negative description length", [](auto& f) { f[0] = f[1] = f[2] = f[3] = 0xFF; }},
+      {"creation time that is no date", [](auto& f) { f[12] = 0xF0, f[13] = 0x7F; }},
+      {"creation time before 1899", [](auto& f) { f[13] = 0xBF; }},
+      {"radio group switch that is no Boolean", [](auto& f) { f[15] = 2; }},
+      {"radio start time that is no date", [](auto& f) { f[22] = 0xF8, f[23] = 0x7F; }},
+      {"minutes interval switch that is no Boolean", [](auto& f) { f[24] = 7; }},
   };
   for (const Case& c : cases) {
     auto bytes = OneMemberFixture(true);

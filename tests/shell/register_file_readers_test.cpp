@@ -123,6 +123,23 @@ TEST(RamFile, SatelliteTagHeaderAndUpperBitsOfItsMarker) {
   EXPECT_EQ(state.gRamHeaderBlock[25], 125);
 }
 
+// Every model's smallest complete dump, read into an empty buffer as opening a measurement
+// reads it: nothing past the file is read (a fuzzed 31-byte dump of model 24 read past it),
+// and a marker beyond the dump's end is not there.
+TEST(RamFile, ACompleteDumpShorterThanItsMarkerIsReadWithinTheFile) {
+  test::TempDir dir;
+  for (int t = 0; t < int(kLoggerTypeCount); ++t)
+    for (const uint8_t firmware : {1, 8, 13, 24}) {
+      const TLoggerType type = TLoggerType(t);
+      const std::vector<uint8_t> dump(gTypeTable[type].MaxRam, 0xFF);
+      std::vector<uint8_t> io;
+      RamDumpState state;
+      ASSERT_TRUE(ReadRAMFile(dir.Write("dump.MRD", dump), type, firmware, io, state)) << t;
+      EXPECT_EQ(state.gPowerDownRegistered, dump.size() >= PowerDownMarkerByte(type, firmware))
+          << "model " << t << " firmware " << int(firmware);
+    }
+}
+
 TEST(RamFile, MissingDumpVoidsTheExtraMeasurements) {
   test::TempDir dir;
   std::vector<uint8_t> io;

@@ -51,6 +51,7 @@ TEST(VersionFile, LtsArraysAndValidity) {
       {VersionFile("9.32", "0", "2", ""), false, 0},  // no online size
       {VersionFile("9.32", "1", "0", ""), false, 0},  // no offline size
       {VersionFile("9.x2", "1", "2", ""), false, 0},  // not a number
+      {VersionFile("9.32", "1", "2", R"([["9.30.2"],["3Ve"]];)"), false, 0},  // no release (found by fuzzing)
       {"<html><body>Not Found</body></html>", false, 0},
       {"", false, 0},
   };

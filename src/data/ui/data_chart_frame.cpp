@@ -240,7 +240,7 @@ void TDataChartFrame::BuildToolBar() {
     a->setCheckable(true);
     a->setChecked(tag == 6);
     verticalGroup->addAction(a);
-    connect(a, &QAction::triggered, this, [this, tag] { VerticalGridItem(tag); });
+    connect(a, &QAction::triggered, this, [this, tag = tag] { VerticalGridItem(tag); });
   }
   vertGridBtn_ = new QToolButton(toolBar_);
   vertGridBtn_->setText(QStringLiteral("V-Grid"));

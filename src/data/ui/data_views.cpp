@@ -100,9 +100,11 @@ TTabularGraphForm* ViewDataLegacy(const std::string& dataFileName, int kind, Dat
     throw;
   }
   env.progress = earlier;
+  const std::string problems = ReadProblemsMessage(*data, file);
   TTabularGraphForm* form =
       TTabularGraphForm::OpenGraphFile(std::make_unique<TDataChartData>(std::move(data)), extension == "HAT");
   wait.ExecuteClose();
+  if (!problems.empty()) ShowMessageBox("", problems, MB_OK | MB_ICONWARNING);
   return form;
 }
 

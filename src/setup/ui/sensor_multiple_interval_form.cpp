@@ -120,17 +120,8 @@ TDefDNMSTdPsForm::TDefDNMSTdPsForm(QWidget* parent, TMeasurementDefinition& def)
   import_ = new QPushButton(QStringLiteral("Import Filter"), heart_);
   import_->setObjectName(QStringLiteral("ImportFilterBtn"));
   import_->setToolTip(QStringLiteral("Import filter from file to filter list (drop down selection)"));
-  connect(import_, &QPushButton::clicked, this, [this] {
-    const std::filesystem::path chosen = TDefNMSTDPSForm::ChooseFilterFile()(this);
-    if (chosen.empty()) return;
-    if (!gHeartFilters.ImportHeartFilterFile(chosen)) {
-      ShowMessageBox("Import Heart Filter", "The file holds no heart filter:\r" + chosen.string(),
-                     MB_OK | MB_ICONWARNING);
-      return;
-    }
-    filter_->setItemText(11, QString::fromStdString(gHeartFilters.gImportedHeartFilter.Title));
-    ShowMessageBox("Import Heart Filter", "The Heart Filter has been added to the list", MB_OK | MB_ICONINFORMATION);
-  });
+  connect(import_, &QPushButton::clicked, this,
+          [this] { TDefNMSTDPSForm::ImportFilterInto(this, *filter_, 11); });
   auto* heartRow = new QHBoxLayout(heart_);
   heartRow->addWidget(new QLabel(QStringLiteral("Heart Rate (HR): ECG  Sampling Frequency [Duration]"), heart_));
   heartRow->addWidget(filter_);

@@ -425,15 +425,22 @@ void TDefNMSTDPSForm::EnforceTwoMinutesForHighBurst() {
   }
 }
 
-void TDefNMSTDPSForm::ImportFilterBtnClick() {
-  const std::filesystem::path chosen = ChooseFilterFile()(this);
+void TDefNMSTDPSForm::ImportFilterBtnClick() { ImportFilterInto(this, *filter_, kImportedFilterItem); }
+
+void TDefNMSTDPSForm::ImportFilterInto(QWidget* parent, QComboBox& filters, int item) {
+  const std::filesystem::path chosen = ChooseFilterFile()(parent);
   if (chosen.empty()) return;
-  if (!gHeartFilters.ImportHeartFilterFile(chosen)) {
-    ShowMessageBox("Import Heart Filter", "The file holds no heart filter:\r" + chosen.string(),
-                   MB_OK | MB_ICONWARNING);
+  std::string refusal;
+  try {
+    if (!gHeartFilters.ImportHeartFilterFile(chosen)) refusal = "The file holds no heart filter:\r" + chosen.string();
+  } catch (const std::exception& e) {
+    refusal = "The file holds no heart filter:\r" + chosen.string() + "\r" + e.what();
+  }
+  if (!refusal.empty()) {
+    ShowMessageBox("Import Heart Filter", refusal, MB_OK | MB_ICONWARNING);
     return;
   }
-  filter_->setItemText(kImportedFilterItem, QString::fromStdString(gHeartFilters.gImportedHeartFilter.Title));
+  filters.setItemText(item, QString::fromStdString(gHeartFilters.gImportedHeartFilter.Title));
   ShowMessageBox("Import Heart Filter", "The Heart Filter has been added to the list", MB_OK | MB_ICONINFORMATION);
 }
 

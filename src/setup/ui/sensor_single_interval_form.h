@@ -31,6 +31,9 @@ class TDefNMSTDPSForm : public TDefNMSForm, public IIntervalSettingsView {
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
   // The filter file the import button asks for; empty when none was chosen. Tests give their own.
   static std::function<std::filesystem::path(QWidget*)>& ChooseFilterFile();
+  // Import Filter of both heart-rate dialogs: asks for a file, imports it and names it at
+  // `item` of `filters`; a file that is refused is told to the user and changes nothing.
+  static void ImportFilterInto(QWidget* parent, QComboBox& filters, int item);
 
   QRadioButton* PrimSecItem(int item) const { return items_[std::size_t(item)]; }
   int PrimSecDef() const;
