@@ -202,6 +202,8 @@ void ConversionPass::SetUp() {
   oor_.OOR_Press.DV.L = 1000;
   oor_.OOR_Press.UV.L = 10.0L;
   clock_ = std::make_unique<TMeasurementClock>(job_.clock, intervals_);
+  ctx_.measDuration1Seconds = 0;
+  clock_->PublishConvertedSeconds(&ctx_.measDuration1Seconds);
   // The raw counts are kept for a second pass only when the temperature shift may run one.
   DiveShiftList* diveShift = job_.settings.gEnabledTSD ? &diveShift_ : nullptr;
   TemperatureSteps::Options options{

@@ -220,6 +220,7 @@ void TMeasurementClock::UpdateDurations(int n) {
     rangeStartTotal_ = gClockTotal;
   }
   gMeasDuration1 = split(Round(gClockTotal - rangeStartTotal_));
+  if (convertedSeconds_) *convertedSeconds_ = gMeasDuration1.seconds;
 }
 
 void TMeasurementClock::AddSeconds(int64_t seconds) {

@@ -110,6 +110,9 @@ class TMeasurementClock {
   // The heart-rate activity decoder arms the one-second correction for the next step.
   void ArmOneSecondCorrection() { correctionArmed_ = true; }
   void DisarmOneSecondCorrection() { correctionArmed_ = false; }
+  // The drifts of the formulas grow with the converted time: its seconds go to `seconds` at
+  // every step of the clock.
+  void PublishConvertedSeconds(int64_t* seconds) { convertedSeconds_ = seconds; }
 
   std::string gDateText, gTimeText, gDateTimeText;
   TDateTime gMeasDateTime = 0;
@@ -128,6 +131,7 @@ class TMeasurementClock {
   void ApplyLinearCorrection(long double& step);
   void UpdateDurations(int n);
   void AddSeconds(int64_t seconds);
+  int64_t* convertedSeconds_ = nullptr;
   void BuildTexts();
 
   ClockSettings s_;

@@ -75,6 +75,20 @@ ReconversionContext CurrentReconversionContext() {
   return c;
 }
 
+IntervalTable IntervalTableOfDefinition(const TMeasurementDefinition& definition, const ConversionRecorder& recorder) {
+  IntervalDefinition d;
+  d.NmsMultiInterval = definition.NmsMultiInterval;
+  d.NmsMeasITs = definition.NmsMeasITs;
+  d.NmsIntSeq = definition.NmsIntSeq;
+  for (std::size_t i = 0; i < d.primaryChoice.size(); ++i)
+    d.primaryChoice[i] = static_cast<uint8_t>(definition.NmsMeasPrim[i]);
+  d.single = {definition.NmsSiH, definition.NmsSiM, definition.NmsSiS, definition.NmsSiN, definition.NmsSiG, {}};
+  d.NmsSiPrimary = static_cast<uint8_t>(definition.NmsSiPrimary);
+  d.supportsPrimarySecondary = recorder.supportsPrimarySecondary;
+  return ReadIntervalTable(true, false, recorder.mid, recorder.recVersion, gLayoutMinVersion[recorder.typeNr],
+                           gMsoMinVersion[recorder.typeNr], d);
+}
+
 void ApplyReconversionDefinition(ConversionJob& job, const ReconversionDefinition& d,
                                  const TMeasurementDefinition& definition) {
   RecorderSession& session = *job.session;
@@ -90,6 +104,9 @@ void ApplyReconversionDefinition(ConversionJob& job, const ReconversionDefinitio
     SetupAlternatingIntervals(definition, session);
     ApplyAlternatingIntervals(job.clock, session);
   }
+  // Every other recorder steps through the slots of the new definition when the user chose it
+  // over the MID file's.
+  if (!job.clock.altEncoder && !d.gConvNewData) job.intervals = IntervalTableOfDefinition(definition, job.recorder);
   job.gConvNewData = d.gConvNewData;
   job.calibrationImageSelector = d.gReconState;
   job.range.gReconAllMeas = d.gReconAllMeas;

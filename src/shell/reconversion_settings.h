@@ -3,11 +3,13 @@
 // sequence start, the connection's corrections) and the dialog, and from there into the job
 // of File > Reconvert Data.
 #include "calibration/reconversion_definition.h"
+#include "conversion/measurement_clock.h"
 
 namespace velmora {
 
 class TMainForm;
 struct ConversionJob;
+struct ConversionRecorder;
 struct TMeasurementDefinition;
 
 // The definition as the program holds it now.
@@ -22,5 +24,8 @@ ReconversionContext CurrentReconversionContext();
 // measurement definition, whose alternating intervals apply when the user chose it.
 void ApplyReconversionDefinition(ConversionJob& job, const ReconversionDefinition& d,
                                  const TMeasurementDefinition& definition);
+// The interval table of the new measurement definition for the recorder: its intervals, steps
+// and primary choices (multiple intervals), or its single interval in every slot.
+IntervalTable IntervalTableOfDefinition(const TMeasurementDefinition& definition, const ConversionRecorder& recorder);
 
 }  // namespace velmora

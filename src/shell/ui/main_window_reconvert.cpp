@@ -70,6 +70,9 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   job.isReconvert = true;
   job.testFile = testFile;
   job.range.isReconversion = true;
+  // The converted time (and the drifts that grow with it) counts on a reconversion of every
+  // measurement too.
+  job.clock.isReconversion = true;
   job.calibrationImageSelector = gReconState;
   job.gUseRbd = gUseRbd;
   job.offsetAdjustTemp = ini.gOffsetT.on;
