@@ -91,6 +91,9 @@ void MainWindowConnectShell::SetRecorderFiles(const std::filesystem::path& dataF
     form.SetDataPath(dataFolder.string());
     form.RecorderFileName = (dataFolder / (recorderName + ".RID")).string();
     form.DataFileName = (dataFolder / (std::to_string(sequenceNr) + recorderName + ".MID")).string();
+    // An earlier recorder's reconverted copy is not this recorder's data.
+    form.reconvFlag = false;
+    form.datFilePath = form.DataFileName;
     form.LastUplMeasNr = sequenceNr;  // the next start counts on from the recorder's sequence
   });
 }
