@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -22,6 +23,8 @@
 #include "core/measurement_definition.h"
 #include "core/message_box.h"
 #include "core/startup.h"
+#include "data/ui/data_chart_frame.h"
+#include "data/ui/data_table_model.h"
 #include "data/ui/tabular_forms.h"
 #include "core/channel_statistics.h"
 #include "link/connect_fixture.h"
@@ -271,6 +274,17 @@ TEST_F(MainWindowRetrieveTest, ASecondRetrievalReplacesThePagesAndTheChartOpensI
   QCoreApplication::processEvents();
   EXPECT_GE(chart->width(), chart->minimumSizeHint().width()) << "the chart is not cut off at the right";
   EXPECT_GE(chart->height(), chart->minimumSizeHint().height());
+  // The table dates its rows as the data file does.
+  auto* graph = dynamic_cast<TTabularGraphForm*>(chart);
+  ASSERT_NE(graph, nullptr);
+  std::ifstream dat(SequenceFile(".DAT"), std::ios::binary);
+  std::string line;
+  while (std::getline(dat, line) && line.find('#') != std::string::npos) {
+  }
+  const std::string firstRowDate = line.substr(line.find('\t') + 1, std::string("dd.mm.yyyy").size());
+  EXPECT_TRUE(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d{4}$").match(QString::fromStdString(firstRowDate)).hasMatch())
+      << "the data-file format's date: " << line;
+  EXPECT_EQ(graph->Frame(0)->TableModel()->CellText(0, 2).left(10).toStdString(), firstRowDate);
   const QRect visible = window->mdiArea()->viewport()->rect();
   EXPECT_TRUE(visible.contains(frame->geometry()))
       << "chart at " << frame->x() << "," << frame->y() << " size " << frame->width() << "x" << frame->height()
