@@ -41,8 +41,13 @@ platform::ProgramResult open(const std::string& opener, const std::filesystem::p
 void ShellOpenFile(const std::filesystem::path& file, const std::string& opener) {
   const auto result = open(opener, file);
   if (result.started && result.exitCode == 0) return;
-  const std::string text = failureText(result);
+  std::string text = failureText(result);
   if (text.empty()) return;
+  text += "\r" + file.string();  // which file could not be opened
+  if (!result.started && result.error == ENOENT) {
+    text += "\r" + opener + " was not found";
+    if (opener == "xdg-open") text += " (it comes with the package xdg-utils)";
+  }
   ShowMessageBox(applicationTitle(), text, MB_OK);
   std::error_code error;
   const auto folder = file.parent_path();

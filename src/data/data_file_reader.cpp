@@ -315,6 +315,8 @@ std::string ReadProblemsMessage(const TData& data, const std::string& file) {
 std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnvironment& env) {
   const uint8_t kind = ExtToTrendTypeNr(UpperExtension(path));
   if (!FileExists(path)) throw DataFileError("File does not exist\r" + path);
+  // Bytes that are no text are no settings mismatch: the file is something else.
+  if (!LooksLikeText(path)) throw DataFileError("Not a data file (it holds no text)\r" + path);
   LineReader lines(path);
   const int64_t fileSize = lines.FileSize();
   std::string_view first;

@@ -1,7 +1,9 @@
 #include "data/text_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <sys/stat.h>
 
 #include "data/data_errors.h"
@@ -42,6 +44,17 @@ void OutputFile::Close() {
 bool FileExists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool LooksLikeText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char block[4096];
+  in.read(block, sizeof block);
+  const std::string_view head(block, static_cast<size_t>(in.gcount()));
+  return std::none_of(head.begin(), head.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 && b != '\t' && b != '\r' && b != '\n' && b != '\f' && b != 0x1A;
+  });
 }
 
 }  // namespace velmora

@@ -26,5 +26,8 @@ class OutputFile {
 };
 
 bool FileExists(const std::string& path);
+// Whether the file's first block is text: no control bytes but tab, line ends, form feed
+// and the end-of-file mark. A file that cannot be read counts as text.
+bool LooksLikeText(const std::string& path);
 
 }  // namespace velmora

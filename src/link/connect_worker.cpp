@@ -139,7 +139,8 @@ bool ConnectWorker::sendOld(std::uint8_t cmd, int n) {
 }
 
 void ConnectWorker::ReportConnectFault() {
-  link_.Form2.ComErrorInfo(link_.gComError, "");
+  // A port that could not be opened says why, in the system's words.
+  link_.Form2.ComErrorInfo(link_.gComError, link_.gComError == ceDeviceError ? link_.gPortErrorText : "");
   shell_.SetStatusBar(gPowOnTypes[CurrentLogger(session_).TypeNr()] ? "PowOn" : "", 2);
   session_.gPcConnectionTime = savedConnectionTime_;
 }
@@ -280,7 +281,8 @@ bool ConnectWorker::Connect(int& attempt) {
     } while (!r && attempt < s.gConnectRetries);
   }
   if (link_.gConnected) return true;
-  link_.gComError = ceTimeoutOnCommandEcho;
+  // No answer is a time-out; a port that would not open is no silent recorder.
+  if (link_.gComError != ceDeviceError) link_.gComError = ceTimeoutOnCommandEcho;
   last("Connecting to recorder " + (session_.gDeviceFromWizard ? std::string() : std::to_string(attempt)) + "\tFault");
   ReportConnectFault();
   return false;

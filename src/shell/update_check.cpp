@@ -222,8 +222,9 @@ UpdateCheckOutcome CheckForUpdate(platform::SettingsStore& registry, bool force,
   const UpdateSettings settings = ReadUpdateSettings(registry, ltsBuild);
   if (!UpdateCheckDue(settings, hooks.today, force)) return UpdateCheckOutcome::NotDue;
   if (settings.server.empty()) {
-    // Without a server address nothing is checked; only a request from the menu says so.
-    if (force) hooks.ask("Update", "No update server is set.", kMbOk | kMbIconInformation);
+    // Without a server address nothing is checked; only a request from the menu says so, in
+    // a box that stays until read (a box captioned "Update" closes by itself).
+    if (force) hooks.ask("Check for Updates", "No update server is set.", kMbOk | kMbIconInformation);
     return UpdateCheckOutcome::NoServer;
   }
   auto update = std::make_unique<TUpdate>(program, settings.server);

@@ -25,6 +25,6 @@ TEST(ShellOpenFile, FailureIsExplainedAndTheFolderOpenedInstead) {
   ShellOpenFile(missing, opener.string());
   EXPECT_EQ(ReadBytes(dir / "calls"), missing.string() + "|" + dir.path().string() + "|");
   ASSERT_EQ(box->Presented().size(), 1u);
-  EXPECT_EQ(box->Presented()[0].text, "The specified file was not found.");
+  EXPECT_EQ(box->Presented()[0].text, "The specified file was not found.\r" + missing.string());
   SetMessageBoxService(nullptr);
 }

@@ -1,5 +1,8 @@
 // Histogram statistics and bars, and the histogram window opened from the chart's tool bar.
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <qcustomplot.h>
 
 #include <QAction>
@@ -147,6 +150,16 @@ TEST(HistogramWindow, OpensFromTheChartOnTheValuesInView) {
     // User bins; a text that is no number yet keeps the bars without any box.
     d.UserRdo()->click();
     d.BinsEdit()->setText(QStringLiteral("2"));
+    EXPECT_EQ(Counts(d.Bars()), (std::vector<int>{2, 2}));
+    // Letters typed into the user bins are refused at the key: the texts and bars stay.
+    for (QLineEdit* edit : {d.BinsEdit(), d.MinEdit(), d.MaxEdit()}) {
+      const QString before = edit->text();
+      for (QChar ch : QStringLiteral("abc")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A + (ch.unicode() - 'a'), Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(edit, &key);
+      }
+      EXPECT_EQ(edit->text(), before);
+    }
     EXPECT_EQ(Counts(d.Bars()), (std::vector<int>{2, 2}));
     d.MaxEdit()->setText(QStringLiteral("-"));
     EXPECT_EQ(Counts(d.Bars()), (std::vector<int>{2, 2}));

@@ -962,6 +962,64 @@ TEST_F(SensorDefinitionTest, InnerTemperatureOffsetAndSpikeForTheProgramRun) {
   EXPECT_EQ(ReadText(CurrentLogger().RecIniFileName()).find("TiAdjust"), std::string::npos) << "not kept";
 }
 
+// A spike time or limit that is no number is named in a box on OK and the dialog stays open
+// with everything the user changed; once the field holds a number, OK takes it all.
+TEST_F(SensorDefinitionTest, ASpikeFieldThatIsNoNumberKeepsTheDialogOpen) {
+  const struct {
+    const char* name;
+    TLoggerType type;
+    MenuId item;
+    const char* spikeId;
+  } cases[] = {{"temperature", QBXVessaNr, MenuId::EditTemperatureDefinition, "Temp"},
+               {"pressure", QBXVessaNr, MenuId::EditPressureDefinition, "Pressure"},
+               {"conductivity", QBXCTDNr, MenuId::EditConductivityDefinition, "Salinity"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SingleSpikeSettings().DefaultValues();
+    Select(c.type);
+    ExpectOffered(c.item);
+    const std::size_t boxesBefore = boxes->Presented().size();
+    std::vector<std::string> shown;
+    bool openAfterBadTime = false, openAfterBadLimit = false;
+    WhenShown<QDialog>([&](QDialog& form) {
+      auto* s = form.findChild<TSingleSpikeFrame*>();
+      ASSERT_NE(s, nullptr);
+      QPushButton* ok = nullptr;
+      for (QPushButton* b : form.findChildren<QPushButton*>())
+        if (b->text() == "OK") ok = b;
+      ASSERT_NE(ok, nullptr);
+      s->ActiveChk->setChecked(true);
+      s->SlopeChk->setChecked(true);
+      s->TimeTxt->setText("abc");
+      s->LimitTxt->setText("0,5x");
+      ok->click();
+      openAfterBadTime = form.isVisible();
+      s->TimeTxt->setText("30");
+      ok->click();
+      openAfterBadLimit = form.isVisible();
+      s->LimitTxt->setText("2");
+      ok->click();
+      if (form.isVisible()) form.reject();
+    });
+    window->action(c.item)->trigger();
+    EXPECT_TRUE(openAfterBadTime) << "a time that is no number does not close the dialog";
+    EXPECT_TRUE(openAfterBadLimit) << "a limit that is no number does not close the dialog";
+    const auto presented = boxes->Presented();
+    ASSERT_EQ(presented.size(), boxesBefore + 2);
+    EXPECT_EQ(presented[boxesBefore].caption, "Single spike correction");
+    EXPECT_NE(presented[boxesBefore].text.find("\"abc\" is not a number"), std::string::npos)
+        << presented[boxesBefore].text;
+    EXPECT_NE(presented[boxesBefore + 1].text.find("\"0,5x\" is not a number"), std::string::npos)
+        << presented[boxesBefore + 1].text;
+    const TSpikeRecord* spike = SingleSpikeSettings().GetRecord(c.spikeId);
+    ASSERT_NE(spike, nullptr);
+    EXPECT_TRUE(spike->FDoCorrection) << "the correction the user switched on is kept";
+    EXPECT_TRUE(spike->FSlope);
+    EXPECT_EQ(spike->FTime, 30);
+    EXPECT_EQ(spike->FLimit, 2.0);
+  }
+}
+
 TEST_F(SensorDefinitionTest, ConductivityDriftStartPointAndFixedDepth) {
   Select(QBXCTDNr);
   ExpectOffered(MenuId::EditConductivityDefinition);

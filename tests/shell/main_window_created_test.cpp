@@ -20,6 +20,7 @@
 #include "core/global_variables.h"
 #include "core/setup_model_rows.h"
 #include "core/startup.h"
+#include "core/ui/about_form.h"
 #include "core/ui/new_rec_form.h"
 #include "main_window_fixture.h"
 #include "platform/ini_file.h"
@@ -223,6 +224,27 @@ TEST_F(CreatedWindowTest, StartUpQuestionStoresARememberedAnswer) {
   window->WMStartupConnection();
   EXPECT_EQ(asked, 1) << "remembered: no question";
   EXPECT_EQ(portOpened, 2);
+}
+
+// At the first start the question comes once the about box (which stays on top) has gone;
+// without a question the about box keeps its few seconds.
+TEST_F(CreatedWindowTest, TheStartUpQuestionIsNotAskedUnderTheAboutBox) {
+  window->connectionWizardBuilt = true;
+  window->onOpenPort = [] {};
+  window->onMenuItem = [](MenuId) { return true; };
+  TAboutForm about(QStringLiteral("Velmora"), QStringLiteral("Velmora"), nullptr, window.get());
+  ASSERT_TRUE(about.isVisible());
+  bool aboutShownAtQuestion = true;
+  window->askStartupQuestion = [&] {
+    aboutShownAtQuestion = about.isVisible();
+    return RememberAnswer{false, true};
+  };
+  window->WMStartupConnection();
+  EXPECT_FALSE(aboutShownAtQuestion);
+
+  TAboutForm again(QStringLiteral("Velmora"), QStringLiteral("Velmora"), nullptr, window.get());
+  window->WMStartupConnection();  // remembered: no question
+  EXPECT_TRUE(again.isVisible());
 }
 
 // Without the connection wizard the program starts without its question; a stored

@@ -183,6 +183,8 @@ TEST_F(DefineRecordersTest, AnEmptyLogicIntervalBecomesTenSeconds) {
   ASSERT_FALSE(shown.empty());
   EXPECT_NE(shown[0].find("Interval correction: All interval parameters where nill"), std::string::npos) << shown[0];
   EXPECT_NE(shown[0].find("Sec. was changed to 10"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("Meas. interval: 00:00:10"), std::string::npos) << "the interval it was changed to\n"
+                                                                           << shown[0];
   EXPECT_EQ(gMeasurementDefinition.gIntervalText, "00:00:10");
 }
 

@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 
 #include <fstream>
 
@@ -79,6 +82,25 @@ TEST_F(MainWindowOnlineTest, TheOnlineItemStartsTheFrameOfTheRecorderType) {
   EXPECT_TRUE(window->action(MenuId::Recorder)->isEnabled());
   EXPECT_TRUE(window->action(MenuId::RecorderDisconnect)->isEnabled());
   EXPECT_FALSE(link.Form2.gShowComErrors.load());
+}
+
+// Exit before the first reading closes the chart with the frame (an empty chart would show
+// nothing but a time axis around day 0); after readings the chart stays for the user.
+TEST_F(MainWindowOnlineTest, ExitClosesTheChartOnlyWhenNothingWasRead) {
+  Connect(TarvikTDNr);
+  for (int readings : {0, 1}) {
+    SCOPED_TRACE(readings);
+    const int windowsBefore = int(window->mdiArea()->subWindowList().size());
+    window->RefreshMenus();
+    window->action(MenuId::RecorderOnline)->trigger();
+    TOnlineRecorderFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+    ASSERT_EQ(int(window->mdiArea()->subWindowList().size()), windowsBefore + 1) << "the chart opens";
+    for (int i = 0; i < readings; ++i) frame->Execute();
+    frame->findChild<QPushButton*>("Clbut")->click();  // Exit
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(int(window->mdiArea()->subWindowList().size()), windowsBefore + readings);
+  }
 }
 
 // The live values convert with the selected temperature unit and the recorder INI's offset, as

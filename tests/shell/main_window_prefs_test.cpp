@@ -71,7 +71,14 @@ TEST_F(PreferencesTest, ParametersShowTheTimeOutInTenthsAndTheLinkTakesTheStored
     EXPECT_EQ(form.CPTout->value(), 10);
     EXPECT_EQ(form.NCP->value(), 2);
     EXPECT_TRUE(form.CancelBtn->isDefault()) << "Enter cancels";
+    // Beside each bar its position in the seconds its label speaks of.
+    const auto shown = [&form](const char* name) { return form.findChild<QLabel*>(name)->text(); };
+    form.CPD->setValue(100);
+    EXPECT_EQ(shown("CPDValue"), "0.10 s");
+    EXPECT_EQ(shown("CPToutValue"), "1.0 s");
+    EXPECT_EQ(shown("NCPValue"), "2");
     form.F0D->setValue(250);
+    EXPECT_EQ(shown("F0DValue"), "0.25 s");
     form.OKBtn->click();
   });
   window->action(MenuId::SettingsParameters)->trigger();

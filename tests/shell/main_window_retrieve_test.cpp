@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -23,6 +24,8 @@
 #include "core/measurement_definition.h"
 #include "core/message_box.h"
 #include "core/startup.h"
+#include "data/ui/data_chart_frame.h"
+#include "data/ui/data_table_model.h"
 #include "data/ui/tabular_forms.h"
 #include "core/channel_statistics.h"
 #include "link/connect_fixture.h"
@@ -64,7 +67,9 @@ std::vector<uint8_t> Pattern(std::size_t n) {
 // once the simulated recorder waits at `cancelAt`, then lets the recorder go on.
 class RetrievalWindowWatch {
  public:
-  explicit RetrievalWindowWatch(sim::SimHold* cancelAt = nullptr) : cancelAt_(cancelAt) {
+  // `escape`: the user cancels with the Escape key instead of the Cancel button.
+  explicit RetrievalWindowWatch(sim::SimHold* cancelAt = nullptr, bool escape = false)
+      : cancelAt_(cancelAt), escape_(escape) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     timer_.start(1);
   }
@@ -83,7 +88,13 @@ class RetrievalWindowWatch {
       }
       if (cancelAt_ && !cancelled && cancelAt_->Holding()) {
         cancelled = true;
-        form->RDCancelBtn->click();
+        if (escape_) {
+          QWidget* target = form->focusWidget() ? form->focusWidget() : form;
+          QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+          QCoreApplication::sendEvent(target, &press);
+        } else {
+          form->RDCancelBtn->click();
+        }
         cancelAt_->Release();
       }
       Snapshot(*form);
@@ -96,6 +107,7 @@ class RetrievalWindowWatch {
   }
   QTimer timer_;
   sim::SimHold* cancelAt_;
+  bool escape_;
 };
 
 class MainWindowRetrieveTest : public ::testing::Test, protected test::ConnectingMainWindow {
@@ -203,26 +215,41 @@ TEST_F(MainWindowRetrieveTest, AConversionReportThatCannotBeWrittenIsShownAsAFau
 }
 
 TEST_F(MainWindowRetrieveTest, CancelInMidTransferLeavesTheRecorderNotRetrieved) {
-  StartRecorder(kVessa, Pattern(3000));
-  Connect();
-  // The recorder holds packet 3 until Cancel is pressed: the program is waiting for it.
-  recorder->hold.AfterPacket(2);
-  RetrievalWindowWatch watch(&recorder->hold);
-  window->action(MenuId::RecorderRetrieve)->trigger();
-  ASSERT_TRUE(watch.cancelled);
-  ASSERT_GE(watch.lines.size(), 3);
-  EXPECT_EQ(watch.lines[2], "Retrieving data..\t\tStopped by user");
-  EXPECT_EQ(watch.fields[RetrievalProgress::Field::RByte], "448") << "packets 1 and 2 (192 and 256 bytes) only";
-  EXPECT_FALSE(gDataRetrieved);
-  EXPECT_FALSE(gNoDataPending);
-  EXPECT_TRUE(recorder->DataWrites().empty()) << "the recorder keeps its status";
-  EXPECT_TRUE(gConnected);
+  // The Cancel button and the Escape key cancel alike: the same lines and the same boxes.
+  std::vector<std::vector<std::string>> boxesShown;
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "Cancel");
+    TearDown();
+    SetUp();
+    StartRecorder(kVessa, Pattern(3000));
+    Connect();
+    // The recorder holds packet 3 until Cancel is pressed: the program is waiting for it.
+    recorder->hold.AfterPacket(2);
+    const std::size_t before = boxes->Presented().size();
+    RetrievalWindowWatch watch(&recorder->hold, escape);
+    window->action(MenuId::RecorderRetrieve)->trigger();
+    ASSERT_TRUE(watch.cancelled);
+    ASSERT_GE(watch.lines.size(), 3);
+    EXPECT_EQ(watch.lines[2], "Retrieving data..\t\tStopped by user");
+    EXPECT_EQ(watch.fields[RetrievalProgress::Field::RByte], "448") << "packets 1 and 2 (192 and 256 bytes) only";
+    EXPECT_FALSE(gDataRetrieved);
+    EXPECT_FALSE(gNoDataPending);
+    EXPECT_TRUE(recorder->DataWrites().empty()) << "the recorder keeps its status";
+    EXPECT_TRUE(gConnected);
+    std::vector<std::string> shown;
+    const auto presented = boxes->Presented();
+    for (std::size_t i = before; i < presented.size(); ++i) shown.push_back(presented[i].caption);
+    for (const std::string& a : asked) shown.push_back(a);
+    boxesShown.push_back(shown);
 
-  // Disconnect now warns of data not retrieved.
-  answer = IDCANCEL;
-  window->action(MenuId::RecorderDisconnect)->trigger();
-  ASSERT_FALSE(asked.empty());
-  EXPECT_EQ(asked.back(), "The data in the recorder has not been retrieved\rWant to continue anyway?");
+    // Disconnect now warns of data not retrieved.
+    answer = IDCANCEL;
+    window->action(MenuId::RecorderDisconnect)->trigger();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), "The data in the recorder has not been retrieved\rWant to continue anyway?");
+  }
+  ASSERT_EQ(boxesShown.size(), 2u);
+  EXPECT_EQ(boxesShown[1], boxesShown[0]) << ::testing::PrintToString(boxesShown);
 }
 
 // Shown as a user sees it: the chart of the retrieved data opens within the main window,
@@ -248,6 +275,17 @@ TEST_F(MainWindowRetrieveTest, ASecondRetrievalReplacesThePagesAndTheChartOpensI
   ASSERT_TRUE(test::DeliverPostedEvents());
   EXPECT_GE(chart->width(), chart->minimumSizeHint().width()) << "the chart is not cut off at the right";
   EXPECT_GE(chart->height(), chart->minimumSizeHint().height());
+  // The table dates its rows as the data file does.
+  auto* graph = dynamic_cast<TTabularGraphForm*>(chart);
+  ASSERT_NE(graph, nullptr);
+  std::ifstream dat(SequenceFile(".DAT"), std::ios::binary);
+  std::string line;
+  while (std::getline(dat, line) && line.find('#') != std::string::npos) {
+  }
+  const std::string firstRowDate = line.substr(line.find('\t') + 1, std::string("dd.mm.yyyy").size());
+  EXPECT_TRUE(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d{4}$").match(QString::fromStdString(firstRowDate)).hasMatch())
+      << "the data-file format's date: " << line;
+  EXPECT_EQ(graph->Frame(0)->TableModel()->CellText(0, 2).left(10).toStdString(), firstRowDate);
   const QRect visible = window->mdiArea()->viewport()->rect();
   EXPECT_TRUE(visible.contains(frame->geometry()))
       << "chart at " << frame->x() << "," << frame->y() << " size " << frame->width() << "x" << frame->height()

@@ -168,7 +168,9 @@ TDRPForm::TDRPForm(QWidget* parent)
   auto* layout = new QVBoxLayout(content());
   layout->addLayout(columns);
   PlaceButtons(buttons);
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(OKBtn, &QPushButton::clicked, this, [this] {
+    if (SingleSpikeFrame1->InputAccepted()) accept();
+  });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   for (QRadioButton* b : {DSBtn, DUBtn, DLatBtn}) connect(b, &QRadioButton::clicked, this, [this] { GravityChoice(); });
   connect(USWD, &QCheckBox::clicked, this, [this] { SeawaterClick(); });

@@ -13,11 +13,14 @@ namespace velmora {
 
 namespace {
 
-QHBoxLayout* OkCancel(QPushButton*& ok, QPushButton*& cancel, QDialog* dialog) {
+// `spike`: the dialog's spike frame, whose fields must hold numbers before OK closes it.
+QHBoxLayout* OkCancel(QPushButton*& ok, QPushButton*& cancel, QDialog* dialog, TSingleSpikeFrame* spike = nullptr) {
   ok = new QPushButton(QStringLiteral("OK"));
   cancel = new QPushButton(QStringLiteral("Cancel"));
   ok->setDefault(true);
-  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, spike] {
+    if (!spike || spike->InputAccepted()) dialog->accept();
+  });
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   auto* row = new QHBoxLayout;
   row->addStretch();
@@ -83,7 +86,7 @@ TDRTiForm::TDRTiForm(QWidget* parent)
   setWindowTitle(QStringLiteral("Temp. Inner Reconvert Definition "));
   auto* layout = new QVBoxLayout(content());
   layout->addWidget(OffSetFrame);
-  layout->addLayout(OkCancel(OKBtn, CancelBtn, this));
+  layout->addLayout(OkCancel(OKBtn, CancelBtn, this, SingleSpikeFrame1));
   layout->addWidget(SingleSpikeFrame1);
 }
 
@@ -124,7 +127,7 @@ TDRSForm::TDRSForm(QWidget* parent)
   layout->addWidget(SetConducToZero);
   layout->addWidget(OffSetFrame);
   layout->addWidget(SingleSpikeFrame1);
-  layout->addLayout(OkCancel(OKBtn, CancelBtn, this));
+  layout->addLayout(OkCancel(OKBtn, CancelBtn, this, SingleSpikeFrame1));
 }
 
 bool TDRSForm::Execute(ConductivityDefinition& d, SensorDefinitions& s, PSpikeRecord spike) {
@@ -193,7 +196,7 @@ TDRHForm::TDRHForm(QWidget* parent)
   auto* layout = new QVBoxLayout(content());
   layout->addWidget(hrBox);
   layout->addWidget(SingleSpikeFrame1);
-  layout->addLayout(OkCancel(OKBtn, CancelBtn, this));
+  layout->addLayout(OkCancel(OKBtn, CancelBtn, this, SingleSpikeFrame1));
 }
 
 bool TDRHForm::Execute(HeartRateSettings& h, PSpikeRecord spike) {
@@ -231,7 +234,7 @@ TDRLForm::TDRLForm(QWidget* parent)
   layout->addWidget(LinearEstimationFrame);
   layout->addWidget(OffSetFrame);
   layout->addWidget(SingleSpikeFrame1);
-  layout->addLayout(OkCancel(OKBtn, CancelBtn, this));
+  layout->addLayout(OkCancel(OKBtn, CancelBtn, this, SingleSpikeFrame1));
 }
 
 bool TDRLForm::Execute(LightDefinition& d, LightSettings& l, PSpikeRecord spike) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/message_box.h"
+
 namespace velmora {
 
 namespace {
@@ -64,6 +66,24 @@ void TSingleSpikeFrame::NumberFieldChange(QLineEdit* edit, int tag) {
   palette.setColor(QPalette::Text, valid ? QWidget::palette().color(QPalette::Text) : QColor(Qt::white));
   edit->setPalette(palette);
   FInvalid[std::size_t(tag)] = !valid;
+}
+
+bool TSingleSpikeFrame::InputAccepted() {
+  if (!FRecord) return true;
+  const struct {
+    QLineEdit* edit;
+    const char* what;
+  } fields[] = {{TimeTxt, "The time must be a whole number"}, {LimitTxt, "The limit must be a number"}};
+  for (std::size_t i = 0; i < std::size(fields); ++i) {
+    if (!FInvalid[i]) continue;
+    const std::string text = "\"" + fields[i].edit->text().toStdString() + "\" is not a number.\r" + fields[i].what +
+                             " (or empty to switch the correction off).";
+    ShowMessageBox("Single spike correction", text, MB_ICONERROR | MB_SETFOREGROUND);
+    fields[i].edit->setFocus();
+    fields[i].edit->selectAll();
+    return false;
+  }
+  return true;
 }
 
 void TSingleSpikeFrame::SetRecord(PSpikeRecord record) {

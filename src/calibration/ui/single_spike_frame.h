@@ -20,6 +20,9 @@ class TSingleSpikeFrame : public QWidget {
   void SetRecord(PSpikeRecord record);
   // The controls into the bound record: a field that holds no number switches the correction off.
   void CommitChanges();
+  // Before OK closes the dialog: a field that holds text that is no number is named in a
+  // box and gets the focus, and the dialog stays open (false). An empty field passes.
+  bool InputAccepted();
 
   QGroupBox* GroupBox1;
   QCheckBox *ActiveChk, *SlopeChk;

@@ -49,7 +49,9 @@ TDRTForm::TDRTForm(QWidget* parent)
   connect(EnabledTSD, &QCheckBox::toggled, this, [this](bool on) {
     for (QSpinBox* s : {StartTSD, EndTSD, ShiftTSD}) s->setEnabled(on);
   });
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(OKBtn, &QPushButton::clicked, this, [this] {
+    if (SingleSpikeFrame1->InputAccepted()) accept();
+  });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -9,6 +9,7 @@
 #include "core/message_box.h"
 #include "data/data_set_chart.h"
 #include "data/file_kinds.h"
+#include "data/text_file.h"
 #include "data/ui/tabular_forms.h"
 #include "data/ui/wait_window.h"
 
@@ -95,7 +96,7 @@ TTabularGraphForm* ViewDataLegacy(const std::string& dataFileName, int kind, Dat
     env.progress = earlier;
     const std::string report = WithExtension(dataFileName, "CIT");
     if (Exists(report)) LoadTableText(report, false);
-    if (Exists(file)) LoadTableText(file, false);
+    if (Exists(file) && LooksLikeText(file)) LoadTableText(file, false);  // never bytes shown as text
     wait.ExecuteClose();
     throw;
   }

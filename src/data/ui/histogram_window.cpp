@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <QPrintPreviewDialog>
@@ -108,6 +109,12 @@ THistogramDialog1::THistogramDialog1(QWidget* parent) : QDialog(parent) {
   binsEdit_ = new QLineEdit(binBox);
   minEdit_ = new QLineEdit(binBox);
   maxEdit_ = new QLineEdit(binBox);
+  // Keys that cannot make a number are refused as they are typed (or pasted); a text on its
+  // way to one ("-", "1e") is taken and keeps the bars until it is complete.
+  const QRegularExpression count(QStringLiteral("[+-]?[0-9]{0,9}"));
+  binsEdit_->setValidator(new QRegularExpressionValidator(count, binsEdit_));
+  const QRegularExpression number(QStringLiteral("[+-]?[0-9]*([.,][0-9]*)?([eE][+-]?[0-9]{0,3})?"));
+  for (QLineEdit* e : {minEdit_, maxEdit_}) e->setValidator(new QRegularExpressionValidator(number, e));
   binLayout->addRow(QStringLiteral("Number of Bins"), binsEdit_);
   binLayout->addRow(QStringLiteral("Minimum"), minEdit_);
   binLayout->addRow(QStringLiteral("Maximum"), maxEdit_);

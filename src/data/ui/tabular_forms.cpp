@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "data/data_environment.h"
 #include "data/tabular_window_key.h"
 #include "data/ui/data_chart_frame.h"
 #include "data/ui/printable.h"
@@ -97,7 +98,8 @@ std::string TabularKeyOf(const std::string& path) { return TabularWindowKey(path
 void SetChartFormatSettings(const FormatSettings& settings) { Settings() = std::make_unique<FormatSettings>(settings); }
 
 const FormatSettings& ChartFormatSettings() {
-  if (!Settings()) Settings() = std::make_unique<FormatSettings>(FormatSettings::FromUserLocale());
+  // Unless set, a chart and its table show dates and times as the data files write them.
+  if (!Settings()) return gDataEnvironment().datFormatSettings;
   return *Settings();
 }
 

@@ -136,7 +136,7 @@ class TTabularGraphForm : public TTabularForm {
   void PageActivated(QWidget* page) override;
 };
 
-// The program's format settings for charts and tables (the user's locale unless set).
+// The program's format settings for charts and tables (the data-file format unless set).
 void SetChartFormatSettings(const FormatSettings& settings);
 const FormatSettings& ChartFormatSettings();
 

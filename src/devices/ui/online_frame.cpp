@@ -158,11 +158,7 @@ void TOnlKrest2Frame::Start() {
   } catch (...) {
     // No file of this measurement exists yet and the earlier ones stay as they are.
     Finish(false);
-    if (FChart) {
-      QWidget* top = FChart;
-      if (auto* sub = qobject_cast<QMdiSubWindow*>(FChart->parentWidget())) top = sub;
-      top->close();
-    }
+    CloseChart();
     throw;
   }
 }
@@ -257,7 +253,20 @@ void TOnlKrest2Frame::Button1Click() {
   }
 }
 
-void TOnlKrest2Frame::ClbutClick() { EndMeasurement(); }
+void TOnlKrest2Frame::CloseChart() {
+  if (!FChart) return;
+  QWidget* top = FChart;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(FChart->parentWidget())) top = sub;
+  top->close();
+}
+
+void TOnlKrest2Frame::ClbutClick() {
+  // A chart without a single reading has nothing to show but an empty time axis: it goes
+  // with the frame. With readings it stays open for the user to look at.
+  const bool nothingRead = Unit().DataCount() == 0;
+  EndMeasurement();
+  if (nothingRead) CloseChart();
+}
 
 void TOnlKrest2Frame::ShowInterval(const OnlineIntervalView& view) {
   Label1->setText(QString::fromStdString(view.label));

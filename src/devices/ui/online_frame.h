@@ -95,6 +95,8 @@ class TOnlKrest2Frame : public QFrame {
   void EndWithCommunicationError();
   // Ends the measurement (files written, recorder back to normal) and frees the frame.
   void EndMeasurement();
+  // Closes the chart window this frame lives in (and with it the frame).
+  void CloseChart();
 
   LinkSession& Link() const { return *context_.link; }
   const OnlineRecorder& Recorder() const { return context_.recorder; }

@@ -264,8 +264,8 @@ bool TDefGPSForm::Validate() {
   if (check.flags.empty()) return true;
   ShowRow(check.interval.row);
   shared_.ShowStdi(check.stdi);
-  const TMeasurementDefinition& d = def();
-  for (GpsFlag flag : check.flags) ShowIntervalMessage(GpsFlagMessage(flag, false), d.NmsSiH, d.NmsSiM, d.NmsSiS);
+  const GpsIntervalRow& shown = check.interval.row;  // what the spins now hold
+  for (GpsFlag flag : check.flags) ShowIntervalMessage(GpsFlagMessage(flag, false), shown.h, shown.m, shown.s);
   return false;
 }
 

@@ -142,7 +142,8 @@ bool TDefNMSForm::Validate() {
   h_->setValue(check.corrected.h);
   m_->setValue(check.corrected.m);
   s_->setValue(check.corrected.s);
-  ShowIntervalMessage(*check.message, def().NmsSiH, def().NmsSiM, def().NmsSiS);
+  // The box shows the interval the spins now hold, the one a second OK takes.
+  ShowIntervalMessage(*check.message, check.corrected.h, check.corrected.m, check.corrected.s);
   return false;
 }
 

@@ -31,14 +31,22 @@ QSpinBox* SpinEdit(ControlRange range) {
   return spin;
 }
 
-// A track bar with its position beside it.
-QWidget* WithValue(QSlider* bar) {
+// A track bar with its position beside it, in the unit its label names: `perSecond`
+// positions make a second (1000 for milliseconds, 10 for tenths), 0 shows the position.
+QWidget* WithValue(QSlider* bar, const char* name, int perSecond = 0) {
   auto* row = new QWidget;
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* value = new QLabel(QString::number(bar->value()));
-  value->setMinimumWidth(40);
-  QObject::connect(bar, &QSlider::valueChanged, value, [value](int v) { value->setText(QString::number(v)); });
+  auto* value = new QLabel;
+  value->setObjectName(QString::fromLatin1(name));
+  value->setMinimumWidth(48);
+  const auto show = [value, perSecond](int v) {
+    if (perSecond == 0) return value->setText(QString::number(v));
+    const int decimals = perSecond >= 1000 ? 2 : 1;
+    value->setText(QString::number(double(v) / perSecond, 'f', decimals) + QStringLiteral(" s"));
+  };
+  show(bar->value());
+  QObject::connect(bar, &QSlider::valueChanged, value, show);
   layout->addWidget(bar);
   layout->addWidget(value);
   return row;
@@ -67,10 +75,10 @@ TCPForm::TCPForm(QWidget* parent, bool cableReset)
     rows->addWidget(new QLabel(label), row, 0);
     rows->addWidget(field, row, 1);
   };
-  addRow(QStringLiteral("Number of connection prompts [1 - 5]"), WithValue(NCP));
-  addRow(QStringLiteral("Delay between connection promts [0 - 4] (sec)"), WithValue(CPD));
-  addRow(QStringLiteral("Command reply timeout [1 - 4] (sec)"), WithValue(CPTout));
-  addRow(QStringLiteral("Delay between commands [0 -1] (sec)"), WithValue(F0D));
+  addRow(QStringLiteral("Number of connection prompts [1 - 5]"), WithValue(NCP, "NCPValue"));
+  addRow(QStringLiteral("Delay between connection promts [0 - 4] (sec)"), WithValue(CPD, "CPDValue", 1000));
+  addRow(QStringLiteral("Command reply timeout [1 - 4] (sec)"), WithValue(CPTout, "CPToutValue", 10));
+  addRow(QStringLiteral("Delay between commands [0 -1] (sec)"), WithValue(F0D, "F0DValue", 1000));
   addRow(QStringLiteral("Power on delay [10 -2000] (ms]"), POD);
   if (cableReset) {
     IPL = SpinEdit(r.pulseLength);

@@ -33,6 +33,7 @@
 #include "core/per_model_tables.h"
 #include "core/retrieval_model_rows.h"
 #include "core/startup.h"
+#include "core/ui/about_form.h"
 #include "core/ui/new_rec_form.h"
 #include "data/chart_template.h"
 #include "data/ui/printable.h"
@@ -404,8 +405,14 @@ void MainWindow::WMStartupConnection() {
                                      QString::fromUtf8(kStartupQuestion));
     return question.Execute();
   };
-  const StartupDecision decision =
-      DecideStartupConnection(registry_->ReadInteger("Connection Wizard", "Startup", 0), ask, connectionWizardBuilt);
+  // The about box stays on top: it goes before the question, which would sit under it.
+  const auto askWithoutAbout = [this, &ask] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* about = qobject_cast<TAboutForm*>(top); about && about->isVisible()) about->Timer1Timer();
+    return ask();
+  };
+  const StartupDecision decision = DecideStartupConnection(registry_->ReadInteger("Connection Wizard", "Startup", 0),
+                                                           askWithoutAbout, connectionWizardBuilt);
   if (decision.store) registry_->WriteInteger("Connection Wizard", "Startup", *decision.store);
   switch (decision.action) {
     case StartupAction::RunConnectionWizard: HandleMenuItem(MenuId::WizardConnection); break;

@@ -73,7 +73,13 @@ void MainWindow::ImportDataFiles() {
   }
   if (chosen.isEmpty()) return;
   form_->ImportPath = fs::path(chosen.front().toStdString()).parent_path();
-  for (const QString& file : chosen) ImportDataFile(file.toStdString());
+  for (const QString& file : chosen) {
+    try {
+      ImportDataFile(file.toStdString());
+    } catch (const std::exception& e) {
+      ShowError(e.what());  // the other chosen files still open
+    }
+  }
 }
 
 void MainWindow::ImportDataFile(const std::string& file) {

@@ -239,6 +239,26 @@ TEST_F(RecorderWizardTest, QuickRetrieveRestartsTheRecorderAndRepeatsOnlyWhenAsk
   EXPECT_LE(CountOf("Repeat wizard"), 2);
 }
 
+// A port that does not exist is named as the connection's fault, as Connect (F10) names it,
+// never taken for a recorder that did not answer.
+TEST_F(RecorderWizardTest, QuickRetrieveOnAPortThatDoesNotExistSaysSo) {
+  Plug(kMeasuring, {});
+  const std::string missing = (dir / "no-such-port").string();
+  window->mainForm()->typeIni.communication.gComPortNr = missing;
+  window->mainForm()->WriteTypeIniFile();
+  WizardUser user;
+  window->action(MenuId::WizardQuickRetrieve)->trigger();
+  std::vector<MessageBoxRequest> faults;
+  for (const MessageBoxRequest& box : boxes->Presented())
+    if (box.caption == "Communication Fault!") faults.push_back(box);
+  ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(Captions());
+  EXPECT_NE(faults[0].text.find("Unable to open " + missing + ": No such file or directory"), std::string::npos)
+      << faults[0].text;
+  EXPECT_EQ(faults[0].text.find("Timeout on Command Echo"), std::string::npos) << faults[0].text;
+  EXPECT_FALSE(gConnected);
+  EXPECT_EQ(user.retrievalWindows, 0);
+}
+
 TEST_F(RecorderWizardTest, ChangeBatteryLifeWritesTheTypedLifeAndAlwaysOffersTheNextRecorder) {
   Plug(kEmpty, {});
   gProductionMode = true;  // where the item is offered for this model
