@@ -143,7 +143,7 @@ void GpsConversion::Calibrate() {
   // The pressure correction's temperature is held to the recorder's temperature range.
   DvLimits unused{};
   const ChannelRange range = LoadTemperatureRange({rec.rid, rec.rbd, job_.gUseRbd, rec.typeNr, rec.recVersion},
-                                                  tempSet_, unused, false);
+                                                  RangeCurve{&tempSet_, 5, {}}, unused, false, job_.applicationType == 3);
   ctx_.cal.gTempRangeMin = range.Low;
   ctx_.cal.gTempRangeMax = range.High;
 }
