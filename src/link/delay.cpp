@@ -8,6 +8,7 @@ void TDelay::Delay(std::uint16_t D, bool AForceDelay) {
   if (!AForceDelay && usbActive_.load()) return;
   const auto ms = static_cast<int>(std::lround(D * waitScale_.load()));
   if (ms <= 0) return;
+  if (waitObserver_) waitObserver_(ms);
   event_.wait(ms);
 }
 

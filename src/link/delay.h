@@ -37,6 +37,10 @@ class TDelay {
 
   // Called by Cancel to abort the serial port's running read or write.
   void SetAbortHandler(std::function<void()> handler) { abortHandler_ = std::move(handler); }
+  // Told the length of each wait (after scaling) as it begins, on the waiting thread: a
+  // watcher of the protocol's pauses learns when one runs without timing it. Set it before
+  // the waits it watches.
+  void SetWaitObserver(std::function<void(int ms)> observer) { waitObserver_ = std::move(observer); }
 
  private:
   WakeEvent event_;
@@ -44,6 +48,7 @@ class TDelay {
   std::atomic<bool> usbActive_{false};
   std::atomic<double> waitScale_{1.0};
   std::function<void()> abortHandler_;
+  std::function<void(int ms)> waitObserver_;
 };
 
 }  // namespace velmora

@@ -1,6 +1,11 @@
 #include "core/message_box.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include <future>
 
@@ -9,20 +14,37 @@
 using namespace velmora;
 using namespace std::chrono_literals;
 
+// Notes on which thread each box is presented and whether the worker had returned by then.
+class WatchedBox : public HeadlessMessageBox {
+ public:
+  using HeadlessMessageBox::HeadlessMessageBox;
+  std::atomic<bool> workerReturned = false;
+  std::vector<std::thread::id> presentedOn;
+  std::vector<bool> returnedBeforeAnswer;
+
+ protected:
+  int Present(const MessageBoxRequest& request) override {
+    presentedOn.push_back(std::this_thread::get_id());
+    returnedBeforeAnswer.push_back(workerReturned);
+    return HeadlessMessageBox::Present(request);
+  }
+};
+
 TEST(MessageBox, WorkersQuestionBlocksUntilTheGuiThreadAnswers) {
-  HeadlessMessageBox box(false);  // this thread plays the GUI thread
-  box.Script({IDNO});
-  std::atomic<bool> answered = false;
+  WatchedBox box(false);  // this thread plays the GUI thread
+  box.Script({IDNO});     // the default button would be Yes
   auto worker = std::async(std::launch::async, [&] {
     const int result =
         box.ShowMessageBox("Data retrieval", "Retrieve recorder data?", MB_SETFOREGROUND | MB_ICONQUESTION | MB_YESNO);
-    answered = true;
+    box.workerReturned = true;
     return result;
   });
-  std::this_thread::sleep_for(50ms);
-  EXPECT_FALSE(answered);  // still waiting for the GUI thread
-  ASSERT_TRUE(box.DeliverNext(5s));
+  // Waits for the worker's request, however long the worker takes to hand it over.
+  ASSERT_TRUE(box.DeliverNext(60s));
+  // The worker's answer is the one given on this thread, and it was still waiting for it.
   EXPECT_EQ(worker.get(), IDNO);
+  EXPECT_THAT(box.presentedOn, ::testing::ElementsAre(std::this_thread::get_id()));
+  EXPECT_THAT(box.returnedBeforeAnswer, ::testing::ElementsAre(false));
   const auto shown = box.Presented();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, "Data retrieval");

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <cmath>
 #include <fstream>
@@ -331,15 +332,20 @@ TEST_F(OnlineFrameTest, CompassWritesItsValuesToTheMagFileOnly) {
   EXPECT_EQ(DataLines(File(".MAG")).size(), 1u);
 }
 
-TEST_F(OnlineFrameTest, TheFrameSitsOnTheLeftOfItsChart) {
+TEST_F(OnlineFrameTest, TheFrameSitsOnTheLeftOfItsChartWithItsTextsWhole) {
   Connect(TarvikTDNr);
   TOnlineRecorderFrame* f = Open(OnlineFamily::TarvikTD);
   for (int i = 0; i < 5; ++i) f->Execute();
   TDataChart* chart = f->Chart();
   chart->resize(900, 500);
   QCoreApplication::processEvents();
-  EXPECT_EQ(f->width(), 125);
+  // At least as wide as drawn, wider where the font needs it: no choice of time unit is cut.
+  EXPECT_GE(f->width(), 125);
   EXPECT_LT(f->x(), 20);
+  const QList<QRadioButton*> units = f->findChildren<QRadioButton*>();
+  ASSERT_EQ(units.size(), 3);
+  for (const QRadioButton* unit : units)
+    EXPECT_GE(unit->width(), unit->sizeHint().width()) << unit->text().toStdString();
   const QPixmap shot = chart->grab();
   ASSERT_FALSE(shot.isNull());
   const char* out = std::getenv("VELMORA_SCREENSHOTS");

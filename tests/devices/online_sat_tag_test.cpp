@@ -172,13 +172,16 @@ TEST_F(OnlineSatTagTest, PrimaryAndSecondaryKeepSeparateFileFamilies) {
 }
 
 TEST_F(OnlineSatTagTest, AFailingCommandEndsTheMeasurementWithTheCommunicationError) {
-  link.settings.gCommandTimeout = 300;
+  const auto timeout = link.settings.gCommandTimeout;
   for (SatTagOnline kind : {SatTagOnline::Primary, SatTagOnline::Secondary, SatTagOnline::BurnWire}) {
     errors.clear();
+    // The answering tag gets the program's own time-out: a loaded machine may be slow.
+    link.settings.gCommandTimeout = timeout;
     recorder->faults.silent = false;
     QPointer<TOnlinePTHessalFrame> f = Open(kind);
     ASSERT_FALSE(f.isNull());
     f->Execute();
+    link.settings.gCommandTimeout = 300;  // the silent tag's attempts end sooner
     recorder->faults.silent = true;
     f->Execute();
     ASSERT_EQ(errors.size(), 1u);

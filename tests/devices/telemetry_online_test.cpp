@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "sim/wait_until.h"
 #include "conversion/units.h"
 #include "core/date_time_text.h"
 #include "core/mes_packet.h"
@@ -178,13 +179,12 @@ class TelemetryFrameTest : public test::OnlineFrameFixture {
     return f;
   }
 
-  // The receiver passes on `bytes`; waits until the port holds them (the bound only keeps a
-  // broken build from hanging).
+  // The receiver passes on `bytes`; waits until the port holds them.
   void Streamed(std::vector<uint8_t> bytes) {
     const std::size_t wanted = link.Form2.ComPort.inputCount() + bytes.size();
     recorder->Stream(std::move(bytes));
-    for (int i = 0; i < 10000 && link.Form2.ComPort.inputCount() < wanted; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(sim::WaitUntil([&] { return link.Form2.ComPort.inputCount() >= wanted; }))
+        << "the port holds " << link.Form2.ComPort.inputCount() << " bytes of " << wanted;
   }
 
   std::string DataFile() const { return (dir.path() / "5T1234.MID").string(); }
@@ -224,7 +224,8 @@ TEST_F(TelemetryFrameTest, AMissingAnswerSkipsTheTickSilently) {
   Connect(KrestTxNr);
   auto* f = Keep<TOnlineKrest_MeasurementBinaryTemperaturePressure2Pc>(OpenTelemetrySample(Context(), false));
   ASSERT_NE(f, nullptr);
-  link.settings.gCommandTimeout = 300;
+  const auto timeout = link.settings.gCommandTimeout;
+  link.settings.gCommandTimeout = 300;  // the silent unit's attempts end sooner
   recorder->faults.silent = true;
   f->Execute();
   EXPECT_EQ(f->Unit().DataCount(), 0);
@@ -232,6 +233,7 @@ TEST_F(TelemetryFrameTest, AMissingAnswerSkipsTheTickSilently) {
   EXPECT_TRUE(f->Running());
   EXPECT_TRUE(f->TimerActive());
   EXPECT_TRUE(test::FileLines(File(".DAD")).empty());
+  link.settings.gCommandTimeout = timeout;  // the answering unit: a loaded machine may be slow
   recorder->faults.silent = false;
   f->Execute();
   EXPECT_EQ(f->Unit().DataCount(), 1);
@@ -327,8 +329,7 @@ TEST_F(TelemetryFrameTest, CommandOneCollectsThePacketStream) {
   recorder->ClearLog();
   f->ClbutClick();
   // The recorder hears the end after the program's last byte.
-  for (int i = 0; i < 10000 && recorder->ReceivedBytes().empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(sim::WaitUntil([&] { return !recorder->ReceivedBytes().empty(); }));
   const std::vector<uint8_t> wire = recorder->ReceivedBytes();
   ASSERT_FALSE(wire.empty());
   EXPECT_EQ(wire.front(), 0);

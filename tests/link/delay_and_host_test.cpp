@@ -3,16 +3,21 @@
 #include "link/com_host.h"
 #include "link/delay.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace velmora {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using ::testing::ElementsAre;
 
 long msSince(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
@@ -27,30 +32,61 @@ class NullDevice : public ICommunicationDevice {
   int ReadByte(std::span<std::uint8_t>) override { return 0; }
 };
 
+// Far longer than any test takes: a wait that lasts this long means the cancel was missed.
+constexpr std::uint16_t kLongWaitMs = 65000;
+constexpr long kOnlyABrokenBuildMs = 60000;
+
+// The waits the waiter began, with their lengths; a test can wait for the next one to begin.
+class WaitWatch {
+ public:
+  explicit WaitWatch(TDelay& delay) {
+    delay.SetWaitObserver([this](int ms) {
+      std::lock_guard lock(mutex_);
+      begun_.push_back(ms);
+      changed_.notify_all();
+    });
+  }
+  std::vector<int> Begun() const {
+    std::lock_guard lock(mutex_);
+    return begun_;
+  }
+  bool WaitForBegun(std::size_t count) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(60), [&] { return begun_.size() >= count; });
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  std::vector<int> begun_;
+};
+
 TEST(DelayTest, WaitsItsTimeUnlessCancelled) {
   TDelay delay;
+  WaitWatch watch(delay);
   auto t0 = Clock::now();
   delay.Delay(60);
   EXPECT_GE(msSince(t0), 55);
 
+  // The cancel comes once the long wait has begun, so it ends a running wait.
   std::thread canceller([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    delay.Cancel();
+    if (watch.WaitForBegun(2)) delay.Cancel();
   });
   t0 = Clock::now();
-  delay.Delay(10000);
+  delay.Delay(kLongWaitMs);
   canceller.join();
-  EXPECT_LT(msSince(t0), 5000);
+  EXPECT_LT(msSince(t0), kOnlyABrokenBuildMs);
   EXPECT_TRUE(delay.Canceled());
+  EXPECT_THAT(watch.Begun(), ElementsAre(60, kLongWaitMs));
 }
 
 TEST(DelayTest, AfterCancelEveryWaitReturnsAtOnceUntilReset) {
   TDelay delay;
   delay.Cancel();
   auto t0 = Clock::now();
-  delay.Delay(3000);
-  delay.Delay(3000, true);
-  EXPECT_LT(msSince(t0), 1000);
+  delay.Delay(kLongWaitMs);
+  delay.Delay(kLongWaitMs, true);
+  EXPECT_LT(msSince(t0), kOnlyABrokenBuildMs);
   delay.Reset();
   EXPECT_TRUE(delay.Canceled());  // the flag is the caller's to clear
   t0 = Clock::now();
@@ -60,24 +96,28 @@ TEST(DelayTest, AfterCancelEveryWaitReturnsAtOnceUntilReset) {
 
 TEST(DelayTest, UnforcedWaitsAreSkippedWhileUsbIsAttached) {
   TDelay delay;
+  WaitWatch watch(delay);
   TComHost host(delay);
   host.AttachDevice(std::make_unique<NullDevice>());
-  auto t0 = Clock::now();
   delay.Delay(1000);
-  EXPECT_LT(msSince(t0), 500);
-  t0 = Clock::now();
+  EXPECT_THAT(watch.Begun(), ::testing::IsEmpty());
+  const auto t0 = Clock::now();
   delay.Delay(50, true);
   EXPECT_GE(msSince(t0), 45);
+  EXPECT_THAT(watch.Begun(), ElementsAre(50));
   host.USB_DisconnectTarvik();
   EXPECT_FALSE(delay.UsbActive());
 }
 
 TEST(DelayTest, WaitScaleShortensWaits) {
   TDelay delay;
+  WaitWatch watch(delay);
   delay.SetWaitScale(0);
-  auto t0 = Clock::now();
   delay.Delay(5000, true);
-  EXPECT_LT(msSince(t0), 1000);
+  EXPECT_THAT(watch.Begun(), ::testing::IsEmpty());
+  delay.SetWaitScale(0.01);
+  delay.Delay(5000, true);
+  EXPECT_THAT(watch.Begun(), ElementsAre(50));
 }
 
 TEST(ComHostTest, ReadOfNothingLeavesTheStringAlone) {
@@ -98,6 +138,20 @@ class ShownBoxes : public ::testing::Test {
 
 using ComHostBoxTest = ShownBoxes;
 
+// A box answered on this thread that notes whether the worker had returned before it was shown.
+class WatchedBox : public HeadlessMessageBox {
+ public:
+  WatchedBox() : HeadlessMessageBox(false) {}
+  std::atomic<bool> workerReturned = false;
+  std::vector<bool> returnedBeforeAnswer;
+
+ protected:
+  int Present(const MessageBoxRequest& request) override {
+    returnedBeforeAnswer.push_back(workerReturned);
+    return HeadlessMessageBox::Present(request);
+  }
+};
+
 TEST_F(ComHostBoxTest, FaultBoxShowsNameHintAndContext) {
   TComHost::ComErrorInfo(ceReceiveCrcErrors, "Reading packet 12");
   const auto shown = boxes->Presented();
@@ -108,18 +162,17 @@ TEST_F(ComHostBoxTest, FaultBoxShowsNameHintAndContext) {
 }
 
 TEST_F(ComHostBoxTest, FaultBoxFromAWorkerWaitsForTheAnswer) {
-  auto gui = std::make_shared<HeadlessMessageBox>(false);  // this thread plays the GUI thread
+  auto gui = std::make_shared<WatchedBox>();  // this thread plays the GUI thread
   SetMessageBoxService(gui);
-  std::atomic<bool> returned = false;
   std::thread worker([&] {
     TComHost::ComErrorInfo(ceTimeoutOnCommandEcho, "Connecting to recorder");
-    returned = true;
+    gui->workerReturned = true;
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(returned);
-  ASSERT_TRUE(gui->DeliverNext(std::chrono::seconds(5)));
+  // Waits for the worker's box however long it takes; the worker still waits as it shows.
+  ASSERT_TRUE(gui->DeliverNext(std::chrono::seconds(60)));
   worker.join();
-  EXPECT_TRUE(returned);
+  EXPECT_TRUE(gui->workerReturned);
+  EXPECT_THAT(gui->returnedBeforeAnswer, ElementsAre(false));
   EXPECT_EQ(gui->Presented().at(0).text,
             "Timeout on Command Echo\rCheck the hardware/com-settings\rConnecting to recorder");
 }

@@ -8,6 +8,7 @@
 #include "link/packet_retrieval.h"
 #include "link/raw_data_file.h"
 #include "link_fixture.h"
+#include "sim/wait_until.h"
 
 namespace velmora {
 namespace {
@@ -253,8 +254,8 @@ TEST_F(RetrieveTest, CancelEndsWithEscActivation) {
   EXPECT_GE(Stats().gLastGoodPacket, 3);
   EXPECT_LE(Stats().gLastGoodPacket, 4);
   EXPECT_EQ(FileBytes(), Bytes(memory.begin(), memory.begin() + std::ptrdiff_t(Stats().gLastGoodPacket * 256)));
-  for (int i = 0; i < 3000 && !server.endByteSeen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_TRUE(server.endByteSeen());
+  // The recorder sees the end byte after the program's last write.
+  EXPECT_TRUE(sim::WaitUntil([&] { return server.endByteSeen(); }));
 }
 
 TEST_F(RetrieveTest, Model23TakesPacket128AsItComesAndCountsIt) {

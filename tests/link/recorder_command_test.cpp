@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "link_fixture.h"
+#include "sim/wait_until.h"
 #include "sim/sim_models.h"
 #include "platform/temp_folder.h"
 
@@ -40,16 +41,12 @@ class RecorderCommandTest : public LinkTest {
   }
   // The recorder's bytes once `n` have come; the bound only keeps a broken build from hanging.
   std::vector<uint8_t> Received(std::size_t n) const {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (recorder.ReceivedBytes().size() < n && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    sim::WaitUntil([&] { return recorder.ReceivedBytes().size() >= n; });
     return recorder.ReceivedBytes();
   }
   // Waits until the program's port holds `n` bytes.
   void Pending(std::size_t n) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (link.Form2.ComPort.inputCount() < n && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(sim::WaitUntil([&] { return link.Form2.ComPort.inputCount() >= n; }));
   }
   bool Logged(const std::string& line) const {
     return std::find(log.lines.begin(), log.lines.end(), line) != log.lines.end();

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -19,6 +20,34 @@ using Clock = std::chrono::steady_clock;
 
 long msSince(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+// Far longer than any test takes: reaching it means the behaviour under test is broken.
+constexpr int kOnlyABrokenBuildMs = 60000;
+
+// Polls `done` until it holds; false only after the generous bound.
+template <class Done>
+bool WaitFor(Done done) {
+  const auto t0 = Clock::now();
+  while (!done()) {
+    if (msSince(t0) > kOnlyABrokenBuildMs) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Reads exactly `count` bytes from the recorder's end, however they are split up.
+std::vector<std::uint8_t> ReadFromLine(int fd, std::size_t count) {
+  std::vector<std::uint8_t> got;
+  while (got.size() < count) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, kOnlyABrokenBuildMs) != 1) break;
+    std::uint8_t buffer[64];
+    const auto n = ::read(fd, buffer, std::min(sizeof buffer, count - got.size()));
+    if (n <= 0) break;
+    got.insert(got.end(), buffer, buffer + n);
+  }
+  return got;
 }
 
 // A pseudo-terminal pair: the port under test opens the slave by its path.
@@ -51,12 +80,11 @@ TEST_F(SerialPortTest, ExchangesBytesAtATrimmedBaudRate) {
   port.setRts(false);
   const std::array<std::uint8_t, 3> out{0x00, 0x55, 0xCC};
   EXPECT_EQ(port.write(out), 3u);
-  std::array<std::uint8_t, 3> seen{};
-  ASSERT_EQ(::read(master_.get(), seen.data(), seen.size()), 3);
-  EXPECT_EQ(seen, out);
+  EXPECT_EQ(ReadFromLine(master_.get(), 3), std::vector<std::uint8_t>(out.begin(), out.end()));
 
   const std::uint8_t answer[] = {10, 33};
   ASSERT_EQ(::write(master_.get(), answer, 2), 2);
+  ASSERT_TRUE(WaitFor([&] { return port.inputCount() >= 2; }));  // the line may be slow to pass them on
   port.setTimeouts(quick(500));
   std::array<std::uint8_t, 4> in{};
   EXPECT_EQ(port.read(in), 2u);  // short: the total time-out ends it
@@ -91,7 +119,7 @@ TEST_F(SerialPortTest, IntervalTimeoutEndsAReadAfterTheLastByte) {
 TEST_F(SerialPortTest, AbortEndsABlockedReadAtOnce) {
   SerialPort port;
   port.open(path_, 9600);
-  port.setTimeouts(quick(20000));
+  port.setTimeouts(quick(2 * kOnlyABrokenBuildMs));
   std::thread canceller([&] {
     while (!port.readPending()) std::this_thread::yield();  // the read is blocked now
     port.abortPendingIo();
@@ -100,7 +128,7 @@ TEST_F(SerialPortTest, AbortEndsABlockedReadAtOnce) {
   auto t0 = Clock::now();
   EXPECT_EQ(port.read(in), 0u);
   canceller.join();
-  EXPECT_LT(msSince(t0), 5000);
+  EXPECT_LT(msSince(t0), kOnlyABrokenBuildMs);
   // The abort was for that read only: the next one waits again.
   port.setTimeouts(quick(100));
   t0 = Clock::now();
@@ -112,7 +140,7 @@ TEST_F(SerialPortTest, AbortEndsABlockedReadAtOnce) {
 TEST_F(SerialPortTest, ReadCollectsBytesThatComeInPieces) {
   SerialPort port;
   port.open(path_, 9600);
-  port.setTimeouts(quick(20000));
+  port.setTimeouts(quick(2 * kOnlyABrokenBuildMs));
   const std::uint8_t first[] = {1, 2}, rest[] = {3, 4};
   ASSERT_EQ(::write(master_.get(), first, 2), 2);
   std::thread recorder([&] {
@@ -131,6 +159,7 @@ TEST_F(SerialPortTest, SilenceLongerThanABlockingReadStillWaitsTheWholeTimeout) 
   port.setTimeouts(quick(600));
   const std::uint8_t b = 9;
   ASSERT_EQ(::write(master_.get(), &b, 1), 1);
+  ASSERT_TRUE(WaitFor([&] { return port.inputCount() >= 1; }));
   std::array<std::uint8_t, 2> in{};
   const auto t0 = Clock::now();
   EXPECT_EQ(port.read(in), 1u);
@@ -140,12 +169,12 @@ TEST_F(SerialPortTest, SilenceLongerThanABlockingReadStillWaitsTheWholeTimeout) 
 TEST_F(SerialPortTest, HungUpLineEndsARead) {
   SerialPort port;
   port.open(path_, 9600);
-  port.setTimeouts(quick(20000));
+  port.setTimeouts(quick(2 * kOnlyABrokenBuildMs));
   master_.reset();
   std::array<std::uint8_t, 1> in{};
   const auto t0 = Clock::now();
   EXPECT_EQ(port.read(in), 0u);
-  EXPECT_LT(msSince(t0), 5000);
+  EXPECT_LT(msSince(t0), kOnlyABrokenBuildMs);
 }
 
 TEST_F(SerialPortTest, ClearBuffersDropsPendingInput) {
@@ -153,7 +182,7 @@ TEST_F(SerialPortTest, ClearBuffersDropsPendingInput) {
   port.open(path_, 9600);
   const std::uint8_t junk[] = {1, 2, 3};
   ASSERT_EQ(::write(master_.get(), junk, 3), 3);
-  for (int i = 0; i < 10000 && port.inputCount() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(WaitFor([&] { return port.inputCount() >= 3; }));
   EXPECT_EQ(port.inputCount(), 3u);
   port.clearBuffers();
   EXPECT_EQ(port.inputCount(), 0u);
@@ -169,7 +198,7 @@ TEST_F(SerialPortTest, ClearBuffersKeepsWrittenOutput) {
   port.clearBuffers();
   std::uint8_t got = 0;
   pollfd p{master_.get(), POLLIN, 0};
-  ASSERT_EQ(::poll(&p, 1, 1000), 1);
+  ASSERT_EQ(::poll(&p, 1, kOnlyABrokenBuildMs), 1);
   ASSERT_EQ(::read(master_.get(), &got, 1), 1);
   EXPECT_EQ(got, 0xCC);
 }
@@ -184,7 +213,7 @@ TEST_F(SerialPortTest, ReopeningKeepsTheLastByteWrittenBeforeClosing) {
   port.open(path_, 9600);
   std::uint8_t got = 0;
   pollfd p{master_.get(), POLLIN, 0};
-  ASSERT_EQ(::poll(&p, 1, 1000), 1);
+  ASSERT_EQ(::poll(&p, 1, kOnlyABrokenBuildMs), 1);
   ASSERT_EQ(::read(master_.get(), &got, 1), 1);
   EXPECT_EQ(got, 0xCC);
 }

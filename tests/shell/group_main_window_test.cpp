@@ -15,6 +15,7 @@
 
 #include "calibration/ui/derived_file_forms.h"
 #include "calibration/ui/radio_group.h"
+#include "posted_events.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
@@ -73,9 +74,8 @@ std::vector<uint8_t> Pattern(std::size_t n) {
   return m;
 }
 
-void Settle() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
+// Handles the events queued so far, those the finished workers posted among them.
+void Settle() { ASSERT_TRUE(test::DeliverPostedEvents()); }
 
 class GroupMainWindowTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:

@@ -17,6 +17,7 @@
 #include <future>
 #include <thread>
 
+#include "posted_events.h"
 #include "main_window_fixture.h"
 #include "link/info_report.h"
 #include "platform/ini_file.h"
@@ -52,13 +53,8 @@ void FillNewGroup(const QString& name, const QString& description) {
   });
 }
 
-// Handles the queued events, and deletes closed editors.
-void Settle() {
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
+// Handles the events queued so far (those of finished workers too), and deletes closed editors.
+void Settle() { ASSERT_TRUE(test::DeliverPostedEvents()); }
 
 QStringList Roots(QTreeWidget* tree) {
   QStringList texts;

@@ -10,6 +10,7 @@
 
 #include <fstream>
 
+#include "posted_events.h"
 #include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
@@ -76,7 +77,7 @@ TEST_F(MainWindowConnectTest, ConnectFromTheRecorderMenuShowsProgressReportsAndP
   EXPECT_EQ(std::filesystem::path(reports->FilePaths()[0]).extension(), ".RIT");
   EXPECT_EQ(std::filesystem::path(reports->FilePaths()[1]).extension(), ".RCI");
 
-  QCoreApplication::processEvents();  // the worker's status records
+  ASSERT_TRUE(test::DeliverPostedEvents());  // the worker's status records
   EXPECT_EQ(window->PanelText(kPanelPort), "On-line");
   EXPECT_EQ(window->PanelText(kPanelConnection).toStdString(), recorder->DevicePath());
   EXPECT_TRUE(window->PanelText(kPanelBattery).startsWith("Battery Remaining: "))
@@ -408,11 +409,11 @@ TEST_F(MainWindowConnectTest, ProgressWindowLinesAndCancel) {
   form.replaceLastLine("second\tOK");
   form.enableCancel(false);
   EXPECT_TRUE(form.Lines().isEmpty()) << "calls arrive through the GUI thread's queue";
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(test::DeliverPostedEvents());
   EXPECT_EQ(form.Lines(), (QStringList{"first", "second\tOK"}));
   EXPECT_FALSE(form.cancelButton()->isEnabled());
   form.enableCancel(true);
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(test::DeliverPostedEvents());
   form.cancelButton()->click();
   EXPECT_TRUE(waiter.Canceled());
   EXPECT_EQ(form.windowTitle(), "Connecting and Retrieving ID");

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "posted_events.h"
 #include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
@@ -86,7 +87,7 @@ TEST_F(CreatedWindowTest, ChoosingAnotherModelChangesMenusCaptionAndClosesDataWi
 
   AnswerTypeDialog(IndexOf(TarvikCompassNr));
   ASSERT_TRUE(window->ChooseRecorderType());
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(test::DeliverPostedEvents());
   EXPECT_EQ(CurrentLogger().TypeNr(), TarvikCompassNr);
   EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
   EXPECT_TRUE(window->action(MenuId::Edit3D)->isVisible());
@@ -116,7 +117,7 @@ TEST_F(CreatedWindowTest, StartUpCaptionOfTheCompassItemDiffersFromAfterAChoice)
 TEST_F(CreatedWindowTest, WorkerFindingAnotherModelSwitchesIt) {
   window->mdiArea()->addSubWindow(new QLabel("chart"))->show();
   window->SendRecorderTypeFound(TarvikZellNr);
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(test::DeliverPostedEvents());
   EXPECT_EQ(CurrentLogger().TypeNr(), TarvikZellNr);
   EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
   EXPECT_TRUE(window->action(MenuId::WizardInsertConstants)->isVisible());

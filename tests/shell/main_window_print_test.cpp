@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <vector>
 
 #include "core/date_time.h"
 #include "data/memory_chart_data.h"
@@ -135,6 +137,54 @@ TEST_F(MainWindowPrintTest, EachKindOfChartWindowPrintsThroughItsPrintButton) {
     EXPECT_TRUE(fs::exists(pdf));
     EXPECT_NE(Printed(pdf).find("Harbour mooring"), std::string::npos) << Printed(pdf);
   }
+  EXPECT_TRUE(asked.empty());
+}
+
+// The words of the PDF's pages with their boxes in points, as pdftotext -bbox gives them.
+struct PrintedWord {
+  double xMin, yMin, xMax, yMax;
+  std::string text;
+};
+std::vector<PrintedWord> PrintedWords(const fs::path& pdf) {
+  std::vector<PrintedWord> words;
+  const std::string html = RunCommand("pdftotext -bbox '" + pdf.string() + "' -");
+  const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+    words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
+  return words;
+}
+
+TEST_F(MainWindowPrintTest, APrintedChartHoldsItsTitleAxesAndLabelsApartAtTheirPointSize) {
+  auto* own = new TDataChart(ChartData((dir / "14C0042.DAT").string()), false, FormatSettings::Invariant());
+  ShowInHost(own);
+  const fs::path pdf = dir / "chart.pdf";
+  own->Frame()->CommandDialogs().runPrint = PrintTo(pdf);
+  Activate(own);
+  ChooseFilePrint();
+  const std::string printed = Printed(pdf);
+  for (const char* text : {"Harbour mooring", "Measurement time: 2026-05-10", "Temperature (°C)", "08:02"})
+    EXPECT_NE(printed.find(text), std::string::npos) << text << " missing from:\n" << printed;
+
+  const std::vector<PrintedWord> words = PrintedWords(pdf);
+  int timeLabels = 0, valueLabels = 0;
+  for (const PrintedWord& w : words) {
+    if (std::regex_match(w.text, std::regex("[0-9]+([.][0-9]+)?"))) ++valueLabels;
+    if (!std::regex_match(w.text, std::regex("[0-9][0-9]:[0-9][0-9]"))) continue;
+    ++timeLabels;
+    // A tick label of a 9 to 10 point font: neither blown up nor shrunk with the plot.
+    EXPECT_GT(w.yMax - w.yMin, 5) << w.text;
+    EXPECT_LT(w.yMax - w.yMin, 16) << w.text;
+  }
+  EXPECT_GE(timeLabels, 2);
+  EXPECT_GE(valueLabels, 2) << "the temperature axis";
+  // No two texts on the page drawn over each other.
+  for (size_t i = 0; i < words.size(); ++i)
+    for (size_t j = i + 1; j < words.size(); ++j) {
+      const PrintedWord &a = words[i], &b = words[j];
+      const bool apart = a.xMax <= b.xMin + 0.5 || b.xMax <= a.xMin + 0.5 || a.yMax <= b.yMin + 0.5 ||
+                         b.yMax <= a.yMin + 0.5;
+      EXPECT_TRUE(apart) << "\"" << a.text << "\" over \"" << b.text << "\"";
+    }
   EXPECT_TRUE(asked.empty());
 }
 

@@ -16,6 +16,7 @@
 
 #include <fstream>
 
+#include "posted_events.h"
 #include "conversion/conversion_job.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
@@ -229,7 +230,7 @@ TEST_F(MainWindowRetrieveTest, CancelInMidTransferLeavesTheRecorderNotRetrieved)
 TEST_F(MainWindowRetrieveTest, ASecondRetrievalReplacesThePagesAndTheChartOpensInsideTheWindow) {
   window->onUpdateCheck = [] {};
   window->show();  // as the program shows it: maximised on the screen
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(test::DeliverPostedEvents());
   StartRecorder(kVessa, Pattern(300));
   Connect();
   window->action(MenuId::RecorderRetrieve)->trigger();
@@ -244,7 +245,7 @@ TEST_F(MainWindowRetrieveTest, ASecondRetrievalReplacesThePagesAndTheChartOpensI
   EXPECT_EQ(chart->PageCount(), 1);
   QWidget* frame = chart->parentWidget();
   ASSERT_NE(frame, nullptr) << "the chart is a child of the main window";
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(test::DeliverPostedEvents());
   EXPECT_GE(chart->width(), chart->minimumSizeHint().width()) << "the chart is not cut off at the right";
   EXPECT_GE(chart->height(), chart->minimumSizeHint().height());
   const QRect visible = window->mdiArea()->viewport()->rect();

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <atomic>
@@ -15,10 +17,20 @@
 #include <cstdlib>
 #include <thread>
 
+#include "core/measurement_definition.h"
 #include "core/ui/new_rec_form.h"
 #include "core/ui/wizard_handler_form.h"
+#include "link/connect_state.h"
 #include "main_window_fixture.h"
 #include "platform/sibling_handover.h"
+#include "setup/start_sequence.h"
+#include "setup/ui/nms_base_form.h"
+#include "setup/ui/remove_recorder_prompt.h"
+#include "setup/ui/sequence_number_dialog.h"
+#include "setup/ui/start_progress_window.h"
+#include "shell/recorder_group.h"
+#include "shell/ui/group_viewer_form.h"
+#include "shell/ui/new_group_input_form.h"
 
 namespace velmora {
 namespace {
@@ -42,6 +54,57 @@ class CancelsTypeDialog {
 
  private:
   QTimer timer_;
+};
+
+// The user through the wizard's steps: keeps the preselected radio recorder, names the new
+// group (and the recorder's member in it), confirms the definition as the dialog proposes it
+// and lets the start window and the remove prompt run.
+class WalksThroughTheWizard {
+ public:
+  WalksThroughTheWizard() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Act(); });
+    timer_.start(10);
+  }
+  QStringList names;  // asked for in the new-group and member dialogs
+  int definitions = 0;
+
+ private:
+  void Act() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      if (auto* type = qobject_cast<TNewRecForm*>(w)) {
+        type->accept();
+      } else if (auto* name = qobject_cast<TNewGroupInputForm*>(w)) {
+        names << name->windowTitle();
+        name->GroupNameTxt()->setText(names.size() == 1 ? QStringLiteral("Fjord") : QStringLiteral("Buoy 3"));
+        name->OkBtn()->click();
+      } else if (auto* define = qobject_cast<TNmsBaseForm*>(w)) {
+        ++definitions;
+        define->OKBtn2()->click();
+      } else if (auto* prompt = qobject_cast<TRemoveLogger*>(w)) {
+        if (prompt->Timer()->interval() > 5) prompt->Timer()->setInterval(5);
+        if (prompt->CloseBtn()->isEnabled()) prompt->CloseBtn()->click();
+      } else if (auto* number = qobject_cast<TDefSeqNrForm*>(w)) {
+        number->accept();
+      } else if (auto* start = qobject_cast<TNMSForm*>(w)) {
+        if (start->LogText().contains("\tFault") && start->StopBtn()->isEnabled()) start->StopBtn()->click();
+      }
+    }
+  }
+  QTimer timer_;
+};
+
+// Answers as the default button, but the second "insert the next recorder" is cancelled.
+class OneRecorderBoxes : public HeadlessMessageBox {
+ protected:
+  int Present(const MessageBoxRequest& request) override {
+    const int answer = HeadlessMessageBox::Present(request);
+    if (request.caption == "Wizard: Insert recorder" && ++inserts_ > 1) return IDCANCEL;
+    return answer;
+  }
+
+ private:
+  int inserts_ = 0;
 };
 
 class RfWizardTest : public ::testing::Test, protected test::ConnectingMainWindow {
@@ -128,6 +191,43 @@ TEST_F(RfWizardTest, AnotherProgramOfTheUserOpensTheWizardUnlessADialogIsOpen) {
     unsetenv("XDG_RUNTIME_DIR");
   else
     setenv("XDG_RUNTIME_DIR", before.c_str(), 1);
+}
+
+// Steps 2 to 4 with one radio recorder: the group is made, the sequence defined, the recorder
+// connected and started into the group; the last step then asks for the next recorder.
+TEST_F(RfWizardTest, TheWizardMakesTheGroupDefinesAndStartsOneRecorderAfterTheOther) {
+  auto viewer = CreateGroupViewer(*window, dir.path(), atVelmora);
+  ASSERT_NE(viewer, nullptr);
+  window->createNewGroup = [v = viewer.get()] { return v->CreateNewGroup(); };  // as the program links it
+  auto oneRecorder = std::make_shared<OneRecorderBoxes>();
+  boxes = oneRecorder;
+  SetMessageBoxService(boxes);
+  gMeasurementDefinition = TMeasurementDefinition{};
+  window->startOptions.now = window->connectOptions.now;
+  window->startOptions.clockCommandDelay = 0;
+  window->askSingleOrMultiple = [] { return 1; };
+  window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };
+  const test::RecorderSetup r{.type = QBXWiskRFNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));
+
+  WalksThroughTheWizard user;
+  window->RefreshMenus();
+  window->action(MenuId::WizardRf)->trigger();
+
+  EXPECT_EQ(user.definitions, 1);
+  ASSERT_NE(ActiveGroup(), nullptr) << Said();
+  EXPECT_EQ(ActiveGroup()->GetName(), "Fjord");
+  ASSERT_EQ(ActiveGroup()->LoggerCount(), 1) << Said();
+  EXPECT_EQ(ActiveGroup()->GetLogger(0).FSerial, 1234);
+  EXPECT_GT(ActiveGroup()->GetLogger(0).FStarted, 0);
+  int inserts = 0;
+  for (const auto& box : boxes->Presented()) inserts += box.caption == "Wizard: Insert recorder";
+  EXPECT_EQ(inserts, 2) << "the start step ran again for the next recorder\n" << Said();
+  EXPECT_FALSE(window->wizardHost()->panel()->isVisible()) << "the next recorder was not inserted";
+  viewer.reset();
+  CloseActiveGroup();
+  SetGroupsProgramDir({});
+  gMeasurementDefinition = TMeasurementDefinition{};
 }
 
 }  // namespace

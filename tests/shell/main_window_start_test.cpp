@@ -12,6 +12,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "posted_events.h"
 #include "core/checksum.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
@@ -174,7 +175,7 @@ TEST_F(MainWindowStartTest, StartFromTheRecorderMenuProgramsTheRecorderAndLeaves
   EXPECT_EQ(rdr[3], "   Sequence number: " + std::to_string(gNewSequenceNumber));
   EXPECT_TRUE(std::filesystem::exists(gMddFileBase + ".MDR"));
   EXPECT_FALSE(gConnected);
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(test::DeliverPostedEvents());
   EXPECT_EQ(window->PanelText(kPanelPort), gPowOnTypes[QBXVessaNr] ? "PowOn" : "");
   EXPECT_TRUE(window->windowTitle().contains(QString::fromStdString(CurrentLogger().RecorderName)));
   EXPECT_FALSE(window->action(MenuId::RecorderStart)->isEnabled()) << "a new start needs a new connect";
@@ -200,7 +201,7 @@ TEST_F(MainWindowStartTest, ARefusedStartShowsItsFailureReport) {
   ASSERT_GE(report.size(), 10u);
   EXPECT_EQ(report[3], "\tMeasurement sequence number : " + std::to_string(setup.sequence + 1));
   EXPECT_NE(registersBefore, recorder->Registers()) << "the settings were written before the refused start";
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(test::DeliverPostedEvents());
   // A refused command is no data-echo fault: the recorder is taken as off-line.
   EXPECT_FALSE(gConnected);
   EXPECT_EQ(window->PanelText(kPanelPort), gPowOnTypes[QBXVessaNr] ? "PowOn" : "");
@@ -313,7 +314,7 @@ TEST_F(MainWindowStartTest, CancelAtTheSynchronisationWaitKeepsTheRecorderOnLine
   user.start(20);
   EXPECT_FALSE(window->DoStartNewSequence(true));
   EXPECT_TRUE(cancelled);
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(test::DeliverPostedEvents());
   EXPECT_TRUE(gConnected) << "a cancelled start leaves the recorder on-line";
   EXPECT_EQ(window->PanelText(kPanelPort), "On-line");
   const uint8_t header = gTypeTable[TarvikZellNr].CmHNr;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "sim/wait_until.h"
 #include "core/checksum.h"
 #include "core/current_logger.h"
 #include "devices/ui/online_telemetry_frame.h"
@@ -93,13 +94,12 @@ class MainWindowTelemetryOnlineTest : public ::testing::Test, protected test::Co
     EXPECT_FALSE(link.Form2.gShowComErrors.load());
   }
 
-  // The receiver passes on `bytes`; waits until the port holds them (the bound only keeps a
-  // broken build from hanging).
+  // The receiver passes on `bytes`; waits until the port holds them.
   void Streamed(std::vector<uint8_t> bytes) {
     const std::size_t wanted = link.Form2.ComPort.inputCount() + bytes.size();
     recorder->Stream(std::move(bytes));
-    for (int i = 0; i < 10000 && link.Form2.ComPort.inputCount() < wanted; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(sim::WaitUntil([&] { return link.Form2.ComPort.inputCount() >= wanted; }))
+        << "the port holds " << link.Form2.ComPort.inputCount() << " bytes of " << wanted;
   }
 
   fs::path OnlineFile(const char* extension) const {
@@ -185,15 +185,15 @@ TEST_F(MainWindowTelemetryOnlineTest, CommandOneCollectsTheReceiversPackets) {
   recorder->ClearLog();
   ExitAndExpectTheMenuBack(frame);
   // The recorder hears the end after the program's last byte.
-  for (int i = 0; i < 10000 && recorder->ReceivedBytes().empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(sim::WaitUntil([&] { return !recorder->ReceivedBytes().empty(); }));
   ASSERT_FALSE(recorder->ReceivedBytes().empty());
   EXPECT_EQ(recorder->ReceivedBytes().front(), 0);  // the stream's end
 }
 
 TEST_F(MainWindowTelemetryOnlineTest, CommandTwoCollectsBytePairsOrTellsTheReceiverDidNotStart) {
   ConnectUnit(KrestRxNr);
-  link.settings.gCommandTimeout = 300;
+  const auto timeout = link.settings.gCommandTimeout;
+  link.settings.gCommandTimeout = 300;  // the silent recorder's attempts end sooner
   recorder->faults.silent = true;
   Choose(MenuId::RecorderCommand2);
   EXPECT_EQ(Opened<TOnlKrest2Frame>(), nullptr);
@@ -202,6 +202,8 @@ TEST_F(MainWindowTelemetryOnlineTest, CommandTwoCollectsBytePairsOrTellsTheRecei
   EXPECT_TRUE(window->action(MenuId::RecorderCommand2)->isEnabled());
   EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{2, 2, 2}));
 
+  // The answering recorder gets the program's own time-out: a loaded machine may be slow.
+  link.settings.gCommandTimeout = timeout;
   recorder->faults.silent = false;
   Choose(MenuId::RecorderCommand2);
   auto* frame = Opened<TOnlineKrest_Command2>();

@@ -18,19 +18,14 @@
 
 #include "core/ui/about_form.h"
 #include "core/ui/wizard_handler_form.h"
+#include "posted_events.h"
 #include "qt_app.h"
 
 namespace velmora {
 namespace {
 
-// Lets the GUI thread run until `done` holds or the time is up.
-template <class Done>
-bool WaitFor(Done done, int milliseconds = 30000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
+using test::DeliverPostedEvents;
+using test::ProcessUntil;
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -77,7 +72,7 @@ TEST_F(MainWindowTest, WorkerStatusRecordsArriveQueuedOnTheGuiThread) {
   });
   worker.join();
   EXPECT_EQ(w.PanelText(kPanelPort), "");  // nothing before the GUI thread runs its queue
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(DeliverPostedEvents());
   EXPECT_EQ(w.PanelText(kPanelPort), "On-line");
   EXPECT_EQ(w.PanelText(kPanelConnection), "---");
 }
@@ -96,10 +91,10 @@ TEST_F(MainWindowTest, TypeFoundBlocksTheWorkerUntilTheSwitchAndClosesDataWindow
     seenByWorker = switchedTo;  // the switch is done when the call returns
     returned = true;
   });
-  while (!returned) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_TRUE(ProcessUntil([&] { return returned.load(); }));
   worker.join();
   EXPECT_EQ(seenByWorker, 39);
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(DeliverPostedEvents());
   EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());
 }
 
@@ -158,14 +153,15 @@ TEST_F(MainWindowTest, StartupQuestionOnFirstShowAndUpdateCheckOnceAfterPainting
   w.onStartupConnection = [&] { ++startups; };
   w.onUpdateCheck = [&] { ++checks; };
   w.show();
-  ASSERT_TRUE(WaitFor([&] { return checks > 0; }));
+  ASSERT_TRUE(ProcessUntil([&] { return checks > 0; }));
+  // Later paints, and what they post, start no second check.
   for (int i = 0; i < 3; ++i) {
     w.repaint();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(DeliverPostedEvents());
   }
   w.hide();
   w.show();
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(DeliverPostedEvents());
   EXPECT_EQ(startups, 1);
   EXPECT_EQ(checks, 1);
 }
@@ -178,7 +174,7 @@ TEST_F(MainWindowTest, AboutBoxClosesItselfAndReturnsFromTheHelpMenu) {
   EXPECT_TRUE(about.timer()->isActive());
   about.timer()->setInterval(20);
   about.timer()->start();
-  EXPECT_TRUE(WaitFor([&] { return !about.isVisible(); }));
+  EXPECT_TRUE(ProcessUntil([&] { return !about.isVisible(); }));
   EXPECT_FALSE(about.timer()->isActive());
   QAction* item = w.menu(MenuId::Help)->actions().last();
   EXPECT_EQ(item->text(), "About...");

@@ -4,6 +4,7 @@
 
 #include <QAction>
 
+#include "posted_events.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
@@ -116,7 +117,7 @@ TEST_F(WiringTest, TheStatusBarNamesThePortByItsDevicePath) {
   PlugInRecorder(setup);
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(gConnected);
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(test::DeliverPostedEvents());
   EXPECT_EQ(window->PanelText(kPanelConnection).toStdString(), recorder->DevicePath());
   EXPECT_EQ(PortPanelName("1"), "/dev/ttyS0");
   EXPECT_EQ(PortPanelName("/dev/ttyUSB0"), "/dev/ttyUSB0");

@@ -1,4 +1,5 @@
 #include "sim/sim_continuous_heart.h"
+#include "sim/wait_until.h"
 
 #include <chrono>
 
@@ -32,7 +33,7 @@ void SimContinuousHeart::Serve(std::uint8_t cmd, const std::function<int(int)>& 
 bool SimContinuousHeart::End(const std::function<void(std::vector<std::uint8_t>)>& send) {
   {
     std::unique_lock lock(mutex_);
-    if (!changed_.wait_for(lock, std::chrono::seconds(10), [this] { return collecting_; })) return false;
+    if (!changed_.wait_for(lock, kOnlyABrokenBuild, [this] { return collecting_; })) return false;
     collecting_ = false;
   }
   send({std::uint8_t(bytes_ & 0xFF), std::uint8_t((bytes_ >> 8) & 0xFF), std::uint8_t((bytes_ >> 16) & 0xFF)});

@@ -21,7 +21,7 @@ class SimContinuousHeart {
   // On the recorder's thread.
   void Serve(std::uint8_t cmd, const std::function<int(int)>& next,
              const std::function<void(std::vector<std::uint8_t>)>& send);
-  // Ends the collection: waits a few seconds for it to have started, then the recorder sends
+  // Ends the collection: waits for it to have started, then the recorder sends
   // the count. False when no collection started.
   bool End(const std::function<void(std::vector<std::uint8_t>)>& send);
 

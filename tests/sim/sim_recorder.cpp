@@ -1,4 +1,5 @@
 #include "sim/sim_recorder.h"
+#include "sim/wait_until.h"
 
 #include "core/checksum.h"
 #include "platform/serial_baud.h"
@@ -18,8 +19,10 @@ namespace {
 constexpr std::uint8_t kAck = 0x55;
 constexpr std::uint8_t kRefuse = 0x33;
 constexpr std::uint8_t kEnd = 0xCC;
-constexpr int kAckWaitMs = 3000;
-constexpr int kByteWaitMs = 3000;
+// The recorder waits for the program's next byte as long as a loaded machine may need; a
+// program that stops mid-exchange is met by its next command at once either way.
+constexpr int kAckWaitMs = int(std::chrono::milliseconds(kOnlyABrokenBuild).count());
+constexpr int kByteWaitMs = kAckWaitMs;
 
 }  // namespace
 
@@ -103,13 +106,13 @@ std::vector<std::uint8_t> SimRecorder::SentBytes() const {
 
 std::vector<SimDataWrite> SimRecorder::DataWrites(std::size_t atLeast) const {
   std::unique_lock lock(mutex_);
-  changed_.wait_for(lock, std::chrono::seconds(5), [&] { return writes_.size() >= atLeast; });
+  changed_.wait_for(lock, kOnlyABrokenBuild, [&] { return writes_.size() >= atLeast; });
   return writes_;
 }
 
 std::vector<std::uint8_t> SimRecorder::Uploaded(bool wait) const {
   std::unique_lock lock(mutex_);
-  if (wait) changed_.wait_for(lock, std::chrono::seconds(5), [&] { return !uploaded_.empty(); });
+  if (wait) changed_.wait_for(lock, kOnlyABrokenBuild, [&] { return !uploaded_.empty(); });
   return uploaded_;
 }
 
@@ -378,9 +381,18 @@ void SimRecorder::ackedData(std::uint8_t cmd, const SimCommand& c) {
     write.terminators.push_back(static_cast<std::uint8_t>(t));
     if (t != kAck && t != kEnd) return;
     const bool last = t == kEnd || i == c.dataLength;
-    if (last) commit(cmd, std::move(write));
+    if (!last) {
+      if (c.readBack) send({byte});
+      continue;
+    }
+    // The write takes effect before the read-back, and is logged after it: a test that
+    // waited for the write knows the recorder's last byte is on the line, so the program's
+    // next command clears it away instead of meeting it late.
+    store(cmd, write.data);
+    flashWrite(cmd, write.data);
     if (c.readBack) send({byte});
-    if (last) return;
+    logWrite(std::move(write));
+    return;
   }
 }
 
@@ -404,6 +416,10 @@ void SimRecorder::echoedData(std::uint8_t cmd, const SimCommand& c) {
 void SimRecorder::commit(std::uint8_t cmd, SimDataWrite write) {
   store(cmd, write.data);
   flashWrite(cmd, write.data);
+  logWrite(std::move(write));
+}
+
+void SimRecorder::logWrite(SimDataWrite write) {
   std::lock_guard lock(mutex_);
   writes_.push_back(std::move(write));
   changed_.notify_all();
@@ -492,7 +508,7 @@ SimMesPages& SimRecorder::SetMesPages(std::vector<std::uint8_t> data, int pageCo
 
 bool SimRecorder::MesTransferEnded() const {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return mesEnded_; });
+  return changed_.wait_for(lock, kOnlyABrokenBuild, [this] { return mesEnded_; });
 }
 
 void SimRecorder::serveMesPages(SimMesPages& pages) {

@@ -152,10 +152,11 @@ class SimRecorder {
   std::vector<SimEvent> Received() const;
   std::vector<std::uint8_t> ReceivedBytes() const;
   std::vector<std::uint8_t> SentBytes() const;
-  // The writes so far; waits up to a few seconds for at least `atLeast` of them,
-  // since the recorder records a write after the program's last byte.
+  // The writes so far; waits for at least `atLeast` of them (the bound only stops a broken
+  // build), since the recorder records a write after the program's last byte and its own
+  // last answer.
   std::vector<SimDataWrite> DataWrites(std::size_t atLeast = 0) const;
-  // The last completed upload; waits a few seconds for one when none is complete.
+  // The last completed upload; waits for one when none is complete.
   std::vector<std::uint8_t> Uploaded(bool wait = true) const;
   void ClearLog();
   const SimModel& Model() const { return model_; }
@@ -175,7 +176,7 @@ class SimRecorder {
   // Gives a telemetry transmitter its page memory of MES packets ('*' starts the
   // transfer); set before the program talks to it.
   SimMesPages& SetMesPages(std::vector<std::uint8_t> data, int pageCount);
-  // Whether the last page transfer was ended with 0xCC; waits a few seconds for the end,
+  // Whether the last page transfer was ended with 0xCC; waits for the end,
   // since the recorder sees it after the program's last byte.
   bool MesTransferEnded() const;
   // Gives a heart-rate recorder its on-line continuous measurement, which collects
@@ -209,6 +210,7 @@ class SimRecorder {
   void storeHeader(const std::vector<std::uint8_t>& data);
   void clearRamOn(std::uint8_t cmd, std::uint8_t status);
   void commit(std::uint8_t cmd, SimDataWrite write);
+  void logWrite(SimDataWrite write);
 
   SimModel model_;
   UniqueFd master_, slave_;

@@ -23,6 +23,7 @@
 #include "core/model_table.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
+#include "core/range_loaders.h"
 #include "platform/text_codec.h"
 
 namespace velmora {
@@ -141,9 +142,10 @@ void GpsConversion::Calibrate() {
   refSet_ = ctx_.cal.gCalTempRef;
   refTemperature_ = CalibrationPolynomial(tempSet_, 5, refSet_[0]);
   // The pressure correction's temperature is held to the recorder's temperature range.
-  DvLimits unused{};
-  const ChannelRange range = LoadTemperatureRange({rec.rid, rec.rbd, job_.gUseRbd, rec.typeNr, rec.recVersion},
-                                                  RangeCurve{&tempSet_, 5, {}}, unused, false, job_.applicationType == 3);
+  RangeLimits unused{};
+  const RangeImages images{rec.rid, rec.rbd, job_.gUseRbd, rec.typeNr, rec.recVersion};
+  const ChannelRange range =
+      LoadTemperatureRange(images, RangeCurve{&tempSet_, 5, {}}, unused, false, job_.applicationType == 3);
   ctx_.cal.gTempRangeMin = range.Low;
   ctx_.cal.gTempRangeMax = range.High;
 }

@@ -154,19 +154,20 @@ void TDataChartFrame::PrintChart() {
   dialogs_.runPrint([this](QPrinter& printer) {
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF()));
     printer.setFullPage(true);
+    // The chart measures its texts in the screen's pixels: the page takes that resolution, so
+    // the chart lays itself out for the printed area with its texts at their point size. The
+    // page stays vector drawing whatever its resolution.
+    printer.setResolution(chart_->logicalDpiX());
     // Print margins in percent of the page: left, top, right, bottom.
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     const QRectF area(page.width() * 0.27, page.height() * 0.15, page.width() * (1 - 0.27 - 0.27),
                       page.height() * (1 - 0.15 - 0.15));
     QCPPainter painter(&printer);
-    // The chart is laid out at its screen size and scaled onto the page, so texts keep their
-    // proportions.
-    const int w = std::max(chart_->width(), 400), h = std::max(chart_->height(), 300);
     painter.translate(area.topLeft());
-    const double scale = std::min(area.width() / w, area.height() / h);
-    painter.scale(scale, scale);
-    chart_->toPainter(&painter, w, h);
+    chart_->toPainter(&painter, qRound(area.width()), qRound(area.height()));
   });
+  // Back to the window's own layout.
+  chart_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TDataChartFrame::ExportExcelBtnClick() {

@@ -36,6 +36,7 @@ constexpr int kAxisEndOffset = 5;     // pixels left free above and below the da
 constexpr int kCursorGrab = 5;        // pixels either side of the cursor that grab it
 constexpr int kClickSlack = 4;        // a drag shorter than this is a click
 constexpr double kWheelStep = 0.15;
+constexpr int kStatisticsLabelWidth = 200;
 
 const QColor kCursorColor(0, 0, 128);  // navy
 
@@ -102,7 +103,7 @@ void TDataChartFrame::BuildLayout() {
   chart_->plotLayout()->addElement(0, 0, title_);
   chart_->axisRect()->setAutoMargins(QCP::msAll);
   chart_->xAxis->setLabel(QStringLiteral("Time"));
-  ticker_ = new TimeAxisTicker(settings_);
+  ticker_ = new TimeAxisTicker(settings_, *chart_->xAxis);
   chart_->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(ticker_));
   chart_->xAxis->grid()->setPen(QPen(Qt::gray, 0, Qt::DotLine));
   chart_->xAxis->grid()->setVisible(true);
@@ -169,9 +170,11 @@ void TDataChartFrame::BuildLayout() {
   maxLabel_ = new QLabel(QStringLiteral("Max:"), statistics_);
   minLabel_ = new QLabel(QStringLiteral("Min:"), statistics_);
   aveLabel_ = new QLabel(QStringLiteral("Average"), statistics_);
+  // 200 pixels apart where the window has room; down to their texts where it has not, so that
+  // two charts tiled side by side still fit the screen.
   for (QLabel* label : {maxLabel_, minLabel_, aveLabel_}) {
-    label->setMinimumWidth(200);
-    stats->addWidget(label);
+    label->setMaximumWidth(kStatisticsLabelWidth);
+    stats->addWidget(label, 1);
   }
   stats->addStretch(1);
   rowNavigator_ = new QWidget(statistics_);
@@ -500,6 +503,9 @@ void TDataChartFrame::UpdateStatistics() {
   maxLabel_->setText(QString::fromStdString(box.max));
   minLabel_->setText(QString::fromStdString(box.min));
   aveLabel_->setText(QString::fromStdString(box.average));
+  // A text longer than the labels' spacing widens its label rather than being cut.
+  for (QLabel* label : {maxLabel_, minLabel_, aveLabel_})
+    label->setMaximumWidth(std::max(kStatisticsLabelWidth, label->sizeHint().width()));
 }
 
 QString TDataChartFrame::StatisticsCaption() const { return statistics_->title(); }

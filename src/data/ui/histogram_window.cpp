@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "data/data_environment.h"
+#include "data/ui/category_axis_ticker.h"
 #include "data/date_time_text.h"
 
 namespace velmora {
@@ -263,15 +264,15 @@ void THistogramDialog1::SetupChart() {
     for (const HistogramBar& b : bars_) labels_ << Format(b.lower) + QStringLiteral(" - ") + Format(b.upper);
   const bool counts = kind == HistogramSeriesKind::QualityIndex;
   QVector<double> keys, heights;
-  QSharedPointer<QCPAxisTickerText> ticker(new QCPAxisTickerText);
+  QStringList tickLabels;
   for (size_t i = 0; i < bars_.size(); ++i) {
     keys << static_cast<double>(i + 1);
     heights << (counts ? bars_[i].count : 100.0 * bars_[i].count / std::max(stats_.points, 1));
-    ticker->addTick(static_cast<double>(i + 1), labels_.value(static_cast<int>(i)));
+    tickLabels << labels_.value(static_cast<int>(i));
   }
   bars1_->setData(keys, heights);
   bars1_->setBrush(BarColour(s.color));
-  chart_->xAxis->setTicker(ticker);
+  chart_->xAxis->setTicker(QSharedPointer<CategoryAxisTicker>::create(tickLabels, *chart_->xAxis));
   chart_->xAxis->setRange(0, static_cast<double>(bars_.size()) + 1);
   chart_->yAxis->setLabel(counts ? QStringLiteral("Points") : QStringLiteral("Points(%)"));
   chart_->yAxis->rescale();

@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "core/online_model_rows.h"
 #include "data/chart_globals.h"
 #include "data/data_environment.h"
@@ -64,13 +66,14 @@ TOnlKrest2Frame::TOnlKrest2Frame(std::vector<std::string> extensions, bool binar
   FChart->SetOnLineGraph(true);
   setParent(FChart);
   setObjectName(QStringLiteral("OnlineMeasurementFrame"));
-  setFixedWidth(kFrameWidth);
   if (auto* box = qobject_cast<QBoxLayout*>(FChart->layout())) {
     box->setDirection(QBoxLayout::LeftToRight);
     box->insertWidget(0, this);
   }
   FChart->installEventFilter(new ChartCloseWatch(this, [this] { Finish(true); }));
   BuildControls();
+  // As wide as its texts need where the font is wider than the frame was drawn for.
+  setFixedWidth(std::max(kFrameWidth, sizeHint().width()));
   if (context_.showChart)
     context_.showChart(FChart);
   else

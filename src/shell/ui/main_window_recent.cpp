@@ -11,12 +11,16 @@
 #include "core/global_variables.h"
 #include "data/ui/data_views.h"
 #include "link/calibration_report.h"
+#include "link/clock_files.h"
 #include "link/connect_state.h"
 #include "link/info_report.h"
+#include "link/retrieval_state.h"
 #include "core/model_table.h"
 #include "core/recorder_families.h"
 #include "core/utc.h"
 #include "data/data_environment.h"
+#include "shell/connect_estimate.h"
+#include "shell/conversion_choices.h"
 #include "shell/ui/main_window.h"
 #include "shell/view_menu_items.h"
 
@@ -31,6 +35,16 @@ bool WriteRecorderCalibrationReport(const ReportContext& reports) {
   if (IsTiCompensated(type, logger.RecVersion())) return WriteTiCalibrationReport(reports);
   if (IsLoadModel(type)) return WriteLoadCellCalibrationReport(reports);
   return WriteCalibrationReport(reports);
+}
+
+// An opened recorder is converted afresh: every measurement, with the intervals and the
+// calibration of its own files, and its reports carry its own estimate.
+void StartOpenedRecorderAfresh(ReconversionDefinition& recon) {
+  recon.gReconAllMeas = true;
+  gConversionChoices.gReconAllMeas = true;
+  gConvNewData = true;
+  gReconState = 0;
+  gConnectEstimate = EstimateConnectedRecorder();
 }
 
 }  // namespace
@@ -79,6 +93,7 @@ int MainWindow::Ask(const std::string& caption, const std::string& text, unsigne
 // The reports of a recorder just opened, then its newest (or a chosen) measurement.
 void MainWindow::ShowOpenedRecorder(bool openNewestMeasurement) {
   RefreshMenus();
+  StartOpenedRecorderAfresh(form_->reconDefinition);
   const ReportContext reports{Now(), FormatSettings::FromUserLocale(), gDataEnvironment().datChoices.decimalPoint};
   const std::string rit = FileWithExtension(form_->RecorderFileName, ".RIT");
   if (!std::filesystem::exists(rit) &&
@@ -86,6 +101,9 @@ void MainWindow::ShowOpenedRecorder(bool openNewestMeasurement) {
     WriteRecorderInfoReport(reports, true, gTypeTable[CurrentLogger().TypeNr()].Baud);
   LoadTableText(rit, false);
   if (WriteRecorderCalibrationReport(reports)) LoadTableText(FileWithExtension(form_->RecorderFileName, ".RCI"), false);
+  // The clock report follows the recorder's clock file as its last connection left it.
+  if (ReadClockFile(gRecorderFileBase + ".CLK", gClockRecord))
+    WriteClockReport(gRecorderFileBase + ".CCT", gClockRecord, "RID", reports.now, reports.formats);
   OpenMidUser(openNewestMeasurement);
   form_->reconvFlag = false;
   form_->recorderIni.gReconAllMeasLast = true;

@@ -203,7 +203,7 @@ TEST_F(BatteryWindowsTest, ACancelledBatteryLifeLeavesTheRecorderAsItWas) {
     form.CancelBtn()->click();
   });
   RunBatteryWizard();
-  EXPECT_TRUE(recorder->DataWrites(2).empty());
+  EXPECT_TRUE(recorder->DataWrites().empty()) << "the wizard has ended: nothing more comes";
   EXPECT_TRUE(gConnected);
   EXPECT_FALSE(gBatteryLifeSet);
 }

@@ -1,55 +1,36 @@
-// The application of the screen-fit tests: the offscreen platform with one screen of
-// 1366x768, the smallest a user of the program is expected to have.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QByteArray>
-
+// The screen-fit tests' platform: offscreen with one screen of 1366x768, the smallest a
+// user of the program is expected to have. Set before the tests' application starts.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-
-#include "shell/qt_app.h"
+#include <string>
 
 namespace velmora::test {
 
 namespace {
-std::unique_ptr<QApplication> gApp;
-std::filesystem::path gScreenFile;
 
-void UseSmallScreen() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "velmora-screen-XXXXXX").string();
-  gScreenFile = std::filesystem::path(mkdtemp(pattern.data())) / "screen.json";
-  std::ofstream(gScreenFile) << R"({"screens": [{"name": "Small", "x": 0, "y": 0, "width": 1366,)"
-                             << R"( "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-  const std::string platform = "offscreen:configfile=" + gScreenFile.string();
-  setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-}
-
-class QtEnvironment : public ::testing::Environment {
+// The screen description lives in a folder of its own, removed when the program ends.
+class SmallScreen {
  public:
-  void SetUp() override { App(); }
-  void TearDown() override {
-    gApp.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(gScreenFile.parent_path(), ignored);
+  SmallScreen() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-screen-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    const std::filesystem::path file = folder_ / "screen.json";
+    std::ofstream(file) << R"({"screens": [{"name": "Small", "x": 0, "y": 0, "width": 1366,)"
+                        << R"( "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file.string()).c_str(), 1);
   }
+  ~SmallScreen() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+ private:
+  std::filesystem::path folder_;
 };
 
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-}  // namespace
+const SmallScreen kScreen;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "velmora";
-  static char* argv[] = {name, nullptr};
-  if (!gApp) {
-    UseSmallScreen();
-    gApp = std::make_unique<QApplication>(argc, argv);
-    QApplication::setApplicationName("Velmora");
-  }
-  return *gApp;
-}
+}  // namespace
 
 }  // namespace velmora::test
