@@ -120,6 +120,23 @@ void ReadExtraMeasurement(RecorderSession& session, std::span<const uint8_t> b) 
     ReadExtraTempOrPressure(session, b);
 }
 
+// An opened measurement reads the dump by the recorder's sensors alone: the Wisk's newer
+// firmware keeps no extra temperature, and the temperature-depth line has its pressure
+// only in the main edition; the flag bits of register 39 play no part here.
+void ReadStoredExtraMeasurement(RecorderSession& session, std::span<const uint8_t> ramDump) {
+  const auto& l = CurrentLogger(session);
+  const TLoggerType t = l.TypeNr();
+  const bool sub = l.SubTypeActive(session);
+  const bool newerWisk = t == QBXWiskNr && l.RecVersion() > 30;
+  if (t == TarvikZellNr || (sub && session.gSensorMode == 1 && !newerWisk)) ReadExtraTemperature(session, ramDump);
+  if (sub && session.gSensorMode == 2) ReadExtraPressure(session, ramDump);
+  if (gApplicationType == atVelmora && IsQbxDepthModel(t) && !sub) {
+    ReadExtraPressure(session, ramDump);
+    return;
+  }
+  if (IsQbxConductivityModel(t) && !(sub && IsCtSubTypeModel(t))) ReadExtraConductivity(session, ramDump);
+}
+
 void ReadRidPosition(RecorderSession& session) { ReadPosition(session.gRidImage, session); }
 void ReadMidPosition(RecorderSession& session) { ReadPosition(session.gMidImage, session); }
 

@@ -27,6 +27,8 @@ bool ConfirmUnknownType();
 void ClearExtraMeasurements(RecorderSession& session);
 // From the register reply in `ioBuffer` (from index 1).
 void ReadExtraMeasurement(RecorderSession& session, std::span<const uint8_t> ioBuffer);
+// From a stored sequence's RAM dump (from index 1) when its measurement is opened.
+void ReadStoredExtraMeasurement(RecorderSession& session, std::span<const uint8_t> ramDump);
 
 void ReadRidPosition(RecorderSession& session = ProgramSession());
 void ReadMidPosition(RecorderSession& session = ProgramSession());

@@ -9,6 +9,7 @@
 #include "calibration/magnetic_field_definition.h"
 #include "calibration/pressure_definition.h"
 #include "calibration/sensor_definitions.h"
+#include "calibration/tilt_settings.h"
 #include "core/calculator_inputs.h"
 #include "core/conversion_checks.h"
 #include "core/current_logger.h"
@@ -28,6 +29,7 @@
 #include "core/utc.h"
 #include "data/data_environment.h"
 #include "link/connect_state.h"
+#include "link/recorder_identity.h"
 #include "link/retrieval_state.h"
 #include "link/start_erase.h"
 #include "platform/paths.h"
@@ -277,6 +279,7 @@ void TMainForm::ShowRecorderType(TLoggerType type, bool closeChildren) {
   logger.TempOnly = tempOnly;
   logger.SetSubTypeActive(tempOnly);
   gActivityFlag = true;  // the correction switch starts on for every model
+  ForgetRecorderFlags();
   ResetMeasurementDefinition();
   ChangeTypeFolder(false);
   recorderIni.RecentMeasurements.clear();
@@ -333,6 +336,22 @@ void TMainForm::ResetModelChoices() {
   if (gApplicationType == atVelmoraCP)
     typeIni.gAfterDRView = typeIni.gAfterReconViewDAT = typeIni.gAfterReconViewTSD = typeIni.gAfterReconViewROC =
         typeIni.gAfterSSView = false;
+}
+
+// What the last recorder's identity and the last definitions said about it does not
+// describe a recorder of the new model.
+void TMainForm::ForgetRecorderFlags() {
+  RecorderSession& session = ProgramSession();
+  session.gExtraTempValid = session.gExtraPressValid = session.gExtraCondValid = false;
+  session.gMeasBytesCorrected = false;
+  session.gEncodeFlag = true;
+  gRechargeable = gOldFwCharged = false;
+  gRechargeChk = false;
+  gMeasurementDefinition.gRechargeChk = false;
+  gTiltChk2 = gTiltChb = false;
+  reconDefinition.gReconvertFlag = false;
+  reconDefinition.gConvOption = false;
+  reconDefinition.gReconChBox = false;
 }
 
 // A recorder powered by the port belongs to the old model: it is let go, and

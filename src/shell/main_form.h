@@ -117,6 +117,7 @@ class TMainForm {
   // What a type change resets beyond folders and buffers: the link's rate, the
   // retrieval and conversion choices of the earlier model.
   void ResetModelChoices();
+  void ForgetRecorderFlags();
 
   // Register files into the images; false when the file does not exist.
   bool ReadRIDFile(const std::filesystem::path& file);

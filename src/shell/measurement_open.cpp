@@ -85,7 +85,7 @@ bool TMainForm::LoadMidFile(const std::string& midFileName) {
     if (state.extraMeasurementsCleared)
       ClearExtraMeasurements(ProgramSession());
     else if (dumped)
-      ReadExtraMeasurement(ProgramSession(), ram);
+      ReadStoredExtraMeasurement(ProgramSession(), ram);
   }
   return true;
 }

@@ -98,7 +98,10 @@ TEST_F(MainWindowDefineTest, TheRecorderMenuDefinesASingleInterval) {
   EXPECT_NEAR(gMeasurementDefinition.StartDateTime(), EncodeDateTime({2026, 12, 14}, {10, 34, 0, 0}), 1e-6);
   const std::filesystem::path report = window->mainForm()->NMSPath / (std::string(gTypeFileNames[QBXCTDNr]) + ".NMS");
   EXPECT_TRUE(std::filesystem::exists(report)) << "the battery and memory report follows";
-  for (const std::string& question : asked) EXPECT_EQ(question.find("not available"), std::string::npos) << question;
+  for (const std::string& question : asked) {
+    EXPECT_EQ(question.find("not available"), std::string::npos) << question;
+    EXPECT_EQ(question.find("Remember!"), std::string::npos) << "no recorder to start: " << question;
+  }
 }
 
 TEST_F(MainWindowDefineTest, ACancelledDialogDefinesNothing) {
@@ -173,8 +176,12 @@ TEST_F(MainWindowDefineTest, TheDefinedSequenceIsWhatTheRecorderIsStartedWith) {
     form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
     form.OKBtn2()->click();
   });
+  asked.clear();
   window->action(MenuId::RecorderDefine)->trigger();
   ASSERT_TRUE(gMeasurementDefinition.NmsMultiInterval);
+  // Defined on line: the user is reminded that only the start hands it to the recorder.
+  EXPECT_EQ(asked, std::vector<std::string>{
+                       "Remember!: To start the recorder choose: <Recorder\\Start New Measurement Sequence>"});
   StartUser user;
   ASSERT_TRUE(window->DoStartNewSequence(true)) << window->startLines().join('\n').toStdString();
   const std::vector<uint8_t> onRecorder = recorder->Registers();

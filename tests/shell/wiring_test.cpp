@@ -359,5 +359,42 @@ TEST_F(WiringTest, TheDefinitionFilesFollowTheConnectionAndTheOpenedFiles) {
             "Selected Recorder M1234 MS-definition");
 }
 
+// An opened measurement takes its extra measurement from the sequence's RAM dump by the
+// recorder's sensors: a Vessa of the main edition reports its extra pressure, whatever the
+// temperature-or-pressure bits of register 39 say.
+TEST_F(WiringTest, AnOpenedMeasurementOfAVessaTakesTheExtraPressureOfItsRamDump) {
+  ASSERT_EQ(gApplicationType, atVelmora);
+  const test::RecorderSetup setup{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0};
+  RegisterImage rid = test::RidFor(setup);
+  rid[2] = gTypeCodesNew[setup.type];
+  test::SealSettings(rid, setup);
+  std::vector<uint8_t> ram(gTypeTable[setup.type].MaxRam + 1, 0);
+  ram[49] = 2;
+  ram[gTypeTable[setup.type].FlagA] |= 0x40;  // the recorder took an extra measurement
+  ram[39] = 0x08;                             // bit 0x10 clear: "temperature" by that reading
+  ram[80] = 2000 & 0xFF, ram[81] = 2000 >> 8;  // temperature count
+  ram[84] = 1500 & 0xFF, ram[85] = 1500 >> 8;  // pressure count
+  window->TakeChosenRecorderType(setup.type);
+  recorder = std::make_unique<sim::SimRecorder>(test::SimModelOf(setup, rid, {ram.begin() + 1, ram.end()}));
+  PlugRecorder();
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->onRetrieveAfterConnect = [] {};
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+  const std::string mid = window->mainForm()->DataFileName;
+  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(mid).replace_extension(".MRD")));
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  link.CloseComPort();
+  gConnected = false;
+
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) { return mid; };
+  window->action(MenuId::FileBrowseMid)->trigger();
+  ASSERT_EQ(window->mainForm()->DataFileName, mid) << Said();
+  EXPECT_TRUE(gExtraPressValid);
+  EXPECT_EQ(gExtraPressRaw, 1500);
+  EXPECT_FALSE(gExtraTempValid);
+  EXPECT_FALSE(gExtraCondValid);
+}
+
 }  // namespace
 }  // namespace velmora

@@ -4,11 +4,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "calibration/activity_category.h"
 #include "calibration/magnetic_field_definition.h"
@@ -19,6 +22,7 @@
 #include "core/register_operations.h"
 #include "calibration/ui/conversion_view_forms.h"
 #include "core/ui/new_rec_form.h"
+#include "calibration/ui/reconversion_form.h"
 #include "data/data_environment.h"
 #include "link/connect_state.h"
 #include "link/ui/tune_baud_form.h"
@@ -162,6 +166,36 @@ TEST_F(TypeChangeTest, ANewRecorderTypeConnectsAtItsOwnRateAfterATrimOfTheEarlie
     form.ButtonCancel->click();
   });
   EXPECT_FALSE(window->BaudTrim());
+}
+
+// The reconversion switches chosen for one recorder's data (skip invalid measurements, binary
+// zero correction) are not carried to a recorder of the next model that offers them too.
+TEST_F(TypeChangeTest, ANewRecorderTypeStartsTheReconversionSwitchesOff) {
+  window->TakeChosenRecorderType(TarvikTDNr);
+  // Looks at the two switches in the next Data Definition dialog, then sets them to `set`.
+  const auto inTheDialog = [this](std::vector<bool>& seen, std::optional<bool> set) {
+    test::WhenShown<TDRForm>([&seen, set](TDRForm& form) {
+      for (QCheckBox* box : {form.SkipInvalidMeasurementsChk, form.EnableBinZeroCorrChBox}) {
+        EXPECT_TRUE(box->isVisibleTo(&form)) << box->text().toStdString();
+        seen.push_back(box->isChecked());
+        if (set) box->setChecked(*set);
+      }
+      (set ? form.OKBtn : form.CancelBtn)->click();
+    });
+    window->action(MenuId::EditDataDefinition)->trigger();
+  };
+  std::vector<bool> first, kept, afterTheChange;
+  inTheDialog(first, true);
+  ASSERT_EQ(first, (std::vector<bool>{false, false}));
+  inTheDialog(kept, std::nullopt);
+  ASSERT_EQ(kept, (std::vector<bool>{true, true})) << "the dialog took both switches";
+
+  ChooseInTheDialog(TarvikZellUsbNr);
+  window->action(MenuId::FileNewRecorderType)->trigger();
+  ASSERT_EQ(CurrentLogger().TypeNr(), TarvikZellUsbNr);
+
+  inTheDialog(afterTheChange, std::nullopt);
+  EXPECT_EQ(afterTheChange, (std::vector<bool>{false, false}));
 }
 
 }  // namespace

@@ -213,7 +213,10 @@ bool MainWindow::HandleStartItem(MenuId id) {
   switch (id) {
     case MenuId::RecorderDefine: {
       const int choice = AskSingleOrMultiple();
-      if (choice != 0) DoDefineSequence(choice == 2 ? 1 : 0);
+      // A definition made on line is only held by the program: the recorder takes it with the start.
+      if (choice != 0 && DoDefineSequence(choice == 2 ? 1 : 0) && gConnected)
+        ask_("Remember!", "To start the recorder choose: <Recorder\\Start New Measurement Sequence>",
+             kMbOk | kMbIconInformation | kMbSetForeground);
       return true;
     }
     case MenuId::RecorderStart:
