@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "link/com_error.h"
 #include "link/packet_retrieval.h"
@@ -53,11 +55,12 @@ class Progress final : public IDataStatus {
   void SetTTime(const std::string&) override {}
   int GetMaxValue() override { return 0; }
   void SetMaxValue(int) override {}
-  void SetProgress(int) override {}
-  int GetProgress() override { return 0; }
+  void SetProgress(int value) override { bytesShown = value; }
+  int GetProgress() override { return bytesShown; }
 
   int64_t cancelAtPacket = 0;
   int64_t cancelAtByte = 0;
+  std::atomic<int> bytesShown{0};
   std::string totalPackets;
   std::vector<std::string> errors, resent;
 
@@ -304,6 +307,39 @@ TEST_F(RetrieveTest, CancelledRawDumpKeepsTheBytesReadSoFar) {
   EXPECT_EQ(link.gComError, ceOk);
   EXPECT_EQ(r.stats.gBytesReceived, 514);
   EXPECT_EQ(FileBytes(), Bytes(memory.begin(), memory.begin() + 514));
+}
+
+// The Cancel button also stops the read that is waiting: the bytes it took are kept, in the
+// first read as in a later one.
+TEST_F(RetrieveTest, RawDumpCancelledInsideAReadKeepsTheBytesItTook) {
+  struct Case {
+    int beforeHold;    // data bytes the recorder sends before it stops
+    int fullChunks;    // whole chunks read before the read that waits
+  };
+  for (const Case c : {Case{100, 0}, Case{600, 2}}) {
+    SCOPED_TRACE(c.beforeHold);
+    const TLayoutRecorder rec = Rec(0, 5, 255, 255, 255);
+    const Bytes memory = Memory(3000);
+    Serve(rec, memory, SimPacketFormat::Dump());
+    link.gDelay.ClearCanceled();  // as each retrieval starts
+    progress.bytesShown = 0;
+    recorder.hold.AfterBytes(1 + c.beforeHold);  // the command's echo, then the data
+    std::thread cancel([&] {
+      ASSERT_TRUE(recorder.hold.WaitHolding());
+      ASSERT_TRUE(sim::WaitUntil([&] {
+        return progress.bytesShown >= c.fullChunks * 257 && link.Form2.ComPort.readPending() &&
+               link.Form2.ComPort.inputCount() == 0;
+      }));
+      link.gDelay.Cancel();
+      recorder.hold.Release(false);
+    });
+    TPacketRetrieval r(link, rec);
+    EXPECT_TRUE(r.DumpMemoryToFile(3000, file_, progress)) << ComErrorName(link.gComError);
+    cancel.join();
+    EXPECT_EQ(link.gComError, ceOk);
+    EXPECT_EQ(r.stats.gBytesReceived, c.beforeHold);
+    EXPECT_EQ(FileBytes(), Bytes(memory.begin(), memory.begin() + c.beforeHold));
+  }
 }
 
 TEST_F(RetrieveTest, ShortRawDumpIsTimeoutOnData) {

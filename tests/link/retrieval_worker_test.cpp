@@ -7,6 +7,9 @@
 #include "data/data_environment.h"
 #include "link/retrieval_fixture.h"
 #include "platform/text_codec.h"
+#include "sim/wait_until.h"
+
+#include <thread>
 
 namespace velmora::test {
 namespace {
@@ -356,6 +359,36 @@ TEST_F(RetrievalTest, StoppedDumpOfAnOldSerialTarvikZellKeepsWhatCame) {
   ASSERT_LT(kept.size(), 1200u);
   EXPECT_EQ(kept, std::vector<uint8_t>(memory.begin(), memory.begin() + std::ptrdiff_t(kept.size())));
   EXPECT_EQ(result, int(kept.size()));
+  const auto lines = window.lines();
+  EXPECT_THAT(lines, ::testing::Contains("Retrieving data..\t\tOK"));
+  EXPECT_THAT(lines, ::testing::Not(::testing::Contains("Retrieving data..\t\tStopped by user")));
+  EXPECT_EQ(retrievalShell.converted.size(), 1u) << "what came is converted";
+}
+
+// At 9600 baud a dump spends its time inside reads: the Cancel button stops the pending
+// read, and the bytes that chunk had taken are kept with the ones before.
+TEST_F(RetrievalTest, DumpStoppedInsideAReadKeepsWhatThatReadTook) {
+  const auto memory = Pattern(1200);
+  rawDump = true;
+  ConnectWithMemory({.type = TarvikZellNr, .firmware = 7, .serial = 549, .pssm = 0}, memory, 1200);
+  ASSERT_TRUE(gType0OldSerial);
+  constexpr int kBeforeHold = 600;  // two whole chunks of 257 and 86 bytes of the third
+  recorder->hold.AfterBytes(1 + kBeforeHold);  // the command's echo, then the data
+  std::thread cancel([&] {
+    ASSERT_TRUE(recorder->hold.WaitHolding());
+    // The third read is waiting, with every byte sent so far taken.
+    ASSERT_TRUE(sim::WaitUntil([&] {
+      return window.GetProgress() >= 2 * 257 && link.Form2.ComPort.readPending() &&
+             link.Form2.ComPort.inputCount() == 0;
+    }));
+    link.gDelay.Cancel();  // as the Cancel button does
+    recorder->hold.Release(false);  // the rest never arrives
+  });
+  const int result = Retrieve();
+  cancel.join();
+  EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")),
+            std::vector<uint8_t>(memory.begin(), memory.begin() + kBeforeHold));
+  EXPECT_EQ(result, kBeforeHold);
   const auto lines = window.lines();
   EXPECT_THAT(lines, ::testing::Contains("Retrieving data..\t\tOK"));
   EXPECT_THAT(lines, ::testing::Not(::testing::Contains("Retrieving data..\t\tStopped by user")));

@@ -18,6 +18,13 @@ void SimHold::AfterPacket(std::int64_t packet) {
   released_ = false;
 }
 
+void SimHold::AfterBytes(std::int64_t bytes) {
+  std::lock_guard lock(mutex_);
+  armed_ = Armed::Bytes;
+  at_ = bytes;
+  released_ = false;
+}
+
 bool SimHold::Holding() const {
   std::lock_guard lock(mutex_);
   return holding_;
@@ -51,6 +58,18 @@ bool SimHold::AtCommand(std::uint8_t command) {
 bool SimHold::AtPacket(std::int64_t packet) {
   std::unique_lock lock(mutex_);
   if (armed_ != Armed::Packet || packet <= at_) return true;
+  return hold(lock);
+}
+
+std::size_t SimHold::BytesBeforeHold(std::size_t size) const {
+  std::lock_guard lock(mutex_);
+  if (armed_ != Armed::Bytes || at_ < 0 || std::size_t(at_) >= size) return size;
+  return std::size_t(at_);
+}
+
+bool SimHold::AtBytes() {
+  std::unique_lock lock(mutex_);
+  if (armed_ != Armed::Bytes) return true;
   return hold(lock);
 }
 

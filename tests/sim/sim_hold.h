@@ -3,6 +3,7 @@
 // test meets a cancel, a stop or a time-out at a known point of the exchange instead
 // of racing a timer against the transfer.
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
@@ -14,6 +15,9 @@ class SimHold {
   void BeforeAnswerTo(std::uint8_t command);
   // Arms the hold before the packet after packet `packet` of a memory transfer.
   void AfterPacket(std::int64_t packet);
+  // Arms the hold inside an answer sent as one stream (the raw memory dump): its first
+  // `bytes` bytes go out, the rest waits.
+  void AfterBytes(std::int64_t bytes);
   // True while the recorder waits at the hold.
   bool Holding() const;
   // Waits up to `timeoutMs` for the recorder to reach the hold (for tests whose own
@@ -26,11 +30,15 @@ class SimHold {
   // The recorder's side: block while the hold applies; true when the answer goes out.
   bool AtCommand(std::uint8_t command);
   bool AtPacket(std::int64_t packet);
+  // How many of an answer's `size` bytes go out before the hold (all when none is armed),
+  // and the wait there: true when the rest goes out.
+  std::size_t BytesBeforeHold(std::size_t size) const;
+  bool AtBytes();
   // The recorder is going away: nothing holds any more.
   void Shutdown();
 
  private:
-  enum class Armed { No, Command, Packet };
+  enum class Armed { No, Command, Packet, Bytes };
   bool hold(std::unique_lock<std::mutex>& lock);
 
   mutable std::mutex mutex_;

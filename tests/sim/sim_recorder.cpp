@@ -528,9 +528,21 @@ void SimRecorder::serveMesPages(SimMesPages& pages) {
   changed_.notify_all();
 }
 
+// An answer that goes out as one stream stops at a byte hold: what the PC reads up to there
+// arrives, the rest only when the test lets it.
+void SimRecorder::sendWithHold(std::vector<std::uint8_t> answer) {
+  const std::size_t before = hold.BytesBeforeHold(answer.size());
+  if (before == answer.size()) {
+    send(std::move(answer));
+    return;
+  }
+  send(std::vector<std::uint8_t>(answer.begin(), answer.begin() + std::ptrdiff_t(before)));
+  if (hold.AtBytes()) send(std::vector<std::uint8_t>(answer.begin() + std::ptrdiff_t(before), answer.end()));
+}
+
 void SimRecorder::serveMemory(SimMemoryServer& memory, std::uint8_t cmd) {
   constexpr int kTransferIdleMs = 15000;
-  send(memory.Receive(cmd));
+  sendWithHold(memory.Receive(cmd));
   while (memory.Busy()) {
     const int b = next(kTransferIdleMs);
     if (b < 0) {

@@ -199,6 +199,7 @@ class SimRecorder {
   void ackedData(std::uint8_t cmd, const SimCommand& c);
   void blockUpload();
   void serveMemory(SimMemoryServer& memory, std::uint8_t cmd);
+  void sendWithHold(std::vector<std::uint8_t> answer);
   void serveFlash(SimFlash& flash, std::uint8_t cmd);
   void serveOldProbe(SimFlash& flash);
   void serveMesPages(SimMesPages& pages);
