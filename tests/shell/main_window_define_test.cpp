@@ -628,6 +628,43 @@ TEST_F(SensorOptionsTest, TheBurstHintOnlyForTheMeasurementModeRecorders) {
   }
 }
 
+// The measurement-mode recorders show the seconds column and take seconds-only intervals:
+// in mode "T+HR" a 10 s interval is raised to the normal-ECG minimum of 15 s (outside
+// production mode), told once, and the second OK stores it.
+TEST_F(SensorOptionsTest, TheMeasurementModeRecordersTakeSecondsOnlyIntervals) {
+  for (const TLoggerType type : {QbxVessaHrtActNr, QbxUlvoHrtActG2Nr}) {
+    SCOPED_TRACE(int(type));
+    Start(atVelmora, {QbxVessaHrtActNr, QbxUlvoHrtActG2Nr});
+    gMeasurementDefinition = TMeasurementDefinition{};
+    refusedWhileOpen.clear();
+    Select(type);
+    bool secondsShown = false;
+    int secondsAfterFirstOk = -1;
+    onRefusedMultiple = [&](TDefDNMSTdPsForm& form) {
+      if (secondsAfterFirstOk < 0) secondsAfterFirstOk = form.SS(1)->value();
+    };
+    DefineMultiple([&](TDefDNMSTdPsForm& form) {
+      secondsShown = !form.SS(1)->isHidden();
+      for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(1);
+      form.PS(1)->setCurrentIndex(1);  // "T+HR"
+      form.PS(1)->activated(1);
+      form.HS(1)->setValue(0), form.MS(1)->setValue(0), form.SS(1)->setValue(10), form.NS(1)->setValue(60);
+      form.HeartFiltVal()->setCurrentIndex(0);
+      form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
+    });
+    EXPECT_TRUE(secondsShown);
+    ASSERT_EQ(refusedWhileOpen.size(), 1u) << ::testing::PrintToString(refusedWhileOpen);
+    EXPECT_EQ(refusedWhileOpen[0].rfind("Interval correction: ", 0), 0u) << refusedWhileOpen[0];
+    EXPECT_NE(refusedWhileOpen[0].find("With normal-ECG minimum 15sec are allowed"), std::string::npos)
+        << refusedWhileOpen[0];
+    EXPECT_EQ(secondsAfterFirstOk, 15);
+    EXPECT_TRUE(gMeasurementDefinition.NmsMultiInterval);
+    EXPECT_EQ(gMeasurementDefinition.NmsMeasITs[0].S, 15);
+    EXPECT_EQ(gMeasurementDefinition.NmsMeasITs[0].M, 0);
+    EXPECT_EQ(gMeasurementDefinition.NmsMeasITs[0].N, 60);
+  }
+}
+
 // The dialog class of every model this edition offers, worked out from the
 // choice rules by hand: sensor recorders, logic recorders, the satellite tag,
 // the recorders without seven interval types and the others.
