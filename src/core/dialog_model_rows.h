@@ -72,6 +72,9 @@ constexpr bool DepthModelOffersPrimarySecondary(int type, int version) {
 // The interval has no seconds (outside production mode).
 inline constexpr PerModel<bool> kNoSecondsIntervalModels = ModelsIn("20, 22, 23, 44");
 constexpr bool HasNoSecondsInterval(int type) { return InModels(kNoSecondsIntervalModels, type); }
+// The interval types of a sequence have no seconds (outside production mode).
+inline constexpr PerModel<bool> kNoSecondsSequenceModels = ModelsIn("20, 22, 23");
+constexpr bool HasNoSecondsSequence(int type) { return InModels(kNoSecondsSequenceModels, type); }
 // The heart-rate recorders without a radio setting.
 inline constexpr PerModel<bool> kHeartWithoutRadioModels = ModelsIn("19, 25, 33, 44");
 constexpr bool HasHeartWithoutRadio(int type) { return InModels(kHeartWithoutRadioModels, type); }

@@ -17,6 +17,11 @@
 
 namespace velmora {
 
+namespace {
+// Heart-rate setting 12 takes the imported filter, never a correction filter.
+constexpr uint8_t kImportedFilterSetting = 12;
+}  // namespace
+
 const std::array<uint8_t, 13> gHrBufferLengths = {0, 3, 4, 5, 6, 8, 12, 16, 20, 24, 28, 32, 32};
 
 const std::array<uint16_t, 13> gHrTargetFrequencies = {0, 80, 100, 125, 150, 200, 300, 400, 500, 600, 700, 800, 800};
@@ -285,6 +290,17 @@ std::string CorrectionFilterFileName(uint8_t version) {
   const uint8_t calcType = gMeasurementDefinition.gNmsCalcType;
   const uint8_t setting = (calcType >= 1 && calcType <= 12) ? calcType : 1;
   return CorrectionFilterFileName(gTypeCodesOld[CurrentLogger().TypeNr()], version, gHrTargetFrequencies[setting]);
+}
+
+bool LoadCorrectionHeartFilter(const std::filesystem::path& programDir, const TCurrentLogger& logger, uint8_t calcType) {
+  const uint8_t setting = (calcType >= 1 && calcType <= 12) ? calcType : 1;
+  return gHeartFilters.LoadCorrectionHeartFilter(programDir / "Filters", gTypeCodesOld[logger.TypeNr()],
+                                                 logger.RecVersion(), gHrTargetFrequencies[setting]);
+}
+
+void ChooseCorrectionHeartFilter(const TCurrentLogger& logger, uint8_t calcType, const std::function<bool()>& load) {
+  gHeartFilters.gHeartFilterChosen = 0;
+  if (logger.IsHeartType() && calcType != kImportedFilterSetting) gHeartFilters.gHeartFilterChosen = load() ? 1 : 0;
 }
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -96,5 +97,13 @@ bool SalinitySwitchOn(const RegisterImage& image, int flagRegister);
 int RetransmissionsPerInterval(int intervalSeconds, uint8_t retransmitMinutes);
 bool SalinitySwitchOn(const RegisterImage& image, const RecorderSession& session = ProgramSession());
 std::string CorrectionFilterFileName(uint8_t version);
+
+// The correction filter of `logger` for heart-rate setting `calcType` from the folder
+// "Filters" of `programDir`; true when one was loaded.
+bool LoadCorrectionHeartFilter(const std::filesystem::path& programDir, const TCurrentLogger& logger, uint8_t calcType);
+// Before the settings image of a start or a report is encoded: gHeartFilterChosen tells
+// whether a correction filter was loaded (never for a model without heart rate, nor for
+// setting 12, the imported filter). `load` looks for the filter.
+void ChooseCorrectionHeartFilter(const TCurrentLogger& logger, uint8_t calcType, const std::function<bool()>& load);
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include "core/dialog_model_rows.h"
 #include "core/features.h"
 #include "core/global_variables.h"
+#include "core/heart_filters.h"
 #include "core/measurement_definition.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
@@ -192,14 +193,19 @@ TNmsReport WriteNmsCalcReport(const TCalcReportContext& c, const TNmsCalcInputs&
   return report;
 }
 
-TNmsReport WriteProgramNmsCalcReport(TDateTime now, RecorderSession& session) {
+TNmsReport WriteProgramNmsCalcReport(TDateTime now, const std::filesystem::path& programDir,
+                                     RecorderSession& session) {
   const std::filesystem::path& folder = GetProgramDefinitionFiles().nmsFolder;
   if (folder.empty()) throw std::logic_error("The NMS folder has not been set");
   TNmsCalcInputs inputs = NmsCalcInputsFrom(gMeasurementDefinition, gCalcSetup, now);
   inputs.continuousPeriod = gContinuousPeriod;
   inputs.calcMemorySize = gCalcMemorySize;
   inputs.dremoTemperature = gDremoTemperature;
-  const auto encode = [&session](RegisterImage& image) {
+  const auto encode = [&session, &programDir](RegisterImage& image) {
+    const TCurrentLogger& logger = CurrentLogger(session);
+    const uint8_t calcType = gMeasurementDefinition.gNmsCalcType;
+    ChooseCorrectionHeartFilter(logger, calcType,
+                                [&] { return LoadCorrectionHeartFilter(programDir, logger, calcType); });
     EncodeMeasurementSetup(image, gMeasurementDefinition, CurrentLogger(session), ProgramEncoderContext(session));
   };
   return WriteNmsCalcReport(ProgramReportContext(now, session), inputs, folder.string(), session.gSettingsImage,

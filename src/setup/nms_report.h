@@ -1,6 +1,7 @@
 #pragma once
 // The battery and memory report (.NMS) of a measurement definition: the
 // simulation and its text.
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,8 +35,11 @@ TNmsReport WriteNmsCalcReport(const TCalcReportContext& c, const TNmsCalcInputs&
 // The report as a setup dialog's OK asks for it: the program's measurement
 // definition and calculator inputs (gCalcSetup, gContinuousPeriod,
 // gCalcMemorySize), the program's report context, the NMS folder of the main
-// window, and a copy of gSettingsImage encoded for the current recorder.
-TNmsReport WriteProgramNmsCalcReport(TDateTime now, RecorderSession& session = ProgramSession());
+// window, and a copy of gSettingsImage encoded for the current recorder with the
+// correction heart filter of the program folder `programDir` when there is one.
+// Throws what the encoding throws (a heart filter not known for the firmware).
+TNmsReport WriteProgramNmsCalcReport(TDateTime now, const std::filesystem::path& programDir,
+                                     RecorderSession& session = ProgramSession());
 
 // The last report's simulation as the setup summary reads it; empty after a
 // report that failed, so that no earlier figures are printed.

@@ -119,6 +119,11 @@ bool SingleOddCounterRule(int type) { return !OwnCounterRule(type) && !IsRadioTa
 bool MultipleOddCounterRule(int type) { return !OwnCounterRule(type); }
 bool HeartSecondsRuleType(int type) { return HasHeartSecondsRule(type); }
 
+bool SensorMultipleSecondsShown(int type, int version, bool productionMode, bool continuousSupported) {
+  if (continuousSupported) return true;
+  return !(!productionMode && HasNoSecondsSequence(type)) && !HasNoSecondsFirmware(type, version);
+}
+
 EcgSecondsMinimum EcgSecondsMinimumFor(bool productionMode) {
   return productionMode ? EcgSecondsMinimum{4, 8} : EcgSecondsMinimum{15, 30};
 }

@@ -18,6 +18,10 @@ bool MultipleOddCounterRule(int type);
 // The models that measure heart rate in every interval with normal sampling.
 bool HeartSecondsRuleType(int type);
 
+// Whether the multiple-interval sensor dialog shows its seconds column: always with
+// continuous measurement; hidden (seconds 0) for the models and firmware without seconds.
+bool SensorMultipleSecondsShown(int type, int version, bool productionMode, bool continuousSupported);
+
 // The shortest seconds-only heart-rate interval, normal and long ECG.
 struct EcgSecondsMinimum {
   uint16_t normal = 15;

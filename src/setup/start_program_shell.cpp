@@ -3,7 +3,9 @@
 #include <exception>
 
 #include "core/calculator_inputs.h"
+#include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "core/heart_filters.h"
 #include "setup/measurement_definition.h"
 #include "core/utc.h"
 #include "link/erase_progress.h"
@@ -25,13 +27,17 @@ TMBC_RES ProgramStartShell::EstimateBatteryAndMemory() {
 bool ProgramStartShell::WriteNmsReport(std::string& error) {
   try {
     InitCalculatorInputs(gMeasurementDefinition.StartDateTime(), session_);
-    const TNmsReport report = WriteProgramNmsCalcReport(now(), session_);
+    const TNmsReport report = WriteProgramNmsCalcReport(now(), ProgramDir(), session_);
     error = report.error.value_or("");
     return !report.error;
   } catch (const std::exception& e) {
     error = e.what();
     return false;
   }
+}
+
+bool ProgramStartShell::LoadCorrectionHeartFilter() {
+  return velmora::LoadCorrectionHeartFilter(ProgramDir(), CurrentLogger(session_), gMeasurementDefinition.gNmsCalcType);
 }
 
 bool ProgramStartShell::WriteSetupSummary(const std::string& fileName) {

@@ -17,6 +17,11 @@ class ProgramStartShell : public StartShell {
   TMBC_RES EstimateBatteryAndMemory() override;
   bool WriteSetupSummary(const std::string& fileName) override;
   bool WriteNmsReport(std::string& error) override;
+  // From the folder "Filters" of the program folder.
+  bool LoadCorrectionHeartFilter() override;
+
+ protected:
+  RecorderSession& session() const { return session_; }
 
  private:
   TDateTime now() const;

@@ -261,9 +261,8 @@ bool StartWorker::Erase() {
 void StartWorker::BuildImage() {
   CopyReadBackToSettings(session_);
   ClearSettingsStatusRegisters(session_);
-  gHeartFilters.gHeartFilterChosen = 0;
-  if (CurrentLogger(session_).IsHeartType() && def_.gNmsCalcType != 12)
-    gHeartFilters.gHeartFilterChosen = shell_.LoadCorrectionHeartFilter() ? 1 : 0;
+  ChooseCorrectionHeartFilter(CurrentLogger(session_), def_.gNmsCalcType,
+                              [this] { return shell_.LoadCorrectionHeartFilter(); });
   EncoderContext context = ProgramEncoderContext(session_);
   context.newSequenceNumber = session_.gNewSequenceNumber;
   EncodeMeasurementSetup(session_.gSettingsImage, def_, CurrentLogger(session_), context);
@@ -379,7 +378,7 @@ void StartWorker::BatteryRegisters() {
 bool StartWorker::Group() {
   if (!IsRadioModel(type()) || int(gApplicationType) == kEditionWithoutGroups) return true;
   std::string caption, text;
-  if (shell_.ApplyGroup(session_.gSettingsImage, caption, text)) return true;
+  if (shell_.ApplyGroup(session_.gSettingsImage, def_, session_.gNewSequenceNumber, caption, text)) return true;
   ShowMessageBox(caption, text, kErrorBox);
   report(sfSettingsWrite);
   return false;

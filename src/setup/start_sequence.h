@@ -59,12 +59,11 @@ class StartShell {
   virtual std::filesystem::path ProgramDir() = 0;
   // The battery and memory estimate of the recorder as it is now.
   virtual TMBC_RES EstimateBatteryAndMemory() = 0;
-  // The group step of the RF recorders: false with the box's caption and text when the
-  // recorder does not fit its group (code 7).
-  virtual bool ApplyGroup(RegisterImage& image, std::string& caption, std::string& text) {
-    (void)image, (void)caption, (void)text;
-    return true;
-  }
+  // The group step of the RF recorders with the definition `def` and the new sequence
+  // number: false with the box's caption and text when the recorder does not fit its
+  // group (code 7); otherwise the member's slot is written into `image`.
+  virtual bool ApplyGroup(RegisterImage& image, const TMeasurementDefinition& def, uint32_t newSequence,
+                          std::string& caption, std::string& text) = 0;
   // Loads the satellite tag's transmitter program and writes it to the recorder; none with
   // the reason in `error` when either failed.
   virtual std::optional<ArticProgram> WriteArticProgram(LinkSession& link, std::string& error) {
@@ -75,7 +74,7 @@ class StartShell {
   // The simulation data a satellite tag in simulation mode receives before its start.
   virtual std::filesystem::path SimulationDataFile() { return ProgramDir() / "SimulationTest.DAD"; }
   // The correction filter of the heart-rate recorders; true when one was loaded.
-  virtual bool LoadCorrectionHeartFilter() { return false; }
+  virtual bool LoadCorrectionHeartFilter() = 0;
   // The battery and memory report (.NMS) of the definition; false with the reason.
   virtual bool WriteNmsReport(std::string& error) {
     (void)error;

@@ -404,7 +404,7 @@ TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
   const RegisterImage before = gSettingsImage;
 
   gCalcMemorySize = 12;  // the case's memory, no recorder selected
-  const TNmsReport report = WriteProgramNmsCalcReport(kStart);
+  const TNmsReport report = WriteProgramNmsCalcReport(kStart, folder_);
   gCalcMemorySize = 87236;
   ASSERT_FALSE(report.error) << *report.error;
   // The program's report is the golden one but for the title and the
@@ -438,7 +438,7 @@ TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
   gRecVersionText.clear();
 
   SetProgramDefinitionFiles({});
-  EXPECT_THROW(WriteProgramNmsCalcReport(kStart), std::logic_error);
+  EXPECT_THROW(WriteProgramNmsCalcReport(kStart, folder_), std::logic_error);
   gCalcSetup = {};
   gMeasurementDefinition = TMeasurementDefinition{};
 }

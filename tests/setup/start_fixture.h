@@ -57,6 +57,10 @@ class FakeStartShell : public StartShell {
     return true;
   }
   void RemoveRecorderPrompt(bool boxType, int timeoutSeconds) override { prompts.push_back({boxType, timeoutSeconds}); }
+  bool LoadCorrectionHeartFilter() override { return false; }
+  bool ApplyGroup(RegisterImage&, const TMeasurementDefinition&, uint32_t, std::string&, std::string&) override {
+    return true;
+  }
 
   unsigned lastSequence = 5;
   RecorderSession* session = &ProgramSession();  // the recorder whose folder DataPath names
@@ -80,6 +84,10 @@ class ProgramShell : public ProgramStartShell {
   std::filesystem::path DataPath() override { return f.DataPath(); }
   std::filesystem::path ProgramDir() override { return f.ProgramDir(); }
   void RemoveRecorderPrompt(bool box, int seconds) override { f.RemoveRecorderPrompt(box, seconds); }
+  bool ApplyGroup(RegisterImage& image, const TMeasurementDefinition& def, uint32_t sequence, std::string& caption,
+                  std::string& text) override {
+    return f.ApplyGroup(image, def, sequence, caption, text);
+  }
   FakeStartShell& f;
 };
 

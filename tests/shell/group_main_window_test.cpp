@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <fstream>
 
 #include "calibration/ui/derived_file_forms.h"
@@ -48,6 +49,7 @@ class User {
     timer_.start(10);
   }
   int aliases = 0;
+  bool closeStoppedStart = false;
 
  private:
   void Act() {
@@ -58,6 +60,9 @@ class User {
         if (prompt->CloseBtn()->isEnabled()) prompt->CloseBtn()->click();
       } else if (auto* dialog = qobject_cast<TDefSeqNrForm*>(w)) {
         dialog->accept();
+      } else if (auto* start = qobject_cast<TNMSForm*>(w)) {
+        // A start that stopped leaves its log open until the user closes it.
+        if (closeStoppedStart && start->StopBtn()->isEnabled()) start->StopBtn()->click();
       } else if (auto* alias = qobject_cast<TNewGroupInputForm*>(w)) {
         ++aliases;
         alias->GroupNameTxt()->setText("Buoy 3");
@@ -80,7 +85,7 @@ void Settle() { ASSERT_TRUE(test::DeliverPostedEvents()); }
 class GroupMainWindowTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
   void SetUp() override {
-    SetUpWindow(Asked::CaptionAndText);
+    SetUpWindow(Asked::CaptionAndText, {QBXWiskRFNr});
     gMeasurementDefinition = TMeasurementDefinition{};
     window->startOptions.now = window->connectOptions.now;
     window->startOptions.clockCommandDelay = 0;
@@ -131,6 +136,63 @@ TEST_F(GroupMainWindowTest, StartFromTheRecorderMenuAddsTheSequenceToTheOpenGrou
   EXPECT_EQ(ini.ReadString("Sequence" + std::to_string(m.FSequence), "Group", ""), "Fjord");
   auto stored = TLoggerGroup::LoadFromFile(group.GetPath(), {});
   EXPECT_EQ(stored->GetLogger(0).FStarted, m.FStarted);
+}
+
+// Radio recorders of one group share its start, radio interval and time shift: the first
+// start through the menu sets them and gives its member a slot; a later recorder whose
+// definition starts a minute later is refused and its settings are not written.
+TEST_F(GroupMainWindowTest, ARadioRecorderWhoseStartDiffersFromItsGroupIsNotStarted) {
+  const auto connect = [this](uint16_t serial) {
+    const test::RecorderSetup r{.type = QBXWiskRFNr, .firmware = 20, .serial = serial, .pssm = 2};
+    StartRecorder(r, test::RidFor(r), test::RamFor(r));
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << Said();
+  };
+  TLoggerGroup& group = OpenGroup();
+  const TDateTime start = EncodeDateTime({2026, 12, 14}, {10, 40, 0, 0});
+  connect(1234);
+  gMeasurementDefinition.SetStartDateTime(start);
+  gMeasurementDefinition.NmsRfPeriod = 5;
+  gMeasurementDefinition.NmsRfTimeShift = true;
+  {
+    User user;
+    window->action(MenuId::RecorderStart)->trigger();
+    Settle();
+  }
+  ASSERT_FALSE(gConnected) << "the first recorder is started: " << Said();
+  EXPECT_TRUE(group.FG_RFgroupON);
+  EXPECT_NEAR(group.FG_StartTime, start, 1e-9);
+  EXPECT_EQ(group.FG_RFinterval, 5);
+  EXPECT_TRUE(group.FG_MscrON);
+  ASSERT_EQ(group.LoggerCount(), 1);
+  // Serial 1234 in a 5-minute interval: shifted by 1234 mod 5 = 4 minutes, slot 4 sends at second 20.
+  const rLogger& first = group.GetLogger(0);
+  EXPECT_EQ(first.F_Mshift, 4);
+  EXPECT_NEAR(first.F_StartTime, start + 4.0 / 1440, 1e-9);
+  EXPECT_EQ(first.F_Sshift, 20);
+  EXPECT_EQ(recorder->Registers()[60 - 1], 20) << "register 60 of the recorder";
+
+  connect(1237);
+  gMeasurementDefinition.SetStartDateTime(start + 1.0 / 1440);
+  const auto registersBefore = recorder->Registers();
+  const std::size_t before = boxes->Presented().size();
+  {
+    User user;
+    user.closeStoppedStart = true;
+    window->action(MenuId::RecorderStart)->trigger();
+    Settle();
+  }
+  const auto shown = boxes->Presented();
+  const bool refused = std::any_of(shown.begin() + std::ptrdiff_t(before), shown.end(), [](const auto& box) {
+    return box.caption == "Group mismatch" &&
+           box.text == "Group definition does not match the NMS settings\rPlease correct the NMS settings and\r"
+                       "retry the \"Recorder\\Start new measurement sequence\" operation";
+  });
+  EXPECT_TRUE(refused) << Said();
+  EXPECT_EQ(recorder->Registers(), registersBefore) << "no settings were written";
+  EXPECT_NEAR(group.FG_StartTime, start, 1e-9) << "the group keeps its start";
+  ASSERT_EQ(group.LoggerCount(), 2);
+  EXPECT_EQ(group.GetLogger(1).F_StartTime, 0);
 }
 
 TEST_F(GroupMainWindowTest, RetrievalHandsTheMemberItsFilesOnTheWorkerThread) {

@@ -475,6 +475,43 @@ TEST_F(SensorDefineTest, AFilterFileWithAValueThatIsNoNumberNamesItsLineAndChang
   EXPECT_FALSE(gHeartFilters.gImportedFilterApplied);
 }
 
+// A heart-rate recorder whose firmware keeps only its own early heart table (model 19 at
+// firmware 8) needs the correction filter of the program folder: the .NMS report names the
+// one it loaded; without one the user is told the filter is not known and the define
+// action ends as it should.
+TEST_F(SensorDefineTest, TheReportTakesTheCorrectionHeartFilter) {
+  const test::RecorderSetup r{.type = QbxWiskHRTNr, .firmware = 8, .serial = 1234, .pssm = 2};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << Said();
+  window->askSingleOrMultiple = [] { return 1; };
+  const auto define = [this] {
+    Define([](TDefNMSTDPSForm& form) {
+      form.MSpin()->setValue(10);
+      form.HeartFiltVal()->setCurrentIndex(0);  // setting 1: 80 Hz
+    });
+  };
+  const std::filesystem::path report =
+      window->mainForm()->NMSPath / (CurrentLogger().RecorderName + ".NMS");
+
+  define();
+  EXPECT_NE(LastBox().find("The heart filter of setting 1 is not known"), std::string::npos) << Said();
+
+  // Old type code 72, firmware 7 (the newest at or below 8), 80 Hz.
+  const std::filesystem::path filters = window->mainForm()->Dir / "Filters";
+  std::filesystem::create_directories(filters);
+  std::string text = "Version=2\r\nID=4711\r\nTargetFrequency=80\r\nTitle=Test correction\r\nFrequency=78, 0\r\nFilters=";
+  for (int i = 3; i <= 31; ++i) text += (i > 3 ? ", " : "") + std::to_string(i);
+  std::ofstream(filters / "72_7_80.HRF", std::ios::binary) << text << "\r\n";
+  define();
+  std::ifstream in(report, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(written.find("\tCorrection heart filter used. ID= 4711\r\n\tFrom file: 72_7_80.HRF\r\n"),
+            std::string::npos)
+      << written;
+  EXPECT_NE(written.find("\tHeart filter actual frequency: 78\r\n"), std::string::npos);
+}
+
 // Seven interval types on a heart-rate recorder: OK corrects the counter of a primary and
 // the count that must fit it, tells it once, and the second OK stores the sequence.
 TEST_F(SensorDefineTest, AHeartRecorderWithSevenIntervalTypes) {
@@ -670,6 +707,43 @@ TEST_F(SensorOptionsTest, TheBurstHintOnlyForTheMeasurementModeRecorders) {
     window->action(MenuId::RecorderDefine)->trigger();
     EXPECT_EQ(label, want);
     EXPECT_EQ(box, want);
+  }
+}
+
+// The measurement-mode recorders show the seconds column and take seconds-only intervals:
+// in mode "T+HR" a 10 s interval is raised to the normal-ECG minimum of 15 s (outside
+// production mode), told once, and the second OK stores it.
+TEST_F(SensorOptionsTest, TheMeasurementModeRecordersTakeSecondsOnlyIntervals) {
+  for (const TLoggerType type : {QbxVessaHrtActNr, QbxUlvoHrtActG2Nr}) {
+    SCOPED_TRACE(int(type));
+    Start(atVelmora, {QbxVessaHrtActNr, QbxUlvoHrtActG2Nr});
+    gMeasurementDefinition = TMeasurementDefinition{};
+    refusedWhileOpen.clear();
+    Select(type);
+    bool secondsShown = false;
+    int secondsAfterFirstOk = -1;
+    onRefusedMultiple = [&](TDefDNMSTdPsForm& form) {
+      if (secondsAfterFirstOk < 0) secondsAfterFirstOk = form.SS(1)->value();
+    };
+    DefineMultiple([&](TDefDNMSTdPsForm& form) {
+      secondsShown = !form.SS(1)->isHidden();
+      for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(1);
+      form.PS(1)->setCurrentIndex(1);  // "T+HR"
+      form.PS(1)->activated(1);
+      form.HS(1)->setValue(0), form.MS(1)->setValue(0), form.SS(1)->setValue(10), form.NS(1)->setValue(60);
+      form.HeartFiltVal()->setCurrentIndex(0);
+      form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
+    });
+    EXPECT_TRUE(secondsShown);
+    ASSERT_EQ(refusedWhileOpen.size(), 1u) << ::testing::PrintToString(refusedWhileOpen);
+    EXPECT_EQ(refusedWhileOpen[0].rfind("Interval correction: ", 0), 0u) << refusedWhileOpen[0];
+    EXPECT_NE(refusedWhileOpen[0].find("With normal-ECG minimum 15sec are allowed"), std::string::npos)
+        << refusedWhileOpen[0];
+    EXPECT_EQ(secondsAfterFirstOk, 15);
+    EXPECT_TRUE(gMeasurementDefinition.NmsMultiInterval);
+    EXPECT_EQ(gMeasurementDefinition.NmsMeasITs[0].S, 15);
+    EXPECT_EQ(gMeasurementDefinition.NmsMeasITs[0].M, 0);
+    EXPECT_EQ(gMeasurementDefinition.NmsMeasITs[0].N, 60);
   }
 }
 

@@ -182,7 +182,7 @@ void TDefDMNForm::LoadSettings() {
   burstLabel_->setVisible(layout_.burstVisible);
   optionColumns_[1]->setVisible(layout_.blinkVisible);
   optionColumns_[2]->setVisible(layout_.saveAccVisible);
-  secondsLabel_->setVisible(layout_.secondsVisible);
+  ShowSecondsColumn(layout_.secondsVisible);
   for (Row& r : rows_) {
     r.burst->clear();
     for (const std::string& item : layout_.burstItems) r.burst->addItem(QString::fromStdString(item));
@@ -190,7 +190,6 @@ void TDefDMNForm::LoadSettings() {
     r.burst->setEnabled(layout_.burstVisible);
     r.blink->setVisible(layout_.blinkVisible);
     r.saveAcc->setVisible(layout_.saveAccVisible);
-    r.s->setVisible(layout_.secondsVisible);
   }
   ShowRows(RowsOf(d.NmsMeasITs, layout_));
   orientation_->setVisible(layout_.orientationVisible);
@@ -198,6 +197,12 @@ void TDefDMNForm::LoadSettings() {
   (d.NmsOrientation && layout_.orientationVisible ? vertical_ : horizontal_)->setChecked(true);
   charged_->setVisible(layout_.fullyChargedVisible);
   charged_->setChecked(layout_.fullyChargedVisible && d.gRechargeChk);
+}
+
+void TDefDMNForm::ShowSecondsColumn(bool shown) {
+  layout_.secondsVisible = shown;
+  secondsLabel_->setVisible(shown);
+  for (Row& r : rows_) r.s->setVisible(shown);
 }
 
 bool TDefDMNForm::Validate() {

@@ -69,6 +69,8 @@ class TDefDMNForm : public TNmsMultipleInterval {
   void StoreSettings(bool showUserDialog, TDateTime& start, TCalcIntervals& intervals) override;
   void LoadTemplate(bool fromTemplate) override;
   bool Validate() override;
+  // Shows or hides the seconds column; the checks and the store read the seconds only when shown.
+  void ShowSecondsColumn(bool shown);
 
  private:
   struct Row : IntervalTypeSpins {

@@ -262,8 +262,11 @@ void TDefDNMSTdPsForm::LoadSettings() {
       MS(i)->setValue(m);
       SS(i)->setValue(s);
     }
-    if (continuousSupported || modes) SS(i)->setVisible(true);
   }
+  const bool seconds = SensorMultipleSecondsShown(type, l.RecVersion(), gProductionMode, continuousSupported);
+  ShowSecondsColumn(seconds);
+  if (!seconds)
+    for (int i = 1; i <= 7; ++i) SS(i)->setValue(0);
   if (continuousSupported) continuousLength_->setCurrentIndex(std::max(0, TFeatureContinuousOps::GetContinuousIndex()));
   heart_->setVisible(IsHeartRateModel(type));
   if (IsHeartRateModel(type)) {

@@ -11,6 +11,7 @@
 #include "core/current_logger.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
+#include "core/message_box.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "core/register_decoding.h"
@@ -87,9 +88,16 @@ class WindowDefineHost : public DefineActionHost {
     return true;
   }
   void WriteTypeIniFile() override { form_.WriteTypeIniFile(); }
+  // A definition the recorder cannot take (a heart filter its firmware does not know) is
+  // told to the user; the report is then not shown.
   std::string WriteNmsCalcReport() override {
-    InitCalculatorInputs(gMeasurementDefinition.StartDateTime());
-    return WriteProgramNmsCalcReport(Now()).fileName;
+    try {
+      InitCalculatorInputs(gMeasurementDefinition.StartDateTime());
+      return WriteProgramNmsCalcReport(Now(), form_.Dir).fileName;
+    } catch (const std::exception& e) {
+      ShowMessageBox("", e.what(), MB_OK | MB_ICONERROR);
+      return {};
+    }
   }
   void ShowTextFile(const std::string& fileName) override {
     if (!fileName.empty()) LoadTableText(fileName, false);

@@ -3,8 +3,11 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "setup/ui/remove_recorder_prompt.h"
+#include "shell/radio_group_start.h"
+#include "shell/recorder_group.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -50,6 +53,18 @@ void MainWindowStartShell::RemoveRecorderPrompt(bool boxType, int timeoutSeconds
     TRemoveLogger prompt(&window_);
     prompt.Execute(boxType, timeoutSeconds);
   });
+}
+
+// The start's own step refuses a radio recorder outside the open group, so with none
+// there is nothing to match.
+bool MainWindowStartShell::ApplyGroup(RegisterImage& image, const TMeasurementDefinition& def, uint32_t newSequence,
+                                      std::string& caption, std::string& text) {
+  bool fits = true;
+  OnGuiThread([&] {
+    if (TLoggerGroup* group = ActiveGroup())
+      fits = ApplyRadioGroup(*group, image, CurrentLogger(session()), def, newSequence, caption, text);
+  });
+  return fits;
 }
 
 // The settings dumps just written: the recorder's with the new sequence number, then the sequence's.
