@@ -8,6 +8,8 @@
 
 #include "conversion/conversion_pass.h"
 #include "conversion/gps/gps_converter.h"
+#include "conversion/hat_header.h"
+#include "conversion/header_lines.h"
 #include "conversion/header_units.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
@@ -95,6 +97,19 @@ struct ChannelData {
     }
   }
 
+  // A reader of the heart-rate data and bin files needs the burst's length in time and its
+  // frequency; a frequency of 0 is taken as 1 Hz, as the .HAT header takes it.
+  void SetBurstSampling(int hrSetting) {
+    HeaderInputs in;
+    in.hrSetting = HeartHeaderFrequency(hrSetting);
+    const int ms = static_cast<int>(header_lines::MsInterval(in));
+    for (size_t i : {size_t{2}, size_t{3}})  // DAT, DAB
+      if (sets[i]) {
+        sets[i]->SetMsInterval(ms);
+        sets[i]->SetFrequencyHz(in.hrSetting);
+      }
+  }
+
   // The rows are in their files already but for the last blocks; each file gets its head.
   // The files are finished side by side (each copies its rows behind its head); the first
   // error in file-kind order is the one passed on, once all have ended.
@@ -167,6 +182,7 @@ ConversionResult ConvertDad(const ConversionJob& job) {
       dat->AddMeta_PuSettings(job.gPuTempRefText, result.gPuTotalText, result.gPuTimeText, result.gMaxCo2Text);
       dat->PuSettings(job.gPuTempRefText, result.gPuTotalText, result.gPuTimeText, result.gMaxCo2Text);
     }
+    if (IsHeartRateModel(job.recorder.typeNr)) data.SetBurstSampling(job.gHrSetting);
     data.Write();
     files.Commit();
     if (result.ok && job.copyDatToGroups)

@@ -14,6 +14,7 @@
 
 #include "calibration/sensor_definitions.h"
 #include "core/global_variables.h"
+#include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "file_lines.h"
 #include "link/connect_state.h"
@@ -42,11 +43,14 @@ class HeartRecorderTest : public ::testing::Test, protected test::ConnectingMain
   void SetUp() override { SetUpWindow(Asked::Text, {QbxWiskRfHrtNr, QbxUlvoHrtNr}); }
   void TearDown() override { TearDownWindow(); }
 
+  uint16_t ecgHz = 0;  // the recorder's ECG sampling frequency setting (0: left as the image has it)
+
   // The recorder `r` holding `memory`; the RAM tells the connection how much of it is used.
   void StartRecorder(const test::RecorderSetup& r, std::vector<uint8_t> memory, int64_t usedBytes,
                      uint32_t continuousBytes = 0) {
     RegisterImage rid = test::RidFor(r);
     test::PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+    if (ecgHz != 0) rid.setWordAt(HasHeartFilterAt140(r.type) ? 141 : 201, ecgHz);
     const TRec& row = gTypeTable[r.type];
     test::SealSettings(rid, r);
     std::vector<uint8_t> ram(row.MaxRam + 1, 0);
@@ -85,6 +89,7 @@ class HeartRecorderTest : public ::testing::Test, protected test::ConnectingMain
 
 TEST_F(HeartRecorderTest, AReconversionFiltersHeartRatesAsTheDefinitionSaysWithTheQualityListAndEcgBufferBeside) {
   const test::RecorderSetup r{.type = QbxWiskRfHrtNr, .firmware = 10, .serial = 221, .pssm = 2};
+  ecgHz = 100;
   StartRecorder(r, {}, 0);
   Connect();
   // The raw data an earlier retrieval left.
@@ -116,6 +121,16 @@ TEST_F(HeartRecorderTest, AReconversionFiltersHeartRatesAsTheDefinitionSaysWithT
   ASSERT_FALSE(hat.empty());
   EXPECT_EQ(hat[1], "#1\tRecorder:\t" + gSequenceNrText + CurrentLogger().RecorderName);
   EXPECT_EQ(hat[9], "#9\tChannel 1:\tBin ECG\tBin ECG\t0\t1");
+  // Both data sets tell a reader the burst's length in time and its frequency: 600 samples at
+  // 100 Hz last 6000 ms.
+  for (const char* ext : {".DAT", ".DAB"}) {
+    const std::vector<std::string> lines = test::FileLines(SequenceFile(ext));
+    const auto data =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("#D\t"); });
+    ASSERT_TRUE(data != lines.end() && data - lines.begin() >= 2) << ext;
+    EXPECT_EQ(*(data - 2), "#35\tMS interval\t6000") << ext;
+    EXPECT_EQ(*(data - 1), "#36\tFrequency Hz\t100") << ext;
+  }
 }
 
 TEST_F(HeartRecorderTest, OnlineContinuousHeartMeasurementsCollectsThenRetrievesWhatTheRecorderCounted) {

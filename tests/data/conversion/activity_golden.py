@@ -18,7 +18,8 @@ from decimal import Decimal
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tp_golden import CRLF, axis, dad, data_set, oor, safe_fixed, series, write  # noqa: E402
 from tilt_golden import a90_header, a90_line  # noqa: E402
-from heart_golden import BURST_CLOSE, Dac, burst_groups, group_samples, hat_header, hat_lines, rqi  # noqa: E402
+from heart_golden import (BURST_CLOSE, Dac, burst_groups, burst_sampling, group_samples, hat_header,  # noqa: E402
+                          hat_lines, rqi)
 
 D = Decimal
 G = D("9.80665")
@@ -199,6 +200,8 @@ def write_activity_case(folder, name, model, serial, metas, rows, raw, dac, a90_
         data = [(n, values + [NULL] * (columns - len(values))) for n, values, _ in rows[kind]]
         stamps = [st for _, _, st in rows[kind]]
         extra = ["##\tHistogram Setting\t5"] if kind == "DAT" else []
+        if hat is not None and kind in ("DAT", "DAB"):
+            extra += burst_sampling(HZ)
         write(folder, name + "." + kind, data_set(name + kind, model, serial, meta, data, stamps, extra))
     write(folder, name + ".DAD", dad(raw))
     write(folder, name + ".DAC", dac)

@@ -96,6 +96,12 @@ def hat_header(name, hz, version):
     return lines
 
 
+def burst_sampling(hz):
+    """The heart-rate data sets (DAT, DAB) carry the burst's length in milliseconds and its
+    frequency after their other meta lines: 600 samples at hz Hz, rounded."""
+    return ["#35\tMS interval\t%d" % int(600 / hz * 1000 + 0.5), "#36\tFrequency Hz\t%d" % hz]
+
+
 def hat_lines(meas, groups, hz):
     lines, index = [], 0
     for g in groups:
@@ -109,15 +115,16 @@ def rqi(lines):
     return CRLF.join(["Rnr\tHR\tQI", "-" * 33] + lines) + CRLF
 
 
-def heart_data_sets(folder, name, model, serial, dat_rows, dab_rows):
+def heart_data_sets(folder, name, model, serial, dat_rows, dab_rows, hz):
     stamps = [stamp(n) for n, _ in dat_rows]
     write(folder, name + ".DAT", data_set(name + "DAT", model, serial, [
         axis(0, "Temperature(°C)", "clRed"), axis(1, "Heart rate(bpm)", "clBlue"), axis(2, "QI", "clGreen"),
         series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3), series(1, "Heart rate(bpm)", "clBlue", 1, "HR(bpm)", 0),
-        series(2, "QI", "clGreen", 2, "QI", 0)], dat_rows, stamps, ["##\tHistogram Setting\t5"]))
+        series(2, "QI", "clGreen", 2, "QI", 0)], dat_rows, stamps, ["##\tHistogram Setting\t5"] + burst_sampling(hz)))
     write(folder, name + ".DAB", data_set(name + "DAB", model, serial, [
         axis(0, "Temp-bin", "clRed"), axis(1, "Heart rate", "clBlue"),
-        series(0, "Tbin", "clRed", 0, "Temp", 0), series(1, "Heart rate", "clBlue", 1, "HR", 0)], dab_rows, stamps))
+        series(0, "Tbin", "clRed", 0, "Temp", 0), series(1, "Heart rate", "clBlue", 1, "HR", 0)], dab_rows, stamps,
+        burst_sampling(hz)))
 
 
 def model19_old_firmware_bursts():
@@ -145,7 +152,7 @@ def model19_old_firmware_bursts():
             dac.burst(meas, groups)
             hat += hat_lines(meas, groups, hz)
     write(folder, name + ".DAD", dad(raw))
-    heart_data_sets(folder, name, "QBX Wisk-HRT", serial, dat_rows, dab_rows)
+    heart_data_sets(folder, name, "QBX Wisk-HRT", serial, dat_rows, dab_rows, hz)
     write(folder, name + ".HAT", CRLF.join(hat) + CRLF)
     write(folder, name + ".RQI", rqi(rqi_lines))
     write(folder, name + ".DAC", dac.text)
@@ -205,7 +212,7 @@ def model22_reconversion():
     dac.echo(6, read)
 
     write(folder, name + ".DAD", dad(raw))
-    heart_data_sets(folder, name, "QBX WiskRF-HRT", serial, dat_rows, dab_rows)
+    heart_data_sets(folder, name, "QBX WiskRF-HRT", serial, dat_rows, dab_rows, hz)
     write(folder, name + ".HAT", CRLF.join(hat) + CRLF)
     write(folder, name + ".RQI", rqi(rqi_lines))
     write(folder, name + ".DAC", dac.text)
