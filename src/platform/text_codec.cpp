@@ -1,4 +1,5 @@
 #include "platform/text_codec.h"
+#include "platform/utf8_append.h"
 
 #include <array>
 #include <cstdint>
@@ -26,23 +27,6 @@ int codePointToByte(char32_t cp) {
   return -1;
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // Decodes one UTF-8 sequence at pos; an invalid sequence yields U+FFFD and skips one byte.
 char32_t nextCodePoint(std::string_view s, size_t& pos) {
@@ -80,7 +64,7 @@ std::string Utf8ToCp1252(std::string_view utf8) {
 std::string Cp1252ToUtf8(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size() + cp1252.size() / 8);
-  for (char c : cp1252) appendUtf8(out, byteToCodePoint(static_cast<uint8_t>(c)));
+  for (char c : cp1252) AppendUtf8(out, byteToCodePoint(static_cast<uint8_t>(c)));
   return out;
 }
 

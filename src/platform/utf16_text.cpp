@@ -1,4 +1,5 @@
 #include "platform/utf16_text.h"
+#include "platform/utf8_append.h"
 
 #include <cstdint>
 #include <utility>
@@ -22,24 +23,6 @@ void appendUnit(std::string& out, char16_t unit, Utf16Order order) {
   }
 }
 
-// Code points up to U+10FFFF; a surrogate code point too (a lone one, kept as it was).
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 bool isHigh(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLow(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
@@ -75,12 +58,12 @@ std::string Utf16ToUtf8(std::string_view bytes, Utf16Order order) {
     if (isHigh(unit) && u + 1 < units) {
       const char32_t next = unitAt(bytes, 2 * (u + 1), order);
       if (isLow(next)) {
-        appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+        AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
         ++u;
         continue;
       }
     }
-    appendUtf8(out, unit);
+    AppendUtf8(out, unit);
   }
   return out;
 }

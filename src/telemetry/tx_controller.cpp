@@ -68,16 +68,20 @@ void TTxWorker::Poll() {
 }
 
 void TTxWorker::Record(const std::array<uint8_t, 10>& reply, TDateTime pollStart) {
-  const uint32_t count = ++pullCount_;
+  // The count is published once the poll's line is in the file, so whoever reads the count
+  // finds the file holding that many lines.
+  const uint32_t count = pullCount_.load() + 1;
   const std::span<const uint8_t, 6> mes(reply.data() + 4, 6);
   const TDateTime now = context_.now();
   try {
     AppendPacketFileLine(context_.folder / kTransmitterTestFile, PacketFileLine(count, now, mes, context_.formats));
   } catch (const std::exception& e) {
     // The poll's row and forwarding are skipped, as the file is the record of the test.
+    pullCount_ = count;
     sink_.WorkerLine(e.what());
     return;
   }
+  pullCount_ = count;
   const TMesPacket packet = DecodeMesPacket(mes);
   const double temp = reply[0] | reply[1] << 8, press = reply[2] | reply[3] << 8;
   data_.Add(now, packet.MeasId, temp, press, pollStart);
