@@ -15,8 +15,8 @@
 #include "core/recorder_families.h"
 #include "link/connect_state.h"
 #include "link/retrieval_state.h"
-#include "main_window_fixture.h"
 #include "qt_app.h"
+#include "retrieving_main_window.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -24,23 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RetrieveIntervalProgramTest : public ::testing::Test, protected test::ConnectingMainWindow {
+class RetrieveIntervalProgramTest : public ::testing::Test, protected test::RetrievingMainWindow {
  protected:
   void SetUp() override { SetUpWindow(Asked::Text); }
   void TearDown() override { TearDownWindow(); }
-
-  static std::vector<uint8_t> RamWithUsedBytes(TLoggerType type, int64_t bytes) {
-    std::vector<uint8_t> ram(gTypeTable[type].MaxRam + 1, 0);
-    if (IsUsbLineModel(type)) {
-      // The USB line counts its bytes in four registers, low byte first.
-      for (int i = 0; i < 4; ++i) ram[48 + i] = uint8_t(bytes >> (8 * i));
-    } else {
-      const int64_t address = bytes + 1 + gTypeTable[type].MaxInd;  // bank 0 counts from the end of the registers
-      ram[49] = uint8_t(address >> 8);
-      ram[50] = uint8_t(address & 0xFF);
-    }
-    return {ram.begin() + 1, ram.end()};
-  }
 
   void StartRecorder(const test::RecorderSetup& r, const RegisterImage& rid, std::vector<uint8_t> memory) {
     ConnectingMainWindow::StartRecorder(r, rid, RamWithUsedBytes(r.type, int64_t(memory.size())));
@@ -54,16 +41,6 @@ class RetrieveIntervalProgramTest : public ::testing::Test, protected test::Conn
     rid[r] = uint8_t(itcv | (minutes ? 0x02 : 0x00));
     rid.setWordAt(r + 1, uint16_t(value));
     rid.setWordAt(r + 5, uint16_t(count));
-  }
-
-  void ConnectAndRetrieve() {
-    window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
-    window->mainForm()->typeIni.gAfterDRView = false;
-    window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
-    asked.clear();
-    window->action(MenuId::RecorderRetrieve)->trigger();
-    ASSERT_TRUE(gDataRetrieved) << ::testing::PrintToString(asked) << Said();
   }
 
   // Measurement number and date-time of each row of a data file.
