@@ -135,6 +135,8 @@ int RowsHint(const ConversionJob& job, OutputFileSet& files) {
 }
 
 std::string NoValidRecordText(const RawReadReport& report) {
+  if (report.corruptValues == 0)
+    return "The raw data file holds no whole measurement: it ends inside the first one. No data file was written.";
   return "The raw data file holds no valid measurement: " + std::to_string(report.corruptValues) +
          " value(s) are not numbers, the first in line " + std::to_string(report.firstCorruptLine) +
          ". No data file was written.";

@@ -42,8 +42,9 @@ struct RawReadReport {
   bool Clean() const { return corruptValues == 0 && truncatedRecords == 0 && missingTrailers == 0 && !Stopped(); }
   // Report lines in the program's words; empty when clean.
   std::vector<std::string> Lines() const;
-  // Values were read, yet not one record is free of corrupt values: nothing real to convert.
-  bool NoValidRecord() const { return corruptValues > 0 && validRecords == 0; }
+  // Values were read, yet not one record is whole and free of corrupt values: nothing real
+  // to convert.
+  bool NoValidRecord() const { return (corruptValues > 0 || truncatedRecords > 0) && validRecords == 0; }
 };
 
 // Reads the records of a raw data file (.DAD): one byte value per line.

@@ -41,6 +41,23 @@ TEST_F(RawFaultsTest, AFileOfNothingButGarbageIsAFailureAndKeepsTheEarlierOutput
   EXPECT_FALSE(fs::exists(dir / "M123.OOR"));
 }
 
+// A file cut short inside its first record holds no measurement at all: a failure, not an
+// empty data set reported as converted.
+TEST_F(RawFaultsTest, AFileEndingInsideItsFirstRecordIsAFailureAndKeepsTheEarlierOutputs) {
+  for (const char* raw : {"2\r\n", "2\r\n3\r\n", "2\r\n3"}) {
+    SCOPED_TRACE(raw);
+    ConversionJob job = test::Model2Job(dir, env);
+    WriteFile(dir / "M123.DAD", raw);
+    WriteFile(dir / "M123.DAT", "earlier data");
+    const ConversionResult r = ConvertDad(job);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failureCaption, "Conversion Error");
+    EXPECT_EQ(r.failureText,
+              "The raw data file holds no whole measurement: it ends inside the first one. No data file was written.");
+    EXPECT_EQ(test::ReadFile(dir / "M123.DAT"), "earlier data");
+  }
+}
+
 TEST_F(RawFaultsTest, ACorruptLineIsCountedInTheResultAndTheReport) {
   ConversionJob job = test::Model2Job(dir, env);
   // Seven records; line 5 (the second record's second value) is not a number.
