@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cstdlib>
 #include <string_view>
 
 namespace velmora {
@@ -46,6 +47,20 @@ char firstSeparator(std::string_view pattern, char fallback) {
   return fallback;
 }
 
+// The name the C library resolves for the time category from the environment.
+std::string_view timeLocaleName() {
+  for (const char* name : {"LC_ALL", "LC_TIME", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) return value;
+  return "C";
+}
+
+// The C and POSIX locales are no regional choice of the user: their "mm/dd/yy" would put a
+// two-digit, month-first date beside the data files' four-digit years, so the program keeps
+// its own unambiguous date and time patterns there.
+bool isNeutralLocale(std::string_view name) {
+  return name == "C" || name == "POSIX" || name.substr(0, 2) == "C.";
+}
+
 }  // namespace
 
 FormatSettings FormatSettings::FromUserLocale() {
@@ -55,11 +70,12 @@ FormatSettings FormatSettings::FromUserLocale() {
   const auto info = [&](nl_item item) { return std::string(nl_langinfo_l(item, locale)); };
 
   if (const auto radix = info(RADIXCHAR); radix.size() == 1) fs.decimalSeparator = radix[0];
-  if (const auto date = translatePattern(info(D_FMT)); !date.empty()) {
+  const bool neutral = isNeutralLocale(timeLocaleName());
+  if (const auto date = translatePattern(info(D_FMT)); !date.empty() && !neutral) {
     fs.shortDateFormat = date;
     fs.dateSeparator = firstSeparator(date, fs.dateSeparator);
   }
-  if (const auto time = translatePattern(info(T_FMT)); !time.empty()) {
+  if (const auto time = translatePattern(info(T_FMT)); !time.empty() && !neutral) {
     fs.longTimeFormat = time;
     fs.timeSeparator = firstSeparator(time, fs.timeSeparator);
     const auto seconds = time.find(std::string(1, fs.timeSeparator) + "ss");

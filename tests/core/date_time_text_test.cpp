@@ -101,14 +101,19 @@ TEST(TUtc, ZoneTextWithTheOffsetAndName) {
   EXPECT_EQ(TUtc::GetText(), "(UTC) Coordinated Universal Time");
 }
 
-TEST(FormatSettings, BuiltFromTheUsersLocale) {
-  ScopedEnv all("LC_ALL", "C");
-  const auto fs = FormatSettings::FromUserLocale();
-  EXPECT_EQ(fs.decimalSeparator, '.');
-  EXPECT_EQ(fs.shortDateFormat, "mm/dd/yy");
-  EXPECT_EQ(fs.dateSeparator, '/');
-  EXPECT_EQ(fs.longTimeFormat, "hh:nn:ss");
-  EXPECT_EQ(fs.shortTimeFormat, "hh:nn");
-  EXPECT_EQ(fs.longMonthNames[0], "January");
-  EXPECT_EQ(FormatDateTime("ddddd tt", kMoment, fs), "07/05/24 14:03:09");
+// The C and POSIX locales choose nothing: boxes and reports show four-digit years in an order
+// no reader can take the wrong way, not "07/05/24".
+TEST(FormatSettings, TheNeutralLocalesKeepAnUnambiguousDate) {
+  for (const char* name : {"C", "POSIX", "C.UTF-8"}) {
+    SCOPED_TRACE(name);
+    ScopedEnv all("LC_ALL", name);
+    const auto fs = FormatSettings::FromUserLocale();
+    EXPECT_EQ(fs.decimalSeparator, '.');
+    EXPECT_EQ(fs.shortDateFormat, "yyyy-mm-dd");
+    EXPECT_EQ(fs.dateSeparator, '-');
+    EXPECT_EQ(fs.longTimeFormat, "hh:nn:ss");
+    EXPECT_EQ(fs.shortTimeFormat, "hh:nn");
+    EXPECT_EQ(fs.longMonthNames[0], "January");
+    EXPECT_EQ(FormatDateTime("ddddd tt", kMoment, fs), "2024-07-05 14:03:09");
+  }
 }

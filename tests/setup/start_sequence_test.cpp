@@ -321,7 +321,7 @@ TEST_F(StartTest, ProgramShellWritesTheNmsReportAndBothSummaries) {
   ASSERT_EQ(rdt.size(), mdt.size());
   EXPECT_TRUE(std::equal(rdt.begin() + 1, rdt.end(), mdt.begin() + 1)) << "the same summary under both names";
   EXPECT_NE(std::find(rdt.begin(), rdt.end(), "\tMeasurement sequence number : 6"), rdt.end());
-  EXPECT_NE(std::find(rdt.begin(), rdt.end(), "\tMeasurement start time     : 12/14/26 10:40:15"), rdt.end());
+  EXPECT_NE(std::find(rdt.begin(), rdt.end(), "\tMeasurement start time     : 2026-12-14 10:40:15"), rdt.end());
   EXPECT_TRUE(NmsCalcResult().has_value());
   SetProgramDefinitionFiles({});
 }

@@ -256,7 +256,7 @@ TEST_F(MainWindowDefineTest, TheRecorderIsRestartedAtTheChosenStart) {
   // The setup summary the start writes tells the start the recorder was given.
   std::ifstream rdt(gRecorderFileBase + ".RDT");
   const std::string summary((std::istreambuf_iterator<char>(rdt)), std::istreambuf_iterator<char>());
-  EXPECT_NE(summary.find("Measurement start time     : 12/14/26 10:45:00"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Measurement start time     : 2026-12-14 10:45:00"), std::string::npos) << summary;
 }
 
 // A recorder that keeps UTC is offered a start six minutes ahead in the user's time too.
