@@ -7,12 +7,14 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "calibration/single_spike_correction.h"
 #include "core/global_variables.h"
+#include "core/model_table.h"
 #include "link/connect_state.h"
 #include "link/recorder_files.h"
 #include "link/retrieval_state.h"
@@ -149,6 +151,23 @@ TEST_F(ConvertTiltTest, AQbxTiltRawFileOfGarbageLinesIsNoValidMeasurement) {
     EXPECT_TRUE(said.ends_with(told)) << c.raw << "\n" << said;
     EXPECT_FALSE(fs::exists(SequenceFile(".DAT"))) << c.raw;
   }
+}
+
+// A QBX tilt whose sequence file holds a temperature constant that is no number: the
+// reconversion from the sequence's constants tells the user once, and goes on with the set.
+TEST_F(ConvertTiltTest, CorruptTemperatureConstantsAreToldOnce) {
+  const test::RecorderSetup r{.type = QbxTiltNr, .firmware = 5, .serial = 140};
+  const auto corrupt = [](RegisterImage& mid) {
+    test::PutConstants(mid, gTypeTable[QbxTiltNr].TCA, {std::numeric_limits<long double>::quiet_NaN()});
+  };
+  const std::string said = Reconvert(r, {220, 232, 53, 208, 7, 208, 7, 196, 9}, corrupt);
+  const std::string told =
+      "Conversion Error: The temperature calibration constants in the MID file are corrupted\rPlease use your RBD "
+      "file to\rrestore the original constants\n";
+  std::size_t times = 0;
+  for (std::size_t at = said.find(told); at != std::string::npos; at = said.find(told, at + told.size())) ++times;
+  EXPECT_EQ(times, 1u) << said;
+  EXPECT_EQ(Values(SequenceFile(".DAB")).size(), 1u) << said;
 }
 
 // A magnetic recorder of the newer layout writes its magnetic files with their headers; the
