@@ -50,6 +50,7 @@ struct ConversionSettings {
   bool gZeroNegativePressure = false;
   bool gUseSWD = false;
   long double gMetersPerBar = gMetersPerBarDefault;
+  long double gDepthG = 9.80665L;  // the user's gravity behind gMetersPerBar, m/s²
   bool gDepthByLatitude = false;  // use gMetersPerBar
   bool gDepthLatitudeOn = false;  // use the latitude formula
   double gLatitude = 0.0;
