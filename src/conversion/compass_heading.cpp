@@ -208,7 +208,9 @@ long double FieldFactor(const CompassConversionSettings& s, long double seconds)
 }
 
 uint16_t CorrectMagTemperature(uint16_t count, const THC& set, long double tRef, const MagTemperature& t) {
-  long double v = TemperatureCorrectRawValue(tRef, count, t.celsius, set, 5);
+  long double celsius = t.celsius;
+  if (t.clampToLimits) t.clampToLimits(celsius);  // beyond the range: the limit, counted
+  long double v = TemperatureCorrectRawValue(tRef, count, celsius, set, 5);
   if (t.outsideCalibration && t.noCorrectionOutside) v = count;
   v = std::clamp(v, 0.0L, 65535.0L);
   return uint16_t(Round(v));

@@ -4,6 +4,7 @@
 // state and the measurement's tilt are passed in.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "conversion/calibration_polynomial.h"
@@ -59,9 +60,12 @@ struct CompassConversionSettings {
 
 // The measurement's temperature for the magnetometer's temperature correction.
 struct MagTemperature {
-  long double celsius = 0;           // already limited to the calibration range when asked to
+  long double celsius = 0;
   bool outsideCalibration = false;   // the measurement's temperature lies outside the range
   bool noCorrectionOutside = false;  // the re-conversion choice "No correction" (gTocrOption2)
+  // The conversion's "limit temperature" rule: true when it moved the temperature to the
+  // calibration range's limit (and counted that); none leaves the temperature as it is.
+  std::function<bool(long double&)> clampToLimits;
 };
 
 // What a magnetometer heading leaves for the record writers.

@@ -11,6 +11,7 @@ namespace velmora {
 // The correction remarks of the data-file header that the conversion settings do not carry.
 struct HeaderCorrections {
   long double condDriftDays = 1.0L;              // gCondDriftDays
+  int condDriftAmount = 0;                       // gCondDriftAmount (µS/cm over the days)
   int pressDriftAmount = 0, pressDriftDays = 1;  // gPressDriftAmount (mbar), gPressDriftDays
   bool timeLinearOn = false;                     // gTimeLinearOn
   int timeLinearDays = 1;                        // gTimeLinearDays

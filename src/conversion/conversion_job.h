@@ -151,7 +151,7 @@ struct ConversionResult {
   RawReadReport rawRead;
   // Where the calibration ranges came from: 0 defaults, 1 register image, 2 backup image.
   struct RangeSources {
-    uint8_t temperature = 0, pressure = 0, innerTemperature = 0;
+    uint8_t temperature = 0, pressure = 0, innerTemperature = 0, conductivity = 0, angle1 = 0, angle2 = 0;
   } ranges;
 };
 

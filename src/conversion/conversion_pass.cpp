@@ -96,7 +96,8 @@ void ConversionPass::SetUp() {
   if (wordCounts) ctx_.oor.gOorDvPress[4] = 0xFFFF;
   if (IsUsbLineModel(type)) ctx_.oor.gOorDvTi[4] = ctx_.oor.gOorDvCond[4] = 0xFFFF;
 
-  // Calibration constants; a faulty set is told and the pass goes on with it.
+  // Calibration constants; a faulty set is told (by the check itself, once) and the pass goes on
+  // with it.
   const TRec& row = gTypeTable[static_cast<size_t>(type)];
   CheckModel model =
       CheckModelFor(type, rec.recVersion, rec.serialNumber, subTypeActive, rec.sensorMode, rec.oldFwType5);
@@ -104,16 +105,14 @@ void ConversionPass::SetUp() {
   ctx_.cal.gRidImage = rec.rid;
   ctx_.cal.gRbdImage = rec.rbd;
   ctx_.cal.gUseRbd = job_.gUseRbd;
-  ConstantsCheckResult check;
   if (IsTiCompensated(type, rec.recVersion))
-    check = CheckConstantsTiCorrected(ctx_.cal, model, source.Selected(), source.Name());
+    (void)CheckConstantsTiCorrected(ctx_.cal, model, source.Selected(), source.Name());
   else if (IsLoadModel(type))
-    check = CheckConstantsLoadCell(ctx_.cal, model, source.Selected(), source.Name());
+    (void)CheckConstantsLoadCell(ctx_.cal, model, source.Selected(), source.Name());
   else if (IsSatelliteTagModel(type)) {
     // The tag's decoder loads its own constant sets.
   } else
-    check = CheckConstantsGeneral(ctx_.cal, model, source, CountRangesOf(source.Selected(), type));
-  ShowConstantsMessages(check);
+    (void)CheckConstantsGeneral(ctx_.cal, model, source, CountRangesOf(source.Selected(), type));
   ctx_.cal.gCalMinVersion = rec.sensorLevel;
   // A magnetometer's compensation without usable constants would convert every heading wrong.
   if (LoadsMagnetometerCompensation(type, job_.compass.gMagneticNewLayout) &&

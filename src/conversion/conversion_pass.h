@@ -35,7 +35,8 @@ class ConversionPass {
  private:
   void SetUp();
   void LoadCalibrationRanges();
-  void LoadConductivityRange(const RangeImages& images);
+  // The conductivity limits; the image they came from (0 none or defaults).
+  uint8_t LoadConductivityRange(const RangeImages& images);
   void Loop();
   void RecordLoop();
   void EndOfPass();

@@ -30,12 +30,13 @@ DecodeCountRangesFn CountRangesOf(std::span<const uint8_t> image, int type) {
 
 // The conductivity cell's range bounds the conductivity counts: the QBX CTDs keep it packed, the
 // Tarvik CTD in words.
-void ConversionPass::LoadConductivityRange(const RangeImages& images) {
+uint8_t ConversionPass::LoadConductivityRange(const RangeImages& images) {
   const int type = job_.recorder.typeNr;
-  if (!IsConductivityModel(type)) return;
+  if (!IsConductivityModel(type)) return 0;
   const RangeCurve curve{&ctx_.cal.gCalCond, ConductivityPolynomialDegree(job_.recorder), {}};
-  IsUsbLineModel(type) ? LoadCondRangeEx(images, curve, ctx_.oor.gOorDvCond)
-                       : LoadCondRange(images, curve, ctx_.oor.gOorDvCond);
+  const ChannelRange range = IsUsbLineModel(type) ? LoadCondRangeEx(images, curve, ctx_.oor.gOorDvCond)
+                                                  : LoadCondRange(images, curve, ctx_.oor.gOorDvCond);
+  return range.Status;
 }
 
 // The ranges come from the register image (or the backup image), as the connect worker loads
@@ -65,7 +66,7 @@ void ConversionPass::LoadCalibrationRanges() {
       cal.gPressRange = widePressure ? LoadPressureRangeEx(images, pressure, ctx_.oor.gOorDvPress)
                                      : LoadPressureRange(images, pressure, ctx_.oor.gOorDvPress);
     }
-    LoadConductivityRange(images);
+    result_.ranges.conductivity = LoadConductivityRange(images);
   }
   if (HasTiRange(type)) cal.gTiRange = LoadTiRange(images, {&cal.gCalTi, 5, {}}, ctx_.oor.gOorDvTi);
 
@@ -100,7 +101,9 @@ void ConversionPass::LoadCalibrationRanges() {
       line.gLinEstLOffset = f.gFitOffset;
     }
   }
-  result_.ranges = {cal.gTempRange.Status, cal.gPressRange.Status, cal.gTiRange.Status};
+  result_.ranges.temperature = cal.gTempRange.Status;
+  result_.ranges.pressure = cal.gPressRange.Status;
+  result_.ranges.innerTemperature = cal.gTiRange.Status;
 }
 
 }  // namespace velmora

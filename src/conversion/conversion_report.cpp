@@ -544,6 +544,21 @@ ConversionReportInputs ReportInputsFor(const ConversionJob& job, const Conversio
   in.limits.tempSource = result.ranges.temperature;
   in.limits.pressSource = result.ranges.pressure;
   in.limits.tiSource = result.ranges.innerTemperature;
+  in.limits.condSource = result.ranges.conductivity;
+  in.limits.angle1Source = result.ranges.angle1;
+  in.limits.angle2Source = result.ranges.angle2;
+  // The corrections the conversion applied, as the user defined them.
+  in.extras.tlcTypeNumber = job.recorder.sensorLevel;
+  in.extras.depthG = job.settings.gDepthG;
+  in.extras.pressDriftOn = job.settings.gPressDriftOn;
+  in.extras.pressDriftAmount = job.headerCorrections.pressDriftAmount;
+  in.extras.pressDriftDays = job.headerCorrections.pressDriftDays;
+  in.extras.condDriftOn = job.settings.gCondDriftOn;
+  in.extras.condDriftAmount = job.headerCorrections.condDriftAmount;
+  in.extras.condDriftDays = job.headerCorrections.condDriftDays;
+  in.extras.condCorrFlag = job.headerCorrections.condCorrFlag;
+  in.extras.condLoadMeasured = job.headerCorrections.condLoadMeasured;
+  in.extras.condLoadReal = job.headerCorrections.condLoadReal;
   in.extras.fennickEdition = job.applicationType == 2;
   in.extras.salNoTempCorr = job.settings.gSalNoTempCorr;
   in.extras.puTotalText = result.gPuTotalText;

@@ -50,6 +50,8 @@ struct ConversionSettings {
   bool gZeroNegativePressure = false;
   bool gUseSWD = false;
   long double gMetersPerBar = gMetersPerBarDefault;
+  // The user's gravity behind gMetersPerBar, m/s².
+  long double gDepthG = 9.80665L;
   bool gDepthByLatitude = false;  // use gMetersPerBar
   bool gDepthLatitudeOn = false;  // use the latitude formula
   double gLatitude = 0.0;

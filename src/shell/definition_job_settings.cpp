@@ -7,12 +7,21 @@ void ApplyPressureDefinition(const PressureSettings& pressure, ConversionSetting
   s.gPressDriftOn = pressure.driftOn;
   s.gPressDriftRate = pressure.driftRate;
   s.gMetersPerBar = pressure.metersPerBar;
+  s.gDepthG = pressure.depthG;
   s.gDepthByLatitude = pressure.userGravityOn;
   s.gDepthLatitudeOn = pressure.depthLatitudeOn;
   s.gLatitude = pressure.latitude;
   s.gWithPress = pressure.withPress;
   s.gWithPress2 = pressure.withPress2;
   s.gType2Fw21Option = pressure.type2Fw21Option;
+}
+
+void ApplyDriftRemarks(const PressureSettings& pressure, const ConductivityDrift& conductivity,
+                       HeaderCorrections& remarks) {
+  remarks.pressDriftAmount = pressure.driftAmount;
+  remarks.pressDriftDays = pressure.driftDays;
+  remarks.condDriftAmount = conductivity.amount;
+  remarks.condDriftDays = conductivity.days;
 }
 
 void ApplyLightDefinition(const LightSettings& light, LightChannelSettings& channel) {

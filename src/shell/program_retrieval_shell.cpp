@@ -50,6 +50,7 @@ bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& da
     // The definitions the user keeps for the program run hold here too; the linear estimate of
     // pressure is the one chosen for the next retrieval, as the light's is.
     ApplyPressureDefinition(settings_.pressure, job.settings);
+    ApplyDriftRemarks(settings_.pressure, ConductivityDrift{}, job.headerCorrections);
     job.settings.gOcrLinCalc = settings_.recorderIni.gOcrLinCalcAtRetrieve;
     job.settings.gPressCurChk = settings_.pressCurChk;
     job.settings.gPressTcorOn = settings_.pressTcorOn;

@@ -7,16 +7,21 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "calibration/single_spike_correction.h"
+#include "calibration/ui/reconversion_form.h"
 #include "core/global_variables.h"
+#include "core/model_table.h"
 #include "link/connect_state.h"
 #include "link/recorder_files.h"
 #include "link/retrieval_state.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
 #include "qt_app.h"
 #include "shell/ui/main_window.h"
 
@@ -151,6 +156,23 @@ TEST_F(ConvertTiltTest, AQbxTiltRawFileOfGarbageLinesIsNoValidMeasurement) {
   }
 }
 
+// A QBX tilt whose sequence file holds a temperature constant that is no number: the
+// reconversion from the sequence's constants tells the user once, and goes on with the set.
+TEST_F(ConvertTiltTest, CorruptTemperatureConstantsAreToldOnce) {
+  const test::RecorderSetup r{.type = QbxTiltNr, .firmware = 5, .serial = 140};
+  const auto corrupt = [](RegisterImage& mid) {
+    test::PutConstants(mid, gTypeTable[QbxTiltNr].TCA, {std::numeric_limits<long double>::quiet_NaN()});
+  };
+  const std::string said = Reconvert(r, {220, 232, 53, 208, 7, 208, 7, 196, 9}, corrupt);
+  const std::string told =
+      "Conversion Error: The temperature calibration constants in the MID file are corrupted\rPlease use your RBD "
+      "file to\rrestore the original constants\n";
+  std::size_t times = 0;
+  for (std::size_t at = said.find(told); at != std::string::npos; at = said.find(told, at + told.size())) ++times;
+  EXPECT_EQ(times, 1u) << said;
+  EXPECT_EQ(Values(SequenceFile(".DAB")).size(), 1u) << said;
+}
+
 // A magnetic recorder of the newer layout writes its magnetic files with their headers; the
 // offset files name the six channels they define.
 TEST_F(ConvertTiltTest, AMagneticReconversionWritesTheMagneticFiles) {
@@ -164,6 +186,49 @@ TEST_F(ConvertTiltTest, AMagneticReconversionWritesTheMagneticFiles) {
     EXPECT_EQ(header[4], "#4\tChannels:\t6") << extension;
     EXPECT_EQ(header[3], "#3\tColumns:\t8") << extension;
   }
+}
+
+// A magnetic recorder of the newer layout corrects its magnetometer midpoints with the
+// measurement's temperature. Its sequence holds the temperature curve 0.015 degC a count, the
+// reference temperature count 2000 (30 degC) and the correction sets -1 a degree for U, V and W;
+// its register image no temperature range, so the range is the default -2..45 degC. The
+// measurement's count 4000 is 60 degC: the U midpoint 0 is corrected by -1 * (30 - 60) = +30.
+// With "Outside Temp. Cal. Range Limit Temp. used" chosen, the correction takes the range's
+// limit, 45 degC: -1 * (30 - 45) = +15; the limit is counted once for the pressure reference and
+// once for each of the three midpoints.
+TEST_F(ConvertTiltTest, TheMagnetometersTemperatureCorrectionTakesTheLimitTemperature) {
+  const test::RecorderSetup r{.type = QbxMagneticNr, .firmware = 8, .serial = 161};
+  const auto sequence = [](RegisterImage& mid) {
+    test::PutConstants(mid, gTypeTable[QbxMagneticNr].TCA, {0, 0.015L, 0, 0, 0, 0});
+    for (int reg : {360, 410, 460}) test::PutConstants(mid, reg, {-1, 0, 0, 0, 0});
+    mid[514] = 2000 & 0xFF;  // the reference temperature count, low byte first
+    mid[515] = 2000 >> 8;
+  };
+  // Temperature 4000 and pressure 1000 (low bytes, then the high nibbles), the accelerometer and
+  // the magnetometer.
+  const std::vector<int> raw{160, 232, 0x3F, 208, 7, 208, 7, 196, 9, 0x20, 0x4E, 0x20, 0x4E, 0x20, 0x4E};
+  std::string said = Reconvert(r, raw, sequence);
+  const auto correctedU = [this] {
+    const std::vector<std::string> rows = Values(SequenceFile(".BMD"));
+    if (rows.size() != 1) return std::string("rows: ") + std::to_string(rows.size());
+    std::vector<std::string> fields;
+    std::stringstream in(rows.front());
+    for (std::string f; std::getline(in, f, '\t');) fields.push_back(f);
+    return fields.size() == 6 ? fields[3] : rows.front();
+  };
+  EXPECT_EQ(Values(SequenceFile(".DAB")).front().substr(0, 10), "4000\t1000\t") << said;
+  EXPECT_EQ(correctedU(), "30") << said;
+
+  test::WhenShown<TDRForm>([](TDRForm& form) {
+    form.TOCR_box->SetItemIndex(1);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  said = ReconvertAgain();
+  EXPECT_EQ(correctedU(), "15") << said;
+  std::ifstream cit(SequenceFile(".CIT"), std::ios::binary);
+  const std::string report{std::istreambuf_iterator<char>(cit), {}};
+  EXPECT_NE(report.find("\tNumber of Limit Temp. Corrections: 4\r\n"), std::string::npos) << report;
 }
 
 // A Tarvik compass whose middle heading is a spike: reconverted with the heading's spike

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -63,6 +64,17 @@ class ReconvertDriftIntervalsTest : public ::testing::Test, protected test::Retr
     ConnectAndRetrieve();
   }
 
+  // The lines of a text file, without their line ends.
+  static std::vector<std::string> Lines(const fs::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
   // The seconds of the day of each data row's time (the field after the date).
   std::vector<int> TimesOfDay() const {
     std::vector<int> seconds;
@@ -94,6 +106,28 @@ TEST_F(ReconvertDriftIntervalsTest, APressureDriftGrowsWithTheConvertedTime) {
   window->action(MenuId::EditPressureDefinition)->trigger();
   window->action(MenuId::FileReconvertCurrent)->trigger();
   ExpectGoldenRows(golden, 2, "reconversion with the drift");
+}
+
+// The conversion report tells the drift the user defined: the amount in mbar without its sign
+// (the negative slope subtracts) and its time span in days, each in five characters.
+TEST_F(ReconvertDriftIntervalsTest, TheReportTellsTheDefinedPressureDrift) {
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "retrieve" / "model5_drift" / "expected.txt";
+  RetrieveCtdEvery12Hours(golden);
+  test::WhenShown<TDRPForm>([](TDRPForm& form) {
+    form.LdRbt->click();
+    form.LAV->setValue(750);
+    form.LMSub->click();
+    form.LAT->setValue(3);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditPressureDefinition)->trigger();
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+
+  const std::vector<std::string> report = Lines(SequenceFile(".CIT"));
+  const auto drift = std::find(report.begin(), report.end(), "\tPressure linear correction (mBAR) :   750");
+  ASSERT_NE(drift, report.end()) << Told();
+  ASSERT_NE(drift + 1, report.end());
+  EXPECT_EQ(drift[1], "\tPress linear corr. time-span(Days):     3");
 }
 
 // Recorder > Define: a single interval of 15 minutes; Edit > Reconvert Definitions > Data

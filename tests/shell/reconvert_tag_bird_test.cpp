@@ -72,13 +72,20 @@ class ReconvertTagBirdTest : public ::testing::Test, protected test::ConnectingM
   // The bird recorder of the combined measurements below, its two records in its memory, is
   // connected; nothing is retrieved yet.
   void ConnectBirdHoldingTwoRecords(uint16_t serial) {
+    ConnectBirdHolding(serial, {0xF4, 0x64, 0x01, 0x12, 0x34, 0x56, 0x78, 0xE4}, nullptr);
+  }
+
+  // A bird recorder, T = -5 + 0.01·count °C and light 0.5·count lux, holding `memory`, its
+  // register image completed by `prepare`, is connected; nothing is retrieved yet.
+  void ConnectBirdHolding(uint16_t serial, const std::vector<uint8_t>& memory,
+                          const std::function<void(RegisterImage&)>& prepare) {
     const test::RecorderSetup r{.type = QbxBirdNr, .firmware = 10, .serial = serial};
     RegisterImage rid = test::RidFor(r);
     test::PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
     test::PutConstants(rid, 200, {0, 0.5L, 0, 0, 0, 0});
     test::PutConstants(rid, 260, {0, 0, 0, 0, 0, 0});
+    if (prepare) prepare(rid);
     test::SealSettings(rid, r);
-    const std::vector<uint8_t> memory{0xF4, 0x64, 0x01, 0x12, 0x34, 0x56, 0x78, 0xE4};
     std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam + 1, 0);
     const int64_t address = int64_t(memory.size()) + 1 + gTypeTable[r.type].MaxInd;  // the end of the data
     ram[49] = uint8_t(address >> 8);
@@ -187,6 +194,35 @@ TEST_F(ReconvertTagBirdTest, TheBirdRecordersCombinedMeasurements) {
   EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"500\t100", "786\t564", "342\t120"})) << Said();
   // 0 °C and 50 lux; 2.86 °C and 282 lux; -1.58 °C and 60 lux (the data files' decimal comma).
   EXPECT_EQ(Values(SequenceFile(".DAT")), (std::vector<std::string>{"0,00\t50", "2,86\t282", "-1,58\t60"}));
+}
+
+// A bird recorder whose interval type 1 has primary and secondary measurements: the temperature
+// is the secondary channel, and every sixth measurement of the step is the primary one. Recorder
+// > Retrieve Data: after the first record, a record of four temperature measurements, then one
+// of two temperature measurements and a combined one, and so on
+// (tests/data/reconvert/bird_primary_secondary_golden.py gives the memory and the rows).
+TEST_F(ReconvertTagBirdTest, TheBirdRecordersPrimaryAndSecondaryRecords) {
+  const std::vector<uint8_t> memory{0xF4, 0x64, 0x01, 0xBC, 0xC6, 0xD0, 0xDA, 0xAA, 0xE4, 0xEE, 0xF8, 0x2C,
+                                    0xA9, 0x20, 0x2A, 0x34, 0x3E, 0xFF, 0x48, 0x52, 0x5C, 0xF4, 0xFD};
+  ASSERT_NO_FATAL_FAILURE(ConnectBirdHolding(43, memory, [](RegisterImage& rid) {
+    rid[66] = 0x08;            // interval type 1: primary and secondary, the temperature secondary
+    rid[67] = 1, rid[68] = 0;  // one minute
+    rid[69] = 6;               // every sixth measurement primary
+    rid[70] = 0;
+    rid[71] = 1000 & 0xFF, rid[72] = 1000 >> 8;  // 1000 measurements
+    for (std::size_t step = 115; step <= 128; ++step) rid[step] = 1;
+  }));
+  window->action(MenuId::RecorderRetrieve)->trigger();
+
+  EXPECT_EQ(Values(SequenceFile(".DAB")),
+            (std::vector<std::string>{"500\t100", "700\t____", "710\t____", "720\t____", "730\t____", "740\t____",
+                                      "750\t____", "760\t300", "800\t____", "810\t____", "820\t____", "830\t____",
+                                      "840\t____", "850\t____", "860\t500"}))
+      << Said();
+  EXPECT_EQ(Values(SequenceFile(".DAT")),
+            (std::vector<std::string>{"0,00\t50", "2,00\t____", "2,10\t____", "2,20\t____", "2,30\t____", "2,40\t____",
+                                      "2,50\t____", "2,60\t150", "3,00\t____", "3,10\t____", "3,20\t____", "3,30\t____",
+                                      "3,40\t____", "3,50\t____", "3,60\t250"}));
 }
 
 // The bird recorder of the test above, its two records now in its memory: Edit > Reconvert

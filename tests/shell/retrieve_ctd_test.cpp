@@ -197,6 +197,17 @@ TEST_F(RetrieveCtdTest, ConductivityCountsOutsideTheRecordersRangeAreTestedAgain
   }
 }
 
+// The conversion report names the limits the conductivity counts were tested with, as it does
+// the temperature's: both from the register image, each limit in four characters.
+TEST_F(RetrieveCtdTest, TheReportNamesTheConductivityLimitsOfTheRegisterImage) {
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "retrieve" / "model5_oor" / "expected.txt";
+  StartCtdWithRanges(golden);
+  ConnectAndRetrieve();
+
+  EXPECT_TRUE(Contains(SequenceFile(".CIT"), "\tRID: Temperature Calibration limits:  200 - 3900\r\n"));
+  EXPECT_TRUE(Contains(SequenceFile(".CIT"), "\tRID: Conductivity Calibr. limits:  120 - 3980\r\n"));
+}
+
 // File > Reconvert Data > Current right after the retrieval converts the same raw data with the
 // retrieval's limit set: the same values and the same detection method.
 TEST_F(RetrieveCtdTest, AReconversionAfterTheRetrievalKeepsItsLimitSet) {

@@ -14,6 +14,7 @@
 #include "conversion/magnetic_headers.h"
 #include "conversion/compass_heading.h"
 #include "conversion/decoders/tilt_sample_step.h"
+#include "conversion/temperature_pressure.h"
 #include "core/recorder_families.h"
 #include "platform/text_codec.h"
 
@@ -255,6 +256,8 @@ class TiltCompassDecoder : public RecordDecoder {
     m.temperature.celsius = io.steps.t1.sample.Celsius;
     m.temperature.outsideCalibration = io.steps.gTempDvOor1;
     m.temperature.noCorrectionOutside = io.ctx.settings.gTocrOption2;
+    FormulaContext& ctx = io.ctx;
+    m.temperature.clampToLimits = [&ctx](long double& celsius) { return ClampToLimits(ctx, celsius); };
     return m;
   }
 

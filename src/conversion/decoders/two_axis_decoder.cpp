@@ -23,8 +23,10 @@ void TwoAxisDecoder::SetUp(PassIo& io) {
   const TwoAxisCalibration cal =
       LoadTwoAxisCalibration({rec.rid, rec.rbd, io.job.gUseRbd, rec.typeNr, rec.recVersion}, io.ctx.oor);
   ApplyTwoAxisCalibration(cal, tilt_, compass_);
-  // The report tells the limits the angles were tested with.
+  // The report tells the limits the angles were tested with, and where they came from.
   io.result.appliedOor.gOorDvAngle = io.ctx.oor.gOorDvAngle;
+  io.result.ranges.angle1 = cal.range1.Status;
+  io.result.ranges.angle2 = cal.range2.Status;
 }
 
 void TwoAxisDecoder::Decode(PassIo& io) {

@@ -101,6 +101,7 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   // the conversion's own.
   const PressureSettings& pressure = PressureDefinitionSettings();
   ApplyPressureDefinition(pressure, job.settings);
+  ApplyDriftRemarks(pressure, sensors.condDrift, job.headerCorrections);
   job.settings.gOcrLinCalc = pressure.ocrLinCalc;
   ApplyConversionChoices(gConversionChoices, job);
   // The user's reconversion definition comes last: what it sets holds.
