@@ -79,11 +79,11 @@ class RecorderOnLine : public ::testing::Test {
 
   // Protocol pauses at `scale` of their length.
   void SlowDown(double scale) { link->gDelay.SetWaitScale(scale); }
-  // The pause after a failed write lasts until the recorder has answered all it will (every
-  // byte it sent read or waiting in the port), however slow the machine: a recorder that
-  // still answers a failed write has done so before the retry. Shorter pauses stay skipped.
+  // Every protocol pause lasts until the recorder has answered all it will (every byte it
+  // sent read or waiting in the port), however slow the machine, and then a twentieth of its
+  // length: a recorder that still answers a failed write has done so before the retry.
   void PausesWaitForTheRecorder() {
-    link->gDelay.SetWaitScale(0.001);
+    link->gDelay.SetWaitScale(0.05);
     link->gDelay.SetWaitObserver([this](int) { recorder->WaitUntilAnswered(link->Form2.ComPort); });
   }
 
