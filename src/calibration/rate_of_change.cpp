@@ -133,8 +133,10 @@ std::unique_ptr<TData> BuildRocData(const TData& source, const RocSettings& sett
   return result;
 }
 
-std::unique_ptr<TData> MakeRocFromFile(const std::string& path, const RocSettings& settings) {
+std::unique_ptr<TData> MakeRocFromFile(const std::string& path, const RocSettings& settings,
+                                       std::string* readProblems) {
   const std::unique_ptr<TData> data = TData::CreateFromFile(path);
+  if (readProblems) *readProblems = ReadProblemsMessage(*data, path);
   return BuildRocData(*data, settings);
 }
 

@@ -31,7 +31,9 @@ std::vector<bool> IsAngular(const TData& data);
 
 // The rate-of-change data set of `source`, owned by the caller; `source` is not changed.
 std::unique_ptr<TData> BuildRocData(const TData& source, const RocSettings& settings);
-// Reads the data file and returns its rate-of-change data set.
-std::unique_ptr<TData> MakeRocFromFile(const std::string& path, const RocSettings& settings);
+// Reads the data file and returns its rate-of-change data set. `readProblems`, when given, takes
+// what the reading met (ReadProblemsMessage: lines whose date and time could not be read).
+std::unique_ptr<TData> MakeRocFromFile(const std::string& path, const RocSettings& settings,
+                                       std::string* readProblems = nullptr);
 
 }  // namespace velmora

@@ -98,13 +98,14 @@ TSingleSpikeCorrection& SingleSpikeSettings() {
 
 namespace velmora {
 
-void CorrectSingleSpikesInFile(const TSingleSpikeCorrection& settings, const std::string& dataFile,
-                               std::string_view fieldSeparator, const FormatSettings& format) {
-  if (!settings.DoCorrection()) return;
+std::string CorrectSingleSpikesInFile(const TSingleSpikeCorrection& settings, const std::string& dataFile,
+                                      std::string_view fieldSeparator, const FormatSettings& format) {
+  if (!settings.DoCorrection()) return {};
   const std::unique_ptr<TData> data = TData::CreateFromFile(dataFile);
   settings.Execute(*data);
   data->SetFilePath(dataFile);
   data->WriteToFile(fieldSeparator, format);
+  return ReadProblemsMessage(*data, dataFile);
 }
 
 }  // namespace velmora

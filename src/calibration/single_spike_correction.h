@@ -54,8 +54,9 @@ namespace velmora {
 struct FormatSettings;
 
 // The data file corrected in place, when any record is switched on; a file that cannot be
-// read or written raises the data file's own error.
-void CorrectSingleSpikesInFile(const TSingleSpikeCorrection& settings, const std::string& dataFile,
+// read or written raises the data file's own error. Returns what the reading met
+// (ReadProblemsMessage: lines whose date and time could not be read), empty for nothing.
+std::string CorrectSingleSpikesInFile(const TSingleSpikeCorrection& settings, const std::string& dataFile,
                                std::string_view fieldSeparator, const FormatSettings& format);
 
 }  // namespace velmora

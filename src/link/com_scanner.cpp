@@ -47,6 +47,7 @@ std::vector<std::uint32_t> ScanBaudRates(const ScanOptions& options) {
 TComScanner::TComScanner(std::string device, ScanOptions options)
     : device_(std::move(device)), options_(options), rates_(ScanBaudRates(options_)) {
   port_.setTimeouts(ScannerTimeouts());
+  if (options_.preparePort) options_.preparePort(port_);
   thread_ = std::thread([this] { Execute(); });
 }
 

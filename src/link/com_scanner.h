@@ -5,6 +5,7 @@
 // refuses) and its register image.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,8 @@ struct ScanOptions {
   std::uint32_t preferredBaud = 0;
   int currentType = 0;    // the program's recorder model
   bool useCable = false;  // the cable option
+  // Given the port before the scan starts (a test sets its read-wait hook there).
+  std::function<void(SerialPort&)> preparePort;
 };
 
 // The rates tried, in order; with the baud trim on the preferred rate goes first.

@@ -87,6 +87,8 @@ void SerialPort::open(const std::string& device, std::uint32_t baud) {
   if (int error = setRawLineWithBaud(fd.get(), baud)) fail("Unable to set the line of", device, error);
   // Stale input goes; output the device has not taken yet (the last byte
   // written before a close) still reaches it.
+  int stale = 0;
+  if (::ioctl(fd.get(), FIONREAD, &stale) == 0 && stale > 0) taken_ += static_cast<std::uint64_t>(stale);
   ::tcflush(fd.get(), TCIFLUSH);
   fd_ = std::move(fd);
   watchInput();
@@ -189,6 +191,7 @@ std::size_t SerialPort::write(std::span<const std::uint8_t> data) {
     ssize_t n = ::write(fd_.get(), data.data() + done, data.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
+      written_ += static_cast<std::uint64_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -212,6 +215,7 @@ std::size_t SerialPort::read(std::span<std::uint8_t> data) {
   std::size_t done = 0;
   auto took = [&](ssize_t n) {
     done += static_cast<std::size_t>(n);
+    taken_ += static_cast<std::uint64_t>(n);
     if (timeouts_.readIntervalMs > 0)
       intervalDeadline = Clock::now() + std::chrono::milliseconds(timeouts_.readIntervalMs);
   };
@@ -223,6 +227,7 @@ std::size_t SerialPort::read(std::span<std::uint8_t> data) {
   // Wait for bytes first, then take all that are there: a read never comes back empty, and
   // at the deadline bytes already waiting are still taken.
   while (done < data.size()) {
+    if (readWaitHook_ && readWaitHook_()) break;  // the device sends nothing more: as at the time-out
     auto deadline = std::min(hasTotal ? totalDeadline : Clock::time_point::max(), intervalDeadline);
     int timeout = deadline == Clock::time_point::max() ? -1 : msLeft(deadline);
     if (sliced && !abortSignalled_.load() && (timeout < 0 || timeout >= kSliceRoomMs)) {
@@ -272,12 +277,14 @@ std::size_t SerialPort::inputCount() const {
   return static_cast<std::size_t>(count);
 }
 
-void SerialPort::clearBuffers() {
-  if (isOpen()) ::tcflush(fd_.get(), TCIFLUSH);
-}
+void SerialPort::clearBuffers() { clearInput(); }
 
 void SerialPort::clearInput() {
-  if (isOpen()) ::tcflush(fd_.get(), TCIFLUSH);
+  if (!isOpen()) return;
+  // What goes counts as taken; a byte landing between the count and the flush is missed, which
+  // only keeps a read-wait hook from ending a wait early.
+  taken_ += inputCount();
+  ::tcflush(fd_.get(), TCIFLUSH);
 }
 
 void SerialPort::abortPendingIo() {

@@ -92,6 +92,17 @@ class SerialPort {
   // Called from read() when the driver counts a new overrun or input overflow.
   void setErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
 
+  // Asked on the reading thread each time a read has nothing left to take and is about to
+  // wait for input; true ends the read as its time-out would. A simulated device answers it
+  // from the counts below when it will send nothing until the program writes again, so a test
+  // of a silent or half-silent device never waits a time-out out in wall time.
+  using ReadWaitHook = std::function<bool()>;
+  void setReadWaitHook(ReadWaitHook hook) { readWaitHook_ = std::move(hook); }
+  // Bytes written to the line, and bytes taken from it (read, or dropped by a clear), since
+  // the port was made.
+  std::uint64_t bytesWritten() const { return written_.load(); }
+  std::uint64_t bytesTaken() const { return taken_.load(); }
+
  private:
   void setModemLine(int line, bool on);
   void checkLineErrors();
@@ -107,6 +118,9 @@ class SerialPort {
   SerialTimeouts timeouts_;
   ErrorHandler errorHandler_;
   LineHandler lineHandler_;
+  ReadWaitHook readWaitHook_;
+  std::atomic<std::uint64_t> written_{0};
+  std::atomic<std::uint64_t> taken_{0};
   WakeEvent abort_;
   // The port and the abort event, watched together by one set made at open: a wait for input
   // then registers nothing, which a read of every packet would pay for with poll.

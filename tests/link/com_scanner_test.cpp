@@ -47,6 +47,13 @@ sim::SimModel Model(TLoggerType type, uint16_t serial) {
   return model;
 }
 
+// A read the recorder leaves unanswered (a wrong rate, a refusal) ends once it is known to
+// send nothing, instead of waiting the scanner's time-out out.
+ScanOptions Hooked(const sim::SimRecorder& recorder, ScanOptions options = {}) {
+  options.preparePort = [&recorder](SerialPort& port) { recorder.EndReadsItLeavesWaiting(port); };
+  return options;
+}
+
 void Prepare(sim::SimRecorder& recorder) {
   recorder.SetAnswer(4, {recorder.Model().typeCode, recorder.Model().firmware});
   recorder.SetAnswer(11, {1});
@@ -54,14 +61,17 @@ void Prepare(sim::SimRecorder& recorder) {
 
 TEST(ComScannerTest, TheRatesTriedAndTheBaudTrim) {
   EXPECT_EQ(ScanBaudRates({}), (std::vector<uint32_t>{4800, 38400, 2400, 19200, 9600}));
-  EXPECT_EQ(ScanBaudRates({.baudTrimOn = true, .preferredBaud = 38200}),
+  ScanOptions trimmed;
+  trimmed.baudTrimOn = true;
+  trimmed.preferredBaud = 38200;
+  EXPECT_EQ(ScanBaudRates(trimmed),
             (std::vector<uint32_t>{38200, 38400, 2400, 19200, 9600}));
 }
 
 TEST(ComScannerTest, FindsTheRecorderAtItsOwnRate) {
   sim::SimRecorder recorder(Model(TLoggerType(0), 1234));  // Tarvik Zell: 38400 baud
   Prepare(recorder);
-  TComScanner scanner(recorder.DevicePath(), {});
+  TComScanner scanner(recorder.DevicePath(), Hooked(recorder));
   ASSERT_EQ(Verdict(scanner), TScanResult::rOK);
   EXPECT_EQ(scanner.Baud(), 38400u);
   EXPECT_GT(recorder.BytesAtWrongRate(), 0) << "4800 came first, and the recorder stayed silent";
@@ -75,7 +85,7 @@ TEST(ComScannerTest, ARefusingRecorderIsPutIntoPcModeAndRead) {
   sim::SimRecorder recorder(std::move(model));
   Prepare(recorder);
   recorder.faults.refuseUntilPcMode = true;
-  TComScanner scanner(recorder.DevicePath(), {});
+  TComScanner scanner(recorder.DevicePath(), Hooked(recorder));
   ASSERT_EQ(Verdict(scanner), TScanResult::rOK);
   EXPECT_EQ(scanner.Baud(), uint32_t(gTypeTable[33].Baud));
   EXPECT_EQ(scanner.LoggerSerialNr(), 4321);
@@ -90,7 +100,7 @@ TEST(ComScannerTest, ARecorderInSleepModeGetsNoPowerCheck) {
   sim::SimRecorder recorder(Model(TLoggerType(33), 4321));  // register 45 is not 0
   Prepare(recorder);
   recorder.faults.refuseUntilPcMode = true;
-  TComScanner scanner(recorder.DevicePath(), {});
+  TComScanner scanner(recorder.DevicePath(), Hooked(recorder));
   ASSERT_EQ(Verdict(scanner), TScanResult::rOK);
   EXPECT_TRUE(Has(AfterPcMode(recorder), 6));
   EXPECT_FALSE(Has(AfterPcMode(recorder), 11));
@@ -106,7 +116,7 @@ TEST(ComScannerTest, OldType0RecordersUpToSerial549GetNoVersionCommandAndNoAckno
     sim::SimRecorder recorder(Model(TLoggerType(0), c.serial));
     Prepare(recorder);
     recorder.faults.refuseUntilPcMode = true;
-    TComScanner scanner(recorder.DevicePath(), {});
+    TComScanner scanner(recorder.DevicePath(), Hooked(recorder));
     ASSERT_EQ(Verdict(scanner), TScanResult::rOK) << c.serial;
     const std::vector<uint8_t> after = AfterPcMode(recorder);
     EXPECT_EQ(Has(after, 4), c.versionAsked) << c.serial;
@@ -119,7 +129,7 @@ TEST(ComScannerTest, ARecorderThatNeverLeavesMeasurementModeFails) {
   sim::SimRecorder recorder(Model(TLoggerType(33), 4321));
   recorder.faults.refuseUntilPcMode = true;
   recorder.SetAnswer(12, {1});  // PC mode refused: the answer is not 2
-  TComScanner scanner(recorder.DevicePath(), {});
+  TComScanner scanner(recorder.DevicePath(), Hooked(recorder));
   EXPECT_EQ(Verdict(scanner, TScanResult::rFailed), TScanResult::rFailed);
 }
 

@@ -221,6 +221,7 @@ class ConnectTest : public ::testing::Test {
     model.clockControl = {0x00, 0x20};
     model.trim = 0x42;
     recorder = std::make_unique<sim::SimRecorder>(std::move(model));
+    recorder->EndReadsItLeavesWaiting(link.Form2.ComPort);  // no time-out waited out in wall time
     CurrentLogger().SetTypeNr(current);
     link.SelectModel(current);  // as the type choice does
     link.settings.gComPort = recorder->DevicePath();

@@ -338,6 +338,7 @@ TEST_F(ConnectTest, RecorderAtTheOtherBaudRateIsFoundInTheFirstAttempt) {
   model.registers = Bytes(RidFor(r));
   model.ram = RamFor(r);
   recorder = std::make_unique<sim::SimRecorder>(std::move(model));
+  recorder->EndReadsItLeavesWaiting(link.Form2.ComPort);
   CurrentLogger().SetTypeNr(QBXVessaNr);
   link.settings.gComPort = recorder->DevicePath();
   link.SelectModel(QBXVessaNr);  // the model's own rate: 4800
@@ -433,6 +434,7 @@ class ConnectBranchTest : public ConnectTest {
     model.clockControl = {0x00, 0x20};
     model.trim = 0x42;
     recorder = std::make_unique<sim::SimRecorder>(std::move(model));
+    recorder->EndReadsItLeavesWaiting(link.Form2.ComPort);
     link.settings.gComPort = recorder->DevicePath();
   }
 };

@@ -67,6 +67,7 @@ class RecorderOnLine : public ::testing::Test {
     AllocateRegisterImages(gTypeTable[type].MaxInd, gTypeTable[type].MaxRam);
     std::copy(model.registers.begin(), model.registers.end(), gRidImage.registers().begin());
     link = std::make_unique<LinkSession>();
+    recorder->EndReadsItLeavesWaiting(link->Form2.ComPort);  // no time-out waited out in wall time
     link->settings.gComPort = recorder->DevicePath();
     link->SelectModel(type);  // as the type choice does
     // Where the connection's retry found the oldest model-0 recorders: at 9600.
@@ -76,9 +77,15 @@ class RecorderOnLine : public ::testing::Test {
     ASSERT_TRUE(link->OpenComPort(type)) << link->gPortErrorText;
   }
 
-  // Protocol pauses at `scale` of their length: a recorder that still answers a
-  // failed write has done so before the retry.
+  // Protocol pauses at `scale` of their length.
   void SlowDown(double scale) { link->gDelay.SetWaitScale(scale); }
+  // Every protocol pause lasts until the recorder has answered all it will (every byte it
+  // sent read or waiting in the port), however slow the machine, and then a twentieth of its
+  // length: a recorder that still answers a failed write has done so before the retry.
+  void PausesWaitForTheRecorder() {
+    link->gDelay.SetWaitScale(0.05);
+    link->gDelay.SetWaitObserver([this](int) { recorder->WaitUntilAnswered(link->Form2.ComPort); });
+  }
 
   std::vector<std::string> Captions() const {
     std::vector<std::string> captions;

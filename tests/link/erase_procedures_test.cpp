@@ -79,7 +79,7 @@ TEST_F(PageSectorEraseTest, ErasesEveryPageAndThenEverySector) {
 // A wrong data echo is a fault shown with its boxes, never taken for a cancel.
 TEST_F(PageSectorEraseTest, AWrongDataEchoIsAFaultAfterTheRetries) {
   Start(QBXVessaFNr);
-  SlowDown(0.2);
+  PausesWaitForTheRecorder();
   ResetEraseProgress();
   recorder->faults.corruptDataEchoAt = 1;
   EXPECT_EQ(PageSectorErase(*link, ProgramSession(), log, 1, 1, 2, 1), kEraseDataEchoError);
@@ -129,7 +129,7 @@ TEST_F(TotalFlashEraseWorkerTest, ErasesPagesAndSectorsAndClosesTheWindow) {
 
 TEST_F(TotalFlashEraseWorkerTest, FiveWrongEchoesStopWithAReplayErrorAndTheWindowOpen) {
   Start(QBXVessaFNr);
-  SlowDown(1);
+  PausesWaitForTheRecorder();
   recorder->faults.corruptDataEchoAt = 1;
   EXPECT_FALSE(Run());
   EXPECT_EQ(progress.log.lines(), std::vector<std::string>{"Erasing page:\tFault"});

@@ -10,10 +10,10 @@ namespace {
 class LayerCommandTest : public ::testing::Test {
  protected:
   LayerCommandTest() {
+    // The port's own time-outs; a read the recorder leaves unanswered ends once it is known to
+    // send nothing, instead of a short time-out the recorder might miss.
     port.open(recorder.DevicePath(), 9600);
-    SerialTimeouts t;
-    t.readTotalConstantMs = 300;
-    port.setTimeouts(t);
+    recorder.EndReadsItLeavesWaiting(port);
   }
   sim::SimRecorder recorder;
   SerialPort port;
@@ -44,6 +44,7 @@ TEST_F(LayerCommandTest, TestConnectionFailsOnAnyAnswerButAcknowledge) {
   other.SetAnswer(0, {0x56});
   SerialPort otherPort;
   otherPort.open(other.DevicePath(), 9600);
+  other.EndReadsItLeavesWaiting(otherPort);
   TCom otherConnection(otherPort);
   TLayerCommand otherCommand(otherConnection);
   EXPECT_FALSE(otherCommand.TestConnection());

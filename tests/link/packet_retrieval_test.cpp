@@ -75,11 +75,8 @@ class RetrieveTest : public test::LinkTest {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
     file_ = dir_ / "7M0042.DAD";
-    // Short answers end after a short pause, missing ones after the command time-out.
-    SerialTimeouts t;
-    t.readIntervalMs = 500;
-    t.readTotalMultiplierMs = 0;
-    link.Form2.ComPort.setTimeouts(t);
+    // The port keeps the program's time-outs: short and missing answers end once the recorder
+    // is known to send nothing more (the link fixture's read-wait hook).
   }
   ~RetrieveTest() override { fs::remove_all(dir_); }
 

@@ -32,6 +32,7 @@ class ModelLink {
     link.SelectModel(type);  // as the type choice does
     link.settings.gComPort = recorder.DevicePath();
     link.gDelay.SetWaitScale(0);
+    recorder.EndReadsItLeavesWaiting(link.Form2.ComPort);
     link.recorder.RecVersion = recorder.Model().firmware;
   }
   sim::SimRecorder recorder;
@@ -183,6 +184,7 @@ struct Rig {
     link.SelectModel(QbxUlvoHrtNr);  // as the type choice does
     link.settings.gComPort = recorder.DevicePath();
     link.gDelay.SetWaitScale(0);
+    recorder.EndReadsItLeavesWaiting(link.Form2.ComPort);
     ok = link.OpenComPort(QbxUlvoHrtNr);
   }
   sim::SimRecorder recorder;

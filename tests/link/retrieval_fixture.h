@@ -185,6 +185,7 @@ class RetrievalTest : public ConnectTest {
     model.registers = Bytes(rid);
     model.ram = RamWithUsedBytes(r, usedBytes);
     recorder = std::make_unique<sim::SimRecorder>(std::move(model));
+    recorder->EndReadsItLeavesWaiting(link.Form2.ComPort);  // no time-out waited out in wall time
     CurrentLogger().SetTypeNr(r.type);
     CurrentLogger().SetRecVersion(r.firmware);
     const TPacketLayout layout = ComputeLayout(CurrentLayoutRecorder(false), usedBytes);

@@ -34,11 +34,9 @@ std::vector<int> BlockEraseWrites(const sim::SimRecorder& recorder, std::uint8_t
 class SmartEraseTest : public RecorderOnLine {
  protected:
   sim::SimFlash& Flash(TLoggerType type, int blocks, std::uint8_t firmware = 0) {
+    // A short answer ends its read once the recorder has sent all of it (the fixture's hook),
+    // with the program's own time-outs.
     Start(type, firmware);
-    // A short answer ends the read soon.
-    SerialTimeouts timeouts = link->Form2.ComPort.timeouts();
-    timeouts.readIntervalMs = 100;
-    link->Form2.ComPort.setTimeouts(timeouts);
     return recorder->SetFlash(blocks);
   }
 };

@@ -555,6 +555,7 @@ class StartIntoSession : public StartTest, public ::testing::WithParamInterface<
     model.clockControl = {0x00, 0x20};
     model.trim = 0x42;
     recorder = std::make_unique<sim::SimRecorder>(std::move(model));
+    recorder->EndReadsItLeavesWaiting(link.Form2.ComPort);
     link.settings.gComPort = recorder->DevicePath();
   }
 };

@@ -166,6 +166,36 @@ TEST_F(SerialPortTest, SilenceLongerThanABlockingReadStillWaitsTheWholeTimeout) 
   EXPECT_GE(msSince(t0), 590);
 }
 
+// A device that will send nothing more ends a waiting read through the hook, keeping what
+// came: no wall-time time-out is waited out. The counts the hook is given see every byte.
+TEST_F(SerialPortTest, AReadWaitHookEndsAWaitingReadWithWhatCame) {
+  SerialPort port;
+  port.open(path_, 9600);
+  port.setTimeouts(quick(2 * kOnlyABrokenBuildMs));
+  const std::uint8_t out[] = {5, 6};
+  EXPECT_EQ(port.write(out), 2u);
+  EXPECT_EQ(port.bytesWritten(), 2u);
+  const std::uint8_t answer[] = {1, 2, 3};
+  ASSERT_EQ(::write(master_.get(), answer, 3), 3);
+  int asked = 0;
+  port.setReadWaitHook([&] {
+    ++asked;
+    return port.bytesTaken() == 3;  // the device sent three bytes and stopped
+  });
+  std::array<std::uint8_t, 8> in{};
+  const auto t0 = Clock::now();
+  EXPECT_EQ(port.read(in), 3u);
+  EXPECT_LT(msSince(t0), kOnlyABrokenBuildMs);
+  EXPECT_GE(asked, 1);
+  EXPECT_EQ((std::vector<std::uint8_t>(in.begin(), in.begin() + 3)), (std::vector<std::uint8_t>{1, 2, 3}));
+  // Bytes a clear drops count as taken.
+  port.setReadWaitHook(nullptr);
+  ASSERT_EQ(::write(master_.get(), answer, 2), 2);
+  ASSERT_TRUE(WaitFor([&] { return port.inputCount() >= 2; }));
+  port.clearInput();
+  EXPECT_EQ(port.bytesTaken(), 5u);
+}
+
 TEST_F(SerialPortTest, HungUpLineEndsARead) {
   SerialPort port;
   port.open(path_, 9600);

@@ -91,9 +91,6 @@ TEST_P(FullStart, WithTheLinksEraseAndClockTrim) {
     // The smart erase probes the blocks in use and erases them.
     flash = &recorder->SetFlash(512);
     flash->SetUsed(0, 4);
-    SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
-    timeouts.readIntervalMs = 100;
-    link.Form2.ComPort.setTimeouts(timeouts);
   }
   ASSERT_TRUE(RunStart()) << ::testing::PrintToString(startProgress.lines());
   if (flash) {

@@ -6,8 +6,11 @@
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
+#include <QLabel>
+#include <QLayout>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -813,6 +816,51 @@ TEST_F(ConversionSettingsTest, TemperatureDefinitionOffsetArithmeticAndItsKeys) 
   EXPECT_EQ(rec.gOffsetT.value, -1);
   EXPECT_FALSE(rec.gOffsetT.on);
   EXPECT_FALSE(rec.gOffsetT.onAtRetrieve);
+}
+
+// Each column caption of the out-of-range dialog stands over its fields: "Min" and "Max" start
+// where the fields of their column start, in every row shown, for a model with two rows and one
+// with every row.
+TEST_F(ConversionSettingsTest, TheOutOfRangeColumnCaptionsStandOverTheirFields) {
+  for (TLoggerType type : {QBXVessaNr, QBXCTDNr}) {
+    SCOPED_TRACE(int(type));
+    Select(type);
+    CurrentLogger().RecorderNotSelected = false;
+    int checkedRows = 0;
+    WhenShown<TDefTOORForm>([&](TDefTOORForm& form) {
+      form.layout()->activate();
+      auto x = [&](const QWidget* w) { return w->mapTo(&form, QPoint()).x(); };
+      std::vector<QLabel*> captions;
+      QLabel* decimal = nullptr;
+      QLabel* unit = nullptr;
+      for (QLabel* l : form.findChildren<QLabel*>()) {
+        if (l->text() == "Min" || l->text() == "Max") captions.push_back(l);
+        if (l->text() == "Decimal values (0-4095)") decimal = l;
+        if (l->text() == "Unit values") unit = l;
+      }
+      ASSERT_EQ(captions.size(), 4u);
+      ASSERT_TRUE(decimal && unit);
+      std::sort(captions.begin(), captions.end(), [&](QLabel* a, QLabel* b) { return x(a) < x(b); });
+      for (const auto& r : form.rows) {
+        if (!r.panel->isVisibleTo(&form)) continue;
+        ++checkedRows;
+        const std::string name = r.name->text().toStdString();
+        if (r.dvMin) {
+          EXPECT_EQ(x(r.dvMin), x(captions[0])) << name;
+          EXPECT_EQ(x(r.dvMax), x(captions[1])) << name;
+          EXPECT_EQ(x(r.dvMin), x(decimal)) << name;
+        }
+        if (r.uvMin->isVisibleTo(&form)) {
+          EXPECT_EQ(x(r.uvMin), x(captions[2])) << name;
+          EXPECT_EQ(x(r.uvMax), x(captions[3])) << name;
+          EXPECT_EQ(x(r.uvMin), x(unit)) << name;
+        }
+      }
+      form.CancelBut->click();
+    });
+    window->action(MenuId::SettingsOorLimits)->trigger();
+    EXPECT_GE(checkedRows, 2);
+  }
 }
 
 TEST_F(ConversionSettingsTest, OutOfRangeLimitsAreCheckedStoredAndFollowedByTheCorrection) {

@@ -3,6 +3,7 @@
 
 #include "core/checksum.h"
 #include "platform/serial_baud.h"
+#include "platform/serial_port.h"
 
 #include <poll.h>
 #include <pty.h>
@@ -146,18 +147,30 @@ void SimRecorder::ClearLog() {
 
 // The next byte from the program, -1 on time-out, -2 when the recorder stops.
 int SimRecorder::next(int timeoutMs) {
+  // Waiting here, the recorder sends nothing until the program's next byte comes (Quiet).
+  auto stopWaiting = [this](int result) {
+    std::lock_guard lock(mutex_);
+    waitingForProgram_ = false;
+    return result;
+  };
+  {
+    std::lock_guard lock(mutex_);
+    waitingForProgram_ = true;
+  }
   for (;;) {
     pollfd p[2] = {{master_.get(), POLLIN, 0}, {stop_.fd(), POLLIN, 0}};
     int r = ::poll(p, 2, timeoutMs);
     if (r < 0 && errno == EINTR) continue;
-    if (r < 0 || (p[1].revents & POLLIN)) return -2;
-    if (r == 0) return -1;
+    if (r < 0 || (p[1].revents & POLLIN)) return stopWaiting(-2);
+    if (r == 0) return stopWaiting(-1);
     std::uint8_t b = 0;
     ssize_t n = ::read(master_.get(), &b, 1);
     if (n != 1) continue;
     std::lock_guard lock(mutex_);
     received_.push_back({std::chrono::steady_clock::now(), b});
     ++receivedCount_;
+    ++readTotal_;
+    waitingForProgram_ = false;
     return b;
   }
 }
@@ -169,6 +182,7 @@ void SimRecorder::send(std::vector<std::uint8_t> bytes) {
     const int stall = faults.stallAfterBytes.load();
     if (stall >= 0 && receivedCount_ > stall) return;
     sent_.insert(sent_.end(), bytes.begin(), bytes.end());
+    sentTotal_ += bytes.size();
   }
   if (int delay = faults.answerDelayMs.load(); delay > 0) stop_.wait(delay);
   std::size_t done = 0;
@@ -177,6 +191,25 @@ void SimRecorder::send(std::vector<std::uint8_t> bytes) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+}
+
+bool SimRecorder::Quiet(std::uint64_t written, std::uint64_t taken) const {
+  std::lock_guard lock(mutex_);
+  return waitingForProgram_ && readTotal_ == written && sentTotal_ == taken;
+}
+
+void SimRecorder::EndReadsItLeavesWaiting(velmora::SerialPort& port) const {
+  port.setReadWaitHook([this, &port] { return Quiet(port.bytesWritten(), port.bytesTaken()); });
+}
+
+void SimRecorder::WaitUntilAnswered(const velmora::SerialPort& port) const {
+  WaitUntil([&] {
+    // The port's counts first: a byte taken after them only makes the sums disagree once.
+    const std::uint64_t written = port.bytesWritten();
+    const std::uint64_t arrived = port.bytesTaken() + port.inputCount();
+    std::lock_guard lock(mutex_);
+    return waitingForProgram_ && readTotal_ == written && sentTotal_ == arrived;
+  });
 }
 
 void SimRecorder::run() {

@@ -21,6 +21,10 @@
 #include <thread>
 #include <vector>
 
+namespace velmora {
+class SerialPort;
+}
+
 namespace velmora::sim {
 
 // How the simulated recorder answers one command byte.
@@ -149,6 +153,17 @@ class SimRecorder {
   // Bytes the device sends of its own accord (a receiver passing on what it picks up).
   void Stream(std::vector<std::uint8_t> bytes) { send(std::move(bytes)); }
 
+  // True when the recorder will send nothing until the program writes again: it waits for
+  // the program's next byte (or for its own wait on the program to end), has read every byte the program wrote (`written`) and everything
+  // it sent was taken (`taken`). A read that waits then would only wait its time-out out.
+  bool Quiet(std::uint64_t written, std::uint64_t taken) const;
+  // Lets every read of `port` that the recorder leaves without an answer end at once, as at its
+  // time-out (SerialPort::setReadWaitHook). The recorder outlives the port's reads.
+  void EndReadsItLeavesWaiting(velmora::SerialPort& port) const;
+  // Waits until the recorder has answered all the program wrote to `port`: it waits for the
+  // program again and every byte it sent was taken or waits in the port's input.
+  void WaitUntilAnswered(const velmora::SerialPort& port) const;
+
   std::vector<SimEvent> Received() const;
   std::vector<std::uint8_t> ReceivedBytes() const;
   std::vector<std::uint8_t> SentBytes() const;
@@ -232,6 +247,10 @@ class SimRecorder {
   std::vector<std::uint8_t> clockControl_;
   std::uint8_t trim_ = 0;
   int receivedCount_ = 0;
+  // Every byte read from the program and every byte sent (counted before it goes), never cleared.
+  std::uint64_t readTotal_ = 0;
+  std::uint64_t sentTotal_ = 0;
+  bool waitingForProgram_ = false;  // in next(), waiting for the program's next byte
   std::atomic<int> wrongRateBytes_{0};
   // The parts a test gives the recorder, handed over under mutex_: the recorder's thread
   // takes its own reference before it serves one, so a part replaced or set while a

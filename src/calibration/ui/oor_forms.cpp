@@ -2,8 +2,11 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "core/calibration_model_rows.h"
 #include "core/message_box.h"
@@ -31,6 +34,38 @@ constexpr RowLayout kRows[kOorRowCount] = {
     {"Roll", "(  0  -  180 °)", 0, 3500, 500, 4095, -180, 150, 30, 180, true},
 };
 
+constexpr int kOorColumns = 6;  // name, range, DV min and max, UV min and max
+
+// The header and every row's panel lay their columns out alike, so each caption stands over
+// its fields: every column as wide as its widest item, a caption over two columns widening
+// the second, what is left over going to a last, empty column.
+void ShareColumnWidths(std::span<QGridLayout* const> grids) {
+  std::array<int, kOorColumns> widths{};
+  auto forItems = [&](auto each) {
+    for (QGridLayout* g : grids)
+      for (int i = 0; i < g->count(); ++i) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        g->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        if (column + columnSpan <= kOorColumns) each(*g->itemAt(i), column, columnSpan, g->horizontalSpacing());
+      }
+  };
+  forItems([&](QLayoutItem& item, int column, int span, int) {
+    if (span == 1) widths[size_t(column)] = std::max(widths[size_t(column)], item.sizeHint().width());
+  });
+  forItems([&](QLayoutItem& item, int column, int span, int spacing) {
+    if (span < 2) return;
+    int spanned = spacing * (span - 1);
+    for (int c = column; c < column + span; ++c) spanned += widths[size_t(c)];
+    widths[size_t(column + span - 1)] += std::max(0, item.sizeHint().width() - spanned);
+  });
+  for (QGridLayout* g : grids) {
+    for (int c = 0; c < kOorColumns; ++c) g->setColumnMinimumWidth(c, widths[size_t(c)]);
+    if (!g->itemAtPosition(0, kOorColumns))
+      g->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, kOorColumns);
+    g->setColumnStretch(kOorColumns, 1);
+  }
+}
+
 QSpinBox* Field(int low, int high) {
   auto* spin = new QSpinBox;
   spin->setRange(low, high);
@@ -51,8 +86,12 @@ TDefTOORForm::TDefTOORForm(QWidget* parent)
   setObjectName(QStringLiteral("DefTOORForm"));
   auto* layout = new QVBoxLayout(content());
   auto* header = new QGridLayout;
+  grids_.push_back(header);
   header->addWidget(new QLabel(QStringLiteral("Decimal values (0-4095)")), 0, 2, 1, 2);
   header->addWidget(new QLabel(QStringLiteral("Unit values")), 0, 4, 1, 2);
+  // The grid leaves out the spacing of an empty column: the header's first two hold empty
+  // widgets so that its columns start where the rows' do.
+  for (int c = 0; c < 2; ++c) header->addWidget(new QWidget, 1, c);
   for (int i = 0; i < 2; ++i) {
     header->addWidget(new QLabel(QStringLiteral("Min")), 1, 2 + 2 * i);
     header->addWidget(new QLabel(QStringLiteral("Max")), 1, 3 + 2 * i);
@@ -62,16 +101,29 @@ TDefTOORForm::TDefTOORForm(QWidget* parent)
     const RowLayout& l = kRows[i];
     Row& r = rows[i];
     r.panel = new QWidget;
-    auto* grid = new QHBoxLayout(r.panel);
+    auto* grid = new QGridLayout(r.panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grids_.push_back(grid);
     r.name = new QLabel(QString::fromUtf8(l.name));
     r.range = new QLabel(QString::fromUtf8(l.range));
     r.dvMin = l.hasDv ? Field(l.dvMinLow, l.dvMinHigh) : nullptr;
     r.dvMax = l.hasDv ? Field(l.dvMaxLow, l.dvMaxHigh) : nullptr;
     r.uvMin = Field(l.uvMinLow, l.uvMinHigh);
     r.uvMax = Field(l.uvMaxLow, l.uvMaxHigh);
+    int column = 0;
     for (QWidget* w : {static_cast<QWidget*>(r.name), static_cast<QWidget*>(r.range), static_cast<QWidget*>(r.dvMin),
-                       static_cast<QWidget*>(r.dvMax), static_cast<QWidget*>(r.uvMin), static_cast<QWidget*>(r.uvMax)})
-      if (w) grid->addWidget(w);
+                       static_cast<QWidget*>(r.dvMax), static_cast<QWidget*>(r.uvMin), static_cast<QWidget*>(r.uvMax)}) {
+      if (w) {
+        // A field hidden for a model keeps its room, so the columns after it stay in line.
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+        grid->addWidget(w, 0, column);
+      } else {
+        grid->addWidget(new QWidget, 0, column);  // the salinity row's missing DV fields: their room
+      }
+      ++column;
+    }
     layout->addWidget(r.panel);
   }
   auto* bottom = new QHBoxLayout;
@@ -162,6 +214,7 @@ bool TDefTOORForm::Execute(OorLimitEdit& e, OorDialogKind kind, const OorDialogC
   // A stored maximum is the field's bound until "Default" gives the full one back.
   rows[kOorRowTemp].dvMax->setMaximum(std::max(e.rows[kOorRowTemp].dvMax, rows[kOorRowTemp].dvMax->minimum()));
   rows[kOorRowPress].dvMax->setMaximum(std::max(e.rows[kOorRowPress].dvMax, rows[kOorRowPress].dvMax->minimum()));
+  ShareColumnWidths(grids_);  // after the captions of this recorder
   Show(e);
   last_ = e;
   if (ShowModal() != QDialog::Accepted) return false;

@@ -4,10 +4,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <array>
+#include <vector>
 
 #include "calibration/oor_limit_definition.h"
 #include "calibration/ui/radio_group.h"
 #include "core/ui/master_form.h"
+
+class QGridLayout;
 
 namespace velmora {
 
@@ -41,6 +44,7 @@ class TDefTOORForm : public TMasterForm {
   void Show(const OorLimitEdit& e);
   OorLimitEdit Shown() const;
   void Confirm();
+  std::vector<QGridLayout*> grids_;  // the header's and each row's, columns shared
   OorLimitEdit last_;
   OorDialogKind kind_ = OorDialogKind::Temperature;
   OorDialogContext context_;

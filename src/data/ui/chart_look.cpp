@@ -139,6 +139,7 @@ void TDataChartFrame::BuildPageNavigator() {
   pageNavigator_->setObjectName(QStringLiteral("PageNavigator"));
   auto* layout = new QHBoxLayout(pageNavigator_);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
   auto button = [&](const char* name, const QString& text, const QString& hint, auto page) {
     auto* b = new QToolButton(pageNavigator_);
     b->setObjectName(QString::fromLatin1(name));

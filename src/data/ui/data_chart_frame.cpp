@@ -9,9 +9,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QRubberBand>
 #include <QSplitter>
 #include <QTableView>
+#include <QLayout>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -51,6 +53,18 @@ void StyleAxis(QCPAxis* axis, const QColor& color) {
   axis->grid()->setPen(grid);
 }
 
+// The chart bar's buttons: two pixels less on each side than the desktop style gives them, so
+// that every command stands on the bar at a 1366 px screen's width.
+class CompactToolButtonStyle : public QProxyStyle {
+ public:
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_ToolButton) s.rwidth() = std::max(size.width(), s.width() - 4);
+    return s;
+  }
+};
+
 }  // namespace
 
 TDataChartFrame::TDataChartFrame(std::unique_ptr<ChartData> data, bool isHatFile, FormatSettings settings,
@@ -88,6 +102,11 @@ void TDataChartFrame::BuildLayout() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
   toolBar_ = new QToolBar(this);
+  // Every command stands on the bar at a 1366 px screen's width: no grip (the bar does not move
+  // anyway), no room between the buttons beyond their own.
+  toolBar_->setMovable(false);
+  toolBar_->layout()->setSpacing(0);
+  toolBar_->layout()->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(toolBar_);
 
   splitter_ = new QSplitter(Qt::Horizontal, this);
@@ -199,6 +218,10 @@ void TDataChartFrame::BuildLayout() {
   navigation(QStringLiteral(">|"), QStringLiteral("Last record"), [this] { SelectTableRow(model_->TotalRows() - 1); });
   layout->addWidget(statistics_);
   BuildToolBar();
+  auto* compact = new CompactToolButtonStyle;
+  compact->setParent(this);
+  for (QToolButton* b : toolBar_->findChildren<QToolButton*>())
+    if (b->objectName() != QLatin1String("qt_toolbar_ext_button")) b->setStyle(compact);
 }
 
 void TDataChartFrame::BuildToolBar() {

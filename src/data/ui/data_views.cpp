@@ -105,8 +105,12 @@ TTabularGraphForm* ViewDataLegacy(const std::string& dataFileName, int kind, Dat
   TTabularGraphForm* form =
       TTabularGraphForm::OpenGraphFile(std::make_unique<TDataChartData>(std::move(data)), extension == "HAT");
   wait.ExecuteClose();
-  if (!problems.empty()) ShowMessageBox("", problems, MB_OK | MB_ICONWARNING);
+  TellReadProblems(problems);
   return form;
+}
+
+void TellReadProblems(const std::string& problems) {
+  if (!problems.empty()) ShowMessageBox("", problems, MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace velmora

@@ -19,6 +19,10 @@ void LoadTableText(const std::string& textFileName, bool suppressMessages);
 // window, or null when the file was refused with a message.
 TTabularGraphForm* ViewDataLegacy(const std::string& dataFileName, int kind, DataEnvironment& env = gDataEnvironment());
 
+// Tells the user what reading a data file met (ReadProblemsMessage): the lines whose date and
+// time could not be read. Nothing is shown when there were none.
+void TellReadProblems(const std::string& problems);
+
 // The row count a data file announces in its "#D" header line; 0 when it has none.
 int AnnouncedRowCount(const std::string& path);
 

@@ -28,8 +28,10 @@ ConnectionWizardHost MainWindow::ConnectionWizardHostFor() {
   LinkSession& link = *linkSession_;
   ConnectionWizardHost host;
   host.listPorts = listSerialPorts ? listSerialPorts : [] { return platform::ListSerialPorts(); };
-  host.scan = {connectOptions.baudTrimOn, connectOptions.preferredBaud, int(CurrentLogger().TypeNr()),
-               link.settings.gUseCable};
+  host.scan.baudTrimOn = connectOptions.baudTrimOn;
+  host.scan.preferredBaud = connectOptions.preferredBaud;
+  host.scan.currentType = int(CurrentLogger().TypeNr());
+  host.scan.useCable = link.settings.gUseCable;
   host.useSerialLink = [this](const std::string& device, uint32_t baud) {
     form_->typeIni.communication.gComPortNr = device;
     form_->WriteTypeIniFile();  // the link takes the port with the settings

@@ -22,6 +22,7 @@
 #include "core/dat_format.h"
 #include "core/global_variables.h"
 #include "core/recorder_families.h"
+#include "data/ui/data_views.h"
 #include "shell/format_choices.h"
 #include "shell/ui/main_window.h"
 
@@ -190,9 +191,11 @@ void MainWindow::MakeDerivedDataFiles(const std::string& dataFile) {
     if (ini.gRocMake) {
       SetPanelText(0, QStringLiteral("Converting data(DAT->ROC)"));
       const RocSettings settings{ini.gRocMake, ini.gRocUnit, ini.gRocM, ini.gRocTU, gDatDecimalPoint};
-      const auto roc = MakeRocFromFile(dat.string(), settings);
+      std::string problems;
+      const auto roc = MakeRocFromFile(dat.string(), settings, &problems);
       roc->SetFilePath(std::filesystem::path(dat).replace_extension(".ROC").string());
       roc->WriteToFile(std::string(1, gDatFieldSeparator), gDatFormatSettings);
+      TellReadProblems(problems);
     }
   } catch (const std::exception& e) {
     ShowError(e.what());

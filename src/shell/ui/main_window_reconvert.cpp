@@ -51,7 +51,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The single-spike correction of the data file, when the user switched it on for any channel;
-// a corrected heading takes its compass point along.
+// a corrected heading takes its compass point along. The user is told of lines whose date and
+// time could not be read: the rewrite keeps them at the current time.
 void CorrectSpikesAndCompassPoints(const std::string& dat) {
   const TSingleSpikeCorrection& spikes = SingleSpikeSettings();
   if (!spikes.DoCorrection()) return;
@@ -60,6 +61,7 @@ void CorrectSpikesAndCompassPoints(const std::string& dat) {
   RecomputeCompassSectors(*data);
   data->SetFilePath(dat);
   data->WriteToFile(std::string(1, gDatFieldSeparator), gDatFormatSettings);
+  TellReadProblems(ReadProblemsMessage(*data, dat));
 }
 
 // A reconversion applies the corrections the user switched on, not those chosen for retrieval.

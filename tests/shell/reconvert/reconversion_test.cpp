@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <future>
 
 #include "conversion/conversion_entry.h"
@@ -25,6 +27,7 @@
 #include "shell/production_log.h"
 #include "shell/reconversion_copy.h"
 #include "shell/recorder_ini.h"
+#include "calibration/single_spike_correction.h"
 #include "calibration/ui/select_previous_dat_form.h"
 #include "core/channel_statistics.h"
 #include "core/checksum.h"
@@ -227,6 +230,68 @@ TEST_F(ReconversionTest, TheTimeSynchronousAndRateOfChangeFilesComeWithTheReconv
   EXPECT_TRUE(fs::exists(CopyNamed(1, ".TSD")));
   EXPECT_TRUE(fs::exists(CopyNamed(1, ".ROC")));
 }
+
+// A data file may hold a line whose date and time cannot be read (edited by hand, damaged on
+// a disk). The reconversion's rewrites read the file as File > Open does: the line keeps its
+// row at the current time, and the user is told in the words the opening uses. A spike
+// correction writes the row back readable, so the rate of change after it has nothing to tell.
+struct UnreadableLineCase {
+  const char* name;
+  bool spikes;
+  bool rateOfChange;
+};
+void PrintTo(const UnreadableLineCase& c, std::ostream* os) { *os << c.name; }
+
+class ReconversionRewriteTest : public ReconversionTest, public ::testing::WithParamInterface<UnreadableLineCase> {
+ protected:
+  void TearDown() override {
+    SingleSpikeSettings().DefaultValues();  // the settings of the program run
+    ReconversionTest::TearDown();
+  }
+};
+
+TEST_P(ReconversionRewriteTest, ALineWhoseDateAndTimeCannotBeReadIsToldOnce) {
+  const UnreadableLineCase& c = GetParam();
+  window->mainForm()->typeIni.gRocMake = c.rateOfChange;  // as Settings > ROC stores it
+  if (c.spikes) {  // what the temperature definition's spike frame keeps
+    PSpikeRecord temp = SingleSpikeSettings().GetRecord("Temp");
+    ASSERT_NE(temp, nullptr);
+    temp->FDoCorrection = true;
+    temp->FTime = 60;
+    temp->FLimit = 5;
+  }
+  const fs::path dat = fs::path(window->mainForm()->DataFileName).replace_extension(".DAT");
+  int badLine = 0;
+  // The converted file is complete when the "Please wait" window comes: the line goes in then.
+  window->creatingFilesShown = [&](TFormCreatingFilesInformation&) {
+    std::ifstream in(dat, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(text.ends_with("\r\n"));
+    badLine = int(std::count(text.begin(), text.end(), '\n')) + 1;
+    std::ofstream(dat, std::ios::binary | std::ios::app) << "abc\r\n";
+  };
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  ASSERT_GT(badLine, 0) << "the files were made";
+  const std::string told = dat.string() +
+                           "\r1 data line(s) with a date and time that could not be read were given the current "
+                           "time.\rFirst: line " +
+                           std::to_string(badLine) + ": abc";
+  const auto presented = boxes->Presented();
+  EXPECT_EQ(std::count_if(presented.begin(), presented.end(), [&](const auto& b) { return b.text == told; }), 1)
+      << Said();
+  if (c.rateOfChange) {
+    EXPECT_TRUE(fs::exists(fs::path(dat).replace_extension(".ROC")));
+  }
+  std::ifstream in(dat, std::ios::binary);
+  const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(after.find("abc") == std::string::npos, c.spikes) << "only the spike correction rewrites the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewrites, ReconversionRewriteTest,
+                         ::testing::Values(UnreadableLineCase{"SpikeCorrection", true, false},
+                                           UnreadableLineCase{"RateOfChange", false, true},
+                                           UnreadableLineCase{"SpikeCorrectionThenRateOfChange", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReconversionTest, TheWindowClosesWhenTheConversionFailsWithAnException) {
   HoldUntilShown(true);

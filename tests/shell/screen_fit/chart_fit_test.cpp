@@ -196,24 +196,26 @@ TEST_F(ChartFitTest, HistogramBinLabelsStayApartUpToManyBins) {
   EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
-TEST_F(ChartFitTest, EveryToolBarCommandCanBeReachedAtTheScreensWidth) {
+// At the screen's width every command of the chart's tool bar stands on the bar itself, the
+// table's "Partial" and "Hide" last among them: nothing hides behind the overflow button.
+TEST_F(ChartFitTest, EveryToolBarCommandStandsOnTheBarAtTheScreensWidth) {
   TDataChartFrame* frame = OpenMeasurement(Measurement(12, 1.0 / 1440));
   ASSERT_NE(frame, nullptr);
   MaximizeChart(*frame);
   auto* bar = frame->findChild<QToolBar*>();
   ASSERT_NE(bar, nullptr);
   const QRect seen = frame->rect();
-  // A command is reached on the bar itself, or through the bar's overflow button.
   QToolButton* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
-  const bool moreShown = more && more->isVisible() && seen.contains(QRect(more->mapTo(frame, QPoint()), more->size()));
-  std::vector<std::string> unreachable;
+  EXPECT_FALSE(more && more->isVisible()) << "the bar needs " << bar->sizeHint().width() << " px of "
+                                          << bar->width();
+  std::vector<std::string> offTheBar;
   for (QAction* a : bar->actions()) {
     if (a->isSeparator() || !a->isVisible()) continue;
     QWidget* w = bar->widgetForAction(a);
     const bool onBar = w && w->isVisible() && seen.contains(QRect(w->mapTo(frame, QPoint()), w->size()));
-    if (!onBar && !moreShown) unreachable.push_back((a->text().isEmpty() && w ? w->objectName() : a->text()).toStdString());
+    if (!onBar) offTheBar.push_back((a->text().isEmpty() && w ? w->objectName() : a->text()).toStdString());
   }
-  EXPECT_TRUE(unreachable.empty()) << Lines(unreachable);
+  EXPECT_TRUE(offTheBar.empty()) << Lines(offTheBar);
   EXPECT_LE(window->frameGeometry().width(), kScreenWidth);
 }
 
