@@ -70,7 +70,7 @@ struct TRidCalibration {
   // The magnetometer's temperature compensation (powers 1..5, element 0 unused),
   // its field reference and the two calibration temperatures.
   CalibrationSet gCalUtc{}, gCalVtc{}, gCalWtc{}, gCalXtc{}, gCalYtc{}, gCalZtc{};
-  uint16_t gMagFieldCal = 0;
+  uint16_t gMagFieldCal = 52379;  // nT, until a recorder's calibration gives its own
   long double gCalRefTemp1 = 0, gCalRefTemp2 = 0;
   // The satellite tag's sets, in the order of the satellite-tag table.
   std::vector<SingleConstantSet> gSatTagSets;

@@ -112,15 +112,12 @@ class OnlineTarvikTilt : public FamilySampler {
     const auto s = ConvertTemperaturePressure(ctx_, t, p, false, true, nullptr, NextLine(), oorT, oorP,
                                               S().gOffsetT.FOn, S().gOffsetP.FOn, false, false);
     TTiltPassState state;
-    const TTiltResult tilt = TiltFromAccelerometer(tilt_, recorder_.type, x, y, z, state);
+    const TTiltResult tilt = TiltFromAccelerometer(recorder_.tilt, recorder_.type, x, y, z, state);
     return OnlineSample{
         {t, p, x, y, z},
         {Value(s.Temperature.Display), Value(s.Pressure.PressureUnit), tilt.AngleX, tilt.AngleY, tilt.AngleZ},
         ReplyBytes(link, 10)};
   }
-
- private:
-  TiltConversionSettings tilt_;
 };
 
 // Models 1 and 26: temperature, pressure and the inner temperature that corrects them.
@@ -231,16 +228,13 @@ class OnlineQbxTilt : public OnlineTD {
       const uint16_t x = Word(link, 1), y = Word(link, 3), z = Word(link, 5);
       for (int i = 0; i < 6; ++i) record[4 + i] = link.gIoBuffer[1 + i];
       TTiltPassState state;
-      const TTiltResult tilt = TiltFromAccelerometer(tilt_, recorder_.type, x, y, z, state);
+      const TTiltResult tilt = TiltFromAccelerometer(recorder_.tilt, recorder_.type, x, y, z, state);
       sample.raw = {t, p, x, y, z};
       sample.unit = {Value(temperature), Value(pressure), tilt.AngleX, tilt.AngleY, tilt.AngleZ};
     }
     sample.dad.assign(record.begin(), record.end());
     return sample;
   }
-
- private:
-  TiltConversionSettings tilt_;
 };
 
 // Model 31: the load cell.

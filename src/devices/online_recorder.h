@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/tilt_from_accelerometer.h"
 #include "data/data_set.h"
 
 namespace velmora {
@@ -26,6 +27,9 @@ struct OnlineRecorder {
   bool onlineFlag = false;   // compass: horizontal
   bool onlineFlag2 = false;  // type 39 measures tilt
   std::vector<uint8_t> rid;  // register image from register 1
+  // The tilt axes' calibration midpoints and spans the connection read, with the user's tilt
+  // definition, as a reconversion takes them.
+  TiltConversionSettings tilt;
 };
 
 // One reading: the raw counts, the values in units (a value the recorder did not give is

@@ -401,6 +401,17 @@ TEST_F(ConversionSettingsTest, MagneticFieldDefinitionComputesTheDrifts) {
   EXPECT_FALSE(form.isVisible());
 }
 
+// Before any recorder has given its calibration, the dialog shows the field reference every
+// magnetic recorder starts with.
+TEST_F(ConversionSettingsTest, MagneticFieldDefinitionShowsTheInitialRecorderValueBeforeAConnection) {
+  Select(QbxMagneticNr);
+  WhenShown<TPosForm>([](TPosForm& form) {
+    EXPECT_EQ(form.recValLabel->text(), "Recorder value:52379");
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::EditMagneticDefinition)->trigger();
+}
+
 TEST_F(ConversionSettingsTest, TiltDefinitionKeepsFractionsAndRefusesTurnedRanges) {
   Select(QbxTiltNr);
   ASSERT_TRUE(window->action(MenuId::Edit3D)->isVisible());

@@ -33,10 +33,16 @@ class MainWindowOnlineTest : public ::testing::Test, protected test::ConnectingM
     TearDownWindow();
   }
 
-  void Connect(TLoggerType type, const std::function<void(sim::SimModel&)>& change = {}) {
+  void Connect(TLoggerType type, const std::function<void(sim::SimModel&)>& change = {},
+               const std::function<void(RegisterImage&)>& registers = {}) {
     const test::RecorderSetup r{
         .type = type, .firmware = gLatestFwVersion[type], .serial = 1234, .pssm = 0, .calibrated = true};
-    sim::SimModel model = test::SimModelOf(r, test::RidFor(r), test::RamFor(r));
+    RegisterImage rid = test::RidFor(r);
+    if (registers) {
+      registers(rid);
+      test::SealSettings(rid, r);
+    }
+    sim::SimModel model = test::SimModelOf(r, rid, test::RamFor(r));
     if (change) change(model);
     StartSimRecorder(type, std::move(model));
     PlugRecorder();
@@ -169,6 +175,29 @@ TEST_F(MainWindowOnlineTest, TheOnlineFileItemsOpenTheMeasurementsFile) {
   ASSERT_FALSE(opened.empty());
   EXPECT_EQ(opened.back(), earlier.string());
   EXPECT_TRUE(asked.empty()) << asked.back();
+}
+
+// The live tilt angles centre each axis on the recorder's own calibration. The reading gives
+// X 528, Y 512, Z 832; the calibration ranges 128..628, 262..762 and 382..882 (midpoints 378,
+// 512, 632, spans 500) leave 0.6 g, 0 g and 0.8 g, so the angles are -atan(0.6 / 0.8) =
+// -36.8699°, 0° and atan(0.8 / 0.6) = 53.1301°.
+TEST_F(MainWindowOnlineTest, TheTiltRecordersLiveAnglesCentreOnItsCalibration) {
+  Connect(TarvikTiltNr, {}, [](RegisterImage& rid) {
+    // Each range as two words, the upper first; Z as its two bounds.
+    rid.setWordAt(450, 628), rid.setWordAt(452, 128);
+    rid.setWordAt(454, 762), rid.setWordAt(456, 262);
+    rid.setWordAt(458, 382), rid.setWordAt(460, 882);
+  });
+  window->action(MenuId::RecorderOnline)->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_EQ(frame->Family(), OnlineFamily::TarvikTilt);
+  frame->Execute();
+  ASSERT_EQ(frame->Unit().DataCount(), 1);
+  EXPECT_EQ(frame->Bin().ReadMeas(2, 0), 528);
+  EXPECT_NEAR(frame->Unit().ReadMeas(2, 0), -36.869897645844, 1e-6);
+  EXPECT_NEAR(frame->Unit().ReadMeas(3, 0), 0.0, 1e-6);
+  EXPECT_NEAR(frame->Unit().ReadMeas(4, 0), 53.130102354156, 1e-6);
 }
 
 TEST_F(MainWindowOnlineTest, TheCompassHorizontalItemSwitchesTheRecorderAndShowsItsHeading) {

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "calibration/ui/pitch_roll_form.h"
+#include "conversion/conversion_job.h"
 #include "core/global_variables.h"
 #include "link/connect_state.h"
 #include "link/retrieval_state.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
 #include "qt_app.h"
 #include "shell/recorder_ini.h"
 #include "shell/ui/main_window.h"
@@ -30,8 +33,10 @@ class RetrieveTwoAxisTest : public ::testing::Test, protected test::ConnectingMa
   // The recorder `r` holding `memory`, calibrated as the golden case model9_pr: T = -5 +
   // 0.01·count °C, P = 0.001·count bar, both angle axes over the counts 1048..3048.
   // `program` completes the register image (the measurement's interval program).
+  // Without `selectType` the recorder is plugged in while the program keeps its model, as a
+  // user changes recorders.
   void StartRecorder(const test::RecorderSetup& r, std::vector<uint8_t> memory,
-                     const std::function<void(RegisterImage&)>& program = {}) {
+                     const std::function<void(RegisterImage&)>& program = {}, bool selectType = true) {
     RegisterImage rid = test::RidFor(r);
     if (program) program(rid);
     test::PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
@@ -48,7 +53,14 @@ class RetrieveTwoAxisTest : public ::testing::Test, protected test::ConnectingMa
     const int64_t address = int64_t(memory.size()) + 1 + row.MaxInd;  // bank 0 counts from the registers' end
     ram[49] = uint8_t(address >> 8);
     ram[50] = uint8_t(address & 0xFF);
-    ConnectingMainWindow::StartRecorder(r, rid, {ram.begin() + 1, ram.end()});
+    if (selectType) {
+      ConnectingMainWindow::StartRecorder(r, rid, {ram.begin() + 1, ram.end()});
+    } else {
+      sim::SimModel model = test::SimModelOf(r, rid, {ram.begin() + 1, ram.end()});
+      model.trim = 0x42;
+      recorder = std::make_unique<sim::SimRecorder>(std::move(model));
+      PlugRecorder();
+    }
     FillRecorderMemory(r, std::move(memory));
   }
 
@@ -65,20 +77,30 @@ class RetrieveTwoAxisTest : public ::testing::Test, protected test::ConnectingMa
   // settings, retrieves it and returns the pitch and roll of the two rows.
   std::vector<std::pair<double, double>> RetrieveGoldenPair(uint16_t serial,
                                                             const std::function<void(RecorderIniSettings&)>& adjust) {
+    if (!ConnectGoldenPair(serial)) return {};
+    if (adjust) adjust(window->mainForm()->recorderIni);
+    return RetrieveAngles();
+  }
+
+  // Plugs in and connects the recorder holding the golden pair; true when connected.
+  bool ConnectGoldenPair(uint16_t serial, bool selectType = true) {
     const test::RecorderSetup r{.type = QBXPRNr, .firmware = 10, .serial = serial};
     std::vector<uint8_t> memory;
     {
       std::ifstream dad(fs::path(VELMORA_TEST_DATA) / "conversion" / "model9_pr" / "X900.DAD");
       for (int v; memory.size() < 12 && dad >> v;) memory.push_back(uint8_t(v));
     }
-    StartRecorder(r, memory);
+    StartRecorder(r, memory, {}, selectType);
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->mainForm()->typeIni.gAfterDRView = false;
     window->action(MenuId::RecorderConnect)->trigger();
     EXPECT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
-    if (!gConnected) return {};
     asked.clear();
-    if (adjust) adjust(window->mainForm()->recorderIni);
+    return gConnected;
+  }
+
+  // Retrieves the connected golden pair and returns the pitch and roll of its two rows.
+  std::vector<std::pair<double, double>> RetrieveAngles() {
     window->action(MenuId::RecorderRetrieve)->trigger();
     std::string said;
     for (const std::string& a : asked) said += a + "\n";
@@ -116,6 +138,67 @@ TEST_F(RetrieveTwoAxisTest, TheRetrievalAppliesTheAngleOffsetsChosenForIt) {
   EXPECT_NEAR(angles[0].second, 27.0, 0.051);
   EXPECT_NEAR(angles[1].first, 2.0, 0.051);
   EXPECT_NEAR(angles[1].second, -3.0, 0.051);
+}
+
+// Pitch and roll offsets of 2° and a range whose X midpoint is the first row's pitch count (2548),
+// all chosen in the two-axis dialog, the range also for the next retrieval.
+void ChooseOffsetsAndRange(TD2DRForm& form, bool rangeAtRetrieval) {
+  form.Aadj->setChecked(false);
+  form.ov[0]->setValue(2);
+  form.ov[1]->setValue(2);
+  form.CB2->setChecked(true);
+  form.NewOr->setChecked(false);
+  const int range[4] = {1548, 3548, 1048, 3048};
+  for (std::size_t i = 0; i < 4; ++i) form.rangeFields[i]->setValue(range[i]);
+  form.CB3->setChecked(rangeAtRetrieval);
+  form.OKBtn->click();
+}
+
+// A recorder never connected before has no settings file: no offset and no range chosen for
+// another recorder applies to its retrieval.
+TEST_F(RetrieveTwoAxisTest, ARecorderConnectedForTheFirstTimeTakesNoAngleChoicesOfAnother) {
+  ASSERT_TRUE(ConnectGoldenPair(910));
+  test::WhenShown<TD2DRForm>([](TD2DRForm& form) { ChooseOffsetsAndRange(form, true); });
+  window->action(MenuId::Edit2D)->trigger();
+  ASSERT_TRUE(window->mainForm()->recorderIni.gTiltNewOrigoRetrieve);
+  window->action(MenuId::RecorderDisconnect)->trigger();
+
+  ASSERT_TRUE(ConnectGoldenPair(911, false));
+  const auto angles = RetrieveAngles();
+  ASSERT_EQ(angles.size(), 2u);
+  EXPECT_NEAR(angles[0].first, -30.0, 0.051);
+  EXPECT_NEAR(angles[0].second, 30.0, 0.051);
+  EXPECT_NEAR(angles[1].first, 0.0, 0.051);
+  EXPECT_NEAR(angles[1].second, 0.0, 0.051);
+  test::WhenShown<TD2DRForm>([](TD2DRForm& form) {
+    EXPECT_TRUE(form.Aadj->isChecked());
+    EXPECT_TRUE(form.NewOr->isChecked());
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::Edit2D)->trigger();
+}
+
+// A range chosen for reconversions only ends at the next connection, as the retrieval's own
+// choice (none) becomes the active one.
+TEST_F(RetrieveTwoAxisTest, ARangeChosenForReconversionsOnlyEndsAtTheNextConnection) {
+  ASSERT_TRUE(ConnectGoldenPair(912));
+  ASSERT_EQ(RetrieveAngles().size(), 2u);
+  test::WhenShown<TD2DRForm>([](TD2DRForm& form) { ChooseOffsetsAndRange(form, false); });
+  window->action(MenuId::Edit2D)->trigger();
+  ConversionJob seen;
+  window->prepareReconversion = [&](ConversionJob& job) { seen = job; };
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  ASSERT_TRUE(seen.tilt.gTiltNewOrigo) << "the range applies until then";
+  ASSERT_TRUE(seen.tilt.g2DAdjust);
+
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  seen = {};
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_FALSE(seen.tilt.gTiltNewOrigo);
+  EXPECT_TRUE(seen.tilt.g2DAdjust) << "the offsets were chosen for the retrieval too";
+  EXPECT_DOUBLE_EQ(double(seen.tilt.gXAdjust), 2.0);
 }
 
 // Secondary measurements of one kind, N = 3: after a combined measurement (a temperature-and-

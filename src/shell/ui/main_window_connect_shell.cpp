@@ -9,6 +9,7 @@
 #include "calibration/pressure_definition.h"
 #include "calibration/sensor_definitions.h"
 #include "core/calculator_inputs.h"
+#include "shell/angle_choices.h"
 #include "shell/connect_estimate.h"
 #include "shell/model_constants_check.h"
 #include "core/current_logger.h"
@@ -27,8 +28,9 @@ namespace {
 
 // A connection to a known recorder starts the adjustments of its data afresh: the time,
 // pressure and conductivity drifts of an earlier recorder end, and the linear estimates chosen
-// for the next retrieval become the ones reconversions use.
-void StartAdjustmentsAfresh(const RecorderIniSettings& ini, int type) {
+// for the next retrieval become the ones reconversions use, as do the angle choices.
+void StartAdjustmentsAfresh(RecorderIniSettings& ini, int type) {
+  TakeAngleChoicesForRetrieval(ini);
   SensorDefinitions& sensors = SensorDefinitionSettings();
   sensors.light.ocrLinCalc = ini.gLightOcrLinCalcAtRetrieve;
   if (gPressureTypes[type]) {
@@ -46,8 +48,10 @@ void StartAdjustmentsAfresh(const RecorderIniSettings& ini, int type) {
   SetDurationsToOneDay();
 }
 
-// A recorder met for the first time: its depth follows the standard gravity.
-void StartWithoutRecorderSettings() {
+// A recorder met for the first time: its depth follows the standard gravity, and the angle
+// offsets and ranges chosen for another recorder do not apply to its data.
+void StartWithoutRecorderSettings(RecorderIniSettings& ini) {
+  ForgetAngleChoices(ini);
   UseStandardGravity(PressureDefinitionSettings());
   gConversionChoices.gCondDriftStart = 1;
   gConversionChoices.gCondCorrFlag = false;
@@ -116,7 +120,7 @@ void MainWindowConnectShell::ReadRecorderIni(const std::string&) {
     if (kept)
       StartAdjustmentsAfresh(form.recorderIni, int(CurrentLogger(session_).TypeNr()));
     else
-      StartWithoutRecorderSettings();
+      StartWithoutRecorderSettings(form.recorderIni);
   });
 }
 

@@ -20,6 +20,7 @@
 #include "shell/close_question.h"
 #include "shell/main_form.h"
 #include "shell/recorder_ini_corrections.h"
+#include "shell/tilt_conversion_job.h"
 #include "shell/user_conversion_settings.h"
 #include "shell/ui/main_window.h"
 
@@ -37,6 +38,15 @@ UnitSettings HeaderUnitsOf(const ConversionSettings& s) {
   UnitSettings u = HeaderUnits(s, gUnitsLC, gUnitsPR);
   u.velocityDecimals = gUnitsV;
   return u;
+}
+
+// The tilt axes as a reconversion converts them: the connection's calibration and the user's
+// tilt definition.
+TiltConversionSettings TiltSettingsOf(const RecorderSession& session, const RecorderIniSettings& ini) {
+  ConversionJob job;
+  ApplyTiltCompassSettings(job, session);
+  ApplyTiltCompassAdjustments(job, ini);
+  return job.tilt;
 }
 
 }  // namespace
@@ -70,6 +80,7 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   r.onlineFlag = onlineFlag;
   r.onlineFlag2 = onlineFlag2;
   for (std::size_t reg = 1; reg <= session.gRidImage.highest(); ++reg) r.rid.push_back(session.gRidImage[reg]);
+  r.tilt = TiltSettingsOf(session, form_->recorderIni);
   // The online files lie beside the recorder's files, named after the recorder.
   c.recorderFileName = std::filesystem::path(form_->RecorderFileName).replace_extension().string();
   // The readings convert as a retrieval would: the selected units and the recorder INI's offsets.
