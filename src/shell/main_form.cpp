@@ -349,6 +349,7 @@ void TMainForm::ForgetRecorderFlags() {
   gRechargeChk = false;
   gMeasurementDefinition.gRechargeChk = false;
   gTiltChk2 = gTiltChb = false;
+  gAskCalcParameters = true;
   reconDefinition.gReconvertFlag = false;
   reconDefinition.gConvOption = false;
   reconDefinition.gReconChBox = false;

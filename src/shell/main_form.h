@@ -178,6 +178,9 @@ class TMainForm {
   std::string datFilePath;  // ... as this file
   std::filesystem::path ConvDataPath;
   bool typeChosen = false;  // a type was chosen since start-up (menu captions differ)
+  // The battery calculator's parameters are asked before the first definition made without
+  // a recorder after a type change.
+  bool gAskCalcParameters = false;
   TypeIniSettings typeIni;
   OorSettings oorSettings;  // the out-of-range limits conversions start from
   RecorderIniSettings recorderIni;

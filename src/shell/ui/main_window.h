@@ -252,6 +252,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // "Interval Definition": 0 none, 1 single, 2 multiple (the models with one interval only are not asked).
   int AskSingleOrMultiple();
   std::function<int()> askSingleOrMultiple;
+  // The battery calculator's parameters for a recorder not at hand; tests give their own.
+  std::function<void()> askCalcParameters;
   // Recorder > Start New Measurement Sequence: questions, confirmation with a flag, then the start run.
   bool DoStartNewSequence(std::optional<bool> flag);
   // Recorder > Restart recorder with the same sampling interval: "Recorder Start Date & Time",
