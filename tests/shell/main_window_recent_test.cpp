@@ -13,6 +13,8 @@
 #include "core/model_table.h"
 #include "core/register_image.h"
 #include "core/startup.h"
+#include "link/connect_fixture.h"
+#include "link/recorder_files.h"
 #include "data/ui/tabular_forms.h"
 #include "main_window_fixture.h"
 #include "platform/settings_store.h"
@@ -54,6 +56,29 @@ class RecentTest : public ::testing::Test, protected test::MainWindowHome {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(rid.registers().data()), std::streamsize(rid.registers().size()));
     return file;
+  }
+
+  // A register image file of a recorder that has never measured: its battery word still the
+  // factory's 1000, its sequence number `sequence`, its settings checksum valid.
+  std::filesystem::path WriteFreshImage(const std::string& name, uint16_t sequence) {
+    const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .sequence = sequence};
+    RegisterImage image = test::RidFor(r);
+    image[2] = gTypeCodesNew[QBXVessaNr];
+    image.setWordAt(16, 1000);
+    test::SealSettings(image, r);
+    const auto folder = dir / "recorders";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / name;
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(image.registers().data()), std::streamsize(image.registers().size()));
+    return file;
+  }
+  // Registers 16 and 17 of a register file, and whether its settings checksum still holds.
+  static std::pair<std::string, bool> BatteryAndCrc(const std::filesystem::path& file) {
+    const std::string bytes = Bytes(file);
+    RegisterImage image(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) image[i + 1] = uint8_t(bytes[i]);
+    return {std::to_string(image[16]) + "," + std::to_string(image[17]), RidCrcOk(image, bytes.size(), QBXVessaNr)};
   }
 
   std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>();
@@ -109,6 +134,32 @@ TEST_F(RecentTest, BrowsingOpensARidWithoutRewritingIt) {
   EXPECT_EQ(std::filesystem::path(reports->FilePaths().front()).extension(), ".RIT");
   EXPECT_EQ(Bytes(rid), before) << "opening to view never rewrites the recorder's file";
   EXPECT_EQ(std::filesystem::last_write_time(rid), stamp);
+}
+
+// Browse for a recorder file, then the measurement: the battery of a recorder that has not
+// measured yet (factory word 1000, sequence 0 or 1) is stored as full in both files.
+TEST_F(RecentTest, OpeningAFreshRecordersFilesStoresItsBatteryAsFull) {
+  const auto rid = WriteFreshImage("M1234.RID", 0);
+  const auto mid = WriteFreshImage("1M1234.MID", 1);
+  const auto used = WriteFreshImage("2M1234.MID", 2);  // has measured: kept as it is
+  ASSERT_EQ(BatteryAndCrc(rid), std::make_pair(std::string("232,3"), true));
+  const std::string usedBefore = Bytes(used);
+  std::vector<std::string> chosen{rid.string(), mid.string(), used.string()};
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    if (chosen.empty()) return std::string();
+    std::string next = chosen.front();
+    chosen.erase(chosen.begin());
+    return next;
+  };
+  window->action(MenuId::FileBrowseRecorder)->trigger();
+  ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << ::testing::PrintToString(asked);
+  EXPECT_EQ(BatteryAndCrc(rid), std::make_pair(std::string("255,255"), true));
+  EXPECT_EQ(BatteryAndCrc(mid), std::make_pair(std::string("255,255"), true));
+  EXPECT_EQ(gMidImage.wordAt(16), 65535);
+
+  window->action(MenuId::FileBrowseMid)->trigger();
+  ASSERT_EQ(window->mainForm()->DataFileName, used.string()) << ::testing::PrintToString(asked);
+  EXPECT_EQ(Bytes(used), usedBefore);
 }
 
 TEST_F(RecentTest, AFailedOpenPutsBackTheEarlierRecorderImageAndModel) {

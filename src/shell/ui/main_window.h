@@ -167,6 +167,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void OpenMidUser(bool tryLast);
   // Makes the measurement current and shows its report and, when the type INI says so, its data.
   bool OpenMeasurementFile(const std::string& path, bool silent);
+  // The same; a recent-list item leaves out the older firmware's extra measurement.
+  bool OpenMeasurement(const std::string& path, bool silent, bool readExtraMeasurement);
   // The open dialog: title, folder, filter and file name; the chosen file or empty.
   std::function<std::string(const QString& title, const QString& folder, const QString& filter,
                             const QString& fileName)>

@@ -14,6 +14,7 @@
 #include "data/ui/data_views.h"
 #include "link/recorder_identity.h"
 #include "platform/paths.h"
+#include "shell/conversion_choices.h"
 #include "shell/ui/main_window.h"
 #include "shell/view_menu_items.h"
 
@@ -157,8 +158,15 @@ std::string MainWindow::AskOpenFileName(const QString& title, const QString& fol
 }
 
 bool MainWindow::OpenMeasurementFile(const std::string& path, bool silent) {
+  return OpenMeasurement(path, silent, true);
+}
+
+// The file names keep their case: on this system it is part of the name.
+bool MainWindow::OpenMeasurement(const std::string& path, bool silent, bool readExtraMeasurement) {
   if (!form_ || !form_->LoadMidFile(path)) return false;
+  gConversionChoices.gSeqReconNr = 0;
   RefreshMenus();
+  form_->TakeSequenceClock();
   LoadTableText(FileWithExtension(form_->DataFileName, ".MIT"), silent);
   if (IsGpsModel(CurrentLogger().TypeNr())) {
     LoadTableText(FileWithExtension(form_->DataFileName, ".GPS"), silent);
@@ -167,6 +175,7 @@ bool MainWindow::OpenMeasurementFile(const std::string& path, bool silent) {
   form_->reconvFlag = false;
   form_->recorderIni.gReconAllMeasLast = true;
   if (form_->typeIni.gAfterSSView && !silent) ViewDataTrendCurrent(1);
+  if (readExtraMeasurement) form_->ReadOpenedExtraMeasurement();
   if (gProductionMode) WriteMissingMeasurementListings();
   return true;
 }
