@@ -17,6 +17,8 @@
 #include "link/recorder_files.h"
 #include "data/ui/tabular_forms.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
+#include "calibration/ui/conversion_view_forms.h"
 #include "platform/settings_store.h"
 #include "qt_app.h"
 #include "shell/ui/main_window.h"
@@ -160,6 +162,50 @@ TEST_F(RecentTest, OpeningAFreshRecordersFilesStoresItsBatteryAsFull) {
   window->action(MenuId::FileBrowseMid)->trigger();
   ASSERT_EQ(window->mainForm()->DataFileName, used.string()) << ::testing::PrintToString(asked);
   EXPECT_EQ(Bytes(used), usedBefore);
+}
+
+// Browse for a GPS recorder, then its measurement: Edit > GPS Definition offers the receive
+// codes the measurement's own image holds.
+TEST_F(RecentTest, AnOpenedGpsMeasurementOffersItsOwnReceiveCodes) {
+  window.reset();
+  test::StartProgram({QBXGPSNr});
+  Create();
+  window->TakeChosenRecorderType(QBXGPSNr);
+  const std::string name = std::string(gTypeTable[QBXGPSNr].Letter) + "0700";
+  const auto write = [&](const std::string& file, std::initializer_list<uint8_t> codes) {
+    RegisterImage image(gTypeTable[QBXGPSNr].MaxInd);
+    image[2] = gTypeCodesNew[QBXGPSNr];
+    image.setWordAt(4, 700);  // above 645: the codes of the image count
+    image[9] = 20;
+    image.setWordAt(43, 3);
+    int reg = 25;
+    for (uint8_t code : codes) image[reg++] = code;
+    const auto path = dir / "recorders" / file;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(image.registers().data()), std::streamsize(image.registers().size()));
+    return path;
+  };
+  const auto rid = write(name + ".RID", {1, 0, 60, 20, 0});
+  const auto mid = write("3" + name + ".MID", {0, 1, 45, 170, 3});  // south, east, 45, 170, ID
+  std::vector<std::string> chosen{rid.string(), mid.string()};
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    if (chosen.empty()) return std::string();
+    std::string next = chosen.front();
+    chosen.erase(chosen.begin());
+    return next;
+  };
+  window->action(MenuId::FileBrowseRecorder)->trigger();
+  ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << ::testing::PrintToString(asked);
+  window->RefreshMenus();
+  ASSERT_TRUE(window->action(MenuId::EditGpsDefinition)->isVisible());
+  std::vector<int> shown;
+  test::WhenShown<TDefRGpsCForm>([&](TDefRGpsCForm& form) {
+    shown = {form.NS->ItemIndex(), form.EW->ItemIndex(), form.BK->value(), form.LK->value(), form.Tmode->ItemIndex()};
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::EditGpsDefinition)->trigger();
+  EXPECT_EQ(shown, (std::vector<int>{0, 1, 45, 170, 3}));
 }
 
 TEST_F(RecentTest, AFailedOpenPutsBackTheEarlierRecorderImageAndModel) {

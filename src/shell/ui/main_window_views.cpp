@@ -12,6 +12,7 @@
 #include "core/startup.h"
 #include "core/subsystem_services.h"
 #include "data/ui/data_views.h"
+#include "link/image_routines.h"
 #include "link/recorder_identity.h"
 #include "platform/paths.h"
 #include "shell/conversion_choices.h"
@@ -169,6 +170,7 @@ bool MainWindow::OpenMeasurement(const std::string& path, bool silent, bool read
   form_->TakeSequenceClock();
   LoadTableText(FileWithExtension(form_->DataFileName, ".MIT"), silent);
   if (IsGpsModel(CurrentLogger().TypeNr())) {
+    ReadMidPosition(ProgramSession());  // the receive codes this sequence was measured with
     LoadTableText(FileWithExtension(form_->DataFileName, ".GPS"), silent);
     LoadTableText(FileWithExtension(form_->DataFileName, ".POS"), silent);
   }
