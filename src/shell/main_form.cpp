@@ -22,6 +22,7 @@
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
+#include "core/register_decoding.h"
 #include "core/register_operations.h"
 #include "core/shell_model_rows.h"
 #include "core/session_model_switch.h"
@@ -29,6 +30,7 @@
 #include "core/utc.h"
 #include "data/data_environment.h"
 #include "link/connect_state.h"
+#include "link/recorder_files.h"
 #include "link/recorder_identity.h"
 #include "link/retrieval_state.h"
 #include "link/start_erase.h"
@@ -349,6 +351,7 @@ void TMainForm::ForgetRecorderFlags() {
   gRechargeChk = false;
   gMeasurementDefinition.gRechargeChk = false;
   gTiltChk2 = gTiltChb = false;
+  gAskCalcParameters = true;
   reconDefinition.gReconvertFlag = false;
   reconDefinition.gConvOption = false;
   reconDefinition.gReconChBox = false;
@@ -377,6 +380,18 @@ bool TMainForm::ReadRIDFile(const std::filesystem::path& file) {
   if (const auto saved = FileModificationTime(file))
     gRidFilePcTime = FormatDateTime("ddddd tt", *saved, FormatSettings::FromUserLocale());
   return true;
+}
+
+// Only a changed image is written: the file's time is the recorder's last connection,
+// which the reports show.
+bool TMainForm::NormaliseFreshBatteryFile(RegisterImage& image, const std::filesystem::path& file) {
+  const uint16_t battery = image.wordAt(16);
+  NormaliseFreshBatteryRegisters(image);
+  if (image.wordAt(16) == battery) return true;
+  const std::size_t count = std::min<std::size_t>(CurrentLogger().GetMaxIndSize(), image.highest());
+  if (WriteRegisterFile(file, image.registers().first(count))) return true;
+  view_.Ask("File Error", "Unable to write the battery level to " + file.string(), kMbOk | kMbIconError);
+  return false;
 }
 
 bool TMainForm::ReadMIDFile(const std::filesystem::path& file) {

@@ -123,6 +123,9 @@ class TMainForm {
   bool ReadRIDFile(const std::filesystem::path& file);
   bool ReadMIDFile(const std::filesystem::path& file);
   bool ReadMEDFile(const std::filesystem::path& file);
+  // A fresh recorder's battery in `image` (read from `file`) is made full and the file
+  // written again; false when that write failed.
+  bool NormaliseFreshBatteryFile(RegisterImage& image, const std::filesystem::path& file);
   // Decodes the session's MID image into the measurement definition and writes the definition
   // INI of `kind`; returns the sequence's start.
   TDateTime Mid2NtNms(TNmsIniKind kind, bool showMessage, const RecorderSession& session = ProgramSession());
@@ -131,9 +134,15 @@ class TMainForm {
   // Makes a measurement (its .MID file) of the current recorder the current one;
   // a file of another recorder, or one that cannot be read, is refused with a message.
   bool LoadMidFile(const std::string& midFileName);
+  // The opened sequence's own clock record (its .CLK); without one no connection time is
+  // known for it, and the reconversion cannot cut at one.
+  void TakeSequenceClock();
+  // An older firmware's extra measurement, read from the opened sequence's RAM dump as the
+  // connection read it.
+  void ReadOpenedExtraMeasurement();
   // Opening a recorder from its files. OpenRecorderFile takes a .RID or a recorder
   // .INI; a failed open puts back the earlier recorder, its register images and its
-  // model. Opening only reads the recorder's files: none is written back.
+  // model. Only a fresh recorder's battery is written back into its file.
   enum class RecorderOpen { Failed, Opened };
   RecorderOpen OpenRecorderFile(const std::string& path, bool allowTypeSwitch, bool silent, bool closeChildren);
   // Loads a RID file as the current recorder's image; with takeFolder its folder
@@ -170,6 +179,8 @@ class TMainForm {
   std::string TypeIniFileName, TemplateListFileName;
   std::string UserDataPath;
   std::string DataFileName, RecorderFileName;
+  // The RAM dump of the opened sequence (its .MRD, index 0 unused); empty without one.
+  std::vector<uint8_t> openedRamDump;
   std::string LastRecorderName;
   std::string gRidFilePcTime;  // when the RID file was saved, as the reports show it
   uint32_t LastUplMeasNr = 0;
@@ -178,6 +189,9 @@ class TMainForm {
   std::string datFilePath;  // ... as this file
   std::filesystem::path ConvDataPath;
   bool typeChosen = false;  // a type was chosen since start-up (menu captions differ)
+  // The battery calculator's parameters are asked before the first definition made without
+  // a recorder after a type change.
+  bool gAskCalcParameters = false;
   TypeIniSettings typeIni;
   OorSettings oorSettings;  // the out-of-range limits conversions start from
   RecorderIniSettings recorderIni;

@@ -9,10 +9,12 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
+#include "core/per_model_tables.h"
 #include "core/register_image.h"
 #include "core/sequence_timing.h"
 #include "core/shell_model_rows.h"
 #include "link/apply_image.h"
+#include "link/clock_files.h"
 #include "link/connect_state.h"
 #include "link/image_routines.h"
 #include "platform/ini_file.h"
@@ -71,8 +73,10 @@ bool TMainForm::LoadMidFile(const std::string& midFileName) {
   ComputeMemoryUsed(gMidImage, false, false);
   DecodeMidTiming(true);
   MID2ReConTime(false);
+  NormaliseFreshBatteryFile(gMidImage, file);
   Mid2NtNms(nmsMid, false);
   ClearExtraMeasurements(ProgramSession());
+  openedRamDump.clear();
   if (gMidImage.contains(57) && gMidImage[57] != 0) {
     gPowerDownRegistered = true;
   } else {
@@ -86,8 +90,24 @@ bool TMainForm::LoadMidFile(const std::string& midFileName) {
       ClearExtraMeasurements(ProgramSession());
     else if (dumped)
       ReadStoredExtraMeasurement(ProgramSession(), ram);
+    if (dumped) openedRamDump = std::move(ram);
   }
   return true;
+}
+
+void TMainForm::TakeSequenceClock() {
+  if (ReadClockFile(gSequenceFileBase + ".CLK", gClockRecord)) return;
+  gClockRecord = TClockRecord{};
+  reconDefinition.gReconvertFlag = false;
+}
+
+void TMainForm::ReadOpenedExtraMeasurement() {
+  if (gPowerDownRegistered || openedRamDump.empty()) return;
+  const TCurrentLogger& logger = CurrentLogger();
+  const TLoggerType type = logger.TypeNr();
+  const int firmware = logger.RecVersion();
+  if (firmware < gRstMinVersion[type] || (type == QBXWiskNr && firmware < 30))
+    ReadExtraMeasurement(ProgramSession(), openedRamDump);
 }
 
 }  // namespace velmora

@@ -113,6 +113,7 @@ bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
   logger.RecorderName = fs::path(ridFileName).stem().string();
   gUseRbd = ReadRBDFile(RBDPath / (logger.RecorderName + ".RBD"));
   gRecorderFileBase = (fs::path(ridFileName).parent_path() / logger.RecorderName).string();
+  NormaliseFreshBatteryFile(gRidImage, ridFileName);
   CopyRidToMid();
   Mid2NtNms(nmsRid, false);
   if (takeFolder) {

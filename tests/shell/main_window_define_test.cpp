@@ -22,6 +22,8 @@
 #include "core/model_table.h"
 #include "core/startup.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
+#include "setup/ui/calc_parameters_form.h"
 #include "setup/ui/nms_base_form.h"
 #include "setup/ui/setup_dialog_table.h"
 #include "setup/ui/multiple_interval_form.h"
@@ -102,6 +104,38 @@ TEST_F(MainWindowDefineTest, TheRecorderMenuDefinesASingleInterval) {
     EXPECT_EQ(question.find("not available"), std::string::npos) << question;
     EXPECT_EQ(question.find("Remember!"), std::string::npos) << "no recorder to start: " << question;
   }
+}
+
+// Recorder > New Measurement Seq. Def. after a new type is chosen: the battery calculator's
+// parameters are asked before the first definition only, and never about a recorder at hand.
+TEST_F(MainWindowDefineTest, TheCalculatorParametersAreAskedOnceAfterATypeChange) {
+  window->askSingleOrMultiple = [] { return 0; };  // each definition ends at the interval question
+  window->action(MenuId::RecorderDefine)->trigger();
+  EXPECT_EQ(calcParameterQuestions, 0) << "no type chosen since the start";
+
+  window->TakeChosenRecorderType(TarvikTDNr);
+  window->askCalcParameters = nullptr;  // the program's own dialog, once
+  int shown = 0;
+  test::WhenShown<TDefCalcForm>([&](TDefCalcForm& form) {
+    ++shown;
+    form.CancelBtn()->click();
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
+  EXPECT_EQ(shown, 1);
+  window->askCalcParameters = [this] { ++calcParameterQuestions; };
+  window->action(MenuId::RecorderDefine)->trigger();
+  EXPECT_EQ(calcParameterQuestions, 0) << "asked once";
+
+  // A connected recorder, then the same recorder left selected, describe themselves.
+  const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));  // the type changes with it
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  window->action(MenuId::RecorderDefine)->trigger();
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  ASSERT_FALSE(CurrentLogger().RecorderNotSelected);
+  window->action(MenuId::RecorderDefine)->trigger();
+  EXPECT_EQ(calcParameterQuestions, 0);
 }
 
 TEST_F(MainWindowDefineTest, ACancelledDialogDefinesNothing) {

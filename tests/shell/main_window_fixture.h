@@ -76,6 +76,7 @@ struct MainWindowHome {
   void CreateWindow(Asked record) {
     window = std::make_unique<MainWindow>();
     window->onStartupConnection = [] {};
+    window->askCalcParameters = [this] { ++calcParameterQuestions; };
     if (record != Asked::Nothing)
       window->setAsk([this, record](std::string_view caption, std::string_view text, unsigned) {
         asked.push_back(record == Asked::Text ? std::string(text) : std::string(caption) + ": " + std::string(text));
@@ -88,6 +89,7 @@ struct MainWindowHome {
   platform::SettingsStore registry = platform::SettingsStore::AtFile(dir / "config/Velmora.conf");
   std::vector<std::string> asked;
   int answer = kIdOk;
+  int calcParameterQuestions = 0;  // the battery calculator's parameters asked before a definition
   std::unique_ptr<MainWindow> window;
 };
 

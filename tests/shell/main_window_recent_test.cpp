@@ -13,8 +13,12 @@
 #include "core/model_table.h"
 #include "core/register_image.h"
 #include "core/startup.h"
+#include "link/connect_fixture.h"
+#include "link/recorder_files.h"
 #include "data/ui/tabular_forms.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
+#include "calibration/ui/conversion_view_forms.h"
 #include "platform/settings_store.h"
 #include "qt_app.h"
 #include "shell/ui/main_window.h"
@@ -54,6 +58,29 @@ class RecentTest : public ::testing::Test, protected test::MainWindowHome {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(rid.registers().data()), std::streamsize(rid.registers().size()));
     return file;
+  }
+
+  // A register image file of a recorder that has never measured: its battery word still the
+  // factory's 1000, its sequence number `sequence`, its settings checksum valid.
+  std::filesystem::path WriteFreshImage(const std::string& name, uint16_t sequence) {
+    const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .sequence = sequence};
+    RegisterImage image = test::RidFor(r);
+    image[2] = gTypeCodesNew[QBXVessaNr];
+    image.setWordAt(16, 1000);
+    test::SealSettings(image, r);
+    const auto folder = dir / "recorders";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / name;
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(image.registers().data()), std::streamsize(image.registers().size()));
+    return file;
+  }
+  // Registers 16 and 17 of a register file, and whether its settings checksum still holds.
+  static std::pair<std::string, bool> BatteryAndCrc(const std::filesystem::path& file) {
+    const std::string bytes = Bytes(file);
+    RegisterImage image(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) image[i + 1] = uint8_t(bytes[i]);
+    return {std::to_string(image[16]) + "," + std::to_string(image[17]), RidCrcOk(image, bytes.size(), QBXVessaNr)};
   }
 
   std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>();
@@ -109,6 +136,76 @@ TEST_F(RecentTest, BrowsingOpensARidWithoutRewritingIt) {
   EXPECT_EQ(std::filesystem::path(reports->FilePaths().front()).extension(), ".RIT");
   EXPECT_EQ(Bytes(rid), before) << "opening to view never rewrites the recorder's file";
   EXPECT_EQ(std::filesystem::last_write_time(rid), stamp);
+}
+
+// Browse for a recorder file, then the measurement: the battery of a recorder that has not
+// measured yet (factory word 1000, sequence 0 or 1) is stored as full in both files.
+TEST_F(RecentTest, OpeningAFreshRecordersFilesStoresItsBatteryAsFull) {
+  const auto rid = WriteFreshImage("M1234.RID", 0);
+  const auto mid = WriteFreshImage("1M1234.MID", 1);
+  const auto used = WriteFreshImage("2M1234.MID", 2);  // has measured: kept as it is
+  ASSERT_EQ(BatteryAndCrc(rid), std::make_pair(std::string("232,3"), true));
+  const std::string usedBefore = Bytes(used);
+  std::vector<std::string> chosen{rid.string(), mid.string(), used.string()};
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    if (chosen.empty()) return std::string();
+    std::string next = chosen.front();
+    chosen.erase(chosen.begin());
+    return next;
+  };
+  window->action(MenuId::FileBrowseRecorder)->trigger();
+  ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << ::testing::PrintToString(asked);
+  EXPECT_EQ(BatteryAndCrc(rid), std::make_pair(std::string("255,255"), true));
+  EXPECT_EQ(BatteryAndCrc(mid), std::make_pair(std::string("255,255"), true));
+  EXPECT_EQ(gMidImage.wordAt(16), 65535);
+
+  window->action(MenuId::FileBrowseMid)->trigger();
+  ASSERT_EQ(window->mainForm()->DataFileName, used.string()) << ::testing::PrintToString(asked);
+  EXPECT_EQ(Bytes(used), usedBefore);
+}
+
+// Browse for a GPS recorder, then its measurement: Edit > GPS Definition offers the receive
+// codes the measurement's own image holds.
+TEST_F(RecentTest, AnOpenedGpsMeasurementOffersItsOwnReceiveCodes) {
+  window.reset();
+  test::StartProgram({QBXGPSNr});
+  Create();
+  window->TakeChosenRecorderType(QBXGPSNr);
+  const std::string name = std::string(gTypeTable[QBXGPSNr].Letter) + "0700";
+  const auto write = [&](const std::string& file, std::initializer_list<uint8_t> codes) {
+    RegisterImage image(gTypeTable[QBXGPSNr].MaxInd);
+    image[2] = gTypeCodesNew[QBXGPSNr];
+    image.setWordAt(4, 700);  // above 645: the codes of the image count
+    image[9] = 20;
+    image.setWordAt(43, 3);
+    int reg = 25;
+    for (uint8_t code : codes) image[reg++] = code;
+    const auto path = dir / "recorders" / file;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(image.registers().data()), std::streamsize(image.registers().size()));
+    return path;
+  };
+  const auto rid = write(name + ".RID", {1, 0, 60, 20, 0});
+  const auto mid = write("3" + name + ".MID", {0, 1, 45, 170, 3});  // south, east, 45, 170, ID
+  std::vector<std::string> chosen{rid.string(), mid.string()};
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    if (chosen.empty()) return std::string();
+    std::string next = chosen.front();
+    chosen.erase(chosen.begin());
+    return next;
+  };
+  window->action(MenuId::FileBrowseRecorder)->trigger();
+  ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << ::testing::PrintToString(asked);
+  window->RefreshMenus();
+  ASSERT_TRUE(window->action(MenuId::EditGpsDefinition)->isVisible());
+  std::vector<int> shown;
+  test::WhenShown<TDefRGpsCForm>([&](TDefRGpsCForm& form) {
+    shown = {form.NS->ItemIndex(), form.EW->ItemIndex(), form.BK->value(), form.LK->value(), form.Tmode->ItemIndex()};
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::EditGpsDefinition)->trigger();
+  EXPECT_EQ(shown, (std::vector<int>{0, 1, 45, 170, 3}));
 }
 
 TEST_F(RecentTest, AFailedOpenPutsBackTheEarlierRecorderImageAndModel) {

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 
 #include "shell/screenshot_name.h"
 #include "shell/ui/online_services.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
 
 namespace velmora::test {
 namespace {
@@ -80,17 +83,56 @@ TEST_F(ScreenshotWindow, MenuItemAndNamesThatCannotLeaveTheFolder) {
   save->trigger();
   EXPECT_EQ(std::distance(fs::directory_iterator(home.dir / "Screenshots"), fs::directory_iterator()), 1);
 
-  // View > Screenshots starts in the folder and shows the chosen picture.
-  QString startedIn;
-  online->chooseScreenshot = [&](const QString& folder) {
-    startedIn = folder;
-    return QString::fromStdString((home.dir / "Screenshots/dive.JPG").string());
+  // View > Screenshots asks in the folder for the pictures to view and shows each one chosen.
+  answer = QStringLiteral("dive 4");
+  save->trigger();
+  QStringList dialog;
+  online->chooseScreenshots = [&](const QString& title, const QString& folder, const QString& filter,
+                                  const QString& fileName) {
+    dialog = {title, folder, filter, fileName};
+    return QStringList{QString::fromStdString((home.dir / "Screenshots/dive.JPG").string()),
+                       QString::fromStdString((home.dir / "Screenshots/dive 4.JPG").string())};
   };
   home.window->action(MenuId::ViewScreenshots)->trigger();
-  EXPECT_EQ(startedIn.toStdString(), (home.dir / "Screenshots").string());
-  auto* view = home.window->findChild<QLabel*>(QStringLiteral("ScreenshotView"));
-  ASSERT_NE(view, nullptr);
-  EXPECT_TRUE(view->isVisible());
+  ASSERT_EQ(dialog.size(), 4);
+  EXPECT_EQ(dialog[0], QStringLiteral("Select screenshots to view"));
+  EXPECT_EQ(dialog[1].toStdString(), (home.dir / "Screenshots").string());
+  EXPECT_TRUE(dialog[2].startsWith(QStringLiteral("Screenshots (*.JPG"))) << dialog[2].toStdString();
+  EXPECT_EQ(dialog[3], QStringLiteral("*.JPG"));
+  QStringList shown;
+  for (auto* view : home.window->findChildren<QLabel*>(QStringLiteral("ScreenshotView")))
+    if (view->isVisible()) shown << view->windowTitle();
+  shown.sort();
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("dive 4.JPG"), QStringLiteral("dive.JPG")}));
+}
+
+// The program's own dialog: its title, its folder, and two pictures typed in it at once.
+TEST_F(ScreenshotWindow, ScreenshotsAreChosenSeveralAtOnceInTheirDialog) {
+  QAction* save = home.window->menu(MenuId::Help)->findChild<QAction*>(QStringLiteral("SaveScreenshot1"));
+  ASSERT_NE(save, nullptr);
+  for (const char* name : {"dive 1", "dive 2"}) {
+    answer = QString::fromLatin1(name);
+    save->trigger();
+  }
+  QString title, folder;
+  bool several = false;
+  WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+    title = dialog.windowTitle();
+    folder = dialog.directory().absolutePath();
+    several = dialog.fileMode() == QFileDialog::ExistingFiles;
+    if (auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      typed->setText(QStringLiteral("\"dive 1.JPG\" \"dive 2.JPG\""));
+    static_cast<QDialog&>(dialog).accept();  // "Open"
+  });
+  home.window->action(MenuId::ViewScreenshots)->trigger();
+  EXPECT_EQ(title, QStringLiteral("Select screenshots to view"));
+  EXPECT_EQ(folder.toStdString(), fs::canonical(home.dir / "Screenshots").string());
+  EXPECT_TRUE(several);
+  QStringList shown;
+  for (auto* view : home.window->findChildren<QLabel*>(QStringLiteral("ScreenshotView")))
+    if (view->isVisible()) shown << view->windowTitle();
+  shown.sort();
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("dive 1.JPG"), QStringLiteral("dive 2.JPG")}));
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <QAction>
 
 #include "posted_events.h"
+#include "calibration/ui/reconversion_form.h"
+#include "link/clock_files.h"
+#include "modal_answer.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
@@ -381,6 +384,7 @@ TEST_F(WiringTest, AnOpenedMeasurementOfAVessaTakesTheExtraPressureOfItsRamDump)
   window->onRetrieveAfterConnect = [] {};
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+  EXPECT_TRUE(gExtraTempValid) << "the connection reads the extra measurement by register 39";
   const std::string mid = window->mainForm()->DataFileName;
   ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(mid).replace_extension(".MRD")));
   window->action(MenuId::RecorderDisconnect)->trigger();
@@ -392,8 +396,72 @@ TEST_F(WiringTest, AnOpenedMeasurementOfAVessaTakesTheExtraPressureOfItsRamDump)
   ASSERT_EQ(window->mainForm()->DataFileName, mid) << Said();
   EXPECT_TRUE(gExtraPressValid);
   EXPECT_EQ(gExtraPressRaw, 1500);
-  EXPECT_FALSE(gExtraTempValid);
+  // This firmware keeps its extra measurement by register 39, as the connection read it: the
+  // reopened sequence converts with the same extra temperature as at its retrieval.
+  EXPECT_TRUE(gExtraTempValid);
+  EXPECT_EQ(gExtraTempRaw, 2000);
   EXPECT_FALSE(gExtraCondValid);
+
+  // Select Measurement > the recent item reads the recorder's sensors only.
+  window->RefreshMenus();
+  ASSERT_TRUE(window->recentMeasurementItem(0)->isVisible());
+  window->recentMeasurementItem(0)->trigger();
+  ASSERT_EQ(window->mainForm()->DataFileName, mid) << Said();
+  EXPECT_TRUE(gExtraPressValid);
+  EXPECT_FALSE(gExtraTempValid);
+}
+
+// The reconversion cuts "timestamps beyond connection time" at the opened sequence's own
+// connection: its clock file's, or none when it has none.
+TEST_F(WiringTest, AnOpenedMeasurementTakesTheConnectionTimeOfItsOwnClockFile) {
+  const test::RecorderSetup setup{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0};
+  RegisterImage rid = test::RidFor(setup);
+  rid[2] = gTypeCodesNew[setup.type];
+  test::SealSettings(rid, setup);
+  window->TakeChosenRecorderType(setup.type);
+  recorder = std::make_unique<sim::SimRecorder>(test::SimModelOf(setup, rid, test::RamFor(setup)));
+  PlugRecorder();
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->onRetrieveAfterConnect = [] {};
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+  const std::string mid = window->mainForm()->DataFileName;
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  link.CloseComPort();
+  gConnected = false;
+  ASSERT_NE(gClockRecord.PcTime, 0) << "the connection's time";
+
+  test::WhenShown<TDRForm>([](TDRForm& form) {
+    form.RemoveFutureChbox->setChecked(true);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  const ReconversionDefinition& definition = window->mainForm()->reconDefinition;
+  ASSERT_TRUE(definition.gReconvertFlag);
+
+  const std::filesystem::path clock = std::filesystem::path(mid).replace_extension(".CLK");
+  TClockRecord own;
+  own.Valid = true;
+  own.PcTime = EncodeDateTime({2026, 12, 11}, {9, 0, 0, 0});  // a connection while it measured
+  ASSERT_TRUE(WriteClockFile(clock, own, false));
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) { return mid; };
+  window->action(MenuId::FileBrowseMid)->trigger();
+  ASSERT_EQ(window->mainForm()->DataFileName, mid) << Said();
+  EXPECT_EQ(gClockRecord.PcTime, own.PcTime);
+  EXPECT_TRUE(definition.gReconvertFlag);
+
+  ASSERT_TRUE(std::filesystem::remove(clock));
+  window->action(MenuId::FileBrowseMid)->trigger();
+  ASSERT_EQ(window->mainForm()->DataFileName, mid) << Said();
+  EXPECT_EQ(gClockRecord.PcTime, 0);
+  EXPECT_FALSE(definition.gReconvertFlag);
+  bool offered = true;
+  test::WhenShown<TDRForm>([&](TDRForm& form) {
+    offered = form.RemoveFutureChbox->isVisibleTo(&form);
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  EXPECT_FALSE(offered) << "no connection time to cut at";
 }
 
 }  // namespace

@@ -167,6 +167,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void OpenMidUser(bool tryLast);
   // Makes the measurement current and shows its report and, when the type INI says so, its data.
   bool OpenMeasurementFile(const std::string& path, bool silent);
+  // The same; a recent-list item leaves out the older firmware's extra measurement.
+  bool OpenMeasurement(const std::string& path, bool silent, bool readExtraMeasurement);
   // The open dialog: title, folder, filter and file name; the chosen file or empty.
   std::function<std::string(const QString& title, const QString& folder, const QString& filter,
                             const QString& fileName)>
@@ -252,6 +254,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // "Interval Definition": 0 none, 1 single, 2 multiple (the models with one interval only are not asked).
   int AskSingleOrMultiple();
   std::function<int()> askSingleOrMultiple;
+  // The battery calculator's parameters for a recorder not at hand; tests give their own.
+  std::function<void()> askCalcParameters;
   // Recorder > Start New Measurement Sequence: questions, confirmation with a flag, then the start run.
   bool DoStartNewSequence(std::optional<bool> flag);
   // Recorder > Restart recorder with the same sampling interval: "Recorder Start Date & Time",

@@ -133,7 +133,7 @@ void MainWindow::OpenRecentMeasurement(const QString& caption) {
     ask_("MID File Not Found", path + "\rPlease use the browser", kMbOk | kMbIconWarning | kMbSetForeground);
     return;
   }
-  OpenMeasurementFile(path, false);
+  OpenMeasurement(path, false, false);
 }
 
 void MainWindow::BrowseForRecorder() {

@@ -24,6 +24,7 @@
 #include "setup/backup_restore.h"
 #include "setup/nms_report.h"
 #include "setup/start_erase_steps.h"
+#include "setup/ui/calc_parameters_form.h"
 #include "setup/ui/interval_choice_dialog.h"
 #include "setup/ui/logic_interval_forms.h"
 #include "setup/ui/nms_base_form.h"
@@ -220,6 +221,14 @@ bool MainWindow::HandleStartItem(MenuId id) {
   if (!form_) return false;
   switch (id) {
     case MenuId::RecorderDefine: {
+      // A new model's calculator parameters describe no recorder yet: they are asked once.
+      if (!gConnected && CurrentLogger().RecorderNotSelected && form_->gAskCalcParameters) {
+        form_->gAskCalcParameters = false;
+        if (askCalcParameters)
+          askCalcParameters();
+        else
+          TDefCalcForm::Execute(false, this);
+      }
       const int choice = AskSingleOrMultiple();
       // A definition made on line is only held by the program: the recorder takes it with the start.
       if (choice != 0 && DoDefineSequence(choice == 2 ? 1 : 0) && gConnected)

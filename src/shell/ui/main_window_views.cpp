@@ -12,8 +12,10 @@
 #include "core/startup.h"
 #include "core/subsystem_services.h"
 #include "data/ui/data_views.h"
+#include "link/image_routines.h"
 #include "link/recorder_identity.h"
 #include "platform/paths.h"
+#include "shell/conversion_choices.h"
 #include "shell/ui/main_window.h"
 #include "shell/view_menu_items.h"
 
@@ -157,16 +159,25 @@ std::string MainWindow::AskOpenFileName(const QString& title, const QString& fol
 }
 
 bool MainWindow::OpenMeasurementFile(const std::string& path, bool silent) {
+  return OpenMeasurement(path, silent, true);
+}
+
+// The file names keep their case: on this system it is part of the name.
+bool MainWindow::OpenMeasurement(const std::string& path, bool silent, bool readExtraMeasurement) {
   if (!form_ || !form_->LoadMidFile(path)) return false;
+  gConversionChoices.gSeqReconNr = 0;
   RefreshMenus();
+  form_->TakeSequenceClock();
   LoadTableText(FileWithExtension(form_->DataFileName, ".MIT"), silent);
   if (IsGpsModel(CurrentLogger().TypeNr())) {
+    ReadMidPosition(ProgramSession());  // the receive codes this sequence was measured with
     LoadTableText(FileWithExtension(form_->DataFileName, ".GPS"), silent);
     LoadTableText(FileWithExtension(form_->DataFileName, ".POS"), silent);
   }
   form_->reconvFlag = false;
   form_->recorderIni.gReconAllMeasLast = true;
   if (form_->typeIni.gAfterSSView && !silent) ViewDataTrendCurrent(1);
+  if (readExtraMeasurement) form_->ReadOpenedExtraMeasurement();
   if (gProductionMode) WriteMissingMeasurementListings();
   return true;
 }

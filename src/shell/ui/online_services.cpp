@@ -43,9 +43,12 @@ OnlineServices::OnlineServices(MainWindow& window, platform::SettingsStore& regi
   askScreenshotName = [this] {
     return QInputDialog::getText(&window_, QStringLiteral("Screenshot"), QStringLiteral("Set filename"));
   };
-  chooseScreenshot = [this](const QString& folder) {
-    return QFileDialog::getOpenFileName(&window_, QStringLiteral("Screenshots"), folder,
-                                        QStringLiteral("JPEG Image File (*.jpg *.JPG)"));
+  chooseScreenshots = [this](const QString& title, const QString& folder, const QString& filter,
+                             const QString& fileName) {
+    QFileDialog dialog(&window_, title, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.selectFile(fileName);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
   };
   // F1 and Print act on release through the key filter; a shortcut on the item would act twice.
   if (QAction* ticket = window_.action(MenuId::HelpSubmitTicket)) {
@@ -144,8 +147,14 @@ void OnlineServices::SaveNamedScreenshot() {
 void OnlineServices::ShowScreenshots() {
   std::error_code ignored;
   std::filesystem::create_directories(ScreenshotFolder(), ignored);
-  const QString file = chooseScreenshot(QString::fromStdString(ScreenshotFolder().string()));
-  if (file.isEmpty()) return;
+  const QStringList files =
+      chooseScreenshots(QStringLiteral("Select screenshots to view"), QString::fromStdString(ScreenshotFolder().string()),
+                        QStringLiteral("Screenshots (*.JPG *.jpg)"), QStringLiteral("*.JPG"));
+  for (const QString& file : files) ShowScreenshot(file);
+}
+
+// Each picture in a window of its own, as a picture viewer would show it.
+void OnlineServices::ShowScreenshot(const QString& file) {
   QPixmap picture(file);
   if (picture.isNull()) {
     window_.ShowError("Cannot read the picture " + file.toStdString());

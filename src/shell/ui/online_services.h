@@ -3,6 +3,7 @@
 // installer download, the online manuals and firmware, screenshots and the support ticket.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <filesystem>
@@ -46,7 +47,7 @@ class OnlineServices : public QObject {
 
   // Print (released) and Help > Save Screenshot: the program's windows as a JPEG under a typed name.
   void SaveNamedScreenshot();
-  // View > Screenshots: a saved picture chosen in the Screenshots folder.
+  // View > Screenshots: the saved pictures chosen in the Screenshots folder, each in its window.
   void ShowScreenshots();
   // F1 (released) and Help > Submit Ticket.
   void SubmitSupportTicket();
@@ -54,8 +55,11 @@ class OnlineServices : public QObject {
 
   // The name typed for a screenshot; empty for Cancel. Tests give their own.
   std::function<QString()> askScreenshotName;
-  // The saved picture to show; empty for Cancel. Tests give their own.
-  std::function<QString(const QString& folder)> chooseScreenshot;
+  // The open dialog for the saved pictures to show (title, folder, filter, file name); none for
+  // Cancel. Tests give their own.
+  std::function<QStringList(const QString& title, const QString& folder, const QString& filter,
+                            const QString& fileName)>
+      chooseScreenshots;
 
   // The compose form shown modally; true on OK. Tests fill it themselves.
   std::function<bool(class ComposeTicketForm& form)> runComposeForm;
@@ -72,6 +76,7 @@ class OnlineServices : public QObject {
   void StartUpdateDownload(std::unique_ptr<TUpdate> update);
   std::string Server() const;
   void FetchHelpFiles(const std::optional<std::string>& release);
+  void ShowScreenshot(const QString& file);
   void UpdateDownloadEnded(const std::string& caption, const std::string& text, unsigned flags);
 
   MainWindow& window_;
