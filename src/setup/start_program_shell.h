@@ -19,6 +19,9 @@ class ProgramStartShell : public StartShell {
   bool WriteNmsReport(std::string& error) override;
   // From the folder "Filters" of the program folder.
   bool LoadCorrectionHeartFilter() override;
+  // The group block of the sequence being started (a radio recorder's group and member),
+  // lines separated by "\n"; empty when the sequence is in no group.
+  virtual std::string StartedGroupLines() { return {}; }
 
  protected:
   RecorderSession& session() const { return session_; }

@@ -265,6 +265,7 @@ void StartWorker::BuildImage() {
                               [this] { return shell_.LoadCorrectionHeartFilter(); });
   EncoderContext context = ProgramEncoderContext(session_);
   context.newSequenceNumber = session_.gNewSequenceNumber;
+  context.groupMemberCount = shell_.GroupMemberCount();
   EncodeMeasurementSetup(session_.gSettingsImage, def_, CurrentLogger(session_), context);
   if (IsGpsModel(type())) WriteGpsSettingsToImage(session_);
 }

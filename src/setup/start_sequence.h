@@ -64,6 +64,9 @@ class StartShell {
   // group (code 7); otherwise the member's slot is written into `image`.
   virtual bool ApplyGroup(RegisterImage& image, const TMeasurementDefinition& def, uint32_t newSequence,
                           std::string& caption, std::string& text) = 0;
+  // The recorders of the open group; -1 with no group open (the transmitter tells its
+  // receiver how many recorders to listen for).
+  virtual int GroupMemberCount() = 0;
   // Loads the satellite tag's transmitter program and writes it to the recorder; none with
   // the reason in `error` when either failed.
   virtual std::optional<ArticProgram> WriteArticProgram(LinkSession& link, std::string& error) {

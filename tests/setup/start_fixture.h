@@ -61,8 +61,10 @@ class FakeStartShell : public StartShell {
   bool ApplyGroup(RegisterImage&, const TMeasurementDefinition&, uint32_t, std::string&, std::string&) override {
     return true;
   }
+  int GroupMemberCount() override { return groupMembers; }
 
   unsigned lastSequence = 5;
+  int groupMembers = -1;
   RecorderSession* session = &ProgramSession();  // the recorder whose folder DataPath names
   TMBC_RES estimate;
   std::map<int, std::string> status;
@@ -88,6 +90,7 @@ class ProgramShell : public ProgramStartShell {
                   std::string& text) override {
     return f.ApplyGroup(image, def, sequence, caption, text);
   }
+  int GroupMemberCount() override { return f.GroupMemberCount(); }
   FakeStartShell& f;
 };
 

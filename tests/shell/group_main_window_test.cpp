@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "calibration/ui/derived_file_forms.h"
 #include "calibration/ui/radio_group.h"
@@ -85,7 +86,7 @@ void Settle() { ASSERT_TRUE(test::DeliverPostedEvents()); }
 class GroupMainWindowTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
   void SetUp() override {
-    SetUpWindow(Asked::CaptionAndText, {QBXWiskRFNr});
+    SetUpWindow(Asked::CaptionAndText, {QBXWiskRFNr, KrestTxNr});
     gMeasurementDefinition = TMeasurementDefinition{};
     window->startOptions.now = window->connectOptions.now;
     window->startOptions.clockCommandDelay = 0;
@@ -193,6 +194,57 @@ TEST_F(GroupMainWindowTest, ARadioRecorderWhoseStartDiffersFromItsGroupIsNotStar
   EXPECT_NEAR(group.FG_StartTime, start, 1e-9) << "the group keeps its start";
   ASSERT_EQ(group.LoggerCount(), 2);
   EXPECT_EQ(group.GetLogger(1).F_StartTime, 0);
+}
+
+// The setup summary of a radio recorder started in its group names the group and the
+// member's radio settings (serial 1234 in a 5-minute interval: shifted 4 minutes, slot 4
+// sends at second 20).
+TEST_F(GroupMainWindowTest, TheSummaryOfARadioRecorderNamesItsGroup) {
+  const test::RecorderSetup r{.type = QBXWiskRFNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << Said();
+  OpenGroup();
+  gMeasurementDefinition.SetStartDateTime(EncodeDateTime({2026, 12, 14}, {10, 40, 0, 0}));
+  gMeasurementDefinition.NmsRfPeriod = 5;
+  gMeasurementDefinition.NmsRfTimeShift = true;
+  {
+    User user;
+    window->action(MenuId::RecorderStart)->trigger();
+    Settle();
+  }
+  ASSERT_FALSE(gConnected) << "started: " << Said();
+  std::ifstream in(gRecorderFileBase + ".RDT", std::ios::binary);
+  std::string summary((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  summary.erase(std::remove(summary.begin(), summary.end(), '\r'), summary.end());
+  EXPECT_NE(summary.find("\tIn Group : Fjord\n\t   Member: 1\tAlias: Buoy 3\n\tRF interval (min): 5\n"
+                         "\tMinutes int. ON: True\n\tMinutes shift: 4\n\tSeconds shift: 20\n"),
+            std::string::npos)
+      << summary;
+}
+
+// A telemetry transmitter started through the menu while a group is open tells its receiver
+// how many recorders the group holds (register 60): the two members there and itself.
+TEST_F(GroupMainWindowTest, ATransmitterStartedInAGroupIsToldHowManyRecordersItHolds) {
+  TLoggerGroup& group = OpenGroup();
+  group.AddLogger("Buoy 1", "", 0, GroupSequence(7), 1001, QBXVessaNr);
+  group.AddLogger("Buoy 2", "", 0, GroupSequence(8), 1002, QBXVessaNr);
+  const test::RecorderSetup r{
+      .type = KrestTxNr, .firmware = sim::SimModelFor(KrestTxNr).firmware, .serial = 1234, .pssm = 2};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));
+  window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << Said();
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+  {
+    User user;
+    window->action(MenuId::RecorderStart)->trigger();
+    Settle();
+  }
+  ASSERT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
+      << window->startLines().join('\n').toStdString() << Said();
+  ASSERT_EQ(group.LoggerCount(), 3);
+  EXPECT_EQ(recorder->Registers()[60 - 1], 3) << "register 60 of the transmitter";
 }
 
 TEST_F(GroupMainWindowTest, RetrievalHandsTheMemberItsFilesOnTheWorkerThread) {

@@ -724,6 +724,44 @@ TEST_F(SensorOptionsTest, TheRfTagsTimeShiftInTheMultipleDialog) {
   }
 }
 
+// "Blink with each transmission" of a radio tag costs energy at each transmission: the
+// battery report of the OK that switched it on already counts it, as the next OK does.
+TEST_F(SensorOptionsTest, TheReportOfTheOkThatSwitchesTheRadioBlinkOnCountsIt) {
+  Start(atVelmora, {QBXWiskRFNr});
+  const test::RecorderSetup r{.type = QBXWiskRFNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  RegisterImage rid = test::RidFor(r);
+  rid[16] = rid[17] = 255;  // a full battery
+  test::SealSettings(rid, r);
+  StartRecorder(r, rid, test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << Said();
+  window->askSingleOrMultiple = [] { return 1; };
+  const std::filesystem::path report = window->mainForm()->NMSPath / (CurrentLogger().RecorderName + ".NMS");
+  // The report's battery lines, which follow the definition alone.
+  const auto defineAndReadBattery = [&](bool blink) {
+    bool offered = false;
+    Define([&](TDefNMSTDPSForm& form) {
+      offered = !form.BlinkRfChk()->isHidden();
+      form.BlinkRfChk()->setChecked(blink);
+      form.HSpin()->setValue(0);
+      form.MSpin()->setValue(10);
+    });
+    EXPECT_TRUE(offered);
+    std::ifstream in(report, std::ios::binary);
+    std::string line, battery;
+    while (std::getline(in, line))
+      if (line.find("Batt") != std::string::npos || line.find("Battery") != std::string::npos) battery += line + "\n";
+    return battery;
+  };
+  const std::string without = defineAndReadBattery(false);
+  ASSERT_NE(without.find("Battery used"), std::string::npos) << without;
+  const std::string first = defineAndReadBattery(true);
+  EXPECT_TRUE(gMeasurementDefinition.gBlinkOn);
+  const std::string again = defineAndReadBattery(true);
+  EXPECT_NE(first, without) << "the blink costs energy";
+  EXPECT_EQ(first, again) << "the same definition gives the same report";
+}
+
 // The samples-per-minute hint of the burst column belongs to the measurement-mode recorders.
 TEST_F(SensorOptionsTest, TheBurstHintOnlyForTheMeasurementModeRecorders) {
   Start(atVelmora, {QbxVessaHrtActNr, QbxUlvoHrtActG2Nr});

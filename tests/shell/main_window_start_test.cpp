@@ -42,6 +42,8 @@
 #include "sim/sim_flash.h"
 #include "file_lines.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
+#include "shell/ui/connection_options_form.h"
 #include "sim/sim_models.h"
 #include "sim/sim_recorder.h"
 #include "temp_dir.h"
@@ -205,6 +207,54 @@ TEST_F(MainWindowStartTest, ARefusedStartShowsItsFailureReport) {
   // A refused command is no data-echo fault: the recorder is taken as off-line.
   EXPECT_FALSE(gConnected);
   EXPECT_EQ(window->PanelText(kPanelPort), gPowOnTypes[QBXVessaNr] ? "PowOn" : "");
+}
+
+// "Perform Comparison test on RID in SNMS" switched off in the connection options after the
+// connect: the start writes the settings and goes from the PC clock straight to the RAM clear,
+// without reading them back.
+TEST_F(MainWindowStartTest, WithoutTheComparisonOptionTheStartReadsNothingBack) {
+  ConnectAndDefine();
+  test::WhenShown<TConDefForm>([](TConDefForm& form) {
+    form.CompareBox->setChecked(false);
+    form.Button1->click();
+  });
+  window->action(MenuId::SettingsConnection)->trigger();
+  ASSERT_FALSE(gCompareRidInSnms);
+  User user;
+  window->action(MenuId::RecorderStart)->trigger();
+  const QStringList lines = window->startLines();
+  ASSERT_TRUE(lines.contains("Initiating new meas. seq...\tOK")) << lines.join('\n').toStdString();
+  EXPECT_FALSE(lines.contains("Testing recorder settings:")) << lines.join('\n').toStdString();
+  const qsizetype clock = lines.indexOf("PC-clock settings to recorder..\tOK");
+  ASSERT_GE(clock, 0);
+  ASSERT_LT(clock + 1, lines.size());
+  EXPECT_EQ(lines[clock + 1], "Clearing RAM in recorder..\tOK");
+}
+
+// The setup summary of a logic recorder shows the pressure logic limit the new settings
+// hold: none in use (the source is "disabled": working level 0) and the factory level the
+// recorder keeps in registers 324/325 (0x01, 0x23: 291 bins).
+TEST_F(MainWindowStartTest, TheSummaryOfALogicRecorderShowsItsPressureLimit) {
+  const test::RecorderSetup r{.type = QBXLogicNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  setup = r;
+  RegisterImage rid = test::RidFor(r);
+  rid[324] = 0x01;
+  rid[325] = 0x23;
+  test::SealSettings(rid, r);
+  ConnectingMainWindow::StartRecorder(r, rid, test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+  User user;
+  window->action(MenuId::RecorderStart)->trigger();
+  ASSERT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
+      << window->startLines().join('\n').toStdString();
+  const auto summary = test::FileLines(gRecorderFileBase + ".RDT");
+  const auto at = std::find(summary.begin(), summary.end(), "\tPressure logic limit:   (bin) / (m)");
+  ASSERT_NE(at, summary.end()) << ::testing::PrintToString(summary);
+  ASSERT_LT(at + 2, summary.end());
+  EXPECT_TRUE(at[1].starts_with("\t                Used:     0 / ")) << at[1];
+  EXPECT_TRUE(at[2].starts_with("\t             Factory:     291 / ")) << at[2];
 }
 
 TEST_F(MainWindowStartTest, DeclinedConfirmationSendsNothing) {

@@ -534,10 +534,11 @@ void TDefNMSTDPSForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalc
   TMeasurementDefinition& d = def();
   const TCurrentLogger& l = logger();
   const int type = Type();
-  TDefNMSForm::StoreSettings(showUserDialog, start, intervals);
+  // The blink goes first: the base stores it into the calculator's intervals.
   d.gBlinkOn = blinkRf_->isVisibleTo(this)      ? blinkRf_->isChecked()
                : blinkHeart_->isVisibleTo(this) ? blinkHeart_->isChecked()
                                                 : d.gBlinkOn;
+  TDefNMSForm::StoreSettings(showUserDialog, start, intervals);
   d.NmsSiPrimary = uint16_t(PrimSecDef());
   d.NmsSiG = IsRadioModel(type) && d.NmsSiPrimary == 0 ? 1
              : IsMeasurementModeModel(type)            ? 0

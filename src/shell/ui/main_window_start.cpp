@@ -300,7 +300,10 @@ bool MainWindow::RunStartWorker(bool& userCancelled) {
   TNMSForm window(this);
   MainWindowStartShell shell(*this, link.settings.gBaudRate, startOptions.now);
   LinkEraseSteps erase;
-  StartWorker worker(link, ProgramSession(), window, shell, erase, gMeasurementDefinition, startOptions);
+  // The read-back comparison follows the connection option "Perform Comparison test on RID in SNMS".
+  StartOptions options = startOptions;
+  options.compareRidInSnms = gCompareRidInSnms;
+  StartWorker worker(link, ProgramSession(), window, shell, erase, gMeasurementDefinition, options);
   const bool started = RunStartMeasurementSequence(window, worker);
   startLines_ = window.LogText().split(QLatin1Char('\n'));
   userCancelled = worker.UserCancelled() || window.UserCancelled();

@@ -6,6 +6,7 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "setup/ui/remove_recorder_prompt.h"
+#include "shell/group_report_lines.h"
 #include "shell/radio_group_start.h"
 #include "shell/recorder_group.h"
 #include "shell/ui/main_window.h"
@@ -65,6 +66,23 @@ bool MainWindowStartShell::ApplyGroup(RegisterImage& image, const TMeasurementDe
       fits = ApplyRadioGroup(*group, image, CurrentLogger(session()), def, newSequence, caption, text);
   });
   return fits;
+}
+
+int MainWindowStartShell::GroupMemberCount() {
+  int count = -1;
+  OnGuiThread([&] {
+    if (const TLoggerGroup* group = ActiveGroup()) count = group->LoggerCount();
+  });
+  return count;
+}
+
+std::string MainWindowStartShell::StartedGroupLines() {
+  std::string text;
+  OnGuiThread([&] {
+    const TCurrentLogger& logger = CurrentLogger(session());
+    GroupReportLines(logger.TypeNr(), uint16_t(logger.SerialNumber()), session().gNewSequenceNumber, text);
+  });
+  return text;
 }
 
 // The settings dumps just written: the recorder's with the new sequence number, then the sequence's.

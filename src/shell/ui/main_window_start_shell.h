@@ -22,6 +22,8 @@ class MainWindowStartShell : public ProgramStartShell {
   // The open group's radio settings, on the GUI thread that owns the group.
   bool ApplyGroup(RegisterImage& image, const TMeasurementDefinition& def, uint32_t newSequence, std::string& caption,
                   std::string& text) override;
+  int GroupMemberCount() override;
+  std::string StartedGroupLines() override;
   void WriteDumpListings(const std::string& rddFile, const std::string& mddFile, unsigned sequence) override;
   // The satellite tag's radio program from the program folder's Artic files, checked whole,
   // then stored in the tag's flash and verified.
