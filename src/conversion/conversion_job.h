@@ -13,6 +13,7 @@
 #include "conversion/heart_rate_filter.h"
 #include "conversion/gps/gps_counters.h"
 #include "conversion/gps/gps_plan.h"
+#include "conversion/gps/gps_positions.h"
 #include "conversion/light_channel_settings.h"
 #include "conversion/measurement_clock.h"
 #include "conversion/out_of_range.h"
@@ -101,6 +102,8 @@ struct ConversionJob {
   bool gConvNewData = false;
   // The GPS recorder's plan by the user's new definition, for a reconversion without gConvNewData.
   std::optional<GpsPlanDefinition> gpsDefinition;
+  // The GPS receive code formats in force; without them those of the sequence's image.
+  std::optional<GpsCodeChoice> gpsCodes;
   bool gConvOption = false;       // skip empty records
   uint32_t dataRowLimit = 10000;  // rows a USB-line data set holds before they go to its file
   // Rows every other data set holds before they go to its file.

@@ -98,6 +98,9 @@ struct RecorderSession {
   bool gRid38Is70 = false;           // model 39: RID register 38 holds 70
   std::uint8_t gReconState = 0;      // reconversion state; a connection starts it afresh
   std::int64_t gLastUplNrData = 0;   // measurements in the recorder's memory
+  // Those measurements as text, kept from the last memory-use decoder that tells it; the
+  // conversion report of the logic recorders prints it.
+  std::string gTdEquivalentText;
   std::uint16_t gSequenceNr = 0;
   std::string gSequenceNrText;
   std::string gRecorderFileBase;  // data path + recorder name

@@ -99,6 +99,7 @@ bool ComputeMemoryUsed(const RegisterImage& image, bool show, bool fromRid, Reco
   }
   session.gLastUplNrByte = int32_t(use.bytes);
   session.gLastUplNrData = use.measurements;
+  if (use.text) session.gTdEquivalentText = *use.text;
   return CheckMeasBytesUsed(true, show, fromRid, session);
 }
 

@@ -615,6 +615,7 @@ void ConnectWorker::ComputeMemoryInUse() {
   if (use.corrupt) ShowMessageBox(use.corrupt->caption, use.corrupt->text, MB_ICONERROR | MB_SETFOREGROUND);
   memoryBytes_ = use.bytes;
   session_.gLastUplNrData = use.measurements;
+  if (use.text) session_.gTdEquivalentText = *use.text;
   CheckMemoryBytesUsed();
 
   if (!session_.gPowerDownRegistered && !IsLaterGenerationModel(t))

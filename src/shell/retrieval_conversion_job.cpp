@@ -22,6 +22,7 @@
 #include "core/per_model_tables.h"
 #include "core/interval_slots.h"
 #include "core/recorder_families.h"
+#include "core/recorder_rules.h"
 #include "core/sequence_timing.h"
 #include "core/startup.h"
 #include "core/subsystem_services.h"
@@ -154,6 +155,11 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
       IntervalTableFromImage(job.recorder.mid, job.recorder.recVersion, gLayoutMinVersion[type], gMsoMinVersion[type]);
   // The USB line's bursts follow the options of the slots in the measurement image.
   if (IsUsbLineModel(type)) job.intervals.gIntervalSlots = SlotRecordsFromImage(job.recorder.mid, session);
+  // The GPS receive codes as the connect read them or the user set them since.
+  if (IsGpsModel(type)) {
+    const TGpsCodeFormats& c = gGpsCodeFormats;
+    job.gpsCodes = GpsCodeChoice{{c.NS, c.EW, c.BK, c.LK, c.PRC}, gGpsUseCodeFormats};
+  }
   job.applicationType = uint8_t(gApplicationType);
   job.gConvNewData = true;
   job.session = &session;
@@ -211,6 +217,7 @@ bool WriteConversionReport(const ConversionJob& job, const ConversionResult& res
   in.recorder.baudRate = int(gTypeTable[in.recorder.typeNr].Baud);
   in.recorder.sequenceNrText = session.gSequenceNrText;
   in.extras.measurementCountText = session.MBCalcResult.get().MF10St;
+  in.extras.tdEquivalentText = session.gTdEquivalentText;
   in.recorder.seqReconNr = seqReconNr;
   FillReportTimes(in, job.systemFormat, now, session);
   TChannelStatistics statistics = result.statistics;

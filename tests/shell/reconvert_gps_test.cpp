@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/ui/conversion_view_forms.h"
 #include "calibration/ui/reconversion_form.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
@@ -239,6 +240,44 @@ TEST_F(ReconvertGpsFilesTest, ThePressureCorrectionTakesTheLimitTemperatureAndCo
   std::ifstream cit(SequenceFile(".CIT"), std::ios::binary);
   const std::string report{std::istreambuf_iterator<char>(cit), {}};
   EXPECT_NE(report.find("Number of Limit Temp. Corrections: 2"), std::string::npos) << report;
+}
+
+// Edit > GPS Definition after the connection, then File > Reconvert Data > Current: the fix of
+// RawData() (position bytes 95 41 23 11) is written in the format and hemispheres the user chose,
+// not in those of the measurement file (first fine format, north, west). In the global format
+// the latitude is ((0x95 AND 0x7E) SHR 1)·128 + (0x41 SHR 1) = 1312 of 8192 parts of 5400' =
+// 864.844' = 14°24.844', the longitude 17·128 + 8 = 2184 of 8192 parts of 10800' = 2879.297' =
+// 47°59.297'; its hemispheres come from the fix (bit 7 of 0x95 set: north; of 0x23 clear: west)
+// unless "Use Hemisphere definition in conversion" is checked. The first fine format always
+// takes the chosen hemispheres: 52°12.422', 23°59.648'.
+TEST_F(ReconvertGpsFilesTest, TheGpsDefinitionsChoicesReachTheReconversion) {
+  const struct {
+    int format;
+    bool useHemispheres;
+    const char* position;
+  } cases[] = {
+      {1, false, "S5212,422 E02359,648"},
+      {0, true, "S1424,844 E04759,297"},
+      {0, false, "N1424,844 W04759,297"},
+  };
+  ConnectWithRetrieval(RawData(), ProgrammedImage(kRecorder));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.position);
+    WhenShown<TDefRGpsCForm>([&c](TDefRGpsCForm& form) {
+      form.NS->SetItemIndex(0);  // south
+      form.EW->SetItemIndex(1);  // east
+      form.Tmode->SetItemIndex(c.format);
+      form.UseNSEW->setChecked(c.useHemispheres);
+      form.OKBtn->click();
+    });
+    window->action(MenuId::EditGpsDefinition)->trigger();
+    window->action(MenuId::FileReconvertCurrent)->trigger();
+    std::vector<std::string> fixes;
+    for (const std::string& row : RowsWithoutTimes(SequenceFile(".GPS")))
+      if (row.find("\t95 41 23 11\t") != std::string::npos) fixes.push_back(row);
+    ASSERT_EQ(fixes.size(), 1u) << Said();
+    EXPECT_EQ(fixes[0].substr(fixes[0].find("\t95 41 23 11\t") + 13), std::string(c.position) + "\t0");
+  }
 }
 
 }  // namespace

@@ -169,12 +169,16 @@ void GpsConversion::OpenFiles(const std::filesystem::path& input) {
   }
   raw_ = std::make_unique<GpsRawStream>(ReadRawBytes(input, result_.rawRead), layout, *dac_);
 
-  // The receive code formats of the image the sequence was defined with.
+  // The receive code formats in force, else those of the image the sequence was defined with.
   const std::vector<uint8_t>& image = job_.isReconvert || rec.rid.empty() ? rec.mid : rec.rid;
   const auto at = [&image](size_t r) { return r <= image.size() ? image[r - 1] : uint8_t{0}; };
   GpsPositionContext positions;
   positions.codes = {1, 0, 60, 20, 0};
   if (rec.serialNumber > 645 && at(29) < 4) positions.codes = {at(25), at(26), at(27), at(28), at(29)};
+  if (job_.gpsCodes) {
+    positions.codes = job_.gpsCodes->codes;
+    positions.useCodeFormats = job_.gpsCodes->useCodeFormats;
+  }
   positions.decimalPoint = job_.choices.decimalPoint;
   records_ =
       std::make_unique<GpsRecordReader>(*raw_, GpsLineFiles{*gps_, *pos_, *agf_}, positions, Reg(60), result_.gps);

@@ -17,6 +17,13 @@ struct GpsCodeFormats {
   uint8_t PRC = 0;  // position format: 0 global, 1 FPS1, 2 FPS2, 3 ID
 };
 
+// The receive code formats in force for a conversion and whether the global format takes its
+// hemispheres from them (the user may change both before converting).
+struct GpsCodeChoice {
+  GpsCodeFormats codes;
+  bool useCodeFormats = false;
+};
+
 // The four position bytes of a fix (latitude high, low, longitude high, low).
 using GpsFixBytes = std::array<uint8_t, 4>;
 
