@@ -21,6 +21,12 @@ struct ChartSeriesInfo {
   int decimals = 0;
 };
 
+// The pasteurisation settings of a data set, shown in a box on its chart while active.
+struct ChartPuSettings {
+  bool active = false;
+  std::string tempLimit, pu, puTime, maxCo2;
+};
+
 // What a chart window reads of its data set. The arrays are the data set's own and stay valid
 // until rows are added; a window reads them again on every load.
 class ChartData {
@@ -48,6 +54,7 @@ class ChartData {
   virtual std::string FilePath() const = 0;
   virtual int RecorderType() const = 0;
   virtual int HistogramSetting() const = 0;
+  virtual ChartPuSettings PuSettings() const { return {}; }
   // True while an online measurement appends rows to it.
   virtual bool OnlineMeasurementRuns() const { return false; }
 };

@@ -30,6 +30,10 @@ class TDataChartData : public ChartData {
   std::string FilePath() const override { return FData->FilePath(); }
   int RecorderType() const override { return FData->GetRecorder().FType; }
   int HistogramSetting() const override { return FData->HistogramSettingValue().value_or(0); }
+  ChartPuSettings PuSettings() const override {
+    const TPu& pu = FData->Pu();
+    return {pu.FActive, pu.FTempLimit, pu.FPu, pu.FPuTime, pu.FMaxCO2};
+  }
   bool OnlineMeasurementRuns() const override { return FData->Environment().dataNullFlag; }
 
  private:

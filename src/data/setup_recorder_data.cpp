@@ -1,4 +1,5 @@
 #include "data/setup_recorder_data.h"
+#include "core/chart_meta_lines.h"
 #include "core/recorder_families.h"
 
 #include <array>
@@ -70,7 +71,8 @@ void SetupRecorderData(TData& data, const RecorderForData& r, std::string_view e
   std::string key(extension);
   if (IsSatelliteTagModel(r.model) && r.satTagRunMode == 1 && (key == "DAT" || key == "DAB")) key = "C" + key;
 
-  std::string text = programTemplate ? programTemplate(r.model, r.subTypeActive, key) : std::string();
+  std::string text = programTemplate ? programTemplate(r.model, r.subTypeActive, key)
+                                     : BuildAxisSeriesTemplate(r.model, SensorMask(r.model, r.subTypeActive), key);
   if (text.empty() || (r.isPuType && extension == "DAT")) text = setup.ReadString(section, key);
   if (text.find("<New>") != std::string::npos) text.clear();
   if (!text.empty())

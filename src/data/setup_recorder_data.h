@@ -38,8 +38,8 @@ struct RecorderForData {
   int satTagRunMode = 0;     // gSatTagSettings run mode: 1 calibration
 };
 
-// The program's own template of a model and kind (BuildAxisSeriesTemplate with SensorMask);
-// empty when there is none.
+// The program's own template of a model and kind; empty when there is none. Without one given,
+// BuildAxisSeriesTemplate of the model's SensorMask serves.
 using ProgramTemplate = std::function<std::string(int model, bool subTypeActive, std::string_view key)>;
 
 // The setup section of a recorder.

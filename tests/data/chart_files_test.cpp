@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
+#include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 #include "data/ui/data_chart_frame.h"
 #include "data/ui/data_table_model.h"
 #include "data/ui/data_views.h"
+#include "data/ui/histogram_window.h"
 #include "data/ui/series_plottable.h"
 #include "data/ui/tabular_forms.h"
 #include "data/ui/windowed_table.h"
@@ -183,6 +185,56 @@ TEST_F(ChartFiles, ViewDataTellsOfLinesWhoseDateAndTimeCannotBeRead) {
   delete form;
   EXPECT_EQ(gGraphFormList().Count(), 0);
   SetMessageBoxService(nullptr);
+}
+
+// A pasteurisation recorder's data file of the numbered style takes the pasteurisation block of
+// its conversion report, and its chart shows it in the box at the top right; a converted file
+// shows its own settings line; without a report no box.
+TEST_F(ChartFiles, APasteurisationFileShowsItsResultsInTheChartsBox) {
+  SetMessageBoxService(std::make_shared<HeadlessMessageBox>());
+  QTemporaryDir dir;
+  const std::string conversion = std::string(VELMORA_TEST_DATA) + "/conversion/model2_pu/";
+  const auto path = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)).toStdString(); };
+  const std::string numbered =
+      "#0\tDate-time:\t04.03.2024 10:20:30\r\n#1\tRecorder:\t5-M131\r\n#2\tFile type:\t1\r\n"
+      "#4\tChannels:\t1\r\n#5\tField separation:\t0\r\n#6\tDecimal point:\t1\r\n#7\tDate def.:\t0\t0\r\n"
+      "#8\tTime def.:\t0\r\n1\t02.01.2024 12:00:00\t30.000\r\n";
+  std::ofstream(path("M131.DAT"), std::ios::binary) << numbered;
+  std::filesystem::copy_file(conversion + "pasteurisation.CIT", path("M131.CIT"));
+  std::ofstream(path("M132.DAT"), std::ios::binary) << numbered;
+  std::filesystem::copy_file(conversion + "M130.DAT", path("M130.DAT"));
+  const auto box = [&](const char* name, bool pasteurisationRecorder) {
+    TTabularGraphForm* form = ViewDataLegacy(path(name), 1, env, pasteurisationRecorder);
+    return form ? form->Frame(form->PageCount() - 1)->PuAnnotationText() : QStringLiteral("no chart");
+  };
+  EXPECT_EQ(box("M131.DAT", true), QStringLiteral("Reference temperature  (°C): 60\nPasteurisation results (PU): 18.10\n"
+                                                  "Pasteurisation time   (min): 4.0\nMaximum Co2 (g/l): 2.45"));
+  EXPECT_EQ(box("M132.DAT", true), QString());
+  EXPECT_EQ(box("M130.DAT", false), QStringLiteral("Reference temperature  (°C): 60\nPasteurisation results (PU): 18.10\n"
+                                                   "Pasteurisation time   (min):   4.0\n2.45"));
+  for (const char* key : {"M130", "M131", "M132"}) delete gGraphFormList().Find(key);
+  EXPECT_EQ(gGraphFormList().Count(), 0);
+  SetMessageBoxService(nullptr);
+}
+
+// A heart-rate recorder's data file: the histogram counts its quality index (series 3) in its
+// four categories, its heart rate in equal bins.
+TEST_F(ChartFiles, AHeartRateFilesHistogramCountsTheQualityIndexInItsCategories) {
+  TTabularGraphForm* form =
+      ViewDataLegacy(std::string(VELMORA_TEST_DATA) + "/conversion/model19_fw4/UHL190.DAT", 1, env);
+  ASSERT_NE(form, nullptr);
+  bool shown = false;
+  form->Frame(0)->CommandDialogs().showHistogram = [&](THistogramDialog1& d) {
+    shown = true;
+    d.SelectSeries(3);
+    EXPECT_EQ(d.BarLabels(), (QStringList{"0-Great", "1-Good", "2-Fair", "3-Poor"}));
+    EXPECT_EQ(d.Bars().size(), 4u);
+    d.SelectSeries(2);
+    EXPECT_EQ(d.BarLabels().size(), 5);
+  };
+  form->Frame(0)->findChild<QAction*>(QStringLiteral("HistogramButton"))->trigger();
+  EXPECT_TRUE(shown);
+  delete form;
 }
 
 TEST_F(ChartFiles, ViewDataOpensTheFileInTheGraphWindowOfItsKey) {

@@ -154,9 +154,23 @@ TEST_F(SetupTest, ProgramTemplatesWinAndNewMeansNone) {
   RecorderForData r;
   r.model = 4;
   TData none(env);
-  SetupRecorderData(none, r, "DAT", "a.DAD", units);  // "<New>" in the setup text
+  SetupRecorderData(none, r, "TSD", "a.DAD", units);  // "<New>" in the setup text, no program template
   EXPECT_EQ(none.SeriesCount(), 0);
   EXPECT_EQ(none.Capacity(), 1024);
+  // The setup text's DAT of the model is "<New>": the program's template of its temperature and
+  // pressure channels serves.
+  TData dat(env);
+  SetupRecorderData(dat, r, "DAT", "a.DAD", units);
+  ASSERT_EQ(dat.SeriesCount(), 2);
+  EXPECT_EQ(dat.GetSeries(0).FCaption, "Temp(°C)");
+  EXPECT_EQ(dat.GetSeries(1).FCaption, "Depth(m)");
+  EXPECT_TRUE(dat.GetAxis(1).FInverted);
+  r.subTypeActive = true;  // the temperature-only variant has the temperature channel alone
+  TData tempOnly(env);
+  SetupRecorderData(tempOnly, r, "DAB", "a.DAD", units);
+  ASSERT_EQ(tempOnly.SeriesCount(), 1);
+  EXPECT_EQ(tempOnly.GetSeries(0).FCaption, "Tbin");
+  r.subTypeActive = false;
   TData own(env);
   SetupRecorderData(own, r, "DAT", "a.DAD", units, [](int, bool, std::string_view) {
     return std::string("##\tAxis\t0\t%Pc(%Pu)\tclBlue\t%Pi\\##\tSeries\t0\t%Ps(%Pu)\tclBlue\t0\t%Ps(%Pu)\t%Pd\\");

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/recorder_families.h"
 #include "data/data_environment.h"
 #include "data/data_errors.h"
 #include "data/date_time_text.h"
@@ -136,7 +137,7 @@ void TDataChartFrame::CsvExportClick() {
 
 void TDataChartFrame::HistogramButtonClick() {
   const std::string path = data_->FilePath();
-  CompassTiltQiDATGrafNr = HistogramKindCode(path, FRecorderType, false);
+  CompassTiltQiDATGrafNr = HistogramKindCode(path, FRecorderType, IsHeartRateModel(FRecorderType));
   std::vector<HistogramSeries> list;
   for (int i = 0; i < SeriesCount(); ++i) {
     const SeriesPlottable* s = series_[static_cast<size_t>(i)];

@@ -79,6 +79,7 @@ TDataChartFrame::TDataChartFrame(std::unique_ptr<ChartData> data, bool isHatFile
   CreateAxes();
   title_->setText(QString::fromStdString(data_->ChartCaption() + "\n" + data_->ChartSubTitle()));
   SetupSeries();
+  ShowPuAnnotation();
   FRecorderType = data_->RecorderType();
   CompassTiltQiDATGrafNr = data_->HistogramSetting() & 0xFF;
   IsOnLineGraph = false;
@@ -328,6 +329,29 @@ void TDataChartFrame::CreateAxes() {
     customAxes_.push_back(axis);
   }
 }
+
+// The pasteurisation results of the data set in a box at the chart's top right, on only while
+// the data set carries them. The maximum CO2 line stands as the data set gives it.
+void TDataChartFrame::ShowPuAnnotation() {
+  const ChartPuSettings pu = data_->PuSettings();
+  if (!pu.active) return;
+  puBox_ = new QCPItemText(chart_);
+  puBox_->setClipToAxisRect(false);
+  puBox_->position->setType(QCPItemPosition::ptAxisRectRatio);
+  puBox_->position->setCoords(1, 0);
+  puBox_->setPositionAlignment(Qt::AlignRight | Qt::AlignTop);
+  puBox_->setTextAlignment(Qt::AlignLeft);
+  puBox_->setPadding(QMargins(6, 4, 6, 4));
+  puBox_->setPen(QPen(Qt::black));
+  puBox_->setBrush(QBrush(Qt::white));
+  const auto q = [](const std::string& s) { return QString::fromStdString(s); };
+  puBox_->setText(QStringLiteral("Reference temperature  (°C): ") + q(pu.tempLimit) +
+                  QStringLiteral("\nPasteurisation results (PU): ") + q(pu.pu) +
+                  QStringLiteral("\nPasteurisation time   (min): ") + q(pu.puTime) + QStringLiteral("\n") +
+                  q(pu.maxCo2));
+}
+
+QString TDataChartFrame::PuAnnotationText() const { return puBox_ ? puBox_->text() : QString(); }
 
 void TDataChartFrame::SetupSeries() {
   for (int i = 0; i < SeriesCount(); ++i) {

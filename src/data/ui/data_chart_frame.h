@@ -17,6 +17,7 @@
 class QCustomPlot;
 class QCPAxis;
 class QCPItemLine;
+class QCPItemText;
 class QCPTextElement;
 class QAction;
 class QGroupBox;
@@ -103,6 +104,8 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   int SeriesCount() const { return static_cast<int>(series_.size()); }
   const TimeAxisStep& BottomStep() const;
   QString ChartTitle() const;
+  // The pasteurisation box at the chart's top right; empty while it is off.
+  QString PuAnnotationText() const;
   QString StatisticsCaption() const;
   QString MaxText() const;
   QString MinText() const;
@@ -193,6 +196,7 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ShowPuAnnotation();
   // ViewStackChart
   AxisRange GetRange(Axis axis) const override;
   void SetRange(Axis axis, AxisRange range) override;
@@ -236,6 +240,7 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   QToolBar* toolBar_ = nullptr;
   QCustomPlot* chart_ = nullptr;
   QCPTextElement* title_ = nullptr;
+  QCPItemText* puBox_ = nullptr;
   TimeAxisTicker* ticker_ = nullptr;
   QCPItemLine* cursor_ = nullptr;
   QSplitter* splitter_ = nullptr;

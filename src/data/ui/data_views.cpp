@@ -9,6 +9,7 @@
 #include "core/message_box.h"
 #include "data/data_set_chart.h"
 #include "data/file_kinds.h"
+#include "data/pasteurisation_header.h"
 #include "data/text_file.h"
 #include "data/ui/tabular_forms.h"
 #include "data/ui/wait_window.h"
@@ -77,7 +78,9 @@ int AnnouncedRowCount(const std::string& path) {
   return 0;
 }
 
-TTabularGraphForm* ViewDataLegacy(const std::string& dataFileName, int kind, DataEnvironment& env) {
+TTabularGraphForm* ViewDataLegacy(const std::string& dataFileName, int kind, DataEnvironment& env,
+                                  bool pasteurisationRecorder) {
+  if (pasteurisationRecorder) ReadPasteurisationHeader(dataFileName, env.pu);
   if (kind == 99) kind = 1;
   const std::string extension = TrendTypeNrToExt(kind);
   const std::string file = WithExtension(dataFileName, extension);

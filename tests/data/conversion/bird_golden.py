@@ -35,9 +35,11 @@ def main():
     write(folder, name + ".DAD", dad(first + second))
     stamps = [stamp(n) for n in range(1, len(rows) + 1)]
     write(folder, name + ".DAT", data_set(name + "DAT", "QBX bird", serial,
-                                          [axis(0, "Temperature(°C)", "clRed"), axis(1, "Light(lx)", "clBlack"),
+                                          [axis(0, "Temperature(°C)", "clRed"), axis(1, "Light(Lux)", "clBlack"),
                                            series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3),
-                                           series(1, "Light(lx)", "clBlack", 1, "Light(lx)", 1)],
+                                           # the program's template: the long unit for the axis and
+                                           # the legend, the short one for the column
+                                           series(1, "Light(Lux)", "clBlack", 1, "Light(lx)", 1)],
                                           [(n, [fixed(temperature(t), 3), fixed(light(l), 1)])
                                            for n, (t, l) in enumerate(rows, 1)], stamps))
     write(folder, name + ".DAB", data_set(name + "DAB", "QBX bird", serial,

@@ -204,7 +204,9 @@ def model5_ct():
         axis(0, "Temperature(°C)", "clRed"), axis(1, "Salinity(psu)", "clGreen"),
         axis(2, "Conductivity(mS/cm)", "$00FF80FF"), axis(3, "Sound Velocity(m/sec)", "$00404080"),
         series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3), series(1, "Salinity(psu)", "clGreen", 1, "Salinity(psu)", 3),
-        series(2, "Conduc(mS/cm)", "$00FF80FF", 2, "Conduc(mS/cm)", 3),
+        # The program's template of the conductivity channels (the setup text's CT entry says
+        # "Conduc", which the template replaces).
+        series(2, "Conduct(mS/cm)", "$00FF80FF", 2, "Conduct(mS/cm)", 3),
         series(3, "Sound Velocity(m/sec)", "$00404080", 3, "Velocity(m/sec)", 2)], dat, stamps))
     write(folder, name + ".DAB", data_set(name + "DAB", model, serial, [
         axis(0, "Temp-bin", "clRed"), axis(1, "Conductivity", "clGreen"),

@@ -206,13 +206,18 @@ def write_sets(folder, name, model, serial, sets, extra_meta=None):
         write(folder, name + "." + ext, data_set(name + ext, model, serial, meta, body, stamps, extra))
 
 
+# The roll channel of the tilt recorders whose mask has it, after their EAL axis.
+ROLL_META = [axis(4, "Roll(°)", "$00404080"), series(6, "Roll(°)", "$00404080", 4, "Roll(°)", 1)]
+
+
 def model35(folder, name, serial, new_firmware):
     """Model 35 (Tarvik tilt): T = -5 + 0.001 * count degC, P = 0.001 * count bar with the
     temperature load correction. Slot 1 has burst option 1 of 4 samples and the sensor code
     4 (older firmware: axes-only records of 6 bytes, Y X Z) or 6 (newer firmware: depth-and-axes
     records of 8 bytes, the pressure first). The first record is a full record of 10 bytes; two
     bursts follow, each a clock step, their samples at .000, .250, .500 and .750. The Y count is
-    inverted for this model."""
+    inverted for this model. Its channel mask (temperature, pressure, tilt, roll) gives the DAT
+    data set a seventh series, the roll of every row."""
     case = UsbTiltCase(invert_y=True)
     t0, p0 = 20000, 1500
     first = (2000, 2000, 2500)  # level: gravity along +Z
@@ -224,7 +229,7 @@ def model35(folder, name, serial, new_firmware):
     when = stamp(1) + ".000"
     r = case.tilt_rows(1, when, *first)
     case.dat.append((1, when, [fixed(usb_t(t0), 3), safe_fixed(usb_p(t0, p0), 3)] + [f1(a) for a in r["angles"]] +
-                     [str(r["eal"])]))
+                     [str(r["eal"]), f1(r["roll"])]))
     case.dab.append((1, when, [str(t0), str(p0)] + [str(v) for v in first]))
     case.bpd.append((1, when, p0))
     n = 1
@@ -234,7 +239,7 @@ def model35(folder, name, serial, new_firmware):
         values = (le(p) if new_firmware else []) + axes_bytes(*xyz)
         case.record(n, values)
         r = case.tilt_rows(n, when, *xyz, single=False)
-        angles = [f1(a) for a in r["angles"]] + [str(r["eal"])]
+        angles = [f1(a) for a in r["angles"]] + [str(r["eal"]), f1(r["roll"])]
         if new_firmware:
             case.dat.append((n, when, [NULL, safe_fixed(usb_p(t0, p), 3)] + angles))
             case.dab.append((n, when, [NULL, str(p)] + [str(v) for v in xyz]))
@@ -243,7 +248,7 @@ def model35(folder, name, serial, new_firmware):
             case.dat.append((n, when, [NULL, NULL] + angles))
             case.dab.append((n, when, [NULL, NULL] + [str(v) for v in xyz]))
     write_tilt_case(folder, name, "Tarvik tilt", serial, case.raw, case.echo.text,
-                    [("DAT", TILT_DAT_META, case.dat), ("DAB", TILT_DAB_META, case.dab),
+                    [("DAT", TILT_DAT_META + ROLL_META, case.dat), ("DAB", TILT_DAB_META, case.dab),
                      ("TNR", TNR_META, case.tnr), ("ACC", ACC_META, case.acc)], case.bpd, case.a90)
 
 
@@ -412,7 +417,7 @@ def model14():
             minute_rows.append(len(act) - 1)
         dac.write(n, read, echo)
     model = "QBX tilt"
-    dat_meta = TILT_DAT_META + [axis(4, "Roll(°)", "$00404080"), series(6, "Roll(°)", "$00404080", 4, "Roll(°)", 1)]
+    dat_meta = TILT_DAT_META + ROLL_META
     act_meta = [axis(0, "Temperature(°C)", "clRed"), series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3),
                 axis(1, "VAR(Minute)", "clMaroon"), series(1, "VAR(Minute)", "clMaroon", 1, "VAR(Minute)", 0),
                 axis(2, "ACT", "clFuchsia"), series(2, "ACT", "clFuchsia", 2, "ACT", 0),

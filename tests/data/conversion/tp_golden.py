@@ -585,12 +585,25 @@ def model31_load_cell(unit):
     write(folder, name + ".OOR", oor(name, ["Temperature OORS"]))
 
 
+# The program's template of the QBX Ulvo's temperature and pressure channels: its setup section
+# holds "<New>" for DAT and DAB, so the data sets take the template and are written as data sets.
+def model4_dat_meta(temperature_caption, pressure_caption, inverted, t_decimals, p_decimals):
+    return [axis(0, "Temperature(%s)" % temperature_caption, "clRed"), axis(1, pressure_caption, "clBlue", inverted),
+            series(0, "Temp(%s)" % temperature_caption, "clRed", 0, "Temp(%s)" % temperature_caption, t_decimals),
+            series(1, pressure_caption.replace("Pressure", "Press"), "clBlue", 1,
+                   pressure_caption.replace("Pressure", "Press"), p_decimals)]
+
+
+MODEL4_DAB_META = [axis(0, "Temp-bin", "clRed"), axis(1, "Press-bin", "clBlue"),
+                   series(0, "Tbin", "clRed", 0, "Temp", 0), series(1, "Pbin", "clBlue", 1, "Press", 0)]
+
+
 def model4_burst():
     """Model 4 (QBX Ulvo), temperature and depth with bursts of 4 measurements a step: the first
     record is a plain measurement; from the second on every step opens a burst whose rows are
-    timed .000, .250, .500, .750 after the step's time. Its setup section gives no DAT or DAB data
-    set, so both are text files; the BPD data set times its rows to the millisecond (at the
-    step's plain time)."""
+    timed .000, .250, .500, .750 after the step's time. The DAT and DAB data sets follow the
+    program's template of the model's channels; like every data set of this model they time
+    their rows to the millisecond, the BPD's at the step's plain time."""
     folder, name, serial = "model4_burst", "C400", 400
     tp = [(1500, 100), (1510, 200), (1520, 300), (1530, 400), (1540, 500), (1600, 1000), (1610, 1100),
           (1620, 1200), (1630, 1300), (1700, 2000)]
@@ -610,22 +623,15 @@ def model4_burst():
             row_time = ".%03d" % int(position * 1000 / 4 + 0.5)
             position = (position + 1) % 4
         plain = stamp(step)
-        rows.append((n, plain, plain + (row_time or ""), t, p))
+        rows.append((n, plain, plain + (row_time or ".000"), t, p))
     write(folder, name + ".DAD", dad(raw))
-    recorder = "2-" + name
-    dat = frame("#0", recorder, 4, 2) + [
-        channel("#9\tChannel 1:", "Temperature(°C)", "Temp(°C)", 3, 1),
-        channel("#10\tChannel 2:", "Pressure(Bar)", "Press(Bar)", 3, 1), "#11\tReconvertion:\t0",
-        "#19\tLine color:\t1\t2\t3\t4", "#30\tTrend Type Number:\t1"]
-    dab = frame("#B", recorder, 4, 2) + [
-        channel("#9\tChannel 1:", "Temperature", "Temp", 0, 1), channel("#10\tChannel 2:", "Pressure", "Press", 0, 1),
-        "#19\tLine color:\t1\t2\t3\t4", "#30\tTrend Type Number:\t1"]
-    for n, plain, timed, t, p in rows:
-        text = timed.replace(".2024 ", ".24 ")
-        dat.append(TAB.join([str(n), text, fixed(temperature(t), 3), fixed(pressure(p), 3)]))
-        dab.append(TAB.join([str(n), text, str(t), str(p)]))
-    write(folder, name + ".DAT", CRLF.join(dat) + CRLF)
-    write(folder, name + ".DAB", CRLF.join(dab) + CRLF)
+    stamps = [timed for _, _, timed, _, _ in rows]
+    write(folder, name + ".DAT", data_set(name + "DAT", "QBX Ulvo", serial,
+                                          model4_dat_meta("°C", "Pressure(Bar)", "FALSE", 3, 3),
+                                          [(n, [fixed(temperature(t), 3), fixed(pressure(p), 3)])
+                                           for n, _, _, t, p in rows], stamps))
+    write(folder, name + ".DAB", data_set(name + "DAB", "QBX Ulvo", serial, MODEL4_DAB_META,
+                                          [(n, [str(t), str(p)]) for n, _, _, t, p in rows], stamps))
     write(folder, name + ".BPD", data_set(name + "BPD", "QBX Ulvo", serial, [
         axis(0, "Press-bin", "clBlue"), axis(1, "Press-diff", "clGreen"),
         series(0, "Pcbin", "clBlue", 0, "Pcbin", 0), series(1, "Pdiff", "clGreen", 1, "Pdiff", 0)],
@@ -651,26 +657,27 @@ def model4_formats():
     def comma(text):
         return text.replace(".", ",")
 
-    date_us = "01/02/24"  # 2 January 2024, month first, "/" and a two-digit year
+    # The data sets write the formats themselves: "mm/dd/yyyy" with "/", date and time apart,
+    # the decimal comma also before the milliseconds.
+    head = ["#B\tCreated:\t03/04/2024 10:20:30", "##\tVersion\tVelmora\t1.0", "#5\tField separation:\t0",
+            "#2\tDate & Time:\t0", "#6\tDecimal point:\t,", "#7\tDate def.:\tmm/dd/yyyy\t/", "#8\tTime def.:\t:"]
 
-    recorder = "2-" + name
-    head = [TAB.join(["#2", "File type:", "0"]), "#3\tColumns:\t5", "#4\tChannels:\t2", "#5\tField separation:\t0",
-            "#6\tDecimal point:\t0", "#7\tDate def.:\t1\t1", "#8\tTime def.:\t0"]
-    dat = ["#0\tDate-time:\t" + CREATED, "#1\tRecorder:\t" + recorder] + head + [
-        channel("#9\tChannel 1:", "Temperature(°F)", "Temp(°F)", 2, 1),
-        channel("#10\tChannel 2:", "Depth(m)", "Depth(m)", 2, 2), "#11\tReconvertion:\t0",
-        "#19\tLine color:\t1\t2\t3\t4", "#30\tTrend Type Number:\t1"]
-    dab = ["#B\tDate-time:\t" + CREATED, "#1\tRecorder:\t" + recorder] + head + [
-        channel("#9\tChannel 1:", "Temperature", "Temp", 0, 1), channel("#10\tChannel 2:", "Pressure", "Press", 0, 1),
-        "#19\tLine color:\t1\t2\t3\t4", "#30\tTrend Type Number:\t1"]
-    for n, (t, p) in enumerate(tp, 1):
-        when = [date_us, stamp(n)[11:]]
+    def us_data_set(kind, meta, values):
+        lines = head + [m for m in meta if m.startswith("##\tAxis")] + [m for m in meta if m.startswith("##\tSeries")]
+        lines += ["##\tRecorder\t2\tQBX Ulvo\t%d" % serial, "##\tChart\t%s%s\t" % (name, kind),
+                  "#D\tData:\t%d\t01/02/2024 12:00:00\t01/02/2024 %s" % (len(tp), stamp(len(tp))[11:])]
+        for n, row in enumerate(values, 1):
+            lines.append(TAB.join([str(n), "01/02/2024", stamp(n)[11:] + ",000"] + row))
+        return CRLF.join(lines) + CRLF
+
+    dat, dab = [], []
+    for t, p in tp:
         fahrenheit = temperature(t) * 9 / 5 + 32
         metres = pressure(p) * Decimal("10.197162129779283")
-        dat.append(TAB.join([str(n)] + when + [comma(safe_fixed(fahrenheit, 2)), comma(safe_fixed(metres, 2))]))
-        dab.append(TAB.join([str(n)] + when + [str(t), str(p)]))
-    write(folder, name + ".DAT", CRLF.join(dat) + CRLF)
-    write(folder, name + ".DAB", CRLF.join(dab) + CRLF)
+        dat.append([comma(safe_fixed(fahrenheit, 2)), comma(safe_fixed(metres, 2))])
+        dab.append([str(t), str(p)])
+    write(folder, name + ".DAT", us_data_set("DAT", model4_dat_meta("°F", "Depth(m)", "TRUE", 2, 2), dat))
+    write(folder, name + ".DAB", us_data_set("DAB", MODEL4_DAB_META, dab))
     bpd = ["#B\tCreated:\t03/04/2024 10:20:30", "##\tVersion\tVelmora\t1.0", "#5\tField separation:\t0",
            "#2\tDate & Time:\t0", "#6\tDecimal point:\t,", "#7\tDate def.:\tmm/dd/yyyy\t/", "#8\tTime def.:\t:",
            axis(0, "Press-bin", "clBlue"), axis(1, "Press-diff", "clGreen"),
@@ -900,8 +907,9 @@ def model2_pasteurisation():
 
 def model2_pasteurisation_temperature_only():
     """Model 2 with its temperature-only sub-type: records of two temperatures, the high count
-    first; the DAT data set holds temperature and PU (no CO2), the DAB data set of the model's
-    section leaves the pressure cell empty, and its BPD data set stays empty."""
+    first; the DAT data set holds temperature and PU (no CO2), the DAB data set follows the
+    program's template of the temperature-only channels (temperature alone), and its BPD data set
+    stays empty."""
     folder, name, serial = "model2_pu_t", "M131", 131
     pairs = [(2560, 2624), (2752, 2496), (1280, 2600), (3000, 1000)]
     raw, echo, counts = [], Echo(), []
@@ -925,9 +933,8 @@ def model2_pasteurisation_temperature_only():
         series(0, "Temp(°C)", "clRed", 0, "Temp(°C)", 3), series(1, "Pasteur(PU)", "clGreen", 1, "Pasteur(PU)", 2)],
         rows_dat, stamps, [pu_settings(total_text, minutes, "")]))
     write(folder, name + ".DAB", data_set(name + "DAB", model, serial, [
-        axis(0, "Temp-bin", "clRed"), axis(1, "Press-bin", "clBlue"),
-        series(0, "Tbin", "clRed", 0, "Temp", 0), series(1, "Pbin", "clBlue", 1, "Press", 0)],
-        [(n, [str(c), "____"]) for n, c in enumerate(counts, 1)], stamps))
+        axis(0, "Temp-bin", "clRed"), series(0, "Tbin", "clRed", 0, "Temp", 0)],
+        [(n, [str(c)]) for n, c in enumerate(counts, 1)], stamps))
     write(folder, name + ".BPD", data_set(name + "BPD", model, serial, [
         axis(0, "Press-bin", "clBlue"), axis(1, "Press-diff", "clGreen"),
         series(0, "Pcbin", "clBlue", 0, "Pcbin", 0), series(1, "Pdiff", "clGreen", 1, "Pdiff", 0)], [], []))
