@@ -160,7 +160,7 @@ ConversionResult ConvertDad(const ConversionJob& job) {
   env.dataAppendMode = false;
   env.dataNullFlag = false;
 
-  OutputFileSet files(job.path);
+  OutputFileSet files(job.path, DebugListObserver(job.recorder.recorderName));
   ChannelData data;
   DiveShiftList diveShift;
   try {

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/event_log.h"
+
 namespace velmora {
 namespace fs = std::filesystem;
 
@@ -71,6 +73,7 @@ OutputText& OutputFileSet::Create(std::string_view extension) {
   const fs::path final = FinalPath(extension);
   OutputFailure failure;
   if (!Replaceable(final, failure)) throw failure;
+  if (onPrepare_) onPrepare_(final);
   for (Entry& e : entries_)
     if (e.extension == extension) {
       e.text = std::make_unique<OutputText>(final, e.staged);
@@ -92,6 +95,7 @@ fs::path OutputFileSet::Stage(std::string_view extension) {
   const fs::path final = FinalPath(extension);
   OutputFailure failure;
   if (!Replaceable(final, failure)) throw failure;
+  if (onPrepare_) onPrepare_(final);
   for (Entry& e : entries_)
     if (e.extension == extension) return e.staged;
   entries_.push_back({std::string(extension), nullptr, StagedPath(extension), final});
@@ -166,6 +170,12 @@ void CheckConversionInput(const fs::path& input, std::string_view extensionText)
   const int c = std::fgetc(f);
   std::fclose(f);
   if (c == EOF) throw OutputFailure{ext + " File empty", "No data in " + input.string() + kTerminating};
+}
+
+OutputFileSet::PrepareObserver DebugListObserver(std::string recorderName) {
+  return [name = std::move(recorderName)](const fs::path& path) {
+    DebugAssignFile(path.string(), "Conv.SetupDataFiles", name);
+  };
 }
 
 }  // namespace velmora

@@ -56,7 +56,10 @@ class OutputText {
 // leaves the outputs of an earlier one as they were.
 class OutputFileSet {
  public:
-  explicit OutputFileSet(std::filesystem::path basePath) : base_(std::move(basePath)) {}
+  // `onPrepare` hears the final path of every output as it is prepared.
+  using PrepareObserver = std::function<void(const std::filesystem::path&)>;
+  explicit OutputFileSet(std::filesystem::path basePath, PrepareObserver onPrepare = {})
+      : base_(std::move(basePath)), onPrepare_(std::move(onPrepare)) {}
   ~OutputFileSet();  // discards whatever was not committed
 
   // The base path with its extension replaced (extension with its dot, e.g. ".DAT").
@@ -88,6 +91,7 @@ class OutputFileSet {
 
  private:
   std::filesystem::path base_;
+  PrepareObserver onPrepare_;
   RenameFunction rename_ = [](const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
     std::filesystem::rename(from, to, ec);
   };
@@ -102,5 +106,8 @@ class OutputFileSet {
 // Throws OutputFailure with the system's texts for a missing, locked or empty input; the
 // extension text begins the captions ("DAD" or the override's extension).
 void CheckConversionInput(const std::filesystem::path& input, std::string_view extensionText);
+
+// Notes each prepared output in the program's debug list with the recorder it belongs to.
+OutputFileSet::PrepareObserver DebugListObserver(std::string recorderName);
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/core_model_rows.h"
+#include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/model_set.h"
 #include "core/model_table.h"
@@ -48,7 +49,10 @@ uint16_t MaxIndSize(TLoggerType type, const RecorderSession& session) {
   return gTypeTable.at(type).MaxInd;
 }
 
-TCurrentLogger::TCurrentLogger(RArrayOfLoggerType validLoggerTypes) : FValidLoggerTypes(std::move(validLoggerTypes)) {}
+TCurrentLogger::TCurrentLogger(RArrayOfLoggerType validLoggerTypes) : FValidLoggerTypes(std::move(validLoggerTypes)) {
+  // Changes of the user folder go to the program's event log.
+  EventSink = [](const std::string& text) { RegisterEvent(text); };
+}
 
 // ---- model and list ------------------------------------------------------
 

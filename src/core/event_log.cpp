@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/current_logger.h"
 #include "core/date_time_text.h"
 #include "core/utc.h"
 #include "platform/paths.h"
@@ -44,7 +45,7 @@ EventLog::EventLog(Setup setup) : setup_(std::move(setup)), logPath_(setup_.logF
 EventLog::Setup EventLog::ProgramSetup(std::string_view applicationName, const FormatSettings& fs) {
   const fs::path root = platform::DataRoot();
   const std::string fileName = std::string(applicationName) + ".log";
-  return Setup{root / "log", fileName, root / fileName, fs, Now};
+  return Setup{root / "log", fileName, root / fileName, fs, Now, [] { return gProductionMode; }};
 }
 
 std::string EventLog::EventTimeStamp() const {
@@ -99,7 +100,7 @@ std::string EventLog::LastError() const {
 }
 
 bool EventLog::AppendDebugLine(std::string_view text) {
-  if (!productionMode_) return false;
+  if (!(setup_.productionMode ? setup_.productionMode() : productionMode_)) return false;
   try {
     std::lock_guard lock(mutex_);
     std::error_code error;
@@ -124,6 +125,11 @@ void SetProgramEventLog(std::unique_ptr<EventLog> log) {
 bool RegisterEvent(std::string_view event) {
   std::lock_guard lock(gProgramLogMutex);
   return gProgramLog ? gProgramLog->RegisterEvent(event) : false;
+}
+
+bool DebugAssignFile(std::string_view fileName, std::string_view context, std::string_view recorderName) {
+  std::lock_guard lock(gProgramLogMutex);
+  return gProgramLog ? gProgramLog->DebugAssignFile(fileName, context, recorderName) : false;
 }
 
 }  // namespace velmora

@@ -59,4 +59,13 @@ constexpr SensorPressureSet SensorPressureSetOf(int type) {
   return IsLoggerTypeOrdinal(type) ? kSensorPressureSets[std::size_t(type)] : SensorPressureSet::Other;
 }
 
+// The first firmware that notes in its memory pointers where the recorder lost power (255:
+// none): the models whose memory address is a bank and a 16-bit address and whose whole memory
+// lies within the pointers' 16 banks; the Vessa from firmware 11.
+inline constexpr PerModel<uint8_t> kPowerDownPointersFromVersion =
+    ValuesFor<uint8_t>(255, {{"0, 1, 3-11, 13-18, 20, 23", 0}, {"2", 11}});
+constexpr bool KeepsPowerDownPointers(int type, int version) {
+  return FromModelVersion(kPowerDownPointersFromVersion, type, version);
+}
+
 }  // namespace velmora

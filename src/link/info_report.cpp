@@ -114,7 +114,7 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
   r.line("\t       At initiation time (%) : " + BatteryPercent(ctx, e.BSP));
   if (fromRidFile) r.line("\t       At connection time (%) : " + BatteryPercent(ctx, e.BCP));
   r.line("\t            Remaining now (%) : " + BatteryPercent(ctx, e.BNP));
-  AddPowerDowns(r, session, rid, t, "\tPossibly caused by   : ");
+  AddPowerDowns(r, session, rid, t, kRitPowerDownTexts);
   if (session.gCrcTestOnRid) {
     r.line("\tCRC test on RID          : Enabled");
     if (session.gCrcPassedOnCompare) r.line("\tCRC fault, passed on compare 2xRID");

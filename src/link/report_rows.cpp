@@ -13,7 +13,9 @@
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
 #include "core/recorder_rules.h"
+#include "core/register_decoding.h"
 #include "core/register_operations.h"
+#include "core/retrieval_model_rows.h"
 #include "core/setup_model_rows.h"
 #include "core/text_pad.h"
 #include "link/connect_state.h"
@@ -116,15 +118,38 @@ void AddMemoryUse(ReportFile& r, const RecorderSession& session) {
   if (session.gMeasBytesCorrected) r.line("\tMemory address was corrupt, changed to maximum memory");
 }
 
+const PowerDownTexts kRitPowerDownTexts{"\tPossibly caused by   : ", 1, "\tOccured after measurement nr: ",
+                                        "\tOccured first after meas. nr: ", "\tOccured last after meas. nr : "};
+const PowerDownTexts kMitPowerDownTexts{"\t Possibly caused by   : ", 2, "\t\tOccured before measurement nr: ",
+                                        "\t\tOccured first before meas. nr: ", "\t\tOccured last before meas. nr.: "};
+
+namespace {
+
+// Where the recorder noted its power-downs in its memory pointers: the first, and the last.
+void AddPowerDownPointers(ReportFile& r, const RecorderSession& session, TLoggerType t, uint8_t downs,
+                          const PowerDownTexts& texts) {
+  if (!KeepsPowerDownPointers(t, CurrentLogger(session).RecVersion())) return;
+  const std::string first = MemoryUsedFromPointer(texts.pointerSource, 1, session);
+  if (downs == 1) {
+    r.line(std::string(texts.onlyOne) + first);
+    return;
+  }
+  r.line(std::string(texts.first) + first);
+  r.line(std::string(texts.last) + MemoryUsedFromPointer(texts.pointerSource, 2, session));
+}
+
+}  // namespace
+
 void AddPowerDowns(ReportFile& r, const RecorderSession& session, const RegisterImage& image, TLoggerType t,
-                   std::string_view causeLabel) {
+                   const PowerDownTexts& texts) {
   const uint8_t downs = image.at(57);
   if (downs != 0) {
     r.line("\tPower-down count     : " + std::to_string(downs));
     const std::string_view cause = downs == 1       ? "Expired battery"
                                    : gPowOnTypes[t] ? "Bad battery connection"
                                                     : "Bad cable connection";
-    r.line(std::string(causeLabel) + std::string(cause));
+    r.line(std::string(texts.causeLabel) + std::string(cause));
+    AddPowerDownPointers(r, session, t, downs, texts);
   } else if (session.gPowerDownRegistered) {
     r.line("\tPower-down occured   : RAM detection");
   }

@@ -36,10 +36,23 @@ void AddHeartCounts(ReportFile& r, const RecorderSession& session);
 // Measurement time, memory used and the corrected-address note.
 void AddMemoryUse(ReportFile& r, const RecorderSession& session);
 
-// The power-down count with its likely cause, the RAM detection and the
-// power-down at connection. `causeLabel` leads each cause line.
+// How a report words its power-down rows.
+struct PowerDownTexts {
+  std::string_view causeLabel;  // leads each cause line
+  int pointerSource;            // MemoryUsedFromPointer's image: 1 the RID, 2 the MID
+  // The measurement numbers of the power-down pointers: after a single power-down, and the
+  // first and the last of several.
+  std::string_view onlyOne, first, last;
+};
+// The reports' wording of the power-down rows.
+extern const PowerDownTexts kRitPowerDownTexts;
+extern const PowerDownTexts kMitPowerDownTexts;
+
+// The power-down count with its likely cause and, where the recorder keeps them, the
+// measurement numbers at its power-down pointers; the RAM detection and the power-down at
+// connection.
 void AddPowerDowns(ReportFile& r, const RecorderSession& session, const RegisterImage& image, TLoggerType t,
-                   std::string_view causeLabel);
+                   const PowerDownTexts& texts);
 
 // Where the reports' measurement tables part ways.
 struct MeasurementCountRows {

@@ -134,7 +134,7 @@ bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs&
                                            : "\tRetrieved according to    : Recorder definition");
   if (l.IsHeartType() && gHeartOption) AddHeartCounts(r, session);
   Communication(r, session, in);
-  AddPowerDowns(r, session, mid, t, "\t Possibly caused by   : ");
+  AddPowerDowns(r, session, mid, t, kMitPowerDownTexts);
   r.line(kRule46);
   r.line();
   TDateTime start = 0;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/current_logger.h"
+#include "core/event_log.h"
+#include "core/format_settings.h"
 #include "core/global_variables.h"
 #include "core/logger_utils.h"
 #include "core_state.h"
@@ -278,6 +283,23 @@ TEST_F(CurrentLoggerTest, UserFolderChangesAreLoggedOnce) {
   logger.SetUserDefOn(false);
   EXPECT_EQ(events,
             (std::vector<std::string>{"Enabled user directory definition", "Disabled user directory definition"}));
+}
+
+// Without a sink of its own the recorder object notes the change in the program's event log.
+TEST_F(CurrentLoggerTest, UserFolderChangesReachTheProgramsEventLog) {
+  auto log = std::make_unique<EventLog>(EventLog::ProgramSetup("Velmora", FormatSettings::Invariant()));
+  const std::filesystem::path logPath = log->LogPath();
+  SetProgramEventLog(std::move(log));
+  TCurrentLogger& logger = MakeLogger(QBXVessaNr);
+  logger.SetUserDefOn(true);
+  logger.SetUserDefOn(false);
+  SetProgramEventLog(nullptr);
+  std::ifstream in(logPath, std::ios::binary);
+  std::vector<std::string> events;
+  for (std::string line; std::getline(in, line);)
+    if (const auto end = line.find(']'); end != std::string::npos) events.push_back(line.substr(end + 1));
+  EXPECT_EQ(events, (std::vector<std::string>{"Enabled user directory definition\r",
+                                               "Disabled user directory definition\r"}));
 }
 
 TEST_F(CurrentLoggerTest, RecorderAndSequenceFileNames) {

@@ -2,6 +2,8 @@
 
 #include "conversion/conversion_entry.h"
 #include "conversion/golden_job.h"
+#include "core/event_log.h"
+#include "core/format_settings.h"
 #include "core/sequence_timing.h"
 #include "core/settings_report.h"
 #include "data/data_environment.h"
@@ -9,6 +11,7 @@
 #include "platform/text_codec.h"
 #include "sim/wait_until.h"
 
+#include <sstream>
 #include <thread>
 
 namespace velmora::test {
@@ -468,6 +471,108 @@ TEST_F(RetrievalTest, TestRetrievalTakes1200BytesAndNothingElse) {
   EXPECT_THAT(retrievalShell.converted, ::testing::IsEmpty());
   EXPECT_THAT(recorder->DataWrites(), ::testing::IsEmpty());
   EXPECT_THAT(window.results(), ElementsAre(kRetrievalResultOk));
+}
+
+std::vector<std::string> TextLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> PowerDownPointerRows(const std::string& text) {
+  std::vector<std::string> rows;
+  for (const std::string& line : TextLines(text))
+    if (line.find("Occured") != std::string::npos && line.find("meas") != std::string::npos) rows.push_back(line);
+  return rows;
+}
+
+// A Vessa that lost power, its pointers at 192 bytes (bank 0, address 0x0200) and 32703 bytes
+// (bank 1, address 0x0100): 3 bytes a measurement make measurements 64 and 10901. After a
+// power-down the program takes the memory address from the registers, not from the RAM:
+// 300 bytes in bank 0 end at 300 + 1 + 319 registers.
+void LostPower(RegisterImage& rid, uint8_t downs) {
+  rid[57] = downs;
+  rid[48] = 0, rid[49] = (300 + 1 + 319) >> 8, rid[50] = (300 + 1 + 319) & 0xFF;
+  rid[33] = 0, rid[34] = 0x02, rid[35] = 0x00;
+  rid[36] = 1, rid[37] = 0x01, rid[38] = 0x00;
+}
+
+TEST_F(RetrievalTest, TheReportsNameTheMeasurementsAtWhichTheRecorderLostPower) {
+  const auto memory = Pattern(300);
+  ConnectWithMemory({.type = QBXVessaNr, .firmware = 20, .serial = 123, .pssm = 0}, memory, int64_t(memory.size()),
+                    [](RegisterImage& rid) { LostPower(rid, 2); });
+  const auto rit = TextLines(ReadText(RecorderFile(".RIT")));
+  const auto ritCount = std::find(rit.begin(), rit.end(), "\tPower-down count     : 2");
+  ASSERT_NE(ritCount, rit.end());
+  EXPECT_EQ(std::vector<std::string>(ritCount, std::min(ritCount + 4, rit.end())),
+            (std::vector<std::string>{"\tPower-down count     : 2", "\tPossibly caused by   : Bad battery connection",
+                                      "\tOccured first after meas. nr: 64", "\tOccured last after meas. nr : 10901"}));
+  Conversion conversion;
+  retrievalShell.convert = std::ref(conversion);
+  EXPECT_EQ(Retrieve(), 300);
+  const auto mit = TextLines(ReadText(SequenceFile(".MIT")));
+  const auto count = std::find(mit.begin(), mit.end(), "\tPower-down count     : 2");
+  ASSERT_NE(count, mit.end());
+  EXPECT_EQ(std::vector<std::string>(count, std::min(count + 4, mit.end())),
+            (std::vector<std::string>{"\tPower-down count     : 2", "\t Possibly caused by   : Bad battery connection",
+                                      "\t\tOccured first before meas. nr: 64",
+                                      "\t\tOccured last before meas. nr.: 10901"}));
+}
+
+TEST_F(RetrievalTest, ASinglePowerDownNamesOneMeasurementAndAnOldVessaNone) {
+  struct Case {
+    uint8_t firmware;
+    std::vector<std::string> rit, mit;
+  };
+  const Case cases[] = {
+      {11, {"\tOccured after measurement nr: 64"}, {"\t\tOccured before measurement nr: 64"}},
+      {10, {}, {}},  // this firmware keeps no pointers
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.firmware));
+    const auto memory = Pattern(300);
+    ConnectWithMemory({.type = QBXVessaNr, .firmware = c.firmware, .serial = 123, .pssm = 0}, memory,
+                      int64_t(memory.size()), [](RegisterImage& rid) { LostPower(rid, 1); });
+    EXPECT_EQ(PowerDownPointerRows(ReadText(RecorderFile(".RIT"))), c.rit);
+    Conversion conversion;
+    retrievalShell.convert = std::ref(conversion);
+    EXPECT_EQ(Retrieve(), 300);
+    EXPECT_EQ(PowerDownPointerRows(ReadText(SequenceFile(".MIT"))), c.mit);
+    link.Disconnect();
+  }
+}
+
+// In production mode the debug list notes each file the conversion prepares, with its
+// recorder; outside it the list stays unwritten.
+TEST_F(RetrievalTest, TheProductionDebugListNotesTheConvertedFilesOfTheRecorder) {
+  auto log = std::make_unique<EventLog>(EventLog::ProgramSetup("Velmora", FormatSettings::Invariant()));
+  const fs::path debugList = log->LogPath().parent_path() / "debug.xls";
+  SetProgramEventLog(std::move(log));
+  for (const bool production : {false, true}) {
+    SCOPED_TRACE(production);
+    gProductionMode = production;
+    const auto memory = Model2Memory();
+    ConnectWithMemory({.type = QBXVessaNr, .firmware = 20, .serial = 123, .pssm = 0}, memory,
+                      int64_t(memory.size()));
+    Conversion conversion;
+    retrievalShell.convert = std::ref(conversion);
+    Retrieve();
+    ASSERT_TRUE(fs::exists(SequenceFile(".DAT")));
+    if (!production) {
+      EXPECT_FALSE(fs::exists(debugList));
+      link.Disconnect();
+      continue;
+    }
+    const std::string text = ReadText(debugList);
+    EXPECT_THAT(text, HasSubstr("]\tConv.SetupDataFiles\t" + SequenceFile(".DAT").string() + "\t" +
+                                CurrentLogger().RecorderName + "\r\n"));
+    EXPECT_EQ(text.front(), '[') << "each line begins with its time stamp";
+  }
+  gProductionMode = false;
 }
 
 }  // namespace

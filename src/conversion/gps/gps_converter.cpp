@@ -514,7 +514,7 @@ ConversionResult ConvertGpsDad(const ConversionJob& job) {
   ConversionResult result;
   // The outputs take the data file's name, whatever raw file is converted: the window shows
   // the data file's report and position files.
-  OutputFileSet files{std::filesystem::path(job.path)};
+  OutputFileSet files{std::filesystem::path(job.path), DebugListObserver(job.recorder.recorderName)};
   try {
     GpsConversion conversion(job, result, files);
     conversion.Run();
