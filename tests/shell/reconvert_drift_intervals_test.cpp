@@ -164,5 +164,49 @@ TEST_F(ReconvertDriftIntervalsTest, TheNewMeasurementDefinitionsIntervalSetsTheT
     EXPECT_EQ((times[row] - times[row - 1] + 86400) % 86400, 900) << "row " << row;
 }
 
+// The new measurement definition chosen for one reconversion (Edit > Reconvert Definitions >
+// Data Definition) lasts until the next connection: connected again, the recorder's retrieved
+// data is reconverted with its MID file's 12 hours, although the next sequence was since
+// defined with 15 minutes.
+TEST_F(ReconvertDriftIntervalsTest, AConnectionTakesTheReconversionBackToTheRecordersOwnIntervals) {
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "retrieve" / "model5_drift" / "expected.txt";
+  RetrieveCtdEvery12Hours(golden);
+  test::WhenShown<TDRForm>([](TDRForm& form) {
+    form.UNIbtn->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  ASSERT_FALSE(gConnected) << Told();
+
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << Told();
+  window->askSingleOrMultiple = [] { return 1; };
+  QTimer::singleShot(0, [] {
+    auto* form = qobject_cast<TDefNMSForm*>(TNmsBaseForm::Shown());
+    if (!form) return;
+    form->HSpin()->setValue(0);
+    form->MSpin()->setValue(15);
+    form->SSpin()->setValue(0);
+    form->OKBtn2()->click();
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
+  ASSERT_EQ(gMeasurementDefinition.NmsSiM, 15) << Told();
+
+  bool midIntervals = false;
+  test::WhenShown<TDRForm>([&midIntervals](TDRForm& form) {
+    midIntervals = form.URIbtn->isChecked();
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  EXPECT_TRUE(midIntervals) << "Data Definition offers the recorder's own intervals again";
+
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  const std::vector<int> times = TimesOfDay();
+  ASSERT_EQ(times.size(), 4u) << Told();
+  for (std::size_t row = 1; row < times.size(); ++row)
+    EXPECT_EQ((times[row] - times[row - 1] + 86400) % 86400, 43200) << "row " << row;
+}
+
 }  // namespace
 }  // namespace velmora

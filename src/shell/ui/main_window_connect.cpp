@@ -12,6 +12,7 @@
 #include "core/message_box.h"
 #include "core/sequence_timing.h"
 #include "link/recorder_files.h"
+#include "link/retrieval_state.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
@@ -36,6 +37,7 @@
 #include "link/usb_link_choice.h"
 #include "shell/program_retrieval_shell.h"
 #include "shell/burst_repair.h"
+#include "shell/conversion_choices.h"
 #include "shell/multi_start.h"
 #include "shell/port_device.h"
 #include "shell/put_to_sleep.h"
@@ -154,6 +156,10 @@ void MainWindow::AfterConnect(bool fromMenuOrWizard) {
   AddRecentEntry(form.typeIni.RecentRecorders, form.RecorderFileName);
   form.WriteTypeIniFile();
   CurrentLogger().RecorderNotSelected = false;
+  // A reconversion of the connected recorder's data starts from all its measurements and the
+  // intervals its own files hold, whatever was chosen for the recorder before.
+  gConversionChoices.gReconAllMeas = true;
+  gConvNewData = true;
   form.recorderIni.RecentMeasurements.clear();
   form.ReadRecIniFile();
 
