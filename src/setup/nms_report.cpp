@@ -181,6 +181,8 @@ TNmsReport WriteNmsCalcReport(const TCalcReportContext& c, const TNmsCalcInputs&
     ShowMessageBox("Batt. calc. Error", *sim.unsupported, MB_ICONERROR | MB_SETFOREGROUND, true);
     return report;
   }
+  // The settings lines below tell the retransmissions the run counted.
+  if (sim.calcBlocks) gCalcBlocks = *sim.calcBlocks;
   RegisterImage image = settingsImage;  // the report's own copy
   if (encode) encode(image);
   const TextLines lines = NmsReportText(c, inputs, sim, image, report.fileName);

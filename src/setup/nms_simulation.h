@@ -82,7 +82,8 @@ struct TNmsSimulation {
   int32_t totMem = 0;       // gCalcSetup.TotMEM after the run
   int32_t bel = 0;          // gCalcSetup.BEL after the energy before the start
   double usagePerWeek = 0;  // gNmsUsagePerWeek, µAh
-  int32_t calcBlocks = 0;   // gCalcBlocks
+  // gCalcBlocks: the last acoustic retransmission count, when one was made.
+  std::optional<int32_t> calcBlocks;
   bool periodReached = false;
   TDateTime periodTime = 0;
   TNmsCalcSnapshot periodSnapshot;

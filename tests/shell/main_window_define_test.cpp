@@ -12,6 +12,10 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -367,10 +371,40 @@ class SensorDefineTest : public MainWindowDefineTest {
     Mid2NtNms(back, image, CurrentLogger(), false, services);
     return back;
   }
+  // The .NMS report of the current recorder: named after the model while none is selected.
+  std::filesystem::path NmsReport() const {
+    const TCurrentLogger& l = CurrentLogger();
+    const std::string name = l.RecorderNotSelected ? std::string(gTypeFileNames[l.TypeNr()]) : l.RecorderName;
+    return window->mainForm()->NMSPath / (name + ".NMS");
+  }
   std::size_t from = 0;
   std::vector<std::string> refusedWhileOpen;
   std::function<void(TDefNMSTDPSForm&)> onRefusal;
 };
+
+// A TDateTime rounded to the whole second as the local short date and long time of the C
+// locale ("yyyy-mm-dd hh:nn:ss").
+std::string WholeSecondText(TDateTime t) {
+  const long long seconds = std::llround(double(t) * 86400);
+  const std::chrono::sys_days day =
+      std::chrono::sys_days(std::chrono::year(1899) / 12 / 30) + std::chrono::days(seconds / 86400);
+  const std::chrono::year_month_day ymd(day);
+  const long long s = seconds % 86400;
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02lld:%02lld:%02lld", int(ymd.year()), unsigned(ymd.month()),
+                unsigned(ymd.day()), s / 3600, s / 60 % 60, s % 60);
+  return text;
+}
+
+std::vector<std::string> FileLines(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
 
 TEST_F(SensorDefineTest, AHeartRecorderWithATemperaturePrimary) {
   Select(QbxWiskHRTNr);
@@ -469,6 +503,79 @@ TEST_F(SensorDefineTest, TheAcousticHeartRecorderWithAnImportedFilter) {
   std::vector<int> got;
   for (std::size_t r = 141; r <= 169; ++r) got.push_back(image[r]);
   EXPECT_EQ(got, want);
+}
+
+// Model 44: the .NMS report tells as retransmissions per measurement what its own run
+// counted for the defined sequence, not the figure of an earlier single-interval OK.
+// Retransmit every 3 min: a 10-min interval has 3 (at 3, 6, 9 min), a 30-min one 9.
+TEST_F(SensorDefineTest, TheAcousticReportCountsTheRetransmissionsOfTheDefinedSequence) {
+  Select(QbxUlvoAtHrtNr);
+  const std::filesystem::path report = NmsReport();
+  const auto retransmitLine = [&report] {
+    std::ifstream in(report, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+      if (line.find("ReTransmit each measurement") != std::string::npos) return line;
+    return std::string("(no line)");
+  };
+  Define([](TDefNMSTDPSForm& form) {
+    form.MSpin()->setValue(10);
+    form.ReTransIntSpin()->setValue(3);
+    form.AcousticOptionChk()->setChecked(true);
+    form.HeartFiltVal()->setCurrentIndex(0);
+  });
+  ASSERT_TRUE(gMeasurementDefinition.NmsAcousticOn);
+  EXPECT_EQ(retransmitLine(), "\tReTransmit each measurement : 3\r");
+
+  window->askSingleOrMultiple = [] { return 2; };
+  OnDialog<TDefDNMSTdPsForm>([](TDefDNMSTdPsForm& form) {
+    for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(1);
+    form.HS(1)->setValue(0), form.MS(1)->setValue(30), form.SS(1)->setValue(0), form.NS(1)->setValue(48);
+    form.HeartFiltVal()->setCurrentIndex(0);
+    for (int press = 0; press < 3 && form.isVisible(); ++press) form.OKBtn2()->click();
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
+  ASSERT_TRUE(gMeasurementDefinition.NmsMultiInterval) << Said();
+  EXPECT_EQ(retransmitLine(), "\tReTransmit each measurement : 9\r");
+}
+
+// An experiment period of 0 days ends in the first pass, with the initial measurement of
+// the acoustic heart recorder: one temperature and one heart rate, no acoustic transmission
+// and no ECG yet (the first pass takes no heart-rate record), at the start to the second.
+TEST_F(SensorDefineTest, AnExperimentPeriodOfNoDaysEndsAtTheStartWithTheInitialMeasurement) {
+  Select(QbxUlvoAtHrtNr);
+  Define([](TDefNMSTDPSForm& form) {
+    form.MSpin()->setValue(10);
+    form.ReTransIntSpin()->setValue(3);
+    form.AcousticOptionChk()->setChecked(true);
+    form.HeartFiltVal()->setCurrentIndex(0);
+    form.MeasPeriodDays2()->setValue(0);
+  });
+  ASSERT_EQ(gMeasurementDefinition.NmsCalcDays, 0) << Said();
+  const std::vector<std::string> lines = FileLines(NmsReport());
+  const std::string heading =
+      "\tExperiment period (0 days) ended : " + WholeSecondText(gMeasurementDefinition.StartDateTime());
+  const auto at = std::find(lines.begin(), lines.end(), heading);
+  ASSERT_NE(at, lines.end()) << heading << "\n" << ::testing::PrintToString(lines);
+  ASSERT_GE(lines.end() - at, 5);
+  EXPECT_EQ(at[-1], "") << "an empty line before the block";
+  const std::vector<std::string> counts(at + 1, at + 5);
+  EXPECT_EQ(counts, (std::vector<std::string>{"\t    Total   Temp. taken    : 1", "\t    Total   HR    taken    : 1",
+                                              "\t    Total AT-transmissions : 0", "\t    Total ECG data         : 0"}));
+  // The battery lines close the block: used, remaining and memory left, in that order.
+  std::vector<std::string> tail;
+  for (auto it = at + 5; it != lines.end() && !it->empty(); ++it) tail.push_back(it->substr(0, 30));
+  ASSERT_GE(tail.size(), 3u) << ::testing::PrintToString(tail);
+  EXPECT_EQ(std::vector<std::string>(tail.end() - 3, tail.end()),
+            (std::vector<std::string>{"\t    Battery used (%)       : ", "\t    Battery remaining (%)  : ",
+                                      "\t    Memory left (%)        : "}));
+  // Three bytes (1.5 + 1.5) of a memory of thousands: 100.0 % left, to one decimal.
+  const auto memoryLeft =
+      std::find_if(at, lines.end(), [](const std::string& l) { return l.find("Memory left") != std::string::npos; });
+  ASSERT_NE(memoryLeft, lines.end());
+  // The decimal separator is the data files' choice.
+  EXPECT_TRUE(*memoryLeft == "\t    Memory left (%)        : 100.0" || *memoryLeft == "\t    Memory left (%)        : 100,0")
+      << *memoryLeft;
 }
 
 // Import Filter with a file whose value is no number: the user is told the line, and the

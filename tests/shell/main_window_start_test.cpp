@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 
 #include "posted_events.h"
@@ -207,6 +208,39 @@ TEST_F(MainWindowStartTest, ARefusedStartShowsItsFailureReport) {
   // A refused command is no data-echo fault: the recorder is taken as off-line.
   EXPECT_FALSE(gConnected);
   EXPECT_EQ(window->PanelText(kPanelPort), gPowOnTypes[QBXVessaNr] ? "PowOn" : "");
+}
+
+// A desktop in a German locale (compiled into the test's own folder; skipped where the
+// system has no locale sources): the failure report and the start log tell the attempt in
+// the user's short date and long time, as the setup summary of a successful start does.
+TEST_F(MainWindowStartTest, TheFailureReportAndTheStartLogTellTheAttemptInTheUsersDateFormat) {
+  const test::TempDir locales;
+  const std::string compile = "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+  if (std::system(compile.c_str()) != 0 || !std::filesystem::exists(locales / "de_DE.UTF-8" / "LC_TIME"))
+    GTEST_SKIP() << "no German locale can be made here";
+  struct Environment {
+    explicit Environment(const std::filesystem::path& path) {
+      setenv("LOCPATH", path.c_str(), 1);
+      setenv("LC_ALL", "de_DE.UTF-8", 1);
+    }
+    ~Environment() {
+      unsetenv("LC_ALL");
+      unsetenv("LOCPATH");
+    }
+  } german(locales.path());
+  ASSERT_EQ(FormatSettings::FromUserLocale().shortDateFormat, "dd.mm.yyyy") << "the compiled locale is in use";
+
+  ConnectAndDefine();
+  recorder->faults.refuseCommand = 28;
+  User user;
+  EXPECT_FALSE(window->DoStartNewSequence(true));
+  // The attempt at the window's clock, 14 December 2026 10:30:15.
+  const auto report = test::FileLines(gMddFileBase + ".MDT");
+  ASSERT_GE(report.size(), 5u);
+  EXPECT_EQ(report[4], "\tAttempted SNMS Date and Time: 14.12.2026 10:30:15");
+  const auto log = test::FileLines(window->mainForm()->Dir / "log" / (std::string(gTypeFileNames[QBXVessaNr]) + ".LOG"));
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find("  14.12.2026 10:30:15   Error   Communication fault"), std::string::npos) << log.back();
 }
 
 // "Perform Comparison test on RID in SNMS" switched off in the connection options after the

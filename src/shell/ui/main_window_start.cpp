@@ -303,6 +303,9 @@ bool MainWindow::RunStartWorker(bool& userCancelled) {
   // The read-back comparison follows the connection option "Perform Comparison test on RID in SNMS".
   StartOptions options = startOptions;
   options.compareRidInSnms = gCompareRidInSnms;
+  // The start log and a failure report tell the attempt in the user's date and time, as the
+  // setup summary of a successful start does.
+  options.formats = FormatSettings::FromUserLocale();
   StartWorker worker(link, ProgramSession(), window, shell, erase, gMeasurementDefinition, options);
   const bool started = RunStartMeasurementSequence(window, worker);
   startLines_ = window.LogText().split(QLatin1Char('\n'));
