@@ -125,7 +125,7 @@ bool BootLoader::ReadBack(const std::filesystem::path& readBack, std::vector<Boo
   return true;
 }
 
-bool BootLoader::LoadFirmware(const std::filesystem::path& firmware, const std::filesystem::path& readBack,
+BootLoaderOutcome BootLoader::LoadFirmware(const std::filesystem::path& firmware, const std::filesystem::path& readBack,
                               std::span<const std::uint8_t> registers, BootLoaderView& view) {
   const OwnRateOnExit restore([this] {
     if (link_.settings.gBaudRate != ownBaud()) SetLineRate(ownBaud());
@@ -135,38 +135,54 @@ bool BootLoader::LoadFirmware(const std::filesystem::path& firmware, const std::
   try {
     source = ReadFirmwareFile(firmware);
   } catch (const FirmwareFileError& e) {
-    return Fail("HEX-> Flash", e.what());
+    Fail("HEX-> Flash", e.what());
+    return BootLoaderOutcome::Stopped;
   }
 
   view.SetCaption("Running: Erase Flash");
   for (int i = 1; i <= kEraseKeyLength; ++i) link_.gIoBuffer[std::size_t(i)] = std::uint8_t(i - 1);
-  if (!link_.SendCommandEchoedData(kEraseFlash, kEraseKeyLength, 1, true)) return Fail("Erase", "Failed");
+  if (!link_.SendCommandEchoedData(kEraseFlash, kEraseKeyLength, 1, true)) {
+    Fail("Erase", "Failed");
+    return BootLoaderOutcome::Stopped;
+  }
   view.SetValue(BootLoaderView::Value::FlashErase, "OK");
   link_.gDelay.Delay(kBootPause);
 
   view.SetCaption("Running: Hex -> PTH");
-  if (!link_.SendCommandAck(kWriteRecords)) return Fail("HEX-> Flash", "Command error");
+  if (!link_.SendCommandAck(kWriteRecords)) {
+    Fail("HEX-> Flash", "Command error");
+    return BootLoaderOutcome::PhaseFailed;
+  }
   for (const BootRecord& record : source) {
     view.SetValue(BootLoaderView::Value::HexToFlash, "  " + BootRecordNumbers(record));
-    if (!SendRecord(record)) return false;
+    if (!SendRecord(record)) return BootLoaderOutcome::PhaseFailed;
   }
   link_.gDelay.Delay(kPhasePause);
 
   view.SetCaption("Running: Hxi -> PC");
   std::vector<BootRecord> programmed;
-  if (!ReadBack(readBack, programmed, view)) return false;
-  if (programmed != source) return Fail("HXI -> PC", "The read-back differs from the firmware file");
+  if (!ReadBack(readBack, programmed, view)) return BootLoaderOutcome::PhaseFailed;
+  if (programmed != source) {
+    Fail("HXI -> PC", "The read-back differs from the firmware file");
+    return BootLoaderOutcome::PhaseFailed;
+  }
   link_.gDelay.Delay(kPhasePause);
 
-  if (!link_.SendCommandAck(kLeaveBootMode)) return Fail("205:->PTH", "Command error");
+  if (!link_.SendCommandAck(kLeaveBootMode)) {
+    Fail("205:->PTH", "Command error");
+    return BootLoaderOutcome::PhaseFailed;
+  }
   SetLineRate(ownBaud());
   link_.PowerOnComPort(type_);
   link_.gDelay.Delay(kBootPause);
 
   std::copy(registers.begin(), registers.end(), link_.gIoBuffer.begin() + 1);
-  if (!link_.SendCommandAckedData(kWriteRegisters, int(registers.size()), 1)) return Fail("IND->PTH", "Do backup");
+  if (!link_.SendCommandAckedData(kWriteRegisters, int(registers.size()), 1)) {
+    Fail("IND->PTH", "Do backup");
+    return BootLoaderOutcome::Stopped;
+  }
   ShowMessageBox("BootLoader", "Ended", MB_ICONINFORMATION | MB_SETFOREGROUND);
-  return true;
+  return BootLoaderOutcome::Ended;
 }
 
 }  // namespace velmora

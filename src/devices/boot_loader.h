@@ -2,8 +2,8 @@
 // New firmware for the satellite tag through its boot loader: boot mode at 38400 Bd, flash
 // erase, the firmware records sent one by one, the programmed records read back into a text
 // file and compared with the firmware, boot mode left at the tag's own rate and the register
-// image written back. Every failure is told in a box naming the phase and ends the run as a
-// failure; the link is back at the tag's own rate whenever the run ends.
+// image written back. Every failure is told in a box naming the phase; the link is back at the
+// tag's own rate whenever the run ends.
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -38,6 +38,11 @@ class BootLoaderView {
   virtual void SetValue(Value value, std::string_view text) = 0;
 };
 
+// How a firmware run ended. A failed transfer phase (records sent or read back, boot mode
+// left) ends the run but lets the user go on to the next tag; a refused file, a failed erase
+// and a failed register write stop the wizard.
+enum class BootLoaderOutcome { Ended, PhaseFailed, Stopped };
+
 class BootLoader {
  public:
   // `recorderType` is the tag's model, whose own line rate the link returns to.
@@ -47,7 +52,7 @@ class BootLoader {
   bool EnterBootMode();
   // Erases, programs `firmware`, reads it back into `readBack` and compares, leaves boot mode
   // and writes `registers` (the register image from register 1) with the settings command.
-  bool LoadFirmware(const std::filesystem::path& firmware, const std::filesystem::path& readBack,
+  BootLoaderOutcome LoadFirmware(const std::filesystem::path& firmware, const std::filesystem::path& readBack,
                     std::span<const std::uint8_t> registers, BootLoaderView& view);
 
  private:

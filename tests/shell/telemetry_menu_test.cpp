@@ -223,6 +223,45 @@ TEST_F(TelemetryFrameTest, TransmitterFrameRunsModesConfigAndMeasureAndTransmit)
   EXPECT_TRUE(window->action(MenuId::Recorder)->isEnabled());
 }
 
+TEST_F(TelemetryFrameTest, TheTransmitterConfigShowsTheValuesChosenLast) {
+  ConnectUnit(KrestTxNr);
+  OpenTestController();
+  TTxControlerFrame* frame = TTxControlerFrame::Instance();
+  ASSERT_NE(frame, nullptr);
+  recorder->ClearLog();
+  int pulse = 0, pulseInterval = 0, packageInterval = 0;
+  ModalScript dialogs;
+  dialogs.Then(QStringLiteral("KrestTxConfigDialog"), [](QDialog& d) {
+    d.findChild<QSpinBox*>(QStringLiteral("PulseSpn"))->setValue(800);
+    d.findChild<QSpinBox*>(QStringLiteral("PulseIntervalSpn"))->setValue(1600);
+    d.findChild<QSpinBox*>(QStringLiteral("PackageIntervalSpn"))->setValue(40);
+    d.accept();
+  });
+  dialogs.Then(QStringLiteral("KrestTxConfigDialog"), [&](QDialog& d) {
+    pulse = d.findChild<QSpinBox*>(QStringLiteral("PulseSpn"))->value();
+    pulseInterval = d.findChild<QSpinBox*>(QStringLiteral("PulseIntervalSpn"))->value();
+    packageInterval = d.findChild<QSpinBox*>(QStringLiteral("PackageIntervalSpn"))->value();
+    // Back to the first values, for whatever runs next in this program.
+    d.findChild<QSpinBox*>(QStringLiteral("PulseSpn"))->setValue(700);
+    d.findChild<QSpinBox*>(QStringLiteral("PulseIntervalSpn"))->setValue(1700);
+    d.findChild<QSpinBox*>(QStringLiteral("PackageIntervalSpn"))->setValue(50);
+    d.reject();
+  });
+  dialogs.Start();
+  Click(*frame, "ConfigBtn");
+  Click(*frame, "ConfigBtn");
+  EXPECT_TRUE(dialogs.Done());
+  EXPECT_EQ(pulse, 800);
+  EXPECT_EQ(pulseInterval, 1600);
+  EXPECT_EQ(packageInterval, 40);
+  // 800 and 1600 least significant byte first, then 40; the cancelled second dialog sends nothing.
+  const auto writes = recorder->DataWrites(1);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].data, (std::vector<uint8_t>{0x20, 0x03, 0x40, 0x06, 40}));
+  Click(*frame, "DieBtn");
+  ASSERT_TRUE(Until([] { return TTxControlerFrame::Instance() == nullptr; }));
+}
+
 TEST_F(TelemetryFrameTest, ReceiverFrameCountsTheStreamItReceives) {
   ConnectUnit(KrestRxNr);
   OpenTestController();

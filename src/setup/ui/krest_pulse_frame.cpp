@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QSpinBox>
 
 namespace velmora {
@@ -31,6 +32,16 @@ TKrestTxPulseConfigFrame::TKrestTxPulseConfigFrame(QWidget* parent) : QWidget(pa
     grid->addWidget(label, row, 0);
     grid->addWidget(spins[row], row, 1);
   }
+}
+
+TKrestTxPulseConfigFrame& TKrestTxPulseConfigFrame::GetFrame() {
+  static QPointer<TKrestTxPulseConfigFrame> frame;
+  if (!frame) {
+    frame = new TKrestTxPulseConfigFrame;
+    frame->setObjectName(QStringLiteral("KrestTxPulseConfigFrame"));
+    frame->resize(frame->sizeHint());
+  }
+  return *frame;
 }
 
 TKrestTxPulseConfig TKrestTxPulseConfigFrame::GetData() const {

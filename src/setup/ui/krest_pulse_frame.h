@@ -1,6 +1,7 @@
 #pragma once
 // The telemetry transmitter's pulse settings: pulse, pulse interval and
-// package interval.
+// package interval. The transmitter tools show one program-wide frame, so the values
+// chosen last are there the next time.
 #include <QWidget>
 
 #include "core/model_blocks.h"
@@ -13,6 +14,9 @@ class TKrestTxPulseConfigFrame : public QWidget {
   Q_OBJECT
  public:
   explicit TKrestTxPulseConfigFrame(QWidget* parent = nullptr);
+
+  // The single frame the transmitter tools lend to their dialogs; made on first use.
+  static TKrestTxPulseConfigFrame& GetFrame();
 
   TKrestTxPulseConfig GetData() const;
 

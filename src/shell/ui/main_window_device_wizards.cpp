@@ -96,9 +96,11 @@ TWizardActionResult MainWindow::NewFirmwareStep() {
   gSettingsImage = gRidImage;
   const std::size_t count = std::min<std::size_t>(CurrentLogger().GetMaxIndSize(), gSettingsImage.highest());
   BootLoader loader(*linkSession_, int(CurrentLogger().TypeNr()));
-  const bool ok = loader.LoadFirmware(firmware, readBack, gSettingsImage.registers().first(count), TBLForm::Execute());
+  const BootLoaderOutcome outcome =
+      loader.LoadFirmware(firmware, readBack, gSettingsImage.registers().first(count), TBLForm::Execute());
   TBLForm::Free();
-  return Result(ok);
+  // A failed transfer has been told; the wizard still offers the next tag.
+  return Result(outcome != BootLoaderOutcome::Stopped);
 }
 
 std::unique_ptr<TWizardHandler> MainWindow::MakeBootLoaderWizard() {

@@ -1,7 +1,5 @@
 #include "telemetry/ui/tx_controller_frame.h"
 
-#include "link/ui/display_frame_form.h"
-
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
@@ -12,6 +10,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include "link/ui/display_frame_form.h"
+#include "setup/ui/krest_pulse_frame.h"
 
 namespace velmora {
 
@@ -27,30 +28,14 @@ QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int value) 
   return spin;
 }
 
-// A modal dialog with OK and Cancel below `body`'s rows.
-bool RunDialog(QDialog& dialog, QFormLayout* rows) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  rows->addRow(buttons);
-  return dialog.exec() == QDialog::Accepted;
-}
-
 }  // namespace
 
 std::optional<TKrestTxPulseConfig> AskTxPulseConfig(QWidget* parent) {
-  QDialog dialog(parent);
-  dialog.setObjectName(QStringLiteral("KrestTxConfigDialog"));
-  dialog.setWindowTitle(QStringLiteral("Krest-Tx Config"));
-  auto* rows = new QFormLayout(&dialog);
-  QSpinBox* pulse = Spin(&dialog, "Pulse", 0, 65535, 700);
-  QSpinBox* interval = Spin(&dialog, "PulseInterval", 0, 65535, 1700);
-  QSpinBox* package = Spin(&dialog, "PackageInterval", 0, 255, 50);
-  rows->addRow(QStringLiteral("Pulse"), pulse);
-  rows->addRow(QStringLiteral("Pulse Interval"), interval);
-  rows->addRow(QStringLiteral("Package Interval"), package);
-  if (!RunDialog(dialog, rows)) return std::nullopt;
-  return TKrestTxPulseConfig{uint16_t(pulse->value()), uint16_t(interval->value()), uint8_t(package->value())};
+  TKrestTxPulseConfigFrame& frame = TKrestTxPulseConfigFrame::GetFrame();
+  if (!TDisplayFrameForm::Execute(frame, QStringLiteral("Krest-Tx Config"), parent,
+                                  QStringLiteral("KrestTxConfigDialog")))
+    return std::nullopt;
+  return frame.GetData();
 }
 
 std::optional<uint16_t> AskMesCount(QWidget* parent, int defaultCount) {

@@ -139,13 +139,15 @@ TEST_F(BootLoaderWizardTest, ResentRecordsAndReadBackRecordsAreTakenOnceIntact) 
   ExpectOwnRate();
 }
 
-// Each failure is told in its box, stops the wizard before "Repeat Wizard" and leaves the link at
-// the tag's own rate.
+// Each failure is told in its box and leaves the link at the tag's own rate. A failed transfer
+// (a record refused, the read-back) ends the step and the wizard goes on to "Repeat Wizard";
+// a refused boot connection or firmware file stops it.
 struct FailureCase {
   const char* name;
   std::function<void(sim::SimBootLoader&, const fs::path& firmware)> arrange;
   const char* box;
   bool erased;
+  bool repeatOffered;
 };
 
 class BootLoaderFailureTest : public BootLoaderWizardTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -158,7 +160,8 @@ TEST_P(BootLoaderFailureTest, IsReportedAsAFailure) {
   RunWizard();
   EXPECT_TRUE(Shown(GetParam().box)) << ::testing::PrintToString(Boxes());
   EXPECT_FALSE(Shown("BootLoader: Ended"));
-  EXPECT_FALSE(Shown("Repeat wizard: Would you like to repeat the wizard for another logger?"));
+  EXPECT_EQ(Shown("Repeat wizard: Would you like to repeat the wizard for another logger?"), GetParam().repeatOffered);
+  EXPECT_FALSE(window->wizardHost()->panel()->isVisible()) << "the wizard has ended";
   EXPECT_EQ(loader->Erased(), GetParam().erased);
   EXPECT_FALSE(LastSettingsWrite(false).has_value());
   ExpectOwnRate();
@@ -168,28 +171,28 @@ INSTANTIATE_TEST_SUITE_P(
     Wizard, BootLoaderFailureTest,
     ::testing::Values(FailureCase{"BootConnectionRefused",
                                   [](sim::SimBootLoader& l, const fs::path&) { l.refuseBootConnection = true; },
-                                  "Boot Connection Failed: Baud changed -> 38400", false},
+                                  "Boot Connection Failed: Baud changed -> 38400", false, false},
                       FailureCase{"NoReplyToARecord",
                                   [](sim::SimBootLoader& l, const fs::path&) {
                                     l.recordReplies.push_back(sim::SimBootLoader::kNoReply);
                                   },
-                                  "HEX-> Flash: ABORT", true},
+                                  "HEX-> Flash: ABORT", true, true},
                       FailureCase{"TenResendRequests",
                                   [](sim::SimBootLoader& l, const fs::path&) {
                                     for (int i = 0; i < 10; ++i) l.recordReplies.push_back('3');
                                   },
-                                  "HEX-> Flash: Exit: N > 10", true},
+                                  "HEX-> Flash: Exit: N > 10", true, true},
                       FailureCase{"TwentyBadReadBackRecordsInARow",
                                   [](sim::SimBootLoader& l, const fs::path&) { l.corruptReadBack[0] = 20; },
-                                  "HXI -> PC: The read-back ended before the end-of-file record", true},
+                                  "HXI -> PC: The read-back ended before the end-of-file record", true, true},
                       FailureCase{"ReadBackDiffersFromTheFile",
                                   [](sim::SimBootLoader& l, const fs::path&) { l.misprogrammedRecord = 1; },
-                                  "HXI -> PC: The read-back differs from the firmware file", true},
+                                  "HXI -> PC: The read-back differs from the firmware file", true, true},
                       FailureCase{"DamagedFirmwareFile",
                                   [](sim::SimBootLoader&, const fs::path& firmware) {
                                     WriteUtf16(firmware, ":0300300002337A1F\r\n:00000001FF\r\n");
                                   },
-                                  "HEX-> Flash: Record 1 of the firmware file has a wrong checksum", false}),
+                                  "HEX-> Flash: Record 1 of the firmware file has a wrong checksum", false, false}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
