@@ -51,6 +51,7 @@ class ConversionPass {
   void ExpectRows();
   // The .HAT and .RQI of the heart-rate recorders; the frequency the headers carry.
   void SetUpHeartFiles(HeaderInputs& h, OutputText& dac);
+  void NoteInDebugList(const OutputText& file) const;
 
   const ConversionJob& job_;
   ConversionResult& result_;

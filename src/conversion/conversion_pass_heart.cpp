@@ -3,17 +3,25 @@
 // output, so that a reconversion of another file never writes over the current one's.
 #include "conversion/conversion_pass.h"
 #include "conversion/hat_header.h"
+#include "core/event_log.h"
 #include "platform/text_codec.h"
 
 namespace velmora {
+
+// Production mode lists which heart files the conversion prepares for which recorder.
+void ConversionPass::NoteInDebugList(const OutputText& file) const {
+  ProgramDebugAssignFile(file.FinalPath().string(), "Conv.SetupDataFiles", job_.recorder.recorderName);
+}
 
 void ConversionPass::SetUpHeartFiles(HeaderInputs& h, OutputText& dac) {
   // The frequency the .HAT header settles on is the one every later header and block uses.
   h.hrSetting = HeartHeaderFrequency(h.hrSetting);
   OutputText& hat = files_.Create(".HAT");
+  NoteInDebugList(hat);
   hat.Write(platform::Utf8ToCp1252(HatHeader(h)));
   heart_ = std::make_unique<HeartOutputs>();
   heart_->rqi = &files_.Create(".RQI");
+  NoteInDebugList(*heart_->rqi);
   const char sep = job_.choices.fieldSepChoice == 1 ? ' ' : '\t';
   heart_->rqi->Line(std::string("Rnr") + sep + "HR" + sep + "QI");
   heart_->rqi->Line("---------------------------------");

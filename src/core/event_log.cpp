@@ -34,6 +34,7 @@ class FileDescriptor {
 
 std::mutex gProgramLogMutex;
 std::unique_ptr<EventLog> gProgramLog;
+bool gProgramProductionMode = false;
 
 }  // namespace
 
@@ -119,6 +120,18 @@ bool EventLog::DebugAssignFile(std::string_view fileName, std::string_view conte
 void SetProgramEventLog(std::unique_ptr<EventLog> log) {
   std::lock_guard lock(gProgramLogMutex);
   gProgramLog = std::move(log);
+  if (gProgramLog) gProgramLog->SetProductionMode(gProgramProductionMode);
+}
+
+void SetProgramProductionMode(bool on) {
+  std::lock_guard lock(gProgramLogMutex);
+  gProgramProductionMode = on;
+  if (gProgramLog) gProgramLog->SetProductionMode(on);
+}
+
+bool ProgramDebugAssignFile(std::string_view fileName, std::string_view context, std::string_view recorderName) {
+  std::lock_guard lock(gProgramLogMutex);
+  return gProgramLog ? gProgramLog->DebugAssignFile(fileName, context, recorderName) : false;
 }
 
 bool RegisterEvent(std::string_view event) {

@@ -60,5 +60,10 @@ class EventLog {
 // until then.
 void SetProgramEventLog(std::unique_ptr<EventLog> log);
 bool RegisterEvent(std::string_view event);
+// Whether the program runs in production mode, where its log keeps the diagnostic list too;
+// kept for a log set up later.
+void SetProgramProductionMode(bool on);
+// The program log's note of a data file the conversion prepares (production mode only).
+bool ProgramDebugAssignFile(std::string_view fileName, std::string_view context, std::string_view recorderName);
 
 }  // namespace velmora
