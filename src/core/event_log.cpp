@@ -7,7 +7,6 @@
 #include <cstring>
 #include <memory>
 
-#include "core/current_logger.h"
 #include "core/date_time_text.h"
 #include "core/utc.h"
 #include "platform/paths.h"
@@ -35,6 +34,7 @@ class FileDescriptor {
 
 std::mutex gProgramLogMutex;
 std::unique_ptr<EventLog> gProgramLog;
+bool gProgramProductionMode = false;
 
 }  // namespace
 
@@ -45,7 +45,7 @@ EventLog::EventLog(Setup setup) : setup_(std::move(setup)), logPath_(setup_.logF
 EventLog::Setup EventLog::ProgramSetup(std::string_view applicationName, const FormatSettings& fs) {
   const fs::path root = platform::DataRoot();
   const std::string fileName = std::string(applicationName) + ".log";
-  return Setup{root / "log", fileName, root / fileName, fs, Now, [] { return gProductionMode; }};
+  return Setup{root / "log", fileName, root / fileName, fs, Now};
 }
 
 std::string EventLog::EventTimeStamp() const {
@@ -100,7 +100,7 @@ std::string EventLog::LastError() const {
 }
 
 bool EventLog::AppendDebugLine(std::string_view text) {
-  if (!(setup_.productionMode ? setup_.productionMode() : productionMode_)) return false;
+  if (!productionMode_) return false;
   try {
     std::lock_guard lock(mutex_);
     std::error_code error;
@@ -120,7 +120,15 @@ bool EventLog::DebugAssignFile(std::string_view fileName, std::string_view conte
 void SetProgramEventLog(std::unique_ptr<EventLog> log) {
   std::lock_guard lock(gProgramLogMutex);
   gProgramLog = std::move(log);
+  if (gProgramLog) gProgramLog->SetProductionMode(gProgramProductionMode);
 }
+
+void SetProgramProductionMode(bool on) {
+  std::lock_guard lock(gProgramLogMutex);
+  gProgramProductionMode = on;
+  if (gProgramLog) gProgramLog->SetProductionMode(on);
+}
+
 
 bool RegisterEvent(std::string_view event) {
   std::lock_guard lock(gProgramLogMutex);

@@ -22,14 +22,11 @@ class EventLog {
     std::filesystem::path oldLogPath;  // where earlier versions kept the log; moved in once
     FormatSettings formatSettings;
     std::function<TDateTime()> clock;  // the local date and time now
-    // Whether the hidden production mode is on now; unset: the log's own switch.
-    std::function<bool()> productionMode;
   };
 
   explicit EventLog(Setup setup);
 
-  // The program's log: <data root>/log/<application name>.log, the old log at the data root;
-  // its debug list follows the program's production mode.
+  // The program's log: <data root>/log/<application name>.log, the old log at the data root.
   static Setup ProgramSetup(std::string_view applicationName, const FormatSettings& fs);
 
   // Appends one line. Never raises: the log's own file errors must not break the operation
@@ -63,7 +60,10 @@ class EventLog {
 // until then.
 void SetProgramEventLog(std::unique_ptr<EventLog> log);
 bool RegisterEvent(std::string_view event);
-// Notes in the program log's debug list which data file is prepared for which recorder.
+// Whether the program runs in production mode, where its log keeps the diagnostic list too;
+// kept for a log set up later.
+void SetProgramProductionMode(bool on);
+// The program log's note of a data file the conversion prepares (production mode only).
 bool DebugAssignFile(std::string_view fileName, std::string_view context, std::string_view recorderName);
 
 }  // namespace velmora

@@ -157,6 +157,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   const int nr = registry_.ReadInteger("Recorder", "Nr", DefaultRecorderNr(gApplicationType));
   logger.SetTypeNr(IsLoggerTypeOrdinal(nr - 1) ? TLoggerType(nr - 1) : logger.GetValidType(0));
   gProductionMode = ReadProductionMode(registry_, arguments);
+  SetProgramProductionMode(gProductionMode);
   // This edition's activity recorders start with an external acceleration limit of 100 mg.
   if (gApplicationType == atVelmora) gActivityWord = 100;
   gActivityFlag = true;

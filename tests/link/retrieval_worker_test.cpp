@@ -555,6 +555,7 @@ TEST_F(RetrievalTest, TheProductionDebugListNotesTheConvertedFilesOfTheRecorder)
   for (const bool production : {false, true}) {
     SCOPED_TRACE(production);
     gProductionMode = production;
+    SetProgramProductionMode(production);
     const auto memory = Model2Memory();
     ConnectWithMemory({.type = QBXVessaNr, .firmware = 20, .serial = 123, .pssm = 0}, memory,
                       int64_t(memory.size()));
@@ -573,6 +574,7 @@ TEST_F(RetrievalTest, TheProductionDebugListNotesTheConvertedFilesOfTheRecorder)
     EXPECT_EQ(text.front(), '[') << "each line begins with its time stamp";
   }
   gProductionMode = false;
+  SetProgramProductionMode(false);
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "calibration/sensor_definitions.h"
+#include "core/event_log.h"
+#include "core/format_settings.h"
 #include "core/global_variables.h"
 #include "core/recorder_families.h"
 #include "core/recorder_rules.h"
@@ -21,8 +24,10 @@
 #include "link/continuous_heart.h"
 #include "link/retrieval_state.h"
 #include "main_window_fixture.h"
+#include "platform/paths.h"
 #include "qt_app.h"
 #include "shell/conversion_choices.h"
+#include "shell/main_form.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -186,6 +191,45 @@ TEST_F(HeartRecorderTest, ARecorderThatGarblesTheStartCommandEndsTheActionWithou
   EXPECT_EQ(waits, 0);
   EXPECT_FALSE(fs::exists(SequenceFile(".DAD")));
   EXPECT_EQ(boxes->Presented().size(), boxesBefore) << "a failing step ends the action silently";
+}
+
+// The program started in production mode (the registry's mode value) keeps the diagnostic
+// list beside its event log: a conversion of a heart-rate recorder notes there the ECG buffer
+// and the quality list it prepares, with the recorder they are for.
+class HeartRecorderProductionTest : public HeartRecorderTest {
+ protected:
+  void SetUp() override {
+    registry.WriteInteger("Mode", "M", kProductionModeValue);
+    SetProgramEventLog(
+        std::make_unique<EventLog>(EventLog::ProgramSetup("Velmora", FormatSettings::FromUserLocale())));
+    HeartRecorderTest::SetUp();
+  }
+  void TearDown() override {
+    HeartRecorderTest::TearDown();
+    SetProgramEventLog(nullptr);
+    SetProgramProductionMode(false);
+  }
+};
+
+TEST_F(HeartRecorderProductionTest, AConversionListsTheHeartFilesItPreparesForTheRecorder) {
+  ASSERT_TRUE(gProductionMode);
+  const test::RecorderSetup r{.type = QbxWiskRfHrtNr, .firmware = 10, .serial = 223, .pssm = 2};
+  StartRecorder(r, {}, 0);
+  Connect();
+  {
+    fs::create_directories(SequenceFile(".DAD").parent_path());
+    std::ofstream dad(SequenceFile(".DAD"), std::ios::binary);
+    for (uint8_t v : HeartRecord(1500, 61, 0)) dad << int(v) << "\r\n";
+  }
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  ASSERT_TRUE(fs::exists(SequenceFile(".HAT"))) << Said();
+
+  const std::vector<std::string> list = test::FileLines(platform::DataRoot() / "log" / "debug.xls");
+  const std::string name = CurrentLogger().RecorderName;
+  std::vector<std::string> noted;  // each line after its time stamp and tab
+  for (const std::string& line : list) noted.push_back(line.substr(line.find("]\t") + 2));
+  EXPECT_EQ(noted, (std::vector<std::string>{"Conv.SetupDataFiles\t" + SequenceFile(".HAT").string() + "\t" + name,
+                                             "Conv.SetupDataFiles\t" + SequenceFile(".RQI").string() + "\t" + name}));
 }
 
 }  // namespace

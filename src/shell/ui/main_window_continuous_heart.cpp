@@ -36,7 +36,6 @@ void MainWindow::ContinuousHeartMeasurementsClick() {
     shell.now = retrievalOptions.now;
     shell.SetWaitWindow(&MF());
     if (prepareRetrieval) prepareRetrieval(shell);
-    gRetrievePageNr = 1;
     retrieved = RetrieveWithWindow(
         link, ProgramSession(), shell, false, false, this, &MF(),
         [this](const std::string& text, int index) { WMStatusBar(index, QString::fromStdString(text)); },

@@ -78,7 +78,8 @@ int64_t MainWindow::RetrieveFromRecorder() {
   shell.now = retrievalOptions.now;
   shell.SetWaitWindow(&MF());
   if (prepareRetrieval) prepareRetrieval(shell);
-  gRetrievePageNr = 1;  // the whole memory, from the first packet
+  // The transfer starts at the page the retrieve options chose (1 unless the production
+  // line chose another).
   return RetrieveWithWindow(
       *linkSession_, session, shell, true, false, this, &MF(),
       [this](const std::string& text, int index) { WMStatusBar(index, QString::fromStdString(text)); },

@@ -1,0 +1,96 @@
+// Settings > Retrieve Data on the production line: the page chosen there is where the next
+// Recorder > Retrieve starts reading, against the simulated recorder, offscreen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/current_logger.h"
+#include "retrieving_main_window.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/retrieve_options_form.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> Pattern(std::size_t n) {
+  std::vector<uint8_t> m(n);
+  for (std::size_t i = 0; i < n; ++i) m[i] = uint8_t((i * 5 + 1) & 0xFF);
+  return m;
+}
+
+// Answers the options dialog once it shows: page `page`, then OK.
+void ChoosePage(int page) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, page] {
+    TUplDefForm* form = TUplDefForm::Existing();
+    if (!form || !form->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    EXPECT_TRUE(form->PageNr->isVisible()) << "the production line chooses the page";
+    form->PageNr->setValue(page);
+    form->OKBtn->click();
+  });
+  timer->start(1);
+}
+
+class RetrieveStartPageTest : public ::testing::Test, protected test::RetrievingMainWindow {
+ protected:
+  void SetUp() override {
+    SetUpWindow(Asked::Text);
+    gProductionMode = true;
+  }
+  void TearDown() override {
+    gProductionMode = false;
+    TearDownWindow();
+  }
+};
+
+TEST_F(RetrieveStartPageTest, TheChosenPageIsWhereTheNextRetrievalGoesOn) {
+  const test::RecorderSetup r{.type = TarvikTDNr, .firmware = 13, .serial = 327};
+  StartRecorder(r, Pattern(1200), [](RegisterImage&) {});
+  ConnectAndRetrieve();
+  const fs::path raw = SequenceFile(".DAD");
+  const std::string first = FileText(raw);
+  ASSERT_FALSE(first.empty());
+
+  ChoosePage(3);
+  window->action(MenuId::SettingsRetrieve)->trigger();
+  EXPECT_EQ(gRetrievePageNr, 3);
+  recorder->ClearLog();
+  window->action(MenuId::RecorderRetrieve)->trigger();
+
+  // Command '1' and the address of page 3, (3 - 1) x 256, least significant byte first
+  // (after the echo's acknowledgement).
+  const std::vector<uint8_t> heard = recorder->ReceivedBytes();
+  const std::vector<uint8_t> address{0x00, 0x02, 0x00, 0x00};
+  const auto at = std::search(heard.begin(), heard.end(), address.begin(), address.end());
+  ASSERT_NE(at, heard.end()) << "the recorder was asked for page 3";
+  ASSERT_GE(at - heard.begin(), 2);
+  EXPECT_EQ(*(at - 2), uint8_t('1'));
+
+  // Going on from a page adds to the raw file of the earlier read, which is not moved away.
+  EXPECT_TRUE(FileText(raw).starts_with(first));
+  EXPECT_GT(FileText(raw).size(), first.size());
+  EXPECT_FALSE(fs::exists(raw.parent_path() / ("1#" + raw.filename().string())));
+}
+
+}  // namespace
+}  // namespace velmora
