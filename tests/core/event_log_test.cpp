@@ -19,7 +19,7 @@ namespace {
 
 EventLog::Setup setupIn(const TempFolder& dir) {
   return EventLog::Setup{dir / "log", "Velmora.log", dir / "Velmora.log", FormatSettings::Invariant(),
-                         [] { return EncodeDate(2024, 5, 6) + EncodeTime(7, 8, 9, 0); }, {}};
+                         [] { return EncodeDate(2024, 5, 6) + EncodeTime(7, 8, 9, 0); }};
 }
 
 }  // namespace
