@@ -148,6 +148,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   QAction* measurementTextCurrent(int index) const;
   // Shows the current measurement's data file of a kind in the chart-and-table window.
   void ViewDataTrendCurrent(int kind);
+  // Shows a data file of a kind for the current recorder (its pasteurisation block included).
+  void ViewDataLegacy(const std::string& dataFileName, int kind);
   // Shows the current measurement's text file of an index (1..21).
   void ViewMeasurementTextCurrent(int index);
   // View > Measurement Data > Registers (MET, MRT): "Current" (select false) and "Select ".

@@ -16,6 +16,7 @@
 #include "link/link_session.h"
 #include "link/mes_page_retrieval.h"
 #include "link/mes_record_files.h"
+#include "shell/current_recorder_data.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/off_gui_thread.h"
 #include "telemetry/compare_forwarder.h"
@@ -36,10 +37,7 @@ uint32_t MesRecordCount() {
 
 std::unique_ptr<TData> MesDataSet(const std::filesystem::path& file, std::span<const MesRecord> records) {
   auto data = std::make_unique<TData>();
-  RecorderForData recorder;
-  recorder.model = int(CurrentLogger().TypeNr());
-  recorder.connected = gConnected;
-  recorder.serial = CurrentLogger().SerialNumber();
+  const RecorderForData recorder = CurrentRecorderForData();
   SetupRecorderData(*data, recorder, "DMT", file.string(), UnitSettings{});
   int n = 0;
   for (const MesRecord& record : records) {

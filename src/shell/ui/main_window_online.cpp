@@ -18,6 +18,7 @@
 #include "devices/ui/online_dispatch.h"
 #include "link/link_session.h"
 #include "shell/close_question.h"
+#include "shell/current_recorder_data.h"
 #include "shell/main_form.h"
 #include "shell/recorder_ini_corrections.h"
 #include "shell/tilt_conversion_job.h"
@@ -86,14 +87,11 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   // The readings convert as a retrieval would: the selected units and the recorder INI's offsets.
   c.settings = UserConversionSettings(CorrectionsOfSettings(form_->recorderIni, form_->typeIni));
   const UnitSettings units = HeaderUnitsOf(c.settings);
-  c.makeData = [r, units](std::string_view kind, const std::string& path) {
+  RecorderForData recorder = CurrentRecorderForData();
+  recorder.connected = true;
+  recorder.onlineFlag2 = r.onlineFlag2;
+  c.makeData = [recorder, units](std::string_view kind, const std::string& path) {
     auto data = std::make_unique<TData>();
-    RecorderForData recorder;
-    recorder.model = r.type;
-    recorder.subTypeActive = r.subTypeActive;
-    recorder.serial = r.serial;
-    recorder.connected = true;
-    recorder.onlineFlag2 = r.onlineFlag2;
     SetupRecorderData(*data, recorder, kind, path, units);
     return data;
   };

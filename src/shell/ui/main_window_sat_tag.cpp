@@ -20,6 +20,7 @@
 #include "devices/sat_tag_sections.h"
 #include "link/link_session.h"
 #include "link/retrieval_inputs.h"
+#include "shell/current_recorder_data.h"
 #include "shell/main_form.h"
 #include "shell/ui/main_window.h"
 
@@ -84,10 +85,7 @@ bool MainWindow::HandleSatTagItem(MenuId id) {
 // The settings every tag section is written with; each written set opens in the tabular graph window.
 TagDataSets MainWindow::CurrentTagDataSets() const {
   TagDataSets sets;
-  sets.recorder.model = int(CurrentLogger().TypeNr());
-  sets.recorder.connected = gConnected;
-  sets.recorder.serial = CurrentLogger().SerialNumber();
-  sets.recorder.sequence = CurrentLogger().SequenceNumber();
+  sets.recorder = CurrentRecorderForData();
   sets.fieldSeparator = std::string(1, gDatFieldSeparator);
   sets.formats = gDatFormatSettings;
   sets.open = [](std::unique_ptr<TData> data) {

@@ -18,6 +18,7 @@
 #include "data/setup_recorder_data.h"
 #include "data/ui/data_views.h"
 #include "link/link_session.h"
+#include "shell/current_recorder_data.h"
 #include "shell/recorder_group.h"
 #include "shell/ui/main_window.h"
 #include "telemetry/compare_forwarder.h"
@@ -69,12 +70,9 @@ void MainWindow::OpenTestController() {
   std::filesystem::path file =
       form_->DataFileName.empty() ? form_->Dir / "test" : std::filesystem::path(form_->DataFileName);
   file.replace_extension("." + kind);
-  c.makeData = [type, kind, file] {
+  // The recorder as it is when the window opens: its data set does not follow a later type change.
+  c.makeData = [recorder = CurrentRecorderForData(), kind, file] {
     auto data = std::make_unique<TData>();
-    RecorderForData recorder;
-    recorder.model = type;
-    recorder.connected = gConnected;
-    recorder.serial = CurrentLogger().SerialNumber();
     SetupRecorderData(*data, recorder, kind, file.string(), UnitSettings{});
     return data;
   };

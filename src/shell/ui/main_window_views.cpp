@@ -87,6 +87,10 @@ QAction* MainWindow::measurementTextCurrent(int index) const {
   return nullptr;
 }
 
+void MainWindow::ViewDataLegacy(const std::string& dataFileName, int kind) {
+  velmora::ViewDataLegacy(dataFileName, kind, gDataEnvironment(), CurrentLogger().IsPuType());
+}
+
 void MainWindow::ViewDataTrendCurrent(int kind) {
   if (!form_) return;
   const std::string file =

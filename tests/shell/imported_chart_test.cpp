@@ -1,0 +1,144 @@
+// Data files opened through File > Import: a pasteurisation recorder's files in the
+// pasteurisation edition show their pasteurisation results in a box on the chart, from the
+// file's own settings line or, for a file of the numbered style, from its conversion report; a
+// heart-rate recorder's histogram counts its quality index in its categories.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/current_logger.h"
+#include "core/global_variables.h"
+#include "core/message_box.h"
+#include "core/startup.h"
+#include "data/ui/histogram_window.h"
+#include "data/ui/data_chart_frame.h"
+#include "data/ui/tabular_forms.h"
+#include "main_window_fixture.h"
+#include "qt_app.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ImportedChartTest : public ::testing::Test, protected test::MainWindowHome {
+ protected:
+  void SetUp() override {
+    test::App();
+    StartApplication(VelmoraValidLoggerTypes(), atFennick);
+    gProductionMode = false;
+    gConnected = false;
+    SetMessageBoxService(boxes);
+    CreateWindow(Asked::Nothing);
+    window->mainForm()->SelectRecorderType(QBXVessaNr, false);
+  }
+  void TearDown() override {
+    window.reset();
+    SetMessageBoxService(nullptr);
+    gApplicationType = atVelmora;
+  }
+  // File > Import of `file`; the chart frame of its page, null when none opened.
+  TDataChartFrame* Imported(const fs::path& file, const std::string& key) {
+    window->chooseOpenFiles = [&](const QString&, const QString&, const QString&) {
+      return QStringList{QString::fromStdString(file.string())};
+    };
+    window->action(MenuId::FileImport)->trigger();
+    auto* graph = dynamic_cast<TTabularGraphForm*>(gGraphFormList().Find(key));
+    return graph ? graph->Frame(graph->PageCount() - 1) : nullptr;
+  }
+  // The text of the pasteurisation box of an imported file's chart.
+  QString ImportedBox(const fs::path& file) {
+    TDataChartFrame* frame = Imported(file, file.stem().string());
+    return frame ? frame->PuAnnotationText() : QStringLiteral("no chart");
+  }
+  std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>();
+};
+
+const std::string kGolden = std::string(VELMORA_TEST_DATA) + "/conversion/model2_pu/";
+
+// The converted data file carries its settings line.
+TEST_F(ImportedChartTest, AConvertedDataFileShowsItsPasteurisationBox) {
+  fs::copy_file(kGolden + "M130.DAT", dir / "M130.DAT");
+  EXPECT_EQ(ImportedBox(dir / "M130.DAT"),
+            QStringLiteral("Reference temperature  (°C): 60\nPasteurisation results (PU): 18.10\n"
+                           "Pasteurisation time   (min):   4.0\n2.45"));
+}
+
+// A data file of the numbered style (the DAT of a recorder's own `5-` name), rows of temperature only.
+void WriteNumberedStyleFile(const fs::path& file) {
+  std::ofstream(file, std::ios::binary) << "#0\tDate-time:\t04.03.2024 10:20:30\r\n"
+                                           "#1\tRecorder:\t5-" + file.stem().string() + "\r\n"
+                                           "#2\tFile type:\t1\r\n"
+                                           "#4\tChannels:\t1\r\n"
+                                           "#5\tField separation:\t0\r\n"
+                                           "#6\tDecimal point:\t1\r\n"
+                                           "#7\tDate def.:\t0\t0\r\n"
+                                           "#8\tTime def.:\t0\r\n"
+                                           "1\t02.01.2024 12:00:00\t30.000\r\n"
+                                           "2\t02.01.2024 12:01:00\t60.000\r\n";
+}
+
+// The box of the conversion report's block: its values stand trimmed, seven characters from the
+// second after the colon.
+const QString kReportBox = QStringLiteral(
+    "Reference temperature  (°C): 60\nPasteurisation results (PU): 18.10\n"
+    "Pasteurisation time   (min): 4.0\nMaximum Co2 (g/l): 2.45");
+
+// A data file of the numbered style takes the block of its conversion report.
+TEST_F(ImportedChartTest, ANumberedStyleDataFileTakesTheBlockOfItsConversionReport) {
+  WriteNumberedStyleFile(dir / "M131.DAT");
+  fs::copy_file(kGolden + "pasteurisation.CIT", dir / "M131.CIT");
+  EXPECT_EQ(ImportedBox(dir / "M131.DAT"), kReportBox);
+  // Without a report the next file shows no box.
+  WriteNumberedStyleFile(dir / "M132.DAT");
+  EXPECT_EQ(ImportedBox(dir / "M132.DAT"), QString());
+}
+
+// View > Data Trend and Table > Data file (DAT) > Previous: the chosen file of a pasteurisation
+// recorder shows the block of its conversion report as well.
+TEST_F(ImportedChartTest, ThePreviousDataFileOfAPasteurisationRecorderShowsTheBoxOfItsReport) {
+  WriteNumberedStyleFile(dir / "M133.DAT");
+  fs::copy_file(kGolden + "pasteurisation.CIT", dir / "M133.CIT");
+  std::string mask;
+  window->choosePrevious = [&](const std::string&, const std::string& m) {
+    mask = m;
+    return (dir / "M133.DAT").string();
+  };
+  window->RefreshMenus();
+  QAction* current = window->dataTrendCurrent(1);
+  ASSERT_NE(current, nullptr);
+  const QList<QAction*> items = static_cast<QMenu*>(current->parent())->actions();
+  ASSERT_EQ(items.size(), 2);
+  items[1]->trigger();  // "Previous"
+  EXPECT_EQ(mask, "*.DAT");
+  auto* graph = dynamic_cast<TTabularGraphForm*>(gGraphFormList().Find("M133"));
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->Frame(graph->PageCount() - 1)->PuAnnotationText(), kReportBox);
+}
+
+// The heart-rate recorder's data file: its third series is the quality index, counted in its
+// four categories, not in equal bins.
+TEST_F(ImportedChartTest, AHeartRateFilesHistogramCountsTheQualityIndexInItsCategories) {
+  gApplicationType = atVelmora;
+  fs::copy_file(std::string(VELMORA_TEST_DATA) + "/conversion/model19_fw4/UHL190.DAT", dir / "UHL190.DAT");
+  TDataChartFrame* frame = Imported(dir / "UHL190.DAT", "UHL190");
+  ASSERT_NE(frame, nullptr);
+  bool shown = false;
+  frame->CommandDialogs().showHistogram = [&](THistogramDialog1& d) {
+    shown = true;
+    d.SelectSeries(3);
+    EXPECT_EQ(d.BarLabels(), (QStringList{"0-Great", "1-Good", "2-Fair", "3-Poor"}));
+    d.SelectSeries(2);  // the heart rate: equal bins
+    EXPECT_EQ(d.BarLabels().size(), 5);
+  };
+  frame->findChild<QAction*>(QStringLiteral("HistogramButton"))->trigger();
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace
+}  // namespace velmora
