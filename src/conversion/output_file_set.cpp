@@ -73,12 +73,12 @@ OutputText& OutputFileSet::Create(std::string_view extension) {
   const fs::path final = FinalPath(extension);
   OutputFailure failure;
   if (!Replaceable(final, failure)) throw failure;
-  if (onPrepare_) onPrepare_(final);
   for (Entry& e : entries_)
     if (e.extension == extension) {
       e.text = std::make_unique<OutputText>(final, e.staged);
       return *e.text;
     }
+  if (onPrepare_) onPrepare_(final);
   Entry e{std::string(extension), nullptr, StagedPath(extension), final};
   e.text = std::make_unique<OutputText>(final, e.staged);
   entries_.push_back(std::move(e));
@@ -95,9 +95,9 @@ fs::path OutputFileSet::Stage(std::string_view extension) {
   const fs::path final = FinalPath(extension);
   OutputFailure failure;
   if (!Replaceable(final, failure)) throw failure;
-  if (onPrepare_) onPrepare_(final);
   for (Entry& e : entries_)
     if (e.extension == extension) return e.staged;
+  if (onPrepare_) onPrepare_(final);
   entries_.push_back({std::string(extension), nullptr, StagedPath(extension), final});
   return entries_.back().staged;
 }

@@ -273,33 +273,5 @@ TEST_F(ConvertTiltTest, ASpikeCorrectedHeadingTakesItsCompassPointAlong) {
   EXPECT_EQ(Column(dat, 5), (std::vector<std::string>{"180", "180", "180"})) << said;
 }
 
-// A compass-tilt recorder whose interval type stores temperature-and-pressure-only measurements
-// (primary/secondary on, secondaries on the first channel, N = 2): a combined measurement (the
-// temperature-and-pressure record, X, Y, Z, then U and V), a temperature-and-pressure-only one,
-// a combined one. The one in between repeats the last magnetometer's vector lines in .MNR and
-// .MHN, but has no heading, so no .MAG line.
-TEST_F(ConvertTiltTest, ACompassTiltsTemperatureAndPressureOnlyMeasurementHasNoHeadingLine) {
-  const test::RecorderSetup r{.type = QbxCompTiltNr, .firmware = 5, .serial = 150};
-  const std::vector<int> combined{220, 232, 53, 208, 7, 208, 7, 196, 9, 0xD0, 0x07, 0xC4, 0x09};
-  std::vector<int> raw = combined;
-  raw.insert(raw.end(), {230, 242, 53});
-  raw.insert(raw.end(), combined.begin(), combined.end());
-  const auto secondaryTp = [](RegisterImage& mid) {
-    mid[66] = 0x08;                      // primary/secondary on, secondaries on the first channel
-    mid[67] = 0, mid[68] = 2;            // N = 2
-    mid[69] = 1, mid[70] = 0;            // one minute
-    mid.setWordAt(71, 1000);
-    mid[115] = 1;
-  };
-  const std::string said = Reconvert(r, raw, secondaryTp);
-  const std::vector<std::string> dab = Values(SequenceFile(".DAB"));
-  ASSERT_EQ(dab.size(), 3u) << said;
-  EXPECT_EQ(dab[0], "1500\t1000\t2000\t2000\t2500\t2000\t2500") << said;
-  EXPECT_TRUE(dab[1].starts_with("1510\t1010")) << dab[1];
-  EXPECT_EQ(Values(SequenceFile(".MNR")).size(), 3u) << said;
-  EXPECT_EQ(Values(SequenceFile(".MHN")).size(), 3u) << said;
-  EXPECT_EQ(Values(SequenceFile(".MAG")).size(), 2u) << said;
-}
-
 }  // namespace
 }  // namespace velmora

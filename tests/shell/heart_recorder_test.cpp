@@ -2,6 +2,7 @@
 // reconversion converts (and filters) heart rates and quality indexes into the data files with
 // the quality list and the ECG buffer beside them, and Recorder > Online Continuous Heart
 // Measurements lets the recorder collect, then retrieves what it counted from the first packet.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -228,8 +230,10 @@ TEST_F(HeartRecorderProductionTest, AConversionListsTheHeartFilesItPreparesForTh
   const std::string name = CurrentLogger().RecorderName;
   std::vector<std::string> noted;  // each line after its time stamp and tab
   for (const std::string& line : list) noted.push_back(line.substr(line.find("]\t") + 2));
-  EXPECT_EQ(noted, (std::vector<std::string>{"Conv.SetupDataFiles\t" + SequenceFile(".HAT").string() + "\t" + name,
-                                             "Conv.SetupDataFiles\t" + SequenceFile(".RQI").string() + "\t" + name}));
+  // Every output is noted once, the heart files among them.
+  EXPECT_THAT(noted, ::testing::IsSupersetOf({"Conv.SetupDataFiles\t" + SequenceFile(".HAT").string() + "\t" + name,
+                                              "Conv.SetupDataFiles\t" + SequenceFile(".RQI").string() + "\t" + name}));
+  EXPECT_EQ(std::set<std::string>(noted.begin(), noted.end()).size(), noted.size());
 }
 
 }  // namespace

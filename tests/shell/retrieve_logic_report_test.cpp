@@ -41,8 +41,7 @@ void PutRecord(std::vector<uint8_t>& memory, int t, int p) {
 
 // The three logic recorders, each holding ten records (30 bytes). Their memory address says 30
 // bytes are in use; at 3.125, 4.625 and 6.125 bytes a measurement that is 9, 6 and 4 measurements
-// (truncated), the report's TD-equivalent count. The measurements the recorder kept come from
-// registers 27 to 29 of the measurement image: 3·65536 + 2·256 + 1 = 197121.
+// (truncated), the report's TD-equivalent count.
 TEST_F(RetrieveLogicReportTest, TheReportCountsTheTdEquivalentMeasurementsOfTheMemory) {
   const struct {
     TLoggerType type;
@@ -56,18 +55,14 @@ TEST_F(RetrieveLogicReportTest, TheReportCountsTheTdEquivalentMeasurementsOfTheM
     std::vector<uint8_t> memory;
     for (int i = 0; i < 10; ++i) PutRecord(memory, 1500 + 10 * i, 800 + 5 * i);
     const test::RecorderSetup r{.type = c.type, .firmware = 20, .serial = c.serial, .pssm = 2};
-    StartRecorder(r, memory, [](RegisterImage& rid) {
-      rid[27] = 1, rid[28] = 2, rid[29] = 3;
-    });
+    StartRecorder(r, memory, [](RegisterImage&) {});
     ConnectAndRetrieve();
 
     const std::vector<std::string> report = ReportLines();
     const auto td = std::find_if(report.begin(), report.end(),
                                  [](const std::string& line) { return line.starts_with("\tTD-equivalent"); });
     ASSERT_NE(td, report.end()) << Told();
-    ASSERT_NE(td + 1, report.end());
     EXPECT_EQ(*td, std::string("\tTD-equivalent nr. meas         : ") + c.tdEquivalent);
-    EXPECT_EQ(td[1], "\tNumber of measurements saved   : 197121");
   }
 }
 

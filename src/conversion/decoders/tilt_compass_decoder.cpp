@@ -166,8 +166,7 @@ class TiltCompassDecoder : public RecordDecoder {
     } else if (type_ == 15) {
       AddRow(io, ConvFileKind::DAB, {tp.tr, tp.pr}, when);
       AddRow(io, ConvFileKind::DAT, {tp.t, tp.p}, when);
-      // The last magnetometer measurement's vector lines; its heading texts belong to it alone.
-      MagneticLines(io, false, false);
+      MagneticLines(io, false);
     } else {
       AddRow(io, ConvFileKind::DAB,
              {tp.tr, tp.pr, kNullValue, kNullValue, kNullValue, kNullValue, kNullValue, kNullValue}, when);
@@ -339,7 +338,7 @@ class TiltCompassDecoder : public RecordDecoder {
   }
 
   // The .MNR, .MHN and .MAG lines of the measurement, and the .BMD line where it is kept.
-  void MagneticLines(PassIo& io, bool withBmd, bool withMag = true) {
+  void MagneticLines(PassIo& io, bool withBmd) {
     const TMagnetometerOutputs& m = mag_out_;
     Line(io, *mnr_,
          {std::to_string(m.gMagVectorMilli), std::to_string(m.gMagRawLength), std::to_string(m.gMagAxisScaled[0]),
@@ -348,7 +347,7 @@ class TiltCompassDecoder : public RecordDecoder {
     Line(io, *mhn_,
          {std::to_string(m.gMagHorizontalMilli), std::to_string(m.gMagHorizontal[0]),
           std::to_string(m.gMagHorizontal[1])});
-    if (withMag) Line(io, *mag_, {m.gMagText1, m.gMagText2, m.gMagText3, m.gMagText4});
+    Line(io, *mag_, {m.gMagText1, m.gMagText2, m.gMagText3, m.gMagText4});
     if (withBmd && bmd_ && io.job.compass.gMagCorrOn && (type_ == 17 || io.job.compass.gMagneticNewLayout))
       Line(io, *bmd_,
            {std::to_string(m.offsets[0]), std::to_string(m.offsets[1]), std::to_string(m.offsets[2]),
