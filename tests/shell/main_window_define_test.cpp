@@ -25,6 +25,7 @@
 #include "core/measurement_definition.h"
 #include "core/model_table.h"
 #include "core/startup.h"
+#include "file_lines.h"
 #include "main_window_fixture.h"
 #include "modal_answer.h"
 #include "setup/ui/calc_parameters_form.h"
@@ -396,15 +397,7 @@ std::string WholeSecondText(TDateTime t) {
   return text;
 }
 
-std::vector<std::string> FileLines(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+using test::FileLines;
 
 TEST_F(SensorDefineTest, AHeartRecorderWithATemperaturePrimary) {
   Select(QbxWiskHRTNr);
