@@ -21,7 +21,6 @@ struct PressureSettings {
   bool pressTcorOn = false;
   long double pressTcorRef = 20;  // °C
   bool withPress = true, withPress2 = false;
-  bool type2Fw21Option = true;
   bool driftOn = false;
   int32_t driftAmount = 0;  // mbar over the time span; negative for "Negative slope correction"
   uint16_t driftDays = 1;

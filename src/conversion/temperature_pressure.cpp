@@ -1,7 +1,6 @@
 #include "conversion/temperature_pressure.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -339,27 +338,6 @@ double DepthFromPressure(double bar, double latitude) {
   const long double g = 9.780318L * (1.0L + (5.2788e-3L + 2.36e-5L * x) * x) + 1.092e-6L * p;
   const long double depth = ((((-1.82e-15L * p + 2.279e-10L) * p - 2.2512e-5L) * p + 9.72659L) * p);
   return static_cast<double>(depth / g);
-}
-
-bool ReadTlcCoefficient(std::span<const uint8_t> image, float& calVersionValue) {
-  constexpr size_t kRegTlc = 24;
-  if (image.size() < kRegTlc - 1 + 4) return false;
-  const auto b = image.subspan(kRegTlc - 1, 4);
-  if (b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] == 0) return false;
-  const uint32_t bits = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
-  const float value = std::bit_cast<float>(bits);
-  // A refused coefficient must not replace the one in use.
-  if (!(value != 0.0f && value < 0.5f)) return false;
-  calVersionValue = value;
-  return true;
-}
-
-void WriteTlcCoefficient(std::span<uint8_t> settingsImage, float calVersionValue) {
-  constexpr size_t kRegTlc = 24;
-  if (settingsImage.size() < kRegTlc - 1 + 4)
-    throw std::out_of_range("settings image too short for the load coefficient");
-  const uint32_t bits = std::bit_cast<uint32_t>(calVersionValue);
-  for (size_t i = 0; i < 4; ++i) settingsImage[kRegTlc - 1 + i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
 double FloatMod(double x, int n) {

@@ -4,6 +4,7 @@
 #include "core/features.h"
 #include "core/global_variables.h"
 #include "core/heart_filters.h"
+#include "core/subsystem_services.h"
 #include "core/measurement_definition.h"
 #include "core/model_table.h"
 #include "core/recorder_rules.h"
@@ -21,6 +22,7 @@ void ResetProgramSession() {
   gContinuousPeriod = 5;
   gHeartFilters = HeartFilters();
   gMeasurementDefinition = TMeasurementDefinition{};
+  gType2Fw21Option = true;
 }
 
 }  // namespace velmora

@@ -12,6 +12,7 @@
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/tlc_coefficient.h"
 #include "core/subsystem_services.h"
 
 namespace velmora {
@@ -130,9 +131,10 @@ void ClearSettingsStatusRegisters(RecorderSession& session) {
     clear(32, 39);
 
   if (gApplicationType == atFennick && t == QBXVessaNr && fw > 20 && !l.SubTypeActive(session) && gType2Fw21Option) {
-    if (session.gUseRbd && gConversionServices.ReadTlcCoefficient &&
-        gConversionServices.ReadTlcCoefficient(session.gRbdImage) && gConversionServices.WriteTlcCoefficient)
-      gConversionServices.WriteTlcCoefficient();
+    // The backup keeps the coefficient the recorder was calibrated with; registers 24..29 stay.
+    float coefficient = 0;
+    if (session.gUseRbd && ReadTlcCoefficient(session.gRbdImage.registers(), coefficient))
+      WriteTlcCoefficient(session.gSettingsImage.registers(), coefficient);
     return;
   }
   if (fw < gRstMinVersion[t]) {

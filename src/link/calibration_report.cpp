@@ -1,7 +1,5 @@
 #include "link/calibration_report.h"
 
-#include <bit>
-#include <optional>
 #include <string>
 
 #include "core/conversion_model_rows.h"
@@ -10,6 +8,8 @@
 #include "core/date_time_text.h"
 #include "core/features.h"
 #include "core/global_variables.h"
+#include "core/subsystem_services.h"
+#include "core/tlc_coefficient.h"
 #include "core/register_operations.h"
 #include "core/model_table.h"
 #include "core/number_text.h"
@@ -18,7 +18,6 @@
 #include "core/register_decoding.h"
 #include "core/sensor_model_rows.h"
 #include "core/startup.h"
-#include "core/subsystem_services.h"
 #include "core/text_pad.h"
 #include "core/calibration_model_rows.h"
 #include "link/calibration_sections.h"
@@ -79,17 +78,6 @@ std::string TrefText(const CalibrationSet& temperature, long double count, int d
   const long double x = CalibrationValue(temperature, 5, count);
   if (x < 0 || x > 50) return "Error: (Tref<0) or (Tref>50)";
   return FloatToStrWidth(5, 2, dp, double(x));
-}
-
-// The temperature load correction stored at register 24 (a single-precision
-// value): present when not zero and below 0.5.
-std::optional<float> TlcDefinition(const RegisterImage& image) {
-  if (!image.contains(27)) return std::nullopt;
-  const uint32_t bits =
-      uint32_t(image[24]) | uint32_t(image[25]) << 8 | uint32_t(image[26]) << 16 | uint32_t(image[27]) << 24;
-  const float v = std::bit_cast<float>(bits);
-  if (bits == 0 || !(v != 0.0f && v < 0.5f)) return std::nullopt;
-  return v;
 }
 
 void Head(ReportFile& rci, const std::string& text, const std::string& rule) {
@@ -161,10 +149,11 @@ void Pressure(CalibrationFiles& f, const ReportContext& ctx, int model) {
   const auto& l = CurrentLogger(session);
   if (HasPasteurisationTlc(model, l.RecVersion()) && !l.SubTypeActive(session) && gApplicationType == atFennick &&
       gType2Fw21Option) {
-    if (const auto tlc = TlcDefinition(session.gUseRbd ? session.gRbdImage : session.gRidImage)) {
+    float tlc = 0;
+    if (ReadTlcCoefficient((session.gUseRbd ? session.gRbdImage : session.gRidImage).registers(), tlc)) {
       f.rci.line("\tTLC (Temp. Load Correction)    : Enabled");
       f.rci.line(std::string(f.session.gUseRbd ? "\tRBD" : "\tRID") +
-                 " TLC definition  : " + GeneralNumber(*tlc, ctx.formats));
+                 " TLC definition  : " + GeneralNumber(tlc, ctx.formats));
     }
   }
   if (TFeatureLogicLevel::Supported(l)) {

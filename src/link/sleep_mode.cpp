@@ -256,7 +256,7 @@ bool RunSleepModeSequence(SleepContext& context) {
   StampImageDateTime(session.gSettingsImage, now);
   PatchSleepSettings(session.gSettingsImage, session);
   ClearSettingsStatusRegisters(session);
-  const TMBC_RES estimate = context.shell.EstimateBatteryAndMemory();
+  const TMBC_RES estimate = context.shell.EstimateBatteryAndMemory(now);
   session.gSettingsImage.at(16) = estimate.BLN_L;
   session.gSettingsImage.at(17) = estimate.BLN_H;
   window.addLine("The CRC number is = \t" + std::to_string(StoreSettingsCrc(session)));

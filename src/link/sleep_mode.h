@@ -40,8 +40,9 @@ class SleepShell {
   virtual ~SleepShell() = default;
   // Status-bar panel `index` (2: the connection state).
   virtual void SetStatusBar(std::string_view text, int index) = 0;
-  // The battery and memory estimate of the measurement setup for the recorder.
-  virtual TMBC_RES EstimateBatteryAndMemory() = 0;
+  // The battery and memory estimate of the recorder's running sequence at `now`, the time the
+  // sequence stamps into the settings.
+  virtual TMBC_RES EstimateBatteryAndMemory(TDateTime now) = 0;
 };
 
 struct SleepRequest {

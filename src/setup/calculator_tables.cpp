@@ -63,13 +63,6 @@ double ActivityEnergy(double t, double c1) {
   return 31.666666666666668;
 }
 
-int RetransmissionsPerInterval(int32_t seconds, int everyMinutes, uint8_t recVersion) {
-  if (everyMinutes <= 0 || recVersion == 36) return 0;
-  const int32_t minutes = seconds / 60;
-  if (minutes <= 0) return 0;
-  return int((minutes - 1) / everyMinutes);  // multiples k × every strictly below the interval
-}
-
 }  // namespace velmora
 
 #include <algorithm>

@@ -36,10 +36,6 @@ double HrFrequencyFactor(double frequency);
 // Energy of one activity record of `samples` samples; 0 samples cost nothing.
 double ActivityEnergy(double samples, double c1);
 
-// Acoustic retransmissions every `everyMinutes` minutes that fit into an
-// interval of `seconds`; none when the period is 0 or the firmware is 36.
-int RetransmissionsPerInterval(int32_t seconds, int everyMinutes, uint8_t recVersion);
-
 }  // namespace velmora
 
 namespace velmora {

@@ -4,6 +4,7 @@
 #include "core/setup_model_rows.h"
 #include "core/conversion_model_rows.h"
 #include "core/dialog_model_rows.h"
+#include "core/heart_filters.h"
 #include "core/recorder_families.h"
 #include "core/rounding.h"
 #include "setup/calculator_steps.h"

@@ -1,5 +1,7 @@
 #include "shell/definition_job_settings.h"
 
+#include "core/subsystem_services.h"
+
 namespace velmora {
 
 void ApplyPressureDefinition(const PressureSettings& pressure, ConversionSettings& s) {
@@ -13,7 +15,7 @@ void ApplyPressureDefinition(const PressureSettings& pressure, ConversionSetting
   s.gLatitude = pressure.latitude;
   s.gWithPress = pressure.withPress;
   s.gWithPress2 = pressure.withPress2;
-  s.gType2Fw21Option = pressure.type2Fw21Option;
+  s.gType2Fw21Option = gType2Fw21Option;  // one option for the conversion, the start and the reports
 }
 
 void ApplyDriftRemarks(const PressureSettings& pressure, const ConductivityDrift& conductivity,

@@ -1,6 +1,7 @@
 #include "shell/user_conversion_settings.h"
 
 #include "core/global_variables.h"
+#include "core/subsystem_services.h"
 #include "core/register_decoding.h"
 
 namespace velmora {
@@ -33,6 +34,7 @@ ConversionSettings UserConversionSettings(const RetrievalCorrections& c) {
   s.gZeroNegativePressure = c.zeroNegativePressure;
   s.gZeroNegativeConductivity = c.zeroNegativeConductivity;
   s.gTlcCoefficient = gTlcCoefficient;  // the user's coefficient, where the settings keep it
+  s.gType2Fw21Option = gType2Fw21Option;
   s.gUseFreeze = c.useFreeze;
   s.gFreezeFrom = c.freezeFrom;
   s.gFreezeTo = c.freezeTo;

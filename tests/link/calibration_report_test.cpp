@@ -55,7 +55,7 @@ class CalibrationReportTest : public ::testing::Test {
     SetMessageBoxService(nullptr);
     gCurrentLogger.reset();
     gApplicationType = savedEdition;
-    gType2Fw21Option = false;
+    gType2Fw21Option = true;
     gProductionMode = false;
     gMagneticNewLayout = false;
     gUseRbd = false;

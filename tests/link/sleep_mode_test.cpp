@@ -45,7 +45,7 @@ class RecordingSleepWindow : public SleepWindow {
 class FakeSleepShell : public SleepShell {
  public:
   void SetStatusBar(std::string_view text, int index) override { status[index] = std::string(text); }
-  TMBC_RES EstimateBatteryAndMemory() override { return estimate; }
+  TMBC_RES EstimateBatteryAndMemory(TDateTime) override { return estimate; }
   std::map<int, std::string> status;
   TMBC_RES estimate;
 };

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/heart_filters.h"
 #include "core/per_model_tables.h"
 #include "setup/calc_recorder.h"
 #include "setup/calculator_tables.h"

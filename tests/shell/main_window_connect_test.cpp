@@ -172,6 +172,37 @@ TEST_F(MainWindowConnectTest, DisconnectLeavesTheRecorderAsTheDecisionSays) {
   EXPECT_TRUE(askedToRemove);
 }
 
+// An old Tarvik Zell is put to sleep with the battery it has at that moment: the estimate runs
+// on its image at the time the sleep stamps into its settings, not the one of the connect.
+TEST_F(MainWindowConnectTest, AnOldTarvikZellSleepsWithTheBatteryItHasWhenPutToSleep) {
+  const test::RecorderSetup r{.type = TarvikZellNr, .firmware = 7, .serial = 500, .pssm = 2};
+  RegisterImage rid = test::RidFor(r);  // initiated 2026-12-12 08:30:00, no start delay, 0 s intervals
+  rid[16] = rid[17] = 0xFF;             // the battery full when initiated
+  test::SealSettings(rid, r);
+  // An empty memory: the pointer at the first address after the registers, in bank 0.
+  std::vector<uint8_t> ram(gTypeTable[TarvikZellNr].MaxRam, 0);
+  const int address = gTypeTable[TarvikZellNr].MaxInd + 1;
+  ram[49 - 1] = uint8_t(address >> 8);
+  ram[50 - 1] = uint8_t(address & 0xFF);
+  ConnectingMainWindow::StartRecorder(r, rid, ram);
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_TRUE(gType0OldSerial);
+  ASSERT_FALSE(gConnFlag36) << "nothing stored";
+
+  // A hundred days after the initiation by the window's clock the recorder has slept 2400 hours
+  // at 3.425 + 1.0 uA of its 1020000 uAh: 1020000 - 2400 * 4.425 = 1009380 uAh are left, on the
+  // recorder's scale 1009380 / 1020000 * 65535 = 64852.67, so 64853 = 253 * 256 + 85.
+  window->connectOptions.now = [] { return EncodeDateTime({2027, 3, 22}, {8, 30, 0, 0}); };
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  EXPECT_FALSE(gConnected) << Said();
+  const auto registers = recorder->Registers();
+  ASSERT_GT(registers.size(), 17u);
+  EXPECT_EQ(registers[16 - 1], 85) << Said();
+  EXPECT_EQ(registers[17 - 1], 253);
+  EXPECT_EQ(registers[45 - 1], 1) << "the sleep status";
+}
+
 TEST_F(MainWindowConnectTest, RetrieveShowsTheReportsTheDataAndKeepsACopy) {
   asked.clear();
   window->setAsk([this](std::string_view, std::string_view text, unsigned) {

@@ -229,7 +229,7 @@ bool TDRPForm::Execute(PressureDefinition& d, PressureSettings& s, const Pressur
   if (type2Option) {
     TempCorrWithPress->setVisible(true);
     TempCorrWithPress->setEnabled(true);
-    TempCorrWithPress->setChecked(s.type2Fw21Option);
+    TempCorrWithPress->setChecked(d.type2Fw21Option);
   }
   if (usb) {
     TempCorrWithPress->setVisible(true);
@@ -316,7 +316,7 @@ bool TDRPForm::Execute(PressureDefinition& d, PressureSettings& s, const Pressur
   if (ShowModal() != QDialog::Accepted) return false;
 
   // Sensor corrections.
-  if (type2Option) s.type2Fw21Option = TempCorrWithPress->isChecked();
+  if (type2Option) d.type2Fw21Option = TempCorrWithPress->isChecked();
   if (usb) {
     d.pressCurChk = CorrectionTemperatureChk->isChecked();
     s.withPress = TempCorrWithPress->isChecked();

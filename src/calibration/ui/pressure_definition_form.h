@@ -41,6 +41,7 @@ struct PressureDefinition {
   int32_t freezeFrom = 5211, freezeTo = 5365;
   long double freezeTemp = 19.49L;
   long double tlcCoefficient = 0.0023L;
+  bool type2Fw21Option = true;  // the load correction of model 2 from firmware 21
   PSpikeRecord spike = nullptr;
 };
 

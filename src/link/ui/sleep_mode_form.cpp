@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <thread>
+#include <utility>
 
 #include "core/message_box.h"
 #include "link/link_session.h"
@@ -27,8 +28,8 @@ class GuiSleepShell : public SleepShell {
   void SetStatusBar(std::string_view text, int index) override {
     QueueOnGuiThread(gui_, [&shell = shell_, text = std::string(text), index] { shell.SetStatusBar(text, index); });
   }
-  TMBC_RES EstimateBatteryAndMemory() override {
-    return CallOnGuiThread(gui_, [this] { return shell_.EstimateBatteryAndMemory(); });
+  TMBC_RES EstimateBatteryAndMemory(TDateTime now) override {
+    return CallOnGuiThread(gui_, [this, now] { return shell_.EstimateBatteryAndMemory(now); });
   }
 
  private:
@@ -109,9 +110,9 @@ bool TESMForm::Run(LinkSession& link, RecorderSession& session, SleepShell& shel
 }
 
 bool RunSleepSequence(LinkSession& link, RecorderSession& session, SleepShell& shell,
-                      const std::optional<SleepRequest>& request, QWidget* parent) {
+                      const std::optional<SleepRequest>& request, QWidget* parent, std::function<TDateTime()> now) {
   TESMForm form(parent);
-  return form.Run(link, session, shell, request);
+  return form.Run(link, session, shell, request, std::move(now));
 }
 
 }  // namespace velmora

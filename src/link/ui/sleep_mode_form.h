@@ -51,8 +51,10 @@ class TESMForm : public TMasterForm, public SleepWindow {
   ProgressLines* SMW;
 };
 
-// The sleep sequence behind a window of its own, for the main window's sleep decision.
+// The sleep sequence behind a window of its own, for the main window's sleep decision; `now` is
+// the PC clock when empty.
 bool RunSleepSequence(LinkSession& link, RecorderSession& session, SleepShell& shell,
-                      const std::optional<SleepRequest>& request, QWidget* parent);
+                      const std::optional<SleepRequest>& request, QWidget* parent,
+                      std::function<TDateTime()> now = {});
 
 }  // namespace velmora

@@ -11,26 +11,10 @@
 #include "link/ui/sleep_mode_form.h"
 #include "setup/ui/battery_life_form.h"
 #include "setup/ui/calc_parameters_form.h"
+#include "shell/program_sleep_shell.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
-
-namespace {
-
-// The sleep sequence's view of the main window.
-class BatterySleepShell : public SleepShell {
- public:
-  explicit BatterySleepShell(MainWindow& window) : window_(window) {}
-  void SetStatusBar(std::string_view text, int index) override {
-    window_.SetPanelText(index, QString::fromUtf8(text.data(), qsizetype(text.size())));
-  }
-  TMBC_RES EstimateBatteryAndMemory() override { return MBCalcResult.get(); }
-
- private:
-  MainWindow& window_;
-};
-
-}  // namespace
 
 bool MainWindow::HandleBatteryItem(MenuId id) {
   switch (id) {
@@ -71,9 +55,11 @@ bool MainWindow::WriteBatteryLife(uint16_t battery) {
   request.pssm = 1;
   request.battery = battery;
   request.writeBattery = true;
-  BatterySleepShell shell(*this);
+  ProgramSleepShell shell([this](std::string_view text, int index) {
+    SetPanelText(index, QString::fromUtf8(text.data(), qsizetype(text.size())));
+  });
   busy_ = true;
-  const bool written = RunSleepSequence(*linkSession_, ProgramSession(), shell, request, this);
+  const bool written = RunSleepSequence(*linkSession_, ProgramSession(), shell, request, this, connectOptions.now);
   busy_ = false;
   if (written) {
     RegisterEvent("Battery life of recorder (" + CurrentLogger().RecorderName + ") set to " + std::to_string(battery));

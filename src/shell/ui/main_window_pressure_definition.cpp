@@ -6,6 +6,7 @@
 #include "calibration/ui/pressure_definition_form.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "core/subsystem_services.h"
 #include "core/per_model_tables.h"
 #include "core/register_decoding.h"
 #include "core/startup.h"
@@ -43,6 +44,7 @@ bool MainWindow::ExecutePressureDefinition() {
   d.freezeTo = rec.gFreezeTo;
   d.freezeTemp = rec.gFreezeTemp;
   d.tlcCoefficient = gTlcCoefficient;
+  d.type2Fw21Option = gType2Fw21Option;
   d.spike = SingleSpikeSettings().GetRecord("Depth");
   PressureSettings& s = PressureDefinitionSettings();
   s.pressTcorOn = gConversionChoices.gPressTcorOn;
@@ -63,6 +65,7 @@ bool MainWindow::ExecutePressureDefinition() {
   rec.gFreezeTo = d.freezeTo;
   rec.gFreezeTemp = double(d.freezeTemp);
   gTlcCoefficient = d.tlcCoefficient;
+  gType2Fw21Option = d.type2Fw21Option;
   gConversionChoices.gPressCurChk = d.pressCurChk;
   gConversionChoices.gPressTcorOn = s.pressTcorOn;
   form_->WriteRecIniFile();

@@ -21,6 +21,7 @@
 #include "setup/start_sequence.h"
 #include "shell/production_log.h"
 #include "shell/production_test_run.h"
+#include "shell/program_sleep_shell.h"
 #include "shell/program_retrieval_shell.h"
 #include "shell/put_to_sleep.h"
 #include "shell/ui/main_window.h"
@@ -91,19 +92,14 @@ class WindowProductionActions : public ProductionTestActions {
   }
 
   bool SleepWithClockTest(bool keepSequenceNumber) override {
-    struct Shell : SleepShell {
-      MainWindow* window = nullptr;
-      void SetStatusBar(std::string_view text, int index) override {
-        window->WMStatusBar(index, QString::fromUtf8(text.data(), qsizetype(text.size())));
-      }
-      TMBC_RES EstimateBatteryAndMemory() override { return MBCalcResult.get(); }
-    } shell;
-    shell.window = &window_;
+    ProgramSleepShell shell([this](std::string_view text, int index) {
+      window_.WMStatusBar(index, QString::fromUtf8(text.data(), qsizetype(text.size())));
+    });
     SleepRequest request;
     request.clockTest = true;
     request.clearSequence = !keepSequenceNumber;
     request.pssm = 1;
-    return RunSleepSequence(link_, ProgramSession(), shell, request, &window_);
+    return RunSleepSequence(link_, ProgramSession(), shell, request, &window_, window_.connectOptions.now);
   }
 
   void WriteLog(bool success, int fault) override {

@@ -30,6 +30,7 @@
 #include "link/usb_link_choice.h"
 #include "shell/burst_repair.h"
 #include "shell/port_device.h"
+#include "shell/program_sleep_shell.h"
 #include "shell/put_to_sleep.h"
 #include "shell/recent_list.h"
 #include "shell/retrieve_action.h"
@@ -50,8 +51,8 @@ class WindowSleepActions : public SleepActions {
  public:
   WindowSleepActions(LinkSession& link, const AskFunction& ask,
                      const std::function<bool(std::optional<uint8_t>)>& sequence,
-                     std::function<void(std::string_view)> panel, bool& busy)
-      : link_(link), ask_(ask), sequence_(sequence), panel_(std::move(panel)), busy_(busy) {}
+                     std::function<void(std::string_view)> panel, bool& busy, std::function<TDateTime()> now)
+      : link_(link), ask_(ask), sequence_(sequence), panel_(std::move(panel)), busy_(busy), now_(std::move(now)) {}
 
   int Ask(std::string_view caption, std::string_view text, unsigned flags) override {
     return ask_(caption, text, flags);
@@ -77,20 +78,15 @@ class WindowSleepActions : public SleepActions {
 
   // The link's sleep sequences behind the "Sleep Mode" window.
   bool RunRecorderSequence(std::optional<uint8_t> statusByte) {
-    struct Shell : SleepShell {
-      std::function<void(std::string_view)> panel;
-      void SetStatusBar(std::string_view text, int index) override {
-        if (index == kPanelPort) panel(text);
-      }
-      TMBC_RES EstimateBatteryAndMemory() override { return MBCalcResult.get(); }
-    } shell;
-    shell.panel = panel_;
+    ProgramSleepShell shell([this](std::string_view text, int index) {
+      if (index == kPanelPort) panel_(text);
+    });
     std::optional<SleepRequest> request;
     if (statusByte) {
       request.emplace();
       request->pssm = *statusByte;
     }
-    return RunSleepSequence(link_, ProgramSession(), shell, request, QApplication::activeWindow());
+    return RunSleepSequence(link_, ProgramSession(), shell, request, QApplication::activeWindow(), now_);
   }
 
   LinkSession& link_;
@@ -98,6 +94,7 @@ class WindowSleepActions : public SleepActions {
   const std::function<bool(std::optional<uint8_t>)>& sequence_;
   std::function<void(std::string_view)> panel_;
   bool& busy_;
+  std::function<TDateTime()> now_;  // the window's clock; the PC clock when empty
 };
 
 }  // namespace
@@ -119,7 +116,7 @@ bool MainWindow::DoDisconnectRecorder() {
       [this](std::string_view text) {
         SetPanelText(kPanelPort, QString::fromUtf8(text.data(), qsizetype(text.size())));
       },
-      busy_);
+      busy_, connectOptions.now);
   if (PutRecorderToSleep(state, actions)) RegisterEvent("Disconnected recorder (" + CurrentLogger().RecorderName + ")");
   busy_ = false;
   gCrcTestOnRid = true;

@@ -28,7 +28,7 @@ class GuiSleepShellRecorder : public SleepShell {
     status[index] = std::string(text);
     offGuiThread += QThread::currentThread() != App().thread();
   }
-  TMBC_RES EstimateBatteryAndMemory() override {
+  TMBC_RES EstimateBatteryAndMemory(TDateTime) override {
     ++estimates;
     offGuiThread += QThread::currentThread() != App().thread();
     if (estimateFails) throw std::runtime_error("No measurement definition");
