@@ -7,6 +7,7 @@
 #include "core/conversion_model_rows.h"
 #include "core/recorder_families.h"
 #include "core/rounding.h"
+#include "core/tlc_coefficient.h"
 
 namespace velmora {
 namespace {

@@ -106,10 +106,6 @@ long double DoublePolynomial(const std::array<double, 6>& c, int degree, long do
 // UNESCO 1983 depth in metres of a pressure in bar at a latitude in degrees.
 double DepthFromPressure(double bar, double latitude);
 
-// The load-correction coefficient at register 24 of an image; stored only when accepted.
-bool ReadTlcCoefficient(std::span<const uint8_t> image, float& calVersionValue);
-void WriteTlcCoefficient(std::span<uint8_t> settingsImage, float calVersionValue);
-
 double FloatMod(double x, int n);
 void Pack4To3(const std::array<uint8_t, 4>& source, std::array<uint8_t, 3>& target);
 void Pack4To3_2(const std::array<uint8_t, 4>& source, std::array<uint8_t, 3>& target);

@@ -4,7 +4,6 @@
 
 namespace velmora {
 
-ConversionServices gConversionServices;
 bool gType2Fw21Option = true;  // on until the user switches it off in the pressure definition
 TSatTagRegisterSettings& gSatTagSettings = gProgramSession.gSatTagSettings;
 TSatTagRegisterSettings gSatTagSetup;

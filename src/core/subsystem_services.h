@@ -11,15 +11,6 @@
 
 namespace velmora {
 
-struct ConversionServices {
-  // Reads the temperature load correction coefficient at register 24 of an image; true when
-  // it is usable.
-  std::function<bool(const RegisterImage&)> ReadTlcCoefficient;
-  // Writes the coefficient read last into gSettingsImage at the same register.
-  std::function<void()> WriteTlcCoefficient;
-};
-extern ConversionServices gConversionServices;
-
 // Option of model 2 from firmware 21, kept by the pressure reconversion dialog.
 extern bool gType2Fw21Option;
 

@@ -6,6 +6,7 @@
 
 #include "conversion/temperature_pressure.h"
 #include "conversion/temperature_steps.h"
+#include "core/tlc_coefficient.h"
 
 using namespace velmora;
 
