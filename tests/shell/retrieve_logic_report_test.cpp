@@ -75,5 +75,33 @@ TEST_F(RetrieveLogicReportTest, TheReportCountsTheTdEquivalentMeasurementsOfTheM
   }
 }
 
+// One logic recorder after another in the same program run: the second plugged in changes the
+// program's model and connects; its report counts its own memory, 45 bytes at 6.125 bytes a
+// measurement = 7 (truncated), not the 30 bytes at 3.125 (9) of the first.
+TEST_F(RetrieveLogicReportTest, TheNextLogicRecorderOfAnotherModelCountsItsOwnMemory) {
+  const auto tdLine = [this] {
+    const std::vector<std::string> report = ReportLines();
+    const auto td = std::find_if(report.begin(), report.end(),
+                                 [](const std::string& line) { return line.starts_with("\tTD-equivalent"); });
+    return td == report.end() ? std::string("no line") : *td;
+  };
+  const struct {
+    TLoggerType type;
+    uint16_t serial;
+    int records;
+    const char* tdEquivalent;
+  } recorders[] = {{QBXLogicNr, 702, 10, "9"}, {QBXLogicPRNr, 1102, 15, "7"}};
+  for (const auto& c : recorders) {
+    SCOPED_TRACE(int(c.type));
+    window->action(MenuId::RecorderDisconnect)->trigger();
+    std::vector<uint8_t> memory;
+    for (int i = 0; i < c.records; ++i) PutRecord(memory, 1500 + 10 * i, 800 + 5 * i);
+    const test::RecorderSetup r{.type = c.type, .firmware = 20, .serial = c.serial, .pssm = 2};
+    StartRecorder(r, memory, [](RegisterImage&) {});
+    ConnectAndRetrieve();
+    EXPECT_EQ(tdLine(), std::string("\tTD-equivalent nr. meas         : ") + c.tdEquivalent) << Told();
+  }
+}
+
 }  // namespace
 }  // namespace velmora
