@@ -21,6 +21,7 @@
 #include "calibration/ui/reconversion_form.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "gps_recorder_image.h"
 #include "link/connect_state.h"
 #include "main_window_fixture.h"
 #include "modal_answer.h"
@@ -34,40 +35,9 @@ using test::WhenShown;
 
 namespace fs = std::filesystem;
 
-// The recorder's registers as it was programmed and as the retrieval saved them: codes north,
-// west, 52° and 4°, the positions in the first fine format; one interval type in every step of
-// the sequence, GPS first and due at every measurement, every 2 minutes, ten measurements; the
-// weakest sound signal 30. Calibration T = 0.25·count °C, P = 0.001·count bar, the pressure
-// sensor's temperature reference 10 °C at half a count per °C.
-RegisterImage ProgrammedImage(const test::RecorderSetup& r) {
-  RegisterImage image = test::RidFor(r);
-  const auto set = [&image](std::initializer_list<std::pair<int, int>> regs) {
-    for (auto [reg, value] : regs) image[std::size_t(reg)] = uint8_t(value);
-  };
-  set({{25, 1}, {26, 0}, {27, 52}, {28, 4}, {29, 1}, {60, 30}});
-  set({{66, 0x08}, {67, 0}, {68, 1}, {69, 2}, {70, 0}, {71, 10}, {72, 0}});
-  for (int step = 1; step <= 14; ++step) set({{114 + step, 1}});
-  test::PutConstants(image, 200, {0, 0.25L, 0, 0, 0, 0});
-  test::PutConstants(image, 260, {0, 0.001L, 0, 0, 0, 0});
-  test::PutConstants(image, 320, {40, 0.5L, 0, 0, 0, 0});
-  test::SealSettings(image, r);
-  return image;
-}
-
-// Temperature and pressure counts in three bytes: both low bytes, then the high nibbles.
-std::vector<int> Td(int t, int p) { return {t & 0xFF, p & 0xFF, ((p >> 8) << 4) | (t >> 8)}; }
-
-// The first measurement; the second: a high-gain fix (sound 40 and 7, position bytes 95 41 23
-// 11, signal 300), status 5 and its two measurements; the third: no sound, one measurement.
-std::vector<int> RawData() {
-  std::vector<int> raw = Td(80, 1000);
-  for (int b : {21, 40, 7, 0x95, 0x41, 0x23, 0x11, 1, 44, 5}) raw.push_back(b);
-  for (const auto& td : {Td(88, 1037), Td(96, 1074)}) raw.insert(raw.end(), td.begin(), td.end());
-  raw.push_back(1);
-  const auto last = Td(104, 1111);
-  raw.insert(raw.end(), last.begin(), last.end());
-  return raw;
-}
+RegisterImage ProgrammedImage(const test::RecorderSetup& r) { return test::GpsProgrammedImage(r); }
+std::vector<int> Td(int t, int p) { return test::GpsTd(t, p); }
+std::vector<int> RawData() { return test::GpsRawData(); }
 
 class ReconvertGpsTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
@@ -231,12 +201,14 @@ TEST_F(ReconvertGpsFilesTest, ThePressureCorrectionTakesTheLimitTemperatureAndCo
   });
   window->action(MenuId::EditDataDefinition)->trigger();
   window->action(MenuId::FileReconvertCurrent)->trigger();
-  EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"200\t1000", "160\t1037", "240\t1074", "120\t1111"}))
+  EXPECT_EQ(Values(SequenceFile(".DAB")),
+            (std::vector<std::string>{"200\t1000", "160\t1037", "240\t1074", "120\t1111"}))
       << Said();
   std::vector<std::string> measurements;
   for (const std::string& row : RowsWithoutTimes(SequenceFile(".GPS")))
     if (row.find_first_not_of(' ') == 0 && row.find("\t\t") != std::string::npos) measurements.push_back(row);
-  EXPECT_EQ(measurements, (std::vector<std::string>{"1\t\t982\t-18", "2\t\t1022\t-15", "2\t\t1056\t-18", "3\t\t1101\t-10"}));
+  EXPECT_EQ(measurements,
+            (std::vector<std::string>{"1\t\t982\t-18", "2\t\t1022\t-15", "2\t\t1056\t-18", "3\t\t1101\t-10"}));
   std::ifstream cit(SequenceFile(".CIT"), std::ios::binary);
   const std::string report{std::istreambuf_iterator<char>(cit), {}};
   EXPECT_NE(report.find("Number of Limit Temp. Corrections: 2"), std::string::npos) << report;

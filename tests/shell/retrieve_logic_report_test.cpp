@@ -41,13 +41,17 @@ void PutRecord(std::vector<uint8_t>& memory, int t, int p) {
 
 // The three logic recorders, each holding ten records (30 bytes). Their memory address says 30
 // bytes are in use; at 3.125, 4.625 and 6.125 bytes a measurement that is 9, 6 and 4 measurements
-// (truncated), the report's TD-equivalent count.
+// (truncated), the report's TD-equivalent count. The measurements the recorder counted are in its
+// RAM, registers 87 to 89 (models 7 and 11) or 120 to 122 (model 8), low byte first; the connect
+// puts them in registers 27 to 29 of the register image, which the retrieval keeps as the
+// measurement image: 3·65536 + 2·256 + 1 = 197121 measurements saved.
 TEST_F(RetrieveLogicReportTest, TheReportCountsTheTdEquivalentMeasurementsOfTheMemory) {
   const struct {
     TLoggerType type;
     uint16_t serial;  // a recorder, and so a folder, of its own
     const char* tdEquivalent;
-  } cases[] = {{QBXLogicNr, 701, "9"}, {QBXLogicCTDNr, 801, "6"}, {QBXLogicPRNr, 1101, "4"}};
+    int countRegister;  // the first RAM register of the recorder's measurement count
+  } cases[] = {{QBXLogicNr, 701, "9", 87}, {QBXLogicCTDNr, 801, "6", 120}, {QBXLogicPRNr, 1101, "4", 87}};
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.type));
     TearDownWindow();
@@ -55,14 +59,47 @@ TEST_F(RetrieveLogicReportTest, TheReportCountsTheTdEquivalentMeasurementsOfTheM
     std::vector<uint8_t> memory;
     for (int i = 0; i < 10; ++i) PutRecord(memory, 1500 + 10 * i, 800 + 5 * i);
     const test::RecorderSetup r{.type = c.type, .firmware = 20, .serial = c.serial, .pssm = 2};
-    StartRecorder(r, memory, [](RegisterImage&) {});
+    std::vector<uint8_t> ram = RamWithUsedBytes(r.type, int64_t(memory.size()));
+    for (int i = 0; i < 3; ++i) ram.at(std::size_t(c.countRegister - 1 + i)) = uint8_t(1 + i);
+    ConnectingMainWindow::StartRecorder(r, test::RidFor(r), std::move(ram));
+    FillRecorderMemory(r, std::move(memory));
     ConnectAndRetrieve();
 
     const std::vector<std::string> report = ReportLines();
     const auto td = std::find_if(report.begin(), report.end(),
                                  [](const std::string& line) { return line.starts_with("\tTD-equivalent"); });
     ASSERT_NE(td, report.end()) << Told();
+    ASSERT_NE(td + 1, report.end());
     EXPECT_EQ(*td, std::string("\tTD-equivalent nr. meas         : ") + c.tdEquivalent);
+    EXPECT_EQ(td[1], "\tNumber of measurements saved   : 197121");
+  }
+}
+
+// One logic recorder after another in the same program run: the second plugged in changes the
+// program's model and connects; its report counts its own memory, 45 bytes at 6.125 bytes a
+// measurement = 7 (truncated), not the 30 bytes at 3.125 (9) of the first.
+TEST_F(RetrieveLogicReportTest, TheNextLogicRecorderOfAnotherModelCountsItsOwnMemory) {
+  const auto tdLine = [this] {
+    const std::vector<std::string> report = ReportLines();
+    const auto td = std::find_if(report.begin(), report.end(),
+                                 [](const std::string& line) { return line.starts_with("\tTD-equivalent"); });
+    return td == report.end() ? std::string("no line") : *td;
+  };
+  const struct {
+    TLoggerType type;
+    uint16_t serial;
+    int records;
+    const char* tdEquivalent;
+  } recorders[] = {{QBXLogicNr, 702, 10, "9"}, {QBXLogicPRNr, 1102, 15, "7"}};
+  for (const auto& c : recorders) {
+    SCOPED_TRACE(int(c.type));
+    window->action(MenuId::RecorderDisconnect)->trigger();
+    std::vector<uint8_t> memory;
+    for (int i = 0; i < c.records; ++i) PutRecord(memory, 1500 + 10 * i, 800 + 5 * i);
+    const test::RecorderSetup r{.type = c.type, .firmware = 20, .serial = c.serial, .pssm = 2};
+    StartRecorder(r, memory, [](RegisterImage&) {});
+    ConnectAndRetrieve();
+    EXPECT_EQ(tdLine(), std::string("\tTD-equivalent nr. meas         : ") + c.tdEquivalent) << Told();
   }
 }
 

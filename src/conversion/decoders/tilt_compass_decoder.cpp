@@ -166,7 +166,8 @@ class TiltCompassDecoder : public RecordDecoder {
     } else if (type_ == 15) {
       AddRow(io, ConvFileKind::DAB, {tp.tr, tp.pr}, when);
       AddRow(io, ConvFileKind::DAT, {tp.t, tp.p}, when);
-      MagneticLines(io, false);
+      // The last magnetometer measurement's vector; its heading texts belong to it alone.
+      VectorLines(io);
     } else {
       AddRow(io, ConvFileKind::DAB,
              {tp.tr, tp.pr, kNullValue, kNullValue, kNullValue, kNullValue, kNullValue, kNullValue}, when);
@@ -340,6 +341,18 @@ class TiltCompassDecoder : public RecordDecoder {
   // The .MNR, .MHN and .MAG lines of the measurement, and the .BMD line where it is kept.
   void MagneticLines(PassIo& io, bool withBmd) {
     const TMagnetometerOutputs& m = mag_out_;
+    VectorLines(io);
+    Line(io, *mag_, {m.gMagText1, m.gMagText2, m.gMagText3, m.gMagText4});
+    if (withBmd && bmd_ && io.job.compass.gMagCorrOn && (type_ == 17 || io.job.compass.gMagneticNewLayout))
+      Line(io, *bmd_,
+           {std::to_string(m.offsets[0]), std::to_string(m.offsets[1]), std::to_string(m.offsets[2]),
+            std::to_string(m.tempCorrectedOffsets[0]), std::to_string(m.tempCorrectedOffsets[1]),
+            std::to_string(m.tempCorrectedOffsets[2])});
+  }
+
+  // The .MNR and .MHN lines of the last magnetometer measurement.
+  void VectorLines(PassIo& io) {
+    const TMagnetometerOutputs& m = mag_out_;
     Line(io, *mnr_,
          {std::to_string(m.gMagVectorMilli), std::to_string(m.gMagRawLength), std::to_string(m.gMagAxisScaled[0]),
           std::to_string(m.gMagAxisScaled[1]), std::to_string(m.gMagAxisScaled[2]), std::to_string(m.gMagAxisCounts[0]),
@@ -347,12 +360,6 @@ class TiltCompassDecoder : public RecordDecoder {
     Line(io, *mhn_,
          {std::to_string(m.gMagHorizontalMilli), std::to_string(m.gMagHorizontal[0]),
           std::to_string(m.gMagHorizontal[1])});
-    Line(io, *mag_, {m.gMagText1, m.gMagText2, m.gMagText3, m.gMagText4});
-    if (withBmd && bmd_ && io.job.compass.gMagCorrOn && (type_ == 17 || io.job.compass.gMagneticNewLayout))
-      Line(io, *bmd_,
-           {std::to_string(m.offsets[0]), std::to_string(m.offsets[1]), std::to_string(m.offsets[2]),
-            std::to_string(m.tempCorrectedOffsets[0]), std::to_string(m.tempCorrectedOffsets[1]),
-            std::to_string(m.tempCorrectedOffsets[2])});
   }
 
   static void Line(PassIo& io, OutputText& text, std::initializer_list<std::string> fields) {
