@@ -10,6 +10,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,11 +22,14 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/date_time_text.h"
 #include "main_window_fixture.h"
@@ -329,7 +333,7 @@ class AfterTestMenuTest : public ::testing::Test, protected test::MainWindowHome
   void SetUp() override {
     test::App();
     RestoreModelTableDefaults();
-    test::StartProgram();
+    test::StartProgram({KrestTxNr});  // the transmitter as a build for its line lists it
     gProductionMode = true;
     SetMessageBoxService(boxes);
     CreateWindow(Asked::Text);
@@ -437,6 +441,49 @@ TEST_F(AfterTestMenuTest, AfterTestFollowsTheRecorderType) {
   Trigger(MenuId::ProductionAfterTest);
   EXPECT_TRUE(tag.Done());
   EXPECT_FALSE(fs::exists(Folder() / "B3.SPT"));
+}
+
+TEST_F(AfterTestMenuTest, EachAfterTestDialogShowsItsOwnLabels) {
+  struct Case {
+    TLoggerType type;
+    MenuId item;
+    const char* dialog;
+    std::vector<std::string> labels;  // sorted; the rows of the tilt and tag dialogs are check boxes
+  };
+  const Case cases[] = {
+      {TarvikTiltNr, MenuId::ProductionAfterTest, "TiltAfterTest", {"C1", "Date", "MaxCalPress", "Ref. Value", "Time"}},
+      {PTHessalNr,
+       MenuId::ProductionAfterTest,
+       "PTHessalAfterTestGui",
+       {"C1", "MaxCalPress", "Ref. Date", "Ref. Time", "Ref. Value"}},
+      {KrestTxNr,
+       MenuId::ProductionAfterTest,
+       "formKrestTxAfterTest",
+       {"C1", "Date", "MaxCalPress", "Press", "Ref. Value", "Temp", "Time"}},
+      {QBXVessaNr,
+       MenuId::ProductionKrestTxAfterTest,
+       "formKrestTxAfterTest",
+       {"C1", "Date", "MaxCalPress", "Press", "Ref. Value", "Temp", "Time"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    window->mainForm()->SelectRecorderType(c.type, false);
+    std::vector<std::string> labels;
+    ModalScript dialogs;
+    dialogs.Then(QStringLiteral("ArcIdInput"), [](QDialog& d) {
+      static_cast<QInputDialog&>(d).setTextValue(QStringLiteral("C1"));
+      d.accept();
+    });
+    dialogs.Then(QString::fromLatin1(c.dialog), [&](QDialog& d) {
+      for (const QLabel* label : d.findChildren<QLabel*>()) labels.push_back(label->text().toStdString());
+      d.reject();
+    });
+    dialogs.Start();
+    Trigger(c.item);
+    EXPECT_TRUE(dialogs.Done());
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, c.labels);
+  }
 }
 
 }  // namespace
