@@ -234,21 +234,32 @@ TEST_F(TelemetryFrameTest, TheTransmitterConfigShowsTheValuesChosenLast) {
   ASSERT_NE(frame, nullptr);
   recorder->ClearLog();
   int pulse = 0, pulseInterval = 0, packageInterval = 0;
+  // A field the dialog lacks is told, not stepped on.
+  const auto set = [](QDialog& d, const char* name, int value) {
+    auto* spin = d.findChild<QSpinBox*>(QString::fromLatin1(name));
+    EXPECT_NE(spin, nullptr) << name;
+    if (spin) spin->setValue(value);
+  };
+  const auto get = [](QDialog& d, const char* name) {
+    auto* spin = d.findChild<QSpinBox*>(QString::fromLatin1(name));
+    EXPECT_NE(spin, nullptr) << name;
+    return spin ? spin->value() : -1;
+  };
   ModalScript dialogs;
-  dialogs.Then(QStringLiteral("KrestTxConfigDialog"), [](QDialog& d) {
-    d.findChild<QSpinBox*>(QStringLiteral("PulseSpn"))->setValue(800);
-    d.findChild<QSpinBox*>(QStringLiteral("PulseIntervalSpn"))->setValue(1600);
-    d.findChild<QSpinBox*>(QStringLiteral("PackageIntervalSpn"))->setValue(40);
+  dialogs.Then(QStringLiteral("KrestTxConfigDialog"), [&](QDialog& d) {
+    set(d, "PulseSpn", 800);
+    set(d, "PulseIntervalSpn", 1600);
+    set(d, "PackageIntervalSpn", 40);
     d.accept();
   });
   dialogs.Then(QStringLiteral("KrestTxConfigDialog"), [&](QDialog& d) {
-    pulse = d.findChild<QSpinBox*>(QStringLiteral("PulseSpn"))->value();
-    pulseInterval = d.findChild<QSpinBox*>(QStringLiteral("PulseIntervalSpn"))->value();
-    packageInterval = d.findChild<QSpinBox*>(QStringLiteral("PackageIntervalSpn"))->value();
+    pulse = get(d, "PulseSpn");
+    pulseInterval = get(d, "PulseIntervalSpn");
+    packageInterval = get(d, "PackageIntervalSpn");
     // Back to the first values, for whatever runs next in this program.
-    d.findChild<QSpinBox*>(QStringLiteral("PulseSpn"))->setValue(700);
-    d.findChild<QSpinBox*>(QStringLiteral("PulseIntervalSpn"))->setValue(1700);
-    d.findChild<QSpinBox*>(QStringLiteral("PackageIntervalSpn"))->setValue(50);
+    set(d, "PulseSpn", 700);
+    set(d, "PulseIntervalSpn", 1700);
+    set(d, "PackageIntervalSpn", 50);
     d.reject();
   });
   dialogs.Start();
