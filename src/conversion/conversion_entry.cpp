@@ -155,6 +155,10 @@ ConversionResult ConvertDad(const ConversionJob& job) {
   if (HasOwnGpsConverter(job.recorder.typeNr, job.recorder.recVersion)) return ConvertGpsDad(job);
   ConversionResult result;
   DataEnvironment& env = job.dataEnvironment ? *job.dataEnvironment : gDataEnvironment();
+  // The recorder converted is the current one for its data sets.
+  env.currentModel = job.recorder.typeNr;
+  env.currentSequence = job.recorder.sequenceNr;
+  env.currentSerial = job.recorder.serialNumber;
   env.dataRowLimit = job.dataRowLimit;
   env.dataRowLimitReached = false;
   env.dataAppendMode = false;

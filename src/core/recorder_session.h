@@ -60,6 +60,7 @@ struct RecorderSession {
   bool gMagneticNewLayout = false, gMagneticLayout2 = false;  // register layouts of model 16 by firmware
   std::uint16_t gRidWord94 = 0, gRidWord95 = 0;               // OP-IDs read from the recorder
   std::uint8_t gRidByte196 = 0, gRidByte197 = 0;              // transmit offset and retransmit interval of the recorder
+  std::int32_t gCalcBlocks2 = 0;  // acoustic retransmissions after each measurement, from the last estimate
   std::uint16_t gFirstDifferentRegister = 0;                  // where the last comparison differed, 0 when none
   // What ReadImageSettings took from the last image read.
   std::uint16_t gHrSetting = 0;              // heart-rate setting word

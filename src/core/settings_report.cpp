@@ -25,8 +25,8 @@ uint16_t& gRidWord94 = gProgramSession.gRidWord94;
 uint16_t& gRidWord95 = gProgramSession.gRidWord95;
 uint8_t& gRidByte196 = gProgramSession.gRidByte196;
 uint8_t& gRidByte197 = gProgramSession.gRidByte197;
-uint8_t gRidByte196Setup = 0;
-int32_t gCalcBlocks = 0, gCalcBlocks2 = 0, gCalcFactor = 0;
+int32_t& gCalcBlocks2 = gProgramSession.gCalcBlocks2;
+int32_t gCalcBlocks = 0;
 
 namespace {
 
@@ -210,7 +210,10 @@ void heartFilterLines(std::string& out, const RegisterImage& image, const TCurre
   line(out, "");
 }
 
-void acousticLines(std::string& out, std::string_view kind, const RecorderSession& session) {
+// The reports of a new definition ("NMS", "RDT") take its transmit offset and retransmit interval
+// from its own image; the others tell the recorder's.
+void acousticLines(std::string& out, const RegisterImage& image, std::string_view kind,
+                   const RecorderSession& session) {
   if (kind != "NMS" && kind != "RDT") {
     if (kind == "RIT" && session.gConnected) {
       line(out, "\tOP-ID Temp                : " + std::to_string(session.gRidWord94));
@@ -218,10 +221,10 @@ void acousticLines(std::string& out, std::string_view kind, const RecorderSessio
     }
     line(out, "\tTransmit offset (sec)       : " + std::to_string(session.gRidByte196));
     line(out, "\tReTransmit interval (min)   : " + std::to_string(session.gRidByte197));
-    line(out, "\tReTransmit each measurement : " + std::to_string(gCalcBlocks2));
+    line(out, "\tReTransmit each measurement : " + std::to_string(session.gCalcBlocks2));
   } else {
-    line(out, "\tTransmit offset (sec)       : " + std::to_string(gRidByte196Setup));
-    line(out, "\tReTransmit interval (min)   : " + std::to_string(gCalcFactor));
+    line(out, "\tTransmit offset (sec)       : " + std::to_string(image.at(196)));
+    line(out, "\tReTransmit interval (min)   : " + std::to_string(image.at(197)));
     line(out, "\tReTransmit each measurement : " + std::to_string(gCalcBlocks));
   }
 }
@@ -317,7 +320,7 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
                                  : "\tLogger (compass) Orientation  = Horizontal");
   }
   if (l.IsHeartType()) heartFilterLines(out, image, l, heartDetails);
-  if (t == QbxUlvoAtHrtNr) acousticLines(out, kind, session);
+  if (t == QbxUlvoAtHrtNr) acousticLines(out, image, kind, session);
   line(out, "");
 }
 

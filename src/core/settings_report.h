@@ -16,8 +16,8 @@ namespace velmora {
 extern TDateTime gTransmissionDateTime;
 extern uint16_t &gRidWord94, &gRidWord95;   // the program session's (see RecorderSession)
 extern uint8_t &gRidByte196, &gRidByte197;  // the program session's (see RecorderSession)
-extern uint8_t gRidByte196Setup;          // transmit offset of the new definition
-extern int32_t gCalcBlocks, gCalcBlocks2, gCalcFactor;
+extern int32_t& gCalcBlocks2;               // the program session's (see RecorderSession)
+extern int32_t gCalcBlocks;                 // retransmissions of the new definition's last battery run
 
 // Appends the block describing the measurement definition of a register image to a report
 // text (lines ended by CR LF): start time and delay, one line per interval in use with its

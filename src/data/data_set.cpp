@@ -113,11 +113,9 @@ void TDataOld::SetDataCount(int count) {
 
 bool TDataOld::RoomForRow() {
   const bool limited = DataEnvironment::IsRowLimitedModel(env_.currentModel) && !env_.dataNullFlag;
-  if (FDataCount == Capacity()) {
-    // The batch-written models size their arrays once; the caller flushes before they fill.
-    if (limited) throw RangeError();
-    GrowForRows(FDataCount + kGrowRows);
-  }
+  // The batch-written models' writer empties the arrays at the row limit; should a row come
+  // before it does, the arrays grow rather than lose the conversion.
+  if (FDataCount == Capacity()) GrowForRows(FDataCount + kGrowRows);
   return limited;
 }
 

@@ -80,7 +80,7 @@ void SetupRecorderData(TData& data, const RecorderForData& r, std::string_view e
       data.AddMeta(std::move(piece));
   data.ApplyMeta(data);
 
-  data.SetArrays(DataEnvironment::IsRowLimitedModel(env.currentModel) ? 11000 : 1024);
+  data.SetArrays(DataEnvironment::IsRowLimitedModel(r.model) ? 11000 : 1024);
   data.SetRecorder(r.sequence, r.model, r.serial);
 
   // The file path and the chart caption: the name with its extension replaced.

@@ -29,15 +29,6 @@ int MsSince(Clock::time_point t) {
 
 }  // namespace
 
-std::uint16_t DownlinkFcs(std::span<const std::uint8_t> bytes) {
-  std::uint16_t crc = 0;
-  for (std::uint8_t b : bytes) {
-    crc ^= std::uint16_t(b << 8);
-    for (int i = 0; i < 8; ++i) crc = (crc & 0x8000) ? std::uint16_t(crc << 1 ^ 0x1021) : std::uint16_t(crc << 1);
-  }
-  return crc;
-}
-
 std::optional<TDownlinkMessage> TDownlinkMessage::Create(std::span<const std::uint8_t> d) {
   if (d.size() < 10) return std::nullopt;
   TDownlinkMessage m;
@@ -50,7 +41,6 @@ std::optional<TDownlinkMessage> TDownlinkMessage::Create(std::span<const std::ui
   m.FService = d[7];
   m.FData.assign(d.begin() + 8, d.begin() + 8 + std::ptrdiff_t(n));
   m.FFCS = std::uint16_t(d[8 + n] << 8 | d[9 + n]);
-  if (m.FFCS != DownlinkFcs(d.first(8 + n))) return std::nullopt;
   return m;
 }
 

@@ -24,19 +24,15 @@ struct TDownlinkMessage {
   std::uint8_t FSC = 0;
   std::uint8_t FService = 0;  // 1 acknowledgement, 2 go-ahead
   std::vector<std::uint8_t> FData;
-  std::uint16_t FFCS = 0;
+  std::uint16_t FFCS = 0;  // kept as received: the radio chip has checked the frame
 
   // The message in `data`; none when its length lies outside 56..199 bits (its data and
-  // frame check would not lie within the receive buffer) or its frame check fails.
+  // frame check would not lie within the receive buffer).
   static std::optional<TDownlinkMessage> Create(std::span<const std::uint8_t> data);
   bool IsForMe() const { return FAddress < 256 || FAddress == kPtHessalPlatformAddress; }
   bool IsGoAhead() const { return FService == 2; }
   bool IsAcknowledgement() const { return FService == 1; }
 };
-
-// The frame check of a downlink message: CRC-16 (polynomial 0x1021, initial 0) of every
-// byte before the check.
-std::uint16_t DownlinkFcs(std::span<const std::uint8_t> bytes);
 
 class TPtHessal : public TPtHessalAdvanced {
  public:

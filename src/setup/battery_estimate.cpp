@@ -411,6 +411,8 @@ TBatteryEstimate EstimateBatteryAndMemory(const TCalcRecorder& recorder, const T
                                           RecorderSession& session) {
   TBatteryEstimate est = EstimateBattery(recorder, source, session.MBCalcResult.get());
   session.MBCalcResult.publish(est.result);
+  // Each estimate tells its own recorder's count: one that does not transmit leaves no earlier figure.
+  session.gCalcBlocks2 = est.calcBlocks2;
   if (est.unsupported) ShowMessageBox("Batt. calc. Error", *est.unsupported, MB_ICONERROR | MB_SETFOREGROUND, true);
   return est;
 }

@@ -66,7 +66,7 @@ struct TBatteryEstimate {
   TCalcIntervals intervals{};
   TIntSeq sequence;
   TMBC_RES result;
-  int32_t calcBlocks2 = 0;
+  int32_t calcBlocks2 = 0;  // acoustic retransmissions after a measurement; 0 when none transmits
   // Set when the model cannot be estimated; the result then holds the reset values.
   std::optional<std::string> unsupported;
 };

@@ -26,4 +26,11 @@ RecorderForData CurrentRecorderForData() {
   return r;
 }
 
+void TakeCurrentRecorder(DataEnvironment& environment) {
+  const TCurrentLogger& logger = CurrentLogger();
+  environment.currentModel = int(logger.TypeNr());
+  environment.currentSequence = logger.SequenceNumber();
+  environment.currentSerial = uint16_t(logger.SerialNumber());
+}
+
 }  // namespace velmora

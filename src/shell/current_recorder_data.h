@@ -7,4 +7,8 @@ namespace velmora {
 // section, sequence and serial, pasteurisation edition, connection and the satellite tag's run mode.
 RecorderForData CurrentRecorderForData();
 
+// Gives `environment` the current recorder's model, sequence and serial: a data file without a
+// header takes its channel count, and the data sets their recorder, from them.
+void TakeCurrentRecorder(DataEnvironment& environment);
+
 }  // namespace velmora

@@ -67,7 +67,9 @@ TEST_F(DataSetTest, ArraysGrowByBlocksAndSetValueGrowsOneSeries) {
   EXPECT_THROW(d.IsNull(0, -1), RangeError);
 }
 
-TEST_F(DataSetTest, RowLimitedModelsNeverGrowAndFlagTheLimit) {
+// A row-limited model flags the limit; a row past the arrays' end makes them grow rather than
+// end the conversion, online or not.
+TEST_F(DataSetTest, RowLimitedModelsFlagTheLimitAndGrowRatherThanFail) {
   env.currentModel = 27;
   env.dataRowLimit = 2;
   TData d(env);
@@ -75,10 +77,12 @@ TEST_F(DataSetTest, RowLimitedModelsNeverGrowAndFlagTheLimit) {
   d.SetArrays(3);
   for (int i = 0; i < 3; ++i) d.Add(i, 0, Row({1.0}));
   EXPECT_TRUE(env.dataRowLimitReached);
-  EXPECT_THROW(d.Add(4.0, 0, Row({1.0})), RangeError);
-  env.dataNullFlag = true;  // online measurements grow as usual
-  d.Add(4.0, 0, Row({1.0}));
+  EXPECT_NO_THROW(d.Add(4.0, 0, Row({1.0})));
   EXPECT_EQ(d.Capacity(), 3 + 1024);
+  EXPECT_EQ(d.DataCount(), 4);
+  env.dataNullFlag = true;  // online measurements grow as usual
+  d.Add(5.0, 0, Row({1.0}));
+  EXPECT_EQ(d.DataCount(), 5);
 }
 
 TEST_F(DataSetTest, IteratorSkipsNullCells) {

@@ -16,8 +16,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A downlink message: length field in bits, 28-bit address, service, data, then its check.
-Bytes Message(std::uint32_t bits, std::uint32_t address, std::uint8_t service, Bytes data, bool goodFcs = true) {
+// A downlink message: length field in bits, 28-bit address, service, data, then its check
+// (two bytes the tag does not compute).
+Bytes Message(std::uint32_t bits, std::uint32_t address, std::uint8_t service, Bytes data,
+              std::uint16_t fcs = 0xC0DE) {
   Bytes m{std::uint8_t(bits >> 16),
           std::uint8_t(bits >> 8),
           std::uint8_t(bits),
@@ -27,19 +29,13 @@ Bytes Message(std::uint32_t bits, std::uint32_t address, std::uint8_t service, B
           std::uint8_t((address & 0x0F) << 4 | 0x03),
           service};
   m.insert(m.end(), data.begin(), data.end());
-  const std::uint16_t fcs = std::uint16_t(DownlinkFcs(m) ^ (goodFcs ? 0 : 1));
   m.push_back(std::uint8_t(fcs >> 8));
   m.push_back(std::uint8_t(fcs));
   m.resize(27, 0);
   return m;
 }
 
-TEST(SatTagDownlink, TheFrameCheckIsTheCcittCrc) {
-  const std::string text = "123456789";
-  EXPECT_EQ(DownlinkFcs(Bytes(text.begin(), text.end())), 0x31C3);
-}
-
-TEST(SatTagDownlink, MessagesAreDecodedAndCheckedBeforeTheyCount) {
+TEST(SatTagDownlink, MessagesAreDecodedAndTheirFrameCheckKept) {
   const auto goAhead = TDownlinkMessage::Create(Message(56, 18, 2, {}));
   ASSERT_TRUE(goAhead);
   EXPECT_TRUE(goAhead->IsForMe());
@@ -63,7 +59,12 @@ TEST(SatTagDownlink, MessagesAreDecodedAndCheckedBeforeTheyCount) {
   EXPECT_FALSE(TDownlinkMessage::Create(Message(55, 18, 2, {})));
   EXPECT_FALSE(TDownlinkMessage::Create(Message(200, 18, 2, Bytes(18))));
   EXPECT_TRUE(TDownlinkMessage::Create(Message(199, 18, 2, Bytes(17))));
-  EXPECT_FALSE(TDownlinkMessage::Create(Message(56, 18, 2, {}, false))) << "a failed frame check";
+  // The frame check is the satellite's: it is kept as received, whatever its value.
+  for (const std::uint16_t fcs : {std::uint16_t(0x0000), std::uint16_t(0x31C3), std::uint16_t(0xFFFF)}) {
+    const auto kept = TDownlinkMessage::Create(Message(56, 18, 2, {}, fcs));
+    ASSERT_TRUE(kept) << fcs;
+    EXPECT_EQ(kept->FFCS, fcs);
+  }
 }
 
 class SatTagRadioTest : public ::testing::Test, protected test::SatTagLink {
@@ -104,6 +105,14 @@ TEST_F(SatTagRadioTest, ReadIntLinesPollsUntilLineOneOrTheTimeIsUp) {
   EXPECT_TRUE(driver.ReadIntLines(5, true));
   EXPECT_EQ(Served(97), 4);
   EXPECT_EQ(Served(64), 2) << "the register after each poll without line 1";
+}
+
+// The satellite's go-ahead counts whatever two bytes of frame check it carries.
+TEST_F(SatTagRadioTest, TheGoAheadOfTheSatelliteEndsTheWaitWhateverItsFrameCheck) {
+  tag.QueueInterruptLines({1, 0, 1});  // the request's line, then the message
+  tag.QueueRxMessage(Message(56, 18, 2, {}, 0x1234));
+  EXPECT_TRUE(driver.OpenSessionAndWaitGoAhead());
+  EXPECT_EQ(Served(63), 1);
 }
 
 TEST_F(SatTagRadioTest, ASessionWaitsForTheGoAheadAddressedToTheTag) {

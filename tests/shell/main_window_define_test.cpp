@@ -532,6 +532,27 @@ TEST_F(SensorDefineTest, TheAcousticReportCountsTheRetransmissionsOfTheDefinedSe
   EXPECT_EQ(retransmitLine(), "\tReTransmit each measurement : 9\r");
 }
 
+// Model 44: the .NMS report tells the transmit offset and retransmit interval of the definition
+// it describes, as chosen in the dialog.
+TEST_F(SensorDefineTest, TheAcousticReportTellsTheDefinedTransmitOffsetAndRetransmitInterval) {
+  Select(QbxUlvoAtHrtNr);
+  Define([](TDefNMSTDPSForm& form) {
+    form.MSpin()->setValue(30);
+    form.ReTransIntSpin()->setValue(7);
+    form.AtOffsetSpin()->setValue(5);
+    form.AcousticOptionChk()->setChecked(true);
+    form.HeartFiltVal()->setCurrentIndex(0);
+  });
+  ASSERT_TRUE(gMeasurementDefinition.NmsAcousticOn) << Said();
+  const std::vector<std::string> lines = FileLines(NmsReport());
+  const auto offset = std::find(lines.begin(), lines.end(), "\tTransmit offset (sec)       : 5");
+  ASSERT_NE(offset, lines.end()) << ::testing::PrintToString(lines);
+  ASSERT_GE(lines.end() - offset, 3);
+  // Every 7 minutes within 30: at 7, 14, 21 and 28.
+  EXPECT_EQ(offset[1], "\tReTransmit interval (min)   : 7");
+  EXPECT_EQ(offset[2], "\tReTransmit each measurement : 4");
+}
+
 // An experiment period of 0 days ends in the first pass, with the initial measurement of
 // the acoustic heart recorder: one temperature and one heart rate, no acoustic transmission
 // and no ECG yet (the first pass takes no heart-rate record), at the start to the second.

@@ -10,6 +10,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,11 +22,14 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/date_time_text.h"
 #include "main_window_fixture.h"
@@ -230,21 +234,32 @@ TEST_F(TelemetryFrameTest, TheTransmitterConfigShowsTheValuesChosenLast) {
   ASSERT_NE(frame, nullptr);
   recorder->ClearLog();
   int pulse = 0, pulseInterval = 0, packageInterval = 0;
+  // A field the dialog lacks is told, not stepped on.
+  const auto set = [](QDialog& d, const char* name, int value) {
+    auto* spin = d.findChild<QSpinBox*>(QString::fromLatin1(name));
+    EXPECT_NE(spin, nullptr) << name;
+    if (spin) spin->setValue(value);
+  };
+  const auto get = [](QDialog& d, const char* name) {
+    auto* spin = d.findChild<QSpinBox*>(QString::fromLatin1(name));
+    EXPECT_NE(spin, nullptr) << name;
+    return spin ? spin->value() : -1;
+  };
   ModalScript dialogs;
-  dialogs.Then(QStringLiteral("KrestTxConfigDialog"), [](QDialog& d) {
-    d.findChild<QSpinBox*>(QStringLiteral("PulseSpn"))->setValue(800);
-    d.findChild<QSpinBox*>(QStringLiteral("PulseIntervalSpn"))->setValue(1600);
-    d.findChild<QSpinBox*>(QStringLiteral("PackageIntervalSpn"))->setValue(40);
+  dialogs.Then(QStringLiteral("KrestTxConfigDialog"), [&](QDialog& d) {
+    set(d, "PulseSpn", 800);
+    set(d, "PulseIntervalSpn", 1600);
+    set(d, "PackageIntervalSpn", 40);
     d.accept();
   });
   dialogs.Then(QStringLiteral("KrestTxConfigDialog"), [&](QDialog& d) {
-    pulse = d.findChild<QSpinBox*>(QStringLiteral("PulseSpn"))->value();
-    pulseInterval = d.findChild<QSpinBox*>(QStringLiteral("PulseIntervalSpn"))->value();
-    packageInterval = d.findChild<QSpinBox*>(QStringLiteral("PackageIntervalSpn"))->value();
+    pulse = get(d, "PulseSpn");
+    pulseInterval = get(d, "PulseIntervalSpn");
+    packageInterval = get(d, "PackageIntervalSpn");
     // Back to the first values, for whatever runs next in this program.
-    d.findChild<QSpinBox*>(QStringLiteral("PulseSpn"))->setValue(700);
-    d.findChild<QSpinBox*>(QStringLiteral("PulseIntervalSpn"))->setValue(1700);
-    d.findChild<QSpinBox*>(QStringLiteral("PackageIntervalSpn"))->setValue(50);
+    set(d, "PulseSpn", 700);
+    set(d, "PulseIntervalSpn", 1700);
+    set(d, "PackageIntervalSpn", 50);
     d.reject();
   });
   dialogs.Start();
@@ -329,7 +344,7 @@ class AfterTestMenuTest : public ::testing::Test, protected test::MainWindowHome
   void SetUp() override {
     test::App();
     RestoreModelTableDefaults();
-    test::StartProgram();
+    test::StartProgram({KrestTxNr});  // the transmitter as a build for its line lists it
     gProductionMode = true;
     SetMessageBoxService(boxes);
     CreateWindow(Asked::Text);
@@ -437,6 +452,49 @@ TEST_F(AfterTestMenuTest, AfterTestFollowsTheRecorderType) {
   Trigger(MenuId::ProductionAfterTest);
   EXPECT_TRUE(tag.Done());
   EXPECT_FALSE(fs::exists(Folder() / "B3.SPT"));
+}
+
+TEST_F(AfterTestMenuTest, EachAfterTestDialogShowsItsOwnLabels) {
+  struct Case {
+    TLoggerType type;
+    MenuId item;
+    const char* dialog;
+    std::vector<std::string> labels;  // sorted; the rows of the tilt and tag dialogs are check boxes
+  };
+  const Case cases[] = {
+      {TarvikTiltNr, MenuId::ProductionAfterTest, "TiltAfterTest", {"C1", "Date", "MaxCalPress", "Ref. Value", "Time"}},
+      {PTHessalNr,
+       MenuId::ProductionAfterTest,
+       "PTHessalAfterTestGui",
+       {"C1", "MaxCalPress", "Ref. Date", "Ref. Time", "Ref. Value"}},
+      {KrestTxNr,
+       MenuId::ProductionAfterTest,
+       "formKrestTxAfterTest",
+       {"C1", "Date", "MaxCalPress", "Press", "Ref. Value", "Temp", "Time"}},
+      {QBXVessaNr,
+       MenuId::ProductionKrestTxAfterTest,
+       "formKrestTxAfterTest",
+       {"C1", "Date", "MaxCalPress", "Press", "Ref. Value", "Temp", "Time"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    window->mainForm()->SelectRecorderType(c.type, false);
+    std::vector<std::string> labels;
+    ModalScript dialogs;
+    dialogs.Then(QStringLiteral("ArcIdInput"), [](QDialog& d) {
+      static_cast<QInputDialog&>(d).setTextValue(QStringLiteral("C1"));
+      d.accept();
+    });
+    dialogs.Then(QString::fromLatin1(c.dialog), [&](QDialog& d) {
+      for (const QLabel* label : d.findChildren<QLabel*>()) labels.push_back(label->text().toStdString());
+      d.reject();
+    });
+    dialogs.Start();
+    Trigger(c.item);
+    EXPECT_TRUE(dialogs.Done());
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, c.labels);
+  }
 }
 
 }  // namespace

@@ -186,6 +186,7 @@ TUnitSettingsForm::TUnitSettingsForm(QWidget* parent)
 }
 
 void TUnitSettingsForm::LoadSettings(const UnitSettings& s, const UnitFramesShown& shown, int recorderType) {
+  setWindowTitle(QString::fromStdString(shown.caption));
   T->SetValues(s.t);
   T->setVisible(shown.temperature);
   Pu->SetValues(s.pu);

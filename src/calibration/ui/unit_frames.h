@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <string>
+
 #include "calibration/ui/radio_group.h"
 #include "core/ui/master_form.h"
 #include "core/units.h"
@@ -116,6 +118,7 @@ struct UnitFramesShown {
   bool temperature = true, pasteurisation = false, pressure = false, innerTemperature = false, light = false,
        loadCell = false, compass = false, salinity = false;  // salinity: also conductivity and sound velocity
   bool pressureBarAndPsiOnly = false;                        // the edition offers no depth units
+  std::string caption = "Units";
 };
 
 class TUnitSettingsForm : public TMasterForm {

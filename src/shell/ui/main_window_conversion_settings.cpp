@@ -24,6 +24,7 @@
 #include "core/recorder_families.h"
 #include "data/ui/data_views.h"
 #include "shell/format_choices.h"
+#include "shell/units_dialog_choice.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -98,21 +99,40 @@ bool MainWindow::ExecuteActivityDefinition() {
   return true;
 }
 
+namespace {
+
+// The frames of the dialog Settings > Units opens for `logger`; the hidden ones keep their settings.
+UnitFramesShown UnitFramesOf(const TCurrentLogger& logger) {
+  const int type = int(logger.TypeNr());
+  const bool subTypeActive = logger.SubTypeActive();
+  const UnitsDialogKind kind = ChooseUnitsDialog({type, logger.RecVersion(), gApplicationType, subTypeActive});
+  UnitFramesShown shown;
+  shown.caption = std::string(UnitsDialogCaption(kind));
+  shown.pasteurisation = HasPasteurisationVariant(type) && gApplicationType == atFennick;
+  shown.innerTemperature = logger.HasTiSensor();
+  if (kind == UnitsDialogKind::General) {
+    shown.temperature = logger.HasTemperatureSensor();
+    shown.pressure = logger.HasPressureSensor();
+    shown.light = logger.HasLightSensor();
+    shown.loadCell = logger.HasLoadCellSensor();
+    shown.compass = logger.HasCompassSensor();
+    return shown;
+  }
+  shown.pressure = UnitsDialogShowsPressure(kind, subTypeActive);
+  shown.light = kind == UnitsDialogKind::Light;
+  shown.compass = kind == UnitsDialogKind::PitchRoll;
+  // The conductivity models: salinity, conductivity and sound velocity.
+  shown.salinity = kind == UnitsDialogKind::Ctd;
+  shown.pressureBarAndPsiOnly = kind == UnitsDialogKind::Pressure && gApplicationType == atFennick;
+  return shown;
+}
+
+}  // namespace
+
 bool MainWindow::ExecuteUnitSettings() {
   const TCurrentLogger& logger = CurrentLogger();
   const int type = int(logger.TypeNr());
-  // The frames of the channels the recorder has; the others keep their settings.
-  UnitFramesShown shown;
-  shown.temperature = logger.HasTemperatureSensor();
-  shown.pasteurisation = HasPasteurisationVariant(type) && gApplicationType == atFennick;
-  shown.pressure = logger.HasPressureSensor() || context_.pressureModel;
-  shown.innerTemperature = logger.HasTiSensor();
-  shown.light = logger.HasLightSensor();
-  shown.loadCell = logger.HasLoadCellSensor();
-  shown.compass = logger.HasCompassSensor() || IsTwoAxisModel(type) || IsThreeAxisTiltModel(type);
-  // The conductivity models: salinity, conductivity and sound velocity.
-  shown.salinity = logger.IsSalinityType();
-  shown.pressureBarAndPsiOnly = gApplicationType == atFennick;
+  const UnitFramesShown shown = UnitFramesOf(logger);
   UnitSettings settings{gUnitsT, gUnitsTi, gUnitsP, gUnitsL, gUnitsLC, gUnitsPR, gUnitsPu, gUnitsS, gUnitsV};
   TUnitSettingsForm dialog(this);
   if (!dialog.Execute(settings, shown, type)) return false;

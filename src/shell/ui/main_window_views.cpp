@@ -16,6 +16,7 @@
 #include "link/recorder_identity.h"
 #include "platform/paths.h"
 #include "shell/conversion_choices.h"
+#include "shell/current_recorder_data.h"
 #include "shell/ui/main_window.h"
 #include "shell/view_menu_items.h"
 
@@ -88,6 +89,8 @@ QAction* MainWindow::measurementTextCurrent(int index) const {
 }
 
 void MainWindow::ViewDataLegacy(const std::string& dataFileName, int kind) {
+  // The file is read for the recorder connected or opened last.
+  TakeCurrentRecorder(gDataEnvironment());
   velmora::ViewDataLegacy(dataFileName, kind, gDataEnvironment(), CurrentLogger().IsPuType());
 }
 

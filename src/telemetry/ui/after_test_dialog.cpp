@@ -43,6 +43,8 @@ struct DialogLayout {
   bool checkBoxes;
   bool closeOnError;
   bool boundedTimes;
+  const char* timeLabel;  // the column of the reference times
+  const char* dateLabel;
 };
 
 const std::array<DialogLayout, 3>& Layouts() {
@@ -62,7 +64,9 @@ const std::array<DialogLayout, 3>& Layouts() {
        nullptr,
        true,
        false,
-       true},
+       true,
+       "Time",
+       "Date"},
       {AfterTestKind::SatelliteTag,
        PTHessalNr,
        "PTHessalAfterTestGui",
@@ -80,7 +84,9 @@ const std::array<DialogLayout, 3>& Layouts() {
        "05.05.2018",
        true,
        true,
-       true},
+       true,
+       "Ref. Time",
+       "Ref. Date"},
       {AfterTestKind::Transmitter,
        KrestTxNr,
        "formKrestTxAfterTest",
@@ -92,7 +98,9 @@ const std::array<DialogLayout, 3>& Layouts() {
        nullptr,
        false,
        false,
-       false},
+       false,
+       "Time",
+       "Date"},
   }};
   return layouts;
 }
@@ -132,7 +140,9 @@ AfterTestDialog::AfterTestDialog(AfterTestKind kind, const std::filesystem::path
   arcLabel_->setObjectName(QStringLiteral("lblArcID"));
   grid->addWidget(arcLabel_, 0, 0, 1, 2);
   grid->addWidget(new QLabel(QStringLiteral("Ref. Value"), this), 1, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Ref. Time"), this), 1, 2, 1, 2);
+  auto* timeLabel = new QLabel(QString::fromLatin1(layout.timeLabel), this);
+  timeLabel->setObjectName(QStringLiteral("lblTime"));
+  grid->addWidget(timeLabel, 1, 2, 1, 2);
   int r = 2;
   for (const RowLayout& row : layout.rows) {
     const QString name = QString::fromLatin1(row.name);
@@ -165,7 +175,9 @@ AfterTestDialog::AfterTestDialog(AfterTestKind kind, const std::filesystem::path
     grid->addWidget(m, r, 3);
     ++r;
   }
-  grid->addWidget(new QLabel(QStringLiteral("Ref. Date"), this), r, 0);
+  auto* dateLabel = new QLabel(QString::fromLatin1(layout.dateLabel), this);
+  dateLabel->setObjectName(QStringLiteral("lblDate"));
+  grid->addWidget(dateLabel, r, 0);
   const std::string today = DateToStr(Now(), formats_);
   date_ = new QLineEdit(layout.fixedDate ? QString::fromLatin1(layout.fixedDate) : value("Date", today), this);
   date_->setObjectName(QStringLiteral("editDate"));
