@@ -42,6 +42,12 @@ void TakeFirmware(const RegisterImage& image, RecorderSession& session) {
   session.gRecVersionText = std::to_string(image.at(9));
 }
 
+// A model-16 image from a file carries the register layout of its own firmware, exactly as a
+// connection to that recorder would: its conversion must not read the layout of an earlier one.
+void TakeMagneticLayout(RecorderSession& session) {
+  if (CurrentLogger(session).TypeNr() == QbxMagneticNr) SetVersionFeatureFlags(session);
+}
+
 }  // namespace
 
 void ApplyRidImage(RecorderSession& session) {
@@ -51,6 +57,7 @@ void ApplyRidImage(RecorderSession& session) {
   DetermineSubType(session.gRidImage, session);
   SetFirmwareFlags(session.gRidImage, session);
   SetOldFirmwareFlags(CurrentLogger(session).TypeNr(), session);
+  TakeMagneticLayout(session);
 }
 
 void ApplyMidImage(RecorderSession& session) {
@@ -58,6 +65,7 @@ void ApplyMidImage(RecorderSession& session) {
   DetermineSubType(session.gMidImage, session);
   SetFirmwareFlags(session.gMidImage, session);
   SetOldFirmwareFlags(CurrentLogger(session).TypeNr(), session);
+  TakeMagneticLayout(session);
   session.gSequenceNr = uint16_t(session.gMidImage.at(44) * 256 + session.gMidImage.at(43));
   session.gSequenceNrText = std::to_string(session.gSequenceNr);
 }
