@@ -26,6 +26,7 @@ class TransmitterDialogTest : public SetupDialogTest {
   }
   void TearDown() override {
     gProductionMode = savedProduction_;
+    delete &TKrestTxPulseConfigFrame::GetFrame();  // the next test starts with a fresh program's pulses
     SetupDialogTest::TearDown();
   }
   static bool Execute() {

@@ -9,7 +9,10 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <vector>
 #include <sstream>
 
 #include "platform/tcp_client.h"
@@ -200,6 +203,33 @@ TEST_F(TicketWindow, RefusedOrUnreachableSavesTheArchive) {
   ReleaseF1();
   EXPECT_EQ(attempts, 3);
   EXPECT_TRUE(fs::exists(saved));
+}
+
+// The system description in the saved archive: UTF-16LE lines, the application settings
+// ending with whether the recorder is user-defined.
+TEST_F(TicketWindow, TheSystemDescriptionTellsWhetherTheRecorderIsUserDefined) {
+  online->connectTicket = [](platform::TcpClient&) { return false; };
+  home.window->action(MenuId::HelpSubmitTicket)->trigger();
+  const fs::path saved = home.dir / "ticket.zip";
+  ASSERT_TRUE(fs::exists(saved));
+  platform::ExtractZip(saved, home.dir / "unpacked");
+  std::ifstream in(home.dir / "unpacked/SystemInfo.txt", std::ios::binary);
+  const std::string utf16((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;  // the plain ASCII of the description, every high byte checked to be 0
+  for (std::size_t i = 0; i + 1 < utf16.size(); i += 2) {
+    ASSERT_EQ(utf16[i + 1], '\0') << "at byte " << i + 1;
+    text += utf16[i];
+  }
+  std::vector<std::string> lines;
+  std::istringstream split(text);
+  for (std::string line; std::getline(split, line);) lines.push_back(line);
+  const auto dataPath = std::find_if(lines.begin(), lines.end(),
+                                     [](const std::string& l) { return l.rfind("DataPath: ", 0) == 0; });
+  ASSERT_NE(dataPath, lines.end()) << text;
+  ASSERT_GE(lines.end() - dataPath, 4) << text;
+  EXPECT_EQ(dataPath[1], "UserDef: FALSE\r");
+  EXPECT_EQ(dataPath[2], "\r");
+  EXPECT_EQ(dataPath[3], "[Logger Settings]\r");
 }
 
 TEST_F(TicketWindow, EmptyFieldsAreRefused) {

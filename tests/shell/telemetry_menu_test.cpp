@@ -36,6 +36,11 @@
 #include "platform/local_window_message.h"
 #include "platform/temp_folder.h"
 #include "platform/unique_fd.h"
+#include "core/current_logger.h"
+#include "core/measurement_definition.h"
+#include "setup/ui/krest_pulse_frame.h"
+#include "setup/ui/nms_base_form.h"
+#include "setup/ui/telemetry_tx_form.h"
 #include "sim/sim_telemetry.h"
 #include "telemetry/compare_forwarder.h"
 #include "telemetry/mes_test_packets.h"
@@ -275,6 +280,95 @@ TEST_F(TelemetryFrameTest, TheTransmitterConfigShowsTheValuesChosenLast) {
   EXPECT_EQ(writes[0].data, (std::vector<uint8_t>{0x20, 0x03, 0x40, 0x06, 40}));
   Click(*frame, "DieBtn");
   ASSERT_TRUE(Until([] { return TTxControlerFrame::Instance() == nullptr; }));
+}
+
+// The pulses chosen in the test controller's Config are the ones the transmitter's
+// definition shows and defines: both edit the one pulse frame.
+TEST_F(TelemetryFrameTest, TheTransmitterDefinitionTakesThePulsesOfTheControllerConfig) {
+  ConnectUnit(KrestTxNr);
+  OpenTestController();
+  TTxControlerFrame* frame = TTxControlerFrame::Instance();
+  ASSERT_NE(frame, nullptr);
+  ModalScript dialogs;
+  dialogs.Then(QStringLiteral("KrestTxConfigDialog"), [](QDialog& d) {
+    d.findChild<QSpinBox*>(QStringLiteral("PulseSpn"))->setValue(820);
+    d.findChild<QSpinBox*>(QStringLiteral("PulseIntervalSpn"))->setValue(1550);
+    d.findChild<QSpinBox*>(QStringLiteral("PackageIntervalSpn"))->setValue(45);
+    d.accept();
+  });
+  dialogs.Start();
+  Click(*frame, "ConfigBtn");
+  ASSERT_TRUE(dialogs.Done());
+  Click(*frame, "DieBtn");
+  ASSERT_TRUE(Until([] { return TTxControlerFrame::Instance() == nullptr; }));
+
+  const bool production = gProductionMode;
+  gProductionMode = true;  // the pulse settings are shown in production mode
+  window->askSingleOrMultiple = [] { return 1; };
+  std::vector<int> shown;
+  bool defined = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* form = qobject_cast<TDefNMSKrestForm*>(TNmsBaseForm::Shown());
+    if (!form || !form->isVisible() || defined) return;
+    defined = true;
+    for (const char* name : {"PulseSpn", "PulseIntervalSpn", "PackageIntervalSpn"})
+      shown.push_back(form->findChild<QSpinBox*>(QString::fromLatin1(name))->value());
+    form->OKBtn2()->click();
+  });
+  answer.start(5);
+  window->action(MenuId::RecorderDefine)->trigger();
+  answer.stop();
+  gProductionMode = production;
+  const TKrestTxPulseConfig pulses = gMeasurementDefinition.NmsKrestTxPulse;
+  gMeasurementDefinition = TMeasurementDefinition{};
+  // Back to the first values, for whatever runs next in this program.
+  TKrestTxPulseConfigFrame& shared = TKrestTxPulseConfigFrame::GetFrame();
+  shared.PulseSpn()->setValue(700);
+  shared.PulseIntervalSpn()->setValue(1700);
+  shared.PackageIntervalSpn()->setValue(50);
+  ASSERT_TRUE(defined) << "the transmitter's definition dialog did not open";
+  EXPECT_EQ(shown, (std::vector<int>{820, 1550, 45}));
+  EXPECT_EQ(pulses.FPulse, 820);
+  EXPECT_EQ(pulses.FPulseInterval, 1550);
+  EXPECT_EQ(pulses.FPackageInterval, 45);
+}
+
+// The receiver's Config dialog keeps its values for the program's life: a closed and
+// reopened controller offers and sends what was chosen last.
+TEST_F(TelemetryFrameTest, TheReceiverConfigKeepsItsValuesWhenTheControllerIsReopened) {
+  ConnectUnit(KrestRxNr);
+  OpenTestController();
+  ASSERT_NE(TRxControlerFrame::Instance(), nullptr);
+  ModalScript dialogs;
+  dialogs.Then(QStringLiteral("KrestConfigRxForm"), [](QDialog& d) {
+    d.findChild<QSpinBox*>(QStringLiteral("SpinEdit1"))->setValue(730);
+    d.findChild<QSpinBox*>(QStringLiteral("SpinEdit3"))->setValue(44);
+    d.accept();
+  });
+  int pulse = 0, packageInterval = 0;
+  dialogs.Then(QStringLiteral("KrestConfigRxForm"), [&](QDialog& d) {
+    pulse = d.findChild<QSpinBox*>(QStringLiteral("SpinEdit1"))->value();
+    packageInterval = d.findChild<QSpinBox*>(QStringLiteral("SpinEdit3"))->value();
+    d.accept();
+  });
+  dialogs.Start();
+  Click(*TRxControlerFrame::Instance(), "ConfigBtn");
+  Click(*TRxControlerFrame::Instance(), "DieBtn");
+  ASSERT_TRUE(Until([] { return TRxControlerFrame::Instance() == nullptr; }));
+  OpenTestController();
+  ASSERT_NE(TRxControlerFrame::Instance(), nullptr);
+  recorder->ClearLog();
+  Click(*TRxControlerFrame::Instance(), "ConfigBtn");
+  EXPECT_TRUE(dialogs.Done());
+  EXPECT_EQ(pulse, 730);
+  EXPECT_EQ(packageInterval, 44);
+  // 730 = 0x02DA and the default pulse interval 1700 = 0x06A4, low byte first; 44; clocking; S-pulse factor.
+  const auto writes = recorder->DataWrites(1);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].data, (std::vector<uint8_t>{0xDA, 0x02, 0xA4, 0x06, 44, 1, 50}));
+  Click(*TRxControlerFrame::Instance(), "DieBtn");
+  ASSERT_TRUE(Until([] { return TRxControlerFrame::Instance() == nullptr; }));
 }
 
 TEST_F(TelemetryFrameTest, ReceiverFrameCountsTheStreamItReceives) {

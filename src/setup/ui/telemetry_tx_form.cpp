@@ -17,9 +17,10 @@ TDefNMSKrestForm::TDefNMSKrestForm(QWidget* parent, TMeasurementDefinition& def)
   setWindowTitle(QStringLiteral("DefNMSKrestForm"));
   pulseGrp_ = new QGroupBox(QStringLiteral("Pulse config"), this);
   pulseGrp_->setObjectName(QStringLiteral("GroupBox1"));
-  pulse_ = new TKrestTxPulseConfigFrame(pulseGrp_);
-  pulse_->setObjectName(QStringLiteral("KrestTxPulseConfigFrame"));
+  // The transmitter tools' own frame, so that pulses set there are the ones defined here and back.
+  pulse_ = &TKrestTxPulseConfigFrame::GetFrame();
   (new QVBoxLayout(pulseGrp_))->addWidget(pulse_);
+  pulse_->show();
   transmissionGrp_ = new QGroupBox(QStringLiteral("Transmission time"), this);
   transmissionGrp_->setObjectName(QStringLiteral("TransmissionTimeGrp"));
   transmission_ = new TDateTimeConfigFrame(transmissionGrp_);
@@ -32,6 +33,12 @@ TDefNMSKrestForm::TDefNMSKrestForm(QWidget* parent, TMeasurementDefinition& def)
   row->addWidget(transmissionGrp_);
   Body()->addLayout(row);
   Body()->addWidget(testTp_);
+}
+
+TDefNMSKrestForm::~TDefNMSKrestForm() {
+  // Lent only: the shared frame outlives this dialog.
+  pulse_->hide();
+  pulse_->setParent(nullptr);
 }
 
 bool TDefNMSKrestForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {

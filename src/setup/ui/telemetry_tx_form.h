@@ -12,6 +12,7 @@ class TDefNMSKrestForm : public TDefNMSForm {
   Q_OBJECT
  public:
   explicit TDefNMSKrestForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
+  ~TDefNMSKrestForm() override;
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
 
   TKrestTxPulseConfigFrame* KrestTxPulseConfigFrame() const { return pulse_; }

@@ -183,6 +183,7 @@ std::vector<std::string> SystemDescription(const MainWindow& window) {
           "CurrentDir: " + std::filesystem::current_path().string(),
           "TypePath: " + gTypeDir,
           "DataPath: " + (form ? form->GetDataPath() : std::string()),
+          "UserDef: " + flag(logger.UserDefOn()),
           "",
           "[Logger Settings]",
           "Type: " + std::string(gTypeTable[logger.TypeNr()].Name),

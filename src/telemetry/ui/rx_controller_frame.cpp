@@ -134,7 +134,8 @@ void TRxControlerFrame::ShowStatistics(const std::string& text) {
 
 void TRxControlerFrame::ConfigClick() {
   TConfigRx config;
-  if (TKrestConfigRxForm::Execute(config, groupOpen, this))
+  // The dialog belongs to the main window, not to this frame: its values outlive a closed frame.
+  if (TKrestConfigRxForm::Execute(config, groupOpen, host_.owner))
     controller_->Config(config, interval_->value(), id_->value());
 }
 
