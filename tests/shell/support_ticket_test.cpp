@@ -205,6 +205,17 @@ TEST_F(TicketWindow, RefusedOrUnreachableSavesTheArchive) {
   EXPECT_TRUE(fs::exists(saved));
 }
 
+// Without a test's connection: the server the settings name, host and port, is the one contacted.
+TEST_F(TicketWindow, TheServerOfTheSettingsIsTheOneContacted) {
+  LocalTicketServer server(0);
+  home.registry.WriteString("Support", "Server", "127.0.0.1:" + std::to_string(server.port()));
+  home.window->action(MenuId::HelpSubmitTicket)->trigger();
+  ASSERT_EQ(home.asked.size(), 2u);
+  EXPECT_EQ(home.asked[1], ": We have received your ticket request.\rA notification has been sent to your email");
+  EXPECT_EQ(server.Messages().size(), 1u);
+  EXPECT_FALSE(fs::exists(home.dir / "ticket.zip"));
+}
+
 // The system description in the saved archive: UTF-16LE lines, the application settings
 // ending with whether the recorder is user-defined.
 TEST_F(TicketWindow, TheSystemDescriptionTellsWhetherTheRecorderIsUserDefined) {
