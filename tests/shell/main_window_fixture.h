@@ -2,6 +2,9 @@
 // folder of its own, without the connection at start-up, and optionally linked to a
 // simulated recorder on a pseudo-terminal.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <QAction>
 #include <QApplication>
 
 #include <filesystem>
@@ -83,6 +86,18 @@ struct MainWindowHome {
         return answer;
       });
     window->FormCreate(registry, dir.path(), {"velmora"});
+  }
+
+  // File > Browse for the recorder file `rid`; no measurement chosen afterwards.
+  void BrowseRecorderFile(const std::filesystem::path& rid) {
+    int dialogs = 0;
+    window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+      return ++dialogs == 1 ? rid.string() : std::string();
+    };
+    QAction* browse = window->action(MenuId::FileBrowseRecorder);
+    ASSERT_TRUE(browse->isEnabled());
+    browse->trigger();
+    ASSERT_EQ(window->mainForm()->RecorderFileName, rid.string()) << (asked.empty() ? "" : asked.back());
   }
 
   TempDir dir;

@@ -43,17 +43,6 @@ class OpenedRecorderCalibrationTest : public ::testing::Test, protected test::Co
     return file;
   }
 
-  // File > Browse for the RID; no measurement chosen afterwards.
-  void Browse(const std::filesystem::path& rid) {
-    int dialogs = 0;
-    window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
-      return ++dialogs == 1 ? rid.string() : std::string();
-    };
-    QAction* browse = window->action(MenuId::FileBrowseRecorder);
-    ASSERT_TRUE(browse->isEnabled());
-    browse->trigger();
-    ASSERT_EQ(window->mainForm()->RecorderFileName, rid.string()) << (asked.empty() ? "" : asked.back());
-  }
 
   // Temperature range: f(3500) = 30 - 14 = 16 and f(500) = 30 - 2 = 28.
   static void ExpectOwnCalibration(const std::string& rci) {
@@ -67,7 +56,7 @@ class OpenedRecorderCalibrationTest : public ::testing::Test, protected test::Co
 TEST_F(OpenedRecorderCalibrationTest, ARidOpenedBeforeAnyConnectionPrintsItsOwnCalibration) {
   window->TakeChosenRecorderType(QBXVessaNr);  // File > New Recorder Type
   const auto rid = WriteOwnRid();
-  Browse(rid);
+  BrowseRecorderFile(rid);
   ExpectOwnCalibration(FileText(std::filesystem::path(rid).replace_extension(".RCI")));
 }
 
@@ -83,7 +72,7 @@ TEST_F(OpenedRecorderCalibrationTest, ARidOpenedAfterConnectingAnotherRecorderPr
   ASSERT_FALSE(gConnected);
 
   const auto rid = WriteOwnRid();
-  Browse(rid);
+  BrowseRecorderFile(rid);
   ExpectOwnCalibration(FileText(std::filesystem::path(rid).replace_extension(".RCI")));
 }
 

@@ -49,24 +49,13 @@ class OpenedRecorderLayoutTest : public ::testing::Test, protected test::Connect
     return file;
   }
 
-  // File > Browse for the RID; no measurement chosen afterwards.
-  void Browse(const fs::path& rid) {
-    int dialogs = 0;
-    window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
-      return ++dialogs == 1 ? rid.string() : std::string();
-    };
-    QAction* browse = window->action(MenuId::FileBrowseRecorder);
-    ASSERT_TRUE(browse->isEnabled());
-    browse->trigger();
-    ASSERT_EQ(window->mainForm()->RecorderFileName, rid.string()) << (asked.empty() ? "" : asked.back());
-  }
 };
 
 TEST_F(OpenedRecorderLayoutTest, EachOpenedMagneticRecorderTakesTheLayoutOfItsOwnFirmware) {
   window->TakeChosenRecorderType(QbxMagneticNr);  // File > New Recorder Type
   for (const LayoutCase& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "firmware " << int(c.firmware) << " serial " << c.serial);
-    Browse(WriteRid(c));
+    BrowseRecorderFile(WriteRid(c));
     EXPECT_EQ(ProgramSession().gMagneticNewLayout, c.newLayout);
     EXPECT_EQ(ProgramSession().gMagneticLayout2, c.layout2);
   }
