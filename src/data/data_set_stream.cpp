@@ -54,6 +54,10 @@ DataSetStream::DataSetStream(TData& set, std::string_view fieldSeparator, int bl
       spare_(set.Environment()),
       text_(set, fieldSeparator, set.Environment().datFormatSettings) {
   spare_.SetSeriesCount(set.SeriesCount());
+  // The two blocks trade their rooms at each hand-over: the spare gets the set's room so that
+  // the set never fills from an empty one. The USB line's sets are sized once for the row
+  // limit and must not grow.
+  spare_.SetArrays(set.Capacity());
   // The rows wait beside the data file until Finish; a stream that does not finish removes
   // them (a conversion writes to staged files, which go the same way).
   rowsPath_ = set.FilePath() + ".rows";

@@ -1,7 +1,6 @@
 #include "data/window_data_export.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <optional>
 
@@ -46,12 +45,9 @@ bool GetLine(std::istream& in, std::string& line) {
   return true;
 }
 
-// The number a data line starts with; none for a line without one.
-std::optional<uint32_t> LineNumber(std::string_view line) {
-  uint32_t n = 0;
-  const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), n);
-  if (ec != std::errc() || end == line.data()) return std::nullopt;
-  return n;
+// A data line of the data set: a line with more than blanks and control characters.
+bool IsDataLine(std::string_view line) {
+  return std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) > ' '; });
 }
 
 // The digit after "<label>:" and a tab in a header line.
@@ -97,11 +93,12 @@ fs::path DefaultCsvName(const fs::path& dataFile) {
   return (dataFile.parent_path() / dataFile.stem()).string() + (ext.empty() ? "" : ext.substr(1)) + ".CSV";
 }
 
-void SaveWindowData(const fs::path& source, const fs::path& target, NumberRange rows, std::string_view savedAt) {
+void SaveWindowData(const fs::path& source, const fs::path& target, RowRange rows, std::string_view savedAt) {
   std::ifstream in = OpenSource(source);
   std::ofstream out = CreateTarget(target);
   std::string line;
   bool header = true;
+  long long row = 0;
   while (GetLine(in, line)) {
     if (header && !line.empty() && line[0] == '#') {
       if (line.find("#0\t") != std::string::npos) line = "#0\tDate-time:\t" + std::string(savedAt);
@@ -109,17 +106,14 @@ void SaveWindowData(const fs::path& source, const fs::path& target, NumberRange 
       continue;
     }
     header = false;
-    const auto n = LineNumber(line);
-    if (!n) continue;
-    if (rows.Holds(*n))
-      out << line << "\r\n";
-    else if (*n > rows.last)
-      break;
+    if (!IsDataLine(line)) continue;
+    if (row > rows.last) break;
+    if (rows.Holds(row++)) out << line << "\r\n";
   }
   Finish(out, target);
 }
 
-void ExportWindowCsv(const fs::path& source, const fs::path& target, NumberRange rows,
+void ExportWindowCsv(const fs::path& source, const fs::path& target, RowRange rows,
                      const std::vector<std::string>& captions) {
   std::ifstream in = OpenSource(source);
   std::string line;
@@ -127,6 +121,7 @@ void ExportWindowCsv(const fs::path& source, const fs::path& target, NumberRange
   std::optional<char> separator;
   std::vector<std::string> lines;
   bool header = true;
+  long long dataRow = 0;
   while (GetLine(in, line)) {
     if (header && !line.empty() && line[0] == '#') {
       if (line.find("Field separation:") != std::string::npos)
@@ -137,12 +132,9 @@ void ExportWindowCsv(const fs::path& source, const fs::path& target, NumberRange
       continue;
     }
     header = false;
-    const auto n = LineNumber(line);
-    if (!n) continue;
-    if (!rows.Holds(*n)) {
-      if (*n > rows.last) break;
-      continue;
-    }
+    if (!IsDataLine(line)) continue;
+    if (dataRow > rows.last) break;
+    if (!rows.Holds(dataRow++)) continue;
     std::string row;
     row.reserve(line.size());
     for (char c : line) {

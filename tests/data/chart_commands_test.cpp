@@ -66,8 +66,8 @@ TEST(WindowDataNames, NumberedCopiesInTheFolderOfTheLeadingNumber) {
   EXPECT_EQ(DefaultCsvName(dir.path / "15T1234.DAT"), dir.path / "15T1234DAT.CSV");
 }
 
-// A data set whose reader dropped the damaged line 4 of its file: rows carry the numbers 1, 2, 3,
-// 5, 6, ... so that rows and lines part after row 2.
+// A data set of a file with a blank line where number 4 would stand (a blank line is no row):
+// rows carry the numbers 1, 2, 3, 5, 6, ... and the rows are the file's data lines in order.
 struct SkippingData : test::MemoryChartData {
   uint32_t MeasurementNumber(int row) const override { return static_cast<uint32_t>(row < 3 ? row + 1 : row + 2); }
 };
@@ -94,7 +94,7 @@ struct Fixture {
     file = folder / "15T1234.DAT";
     std::ofstream out(file, std::ios::binary);
     out << Header(blank);
-    for (int n = 1; n <= kRows + 1; ++n) out << (n == 4 ? std::string("4 damaged") : DataLine(n, blank)) << "\r\n";
+    for (int n = 1; n <= kRows + 1; ++n) out << (n == 4 ? std::string("  ") : DataLine(n, blank)) << "\r\n";
     out.close();
     auto data = std::make_unique<SkippingData>();
     data->path = file.string();
@@ -132,7 +132,7 @@ struct Fixture {
   std::vector<QString> messages;
 };
 
-TEST(ChartCommands, SaveWindowDataCopiesHeaderAndTheZoomedRowsByTheirNumbers) {
+TEST(ChartCommands, SaveWindowDataCopiesHeaderAndTheZoomedRowsByTheirPlace) {
   TempDir dir;
   Fixture f(dir.path);
   f.Zoom(3, 5);  // rows numbered 5, 6 and 7

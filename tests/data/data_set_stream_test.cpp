@@ -116,3 +116,23 @@ TEST_F(DataSetStreamTest, FolderThatCannotBeWrittenIsToldByName) {
     EXPECT_NE(std::string(e.what()).find("no such folder/streamed.dat.rows"), std::string::npos) << e.what();
   }
 }
+
+// A USB-line recorder's set is sized once for its row limit: the blocks trade their rooms at
+// every batch and never grow.
+TEST_F(DataSetStreamTest, ARowLimitedSetKeepsItsOneRoomAcrossItsBatches) {
+  env.datFormatSettings = DatFormat('.', '.', "dd.mm.yyyy");
+  env.currentModel = 27;
+  env.dataRowLimit = 4;
+  TData d(env);
+  DescribeTemperatureDepth(d);
+  d.SetArrays(5);
+  d.SetFilePath(Path("limited.dat"));
+  DataSetStream stream(d, "\t", 4);
+  for (int i = 1; i <= 13; ++i) {
+    stream.Add(i, At(2024, 3, 5, 10, 15, i % 60, 0), std::vector<Cell>{1.0 * i, 2.0});
+    ASSERT_EQ(d.Capacity(), 5) << "after row " << i;
+  }
+  stream.EndRows();
+  stream.Finish();
+  EXPECT_EQ(stream.RowCount(), 13);
+}

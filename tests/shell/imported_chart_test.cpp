@@ -6,11 +6,14 @@
 
 #include <QAction>
 #include <QMenu>
+#include <qcustomplot.h>
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "core/current_logger.h"
+#include "core/date_time.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
 #include "core/startup.h"
@@ -138,6 +141,49 @@ TEST_F(ImportedChartTest, AHeartRateFilesHistogramCountsTheQualityIndexInItsCate
   };
   frame->findChild<QAction*>(QStringLiteral("HistogramButton"))->trigger();
   EXPECT_TRUE(shown);
+}
+
+// The lines of a data file after its header, in file order, without their line ends.
+std::vector<std::string> DataLinesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  }
+  return lines;
+}
+
+// An activity file repeats its measurement number on the rows of one activity record: the
+// window's rows are saved and exported by their place in the file, not by their number.
+TEST_F(ImportedChartTest, SavingAZoomedWindowOfRowsThatShareANumberTakesExactlyTheVisibleRows) {
+  fs::copy_file(std::string(VELMORA_TEST_DATA) + "/conversion/model38_mode5/MAL385.ACT", dir / "MAL385.ACT");
+  TDataChartFrame* frame = Imported(dir / "MAL385.ACT", "MAL385");
+  ASSERT_NE(frame, nullptr);
+  const std::vector<std::string> lines = DataLinesOf(dir / "MAL385.ACT");
+  ASSERT_EQ(lines.size(), 7u);
+  // Rows 1 and 2 (12:00:15 and 12:00:30), numbered 1 like rows 0 and 3.
+  frame->BottomAxis()->setRange(EncodeDateTime({2024, 1, 2}, {12, 0, 10}), EncodeDateTime({2024, 1, 2}, {12, 0, 35}));
+  std::string answer;
+  std::vector<QString> messages;
+  frame->CommandDialogs().chooseSaveFile = [&](const QString&, const std::string&, const QString&, int) {
+    return answer;
+  };
+  frame->CommandDialogs().showMessage = [&](const QString& text) { messages.push_back(text); };
+
+  answer = (dir / "window.ACT").string();
+  frame->findChild<QAction*>(QStringLiteral("SaveWindowData"))->trigger();
+  EXPECT_EQ(DataLinesOf(dir / "window.ACT"), (std::vector<std::string>{lines[1], lines[2]}));
+
+  answer = (dir / "window.csv").string();
+  frame->findChild<QAction*>(QStringLiteral("CSVExportBtn"))->trigger();
+  std::ifstream csv(dir / "window.csv", std::ios::binary);
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(csv, line);) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 3u) << "the column header and the two rows";
+  EXPECT_EQ(rows[1], "1;02.01.2024 12:00:15.000;;;;600;0;800;0;0\r");
+  EXPECT_EQ(rows[2], "1;02.01.2024 12:00:30.000;;;;0;-600;800;0;0\r");
+  EXPECT_EQ(messages.size(), 2u);
 }
 
 }  // namespace

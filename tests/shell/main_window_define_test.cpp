@@ -454,6 +454,24 @@ TEST_F(SensorDefineTest, AnActivityRecorderWithTheActivityPrimary) {
       << "a primary channel (the new register layout keeps the choice in the sensor code)";
 }
 
+// The acoustic heart recorder's three transmit lines of a .NMS report, and those worked out for a
+// case by acoustic_report_lines.py beside the test data.
+std::vector<std::string> AcousticLines(const std::filesystem::path& report) {
+  const std::vector<std::string> lines = test::FileLines(report);
+  const auto at = std::find_if(lines.begin(), lines.end(),
+                               [](const std::string& l) { return l.starts_with("\tTransmit offset (sec)"); });
+  if (lines.end() - at < 3) return {"(no transmit lines)"};
+  return {at, at + 3};
+}
+
+std::vector<std::string> WorkedAcousticLines(const std::string& name) {
+  const std::vector<std::string> lines =
+      test::FileLines(std::filesystem::path(VELMORA_TEST_DATA) / "setup" / "acoustic_report_lines.txt");
+  const auto at = std::find(lines.begin(), lines.end(), "[" + name + "]");
+  if (lines.end() - at < 4) return {"(no case " + name + ")"};
+  return {at + 1, at + 4};
+}
+
 // Model 44: the acoustic options, the retransmit interval kept inside the interval, and the
 // imported heart filter, which the settings image then carries.
 TEST_F(SensorDefineTest, TheAcousticHeartRecorderWithAnImportedFilter) {
@@ -487,6 +505,7 @@ TEST_F(SensorDefineTest, TheAcousticHeartRecorderWithAnImportedFilter) {
   EXPECT_EQ(d.NmsReTransmitInterval, 9) << "15 does not fit a 10-minute interval";
   EXPECT_EQ(d.NmsAtOffset, 3);
   EXPECT_TRUE(d.NmsAcousticOn);
+  EXPECT_EQ(AcousticLines(NmsReport()), WorkedAcousticLines("single 10 min, every 15, offset 3"));
   EXPECT_EQ(d.gNmsCalcType, 12);
   RegisterImage image;
   EncodedAndReadBack(image);
@@ -519,6 +538,7 @@ TEST_F(SensorDefineTest, TheAcousticReportCountsTheRetransmissionsOfTheDefinedSe
   });
   ASSERT_TRUE(gMeasurementDefinition.NmsAcousticOn);
   EXPECT_EQ(retransmitLine(), "\tReTransmit each measurement : 3\r");
+  EXPECT_EQ(AcousticLines(report), WorkedAcousticLines("single 10 min, every 3"));
 
   window->askSingleOrMultiple = [] { return 2; };
   OnDialog<TDefDNMSTdPsForm>([](TDefDNMSTdPsForm& form) {
@@ -530,6 +550,7 @@ TEST_F(SensorDefineTest, TheAcousticReportCountsTheRetransmissionsOfTheDefinedSe
   window->action(MenuId::RecorderDefine)->trigger();
   ASSERT_TRUE(gMeasurementDefinition.NmsMultiInterval) << Said();
   EXPECT_EQ(retransmitLine(), "\tReTransmit each measurement : 9\r");
+  EXPECT_EQ(AcousticLines(report), WorkedAcousticLines("sequence of 30 min x 48, every 3"));
 }
 
 // Model 44: the .NMS report tells the transmit offset and retransmit interval of the definition
@@ -551,6 +572,7 @@ TEST_F(SensorDefineTest, TheAcousticReportTellsTheDefinedTransmitOffsetAndRetran
   // Every 7 minutes within 30: at 7, 14, 21 and 28.
   EXPECT_EQ(offset[1], "\tReTransmit interval (min)   : 7");
   EXPECT_EQ(offset[2], "\tReTransmit each measurement : 4");
+  EXPECT_EQ(AcousticLines(NmsReport()), WorkedAcousticLines("single 30 min, every 7, offset 5"));
 }
 
 // An experiment period of 0 days ends in the first pass, with the initial measurement of

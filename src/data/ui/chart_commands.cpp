@@ -89,17 +89,7 @@ std::pair<int, int> TDataChartFrame::VisibleRows() const {
 
 namespace {
 
-// The measurement numbers of rows first..last; numbers need not grow with the rows.
-NumberRange RowNumbers(const ChartData& data, std::pair<int, int> rows) {
-  NumberRange numbers;
-  for (int r = rows.first; r <= rows.second; ++r) {
-    const uint32_t n = data.MeasurementNumber(r);
-    if (r == rows.first) numbers = {n, n};
-    numbers.first = std::min(numbers.first, n);
-    numbers.last = std::max(numbers.last, n);
-  }
-  return numbers;
-}
+RowRange AsRowRange(std::pair<int, int> rows) { return {rows.first, rows.second}; }
 
 }  // namespace
 
@@ -112,7 +102,7 @@ void TDataChartFrame::SaveWindowDataClick() {
     const std::string chosen = dialogs_.chooseSaveFile(QStringLiteral("Save Window Data"), name.file.string(), {}, 0);
     if (chosen.empty()) return;
     const std::string savedAt = DateTimeFormat("ddddd tt", settings_).Format(LocalNow());
-    SaveWindowData(source, chosen, RowNumbers(*data_, VisibleRows()), savedAt);
+    SaveWindowData(source, chosen, AsRowRange(VisibleRows()), savedAt);
     if (!inOwnWindow_)
       dialogs_.showMessage(
           QStringLiteral("Save data in window to %1:  OK").arg(QString::fromStdString(source.extension().string())));
@@ -128,7 +118,7 @@ void TDataChartFrame::CsvExportClick() {
                               QStringLiteral("Excel Workbook (*.xlsx);;CSV file (*.csv)"), 1);
   if (chosen.empty()) return;
   try {
-    ExportWindowCsv(source, chosen, RowNumbers(*data_, VisibleRows()), FHeader);
+    ExportWindowCsv(source, chosen, AsRowRange(VisibleRows()), FHeader);
     dialogs_.showMessage(QStringLiteral("Export data to CSV file: OK"));
   } catch (const DataFileError& e) {
     dialogs_.showMessage(QString::fromStdString(e.what()));
