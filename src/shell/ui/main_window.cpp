@@ -406,7 +406,7 @@ void MainWindow::WMStartupConnection() {
     return question.Execute();
   };
   // The about box stays on top: it goes before the question, which would sit under it.
-  const auto askWithoutAbout = [this, &ask] {
+  const auto askWithoutAbout = [&ask] {
     for (QWidget* top : QApplication::topLevelWidgets())
       if (auto* about = qobject_cast<TAboutForm*>(top); about && about->isVisible()) about->Timer1Timer();
     return ask();

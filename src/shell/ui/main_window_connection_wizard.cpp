@@ -72,7 +72,7 @@ ConnectionWizardHost MainWindow::ConnectionWizardHostFor() {
     gConnected = false;
     RefreshMenus();
   };
-  host.recorder = [this] {
+  host.recorder = [] {
     const TCurrentLogger& logger = CurrentLogger();
     WizardRecorderInfo r;
     r.typeName = logger.LoggerTypeName();

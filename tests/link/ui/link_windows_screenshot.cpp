@@ -83,6 +83,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Cannot create %s\n", argv[1]);
     return 1;
   }
-  const bool ok = SleepModeWindow(folder) & TotalEraseWindow(folder) & RetrievalWindow(folder);
-  return ok ? 0 : 1;
+  // Every window is drawn even when an earlier one failed.
+  const bool sleepOk = SleepModeWindow(folder);
+  const bool eraseOk = TotalEraseWindow(folder);
+  const bool retrievalOk = RetrievalWindow(folder);
+  return sleepOk && eraseOk && retrievalOk ? 0 : 1;
 }
