@@ -222,7 +222,10 @@ void WriteTicketArchive(const std::vector<TicketEntry>& entries, const fs::path&
 }
 
 fs::path KeepTicketArchive(const std::vector<TicketEntry>& entries, const fs::path& built, const fs::path& saved) {
-  if (!fs::exists(built)) WriteTicketArchive(entries, built);
+  if (!fs::is_regular_file(built)) {  // the sending ended before its archive was written
+    WriteTicketArchive(entries, saved);
+    return saved;
+  }
   std::error_code error;
   fs::copy_file(built, saved, fs::copy_options::overwrite_existing, error);
   return error ? built : saved;

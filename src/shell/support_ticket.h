@@ -64,9 +64,9 @@ std::vector<TicketEntry> TicketEntries(const TTicket& ticket, const TicketSource
 void WriteTicketArchive(const std::vector<TicketEntry>& entries, const std::filesystem::path& file,
                         const std::function<void()>& groupDone = {});
 
-// After a failed sending: the archive copied to `saved`; when it cannot be written there it stays
-// at `built` (written there first when the sending ended before it was). Returns where the
-// archive is; throws with the reason when there is none.
+// After a failed sending: the archive copied to `saved`; when it cannot be copied there it stays
+// at `built`. When the sending ended before its archive was written, it is written to `saved`.
+// Returns where the archive is; throws with the reason when there is none.
 std::filesystem::path KeepTicketArchive(const std::vector<TicketEntry>& entries, const std::filesystem::path& built,
                                         const std::filesystem::path& saved);
 

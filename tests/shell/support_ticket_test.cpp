@@ -11,7 +11,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <fstream>
 #include <iterator>
@@ -360,6 +364,41 @@ TEST_F(TicketWindow, AnArchiveThatCannotBeSavedIsNotNamedAsSaved) {
   fs::remove(named);
 }
 
+// Where no archive can be written at all the message tells why, and a missing temporary folder
+// only moves where the archive is built.
+TEST_F(TicketWindow, AnArchiveThatCannotBeWrittenIsToldWithTheReason) {
+  const std::string lead = ": Failed to send ticket!\rPlease email us at support@brinmoor.com";
+  const std::string attach = " and add the following file as attachement\r";
+  const fs::path saved = home.dir / "ticket.zip";
+  const std::string archiveName = "velmora-ticket-" + std::to_string(::getpid()) + ".zip";
+  const std::string temporary = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  struct RestoreTemporary {
+    std::string value;
+    ~RestoreTemporary() { ::setenv("TMPDIR", value.c_str(), 1); }
+  } restore{temporary};
+  Unreachable();
+
+  // Neither the working copy nor ticket.zip can be written.
+  fs::create_directories(saved / "in the way");
+  fs::create_directories(fs::temp_directory_path() / archiveName / "in the way");
+  home.window->action(MenuId::HelpSubmitTicket)->trigger();
+  ASSERT_EQ(home.asked.size(), 2u);
+  EXPECT_EQ(home.asked[1].rfind(lead + "\rCannot ", 0), 0u) << home.asked[1];
+  EXPECT_EQ(home.asked[1].find(attach), std::string::npos) << home.asked[1];
+  fs::remove_all(fs::temp_directory_path() / archiveName);
+  fs::remove_all(saved);
+
+  // The temporary folder has gone: ticket.zip is still written.
+  ::setenv("TMPDIR", (home.dir / "gone").c_str(), 1);
+  home.asked.clear();
+  home.window->action(MenuId::HelpSubmitTicket)->trigger();
+  ASSERT_EQ(home.asked.size(), 2u);
+  EXPECT_EQ(home.asked[1], lead + attach + saved.string());
+  platform::ExtractZip(saved, home.dir / "unpacked");
+  EXPECT_TRUE(fs::exists(home.dir / "unpacked/SystemInfo.txt"));
+  EXPECT_FALSE(fs::exists(home.dir / archiveName));
+}
+
 // With every box unchecked and no file chosen, the ticket still goes, with an empty archive.
 TEST_F(TicketWindow, ATicketWithNothingAttachedIsSent) {
   alsoInForm = [](ComposeTicketForm& form) {
@@ -394,12 +433,12 @@ TEST_F(TicketWindow, TheAddDialogsStartWhereTheFilesAre) {
   home.window->action(MenuId::HelpSubmitTicket)->trigger();
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(fs::path(opened[0].first.toStdString()), home.dir / "Screenshots");
-  EXPECT_EQ(opened[0].second,
-            QStringLiteral("All (*.tee *.gif *.jpg *.jpeg *.bmp *.ico *.emf *.wmf *.png);;TeeChart (*.tee);;"
+  EXPECT_EQ(opened[0].second.toStdString(),
+            std::string("All (*.tee *.gif *.jpg *.jpeg *.bmp *.ico *.emf *.wmf *.png);;TeeChart (*.tee);;"
                            "GIF Image (*.gif);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;"
                            "Icons (*.ico);;Enhanced Metafiles (*.emf);;Metafiles (*.wmf);;PNG (*.png)"));
   EXPECT_EQ(fs::path(opened[1].first.toStdString()), home.dir.path());
-  EXPECT_EQ(opened[1].second, QStringLiteral("All Files (*)"));
+  EXPECT_EQ(opened[1].second.toStdString(), "All Files (*)");
 }
 
 TEST_F(TicketWindow, EmptyFieldsAreRefused) {

@@ -253,8 +253,10 @@ void OnlineServices::SubmitSupportTicket() {
   for (const TicketEntry& e : entries) shown += "\r" + e.name;
   if (window_.ask()("Submit Ticket", shown, kMbOkCancel | kMbIconQuestion) != kIdOk) return;
 
-  const std::filesystem::path archive =
-      std::filesystem::temp_directory_path() / ("velmora-ticket-" + std::to_string(::getpid()) + ".zip");
+  std::error_code noTemporaryFolder;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(noTemporaryFolder);
+  if (noTemporaryFolder) folder = programDir_;  // no usable temporary folder: build it beside ticket.zip
+  const std::filesystem::path archive = folder / ("velmora-ticket-" + std::to_string(::getpid()) + ".zip");
   const int result = SendTicketWithStatus(ticket, entries, archive);
   if (result == 1) {
     window_.ask()("", "We have received your ticket request.\rA notification has been sent to your email",
