@@ -1,6 +1,11 @@
 #include "shell/recorder_ini.h"
 
+#include <cxxabi.h>
+
 #include <cstdlib>
+#include <exception>
+#include <memory>
+#include <typeinfo>
 #include <initializer_list>
 
 #include "core/model_set.h"
@@ -344,6 +349,37 @@ int32_t ReadSequenceReconNr(const IniFile& ini, int32_t sequenceNr) {
 
 void WriteSequenceReconNr(IniFile& ini, int32_t sequenceNr, int32_t reconNr) {
   ini.WriteInteger("SeqReconNr", std::to_string(sequenceNr), reconNr);
+}
+
+namespace {
+
+std::string ErrorRaisedText(const std::exception& error) {
+  const char* mangled = typeid(error).name();
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                         &std::free);
+  return std::string(status == 0 && name ? name.get() : mangled) + " error raised, with message : " + error.what();
+}
+
+}  // namespace
+
+int32_t ReadSeqRecIniFile(const std::string& fileName, int32_t sequenceNr, int32_t current,
+                          const std::function<void(const std::string&)>& tell) {
+  try {
+    return ReadSequenceReconNr(platform::IniFile(fileName), sequenceNr);
+  } catch (const std::exception& e) {
+    tell(ErrorRaisedText(e));
+    return current;
+  }
+}
+
+void WriteSeqRecIniFile(const std::string& fileName, int32_t sequenceNr, int32_t reconNr,
+                        const std::function<void(const std::string&)>& tell) {
+  try {
+    platform::UpdateIniFile(fileName, [&](platform::IniFile& ini) { WriteSequenceReconNr(ini, sequenceNr, reconNr); });
+  } catch (const std::exception& e) {
+    tell(ErrorRaisedText(e));
+  }
 }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 // the conversion settings take them over.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,13 @@ void WriteRecorderIniFile(const std::string& fileName, const RecorderIniSettings
 // Sequence reconversion numbers: [SeqReconNr], one key per sequence number.
 int32_t ReadSequenceReconNr(const platform::IniFile& ini, int32_t sequenceNr);
 void WriteSequenceReconNr(platform::IniFile& ini, int32_t sequenceNr, int32_t reconNr);
+// The same on the recorder INI file itself. An error there does not stop the reconversion: it is
+// told through `tell` as "<error class> error raised, with message : <text>", and the number read
+// stays `current`.
+int32_t ReadSeqRecIniFile(const std::string& fileName, int32_t sequenceNr, int32_t current,
+                          const std::function<void(const std::string&)>& tell);
+void WriteSeqRecIniFile(const std::string& fileName, int32_t sequenceNr, int32_t reconNr,
+                        const std::function<void(const std::string&)>& tell);
 
 // The template list is kept by the measurement setup (setup/template_list.h).
 

@@ -13,6 +13,7 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
+#include "core/model_table.h"
 #include "core/startup.h"
 #include "data/ui/data_chart_frame.h"
 #include "data/ui/tabular_forms.h"
@@ -21,6 +22,7 @@
 #include "qt_app.h"
 #include "shell/recent_list.h"
 #include "shell/ui/main_window.h"
+#include "shell/view_menu_items.h"
 #include "temp_dir.h"
 
 namespace velmora {
@@ -145,6 +147,40 @@ TEST_F(MainWindowViewsTest, KindItemsFollowTheModel) {
   EXPECT_TRUE(kindMenuVisible(window->dataTrendCurrent(62)));
   EXPECT_TRUE(kindMenuVisible(window->measurementTextCurrent(21)));
   EXPECT_FALSE(kindMenuVisible(window->measurementTextCurrent(16)));
+}
+
+
+// View > Data Trend and Table right after each model is chosen in File > New Recorder Type: the
+// kinds of the model's table (tests/data/view_menu/view_kinds_by_model.py), in the menu's order.
+TEST(ViewMenuByModel, EachModelChosenShowsTheDataTrendKindsOfItsTable) {
+  test::App();
+  std::vector<TLoggerType> every;
+  for (int m = 0; m <= 44; ++m)
+    if (m != 24) every.push_back(TLoggerType(m));  // model 24 is in no edition
+  StartApplication(every, atVelmora);
+  test::MainWindowHome home;
+  home.CreateWindow(test::MainWindowHome::Asked::Text);
+  MainWindow& window = *home.window;
+  std::ifstream golden(std::string(VELMORA_TEST_DATA) + "/view_menu/view_kinds_by_model.txt");
+  ASSERT_TRUE(golden);
+  int models = 0;
+  for (std::string line; std::getline(golden, line);) {
+    const std::size_t colon = line.find(':');
+    const auto model = TLoggerType(std::stoi(line.substr(0, colon)));
+    const std::string expected = line.substr(colon + 1);
+    window.TakeChosenRecorderType(model);
+    ASSERT_EQ(CurrentLogger().TypeNr(), model);
+    emit window.menu(MenuId::View)->aboutToShow();  // the user opens the View menu
+    std::string shown;
+    for (const DataTrendItem& item : DataTrendItems()) {
+      const auto* kindMenu = qobject_cast<QMenu*>(window.dataTrendCurrent(item.kind)->parent());
+      if (kindMenu && kindMenu->menuAction()->isVisible()) shown += " " + std::to_string(item.kind);
+    }
+    EXPECT_EQ(shown, expected) << "model " << model << " (" << gTypeTable[model].Name << ")";
+    ++models;
+  }
+  EXPECT_EQ(models, 44);
+  home.window.reset();
 }
 
 }  // namespace

@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -110,7 +117,13 @@ TEST(TicketWire, MessageBytesAndReply) {
     platform::TcpClient client;
     ASSERT_TRUE(client.Connect("127.0.0.1", server.port(), 5000));
     int64_t sent = 0;
-    EXPECT_EQ(SendTicket(client, t, archive, [&](int64_t n) { sent += n; }), reply);
+    bool waited = false;
+    auto signal = [&](TicketSignal which, int64_t n) {
+      if (which == tsWaitingForReply) waited = true;
+      if (which == tsStep && !waited) sent += n;
+    };
+    EXPECT_EQ(SendTicket(client, t, archive, signal), reply);
+    EXPECT_TRUE(waited);
     client.Disconnect();
     const std::string strings = TicketStrings(t);
     const std::size_t payload = strings.size() + 8;
@@ -135,19 +148,26 @@ struct TicketWindow : ::testing::Test {
       form.email->setText(QStringLiteral("ann@example.org"));
       form.category->setCurrentIndex(3);
       form.subject->setText(subject);
+      if (alsoInForm) alsoInForm(form);
       return true;
     };
+    home.registry.WriteString("Support", "Server", "tickets.example");
   }
   void TearDown() override { home.window.reset(); }
   void ReleaseF1() {
     QKeyEvent event(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(home.window.get(), &event);
   }
+  // The program's connection goes to the local server, whatever host and port the settings name.
   void UseServer(uint16_t port) {
-    online->connectTicket = [this, port](platform::TcpClient& client) {
+    online->connectTicket = [this, port](platform::TcpClient& client, const std::string& host, uint16_t asked) {
       ++attempts;
+      contacted = host + " " + std::to_string(asked);
       return client.Connect("127.0.0.1", port, 5000);
     };
+  }
+  void Unreachable() {
+    online->connectTicket = [this](platform::TcpClient&, const std::string&, uint16_t) { return ++attempts, false; };
   }
 
   MainWindowHome home;
@@ -155,6 +175,8 @@ struct TicketWindow : ::testing::Test {
   QString subject = QStringLiteral("Cannot connect");
   int forms = 0;
   int attempts = 0;
+  std::string contacted;
+  std::function<void(ComposeTicketForm&)> alsoInForm;
 };
 
 TEST_F(TicketWindow, F1SendsTheTicketAfterShowingIt) {
@@ -199,7 +221,7 @@ TEST_F(TicketWindow, RefusedOrUnreachableSavesTheArchive) {
 
   fs::remove(saved);
   attempts = 0;
-  online->connectTicket = [this](platform::TcpClient&) { return ++attempts, false; };
+  Unreachable();
   ReleaseF1();
   EXPECT_EQ(attempts, 3);
   EXPECT_TRUE(fs::exists(saved));
@@ -207,6 +229,9 @@ TEST_F(TicketWindow, RefusedOrUnreachableSavesTheArchive) {
 
 // Without a test's connection: the server the settings name, host and port, is the one contacted.
 TEST_F(TicketWindow, TheServerOfTheSettingsIsTheOneContacted) {
+  online->connectTicket = [](platform::TcpClient& client, const std::string& host, uint16_t port) {
+    return client.Connect(host, port, 5000);
+  };
   LocalTicketServer server(0);
   home.registry.WriteString("Support", "Server", "127.0.0.1:" + std::to_string(server.port()));
   home.window->action(MenuId::HelpSubmitTicket)->trigger();
@@ -219,7 +244,7 @@ TEST_F(TicketWindow, TheServerOfTheSettingsIsTheOneContacted) {
 // The system description in the saved archive: UTF-16LE lines, the application settings
 // ending with whether the recorder is user-defined.
 TEST_F(TicketWindow, TheSystemDescriptionTellsWhetherTheRecorderIsUserDefined) {
-  online->connectTicket = [](platform::TcpClient&) { return false; };
+  Unreachable();
   home.window->action(MenuId::HelpSubmitTicket)->trigger();
   const fs::path saved = home.dir / "ticket.zip";
   ASSERT_TRUE(fs::exists(saved));
@@ -243,8 +268,181 @@ TEST_F(TicketWindow, TheSystemDescriptionTellsWhetherTheRecorderIsUserDefined) {
   EXPECT_EQ(dataPath[3], "[Logger Settings]\r");
 }
 
+// The "Server" setting as the program reads it: without a port the ticket port, a port that is no
+// port contacts nobody and the ticket is kept for mailing.
+TEST_F(TicketWindow, TheServerSettingGivesHostAndPort) {
+  EXPECT_EQ(kTicketPort, 9060);
+  const std::string sent = ": We have received your ticket request.\rA notification has been sent to your email";
+  const std::string failed = ": Failed to send ticket!";
+  const struct {
+    const char* setting;
+    const char* contacted;  // "": nobody
+  } cases[] = {
+      {"127.0.0.1", "127.0.0.1 9060"},
+      {" tickets.example:9100 ", "tickets.example 9100"},
+      {"[::1]:9061", "::1 9061"},
+      {"::1", "::1 9060"},
+      {"127.0.0.1:70000", ""},
+      {"127.0.0.1:abc", ""},
+      {"127.0.0.1:9060x", ""},
+      {"127.0.0.1:", ""},
+      {":9060", ""},
+      {"", ""},
+  };
+  LocalTicketServer server(0);
+  UseServer(server.port());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    home.registry.WriteString("Support", "Server", c.setting);
+    home.asked.clear();
+    contacted.clear();
+    home.window->action(MenuId::HelpSubmitTicket)->trigger();
+    EXPECT_EQ(contacted, c.contacted);
+    ASSERT_EQ(home.asked.size(), 2u);
+    const std::string& end = *c.contacted ? sent : failed;
+    EXPECT_EQ(home.asked[1].substr(0, end.size()), end);
+  }
+}
+
+// The "Submitting Ticket" window goes through its four states; the archive takes six steps.
+TEST_F(TicketWindow, TheStatusWindowShowsEveryStep) {
+  struct Shown {
+    QString text;
+    int maximum, value;
+  };
+  std::vector<Shown> shown;
+  QObject::connect(online, &OnlineServices::ticketStatusShown,
+                   [&shown](const QString& text, int maximum, int value) { shown.push_back({text, maximum, value}); });
+  auto states = [&shown] {
+    std::vector<Shown> last;  // each status as it was when the next one came
+    for (const Shown& s : shown)
+      if (last.empty() || last.back().text != s.text) last.push_back(s);
+      else last.back() = s;
+    return last;
+  };
+  LocalTicketServer server(0);
+  UseServer(server.port());
+  home.window->action(MenuId::HelpSubmitTicket)->trigger();
+  std::vector<Shown> sent = states();
+  ASSERT_EQ(sent.size(), 4u);
+  const std::string payload = server.Messages().at(0).substr(8);
+  const Shown expected[] = {{QStringLiteral("Compressing Data"), 6, 6},
+                            {QStringLiteral("Connecting"), 1, 1},
+                            {QStringLiteral("Transmitting Data"), int(payload.size()), int(payload.size())},
+                            {QStringLiteral("Waiting For Reply"), 1, 1}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(sent[i].text, expected[i].text);
+    EXPECT_EQ(sent[i].maximum, expected[i].maximum) << expected[i].text.toStdString();
+    EXPECT_EQ(sent[i].value, expected[i].value) << expected[i].text.toStdString();
+  }
+
+  shown.clear();
+  Unreachable();
+  home.window->action(MenuId::HelpSubmitTicket)->trigger();
+  const std::vector<Shown> unreachable = states();
+  ASSERT_EQ(unreachable.size(), 2u);
+  EXPECT_EQ(unreachable[1].text, QStringLiteral("Connecting"));
+  EXPECT_EQ(unreachable[1].value, 0);
+}
+
+// Where ticket.zip cannot be written to the program folder, the message names where the
+// archive was kept instead, and that archive is whole.
+TEST_F(TicketWindow, AnArchiveThatCannotBeSavedIsNotNamedAsSaved) {
+  const fs::path saved = home.dir / "ticket.zip";
+  fs::create_directories(saved / "in the way");
+  Unreachable();
+  home.window->action(MenuId::HelpSubmitTicket)->trigger();
+  ASSERT_EQ(home.asked.size(), 2u);
+  const std::string lead =
+      ": Failed to send ticket!\rPlease email us at support@brinmoor.com and add the following file as attachement\r";
+  ASSERT_EQ(home.asked[1].substr(0, lead.size()), lead);
+  const fs::path named = home.asked[1].substr(lead.size());
+  EXPECT_NE(named, saved);
+  ASSERT_TRUE(fs::is_regular_file(named)) << named;
+  platform::ExtractZip(named, home.dir / "unpacked");
+  EXPECT_TRUE(fs::exists(home.dir / "unpacked/SystemInfo.txt"));
+  fs::remove(named);
+}
+
+// Where no archive can be written at all the message tells why, and a missing temporary folder
+// only moves where the archive is built.
+TEST_F(TicketWindow, AnArchiveThatCannotBeWrittenIsToldWithTheReason) {
+  const std::string lead = ": Failed to send ticket!\rPlease email us at support@brinmoor.com";
+  const std::string attach = " and add the following file as attachement\r";
+  const fs::path saved = home.dir / "ticket.zip";
+  const std::string archiveName = "velmora-ticket-" + std::to_string(::getpid()) + ".zip";
+  const std::string temporary = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  struct RestoreTemporary {
+    std::string value;
+    ~RestoreTemporary() { ::setenv("TMPDIR", value.c_str(), 1); }
+  } restore{temporary};
+  Unreachable();
+
+  // Neither the working copy nor ticket.zip can be written.
+  fs::create_directories(saved / "in the way");
+  fs::create_directories(fs::temp_directory_path() / archiveName / "in the way");
+  home.window->action(MenuId::HelpSubmitTicket)->trigger();
+  ASSERT_EQ(home.asked.size(), 2u);
+  EXPECT_EQ(home.asked[1].rfind(lead + "\rCannot ", 0), 0u) << home.asked[1];
+  EXPECT_EQ(home.asked[1].find(attach), std::string::npos) << home.asked[1];
+  fs::remove_all(fs::temp_directory_path() / archiveName);
+  fs::remove_all(saved);
+
+  // The temporary folder has gone: ticket.zip is still written.
+  ::setenv("TMPDIR", (home.dir / "gone").c_str(), 1);
+  home.asked.clear();
+  home.window->action(MenuId::HelpSubmitTicket)->trigger();
+  ASSERT_EQ(home.asked.size(), 2u);
+  EXPECT_EQ(home.asked[1], lead + attach + saved.string());
+  platform::ExtractZip(saved, home.dir / "unpacked");
+  EXPECT_TRUE(fs::exists(home.dir / "unpacked/SystemInfo.txt"));
+  EXPECT_FALSE(fs::exists(home.dir / archiveName));
+}
+
+// With every box unchecked and no file chosen, the ticket still goes, with an empty archive.
+TEST_F(TicketWindow, ATicketWithNothingAttachedIsSent) {
+  alsoInForm = [](ComposeTicketForm& form) {
+    for (QCheckBox* box : {form.logs, form.screenshot, form.systemInfo, form.ini}) box->setChecked(false);
+  };
+  LocalTicketServer server(0);
+  UseServer(server.port());
+  home.window->action(MenuId::HelpSubmitTicket)->trigger();
+  ASSERT_EQ(home.asked.size(), 2u);
+  EXPECT_EQ(home.asked[1], ": We have received your ticket request.\rA notification has been sent to your email");
+  ASSERT_EQ(server.Messages().size(), 1u);
+  const std::string message = server.Messages()[0];
+  const std::string emptyZip = Bytes({'P', 'K', 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(message.substr(message.size() - emptyZip.size()), emptyZip);
+  EXPECT_FALSE(fs::exists(home.dir / "ticket.zip"));
+}
+
+// "Add Images" opens in the Screenshots folder with every picture kind; "Add Files" in the
+// program folder with all files.
+TEST_F(TicketWindow, TheAddDialogsStartWhereTheFilesAre) {
+  std::vector<std::pair<QString, QString>> opened;
+  alsoInForm = [&opened](ComposeTicketForm& form) {
+    form.chooseFiles = [&opened](const QString& folder, const QString& filter) {
+      opened.emplace_back(folder, filter);
+      return QStringList();
+    };
+    for (const QString& caption : {QStringLiteral("Add Images"), QStringLiteral("Add Files")})
+      for (QPushButton* button : form.findChildren<QPushButton*>())
+        if (button->text() == caption) button->click();
+  };
+  Unreachable();
+  home.window->action(MenuId::HelpSubmitTicket)->trigger();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(fs::path(opened[0].first.toStdString()), home.dir / "Screenshots");
+  EXPECT_EQ(opened[0].second.toStdString(),
+            std::string("All (*.tee *.gif *.jpg *.jpeg *.bmp *.ico *.emf *.wmf *.png);;TeeChart (*.tee);;"
+                           "GIF Image (*.gif);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;"
+                           "Icons (*.ico);;Enhanced Metafiles (*.emf);;Metafiles (*.wmf);;PNG (*.png)"));
+  EXPECT_EQ(fs::path(opened[1].first.toStdString()), home.dir.path());
+  EXPECT_EQ(opened[1].second.toStdString(), "All Files (*)");
+}
+
 TEST_F(TicketWindow, EmptyFieldsAreRefused) {
-  ComposeTicketForm form(home.registry, 1u, QString(), home.window.get());
+  ComposeTicketForm form(home.registry, 1u, QString(), QString(), home.window.get());
   TTicket ticket;
   form.name->setText(QStringLiteral("Ann"));
   form.email->setText(QStringLiteral("a@b"));

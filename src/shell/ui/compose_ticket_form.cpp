@@ -25,11 +25,20 @@ namespace {
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
+// Every picture kind a ticket may carry, all together first and then one by one.
+const QString kImageFilter = QStringLiteral(
+    "All (*.tee *.gif *.jpg *.jpeg *.bmp *.ico *.emf *.wmf *.png);;TeeChart (*.tee);;GIF Image (*.gif);;"
+    "JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;Icons (*.ico);;"
+    "Enhanced Metafiles (*.emf);;Metafiles (*.wmf);;PNG (*.png)");
+
 }  // namespace
 
 ComposeTicketForm::ComposeTicketForm(platform::SettingsStore& registry, unsigned dataOptions,
-                                     const QString& screenshotFolder, QWidget* parent)
+                                     const QString& screenshotFolder, const QString& programFolder, QWidget* parent)
     : QDialog(parent), registry_(registry) {
+  chooseFiles = [this](const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileNames(this, QString(), folder, filter);
+  };
   setObjectName(QStringLiteral("ComposeTicketForm"));
   setWindowTitle(QStringLiteral("Submit Ticket"));
   auto* tabs = new QTabWidget(this);
@@ -65,7 +74,7 @@ ComposeTicketForm::ComposeTicketForm(platform::SettingsStore& registry, unsigned
     auto* add = new QPushButton(images ? QStringLiteral("Add Images") : QStringLiteral("Add Files"));
     auto* remove = new QPushButton(QStringLiteral("Remove"));
     connect(add, &QPushButton::clicked, this, [this, images, folder, filter] {
-      AddFiles(images, QFileDialog::getOpenFileNames(this, QString(), folder, filter));
+      AddFiles(images, chooseFiles(folder, filter));
     });
     connect(remove, &QPushButton::clicked, this, [list] { delete list->currentItem(); });
     auto* buttons = new QHBoxLayout;
@@ -75,9 +84,8 @@ ComposeTicketForm::ComposeTicketForm(platform::SettingsStore& registry, unsigned
     layout->addWidget(list);
     return widget;
   };
-  tabs->addTab(listPage(imageList, true, screenshotFolder, QStringLiteral("Images (*.jpg *.jpeg *.png *.gif *.bmp)")),
-               QStringLiteral("Images (screenshots)"));
-  QWidget* other = listPage(fileList, false, QString(), QStringLiteral("All Files (*)"));
+  tabs->addTab(listPage(imageList, true, screenshotFolder, kImageFilter), QStringLiteral("Images (screenshots)"));
+  QWidget* other = listPage(fileList, false, programFolder, QStringLiteral("All Files (*)"));
   auto* include = new QGroupBox(QStringLiteral("Other Data"));
   auto* includeLayout = new QVBoxLayout(include);
   for (auto [box, caption] :

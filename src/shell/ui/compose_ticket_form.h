@@ -1,5 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <QStringList>
+
+#include <functional>
 
 #include "shell/support_ticket.h"
 
@@ -22,8 +25,9 @@ class ComposeTicketForm : public QDialog {
   Q_OBJECT
  public:
   // `dataOptions`: bit i set when TRecorderData i may be chosen.
+  // The picture dialog starts in `screenshotFolder`, the file dialog in `programFolder`.
   ComposeTicketForm(platform::SettingsStore& registry, unsigned dataOptions, const QString& screenshotFolder,
-                    QWidget* parent);
+                    const QString& programFolder, QWidget* parent);
 
   // Checks the three fields; on success stores name and e-mail and fills `ticket`.
   bool Accept(TTicket& ticket);
@@ -37,6 +41,9 @@ class ComposeTicketForm : public QDialog {
   QCheckBox *logs, *screenshot, *systemInfo, *ini;
   QListWidget *imageList, *fileList;
   QString lastWarning;
+  // The open dialog of "Add Images" and "Add Files" (start folder, filter); none for Cancel.
+  // Tests give their own.
+  std::function<QStringList(const QString& folder, const QString& filter)> chooseFiles;
 
  private:
   platform::SettingsStore& registry_;

@@ -141,14 +141,15 @@ int MainWindow::KeepReconversionCopy(const ConversionJob& job, const ConversionR
   const int sequenceNr = CurrentLogger().SequenceNumber();
   form.ConvDataPath = MakeSequenceFolder(form.GetDataPath(), sequenceNr);
   const std::string iniFile = CurrentLogger().RecIniFileName();
-  const int last = ReadSequenceReconNr(platform::IniFile(iniFile), sequenceNr);
+  auto tell = [this](const std::string& text) { ask_("", text, kMbOk); };
+  const int last = ReadSeqRecIniFile(iniFile, sequenceNr, gConversionChoices.gSeqReconNr, tell);
   const ReconversionCopyName copy = NextReconversionCopy(form.ConvDataPath, last, form.DataFileName);
   const fs::path dat = fs::path(form.DataFileName).replace_extension(".DAT");
   WriteConversionReport(job, result, dat, Now(), copy.number);
   CopyMeasurementFiles(
       form.DataFileName, copy.datFilePath,
       ReconversionCopyExtensions(CurrentConversionFolderModel(), form.typeIni.gTsdMake, form.typeIni.gRocMake));
-  platform::UpdateIniFile(iniFile, [&](platform::IniFile& ini) { WriteSequenceReconNr(ini, sequenceNr, copy.number); });
+  WriteSeqRecIniFile(iniFile, sequenceNr, copy.number, tell);
   form.datFilePath = copy.datFilePath.string();
   return copy.number;
 }

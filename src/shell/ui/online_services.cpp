@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <stdexcept>
 
 #include "core/date_time.h"
@@ -40,6 +41,9 @@ namespace velmora {
 OnlineServices::OnlineServices(MainWindow& window, platform::SettingsStore& registry, std::filesystem::path programDir)
     : QObject(&window), window_(window), registry_(registry), programDir_(std::move(programDir)) {
   today = [] { return int(DatePart(Now())); };
+  connectTicket = [](platform::TcpClient& client, const std::string& host, uint16_t port) {
+    return client.Connect(host, port, 5000);
+  };
   askScreenshotName = [this] {
     return QInputDialog::getText(&window_, QStringLiteral("Screenshot"), QStringLiteral("Set filename"));
   };
@@ -198,10 +202,15 @@ std::vector<std::string> SystemDescription(const MainWindow& window) {
           ""};
 }
 
-std::pair<std::string, uint16_t> HostAndPort(const std::string& server) {
-  const std::size_t colon = server.rfind(':');
-  if (colon == std::string::npos) return {server, 0};
-  return {server.substr(0, colon), uint16_t(std::stoi(server.substr(colon + 1)))};
+// The status window's text for each new status the ticket's worker signals.
+QString TicketStatusText(TicketSignal signal) {
+  switch (signal) {
+    case tsCompressing: return QStringLiteral("Compressing Data");
+    case tsConnecting: return QStringLiteral("Connecting");
+    case tsTransmitting: return QStringLiteral("Transmitting Data");
+    case tsWaitingForReply: return QStringLiteral("Waiting For Reply");
+    default: return {};
+  }
 }
 
 }  // namespace
@@ -232,7 +241,8 @@ void OnlineServices::SubmitSupportTicket() {
 
   std::error_code ignored;
   std::filesystem::create_directories(ScreenshotFolder(), ignored);
-  ComposeTicketForm form(registry_, options, QString::fromStdString(ScreenshotFolder().string()), &window_);
+  ComposeTicketForm form(registry_, options, QString::fromStdString(ScreenshotFolder().string()),
+                         QString::fromStdString(programDir_.string()), &window_);
   TTicket ticket;
   const bool composed = runComposeForm ? runComposeForm(form) : form.exec() == QDialog::Accepted;
   if (!composed || !form.Accept(ticket)) return;
@@ -243,8 +253,10 @@ void OnlineServices::SubmitSupportTicket() {
   for (const TicketEntry& e : entries) shown += "\r" + e.name;
   if (window_.ask()("Submit Ticket", shown, kMbOkCancel | kMbIconQuestion) != kIdOk) return;
 
-  const std::filesystem::path archive =
-      std::filesystem::temp_directory_path() / ("velmora-ticket-" + std::to_string(::getpid()) + ".zip");
+  std::error_code noTemporaryFolder;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(noTemporaryFolder);
+  if (noTemporaryFolder) folder = programDir_;  // no usable temporary folder: build it beside ticket.zip
+  const std::filesystem::path archive = folder / ("velmora-ticket-" + std::to_string(::getpid()) + ".zip");
   const int result = SendTicketWithStatus(ticket, entries, archive);
   if (result == 1) {
     window_.ask()("", "We have received your ticket request.\rA notification has been sent to your email",
@@ -252,19 +264,25 @@ void OnlineServices::SubmitSupportTicket() {
   } else if (result > 1) {
     window_.ask()("", "Operation canceled", kMbOk | kMbIconInformation);
   } else {
-    const std::filesystem::path saved = programDir_ / "ticket.zip";
-    std::error_code error;
-    if (std::filesystem::exists(archive))
-      std::filesystem::copy_file(archive, saved, std::filesystem::copy_options::overwrite_existing, error);
-    else
-      WriteTicketArchive(entries, saved);
-    window_.ask()("",
-                  "Failed to send ticket!\rPlease email us at " +
-                      registry_.ReadString(kSupportSection, "SupportEmail", "support@brinmoor.com") +
-                      " and add the following file as attachement\r" + saved.string(),
-                  kMbOk | kMbIconError);
+    ReportFailedTicket(entries, archive);
+    return;  // the archive may be the one the message names
   }
   std::filesystem::remove(archive, ignored);
+}
+
+// The archive goes to the program folder for the user to mail; where it cannot be written there,
+// the message names where it was kept instead, and with none the reason is told.
+void OnlineServices::ReportFailedTicket(const std::vector<TicketEntry>& entries, const std::filesystem::path& built) {
+  const std::string text = "Failed to send ticket!\rPlease email us at " +
+                           registry_.ReadString(kSupportSection, "SupportEmail", "support@brinmoor.com");
+  try {
+    const std::filesystem::path kept = KeepTicketArchive(entries, built, programDir_ / "ticket.zip");
+    std::error_code ignored;
+    if (kept != built) std::filesystem::remove(built, ignored);
+    window_.ask()("", text + " and add the following file as attachement\r" + kept.string(), kMbOk | kMbIconError);
+  } catch (const std::exception& e) {
+    window_.ask()("", text + "\r" + e.what(), kMbOk | kMbIconError);
+  }
 }
 
 int OnlineServices::SendTicketWithStatus(const TTicket& ticket, const std::vector<TicketEntry>& entries,
@@ -278,45 +296,24 @@ int OnlineServices::SendTicketWithStatus(const TTicket& ticket, const std::vecto
   platform::TcpClient client;
   std::atomic<int> result{0};
   std::atomic<bool> finished{false};
-  auto connectClient = connectTicket ? connectTicket : [this](platform::TcpClient& c) {
-    const auto [host, port] = HostAndPort(registry_.ReadString(kSupportSection, "Server", ""));
-    return !host.empty() && port != 0 && c.Connect(host, port, 5000);
+  auto connectClient = [this, connectTo = connectTicket](platform::TcpClient& c) {
+    const std::optional<TicketServerAddress> server =
+        ParseTicketServer(registry_.ReadString(kSupportSection, "Server", ""));
+    return server && connectTo(c, server->host, server->port);
   };
-  auto signal = [&status](const char* text, int64_t maximum) {
+  // The worker only posts; the window changes on the GUI thread.
+  auto signal = [this, &status](TicketSignal which, int64_t value) {
     QMetaObject::invokeMethod(
-        &status,
-        [&status, label = QString::fromLatin1(text), maximum] {
-          status.setLabelText(label);
-          status.setMaximum(int(std::min<int64_t>(maximum, INT32_MAX)));
-          status.setValue(0);
-        },
-        Qt::QueuedConnection);
-  };
-  auto step = [&status](int64_t count) {
-    QMetaObject::invokeMethod(
-        &status, [&status, count] { status.setValue(status.value() + int(count)); }, Qt::QueuedConnection);
+        &status, [this, &status, which, value] { ShowTicketStatus(status, which, value); }, Qt::QueuedConnection);
   };
   std::thread worker([&] {
-    int outcome = -1;
-    try {
-      signal("Compressing Data", 1);
-      WriteTicketArchive(entries, archive);
-      step(1);
-      signal("Connecting", 1);
-      if (ConnectTicketServer([&] { return client.Connected() || connectClient(client); })) {
-        step(1);
-        signal("Transmitting Data", int64_t(TicketStrings(ticket).size() + std::filesystem::file_size(archive)));
-        const int16_t reply = SendTicket(client, ticket, archive, step);
-        outcome = reply == 0 ? 1 : -1;
-      }
-    } catch (const std::exception&) {
-      outcome = -2;
-    }
-    client.Disconnect();
-    result = outcome;
+    // The window closes only once the result is kept, so its end is never taken for a Cancel.
+    auto progress = [&signal](TicketSignal which, int64_t value) {
+      if (which != tsDone) signal(which, value);
+    };
+    result = SendTicketArchive(client, ticket, entries, archive, [&] { return connectClient(client); }, progress);
     finished = true;
-    QMetaObject::invokeMethod(
-        &status, [&status] { status.accept(); }, Qt::QueuedConnection);
+    signal(tsDone, result);
   });
   QObject::connect(&status, &QProgressDialog::canceled, &status, [&client] { client.Abort(); });
   bool cancelled = false;
@@ -331,6 +328,21 @@ int OnlineServices::SendTicketWithStatus(const TTicket& ticket, const std::vecto
   QCoreApplication::sendPostedEvents(&status);
   if (cancelled) return 2;
   return result.load();
+}
+
+void OnlineServices::ShowTicketStatus(QProgressDialog& status, TicketSignal signal, int64_t value) {
+  if (signal == tsDone) {
+    status.accept();
+    return;
+  }
+  if (signal == tsStep) {
+    status.setValue(status.value() + int(value));
+  } else {
+    status.setLabelText(TicketStatusText(signal));
+    status.setMaximum(int(std::min<int64_t>(value, INT32_MAX)));
+    status.setValue(0);
+  }
+  emit ticketStatusShown(status.labelText(), status.maximum(), status.value());
 }
 
 std::string OnlineServices::Server() const { return registry_.ReadString(kUpdateSection, "Server", ""); }

@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "shell/menu_model.h"
+#include "shell/support_ticket.h"
+
+class QProgressDialog;
 
 namespace velmora {
 
@@ -63,9 +66,15 @@ class OnlineServices : public QObject {
 
   // The compose form shown modally; true on OK. Tests fill it themselves.
   std::function<bool(class ComposeTicketForm& form)> runComposeForm;
-  // Connects the ticket client (the server from the settings, 5 s per attempt). Tests give their own.
-  std::function<bool(class platform::TcpClient& client)> connectTicket;
+  // Connects the ticket client to the server the settings name (5 s per attempt). Tests give their own.
+  std::function<bool(platform::TcpClient& client, const std::string& host, uint16_t port)> connectTicket;
   bool composing() const { return composing_; }
+
+ signals:
+  // The "Submitting Ticket" window after each change: its status text, the bar's maximum and position.
+  void ticketStatusShown(const QString& text, int maximum, int value);
+
+ public:
 
   // Where the installer is stored (tests give their own folder).
   std::filesystem::path installerFolder = std::filesystem::temp_directory_path();
@@ -78,6 +87,8 @@ class OnlineServices : public QObject {
   void FetchHelpFiles(const std::optional<std::string>& release);
   void ShowScreenshot(const QString& file);
   void UpdateDownloadEnded(const std::string& caption, const std::string& text, unsigned flags);
+  void ShowTicketStatus(QProgressDialog& status, TicketSignal signal, int64_t value);
+  void ReportFailedTicket(const std::vector<TicketEntry>& entries, const std::filesystem::path& built);
 
   MainWindow& window_;
   platform::SettingsStore& registry_;
@@ -85,7 +96,7 @@ class OnlineServices : public QObject {
   std::thread download_;
   std::atomic<bool> downloadDone_{false};
   bool composing_ = false;
-  int SendTicketWithStatus(const struct TTicket& ticket, const std::vector<struct TicketEntry>& entries,
+  int SendTicketWithStatus(const TTicket& ticket, const std::vector<TicketEntry>& entries,
                            const std::filesystem::path& archive);
 };
 

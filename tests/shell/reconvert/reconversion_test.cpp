@@ -207,6 +207,23 @@ TEST_F(ReconversionTest, TheWindowClosesWhenTheConversionSucceedsAndTheCopiesAre
   EXPECT_EQ(StoredNumber(), 5);
 }
 
+// The recorder INI cannot take the sequence's reconversion number: the reconversion still ends
+// with its numbered copy, and the error is told in a plain box.
+TEST_F(ReconversionTest, ASequenceNumberThatCannotBeStoredIsToldAndTheCopyStays) {
+  const std::string recorderIni = CurrentLogger().RecIniFileName();
+  const fs::path inTheWay = recorderIni + ".new";
+  fs::create_directories(inTheWay / "in the way");
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  fs::remove_all(inTheWay);
+  const std::string told =
+      "std::runtime_error error raised, with message : Cannot create file \"" + recorderIni + "\". ";
+  EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [&](const std::string& a) { return a.starts_with(told); }), 1)
+      << (asked.empty() ? std::string("nothing told") : asked.back());
+  EXPECT_TRUE(fs::exists(CopyNamed(1, ".DAT")));
+  EXPECT_EQ(window->mainForm()->datFilePath, CopyNamed(1, ".DAT").string());
+  EXPECT_EQ(StoredNumber(), 0);
+}
+
 TEST_F(ReconversionTest, TheTimeSynchronousAndRateOfChangeFilesComeWithTheReconversion) {
   window->mainForm()->typeIni.gTsdMake = true;  // as Settings > TSD and Settings > ROC store them
   window->mainForm()->typeIni.gRocMake = true;
