@@ -675,6 +675,46 @@ TEST_F(ConversionSettingsTest, ActivityLimitAtStartUpAndCorrectionSwitchOnANewRe
   EXPECT_TRUE(gActivityFlag);
 }
 
+// File > New Recorder Type starts the reconversion of the new model afresh: a range, "Limit
+// correction" and a time shift correction chosen for the model before do not carry over.
+TEST_F(ConversionSettingsTest, ANewRecorderTypeStartsTheDataDefinitionAfresh) {
+  UseAllModels();
+  const auto chooseType = [this](TLoggerType type) {
+    WhenShown<TNewRecForm>([type](TNewRecForm& form) {
+      form.recorderCombo()->setCurrentIndex(form.recorderCombo()->findText(TNewRecForm::ItemText(type)));
+      form.okButton()->click();
+    });
+    window->action(MenuId::FileNewRecorderType)->trigger();
+    ASSERT_EQ(CurrentLogger().TypeNr(), type);
+  };
+  const ReconversionDefinition& d = window->mainForm()->reconDefinition;
+
+  Select(QBXVessaNr);  // a pressure model: the temperature correction is offered
+  WhenShown<TDRForm>([](TDRForm& form) {
+    form.TOCR_box->Item(1)->click();
+    form.UBtn->click();
+    form.ReConSD->setValue(3);
+    form.ReConND->setValue(8);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  ASSERT_TRUE(d.gTocrClamp);
+  ASSERT_FALSE(d.gReconAllMeas);
+  ASSERT_NO_FATAL_FAILURE(chooseType(QBXUlvoHrtActivityNr));
+  EXPECT_TRUE(d.gReconAllMeas) << "File > Reconvert Data converts every measurement";
+  EXPECT_FALSE(d.gTocrClamp) << "Normal correction";
+
+  WhenShown<TDRForm>([](TDRForm& form) {
+    EXPECT_TRUE(form.CalSekCorrectChk->isVisibleTo(&form)) << "model 32 offers the time shift correction";
+    form.CalSekCorrectChk->setChecked(true);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  ASSERT_TRUE(d.gTimeCorrectOn);
+  ASSERT_NO_FATAL_FAILURE(chooseType(QBXVessaNr));
+  EXPECT_FALSE(d.gTimeCorrectOn);
+}
+
 TEST_F(ConversionSettingsTest, DataDefinitionStoresTheRangeTheAdjustmentAndTheLimitChoice) {
   Select(QBXCTDNr);
   ASSERT_TRUE(window->action(MenuId::EditDataDefinition)->isVisible());
