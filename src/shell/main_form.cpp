@@ -322,6 +322,15 @@ void TMainForm::ResetModelChoices() {
   reconvFlag = false;
   datFilePath.clear();
   ResetConversionChoices(int32_t(row.MaxMeas));
+  // The reconversion of the new model starts afresh: every measurement, the normal temperature
+  // correction, no dive shift, binary zero or time shift correction of the model before.
+  reconDefinition.gReconAllMeas = true;
+  reconDefinition.gConvertFromNr = 1;
+  reconDefinition.gConvertToNr = int32_t(row.MaxMeas);
+  reconDefinition.gTocrClamp = reconDefinition.gTocrOption2 = false;
+  reconDefinition.gEnabledTSD = false;
+  reconDefinition.gReconChBox = false;
+  reconDefinition.gTimeCorrectOn = false;
   ResetConductivityLinearCorrection();
   ResetPressureLinearCorrection();
   // The drifts the dialogs keep for the conversions end with the model they were chosen for.

@@ -30,7 +30,8 @@ ProgramRetrievalShell::ProgramRetrievalShell(TMainForm& form, RecorderSession& s
       session_(session),
       settings_{CorrectionsOfSettings(form.recorderIni, form.typeIni), form.typeIni.gActivityCategory, form.oorSettings,
                 form.recorderIni.gOorShow, form.recorderIni, PressureDefinitionSettings(),
-                gConversionChoices.gPressCurChk, gConversionChoices.gPressTcorOn, SensorDefinitionSettings().light},
+                gConversionChoices.gPressCurChk, gConversionChoices.gPressTcorOn, SensorDefinitionSettings().light,
+                SensorDefinitionSettings().offsetTi},
       conversion_(session) {
   // Every retrieval leaves the out-of-range tests counting only, for itself and for the
   // reconversions after it: a correction chosen once does not follow the user unasked.
@@ -55,6 +56,10 @@ bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& da
     job.settings.gPressCurChk = settings_.pressCurChk;
     job.settings.gPressTcorOn = settings_.pressTcorOn;
     ApplyLightDefinition(settings_.light, job.light);
+    // The inner temperature's offset, kept for the program run only, applies when it was chosen
+    // for the next retrieval.
+    job.settings.gOffsetTi = settings_.offsetTi;
+    job.offsetAdjustTi = settings_.offsetTi.FOnRetrieveData;
     if (prepareJob) prepareJob(job);
   };
   const bool ok = conversion_.Convert(dataFile, settings_.corrections, settings_.oor, now, prepare);

@@ -59,6 +59,7 @@ class ProgramRetrievalShell : public RetrievalShell {
     PressureSettings pressure;        // the pressure and light definitions of the program run
     bool pressCurChk = false, pressTcorOn = false;
     LightSettings light;
+    TSettingsOffset offsetTi;  // the inner temperature's offset of the program run
   };
 
   TMainForm& form_;

@@ -40,9 +40,9 @@ ReconversionDefinition CurrentReconversionDefinition(const TMainForm& form) {
   return d;
 }
 
-void TakeReconversionDefinition(TMainForm& form, const ReconversionDefinition& d) {
+void TakeReconversionDefinition(TMainForm& form, const ReconversionDefinition& d, bool confirmed) {
   form.reconDefinition = d;
-  form.reconDefinition.confirmed = true;
+  form.reconDefinition.confirmed = d.confirmed || confirmed;
   RecorderIniSettings& ini = form.recorderIni;
   gReconStartDate = d.gReconStartDate;
   gReconStartTime = d.gReconStartTime;

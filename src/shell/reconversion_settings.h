@@ -14,8 +14,9 @@ struct TMeasurementDefinition;
 
 // The definition as the program holds it now.
 ReconversionDefinition CurrentReconversionDefinition(const TMainForm& form);
-// Gives a confirmed definition back to its homes.
-void TakeReconversionDefinition(TMainForm& form, const ReconversionDefinition& d);
+// Gives the definition back to its homes.
+// `confirmed`: the user pressed OK (a cancelled dialog still hands back what opening settled).
+void TakeReconversionDefinition(TMainForm& form, const ReconversionDefinition& d, bool confirmed = true);
 // What the dialog needs to know of the current recorder.
 ReconversionContext CurrentReconversionContext();
 // The definition in a reconversion's job: start, intervals, constants, range, limits, time

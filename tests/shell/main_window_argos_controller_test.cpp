@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include <chrono>
 #include <filesystem>
@@ -165,6 +166,30 @@ TEST_F(MainWindowArgosControllerTest, EngageRestartsTheChipAndGivesTheButtonBack
   const int start = int(lines.indexOf("StartArticR1"));
   EXPECT_GE(off, 0);
   EXPECT_GT(start, off) << lines.join('\n').toStdString();
+}
+
+TEST_F(MainWindowArgosControllerTest, DisengagePressedWhileEngagePausesKeepsTheChipOff) {
+  window->argosEngagePauseMs = 3600 * 1000;  // only a later button ends this pause
+  TArgosControllerFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  QPushButton* engage = frame->Button("EngageBtn");
+  QPushButton* disengage = frame->Button("DisengageBtn");
+  auto* pause = frame->findChild<QTimer*>("EngagePauseTimer");
+  ASSERT_NE(pause, nullptr);
+  engage->click();
+  ASSERT_TRUE(ServeUntil([&] { return pause->isActive(); })) << "the chip is off and Engage waits to start it";
+  EXPECT_FALSE(engage->isEnabled());
+
+  disengage->click();
+  ASSERT_TRUE(ServeUntil([&] { return disengage->isEnabled() && frame->Worker().IsDone(); }));
+  // Whatever Engage still had pending is let go at once rather than after its pause.
+  const bool startPending = pause->isActive();
+  if (startPending) pause->start(0);
+  ASSERT_TRUE(ServeUntil([&] { return !pause->isActive() && frame->Worker().IsDone() && engage->isEnabled(); }));
+  const QStringList lines = frame->StepLines();
+  EXPECT_FALSE(startPending) << "Engage would still start the chip after Disengage";
+  EXPECT_FALSE(lines.contains("StartArticR1")) << lines.join('\n').toStdString();
+  EXPECT_EQ(lines.mid(int(lines.lastIndexOf("ReadINTReg")), 2), (QStringList{"ReadINTReg", "True"}));
 }
 
 TEST_F(MainWindowArgosControllerTest, CloseStopsTheWorkerAndGivesTheRecorderMenuBack) {

@@ -675,6 +675,46 @@ TEST_F(ConversionSettingsTest, ActivityLimitAtStartUpAndCorrectionSwitchOnANewRe
   EXPECT_TRUE(gActivityFlag);
 }
 
+// File > New Recorder Type starts the reconversion of the new model afresh: a range, "Limit
+// correction" and a time shift correction chosen for the model before do not carry over.
+TEST_F(ConversionSettingsTest, ANewRecorderTypeStartsTheDataDefinitionAfresh) {
+  UseAllModels();
+  const auto chooseType = [this](TLoggerType type) {
+    WhenShown<TNewRecForm>([type](TNewRecForm& form) {
+      form.recorderCombo()->setCurrentIndex(form.recorderCombo()->findText(TNewRecForm::ItemText(type)));
+      form.okButton()->click();
+    });
+    window->action(MenuId::FileNewRecorderType)->trigger();
+    ASSERT_EQ(CurrentLogger().TypeNr(), type);
+  };
+  const ReconversionDefinition& d = window->mainForm()->reconDefinition;
+
+  Select(QBXVessaNr);  // a pressure model: the temperature correction is offered
+  WhenShown<TDRForm>([](TDRForm& form) {
+    form.TOCR_box->Item(1)->click();
+    form.UBtn->click();
+    form.ReConSD->setValue(3);
+    form.ReConND->setValue(8);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  ASSERT_TRUE(d.gTocrClamp);
+  ASSERT_FALSE(d.gReconAllMeas);
+  ASSERT_NO_FATAL_FAILURE(chooseType(QBXUlvoHrtActivityNr));
+  EXPECT_TRUE(d.gReconAllMeas) << "File > Reconvert Data converts every measurement";
+  EXPECT_FALSE(d.gTocrClamp) << "Normal correction";
+
+  WhenShown<TDRForm>([](TDRForm& form) {
+    EXPECT_TRUE(form.CalSekCorrectChk->isVisibleTo(&form)) << "model 32 offers the time shift correction";
+    form.CalSekCorrectChk->setChecked(true);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  ASSERT_TRUE(d.gTimeCorrectOn);
+  ASSERT_NO_FATAL_FAILURE(chooseType(QBXVessaNr));
+  EXPECT_FALSE(d.gTimeCorrectOn);
+}
+
 TEST_F(ConversionSettingsTest, DataDefinitionStoresTheRangeTheAdjustmentAndTheLimitChoice) {
   Select(QBXCTDNr);
   ASSERT_TRUE(window->action(MenuId::EditDataDefinition)->isVisible());
@@ -739,7 +779,8 @@ TEST_F(ConversionSettingsTest, DataDefinitionStoresTheRangeTheAdjustmentAndTheLi
   EXPECT_NE(text.find("StartNr=3"), std::string::npos);
   EXPECT_NE(text.find("EndNr=8"), std::string::npos);
 
-  // Cancel undoes "MID def." and what opening prepared.
+  // Cancel undoes "MID def."; the full scale shown for a limit set no longer offered holds,
+  // so the next reconversion converts with the limits the dialog showed.
   gOorCorrPrevious = false;  // the stored RBD choice is no longer offered
   WhenShown<TDRForm>([](TDRForm& form) {
     EXPECT_TRUE(form.OorRb0->isChecked());
@@ -747,18 +788,20 @@ TEST_F(ConversionSettingsTest, DataDefinitionStoresTheRangeTheAdjustmentAndTheLi
     form.CancelBtn->click();
   });
   EXPECT_FALSE(window->ExecuteDataDefinition());
-  EXPECT_EQ(rec.gOorUor, 1);
+  EXPECT_EQ(rec.gOorUor, 0);
   EXPECT_EQ(gReconStartDate, EncodeDate(2026, 12, 1));
+  EXPECT_NE(ReadText(CurrentLogger().RecIniFileName()).find("UOR=1"), std::string::npos) << "Cancel writes nothing";
 
-  // Minutes outside 1..1440 are refused after OK: nothing is stored and the user is told.
+  // Minutes outside 1..1440 keep the minutes before and are told; every other entry is taken.
   WhenShown<TDRForm>([](TDRForm& form) {
     form.LAV->setValue(0);
-    form.CommentBox->setText("not taken");
+    form.CommentBox->setText("Second harbour test");
     form.OKBtn->click();
   });
-  EXPECT_FALSE(window->ExecuteDataDefinition());
+  EXPECT_TRUE(window->ExecuteDataDefinition());
+  EXPECT_TRUE(gTimeLinearOn);
   EXPECT_EQ(gTimeLinearMinutes, -1440);
-  EXPECT_EQ(window->mainForm()->reconDefinition.gReconComment, "Harbour test");
+  EXPECT_EQ(window->mainForm()->reconDefinition.gReconComment, "Second harbour test");
   const auto presented = boxes->Presented();
   ASSERT_FALSE(presented.empty());
   EXPECT_EQ(presented.back().caption, "Time Linear Input Fault");

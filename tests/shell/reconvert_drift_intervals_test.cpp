@@ -208,5 +208,31 @@ TEST_F(ReconvertDriftIntervalsTest, AConnectionTakesTheReconversionBackToTheReco
     EXPECT_EQ((times[row] - times[row - 1] + 86400) % 86400, 43200) << "row " << row;
 }
 
+// A range chosen in Data Definition ("User defined number of data") converts only its
+// measurements; the next connection brings File > Reconvert Data back to all of them, without
+// the user opening the dialog again.
+TEST_F(ReconvertDriftIntervalsTest, AConnectionTakesTheReconversionBackToAllMeasurements) {
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "retrieve" / "model5_drift" / "expected.txt";
+  RetrieveCtdEvery12Hours(golden);
+  const std::size_t all = TimesOfDay().size();
+  ASSERT_EQ(all, 4u) << Told();
+  test::WhenShown<TDRForm>([](TDRForm& form) {
+    form.UBtn->click();
+    form.ReConSD->setValue(1);
+    form.ReConND->setValue(2);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  ASSERT_LT(TimesOfDay().size(), all) << "the chosen range holds until the next connection";
+
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  ASSERT_FALSE(gConnected) << Told();
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << Told();
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_EQ(TimesOfDay().size(), all) << Told();
+}
+
 }  // namespace
 }  // namespace velmora

@@ -187,9 +187,10 @@ void TDRForm::ShowLinearAdjustment(bool on) {
 
 bool TDRForm::Execute(ReconversionDefinition& d, const ReconversionContext& c, const MidStart& midStart, TDateTime now,
                       std::vector<DefinitionFault>& faults) {
-  // The dialog works on a copy: Cancel, or an entry refused after OK, leaves `d` as it was.
+  // Opening settles what the dialog can show (a limit set not offered is full scale, hidden
+  // switches are off), and that holds after Cancel too; the entries work on a copy.
+  PrepareReconversionDefinition(d, c);
   ReconversionDefinition w = d;
-  PrepareReconversionDefinition(w, c);
   ShowStart(w.gReconStartDate, w.gReconStartTime);
   (w.gConvNewData ? URIbtn : UNIbtn)->setChecked(true);
   (w.gReconAllMeas ? Abtn : UBtn)->setChecked(true);
@@ -237,15 +238,6 @@ bool TDRForm::Execute(ReconversionDefinition& d, const ReconversionContext& c, c
     ShowStart(d.gReconStartDate, d.gReconStartTime);
     return false;
   }
-  if (LdRbt->isChecked()) {
-    const std::vector<DefinitionFault> refused = StoreTimeLinear(w, LAV->value(), LMSub->isChecked(), LAT->value());
-    if (!refused.empty()) {
-      faults.insert(faults.end(), refused.begin(), refused.end());
-      return false;
-    }
-  } else {
-    w.gTimeLinearOn = false;
-  }
   w.gReconAllMeas = Abtn->isChecked();
   w.gReconAllMeasLast = w.gReconAllMeas;
   if (w.gReconAllMeas)
@@ -272,6 +264,14 @@ bool TDRForm::Execute(ReconversionDefinition& d, const ReconversionContext& c, c
   w.gReconComment = CommentBox->text().toStdString();
   w.gTocrClamp = TOCR_box->ItemIndex() == 1;
   w.gTocrOption2 = TOCR_box->ItemIndex() == 2;
+  // Minutes or days outside their margins keep the values before and are told; every other
+  // entry is taken.
+  if (LdRbt->isChecked()) {
+    const std::vector<DefinitionFault> refused = StoreTimeLinear(w, LAV->value(), LMSub->isChecked(), LAT->value());
+    faults.insert(faults.end(), refused.begin(), refused.end());
+  } else {
+    w.gTimeLinearOn = false;
+  }
   w.gReconvertFlag = RemoveFutureChbox->isVisibleTo(this) && RemoveFutureChbox->isChecked();
   w.gConvOption = SkipInvalidMeasurementsChk->isVisibleTo(this) && SkipInvalidMeasurementsChk->isChecked();
   if (IsUsbLineModel(c.type))

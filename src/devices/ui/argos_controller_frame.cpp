@@ -93,6 +93,11 @@ TArgosControllerFrame::TArgosControllerFrame(ArgosFrameHost host)
   row->addWidget(BuildCentre(), 1);
   row->addWidget(BuildTabs());
 
+  engagePause_ = new QTimer(this);
+  engagePause_->setObjectName(QStringLiteral("EngagePauseTimer"));
+  engagePause_->setSingleShot(true);
+  connect(engagePause_, &QTimer::timeout, this, [this] { RunThen(engageStart_, [this] { ChainEnded(); }); });
+
   hessal_ = std::make_unique<TPtHessalReport>(*host_.link, host_.layout, host_.programFolder, log_, *this);
   worker_ = std::make_unique<TArgosWorker>(*hessal_, log_, *this);
 }
@@ -298,15 +303,21 @@ void TArgosControllerFrame::RunThen(TPtHessalCommand command, std::function<void
 
 void TArgosControllerFrame::EngageClick(TPtHessalCommand start) {
   engageBtn_->setEnabled(false);
-  RunThen(C::phcArticChipPowerOff, [this, start] {
-    // The chip is given time to lose its power before it is started again.
-    QTimer::singleShot(host_.engagePauseMs, this, [this, start] { RunThen(start, [this] { ChainEnded(); }); });
-  });
+  engageStart_ = start;
+  // The chip is given time to lose its power before it is started again.
+  RunThen(C::phcArticChipPowerOff, [this] { engagePause_->start(host_.engagePauseMs); });
+}
+
+void TArgosControllerFrame::CancelEngage() {
+  if (!engagePause_->isActive()) return;
+  engagePause_->stop();
+  engageBtn_->setEnabled(true);
 }
 
 void TArgosControllerFrame::DisengageClick() {
   QPushButton* button = Button(QStringLiteral("DisengageBtn"));
   button->setEnabled(false);
+  CancelEngage();
   worker_->Stop();
   RunThen(C::phcArticChipPowerOff, [this] { RunThen(C::phcReadINTReg, [this] { ChainEnded(); }); });
 }
@@ -318,6 +329,7 @@ void TArgosControllerFrame::ChainEnded() {
 }
 
 void TArgosControllerFrame::StopClick() {
+  CancelEngage();
   worker_->Stop();
   if (host_.inform)
     host_.inform("You pressed Stop\rPlease wait for the last command to finish\rThis window will not close itself");
@@ -325,6 +337,7 @@ void TArgosControllerFrame::StopClick() {
 
 void TArgosControllerFrame::CloseClick() {
   for (const char* name : {"CloseBtn", "CommandCloseBtn"}) Button(QString::fromLatin1(name))->setEnabled(false);
+  CancelEngage();
   worker_->Stop();
   // The chip is powered off before the frame goes; the worker is then stopped and waited for.
   RunThen(C::phcArticChipPowerOff, [this] {

@@ -21,6 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
 class QVBoxLayout;
 
 namespace velmora {
@@ -83,6 +84,8 @@ class TArgosControllerFrame : public QWidget, public IPtHessalStatus, public Arg
   void EngageClick(TPtHessalCommand start);
   void DisengageClick();
   void ChainEnded();
+  // Drops an Engage that still waits to start the chip: a later Disengage, Stop or Close wins.
+  void CancelEngage();
   void StopClick();
   void CloseClick();
   void ArgosTxClick(QSpinBox* interval, TPtHessalCommand command);
@@ -95,6 +98,8 @@ class TArgosControllerFrame : public QWidget, public IPtHessalStatus, public Arg
   QPlainTextEdit* memo1_ = nullptr;
   QPlainTextEdit* memo2_ = nullptr;
   QPushButton* engageBtn_ = nullptr;
+  QTimer* engagePause_ = nullptr;  // Engage's pause between powering the chip off and starting it
+  TPtHessalCommand engageStart_ = TPtHessalCommand::phcDone;
   std::function<void()> onIdle_;
   std::atomic<bool> refreshQueued_{false};
   bool bufferFileFailed_ = false;

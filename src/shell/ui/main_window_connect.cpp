@@ -159,6 +159,7 @@ void MainWindow::AfterConnect(bool fromMenuOrWizard) {
   // A reconversion of the connected recorder's data starts from all its measurements and the
   // intervals its own files hold, whatever was chosen for the recorder before.
   gConversionChoices.gReconAllMeas = true;
+  form.reconDefinition.gReconAllMeas = true;  // the reconversion reads the range from here
   gConvNewData = true;
   form.recorderIni.RecentMeasurements.clear();
   form.ReadRecIniFile();

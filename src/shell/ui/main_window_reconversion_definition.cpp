@@ -27,8 +27,9 @@ bool MainWindow::ExecuteDataDefinition() {
   const bool confirmed = dialog.Execute(d, CurrentReconversionContext(), midStart, Now(), faults);
   for (const DefinitionFault& f : faults)
     ShowMessageBox(f.caption, f.text, (f.error ? MB_ICONERROR : MB_ICONINFORMATION) | MB_SETFOREGROUND);
+  // What opening settled is taken also after Cancel; only OK writes the recorder INI.
+  TakeReconversionDefinition(*form_, d, confirmed);
   if (!confirmed) return false;
-  TakeReconversionDefinition(*form_, d);
   form_->WriteRecIniFile();
   return true;
 }

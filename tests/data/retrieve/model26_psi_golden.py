@@ -15,7 +15,9 @@ The pressure in psi is P_psi itself: the transducer's reading, before the conver
 the unit bar correction (0.01 + 0.002 bar, which a serial number of 6 or more with the correction
 on adds to the bar value), the offset and the drift. Output lines:
   DAD  the memory bytes;
-  PSI  measurement, temperature (degC), pressure (psi), the bar value with its correction.
+  PSI  measurement, temperature (degC), pressure (psi), the bar value with its correction;
+  TI   measurement, inner temperature (degC) Ti = -5 + 0.01 raw Ti, and Ti less an offset of
+       0.25 degC (250 mdegC, "Subtract the value": the conversion takes value - offset).
 """
 import os
 from decimal import Decimal, getcontext
@@ -36,7 +38,7 @@ def nibble_record(low, high):
 
 
 def main():
-    out, memory, m = [], [], 0
+    out, inner, memory, m = [], [], [], 0
     for a, b in SAMPLES:
         for kind in range(3):
             memory += nibble_record(b[kind], a[kind])
@@ -50,7 +52,10 @@ def main():
             bar = psi / D("14.5037744")
             corrected_bar = bar + D("0.01") + D("0.002") * bar
             out.append("PSI\t%d\t%s\t%s\t%s" % (m, format(t, ".9f"), format(psi, ".9f"), format(corrected_bar, ".9f")))
+            ti = D(-5) + D("0.01") * D(raw_ti)
+            inner.append("TI\t%d\t%s\t%s" % (m, format(ti, ".9f"), format(ti - D("0.25"), ".9f")))
     out.insert(0, "DAD\t" + " ".join(str(v) for v in memory))
+    out += inner
     with open(os.path.join(HERE, "model26_psi", "expected.txt"), "w", newline="\n") as f:
         f.write("\n".join(out) + "\n")
 
