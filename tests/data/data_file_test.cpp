@@ -144,6 +144,27 @@ TEST_F(DataFileTest, RowsInBothSeparatorStyles) {
   }
 }
 
+// A chart titled after a header line's number ("#2", followed by the subtitle's tab) is a
+// chart line: the date-and-time choice of the "#2" line stands, and the rows keep their times.
+TEST_F(DataFileTest, AChartTitleNamingAHeaderNumberIsReadAsTheTitle) {
+  env.datChoices.dateTimeTogether = 0;
+  TData d(env);
+  d.AddSeries(0, "A", "A", clRed, 3);
+  d.SetChart("Run #2", "Leg 0");
+  d.SetArrays(0);
+  const TDateTime when = At(2024, 3, 5, 10, 15, 0, 0);
+  d.Add(12.0, when, Row({3.217}));
+  d.SetFilePath(Path("run.dat"));
+  d.WriteToFile("\t", FormatSettings::Invariant());
+
+  auto back = TData::CreateFromFile(Path("run.dat"), env);
+  ASSERT_EQ(back->DataCount(), 1);
+  EXPECT_TRUE(back->ReadProblems().empty());
+  EXPECT_DOUBLE_EQ(back->XValue()[0], when);
+  EXPECT_EQ(back->ChartCaption(), "Run #2");
+  EXPECT_EQ(back->ChartSubTitle(), "Leg 0");
+}
+
 TEST_F(DataFileTest, AnEmptySetWritesACountOfZeroAndReadsBackEmpty) {
   TData d(env);
   d.AddSeries(0, "A", "A", clRed, 1);

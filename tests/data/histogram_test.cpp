@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRadioButton>
 #include <QPrinter>
 #include <QPushButton>
@@ -198,6 +199,46 @@ TEST(HistogramWindow, OpensFromTheChartOnTheValuesInView) {
   QAction* action = frame.findChild<QAction*>(QStringLiteral("HistogramButton"));
   ASSERT_NE(action, nullptr);
   action->trigger();
+  EXPECT_TRUE(shown);
+}
+
+// A German user: the labels have no thousands separator, and the Minimum and Maximum filled in
+// from the values are read back as those values when "User" is chosen.
+TEST(HistogramWindow, ANumberFormatWithGroupingShowsAndReadsBackThePlainValues) {
+  test::App();
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  auto data = std::make_unique<test::MemoryChartData>();
+  data->axes = {{"Depth (m)", 0x0000FF, false}};
+  data->series = {{"Depth", 0x0000FF, 0, "Depth(m)", 2}};
+  const double depths[] = {1.234, 2, 3, 1234.5};
+  for (int r = 0; r < 4; ++r) data->Add(kStart + r * kMinute, {depths[r]});
+  TDataChartFrame frame(std::move(data), false, FormatSettings::Invariant());
+  frame.resize(1000, 600);
+  frame.show();
+  frame.FormShow();
+  QApplication::processEvents();
+  frame.BottomAxis()->setRange(kStart - kMinute / 4, kStart + 3 * kMinute + kMinute / 4);
+
+  bool shown = false;
+  frame.CommandDialogs().showHistogram = [&](THistogramDialog1& d) {
+    shown = true;
+    EXPECT_EQ(d.LabelText("MaxLabel"), QStringLiteral("Max: 1234,50"));
+    EXPECT_EQ(d.LabelText("MinLabel"), QStringLiteral("Min: 1,23"));
+    EXPECT_EQ(d.MinEdit()->text(), QStringLiteral("1,234"));
+    EXPECT_EQ(d.MaxEdit()->text(), QStringLiteral("1234,5"));
+    const std::vector<int> defaults = Counts(d.Bars());
+    EXPECT_EQ(defaults, (std::vector<int>{3, 0, 0, 0, 1}));
+    // The same five bins over the same span.
+    d.UserRdo()->click();
+    EXPECT_EQ(Counts(d.Bars()), defaults);
+    EXPECT_EQ(d.BarLabels().front(), QStringLiteral("1,23 - 247,89"));
+    // A point typed by the user is a decimal point too.
+    d.MinEdit()->setText(QStringLiteral("1.234"));
+    EXPECT_EQ(Counts(d.Bars()), defaults);
+  };
+  frame.findChild<QAction*>(QStringLiteral("HistogramButton"))->trigger();
+  QLocale::setDefault(before);
   EXPECT_TRUE(shown);
 }
 

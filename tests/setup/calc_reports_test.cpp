@@ -1,4 +1,6 @@
-// The .NMS report and the .RDT/.MDT summary against hand-worked texts.
+// The .NMS report and the .RDT/.MDT summary against hand-worked texts; their recorder,
+// satellite-tag and measurement-settings lines are also worked out by
+// report_settings_lines.py beside the test data.
 //
 // Figures of the three definitions (start 2024-01-01 12:00:00, one-minute
 // intervals, so S = (ADecay + ASleep) / 60 + AWake):
@@ -25,6 +27,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/calculator_inputs.h"
 #include "core/current_logger.h"
@@ -188,6 +192,43 @@ RegisterImage SummaryImage(const RegisterImage& settings = RegisterImage(400)) {
   return image;
 }
 
+std::vector<std::string> SplitLines(const std::string& text, const std::string& end) {
+  std::vector<std::string> lines;
+  for (std::size_t from = 0; from < text.size();) {
+    const auto at = text.find(end, from);
+    lines.push_back(text.substr(from, at - from));
+    from = at == std::string::npos ? text.size() : at + end.size();
+  }
+  return lines;
+}
+
+// The runs of lines report_settings_lines.py beside the test data works out for a golden.
+std::vector<std::vector<std::string>> WorkedRuns(const std::string& golden) {
+  std::vector<std::vector<std::string>> runs;
+  bool mine = false;
+  for (const std::string& line :
+       SplitLines(ReadBytes(fs::path(VELMORA_TEST_DATA) / "setup" / "report_settings_lines.txt"), "\n")) {
+    if (line.starts_with('[') && line.ends_with(']')) {
+      mine = line == "[" + golden + "]";
+      if (mine) runs.emplace_back();
+    } else if (mine) {
+      runs.back().push_back(line);
+    }
+  }
+  return runs;
+}
+
+// Each worked-out run stands, line after line, in the written report.
+void ExpectWorkedRuns(const std::string& written, const std::string& golden) {
+  const std::vector<std::string> lines = SplitLines(written, "\r\n");
+  const auto runs = WorkedRuns(golden);
+  ASSERT_FALSE(runs.empty()) << "no worked-out lines for " << golden;
+  for (const auto& run : runs) {
+    EXPECT_NE(std::search(lines.begin(), lines.end(), run.begin(), run.end()), lines.end())
+        << golden << " lacks the worked-out run beginning " << run.at(1);
+  }
+}
+
 class CalcReportsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -218,6 +259,7 @@ class CalcReportsTest : public ::testing::Test {
     const TNmsReport report = WriteNmsCalcReport(c.context, c.inputs, folder_.string(), c.settings, {});
     ASSERT_FALSE(report.error) << *report.error;
     EXPECT_EQ(ReadBytes(report.fileName), Golden(golden, report.fileName));
+    ExpectWorkedRuns(ReadBytes(report.fileName), golden);
   }
 
   // The summary of the case's setup as simulated in `sim`, for sequence 5.
@@ -245,6 +287,7 @@ class CalcReportsTest : public ::testing::Test {
     const std::string file = (folder_ / "recorder.RDT").string();
     ASSERT_TRUE(WriteSetupSummaryFile(file, c.context, in, image));
     EXPECT_EQ(ReadBytes(file), Golden(golden, file));
+    ExpectWorkedRuns(ReadBytes(file), golden);
     EXPECT_EQ(image, before);
   }
 

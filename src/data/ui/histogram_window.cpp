@@ -65,9 +65,17 @@ QStringList CategoryLabels(HistogramSeriesKind kind) {
   return {};
 }
 
+// The user's number format without thousands separators: the labels read "###0.00", and an
+// edit's "1.234" is never taken for 1234 where "." groups thousands.
+QLocale PlainLocale() {
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+  return locale;
+}
+
 std::optional<double> Number(const QString& text) {
   bool ok = false;
-  const double v = QLocale().toDouble(text.trimmed(), &ok);
+  const double v = PlainLocale().toDouble(text.trimmed(), &ok);
   if (ok) return v;
   const double c = QLocale::c().toDouble(text.trimmed(), &ok);
   return ok ? std::optional<double>(c) : std::nullopt;
@@ -197,7 +205,7 @@ QString THistogramDialog1::Format(double value) const {
   const int d = selected_ >= 1 && selected_ <= static_cast<int>(decimals_.size())
                     ? decimals_[static_cast<size_t>(selected_ - 1)]
                     : 0;
-  return QLocale().toString(value, 'f', d);
+  return PlainLocale().toString(value, 'f', d);
 }
 
 QString THistogramDialog1::LabelText(const char* name) const {
@@ -209,8 +217,8 @@ void THistogramDialog1::RadioGroup1Click(int seriesNr) {
   if (seriesNr != selected_) selected_ = seriesNr;
   stats_ = CalculateHistogramStatistics(SelectedValues());
   Bin& bin = bins_.at(static_cast<size_t>(selected_ - 1));
-  if (bin.min.isEmpty()) bin.min = QString::number(stats_.min, 'g', 15);
-  if (bin.max.isEmpty()) bin.max = QString::number(stats_.max, 'g', 15);
+  if (bin.min.isEmpty()) bin.min = PlainLocale().toString(stats_.min, 'g', 15);
+  if (bin.max.isEmpty()) bin.max = PlainLocale().toString(stats_.max, 'g', 15);
   if (bin.bins.isEmpty()) bin.bins = QStringLiteral("5");
   updating_ = true;
   binsEdit_->setText(bin.bins);

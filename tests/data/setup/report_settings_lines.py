@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Works out the recorder and measurement-settings lines of the .NMS and .RDT reports of
+the three recorders in calc_reports_test.cpp, apart from the program.
+
+For each recorder the script takes the registers the test writes into its settings image and
+decodes them by the rules alone:
+
+- slot n (1..7) of the seven interval slots starts at register 66 + 7 (n - 1) with its options
+  byte s; the rest depends on the firmware V against the model's MSO threshold M and newer
+  layout threshold L: oldest (V < M and V < L) hours s+1, secondary count s+2, minutes s+3,
+  seconds s+4; middle (M <= V < L) 16-bit minutes s+1..s+2, secondary count s+3, seconds s+4;
+  newest (V >= L) a 16-bit value s+1..s+2 in seconds when options bit 0 is set, else
+  minutes, secondary count s+4; the count is s+5..s+6 in all three (16-bit, low byte first);
+- the models with the alternative encoding keep interval 2 as hours 75..76, minutes 77,
+  seconds 78, count 79..80, use intervals 1 and 2 and print no interval sequence;
+- the start delay (only in the .RDT): below the reset threshold R, for V < M registers 62..63
+  count hours and 64 minutes, else 62..63 count minutes plus one; 65 the seconds; from R on
+  the start time less the initiation time (here none: four blanks and 00:00:00);
+- recorders with primary/secondary selection show the secondary count and the centred mode
+  text of each interval, and their column headers;
+- the satellite tag writes its own settings block before the measurement settings.
+
+Run it to write report_settings_lines.txt beside it: one [golden file name] block per
+report, whose lines must stand one after the other in that golden.
+"""
+from pathlib import Path
+
+SEP_SHORT = "\t" + "-" * 46
+SEP_TAG = "\t" + "-" * 54
+
+# model: (name, channels text, bytes per measurement, MSO threshold, reset threshold,
+#         newer layout threshold, alternative encoding, primary/secondary selection)
+MODELS = {
+    0: ("Tarvik Zell", "Temperature", 1.5, 255, 255, 255, True, False),
+    3: ("QBX Wisk", "Temperature & Pressure", 3.0, 11, 17, 20, False, True),
+    28: ("PT Hessal", "Temperature, Pressure & Light", 8.0, 1, 1, 1, False, False),
+}
+
+
+def word(image, r):
+    return image.get(r, 0) | image.get(r + 1, 0) << 8
+
+
+def hms_of_minutes(m):
+    return m // 60, m % 60, 0
+
+
+def hms_of_seconds(s):
+    return s // 3600, s // 60 % 60, s % 60
+
+
+def slot(model, version, image, n):
+    """(options, hours, minutes, seconds, secondary count, count) of interval slot n."""
+    _, _, _, mso, _, newer, _, _ = MODELS[model]
+    s = 66 + 7 * (n - 1)
+    options = image.get(s, 0)
+    if version < mso and version < newer:
+        h, m, sec = image.get(s + 1, 0), image.get(s + 3, 0), image.get(s + 4, 0)
+        secondary = image.get(s + 2, 0)
+    elif version < newer:
+        h, m, _ = hms_of_minutes(word(image, s + 1))
+        sec = image.get(s + 4, 0)
+        secondary = image.get(s + 3, 0)
+    else:
+        value = word(image, s + 1)
+        h, m, sec = hms_of_seconds(value) if options & 1 else hms_of_minutes(value)
+        secondary = image.get(s + 4, 0)
+    return options, h, m, sec, secondary, word(image, s + 5)
+
+
+def centred(text, width=22):
+    while len(text) < width:
+        text += " "
+        if len(text) < width:
+            text = " " + text
+    return text
+
+
+def mode_text(model, options):
+    # Only the branches of the models used here (3: temperature and depth).
+    if not options & 0x08:
+        return centred("TD normal")
+    if options & 0x10:
+        return centred("P as primary")
+    return centred("T as primary" if model in (2, 3, 4, 12, 13) else "TD as primary")
+
+
+def period(h, m, s, count):
+    return f"{h:02d}:{m:02d}:{s:02d}  x  {count:5d}"
+
+
+def settings_block(model, version, image, sequence, start, kind):
+    _, _, _, mso, rst, _, alt, prim_sec = MODELS[model]
+    h1 = h2 = u = ""
+    if prim_sec:
+        h1, h2, u = "  Secondary     TD-P/S           ", "  x primary     Selection ", "-" * 33
+    h2 = h2.ljust(len(h1))
+    h1 = h1.ljust(len(h2))
+    u = u.ljust(len(h1), "-")
+    lines = ["", "\tMeasurement start time     : " + start, SEP_SHORT, "",
+             "\tMeasurement settings:  [dd:hh:mm:ss] x number" + h1,
+             "\t" + " " * 45 + h2, "\t" + "-" * 45 + u]
+    if kind == "RDT":
+        if version < rst:
+            d, hh = (word(image, 62) // 24, word(image, 62) % 24) if version < mso else (0, 0)
+            mm = image.get(64, 0)
+            if version >= mso:
+                total = max(word(image, 62) - 1, 0)
+                d, hh, mm = total // 1440, total % 1440 // 60, total % 60
+            lines.append(f"\tStart delay          :  {d:02d}:{hh:02d}:{mm:02d}:{image.get(65, 0):02d}")
+        else:
+            lines.append("\tStart delay          : " + "    " + "00:00:00")
+
+    def value_text(options, secondary):
+        return f"    {secondary:3d}    " + mode_text(model, options) if prim_sec else ""
+
+    used = {1, 2} if alt else set(sequence)
+    options, h, m, s, secondary, count = slot(model, version, image, 1)
+    if 1 in used:
+        lines.append("\t1. interval period   :     " + period(h, m, s, count) + value_text(options, secondary))
+    if alt:
+        if 2 in used:
+            lines.append("\t2. interval period   :     " +
+                         period(word(image, 75), image.get(77, 0), image.get(78, 0), word(image, 79)))
+    else:
+        for n in range(2, 8):
+            options, h, m, s, secondary, count = slot(model, version, image, n)
+            if n in used:
+                lines.append(f"\t{n}. interval period   :     " + period(h, m, s, count) +
+                             value_text(options, secondary))
+        lines += ["", "\tMeasurement interval sequence: " + "-".join(str(step) for step in sequence)]
+    lines.append("")
+    return lines
+
+
+def tag_block(tag):
+    def line(label, value):
+        return ("\t" + label).ljust(28) + ": " + value
+    return ["", SEP_TAG,
+            line("Recorder run mode", ["Normal", "Calibration", "Simulation"][tag["run mode"]]),
+            line("Transmit mode", "Tx when surfaced (Shark mode)" if tag["surfaced"]
+                 else "Tx only when released (Tuna mode)"),
+            line("Bulk trans. / meas.", f"{tag['bulk'][1]} / {tag['bulk'][0]}"),
+            line("Stat trans. / meas.", f"{tag['stat'][1]} / {tag['stat'][0]}"),
+            line("Light trans. / meas.", f"{tag['light'][1]} / {tag['light'][0]}"),
+            "", line("Start time initiation", "Measurement time is initiated with a saltwater check"
+                     if tag["saltwater"] else "Predefined by user"),
+            line("Release time", tag["release"])]
+
+
+def nms_recorder_lines(model, version, name, memory):
+    title, measures, per, mso, rst, _, _, _ = MODELS[model]
+    text = str(version) + ("/MSO" if version >= mso else "") + ("/RST" if version >= rst else "")
+    return ["\tRecorder type              : " + title,
+            "\tRecorder version           : " + text,
+            "\tRecorder number            : " + name,
+            "\tRecorder measures          : " + measures,
+            f"\tRecorder memory(Meas./Byte): {round(memory / per)} / {memory}"]
+
+
+START = "2024-01-01 12:00:00"
+ALTERNATE = [1, 2] * 7
+TAG = {"run mode": 1, "surfaced": True, "bulk": (72, 3), "stat": (6, 2), "light": (2, 1),
+       "saltwater": True, "release": "2024-03-01 06:30:00"}
+
+# name, model, firmware, recorder, memory bytes, registers written, sequence, tag settings
+CASES = [
+    ("model0_single_interval", 0, 10, "T0123", 12, {69: 1, 71: 1, 77: 1, 79: 1},
+     [1, 2] * 7, None),
+    ("model3_multiple_intervals", 3, 15, "U0456", 12,
+     {67: 1, 71: 1, 73: 0x18, 74: 1, 76: 2, 78: 2}, ALTERNATE, None),
+    ("model28_satellite_tag", 28, 1, "Z0789", 24, {67: 1, 71: 1}, [1] * 14, TAG),
+]
+
+
+def main() -> None:
+    blocks = []
+    for name, model, version, recorder, memory, image, sequence, tag in CASES:
+        tag_lines = tag_block(tag) if tag else []
+        nms = (nms_recorder_lines(model, version, recorder, memory) + tag_lines +
+               settings_block(model, version, image, sequence, START, "NMS"))
+        rdt = settings_block(model, version, image, sequence, START, "RDT")
+        blocks.append(f"[nms_{name}.NMS]\n" + "".join(line + "\n" for line in nms))
+        blocks.append(f"[rdt_{name}.RDT]\n" + "".join(line + "\n" for line in rdt))
+        if tag:
+            blocks.append(f"[rdt_{name}.RDT]\n" + "".join(line + "\n" for line in tag_lines))
+    Path(__file__).with_name("report_settings_lines.txt").write_text("".join(blocks))
+
+
+if __name__ == "__main__":
+    main()
