@@ -322,8 +322,6 @@ void TMainForm::ResetModelChoices() {
   reconvFlag = false;
   datFilePath.clear();
   ResetConversionChoices(int32_t(row.MaxMeas));
-  ResetConductivityLinearCorrection();
-  ResetPressureLinearCorrection();
   // The drifts the dialogs keep for the conversions end with the model they were chosen for.
   ResetPressureDrift(PressureDefinitionSettings());
   SensorDefinitionSettings().condDrift = ConductivityDrift{};
