@@ -8,7 +8,8 @@
 namespace velmora {
 
 // Whether a bytes-used count beyond the recorder's capacity is told to the user when the
-// estimate corrects it: the connection tells it, a recorder opened from its files does not.
+// estimate corrects it: the connection tells it; the main window's own estimates (a recorder
+// opened from its files, the recharge question) do not.
 enum class EstimateReport { Silent, Told };
 
 TMBC_RES EstimateConnectedRecorder(RecorderSession& session, TDateTime now, EstimateReport report);
