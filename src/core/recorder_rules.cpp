@@ -71,9 +71,7 @@ long double& gAltInterval2 = gProgramSession.gAltInterval2;
 int32_t& gAltInterval1Count = gProgramSession.gAltInterval1Count;
 int32_t& gAltInterval2Count = gProgramSession.gAltInterval2Count;
 
-bool gCondDriftOn = false, gPressDriftOn = false, gTimeLinearOn = false;
-long double gCondDriftAmount = 0, gCondDriftDays = 1, gCondDriftRate = 0;
-long double gPressDriftAmount = 0, gPressDriftDays = 1, gPressDriftRate = 0;
+bool gTimeLinearOn = false;
 long double gTimeLinearMinutes = 1, gTimeLinearDays = 1, gTimeLinearStep = 0;
 TDuration gMeasDuration1, gMeasDuration2;
 
@@ -139,20 +137,6 @@ void SetupAlternatingIntervals(const TMeasurementDefinition& def, RecorderSessio
 }
 
 uint8_t GetSequenceStep(const RegisterImage& image, int step) { return image.at(static_cast<size_t>(114 + step)); }
-
-void ResetConductivityLinearCorrection() {
-  gCondDriftOn = false;
-  gCondDriftAmount = 0;
-  gCondDriftDays = 1.0L;
-  gCondDriftRate = 0;
-}
-
-void ResetPressureLinearCorrection() {
-  gPressDriftOn = false;
-  gPressDriftAmount = 0;
-  gPressDriftDays = 1;
-  gPressDriftRate = 0;
-}
 
 void ResetTimeCorrection() {
   gTimeLinearOn = false;

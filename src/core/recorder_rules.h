@@ -71,17 +71,15 @@ void SetupAlternatingIntervals(const TMeasurementDefinition& definition, Recorde
 // Interval type of step 1..14 of the sequence stored in a register image.
 uint8_t GetSequenceStep(const RegisterImage& image, int step);
 
-// Corrections that apply to one connected recorder, reset when a recorder connects.
+// Corrections that apply to one connected recorder, reset when a recorder connects. The
+// pressure and conductivity drifts live with their definitions (PressureSettings,
+// ConductivityDrift), which the connection and a type change reset.
 struct TDuration {
   int64_t Days = 0, Hours = 0, Minutes = 0, Seconds = 0;
 };
-extern bool gCondDriftOn, gPressDriftOn, gTimeLinearOn;
-extern long double gCondDriftAmount, gCondDriftDays, gCondDriftRate;
-extern long double gPressDriftAmount, gPressDriftDays, gPressDriftRate;
+extern bool gTimeLinearOn;
 extern long double gTimeLinearMinutes, gTimeLinearDays, gTimeLinearStep;
 extern TDuration gMeasDuration1, gMeasDuration2;
-void ResetConductivityLinearCorrection();
-void ResetPressureLinearCorrection();
 void ResetTimeCorrection();
 void SetDurationsToOneDay();
 void ClearDurations();

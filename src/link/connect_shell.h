@@ -33,8 +33,9 @@ class ConnectShell {
   // Reads the recorder INI (defaults when it does not exist) and makes the choices kept for a
   // retrieval the active ones.
   virtual void ReadRecorderIni(const std::string& recorderName) = 0;
-  // The battery and memory estimate of the connected recorder from its RID.
-  virtual TMBC_RES EstimateBatteryAndMemory() = 0;
+  // The battery and memory estimate of the connected recorder from its RID at the worker's
+  // clock; a bytes-used count beyond the recorder's capacity is corrected and told.
+  virtual TMBC_RES EstimateBatteryAndMemory(TDateTime now) = 0;
   // A measurement sequence with unretrieved data was found: its timing and definition.
   virtual void TakeMidTiming() = 0;
   // Listings written beside the register files.

@@ -634,7 +634,7 @@ void ConnectWorker::ComputeMemoryInUse() {
   // still passes its own test.
   NormaliseFreshBatteryRegisters(session_.gRidImage, session_);
   l.RecorderNotSelected = false;
-  session_.gConnectEstimate = shell_.EstimateBatteryAndMemory();
+  session_.gConnectEstimate = shell_.EstimateBatteryAndMemory(now());
 }
 
 void ConnectWorker::EvaluateState() {

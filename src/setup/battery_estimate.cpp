@@ -413,6 +413,8 @@ TBatteryEstimate EstimateBatteryAndMemory(const TCalcRecorder& recorder, const T
   session.MBCalcResult.publish(est.result);
   // Each estimate tells its own recorder's count: one that does not transmit leaves no earlier figure.
   session.gCalcBlocks2 = est.calcBlocks2;
+  // The reports' measurement tables show the channel rows of the estimate's text kind.
+  session.gConnectIntervalMode = est.input.TextKind;
   if (est.unsupported) ShowMessageBox("Batt. calc. Error", *est.unsupported, MB_ICONERROR | MB_SETFOREGROUND, true);
   return est;
 }

@@ -1,11 +1,20 @@
 #pragma once
-// The battery and memory estimate of a connected recorder from its RID, published
-// for the battery panel and returned for the recorder's information report.
+// The battery and memory estimate of a recorder from its RID, published for the
+// battery panel and returned for the recorder's information report.
 #include "core/recorder_session.h"
 #include "core/shared_records.h"
+#include "core/utc.h"
 
 namespace velmora {
 
-TMBC_RES EstimateConnectedRecorder(RecorderSession& session = ProgramSession());
+// Whether a bytes-used count beyond the recorder's capacity is told to the user when the
+// estimate corrects it: the connection tells it; the main window's own estimates (a recorder
+// opened from its files, the recharge question) do not.
+enum class EstimateReport { Silent, Told };
+
+TMBC_RES EstimateConnectedRecorder(RecorderSession& session, TDateTime now, EstimateReport report);
+
+// A recorder opened from its files, at the PC's clock.
+TMBC_RES EstimateOpenedRecorder(RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

@@ -331,8 +331,6 @@ void TMainForm::ResetModelChoices() {
   reconDefinition.gEnabledTSD = false;
   reconDefinition.gReconChBox = false;
   reconDefinition.gTimeCorrectOn = false;
-  ResetConductivityLinearCorrection();
-  ResetPressureLinearCorrection();
   // The drifts the dialogs keep for the conversions end with the model they were chosen for.
   ResetPressureDrift(PressureDefinitionSettings());
   SensorDefinitionSettings().condDrift = ConductivityDrift{};

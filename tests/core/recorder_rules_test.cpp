@@ -208,11 +208,11 @@ TEST_F(RecorderRules, RecorderStateAndResets) {
   EXPECT_EQ(GetRecorderState(), 2);
   gConnected = true;
   EXPECT_EQ(GetRecorderState(), 3);
-  gCondDriftOn = true;
-  gCondDriftDays = 5;
-  ResetConductivityLinearCorrection();
-  EXPECT_FALSE(gCondDriftOn);
-  EXPECT_EQ(gCondDriftDays, 1);
+  gTimeLinearOn = true;
+  gTimeLinearDays = 5;
+  ResetTimeCorrection();
+  EXPECT_FALSE(gTimeLinearOn);
+  EXPECT_EQ(gTimeLinearDays, 1);
   SetDurationsToOneDay();
   EXPECT_EQ(gMeasDuration2.Seconds, 86400);
   ClearDurations();

@@ -83,7 +83,7 @@ class FakeShell : public ConnectShell {
   }
   bool ReadRbdFile(const std::string&) override { return false; }
   void ReadRecorderIni(const std::string&) override { ++iniReads; }
-  TMBC_RES EstimateBatteryAndMemory() override { return estimate; }
+  TMBC_RES EstimateBatteryAndMemory(TDateTime) override { return estimate; }
   void TakeMidTiming() override { ++midTimings; }
   TRegisterListings& Listings() override { return listings_; }
   void ClearPressureCorrections() override { ++pressureCorrectionsCleared; }

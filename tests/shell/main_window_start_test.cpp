@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -451,6 +452,26 @@ TEST_F(MainWindowStartTest, ARechargedBatteryIsStartedAsFull) {
   const auto onRecorder = recorder->Registers();
   EXPECT_EQ(onRecorder[16 - 1], 255) << "a full battery";
   EXPECT_EQ(onRecorder[17 - 1], 255);
+}
+
+// The start reckons the battery it writes from the RID like the connection did, and tells
+// the user, as the connection did, that the RID's bytes-used count is beyond the memory.
+TEST_F(MainWindowStartTest, ABytesUsedCountBeyondTheMemoryIsToldWhenTheStartReckonsTheBattery) {
+  const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  std::vector<uint8_t> ram = test::RamFor(r);
+  ram[48 - 1] = 31;  // the memory pointer in bank 31, far beyond the recorder's memory
+  ConnectingMainWindow::StartRecorder(r, test::RidFor(r), ram);
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  ASSERT_TRUE(gNoDataPending);
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+
+  const std::size_t before = boxes->Presented().size();
+  User user;
+  window->action(MenuId::RecorderStart)->trigger();
+  const auto captions = Captions(before);
+  EXPECT_EQ(std::count(captions.begin(), captions.end(), "Wrong RID-number of meas.bytes used"), 1)
+      << ::testing::PrintToString(captions);
 }
 
 TEST_F(MainWindowStartTest, TheIntervalQuestionOffersSingleOrMultipleIntervals) {

@@ -15,6 +15,8 @@
 
 #include "calibration/activity_category.h"
 #include "calibration/magnetic_field_definition.h"
+#include "calibration/pressure_definition.h"
+#include "calibration/sensor_definitions.h"
 #include "core/current_logger.h"
 #include "core/measurement_definition.h"
 #include "core/model_table.h"
@@ -71,8 +73,11 @@ void LeaveChoicesOfAnEarlierModel() {
   c.gCondDriftStart = 7;
   c.gReconChBox = 2;
   c.gActivityThreshold = 55;
-  gCondDriftOn = gPressDriftOn = gTimeLinearOn = true;
-  gCondDriftRate = gPressDriftRate = 0.5L;
+  PressureSettings& pressure = PressureDefinitionSettings();
+  pressure.driftOn = true;
+  pressure.driftAmount = 30, pressure.driftDays = 10, pressure.driftRate = 0.5L;
+  SensorDefinitionSettings().condDrift = {.on = true, .start = 7, .amount = 40, .days = 10, .rate = 0.5L};
+  gTimeLinearOn = true;
   gMeasDuration1 = gMeasDuration2 = {};
   gMeasurementDefinition.NmsMultiMode = true;
   gMeasurementDefinition.gBlinkOn = true;
@@ -104,9 +109,15 @@ TEST_F(TypeChangeTest, ANewRecorderTypeStartsFromTheDefaultConversionChoices) {
   EXPECT_EQ(c.gReconChBox, 0);
   EXPECT_EQ(c.gActivityThreshold, 20);
 
-  EXPECT_FALSE(gCondDriftOn || gPressDriftOn || gTimeLinearOn) << "the drift and time corrections";
-  EXPECT_EQ(gCondDriftRate, 0.0L);
-  EXPECT_EQ(gPressDriftRate, 0.0L);
+  const PressureSettings& pressure = PressureDefinitionSettings();
+  const ConductivityDrift& cond = SensorDefinitionSettings().condDrift;
+  EXPECT_FALSE(pressure.driftOn || cond.on || gTimeLinearOn) << "the drift and time corrections";
+  EXPECT_EQ(pressure.driftRate, 0.0L);
+  EXPECT_EQ(pressure.driftAmount, 0);
+  EXPECT_EQ(pressure.driftDays, 1);
+  EXPECT_EQ(cond.rate, 0.0L);
+  EXPECT_EQ(cond.amount, 0);
+  EXPECT_EQ(cond.start, 1);
   EXPECT_EQ(gMeasDuration1.Days, 1);
   EXPECT_EQ(gMeasDuration2.Seconds, 86400);
   EXPECT_FALSE(gMeasurementDefinition.NmsMultiMode || gMeasurementDefinition.gBlinkOn ||

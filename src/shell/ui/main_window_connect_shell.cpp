@@ -39,7 +39,6 @@ void StartAdjustmentsAfresh(RecorderIniSettings& ini, int type) {
     pressure.ocrLinCalc = ini.gOcrLinCalcAtRetrieve;
   }
   if (IsQbxConductivityModel(type)) {
-    ResetConductivityLinearCorrection();
     sensors.condDrift = ConductivityDrift{};
     gConversionChoices.gCondDriftStart = sensors.condDrift.start;
     gConversionChoices.gCondCorrFlag = false;
@@ -126,7 +125,9 @@ void MainWindowConnectShell::ReadRecorderIni(const std::string&) {
 
 // The battery and memory estimate of the connected recorder from its RID; the
 // result is also published for the battery panel.
-TMBC_RES MainWindowConnectShell::EstimateBatteryAndMemory() { return EstimateConnectedRecorder(session_); }
+TMBC_RES MainWindowConnectShell::EstimateBatteryAndMemory(TDateTime now) {
+  return EstimateConnectedRecorder(session_, now, EstimateReport::Told);
+}
 
 void MainWindowConnectShell::TakeMidTiming() {
   Mid2ReConTime(session_);

@@ -26,7 +26,7 @@ class MainWindowConnectShell : public ConnectShell {
                         unsigned sequenceNr) override;
   bool ReadRbdFile(const std::string& recorderName) override;
   void ReadRecorderIni(const std::string& recorderName) override;
-  TMBC_RES EstimateBatteryAndMemory() override;
+  TMBC_RES EstimateBatteryAndMemory(TDateTime now) override;
   // The sequence's start becomes the reconversion start; its data files will be new.
   void TakeMidTiming() override;
   TRegisterListings& Listings() override { return listings_.writer(); }

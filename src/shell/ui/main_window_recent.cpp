@@ -44,7 +44,7 @@ void StartOpenedRecorderAfresh(ReconversionDefinition& recon) {
   gConversionChoices.gReconAllMeas = true;
   gConvNewData = true;
   gReconState = 0;
-  gConnectEstimate = EstimateConnectedRecorder();
+  gConnectEstimate = EstimateOpenedRecorder();
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "setup/ui/setup_dialog_table.h"
 #include "setup/ui/start_progress_window.h"
 #include "setup/ui/start_time_choosers.h"
+#include "shell/connect_estimate.h"
 #include "shell/group_steps.h"
 #include "shell/restart_action.h"
 #include "shell/start_actions.h"
@@ -127,8 +128,10 @@ class WindowStartHost : public StartActionHost {
   // the start writes as the battery level.
   bool RechargeQuestion() override {
     if (!gRechargeable) return true;
+    // The window's own estimate: silent about the bytes-used count, which the start then tells.
+    const auto& clock = window_.startOptions.now;
     const TMBC_RES estimate =
-        MainWindowStartShell(window_, link_.settings.gBaudRate, window_.startOptions.now).EstimateBatteryAndMemory();
+        EstimateConnectedRecorder(ProgramSession(), clock ? clock() : Now(), EstimateReport::Silent);
     bool charged = gRechargeChk;
     MBCalcResult.setBatteryFullyCharged(charged);
     TRechargeForm dialog(&window_);
