@@ -112,6 +112,22 @@ DataRowText::DataRowText(const TData& format, std::string_view fieldSeparator, c
       datePart_("ddddd", fs),
       timePart_(TimePattern(format, fieldSeparator, fs), fs) {
   for (int j = 0; j < format.SeriesCount(); ++j) decimals_.push_back(ClampDecimals(format.GetDecimals(j)));
+  secondTexts_ = !timePart_.ReadsDate() && timePart_.MaxLength() < kSecondSlot;
+}
+
+char* DataRowText::TimeText(char* p, const DateParts& d, int64_t millisecond) {
+  if (!secondTexts_ || millisecond % 1000 != 0 || millisecond < 0 || millisecond >= int64_t{kDaySeconds} * 1000)
+    return timePart_.WriteParts(p, d, TimeOfDay(millisecond));
+  if (!secondText_) {
+    secondText_ = std::make_unique<char[]>(kDaySeconds * kSecondSlot);
+    secondLength_.assign(kDaySeconds, 0);
+  }
+  const auto second = static_cast<size_t>(millisecond / 1000);
+  char* slot = secondText_.get() + second * kSecondSlot;
+  uint8_t& length = secondLength_[second];
+  if (length == 0) length = static_cast<uint8_t>(timePart_.WriteParts(slot, d, TimeOfDay(millisecond)) - slot);
+  std::memcpy(p, slot, kSecondSlot);  // the whole slot: the row's room holds it, the end moves by the length
+  return p + length;
 }
 
 void DataRowText::Write(const TDataOld& rows, const Sink& sink) {
@@ -120,7 +136,8 @@ void DataRowText::Write(const TDataOld& rows, const Sink& sink) {
   const std::string_view fieldSeparator = separator_;
   const size_t sep = fieldSeparator.size();
   const size_t series = std::min(decimals_.size(), static_cast<size_t>(rows.FSeriesCount));
-  const size_t rowMax = 16 + sep + datePart_.MaxLength() + timePart_.MaxLength() + series * (sep + 340) + 2;
+  const size_t rowMax =
+      16 + sep + datePart_.MaxLength() + timePart_.MaxLength() + kSecondSlot + series * (sep + 340) + 2;
   constexpr size_t kFlushAt = 1 << 20;
   block_.resize(kFlushAt + rowMax);
   char* const begin = block_.data();
@@ -135,19 +152,20 @@ void DataRowText::Write(const TDataOld& rows, const Sink& sink) {
     p = std::to_chars(p, p + 16, rows.FNumber[row]).ptr;
     put(fieldSeparator);
     const DayAndTime when = SplitDateTime(rows.FDate[row]);
-    const TimeParts t = TimeOfDay(when.millisecond);
     if (when.day != lastDay_ || !haveDay_) {
       lastDate_ = DateOfDay(when.day);
       lastDay_ = when.day;
       haveDay_ = true;
-      if (dateFits) dateLength_ = static_cast<size_t>(datePart_.WriteParts(dateText_, lastDate_, t) - dateText_);
+      if (dateFits)
+        dateLength_ =
+            static_cast<size_t>(datePart_.WriteParts(dateText_, lastDate_, TimeOfDay(when.millisecond)) - dateText_);
     }
     const DateParts& d = lastDate_;
     if (dateFits)
       put({dateText_, dateLength_});
     else
-      p = datePart_.WriteParts(p, d, t);
-    p = timePart_.WriteParts(p, d, t);
+      p = datePart_.WriteParts(p, d, TimeOfDay(when.millisecond));
+    p = TimeText(p, d, when.millisecond);
     for (size_t j = 0; j < series; ++j) {
       put(fieldSeparator);
       const double v = rows.FMeasurement[j][row];

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,15 @@ class DataRowText {
   int64_t lastDay_ = 0;
   bool haveDay_ = false;
   std::vector<char> block_;
+  // The time texts of whole seconds, each made once: slot s holds the text of second s of the
+  // day, secondLength_[s] its length (0: not made yet). Only for a time text that takes
+  // nothing of the date and fits its slot; a long memory has every second of the day many times.
+  static constexpr size_t kSecondSlot = 24;
+  static constexpr int kDaySeconds = 86400;
+  bool secondTexts_ = false;
+  std::unique_ptr<char[]> secondText_;
+  std::vector<uint8_t> secondLength_;
+  char* TimeText(char* p, const DateParts& d, int64_t millisecond);
 };
 
 }  // namespace velmora
