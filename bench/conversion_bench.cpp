@@ -40,9 +40,10 @@ namespace bench = velmora::bench;
 
 constexpr int kModel = 2;  // QBX Vessa, a temperature-depth recorder
 
+// A memory large enough that the cat yardstick measures copying, not the start of its processes.
 int MemoryBytes() {
   if (const char* env = std::getenv("VELMORA_BENCH_MEMORY_BYTES")) return std::atoi(env);
-  return velmora::gTypeTable[kModel].MaxData;
+  return 4'000'000;
 }
 
 fs::path Folder() {
