@@ -112,7 +112,7 @@ DataRowText::DataRowText(const TData& format, std::string_view fieldSeparator, c
       datePart_("ddddd", fs),
       timePart_(TimePattern(format, fieldSeparator, fs), fs) {
   for (int j = 0; j < format.SeriesCount(); ++j) decimals_.push_back(ClampDecimals(format.GetDecimals(j)));
-  secondTexts_ = !timePart_.ReadsDate() && timePart_.MaxLength() < kSecondSlot;
+  secondTexts_ = !timePart_.ReadsDate() && timePart_.MaxLength() <= kMadeTextMax;
 }
 
 char* DataRowText::TimeText(char* p, const DateParts& d, int64_t millisecond) {
@@ -125,7 +125,17 @@ char* DataRowText::TimeText(char* p, const DateParts& d, int64_t millisecond) {
   const auto second = static_cast<size_t>(millisecond / 1000);
   char* slot = secondText_.get() + second * kSecondSlot;
   uint8_t& length = secondLength_[second];
-  if (length == 0) length = static_cast<uint8_t>(timePart_.WriteParts(slot, d, TimeOfDay(millisecond)) - slot);
+  if (length == 0) {
+    char made[kMadeTextMax];
+    const auto n = static_cast<size_t>(timePart_.WriteParts(made, d, TimeOfDay(millisecond)) - made);
+    if (n == 0 || n >= kSecondSlot) {
+      secondTexts_ = n == 0;  // a text longer than a slot: every row makes its own
+      std::memcpy(p, made, n);
+      return p + n;
+    }
+    std::memcpy(slot, made, n);
+    length = static_cast<uint8_t>(n);
+  }
   std::memcpy(p, slot, kSecondSlot);  // the whole slot: the row's room holds it, the end moves by the length
   return p + length;
 }
@@ -146,11 +156,19 @@ void DataRowText::Write(const TDataOld& rows, const Sink& sink) {
     std::memcpy(p, text.data(), text.size());
     p += text.size();
   };
+  // The usual one-character separator goes in without a copy call: it comes several times a row.
+  const auto putSeparator = [&p, &put, fieldSeparator] {
+    if (fieldSeparator.size() == 1)
+      *p++ = fieldSeparator[0];
+    else
+      put(fieldSeparator);
+  };
   const bool dateFits = datePart_.MaxLength() <= sizeof dateText_;
+  constexpr size_t kShortDate = 16;
   std::string slow;  // values only the full formatter can round
   for (size_t row = 0; row < static_cast<size_t>(rows.FDataCount); ++row) {
     p = std::to_chars(p, p + 16, rows.FNumber[row]).ptr;
-    put(fieldSeparator);
+    putSeparator();
     const DayAndTime when = SplitDateTime(rows.FDate[row]);
     if (when.day != lastDay_ || !haveDay_) {
       lastDate_ = DateOfDay(when.day);
@@ -161,13 +179,16 @@ void DataRowText::Write(const TDataOld& rows, const Sink& sink) {
             static_cast<size_t>(datePart_.WriteParts(dateText_, lastDate_, TimeOfDay(when.millisecond)) - dateText_);
     }
     const DateParts& d = lastDate_;
-    if (dateFits)
+    if (dateFits && dateLength_ <= kShortDate && datePart_.MaxLength() >= kShortDate) {
+      std::memcpy(p, dateText_, kShortDate);  // a fixed copy: the row's room holds it
+      p += dateLength_;
+    } else if (dateFits) {
       put({dateText_, dateLength_});
-    else
+    } else
       p = datePart_.WriteParts(p, d, TimeOfDay(when.millisecond));
     p = TimeText(p, d, when.millisecond);
     for (size_t j = 0; j < series; ++j) {
-      put(fieldSeparator);
+      putSeparator();
       const double v = rows.FMeasurement[j][row];
       if (rows.FIsNull[j][row] || v > kMissingAbove) {
         put(kNullText);
