@@ -27,6 +27,23 @@
 //                                      ratio swings between 2 and 9
 // The storing thread takes about a seventh of the old loop's work; the rest (reading the raw
 // lines, the formulas, the clock) stays on the decoding thread, which bounds the conversion.
+//
+// Then the values' digits went straight into the data lines, the time text of each second of
+// the day was made once, and the clock stopped working out the date within a day. Whole runs
+// of this benchmark in turn with the one before (taskset -c 6-7, load average 12 to 17 on 8
+// cores; process_cpu_ms is the processor time of all the conversion's threads):
+//   4,000,000 bytes, process CPU:   1148-1381 ms before, 987-1232 ms after (about 0.9)
+//   4,000,000 bytes, conversion/cat: 3.1-8.7 before, 2.3-4.9 after; wall 1.0-4.5 s before,
+//                                    1.0-2.0 s after: the load moves single runs more than this
+//   64 MiB (22.4 M measurements):   conversion 30.0 s before, 26.1 s after; process CPU 27.4 s
+//                                    before, 24.5 s after; cat 10 to 20 s (the disk flushes), so
+//                                    conversion/cat 1.5 before and 2.6 after say little
+//   process peak:                    24 MiB before; 30 MiB after at 4,000,000, 16,000,000 and
+//                                    64 MiB alike (the time-text tables of the data sets, 2 MiB
+//                                    each), flat with the memory
+// Two cores cannot take the conversion below half its processor time: about 0.5 s at
+// 4,000,000 bytes against cat's 0.2-0.5 s here, so conversion/cat 2.0 needs less work, not only
+// more threads.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -40,9 +57,10 @@ namespace bench = velmora::bench;
 
 constexpr int kModel = 2;  // QBX Vessa, a temperature-depth recorder
 
+// A memory large enough that the cat yardstick measures copying, not the start of its processes.
 int MemoryBytes() {
   if (const char* env = std::getenv("VELMORA_BENCH_MEMORY_BYTES")) return std::atoi(env);
-  return velmora::gTypeTable[kModel].MaxData;
+  return 4'000'000;
 }
 
 fs::path Folder() {

@@ -42,31 +42,36 @@ inline double& ConvertSeconds() {
   return seconds;
 }
 
-// Processor seconds of the calling thread so far.
-inline double ThreadCpuSeconds() {
+// Processor seconds so far of the calling thread, or of the whole process.
+inline double CpuSeconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+inline double ThreadCpuSeconds() { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
 // Converts `job` once an iteration and reports the measurements, the memory size and the peak
 // memory beside the time, and the processor time of the converting thread itself (the record
-// loop; the data files' text is made on threads of their own): a figure a loaded machine moves
-// less than the wall time.
+// loop; the data files' text is made on threads of their own) and of all its threads together:
+// figures a loaded machine moves less than the wall time. The processor time of the whole
+// process is the work a conversion is; on two cores the wall time cannot fall below half of it.
 inline void RunConversions(benchmark::State& state, const ConversionJob& job, int memoryBytes) {
   int measurements = 0;
-  double seconds = 0, threadSeconds = 0;
+  double seconds = 0, threadSeconds = 0, processSeconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const double threadStart = ThreadCpuSeconds();
+    const double processStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const ConversionResult r = ConvertDad(job);
     threadSeconds += ThreadCpuSeconds() - threadStart;
+    processSeconds += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
     seconds += Since(start);
     if (!r.ok) state.SkipWithError(r.failureText.c_str());
     measurements = r.gMeasNr;
   }
   ConvertSeconds() = seconds / static_cast<double>(state.iterations());
   state.counters["thread_cpu_ms"] = 1000.0 * threadSeconds / static_cast<double>(state.iterations());
+  state.counters["process_cpu_ms"] = 1000.0 * processSeconds / static_cast<double>(state.iterations());
   state.counters["measurements"] = measurements;
   state.counters["memory_bytes"] = memoryBytes;
   state.counters["peak_memory_bytes"] = PeakBytes();

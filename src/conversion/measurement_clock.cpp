@@ -138,7 +138,13 @@ void TMeasurementClock::NextMeasurementTime(int n) {
   ApplyLinearCorrection(step);
   gClockStep = step;
   UpdateDurations(n);
-  AddSeconds(Trunc(step));
+  // A run of equal steps truncates its step once: the conversion to whole seconds is among
+  // the dearest steps of the clock.
+  if (step != truncatedStep_) {
+    truncatedStep_ = step;
+    stepSeconds_ = Trunc(step);
+  }
+  AddSeconds(stepSeconds_);
   BuildTexts();
 }
 
@@ -224,6 +230,14 @@ void TMeasurementClock::UpdateDurations(int n) {
 }
 
 void TMeasurementClock::AddSeconds(int64_t seconds) {
+  // Within the same day the date stands: only the time of day moves.
+  const int64_t ofDay = hour_ * 3600 + minute_ * 60 + second_ + seconds;
+  if (seconds >= 0 && ofDay < kDaySeconds) {
+    hour_ = static_cast<int>(ofDay / 3600);
+    minute_ = static_cast<int>(ofDay / 60 % 60);
+    second_ = static_cast<int>(ofDay % 60);
+    return;
+  }
   const int64_t day = DaysBeforeYear(year_) + [this] {
     int64_t d = 0;
     for (int m = 1; m < month_; ++m) d += MonthLength(year_, m);

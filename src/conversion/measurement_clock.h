@@ -137,6 +137,8 @@ class TMeasurementClock {
   ClockSettings s_;
   IntervalTable t_;
   int year_ = 0, month_ = 1, day_ = 1, hour_ = 0, minute_ = 0, second_ = 0;
+  long double truncatedStep_ = 0;  // the last step truncated, and its whole seconds
+  int64_t stepSeconds_ = 0;
   int textDateKey_ = -1;  // the day whose date text gDateText holds
   TDateTime dateSerial_ = 0;
   bool inFirstInterval_ = true;

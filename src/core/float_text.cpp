@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace velmora {
 namespace {
@@ -77,18 +78,25 @@ char* FormatFixedFast(char* out, double value, int decimals, char decimalSeparat
   const double fraction = scaled - static_cast<double>(units);
   if (std::fabs(fraction - 0.5) <= scaled * 1e-15 + 1e-12) return nullptr;
   if (fraction > 0.5) ++units;
-  // The digits of the units, at least one more than the decimals, then the point put in.
-  char digits[24];
-  const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
-  const int pad = count <= decimals ? decimals + 1 - count : 0;
-  char* p = out;
-  if (units != 0 && std::signbit(value)) *p++ = '-';
-  const int whole = count + pad - decimals;
-  for (int i = 0; i < count + pad; ++i) {
-    if (i == whole) *p++ = decimalSeparator;
-    *p++ = i < pad ? '0' : digits[i - pad];
+  // The digits from the last decimal backwards, the point among them: at least one digit
+  // before the point. Every value in a data file passes here, so no digit string in between.
+  char text[kFixedFastMax];
+  char* const end = text + sizeof text;
+  char* q = end;
+  const bool negative = units != 0 && std::signbit(value);
+  for (int k = 0; k < decimals; ++k) {
+    *--q = static_cast<char>('0' + units % 10);
+    units /= 10;
   }
-  return p;
+  if (decimals > 0) *--q = decimalSeparator;
+  do {
+    *--q = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units != 0);
+  if (negative) *--q = '-';
+  const size_t length = static_cast<size_t>(end - q);
+  std::memcpy(out, q, length);
+  return out + length;
 }
 
 int ClampDecimals(int decimals) { return decimals < 0 ? 0 : decimals > 6 ? 6 : decimals; }

@@ -112,6 +112,32 @@ DataRowText::DataRowText(const TData& format, std::string_view fieldSeparator, c
       datePart_("ddddd", fs),
       timePart_(TimePattern(format, fieldSeparator, fs), fs) {
   for (int j = 0; j < format.SeriesCount(); ++j) decimals_.push_back(ClampDecimals(format.GetDecimals(j)));
+  secondTexts_ = !timePart_.ReadsDate() && timePart_.MaxLength() <= kMadeTextMax;
+}
+
+char* DataRowText::TimeText(char* p, const DateParts& d, int64_t millisecond) {
+  if (!secondTexts_ || millisecond % 1000 != 0 || millisecond < 0 || millisecond >= int64_t{kDaySeconds} * 1000)
+    return timePart_.WriteParts(p, d, TimeOfDay(millisecond));
+  if (!secondText_) {
+    secondText_ = std::make_unique<char[]>(kDaySeconds * kSecondSlot);
+    secondLength_.assign(kDaySeconds, 0);
+  }
+  const auto second = static_cast<size_t>(millisecond / 1000);
+  char* slot = secondText_.get() + second * kSecondSlot;
+  uint8_t& length = secondLength_[second];
+  if (length == 0) {
+    char made[kMadeTextMax];
+    const auto n = static_cast<size_t>(timePart_.WriteParts(made, d, TimeOfDay(millisecond)) - made);
+    if (n == 0 || n >= kSecondSlot) {
+      secondTexts_ = n == 0;  // a text longer than a slot: every row makes its own
+      std::memcpy(p, made, n);
+      return p + n;
+    }
+    std::memcpy(slot, made, n);
+    length = static_cast<uint8_t>(n);
+  }
+  std::memcpy(p, slot, kSecondSlot);  // the whole slot: the row's room holds it, the end moves by the length
+  return p + length;
 }
 
 void DataRowText::Write(const TDataOld& rows, const Sink& sink) {
@@ -120,7 +146,8 @@ void DataRowText::Write(const TDataOld& rows, const Sink& sink) {
   const std::string_view fieldSeparator = separator_;
   const size_t sep = fieldSeparator.size();
   const size_t series = std::min(decimals_.size(), static_cast<size_t>(rows.FSeriesCount));
-  const size_t rowMax = 16 + sep + datePart_.MaxLength() + timePart_.MaxLength() + series * (sep + 340) + 2;
+  const size_t rowMax =
+      16 + sep + datePart_.MaxLength() + timePart_.MaxLength() + kSecondSlot + series * (sep + 340) + 2;
   constexpr size_t kFlushAt = 1 << 20;
   block_.resize(kFlushAt + rowMax);
   char* const begin = block_.data();
@@ -129,27 +156,39 @@ void DataRowText::Write(const TDataOld& rows, const Sink& sink) {
     std::memcpy(p, text.data(), text.size());
     p += text.size();
   };
+  // The usual one-character separator goes in without a copy call: it comes several times a row.
+  const auto putSeparator = [&p, &put, fieldSeparator] {
+    if (fieldSeparator.size() == 1)
+      *p++ = fieldSeparator[0];
+    else
+      put(fieldSeparator);
+  };
   const bool dateFits = datePart_.MaxLength() <= sizeof dateText_;
+  constexpr size_t kShortDate = 16;
   std::string slow;  // values only the full formatter can round
   for (size_t row = 0; row < static_cast<size_t>(rows.FDataCount); ++row) {
     p = std::to_chars(p, p + 16, rows.FNumber[row]).ptr;
-    put(fieldSeparator);
+    putSeparator();
     const DayAndTime when = SplitDateTime(rows.FDate[row]);
-    const TimeParts t = TimeOfDay(when.millisecond);
     if (when.day != lastDay_ || !haveDay_) {
       lastDate_ = DateOfDay(when.day);
       lastDay_ = when.day;
       haveDay_ = true;
-      if (dateFits) dateLength_ = static_cast<size_t>(datePart_.WriteParts(dateText_, lastDate_, t) - dateText_);
+      if (dateFits)
+        dateLength_ =
+            static_cast<size_t>(datePart_.WriteParts(dateText_, lastDate_, TimeOfDay(when.millisecond)) - dateText_);
     }
     const DateParts& d = lastDate_;
-    if (dateFits)
+    if (dateFits && dateLength_ <= kShortDate && datePart_.MaxLength() >= kShortDate) {
+      std::memcpy(p, dateText_, kShortDate);  // a fixed copy: the row's room holds it
+      p += dateLength_;
+    } else if (dateFits) {
       put({dateText_, dateLength_});
-    else
-      p = datePart_.WriteParts(p, d, t);
-    p = timePart_.WriteParts(p, d, t);
+    } else
+      p = datePart_.WriteParts(p, d, TimeOfDay(when.millisecond));
+    p = TimeText(p, d, when.millisecond);
     for (size_t j = 0; j < series; ++j) {
-      put(fieldSeparator);
+      putSeparator();
       const double v = rows.FMeasurement[j][row];
       if (rows.FIsNull[j][row] || v > kMissingAbove) {
         put(kNullText);

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,12 +33,23 @@ class DataRowText {
   std::vector<int> decimals_;
   DateTimeFormat datePart_, timePart_;
   // The date text is built once per day, across the blocks written.
-  char dateText_[128];
+  char dateText_[128]{};
   size_t dateLength_ = 0;
   DateParts lastDate_{-1, -1, -1};
   int64_t lastDay_ = 0;
   bool haveDay_ = false;
   std::vector<char> block_;
+  // The time texts of whole seconds, each made once: slot s holds the text of second s of the
+  // day, secondLength_[s] its length (0: not made yet). Only for a time text that takes
+  // nothing of the date and whose texts fit their slots; a long memory has every second of the
+  // day many times.
+  static constexpr size_t kSecondSlot = 24;
+  static constexpr size_t kMadeTextMax = 128;
+  static constexpr int kDaySeconds = 86400;
+  bool secondTexts_ = false;
+  std::unique_ptr<char[]> secondText_;
+  std::vector<uint8_t> secondLength_;
+  char* TimeText(char* p, const DateParts& d, int64_t millisecond);
 };
 
 }  // namespace velmora

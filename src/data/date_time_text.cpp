@@ -37,6 +37,20 @@ DateTimeFormat::DateTimeFormat(std::string_view format, const FormatSettings& se
   for (const Piece& p : pieces_) maxLength_ += p.token == Token::Literal ? p.literal.size() : 11;
 }
 
+bool DateTimeFormat::ReadsDate() const {
+  for (const Piece& p : pieces_)
+    switch (p.token) {
+      case Token::Day:
+      case Token::Day2:
+      case Token::Month:
+      case Token::Month2:
+      case Token::Year2:
+      case Token::Year4: return true;
+      default: break;
+    }
+  return false;
+}
+
 void DateTimeFormat::Compile(std::string_view f, const FormatSettings& s, int depth) {
   auto literal = [&](std::string_view text) {
     if (!pieces_.empty() && pieces_.back().token == Token::Literal)

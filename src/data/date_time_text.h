@@ -21,6 +21,8 @@ class DateTimeFormat {
   // Writes at `out`, which has room for MaxLength() characters; returns the end.
   char* WriteParts(char* out, const DateParts& d, const TimeParts& t) const;
   size_t MaxLength() const { return maxLength_; }
+  // True when the text takes anything of the date (day, month, year).
+  bool ReadsDate() const;
   std::string Format(TDateTime value) const;
 
  private:

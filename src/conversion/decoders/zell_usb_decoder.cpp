@@ -7,6 +7,9 @@ namespace {
 
 class ZellUsbDecoder : public RecordDecoder {
  public:
+  // The rows and statistics go only through the pass, so that a long USB memory stores them
+  // on a thread of their own.
+  bool StoresThroughStage() const override { return true; }
   void Decode(PassIo& io) override {
     TDadReader& reader = io.reader;
     // Erased memory (255, 255) is skipped like the other kinds' empty records; a value that is
@@ -27,7 +30,7 @@ class ZellUsbDecoder : public RecordDecoder {
       io.rows.Add(ConvFileKind::DAB, io.gMeasNr, dab, when);
       const double dat[] = {static_cast<double>(t.sample.Display)};
       io.rows.Add(ConvFileKind::DAT, io.gMeasNr, dat, when);
-      io.result.statistics.AddChannelStatistic(1, t.raw, t.sample.Display);
+      io.AddStatistic(1, t.raw, t.sample.Display);
     }
     FinishUsbRow(io);
   }
