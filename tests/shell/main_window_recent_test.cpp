@@ -208,6 +208,36 @@ TEST_F(RecentTest, AnOpenedGpsMeasurementOffersItsOwnReceiveCodes) {
   EXPECT_EQ(shown, (std::vector<int>{0, 1, 45, 170, 3}));
 }
 
+// A recorder INI holding a byte setting that does not fit: opening the recorder, from File >
+// Browse or from the recent list, ends in the error box with the reading's message, and the
+// program goes on: the same recorder opens once its INI is put right.
+TEST_F(RecentTest, ARecorderIniValueThatDoesNotFitIsToldAndTheProgramGoesOn) {
+  const auto rid = WriteRid("M1234.RID", QBXVessaNr, gTypeCodesNew[QBXVessaNr]);
+  const auto ini = std::filesystem::path(gTypeDir) / "M1234.INI";
+  const auto writeIni = [&](int uor) { std::ofstream(ini) << "[OOR]\nUOR=" << uor << "\n"; };
+  window->chooseOpenFile = [&](const QString& title, const QString&, const QString&, const QString&) {
+    return title.startsWith(QStringLiteral("Select a recorder")) ? rid.string() : std::string();
+  };
+  const auto errorsTold = [&] { return std::count(asked.begin(), asked.end(), ": Range check error"); };
+
+  writeIni(300);
+  window->action(MenuId::FileBrowseRecorder)->trigger();
+  EXPECT_EQ(errorsTold(), 1) << ::testing::PrintToString(asked);
+
+  writeIni(3);
+  asked.clear();
+  window->action(MenuId::FileBrowseRecorder)->trigger();
+  EXPECT_EQ(errorsTold(), 0) << ::testing::PrintToString(asked);
+  EXPECT_EQ(window->mainForm()->RecorderFileName, rid.string());
+  ASSERT_EQ(window->mainForm()->typeIni.RecentRecorders.front(), rid.string());
+
+  writeIni(256);
+  window->RefreshMenus();
+  window->recentRecorderItem(0)->trigger();
+  EXPECT_EQ(errorsTold(), 1) << ::testing::PrintToString(asked);
+  EXPECT_TRUE(window->action(MenuId::FileBrowseRecorder)->isEnabled());
+}
+
 TEST_F(RecentTest, AFailedOpenPutsBackTheEarlierRecorderImageAndModel) {
   const auto good = WriteRid("M1234.RID", QBXVessaNr, gTypeCodesNew[QBXVessaNr]);
   TMainForm& form = *window->mainForm();

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -397,6 +398,25 @@ TEST_F(TicketWindow, AnArchiveThatCannotBeWrittenIsToldWithTheReason) {
   platform::ExtractZip(saved, home.dir / "unpacked");
   EXPECT_TRUE(fs::exists(home.dir / "unpacked/SystemInfo.txt"));
   EXPECT_FALSE(fs::exists(home.dir / archiveName));
+}
+
+// The lines of the description reach the ticket with carriage returns, like every other line of the message.
+TEST_F(TicketWindow, TheDescriptionLinesEndWithCarriageReturns) {
+  alsoInForm = [](ComposeTicketForm& form) {
+    form.description->setPlainText(QStringLiteral("The recorder blinks.\nThen it stops.\n\nThree times."));
+  };
+  LocalTicketServer server(0);
+  UseServer(server.port());
+  home.window->action(MenuId::HelpSubmitTicket)->trigger();
+  ASSERT_EQ(server.Messages().size(), 1u);
+  TTicket expected;
+  expected.FName = "Ann";
+  expected.FEmail = "ann@example.org";
+  expected.FTopic = "6";
+  expected.FSubject = "Cannot connect";
+  expected.FMessage = "Category: Suggestion\r\rThe recorder blinks.\rThen it stops.\r\rThree times.\r\rIncluded Files:";
+  const std::string strings = TicketStrings(expected);
+  EXPECT_EQ(server.Messages()[0].substr(8, strings.size()), strings);
 }
 
 // With every box unchecked and no file chosen, the ticket still goes, with an empty archive.

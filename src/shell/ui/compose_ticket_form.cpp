@@ -147,8 +147,10 @@ bool ComposeTicketForm::Accept(TTicket& ticket) {
   ticket.FSubject = subject->text().toStdString();
   ticket.FImageFiles = paths(imageList);
   ticket.FOtherFiles = paths(fileList);
-  ticket.FMessage = TicketMessage(category->currentIndex() >= 0 ? category->currentText().toStdString() : "",
-                                  description->toPlainText().toStdString(), ticket.FImageFiles, ticket.FOtherFiles);
+  // The description's lines end like every other line of the message, with a carriage return.
+  const std::string lines = description->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('\r')).toStdString();
+  ticket.FMessage = TicketMessage(category->currentIndex() >= 0 ? category->currentText().toStdString() : "", lines,
+                                  ticket.FImageFiles, ticket.FOtherFiles);
   ticket.FRecorderData = recorderData[1]->isChecked() ? rdSequence : recorderData[2]->isChecked() ? rdAll : rdNone;
   ticket.FApplicationLogs = logs->isChecked();
   ticket.FApplicationSS = screenshot->isChecked();

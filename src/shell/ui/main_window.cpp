@@ -1,4 +1,5 @@
 #include "shell/ui/main_window.h"
+#include "shell/ui/command_guard.h"
 #include "shell/ui/remember_setting_question.h"
 
 #include <algorithm>
@@ -148,7 +149,7 @@ void MainWindow::BuildMenus() {
       a->setToolTip(Q(hint));
     }
     const MenuId id = entry.id;
-    connect(a, &QAction::triggered, this, [this, id] { HandleMenuItem(id); });
+    connect(a, &QAction::triggered, this, [this, id] { RunGuarded(*this, [this, id] { HandleMenuItem(id); }); });
   }
   // Shortcuts work with the menus closed, also for items the edition hides.
   for (QAction* a : actions_)

@@ -12,6 +12,7 @@
 #include "data/file_kinds.h"
 #include "data/ui/data_views.h"
 #include "shell/recent_list.h"
+#include "shell/ui/command_guard.h"
 #include "shell/ui/main_window.h"
 #include "shell/view_menu_items.h"
 
@@ -53,7 +54,8 @@ void MainWindow::BuildImportMenu() {
     item->setObjectName(QStringLiteral("LI%1").arg(i + 1));
     item->setVisible(false);
     file->insertAction(before, item);
-    connect(item, &QAction::triggered, this, [this, item] { OpenRecentImport(item->text()); });
+    connect(item, &QAction::triggered, this,
+            [this, item] { RunGuarded(*this, [this, item] { OpenRecentImport(item->text()); }); });
     recentImports_[std::size_t(i)] = item;
   }
 }

@@ -21,6 +21,7 @@
 #include "data/data_environment.h"
 #include "shell/connect_estimate.h"
 #include "shell/conversion_choices.h"
+#include "shell/ui/command_guard.h"
 #include "shell/ui/main_window.h"
 #include "shell/view_menu_items.h"
 
@@ -58,7 +59,8 @@ void MainWindow::BuildRecentMenus() {
     item->setObjectName(QStringLiteral("LF%1").arg(i + 1));
     item->setVisible(false);
     file->insertAction(before, item);
-    connect(item, &QAction::triggered, this, [this, item] { OpenRecentRecorder(item->text()); });
+    connect(item, &QAction::triggered, this,
+            [this, item] { RunGuarded(*this, [this, item] { OpenRecentRecorder(item->text()); }); });
     recentRecorders_[std::size_t(i)] = item;
   }
   file->insertSeparator(before);
@@ -67,7 +69,8 @@ void MainWindow::BuildRecentMenus() {
     QAction* item = measurements->addAction(QString());
     item->setObjectName(QStringLiteral("LM%1").arg(i + 1));
     item->setVisible(false);
-    connect(item, &QAction::triggered, this, [this, item] { OpenRecentMeasurement(item->text()); });
+    connect(item, &QAction::triggered, this,
+            [this, item] { RunGuarded(*this, [this, item] { OpenRecentMeasurement(item->text()); }); });
     recentMeasurements_[std::size_t(i)] = item;
   }
 }
