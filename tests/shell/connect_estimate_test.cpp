@@ -17,6 +17,7 @@
 #include "data/ui/tabular_forms.h"
 #include "link/connect_fixture.h"
 #include "main_window_fixture.h"
+#include "old_tarvik_zell.h"
 #include "posted_events.h"
 
 namespace velmora {
@@ -36,16 +37,7 @@ class ConnectEstimateTest : public ::testing::Test, protected test::ConnectingMa
 };
 
 TEST_F(ConnectEstimateTest, TheBatteryLeftIsReckonedAtTheConnectionsClock) {
-  const test::RecorderSetup r{.type = TarvikZellNr, .firmware = 7, .serial = 500, .pssm = 2};
-  RegisterImage rid = test::RidFor(r);  // initiated 2026-12-12 08:30:00, no start delay, 0 s intervals
-  rid[16] = rid[17] = 0xFF;             // the battery full when initiated
-  test::SealSettings(rid, r);
-  // An empty memory: the pointer at the first address after the registers, in bank 0.
-  std::vector<uint8_t> ram(gTypeTable[TarvikZellNr].MaxRam, 0);
-  const int address = gTypeTable[TarvikZellNr].MaxInd + 1;
-  ram[49 - 1] = uint8_t(address >> 8);
-  ram[50 - 1] = uint8_t(address & 0xFF);
-  ConnectingMainWindow::StartRecorder(r, rid, ram);
+  test::PlugFreshOldTarvikZell(*this);
 
   // A thousand days after the initiation by the connection's clock the recorder has slept
   // 24000 hours at 3.425 + 1.0 uA of its 1020000 uAh: 913800 uAh, 895.88 tenths of a percent,

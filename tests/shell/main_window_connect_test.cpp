@@ -28,6 +28,7 @@
 #include "link/ui/connect_progress_form.h"
 #include "link/ui/usb_device_dialog.h"
 #include "main_window_fixture.h"
+#include "old_tarvik_zell.h"
 #include "sim/fake_usb_backend.h"
 #include <QListWidget>
 #include "platform/settings_store.h"
@@ -175,16 +176,7 @@ TEST_F(MainWindowConnectTest, DisconnectLeavesTheRecorderAsTheDecisionSays) {
 // An old Tarvik Zell is put to sleep with the battery it has at that moment: the estimate runs
 // on its image at the time the sleep stamps into its settings, not the one of the connect.
 TEST_F(MainWindowConnectTest, AnOldTarvikZellSleepsWithTheBatteryItHasWhenPutToSleep) {
-  const test::RecorderSetup r{.type = TarvikZellNr, .firmware = 7, .serial = 500, .pssm = 2};
-  RegisterImage rid = test::RidFor(r);  // initiated 2026-12-12 08:30:00, no start delay, 0 s intervals
-  rid[16] = rid[17] = 0xFF;             // the battery full when initiated
-  test::SealSettings(rid, r);
-  // An empty memory: the pointer at the first address after the registers, in bank 0.
-  std::vector<uint8_t> ram(gTypeTable[TarvikZellNr].MaxRam, 0);
-  const int address = gTypeTable[TarvikZellNr].MaxInd + 1;
-  ram[49 - 1] = uint8_t(address >> 8);
-  ram[50 - 1] = uint8_t(address & 0xFF);
-  ConnectingMainWindow::StartRecorder(r, rid, ram);
+  test::PlugFreshOldTarvikZell(*this);
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(gConnected) << Said();
   ASSERT_TRUE(gType0OldSerial);

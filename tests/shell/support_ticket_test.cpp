@@ -22,6 +22,8 @@
 #include <iterator>
 #include <vector>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "platform/tcp_client.h"
 #include "platform/zip_reader.h"
@@ -41,6 +43,17 @@ std::string Read(const fs::path& file) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The ticket Ann sends about "Cannot connect" in the tests, with `message` as its text.
+TTicket AnnsTicket(std::string message) {
+  TTicket t;
+  t.FName = "Ann";
+  t.FEmail = "ann@example.org";
+  t.FTopic = "6";
+  t.FSubject = "Cannot connect";
+  t.FMessage = std::move(message);
+  return t;
 }
 
 std::string Bytes(std::initializer_list<int> values) {
@@ -192,13 +205,7 @@ TEST_F(TicketWindow, F1SendsTheTicketAfterShowingIt) {
   EXPECT_EQ(home.asked[1], ": We have received your ticket request.\rA notification has been sent to your email");
   const std::vector<std::string> messages = server.Messages();
   ASSERT_EQ(messages.size(), 1u);
-  TTicket expected;
-  expected.FName = "Ann";
-  expected.FEmail = "ann@example.org";
-  expected.FTopic = "6";
-  expected.FSubject = "Cannot connect";
-  expected.FMessage = "Category: Suggestion\r\r\r\rIncluded Files:";
-  const std::string strings = TicketStrings(expected);
+  const std::string strings = TicketStrings(AnnsTicket("Category: Suggestion\r\r\r\rIncluded Files:"));
   EXPECT_EQ(messages[0].substr(8, strings.size()), strings);
   EXPECT_EQ(messages[0].substr(8 + strings.size(), 2), "PK");  // the archive follows
   EXPECT_EQ(home.registry.ReadString("Support", "Name", ""), "Ann");
@@ -409,13 +416,8 @@ TEST_F(TicketWindow, TheDescriptionLinesEndWithCarriageReturns) {
   UseServer(server.port());
   home.window->action(MenuId::HelpSubmitTicket)->trigger();
   ASSERT_EQ(server.Messages().size(), 1u);
-  TTicket expected;
-  expected.FName = "Ann";
-  expected.FEmail = "ann@example.org";
-  expected.FTopic = "6";
-  expected.FSubject = "Cannot connect";
-  expected.FMessage = "Category: Suggestion\r\rThe recorder blinks.\rThen it stops.\r\rThree times.\r\rIncluded Files:";
-  const std::string strings = TicketStrings(expected);
+  const std::string strings = TicketStrings(
+      AnnsTicket("Category: Suggestion\r\rThe recorder blinks.\rThen it stops.\r\rThree times.\r\rIncluded Files:"));
   EXPECT_EQ(server.Messages()[0].substr(8, strings.size()), strings);
 }
 
