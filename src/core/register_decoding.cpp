@@ -81,10 +81,15 @@ std::string MemoryUsedFromPointer(int source, int pointer, const RecorderSession
   return std::to_string(measurements);
 }
 
-void NormaliseFreshBatteryRegisters(RegisterImage& image, const RecorderSession& session) {
-  if (image.wordAt(16) != 1000 || image.wordAt(43) > 1) return;
+bool MarkFreshBatteryFull(RegisterImage& image) {
+  if (image.wordAt(16) != 1000 || image.wordAt(43) > 1) return false;
   image[16] = 255;
   image[17] = 255;
+  return true;
+}
+
+void NormaliseFreshBatteryRegisters(RegisterImage& image, const RecorderSession& session) {
+  if (!MarkFreshBatteryFull(image)) return;
   const TLoggerType t = CurrentLogger(session).TypeNr();
   StoreImageCrc(image, SettingsImageCrc(image, t, session), gTypeTable[t].CRCA);
 }

@@ -34,7 +34,11 @@ uint8_t DecodeCalibrationCountRanges(int selector, RecorderSession& session = Pr
 std::string MemoryUsedFromPointer(int source, int pointer, const RecorderSession& session = ProgramSession());
 
 // A fresh battery (word 1000 at registers 16..17) of a recorder without sequences reads as
-// full (255, 255); the settings checksum is stored again.
+// full (255, 255); true when the registers changed. The checksum is left as it was.
+bool MarkFreshBatteryFull(RegisterImage& image);
+
+// MarkFreshBatteryFull, then the settings checksum is stored again: for images the program
+// writes back as its own.
 void NormaliseFreshBatteryRegisters(RegisterImage& image, const RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

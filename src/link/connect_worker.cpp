@@ -630,9 +630,9 @@ void ConnectWorker::ComputeMemoryInUse() {
     }
   }
   l.SetSequenceNumber(session_.gRidImage[44] * 256 + session_.gRidImage[43]);
-  // A fresh battery reads as full; the checksum follows, so the saved image
-  // still passes its own test.
-  NormaliseFreshBatteryRegisters(session_.gRidImage, session_);
+  // A fresh battery reads as full. The battery word lies outside the settings checksum, so the
+  // image keeps the checksum the recorder stored: a RID taken with a wrong one is saved as read.
+  MarkFreshBatteryFull(session_.gRidImage);
   l.RecorderNotSelected = false;
   session_.gConnectEstimate = shell_.EstimateBatteryAndMemory(now());
 }
