@@ -419,14 +419,16 @@ TBatteryEstimate EstimateBatteryAndMemory(const TCalcRecorder& recorder, const T
   return est;
 }
 
-TEstimateSource ProgramEstimateSource(uint8_t mode, bool report, TDateTime now, RecorderSession& session) {
+namespace {
+
+// The inputs from the image of `mode` around the bytes-used count the session holds.
+TEstimateSource SourceAroundBytesUsed(uint8_t mode, TDateTime now, RecorderSession& session) {
   const bool rid = mode != 2;
   const RegisterImage& image = rid ? session.gRidImage : session.gMidImage;
   TEstimateSource s;
   s.image = &image;
   s.mode = rid ? 1 : 2;
   s.now = now;
-  ComputeMemoryUsed(image, report, rid, session);
   s.memoryUsed = session.gLastUplNrByte;
   s.initTime = DecodeInitiationAndStartTime(image, false, s.startTime, session);
   if (rid)
@@ -449,8 +451,25 @@ TEstimateSource ProgramEstimateSource(uint8_t mode, bool report, TDateTime now, 
   return s;
 }
 
+}  // namespace
+
+TEstimateSource ProgramEstimateSource(uint8_t mode, bool report, TDateTime now, RecorderSession& session) {
+  const bool rid = mode != 2;
+  ComputeMemoryUsed(rid ? session.gRidImage : session.gMidImage, report, rid, session);
+  return SourceAroundBytesUsed(mode, now, session);
+}
+
+TEstimateSource ConnectionEstimateSource(TDateTime now, RecorderSession& session) {
+  return SourceAroundBytesUsed(1, now, session);
+}
+
 TBatteryEstimate EstimateBatteryAndMemory(uint8_t mode, bool report, TDateTime now, RecorderSession& session) {
   const TEstimateSource source = ProgramEstimateSource(mode, report, now, session);
+  return EstimateBatteryAndMemory(CurrentCalcRecorder(session), source, session);
+}
+
+TBatteryEstimate EstimateBatteryAndMemoryAtConnection(TDateTime now, RecorderSession& session) {
+  const TEstimateSource source = ConnectionEstimateSource(now, session);
   return EstimateBatteryAndMemory(CurrentCalcRecorder(session), source, session);
 }
 

@@ -100,9 +100,18 @@ TBatteryEstimate EstimateBatteryAndMemory(const TCalcRecorder& recorder, const T
 TEstimateSource ProgramEstimateSource(uint8_t mode, bool report, TDateTime now,
                                       RecorderSession& session = ProgramSession());
 
+// The inputs of a connection's estimate from the RID: the bytes used are the count the
+// connection has just read from the recorder's memory and checked, not the RID's own pointer,
+// which a recorder of the later families keeps from its start.
+TEstimateSource ConnectionEstimateSource(TDateTime now, RecorderSession& session = ProgramSession());
+
 // The estimate as the workers and the main window run it: the program's
 // inputs, the current recorder, the result published in MBCalcResult.
 TBatteryEstimate EstimateBatteryAndMemory(uint8_t mode, bool report, TDateTime now,
                                           RecorderSession& session = ProgramSession());
+
+// The connection's estimate: ConnectionEstimateSource, the current recorder, the result
+// published in MBCalcResult.
+TBatteryEstimate EstimateBatteryAndMemoryAtConnection(TDateTime now, RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

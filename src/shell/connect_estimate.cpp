@@ -8,6 +8,10 @@ TMBC_RES EstimateConnectedRecorder(RecorderSession& session, TDateTime now, Esti
   return EstimateBatteryAndMemory(1, report == EstimateReport::Told, now, session).result;
 }
 
+TMBC_RES EstimateAtConnection(RecorderSession& session, TDateTime now) {
+  return EstimateBatteryAndMemoryAtConnection(now, session).result;
+}
+
 TMBC_RES EstimateOpenedRecorder(RecorderSession& session) {
   return EstimateConnectedRecorder(session, Now(), EstimateReport::Silent);
 }

@@ -8,11 +8,15 @@
 namespace velmora {
 
 // Whether a bytes-used count beyond the recorder's capacity is told to the user when the
-// estimate corrects it: the connection tells it; the main window's own estimates (a recorder
-// opened from its files, the recharge question) do not.
+// estimate corrects it from the RID's pointer: the main window's own estimates (a recorder
+// opened from its files, the recharge question) do not tell it.
 enum class EstimateReport { Silent, Told };
 
 TMBC_RES EstimateConnectedRecorder(RecorderSession& session, TDateTime now, EstimateReport report);
+
+// The connection's own estimate: it replays the bytes the connection read from the recorder's
+// memory, which the connection has checked and told about already.
+TMBC_RES EstimateAtConnection(RecorderSession& session, TDateTime now);
 
 // A recorder opened from its files, at the PC's clock.
 TMBC_RES EstimateOpenedRecorder(RecorderSession& session = ProgramSession());

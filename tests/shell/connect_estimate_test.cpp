@@ -1,6 +1,6 @@
 // The battery and memory estimate a connection makes, offscreen over the simulated recorder:
-// it reckons the battery left at the connection's own clock and tells the user when it
-// corrects a bytes-used count the recorder's memory cannot hold.
+// it reckons the battery left at the connection's own clock and replays the bytes the
+// connection read from the recorder's memory, told once when the memory cannot hold them.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,6 +12,7 @@
 
 #include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "core/recorder_rules.h"
 #include "core/text_pad.h"
 #include "core/utc.h"
 #include "data/ui/tabular_forms.h"
@@ -52,20 +53,56 @@ TEST_F(ConnectEstimateTest, TheBatteryLeftIsReckonedAtTheConnectionsClock) {
   EXPECT_FALSE(gConnected) << Said();
 }
 
-TEST_F(ConnectEstimateTest, ABytesUsedCountBeyondTheMemoryInTheRidIsCorrectedAndTold) {
-  const test::RecorderSetup r{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2};
-  RegisterImage rid = test::RidFor(r);
-  // The RID's memory pointer, 32 bits from register 48 up: 0x10000000 bytes, more than any
-  // recorder holds; the RAM's pointer (1024 bytes) is sound, so only the estimate meets it.
-  rid[48] = 0, rid[49] = 0, rid[50] = 0, rid[51] = 0x10;
-  test::SealSettings(rid, r);
-  StartRecorder(r, rid, test::RamFor(r));
+TEST_F(ConnectEstimateTest, AMemoryPointerBeyondTheMemoryIsToldOnce) {
+  const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 321, .pssm = 2};
+  std::vector<uint8_t> ram = test::RamFor(r);
+  // The RAM's banked pointer: bank 31, far past the recorder's memory (the RAM dump starts at
+  // register 1).
+  ram[48 - 1] = 31, ram[49 - 1] = 0xFF, ram[50 - 1] = 0xFF;
+  StartRecorder(r, test::RidFor(r), ram);
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(gConnected) << Said();
 
+  // The connection corrects the count and says so; its estimate replays the corrected count.
   const auto told = BoxesCaptioned("Wrong RID-number of meas.bytes used");
   ASSERT_EQ(told.size(), 1u) << Said();
-  EXPECT_TRUE(told[0].text.starts_with("Changed from 268435456 to ")) << told[0].text;
+  EXPECT_TRUE(told[0].text.starts_with("Changed from ")) << told[0].text;
+  EXPECT_TRUE(told[0].text.ends_with(" to " + std::to_string(gLastUplNrByte))) << told[0].text;
+}
+
+// A recorder of the later families keeps in its RID the memory pointer its start wrote; the
+// bytes it holds are the ones its memory's own pointer gives, whatever the RID's says.
+TEST_F(ConnectEstimateTest, ALaterFamilyRecorderIsRetrievedByTheBytesItsMemoryHolds) {
+  struct Case {
+    const char* rid;
+    uint8_t pointer[4];  // registers 48..51, lowest first
+    uint16_t serial;
+  };
+  const Case cases[] = {
+      {"the start's empty memory", {0, 0, 0, 0}, 321},
+      {"a pointer beyond any memory", {0, 0, 0, 0x10}, 322},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rid);
+    TearDownWindow();
+    SetUpWindow(Asked::Text);
+    const test::RecorderSetup r{.type = TarvikTDNr, .firmware = 13, .serial = c.serial, .pssm = 0};
+    RegisterImage rid = test::RidFor(r);
+    for (int i = 0; i < 4; ++i) rid[48 + i] = c.pointer[i];
+    test::SealSettings(rid, r);
+    StartRecorder(r, rid, test::RamFor(r));  // 1024 bytes in the memory
+    int questions = 0;
+    window->askRetrieveQuestion = [&] {
+      ++questions;
+      return RememberAnswer{false, false};
+    };
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << Said();
+
+    EXPECT_EQ(questions, 1) << "a measuring recorder with data is offered its retrieval";
+    EXPECT_EQ(gLastUplNrByte, 1024) << "the bytes a retrieval reads";
+    EXPECT_TRUE(BoxesCaptioned("Wrong RID-number of meas.bytes used").empty()) << Said();
+  }
 }
 
 // The rows of the information report's measurement table, between its rule and the empty line.

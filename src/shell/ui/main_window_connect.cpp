@@ -178,7 +178,7 @@ void MainWindow::AfterConnect(bool fromMenuOrWizard) {
       Mid2ReConTime();
     }
   } else {
-    ComputeMemoryUsed(gRidImage, false, true);
+    // The bytes used stay the ones the connection read from the recorder's memory.
     CopyRidToMid();
     DecodeMidTiming(false);
   }

@@ -123,10 +123,10 @@ void MainWindowConnectShell::ReadRecorderIni(const std::string&) {
   });
 }
 
-// The battery and memory estimate of the connected recorder from its RID; the
-// result is also published for the battery panel.
+// The battery and memory estimate of the connected recorder from its RID and the bytes the
+// connection found; the result is also published for the battery panel.
 TMBC_RES MainWindowConnectShell::EstimateBatteryAndMemory(TDateTime now) {
-  return EstimateConnectedRecorder(session_, now, EstimateReport::Told);
+  return EstimateAtConnection(session_, now);
 }
 
 void MainWindowConnectShell::TakeMidTiming() {
