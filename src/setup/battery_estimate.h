@@ -110,6 +110,12 @@ TEstimateSource ConnectionEstimateSource(TDateTime now, RecorderSession& session
 TBatteryEstimate EstimateBatteryAndMemory(uint8_t mode, bool report, TDateTime now,
                                           RecorderSession& session = ProgramSession());
 
+// The estimate of the connected recorder as a start reckons it: from the RID, but a recorder of
+// the USB-line family keeps its start's memory pointer there, so its bytes used are the ones the
+// connection's estimate replayed.
+TBatteryEstimate EstimateBatteryAndMemoryOfConnected(bool report, TDateTime now,
+                                                     RecorderSession& session = ProgramSession());
+
 // The connection's estimate: ConnectionEstimateSource, the current recorder, the result
 // published in MBCalcResult.
 TBatteryEstimate EstimateBatteryAndMemoryAtConnection(TDateTime now, RecorderSession& session = ProgramSession());

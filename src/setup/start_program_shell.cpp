@@ -24,7 +24,7 @@ TDateTime ProgramStartShell::now() const { return now_ ? now_() : Now(); }
 
 // The start worker's estimate tells the user when it corrects the RID's bytes-used count.
 TMBC_RES ProgramStartShell::EstimateBatteryAndMemory() {
-  return velmora::EstimateBatteryAndMemory(1, true, now(), session_).result;
+  return EstimateBatteryAndMemoryOfConnected(true, now(), session_).result;
 }
 
 bool ProgramStartShell::WriteNmsReport(std::string& error) {

@@ -4,8 +4,8 @@
 
 namespace velmora {
 
-TMBC_RES EstimateConnectedRecorder(RecorderSession& session, TDateTime now, EstimateReport report) {
-  return EstimateBatteryAndMemory(1, report == EstimateReport::Told, now, session).result;
+TMBC_RES EstimateBeforeStart(RecorderSession& session, TDateTime now) {
+  return EstimateBatteryAndMemoryOfConnected(false, now, session).result;
 }
 
 TMBC_RES EstimateAtConnection(RecorderSession& session, TDateTime now) {
@@ -13,7 +13,7 @@ TMBC_RES EstimateAtConnection(RecorderSession& session, TDateTime now) {
 }
 
 TMBC_RES EstimateOpenedRecorder(RecorderSession& session) {
-  return EstimateConnectedRecorder(session, Now(), EstimateReport::Silent);
+  return EstimateBatteryAndMemory(1, false, Now(), session).result;
 }
 
 }  // namespace velmora

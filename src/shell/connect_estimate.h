@@ -7,12 +7,9 @@
 
 namespace velmora {
 
-// Whether a bytes-used count beyond the recorder's capacity is told to the user when the
-// estimate corrects it from the RID's pointer: the main window's own estimates (a recorder
-// opened from its files, the recharge question) do not tell it.
-enum class EstimateReport { Silent, Told };
-
-TMBC_RES EstimateConnectedRecorder(RecorderSession& session, TDateTime now, EstimateReport report);
+// The estimate of the connected recorder before a start (the recharge question), silent about a
+// bytes-used count beyond the memory: the start tells it.
+TMBC_RES EstimateBeforeStart(RecorderSession& session, TDateTime now);
 
 // The connection's own estimate: it replays the bytes the connection read from the recorder's
 // memory, which the connection has checked and told about already.

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -472,6 +473,66 @@ TEST_F(MainWindowStartTest, ABytesUsedCountBeyondTheMemoryIsToldWhenTheStartReck
   const auto captions = Captions(before);
   EXPECT_EQ(std::count(captions.begin(), captions.end(), "Wrong RID-number of meas.bytes used"), 1)
       << ::testing::PrintToString(captions);
+}
+
+// A recorder of the USB-line family keeps in its RID the memory pointer its start wrote. The
+// battery its next start writes, and the one the recharge question shows, are reckoned from the
+// bytes its memory holds: the same as for a RID whose pointer is the memory's own.
+TEST_F(MainWindowStartTest, AUsbLineRecorderIsStartedWithTheBatteryItsMemorySays) {
+  struct Case {
+    const char* rid;
+    bool memoryPointer;  // the RID's pointer registers hold the memory's pointer
+    uint16_t serial;
+  };
+  const Case cases[] = {{"the memory's pointer", true, 321}, {"the start's empty pointer", false, 322}};
+  struct Started {
+    std::string shown;
+    uint16_t battery = 0;
+  };
+  std::vector<Started> started;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rid);
+    TearDown();
+    SetUp();
+    const test::RecorderSetup r{.type = TarvikTDNr, .firmware = 13, .serial = c.serial, .pssm = 2};
+    setup = r;
+    RegisterImage rid = test::RidFor(r);
+    std::vector<uint8_t> ram = test::RamFor(r);
+    ram[50 - 1] = 0x20;  // 2 MB in the memory, registers 48..51 low byte first
+    rid[1] |= 0x80;                                    // rechargeable
+    rid.setWordAt(16, 60000);                          // the battery at the last start
+    rid.setWordAt(66 + 5, 20);                         // the first interval: 20 measurements of 10 s
+    rid[66] = 1, rid.setWordAt(67, 10);
+    for (int i = 0; c.memoryPointer && i < 4; ++i) rid[48 + i] = ram[48 + i - 1];
+    test::SealSettings(rid, r);
+    ConnectingMainWindow::StartRecorder(r, rid, ram);
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+    recorder->SetFlash(512).SetUsed(0, 2);  // the smart erase finds the blocks in use
+    SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
+    timeouts.readIntervalMs = 100;
+    link.Form2.ComPort.setTimeouts(timeouts);
+    gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+    Started s;
+    QTimer notCharged;  // the user reads the estimate and presses OK, the box left unchecked
+    QObject::connect(&notCharged, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TRechargeForm*>(w); form && form->isVisible()) {
+          s.shown = form->BattLeftLb()->text().toStdString();
+          form->OkBt()->click();
+        }
+    });
+    notCharged.start(10);
+    User user;
+    ASSERT_TRUE(window->DoStartNewSequence(true)) << window->startLines().join('\n').toStdString();
+    const auto onRecorder = recorder->Registers();
+    s.battery = uint16_t(onRecorder[17 - 1] * 256 + onRecorder[16 - 1]);
+    ASSERT_FALSE(s.shown.empty()) << "the recharge question was asked";
+    started.push_back(s);
+  }
+  EXPECT_LT(started[0].battery, 60000) << "the measurements and the time since took their share";
+  EXPECT_EQ(started[1].battery, started[0].battery);
+  EXPECT_EQ(started[1].shown, started[0].shown);
 }
 
 TEST_F(MainWindowStartTest, TheIntervalQuestionOffersSingleOrMultipleIntervals) {

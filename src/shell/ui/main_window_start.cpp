@@ -128,10 +128,8 @@ class WindowStartHost : public StartActionHost {
   // the start writes as the battery level.
   bool RechargeQuestion() override {
     if (!gRechargeable) return true;
-    // The window's own estimate: silent about the bytes-used count, which the start then tells.
     const auto& clock = window_.startOptions.now;
-    const TMBC_RES estimate =
-        EstimateConnectedRecorder(ProgramSession(), clock ? clock() : Now(), EstimateReport::Silent);
+    const TMBC_RES estimate = EstimateBeforeStart(ProgramSession(), clock ? clock() : Now());
     bool charged = gRechargeChk;
     MBCalcResult.setBatteryFullyCharged(charged);
     TRechargeForm dialog(&window_);
