@@ -163,12 +163,14 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
   ConversionJob job = ReconversionJob(form, testFile);
   if (prepareReconversion) prepareReconversion(job);
 
+  // The progress runs to the end of the user's range, or over the measurements of the data file.
+  const int toConvert = job.range.gReconAllMeas ? GetNumberOfMeasurements(dat.string()) : job.range.gConvertToNr;
   ConvertWindowHooks hooks;
   hooks.beforeShow = beforeConversionWindow;
   hooks.shown = conversionWindowShown;
   const ConversionResult result = [&] {
     const BusyScope busy(busy_);
-    return RunConversionWithWindow(job, GetNumberOfMeasurements(dat.string()), this, hooks);
+    return RunConversionWithWindow(job, toConvert, this, hooks);
   }();
   if (!result.ok) {
     MF().ExecuteClose();
