@@ -2,6 +2,7 @@
 // recorder INI make it the current recorder just as a connection would.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 
 #include "core/recorder_session.h"
@@ -10,6 +11,7 @@
 #include "core/model_table.h"
 #include "core/register_operations.h"
 #include "core/shell_model_rows.h"
+#include "data/data_errors.h"
 #include "link/apply_image.h"
 #include "link/connect_state.h"
 #include "link/image_routines.h"
@@ -37,6 +39,18 @@ std::string LetterCode(const std::string& fileName) {
   std::string code(1, name[0]);
   for (std::size_t i = 1; i < 3 && i < name.size() && name[i] >= 'A' && name[i] <= 'Z'; ++i) code += name[i];
   return code;
+}
+
+// The serial number is the decimal number after the letter code of a recorder file's name;
+// a name whose rest is no number raises the conversion error.
+int32_t SerialAfterLetterCode(const std::string& fileName) {
+  const std::string stem = fs::path(fileName).stem().string();
+  const std::string digits = stem.substr(std::min(LetterCode(fileName).size(), stem.size()));
+  int32_t serial = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), serial);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+    throw ConvertError("'" + digits + "' is not a valid integer value");
+  return serial;
 }
 
 }  // namespace
@@ -182,6 +196,7 @@ bool TMainForm::OpenFromRecorderIni(const std::string& path, bool silent) {
   TCurrentLogger& logger = CurrentLogger();
   recorderIni.RecentMeasurements.clear();
   logger.RecorderName = Upper(file.stem().string());
+  logger.SetSerialNumber(SerialAfterLetterCode(path));
   ReadRecIniFile();
   if (recorderIni.gRecorderDataPath.empty()) {
     view_.Ask("INI file error", "Error occured while reading the INI file\rPlease try again", kMbOk | kMbIconError);
@@ -219,10 +234,15 @@ TMainForm::RecorderOpen TMainForm::OpenRecorderFile(const std::string& path, boo
   }
   const std::string extension = Upper(fs::path(path).extension().string());
   bool opened = false;
-  if (extension == ".INI")
-    opened = OpenFromRecorderIni(path, silent);
-  else if (extension == ".RID")
-    opened = OpenFromRidFile(path);
+  try {
+    if (extension == ".INI")
+      opened = OpenFromRecorderIni(path, silent);
+    else if (extension == ".RID")
+      opened = OpenFromRidFile(path);
+  } catch (...) {
+    Last2Settings();  // an error ends the open with the earlier recorder current again
+    throw;
+  }
   if (!opened && CurrentLogger().TypeNr() != saved_.model) Last2Settings();  // the model switched for nothing
   return opened ? RecorderOpen::Opened : RecorderOpen::Failed;
 }

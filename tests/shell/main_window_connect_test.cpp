@@ -90,6 +90,28 @@ TEST_F(MainWindowConnectTest, ConnectFromTheRecorderMenuShowsProgressReportsAndP
   EXPECT_FALSE(window->action(MenuId::FileNewRecorderType)->isEnabled()) << "the model is locked while on-line";
 }
 
+// The recorder's INI holds a setting that does not fit: Connect ends with the error in the
+// worker's box, the window answers, and Connect goes through once the INI is right.
+TEST_F(MainWindowConnectTest, ARecorderIniValueThatDoesNotFitEndsTheConnectWithItsError) {
+  const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  StartRecorder(r);
+  const auto ini = std::filesystem::path(gTypeDir) / "M1234.INI";
+  std::ofstream(ini) << "[OOR]\nUOR=300\n";
+  window->action(MenuId::RecorderConnect)->trigger();
+
+  std::vector<std::string> errors;
+  for (const MessageBoxRequest& box : boxes->Presented())
+    if (box.caption == "Unhandled error occured") errors.push_back(box.text);
+  EXPECT_EQ(errors, std::vector<std::string>{"Range check error"}) << Said();
+  EXPECT_NE(window->connectLines().back(), "Making the RIT file..\tOK") << "the connection ended at the INI";
+  EXPECT_TRUE(window->action(MenuId::RecorderConnect)->isEnabled());
+
+  std::ofstream(ini) << "[OOR]\nUOR=3\n";
+  window->action(MenuId::RecorderConnect)->trigger();
+  EXPECT_TRUE(gConnected) << Said();
+  EXPECT_TRUE(window->connectLines().contains("Making the RIT file..\tOK")) << Said();
+}
+
 TEST_F(MainWindowConnectTest, AMeasuringRecorderWithDataIsRetrievedAsTheTypeIniSays) {
   StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0});
   window->mainForm()->typeIni.gAutoDataRetrieve = 0;  // retrieve without asking

@@ -238,6 +238,45 @@ TEST_F(RecentTest, ARecorderIniValueThatDoesNotFitIsToldAndTheProgramGoesOn) {
   EXPECT_TRUE(window->action(MenuId::FileBrowseRecorder)->isEnabled());
 }
 
+// File > Browse of a recorder INI whose name holds no number after the letter code: the
+// open ends in the error box with the conversion error and the recorder opened before stays
+// current. An INI whose name does hold the serial number opens its recorder.
+TEST_F(RecentTest, ARecorderIniNamedWithoutASerialNumberIsToldAndTheEarlierRecorderStays) {
+  const auto earlier = WriteRid("M1234.RID", QBXVessaNr, gTypeCodesNew[QBXVessaNr]);
+  BrowseRecorderFile(earlier);
+  const std::vector<uint8_t> image(gRidImage.registers().begin(), gRidImage.registers().end());
+  struct Case {
+    std::string name;
+    std::string told;  // the error box, or empty when the recorder opens
+  };
+  const Case cases[] = {
+      {"M12X4", ": '12X4' is not a valid integer value"},
+      {"M", ": '' is not a valid integer value"},
+      {"M5678", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto rid = WriteRid(c.name + ".RID", QBXVessaNr, gTypeCodesNew[QBXVessaNr]);
+    const auto ini = std::filesystem::path(gTypeDir) / (c.name + ".INI");
+    std::ofstream(ini) << "[Path]\nDataPath=" << rid.parent_path().string() << "/\n";
+    window->chooseOpenFile = [&](const QString& title, const QString&, const QString&, const QString&) {
+      return title.startsWith(QStringLiteral("Select a recorder")) ? ini.string() : std::string();
+    };
+    asked.clear();
+    window->action(MenuId::FileBrowseRecorder)->trigger();
+    if (c.told.empty()) {
+      EXPECT_EQ(CurrentLogger().RecorderName, c.name) << ::testing::PrintToString(asked);
+      EXPECT_EQ(window->mainForm()->RecorderFileName, rid.string());
+      continue;
+    }
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), c.told), 1) << ::testing::PrintToString(asked);
+    EXPECT_EQ(CurrentLogger().RecorderName, "M1234");
+    EXPECT_EQ(window->mainForm()->RecorderFileName, earlier.string());
+    EXPECT_EQ(std::vector<uint8_t>(gRidImage.registers().begin(), gRidImage.registers().end()), image);
+    EXPECT_TRUE(window->action(MenuId::FileBrowseRecorder)->isEnabled());
+  }
+}
+
 TEST_F(RecentTest, AFailedOpenPutsBackTheEarlierRecorderImageAndModel) {
   const auto good = WriteRid("M1234.RID", QBXVessaNr, gTypeCodesNew[QBXVessaNr]);
   TMainForm& form = *window->mainForm();

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <fstream>
+#include <functional>
 
 #include "posted_events.h"
 #include "conversion/conversion_job.h"
@@ -212,6 +213,47 @@ TEST_F(MainWindowRetrieveTest, AConversionReportThatCannotBeWrittenIsShownAsAFau
   ASSERT_GE(watch.lines.size(), 7);
   EXPECT_EQ(watch.lines[6], "Making the CIT file..\tFault");
   EXPECT_EQ(gTextFormList().Find(CurrentLogger().RecorderName)->PageCount(), 2) << "no pages without the flag";
+}
+
+// A connection or retrieval that ends in an error (an INI file it cannot write) ends with the
+// error box, and the live items of the Recorder menu are offered again afterwards.
+TEST_F(MainWindowRetrieveTest, AStepEndingInAnErrorGivesTheLiveItemsBack) {
+  const auto liveItemShown = [this] {
+    emit window->menu(MenuId::Recorder)->aboutToShow();  // the user opens the Recorder menu
+    return window->action(MenuId::RecorderOnline)->isVisible();
+  };
+  struct Case {
+    const char* step;
+    bool connectFirst;
+    MenuId item;
+    std::function<fs::path()> file;  // the INI the step writes
+  };
+  const Case cases[] = {
+      {"Connect, its type INI in the way", false, MenuId::RecorderConnect,
+       [this] { return fs::path(window->mainForm()->TypeIniFileName); }},
+      {"Retrieve, the recorder INI in the way", true, MenuId::RecorderRetrieve,
+       [] { return fs::path(CurrentLogger().RecIniFileName()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    TearDown();
+    SetUp();
+    StartRecorder(kVessa, Pattern(90));
+    window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
+    if (c.connectFirst) {
+      Connect();
+      ASSERT_TRUE(liveItemShown());
+    }
+    const fs::path file = c.file();
+    fs::remove(file);
+    fs::create_directories(file);  // in the INI's way
+    window->action(c.item)->trigger();
+    fs::remove(file);  // the window writes it again when it closes
+    ASSERT_FALSE(asked.empty()) << "the error is shown";
+    EXPECT_NE(asked.back().find("Is a directory"), std::string::npos) << asked.back();
+    EXPECT_TRUE(gConnected);
+    EXPECT_TRUE(liveItemShown()) << asked.back();
+  }
 }
 
 TEST_F(MainWindowRetrieveTest, CancelInMidTransferLeavesTheRecorderNotRetrieved) {

@@ -1,4 +1,5 @@
 #include "shell/ui/main_window.h"
+#include "link/ui/gui_thread_call.h"
 #include "shell/ui/command_guard.h"
 #include "shell/ui/remember_setting_question.h"
 
@@ -416,7 +417,9 @@ void MainWindow::WMStartupConnection() {
                                                            askWithoutAbout, connectionWizardBuilt);
   if (decision.store) registry_->WriteInteger("Connection Wizard", "Startup", *decision.store);
   switch (decision.action) {
-    case StartupAction::RunConnectionWizard: HandleMenuItem(MenuId::WizardConnection); break;
+    case StartupAction::RunConnectionWizard:
+      RunGuarded(*this, [this] { HandleMenuItem(MenuId::WizardConnection); });
+      break;
     case StartupAction::OpenPort:
       if (onOpenPort)
         onOpenPort();
@@ -487,12 +490,7 @@ void MainWindow::PostStatusBar(RMainForm_StatusBar record) {
 }
 
 void MainWindow::SendRecorderTypeFound(int model) {
-  if (QThread::currentThread() == thread()) {
-    WMRecorderTypeFound(model);
-    return;
-  }
-  QMetaObject::invokeMethod(
-      this, [this, model] { WMRecorderTypeFound(model); }, Qt::BlockingQueuedConnection);
+  CallOnGuiThread(this, [this, model] { WMRecorderTypeFound(model); });
 }
 
 }  // namespace velmora

@@ -12,6 +12,7 @@
 #include "setup/ui/battery_life_form.h"
 #include "setup/ui/calc_parameters_form.h"
 #include "shell/program_sleep_shell.h"
+#include "shell/ui/busy_scope.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -58,9 +59,10 @@ bool MainWindow::WriteBatteryLife(uint16_t battery) {
   ProgramSleepShell shell([this](std::string_view text, int index) {
     SetPanelText(index, QString::fromUtf8(text.data(), qsizetype(text.size())));
   });
-  busy_ = true;
-  const bool written = RunSleepSequence(*linkSession_, ProgramSession(), shell, request, this, connectOptions.now);
-  busy_ = false;
+  const bool written = [&] {
+    const BusyScope busy(busy_);
+    return RunSleepSequence(*linkSession_, ProgramSession(), shell, request, this, connectOptions.now);
+  }();
   if (written) {
     RegisterEvent("Battery life of recorder (" + CurrentLogger().RecorderName + ") set to " + std::to_string(battery));
     linkSession_->Disconnect();

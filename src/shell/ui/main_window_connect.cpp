@@ -45,6 +45,7 @@
 #include "shell/retrieve_action.h"
 #include "shell/ui/com_form.h"
 #include "shell/retrieve_question.h"
+#include "shell/ui/busy_scope.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/main_window_connect_shell.h"
 #include "shell/view_menu_items.h"
@@ -122,31 +123,25 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
     link.gDelay.Delay(link.settings.gConnectRetryDelay);
   }
 
-  busy_ = true;
-  link.recorder.TypeNr = int(type);
-  link.recorder.RecVersion = CurrentLogger().RecVersion();
-  RecorderSession& session = ProgramSession();
-  MainWindowConnectShell shell(*this, session);
-  const bool ok = RunConnectAndRetrieveId(link, session, shell, connectOptions, this, &connectLines_);
-  gConnected = link.gConnected;
-  if (!ok) {
-    busy_ = false;
-    RefreshMenus();
-    return false;
-  }
-  form_->RefreshCaption();
-  RegisterEvent("Connected to recorder (" + CurrentLogger().RecorderName +
-                ") Mode: " + RecorderStateText(SleepModeRegister()) + (gCrcTestOnRid ? "" : " CRC was disabled"));
-  if (!gConnected) {
-    busy_ = false;
-    RefreshMenus();
-    return false;
-  }
-  SingleSpikeSettings().DefaultValues();  // the spike settings last until the next connection
-  AfterConnect(skipPortCheck.has_value());
-  busy_ = false;
+  const bool connected = [&] {
+    const BusyScope busy(busy_);
+    link.recorder.TypeNr = int(type);
+    link.recorder.RecVersion = CurrentLogger().RecVersion();
+    RecorderSession& session = ProgramSession();
+    MainWindowConnectShell shell(*this, session);
+    const bool ok = RunConnectAndRetrieveId(link, session, shell, connectOptions, this, &connectLines_);
+    gConnected = link.gConnected;
+    if (!ok) return false;
+    form_->RefreshCaption();
+    RegisterEvent("Connected to recorder (" + CurrentLogger().RecorderName + ") Mode: " +
+                  RecorderStateText(SleepModeRegister()) + (gCrcTestOnRid ? "" : " CRC was disabled"));
+    if (!gConnected) return false;
+    SingleSpikeSettings().DefaultValues();  // the spike settings last until the next connection
+    AfterConnect(skipPortCheck.has_value());
+    return true;
+  }();
   RefreshMenus();
-  return true;
+  return connected;
 }
 
 // Step by step what a connection brings: recent list, recorder INI, the

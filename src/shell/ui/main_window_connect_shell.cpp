@@ -1,7 +1,5 @@
 #include "shell/ui/main_window_connect_shell.h"
 
-#include <QMetaObject>
-#include <QThread>
 
 #include <filesystem>
 #include <stdexcept>
@@ -20,6 +18,7 @@
 #include "link/retrieval_state.h"
 #include "shell/conversion_choices.h"
 #include "shell/program_retrieval_shell.h"
+#include "link/ui/gui_thread_call.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -58,12 +57,9 @@ void StartWithoutRecorderSettings(RecorderIniSettings& ini) {
 
 }  // namespace
 
-void MainWindowConnectShell::OnGuiThread(const std::function<void()>& work) {
-  if (QThread::currentThread() == window_.thread())
-    work();
-  else
-    QMetaObject::invokeMethod(&window_, work, Qt::BlockingQueuedConnection);
-}
+// An error of the window's step reaches the worker, which ends its run with it; thrown into
+// the window's event loop it would leave the worker waiting for a window that waits for it.
+void MainWindowConnectShell::OnGuiThread(const std::function<void()>& work) { CallOnGuiThread(&window_, work); }
 
 void MainWindowConnectShell::SwitchRecorderModel(TLoggerType type) { window_.SendRecorderTypeFound(int(type)); }
 

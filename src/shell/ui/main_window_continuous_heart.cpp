@@ -10,6 +10,7 @@
 #include "data/ui/wait_window.h"
 #include "link/ui/retrieval_form.h"
 #include "shell/program_retrieval_shell.h"
+#include "shell/ui/busy_scope.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/off_gui_thread.h"
 
@@ -24,24 +25,23 @@ bool MainWindow::HandleContinuousHeartItem(MenuId id) {
 
 void MainWindow::ContinuousHeartMeasurementsClick() {
   LinkSession& link = *linkSession_;
-  busy_ = true;
-  RefreshMenus();
-  // The exchange and the collection's wait run off the window's thread, which stays live.
-  const std::optional<int32_t> count =
-      RunOffGuiThread([&] { return CollectContinuousHeart(link, continuousHeartWait); });
-  int64_t retrieved = 0;
-  if (count) {  // a failing step ends the action without a word, as the recorder left it
+  const int64_t retrieved = [&]() -> int64_t {
+    const BusyScope busy(busy_);
+    RefreshMenus();
+    // The exchange and the collection's wait run off the window's thread, which stays live.
+    const std::optional<int32_t> count =
+        RunOffGuiThread([&] { return CollectContinuousHeart(link, continuousHeartWait); });
+    if (!count) return 0;  // a failing step ends the action without a word, as the recorder left it
     gLastUplNrByte = *count;
     ProgramRetrievalShell shell(*form_);
     shell.now = retrievalOptions.now;
     shell.SetWaitWindow(&MF());
     if (prepareRetrieval) prepareRetrieval(shell);
-    retrieved = RetrieveWithWindow(
+    return RetrieveWithWindow(
         link, ProgramSession(), shell, false, false, this, &MF(),
         [this](const std::string& text, int index) { WMStatusBar(index, QString::fromStdString(text)); },
         retrievalOptions);
-  }
-  busy_ = false;
+  }();
   if (retrieved > 0)
     ShowRetrievedData(true);
   else

@@ -20,6 +20,7 @@
 #include "platform/serial_port_list.h"
 #include "shell/file_copy.h"
 #include "shell/ui/boot_loader_form.h"
+#include "shell/ui/command_guard.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/test_hr_calc_form.h"
 
@@ -121,7 +122,8 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeBootLoaderWizard() {
             if (ShowMessageBox("Repeat wizard", "Would you like to repeat the wizard for another logger?",
                                MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) == IDYES)
               QMetaObject::invokeMethod(
-                  this, [this] { HandleMenuItem(MenuId::WizardBootLoader); }, Qt::QueuedConnection);
+                  this, [this] { RunGuarded(*this, [this] { HandleMenuItem(MenuId::WizardBootLoader); }); },
+                  Qt::QueuedConnection);
             return wrOK;
           }});
 }

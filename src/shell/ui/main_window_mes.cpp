@@ -17,6 +17,7 @@
 #include "link/mes_page_retrieval.h"
 #include "link/mes_record_files.h"
 #include "shell/current_recorder_data.h"
+#include "shell/ui/busy_scope.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/off_gui_thread.h"
 #include "telemetry/compare_forwarder.h"
@@ -54,16 +55,15 @@ std::unique_ptr<TData> MesDataSet(const std::filesystem::path& file, std::span<c
 void MainWindow::RetrieveMESDataClick() {
   LinkSession& link = *linkSession_;
   const uint32_t count = MesRecordCount();
-  busy_ = true;
-  RefreshMenus();
   MesTransfer transfer;
   std::vector<MesRecord> records;
   {
+    const BusyScope busy(busy_);
+    RefreshMenus();
     TRetrieveMESData reader(link.Form2);
     transfer = RunOffGuiThread([&] { return reader.Execute(count * kMesRecordSize); });
     records = reader.Records(count);
   }
-  busy_ = false;
   RefreshMenus();
 
   std::filesystem::path base =

@@ -41,6 +41,7 @@
 #include "shell/tilt_conversion_job.h"
 #include "shell/ui/convert_working_form.h"
 #include "shell/ui/creating_files_window.h"
+#include "shell/ui/busy_scope.h"
 #include "shell/ui/main_window.h"
 #include "shell/view_menu_items.h"
 
@@ -162,12 +163,15 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
   ConversionJob job = ReconversionJob(form, testFile);
   if (prepareReconversion) prepareReconversion(job);
 
-  busy_ = true;
+  // The progress runs to the end of the user's range, or over the measurements of the data file.
+  const int toConvert = job.range.gReconAllMeas ? GetNumberOfMeasurements(dat.string()) : job.range.gConvertToNr;
   ConvertWindowHooks hooks;
   hooks.beforeShow = beforeConversionWindow;
   hooks.shown = conversionWindowShown;
-  const ConversionResult result = RunConversionWithWindow(job, GetNumberOfMeasurements(dat.string()), this, hooks);
-  busy_ = false;
+  const ConversionResult result = [&] {
+    const BusyScope busy(busy_);
+    return RunConversionWithWindow(job, toConvert, this, hooks);
+  }();
   if (!result.ok) {
     MF().ExecuteClose();
     RefreshMenus();

@@ -39,6 +39,7 @@
 #include "shell/retrieve_action.h"
 #include "shell/ui/com_form.h"
 #include "shell/retrieve_question.h"
+#include "shell/ui/busy_scope.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/remember_setting_question.h"
 #include "shell/view_menu_items.h"
@@ -57,12 +58,11 @@ void MainWindow::RetrieveAfterConnect() {
     onRetrieveAfterConnect();
     return;
   }
-  busy_ = true;
+  const BusyScope busy(busy_);
   if (RunRetrieval() > 0)
     ShowRetrievedData(true);
   else if (!gConnected)
     RefreshMenus();
-  busy_ = false;
 }
 
 int64_t MainWindow::RunRetrieval() {
@@ -145,13 +145,12 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
       gConvNewData = true;
     }
   }
-  busy_ = true;
+  const BusyScope busy(busy_);
   const bool retrieved = RunRetrieval() > 0;
   if (retrieved)
     ShowRetrievedData(showResults.value_or(true));
   else if (!gConnected)
     RefreshMenus();
-  busy_ = false;
   return retrieved;
 }
 

@@ -36,6 +36,7 @@
 #include "shell/retrieve_action.h"
 #include "shell/ui/com_form.h"
 #include "shell/retrieve_question.h"
+#include "shell/ui/busy_scope.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/main_window_connect_shell.h"
 #include "shell/view_menu_items.h"
@@ -117,8 +118,11 @@ bool MainWindow::DoDisconnectRecorder() {
         SetPanelText(kPanelPort, QString::fromUtf8(text.data(), qsizetype(text.size())));
       },
       busy_, connectOptions.now);
-  if (PutRecorderToSleep(state, actions)) RegisterEvent("Disconnected recorder (" + CurrentLogger().RecorderName + ")");
-  busy_ = false;
+  {
+    const BusyScope busy(busy_, false);  // the sleep steps mark the window themselves
+    if (PutRecorderToSleep(state, actions))
+      RegisterEvent("Disconnected recorder (" + CurrentLogger().RecorderName + ")");
+  }
   gCrcTestOnRid = true;
   link.Form2.USB_DisconnectTarvik();
   gConnected = link.gConnected;

@@ -37,6 +37,7 @@
 #include "shell/group_steps.h"
 #include "shell/restart_action.h"
 #include "shell/start_actions.h"
+#include "shell/ui/busy_scope.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/main_window_start_shell.h"
 #include "shell/ui/recharge_form.h"
@@ -283,7 +284,10 @@ bool MainWindow::RestartWithSameDefinition() {
 
 bool MainWindow::StartRecorderRun() {
   WindowStartHost host(*this, *form_, *linkSession_);
-  const bool started = velmora::StartRecorder(host);
+  const bool started = [&] {
+    const BusyScope busy(busy_, false);  // the start marks the window with its serial-error switch
+    return velmora::StartRecorder(host);
+  }();
   AfterStartRun();
   return started;
 }
@@ -372,9 +376,10 @@ bool MainWindow::RestoreBackupFromFile(const std::string& file) {
   host.prepareLink = [this] { return ChooseLink() && EnsureComPort(); };
   host.connectRetries = uint8_t(std::max(1, int(form.typeIni.communication.gConnectRetries)));
   log.show();
-  busy_ = true;
-  const bool restored = RestoreRecorderBackup(*linkSession_, host);
-  busy_ = false;
+  const bool restored = [&] {
+    const BusyScope busy(busy_);
+    return RestoreRecorderBackup(*linkSession_, host);
+  }();
   restoreLines_ = log.LogText().split(QLatin1Char('\n'));
   if (restored) {
     if (gCableResetTypes[type]) SetPanelText(kPanelPort, {});

@@ -1,7 +1,5 @@
 #include "shell/ui/main_window_start_shell.h"
 
-#include <QMetaObject>
-#include <QThread>
 
 #include "core/current_logger.h"
 #include "core/global_variables.h"
@@ -9,6 +7,7 @@
 #include "shell/group_report_lines.h"
 #include "shell/radio_group_start.h"
 #include "shell/recorder_group.h"
+#include "link/ui/gui_thread_call.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -16,12 +15,9 @@ namespace velmora {
 MainWindowStartShell::MainWindowStartShell(MainWindow& window, uint32_t baudRate, std::function<TDateTime()> now)
     : ProgramStartShell(baudRate, std::move(now)), window_(window) {}
 
-void MainWindowStartShell::OnGuiThread(const std::function<void()>& work) {
-  if (QThread::currentThread() == window_.thread())
-    work();
-  else
-    QMetaObject::invokeMethod(&window_, work, Qt::BlockingQueuedConnection);
-}
+// An error of the window's step reaches the worker, which ends its run with it; thrown into
+// the window's event loop it would leave the worker waiting for a window that waits for it.
+void MainWindowStartShell::OnGuiThread(const std::function<void()>& work) { CallOnGuiThread(&window_, work); }
 
 void MainWindowStartShell::SetStatusBar(std::string_view text, int index) {
   window_.PostStatusBar({std::string(text), index});

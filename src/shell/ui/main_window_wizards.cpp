@@ -14,6 +14,7 @@
 #include "core/startup.h"
 #include "core/ui/wizard_handler_form.h"
 #include "core/wizard_handler.h"
+#include "shell/ui/command_guard.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -45,7 +46,7 @@ TWizardActionResult MainWindow::RepeatWizardStep(MenuId item) {
   if (ShowMessageBox("Repeat wizard", "Would you like to repeat this wizard for another logger?",
                      MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) == IDYES)
     QMetaObject::invokeMethod(
-        this, [this, item] { HandleMenuItem(item); }, Qt::QueuedConnection);
+        this, [this, item] { RunGuarded(*this, [this, item] { HandleMenuItem(item); }); }, Qt::QueuedConnection);
   return wrOK;
 }
 

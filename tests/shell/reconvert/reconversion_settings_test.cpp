@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -31,6 +32,7 @@
 #include "link/retrieval_state.h"
 #include "shell/main_window_fixture.h"
 #include "shell/modal_answer.h"
+#include "shell/ui/convert_working_form.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/settings_gui.h"
 
@@ -215,6 +217,25 @@ TEST_F(ReconversionSettingsTest, OffsetRangeLimitAndSpikeChangeTheReconvertedDat
   const fs::path dat = fs::path(window->mainForm()->DataFileName).replace_extension(".DAT");
   EXPECT_EQ(TemperatureRows(dat), ReadText(fs::path(VELMORA_TEST_DATA) / "conversion/model2_recon/temperatures.txt"));
   EXPECT_NE(ReadText(dat).find("13.12.2026"), std::string::npos) << "the start of the data definition";
+}
+
+// A reconversion of a range of measurements counts its progress up to the range's last
+// measurement, not up to the last one of the data file converted before.
+TEST_F(ReconversionSettingsTest, TheProgressOfARangeRunsToItsLastMeasurement) {
+  WhenShown<TDRForm>([](TDRForm& form) {
+    form.UBtn->click();
+    form.ReConSD->setValue(2);
+    form.ReConND->setValue(5);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  int maximum = -1;
+  window->beforeConversionWindow = [&](TConvertThread&) {
+    if (auto* form = window->findChild<TFormConvertWorking*>())
+      maximum = form->findChild<QProgressBar*>()->maximum();
+  };
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_EQ(maximum, 5) << "the end of the range, not the last measurement of the earlier data file";
 }
 
 // Settings > Options, conversion page: the zeroing of negative pressures and conductivities

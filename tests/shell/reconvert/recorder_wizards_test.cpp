@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "core/calculator_inputs.h"
 #include "core/current_logger.h"
@@ -237,6 +238,24 @@ TEST_F(RecorderWizardTest, QuickRetrieveRestartsTheRecorderAndRepeatsOnlyWhenAsk
   QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   EXPECT_TRUE(recorder->ReceivedBytes().empty());
   EXPECT_LE(CountOf("Repeat wizard"), 2);
+}
+
+// The recorder INI holds a setting that does not fit when the repeated run of a wizard
+// connects: its connection step ends with the error and the wizard with it, and the program
+// goes on.
+TEST_F(RecorderWizardTest, ARepeatedWizardEndsAtAConnectionError) {
+  Plug(kMeasuring, Pattern(300));
+  WizardUser user;
+  boxes->Script({IDYES, IDNO});
+  window->action(MenuId::WizardQuickRetrieve)->trigger();
+  ASSERT_EQ(CountOf("Repeat wizard"), 1);
+  std::ofstream(CurrentLogger().RecIniFileName()) << "[OOR]\nUOR=300\n";
+
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  EXPECT_EQ(CountOf("Unhandled error occured"), 1) << ::testing::PrintToString(Captions());
+  EXPECT_EQ(CountOf("Repeat wizard"), 1) << "the wizard ended at its connection";
+  EXPECT_FALSE(PanelShown());
+  EXPECT_TRUE(window->action(MenuId::WizardQuickRetrieve)->isEnabled());
 }
 
 // A port that does not exist is named as the connection's fault, as Connect (F10) names it,
