@@ -17,14 +17,10 @@ void ApplyConversionChoices(const ConversionChoices& c, ConversionJob& job) {
   job.range.gConvertToNr = c.gConvertToNr;
   ConversionSettings& s = job.settings;
   s.gPressTcorOn = c.gPressTcorOn;
-  s.gTocrClamp = c.gTocrClamp;
-  s.gTocrOption2 = c.gTocrOption2;
   s.gPressCurChk = c.gPressCurChk;
-  s.gEnabledTSD = c.gEnabledTSD;
   s.gSalNoTempCorr = c.gSalNoTempCorr;
   s.gCondDriftStart = c.gCondDriftStart;
   job.headerCorrections.condCorrFlag = c.gCondCorrFlag;
-  job.clock.gTimeCorrectOn = c.gTimeCorrectOn;
 }
 
 }  // namespace velmora
