@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "calibration/ui/oor_forms.h"
+#include "calibration/ui/reconversion_form.h"
 #include "calibration/ui/sensor_definition_forms.h"
 #include "core/checksum.h"
 #include "core/current_logger.h"
@@ -283,6 +284,41 @@ TEST_F(MainWindowOnlineTest, TheLiveConductivityLeavesOutTheCircuitCorrectionThe
   ASSERT_EQ(frame->Unit().DataCount(), 1);
   ASSERT_EQ(frame->Bin().ReadMeas(2, 0), 4095 - 0x0789) << "the count of a recorder from firmware 20 on";
   EXPECT_NEAR(frame->Unit().ReadMeas(3, 0), 0.02 * 2166, 1e-9);
+}
+
+// The inner temperature is tested live as in a conversion, with the limit set the Data
+// Definition chose: the user's set, inner-temperature counts 0..1000, corrected to the violated
+// limit. With the inner temperature one degree a count, the reading's count 1929 shows 1000.
+TEST_F(MainWindowOnlineTest, TheLiveInnerTemperatureIsTestedWithTheLimitSetInForce) {
+  window->askRetrieveQuestion = [] { return RememberAnswer{}; };  // no retrieval after connecting
+  Connect(TarvikESnr, {}, [](RegisterImage& rid) { test::PutConstants(rid, 190, {0, 1, 0, 0, 0, 0}); });
+  test::WhenShown<TDefTOORForm>([](TDefTOORForm& form) {
+    form.rows[kOorRowTi].dvMin->setValue(0);
+    form.rows[kOorRowTi].dvMax->setValue(1000);
+    form.OkBut->click();
+  });
+  test::WhenShown<TDEfOorCorrForm>([](TDEfOorCorrForm& form) {
+    form.DVRG->Item(2)->click();
+    form.UVRG->Item(0)->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsOorLimits)->trigger();
+  test::WhenShown<TDRForm>([](TDRForm& form) {
+    form.OorRb1->click();  // "User definition"
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  ASSERT_EQ(window->mainForm()->recorderIni.gOorUor, 3);
+
+  window->RefreshMenus();
+  window->action(MenuId::RecorderOnline)->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_EQ(frame->Family(), OnlineFamily::TarvikGtEs);
+  frame->Execute();
+  ASSERT_EQ(frame->Unit().DataCount(), 1);
+  ASSERT_EQ(frame->Bin().ReadMeas(2, 0), 0x0789);
+  EXPECT_NEAR(frame->Unit().ReadMeas(2, 0), 1000.0, 1e-9);
 }
 
 TEST_F(MainWindowOnlineTest, TheCompassHorizontalItemSwitchesTheRecorderAndShowsItsHeading) {
