@@ -321,6 +321,27 @@ TEST_F(MainWindowOnlineTest, TheLiveInnerTemperatureIsTestedWithTheLimitSetInFor
   EXPECT_NEAR(frame->Unit().ReadMeas(2, 0), 1000.0, 1e-9);
 }
 
+// Edit > Conductivity definition with "Use fixed depth in Salinity  and sound calculation" at
+// 1000 m: the live salinity takes that depth instead of the reading's 11.1 dbar. PSS-78 by hand
+// (tests/data/online/live_salinity.py): T = -2.09 °C, C = 43.32 mS/cm give 57.7505 psu at
+// 1000 dbar (58.7068 at the reading's pressure).
+TEST_F(MainWindowOnlineTest, TheLiveSalinityTakesTheFixedDepthTheUserChose) {
+  Connect(QBXCTDNr, {}, CtdCalibration);
+  test::WhenShown<TDRSForm>([](TDRSForm& form) {
+    form.UserDefPressCor->setChecked(true);
+    form.CTP->setValue(1000);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditConductivityDefinition)->trigger();
+  window->RefreshMenus();
+  window->action(MenuId::RecorderOnline)->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  frame->Execute();
+  ASSERT_EQ(frame->Unit().DataCount(), 1);
+  EXPECT_NEAR(frame->Unit().ReadMeas(2, 0), 57.750498, 1e-5);
+}
+
 TEST_F(MainWindowOnlineTest, TheCompassHorizontalItemSwitchesTheRecorderAndShowsItsHeading) {
   Connect(TarvikCompassNr);
   QAction* item = window->action(MenuId::RecorderCompassHorizontal);

@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "calibration/sensor_definitions.h"
 #include "calibration/ui/conversion_view_forms.h"
 #include "core/application_type.h"
 #include "core/current_logger.h"
@@ -89,6 +90,8 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   c.settings = UserConversionSettings(CorrectionsOfSettings(form_->recorderIni, form_->typeIni));
   // A conductivity circuit the user converts without its temperature correction reads so live.
   c.settings.gSalNoTempCorr = gConversionChoices.gSalNoTempCorr;
+  // So does the fixed depth chosen for the salinity.
+  c.settings.gSalPressCorr = SensorDefinitionSettings().salPressCorr;
   // The out-of-range tests that run on live values use the user's limits and correction modes
   // and the limit set a reconversion would take.
   c.oor = form_->oorSettings;
