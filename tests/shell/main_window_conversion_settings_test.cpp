@@ -1157,7 +1157,6 @@ TEST_F(SensorDefinitionTest, ConductivityDriftStartPointAndFixedDepth) {
   EXPECT_DOUBLE_EQ(rec.gCTPref, 12);
   EXPECT_FALSE(rec.gZeroOorSal);
   EXPECT_NE(ReadText(CurrentLogger().RecIniFileName()).find("ZeroOorSal=0"), std::string::npos);
-  EXPECT_EQ(gConversionChoices.gCondDriftStart, 25) << "what File > Reconvert Data hands the conversion";
 
   // Closed without OK: nothing changes.
   WhenShown<TDRSForm>([](TDRSForm& form) {

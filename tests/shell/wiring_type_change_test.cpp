@@ -64,12 +64,11 @@ class TypeChangeTest : public ::testing::Test, protected test::ConnectingMainWin
 void LeaveChoicesOfAnEarlierModel(ReconversionDefinition& recon) {
   ConversionChoices& c = gConversionChoices;
   c.gSeqReconNr = 4;
-  c.gReconAllMeas = false;
-  c.gConvertFromNr = 10, c.gConvertToNr = 20;
+  recon.gReconAllMeas = false;
+  recon.gConvertFromNr = 10, recon.gConvertToNr = 20;
   c.gCondCorrFlag = c.gPressTcorOn = c.gPressCurChk = true;
   c.gSalNoTempCorr = c.gHRQIon = true;
   c.gMagCorr2On = false;
-  c.gCondDriftStart = 7;
   recon.gTocrClamp = recon.gTocrOption2 = recon.gEnabledTSD = recon.gTimeCorrectOn = recon.gReconChBox = true;
   c.gActivityThreshold = 55;
   PressureSettings& pressure = PressureDefinitionSettings();
@@ -97,14 +96,13 @@ TEST_F(TypeChangeTest, ANewRecorderTypeStartsFromTheDefaultConversionChoices) {
 
   const ConversionChoices& c = gConversionChoices;
   EXPECT_EQ(c.gSeqReconNr, 0);
-  EXPECT_TRUE(c.gReconAllMeas);
-  EXPECT_EQ(c.gConvertFromNr, 1);
-  EXPECT_EQ(c.gConvertToNr, int32_t(gTypeTable[QBXCTDNr].MaxMeas)) << "the whole memory of the new model";
   EXPECT_FALSE(c.gCondCorrFlag || c.gPressTcorOn || c.gPressCurChk);
   EXPECT_FALSE(c.gSalNoTempCorr || c.gHRQIon);
   EXPECT_TRUE(c.gMagCorr2On);
-  EXPECT_EQ(c.gCondDriftStart, 1);
   const ReconversionDefinition& recon = window->mainForm()->reconDefinition;
+  EXPECT_TRUE(recon.gReconAllMeas);
+  EXPECT_EQ(recon.gConvertFromNr, 1);
+  EXPECT_EQ(recon.gConvertToNr, int32_t(gTypeTable[QBXCTDNr].MaxMeas)) << "the whole memory of the new model";
   EXPECT_FALSE(recon.gTocrClamp || recon.gTocrOption2 || recon.gEnabledTSD || recon.gTimeCorrectOn ||
                recon.gReconChBox);
   EXPECT_EQ(c.gActivityThreshold, 20);
@@ -113,6 +111,7 @@ TEST_F(TypeChangeTest, ANewRecorderTypeStartsFromTheDefaultConversionChoices) {
   const ConductivityDrift& cond = SensorDefinitionSettings().condDrift;
   EXPECT_FALSE(pressure.driftOn || cond.on || gTimeLinearOn) << "the drift and time corrections";
   EXPECT_EQ(pressure.driftRate, 0.0L);
+  EXPECT_EQ(cond.start, 1);
   EXPECT_EQ(pressure.driftAmount, 0);
   EXPECT_EQ(pressure.driftDays, 1);
   EXPECT_EQ(cond.rate, 0.0L);

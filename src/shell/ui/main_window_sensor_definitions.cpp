@@ -90,7 +90,6 @@ bool MainWindow::ExecuteConductivityDefinition() {
   rec.gCTPref = double(d.ctpRef);
   rec.gZeroOorSal = d.zeroOorSal;
   gConversionChoices.gSalNoTempCorr = d.salNoTempCorr;
-  gConversionChoices.gCondDriftStart = SensorDefinitionSettings().condDrift.start;
   form_->WriteRecIniFile();
   return true;
 }
