@@ -214,7 +214,8 @@ class OnlineTD : public FamilySampler {
 };
 
 // Model 14: temperature and depth, then the three tilt axes by a second command. Without an
-// answer to the second, the reading has no tilt values (none are made up).
+// answer to the second, the reading has no tilt values: fixed stand-in angles (a level
+// recorder) would read in the .ONL file and the chart like a real reading.
 class OnlineQbxTilt : public OnlineTD {
  public:
   using OnlineTD::OnlineTD;
