@@ -33,7 +33,6 @@ struct HeartRateSettings {
 
 struct SensorDefinitions {
   TSettingsOffset offsetTi;  // not kept in the recorder INI
-  bool salNoTempCorr = false;
   bool salPressCorr = false;
   ConductivityDrift condDrift;
   LightSettings light;

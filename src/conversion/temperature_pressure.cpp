@@ -200,22 +200,22 @@ TTemperatureCorrectPressure TemperatureCorrectPressure(FormulaContext& ctx, long
   if (s.gZeroNegativePressure && BelowZeroOrNan(meters)) meters = 0.0L;
   r.meters = static_cast<double>(meters);
 
-  uint8_t uv = 0;
+  // Live values are never tested: a recorder in the air would otherwise show a replaced depth.
+  const bool testUv = !ctx.gDataNullFlag;
   switch (s.gUnitsP.FType) {
     case eMeter:
     case eFthm:
       r.PR = meters;
-      uv = TestOOREPress(ctx.oor, r.PR, oorPress.UV);
+      if (testUv) r.POOR_UV = TestOOREPress(ctx.oor, r.PR, oorPress.UV);
       if (s.gUnitsP.FType == eFthm) r.PR /= gMetersPerFathom;
       break;
     case eBar:
     case ePSI:
       if (s.gZeroNegativePressure && r.PR < 0.0L) r.PR = 0.0L;
-      uv = TestOOREPressDepth(ctx.oor, r.PR, oorPress.UV);
+      if (testUv) r.POOR_UV = TestOOREPressDepth(ctx.oor, r.PR, oorPress.UV);
       if (s.gUnitsP.FType == ePSI) r.PR *= gPsiPerBar;
       break;
   }
-  r.POOR_UV = ctx.gDataNullFlag ? 0 : uv;
   r.PressureUnit = r.PR;
   return r;
 }

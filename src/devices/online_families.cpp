@@ -39,9 +39,12 @@ Cell Value(long double v) { return static_cast<double>(v); }
 // What every family shares: the recorder, its conversion context and the row count.
 class FamilySampler : public OnlineSampler {
  public:
-  FamilySampler(const OnlineRecorder& recorder, const ConversionSettings& settings)
-      : recorder_(recorder), settings_(settings) {}
-  void SetUp(LinkSession&) override { ctx_ = OnlineFormulaContext(recorder_, settings_); }
+  FamilySampler(const OnlineRecorder& recorder, const ConversionSettings& settings, const OorSettings& oor)
+      : recorder_(recorder), settings_(settings), oor_(oor) {}
+  void SetUp(LinkSession&) override {
+    ctx_ = OnlineFormulaContext(recorder_, settings_);
+    ctx_.oor = oor_;
+  }
 
  protected:
   int NextLine() { return ++rows_; }  // the unit data set's row number plus 1
@@ -70,6 +73,7 @@ class FamilySampler : public OnlineSampler {
 
   OnlineRecorder recorder_;
   ConversionSettings settings_;
+  OorSettings oor_;
   FormulaContext ctx_;
   int rows_ = 0;
 };
@@ -210,7 +214,8 @@ class OnlineTD : public FamilySampler {
 };
 
 // Model 14: temperature and depth, then the three tilt axes by a second command. Without an
-// answer to the second, the reading has no tilt values (none are made up).
+// answer to the second, the reading has no tilt values: fixed stand-in angles (a level
+// recorder) would read in the .ONL file and the chart like a real reading.
 class OnlineQbxTilt : public OnlineTD {
  public:
   using OnlineTD::OnlineTD;
@@ -358,19 +363,19 @@ std::vector<std::string> OnlineExtensions(OnlineFamily family) {
 }
 
 std::unique_ptr<OnlineSampler> MakeOnlineSampler(OnlineFamily family, const OnlineRecorder& r,
-                                                 const ConversionSettings& s) {
+                                                 const ConversionSettings& s, const OorSettings& o) {
   switch (family) {
-    case OnlineFamily::TarvikTD: return std::make_unique<OnlineTarvikTD>(r, s);
-    case OnlineFamily::QbxCtd: return std::make_unique<OnlineQBXCTD>(r, s);
-    case OnlineFamily::TarvikZellUsb: return std::make_unique<OnlineTarvikZellUSB>(r, s);
-    case OnlineFamily::TarvikTilt: return std::make_unique<OnlineTarvikTilt>(r, s);
-    case OnlineFamily::TarvikGtEs: return std::make_unique<OnlineTarvikGTES>(r, s);
-    case OnlineFamily::QbxT: return std::make_unique<OnlineT>(r, s);
-    case OnlineFamily::QbxTD: return std::make_unique<OnlineTD>(r, s);
-    case OnlineFamily::QbxTilt: return std::make_unique<OnlineQbxTilt>(r, s);
-    case OnlineFamily::TarvikLC: return std::make_unique<OnlineTarvikLC>(r, s);
-    case OnlineFamily::TarvikCtd: return std::make_unique<OnlineTarvikCTD>(r, s);
-    case OnlineFamily::TarvikCompass: return std::make_unique<OnlineTarvikCompass>(r, s);
+    case OnlineFamily::TarvikTD: return std::make_unique<OnlineTarvikTD>(r, s, o);
+    case OnlineFamily::QbxCtd: return std::make_unique<OnlineQBXCTD>(r, s, o);
+    case OnlineFamily::TarvikZellUsb: return std::make_unique<OnlineTarvikZellUSB>(r, s, o);
+    case OnlineFamily::TarvikTilt: return std::make_unique<OnlineTarvikTilt>(r, s, o);
+    case OnlineFamily::TarvikGtEs: return std::make_unique<OnlineTarvikGTES>(r, s, o);
+    case OnlineFamily::QbxT: return std::make_unique<OnlineT>(r, s, o);
+    case OnlineFamily::QbxTD: return std::make_unique<OnlineTD>(r, s, o);
+    case OnlineFamily::QbxTilt: return std::make_unique<OnlineQbxTilt>(r, s, o);
+    case OnlineFamily::TarvikLC: return std::make_unique<OnlineTarvikLC>(r, s, o);
+    case OnlineFamily::TarvikCtd: return std::make_unique<OnlineTarvikCTD>(r, s, o);
+    case OnlineFamily::TarvikCompass: return std::make_unique<OnlineTarvikCompass>(r, s, o);
   }
   return nullptr;
 }

@@ -29,9 +29,11 @@ enum class OnlineFamily {
 // The file extensions of a family's measurement: raw bytes, raw data set, unit data set.
 std::vector<std::string> OnlineExtensions(OnlineFamily family);
 
-// The family's reading; `recorder` is kept (its register image feeds the calibration).
+// The family's reading; `recorder` is kept (its register image feeds the calibration). `oor`
+// holds the program's out-of-range limits, correction modes and limit set: the tests that run
+// while measuring live (salinity, inner temperature) use them as a conversion would.
 std::unique_ptr<OnlineSampler> MakeOnlineSampler(OnlineFamily family, const OnlineRecorder& recorder,
-                                                 const ConversionSettings& settings);
+                                                 const ConversionSettings& settings, const OorSettings& oor);
 
 // Two 12-bit values, each as low byte and high byte, into three bytes: first low byte, second
 // low byte, first high nibble with the second high nibble above it.

@@ -6,25 +6,14 @@ namespace velmora {
 
 ConversionChoices gConversionChoices;
 
-void ResetConversionChoices(int32_t maxMeasurements) {
-  gConversionChoices = ConversionChoices{};
-  gConversionChoices.gConvertToNr = maxMeasurements;
-}
+void ResetConversionChoices() { gConversionChoices = ConversionChoices{}; }
 
 void ApplyConversionChoices(const ConversionChoices& c, ConversionJob& job) {
-  job.range.gReconAllMeas = c.gReconAllMeas;
-  job.range.gConvertFromNr = c.gConvertFromNr;
-  job.range.gConvertToNr = c.gConvertToNr;
   ConversionSettings& s = job.settings;
   s.gPressTcorOn = c.gPressTcorOn;
-  s.gTocrClamp = c.gTocrClamp;
-  s.gTocrOption2 = c.gTocrOption2;
   s.gPressCurChk = c.gPressCurChk;
-  s.gEnabledTSD = c.gEnabledTSD;
   s.gSalNoTempCorr = c.gSalNoTempCorr;
-  s.gCondDriftStart = c.gCondDriftStart;
   job.headerCorrections.condCorrFlag = c.gCondCorrFlag;
-  job.clock.gTimeCorrectOn = c.gTimeCorrectOn;
 }
 
 }  // namespace velmora

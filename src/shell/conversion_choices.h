@@ -10,31 +10,22 @@ struct ConversionJob;
 
 struct ConversionChoices {
   int32_t gSeqReconNr = 0;  // number of the last numbered reconversion copy
-  // The convert range: every measurement, or gConvertFromNr .. gConvertToNr.
-  bool gReconAllMeas = true;
-  int32_t gConvertFromNr = 1, gConvertToNr = 0;
   bool gCondCorrFlag = false;  // conductivity corrected with the linear correction
   bool gPressTcorOn = false;   // pressure corrected with the fixed reference temperature
-  // The temperature that corrects pressure: clamped to the calibration range, left out for an
-  // out-of-range temperature, or no correction at all.
-  bool gTocrClamp = false;
-  long double gTocrLastValue = 20.0L;
-  bool gTocrOption2 = false;
   bool gPressCurChk = false;
   bool gSalNoTempCorr = false;  // the salinity circuit without its temperature correction
   bool gMagCorr2On = true;
-  bool gEnabledTSD = false;  // the dive shift of temperature
-  bool gHRQIon = false;      // the heart-rate quality filter
-  int32_t gCondDriftStart = 1;
-  int32_t gReconChBox = 0;
-  bool gTimeCorrectOn = false;  // the linear time correction
+  bool gHRQIon = false;  // the heart-rate quality filter
   uint16_t gActivityThreshold = 20;
+  // The convert range, the temperature-correction choice, the dive shift, the binary-zero and
+  // the time-shift corrections live in the reconversion definition, which the reconversion
+  // applies last; the conductivity drift, its start included, in the sensor definitions.
 };
 
 extern ConversionChoices gConversionChoices;
 
-// The defaults of a newly chosen model whose memory holds up to `maxMeasurements`.
-void ResetConversionChoices(int32_t maxMeasurements);
+// The defaults of a newly chosen model.
+void ResetConversionChoices();
 
 // A reconversion converts with the user's choices.
 void ApplyConversionChoices(const ConversionChoices& choices, ConversionJob& job);

@@ -321,7 +321,7 @@ void TMainForm::ResetModelChoices() {
   recorderIni.gFreezeTemp = 19.49;
   reconvFlag = false;
   datFilePath.clear();
-  ResetConversionChoices(int32_t(row.MaxMeas));
+  ResetConversionChoices();
   // The reconversion of the new model starts afresh: every measurement, the normal temperature
   // correction, no dive shift, binary zero or time shift correction of the model before.
   reconDefinition.gReconAllMeas = true;

@@ -109,10 +109,13 @@ void ApplyReconversionDefinition(ConversionJob& job, const ReconversionDefinitio
   if (!job.clock.altEncoder && !d.gConvNewData) job.intervals = IntervalTableOfDefinition(definition, job.recorder);
   job.gConvNewData = d.gConvNewData;
   job.calibrationImageSelector = d.gReconState;
+  // The range of every measurement starts at the first: the rows are numbered from it.
   job.range.gReconAllMeas = d.gReconAllMeas;
+  job.range.gConvertFromNr = d.gReconAllMeas ? 1 : d.gConvertFromNr;
+  job.range.gConvertToNr = d.gConvertToNr;
   if (!d.gReconAllMeas) {
-    job.range.gConvertFromNr = job.clock.gConvertFromNr = d.gConvertFromNr;
-    job.range.gConvertToNr = job.clock.gConvertToNr = d.gConvertToNr;
+    job.clock.gConvertFromNr = d.gConvertFromNr;
+    job.clock.gConvertToNr = d.gConvertToNr;
     job.clock.isReconversion = true;
     job.clock.gReconAllMeas = false;
   }

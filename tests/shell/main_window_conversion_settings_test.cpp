@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "calibration/activity_category.h"
@@ -1156,7 +1157,6 @@ TEST_F(SensorDefinitionTest, ConductivityDriftStartPointAndFixedDepth) {
   EXPECT_DOUBLE_EQ(rec.gCTPref, 12);
   EXPECT_FALSE(rec.gZeroOorSal);
   EXPECT_NE(ReadText(CurrentLogger().RecIniFileName()).find("ZeroOorSal=0"), std::string::npos);
-  EXPECT_EQ(gConversionChoices.gCondDriftStart, 25) << "what File > Reconvert Data hands the conversion";
 
   // Closed without OK: nothing changes.
   WhenShown<TDRSForm>([](TDRSForm& form) {
@@ -1165,6 +1165,39 @@ TEST_F(SensorDefinitionTest, ConductivityDriftStartPointAndFixedDepth) {
   });
   EXPECT_FALSE(window->ExecuteConductivityDefinition());
   EXPECT_TRUE(SensorDefinitionSettings().condDrift.on);
+}
+
+// "Disable circuit temperature correction in conductivity calculation" belongs to the recorder
+// type it was chosen for: after File > New Recorder Type the dialog shows it off, as the next
+// File > Reconvert Data converts.
+TEST_F(SensorDefinitionTest, ANewRecorderTypeShowsTheCircuitCorrectionOnAgain) {
+  UseAllModels();
+  Select(QBXCTDNr);
+  WhenShown<TDRSForm>([](TDRSForm& form) {
+    form.TempcorCb->setChecked(true);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditConductivityDefinition)->trigger();
+  ASSERT_TRUE(gConversionChoices.gSalNoTempCorr) << "what File > Reconvert Data hands the conversion";
+
+  WhenShown<TNewRecForm>([](TNewRecForm& form) {
+    form.recorderCombo()->setCurrentIndex(form.recorderCombo()->findText(TNewRecForm::ItemText(QBXLogicCTDNr)));
+    form.okButton()->click();
+  });
+  window->action(MenuId::FileNewRecorderType)->trigger();
+  ASSERT_EQ(CurrentLogger().TypeNr(), QBXLogicCTDNr);
+  ASSERT_FALSE(gConversionChoices.gSalNoTempCorr);
+  CurrentLogger().RecorderNotSelected = false;  // a recorder of the new type opened
+  std::optional<bool> shownOn;
+  WhenShown<TDRSForm>([&shownOn](TDRSForm& form) {
+    shownOn = form.TempcorCb->isChecked();
+    form.OKBtn->click();
+  });
+  window->RefreshMenus();
+  ExpectOffered(MenuId::EditConductivityDefinition);
+  window->action(MenuId::EditConductivityDefinition)->trigger();
+  EXPECT_EQ(shownOn, false);
+  EXPECT_FALSE(gConversionChoices.gSalNoTempCorr);
 }
 
 TEST_F(SensorDefinitionTest, HeartRateAlwaysStoresRemoveAsTheFilterOutput) {

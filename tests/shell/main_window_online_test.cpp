@@ -12,12 +12,16 @@
 
 #include <fstream>
 
+#include "calibration/ui/oor_forms.h"
+#include "calibration/ui/reconversion_form.h"
+#include "calibration/ui/sensor_definition_forms.h"
 #include "core/checksum.h"
 #include "core/current_logger.h"
 #include "data/ui/tabular_forms.h"
 #include "devices/ui/online_recorder_frame.h"
 #include "file_lines.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
 
 namespace velmora {
 namespace {
@@ -51,6 +55,16 @@ class MainWindowOnlineTest : public ::testing::Test, protected test::ConnectingM
     window->RefreshMenus();
     recorder->ClearLog();
     asked.clear();
+  }
+
+  // Temperature -5 + 0.01 T, pressure 0.001 P bar, conductivity 0.02 C mS/cm in either
+  // polynomial degree, no temperature correction of the cell.
+  static void CtdCalibration(RegisterImage& rid) {
+    test::PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+    test::PutConstants(rid, 200, {0, 0.001L, 0, 0, 0, 0});
+    test::PutConstants(rid, 260, {0, 0, 0, 0, 0, 0});
+    test::PutConstants(rid, 320, {0, 0.02L, 0, 0, 0, 0});
+    test::PutConstants(rid, 530, {0, 0.02L, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   }
 
   TOnlineRecorderFrame* Frame() const { return qobject_cast<TOnlineRecorderFrame*>(window->onlineWindow()); }
@@ -198,6 +212,134 @@ TEST_F(MainWindowOnlineTest, TheTiltRecordersLiveAnglesCentreOnItsCalibration) {
   EXPECT_NEAR(frame->Unit().ReadMeas(2, 0), -36.869897645844, 1e-6);
   EXPECT_NEAR(frame->Unit().ReadMeas(3, 0), 0.0, 1e-6);
   EXPECT_NEAR(frame->Unit().ReadMeas(4, 0), 53.130102354156, 1e-6);
+}
+
+// Settings > Out Of Range on a CTD recorder: salinity limits 0..1 psu and depth limits 0..10 m,
+// corrected to the violated limit. Live values skip the out-of-range tests except the salinity's,
+// which runs as in a conversion: the live salinity is shown as 1 psu, the depth as measured.
+TEST_F(MainWindowOnlineTest, TheLiveSalinityTakesTheUsersLimitsAndCorrection) {
+  Connect(QBXCTDNr, {}, CtdCalibration);
+  const auto oneReading = [this] {
+    window->RefreshMenus();
+    window->action(MenuId::RecorderOnline)->trigger();
+    TOnlineRecorderFrame* frame = Frame();
+    EXPECT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+    if (!frame) return std::vector<double>{};
+    EXPECT_EQ(frame->Family(), OnlineFamily::QbxCtd);
+    frame->Execute();
+    EXPECT_EQ(frame->Unit().DataCount(), 1);
+    std::vector<double> row;
+    for (int column = 0; column < 4; ++column) row.push_back(frame->Unit().ReadMeas(column, 0));
+    frame->ClbutClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return row;
+  };
+  const std::vector<double> before = oneReading();  // temperature, pressure, salinity, conductivity
+  ASSERT_EQ(before.size(), 4u);
+  ASSERT_GT(before[2], 1.0) << "the reading's salinity lies above the limit chosen below";
+  ASSERT_GT(before[1], 10.0) << "the reading's depth lies above the limit chosen below";
+
+  test::WhenShown<TDefTOORForm>([](TDefTOORForm& form) {
+    form.rows[kOorRowSal].uvMin->setValue(0);
+    form.rows[kOorRowSal].uvMax->setValue(1);
+    form.rows[kOorRowPress].uvMin->setValue(0);
+    form.rows[kOorRowPress].uvMax->setValue(10);
+    form.OkBut->click();
+  });
+  test::WhenShown<TDEfOorCorrForm>([](TDEfOorCorrForm& form) {
+    form.DVRG->Item(2)->click();
+    form.UVRG->Item(2)->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsOorLimits)->trigger();
+  ASSERT_EQ(window->mainForm()->oorSettings.gOorUvMode, 2);
+  ASSERT_EQ(window->mainForm()->oorSettings.gOorUvSal.Max, 1);
+
+  const std::vector<double> after = oneReading();
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_DOUBLE_EQ(after[2], 1.0) << "salinity";
+  EXPECT_DOUBLE_EQ(after[1], before[1]) << "depth";
+  EXPECT_DOUBLE_EQ(after[0], before[0]) << "temperature";
+  EXPECT_DOUBLE_EQ(after[3], before[3]) << "conductivity";
+}
+
+// Edit > Conductivity definition with "Disable circuit temperature correction in conductivity
+// calculation": the live conductivity comes from the raw count itself, 0.02 mS/cm a count,
+// although the cell's correction would add 10 counts a degree below its 20 °C reference.
+TEST_F(MainWindowOnlineTest, TheLiveConductivityLeavesOutTheCircuitCorrectionTheUserSwitchedOff) {
+  Connect(QBXCTDNr, {}, [](RegisterImage& rid) {
+    CtdCalibration(rid);
+    test::PutConstants(rid, 380, {2500, 10, 0, 0, 0, 0});
+  });
+  test::WhenShown<TDRSForm>([](TDRSForm& form) {
+    form.TempcorCb->setChecked(true);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditConductivityDefinition)->trigger();
+  window->RefreshMenus();
+  window->action(MenuId::RecorderOnline)->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  frame->Execute();
+  ASSERT_EQ(frame->Unit().DataCount(), 1);
+  ASSERT_EQ(frame->Bin().ReadMeas(2, 0), 4095 - 0x0789) << "the count of a recorder from firmware 20 on";
+  EXPECT_NEAR(frame->Unit().ReadMeas(3, 0), 0.02 * 2166, 1e-9);
+}
+
+// The inner temperature is tested live as in a conversion, with the limit set the Data
+// Definition chose: the user's set, inner-temperature counts 0..1000, corrected to the violated
+// limit. With the inner temperature one degree a count, the reading's count 1929 shows 1000.
+TEST_F(MainWindowOnlineTest, TheLiveInnerTemperatureIsTestedWithTheLimitSetInForce) {
+  window->askRetrieveQuestion = [] { return RememberAnswer{}; };  // no retrieval after connecting
+  Connect(TarvikESnr, {}, [](RegisterImage& rid) { test::PutConstants(rid, 190, {0, 1, 0, 0, 0, 0}); });
+  test::WhenShown<TDefTOORForm>([](TDefTOORForm& form) {
+    form.rows[kOorRowTi].dvMin->setValue(0);
+    form.rows[kOorRowTi].dvMax->setValue(1000);
+    form.OkBut->click();
+  });
+  test::WhenShown<TDEfOorCorrForm>([](TDEfOorCorrForm& form) {
+    form.DVRG->Item(2)->click();
+    form.UVRG->Item(0)->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsOorLimits)->trigger();
+  test::WhenShown<TDRForm>([](TDRForm& form) {
+    form.OorRb1->click();  // "User definition"
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  ASSERT_EQ(window->mainForm()->recorderIni.gOorUor, 3);
+
+  window->RefreshMenus();
+  window->action(MenuId::RecorderOnline)->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_EQ(frame->Family(), OnlineFamily::TarvikGtEs);
+  frame->Execute();
+  ASSERT_EQ(frame->Unit().DataCount(), 1);
+  ASSERT_EQ(frame->Bin().ReadMeas(2, 0), 0x0789);
+  EXPECT_NEAR(frame->Unit().ReadMeas(2, 0), 1000.0, 1e-9);
+}
+
+// Edit > Conductivity definition with "Use fixed depth in Salinity  and sound calculation" at
+// 1000 m: the live salinity takes that depth instead of the reading's 11.1 dbar. PSS-78 by hand
+// (tests/data/online/live_salinity.py): T = -2.09 °C, C = 43.32 mS/cm give 57.7505 psu at
+// 1000 dbar (58.7068 at the reading's pressure).
+TEST_F(MainWindowOnlineTest, TheLiveSalinityTakesTheFixedDepthTheUserChose) {
+  Connect(QBXCTDNr, {}, CtdCalibration);
+  test::WhenShown<TDRSForm>([](TDRSForm& form) {
+    form.UserDefPressCor->setChecked(true);
+    form.CTP->setValue(1000);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditConductivityDefinition)->trigger();
+  window->RefreshMenus();
+  window->action(MenuId::RecorderOnline)->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  frame->Execute();
+  ASSERT_EQ(frame->Unit().DataCount(), 1);
+  EXPECT_NEAR(frame->Unit().ReadMeas(2, 0), 57.750498, 1e-5);
 }
 
 TEST_F(MainWindowOnlineTest, TheCompassHorizontalItemSwitchesTheRecorderAndShowsItsHeading) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,49 @@ TEST_F(RetrieveCtdTest, AConductivityDriftEndsAtTheNextConnection) {
   seen = {};
   window->action(MenuId::FileReconvertCurrent)->trigger();
   EXPECT_FALSE(seen.settings.gCondDriftOn);
+  EXPECT_EQ(seen.settings.gCondDriftStart, 1);
+}
+
+// A CTD met for the first time keeps no drift start of the recorder before: the conductivity
+// dialog shows the first measurement, and confirming it leaves the reconversion's drift there.
+TEST_F(RetrieveCtdTest, ARecorderMetForTheFirstTimeCountsItsConductivityDriftFromTheFirstMeasurement) {
+  std::vector<uint8_t> memory;
+  {
+    std::ifstream dad(fs::path(VELMORA_TEST_DATA) / "conversion" / "model5_ctd" / "S500.DAD");
+    for (int v; memory.size() < 18 && dad >> v;) memory.push_back(uint8_t(v));
+  }
+  const auto calibrate = [](RegisterImage& rid) {
+    PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+    PutConstants(rid, 320, {0, 0.02L, 0, 0, 0, 0});
+  };
+  StartRecorder({.type = QBXCTDNr, .firmware = 8, .serial = 531}, memory, calibrate);
+  std::unique_ptr<sim::SimRecorder> newcomer = std::move(recorder);
+  StartRecorder({.type = QBXCTDNr, .firmware = 8, .serial = 530}, memory, calibrate);
+  ConnectAndRetrieve();
+  test::WhenShown<TDRSForm>([](TDRSForm& form) {
+    form.drift.LdRbt->click();
+    form.drift.LAV->setValue(100);
+    form.drift.LAT->setValue(10);
+    form.CondLinearFromPoint->setValue(3);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditConductivityDefinition)->trigger();
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  ASSERT_FALSE(gConnected);
+
+  recorder = std::move(newcomer);
+  PlugRecorder();
+  ConnectAndRetrieve();
+  int shown = 0;
+  test::WhenShown<TDRSForm>([&shown](TDRSForm& form) {
+    shown = form.CondLinearFromPoint->value();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditConductivityDefinition)->trigger();
+  EXPECT_EQ(shown, 1) << "Start in point nr.";
+  ConversionJob seen;
+  window->prepareReconversion = [&](ConversionJob& job) { seen = job; };
+  window->action(MenuId::FileReconvertCurrent)->trigger();
   EXPECT_EQ(seen.settings.gCondDriftStart, 1);
 }
 

@@ -61,17 +61,15 @@ class TypeChangeTest : public ::testing::Test, protected test::ConnectingMainWin
   }
 };
 
-void LeaveChoicesOfAnEarlierModel() {
+void LeaveChoicesOfAnEarlierModel(ReconversionDefinition& recon) {
   ConversionChoices& c = gConversionChoices;
   c.gSeqReconNr = 4;
-  c.gReconAllMeas = false;
-  c.gConvertFromNr = 10, c.gConvertToNr = 20;
-  c.gCondCorrFlag = c.gPressTcorOn = c.gTocrClamp = c.gTocrOption2 = c.gPressCurChk = true;
-  c.gTocrLastValue = 3;
-  c.gSalNoTempCorr = c.gEnabledTSD = c.gHRQIon = c.gTimeCorrectOn = true;
+  recon.gReconAllMeas = false;
+  recon.gConvertFromNr = 10, recon.gConvertToNr = 20;
+  c.gCondCorrFlag = c.gPressTcorOn = c.gPressCurChk = true;
+  c.gSalNoTempCorr = c.gHRQIon = true;
   c.gMagCorr2On = false;
-  c.gCondDriftStart = 7;
-  c.gReconChBox = 2;
+  recon.gTocrClamp = recon.gTocrOption2 = recon.gEnabledTSD = recon.gTimeCorrectOn = recon.gReconChBox = true;
   c.gActivityThreshold = 55;
   PressureSettings& pressure = PressureDefinitionSettings();
   pressure.driftOn = true;
@@ -90,7 +88,7 @@ void LeaveChoicesOfAnEarlierModel() {
 
 TEST_F(TypeChangeTest, ANewRecorderTypeStartsFromTheDefaultConversionChoices) {
   window->TakeChosenRecorderType(QBXVessaNr);
-  LeaveChoicesOfAnEarlierModel();
+  LeaveChoicesOfAnEarlierModel(window->mainForm()->reconDefinition);
 
   ChooseInTheDialog(QBXCTDNr);
   window->action(MenuId::FileNewRecorderType)->trigger();
@@ -98,21 +96,22 @@ TEST_F(TypeChangeTest, ANewRecorderTypeStartsFromTheDefaultConversionChoices) {
 
   const ConversionChoices& c = gConversionChoices;
   EXPECT_EQ(c.gSeqReconNr, 0);
-  EXPECT_TRUE(c.gReconAllMeas);
-  EXPECT_EQ(c.gConvertFromNr, 1);
-  EXPECT_EQ(c.gConvertToNr, int32_t(gTypeTable[QBXCTDNr].MaxMeas)) << "the whole memory of the new model";
-  EXPECT_FALSE(c.gCondCorrFlag || c.gPressTcorOn || c.gTocrClamp || c.gTocrOption2 || c.gPressCurChk);
-  EXPECT_EQ(c.gTocrLastValue, 20.0L);
-  EXPECT_FALSE(c.gSalNoTempCorr || c.gEnabledTSD || c.gHRQIon || c.gTimeCorrectOn);
+  EXPECT_FALSE(c.gCondCorrFlag || c.gPressTcorOn || c.gPressCurChk);
+  EXPECT_FALSE(c.gSalNoTempCorr || c.gHRQIon);
   EXPECT_TRUE(c.gMagCorr2On);
-  EXPECT_EQ(c.gCondDriftStart, 1);
-  EXPECT_EQ(c.gReconChBox, 0);
+  const ReconversionDefinition& recon = window->mainForm()->reconDefinition;
+  EXPECT_TRUE(recon.gReconAllMeas);
+  EXPECT_EQ(recon.gConvertFromNr, 1);
+  EXPECT_EQ(recon.gConvertToNr, int32_t(gTypeTable[QBXCTDNr].MaxMeas)) << "the whole memory of the new model";
+  EXPECT_FALSE(recon.gTocrClamp || recon.gTocrOption2 || recon.gEnabledTSD || recon.gTimeCorrectOn ||
+               recon.gReconChBox);
   EXPECT_EQ(c.gActivityThreshold, 20);
 
   const PressureSettings& pressure = PressureDefinitionSettings();
   const ConductivityDrift& cond = SensorDefinitionSettings().condDrift;
   EXPECT_FALSE(pressure.driftOn || cond.on || gTimeLinearOn) << "the drift and time corrections";
   EXPECT_EQ(pressure.driftRate, 0.0L);
+  EXPECT_EQ(cond.start, 1);
   EXPECT_EQ(pressure.driftAmount, 0);
   EXPECT_EQ(pressure.driftDays, 1);
   EXPECT_EQ(cond.rate, 0.0L);
@@ -130,7 +129,7 @@ TEST_F(TypeChangeTest, ANewRecorderTypeStartsFromTheDefaultConversionChoices) {
 
 TEST_F(TypeChangeTest, CancelledTypeDialogKeepsTheChoices) {
   window->TakeChosenRecorderType(QBXVessaNr);
-  gConversionChoices.gTocrClamp = true;
+  gConversionChoices.gPressTcorOn = true;
   auto* poll = new QTimer;
   QObject::connect(poll, &QTimer::timeout, [poll] {
     auto* form = qobject_cast<TNewRecForm*>(QApplication::activeModalWidget());
@@ -142,7 +141,7 @@ TEST_F(TypeChangeTest, CancelledTypeDialogKeepsTheChoices) {
   poll->start(1);
   window->action(MenuId::FileNewRecorderType)->trigger();
   EXPECT_EQ(CurrentLogger().TypeNr(), QBXVessaNr);
-  EXPECT_TRUE(gConversionChoices.gTocrClamp);
+  EXPECT_TRUE(gConversionChoices.gPressTcorOn);
 }
 
 // A trim suits the clock of one recorder: a recorder of the next model chosen answers at its

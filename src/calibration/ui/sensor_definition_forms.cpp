@@ -132,7 +132,7 @@ TDRSForm::TDRSForm(QWidget* parent)
 
 bool TDRSForm::Execute(ConductivityDefinition& d, SensorDefinitions& s, PSpikeRecord spike) {
   SingleSpikeFrame1->SetRecord(spike);
-  TempcorCb->setChecked(s.salNoTempCorr);
+  TempcorCb->setChecked(d.salNoTempCorr);
   CondLinearFromPoint->setValue(s.condDrift.start);
   UserDefPressCor->setVisible(d.pressCorrOffered);
   UserDefPressCor->setEnabled(d.pressCorrOffered);
@@ -147,7 +147,7 @@ bool TDRSForm::Execute(ConductivityDefinition& d, SensorDefinitions& s, PSpikeRe
   OffSetFrame->SetValues(d.offset, true);
   if (ShowModal() != QDialog::Accepted) return false;
   d.offset = OffSetFrame->GetValues();
-  s.salNoTempCorr = TempcorCb->isChecked();
+  d.salNoTempCorr = TempcorCb->isChecked();
   SingleSpikeFrame1->CommitChanges();
   s.condDrift.on = drift.LdRbt->isChecked();
   if (s.condDrift.on) {

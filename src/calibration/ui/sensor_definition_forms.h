@@ -41,6 +41,7 @@ struct ConductivityDefinition {
   TSettingsOffset offset;
   long double ctpRef = 0;  // fixed depth, m
   bool zeroOorSal = false;
+  bool salNoTempCorr = false;  // gSalNoTempCorr: the circuit's temperature correction left out
   bool pressCorrOffered = true;  // the fixed depth is not offered to a CTD sub-type in sensor mode 3 or more
   bool pressCorrStored = true;   // models 5 and 21 without an active sub-type keep the choice
 };

@@ -40,6 +40,8 @@ struct OnlineFrameContext {
   std::string recorderFileName;  // the recorder's folder and name
   // The user's units and offset switches, copied when the measurement starts.
   ConversionSettings settings;
+  // The out-of-range limits, correction modes and limit set in force, copied likewise.
+  OorSettings oor;
   // A data set prepared for the recorder and a file kind ("ONB", "ONL", ...) at `path`.
   std::function<std::unique_ptr<TData>(std::string_view kind, const std::string& path)> makeData;
   FormatSettings dataFormats;  // gDatFormatSettings

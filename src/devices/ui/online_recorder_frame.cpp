@@ -5,7 +5,7 @@ namespace velmora {
 TOnlineRecorderFrame::TOnlineRecorderFrame(OnlineFamily family, bool binary, OnlineFrameContext context)
     : TOnlKrest2Frame(OnlineExtensions(family), binary, context),
       family_(family),
-      sampler_(MakeOnlineSampler(family, context.recorder, context.settings)) {}
+      sampler_(MakeOnlineSampler(family, context.recorder, context.settings, context.oor)) {}
 
 TOnlineRecorderFrame* TOnlineRecorderFrame::Open(OnlineFamily family, OnlineFrameContext context, bool binary) {
   // The compass shows its values, never raw counts.

@@ -37,7 +37,6 @@
 #include "link/usb_link_choice.h"
 #include "shell/program_retrieval_shell.h"
 #include "shell/burst_repair.h"
-#include "shell/conversion_choices.h"
 #include "shell/multi_start.h"
 #include "shell/port_device.h"
 #include "shell/put_to_sleep.h"
@@ -153,8 +152,7 @@ void MainWindow::AfterConnect(bool fromMenuOrWizard) {
   CurrentLogger().RecorderNotSelected = false;
   // A reconversion of the connected recorder's data starts from all its measurements and the
   // intervals its own files hold, whatever was chosen for the recorder before.
-  gConversionChoices.gReconAllMeas = true;
-  form.reconDefinition.gReconAllMeas = true;  // the reconversion reads the range from here
+  form.reconDefinition.gReconAllMeas = true;
   gConvNewData = true;
   form.recorderIni.RecentMeasurements.clear();
   form.ReadRecIniFile();

@@ -39,19 +39,19 @@ void StartAdjustmentsAfresh(RecorderIniSettings& ini, int type) {
   }
   if (IsQbxConductivityModel(type)) {
     sensors.condDrift = ConductivityDrift{};
-    gConversionChoices.gCondDriftStart = sensors.condDrift.start;
     gConversionChoices.gCondCorrFlag = false;
   }
   ResetTimeCorrection();
   SetDurationsToOneDay();
 }
 
-// A recorder met for the first time: its depth follows the standard gravity, and the angle
-// offsets and ranges chosen for another recorder do not apply to its data.
+// A recorder met for the first time: its depth follows the standard gravity, the angle offsets
+// and ranges chosen for another recorder do not apply to its data, and a conductivity drift
+// counts from its first measurement.
 void StartWithoutRecorderSettings(RecorderIniSettings& ini) {
   ForgetAngleChoices(ini);
   UseStandardGravity(PressureDefinitionSettings());
-  gConversionChoices.gCondDriftStart = 1;
+  SensorDefinitionSettings().condDrift.start = 1;
   gConversionChoices.gCondCorrFlag = false;
 }
 

@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "calibration/sensor_definitions.h"
 #include "calibration/ui/conversion_view_forms.h"
 #include "core/application_type.h"
 #include "core/current_logger.h"
@@ -18,6 +19,7 @@
 #include "devices/ui/online_dispatch.h"
 #include "link/link_session.h"
 #include "shell/close_question.h"
+#include "shell/conversion_choices.h"
 #include "shell/current_recorder_data.h"
 #include "shell/main_form.h"
 #include "shell/recorder_ini_corrections.h"
@@ -86,6 +88,14 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   c.recorderFileName = std::filesystem::path(form_->RecorderFileName).replace_extension().string();
   // The readings convert as a retrieval would: the selected units and the recorder INI's offsets.
   c.settings = UserConversionSettings(CorrectionsOfSettings(form_->recorderIni, form_->typeIni));
+  // A conductivity circuit the user converts without its temperature correction reads so live.
+  c.settings.gSalNoTempCorr = gConversionChoices.gSalNoTempCorr;
+  // So does the fixed depth chosen for the salinity.
+  c.settings.gSalPressCorr = SensorDefinitionSettings().salPressCorr;
+  // The out-of-range tests that run on live values use the user's limits and correction modes
+  // and the limit set a reconversion would take.
+  c.oor = form_->oorSettings;
+  c.oor.gOorLimitSet = form_->recorderIni.gOorUor;
   const UnitSettings units = HeaderUnitsOf(c.settings);
   RecorderForData recorder = CurrentRecorderForData();
   recorder.connected = true;

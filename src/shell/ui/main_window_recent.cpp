@@ -20,7 +20,6 @@
 #include "core/utc.h"
 #include "data/data_environment.h"
 #include "shell/connect_estimate.h"
-#include "shell/conversion_choices.h"
 #include "shell/ui/command_guard.h"
 #include "shell/ui/main_window.h"
 #include "shell/view_menu_items.h"
@@ -42,7 +41,6 @@ bool WriteRecorderCalibrationReport(const ReportContext& reports) {
 // calibration of its own files, and its reports carry its own estimate.
 void StartOpenedRecorderAfresh(ReconversionDefinition& recon) {
   recon.gReconAllMeas = true;
-  gConversionChoices.gReconAllMeas = true;
   gConvNewData = true;
   gReconState = 0;
   gConnectEstimate = EstimateOpenedRecorder();

@@ -90,6 +90,7 @@ ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile
   job.offsetAdjustTi = sensors.offsetTi.FOn;
   job.settings.gOffsetTi = sensors.offsetTi;
   job.settings.gCondDriftOn = sensors.condDrift.on;
+  job.settings.gCondDriftStart = sensors.condDrift.start;
   job.settings.gCondDriftRate = sensors.condDrift.rate;
   job.settings.gSalPressCorr = sensors.salPressCorr;
   ApplyActivitySettings(job, form.typeIni.gActivityCategory, ProgramSession());

@@ -81,6 +81,7 @@ bool MainWindow::ExecuteConductivityDefinition() {
   d.offset = OffsetOf(rec.gOffsetSal);
   d.ctpRef = rec.gCTPref;
   d.zeroOorSal = rec.gZeroOorSal;
+  d.salNoTempCorr = gConversionChoices.gSalNoTempCorr;
   d.pressCorrOffered = !(ctd && logger.SubTypeActive() && gSensorMode >= 3);
   d.pressCorrStored = ctd && !logger.SubTypeActive();
   TDRSForm dialog(this);
@@ -88,8 +89,7 @@ bool MainWindow::ExecuteConductivityDefinition() {
   rec.gOffsetSal = IniOffsetOf(d.offset);
   rec.gCTPref = double(d.ctpRef);
   rec.gZeroOorSal = d.zeroOorSal;
-  gConversionChoices.gSalNoTempCorr = SensorDefinitionSettings().salNoTempCorr;
-  gConversionChoices.gCondDriftStart = SensorDefinitionSettings().condDrift.start;
+  gConversionChoices.gSalNoTempCorr = d.salNoTempCorr;
   form_->WriteRecIniFile();
   return true;
 }
