@@ -1,6 +1,8 @@
-// The .NMS report and the .RDT/.MDT summary against hand-worked texts; their recorder,
-// satellite-tag and measurement-settings lines are also worked out by
-// report_settings_lines.py beside the test data.
+// The .NMS report and the .RDT/.MDT summary against texts worked out apart from
+// the program: nms_report_figures.py beside the test data simulates each
+// definition and writes the whole files (with the recorder, satellite-tag and
+// measurement-settings lines of report_settings_lines.py, which are also
+// checked run by run).
 //
 // Figures of the three definitions (start 2024-01-01 12:00:00, one-minute
 // intervals, so S = (ADecay + ASleep) / 60 + AWake):
@@ -157,6 +159,27 @@ Case SatelliteTag() {
   return c;
 }
 
+// Model 3 measuring once a day, defined thirty days before its start, with room
+// for every value: the battery runs out after 1017 days; the experiment period
+// of seven days ends on the way.
+Case DailyDepthUntilTheBatteryRunsOut() {
+  Case c = MultipleIntervalDepth();
+  c.inputs.calcMemorySize = 12000;
+  for (TCalcInterval& t : c.inputs.intervals) t.Seconds = 86400, t.HmsSum = 1440;
+  c.inputs.now = c.context.now = kStart - 30;
+  c.settings[67] = c.settings[74] = 0xA0;  // 1440 minutes
+  c.settings[68] = c.settings[75] = 0x05;
+  return c;
+}
+
+// The satellite tag popping up after one day, long before its memory is full.
+Case SatelliteTagPoppingUp() {
+  Case c = SatelliteTag();
+  c.inputs.calcMemorySize = 24000;
+  c.inputs.calcDays = 1;
+  return c;
+}
+
 void PutFloat(RegisterImage& image, std::size_t r, float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) image[r + i] = uint8_t(bits >> (8 * i));
@@ -269,6 +292,7 @@ class CalcReportsTest : public ::testing::Test {
     in.sequence = c.inputs.sequence;
     in.setup = c.inputs.setup;
     in.setup.TotMEM = sim.totMem;
+    in.setup.BEL = sim.bel;  // as the report leaves the calculator inputs
     in.nms = &sim;
     in.recVersionText = std::to_string(c.context.recorder.recVersion);
     in.baudRate = c.context.recorder.type == 3 ? 4800 : 38400;
@@ -316,6 +340,18 @@ TEST_F(CalcReportsTest, SummaryOfAMultipleIntervalDepthRecorder) {
 TEST_F(CalcReportsTest, SummaryOfTheSatelliteTagLeavesItsImageAlone) {
   // The second orbit name holds two zero bytes: shown as "NA", kept in the image.
   ExpectRdt(SatelliteTag(), "rdt_model28_satellite_tag.RDT", false);
+}
+
+TEST_F(CalcReportsTest, NmsOfARecorderWhoseBatteryRunsOutAfterItsExperimentPeriod) {
+  ExpectNms(DailyDepthUntilTheBatteryRunsOut(), "nms_model3_battery_runs_out.NMS");
+}
+
+TEST_F(CalcReportsTest, SummaryOfARecorderWhoseBatteryRunsOut) {
+  ExpectRdt(DailyDepthUntilTheBatteryRunsOut(), "rdt_model3_battery_runs_out.RDT", true);
+}
+
+TEST_F(CalcReportsTest, NmsOfTheSatelliteTagPoppingUpWithPackagesToSpare) {
+  ExpectNms(SatelliteTagPoppingUp(), "nms_model28_tag_pops_up.NMS");
 }
 
 TEST_F(CalcReportsTest, NmsEncodesACopyOfTheSettingsImage) {

@@ -1,0 +1,476 @@
+#!/usr/bin/env python3
+"""Works out the whole .NMS reports and .RDT summaries of calc_reports_test.cpp apart from the
+program: the battery and memory simulation of each definition, measurement by measurement,
+and every line of the files, from the rules alone.
+
+The recorder lines, the satellite-tag block and the measurement-settings block come from
+report_settings_lines.py beside this script; everything else is worked out here:
+
+- the simulation: the clock starts at the start time, every pass adds the sleep share
+  S = (ADecay + ASleep) x T / 3600 + H x AWake and one measurement of the model's family
+  (two-interval models 0, 1, 26: a first pass storing M0, then C0 + S and C3 a measurement;
+  the general family of model 3: both channels, a pair of secondary values stored together
+  between G steps; the satellite tag 28: no first pass, C0 + S and M0 a measurement); the end
+  of an interval pays C6 (not for 21, 27, 28, 35, 39, 42), records a row in cycles 1..4 and
+  moves the step on, wrapping after step 14 (port-powered models and 21, 27, 28, 35, 39, 42)
+  or after step 2 (two-interval models); the run stops when the energy used reaches the
+  battery or the memory used the memory; the experiment period is noted once, with C7;
+- the energy before the start: |start - now| in hours times the sleep current plus one
+  wake-up a minute, rounded half to even, taken from the battery;
+- the texts: the cycle table, the "Battery ran out"/"Battery runs out", "Memory full",
+  "Experiment period" and "Tag popped up" blocks, with the column rules of each file kind.
+
+Models and constants used (model table, charge table, per-model tables):
+  0 Tarvik Zell: ADecay 3.425, ASleep 1.0, AWake 0.002, life 1020000, C 19.3 19.3 19.3 2.8
+    2.8 2.8 8.8 8.8 (x1000), M 3 3 3; two-interval model; no channel counts.
+  3 QBX Wisk: 0.059, 0.7, 0.002, life 22100 (firmware 9 on), C as model 0, M 1.5 1.5 1.5;
+    port-powered; channel counts; null interval from firmware 31.
+  28 PT Hessal: 6.044, 20.0, 0.000139, life 1870000, C 981 994 0 1 803468 571782 3
+    110368248 (x1000), M 8 8 8; keeps UTC (the tests run in UTC).
+
+Run it to write the goldens beside it; `--check` compares them instead and prints the
+differences (exit status 1 when there are any).
+"""
+import math
+import sys
+from datetime import datetime, timedelta
+from pathlib import Path
+
+import report_settings_lines as settings
+
+HERE = Path(__file__).parent
+SEP46, SEP52, SEP54 = "\t" + "-" * 46, "\t" + "-" * 52, "\t" + "-" * 54
+DAY = 86400
+# The settings images the test writes, as report_settings_lines.py decodes them.
+IMAGES = {case[0]: case[5] for case in settings.CASES}
+
+#       ADecay  ASleep  AWake     life     C0..C7 (stored x 1000)                      M0..M2
+MODEL = {
+    0: (3.425, 1.0, 0.002, 1020000, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3, 3, 3]),
+    3: (0.059, 0.7, 0.002, 22100, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [1.5, 1.5, 1.5]),
+    28: (6.044, 20.0, 0.000139, 1870000, [981, 994, 0, 1, 803468, 571782, 3, 110368248], [8, 8, 8]),
+}
+POW_ON = set(range(2, 21)) | {22, 23, 25, 29, 32, 33, 34, 36, 37, 38, 40, 41, 43, 44}
+ALT = {0, 1, 26, 31}
+OWN_WRAP = {21, 27, 28, 35, 39, 42}
+CHANNEL_COUNTS = {2, 3, 4, 6, 9, 10, *range(12, 20), 22, 25, 29, 30, *range(32, 39), 40, 41, 43, 44}
+NULL_INTERVAL_FROM = {3: 31, 28: 255, 0: 255}
+
+
+def tdatetime(y, mo, d, h=0, mi=0, s=0):
+    return (datetime(y, mo, d, h, mi, s) - datetime(1899, 12, 30)).total_seconds() / DAY
+
+
+def date_text(t):
+    return (datetime(1899, 12, 30) + timedelta(seconds=round(t * DAY))).strftime("%Y-%m-%d %H:%M:%S")
+
+
+def real(x):
+    """FloatToStrWidth(5, 1) with a decimal point."""
+    return f"{x:5.1f}"
+
+
+class Interval:
+    def __init__(self, kind=0, n=1, g=0, seconds=60, wakes=1):
+        self.kind, self.n, self.g, self.seconds, self.wakes = kind, n, g, seconds, wakes
+
+
+class Case:
+    """One definition as calc_reports_test.cpp hands it over."""
+
+    def __init__(self, name, model, firmware, recorder, memory, image, sequence, tag=None):
+        self.name, self.model, self.firmware, self.recorder = name, model, firmware, recorder
+        self.memory, self.image, self.sequence, self.tag = memory, image, sequence, tag
+        self.intervals = [Interval() for _ in range(7)]
+        self.start = tdatetime(2024, 1, 1, 12)
+        self.now = self.start
+        self.sar = 1000
+        self.st = 0
+        self.days = 7
+        self.header = self.p1 = self.p2 = ""
+        life = MODEL[model][3]
+        self.bel_ini = self.bel = life
+
+
+def simulate(c):
+    """The run of the battery and memory simulation: rows, events, snapshots."""
+    decay, sleep, wake, life, charges, sizes = MODEL[c.model]
+    C = [x / 1000 for x in charges]
+    M0, M1, _ = sizes
+    t = c.model
+    st = {"clock": math.trunc(c.start * DAY + 0.5), "energy": 0.0, "memory": 0.0, "taken": 0,
+          "mii": 0, "sec": 0, "save": 0, "ch": [0] * 6, "step": 1, "cycle": 1}
+    itype = c.sequence[0]
+    # energy before the start
+    d = abs(c.start - c.now)
+    hours = math.floor(d) * 24 + (d - math.floor(d)) * 24
+    before = (decay + sleep) * hours + hours * 60 * wake
+    bel = c.bel - round(before)
+    L = life or 1
+    out = {"bel": bel, "rows": [], "battery": None, "memory": None, "period": None, "L": L}
+
+    def count():
+        st["mii"] += 1
+        st["taken"] += 1
+
+    def advance(iv):
+        st["clock"] += iv.seconds
+
+    def store(ch, q, b):
+        st["ch"][ch] += q
+        st["memory"] += q * b
+
+    def save_rule_a():
+        if st["save"] == c.sar:
+            st["energy"] += C[6]
+            st["save"] = 0
+
+    def measure(iv, S):
+        first = st["taken"] == 0
+        if t in (0, 1, 26):
+            if first:
+                st["taken"] = 1
+                st["save"] += 1
+                st["energy"] += S + C[0]
+                st["memory"] = M0
+            count()
+            st["save"] += 1
+            st["energy"] += S + C[0]
+            advance(iv)
+            st["memory"] += M0
+            st["energy"] += C[3]
+            save_rule_a()
+        elif t == 28:
+            count()
+            st["energy"] += S + C[0]
+            advance(iv)
+            st["memory"] += M0
+        elif t == 3:
+            if first:
+                st["taken"] = 1
+                st["save"] += 1
+                store(1, 1, M0)
+                store(2, 1, M1)
+                st["energy"] += S + C[0] + C[3]
+            assert c.st == 0
+            count()
+            st["sec"] += 1
+            st["save"] += 1
+            advance(iv)
+            g_step = iv.g != 0 and st["sec"] == iv.g
+            if iv.kind == 0 or (iv.kind in (1, 2) and g_step):
+                st["sec"] = 0
+                store(1, 1, M0)
+                store(2, 1, M1)
+                st["energy"] += S + C[0] + C[3]
+            elif iv.kind in (1, 2):
+                count()
+                st["sec"] += 1
+                st["save"] += 1
+                advance(iv)
+                if iv.kind == 1:
+                    store(1, 2, M0)
+                    st["energy"] += (S + C[0] + C[3] / 2) * 2
+                else:
+                    store(2, 2, M1)
+                    st["energy"] += (S + C[1] + C[4] / 2) * 2
+            save_rule_a()
+        else:
+            raise ValueError(f"model {t} is not worked out here")
+
+    def snapshot():
+        return {"taken": st["taken"], "used": st["energy"], "c1": st["ch"][1], "c2": st["ch"][2],
+                "memory_left": math.trunc(c.memory - st["memory"])}
+
+    def event():
+        clock = st["clock"] / DAY
+        return {"time": clock, "days": math.trunc(clock - c.start),
+                "hours": math.trunc(((clock - c.start) % 1) * 24),
+                "step": st["step"], "interval": itype, "cycle": st["cycle"], "meas": st["mii"]}
+
+    done = False
+    while not done:
+        iv = c.intervals[itype - 1]
+        S = (decay + sleep) * iv.seconds / 3600 + iv.wakes * wake
+        measure(iv, S)
+        if st["mii"] >= iv.n:
+            if t not in OWN_WRAP:
+                st["energy"] += C[6]
+            if st["cycle"] < 5:
+                out["rows"].append({"time": st["clock"] / DAY,
+                                    "batt": math.trunc(st["energy"] * 100 / L),
+                                    "mem": math.trunc(st["memory"] * 100 / c.memory),
+                                    "taken": st["taken"], "c1": st["ch"][1], "c2": st["ch"][2],
+                                    "step": st["step"], "interval": itype})
+            st["mii"] = st["sec"] = 0
+            st["step"] += 1
+            if (st["step"] == 15 and (t in POW_ON or t in OWN_WRAP)) or (st["step"] == 3 and t in ALT):
+                st["step"] = 1
+                st["cycle"] += 1
+            itype = c.sequence[st["step"] - 1]
+            assert itype != 0
+        if out["battery"] is None and st["energy"] >= bel:
+            done = True
+            out["battery"] = event() | snapshot()
+        if st["memory"] >= c.memory:
+            done = True
+            out["memory"] = event() | snapshot() | {"left": bel - st["energy"]}
+        if out["period"] is None and math.trunc(st["clock"] / DAY - c.start) >= c.days:
+            s = snapshot()
+            s["used"] = st["energy"] + C[7]
+            out["period"] = {"time": st["clock"] / DAY, "left": bel - s["used"]} | s
+    return out
+
+
+def snapshot_lines(c, sim, s, remaining, memory):
+    if c.model in CHANNEL_COUNTS:
+        lines = [f"\t    Total {c.p1} taken    : {s['c1']}", f"\t    Total {c.p2} taken    : {s['c2']}"]
+    else:
+        lines = [f"\t    Total meas. taken      : {s['taken']}"]
+    L = sim["L"]
+    lines.append("\t    Battery used (%)       : " + real(s["used"] * 100 / L))
+    if remaining:
+        lines.append("\t    Battery remaining (%)  : " + real(s["left"] * 100 / L))
+    if memory:
+        p = min(max(s["memory_left"] * 100 / c.memory if c.memory else 0, 0), 100)
+        lines.append("\t    Memory left (%)        : " + real(p))
+    return lines
+
+
+def event_lines(title, e):
+    return [title + date_text(e["time"]), f"\t    After (days:hours)     : {e['days']}:{e['hours']}",
+            f"\t    In Cycle               : {e['cycle']}", f"\t    In sequence            : {e['step']}",
+            f"\t    In Interval            : {e['interval']}", f"\t    In measurement         : {e['meas']}"]
+
+
+LABEL_KIND1_NMS = {2, 3, 4, 12, 13, 19, 22, 25, 33, 34, 36, 40, 43, 44}
+LABEL_KIND1_RDT = {2, 3, 4, 12, 13, 19, 20, 22, 23, 25, 33, 34, 44}
+
+
+def cycle_table(c, sim, kind):
+    t = c.model
+    rows = sim["rows"]
+    if not rows:
+        return []
+    columns = t not in ALT and not (kind == "RDT" and t == 28)
+    I = "   Interval Def." if columns else ""
+    J = "   Primary   Sec-CNT" if columns and t not in (38, 41) else ""
+    steps = [s for s in c.sequence if s]
+    null_layout = c.firmware >= NULL_INTERVAL_FROM[t] and len(steps) < 14
+    if null_layout:
+        starts = [len(steps) + 1, 2 * len(steps) + 1, 3 * len(steps) + 1]
+    elif t in POW_ON or t in OWN_WRAP - {28}:
+        starts = [15, 29, 43]
+    elif t in ALT:
+        starts = [3, 5, 7]
+    else:
+        starts = []
+    by_step = POW_ON | (OWN_WRAP if kind == "RDT" else OWN_WRAP - {28})
+
+    def heading(n):
+        return [f"\tCycle {n}" + " " * 52 + "Meas.taken" + I,
+                "\tSeq/Inr      Date&Time      Batt.used(%)  Mem.used(%)   " + c.header + J]
+
+    def label(iv):
+        if iv.kind == 0:
+            return " Normal", "0"
+        if iv.kind == 1:
+            return (" Temp. " if t in (LABEL_KIND1_NMS if kind == "NMS" else LABEL_KIND1_RDT) else "  TD   "), str(iv.g)
+        if iv.kind == 2:
+            text = " Depth " if t in (2, 3, 4, 12, 13) else "       "
+            return text, str(iv.g)
+        raise ValueError("kind not worked out here")
+
+    lines = heading(1)
+    for i, row in enumerate(rows, 1):
+        if i in starts:
+            lines += [""] + heading(starts.index(i) + 2)
+        if null_layout:
+            seq, interval = f"{row['step']:2d}/{row['interval']:1d}", row["interval"]
+        elif t in by_step:
+            s = (i - 1) % 14 + 1
+            seq, interval = f"{s:2d}/{c.sequence[s - 1]:1d}", c.sequence[s - 1]
+        else:
+            seq, interval = ("1/1" if i % 2 else "2/2"), None
+        lab, counter = label(c.intervals[interval - 1]) if interval else ("", "")
+        counts = (f"      {row['c1']:7d}  {row['c2']:7d}" if t in CHANNEL_COUNTS
+                  else f"         {row['taken']:7d}")
+        lines.append(f"\t {seq}   " + date_text(row["time"]).rjust(19) +
+                     f"     {row['batt']:3d}         {row['mem']:3d}" + counts + "   " + lab + "    " + counter)
+    return lines + [""]
+
+
+def nms_text(c):
+    sim = simulate(c)
+    L = sim["L"]
+    name = "{FILE}"
+    lines = ["\tFilename: " + name, "\tVelmora test", "\tFile creation Date & Time  : " + date_text(c.now), SEP52]
+    lines += settings.nms_recorder_lines(c.model, c.firmware, c.recorder, c.memory)
+    if c.tag:
+        lines += settings.tag_block(c.tag)
+    lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "NMS")
+    lines += [SEP52, "", "\tEstimated time duration and battery usage for NMS", SEP52,
+              "\tMeasurement starts         : " + date_text(c.start),
+              "\tBattery energy at initiation (%): " + real(c.bel_ini / L * 100),
+              "\tBattery energy at start meas.(%): " + real(sim["bel"] / L * 100), SEP52, ""]
+    lines += cycle_table(c, sim, "NMS")
+    if sim["battery"]:
+        lines += event_lines("\tBattery ran out            : ", sim["battery"])
+        lines += snapshot_lines(c, sim, sim["battery"], False, True) + [""]
+    if sim["memory"]:
+        lines += event_lines("\tMemory full                : ", sim["memory"])
+        lines += snapshot_lines(c, sim, sim["memory"], True, False)
+    if sim["period"]:
+        p = sim["period"]
+        lines.append("")
+        if c.model == 28:
+            lines.append(f"\tTag popped up after {c.days} days. Date : " + date_text(p["time"]))
+            lines += snapshot_lines(c, sim, p, True, True)
+            light, stat, bulk = c.days * 2, c.days * 6, c.days * 72
+            sendable = round(p["left"] / 803.468)
+            pad = " " * 12
+            lines += [f"{pad}Light packages created : {light}", f"{pad}Stat packages created  : {stat}",
+                      f"{pad}Bulk packages created  : {bulk}", f"{pad}Transmittable packages : {sendable}"]
+            if sendable > light + stat + bulk:
+                lines.append(f"{pad}Battery after transmission (%): " +
+                             real((p["left"] - (light + stat + bulk) * 803.468) * 100 / L))
+        else:
+            lines.append(f"\tExperiment period ({c.days} days) ended : " + date_text(p["time"]))
+            lines += snapshot_lines(c, sim, p, True, True)
+    return lines, sim
+
+
+def rdt_text(c, rdt):
+    """The .RDT summary; rdt holds the summary's own inputs of the test."""
+    sim = simulate(c)
+    L = sim["L"]
+    per = settings.MODELS[c.model][2]
+    title, measures, _, mso, rst, _, _, _ = settings.MODELS[c.model]
+    version = (str(c.firmware) + "  " + "CRC8/" + str(rdt["baud"]) + ("/MSO" if c.firmware >= mso else "") +
+               ("/RST" if c.firmware >= rst else ""))
+    lines = ["\tFilename: {FILE}", "\tVelmora test", SEP46,
+             "\tRecorder type               : " + title, "\tRecorder number             : " + c.recorder,
+             "\tRecorder version            : " + version, "\tRecorder measures           : " + measures,
+             f"\tRecorder memory(Meas/Byte)  : {round(c.memory / per)} / {c.memory}",
+             "\tMeasurement sequence number : 5"]
+    if c.tag:
+        lines += settings.tag_block(c.tag) + rdt["tag_image_lines"]
+    lines += ["\tRecorder started from PC    : " + date_text(c.start), SEP46, "",
+              "\tMeasurement interval def.   : " +
+              ("Multiple intervals" if rdt["multiple"] else "Single interval = 00:01:00"), ""]
+    lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "RDT")
+    pct = lambda e: min(e * 100 / L, 100)
+    lines += ["", "\tEstimated time duration and battery usage for NMS", SEP52, "",
+              "\tBattery energy at initiation time(%)   : " + real(pct(c.bel_ini)),
+              "\tBattery energy at measurement start (%): " + real(pct(sim["bel"])), SEP52, "", ""]
+    lines += cycle_table(c, sim, "RDT")
+    if sim["battery"]:
+        lines += event_lines("\tBattery runs out           : ", sim["battery"])
+        lines += snapshot_lines(c, sim, sim["battery"], False, True) + [""]
+    else:
+        lines += event_lines("\tMemory full                : ", sim["memory"])
+        lines += snapshot_lines(c, sim, sim["memory"], True, False)
+    return lines, sim
+
+
+def real_width5(x):
+    """The text-file real format: one digit, one decimal, a four-digit signed exponent."""
+    if x == 0:
+        return " 0.0E+0000"
+    mantissa, exponent = f"{x:.1E}".split("E")
+    return (" " if x > 0 else "") + f"{mantissa}E{int(exponent):+05d}"
+
+
+def tag_image_lines():
+    """The satellite tag's registers as the summary test's image holds them."""
+    from struct import pack
+    limits = [1000, 3000, 20, 100, 20, 14400]
+    first, second = [2024, 1, 2, 3, 4, 5], [2023, 12, 31, 23, 59, 58]
+    reals1 = [1.5, 98.7, -0.25, 0.0, 1234.5, 0.001]
+    reals2 = [float(i + 2) for i in range(6)]
+    single = lambda v: __import__("struct").unpack("<f", pack("<f", v))[0]
+    lines = ["", "\tLimits def.:", SEP54]
+    labels = ["Tilt-limit:               ", "Wet-dry limit:            ", "Const depth margin:       ",
+              "Const depth time limit:   ", "Surface depth margin:     ", "Surface depth time limit: "]
+    lines += ["\t" + label + str(v) for label, v in zip(labels, limits)]
+    # The position is kept as two single-precision reals (the encoder's layout), shown with four
+    # decimals rather than as the first word of each real.
+    lines += ["", "\tLogger location:", SEP54, f"\tLatitude: {single(63.5):.4f}", f"\tLongitude: {single(-21.25):.4f}"]
+    lines += ["", "\tOrbital:", SEP54, "\tSatellite: " + "A1".rjust(5) + "NA".rjust(5)]
+    for label, a, b in zip(["Year:      ", "Month:     ", "Day:       ", "Hour:      ", "Minute:    ", "Second:    "],
+                           first, second):
+        lines.append("\t" + label + str(a).rjust(5) + str(b).rjust(5))
+    for label, a, b in zip(["dga:       ", "inc:       ", "lon_asc:   ", "d_noeud:   ", "ts:        ", "dgap:      "],
+                           reals1, reals2):
+        lines.append("\t" + label + real_width5(single(a)).rjust(5) + real_width5(single(b)).rjust(5))
+    # The start stores the radio checksums most significant byte first (registers 291..293
+    # hold 1, 2, 3), as the release notes give them; the summary shows them in that order.
+    lines += ["", "\tArtic:", SEP54, "\tVersion: 2.7", f"\tCRC-P: {65536 * 1 + 256 * 2 + 3}", "\tCRC-X: 0",
+              "\tCRC-Y: 0", "\tSize-P: 1000", "\tSize-X: 0", "\tSize-Y: 0"]
+    return lines
+
+
+def cases():
+    alternate = [1, 2] * 7
+    zell = Case("model0_single_interval", 0, 10, "T0123", 12, IMAGES["model0_single_interval"], alternate)
+    wisk = Case("model3_multiple_intervals", 3, 15, "U0456", 12, IMAGES["model3_multiple_intervals"], alternate)
+    wisk.intervals[1] = Interval(kind=2, n=2, g=2)
+    wisk.header, wisk.p1, wisk.p2 = "Temp.  Depth", "Temp.", "Depth"
+    tag = Case("model28_satellite_tag", 28, 1, "Z0789", 24, IMAGES["model28_satellite_tag"], [1] * 14, settings.TAG)
+    return [(zell, False), (wisk, True), (tag, False)]
+
+
+def long_cases():
+    """Definitions that run for days: the battery runs out, the period ends, the tag pops up."""
+    # Model 3 a day an interval, defined thirty days before its start, with room for every value.
+    # Its image holds 1440 minutes in both intervals.
+    wisk = Case("model3_battery_runs_out", 3, 15, "U0456", 12000, IMAGES["model3_battery_runs_out"], [1, 2] * 7)
+    wisk.intervals = [Interval(seconds=DAY, wakes=1440) for _ in range(7)]
+    wisk.intervals[1] = Interval(kind=2, n=2, g=2, seconds=DAY, wakes=1440)
+    wisk.header, wisk.p1, wisk.p2 = "Temp.  Depth", "Temp.", "Depth"
+    wisk.now = wisk.start - 30
+    # The satellite tag popping up after one day, long before its memory is full.
+    tag = Case("model28_tag_pops_up", 28, 1, "Z0789", 24000, IMAGES["model28_tag_pops_up"], [1] * 14, settings.TAG)
+    tag.days = 1
+    return [wisk, tag]
+
+
+def write(path, lines):
+    path.write_bytes("".join(line + "\r\n" for line in lines).encode("latin-1"))
+
+
+def main() -> int:
+    check = "--check" in sys.argv
+    files = {}
+    for c, multiple in cases():
+        files[f"nms_{c.name}.NMS"] = nms_text(c)
+        rdt = {"baud": 4800 if c.model == 3 else 38400, "multiple": multiple,
+               "tag_image_lines": tag_image_lines() if c.tag else []}
+        files[f"rdt_{c.name}.RDT"] = rdt_text(c, rdt)
+    for c in long_cases():
+        files[f"nms_{c.name}.NMS"] = nms_text(c)
+        if c.model == 3:
+            files[f"rdt_{c.name}.RDT"] = rdt_text(c, {"baud": 4800, "multiple": True, "tag_image_lines": []})
+    differences = 0
+    for name, (lines, sim) in files.items():
+        path = HERE / name
+        energy = sim["memory"]["used"] if sim["memory"] else sim["battery"]["used"]
+        print(f"{name}: {len(sim['rows'])} rows, energy used {energy:.6f} uAh, battery after the start "
+              f"{sim['bel']} uAh")
+        if not check:
+            write(path, lines)
+            continue
+        golden = path.read_bytes().decode("latin-1").split("\r\n") if path.exists() else ["(missing)"]
+        if golden and golden[-1] == "":
+            golden.pop()
+        for i in range(max(len(lines), len(golden))):
+            mine = lines[i] if i < len(lines) else "(none)"
+            theirs = golden[i] if i < len(golden) else "(none)"
+            if mine != theirs:
+                differences += 1
+                print(f"  line {i + 1}:\n    worked out: {mine!r}\n    golden:     {theirs!r}")
+    return 1 if differences else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
