@@ -292,17 +292,27 @@ TTabularGraphForm* TTabularGraphForm::OpenGraphFile(std::unique_ptr<ChartData> d
 void TTabularGraphForm::AddFile(std::unique_ptr<ChartData> data, bool isHatFile) {
   const std::string path = data->FilePath();
   auto* frame = new TDataChartFrame(std::move(data), isHatFile, ChartFormatSettings());
-  frame->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(frame, &QWidget::customContextMenuRequested, this, [this, frame](const QPoint& at) {
-    QMenu menu;
-    menu.addAction(QStringLiteral("Move to a new window"), this, [this] { MoveToNewWindow(); });
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("Close tab"), this, [this] { CloseActiveTab(); });
-    menu.exec(frame->mapToGlobal(at));
-  });
+  if (!graphPopup_) {
+    // The window's menu belongs to its tabs: the chart and its table keep the right click.
+    GraphPopup();
+    QTabBar* tabs = PageControl()->tabBar();
+    tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tabs, &QWidget::customContextMenuRequested, this,
+            [this, tabs](const QPoint& at) { GraphPopup()->exec(tabs->mapToGlobal(at)); });
+  }
   AddPage(path, frame);
   frame->FormShow();
   FitIntoHost(*this);
+}
+
+QMenu* TTabularGraphForm::GraphPopup() {
+  if (!graphPopup_) {
+    graphPopup_ = new QMenu(this);
+    graphPopup_->addAction(QStringLiteral("Move to a new window"), this, [this] { MoveToNewWindow(); });
+    graphPopup_->addSeparator();
+    graphPopup_->addAction(QStringLiteral("Close tab"), this, [this] { CloseActiveTab(); });
+  }
+  return graphPopup_;
 }
 
 TDataChartFrame* TTabularGraphForm::Frame(int page) const {
