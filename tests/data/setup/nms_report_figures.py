@@ -28,10 +28,15 @@ Models and constants used (model table, charge table, per-model tables):
   28 PT Hessal: 6.044, 20.0, 0.000139, life 1870000, C 981 994 0 1 803468 571782 3
     110368248 (x1000), M 8 8 8; keeps UTC (the tests run in UTC).
 
+Two readings of the .RDT follow the program's choices: the satellite tag's position is shown
+as the two single-precision reals the setup stores at registers 187 and 191 (with four
+decimals), and the radio checksums most significant byte first, as the start stores them.
+
 Run it to write the goldens beside it; `--check` compares them instead and prints the
 differences (exit status 1 when there are any).
 """
 import math
+import struct
 import sys
 from datetime import datetime, timedelta
 from pathlib import Path
@@ -346,6 +351,7 @@ def rdt_text(c, rdt):
     L = sim["L"]
     per = settings.MODELS[c.model][2]
     title, measures, _, mso, rst, _, _, _ = settings.MODELS[c.model]
+    # The summary test hands over no capacity and no CRC-16 threshold (255, never reached).
     version = (str(c.firmware) + "  " + "CRC8/" + str(rdt["baud"]) + ("/MSO" if c.firmware >= mso else "") +
                ("/RST" if c.firmware >= rst else ""))
     lines = ["\tFilename: {FILE}", "\tVelmora test", SEP46,
@@ -359,7 +365,10 @@ def rdt_text(c, rdt):
               "\tMeasurement interval def.   : " +
               ("Multiple intervals" if rdt["multiple"] else "Single interval = 00:01:00"), ""]
     lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "RDT")
-    pct = lambda e: min(e * 100 / L, 100)
+
+    def pct(e):
+        return min(e * 100 / L, 100)
+
     lines += ["", "\tEstimated time duration and battery usage for NMS", SEP52, "",
               "\tBattery energy at initiation time(%)   : " + real(pct(c.bel_ini)),
               "\tBattery energy at measurement start (%): " + real(pct(sim["bel"])), SEP52, "", ""]
@@ -383,12 +392,14 @@ def real_width5(x):
 
 def tag_image_lines():
     """The satellite tag's registers as the summary test's image holds them."""
-    from struct import pack
     limits = [1000, 3000, 20, 100, 20, 14400]
     first, second = [2024, 1, 2, 3, 4, 5], [2023, 12, 31, 23, 59, 58]
     reals1 = [1.5, 98.7, -0.25, 0.0, 1234.5, 0.001]
     reals2 = [float(i + 2) for i in range(6)]
-    single = lambda v: __import__("struct").unpack("<f", pack("<f", v))[0]
+
+    def single(v):
+        return struct.unpack("<f", struct.pack("<f", v))[0]
+
     lines = ["", "\tLimits def.:", SEP54]
     labels = ["Tilt-limit:               ", "Wet-dry limit:            ", "Const depth margin:       ",
               "Const depth time limit:   ", "Surface depth margin:     ", "Surface depth time limit: "]
