@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -147,6 +148,58 @@ TEST_F(MainWindowViewsTest, TheChartWindowsMenuIsOnItsTabsAndTheChartKeepsTheRig
   EXPECT_EQ(menus[0], QStringList({"Move to a new window", "Close tab"}));
   ASSERT_FALSE(frame.isNull());
   EXPECT_NE(dynamic_cast<IPrintable*>(frame->parentWidget()), nullptr) << "the chart has a window of its own";
+}
+
+// The text window's menu opens on its tabs as on its pages: "Copy", "Print" and "Close tab" act on
+// the active page.
+TEST_F(MainWindowViewsTest, TheTextWindowsMenuOpensOnItsTabs) {
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    return Mid("12C0042.MID");
+  };
+  window->action(MenuId::FileBrowseMid)->trigger();  // the .MIT report
+  window->action(MenuId::ViewRecorderInformation)->trigger();  // the .RIT report, now active
+  auto* text = static_cast<TTabularTextForm*>(gTextFormList().Find("C0042"));
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(text->PageCount(), 2);
+  QApplication::clipboard()->clear();
+
+  // The user reads each menu that pops up and picks `choose` from it.
+  std::vector<QStringList> menus;
+  QString choose;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    QStringList texts;
+    QAction* pick = nullptr;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      texts << a->text();
+      if (a->text() == choose) pick = a;
+    }
+    menus.push_back(texts);
+    menu->close();
+    if (pick) pick->trigger();
+  });
+  user.start(10);
+  QTabBar* tabs = text->PageControl()->tabBar();
+  const auto rightClickTab = [&](int tab) {
+    const QPoint at = tabs->tabRect(tab).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, tabs->mapToGlobal(at));
+    QApplication::sendEvent(tabs, &click);
+  };
+
+  choose = "Copy";
+  rightClickTab(1);
+  ASSERT_EQ(menus.size(), 1u) << "a right click on a tab opens the text window's menu";
+  EXPECT_EQ(menus[0], QStringList({"Copy", "Print", "Close tab"}));
+  EXPECT_EQ(QApplication::clipboard()->text(), "Recorder information\n");
+
+  choose = "Close tab";
+  rightClickTab(1);
+  ASSERT_EQ(menus.size(), 2u);
+  ASSERT_EQ(PagesOf(gTextFormList()), 1);
+  EXPECT_EQ(gTextFormList().Find("C0042")->FilePaths(), std::vector<std::string>{Mid("12C0042.MIT")});
 }
 
 TEST_F(MainWindowViewsTest, AMeasurementOfAnotherRecorderIsRefused) {

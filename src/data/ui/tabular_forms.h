@@ -83,6 +83,8 @@ class TTabularForm : public QWidget {
   void PageControl1Change();
   // Takes a page out (not freed); the window closes when it was the last.
   QWidget* DetachPage(int index);
+  // A right click on the tabs opens the window's menu.
+  void OfferMenuOnTabs(QMenu* menu);
 
  private:
   void ClosePage(int index);
