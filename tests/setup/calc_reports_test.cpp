@@ -180,6 +180,30 @@ Case SatelliteTagPoppingUp() {
   return c;
 }
 
+// Model 22 (heart rate sent by radio) at firmware 15, hourly: interval 1 a heart-rate record
+// with its ECG saved, interval 2 four temperatures with a heart rate at every second, sampling
+// setting 5. The memory fills after the experiment period; the recorder then goes on sending
+// until the battery is empty.
+Case HeartRateSentByRadio() {
+  Case c = MakeCase(22, 15, "H0222", 40000);
+  for (TCalcInterval& t : c.inputs.intervals) {
+    t = Minute(0, 1);
+    t.Seconds = 3600;
+    t.HmsSum = 60;
+    t.Settings.SaveBuff = true;
+  }
+  TCalcInterval& temperatures = c.inputs.intervals[1];
+  temperatures = Minute(1, 4, 2);
+  temperatures.Seconds = 3600;
+  temperatures.HmsSum = 60;
+  for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
+  c.inputs.nmsCalcType = 5;
+  c.inputs.setup.Header = "Temp.  Heart";
+  c.inputs.setup.P1St = "Temp.";
+  c.inputs.setup.P2St = "Heart";
+  return c;
+}
+
 void PutFloat(RegisterImage& image, std::size_t r, float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) image[r + i] = uint8_t(bits >> (8 * i));
@@ -285,6 +309,17 @@ class CalcReportsTest : public ::testing::Test {
     ExpectWorkedRuns(ReadBytes(report.fileName), golden);
   }
 
+  // The report from the estimate's title on: the golden holds only that part.
+  void ExpectNmsEstimate(const Case& c, const std::string& golden) {
+    Use(c);
+    const TNmsReport report = WriteNmsCalcReport(c.context, c.inputs, folder_.string(), c.settings, {});
+    ASSERT_FALSE(report.error) << *report.error;
+    const std::string written = ReadBytes(report.fileName);
+    const auto from = written.find("\tEstimated time duration and battery usage for NMS\r\n");
+    ASSERT_NE(from, std::string::npos);
+    EXPECT_EQ(written.substr(from), Golden(golden, report.fileName));
+  }
+
   // The summary of the case's setup as simulated in `sim`, for sequence 5.
   static TSetupSummaryInputs SummaryInputs(const Case& c, const TNmsSimulation& sim, bool multiple) {
     TSetupSummaryInputs in;
@@ -352,6 +387,10 @@ TEST_F(CalcReportsTest, SummaryOfARecorderWhoseBatteryRunsOut) {
 
 TEST_F(CalcReportsTest, NmsOfTheSatelliteTagPoppingUpWithPackagesToSpare) {
   ExpectNms(SatelliteTagPoppingUp(), "nms_model28_tag_pops_up.NMS");
+}
+
+TEST_F(CalcReportsTest, NmsOfAHeartRateRecorderSendingByRadioAfterItsMemoryIsFull) {
+  ExpectNmsEstimate(HeartRateSentByRadio(), "nms_model22_heart_rate_rf.NMS");
 }
 
 TEST_F(CalcReportsTest, NmsEncodesACopyOfTheSettingsImage) {

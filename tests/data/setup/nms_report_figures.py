@@ -10,15 +10,21 @@ report_settings_lines.py beside this script; everything else is worked out here:
   S = (ADecay + ASleep) x T / 3600 + H x AWake and one measurement of the model's family
   (two-interval models 0, 1, 26: a first pass storing M0, then C0 + S and C3 a measurement;
   the general family of model 3: both channels, a pair of secondary values stored together
-  between G steps; the satellite tag 28: no first pass, C0 + S and M0 a measurement); the end
+  between G steps; the satellite tag 28: no first pass, C0 + S and M0 a measurement; the
+  heart-rate family of model 22: a first pass holding only the initial measurement, then one
+  temperature a pass (C3 on every even one) and, on Kind 0 or the G step, a heart-rate record
+  with C4 + C1 + C7, the ECG (C5 and M2) when saved and the radio transmission C2); the end
   of an interval pays C6 (not for 21, 27, 28, 35, 39, 42), records a row in cycles 1..4 and
   moves the step on, wrapping after step 14 (port-powered models and 21, 27, 28, 35, 39, 42)
   or after step 2 (two-interval models); the run stops when the energy used reaches the
   battery or the memory used the memory; the experiment period is noted once, with C7;
 - the energy before the start: |start - now| in hours times the sleep current plus one
   wake-up a minute, rounded half to even, taken from the battery;
+- the radio recorder whose memory is full goes on measuring and sending, without storing,
+  until the battery is empty (model 22 pays C1 + C2 + C7 a transmission);
 - the texts: the cycle table, the "Battery ran out"/"Battery runs out", "Memory full",
-  "Experiment period" and "Tag popped up" blocks, with the column rules of each file kind.
+  "Battery empty" (extra transmissions), "Experiment period" and "Tag popped up" blocks, with
+  the column rules of each file kind.
 
 Models and constants used (model table, charge table, per-model tables):
   0 Tarvik Zell: ADecay 3.425, ASleep 1.0, AWake 0.002, life 1020000, C 19.3 19.3 19.3 2.8
@@ -27,6 +33,11 @@ Models and constants used (model table, charge table, per-model tables):
     port-powered; channel counts; null interval from firmware 31.
   28 PT Hessal: 6.044, 20.0, 0.000139, life 1870000, C 981 994 0 1 803468 571782 3
     110368248 (x1000), M 8 8 8; keeps UTC (the tests run in UTC).
+  22 (heart rate by radio): 0.059, 0.6, 0.002, life 22100, C 9 182 75 9 119 185 1 1115
+    (x1000), M 1.5 1.5 750; null interval from firmware 20, no continuous recording; below the
+    continuous firmware (never for 22) the heart-rate charge C1 is scaled by 800 / F with F of
+    the older table (setting 5: 201 Hz). Its golden holds the report from the estimate's title
+    on (the recorder and settings lines of this model are not worked out here).
 
 Two readings of the .RDT follow the program's choices: the satellite tag's position is shown
 as the two single-precision reals the setup stores at registers 187 and 191 (with four
@@ -54,12 +65,19 @@ MODEL = {
     0: (3.425, 1.0, 0.002, 1020000, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3, 3, 3]),
     3: (0.059, 0.7, 0.002, 22100, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [1.5, 1.5, 1.5]),
     28: (6.044, 20.0, 0.000139, 1870000, [981, 994, 0, 1, 803468, 571782, 3, 110368248], [8, 8, 8]),
+    22: (0.059, 0.6, 0.002, 22100, [9, 182, 75, 9, 119, 185, 1, 1115], [1.5, 1.5, 750]),
 }
+HEART = {19, 22, 25, 32, 33, 38, 41, 44}
+RF_TYPES = {20, 22, 23}
+# Firmware from which continuous heart-rate recording and the newer sampling table apply.
+CONTINUOUS_FROM = {19: 30, 25: 31, 32: 31, 33: 31, 34: 31, 36: 1, 38: 1, 40: 1, 41: 1, 43: 1, 44: 1}
+# The heart-rate sample rates of settings 1..12 for firmware below that.
+OLD_HR_RATES = [80, 100, 125, 150, 201, 304, 402, 499, 593, 692, 778, 778]
 POW_ON = set(range(2, 21)) | {22, 23, 25, 29, 32, 33, 34, 36, 37, 38, 40, 41, 43, 44}
 ALT = {0, 1, 26, 31}
 OWN_WRAP = {21, 27, 28, 35, 39, 42}
 CHANNEL_COUNTS = {2, 3, 4, 6, 9, 10, *range(12, 20), 22, 25, 29, 30, *range(32, 39), 40, 41, 43, 44}
-NULL_INTERVAL_FROM = {3: 31, 28: 255, 0: 255}
+NULL_INTERVAL_FROM = {3: 31, 28: 255, 0: 255, 22: 20}
 
 
 def tdatetime(y, mo, d, h=0, mi=0, s=0):
@@ -76,8 +94,9 @@ def real(x):
 
 
 class Interval:
-    def __init__(self, kind=0, n=1, g=0, seconds=60, wakes=1):
+    def __init__(self, kind=0, n=1, g=0, seconds=60, wakes=1, save_buff=False, rf=False, blink=False):
         self.kind, self.n, self.g, self.seconds, self.wakes = kind, n, g, seconds, wakes
+        self.save_buff, self.rf, self.blink = save_buff, rf, blink
 
 
 class Case:
@@ -93,6 +112,7 @@ class Case:
         self.st = 0
         self.days = 7
         self.header = self.p1 = self.p2 = ""
+        self.calc_type = 10  # heart-rate sampling setting
         life = MODEL[model][3]
         self.bel_ini = self.bel = life
 
@@ -101,10 +121,17 @@ def simulate(c):
     """The run of the battery and memory simulation: rows, events, snapshots."""
     decay, sleep, wake, life, charges, sizes = MODEL[c.model]
     C = [x / 1000 for x in charges]
-    M0, M1, _ = sizes
+    M0, M1, M2 = sizes
     t = c.model
+    if t in HEART:
+        newer = c.firmware >= CONTINUOUS_FROM.get(t, 255)
+        assert not newer, "only the older sampling table is worked out here"
+        if newer:
+            C[7] = 1.73
+        # The heart-rate charge is scaled to the sample rate of the setting (800 Hz is 1).
+        C[2 if t in (38, 41) else 1] *= 800 / OLD_HR_RATES[c.calc_type - 1]
     st = {"clock": math.trunc(c.start * DAY + 0.5), "energy": 0.0, "memory": 0.0, "taken": 0,
-          "mii": 0, "sec": 0, "save": 0, "ch": [0] * 6, "step": 1, "cycle": 1}
+          "mii": 0, "sec": 0, "save": 0, "ch": [0] * 6, "step": 1, "cycle": 1, "ecg": 0, "rf": 0}
     itype = c.sequence[0]
     # energy before the start
     d = abs(c.start - c.now)
@@ -180,11 +207,44 @@ def simulate(c):
                     store(2, 2, M1)
                     st["energy"] += (S + C[1] + C[4] / 2) * 2
             save_rule_a()
+        elif t in (19, 22, 25, 33, 44):
+            assert not iv.blink and t not in (44,), "not worked out here"
+            heart = C[1] + C[7]  # no big heart-rate buffer in these definitions
+            if first:
+                # The initial measurement only; the regular step waits for the next pass.
+                st["taken"] = 1
+                store(1, 1, M0)
+                store(2, 1, M1)
+                st["energy"] += S + C[0] + C[4] + heart
+                if iv.rf or t == 22:
+                    st["energy"] += C[2]
+                if t == 22:
+                    st["rf"] += 1
+                return
+            count()
+            st["sec"] += 1
+            advance(iv)
+            store(1, 1, M0)
+            st["energy"] += S + C[0]
+            if st["ch"][1] % 2 == 0:
+                st["energy"] += C[3]
+            if iv.kind == 0 or (iv.kind in (1, 2) and iv.g != 0 and st["sec"] == iv.g):
+                st["sec"] = 0
+                store(2, 1, M1)
+                st["energy"] += C[4] + heart
+                if iv.save_buff:
+                    st["energy"] += C[5]
+                    st["memory"] += M2
+                    st["ecg"] += 1
+                if iv.rf or t == 22:
+                    st["energy"] += C[2]
+                    st["rf"] += 1
         else:
             raise ValueError(f"model {t} is not worked out here")
 
     def snapshot():
         return {"taken": st["taken"], "used": st["energy"], "c1": st["ch"][1], "c2": st["ch"][2],
+                "ecg": st["ecg"], "rf": st["rf"] if t in RF_TYPES else st["ch"][5],
                 "memory_left": math.trunc(c.memory - st["memory"])}
 
     def event():
@@ -224,12 +284,37 @@ def simulate(c):
             s = snapshot()
             s["used"] = st["energy"] + C[7]
             out["period"] = {"time": st["clock"] / DAY, "left": bel - s["used"]} | s
+    out["extra"] = None
+    if out["battery"] is None and t in RF_TYPES:
+        # The memory is full: the recorder goes on measuring and sending until the battery is empty.
+        iv = c.intervals[itype - 1]
+        S = (decay + sleep) * iv.seconds / 3600 + iv.wakes * wake
+        extra = {"meas": 0, "rf": 0}
+        while st["energy"] < bel:
+            extra["meas"] += 1
+            st["sec"] += 1
+            st["clock"] += iv.seconds
+            st["ch"][1] += 1
+            st["energy"] += S + C[0]
+            if iv.kind == 0 or (iv.kind in (1, 2) and iv.g != 0 and st["sec"] == iv.g):
+                st["sec"] = 0
+                st["energy"] += C[1] + C[2] + C[7] if t == 22 else C[2]
+                extra["rf"] += 1
+                if iv.blink:
+                    st["energy"] += 0.152
+        extra["time"] = st["clock"] / DAY
+        out["extra"] = extra
     return out
 
 
 def snapshot_lines(c, sim, s, remaining, memory):
     if c.model in CHANNEL_COUNTS:
         lines = [f"\t    Total {c.p1} taken    : {s['c1']}", f"\t    Total {c.p2} taken    : {s['c2']}"]
+        if c.model in HEART:
+            assert c.model not in (38, 41, 44) and c.model not in CONTINUOUS_FEATURE, "not worked out here"
+            if c.model in RF_TYPES:
+                lines.append(f"\t    Total RF-transmissions : {s['rf']}")
+            lines.append(f"\t    Total ECG data         : {s['ecg']}")
     else:
         lines = [f"\t    Total meas. taken      : {s['taken']}"]
     L = sim["L"]
@@ -247,6 +332,9 @@ def event_lines(title, e):
             f"\t    In Cycle               : {e['cycle']}", f"\t    In sequence            : {e['step']}",
             f"\t    In Interval            : {e['interval']}", f"\t    In measurement         : {e['meas']}"]
 
+
+# Models offering continuous heart-rate recording (none of the firmware used here).
+CONTINUOUS_FEATURE = set()
 
 LABEL_KIND1_NMS = {2, 3, 4, 12, 13, 19, 22, 25, 33, 34, 36, 40, 43, 44}
 LABEL_KIND1_RDT = {2, 3, 4, 12, 13, 19, 20, 22, 23, 25, 33, 34, 44}
@@ -305,16 +393,19 @@ def cycle_table(c, sim, kind):
     return lines + [""]
 
 
-def nms_text(c):
+def nms_text(c, simulation_only=False):
+    """The .NMS lines; with simulation_only those from the estimate's title on."""
     sim = simulate(c)
     L = sim["L"]
-    name = "{FILE}"
-    lines = ["\tFilename: " + name, "\tVelmora test", "\tFile creation Date & Time  : " + date_text(c.now), SEP52]
-    lines += settings.nms_recorder_lines(c.model, c.firmware, c.recorder, c.memory)
-    if c.tag:
-        lines += settings.tag_block(c.tag)
-    lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "NMS")
-    lines += [SEP52, "", "\tEstimated time duration and battery usage for NMS", SEP52,
+    lines = []
+    if not simulation_only:
+        lines = ["\tFilename: {FILE}", "\tVelmora test", "\tFile creation Date & Time  : " + date_text(c.now), SEP52]
+        lines += settings.nms_recorder_lines(c.model, c.firmware, c.recorder, c.memory)
+        if c.tag:
+            lines += settings.tag_block(c.tag)
+        lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "NMS")
+        lines += [SEP52, ""]
+    lines += ["\tEstimated time duration and battery usage for NMS", SEP52,
               "\tMeasurement starts         : " + date_text(c.start),
               "\tBattery energy at initiation (%): " + real(c.bel_ini / L * 100),
               "\tBattery energy at start meas.(%): " + real(sim["bel"] / L * 100), SEP52, ""]
@@ -325,6 +416,10 @@ def nms_text(c):
     if sim["memory"]:
         lines += event_lines("\tMemory full                : ", sim["memory"])
         lines += snapshot_lines(c, sim, sim["memory"], True, False)
+    if sim["extra"] and sim["extra"]["rf"] > 0:
+        e = sim["extra"]
+        lines += ["", "\tBattery empty              : " + date_text(e["time"]),
+                  f"\t  Extra measurements taken : {e['meas']}", f"\t  Extra RF transmissions   : {e['rf']}", ""]
     if sim["period"]:
         p = sim["period"]
         lines.append("")
@@ -446,6 +541,20 @@ def long_cases():
     return [wisk, tag]
 
 
+def heart_rate_cases():
+    """Heart-rate definitions, of which the golden holds the estimate from its title on."""
+    # Model 22 at firmware 15, hourly: interval 1 a heart-rate record with its ECG saved, interval
+    # 2 four temperatures with a heart rate at every second; sampling setting 5 (201 Hz). The
+    # memory fills after the experiment period; the recorder then goes on sending until the
+    # battery is empty.
+    rf = Case("model22_heart_rate_rf", 22, 15, "H0222", 40000, {}, [1, 2] * 7)
+    rf.intervals = [Interval(seconds=3600, wakes=60, save_buff=True) for _ in range(7)]
+    rf.intervals[1] = Interval(kind=1, n=4, g=2, seconds=3600, wakes=60)
+    rf.header, rf.p1, rf.p2 = "Temp.  Heart", "Temp.", "Heart"
+    rf.calc_type = 5
+    return [rf]
+
+
 def write(path, lines):
     path.write_bytes("".join(line + "\r\n" for line in lines).encode("latin-1"))
 
@@ -462,6 +571,8 @@ def main() -> int:
         files[f"nms_{c.name}.NMS"] = nms_text(c)
         if c.model == 3:
             files[f"rdt_{c.name}.RDT"] = rdt_text(c, {"baud": 4800, "multiple": True, "tag_image_lines": []})
+    for c in heart_rate_cases():
+        files[f"nms_{c.name}.NMS"] = nms_text(c, simulation_only=True)
     differences = 0
     for name, (lines, sim) in files.items():
         path = HERE / name
