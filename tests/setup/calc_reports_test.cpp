@@ -204,6 +204,30 @@ Case HeartRateSentByRadio() {
   return c;
 }
 
+// Model 44 (heart rate sent acoustically) at firmware 20, hourly, steps 1 and 2 and then empty
+// steps: interval 1 a heart-rate record with a long ECG buffer saved, interval 2 four
+// temperatures with a heart rate at every second; sampling setting 6; retransmissions every 15
+// minutes. The one-day experiment period ends first, then the memory fills; the recorder then
+// goes on sending until the battery is empty.
+Case HeartRateSentAcoustically() {
+  Case c = HeartRateSentByRadio();
+  const TCalcIntervals intervals = c.inputs.intervals;
+  c = MakeCase(44, 20, "A0444", 20000);
+  c.inputs.intervals = intervals;
+  c.inputs.intervals[0].Settings.BigHrBufferOn = true;
+  c.inputs.sequence = {};
+  c.inputs.sequence[1] = 1;
+  c.inputs.sequence[2] = 2;
+  c.inputs.nmsCalcType = 6;
+  c.inputs.reTransmitInterval = 15;
+  c.inputs.acousticOn = true;
+  c.inputs.calcDays = 1;
+  c.inputs.setup.Header = "Temp.  Heart";
+  c.inputs.setup.P1St = "Temp.";
+  c.inputs.setup.P2St = "Heart";
+  return c;
+}
+
 void PutFloat(RegisterImage& image, std::size_t r, float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) image[r + i] = uint8_t(bits >> (8 * i));
@@ -391,6 +415,10 @@ TEST_F(CalcReportsTest, NmsOfTheSatelliteTagPoppingUpWithPackagesToSpare) {
 
 TEST_F(CalcReportsTest, NmsOfAHeartRateRecorderSendingByRadioAfterItsMemoryIsFull) {
   ExpectNmsEstimate(HeartRateSentByRadio(), "nms_model22_heart_rate_rf.NMS");
+}
+
+TEST_F(CalcReportsTest, NmsOfAHeartRateRecorderSendingAcousticallyWithEmptySteps) {
+  ExpectNmsEstimate(HeartRateSentAcoustically(), "nms_model44_heart_rate_acoustic.NMS");
 }
 
 TEST_F(CalcReportsTest, NmsEncodesACopyOfTheSettingsImage) {

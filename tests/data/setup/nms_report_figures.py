@@ -11,17 +11,21 @@ report_settings_lines.py beside this script; everything else is worked out here:
   (two-interval models 0, 1, 26: a first pass storing M0, then C0 + S and C3 a measurement;
   the general family of model 3: both channels, a pair of secondary values stored together
   between G steps; the satellite tag 28: no first pass, C0 + S and M0 a measurement; the
-  heart-rate family of model 22: a first pass holding only the initial measurement, then one
-  temperature a pass (C3 on every even one) and, on Kind 0 or the G step, a heart-rate record
-  with C4 + C1 + C7, the ECG (C5 and M2) when saved and the radio transmission C2); the end
+  heart-rate family of models 22 and 44: a first pass holding only the initial measurement,
+  then one temperature a pass (C3 on every even one) and, on Kind 0 or the G step, a heart-rate
+  record with C4 + C1 + C7 (C1 + C7 and the ECG times 2.5 with the long buffer), the ECG (C5 and
+  M2) when saved, the radio transmission C2 (22) or the acoustic ones, (r + 1) x 18 with r the
+  retransmissions that fit in the interval (44)); the end
   of an interval pays C6 (not for 21, 27, 28, 35, 39, 42), records a row in cycles 1..4 and
   moves the step on, wrapping after step 14 (port-powered models and 21, 27, 28, 35, 39, 42)
   or after step 2 (two-interval models); the run stops when the energy used reaches the
   battery or the memory used the memory; the experiment period is noted once, with C7;
 - the energy before the start: |start - now| in hours times the sleep current plus one
   wake-up a minute, rounded half to even, taken from the battery;
-- the radio recorder whose memory is full goes on measuring and sending, without storing,
-  until the battery is empty (model 22 pays C1 + C2 + C7 a transmission);
+- the radio and acoustic recorders whose memory is full go on measuring and sending, without
+  storing, until the battery is empty (model 22 pays C1 + C2 + C7 a transmission, model 44
+  C1 + C7 and the acoustic ones);
+- empty steps of a recorder with the null interval are skipped, wrapping into the next cycle;
 - the texts: the cycle table, the "Battery ran out"/"Battery runs out", "Memory full",
   "Battery empty" (extra transmissions), "Experiment period" and "Tag popped up" blocks, with
   the column rules of each file kind.
@@ -38,6 +42,10 @@ Models and constants used (model table, charge table, per-model tables):
     continuous firmware (never for 22) the heart-rate charge C1 is scaled by 800 / F with F of
     the older table (setting 5: 201 Hz). Its golden holds the report from the estimate's title
     on (the recorder and settings lines of this model are not worked out here).
+  44 (heart rate sent acoustically): 0.411, 0.7, 0.002, life 153000, C 13 233 220 13 152 816
+    1 1280 (x1000), M 1.5 1.5 750; null interval and continuous firmware from 1, so C7 is 1.73
+    and F comes from the newer table (setting 6: 298 Hz); no continuous recording offered. The
+    same part of its report is worked out.
 
 Two readings of the .RDT follow the program's choices: the satellite tag's position is shown
 as the two single-precision reals the setup stores at registers 187 and 191 (with four
@@ -66,6 +74,7 @@ MODEL = {
     3: (0.059, 0.7, 0.002, 22100, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [1.5, 1.5, 1.5]),
     28: (6.044, 20.0, 0.000139, 1870000, [981, 994, 0, 1, 803468, 571782, 3, 110368248], [8, 8, 8]),
     22: (0.059, 0.6, 0.002, 22100, [9, 182, 75, 9, 119, 185, 1, 1115], [1.5, 1.5, 750]),
+    44: (0.411, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
 }
 HEART = {19, 22, 25, 32, 33, 38, 41, 44}
 RF_TYPES = {20, 22, 23}
@@ -73,11 +82,14 @@ RF_TYPES = {20, 22, 23}
 CONTINUOUS_FROM = {19: 30, 25: 31, 32: 31, 33: 31, 34: 31, 36: 1, 38: 1, 40: 1, 41: 1, 43: 1, 44: 1}
 # The heart-rate sample rates of settings 1..12 for firmware below that.
 OLD_HR_RATES = [80, 100, 125, 150, 201, 304, 402, 499, 593, 692, 778, 778]
+# From that firmware on: models 38 and 41, and the others.
+NEW_HR_RATES_ACT = [80, 100, 125, 150, 201, 301, 404, 495, 590, 701, 807, 785]
+NEW_HR_RATES = [80, 100, 125, 150, 201, 298, 398, 502, 600, 711, 783, 785]
 POW_ON = set(range(2, 21)) | {22, 23, 25, 29, 32, 33, 34, 36, 37, 38, 40, 41, 43, 44}
 ALT = {0, 1, 26, 31}
 OWN_WRAP = {21, 27, 28, 35, 39, 42}
 CHANNEL_COUNTS = {2, 3, 4, 6, 9, 10, *range(12, 20), 22, 25, 29, 30, *range(32, 39), 40, 41, 43, 44}
-NULL_INTERVAL_FROM = {3: 31, 28: 255, 0: 255, 22: 20}
+NULL_INTERVAL_FROM = {3: 31, 28: 255, 0: 255, 22: 20, 44: 1}
 
 
 def tdatetime(y, mo, d, h=0, mi=0, s=0):
@@ -97,6 +109,7 @@ class Interval:
     def __init__(self, kind=0, n=1, g=0, seconds=60, wakes=1, save_buff=False, rf=False, blink=False):
         self.kind, self.n, self.g, self.seconds, self.wakes = kind, n, g, seconds, wakes
         self.save_buff, self.rf, self.blink = save_buff, rf, blink
+        self.big_buffer = False
 
 
 class Case:
@@ -113,6 +126,7 @@ class Case:
         self.days = 7
         self.header = self.p1 = self.p2 = ""
         self.calc_type = 10  # heart-rate sampling setting
+        self.retransmit = 0  # acoustic retransmission period, minutes
         life = MODEL[model][3]
         self.bel_ini = self.bel = life
 
@@ -125,13 +139,14 @@ def simulate(c):
     t = c.model
     if t in HEART:
         newer = c.firmware >= CONTINUOUS_FROM.get(t, 255)
-        assert not newer, "only the older sampling table is worked out here"
+        rates = OLD_HR_RATES
         if newer:
             C[7] = 1.73
+            rates = NEW_HR_RATES_ACT if t in (38, 41) else NEW_HR_RATES
         # The heart-rate charge is scaled to the sample rate of the setting (800 Hz is 1).
-        C[2 if t in (38, 41) else 1] *= 800 / OLD_HR_RATES[c.calc_type - 1]
+        C[2 if t in (38, 41) else 1] *= 800 / rates[c.calc_type - 1]
     st = {"clock": math.trunc(c.start * DAY + 0.5), "energy": 0.0, "memory": 0.0, "taken": 0,
-          "mii": 0, "sec": 0, "save": 0, "ch": [0] * 6, "step": 1, "cycle": 1, "ecg": 0, "rf": 0}
+          "mii": 0, "sec": 0, "save": 0, "ch": [0] * 6, "step": 1, "cycle": 1, "ecg": 0, "rf": 0, "at": 0}
     itype = c.sequence[0]
     # energy before the start
     d = abs(c.start - c.now)
@@ -208,8 +223,9 @@ def simulate(c):
                     st["energy"] += (S + C[1] + C[4] / 2) * 2
             save_rule_a()
         elif t in (19, 22, 25, 33, 44):
-            assert not iv.blink and t not in (44,), "not worked out here"
-            heart = C[1] + C[7]  # no big heart-rate buffer in these definitions
+            assert not iv.blink, "not worked out here"
+            big = 2.5 if iv.big_buffer else 1
+            heart = (C[1] + C[7]) * big
             if first:
                 # The initial measurement only; the regular step waits for the next pass.
                 st["taken"] = 1
@@ -233,18 +249,27 @@ def simulate(c):
                 store(2, 1, M1)
                 st["energy"] += C[4] + heart
                 if iv.save_buff:
-                    st["energy"] += C[5]
-                    st["memory"] += M2
+                    st["energy"] += C[5] * big
+                    st["memory"] += M2 * big
                     st["ecg"] += 1
                 if iv.rf or t == 22:
                     st["energy"] += C[2]
                     st["rf"] += 1
+                if t == 44:  # the acoustic transmitter is on in these definitions
+                    r = retransmissions(iv.seconds, c.retransmit)
+                    st["energy"] += (r + 1) * 18
+                    st["at"] += r + 1
         else:
             raise ValueError(f"model {t} is not worked out here")
 
+    def retransmissions(seconds, every):
+        """The retransmissions every `every` minutes that fit before the next measurement."""
+        minutes = seconds // 60
+        return 0 if every == 0 or c.firmware == 36 else len(range(every, minutes, every))
+
     def snapshot():
         return {"taken": st["taken"], "used": st["energy"], "c1": st["ch"][1], "c2": st["ch"][2],
-                "ecg": st["ecg"], "rf": st["rf"] if t in RF_TYPES else st["ch"][5],
+                "ecg": st["ecg"], "rf": st["rf"] if t in RF_TYPES else st["ch"][5], "at": st["at"],
                 "memory_left": math.trunc(c.memory - st["memory"])}
 
     def event():
@@ -273,6 +298,16 @@ def simulate(c):
                 st["step"] = 1
                 st["cycle"] += 1
             itype = c.sequence[st["step"] - 1]
+            if itype == 0 and c.firmware >= NULL_INTERVAL_FROM[t]:
+                # Empty steps are skipped, wrapping into the next cycle.
+                while True:
+                    st["step"] += 1
+                    if st["step"] == 15:
+                        st["step"] = 1
+                        st["cycle"] += 1
+                    if c.sequence[st["step"] - 1] != 0 or st["step"] == 1:
+                        break
+                itype = c.sequence[st["step"] - 1] or 1
             assert itype != 0
         if out["battery"] is None and st["energy"] >= bel:
             done = True
@@ -285,11 +320,11 @@ def simulate(c):
             s["used"] = st["energy"] + C[7]
             out["period"] = {"time": st["clock"] / DAY, "left": bel - s["used"]} | s
     out["extra"] = None
-    if out["battery"] is None and t in RF_TYPES:
+    if out["battery"] is None and (t in RF_TYPES or t == 44):
         # The memory is full: the recorder goes on measuring and sending until the battery is empty.
         iv = c.intervals[itype - 1]
         S = (decay + sleep) * iv.seconds / 3600 + iv.wakes * wake
-        extra = {"meas": 0, "rf": 0}
+        extra = {"meas": 0, "rf": 0, "at": 0}
         while st["energy"] < bel:
             extra["meas"] += 1
             st["sec"] += 1
@@ -298,8 +333,14 @@ def simulate(c):
             st["energy"] += S + C[0]
             if iv.kind == 0 or (iv.kind in (1, 2) and iv.g != 0 and st["sec"] == iv.g):
                 st["sec"] = 0
-                st["energy"] += C[1] + C[2] + C[7] if t == 22 else C[2]
-                extra["rf"] += 1
+                if t == 44:
+                    st["energy"] += (C[1] + C[7]) * (2.5 if iv.big_buffer else 1)
+                    r = retransmissions(iv.seconds, c.retransmit)
+                    st["energy"] += (r + 1) * 18
+                    extra["at"] += r + 1
+                else:
+                    st["energy"] += C[1] + C[2] + C[7] if t == 22 else C[2]
+                    extra["rf"] += 1
                 if iv.blink:
                     st["energy"] += 0.152
         extra["time"] = st["clock"] / DAY
@@ -311,9 +352,11 @@ def snapshot_lines(c, sim, s, remaining, memory):
     if c.model in CHANNEL_COUNTS:
         lines = [f"\t    Total {c.p1} taken    : {s['c1']}", f"\t    Total {c.p2} taken    : {s['c2']}"]
         if c.model in HEART:
-            assert c.model not in (38, 41, 44) and c.model not in CONTINUOUS_FEATURE, "not worked out here"
+            assert c.model not in (38, 41) and c.model not in CONTINUOUS_FEATURE, "not worked out here"
             if c.model in RF_TYPES:
                 lines.append(f"\t    Total RF-transmissions : {s['rf']}")
+            if c.model == 44:
+                lines.append(f"\t    Total AT-transmissions : {s['at']}")
             lines.append(f"\t    Total ECG data         : {s['ecg']}")
     else:
         lines = [f"\t    Total meas. taken      : {s['taken']}"]
@@ -416,10 +459,13 @@ def nms_text(c, simulation_only=False):
     if sim["memory"]:
         lines += event_lines("\tMemory full                : ", sim["memory"])
         lines += snapshot_lines(c, sim, sim["memory"], True, False)
-    if sim["extra"] and sim["extra"]["rf"] > 0:
-        e = sim["extra"]
+    e = sim["extra"]
+    if e and c.model in RF_TYPES and e["rf"] > 0:
         lines += ["", "\tBattery empty              : " + date_text(e["time"]),
                   f"\t  Extra measurements taken : {e['meas']}", f"\t  Extra RF transmissions   : {e['rf']}", ""]
+    if e and c.model == 44 and e["at"] > 0:
+        lines += ["", "\tBattery empty              : " + date_text(e["time"]),
+                  f"\t  Extra measurements taken : {e['meas']}", f"\t  Extra AT transmissions   : {e['at']}", ""]
     if sim["period"]:
         p = sim["period"]
         lines.append("")
@@ -552,7 +598,21 @@ def heart_rate_cases():
     rf.intervals[1] = Interval(kind=1, n=4, g=2, seconds=3600, wakes=60)
     rf.header, rf.p1, rf.p2 = "Temp.  Heart", "Temp.", "Heart"
     rf.calc_type = 5
-    return [rf]
+    # Model 44 at firmware 20 (the newer sampling table and C7 = 1.73), hourly, steps 1, 2 and then
+    # empty steps: interval 1 a heart-rate record with a long ECG buffer saved, interval 2 four
+    # temperatures with a heart rate at every second; setting 6 (298 Hz); every record sent
+    # acoustically with retransmissions every 15 minutes (3 an hour). The experiment period of one
+    # day ends first, then the memory fills; the recorder then goes on sending until the battery
+    # is empty.
+    at = Case("model44_heart_rate_acoustic", 44, 20, "A0444", 20000, {}, [1, 2] + [0] * 12)
+    at.intervals = [Interval(seconds=3600, wakes=60, save_buff=True) for _ in range(7)]
+    at.intervals[0].big_buffer = True
+    at.intervals[1] = Interval(kind=1, n=4, g=2, seconds=3600, wakes=60)
+    at.header, at.p1, at.p2 = "Temp.  Heart", "Temp.", "Heart"
+    at.calc_type = 6
+    at.retransmit = 15
+    at.days = 1
+    return [rf, at]
 
 
 def write(path, lines):
