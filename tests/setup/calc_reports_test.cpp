@@ -228,6 +228,26 @@ Case HeartRateSentAcoustically() {
   return c;
 }
 
+// Model 33 at firmware 20, as a production-mode session offers it, minute by minute: interval 1
+// two continuous heart-rate recordings of 60 s at setting 3, interval 2 a heart-rate record with
+// its ECG saved. An experiment period of 0 days ends at the start; the memory fills in the second
+// cycle.
+Case ContinuousHeartRate() {
+  Case c = MakeCase(33, 20, "V0333", 200000);
+  c.context.recorder.continuousSupported = true;
+  c.inputs.intervals[0].N = 2;
+  c.inputs.intervals[0].Settings.ContinuousMeasurement = true;
+  c.inputs.intervals[1].Settings.SaveBuff = true;
+  for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
+  c.inputs.nmsCalcType = 3;
+  c.inputs.continuousPeriod = 60;
+  c.inputs.calcDays = 0;
+  c.inputs.setup.Header = "Temp.  Heart";
+  c.inputs.setup.P1St = "Temp.";
+  c.inputs.setup.P2St = "Heart";
+  return c;
+}
+
 void PutFloat(RegisterImage& image, std::size_t r, float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) image[r + i] = uint8_t(bits >> (8 * i));
@@ -419,6 +439,10 @@ TEST_F(CalcReportsTest, NmsOfAHeartRateRecorderSendingByRadioAfterItsMemoryIsFul
 
 TEST_F(CalcReportsTest, NmsOfAHeartRateRecorderSendingAcousticallyWithEmptySteps) {
   ExpectNmsEstimate(HeartRateSentAcoustically(), "nms_model44_heart_rate_acoustic.NMS");
+}
+
+TEST_F(CalcReportsTest, NmsOfAContinuousHeartRateRecorderWhosePeriodEndsAtTheStart) {
+  ExpectNmsEstimate(ContinuousHeartRate(), "nms_model33_continuous_heart_rate.NMS");
 }
 
 TEST_F(CalcReportsTest, NmsEncodesACopyOfTheSettingsImage) {

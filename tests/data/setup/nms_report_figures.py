@@ -46,6 +46,12 @@ Models and constants used (model table, charge table, per-model tables):
     1 1280 (x1000), M 1.5 1.5 750; null interval and continuous firmware from 1, so C7 is 1.73
     and F comes from the newer table (setting 6: 298 Hz); no continuous recording offered. The
     same part of its report is worked out.
+  33 (heart rate with continuous recording): 0.187, 0.7, 0.002, life 153000, C 13 233 220 13
+    152 816 1 1280 (x1000), M 1.5 1.5 750; firmware 20 is below its continuous firmware (31),
+    where production mode offers continuous recording: a pass of it stores F x P samples of
+    1.25 bytes and 5 bytes more and pays P x 0.377777777777778 + samples / 256 x
+    0.00179444444444444 + 0.006 + S, with F of the older table; the rows say "Contin." and the
+    totals add "Total continuous". The same part of its report is worked out.
 
 Two readings of the .RDT follow the program's choices: the satellite tag's position is shown
 as the two single-precision reals the setup stores at registers 187 and 191 (with four
@@ -74,6 +80,7 @@ MODEL = {
     3: (0.059, 0.7, 0.002, 22100, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [1.5, 1.5, 1.5]),
     28: (6.044, 20.0, 0.000139, 1870000, [981, 994, 0, 1, 803468, 571782, 3, 110368248], [8, 8, 8]),
     22: (0.059, 0.6, 0.002, 22100, [9, 182, 75, 9, 119, 185, 1, 1115], [1.5, 1.5, 750]),
+    33: (0.187, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
     44: (0.411, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
 }
 HEART = {19, 22, 25, 32, 33, 38, 41, 44}
@@ -89,7 +96,7 @@ POW_ON = set(range(2, 21)) | {22, 23, 25, 29, 32, 33, 34, 36, 37, 38, 40, 41, 43
 ALT = {0, 1, 26, 31}
 OWN_WRAP = {21, 27, 28, 35, 39, 42}
 CHANNEL_COUNTS = {2, 3, 4, 6, 9, 10, *range(12, 20), 22, 25, 29, 30, *range(32, 39), 40, 41, 43, 44}
-NULL_INTERVAL_FROM = {3: 31, 28: 255, 0: 255, 22: 20, 44: 1}
+NULL_INTERVAL_FROM = {3: 31, 28: 255, 0: 255, 22: 20, 33: 30, 44: 1}
 
 
 def tdatetime(y, mo, d, h=0, mi=0, s=0):
@@ -110,6 +117,7 @@ class Interval:
         self.kind, self.n, self.g, self.seconds, self.wakes = kind, n, g, seconds, wakes
         self.save_buff, self.rf, self.blink = save_buff, rf, blink
         self.big_buffer = False
+        self.continuous = False
 
 
 class Case:
@@ -127,6 +135,8 @@ class Case:
         self.header = self.p1 = self.p2 = ""
         self.calc_type = 10  # heart-rate sampling setting
         self.retransmit = 0  # acoustic retransmission period, minutes
+        self.continuous_period = 5  # seconds of each continuous heart-rate recording
+        self.continuous_supported = False  # the recorder offers it (production mode)
         life = MODEL[model][3]
         self.bel_ini = self.bel = life
 
@@ -226,6 +236,18 @@ def simulate(c):
             assert not iv.blink, "not worked out here"
             big = 2.5 if iv.big_buffer else 1
             heart = (C[1] + C[7]) * big
+            if not first and iv.continuous:
+                # A continuous heart-rate recording of P seconds at the old table's rate.
+                q = OLD_HR_RATES[c.calc_type - 1] * c.continuous_period
+                store(4, q, 1.25)
+                st["memory"] += 5
+                st["energy"] += c.continuous_period * 0.377777777777778
+                count()
+                st["sec"] = 0
+                st["energy"] += q / 256 * 0.00179444444444444 + 0.006
+                advance(iv)
+                st["energy"] += S
+                return
             if first:
                 # The initial measurement only; the regular step waits for the next pass.
                 st["taken"] = 1
@@ -269,7 +291,7 @@ def simulate(c):
 
     def snapshot():
         return {"taken": st["taken"], "used": st["energy"], "c1": st["ch"][1], "c2": st["ch"][2],
-                "ecg": st["ecg"], "rf": st["rf"] if t in RF_TYPES else st["ch"][5], "at": st["at"],
+                "ecg": st["ecg"], "rf": st["rf"] if t in RF_TYPES else st["ch"][5], "at": st["at"], "c4": st["ch"][4],
                 "memory_left": math.trunc(c.memory - st["memory"])}
 
     def event():
@@ -352,12 +374,14 @@ def snapshot_lines(c, sim, s, remaining, memory):
     if c.model in CHANNEL_COUNTS:
         lines = [f"\t    Total {c.p1} taken    : {s['c1']}", f"\t    Total {c.p2} taken    : {s['c2']}"]
         if c.model in HEART:
-            assert c.model not in (38, 41) and c.model not in CONTINUOUS_FEATURE, "not worked out here"
+            assert c.model not in (38, 41), "not worked out here"
             if c.model in RF_TYPES:
                 lines.append(f"\t    Total RF-transmissions : {s['rf']}")
             if c.model == 44:
                 lines.append(f"\t    Total AT-transmissions : {s['at']}")
             lines.append(f"\t    Total ECG data         : {s['ecg']}")
+            if c.continuous_supported:
+                lines.append(f"\t    Total continuous       : {s['c4']}")
     else:
         lines = [f"\t    Total meas. taken      : {s['taken']}"]
     L = sim["L"]
@@ -375,9 +399,6 @@ def event_lines(title, e):
             f"\t    In Cycle               : {e['cycle']}", f"\t    In sequence            : {e['step']}",
             f"\t    In Interval            : {e['interval']}", f"\t    In measurement         : {e['meas']}"]
 
-
-# Models offering continuous heart-rate recording (none of the firmware used here).
-CONTINUOUS_FEATURE = set()
 
 LABEL_KIND1_NMS = {2, 3, 4, 12, 13, 19, 22, 25, 33, 34, 36, 40, 43, 44}
 LABEL_KIND1_RDT = {2, 3, 4, 12, 13, 19, 20, 22, 23, 25, 33, 34, 44}
@@ -409,7 +430,7 @@ def cycle_table(c, sim, kind):
 
     def label(iv):
         if iv.kind == 0:
-            return " Normal", "0"
+            return ("Contin." if c.continuous_supported and iv.continuous else " Normal"), "0"
         if iv.kind == 1:
             return (" Temp. " if t in (LABEL_KIND1_NMS if kind == "NMS" else LABEL_KIND1_RDT) else "  TD   "), str(iv.g)
         if iv.kind == 2:
@@ -612,7 +633,21 @@ def heart_rate_cases():
     at.calc_type = 6
     at.retransmit = 15
     at.days = 1
-    return [rf, at]
+    # Model 33 at firmware 20, as production mode offers it, minute by minute: interval 1 two
+    # continuous heart-rate recordings of 60 s at setting 3 (125 Hz, 7500 samples of 1.25 bytes
+    # and 5 bytes more each), interval 2 a heart-rate record with its ECG saved. An experiment
+    # period of 0 days ends at the start; the memory fills in the second cycle.
+    cont = Case("model33_continuous_heart_rate", 33, 20, "V0333", 200000, {}, [1, 2] * 7)
+    cont.intervals = [Interval() for _ in range(7)]
+    cont.intervals[0] = Interval(n=2)
+    cont.intervals[0].continuous = True
+    cont.intervals[1] = Interval(save_buff=True)
+    cont.header, cont.p1, cont.p2 = "Temp.  Heart", "Temp.", "Heart"
+    cont.calc_type = 3
+    cont.continuous_period = 60
+    cont.continuous_supported = True
+    cont.days = 0
+    return [rf, at, cont]
 
 
 def write(path, lines):
