@@ -248,6 +248,32 @@ Case ContinuousHeartRate() {
   return c;
 }
 
+// Model 41 at firmware 20, hourly, steps 1, 2 and 3 and then empty steps: interval 1 normal with a
+// long ECG buffer and 600 activity samples saved (burst 9), interval 2 temperature and activity
+// with 12 samples saved (burst 3), interval 3 temperature and heart rate with its ECG saved;
+// sampling setting 6. The one-day period ends first, then the memory fills.
+Case HeartRateWithActivity() {
+  Case c = MakeCase(41, 20, "W0441", 100000);
+  for (TCalcInterval& t : c.inputs.intervals) t.Seconds = 3600, t.HmsSum = 60;
+  TCustomSettings& normal = c.inputs.intervals[0].Settings;
+  normal.SaveBuff = normal.BigHrBufferOn = normal.SaveActBuffer = true;
+  normal.BurstIndex = 9;
+  c.inputs.intervals[1].Kind = 2;
+  c.inputs.intervals[1].Settings.BurstIndex = 3;
+  c.inputs.intervals[1].Settings.SaveActBuffer = true;
+  c.inputs.intervals[2].Kind = 1;
+  c.inputs.intervals[2].Settings.SaveBuff = true;
+  c.inputs.sequence = {};
+  for (int s = 1; s <= 3; ++s) c.inputs.sequence[s] = uint8_t(s);
+  c.inputs.nmsCalcType = 6;
+  c.inputs.calcDays = 1;
+  c.inputs.setup.Header = "Temp.  Heart  Act.";
+  c.inputs.setup.P1St = "Temp.";
+  c.inputs.setup.P2St = "Heart";
+  c.inputs.setup.P3St = "Act.";
+  return c;
+}
+
 void PutFloat(RegisterImage& image, std::size_t r, float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) image[r + i] = uint8_t(bits >> (8 * i));
@@ -443,6 +469,10 @@ TEST_F(CalcReportsTest, NmsOfAHeartRateRecorderSendingAcousticallyWithEmptySteps
 
 TEST_F(CalcReportsTest, NmsOfAContinuousHeartRateRecorderWhosePeriodEndsAtTheStart) {
   ExpectNmsEstimate(ContinuousHeartRate(), "nms_model33_continuous_heart_rate.NMS");
+}
+
+TEST_F(CalcReportsTest, NmsOfAHeartRateAndActivityRecorderWithEmptySteps) {
+  ExpectNmsEstimate(HeartRateWithActivity(), "nms_model41_heart_rate_activity.NMS");
 }
 
 TEST_F(CalcReportsTest, NmsEncodesACopyOfTheSettingsImage) {

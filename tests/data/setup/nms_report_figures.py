@@ -46,6 +46,12 @@ Models and constants used (model table, charge table, per-model tables):
     1 1280 (x1000), M 1.5 1.5 750; null interval and continuous firmware from 1, so C7 is 1.73
     and F comes from the newer table (setting 6: 298 Hz); no continuous recording offered. The
     same part of its report is worked out.
+  41 (heart rate with activity): 0.411, 1.0, 0.002, life 153000, C 13 1515 233 13 152 816 130
+    1280 (x1000), M 3 18 6; null interval and continuous firmware from 1, so C7 is 1.73 and the
+    heart-rate charge C2 is scaled with the newer table of models 38 and 41 (setting 6: 301 Hz);
+    the save counter counts bytes and each 256 pays C6; activity samples from the burst list
+    outside production mode; in the null-interval layout the rows show three counts of five
+    and no counter. The same part of its report is worked out.
   33 (heart rate with continuous recording): 0.187, 0.7, 0.002, life 153000, C 13 233 220 13
     152 816 1 1280 (x1000), M 1.5 1.5 750; firmware 20 is below its continuous firmware (31),
     where production mode offers continuous recording: a pass of it stores F x P samples of
@@ -81,6 +87,7 @@ MODEL = {
     28: (6.044, 20.0, 0.000139, 1870000, [981, 994, 0, 1, 803468, 571782, 3, 110368248], [8, 8, 8]),
     22: (0.059, 0.6, 0.002, 22100, [9, 182, 75, 9, 119, 185, 1, 1115], [1.5, 1.5, 750]),
     33: (0.187, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
+    41: (0.411, 1.0, 0.002, 153000, [13, 1515, 233, 13, 152, 816, 130, 1280], [3, 18, 6]),
     44: (0.411, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
 }
 HEART = {19, 22, 25, 32, 33, 38, 41, 44}
@@ -96,7 +103,9 @@ POW_ON = set(range(2, 21)) | {22, 23, 25, 29, 32, 33, 34, 36, 37, 38, 40, 41, 43
 ALT = {0, 1, 26, 31}
 OWN_WRAP = {21, 27, 28, 35, 39, 42}
 CHANNEL_COUNTS = {2, 3, 4, 6, 9, 10, *range(12, 20), 22, 25, 29, 30, *range(32, 39), 40, 41, 43, 44}
-NULL_INTERVAL_FROM = {3: 31, 28: 255, 0: 255, 22: 20, 33: 30, 44: 1}
+NULL_INTERVAL_FROM = {3: 31, 28: 255, 0: 255, 22: 20, 33: 30, 41: 1, 44: 1}
+# The activity burst counts of models 36, 38, 40, 41 and 43 outside production mode.
+ACTIVITY_BURSTS = [2, 4, 6, 12, 30, 60, 120, 240, 30, 60]
 
 
 def tdatetime(y, mo, d, h=0, mi=0, s=0):
@@ -118,6 +127,8 @@ class Interval:
         self.save_buff, self.rf, self.blink = save_buff, rf, blink
         self.big_buffer = False
         self.continuous = False
+        self.burst = 0  # burst index
+        self.save_act = False  # the activity buffer is saved
 
 
 class Case:
@@ -132,7 +143,7 @@ class Case:
         self.sar = 1000
         self.st = 0
         self.days = 7
-        self.header = self.p1 = self.p2 = ""
+        self.header = self.p1 = self.p2 = self.p3 = ""
         self.calc_type = 10  # heart-rate sampling setting
         self.retransmit = 0  # acoustic retransmission period, minutes
         self.continuous_period = 5  # seconds of each continuous heart-rate recording
@@ -232,6 +243,75 @@ def simulate(c):
                     store(2, 2, M1)
                     st["energy"] += (S + C[1] + C[4] / 2) * 2
             save_rule_a()
+        elif t in (38, 41):
+            assert not iv.blink, "not worked out here"
+            if first:
+                st["taken"] = 1
+                st["save"] = 45
+                st["sec"] = 0
+                st["ecg"] = 0
+                store(1, 1, 1.5)
+                store(2, 1, 1.5)
+                store(3, 1, M1)
+                store_buffer(4, 4, M2)
+                st["energy"] = S + C[0] + C[1] + C[2] + C[4] + C[7] + 0.09
+            # The regular step follows in the same pass.
+            count()
+            st["sec"] += 1
+            st["save"] += 1
+            advance(iv)
+            H = C[4] + (C[2] + C[7]) * 2.5 if iv.big_buffer else C[2] + C[4] + C[7]
+
+            def ecg_record():
+                if iv.save_buff:
+                    if iv.big_buffer:
+                        st["energy"] += C[5] * 2.5
+                        store_buffer(5, 2.5, 750)
+                        st["save"] += 1875
+                    else:
+                        st["energy"] += C[5]
+                        store_buffer(5, 1, 750)
+                        st["save"] += 750
+                    st["ecg"] += 1
+
+            if iv.kind == 1:
+                st["sec"] = 0
+                store(1, 1, 1.5)
+                store(2, 1, 1.5)
+                st["energy"] += S + C[0] + H
+                if iv.save_buff:
+                    st["save"] += round(M0)
+                ecg_record()
+            elif iv.kind == 2:
+                st["sec"] = 0
+                store(1, 1, 2)
+                store(3, 1, M1)
+                st["energy"] += S + C[0] + 0.09
+                n, a = activity(iv)
+                st["energy"] += a
+                if iv.save_act:
+                    store_buffer(4, n, M2)
+                    st["save"] += round(M2) * n + round(M1) + 2
+                else:
+                    st["save"] += round(M1) + 2
+            elif iv.kind == 0:
+                st["sec"] = 0
+                store(1, 1, 1.5)
+                store(2, 1, 1.5)
+                store(3, 1, M1)
+                st["energy"] += S + C[0] + H + 0.09
+                n, a = activity(iv)
+                st["energy"] += a
+                if iv.save_act:
+                    store_buffer(4, n, M2)
+                    st["save"] += round(M0) + round(M1) + round(M2) * n
+                else:
+                    st["save"] += round(M0 + M1)
+                ecg_record()
+            if st["save"] >= 257:
+                k = math.trunc(st["save"] / 256)
+                st["energy"] += k * C[6]
+                st["save"] -= k * 256
         elif t in (19, 22, 25, 33, 44):
             assert not iv.blink, "not worked out here"
             big = 2.5 if iv.big_buffer else 1
@@ -284,6 +364,18 @@ def simulate(c):
         else:
             raise ValueError(f"model {t} is not worked out here")
 
+    def activity(iv):
+        """The activity sample count t of the interval's burst and its energy a(t)."""
+        n = ACTIVITY_BURSTS[iv.burst]
+        n *= 100 if iv.burst >= 15 else 10 if iv.burst >= 8 else 1
+        if n <= 60:
+            return n, (60 - 60 / n) / 60 * C[1]
+        return n, 10.833333333333334 if n <= 300 else 12.5 if n <= 600 else 20.0 if n <= 1800 else 31.666666666666668
+
+    def store_buffer(ch, f, b):
+        st["ch"][ch] += 1
+        st["memory"] += f * b
+
     def retransmissions(seconds, every):
         """The retransmissions every `every` minutes that fit before the next measurement."""
         minutes = seconds // 60
@@ -291,7 +383,7 @@ def simulate(c):
 
     def snapshot():
         return {"taken": st["taken"], "used": st["energy"], "c1": st["ch"][1], "c2": st["ch"][2],
-                "ecg": st["ecg"], "rf": st["rf"] if t in RF_TYPES else st["ch"][5], "at": st["at"], "c4": st["ch"][4],
+                "ecg": st["ecg"], "rf": st["rf"] if t in RF_TYPES else st["ch"][5], "at": st["at"], "c3": st["ch"][3], "c4": st["ch"][4],
                 "memory_left": math.trunc(c.memory - st["memory"])}
 
     def event():
@@ -312,7 +404,7 @@ def simulate(c):
                 out["rows"].append({"time": st["clock"] / DAY,
                                     "batt": math.trunc(st["energy"] * 100 / L),
                                     "mem": math.trunc(st["memory"] * 100 / c.memory),
-                                    "taken": st["taken"], "c1": st["ch"][1], "c2": st["ch"][2],
+                                    "taken": st["taken"], "c1": st["ch"][1], "c2": st["ch"][2], "c3": st["ch"][3],
                                     "step": st["step"], "interval": itype})
             st["mii"] = st["sec"] = 0
             st["step"] += 1
@@ -373,13 +465,15 @@ def simulate(c):
 def snapshot_lines(c, sim, s, remaining, memory):
     if c.model in CHANNEL_COUNTS:
         lines = [f"\t    Total {c.p1} taken    : {s['c1']}", f"\t    Total {c.p2} taken    : {s['c2']}"]
+        if c.model in (38, 41):
+            lines += [f"\t    Total {c.p3} taken    : {s['c3']}", f"\t    Total Acc buffer data  : {s['c4']}"]
         if c.model in HEART:
-            assert c.model not in (38, 41), "not worked out here"
             if c.model in RF_TYPES:
                 lines.append(f"\t    Total RF-transmissions : {s['rf']}")
             if c.model == 44:
                 lines.append(f"\t    Total AT-transmissions : {s['at']}")
-            lines.append(f"\t    Total ECG data         : {s['ecg']}")
+            # Models 38 and 41 count their ECG records on channel 5.
+            lines.append(f"\t    Total ECG data         : {s['rf'] if c.model in (38, 41) else s['ecg']}")
             if c.continuous_supported:
                 lines.append(f"\t    Total continuous       : {s['c4']}")
     else:
@@ -431,6 +525,10 @@ def cycle_table(c, sim, kind):
     def label(iv):
         if iv.kind == 0:
             return ("Contin." if c.continuous_supported and iv.continuous else " Normal"), "0"
+        if iv.kind == 1 and t in (38, 41):
+            return " T+HR  ", str(iv.g)
+        if iv.kind == 2 and t in (38, 41):
+            return " T+ACT ", str(iv.g)
         if iv.kind == 1:
             return (" Temp. " if t in (LABEL_KIND1_NMS if kind == "NMS" else LABEL_KIND1_RDT) else "  TD   "), str(iv.g)
         if iv.kind == 2:
@@ -450,8 +548,13 @@ def cycle_table(c, sim, kind):
         else:
             seq, interval = ("1/1" if i % 2 else "2/2"), None
         lab, counter = label(c.intervals[interval - 1]) if interval else ("", "")
-        counts = (f"      {row['c1']:7d}  {row['c2']:7d}" if t in CHANNEL_COUNTS
-                  else f"         {row['taken']:7d}")
+        if null_layout and t in (38, 41):
+            counter = ""
+            counts = f"      {row['c1']:5d} {row['c2']:5d} {row['c3']:5d}"
+        elif t in CHANNEL_COUNTS:
+            counts = f"      {row['c1']:7d}  {row['c2']:7d}"
+        else:
+            counts = f"         {row['taken']:7d}"
         lines.append(f"\t {seq}   " + date_text(row["time"]).rjust(19) +
                      f"     {row['batt']:3d}         {row['mem']:3d}" + counts + "   " + lab + "    " + counter)
     return lines + [""]
@@ -647,7 +750,22 @@ def heart_rate_cases():
     cont.continuous_period = 60
     cont.continuous_supported = True
     cont.days = 0
-    return [rf, at, cont]
+    # Model 41 at firmware 20 (the newer sampling table of 38 and 41: setting 6 is 301 Hz),
+    # hourly, steps 1, 2, 3 and then empty steps: interval 1 normal with a long ECG buffer saved
+    # and 600 activity samples saved (burst 9), interval 2 temperature and activity with 12
+    # samples saved (burst 3), interval 3 temperature and heart rate with its ECG saved. The
+    # one-day period ends first, then the memory fills.
+    act = Case("model41_heart_rate_activity", 41, 20, "W0441", 100000, {}, [1, 2, 3] + [0] * 11)
+    act.intervals = [Interval(seconds=3600, wakes=60) for _ in range(7)]
+    act.intervals[0] = Interval(seconds=3600, wakes=60, save_buff=True)
+    act.intervals[0].big_buffer, act.intervals[0].burst, act.intervals[0].save_act = True, 9, True
+    act.intervals[1] = Interval(kind=2, seconds=3600, wakes=60)
+    act.intervals[1].burst, act.intervals[1].save_act = 3, True
+    act.intervals[2] = Interval(kind=1, seconds=3600, wakes=60, save_buff=True)
+    act.header, act.p1, act.p2, act.p3 = "Temp.  Heart  Act.", "Temp.", "Heart", "Act."
+    act.calc_type = 6
+    act.days = 1
+    return [rf, at, cont, act]
 
 
 def write(path, lines):
