@@ -274,6 +274,22 @@ Case HeartRateWithActivity() {
   return c;
 }
 
+// Model 23 (temperature sent by radio) at firmware 10, every ten minutes: interval 1 two normal
+// measurements, each sent; interval 2 six temperatures with every third sent. The one-day
+// period ends first, then the memory fills; the recorder then goes on sending until the
+// battery is empty.
+Case TemperatureSentByRadio() {
+  Case c = MakeCase(23, 10, "R0233", 400);
+  for (TCalcInterval& t : c.inputs.intervals) t = Minute(0, 2), t.Seconds = 600, t.HmsSum = 10;
+  c.inputs.intervals[1].Kind = 1;
+  c.inputs.intervals[1].N = 6;
+  c.inputs.intervals[1].G = 3;
+  for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
+  c.inputs.calcDays = 1;
+  c.inputs.setup.Header = "Temp.";
+  return c;
+}
+
 void PutFloat(RegisterImage& image, std::size_t r, float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) image[r + i] = uint8_t(bits >> (8 * i));
@@ -473,6 +489,10 @@ TEST_F(CalcReportsTest, NmsOfAContinuousHeartRateRecorderWhosePeriodEndsAtTheSta
 
 TEST_F(CalcReportsTest, NmsOfAHeartRateAndActivityRecorderWithEmptySteps) {
   ExpectNmsEstimate(HeartRateWithActivity(), "nms_model41_heart_rate_activity.NMS");
+}
+
+TEST_F(CalcReportsTest, NmsOfATemperatureRecorderSendingByRadioAfterItsMemoryIsFull) {
+  ExpectNmsEstimate(TemperatureSentByRadio(), "nms_model23_radio_temperature.NMS");
 }
 
 TEST_F(CalcReportsTest, NmsEncodesACopyOfTheSettingsImage) {

@@ -52,6 +52,10 @@ Models and constants used (model table, charge table, per-model tables):
     the save counter counts bytes and each 256 pays C6; activity samples from the burst list
     outside production mode; in the null-interval layout the rows show three counts of five
     and no counter. The same part of its report is worked out.
+  23 (temperature sent by radio): 0.059, 0.6, 0.002, life 10200, C 13 13 100 23.3 23.3 23.3
+    19.7 19.7 (x1000), M 1.5 1.5 1.5; no null interval, no channel counts: a measurement pays
+    S + C0 (C3 on every even one) and a transmission C2 on Kind 0 or the G step; after the
+    memory is full the same without storing. The same part of its report is worked out.
   33 (heart rate with continuous recording): 0.187, 0.7, 0.002, life 153000, C 13 233 220 13
     152 816 1 1280 (x1000), M 1.5 1.5 750; firmware 20 is below its continuous firmware (31),
     where production mode offers continuous recording: a pass of it stores F x P samples of
@@ -87,6 +91,7 @@ MODEL = {
     28: (6.044, 20.0, 0.000139, 1870000, [981, 994, 0, 1, 803468, 571782, 3, 110368248], [8, 8, 8]),
     22: (0.059, 0.6, 0.002, 22100, [9, 182, 75, 9, 119, 185, 1, 1115], [1.5, 1.5, 750]),
     33: (0.187, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
+    23: (0.059, 0.6, 0.002, 10200, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
     41: (0.411, 1.0, 0.002, 153000, [13, 1515, 233, 13, 152, 816, 130, 1280], [3, 18, 6]),
     44: (0.411, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
 }
@@ -103,7 +108,7 @@ POW_ON = set(range(2, 21)) | {22, 23, 25, 29, 32, 33, 34, 36, 37, 38, 40, 41, 43
 ALT = {0, 1, 26, 31}
 OWN_WRAP = {21, 27, 28, 35, 39, 42}
 CHANNEL_COUNTS = {2, 3, 4, 6, 9, 10, *range(12, 20), 22, 25, 29, 30, *range(32, 39), 40, 41, 43, 44}
-NULL_INTERVAL_FROM = {3: 31, 28: 255, 0: 255, 22: 20, 33: 30, 41: 1, 44: 1}
+NULL_INTERVAL_FROM = {3: 31, 28: 255, 0: 255, 22: 20, 23: 255, 33: 30, 41: 1, 44: 1}
 # The activity burst counts of models 36, 38, 40, 41 and 43 outside production mode.
 ACTIVITY_BURSTS = [2, 4, 6, 12, 30, 60, 120, 240, 30, 60]
 
@@ -243,6 +248,26 @@ def simulate(c):
                     store(2, 2, M1)
                     st["energy"] += (S + C[1] + C[4] / 2) * 2
             save_rule_a()
+        elif t in (20, 23):
+            assert not iv.blink, "not worked out here"
+            if first:
+                st["taken"] = 1
+                st["save"] += 1
+                store(1, 1, M0)
+                st["energy"] += S + C[0] + C[2]
+                st["rf"] += 1
+            # The regular step follows in the same pass.
+            count()
+            st["sec"] += 1
+            advance(iv)
+            store(1, 1, M0)
+            st["energy"] += S + C[0]
+            if st["ch"][1] % 2 == 0:
+                st["energy"] += C[3]
+            if iv.kind == 0 or (iv.kind in (1, 2) and iv.g != 0 and st["sec"] == iv.g):
+                st["sec"] = 0
+                st["energy"] += C[2]
+                st["rf"] += 1
         elif t in (38, 41):
             assert not iv.blink, "not worked out here"
             if first:
@@ -478,6 +503,8 @@ def snapshot_lines(c, sim, s, remaining, memory):
                 lines.append(f"\t    Total continuous       : {s['c4']}")
     else:
         lines = [f"\t    Total meas. taken      : {s['taken']}"]
+        if c.model in RF_TYPES:
+            lines.append(f"\t    Total RF-transmissions : {s['rf']}")
     L = sim["L"]
     lines.append("\t    Battery used (%)       : " + real(s["used"] * 100 / L))
     if remaining:
@@ -768,6 +795,19 @@ def heart_rate_cases():
     return [rf, at, cont, act]
 
 
+def radio_temperature_cases():
+    """Radio temperature definitions, of which the golden holds the estimate from its title on."""
+    # Model 23 at firmware 10, every ten minutes: interval 1 two normal measurements, each sent;
+    # interval 2 six temperatures with every third sent. The one-day period ends first, then
+    # the memory fills; the recorder then goes on sending until the battery is empty.
+    tisk = Case("model23_radio_temperature", 23, 10, "R0233", 400, {}, [1, 2] * 7)
+    tisk.intervals = [Interval(n=2, seconds=600, wakes=10) for _ in range(7)]
+    tisk.intervals[1] = Interval(kind=1, n=6, g=3, seconds=600, wakes=10)
+    tisk.header = "Temp."
+    tisk.days = 1
+    return [tisk]
+
+
 def write(path, lines):
     path.write_bytes("".join(line + "\r\n" for line in lines).encode("latin-1"))
 
@@ -784,7 +824,7 @@ def main() -> int:
         files[f"nms_{c.name}.NMS"] = nms_text(c)
         if c.model == 3:
             files[f"rdt_{c.name}.RDT"] = rdt_text(c, {"baud": 4800, "multiple": True, "tag_image_lines": []})
-    for c in heart_rate_cases():
+    for c in heart_rate_cases() + radio_temperature_cases():
         files[f"nms_{c.name}.NMS"] = nms_text(c, simulation_only=True)
     differences = 0
     for name, (lines, sim) in files.items():
