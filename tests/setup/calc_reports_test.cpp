@@ -290,6 +290,27 @@ Case TemperatureSentByRadio() {
   return c;
 }
 
+// Model 40 (activity) at firmware 5, every ten minutes: interval 1 normal with 300 activity
+// samples saved (burst 8), interval 2 four temperatures with an activity record of 60 samples,
+// not saved, at every second (burst 5). The one-day period ends first, then the memory fills.
+Case ActivityWithSavedSamples() {
+  Case c = MakeCase(40, 5, "K0400", 60000);
+  for (TCalcInterval& t : c.inputs.intervals) t.Seconds = 600, t.HmsSum = 10;
+  c.inputs.intervals[0].Settings.BurstIndex = 8;
+  c.inputs.intervals[0].Settings.SaveActBuffer = true;
+  TCalcInterval& temperatures = c.inputs.intervals[1];
+  temperatures.Kind = 1;
+  temperatures.N = 4;
+  temperatures.G = 2;
+  temperatures.Settings.BurstIndex = 5;
+  for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
+  c.inputs.calcDays = 1;
+  c.inputs.setup.Header = "Temp.  Act.";
+  c.inputs.setup.P1St = "Temp.";
+  c.inputs.setup.P2St = "Act.";
+  return c;
+}
+
 void PutFloat(RegisterImage& image, std::size_t r, float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) image[r + i] = uint8_t(bits >> (8 * i));
@@ -493,6 +514,10 @@ TEST_F(CalcReportsTest, NmsOfAHeartRateAndActivityRecorderWithEmptySteps) {
 
 TEST_F(CalcReportsTest, NmsOfATemperatureRecorderSendingByRadioAfterItsMemoryIsFull) {
   ExpectNmsEstimate(TemperatureSentByRadio(), "nms_model23_radio_temperature.NMS");
+}
+
+TEST_F(CalcReportsTest, NmsOfAnActivityRecorderSavingItsSamples) {
+  ExpectNmsEstimate(ActivityWithSavedSamples(), "nms_model40_activity.NMS");
 }
 
 TEST_F(CalcReportsTest, NmsEncodesACopyOfTheSettingsImage) {

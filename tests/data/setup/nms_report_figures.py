@@ -46,6 +46,11 @@ Models and constants used (model table, charge table, per-model tables):
     1 1280 (x1000), M 1.5 1.5 750; null interval and continuous firmware from 1, so C7 is 1.73
     and F comes from the newer table (setting 6: 298 Hz); no continuous recording offered. The
     same part of its report is worked out.
+  40 (activity): 0.267, 1.0, 0.002, life 22100, C 13 1515 0 0 0 0 44 73 (x1000), M 2 18 6; a
+    normal measurement or the G step of a temperature interval takes an activity record of t
+    samples (burst list outside production mode, x10 from index 8) paying a(t) and storing t x
+    M2 when saved; the save counter counts bytes and each 256 pays C6, 0.064 or 0.04 by the last
+    t. The same part of its report is worked out.
   41 (heart rate with activity): 0.411, 1.0, 0.002, life 153000, C 13 1515 233 13 152 816 130
     1280 (x1000), M 3 18 6; null interval and continuous firmware from 1, so C7 is 1.73 and the
     heart-rate charge C2 is scaled with the newer table of models 38 and 41 (setting 6: 301 Hz);
@@ -92,6 +97,7 @@ MODEL = {
     22: (0.059, 0.6, 0.002, 22100, [9, 182, 75, 9, 119, 185, 1, 1115], [1.5, 1.5, 750]),
     33: (0.187, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
     23: (0.059, 0.6, 0.002, 10200, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
+    40: (0.267, 1.0, 0.002, 22100, [13, 1515, 0, 0, 0, 0, 44, 73], [2, 18, 6]),
     41: (0.411, 1.0, 0.002, 153000, [13, 1515, 233, 13, 152, 816, 130, 1280], [3, 18, 6]),
     44: (0.411, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
 }
@@ -108,7 +114,7 @@ POW_ON = set(range(2, 21)) | {22, 23, 25, 29, 32, 33, 34, 36, 37, 38, 40, 41, 43
 ALT = {0, 1, 26, 31}
 OWN_WRAP = {21, 27, 28, 35, 39, 42}
 CHANNEL_COUNTS = {2, 3, 4, 6, 9, 10, *range(12, 20), 22, 25, 29, 30, *range(32, 39), 40, 41, 43, 44}
-NULL_INTERVAL_FROM = {3: 31, 28: 255, 0: 255, 22: 20, 23: 255, 33: 30, 41: 1, 44: 1}
+NULL_INTERVAL_FROM = {3: 31, 28: 255, 0: 255, 22: 20, 23: 255, 40: 1, 33: 30, 41: 1, 44: 1}
 # The activity burst counts of models 36, 38, 40, 41 and 43 outside production mode.
 ACTIVITY_BURSTS = [2, 4, 6, 12, 30, 60, 120, 240, 30, 60]
 
@@ -172,7 +178,7 @@ def simulate(c):
         # The heart-rate charge is scaled to the sample rate of the setting (800 Hz is 1).
         C[2 if t in (38, 41) else 1] *= 800 / rates[c.calc_type - 1]
     st = {"clock": math.trunc(c.start * DAY + 0.5), "energy": 0.0, "memory": 0.0, "taken": 0,
-          "mii": 0, "sec": 0, "save": 0, "ch": [0] * 6, "step": 1, "cycle": 1, "ecg": 0, "rf": 0, "at": 0}
+          "mii": 0, "sec": 0, "save": 0, "ch": [0] * 6, "step": 1, "cycle": 1, "ecg": 0, "rf": 0, "at": 0, "t": None}
     itype = c.sequence[0]
     # energy before the start
     d = abs(c.start - c.now)
@@ -268,6 +274,49 @@ def simulate(c):
                 st["sec"] = 0
                 st["energy"] += C[2]
                 st["rf"] += 1
+        elif t in (36, 40, 43):
+            assert not iv.blink and iv.kind in (0, 1), "not worked out here"
+            if first:
+                st["taken"] = 1
+                st["save"] = 44
+                st["sec"] = 0
+                store(1, 1, M0)
+                store(2, 1, M1)
+                store_buffer(3, 4, M2)
+                st["energy"] = S + C[0] + 0.75 * C[1] + C[7]
+            # The regular step follows in the same pass.
+            count()
+            advance(iv)
+            store(1, 1, M0)
+            if iv.kind == 0:
+                st["sec"] = 0
+                store(2, 1, M1)
+                st["energy"] += S + C[0] + C[7]
+                st["save"] += round(M0) + round(M1)
+                activity_record = True
+            else:
+                st["sec"] += 1
+                st["save"] += round(M0)
+                st["energy"] += S + C[0]
+                activity_record = iv.g != 0 and st["sec"] == iv.g
+                if activity_record:
+                    st["sec"] = 0
+                    store(2, 1, M1)
+                    st["energy"] += C[7]
+                    st["save"] += round(M1)
+            if activity_record:
+                n, a = activity(iv)
+                st["t"] = n
+                if iv.save_act:
+                    store_buffer(3, n, M2)
+                    st["save"] += round(M2) * n
+                st["energy"] += a
+            if st["save"] > 256:
+                k = math.trunc(st["save"] / 256)
+                st["save"] -= k * 256
+                n = st["t"]
+                w = C[6] if t != 40 or n <= 60 else 0.064 if n <= 300 else 0.04
+                st["energy"] += k * w
         elif t in (38, 41):
             assert not iv.blink, "not worked out here"
             if first:
@@ -492,6 +541,8 @@ def snapshot_lines(c, sim, s, remaining, memory):
         lines = [f"\t    Total {c.p1} taken    : {s['c1']}", f"\t    Total {c.p2} taken    : {s['c2']}"]
         if c.model in (38, 41):
             lines += [f"\t    Total {c.p3} taken    : {s['c3']}", f"\t    Total Acc buffer data  : {s['c4']}"]
+        if c.model in (36, 40, 43):
+            lines.append(f"\t    Total Acc buffer data  : {s['c3']}")
         if c.model in HEART:
             if c.model in RF_TYPES:
                 lines.append(f"\t    Total RF-transmissions : {s['rf']}")
@@ -808,6 +859,22 @@ def radio_temperature_cases():
     return [tisk]
 
 
+def activity_cases():
+    """Activity definitions, of which the golden holds the estimate from its title on."""
+    # Model 40 at firmware 5, every ten minutes: interval 1 normal with 300 activity samples
+    # saved (burst 8, each 256 bytes written cost 0.064), interval 2 four temperatures with an
+    # activity record of 60 samples, not saved, at every second (burst 5). The one-day period
+    # ends first, then the memory fills.
+    ulvo = Case("model40_activity", 40, 5, "K0400", 60000, {}, [1, 2] * 7)
+    ulvo.intervals = [Interval(seconds=600, wakes=10) for _ in range(7)]
+    ulvo.intervals[0].burst, ulvo.intervals[0].save_act = 8, True
+    ulvo.intervals[1] = Interval(kind=1, n=4, g=2, seconds=600, wakes=10)
+    ulvo.intervals[1].burst = 5
+    ulvo.header, ulvo.p1, ulvo.p2 = "Temp.  Act.", "Temp.", "Act."
+    ulvo.days = 1
+    return [ulvo]
+
+
 def write(path, lines):
     path.write_bytes("".join(line + "\r\n" for line in lines).encode("latin-1"))
 
@@ -824,7 +891,7 @@ def main() -> int:
         files[f"nms_{c.name}.NMS"] = nms_text(c)
         if c.model == 3:
             files[f"rdt_{c.name}.RDT"] = rdt_text(c, {"baud": 4800, "multiple": True, "tag_image_lines": []})
-    for c in heart_rate_cases() + radio_temperature_cases():
+    for c in heart_rate_cases() + radio_temperature_cases() + activity_cases():
         files[f"nms_{c.name}.NMS"] = nms_text(c, simulation_only=True)
     differences = 0
     for name, (lines, sim) in files.items():
