@@ -311,6 +311,16 @@ Case ActivityWithSavedSamples() {
   return c;
 }
 
+// Model 7 (logic) at firmware 5, a measurement a minute in ten-measurement intervals, 40 % of
+// the measurements on deck: the memory fills with the measurements in water.
+Case LogicOnDeckAndInWater() {
+  Case c = MakeCase(7, 5, "L0007", 1000);
+  c.inputs.intervals.fill(Minute(0, 10));
+  c.inputs.setup.LTP = 40;
+  c.inputs.setup.Header = "Temp.  Depth";
+  return c;
+}
+
 void PutFloat(RegisterImage& image, std::size_t r, float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) image[r + i] = uint8_t(bits >> (8 * i));
@@ -518,6 +528,10 @@ TEST_F(CalcReportsTest, NmsOfATemperatureRecorderSendingByRadioAfterItsMemoryIsF
 
 TEST_F(CalcReportsTest, NmsOfAnActivityRecorderSavingItsSamples) {
   ExpectNmsEstimate(ActivityWithSavedSamples(), "nms_model40_activity.NMS");
+}
+
+TEST_F(CalcReportsTest, NmsOfALogicRecorderSavingOnlyInWater) {
+  ExpectNmsEstimate(LogicOnDeckAndInWater(), "nms_model7_logic.NMS");
 }
 
 TEST_F(CalcReportsTest, NmsEncodesACopyOfTheSettingsImage) {

@@ -37,6 +37,11 @@ Models and constants used (model table, charge table, per-model tables):
     port-powered; channel counts; null interval from firmware 31.
   28 PT Hessal: 6.044, 20.0, 0.000139, life 1870000, C 981 994 0 1 803468 571782 3
     110368248 (x1000), M 8 8 8; keeps UTC (the tests run in UTC).
+  7 (logic): 0.411, 1.0, 0.002, life 153000, C 19.3 19.3 19.3 2.8 2.8 2.8 8.8 8.8 (x1000), M
+    3.125 1 3; whatever the Kind, a measurement pays S + C0, the first of a phase stores M1 and
+    pays C4 + C7, in water it stores M0 and pays C3 + C6 and counts as saved, on deck it pays
+    C7; 100 - LTP in water, then LTP on deck. The same part of its report is worked out, with
+    "Total meas. saved" after the memory-full totals.
   22 (heart rate by radio): 0.059, 0.6, 0.002, life 22100, C 9 182 75 9 119 185 1 1115
     (x1000), M 1.5 1.5 750; null interval from firmware 20, no continuous recording; below the
     continuous firmware (never for 22) the heart-rate charge C1 is scaled by 800 / F with F of
@@ -96,6 +101,7 @@ MODEL = {
     28: (6.044, 20.0, 0.000139, 1870000, [981, 994, 0, 1, 803468, 571782, 3, 110368248], [8, 8, 8]),
     22: (0.059, 0.6, 0.002, 22100, [9, 182, 75, 9, 119, 185, 1, 1115], [1.5, 1.5, 750]),
     33: (0.187, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
+    7: (0.411, 1.0, 0.002, 153000, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3.125, 1, 3]),
     23: (0.059, 0.6, 0.002, 10200, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
     40: (0.267, 1.0, 0.002, 22100, [13, 1515, 0, 0, 0, 0, 44, 73], [2, 18, 6]),
     41: (0.411, 1.0, 0.002, 153000, [13, 1515, 233, 13, 152, 816, 130, 1280], [3, 18, 6]),
@@ -114,7 +120,7 @@ POW_ON = set(range(2, 21)) | {22, 23, 25, 29, 32, 33, 34, 36, 37, 38, 40, 41, 43
 ALT = {0, 1, 26, 31}
 OWN_WRAP = {21, 27, 28, 35, 39, 42}
 CHANNEL_COUNTS = {2, 3, 4, 6, 9, 10, *range(12, 20), 22, 25, 29, 30, *range(32, 39), 40, 41, 43, 44}
-NULL_INTERVAL_FROM = {3: 31, 28: 255, 0: 255, 22: 20, 23: 255, 40: 1, 33: 30, 41: 1, 44: 1}
+NULL_INTERVAL_FROM = {7: 255, 3: 31, 28: 255, 0: 255, 22: 20, 23: 255, 40: 1, 33: 30, 41: 1, 44: 1}
 # The activity burst counts of models 36, 38, 40, 41 and 43 outside production mode.
 ACTIVITY_BURSTS = [2, 4, 6, 12, 30, 60, 120, 240, 30, 60]
 
@@ -154,6 +160,7 @@ class Case:
         self.sar = 1000
         self.st = 0
         self.days = 7
+        self.ltp = 60  # share of measurements on deck (logic models)
         self.header = self.p1 = self.p2 = self.p3 = ""
         self.calc_type = 10  # heart-rate sampling setting
         self.retransmit = 0  # acoustic retransmission period, minutes
@@ -178,7 +185,8 @@ def simulate(c):
         # The heart-rate charge is scaled to the sample rate of the setting (800 Hz is 1).
         C[2 if t in (38, 41) else 1] *= 800 / rates[c.calc_type - 1]
     st = {"clock": math.trunc(c.start * DAY + 0.5), "energy": 0.0, "memory": 0.0, "taken": 0,
-          "mii": 0, "sec": 0, "save": 0, "ch": [0] * 6, "step": 1, "cycle": 1, "ecg": 0, "rf": 0, "at": 0, "t": None}
+          "mii": 0, "sec": 0, "save": 0, "ch": [0] * 6, "step": 1, "cycle": 1, "ecg": 0, "rf": 0, "at": 0, "t": None,
+          "phase": 0, "in_water": c.ltp != 100, "saved": 0}
     itype = c.sequence[0]
     # energy before the start
     d = abs(c.start - c.now)
@@ -254,6 +262,34 @@ def simulate(c):
                     store(2, 2, M1)
                     st["energy"] += (S + C[1] + C[4] / 2) * 2
             save_rule_a()
+        elif t in (7, 8, 11):
+            if first:
+                st["taken"] = 1
+                st["save"] += 1
+                st["energy"] += S + C[0]
+                st["memory"] += M0
+            # The regular step follows in the same pass, whatever the Kind.
+            count()
+            st["energy"] += S + C[0]
+            advance(iv)
+            if st["phase"] == 0:
+                st["memory"] += M1
+                st["energy"] += C[4] + C[7]
+            st["phase"] += 1
+            if st["in_water"]:
+                st["memory"] += M0
+                st["energy"] += (C[1] + C[3] + C[4] + C[6]) if t == 11 else (C[3] + C[6])
+                st["saved"] += 1
+                if st["phase"] == 100 - c.ltp:
+                    st["phase"] = 0
+                    if c.ltp != 0:
+                        st["in_water"] = False
+            else:
+                st["energy"] += C[7]
+                if st["phase"] == c.ltp:
+                    st["phase"] = 0
+                    if 100 - c.ltp != 0:
+                        st["in_water"] = True
         elif t in (20, 23):
             assert not iv.blink, "not worked out here"
             if first:
@@ -502,7 +538,7 @@ def simulate(c):
             out["battery"] = event() | snapshot()
         if st["memory"] >= c.memory:
             done = True
-            out["memory"] = event() | snapshot() | {"left": bel - st["energy"]}
+            out["memory"] = event() | snapshot() | {"left": bel - st["energy"], "saved": st["saved"]}
         if out["period"] is None and math.trunc(st["clock"] / DAY - c.start) >= c.days:
             s = snapshot()
             s["used"] = st["energy"] + C[7]
@@ -661,6 +697,8 @@ def nms_text(c, simulation_only=False):
     if sim["memory"]:
         lines += event_lines("\tMemory full                : ", sim["memory"])
         lines += snapshot_lines(c, sim, sim["memory"], True, False)
+        if c.model in (7, 8, 11):
+            lines.append(f"\t    Total meas. saved      : {sim['memory']['saved']}")
     e = sim["extra"]
     if e and c.model in RF_TYPES and e["rf"] > 0:
         lines += ["", "\tBattery empty              : " + date_text(e["time"]),
@@ -875,6 +913,17 @@ def activity_cases():
     return [ulvo]
 
 
+def logic_cases():
+    """Logic definitions, of which the golden holds the estimate from its title on."""
+    # Model 7 at firmware 5, a measurement a minute in ten-measurement intervals, 40 % of the
+    # measurements on deck: each phase's first measurement stores M1, in water each stores M0.
+    logic = Case("model7_logic", 7, 5, "L0007", 1000, {}, [1] * 14)
+    logic.intervals = [Interval(n=10) for _ in range(7)]
+    logic.ltp = 40
+    logic.header = "Temp.  Depth"
+    return [logic]
+
+
 def write(path, lines):
     path.write_bytes("".join(line + "\r\n" for line in lines).encode("latin-1"))
 
@@ -891,7 +940,7 @@ def main() -> int:
         files[f"nms_{c.name}.NMS"] = nms_text(c)
         if c.model == 3:
             files[f"rdt_{c.name}.RDT"] = rdt_text(c, {"baud": 4800, "multiple": True, "tag_image_lines": []})
-    for c in heart_rate_cases() + radio_temperature_cases() + activity_cases():
+    for c in heart_rate_cases() + radio_temperature_cases() + activity_cases() + logic_cases():
         files[f"nms_{c.name}.NMS"] = nms_text(c, simulation_only=True)
     differences = 0
     for name, (lines, sim) in files.items():
