@@ -80,7 +80,7 @@ bool IntervalColumns(const TCalcRecorder& r, const TCalcInterval& t, bool nullLa
     case 0:
       out.label = r.continuousSupported && t.Settings.ContinuousMeasurement ? "Contin." : " Normal";
       out.counter = "0";
-      return true;
+      break;
     case 1: {
       static constexpr PerModel<bool> kTempNull = ModelsIn("2-4, 12, 13, 19, 22, 25, 33, 34, 36, 40, 43, 44");
       static constexpr PerModel<bool> kTempFixed = ModelsIn("2-4, 12, 13, 19, 20, 22, 23, 25, 33, 34, 44");

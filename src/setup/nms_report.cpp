@@ -210,8 +210,15 @@ TNmsReport WriteProgramNmsCalcReport(TDateTime now, const std::filesystem::path&
                                 [&] { return LoadCorrectionHeartFilter(programDir, logger, calcType); });
     EncodeMeasurementSetup(image, gMeasurementDefinition, CurrentLogger(session), ProgramEncoderContext(session));
   };
-  return WriteNmsCalcReport(ProgramReportContext(now, session), inputs, folder.string(), session.gSettingsImage,
-                            encode);
+  TNmsReport report =
+      WriteNmsCalcReport(ProgramReportContext(now, session), inputs, folder.string(), session.gSettingsImage, encode);
+  // The summary written after the start tells the battery at the start of measuring and the
+  // memory the run counted with, as this report does.
+  if (report.simulation) {
+    gCalcSetup.TotMEM = report.simulation->totMem;
+    gCalcSetup.BEL = report.simulation->bel;
+  }
+  return report;
 }
 
 }  // namespace velmora

@@ -1,6 +1,8 @@
-// The .NMS report and the .RDT/.MDT summary against hand-worked texts; their recorder,
-// satellite-tag and measurement-settings lines are also worked out by
-// report_settings_lines.py beside the test data.
+// The .NMS report and the .RDT/.MDT summary against texts worked out apart from
+// the program: nms_report_figures.py beside the test data simulates each
+// definition and writes the whole files (with the recorder, satellite-tag and
+// measurement-settings lines of report_settings_lines.py, which are also
+// checked run by run).
 //
 // Figures of the three definitions (start 2024-01-01 12:00:00, one-minute
 // intervals, so S = (ADecay + ASleep) / 60 + AWake):
@@ -157,6 +159,168 @@ Case SatelliteTag() {
   return c;
 }
 
+// Model 3 measuring once a day, defined thirty days before its start, with room
+// for every value: the battery runs out after 1017 days; the experiment period
+// of seven days ends on the way.
+Case DailyDepthUntilTheBatteryRunsOut() {
+  Case c = MultipleIntervalDepth();
+  c.inputs.calcMemorySize = 12000;
+  for (TCalcInterval& t : c.inputs.intervals) t.Seconds = 86400, t.HmsSum = 1440;
+  c.inputs.now = c.context.now = kStart - 30;
+  c.settings[67] = c.settings[74] = 0xA0;  // 1440 minutes
+  c.settings[68] = c.settings[75] = 0x05;
+  return c;
+}
+
+// The satellite tag popping up after one day, long before its memory is full.
+Case SatelliteTagPoppingUp() {
+  Case c = SatelliteTag();
+  c.inputs.calcMemorySize = 24000;
+  c.inputs.calcDays = 1;
+  return c;
+}
+
+// Model 22 (heart rate sent by radio) at firmware 15, hourly: interval 1 a heart-rate record
+// with its ECG saved, interval 2 four temperatures with a heart rate at every second, sampling
+// setting 5. The memory fills after the experiment period; the recorder then goes on sending
+// until the battery is empty.
+Case HeartRateSentByRadio() {
+  Case c = MakeCase(22, 15, "H0222", 40000);
+  for (TCalcInterval& t : c.inputs.intervals) {
+    t = Minute(0, 1);
+    t.Seconds = 3600;
+    t.HmsSum = 60;
+    t.Settings.SaveBuff = true;
+  }
+  TCalcInterval& temperatures = c.inputs.intervals[1];
+  temperatures = Minute(1, 4, 2);
+  temperatures.Seconds = 3600;
+  temperatures.HmsSum = 60;
+  for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
+  c.inputs.nmsCalcType = 5;
+  c.inputs.setup.Header = "Temp.  Heart";
+  c.inputs.setup.P1St = "Temp.";
+  c.inputs.setup.P2St = "Heart";
+  return c;
+}
+
+// Model 44 (heart rate sent acoustically) at firmware 20, hourly, steps 1 and 2 and then empty
+// steps: interval 1 a heart-rate record with a long ECG buffer saved, interval 2 four
+// temperatures with a heart rate at every second; sampling setting 6; retransmissions every 15
+// minutes. The one-day experiment period ends first, then the memory fills; the recorder then
+// goes on sending until the battery is empty.
+Case HeartRateSentAcoustically() {
+  Case c = HeartRateSentByRadio();
+  const TCalcIntervals intervals = c.inputs.intervals;
+  c = MakeCase(44, 20, "A0444", 20000);
+  c.inputs.intervals = intervals;
+  c.inputs.intervals[0].Settings.BigHrBufferOn = true;
+  c.inputs.sequence = {};
+  c.inputs.sequence[1] = 1;
+  c.inputs.sequence[2] = 2;
+  c.inputs.nmsCalcType = 6;
+  c.inputs.reTransmitInterval = 15;
+  c.inputs.acousticOn = true;
+  c.inputs.calcDays = 1;
+  c.inputs.setup.Header = "Temp.  Heart";
+  c.inputs.setup.P1St = "Temp.";
+  c.inputs.setup.P2St = "Heart";
+  return c;
+}
+
+// Model 33 at firmware 20, as a production-mode session offers it, minute by minute: interval 1
+// two continuous heart-rate recordings of 60 s at setting 3, interval 2 a heart-rate record with
+// its ECG saved. An experiment period of 0 days ends at the start; the memory fills in the second
+// cycle.
+Case ContinuousHeartRate() {
+  Case c = MakeCase(33, 20, "V0333", 200000);
+  c.context.recorder.continuousSupported = true;
+  c.inputs.intervals[0].N = 2;
+  c.inputs.intervals[0].Settings.ContinuousMeasurement = true;
+  c.inputs.intervals[1].Settings.SaveBuff = true;
+  for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
+  c.inputs.nmsCalcType = 3;
+  c.inputs.continuousPeriod = 60;
+  c.inputs.calcDays = 0;
+  c.inputs.setup.Header = "Temp.  Heart";
+  c.inputs.setup.P1St = "Temp.";
+  c.inputs.setup.P2St = "Heart";
+  return c;
+}
+
+// Model 41 at firmware 20, hourly, steps 1, 2 and 3 and then empty steps: interval 1 normal with a
+// long ECG buffer and 600 activity samples saved (burst 9), interval 2 temperature and activity
+// with 12 samples saved (burst 3), interval 3 temperature and heart rate with its ECG saved;
+// sampling setting 6. The one-day period ends first, then the memory fills.
+Case HeartRateWithActivity() {
+  Case c = MakeCase(41, 20, "W0441", 100000);
+  for (TCalcInterval& t : c.inputs.intervals) t.Seconds = 3600, t.HmsSum = 60;
+  TCustomSettings& normal = c.inputs.intervals[0].Settings;
+  normal.SaveBuff = normal.BigHrBufferOn = normal.SaveActBuffer = true;
+  normal.BurstIndex = 9;
+  c.inputs.intervals[1].Kind = 2;
+  c.inputs.intervals[1].Settings.BurstIndex = 3;
+  c.inputs.intervals[1].Settings.SaveActBuffer = true;
+  c.inputs.intervals[2].Kind = 1;
+  c.inputs.intervals[2].Settings.SaveBuff = true;
+  c.inputs.sequence = {};
+  for (int s = 1; s <= 3; ++s) c.inputs.sequence[s] = uint8_t(s);
+  c.inputs.nmsCalcType = 6;
+  c.inputs.calcDays = 1;
+  c.inputs.setup.Header = "Temp.  Heart  Act.";
+  c.inputs.setup.P1St = "Temp.";
+  c.inputs.setup.P2St = "Heart";
+  c.inputs.setup.P3St = "Act.";
+  return c;
+}
+
+// Model 23 (temperature sent by radio) at firmware 10, every ten minutes: interval 1 two normal
+// measurements, each sent; interval 2 six temperatures with every third sent. The one-day
+// period ends first, then the memory fills; the recorder then goes on sending until the
+// battery is empty.
+Case TemperatureSentByRadio() {
+  Case c = MakeCase(23, 10, "R0233", 400);
+  for (TCalcInterval& t : c.inputs.intervals) t = Minute(0, 2), t.Seconds = 600, t.HmsSum = 10;
+  c.inputs.intervals[1].Kind = 1;
+  c.inputs.intervals[1].N = 6;
+  c.inputs.intervals[1].G = 3;
+  for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
+  c.inputs.calcDays = 1;
+  c.inputs.setup.Header = "Temp.";
+  return c;
+}
+
+// Model 40 (activity) at firmware 5, every ten minutes: interval 1 normal with 300 activity
+// samples saved (burst 8), interval 2 four temperatures with an activity record of 60 samples,
+// not saved, at every second (burst 5). The one-day period ends first, then the memory fills.
+Case ActivityWithSavedSamples() {
+  Case c = MakeCase(40, 5, "K0400", 60000);
+  for (TCalcInterval& t : c.inputs.intervals) t.Seconds = 600, t.HmsSum = 10;
+  c.inputs.intervals[0].Settings.BurstIndex = 8;
+  c.inputs.intervals[0].Settings.SaveActBuffer = true;
+  TCalcInterval& temperatures = c.inputs.intervals[1];
+  temperatures.Kind = 1;
+  temperatures.N = 4;
+  temperatures.G = 2;
+  temperatures.Settings.BurstIndex = 5;
+  for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
+  c.inputs.calcDays = 1;
+  c.inputs.setup.Header = "Temp.  Act.";
+  c.inputs.setup.P1St = "Temp.";
+  c.inputs.setup.P2St = "Act.";
+  return c;
+}
+
+// Model 7 (logic) at firmware 5, a measurement a minute in ten-measurement intervals, 40 % of
+// the measurements on deck: the memory fills with the measurements in water.
+Case LogicOnDeckAndInWater() {
+  Case c = MakeCase(7, 5, "L0007", 1000);
+  c.inputs.intervals.fill(Minute(0, 10));
+  c.inputs.setup.LTP = 40;
+  c.inputs.setup.Header = "Temp.  Depth";
+  return c;
+}
+
 void PutFloat(RegisterImage& image, std::size_t r, float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) image[r + i] = uint8_t(bits >> (8 * i));
@@ -262,6 +426,17 @@ class CalcReportsTest : public ::testing::Test {
     ExpectWorkedRuns(ReadBytes(report.fileName), golden);
   }
 
+  // The report from the estimate's title on: the golden holds only that part.
+  void ExpectNmsEstimate(const Case& c, const std::string& golden) {
+    Use(c);
+    const TNmsReport report = WriteNmsCalcReport(c.context, c.inputs, folder_.string(), c.settings, {});
+    ASSERT_FALSE(report.error) << *report.error;
+    const std::string written = ReadBytes(report.fileName);
+    const auto from = written.find("\tEstimated time duration and battery usage for NMS\r\n");
+    ASSERT_NE(from, std::string::npos);
+    EXPECT_EQ(written.substr(from), Golden(golden, report.fileName));
+  }
+
   // The summary of the case's setup as simulated in `sim`, for sequence 5.
   static TSetupSummaryInputs SummaryInputs(const Case& c, const TNmsSimulation& sim, bool multiple) {
     TSetupSummaryInputs in;
@@ -269,6 +444,7 @@ class CalcReportsTest : public ::testing::Test {
     in.sequence = c.inputs.sequence;
     in.setup = c.inputs.setup;
     in.setup.TotMEM = sim.totMem;
+    in.setup.BEL = sim.bel;  // as the report leaves the calculator inputs
     in.nms = &sim;
     in.recVersionText = std::to_string(c.context.recorder.recVersion);
     in.baudRate = c.context.recorder.type == 3 ? 4800 : 38400;
@@ -316,6 +492,46 @@ TEST_F(CalcReportsTest, SummaryOfAMultipleIntervalDepthRecorder) {
 TEST_F(CalcReportsTest, SummaryOfTheSatelliteTagLeavesItsImageAlone) {
   // The second orbit name holds two zero bytes: shown as "NA", kept in the image.
   ExpectRdt(SatelliteTag(), "rdt_model28_satellite_tag.RDT", false);
+}
+
+TEST_F(CalcReportsTest, NmsOfARecorderWhoseBatteryRunsOutAfterItsExperimentPeriod) {
+  ExpectNms(DailyDepthUntilTheBatteryRunsOut(), "nms_model3_battery_runs_out.NMS");
+}
+
+TEST_F(CalcReportsTest, SummaryOfARecorderWhoseBatteryRunsOut) {
+  ExpectRdt(DailyDepthUntilTheBatteryRunsOut(), "rdt_model3_battery_runs_out.RDT", true);
+}
+
+TEST_F(CalcReportsTest, NmsOfTheSatelliteTagPoppingUpWithPackagesToSpare) {
+  ExpectNms(SatelliteTagPoppingUp(), "nms_model28_tag_pops_up.NMS");
+}
+
+TEST_F(CalcReportsTest, NmsOfAHeartRateRecorderSendingByRadioAfterItsMemoryIsFull) {
+  ExpectNmsEstimate(HeartRateSentByRadio(), "nms_model22_heart_rate_rf.NMS");
+}
+
+TEST_F(CalcReportsTest, NmsOfAHeartRateRecorderSendingAcousticallyWithEmptySteps) {
+  ExpectNmsEstimate(HeartRateSentAcoustically(), "nms_model44_heart_rate_acoustic.NMS");
+}
+
+TEST_F(CalcReportsTest, NmsOfAContinuousHeartRateRecorderWhosePeriodEndsAtTheStart) {
+  ExpectNmsEstimate(ContinuousHeartRate(), "nms_model33_continuous_heart_rate.NMS");
+}
+
+TEST_F(CalcReportsTest, NmsOfAHeartRateAndActivityRecorderWithEmptySteps) {
+  ExpectNmsEstimate(HeartRateWithActivity(), "nms_model41_heart_rate_activity.NMS");
+}
+
+TEST_F(CalcReportsTest, NmsOfATemperatureRecorderSendingByRadioAfterItsMemoryIsFull) {
+  ExpectNmsEstimate(TemperatureSentByRadio(), "nms_model23_radio_temperature.NMS");
+}
+
+TEST_F(CalcReportsTest, NmsOfAnActivityRecorderSavingItsSamples) {
+  ExpectNmsEstimate(ActivityWithSavedSamples(), "nms_model40_activity.NMS");
+}
+
+TEST_F(CalcReportsTest, NmsOfALogicRecorderSavingOnlyInWater) {
+  ExpectNmsEstimate(LogicOnDeckAndInWater(), "nms_model7_logic.NMS");
 }
 
 TEST_F(CalcReportsTest, NmsEncodesACopyOfTheSettingsImage) {

@@ -426,6 +426,42 @@ TEST_F(MainWindowStartTest, AStoredMultiStartStartsTheRecorderAgainAfterTheConne
   EXPECT_FALSE(gConnected) << "the recorder is measuring again";
 }
 
+// A start thirty days ahead: the recorder waits 720 hours at its sleep current with a wake-up
+// a minute, (0.126 + 1.0) x 720 + 720 x 60 x 0.002 = 897.12 µAh, 897 rounded, of the QBX
+// Vessa's 46750 µAh, 1.919 %. The summary tells the battery at the start of measuring as the
+// battery report of the start does.
+TEST_F(MainWindowStartTest, TheSummaryTellsTheBatteryLeftWhenMeasuringStarts) {
+  const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  setup = r;
+  RegisterImage rid = test::RidFor(r);
+  rid[16] = rid[17] = 0xFF;  // a fresh battery
+  test::SealSettings(rid, r);
+  ConnectingMainWindow::StartRecorder(r, rid, test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 30);
+  User user;
+  window->action(MenuId::RecorderStart)->trigger();
+  ASSERT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
+      << window->startLines().join('\n').toStdString();
+
+  const auto value = [](const std::vector<std::string>& lines, const std::string& label) {
+    const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(label); });
+    return at == lines.end() ? std::string("(none)") : at->substr(label.size());
+  };
+  const auto summary = test::FileLines(gRecorderFileBase + ".RDT");
+  const std::string atInitiation = value(summary, "\tBattery energy at initiation time(%)   : ");
+  const std::string atStart = value(summary, "\tBattery energy at measurement start (%): ");
+  const auto report = test::FileLines(window->mainForm()->NMSPath / (CurrentLogger().RecorderName + ".NMS"));
+  EXPECT_EQ(value(report, "\tBattery energy at start meas.(%): "), atStart);
+  ASSERT_NE(atStart, "(none)") << ::testing::PrintToString(summary);
+  const auto number = [](std::string text) {
+    std::replace(text.begin(), text.end(), ',', '.');  // the user's decimal separator
+    return std::stod(text);
+  };
+  EXPECT_NEAR(number(atInitiation) - number(atStart), 897.0 / 46750 * 100, 0.1) << atInitiation << " " << atStart;
+}
+
 TEST_F(MainWindowStartTest, ARechargedBatteryIsStartedAsFull) {
   StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, true);
   window->action(MenuId::RecorderConnect)->trigger();

@@ -2,10 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <qcustomplot.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +25,7 @@
 #include "core/model_table.h"
 #include "core/startup.h"
 #include "data/ui/data_chart_frame.h"
+#include "data/ui/printable.h"
 #include "data/ui/tabular_forms.h"
 #include "main_window_fixture.h"
 #include "platform/settings_store.h"
@@ -88,6 +98,108 @@ TEST_F(MainWindowViewsTest, BrowsingForAMeasurementOpensItsReportAndItsData) {
   EXPECT_EQ(static_cast<TTabularGraphForm*>(gGraphFormList().Find("C0042"))->Frame(0)->SeriesCount(), 2);
   EXPECT_GE(window->mdiArea()->subWindowList().size(), 2);
   EXPECT_TRUE(asked.empty());
+}
+
+// A right click on a chart page opens no menu (the right button drags the chart); the graph
+// window's menu opens on its tabs.
+TEST_F(MainWindowViewsTest, TheChartWindowsMenuIsOnItsTabsAndTheChartKeepsTheRightButton) {
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    return Mid("12C0042.MID");
+  };
+  window->action(MenuId::FileBrowseMid)->trigger();
+  auto* graph = static_cast<TTabularGraphForm*>(gGraphFormList().Find("C0042"));
+  ASSERT_NE(graph, nullptr);
+  QPointer<TDataChartFrame> frame = graph->Frame(0);
+  ASSERT_FALSE(frame.isNull());
+
+  // The user reads each menu that pops up and picks `choose` from it, or nothing.
+  std::vector<QStringList> menus;
+  QString choose;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    QStringList texts;
+    QAction* pick = nullptr;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      texts << a->text();
+      if (a->text() == choose) pick = a;
+    }
+    menus.push_back(texts);
+    menu->close();
+    if (pick) pick->trigger();
+  });
+  user.start(10);
+  const auto rightClick = [](QWidget* w, QPoint at) {
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &click);
+  };
+
+  rightClick(frame->DataChart(), frame->DataChart()->rect().center());
+  rightClick(frame, QPoint(1, 1));  // the frame's own ground, beside its tool bar
+  EXPECT_TRUE(menus.empty()) << menus.front().join(", ").toStdString();
+  menus.clear();
+
+  choose = "Move to a new window";
+  QTabBar* tabs = graph->PageControl()->tabBar();
+  rightClick(tabs, tabs->tabRect(0).center());
+  ASSERT_EQ(menus.size(), 1u);
+  EXPECT_EQ(menus[0], QStringList({"Move to a new window", "Close tab"}));
+  ASSERT_FALSE(frame.isNull());
+  EXPECT_NE(dynamic_cast<IPrintable*>(frame->parentWidget()), nullptr) << "the chart has a window of its own";
+}
+
+// The text window's menu opens on its tabs as on its pages: "Copy", "Print" and "Close tab" act on
+// the active page.
+TEST_F(MainWindowViewsTest, TheTextWindowsMenuOpensOnItsTabs) {
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    return Mid("12C0042.MID");
+  };
+  window->action(MenuId::FileBrowseMid)->trigger();  // the .MIT report
+  window->action(MenuId::ViewRecorderInformation)->trigger();  // the .RIT report, now active
+  auto* text = static_cast<TTabularTextForm*>(gTextFormList().Find("C0042"));
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(text->PageCount(), 2);
+  QApplication::clipboard()->clear();
+
+  // The user reads each menu that pops up and picks `choose` from it.
+  std::vector<QStringList> menus;
+  QString choose;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    QStringList texts;
+    QAction* pick = nullptr;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      texts << a->text();
+      if (a->text() == choose) pick = a;
+    }
+    menus.push_back(texts);
+    menu->close();
+    if (pick) pick->trigger();
+  });
+  user.start(10);
+  QTabBar* tabs = text->PageControl()->tabBar();
+  const auto rightClickTab = [&](int tab) {
+    const QPoint at = tabs->tabRect(tab).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, tabs->mapToGlobal(at));
+    QApplication::sendEvent(tabs, &click);
+  };
+
+  choose = "Copy";
+  rightClickTab(1);
+  ASSERT_EQ(menus.size(), 1u) << "a right click on a tab opens the text window's menu";
+  EXPECT_EQ(menus[0], QStringList({"Copy", "Print", "Close tab"}));
+  EXPECT_EQ(QApplication::clipboard()->text(), "Recorder information\n");
+
+  choose = "Close tab";
+  rightClickTab(1);
+  ASSERT_EQ(menus.size(), 2u);
+  ASSERT_EQ(PagesOf(gTextFormList()), 1);
+  EXPECT_EQ(gTextFormList().Find("C0042")->FilePaths(), std::vector<std::string>{Mid("12C0042.MIT")});
 }
 
 TEST_F(MainWindowViewsTest, AMeasurementOfAnotherRecorderIsRefused) {

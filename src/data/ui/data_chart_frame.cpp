@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -866,6 +867,9 @@ bool TDataChartFrame::eventFilter(QObject* watched, QEvent* event) {
   }
   return QWidget::eventFilter(watched, event);
 }
+
+// The right button pans the chart; a menu popping up would take the drag.
+void TDataChartFrame::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
 
 void TDataChartFrame::ChartMousePress(QMouseEvent* event) {
   dragStart_ = event->pos();

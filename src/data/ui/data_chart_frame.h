@@ -194,6 +194,8 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A right click outside the table opens no menu, not even the host window's.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void ShowPuAnnotation();

@@ -213,6 +213,14 @@ QWidget* TTabularForm::DetachPage(int index) {
 
 void TTabularForm::ClosePage(int index) { delete DetachPage(index); }
 
+void TTabularForm::OfferMenuOnTabs(QMenu* menu) {
+  QTabBar* tabs = PageControl1->tabBar();
+  if (tabs->contextMenuPolicy() == Qt::CustomContextMenu) return;
+  tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(tabs, &QWidget::customContextMenuRequested, menu,
+          [menu, tabs](const QPoint& at) { menu->exec(tabs->mapToGlobal(at)); });
+}
+
 void TTabularForm::CloseActiveTab() { ClosePage(PageControl1->currentIndex()); }
 
 // --- text window ---------------------------------------------------------------------------------
@@ -241,6 +249,7 @@ void TTabularTextForm::AddFile(const std::string& path) {
   memo->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(memo, &QWidget::customContextMenuRequested, this,
           [this, memo](const QPoint& at) { TextPopup()->exec(memo->mapToGlobal(at)); });
+  OfferMenuOnTabs(TextPopup());
   AddPage(path, memo);
 }
 
@@ -292,17 +301,21 @@ TTabularGraphForm* TTabularGraphForm::OpenGraphFile(std::unique_ptr<ChartData> d
 void TTabularGraphForm::AddFile(std::unique_ptr<ChartData> data, bool isHatFile) {
   const std::string path = data->FilePath();
   auto* frame = new TDataChartFrame(std::move(data), isHatFile, ChartFormatSettings());
-  frame->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(frame, &QWidget::customContextMenuRequested, this, [this, frame](const QPoint& at) {
-    QMenu menu;
-    menu.addAction(QStringLiteral("Move to a new window"), this, [this] { MoveToNewWindow(); });
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("Close tab"), this, [this] { CloseActiveTab(); });
-    menu.exec(frame->mapToGlobal(at));
-  });
+  // The window's menu belongs to its tabs: the chart and its table keep the right click.
+  OfferMenuOnTabs(GraphPopup());
   AddPage(path, frame);
   frame->FormShow();
   FitIntoHost(*this);
+}
+
+QMenu* TTabularGraphForm::GraphPopup() {
+  if (!graphPopup_) {
+    graphPopup_ = new QMenu(this);
+    graphPopup_->addAction(QStringLiteral("Move to a new window"), this, [this] { MoveToNewWindow(); });
+    graphPopup_->addSeparator();
+    graphPopup_->addAction(QStringLiteral("Close tab"), this, [this] { CloseActiveTab(); });
+  }
+  return graphPopup_;
 }
 
 TDataChartFrame* TTabularGraphForm::Frame(int page) const {

@@ -83,6 +83,8 @@ class TTabularForm : public QWidget {
   void PageControl1Change();
   // Takes a page out (not freed); the window closes when it was the last.
   QWidget* DetachPage(int index);
+  // A right click on the tabs opens the window's menu.
+  void OfferMenuOnTabs(QMenu* menu);
 
  private:
   void ClosePage(int index);
@@ -129,11 +131,16 @@ class TTabularGraphForm : public TTabularForm {
   TDataChartFrame* Frame(int page) const;
   // Moves the active page's chart into a window of its own.
   QWidget* MoveToNewWindow();
+  // The tabs' context menu: "Move to a new window", a separator and "Close tab".
+  QMenu* GraphPopup();
   // Prints the active page's chart through its own print button.
   void Print() override;
 
  protected:
   void PageActivated(QWidget* page) override;
+
+ private:
+  QMenu* graphPopup_ = nullptr;
 };
 
 // The program's format settings for charts and tables (the data-file format unless set).

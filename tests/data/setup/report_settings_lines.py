@@ -170,6 +170,9 @@ CASES = [
     ("model3_multiple_intervals", 3, 15, "U0456", 12,
      {67: 1, 71: 1, 73: 0x18, 74: 1, 76: 2, 78: 2}, ALTERNATE, None),
     ("model28_satellite_tag", 28, 1, "Z0789", 24, {67: 1, 71: 1}, [1] * 14, TAG),
+    ("model3_battery_runs_out", 3, 15, "U0456", 12000,
+     {67: 0xA0, 68: 0x05, 71: 1, 73: 0x18, 74: 0xA0, 75: 0x05, 76: 2, 78: 2}, ALTERNATE, None),
+    ("model28_tag_pops_up", 28, 1, "Z0789", 24000, {67: 1, 71: 1}, [1] * 14, TAG),
 ]
 
 

@@ -1,0 +1,967 @@
+#!/usr/bin/env python3
+"""Works out the whole .NMS reports and .RDT summaries of calc_reports_test.cpp apart from the
+program: the battery and memory simulation of each definition, measurement by measurement,
+and every line of the files, from the rules alone.
+
+The recorder lines, the satellite-tag block and the measurement-settings block come from
+report_settings_lines.py beside this script; everything else is worked out here:
+
+- the simulation: the clock starts at the start time, every pass adds the sleep share
+  S = (ADecay + ASleep) x T / 3600 + H x AWake and one measurement of the model's family
+  (two-interval models 0, 1, 26: a first pass storing M0, then C0 + S and C3 a measurement;
+  the general family of model 3: both channels, a pair of secondary values stored together
+  between G steps; the satellite tag 28: no first pass, C0 + S and M0 a measurement; the
+  heart-rate family of models 22 and 44: a first pass holding only the initial measurement,
+  then one temperature a pass (C3 on every even one) and, on Kind 0 or the G step, a heart-rate
+  record with C4 + C1 + C7 (C1 + C7 and the ECG times 2.5 with the long buffer), the ECG (C5 and
+  M2) when saved, the radio transmission C2 (22) or the acoustic ones, (r + 1) x 18 with r the
+  retransmissions that fit in the interval (44)); the end
+  of an interval pays C6 (not for 21, 27, 28, 35, 39, 42), records a row in cycles 1..4 and
+  moves the step on, wrapping after step 14 (port-powered models and 21, 27, 28, 35, 39, 42)
+  or after step 2 (two-interval models); the run stops when the energy used reaches the
+  battery or the memory used the memory; the experiment period is noted once, with C7;
+- the energy before the start: |start - now| in hours times the sleep current plus one
+  wake-up a minute, rounded half to even, taken from the battery;
+- the radio and acoustic recorders whose memory is full go on measuring and sending, without
+  storing, until the battery is empty (model 22 pays C1 + C2 + C7 a transmission, model 44
+  C1 + C7 and the acoustic ones);
+- empty steps of a recorder with the null interval are skipped, wrapping into the next cycle;
+- the texts: the cycle table, the "Battery ran out"/"Battery runs out", "Memory full",
+  "Battery empty" (extra transmissions), "Experiment period" and "Tag popped up" blocks, with
+  the column rules of each file kind.
+
+Models and constants used (model table, charge table, per-model tables):
+  0 Tarvik Zell: ADecay 3.425, ASleep 1.0, AWake 0.002, life 1020000, C 19.3 19.3 19.3 2.8
+    2.8 2.8 8.8 8.8 (x1000), M 3 3 3; two-interval model; no channel counts.
+  3 QBX Wisk: 0.059, 0.7, 0.002, life 22100 (firmware 9 on), C as model 0, M 1.5 1.5 1.5;
+    port-powered; channel counts; null interval from firmware 31.
+  28 PT Hessal: 6.044, 20.0, 0.000139, life 1870000, C 981 994 0 1 803468 571782 3
+    110368248 (x1000), M 8 8 8; keeps UTC (the tests run in UTC).
+  7 (logic): 0.411, 1.0, 0.002, life 153000, C 19.3 19.3 19.3 2.8 2.8 2.8 8.8 8.8 (x1000), M
+    3.125 1 3; whatever the Kind, a measurement pays S + C0, the first of a phase stores M1 and
+    pays C4 + C7, in water it stores M0 and pays C3 + C6 and counts as saved, on deck it pays
+    C7; 100 - LTP in water, then LTP on deck. The same part of its report is worked out, with
+    "Total meas. saved" after the memory-full totals.
+  22 (heart rate by radio): 0.059, 0.6, 0.002, life 22100, C 9 182 75 9 119 185 1 1115
+    (x1000), M 1.5 1.5 750; null interval from firmware 20, no continuous recording; below the
+    continuous firmware (never for 22) the heart-rate charge C1 is scaled by 800 / F with F of
+    the older table (setting 5: 201 Hz). Its golden holds the report from the estimate's title
+    on (the recorder and settings lines of this model are not worked out here).
+  44 (heart rate sent acoustically): 0.411, 0.7, 0.002, life 153000, C 13 233 220 13 152 816
+    1 1280 (x1000), M 1.5 1.5 750; null interval and continuous firmware from 1, so C7 is 1.73
+    and F comes from the newer table (setting 6: 298 Hz); no continuous recording offered. The
+    same part of its report is worked out.
+  40 (activity): 0.267, 1.0, 0.002, life 22100, C 13 1515 0 0 0 0 44 73 (x1000), M 2 18 6; a
+    normal measurement or the G step of a temperature interval takes an activity record of t
+    samples (burst list outside production mode, x10 from index 8) paying a(t) and storing t x
+    M2 when saved; the save counter counts bytes and each 256 pays C6, 0.064 or 0.04 by the last
+    t. The same part of its report is worked out.
+  41 (heart rate with activity): 0.411, 1.0, 0.002, life 153000, C 13 1515 233 13 152 816 130
+    1280 (x1000), M 3 18 6; null interval and continuous firmware from 1, so C7 is 1.73 and the
+    heart-rate charge C2 is scaled with the newer table of models 38 and 41 (setting 6: 301 Hz);
+    the save counter counts bytes and each 256 pays C6; activity samples from the burst list
+    outside production mode; in the null-interval layout the rows show three counts of five
+    and no counter. The same part of its report is worked out.
+  23 (temperature sent by radio): 0.059, 0.6, 0.002, life 10200, C 13 13 100 23.3 23.3 23.3
+    19.7 19.7 (x1000), M 1.5 1.5 1.5; no null interval, no channel counts: a measurement pays
+    S + C0 (C3 on every even one) and a transmission C2 on Kind 0 or the G step; after the
+    memory is full the same without storing. The same part of its report is worked out.
+  33 (heart rate with continuous recording): 0.187, 0.7, 0.002, life 153000, C 13 233 220 13
+    152 816 1 1280 (x1000), M 1.5 1.5 750; firmware 20 is below its continuous firmware (31),
+    where production mode offers continuous recording: a pass of it stores F x P samples of
+    1.25 bytes and 5 bytes more and pays P x 0.377777777777778 + samples / 256 x
+    0.00179444444444444 + 0.006 + S, with F of the older table; the rows say "Contin." and the
+    totals add "Total continuous". The same part of its report is worked out.
+
+Two readings of the .RDT follow the program's choices: the satellite tag's position is shown
+as the two single-precision reals the setup stores at registers 187 and 191 (with four
+decimals), and the radio checksums most significant byte first, as the start stores them.
+
+Run it to write the goldens beside it; `--check` compares them instead and prints the
+differences (exit status 1 when there are any).
+"""
+import math
+import struct
+import sys
+from datetime import datetime, timedelta
+from pathlib import Path
+
+import report_settings_lines as settings
+
+HERE = Path(__file__).parent
+SEP46, SEP52, SEP54 = "\t" + "-" * 46, "\t" + "-" * 52, "\t" + "-" * 54
+DAY = 86400
+# The settings images the test writes, as report_settings_lines.py decodes them.
+IMAGES = {case[0]: case[5] for case in settings.CASES}
+
+#       ADecay  ASleep  AWake     life     C0..C7 (stored x 1000)                      M0..M2
+MODEL = {
+    0: (3.425, 1.0, 0.002, 1020000, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3, 3, 3]),
+    3: (0.059, 0.7, 0.002, 22100, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [1.5, 1.5, 1.5]),
+    28: (6.044, 20.0, 0.000139, 1870000, [981, 994, 0, 1, 803468, 571782, 3, 110368248], [8, 8, 8]),
+    22: (0.059, 0.6, 0.002, 22100, [9, 182, 75, 9, 119, 185, 1, 1115], [1.5, 1.5, 750]),
+    33: (0.187, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
+    7: (0.411, 1.0, 0.002, 153000, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3.125, 1, 3]),
+    23: (0.059, 0.6, 0.002, 10200, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
+    40: (0.267, 1.0, 0.002, 22100, [13, 1515, 0, 0, 0, 0, 44, 73], [2, 18, 6]),
+    41: (0.411, 1.0, 0.002, 153000, [13, 1515, 233, 13, 152, 816, 130, 1280], [3, 18, 6]),
+    44: (0.411, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
+}
+HEART = {19, 22, 25, 32, 33, 38, 41, 44}
+RF_TYPES = {20, 22, 23}
+# Firmware from which continuous heart-rate recording and the newer sampling table apply.
+CONTINUOUS_FROM = {19: 30, 25: 31, 32: 31, 33: 31, 34: 31, 36: 1, 38: 1, 40: 1, 41: 1, 43: 1, 44: 1}
+# The heart-rate sample rates of settings 1..12 for firmware below that.
+OLD_HR_RATES = [80, 100, 125, 150, 201, 304, 402, 499, 593, 692, 778, 778]
+# From that firmware on: models 38 and 41, and the others.
+NEW_HR_RATES_ACT = [80, 100, 125, 150, 201, 301, 404, 495, 590, 701, 807, 785]
+NEW_HR_RATES = [80, 100, 125, 150, 201, 298, 398, 502, 600, 711, 783, 785]
+POW_ON = set(range(2, 21)) | {22, 23, 25, 29, 32, 33, 34, 36, 37, 38, 40, 41, 43, 44}
+ALT = {0, 1, 26, 31}
+OWN_WRAP = {21, 27, 28, 35, 39, 42}
+CHANNEL_COUNTS = {2, 3, 4, 6, 9, 10, *range(12, 20), 22, 25, 29, 30, *range(32, 39), 40, 41, 43, 44}
+NULL_INTERVAL_FROM = {7: 255, 3: 31, 28: 255, 0: 255, 22: 20, 23: 255, 40: 1, 33: 30, 41: 1, 44: 1}
+# The activity burst counts of models 36, 38, 40, 41 and 43 outside production mode.
+ACTIVITY_BURSTS = [2, 4, 6, 12, 30, 60, 120, 240, 30, 60]
+
+
+def tdatetime(y, mo, d, h=0, mi=0, s=0):
+    return (datetime(y, mo, d, h, mi, s) - datetime(1899, 12, 30)).total_seconds() / DAY
+
+
+def date_text(t):
+    return (datetime(1899, 12, 30) + timedelta(seconds=round(t * DAY))).strftime("%Y-%m-%d %H:%M:%S")
+
+
+def real(x):
+    """FloatToStrWidth(5, 1) with a decimal point."""
+    return f"{x:5.1f}"
+
+
+class Interval:
+    def __init__(self, kind=0, n=1, g=0, seconds=60, wakes=1, save_buff=False, rf=False, blink=False):
+        self.kind, self.n, self.g, self.seconds, self.wakes = kind, n, g, seconds, wakes
+        self.save_buff, self.rf, self.blink = save_buff, rf, blink
+        self.big_buffer = False
+        self.continuous = False
+        self.burst = 0  # burst index
+        self.save_act = False  # the activity buffer is saved
+
+
+class Case:
+    """One definition as calc_reports_test.cpp hands it over."""
+
+    def __init__(self, name, model, firmware, recorder, memory, image, sequence, tag=None):
+        self.name, self.model, self.firmware, self.recorder = name, model, firmware, recorder
+        self.memory, self.image, self.sequence, self.tag = memory, image, sequence, tag
+        self.intervals = [Interval() for _ in range(7)]
+        self.start = tdatetime(2024, 1, 1, 12)
+        self.now = self.start
+        self.sar = 1000
+        self.st = 0
+        self.days = 7
+        self.ltp = 60  # share of measurements on deck (logic models)
+        self.header = self.p1 = self.p2 = self.p3 = ""
+        self.calc_type = 10  # heart-rate sampling setting
+        self.retransmit = 0  # acoustic retransmission period, minutes
+        self.continuous_period = 5  # seconds of each continuous heart-rate recording
+        self.continuous_supported = False  # the recorder offers it (production mode)
+        life = MODEL[model][3]
+        self.bel_ini = self.bel = life
+
+
+def simulate(c):
+    """The run of the battery and memory simulation: rows, events, snapshots."""
+    decay, sleep, wake, life, charges, sizes = MODEL[c.model]
+    C = [x / 1000 for x in charges]
+    M0, M1, M2 = sizes
+    t = c.model
+    if t in HEART:
+        newer = c.firmware >= CONTINUOUS_FROM.get(t, 255)
+        rates = OLD_HR_RATES
+        if newer:
+            C[7] = 1.73
+            rates = NEW_HR_RATES_ACT if t in (38, 41) else NEW_HR_RATES
+        # The heart-rate charge is scaled to the sample rate of the setting (800 Hz is 1).
+        C[2 if t in (38, 41) else 1] *= 800 / rates[c.calc_type - 1]
+    st = {"clock": math.trunc(c.start * DAY + 0.5), "energy": 0.0, "memory": 0.0, "taken": 0,
+          "mii": 0, "sec": 0, "save": 0, "ch": [0] * 6, "step": 1, "cycle": 1, "ecg": 0, "rf": 0, "at": 0, "t": None,
+          "phase": 0, "in_water": c.ltp != 100, "saved": 0}
+    itype = c.sequence[0]
+    # energy before the start
+    d = abs(c.start - c.now)
+    hours = math.floor(d) * 24 + (d - math.floor(d)) * 24
+    before = (decay + sleep) * hours + hours * 60 * wake
+    bel = c.bel - round(before)
+    L = life or 1
+    out = {"bel": bel, "rows": [], "battery": None, "memory": None, "period": None, "L": L}
+
+    def count():
+        st["mii"] += 1
+        st["taken"] += 1
+
+    def advance(iv):
+        st["clock"] += iv.seconds
+
+    def store(ch, q, b):
+        st["ch"][ch] += q
+        st["memory"] += q * b
+
+    def save_rule_a():
+        if st["save"] == c.sar:
+            st["energy"] += C[6]
+            st["save"] = 0
+
+    def measure(iv, S):
+        first = st["taken"] == 0
+        if t in (0, 1, 26):
+            if first:
+                st["taken"] = 1
+                st["save"] += 1
+                st["energy"] += S + C[0]
+                st["memory"] = M0
+            count()
+            st["save"] += 1
+            st["energy"] += S + C[0]
+            advance(iv)
+            st["memory"] += M0
+            st["energy"] += C[3]
+            save_rule_a()
+        elif t == 28:
+            count()
+            st["energy"] += S + C[0]
+            advance(iv)
+            st["memory"] += M0
+        elif t == 3:
+            if first:
+                st["taken"] = 1
+                st["save"] += 1
+                store(1, 1, M0)
+                store(2, 1, M1)
+                st["energy"] += S + C[0] + C[3]
+            assert c.st == 0
+            count()
+            st["sec"] += 1
+            st["save"] += 1
+            advance(iv)
+            g_step = iv.g != 0 and st["sec"] == iv.g
+            if iv.kind == 0 or (iv.kind in (1, 2) and g_step):
+                st["sec"] = 0
+                store(1, 1, M0)
+                store(2, 1, M1)
+                st["energy"] += S + C[0] + C[3]
+            elif iv.kind in (1, 2):
+                count()
+                st["sec"] += 1
+                st["save"] += 1
+                advance(iv)
+                if iv.kind == 1:
+                    store(1, 2, M0)
+                    st["energy"] += (S + C[0] + C[3] / 2) * 2
+                else:
+                    store(2, 2, M1)
+                    st["energy"] += (S + C[1] + C[4] / 2) * 2
+            save_rule_a()
+        elif t in (7, 8, 11):
+            if first:
+                st["taken"] = 1
+                st["save"] += 1
+                st["energy"] += S + C[0]
+                st["memory"] += M0
+            # The regular step follows in the same pass, whatever the Kind.
+            count()
+            st["energy"] += S + C[0]
+            advance(iv)
+            if st["phase"] == 0:
+                st["memory"] += M1
+                st["energy"] += C[4] + C[7]
+            st["phase"] += 1
+            if st["in_water"]:
+                st["memory"] += M0
+                st["energy"] += (C[1] + C[3] + C[4] + C[6]) if t == 11 else (C[3] + C[6])
+                st["saved"] += 1
+                if st["phase"] == 100 - c.ltp:
+                    st["phase"] = 0
+                    if c.ltp != 0:
+                        st["in_water"] = False
+            else:
+                st["energy"] += C[7]
+                if st["phase"] == c.ltp:
+                    st["phase"] = 0
+                    if 100 - c.ltp != 0:
+                        st["in_water"] = True
+        elif t in (20, 23):
+            assert not iv.blink, "not worked out here"
+            if first:
+                st["taken"] = 1
+                st["save"] += 1
+                store(1, 1, M0)
+                st["energy"] += S + C[0] + C[2]
+                st["rf"] += 1
+            # The regular step follows in the same pass.
+            count()
+            st["sec"] += 1
+            advance(iv)
+            store(1, 1, M0)
+            st["energy"] += S + C[0]
+            if st["ch"][1] % 2 == 0:
+                st["energy"] += C[3]
+            if iv.kind == 0 or (iv.kind in (1, 2) and iv.g != 0 and st["sec"] == iv.g):
+                st["sec"] = 0
+                st["energy"] += C[2]
+                st["rf"] += 1
+        elif t in (36, 40, 43):
+            assert not iv.blink and iv.kind in (0, 1), "not worked out here"
+            if first:
+                st["taken"] = 1
+                st["save"] = 44
+                st["sec"] = 0
+                store(1, 1, M0)
+                store(2, 1, M1)
+                store_buffer(3, 4, M2)
+                st["energy"] = S + C[0] + 0.75 * C[1] + C[7]
+            # The regular step follows in the same pass.
+            count()
+            advance(iv)
+            store(1, 1, M0)
+            if iv.kind == 0:
+                st["sec"] = 0
+                store(2, 1, M1)
+                st["energy"] += S + C[0] + C[7]
+                st["save"] += round(M0) + round(M1)
+                activity_record = True
+            else:
+                st["sec"] += 1
+                st["save"] += round(M0)
+                st["energy"] += S + C[0]
+                activity_record = iv.g != 0 and st["sec"] == iv.g
+                if activity_record:
+                    st["sec"] = 0
+                    store(2, 1, M1)
+                    st["energy"] += C[7]
+                    st["save"] += round(M1)
+            if activity_record:
+                n, a = activity(iv)
+                st["t"] = n
+                if iv.save_act:
+                    store_buffer(3, n, M2)
+                    st["save"] += round(M2) * n
+                st["energy"] += a
+            if st["save"] > 256:
+                k = math.trunc(st["save"] / 256)
+                st["save"] -= k * 256
+                n = st["t"]
+                w = C[6] if t != 40 or n <= 60 else 0.064 if n <= 300 else 0.04
+                st["energy"] += k * w
+        elif t in (38, 41):
+            assert not iv.blink, "not worked out here"
+            if first:
+                st["taken"] = 1
+                st["save"] = 45
+                st["sec"] = 0
+                st["ecg"] = 0
+                store(1, 1, 1.5)
+                store(2, 1, 1.5)
+                store(3, 1, M1)
+                store_buffer(4, 4, M2)
+                st["energy"] = S + C[0] + C[1] + C[2] + C[4] + C[7] + 0.09
+            # The regular step follows in the same pass.
+            count()
+            st["sec"] += 1
+            st["save"] += 1
+            advance(iv)
+            H = C[4] + (C[2] + C[7]) * 2.5 if iv.big_buffer else C[2] + C[4] + C[7]
+
+            def ecg_record():
+                if iv.save_buff:
+                    if iv.big_buffer:
+                        st["energy"] += C[5] * 2.5
+                        store_buffer(5, 2.5, 750)
+                        st["save"] += 1875
+                    else:
+                        st["energy"] += C[5]
+                        store_buffer(5, 1, 750)
+                        st["save"] += 750
+                    st["ecg"] += 1
+
+            if iv.kind == 1:
+                st["sec"] = 0
+                store(1, 1, 1.5)
+                store(2, 1, 1.5)
+                st["energy"] += S + C[0] + H
+                if iv.save_buff:
+                    st["save"] += round(M0)
+                ecg_record()
+            elif iv.kind == 2:
+                st["sec"] = 0
+                store(1, 1, 2)
+                store(3, 1, M1)
+                st["energy"] += S + C[0] + 0.09
+                n, a = activity(iv)
+                st["energy"] += a
+                if iv.save_act:
+                    store_buffer(4, n, M2)
+                    st["save"] += round(M2) * n + round(M1) + 2
+                else:
+                    st["save"] += round(M1) + 2
+            elif iv.kind == 0:
+                st["sec"] = 0
+                store(1, 1, 1.5)
+                store(2, 1, 1.5)
+                store(3, 1, M1)
+                st["energy"] += S + C[0] + H + 0.09
+                n, a = activity(iv)
+                st["energy"] += a
+                if iv.save_act:
+                    store_buffer(4, n, M2)
+                    st["save"] += round(M0) + round(M1) + round(M2) * n
+                else:
+                    st["save"] += round(M0 + M1)
+                ecg_record()
+            if st["save"] >= 257:
+                k = math.trunc(st["save"] / 256)
+                st["energy"] += k * C[6]
+                st["save"] -= k * 256
+        elif t in (19, 22, 25, 33, 44):
+            assert not iv.blink, "not worked out here"
+            big = 2.5 if iv.big_buffer else 1
+            heart = (C[1] + C[7]) * big
+            if not first and iv.continuous:
+                # A continuous heart-rate recording of P seconds at the old table's rate.
+                q = OLD_HR_RATES[c.calc_type - 1] * c.continuous_period
+                store(4, q, 1.25)
+                st["memory"] += 5
+                st["energy"] += c.continuous_period * 0.377777777777778
+                count()
+                st["sec"] = 0
+                st["energy"] += q / 256 * 0.00179444444444444 + 0.006
+                advance(iv)
+                st["energy"] += S
+                return
+            if first:
+                # The initial measurement only; the regular step waits for the next pass.
+                st["taken"] = 1
+                store(1, 1, M0)
+                store(2, 1, M1)
+                st["energy"] += S + C[0] + C[4] + heart
+                if iv.rf or t == 22:
+                    st["energy"] += C[2]
+                if t == 22:
+                    st["rf"] += 1
+                return
+            count()
+            st["sec"] += 1
+            advance(iv)
+            store(1, 1, M0)
+            st["energy"] += S + C[0]
+            if st["ch"][1] % 2 == 0:
+                st["energy"] += C[3]
+            if iv.kind == 0 or (iv.kind in (1, 2) and iv.g != 0 and st["sec"] == iv.g):
+                st["sec"] = 0
+                store(2, 1, M1)
+                st["energy"] += C[4] + heart
+                if iv.save_buff:
+                    st["energy"] += C[5] * big
+                    st["memory"] += M2 * big
+                    st["ecg"] += 1
+                if iv.rf or t == 22:
+                    st["energy"] += C[2]
+                    st["rf"] += 1
+                if t == 44:  # the acoustic transmitter is on in these definitions
+                    r = retransmissions(iv.seconds, c.retransmit)
+                    st["energy"] += (r + 1) * 18
+                    st["at"] += r + 1
+        else:
+            raise ValueError(f"model {t} is not worked out here")
+
+    def activity(iv):
+        """The activity sample count t of the interval's burst and its energy a(t)."""
+        n = ACTIVITY_BURSTS[iv.burst]
+        n *= 100 if iv.burst >= 15 else 10 if iv.burst >= 8 else 1
+        if n <= 60:
+            return n, (60 - 60 / n) / 60 * C[1]
+        return n, 10.833333333333334 if n <= 300 else 12.5 if n <= 600 else 20.0 if n <= 1800 else 31.666666666666668
+
+    def store_buffer(ch, f, b):
+        st["ch"][ch] += 1
+        st["memory"] += f * b
+
+    def retransmissions(seconds, every):
+        """The retransmissions every `every` minutes that fit before the next measurement."""
+        minutes = seconds // 60
+        return 0 if every == 0 or c.firmware == 36 else len(range(every, minutes, every))
+
+    def snapshot():
+        return {"taken": st["taken"], "used": st["energy"], "c1": st["ch"][1], "c2": st["ch"][2],
+                "ecg": st["ecg"], "rf": st["rf"] if t in RF_TYPES else st["ch"][5], "at": st["at"], "c3": st["ch"][3], "c4": st["ch"][4],
+                "memory_left": math.trunc(c.memory - st["memory"])}
+
+    def event():
+        clock = st["clock"] / DAY
+        return {"time": clock, "days": math.trunc(clock - c.start),
+                "hours": math.trunc(((clock - c.start) % 1) * 24),
+                "step": st["step"], "interval": itype, "cycle": st["cycle"], "meas": st["mii"]}
+
+    done = False
+    while not done:
+        iv = c.intervals[itype - 1]
+        S = (decay + sleep) * iv.seconds / 3600 + iv.wakes * wake
+        measure(iv, S)
+        if st["mii"] >= iv.n:
+            if t not in OWN_WRAP:
+                st["energy"] += C[6]
+            if st["cycle"] < 5:
+                out["rows"].append({"time": st["clock"] / DAY,
+                                    "batt": math.trunc(st["energy"] * 100 / L),
+                                    "mem": math.trunc(st["memory"] * 100 / c.memory),
+                                    "taken": st["taken"], "c1": st["ch"][1], "c2": st["ch"][2], "c3": st["ch"][3],
+                                    "step": st["step"], "interval": itype})
+            st["mii"] = st["sec"] = 0
+            st["step"] += 1
+            if (st["step"] == 15 and (t in POW_ON or t in OWN_WRAP)) or (st["step"] == 3 and t in ALT):
+                st["step"] = 1
+                st["cycle"] += 1
+            itype = c.sequence[st["step"] - 1]
+            if itype == 0 and c.firmware >= NULL_INTERVAL_FROM[t]:
+                # Empty steps are skipped, wrapping into the next cycle.
+                while True:
+                    st["step"] += 1
+                    if st["step"] == 15:
+                        st["step"] = 1
+                        st["cycle"] += 1
+                    if c.sequence[st["step"] - 1] != 0 or st["step"] == 1:
+                        break
+                itype = c.sequence[st["step"] - 1] or 1
+            assert itype != 0
+        if out["battery"] is None and st["energy"] >= bel:
+            done = True
+            out["battery"] = event() | snapshot()
+        if st["memory"] >= c.memory:
+            done = True
+            out["memory"] = event() | snapshot() | {"left": bel - st["energy"], "saved": st["saved"]}
+        if out["period"] is None and math.trunc(st["clock"] / DAY - c.start) >= c.days:
+            s = snapshot()
+            s["used"] = st["energy"] + C[7]
+            out["period"] = {"time": st["clock"] / DAY, "left": bel - s["used"]} | s
+    out["extra"] = None
+    if out["battery"] is None and (t in RF_TYPES or t == 44):
+        # The memory is full: the recorder goes on measuring and sending until the battery is empty.
+        iv = c.intervals[itype - 1]
+        S = (decay + sleep) * iv.seconds / 3600 + iv.wakes * wake
+        extra = {"meas": 0, "rf": 0, "at": 0}
+        while st["energy"] < bel:
+            extra["meas"] += 1
+            st["sec"] += 1
+            st["clock"] += iv.seconds
+            st["ch"][1] += 1
+            st["energy"] += S + C[0]
+            if iv.kind == 0 or (iv.kind in (1, 2) and iv.g != 0 and st["sec"] == iv.g):
+                st["sec"] = 0
+                if t == 44:
+                    st["energy"] += (C[1] + C[7]) * (2.5 if iv.big_buffer else 1)
+                    r = retransmissions(iv.seconds, c.retransmit)
+                    st["energy"] += (r + 1) * 18
+                    extra["at"] += r + 1
+                else:
+                    st["energy"] += C[1] + C[2] + C[7] if t == 22 else C[2]
+                    extra["rf"] += 1
+                if iv.blink:
+                    st["energy"] += 0.152
+        extra["time"] = st["clock"] / DAY
+        out["extra"] = extra
+    return out
+
+
+def snapshot_lines(c, sim, s, remaining, memory):
+    if c.model in CHANNEL_COUNTS:
+        lines = [f"\t    Total {c.p1} taken    : {s['c1']}", f"\t    Total {c.p2} taken    : {s['c2']}"]
+        if c.model in (38, 41):
+            lines += [f"\t    Total {c.p3} taken    : {s['c3']}", f"\t    Total Acc buffer data  : {s['c4']}"]
+        if c.model in (36, 40, 43):
+            lines.append(f"\t    Total Acc buffer data  : {s['c3']}")
+        if c.model in HEART:
+            if c.model in RF_TYPES:
+                lines.append(f"\t    Total RF-transmissions : {s['rf']}")
+            if c.model == 44:
+                lines.append(f"\t    Total AT-transmissions : {s['at']}")
+            # Models 38 and 41 count their ECG records on channel 5.
+            lines.append(f"\t    Total ECG data         : {s['rf'] if c.model in (38, 41) else s['ecg']}")
+            if c.continuous_supported:
+                lines.append(f"\t    Total continuous       : {s['c4']}")
+    else:
+        lines = [f"\t    Total meas. taken      : {s['taken']}"]
+        if c.model in RF_TYPES:
+            lines.append(f"\t    Total RF-transmissions : {s['rf']}")
+    L = sim["L"]
+    lines.append("\t    Battery used (%)       : " + real(s["used"] * 100 / L))
+    if remaining:
+        lines.append("\t    Battery remaining (%)  : " + real(s["left"] * 100 / L))
+    if memory:
+        p = min(max(s["memory_left"] * 100 / c.memory if c.memory else 0, 0), 100)
+        lines.append("\t    Memory left (%)        : " + real(p))
+    return lines
+
+
+def event_lines(title, e):
+    return [title + date_text(e["time"]), f"\t    After (days:hours)     : {e['days']}:{e['hours']}",
+            f"\t    In Cycle               : {e['cycle']}", f"\t    In sequence            : {e['step']}",
+            f"\t    In Interval            : {e['interval']}", f"\t    In measurement         : {e['meas']}"]
+
+
+LABEL_KIND1_NMS = {2, 3, 4, 12, 13, 19, 22, 25, 33, 34, 36, 40, 43, 44}
+LABEL_KIND1_RDT = {2, 3, 4, 12, 13, 19, 20, 22, 23, 25, 33, 34, 44}
+
+
+def cycle_table(c, sim, kind):
+    t = c.model
+    rows = sim["rows"]
+    if not rows:
+        return []
+    columns = t not in ALT and not (kind == "RDT" and t == 28)
+    I = "   Interval Def." if columns else ""
+    J = "   Primary   Sec-CNT" if columns and t not in (38, 41) else ""
+    steps = [s for s in c.sequence if s]
+    null_layout = c.firmware >= NULL_INTERVAL_FROM[t] and len(steps) < 14
+    if null_layout:
+        starts = [len(steps) + 1, 2 * len(steps) + 1, 3 * len(steps) + 1]
+    elif t in POW_ON or t in OWN_WRAP - {28}:
+        starts = [15, 29, 43]
+    elif t in ALT:
+        starts = [3, 5, 7]
+    else:
+        starts = []
+    by_step = POW_ON | (OWN_WRAP if kind == "RDT" else OWN_WRAP - {28})
+
+    def heading(n):
+        return [f"\tCycle {n}" + " " * 52 + "Meas.taken" + I,
+                "\tSeq/Inr      Date&Time      Batt.used(%)  Mem.used(%)   " + c.header + J]
+
+    def label(iv):
+        if iv.kind == 0:
+            return ("Contin." if c.continuous_supported and iv.continuous else " Normal"), "0"
+        if iv.kind == 1 and t in (38, 41):
+            return " T+HR  ", str(iv.g)
+        if iv.kind == 2 and t in (38, 41):
+            return " T+ACT ", str(iv.g)
+        if iv.kind == 1:
+            return (" Temp. " if t in (LABEL_KIND1_NMS if kind == "NMS" else LABEL_KIND1_RDT) else "  TD   "), str(iv.g)
+        if iv.kind == 2:
+            text = " Depth " if t in (2, 3, 4, 12, 13) else "       "
+            return text, str(iv.g)
+        raise ValueError("kind not worked out here")
+
+    lines = heading(1)
+    for i, row in enumerate(rows, 1):
+        if i in starts:
+            lines += [""] + heading(starts.index(i) + 2)
+        if null_layout:
+            seq, interval = f"{row['step']:2d}/{row['interval']:1d}", row["interval"]
+        elif t in by_step:
+            s = (i - 1) % 14 + 1
+            seq, interval = f"{s:2d}/{c.sequence[s - 1]:1d}", c.sequence[s - 1]
+        else:
+            seq, interval = ("1/1" if i % 2 else "2/2"), None
+        lab, counter = label(c.intervals[interval - 1]) if interval else ("", "")
+        if null_layout and t in (38, 41):
+            counter = ""
+            counts = f"      {row['c1']:5d} {row['c2']:5d} {row['c3']:5d}"
+        elif t in CHANNEL_COUNTS:
+            counts = f"      {row['c1']:7d}  {row['c2']:7d}"
+        else:
+            counts = f"         {row['taken']:7d}"
+        lines.append(f"\t {seq}   " + date_text(row["time"]).rjust(19) +
+                     f"     {row['batt']:3d}         {row['mem']:3d}" + counts + "   " + lab + "    " + counter)
+    return lines + [""]
+
+
+def nms_text(c, simulation_only=False):
+    """The .NMS lines; with simulation_only those from the estimate's title on."""
+    sim = simulate(c)
+    L = sim["L"]
+    lines = []
+    if not simulation_only:
+        lines = ["\tFilename: {FILE}", "\tVelmora test", "\tFile creation Date & Time  : " + date_text(c.now), SEP52]
+        lines += settings.nms_recorder_lines(c.model, c.firmware, c.recorder, c.memory)
+        if c.tag:
+            lines += settings.tag_block(c.tag)
+        lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "NMS")
+        lines += [SEP52, ""]
+    lines += ["\tEstimated time duration and battery usage for NMS", SEP52,
+              "\tMeasurement starts         : " + date_text(c.start),
+              "\tBattery energy at initiation (%): " + real(c.bel_ini / L * 100),
+              "\tBattery energy at start meas.(%): " + real(sim["bel"] / L * 100), SEP52, ""]
+    lines += cycle_table(c, sim, "NMS")
+    if sim["battery"]:
+        lines += event_lines("\tBattery ran out            : ", sim["battery"])
+        lines += snapshot_lines(c, sim, sim["battery"], False, True) + [""]
+    if sim["memory"]:
+        lines += event_lines("\tMemory full                : ", sim["memory"])
+        lines += snapshot_lines(c, sim, sim["memory"], True, False)
+        if c.model in (7, 8, 11):
+            lines.append(f"\t    Total meas. saved      : {sim['memory']['saved']}")
+    e = sim["extra"]
+    if e and c.model in RF_TYPES and e["rf"] > 0:
+        lines += ["", "\tBattery empty              : " + date_text(e["time"]),
+                  f"\t  Extra measurements taken : {e['meas']}", f"\t  Extra RF transmissions   : {e['rf']}", ""]
+    if e and c.model == 44 and e["at"] > 0:
+        lines += ["", "\tBattery empty              : " + date_text(e["time"]),
+                  f"\t  Extra measurements taken : {e['meas']}", f"\t  Extra AT transmissions   : {e['at']}", ""]
+    if sim["period"]:
+        p = sim["period"]
+        lines.append("")
+        if c.model == 28:
+            lines.append(f"\tTag popped up after {c.days} days. Date : " + date_text(p["time"]))
+            lines += snapshot_lines(c, sim, p, True, True)
+            light, stat, bulk = c.days * 2, c.days * 6, c.days * 72
+            sendable = round(p["left"] / 803.468)
+            pad = " " * 12
+            lines += [f"{pad}Light packages created : {light}", f"{pad}Stat packages created  : {stat}",
+                      f"{pad}Bulk packages created  : {bulk}", f"{pad}Transmittable packages : {sendable}"]
+            if sendable > light + stat + bulk:
+                lines.append(f"{pad}Battery after transmission (%): " +
+                             real((p["left"] - (light + stat + bulk) * 803.468) * 100 / L))
+        else:
+            lines.append(f"\tExperiment period ({c.days} days) ended : " + date_text(p["time"]))
+            lines += snapshot_lines(c, sim, p, True, True)
+    return lines, sim
+
+
+def rdt_text(c, rdt):
+    """The .RDT summary; rdt holds the summary's own inputs of the test."""
+    sim = simulate(c)
+    L = sim["L"]
+    per = settings.MODELS[c.model][2]
+    title, measures, _, mso, rst, _, _, _ = settings.MODELS[c.model]
+    # The summary test hands over no capacity and no CRC-16 threshold (255, never reached).
+    version = (str(c.firmware) + "  " + "CRC8/" + str(rdt["baud"]) + ("/MSO" if c.firmware >= mso else "") +
+               ("/RST" if c.firmware >= rst else ""))
+    lines = ["\tFilename: {FILE}", "\tVelmora test", SEP46,
+             "\tRecorder type               : " + title, "\tRecorder number             : " + c.recorder,
+             "\tRecorder version            : " + version, "\tRecorder measures           : " + measures,
+             f"\tRecorder memory(Meas/Byte)  : {round(c.memory / per)} / {c.memory}",
+             "\tMeasurement sequence number : 5"]
+    if c.tag:
+        lines += settings.tag_block(c.tag) + rdt["tag_image_lines"]
+    lines += ["\tRecorder started from PC    : " + date_text(c.start), SEP46, "",
+              "\tMeasurement interval def.   : " +
+              ("Multiple intervals" if rdt["multiple"] else "Single interval = 00:01:00"), ""]
+    lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "RDT")
+
+    def pct(e):
+        return min(e * 100 / L, 100)
+
+    lines += ["", "\tEstimated time duration and battery usage for NMS", SEP52, "",
+              "\tBattery energy at initiation time(%)   : " + real(pct(c.bel_ini)),
+              "\tBattery energy at measurement start (%): " + real(pct(sim["bel"])), SEP52, "", ""]
+    lines += cycle_table(c, sim, "RDT")
+    if sim["battery"]:
+        lines += event_lines("\tBattery runs out           : ", sim["battery"])
+        lines += snapshot_lines(c, sim, sim["battery"], False, True) + [""]
+    else:
+        lines += event_lines("\tMemory full                : ", sim["memory"])
+        lines += snapshot_lines(c, sim, sim["memory"], True, False)
+    return lines, sim
+
+
+def real_width5(x):
+    """The text-file real format: one digit, one decimal, a four-digit signed exponent."""
+    if x == 0:
+        return " 0.0E+0000"
+    mantissa, exponent = f"{x:.1E}".split("E")
+    return (" " if x > 0 else "") + f"{mantissa}E{int(exponent):+05d}"
+
+
+def tag_image_lines():
+    """The satellite tag's registers as the summary test's image holds them."""
+    limits = [1000, 3000, 20, 100, 20, 14400]
+    first, second = [2024, 1, 2, 3, 4, 5], [2023, 12, 31, 23, 59, 58]
+    reals1 = [1.5, 98.7, -0.25, 0.0, 1234.5, 0.001]
+    reals2 = [float(i + 2) for i in range(6)]
+
+    def single(v):
+        return struct.unpack("<f", struct.pack("<f", v))[0]
+
+    lines = ["", "\tLimits def.:", SEP54]
+    labels = ["Tilt-limit:               ", "Wet-dry limit:            ", "Const depth margin:       ",
+              "Const depth time limit:   ", "Surface depth margin:     ", "Surface depth time limit: "]
+    lines += ["\t" + label + str(v) for label, v in zip(labels, limits)]
+    # The position is kept as two single-precision reals (the encoder's layout), shown with four
+    # decimals rather than as the first word of each real.
+    lines += ["", "\tLogger location:", SEP54, f"\tLatitude: {single(63.5):.4f}", f"\tLongitude: {single(-21.25):.4f}"]
+    lines += ["", "\tOrbital:", SEP54, "\tSatellite: " + "A1".rjust(5) + "NA".rjust(5)]
+    for label, a, b in zip(["Year:      ", "Month:     ", "Day:       ", "Hour:      ", "Minute:    ", "Second:    "],
+                           first, second):
+        lines.append("\t" + label + str(a).rjust(5) + str(b).rjust(5))
+    for label, a, b in zip(["dga:       ", "inc:       ", "lon_asc:   ", "d_noeud:   ", "ts:        ", "dgap:      "],
+                           reals1, reals2):
+        lines.append("\t" + label + real_width5(single(a)).rjust(5) + real_width5(single(b)).rjust(5))
+    # The start stores the radio checksums most significant byte first (registers 291..293
+    # hold 1, 2, 3), as the release notes give them; the summary shows them in that order.
+    lines += ["", "\tArtic:", SEP54, "\tVersion: 2.7", f"\tCRC-P: {65536 * 1 + 256 * 2 + 3}", "\tCRC-X: 0",
+              "\tCRC-Y: 0", "\tSize-P: 1000", "\tSize-X: 0", "\tSize-Y: 0"]
+    return lines
+
+
+def cases():
+    alternate = [1, 2] * 7
+    zell = Case("model0_single_interval", 0, 10, "T0123", 12, IMAGES["model0_single_interval"], alternate)
+    wisk = Case("model3_multiple_intervals", 3, 15, "U0456", 12, IMAGES["model3_multiple_intervals"], alternate)
+    wisk.intervals[1] = Interval(kind=2, n=2, g=2)
+    wisk.header, wisk.p1, wisk.p2 = "Temp.  Depth", "Temp.", "Depth"
+    tag = Case("model28_satellite_tag", 28, 1, "Z0789", 24, IMAGES["model28_satellite_tag"], [1] * 14, settings.TAG)
+    return [(zell, False), (wisk, True), (tag, False)]
+
+
+def long_cases():
+    """Definitions that run for days: the battery runs out, the period ends, the tag pops up."""
+    # Model 3 a day an interval, defined thirty days before its start, with room for every value.
+    # Its image holds 1440 minutes in both intervals.
+    wisk = Case("model3_battery_runs_out", 3, 15, "U0456", 12000, IMAGES["model3_battery_runs_out"], [1, 2] * 7)
+    wisk.intervals = [Interval(seconds=DAY, wakes=1440) for _ in range(7)]
+    wisk.intervals[1] = Interval(kind=2, n=2, g=2, seconds=DAY, wakes=1440)
+    wisk.header, wisk.p1, wisk.p2 = "Temp.  Depth", "Temp.", "Depth"
+    wisk.now = wisk.start - 30
+    # The satellite tag popping up after one day, long before its memory is full.
+    tag = Case("model28_tag_pops_up", 28, 1, "Z0789", 24000, IMAGES["model28_tag_pops_up"], [1] * 14, settings.TAG)
+    tag.days = 1
+    return [wisk, tag]
+
+
+def heart_rate_cases():
+    """Heart-rate definitions, of which the golden holds the estimate from its title on."""
+    # Model 22 at firmware 15, hourly: interval 1 a heart-rate record with its ECG saved, interval
+    # 2 four temperatures with a heart rate at every second; sampling setting 5 (201 Hz). The
+    # memory fills after the experiment period; the recorder then goes on sending until the
+    # battery is empty.
+    rf = Case("model22_heart_rate_rf", 22, 15, "H0222", 40000, {}, [1, 2] * 7)
+    rf.intervals = [Interval(seconds=3600, wakes=60, save_buff=True) for _ in range(7)]
+    rf.intervals[1] = Interval(kind=1, n=4, g=2, seconds=3600, wakes=60)
+    rf.header, rf.p1, rf.p2 = "Temp.  Heart", "Temp.", "Heart"
+    rf.calc_type = 5
+    # Model 44 at firmware 20 (the newer sampling table and C7 = 1.73), hourly, steps 1, 2 and then
+    # empty steps: interval 1 a heart-rate record with a long ECG buffer saved, interval 2 four
+    # temperatures with a heart rate at every second; setting 6 (298 Hz); every record sent
+    # acoustically with retransmissions every 15 minutes (3 an hour). The experiment period of one
+    # day ends first, then the memory fills; the recorder then goes on sending until the battery
+    # is empty.
+    at = Case("model44_heart_rate_acoustic", 44, 20, "A0444", 20000, {}, [1, 2] + [0] * 12)
+    at.intervals = [Interval(seconds=3600, wakes=60, save_buff=True) for _ in range(7)]
+    at.intervals[0].big_buffer = True
+    at.intervals[1] = Interval(kind=1, n=4, g=2, seconds=3600, wakes=60)
+    at.header, at.p1, at.p2 = "Temp.  Heart", "Temp.", "Heart"
+    at.calc_type = 6
+    at.retransmit = 15
+    at.days = 1
+    # Model 33 at firmware 20, as production mode offers it, minute by minute: interval 1 two
+    # continuous heart-rate recordings of 60 s at setting 3 (125 Hz, 7500 samples of 1.25 bytes
+    # and 5 bytes more each), interval 2 a heart-rate record with its ECG saved. An experiment
+    # period of 0 days ends at the start; the memory fills in the second cycle.
+    cont = Case("model33_continuous_heart_rate", 33, 20, "V0333", 200000, {}, [1, 2] * 7)
+    cont.intervals = [Interval() for _ in range(7)]
+    cont.intervals[0] = Interval(n=2)
+    cont.intervals[0].continuous = True
+    cont.intervals[1] = Interval(save_buff=True)
+    cont.header, cont.p1, cont.p2 = "Temp.  Heart", "Temp.", "Heart"
+    cont.calc_type = 3
+    cont.continuous_period = 60
+    cont.continuous_supported = True
+    cont.days = 0
+    # Model 41 at firmware 20 (the newer sampling table of 38 and 41: setting 6 is 301 Hz),
+    # hourly, steps 1, 2, 3 and then empty steps: interval 1 normal with a long ECG buffer saved
+    # and 600 activity samples saved (burst 9), interval 2 temperature and activity with 12
+    # samples saved (burst 3), interval 3 temperature and heart rate with its ECG saved. The
+    # one-day period ends first, then the memory fills.
+    act = Case("model41_heart_rate_activity", 41, 20, "W0441", 100000, {}, [1, 2, 3] + [0] * 11)
+    act.intervals = [Interval(seconds=3600, wakes=60) for _ in range(7)]
+    act.intervals[0] = Interval(seconds=3600, wakes=60, save_buff=True)
+    act.intervals[0].big_buffer, act.intervals[0].burst, act.intervals[0].save_act = True, 9, True
+    act.intervals[1] = Interval(kind=2, seconds=3600, wakes=60)
+    act.intervals[1].burst, act.intervals[1].save_act = 3, True
+    act.intervals[2] = Interval(kind=1, seconds=3600, wakes=60, save_buff=True)
+    act.header, act.p1, act.p2, act.p3 = "Temp.  Heart  Act.", "Temp.", "Heart", "Act."
+    act.calc_type = 6
+    act.days = 1
+    return [rf, at, cont, act]
+
+
+def radio_temperature_cases():
+    """Radio temperature definitions, of which the golden holds the estimate from its title on."""
+    # Model 23 at firmware 10, every ten minutes: interval 1 two normal measurements, each sent;
+    # interval 2 six temperatures with every third sent. The one-day period ends first, then
+    # the memory fills; the recorder then goes on sending until the battery is empty.
+    tisk = Case("model23_radio_temperature", 23, 10, "R0233", 400, {}, [1, 2] * 7)
+    tisk.intervals = [Interval(n=2, seconds=600, wakes=10) for _ in range(7)]
+    tisk.intervals[1] = Interval(kind=1, n=6, g=3, seconds=600, wakes=10)
+    tisk.header = "Temp."
+    tisk.days = 1
+    return [tisk]
+
+
+def activity_cases():
+    """Activity definitions, of which the golden holds the estimate from its title on."""
+    # Model 40 at firmware 5, every ten minutes: interval 1 normal with 300 activity samples
+    # saved (burst 8, each 256 bytes written cost 0.064), interval 2 four temperatures with an
+    # activity record of 60 samples, not saved, at every second (burst 5). The one-day period
+    # ends first, then the memory fills.
+    ulvo = Case("model40_activity", 40, 5, "K0400", 60000, {}, [1, 2] * 7)
+    ulvo.intervals = [Interval(seconds=600, wakes=10) for _ in range(7)]
+    ulvo.intervals[0].burst, ulvo.intervals[0].save_act = 8, True
+    ulvo.intervals[1] = Interval(kind=1, n=4, g=2, seconds=600, wakes=10)
+    ulvo.intervals[1].burst = 5
+    ulvo.header, ulvo.p1, ulvo.p2 = "Temp.  Act.", "Temp.", "Act."
+    ulvo.days = 1
+    return [ulvo]
+
+
+def logic_cases():
+    """Logic definitions, of which the golden holds the estimate from its title on."""
+    # Model 7 at firmware 5, a measurement a minute in ten-measurement intervals, 40 % of the
+    # measurements on deck: each phase's first measurement stores M1, in water each stores M0.
+    logic = Case("model7_logic", 7, 5, "L0007", 1000, {}, [1] * 14)
+    logic.intervals = [Interval(n=10) for _ in range(7)]
+    logic.ltp = 40
+    logic.header = "Temp.  Depth"
+    return [logic]
+
+
+def write(path, lines):
+    path.write_bytes("".join(line + "\r\n" for line in lines).encode("latin-1"))
+
+
+def main() -> int:
+    check = "--check" in sys.argv
+    files = {}
+    for c, multiple in cases():
+        files[f"nms_{c.name}.NMS"] = nms_text(c)
+        rdt = {"baud": 4800 if c.model == 3 else 38400, "multiple": multiple,
+               "tag_image_lines": tag_image_lines() if c.tag else []}
+        files[f"rdt_{c.name}.RDT"] = rdt_text(c, rdt)
+    for c in long_cases():
+        files[f"nms_{c.name}.NMS"] = nms_text(c)
+        if c.model == 3:
+            files[f"rdt_{c.name}.RDT"] = rdt_text(c, {"baud": 4800, "multiple": True, "tag_image_lines": []})
+    for c in heart_rate_cases() + radio_temperature_cases() + activity_cases() + logic_cases():
+        files[f"nms_{c.name}.NMS"] = nms_text(c, simulation_only=True)
+    differences = 0
+    for name, (lines, sim) in files.items():
+        path = HERE / name
+        energy = sim["memory"]["used"] if sim["memory"] else sim["battery"]["used"]
+        print(f"{name}: {len(sim['rows'])} rows, energy used {energy:.6f} uAh, battery after the start "
+              f"{sim['bel']} uAh")
+        if not check:
+            write(path, lines)
+            continue
+        golden = path.read_bytes().decode("latin-1").split("\r\n") if path.exists() else ["(missing)"]
+        if golden and golden[-1] == "":
+            golden.pop()
+        for i in range(max(len(lines), len(golden))):
+            mine = lines[i] if i < len(lines) else "(none)"
+            theirs = golden[i] if i < len(golden) else "(none)"
+            if mine != theirs:
+                differences += 1
+                print(f"  line {i + 1}:\n    worked out: {mine!r}\n    golden:     {theirs!r}")
+    return 1 if differences else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
