@@ -50,6 +50,8 @@ class MainWindowOnlineTest : public ::testing::Test, protected test::ConnectingM
     if (change) change(model);
     StartSimRecorder(type, std::move(model));
     PlugRecorder();
+    // A recorder measuring with data in its memory is offered for retrieval: the memory stays.
+    window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };
     window->action(MenuId::RecorderConnect)->trigger();
     ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
     window->RefreshMenus();
