@@ -38,6 +38,14 @@ function(velmora_tests label)
   # Every test program works in a home folder of its own (tests/own_home.cpp).
   add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/own_home.cpp)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The test files of a program compile in batches: each batch reads the heavy headers (Qt,
+  # GoogleTest, the program's own) once instead of once a file, about a third of the time. Names
+  # local to a test file must therefore differ from those of the program's other test files.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # GCC takes a batched file for a header and warns of fixtures in its unnamed namespace.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE VELMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   set(env "VELMORA_TESTS=1")

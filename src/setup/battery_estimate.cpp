@@ -103,7 +103,7 @@ bool DecodeIntervals(const RegisterImage& image, const TCalcRecorder& r, const T
       else
         primSecUsed = true;
     } else if (source.supportsPrimarySecondary) {
-      const TIntervalSlot& slot = source.slots[i];
+      const TIntervalSlot& slot = source.intervalSlots[i];
       t.G = slot.Extra;
       t.Kind = !slot.Enabled ? 0 : slot.Primary ? 1 : 2;
     } else {
@@ -440,7 +440,7 @@ TEstimateSource SourceAroundBytesUsed(uint8_t mode, TDateTime now, RecorderSessi
     TIntSeq sequence;
     for (std::size_t j = 1; j <= 14; ++j) sequence[j] = std::min<uint8_t>(Reg(image, 114 + j), 7);
     s.usesPrimarySecondary = UsesPrimarySecondary(image, sequence, session);
-    s.slots = session.gIntervalSlots;
+    s.intervalSlots = session.gIntervalSlots;
   }
   s.settingsFromItcv = [&session](uint8_t itcv) { return CustomSettingsFromItcv(CurrentLogger(session), itcv, session); };
   s.continuousPeriod = gContinuousPeriod;

@@ -51,7 +51,7 @@ struct TEstimateSource {
   // secondary ratio).
   bool supportsPrimarySecondary = false;
   bool usesPrimarySecondary = false;
-  std::array<TIntervalSlot, 7> slots{};
+  std::array<TIntervalSlot, 7> intervalSlots{};
   // The options of an interval's settings byte; without it all are off.
   std::function<TCustomSettings(uint8_t)> settingsFromItcv;
   uint16_t continuousPeriod = 5;  // seconds

@@ -12,16 +12,12 @@
 #include "calibration/reference_salinity.h"
 #include "core/model_table.h"
 #include "shell/temp_dir.h"
+#include "read_file.h"
 
 namespace velmora {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadAll;
 
 TEST(CalibrationList, KeepsEntriesWithAPositionCodeOnly) {
   test::TempDir dir;

@@ -17,16 +17,12 @@
 #include "core/model_table.h"
 #include "core/register_image.h"
 #include "shell/temp_dir.h"
+#include "read_file.h"
 
 namespace velmora {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadAll;
 
 std::vector<uint8_t> Bytes(const std::filesystem::path& file) {
   const std::string s = ReadAll(file);

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteFile(const fs::path& p, const std::string& text) {
+void WriteText(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);
   out << text;
 }
@@ -24,7 +24,7 @@ class OutputCommitTest : public test::ConversionFolderTest {
   // Earlier outputs "old" and the staged ones "new" of .DAT, .DAB and .OOR.
   void StageOverEarlierOutputs(OutputFileSet& files) {
     for (const char* ext : {".DAT", ".DAB", ".OOR"}) {
-      WriteFile(files.FinalPath(ext), std::string("old") + ext);
+      WriteText(files.FinalPath(ext), std::string("old") + ext);
       files.Create(ext).Write(std::string("new") + ext);
     }
   }

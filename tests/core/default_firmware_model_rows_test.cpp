@@ -41,11 +41,11 @@ TEST(DefaultFirmwareModelRows, FirmwareOfEveryModelInEachEdition) {
   EXPECT_EQ(DefaultFirmware(-1, atVelmora), std::nullopt);
 }
 
-const test::ModelQueryCase kQueries[] = {
+const test::ModelQueryCase kDefaultFirmwareQueries[] = {
     {"sub-type by edition", SetsSubTypeByEdition, ModelsIn("13")},
 };
 
-TEST(DefaultFirmwareModelRows, SubTypeFollowsTheEditionForItsModelsOnly) { test::ExpectModelQueries(kQueries); }
+TEST(DefaultFirmwareModelRows, SubTypeFollowsTheEditionForItsModelsOnly) { test::ExpectModelQueries(kDefaultFirmwareQueries); }
 
 }  // namespace
 }  // namespace velmora

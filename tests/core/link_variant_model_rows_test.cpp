@@ -12,14 +12,14 @@
 namespace velmora {
 namespace {
 
-const test::ModelQueryCase kQueries[] = {
+const test::ModelQueryCase kLinkVariantQueries[] = {
     {"older CTD firmware flag", HoldsOldCtdFirmwareFlag, ModelsIn("5")},
     {"G2 named in the retrieval report", NamesG2InRetrievalReport, ModelsIn("22")},
     {"conductivity sub-type", HasConductivitySubType, ModelsIn("5")},
     {"paged flash memory", HasPagedFlashMemory, ModelsIn("12")},
 };
 
-TEST(LinkVariantModelRows, ModelQueriesOfEveryModel) { test::ExpectModelQueries(kQueries); }
+TEST(LinkVariantModelRows, ModelQueriesOfEveryModel) { test::ExpectModelQueries(kLinkVariantQueries); }
 
 const test::VersionQueryCase kVersionQueries[] = {
     {"register 50 at 142", StartsFirstFirmwareAt142, ModelsIn("1"), {{1, 1, true}, {1, 0, false}, {1, 2, false}}},

@@ -12,7 +12,7 @@
 namespace velmora {
 namespace {
 
-const test::ModelQueryCase kCases[] = {
+const test::ModelQueryCase kSetupQueries[] = {
     {"telemetry transmitter", IsTelemetryTransmitterModel, ModelsIn("29")},
     {"heart rate with radio", IsHeartRadioModel, ModelsIn("22")},
     {"old serial header", HasOldSerialHeader, ModelsIn("2")},
@@ -39,7 +39,7 @@ const test::ModelQueryCase kCases[] = {
 };
 
 TEST(SetupModelRows, EveryQueryAgreesWithTheDocumentedModelsForAllModels) {
-  test::ExpectModelQueries(kCases);
+  test::ExpectModelQueries(kSetupQueries);
 }
 
 // The questions whose answer is true for every model but the listed ones.

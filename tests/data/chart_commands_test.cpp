@@ -24,8 +24,8 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double kMinute = 1.0 / 1440;
-const TDateTime kStart = EncodeDateTime({2026, 5, 10}, {8, 0, 0});
+constexpr double kCommandsMinute = 1.0 / 1440;
+const TDateTime kCommandsStart = EncodeDateTime({2026, 5, 10}, {8, 0, 0});
 
 struct TempDir {
   TempDir() {
@@ -100,7 +100,7 @@ struct Fixture {
     data->path = file.string();
     data->axes = {{"Temperature (°C)", 0x0000FF, false}, {"Depth (m)", 0xFF0000, true}};
     data->series = {{"Temp", 0x0000FF, 0, "Temp(°C)", 2}, {"Depth", 0xFF0000, 1, "Depth(m)", 0}};
-    for (int r = 0; r < kRows; ++r) data->Add(kStart + r * kMinute, {10.0 + r, r == 5 ? NAN : r * 1.0});
+    for (int r = 0; r < kRows; ++r) data->Add(kCommandsStart + r * kCommandsMinute, {10.0 + r, r == 5 ? NAN : r * 1.0});
     frame = std::make_unique<TDataChartFrame>(std::move(data), false, FormatSettings::Invariant());
     frame->resize(1200, 700);
     frame->show();
@@ -117,7 +117,7 @@ struct Fixture {
   }
   // Zooms the time axis to rows first..last.
   void Zoom(int first, int last) {
-    frame->BottomAxis()->setRange(kStart + first * kMinute - kMinute / 4, kStart + last * kMinute + kMinute / 4);
+    frame->BottomAxis()->setRange(kCommandsStart + first * kCommandsMinute - kCommandsMinute / 4, kCommandsStart + last * kCommandsMinute + kCommandsMinute / 4);
   }
   void Trigger(const char* name) {
     QAction* action = frame->findChild<QAction*>(QString::fromLatin1(name));

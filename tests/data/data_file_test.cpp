@@ -16,7 +16,7 @@ using velmora::test::WriteBytes;
 
 namespace {
 
-std::vector<Cell> Row(std::initializer_list<Cell> cells) { return cells; }
+std::vector<Cell> Cells(std::initializer_list<Cell> cells) { return cells; }
 
 int Occurrences(const std::string& text, const std::string& what) {
   int n = 0;
@@ -40,9 +40,9 @@ class DataFileTest : public velmora::test::DataFixture {
 TEST_F(DataFileTest, TemperatureDepthFileInMetaStyleRoundTripsByteForByte) {
   TData d(env);
   velmora::test::DescribeTemperatureDepth(d);
-  d.Add2Graph(1.0, At(2024, 3, 5, 10, 15, 0, 250), Row({12.345, 1.5}));
-  d.Add2Graph(2.0, At(2024, 3, 5, 10, 15, 0, 500), Row({-1.2345, std::nullopt}));
-  d.Add2Graph(3.0, At(2024, 3, 5, 10, 15, 1, 750), Row({kNullValue, 10.125}));
+  d.Add2Graph(1.0, At(2024, 3, 5, 10, 15, 0, 250), Cells({12.345, 1.5}));
+  d.Add2Graph(2.0, At(2024, 3, 5, 10, 15, 0, 500), Cells({-1.2345, std::nullopt}));
+  d.Add2Graph(3.0, At(2024, 3, 5, 10, 15, 1, 750), Cells({kNullValue, 10.125}));
   d.SetFilePath(Path("td.dat"));
   const FormatSettings fs = DatFormat('.', '.', "dd.mm.yyyy");
   d.WriteToFile("\t", fs);
@@ -74,8 +74,8 @@ TEST_F(DataFileTest, TiltFileInMetaStyleWithBlanksAndSeparateTimeRoundTrips) {
   d.HistogramSetting(4);
   d.SetFrequencyHz(25);
   d.SetArrays(0);
-  d.Add2Graph(10.0, At(2023, 12, 31, 23, 59, 59, 500), Row({-45.25, 2.0, 1.0}));
-  d.Add2Graph(11.0, At(2024, 1, 1, 0, 0, 0, 0), Row({0.05, std::nullopt, 0.0}));
+  d.Add2Graph(10.0, At(2023, 12, 31, 23, 59, 59, 500), Cells({-45.25, 2.0, 1.0}));
+  d.Add2Graph(11.0, At(2024, 1, 1, 0, 0, 0, 0), Cells({0.05, std::nullopt, 0.0}));
   d.SetFilePath(Path("tilt.dat"));
   const FormatSettings fs = DatFormat(',', '/', "mm/dd/yy");
   d.WriteToFile(" ", fs);
@@ -134,7 +134,7 @@ TEST_F(DataFileTest, RowsInBothSeparatorStyles) {
     d.AddSeries(0, "A", "A", clRed, 3);
     d.AddSeries(0, "B", "B", clBlue, 1);
     d.SetArrays(0);
-    d.Add(12.0, At(2024, 3, 5, 10, 15, 0, 0), Row({3.217, std::nullopt}));
+    d.Add(12.0, At(2024, 3, 5, 10, 15, 0, 0), Cells({3.217, std::nullopt}));
     d.SetFilePath(Path("rows.dat"));
     d.WriteToFile(c.separator, FormatSettings::Invariant());
     const std::string text = ReadBytes(Path("rows.dat"));
@@ -153,7 +153,7 @@ TEST_F(DataFileTest, AChartTitleNamingAHeaderNumberIsReadAsTheTitle) {
   d.SetChart("Run #2", "Leg 0");
   d.SetArrays(0);
   const TDateTime when = At(2024, 3, 5, 10, 15, 0, 0);
-  d.Add(12.0, when, Row({3.217}));
+  d.Add(12.0, when, Cells({3.217}));
   d.SetFilePath(Path("run.dat"));
   d.WriteToFile("\t", FormatSettings::Invariant());
 
@@ -182,12 +182,12 @@ TEST_F(DataFileTest, AppendModeAddsRowsOnly) {
   d.AddSeries(0, "A", "A", clRed, 1);
   d.SetRecorder(1, 27, 1);
   d.SetArrays(11000);
-  d.Add(1.0, At(2024, 1, 1, 0, 0, 0, 0), Row({1.0}));
+  d.Add(1.0, At(2024, 1, 1, 0, 0, 0, 0), Cells({1.0}));
   d.SetFilePath(Path("batch.dat"));
   d.WriteToFile("\t", FormatSettings::Invariant());
   d.ClearDataCount();
   env.dataAppendMode = true;
-  d.Add(2.0, At(2024, 1, 2, 0, 0, 0, 0), Row({2.0}));
+  d.Add(2.0, At(2024, 1, 2, 0, 0, 0, 0), Cells({2.0}));
   d.WriteToFile("\t", FormatSettings::Invariant());
   const std::string text = ReadBytes(Path("batch.dat"));
   EXPECT_NE(text.find("#D\tData:\t1\t2024-01-01 00:00:00\t2024-01-01 00:00:00\r\n"), std::string::npos);

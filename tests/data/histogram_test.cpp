@@ -119,8 +119,8 @@ struct PdfPages {
   std::string text;
 };
 
-constexpr double kMinute = 1.0 / 1440;
-const TDateTime kStart = EncodeDateTime({2026, 5, 10}, {8, 0, 0});
+constexpr double kHistogramMinute = 1.0 / 1440;
+const TDateTime kHistogramStart = EncodeDateTime({2026, 5, 10}, {8, 0, 0});
 
 TEST(HistogramWindow, OpensFromTheChartOnTheValuesInView) {
   test::App();
@@ -128,13 +128,13 @@ TEST(HistogramWindow, OpensFromTheChartOnTheValuesInView) {
   data->axes = {{"Temperature (°C)", 0x0000FF, false}, {"Depth (m)", 0xFF0000, true}};
   data->series = {{"Temp", 0x0000FF, 0, "Temp(°C)", 2}, {"Depth", 0xFF0000, 1, "Depth(m)", 1}};
   const double temps[] = {1, 2, 3, 4, 100, 100};
-  for (int r = 0; r < 6; ++r) data->Add(kStart + r * kMinute, {temps[r], r == 1 ? NAN : r * 1.0});
+  for (int r = 0; r < 6; ++r) data->Add(kHistogramStart + r * kHistogramMinute, {temps[r], r == 1 ? NAN : r * 1.0});
   TDataChartFrame frame(std::move(data), false, FormatSettings::Invariant());
   frame.resize(1000, 600);
   frame.show();
   frame.FormShow();
   QApplication::processEvents();
-  frame.BottomAxis()->setRange(kStart - kMinute / 4, kStart + 3 * kMinute + kMinute / 4);  // rows 0..3
+  frame.BottomAxis()->setRange(kHistogramStart - kHistogramMinute / 4, kHistogramStart + 3 * kHistogramMinute + kHistogramMinute / 4);  // rows 0..3
 
   bool shown = false;
   frame.CommandDialogs().showHistogram = [&](THistogramDialog1& d) {
@@ -212,13 +212,13 @@ TEST(HistogramWindow, ANumberFormatWithGroupingShowsAndReadsBackThePlainValues) 
   data->axes = {{"Depth (m)", 0x0000FF, false}};
   data->series = {{"Depth", 0x0000FF, 0, "Depth(m)", 2}};
   const double depths[] = {1.234, 2, 3, 1234.5};
-  for (int r = 0; r < 4; ++r) data->Add(kStart + r * kMinute, {depths[r]});
+  for (int r = 0; r < 4; ++r) data->Add(kHistogramStart + r * kHistogramMinute, {depths[r]});
   TDataChartFrame frame(std::move(data), false, FormatSettings::Invariant());
   frame.resize(1000, 600);
   frame.show();
   frame.FormShow();
   QApplication::processEvents();
-  frame.BottomAxis()->setRange(kStart - kMinute / 4, kStart + 3 * kMinute + kMinute / 4);
+  frame.BottomAxis()->setRange(kHistogramStart - kHistogramMinute / 4, kHistogramStart + 3 * kHistogramMinute + kHistogramMinute / 4);
 
   bool shown = false;
   frame.CommandDialogs().showHistogram = [&](THistogramDialog1& d) {

@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FileText(const fs::path& file) {
+std::string FileBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -35,7 +35,7 @@ std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
   std::error_code ec;
   if (!fs::exists(folder, ec)) return files;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = FileText(entry.path());
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = FileBytes(entry.path());
   return files;
 }
 
@@ -533,7 +533,7 @@ class StartIntoSession : public StartTest, public ::testing::WithParamInterface<
     RunResult r{FilesUnder(Folder(session)), {all.begin() + std::ptrdiff_t(before), all.end()}};
     for (auto& [name, bytes] : FilesUnder(nms)) r.files["NMS/" + name] = std::move(bytes);
     fs::remove_all(nms);
-    r.files["start log"] = FileText(StartLog());
+    r.files["start log"] = FileBytes(StartLog());
     const auto onRecorder = recorder->Registers();
     r.files["settings on the recorder"] = std::string(onRecorder.begin(), onRecorder.end());
     fs::remove_all(Folder(session));

@@ -103,7 +103,7 @@ TEST(BatteryEstimate, EveryReplayEnds) {
     RegisterImage image = Image(type);
     TEstimateSource s = Source(image, 100000);
     s.supportsPrimarySecondary = true;
-    for (auto& slot : s.slots) slot = {.Enabled = true, .Extra = 3};  // secondary interval: kind 2
+    for (auto& slot : s.intervalSlots) slot = {.Enabled = true, .Extra = 3};  // secondary interval: kind 2
     const TBatteryEstimate est = EstimateBattery(CalcRecorderFor(type, 40), s);
     EXPECT_FALSE(est.unsupported);
     RegisterImage zero = Image(type);

@@ -105,10 +105,10 @@ TEST_F(ProgramEstimateTest, PrimarySecondarySlotsFromTheImage) {
   const TEstimateSource source = ProgramEstimateSource(1, false, now);
   ASSERT_TRUE(source.supportsPrimarySecondary);
   EXPECT_TRUE(source.usesPrimarySecondary);
-  EXPECT_TRUE(source.slots[0].Enabled && source.slots[0].Primary);
-  EXPECT_TRUE(source.slots[1].Enabled && source.slots[1].Secondary);
-  EXPECT_EQ(source.slots[1].Extra, 5);
-  EXPECT_FALSE(source.slots[2].Enabled);
+  EXPECT_TRUE(source.intervalSlots[0].Enabled && source.intervalSlots[0].Primary);
+  EXPECT_TRUE(source.intervalSlots[1].Enabled && source.intervalSlots[1].Secondary);
+  EXPECT_EQ(source.intervalSlots[1].Extra, 5);
+  EXPECT_FALSE(source.intervalSlots[2].Enabled);
 
   TCalcIntervals intervals{};
   TIntSeq sequence;

@@ -14,6 +14,7 @@
 #include "data/ui/tabular_forms.h"
 #include "main_window_fixture.h"
 #include "shell/ui/main_window.h"
+#include "read_file.h"
 
 namespace velmora {
 namespace {
@@ -22,12 +23,7 @@ namespace fs = std::filesystem;
 
 const fs::path kBatch = fs::path(VELMORA_TEST_DATA) / "calibration" / "arc_batch";
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadAll;
 
 // The expected text with its folder placeholder filled in.
 std::string Expected(const std::string& name, const fs::path& folder) {

@@ -81,7 +81,7 @@ std::vector<uint8_t> Pattern(std::size_t n) {
 }
 
 // Handles the events queued so far, those the finished workers posted among them.
-void Settle() { ASSERT_TRUE(test::DeliverPostedEvents()); }
+void SettleWindows() { ASSERT_TRUE(test::DeliverPostedEvents()); }
 
 class GroupMainWindowTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
@@ -102,7 +102,7 @@ class GroupMainWindowTest : public ::testing::Test, protected test::ConnectingMa
   TLoggerGroup& OpenGroup() {
     TLoggerGroup& group = TLoggerGroup::CreateActive(
         "Fjord", "", {viewer->Listener(), IniGroupListener(), FileGroupListener()}, atVelmora);
-    Settle();
+    SettleWindows();
     return group;
   }
   QTreeWidgetItem* Member(int index) const { return viewer->TreeView1()->topLevelItem(3)->child(index); }
@@ -120,7 +120,7 @@ TEST_F(GroupMainWindowTest, StartFromTheRecorderMenuAddsTheSequenceToTheOpenGrou
 
   User user;
   window->action(MenuId::RecorderStart)->trigger();
-  Settle();
+  SettleWindows();
   ASSERT_EQ(user.aliases, 1);
   ASSERT_EQ(group.LoggerCount(), 1);
   const rLogger& m = group.GetLogger(0);
@@ -158,7 +158,7 @@ TEST_F(GroupMainWindowTest, ARadioRecorderWhoseStartDiffersFromItsGroupIsNotStar
   {
     User user;
     window->action(MenuId::RecorderStart)->trigger();
-    Settle();
+    SettleWindows();
   }
   ASSERT_FALSE(gConnected) << "the first recorder is started: " << Said();
   EXPECT_TRUE(group.FG_RFgroupON);
@@ -181,7 +181,7 @@ TEST_F(GroupMainWindowTest, ARadioRecorderWhoseStartDiffersFromItsGroupIsNotStar
     User user;
     user.closeStoppedStart = true;
     window->action(MenuId::RecorderStart)->trigger();
-    Settle();
+    SettleWindows();
   }
   const auto shown = boxes->Presented();
   const bool refused = std::any_of(shown.begin() + std::ptrdiff_t(before), shown.end(), [](const auto& box) {
@@ -211,7 +211,7 @@ TEST_F(GroupMainWindowTest, TheSummaryOfARadioRecorderNamesItsGroup) {
   {
     User user;
     window->action(MenuId::RecorderStart)->trigger();
-    Settle();
+    SettleWindows();
   }
   ASSERT_FALSE(gConnected) << "started: " << Said();
   std::ifstream in(gRecorderFileBase + ".RDT", std::ios::binary);
@@ -239,7 +239,7 @@ TEST_F(GroupMainWindowTest, ATransmitterStartedInAGroupIsToldHowManyRecordersItH
   {
     User user;
     window->action(MenuId::RecorderStart)->trigger();
-    Settle();
+    SettleWindows();
   }
   ASSERT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
       << window->startLines().join('\n').toStdString() << Said();
@@ -260,11 +260,11 @@ TEST_F(GroupMainWindowTest, RetrievalHandsTheMemberItsFilesOnTheWorkerThread) {
   ASSERT_TRUE(gConnected);
   TLoggerGroup& group = OpenGroup();
   group.AddLogger("Buoy 5", "", 0, GroupSequence(r.sequence), r.serial, r.type);
-  Settle();
+  SettleWindows();
   EXPECT_EQ(Member(0)->child(4)->text(0), "Retrieved: N/A");
 
   ASSERT_TRUE(window->DoRetrieveAndConvert(false));
-  Settle();
+  SettleWindows();
   const rLogger& m = group.GetLogger(0);
   EXPECT_GT(m.FRetrieved, 0);
   EXPECT_TRUE(fs::exists(m.MemberFile(".DAB")));
@@ -296,7 +296,7 @@ TEST_F(GroupMainWindowTest, AReconversionHandsTheMemberItsTimeSynchronousAndRate
   ASSERT_TRUE(gConnected);
   TLoggerGroup& group = OpenGroup();
   group.AddLogger("Buoy 5", "", 0, GroupSequence(r.sequence), r.serial, r.type);
-  Settle();
+  SettleWindows();
   ASSERT_TRUE(window->DoRetrieveAndConvert(false));
 
   test::WhenShown<TTSDForm>([](TTSDForm& form) {
@@ -311,7 +311,7 @@ TEST_F(GroupMainWindowTest, AReconversionHandsTheMemberItsTimeSynchronousAndRate
   });
   window->action(MenuId::SettingsRoc)->trigger();
   window->action(MenuId::FileReconvertCurrent)->trigger();
-  Settle();
+  SettleWindows();
 
   const rLogger& m = group.GetLogger(0);
   const fs::path data(window->mainForm()->DataFileName);

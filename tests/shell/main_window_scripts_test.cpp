@@ -13,18 +13,14 @@
 
 #include "link/ui/recorder_command_form.h"
 #include "main_window_fixture.h"
+#include "read_file.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadAll;
 
 class ScriptWindowTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:

@@ -46,7 +46,7 @@ TMeasurementDefinition TwoIntervals() {
   return d;
 }
 
-TMeasurementDefinition SingleInterval() {
+TMeasurementDefinition SingleIntervalDefinition() {
   TMeasurementDefinition d;
   d.NmsSiH = 0, d.NmsSiM = 5, d.NmsSiS = 10;
   return d;
@@ -70,7 +70,7 @@ const TimingCase kCases[] = {
      EncodeDate(2024, 12, 31),
      EncodeTime(23, 50, 0, 0),
      false,
-     SingleInterval(),
+     SingleIntervalDefinition(),
      {"1\t31.12.2024 23:50:00", "2\t31.12.2024 23:55:10", "3\t01.01.2025 00:00:20", "4\t01.01.2025 00:05:30",
       "5\t01.01.2025 00:10:40", "6\t01.01.2025 00:15:50", "7\t01.01.2025 00:21:00", "8\t01.01.2025 00:26:10",
       "9\t01.01.2025 00:31:20", "10\t01.01.2025 00:36:30", "11\t01.01.2025 00:41:40", "12\t01.01.2025 00:46:50"},

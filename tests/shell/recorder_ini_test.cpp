@@ -11,7 +11,7 @@ namespace {
 
 using platform::IniFile;
 
-RecorderIniContext Context(int model) {
+RecorderIniContext RecorderContext(int model) {
   RecorderIniContext c;
   c.model = model;
   c.maxMeas = 21760;
@@ -22,7 +22,7 @@ RecorderIniContext Context(int model) {
 
 TEST(RecorderIni, MissingFileReadsTheDefaults) {
   IniFile ini;
-  RecorderIniContext c = Context(8);  // salinity, logic level
+  RecorderIniContext c = RecorderContext(8);  // salinity, logic level
   c.pressureModel = true;
   RecorderIniSettings s;
   s.gDisableInnerTempCorrection = false;
@@ -52,7 +52,7 @@ TEST(RecorderIni, MissingFileReadsTheDefaults) {
 TEST(RecorderIni, KeysWrittenAndReadBack) {
   test::TempDir dir;
   const auto file = (dir / "T1234.INI").string();
-  RecorderIniContext c = Context(5);
+  RecorderIniContext c = RecorderContext(5);
   c.pressureModel = true;
   RecorderIniSettings s;
   s.DataPath = "/d/QBXCTD/T1234/";
@@ -126,18 +126,18 @@ TEST(RecorderIni, InnerTemperatureSwitchIsReadForType26Only) {
   IniFile ini;
   RecorderIniSettings s;
   s.gDisableInnerTempCorrection = false;
-  WriteRecorderIni(ini, s, Context(3));
+  WriteRecorderIni(ini, s, RecorderContext(3));
   EXPECT_EQ(ini.ReadString("Settings Temperature", "Disable inner temp correction", ""), "0");
   RecorderIniSettings r;
-  ReadRecorderIni(ini, r, Context(3));
+  ReadRecorderIni(ini, r, RecorderContext(3));
   EXPECT_TRUE(r.gDisableInnerTempCorrection);
-  ReadRecorderIni(ini, r, Context(26));
+  ReadRecorderIni(ini, r, RecorderContext(26));
   EXPECT_FALSE(r.gDisableInnerTempCorrection);
 }
 
 TEST(RecorderIni, Type9WritesTiltAnd2DKeysFromOneValueAndReadsOnly2D) {
   IniFile ini;
-  RecorderIniContext c = Context(9);
+  RecorderIniContext c = RecorderContext(9);
   RecorderIniSettings s;
   s.gXAdjust = 1.25;
   s.g2DAdjusAtRetrieve = true;
@@ -153,7 +153,7 @@ TEST(RecorderIni, Type9WritesTiltAnd2DKeysFromOneValueAndReadsOnly2D) {
 
 TEST(RecorderIni, TiltModelsWriteBothKeySetsAndReadTheTiltKeys) {
   IniFile ini;
-  RecorderIniContext c = Context(14);
+  RecorderIniContext c = RecorderContext(14);
   c.tiltCompType = true;
   RecorderIniSettings s;
   s.gXAdjust = 2;
@@ -175,7 +175,7 @@ TEST(RecorderIni, MagneticLimitsGiveMidsAndSpansAndStatisticsDefaults) {
   ini.WriteInteger("Measurments", "Umax", 30000);
   ini.WriteInteger("Measurments", "Vmax", 14000);  // below the minimum: the span stays positive
   RecorderIniSettings r;
-  ReadRecorderIni(ini, r, Context(16));
+  ReadRecorderIni(ini, r, RecorderContext(16));
   EXPECT_EQ(r.gUMid, 20000);
   EXPECT_EQ(r.gUSpan, 20000);
   EXPECT_EQ(r.gVMid, 14500);
@@ -197,12 +197,12 @@ TEST(RecorderIni, LogicLevelFromTheOldValueUnlessMultipleMode) {
   IniFile ini;
   ini.WriteInteger("LogicLevel", "Value", 45);
   RecorderIniSettings r;
-  ReadRecorderIni(ini, r, Context(7));
+  ReadRecorderIni(ini, r, RecorderContext(7));
   EXPECT_EQ(r.gLogicMValue, 4);
   ini.WriteInteger("LogicLevel", "MValue", 12);
-  ReadRecorderIni(ini, r, Context(7));
+  ReadRecorderIni(ini, r, RecorderContext(7));
   EXPECT_EQ(r.gLogicMValue, 12);
-  RecorderIniContext multi = Context(7);
+  RecorderIniContext multi = RecorderContext(7);
   multi.multiMode = true;
   RecorderIniSettings m;
   ReadRecorderIni(ini, m, multi);
@@ -213,7 +213,7 @@ TEST(RecorderIni, RegionalDatesOfEarlierFilesStillRead) {
   FormatSettings us;
   us.dateSeparator = '/';
   us.shortDateFormat = "m/d/yyyy";
-  RecorderIniContext c = Context(13);
+  RecorderIniContext c = RecorderContext(13);
   c.locale = us;
   IniFile ini;
   ini.WriteString("LastReconUserDef", "StartDate", "2/29/2024");
@@ -227,7 +227,7 @@ TEST(RecorderIni, ByteOutOfRangeRaisesAfterWritingBackAndClearsTheSwap) {
   const auto file = dir.WriteText("R.INI", "[OOR]\r\nUOR=300\r\n");
   RecorderIniSettings r;
   r.gSwapXZ = true;
-  EXPECT_THROW(ReadRecorderIniFile(file.string(), r, Context(13)), platform::IniRangeError);
+  EXPECT_THROW(ReadRecorderIniFile(file.string(), r, RecorderContext(13)), platform::IniRangeError);
   EXPECT_FALSE(r.gSwapXZ);
 }
 

@@ -38,7 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& file) {
+std::string ReadFileText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -114,7 +114,7 @@ TEST(TicketWire, EntryNamesUseSlashAndAreUnique) {
                    ' ', 0, 'S', 0, 'e', 0, 't', 0, 't', 0, 'i', 0, 'n', 0, 'g', 0, 's', 0, ']', 0, '\r', 0, '\n', 0}));
   WriteTicketArchive(entries, dir / "t.zip");
   platform::ExtractZip(dir / "t.zip", dir / "out");
-  EXPECT_EQ(Read(dir / "out/Images/pic (2).jpg"), "2");
+  EXPECT_EQ(ReadFileText(dir / "out/Images/pic (2).jpg"), "2");
 }
 
 TEST(TicketWire, MessageBytesAndReply) {

@@ -47,18 +47,14 @@
 #include "telemetry/ui/after_test_dialog.h"
 #include "telemetry/ui/rx_controller_frame.h"
 #include "telemetry/ui/tx_controller_frame.h"
+#include "read_file.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadAll;
 
 int LineCount(const fs::path& file) {
   const std::string text = ReadAll(file);

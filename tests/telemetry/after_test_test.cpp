@@ -8,16 +8,12 @@
 #include "core/date_time.h"
 #include "shell/temp_dir.h"
 #include "telemetry/general_number_text.h"
+#include "read_file.h"
 
 namespace velmora {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadAll;
 
 void WriteText(const std::filesystem::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;

@@ -7,18 +7,14 @@
 
 #include "core/date_time.h"
 #include "shell/temp_dir.h"
+#include "read_file.h"
 
 namespace velmora {
 namespace {
 
 using Packet = std::array<uint8_t, 6>;
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadAll;
 
 TDateTime At() { return EncodeDate(2026, 12, 14) + EncodeTime(10, 20, 30, 45); }
 

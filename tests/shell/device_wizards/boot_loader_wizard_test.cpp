@@ -16,6 +16,7 @@
 #include "link/link_session.h"
 #include "shell/ui/boot_loader_form.h"
 #include "sim/sim_boot_loader.h"
+#include "read_file.h"
 
 namespace velmora {
 namespace {
@@ -38,12 +39,7 @@ constexpr const char* kReadBackText =
     " 16   1   0   0  33  70   1  54   1  33  71   1  54   0 126 254   9 210  25   1  64\r\n"
     "  0   0   0   1 255\r\n";
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadAll;
 
 void WriteUtf16(const fs::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary);

@@ -13,6 +13,7 @@
 #include "core/dat_format.h"
 #include "device_wizard_fixture.h"
 #include "shell/ui/test_hr_calc_form.h"
+#include "read_file.h"
 
 namespace velmora {
 namespace {
@@ -20,12 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadAll;
 
 // Sample i of the test files: 1023, 256, 683 and 5 first, then 7 i modulo 1024.
 int SampleValue(int i) {

@@ -40,7 +40,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> Pattern(std::size_t n) {
+std::vector<uint8_t> MemoryPattern(std::size_t n) {
   std::vector<uint8_t> m(n);
   for (std::size_t i = 0; i < n; ++i) m[i] = uint8_t((i * 7 + 3) & 0xFF);
   return m;
@@ -190,7 +190,7 @@ TEST_F(RecorderWizardTest, CancelAtTheModelEndsTheStartWizardBeforeAnythingIsSen
 }
 
 TEST_F(RecorderWizardTest, RetrieveAndViewDataRetrievesShowsTheDataAndDisconnects) {
-  Plug(kMeasuring, Pattern(300));
+  Plug(kMeasuring, MemoryPattern(300));
   WizardUser user;
   window->action(MenuId::WizardRetrieveAndView)->trigger();
 
@@ -210,7 +210,7 @@ TEST_F(RecorderWizardTest, RetrieveAndViewDataRetrievesShowsTheDataAndDisconnect
 }
 
 TEST_F(RecorderWizardTest, QuickRetrieveRestartsTheRecorderAndRepeatsOnlyWhenAsked) {
-  Plug(kMeasuring, Pattern(300));
+  Plug(kMeasuring, MemoryPattern(300));
   WizardUser user;
   boxes->Script({IDYES, IDNO});  // repeat once, then stop
   window->action(MenuId::WizardQuickRetrieve)->trigger();
@@ -244,7 +244,7 @@ TEST_F(RecorderWizardTest, QuickRetrieveRestartsTheRecorderAndRepeatsOnlyWhenAsk
 // connects: its connection step ends with the error and the wizard with it, and the program
 // goes on.
 TEST_F(RecorderWizardTest, ARepeatedWizardEndsAtAConnectionError) {
-  Plug(kMeasuring, Pattern(300));
+  Plug(kMeasuring, MemoryPattern(300));
   WizardUser user;
   boxes->Script({IDYES, IDNO});
   window->action(MenuId::WizardQuickRetrieve)->trigger();
