@@ -18,7 +18,7 @@
 namespace velmora::test {
 
 // A file's bytes, as the golden comparisons read them.
-inline std::string ReadFile(const std::filesystem::path& p) { return velmora::testing::ReadBytes(p); }
+inline std::string ReadFile(const std::filesystem::path& p) { return velmora::testkit::ReadBytes(p); }
 
 // Writes `values` as 10-byte extended numbers, the first at `firstRegister`.
 inline void PutExtended(std::vector<uint8_t>& image, int firstRegister, std::initializer_list<long double> values) {

@@ -6,7 +6,7 @@
 #include "platform/temp_folder.h"
 
 using namespace velmora;
-using velmora::testing::ScopedEnv;
+using velmora::testkit::ScopedEnv;
 
 namespace {
 

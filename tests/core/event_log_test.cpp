@@ -11,9 +11,9 @@
 #include "platform/temp_folder.h"
 
 using namespace velmora;
-using velmora::testing::ReadBytes;
-using velmora::testing::TempFolder;
-using velmora::testing::WriteBytes;
+using velmora::testkit::ReadBytes;
+using velmora::testkit::TempFolder;
+using velmora::testkit::WriteBytes;
 
 namespace {
 

@@ -9,7 +9,7 @@ using namespace velmora;
 using velmora::test::DataFixture;
 
 namespace {
-std::vector<Cell> Row(std::initializer_list<Cell> cells) { return cells; }
+std::vector<Cell> RowCells(std::initializer_list<Cell> cells) { return cells; }
 }  // namespace
 
 class DataSetTest : public DataFixture {};
@@ -18,24 +18,24 @@ TEST_F(DataSetTest, AddMarksMissingSeriesAndDropsExtraValues) {
   TData d(env);
   d.SetSeriesCount(3);
   d.SetArrays(0);
-  d.Add(1.0, 10.0, Row({1.5}));
-  d.Add(2.0, 11.0, Row({1.0, 2.0, 3.0, 4.0}));
+  d.Add(1.0, 10.0, RowCells({1.5}));
+  d.Add(2.0, 11.0, RowCells({1.0, 2.0, 3.0, 4.0}));
   EXPECT_FALSE(d.IsNull(0, 0));
   EXPECT_TRUE(d.IsNull(1, 0));
   EXPECT_TRUE(d.IsNull(2, 0));
   EXPECT_EQ(d.ReadMeas(2, 1), 3.0);
   EXPECT_EQ(d.DataCount(), 2);
-  EXPECT_THROW(d.Add(std::nullopt, 0, Row({})), ConvertError);
+  EXPECT_THROW(d.Add(std::nullopt, 0, RowCells({})), ConvertError);
 }
 
 TEST_F(DataSetTest, NullGivenToAddStoresTheNullValueAndAdd2GraphMarksIt) {
   TData d(env);
   d.SetSeriesCount(1);
   d.SetArrays(0);
-  d.Add(1.0, 0, Row({std::nullopt}));
+  d.Add(1.0, 0, RowCells({std::nullopt}));
   EXPECT_EQ(d.ReadMeas(0, 0), kNullValue);
   EXPECT_FALSE(d.IsNull(0, 0));
-  d.Add2Graph(2.0, 0, Row({std::nullopt}));
+  d.Add2Graph(2.0, 0, RowCells({std::nullopt}));
   EXPECT_TRUE(d.IsNull(0, 1));
 }
 
@@ -43,13 +43,13 @@ TEST_F(DataSetTest, ANullMarkFromAnEarlierBatchNeverHidesANewValue) {
   TData d(env);
   d.SetSeriesCount(2);
   d.SetArrays(0);
-  d.Add(1.0, 0, Row({1.0}));  // series 1 marked null
+  d.Add(1.0, 0, RowCells({1.0}));  // series 1 marked null
   d.ClearDataCount();
-  d.Add(2.0, 0, Row({5.0, 6.0}));
+  d.Add(2.0, 0, RowCells({5.0, 6.0}));
   EXPECT_FALSE(d.IsNull(1, 0));
   EXPECT_EQ(d.MeasurementNumber(0), 2u);
   d.ClearDataCount();
-  d.Add2Graph(3.0, 0, Row({7.0, 8.0}));
+  d.Add2Graph(3.0, 0, RowCells({7.0, 8.0}));
   EXPECT_FALSE(d.IsNull(1, 0));
 }
 
@@ -58,7 +58,7 @@ TEST_F(DataSetTest, ArraysGrowByBlocksAndSetValueGrowsOneSeries) {
   d.SetSeriesCount(2);
   d.SetArrays(0);
   EXPECT_EQ(d.Capacity(), 1024);
-  for (int i = 0; i < 1025; ++i) d.Add(i, 0, Row({1.0, 2.0}));
+  for (int i = 0; i < 1025; ++i) d.Add(i, 0, RowCells({1.0, 2.0}));
   EXPECT_EQ(d.Capacity(), 2048);
   d.SetValue(1, 2048, 4.0);
   EXPECT_EQ(d.YValue(1).size(), 3048u);
@@ -75,13 +75,13 @@ TEST_F(DataSetTest, RowLimitedModelsFlagTheLimitAndGrowRatherThanFail) {
   TData d(env);
   d.SetSeriesCount(1);
   d.SetArrays(3);
-  for (int i = 0; i < 3; ++i) d.Add(i, 0, Row({1.0}));
+  for (int i = 0; i < 3; ++i) d.Add(i, 0, RowCells({1.0}));
   EXPECT_TRUE(env.dataRowLimitReached);
-  EXPECT_NO_THROW(d.Add(4.0, 0, Row({1.0})));
+  EXPECT_NO_THROW(d.Add(4.0, 0, RowCells({1.0})));
   EXPECT_EQ(d.Capacity(), 3 + 1024);
   EXPECT_EQ(d.DataCount(), 4);
   env.dataNullFlag = true;  // online measurements grow as usual
-  d.Add(5.0, 0, Row({1.0}));
+  d.Add(5.0, 0, RowCells({1.0}));
   EXPECT_EQ(d.DataCount(), 5);
 }
 
@@ -91,9 +91,9 @@ TEST_F(DataSetTest, IteratorSkipsNullCells) {
   d.SetArrays(0);
   TDataIteratorSkipNulls empty(d, 0);
   EXPECT_FALSE(empty.Next());
-  d.Add2Graph(1.0, 1.0, Row({std::nullopt}));
-  d.Add2Graph(2.0, 2.0, Row({5.0}));
-  d.Add2Graph(3.0, 3.0, Row({std::nullopt}));
+  d.Add2Graph(1.0, 1.0, RowCells({std::nullopt}));
+  d.Add2Graph(2.0, 2.0, RowCells({5.0}));
+  d.Add2Graph(3.0, 3.0, RowCells({std::nullopt}));
   TDataIteratorSkipNulls it(d, 0);
   ASSERT_TRUE(it.Next());
   EXPECT_EQ(it.GetTime(), 2.0);

@@ -17,8 +17,8 @@
 namespace velmora {
 namespace {
 
-using testing::TempFolder;
-using testing::WriteBytes;
+using testkit::TempFolder;
+using testkit::WriteBytes;
 
 std::string RunCommand(const std::string& command) {
   std::string out;

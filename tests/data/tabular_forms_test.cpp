@@ -16,8 +16,8 @@
 namespace velmora {
 namespace {
 
-using testing::TempFolder;
-using testing::WriteBytes;
+using testkit::TempFolder;
+using testkit::WriteBytes;
 
 TEST(TabularForms, FilesOfOneRecorderShareAWindowWithAPagePerFile) {
   test::App();

@@ -122,7 +122,7 @@ class CalibrationReportTest : public ::testing::Test {
     ASSERT_TRUE(WriteCalibrationReport(ReportContext{}));
   }
 
-  velmora::testing::TempFolder folder;
+  velmora::testkit::TempFolder folder;
   std::shared_ptr<HeadlessMessageBox> boxes;
   TApplicationType savedEdition = gApplicationType;
 };

@@ -33,7 +33,7 @@ TEST(ClockFiles, RecordIsTwentyFourBytesAsStored) {
 }
 
 TEST(ClockFiles, MidFileIsNeverOverwrittenAndShortFilesAreAbsent) {
-  velmora::testing::TempFolder dir;
+  velmora::testkit::TempFolder dir;
   const auto file = dir / "5M1234.CLK";
   EXPECT_TRUE(WriteClockFile(file, Sample(), true));
   TClockRecord later = Sample();
@@ -49,7 +49,7 @@ TEST(ClockFiles, MidFileIsNeverOverwrittenAndShortFilesAreAbsent) {
 }
 
 TEST(ClockFiles, ClockAndConnectionTimeReports) {
-  velmora::testing::TempFolder dir;
+  velmora::testkit::TempFolder dir;
   const FormatSettings fs;
   const TDateTime now = EncodeDateTime({2026, 12, 14}, {10, 31, 0, 0});
   const auto cct = dir / "M1234.CCT";

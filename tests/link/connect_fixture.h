@@ -246,7 +246,7 @@ class ConnectTest : public ::testing::Test {
     return Folder() / (std::to_string(setup.sequence) + CurrentLogger().RecorderName + ext);
   }
 
-  velmora::testing::TempFolder data;
+  velmora::testkit::TempFolder data;
   std::unique_ptr<TCurrentLogger> programLoggerAtStart;  // the program's as the last worker started
   RecordingProgress progress;
   FakeShell shell{data.path()};

@@ -33,7 +33,7 @@ TEST_F(ConnectTest, AFailedWriteOfARegisterOrClockFileIsReportedAndTheEarlierFil
 }
 
 TEST(RegisterFiles, AWriteGoesToATemporaryNameAndReplacesTheFileAtOnce) {
-  velmora::testing::TempFolder dir;
+  velmora::testkit::TempFolder dir;
   const auto file = dir / "X.MID";
   const std::vector<uint8_t> first{1, 2, 3}, second{4, 5};
   ASSERT_TRUE(WriteRegisterFile(file, first));

@@ -21,7 +21,7 @@ std::string Read(const fs::path& file) {
 class BackupDataFileTest : public ::testing::Test {
  protected:
   fs::path File(const std::string& name) const { return folder.path() / name; }
-  velmora::testing::TempFolder folder;
+  velmora::testkit::TempFolder folder;
 };
 
 TEST_F(BackupDataFileTest, NothingToKeepWithoutAnEarlierFile) {

@@ -52,7 +52,7 @@ class RecorderCommandTest : public LinkTest {
     return std::find(log.lines.begin(), log.lines.end(), line) != log.lines.end();
   }
 
-  velmora::testing::TempFolder folder;
+  velmora::testkit::TempFolder folder;
   LogLines log;
   TRecorderCommand command{link.Form2, log, scripts()};
   std::vector<int> slept;

@@ -143,7 +143,7 @@ class FakeRetrievalShell : public RetrievalShell {
   int groupCalls = 0, statRecWrites = 0, reconTimes = 0;
 };
 
-inline std::string ReadText(const std::filesystem::path& file) { return velmora::testing::ReadBytes(file); }
+inline std::string ReadText(const std::filesystem::path& file) { return velmora::testkit::ReadBytes(file); }
 
 inline void WriteText(const std::filesystem::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary);

@@ -235,7 +235,7 @@ TEST_F(SmartEraseTest, ACancelStopsTheStepsAndAFailureBlamesTheBattery) {
     EXPECT_EQ(log.lines().back(), "Smart erase:\tUser cancelled");
     EXPECT_TRUE(flash.ErasedBlocks().empty());
   }
-  testing::TempFolder folder;
+  testkit::TempFolder folder;
   EventLog::Setup setup;
   setup.logFolder = folder.path();
   setup.fileName = "Velmora.log";

@@ -5,9 +5,9 @@
 #include "platform/temp_folder.h"
 
 using namespace velmora::platform;
-using velmora::testing::ReadBytes;
-using velmora::testing::TempFolder;
-using velmora::testing::WriteBytes;
+using velmora::testkit::ReadBytes;
+using velmora::testkit::TempFolder;
+using velmora::testkit::WriteBytes;
 
 namespace {
 

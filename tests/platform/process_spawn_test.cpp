@@ -7,8 +7,8 @@
 #include "platform/temp_folder.h"
 
 using namespace velmora::platform;
-using velmora::testing::ReadBytes;
-using velmora::testing::TempFolder;
+using velmora::testkit::ReadBytes;
+using velmora::testkit::TempFolder;
 
 TEST(ProcessSpawn, ArgumentsReachTheProgramUnchanged) {
   TempFolder dir;

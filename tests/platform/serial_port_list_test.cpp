@@ -5,7 +5,7 @@
 #include "platform/temp_folder.h"
 
 using namespace velmora::platform;
-using velmora::testing::TempFolder;
+using velmora::testkit::TempFolder;
 namespace fs = std::filesystem;
 
 namespace {

@@ -6,9 +6,9 @@
 #include "platform/temp_folder.h"
 
 using namespace velmora::platform;
-using velmora::testing::ReadBytes;
-using velmora::testing::ScopedEnv;
-using velmora::testing::TempFolder;
+using velmora::testkit::ReadBytes;
+using velmora::testkit::ScopedEnv;
+using velmora::testkit::TempFolder;
 
 TEST(SettingsStore, LivesInTheUsersConfigFolderUnderBrinmoor) {
   TempFolder dir;

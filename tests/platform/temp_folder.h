@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-namespace velmora::testing {
+namespace velmora::testkit {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
@@ -64,4 +64,4 @@ class ScopedEnv {
   bool hadOld_ = false;
 };
 
-}  // namespace velmora::testing
+}  // namespace velmora::testkit

@@ -11,9 +11,9 @@ namespace velmora::test {
 namespace {
 
 using platform::IniFile;
-using velmora::testing::ReadBytes;
-using velmora::testing::TempFolder;
-using velmora::testing::WriteBytes;
+using velmora::testkit::ReadBytes;
+using velmora::testkit::TempFolder;
+using velmora::testkit::WriteBytes;
 
 class DefinitionIniTest : public SetupTest {
  protected:

@@ -25,7 +25,7 @@ class StartLogTest : public ::testing::Test {
     c.recorderFileBase = (folder.path() / "data" / "V1234").string();
     return c;
   }
-  velmora::testing::TempFolder folder;
+  velmora::testkit::TempFolder folder;
 };
 
 TEST_F(StartLogTest, NewLogBeginsWithItsHeaderAndTheLineIsPadded) {

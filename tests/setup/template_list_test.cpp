@@ -9,10 +9,10 @@ namespace velmora::test {
 namespace {
 
 using platform::IniFile;
-using velmora::testing::TempFolder;
-using velmora::testing::WriteBytes;
+using velmora::testkit::TempFolder;
+using velmora::testkit::WriteBytes;
 
-std::string ReadText(const std::filesystem::path& file) { return velmora::testing::ReadBytes(file); }
+std::string ReadText(const std::filesystem::path& file) { return velmora::testkit::ReadBytes(file); }
 
 const char* kThreeTemplates =
     "[Count]\r\nIndex=1\r\nNumber=3\r\n[Templates]\r\n"

@@ -16,8 +16,8 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ScopedEnv;
-using testing::TempFolder;
+using testkit::ScopedEnv;
+using testkit::TempFolder;
 
 class GroupHandoverTest : public ::testing::Test {
  protected:

@@ -307,9 +307,9 @@ TEST_F(GroupViewerTest, OpenGroupReadsTheChosenFileOrSaysItIsCorrupt) {
 }
 
 TEST_F(GroupViewerTest, SendToDulseFromTheMenuShowsTheResult) {
-  testing::TempFolder run;
-  testing::ScopedEnv runtime("XDG_RUNTIME_DIR", run.path().c_str());
-  testing::ScopedEnv config("XDG_CONFIG_HOME", (run / "config").c_str());
+  testkit::TempFolder run;
+  testkit::ScopedEnv runtime("XDG_RUNTIME_DIR", run.path().c_str());
+  testkit::ScopedEnv config("XDG_CONFIG_HOME", (run / "config").c_str());
   viewer->Send2Dulse()->trigger();
   EXPECT_EQ(BoxTexts().back(), "No active group");
 
@@ -328,9 +328,9 @@ TEST_F(GroupViewerTest, SendToDulseFromTheMenuShowsTheResult) {
 // A radio recorder started in a group created in the viewer sends the group to Dulse;
 // in a group opened from its file it does not.
 TEST_F(GroupViewerTest, RadioStartInACreatedGroupSendsItToDulse) {
-  testing::TempFolder run;
-  testing::ScopedEnv runtime("XDG_RUNTIME_DIR", run.path().c_str());
-  testing::ScopedEnv config("XDG_CONFIG_HOME", (run / "config").c_str());
+  testkit::TempFolder run;
+  testkit::ScopedEnv runtime("XDG_RUNTIME_DIR", run.path().c_str());
+  testkit::ScopedEnv config("XDG_CONFIG_HOME", (run / "config").c_str());
   platform::HandoverReceiver dulse(ApplicationName(atDulse));
   auto take = [](const platform::HandoverMessage&) { return true; };
   NewGroupFromMenu("Radio");

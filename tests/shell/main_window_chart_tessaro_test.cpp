@@ -24,9 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ChartTessaroButton, SendsTheChartsDataFileToTessaro) {
-  testing::TempFolder run;
-  testing::ScopedEnv runtime("XDG_RUNTIME_DIR", (run / "run").c_str());
-  testing::ScopedEnv config("XDG_CONFIG_HOME", (run / "config").c_str());
+  testkit::TempFolder run;
+  testkit::ScopedEnv runtime("XDG_RUNTIME_DIR", (run / "run").c_str());
+  testkit::ScopedEnv config("XDG_CONFIG_HOME", (run / "config").c_str());
   fs::create_directories(run / "run");
   fs::permissions(run / "run", fs::perms::owner_all);
   const fs::path tessaro = run / "Tessaro";

@@ -8,6 +8,7 @@
 #include "link/start_erase.h"
 #include "shell/production_test_run.h"
 #include "temp_dir.h"
+#include "read_file.h"
 
 namespace velmora {
 namespace {
@@ -136,10 +137,7 @@ TEST(ProductionTestRun, OutsideProductionOrWhileBusyOnlyNotesThePostTest) {
   }
 }
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadAll;
 
 TEST(ProductionLog, ANewLogStartsWithItsHeaderAndEntriesFollow) {
   test::TempDir dir;

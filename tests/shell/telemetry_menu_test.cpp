@@ -404,8 +404,8 @@ TEST_F(TelemetryFrameTest, ReceiverFrameCountsTheStreamItReceives) {
 
 TEST_F(TelemetryFrameTest, EveryPacketTheReceiverTakesReachesTheCompareProgram) {
   // The compare program listens in this test's own runtime folder.
-  testing::TempFolder run;
-  testing::ScopedEnv runtime("XDG_RUNTIME_DIR", run.path().c_str());
+  testkit::TempFolder run;
+  testkit::ScopedEnv runtime("XDG_RUNTIME_DIR", run.path().c_str());
   CompareProgramStandIn compare;
   ASSERT_TRUE(compare.bound);
   ConnectUnit(KrestRxNr);
