@@ -45,6 +45,33 @@ class RetrieveCtdTest : public ::testing::Test, protected test::RetrievingMainWi
     test::PutConstants(rid, reg, values);
   }
 
+  // The first two frames of the golden case model5_ctd, as the recorder's memory holds them.
+  static std::vector<uint8_t> TwoCtdFrames() {
+    std::vector<uint8_t> memory;
+    std::ifstream dad(fs::path(VELMORA_TEST_DATA) / "conversion" / "model5_ctd" / "S500.DAD");
+    for (int v; memory.size() < 18 && dad >> v;) memory.push_back(uint8_t(v));
+    return memory;
+  }
+
+  // Temperature -5 + 0.01 T and conductivity 0.02 C mS/cm.
+  static void CalibrateTemperatureAndConductivity(RegisterImage& rid) {
+    PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+    PutConstants(rid, 320, {0, 0.02L, 0, 0, 0, 0});
+  }
+
+  // Edit > Reconvert Definitions > Conductivity definition: a drift of 100 µS/cm over 10 days
+  // from measurement 3.
+  void DefineConductivityDriftFromMeasurement3() {
+    test::WhenShown<TDRSForm>([](TDRSForm& form) {
+      form.drift.LdRbt->click();
+      form.drift.LAV->setValue(100);
+      form.drift.LAT->setValue(10);
+      form.CondLinearFromPoint->setValue(3);
+      form.OKBtn->click();
+    });
+    window->action(MenuId::EditConductivityDefinition)->trigger();
+  }
+
   // A QBX CTD whose register image keeps valid temperature, pressure and conductivity ranges
   // (conductivity 120..3980) and whose memory holds the golden case's frames, counts outside that
   // range among them (tests/data/retrieve/model5_oor_golden.py).
@@ -138,24 +165,9 @@ TEST_F(RetrieveCtdTest, AQbxCtdRetrievalConvertsItsFramesWithSalinity) {
 // has none and starts from the first measurement again.
 TEST_F(RetrieveCtdTest, AConductivityDriftEndsAtTheNextConnection) {
   const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 8, .serial = 501};
-  std::vector<uint8_t> memory;
-  {
-    std::ifstream dad(fs::path(VELMORA_TEST_DATA) / "conversion" / "model5_ctd" / "S500.DAD");
-    for (int v; memory.size() < 18 && dad >> v;) memory.push_back(uint8_t(v));
-  }
-  StartRecorder(r, memory, [](RegisterImage& rid) {
-    PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
-    PutConstants(rid, 320, {0, 0.02L, 0, 0, 0, 0});
-  });
+  StartRecorder(r, TwoCtdFrames(), CalibrateTemperatureAndConductivity);
   ConnectAndRetrieve();
-  test::WhenShown<TDRSForm>([](TDRSForm& form) {
-    form.drift.LdRbt->click();
-    form.drift.LAV->setValue(100);
-    form.drift.LAT->setValue(10);
-    form.CondLinearFromPoint->setValue(3);
-    form.OKBtn->click();
-  });
-  window->action(MenuId::EditConductivityDefinition)->trigger();
+  DefineConductivityDriftFromMeasurement3();
   ConversionJob seen;
   window->prepareReconversion = [&](ConversionJob& job) { seen = job; };
   window->action(MenuId::FileReconvertCurrent)->trigger();
@@ -174,27 +186,11 @@ TEST_F(RetrieveCtdTest, AConductivityDriftEndsAtTheNextConnection) {
 // A CTD met for the first time keeps no drift start of the recorder before: the conductivity
 // dialog shows the first measurement, and confirming it leaves the reconversion's drift there.
 TEST_F(RetrieveCtdTest, ARecorderMetForTheFirstTimeCountsItsConductivityDriftFromTheFirstMeasurement) {
-  std::vector<uint8_t> memory;
-  {
-    std::ifstream dad(fs::path(VELMORA_TEST_DATA) / "conversion" / "model5_ctd" / "S500.DAD");
-    for (int v; memory.size() < 18 && dad >> v;) memory.push_back(uint8_t(v));
-  }
-  const auto calibrate = [](RegisterImage& rid) {
-    PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
-    PutConstants(rid, 320, {0, 0.02L, 0, 0, 0, 0});
-  };
-  StartRecorder({.type = QBXCTDNr, .firmware = 8, .serial = 531}, memory, calibrate);
+  StartRecorder({.type = QBXCTDNr, .firmware = 8, .serial = 531}, TwoCtdFrames(), CalibrateTemperatureAndConductivity);
   std::unique_ptr<sim::SimRecorder> newcomer = std::move(recorder);
-  StartRecorder({.type = QBXCTDNr, .firmware = 8, .serial = 530}, memory, calibrate);
+  StartRecorder({.type = QBXCTDNr, .firmware = 8, .serial = 530}, TwoCtdFrames(), CalibrateTemperatureAndConductivity);
   ConnectAndRetrieve();
-  test::WhenShown<TDRSForm>([](TDRSForm& form) {
-    form.drift.LdRbt->click();
-    form.drift.LAV->setValue(100);
-    form.drift.LAT->setValue(10);
-    form.CondLinearFromPoint->setValue(3);
-    form.OKBtn->click();
-  });
-  window->action(MenuId::EditConductivityDefinition)->trigger();
+  DefineConductivityDriftFromMeasurement3();
   window->action(MenuId::RecorderDisconnect)->trigger();
   ASSERT_FALSE(gConnected);
 
