@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <fstream>
+#include <functional>
 
 #include "calibration/ui/oor_forms.h"
 #include "calibration/ui/reconversion_form.h"
@@ -70,6 +71,25 @@ class MainWindowOnlineTest : public ::testing::Test, protected test::ConnectingM
   }
 
   TOnlineRecorderFrame* Frame() const { return qobject_cast<TOnlineRecorderFrame*>(window->onlineWindow()); }
+
+  // Edit > Conductivity definition, answered by `choose` and OK.
+  void DefineConductivity(const std::function<void(TDRSForm&)>& choose) {
+    test::WhenShown<TDRSForm>([choose](TDRSForm& form) {
+      choose(form);
+      form.OKBtn->click();
+    });
+    window->action(MenuId::EditConductivityDefinition)->trigger();
+  }
+
+  // Recorder > Online Measurements and the frame's first reading; null when no frame opened.
+  TOnlineRecorderFrame* StartOnlineAndRead() {
+    window->RefreshMenus();
+    window->action(MenuId::RecorderOnline)->trigger();
+    TOnlineRecorderFrame* frame = Frame();
+    if (frame) frame->Execute();
+    return frame;
+  }
+
   fs::path OnlineFile(const char* extension) const {
     const fs::path base(window->mainForm()->RecorderFileName);
     return base.parent_path() / ("0" + base.stem().string() + extension);
@@ -273,16 +293,9 @@ TEST_F(MainWindowOnlineTest, TheLiveConductivityLeavesOutTheCircuitCorrectionThe
     CtdCalibration(rid);
     test::PutConstants(rid, 380, {2500, 10, 0, 0, 0, 0});
   });
-  test::WhenShown<TDRSForm>([](TDRSForm& form) {
-    form.TempcorCb->setChecked(true);
-    form.OKBtn->click();
-  });
-  window->action(MenuId::EditConductivityDefinition)->trigger();
-  window->RefreshMenus();
-  window->action(MenuId::RecorderOnline)->trigger();
-  TOnlineRecorderFrame* frame = Frame();
+  DefineConductivity([](TDRSForm& form) { form.TempcorCb->setChecked(true); });
+  TOnlineRecorderFrame* frame = StartOnlineAndRead();
   ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
-  frame->Execute();
   ASSERT_EQ(frame->Unit().DataCount(), 1);
   ASSERT_EQ(frame->Bin().ReadMeas(2, 0), 4095 - 0x0789) << "the count of a recorder from firmware 20 on";
   EXPECT_NEAR(frame->Unit().ReadMeas(3, 0), 0.02 * 2166, 1e-9);
@@ -329,19 +342,49 @@ TEST_F(MainWindowOnlineTest, TheLiveInnerTemperatureIsTestedWithTheLimitSetInFor
 // 1000 dbar (58.7068 at the reading's pressure).
 TEST_F(MainWindowOnlineTest, TheLiveSalinityTakesTheFixedDepthTheUserChose) {
   Connect(QBXCTDNr, {}, CtdCalibration);
-  test::WhenShown<TDRSForm>([](TDRSForm& form) {
+  DefineConductivity([](TDRSForm& form) {
     form.UserDefPressCor->setChecked(true);
     form.CTP->setValue(1000);
-    form.OKBtn->click();
   });
-  window->action(MenuId::EditConductivityDefinition)->trigger();
-  window->RefreshMenus();
-  window->action(MenuId::RecorderOnline)->trigger();
-  TOnlineRecorderFrame* frame = Frame();
+  TOnlineRecorderFrame* frame = StartOnlineAndRead();
   ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
-  frame->Execute();
   ASSERT_EQ(frame->Unit().DataCount(), 1);
   EXPECT_NEAR(frame->Unit().ReadMeas(2, 0), 57.750498, 1e-5);
+}
+
+// A temperature-only Wisk reads its temperature in two bytes; one of the G series, marked by
+// 'G' in its register 2 (the registers count from 1), answers in four. The recorder answers
+// with exactly what its kind gives, so a reply asked with the wrong width ends the measurement.
+TEST_F(MainWindowOnlineTest, AWiskReadsItsLiveTemperatureInTheWidthItsSeriesAnswers) {
+  struct GSeriesCase {
+    int registerHoldingG;
+    std::vector<uint8_t> reply;
+  };
+  const GSeriesCase cases[] = {
+      {3, {0x23, 0x01}},
+      {2, {0x23, 0x01, 0x00, 0x00}},  // G series
+      {1, {0x23, 0x01}},
+  };
+  for (const GSeriesCase& c : cases) {
+    SCOPED_TRACE(c.registerHoldingG);
+    const auto wisk = [&c](sim::SimModel& m) {
+      m.answers[sim::kSimCmdOnlineReading] = c.reply;
+      // The connection ends with the status byte (command 14), which this firmware takes
+      // without reading it back, and the sleep status.
+      m.commands[14] = {sim::SimForm::AckedData, 1, false};
+    };
+    Connect(QBXWiskNr, wisk, [&c](RegisterImage& rid) { rid[c.registerHoldingG] = 'G'; });
+    TOnlineRecorderFrame* frame = StartOnlineAndRead();
+    ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+    ASSERT_EQ(frame->Family(), OnlineFamily::QbxT);
+    frame->Execute();
+    EXPECT_TRUE(asked.empty()) << asked.back();
+    ASSERT_EQ(frame->Bin().DataCount(), 2);
+    EXPECT_EQ(frame->Bin().ReadMeas(0, 1), 0x0123);
+    frame->ClbutClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window->action(MenuId::RecorderDisconnect)->trigger();
+  }
 }
 
 TEST_F(MainWindowOnlineTest, TheCompassHorizontalItemSwitchesTheRecorderAndShowsItsHeading) {
