@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/rounding.h"
 
@@ -298,7 +299,8 @@ void TMeasurementClock::BuildTexts() {
     two(second_, &timeText_[6]);
     secondSerial_ = dateSerial_ + EncodeTime(hour_, minute_, second_, 0);  // the years 2000..2099 lie after 1899
   }
-  gTimeText.assign(timeText_.data(), timeText_.size());
+  if (gTimeText.size() != timeText_.size()) gTimeText.resize(timeText_.size());
+  std::memcpy(gTimeText.data(), timeText_.data(), timeText_.size());
   gMeasDateTime = secondSerial_;
 }
 
