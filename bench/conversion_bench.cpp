@@ -44,6 +44,19 @@
 // Two cores cannot take the conversion below half its processor time: about 0.5 s at
 // 4,000,000 bytes against cat's 0.2-0.5 s here, so conversion/cat 2.0 needs less work, not only
 // more threads.
+//
+// Then the clock made each second's texts once and the whole measurement time only at the end,
+// and the data files' values went two digits at a time with less copying. On one core of a
+// machine whose cores' speed swung by up to two times from minute to minute (the same binary
+// 0.8-1.4 s a conversion), wall and processor times could not show a few per cent, so the work
+// was counted in instructions (valgrind --tool=callgrind, one conversion, the synthetic file's
+// writing taken off), 4,000,000 bytes:
+//   model 2:  7.164 G before, 7.154 G after the clock, 6.866 G after the data files (-4.2 %):
+//             decoding thread -1.3 %, data-file text -7.6 %, storing thread -9.6 %
+//   model 42: 7.313 G before, 7.028 G after (-3.9 %)
+//   process peak flat: 31.5 MiB before and 31.3 MiB after at 16,000,000 bytes
+// One core cannot show the gain of threads: conversion/cat there stays near the sum of all
+// threads' work over cat's, about 4 to 6.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -499,7 +499,7 @@ void ConversionPass::EndOfPass() {
   result_.gMeasNr = gMeasNr;
   result_.gCountedMeas = clock_->gCountedMeas;
   result_.gMeasDuration1 = clock_->gMeasDuration1;
-  result_.gMeasDuration2 = clock_->gMeasDuration2;
+  result_.gMeasDuration2 = clock_->MeasDuration2();
   result_.counters = ctx_.counters;
 }
 

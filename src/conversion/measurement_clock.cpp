@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/rounding.h"
 
@@ -208,16 +209,20 @@ void TMeasurementClock::ApplyLinearCorrection(long double& step) {
   ++linearCounter_;
 }
 
+namespace {
+TMeasDuration Split(int64_t seconds) {
+  TMeasDuration d;
+  d.seconds = seconds;
+  d.minutes = seconds / 60;
+  d.hours = d.minutes / 60;
+  d.days = d.hours / 24;
+  return d;
+}
+}  // namespace
+
+TMeasDuration TMeasurementClock::MeasDuration2() const { return Split(Round(gClockTotal)); }
+
 void TMeasurementClock::UpdateDurations(int n) {
-  const auto split = [](int64_t seconds) {
-    TMeasDuration d;
-    d.seconds = seconds;
-    d.minutes = seconds / 60;
-    d.hours = d.minutes / 60;
-    d.days = d.hours / 24;
-    return d;
-  };
-  gMeasDuration2 = split(Round(gClockTotal));
   if (!s_.isReconversion) return;
   const bool inRange = s_.gReconAllMeas || (n >= s_.gConvertFromNr && n <= s_.gConvertToNr);
   if (!inRange) return;
@@ -225,7 +230,7 @@ void TMeasurementClock::UpdateDurations(int n) {
     rangeStarted_ = true;
     rangeStartTotal_ = gClockTotal;
   }
-  gMeasDuration1 = split(Round(gClockTotal - rangeStartTotal_));
+  gMeasDuration1 = Split(Round(gClockTotal - rangeStartTotal_));
   if (convertedSeconds_) *convertedSeconds_ = gMeasDuration1.seconds;
 }
 
@@ -277,17 +282,26 @@ void TMeasurementClock::BuildTexts() {
     gDateText = TwoDigitText(first) + f.dateSeparator + TwoDigitText(second) + f.dateSeparator + TwoDigitText(year_);
     dateSerial_ = EncodeDate(2000 + year_, month_, day_);
   }
-  const auto two = [](int v, char* at) {
-    at[0] = static_cast<char>('0' + v / 10);
-    at[1] = static_cast<char>('0' + v % 10);
-  };
-  gTimeText.resize(8);
-  two(hour_, &gTimeText[0]);
-  gTimeText[2] = f.timeSeparator;
-  two(minute_, &gTimeText[3]);
-  gTimeText[5] = f.timeSeparator;
-  two(second_, &gTimeText[6]);
-  gMeasDateTime = dateSerial_ + EncodeTime(hour_, minute_, second_, 0);  // the years 2000..2099 lie after 1899
+  // The time text and the serial of a second are made once, however many records share it
+  // (bursts, steps below a second); the public texts are set from the kept ones, since a
+  // decoder may have changed them in between.
+  const int64_t secondKey = int64_t{dateKey} * kDaySeconds + (hour_ * 3600 + minute_ * 60 + second_);
+  if (secondKey != textSecondKey_) {
+    textSecondKey_ = secondKey;
+    const auto two = [](int v, char* at) {
+      at[0] = static_cast<char>('0' + v / 10);
+      at[1] = static_cast<char>('0' + v % 10);
+    };
+    two(hour_, &timeText_[0]);
+    timeText_[2] = f.timeSeparator;
+    two(minute_, &timeText_[3]);
+    timeText_[5] = f.timeSeparator;
+    two(second_, &timeText_[6]);
+    secondSerial_ = dateSerial_ + EncodeTime(hour_, minute_, second_, 0);  // the years 2000..2099 lie after 1899
+  }
+  if (gTimeText.size() != timeText_.size()) gTimeText.resize(timeText_.size());
+  std::memcpy(gTimeText.data(), timeText_.data(), timeText_.size());
+  gMeasDateTime = secondSerial_;
 }
 
 void TMeasurementClock::JoinDateTimeText() {

@@ -116,7 +116,9 @@ class TMeasurementClock {
 
   std::string gDateText, gTimeText, gDateTimeText;
   TDateTime gMeasDateTime = 0;
-  TMeasDuration gMeasDuration1, gMeasDuration2;
+  TMeasDuration gMeasDuration1;  // of the reconverted range
+  // The whole measurement time so far; made when asked, since only the end of a pass asks.
+  TMeasDuration MeasDuration2() const;
   long double gClockStep = 0, gClockTotal = 0;
   int gSequenceStep = 1, gCurrentSlot = 1, gSlotMeasCount = 0;
   bool gSlotChanged = false;
@@ -141,6 +143,9 @@ class TMeasurementClock {
   int64_t stepSeconds_ = 0;
   int textDateKey_ = -1;  // the day whose date text gDateText holds
   TDateTime dateSerial_ = 0;
+  int64_t textSecondKey_ = -1;  // the second (day and second of the day) timeText_ holds
+  std::array<char, 8> timeText_{};
+  TDateTime secondSerial_ = 0;
   bool inFirstInterval_ = true;
   int firstPhases_ = 1, secondPhases_ = 0;
   int linearCounter_ = 1;

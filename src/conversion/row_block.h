@@ -29,7 +29,8 @@ struct RowBlock {
     entries.push_back({Op::Row, 0, static_cast<int>(kind), static_cast<uint32_t>(rowValues.size()), number,
                        static_cast<uint32_t>(values.size())});
     values.push_back(when);
-    values.insert(values.end(), rowValues.begin(), rowValues.end());
+    // A row is a few values: added one by one, without a copy call.
+    for (const double v : rowValues) values.push_back(v);
   }
   void AddStatistic(int column, uint16_t raw, long double value) {
     entries.push_back({Op::Statistic, raw, column, 0, 0, static_cast<uint32_t>(statistics.size())});

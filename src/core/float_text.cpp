@@ -65,6 +65,12 @@ void RoundDigits(DecimalDigits& d, int keep) {
 
 }  // namespace
 
+// "00" to "99", for writing two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The common case without the digit string: the value scaled to its last decimal. Gives up
 // (nullptr) when the value is too large or lies so near a half that the rounding must be
 // decided on its 18 digits (the scaling is off by at most 2e-16 of the value, the 18-digit
@@ -80,23 +86,34 @@ char* FormatFixedFast(char* out, double value, int decimals, char decimalSeparat
   if (fraction > 0.5) ++units;
   // The digits from the last decimal backwards, the point among them: at least one digit
   // before the point. Every value in a data file passes here, so no digit string in between.
-  char text[kFixedFastMax];
-  char* const end = text + sizeof text;
+  // The digits end at the middle of the buffer, so that a copy of kFixedFastMax bytes from
+  // their first stays inside it.
+  char text[2 * kFixedFastMax];
+  char* const end = text + kFixedFastMax;
   char* q = end;
   const bool negative = units != 0 && std::signbit(value);
-  for (int k = 0; k < decimals; ++k) {
-    *--q = static_cast<char>('0' + units % 10);
-    units /= 10;
-  }
+  // Two digits at a time: the decimals first (exactly `decimals` of them), then the whole part.
+  static constexpr uint64_t kPower[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  uint64_t whole = units / kPower[decimals];
+  uint64_t decimalDigits = units % kPower[decimals];
+  const auto pair = [&q](uint64_t twoDigits) {
+    q -= 2;
+    std::memcpy(q, kDigitPairs + 2 * twoDigits, 2);
+  };
+  int k = decimals;
+  for (; k >= 2; k -= 2, decimalDigits /= 100) pair(decimalDigits % 100);
+  if (k == 1) *--q = static_cast<char>('0' + decimalDigits);
   if (decimals > 0) *--q = decimalSeparator;
-  do {
-    *--q = static_cast<char>('0' + units % 10);
-    units /= 10;
-  } while (units != 0);
+  for (; whole >= 100; whole /= 100) pair(whole % 100);
+  if (whole >= 10)
+    pair(whole);
+  else
+    *--q = static_cast<char>('0' + whole);
   if (negative) *--q = '-';
-  const size_t length = static_cast<size_t>(end - q);
-  std::memcpy(out, q, length);
-  return out + length;
+  // One copy of a fixed size: `out` has room for kFixedFastMax characters, and those past the
+  // value's end are the caller's to overwrite.
+  std::memcpy(out, q, kFixedFastMax);
+  return out + (end - q);
 }
 
 int ClampDecimals(int decimals) { return decimals < 0 ? 0 : decimals > 6 ? 6 : decimals; }

@@ -119,7 +119,9 @@ char* DataRowText::TimeText(char* p, const DateParts& d, int64_t millisecond) {
   if (!secondTexts_ || millisecond % 1000 != 0 || millisecond < 0 || millisecond >= int64_t{kDaySeconds} * 1000)
     return timePart_.WriteParts(p, d, TimeOfDay(millisecond));
   if (!secondText_) {
-    secondText_ = std::make_unique<char[]>(kDaySeconds * kSecondSlot);
+    // Left unset: a slot is used once its length says it was made, and what lies past its
+    // text is overwritten in the row, never written out.
+    secondText_ = std::make_unique_for_overwrite<char[]>(kDaySeconds * kSecondSlot);
     secondLength_.assign(kDaySeconds, 0);
   }
   const auto second = static_cast<size_t>(millisecond / 1000);

@@ -128,7 +128,10 @@ void TDataOld::Add(Cell number, TDateTime date, std::span<const Cell> values) {
 void TDataOld::AddNumbers(double number, TDateTime date, std::span<const double> values) {
   const bool limited = RoomForRow();
   const auto row = static_cast<size_t>(FDataCount);
-  FNumber[row] = static_cast<uint32_t>(static_cast<int64_t>(std::llround(number)));
+  // A conversion's measurement numbers are whole: they need no rounding call.
+  const bool small = number > -0x1p31 && number < 0x1p31;
+  const int64_t whole = small ? static_cast<int64_t>(number) : 0;
+  FNumber[row] = static_cast<uint32_t>(small && static_cast<double>(whole) == number ? whole : std::llround(number));
   FDate[row] = date;
   const size_t series = static_cast<size_t>(FSeriesCount);
   const size_t given = std::min(values.size(), series);

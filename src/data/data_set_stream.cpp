@@ -104,6 +104,9 @@ void DataSetStream::HandOver() {
     rowsAt_ = static_cast<off_t>(
         DataFileHead(set_, separator_, set_.Environment().datFormatSettings, expected, first_, last_).size());
     if (::lseek(rowsFd_, rowsAt_, SEEK_SET) < 0) throw DataFileError(CannotWrite(set_.FilePath()));
+    // The spare's room becomes the set's: sized for a whole block at once, so that the next
+    // block does not grow it row by row (and move it each time).
+    spare_.ReserveRows(rows);
   }
   written_ += rows;
   // The set takes the spare's room, emptied; the full block goes to the writer.

@@ -196,6 +196,30 @@ TEST(MeasurementClock, DateAndTimeTexts) {
   }
 }
 
+// The texts of a second are made once: records that share the second get them again, even
+// after a decoder changed the time text, and the same second of another day has its own date.
+TEST(MeasurementClock, RecordsOfOneSecondShareItsTexts) {
+  ClockSettings s = StartAt(26, 3, 14, 23, 59, 59);
+  s.altEncoder = true;  // half-second steps: the clock stays within its second
+  s.altInterval1 = s.altInterval2 = 0.5L;
+  s.altInterval1Count = s.altInterval2Count = 1;
+  TMeasurementClock clock(s, Steady(1));
+  int n = 0;
+  clock.NextMeasurement(n, true, true);
+  const TDateTime first = clock.gMeasDateTime;
+  clock.gTimeText += ",000";  // as a burst's decoder adds its milliseconds
+  clock.NextMeasurement(n, true, true);
+  EXPECT_EQ(clock.gDateTimeText, "14-03-26 23:59:59");
+  EXPECT_EQ(clock.gMeasDateTime, first);
+
+  TMeasurementClock daily(StartAt(26, 3, 14, 23, 59, 59), Steady(86400));
+  n = 0;
+  daily.NextMeasurement(n, true, true);
+  daily.NextMeasurement(n, true, true);
+  EXPECT_EQ(daily.gDateTimeText, "15-03-26 23:59:59");
+  EXPECT_EQ(daily.gMeasDateTime, EncodeDateTime({2026, 3, 15}, {23, 59, 59, 0}));
+}
+
 TEST(MeasurementClock, InvalidStartDateStopsTheClock) {
   TMeasurementClock clock(StartAt(9, 2, 29, 0, 0, 0), Steady(60));
   int n = 0;
@@ -211,8 +235,8 @@ TEST(MeasurementClock, DurationsOfTheReconvertedRange) {
   TMeasurementClock clock(s, Steady(90));
   int n = 0;
   for (int i = 0; i < 5; ++i) clock.NextMeasurement(n, true, false);
-  EXPECT_EQ(clock.gMeasDuration2.seconds, 360);
-  EXPECT_EQ(clock.gMeasDuration2.minutes, 6);
+  EXPECT_EQ(clock.MeasDuration2().seconds, 360);
+  EXPECT_EQ(clock.MeasDuration2().minutes, 6);
   EXPECT_EQ(clock.gMeasDuration1.seconds, 180);
   EXPECT_EQ(clock.gMeasDuration1.minutes, 3);
 }
