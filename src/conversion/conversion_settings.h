@@ -69,7 +69,7 @@ struct ConversionSettings {
   bool gZeroNegativeConductivity = true;  // a negative conductivity shows 0
   bool gBinaryZeroCorrection = false;     // a count of 0 takes its channel's last count
   bool gCondDriftOn = false;
-  int gCondDriftStart = 0;
+  int gCondDriftStart = 1;              // the drift counts from this measurement number
   long double gCondDriftRate = 0.0L;  // mS/cm per second
   bool gTempCorPonly = false;         // pressure-only variant: correct with gJustPTref
   long double gJustPTref = 0.0L;      // °C
