@@ -335,14 +335,18 @@ void OnlineServices::ShowTicketStatus(QProgressDialog& status, TicketSignal sign
     status.accept();
     return;
   }
+  // A modal dialog's setValue delivers the worker's next queued statuses before it returns, so
+  // what is shown is told first: read back afterwards, it would be a later status's.
   if (signal == tsStep) {
-    status.setValue(status.value() + int(value));
-  } else {
-    status.setLabelText(TicketStatusText(signal));
-    status.setMaximum(int(std::min<int64_t>(value, INT32_MAX)));
-    status.setValue(0);
+    const int position = status.value() + int(value);
+    emit ticketStatusShown(status.labelText(), status.maximum(), position);
+    status.setValue(position);
+    return;
   }
-  emit ticketStatusShown(status.labelText(), status.maximum(), status.value());
+  status.setLabelText(TicketStatusText(signal));
+  status.setMaximum(int(std::min<int64_t>(value, INT32_MAX)));
+  emit ticketStatusShown(status.labelText(), status.maximum(), 0);
+  status.setValue(0);
 }
 
 std::string OnlineServices::Server() const { return registry_.ReadString(kUpdateSection, "Server", ""); }
