@@ -30,6 +30,19 @@ constexpr std::array<std::array<std::string_view, 2>, 7> kDialogClasses = {{
     {"TDefNMSKrestForm", "TDefNMSKrestForm"},
 }};
 
+// Serial errors are reported while the start worker runs and no longer once it ended,
+// also by an error.
+class SerialErrorsReported {
+ public:
+  explicit SerialErrorsReported(StartActionHost& host) : host_(host) { host_.SetShowComErrors(true); }
+  ~SerialErrorsReported() { host_.SetShowComErrors(false); }
+  SerialErrorsReported(const SerialErrorsReported&) = delete;
+  SerialErrorsReported& operator=(const SerialErrorsReported&) = delete;
+
+ private:
+  StartActionHost& host_;
+};
+
 }  // namespace
 
 int NmsDialogKind(const TCurrentLogger& logger, bool multiInterval, bool recorderNotSelected) {
@@ -132,9 +145,10 @@ bool StartRecorder(StartActionHost& host) {
     ShowMessageBox("", refusal, MB_ICONERROR);
     return false;
   }
-  host.SetShowComErrors(true);
-  const bool ok = host.RunStartWorker();
-  host.SetShowComErrors(false);
+  const bool ok = [&host] {
+    const SerialErrorsReported reported(host);
+    return host.RunStartWorker();
+  }();
   const std::string powOn = gPowOnTypes[CurrentLogger().TypeNr()] ? "PowOn" : "";
   if (ok) {
     host.SetStatusBar(powOn, 2);

@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <atomic>
 #include <fstream>
+#include <memory>
+#include <stdexcept>
 
 #include "posted_events.h"
 #include "core/calculator_inputs.h"
@@ -193,6 +196,51 @@ TEST_F(MainWindowConnectTest, DisconnectLeavesTheRecorderAsTheDecisionSays) {
   bool askedToRemove = false;
   for (const auto& box : boxes->Presented()) askedToRemove |= box.caption == "Sleep mode activation";
   EXPECT_TRUE(askedToRemove);
+}
+
+// The headless boxes, noting at the sleep's last box whether the link reports serial errors;
+// with `fail` that box is never reached: the step before it ends in an error.
+class SleepSerialErrorBoxes : public HeadlessMessageBox {
+ public:
+  SleepSerialErrorBoxes(const LinkSession& link, bool fail) : link_(link), fail_(fail) {}
+  std::atomic<int> reportedAtTheEnd{-1};
+
+ protected:
+  int Present(const MessageBoxRequest& request) override {
+    if (request.caption == "Sleep mode activation") {
+      reportedAtTheEnd = link_.Form2.gShowComErrors.load() ? 1 : 0;
+      if (fail_) throw std::runtime_error("The recorder link failed");
+    }
+    return HeadlessMessageBox::Present(request);
+  }
+
+ private:
+  const LinkSession& link_;
+  bool fail_;
+};
+
+// A measuring recorder is put to sleep with serial errors reported, and the reports stop
+// when the disconnect ends, whether the sleep ended well or in an error.
+TEST_F(MainWindowConnectTest, SerialErrorsAreReportedOnlyWhileTheRecorderIsPutToSleep) {
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "the sleep ends in an error" : "the sleep ends well");
+    StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0});
+    window->onRetrieveAfterConnect = [] {};
+    window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << Said();
+    const auto sleepBoxes = std::make_shared<SleepSerialErrorBoxes>(link, fail);
+    SetMessageBoxService(sleepBoxes);
+    window->action(MenuId::RecorderDisconnect)->trigger();
+    SetMessageBoxService(boxes);
+    EXPECT_EQ(sleepBoxes->reportedAtTheEnd.load(), 1) << "while the sleep ran";
+    EXPECT_FALSE(link.Form2.gShowComErrors.load()) << "after the disconnect";
+    bool toldTheError = false;
+    for (const auto& box : sleepBoxes->Presented())
+      toldTheError |= box.caption == "Unhandled error occured" && box.text == "The recorder link failed";
+    EXPECT_EQ(toldTheError, fail);
+    EXPECT_TRUE(window->action(MenuId::RecorderConnect)->isEnabled());
+  }
 }
 
 // An old Tarvik Zell is put to sleep with the battery it has at that moment: the estimate runs

@@ -15,7 +15,10 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <atomic>
 #include <fstream>
+#include <memory>
+#include <string>
 #include <functional>
 
 #include "posted_events.h"
@@ -254,6 +257,52 @@ TEST_F(MainWindowRetrieveTest, AStepEndingInAnErrorGivesTheLiveItemsBack) {
     EXPECT_TRUE(gConnected);
     EXPECT_TRUE(liveItemShown()) << asked.back();
   }
+}
+
+// The headless boxes, noting whether the link reports serial errors when the box `caption`
+// is shown.
+class SerialErrorsAtBox : public HeadlessMessageBox {
+ public:
+  SerialErrorsAtBox(const LinkSession& link, std::string caption) : link_(link), caption_(std::move(caption)) {}
+  std::atomic<int> reported{-1};
+
+ protected:
+  int Present(const MessageBoxRequest& request) override {
+    if (request.caption == caption_) reported = link_.Form2.gShowComErrors.load() ? 1 : 0;
+    return HeadlessMessageBox::Present(request);
+  }
+
+ private:
+  const LinkSession& link_;
+  std::string caption_;
+};
+
+// Connect, Retrieve and the production test run (F9) have the link report serial errors (an
+// overrun, an input overflow) while they talk to the recorder, and no longer once they ended.
+TEST_F(MainWindowRetrieveTest, SerialErrorsAreReportedWhileConnectRetrieveAndTheTestRunRun) {
+  StartRecorder(kVessa, Pattern(300));
+  std::vector<bool> reported;
+  window->mainForm()->typeIni.gAutoDataRetrieve = 0;  // the data is retrieved as the connection ends
+  window->onRetrieveAfterConnect = [&] { reported.push_back(link.Form2.gShowComErrors.load()); };
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected);
+  EXPECT_FALSE(link.Form2.gShowComErrors.load()) << "after Connect";
+
+  window->onRetrieveAfterConnect = nullptr;
+  window->prepareRetrieval = [&](ProgramRetrievalShell&) { reported.push_back(link.Form2.gShowComErrors.load()); };
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  EXPECT_TRUE(gDataRetrieved);
+  EXPECT_FALSE(link.Form2.gShowComErrors.load()) << "after Retrieve";
+  EXPECT_EQ(reported, (std::vector<bool>{true, true})) << "in Connect, in Retrieve";
+
+  gProductionMode = true;
+  const auto sleepBox = std::make_shared<SerialErrorsAtBox>(link, "Sleep mode activation");
+  SetMessageBoxService(sleepBox);
+  window->action(MenuId::TestRun)->trigger();
+  SetMessageBoxService(boxes);
+  EXPECT_FALSE(gConnected) << "the test run put the recorder to sleep";
+  EXPECT_EQ(sleepBox->reported.load(), 1) << "in the test run's sleep";
+  EXPECT_FALSE(link.Form2.gShowComErrors.load()) << "after the test run";
 }
 
 TEST_F(MainWindowRetrieveTest, CancelInMidTransferLeavesTheRecorderNotRetrieved) {

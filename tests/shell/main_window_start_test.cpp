@@ -14,6 +14,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "posted_events.h"
 #include "core/checksum.h"
@@ -637,6 +640,49 @@ TEST_F(MainWindowRestoreTest, AMatchingBackupIsRestoredFromTheFileMenu) {
   EXPECT_EQ(SettingsImageCrc(written, QBXVessaNr), written.wordAt(gTypeTable[QBXVessaNr].CRCA));
   EXPECT_TRUE(gNoDataPending);
   EXPECT_EQ(CurrentLogger().RecorderName, nameBefore) << "the window's recorder is as it was";
+}
+
+// Message boxes as the headless service shows them, except that the box `caption` never
+// appears: the step before it ends in an error.
+class RestoreFailingAtBox : public HeadlessMessageBox {
+ public:
+  explicit RestoreFailingAtBox(std::string caption) : caption_(std::move(caption)) {}
+
+ protected:
+  int Present(const MessageBoxRequest& request) override {
+    if (request.caption == caption_) throw std::runtime_error("The recorder link failed");
+    return HeadlessMessageBox::Present(request);
+  }
+
+ private:
+  std::string caption_;
+};
+
+// The restore names the window's recorder after the backup only while it runs: an error
+// at its end is told and the recorder the window showed before is current again.
+TEST_F(MainWindowRestoreTest, ARestoreEndingInAnErrorGivesTheWindowsRecorderBack) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << Said();
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  const std::string nameBefore = CurrentLogger().RecorderName;
+  const std::string fileBefore = window->mainForm()->RecorderFileName;
+  const std::filesystem::path file = window->mainForm()->RBDPath / "M1234 before service.RBD";
+  std::filesystem::copy_file(WriteBackup(setup.serial), file);
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    return file.string();
+  };
+  SetMessageBoxService(std::make_shared<RestoreFailingAtBox>("Backup operation"));
+  asked.clear();
+  User user;
+  window->action(MenuId::FileRecorderBackup)->trigger();
+  SetMessageBoxService(boxes);
+
+  EXPECT_EQ(recorder->Registers()[43 - 1] | recorder->Registers()[44 - 1] << 8, 300) << "the image was written";
+  EXPECT_EQ(asked.back(), ": The recorder link failed") << ::testing::PrintToString(asked);
+  EXPECT_EQ(CurrentLogger().RecorderName, nameBefore);
+  EXPECT_EQ(window->mainForm()->RecorderFileName, fileBefore);
+  EXPECT_TRUE(window->action(MenuId::RecorderConnect)->isEnabled());
 }
 
 TEST_F(MainWindowRestoreTest, AForeignBackupOrAWrongFileWritesNothing) {

@@ -512,6 +512,10 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void RunAfterTest(std::optional<AfterTestKind> kind);
   void WriteOorSettings();
   void AfterStartRun();
+  // The backup restore after its question, with the window's recorder saved; its end puts
+  // that recorder back.
+  bool RestoreBackupImage(const std::filesystem::path& path, TLoggerType type);
+  void EndBackupRestore();
   void BuildRecentMenus();
   void RefreshRecentMenus();
   void OpenRecentRecorder(const QString& caption);

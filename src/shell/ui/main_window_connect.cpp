@@ -123,7 +123,7 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
   }
 
   const bool connected = [&] {
-    const BusyScope busy(busy_);
+    const ReportingBusyScope busy(busy_, link.Form2.gShowComErrors);
     link.recorder.TypeNr = int(type);
     link.recorder.RecVersion = CurrentLogger().RecVersion();
     RecorderSession& session = ProgramSession();

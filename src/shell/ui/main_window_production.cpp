@@ -38,7 +38,11 @@ class WindowProductionActions : public ProductionTestActions {
 
   bool ProductionMode() const override { return gProductionMode; }
   bool Busy() const override { return busy_; }
-  void SetBusy(bool on) override { busy_ = on; }
+  // The run reports serial errors while it marks the window busy.
+  void SetBusy(bool on) override {
+    busy_ = on;
+    link_.Form2.gShowComErrors = on;
+  }
   void GetEchoChecks(bool& snms, bool& update) const override {
     snms = link_.settings.gCheckDataEchoSnms;
     update = link_.settings.gCheckDataEchoUpdate;

@@ -58,7 +58,7 @@ void MainWindow::RetrieveAfterConnect() {
     onRetrieveAfterConnect();
     return;
   }
-  const BusyScope busy(busy_);
+  const ReportingBusyScope busy(busy_, linkSession_->Form2.gShowComErrors);
   if (RunRetrieval() > 0)
     ShowRetrievedData(true);
   else if (!gConnected)
@@ -145,7 +145,7 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
       gConvNewData = true;
     }
   }
-  const BusyScope busy(busy_);
+  const ReportingBusyScope busy(busy_, linkSession_->Form2.gShowComErrors);
   const bool retrieved = RunRetrieval() > 0;
   if (retrieved)
     ShowRetrievedData(showResults.value_or(true));

@@ -61,7 +61,11 @@ class WindowSleepActions : public SleepActions {
   bool RunSleepModeSequence() override { return Run(std::nullopt); }
   bool UpdateSettingsAndSleep(uint8_t statusByte) override { return Run(statusByte); }
   bool RecorderStillOnLine() const override { return link_.gComError == ceWrongData || gRecorderOpFailed; }
-  void SetSerialErrorsShown(bool on) override { busy_ = on; }
+  // The window is busy while serial errors are reported.
+  void SetSerialErrorsShown(bool on) override {
+    busy_ = on;
+    link_.Form2.gShowComErrors = on;
+  }
   void Disconnect() override {
     link_.Disconnect();
     gConnected = false;
@@ -119,7 +123,7 @@ bool MainWindow::DoDisconnectRecorder() {
       },
       busy_, connectOptions.now);
   {
-    const BusyScope busy(busy_, false);  // the sleep steps mark the window themselves
+    const ReportingBusyScope run(busy_, link.Form2.gShowComErrors, false);  // the sleep steps switch both on
     if (PutRecorderToSleep(state, actions))
       RegisterEvent("Disconnected recorder (" + CurrentLogger().RecorderName + ")");
   }

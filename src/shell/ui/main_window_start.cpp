@@ -361,8 +361,22 @@ bool MainWindow::RestoreBackupFromFile(const std::string& file) {
            kMbOkCancel | kMbIconQuestion | kMbSetForeground) != kIdOk)
     return false;
 
+  // The window's recorder is the backup's only while the restore runs, also when it ends
+  // in an error.
+  form_->Settings2Last();
+  bool restored = false;
+  try {
+    restored = RestoreBackupImage(path, type);
+  } catch (...) {
+    EndBackupRestore();
+    throw;
+  }
+  EndBackupRestore();
+  return restored;
+}
+
+bool MainWindow::RestoreBackupImage(const std::filesystem::path& path, TLoggerType type) {
   TMainForm& form = *form_;
-  form.Settings2Last();
   CurrentLogger().RecorderName = path.stem().string();
   NormaliseFreshBatteryRegisters(gRbdImage);
   CopyRbdImageToSettings();
@@ -386,10 +400,13 @@ bool MainWindow::RestoreBackupFromFile(const std::string& file) {
     gNoDataPending = true;
     RegisterEvent("Backup restored to recorder (" + CurrentLogger().RecorderName + ")");
   }
-  gConnected = linkSession_->gConnected;
-  form.Last2Settings();
-  RefreshMenus();
   return restored;
+}
+
+void MainWindow::EndBackupRestore() {
+  gConnected = linkSession_->gConnected;
+  form_->Last2Settings();
+  RefreshMenus();
 }
 
 }  // namespace velmora
