@@ -321,6 +321,216 @@ Case LogicOnDeckAndInWater() {
   return c;
 }
 
+// The further families, one definition each (nms_report_figures.py, family_cases, tells the
+// same definitions): one-minute intervals of count 1 unless said, the model's own memory-write
+// counter, steps as listed and empty after them.
+Case FamilyCase(int type, uint8_t firmware, const std::string& name, int32_t memory, uint16_t sar,
+                std::initializer_list<uint8_t> steps) {
+  Case c = MakeCase(type, firmware, name, memory);
+  c.inputs.setup.SAR = sar;
+  c.inputs.sequence = {};
+  int s = 1;
+  for (uint8_t step : steps) c.inputs.sequence[s++] = step;
+  return c;
+}
+
+const std::initializer_list<uint8_t> kAlternateSteps = {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2};
+
+void Channels(Case& c, const std::string& header, const std::string& p1 = "", const std::string& p2 = "",
+              const std::string& p3 = "") {
+  c.inputs.setup.Header = header;
+  c.inputs.setup.P1St = p1;
+  c.inputs.setup.P2St = p2;
+  c.inputs.setup.P3St = p3;
+}
+
+// Model 31 (load cell), two measurements a pass, interval 2 of count 3; a write every 7th.
+Case LoadCell() {
+  Case c = FamilyCase(31, 1, "C0031", 30, 7, kAlternateSteps);
+  c.inputs.intervals[1].N = 3;
+  Channels(c, "Load");
+  return c;
+}
+
+// Model 5 from firmware 20 as its temperature-and-conductivity variant; interval 2 of count 2.
+Case ConductivityVariant() {
+  Case c = FamilyCase(5, 20, "Q0005", 60, 10, kAlternateSteps);
+  c.context.recorder.type5Fw20 = true;
+  c.context.recorder.typeName = "QBX CT";  // the sub-type's name
+  c.context.recorder.subTypeActive = true;
+  c.context.recorder.sensorMode = 3;
+  c.inputs.setup.ST = 3;
+  c.inputs.intervals[1].N = 2;
+  Channels(c, "Temp.  Depth");
+  return c;
+}
+
+// Model 21 with its sub-type in sensor mode 4, steps 1 and 2: interval 2 of count 3.
+Case TarvikConductivity() {
+  Case c = FamilyCase(21, 5, "D0021", 100, 1, {1, 2});
+  c.context.recorder.typeName = "Tarvik CT";  // the sub-type's name
+  c.context.recorder.subTypeActive = true;
+  c.context.recorder.sensorMode = 4;
+  c.inputs.setup.ST = 4;
+  c.inputs.intervals[1].N = 3;
+  Channels(c, "Temp.  Depth");
+  return c;
+}
+
+// Model 27, steps 1..3: two bursts of 10, a burst of 20 with the blink, three single ones.
+Case TarvikBursts() {
+  Case c = FamilyCase(27, 15, "E0027", 700, 0, {1, 2, 3});
+  c.inputs.intervals[0].N = 2;
+  c.inputs.intervals[0].Settings.BurstIndex = 2;
+  c.inputs.intervals[1].Settings.BurstIndex = 3;
+  c.inputs.intervals[1].Settings.Blink = true;
+  c.inputs.intervals[2].N = 3;
+  Channels(c, "Temp.  Depth");
+  return c;
+}
+
+// Model 42, fourteen steps alternating: a burst of 5, then two single measurements.
+Case SmallTarvikBursts() {
+  Case c = FamilyCase(42, 1, "F0042", 200, 0, kAlternateSteps);
+  c.inputs.intervals[0].Settings.BurstIndex = 1;
+  c.inputs.intervals[1].N = 2;
+  Channels(c, "Temp.");
+  return c;
+}
+
+// Model 35 with the newer firmware, steps 1..4: bursts of 50, 20 and 5, two single ones.
+Case NewTiltBursts() {
+  Case c = FamilyCase(35, 23, "G0035", 5000, 0, {1, 2, 3, 4});
+  c.inputs.intervals[0].Settings.BurstIndex = 4;
+  c.inputs.intervals[1].Settings.BurstIndex = 3;
+  c.inputs.intervals[2].Settings.BurstIndex = 1;
+  c.inputs.intervals[3].N = 2;
+  Channels(c, "Temp.  Depth  Tilt", "Temp.", "Depth", "Tilt");
+  return c;
+}
+
+// Model 35 with the older firmware of a rechargeable recorder, defined a day before its start:
+// bursts of 20 and 100.
+Case OldChargedTiltBursts() {
+  Case c = FamilyCase(35, 20, "G0036", 3000, 0, kAlternateSteps);
+  c.context.recorder.rechargeable = c.context.recorder.oldFwCharged = true;
+  c.inputs.intervals[0].Settings.BurstIndex = 3;
+  c.inputs.intervals[1].Settings.BurstIndex = 5;
+  c.inputs.now = c.context.now = kStart - 1;
+  Channels(c, "Temp.  Depth", "Temp.", "Depth");
+  return c;
+}
+
+// Model 39, steps 1 and 2: two single measurements, then a burst of 10.
+Case CompassTiltBurst() {
+  Case c = FamilyCase(39, 5, "H0039", 600, 0, {1, 2});
+  c.inputs.intervals[0].N = 2;
+  c.inputs.intervals[1].Settings.BurstIndex = 2;
+  Channels(c, "Temp.  Depth");
+  return c;
+}
+
+// Model 6: interval 1 normal of count 2 with a position at every second, interval 2 positions
+// with a value each; three fixes, the first two with a special interval of 30 s and 5 values.
+Case GpsFixesAndSpecialIntervals() {
+  Case c = FamilyCase(6, 15, "J0006", 400, 1, kAlternateSteps);
+  c.inputs.intervals[0] = Minute(0, 2, 2);
+  c.inputs.intervals[1] = Minute(1, 1, 1);
+  c.inputs.setup.NGPS = 3;
+  c.inputs.setup.NSI = 2;
+  c.inputs.setup.SITTS = 30;
+  c.inputs.setup.SINTDM = 5;
+  Channels(c, "Temp.  Pos.", "Temp.", "Pos.");
+  return c;
+}
+
+// Model 14 from firmware 5: normal with a burst of 5, then three tilt values with both at the third.
+Case TiltBurst() {
+  Case c = FamilyCase(14, 5, "K0014", 300, 1, kAlternateSteps);
+  c.inputs.intervals[0].Settings.BurstIndex = 1;
+  c.inputs.intervals[1] = Minute(2, 3, 3);
+  c.inputs.intervals[1].Settings.BurstIndex = 1;
+  Channels(c, "Temp.  Tilt", "Temp.", "Tilt");
+  return c;
+}
+
+// Model 16 below firmware 5: two temperatures with both sensors at the second.
+Case OldMagnetic() {
+  Case c = FamilyCase(16, 3, "K0016", 200, 1, kAlternateSteps);
+  c.context.recorder.oldFwType16 = true;
+  c.inputs.intervals[1] = Minute(1, 2, 2);
+  Channels(c, "Temp.  Magn.", "Temp.", "Magn.");
+  return c;
+}
+
+// Model 10: two compass values with both sensors at the second.
+Case CompassValues() {
+  Case c = FamilyCase(10, 5, "K0010", 100, 1, kAlternateSteps);
+  c.inputs.intervals[1] = Minute(2, 2, 2);
+  Channels(c, "Temp.  Comp.", "Temp.", "Comp.");
+  return c;
+}
+
+// Model 29, steps 1 and 2: interval 1 of count 2, interval 2 with the blink.
+Case Transmitter() {
+  Case c = FamilyCase(29, 5, "M0029", 60, 10, {1, 2});
+  c.inputs.intervals[0].N = 2;
+  c.inputs.intervals[1].Settings.Blink = true;
+  Channels(c, "Temp.  Depth", "Temp.", "Depth");
+  return c;
+}
+
+// Model 32 at firmware 31, setting 6: normal with its ECG saved, then four activity values with a
+// heart rate and ECG at every second.
+Case HeartRateAndActivityFirstGeneration() {
+  Case c = FamilyCase(32, 31, "N0032", 6000, 10, kAlternateSteps);
+  c.inputs.intervals[0].Settings.SaveBuff = true;
+  c.inputs.intervals[1] = Minute(1, 4, 2);
+  c.inputs.intervals[1].Settings.SaveBuff = true;
+  c.inputs.nmsCalcType = 6;
+  Channels(c, "Temp.  Heart", "Temp.", "Heart");
+  return c;
+}
+
+// Model 34 at firmware 31, steps 1, 2, 3 repeated: normal; three temperatures with an activity
+// value and the blink at the third; two activity values with a temperature at the second.
+Case ActivityAndTemperature() {
+  Case c = FamilyCase(34, 31, "P0034", 150, 10, {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2});
+  c.inputs.intervals[1] = Minute(1, 3, 3);
+  c.inputs.intervals[1].Settings.Blink = true;
+  c.inputs.intervals[2] = Minute(2, 2, 2);
+  Channels(c, "Temp.  Act.", "Temp.", "Act.");
+  return c;
+}
+
+// Model 19 at firmware 30 (G2), setting 5, hourly, steps 1 and 2: a heart rate with a long ECG
+// buffer saved, then four temperatures with a heart rate at every second.
+Case SecondGenerationHeartRate() {
+  Case c = FamilyCase(19, 30, "S0019", 20000, 10, {1, 2});
+  c.context.recorder.type19Fw30 = true;
+  for (TCalcInterval& t : c.inputs.intervals) t.Seconds = 3600, t.HmsSum = 60, t.Settings.SaveBuff = true;
+  c.inputs.intervals[0].Settings.BigHrBufferOn = true;
+  TCalcInterval& temperatures = c.inputs.intervals[1];
+  temperatures = Minute(1, 4, 2);
+  temperatures.Seconds = 3600;
+  temperatures.HmsSum = 60;
+  c.inputs.nmsCalcType = 5;
+  Channels(c, "Temp.  Heart", "Temp.", "Heart");
+  return c;
+}
+
+// Model 25 at firmware 1, setting 8: a heart rate sent by radio with its ECG saved, then three
+// values with a heart rate at the third.
+Case HeartRateOfTheFirstFirmware() {
+  Case c = FamilyCase(25, 1, "V0025", 10000, 10, kAlternateSteps);
+  c.inputs.intervals[0].Settings.SaveBuff = true;
+  c.inputs.intervals[0].Settings.RF = true;
+  c.inputs.intervals[1] = Minute(2, 3, 3);
+  c.inputs.nmsCalcType = 8;
+  Channels(c, "Temp.  Heart", "Temp.", "Heart");
+  return c;
+}
+
 void PutFloat(RegisterImage& image, std::size_t r, float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) image[r + i] = uint8_t(bits >> (8 * i));
@@ -435,6 +645,7 @@ class CalcReportsTest : public ::testing::Test {
     const auto from = written.find("\tEstimated time duration and battery usage for NMS\r\n");
     ASSERT_NE(from, std::string::npos);
     EXPECT_EQ(written.substr(from), Golden(golden, report.fileName));
+    ExpectWorkedRuns(written, golden);  // the recorder lines
   }
 
   // The summary of the case's setup as simulated in `sim`, for sequence 5.
@@ -471,68 +682,103 @@ class CalcReportsTest : public ::testing::Test {
   std::shared_ptr<HeadlessMessageBox> boxes_;
 };
 
-TEST_F(CalcReportsTest, NmsOfASingleIntervalTemperatureRecorder) {
-  ExpectNms(SingleIntervalTemperature(), "nms_model0_single_interval.NMS");
+// Which part of which file a row compares with its golden.
+enum class CalcReportPart { kWholeNms, kNmsEstimate, kSummary, kMultipleIntervalSummary };
+
+struct CalcReportRow {
+  const char* name;  // the test's name
+  Case (*make)();
+  const char* golden;
+  CalcReportPart part;
+};
+
+const CalcReportRow kCalcReportRows[] = {
+    {"NmsOfASingleIntervalTemperatureRecorder", SingleIntervalTemperature, "nms_model0_single_interval.NMS",
+     CalcReportPart::kWholeNms},
+    {"NmsOfAMultipleIntervalDepthRecorder", MultipleIntervalDepth, "nms_model3_multiple_intervals.NMS",
+     CalcReportPart::kWholeNms},
+    {"NmsOfTheSatelliteTag", SatelliteTag, "nms_model28_satellite_tag.NMS", CalcReportPart::kWholeNms},
+    {"SummaryOfASingleIntervalTemperatureRecorder", SingleIntervalTemperature, "rdt_model0_single_interval.RDT",
+     CalcReportPart::kSummary},
+    {"SummaryOfAMultipleIntervalDepthRecorder", MultipleIntervalDepth, "rdt_model3_multiple_intervals.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    // The second orbit name holds two zero bytes: shown as "NA", kept in the image.
+    {"SummaryOfTheSatelliteTagLeavesItsImageAlone", SatelliteTag, "rdt_model28_satellite_tag.RDT",
+     CalcReportPart::kSummary},
+    {"NmsOfARecorderWhoseBatteryRunsOutAfterItsExperimentPeriod", DailyDepthUntilTheBatteryRunsOut,
+     "nms_model3_battery_runs_out.NMS", CalcReportPart::kWholeNms},
+    {"SummaryOfARecorderWhoseBatteryRunsOut", DailyDepthUntilTheBatteryRunsOut, "rdt_model3_battery_runs_out.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfTheSatelliteTagPoppingUpWithPackagesToSpare", SatelliteTagPoppingUp, "nms_model28_tag_pops_up.NMS",
+     CalcReportPart::kWholeNms},
+    {"NmsOfAHeartRateRecorderSendingByRadioAfterItsMemoryIsFull", HeartRateSentByRadio,
+     "nms_model22_heart_rate_rf.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAHeartRateRecorderSendingAcousticallyWithEmptySteps", HeartRateSentAcoustically,
+     "nms_model44_heart_rate_acoustic.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAContinuousHeartRateRecorderWhosePeriodEndsAtTheStart", ContinuousHeartRate,
+     "nms_model33_continuous_heart_rate.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAHeartRateAndActivityRecorderWithEmptySteps", HeartRateWithActivity,
+     "nms_model41_heart_rate_activity.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfATemperatureRecorderSendingByRadioAfterItsMemoryIsFull", TemperatureSentByRadio,
+     "nms_model23_radio_temperature.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAnActivityRecorderSavingItsSamples", ActivityWithSavedSamples, "nms_model40_activity.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfALogicRecorderSavingOnlyInWater", LogicOnDeckAndInWater, "nms_model7_logic.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfALoadCellRecorderTakingTwoAPass", LoadCell, "nms_model31_load_cell.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAConductivityVariant", ConductivityVariant, "nms_model5_conductivity.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfATarvikConductivityVariantWithEmptySteps", TarvikConductivity, "nms_model21_tarvik_ctd.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfATarvikRecorderWithBursts", TarvikBursts, "nms_model27_bursts.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfASmallTarvikRecorderWithBursts", SmallTarvikBursts, "nms_model42_bursts.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfATiltRecorderWithTheNewerFirmware", NewTiltBursts, "nms_model35_new_tilt.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfAnOldChargedTiltRecorderDefinedADayAhead", OldChargedTiltBursts, "nms_model35_old_charged.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfACompassTiltRecorderWithABurst", CompassTiltBurst, "nms_model39_compass.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfAGpsRecorderWithFixesAndSpecialIntervals", GpsFixesAndSpecialIntervals, "nms_model6_gps.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfATiltRecorderWithBursts", TiltBurst, "nms_model14_tilt_burst.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAMagneticRecorderOfTheOldFirmware", OldMagnetic, "nms_model16_old_magnetic.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfACompassRecorder", CompassValues, "nms_model10_compass.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfATelemetryTransmitterWithEmptySteps", Transmitter, "nms_model29_transmitter.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfAFirstGenerationHeartRateAndActivityRecorder", HeartRateAndActivityFirstGeneration,
+     "nms_model32_heart_activity.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAnActivityAndTemperatureRecorder", ActivityAndTemperature, "nms_model34_activity.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfASecondGenerationHeartRateRecorder", SecondGenerationHeartRate, "nms_model19_g2.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfAHeartRateRecorderOfTheFirstFirmware", HeartRateOfTheFirstFirmware, "nms_model25_heart_rate.NMS",
+     CalcReportPart::kNmsEstimate},
+};
+
+void PrintTo(const CalcReportRow& row, std::ostream* os) { *os << row.golden; }
+
+class CalcReportsTableTest : public CalcReportsTest, public ::testing::WithParamInterface<CalcReportRow> {};
+
+TEST_P(CalcReportsTableTest, MatchesItsGolden) {
+  const CalcReportRow& row = GetParam();
+  switch (row.part) {
+    case CalcReportPart::kWholeNms:
+      ExpectNms(row.make(), row.golden);
+      break;
+    case CalcReportPart::kNmsEstimate:
+      ExpectNmsEstimate(row.make(), row.golden);
+      break;
+    case CalcReportPart::kSummary:
+    case CalcReportPart::kMultipleIntervalSummary:
+      ExpectRdt(row.make(), row.golden, row.part == CalcReportPart::kMultipleIntervalSummary);
+      break;
+  }
 }
 
-TEST_F(CalcReportsTest, NmsOfAMultipleIntervalDepthRecorder) {
-  ExpectNms(MultipleIntervalDepth(), "nms_model3_multiple_intervals.NMS");
-}
-
-TEST_F(CalcReportsTest, NmsOfTheSatelliteTag) { ExpectNms(SatelliteTag(), "nms_model28_satellite_tag.NMS"); }
-
-TEST_F(CalcReportsTest, SummaryOfASingleIntervalTemperatureRecorder) {
-  ExpectRdt(SingleIntervalTemperature(), "rdt_model0_single_interval.RDT", false);
-}
-
-TEST_F(CalcReportsTest, SummaryOfAMultipleIntervalDepthRecorder) {
-  ExpectRdt(MultipleIntervalDepth(), "rdt_model3_multiple_intervals.RDT", true);
-}
-
-TEST_F(CalcReportsTest, SummaryOfTheSatelliteTagLeavesItsImageAlone) {
-  // The second orbit name holds two zero bytes: shown as "NA", kept in the image.
-  ExpectRdt(SatelliteTag(), "rdt_model28_satellite_tag.RDT", false);
-}
-
-TEST_F(CalcReportsTest, NmsOfARecorderWhoseBatteryRunsOutAfterItsExperimentPeriod) {
-  ExpectNms(DailyDepthUntilTheBatteryRunsOut(), "nms_model3_battery_runs_out.NMS");
-}
-
-TEST_F(CalcReportsTest, SummaryOfARecorderWhoseBatteryRunsOut) {
-  ExpectRdt(DailyDepthUntilTheBatteryRunsOut(), "rdt_model3_battery_runs_out.RDT", true);
-}
-
-TEST_F(CalcReportsTest, NmsOfTheSatelliteTagPoppingUpWithPackagesToSpare) {
-  ExpectNms(SatelliteTagPoppingUp(), "nms_model28_tag_pops_up.NMS");
-}
-
-TEST_F(CalcReportsTest, NmsOfAHeartRateRecorderSendingByRadioAfterItsMemoryIsFull) {
-  ExpectNmsEstimate(HeartRateSentByRadio(), "nms_model22_heart_rate_rf.NMS");
-}
-
-TEST_F(CalcReportsTest, NmsOfAHeartRateRecorderSendingAcousticallyWithEmptySteps) {
-  ExpectNmsEstimate(HeartRateSentAcoustically(), "nms_model44_heart_rate_acoustic.NMS");
-}
-
-TEST_F(CalcReportsTest, NmsOfAContinuousHeartRateRecorderWhosePeriodEndsAtTheStart) {
-  ExpectNmsEstimate(ContinuousHeartRate(), "nms_model33_continuous_heart_rate.NMS");
-}
-
-TEST_F(CalcReportsTest, NmsOfAHeartRateAndActivityRecorderWithEmptySteps) {
-  ExpectNmsEstimate(HeartRateWithActivity(), "nms_model41_heart_rate_activity.NMS");
-}
-
-TEST_F(CalcReportsTest, NmsOfATemperatureRecorderSendingByRadioAfterItsMemoryIsFull) {
-  ExpectNmsEstimate(TemperatureSentByRadio(), "nms_model23_radio_temperature.NMS");
-}
-
-TEST_F(CalcReportsTest, NmsOfAnActivityRecorderSavingItsSamples) {
-  ExpectNmsEstimate(ActivityWithSavedSamples(), "nms_model40_activity.NMS");
-}
-
-TEST_F(CalcReportsTest, NmsOfALogicRecorderSavingOnlyInWater) {
-  ExpectNmsEstimate(LogicOnDeckAndInWater(), "nms_model7_logic.NMS");
-}
+INSTANTIATE_TEST_SUITE_P(Goldens, CalcReportsTableTest, ::testing::ValuesIn(kCalcReportRows),
+                         [](const ::testing::TestParamInfo<CalcReportRow>& info) { return info.param.name; });
 
 TEST_F(CalcReportsTest, NmsEncodesACopyOfTheSettingsImage) {
   const Case c = SingleIntervalTemperature();

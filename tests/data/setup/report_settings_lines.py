@@ -158,6 +158,84 @@ def nms_recorder_lines(model, version, name, memory):
             f"\tRecorder memory(Meas./Byte): {round(memory / per)} / {memory}"]
 
 
+# The recorder lines of the further models: display name, channels text, bytes per measurement
+# and whether the MSO and RST layouts apply (from firmware 1 for these models, never otherwise).
+RECORDER_MODELS = {
+    5: ("QBX CTD", "Temperature, Pressure & Conductivity", 4.5, False),
+    6: ("QBX GPS", "Temperature, Pressure & GPS", 4.0, False),
+    7: ("QBX logic", "Temperature & Pressure", 3.125, False),
+    10: ("QBX compass", "Temperature, Pressure, Compass (X,Y)", 6.0, False),
+    14: ("QBX tilt", "Temperature, Pressure, 3D-Tilt", 9.0, False),
+    16: ("QBX magnetic", "Temperature, Pressure, Magnetic&3DTilt", 15.0, False),
+    19: ("QBX Wisk-HRT", "Heart Rate & Temperature", 3.0, True),
+    21: ("Tarvik CTD", "Temperature, Pressure & Conductivity", 8.0, True),
+    22: ("QBX WiskRF-HRT", "Heart Rate & Temperature", 3.0, True),
+    23: ("QBX TiskRF-T", "Temperature", 1.5, True),
+    25: ("QBX Vessa-HRT", "Heart Rate & Temperature", 3.0, True),
+    27: ("Tarvik TD", "Temperature & Pressure", 4.0, True),
+    29: ("Krest-Tx", "Temperature & Pressure", 4.0, True),
+    31: ("Tarvik LC", "Load & Tension", 1.5, False),
+    32: ("QBX Ulvo-HRT ACT", "Activity, Heart Rate & Temperature", 9.0, True),
+    33: ("QBX Ulvo-HRT", "Heart Rate & Temperature", 3.0, True),
+    34: ("QBX Ulvo-ACT", "Activity & Temperature", 7.5, True),
+    35: ("Tarvik tilt", "Temperature, Pressure, 3D-Tilt", 10.0, True),
+    39: ("Tarvik compass", "Temp., Press., 3D-Tilt, Compass", 30.0, True),
+    40: ("QBX Wisk-ACT", "Activity & Temperature", 20.0, True),
+    41: ("QBX Ulvo-HRT ACT G2", "Activity, Heart Rate & Temperature", 21.0, True),
+    42: ("Tarvik Zell USB", "Temperature", 2.0, True),
+    44: ("QBX UlvoAT-HRT", "Heart Rate & Temperature", 3.0, True),
+}
+SUB_TYPE_SUFFIXES = ["", "-T", "-P", "QBX CT", "Tarvik CT"]
+
+
+def recorder_lines(model, version, name, memory, flags=(), sensor_mode=0):
+    """The recorder lines of the .NMS; sensor_mode is that of an active sub-type, 0 when none is."""
+    title, measures, per, layouts = RECORDER_MODELS[model]
+    if sensor_mode:
+        entry = SUB_TYPE_SUFFIXES[sensor_mode]
+        alone = (model, sensor_mode) in ((5, 3), (21, 4))
+        title = entry if alone else title + entry
+        measures = ("Temperature and Conductivity" if sensor_mode == 3 else
+                    "Pressure only" if sensor_mode == 2 else "Temperature only")
+        per = 3.0 if sensor_mode == 3 else 2.0 if model == 37 else 1.5
+    suffix = (" (G2)" if model == 19 and "type19Fw30" in flags else
+              " recharge" if model in (27, 35, 39, 42) and "rechargeable" in flags else "")
+    text = str(version) + ("/MSO/RST" if layouts else "")
+    return ["\tRecorder type              : " + title + suffix,
+            "\tRecorder version           : " + text,
+            "\tRecorder number            : " + name,
+            "\tRecorder measures          : " + measures,
+            f"\tRecorder memory(Meas./Byte): {round(memory / per)} / {memory}"]
+
+
+# golden, model, firmware, recorder, memory bytes, firmware variants, sub-type sensor mode
+RECORDER_CASES = [
+    ("model22_heart_rate_rf", 22, 15, "H0222", 40000, (), 0),
+    ("model44_heart_rate_acoustic", 44, 20, "A0444", 20000, (), 0),
+    ("model33_continuous_heart_rate", 33, 20, "V0333", 200000, (), 0),
+    ("model41_heart_rate_activity", 41, 20, "W0441", 100000, (), 0),
+    ("model23_radio_temperature", 23, 10, "R0233", 400, (), 0),
+    ("model40_activity", 40, 5, "K0400", 60000, (), 0),
+    ("model7_logic", 7, 5, "L0007", 1000, (), 0),
+    ("model31_load_cell", 31, 1, "C0031", 30, (), 0),
+    ("model5_conductivity", 5, 20, "Q0005", 60, (), 3),
+    ("model21_tarvik_ctd", 21, 5, "D0021", 100, (), 4),
+    ("model27_bursts", 27, 15, "E0027", 700, (), 0),
+    ("model42_bursts", 42, 1, "F0042", 200, (), 0),
+    ("model35_new_tilt", 35, 23, "G0035", 5000, (), 0),
+    ("model35_old_charged", 35, 20, "G0036", 3000, ("rechargeable",), 0),
+    ("model39_compass", 39, 5, "H0039", 600, (), 0),
+    ("model6_gps", 6, 15, "J0006", 400, (), 0),
+    ("model14_tilt_burst", 14, 5, "K0014", 300, (), 0),
+    ("model16_old_magnetic", 16, 3, "K0016", 200, (), 0),
+    ("model10_compass", 10, 5, "K0010", 100, (), 0),
+    ("model29_transmitter", 29, 5, "M0029", 60, (), 0),
+    ("model32_heart_activity", 32, 31, "N0032", 6000, (), 0),
+    ("model34_activity", 34, 31, "P0034", 150, (), 0),
+    ("model19_g2", 19, 30, "S0019", 20000, ("type19Fw30",), 0),
+    ("model25_heart_rate", 25, 1, "V0025", 10000, (), 0),
+]
+
 START = "2024-01-01 12:00:00"
 ALTERNATE = [1, 2] * 7
 TAG = {"run mode": 1, "surfaced": True, "bulk": (72, 3), "stat": (6, 2), "light": (2, 1),
@@ -187,6 +265,9 @@ def main() -> None:
         blocks.append(f"[rdt_{name}.RDT]\n" + "".join(line + "\n" for line in rdt))
         if tag:
             blocks.append(f"[rdt_{name}.RDT]\n" + "".join(line + "\n" for line in tag_lines))
+    for name, model, version, recorder, memory, flags, sensor_mode in RECORDER_CASES:
+        lines = recorder_lines(model, version, recorder, memory, flags, sensor_mode)
+        blocks.append(f"[nms_{name}.NMS]\n" + "".join(line + "\n" for line in lines))
     Path(__file__).with_name("report_settings_lines.txt").write_text("".join(blocks))
 
 
