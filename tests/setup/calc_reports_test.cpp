@@ -531,6 +531,66 @@ Case HeartRateOfTheFirstFirmware() {
   return c;
 }
 
+// Model 0 from firmware 22 in high resolution: two measurements and 2 bytes a pass; a write every third.
+Case HighResolutionTemperature() {
+  Case c = FamilyCase(0, 22, "T0022", 20, 3, kAlternateSteps);
+  c.context.recorder.type0Fw22 = true;
+  Channels(c, "Temp.");
+  return c;
+}
+
+// Model 3 from firmware 30 as its temperature variant (sensor mode 1): the 16-bit mode.
+Case SixteenBitTemperature() {
+  Case c = FamilyCase(3, 30, "U0030", 40, 10, kAlternateSteps);
+  c.context.recorder.type3Fw30Mode1 = true;
+  c.context.recorder.typeName = "QBX Wisk-T";  // the sub-type's name
+  c.context.recorder.subTypeActive = true;
+  c.context.recorder.sensorMode = 1;
+  c.inputs.setup.ST = 1;
+  c.inputs.intervals[1].N = 3;
+  Channels(c, "Temp.");
+  return c;
+}
+
+// Model 4 from firmware 14: normal with a burst of 10, then three temperatures stored in pairs.
+Case UlvoBurst() {
+  Case c = FamilyCase(4, 14, "C0004", 200, 10, kAlternateSteps);
+  c.inputs.intervals[0].Settings.BurstIndex = 1;
+  c.inputs.intervals[1] = Minute(1, 3);
+  Channels(c, "Temp.  Depth", "Temp.", "Depth");
+  return c;
+}
+
+// Model 13 from firmware 10 (its charges 0.023): two depths with both at the second.
+Case TiskDepths() {
+  Case c = FamilyCase(13, 10, "N0013", 60, 10, kAlternateSteps);
+  c.inputs.intervals[1] = Minute(2, 2, 2);
+  Channels(c, "Temp.  Depth", "Temp.", "Depth");
+  return c;
+}
+
+// Model 2 at firmware 21 in the pasteurisation edition: two pressures with both at the second.
+Case PasteurisationPressures() {
+  Case c = FamilyCase(2, 21, "M0002", 60, 10, kAlternateSteps);
+  const TCalcRecorder fennick = CalcRecorderFor(2, 21, atFennick);
+  c.context.recorder = fennick;
+  c.context.recorder.notSelected = true;
+  c.context.recorder.recorderName = "M0002";
+  c.inputs.setup.BEL = c.inputs.setup.BEL_Ini = fennick.batteryLife;
+  c.inputs.intervals[1] = Minute(2, 2, 2);
+  Channels(c, "Temp.  Press.", "Temp.", "Press.");
+  return c;
+}
+
+// Model 37 in water of 40 °C, steps 1 and 2: two temperatures with both at the second.
+Case WarmWaterTemperatures() {
+  Case c = FamilyCase(37, 5, "D0037", 60, 10, {1, 2});
+  c.inputs.dremoTemperature = 40;
+  c.inputs.intervals[1] = Minute(1, 2, 2);
+  Channels(c, "Temp.  Depth", "Temp.", "Depth");
+  return c;
+}
+
 void PutFloat(RegisterImage& image, std::size_t r, float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) image[r + i] = uint8_t(bits >> (8 * i));
@@ -755,6 +815,15 @@ const CalcReportRow kCalcReportRows[] = {
      CalcReportPart::kNmsEstimate},
     {"NmsOfAHeartRateRecorderOfTheFirstFirmware", HeartRateOfTheFirstFirmware, "nms_model25_heart_rate.NMS",
      CalcReportPart::kNmsEstimate},
+    {"NmsOfATemperatureRecorderInHighResolution", HighResolutionTemperature, "nms_model0_high_resolution.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfATemperatureVariantInSixteenBitMode", SixteenBitTemperature, "nms_model3_sixteen_bit.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfARecorderWithABurstOfTen", UlvoBurst, "nms_model4_burst.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfATiskWithTheLowerCharges", TiskDepths, "nms_model13_tisk.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAPasteurisationRecorder", PasteurisationPressures, "nms_model2_pasteurisation.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfARecorderInWarmWater", WarmWaterTemperatures, "nms_model37_warm_water.NMS", CalcReportPart::kNmsEstimate},
 };
 
 void PrintTo(const CalcReportRow& row, std::ostream* os) { *os << row.golden; }

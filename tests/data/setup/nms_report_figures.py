@@ -107,6 +107,10 @@ MODEL = {
     41: (0.411, 1.0, 0.002, 153000, [13, 1515, 233, 13, 152, 816, 130, 1280], [3, 18, 6]),
     44: (0.411, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
     5: (0.411, 1.0, 0.002, 153000, [317, 317, 317, 2.8, 2.8, 2.8, 8.8, 8.8], [4.5, 3, 3]),
+    2: (0.126, 1.0, 0.002, 46750, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [1.5, 1.5, 1.5]),
+    4: (0.411, 1.0, 0.002, 153000, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [1.5, 1.5, 1.5]),
+    13: (0.027, 0.55, 0.003, 10200, [43, 43, 43, 10, 10, 10, 17, 17], [1.5, 1.5, 1.5]),
+    37: (1.142, 10.0, 0.0015, 425000, [8, 10, 100, 8, 8, 16, 16, 16], [2, 2, 750]),
     6: (0.411, 1.0, 0.002, 153000, [19.3, 1875, 47500, 2.8, 2.8, 53, 8.8, 8.8], [3, 1, 58]),
     10: (0.411, 1.0, 0.002, 153000, [19.3, 745, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3, 3, 1]),
     14: (0.411, 1.1, 0.002, 153000, [20.3, 224, 20.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3, 6, 1]),
@@ -140,7 +144,9 @@ NULL_INTERVAL_FROM = {3: 31, 19: 30, 21: 1, 22: 20, 25: 30, 27: 13, 29: 5, 32: 3
                       **{t: 1 for t in range(35, 45)}}
 # The burst counts of the models with bursts (entry 0 the no-burst option); model 14 from firmware 5.
 BURSTS = {14: [0, 5], 27: [0, 5, 10, 20], 42: [0, 5, 10, 20], 35: [0, 5, 10, 20, 50, 100],
-          39: [0, 5, 10, 20, 50, 100]}
+          39: [0, 5, 10, 20, 50, 100], 4: [0, 10], 12: [0, 10]}
+# The firmware from which they are offered (only while no sub-type is active).
+BURSTS_FROM = {14: 5, 4: 14, 12: 15}
 # The activity burst counts of models 36, 38, 40, 41 and 43 outside production mode.
 ACTIVITY_BURSTS = [2, 4, 6, 12, 30, 60, 120, 240, 30, 60]
 
@@ -189,6 +195,8 @@ class Case:
         # Firmware variants found at identification: type5Fw20, type16Fw8, oldFwType16,
         # oldFwCharged, type35NewFw, type19Fw30.
         self.flags = set()
+        self.edition = 0
+        self.dremo_temperature = 25
         self.sub_type = 0  # the sensor mode of an active sub-type, 0 when none is active
         self.st = 0
         self.ngps = self.nsi = self.sitts = self.sintdm = 0
@@ -196,22 +204,29 @@ class Case:
         self.bel_ini = self.bel = life
 
 
-def battery_life(model, firmware):
+def battery_life(model, firmware, edition=0):
     """The full battery of a model, with the firmware exceptions."""
     exceptions = {(3, True): 14080, (25, True): 46750}
     below = {3: 9, 25: 2}.get(model, 0)
     if model == 41 and firmware == 37:
         return 425000
+    if model == 2 and firmware >= 20 and edition == 2:
+        return 42500
     return exceptions.get((model, firmware < below), MODEL[model][3])
 
 
 def simulate(c):
     """The run of the battery and memory simulation: rows, events, snapshots."""
     decay, sleep, wake, _, charges, sizes = MODEL[c.model]
-    life = battery_life(c.model, c.firmware)
+    life = battery_life(c.model, c.firmware, c.edition)
     C = [x / 1000 for x in charges]
     M0, M1, M2 = sizes
     t = c.model
+    if t == 13 and c.firmware >= 10:
+        C[0] = C[1] = C[2] = 0.023
+    if c.edition == 2 and t == 2:
+        factor = 2.5 if c.firmware < 21 else 4
+        C[0], C[1], C[2] = C[0] * factor, C[1] * factor, C[2] * factor
     if t == 5 and "type5Fw20" in c.flags:
         C[0], C[1], C[2] = C[0] * 1.032, C[1] * 1.032, C[2] * 1.032
     if t == 16 and "type16Fw8" in c.flags:
@@ -229,7 +244,7 @@ def simulate(c):
     if t in (35, 39) and "oldFwCharged" in c.flags:
         sleep = 100.0
     new_tilt = t == 35 and "type35NewFw" in c.flags
-    bursts = BURSTS.get(t, []) if t != 14 or c.firmware >= 5 else []
+    bursts = BURSTS.get(t, []) if c.firmware >= BURSTS_FROM.get(t, 0) and not c.sub_type else []
     st = {"clock": math.trunc(c.start * DAY + 0.5), "energy": 0.0, "memory": 0.0, "taken": 0,
           "mii": 0, "sec": 0, "save": 0, "ch": [0] * 6, "step": 1, "cycle": 1, "ecg": 0, "rf": 0, "at": 0, "t": None,
           "phase": 0, "in_water": c.ltp != 100, "saved": 0,
@@ -258,6 +273,35 @@ def simulate(c):
         if st["save"] == c.sar:
             st["energy"] += C[6]
             st["save"] = 0
+
+    def even_rule():
+        if st["ch"][1] % 2 == 0:
+            st["energy"] += C[3]
+
+    def temperature_pass(iv, S):
+        """The regular temperature of the radio and heart-rate families; True when the record of
+        Kind 0 or of the G step follows (the secondary counter then starts again)."""
+        count()
+        st["sec"] += 1
+        advance(iv)
+        store(1, 1, M0)
+        st["energy"] += S + C[0]
+        even_rule()
+        if iv.kind == 0 or (iv.kind in (1, 2) and iv.g != 0 and st["sec"] == iv.g):
+            st["sec"] = 0
+            return True
+        return False
+
+    def sleep_share(iv):
+        T, H = iv.seconds, iv.wakes
+        if t == 3 and "type3Fw30Mode1" in c.flags:
+            return T * 0.57 / 3600 + H * 0.00342
+        if t == 37:
+            theta = c.dremo_temperature
+            current = (decay + sleep if theta < 25 else decay + theta * 0.064 + 8.4 if theta <= 100 else
+                       decay + theta * 1.644 - 149.6)
+            return current * T / 3600 + H * wake
+        return (decay + sleep) * T / 3600 + H * wake
 
     def save_rule_b():
         if st["save"] >= c.sar:
@@ -301,16 +345,25 @@ def simulate(c):
             FAMILIES[t](iv, S, first)
             return
         if t in (0, 1, 26):
+            high = t == 0 and "type0Fw22" in c.flags  # high resolution: two measurements a pass
             if first:
                 st["taken"] = 1
                 st["save"] += 1
                 st["energy"] += S + C[0]
                 st["memory"] = M0
-            count()
-            st["save"] += 1
-            st["energy"] += S + C[0]
-            advance(iv)
-            st["memory"] += M0
+                if high:
+                    st["memory"] = 2
+                    st["energy"] = 7 * C[0]
+            for _ in range(2 if high else 1):
+                count()
+                st["save"] += 1
+                st["energy"] += S + C[0]
+                advance(iv)
+            if high:
+                st["memory"] += 2
+                st["energy"] += 7 * C[0]
+            else:
+                st["memory"] += M0
             st["energy"] += C[3]
             save_rule_a()
         elif t == 28:
@@ -318,36 +371,6 @@ def simulate(c):
             st["energy"] += S + C[0]
             advance(iv)
             st["memory"] += M0
-        elif t == 3:
-            if first:
-                st["taken"] = 1
-                st["save"] += 1
-                store(1, 1, M0)
-                store(2, 1, M1)
-                st["energy"] += S + C[0] + C[3]
-            assert c.st == 0
-            count()
-            st["sec"] += 1
-            st["save"] += 1
-            advance(iv)
-            g_step = iv.g != 0 and st["sec"] == iv.g
-            if iv.kind == 0 or (iv.kind in (1, 2) and g_step):
-                st["sec"] = 0
-                store(1, 1, M0)
-                store(2, 1, M1)
-                st["energy"] += S + C[0] + C[3]
-            elif iv.kind in (1, 2):
-                count()
-                st["sec"] += 1
-                st["save"] += 1
-                advance(iv)
-                if iv.kind == 1:
-                    store(1, 2, M0)
-                    st["energy"] += (S + C[0] + C[3] / 2) * 2
-                else:
-                    store(2, 2, M1)
-                    st["energy"] += (S + C[1] + C[4] / 2) * 2
-            save_rule_a()
         elif t in (7, 8, 11):
             if first:
                 st["taken"] = 1
@@ -385,15 +408,7 @@ def simulate(c):
                 st["energy"] += S + C[0] + C[2]
                 st["rf"] += 1
             # The regular step follows in the same pass.
-            count()
-            st["sec"] += 1
-            advance(iv)
-            store(1, 1, M0)
-            st["energy"] += S + C[0]
-            if st["ch"][1] % 2 == 0:
-                st["energy"] += C[3]
-            if iv.kind == 0 or (iv.kind in (1, 2) and iv.g != 0 and st["sec"] == iv.g):
-                st["sec"] = 0
+            if temperature_pass(iv, S):
                 st["energy"] += C[2]
                 st["rf"] += 1
         elif t in (36, 40, 43):
@@ -535,15 +550,7 @@ def simulate(c):
                 if t == 22:
                     st["rf"] += 1
                 return
-            count()
-            st["sec"] += 1
-            advance(iv)
-            store(1, 1, M0)
-            st["energy"] += S + C[0]
-            if st["ch"][1] % 2 == 0:
-                st["energy"] += C[3]
-            if iv.kind == 0 or (iv.kind in (1, 2) and iv.g != 0 and st["sec"] == iv.g):
-                st["sec"] = 0
+            if temperature_pass(iv, S):
                 store(2, 1, M1)
                 st["energy"] += C[4] + heart
                 if iv.save_buff:
@@ -827,10 +834,6 @@ def simulate(c):
         st["save"] += 1
         advance(iv)
 
-        def even_rule():
-            if st["ch"][1] % 2 == 0:
-                st["energy"] += C[3]
-
         if iv.kind == 0:
             st["sec"] = 0
             store(1, 1, M0)
@@ -857,7 +860,74 @@ def simulate(c):
                 st["energy"] += C[0]
                 blink(iv)
 
-    FAMILIES = {31: load_cell, 5: ctd, 21: tarvik_ctd, 27: tarvik_burst, 42: tarvik_burst, 35: tilt,
+    def general(iv, S, first):  # L
+        sixteen = t != 12 and "type3Fw30Mode1" in c.flags
+        if first:
+            st["taken"] = 1
+            st["save"] += 1
+            if sixteen:
+                st["energy"] += S + (C[1] + C[3]) * 3.8
+                st["memory"] += 2
+            elif c.st == 1:
+                st["energy"] += S + C[0] + C[3] / 2
+                store(1, 1, M0)
+            else:
+                store(1, 1, M0)
+                store(2, 1, M1)
+                st["energy"] += S + C[0] + C[3]
+        if sixteen:
+            st["energy"] += S + (C[0] + C[3]) * 3.8
+            st["memory"] += 2
+            count()
+            st["sec"] = 0
+            st["save"] += 1
+            advance(iv)
+        elif c.st != 0:
+            count()
+            st["save"] += 1
+            st["sec"] = 0
+            advance(iv)
+            if c.st == 1:
+                store(1, 1, M0)
+                st["energy"] += S + C[0] + C[3] / 2
+            else:
+                store(2, 1, M1)
+                st["energy"] += S + C[1] + C[3] / 2
+        else:
+            count()
+            st["sec"] += 1
+            st["save"] += 1
+            advance(iv)
+            b = burst(iv)
+            if iv.kind == 0:
+                st["sec"] = 0
+                if b:
+                    st["taken"] += b - 1
+                    store(1, b, M0)
+                    store(2, b, M1)
+                    st["energy"] += (S + C[0] + C[3]) * b
+                else:
+                    store(1, 1, M0)
+                    store(2, 1, M1)
+                    st["energy"] += S + C[0] + C[3]
+            elif iv.kind in (1, 2) and g_step(iv):
+                store(1, 1, M0)
+                store(2, 1, M1)
+                st["energy"] += S + C[0] + C[3]
+            elif iv.kind in (1, 2):
+                count()
+                st["sec"] += 1
+                st["save"] += 1
+                advance(iv)
+                if iv.kind == 1:
+                    store(1, 2, M0)
+                    st["energy"] += (S + C[0] + C[3] / 2) * 2
+                else:
+                    store(2, 2, M1)
+                    st["energy"] += (S + C[1] + C[4] / 2) * 2
+        save_rule_a()
+
+    FAMILIES = {**{k: general for k in (2, 3, 4, 12, 13, 18, 30, 37)}, 31: load_cell, 5: ctd, 21: tarvik_ctd, 27: tarvik_burst, 42: tarvik_burst, 35: tilt,
                 39: compass_tilt, 6: gps, **{k: two_sensors for k in (9, 10, 14, 15, 16, 17)},
                 29: transmitter, 32: heart_activity, 34: activity_q}
 
@@ -892,7 +962,7 @@ def simulate(c):
     done = False
     while not done:
         iv = c.intervals[itype - 1]
-        S = (decay + sleep) * iv.seconds / 3600 + iv.wakes * wake
+        S = sleep_share(iv)
         measure(iv, S)
         if st["mii"] >= iv.n:
             if t not in OWN_WRAP:
@@ -1039,7 +1109,8 @@ def cycle_table(c, sim, kind):
                 return "  ACT  ", str(iv.g)
             return (" Temp. " if t in (LABEL_KIND1_NMS if kind == "NMS" else LABEL_KIND1_RDT) else "  TD   "), str(iv.g)
         if iv.kind == 2:
-            text = (" Depth " if t in (2, 3, 4, 12, 13) else " ACT   " if t in (34, 36, 40, 43) else
+            text = (" Press " if t == 2 and c.edition == 2 and not null_layout else
+                    " Depth " if t in (2, 3, 4, 12, 13) else " ACT   " if t in (34, 36, 40, 43) else
                     "  P&R  " if t == 9 else "Compass" if t == 10 else "       ")
             return text, str(iv.g)
         raise ValueError("kind not worked out here")
@@ -1461,6 +1532,43 @@ def family_cases():
     hr25.calc_type, hr25.sar = 8, 10
     hr25.header, hr25.p1, hr25.p2 = "Temp.  Heart", "Temp.", "Heart"
     out.append(hr25)
+    # Model 0 from firmware 22 in high resolution: two measurements and 2 bytes a pass; a write
+    # every third.
+    high = Case("model0_high_resolution", 0, 22, "T0022", 20, {}, [1, 2] * 7)
+    high.flags, high.sar, high.header = {"type0Fw22"}, 3, "Temp."
+    out.append(high)
+    # Model 3 from firmware 30 as its temperature variant (sensor mode 1): the 16-bit mode.
+    wisk16 = Case("model3_sixteen_bit", 3, 30, "U0030", 40, {}, [1, 2] * 7)
+    wisk16.flags, wisk16.sub_type, wisk16.st, wisk16.sar = {"type3Fw30Mode1"}, 1, 1, 10
+    wisk16.intervals[1] = Interval(n=3)
+    wisk16.header = "Temp."
+    out.append(wisk16)
+    # Model 4 from firmware 14: interval 1 normal with a burst of 10, interval 2 three
+    # temperatures stored in pairs.
+    ulvo = Case("model4_burst", 4, 14, "C0004", 200, {}, [1, 2] * 7)
+    ulvo.intervals[0].burst = 1
+    ulvo.intervals[1] = Interval(kind=1, n=3)
+    ulvo.sar, ulvo.header, ulvo.p1, ulvo.p2 = 10, "Temp.  Depth", "Temp.", "Depth"
+    out.append(ulvo)
+    # Model 13 from firmware 10 (its charges 0.023): interval 2 two depths with both at the second.
+    tisk = Case("model13_tisk", 13, 10, "N0013", 60, {}, [1, 2] * 7)
+    tisk.intervals[1] = Interval(kind=2, n=2, g=2)
+    tisk.sar, tisk.header, tisk.p1, tisk.p2 = 10, "Temp.  Depth", "Temp.", "Depth"
+    out.append(tisk)
+    # Model 2 at firmware 21 in the pasteurisation edition (charges x 4, a battery of 42500 µAh):
+    # interval 2 two pressures with both at the second.
+    vessa = Case("model2_pasteurisation", 2, 21, "M0002", 60, {}, [1, 2] * 7)
+    vessa.edition = 2
+    vessa.bel_ini = vessa.bel = battery_life(2, 21, 2)
+    vessa.intervals[1] = Interval(kind=2, n=2, g=2)
+    vessa.sar, vessa.header, vessa.p1, vessa.p2 = 10, "Temp.  Press.", "Temp.", "Press."
+    out.append(vessa)
+    # Model 37 in water of 40 °C, steps 1 and 2: interval 2 two temperatures with both at the second.
+    dremo = Case("model37_warm_water", 37, 5, "D0037", 60, {}, [1, 2] + [0] * 12)
+    dremo.dremo_temperature = 40
+    dremo.intervals[1] = Interval(kind=1, n=2, g=2)
+    dremo.sar, dremo.header, dremo.p1, dremo.p2 = 10, "Temp.  Depth", "Temp.", "Depth"
+    out.append(dremo)
     return out
 
 

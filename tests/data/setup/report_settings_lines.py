@@ -159,48 +159,58 @@ def nms_recorder_lines(model, version, name, memory):
 
 
 # The recorder lines of the further models: display name, channels text, bytes per measurement
-# and whether the MSO and RST layouts apply (from firmware 1 for these models, never otherwise).
+# and the firmware from which the MSO and the RST layouts apply (255: never).
 RECORDER_MODELS = {
-    5: ("QBX CTD", "Temperature, Pressure & Conductivity", 4.5, False),
-    6: ("QBX GPS", "Temperature, Pressure & GPS", 4.0, False),
-    7: ("QBX logic", "Temperature & Pressure", 3.125, False),
-    10: ("QBX compass", "Temperature, Pressure, Compass (X,Y)", 6.0, False),
-    14: ("QBX tilt", "Temperature, Pressure, 3D-Tilt", 9.0, False),
-    16: ("QBX magnetic", "Temperature, Pressure, Magnetic&3DTilt", 15.0, False),
-    19: ("QBX Wisk-HRT", "Heart Rate & Temperature", 3.0, True),
-    21: ("Tarvik CTD", "Temperature, Pressure & Conductivity", 8.0, True),
-    22: ("QBX WiskRF-HRT", "Heart Rate & Temperature", 3.0, True),
-    23: ("QBX TiskRF-T", "Temperature", 1.5, True),
-    25: ("QBX Vessa-HRT", "Heart Rate & Temperature", 3.0, True),
-    27: ("Tarvik TD", "Temperature & Pressure", 4.0, True),
-    29: ("Krest-Tx", "Temperature & Pressure", 4.0, True),
-    31: ("Tarvik LC", "Load & Tension", 1.5, False),
-    32: ("QBX Ulvo-HRT ACT", "Activity, Heart Rate & Temperature", 9.0, True),
-    33: ("QBX Ulvo-HRT", "Heart Rate & Temperature", 3.0, True),
-    34: ("QBX Ulvo-ACT", "Activity & Temperature", 7.5, True),
-    35: ("Tarvik tilt", "Temperature, Pressure, 3D-Tilt", 10.0, True),
-    39: ("Tarvik compass", "Temp., Press., 3D-Tilt, Compass", 30.0, True),
-    40: ("QBX Wisk-ACT", "Activity & Temperature", 20.0, True),
-    41: ("QBX Ulvo-HRT ACT G2", "Activity, Heart Rate & Temperature", 21.0, True),
-    42: ("Tarvik Zell USB", "Temperature", 2.0, True),
-    44: ("QBX UlvoAT-HRT", "Heart Rate & Temperature", 3.0, True),
+    0: ("Tarvik Zell", "Temperature", 1.5, 255, 255),
+    2: ("QBX Vessa", "Temperature & Pressure", 3.0, 255, 255),
+    3: ("QBX Wisk", "Temperature & Pressure", 3.0, 11, 17),
+    4: ("QBX Ulvo", "Temperature & Pressure", 3.0, 255, 255),
+    13: ("QBX Tisk", "Temperature & Pressure", 3.0, 3, 255),
+    37: ("QBX Dremo", "Temperature & Pressure", 4.0, 1, 1),
+    5: ("QBX CTD", "Temperature, Pressure & Conductivity", 4.5, 255, 255),
+    6: ("QBX GPS", "Temperature, Pressure & GPS", 4.0, 255, 255),
+    7: ("QBX logic", "Temperature & Pressure", 3.125, 255, 255),
+    10: ("QBX compass", "Temperature, Pressure, Compass (X,Y)", 6.0, 255, 255),
+    14: ("QBX tilt", "Temperature, Pressure, 3D-Tilt", 9.0, 255, 255),
+    16: ("QBX magnetic", "Temperature, Pressure, Magnetic&3DTilt", 15.0, 255, 255),
+    19: ("QBX Wisk-HRT", "Heart Rate & Temperature", 3.0, 1, 1),
+    21: ("Tarvik CTD", "Temperature, Pressure & Conductivity", 8.0, 1, 1),
+    22: ("QBX WiskRF-HRT", "Heart Rate & Temperature", 3.0, 1, 1),
+    23: ("QBX TiskRF-T", "Temperature", 1.5, 1, 1),
+    25: ("QBX Vessa-HRT", "Heart Rate & Temperature", 3.0, 1, 1),
+    27: ("Tarvik TD", "Temperature & Pressure", 4.0, 1, 1),
+    29: ("Krest-Tx", "Temperature & Pressure", 4.0, 1, 1),
+    31: ("Tarvik LC", "Load & Tension", 1.5, 255, 255),
+    32: ("QBX Ulvo-HRT ACT", "Activity, Heart Rate & Temperature", 9.0, 1, 1),
+    33: ("QBX Ulvo-HRT", "Heart Rate & Temperature", 3.0, 1, 1),
+    34: ("QBX Ulvo-ACT", "Activity & Temperature", 7.5, 1, 1),
+    35: ("Tarvik tilt", "Temperature, Pressure, 3D-Tilt", 10.0, 1, 1),
+    39: ("Tarvik compass", "Temp., Press., 3D-Tilt, Compass", 30.0, 1, 1),
+    40: ("QBX Wisk-ACT", "Activity & Temperature", 20.0, 1, 1),
+    41: ("QBX Ulvo-HRT ACT G2", "Activity, Heart Rate & Temperature", 21.0, 1, 1),
+    42: ("Tarvik Zell USB", "Temperature", 2.0, 1, 1),
+    44: ("QBX UlvoAT-HRT", "Heart Rate & Temperature", 3.0, 1, 1),
 }
 SUB_TYPE_SUFFIXES = ["", "-T", "-P", "QBX CT", "Tarvik CT"]
 
 
 def recorder_lines(model, version, name, memory, flags=(), sensor_mode=0):
     """The recorder lines of the .NMS; sensor_mode is that of an active sub-type, 0 when none is."""
-    title, measures, per, layouts = RECORDER_MODELS[model]
+    title, measures, per, mso, rst = RECORDER_MODELS[model]
+    if model == 0 and "type0Fw22" in flags:
+        per = 2.0
     if sensor_mode:
         entry = SUB_TYPE_SUFFIXES[sensor_mode]
         alone = (model, sensor_mode) in ((5, 3), (21, 4))
         title = entry if alone else title + entry
         measures = ("Temperature and Conductivity" if sensor_mode == 3 else
                     "Pressure only" if sensor_mode == 2 else "Temperature only")
-        per = 3.0 if sensor_mode == 3 else 2.0 if model == 37 else 1.5
-    suffix = (" (G2)" if model == 19 and "type19Fw30" in flags else
+        per = 3.0 if sensor_mode == 3 else 2.0 if model == 37 or "type3Fw30Mode1" in flags else 1.5
+    suffix = ("16" if model == 3 and "type3Fw30Mode1" in flags else
+              " (G2)" if model == 19 and "type19Fw30" in flags else
               " recharge" if model in (27, 35, 39, 42) and "rechargeable" in flags else "")
-    text = str(version) + ("/MSO/RST" if layouts else "")
+    text = (str(version) + ("/MSO" if version >= mso else "") + ("/RST" if version >= rst else "") +
+            (" /HighRes" if model == 0 and "type0Fw22" in flags else ""))
     return ["\tRecorder type              : " + title + suffix,
             "\tRecorder version           : " + text,
             "\tRecorder number            : " + name,
@@ -234,6 +244,12 @@ RECORDER_CASES = [
     ("model34_activity", 34, 31, "P0034", 150, (), 0),
     ("model19_g2", 19, 30, "S0019", 20000, ("type19Fw30",), 0),
     ("model25_heart_rate", 25, 1, "V0025", 10000, (), 0),
+    ("model0_high_resolution", 0, 22, "T0022", 20, ("type0Fw22",), 0),
+    ("model3_sixteen_bit", 3, 30, "U0030", 40, ("type3Fw30Mode1",), 1),
+    ("model4_burst", 4, 14, "C0004", 200, (), 0),
+    ("model13_tisk", 13, 10, "N0013", 60, (), 0),
+    ("model2_pasteurisation", 2, 21, "M0002", 60, (), 0),
+    ("model37_warm_water", 37, 5, "D0037", 60, (), 0),
 ]
 
 START = "2024-01-01 12:00:00"
