@@ -348,6 +348,12 @@ void Channels(Case& c, const std::string& header, const std::string& p1 = "", co
 Case LoadCell() {
   Case c = FamilyCase(31, 1, "C0031", 30, 7, kAlternateSteps);
   c.inputs.intervals[1].N = 3;
+  // Oldest layout of the two-interval models: minutes in slot byte 3, count in bytes 5..6;
+  // interval 2 in registers 75..80.
+  c.settings[69] = 1;
+  c.settings[71] = 1;
+  c.settings[77] = 1;
+  c.settings[79] = 3;
   Channels(c, "Load");
   return c;
 }
@@ -467,6 +473,15 @@ Case OldMagnetic() {
 Case CompassValues() {
   Case c = FamilyCase(10, 5, "K0010", 100, 1, kAlternateSteps);
   c.inputs.intervals[1] = Minute(2, 2, 2);
+  // Oldest layout: hours, secondary count, minutes, seconds in slot bytes 1..4, count in 5..6;
+  // interval 2 compass as primary (options bits 3 and 4).
+  c.settings[69] = 1;
+  c.settings[71] = 1;
+  c.settings[73] = 0x18;
+  c.settings[75] = 2;
+  c.settings[76] = 1;
+  c.settings[78] = 2;
+  Sequence(c.settings, kAlternateSteps);
   Channels(c, "Temp.  Comp.", "Temp.", "Comp.");
   return c;
 }
@@ -786,6 +801,7 @@ const CalcReportRow kCalcReportRows[] = {
     {"NmsOfALogicRecorderSavingOnlyInWater", LogicOnDeckAndInWater, "nms_model7_logic.NMS",
      CalcReportPart::kNmsEstimate},
     {"NmsOfALoadCellRecorderTakingTwoAPass", LoadCell, "nms_model31_load_cell.NMS", CalcReportPart::kNmsEstimate},
+    {"SummaryOfALoadCellRecorder", LoadCell, "rdt_model31_load_cell.RDT", CalcReportPart::kSummary},
     {"NmsOfAConductivityVariant", ConductivityVariant, "nms_model5_conductivity.NMS",
      CalcReportPart::kNmsEstimate},
     {"NmsOfATarvikConductivityVariantWithEmptySteps", TarvikConductivity, "nms_model21_tarvik_ctd.NMS",
@@ -805,6 +821,7 @@ const CalcReportRow kCalcReportRows[] = {
     {"NmsOfAMagneticRecorderOfTheOldFirmware", OldMagnetic, "nms_model16_old_magnetic.NMS",
      CalcReportPart::kNmsEstimate},
     {"NmsOfACompassRecorder", CompassValues, "nms_model10_compass.NMS", CalcReportPart::kNmsEstimate},
+    {"SummaryOfACompassRecorder", CompassValues, "rdt_model10_compass.RDT", CalcReportPart::kMultipleIntervalSummary},
     {"NmsOfATelemetryTransmitterWithEmptySteps", Transmitter, "nms_model29_transmitter.NMS",
      CalcReportPart::kNmsEstimate},
     {"NmsOfAFirstGenerationHeartRateAndActivityRecorder", HeartRateAndActivityFirstGeneration,

@@ -1100,17 +1100,22 @@ def cycle_table(c, sim, kind):
     def label(iv):
         if iv.kind == 0:
             return ("Contin." if c.continuous_supported and iv.continuous else " Normal"), "0"
-        if iv.kind == 1 and t in (38, 41):
+        # The summary names the heart-rate-and-activity kinds in the null-interval layout only, and
+        # takes the temperature label by layout.
+        heart_act = t in (38, 41) and (kind == "NMS" or null_layout)
+        if iv.kind == 1 and heart_act:
             return " T+HR  ", str(iv.g)
-        if iv.kind == 2 and t in (38, 41):
+        if iv.kind == 2 and heart_act:
             return " T+ACT ", str(iv.g)
         if iv.kind == 1:
             if t == 32:
                 return "  ACT  ", str(iv.g)
-            return (" Temp. " if t in (LABEL_KIND1_NMS if kind == "NMS" else LABEL_KIND1_RDT) else "  TD   "), str(iv.g)
+            temp = LABEL_KIND1_NMS if kind == "NMS" or null_layout else LABEL_KIND1_RDT
+            return (" Temp. " if t in temp else "  TD   "), str(iv.g)
         if iv.kind == 2:
-            text = (" Press " if t == 2 and c.edition == 2 and not null_layout else
-                    " Depth " if t in (2, 3, 4, 12, 13) else " ACT   " if t in (34, 36, 40, 43) else
+            text = (" Press " if t == 2 and c.edition == 2 and kind == "NMS" and not null_layout else
+                    " Depth " if t in (2, 3, 4, 12, 13) else
+                    " ACT   " if t == 34 or (kind == "NMS" and t in (36, 40, 43)) else
                     "  P&R  " if t == 9 else "Compass" if t == 10 else "       ")
             return text, str(iv.g)
         raise ValueError("kind not worked out here")
@@ -1590,6 +1595,10 @@ def main() -> int:
             files[f"rdt_{c.name}.RDT"] = rdt_text(c, {"baud": 4800, "multiple": True, "tag_image_lines": []})
     for c in heart_rate_cases() + radio_temperature_cases() + activity_cases() + logic_cases() + family_cases():
         files[f"nms_{c.name}.NMS"] = nms_text(c, simulation_only=True)
+        if c.name in IMAGES:
+            c.image = IMAGES[c.name]
+            files[f"rdt_{c.name}.RDT"] = rdt_text(c, {"baud": 38400, "multiple": c.model not in ALT,
+                                                       "tag_image_lines": []})
     differences = 0
     for name, (lines, sim) in files.items():
         path = HERE / name

@@ -34,6 +34,8 @@ MODELS = {
     0: ("Tarvik Zell", "Temperature", 1.5, 255, 255, 255, True, False),
     3: ("QBX Wisk", "Temperature & Pressure", 3.0, 11, 17, 20, False, True),
     28: ("PT Hessal", "Temperature, Pressure & Light", 8.0, 1, 1, 1, False, False),
+    31: ("Tarvik LC", "Load & Tension", 1.5, 255, 255, 255, True, False),
+    10: ("QBX compass", "Temperature, Pressure, Compass (X,Y)", 6.0, 255, 255, 255, False, True),
 }
 
 
@@ -77,11 +79,11 @@ def centred(text, width=22):
 
 
 def mode_text(model, options):
-    # Only the branches of the models used here (3: temperature and depth).
+    # Only the branches of the models used here (3: temperature and depth; 10: compass).
     if not options & 0x08:
-        return centred("TD normal")
+        return centred("TD-Compass normal" if model == 10 else "TD normal")
     if options & 0x10:
-        return centred("P as primary")
+        return centred("Compass as primary" if model == 10 else "P as primary")
     return centred("T as primary" if model in (2, 3, 4, 12, 13) else "TD as primary")
 
 
@@ -227,7 +229,6 @@ RECORDER_CASES = [
     ("model23_radio_temperature", 23, 10, "R0233", 400, (), 0),
     ("model40_activity", 40, 5, "K0400", 60000, (), 0),
     ("model7_logic", 7, 5, "L0007", 1000, (), 0),
-    ("model31_load_cell", 31, 1, "C0031", 30, (), 0),
     ("model5_conductivity", 5, 20, "Q0005", 60, (), 3),
     ("model21_tarvik_ctd", 21, 5, "D0021", 100, (), 4),
     ("model27_bursts", 27, 15, "E0027", 700, (), 0),
@@ -238,7 +239,6 @@ RECORDER_CASES = [
     ("model6_gps", 6, 15, "J0006", 400, (), 0),
     ("model14_tilt_burst", 14, 5, "K0014", 300, (), 0),
     ("model16_old_magnetic", 16, 3, "K0016", 200, (), 0),
-    ("model10_compass", 10, 5, "K0010", 100, (), 0),
     ("model29_transmitter", 29, 5, "M0029", 60, (), 0),
     ("model32_heart_activity", 32, 31, "N0032", 6000, (), 0),
     ("model34_activity", 34, 31, "P0034", 150, (), 0),
@@ -267,6 +267,13 @@ CASES = [
     ("model3_battery_runs_out", 3, 15, "U0456", 12000,
      {67: 0xA0, 68: 0x05, 71: 1, 73: 0x18, 74: 0xA0, 75: 0x05, 76: 2, 78: 2}, ALTERNATE, None),
     ("model28_tag_pops_up", 28, 1, "Z0789", 24000, {67: 1, 71: 1}, [1] * 14, TAG),
+    # Oldest layout of the two-interval models: interval 2 of count 3.
+    ("model31_load_cell", 31, 1, "C0031", 30, {69: 1, 71: 1, 77: 1, 79: 3}, ALTERNATE, None),
+    # Oldest layout: interval 2 compass as primary (options bits 3 and 4) with a secondary
+    # measurement every second, count 2.
+    ("model10_compass", 10, 5, "K0010", 100,
+     {69: 1, 71: 1, 73: 0x18, 75: 2, 76: 1, 78: 2, **{114 + n: 1 if n % 2 else 2 for n in range(1, 15)}},
+     ALTERNATE, None),
 ]
 
 
