@@ -30,6 +30,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/calculator_inputs.h"
@@ -391,6 +392,12 @@ Case TarvikBursts() {
   c.inputs.intervals[1].Settings.BurstIndex = 3;
   c.inputs.intervals[1].Settings.Blink = true;
   c.inputs.intervals[2].N = 3;
+  // Newest layout: 16-bit minutes in slot bytes 1..2, count in 5..6; bursts 10 and 20 in
+  // options bits 4 and 5.
+  const std::pair<std::size_t, uint8_t> registers[] = {{66, 0x20}, {67, 1}, {71, 2}, {73, 0x30},
+                                                       {74, 1},    {78, 1}, {81, 1}, {85, 3}};
+  for (const auto& [r, value] : registers) c.settings[r] = value;
+  Sequence(c.settings, {1, 2, 3});
   Channels(c, "Temp.  Depth");
   return c;
 }
@@ -807,6 +814,8 @@ const CalcReportRow kCalcReportRows[] = {
     {"NmsOfATarvikConductivityVariantWithEmptySteps", TarvikConductivity, "nms_model21_tarvik_ctd.NMS",
      CalcReportPart::kNmsEstimate},
     {"NmsOfATarvikRecorderWithBursts", TarvikBursts, "nms_model27_bursts.NMS", CalcReportPart::kNmsEstimate},
+    {"SummaryOfATarvikRecorderWithBursts", TarvikBursts, "rdt_model27_bursts.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
     {"NmsOfASmallTarvikRecorderWithBursts", SmallTarvikBursts, "nms_model42_bursts.NMS",
      CalcReportPart::kNmsEstimate},
     {"NmsOfATiltRecorderWithTheNewerFirmware", NewTiltBursts, "nms_model35_new_tilt.NMS",

@@ -1217,6 +1217,8 @@ def rdt_text(c, rdt):
               "\tMeasurement interval def.   : " +
               ("Multiple intervals" if rdt["multiple"] else "Single interval = 00:01:00"), ""]
     lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "RDT")
+    if c.model in (21, 27, 35, 39, 42):  # the start's erase counts; the test hands over none
+        lines += ["\tErased data memory in recorder:", "\t     Sectors: 0"]
 
     def pct(e):
         return min(e * 100 / L, 100)
@@ -1426,7 +1428,7 @@ def family_cases():
     # Model 27 at firmware 15, steps 1, 2, 3 and then empty steps: interval 1 two bursts of 10,
     # interval 2 a burst of 20 with the blink, interval 3 three single measurements; a memory
     # write every pass (SAR 0).
-    burst = Case("model27_bursts", 27, 15, "E0027", 700, {}, [1, 2, 3] + [0] * 12)
+    burst = Case("model27_bursts", 27, 15, "E0027", 700, {}, [1, 2, 3] + [0] * 11)
     burst.intervals[0] = Interval(n=2)
     burst.intervals[0].burst = 2
     burst.intervals[1] = Interval(blink=True)

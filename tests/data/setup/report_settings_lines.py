@@ -36,6 +36,7 @@ MODELS = {
     28: ("PT Hessal", "Temperature, Pressure & Light", 8.0, 1, 1, 1, False, False),
     31: ("Tarvik LC", "Load & Tension", 1.5, 255, 255, 255, True, False),
     10: ("QBX compass", "Temperature, Pressure, Compass (X,Y)", 6.0, 255, 255, 255, False, True),
+    27: ("Tarvik TD", "Temperature & Pressure", 4.0, 1, 1, 1, False, False),
 }
 
 
@@ -87,6 +88,20 @@ def mode_text(model, options):
     return centred("T as primary" if model in (2, 3, 4, 12, 13) else "TD as primary")
 
 
+# The burst counts of the Tarvik models with bursts and the options bits that choose them.
+BURST_PATTERNS = {27: ([0, 5, 10, 20], [0, 16, 32, 48]), 42: ([0, 5, 10, 20], [0, 16, 32, 48]),
+                  35: ([0, 5, 10, 20, 50, 100], [0, 16, 32, 48, 64, 80]),
+                  39: ([0, 5, 10, 20, 50, 100], [0, 16, 32, 48, 64, 80])}
+
+
+def burst_text(model, options):
+    """The burst size of an interval's options byte: the last burst whose bits are all set."""
+    counts, patterns = BURST_PATTERNS[model]
+    index = max(i for i, bits in enumerate(patterns) if options & bits == bits)
+    size = counts[index]
+    return f"{size:8d}x " if size > 0 else " " * 10
+
+
 def period(h, m, s, count):
     return f"{h:02d}:{m:02d}:{s:02d}  x  {count:5d}"
 
@@ -96,6 +111,8 @@ def settings_block(model, version, image, sequence, start, kind):
     h1 = h2 = u = ""
     if prim_sec:
         h1, h2, u = "  Secondary     TD-P/S           ", "  x primary     Selection ", "-" * 33
+    elif model in BURST_PATTERNS:
+        h1, u = "     Burst", "-" * 10
     h2 = h2.ljust(len(h1))
     h1 = h1.ljust(len(h2))
     u = u.ljust(len(h1), "-")
@@ -114,7 +131,11 @@ def settings_block(model, version, image, sequence, start, kind):
             lines.append("\tStart delay          : " + "    " + "00:00:00")
 
     def value_text(options, secondary):
-        return f"    {secondary:3d}    " + mode_text(model, options) if prim_sec else ""
+        if prim_sec:
+            return f"    {secondary:3d}    " + mode_text(model, options)
+        if model in BURST_PATTERNS:
+            return burst_text(model, options)
+        return ""
 
     used = {1, 2} if alt else set(sequence)
     options, h, m, s, secondary, count = slot(model, version, image, 1)
@@ -231,7 +252,6 @@ RECORDER_CASES = [
     ("model7_logic", 7, 5, "L0007", 1000, (), 0),
     ("model5_conductivity", 5, 20, "Q0005", 60, (), 3),
     ("model21_tarvik_ctd", 21, 5, "D0021", 100, (), 4),
-    ("model27_bursts", 27, 15, "E0027", 700, (), 0),
     ("model42_bursts", 42, 1, "F0042", 200, (), 0),
     ("model35_new_tilt", 35, 23, "G0035", 5000, (), 0),
     ("model35_old_charged", 35, 20, "G0036", 3000, ("rechargeable",), 0),
@@ -274,6 +294,11 @@ CASES = [
     ("model10_compass", 10, 5, "K0010", 100,
      {69: 1, 71: 1, 73: 0x18, 75: 2, 76: 1, 78: 2, **{114 + n: 1 if n % 2 else 2 for n in range(1, 15)}},
      ALTERNATE, None),
+    # Newest layout (16-bit minutes in slot bytes 1..2, count in 5..6): interval 1 a burst of 10
+    # (options 0x20) twice, interval 2 a burst of 20 (0x30) once, interval 3 three single ones.
+    ("model27_bursts", 27, 15, "E0027", 700,
+     {66: 0x20, 67: 1, 71: 2, 73: 0x30, 74: 1, 78: 1, 81: 1, 85: 3, 115: 1, 116: 2, 117: 3},
+     [1, 2, 3] + [0] * 11, None),
 ]
 
 
