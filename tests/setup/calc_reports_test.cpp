@@ -454,6 +454,13 @@ Case GpsFixesAndSpecialIntervals() {
   c.inputs.setup.SITTS = 30;
   c.inputs.setup.SINTDM = 5;
   Channels(c, "Temp.  Pos.", "Temp.", "Pos.");
+  // Oldest layout: hours, secondary count, minutes, seconds in slot bytes 1..4, count in 5..6;
+  // interval 2 GPS as primary with the special interval, stopping the GPS after a good fix; the
+  // special interval in registers 166..171.
+  const std::pair<std::size_t, uint8_t> registers[] = {{68, 2}, {69, 1}, {71, 2}, {73, 0x38}, {75, 1},
+                                                       {76, 1}, {78, 1}, {169, 30}, {170, 5}};
+  for (const auto& [r, value] : registers) c.settings[r] = value;
+  Sequence(c.settings, kAlternateSteps);
   return c;
 }
 
@@ -826,6 +833,8 @@ const CalcReportRow kCalcReportRows[] = {
      CalcReportPart::kNmsEstimate},
     {"NmsOfAGpsRecorderWithFixesAndSpecialIntervals", GpsFixesAndSpecialIntervals, "nms_model6_gps.NMS",
      CalcReportPart::kNmsEstimate},
+    {"SummaryOfAGpsRecorderWithFixesAndSpecialIntervals", GpsFixesAndSpecialIntervals, "rdt_model6_gps.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
     {"NmsOfATiltRecorderWithBursts", TiltBurst, "nms_model14_tilt_burst.NMS", CalcReportPart::kNmsEstimate},
     {"NmsOfAMagneticRecorderOfTheOldFirmware", OldMagnetic, "nms_model16_old_magnetic.NMS",
      CalcReportPart::kNmsEstimate},

@@ -1217,14 +1217,19 @@ def rdt_text(c, rdt):
               "\tMeasurement interval def.   : " +
               ("Multiple intervals" if rdt["multiple"] else "Single interval = 00:01:00"), ""]
     lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "RDT")
+    if c.model == 6:  # no digital filter, no good definition, an early serial number
+        lines += ["\tDigital filter :  0", "\tGood definition: Sync and parity OK",
+                  "\tPrim. receive code: Global position", "\tResolution approx.: 1220 (m)"]
     if c.model in (21, 27, 35, 39, 42):  # the start's erase counts; the test hands over none
         lines += ["\tErased data memory in recorder:", "\t     Sectors: 0"]
 
     def pct(e):
         return min(e * 100 / L, 100)
 
-    lines += ["", "\tEstimated time duration and battery usage for NMS", SEP52, "",
-              "\tBattery energy at initiation time(%)   : " + real(pct(c.bel_ini)),
+    lines += ["", "\tEstimated time duration and battery usage for NMS", SEP52]
+    if c.model == 6:
+        lines += [f"\tGPS mesurements scheduled  : {c.ngps}", f"\tSI Scheduled               : {c.nsi}"]
+    lines += ["", "\tBattery energy at initiation time(%)   : " + real(pct(c.bel_ini)),
               "\tBattery energy at measurement start (%): " + real(pct(sim["bel"])), SEP52, "", ""]
     lines += cycle_table(c, sim, "RDT")
     if sim["battery"]:

@@ -37,7 +37,10 @@ MODELS = {
     31: ("Tarvik LC", "Load & Tension", 1.5, 255, 255, 255, True, False),
     10: ("QBX compass", "Temperature, Pressure, Compass (X,Y)", 6.0, 255, 255, 255, False, True),
     27: ("Tarvik TD", "Temperature & Pressure", 4.0, 1, 1, 1, False, False),
+    6: ("QBX GPS", "Temperature, Pressure & GPS", 4.0, 255, 255, 255, False, False),
 }
+# The GPS fixes and special intervals scheduled of a GPS definition: lines of the .NMS settings.
+GPS_SCHEDULES = {"model6_gps": (3, 2)}
 
 
 def word(image, r):
@@ -102,6 +105,13 @@ def burst_text(model, options):
     return f"{size:8d}x " if size > 0 else " " * 10
 
 
+def gps_options_text(options):
+    """GPS as primary, the special interval, and what a good fix changes."""
+    return (("On        " if options & 0x08 else "Off       ") +
+            ("No       " if not options & 0x10 else "Once     " if options & 0x80 else "Yes      ") +
+            ("Swap P & S     " if options & 0x40 else "Stop GPS meas. " if options & 0x20 else "Continue as is"))
+
+
 def period(h, m, s, count):
     return f"{h:02d}:{m:02d}:{s:02d}  x  {count:5d}"
 
@@ -109,7 +119,10 @@ def period(h, m, s, count):
 def settings_block(model, version, image, sequence, start, kind):
     _, _, _, mso, rst, _, alt, prim_sec = MODELS[model]
     h1 = h2 = u = ""
-    if prim_sec:
+    if model == 6:
+        h1 = "  Secondary       GPS     --------- After GOOD -------"
+        h2, u = "  x primary     Primary   Do SI   Change interval def.", "-" * 55
+    elif prim_sec:
         h1, h2, u = "  Secondary     TD-P/S           ", "  x primary     Selection ", "-" * 33
     elif model in BURST_PATTERNS:
         h1, u = "     Burst", "-" * 10
@@ -131,6 +144,8 @@ def settings_block(model, version, image, sequence, start, kind):
             lines.append("\tStart delay          : " + "    " + "00:00:00")
 
     def value_text(options, secondary):
+        if model == 6:
+            return f"    {secondary:3d}           " + gps_options_text(options)
         if prim_sec:
             return f"    {secondary:3d}    " + mode_text(model, options)
         if model in BURST_PATTERNS:
@@ -151,6 +166,10 @@ def settings_block(model, version, image, sequence, start, kind):
             if n in used:
                 lines.append(f"\t{n}. interval period   :     " + period(h, m, s, count) +
                              value_text(options, secondary))
+        if model == 6:
+            # No width is given for the special interval's count: it is written plainly.
+            h, m, sec = word(image, 166), image.get(168, 0), image.get(169, 0)
+            lines.append(f"\tSpecial Interval (SI)  :    {h:02d}:{m:02d}:{sec:02d}  x  {word(image, 170)}")
         lines += ["", "\tMeasurement interval sequence: " + "-".join(str(step) for step in sequence)]
     lines.append("")
     return lines
@@ -256,7 +275,6 @@ RECORDER_CASES = [
     ("model35_new_tilt", 35, 23, "G0035", 5000, (), 0),
     ("model35_old_charged", 35, 20, "G0036", 3000, ("rechargeable",), 0),
     ("model39_compass", 39, 5, "H0039", 600, (), 0),
-    ("model6_gps", 6, 15, "J0006", 400, (), 0),
     ("model14_tilt_burst", 14, 5, "K0014", 300, (), 0),
     ("model16_old_magnetic", 16, 3, "K0016", 200, (), 0),
     ("model29_transmitter", 29, 5, "M0029", 60, (), 0),
@@ -299,6 +317,12 @@ CASES = [
     ("model27_bursts", 27, 15, "E0027", 700,
      {66: 0x20, 67: 1, 71: 2, 73: 0x30, 74: 1, 78: 1, 81: 1, 85: 3, 115: 1, 116: 2, 117: 3},
      [1, 2, 3] + [0] * 11, None),
+    # Oldest layout (hours, secondary count, minutes, seconds, count): interval 1 normal with a fix
+    # at every second measurement; interval 2 GPS as primary with the special interval, stopping the
+    # GPS after a good fix (options 0x38), every measurement; the special interval of 30 s, 5 times.
+    ("model6_gps", 6, 15, "J0006", 400,
+     {68: 2, 69: 1, 71: 2, 73: 0x38, 75: 1, 76: 1, 78: 1, 169: 30, 170: 5,
+      **{114 + n: 1 if n % 2 else 2 for n in range(1, 15)}}, ALTERNATE, None),
 ]
 
 
@@ -308,6 +332,9 @@ def main() -> None:
         tag_lines = tag_block(tag) if tag else []
         nms = (nms_recorder_lines(model, version, recorder, memory) + tag_lines +
                settings_block(model, version, image, sequence, START, "NMS"))
+        if name in GPS_SCHEDULES:
+            fixes, special = GPS_SCHEDULES[name]
+            nms += [f"\tGPS mesurements scheduled  : {fixes}", f"\tSI Scheduled               : {special}"]
         rdt = settings_block(model, version, image, sequence, START, "RDT")
         blocks.append(f"[nms_{name}.NMS]\n" + "".join(line + "\n" for line in nms))
         blocks.append(f"[rdt_{name}.RDT]\n" + "".join(line + "\n" for line in rdt))
