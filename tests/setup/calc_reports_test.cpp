@@ -431,6 +431,12 @@ Case OldChargedTiltBursts() {
   c.inputs.intervals[1].Settings.BurstIndex = 5;
   c.inputs.now = c.context.now = kStart - 1;
   Channels(c, "Temp.  Depth", "Temp.", "Depth");
+  // Newest layout: bursts 20 and 100 in options bits 4..6, with the older firmware's tilt-only
+  // bit 0x04; recharged three times, last on 15 June 2024 (registers 33..37).
+  const std::pair<std::size_t, uint8_t> registers[] = {{33, 3},    {35, 15}, {36, 6}, {37, 24}, {66, 0x34},
+                                                       {67, 1},    {71, 1},  {73, 0x54}, {74, 1}, {78, 1}};
+  for (const auto& [r, value] : registers) c.settings[r] = value;
+  Sequence(c.settings, kAlternateSteps);
   return c;
 }
 
@@ -829,6 +835,8 @@ const CalcReportRow kCalcReportRows[] = {
      CalcReportPart::kNmsEstimate},
     {"NmsOfAnOldChargedTiltRecorderDefinedADayAhead", OldChargedTiltBursts, "nms_model35_old_charged.NMS",
      CalcReportPart::kNmsEstimate},
+    {"SummaryOfAnOldChargedTiltRecorderDefinedADayAhead", OldChargedTiltBursts, "rdt_model35_old_charged.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
     {"NmsOfACompassTiltRecorderWithABurst", CompassTiltBurst, "nms_model39_compass.NMS",
      CalcReportPart::kNmsEstimate},
     {"NmsOfAGpsRecorderWithFixesAndSpecialIntervals", GpsFixesAndSpecialIntervals, "nms_model6_gps.NMS",

@@ -1206,8 +1206,9 @@ def rdt_text(c, rdt):
     # The summary test hands over no capacity and no CRC-16 threshold (255, never reached).
     version = (str(c.firmware) + "  " + "CRC8/" + str(rdt["baud"]) + ("/MSO" if c.firmware >= mso else "") +
                ("/RST" if c.firmware >= rst else ""))
+    suffix = " recharge" if "rechargeable" in c.flags else ""
     lines = ["\tFilename: {FILE}", "\tVelmora test", SEP46,
-             "\tRecorder type               : " + title, "\tRecorder number             : " + c.recorder,
+             "\tRecorder type               : " + title + suffix, "\tRecorder number             : " + c.recorder,
              "\tRecorder version            : " + version, "\tRecorder measures           : " + measures,
              f"\tRecorder memory(Meas/Byte)  : {round(c.memory / per)} / {c.memory}",
              "\tMeasurement sequence number : 5"]
@@ -1230,7 +1231,12 @@ def rdt_text(c, rdt):
     if c.model == 6:
         lines += [f"\tGPS mesurements scheduled  : {c.ngps}", f"\tSI Scheduled               : {c.nsi}"]
     lines += ["", "\tBattery energy at initiation time(%)   : " + real(pct(c.bel_ini)),
-              "\tBattery energy at measurement start (%): " + real(pct(sim["bel"])), SEP52, "", ""]
+              "\tBattery energy at measurement start (%): " + real(pct(sim["bel"])), SEP52, ""]
+    if "rechargeable" in c.flags:
+        recharges, day, month, year = (c.image.get(33, 0) + 256 * c.image.get(34, 0), c.image.get(35, 0),
+                                       c.image.get(36, 0), c.image.get(37, 0))
+        lines += ["", f"\tRecharge number:  {recharges}", f"\tRecharge date:    {day}:{month}:{year}"]
+    lines += [""]
     lines += cycle_table(c, sim, "RDT")
     if sim["battery"]:
         lines += event_lines("\tBattery runs out           : ", sim["battery"])
@@ -1460,7 +1466,7 @@ def family_cases():
     # Model 35 with the older firmware (20) of a rechargeable recorder (asleep at 100 µA), defined
     # a day before its start, fourteen steps alternating: bursts of 20 and 100.
     old = Case("model35_old_charged", 35, 20, "G0036", 3000, {}, [1, 2] * 7)
-    old.flags = {"oldFwCharged"}
+    old.flags = {"oldFwCharged", "rechargeable"}
     old.intervals[0].burst, old.intervals[1].burst = 3, 5
     old.now = old.start - 1
     old.sar = 0

@@ -38,6 +38,7 @@ MODELS = {
     10: ("QBX compass", "Temperature, Pressure, Compass (X,Y)", 6.0, 255, 255, 255, False, True),
     27: ("Tarvik TD", "Temperature & Pressure", 4.0, 1, 1, 1, False, False),
     6: ("QBX GPS", "Temperature, Pressure & GPS", 4.0, 255, 255, 255, False, False),
+    35: ("Tarvik tilt", "Temperature, Pressure, 3D-Tilt", 10.0, 1, 1, 1, False, False),
 }
 # The GPS fixes and special intervals scheduled of a GPS definition: lines of the .NMS settings.
 GPS_SCHEDULES = {"model6_gps": (3, 2)}
@@ -323,14 +324,22 @@ CASES = [
     ("model6_gps", 6, 15, "J0006", 400,
      {68: 2, 69: 1, 71: 2, 73: 0x38, 75: 1, 76: 1, 78: 1, 169: 30, 170: 5,
       **{114 + n: 1 if n % 2 else 2 for n in range(1, 15)}}, ALTERNATE, None),
+    # Newest layout, the older tilt firmware: bursts of 20 and 100 (options 0x30 and 0x50, with the
+    # tilt-only bit 0x04); recharged three times, last on 15 June 2024.
+    ("model35_old_charged", 35, 20, "G0036", 3000,
+     {33: 3, 35: 15, 36: 6, 37: 24, 66: 0x34, 67: 1, 71: 1, 73: 0x54, 74: 1, 78: 1,
+      **{114 + n: 1 if n % 2 else 2 for n in range(1, 15)}}, ALTERNATE, None),
 ]
 
 
 def main() -> None:
     blocks = []
+    # Recorders whose recorder lines have a block of their own (firmware variants, sub-types).
+    own = {case[0] for case in RECORDER_CASES}
     for name, model, version, recorder, memory, image, sequence, tag in CASES:
         tag_lines = tag_block(tag) if tag else []
-        nms = (nms_recorder_lines(model, version, recorder, memory) + tag_lines +
+        head = [] if name in own else nms_recorder_lines(model, version, recorder, memory)
+        nms = (head + tag_lines +
                settings_block(model, version, image, sequence, START, "NMS"))
         if name in GPS_SCHEDULES:
             fixes, special = GPS_SCHEDULES[name]
