@@ -38,6 +38,7 @@
 #include "core/dat_format.h"
 #include "core/date_time.h"
 #include "core/global_variables.h"
+#include "core/heart_filters.h"
 #include "core/measurement_definition.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
@@ -551,6 +552,13 @@ Case SecondGenerationHeartRate() {
   temperatures.HmsSum = 60;
   c.inputs.nmsCalcType = 5;
   Channels(c, "Temp.  Heart", "Temp.", "Heart");
+  // Newest layout: interval 1 normal with its ECG saved in the long buffer (options 0x50),
+  // interval 2 temperature as primary (0x08), 60 minutes each; the sampling word of setting 5
+  // (201 Hz) in registers 201..202.
+  const std::pair<std::size_t, uint8_t> registers[] = {{66, 0x50}, {67, 60}, {71, 1},  {73, 0x08},
+                                                       {74, 60},   {77, 2},  {78, 4},  {201, 201}};
+  for (const auto& [r, value] : registers) c.settings[r] = value;
+  Sequence(c.settings, {1, 2});
   return c;
 }
 
@@ -631,10 +639,13 @@ void PutFloat(RegisterImage& image, std::size_t r, float value) {
   for (int i = 0; i < 4; ++i) image[r + i] = uint8_t(bits >> (8 * i));
 }
 
-RegisterImage SummaryImage(const RegisterImage& settings = RegisterImage(400)) {
+// The image after the start: the start the sequence wrote and, unless `withTag` is false, the
+// satellite tag's registers (which other recorders use otherwise).
+RegisterImage SummaryImage(const RegisterImage& settings = RegisterImage(400), bool withTag = true) {
   RegisterImage image = settings;
   const uint8_t start[] = {1, 1, 24, 0, 0, 12};  // day, month, year, second, minute, hour
   for (int i = 0; i < 6; ++i) image[18 + i] = start[i];
+  if (!withTag) return image;
   const uint16_t limits[] = {1000, 3000, 20, 100, 20, 14400};
   for (int i = 0; i < 6; ++i) image.setWordAt(175 + 2 * i, limits[i]);
   PutFloat(image, 187, 63.5f);
@@ -709,13 +720,17 @@ class CalcReportsTest : public ::testing::Test {
     SetMessageBoxService(boxes_);
   }
   void TearDown() override {
+    gMeasurementDefinition.gNmsCalcType = TMeasurementDefinition{}.gNmsCalcType;
     fs::remove_all(folder_);
     SetMessageBoxService(nullptr);
     gCurrentLogger.reset();
   }
 
-  // The settings section describes the current recorder.
+  // The settings section describes the current recorder, and the heart filter of the
+  // definition's heart-rate setting (no correction filter chosen).
   static void Use(const Case& c) {
+    gMeasurementDefinition.gNmsCalcType = c.inputs.nmsCalcType;
+    gHeartFilters.gHeartFilterChosen = 0;
     RArrayOfLoggerType all;
     for (int t = 0; t < int(kLoggerTypeCount); ++t) all.push_back(TLoggerType(t));
     gCurrentLogger = std::make_unique<TCurrentLogger>(all);
@@ -764,7 +779,7 @@ class CalcReportsTest : public ::testing::Test {
     Use(c);
     const TNmsSimulation sim = SimulateNms(c.context.recorder, c.inputs);
     const TSetupSummaryInputs in = SummaryInputs(c, sim, multiple);
-    const RegisterImage image = SummaryImage(c.settings);
+    const RegisterImage image = SummaryImage(c.settings, c.context.recorder.type == 28);
     const RegisterImage before = image;
     const std::string file = (folder_ / "recorder.RDT").string();
     ASSERT_TRUE(WriteSetupSummaryFile(file, c.context, in, image));
@@ -856,6 +871,8 @@ const CalcReportRow kCalcReportRows[] = {
      CalcReportPart::kNmsEstimate},
     {"NmsOfASecondGenerationHeartRateRecorder", SecondGenerationHeartRate, "nms_model19_g2.NMS",
      CalcReportPart::kNmsEstimate},
+    {"SummaryOfASecondGenerationHeartRateRecorder", SecondGenerationHeartRate, "rdt_model19_g2.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
     {"NmsOfAHeartRateRecorderOfTheFirstFirmware", HeartRateOfTheFirstFirmware, "nms_model25_heart_rate.NMS",
      CalcReportPart::kNmsEstimate},
     {"NmsOfATemperatureRecorderInHighResolution", HighResolutionTemperature, "nms_model0_high_resolution.NMS",

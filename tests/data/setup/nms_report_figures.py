@@ -1206,7 +1206,7 @@ def rdt_text(c, rdt):
     # The summary test hands over no capacity and no CRC-16 threshold (255, never reached).
     version = (str(c.firmware) + "  " + "CRC8/" + str(rdt["baud"]) + ("/MSO" if c.firmware >= mso else "") +
                ("/RST" if c.firmware >= rst else ""))
-    suffix = " recharge" if "rechargeable" in c.flags else ""
+    suffix = " (G2)" if "type19Fw30" in c.flags else " recharge" if "rechargeable" in c.flags else ""
     lines = ["\tFilename: {FILE}", "\tVelmora test", SEP46,
              "\tRecorder type               : " + title + suffix, "\tRecorder number             : " + c.recorder,
              "\tRecorder version            : " + version, "\tRecorder measures           : " + measures,
@@ -1217,7 +1217,8 @@ def rdt_text(c, rdt):
     lines += ["\tRecorder started from PC    : " + date_text(c.start), SEP46, "",
               "\tMeasurement interval def.   : " +
               ("Multiple intervals" if rdt["multiple"] else "Single interval = 00:01:00"), ""]
-    lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "RDT")
+    lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "RDT",
+                                     c.calc_type)
     if c.model == 6:  # no digital filter, no good definition, an early serial number
         lines += ["\tDigital filter :  0", "\tGood definition: Sync and parity OK",
                   "\tPrim. receive code: Global position", "\tResolution approx.: 1220 (m)"]

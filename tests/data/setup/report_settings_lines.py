@@ -39,7 +39,10 @@ MODELS = {
     27: ("Tarvik TD", "Temperature & Pressure", 4.0, 1, 1, 1, False, False),
     6: ("QBX GPS", "Temperature, Pressure & GPS", 4.0, 255, 255, 255, False, False),
     35: ("Tarvik tilt", "Temperature, Pressure, 3D-Tilt", 10.0, 1, 1, 1, False, False),
+    19: ("QBX Wisk-HRT", "Heart Rate & Temperature", 3.0, 1, 1, 1, False, True),
 }
+# The heart-rate setting of the heart-rate definitions.
+HEART_SETTINGS = {"model19_g2": 5}
 # The GPS fixes and special intervals scheduled of a GPS definition: lines of the .NMS settings.
 GPS_SCHEDULES = {"model6_gps": (3, 2)}
 
@@ -84,9 +87,11 @@ def centred(text, width=22):
 
 
 def mode_text(model, options):
-    # Only the branches of the models used here (3: temperature and depth; 10: compass).
+    # Only the branches of the models used here (3: temperature and depth; 10: compass; 19: heart rate).
     if not options & 0x08:
-        return centred("TD-Compass normal" if model == 10 else "TD normal")
+        return centred({10: "TD-Compass normal", 19: "Normal (T + HR)"}.get(model, "TD normal"))
+    if model == 19:
+        return centred("T as primary")
     if options & 0x10:
         return centred("Compass as primary" if model == 10 else "P as primary")
     return centred("T as primary" if model in (2, 3, 4, 12, 13) else "TD as primary")
@@ -117,18 +122,73 @@ def period(h, m, s, count):
     return f"{h:02d}:{m:02d}:{s:02d}  x  {count:5d}"
 
 
-def settings_block(model, version, image, sequence, start, kind):
+# The heart-rate models: the options bits and headers of their feature columns (saving the ECG,
+# from its firmware the long ECG buffer), the register of their sampling word.
+HEART_MODELS = {19, 22, 25, 32, 33, 38, 41, 44}
+BIG_BUFFER_FROM = {19: 30, 22: 30, 25: 31, 32: 31, 33: 31, 38: 1, 41: 1, 44: 1}
+HEART_TARGETS = [80, 100, 125, 150, 200, 300, 400, 500, 600, 700, 800, 800]
+HEART_FILTER_NAMES = [
+    " 80Hz  Fish [7.5s]", "100Hz  Fish [6s]", "125Hz  Fish [5s]", "150Hz  Large animals [4s]",
+    "200Hz  Large animals [3s]", "300Hz  Large Animals [2s]", "400Hz  Ferrets/Rabbits > 1kg [1.5s]",
+    "500Hz  Ferrets/Rabbits < 1kg [1.2s]", "600Hz  Rodents > 500g [1s]", "700Hz  Rodents > 300g [0.85s]",
+    "800Hz  Rodents < 300g [0.75s]", "----  Default Import Filter [----]",
+    " 80Hz  Fish [7.5s / 18.8s]", "100Hz  Fish [6s / 15s]", "125Hz  Fish [5s / 12s]",
+    "150Hz  Large animals [4s / 10s]", "200Hz  Large animals [3s / 7.5s]", "300Hz  Large Animals [2s / 5.0s]",
+    "400Hz  Ferrets/Rabbits > 1kg [1.5s / 3.8s]", "500Hz  Ferrets/Rabbits < 1kg [1.2s / 3.0s]",
+    "600Hz  Rodents > 500g [1s / 2.5s]", "700Hz  Rodents > 300g [0.85s / 2.1s]",
+    "800Hz  Rodents < 300g [0.75s / 1.9s]", "----  Default Import Filter [----]"]
+
+
+def features(model, version):
+    """(header, options bits) of the feature columns the recorder has, outside production mode."""
+    out = []
+    if model in HEART_MODELS:
+        out.append((" Save-ECG ", 0x10))
+    if model == 14 and version > 4:
+        out.append((" NoAccFilter", 0x20))
+    if model in (20, 22):
+        out.append((" Blink on TX", 0x80))
+    if model == 22:
+        out.append((" RF", 0x20))
+    if version >= BIG_BUFFER_FROM.get(model, 255):
+        out.append((" Long-ECG", 0x40))
+    return out
+
+
+def feature_values(model, version, options):
+    text = ""
+    for header, bits in features(model, version):
+        mark = [" "] * len(header)
+        if options & bits == bits:
+            mark[len(header) // 2] = "x"
+        text += "".join(mark)
+    return text
+
+
+def heart_lines(model, version, image, setting):
+    """The heart filter of the definition's setting (no correction filter chosen)."""
+    name = HEART_FILTER_NAMES[setting - 1 + (12 if version >= BIG_BUFFER_FROM.get(model, 255) else 0)]
+    actual = word(image, 141 if model in (32, 38, 41, 44) else 201)
+    return ["\tHeart filter def.: " + name, f"\tHeart filter target frequency: {HEART_TARGETS[setting - 1]}",
+            f"\tHeart filter actual frequency: {actual}", ""]
+
+
+def settings_block(model, version, image, sequence, start, kind, heart_setting=None):
     _, _, _, mso, rst, _, alt, prim_sec = MODELS[model]
     h1 = h2 = u = ""
     if model == 6:
         h1 = "  Secondary       GPS     --------- After GOOD -------"
         h2, u = "  x primary     Primary   Do SI   Change interval def.", "-" * 55
     elif prim_sec:
-        h1, h2, u = "  Secondary     TD-P/S           ", "  x primary     Selection ", "-" * 33
+        h1 = "  Secondary     TH-P/S           " if model in (19, 22, 25, 32, 33, 44) else "  Secondary     TD-P/S           "
+        h2, u = "  x primary     Selection ", "-" * 33
     elif model in BURST_PATTERNS:
         h1, u = "     Burst", "-" * 10
     h2 = h2.ljust(len(h1))
     h1 = h1.ljust(len(h2))
+    for header, _ in features(model, version):
+        h1 += header
+        h2 = h2.ljust(len(h1))
     u = u.ljust(len(h1), "-")
     lines = ["", "\tMeasurement start time     : " + start, SEP_SHORT, "",
              "\tMeasurement settings:  [dd:hh:mm:ss] x number" + h1,
@@ -146,12 +206,14 @@ def settings_block(model, version, image, sequence, start, kind):
 
     def value_text(options, secondary):
         if model == 6:
-            return f"    {secondary:3d}           " + gps_options_text(options)
-        if prim_sec:
-            return f"    {secondary:3d}    " + mode_text(model, options)
-        if model in BURST_PATTERNS:
-            return burst_text(model, options)
-        return ""
+            text = f"    {secondary:3d}           " + gps_options_text(options)
+        elif prim_sec:
+            text = f"    {secondary:3d}    " + mode_text(model, options)
+        elif model in BURST_PATTERNS:
+            text = burst_text(model, options)
+        else:
+            text = ""
+        return text + feature_values(model, version, options)
 
     used = {1, 2} if alt else set(sequence)
     options, h, m, s, secondary, count = slot(model, version, image, 1)
@@ -172,6 +234,8 @@ def settings_block(model, version, image, sequence, start, kind):
             h, m, sec = word(image, 166), image.get(168, 0), image.get(169, 0)
             lines.append(f"\tSpecial Interval (SI)  :    {h:02d}:{m:02d}:{sec:02d}  x  {word(image, 170)}")
         lines += ["", "\tMeasurement interval sequence: " + "-".join(str(step) for step in sequence)]
+    if model in HEART_MODELS:
+        lines += [""] + heart_lines(model, version, image, heart_setting)
     lines.append("")
     return lines
 
@@ -329,6 +393,12 @@ CASES = [
     ("model35_old_charged", 35, 20, "G0036", 3000,
      {33: 3, 35: 15, 36: 6, 37: 24, 66: 0x34, 67: 1, 71: 1, 73: 0x54, 74: 1, 78: 1,
       **{114 + n: 1 if n % 2 else 2 for n in range(1, 15)}}, ALTERNATE, None),
+    # Newest layout, hourly: interval 1 normal with its ECG saved in the long buffer (options 0x50),
+    # interval 2 temperature as primary (0x08) with a heart rate every second, count 4; steps 1 and 2;
+    # the sampling word of setting 5 (201 Hz) in registers 201..202.
+    ("model19_g2", 19, 30, "S0019", 20000,
+     {66: 0x50, 67: 60, 71: 1, 73: 0x08, 74: 60, 77: 2, 78: 4, 115: 1, 116: 2, 201: 201},
+     [1, 2] + [0] * 12, None),
 ]
 
 
@@ -339,12 +409,13 @@ def main() -> None:
     for name, model, version, recorder, memory, image, sequence, tag in CASES:
         tag_lines = tag_block(tag) if tag else []
         head = [] if name in own else nms_recorder_lines(model, version, recorder, memory)
+        heart = HEART_SETTINGS.get(name)
         nms = (head + tag_lines +
-               settings_block(model, version, image, sequence, START, "NMS"))
+               settings_block(model, version, image, sequence, START, "NMS", heart))
         if name in GPS_SCHEDULES:
             fixes, special = GPS_SCHEDULES[name]
             nms += [f"\tGPS mesurements scheduled  : {fixes}", f"\tSI Scheduled               : {special}"]
-        rdt = settings_block(model, version, image, sequence, START, "RDT")
+        rdt = settings_block(model, version, image, sequence, START, "RDT", heart)
         blocks.append(f"[nms_{name}.NMS]\n" + "".join(line + "\n" for line in nms))
         blocks.append(f"[rdt_{name}.RDT]\n" + "".join(line + "\n" for line in rdt))
         if tag:
