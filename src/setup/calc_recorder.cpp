@@ -8,6 +8,7 @@
 #include "core/model_table.h"
 #include "core/recorder_families.h"
 #include "core/register_operations.h"
+#include "link/recorder_identity.h"
 
 namespace velmora {
 
@@ -68,8 +69,7 @@ TCalcRecorder CurrentCalcRecorder(const RecorderSession& session) {
   r.continuousSupported = TFeatureContinuous.Supported(logger);
   r.bytesPerMeasurement = session.gBytesPerMeasurement[logger.TypeNr()];
   r.rechargeable = gRechargeable;
-  // The charged models' old-firmware flag is not kept by the identification
-  // yet; it stays off.
+  r.oldFwCharged = gOldFwCharged;
   return r;
 }
 

@@ -30,6 +30,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/calculator_inputs.h"
@@ -37,6 +38,7 @@
 #include "core/dat_format.h"
 #include "core/date_time.h"
 #include "core/global_variables.h"
+#include "core/heart_filters.h"
 #include "core/measurement_definition.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
@@ -321,15 +323,329 @@ Case LogicOnDeckAndInWater() {
   return c;
 }
 
+// The further families, one definition each (nms_report_figures.py, family_cases, tells the
+// same definitions): one-minute intervals of count 1 unless said, the model's own memory-write
+// counter, steps as listed and empty after them.
+Case FamilyCase(int type, uint8_t firmware, const std::string& name, int32_t memory, uint16_t sar,
+                std::initializer_list<uint8_t> steps) {
+  Case c = MakeCase(type, firmware, name, memory);
+  c.inputs.setup.SAR = sar;
+  c.inputs.sequence = {};
+  int s = 1;
+  for (uint8_t step : steps) c.inputs.sequence[s++] = step;
+  return c;
+}
+
+const std::initializer_list<uint8_t> kAlternateSteps = {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2};
+
+void Channels(Case& c, const std::string& header, const std::string& p1 = "", const std::string& p2 = "",
+              const std::string& p3 = "") {
+  c.inputs.setup.Header = header;
+  c.inputs.setup.P1St = p1;
+  c.inputs.setup.P2St = p2;
+  c.inputs.setup.P3St = p3;
+}
+
+// Model 31 (load cell), two measurements a pass, interval 2 of count 3; a write every 7th.
+Case LoadCell() {
+  Case c = FamilyCase(31, 1, "C0031", 30, 7, kAlternateSteps);
+  c.inputs.intervals[1].N = 3;
+  // Oldest layout of the two-interval models: minutes in slot byte 3, count in bytes 5..6;
+  // interval 2 in registers 75..80.
+  c.settings[69] = 1;
+  c.settings[71] = 1;
+  c.settings[77] = 1;
+  c.settings[79] = 3;
+  Channels(c, "Load");
+  return c;
+}
+
+// Model 5 from firmware 20 as its temperature-and-conductivity variant; interval 2 of count 2.
+Case ConductivityVariant() {
+  Case c = FamilyCase(5, 20, "Q0005", 60, 10, kAlternateSteps);
+  c.context.recorder.type5Fw20 = true;
+  c.context.recorder.typeName = "QBX CT";  // the sub-type's name
+  c.context.recorder.subTypeActive = true;
+  c.context.recorder.sensorMode = 3;
+  c.inputs.setup.ST = 3;
+  c.inputs.intervals[1].N = 2;
+  Channels(c, "Temp.  Depth");
+  return c;
+}
+
+// Model 21 with its sub-type in sensor mode 4, steps 1 and 2: interval 2 of count 3.
+Case TarvikConductivity() {
+  Case c = FamilyCase(21, 5, "D0021", 100, 1, {1, 2});
+  c.context.recorder.typeName = "Tarvik CT";  // the sub-type's name
+  c.context.recorder.subTypeActive = true;
+  c.context.recorder.sensorMode = 4;
+  c.inputs.setup.ST = 4;
+  c.inputs.intervals[1].N = 3;
+  Channels(c, "Temp.  Depth");
+  return c;
+}
+
+// Model 27, steps 1..3: two bursts of 10, a burst of 20 with the blink, three single ones.
+Case TarvikBursts() {
+  Case c = FamilyCase(27, 15, "E0027", 700, 0, {1, 2, 3});
+  c.inputs.intervals[0].N = 2;
+  c.inputs.intervals[0].Settings.BurstIndex = 2;
+  c.inputs.intervals[1].Settings.BurstIndex = 3;
+  c.inputs.intervals[1].Settings.Blink = true;
+  c.inputs.intervals[2].N = 3;
+  // Newest layout: 16-bit minutes in slot bytes 1..2, count in 5..6; bursts 10 and 20 in
+  // options bits 4 and 5.
+  const std::pair<std::size_t, uint8_t> registers[] = {{66, 0x20}, {67, 1}, {71, 2}, {73, 0x30},
+                                                       {74, 1},    {78, 1}, {81, 1}, {85, 3}};
+  for (const auto& [r, value] : registers) c.settings[r] = value;
+  Sequence(c.settings, {1, 2, 3});
+  Channels(c, "Temp.  Depth");
+  return c;
+}
+
+// Model 42, fourteen steps alternating: a burst of 5, then two single measurements.
+Case SmallTarvikBursts() {
+  Case c = FamilyCase(42, 1, "F0042", 200, 0, kAlternateSteps);
+  c.inputs.intervals[0].Settings.BurstIndex = 1;
+  c.inputs.intervals[1].N = 2;
+  Channels(c, "Temp.");
+  return c;
+}
+
+// Model 35 with the newer firmware, steps 1..4: bursts of 50, 20 and 5, two single ones.
+Case NewTiltBursts() {
+  Case c = FamilyCase(35, 23, "G0035", 5000, 0, {1, 2, 3, 4});
+  c.inputs.intervals[0].Settings.BurstIndex = 4;
+  c.inputs.intervals[1].Settings.BurstIndex = 3;
+  c.inputs.intervals[2].Settings.BurstIndex = 1;
+  c.inputs.intervals[3].N = 2;
+  Channels(c, "Temp.  Depth  Tilt", "Temp.", "Depth", "Tilt");
+  return c;
+}
+
+// Model 35 with the older firmware of a rechargeable recorder, defined a day before its start:
+// bursts of 20 and 100.
+Case OldChargedTiltBursts() {
+  Case c = FamilyCase(35, 20, "G0036", 3000, 0, kAlternateSteps);
+  c.context.recorder.rechargeable = c.context.recorder.oldFwCharged = true;
+  c.inputs.intervals[0].Settings.BurstIndex = 3;
+  c.inputs.intervals[1].Settings.BurstIndex = 5;
+  c.inputs.now = c.context.now = kStart - 1;
+  Channels(c, "Temp.  Depth", "Temp.", "Depth");
+  // Newest layout: bursts 20 and 100 in options bits 4..6, with the older firmware's tilt-only
+  // bit 0x04; recharged three times, last on 15 June 2024 (registers 33..37).
+  const std::pair<std::size_t, uint8_t> registers[] = {{33, 3},    {35, 15}, {36, 6}, {37, 24}, {66, 0x34},
+                                                       {67, 1},    {71, 1},  {73, 0x54}, {74, 1}, {78, 1}};
+  for (const auto& [r, value] : registers) c.settings[r] = value;
+  Sequence(c.settings, kAlternateSteps);
+  return c;
+}
+
+// Model 39, steps 1 and 2: two single measurements, then a burst of 10.
+Case CompassTiltBurst() {
+  Case c = FamilyCase(39, 5, "H0039", 600, 0, {1, 2});
+  c.inputs.intervals[0].N = 2;
+  c.inputs.intervals[1].Settings.BurstIndex = 2;
+  Channels(c, "Temp.  Depth");
+  return c;
+}
+
+// Model 6: interval 1 normal of count 2 with a position at every second, interval 2 positions
+// with a value each; three fixes, the first two with a special interval of 30 s and 5 values.
+Case GpsFixesAndSpecialIntervals() {
+  Case c = FamilyCase(6, 15, "J0006", 400, 1, kAlternateSteps);
+  c.inputs.intervals[0] = Minute(0, 2, 2);
+  c.inputs.intervals[1] = Minute(1, 1, 1);
+  c.inputs.setup.NGPS = 3;
+  c.inputs.setup.NSI = 2;
+  c.inputs.setup.SITTS = 30;
+  c.inputs.setup.SINTDM = 5;
+  Channels(c, "Temp.  Pos.", "Temp.", "Pos.");
+  // Oldest layout: hours, secondary count, minutes, seconds in slot bytes 1..4, count in 5..6;
+  // interval 2 GPS as primary with the special interval, stopping the GPS after a good fix; the
+  // special interval in registers 166..171.
+  const std::pair<std::size_t, uint8_t> registers[] = {{68, 2}, {69, 1}, {71, 2}, {73, 0x38}, {75, 1},
+                                                       {76, 1}, {78, 1}, {169, 30}, {170, 5}};
+  for (const auto& [r, value] : registers) c.settings[r] = value;
+  Sequence(c.settings, kAlternateSteps);
+  return c;
+}
+
+// Model 14 from firmware 5: normal with a burst of 5, then three tilt values with both at the third.
+Case TiltBurst() {
+  Case c = FamilyCase(14, 5, "K0014", 300, 1, kAlternateSteps);
+  c.inputs.intervals[0].Settings.BurstIndex = 1;
+  c.inputs.intervals[1] = Minute(2, 3, 3);
+  c.inputs.intervals[1].Settings.BurstIndex = 1;
+  Channels(c, "Temp.  Tilt", "Temp.", "Tilt");
+  return c;
+}
+
+// Model 16 below firmware 5: two temperatures with both sensors at the second.
+Case OldMagnetic() {
+  Case c = FamilyCase(16, 3, "K0016", 200, 1, kAlternateSteps);
+  c.context.recorder.oldFwType16 = true;
+  c.inputs.intervals[1] = Minute(1, 2, 2);
+  Channels(c, "Temp.  Magn.", "Temp.", "Magn.");
+  return c;
+}
+
+// Model 10: two compass values with both sensors at the second.
+Case CompassValues() {
+  Case c = FamilyCase(10, 5, "K0010", 100, 1, kAlternateSteps);
+  c.inputs.intervals[1] = Minute(2, 2, 2);
+  // Oldest layout: hours, secondary count, minutes, seconds in slot bytes 1..4, count in 5..6;
+  // interval 2 compass as primary (options bits 3 and 4).
+  c.settings[69] = 1;
+  c.settings[71] = 1;
+  c.settings[73] = 0x18;
+  c.settings[75] = 2;
+  c.settings[76] = 1;
+  c.settings[78] = 2;
+  Sequence(c.settings, kAlternateSteps);
+  Channels(c, "Temp.  Comp.", "Temp.", "Comp.");
+  return c;
+}
+
+// Model 29, steps 1 and 2: interval 1 of count 2, interval 2 with the blink.
+Case Transmitter() {
+  Case c = FamilyCase(29, 5, "M0029", 60, 10, {1, 2});
+  c.inputs.intervals[0].N = 2;
+  c.inputs.intervals[1].Settings.Blink = true;
+  Channels(c, "Temp.  Depth", "Temp.", "Depth");
+  return c;
+}
+
+// Model 32 at firmware 31, setting 6: normal with its ECG saved, then four activity values with a
+// heart rate and ECG at every second.
+Case HeartRateAndActivityFirstGeneration() {
+  Case c = FamilyCase(32, 31, "N0032", 6000, 10, kAlternateSteps);
+  c.inputs.intervals[0].Settings.SaveBuff = true;
+  c.inputs.intervals[1] = Minute(1, 4, 2);
+  c.inputs.intervals[1].Settings.SaveBuff = true;
+  c.inputs.nmsCalcType = 6;
+  Channels(c, "Temp.  Heart", "Temp.", "Heart");
+  return c;
+}
+
+// Model 34 at firmware 31, steps 1, 2, 3 repeated: normal; three temperatures with an activity
+// value and the blink at the third; two activity values with a temperature at the second.
+Case ActivityAndTemperature() {
+  Case c = FamilyCase(34, 31, "P0034", 150, 10, {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2});
+  c.inputs.intervals[1] = Minute(1, 3, 3);
+  c.inputs.intervals[1].Settings.Blink = true;
+  c.inputs.intervals[2] = Minute(2, 2, 2);
+  Channels(c, "Temp.  Act.", "Temp.", "Act.");
+  return c;
+}
+
+// Model 19 at firmware 30 (G2), setting 5, hourly, steps 1 and 2: a heart rate with a long ECG
+// buffer saved, then four temperatures with a heart rate at every second.
+Case SecondGenerationHeartRate() {
+  Case c = FamilyCase(19, 30, "S0019", 20000, 10, {1, 2});
+  c.context.recorder.type19Fw30 = true;
+  for (TCalcInterval& t : c.inputs.intervals) t.Seconds = 3600, t.HmsSum = 60, t.Settings.SaveBuff = true;
+  c.inputs.intervals[0].Settings.BigHrBufferOn = true;
+  TCalcInterval& temperatures = c.inputs.intervals[1];
+  temperatures = Minute(1, 4, 2);
+  temperatures.Seconds = 3600;
+  temperatures.HmsSum = 60;
+  c.inputs.nmsCalcType = 5;
+  Channels(c, "Temp.  Heart", "Temp.", "Heart");
+  // Newest layout: interval 1 normal with its ECG saved in the long buffer (options 0x50),
+  // interval 2 temperature as primary (0x08), 60 minutes each; the sampling word of setting 5
+  // (201 Hz) in registers 201..202.
+  const std::pair<std::size_t, uint8_t> registers[] = {{66, 0x50}, {67, 60}, {71, 1},  {73, 0x08},
+                                                       {74, 60},   {77, 2},  {78, 4},  {201, 201}};
+  for (const auto& [r, value] : registers) c.settings[r] = value;
+  Sequence(c.settings, {1, 2});
+  return c;
+}
+
+// Model 25 at firmware 1, setting 8: a heart rate sent by radio with its ECG saved, then three
+// values with a heart rate at the third.
+Case HeartRateOfTheFirstFirmware() {
+  Case c = FamilyCase(25, 1, "V0025", 10000, 10, kAlternateSteps);
+  c.inputs.intervals[0].Settings.SaveBuff = true;
+  c.inputs.intervals[0].Settings.RF = true;
+  c.inputs.intervals[1] = Minute(2, 3, 3);
+  c.inputs.nmsCalcType = 8;
+  Channels(c, "Temp.  Heart", "Temp.", "Heart");
+  return c;
+}
+
+// Model 0 from firmware 22 in high resolution: two measurements and 2 bytes a pass; a write every third.
+Case HighResolutionTemperature() {
+  Case c = FamilyCase(0, 22, "T0022", 20, 3, kAlternateSteps);
+  c.context.recorder.type0Fw22 = true;
+  Channels(c, "Temp.");
+  return c;
+}
+
+// Model 3 from firmware 30 as its temperature variant (sensor mode 1): the 16-bit mode.
+Case SixteenBitTemperature() {
+  Case c = FamilyCase(3, 30, "U0030", 40, 10, kAlternateSteps);
+  c.context.recorder.type3Fw30Mode1 = true;
+  c.context.recorder.typeName = "QBX Wisk-T";  // the sub-type's name
+  c.context.recorder.subTypeActive = true;
+  c.context.recorder.sensorMode = 1;
+  c.inputs.setup.ST = 1;
+  c.inputs.intervals[1].N = 3;
+  Channels(c, "Temp.");
+  return c;
+}
+
+// Model 4 from firmware 14: normal with a burst of 10, then three temperatures stored in pairs.
+Case UlvoBurst() {
+  Case c = FamilyCase(4, 14, "C0004", 200, 10, kAlternateSteps);
+  c.inputs.intervals[0].Settings.BurstIndex = 1;
+  c.inputs.intervals[1] = Minute(1, 3);
+  Channels(c, "Temp.  Depth", "Temp.", "Depth");
+  return c;
+}
+
+// Model 13 from firmware 10 (its charges 0.023): two depths with both at the second.
+Case TiskDepths() {
+  Case c = FamilyCase(13, 10, "N0013", 60, 10, kAlternateSteps);
+  c.inputs.intervals[1] = Minute(2, 2, 2);
+  Channels(c, "Temp.  Depth", "Temp.", "Depth");
+  return c;
+}
+
+// Model 2 at firmware 21 in the pasteurisation edition: two pressures with both at the second.
+Case PasteurisationPressures() {
+  Case c = FamilyCase(2, 21, "M0002", 60, 10, kAlternateSteps);
+  const TCalcRecorder fennick = CalcRecorderFor(2, 21, atFennick);
+  c.context.recorder = fennick;
+  c.context.recorder.notSelected = true;
+  c.context.recorder.recorderName = "M0002";
+  c.inputs.setup.BEL = c.inputs.setup.BEL_Ini = fennick.batteryLife;
+  c.inputs.intervals[1] = Minute(2, 2, 2);
+  Channels(c, "Temp.  Press.", "Temp.", "Press.");
+  return c;
+}
+
+// Model 37 in water of 40 °C, steps 1 and 2: two temperatures with both at the second.
+Case WarmWaterTemperatures() {
+  Case c = FamilyCase(37, 5, "D0037", 60, 10, {1, 2});
+  c.inputs.dremoTemperature = 40;
+  c.inputs.intervals[1] = Minute(1, 2, 2);
+  Channels(c, "Temp.  Depth", "Temp.", "Depth");
+  return c;
+}
+
 void PutFloat(RegisterImage& image, std::size_t r, float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) image[r + i] = uint8_t(bits >> (8 * i));
 }
 
-RegisterImage SummaryImage(const RegisterImage& settings = RegisterImage(400)) {
+// The image after the start: the start the sequence wrote and, unless `withTag` is false, the
+// satellite tag's registers (which other recorders use otherwise).
+RegisterImage SummaryImage(const RegisterImage& settings = RegisterImage(400), bool withTag = true) {
   RegisterImage image = settings;
   const uint8_t start[] = {1, 1, 24, 0, 0, 12};  // day, month, year, second, minute, hour
   for (int i = 0; i < 6; ++i) image[18 + i] = start[i];
+  if (!withTag) return image;
   const uint16_t limits[] = {1000, 3000, 20, 100, 20, 14400};
   for (int i = 0; i < 6; ++i) image.setWordAt(175 + 2 * i, limits[i]);
   PutFloat(image, 187, 63.5f);
@@ -404,13 +720,17 @@ class CalcReportsTest : public ::testing::Test {
     SetMessageBoxService(boxes_);
   }
   void TearDown() override {
+    gMeasurementDefinition.gNmsCalcType = TMeasurementDefinition{}.gNmsCalcType;
     fs::remove_all(folder_);
     SetMessageBoxService(nullptr);
     gCurrentLogger.reset();
   }
 
-  // The settings section describes the current recorder.
+  // The settings section describes the current recorder, and the heart filter of the
+  // definition's heart-rate setting (no correction filter chosen).
   static void Use(const Case& c) {
+    gMeasurementDefinition.gNmsCalcType = c.inputs.nmsCalcType;
+    gHeartFilters.gHeartFilterChosen = 0;
     RArrayOfLoggerType all;
     for (int t = 0; t < int(kLoggerTypeCount); ++t) all.push_back(TLoggerType(t));
     gCurrentLogger = std::make_unique<TCurrentLogger>(all);
@@ -435,6 +755,7 @@ class CalcReportsTest : public ::testing::Test {
     const auto from = written.find("\tEstimated time duration and battery usage for NMS\r\n");
     ASSERT_NE(from, std::string::npos);
     EXPECT_EQ(written.substr(from), Golden(golden, report.fileName));
+    ExpectWorkedRuns(written, golden);  // the recorder lines
   }
 
   // The summary of the case's setup as simulated in `sim`, for sequence 5.
@@ -458,7 +779,7 @@ class CalcReportsTest : public ::testing::Test {
     Use(c);
     const TNmsSimulation sim = SimulateNms(c.context.recorder, c.inputs);
     const TSetupSummaryInputs in = SummaryInputs(c, sim, multiple);
-    const RegisterImage image = SummaryImage(c.settings);
+    const RegisterImage image = SummaryImage(c.settings, c.context.recorder.type == 28);
     const RegisterImage before = image;
     const std::string file = (folder_ / "recorder.RDT").string();
     ASSERT_TRUE(WriteSetupSummaryFile(file, c.context, in, image));
@@ -471,68 +792,122 @@ class CalcReportsTest : public ::testing::Test {
   std::shared_ptr<HeadlessMessageBox> boxes_;
 };
 
-TEST_F(CalcReportsTest, NmsOfASingleIntervalTemperatureRecorder) {
-  ExpectNms(SingleIntervalTemperature(), "nms_model0_single_interval.NMS");
+// Which part of which file a row compares with its golden.
+enum class CalcReportPart { kWholeNms, kNmsEstimate, kSummary, kMultipleIntervalSummary };
+
+struct CalcReportRow {
+  const char* name;  // the test's name
+  Case (*make)();
+  const char* golden;
+  CalcReportPart part;
+};
+
+const CalcReportRow kCalcReportRows[] = {
+    {"NmsOfASingleIntervalTemperatureRecorder", SingleIntervalTemperature, "nms_model0_single_interval.NMS",
+     CalcReportPart::kWholeNms},
+    {"NmsOfAMultipleIntervalDepthRecorder", MultipleIntervalDepth, "nms_model3_multiple_intervals.NMS",
+     CalcReportPart::kWholeNms},
+    {"NmsOfTheSatelliteTag", SatelliteTag, "nms_model28_satellite_tag.NMS", CalcReportPart::kWholeNms},
+    {"SummaryOfASingleIntervalTemperatureRecorder", SingleIntervalTemperature, "rdt_model0_single_interval.RDT",
+     CalcReportPart::kSummary},
+    {"SummaryOfAMultipleIntervalDepthRecorder", MultipleIntervalDepth, "rdt_model3_multiple_intervals.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    // The second orbit name holds two zero bytes: shown as "NA", kept in the image.
+    {"SummaryOfTheSatelliteTagLeavesItsImageAlone", SatelliteTag, "rdt_model28_satellite_tag.RDT",
+     CalcReportPart::kSummary},
+    {"NmsOfARecorderWhoseBatteryRunsOutAfterItsExperimentPeriod", DailyDepthUntilTheBatteryRunsOut,
+     "nms_model3_battery_runs_out.NMS", CalcReportPart::kWholeNms},
+    {"SummaryOfARecorderWhoseBatteryRunsOut", DailyDepthUntilTheBatteryRunsOut, "rdt_model3_battery_runs_out.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfTheSatelliteTagPoppingUpWithPackagesToSpare", SatelliteTagPoppingUp, "nms_model28_tag_pops_up.NMS",
+     CalcReportPart::kWholeNms},
+    {"NmsOfAHeartRateRecorderSendingByRadioAfterItsMemoryIsFull", HeartRateSentByRadio,
+     "nms_model22_heart_rate_rf.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAHeartRateRecorderSendingAcousticallyWithEmptySteps", HeartRateSentAcoustically,
+     "nms_model44_heart_rate_acoustic.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAContinuousHeartRateRecorderWhosePeriodEndsAtTheStart", ContinuousHeartRate,
+     "nms_model33_continuous_heart_rate.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAHeartRateAndActivityRecorderWithEmptySteps", HeartRateWithActivity,
+     "nms_model41_heart_rate_activity.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfATemperatureRecorderSendingByRadioAfterItsMemoryIsFull", TemperatureSentByRadio,
+     "nms_model23_radio_temperature.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAnActivityRecorderSavingItsSamples", ActivityWithSavedSamples, "nms_model40_activity.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfALogicRecorderSavingOnlyInWater", LogicOnDeckAndInWater, "nms_model7_logic.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfALoadCellRecorderTakingTwoAPass", LoadCell, "nms_model31_load_cell.NMS", CalcReportPart::kNmsEstimate},
+    {"SummaryOfALoadCellRecorder", LoadCell, "rdt_model31_load_cell.RDT", CalcReportPart::kSummary},
+    {"NmsOfAConductivityVariant", ConductivityVariant, "nms_model5_conductivity.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfATarvikConductivityVariantWithEmptySteps", TarvikConductivity, "nms_model21_tarvik_ctd.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfATarvikRecorderWithBursts", TarvikBursts, "nms_model27_bursts.NMS", CalcReportPart::kNmsEstimate},
+    {"SummaryOfATarvikRecorderWithBursts", TarvikBursts, "rdt_model27_bursts.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfASmallTarvikRecorderWithBursts", SmallTarvikBursts, "nms_model42_bursts.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfATiltRecorderWithTheNewerFirmware", NewTiltBursts, "nms_model35_new_tilt.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfAnOldChargedTiltRecorderDefinedADayAhead", OldChargedTiltBursts, "nms_model35_old_charged.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"SummaryOfAnOldChargedTiltRecorderDefinedADayAhead", OldChargedTiltBursts, "rdt_model35_old_charged.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfACompassTiltRecorderWithABurst", CompassTiltBurst, "nms_model39_compass.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfAGpsRecorderWithFixesAndSpecialIntervals", GpsFixesAndSpecialIntervals, "nms_model6_gps.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"SummaryOfAGpsRecorderWithFixesAndSpecialIntervals", GpsFixesAndSpecialIntervals, "rdt_model6_gps.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfATiltRecorderWithBursts", TiltBurst, "nms_model14_tilt_burst.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAMagneticRecorderOfTheOldFirmware", OldMagnetic, "nms_model16_old_magnetic.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfACompassRecorder", CompassValues, "nms_model10_compass.NMS", CalcReportPart::kNmsEstimate},
+    {"SummaryOfACompassRecorder", CompassValues, "rdt_model10_compass.RDT", CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfATelemetryTransmitterWithEmptySteps", Transmitter, "nms_model29_transmitter.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfAFirstGenerationHeartRateAndActivityRecorder", HeartRateAndActivityFirstGeneration,
+     "nms_model32_heart_activity.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAnActivityAndTemperatureRecorder", ActivityAndTemperature, "nms_model34_activity.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfASecondGenerationHeartRateRecorder", SecondGenerationHeartRate, "nms_model19_g2.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"SummaryOfASecondGenerationHeartRateRecorder", SecondGenerationHeartRate, "rdt_model19_g2.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfAHeartRateRecorderOfTheFirstFirmware", HeartRateOfTheFirstFirmware, "nms_model25_heart_rate.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfATemperatureRecorderInHighResolution", HighResolutionTemperature, "nms_model0_high_resolution.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfATemperatureVariantInSixteenBitMode", SixteenBitTemperature, "nms_model3_sixteen_bit.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfARecorderWithABurstOfTen", UlvoBurst, "nms_model4_burst.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfATiskWithTheLowerCharges", TiskDepths, "nms_model13_tisk.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAPasteurisationRecorder", PasteurisationPressures, "nms_model2_pasteurisation.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfARecorderInWarmWater", WarmWaterTemperatures, "nms_model37_warm_water.NMS", CalcReportPart::kNmsEstimate},
+};
+
+void PrintTo(const CalcReportRow& row, std::ostream* os) { *os << row.golden; }
+
+class CalcReportsTableTest : public CalcReportsTest, public ::testing::WithParamInterface<CalcReportRow> {};
+
+TEST_P(CalcReportsTableTest, MatchesItsGolden) {
+  const CalcReportRow& row = GetParam();
+  switch (row.part) {
+    case CalcReportPart::kWholeNms:
+      ExpectNms(row.make(), row.golden);
+      break;
+    case CalcReportPart::kNmsEstimate:
+      ExpectNmsEstimate(row.make(), row.golden);
+      break;
+    case CalcReportPart::kSummary:
+    case CalcReportPart::kMultipleIntervalSummary:
+      ExpectRdt(row.make(), row.golden, row.part == CalcReportPart::kMultipleIntervalSummary);
+      break;
+  }
 }
 
-TEST_F(CalcReportsTest, NmsOfAMultipleIntervalDepthRecorder) {
-  ExpectNms(MultipleIntervalDepth(), "nms_model3_multiple_intervals.NMS");
-}
-
-TEST_F(CalcReportsTest, NmsOfTheSatelliteTag) { ExpectNms(SatelliteTag(), "nms_model28_satellite_tag.NMS"); }
-
-TEST_F(CalcReportsTest, SummaryOfASingleIntervalTemperatureRecorder) {
-  ExpectRdt(SingleIntervalTemperature(), "rdt_model0_single_interval.RDT", false);
-}
-
-TEST_F(CalcReportsTest, SummaryOfAMultipleIntervalDepthRecorder) {
-  ExpectRdt(MultipleIntervalDepth(), "rdt_model3_multiple_intervals.RDT", true);
-}
-
-TEST_F(CalcReportsTest, SummaryOfTheSatelliteTagLeavesItsImageAlone) {
-  // The second orbit name holds two zero bytes: shown as "NA", kept in the image.
-  ExpectRdt(SatelliteTag(), "rdt_model28_satellite_tag.RDT", false);
-}
-
-TEST_F(CalcReportsTest, NmsOfARecorderWhoseBatteryRunsOutAfterItsExperimentPeriod) {
-  ExpectNms(DailyDepthUntilTheBatteryRunsOut(), "nms_model3_battery_runs_out.NMS");
-}
-
-TEST_F(CalcReportsTest, SummaryOfARecorderWhoseBatteryRunsOut) {
-  ExpectRdt(DailyDepthUntilTheBatteryRunsOut(), "rdt_model3_battery_runs_out.RDT", true);
-}
-
-TEST_F(CalcReportsTest, NmsOfTheSatelliteTagPoppingUpWithPackagesToSpare) {
-  ExpectNms(SatelliteTagPoppingUp(), "nms_model28_tag_pops_up.NMS");
-}
-
-TEST_F(CalcReportsTest, NmsOfAHeartRateRecorderSendingByRadioAfterItsMemoryIsFull) {
-  ExpectNmsEstimate(HeartRateSentByRadio(), "nms_model22_heart_rate_rf.NMS");
-}
-
-TEST_F(CalcReportsTest, NmsOfAHeartRateRecorderSendingAcousticallyWithEmptySteps) {
-  ExpectNmsEstimate(HeartRateSentAcoustically(), "nms_model44_heart_rate_acoustic.NMS");
-}
-
-TEST_F(CalcReportsTest, NmsOfAContinuousHeartRateRecorderWhosePeriodEndsAtTheStart) {
-  ExpectNmsEstimate(ContinuousHeartRate(), "nms_model33_continuous_heart_rate.NMS");
-}
-
-TEST_F(CalcReportsTest, NmsOfAHeartRateAndActivityRecorderWithEmptySteps) {
-  ExpectNmsEstimate(HeartRateWithActivity(), "nms_model41_heart_rate_activity.NMS");
-}
-
-TEST_F(CalcReportsTest, NmsOfATemperatureRecorderSendingByRadioAfterItsMemoryIsFull) {
-  ExpectNmsEstimate(TemperatureSentByRadio(), "nms_model23_radio_temperature.NMS");
-}
-
-TEST_F(CalcReportsTest, NmsOfAnActivityRecorderSavingItsSamples) {
-  ExpectNmsEstimate(ActivityWithSavedSamples(), "nms_model40_activity.NMS");
-}
-
-TEST_F(CalcReportsTest, NmsOfALogicRecorderSavingOnlyInWater) {
-  ExpectNmsEstimate(LogicOnDeckAndInWater(), "nms_model7_logic.NMS");
-}
+INSTANTIATE_TEST_SUITE_P(Goldens, CalcReportsTableTest, ::testing::ValuesIn(kCalcReportRows),
+                         [](const ::testing::TestParamInfo<CalcReportRow>& info) { return info.param.name; });
 
 TEST_F(CalcReportsTest, NmsEncodesACopyOfTheSettingsImage) {
   const Case c = SingleIntervalTemperature();

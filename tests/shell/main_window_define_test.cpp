@@ -236,6 +236,37 @@ TEST_F(MainWindowDefineTest, TheDefinedSequenceIsWhatTheRecorderIsStartedWith) {
   EXPECT_EQ(back.NmsTemplateMeasITs[1].N, 240);
 }
 
+// A rechargeable Tarvik tilt recorder of the old charge firmware (below 26) sleeps at 100 µA in
+// place of its 10 µA: the report of a sequence defined for it ten days ahead charges the waiting
+// time at (6.044 + 100) µA, about 25460 µAh or 1.2 % of its 2125000 µAh (at 16.044 µA 0.2 %).
+TEST_F(MainWindowDefineTest, AnOldChargedRecorderWaitsForItsStartAtItsOwnSleepCurrent) {
+  const test::RecorderSetup r{.type = TarvikTiltNr, .firmware = 20, .serial = 216, .pssm = 2};  // rechargeable
+  RegisterImage rid = test::RidFor(r);
+  rid[16] = rid[17] = 255;  // a full battery
+  StartRecorder(r, rid, test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  window->askSingleOrMultiple = [] { return 2; };
+  OnDialog<TDefDMNForm>([](TDefDMNForm& form) {
+    form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10);
+    form.OKBtn2()->click();
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
+  ASSERT_EQ(dialogTitle, "Set New Measurement Sequence");
+  const auto lines = test::FileLines(window->mainForm()->NMSPath / (CurrentLogger().RecorderName + ".NMS"));
+  const auto percent = [&lines](const std::string& label) {
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(label); });
+    if (line == lines.end()) return -1.0;
+    std::string figure = line->substr(label.size());
+    std::replace(figure.begin(), figure.end(), ',', '.');  // the data files' decimal mark
+    return std::stod(figure);
+  };
+  const double atDefinition = percent("\tBattery energy at initiation (%): ");
+  const double atStart = percent("\tBattery energy at start meas.(%): ");
+  ASSERT_GT(atDefinition, 0) << ::testing::PrintToString(lines);
+  EXPECT_NEAR(atDefinition - atStart, 1.2, 0.1) << atDefinition << " at the definition, " << atStart << " at the start";
+}
+
 // Settings > Measurement Intervals: the choice is kept in the type INI (a restart takes the
 // dialog it names); Cancel changes nothing.
 TEST_F(MainWindowDefineTest, TheSettingsMenuChoosesTheNumberOfIntervals) {

@@ -28,6 +28,7 @@
 #include "data/ui/printable.h"
 #include "data/ui/tabular_forms.h"
 #include "main_window_fixture.h"
+#include "popup_menu_answer.h"
 #include "platform/settings_store.h"
 #include "qt_app.h"
 #include "shell/recent_list.h"
@@ -113,24 +114,9 @@ TEST_F(MainWindowViewsTest, TheChartWindowsMenuIsOnItsTabsAndTheChartKeepsTheRig
   ASSERT_FALSE(frame.isNull());
 
   // The user reads each menu that pops up and picks `choose` from it, or nothing.
-  std::vector<QStringList> menus;
-  QString choose;
-  QTimer user;
-  QObject::connect(&user, &QTimer::timeout, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
-    QStringList texts;
-    QAction* pick = nullptr;
-    for (QAction* a : menu->actions()) {
-      if (a->isSeparator()) continue;
-      texts << a->text();
-      if (a->text() == choose) pick = a;
-    }
-    menus.push_back(texts);
-    menu->close();
-    if (pick) pick->trigger();
-  });
-  user.start(10);
+  test::PopupMenuUser user;
+  std::vector<QStringList>& menus = user.menus;
+  QString& choose = user.choose;
   const auto rightClick = [](QWidget* w, QPoint at) {
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
     QApplication::sendEvent(w, &click);
@@ -164,24 +150,9 @@ TEST_F(MainWindowViewsTest, TheTextWindowsMenuOpensOnItsTabs) {
   QApplication::clipboard()->clear();
 
   // The user reads each menu that pops up and picks `choose` from it.
-  std::vector<QStringList> menus;
-  QString choose;
-  QTimer user;
-  QObject::connect(&user, &QTimer::timeout, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
-    QStringList texts;
-    QAction* pick = nullptr;
-    for (QAction* a : menu->actions()) {
-      if (a->isSeparator()) continue;
-      texts << a->text();
-      if (a->text() == choose) pick = a;
-    }
-    menus.push_back(texts);
-    menu->close();
-    if (pick) pick->trigger();
-  });
-  user.start(10);
+  test::PopupMenuUser user;
+  std::vector<QStringList>& menus = user.menus;
+  QString& choose = user.choose;
   QTabBar* tabs = text->PageControl()->tabBar();
   const auto rightClickTab = [&](int tab) {
     const QPoint at = tabs->tabRect(tab).center();

@@ -96,7 +96,9 @@ class WindowDefineHost : public DefineActionHost {
   std::string WriteNmsCalcReport() override {
     try {
       InitCalculatorInputs(gMeasurementDefinition.StartDateTime());
-      return WriteProgramNmsCalcReport(Now(), form_.Dir).fileName;
+      // The wait before the start is reckoned by the clock the dialog measured the start against.
+      const auto& clock = window_.startOptions.now;
+      return WriteProgramNmsCalcReport(clock ? clock() : Now(), form_.Dir).fileName;
     } catch (const std::exception& e) {
       ShowMessageBox("", e.what(), MB_OK | MB_ICONERROR);
       return {};

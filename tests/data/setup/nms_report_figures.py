@@ -106,6 +106,26 @@ MODEL = {
     40: (0.267, 1.0, 0.002, 22100, [13, 1515, 0, 0, 0, 0, 44, 73], [2, 18, 6]),
     41: (0.411, 1.0, 0.002, 153000, [13, 1515, 233, 13, 152, 816, 130, 1280], [3, 18, 6]),
     44: (0.411, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
+    5: (0.411, 1.0, 0.002, 153000, [317, 317, 317, 2.8, 2.8, 2.8, 8.8, 8.8], [4.5, 3, 3]),
+    2: (0.126, 1.0, 0.002, 46750, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [1.5, 1.5, 1.5]),
+    4: (0.411, 1.0, 0.002, 153000, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [1.5, 1.5, 1.5]),
+    13: (0.027, 0.55, 0.003, 10200, [43, 43, 43, 10, 10, 10, 17, 17], [1.5, 1.5, 1.5]),
+    37: (1.142, 10.0, 0.0015, 425000, [8, 10, 100, 8, 8, 16, 16, 16], [2, 2, 750]),
+    6: (0.411, 1.0, 0.002, 153000, [19.3, 1875, 47500, 2.8, 2.8, 53, 8.8, 8.8], [3, 1, 58]),
+    10: (0.411, 1.0, 0.002, 153000, [19.3, 745, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3, 3, 1]),
+    14: (0.411, 1.1, 0.002, 153000, [20.3, 224, 20.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3, 6, 1]),
+    16: (0.411, 1.0, 0.003, 153000, [10, 400, 14, 100, 150, 2.8, 0, 0], [3, 12, 1]),
+    19: (0.059, 0.7, 0.002, 22100, [9, 182, 75, 9, 119, 185, 1, 1573], [1.5, 1.5, 750]),
+    21: (6.044, 10.0, 0.00042, 2125000, [317, 317, 317, 0, 0, 0, 252, 252], [8, 6, 8]),
+    25: (0.187, 0.7, 0.002, 69700, [13, 233, 75, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
+    27: (6.044, 10.0, 0.00042, 2125000, [45, 45, 992, 992, 1139, 1139, 160, 160], [4, 4, 4]),
+    29: (0.059, 35.0, 0.002, 425000, [60, 60, 100, 100, 18, 185, 10, 1115], [2, 2, 750]),
+    31: (3.425, 1.0, 0.002, 1020000, [757, 757, 757, 2.8, 2.8, 2.8, 8.8, 8.8], [3, 3, 3]),
+    32: (0.187, 0.7, 0.002, 153000, [13, 233, 23, 13, 152, 816, 16, 1280], [3, 6, 750]),
+    34: (0.187, 0.7, 0.002, 153000, [13, 23, 0, 13, 16, 0, 0, 0], [1.5, 6, 750]),
+    35: (6.044, 10.0, 0.00042, 2125000, [111, 1070, 1070, 1070, 990, 990, 160, 160], [10, 8, 6]),
+    39: (6.044, 10.0, 0.00042, 2125000, [104, 1452, 1070, 1070, 990, 990, 160, 160], [10, 20, 6]),
+    42: (3.452, 10.0, 0.00042, 1020000, [66, 66, 768, 856, 918, 918, 163, 163], [2, 2, 2]),
 }
 HEART = {19, 22, 25, 32, 33, 38, 41, 44}
 RF_TYPES = {20, 22, 23}
@@ -120,7 +140,13 @@ POW_ON = set(range(2, 21)) | {22, 23, 25, 29, 32, 33, 34, 36, 37, 38, 40, 41, 43
 ALT = {0, 1, 26, 31}
 OWN_WRAP = {21, 27, 28, 35, 39, 42}
 CHANNEL_COUNTS = {2, 3, 4, 6, 9, 10, *range(12, 20), 22, 25, 29, 30, *range(32, 39), 40, 41, 43, 44}
-NULL_INTERVAL_FROM = {7: 255, 3: 31, 28: 255, 0: 255, 22: 20, 23: 255, 40: 1, 33: 30, 41: 1, 44: 1}
+NULL_INTERVAL_FROM = {3: 31, 19: 30, 21: 1, 22: 20, 25: 30, 27: 13, 29: 5, 32: 30, 33: 30, 34: 30,
+                      **{t: 1 for t in range(35, 45)}}
+# The burst counts of the models with bursts (entry 0 the no-burst option); model 14 from firmware 5.
+BURSTS = {14: [0, 5], 27: [0, 5, 10, 20], 42: [0, 5, 10, 20], 35: [0, 5, 10, 20, 50, 100],
+          39: [0, 5, 10, 20, 50, 100], 4: [0, 10], 12: [0, 10]}
+# The firmware from which they are offered (only while no sub-type is active).
+BURSTS_FROM = {14: 5, 4: 14, 12: 15}
 # The activity burst counts of models 36, 38, 40, 41 and 43 outside production mode.
 ACTIVITY_BURSTS = [2, 4, 6, 12, 30, 60, 120, 240, 30, 60]
 
@@ -166,27 +192,63 @@ class Case:
         self.retransmit = 0  # acoustic retransmission period, minutes
         self.continuous_period = 5  # seconds of each continuous heart-rate recording
         self.continuous_supported = False  # the recorder offers it (production mode)
-        life = MODEL[model][3]
+        # Firmware variants found at identification: type5Fw20, type16Fw8, oldFwType16,
+        # oldFwCharged, type35NewFw, type19Fw30.
+        self.flags = set()
+        self.edition = 0
+        self.dremo_temperature = 25
+        self.sub_type = 0  # the sensor mode of an active sub-type, 0 when none is active
+        self.st = 0
+        self.ngps = self.nsi = self.sitts = self.sintdm = 0
+        life = battery_life(model, firmware)
         self.bel_ini = self.bel = life
+
+
+def battery_life(model, firmware, edition=0):
+    """The full battery of a model, with the firmware exceptions."""
+    exceptions = {(3, True): 14080, (25, True): 46750}
+    below = {3: 9, 25: 2}.get(model, 0)
+    if model == 41 and firmware == 37:
+        return 425000
+    if model == 2 and firmware >= 20 and edition == 2:
+        return 42500
+    return exceptions.get((model, firmware < below), MODEL[model][3])
 
 
 def simulate(c):
     """The run of the battery and memory simulation: rows, events, snapshots."""
-    decay, sleep, wake, life, charges, sizes = MODEL[c.model]
+    decay, sleep, wake, _, charges, sizes = MODEL[c.model]
+    life = battery_life(c.model, c.firmware, c.edition)
     C = [x / 1000 for x in charges]
     M0, M1, M2 = sizes
     t = c.model
+    if t == 13 and c.firmware >= 10:
+        C[0] = C[1] = C[2] = 0.023
+    if c.edition == 2 and t == 2:
+        factor = 2.5 if c.firmware < 21 else 4
+        C[0], C[1], C[2] = C[0] * factor, C[1] * factor, C[2] * factor
+    if t == 5 and "type5Fw20" in c.flags:
+        C[0], C[1], C[2] = C[0] * 1.032, C[1] * 1.032, C[2] * 1.032
+    if t == 16 and "type16Fw8" in c.flags:
+        C[1] = 0.18
+    newer = c.firmware >= CONTINUOUS_FROM.get(t, 255)
+    if t in HEART and newer:
+        C[7] = 1.73
+    if t == 16 and "oldFwType16" in c.flags:
+        C[0], C[1], C[3], C[4], C[6] = 0.0193, 1.68, 0.0028, 0.0028, 0.0088
     if t in HEART:
-        newer = c.firmware >= CONTINUOUS_FROM.get(t, 255)
-        rates = OLD_HR_RATES
-        if newer:
-            C[7] = 1.73
-            rates = NEW_HR_RATES_ACT if t in (38, 41) else NEW_HR_RATES
+        rates = (NEW_HR_RATES_ACT if t in (38, 41) else NEW_HR_RATES) if newer else OLD_HR_RATES
         # The heart-rate charge is scaled to the sample rate of the setting (800 Hz is 1).
         C[2 if t in (38, 41) else 1] *= 800 / rates[c.calc_type - 1]
+    # The charged models' old firmware sleeps at 100 µA in place of ASleep.
+    if t in (35, 39) and "oldFwCharged" in c.flags:
+        sleep = 100.0
+    new_tilt = t == 35 and "type35NewFw" in c.flags
+    bursts = BURSTS.get(t, []) if c.firmware >= BURSTS_FROM.get(t, 0) and not c.sub_type else []
     st = {"clock": math.trunc(c.start * DAY + 0.5), "energy": 0.0, "memory": 0.0, "taken": 0,
           "mii": 0, "sec": 0, "save": 0, "ch": [0] * 6, "step": 1, "cycle": 1, "ecg": 0, "rf": 0, "at": 0, "t": None,
-          "phase": 0, "in_water": c.ltp != 100, "saved": 0}
+          "phase": 0, "in_water": c.ltp != 100, "saved": 0,
+          "gps": 0, "gps_on": c.ngps != 0, "si": 0, "si_on": c.ngps != 0 and c.nsi != 0}
     itype = c.sequence[0]
     # energy before the start
     d = abs(c.start - c.now)
@@ -212,19 +274,96 @@ def simulate(c):
             st["energy"] += C[6]
             st["save"] = 0
 
+    def even_rule():
+        if st["ch"][1] % 2 == 0:
+            st["energy"] += C[3]
+
+    def temperature_pass(iv, S):
+        """The regular temperature of the radio and heart-rate families; True when the record of
+        Kind 0 or of the G step follows (the secondary counter then starts again)."""
+        count()
+        st["sec"] += 1
+        advance(iv)
+        store(1, 1, M0)
+        st["energy"] += S + C[0]
+        even_rule()
+        if iv.kind == 0 or (iv.kind in (1, 2) and iv.g != 0 and st["sec"] == iv.g):
+            st["sec"] = 0
+            return True
+        return False
+
+    def sleep_share(iv):
+        T, H = iv.seconds, iv.wakes
+        if t == 3 and "type3Fw30Mode1" in c.flags:
+            return T * 0.57 / 3600 + H * 0.00342
+        if t == 37:
+            theta = c.dremo_temperature
+            current = (decay + sleep if theta < 25 else decay + theta * 0.064 + 8.4 if theta <= 100 else
+                       decay + theta * 1.644 - 149.6)
+            return current * T / 3600 + H * wake
+        return (decay + sleep) * T / 3600 + H * wake
+
+    def save_rule_b():
+        if st["save"] >= c.sar:
+            st["energy"] += C[6]
+            st["save"] -= c.sar
+
+    def burst(iv):
+        return bursts[iv.burst] if len(bursts) > 1 and iv.burst != 0 and iv.burst < len(bursts) else 0
+
+    def blink(iv):
+        if iv.blink:
+            st["energy"] += 0.152
+
+    def g_step(iv):
+        if iv.g != 0 and st["sec"] == iv.g:
+            st["sec"] = 0
+            return True
+        return False
+
+    def gps_step():
+        st["save"] = 0
+        if st["gps_on"]:
+            st["gps"] += 1
+            if st["gps"] == c.ngps:
+                st["gps_on"] = False
+            st["memory"] += M2
+            st["taken"] += 19
+            st["energy"] += C[2] + C[5] + C[6]
+            if st["si_on"]:
+                st["si"] += 1
+                if st["si"] == c.nsi:
+                    st["si_on"] = False
+                st["clock"] += c.sitts
+                st["taken"] += c.sintdm
+                store(1, c.sintdm, M0)
+                st["energy"] += (C[0] + C[6]) * c.sintdm
+
     def measure(iv, S):
         first = st["taken"] == 0
+        if t in FAMILIES:
+            FAMILIES[t](iv, S, first)
+            return
         if t in (0, 1, 26):
+            high = t == 0 and "type0Fw22" in c.flags  # high resolution: two measurements a pass
             if first:
                 st["taken"] = 1
                 st["save"] += 1
                 st["energy"] += S + C[0]
                 st["memory"] = M0
-            count()
-            st["save"] += 1
-            st["energy"] += S + C[0]
-            advance(iv)
-            st["memory"] += M0
+                if high:
+                    st["memory"] = 2
+                    st["energy"] = 7 * C[0]
+            for _ in range(2 if high else 1):
+                count()
+                st["save"] += 1
+                st["energy"] += S + C[0]
+                advance(iv)
+            if high:
+                st["memory"] += 2
+                st["energy"] += 7 * C[0]
+            else:
+                st["memory"] += M0
             st["energy"] += C[3]
             save_rule_a()
         elif t == 28:
@@ -232,36 +371,6 @@ def simulate(c):
             st["energy"] += S + C[0]
             advance(iv)
             st["memory"] += M0
-        elif t == 3:
-            if first:
-                st["taken"] = 1
-                st["save"] += 1
-                store(1, 1, M0)
-                store(2, 1, M1)
-                st["energy"] += S + C[0] + C[3]
-            assert c.st == 0
-            count()
-            st["sec"] += 1
-            st["save"] += 1
-            advance(iv)
-            g_step = iv.g != 0 and st["sec"] == iv.g
-            if iv.kind == 0 or (iv.kind in (1, 2) and g_step):
-                st["sec"] = 0
-                store(1, 1, M0)
-                store(2, 1, M1)
-                st["energy"] += S + C[0] + C[3]
-            elif iv.kind in (1, 2):
-                count()
-                st["sec"] += 1
-                st["save"] += 1
-                advance(iv)
-                if iv.kind == 1:
-                    store(1, 2, M0)
-                    st["energy"] += (S + C[0] + C[3] / 2) * 2
-                else:
-                    store(2, 2, M1)
-                    st["energy"] += (S + C[1] + C[4] / 2) * 2
-            save_rule_a()
         elif t in (7, 8, 11):
             if first:
                 st["taken"] = 1
@@ -299,15 +408,7 @@ def simulate(c):
                 st["energy"] += S + C[0] + C[2]
                 st["rf"] += 1
             # The regular step follows in the same pass.
-            count()
-            st["sec"] += 1
-            advance(iv)
-            store(1, 1, M0)
-            st["energy"] += S + C[0]
-            if st["ch"][1] % 2 == 0:
-                st["energy"] += C[3]
-            if iv.kind == 0 or (iv.kind in (1, 2) and iv.g != 0 and st["sec"] == iv.g):
-                st["sec"] = 0
+            if temperature_pass(iv, S):
                 st["energy"] += C[2]
                 st["rf"] += 1
         elif t in (36, 40, 43):
@@ -449,15 +550,7 @@ def simulate(c):
                 if t == 22:
                     st["rf"] += 1
                 return
-            count()
-            st["sec"] += 1
-            advance(iv)
-            store(1, 1, M0)
-            st["energy"] += S + C[0]
-            if st["ch"][1] % 2 == 0:
-                st["energy"] += C[3]
-            if iv.kind == 0 or (iv.kind in (1, 2) and iv.g != 0 and st["sec"] == iv.g):
-                st["sec"] = 0
+            if temperature_pass(iv, S):
                 store(2, 1, M1)
                 st["energy"] += C[4] + heart
                 if iv.save_buff:
@@ -473,6 +566,370 @@ def simulate(c):
                     st["at"] += r + 1
         else:
             raise ValueError(f"model {t} is not worked out here")
+
+    def load_cell(iv, S, first):  # B
+        if first:
+            st["taken"] = 1
+            st["save"] += 1
+            st["energy"] += S + C[0]
+            st["memory"] = M0
+        st["mii"] += 2
+        st["taken"] += 2
+        st["save"] += 2
+        st["energy"] += 2 * (S + C[0])
+        st["clock"] += 2 * iv.seconds
+        st["memory"] += M0
+        st["energy"] += C[3]
+        save_rule_a()
+
+    def ctd(iv, S, first):  # C
+        size = M1 if c.st == 3 else M0
+        if first:
+            st["taken"] = 1
+            st["save"] += 1
+            st["energy"] += S + C[0]
+            st["memory"] += size
+        count()
+        st["save"] += 1
+        st["energy"] += S + C[0]
+        advance(iv)
+        st["energy"] += C[3]
+        st["memory"] += size
+        save_rule_a()
+
+    def tarvik_ctd(iv, S, first):  # D
+        if first:
+            st["taken"] = 1
+            st["save"] += 1
+            st["energy"] += S + C[0]
+            st["memory"] += M1 if c.st == 3 else M0
+        count()
+        st["save"] += 1
+        st["energy"] += S + C[0]
+        advance(iv)
+        st["memory"] += M1 if c.st == 4 else M0
+        if st["save"] == (32 if c.sub_type else 25):
+            st["energy"] += C[3]
+            st["save"] = 0
+
+    def tarvik_burst(iv, S, first):  # E
+        if first:
+            st["taken"] = 1
+            st["save"] += 1
+            st["energy"] += S + C[0]
+            st["memory"] += M0
+        b = burst(iv)
+        if b:
+            st["taken"] += b
+            st["save"] += b
+            st["mii"] += 1
+            st["energy"] += S + {5: C[2], 10: C[3], 15: C[4], 20: C[5]}.get(b, b * C[0])
+            st["memory"] += b * M0
+        else:
+            count()
+            st["save"] += 1
+            st["energy"] += S + C[0]
+            st["memory"] += M0
+        save_rule_b()
+        advance(iv)
+        blink(iv)
+
+    def tilt(iv, S, first):  # G
+        if first:
+            st["taken"] = 1
+            st["save"] += 1
+            st["energy"] += S + C[0]
+            st["memory"] += M0
+            st["ch"][1] += 1
+            st["ch"][2] += 1
+        b = burst(iv)
+        if b:
+            st["taken"] += b
+            st["save"] += b
+            st["mii"] += 1
+            if b in (5, 10):
+                st["energy"] += C[2] if b == 5 else C[3]
+                st["memory"] += b * M0
+                st["ch"][1] += b
+                st["ch"][2] += b
+            elif b == 20 and new_tilt:
+                st["energy"] += C[1]
+                st["memory"] += 20 * M0
+                st["ch"][1] += 20
+                st["ch"][2] += 20
+            elif b == 20:
+                st["energy"] += C[4]
+                st["memory"] += 20 * M2
+                st["ch"][2] += 20
+            elif b in (50, 100):
+                st["energy"] += C[5]
+                st["memory"] += b * (M1 if new_tilt else M2)
+                st["ch"][2] += b
+                if new_tilt:
+                    st["ch"][3] += b
+            else:
+                st["energy"] += b * C[0]
+        else:
+            count()
+            st["save"] += 1
+            st["energy"] += S + C[0]
+            st["memory"] += M0
+            st["ch"][1] += 1
+            st["ch"][2] += 1
+        save_rule_b()
+        advance(iv)
+        blink(iv)
+
+    def compass_tilt(iv, S, first):  # H
+        if first:
+            st["taken"] = 1
+            st["save"] += 1
+            st["energy"] = S + C[0] + C[1]
+            st["memory"] += M0 + M1
+        b = burst(iv)
+        if b:
+            st["taken"] += b
+            st["save"] += b
+            st["mii"] += 1
+            cost = {5: (C[2], 5 * M0), 10: (C[3], 10 * M0), 20: (C[4], 20 * M2), 50: (C[5], 50 * M2),
+                    100: (C[5], 100 * M2)}.get(b, (b * C[0], 0))
+            st["energy"] += cost[0]
+            st["memory"] += cost[1]
+        else:
+            count()
+            st["save"] += 1
+            st["energy"] += S + C[0] + C[1]
+            st["memory"] += M0 + M1
+        save_rule_b()
+        advance(iv)
+        blink(iv)
+
+    def gps(iv, S, first):  # I
+        if first:
+            st["taken"] = 1
+            st["save"] += 1
+            store(1, 1, M0)
+            st["energy"] += S + C[0] + C[3] + C[6]
+        count()
+        st["save"] += 1
+        st["sec"] += 1
+        advance(iv)
+        if iv.kind == 0:
+            store(1, 1, M0)
+            st["energy"] += S + C[0] + C[3] + C[6]
+            if g_step(iv):
+                st["taken"] += 1
+                store(2, 1, M1)
+                st["energy"] += C[1] + C[4] + C[7]
+                gps_step()
+        elif iv.kind == 1:
+            store(2, 1, M1)
+            st["energy"] += S + C[1] + C[4] + C[7]
+            gps_step()
+            if g_step(iv):
+                st["taken"] += 1
+                store(1, 1, M0)
+                st["energy"] += C[0] + C[3] + C[6]
+
+    def two_sensors(iv, S, first):  # K
+        if first:
+            st["taken"] = 1
+            st["save"] += 1
+            store(1, 1, M0)
+            store(2, 1, M1)
+            st["energy"] += S + C[0] + C[1] + C[3] + C[4]
+        count()
+        st["save"] += 1
+        advance(iv)
+        st["sec"] += 1
+        b = burst(iv)
+
+        def both():
+            if b:
+                st["taken"] += b - 1
+                store(1, 1, M0)
+                store(2, b, M1)
+                st["energy"] += S + C[0] + C[3] + (C[1] + C[4]) * b
+            else:
+                store(1, 1, M0)
+                store(2, 1, M1)
+                st["energy"] += S + C[0] + C[1] + C[3] + C[4]
+
+        if iv.kind == 0:
+            st["sec"] = 0
+            both()
+        elif iv.kind in (1, 2) and g_step(iv):
+            both()
+        elif iv.kind == 1:
+            store(1, 1, M0)
+            st["energy"] += S + C[0] + C[3]
+        elif iv.kind == 2:
+            if b:
+                st["taken"] += b - 1
+                store(2, b, M1)
+                st["energy"] += S + (C[1] + C[4]) * b
+            else:
+                store(2, 1, M1)
+                st["energy"] += S + C[1] + C[4]
+        save_rule_a()
+
+    def transmitter(iv, S, first):  # O
+        count()
+        st["sec"] = 0
+        st["save"] += 1
+        advance(iv)
+        store(1, 1, M0)
+        store(2, 1, M1)
+        st["energy"] += S + C[0] + C[1] + C[3]
+        save_rule_a()
+        blink(iv)
+
+    def heart_activity(iv, S, first):  # P
+        assert not iv.continuous, "not worked out here"
+        if first:
+            st["taken"] = 1
+            st["sec"] = 0
+            st["save"] += 1
+            store(1, 1, M0)
+            store(2, 1, M1)
+            st["energy"] += S + C[0] + C[1] + C[2] + C[3] + C[4] + C[6] + C[7]
+            blink(iv)
+            return
+        count()
+        st["sec"] += 1
+        advance(iv)
+        st["energy"] += S
+
+        def ecg():
+            if iv.save_buff:
+                st["ecg"] += 1
+                store(3, 1, M2)
+                st["energy"] += C[5]
+
+        if iv.kind == 0:
+            st["sec"] = 0
+            store(1, 1, M0)
+            store(2, 1, M1)
+            st["energy"] += S + C[0] + C[1] + C[2] + C[3] + C[4] + C[6] + C[7]
+            ecg()
+            blink(iv)
+        elif iv.kind == 1:
+            assert not iv.blink, "not worked out here"
+            store(2, 1, M1)
+            st["energy"] += S + C[2] + C[6]
+            if g_step(iv):
+                store(1, 1, M0)
+                st["energy"] += C[0] + C[1] + C[3] + C[4] + C[7]
+                ecg()
+
+    def activity_q(iv, S, first):  # Q
+        if first:
+            st["taken"] = 1
+            st["save"] += 1
+            store(1, 1, M0)
+            store(2, 1, M1)
+            st["energy"] += S + C[0] + C[1] + C[3] + C[4]
+        count()
+        st["sec"] += 1
+        st["save"] += 1
+        advance(iv)
+
+        if iv.kind == 0:
+            st["sec"] = 0
+            store(1, 1, M0)
+            store(2, 1, M1)
+            st["energy"] += S
+            even_rule()
+            st["energy"] += C[0] + C[1] + C[4]
+            blink(iv)
+        elif iv.kind == 1:
+            store(1, 1, M0)
+            st["energy"] += S
+            even_rule()
+            st["energy"] += C[0]
+            if g_step(iv):
+                store(2, 1, M1)
+                st["energy"] += C[1] + C[4]
+                blink(iv)
+        elif iv.kind == 2:
+            store(2, 1, M1)
+            st["energy"] += S + C[1] + C[4]
+            if g_step(iv):
+                store(1, 1, M0)
+                even_rule()
+                st["energy"] += C[0]
+                blink(iv)
+
+    def general(iv, S, first):  # L
+        sixteen = t != 12 and "type3Fw30Mode1" in c.flags
+        if first:
+            st["taken"] = 1
+            st["save"] += 1
+            if sixteen:
+                st["energy"] += S + (C[1] + C[3]) * 3.8
+                st["memory"] += 2
+            elif c.st == 1:
+                st["energy"] += S + C[0] + C[3] / 2
+                store(1, 1, M0)
+            else:
+                store(1, 1, M0)
+                store(2, 1, M1)
+                st["energy"] += S + C[0] + C[3]
+        if sixteen:
+            st["energy"] += S + (C[0] + C[3]) * 3.8
+            st["memory"] += 2
+            count()
+            st["sec"] = 0
+            st["save"] += 1
+            advance(iv)
+        elif c.st != 0:
+            count()
+            st["save"] += 1
+            st["sec"] = 0
+            advance(iv)
+            if c.st == 1:
+                store(1, 1, M0)
+                st["energy"] += S + C[0] + C[3] / 2
+            else:
+                store(2, 1, M1)
+                st["energy"] += S + C[1] + C[3] / 2
+        else:
+            count()
+            st["sec"] += 1
+            st["save"] += 1
+            advance(iv)
+            b = burst(iv)
+            if iv.kind == 0:
+                st["sec"] = 0
+                if b:
+                    st["taken"] += b - 1
+                    store(1, b, M0)
+                    store(2, b, M1)
+                    st["energy"] += (S + C[0] + C[3]) * b
+                else:
+                    store(1, 1, M0)
+                    store(2, 1, M1)
+                    st["energy"] += S + C[0] + C[3]
+            elif iv.kind in (1, 2) and g_step(iv):
+                store(1, 1, M0)
+                store(2, 1, M1)
+                st["energy"] += S + C[0] + C[3]
+            elif iv.kind in (1, 2):
+                count()
+                st["sec"] += 1
+                st["save"] += 1
+                advance(iv)
+                if iv.kind == 1:
+                    store(1, 2, M0)
+                    st["energy"] += (S + C[0] + C[3] / 2) * 2
+                else:
+                    store(2, 2, M1)
+                    st["energy"] += (S + C[1] + C[4] / 2) * 2
+        save_rule_a()
+
+    FAMILIES = {**{k: general for k in (2, 3, 4, 12, 13, 18, 30, 37)}, 31: load_cell, 5: ctd, 21: tarvik_ctd, 27: tarvik_burst, 42: tarvik_burst, 35: tilt,
+                39: compass_tilt, 6: gps, **{k: two_sensors for k in (9, 10, 14, 15, 16, 17)},
+                29: transmitter, 32: heart_activity, 34: activity_q}
 
     def activity(iv):
         """The activity sample count t of the interval's burst and its energy a(t)."""
@@ -505,7 +962,7 @@ def simulate(c):
     done = False
     while not done:
         iv = c.intervals[itype - 1]
-        S = (decay + sleep) * iv.seconds / 3600 + iv.wakes * wake
+        S = sleep_share(iv)
         measure(iv, S)
         if st["mii"] >= iv.n:
             if t not in OWN_WRAP:
@@ -522,7 +979,7 @@ def simulate(c):
                 st["step"] = 1
                 st["cycle"] += 1
             itype = c.sequence[st["step"] - 1]
-            if itype == 0 and c.firmware >= NULL_INTERVAL_FROM[t]:
+            if itype == 0 and c.firmware >= NULL_INTERVAL_FROM.get(t, 255):
                 # Empty steps are skipped, wrapping into the next cycle.
                 while True:
                     st["step"] += 1
@@ -573,8 +1030,10 @@ def simulate(c):
 
 
 def snapshot_lines(c, sim, s, remaining, memory):
-    if c.model in CHANNEL_COUNTS:
+    if c.model in CHANNEL_COUNTS and not c.sub_type:
         lines = [f"\t    Total {c.p1} taken    : {s['c1']}", f"\t    Total {c.p2} taken    : {s['c2']}"]
+        if c.model == 35 and "type35NewFw" in c.flags:
+            lines.append(f"\t    Total {c.p3} taken    : {s['c3']}")
         if c.model in (38, 41):
             lines += [f"\t    Total {c.p3} taken    : {s['c3']}", f"\t    Total Acc buffer data  : {s['c4']}"]
         if c.model in (36, 40, 43):
@@ -617,11 +1076,13 @@ def cycle_table(c, sim, kind):
     rows = sim["rows"]
     if not rows:
         return []
-    columns = t not in ALT and not (kind == "RDT" and t == 28)
+    columns = t not in ALT and not c.sub_type and not (kind == "RDT" and t == 28)
+    # A sub-type measuring temperature and conductivity has a header of its own.
+    header = "    CT    " if c.sub_type == 3 else c.header
     I = "   Interval Def." if columns else ""
     J = "   Primary   Sec-CNT" if columns and t not in (38, 41) else ""
     steps = [s for s in c.sequence if s]
-    null_layout = c.firmware >= NULL_INTERVAL_FROM[t] and len(steps) < 14
+    null_layout = c.firmware >= NULL_INTERVAL_FROM.get(t, 255) and len(steps) < 14
     if null_layout:
         starts = [len(steps) + 1, 2 * len(steps) + 1, 3 * len(steps) + 1]
     elif t in POW_ON or t in OWN_WRAP - {28}:
@@ -634,19 +1095,28 @@ def cycle_table(c, sim, kind):
 
     def heading(n):
         return [f"\tCycle {n}" + " " * 52 + "Meas.taken" + I,
-                "\tSeq/Inr      Date&Time      Batt.used(%)  Mem.used(%)   " + c.header + J]
+                "\tSeq/Inr      Date&Time      Batt.used(%)  Mem.used(%)   " + header + J]
 
     def label(iv):
         if iv.kind == 0:
             return ("Contin." if c.continuous_supported and iv.continuous else " Normal"), "0"
-        if iv.kind == 1 and t in (38, 41):
+        # The summary names the heart-rate-and-activity kinds in the null-interval layout only, and
+        # takes the temperature label by layout.
+        heart_act = t in (38, 41) and (kind == "NMS" or null_layout)
+        if iv.kind == 1 and heart_act:
             return " T+HR  ", str(iv.g)
-        if iv.kind == 2 and t in (38, 41):
+        if iv.kind == 2 and heart_act:
             return " T+ACT ", str(iv.g)
         if iv.kind == 1:
-            return (" Temp. " if t in (LABEL_KIND1_NMS if kind == "NMS" else LABEL_KIND1_RDT) else "  TD   "), str(iv.g)
+            if t == 32:
+                return "  ACT  ", str(iv.g)
+            temp = LABEL_KIND1_NMS if kind == "NMS" or null_layout else LABEL_KIND1_RDT
+            return (" Temp. " if t in temp else "  TD   "), str(iv.g)
         if iv.kind == 2:
-            text = " Depth " if t in (2, 3, 4, 12, 13) else "       "
+            text = (" Press " if t == 2 and c.edition == 2 and kind == "NMS" and not null_layout else
+                    " Depth " if t in (2, 3, 4, 12, 13) else
+                    " ACT   " if t == 34 or (kind == "NMS" and t in (36, 40, 43)) else
+                    "  P&R  " if t == 9 else "Compass" if t == 10 else "       ")
             return text, str(iv.g)
         raise ValueError("kind not worked out here")
 
@@ -665,12 +1135,13 @@ def cycle_table(c, sim, kind):
         if null_layout and t in (38, 41):
             counter = ""
             counts = f"      {row['c1']:5d} {row['c2']:5d} {row['c3']:5d}"
-        elif t in CHANNEL_COUNTS:
+        elif t in CHANNEL_COUNTS and not c.sub_type:
             counts = f"      {row['c1']:7d}  {row['c2']:7d}"
         else:
             counts = f"         {row['taken']:7d}"
+        columns_text = "" if c.sub_type else "   " + lab + "    " + counter
         lines.append(f"\t {seq}   " + date_text(row["time"]).rjust(19) +
-                     f"     {row['batt']:3d}         {row['mem']:3d}" + counts + "   " + lab + "    " + counter)
+                     f"     {row['batt']:3d}         {row['mem']:3d}" + counts + columns_text)
     return lines + [""]
 
 
@@ -735,8 +1206,9 @@ def rdt_text(c, rdt):
     # The summary test hands over no capacity and no CRC-16 threshold (255, never reached).
     version = (str(c.firmware) + "  " + "CRC8/" + str(rdt["baud"]) + ("/MSO" if c.firmware >= mso else "") +
                ("/RST" if c.firmware >= rst else ""))
+    suffix = " (G2)" if "type19Fw30" in c.flags else " recharge" if "rechargeable" in c.flags else ""
     lines = ["\tFilename: {FILE}", "\tVelmora test", SEP46,
-             "\tRecorder type               : " + title, "\tRecorder number             : " + c.recorder,
+             "\tRecorder type               : " + title + suffix, "\tRecorder number             : " + c.recorder,
              "\tRecorder version            : " + version, "\tRecorder measures           : " + measures,
              f"\tRecorder memory(Meas/Byte)  : {round(c.memory / per)} / {c.memory}",
              "\tMeasurement sequence number : 5"]
@@ -745,14 +1217,27 @@ def rdt_text(c, rdt):
     lines += ["\tRecorder started from PC    : " + date_text(c.start), SEP46, "",
               "\tMeasurement interval def.   : " +
               ("Multiple intervals" if rdt["multiple"] else "Single interval = 00:01:00"), ""]
-    lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "RDT")
+    lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "RDT",
+                                     c.calc_type)
+    if c.model == 6:  # no digital filter, no good definition, an early serial number
+        lines += ["\tDigital filter :  0", "\tGood definition: Sync and parity OK",
+                  "\tPrim. receive code: Global position", "\tResolution approx.: 1220 (m)"]
+    if c.model in (21, 27, 35, 39, 42):  # the start's erase counts; the test hands over none
+        lines += ["\tErased data memory in recorder:", "\t     Sectors: 0"]
 
     def pct(e):
         return min(e * 100 / L, 100)
 
-    lines += ["", "\tEstimated time duration and battery usage for NMS", SEP52, "",
-              "\tBattery energy at initiation time(%)   : " + real(pct(c.bel_ini)),
-              "\tBattery energy at measurement start (%): " + real(pct(sim["bel"])), SEP52, "", ""]
+    lines += ["", "\tEstimated time duration and battery usage for NMS", SEP52]
+    if c.model == 6:
+        lines += [f"\tGPS mesurements scheduled  : {c.ngps}", f"\tSI Scheduled               : {c.nsi}"]
+    lines += ["", "\tBattery energy at initiation time(%)   : " + real(pct(c.bel_ini)),
+              "\tBattery energy at measurement start (%): " + real(pct(sim["bel"])), SEP52, ""]
+    if "rechargeable" in c.flags:
+        recharges, day, month, year = (c.image.get(33, 0) + 256 * c.image.get(34, 0), c.image.get(35, 0),
+                                       c.image.get(36, 0), c.image.get(37, 0))
+        lines += ["", f"\tRecharge number:  {recharges}", f"\tRecharge date:    {day}:{month}:{year}"]
+    lines += [""]
     lines += cycle_table(c, sim, "RDT")
     if sim["battery"]:
         lines += event_lines("\tBattery runs out           : ", sim["battery"])
@@ -924,6 +1409,188 @@ def logic_cases():
     return [logic]
 
 
+def minute_intervals(c, **fields):
+    """Seven one-minute intervals of count 1, with `fields` set on each."""
+    c.intervals = [Interval(**fields) for _ in range(7)]
+
+
+def family_cases():
+    """One definition of each further family, of which the golden holds the estimate from its title
+    on. One-minute intervals unless said; the memory-write counter SAR is the model's own."""
+    out = []
+    # Model 31 (load cell), two measurements a pass, interval 2 of count 3; writes every 7th.
+    load = Case("model31_load_cell", 31, 1, "C0031", 30, {}, [1, 2] * 7)
+    load.intervals[1] = Interval(n=3)
+    load.sar, load.header = 7, "Load"
+    out.append(load)
+    # Model 5 from firmware 20 as its temperature-and-conductivity variant (sensor mode 3): every
+    # value stores M1, the charges are 3.2 % higher; interval 2 of count 2.
+    ctd = Case("model5_conductivity", 5, 20, "Q0005", 60, {}, [1, 2] * 7)
+    ctd.flags, ctd.sub_type, ctd.st, ctd.sar = {"type5Fw20"}, 3, 3, 10
+    ctd.intervals[1] = Interval(n=2)
+    ctd.header = "Temp.  Depth"
+    out.append(ctd)
+    # Model 21 with its sub-type in sensor mode 4, steps 1 and 2 and then empty steps: the first
+    # value stores M0, the later ones M1; interval 2 of count 3.
+    tarvik = Case("model21_tarvik_ctd", 21, 5, "D0021", 100, {}, [1, 2] + [0] * 12)
+    tarvik.sub_type, tarvik.st, tarvik.sar = 4, 4, 1
+    tarvik.intervals[1] = Interval(n=3)
+    tarvik.header = "Temp.  Depth"
+    out.append(tarvik)
+    # Model 27 at firmware 15, steps 1, 2, 3 and then empty steps: interval 1 two bursts of 10,
+    # interval 2 a burst of 20 with the blink, interval 3 three single measurements; a memory
+    # write every pass (SAR 0).
+    burst = Case("model27_bursts", 27, 15, "E0027", 700, {}, [1, 2, 3] + [0] * 11)
+    burst.intervals[0] = Interval(n=2)
+    burst.intervals[0].burst = 2
+    burst.intervals[1] = Interval(blink=True)
+    burst.intervals[1].burst = 3
+    burst.intervals[2] = Interval(n=3)
+    burst.sar, burst.header = 0, "Temp.  Depth"
+    out.append(burst)
+    # Model 42, fourteen steps alternating: interval 1 a burst of 5, interval 2 two single ones.
+    single = Case("model42_bursts", 42, 1, "F0042", 200, {}, [1, 2] * 7)
+    single.intervals[0].burst = 1
+    single.intervals[1] = Interval(n=2)
+    single.sar, single.header = 0, "Temp."
+    out.append(single)
+    # Model 35 with the newer firmware (23), steps 1..4 and then empty steps: bursts of 50, 20
+    # and 5, then two single measurements.
+    tilt = Case("model35_new_tilt", 35, 23, "G0035", 5000, {}, [1, 2, 3, 4] + [0] * 10)
+    tilt.flags = {"type35NewFw"}
+    for i, b in enumerate([4, 3, 1]):
+        tilt.intervals[i].burst = b
+    tilt.intervals[3] = Interval(n=2)
+    tilt.sar = 0
+    tilt.header, tilt.p1, tilt.p2, tilt.p3 = "Temp.  Depth  Tilt", "Temp.", "Depth", "Tilt"
+    out.append(tilt)
+    # Model 35 with the older firmware (20) of a rechargeable recorder (asleep at 100 µA), defined
+    # a day before its start, fourteen steps alternating: bursts of 20 and 100.
+    old = Case("model35_old_charged", 35, 20, "G0036", 3000, {}, [1, 2] * 7)
+    old.flags = {"oldFwCharged", "rechargeable"}
+    old.intervals[0].burst, old.intervals[1].burst = 3, 5
+    old.now = old.start - 1
+    old.sar = 0
+    old.header, old.p1, old.p2 = "Temp.  Depth", "Temp.", "Depth"
+    out.append(old)
+    # Model 39, steps 1 and 2 and then empty steps: two single measurements, then a burst of 10.
+    compass = Case("model39_compass", 39, 5, "H0039", 600, {}, [1, 2] + [0] * 12)
+    compass.intervals[0] = Interval(n=2)
+    compass.intervals[1].burst = 2
+    compass.sar, compass.header = 0, "Temp.  Depth"
+    out.append(compass)
+    # Model 6: interval 1 normal, count 2, a position at every second; interval 2 positions, each
+    # with a sensor value. Three GPS fixes scheduled, the first two with a special interval of 30 s
+    # and five measurements.
+    gps = Case("model6_gps", 6, 15, "J0006", 400, {}, [1, 2] * 7)
+    gps.intervals[0] = Interval(n=2, g=2)
+    gps.intervals[1] = Interval(kind=1, g=1)
+    gps.ngps, gps.nsi, gps.sitts, gps.sintdm, gps.sar = 3, 2, 30, 5, 1
+    gps.header, gps.p1, gps.p2 = "Temp.  Pos.", "Temp.", "Pos."
+    out.append(gps)
+    # Model 14 from firmware 5: interval 1 normal with a burst of 5 tilt values, interval 2 three
+    # tilt measurements with both sensors at the third.
+    tilt14 = Case("model14_tilt_burst", 14, 5, "K0014", 300, {}, [1, 2] * 7)
+    tilt14.intervals[0].burst = 1
+    tilt14.intervals[1] = Interval(kind=2, n=3, g=3)
+    tilt14.intervals[1].burst = 1
+    tilt14.sar, tilt14.header, tilt14.p1, tilt14.p2 = 1, "Temp.  Tilt", "Temp.", "Tilt"
+    out.append(tilt14)
+    # Model 16 below firmware 5 (the default charges): interval 2 two temperatures, both sensors
+    # at the second.
+    magnetic = Case("model16_old_magnetic", 16, 3, "K0016", 200, {}, [1, 2] * 7)
+    magnetic.flags = {"oldFwType16"}
+    magnetic.intervals[1] = Interval(kind=1, n=2, g=2)
+    magnetic.sar, magnetic.header, magnetic.p1, magnetic.p2 = 1, "Temp.  Magn.", "Temp.", "Magn."
+    out.append(magnetic)
+    # Model 10: interval 2 two compass measurements, both sensors at the second.
+    compass10 = Case("model10_compass", 10, 5, "K0010", 100, {}, [1, 2] * 7)
+    compass10.intervals[1] = Interval(kind=2, n=2, g=2)
+    compass10.sar, compass10.header, compass10.p1, compass10.p2 = 1, "Temp.  Comp.", "Temp.", "Comp."
+    out.append(compass10)
+    # Model 29 at firmware 5, steps 1 and 2 and then empty steps: interval 1 of count 2, interval
+    # 2 with the blink.
+    tx = Case("model29_transmitter", 29, 5, "M0029", 60, {}, [1, 2] + [0] * 12)
+    tx.intervals[0] = Interval(n=2)
+    tx.intervals[1] = Interval(blink=True)
+    tx.sar, tx.header, tx.p1, tx.p2 = 10, "Temp.  Depth", "Temp.", "Depth"
+    out.append(tx)
+    # Model 32 at firmware 31 (the newer sampling table, setting 6: 298 Hz): interval 1 normal with
+    # its ECG saved, interval 2 four activity values with a heart rate and ECG at every second.
+    hact = Case("model32_heart_activity", 32, 31, "N0032", 6000, {}, [1, 2] * 7)
+    hact.intervals[0] = Interval(save_buff=True)
+    hact.intervals[1] = Interval(kind=1, n=4, g=2, save_buff=True)
+    hact.calc_type, hact.sar = 6, 10
+    hact.header, hact.p1, hact.p2 = "Temp.  Heart", "Temp.", "Heart"
+    out.append(hact)
+    # Model 34 at firmware 31, steps 1, 2, 3 repeated: interval 1 normal, interval 2 three
+    # temperatures with an activity value (and the blink) at the third, interval 3 two activity
+    # values with a temperature at the second.
+    act = Case("model34_activity", 34, 31, "P0034", 150, {}, [1, 2, 3] * 4 + [1, 2])
+    act.intervals[1] = Interval(kind=1, n=3, g=3, blink=True)
+    act.intervals[2] = Interval(kind=2, n=2, g=2)
+    act.sar, act.header, act.p1, act.p2 = 10, "Temp.  Act.", "Temp.", "Act."
+    out.append(act)
+    # Model 19 at firmware 30 (G2: the newer sampling table, setting 5, and C7 1.73), hourly, steps
+    # 1 and 2 and then empty steps: interval 1 a heart rate with a long ECG buffer saved, interval
+    # 2 four temperatures with a heart rate at every second.
+    g2 = Case("model19_g2", 19, 30, "S0019", 20000, {}, [1, 2] + [0] * 12)
+    g2.flags = {"type19Fw30"}
+    g2.intervals = [Interval(seconds=3600, wakes=60, save_buff=True) for _ in range(7)]
+    g2.intervals[0].big_buffer = True
+    g2.intervals[1] = Interval(kind=1, n=4, g=2, seconds=3600, wakes=60)
+    g2.calc_type, g2.sar = 5, 10
+    g2.header, g2.p1, g2.p2 = "Temp.  Heart", "Temp.", "Heart"
+    out.append(g2)
+    # Model 25 at firmware 1 (a battery of 46750 µAh, the older sampling table, setting 8: 499 Hz):
+    # interval 1 a heart rate sent by radio with its ECG saved, interval 2 three values with a heart
+    # rate at the third.
+    hr25 = Case("model25_heart_rate", 25, 1, "V0025", 10000, {}, [1, 2] * 7)
+    hr25.intervals[0] = Interval(save_buff=True, rf=True)
+    hr25.intervals[1] = Interval(kind=2, n=3, g=3)
+    hr25.calc_type, hr25.sar = 8, 10
+    hr25.header, hr25.p1, hr25.p2 = "Temp.  Heart", "Temp.", "Heart"
+    out.append(hr25)
+    # Model 0 from firmware 22 in high resolution: two measurements and 2 bytes a pass; a write
+    # every third.
+    high = Case("model0_high_resolution", 0, 22, "T0022", 20, {}, [1, 2] * 7)
+    high.flags, high.sar, high.header = {"type0Fw22"}, 3, "Temp."
+    out.append(high)
+    # Model 3 from firmware 30 as its temperature variant (sensor mode 1): the 16-bit mode.
+    wisk16 = Case("model3_sixteen_bit", 3, 30, "U0030", 40, {}, [1, 2] * 7)
+    wisk16.flags, wisk16.sub_type, wisk16.st, wisk16.sar = {"type3Fw30Mode1"}, 1, 1, 10
+    wisk16.intervals[1] = Interval(n=3)
+    wisk16.header = "Temp."
+    out.append(wisk16)
+    # Model 4 from firmware 14: interval 1 normal with a burst of 10, interval 2 three
+    # temperatures stored in pairs.
+    ulvo = Case("model4_burst", 4, 14, "C0004", 200, {}, [1, 2] * 7)
+    ulvo.intervals[0].burst = 1
+    ulvo.intervals[1] = Interval(kind=1, n=3)
+    ulvo.sar, ulvo.header, ulvo.p1, ulvo.p2 = 10, "Temp.  Depth", "Temp.", "Depth"
+    out.append(ulvo)
+    # Model 13 from firmware 10 (its charges 0.023): interval 2 two depths with both at the second.
+    tisk = Case("model13_tisk", 13, 10, "N0013", 60, {}, [1, 2] * 7)
+    tisk.intervals[1] = Interval(kind=2, n=2, g=2)
+    tisk.sar, tisk.header, tisk.p1, tisk.p2 = 10, "Temp.  Depth", "Temp.", "Depth"
+    out.append(tisk)
+    # Model 2 at firmware 21 in the pasteurisation edition (charges x 4, a battery of 42500 µAh):
+    # interval 2 two pressures with both at the second.
+    vessa = Case("model2_pasteurisation", 2, 21, "M0002", 60, {}, [1, 2] * 7)
+    vessa.edition = 2
+    vessa.bel_ini = vessa.bel = battery_life(2, 21, 2)
+    vessa.intervals[1] = Interval(kind=2, n=2, g=2)
+    vessa.sar, vessa.header, vessa.p1, vessa.p2 = 10, "Temp.  Press.", "Temp.", "Press."
+    out.append(vessa)
+    # Model 37 in water of 40 °C, steps 1 and 2: interval 2 two temperatures with both at the second.
+    dremo = Case("model37_warm_water", 37, 5, "D0037", 60, {}, [1, 2] + [0] * 12)
+    dremo.dremo_temperature = 40
+    dremo.intervals[1] = Interval(kind=1, n=2, g=2)
+    dremo.sar, dremo.header, dremo.p1, dremo.p2 = 10, "Temp.  Depth", "Temp.", "Depth"
+    out.append(dremo)
+    return out
+
+
 def write(path, lines):
     path.write_bytes("".join(line + "\r\n" for line in lines).encode("latin-1"))
 
@@ -940,8 +1607,12 @@ def main() -> int:
         files[f"nms_{c.name}.NMS"] = nms_text(c)
         if c.model == 3:
             files[f"rdt_{c.name}.RDT"] = rdt_text(c, {"baud": 4800, "multiple": True, "tag_image_lines": []})
-    for c in heart_rate_cases() + radio_temperature_cases() + activity_cases() + logic_cases():
+    for c in heart_rate_cases() + radio_temperature_cases() + activity_cases() + logic_cases() + family_cases():
         files[f"nms_{c.name}.NMS"] = nms_text(c, simulation_only=True)
+        if c.name in IMAGES:
+            c.image = IMAGES[c.name]
+            files[f"rdt_{c.name}.RDT"] = rdt_text(c, {"baud": 38400, "multiple": c.model not in ALT,
+                                                       "tag_image_lines": []})
     differences = 0
     for name, (lines, sim) in files.items():
         path = HERE / name

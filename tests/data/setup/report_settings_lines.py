@@ -34,7 +34,17 @@ MODELS = {
     0: ("Tarvik Zell", "Temperature", 1.5, 255, 255, 255, True, False),
     3: ("QBX Wisk", "Temperature & Pressure", 3.0, 11, 17, 20, False, True),
     28: ("PT Hessal", "Temperature, Pressure & Light", 8.0, 1, 1, 1, False, False),
+    31: ("Tarvik LC", "Load & Tension", 1.5, 255, 255, 255, True, False),
+    10: ("QBX compass", "Temperature, Pressure, Compass (X,Y)", 6.0, 255, 255, 255, False, True),
+    27: ("Tarvik TD", "Temperature & Pressure", 4.0, 1, 1, 1, False, False),
+    6: ("QBX GPS", "Temperature, Pressure & GPS", 4.0, 255, 255, 255, False, False),
+    35: ("Tarvik tilt", "Temperature, Pressure, 3D-Tilt", 10.0, 1, 1, 1, False, False),
+    19: ("QBX Wisk-HRT", "Heart Rate & Temperature", 3.0, 1, 1, 1, False, True),
 }
+# The heart-rate setting of the heart-rate definitions.
+HEART_SETTINGS = {"model19_g2": 5}
+# The GPS fixes and special intervals scheduled of a GPS definition: lines of the .NMS settings.
+GPS_SCHEDULES = {"model6_gps": (3, 2)}
 
 
 def word(image, r):
@@ -77,25 +87,108 @@ def centred(text, width=22):
 
 
 def mode_text(model, options):
-    # Only the branches of the models used here (3: temperature and depth).
+    # Only the branches of the models used here (3: temperature and depth; 10: compass; 19: heart rate).
     if not options & 0x08:
-        return centred("TD normal")
+        return centred({10: "TD-Compass normal", 19: "Normal (T + HR)"}.get(model, "TD normal"))
+    if model == 19:
+        return centred("T as primary")
     if options & 0x10:
-        return centred("P as primary")
+        return centred("Compass as primary" if model == 10 else "P as primary")
     return centred("T as primary" if model in (2, 3, 4, 12, 13) else "TD as primary")
+
+
+# The burst counts of the Tarvik models with bursts and the options bits that choose them.
+BURST_PATTERNS = {27: ([0, 5, 10, 20], [0, 16, 32, 48]), 42: ([0, 5, 10, 20], [0, 16, 32, 48]),
+                  35: ([0, 5, 10, 20, 50, 100], [0, 16, 32, 48, 64, 80]),
+                  39: ([0, 5, 10, 20, 50, 100], [0, 16, 32, 48, 64, 80])}
+
+
+def burst_text(model, options):
+    """The burst size of an interval's options byte: the last burst whose bits are all set."""
+    counts, patterns = BURST_PATTERNS[model]
+    index = max(i for i, bits in enumerate(patterns) if options & bits == bits)
+    size = counts[index]
+    return f"{size:8d}x " if size > 0 else " " * 10
+
+
+def gps_options_text(options):
+    """GPS as primary, the special interval, and what a good fix changes."""
+    return (("On        " if options & 0x08 else "Off       ") +
+            ("No       " if not options & 0x10 else "Once     " if options & 0x80 else "Yes      ") +
+            ("Swap P & S     " if options & 0x40 else "Stop GPS meas. " if options & 0x20 else "Continue as is"))
 
 
 def period(h, m, s, count):
     return f"{h:02d}:{m:02d}:{s:02d}  x  {count:5d}"
 
 
-def settings_block(model, version, image, sequence, start, kind):
+# The heart-rate models: the options bits and headers of their feature columns (saving the ECG,
+# from its firmware the long ECG buffer), the register of their sampling word.
+HEART_MODELS = {19, 22, 25, 32, 33, 38, 41, 44}
+BIG_BUFFER_FROM = {19: 30, 22: 30, 25: 31, 32: 31, 33: 31, 38: 1, 41: 1, 44: 1}
+HEART_TARGETS = [80, 100, 125, 150, 200, 300, 400, 500, 600, 700, 800, 800]
+HEART_FILTER_NAMES = [
+    " 80Hz  Fish [7.5s]", "100Hz  Fish [6s]", "125Hz  Fish [5s]", "150Hz  Large animals [4s]",
+    "200Hz  Large animals [3s]", "300Hz  Large Animals [2s]", "400Hz  Ferrets/Rabbits > 1kg [1.5s]",
+    "500Hz  Ferrets/Rabbits < 1kg [1.2s]", "600Hz  Rodents > 500g [1s]", "700Hz  Rodents > 300g [0.85s]",
+    "800Hz  Rodents < 300g [0.75s]", "----  Default Import Filter [----]",
+    " 80Hz  Fish [7.5s / 18.8s]", "100Hz  Fish [6s / 15s]", "125Hz  Fish [5s / 12s]",
+    "150Hz  Large animals [4s / 10s]", "200Hz  Large animals [3s / 7.5s]", "300Hz  Large Animals [2s / 5.0s]",
+    "400Hz  Ferrets/Rabbits > 1kg [1.5s / 3.8s]", "500Hz  Ferrets/Rabbits < 1kg [1.2s / 3.0s]",
+    "600Hz  Rodents > 500g [1s / 2.5s]", "700Hz  Rodents > 300g [0.85s / 2.1s]",
+    "800Hz  Rodents < 300g [0.75s / 1.9s]", "----  Default Import Filter [----]"]
+
+
+def features(model, version):
+    """(header, options bits) of the feature columns the recorder has, outside production mode."""
+    out = []
+    if model in HEART_MODELS:
+        out.append((" Save-ECG ", 0x10))
+    if model == 14 and version > 4:
+        out.append((" NoAccFilter", 0x20))
+    if model in (20, 22):
+        out.append((" Blink on TX", 0x80))
+    if model == 22:
+        out.append((" RF", 0x20))
+    if version >= BIG_BUFFER_FROM.get(model, 255):
+        out.append((" Long-ECG", 0x40))
+    return out
+
+
+def feature_values(model, version, options):
+    text = ""
+    for header, bits in features(model, version):
+        mark = [" "] * len(header)
+        if options & bits == bits:
+            mark[len(header) // 2] = "x"
+        text += "".join(mark)
+    return text
+
+
+def heart_lines(model, version, image, setting):
+    """The heart filter of the definition's setting (no correction filter chosen)."""
+    name = HEART_FILTER_NAMES[setting - 1 + (12 if version >= BIG_BUFFER_FROM.get(model, 255) else 0)]
+    actual = word(image, 141 if model in (32, 38, 41, 44) else 201)
+    return ["\tHeart filter def.: " + name, f"\tHeart filter target frequency: {HEART_TARGETS[setting - 1]}",
+            f"\tHeart filter actual frequency: {actual}", ""]
+
+
+def settings_block(model, version, image, sequence, start, kind, heart_setting=None):
     _, _, _, mso, rst, _, alt, prim_sec = MODELS[model]
     h1 = h2 = u = ""
-    if prim_sec:
-        h1, h2, u = "  Secondary     TD-P/S           ", "  x primary     Selection ", "-" * 33
+    if model == 6:
+        h1 = "  Secondary       GPS     --------- After GOOD -------"
+        h2, u = "  x primary     Primary   Do SI   Change interval def.", "-" * 55
+    elif prim_sec:
+        h1 = "  Secondary     TH-P/S           " if model in (19, 22, 25, 32, 33, 44) else "  Secondary     TD-P/S           "
+        h2, u = "  x primary     Selection ", "-" * 33
+    elif model in BURST_PATTERNS:
+        h1, u = "     Burst", "-" * 10
     h2 = h2.ljust(len(h1))
     h1 = h1.ljust(len(h2))
+    for header, _ in features(model, version):
+        h1 += header
+        h2 = h2.ljust(len(h1))
     u = u.ljust(len(h1), "-")
     lines = ["", "\tMeasurement start time     : " + start, SEP_SHORT, "",
              "\tMeasurement settings:  [dd:hh:mm:ss] x number" + h1,
@@ -112,7 +205,15 @@ def settings_block(model, version, image, sequence, start, kind):
             lines.append("\tStart delay          : " + "    " + "00:00:00")
 
     def value_text(options, secondary):
-        return f"    {secondary:3d}    " + mode_text(model, options) if prim_sec else ""
+        if model == 6:
+            text = f"    {secondary:3d}           " + gps_options_text(options)
+        elif prim_sec:
+            text = f"    {secondary:3d}    " + mode_text(model, options)
+        elif model in BURST_PATTERNS:
+            text = burst_text(model, options)
+        else:
+            text = ""
+        return text + feature_values(model, version, options)
 
     used = {1, 2} if alt else set(sequence)
     options, h, m, s, secondary, count = slot(model, version, image, 1)
@@ -128,7 +229,13 @@ def settings_block(model, version, image, sequence, start, kind):
             if n in used:
                 lines.append(f"\t{n}. interval period   :     " + period(h, m, s, count) +
                              value_text(options, secondary))
+        if model == 6:
+            # No width is given for the special interval's count: it is written plainly.
+            h, m, sec = word(image, 166), image.get(168, 0), image.get(169, 0)
+            lines.append(f"\tSpecial Interval (SI)  :    {h:02d}:{m:02d}:{sec:02d}  x  {word(image, 170)}")
         lines += ["", "\tMeasurement interval sequence: " + "-".join(str(step) for step in sequence)]
+    if model in HEART_MODELS:
+        lines += [""] + heart_lines(model, version, image, heart_setting)
     lines.append("")
     return lines
 
@@ -158,6 +265,96 @@ def nms_recorder_lines(model, version, name, memory):
             f"\tRecorder memory(Meas./Byte): {round(memory / per)} / {memory}"]
 
 
+# The recorder lines of the further models: display name, channels text, bytes per measurement
+# and the firmware from which the MSO and the RST layouts apply (255: never).
+RECORDER_MODELS = {
+    0: ("Tarvik Zell", "Temperature", 1.5, 255, 255),
+    2: ("QBX Vessa", "Temperature & Pressure", 3.0, 255, 255),
+    3: ("QBX Wisk", "Temperature & Pressure", 3.0, 11, 17),
+    4: ("QBX Ulvo", "Temperature & Pressure", 3.0, 255, 255),
+    13: ("QBX Tisk", "Temperature & Pressure", 3.0, 3, 255),
+    37: ("QBX Dremo", "Temperature & Pressure", 4.0, 1, 1),
+    5: ("QBX CTD", "Temperature, Pressure & Conductivity", 4.5, 255, 255),
+    6: ("QBX GPS", "Temperature, Pressure & GPS", 4.0, 255, 255),
+    7: ("QBX logic", "Temperature & Pressure", 3.125, 255, 255),
+    10: ("QBX compass", "Temperature, Pressure, Compass (X,Y)", 6.0, 255, 255),
+    14: ("QBX tilt", "Temperature, Pressure, 3D-Tilt", 9.0, 255, 255),
+    16: ("QBX magnetic", "Temperature, Pressure, Magnetic&3DTilt", 15.0, 255, 255),
+    19: ("QBX Wisk-HRT", "Heart Rate & Temperature", 3.0, 1, 1),
+    21: ("Tarvik CTD", "Temperature, Pressure & Conductivity", 8.0, 1, 1),
+    22: ("QBX WiskRF-HRT", "Heart Rate & Temperature", 3.0, 1, 1),
+    23: ("QBX TiskRF-T", "Temperature", 1.5, 1, 1),
+    25: ("QBX Vessa-HRT", "Heart Rate & Temperature", 3.0, 1, 1),
+    27: ("Tarvik TD", "Temperature & Pressure", 4.0, 1, 1),
+    29: ("Krest-Tx", "Temperature & Pressure", 4.0, 1, 1),
+    31: ("Tarvik LC", "Load & Tension", 1.5, 255, 255),
+    32: ("QBX Ulvo-HRT ACT", "Activity, Heart Rate & Temperature", 9.0, 1, 1),
+    33: ("QBX Ulvo-HRT", "Heart Rate & Temperature", 3.0, 1, 1),
+    34: ("QBX Ulvo-ACT", "Activity & Temperature", 7.5, 1, 1),
+    35: ("Tarvik tilt", "Temperature, Pressure, 3D-Tilt", 10.0, 1, 1),
+    39: ("Tarvik compass", "Temp., Press., 3D-Tilt, Compass", 30.0, 1, 1),
+    40: ("QBX Wisk-ACT", "Activity & Temperature", 20.0, 1, 1),
+    41: ("QBX Ulvo-HRT ACT G2", "Activity, Heart Rate & Temperature", 21.0, 1, 1),
+    42: ("Tarvik Zell USB", "Temperature", 2.0, 1, 1),
+    44: ("QBX UlvoAT-HRT", "Heart Rate & Temperature", 3.0, 1, 1),
+}
+SUB_TYPE_SUFFIXES = ["", "-T", "-P", "QBX CT", "Tarvik CT"]
+
+
+def recorder_lines(model, version, name, memory, flags=(), sensor_mode=0):
+    """The recorder lines of the .NMS; sensor_mode is that of an active sub-type, 0 when none is."""
+    title, measures, per, mso, rst = RECORDER_MODELS[model]
+    if model == 0 and "type0Fw22" in flags:
+        per = 2.0
+    if sensor_mode:
+        entry = SUB_TYPE_SUFFIXES[sensor_mode]
+        alone = (model, sensor_mode) in ((5, 3), (21, 4))
+        title = entry if alone else title + entry
+        measures = ("Temperature and Conductivity" if sensor_mode == 3 else
+                    "Pressure only" if sensor_mode == 2 else "Temperature only")
+        per = 3.0 if sensor_mode == 3 else 2.0 if model == 37 or "type3Fw30Mode1" in flags else 1.5
+    suffix = ("16" if model == 3 and "type3Fw30Mode1" in flags else
+              " (G2)" if model == 19 and "type19Fw30" in flags else
+              " recharge" if model in (27, 35, 39, 42) and "rechargeable" in flags else "")
+    text = (str(version) + ("/MSO" if version >= mso else "") + ("/RST" if version >= rst else "") +
+            (" /HighRes" if model == 0 and "type0Fw22" in flags else ""))
+    return ["\tRecorder type              : " + title + suffix,
+            "\tRecorder version           : " + text,
+            "\tRecorder number            : " + name,
+            "\tRecorder measures          : " + measures,
+            f"\tRecorder memory(Meas./Byte): {round(memory / per)} / {memory}"]
+
+
+# golden, model, firmware, recorder, memory bytes, firmware variants, sub-type sensor mode
+RECORDER_CASES = [
+    ("model22_heart_rate_rf", 22, 15, "H0222", 40000, (), 0),
+    ("model44_heart_rate_acoustic", 44, 20, "A0444", 20000, (), 0),
+    ("model33_continuous_heart_rate", 33, 20, "V0333", 200000, (), 0),
+    ("model41_heart_rate_activity", 41, 20, "W0441", 100000, (), 0),
+    ("model23_radio_temperature", 23, 10, "R0233", 400, (), 0),
+    ("model40_activity", 40, 5, "K0400", 60000, (), 0),
+    ("model7_logic", 7, 5, "L0007", 1000, (), 0),
+    ("model5_conductivity", 5, 20, "Q0005", 60, (), 3),
+    ("model21_tarvik_ctd", 21, 5, "D0021", 100, (), 4),
+    ("model42_bursts", 42, 1, "F0042", 200, (), 0),
+    ("model35_new_tilt", 35, 23, "G0035", 5000, (), 0),
+    ("model35_old_charged", 35, 20, "G0036", 3000, ("rechargeable",), 0),
+    ("model39_compass", 39, 5, "H0039", 600, (), 0),
+    ("model14_tilt_burst", 14, 5, "K0014", 300, (), 0),
+    ("model16_old_magnetic", 16, 3, "K0016", 200, (), 0),
+    ("model29_transmitter", 29, 5, "M0029", 60, (), 0),
+    ("model32_heart_activity", 32, 31, "N0032", 6000, (), 0),
+    ("model34_activity", 34, 31, "P0034", 150, (), 0),
+    ("model19_g2", 19, 30, "S0019", 20000, ("type19Fw30",), 0),
+    ("model25_heart_rate", 25, 1, "V0025", 10000, (), 0),
+    ("model0_high_resolution", 0, 22, "T0022", 20, ("type0Fw22",), 0),
+    ("model3_sixteen_bit", 3, 30, "U0030", 40, ("type3Fw30Mode1",), 1),
+    ("model4_burst", 4, 14, "C0004", 200, (), 0),
+    ("model13_tisk", 13, 10, "N0013", 60, (), 0),
+    ("model2_pasteurisation", 2, 21, "M0002", 60, (), 0),
+    ("model37_warm_water", 37, 5, "D0037", 60, (), 0),
+]
+
 START = "2024-01-01 12:00:00"
 ALTERNATE = [1, 2] * 7
 TAG = {"run mode": 1, "surfaced": True, "bulk": (72, 3), "stat": (6, 2), "light": (2, 1),
@@ -173,20 +370,59 @@ CASES = [
     ("model3_battery_runs_out", 3, 15, "U0456", 12000,
      {67: 0xA0, 68: 0x05, 71: 1, 73: 0x18, 74: 0xA0, 75: 0x05, 76: 2, 78: 2}, ALTERNATE, None),
     ("model28_tag_pops_up", 28, 1, "Z0789", 24000, {67: 1, 71: 1}, [1] * 14, TAG),
+    # Oldest layout of the two-interval models: interval 2 of count 3.
+    ("model31_load_cell", 31, 1, "C0031", 30, {69: 1, 71: 1, 77: 1, 79: 3}, ALTERNATE, None),
+    # Oldest layout: interval 2 compass as primary (options bits 3 and 4) with a secondary
+    # measurement every second, count 2.
+    ("model10_compass", 10, 5, "K0010", 100,
+     {69: 1, 71: 1, 73: 0x18, 75: 2, 76: 1, 78: 2, **{114 + n: 1 if n % 2 else 2 for n in range(1, 15)}},
+     ALTERNATE, None),
+    # Newest layout (16-bit minutes in slot bytes 1..2, count in 5..6): interval 1 a burst of 10
+    # (options 0x20) twice, interval 2 a burst of 20 (0x30) once, interval 3 three single ones.
+    ("model27_bursts", 27, 15, "E0027", 700,
+     {66: 0x20, 67: 1, 71: 2, 73: 0x30, 74: 1, 78: 1, 81: 1, 85: 3, 115: 1, 116: 2, 117: 3},
+     [1, 2, 3] + [0] * 11, None),
+    # Oldest layout (hours, secondary count, minutes, seconds, count): interval 1 normal with a fix
+    # at every second measurement; interval 2 GPS as primary with the special interval, stopping the
+    # GPS after a good fix (options 0x38), every measurement; the special interval of 30 s, 5 times.
+    ("model6_gps", 6, 15, "J0006", 400,
+     {68: 2, 69: 1, 71: 2, 73: 0x38, 75: 1, 76: 1, 78: 1, 169: 30, 170: 5,
+      **{114 + n: 1 if n % 2 else 2 for n in range(1, 15)}}, ALTERNATE, None),
+    # Newest layout, the older tilt firmware: bursts of 20 and 100 (options 0x30 and 0x50, with the
+    # tilt-only bit 0x04); recharged three times, last on 15 June 2024.
+    ("model35_old_charged", 35, 20, "G0036", 3000,
+     {33: 3, 35: 15, 36: 6, 37: 24, 66: 0x34, 67: 1, 71: 1, 73: 0x54, 74: 1, 78: 1,
+      **{114 + n: 1 if n % 2 else 2 for n in range(1, 15)}}, ALTERNATE, None),
+    # Newest layout, hourly: interval 1 normal with its ECG saved in the long buffer (options 0x50),
+    # interval 2 temperature as primary (0x08) with a heart rate every second, count 4; steps 1 and 2;
+    # the sampling word of setting 5 (201 Hz) in registers 201..202.
+    ("model19_g2", 19, 30, "S0019", 20000,
+     {66: 0x50, 67: 60, 71: 1, 73: 0x08, 74: 60, 77: 2, 78: 4, 115: 1, 116: 2, 201: 201},
+     [1, 2] + [0] * 12, None),
 ]
 
 
 def main() -> None:
     blocks = []
+    # Recorders whose recorder lines have a block of their own (firmware variants, sub-types).
+    own = {case[0] for case in RECORDER_CASES}
     for name, model, version, recorder, memory, image, sequence, tag in CASES:
         tag_lines = tag_block(tag) if tag else []
-        nms = (nms_recorder_lines(model, version, recorder, memory) + tag_lines +
-               settings_block(model, version, image, sequence, START, "NMS"))
-        rdt = settings_block(model, version, image, sequence, START, "RDT")
+        head = [] if name in own else nms_recorder_lines(model, version, recorder, memory)
+        heart = HEART_SETTINGS.get(name)
+        nms = (head + tag_lines +
+               settings_block(model, version, image, sequence, START, "NMS", heart))
+        if name in GPS_SCHEDULES:
+            fixes, special = GPS_SCHEDULES[name]
+            nms += [f"\tGPS mesurements scheduled  : {fixes}", f"\tSI Scheduled               : {special}"]
+        rdt = settings_block(model, version, image, sequence, START, "RDT", heart)
         blocks.append(f"[nms_{name}.NMS]\n" + "".join(line + "\n" for line in nms))
         blocks.append(f"[rdt_{name}.RDT]\n" + "".join(line + "\n" for line in rdt))
         if tag:
             blocks.append(f"[rdt_{name}.RDT]\n" + "".join(line + "\n" for line in tag_lines))
+    for name, model, version, recorder, memory, flags, sensor_mode in RECORDER_CASES:
+        lines = recorder_lines(model, version, recorder, memory, flags, sensor_mode)
+        blocks.append(f"[nms_{name}.NMS]\n" + "".join(line + "\n" for line in lines))
     Path(__file__).with_name("report_settings_lines.txt").write_text("".join(blocks))
 
 
