@@ -411,8 +411,10 @@ void TDataChartFrame::LoadData2Series() {
     if (rows > from) data_->CopyNullMarks(i, from, rows, marks.data() + from);
     series_[static_cast<size_t>(i)]->SetView({x, y, marks, rows});
   }
+  const int before = loadedRows_;
   loadedRows_ = rows;
   model_->Reload();
+  GrowColumnsToRows(before, rows);
   tablePanel_->Reloaded();
   if (bottomAuto_) RescaleBottomToData();
   if (verticalAuto_) RescaleVerticalToData();
@@ -800,6 +802,30 @@ int TDataChartFrame::ColumnTextWidth(int column) const {
     width = std::max(width, fm.horizontalAdvance(QString::fromStdString(text)) + 12);
   }
   return width;
+}
+
+// The rows that came since the last load (an online window's readings) widen the shown columns
+// their values no longer fit; the full table widens with them at the end of the load.
+void TDataChartFrame::GrowColumnsToRows(int from, int to) {
+  if (FColumnWitdh.size() != series_.size() || from >= to) return;  // at creation InitColumnWidths measures
+  const QFontMetrics fm(table_->font());
+  const QFontMetrics header(table_->horizontalHeader()->font());
+  for (int i = 0; i < SeriesCount(); ++i) {
+    const int column = i + DataTableModel::kFirstDataColumn;
+    if (table_->columnWidth(column) == 0) continue;  // hidden: nothing of it is shown
+    const SeriesPlottable* s = series_[static_cast<size_t>(i)];
+    const RangeExtremes e = s->Summary().Extremes(s->View(), from, to - 1);
+    if (e.count == 0) continue;
+    int& known = FColumnWitdh[static_cast<size_t>(i)];
+    int width = std::max(known, header.horizontalAdvance(model_->ColumnCaption(column)) + 12);
+    for (double value : {e.max, e.min}) {
+      const std::string text = FormatDecimals(value, FDecimals[static_cast<size_t>(i)], settings_.decimalSeparator);
+      width = std::max(width, fm.horizontalAdvance(QString::fromStdString(text)) + 12);
+    }
+    if (width == known) continue;
+    known = width;
+    table_->setColumnWidth(column, width);
+  }
 }
 
 void TDataChartFrame::ShowTableColumn(int column) {

@@ -219,6 +219,7 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   // The width a column takes when shown: wide enough for its caption and its texts.
   int ColumnTextWidth(int column) const;
   void ShowTableColumn(int column);
+  void GrowColumnsToRows(int from, int to);
   void ColumnPopPopup();
   void ColumnPopItemClick(int column, bool shown);
   void ArrangeCustomAxes();
