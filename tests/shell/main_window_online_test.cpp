@@ -18,6 +18,7 @@
 #include "calibration/ui/sensor_definition_forms.h"
 #include "core/checksum.h"
 #include "core/current_logger.h"
+#include "data/ui/active_series_list.h"
 #include "data/ui/data_chart_frame.h"
 #include "data/ui/data_chart_window.h"
 #include "data/ui/data_table_model.h"
@@ -134,6 +135,26 @@ TEST_F(MainWindowOnlineTest, TheLiveTableShownCompletelyHoldsTheReadingsColumns)
   const QFontMetrics fm(table->font());
   for (int c = DataTableModel::kFirstDataColumn; c < columnCount; ++c)
     EXPECT_GT(table->columnWidth(c), fm.horizontalAdvance(chart->TableModel()->CellText(1, c))) << c;
+}
+
+// "Series" confirmed before the first reading shows the reading columns (sized to their texts),
+// and they stay in sight as the readings arrive; before, they went to no width for good.
+TEST_F(MainWindowOnlineTest, TheSeriesListConfirmedBeforeTheFirstReadingKeepsTheReadingColumns) {
+  Connect(TarvikTDNr);
+  window->action(MenuId::RecorderOnline)->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_NE(frame->Chart(), nullptr);
+  TDataChartFrame* chart = frame->Chart()->Frame();
+  chart->CommandDialogs().showSeriesList = [](TActiveSeriesListForm&) { return int(QDialog::Accepted); };
+  chart->findChild<QAction*>(QStringLiteral("SeriesBtn"))->trigger();
+  frame->Execute();
+  ASSERT_TRUE(test::DeliverPostedEvents());
+  QTableView* table = chart->Table();
+  const QFontMetrics fm(table->font());
+  ASSERT_GT(chart->TableModel()->columnCount(), DataTableModel::kFirstDataColumn);
+  for (int c = DataTableModel::kFirstDataColumn; c < chart->TableModel()->columnCount(); ++c)
+    EXPECT_GT(table->columnWidth(c), fm.horizontalAdvance(chart->TableModel()->CellText(0, c))) << c;
 }
 
 // Exit before the first reading closes the chart with the frame (an empty chart would show
