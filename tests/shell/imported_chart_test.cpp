@@ -108,6 +108,17 @@ TEST_F(ImportedChartTest, ANumberedStyleDataFileTakesTheBlockOfItsConversionRepo
   EXPECT_EQ(ImportedBox(dir / "M132.DAT"), QString());
 }
 
+// After a change to a recorder type without pasteurisation its data file shows no box: the block
+// the pasteurisation recorder's file left is not carried over to the next chart.
+TEST_F(ImportedChartTest, AFileOfAnotherRecorderTypeShowsNoBoxOfTheFileBefore) {
+  WriteNumberedStyleFile(dir / "M134.DAT");
+  fs::copy_file(kGolden + "pasteurisation.CIT", dir / "M134.CIT");
+  EXPECT_EQ(ImportedBox(dir / "M134.DAT"), kReportBox);
+  window->mainForm()->SelectRecorderType(TarvikTDNr, false);
+  WriteNumberedStyleFile(dir / "M135.DAT");
+  EXPECT_EQ(ImportedBox(dir / "M135.DAT"), QString());
+}
+
 // View > Data Trend and Table > Data file (DAT) > Previous: the chosen file of a pasteurisation
 // recorder shows the block of its conversion report as well.
 TEST_F(ImportedChartTest, ThePreviousDataFileOfAPasteurisationRecorderShowsTheBoxOfItsReport) {
