@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QMenu>
+#include <QTableView>
 #include <qcustomplot.h>
 
 #include <filesystem>
@@ -20,7 +24,9 @@
 #include "data/ui/histogram_window.h"
 #include "data/ui/data_chart_frame.h"
 #include "data/ui/tabular_forms.h"
+#include "data/ui/windowed_table.h"
 #include "main_window_fixture.h"
+#include "posted_events.h"
 #include "qt_app.h"
 #include "shell/ui/main_window.h"
 
@@ -100,6 +106,17 @@ TEST_F(ImportedChartTest, ANumberedStyleDataFileTakesTheBlockOfItsConversionRepo
   // Without a report the next file shows no box.
   WriteNumberedStyleFile(dir / "M132.DAT");
   EXPECT_EQ(ImportedBox(dir / "M132.DAT"), QString());
+}
+
+// After a change to a recorder type without pasteurisation its data file shows no box: the block
+// the pasteurisation recorder's file left is not carried over to the next chart.
+TEST_F(ImportedChartTest, AFileOfAnotherRecorderTypeShowsNoBoxOfTheFileBefore) {
+  WriteNumberedStyleFile(dir / "M134.DAT");
+  fs::copy_file(kGolden + "pasteurisation.CIT", dir / "M134.CIT");
+  EXPECT_EQ(ImportedBox(dir / "M134.DAT"), kReportBox);
+  window->mainForm()->SelectRecorderType(TarvikTDNr, false);
+  WriteNumberedStyleFile(dir / "M135.DAT");
+  EXPECT_EQ(ImportedBox(dir / "M135.DAT"), QString());
 }
 
 // View > Data Trend and Table > Data file (DAT) > Previous: the chosen file of a pasteurisation
@@ -184,6 +201,64 @@ TEST_F(ImportedChartTest, SavingAZoomedWindowOfRowsThatShareANumberTakesExactlyT
   EXPECT_EQ(rows[1], "1;02.01.2024 12:00:15.000;;;;600;0;800;0;0\r");
   EXPECT_EQ(rows[2], "1;02.01.2024 12:00:30.000;;;;0;-600;800;0;0\r");
   EXPECT_EQ(messages.size(), 2u);
+}
+
+// A right click on the table's rows or captions opens its column menu: every column but the
+// marker, checked while shown. "Time" unchecked hides the column and the full table narrows by
+// its width; checked again, the column comes back sized to its text and the table widens again.
+TEST_F(ImportedChartTest, TheTablesColumnMenuHidesAColumnAndShowsItAgainSizedToItsText) {
+  fs::copy_file(kGolden + "M130.DAT", dir / "M130.DAT");
+  TDataChartFrame* frame = Imported(dir / "M130.DAT", "M130");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(test::DeliverPostedEvents());  // the full table once the page is shown
+  QTableView* table = frame->Table();
+  const int full = frame->TableWidth();
+  const int timeWidth = table->columnWidth(2);
+  ASSERT_GT(timeWidth, 0);
+  ASSERT_EQ(frame->TablePanel()->width(), full);
+
+  struct Opened {
+    QStringList texts;
+    QStringList checked;
+    QAction* time = nullptr;
+  };
+  const auto rightClick = [](QWidget* on) {
+    const QPoint at(5, 5);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, on->mapToGlobal(at));
+    QApplication::sendEvent(on, &click);
+    Opened opened;
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return opened;
+    for (QAction* item : menu->actions()) {
+      opened.texts << item->text();
+      if (item->isChecked()) opened.checked << item->text();
+      if (item->text() == QStringLiteral("Time")) opened.time = item;
+    }
+    menu->close();
+    return opened;
+  };
+  QStringList columns;
+  for (int c = 1; c < table->model()->columnCount(); ++c)
+    columns << table->model()->headerData(c, Qt::Horizontal).toString();
+  ASSERT_GT(columns.size(), 2);
+
+  Opened opened = rightClick(table->viewport());
+  EXPECT_EQ(opened.texts, columns);
+  EXPECT_EQ(opened.checked, columns);
+  ASSERT_NE(opened.time, nullptr);
+  opened.time->trigger();
+  EXPECT_EQ(table->columnWidth(2), 0);
+  EXPECT_EQ(frame->TableWidth(), full - timeWidth);
+  EXPECT_EQ(frame->TablePanel()->width(), full - timeWidth);
+
+  opened = rightClick(table->horizontalHeader()->viewport());
+  EXPECT_EQ(opened.texts, columns);
+  EXPECT_FALSE(opened.checked.contains(QStringLiteral("Time")));
+  ASSERT_NE(opened.time, nullptr);
+  opened.time->trigger();
+  EXPECT_EQ(table->columnWidth(2), timeWidth);
+  EXPECT_EQ(frame->TableWidth(), full);
+  EXPECT_EQ(frame->TablePanel()->width(), full);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
 
 #include <fstream>
 #include <functional>
@@ -18,11 +19,17 @@
 #include "calibration/ui/sensor_definition_forms.h"
 #include "core/checksum.h"
 #include "core/current_logger.h"
+#include "data/ui/active_series_list.h"
+#include "data/ui/data_chart_frame.h"
+#include "data/ui/data_chart_window.h"
+#include "data/ui/data_table_model.h"
 #include "data/ui/tabular_forms.h"
+#include "data/ui/windowed_table.h"
 #include "devices/ui/online_recorder_frame.h"
 #include "file_lines.h"
 #include "main_window_fixture.h"
 #include "modal_answer.h"
+#include "posted_events.h"
 
 namespace velmora {
 namespace {
@@ -124,6 +131,50 @@ TEST_F(MainWindowOnlineTest, TheOnlineItemStartsTheFrameOfTheRecorderType) {
   EXPECT_TRUE(window->action(MenuId::Recorder)->isEnabled());
   EXPECT_TRUE(window->action(MenuId::RecorderDisconnect)->isEnabled());
   EXPECT_FALSE(link.Form2.gShowComErrors.load());
+}
+
+// The live chart starts with no rows: its table's reading columns take the width of the first
+// readings, and the table shown completely holds every column rather than ending after "Time".
+TEST_F(MainWindowOnlineTest, TheLiveTableShownCompletelyHoldsTheReadingsColumns) {
+  Connect(TarvikTDNr);
+  window->action(MenuId::RecorderOnline)->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_NE(frame->Chart(), nullptr);
+  frame->Execute();
+  frame->Execute();
+  ASSERT_TRUE(test::DeliverPostedEvents());  // the chart's full table once it is shown
+  TDataChartFrame* chart = frame->Chart()->Frame();
+  QTableView* table = chart->Table();
+  const int columnCount = chart->TableModel()->columnCount();
+  ASSERT_GT(columnCount, DataTableModel::kFirstDataColumn);
+  int columns = 0;
+  for (int c = 0; c < columnCount; ++c) columns += table->columnWidth(c);
+  EXPECT_GE(chart->TableWidth(), columns);
+  EXPECT_EQ(chart->TablePanel()->width(), chart->TableWidth());
+  const QFontMetrics fm(table->font());
+  for (int c = DataTableModel::kFirstDataColumn; c < columnCount; ++c)
+    EXPECT_GT(table->columnWidth(c), fm.horizontalAdvance(chart->TableModel()->CellText(1, c))) << c;
+}
+
+// "Series" confirmed before the first reading shows the reading columns (sized to their texts),
+// and they stay in sight as the readings arrive; before, they went to no width for good.
+TEST_F(MainWindowOnlineTest, TheSeriesListConfirmedBeforeTheFirstReadingKeepsTheReadingColumns) {
+  Connect(TarvikTDNr);
+  window->action(MenuId::RecorderOnline)->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_NE(frame->Chart(), nullptr);
+  TDataChartFrame* chart = frame->Chart()->Frame();
+  chart->CommandDialogs().showSeriesList = [](TActiveSeriesListForm&) { return int(QDialog::Accepted); };
+  chart->findChild<QAction*>(QStringLiteral("SeriesBtn"))->trigger();
+  frame->Execute();
+  ASSERT_TRUE(test::DeliverPostedEvents());
+  QTableView* table = chart->Table();
+  const QFontMetrics fm(table->font());
+  ASSERT_GT(chart->TableModel()->columnCount(), DataTableModel::kFirstDataColumn);
+  for (int c = DataTableModel::kFirstDataColumn; c < chart->TableModel()->columnCount(); ++c)
+    EXPECT_GT(table->columnWidth(c), fm.horizontalAdvance(chart->TableModel()->CellText(0, c))) << c;
 }
 
 // Exit before the first reading closes the chart with the frame (an empty chart would show

@@ -46,7 +46,10 @@ void TDataChartFrame::SeriesBtnClick() {
       const bool active = active_[static_cast<size_t>(i)];
       if (active) SetCursorSeries(i);
       const int column = i + DataTableModel::kFirstDataColumn;
-      table_->setColumnWidth(column, active || !onlyActive ? FColumnWitdh[static_cast<size_t>(i)] : 0);
+      if (active || !onlyActive)
+        ShowTableColumn(column);  // sized to its texts, also a column that had no rows to measure
+      else
+        table_->setColumnWidth(column, 0);
     }
     if (tableMode_ == TableMode::Full)
       ApplyTableWidth(TableWidth());

@@ -170,6 +170,17 @@ void TDataChartFrame::BuildLayout() {
   connect(tablePanel_, &TWindowedTable::CurrentRowChanged, this, [this](int row) {
     if (!syncing_) TableRowSelected(row);
   });
+  // The column menu opens on the rows and on the captions; the frame keeps every other right click.
+  columnPopup_ = new QMenu(this);
+  columnPopup_->setObjectName(QStringLiteral("ColumnPop"));
+  connect(columnPopup_, &QMenu::aboutToShow, this, [this] { ColumnPopPopup(); });
+  table_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(table_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { columnPopup_->popup(table_->viewport()->mapToGlobal(at)); });
+  QHeaderView* captions = table_->horizontalHeader();
+  captions->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(captions, &QWidget::customContextMenuRequested, this,
+          [this, captions](const QPoint& at) { columnPopup_->popup(captions->viewport()->mapToGlobal(at)); });
   splitter_->addWidget(chart_);
   splitter_->addWidget(tablePanel_);
   splitter_->setStretchFactor(0, 1);
@@ -400,8 +411,10 @@ void TDataChartFrame::LoadData2Series() {
     if (rows > from) data_->CopyNullMarks(i, from, rows, marks.data() + from);
     series_[static_cast<size_t>(i)]->SetView({x, y, marks, rows});
   }
+  const int before = loadedRows_;
   loadedRows_ = rows;
   model_->Reload();
+  GrowColumnsToRows(before, rows);
   tablePanel_->Reloaded();
   if (bottomAuto_) RescaleBottomToData();
   if (verticalAuto_) RescaleVerticalToData();
@@ -761,24 +774,91 @@ void TDataChartFrame::TableRowSelected(int row) {
 // --- table panel -----------------------------------------------------------------------------
 
 void TDataChartFrame::InitColumnWidths() {
+  table_->setColumnWidth(0, 16);
+  table_->setColumnWidth(1, ColumnTextWidth(1));
+  table_->setColumnWidth(2, ColumnTextWidth(2));
+  // A data column without points keeps the default width until it is shown again.
+  for (int i = 0; i < SeriesCount(); ++i) {
+    if (series_[static_cast<size_t>(i)]->View().count == 0) continue;
+    FColumnWitdh[static_cast<size_t>(i)] = ColumnTextWidth(i + DataTableModel::kFirstDataColumn);
+    table_->setColumnWidth(i + DataTableModel::kFirstDataColumn, FColumnWitdh[static_cast<size_t>(i)]);
+  }
+}
+
+int TDataChartFrame::ColumnTextWidth(int column) const {
   const QFontMetrics fm(table_->font());
   const QFontMetrics header(table_->horizontalHeader()->font());
-  table_->setColumnWidth(0, 16);
-  table_->setColumnWidth(1, std::max(50, header.horizontalAdvance(QStringLiteral("Number")) + 12));
-  table_->setColumnWidth(2, std::max(110, fm.horizontalAdvance(model_->CellText(0, 2)) + 12));
+  const int caption = header.horizontalAdvance(model_->ColumnCaption(column)) + 12;
+  if (column == 1) return std::max(50, caption);
+  if (column == 2) return std::max(110, fm.horizontalAdvance(model_->CellText(0, 2)) + 12);
+  const SeriesPlottable* s = series_[static_cast<size_t>(column - DataTableModel::kFirstDataColumn)];
+  if (s->View().count == 0) return std::max(caption, fm.horizontalAdvance(model_->CellText(0, column)) + 12);
+  // Null cells hold no value worth measuring; the summary leaves them out.
+  const RangeExtremes e = s->Summary().Extremes(s->View(), 0, s->View().count - 1);
+  int width = caption;
+  for (double value : {e.max, e.min}) {
+    const std::string text = FormatDecimals(
+        value, FDecimals[static_cast<size_t>(column - DataTableModel::kFirstDataColumn)], settings_.decimalSeparator);
+    width = std::max(width, fm.horizontalAdvance(QString::fromStdString(text)) + 12);
+  }
+  return width;
+}
+
+// The rows that came since the last load (an online window's readings) widen the shown columns
+// their values no longer fit; the full table widens with them at the end of the load.
+void TDataChartFrame::GrowColumnsToRows(int from, int to) {
+  if (FColumnWitdh.size() != series_.size() || from >= to) return;  // at creation InitColumnWidths measures
+  const QFontMetrics fm(table_->font());
+  const QFontMetrics header(table_->horizontalHeader()->font());
   for (int i = 0; i < SeriesCount(); ++i) {
+    const int column = i + DataTableModel::kFirstDataColumn;
+    if (table_->columnWidth(column) == 0) continue;  // hidden: nothing of it is shown
     const SeriesPlottable* s = series_[static_cast<size_t>(i)];
-    if (s->View().count == 0) continue;
-    // Null cells hold no value worth measuring; the summary leaves them out.
-    const RangeExtremes e = s->Summary().Extremes(s->View(), 0, s->View().count - 1);
-    int width = header.horizontalAdvance(model_->ColumnCaption(i + DataTableModel::kFirstDataColumn)) + 12;
+    const RangeExtremes e = s->Summary().Extremes(s->View(), from, to - 1);
+    if (e.count == 0) continue;
+    int& known = FColumnWitdh[static_cast<size_t>(i)];
+    int width = std::max(known, header.horizontalAdvance(model_->ColumnCaption(column)) + 12);
     for (double value : {e.max, e.min}) {
       const std::string text = FormatDecimals(value, FDecimals[static_cast<size_t>(i)], settings_.decimalSeparator);
       width = std::max(width, fm.horizontalAdvance(QString::fromStdString(text)) + 12);
     }
-    FColumnWitdh[static_cast<size_t>(i)] = width;
-    table_->setColumnWidth(i + DataTableModel::kFirstDataColumn, width);
+    if (width == known) continue;
+    known = width;
+    table_->setColumnWidth(column, width);
   }
+}
+
+void TDataChartFrame::ShowTableColumn(int column) {
+  int width = ColumnTextWidth(column);
+  if (column >= DataTableModel::kFirstDataColumn) {
+    int& known = FColumnWitdh[static_cast<size_t>(column - DataTableModel::kFirstDataColumn)];
+    known = std::max(known, width);
+    width = known;
+  }
+  table_->setColumnWidth(column, width);
+}
+
+void TDataChartFrame::ColumnPopPopup() {
+  columnPopup_->clear();
+  for (int column = 1; column < model_->columnCount(); ++column) {
+    QAction* item = columnPopup_->addAction(model_->ColumnCaption(column));
+    item->setCheckable(true);
+    item->setChecked(table_->columnWidth(column) > 0);
+    connect(item, &QAction::triggered, this, [this, column](bool shown) { ColumnPopItemClick(column, shown); });
+  }
+}
+
+void TDataChartFrame::ColumnPopItemClick(int column, bool shown) {
+  if (!shown) {
+    table_->setColumnWidth(column, 0);
+    FitTablePanel();
+    return;
+  }
+  ShowTableColumn(column);
+  if (tableMode_ == TableMode::Full)
+    ApplyTableWidth(TableWidth());
+  else if (tableMode_ == TableMode::Partial)
+    ApplyTableWidth(std::min(userTableWidth_, TableWidth()));
 }
 
 int TDataChartFrame::TableWidth() const {

@@ -85,6 +85,8 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   void SetTableMode(TableMode mode);
   TableMode GetTableMode() const { return tableMode_; }
   int TableWidth() const;
+  // The table's column menu: one checked item per shown column; a click shows or hides it.
+  QMenu* ColumnMenu() const { return columnPopup_; }
 
   // The grid menus.
   void VerticalGridItem(int tag);
@@ -214,6 +216,12 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   void CreateAxes();
   void SetupSeries();
   void InitColumnWidths();
+  // The width a column takes when shown: wide enough for its caption and its texts.
+  int ColumnTextWidth(int column) const;
+  void ShowTableColumn(int column);
+  void GrowColumnsToRows(int from, int to);
+  void ColumnPopPopup();
+  void ColumnPopItemClick(int column, bool shown);
   void ArrangeCustomAxes();
   void DataChartBeforeDrawAxes();
   void DataChartAfterDraw();
@@ -256,6 +264,7 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   QRubberBand* rubberBand_ = nullptr;
   QMenu* verticalPopup_ = nullptr;
   QMenu* horizontalPopup_ = nullptr;
+  QMenu* columnPopup_ = nullptr;
   QToolButton* horizGridBtn_ = nullptr;
   QToolButton* vertGridBtn_ = nullptr;
   QAction* pointsBtn_ = nullptr;

@@ -80,7 +80,11 @@ int AnnouncedRowCount(const std::string& path) {
 
 TTabularGraphForm* ViewDataLegacy(const std::string& dataFileName, int kind, DataEnvironment& env,
                                   bool pasteurisationRecorder) {
-  if (pasteurisationRecorder) ReadPasteurisationHeader(dataFileName, env.pu);
+  // Another recorder's file shows no pasteurisation block, not even one an earlier file left.
+  if (pasteurisationRecorder)
+    ReadPasteurisationHeader(dataFileName, env.pu);
+  else
+    env.pu.flag1 = false;
   if (kind == 99) kind = 1;
   const std::string extension = TrendTypeNrToExt(kind);
   const std::string file = WithExtension(dataFileName, extension);
