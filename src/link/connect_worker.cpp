@@ -646,6 +646,7 @@ void ConnectWorker::EvaluateState() {
   session_.gNoDataPending = !session_.gConnFlag36 ? true : pssm_ == 0 ? false : pssm_ != 3;
   if (session_.gConnFlag36 && !session_.gDataRetrieved) {
     CopyRidToMid(session_);
+    KeepMemoryCountInMid(memoryBytes_, session_);
     DecodeMidTiming(true, session_);
     shell_.TakeMidTiming();
     session_.gMidImage[9] = CurrentLogger(session_).RecVersion();

@@ -83,6 +83,14 @@ void CopyIoBufferToRid(std::span<const uint8_t> ioBuffer, RecorderSession& sessi
   CopyReplyToImage(ioBuffer, session.gRidImage, session);
 }
 void CopyRidToMid(RecorderSession& session) { CopyImage(session.gRidImage, session.gMidImage, session); }
+void KeepMemoryCountInMid(int64_t bytes, RecorderSession& session) {
+  const int type = CurrentLogger(session).TypeNr();
+  if (!IsLaterGenerationModel(type)) return;
+  // The satellite tag's image count has three bytes, the others' four; lowest first.
+  const int width = IsSatelliteTagModel(type) ? 3 : 4;
+  const auto count = uint32_t(std::max<int64_t>(bytes, 0));
+  for (int i = 0; i < width; ++i) session.gMidImage[std::size_t(48 + i)] = uint8_t(count >> (8 * i));
+}
 void CopyRidToMed(RecorderSession& session) { CopyImage(session.gRidImage, session.gMedImage, session); }
 
 void SerialNumberFromRid(RecorderSession& session) {

@@ -16,6 +16,11 @@ void CopyIoBufferToRid(std::span<const uint8_t> ioBuffer, RecorderSession& sessi
 void CopyReplyToImage(std::span<const uint8_t> ioBuffer, RegisterImage& image,
                       const RecorderSession& session = ProgramSession());
 void CopyRidToMid(RecorderSession& session = ProgramSession());
+// The later families keep in their RID the memory pointer their start wrote; they count their
+// memory in the RAM the connection reads. Their sequence image takes `bytes`, the count the
+// connection read, where a count is read back from an image, so that a later connection or
+// reconversion from that image finds the same count. Other models' images are left alone.
+void KeepMemoryCountInMid(int64_t bytes, RecorderSession& session = ProgramSession());
 void CopyRidToMed(RecorderSession& session = ProgramSession());
 void SerialNumberFromRid(RecorderSession& session = ProgramSession());
 // gSequenceNr and its text from the RID; gSequenceFileBase in `dataPath`.

@@ -205,6 +205,7 @@ void RetrievalWorker::AfterFailedTransfer() {
 void RetrievalWorker::SaveMidWhenMissing() {
   if (fs::exists(session_.gSequenceFileBase + ".MID")) return;
   CopyRidToMid(session_);
+  KeepMemoryCountInMid(session_.gLastUplNrByte, session_);
   SaveMidFile(session_.gSequenceFileBase,
               session_.gMidImage.registers().first(CurrentLogger(session_).GetMaxIndSize(session_)));
 }

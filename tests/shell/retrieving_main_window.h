@@ -28,10 +28,6 @@ struct RetrievingMainWindow : ConnectingMainWindow {
                      const std::function<void(RegisterImage&)>& calibrate) {
     RegisterImage rid = RidFor(r);
     calibrate(rid);
-    // The USB line keeps its byte count in the register image too, where the window reads it
-    // after the connect.
-    if (IsUsbLineModel(r.type))
-      for (int i = 0; i < 4; ++i) rid[std::size_t(48 + i)] = uint8_t(memory.size() >> (8 * i));
     SealSettings(rid, r);
     ConnectingMainWindow::StartRecorder(r, rid, RamWithUsedBytes(r.type, int64_t(memory.size())));
     FillRecorderMemory(r, std::move(memory));

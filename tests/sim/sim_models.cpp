@@ -132,6 +132,8 @@ SimModel SimModelFor(TLoggerType type, const SimModelOptions& options) {
       {95, {SimForm::BlockUpload}},
   };
   AddEraseCommands(type, m);
+  // The newer layouts take their sleep mode alone; model 12's command 14 erases a page instead.
+  if (type != QBXVessaFNr && m.firmware >= gLayoutMinVersion[type]) m.statusCommand = 14;
   // The telemetry units: their test commands, and the sleep command whose status comes with its echo.
   if (type == KrestTxNr) AddTransmitterCommands(m);
   if (type == KrestRxNr) AddReceiverCommands(m);

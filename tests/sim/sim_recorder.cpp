@@ -20,6 +20,7 @@ namespace {
 constexpr std::uint8_t kAck = 0x55;
 constexpr std::uint8_t kRefuse = 0x33;
 constexpr std::uint8_t kEnd = 0xCC;
+constexpr std::size_t kSimRegSleepMode = 45;
 // The recorder waits for the program's next byte as long as a loaded machine may need; a
 // program that stops mid-exchange is met by its next command at once either way.
 constexpr int kAckWaitMs = int(std::chrono::milliseconds(kOnlyABrokenBuild).count());
@@ -260,6 +261,11 @@ void SimRecorder::store(std::uint8_t cmd, const std::vector<std::uint8_t>& data)
     return;
   }
   std::lock_guard lock(mutex_);
+  if (model_.statusCommand != 0 && cmd == model_.statusCommand && data.size() == 1 &&
+      registers_.size() >= kSimRegSleepMode) {
+    registers_[kSimRegSleepMode - 1] = data[0];
+    return;
+  }
   switch (cmd) {
     case kSimCmdWriteClock: clock_ = data; break;
     case kSimCmdWriteControl: clockControl_ = data; break;

@@ -101,6 +101,9 @@ struct SimModel {
   // models the header length after which the bytes go on at register 201 (0: none).
   int headerOffset = 15;
   int headerSplit = 0;
+  // Command whose one data byte the recorder keeps as its sleep mode (register 45), as the
+  // newer layouts take the retrieved or stopped state; 0: none.
+  std::uint8_t statusCommand = 0;
 
   static std::map<std::uint8_t, SimCommand> DefaultCommands();
 };

@@ -165,14 +165,18 @@ void MainWindow::AfterConnect(bool fromMenuOrWizard) {
       Mid2ReConTime();
       form.Mid2NtNms(nmsMid, false);
     } else if (!gMeasurementDefinition.NmsMultiMode) {
-      ComputeMemoryUsed(gRidImage, false, true);
+      // The later families' RID keeps their start's pointer: their count stays the one the
+      // connection read from their memory.
+      if (!IsLaterGenerationModel(CurrentLogger().TypeNr())) ComputeMemoryUsed(gRidImage, false, true);
       CopyRidToMid();
+      KeepMemoryCountInMid(gLastUplNrByte);
       DecodeMidTiming(false);
       Mid2ReConTime();
     }
   } else {
     // The bytes used stay the ones the connection read from the recorder's memory.
     CopyRidToMid();
+    KeepMemoryCountInMid(gLastUplNrByte);
     DecodeMidTiming(false);
   }
   UpdateStatusBarConnectionInfo(true);

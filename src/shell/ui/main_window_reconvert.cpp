@@ -25,6 +25,8 @@
 #include "data/data_set.h"
 #include "data/ui/data_views.h"
 #include "data/ui/wait_window.h"
+#include "core/dialog_model_rows.h"
+#include "setup/battery_estimate.h"
 #include "link/connect_state.h"
 #include "platform/ini_file.h"
 #include "shell/activity_conversion_settings.h"
@@ -161,6 +163,10 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
   if (form.DataFileName.empty()) return false;
   const fs::path dat = fs::path(form.DataFileName).replace_extension(".DAT");
   LoadBackupCalibration();
+  // Every measurement reconverted, the report tells the measurement's own count: the estimate of
+  // its image, not the one that ran last (an opened recorder's, another sequence's).
+  if (form.reconDefinition.gReconAllMeas && HasBatteryEstimate(CurrentLogger().TypeNr()))
+    EstimateBatteryAndMemory(2, false, Now(), ProgramSession());
   ConversionJob job = ReconversionJob(form, testFile);
   if (prepareReconversion) prepareReconversion(job);
 

@@ -139,6 +139,7 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
     }
     if (!gConnFlag36) {  // no new data: the sequence files are refreshed from the RID
       CopyRidToMid();
+      KeepMemoryCountInMid(gLastUplNrByte);
       DecodeMidTiming(false);
       Mid2ReConTime();
       SaveMidFile(gSequenceFileBase, gMidImage.registers());
