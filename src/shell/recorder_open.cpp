@@ -104,6 +104,18 @@ bool TMainForm::MatchRecorderFileType(const std::string& fileName, bool allowTyp
   return false;
 }
 
+namespace {
+
+// The acoustic recorder's reports and estimate tell its transmit offset and retransmit
+// interval from its own image, not from the recorder connected last.
+void KeepAcousticTransmitSettings(RecorderSession& session) {
+  if (CurrentLogger(session).TypeNr() != QbxUlvoAtHrtNr) return;
+  session.gRidByte196 = session.gRidImage.at(196);
+  session.gRidByte197 = session.gRidImage.at(197);
+}
+
+}  // namespace
+
 bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
   LastUplMeasNr = saved_.lastUplMeasNr;
   recorderIni.gRecorderDataPath.clear();
@@ -149,6 +161,7 @@ bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
   // connection or file left in the session.
   LoadRidCalibration(ProgramSession());
   ClearPressureCorrections(*this);
+  KeepAcousticTransmitSettings(ProgramSession());
   return true;
 }
 
