@@ -48,6 +48,13 @@ void TakeMagneticLayout(RecorderSession& session) {
   if (CurrentLogger(session).TypeNr() == QbxMagneticNr) SetVersionFeatureFlags(session);
 }
 
+// Whether the recorder's firmware takes encoded settings decides an old QBX Vessa's memory
+// size; an image from a file tells it as a connection to that recorder would.
+void TakeEncodeFlag(RecorderSession& session) {
+  const TCurrentLogger& l = CurrentLogger(session);
+  if (!KeepsOwnEncodeFlag(l.TypeNr())) session.gEncodeFlag = SendsEncodedSettings(l.TypeNr(), l.RecVersion());
+}
+
 }  // namespace
 
 void ApplyRidImage(RecorderSession& session) {
@@ -58,6 +65,7 @@ void ApplyRidImage(RecorderSession& session) {
   SetFirmwareFlags(session.gRidImage, session);
   SetOldFirmwareFlags(CurrentLogger(session).TypeNr(), session);
   TakeMagneticLayout(session);
+  TakeEncodeFlag(session);
 }
 
 void ApplyMidImage(RecorderSession& session) {
@@ -66,6 +74,7 @@ void ApplyMidImage(RecorderSession& session) {
   SetFirmwareFlags(session.gMidImage, session);
   SetOldFirmwareFlags(CurrentLogger(session).TypeNr(), session);
   TakeMagneticLayout(session);
+  TakeEncodeFlag(session);
   session.gSequenceNr = uint16_t(session.gMidImage.at(44) * 256 + session.gMidImage.at(43));
   session.gSequenceNrText = std::to_string(session.gSequenceNr);
 }

@@ -5,10 +5,13 @@
 #include <charconv>
 #include <filesystem>
 
+#include "calibration/pressure_definition.h"
+#include "calibration/sensor_definitions.h"
 #include "core/recorder_session.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
+#include "core/recorder_rules.h"
 #include "core/register_operations.h"
 #include "core/shell_model_rows.h"
 #include "data/data_errors.h"
@@ -104,6 +107,27 @@ bool TMainForm::MatchRecorderFileType(const std::string& fileName, bool allowTyp
   return false;
 }
 
+namespace {
+
+// The acoustic recorder's reports and estimate tell its transmit offset and retransmit
+// interval from its own image, not from the recorder connected last.
+void KeepAcousticTransmitSettings(RecorderSession& session) {
+  if (CurrentLogger(session).TypeNr() != QbxUlvoAtHrtNr) return;
+  session.gRidByte196 = session.gRidImage.at(196);
+  session.gRidByte197 = session.gRidImage.at(197);
+}
+
+// The drift and time corrections chosen before belong to the data of the recorder they were
+// chosen for.
+void ForgetEarlierCorrections() {
+  ResetPressureDrift(PressureDefinitionSettings());
+  SensorDefinitionSettings().condDrift = ConductivityDrift{};
+  ResetTimeCorrection();
+  SetDurationsToOneDay();
+}
+
+}  // namespace
+
 bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
   LastUplMeasNr = saved_.lastUplMeasNr;
   recorderIni.gRecorderDataPath.clear();
@@ -149,6 +173,8 @@ bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
   // connection or file left in the session.
   LoadRidCalibration(ProgramSession());
   ClearPressureCorrections(*this);
+  ForgetEarlierCorrections();
+  KeepAcousticTransmitSettings(ProgramSession());
   return true;
 }
 

@@ -323,5 +323,36 @@ TEST_F(ReconversionSettingsTest, ATimeAdjustmentEndsAtTheNextConnection) {
   EXPECT_EQ(seen.clock.gTimeLinearStep, 0);
 }
 
+// The same adjustment ends when a recorder is opened from its RID file: the measurement opened
+// with it is reconverted without it.
+TEST_F(ReconversionSettingsTest, ATimeAdjustmentEndsWhenARecorderIsOpenedFromItsFile) {
+  WhenShown<TDRForm>([](TDRForm& form) {
+    form.LdRbt->click();
+    form.LAV->setValue(5);
+    form.LMAdd->click();
+    form.LAT->setValue(2);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  const std::string rid = window->mainForm()->RecorderFileName;
+  const fs::path mid = SequenceFile(".MID");
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  ASSERT_FALSE(gConnected);
+
+  int dialogs = 0;  // File > Browse: the recorder's RID, then its measurement
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    return ++dialogs == 1 ? rid : mid.string();
+  };
+  window->action(MenuId::FileBrowseRecorder)->trigger();
+  ASSERT_EQ(window->mainForm()->RecorderFileName, rid) << (asked.empty() ? "" : asked.back());
+  bool reconverted = false;
+  ConversionJob seen;
+  window->prepareReconversion = [&](ConversionJob& job) { seen = job, reconverted = true; };
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  ASSERT_TRUE(reconverted) << (asked.empty() ? "" : asked.back());
+  EXPECT_FALSE(seen.clock.gTimeLinearOn);
+  EXPECT_EQ(seen.clock.gTimeLinearStep, 0);
+}
+
 }  // namespace
 }  // namespace velmora
