@@ -346,6 +346,15 @@ void Channels(Case& c, const std::string& header, const std::string& p1 = "", co
   c.inputs.setup.P3St = p3;
 }
 
+// The recorder measuring as its sub-type (`typeName`) in `mode`, the second interval of `count`.
+void SubType(Case& c, const std::string& typeName, int mode, int count) {
+  c.context.recorder.typeName = typeName;
+  c.context.recorder.subTypeActive = true;
+  c.context.recorder.sensorMode = mode;
+  c.inputs.setup.ST = mode;
+  c.inputs.intervals[1].N = count;
+}
+
 // Model 31 (load cell), two measurements a pass, interval 2 of count 3; a write every 7th.
 Case LoadCell() {
   Case c = FamilyCase(31, 1, "C0031", 30, 7, kAlternateSteps);
@@ -364,11 +373,7 @@ Case LoadCell() {
 Case ConductivityVariant() {
   Case c = FamilyCase(5, 20, "Q0005", 60, 10, kAlternateSteps);
   c.context.recorder.type5Fw20 = true;
-  c.context.recorder.typeName = "QBX CT";  // the sub-type's name
-  c.context.recorder.subTypeActive = true;
-  c.context.recorder.sensorMode = 3;
-  c.inputs.setup.ST = 3;
-  c.inputs.intervals[1].N = 2;
+  SubType(c, "QBX CT", 3, 2);
   Channels(c, "Temp.  Depth");
   return c;
 }
@@ -376,11 +381,7 @@ Case ConductivityVariant() {
 // Model 21 with its sub-type in sensor mode 4, steps 1 and 2: interval 2 of count 3.
 Case TarvikConductivity() {
   Case c = FamilyCase(21, 5, "D0021", 100, 1, {1, 2});
-  c.context.recorder.typeName = "Tarvik CT";  // the sub-type's name
-  c.context.recorder.subTypeActive = true;
-  c.context.recorder.sensorMode = 4;
-  c.inputs.setup.ST = 4;
-  c.inputs.intervals[1].N = 3;
+  SubType(c, "Tarvik CT", 4, 3);
   Channels(c, "Temp.  Depth");
   return c;
 }
@@ -586,11 +587,7 @@ Case HighResolutionTemperature() {
 Case SixteenBitTemperature() {
   Case c = FamilyCase(3, 30, "U0030", 40, 10, kAlternateSteps);
   c.context.recorder.type3Fw30Mode1 = true;
-  c.context.recorder.typeName = "QBX Wisk-T";  // the sub-type's name
-  c.context.recorder.subTypeActive = true;
-  c.context.recorder.sensorMode = 1;
-  c.inputs.setup.ST = 1;
-  c.inputs.intervals[1].N = 3;
+  SubType(c, "QBX Wisk-T", 1, 3);
   Channels(c, "Temp.");
   return c;
 }

@@ -131,6 +131,17 @@ class ReconversionSettingsTest : public ::testing::Test, protected test::Connect
     EXPECT_TRUE(window->action(item)->isVisible());
     EXPECT_TRUE(window->action(item)->isEnabled());
   }
+  // Edit > Reconvert Definitions > Data Definition: 5 minutes added over 2 days.
+  void AddFiveMinutesOverTwoDays() {
+    WhenShown<TDRForm>([](TDRForm& form) {
+      form.LdRbt->click();
+      form.LAV->setValue(5);
+      form.LMAdd->click();
+      form.LAT->setValue(2);
+      form.OKBtn->click();
+    });
+    window->action(MenuId::EditDataDefinition)->trigger();
+  }
 };
 
 TEST_F(ReconversionSettingsTest, OffsetRangeLimitAndSpikeChangeTheReconvertedDataAsWorkedByHand) {
@@ -301,14 +312,7 @@ TEST_F(ReconversionSettingsTest, ARetrievalSetsBothCorrectionModesBackToNone) {
 // Edit > Reconvert Definitions > Data Definition: 5 minutes added over 2 days. The adjustment
 // belongs to this recorder's data: after the next connection the reconversion has none.
 TEST_F(ReconversionSettingsTest, ATimeAdjustmentEndsAtTheNextConnection) {
-  WhenShown<TDRForm>([](TDRForm& form) {
-    form.LdRbt->click();
-    form.LAV->setValue(5);
-    form.LMAdd->click();
-    form.LAT->setValue(2);
-    form.OKBtn->click();
-  });
-  window->action(MenuId::EditDataDefinition)->trigger();
+  AddFiveMinutesOverTwoDays();
   ConversionJob seen;
   window->prepareReconversion = [&](ConversionJob& job) { seen = job; };
   window->action(MenuId::FileReconvertCurrent)->trigger();
@@ -326,14 +330,7 @@ TEST_F(ReconversionSettingsTest, ATimeAdjustmentEndsAtTheNextConnection) {
 // The same adjustment ends when a recorder is opened from its RID file: the measurement opened
 // with it is reconverted without it.
 TEST_F(ReconversionSettingsTest, ATimeAdjustmentEndsWhenARecorderIsOpenedFromItsFile) {
-  WhenShown<TDRForm>([](TDRForm& form) {
-    form.LdRbt->click();
-    form.LAV->setValue(5);
-    form.LMAdd->click();
-    form.LAT->setValue(2);
-    form.OKBtn->click();
-  });
-  window->action(MenuId::EditDataDefinition)->trigger();
+  AddFiveMinutesOverTwoDays();
   const std::string rid = window->mainForm()->RecorderFileName;
   const fs::path mid = SequenceFile(".MID");
   window->action(MenuId::RecorderDisconnect)->trigger();
