@@ -17,8 +17,11 @@
 #include "calibration/ui/oor_forms.h"
 #include "calibration/ui/reconversion_form.h"
 #include "calibration/ui/sensor_definition_forms.h"
+#include "core/application_type.h"
 #include "core/checksum.h"
 #include "core/current_logger.h"
+#include "core/program_reset.h"
+#include "core/startup.h"
 #include "data/ui/active_series_list.h"
 #include "data/ui/data_chart_frame.h"
 #include "data/ui/data_chart_window.h"
@@ -436,6 +439,78 @@ TEST_F(MainWindowOnlineTest, AWiskReadsItsLiveTemperatureInTheWidthItsSeriesAnsw
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window->action(MenuId::RecorderDisconnect)->trigger();
   }
+}
+
+// The column captions of a live data set, in series order.
+std::vector<std::string> LiveColumns(const TData& data) {
+  std::vector<std::string> columns;
+  for (int i = 0; i < data.SeriesCount(); ++i) columns.push_back(data.GetSeries(i).FColumnCaption);
+  return columns;
+}
+
+// A Vessa connected as its temperature-only variant (register 1 holding 16) measures live into
+// data sets of that variant: a temperature series each and no pressure; the same recorder with
+// its pressure channel keeps both.
+TEST_F(MainWindowOnlineTest, ATemperatureOnlyVariantsLiveWindowHoldsItsTemperatureAlone) {
+  struct LiveVariantCase {
+    uint8_t register1;
+    OnlineFamily family;
+    std::vector<std::string> unitColumns, rawColumns;
+  };
+  const LiveVariantCase cases[] = {
+      {16, OnlineFamily::QbxT, {"Temp(°C)"}, {"Temp"}},
+      {0, OnlineFamily::QbxTD, {"Temp(°C)", "Depth(m)"}, {"Temp", "Press"}},
+  };
+  for (const LiveVariantCase& c : cases) {
+    SCOPED_TRACE(int(c.register1));
+    Connect(QBXVessaNr, {}, [&c](RegisterImage& rid) { rid[1] = c.register1; });
+    ASSERT_EQ(CurrentLogger().SubTypeActive(), c.register1 == 16);
+    TOnlineRecorderFrame* frame = StartOnlineAndRead();
+    ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+    EXPECT_EQ(frame->Family(), c.family);
+    EXPECT_EQ(LiveColumns(frame->Unit()), c.unitColumns);
+    EXPECT_EQ(LiveColumns(frame->Bin()), c.rawColumns);
+    ASSERT_EQ(frame->Unit().DataCount(), 1);
+    EXPECT_FALSE(frame->Unit().IsNull(0, 0));  // the reading's temperature
+    frame->ClbutClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window->action(MenuId::RecorderDisconnect)->trigger();
+  }
+}
+
+// The Quorra edition measures the QBX recorders live by their temperature alone, whatever the
+// variant their register 1 names.
+class QuorraOnlineTest : public MainWindowOnlineTest {
+ protected:
+  void SetUp() override {
+    test::App();
+    ResetProgramSession();
+    StartApplication(VelmoraValidLoggerTypes(), atQuorra);
+    gProductionMode = false;
+    gConnected = false;
+    SetMessageBoxService(boxes);
+    CreateLinkedWindow(Asked::CaptionAndText);
+    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
+  }
+  void TearDown() override {
+    MainWindowOnlineTest::TearDown();
+    gApplicationType = atVelmora;
+  }
+};
+
+// A Tisk whose register 1 names no variant is measured by its temperature in this edition, and
+// its live data sets are those of the temperature-only variant: no pressure series that no
+// reading would ever fill.
+TEST_F(QuorraOnlineTest, ATiskMeasuredByItsTemperatureAloneHasNoPressureSeries) {
+  Connect(QBXTiskNr, {}, [](RegisterImage& rid) { rid[1] = 0; });
+  ASSERT_FALSE(CurrentLogger().SubTypeActive());
+  TOnlineRecorderFrame* frame = StartOnlineAndRead();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  EXPECT_EQ(frame->Family(), OnlineFamily::QbxT);
+  EXPECT_EQ(LiveColumns(frame->Unit()), std::vector<std::string>{"Temp(°C)"});
+  EXPECT_EQ(LiveColumns(frame->Bin()), std::vector<std::string>{"Temp"});
+  ASSERT_EQ(frame->Unit().DataCount(), 1);
+  EXPECT_FALSE(frame->Unit().IsNull(0, 0));
 }
 
 TEST_F(MainWindowOnlineTest, TheCompassHorizontalItemSwitchesTheRecorderAndShowsItsHeading) {

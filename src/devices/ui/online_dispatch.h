@@ -29,4 +29,8 @@ std::span<const OnlineRow> OnlineRows();
 // The row that takes the recorder, or null.
 const OnlineRow* FindOnlineRow(const OnlineChoice& choice);
 
+// The recorder is measured by its temperature alone (the temperature-only variants, and the QBX
+// recorders in the edition that runs them so): its live data sets are those of that variant.
+bool MeasuresTemperatureOnly(const OnlineChoice& choice);
+
 }  // namespace velmora

@@ -59,4 +59,6 @@ const OnlineRow kRows[] = {
 
 std::span<const OnlineRow> OnlineRows() { return kRows; }
 
+bool MeasuresTemperatureOnly(const OnlineChoice& choice) { return TakesQbxT(choice); }
+
 }  // namespace velmora

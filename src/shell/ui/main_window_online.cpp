@@ -98,6 +98,8 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   c.oor.gOorLimitSet = form_->recorderIni.gOorUor;
   const UnitSettings units = HeaderUnitsOf(c.settings);
   RecorderForData recorder = CurrentRecorderForData();
+  // A recorder measured by its temperature alone fills only its variant's temperature series.
+  recorder.tempOnly = recorder.tempOnly || MeasuresTemperatureOnly({r.type, r.subTypeActive, r.quorraEdition, false});
   recorder.connected = true;
   recorder.onlineFlag2 = r.onlineFlag2;
   c.makeData = [recorder, units](std::string_view kind, const std::string& path) {
