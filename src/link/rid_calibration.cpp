@@ -146,8 +146,8 @@ RangeBins DecodePackedRangeBins(const RegisterImage& image, int reg) {
 
 RangeBins DecodeWordRangeBins(const RegisterImage& image, int reg, int model, RecorderSession& session,
                               const RegisterImage* rbd) {
-  RangeImages images{image.registers(), rbd ? rbd->registers() : std::span<const uint8_t>(), rbd != nullptr, model,
-                     0};
+  RangeImages images = Images(image, rbd, session);
+  images.typeNr = model;
   TakeSensorLevel(images, session);
   ChannelRange r;
   if (!DecodeWordRangeBins(images.rid, reg, model, r)) throw std::out_of_range("range words past the register image");

@@ -175,6 +175,7 @@ sim::SimModel CodesModel() {
   m.commands[9] = {sim::SimForm::Status};
   m.commands[52] = {sim::SimForm::SubCommand, 0};
   m.commands[50] = {sim::SimForm::SubCommand, 3};
+  m.commands[14] = {sim::SimForm::AckedData, 1, true};  // a one-byte write the recorder reads back
   return m;
 }
 

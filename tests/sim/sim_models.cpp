@@ -26,6 +26,7 @@ constexpr int kTotalEraseUnits42 = 13;
 constexpr int kTotalEraseUnits28 = 30;
 constexpr int kTotalEraseUnitsCable = 44;
 constexpr int kHeartBlockBytes = 750;
+constexpr std::uint8_t kTiltStatusFirmware = 5;
 
 // A register image with recognisable contents and a valid settings checksum.
 std::vector<std::uint8_t> SettingsRegisters(TLoggerType type, std::uint8_t firmware) {
@@ -52,13 +53,14 @@ std::vector<std::uint8_t> RamImage(int size) {
 void AddEraseCommands(TLoggerType type, SimModel& m) {
   const SimCommand pageOrSectorErase{SimForm::AckedData, 1, true};
   const SimCommand blockErase{SimForm::AckedData, 1, false};
-  m.commands[14] = pageOrSectorErase;
-  if (type == QBXVessaFNr)
+  if (type == QBXVessaFNr) {
+    m.commands[14] = pageOrSectorErase;
     m.commands[18] = pageOrSectorErase;
-  else if (kCableFamily[type])
+  } else if (kCableFamily[type]) {
     m.commands[18] = blockErase;
-  else
+  } else {
     m.commands[41] = blockErase;
+  }
   if (kTotalErase42[type]) {
     m.commands[42] = {SimForm::TotalErase};
     m.eraseUnits = kTotalEraseUnits42;
@@ -70,6 +72,22 @@ void AddEraseCommands(TLoggerType type, SimModel& m) {
     m.commands[34] = {SimForm::TotalErase};
     m.eraseUnits = kTotalEraseUnitsCable;
   }
+}
+
+// Command 14 takes the state a connection or a retrieval leaves: the newer register layout
+// takes the sleep mode alone and answers each byte with its echo only; the MSO layout (and
+// the tilt recorder from firmware 5) takes the settings checksum and the sleep mode, each
+// byte read back once more. Model 12's command 14 erases a page instead.
+void AddStatusCommand(TLoggerType type, SimModel& m) {
+  if (type == QBXVessaFNr) return;
+  const bool msoStatus = m.firmware >= gMsoMinVersion[type] || (type == QbxTiltNr && m.firmware >= kTiltStatusFirmware);
+  if (m.firmware >= gLayoutMinVersion[type])
+    m.commands[14] = {SimForm::AckedData, 1, false};
+  else if (msoStatus)
+    m.commands[14] = {SimForm::AckedData, 3, true};
+  else
+    return;
+  m.statusCommand = 14;
 }
 
 }  // namespace
@@ -132,8 +150,7 @@ SimModel SimModelFor(TLoggerType type, const SimModelOptions& options) {
       {95, {SimForm::BlockUpload}},
   };
   AddEraseCommands(type, m);
-  // The newer layouts take their sleep mode alone; model 12's command 14 erases a page instead.
-  if (type != QBXVessaFNr && m.firmware >= gLayoutMinVersion[type]) m.statusCommand = 14;
+  AddStatusCommand(type, m);
   // The telemetry units: their test commands, and the sleep command whose status comes with its echo.
   if (type == KrestTxNr) AddTransmitterCommands(m);
   if (type == KrestRxNr) AddReceiverCommands(m);

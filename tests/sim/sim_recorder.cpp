@@ -261,9 +261,8 @@ void SimRecorder::store(std::uint8_t cmd, const std::vector<std::uint8_t>& data)
     return;
   }
   std::lock_guard lock(mutex_);
-  if (model_.statusCommand != 0 && cmd == model_.statusCommand && data.size() == 1 &&
-      registers_.size() >= kSimRegSleepMode) {
-    registers_[kSimRegSleepMode - 1] = data[0];
+  if (model_.statusCommand != 0 && cmd == model_.statusCommand) {
+    storeStatus(data);
     return;
   }
   switch (cmd) {
@@ -276,6 +275,18 @@ void SimRecorder::store(std::uint8_t cmd, const std::vector<std::uint8_t>& data)
       if (data.size() == registers_.size()) registers_ = data;
       break;
     default: break;
+  }
+}
+
+// The status command's bytes: the sleep mode last, the settings checksum before it when
+// three came. The caller holds the lock.
+void SimRecorder::storeStatus(const std::vector<std::uint8_t>& data) {
+  if (data.empty() || registers_.size() < kSimRegSleepMode) return;
+  registers_[kSimRegSleepMode - 1] = data.back();
+  const auto crc = static_cast<std::size_t>(model_.checksumRegister);
+  if (data.size() == 3 && crc >= 1 && crc + 1 <= registers_.size()) {
+    registers_[crc - 1] = data[0];
+    registers_[crc] = data[1];
   }
 }
 

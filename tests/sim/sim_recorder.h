@@ -101,8 +101,9 @@ struct SimModel {
   // models the header length after which the bytes go on at register 201 (0: none).
   int headerOffset = 15;
   int headerSplit = 0;
-  // Command whose one data byte the recorder keeps as its sleep mode (register 45), as the
-  // newer layouts take the retrieved or stopped state; 0: none.
+  // Command that takes the retrieved or stopped state; 0: none. One data byte is the sleep
+  // mode (register 45), as the newer layouts take it; three are the settings checksum (low
+  // byte first, kept at checksumRegister) and then the sleep mode, as the MSO layout takes it.
   std::uint8_t statusCommand = 0;
 
   static std::map<std::uint8_t, SimCommand> DefaultCommands();
@@ -227,6 +228,7 @@ class SimRecorder {
   void subCommand(std::uint8_t cmd, const SimCommand& c);
   void store(std::uint8_t cmd, const std::vector<std::uint8_t>& data);
   void storeHeader(const std::vector<std::uint8_t>& data);
+  void storeStatus(const std::vector<std::uint8_t>& data);
   void clearRamOn(std::uint8_t cmd, std::uint8_t status);
   void commit(std::uint8_t cmd, SimDataWrite write);
   void logWrite(SimDataWrite write);
