@@ -75,7 +75,13 @@ struct Case {
   TCalcReportContext context;
   TNmsCalcInputs inputs;
   RegisterImage settings = RegisterImage(400);  // the encoded definition
+  // The group block of a radio recorder's sequence as its group hands it to the summary.
+  TextLines group;
 };
+
+void PutSettingsRegisters(Case& c, std::initializer_list<std::pair<std::size_t, uint8_t>> registers) {
+  for (const auto& [r, value] : registers) c.settings[r] = value;
+}
 
 TCalcInterval Minute(uint8_t kind, int32_t n, uint8_t g = 0) {
   TCalcInterval t;
@@ -203,6 +209,13 @@ Case HeartRateSentByRadio() {
   c.inputs.setup.Header = "Temp.  Heart";
   c.inputs.setup.P1St = "Temp.";
   c.inputs.setup.P2St = "Heart";
+  // Newest layout: interval 1 its ECG saved (0x10), interval 2 temperature as primary (0x08),
+  // 60 minutes each, secondary count 2 and count 4; the sampling word of setting 5 (201 Hz).
+  PutSettingsRegisters(c, {{66, 0x10}, {67, 60}, {71, 1}, {73, 0x08}, {74, 60}, {77, 2}, {78, 4}, {201, 201}});
+  Sequence(c.settings, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2});
+  // The sequence is member 1 of the group "Fjord" with the minutes interval on.
+  c.group = {"", "\tIn Group : Fjord", "\t   Member: 1\tAlias: Buoy 3", "\tRF interval (min): 5",
+             "\tMinutes int. ON: True", "\tMinutes shift: 4", "\tSeconds shift: 20"};
   return c;
 }
 
@@ -227,6 +240,11 @@ Case HeartRateSentAcoustically() {
   c.inputs.setup.Header = "Temp.  Heart";
   c.inputs.setup.P1St = "Temp.";
   c.inputs.setup.P2St = "Heart";
+  // Newest layout: interval 1 its ECG saved in the long buffer (0x50), interval 2 temperature as
+  // primary; 298 Hz in 141..142; sent 5 s after each measurement and every 15 minutes.
+  PutSettingsRegisters(c, {{66, 0x50}, {67, 60}, {71, 1}, {73, 0x08}, {74, 60}, {77, 2}, {78, 4}, {141, 0x2A},
+                           {142, 0x01}, {196, 5}, {197, 15}});
+  Sequence(c.settings, {1, 2});
   return c;
 }
 
@@ -273,6 +291,12 @@ Case HeartRateWithActivity() {
   c.inputs.setup.P1St = "Temp.";
   c.inputs.setup.P2St = "Heart";
   c.inputs.setup.P3St = "Act.";
+  // Newest layout: interval 1 normal with its ECG in the long buffer (0x50) and burst byte 172
+  // index 9 with the save bit; interval 2 temperature and activity (mode 5), burst byte 173 index
+  // 3 saved; interval 3 temperature and heart rate (mode 3) with its ECG saved; 301 Hz.
+  PutSettingsRegisters(c, {{66, 0x50}, {67, 60}, {71, 1}, {172, 0x89}, {73, 0x08}, {74, 60}, {76, 5}, {78, 1},
+                           {173, 0x83}, {80, 0x18}, {81, 60}, {83, 3}, {85, 1}, {141, 0x2D}, {142, 0x01}});
+  Sequence(c.settings, {1, 2, 3});
   return c;
 }
 
@@ -289,6 +313,10 @@ Case TemperatureSentByRadio() {
   for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
   c.inputs.calcDays = 1;
   c.inputs.setup.Header = "Temp.";
+  // Middle layout: 16-bit minutes in slot bytes 1..2, secondary count in 3 (register 69, the
+  // radio ratio the summary shows), count in 5..6; interval 2 temperature as primary. In no group.
+  PutSettingsRegisters(c, {{67, 10}, {69, 1}, {71, 2}, {73, 0x08}, {74, 10}, {76, 3}, {78, 6}});
+  Sequence(c.settings, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2});
   return c;
 }
 
@@ -310,6 +338,10 @@ Case ActivityWithSavedSamples() {
   c.inputs.setup.Header = "Temp.  Act.";
   c.inputs.setup.P1St = "Temp.";
   c.inputs.setup.P2St = "Act.";
+  // Newest layout, ten minutes each: burst byte 172 index 8 with the save bit, interval 2
+  // temperature as primary with burst byte 173 index 5.
+  PutSettingsRegisters(c, {{67, 10}, {71, 1}, {172, 0x88}, {73, 0x08}, {74, 10}, {77, 2}, {78, 4}, {173, 5}});
+  Sequence(c.settings, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2});
   return c;
 }
 
@@ -526,6 +558,11 @@ Case HeartRateAndActivityFirstGeneration() {
   c.inputs.intervals[1].Settings.SaveBuff = true;
   c.inputs.nmsCalcType = 6;
   Channels(c, "Temp.  Heart", "Temp.", "Heart");
+  // Newest layout: interval 1 its ECG saved, interval 2 activity as primary (mode byte 52) with its
+  // ECG saved, secondary count 2, count 4; 298 Hz in 141..142.
+  PutSettingsRegisters(c, {{66, 0x10}, {67, 1}, {71, 1}, {73, 0x18}, {74, 1}, {76, 52}, {77, 2}, {78, 4},
+                           {141, 0x2A}, {142, 0x01}});
+  Sequence(c.settings, kAlternateSteps);
   return c;
 }
 
@@ -537,6 +574,11 @@ Case ActivityAndTemperature() {
   c.inputs.intervals[1].Settings.Blink = true;
   c.inputs.intervals[2] = Minute(2, 2, 2);
   Channels(c, "Temp.  Act.", "Temp.", "Act.");
+  // Newest layout: interval 2 temperature as primary (mode 1) with the blink bit, secondary count 3;
+  // interval 3 activity as primary (mode 4), secondary count 2.
+  PutSettingsRegisters(c, {{67, 1}, {71, 1}, {73, 0x88}, {74, 1}, {76, 1}, {77, 3}, {78, 3}, {80, 0x08}, {81, 1},
+                           {83, 4}, {84, 2}, {85, 2}});
+  Sequence(c.settings, {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2});
   return c;
 }
 
@@ -772,10 +814,14 @@ class CalcReportsTest : public ::testing::Test {
     return in;
   }
 
+  // As a start does: the .NMS report first, whose run the summary reads.
   void ExpectRdt(const Case& c, const std::string& golden, bool multiple) {
     Use(c);
-    const TNmsSimulation sim = SimulateNms(c.context.recorder, c.inputs);
-    const TSetupSummaryInputs in = SummaryInputs(c, sim, multiple);
+    ASSERT_FALSE(WriteNmsCalcReport(c.context, c.inputs, folder_.string(), c.settings, {}).error);
+    ASSERT_TRUE(NmsCalcResult().has_value());
+    const TNmsSimulation sim = *NmsCalcResult();
+    TSetupSummaryInputs in = SummaryInputs(c, sim, multiple);
+    in.groupLines = [&c](TextLines& out) { out.insert(out.end(), c.group.begin(), c.group.end()); };
     const RegisterImage image = SummaryImage(c.settings, c.context.recorder.type == 28);
     const RegisterImage before = image;
     const std::string file = (folder_ / "recorder.RDT").string();
@@ -881,6 +927,20 @@ const CalcReportRow kCalcReportRows[] = {
     {"NmsOfAPasteurisationRecorder", PasteurisationPressures, "nms_model2_pasteurisation.NMS",
      CalcReportPart::kNmsEstimate},
     {"NmsOfARecorderInWarmWater", WarmWaterTemperatures, "nms_model37_warm_water.NMS", CalcReportPart::kNmsEstimate},
+    {"SummaryOfAHeartRateRecorderSendingByRadioInAGroup", HeartRateSentByRadio, "rdt_model22_heart_rate_rf.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"SummaryOfATemperatureRecorderSendingByRadioInNoGroup", TemperatureSentByRadio,
+     "rdt_model23_radio_temperature.RDT", CalcReportPart::kMultipleIntervalSummary},
+    {"SummaryOfAFirstGenerationHeartRateAndActivityRecorder", HeartRateAndActivityFirstGeneration,
+     "rdt_model32_heart_activity.RDT", CalcReportPart::kMultipleIntervalSummary},
+    {"SummaryOfAnActivityAndTemperatureRecorder", ActivityAndTemperature, "rdt_model34_activity.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"SummaryOfAnActivityRecorderWithItsAccColumns", ActivityWithSavedSamples, "rdt_model40_activity.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"SummaryOfAHeartRateAndActivityRecorderWithItsAccColumns", HeartRateWithActivity,
+     "rdt_model41_heart_rate_activity.RDT", CalcReportPart::kMultipleIntervalSummary},
+    {"SummaryOfAnAcousticHeartRateRecorderWithItsTransmitLines", HeartRateSentAcoustically,
+     "rdt_model44_heart_rate_acoustic.RDT", CalcReportPart::kMultipleIntervalSummary},
 };
 
 void PrintTo(const CalcReportRow& row, std::ostream* os) { *os << row.golden; }

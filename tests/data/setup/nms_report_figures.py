@@ -73,6 +73,9 @@ Models and constants used (model table, charge table, per-model tables):
     0.00179444444444444 + 0.006 + S, with F of the older table; the rows say "Contin." and the
     totals add "Total continuous". The same part of its report is worked out.
 
+The .RDT of a radio recorder (20, 22, 23) holds the group block of its sequence, as the group
+hands it over, between the estimate's title and the battery lines; none when it is in no group.
+
 Two readings of the .RDT follow the program's choices: the satellite tag's position is shown
 as the two single-precision reals the setup stores at registers 187 and 191 (with four
 decimals), and the radio checksums most significant byte first, as the start stores them.
@@ -200,6 +203,7 @@ class Case:
         self.sub_type = 0  # the sensor mode of an active sub-type, 0 when none is active
         self.st = 0
         self.ngps = self.nsi = self.sitts = self.sintdm = 0
+        self.group = []  # the group block of a radio recorder's sequence, as its group writes it
         life = battery_life(model, firmware)
         self.bel_ini = self.bel = life
 
@@ -248,7 +252,7 @@ def simulate(c):
     st = {"clock": math.trunc(c.start * DAY + 0.5), "energy": 0.0, "memory": 0.0, "taken": 0,
           "mii": 0, "sec": 0, "save": 0, "ch": [0] * 6, "step": 1, "cycle": 1, "ecg": 0, "rf": 0, "at": 0, "t": None,
           "phase": 0, "in_water": c.ltp != 100, "saved": 0,
-          "gps": 0, "gps_on": c.ngps != 0, "si": 0, "si_on": c.ngps != 0 and c.nsi != 0}
+          "gps": 0, "gps_on": c.ngps != 0, "si": 0, "si_on": c.ngps != 0 and c.nsi != 0, "calc_blocks": 0}
     itype = c.sequence[0]
     # energy before the start
     d = abs(c.start - c.now)
@@ -562,6 +566,7 @@ def simulate(c):
                     st["rf"] += 1
                 if t == 44:  # the acoustic transmitter is on in these definitions
                     r = retransmissions(iv.seconds, c.retransmit)
+                    st["calc_blocks"] = r
                     st["energy"] += (r + 1) * 18
                     st["at"] += r + 1
         else:
@@ -1017,6 +1022,7 @@ def simulate(c):
                 if t == 44:
                     st["energy"] += (C[1] + C[7]) * (2.5 if iv.big_buffer else 1)
                     r = retransmissions(iv.seconds, c.retransmit)
+                    st["calc_blocks"] = r
                     st["energy"] += (r + 1) * 18
                     extra["at"] += r + 1
                 else:
@@ -1026,6 +1032,8 @@ def simulate(c):
                     st["energy"] += 0.152
         extra["time"] = st["clock"] / DAY
         out["extra"] = extra
+    out["calc_blocks"] = st["calc_blocks"]
+    out["gps_steps"], out["si_steps"] = st["gps"], st["si"]
     return out
 
 
@@ -1217,8 +1225,11 @@ def rdt_text(c, rdt):
     lines += ["\tRecorder started from PC    : " + date_text(c.start), SEP46, "",
               "\tMeasurement interval def.   : " +
               ("Multiple intervals" if rdt["multiple"] else "Single interval = 00:01:00"), ""]
+    # The retransmissions the acoustic definition's run counted last are those of its settings lines.
+    blocks = settings.CALC_BLOCKS.get(c.name, 0)
+    assert c.model != 44 or blocks == sim["calc_blocks"], (blocks, sim["calc_blocks"])
     lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "RDT",
-                                     c.calc_type)
+                                     c.calc_type, blocks)
     if c.model == 6:  # no digital filter, no good definition, an early serial number
         lines += ["\tDigital filter :  0", "\tGood definition: Sync and parity OK",
                   "\tPrim. receive code: Global position", "\tResolution approx.: 1220 (m)"]
@@ -1231,7 +1242,10 @@ def rdt_text(c, rdt):
     lines += ["", "\tEstimated time duration and battery usage for NMS", SEP52]
     if c.model == 6:
         lines += [f"\tGPS mesurements scheduled  : {c.ngps}", f"\tSI Scheduled               : {c.nsi}"]
-    lines += ["", "\tBattery energy at initiation time(%)   : " + real(pct(c.bel_ini)),
+    lines += [""]
+    if c.model in RF_TYPES:
+        lines += c.group
+    lines += ["\tBattery energy at initiation time(%)   : " + real(pct(c.bel_ini)),
               "\tBattery energy at measurement start (%): " + real(pct(sim["bel"])), SEP52, ""]
     if "rechargeable" in c.flags:
         recharges, day, month, year = (c.image.get(33, 0) + 256 * c.image.get(34, 0), c.image.get(35, 0),
@@ -1323,6 +1337,9 @@ def heart_rate_cases():
     rf.intervals[1] = Interval(kind=1, n=4, g=2, seconds=3600, wakes=60)
     rf.header, rf.p1, rf.p2 = "Temp.  Heart", "Temp.", "Heart"
     rf.calc_type = 5
+    # Its sequence is member 1 of the group "Fjord" with the minutes interval on.
+    rf.group = ["", "\tIn Group : Fjord", "\t   Member: 1\tAlias: Buoy 3", "\tRF interval (min): 5",
+                "\tMinutes int. ON: True", "\tMinutes shift: 4", "\tSeconds shift: 20"]
     # Model 44 at firmware 20 (the newer sampling table and C7 = 1.73), hourly, steps 1, 2 and then
     # empty steps: interval 1 a heart-rate record with a long ECG buffer saved, interval 2 four
     # temperatures with a heart rate at every second; setting 6 (298 Hz); every record sent
