@@ -436,6 +436,14 @@ Case TarvikBursts() {
   return c;
 }
 
+// The same definition measuring from 2 January 14:03:04, defined and started from the PC at
+// 12:00 the day before (the start the summary image holds).
+Case TarvikBurstsStartingADayLater() {
+  Case c = TarvikBursts();
+  c.inputs.setup.SDT = EncodeDate(2024, 1, 2) + EncodeTime(14, 3, 4, 0);
+  return c;
+}
+
 // Model 42, fourteen steps alternating: a burst of 5, then two single measurements.
 Case SmallTarvikBursts() {
   Case c = FamilyCase(42, 1, "F0042", 200, 0, kAlternateSteps);
@@ -670,6 +678,49 @@ Case WarmWaterTemperatures() {
   c.inputs.dremoTemperature = 40;
   c.inputs.intervals[1] = Minute(1, 2, 2);
   Channels(c, "Temp.  Depth", "Temp.", "Depth");
+  return c;
+}
+
+// Model 3 below its 16-bit firmware as its temperature variant (sensor mode 1, `typeName`
+// "QBX Wisk-T") or its pressure variant (sensor mode 2, "QBX Wisk-P"): one channel a
+// measurement; interval 2 of count 2.
+Case OneChannelVariant(int mode) {
+  Case c = FamilyCase(3, 20, mode == 1 ? "U0020" : "U0021", 30, 10, kAlternateSteps);
+  SubType(c, mode == 1 ? "QBX Wisk-T" : "QBX Wisk-P", mode, 2);
+  Channels(c, mode == 1 ? "Temp." : "Depth");
+  return c;
+}
+
+Case TemperatureOnlyVariant() { return OneChannelVariant(1); }
+Case PressureOnlyVariant() { return OneChannelVariant(2); }
+
+// Model 32 at firmware 20 as production mode offers it, setting 3, steps 1, 2, 3 repeated: two
+// continuous recordings of 10 s; normal with its ECG saved and the blink; two activity values
+// with a heart rate, its ECG and the blink at the second.
+Case ContinuousHeartRateAndActivityWithBlinks() {
+  Case c = FamilyCase(32, 20, "N0020", 12000, 10, {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2});
+  c.context.recorder.continuousSupported = true;
+  c.inputs.intervals[0].N = 2;
+  c.inputs.intervals[0].Settings.ContinuousMeasurement = true;
+  c.inputs.intervals[1].Settings.SaveBuff = c.inputs.intervals[1].Settings.Blink = true;
+  c.inputs.intervals[2] = Minute(1, 2, 2);
+  c.inputs.intervals[2].Settings.SaveBuff = c.inputs.intervals[2].Settings.Blink = true;
+  c.inputs.nmsCalcType = 3;
+  c.inputs.continuousPeriod = 10;
+  Channels(c, "Temp.  Heart", "Temp.", "Heart");
+  return c;
+}
+
+// Model 6 with four special intervals of 30 s and 5 values but two fixes: a position with a
+// sensor value at every step.
+Case GpsWithMoreSpecialIntervalsThanFixes() {
+  Case c = FamilyCase(6, 15, "J0007", 300, 1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  c.inputs.intervals[0] = Minute(1, 1, 1);
+  c.inputs.setup.NGPS = 2;
+  c.inputs.setup.NSI = 4;
+  c.inputs.setup.SITTS = 30;
+  c.inputs.setup.SINTDM = 5;
+  Channels(c, "Temp.  Pos.", "Temp.", "Pos.");
   return c;
 }
 
@@ -941,6 +992,17 @@ const CalcReportRow kCalcReportRows[] = {
      "rdt_model41_heart_rate_activity.RDT", CalcReportPart::kMultipleIntervalSummary},
     {"SummaryOfAnAcousticHeartRateRecorderWithItsTransmitLines", HeartRateSentAcoustically,
      "rdt_model44_heart_rate_acoustic.RDT", CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfATemperatureOnlyVariantBelowTheSixteenBitFirmware", TemperatureOnlyVariant,
+     "nms_model3_temperature_only.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfARecorderMeasuringADayAfterItsDefinition", TarvikBurstsStartingADayLater,
+     "nms_model27_delayed_start.NMS", CalcReportPart::kNmsEstimate},
+    {"SummaryTellsTheDelayFromTheStartFromThePcToTheMeasurementStart", TarvikBurstsStartingADayLater,
+     "rdt_model27_delayed_start.RDT", CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfAPressureOnlyVariant", PressureOnlyVariant, "nms_model3_pressure_only.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAHeartRateAndActivityRecorderRecordingContinuouslyWithBlinks", ContinuousHeartRateAndActivityWithBlinks,
+     "nms_model32_continuous_blink.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAGpsRecorderWithMoreSpecialIntervalsThanFixes", GpsWithMoreSpecialIntervalsThanFixes,
+     "nms_model6_more_special_intervals.NMS", CalcReportPart::kNmsEstimate},
 };
 
 void PrintTo(const CalcReportRow& row, std::ostream* os) { *os << row.golden; }

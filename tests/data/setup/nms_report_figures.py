@@ -73,6 +73,11 @@ Models and constants used (model table, charge table, per-model tables):
     0.00179444444444444 + 0.006 + S, with F of the older table; the rows say "Contin." and the
     totals add "Total continuous". The same part of its report is worked out.
 
+Model 32 offers continuous recording below its continuous firmware in production mode: such a
+pass is the continuous recording of the heart-rate family; its blink comes with the normal
+record and with the record of the G step. Model 6's special interval runs only with a fix of
+the GPS schedule, so that NSI above NGPS gives NGPS special intervals.
+
 The .RDT of a radio recorder (20, 22, 23) holds the group block of its sequence, as the group
 hands it over, between the estimate's title and the battery lines; none when it is in no group.
 
@@ -186,6 +191,7 @@ class Case:
         self.intervals = [Interval() for _ in range(7)]
         self.start = tdatetime(2024, 1, 1, 12)
         self.now = self.start
+        self.initiation = self.start  # the start from the PC, as the start writes it into registers 18..23
         self.sar = 1000
         self.st = 0
         self.days = 7
@@ -532,16 +538,7 @@ def simulate(c):
             big = 2.5 if iv.big_buffer else 1
             heart = (C[1] + C[7]) * big
             if not first and iv.continuous:
-                # A continuous heart-rate recording of P seconds at the old table's rate.
-                q = OLD_HR_RATES[c.calc_type - 1] * c.continuous_period
-                store(4, q, 1.25)
-                st["memory"] += 5
-                st["energy"] += c.continuous_period * 0.377777777777778
-                count()
-                st["sec"] = 0
-                st["energy"] += q / 256 * 0.00179444444444444 + 0.006
-                advance(iv)
-                st["energy"] += S
+                continuous_recording(iv, S)
                 return
             if first:
                 # The initial measurement only; the regular step waits for the next pass.
@@ -571,6 +568,18 @@ def simulate(c):
                     st["at"] += r + 1
         else:
             raise ValueError(f"model {t} is not worked out here")
+
+    def continuous_recording(iv, S):
+        """A continuous heart-rate recording of P seconds at the old table's rate (M, P)."""
+        q = OLD_HR_RATES[c.calc_type - 1] * c.continuous_period
+        store(4, q, 1.25)
+        st["memory"] += 5
+        st["energy"] += c.continuous_period * 0.377777777777778
+        count()
+        st["sec"] = 0
+        st["energy"] += q / 256 * 0.00179444444444444 + 0.006
+        advance(iv)
+        st["energy"] += S
 
     def load_cell(iv, S, first):  # B
         if first:
@@ -790,7 +799,6 @@ def simulate(c):
         blink(iv)
 
     def heart_activity(iv, S, first):  # P
-        assert not iv.continuous, "not worked out here"
         if first:
             st["taken"] = 1
             st["sec"] = 0
@@ -799,6 +807,9 @@ def simulate(c):
             store(2, 1, M1)
             st["energy"] += S + C[0] + C[1] + C[2] + C[3] + C[4] + C[6] + C[7]
             blink(iv)
+            return
+        if iv.continuous:
+            continuous_recording(iv, S)
             return
         count()
         st["sec"] += 1
@@ -819,13 +830,14 @@ def simulate(c):
             ecg()
             blink(iv)
         elif iv.kind == 1:
-            assert not iv.blink, "not worked out here"
             store(2, 1, M1)
             st["energy"] += S + C[2] + C[6]
+            # The record of the G step ends with the blink.
             if g_step(iv):
                 store(1, 1, M0)
                 st["energy"] += C[0] + C[1] + C[3] + C[4] + C[7]
                 ecg()
+                blink(iv)
 
     def activity_q(iv, S, first):  # Q
         if first:
@@ -1220,16 +1232,17 @@ def rdt_text(c, rdt):
              "\tRecorder version            : " + version, "\tRecorder measures           : " + measures,
              f"\tRecorder memory(Meas/Byte)  : {round(c.memory / per)} / {c.memory}",
              "\tMeasurement sequence number : 5"]
+    delay = round((c.start - c.initiation) * DAY)
     if c.tag:
         lines += settings.tag_block(c.tag) + rdt["tag_image_lines"]
-    lines += ["\tRecorder started from PC    : " + date_text(c.start), SEP46, "",
+    lines += ["\tRecorder started from PC    : " + date_text(c.initiation), SEP46, "",
               "\tMeasurement interval def.   : " +
               ("Multiple intervals" if rdt["multiple"] else "Single interval = 00:01:00"), ""]
     # The retransmissions the acoustic definition's run counted last are those of its settings lines.
     blocks = settings.CALC_BLOCKS.get(c.name, 0)
     assert c.model != 44 or blocks == sim["calc_blocks"], (blocks, sim["calc_blocks"])
     lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "RDT",
-                                     c.calc_type, blocks)
+                                     c.calc_type, blocks, delay)
     if c.model == 6:  # no digital filter, no good definition, an early serial number
         lines += ["\tDigital filter :  0", "\tGood definition: Sync and parity OK",
                   "\tPrim. receive code: Global position", "\tResolution approx.: 1220 (m)"]
@@ -1465,6 +1478,12 @@ def family_cases():
     burst.intervals[2] = Interval(n=3)
     burst.sar, burst.header = 0, "Temp.  Depth"
     out.append(burst)
+    # The same definition measuring from 2 January 14:03:04, a day and a bit after its start from
+    # the PC (and its definition) at 12:00 the day before.
+    delayed = Case("model27_delayed_start", 27, 15, "E0027", 700, {}, [1, 2, 3] + [0] * 11)
+    delayed.intervals, delayed.sar, delayed.header = burst.intervals, 0, "Temp.  Depth"
+    delayed.start = tdatetime(2024, 1, 2, 14, 3, 4)
+    out.append(delayed)
     # Model 42, fourteen steps alternating: interval 1 a burst of 5, interval 2 two single ones.
     single = Case("model42_bursts", 42, 1, "F0042", 200, {}, [1, 2] * 7)
     single.intervals[0].burst = 1
@@ -1605,6 +1624,36 @@ def family_cases():
     dremo.intervals[1] = Interval(kind=1, n=2, g=2)
     dremo.sar, dremo.header, dremo.p1, dremo.p2 = 10, "Temp.  Depth", "Temp.", "Depth"
     out.append(dremo)
+    # Model 3 at firmware 20 (below its 16-bit firmware) as its temperature variant (sensor mode
+    # 1) and as its pressure variant (sensor mode 2): one channel a measurement; interval 2 of
+    # count 2.
+    for name, recorder, mode, header in (("model3_temperature_only", "U0020", 1, "Temp."),
+                                         ("model3_pressure_only", "U0021", 2, "Depth")):
+        variant = Case(name, 3, 20, recorder, 30, {}, [1, 2] * 7)
+        variant.sub_type, variant.st, variant.sar = mode, mode, 10
+        variant.intervals[1] = Interval(n=2)
+        variant.header = header
+        out.append(variant)
+    # Model 32 at firmware 20, as production mode offers it (continuous recording, the old
+    # sampling table; setting 3: 125 Hz), steps 1, 2, 3 repeated: interval 1 two continuous
+    # recordings of 10 s (1250 samples), interval 2 normal with its ECG saved and the blink,
+    # interval 3 two activity values with a heart rate, its ECG and the blink at the second.
+    cont = Case("model32_continuous_blink", 32, 20, "N0020", 12000, {}, [1, 2, 3] * 4 + [1, 2])
+    cont.continuous_supported = True
+    cont.intervals[0] = Interval(n=2)
+    cont.intervals[0].continuous = True
+    cont.intervals[1] = Interval(save_buff=True, blink=True)
+    cont.intervals[2] = Interval(kind=1, n=2, g=2, save_buff=True, blink=True)
+    cont.calc_type, cont.continuous_period, cont.sar = 3, 10, 10
+    cont.header, cont.p1, cont.p2 = "Temp.  Heart", "Temp.", "Heart"
+    out.append(cont)
+    # Model 6 with more special intervals (4) than fixes (2): the special interval ends with the
+    # GPS schedule, after two. Every step a position with a sensor value.
+    spare = Case("model6_more_special_intervals", 6, 15, "J0007", 300, {}, [1] * 14)
+    spare.intervals[0] = Interval(kind=1, g=1)
+    spare.ngps, spare.nsi, spare.sitts, spare.sintdm, spare.sar = 2, 4, 30, 5, 1
+    spare.header, spare.p1, spare.p2 = "Temp.  Pos.", "Temp.", "Pos."
+    out.append(spare)
     return out
 
 

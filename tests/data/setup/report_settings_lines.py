@@ -250,7 +250,15 @@ def slot_mode_byte(image, n):
     return image.get(66 + 7 * (n - 1) + 3, 0)
 
 
-def settings_block(model, version, image, sequence, start, kind, heart_setting=None, calc_blocks=0):
+def start_delay_text(seconds):
+    """The time from the start from the PC to the measurement start: whole days in three
+    characters and a colon (four blanks without), then hh:mm:ss; 0 when negative."""
+    seconds = max(seconds, 0)
+    days, rest = divmod(seconds, 86400)
+    return (f"{days:3d}:" if days else "    ") + f"{rest // 3600:02d}:{rest // 60 % 60:02d}:{rest % 60:02d}"
+
+
+def settings_block(model, version, image, sequence, start, kind, heart_setting=None, calc_blocks=0, delay=0):
     _, _, _, mso, rst, _, alt, prim_sec = MODELS[model]
     h1 = h2 = u = ""
     if model == 6:
@@ -281,7 +289,7 @@ def settings_block(model, version, image, sequence, start, kind, heart_setting=N
                 d, hh, mm = total // 1440, total % 1440 // 60, total % 60
             lines.append(f"\tStart delay          :  {d:02d}:{hh:02d}:{mm:02d}:{image.get(65, 0):02d}")
         else:
-            lines.append("\tStart delay          : " + "    " + "00:00:00")
+            lines.append("\tStart delay          : " + start_delay_text(delay))
 
     def value_text(n, options, secondary):
         x = slot_mode_byte(image, n)
@@ -444,9 +452,16 @@ RECORDER_CASES = [
     ("model13_tisk", 13, 10, "N0013", 60, (), 0),
     ("model2_pasteurisation", 2, 21, "M0002", 60, (), 0),
     ("model37_warm_water", 37, 5, "D0037", 60, (), 0),
+    ("model3_temperature_only", 3, 20, "U0020", 30, (), 1),
+    ("model3_pressure_only", 3, 20, "U0021", 30, (), 2),
+    ("model32_continuous_blink", 32, 20, "N0020", 12000, (), 0),
+    ("model6_more_special_intervals", 6, 15, "J0007", 300, (), 0),
 ]
 
 START = "2024-01-01 12:00:00"
+# Definitions whose measurement starts after the start from the PC (at START): the measurement
+# start and the seconds between the two.
+DELAYED_STARTS = {"model27_delayed_start": ("2024-01-02 14:03:04", 86400 + 2 * 3600 + 3 * 60 + 4)}
 ALTERNATE = [1, 2] * 7
 # The alternating sequence in registers 115..128.
 ALTERNATE_STEPS = {114 + n: 1 if n % 2 else 2 for n in range(1, 15)}
@@ -492,6 +507,11 @@ CASES = [
     ("model19_g2", 19, 30, "S0019", 20000,
      {66: 0x50, 67: 60, 71: 1, 73: 0x08, 74: 60, 77: 2, 78: 4, 115: 1, 116: 2, 201: 201},
      [1, 2] + [0] * 12, None),
+    # The definition of model 27 above, measuring from a day, two hours, three minutes and four
+    # seconds after the start from the PC.
+    ("model27_delayed_start", 27, 15, "E0027", 700,
+     {66: 0x20, 67: 1, 71: 2, 73: 0x30, 74: 1, 78: 1, 81: 1, 85: 3, 115: 1, 116: 2, 117: 3},
+     [1, 2, 3] + [0] * 11, None),
     # Newest layout, hourly: interval 1 a heart rate with its ECG saved (options 0x10), interval 2
     # temperature as primary (0x08) with a heart rate every second, count 4; the sampling word of
     # setting 5 at this firmware (201 Hz) in registers 201..202.
@@ -542,12 +562,13 @@ def main() -> None:
         tag_lines = tag_block(tag) if tag else []
         head = [] if name in own else nms_recorder_lines(model, version, recorder, memory)
         heart = HEART_SETTINGS.get(name)
-        nms = (head + tag_lines +
-               settings_block(model, version, image, sequence, START, "NMS", heart, CALC_BLOCKS.get(name, 0)))
+        nms = (head + tag_lines + settings_block(model, version, image, sequence, DELAYED_STARTS.get(name, (START,))[0],
+                                                 "NMS", heart, CALC_BLOCKS.get(name, 0)))
         if name in GPS_SCHEDULES:
             fixes, special = GPS_SCHEDULES[name]
             nms += [f"\tGPS mesurements scheduled  : {fixes}", f"\tSI Scheduled               : {special}"]
-        rdt = settings_block(model, version, image, sequence, START, "RDT", heart, CALC_BLOCKS.get(name, 0))
+        start, delay = DELAYED_STARTS.get(name, (START, 0))
+        rdt = settings_block(model, version, image, sequence, start, "RDT", heart, CALC_BLOCKS.get(name, 0), delay)
         blocks.append(f"[nms_{name}.NMS]\n" + "".join(line + "\n" for line in nms))
         blocks.append(f"[rdt_{name}.RDT]\n" + "".join(line + "\n" for line in rdt))
         if tag:
