@@ -711,6 +711,22 @@ Case ContinuousHeartRateAndActivityWithBlinks() {
   return c;
 }
 
+// Model 38 at firmware 5, setting 4, fourteen steps alternating (its fixed layout): normal with its
+// ECG saved, then temperature and heart rate of count 2 (G 2).
+Case VessaHeartRateAndActivity() {
+  Case c = FamilyCase(38, 5, "M0038", 3000, 10, kAlternateSteps);
+  c.inputs.intervals[0].Settings.SaveBuff = true;
+  c.inputs.intervals[1] = Minute(1, 2, 2);
+  c.inputs.nmsCalcType = 4;
+  Channels(c, "Temp.  Heart  Act.", "Temp.", "Heart", "Act.");
+  // Newest layout: interval 1 its ECG saved (0x10) with a burst byte past the burst list (12);
+  // interval 2 temperature and heart rate (mode 3) with burst byte 0x85; 150 Hz in 141..142.
+  PutSettingsRegisters(c, {{66, 0x10}, {67, 1}, {71, 1}, {172, 12}, {73, 0x08}, {74, 1}, {76, 3}, {78, 2},
+                           {173, 0x85}, {141, 150}});
+  Sequence(c.settings, kAlternateSteps);
+  return c;
+}
+
 // Model 6 with four special intervals of 30 s and 5 values but two fixes: a position with a
 // sensor value at every step.
 Case GpsWithMoreSpecialIntervalsThanFixes() {
@@ -998,6 +1014,10 @@ const CalcReportRow kCalcReportRows[] = {
      "nms_model27_delayed_start.NMS", CalcReportPart::kNmsEstimate},
     {"SummaryTellsTheDelayFromTheStartFromThePcToTheMeasurementStart", TarvikBurstsStartingADayLater,
      "rdt_model27_delayed_start.RDT", CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfAHeartRateAndActivityRecorderInItsFixedLayout", VessaHeartRateAndActivity,
+     "nms_model38_fixed_layout.NMS", CalcReportPart::kNmsEstimate},
+    {"SummaryOfAHeartRateAndActivityRecorderInItsFixedLayout", VessaHeartRateAndActivity,
+     "rdt_model38_fixed_layout.RDT", CalcReportPart::kMultipleIntervalSummary},
     {"NmsOfAPressureOnlyVariant", PressureOnlyVariant, "nms_model3_pressure_only.NMS", CalcReportPart::kNmsEstimate},
     {"NmsOfAHeartRateAndActivityRecorderRecordingContinuouslyWithBlinks", ContinuousHeartRateAndActivityWithBlinks,
      "nms_model32_continuous_blink.NMS", CalcReportPart::kNmsEstimate},

@@ -113,6 +113,7 @@ MODEL = {
     23: (0.059, 0.6, 0.002, 10200, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
     40: (0.267, 1.0, 0.002, 22100, [13, 1515, 0, 0, 0, 0, 44, 73], [2, 18, 6]),
     41: (0.411, 1.0, 0.002, 153000, [13, 1515, 233, 13, 152, 816, 130, 1280], [3, 18, 6]),
+    38: (0.187, 1.0, 0.002, 69700, [13, 1515, 233, 13, 152, 816, 130, 1280], [3, 18, 6]),
     44: (0.411, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
     5: (0.411, 1.0, 0.002, 153000, [317, 317, 317, 2.8, 2.8, 2.8, 8.8, 8.8], [4.5, 3, 3]),
     2: (0.126, 1.0, 0.002, 46750, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [1.5, 1.5, 1.5]),
@@ -1647,6 +1648,15 @@ def family_cases():
     cont.calc_type, cont.continuous_period, cont.sar = 3, 10, 10
     cont.header, cont.p1, cont.p2 = "Temp.  Heart", "Temp.", "Heart"
     out.append(cont)
+    # Model 38 at firmware 5 (the newer sampling table of 38 and 41, setting 4: 150 Hz), fourteen
+    # steps alternating, so the fixed layout: interval 1 normal with its ECG saved and 2 activity
+    # samples (burst 0) not saved, interval 2 temperature and heart rate, count 2 (G 2).
+    vessa = Case("model38_fixed_layout", 38, 5, "M0038", 3000, {}, [1, 2] * 7)
+    vessa.intervals[0] = Interval(save_buff=True)
+    vessa.intervals[1] = Interval(kind=1, n=2, g=2)
+    vessa.calc_type, vessa.sar = 4, 10
+    vessa.header, vessa.p1, vessa.p2, vessa.p3 = "Temp.  Heart  Act.", "Temp.", "Heart", "Act."
+    out.append(vessa)
     # Model 6 with more special intervals (4) than fixes (2): the special interval ends with the
     # GPS schedule, after two. Every step a position with a sensor value.
     spare = Case("model6_more_special_intervals", 6, 15, "J0007", 300, {}, [1] * 14)

@@ -53,10 +53,11 @@ MODELS = {
     40: ("QBX Wisk-ACT", "Activity & Temperature", 20.0, 1, 1, 1, False, True),
     41: ("QBX Ulvo-HRT ACT G2", "Activity, Heart Rate & Temperature", 21.0, 1, 1, 1, False, True),
     44: ("QBX UlvoAT-HRT", "Heart Rate & Temperature", 3.0, 1, 1, 1, False, True),
+    38: ("QBX Vessa-HRT ACT", "Activity, Heart Rate & Temperature", 21.0, 1, 1, 1, False, True),
 }
 # The heart-rate setting of the heart-rate definitions.
 HEART_SETTINGS = {"model19_g2": 5, "model22_heart_rate_rf": 5, "model32_heart_activity": 6,
-                  "model41_heart_rate_activity": 6, "model44_heart_rate_acoustic": 6}
+                  "model41_heart_rate_activity": 6, "model44_heart_rate_acoustic": 6, "model38_fixed_layout": 4}
 # The retransmissions the acoustic definition's simulation counted last (every 15 minutes in an
 # hourly interval: at 15, 30 and 45 minutes).
 CALC_BLOCKS = {"model44_heart_rate_acoustic": 3}
@@ -394,6 +395,7 @@ RECORDER_MODELS = {
     39: ("Tarvik compass", "Temp., Press., 3D-Tilt, Compass", 30.0, 1, 1),
     40: ("QBX Wisk-ACT", "Activity & Temperature", 20.0, 1, 1),
     41: ("QBX Ulvo-HRT ACT G2", "Activity, Heart Rate & Temperature", 21.0, 1, 1),
+    38: ("QBX Vessa-HRT ACT", "Activity, Heart Rate & Temperature", 21.0, 1, 1),
     42: ("Tarvik Zell USB", "Temperature", 2.0, 1, 1),
     44: ("QBX UlvoAT-HRT", "Heart Rate & Temperature", 3.0, 1, 1),
 }
@@ -455,6 +457,7 @@ RECORDER_CASES = [
     ("model3_temperature_only", 3, 20, "U0020", 30, (), 1),
     ("model3_pressure_only", 3, 20, "U0021", 30, (), 2),
     ("model32_continuous_blink", 32, 20, "N0020", 12000, (), 0),
+    ("model38_fixed_layout", 38, 5, "M0038", 3000, (), 0),
     ("model6_more_special_intervals", 6, 15, "J0007", 300, (), 0),
 ]
 
@@ -545,6 +548,12 @@ CASES = [
     ("model41_heart_rate_activity", 41, 20, "W0441", 100000,
      {66: 0x50, 67: 60, 71: 1, 172: 0x89, 73: 0x08, 74: 60, 76: 5, 78: 1, 173: 0x83, 80: 0x18, 81: 60, 83: 3,
       85: 1, 141: 0x2D, 142: 0x01, 115: 1, 116: 2, 117: 3}, [1, 2, 3] + [0] * 11, None),
+    # Newest layout, fourteen steps alternating: interval 1 normal with its ECG saved (0x10) and a
+    # burst byte past the burst list (12: its first entry, 2 samples); interval 2 temperature and
+    # heart rate (mode 3, the count left blank) with the save bit, count 2; 150 Hz in 141..142.
+    ("model38_fixed_layout", 38, 5, "M0038", 3000,
+     {66: 0x10, 67: 1, 71: 1, 172: 12, 73: 0x08, 74: 1, 76: 3, 78: 2, 173: 0x85, 141: 150, **ALTERNATE_STEPS},
+     ALTERNATE, None),
     # Hourly, steps 1 and 2: interval 1 a heart rate with its ECG saved in the long buffer, interval
     # 2 temperature as primary with a heart rate every second, count 4; 298 Hz in 141..142; sent
     # 5 s after each measurement and again every 15 minutes (registers 196 and 197).
