@@ -407,6 +407,9 @@ Case ConductivityVariant() {
   c.context.recorder.type5Fw20 = true;
   SubType(c, "QBX CT", 3, 2);
   Channels(c, "Temp.  Depth");
+  // Oldest layout: minutes in slot byte 3, count in bytes 5..6.
+  PutSettingsRegisters(c, {{69, 1}, {71, 1}, {76, 1}, {78, 2}});
+  Sequence(c.settings, kAlternateSteps);
   return c;
 }
 
@@ -639,6 +642,9 @@ Case SixteenBitTemperature() {
   c.context.recorder.type3Fw30Mode1 = true;
   SubType(c, "QBX Wisk-T", 1, 3);
   Channels(c, "Temp.");
+  // Newest layout: 16-bit minutes in slot bytes 1..2, count in 5..6.
+  PutSettingsRegisters(c, {{67, 1}, {71, 1}, {74, 1}, {78, 3}});
+  Sequence(c.settings, kAlternateSteps);
   return c;
 }
 
@@ -842,6 +848,7 @@ class CalcReportsTest : public ::testing::Test {
     gCurrentLogger = std::make_unique<TCurrentLogger>(all);
     gCurrentLogger->SetTypeNr(TLoggerType(c.context.recorder.type));
     gCurrentLogger->SetRecVersion(c.context.recorder.recVersion);
+    gCurrentLogger->SetSubTypeActive(c.context.recorder.subTypeActive);
   }
 
   void ExpectNms(const Case& c, const std::string& golden) {
@@ -1018,6 +1025,11 @@ const CalcReportRow kCalcReportRows[] = {
      "nms_model38_fixed_layout.NMS", CalcReportPart::kNmsEstimate},
     {"SummaryOfAHeartRateAndActivityRecorderInItsFixedLayout", VessaHeartRateAndActivity,
      "rdt_model38_fixed_layout.RDT", CalcReportPart::kMultipleIntervalSummary},
+    // The cycle table of the summary has the heading of the report that came before it.
+    {"SummaryOfAConductivityVariant", ConductivityVariant, "rdt_model5_conductivity.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"SummaryOfATemperatureVariantInSixteenBitMode", SixteenBitTemperature, "rdt_model3_sixteen_bit.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
     {"NmsOfAPressureOnlyVariant", PressureOnlyVariant, "nms_model3_pressure_only.NMS", CalcReportPart::kNmsEstimate},
     {"NmsOfAHeartRateAndActivityRecorderRecordingContinuouslyWithBlinks", ContinuousHeartRateAndActivityWithBlinks,
      "nms_model32_continuous_blink.NMS", CalcReportPart::kNmsEstimate},

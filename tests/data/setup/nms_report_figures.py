@@ -1222,14 +1222,15 @@ def rdt_text(c, rdt):
     """The .RDT summary; rdt holds the summary's own inputs of the test."""
     sim = simulate(c)
     L = sim["L"]
-    per = settings.MODELS[c.model][2]
-    title, measures, _, mso, rst, _, _, _ = settings.MODELS[c.model]
+    title, measures, per = settings.recorder_identity(c.model, c.flags, c.sub_type)
+    _, _, _, mso, rst, _, _, _ = settings.MODELS[c.model]
     # The summary test hands over no capacity and no CRC-16 threshold (255, never reached).
     version = (str(c.firmware) + "  " + "CRC8/" + str(rdt["baud"]) + ("/MSO" if c.firmware >= mso else "") +
-               ("/RST" if c.firmware >= rst else ""))
-    suffix = " (G2)" if "type19Fw30" in c.flags else " recharge" if "rechargeable" in c.flags else ""
+               ("/RST" if c.firmware >= rst else "") +
+               ("/HighRes" if c.model == 0 and "type0Fw22" in c.flags else
+                "/16bit" if c.model == 3 and "type3Fw30Mode1" in c.flags else ""))
     lines = ["\tFilename: {FILE}", "\tVelmora test", SEP46,
-             "\tRecorder type               : " + title + suffix, "\tRecorder number             : " + c.recorder,
+             "\tRecorder type               : " + title, "\tRecorder number             : " + c.recorder,
              "\tRecorder version            : " + version, "\tRecorder measures           : " + measures,
              f"\tRecorder memory(Meas/Byte)  : {round(c.memory / per)} / {c.memory}",
              "\tMeasurement sequence number : 5"]
@@ -1243,7 +1244,7 @@ def rdt_text(c, rdt):
     blocks = settings.CALC_BLOCKS.get(c.name, 0)
     assert c.model != 44 or blocks == sim["calc_blocks"], (blocks, sim["calc_blocks"])
     lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "RDT",
-                                     c.calc_type, blocks, delay)
+                                     c.calc_type, blocks, delay, c.sub_type)
     if c.model == 6:  # no digital filter, no good definition, an early serial number
         lines += ["\tDigital filter :  0", "\tGood definition: Sync and parity OK",
                   "\tPrim. receive code: Global position", "\tResolution approx.: 1220 (m)"]
@@ -1687,7 +1688,9 @@ def main() -> int:
         files[f"nms_{c.name}.NMS"] = nms_text(c, simulation_only=True)
         if c.name in IMAGES:
             c.image = IMAGES[c.name]
-            files[f"rdt_{c.name}.RDT"] = rdt_text(c, {"baud": 38400, "multiple": c.model not in ALT,
+            # The summary test hands over 4800 Bd for model 3, 38400 for the others.
+            files[f"rdt_{c.name}.RDT"] = rdt_text(c, {"baud": 4800 if c.model == 3 else 38400,
+                                                       "multiple": c.model not in ALT,
                                                        "tag_image_lines": []})
     differences = 0
     for name, (lines, sim) in files.items():

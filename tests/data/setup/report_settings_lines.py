@@ -46,6 +46,7 @@ MODELS = {
     6: ("QBX GPS", "Temperature, Pressure & GPS", 4.0, 255, 255, 255, False, False),
     35: ("Tarvik tilt", "Temperature, Pressure, 3D-Tilt", 10.0, 1, 1, 1, False, False),
     19: ("QBX Wisk-HRT", "Heart Rate & Temperature", 3.0, 1, 1, 1, False, True),
+    5: ("QBX CTD", "Temperature, Pressure & Conductivity", 4.5, 255, 255, 255, False, False),
     22: ("QBX WiskRF-HRT", "Heart Rate & Temperature", 3.0, 1, 1, 1, False, True),
     23: ("QBX TiskRF-T", "Temperature", 1.5, 1, 1, 255, False, False),
     32: ("QBX Ulvo-HRT ACT", "Activity, Heart Rate & Temperature", 9.0, 1, 1, 1, False, True),
@@ -259,8 +260,12 @@ def start_delay_text(seconds):
     return (f"{days:3d}:" if days else "    ") + f"{rest // 3600:02d}:{rest // 60 % 60:02d}:{rest % 60:02d}"
 
 
-def settings_block(model, version, image, sequence, start, kind, heart_setting=None, calc_blocks=0, delay=0):
+def settings_block(model, version, image, sequence, start, kind, heart_setting=None, calc_blocks=0, delay=0,
+                   sub_type=0):
     _, _, _, mso, rst, _, alt, prim_sec = MODELS[model]
+    # The models whose primary/secondary selection goes with their sub-type.
+    if sub_type and model in (2, 3, 4, 12, 13, 37):
+        prim_sec = False
     h1 = h2 = u = ""
     if model == 6:
         h1 = "  Secondary       GPS     --------- After GOOD -------"
@@ -386,6 +391,7 @@ RECORDER_MODELS = {
     23: ("QBX TiskRF-T", "Temperature", 1.5, 1, 1),
     25: ("QBX Vessa-HRT", "Heart Rate & Temperature", 3.0, 1, 1),
     27: ("Tarvik TD", "Temperature & Pressure", 4.0, 1, 1),
+    28: ("PT Hessal", "Temperature, Pressure & Light", 8.0, 1, 1),
     29: ("Krest-Tx", "Temperature & Pressure", 4.0, 1, 1),
     31: ("Tarvik LC", "Load & Tension", 1.5, 255, 255),
     32: ("QBX Ulvo-HRT ACT", "Activity, Heart Rate & Temperature", 9.0, 1, 1),
@@ -402,9 +408,10 @@ RECORDER_MODELS = {
 SUB_TYPE_SUFFIXES = ["", "-T", "-P", "QBX CT", "Tarvik CT"]
 
 
-def recorder_lines(model, version, name, memory, flags=(), sensor_mode=0):
-    """The recorder lines of the .NMS; sensor_mode is that of an active sub-type, 0 when none is."""
-    title, measures, per, mso, rst = RECORDER_MODELS[model]
+def recorder_identity(model, flags=(), sensor_mode=0):
+    """The name with its suffix, the measures text and the bytes per measurement of a recorder;
+    sensor_mode is that of an active sub-type, 0 when none is."""
+    title, measures, per, _, _ = RECORDER_MODELS[model]
     if model == 0 and "type0Fw22" in flags:
         per = 2.0
     if sensor_mode:
@@ -417,9 +424,16 @@ def recorder_lines(model, version, name, memory, flags=(), sensor_mode=0):
     suffix = ("16" if model == 3 and "type3Fw30Mode1" in flags else
               " (G2)" if model == 19 and "type19Fw30" in flags else
               " recharge" if model in (27, 35, 39, 42) and "rechargeable" in flags else "")
+    return title + suffix, measures, per
+
+
+def recorder_lines(model, version, name, memory, flags=(), sensor_mode=0):
+    """The recorder lines of the .NMS; sensor_mode is that of an active sub-type, 0 when none is."""
+    title, measures, per = recorder_identity(model, flags, sensor_mode)
+    _, _, _, mso, rst = RECORDER_MODELS[model]
     text = (str(version) + ("/MSO" if version >= mso else "") + ("/RST" if version >= rst else "") +
             (" /HighRes" if model == 0 and "type0Fw22" in flags else ""))
-    return ["\tRecorder type              : " + title + suffix,
+    return ["\tRecorder type              : " + title,
             "\tRecorder version           : " + text,
             "\tRecorder number            : " + name,
             "\tRecorder measures          : " + measures,
@@ -515,6 +529,12 @@ CASES = [
     ("model27_delayed_start", 27, 15, "E0027", 700,
      {66: 0x20, 67: 1, 71: 2, 73: 0x30, 74: 1, 78: 1, 81: 1, 85: 3, 115: 1, 116: 2, 117: 3},
      [1, 2, 3] + [0] * 11, None),
+    # Model 5 as its temperature-and-conductivity variant, oldest layout: one-minute intervals,
+    # interval 2 of count 2.
+    ("model5_conductivity", 5, 20, "Q0005", 60, {69: 1, 71: 1, 76: 1, 78: 2, **ALTERNATE_STEPS}, ALTERNATE, None),
+    # Model 3 in its 16-bit mode (the temperature variant from firmware 30), newest layout:
+    # one-minute intervals, interval 2 of count 3.
+    ("model3_sixteen_bit", 3, 30, "U0030", 40, {67: 1, 71: 1, 74: 1, 78: 3, **ALTERNATE_STEPS}, ALTERNATE, None),
     # Newest layout, hourly: interval 1 a heart rate with its ECG saved (options 0x10), interval 2
     # temperature as primary (0x08) with a heart rate every second, count 4; the sampling word of
     # setting 5 at this firmware (201 Hz) in registers 201..202.
@@ -567,17 +587,20 @@ def main() -> None:
     blocks = []
     # Recorders whose recorder lines have a block of their own (firmware variants, sub-types).
     own = {case[0] for case in RECORDER_CASES}
+    sub_types = {case[0]: case[6] for case in RECORDER_CASES}
     for name, model, version, recorder, memory, image, sequence, tag in CASES:
+        sub_type = sub_types.get(name, 0)
         tag_lines = tag_block(tag) if tag else []
         head = [] if name in own else nms_recorder_lines(model, version, recorder, memory)
         heart = HEART_SETTINGS.get(name)
         nms = (head + tag_lines + settings_block(model, version, image, sequence, DELAYED_STARTS.get(name, (START,))[0],
-                                                 "NMS", heart, CALC_BLOCKS.get(name, 0)))
+                                                 "NMS", heart, CALC_BLOCKS.get(name, 0), sub_type=sub_type))
         if name in GPS_SCHEDULES:
             fixes, special = GPS_SCHEDULES[name]
             nms += [f"\tGPS mesurements scheduled  : {fixes}", f"\tSI Scheduled               : {special}"]
         start, delay = DELAYED_STARTS.get(name, (START, 0))
-        rdt = settings_block(model, version, image, sequence, start, "RDT", heart, CALC_BLOCKS.get(name, 0), delay)
+        rdt = settings_block(model, version, image, sequence, start, "RDT", heart, CALC_BLOCKS.get(name, 0), delay,
+                             sub_type)
         blocks.append(f"[nms_{name}.NMS]\n" + "".join(line + "\n" for line in nms))
         blocks.append(f"[rdt_{name}.RDT]\n" + "".join(line + "\n" for line in rdt))
         if tag:
