@@ -733,6 +733,17 @@ Case VessaHeartRateAndActivity() {
   return c;
 }
 
+// Model 40 at firmware 5, every ten minutes, interval 1 only: normal with 600 activity samples
+// saved (burst 9).
+Case ActivityWithLongBursts() {
+  Case c = FamilyCase(40, 5, "K0401", 720000, 1000, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  for (TCalcInterval& t : c.inputs.intervals) t.Seconds = 600, t.HmsSum = 10;
+  c.inputs.intervals[0].Settings.BurstIndex = 9;
+  c.inputs.intervals[0].Settings.SaveActBuffer = true;
+  Channels(c, "Temp.  Act.", "Temp.", "Act.");
+  return c;
+}
+
 // Model 6 with four special intervals of 30 s and 5 values but two fixes: a position with a
 // sensor value at every step.
 Case GpsWithMoreSpecialIntervalsThanFixes() {
@@ -1030,6 +1041,8 @@ const CalcReportRow kCalcReportRows[] = {
      CalcReportPart::kMultipleIntervalSummary},
     {"SummaryOfATemperatureVariantInSixteenBitMode", SixteenBitTemperature, "rdt_model3_sixteen_bit.RDT",
      CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfAnActivityRecorderSavingSixHundredSamples", ActivityWithLongBursts, "nms_model40_long_bursts.NMS",
+     CalcReportPart::kNmsEstimate},
     {"NmsOfAPressureOnlyVariant", PressureOnlyVariant, "nms_model3_pressure_only.NMS", CalcReportPart::kNmsEstimate},
     {"NmsOfAHeartRateAndActivityRecorderRecordingContinuouslyWithBlinks", ContinuousHeartRateAndActivityWithBlinks,
      "nms_model32_continuous_blink.NMS", CalcReportPart::kNmsEstimate},

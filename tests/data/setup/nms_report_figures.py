@@ -1658,6 +1658,13 @@ def family_cases():
     vessa.calc_type, vessa.sar = 4, 10
     vessa.header, vessa.p1, vessa.p2, vessa.p3 = "Temp.  Heart  Act.", "Temp.", "Heart", "Act."
     out.append(vessa)
+    # Model 40 at firmware 5, every ten minutes, fourteen steps of interval 1: normal with 600
+    # activity samples saved (burst 9): 12.5 an activity record and 0.04 a block of 256 bytes.
+    long_bursts = Case("model40_long_bursts", 40, 5, "K0401", 720000, {}, [1] * 14)
+    long_bursts.intervals = [Interval(seconds=600, wakes=10) for _ in range(7)]
+    long_bursts.intervals[0].burst, long_bursts.intervals[0].save_act = 9, True
+    long_bursts.header, long_bursts.p1, long_bursts.p2 = "Temp.  Act.", "Temp.", "Act."
+    out.append(long_bursts)
     # Model 6 with more special intervals (4) than fixes (2): the special interval ends with the
     # GPS schedule, after two. Every step a position with a sensor value.
     spare = Case("model6_more_special_intervals", 6, 15, "J0007", 300, {}, [1] * 14)

@@ -472,6 +472,7 @@ RECORDER_CASES = [
     ("model3_pressure_only", 3, 20, "U0021", 30, (), 2),
     ("model32_continuous_blink", 32, 20, "N0020", 12000, (), 0),
     ("model38_fixed_layout", 38, 5, "M0038", 3000, (), 0),
+    ("model40_long_bursts", 40, 5, "K0401", 720000, (), 0),
     ("model6_more_special_intervals", 6, 15, "J0007", 300, (), 0),
 ]
 
