@@ -44,6 +44,12 @@ TCalcReportContext ProgramReportContext(TDateTime now, const RecorderSession& se
   return c;
 }
 
+TCD_SET ReportSetup(const TCalcRecorder& r, const TCD_SET& setup) {
+  TCD_SET shown = setup;
+  if (r.subTypeActive && r.sensorMode == 3) shown.Header = "    CT    ";
+  return shown;
+}
+
 std::string TypeSuffix(const TCalcRecorder& r) {
   if (HasSixteenBitModeFirmware(r.type) && r.type3Fw30Mode1) return "16";
   if (HasG2Firmware(r.type) && r.type19Fw30) return " (G2)";

@@ -53,6 +53,11 @@ void AppendCrLfText(TextLines& out, std::string_view text);
 // " (G2)", " recharge" and the like after the model's name.
 std::string TypeSuffix(const TCalcRecorder& r);
 
+// The calculator inputs as the reports of a definition show them: the .NMS report heads the cycle
+// table of a sub-type measuring temperature and conductivity with "    CT    ", and the summary
+// written after it keeps that heading.
+TCD_SET ReportSetup(const TCalcRecorder& r, const TCD_SET& setup);
+
 // R(x): width 5, one decimal.
 std::string R1(const TCalcReportContext& c, double value);
 // D(t): the program's date-time text, local time for the UTC model.

@@ -69,8 +69,7 @@ void EventLines(TextLines& out, const TCalcReportContext& c, TDateTime time, int
 TextLines NmsReportText(const TCalcReportContext& c, const TNmsCalcInputs& inputs, const TNmsSimulation& sim,
                         const RegisterImage& image, const std::string& fileName) {
   const TCalcRecorder& r = c.recorder;
-  TCD_SET setup = inputs.setup;
-  if (r.subTypeActive && r.sensorMode == 3) setup.Header = "    CT    ";
+  const TCD_SET setup = ReportSetup(r, inputs.setup);
   const double life = ReportBatteryLife(r);
   TextLines out;
   out.push_back("\tFilename: " + fileName);

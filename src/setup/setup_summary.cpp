@@ -348,7 +348,7 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
 
   const TNmsSimulation& sim = *in.nms;
   const TNmsCalcResult& res = sim.result;
-  WriteCycleTable(out, c, res, in.intervals, in.sequence, in.setup, true);
+  WriteCycleTable(out, c, res, in.intervals, in.sequence, ReportSetup(r, in.setup), true);
   if (res.BatteryEmpty) {
     EventBlock(out, c, "\tBattery runs out           : ", res.BatteryEmptyTime, res.BatteryEmptyDays,
                res.BatteryEmptyHours, res.BatteryEmptyCycle, res.BatteryEmptyStep, res.BatteryEmptyInterval,

@@ -75,7 +75,13 @@ struct Case {
   TCalcReportContext context;
   TNmsCalcInputs inputs;
   RegisterImage settings = RegisterImage(400);  // the encoded definition
+  // The group block of a radio recorder's sequence as its group hands it to the summary.
+  TextLines group;
 };
+
+void PutSettingsRegisters(Case& c, std::initializer_list<std::pair<std::size_t, uint8_t>> registers) {
+  for (const auto& [r, value] : registers) c.settings[r] = value;
+}
 
 TCalcInterval Minute(uint8_t kind, int32_t n, uint8_t g = 0) {
   TCalcInterval t;
@@ -203,6 +209,13 @@ Case HeartRateSentByRadio() {
   c.inputs.setup.Header = "Temp.  Heart";
   c.inputs.setup.P1St = "Temp.";
   c.inputs.setup.P2St = "Heart";
+  // Newest layout: interval 1 its ECG saved (0x10), interval 2 temperature as primary (0x08),
+  // 60 minutes each, secondary count 2 and count 4; the sampling word of setting 5 (201 Hz).
+  PutSettingsRegisters(c, {{66, 0x10}, {67, 60}, {71, 1}, {73, 0x08}, {74, 60}, {77, 2}, {78, 4}, {201, 201}});
+  Sequence(c.settings, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2});
+  // The sequence is member 1 of the group "Fjord" with the minutes interval on.
+  c.group = {"", "\tIn Group : Fjord", "\t   Member: 1\tAlias: Buoy 3", "\tRF interval (min): 5",
+             "\tMinutes int. ON: True", "\tMinutes shift: 4", "\tSeconds shift: 20"};
   return c;
 }
 
@@ -227,6 +240,11 @@ Case HeartRateSentAcoustically() {
   c.inputs.setup.Header = "Temp.  Heart";
   c.inputs.setup.P1St = "Temp.";
   c.inputs.setup.P2St = "Heart";
+  // Newest layout: interval 1 its ECG saved in the long buffer (0x50), interval 2 temperature as
+  // primary; 298 Hz in 141..142; sent 5 s after each measurement and every 15 minutes.
+  PutSettingsRegisters(c, {{66, 0x50}, {67, 60}, {71, 1}, {73, 0x08}, {74, 60}, {77, 2}, {78, 4}, {141, 0x2A},
+                           {142, 0x01}, {196, 5}, {197, 15}});
+  Sequence(c.settings, {1, 2});
   return c;
 }
 
@@ -273,6 +291,12 @@ Case HeartRateWithActivity() {
   c.inputs.setup.P1St = "Temp.";
   c.inputs.setup.P2St = "Heart";
   c.inputs.setup.P3St = "Act.";
+  // Newest layout: interval 1 normal with its ECG in the long buffer (0x50) and burst byte 172
+  // index 9 with the save bit; interval 2 temperature and activity (mode 5), burst byte 173 index
+  // 3 saved; interval 3 temperature and heart rate (mode 3) with its ECG saved; 301 Hz.
+  PutSettingsRegisters(c, {{66, 0x50}, {67, 60}, {71, 1}, {172, 0x89}, {73, 0x08}, {74, 60}, {76, 5}, {78, 1},
+                           {173, 0x83}, {80, 0x18}, {81, 60}, {83, 3}, {85, 1}, {141, 0x2D}, {142, 0x01}});
+  Sequence(c.settings, {1, 2, 3});
   return c;
 }
 
@@ -289,6 +313,10 @@ Case TemperatureSentByRadio() {
   for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
   c.inputs.calcDays = 1;
   c.inputs.setup.Header = "Temp.";
+  // Middle layout: 16-bit minutes in slot bytes 1..2, secondary count in 3 (register 69, the
+  // radio ratio the summary shows), count in 5..6; interval 2 temperature as primary. In no group.
+  PutSettingsRegisters(c, {{67, 10}, {69, 1}, {71, 2}, {73, 0x08}, {74, 10}, {76, 3}, {78, 6}});
+  Sequence(c.settings, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2});
   return c;
 }
 
@@ -310,6 +338,10 @@ Case ActivityWithSavedSamples() {
   c.inputs.setup.Header = "Temp.  Act.";
   c.inputs.setup.P1St = "Temp.";
   c.inputs.setup.P2St = "Act.";
+  // Newest layout, ten minutes each: burst byte 172 index 8 with the save bit, interval 2
+  // temperature as primary with burst byte 173 index 5.
+  PutSettingsRegisters(c, {{67, 10}, {71, 1}, {172, 0x88}, {73, 0x08}, {74, 10}, {77, 2}, {78, 4}, {173, 5}});
+  Sequence(c.settings, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2});
   return c;
 }
 
@@ -375,6 +407,9 @@ Case ConductivityVariant() {
   c.context.recorder.type5Fw20 = true;
   SubType(c, "QBX CT", 3, 2);
   Channels(c, "Temp.  Depth");
+  // Oldest layout: minutes in slot byte 3, count in bytes 5..6.
+  PutSettingsRegisters(c, {{69, 1}, {71, 1}, {76, 1}, {78, 2}});
+  Sequence(c.settings, kAlternateSteps);
   return c;
 }
 
@@ -401,6 +436,14 @@ Case TarvikBursts() {
   for (const auto& [r, value] : registers) c.settings[r] = value;
   Sequence(c.settings, {1, 2, 3});
   Channels(c, "Temp.  Depth");
+  return c;
+}
+
+// The same definition measuring from 2 January 14:03:04, defined and started from the PC at
+// 12:00 the day before (the start the summary image holds).
+Case TarvikBurstsStartingADayLater() {
+  Case c = TarvikBursts();
+  c.inputs.setup.SDT = EncodeDate(2024, 1, 2) + EncodeTime(14, 3, 4, 0);
   return c;
 }
 
@@ -526,6 +569,11 @@ Case HeartRateAndActivityFirstGeneration() {
   c.inputs.intervals[1].Settings.SaveBuff = true;
   c.inputs.nmsCalcType = 6;
   Channels(c, "Temp.  Heart", "Temp.", "Heart");
+  // Newest layout: interval 1 its ECG saved, interval 2 activity as primary (mode byte 52) with its
+  // ECG saved, secondary count 2, count 4; 298 Hz in 141..142.
+  PutSettingsRegisters(c, {{66, 0x10}, {67, 1}, {71, 1}, {73, 0x18}, {74, 1}, {76, 52}, {77, 2}, {78, 4},
+                           {141, 0x2A}, {142, 0x01}});
+  Sequence(c.settings, kAlternateSteps);
   return c;
 }
 
@@ -537,6 +585,11 @@ Case ActivityAndTemperature() {
   c.inputs.intervals[1].Settings.Blink = true;
   c.inputs.intervals[2] = Minute(2, 2, 2);
   Channels(c, "Temp.  Act.", "Temp.", "Act.");
+  // Newest layout: interval 2 temperature as primary (mode 1) with the blink bit, secondary count 3;
+  // interval 3 activity as primary (mode 4), secondary count 2.
+  PutSettingsRegisters(c, {{67, 1}, {71, 1}, {73, 0x88}, {74, 1}, {76, 1}, {77, 3}, {78, 3}, {80, 0x08}, {81, 1},
+                           {83, 4}, {84, 2}, {85, 2}});
+  Sequence(c.settings, {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2});
   return c;
 }
 
@@ -589,6 +642,9 @@ Case SixteenBitTemperature() {
   c.context.recorder.type3Fw30Mode1 = true;
   SubType(c, "QBX Wisk-T", 1, 3);
   Channels(c, "Temp.");
+  // Newest layout: 16-bit minutes in slot bytes 1..2, count in 5..6.
+  PutSettingsRegisters(c, {{67, 1}, {71, 1}, {74, 1}, {78, 3}});
+  Sequence(c.settings, kAlternateSteps);
   return c;
 }
 
@@ -628,6 +684,76 @@ Case WarmWaterTemperatures() {
   c.inputs.dremoTemperature = 40;
   c.inputs.intervals[1] = Minute(1, 2, 2);
   Channels(c, "Temp.  Depth", "Temp.", "Depth");
+  return c;
+}
+
+// Model 3 below its 16-bit firmware as its temperature variant (sensor mode 1, `typeName`
+// "QBX Wisk-T") or its pressure variant (sensor mode 2, "QBX Wisk-P"): one channel a
+// measurement; interval 2 of count 2.
+Case OneChannelVariant(int mode) {
+  Case c = FamilyCase(3, 20, mode == 1 ? "U0020" : "U0021", 30, 10, kAlternateSteps);
+  SubType(c, mode == 1 ? "QBX Wisk-T" : "QBX Wisk-P", mode, 2);
+  Channels(c, mode == 1 ? "Temp." : "Depth");
+  return c;
+}
+
+Case TemperatureOnlyVariant() { return OneChannelVariant(1); }
+Case PressureOnlyVariant() { return OneChannelVariant(2); }
+
+// Model 32 at firmware 20 as production mode offers it, setting 3, steps 1, 2, 3 repeated: two
+// continuous recordings of 10 s; normal with its ECG saved and the blink; two activity values
+// with a heart rate, its ECG and the blink at the second.
+Case ContinuousHeartRateAndActivityWithBlinks() {
+  Case c = FamilyCase(32, 20, "N0020", 12000, 10, {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2});
+  c.context.recorder.continuousSupported = true;
+  c.inputs.intervals[0].N = 2;
+  c.inputs.intervals[0].Settings.ContinuousMeasurement = true;
+  c.inputs.intervals[1].Settings.SaveBuff = c.inputs.intervals[1].Settings.Blink = true;
+  c.inputs.intervals[2] = Minute(1, 2, 2);
+  c.inputs.intervals[2].Settings.SaveBuff = c.inputs.intervals[2].Settings.Blink = true;
+  c.inputs.nmsCalcType = 3;
+  c.inputs.continuousPeriod = 10;
+  Channels(c, "Temp.  Heart", "Temp.", "Heart");
+  return c;
+}
+
+// Model 38 at firmware 5, setting 4, fourteen steps alternating (its fixed layout): normal with its
+// ECG saved, then temperature and heart rate of count 2 (G 2).
+Case VessaHeartRateAndActivity() {
+  Case c = FamilyCase(38, 5, "M0038", 3000, 10, kAlternateSteps);
+  c.inputs.intervals[0].Settings.SaveBuff = true;
+  c.inputs.intervals[1] = Minute(1, 2, 2);
+  c.inputs.nmsCalcType = 4;
+  Channels(c, "Temp.  Heart  Act.", "Temp.", "Heart", "Act.");
+  // Newest layout: interval 1 its ECG saved (0x10) with a burst byte past the burst list (12);
+  // interval 2 temperature and heart rate (mode 3) with burst byte 0x85; 150 Hz in 141..142.
+  PutSettingsRegisters(c, {{66, 0x10}, {67, 1}, {71, 1}, {172, 12}, {73, 0x08}, {74, 1}, {76, 3}, {78, 2},
+                           {173, 0x85}, {141, 150}});
+  Sequence(c.settings, kAlternateSteps);
+  return c;
+}
+
+// Model 40 at firmware 5, every ten minutes, interval 1 only: normal with 600 activity samples
+// saved (burst 9).
+Case ActivityWithLongBursts() {
+  Case c = FamilyCase(40, 5, "K0401", 720000, 1000, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  for (TCalcInterval& t : c.inputs.intervals) t.Seconds = 600, t.HmsSum = 10;
+  c.inputs.intervals[0].Settings.BurstIndex = 9;
+  c.inputs.intervals[0].Settings.SaveActBuffer = true;
+  Channels(c, "Temp.  Act.", "Temp.", "Act.");
+  return c;
+}
+
+// Model 6 with four special intervals of 30 s and 5 values but two fixes: a position with a
+// sensor value at every step.
+Case GpsWithMoreSpecialIntervalsThanFixes() {
+  Case c = FamilyCase(6, 15, "J0007", 300, 1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  c.inputs.intervals[0] = Minute(1, 1, 1);
+  c.inputs.setup.NGPS = 2;
+  c.inputs.setup.NSI = 4;
+  c.inputs.setup.SITTS = 30;
+  c.inputs.setup.SINTDM = 5;
+  Channels(c, "Temp.  Pos.", "Temp.", "Pos.");
   return c;
 }
 
@@ -733,6 +859,7 @@ class CalcReportsTest : public ::testing::Test {
     gCurrentLogger = std::make_unique<TCurrentLogger>(all);
     gCurrentLogger->SetTypeNr(TLoggerType(c.context.recorder.type));
     gCurrentLogger->SetRecVersion(c.context.recorder.recVersion);
+    gCurrentLogger->SetSubTypeActive(c.context.recorder.subTypeActive);
   }
 
   void ExpectNms(const Case& c, const std::string& golden) {
@@ -772,10 +899,14 @@ class CalcReportsTest : public ::testing::Test {
     return in;
   }
 
+  // As a start does: the .NMS report first, whose run the summary reads.
   void ExpectRdt(const Case& c, const std::string& golden, bool multiple) {
     Use(c);
-    const TNmsSimulation sim = SimulateNms(c.context.recorder, c.inputs);
-    const TSetupSummaryInputs in = SummaryInputs(c, sim, multiple);
+    ASSERT_FALSE(WriteNmsCalcReport(c.context, c.inputs, folder_.string(), c.settings, {}).error);
+    ASSERT_TRUE(NmsCalcResult().has_value());
+    const TNmsSimulation sim = *NmsCalcResult();
+    TSetupSummaryInputs in = SummaryInputs(c, sim, multiple);
+    in.groupLines = [&c](TextLines& out) { out.insert(out.end(), c.group.begin(), c.group.end()); };
     const RegisterImage image = SummaryImage(c.settings, c.context.recorder.type == 28);
     const RegisterImage before = image;
     const std::string file = (folder_ / "recorder.RDT").string();
@@ -881,6 +1012,42 @@ const CalcReportRow kCalcReportRows[] = {
     {"NmsOfAPasteurisationRecorder", PasteurisationPressures, "nms_model2_pasteurisation.NMS",
      CalcReportPart::kNmsEstimate},
     {"NmsOfARecorderInWarmWater", WarmWaterTemperatures, "nms_model37_warm_water.NMS", CalcReportPart::kNmsEstimate},
+    {"SummaryOfAHeartRateRecorderSendingByRadioInAGroup", HeartRateSentByRadio, "rdt_model22_heart_rate_rf.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"SummaryOfATemperatureRecorderSendingByRadioInNoGroup", TemperatureSentByRadio,
+     "rdt_model23_radio_temperature.RDT", CalcReportPart::kMultipleIntervalSummary},
+    {"SummaryOfAFirstGenerationHeartRateAndActivityRecorder", HeartRateAndActivityFirstGeneration,
+     "rdt_model32_heart_activity.RDT", CalcReportPart::kMultipleIntervalSummary},
+    {"SummaryOfAnActivityAndTemperatureRecorder", ActivityAndTemperature, "rdt_model34_activity.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"SummaryOfAnActivityRecorderWithItsAccColumns", ActivityWithSavedSamples, "rdt_model40_activity.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"SummaryOfAHeartRateAndActivityRecorderWithItsAccColumns", HeartRateWithActivity,
+     "rdt_model41_heart_rate_activity.RDT", CalcReportPart::kMultipleIntervalSummary},
+    {"SummaryOfAnAcousticHeartRateRecorderWithItsTransmitLines", HeartRateSentAcoustically,
+     "rdt_model44_heart_rate_acoustic.RDT", CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfATemperatureOnlyVariantBelowTheSixteenBitFirmware", TemperatureOnlyVariant,
+     "nms_model3_temperature_only.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfARecorderMeasuringADayAfterItsDefinition", TarvikBurstsStartingADayLater,
+     "nms_model27_delayed_start.NMS", CalcReportPart::kNmsEstimate},
+    {"SummaryTellsTheDelayFromTheStartFromThePcToTheMeasurementStart", TarvikBurstsStartingADayLater,
+     "rdt_model27_delayed_start.RDT", CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfAHeartRateAndActivityRecorderInItsFixedLayout", VessaHeartRateAndActivity,
+     "nms_model38_fixed_layout.NMS", CalcReportPart::kNmsEstimate},
+    {"SummaryOfAHeartRateAndActivityRecorderInItsFixedLayout", VessaHeartRateAndActivity,
+     "rdt_model38_fixed_layout.RDT", CalcReportPart::kMultipleIntervalSummary},
+    // The cycle table of the summary has the heading of the report that came before it.
+    {"SummaryOfAConductivityVariant", ConductivityVariant, "rdt_model5_conductivity.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"SummaryOfATemperatureVariantInSixteenBitMode", SixteenBitTemperature, "rdt_model3_sixteen_bit.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfAnActivityRecorderSavingSixHundredSamples", ActivityWithLongBursts, "nms_model40_long_bursts.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfAPressureOnlyVariant", PressureOnlyVariant, "nms_model3_pressure_only.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAHeartRateAndActivityRecorderRecordingContinuouslyWithBlinks", ContinuousHeartRateAndActivityWithBlinks,
+     "nms_model32_continuous_blink.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAGpsRecorderWithMoreSpecialIntervalsThanFixes", GpsWithMoreSpecialIntervalsThanFixes,
+     "nms_model6_more_special_intervals.NMS", CalcReportPart::kNmsEstimate},
 };
 
 void PrintTo(const CalcReportRow& row, std::ostream* os) { *os << row.golden; }

@@ -99,6 +99,7 @@ class GroupMainWindowTest : public ::testing::Test, protected test::ConnectingMa
     TearDownWindow();
     gMeasurementDefinition = TMeasurementDefinition{};
   }
+  std::string StartedRadioSummary(bool minutesInterval);
   TLoggerGroup& OpenGroup() {
     TLoggerGroup& group = TLoggerGroup::CreateActive(
         "Fjord", "", {viewer->Listener(), IniGroupListener(), FileGroupListener()}, atVelmora);
@@ -196,29 +197,44 @@ TEST_F(GroupMainWindowTest, ARadioRecorderWhoseStartDiffersFromItsGroupIsNotStar
   EXPECT_EQ(group.GetLogger(1).F_StartTime, 0);
 }
 
-// The setup summary of a radio recorder started in its group names the group and the
-// member's radio settings (serial 1234 in a 5-minute interval: shifted 4 minutes, slot 4
-// sends at second 20).
-TEST_F(GroupMainWindowTest, TheSummaryOfARadioRecorderNamesItsGroup) {
+// The setup summary of a radio recorder (serial 1234, a 5-minute interval) started in its group,
+// with the minutes interval on or off, without the carriage returns.
+std::string GroupMainWindowTest::StartedRadioSummary(bool minutesInterval) {
   const test::RecorderSetup r{.type = QBXWiskRFNr, .firmware = 20, .serial = 1234, .pssm = 2};
   StartRecorder(r, test::RidFor(r), test::RamFor(r));
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Said();
+  EXPECT_TRUE(gConnected) << Said();
   OpenGroup();
   gMeasurementDefinition.SetStartDateTime(EncodeDateTime({2026, 12, 14}, {10, 40, 0, 0}));
   gMeasurementDefinition.NmsRfPeriod = 5;
-  gMeasurementDefinition.NmsRfTimeShift = true;
+  gMeasurementDefinition.NmsRfTimeShift = minutesInterval;
   {
     User user;
     window->action(MenuId::RecorderStart)->trigger();
     SettleWindows();
   }
-  ASSERT_FALSE(gConnected) << "started: " << Said();
+  EXPECT_FALSE(gConnected) << "started: " << Said();
   std::ifstream in(gRecorderFileBase + ".RDT", std::ios::binary);
   std::string summary((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   summary.erase(std::remove(summary.begin(), summary.end(), '\r'), summary.end());
+  return summary;
+}
+
+// The summary names the group and the member's radio settings: shifted 4 minutes, slot 4 sends
+// at second 20.
+TEST_F(GroupMainWindowTest, TheSummaryOfARadioRecorderNamesItsGroup) {
+  const std::string summary = StartedRadioSummary(true);
   EXPECT_NE(summary.find("\tIn Group : Fjord\n\t   Member: 1\tAlias: Buoy 3\n\tRF interval (min): 5\n"
                          "\tMinutes int. ON: True\n\tMinutes shift: 4\n\tSeconds shift: 20\n"),
+            std::string::npos)
+      << summary;
+}
+
+// Without the minutes interval the member still sends at its second (slot 1234 mod 30 = 4:
+// second 20); only the minutes shift is left out.
+TEST_F(GroupMainWindowTest, TheSummaryTellsTheSecondsShiftWithoutTheMinutesInterval) {
+  const std::string summary = StartedRadioSummary(false);
+  EXPECT_NE(summary.find("\tRF interval (min): 5\n\tMinutes int. ON: False\n\tSeconds shift: 20\n"),
             std::string::npos)
       << summary;
 }

@@ -235,7 +235,7 @@ TEST_F(GroupMembersTest, ReportsNameTheGroupAndMemberOfTheSequence) {
   GroupReportLines(QBXWiskRFNr, 10, 2, text);
   EXPECT_EQ(text,
             "\n\tIn Group : Radio\n\t   Member: 2\tAlias: Seal 2\n\tRF interval (min): 15\n"
-            "\tMinutes int. ON: False\n");
+            "\tMinutes int. ON: False\n\tSeconds shift: 40\n");
   group.FG_MscrON = true;
   text.clear();
   GroupReportLines(QBXWiskRFNr, 10, 2, text);

@@ -465,6 +465,37 @@ TEST_F(MainWindowStartTest, TheSummaryTellsTheBatteryLeftWhenMeasuringStarts) {
   EXPECT_NEAR(number(atInitiation) - number(atStart), 897.0 / 46750 * 100, 0.1) << atInitiation << " " << atStart;
 }
 
+// A conductivity recorder measuring temperature and conductivity (register 1 of its RID is 64):
+// the summary of the start heads its cycle table with CT, as the battery and memory report of the
+// start does, over the one column of measurements taken.
+TEST_F(MainWindowStartTest, TheSummaryOfAConductivityVariantHeadsItsCyclesAsTheReportDoes) {
+  const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  setup = r;
+  RegisterImage rid = test::RidFor(r);
+  rid[1] = 64;
+  test::SealSettings(rid, r);
+  ConnectingMainWindow::StartRecorder(r, rid, test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  ASSERT_TRUE(CurrentLogger().SubTypeActive());
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+  User user;
+  window->action(MenuId::RecorderStart)->trigger();
+  ASSERT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
+      << window->startLines().join('\n').toStdString();
+
+  const auto heading = [](const std::vector<std::string>& lines) {
+    const auto at = std::find_if(lines.begin(), lines.end(),
+                                 [](const std::string& l) { return l.starts_with("\tSeq/Inr      Date&Time"); });
+    return at == lines.end() ? std::string("(none)") : *at;
+  };
+  const auto summary = test::FileLines(gRecorderFileBase + ".RDT");
+  const auto report = test::FileLines(window->mainForm()->NMSPath / (CurrentLogger().RecorderName + ".NMS"));
+  EXPECT_EQ(heading(summary), "\tSeq/Inr      Date&Time      Batt.used(%)  Mem.used(%)       CT    ")
+      << ::testing::PrintToString(summary);
+  EXPECT_EQ(heading(report), heading(summary));
+}
+
 TEST_F(MainWindowStartTest, ARechargedBatteryIsStartedAsFull) {
   StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, true);
   window->action(MenuId::RecorderConnect)->trigger();

@@ -73,6 +73,14 @@ Models and constants used (model table, charge table, per-model tables):
     0.00179444444444444 + 0.006 + S, with F of the older table; the rows say "Contin." and the
     totals add "Total continuous". The same part of its report is worked out.
 
+Model 32 offers continuous recording below its continuous firmware in production mode: such a
+pass is the continuous recording of the heart-rate family; its blink comes with the normal
+record and with the record of the G step. Model 6's special interval runs only with a fix of
+the GPS schedule, so that NSI above NGPS gives NGPS special intervals.
+
+The .RDT of a radio recorder (20, 22, 23) holds the group block of its sequence, as the group
+hands it over, between the estimate's title and the battery lines; none when it is in no group.
+
 Two readings of the .RDT follow the program's choices: the satellite tag's position is shown
 as the two single-precision reals the setup stores at registers 187 and 191 (with four
 decimals), and the radio checksums most significant byte first, as the start stores them.
@@ -105,6 +113,7 @@ MODEL = {
     23: (0.059, 0.6, 0.002, 10200, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
     40: (0.267, 1.0, 0.002, 22100, [13, 1515, 0, 0, 0, 0, 44, 73], [2, 18, 6]),
     41: (0.411, 1.0, 0.002, 153000, [13, 1515, 233, 13, 152, 816, 130, 1280], [3, 18, 6]),
+    38: (0.187, 1.0, 0.002, 69700, [13, 1515, 233, 13, 152, 816, 130, 1280], [3, 18, 6]),
     44: (0.411, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
     5: (0.411, 1.0, 0.002, 153000, [317, 317, 317, 2.8, 2.8, 2.8, 8.8, 8.8], [4.5, 3, 3]),
     2: (0.126, 1.0, 0.002, 46750, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [1.5, 1.5, 1.5]),
@@ -183,6 +192,7 @@ class Case:
         self.intervals = [Interval() for _ in range(7)]
         self.start = tdatetime(2024, 1, 1, 12)
         self.now = self.start
+        self.initiation = self.start  # the start from the PC, as the start writes it into registers 18..23
         self.sar = 1000
         self.st = 0
         self.days = 7
@@ -200,6 +210,7 @@ class Case:
         self.sub_type = 0  # the sensor mode of an active sub-type, 0 when none is active
         self.st = 0
         self.ngps = self.nsi = self.sitts = self.sintdm = 0
+        self.group = []  # the group block of a radio recorder's sequence, as its group writes it
         life = battery_life(model, firmware)
         self.bel_ini = self.bel = life
 
@@ -248,7 +259,7 @@ def simulate(c):
     st = {"clock": math.trunc(c.start * DAY + 0.5), "energy": 0.0, "memory": 0.0, "taken": 0,
           "mii": 0, "sec": 0, "save": 0, "ch": [0] * 6, "step": 1, "cycle": 1, "ecg": 0, "rf": 0, "at": 0, "t": None,
           "phase": 0, "in_water": c.ltp != 100, "saved": 0,
-          "gps": 0, "gps_on": c.ngps != 0, "si": 0, "si_on": c.ngps != 0 and c.nsi != 0}
+          "gps": 0, "gps_on": c.ngps != 0, "si": 0, "si_on": c.ngps != 0 and c.nsi != 0, "calc_blocks": 0}
     itype = c.sequence[0]
     # energy before the start
     d = abs(c.start - c.now)
@@ -528,16 +539,7 @@ def simulate(c):
             big = 2.5 if iv.big_buffer else 1
             heart = (C[1] + C[7]) * big
             if not first and iv.continuous:
-                # A continuous heart-rate recording of P seconds at the old table's rate.
-                q = OLD_HR_RATES[c.calc_type - 1] * c.continuous_period
-                store(4, q, 1.25)
-                st["memory"] += 5
-                st["energy"] += c.continuous_period * 0.377777777777778
-                count()
-                st["sec"] = 0
-                st["energy"] += q / 256 * 0.00179444444444444 + 0.006
-                advance(iv)
-                st["energy"] += S
+                continuous_recording(iv, S)
                 return
             if first:
                 # The initial measurement only; the regular step waits for the next pass.
@@ -562,10 +564,23 @@ def simulate(c):
                     st["rf"] += 1
                 if t == 44:  # the acoustic transmitter is on in these definitions
                     r = retransmissions(iv.seconds, c.retransmit)
+                    st["calc_blocks"] = r
                     st["energy"] += (r + 1) * 18
                     st["at"] += r + 1
         else:
             raise ValueError(f"model {t} is not worked out here")
+
+    def continuous_recording(iv, S):
+        """A continuous heart-rate recording of P seconds at the old table's rate (M, P)."""
+        q = OLD_HR_RATES[c.calc_type - 1] * c.continuous_period
+        store(4, q, 1.25)
+        st["memory"] += 5
+        st["energy"] += c.continuous_period * 0.377777777777778
+        count()
+        st["sec"] = 0
+        st["energy"] += q / 256 * 0.00179444444444444 + 0.006
+        advance(iv)
+        st["energy"] += S
 
     def load_cell(iv, S, first):  # B
         if first:
@@ -785,7 +800,6 @@ def simulate(c):
         blink(iv)
 
     def heart_activity(iv, S, first):  # P
-        assert not iv.continuous, "not worked out here"
         if first:
             st["taken"] = 1
             st["sec"] = 0
@@ -794,6 +808,9 @@ def simulate(c):
             store(2, 1, M1)
             st["energy"] += S + C[0] + C[1] + C[2] + C[3] + C[4] + C[6] + C[7]
             blink(iv)
+            return
+        if iv.continuous:
+            continuous_recording(iv, S)
             return
         count()
         st["sec"] += 1
@@ -814,13 +831,14 @@ def simulate(c):
             ecg()
             blink(iv)
         elif iv.kind == 1:
-            assert not iv.blink, "not worked out here"
             store(2, 1, M1)
             st["energy"] += S + C[2] + C[6]
+            # The record of the G step ends with the blink.
             if g_step(iv):
                 store(1, 1, M0)
                 st["energy"] += C[0] + C[1] + C[3] + C[4] + C[7]
                 ecg()
+                blink(iv)
 
     def activity_q(iv, S, first):  # Q
         if first:
@@ -1017,6 +1035,7 @@ def simulate(c):
                 if t == 44:
                     st["energy"] += (C[1] + C[7]) * (2.5 if iv.big_buffer else 1)
                     r = retransmissions(iv.seconds, c.retransmit)
+                    st["calc_blocks"] = r
                     st["energy"] += (r + 1) * 18
                     extra["at"] += r + 1
                 else:
@@ -1026,6 +1045,8 @@ def simulate(c):
                     st["energy"] += 0.152
         extra["time"] = st["clock"] / DAY
         out["extra"] = extra
+    out["calc_blocks"] = st["calc_blocks"]
+    out["gps_steps"], out["si_steps"] = st["gps"], st["si"]
     return out
 
 
@@ -1201,24 +1222,29 @@ def rdt_text(c, rdt):
     """The .RDT summary; rdt holds the summary's own inputs of the test."""
     sim = simulate(c)
     L = sim["L"]
-    per = settings.MODELS[c.model][2]
-    title, measures, _, mso, rst, _, _, _ = settings.MODELS[c.model]
+    title, measures, per = settings.recorder_identity(c.model, c.flags, c.sub_type)
+    _, _, _, mso, rst, _, _, _ = settings.MODELS[c.model]
     # The summary test hands over no capacity and no CRC-16 threshold (255, never reached).
     version = (str(c.firmware) + "  " + "CRC8/" + str(rdt["baud"]) + ("/MSO" if c.firmware >= mso else "") +
-               ("/RST" if c.firmware >= rst else ""))
-    suffix = " (G2)" if "type19Fw30" in c.flags else " recharge" if "rechargeable" in c.flags else ""
+               ("/RST" if c.firmware >= rst else "") +
+               ("/HighRes" if c.model == 0 and "type0Fw22" in c.flags else
+                "/16bit" if c.model == 3 and "type3Fw30Mode1" in c.flags else ""))
     lines = ["\tFilename: {FILE}", "\tVelmora test", SEP46,
-             "\tRecorder type               : " + title + suffix, "\tRecorder number             : " + c.recorder,
+             "\tRecorder type               : " + title, "\tRecorder number             : " + c.recorder,
              "\tRecorder version            : " + version, "\tRecorder measures           : " + measures,
              f"\tRecorder memory(Meas/Byte)  : {round(c.memory / per)} / {c.memory}",
              "\tMeasurement sequence number : 5"]
+    delay = round((c.start - c.initiation) * DAY)
     if c.tag:
         lines += settings.tag_block(c.tag) + rdt["tag_image_lines"]
-    lines += ["\tRecorder started from PC    : " + date_text(c.start), SEP46, "",
+    lines += ["\tRecorder started from PC    : " + date_text(c.initiation), SEP46, "",
               "\tMeasurement interval def.   : " +
               ("Multiple intervals" if rdt["multiple"] else "Single interval = 00:01:00"), ""]
+    # The retransmissions the acoustic definition's run counted last are those of its settings lines.
+    blocks = settings.CALC_BLOCKS.get(c.name, 0)
+    assert c.model != 44 or blocks == sim["calc_blocks"], (blocks, sim["calc_blocks"])
     lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "RDT",
-                                     c.calc_type)
+                                     c.calc_type, blocks, delay, c.sub_type)
     if c.model == 6:  # no digital filter, no good definition, an early serial number
         lines += ["\tDigital filter :  0", "\tGood definition: Sync and parity OK",
                   "\tPrim. receive code: Global position", "\tResolution approx.: 1220 (m)"]
@@ -1231,7 +1257,10 @@ def rdt_text(c, rdt):
     lines += ["", "\tEstimated time duration and battery usage for NMS", SEP52]
     if c.model == 6:
         lines += [f"\tGPS mesurements scheduled  : {c.ngps}", f"\tSI Scheduled               : {c.nsi}"]
-    lines += ["", "\tBattery energy at initiation time(%)   : " + real(pct(c.bel_ini)),
+    lines += [""]
+    if c.model in RF_TYPES:
+        lines += c.group
+    lines += ["\tBattery energy at initiation time(%)   : " + real(pct(c.bel_ini)),
               "\tBattery energy at measurement start (%): " + real(pct(sim["bel"])), SEP52, ""]
     if "rechargeable" in c.flags:
         recharges, day, month, year = (c.image.get(33, 0) + 256 * c.image.get(34, 0), c.image.get(35, 0),
@@ -1323,6 +1352,9 @@ def heart_rate_cases():
     rf.intervals[1] = Interval(kind=1, n=4, g=2, seconds=3600, wakes=60)
     rf.header, rf.p1, rf.p2 = "Temp.  Heart", "Temp.", "Heart"
     rf.calc_type = 5
+    # Its sequence is member 1 of the group "Fjord" with the minutes interval on.
+    rf.group = ["", "\tIn Group : Fjord", "\t   Member: 1\tAlias: Buoy 3", "\tRF interval (min): 5",
+                "\tMinutes int. ON: True", "\tMinutes shift: 4", "\tSeconds shift: 20"]
     # Model 44 at firmware 20 (the newer sampling table and C7 = 1.73), hourly, steps 1, 2 and then
     # empty steps: interval 1 a heart-rate record with a long ECG buffer saved, interval 2 four
     # temperatures with a heart rate at every second; setting 6 (298 Hz); every record sent
@@ -1448,6 +1480,12 @@ def family_cases():
     burst.intervals[2] = Interval(n=3)
     burst.sar, burst.header = 0, "Temp.  Depth"
     out.append(burst)
+    # The same definition measuring from 2 January 14:03:04, a day and a bit after its start from
+    # the PC (and its definition) at 12:00 the day before.
+    delayed = Case("model27_delayed_start", 27, 15, "E0027", 700, {}, [1, 2, 3] + [0] * 11)
+    delayed.intervals, delayed.sar, delayed.header = burst.intervals, 0, "Temp.  Depth"
+    delayed.start = tdatetime(2024, 1, 2, 14, 3, 4)
+    out.append(delayed)
     # Model 42, fourteen steps alternating: interval 1 a burst of 5, interval 2 two single ones.
     single = Case("model42_bursts", 42, 1, "F0042", 200, {}, [1, 2] * 7)
     single.intervals[0].burst = 1
@@ -1588,6 +1626,52 @@ def family_cases():
     dremo.intervals[1] = Interval(kind=1, n=2, g=2)
     dremo.sar, dremo.header, dremo.p1, dremo.p2 = 10, "Temp.  Depth", "Temp.", "Depth"
     out.append(dremo)
+    # Model 3 at firmware 20 (below its 16-bit firmware) as its temperature variant (sensor mode
+    # 1) and as its pressure variant (sensor mode 2): one channel a measurement; interval 2 of
+    # count 2.
+    for name, recorder, mode, header in (("model3_temperature_only", "U0020", 1, "Temp."),
+                                         ("model3_pressure_only", "U0021", 2, "Depth")):
+        variant = Case(name, 3, 20, recorder, 30, {}, [1, 2] * 7)
+        variant.sub_type, variant.st, variant.sar = mode, mode, 10
+        variant.intervals[1] = Interval(n=2)
+        variant.header = header
+        out.append(variant)
+    # Model 32 at firmware 20, as production mode offers it (continuous recording, the old
+    # sampling table; setting 3: 125 Hz), steps 1, 2, 3 repeated: interval 1 two continuous
+    # recordings of 10 s (1250 samples), interval 2 normal with its ECG saved and the blink,
+    # interval 3 two activity values with a heart rate, its ECG and the blink at the second.
+    cont = Case("model32_continuous_blink", 32, 20, "N0020", 12000, {}, [1, 2, 3] * 4 + [1, 2])
+    cont.continuous_supported = True
+    cont.intervals[0] = Interval(n=2)
+    cont.intervals[0].continuous = True
+    cont.intervals[1] = Interval(save_buff=True, blink=True)
+    cont.intervals[2] = Interval(kind=1, n=2, g=2, save_buff=True, blink=True)
+    cont.calc_type, cont.continuous_period, cont.sar = 3, 10, 10
+    cont.header, cont.p1, cont.p2 = "Temp.  Heart", "Temp.", "Heart"
+    out.append(cont)
+    # Model 38 at firmware 5 (the newer sampling table of 38 and 41, setting 4: 150 Hz), fourteen
+    # steps alternating, so the fixed layout: interval 1 normal with its ECG saved and 2 activity
+    # samples (burst 0) not saved, interval 2 temperature and heart rate, count 2 (G 2).
+    vessa = Case("model38_fixed_layout", 38, 5, "M0038", 3000, {}, [1, 2] * 7)
+    vessa.intervals[0] = Interval(save_buff=True)
+    vessa.intervals[1] = Interval(kind=1, n=2, g=2)
+    vessa.calc_type, vessa.sar = 4, 10
+    vessa.header, vessa.p1, vessa.p2, vessa.p3 = "Temp.  Heart  Act.", "Temp.", "Heart", "Act."
+    out.append(vessa)
+    # Model 40 at firmware 5, every ten minutes, fourteen steps of interval 1: normal with 600
+    # activity samples saved (burst 9): 12.5 an activity record and 0.04 a block of 256 bytes.
+    long_bursts = Case("model40_long_bursts", 40, 5, "K0401", 720000, {}, [1] * 14)
+    long_bursts.intervals = [Interval(seconds=600, wakes=10) for _ in range(7)]
+    long_bursts.intervals[0].burst, long_bursts.intervals[0].save_act = 9, True
+    long_bursts.header, long_bursts.p1, long_bursts.p2 = "Temp.  Act.", "Temp.", "Act."
+    out.append(long_bursts)
+    # Model 6 with more special intervals (4) than fixes (2): the special interval ends with the
+    # GPS schedule, after two. Every step a position with a sensor value.
+    spare = Case("model6_more_special_intervals", 6, 15, "J0007", 300, {}, [1] * 14)
+    spare.intervals[0] = Interval(kind=1, g=1)
+    spare.ngps, spare.nsi, spare.sitts, spare.sintdm, spare.sar = 2, 4, 30, 5, 1
+    spare.header, spare.p1, spare.p2 = "Temp.  Pos.", "Temp.", "Pos."
+    out.append(spare)
     return out
 
 
@@ -1611,7 +1695,9 @@ def main() -> int:
         files[f"nms_{c.name}.NMS"] = nms_text(c, simulation_only=True)
         if c.name in IMAGES:
             c.image = IMAGES[c.name]
-            files[f"rdt_{c.name}.RDT"] = rdt_text(c, {"baud": 38400, "multiple": c.model not in ALT,
+            # The summary test hands over 4800 Bd for model 3, 38400 for the others.
+            files[f"rdt_{c.name}.RDT"] = rdt_text(c, {"baud": 4800 if c.model == 3 else 38400,
+                                                       "multiple": c.model not in ALT,
                                                        "tag_image_lines": []})
     differences = 0
     for name, (lines, sim) in files.items():

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Works out the recorder and measurement-settings lines of the .NMS and .RDT reports of
-the three recorders in calc_reports_test.cpp, apart from the program.
+the recorders in calc_reports_test.cpp, apart from the program.
 
 For each recorder the script takes the registers the test writes into its settings image and
 decodes them by the rules alone:
@@ -18,7 +18,13 @@ decodes them by the rules alone:
   the start time less the initiation time (here none: four blanks and 00:00:00);
 - recorders with primary/secondary selection show the secondary count and the centred mode
   text of each interval, and their column headers;
-- the satellite tag writes its own settings block before the measurement settings.
+- the satellite tag writes its own settings block before the measurement settings;
+- the activity models (36, 38, 40, 41, 43) add the sample count of each interval's burst byte
+  (register 172, then 173..178: index in bits 0..6, save bit 7) as four digits and the save mark;
+  models 38 and 41 leave the count blank for temperature and heart rate as primary (mode 3);
+- the radio temperature models (20, 23) show register 69 under "RF" on the first interval only;
+- model 44 adds its transmit offset (196), retransmission period (197) and the retransmissions
+  the simulation counted last after the heart filter.
 
 Run it to write report_settings_lines.txt beside it: one [golden file name] block per
 report, whose lines must stand one after the other in that golden.
@@ -40,9 +46,22 @@ MODELS = {
     6: ("QBX GPS", "Temperature, Pressure & GPS", 4.0, 255, 255, 255, False, False),
     35: ("Tarvik tilt", "Temperature, Pressure, 3D-Tilt", 10.0, 1, 1, 1, False, False),
     19: ("QBX Wisk-HRT", "Heart Rate & Temperature", 3.0, 1, 1, 1, False, True),
+    5: ("QBX CTD", "Temperature, Pressure & Conductivity", 4.5, 255, 255, 255, False, False),
+    22: ("QBX WiskRF-HRT", "Heart Rate & Temperature", 3.0, 1, 1, 1, False, True),
+    23: ("QBX TiskRF-T", "Temperature", 1.5, 1, 1, 255, False, False),
+    32: ("QBX Ulvo-HRT ACT", "Activity, Heart Rate & Temperature", 9.0, 1, 1, 1, False, True),
+    34: ("QBX Ulvo-ACT", "Activity & Temperature", 7.5, 1, 1, 1, False, True),
+    40: ("QBX Wisk-ACT", "Activity & Temperature", 20.0, 1, 1, 1, False, True),
+    41: ("QBX Ulvo-HRT ACT G2", "Activity, Heart Rate & Temperature", 21.0, 1, 1, 1, False, True),
+    44: ("QBX UlvoAT-HRT", "Heart Rate & Temperature", 3.0, 1, 1, 1, False, True),
+    38: ("QBX Vessa-HRT ACT", "Activity, Heart Rate & Temperature", 21.0, 1, 1, 1, False, True),
 }
 # The heart-rate setting of the heart-rate definitions.
-HEART_SETTINGS = {"model19_g2": 5}
+HEART_SETTINGS = {"model19_g2": 5, "model22_heart_rate_rf": 5, "model32_heart_activity": 6,
+                  "model41_heart_rate_activity": 6, "model44_heart_rate_acoustic": 6, "model38_fixed_layout": 4}
+# The retransmissions the acoustic definition's simulation counted last (every 15 minutes in an
+# hourly interval: at 15, 30 and 45 minutes).
+CALC_BLOCKS = {"model44_heart_rate_acoustic": 3}
 # The GPS fixes and special intervals scheduled of a GPS definition: lines of the .NMS settings.
 GPS_SCHEDULES = {"model6_gps": (3, 2)}
 
@@ -86,15 +105,53 @@ def centred(text, width=22):
     return text
 
 
-def mode_text(model, options):
-    # Only the branches of the models used here (3: temperature and depth; 10: compass; 19: heart rate).
+def mode_text(model, options, x=0):
+    """The primary mode of an interval's options byte; x is the slot's mode byte (slot byte 3)."""
     if not options & 0x08:
-        return centred({10: "TD-Compass normal", 19: "Normal (T + HR)"}.get(model, "TD normal"))
-    if model == 19:
+        if model in (25, 33, 32) and options & 0x04:
+            text = "Continuous ECG"
+        else:
+            text = {9: "TD-PR normal", 11: "TD-PR normal", 10: "TD-Compass normal", 14: "TD-Tilt normal",
+                    15: "TD-CompTilt normal", 16: "TD-Magnetic normal", 17: "TD-GeoMag normal", 18: "TL normal",
+                    20: "T-RF normal", 23: "T-RF normal", 19: "Normal (T + HR)", 22: "Normal (T + HR)",
+                    25: "Normal (T + HR)", 33: "Normal (T + HR)", 44: "Normal (T + HR)",
+                    32: "Normal (T + HR + ACT)", 34: "Normal (T + ACT)", 36: "Normal (T + ACT)",
+                    40: "Normal (T + ACT)", 43: "Normal (T + ACT)", 38: "T+HR+ACT", 41: "T+HR+ACT"}.get(model, "TD normal")
+        return centred(text)
+    if model == 32:
+        return centred({33: "T as primary", 37: "T-ACT as primary", 52: "ACT as primary"}.get(x, "Invalid"))
+    if model == 34:
+        return centred({1: "T as primary", 4: "ACT as primary"}.get(x & 7, "Invalid"))
+    if model in (38, 41):
+        return centred({1: "T-only", 3: "T + HR  ", 5: "T + ACT "}.get(x & 7, "Invalid"))
+    if model in (36, 40, 43):
         return centred("T as primary")
     if options & 0x10:
-        return centred("Compass as primary" if model == 10 else "P as primary")
-    return centred("T as primary" if model in (2, 3, 4, 12, 13) else "TD as primary")
+        return centred({9: "PR as primary", 11: "PR as primary", 10: "Compass as primary", 14: "Tilt as primary",
+                        15: "CompTilt as primary", 16: "Magnetic as primary", 17: "GeoMag as primary",
+                        18: "L as primary", 19: "T as primary", 22: "T as primary", 25: "T as primary",
+                        33: "T as primary", 44: "T as primary"}.get(model, "P as primary"))
+    return centred("T as primary" if model in (2, 3, 4, 12, 13, 18, 19, 20, 22, 23, 25, 33, 37, 44)
+                   else "TD as primary")
+
+
+# The activity models: their burst list (outside production mode) and the burst bytes of the
+# intervals (register 172 for interval 1, 173.. for intervals 2..7).
+ACC_MODELS = {36, 38, 40, 41, 43}
+ACC_BURSTS = [2, 4, 6, 12, 30, 60, 120, 240, 30, 60]
+
+
+def acc_text(model, image, n, options, x):
+    """The sample count and the save mark of interval n's activity bursts."""
+    byte = image.get(172 if n == 1 else 173 + n - 2, 0)
+    p = byte & 0x7F
+    if p >= len(ACC_BURSTS):
+        p = 0
+    count = ACC_BURSTS[p] * (1 if p < 8 else 10 if p < 15 else 100)
+    a = f"{count:04d}"
+    if model in (38, 41) and options & 0x08 and x & 7 == 3:
+        a = "    "
+    return "  " + a + ("      x  " if byte & 0x80 else "         ")
 
 
 # The burst counts of the Tarvik models with bursts and the options bits that choose them.
@@ -173,15 +230,51 @@ def heart_lines(model, version, image, setting):
             f"\tHeart filter actual frequency: {actual}", ""]
 
 
-def settings_block(model, version, image, sequence, start, kind, heart_setting=None):
+def prim_sec_header(model, version):
+    """The first header line of the recorders with primary/secondary selection."""
+    if model == 18:
+        return "  Secondary     TL-P/S           "
+    if model in (19, 22, 25, 32, 33, 44):
+        return "  Secondary     TH-P/S           "
+    if (model == 4 and version >= 14) or (model == 12 and version >= 15) or (model == 14 and version > 4):
+        return "  Secondary     TD-P/S         Burst"
+    if model in (38, 41):
+        return "  Secondary     THA-P/S          Acc-Nr Save-Acc "
+    if model == 34:
+        return "  Secondary     TAct-P/S         "
+    if model in (36, 40, 43):
+        return "  Secondary     TAct-P/S          Acc-Nr Save-Acc"
+    return "  Secondary     TD-P/S           "
+
+
+def slot_mode_byte(image, n):
+    """Slot byte 3 of interval slot n: the mode byte of the primary selection (register 69 for slot 1)."""
+    return image.get(66 + 7 * (n - 1) + 3, 0)
+
+
+def start_delay_text(seconds):
+    """The time from the start from the PC to the measurement start: whole days in three
+    characters and a colon (four blanks without), then hh:mm:ss; 0 when negative."""
+    seconds = max(seconds, 0)
+    days, rest = divmod(seconds, 86400)
+    return (f"{days:3d}:" if days else "    ") + f"{rest // 3600:02d}:{rest // 60 % 60:02d}:{rest % 60:02d}"
+
+
+def settings_block(model, version, image, sequence, start, kind, heart_setting=None, calc_blocks=0, delay=0,
+                   sub_type=0):
     _, _, _, mso, rst, _, alt, prim_sec = MODELS[model]
+    # The models whose primary/secondary selection goes with their sub-type.
+    if sub_type and model in (2, 3, 4, 12, 13, 37):
+        prim_sec = False
     h1 = h2 = u = ""
     if model == 6:
         h1 = "  Secondary       GPS     --------- After GOOD -------"
         h2, u = "  x primary     Primary   Do SI   Change interval def.", "-" * 55
     elif prim_sec:
-        h1 = "  Secondary     TH-P/S           " if model in (19, 22, 25, 32, 33, 44) else "  Secondary     TD-P/S           "
+        h1 = prim_sec_header(model, version)
         h2, u = "  x primary     Selection ", "-" * 33
+    elif model in (20, 23):
+        h1, h2, u = "     RF   ", " x primary", "-" * 18
     elif model in BURST_PATTERNS:
         h1, u = "     Burst", "-" * 10
     h2 = h2.ljust(len(h1))
@@ -202,23 +295,29 @@ def settings_block(model, version, image, sequence, start, kind, heart_setting=N
                 d, hh, mm = total // 1440, total % 1440 // 60, total % 60
             lines.append(f"\tStart delay          :  {d:02d}:{hh:02d}:{mm:02d}:{image.get(65, 0):02d}")
         else:
-            lines.append("\tStart delay          : " + "    " + "00:00:00")
+            lines.append("\tStart delay          : " + start_delay_text(delay))
 
-    def value_text(options, secondary):
+    def value_text(n, options, secondary):
+        x = slot_mode_byte(image, n)
         if model == 6:
             text = f"    {secondary:3d}           " + gps_options_text(options)
         elif prim_sec:
-            text = f"    {secondary:3d}    " + mode_text(model, options)
-        elif model in BURST_PATTERNS:
-            text = burst_text(model, options)
+            text = f"    {secondary:3d}    " + mode_text(model, options, x)
+        elif model in (20, 23) and n == 1:
+            # Only the first interval shows the radio's secondary ratio (register 69).
+            text = f"   {image.get(69, 0):3d}       "
         else:
             text = ""
+        if model in BURST_PATTERNS:
+            text += burst_text(model, options)
+        if model in ACC_MODELS:
+            text += acc_text(model, image, n, options, x)
         return text + feature_values(model, version, options)
 
     used = {1, 2} if alt else set(sequence)
     options, h, m, s, secondary, count = slot(model, version, image, 1)
     if 1 in used:
-        lines.append("\t1. interval period   :     " + period(h, m, s, count) + value_text(options, secondary))
+        lines.append("\t1. interval period   :     " + period(h, m, s, count) + value_text(1, options, secondary))
     if alt:
         if 2 in used:
             lines.append("\t2. interval period   :     " +
@@ -228,7 +327,7 @@ def settings_block(model, version, image, sequence, start, kind, heart_setting=N
             options, h, m, s, secondary, count = slot(model, version, image, n)
             if n in used:
                 lines.append(f"\t{n}. interval period   :     " + period(h, m, s, count) +
-                             value_text(options, secondary))
+                             value_text(n, options, secondary))
         if model == 6:
             # No width is given for the special interval's count: it is written plainly.
             h, m, sec = word(image, 166), image.get(168, 0), image.get(169, 0)
@@ -236,6 +335,12 @@ def settings_block(model, version, image, sequence, start, kind, heart_setting=N
         lines += ["", "\tMeasurement interval sequence: " + "-".join(str(step) for step in sequence)]
     if model in HEART_MODELS:
         lines += [""] + heart_lines(model, version, image, heart_setting)
+    if model == 44:
+        # The new definition's transmit offset and retransmission period (registers 196 and 197)
+        # and the retransmissions its simulation counted last.
+        lines += [f"\tTransmit offset (sec)       : {image.get(196, 0)}",
+                  f"\tReTransmit interval (min)   : {image.get(197, 0)}",
+                  f"\tReTransmit each measurement : {calc_blocks}"]
     lines.append("")
     return lines
 
@@ -286,6 +391,7 @@ RECORDER_MODELS = {
     23: ("QBX TiskRF-T", "Temperature", 1.5, 1, 1),
     25: ("QBX Vessa-HRT", "Heart Rate & Temperature", 3.0, 1, 1),
     27: ("Tarvik TD", "Temperature & Pressure", 4.0, 1, 1),
+    28: ("PT Hessal", "Temperature, Pressure & Light", 8.0, 1, 1),
     29: ("Krest-Tx", "Temperature & Pressure", 4.0, 1, 1),
     31: ("Tarvik LC", "Load & Tension", 1.5, 255, 255),
     32: ("QBX Ulvo-HRT ACT", "Activity, Heart Rate & Temperature", 9.0, 1, 1),
@@ -295,15 +401,17 @@ RECORDER_MODELS = {
     39: ("Tarvik compass", "Temp., Press., 3D-Tilt, Compass", 30.0, 1, 1),
     40: ("QBX Wisk-ACT", "Activity & Temperature", 20.0, 1, 1),
     41: ("QBX Ulvo-HRT ACT G2", "Activity, Heart Rate & Temperature", 21.0, 1, 1),
+    38: ("QBX Vessa-HRT ACT", "Activity, Heart Rate & Temperature", 21.0, 1, 1),
     42: ("Tarvik Zell USB", "Temperature", 2.0, 1, 1),
     44: ("QBX UlvoAT-HRT", "Heart Rate & Temperature", 3.0, 1, 1),
 }
 SUB_TYPE_SUFFIXES = ["", "-T", "-P", "QBX CT", "Tarvik CT"]
 
 
-def recorder_lines(model, version, name, memory, flags=(), sensor_mode=0):
-    """The recorder lines of the .NMS; sensor_mode is that of an active sub-type, 0 when none is."""
-    title, measures, per, mso, rst = RECORDER_MODELS[model]
+def recorder_identity(model, flags=(), sensor_mode=0):
+    """The name with its suffix, the measures text and the bytes per measurement of a recorder;
+    sensor_mode is that of an active sub-type, 0 when none is."""
+    title, measures, per, _, _ = RECORDER_MODELS[model]
     if model == 0 and "type0Fw22" in flags:
         per = 2.0
     if sensor_mode:
@@ -316,9 +424,16 @@ def recorder_lines(model, version, name, memory, flags=(), sensor_mode=0):
     suffix = ("16" if model == 3 and "type3Fw30Mode1" in flags else
               " (G2)" if model == 19 and "type19Fw30" in flags else
               " recharge" if model in (27, 35, 39, 42) and "rechargeable" in flags else "")
+    return title + suffix, measures, per
+
+
+def recorder_lines(model, version, name, memory, flags=(), sensor_mode=0):
+    """The recorder lines of the .NMS; sensor_mode is that of an active sub-type, 0 when none is."""
+    title, measures, per = recorder_identity(model, flags, sensor_mode)
+    _, _, _, mso, rst = RECORDER_MODELS[model]
     text = (str(version) + ("/MSO" if version >= mso else "") + ("/RST" if version >= rst else "") +
             (" /HighRes" if model == 0 and "type0Fw22" in flags else ""))
-    return ["\tRecorder type              : " + title + suffix,
+    return ["\tRecorder type              : " + title,
             "\tRecorder version           : " + text,
             "\tRecorder number            : " + name,
             "\tRecorder measures          : " + measures,
@@ -353,10 +468,21 @@ RECORDER_CASES = [
     ("model13_tisk", 13, 10, "N0013", 60, (), 0),
     ("model2_pasteurisation", 2, 21, "M0002", 60, (), 0),
     ("model37_warm_water", 37, 5, "D0037", 60, (), 0),
+    ("model3_temperature_only", 3, 20, "U0020", 30, (), 1),
+    ("model3_pressure_only", 3, 20, "U0021", 30, (), 2),
+    ("model32_continuous_blink", 32, 20, "N0020", 12000, (), 0),
+    ("model38_fixed_layout", 38, 5, "M0038", 3000, (), 0),
+    ("model40_long_bursts", 40, 5, "K0401", 720000, (), 0),
+    ("model6_more_special_intervals", 6, 15, "J0007", 300, (), 0),
 ]
 
 START = "2024-01-01 12:00:00"
+# Definitions whose measurement starts after the start from the PC (at START): the measurement
+# start and the seconds between the two.
+DELAYED_STARTS = {"model27_delayed_start": ("2024-01-02 14:03:04", 86400 + 2 * 3600 + 3 * 60 + 4)}
 ALTERNATE = [1, 2] * 7
+# The alternating sequence in registers 115..128.
+ALTERNATE_STEPS = {114 + n: 1 if n % 2 else 2 for n in range(1, 15)}
 TAG = {"run mode": 1, "surfaced": True, "bulk": (72, 3), "stat": (6, 2), "light": (2, 1),
        "saltwater": True, "release": "2024-03-01 06:30:00"}
 
@@ -399,6 +525,62 @@ CASES = [
     ("model19_g2", 19, 30, "S0019", 20000,
      {66: 0x50, 67: 60, 71: 1, 73: 0x08, 74: 60, 77: 2, 78: 4, 115: 1, 116: 2, 201: 201},
      [1, 2] + [0] * 12, None),
+    # The definition of model 27 above, measuring from a day, two hours, three minutes and four
+    # seconds after the start from the PC.
+    ("model27_delayed_start", 27, 15, "E0027", 700,
+     {66: 0x20, 67: 1, 71: 2, 73: 0x30, 74: 1, 78: 1, 81: 1, 85: 3, 115: 1, 116: 2, 117: 3},
+     [1, 2, 3] + [0] * 11, None),
+    # Model 5 as its temperature-and-conductivity variant, oldest layout: one-minute intervals,
+    # interval 2 of count 2.
+    ("model5_conductivity", 5, 20, "Q0005", 60, {69: 1, 71: 1, 76: 1, 78: 2, **ALTERNATE_STEPS}, ALTERNATE, None),
+    # Model 3 in its 16-bit mode (the temperature variant from firmware 30), newest layout:
+    # one-minute intervals, interval 2 of count 3.
+    ("model3_sixteen_bit", 3, 30, "U0030", 40, {67: 1, 71: 1, 74: 1, 78: 3, **ALTERNATE_STEPS}, ALTERNATE, None),
+    # Newest layout, hourly: interval 1 a heart rate with its ECG saved (options 0x10), interval 2
+    # temperature as primary (0x08) with a heart rate every second, count 4; the sampling word of
+    # setting 5 at this firmware (201 Hz) in registers 201..202.
+    ("model22_heart_rate_rf", 22, 15, "H0222", 40000,
+     {66: 0x10, 67: 60, 71: 1, 73: 0x08, 74: 60, 77: 2, 78: 4, 201: 201, **ALTERNATE_STEPS}, ALTERNATE, None),
+    # Middle layout (16-bit minutes in slot bytes 1..2, secondary count in 3), every ten minutes:
+    # interval 1 count 2 with a radio ratio of 1 (register 69), interval 2 temperature as primary
+    # with every third sent, count 6.
+    ("model23_radio_temperature", 23, 10, "R0233", 400,
+     {67: 10, 69: 1, 71: 2, 73: 0x08, 74: 10, 76: 3, 78: 6, **ALTERNATE_STEPS}, ALTERNATE, None),
+    # Newest layout: interval 1 normal with its ECG saved, interval 2 activity as primary (mode
+    # byte 52) with its ECG saved and a heart rate every second, count 4; 298 Hz in 141..142.
+    ("model32_heart_activity", 32, 31, "N0032", 6000,
+     {66: 0x10, 67: 1, 71: 1, 73: 0x18, 74: 1, 76: 52, 77: 2, 78: 4, 141: 0x2A, 142: 0x01, **ALTERNATE_STEPS},
+     ALTERNATE, None),
+    # Newest layout, steps 1, 2, 3 repeated: interval 2 temperature as primary (mode 1) with the
+    # blink (no column outside production mode), an activity value every third, count 3;
+    # interval 3 activity as primary (mode 4), a temperature every second, count 2.
+    ("model34_activity", 34, 31, "P0034", 150,
+     {67: 1, 71: 1, 73: 0x88, 74: 1, 76: 1, 77: 3, 78: 3, 80: 0x08, 81: 1, 83: 4, 84: 2, 85: 2,
+      **{114 + n: [1, 2, 3][(n - 1) % 3] for n in range(1, 15)}}, [1, 2, 3] * 4 + [1, 2], None),
+    # Every ten minutes: interval 1 normal with 300 activity samples saved (burst byte 172: index 8
+    # and the save bit), interval 2 temperature as primary with 60 samples not saved (173: index 5)
+    # at every second, count 4.
+    ("model40_activity", 40, 5, "K0400", 60000,
+     {67: 10, 71: 1, 172: 0x88, 73: 0x08, 74: 10, 77: 2, 78: 4, 173: 5, **ALTERNATE_STEPS}, ALTERNATE, None),
+    # Hourly, steps 1..3: interval 1 normal with its ECG saved in the long buffer (0x50) and 600
+    # samples saved (172: index 9 and the save bit); interval 2 temperature and activity (mode 5)
+    # with 12 samples saved (173); interval 3 temperature and heart rate (mode 3) with its ECG
+    # saved, whose sample count is left blank; 301 Hz in 141..142.
+    ("model41_heart_rate_activity", 41, 20, "W0441", 100000,
+     {66: 0x50, 67: 60, 71: 1, 172: 0x89, 73: 0x08, 74: 60, 76: 5, 78: 1, 173: 0x83, 80: 0x18, 81: 60, 83: 3,
+      85: 1, 141: 0x2D, 142: 0x01, 115: 1, 116: 2, 117: 3}, [1, 2, 3] + [0] * 11, None),
+    # Newest layout, fourteen steps alternating: interval 1 normal with its ECG saved (0x10) and a
+    # burst byte past the burst list (12: its first entry, 2 samples); interval 2 temperature and
+    # heart rate (mode 3, the count left blank) with the save bit, count 2; 150 Hz in 141..142.
+    ("model38_fixed_layout", 38, 5, "M0038", 3000,
+     {66: 0x10, 67: 1, 71: 1, 172: 12, 73: 0x08, 74: 1, 76: 3, 78: 2, 173: 0x85, 141: 150, **ALTERNATE_STEPS},
+     ALTERNATE, None),
+    # Hourly, steps 1 and 2: interval 1 a heart rate with its ECG saved in the long buffer, interval
+    # 2 temperature as primary with a heart rate every second, count 4; 298 Hz in 141..142; sent
+    # 5 s after each measurement and again every 15 minutes (registers 196 and 197).
+    ("model44_heart_rate_acoustic", 44, 20, "A0444", 20000,
+     {66: 0x50, 67: 60, 71: 1, 73: 0x08, 74: 60, 77: 2, 78: 4, 141: 0x2A, 142: 0x01, 196: 5, 197: 15,
+      115: 1, 116: 2}, [1, 2] + [0] * 12, None),
 ]
 
 
@@ -406,16 +588,20 @@ def main() -> None:
     blocks = []
     # Recorders whose recorder lines have a block of their own (firmware variants, sub-types).
     own = {case[0] for case in RECORDER_CASES}
+    sub_types = {case[0]: case[6] for case in RECORDER_CASES}
     for name, model, version, recorder, memory, image, sequence, tag in CASES:
+        sub_type = sub_types.get(name, 0)
         tag_lines = tag_block(tag) if tag else []
         head = [] if name in own else nms_recorder_lines(model, version, recorder, memory)
         heart = HEART_SETTINGS.get(name)
-        nms = (head + tag_lines +
-               settings_block(model, version, image, sequence, START, "NMS", heart))
+        nms = (head + tag_lines + settings_block(model, version, image, sequence, DELAYED_STARTS.get(name, (START,))[0],
+                                                 "NMS", heart, CALC_BLOCKS.get(name, 0), sub_type=sub_type))
         if name in GPS_SCHEDULES:
             fixes, special = GPS_SCHEDULES[name]
             nms += [f"\tGPS mesurements scheduled  : {fixes}", f"\tSI Scheduled               : {special}"]
-        rdt = settings_block(model, version, image, sequence, START, "RDT", heart)
+        start, delay = DELAYED_STARTS.get(name, (START, 0))
+        rdt = settings_block(model, version, image, sequence, start, "RDT", heart, CALC_BLOCKS.get(name, 0), delay,
+                             sub_type)
         blocks.append(f"[nms_{name}.NMS]\n" + "".join(line + "\n" for line in nms))
         blocks.append(f"[rdt_{name}.RDT]\n" + "".join(line + "\n" for line in rdt))
         if tag:
