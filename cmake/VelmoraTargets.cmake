@@ -10,6 +10,13 @@ function(velmora_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} ${sources})
+    # The files of a library compile in batches: each batch reads the heavy headers once instead
+    # of once a file. Names local to a file must therefore differ from those of the library's
+    # other files (the same name with other parameters would quietly become an overload).
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
     if(ARG_QT)
@@ -26,9 +33,12 @@ endfunction()
 # One test program per label and folder; its tests carry the CTest label. NAME gives a
 # second program of a label in one folder a name of its own (test_<folder>_<name>).
 #
-#   velmora_tests(<label> [QT] [NAME <name>] LIBS <targets...> SOURCES <files...>)
+#   velmora_tests(<label> [QT] [NAME <name>] [SHARDS <n>] LIBS <targets...> SOURCES <files...>)
+#
+# SHARDS: for tests of many seconds each, the number of program starts a full run splits them
+# into; those start first.
 function(velmora_tests label)
-  cmake_parse_arguments(ARG "QT" "NAME" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "NAME;SHARDS" "LIBS;SOURCES" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" rel "${rel}")
   if(NOT ARG_NAME)
@@ -54,9 +64,43 @@ function(velmora_tests label)
     target_link_libraries(${target} PRIVATE Qt6::Widgets)
     set(env "QT_QPA_PLATFORM=offscreen")
   endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    # Listing the tests of a sanitized program can take seconds on a loaded machine.
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS ${label} ENVIRONMENT "${env}" TIMEOUT 300)
+  if(VELMORA_TEST_SHARD_SIZE GREATER 0)
+    velmora_test_shards(${target} ${label} "${env}" "${ARG_SHARDS}" ${ARG_SOURCES})
+  else()
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      # Listing the tests of a sanitized program can take seconds on a loaded machine.
+      DISCOVERY_TIMEOUT 120
+      PROPERTIES LABELS ${label} ENVIRONMENT "${env}" TIMEOUT 300)
+  endif()
+endfunction()
+
+# A sanitized test program takes about a second to start and to end (its libraries' relocations,
+# the sanitizer's set-up and the leak check at its end), far more than most of its tests. So the
+# full run starts each program once per group of tests (GoogleTest's shards) instead of once per
+# test; a group's failures are told with its output. The group count follows the number of tests
+# the program's files declare.
+function(velmora_test_shards target label env shards)
+  set(cost 0)
+  if(shards)
+    set(cost 1000)
+  else()
+    set(count 0)
+    foreach(source IN LISTS ARGN)
+      file(STRINGS ${source} declared REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+      list(LENGTH declared n)
+      math(EXPR count "${count} + ${n}")
+    endforeach()
+    math(EXPR shards "(${count} + ${VELMORA_TEST_SHARD_SIZE} - 1) / ${VELMORA_TEST_SHARD_SIZE}")
+    if(shards LESS 1)
+      set(shards 1)
+    endif()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    set(name ${target}:${index})
+    add_test(NAME ${name} COMMAND ${target} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 1800 COST ${cost}
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()

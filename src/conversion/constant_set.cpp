@@ -7,7 +7,7 @@
 namespace velmora {
 namespace {
 
-float SingleAt(std::span<const uint8_t> image, size_t offset) {
+float ConstantSingleAt(std::span<const uint8_t> image, size_t offset) {
   const uint32_t bits = static_cast<uint32_t>(image[offset]) | (static_cast<uint32_t>(image[offset + 1]) << 8) |
                         (static_cast<uint32_t>(image[offset + 2]) << 16) |
                         (static_cast<uint32_t>(image[offset + 3]) << 24);
@@ -26,7 +26,7 @@ TConstantsSingle::TConstantsSingle(std::span<const uint8_t> image, uint16_t firs
     return;
   }
   for (size_t i = 0; i < count; ++i) {
-    const float c = SingleAt(image, begin + 4 * i);
+    const float c = ConstantSingleAt(image, begin + 4 * i);
     if (!std::isfinite(c)) {
       // Not a number or infinite: unusable, so the set is faulty.
       FConstants[i] = 0.0f;

@@ -5,7 +5,7 @@
 namespace velmora {
 namespace {
 // A word of two registers, low byte first; 0 beyond the image.
-uint16_t WordAt(std::span<const uint8_t> image, size_t reg) {
+uint16_t HeartWordAt(std::span<const uint8_t> image, size_t reg) {
   if (reg < 1 || reg + 1 > image.size()) return 0;
   return static_cast<uint16_t>(image[reg - 1] | (image[reg] << 8));
 }
@@ -13,7 +13,7 @@ uint16_t WordAt(std::span<const uint8_t> image, size_t reg) {
 
 HeartImageSettings HeartSettingsFromImage(std::span<const uint8_t> image, int type) {
   if (!IsHeartRateModel(type)) return {};
-  return {WordAt(image, HasHeartFilterAt140(type) ? 141 : 201), WordAt(image, 129)};
+  return {HeartWordAt(image, HasHeartFilterAt140(type) ? 141 : 201), HeartWordAt(image, 129)};
 }
 
 }  // namespace velmora

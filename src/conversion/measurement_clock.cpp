@@ -21,7 +21,7 @@ int MonthLength(int year, int month) {
 
 int64_t DaysBeforeYear(int year) { return 365LL * year + (year + 3) / 4; }
 
-int64_t WordAt(std::span<const uint8_t> image, int reg) {
+int64_t ClockWordAt(std::span<const uint8_t> image, int reg) {
   return image[static_cast<size_t>(reg - 1)] + 256 * image[static_cast<size_t>(reg)];
 }
 
@@ -34,14 +34,14 @@ IntervalTable IntervalTableFromImage(std::span<const uint8_t> mid, int recVersio
   const auto at = [&](int reg) { return static_cast<int>(mid[static_cast<size_t>(reg - 1)]); };
   for (int i = 0; i < 7; ++i) {
     const int r = 66 + 7 * i;
-    t.gIntervalCounts[static_cast<size_t>(i)] = static_cast<int>(WordAt(mid, r + 5));
+    t.gIntervalCounts[static_cast<size_t>(i)] = static_cast<int>(ClockWordAt(mid, r + 5));
     int seconds;
     if (recVersion < layoutMinVersion && recVersion < msoMinVersion) {
       seconds = at(r + 1) * 3600 + at(r + 3) * 60 + at(r + 4);
     } else if (recVersion < layoutMinVersion) {
-      seconds = static_cast<int>(WordAt(mid, r + 1)) * 60 + at(r + 4);  // minutes, then seconds
+      seconds = static_cast<int>(ClockWordAt(mid, r + 1)) * 60 + at(r + 4);  // minutes, then seconds
     } else {
-      const int v = static_cast<int>(WordAt(mid, r + 1));
+      const int v = static_cast<int>(ClockWordAt(mid, r + 1));
       seconds = (at(r) & 0x02) != 0 ? v * 60 : v;
     }
     t.gIntervalSeconds[static_cast<size_t>(i)] = seconds;

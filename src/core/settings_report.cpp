@@ -35,8 +35,8 @@ void line(std::string& out, std::string_view text) {
   out += "\r\n";
 }
 
-std::string two(unsigned v) { return PadLeftZeros(2, std::to_string(v)); }
-std::string hms(unsigned h, unsigned m, unsigned s) { return two(h) + ":" + two(m) + ":" + two(s); }
+std::string TwoDigits(unsigned v) { return PadLeftZeros(2, std::to_string(v)); }
+std::string hms(unsigned h, unsigned m, unsigned s) { return TwoDigits(h) + ":" + TwoDigits(m) + ":" + TwoDigits(s); }
 
 // One interval slot as the recorder's firmware lays it out.
 struct Slot {
@@ -172,7 +172,7 @@ std::string startDelayLine(const RegisterImage& image, const TCurrentLogger& l, 
     hours = (m % 1440) / 60;
     minutes = m % 60;
   }
-  return "\tStart delay          :  " + two(days) + ":" + two(hours) + ":" + two(minutes) + ":" + two(image.at(65));
+  return "\tStart delay          :  " + TwoDigits(days) + ":" + TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(image.at(65));
 }
 
 std::string intervalLine(int n, const Slot& slot, const std::string& value) {

@@ -15,7 +15,7 @@ constexpr char16_t kStart = u':';
 constexpr char16_t kCr = u'\r';
 constexpr char16_t kLf = u'\n';
 
-std::optional<int> HexDigit(char16_t c) {
+std::optional<int> RecordHexDigit(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'A' && c <= u'F') return c - u'A' + 10;
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;
@@ -50,7 +50,7 @@ class RecordReader {
     return c;
   }
   int Byte(const std::string& where) {
-    const auto high = HexDigit(Char()), low = HexDigit(Char());
+    const auto high = RecordHexDigit(Char()), low = RecordHexDigit(Char());
     if (!high || !low) throw FirmwareFileError(where + "holds a character that is no hexadecimal digit");
     return *high * 16 + *low;
   }

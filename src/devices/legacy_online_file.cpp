@@ -32,7 +32,7 @@ ChannelNames LightNames(TLight unit) {
                              : ChannelNames{"Light(Lux)", "Light(lx)"};
 }
 
-std::string Field(const char* key, const std::string& value) { return std::string(key) + '\t' + value; }
+std::string OnlineField(const char* key, const std::string& value) { return std::string(key) + '\t' + value; }
 
 // The reading number, the date and the time of a data line, each followed by its tab.
 std::string DataLineStart(int64_t number, TDateTime time, const FormatSettings& dat) {
@@ -44,29 +44,29 @@ std::string DataLineStart(int64_t number, TDateTime time, const FormatSettings& 
 std::vector<std::string> LegacyOnlineHeader(const LegacyOnlineHeaderInputs& in, const LegacyOnlineCalibration& cal) {
   const bool single = in.kind == LegacyOnlineKind::Temperature;
   std::vector<std::string> lines = {
-      Field("#0\tDate-time:", FormatDateTime("ddddd tt", in.now, in.systemFormat)),
-      Field("#1\tRecorder:", in.recorder),
-      Field("#2\tFile type:", "1"),
-      Field("#3\tColumns:", single ? "3" : "4"),
-      Field("#4\tChannels:", std::to_string(in.channels)),
-      Field("#5\tField separation:", "0"),
-      Field("#6\tDecimal point:", std::to_string(in.decimalPoint)),
-      Field("#7\tDate def.:", std::to_string(in.dateFormat) + '\t' + std::to_string(in.dateSeparator)),
-      Field("#8\tTime def.:", std::to_string(in.timeSeparator)),
-      Field("#9\tChannel 1:", std::string(Fahrenheit(cal) ? "Temperature(°F)\tTemp(°F)" : "Temperature(°C)\tTemp(°C)") +
+      OnlineField("#0\tDate-time:", FormatDateTime("ddddd tt", in.now, in.systemFormat)),
+      OnlineField("#1\tRecorder:", in.recorder),
+      OnlineField("#2\tFile type:", "1"),
+      OnlineField("#3\tColumns:", single ? "3" : "4"),
+      OnlineField("#4\tChannels:", std::to_string(in.channels)),
+      OnlineField("#5\tField separation:", "0"),
+      OnlineField("#6\tDecimal point:", std::to_string(in.decimalPoint)),
+      OnlineField("#7\tDate def.:", std::to_string(in.dateFormat) + '\t' + std::to_string(in.dateSeparator)),
+      OnlineField("#8\tTime def.:", std::to_string(in.timeSeparator)),
+      OnlineField("#9\tChannel 1:", std::string(Fahrenheit(cal) ? "Temperature(°F)\tTemp(°F)" : "Temperature(°C)\tTemp(°C)") +
                                   '\t' + std::to_string(cal.gUnitsT.FDecimals) + "\t1"),
   };
   if (in.kind == LegacyOnlineKind::TemperaturePressure) {
     const ChannelNames n = PressureNames(cal.gUnitsP.FType);
-    lines.push_back(Field("#10\tChannel 2:", std::string(n.name) + '\t' + n.shortName + '\t' +
+    lines.push_back(OnlineField("#10\tChannel 2:", std::string(n.name) + '\t' + n.shortName + '\t' +
                                                  std::to_string(cal.gUnitsP.FDecimals) + "\t2"));
   } else if (in.kind == LegacyOnlineKind::TemperatureLight) {
     const ChannelNames n = LightNames(cal.gUnitsL.FType);
-    lines.push_back(Field("#10\tChannel 2:", std::string(n.name) + '\t' + n.shortName + '\t' +
+    lines.push_back(OnlineField("#10\tChannel 2:", std::string(n.name) + '\t' + n.shortName + '\t' +
                                                  std::to_string(cal.gUnitsL.FDecimals) + "\t1"));
   }
-  lines.push_back(Field("#11\tReconvertion:", "0"));
-  lines.push_back(Field("#30\tTrend Type Number:", "1"));
+  lines.push_back(OnlineField("#11\tReconvertion:", "0"));
+  lines.push_back(OnlineField("#30\tTrend Type Number:", "1"));
   return lines;
 }
 

@@ -1,4 +1,5 @@
 #include "devices/online_families.h"
+#include "devices/reply_bytes.h"
 
 #include <optional>
 
@@ -21,14 +22,6 @@ namespace {
 
 constexpr uint8_t kCmdSample = 1, kCmdSample2 = 2, kCmdTilt = 3;
 constexpr uint8_t kCmdCompassMode = 52, kCmdCompassOrientation = 56, kCmdCompassRead = 59, kCompassReadSub = 4;
-
-uint16_t Word(const LinkSession& link, int firstByte) {
-  return static_cast<uint16_t>(link.gIoBuffer[firstByte] | (link.gIoBuffer[firstByte + 1] << 8));
-}
-
-std::vector<uint8_t> ReplyBytes(const LinkSession& link, int count) {
-  return {link.gIoBuffer.begin() + 1, link.gIoBuffer.begin() + 1 + count};
-}
 
 void Append(std::vector<uint8_t>& to, const std::array<uint8_t, 3>& bytes) {
   to.insert(to.end(), bytes.begin(), bytes.end());
@@ -84,7 +77,7 @@ class OnlineTarvikTD : public FamilySampler {
   using FamilySampler::FamilySampler;
   std::optional<OnlineSample> Execute(LinkSession& link) override {
     if (!link.SendCommand(kCmdSample, 4)) return std::nullopt;
-    const uint16_t t = Word(link, 1), p = Word(link, 3);
+    const uint16_t t = ReplyWord(link, 1), p = ReplyWord(link, 3);
     TOOR oorT, oorP;
     const auto s = ConvertTemperaturePressure(ctx_, t, p, false, true, nullptr, NextLine(), oorT, oorP,
                                               S().gOffsetT.FOn, S().gOffsetP.FOn, false, false);
@@ -98,7 +91,7 @@ class OnlineTarvikZellUSB : public FamilySampler {
   using FamilySampler::FamilySampler;
   std::optional<OnlineSample> Execute(LinkSession& link) override {
     if (!link.SendCommand(kCmdSample, 2)) return std::nullopt;
-    const uint16_t t = Word(link, 1);
+    const uint16_t t = ReplyWord(link, 1);
     TOOR oor;
     return OnlineSample{{t}, {Value(Temperature(t, NextLine(), oor))}, ReplyBytes(link, 2)};
   }
@@ -111,7 +104,7 @@ class OnlineTarvikTilt : public FamilySampler {
   bool Add2Graph() const override { return true; }
   std::optional<OnlineSample> Execute(LinkSession& link) override {
     if (!link.SendCommand(kCmdSample, 10)) return std::nullopt;
-    const uint16_t t = Word(link, 1), p = Word(link, 3), x = Word(link, 7), y = Word(link, 5), z = Word(link, 9);
+    const uint16_t t = ReplyWord(link, 1), p = ReplyWord(link, 3), x = ReplyWord(link, 7), y = ReplyWord(link, 5), z = ReplyWord(link, 9);
     TOOR oorT, oorP;
     const auto s = ConvertTemperaturePressure(ctx_, t, p, false, true, nullptr, NextLine(), oorT, oorP,
                                               S().gOffsetT.FOn, S().gOffsetP.FOn, false, false);
@@ -130,7 +123,7 @@ class OnlineTarvikGTES : public FamilySampler {
   using FamilySampler::FamilySampler;
   std::optional<OnlineSample> Execute(LinkSession& link) override {
     if (!link.SendCommand(kCmdSample2, 6)) return std::nullopt;
-    const uint16_t t = Word(link, 1), p = Word(link, 3), ti = Word(link, 5);
+    const uint16_t t = ReplyWord(link, 1), p = ReplyWord(link, 3), ti = ReplyWord(link, 5);
     NextLine();
     TOOR oorT, oorTi, oorP;
     const auto s = ConvertTiCorrectedSample(ctx_, ti, t, p, false, S().gOffsetTi.FOn, S().gOffsetP.FOn,
@@ -152,7 +145,7 @@ class OnlineT : public FamilySampler {
   }
   std::optional<OnlineSample> Execute(LinkSession& link) override {
     if (!Send(link)) return std::nullopt;
-    const uint16_t t = Word(link, 1);
+    const uint16_t t = ReplyWord(link, 1);
     OnlineSample sample{{t}, {Value(Temperature(t, NextLine(), FOOR_T))}, {}};
     if (HasSixteenBitModeFirmware(recorder_.type) && recorder_.type3Fw30Mode1) {
       sample.dad = ReplyBytes(link, 2);
@@ -195,7 +188,7 @@ class OnlineTD : public FamilySampler {
   std::optional<OnlineSample> Execute(LinkSession& link) override {
     const uint8_t cmd = UsesPlainSampleCommand(recorder_.type) ? kCmdSample : kCmdSample2;
     if (!link.SendCommand(cmd, 4)) return std::nullopt;
-    const uint16_t t = Word(link, 1), p = Word(link, 3);
+    const uint16_t t = ReplyWord(link, 1), p = ReplyWord(link, 3);
     const auto [temperature, pressure] = TemperaturePressure(t, p);
     OnlineSample sample{{t, p}, {Value(temperature), Value(pressure)}, {}};
     Append(sample.dad, PackTwoCounts(t, p));
@@ -221,7 +214,7 @@ class OnlineQbxTilt : public OnlineTD {
   using OnlineTD::OnlineTD;
   std::optional<OnlineSample> Execute(LinkSession& link) override {
     if (!link.SendCommand(kCmdSample2, 4)) return std::nullopt;
-    const uint16_t t = Word(link, 1), p = Word(link, 3);
+    const uint16_t t = ReplyWord(link, 1), p = ReplyWord(link, 3);
     std::array<uint8_t, 10> record{};
     const auto packed = PackTwoCounts(t, p);
     std::copy(packed.begin(), packed.end(), record.begin());
@@ -230,7 +223,7 @@ class OnlineQbxTilt : public OnlineTD {
                         {Value(temperature), Value(pressure), std::nullopt, std::nullopt, std::nullopt},
                         {}};
     if (link.SendCommand(kCmdTilt, 6)) {
-      const uint16_t x = Word(link, 1), y = Word(link, 3), z = Word(link, 5);
+      const uint16_t x = ReplyWord(link, 1), y = ReplyWord(link, 3), z = ReplyWord(link, 5);
       for (int i = 0; i < 6; ++i) record[4 + i] = link.gIoBuffer[1 + i];
       TTiltPassState state;
       const TTiltResult tilt = TiltFromAccelerometer(recorder_.tilt, recorder_.type, x, y, z, state);
@@ -248,7 +241,7 @@ class OnlineTarvikLC : public FamilySampler {
   using FamilySampler::FamilySampler;
   std::optional<OnlineSample> Execute(LinkSession& link) override {
     if (!link.SendCommand(kCmdSample, 2)) return std::nullopt;
-    const uint16_t l = Word(link, 1);
+    const uint16_t l = ReplyWord(link, 1);
     NextLine();
     return OnlineSample{{l}, {Value(CalibrationPolynomial(ctx_.cal.gCalLoadCell, 5, l))}, {}};
   }
@@ -270,7 +263,7 @@ class OnlineTarvikCTD : public FamilySampler {
   std::optional<OnlineSample> Execute(LinkSession& link) override {
     if (!link.SendCommand(kCmdSample, 8)) return std::nullopt;
     NextLine();
-    return OnlineSample{{Word(link, 1), Word(link, 3), Word(link, 5), Word(link, 7)},
+    return OnlineSample{{ReplyWord(link, 1), ReplyWord(link, 3), ReplyWord(link, 5), ReplyWord(link, 7)},
                         {std::nullopt, std::nullopt, std::nullopt, std::nullopt},
                         ReplyBytes(link, 8)};
   }
@@ -283,7 +276,7 @@ class OnlineTarvikCompass : public FamilySampler {
   std::optional<OnlineSample> Execute(LinkSession& link) override {
     if (!link.SendCommandSub(kCmdCompassRead, 6, kCompassReadSub)) return std::nullopt;
     OnlineSample sample;
-    for (int i = 0; i < 3; ++i) sample.unit.push_back(static_cast<int16_t>(Word(link, 1 + 2 * i)) / 10.0);
+    for (int i = 0; i < 3; ++i) sample.unit.push_back(static_cast<int16_t>(ReplyWord(link, 1 + 2 * i)) / 10.0);
     NextLine();
     return sample;
   }
@@ -305,8 +298,8 @@ class OnlineQBXCTD : public FamilySampler {
   }
   std::optional<OnlineSample> Execute(LinkSession& link) override {
     if (!link.SendCommand(kCmdSample2, 6)) return std::nullopt;
-    const uint16_t t = Word(link, 1), p = Word(link, 3);
-    uint16_t c = Word(link, 5);
+    const uint16_t t = ReplyWord(link, 1), p = ReplyWord(link, 3);
+    uint16_t c = ReplyWord(link, 5);
     if (recorder_.type5Fw20) c = static_cast<uint16_t>(4095 - c);
     const int line = NextLine();
     const TTemperatureSample temp =

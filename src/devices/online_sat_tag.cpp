@@ -1,4 +1,5 @@
 #include "devices/online_sat_tag.h"
+#include "devices/reply_bytes.h"
 
 #include <cmath>
 #include <optional>
@@ -13,14 +14,6 @@ namespace {
 
 constexpr uint8_t kCmdPrimary = 1, kCmdSecondary = 43, kCmdBurnWire = 34;
 constexpr int kSensorBytes = 8, kBurnWireBytes = 2;
-
-uint16_t Word(const LinkSession& link, int firstByte) {
-  return static_cast<uint16_t>(link.gIoBuffer[firstByte] | (link.gIoBuffer[firstByte + 1] << 8));
-}
-
-std::vector<uint8_t> ReplyBytes(const LinkSession& link, int count) {
-  return {link.gIoBuffer.begin() + 1, link.gIoBuffer.begin() + 1 + count};
-}
 
 // The unit data set is headed by the user's units: the constant sets give °C, bar and lux.
 double ShownTemperature(const TUnitsT& unit, double celsius) {
@@ -62,7 +55,7 @@ class SatTagPrimary : public OnlineSampler {
 
   std::optional<OnlineSample> Execute(LinkSession& link) override {
     if (!link.SendCommand(kCmdPrimary, kSensorBytes)) return std::nullopt;
-    const uint16_t ti = Word(link, 1), t = Word(link, 3), p = Word(link, 5), l = Word(link, 7);
+    const uint16_t ti = ReplyWord(link, 1), t = ReplyWord(link, 3), p = ReplyWord(link, 5), l = ReplyWord(link, 7);
     const ConversionSettings& s = settings_;
     return OnlineSample{
         {t, p, ti, l},
@@ -83,7 +76,7 @@ class SatTagSecondary : public OnlineSampler {
  public:
   std::optional<OnlineSample> Execute(LinkSession& link) override {
     if (!link.SendCommand(kCmdSecondary, kSensorBytes)) return std::nullopt;
-    return OnlineSample{{Word(link, 1), Word(link, 3), Word(link, 5), Word(link, 7)},
+    return OnlineSample{{ReplyWord(link, 1), ReplyWord(link, 3), ReplyWord(link, 5), ReplyWord(link, 7)},
                         {0.0, 0.0, 0.0, 0.0},
                         ReplyBytes(link, kSensorBytes)};
   }
@@ -94,7 +87,7 @@ class SatTagBurnWire : public OnlineSampler {
  public:
   std::optional<OnlineSample> Execute(LinkSession& link) override {
     if (!link.SendCommand(kCmdBurnWire, kBurnWireBytes)) return std::nullopt;
-    return OnlineSample{{Word(link, 1)}, {std::nullopt}, ReplyBytes(link, kBurnWireBytes)};
+    return OnlineSample{{ReplyWord(link, 1)}, {std::nullopt}, ReplyBytes(link, kBurnWireBytes)};
   }
 };
 

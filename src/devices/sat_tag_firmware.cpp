@@ -15,7 +15,7 @@ constexpr std::uint32_t kMax24 = 0xFFFFFF;
 constexpr std::size_t kMaxPart = 65535;
 constexpr std::string_view kCrcHeading = "CRC checksum values:";
 
-int HexDigit(char c) {
+int FirmwareHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -37,7 +37,7 @@ std::vector<std::string> TextLines(const std::filesystem::path& file) {
 void LineBytes(std::string_view line, std::vector<std::uint8_t>& out, bool strict, const std::filesystem::path& file,
                std::size_t lineNumber) {
   for (std::size_t i = kLinePrefix; i + 1 < line.size(); i += 2) {
-    const int hi = HexDigit(line[i]), lo = HexDigit(line[i + 1]);
+    const int hi = FirmwareHexDigit(line[i]), lo = FirmwareHexDigit(line[i + 1]);
     if (hi < 0 || lo < 0) {
       if (strict)
         throw std::runtime_error("The radio program file " + file.string() + " holds \"" +
@@ -81,7 +81,7 @@ long long NotesInteger(const std::string& text) {
   if (t.empty()) throw std::invalid_argument("'" + text + "' is not a valid integer value");
   long long v = 0;
   for (char c : t) {
-    const int d = HexDigit(c);
+    const int d = FirmwareHexDigit(c);
     if (d < 0 || d >= base || v > 0xFFFFFFFFLL)
       throw std::invalid_argument("'" + text + "' is not a valid integer value");
     v = v * base + d;

@@ -10,7 +10,7 @@ namespace velmora {
 
 namespace {
 
-constexpr std::uint8_t kAckByte = 0x55;
+constexpr std::uint8_t kRadioAckByte = 0x55;
 constexpr std::uint8_t kResendByte = '3';
 constexpr int kMaxBlockMismatches = 3;
 constexpr int kUploadSettleMs = 500;
@@ -52,7 +52,7 @@ bool TPtHessal::WriteArticProgramToLogger(std::span<const std::uint8_t> program)
     WriteByte(hessal::kWriteArticProgram);
     const auto echo = ReadBytes(1);
     if (echo.size() != 1 || echo[0] != hessal::kWriteArticProgram) return false;
-    WriteByte(kAckByte);
+    WriteByte(kRadioAckByte);
     std::size_t pos = 0;
     int mismatches = 0;
     while (pos < n) {
@@ -64,9 +64,9 @@ bool TPtHessal::WriteArticProgramToLogger(std::span<const std::uint8_t> program)
       const std::uint16_t crc = Crc16Range(program, kArticBlockBytes, pos - kArticBlockBytes);
       if (tagCrc[0] == (crc & 0xFF) && tagCrc[1] == (crc >> 8)) {
         mismatches = 0;
-        WriteByte(kAckByte);
+        WriteByte(kRadioAckByte);
         const auto ack = ReadBytes(1);
-        if (ack.size() != 1 || ack[0] != kAckByte) return false;
+        if (ack.size() != 1 || ack[0] != kRadioAckByte) return false;
       } else {
         if (++mismatches >= kMaxBlockMismatches) return false;
         pos -= kArticBlockBytes;

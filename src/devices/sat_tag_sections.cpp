@@ -27,7 +27,7 @@ constexpr SectionRow kSections[] = {
     {TagSection::Statistics, "STT", &kTagStatBuffer, 1024},
 };
 
-const SectionRow& RowOf(TagSection s) {
+const SectionRow& SectionRowOf(TagSection s) {
   for (const SectionRow& r : kSections)
     if (r.section == s) return r;
   throw std::invalid_argument("Unknown section of the satellite tag");
@@ -44,7 +44,7 @@ void MoveEarlierFiles(const TagSectionTarget& t, std::string_view extension) {
 
 }  // namespace
 
-std::string_view TagSectionExtension(TagSection section) { return RowOf(section).extension; }
+std::string_view TagSectionExtension(TagSection section) { return SectionRowOf(section).extension; }
 
 std::int64_t TagLogByteCount(const TagRamHeader& header) {
   const std::uint16_t count = std::uint16_t(header[0] | header[1] << 8);
@@ -73,7 +73,7 @@ bool RetrieveSatTagSection(TPtHessalBasic& driver, const TagRamHeader& header, c
 
 bool RetrieveSatTagSectionPart(TPtHessalBasic& driver, TagRamHeader header, const TagDataSets& sets, TagSection section,
                                const TagSectionTarget& target) {
-  const SectionRow& row = RowOf(section);
+  const SectionRow& row = SectionRowOf(section);
   if (row.partBytes == 0 || !row.buffer) throw std::invalid_argument("This section has no part read");
   const std::size_t o = row.buffer->countOffset;
   for (int i = 0; i < 4; ++i) header[o + std::size_t(i)] = std::uint8_t(row.partBytes >> (8 * i));

@@ -1,4 +1,5 @@
 #include "devices/telemetry_online_readings.h"
+#include "devices/reply_bytes.h"
 
 #include <algorithm>
 
@@ -9,13 +10,9 @@ namespace velmora {
 
 namespace {
 
-constexpr uint8_t kCmdSample = 1, kCmdEcho = 40;
+constexpr uint8_t kCmdTransmitterSample = 1, kCmdEcho = 40;
 constexpr int kSampleBytes = 8, kTransmitterEchoBytes = 10, kPacketBytes = 6;
 constexpr int kStartTries = 3;
-
-uint16_t Word(const LinkSession& link, int firstByte) {
-  return static_cast<uint16_t>(link.gIoBuffer[firstByte] | (link.gIoBuffer[firstByte + 1] << 8));
-}
 
 std::array<uint8_t, 6> Packet(const LinkSession& link, int firstByte) {
   std::array<uint8_t, 6> packet{};
@@ -26,14 +23,14 @@ std::array<uint8_t, 6> Packet(const LinkSession& link, int firstByte) {
 }  // namespace
 
 std::optional<TelemetrySample> ReadTelemetrySample(LinkSession& link) {
-  if (!link.SendCommand(kCmdSample, kSampleBytes)) return std::nullopt;
+  if (!link.SendCommand(kCmdTransmitterSample, kSampleBytes)) return std::nullopt;
   // Bytes 3-4 and 7-8 are not used here.
-  return TelemetrySample{Word(link, 1), Word(link, 5)};
+  return TelemetrySample{ReplyWord(link, 1), ReplyWord(link, 5)};
 }
 
 std::optional<TransmitterEcho> ReadTransmitterEcho(LinkSession& link) {
   if (!link.SendCommand(kCmdEcho, kTransmitterEchoBytes)) return std::nullopt;
-  return TransmitterEcho{{Word(link, 1), Word(link, 3)}, Packet(link, 5)};
+  return TransmitterEcho{{ReplyWord(link, 1), ReplyWord(link, 3)}, Packet(link, 5)};
 }
 
 std::optional<std::array<uint8_t, 6>> ReadReceiverEcho(LinkSession& link) {

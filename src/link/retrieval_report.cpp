@@ -78,7 +78,7 @@ void Communication(ReportFile& r, const RecorderSession& session, const Retrieva
     r.line("\t\tError message    : " + std::string(ComErrorName(in.comError)));
 }
 
-std::string StatusLine(uint8_t status) {
+std::string RetrievalStatusLine(uint8_t status) {
   const std::string line = ReportStatusLine(status, 25);
   return line.empty() ? "\tStatus " + std::to_string(status) + "               : Unknown" : line;
 }
@@ -144,7 +144,7 @@ bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs&
   r.line("\tMeasurement start time   : " + TUtc::DateTimeToString(start, t, ctx.formats));
   r.line("\tPC connection time       : " + session.gPcConnectionTime);
   r.line("\tData retrieval time      : " + FormatDateTime("ddddd tt", ctx.now, ctx.formats));
-  r.line(StatusLine(mid.at(47)));
+  r.line(RetrievalStatusLine(mid.at(47)));
   Mode(r, session, initText);
   std::string sat;
   WriteSatelliteTagSettings(sat, session.gSatTagSettings, 25, ctx.formats, session);

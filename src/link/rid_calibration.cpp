@@ -43,13 +43,13 @@ bool ReadConstantSet(const RegisterImage& image, int reg, int count, Calibration
   }
 }
 
-void Corrupt(const std::string& text, const std::string& caption = "Error in RID") {
+void CorruptCalibration(const std::string& text, const std::string& caption = "Error in RID") {
   ShowMessageBox(caption, text, MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 void ReadSet(const RegisterImage& rid, int reg, int count, CalibrationSet& set, const std::string& text,
              const std::string& caption = "Error in RID") {
-  if (!ReadConstantSet(rid, reg, count, set)) Corrupt(text, caption);
+  if (!ReadConstantSet(rid, reg, count, set)) CorruptCalibration(text, caption);
 }
 
 RangeImages Images(const RegisterImage& rid, const RegisterImage* rbd, const RecorderSession& session) {
@@ -89,11 +89,11 @@ void LoadReferenceRanges(const RegisterImage* rbd, RecorderSession& session) {
   if (c.gCalSource == 1) return;
   if (rbd) {
     c.gCalSource = DecodeCalibrationCountRanges(2, session);
-    Corrupt(c.gCalSource == 2
+    CorruptCalibration(c.gCalSource == 2
                 ? "Missing Conduct. Temp.Ref. Range Constants in RID\rUsing Range values from RBD-file"
                 : "Missing Conduct. Temp.Ref. Range Constants in RID\rUsing Default Range values instead");
   } else {
-    Corrupt("Missing Conduct. Temp.Ref. Range Constants in RID and RBD\rUsing Default Range values instead");
+    CorruptCalibration("Missing Conduct. Temp.Ref. Range Constants in RID and RBD\rUsing Default Range values instead");
   }
 }
 
@@ -477,7 +477,7 @@ void CheckCalibrationConstants(const RegisterImage& rid, const RegisterImage* rb
       if (t == QBXGeoMagNr) {
         const bool ok = ReadConstantSet(rid, 690, 6, c.gCalGeoMagU) && ReadConstantSet(rid, 750, 6, c.gCalGeoMagV) &&
                         ReadConstantSet(rid, 810, 6, c.gCalGeoMagW);
-        if (!ok) Corrupt("The GeoMag U,V or W calibration constants" + corrupted);
+        if (!ok) CorruptCalibration("The GeoMag U,V or W calibration constants" + corrupted);
       }
       break;
     case QbxBirdNr:

@@ -28,7 +28,7 @@ constexpr int gRegDac1 = 129, gRegDac2 = 131, gRegTiltLim = 175, gRegWeDrLim = 1
               gRegArXCRC = 294, gRegArYCRC = 297;
 constexpr int kOrbitBytes = 38;
 
-std::string Word(const RegisterImage& rid, int reg) { return std::to_string(rid.wordAt(std::size_t(reg))); }
+std::string TagWord(const RegisterImage& rid, int reg) { return std::to_string(rid.wordAt(std::size_t(reg))); }
 
 uint32_t Bytes(const RegisterImage& rid, int reg, int count) {
   uint32_t v = 0;
@@ -43,7 +43,7 @@ uint32_t Checksum24(const RegisterImage& rid, int reg) {
          rid.at(std::size_t(reg + 2));
 }
 
-void Head(ReportFile& rci, const char* text) {
+void TagHead(ReportFile& rci, const char* text) {
   rci.line();
   rci.line(text);
   rci.line(kRule54);
@@ -73,7 +73,7 @@ std::string Scientific(const RegisterImage& rid, int reg, const FormatSettings& 
 void Orbits(ReportFile& rci, RegisterImage& rid, const FormatSettings& fs) {
   NameOrbit(rid, gRegSROrbi);
   NameOrbit(rid, gRegMAOrbi);
-  Head(rci, "\tOrbital:");
+  TagHead(rci, "\tOrbital:");
   std::string line = "\tSatellite: ";
   for (int reg : {gRegSROrbi, gRegMAOrbi})
     line += PadLeftSpaces(5, std::string{char(rid.at(std::size_t(reg))), char(rid.at(std::size_t(reg + 1)))});
@@ -108,7 +108,7 @@ void Sets(ReportFile& rci, std::initializer_list<const char*> names, const Forma
   }
 }
 
-RangeSection Section(const RangeBins& b, long double low, long double high) {
+RangeSection TagSection(const RangeBins& b, long double low, long double high) {
   return {b.Bin1, b.Bin2, b.Status, low, high};
 }
 
@@ -128,19 +128,19 @@ void Sensors(ReportFile& rci, const ReportContext& ctx) {
   const bool ti = CurrentLogger(session).HasTiSensor();
   const int model = CurrentLogger(session).TypeNr();
   if (ti) {
-    Head(rci, "\tTi Calibration constants:");
+    TagHead(rci, "\tTi Calibration constants:");
     Sets(rci, {"Ti1", "Ti5"}, fs, session);
-    WriteTiRangeSection(rci, Section(c.gTiRangeBins, c.gTiRange.Low, c.gTiRange.High));
+    WriteTiRangeSection(rci, TagSection(c.gTiRangeBins, c.gTiRange.Low, c.gTiRange.High));
   }
-  Head(rci, "\tTemperature Calibration constants:");
+  TagHead(rci, "\tTemperature Calibration constants:");
   Sets(rci, {"Temp1", "Temp5"}, fs, session);
   if (ti) {
     rci.line();
     Sets(rci, {"TempTicor1", "TempTicor5"}, fs, session);
   }
   WriteTemperatureSensorLine(rci, model);
-  WriteTemperatureRangeSection(rci, Section(c.gTempRangeBins, c.gTempRange.Low, c.gTempRange.High));
-  Head(rci, "\tPressure Calibration constants:");
+  WriteTemperatureRangeSection(rci, TagSection(c.gTempRangeBins, c.gTempRange.Low, c.gTempRange.High));
+  TagHead(rci, "\tPressure Calibration constants:");
   Sets(rci, {"Press1", "Press5", "PressTcor1", "PressTcor5"}, fs, session);
   if (ti) {
     rci.line();
@@ -148,27 +148,27 @@ void Sensors(ReportFile& rci, const ReportContext& ctx) {
   }
   c.gCalMinVersion =
       WritePressureSensorType(rci, model, session.gRidImage, session.gUseRbd ? &session.gRbdImage : nullptr);
-  if (auto factor = WritePressureRangeSection(rci, Section(c.gPressRangeBins, c.gPressRange.Low, c.gPressRange.High),
+  if (auto factor = WritePressureRangeSection(rci, TagSection(c.gPressRangeBins, c.gPressRange.Low, c.gPressRange.High),
                                               c.gPressDepthMin, c.gPressDepthMax, ctx.datDecimalPoint))
     ctx.session->gMsFactor = *factor;
   rci.line("\tPressure Calibration Temperature reference (°C): " + PressureTref(ctx.datDecimalPoint, session));
-  Head(rci, "\tLight Calibration constants:");
+  TagHead(rci, "\tLight Calibration constants:");
   Sets(rci, {"Light1", "Light5", "LightTcor1", "LightTcor5"}, fs, session);
   if (ti) {
     rci.line();
     Sets(rci, {"LightTicor1", "LightTicor5"}, fs, session);
   }
-  WriteLightRangeSection(rci, Section(c.gLightRangeBins, c.gLightRange.Low, c.gLightRange.High), model,
+  WriteLightRangeSection(rci, TagSection(c.gLightRangeBins, c.gLightRange.Low, c.gLightRange.High), model,
                          ctx.datDecimalPoint);
 }
 
-void Tilt(ReportFile& rci, const RegisterImage& rid, RecorderSession& session) {
+void TagTilt(ReportFile& rci, const RegisterImage& rid, RecorderSession& session) {
   auto& c = session.gRidCalibration;
   LoadTiltRangeWords(rid, session);
-  WriteAngleRangeSection(rci, "Pitch", Section(c.gRangeBins5, c.gAngleRanges[0].Low, c.gAngleRanges[0].High));
-  WriteAngleRangeSection(rci, "Roll", Section(c.gRangeBins6, c.gAngleRanges[1].Low, c.gAngleRanges[1].High));
+  WriteAngleRangeSection(rci, "Pitch", TagSection(c.gRangeBins5, c.gAngleRanges[0].Low, c.gAngleRanges[0].High));
+  WriteAngleRangeSection(rci, "Roll", TagSection(c.gRangeBins6, c.gAngleRanges[1].Low, c.gAngleRanges[1].High));
   const RangeBins z{c.gTiltZRangeBins.First, c.gTiltZRangeBins.Second, 0};
-  WriteAngleRangeSection(rci, "Tilt-Z", Section(z, c.gAngleRanges[2].Low, c.gAngleRanges[2].High));
+  WriteAngleRangeSection(rci, "Tilt-Z", TagSection(z, c.gAngleRanges[2].Low, c.gAngleRanges[2].High));
   ComputeTiltAxisSpans(session);
   rci.line("\tMidrange values:");
   rci.line("\tPitch Midrange:  " + IntToStrWidth(5, c.gCalXMid));
@@ -180,29 +180,29 @@ void Tilt(ReportFile& rci, const RegisterImage& rid, RecorderSession& session) {
 
 void WriteSatelliteTagCalibration(ReportFile& rci, const ReportContext& ctx) {
   RegisterImage& rid = ctx.session->gRidImage;
-  Head(rci, "\tDAC & ADC:");
-  rci.line("\tDAC1: " + Word(rid, gRegDac1));
-  rci.line("\tDAC2: " + Word(rid, gRegDac2));
-  Head(rci, "\tLimits def.:");
-  rci.line("\tTilt-limit:               " + Word(rid, gRegTiltLim));
-  rci.line("\tWet-dry limit:            " + Word(rid, gRegWeDrLim));
-  rci.line("\tConst depth margin:       " + Word(rid, gRegDeadDR));
-  rci.line("\tConst depth time limit:   " + Word(rid, gRegDeadT));
-  rci.line("\tSurface depth margin:     " + Word(rid, gRegAcRelD));
-  rci.line("\tSurface depth time limit: " + Word(rid, gRegAcRelT));
+  TagHead(rci, "\tDAC & ADC:");
+  rci.line("\tDAC1: " + TagWord(rid, gRegDac1));
+  rci.line("\tDAC2: " + TagWord(rid, gRegDac2));
+  TagHead(rci, "\tLimits def.:");
+  rci.line("\tTilt-limit:               " + TagWord(rid, gRegTiltLim));
+  rci.line("\tWet-dry limit:            " + TagWord(rid, gRegWeDrLim));
+  rci.line("\tConst depth margin:       " + TagWord(rid, gRegDeadDR));
+  rci.line("\tConst depth time limit:   " + TagWord(rid, gRegDeadT));
+  rci.line("\tSurface depth margin:     " + TagWord(rid, gRegAcRelD));
+  rci.line("\tSurface depth time limit: " + TagWord(rid, gRegAcRelT));
   if (gProductionMode && rid.at(1) == 8) rci.line("\tReg[1]=8 => Tout replaced by Ti");
-  Head(rci, "\tLogger location:");
-  rci.line("\tLatitude: " + Word(rid, gRegLatitude));
-  rci.line("\tLongitude: " + Word(rid, gRegLongitud));
+  TagHead(rci, "\tLogger location:");
+  rci.line("\tLatitude: " + TagWord(rid, gRegLatitude));
+  rci.line("\tLongitude: " + TagWord(rid, gRegLongitud));
   Orbits(rci, rid, ctx.formats);
-  Head(rci, "\tArtic:");
+  TagHead(rci, "\tArtic:");
   rci.line("\tVersion: " + std::to_string(rid.at(317)) + "." + std::to_string(rid.at(318)));
   rci.line("\tCRC-P: " + std::to_string(Checksum24(rid, gRegArPCRC)));
   rci.line("\tCRC-X: " + std::to_string(Checksum24(rid, gRegArXCRC)));
   rci.line("\tCRC-Y: " + std::to_string(Checksum24(rid, gRegArYCRC)));
-  rci.line("\tSize-P: " + Word(rid, gRegArPSIZE));
-  rci.line("\tSize-X: " + Word(rid, gRegArXSIZE));
-  rci.line("\tSize-Y: " + Word(rid, gRegArYSIZE));
+  rci.line("\tSize-P: " + TagWord(rid, gRegArPSIZE));
+  rci.line("\tSize-X: " + TagWord(rid, gRegArXSIZE));
+  rci.line("\tSize-Y: " + TagWord(rid, gRegArYSIZE));
   if (gProductionMode) {
     std::string hex;
     char two[3];
@@ -214,7 +214,7 @@ void WriteSatelliteTagCalibration(ReportFile& rci, const ReportContext& ctx) {
   }
   rci.line("\tID CLS: " + std::to_string(Bytes(rid, 281, 4)));
   Sensors(rci, ctx);
-  Tilt(rci, rid, *ctx.session);
+  TagTilt(rci, rid, *ctx.session);
 }
 
 }  // namespace velmora

@@ -14,8 +14,6 @@ using namespace register_name_sets;
 
 namespace {
 
-constexpr std::size_t W7 = 7, W8 = 8, W9 = 9, W10 = 10;
-
 void NotUsedToEnd(NameTable& n, std::size_t first) { n.Fill(first, n.lastRegister(), "NU", W9); }
 
 void InnerTemperatureBlock(NameTable& n, const NameContext& c) {

@@ -16,7 +16,6 @@ using namespace register_name_sets;
 
 namespace {
 
-constexpr std::size_t W9 = 9, W10 = 10, W11 = 11;
 const std::string kTenBlanks(10, ' ');
 
 void SatelliteTagRam(NameTable& n) {

@@ -4,6 +4,8 @@
 #include "core/model_set.h"
 #include "core/recorder_families.h"
 
+#include <cstddef>
+
 namespace velmora::register_name_sets {
 
 // Named queries rather than lambdas: a lambda handed to ModelsWhere is not a constant
@@ -44,3 +46,10 @@ inline constexpr PerModel<bool> kRadioRam = ModelsWhere(IsRadioTagModel);
 inline constexpr PerModel<bool> kRechargeable = ModelsWhere(IsRechargeableModel);
 
 }  // namespace velmora::register_name_sets
+
+namespace velmora {
+
+// Widths of the listings' name columns.
+inline constexpr std::size_t W7 = 7, W8 = 8, W9 = 9, W10 = 10, W11 = 11;
+
+}  // namespace velmora

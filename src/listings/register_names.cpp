@@ -34,8 +34,6 @@ NameContext CurrentNameContext(const RecorderSession& session) {
 
 namespace {
 
-constexpr std::size_t W9 = 9;
-
 bool AtLeast(int firmware, uint8_t threshold) { return firmware >= threshold; }
 
 void IdentityHeader(NameTable& n) {

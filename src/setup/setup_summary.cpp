@@ -33,28 +33,28 @@ const std::string kS46 = "\t" + std::string(46, '-');
 const std::string kS52 = "\t" + std::string(52, '-');
 const std::string kS54 = "\t" + std::string(54, '-');
 
-uint8_t Reg(const RegisterImage& image, std::size_t r) { return image.contains(r) ? image[r] : 0; }
-uint32_t Word(const RegisterImage& image, std::size_t r) { return Reg(image, r) | (Reg(image, r + 1) << 8); }
-int16_t SignedWord(const RegisterImage& image, std::size_t r) { return int16_t(uint16_t(Word(image, r))); }
+uint8_t SummaryReg(const RegisterImage& image, std::size_t r) { return image.contains(r) ? image[r] : 0; }
+uint32_t SummaryWord(const RegisterImage& image, std::size_t r) { return SummaryReg(image, r) | (SummaryReg(image, r + 1) << 8); }
+int16_t SignedWord(const RegisterImage& image, std::size_t r) { return int16_t(uint16_t(SummaryWord(image, r))); }
 float Single(const RegisterImage& image, std::size_t r) {
-  const uint32_t bits = Word(image, r) | (Word(image, r + 2) << 16);
+  const uint32_t bits = SummaryWord(image, r) | (SummaryWord(image, r + 2) << 16);
   return std::bit_cast<float>(bits);
 }
 
-double BytesPerMeasurement(const TCalcRecorder& r) {
+double SummaryBytesPerMeasurement(const TCalcRecorder& r) {
   if (!r.subTypeActive) return HasWideTemperatureFirmware(r.type) && r.type0Fw22 ? 2.0 : r.modelBytesPerMeasurement();
   if (r.sensorMode >= 3) return 3.0;
   if ((HasSixteenBitModeFirmware(r.type) && r.type3Fw30Mode1) || HasTdWordSubType(r.type)) return 2.0;
   return 1.5;
 }
 
-std::string MeasuresText(const TCalcRecorder& r) {
+std::string SummaryMeasuresText(const TCalcRecorder& r) {
   if (!r.subTypeActive) return std::string(gTypeReportText[r.type]);
   if (r.sensorMode >= 3) return "Temperature and Conductivity";
   return r.sensorMode == 2 ? "Pressure only" : "Temperature only";
 }
 
-std::string VersionText(const TCalcRecorder& r, const TSetupSummaryInputs& in) {
+std::string SummaryVersionText(const TCalcRecorder& r, const TSetupSummaryInputs& in) {
   std::string text = in.recVersionText;
   text += r.recVersion >= in.capacityMinVersion ? "  DM/" : "  ";
   text += r.recVersion >= in.crc16MinVersion ? "CRC16/" : "CRC8/";
@@ -71,9 +71,9 @@ std::string VersionText(const TCalcRecorder& r, const TSetupSummaryInputs& in) {
 // The start the sequence wrote into registers 18..23, with impossible parts
 // replaced; a date or time that still cannot be built is reported.
 TDateTime RecorderStart(const RegisterImage& image) {
-  int day = Reg(image, 18), month = Reg(image, 19);
-  const int year = 2000 + Reg(image, 20);
-  int second = Reg(image, 21), minute = Reg(image, 22), hour = Reg(image, 23);
+  int day = SummaryReg(image, 18), month = SummaryReg(image, 19);
+  const int year = 2000 + SummaryReg(image, 20);
+  int second = SummaryReg(image, 21), minute = SummaryReg(image, 22), hour = SummaryReg(image, 23);
   if (month == 0 || month > 12) month = 1;
   if (day == 0 || day > 31) day = 1;
   if (month == 2 && day >= 30) day = 28;
@@ -99,8 +99,8 @@ void SatelliteTagLines(TextLines& out, const TCalcReportContext& c, const TSetup
       {"\tTilt-limit:               ", 175}, {"\tWet-dry limit:            ", 177},
       {"\tConst depth margin:       ", 179}, {"\tConst depth time limit:   ", 181},
       {"\tSurface depth margin:     ", 183}, {"\tSurface depth time limit: ", 185}};
-  for (const auto& [label, r] : limits) out.push_back(label + std::to_string(Word(image, r)));
-  if (in.productionMode && Reg(image, 1) == 8) {
+  for (const auto& [label, r] : limits) out.push_back(label + std::to_string(SummaryWord(image, r)));
+  if (in.productionMode && SummaryReg(image, 1) == 8) {
     out.emplace_back();
     out.push_back("\tReg[1]=8 => Tout replaced by Ti");
   }
@@ -115,7 +115,7 @@ void SatelliteTagLines(TextLines& out, const TCalcReportContext& c, const TSetup
   std::array<std::string, 2> names;
   for (int k = 0; k < 2; ++k) {
     const std::size_t base = 195 + 38 * std::size_t(k);
-    const char a = char(Reg(image, base)), b = char(Reg(image, base + 1));
+    const char a = char(SummaryReg(image, base)), b = char(SummaryReg(image, base + 1));
     const std::string name{a, b};
     names[k] = IsPrintableText(name) ? name : "NA";
   }
@@ -138,27 +138,27 @@ void SatelliteTagLines(TextLines& out, const TCalcReportContext& c, const TSetup
   out.emplace_back();
   out.push_back("\tArtic:");
   out.push_back(kS54);
-  out.push_back("\tVersion: " + std::to_string(Reg(image, 317)) + "." + std::to_string(Reg(image, 318)));
+  out.push_back("\tVersion: " + std::to_string(SummaryReg(image, 317)) + "." + std::to_string(SummaryReg(image, 318)));
   // The start stores the radio checksums as the release notes give them, most significant
   // byte first; they are shown so, to be compared with the notes.
   auto three = [&](std::size_t r) {
-    return std::to_string(Reg(image, r) << 16 | Reg(image, r + 1) << 8 | Reg(image, r + 2));
+    return std::to_string(SummaryReg(image, r) << 16 | SummaryReg(image, r + 1) << 8 | SummaryReg(image, r + 2));
   };
   out.push_back("\tCRC-P: " + three(291));
   out.push_back("\tCRC-X: " + three(294));
   out.push_back("\tCRC-Y: " + three(297));
-  out.push_back("\tSize-P: " + std::to_string(Word(image, 285)));
-  out.push_back("\tSize-X: " + std::to_string(Word(image, 287)));
-  out.push_back("\tSize-Y: " + std::to_string(Word(image, 289)));
+  out.push_back("\tSize-P: " + std::to_string(SummaryWord(image, 285)));
+  out.push_back("\tSize-X: " + std::to_string(SummaryWord(image, 287)));
+  out.push_back("\tSize-Y: " + std::to_string(SummaryWord(image, 289)));
 }
 
 void GpsLines(TextLines& out, const TSetupSummaryInputs& in, const RegisterImage& image) {
-  out.push_back("\tDigital filter : " + PadLeftSpaces(2, std::to_string(Reg(image, 60))));
-  const uint8_t good = Reg(image, 59);
+  out.push_back("\tDigital filter : " + PadLeftSpaces(2, std::to_string(SummaryReg(image, 60))));
+  const uint8_t good = SummaryReg(image, 59);
   out.push_back(std::string("\tGood definition: ") + ((good & 2)   ? "Three equal codes"
                                                       : (good & 1) ? "Two equal codes"
                                                                    : "Sync and parity OK"));
-  const uint8_t code = in.serialNumber < 646 ? 0 : Reg(image, 29);
+  const uint8_t code = in.serialNumber < 646 ? 0 : SummaryReg(image, 29);
   if (in.serialNumber < 646) {
     out.push_back("\tPrim. receive code: Global position");
     out.push_back("\tResolution approx.: 1220 (m)");
@@ -166,8 +166,8 @@ void GpsLines(TextLines& out, const TSetupSummaryInputs& in, const RegisterImage
   }
   // Hemisphere flags as the definition stores them: 1 north, 1 east.
   auto hemispheres = [&] {
-    out.push_back(std::string("\tLatitude hemisphere : ") + (Reg(image, 25) != 0 ? "N" : "S"));
-    out.push_back(std::string("\tLongitude hemisphere: ") + (Reg(image, 26) != 0 ? "E" : "W"));
+    out.push_back(std::string("\tLatitude hemisphere : ") + (SummaryReg(image, 25) != 0 ? "N" : "S"));
+    out.push_back(std::string("\tLongitude hemisphere: ") + (SummaryReg(image, 26) != 0 ? "E" : "W"));
   };
   switch (code) {
     case 0:
@@ -184,8 +184,8 @@ void GpsLines(TextLines& out, const TSetupSummaryInputs& in, const RegisterImage
       out.push_back("\tResolution approx.  : 70(m)");
       hemispheres();
       out.push_back("\tSector:");
-      out.push_back("\t   Latitude         : " + std::to_string(Reg(image, 27)));
-      out.push_back("\t   Longitude        : " + std::to_string(Reg(image, 28)));
+      out.push_back("\t   Latitude         : " + std::to_string(SummaryReg(image, 27)));
+      out.push_back("\t   Longitude        : " + std::to_string(SummaryReg(image, 28)));
       break;
     case 3: out.push_back("\tPrim. receive code: Fixed FPS-ID code"); break;
     default: break;
@@ -272,9 +272,9 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
   out.push_back(kS46);
   out.push_back("\tRecorder type               : " + r.typeName + TypeSuffix(r));
   out.push_back("\tRecorder number             : " + r.recorderName);
-  out.push_back("\tRecorder version            : " + VersionText(r, in));
-  out.push_back("\tRecorder measures           : " + MeasuresText(r));
-  out.push_back("\tRecorder memory(Meas/Byte)  : " + std::to_string(Round(in.setup.TotMEM / BytesPerMeasurement(r))) +
+  out.push_back("\tRecorder version            : " + SummaryVersionText(r, in));
+  out.push_back("\tRecorder measures           : " + SummaryMeasuresText(r));
+  out.push_back("\tRecorder memory(Meas/Byte)  : " + std::to_string(Round(in.setup.TotMEM / SummaryBytesPerMeasurement(r))) +
                 " / " + std::to_string(in.setup.TotMEM));
   out.push_back("\tMeasurement sequence number : " + std::to_string(in.newSequenceNumber));
   if (IsSatelliteTagModel(type)) {
@@ -339,9 +339,9 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
   out.emplace_back();
   if (r.isRechargeableType() && r.rechargeable) {
     out.emplace_back();
-    out.push_back("\tRecharge number:  " + std::to_string(Word(image, 33)));
-    out.push_back("\tRecharge date:    " + std::to_string(Reg(image, 35)) + ":" + std::to_string(Reg(image, 36)) + ":" +
-                  std::to_string(Reg(image, 37)));
+    out.push_back("\tRecharge number:  " + std::to_string(SummaryWord(image, 33)));
+    out.push_back("\tRecharge date:    " + std::to_string(SummaryReg(image, 35)) + ":" + std::to_string(SummaryReg(image, 36)) + ":" +
+                  std::to_string(SummaryReg(image, 37)));
   }
   out.emplace_back();
   if (!in.nms) return out;  // no report of this start: no figures to show

@@ -11,7 +11,7 @@ namespace velmora {
 namespace {
 
 const std::string kIndent = "\t   ";
-const std::string kS46 = "\t" + std::string(46, '-');
+const std::string kLogRule = "\t" + std::string(46, '-');
 const std::string kCommFault = kIndent + "A communication error occured when";
 
 struct CodeText {
@@ -155,16 +155,16 @@ StartReportResult WriteStartErrorReport(const StartLogContext& c, int code) {
     std::ofstream out(report, std::ios::binary);
     const auto put = [&](const std::string& line) { out << line << "\r\n"; };
     put("\t");
-    put(kS46);
+    put(kLogRule);
     put("\tRecorder number             : " + c.recorderName);
     put("\tMeasurement sequence number : " + std::to_string(c.sequenceNumber));
     put("\tAttempted SNMS Date and Time: " + FormatDateTime("ddddd tt", c.now, c.formats));
-    put(kS46);
+    put(kLogRule);
     put("\t   There was an ERROR in the SNMS procedure");
-    put(kS46);
+    put(kLogRule);
     put("");
     for (const auto& line : FailureCodeLines(code, c.erase)) put(line);
-    put(kS46);
+    put(kLogRule);
     put("");
     put("\tPlease note that the recorder was NOT started !");
     put("\t            Please try again.");

@@ -28,7 +28,7 @@ void WaitBeforeRetry() {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
-std::string Upper(std::string text) {
+std::string UpperName(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
   return text;
 }
@@ -90,7 +90,7 @@ uint8_t SendGroupToApplication(const TLoggerGroup* group, TApplicationType appli
 }
 
 bool IsValidTessaroExecutable(const fs::path& file) {
-  const std::string name = Upper(file.filename().string());
+  const std::string name = UpperName(file.filename().string());
   return (name == "TESSARO" || name == "TESSARO.EXE") && platform::IsExecutableFile(file);
 }
 

@@ -27,7 +27,7 @@ namespace velmora {
 
 namespace {
 
-std::string Upper(std::string_view text) {
+std::string UpperText(std::string_view text) {
   std::string upper(text);
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
   return upper;
@@ -37,8 +37,8 @@ std::string Upper(std::string_view text) {
 
 std::optional<MeasurementFileName> ParseMeasurementFileName(std::string_view stem, std::string_view letter,
                                                             bool acceptV) {
-  const std::string name = Upper(stem);
-  std::size_t at = letter.empty() ? std::string::npos : name.find(Upper(letter));
+  const std::string name = UpperText(stem);
+  std::size_t at = letter.empty() ? std::string::npos : name.find(UpperText(letter));
   if (at == std::string::npos && acceptV) at = name.find('V');
   if (at == std::string::npos || at == 0) return std::nullopt;
   const std::string number = name.substr(0, at);
@@ -52,7 +52,7 @@ bool TMainForm::LoadMidFile(const std::string& midFileName) {
   const TLoggerType type = logger.TypeNr();
   const std::filesystem::path file(midFileName);
   const auto parsed = ParseMeasurementFileName(file.stem().string(), gTypeTable[type].Letter, NamesFilesWithV(type));
-  if (!parsed || parsed->recorderName != Upper(logger.RecorderName) || parsed->sequenceNr < 0) {
+  if (!parsed || parsed->recorderName != UpperText(logger.RecorderName) || parsed->sequenceNr < 0) {
     view_.ShowError("MID-file does not belong to recorder: " + logger.RecorderName);
     return false;
   }

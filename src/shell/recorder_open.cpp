@@ -30,14 +30,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Upper(std::string text) {
+std::string UpperFileName(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
   return text;
 }
 
 // The letter code: the first character and up to two following letters A-Z.
 std::string LetterCode(const std::string& fileName) {
-  const std::string name = Upper(fs::path(fileName).filename().string());
+  const std::string name = UpperFileName(fs::path(fileName).filename().string());
   if (name.empty()) return {};
   std::string code(1, name[0]);
   for (std::size_t i = 1; i < 3 && i < name.size() && name[i] >= 'A' && name[i] <= 'Z'; ++i) code += name[i];
@@ -202,7 +202,7 @@ bool TMainForm::OpenFromRidFile(const std::string& path) {
   const fs::path file(path);
   SetDataPath(file.parent_path().string());
   RecorderFileName = path;
-  CurrentLogger().RecorderName = Upper(file.stem().string());
+  CurrentLogger().RecorderName = UpperFileName(file.stem().string());
   if (!OpenRidFile(path, false)) {
     view_.Ask("RID File Error",
               "Error occured while reading the RID file\r" + path + "\rPlease select a different INI/RID file",
@@ -221,7 +221,7 @@ bool TMainForm::OpenFromRecorderIni(const std::string& path, bool silent) {
   const fs::path file(path);
   TCurrentLogger& logger = CurrentLogger();
   recorderIni.RecentMeasurements.clear();
-  logger.RecorderName = Upper(file.stem().string());
+  logger.RecorderName = UpperFileName(file.stem().string());
   logger.SetSerialNumber(SerialAfterLetterCode(path));
   ReadRecIniFile();
   if (recorderIni.gRecorderDataPath.empty()) {
@@ -258,7 +258,7 @@ TMainForm::RecorderOpen TMainForm::OpenRecorderFile(const std::string& path, boo
     view_.Ask("", "The selected file is not the right recorder type!\rPlease try again", kMbOk | kMbIconWarning);
     return RecorderOpen::Failed;
   }
-  const std::string extension = Upper(fs::path(path).extension().string());
+  const std::string extension = UpperFileName(fs::path(path).extension().string());
   bool opened = false;
   try {
     if (extension == ".INI")

@@ -27,7 +27,7 @@ std::string CurrentRecorderRegisterFiles::NowText() {
 
 namespace {
 
-bool Exists(const fs::path& file) {
+bool ListingExists(const fs::path& file) {
   std::error_code ec;
   return fs::exists(file, ec);
 }
@@ -36,9 +36,9 @@ bool Exists(const fs::path& file) {
 
 void WriteMissingListings(const std::string& base, RegisterListingWriter& writer) {
   const auto with = [&](const char* ext) { return fs::path(base).replace_extension(ext); };
-  if (!Exists(with(".MET")) && Exists(with(".MED"))) writer.WriteMedListing(base);
-  if (!Exists(with(".MRT")) && Exists(with(".MRD"))) writer.WriteMrdListing(base);
-  if (!Exists(with(".MDR")) && Exists(with(".MDD"))) writer.WriteMddListing(base);
+  if (!ListingExists(with(".MET")) && ListingExists(with(".MED"))) writer.WriteMedListing(base);
+  if (!ListingExists(with(".MRT")) && ListingExists(with(".MRD"))) writer.WriteMrdListing(base);
+  if (!ListingExists(with(".MDR")) && ListingExists(with(".MDD"))) writer.WriteMddListing(base);
 }
 
 ListingsToShow PrepareMeasurementListings(const std::string& base, RegisterListingWriter& writer) {
@@ -46,8 +46,8 @@ ListingsToShow PrepareMeasurementListings(const std::string& base, RegisterListi
   WriteMissingListings(base, writer);
   ListingsToShow show;
   for (const char* ext : {".MET", ".MRT", ".MDR"}) show.files.push_back(with(ext).string());
-  if (!Exists(with(".DMD")) && Exists(with(".MDD"))) writer.WriteMedMddComparison(base);
-  if (Exists(with(".DMD")) && gCompareErrors > 0) show.files.push_back(with(".DMD").string());
+  if (!ListingExists(with(".DMD")) && ListingExists(with(".MDD"))) writer.WriteMedMddComparison(base);
+  if (ListingExists(with(".DMD")) && gCompareErrors > 0) show.files.push_back(with(".DMD").string());
   return show;
 }
 

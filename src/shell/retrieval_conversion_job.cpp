@@ -102,7 +102,7 @@ void TellRawReadFaults(const RawReadReport& report) {
   ShowMessageBox("Corrupt raw data", text, MB_ICONWARNING | MB_SETFOREGROUND);
 }
 
-TSettingsOffset OffsetOf(const RetrievalOffset& o) { return {o.value, o.on, o.atRetrieve, o.startPoint}; }
+TSettingsOffset RetrievalOffsetOf(const RetrievalOffset& o) { return {o.value, o.on, o.atRetrieve, o.startPoint}; }
 
 }  // namespace
 
@@ -126,9 +126,9 @@ ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, cons
 
   job.settings = UserConversionSettings(c);
   job.gUnitsLC = gUnitsLC;
-  job.gOffsetLC = OffsetOf(c.loadCell);
+  job.gOffsetLC = RetrievalOffsetOf(c.loadCell);
   // The light's own choices for the next retrieval: the offset to subtract and the linear estimate.
-  job.light.gOffsetL = OffsetOf(c.light);
+  job.light.gOffsetL = RetrievalOffsetOf(c.light);
   job.light.gLightOcrLinCalc = c.linearEstimationL;
   job.gPuLimit = gPuLimit;
   job.gPuTempRefText = gPuTempRefText;

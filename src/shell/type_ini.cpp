@@ -308,7 +308,7 @@ void ReadGps(const IniFile& ini) {
   }
 }
 
-void ReadTail(const IniFile& ini, TypeIniSettings& s, const TypeIniContext& c) {
+void ReadTypeTail(const IniFile& ini, TypeIniSettings& s, const TypeIniContext& c) {
   for (const FormatKey& k : kFormatKeys) s.formats.*k.field = ini.ReadByte("Formats", k.key, FormatDefault(k.key, c));
   if (c.edition == atFennick && (s.formats.PU == 1 || s.formats.PU == 2)) s.formats.PU = 0;
   if (s.formats.FS == 1) s.formats.DandTT = 1;  // a field separator that needs separate columns
@@ -360,7 +360,7 @@ void ReadTypeIni(const IniFile& ini, TypeIniSettings& settings, const TypeIniCon
   ResetMeasurementDefinition();
   if (readMeasurementDefinition) ReadDefinition(ini, context);
   if (IsGpsModel(context.model)) ReadGps(ini);
-  ReadTail(ini, settings, context);
+  ReadTypeTail(ini, settings, context);
 }
 
 void ReadTypeIniFile(const std::string& fileName, TypeIniSettings& settings, const TypeIniContext& context,

@@ -8,7 +8,7 @@ namespace velmora {
 
 namespace {
 
-TSettingsOffset OffsetOf(const RetrievalOffset& o) { return {o.value, o.on, o.atRetrieve, o.startPoint}; }
+TSettingsOffset UserOffsetOf(const RetrievalOffset& o) { return {o.value, o.on, o.atRetrieve, o.startPoint}; }
 
 }  // namespace
 
@@ -19,9 +19,9 @@ ConversionSettings UserConversionSettings(const RetrievalCorrections& c) {
   s.gUnitsP = gUnitsP;
   s.gUnitsS = gUnitsS;
   s.gUnitsL = gUnitsL;
-  s.gOffsetT = OffsetOf(c.temperature);
-  s.gOffsetP = OffsetOf(c.pressure);
-  s.gOffsetSal = OffsetOf(c.salinity);
+  s.gOffsetT = UserOffsetOf(c.temperature);
+  s.gOffsetP = UserOffsetOf(c.pressure);
+  s.gOffsetSal = UserOffsetOf(c.salinity);
   s.gUseSWD = c.useSWD;
   s.gUnitBarCorrection = c.unitBarCorrection;
   s.gAtmCorrection = c.atmCorrection;

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t";
 
-std::string Trimmed(std::string_view text) {
+std::string TrimmedPath(std::string_view text) {
   const auto first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(kBlanks);
@@ -26,7 +26,7 @@ int EntryCount(const platform::IniFile& ini) {
   return n >= 0 && n <= 0xFFFF ? n : 1;
 }
 
-void Add(UserPathList& list, std::string path, std::string description) {
+void AddPath(UserPathList& list, std::string path, std::string description) {
   list.paths.push_back(std::move(path));
   list.descriptions.push_back(std::move(description));
 }
@@ -34,30 +34,30 @@ void Add(UserPathList& list, std::string path, std::string description) {
 }  // namespace
 
 UserPathList ReadUserPaths(const platform::IniFile& ini, std::string& userDataPath, std::string& identity) {
-  userDataPath = Trimmed(userDataPath);
-  identity = Trimmed(identity);
+  userDataPath = TrimmedPath(userDataPath);
+  identity = TrimmedPath(identity);
   UserPathList list;
   const int count = EntryCount(ini);
-  const std::string lastPath = Trimmed(ini.ReadString("Last", "LastPath", userDataPath));
-  const std::string lastIdent = Trimmed(ini.ReadString("Last", "LastIdent", identity));
+  const std::string lastPath = TrimmedPath(ini.ReadString("Last", "LastPath", userDataPath));
+  const std::string lastIdent = TrimmedPath(ini.ReadString("Last", "LastIdent", identity));
   bool currentFound = false, lastFound = false;
   for (int i = 1; i <= count; ++i) {
-    const std::string path = Trimmed(ini.ReadString("UserPaths", PathKey(i), ""));
-    const std::string description = Trimmed(ini.ReadString("UserPaths", DescriptionKey(i), ""));
+    const std::string path = TrimmedPath(ini.ReadString("UserPaths", PathKey(i), ""));
+    const std::string description = TrimmedPath(ini.ReadString("UserPaths", DescriptionKey(i), ""));
     if (path == userDataPath && !currentFound) {
       list.index = int(list.paths.size());
       currentFound = true;
-      Add(list, userDataPath, identity);
+      AddPath(list, userDataPath, identity);
     } else if (!path.empty()) {
-      Add(list, path, description.empty() ? "Path-" + std::to_string(i) : description);
+      AddPath(list, path, description.empty() ? "Path-" + std::to_string(i) : description);
     }
     if (path == lastPath) lastFound = true;
   }
   if (!currentFound) {
     list.index = int(list.paths.size());
-    Add(list, userDataPath, identity);
+    AddPath(list, userDataPath, identity);
   }
-  if (!lastFound) Add(list, lastPath, lastIdent);
+  if (!lastFound) AddPath(list, lastPath, lastIdent);
   return list;
 }
 

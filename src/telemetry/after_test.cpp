@@ -19,7 +19,7 @@ namespace {
 constexpr int kReferenceWidth = 7;
 constexpr int kCellPrecision = 5;
 constexpr int kFullScalePrecision = 1;
-constexpr int kPlainPrecision = 15;
+constexpr int kAfterTestPrecision = 15;
 
 std::vector<std::string> ReadLines(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -103,7 +103,7 @@ const AfterTestMember& SatelliteTagAfterTestMember() {
        {"Y", "Roll       (°): ", 8, 1, false},
        {"Z", "Tilt-Z     (°): ", 9, 1, false}},
       true,
-      kPlainPrecision,
+      kAfterTestPrecision,
       1,
       {},
       "Logger          Td(m°C)    TId(m°C)   Pd(mBar)   %FS        Light(Lux) Xd(°)      Yd(°)      Zd(°)",
@@ -118,7 +118,7 @@ const AfterTestMember& TransmitterAfterTestMember() {
       "Krest-Tx",
       {{"Temp", "Temp    (°C): ", 2, 1000, false}, {"Press", "Press  (Bar): ", 3, 1000, true}},
       false,
-      kPlainPrecision,
+      kAfterTestPrecision,
       1,
       {},
       "Logger       Td(m°C)    Pd(mBar)    %FS",

@@ -1,4 +1,5 @@
 #include "telemetry/packet_timing.h"
+#include "core/date_time.h"
 
 #include "core/rounding.h"
 
@@ -8,7 +9,6 @@ namespace {
 
 constexpr double kPulsesPerPacket = 46;
 constexpr double kPacketOverheadMs = 0.7;
-constexpr double kMsPerDay = 86'400'000.0;
 
 }  // namespace
 

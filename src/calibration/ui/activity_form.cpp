@@ -18,7 +18,7 @@ const QColor kWrongOrderText(0x9C, 0x00, 0x06);        // dark red
 
 QString Number(double value) { return QString::number(value, 'g', 15); }
 
-QTableWidgetItem* Cell(const QString& text, bool centred, bool editable) {
+QTableWidgetItem* TableCell(const QString& text, bool centred, bool editable) {
   auto* item = new QTableWidgetItem(text);
   item->setTextAlignment(centred ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
   item->setFlags(editable ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable) : Qt::ItemIsEnabled);
@@ -84,36 +84,36 @@ void TActivityForm::Refresh() {
   DrawGrid1->clearContents();
   DrawGrid1->setRowCount(n + 3);
   const auto set = [this](int row, int column, QTableWidgetItem* item) { DrawGrid1->setItem(row, column, item); };
-  set(0, 0, Cell({}, true, false));
-  set(0, 1, Cell(QStringLiteral("Input max VAR"), true, false));
-  set(0, 2, Cell(QStringLiteral("VAR(minute)"), true, false));
-  set(0, 3, Cell(QStringLiteral("ACT"), true, false));
-  set(1, 0, Cell({}, true, false));
-  set(1, 1, Cell(QStringLiteral("N/A"), false, false));
-  set(1, 2, Cell(n > 0 ? QStringLiteral("> ") + Number(levels_[0]) : QString(), false, false));
-  set(1, 3, Cell(QString::number(n), false, false));
+  set(0, 0, TableCell({}, true, false));
+  set(0, 1, TableCell(QStringLiteral("Input max VAR"), true, false));
+  set(0, 2, TableCell(QStringLiteral("VAR(minute)"), true, false));
+  set(0, 3, TableCell(QStringLiteral("ACT"), true, false));
+  set(1, 0, TableCell({}, true, false));
+  set(1, 1, TableCell(QStringLiteral("N/A"), false, false));
+  set(1, 2, TableCell(n > 0 ? QStringLiteral("> ") + Number(levels_[0]) : QString(), false, false));
+  set(1, 3, TableCell(QString::number(n), false, false));
   for (int r = 2; r <= n + 1; ++r) {
     const double level = levels_[size_t(r - 2)];
-    set(r, 0, Cell(n > 1 ? QStringLiteral("X") : QString(), true, false));
-    set(r, 1, Cell(Number(level), false, true));
+    set(r, 0, TableCell(n > 1 ? QStringLiteral("X") : QString(), true, false));
+    set(r, 1, TableCell(Number(level), false, true));
     QTableWidgetItem* range;
     if (r <= n) {
       const double below = levels_[size_t(r - 1)];
-      range = Cell(Number(below + 1) + QStringLiteral("..") + Number(level), false, false);
+      range = TableCell(Number(below + 1) + QStringLiteral("..") + Number(level), false, false);
       if (below >= level) {
         range->setBackground(kWrongOrderBackground);
         range->setForeground(kWrongOrderText);
       }
     } else {
-      range = Cell(QStringLiteral("<= ") + Number(level), false, false);
+      range = TableCell(QStringLiteral("<= ") + Number(level), false, false);
     }
     set(r, 2, range);
-    set(r, 3, Cell(QString::number(n - r + 1), false, false));
+    set(r, 3, TableCell(QString::number(n - r + 1), false, false));
   }
-  set(n + 2, 0, Cell({}, true, false));
-  set(n + 2, 1, Cell(QStringLiteral("Add new line"), true, true));
-  set(n + 2, 2, Cell(QStringLiteral("N/A"), true, false));
-  set(n + 2, 3, Cell(QStringLiteral("N/A"), true, false));
+  set(n + 2, 0, TableCell({}, true, false));
+  set(n + 2, 1, TableCell(QStringLiteral("Add new line"), true, true));
+  set(n + 2, 2, TableCell(QStringLiteral("N/A"), true, false));
+  set(n + 2, 3, TableCell(QStringLiteral("N/A"), true, false));
   DrawGrid1->resizeColumnsToContents();
   refreshing_ = false;
 }

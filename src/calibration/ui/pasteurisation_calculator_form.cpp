@@ -14,7 +14,7 @@ namespace {
 
 QPointer<TCalcForm> gCalcForm;
 
-QSpinBox* Field(int initial) {
+QSpinBox* CalculatorField(int initial) {
   auto* field = new QSpinBox;
   field->setRange(1, 99999);
   field->setValue(initial);
@@ -28,9 +28,9 @@ TCalcForm::TCalcForm(QWidget* parent)
       Crg(new TRadioGroup(QStringLiteral("Select Result Parameter"),
                           {QStringLiteral("Time duration (minutes)"), QStringLiteral("Temperature setpoint (°C)"),
                            QStringLiteral("Pasteurisation Units (PU)")})),
-      Time(Field(50)),
-      Temp(Field(60)),
-      PU(Field(17)),
+      Time(CalculatorField(50)),
+      Temp(CalculatorField(60)),
+      PU(CalculatorField(17)),
       CalcBtn(new QPushButton(QStringLiteral("Calc"))),
       OkBtn(new QPushButton(QStringLiteral("Exit"))) {
   setObjectName(QStringLiteral("CalcForm"));

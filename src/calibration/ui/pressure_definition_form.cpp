@@ -19,7 +19,7 @@ namespace velmora {
 
 namespace {
 
-QSpinBox* Spin(int min, int max) {
+QSpinBox* PressureSpin(int min, int max) {
   auto* s = new QSpinBox;
   s->setRange(min, max);
   return s;
@@ -60,13 +60,13 @@ TDRPForm::TDRPForm(QWidget* parent)
       T(new QLineEdit),
       TLC(new QLineEdit),
       FTemp(new QLineEdit),
-      DLatD(Spin(-90, 90)),
-      DLatM(Spin(0, 60)),
-      DLatS(Spin(0, 59)),
-      LAV(Spin(0, 999999)),
-      LAT(Spin(1, 9999)),
-      FromPoint(Spin(0, 9999999)),
-      ToPoint(Spin(0, 9999999)),
+      DLatD(PressureSpin(-90, 90)),
+      DLatM(PressureSpin(0, 60)),
+      DLatS(PressureSpin(0, 59)),
+      LAV(PressureSpin(0, 999999)),
+      LAT(PressureSpin(1, 9999)),
+      FromPoint(PressureSpin(0, 9999999)),
+      ToPoint(PressureSpin(0, 9999999)),
       DLatSouth(new QCheckBox(QStringLiteral("South"))),
       USWD(new QCheckBox(QStringLiteral("Recorder measures in seawater"))),
       AtRDcb(new QCheckBox(QStringLiteral("Use at next data retrieval for this recorder"))),

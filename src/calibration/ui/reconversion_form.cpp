@@ -13,7 +13,7 @@ namespace velmora {
 
 namespace {
 
-QSpinBox* Spin(int low, int high) {
+QSpinBox* ReconversionSpin(int low, int high) {
   auto* spin = new QSpinBox;
   spin->setRange(low, high);
   return spin;
@@ -25,7 +25,7 @@ void Exclusive(QWidget* owner, std::initializer_list<QRadioButton*> buttons) {
   for (QRadioButton* b : buttons) group->addButton(b);
 }
 
-void ShowAndEnable(QWidget* w, bool on) {
+void ShowAndEnableOne(QWidget* w, bool on) {
   w->setVisible(on);
   w->setEnabled(on);
 }
@@ -42,12 +42,12 @@ TDRForm::TDRForm(QWidget* parent)
       LineBox(new QGroupBox(QStringLiteral("Time linear adjustment"))),
       LMGBox(new QGroupBox),
       DatePicker(new QDateEdit),
-      SHSpin(Spin(0, 23)),
-      SMSpin(Spin(0, 59)),
-      ReConSD(Spin(0, 99999999)),
-      ReConND(Spin(0, 99999999)),
-      LAV(Spin(0, 9999)),
-      LAT(Spin(0, 999999)),
+      SHSpin(ReconversionSpin(0, 23)),
+      SMSpin(ReconversionSpin(0, 59)),
+      ReConSD(ReconversionSpin(0, 99999999)),
+      ReConND(ReconversionSpin(0, 99999999)),
+      LAV(ReconversionSpin(0, 9999)),
+      LAT(ReconversionSpin(0, 999999)),
       MidBt(new QPushButton(QStringLiteral("MID def."))),
       PrevBt(new QPushButton(QStringLiteral("Previous"))),
       OKBtn(new QPushButton(QStringLiteral("OK"))),
@@ -179,10 +179,10 @@ TDateTime TDRForm::ShownDate() const {
 TDateTime TDRForm::ShownTime() const { return EncodeTime(SHSpin->value(), SMSpin->value(), 0, 0); }
 
 void TDRForm::ShowLinearAdjustment(bool on) {
-  ShowAndEnable(LMGBox, on);
+  ShowAndEnableOne(LMGBox, on);
   LAV->setEnabled(on);
   LAT->setEnabled(on);
-  ShowAndEnable(LCND, on);
+  ShowAndEnableOne(LCND, on);
 }
 
 bool TDRForm::Execute(ReconversionDefinition& d, const ReconversionContext& c, const MidStart& midStart, TDateTime now,
@@ -201,8 +201,8 @@ bool TDRForm::Execute(ReconversionDefinition& d, const ReconversionContext& c, c
   DECcb->setEnabled(false);
   DECcb->setVisible(false);
   (w.gReconState == 1 ? CCRID : w.gReconState == 2 ? CCRBD : CCMid)->setChecked(true);
-  ShowAndEnable(OorRb3, c.ridValuesOffered);
-  ShowAndEnable(OorRb2, c.rbdValuesOffered);
+  ShowAndEnableOne(OorRb3, c.ridValuesOffered);
+  ShowAndEnableOne(OorRb2, c.rbdValuesOffered);
   QRadioButton* const oorChoice[] = {OorRb0, OorRb2, OorRb3, OorRb1};
   oorChoice[w.gOorUor]->setChecked(true);
   CommentBox->setText(QString::fromStdString(w.gReconComment));
@@ -220,7 +220,7 @@ bool TDRForm::Execute(ReconversionDefinition& d, const ReconversionContext& c, c
   SkipInvalidMeasurementsChk->setChecked(w.gConvOption);
   EnableBinZeroCorrChBox->setVisible(OffersBinaryZeroCorrection(c.type));
   EnableBinZeroCorrChBox->setChecked(w.gReconChBox);
-  ShowAndEnable(CalSekCorrectChk, OffersTimeShiftCorrection(c.type));
+  ShowAndEnableOne(CalSekCorrectChk, OffersTimeShiftCorrection(c.type));
   CalSekCorrectChk->setChecked(w.gTimeCorrectOn);
 
   disconnect(MidBt, nullptr, this, nullptr);

@@ -21,7 +21,7 @@ std::optional<int> IntegerOf(const QString& text) {
   return ok ? std::optional<int>(v) : std::nullopt;
 }
 
-std::optional<double> NumberOf(const QString& text) {
+std::optional<double> SpikeNumberOf(const QString& text) {
   bool ok = false;
   const double v = QLocale().toDouble(text.trimmed(), &ok);
   if (ok && std::isfinite(v)) return v;
@@ -60,7 +60,7 @@ TSingleSpikeFrame::TSingleSpikeFrame(QWidget* parent)
 
 void TSingleSpikeFrame::NumberFieldChange(QLineEdit* edit, int tag) {
   const QString text = edit->text();
-  const bool valid = text.isEmpty() || (tag == 0 ? IntegerOf(text).has_value() : NumberOf(text).has_value());
+  const bool valid = text.isEmpty() || (tag == 0 ? IntegerOf(text).has_value() : SpikeNumberOf(text).has_value());
   QPalette palette = edit->palette();
   palette.setColor(QPalette::Base, valid ? QWidget::palette().color(QPalette::Base) : QColor(0x80, 0, 0));
   palette.setColor(QPalette::Text, valid ? QWidget::palette().color(QPalette::Text) : QColor(Qt::white));
@@ -109,7 +109,7 @@ void TSingleSpikeFrame::CommitChanges() {
     FRecord->FDoCorrection = false;
   else
     FRecord->FTime = int(seconds);
-  const std::optional<double> limit = FInvalid[1] ? std::nullopt : NumberOf(LimitTxt->text());
+  const std::optional<double> limit = FInvalid[1] ? std::nullopt : SpikeNumberOf(LimitTxt->text());
   if (!limit)
     FRecord->FDoCorrection = false;
   else

@@ -185,7 +185,7 @@ TUnitSettingsForm::TUnitSettingsForm(QWidget* parent)
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TUnitSettingsForm::LoadSettings(const UnitSettings& s, const UnitFramesShown& shown, int recorderType) {
+void TUnitSettingsForm::LoadSettings(const UnitsDialogSettings& s, const UnitFramesShown& shown, int recorderType) {
   setWindowTitle(QString::fromStdString(shown.caption));
   T->SetValues(s.t);
   T->setVisible(shown.temperature);
@@ -209,7 +209,7 @@ void TUnitSettingsForm::LoadSettings(const UnitSettings& s, const UnitFramesShow
   adjustSize();
 }
 
-void TUnitSettingsForm::StoreSettings(UnitSettings& s) const {
+void TUnitSettingsForm::StoreSettings(UnitsDialogSettings& s) const {
   s.t = T->GetValues();
   s.pu = Pu->GetValues();
   s.p = P->GetValues();
@@ -222,7 +222,7 @@ void TUnitSettingsForm::StoreSettings(UnitSettings& s) const {
   s.v = std::clamp(V->GetValues(), 0, 4);
 }
 
-bool TUnitSettingsForm::Execute(UnitSettings& settings, const UnitFramesShown& shown, int recorderType) {
+bool TUnitSettingsForm::Execute(UnitsDialogSettings& settings, const UnitFramesShown& shown, int recorderType) {
   LoadSettings(settings, shown, recorderType);
   if (ShowModal() != QDialog::Accepted) return false;
   StoreSettings(settings);

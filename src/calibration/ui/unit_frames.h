@@ -104,7 +104,7 @@ class TUnitsVFrame : public QFrame {
 };
 
 // What the "Units" dialog shows and which frames the recorder has.
-struct UnitSettings {
+struct UnitsDialogSettings {
   TUnitsT t, ti;
   TUnitsP p;
   TUnitsL l;
@@ -126,7 +126,7 @@ class TUnitSettingsForm : public TMasterForm {
  public:
   explicit TUnitSettingsForm(QWidget* parent = nullptr);
   // Shows the settings; on OK every frame, hidden ones included, stores into `settings`.
-  bool Execute(UnitSettings& settings, const UnitFramesShown& shown, int recorderType);
+  bool Execute(UnitsDialogSettings& settings, const UnitFramesShown& shown, int recorderType);
 
   TUnitsTFrame *T, *Ti;
   TUnitsPuFrame* Pu;
@@ -139,8 +139,8 @@ class TUnitSettingsForm : public TMasterForm {
   QPushButton *OKBtn, *CancelBtn;
 
  private:
-  void LoadSettings(const UnitSettings& settings, const UnitFramesShown& shown, int recorderType);
-  void StoreSettings(UnitSettings& settings) const;
+  void LoadSettings(const UnitsDialogSettings& settings, const UnitFramesShown& shown, int recorderType);
+  void StoreSettings(UnitsDialogSettings& settings) const;
 };
 
 }  // namespace velmora

@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "conversion/decoders/activity_g1_measurements.h"
+#include "conversion/decoders/slot_record_fields.h"
 #include "conversion/decoders/decoder_makers.h"
 
 namespace velmora {
 namespace {
-
-// Slot settings record fields.
-constexpr size_t kSlotOn = 0, kSlotMode = 1, kSlotCount = 4;
 
 class ActivityG1Decoder : public RecordDecoder {
  public:

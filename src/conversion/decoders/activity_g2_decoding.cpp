@@ -11,7 +11,7 @@
 namespace velmora {
 namespace {
 
-double Or(const std::optional<uint16_t>& v) { return v ? static_cast<double>(*v) : kNullValue; }
+double ValueOrNull(const std::optional<uint16_t>& v) { return v ? static_cast<double>(*v) : kNullValue; }
 
 }  // namespace
 
@@ -109,8 +109,8 @@ void ActivityG2Decoding::AddMeasurementRows(const Measurement& m, bool actRow) {
     dab.resize(10, kNullValue);
     dat.resize(8, kNullValue);
     dab.push_back(m.heart ? double(m.heart->word) : kNullValue);
-    dat.push_back(m.heart ? Or(m.heart->filtered.heartRate) : kNullValue);
-    dat.push_back(m.heart ? Or(m.heart->filtered.qualityIndex) : kNullValue);
+    dat.push_back(m.heart ? ValueOrNull(m.heart->filtered.heartRate) : kNullValue);
+    dat.push_back(m.heart ? ValueOrNull(m.heart->filtered.qualityIndex) : kNullValue);
   }
   io_.rows.Add(ConvFileKind::DAB, io_.gMeasNr, dab, when);
   io_.rows.Add(ConvFileKind::DAT, io_.gMeasNr, dat, when);
@@ -135,8 +135,8 @@ void ActivityG2Decoding::AddFirstSampleRows(const Measurement& m, const AxisCoun
       double(b.avgEA), static_cast<double>(b.skew), static_cast<double>(b.kurt)};
   if (isHeartKind()) {
     dab.push_back(m.heart ? double(m.heart->word) : kNullValue);
-    dat.push_back(m.heart ? Or(m.heart->filtered.heartRate) : kNullValue);
-    dat.push_back(m.heart ? Or(m.heart->filtered.qualityIndex) : kNullValue);
+    dat.push_back(m.heart ? ValueOrNull(m.heart->filtered.heartRate) : kNullValue);
+    dat.push_back(m.heart ? ValueOrNull(m.heart->filtered.qualityIndex) : kNullValue);
   }
   io_.rows.Add(ConvFileKind::DAB, io_.gMeasNr, dab, when);
   io_.rows.Add(ConvFileKind::DAT, io_.gMeasNr, dat, when);

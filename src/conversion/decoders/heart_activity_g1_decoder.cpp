@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "conversion/decoders/activity_g1_measurements.h"
+#include "conversion/decoders/slot_record_fields.h"
 #include "conversion/decoders/decoder_makers.h"
 
 namespace velmora {
 namespace {
 
-// Slot settings record fields.
-constexpr size_t kSlotOn = 0, kSlotMode = 1, kSlotCount = 4, kSlotSaveBuffer = 5, kSlotContinuous = 8,
-                 kSlotBigHrBuffer = 12;
 // The mode byte of the alternating temperature and sample records.
 constexpr uint8_t kModeAlternate = 0x41;
 

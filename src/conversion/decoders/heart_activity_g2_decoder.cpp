@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "conversion/decoders/activity_g2_decoding.h"
+#include "conversion/decoders/slot_record_fields.h"
 #include "conversion/decoders/decoder_makers.h"
 
 namespace velmora {
 namespace {
-
-// Slot settings record fields.
-constexpr size_t kSlotMode = 1, kSlotSaveBuffer = 5, kSlotBigHrBuffer = 12;
 
 enum : uint8_t { kModeHeart = 3, kModeActivity = 5, kModeBoth = 7, kModeTemperature = 65 };
 

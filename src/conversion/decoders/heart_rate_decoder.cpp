@@ -7,14 +7,12 @@
 #include <string>
 
 #include "conversion/decoders/decoder_makers.h"
+#include "conversion/decoders/slot_record_fields.h"
 #include "conversion/heart_rate_filter.h"
 #include "data/data_set.h"
 
 namespace velmora {
 namespace {
-
-// Slot settings record fields.
-constexpr size_t kSlotSaveBuffer = 5, kSlotContinuous = 8, kSlotBigHrBuffer = 12;
 
 struct HeartWord {
   uint16_t temperature, word;

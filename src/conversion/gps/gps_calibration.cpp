@@ -29,7 +29,7 @@ const ImageRejections& RejectionsOf(uint8_t selector) {
 }
 
 // A set that does not lie wholly inside its image is as faulty as one of unusable values.
-bool Read(std::span<const uint8_t> image, uint16_t reg, THC& set) {
+bool ReadGpsConstants(std::span<const uint8_t> image, uint16_t reg, THC& set) {
   try {
     return ReadExtendedConstants(image, reg, 6, set);
   } catch (const std::out_of_range&) {
@@ -44,8 +44,8 @@ std::optional<GpsCalibrationRejection> ReadGpsCalibration(const CalibrationSourc
   if (!source.Valid()) return std::nullopt;
   const std::span<const uint8_t> image = source.Selected();
   const ImageRejections& rejections = RejectionsOf(source.selector);
-  if (!Read(image, model.TCA, cal.gCalTemp)) return rejections.temperature;
-  if (!Read(image, model.PCA, cal.gCalPres) || !Read(image, model.PTCA, cal.gCalTempRef)) return rejections.pressure;
+  if (!ReadGpsConstants(image, model.TCA, cal.gCalTemp)) return rejections.temperature;
+  if (!ReadGpsConstants(image, model.PCA, cal.gCalPres) || !ReadGpsConstants(image, model.PTCA, cal.gCalTempRef)) return rejections.pressure;
   return std::nullopt;
 }
 

@@ -1,4 +1,5 @@
 #include "link/ui/connect_progress_form.h"
+#include "core/ui/qt_text.h"
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
@@ -17,8 +18,6 @@ namespace velmora {
 namespace {
 
 QPointer<TF10Form> gRunning;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "link/ui/connection_wizard_form.h"
+#include "core/ui/qt_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,8 +19,6 @@
 namespace velmora {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 const QString kDisconnect = QStringLiteral("Disconnect recorder");
 const QString kRetrieve = QStringLiteral("Retrieve recorder data");

@@ -1,4 +1,5 @@
 #include "link/ui/recorder_command_form.h"
+#include "core/ui/qt_text.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -17,8 +18,6 @@
 namespace velmora {
 
 namespace {
-
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 std::filesystem::path AskScriptFile(QWidget* parent, const std::filesystem::path& folder) {
   const QString file = QFileDialog::getOpenFileName(parent, QString(), QString::fromStdString(folder.string()),

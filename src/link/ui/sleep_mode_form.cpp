@@ -1,4 +1,5 @@
 #include "link/ui/sleep_mode_form.h"
+#include "core/ui/qt_text.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -16,8 +17,6 @@
 namespace velmora {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The main window as the sequence sees it from its worker thread: each call runs
 // on the GUI thread, the estimate with the worker waiting for it.

@@ -15,7 +15,7 @@ namespace velmora {
 
 namespace {
 
-QPointer<TDefCalcForm>& TheForm() {
+QPointer<TDefCalcForm>& TheCalcParametersForm() {
   static QPointer<TDefCalcForm> form;
   return form;
 }
@@ -37,11 +37,11 @@ void LoadCheck(QCheckBox* box, const TCalcCheck& state) {
 
 }  // namespace
 
-TDefCalcForm* TDefCalcForm::Instance() { return TheForm(); }
+TDefCalcForm* TDefCalcForm::Instance() { return TheCalcParametersForm(); }
 
 void TDefCalcForm::Execute(bool online, QWidget* owner) {
-  if (!TheForm()) TheForm() = new TDefCalcForm(owner);
-  TheForm()->ShowDialog(online);
+  if (!TheCalcParametersForm()) TheCalcParametersForm() = new TDefCalcForm(owner);
+  TheCalcParametersForm()->ShowDialog(online);
 }
 
 TDefCalcForm::TDefCalcForm(QWidget* parent) : TMasterForm(parent) {

@@ -9,7 +9,7 @@ namespace velmora {
 
 namespace {
 
-QSpinBox* Spin(QWidget* parent, const char* name, int maximum, int initial) {
+QSpinBox* PulseSpin(QWidget* parent, const char* name, int maximum, int initial) {
   auto* spin = new QSpinBox(parent);
   spin->setObjectName(QString::fromLatin1(name));
   spin->setRange(0, maximum);
@@ -20,9 +20,9 @@ QSpinBox* Spin(QWidget* parent, const char* name, int maximum, int initial) {
 }  // namespace
 
 TKrestTxPulseConfigFrame::TKrestTxPulseConfigFrame(QWidget* parent) : QWidget(parent) {
-  pulse_ = Spin(this, "PulseSpn", 32767, 700);
-  pulseInterval_ = Spin(this, "PulseIntervalSpn", 32767, 1700);
-  packageInterval_ = Spin(this, "PackageIntervalSpn", 255, 50);
+  pulse_ = PulseSpin(this, "PulseSpn", 32767, 700);
+  pulseInterval_ = PulseSpin(this, "PulseIntervalSpn", 32767, 1700);
+  packageInterval_ = PulseSpin(this, "PackageIntervalSpn", 255, 50);
   auto* grid = new QGridLayout(this);
   const char* captions[] = {"Pulse", "Pulse Interval", "Package Interval"};
   QSpinBox* spins[] = {pulse_, pulseInterval_, packageInterval_};

@@ -31,7 +31,7 @@ QPixmap RecorderPicture(bool inBox) {
   return picture;
 }
 
-QWidget* Panel(QWidget* parent, bool inBox, const char* second) {
+QWidget* PromptPanel(QWidget* parent, bool inBox, const char* second) {
   auto* panel = new QWidget(parent);
   auto* layout = new QVBoxLayout(panel);
   auto* image = new QLabel(panel);
@@ -47,8 +47,8 @@ QWidget* Panel(QWidget* parent, bool inBox, const char* second) {
 
 TRemoveLogger::TRemoveLogger(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Remove Recorder");
-  cablePnl_ = Panel(this, false, "Unplug the cable from the recorder before closing this window");
-  boxPnl_ = Panel(this, true, "Remove the recorder from the communication box before closing this window");
+  cablePnl_ = PromptPanel(this, false, "Unplug the cable from the recorder before closing this window");
+  boxPnl_ = PromptPanel(this, true, "Remove the recorder from the communication box before closing this window");
   closeBtn_ = new QPushButton("OK [5]", this);
   timer_ = new QTimer(this);
   timer_->setInterval(1000);

@@ -22,7 +22,7 @@ namespace velmora {
 
 namespace {
 
-QSpinBox* Spin(QWidget* parent, const char* name, int minimum, int maximum) {
+QSpinBox* TagSpin(QWidget* parent, const char* name, int minimum, int maximum) {
   auto* spin = new QSpinBox(parent);
   spin->setObjectName(QString::fromLatin1(name));
   spin->setRange(minimum, maximum);
@@ -95,7 +95,7 @@ TDefNMSHessalForm::TDefNMSHessalForm(QWidget* parent, TMeasurementDefinition& de
 
   bulkGrp_ = new QGroupBox(QStringLiteral("Bulk storage interval"), this);
   bulkGrp_->setObjectName(QStringLiteral("BulkStorageIntervalGrp"));
-  bulk_ = Spin(bulkGrp_, "BulkStorageInterval", 0, 59);
+  bulk_ = TagSpin(bulkGrp_, "BulkStorageInterval", 0, 59);
   bulk_->setValue(2);
   auto* bulkRow = new QHBoxLayout(bulkGrp_);
   bulkRow->addWidget(bulk_);
@@ -105,7 +105,7 @@ TDefNMSHessalForm::TDefNMSHessalForm(QWidget* parent, TMeasurementDefinition& de
   limitsGrp_->setObjectName(QStringLiteral("GroupBox2"));
   auto* limits = new QGridLayout(limitsGrp_);
   const auto limit = [&](const char* name, const char* caption, int row) {
-    QSpinBox* spin = Spin(limitsGrp_, name, 0, 65535);
+    QSpinBox* spin = TagSpin(limitsGrp_, name, 0, 65535);
     limits->addWidget(new QLabel(QString::fromLatin1(caption), limitsGrp_), row, 0);
     limits->addWidget(spin, row, 1);
     return spin;
@@ -120,7 +120,7 @@ TDefNMSHessalForm::TDefNMSHessalForm(QWidget* parent, TMeasurementDefinition& de
 
   goodPassGrp_ = new QGroupBox(QStringLiteral("Good Pass"), this);
   goodPassGrp_->setObjectName(QStringLiteral("GroupBox3"));
-  goodPass_ = Spin(goodPassGrp_, "GoodPassSpn", 5, 90);
+  goodPass_ = TagSpin(goodPassGrp_, "GoodPassSpn", 5, 90);
   auto* passRow = new QHBoxLayout(goodPassGrp_);
   passRow->addWidget(goodPass_);
   passRow->addWidget(new QLabel(QStringLiteral("Degrees"), goodPassGrp_));

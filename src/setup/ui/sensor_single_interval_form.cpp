@@ -38,8 +38,8 @@ namespace {
 
 using F = TFeatureSetting;
 constexpr int kImportedFilterItem = 11;
-constexpr uint16_t kMaxContinuousSeconds = 65520;
-const unsigned kBox = MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND;
+constexpr uint16_t kMaxSingleContinuousSeconds = 65520;
+const unsigned kSingleBox = MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND;
 
 // The primary/secondary choice by model: its items, the counter rule's text and the odd rule.
 struct ChoiceSetup {
@@ -66,7 +66,7 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* text) {
   return NamedCheck(parent, QString::fromLatin1(name), QString::fromUtf8(text));
 }
 
-void Show(QWidget* w, bool on) {
+void ShowWidget(QWidget* w, bool on) {
   w->setVisible(on);
   w->setEnabled(on);
 }
@@ -274,7 +274,7 @@ void TDefNMSTDPSForm::LoadSettings() {
     longEcg_->setEnabled(false);
   }
   for (QWidget* w : std::initializer_list<QWidget*>{rf_, heartRf_, filterLabel_, filter_, import_, minCross_})
-    Show(w, false);
+    ShowWidget(w, false);
   minCross_->setChecked(d.NmsRfTimeShift);
   acoustic_->hide();
   acc_->hide();
@@ -306,9 +306,9 @@ void TDefNMSTDPSForm::LoadSettings() {
     acc_->setChecked(d.NmsUnfilteredAcc || d.gBurstIndex > 0);
   }
   if (IsHeartRateModel(type)) {
-    Show(filterLabel_, true);
-    Show(filter_, true);
-    Show(import_, true);
+    ShowWidget(filterLabel_, true);
+    ShowWidget(filter_, true);
+    ShowWidget(import_, true);
     const std::size_t first = l.RecVersion() < gBigHrBufferMinVersion[l.TypeNr()] ? 1 : 13;
     filter_->clear();
     for (std::size_t i = 0; i < 12; ++i) filter_->addItem(QString::fromUtf8(gHrSampleTable[first + i]));
@@ -317,17 +317,17 @@ void TDefNMSTDPSForm::LoadSettings() {
     filter_->setCurrentIndex(std::clamp(int(d.gNmsCalcType) - 1, 0, 11));
   }
   if (HasAcousticTransmitter(type)) {
-    Show(acousticOn_, true);
+    ShowWidget(acousticOn_, true);
     acousticOn_->setChecked(d.NmsAcousticOn);
     acoustic_->show();
     atOffset_->setValue(d.NmsAtOffset);
     retransmit_->setValue(d.NmsReTransmitInterval);
   }
   if (IsRadioModel(type)) {
-    Show(rf_, true);
-    Show(minCross_, true);
+    ShowWidget(rf_, true);
+    ShowWidget(minCross_, true);
     if (IsHeartRateModel(type) && IsRadioModel(type)) {
-      Show(heartRf_, true);
+      ShowWidget(heartRf_, true);
       heartRf_->setChecked(d.NmsHeartRf);
     }
     if (!production) {
@@ -457,18 +457,18 @@ bool TDefNMSTDPSForm::CheckHeartSeconds() {
     if (p == 0 || c != 0) {
       const SensorRow row{h, m, s, 0, c, p, continuous_->isChecked(), def().gLongEcg};
       if (const auto box = HeartSecondsCheck(row, minimum)) {
-        ShowMessageBox(box->caption, box->text, kBox);
+        ShowMessageBox(box->caption, box->text, kSingleBox);
         return false;
       }
       if (continuousTooLong) {
         ShowMessageBox("Continuous settings error",
                        "Interval time must be longer than the Continuous ECG time\rPlease change either the "
                        "Interval time or the Continuous ECG time",
-                       kBox);
+                       kSingleBox);
         return false;
       }
       if (const auto box = FilterSelectionCheck(filter_->currentIndex(), filter_->currentText().toStdString())) {
-        ShowMessageBox(box->caption, box->text, kBox);
+        ShowMessageBox(box->caption, box->text, kSingleBox);
         return false;
       }
     }
@@ -481,14 +481,14 @@ bool TDefNMSTDPSForm::CheckHeartSeconds() {
       ShowMessageBox(
           "Seconds selection error",
           (longEcg ? "With Long ECG minimum " : "With Norma-ECG minimum ") + std::to_string(least) + "sec are allowed",
-          kBox);
+          kSingleBox);
       SSpin()->setValue(least);
       return false;
     }
   }
   if (IsAccelerometerOnlyModel(type) && p == 1 && c != 0 && BurstCbo()->currentIndex() > 5) {
     ShowMessageBox("Acc sampling error",
-                   "With Primary=T, Secondary<>0 and Acc-sampling>1Hz\rThe Acc value is changed to 1Hz", kBox);
+                   "With Primary=T, Secondary<>0 and Acc-sampling>1Hz\rThe Acc value is changed to 1Hz", kSingleBox);
     BurstCbo()->setCurrentIndex(5);
     return false;
   }
@@ -501,13 +501,13 @@ bool TDefNMSTDPSForm::Validate() {
   const int type = Type();
   if (IsMeasurementModeModel(type) && PrimSecDef() == 0 && MSpin()->value() <= 1 && HSpin()->value() == 0) {
     MSpin()->setValue(2);
-    ShowMessageBox("QBX Vessa-HRT ACT Normal settings", "Minutes must be  > 1. Minutes was changed = 2", kBox);
+    ShowMessageBox("QBX Vessa-HRT ACT Normal settings", "Minutes must be  > 1. Minutes was changed = 2", kSingleBox);
   }
   if (const auto check =
           CheckSecondaryCounter(type, oddRule_, PrimSecDef(), uint16_t(counter_->value()), BurstCbo()->currentIndex(),
                                 uint16_t(HSpin()->value()), uint16_t(MSpin()->value()))) {
     counter_->setValue(check->corrected);
-    ShowMessageBox(check->box.caption, check->box.text, kBox);
+    ShowMessageBox(check->box.caption, check->box.text, kSingleBox);
     return false;
   }
   // Values the recorder's registers cannot hold are refused before anything is stored.
@@ -516,7 +516,7 @@ bool TDefNMSTDPSForm::Validate() {
     ShowMessageBox("RF period error",
                    "The time between two RF transmissions is longer than 65535 minutes\rPlease shorten the "
                    "interval or lower the secondary counter",
-                   kBox);
+                   kSingleBox);
     return false;
   }
   if (HasAcousticTransmitter(type) &&
@@ -524,7 +524,7 @@ bool TDefNMSTDPSForm::Validate() {
     ShowMessageBox("ReTransmit Interval error",
                    "An interval shorter than one minute leaves no time for a retransmission\rPlease set the "
                    "ReTransmit Interval to 0 or lengthen the interval",
-                   kBox);
+                   kSingleBox);
     return false;
   }
   return CheckHeartSeconds();
@@ -583,7 +583,7 @@ void TDefNMSTDPSForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalc
     if (continuousOn) {
       const uint32_t seconds = HSpin()->value() * 3600u + MSpin()->value() * 60u + SSpin()->value();
       d.NmsSiH = d.NmsSiM = 0;
-      d.NmsSiS = uint16_t(std::min<uint32_t>(seconds, kMaxContinuousSeconds));
+      d.NmsSiS = uint16_t(std::min<uint32_t>(seconds, kMaxSingleContinuousSeconds));
     }
   } else {
     d.gContinuousSingle = 0;

@@ -1,4 +1,5 @@
 #include "setup/ui/template_dialogs.h"
+#include "core/ui/qt_text.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,8 +23,6 @@ namespace {
 
 QPointer<TTplaForm> gShownDescription;
 QPointer<TTemplateForm> gShownSelection;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "shell/ui/boot_loader_form.h"
+#include "core/ui/qt_text.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -12,8 +13,6 @@ QPointer<TBLForm>& Instance() {
   static QPointer<TBLForm> form;
   return form;
 }
-
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 }  // namespace
 

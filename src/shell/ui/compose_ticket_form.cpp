@@ -1,4 +1,5 @@
 #include "shell/ui/compose_ticket_form.h"
+#include "core/ui/qt_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,8 +23,6 @@
 namespace velmora {
 
 namespace {
-
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // Every picture kind a ticket may carry, all together first and then one by one.
 const QString kImageFilter = QStringLiteral(

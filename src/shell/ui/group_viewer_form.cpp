@@ -1,4 +1,5 @@
 #include "shell/ui/group_viewer_form.h"
+#include "core/ui/qt_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,8 +45,6 @@ const QString kDescriptionPrefix = QStringLiteral("Description: ");
 // What an in-place edit of a node changes.
 enum NodeKind { kNotEditable = 0, kGroupDescription = 1, kMemberAlias = 2, kMemberDescription = 3 };
 constexpr int kKindRole = Qt::UserRole + 1;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString TimeOrNA(const char* prefix, TDateTime time) {
   return QString::fromLatin1(prefix) + (time > 0 ? Q(GroupTimeText(time)) : QStringLiteral("N/A"));

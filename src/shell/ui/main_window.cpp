@@ -1,4 +1,5 @@
 #include "shell/ui/main_window.h"
+#include "core/ui/qt_text.h"
 #include "link/ui/gui_thread_call.h"
 #include "shell/ui/command_guard.h"
 #include "shell/ui/remember_setting_question.h"
@@ -49,12 +50,6 @@
 #include "core/ui/wizard_handler_form.h"
 
 namespace velmora {
-
-namespace {
-
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-}  // namespace
 
 QString PlainCaption(const QString& caption) {
   QString plain;

@@ -133,7 +133,7 @@ bool MainWindow::ExecuteUnitSettings() {
   const TCurrentLogger& logger = CurrentLogger();
   const int type = int(logger.TypeNr());
   const UnitFramesShown shown = UnitFramesOf(logger);
-  UnitSettings settings{gUnitsT, gUnitsTi, gUnitsP, gUnitsL, gUnitsLC, gUnitsPR, gUnitsPu, gUnitsS, gUnitsV};
+  UnitsDialogSettings settings{gUnitsT, gUnitsTi, gUnitsP, gUnitsL, gUnitsLC, gUnitsPR, gUnitsPu, gUnitsS, gUnitsV};
   TUnitSettingsForm dialog(this);
   if (!dialog.Execute(settings, shown, type)) return false;
   gUnitsT = settings.t;

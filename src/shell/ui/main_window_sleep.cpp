@@ -45,7 +45,7 @@ namespace velmora {
 
 namespace {
 
-uint8_t SleepModeRegister() { return gRidImage.contains(45) ? gRidImage[45] : 0; }
+uint8_t SleepRegister() { return gRidImage.contains(45) ? gRidImage[45] : 0; }
 
 // The sleep decision's link and window.
 class WindowSleepActions : public SleepActions {
@@ -115,7 +115,7 @@ bool MainWindow::DoDisconnectRecorder() {
   state.dataRetrieved = gDataRetrieved;
   state.type0OldSerial = HasOldSerialFirmware(type) && gType0OldSerial;
   state.cableReset = gCableResetTypes[type];
-  state.sleepModeRegister = SleepModeRegister();
+  state.sleepModeRegister = SleepRegister();
   WindowSleepActions actions(
       link, ask_, sleepSequence,
       [this](std::string_view text) {

@@ -51,7 +51,7 @@ constexpr const char* kDefineCaption = "New Measurement Seq. Def.";
 constexpr const char* kNoSetupDialog =
     "The setup dialog is not available yet.\rThe measurement definition of the type INI file is used.";
 
-std::string Upper(std::string text) {
+std::string UpperStartName(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
   return text;
 }
@@ -343,14 +343,14 @@ void MainWindow::BrowseRBD() {
 bool MainWindow::RestoreBackupFromFile(const std::string& file) {
   const TLoggerType type = CurrentLogger().TypeNr();
   const std::filesystem::path path(file);
-  const std::string name = Upper(path.filename().string());
+  const std::string name = UpperStartName(path.filename().string());
   const std::string letter = NamesFilesWithV(type) ? std::string("V") : std::string(gTypeTable[type].Letter);
   const unsigned warning = kMbOk | kMbIconWarning | kMbSetForeground;
   if (name.find(letter) == std::string::npos) {
     ask_("RBD File Error", "The selected file is not the right recorder type!\rPlease try again", warning);
     return false;
   }
-  const std::string extension = Upper(path.extension().string());
+  const std::string extension = UpperStartName(path.extension().string());
   if (extension != ".RBD" && !(AcceptsRbnBackup(type) && extension == ".RBN")) {
     ask_("RBD file error", "The selected file has wrong extention!\rPlease try again", warning);
     return false;

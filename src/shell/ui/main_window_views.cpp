@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include "core/current_logger.h"
+#include "core/ui/qt_text.h"
 #include "core/global_variables.h"
 #include "core/recorder_families.h"
 #include "core/startup.h"
@@ -21,12 +22,6 @@
 #include "shell/view_menu_items.h"
 
 namespace velmora {
-
-namespace {
-
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-}  // namespace
 
 void MainWindow::BuildViewKindMenus() {
   const auto addKind = [this](QMenu* parent, std::string_view caption, auto onCurrent, auto onPrevious) {

@@ -24,7 +24,7 @@ uint16_t gWizardBatteryLife = 0;
 
 namespace {
 
-TWizardActionResult Result(bool ok) { return ok ? wrOK : wrAbort; }
+TWizardActionResult WizardResult(bool ok) { return ok ? wrOK : wrAbort; }
 
 }  // namespace
 
@@ -51,10 +51,10 @@ TWizardActionResult MainWindow::RepeatWizardStep(MenuId item) {
 }
 
 std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
-  const auto connectStep = [this] { return Result(DoConnectAndGetId(std::nullopt) && gConnected); };
-  const auto define = [this] { return Result(DoDefineSequence(std::nullopt)); };
-  const auto start = [this] { return Result(DoStartNewSequence(std::nullopt)); };
-  const auto chooseType = [this] { return Result(ChooseRecorderType()); };
+  const auto connectStep = [this] { return WizardResult(DoConnectAndGetId(std::nullopt) && gConnected); };
+  const auto define = [this] { return WizardResult(DoDefineSequence(std::nullopt)); };
+  const auto start = [this] { return WizardResult(DoStartNewSequence(std::nullopt)); };
+  const auto chooseType = [this] { return WizardResult(ChooseRecorderType()); };
   const auto repeatInMultiStart = [this, id] {
     return gMeasurementDefinition.NmsMultiMode ? RepeatWizardStep(id) : wrOK;
   };
@@ -71,7 +71,7 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
           std::vector<std::string>{"Recorder Type", "Insert Recorder", "Connection", "Retrieve Data", "Disconnect",
                                    "Repeat Wizard"},
           std::vector<TWizardAction>{chooseType, InsertRecorderStep, connectStep,
-                                     [this] { return Result(DoRetrieveAndConvert(std::nullopt)); },
+                                     [this] { return WizardResult(DoRetrieveAndConvert(std::nullopt)); },
                                      [this] {
                                        DoDisconnectRecorder();
                                        return wrOK;
@@ -82,21 +82,21 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
           "Quick Retrieve and Restart Recorder",
           std::vector<std::string>{"Connection", "Retrieve Data", "Define Measurement Sequence", "Start Recorder",
                                    "Repeat Wizard"},
-          std::vector<TWizardAction>{connectStep, [this] { return Result(DoRetrieveAndConvert(false)); }, define, start,
+          std::vector<TWizardAction>{connectStep, [this] { return WizardResult(DoRetrieveAndConvert(false)); }, define, start,
                                      [this, id] { return RepeatWizardStep(id); }});
     case MenuId::WizardConvertAll:
       return std::make_unique<TWizardHandler>(
           "Convert All Files In Directory", std::vector<std::string>{"Settings/Source", "Convert Files"},
-          std::vector<TWizardAction>{[this] { return Result(AskConvertDirectorySource()); },
-                                     [this] { return Result(ConvertDirectoryStep()); }});
+          std::vector<TWizardAction>{[this] { return WizardResult(AskConvertDirectorySource()); },
+                                     [this] { return WizardResult(ConvertDirectoryStep()); }});
     case MenuId::WizardChangeBatteryLife:
       return std::make_unique<TWizardHandler>(
           "Change Battery Life",
           std::vector<std::string>{"Recorder Type", "Insert Recorder", "Connection", "Set New Battery Life",
                                    "Write Battery Life To Recorder", "Repeat Wizard"},
           std::vector<TWizardAction>{chooseType, InsertRecorderStep, connectStep,
-                                     [this] { return Result(AskBatteryLife(gWizardBatteryLife)); },
-                                     [this] { return Result(WriteBatteryLife(gWizardBatteryLife)); },
+                                     [this] { return WizardResult(AskBatteryLife(gWizardBatteryLife)); },
+                                     [this] { return WizardResult(WriteBatteryLife(gWizardBatteryLife)); },
                                      [this, id] { return RepeatWizardStep(id); }});
     case MenuId::WizardInsertConstants:
       return std::make_unique<TWizardHandler>(
@@ -109,8 +109,8 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
                                        return wrOK;
                                      },
                                      InsertRecorderStep, connectStep,
-                                     [this] { return Result(InsertNewConstantsStep(newConstantsBackup_)); },
-                                     [this] { return Result(RestoreBackupFromFile(newConstantsBackup_.string())); }});
+                                     [this] { return WizardResult(InsertNewConstantsStep(newConstantsBackup_)); },
+                                     [this] { return WizardResult(RestoreBackupFromFile(newConstantsBackup_.string())); }});
     case MenuId::WizardComBox: return MakeComBoxWizard();
     case MenuId::WizardRf: return MakeRfWizard();
     case MenuId::WizardBootLoader: return MakeBootLoaderWizard();

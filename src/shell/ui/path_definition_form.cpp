@@ -1,4 +1,5 @@
 #include "shell/ui/path_definition_form.h"
+#include "core/ui/qt_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,12 +18,6 @@
 #include "shell/ui/ok_cancel_row.h"
 
 namespace velmora {
-
-namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 TPLys::TPLys(QWidget* parent)
     : TMasterForm(parent),

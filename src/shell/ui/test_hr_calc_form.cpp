@@ -12,7 +12,7 @@ namespace velmora {
 
 namespace {
 
-QPointer<TTestHRcalc>& Instance() {
+QPointer<TTestHRcalc>& HrCalcInstance() {
   static QPointer<TTestHRcalc> form;
   return form;
 }
@@ -42,11 +42,11 @@ TTestHRcalc::TTestHRcalc() : QWidget(nullptr, Qt::Window) {
 }
 
 void TTestHRcalc::AddLine(const std::string& line) {
-  if (!Instance()) Instance() = new TTestHRcalc;
-  Instance()->DoAddLine(line);
+  if (!HrCalcInstance()) HrCalcInstance() = new TTestHRcalc;
+  HrCalcInstance()->DoAddLine(line);
 }
 
-TTestHRcalc* TTestHRcalc::Existing() { return Instance(); }
+TTestHRcalc* TTestHRcalc::Existing() { return HrCalcInstance(); }
 bool TTestHRcalc::StopRequested() { return StopFlag(); }
 void TTestHRcalc::ClearStop() { StopFlag() = false; }
 

@@ -1,4 +1,5 @@
 #include "telemetry/ui/after_test_dialog.h"
+#include "core/ui/qt_text.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -110,8 +111,6 @@ const DialogLayout& LayoutOf(AfterTestKind kind) {
     if (s.kind == kind) return s;
   return Layouts().front();
 }
-
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 std::filesystem::path IniPath(const std::filesystem::path& dataPath) { return dataPath / "lastTest.ini"; }
 

@@ -1,4 +1,5 @@
 #include "telemetry/ui/controller_frame_base.h"
+#include "core/ui/qt_text.h"
 
 #include <QDockWidget>
 #include <QGroupBox>
@@ -14,8 +15,6 @@
 namespace velmora {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The log holds at most ten packet lines.
 constexpr int kMaxLogLines = 9;

@@ -20,7 +20,7 @@ namespace {
 
 QPointer<TTxControlerFrame> gTxFrame;
 
-QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int value) {
+QSpinBox* TxSpin(QWidget* parent, const char* name, int low, int high, int value) {
   auto* spin = new QSpinBox(parent);
   spin->setObjectName(QString::fromLatin1(name));
   spin->setRange(low, high);
@@ -64,7 +64,7 @@ TTxControlerFrame::TTxControlerFrame(TelemetryFrameHost host)
             [this] { controller_->MeasureAndTransmit(interval_->value()); });
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("Interval"), this));
-  interval_ = Spin(this, "SpinEdit1", -1000000, 1000000, 100);
+  interval_ = TxSpin(this, "SpinEdit1", -1000000, 1000000, 100);
   interval_->setToolTip(QStringLiteral("Pull Timer"));
   row->addWidget(interval_);
   c->addLayout(row);
