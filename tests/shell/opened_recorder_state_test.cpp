@@ -4,6 +4,9 @@
 
 #include <QAction>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -119,6 +122,22 @@ TEST_F(OpenedRecorderStateTest, ARebuiltRecorderReportCarriesTheOpenedRecordersE
   answer = kIdOk;  // "Make a new RIT file"
   OpenRecent(rid);
   EXPECT_EQ(MeasurementTable(fs::path(rid).replace_extension(".RIT")), own);
+}
+
+// The remade report tells when the opened RID was saved, the recorder's last connection.
+TEST_F(OpenedRecorderStateTest, ARebuiltRecorderReportTellsWhenItsRidWasSaved) {
+  const fs::path rid = ConnectAndLeave(first, test::RamFor(first));
+  std::tm saved{};
+  saved.tm_year = 2026 - 1900, saved.tm_mon = 12 - 1, saved.tm_mday = 14;
+  saved.tm_hour = 10, saved.tm_min = 31, saved.tm_sec = 0, saved.tm_isdst = -1;
+  const auto savedAt = std::chrono::system_clock::from_time_t(std::mktime(&saved));
+  fs::last_write_time(rid, std::chrono::file_clock::from_sys(savedAt));
+  ASSERT_TRUE(fs::remove(fs::path(rid).replace_extension(".RIT")));
+  answer = kIdOk;  // "Make a new RIT file"
+  OpenRecent(rid);
+  const auto lines = Lines(fs::path(rid).replace_extension(".RIT"));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "\tPC Connection Time            : 2026-12-14 10:31:00"), lines.end())
+      << ::testing::PrintToString(lines);
 }
 
 }  // namespace
