@@ -111,6 +111,20 @@ TEST_F(OpenedRecorderStateTest, TheClockReportOfAnOpenedRecorderIsItsOwnLastConn
                                       "\tCLK-Contr1 reg.  : 0", "\tCLK-Contr2 reg.  : 32", "\tCLK-Trim reg.    : 66"}));
 }
 
+// A clock file cut short holds no record: the opened recorder gets no clock report rather
+// than one of the recorder connected before it.
+TEST_F(OpenedRecorderStateTest, AClockFileCutShortGivesNoClockReport) {
+  const fs::path rid = ConnectAndLeave(first, test::RamFor(first));
+  ConnectAndLeave(second, test::RamFor(second), {0x03, 0x04, 0x25, 0x59, 0x58, 0x23});
+  const fs::path clk = fs::path(rid).replace_extension(".CLK");
+  fs::resize_file(clk, 10);
+  const fs::path cct = fs::path(rid).replace_extension(".CCT");
+  ASSERT_TRUE(fs::remove(cct));
+
+  OpenRecent(rid);
+  EXPECT_FALSE(fs::exists(cct)) << ::testing::PrintToString(Lines(cct));
+}
+
 TEST_F(OpenedRecorderStateTest, ARebuiltRecorderReportCarriesTheOpenedRecordersEstimate) {
   const fs::path rid = ConnectAndLeave(first, test::RamFor(first));
   const auto own = MeasurementTable(fs::path(rid).replace_extension(".RIT"));
