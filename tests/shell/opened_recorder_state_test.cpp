@@ -138,6 +138,21 @@ TEST_F(OpenedRecorderStateTest, ARebuiltRecorderReportCarriesTheOpenedRecordersE
   EXPECT_EQ(MeasurementTable(fs::path(rid).replace_extension(".RIT")), own);
 }
 
+// The remade report tells the opened recorder's own sequence number, not the one of the
+// recorder connected before it.
+TEST_F(OpenedRecorderStateTest, ARebuiltRecorderReportTellsItsOwnSequenceNumber) {
+  const fs::path rid = ConnectAndLeave(first, test::RamFor(first));
+  test::RecorderSetup later = second;
+  later.sequence = 9;
+  ConnectAndLeave(later, test::RamFor(later));
+  ASSERT_TRUE(fs::remove(fs::path(rid).replace_extension(".RIT")));
+  answer = kIdOk;  // "Make a new RIT file"
+  OpenRecent(rid);
+  const auto lines = Lines(fs::path(rid).replace_extension(".RIT"));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "\tMeasurement sequence number: 5"), lines.end())
+      << ::testing::PrintToString(lines);
+}
+
 // The remade report tells when the opened RID was saved, the recorder's last connection.
 TEST_F(OpenedRecorderStateTest, ARebuiltRecorderReportTellsWhenItsRidWasSaved) {
   const fs::path rid = ConnectAndLeave(first, test::RamFor(first));
