@@ -85,7 +85,10 @@ bool ComputeMemoryUsed(const RegisterImage& image, bool show, bool fromRid, Reco
   const int fw = l.RecVersion();
   std::vector<uint8_t> regs(std::max<std::size_t>(image.highest(), 300) + 1, 0);
   auto take = [&](int to, int from) { regs[to] = image.contains(from) ? image[from] : 0; };
-  for (int r : {48, 49, 50}) take(r, r);
+  // An image keeps the pointer in registers 48..50 whichever RAM registers the recorder counts
+  // in: the connection stored it there in the decoder's order.
+  const auto pointer = MemoryPointerRegisters(t);
+  for (int i = 0; i < 3; ++i) take(pointer[std::size_t(i)], 48 + i);
   const TMemoryUseInput in = CurrentMemoryUseInput(regs, session);
   TMemoryUse use;
   if (t == QBXVessaFNr) {

@@ -45,11 +45,8 @@ std::size_t ReadRecordBytes(const std::filesystem::path& file, std::array<uint8_
 }  // namespace
 
 bool ReadClockFile(const std::filesystem::path& file, TClockRecord& record) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return false;
-  std::array<uint8_t, TClockRecord::kSize> bytes{};
-  if (ReadRecordBytes(file, bytes) == bytes.size()) record = TClockRecord::FromBytes(bytes);
-  return true;
+  // A file cut short holds no record: the record kept is another connection's.
+  return ReadPrevClock(file, record);
 }
 
 bool ReadPrevClock(const std::filesystem::path& file, TClockRecord& record) {

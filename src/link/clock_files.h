@@ -17,8 +17,8 @@ namespace velmora {
 extern TClockRecord &gClockRecord, &gPrevClockRecord;
 extern bool &gRidClockFileRead, &gMidClockFileRead;
 
-// Reads the record of an existing clock file; read errors leave `record` as it
-// is. True when the file exists.
+// Reads the record of a clock file; true only when a whole record was read. A file
+// cut short leaves `record` as it is and counts as absent.
 bool ReadClockFile(const std::filesystem::path& file, TClockRecord& record);
 // Reads the earlier record of a clock file; true only when a whole record was
 // read, so a missing, unreadable or truncated file counts as absent.

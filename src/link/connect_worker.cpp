@@ -279,6 +279,8 @@ bool ConnectWorker::Connect(int& attempt) {
         wait(s.gConnectRetryDelay);
       }
     } while (!r && attempt < s.gConnectRetries);
+    // Cancel pressed during the last attempt ends the attempts as during any other one.
+    if (!r && link_.gDelay.Canceled()) return false;
   }
   if (link_.gConnected) return true;
   // No answer is a time-out; a port that would not open is no silent recorder.

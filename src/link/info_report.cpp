@@ -57,6 +57,11 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
   const TMBC_RES& e = session.gConnectEstimate;
   const RegisterImage& rid = session.gRidImage;
   const uint8_t pssm = rid.at(kRegPssm);
+  // A report made from a file tells that file's sequence, not one an earlier recorder left.
+  if (fromRidFile) {
+    session.gSequenceNr = uint16_t(rid.at(44) * 256 + rid.at(43));
+    session.gSequenceNrText = std::to_string(session.gSequenceNr);
+  }
   ReportFile r(session.gRecorderFileBase + ".RIT");
   r.line("\tFilename: " + r.path().string());
   r.line("\t" + applicationTitle());
@@ -96,8 +101,6 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
       r.line("\t                Last known settings                   ");
       r.line(kRule54);
       r.line(kRule54);
-      session.gSequenceNr = uint16_t(rid.at(44) * 256 + rid.at(43));
-      session.gSequenceNrText = std::to_string(session.gSequenceNr);
     }
     AddMemoryUse(r, session);
     std::string sat;

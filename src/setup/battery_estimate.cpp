@@ -474,7 +474,7 @@ TBatteryEstimate EstimateBatteryAndMemoryAtConnection(TDateTime now, RecorderSes
 }
 
 TBatteryEstimate EstimateBatteryAndMemoryOfConnected(bool report, TDateTime now, RecorderSession& session) {
-  if (!IsUsbLineModel(CurrentLogger(session).TypeNr())) return EstimateBatteryAndMemory(1, report, now, session);
+  if (!IsLaterGenerationModel(CurrentLogger(session).TypeNr())) return EstimateBatteryAndMemory(1, report, now, session);
   // The bytes the connection's estimate replayed: the count it read from the memory and checked
   // (0 for under 3 bytes, which the estimate counts as an empty memory either way).
   session.gLastUplNrByte = session.gConnectEstimate.Total_Byte;

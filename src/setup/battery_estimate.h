@@ -111,8 +111,8 @@ TBatteryEstimate EstimateBatteryAndMemory(uint8_t mode, bool report, TDateTime n
                                           RecorderSession& session = ProgramSession());
 
 // The estimate of the connected recorder as a start reckons it: from the RID, but a recorder of
-// the USB-line family keeps its start's memory pointer there, so its bytes used are the ones the
-// connection's estimate replayed.
+// the later families (the USB line, the satellite tag) keeps its start's memory pointer there,
+// so its bytes used are the ones the connection's estimate replayed.
 TBatteryEstimate EstimateBatteryAndMemoryOfConnected(bool report, TDateTime now,
                                                      RecorderSession& session = ProgramSession());
 

@@ -30,6 +30,7 @@
 #include "core/utc.h"
 #include "data/data_environment.h"
 #include "link/connect_state.h"
+#include "link/info_report.h"
 #include "link/recorder_files.h"
 #include "link/recorder_identity.h"
 #include "link/retrieval_state.h"
@@ -385,6 +386,7 @@ void TMainForm::RefreshCaption() { view_.SetCaptionText(Caption()); }
 bool TMainForm::ReadRIDFile(const std::filesystem::path& file) {
   if (!ReadRegisterFile(file, CurrentLogger().TypeNr(), gRidImage)) return false;
   ReadImageSettings(gRidImage);
+  // The information report remade from the file tells it as the recorder's last connection.
   if (const auto saved = FileModificationTime(file))
     gRidFilePcTime = FormatDateTime("ddddd tt", *saved, FormatSettings::FromUserLocale());
   return true;

@@ -182,7 +182,6 @@ class TMainForm {
   // The RAM dump of the opened sequence (its .MRD, index 0 unused); empty without one.
   std::vector<uint8_t> openedRamDump;
   std::string LastRecorderName;
-  std::string gRidFilePcTime;  // when the RID file was saved, as the reports show it
   uint32_t LastUplMeasNr = 0;
   bool reconvFlag = false;  // the last reconversion's results ...
   bool reconvCopy = false;  // ... were copied to the conversion folder

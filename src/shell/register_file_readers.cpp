@@ -69,8 +69,9 @@ std::optional<TDateTime> FileModificationTime(const std::filesystem::path& file)
   std::error_code ec;
   const auto written = std::filesystem::last_write_time(file, ec);
   if (ec) return std::nullopt;
-  const auto system = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-      written - std::filesystem::file_time_type::clock::now() + std::chrono::system_clock::now());
+  // Converted exactly: a time taken across the two clocks' "now" can fall a second short.
+  const auto system =
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(written));
   const std::time_t t = std::chrono::system_clock::to_time_t(system);
   std::tm local{};
   localtime_r(&t, &local);

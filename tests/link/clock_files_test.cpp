@@ -44,7 +44,7 @@ TEST(ClockFiles, MidFileIsNeverOverwrittenAndShortFilesAreAbsent) {
   EXPECT_EQ(read.Hour, 10);
   std::ofstream(dir / "short.CLK", std::ios::binary) << std::string(23, '\1');
   EXPECT_FALSE(ReadPrevClock(dir / "short.CLK", read));
-  EXPECT_TRUE(ReadClockFile(dir / "short.CLK", read));  // exists, nothing taken
+  EXPECT_FALSE(ReadClockFile(dir / "short.CLK", read));  // no record in it, nothing taken
   EXPECT_EQ(read.Hour, 10);
 }
 

@@ -246,6 +246,22 @@ TEST_F(ConnectTest, CancelDuringTheAttemptsEndsWithoutMessage) {
   EXPECT_TRUE(boxes->Presented().empty());
 }
 
+// Cancel pressed while the last attempt waits for an answer: the attempts end as at any
+// other attempt, without the fault box.
+TEST_F(ConnectTest, CancelDuringTheLastAttemptEndsWithoutMessage) {
+  // A model with one line rate: no second call in the attempt checks the Cancel button.
+  StartRecorder({.type = TarvikTDNr, .firmware = 13}, TarvikTDNr);
+  recorder->faults.silent = true;
+  link.settings.gConnectRetries = 2;
+  progress.onLine = [this](const std::string& l) {
+    if (l == "Connecting to recorder 2") link.gDelay.Cancel();
+  };
+  EXPECT_FALSE(Connect());
+  EXPECT_EQ(progress.lines().back(), "Connecting to recorder 2");
+  EXPECT_THAT(progress.results(), ElementsAreArray({kConnectResultAbort}));
+  EXPECT_TRUE(boxes->Presented().empty());
+}
+
 TEST_F(ConnectTest, SecondConnectionOfARunningSequenceKeepsTheFirstMidClock) {
   StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 0}, TarvikTDNr);
   ASSERT_TRUE(Connect());

@@ -11,6 +11,7 @@
 #include "core/startup.h"
 #include "core/subsystem_services.h"
 #include "data/data_environment.h"
+#include "link/info_report.h"
 #include "link/link_session.h"
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"
@@ -247,10 +248,11 @@ TEST_F(MainFormTest, RecorderFilesLoadIntoTheirImages) {
   form.FormCreate({"velmora"});  // model 5
   std::vector<uint8_t> old(gMaxIndOldType5, 0);
   old[0] = 0x42;
+  gRidFilePcTime.clear();
   EXPECT_TRUE(form.ReadRIDFile(dir.Write("T1.RID", old)));
   EXPECT_EQ(gRidImage[1], 0x42);
   EXPECT_TRUE(gOldFwType5);
-  EXPECT_FALSE(form.gRidFilePcTime.empty());
+  EXPECT_FALSE(gRidFilePcTime.empty());
   EXPECT_TRUE(form.ReadMIDFile(dir.Write("1T1.MID", {7})));
   EXPECT_EQ(gMidImage[1], 7);
   EXPECT_FALSE(form.ReadRBDFile(dir / "none.RBD"));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -154,6 +155,30 @@ TEST_F(MainWindowConnectTest, ASilentRecorderLeavesTheWindowOffLine) {
   ASSERT_FALSE(window->connectLines().isEmpty());
   EXPECT_EQ(window->connectLines().back(), "Connecting to recorder 1\tFault");
   EXPECT_TRUE(window->action(MenuId::FileNewRecorderType)->isEnabled());
+}
+
+// Cancel pressed in the progress window while the last attempt waits for a silent recorder:
+// the window closes without the fault box, as at any earlier attempt.
+TEST_F(MainWindowConnectTest, CancelDuringTheLastAttemptShowsNoFaultBox) {
+  // A model with one line rate and no USB line: each attempt is one call.
+  StartRecorder({.type = QBXTiskNr, .firmware = 10, .serial = 1234, .pssm = 2});
+  recorder->faults.silent = true;
+  window->mainForm()->typeIni.communication.gConnectRetries = 2;
+  window->mainForm()->SetLink(&port);
+  QTimer user;  // the user watches the window and presses Cancel at the second attempt
+  QObject::connect(&user, &QTimer::timeout, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<TF10Form*>(w); form && form->isVisible() && !form->Lines().isEmpty() &&
+                                                   form->Lines().back() == "Connecting to recorder 2" &&
+                                                   form->cancelButton()->isEnabled())
+        form->cancelButton()->click();
+  });
+  user.start(5);
+  EXPECT_FALSE(window->DoConnectAndGetId(false));
+  EXPECT_FALSE(gConnected);
+  ASSERT_FALSE(window->connectLines().isEmpty());
+  EXPECT_EQ(window->connectLines().back(), "Connecting to recorder 2");
+  EXPECT_TRUE(boxes->Presented().empty()) << Said();
 }
 
 TEST_F(MainWindowConnectTest, DisconnectLeavesTheRecorderAsTheDecisionSays) {

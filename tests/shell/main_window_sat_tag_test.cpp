@@ -12,9 +12,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "core/global_variables.h"
+#include "core/recorder_rules.h"
 #include "core/logger_type.h"
 #include "core/measurement_definition.h"
 #include "devices/sat_tag_firmware.h"
@@ -53,9 +55,14 @@ class MainWindowSatTagTest : public ::testing::Test, protected test::ConnectingM
   void TearDown() override { TearDownWindow(); }
 
   // The tag with `ram` (from byte 1; its status block from byte 39), connected.
-  void ConnectTag(Bytes ram) {
+  void ConnectTag(Bytes ram, const std::function<void(RegisterImage&)>& adjustRid = {}) {
     const test::RecorderSetup r{.type = PTHessalNr, .firmware = 20, .serial = 1234};
-    StartRecorder(r, test::RidFor(r), std::move(ram));
+    RegisterImage rid = test::RidFor(r);
+    if (adjustRid) {
+      adjustRid(rid);
+      test::SealSettings(rid, r);
+    }
+    StartRecorder(r, rid, std::move(ram));
     tag = &recorder->SetSatelliteTag();
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;
     window->action(MenuId::RecorderConnect)->trigger();
@@ -198,6 +205,35 @@ TEST_F(MainWindowSatTagStartTest, AStartStoresTheRadioProgramInTheTag) {
   ASSERT_EQ(flash.size(), 512u);
   EXPECT_EQ(flash[17], 0x01);
   EXPECT_EQ(flash[511], 0x00);
+}
+
+// The tag counts its bytes in its memory; its RID's pointer registers may still hold its
+// start's empty memory. The battery its next start writes is reckoned from the bytes its
+// memory holds either way.
+TEST_F(MainWindowSatTagStartTest, TheStartWritesTheBatteryTheTagsMemorySays) {
+  constexpr std::uint32_t kTagBytes = 90000;
+  std::vector<std::uint16_t> started;
+  for (const bool ridHoldsTheCount : {true, false}) {
+    SCOPED_TRACE(ridHoldsTheCount ? "the RID holds the memory's count" : "the RID holds the start's empty memory");
+    TearDown();
+    SetUp();
+    ConnectTag(RamWithHeader(2, kTagBytes), [&](RegisterImage& rid) {  // the count in RAM registers 41..44
+      rid.setWordAt(16, 60000);                                         // the battery at the last start
+      rid[45] = 2;                                                      // its data retrieved
+      for (int i = 0; ridHoldsTheCount && i < 3; ++i) rid[std::size_t(48 + i)] = std::uint8_t(kTagBytes >> (8 * i));
+    });
+    if (HasFailure()) return;
+    ASSERT_EQ(gLastUplNrByte, int32_t(kTagBytes));
+    SetBuffer(50, {});
+    WriteFirmware();
+    Start();
+    const QStringList lines = window->startLines();
+    ASSERT_TRUE(lines.contains("New settings to recorder..\tOK")) << lines.join(QChar(10)).toStdString() << Said();
+    const auto onTag = recorder->Registers();
+    started.push_back(std::uint16_t(onTag[17 - 1] * 256 + onTag[16 - 1]));
+  }
+  EXPECT_LT(started[0], 60000) << "the measurements took their share";
+  EXPECT_EQ(started[1], started[0]);
 }
 
 }  // namespace

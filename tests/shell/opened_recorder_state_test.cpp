@@ -4,6 +4,9 @@
 
 #include <QAction>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -108,6 +111,20 @@ TEST_F(OpenedRecorderStateTest, TheClockReportOfAnOpenedRecorderIsItsOwnLastConn
                                       "\tCLK-Contr1 reg.  : 0", "\tCLK-Contr2 reg.  : 32", "\tCLK-Trim reg.    : 66"}));
 }
 
+// A clock file cut short holds no record: the opened recorder gets no clock report rather
+// than one of the recorder connected before it.
+TEST_F(OpenedRecorderStateTest, AClockFileCutShortGivesNoClockReport) {
+  const fs::path rid = ConnectAndLeave(first, test::RamFor(first));
+  ConnectAndLeave(second, test::RamFor(second), {0x03, 0x04, 0x25, 0x59, 0x58, 0x23});
+  const fs::path clk = fs::path(rid).replace_extension(".CLK");
+  fs::resize_file(clk, 10);
+  const fs::path cct = fs::path(rid).replace_extension(".CCT");
+  ASSERT_TRUE(fs::remove(cct));
+
+  OpenRecent(rid);
+  EXPECT_FALSE(fs::exists(cct)) << ::testing::PrintToString(Lines(cct));
+}
+
 TEST_F(OpenedRecorderStateTest, ARebuiltRecorderReportCarriesTheOpenedRecordersEstimate) {
   const fs::path rid = ConnectAndLeave(first, test::RamFor(first));
   const auto own = MeasurementTable(fs::path(rid).replace_extension(".RIT"));
@@ -119,6 +136,37 @@ TEST_F(OpenedRecorderStateTest, ARebuiltRecorderReportCarriesTheOpenedRecordersE
   answer = kIdOk;  // "Make a new RIT file"
   OpenRecent(rid);
   EXPECT_EQ(MeasurementTable(fs::path(rid).replace_extension(".RIT")), own);
+}
+
+// The remade report tells the opened recorder's own sequence number, not the one of the
+// recorder connected before it.
+TEST_F(OpenedRecorderStateTest, ARebuiltRecorderReportTellsItsOwnSequenceNumber) {
+  const fs::path rid = ConnectAndLeave(first, test::RamFor(first));
+  test::RecorderSetup later = second;
+  later.sequence = 9;
+  ConnectAndLeave(later, test::RamFor(later));
+  ASSERT_TRUE(fs::remove(fs::path(rid).replace_extension(".RIT")));
+  answer = kIdOk;  // "Make a new RIT file"
+  OpenRecent(rid);
+  const auto lines = Lines(fs::path(rid).replace_extension(".RIT"));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "\tMeasurement sequence number: 5"), lines.end())
+      << ::testing::PrintToString(lines);
+}
+
+// The remade report tells when the opened RID was saved, the recorder's last connection.
+TEST_F(OpenedRecorderStateTest, ARebuiltRecorderReportTellsWhenItsRidWasSaved) {
+  const fs::path rid = ConnectAndLeave(first, test::RamFor(first));
+  std::tm saved{};
+  saved.tm_year = 2026 - 1900, saved.tm_mon = 12 - 1, saved.tm_mday = 14;
+  saved.tm_hour = 10, saved.tm_min = 31, saved.tm_sec = 0, saved.tm_isdst = -1;
+  const auto savedAt = std::chrono::system_clock::from_time_t(std::mktime(&saved));
+  fs::last_write_time(rid, std::chrono::file_clock::from_sys(savedAt));
+  ASSERT_TRUE(fs::remove(fs::path(rid).replace_extension(".RIT")));
+  answer = kIdOk;  // "Make a new RIT file"
+  OpenRecent(rid);
+  const auto lines = Lines(fs::path(rid).replace_extension(".RIT"));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "\tPC Connection Time            : 2026-12-14 10:31:00"), lines.end())
+      << ::testing::PrintToString(lines);
 }
 
 }  // namespace

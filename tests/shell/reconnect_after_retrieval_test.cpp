@@ -117,5 +117,34 @@ TEST_F(ReconnectAfterRetrievalTest, TheOpenedMeasurementCountsWhatItsRetrievalRe
   EXPECT_TRUE(Contains(cit, "Number of measurements         : 300")) << test::ReadAll(cit);
 }
 
+// The recorder opened from its RID with File > Browse in the next program run: its estimate
+// and its remade information report count the measurements its last connection found in its
+// memory, not the pointer its RID kept from its start.
+TEST_F(ReconnectAfterRetrievalTest, TheRecorderOpenedFromItsFileCountsWhatItsMemoryHeld) {
+  for (const ReconnectCase& c : kReconnectCases) {
+    SCOPED_TRACE(int(c.type));
+    TearDownWindow();
+    SetUpWindow(Asked::Text);
+    const test::RecorderSetup r{.type = c.type, .firmware = c.firmware, .serial = 334};
+    StartRecorder(r, ReconnectMemory(1200), [&](RegisterImage& image) { image[2] = gTypeCodesNew[r.type]; });
+    ConnectAndRetrieve();
+    if (HasFailure()) return;
+    const std::string rid = window->mainForm()->RecorderFileName;
+    const std::filesystem::path rit = std::filesystem::path(rid).replace_extension(".RIT");
+    ASSERT_TRUE(std::filesystem::remove(rit));
+    TearDownWindow();  // the program ends; the next run works in the same folder
+    SetUpWindow(Asked::Text);
+    window->mainForm()->SelectRecorderType(r.type, false);
+
+    asked.clear();
+    answer = IDOK;  // "Make a new RIT file"
+    BrowseRecorderFile(rid);
+    EXPECT_EQ(gLastUplNrByte, 1200) << Told();
+    EXPECT_EQ(gLastUplNrData, int64_t(1200 / gBytesPerMeasurement[c.type]));
+    EXPECT_EQ(gConnectEstimate.Total_Byte, 1200);
+    EXPECT_TRUE(Contains(rit, "Memory used Byte / (%)        : 1200  /  ")) << test::ReadAll(rit);
+  }
+}
+
 }  // namespace
 }  // namespace velmora
