@@ -151,7 +151,12 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   logger.SetSequenceNumber(-1);
   LastUplMeasNr = 0;
   UserDataPath = GetDataPath();
+  // A new sequence starts now, and so does a reconversion, until a recorder or a definition says otherwise.
+  const TDateTime now = Now();
+  gMeasurementDefinition.ResetToStartup(now);
   ResetMeasurementDefinition();
+  gReconStartDate = DatePart(now);
+  gReconStartTime = TimePart(now);
   ResetMultiIntervalDefaults(gMeasurementDefinition);
 
   const int nr = registry_.ReadInteger("Recorder", "Nr", DefaultRecorderNr(gApplicationType));

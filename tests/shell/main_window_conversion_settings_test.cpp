@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLayout>
 #include <QTimer>
@@ -714,6 +716,21 @@ TEST_F(ConversionSettingsTest, ANewRecorderTypeStartsTheDataDefinitionAfresh) {
   ASSERT_TRUE(d.gTimeCorrectOn);
   ASSERT_NO_FATAL_FAILURE(chooseType(QBXVessaNr));
   EXPECT_FALSE(d.gTimeCorrectOn);
+}
+
+// Before any recorder is connected or opened, a reconversion starts on the day the program
+// started: its Data Definition dialog shows that date, not the calendar's day zero.
+TEST_F(ConversionSettingsTest, BeforeAnyRecorderTheReconversionStartsOnTheProgramsStartDay) {
+  window->RefreshMenus();
+  ASSERT_TRUE(window->action(MenuId::EditDataDefinition)->isEnabled());
+  QDate shown;
+  WhenShown<TDRForm>([&shown](TDRForm& form) {
+    shown = form.DatePicker->date();
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  const QDate today = QDate::currentDate();
+  EXPECT_TRUE(shown == today || shown == today.addDays(-1)) << shown.toString(Qt::ISODate).toStdString();
 }
 
 TEST_F(ConversionSettingsTest, DataDefinitionStoresTheRangeTheAdjustmentAndTheLimitChoice) {
