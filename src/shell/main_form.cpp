@@ -168,6 +168,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   gActivityFlag = true;
 
   ChangeTypeFolder(false);
+  ClearViewsAfterOperationsOfCpEdition();
   gUserNrData = gTypeTable[logger.TypeNr()].MaxData;
   gRetrieveByUserDefinition = false;
   SetDefaultRecVersion();
@@ -348,9 +349,14 @@ void TMainForm::ResetModelChoices() {
   gMagneticField.gMagCorrOn = true;
   gActivityFlag = true;
   gDataEnvironment().dataNullFlag = false;
-  if (gApplicationType == atVelmoraCP)
-    typeIni.gAfterDRView = typeIni.gAfterReconViewDAT = typeIni.gAfterReconViewTSD = typeIni.gAfterReconViewROC =
-        typeIni.gAfterSSView = false;
+  ClearViewsAfterOperationsOfCpEdition();
+}
+
+// The edition without the view menus opens no data view after a retrieval, reconversion or start.
+void TMainForm::ClearViewsAfterOperationsOfCpEdition() {
+  if (gApplicationType != atVelmoraCP) return;
+  typeIni.gAfterDRView = typeIni.gAfterReconViewDAT = typeIni.gAfterReconViewTSD = typeIni.gAfterReconViewROC =
+      typeIni.gAfterSSView = false;
 }
 
 // What the last recorder's identity and the last definitions said about it does not
