@@ -152,7 +152,12 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   logger.SetSequenceNumber(-1);
   LastUplMeasNr = 0;
   UserDataPath = GetDataPath();
+  // A new sequence starts now, and so does a reconversion, until a recorder or a definition says otherwise.
+  const TDateTime now = Now();
+  gMeasurementDefinition.ResetToStartup(now);
   ResetMeasurementDefinition();
+  gReconStartDate = DatePart(now);
+  gReconStartTime = TimePart(now);
   ResetMultiIntervalDefaults(gMeasurementDefinition);
 
   const int nr = registry_.ReadInteger("Recorder", "Nr", DefaultRecorderNr(gApplicationType));
@@ -164,6 +169,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   gActivityFlag = true;
 
   ChangeTypeFolder(false);
+  ClearViewsAfterOperationsOfCpEdition();
   gUserNrData = gTypeTable[logger.TypeNr()].MaxData;
   gRetrieveByUserDefinition = false;
   SetDefaultRecVersion();
@@ -344,9 +350,14 @@ void TMainForm::ResetModelChoices() {
   gMagneticField.gMagCorrOn = true;
   gActivityFlag = true;
   gDataEnvironment().dataNullFlag = false;
-  if (gApplicationType == atVelmoraCP)
-    typeIni.gAfterDRView = typeIni.gAfterReconViewDAT = typeIni.gAfterReconViewTSD = typeIni.gAfterReconViewROC =
-        typeIni.gAfterSSView = false;
+  ClearViewsAfterOperationsOfCpEdition();
+}
+
+// The edition without the view menus opens no data view after a retrieval, reconversion or start.
+void TMainForm::ClearViewsAfterOperationsOfCpEdition() {
+  if (gApplicationType != atVelmoraCP) return;
+  typeIni.gAfterDRView = typeIni.gAfterReconViewDAT = typeIni.gAfterReconViewTSD = typeIni.gAfterReconViewROC =
+      typeIni.gAfterSSView = false;
 }
 
 // What the last recorder's identity and the last definitions said about it does not

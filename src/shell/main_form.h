@@ -118,6 +118,7 @@ class TMainForm {
   // retrieval and conversion choices of the earlier model.
   void ResetModelChoices();
   void ForgetRecorderFlags();
+  void ClearViewsAfterOperationsOfCpEdition();
 
   // Register files into the images; false when the file does not exist.
   bool ReadRIDFile(const std::filesystem::path& file);

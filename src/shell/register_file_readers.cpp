@@ -4,6 +4,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "core/current_logger.h"
 #include "core/link_model_rows.h"
@@ -15,10 +16,16 @@ namespace velmora {
 
 namespace {
 
+// A file that opens but cannot be read (a folder of that name, a failing disk)
+// raises the program's own text rather than the stream library's.
 std::optional<std::vector<uint8_t>> LoadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  try {
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    throw std::runtime_error("Error reading " + file.string());
+  }
 }
 
 struct OldLayout {

@@ -115,6 +115,29 @@ TEST_F(MainWindowListingsTest, SelectListsTheChosenMedFile) {
   EXPECT_EQ(Shown().front(), File("13C0042.MET"));
 }
 
+// A register file that exists but cannot be read (here a folder of that name)
+// ends either item with the error box; the window goes on.
+TEST_F(MainWindowListingsTest, AnUnreadableRegisterFileEndsTheItemWithItsErrorBox) {
+  gProductionMode = true;
+  window->RefreshMenus();
+  fs::create_directories(data / "14C0042.MED");
+  window->mainForm()->DataFileName = File("14C0042.MID");
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    return File("14C0042.MED");
+  };
+  for (const bool select : {false, true}) {
+    asked.clear();
+    window->registerListingsItem(select)->trigger();
+    EXPECT_EQ(asked, std::vector<std::string>{"Error reading " + File("14C0042.MED")}) << select;
+    EXPECT_FALSE(fs::exists(data / "14C0042.MET")) << select;
+  }
+  asked.clear();
+  window->mainForm()->DataFileName = File("12C0042.MID");
+  window->registerListingsItem(false)->trigger();
+  EXPECT_TRUE(asked.empty());
+  EXPECT_TRUE(fs::exists(data / "12C0042.MET"));
+}
+
 TEST_F(MainWindowListingsTest, ProductionListsTheStartDumpAndAnOpenedMeasurement) {
   gProductionMode = true;
   std::vector<uint8_t> rdd(319, 7);

@@ -239,6 +239,41 @@ TEST_F(GroupMainWindowTest, TheSummaryTellsTheSecondsShiftWithoutTheMinutesInter
       << summary;
 }
 
+// The window's part of a start can raise: the summary names the group the recorder INI gives
+// for the sequence, here another group the member was added to later, whose file has been
+// damaged since. The start ends with the error in its log, which stays open for the user;
+// the worker does not wait for the window, nor the window for the worker.
+TEST_F(GroupMainWindowTest, ADamagedGroupFileNamedForTheSequenceEndsTheStartWithItsError) {
+  const test::RecorderSetup r{.type = QBXWiskRFNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << Said();
+  const uint8_t sequence = GroupSequence(window->mainForm()->LastUplMeasNr + 1);
+  const TGroupListeners listeners{IniGroupListener(), FileGroupListener()};
+  const auto memberOf = [&](const char* name) {
+    TLoggerGroup& group = TLoggerGroup::CreateActive(name, "", listeners, atVelmora);
+    group.AddLogger("Buoy 3", "", 0, sequence, r.serial, r.type);
+    const fs::path file = group.GetPath();
+    CloseActiveGroup();
+    return file;
+  };
+  const fs::path fjord = memberOf("Fjord");
+  const fs::path damaged = memberOf("Harbour");
+  fs::resize_file(damaged, 6);
+  TLoggerGroup::OpenFromFile(fjord, listeners);
+  gMeasurementDefinition.SetStartDateTime(EncodeDateTime({2026, 12, 14}, {10, 40, 0, 0}));
+  gMeasurementDefinition.NmsRfPeriod = 5;
+  {
+    User user;
+    user.closeStoppedStart = true;
+    window->action(MenuId::RecorderStart)->trigger();
+    SettleWindows();
+  }
+  const QStringList& lines = window->startLines();
+  EXPECT_TRUE(lines.contains(QString::fromLatin1(kCorruptGroupFile))) << lines.join('\n').toStdString() << Said();
+  EXPECT_FALSE(window->linkSession()->Form2.gShowComErrors) << "the start has ended";
+}
+
 // A telemetry transmitter started through the menu while a group is open tells its receiver
 // how many recorders the group holds (register 60): the two members there and itself.
 TEST_F(GroupMainWindowTest, ATransmitterStartedInAGroupIsToldHowManyRecordersItHolds) {

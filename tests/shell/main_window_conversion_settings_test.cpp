@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLayout>
 #include <QTimer>
@@ -414,6 +416,7 @@ TEST_F(ConversionSettingsTest, MagneticFieldDefinitionShowsTheInitialRecorderVal
 }
 
 TEST_F(ConversionSettingsTest, TiltDefinitionKeepsFractionsAndRefusesTurnedRanges) {
+  gProductionMode = true;  // new ranges are set in production
   Select(QbxTiltNr);
   ASSERT_TRUE(window->action(MenuId::Edit3D)->isVisible());
   RecorderIniSettings& rec = window->mainForm()->recorderIni;
@@ -457,6 +460,29 @@ TEST_F(ConversionSettingsTest, TiltDefinitionKeepsFractionsAndRefusesTurnedRange
   EXPECT_EQ(rec.gNLimits[0], 1400);
   EXPECT_EQ(gActivityWord, 80);
   EXPECT_FALSE(gSwapXZ) << "only type 16 swaps X and Z";
+}
+
+// New tilt ranges are a production tool: outside production mode the Tilt Definition hides
+// their group, and OK keeps the ranges stored before.
+TEST_F(ConversionSettingsTest, NewTiltRangesAreOfferedInProductionModeOnly) {
+  for (const bool production : {false, true}) {
+    SCOPED_TRACE(production ? "production" : "user");
+    gProductionMode = production;
+    Select(QbxTiltNr);
+    RecorderIniSettings& rec = window->mainForm()->recorderIni;
+    rec.gTiltNewOrigo = true;
+    rec.gNLimits = {1400, 2500, 1500, 2500, 1500, 2500};
+    bool shown = !production;
+    WhenShown<TTiltForm>([&shown](TTiltForm& form) {
+      shown = form.OGB->isVisibleTo(&form) && form.OGB->isEnabled();
+      form.OKBtn->click();
+    });
+    window->action(MenuId::Edit3D)->trigger();
+    EXPECT_EQ(shown, production);
+    EXPECT_TRUE(rec.gTiltNewOrigo);
+    EXPECT_EQ(rec.gNLimits[0], 1400);
+  }
+  gProductionMode = false;
 }
 
 TEST_F(ConversionSettingsTest, PitchAndRollDefinitionFromTheTwoAxisItem) {
@@ -714,6 +740,21 @@ TEST_F(ConversionSettingsTest, ANewRecorderTypeStartsTheDataDefinitionAfresh) {
   ASSERT_TRUE(d.gTimeCorrectOn);
   ASSERT_NO_FATAL_FAILURE(chooseType(QBXVessaNr));
   EXPECT_FALSE(d.gTimeCorrectOn);
+}
+
+// Before any recorder is connected or opened, a reconversion starts on the day the program
+// started: its Data Definition dialog shows that date, not the calendar's day zero.
+TEST_F(ConversionSettingsTest, BeforeAnyRecorderTheReconversionStartsOnTheProgramsStartDay) {
+  window->RefreshMenus();
+  ASSERT_TRUE(window->action(MenuId::EditDataDefinition)->isEnabled());
+  QDate shown;
+  WhenShown<TDRForm>([&shown](TDRForm& form) {
+    shown = form.DatePicker->date();
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  const QDate today = QDate::currentDate();
+  EXPECT_TRUE(shown == today || shown == today.addDays(-1)) << shown.toString(Qt::ISODate).toStdString();
 }
 
 TEST_F(ConversionSettingsTest, DataDefinitionStoresTheRangeTheAdjustmentAndTheLimitChoice) {

@@ -133,6 +133,31 @@ TEST_F(CreatedWindowTest, ClosingAsksThenWritesTheTypeIniAndTheModel) {
   EXPECT_FALSE(ini.ReadBool("Reconv", "Copy", true));
 }
 
+// The edition without view menus opens no data view after an operation, from its start on, even
+// where the type INI (here the one the full edition left) asks for them: the type INI it writes on
+// closing says so.
+TEST_F(CreatedWindowTest, TheRunOnlyEditionStartsWithoutViewsAfterOperations) {
+  RArrayOfLoggerType every;
+  for (int t = 0; t < int(kLoggerTypeCount); ++t) every.push_back(TLoggerType(t));
+  const auto startAndClose = [&](TApplicationType edition, bool viewsOn) {
+    window.reset();
+    StartApplication(every, edition);
+    CreateWindow(Asked::Nothing);
+    window->setAsk([](std::string_view, std::string_view, unsigned) { return 1; });
+    TypeIniSettings& ini = window->mainForm()->typeIni;
+    if (viewsOn)
+      ini.gAfterDRView = ini.gAfterReconViewDAT = ini.gAfterReconViewTSD = ini.gAfterReconViewROC =
+          ini.gAfterSSView = true;
+    ASSERT_TRUE(window->close());
+  };
+  ASSERT_NO_FATAL_FAILURE(startAndClose(atVelmora, true));
+  ASSERT_NO_FATAL_FAILURE(startAndClose(atVelmoraCP, false));
+  const platform::IniFile ini(window->mainForm()->TypeIniFileName);
+  for (const char* key :
+       {"After DR View", "After Recon View DAT", "After Recon View TSD", "After Recon View ROC", "After SS View"})
+    EXPECT_FALSE(ini.ReadBool("Def", key, true)) << key;
+}
+
 TEST_F(CreatedWindowTest, OldType0RecorderOnLineKeepsTheWindowOpen) {
   window->mainForm()->SelectRecorderType(TarvikZellNr, false);
   gConnected = true;

@@ -100,6 +100,11 @@ void TTiltForm::Confirm() {
   if (NewOr->isChecked() || RangesInOrder(rangeFields, RangeError)) accept();
 }
 
+void TTiltForm::OfferNewRanges(bool offered) {
+  OGB->setVisible(offered);
+  OGB->setEnabled(offered);
+}
+
 bool TTiltForm::Execute(TiltSettings& s, const TiltRangeSources& sources, int type) {
   const bool tilt3D = Has3DTiltDefinition(type);
   setWindowTitle(tilt3D ? QStringLiteral("3D-Tilt Definition") : QStringLiteral("Tilt Definition"));

@@ -34,6 +34,8 @@ class TTiltForm : public TMasterForm {
  public:
   explicit TTiltForm(QWidget* parent = nullptr);
   bool Execute(TiltSettings& settings, const TiltRangeSources& sources, int recorderType);
+  // New ranges are set in production only: elsewhere their group is hidden and the stored choice stays.
+  void OfferNewRanges(bool offered);
 
   QGroupBox *ZeroBox, *OGB, *GroupBox1;
   QCheckBox *Aadj, *CB2, *NewOr, *CB3, *K90Option, *SwapXZ, *QuiescentOptionChb, *DisablePitchLimitChk;

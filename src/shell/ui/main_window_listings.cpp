@@ -11,6 +11,7 @@
 #include "core/global_variables.h"
 #include "data/ui/data_views.h"
 #include "shell/register_listing_files.h"
+#include "shell/ui/command_guard.h"
 #include "shell/ui/main_window.h"
 #include "shell/view_menu_items.h"
 
@@ -35,8 +36,11 @@ void MainWindow::BuildRegisterListingMenu() {
   registerListingsMenu_ = registers->menuAction();
   registerListingsCurrent_ = registers->addAction(QStringLiteral("Current"));
   registerListingsSelect_ = registers->addAction(QStringLiteral("Select "));
-  connect(registerListingsCurrent_, &QAction::triggered, this, [this] { ViewRegisterListingsCurrent(); });
-  connect(registerListingsSelect_, &QAction::triggered, this, [this] { ViewRegisterListingsSelect(); });
+  // A listing that cannot be read or written ends the item with its error box, as every menu item does.
+  connect(registerListingsCurrent_, &QAction::triggered, this,
+          [this] { RunGuarded(*this, [this] { ViewRegisterListingsCurrent(); }); });
+  connect(registerListingsSelect_, &QAction::triggered, this,
+          [this] { RunGuarded(*this, [this] { ViewRegisterListingsSelect(); }); });
 }
 
 void MainWindow::ShowRegisterListings(const std::string& base) {
