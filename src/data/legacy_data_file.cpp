@@ -292,6 +292,9 @@ void Legacy(TDataOld& data, const LegacyInputs& in) {
     GmtLayout(layout, rows, in, seriesCount);
   else
     PlainLayout(layout, rows, in);
+  // A layout of a fixed number of columns sizes the set before its rows come: a row with fewer
+  // values leaves the columns it lacks empty, values beyond them are not kept.
+  if (seriesCount != data.SeriesCount()) data.SetSeriesCount(seriesCount);
 
   // Nine title rows serve nine channels; further series reuse the last row.
   for (int e = 0; e < seriesCount; ++e) {

@@ -29,8 +29,9 @@ class RetrievalProgress {
   virtual int GetMaxValue() = 0;
   // A status-bar panel of the main window.
   virtual void SetStatusBar(std::string text, int index) = 0;
-  // The wait window shown while the retrieved data converts, and its end.
-  virtual void ShowConversionMessage(std::string text) = 0;
+  // The wait window shown while the retrieved data converts, its bar up to the measurements
+  // retrieved, and its end.
+  virtual void ShowConversionMessage(std::string text, int measurements) = 0;
   virtual void CloseConversionMessage() = 0;
   // Ends the window's modal loop: 1 after a retrieval with bytes, 3 otherwise.
   virtual void Finished(int modalResult) = 0;

@@ -1,6 +1,7 @@
 #include "link/retrieval_worker.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -238,7 +239,8 @@ void RetrievalWorker::ReportLine(const std::string& step) {
 
 bool RetrievalWorker::Convert(const fs::path& dataFile) {
   line("Converting the data");
-  window_.ShowConversionMessage("Converting data(DAD->DAT)");
+  const auto measurements = std::clamp<int64_t>(session_.gNrMeasRetrieved, 0, INT32_MAX);
+  window_.ShowConversionMessage("Converting data(DAD->DAT)", static_cast<int>(measurements));
   if (DropsLinkForConversion(type(), firmware())) link_.CloseComPort();
   ConversionMessageGuard closing(window_, link_.gDelay);
   try {

@@ -68,7 +68,7 @@ class RecordingRetrievalProgress : public RetrievalProgress {
     std::lock_guard lock(mutex_);
     status_[index] = std::move(text);
   }
-  void ShowConversionMessage(std::string text) override {
+  void ShowConversionMessage(std::string text, int) override {
     std::lock_guard lock(mutex_);
     waitWindow_.push_back("show " + text);
   }

@@ -23,6 +23,7 @@
 #include "core/startup.h"
 #include "data/ui/histogram_window.h"
 #include "data/ui/data_chart_frame.h"
+#include "data/ui/series_plottable.h"
 #include "data/ui/tabular_forms.h"
 #include "data/ui/windowed_table.h"
 #include "main_window_fixture.h"
@@ -259,6 +260,55 @@ TEST_F(ImportedChartTest, TheTablesColumnMenuHidesAColumnAndShowsItAgainSizedToI
   EXPECT_EQ(table->columnWidth(2), timeWidth);
   EXPECT_EQ(frame->TableWidth(), full);
   EXPECT_EQ(frame->TablePanel()->width(), full);
+}
+
+// A CTD recorder's file of the numbered style with trend type 22 and `channels` value columns;
+// the value of row r, column c is r * 10 + c.
+void WriteSixColumnTrendFile(const fs::path& file, int channels) {
+  std::ofstream out(file, std::ios::binary);
+  out << "#0\tDate-time:\t04.03.2024 10:20:30\r\n"
+         "#1\tRecorder:\t5A1234\r\n"
+         "#2\tFile type:\t1\r\n"
+         "#4\tChannels:\t"
+      << channels
+      << "\r\n"
+         "#5\tField separation:\t0\r\n"
+         "#6\tDecimal point:\t1\r\n"
+         "#7\tDate def.:\t0\t0\r\n"
+         "#8\tTime def.:\t0\r\n"
+         "#30\tTrend Type Number:\t22\r\n";
+  for (int r = 1; r <= 2; ++r) {
+    out << r << "\t02.01.2024 12:0" << r << ":00";
+    for (int c = 1; c <= channels; ++c) out << "\t" << r * 10 + c << ".0";
+    out << "\r\n";
+  }
+}
+
+// Trend type 22 draws six columns, three on each of two axes, titled by their column titles: a
+// file with fewer value columns leaves the columns it lacks empty (no line at 0), and the values
+// of a file with more are not shown as further series.
+TEST_F(ImportedChartTest, ATrendType22FileShowsItsSixColumnsAndNoOthers) {
+  const QStringList titles = {QStringLiteral("Temp.(°C)"),  QStringLiteral("Press(bar)"), QStringLiteral("Salt()"),
+                              QStringLiteral("Tilt(°)"),    QStringLiteral("Tilt-Z(°)"),  QStringLiteral("Heading(°)")};
+  for (const int channels : {3, 8}) {
+    SCOPED_TRACE(channels);
+    const fs::path file = dir / ("A22" + std::to_string(channels) + ".DAT");
+    WriteSixColumnTrendFile(file, channels);
+    TDataChartFrame* frame = Imported(file, file.stem().string());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->SeriesCount(), 6);
+    for (int s = 0; s < 6; ++s) {
+      SCOPED_TRACE(s);
+      EXPECT_EQ(frame->Series(s)->name(), titles[s]);
+      for (int row = 0; row < 2; ++row) {
+        const bool given = s < channels;
+        EXPECT_EQ(frame->Data().IsNull(s, row), !given);
+        if (given) {
+          EXPECT_EQ(frame->Data().YValues(s)[static_cast<size_t>(row)], (row + 1) * 10 + s + 1);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

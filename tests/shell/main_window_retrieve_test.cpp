@@ -31,6 +31,7 @@
 #include "data/ui/data_chart_frame.h"
 #include "data/ui/data_table_model.h"
 #include "data/ui/tabular_forms.h"
+#include "data/ui/wait_window.h"
 #include "core/channel_statistics.h"
 #include "link/connect_fixture.h"
 #include "link/connect_state.h"
@@ -205,6 +206,43 @@ TEST_F(MainWindowRetrieveTest, RetrieveShowsTheWindowThePagesAndTheChart) {
             "Data is already retrieved\rDo you want to retrieve data according to\r");
   EXPECT_NE(asked[0].find("Note that previous data-file will be renamed/numbered and saved"), std::string::npos);
   EXPECT_EQ(retrievals, before);
+}
+
+// Each time the wait window comes up: its caption and its bar's maximum.
+class WaitWindowShows : public QObject {
+ public:
+  WaitWindowShows() { MF().installEventFilter(this); }
+  ~WaitWindowShows() override { MF().removeEventFilter(this); }
+  std::vector<std::pair<std::string, int>> shown;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &MF() && event->type() == QEvent::Show)
+      shown.emplace_back(MF().ConMes->text().toStdString(), MF().ProgressBar1->maximum());
+    return false;
+  }
+};
+
+// The conversion after a retrieval counts its measurements on the wait window's bar up to the
+// measurements retrieved (300 bytes at 3 bytes each), not up to the rows of a data file shown
+// before (7).
+TEST_F(MainWindowRetrieveTest, TheConversionsWaitBarRunsUpToTheMeasurementsRetrieved) {
+  StartRecorder(kVessa, Pattern(300));
+  Connect();
+  const fs::path shownBefore = dir.path() / "M130.DAT";
+  fs::copy_file(std::string(VELMORA_TEST_DATA) + "/conversion/model2_pu/M130.DAT", shownBefore);
+  window->chooseOpenFiles = [&](const QString&, const QString&, const QString&) {
+    return QStringList{QString::fromStdString(shownBefore.string())};
+  };
+  WaitWindowShows waits;
+  window->action(MenuId::FileImport)->trigger();
+  ASSERT_EQ(waits.shown.size(), 1u);
+  EXPECT_EQ(waits.shown[0], std::make_pair(std::string("Moving data to graph"), 7));
+
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  ASSERT_TRUE(gDataRetrieved);
+  ASSERT_GE(waits.shown.size(), 2u);
+  EXPECT_EQ(waits.shown[1], std::make_pair(std::string("Converting data(DAD->DAT)"), 100));
 }
 
 TEST_F(MainWindowRetrieveTest, AConversionReportThatCannotBeWrittenIsShownAsAFault) {

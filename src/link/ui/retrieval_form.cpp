@@ -185,8 +185,11 @@ void TData2PC_GuiUpdate::SetStatusBar(std::string text, int index) {
   });
 }
 
-void TData2PC_GuiUpdate::ShowConversionMessage(std::string text) {
-  if (form_.wait_) form_.wait_->ExecuteShowConMes(text);
+void TData2PC_GuiUpdate::ShowConversionMessage(std::string text, int measurements) {
+  if (!form_.wait_) return;
+  // The bar's range is this conversion's own, not the one a data file shown before left.
+  form_.wait_->SetNumberOfMeasurements(measurements);
+  form_.wait_->ExecuteShowConMes(text);
 }
 
 void TData2PC_GuiUpdate::CloseConversionMessage() {

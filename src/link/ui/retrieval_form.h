@@ -47,7 +47,7 @@ class TData2PC_GuiUpdate final : public RetrievalProgress {
   int GetProgress() override;
   int GetMaxValue() override;
   void SetStatusBar(std::string text, int index) override;
-  void ShowConversionMessage(std::string text) override;
+  void ShowConversionMessage(std::string text, int measurements) override;
   void CloseConversionMessage() override;
   void Finished(int modalResult) override;
 

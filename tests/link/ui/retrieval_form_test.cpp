@@ -75,7 +75,9 @@ class CancellingProgress : public RetrievalProgress {
   int GetProgress() override { return inner_.GetProgress(); }
   int GetMaxValue() override { return inner_.GetMaxValue(); }
   void SetStatusBar(std::string text, int index) override { inner_.SetStatusBar(std::move(text), index); }
-  void ShowConversionMessage(std::string text) override { inner_.ShowConversionMessage(std::move(text)); }
+  void ShowConversionMessage(std::string text, int measurements) override {
+    inner_.ShowConversionMessage(std::move(text), measurements);
+  }
   void CloseConversionMessage() override { inner_.CloseConversionMessage(); }
   void Finished(int modalResult) override { inner_.Finished(modalResult); }
 
