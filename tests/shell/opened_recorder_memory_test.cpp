@@ -11,6 +11,7 @@
 
 #include "core/global_variables.h"
 #include "core/model_table.h"
+#include "core/recorder_rules.h"
 #include "link/connect_fixture.h"
 #include "link/connect_state.h"
 #include "main_window_fixture.h"
