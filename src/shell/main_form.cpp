@@ -247,6 +247,8 @@ void TMainForm::SetDefaultRecVersion(bool sessionFlags) {
   const uint8_t version = DefaultFirmware(type, gApplicationType).value_or(gLatestFwVersion[type]);
   if (SetsSubTypeByEdition(type)) logger.SetSubTypeActive(gApplicationType == atQuorra);
   if (sessionFlags) SetDefaultFirmwareFlags(ProgramSession(), type);
+  // The QBX Wisk assumed outside the Quorra edition is the firmware-14 one with the larger memory.
+  if (type == QBXWiskNr && gApplicationType != atQuorra) gCalcMemoryMode = 1;
   logger.SetRecVersion(version);
   int32_t maxMeasurements = 0;
   GetRecorderCapacity(maxMeasurements, gCalcMemorySize);

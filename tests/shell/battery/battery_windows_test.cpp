@@ -134,6 +134,20 @@ TEST_F(BatteryWindowsTest, WithoutARecorderTheSettingsMenuDescribesTheRecorderTo
   EXPECT_EQ(gCalcMemorySize, 786199);
 }
 
+// Outside the Quorra edition the QBX Wisk assumed before any recorder is read has firmware 14
+// and its larger memory: the calculator offers that memory, the second item, first.
+TEST_F(BatteryWindowsTest, TheAssumedWiskOffersItsLargerMemoryFirst) {
+  window->mainForm()->SelectRecorderType(QBXWiskNr, false);
+  bool larger = false;
+  WhenShown<TDefCalcForm>([&](TDefCalcForm& form) {
+    larger = form.MemoryItems()[1]->isChecked();
+    form.OKBtn()->click();
+  });
+  window->action(MenuId::SettingsNmsCalc)->trigger();
+  EXPECT_TRUE(larger);
+  EXPECT_EQ(gCalcMemoryMode, 1);
+}
+
 TEST_F(BatteryWindowsTest, TheDremoTemperatureReachesTheReport) {
   window->mainForm()->SelectRecorderType(TLoggerType(37), false);
   WhenShown<TDefCalcForm>([&](TDefCalcForm& form) {
