@@ -445,7 +445,10 @@ TEstimateSource SourceAroundBytesUsed(uint8_t mode, TDateTime now, RecorderSessi
   s.settingsFromItcv = [&session](uint8_t itcv) { return CustomSettingsFromItcv(CurrentLogger(session), itcv, session); };
   s.continuousPeriod = gContinuousPeriod;
   s.hrSetting = session.gHrSetting;
-  s.calcSar = gCalcSetup.SAR;
+  // The count of the recorder estimated, as the calculator inputs take it at a start: the
+  // program-wide inputs may still hold the model of a recorder connected earlier.
+  const int type = CurrentLogger(session).TypeNr();
+  s.calcSar = type >= 0 && type < int(kLoggerTypeCount) ? gTypeTable[type].RSACN : 0;
   s.retransmitMinutes = session.gRidByte197;
   s.acousticOn = (Reg(session.gRidImage, 66) & 0x20) != 0;
   return s;

@@ -56,7 +56,7 @@ struct TEstimateSource {
   std::function<TCustomSettings(uint8_t)> settingsFromItcv;
   uint16_t continuousPeriod = 5;  // seconds
   uint16_t hrSetting = 0;         // heart-rate sampling setting of the image
-  uint16_t calcSar = 0;           // gCalcSetup.SAR
+  uint16_t calcSar = 0;           // measurements per memory write (TRec.RSACN of the model)
   uint8_t retransmitMinutes = 0;  // RID register 197
   bool acousticOn = false;        // bit 5 of RID register 66
 };

@@ -122,6 +122,53 @@ class MainWindowStartTest : public ::testing::Test, protected test::ConnectingMa
     gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
   }
 
+  // What a start of a rechargeable recorder wrote and told: the recharge question's battery
+  // line and the battery registers 16 and 17 on the recorder.
+  struct UsbLineStart {
+    std::string shown;
+    uint16_t battery = 0;
+  };
+  // Plugs in the rechargeable Tarvik TD `serial`, its memory 2 MB in use since its last start
+  // (the battery at 60000 then, 20 measurements of 10 s an interval), connects it from the menu
+  // and starts it ten minutes ahead, the recharge question answered with the box unchecked.
+  // `memoryPointer`: the RID's pointer registers hold the memory's pointer, not the start's
+  // empty one.
+  void StartUsbLineRecorder(uint16_t serial, bool memoryPointer, UsbLineStart& s) {
+    const test::RecorderSetup r{.type = TarvikTDNr, .firmware = 13, .serial = serial, .pssm = 2};
+    setup = r;
+    RegisterImage rid = test::RidFor(r);
+    std::vector<uint8_t> ram = test::RamFor(r);
+    ram[50 - 1] = 0x20;  // 2 MB in the memory, registers 48..51 low byte first
+    rid[1] |= 0x80;                                    // rechargeable
+    rid.setWordAt(16, 60000);                          // the battery at the last start
+    rid.setWordAt(66 + 5, 20);                         // the first interval: 20 measurements of 10 s
+    rid[66] = 1, rid.setWordAt(67, 10);
+    for (int i = 0; memoryPointer && i < 4; ++i) rid[48 + i] = ram[48 + i - 1];
+    test::SealSettings(rid, r);
+    ConnectingMainWindow::StartRecorder(r, rid, ram);
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+    recorder->SetFlash(512).SetUsed(0, 2);  // the smart erase finds the blocks in use
+    SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
+    timeouts.readIntervalMs = 100;
+    link.Form2.ComPort.setTimeouts(timeouts);
+    gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+    QTimer notCharged;  // the user reads the estimate and presses OK, the box left unchecked
+    QObject::connect(&notCharged, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TRechargeForm*>(w); form && form->isVisible()) {
+          s.shown = form->BattLeftLb()->text().toStdString();
+          form->OkBt()->click();
+        }
+    });
+    notCharged.start(10);
+    User user;
+    ASSERT_TRUE(window->DoStartNewSequence(true)) << window->startLines().join('\n').toStdString();
+    const auto onRecorder = recorder->Registers();
+    s.battery = uint16_t(onRecorder[17 - 1] * 256 + onRecorder[16 - 1]);
+    ASSERT_FALSE(s.shown.empty()) << "the recharge question was asked";
+  }
+
   std::vector<std::string> Captions(std::size_t from) const {
     std::vector<std::string> captions;
     const auto shown = boxes->Presented();
@@ -555,54 +602,41 @@ TEST_F(MainWindowStartTest, AUsbLineRecorderIsStartedWithTheBatteryItsMemorySays
     uint16_t serial;
   };
   const Case cases[] = {{"the memory's pointer", true, 321}, {"the start's empty pointer", false, 322}};
-  struct Started {
-    std::string shown;
-    uint16_t battery = 0;
-  };
-  std::vector<Started> started;
+  std::vector<UsbLineStart> started;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rid);
     TearDown();
     SetUp();
-    const test::RecorderSetup r{.type = TarvikTDNr, .firmware = 13, .serial = c.serial, .pssm = 2};
-    setup = r;
-    RegisterImage rid = test::RidFor(r);
-    std::vector<uint8_t> ram = test::RamFor(r);
-    ram[50 - 1] = 0x20;  // 2 MB in the memory, registers 48..51 low byte first
-    rid[1] |= 0x80;                                    // rechargeable
-    rid.setWordAt(16, 60000);                          // the battery at the last start
-    rid.setWordAt(66 + 5, 20);                         // the first interval: 20 measurements of 10 s
-    rid[66] = 1, rid.setWordAt(67, 10);
-    for (int i = 0; c.memoryPointer && i < 4; ++i) rid[48 + i] = ram[48 + i - 1];
-    test::SealSettings(rid, r);
-    ConnectingMainWindow::StartRecorder(r, rid, ram);
-    window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
-    recorder->SetFlash(512).SetUsed(0, 2);  // the smart erase finds the blocks in use
-    SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
-    timeouts.readIntervalMs = 100;
-    link.Form2.ComPort.setTimeouts(timeouts);
-    gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
-    Started s;
-    QTimer notCharged;  // the user reads the estimate and presses OK, the box left unchecked
-    QObject::connect(&notCharged, &QTimer::timeout, [&] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<TRechargeForm*>(w); form && form->isVisible()) {
-          s.shown = form->BattLeftLb()->text().toStdString();
-          form->OkBt()->click();
-        }
-    });
-    notCharged.start(10);
-    User user;
-    ASSERT_TRUE(window->DoStartNewSequence(true)) << window->startLines().join('\n').toStdString();
-    const auto onRecorder = recorder->Registers();
-    s.battery = uint16_t(onRecorder[17 - 1] * 256 + onRecorder[16 - 1]);
-    ASSERT_FALSE(s.shown.empty()) << "the recharge question was asked";
+    UsbLineStart s;
+    ASSERT_NO_FATAL_FAILURE(StartUsbLineRecorder(c.serial, c.memoryPointer, s));
     started.push_back(s);
   }
   EXPECT_LT(started[0].battery, 60000) << "the measurements and the time since took their share";
   EXPECT_EQ(started[1].battery, started[0].battery);
   EXPECT_EQ(started[1].shown, started[0].shown);
+}
+
+// A QBX Vessa started between two like Tarvik TDs in one run of the program: the second Tarvik
+// is reckoned with its own model's memory writes, not the Vessa's, and so is started with the
+// battery the first one was.
+TEST_F(MainWindowStartTest, AUsbLineRecorderStartedAfterAnotherModelGetsItsOwnBattery) {
+  UsbLineStart first, second;
+  ASSERT_NO_FATAL_FAILURE(StartUsbLineRecorder(321, false, first));
+
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+  {
+    User user;
+    window->action(MenuId::RecorderStart)->trigger();
+  }
+  ASSERT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
+      << window->startLines().join('\n').toStdString();
+
+  ASSERT_NO_FATAL_FAILURE(StartUsbLineRecorder(322, false, second));
+  EXPECT_EQ(second.battery, first.battery);
+  EXPECT_EQ(second.shown, first.shown);
 }
 
 TEST_F(MainWindowStartTest, TheIntervalQuestionOffersSingleOrMultipleIntervals) {
