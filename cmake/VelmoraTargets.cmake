@@ -99,7 +99,8 @@ function(velmora_test_shards target label env shards)
   math(EXPR last "${shards} - 1")
   foreach(index RANGE ${last})
     set(name ${target}:${index})
-    add_test(NAME ${name} COMMAND ${target} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/run_test_program $<TARGET_FILE:${target}> --gtest_brief=1
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 1800 COST ${cost}
       ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
   endforeach()
