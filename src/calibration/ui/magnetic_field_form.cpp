@@ -1,4 +1,5 @@
 #include "calibration/ui/magnetic_field_form.h"
+#include "calibration/ui/range_spin.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,12 +14,6 @@ namespace velmora {
 
 namespace {
 
-QSpinBox* Spin(int low, int high) {
-  auto* spin = new QSpinBox;
-  spin->setRange(low, high);
-  return spin;
-}
-
 QDate ToQDate(TDateTime t) {
   const DateParts d = DecodeDate(t);
   return QDate(d.year, d.month, d.day);
@@ -27,8 +22,8 @@ QDate ToQDate(TDateTime t) {
 }  // namespace
 
 TPosForm::Location TPosForm::MakeLocation(const QString& caption) {
-  Location l{new QGroupBox(caption), new QDateEdit, Spin(0, 23), Spin(0, 59), Spin(0, 90), Spin(0, 60), Spin(0, 59),
-             Spin(20000, 70000)};
+  Location l{new QGroupBox(caption), new QDateEdit, RangeSpin(0, 23), RangeSpin(0, 59), RangeSpin(0, 90), RangeSpin(0, 60), RangeSpin(0, 59),
+             RangeSpin(20000, 70000)};
   l.date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
   auto* grid = new QGridLayout(l.box);
   grid->addWidget(new QLabel(QStringLiteral("Date:")), 0, 0);
@@ -60,7 +55,7 @@ TPosForm::TPosForm(QWidget* parent)
       TcorrMag(
           new QCheckBox(QStringLiteral("Use Temperature to correct Magnetic values, on all three axis U,V and W"))),
       recValLabel(new QLabel),
-      MagReference(Spin(20000, 65535)),
+      MagReference(RangeSpin(20000, 65535)),
       OKBtn(new QPushButton(QStringLiteral("OK"))),
       CancelBtn(new QPushButton(QStringLiteral("Cancel"))) {
   setObjectName(QStringLiteral("PosForm"));

@@ -1,4 +1,5 @@
 #include "calibration/ui/pressure_definition_form.h"
+#include "calibration/ui/range_spin.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -18,12 +19,6 @@
 namespace velmora {
 
 namespace {
-
-QSpinBox* PressureSpin(int min, int max) {
-  auto* s = new QSpinBox;
-  s->setRange(min, max);
-  return s;
-}
 
 // A number typed with "." or ",".
 std::optional<double> NumberOf(const QString& text) {
@@ -60,13 +55,13 @@ TDRPForm::TDRPForm(QWidget* parent)
       T(new QLineEdit),
       TLC(new QLineEdit),
       FTemp(new QLineEdit),
-      DLatD(PressureSpin(-90, 90)),
-      DLatM(PressureSpin(0, 60)),
-      DLatS(PressureSpin(0, 59)),
-      LAV(PressureSpin(0, 999999)),
-      LAT(PressureSpin(1, 9999)),
-      FromPoint(PressureSpin(0, 9999999)),
-      ToPoint(PressureSpin(0, 9999999)),
+      DLatD(RangeSpin(-90, 90)),
+      DLatM(RangeSpin(0, 60)),
+      DLatS(RangeSpin(0, 59)),
+      LAV(RangeSpin(0, 999999)),
+      LAT(RangeSpin(1, 9999)),
+      FromPoint(RangeSpin(0, 9999999)),
+      ToPoint(RangeSpin(0, 9999999)),
       DLatSouth(new QCheckBox(QStringLiteral("South"))),
       USWD(new QCheckBox(QStringLiteral("Recorder measures in seawater"))),
       AtRDcb(new QCheckBox(QStringLiteral("Use at next data retrieval for this recorder"))),

@@ -1,4 +1,5 @@
 #include "calibration/ui/reconversion_form.h"
+#include "calibration/ui/range_spin.h"
 #include "core/recorder_families.h"
 
 #include <QButtonGroup>
@@ -12,12 +13,6 @@
 namespace velmora {
 
 namespace {
-
-QSpinBox* ReconversionSpin(int low, int high) {
-  auto* spin = new QSpinBox;
-  spin->setRange(low, high);
-  return spin;
-}
 
 // Radio buttons of one group box, exclusive among themselves.
 void Exclusive(QWidget* owner, std::initializer_list<QRadioButton*> buttons) {
@@ -42,12 +37,12 @@ TDRForm::TDRForm(QWidget* parent)
       LineBox(new QGroupBox(QStringLiteral("Time linear adjustment"))),
       LMGBox(new QGroupBox),
       DatePicker(new QDateEdit),
-      SHSpin(ReconversionSpin(0, 23)),
-      SMSpin(ReconversionSpin(0, 59)),
-      ReConSD(ReconversionSpin(0, 99999999)),
-      ReConND(ReconversionSpin(0, 99999999)),
-      LAV(ReconversionSpin(0, 9999)),
-      LAT(ReconversionSpin(0, 999999)),
+      SHSpin(RangeSpin(0, 23)),
+      SMSpin(RangeSpin(0, 59)),
+      ReConSD(RangeSpin(0, 99999999)),
+      ReConND(RangeSpin(0, 99999999)),
+      LAV(RangeSpin(0, 9999)),
+      LAT(RangeSpin(0, 999999)),
       MidBt(new QPushButton(QStringLiteral("MID def."))),
       PrevBt(new QPushButton(QStringLiteral("Previous"))),
       OKBtn(new QPushButton(QStringLiteral("OK"))),

@@ -1,4 +1,5 @@
 #include "calibration/ui/sensor_definition_forms.h"
+#include "calibration/ui/range_spin.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -29,12 +30,6 @@ QHBoxLayout* OkCancel(QPushButton*& ok, QPushButton*& cancel, QDialog* dialog, T
   return row;
 }
 
-QSpinBox* SensorSpin(int min, int max) {
-  auto* s = new QSpinBox;
-  s->setRange(min, max);
-  return s;
-}
-
 // The linear adjustment group; `hideSign` hides the sign box with the adjustment off.
 DriftControls MakeDrift(const QString& caption, const QString& valueCaption, QObject* owner, bool hideSign) {
   DriftControls d{new QGroupBox(caption),
@@ -43,8 +38,8 @@ DriftControls MakeDrift(const QString& caption, const QString& valueCaption, QOb
                   new QRadioButton(QStringLiteral("Negative slope correction")),
                   new QRadioButton(QStringLiteral("Positive slope correction")),
                   new QGroupBox,
-                  SensorSpin(0, 99999),
-                  SensorSpin(1, 9999)};
+                  RangeSpin(0, 99999),
+                  RangeSpin(1, 9999)};
   auto* onOff = new QButtonGroup(owner);
   onOff->addButton(d.LadRbt);
   onOff->addButton(d.LdRbt);
@@ -104,8 +99,8 @@ TDRSForm::TDRSForm(QWidget* parent)
       TempcorCb(new QCheckBox(QStringLiteral("Disable circuit temperature correction in conductivity calculation"))),
       UserDefPressCor(new QCheckBox(QStringLiteral("Use fixed depth in Salinity  and sound calculation"))),
       SetConducToZero(new QCheckBox(QStringLiteral("Set Conductivity to zero when DV is OOR (low end) "))),
-      CTP(SensorSpin(0, 99999)),
-      CondLinearFromPoint(SensorSpin(0, 999999)),
+      CTP(RangeSpin(0, 99999)),
+      CondLinearFromPoint(RangeSpin(0, 999999)),
       drift(MakeDrift(QStringLiteral("Conductivity linear adjustment"),
                       QStringLiteral("Linear adjustment value (µS/cm)"), this, true)),
       OffSetFrame(new TOffSetFrame(QStringLiteral("Conductivity offset adjustment"), QStringLiteral(" [µS/cm]"))),
@@ -174,8 +169,8 @@ TDRHForm::TDRHForm(QWidget* parent)
                                   {QStringLiteral("Remove HR with selection QI"),
                                    QStringLiteral("Remove HR with selected QI AND HR above/below limits in bpm "),
                                    QStringLiteral("Remove HR with selected QI OR HR above/below limits in (bpm)")})),
-      LowLim(SensorSpin(0, 1024)),
-      HighLim(SensorSpin(0, 1024)),
+      LowLim(RangeSpin(0, 1024)),
+      HighLim(RangeSpin(0, 1024)),
       SingleSpikeFrame1(new TSingleSpikeFrame) {
   setObjectName(QStringLiteral("DRHForm"));
   setWindowTitle(QStringLiteral("Heart Rate Reconvert Definition "));
