@@ -67,9 +67,11 @@ bool LinkSession::sendCommandCore(std::uint8_t Cmd, int N, const std::uint8_t* S
   if (pcModeFirst) {
     SendCommandNoAck(kCmdPcMode, 1);
     wait(settings.gCommandWait);
+    // What PC mode left on the line goes before the command, not after it: a discard after the
+    // write would throw away an echo that came back while this thread was held up.
+    Form2.ClearBuffer();
   }
   writeByte(Cmd);
-  if (pcModeFirst) Form2.ClearBuffer();
   if (echoWait) wait(settings.gEchoDelay);
   if (!readEcho(Cmd)) return false;
   if (echoWait) wait(settings.gEchoDelay);

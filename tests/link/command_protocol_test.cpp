@@ -1,4 +1,5 @@
 #include "link_fixture.h"
+#include "sim/sim_models.h"
 
 #include <chrono>
 #include <numeric>
@@ -61,6 +62,26 @@ TEST_F(LinkTest, ShortAndMissingAnswersAreClassified) {
   recorder.faults.silent = true;
   EXPECT_FALSE(link.SendCommand(10, 4));
   EXPECT_EQ(link.gComError, ceTimeoutOnCommandEcho);
+}
+
+// Model 13 takes its command 2 only in PC mode, asked for each time; the command's echo is read
+// however soon it comes back (it was once discarded with what PC mode left on the line).
+class ModelThirteenLink : public LinkTest {
+ protected:
+  ModelThirteenLink() : LinkTest(sim::SimModelFor(QBXTiskNr)) { link.SelectModel(QBXTiskNr); }
+};
+
+TEST_F(ModelThirteenLink, CommandTwoGoesAfterPcModeAndKeepsItsEcho) {
+  ASSERT_TRUE(link.ConnectRecorder(QBXTiskNr)) << int(link.gComError);
+  recorder.ClearLog();
+  constexpr int kExchanges = 200;
+  for (int i = 0; i < kExchanges; ++i) {
+    ASSERT_TRUE(link.SendCommand(2, 2)) << "exchange " << i << ", code " << int(link.gComError);
+    ASSERT_EQ(Bytes(link.gIoBuffer.begin() + 1, link.gIoBuffer.begin() + 3), (Bytes{0x23, 0x01}));
+  }
+  const Bytes wire = recorder.ReceivedBytes();
+  ASSERT_EQ(wire.size(), 3u * kExchanges);
+  EXPECT_EQ(Bytes(wire.begin(), wire.begin() + 3), (Bytes{12, 2, 0x55}));
 }
 
 TEST_F(LinkTest, CommandWithoutAnswerSucceedsAfterTheAcknowledge) {
