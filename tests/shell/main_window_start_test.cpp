@@ -122,6 +122,21 @@ class MainWindowStartTest : public ::testing::Test, protected test::ConnectingMa
     gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
   }
 
+  // Connects the recorder from the menu, then starts it from the menu ten minutes ahead, the
+  // user answering the start's questions; the start must have initiated its sequence.
+  void ConnectAndStartFromMenu() {
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+    StartFromMenu();
+  }
+  void StartFromMenu() {
+    gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+    User user;
+    window->action(MenuId::RecorderStart)->trigger();
+    ASSERT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
+        << window->startLines().join('\n').toStdString();
+  }
+
   // What a start of a rechargeable recorder wrote and told: the recharge question's battery
   // line and the battery registers 16 and 17 on the recorder.
   struct UsbLineStart {
@@ -328,13 +343,7 @@ TEST_F(MainWindowStartTest, TheSummaryOfALogicRecorderShowsItsPressureLimit) {
   rid[325] = 0x23;
   test::SealSettings(rid, r);
   ConnectingMainWindow::StartRecorder(r, rid, test::RamFor(r));
-  window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
-  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
-  User user;
-  window->action(MenuId::RecorderStart)->trigger();
-  ASSERT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
-      << window->startLines().join('\n').toStdString();
+  ASSERT_NO_FATAL_FAILURE(ConnectAndStartFromMenu());
   const auto summary = test::FileLines(gRecorderFileBase + ".RDT");
   const auto at = std::find(summary.begin(), summary.end(), "\tPressure logic limit:   (bin) / (m)");
   ASSERT_NE(at, summary.end()) << ::testing::PrintToString(summary);
@@ -525,11 +534,7 @@ TEST_F(MainWindowStartTest, TheSummaryOfAConductivityVariantHeadsItsCyclesAsTheR
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
   ASSERT_TRUE(CurrentLogger().SubTypeActive());
-  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
-  User user;
-  window->action(MenuId::RecorderStart)->trigger();
-  ASSERT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
-      << window->startLines().join('\n').toStdString();
+  ASSERT_NO_FATAL_FAILURE(StartFromMenu());
 
   const auto heading = [](const std::vector<std::string>& lines) {
     const auto at = std::find_if(lines.begin(), lines.end(),
@@ -624,15 +629,7 @@ TEST_F(MainWindowStartTest, AUsbLineRecorderStartedAfterAnotherModelGetsItsOwnBa
   ASSERT_NO_FATAL_FAILURE(StartUsbLineRecorder(321, false, first));
 
   StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
-  window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
-  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
-  {
-    User user;
-    window->action(MenuId::RecorderStart)->trigger();
-  }
-  ASSERT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
-      << window->startLines().join('\n').toStdString();
+  ASSERT_NO_FATAL_FAILURE(ConnectAndStartFromMenu());
 
   ASSERT_NO_FATAL_FAILURE(StartUsbLineRecorder(322, false, second));
   EXPECT_EQ(second.battery, first.battery);
