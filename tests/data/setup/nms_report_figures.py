@@ -41,7 +41,9 @@ Models and constants used (model table, charge table, per-model tables):
     3.125 1 3; whatever the Kind, a measurement pays S + C0, the first of a phase stores M1 and
     pays C4 + C7, in water it stores M0 and pays C3 + C6 and counts as saved, on deck it pays
     C7; 100 - LTP in water, then LTP on deck. The same part of its report is worked out, with
-    "Total meas. saved" after the memory-full totals.
+    "Total meas. saved" after the memory-full totals; its .RDT adds the pressure logic limit
+    (working level in registers 59..60, factory level in 324..325, high byte first; metres as
+    Trunc(33 x bins / 1000 + 0.5)) and the share of time in water.
   22 (heart rate by radio): 0.059, 0.6, 0.002, life 22100, C 9 182 75 9 119 185 1 1115
     (x1000), M 1.5 1.5 750; null interval from firmware 20, no continuous recording; below the
     continuous firmware (never for 22) the heart-rate charge C1 is scaled by 800 / F with F of
@@ -66,6 +68,12 @@ Models and constants used (model table, charge table, per-model tables):
     19.7 19.7 (x1000), M 1.5 1.5 1.5; no null interval, no channel counts: a measurement pays
     S + C0 (C3 on every even one) and a transmission C2 on Kind 0 or the G step; after the
     memory is full the same without storing. The same part of its report is worked out.
+  20 (temperature sent by radio): 0.059, 0.6, 0.002, life 22100, charges and sizes as 23; the
+    blink of an interval comes with each transmission (0.152), in the extra transmissions too.
+    The same part of its report is worked out, and its whole .RDT with the group block.
+  36 and 43 (activity): 0.843 and 1.851, 1.0, 0.002, life 69700 and 153000, C 13 1515 0 0 0 0
+    130 720 (x1000), M 2 18 6; the family of model 40, every 256 bytes written paying C6. The
+    same part of the report and the whole .RDT are worked out.
   33 (heart rate with continuous recording): 0.187, 0.7, 0.002, life 153000, C 13 233 220 13
     152 816 1 1280 (x1000), M 1.5 1.5 750; firmware 20 is below its continuous firmware (31),
     where production mode offers continuous recording: a pass of it stores F x P samples of

@@ -23,6 +23,8 @@ decodes them by the rules alone:
   (register 172, then 173..178: index in bits 0..6, save bit 7) as four digits and the save mark;
   models 38 and 41 leave the count blank for temperature and heart rate as primary (mode 3);
 - the radio temperature models (20, 23) show register 69 under "RF" on the first interval only;
+- the .NMS of a GPS definition adds its fixes and special intervals, that of a logic
+  definition its share of time in water;
 - model 44 adds its transmit offset (196), retransmission period (197) and the retransmissions
   the simulation counted last after the heart filter.
 
@@ -68,6 +70,8 @@ HEART_SETTINGS = {"model19_g2": 5, "model22_heart_rate_rf": 5, "model32_heart_ac
 CALC_BLOCKS = {"model44_heart_rate_acoustic": 3}
 # The GPS fixes and special intervals scheduled of a GPS definition: lines of the .NMS settings.
 GPS_SCHEDULES = {"model6_gps": (3, 2)}
+# The share of time in water of a logic definition (100 - LTP): a line of the .NMS settings.
+WATER_SHARES = {"model7_logic": 60}
 
 
 def word(image, r):
@@ -629,6 +633,8 @@ def main() -> None:
         if name in GPS_SCHEDULES:
             fixes, special = GPS_SCHEDULES[name]
             nms += [f"\tGPS mesurements scheduled  : {fixes}", f"\tSI Scheduled               : {special}"]
+        if name in WATER_SHARES:
+            nms.append(f"\tScheduled time (%) in water: {WATER_SHARES[name]}")
         start, delay = DELAYED_STARTS.get(name, (START, 0))
         rdt = settings_block(model, version, image, sequence, start, "RDT", heart, CALC_BLOCKS.get(name, 0), delay,
                              sub_type)
