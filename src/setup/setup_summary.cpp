@@ -13,6 +13,7 @@
 #include "core/current_logger.h"
 #include "core/date_time.h"
 #include "core/date_time_text.h"
+#include "core/features.h"
 #include "core/global_variables.h"
 #include "core/heart_filters.h"
 #include "core/measurement_definition.h"
@@ -208,6 +209,21 @@ void EventBlock(TextLines& out, const TCalcReportContext& c, const char* label, 
   out.push_back("\t    In measurement         : " + std::to_string(measurement));
 }
 
+// The logic models' pressure limit as the new settings hold it, and the salinity switch of
+// the conductivity logic model.
+void LogicLimitLines(TextLines& out, const RegisterImage& image, const RecorderSession& session) {
+  const TCurrentLogger& logger = CurrentLogger(session);
+  const uint16_t used = TFeatureLogicLevel::GetWorkingSettingBin(image);
+  const uint16_t factory = TFeatureLogicLevel::GetFactorySettingBin(logger, image);
+  out.push_back("\tPressure logic limit:   (bin) / (m)");
+  out.push_back("\t                Used:     " + std::to_string(used) + " / " +
+                std::to_string(TFeatureLogicLevel::BinToMeters(used, session)));
+  out.push_back("\t             Factory:     " + std::to_string(factory) + " / " +
+                std::to_string(TFeatureLogicLevel::BinToMeters(factory, session)));
+  if (IsLogicModel(logger.TypeNr()) && IsConductivityModel(logger.TypeNr()))
+    out.push_back(std::string("\tSalinity Switch   : ") + (SalinitySwitchOn(image, session) ? "ON" : "OFF"));
+}
+
 }  // namespace
 
 TSetupSummaryInputs ProgramSummaryInputs(uint32_t baudRate, int32_t newSequenceNumber, TDateTime now,
@@ -300,9 +316,9 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
     if (ReportsErasedPages(type)) out.push_back("\t     Pages:   " + std::to_string(in.erasePages));
     out.push_back("\t     Sectors: " + std::to_string(in.eraseSectors));
   }
-  if (r.isLogicType() && in.logicLines) {
+  if (r.isLogicType()) {
     out.emplace_back();
-    in.logicLines(out);
+    LogicLimitLines(out, image, c.recorderSession());
   }
   out.emplace_back();
   out.push_back("\tEstimated time duration and battery usage for NMS");

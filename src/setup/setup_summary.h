@@ -29,16 +29,14 @@ struct TSetupSummaryInputs {
   int32_t erasePages = 0, eraseSectors = 0;
   bool batteryFullyCharged = false;
   int32_t recorderAgeDays = 0;
-  // The logic level lines of the logic models and the group lines of the RF
-  // models, written by their owners.
-  std::function<void(TextLines&)> logicLines;
+  // The group lines of the RF models, written by the group.
   std::function<void(TextLines&)> groupLines;
 };
 
 // The inputs as the program's state holds them after a start: the
 // definition, gCalcSetup, the last .NMS simulation, the recorder's version,
 // serial number and age, the recharge state of the last estimate. The start
-// sequence adds what only it knows (erase counts, logic and group lines).
+// sequence adds what only it knows (erase counts, group lines).
 // A manufacturing date in the RID that is no date gives age 0.
 TSetupSummaryInputs ProgramSummaryInputs(uint32_t baudRate, int32_t newSequenceNumber, TDateTime now,
                                          const RecorderSession& session = ProgramSession());

@@ -4,7 +4,6 @@
 
 #include "core/calculator_inputs.h"
 #include "core/current_logger.h"
-#include "core/features.h"
 #include "core/recorder_families.h"
 #include "core/global_variables.h"
 #include "core/heart_filters.h"
@@ -43,30 +42,10 @@ bool ProgramStartShell::LoadCorrectionHeartFilter() {
   return velmora::LoadCorrectionHeartFilter(ProgramDir(), CurrentLogger(session_), gMeasurementDefinition.gNmsCalcType);
 }
 
-namespace {
-
-// The logic models' pressure limit as the new settings hold it, and the salinity switch of
-// the conductivity logic model.
-void LogicLimitLines(TextLines& out, const RegisterImage& image, const RecorderSession& session) {
-  const TCurrentLogger& logger = CurrentLogger(session);
-  const uint16_t used = TFeatureLogicLevel::GetWorkingSettingBin(image);
-  const uint16_t factory = TFeatureLogicLevel::GetFactorySettingBin(logger, image);
-  out.push_back("\tPressure logic limit:   (bin) / (m)");
-  out.push_back("\t                Used:     " + std::to_string(used) + " / " +
-                std::to_string(TFeatureLogicLevel::BinToMeters(used, session)));
-  out.push_back("\t             Factory:     " + std::to_string(factory) + " / " +
-                std::to_string(TFeatureLogicLevel::BinToMeters(factory, session)));
-  if (IsLogicModel(logger.TypeNr()) && IsConductivityModel(logger.TypeNr()))
-    out.push_back(std::string("\tSalinity Switch   : ") + (SalinitySwitchOn(image, session) ? "ON" : "OFF"));
-}
-
-}  // namespace
-
 bool ProgramStartShell::WriteSetupSummary(const std::string& fileName) {
   TSetupSummaryInputs in = ProgramSummaryInputs(baudRate_, session_.gNewSequenceNumber, now(), session_);
   in.erasePages = session_.gErasePage;
   in.eraseSectors = session_.gEraseSector;
-  in.logicLines = [this](TextLines& out) { LogicLimitLines(out, session_.gSettingsImage, session_); };
   const std::string group = IsRadioModel(CurrentLogger(session_).TypeNr()) ? StartedGroupLines() : std::string();
   in.groupLines = [&group](TextLines& out) {
     std::size_t from = 0;

@@ -320,6 +320,84 @@ Case TemperatureSentByRadio() {
   return c;
 }
 
+// Model 20 (temperature sent by radio) at firmware 5, every ten minutes: interval 1 two normal
+// measurements, each sent; interval 2 six temperatures with every third sent and the lamp
+// blinking with it. The one-day period ends first, then the memory fills; the recorder then
+// goes on sending, and blinking, until the battery is empty.
+Case TemperatureSentByRadioWithTheBlink() {
+  Case c = MakeCase(20, 5, "R0020", 600);
+  for (TCalcInterval& t : c.inputs.intervals) t = Minute(0, 2), t.Seconds = 600, t.HmsSum = 10;
+  TCalcInterval& temperatures = c.inputs.intervals[1];
+  temperatures.Kind = 1;
+  temperatures.N = 6;
+  temperatures.G = 3;
+  temperatures.Settings.Blink = true;
+  for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
+  c.inputs.calcDays = 1;
+  c.inputs.setup.Header = "Temp.";
+  // Middle layout: 16-bit minutes in slot bytes 1..2, secondary count in 3 (register 69, the
+  // radio ratio the summary shows), count in 5..6; interval 2 temperature as primary with the
+  // blink on transmission (0x88).
+  PutSettingsRegisters(c, {{67, 10}, {69, 1}, {71, 2}, {73, 0x88}, {74, 10}, {76, 3}, {78, 6}});
+  Sequence(c.settings, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2});
+  // The sequence is member 2 of the group "Skerry" with the minutes interval off.
+  c.group = {"", "\tIn Group : Skerry", "\t   Member: 2\tAlias: Float 7", "\tRF interval (min): 10",
+             "\tMinutes int. ON: False", "\tSeconds shift: 30"};
+  return c;
+}
+
+// Model 36 (activity) at firmware 5, every ten minutes, steps 1 and 2 and then empty steps:
+// interval 1 normal with 120 activity samples saved (burst 6), interval 2 three temperatures
+// with 12 samples, not saved, at every third (burst 3). The one-day period ends first, then the
+// memory fills.
+Case ActivityWithEmptySteps() {
+  Case c = MakeCase(36, 5, "M0036", 20000);
+  for (TCalcInterval& t : c.inputs.intervals) t.Seconds = 600, t.HmsSum = 10;
+  c.inputs.intervals[0].Settings.BurstIndex = 6;
+  c.inputs.intervals[0].Settings.SaveActBuffer = true;
+  TCalcInterval& temperatures = c.inputs.intervals[1];
+  temperatures.Kind = 1;
+  temperatures.N = 3;
+  temperatures.G = 3;
+  temperatures.Settings.BurstIndex = 3;
+  c.inputs.sequence = {};
+  c.inputs.sequence[1] = 1;
+  c.inputs.sequence[2] = 2;
+  c.inputs.calcDays = 1;
+  c.inputs.setup.Header = "Temp.  Act.";
+  c.inputs.setup.P1St = "Temp.";
+  c.inputs.setup.P2St = "Act.";
+  // Newest layout, ten minutes each: burst byte 172 index 6 with the save bit, interval 2
+  // temperature as primary, secondary count 3, count 3, burst byte 173 index 3.
+  PutSettingsRegisters(c, {{67, 10}, {71, 1}, {172, 0x86}, {73, 0x08}, {74, 10}, {77, 3}, {78, 3}, {173, 3}});
+  Sequence(c.settings, {1, 2});
+  return c;
+}
+
+// Model 43 (activity, second generation) at firmware 11, every ten minutes, fourteen steps
+// alternating: interval 1 normal with 30 samples, not saved (burst 4), interval 2 four
+// temperatures with 60 samples saved at every second (burst 5). The memory fills first.
+Case SecondGenerationActivity() {
+  Case c = MakeCase(43, 11, "C0043", 9000);
+  for (TCalcInterval& t : c.inputs.intervals) t.Seconds = 600, t.HmsSum = 10;
+  c.inputs.intervals[0].Settings.BurstIndex = 4;
+  TCalcInterval& temperatures = c.inputs.intervals[1];
+  temperatures.Kind = 1;
+  temperatures.N = 4;
+  temperatures.G = 2;
+  temperatures.Settings.BurstIndex = 5;
+  temperatures.Settings.SaveActBuffer = true;
+  for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
+  c.inputs.setup.Header = "Temp.  Act.";
+  c.inputs.setup.P1St = "Temp.";
+  c.inputs.setup.P2St = "Act.";
+  // Newest layout, ten minutes each: burst byte 172 index 4; interval 2 temperature as primary,
+  // secondary count 2, count 4, burst byte 173 index 5 with the save bit.
+  PutSettingsRegisters(c, {{67, 10}, {71, 1}, {172, 4}, {73, 0x08}, {74, 10}, {77, 2}, {78, 4}, {173, 0x85}});
+  Sequence(c.settings, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2});
+  return c;
+}
+
 // Model 40 (activity) at firmware 5, every ten minutes: interval 1 normal with 300 activity
 // samples saved (burst 8), interval 2 four temperatures with an activity record of 60 samples,
 // not saved, at every second (burst 5). The one-day period ends first, then the memory fills.
@@ -352,6 +430,11 @@ Case LogicOnDeckAndInWater() {
   c.inputs.intervals.fill(Minute(0, 10));
   c.inputs.setup.LTP = 40;
   c.inputs.setup.Header = "Temp.  Depth";
+  // Oldest layout: minutes in slot byte 3, count in 5..6, interval 1 in every step; the working
+  // pressure limit 300 in registers 59 (high, where the encoder also leaves its 1) and 60, the
+  // factory limit 400 in registers 324..325.
+  PutSettingsRegisters(c, {{59, 0x01}, {60, 0x2C}, {69, 1}, {71, 10}, {324, 0x01}, {325, 0x90}});
+  Sequence(c.settings, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
   return c;
 }
 
@@ -1048,6 +1131,20 @@ const CalcReportRow kCalcReportRows[] = {
      "nms_model32_continuous_blink.NMS", CalcReportPart::kNmsEstimate},
     {"NmsOfAGpsRecorderWithMoreSpecialIntervalsThanFixes", GpsWithMoreSpecialIntervalsThanFixes,
      "nms_model6_more_special_intervals.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfARadioTemperatureRecorderBlinkingOnTransmission", TemperatureSentByRadioWithTheBlink,
+     "nms_model20_radio_blink.NMS", CalcReportPart::kNmsEstimate},
+    {"SummaryOfARadioTemperatureRecorderBlinkingOnTransmissionInAGroup", TemperatureSentByRadioWithTheBlink,
+     "rdt_model20_radio_blink.RDT", CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfAnActivityRecorderWithEmptySteps", ActivityWithEmptySteps, "nms_model36_activity.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"SummaryOfAnActivityRecorderWithEmptySteps", ActivityWithEmptySteps, "rdt_model36_activity.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfASecondGenerationActivityRecorder", SecondGenerationActivity, "nms_model43_activity.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"SummaryOfASecondGenerationActivityRecorder", SecondGenerationActivity, "rdt_model43_activity.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"SummaryOfALogicRecorderWithItsPressureLimit", LogicOnDeckAndInWater, "rdt_model7_logic.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
 };
 
 void PrintTo(const CalcReportRow& row, std::ostream* os) { *os << row.golden; }

@@ -41,7 +41,9 @@ Models and constants used (model table, charge table, per-model tables):
     3.125 1 3; whatever the Kind, a measurement pays S + C0, the first of a phase stores M1 and
     pays C4 + C7, in water it stores M0 and pays C3 + C6 and counts as saved, on deck it pays
     C7; 100 - LTP in water, then LTP on deck. The same part of its report is worked out, with
-    "Total meas. saved" after the memory-full totals.
+    "Total meas. saved" after the memory-full totals; its .RDT adds the pressure logic limit
+    (working level in registers 59..60, factory level in 324..325, high byte first; metres as
+    Trunc(33 x bins / 1000 + 0.5)) and the share of time in water.
   22 (heart rate by radio): 0.059, 0.6, 0.002, life 22100, C 9 182 75 9 119 185 1 1115
     (x1000), M 1.5 1.5 750; null interval from firmware 20, no continuous recording; below the
     continuous firmware (never for 22) the heart-rate charge C1 is scaled by 800 / F with F of
@@ -66,6 +68,12 @@ Models and constants used (model table, charge table, per-model tables):
     19.7 19.7 (x1000), M 1.5 1.5 1.5; no null interval, no channel counts: a measurement pays
     S + C0 (C3 on every even one) and a transmission C2 on Kind 0 or the G step; after the
     memory is full the same without storing. The same part of its report is worked out.
+  20 (temperature sent by radio): 0.059, 0.6, 0.002, life 22100, charges and sizes as 23; the
+    blink of an interval comes with each transmission (0.152), in the extra transmissions too.
+    The same part of its report is worked out, and its whole .RDT with the group block.
+  36 and 43 (activity): 0.843 and 1.851, 1.0, 0.002, life 69700 and 153000, C 13 1515 0 0 0 0
+    130 720 (x1000), M 2 18 6; the family of model 40, every 256 bytes written paying C6. The
+    same part of the report and the whole .RDT are worked out.
   33 (heart rate with continuous recording): 0.187, 0.7, 0.002, life 153000, C 13 233 220 13
     152 816 1 1280 (x1000), M 1.5 1.5 750; firmware 20 is below its continuous firmware (31),
     where production mode offers continuous recording: a pass of it stores F x P samples of
@@ -111,6 +119,9 @@ MODEL = {
     33: (0.187, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
     7: (0.411, 1.0, 0.002, 153000, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3.125, 1, 3]),
     23: (0.059, 0.6, 0.002, 10200, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
+    20: (0.059, 0.6, 0.002, 22100, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
+    36: (0.843, 1.0, 0.002, 69700, [13, 1515, 0, 0, 0, 0, 130, 720], [2, 18, 6]),
+    43: (1.851, 1.0, 0.002, 153000, [13, 1515, 0, 0, 0, 0, 130, 720], [2, 18, 6]),
     40: (0.267, 1.0, 0.002, 22100, [13, 1515, 0, 0, 0, 0, 44, 73], [2, 18, 6]),
     41: (0.411, 1.0, 0.002, 153000, [13, 1515, 233, 13, 152, 816, 130, 1280], [3, 18, 6]),
     38: (0.187, 1.0, 0.002, 69700, [13, 1515, 233, 13, 152, 816, 130, 1280], [3, 18, 6]),
@@ -411,7 +422,6 @@ def simulate(c):
                     if 100 - c.ltp != 0:
                         st["in_water"] = True
         elif t in (20, 23):
-            assert not iv.blink, "not worked out here"
             if first:
                 st["taken"] = 1
                 st["save"] += 1
@@ -421,6 +431,7 @@ def simulate(c):
             # The regular step follows in the same pass.
             if temperature_pass(iv, S):
                 st["energy"] += C[2]
+                blink(iv)
                 st["rf"] += 1
         elif t in (36, 40, 43):
             assert not iv.blink and iv.kind in (0, 1), "not worked out here"
@@ -1250,6 +1261,8 @@ def rdt_text(c, rdt):
                   "\tPrim. receive code: Global position", "\tResolution approx.: 1220 (m)"]
     if c.model in (21, 27, 35, 39, 42):  # the start's erase counts; the test hands over none
         lines += ["\tErased data memory in recorder:", "\t     Sectors: 0"]
+    if c.model in LOGIC:
+        lines += [""] + logic_limit_lines(c)
 
     def pct(e):
         return min(e * 100 / L, 100)
@@ -1257,6 +1270,8 @@ def rdt_text(c, rdt):
     lines += ["", "\tEstimated time duration and battery usage for NMS", SEP52]
     if c.model == 6:
         lines += [f"\tGPS mesurements scheduled  : {c.ngps}", f"\tSI Scheduled               : {c.nsi}"]
+    if c.model in LOGIC:
+        lines.append(f"\tScheduled time (%) in water: {100 - c.ltp}")
     lines += [""]
     if c.model in RF_TYPES:
         lines += c.group
@@ -1274,7 +1289,32 @@ def rdt_text(c, rdt):
     else:
         lines += event_lines("\tMemory full                : ", sim["memory"])
         lines += snapshot_lines(c, sim, sim["memory"], True, False)
+    if c.model in LOGIC:
+        lines.append(f"\t    Total meas. saved      : {sim['memory']['saved']}")
     return lines, sim
+
+
+LOGIC = {7, 8, 11}
+# The factory pressure limit's register pair (high byte first) of the logic models.
+FACTORY_LIMIT = {7: 324, 8: 654, 11: 334}
+
+
+def logic_limit_lines(c):
+    """The pressure logic limit the new settings hold: the working level in registers 59 (high)
+    and 60, the factory level at the model's pair; metres with 33 mm a count above the lower
+    count bin 0 (no calibration report has changed them), Trunc(33 x bins / 1000 + 0.5)."""
+    def bins(r):
+        return c.image.get(r, 0) * 256 + c.image.get(r + 1, 0)
+
+    def metres(b):
+        return math.trunc(33 * b / 1000 + 0.5)
+
+    used, factory = bins(59), bins(FACTORY_LIMIT[c.model])
+    lines = ["\tPressure logic limit:   (bin) / (m)", f"\t                Used:     {used} / {metres(used)}",
+             f"\t             Factory:     {factory} / {metres(factory)}"]
+    if c.model == 8:
+        lines.append("\tSalinity Switch   : " + ("ON" if c.image.get(55, 0) & 0x80 else "OFF"))
+    return lines
 
 
 def real_width5(x):
@@ -1411,7 +1451,19 @@ def radio_temperature_cases():
     tisk.intervals[1] = Interval(kind=1, n=6, g=3, seconds=600, wakes=10)
     tisk.header = "Temp."
     tisk.days = 1
-    return [tisk]
+    # Model 20 at firmware 5, every ten minutes: interval 1 two normal measurements, each sent;
+    # interval 2 six temperatures with every third sent and the lamp blinking with it (0.152
+    # more, in the extra transmissions too). The one-day period ends first, then the memory
+    # fills; the recorder goes on sending until the battery is empty.
+    wisk = Case("model20_radio_blink", 20, 5, "R0020", 600, {}, [1, 2] * 7)
+    wisk.intervals = [Interval(n=2, seconds=600, wakes=10) for _ in range(7)]
+    wisk.intervals[1] = Interval(kind=1, n=6, g=3, seconds=600, wakes=10, blink=True)
+    wisk.header = "Temp."
+    wisk.days = 1
+    # Its sequence is member 2 of the group "Skerry", the minutes interval off.
+    wisk.group = ["", "\tIn Group : Skerry", "\t   Member: 2\tAlias: Float 7", "\tRF interval (min): 10",
+                  "\tMinutes int. ON: False", "\tSeconds shift: 30"]
+    return [tisk, wisk]
 
 
 def activity_cases():
@@ -1427,7 +1479,27 @@ def activity_cases():
     ulvo.intervals[1].burst = 5
     ulvo.header, ulvo.p1, ulvo.p2 = "Temp.  Act.", "Temp.", "Act."
     ulvo.days = 1
-    return [ulvo]
+    # Model 36 at firmware 5, every ten minutes, steps 1 and 2 and then empty steps (the
+    # null-interval layout): interval 1 normal with 120 activity samples saved (burst 6),
+    # interval 2 three temperatures with 12 samples, not saved, at every third (burst 3). Each
+    # 256 bytes written cost C6. The one-day period ends first, then the memory fills.
+    vessa = Case("model36_activity", 36, 5, "M0036", 20000, {}, [1, 2] + [0] * 12)
+    vessa.intervals = [Interval(seconds=600, wakes=10) for _ in range(7)]
+    vessa.intervals[0].burst, vessa.intervals[0].save_act = 6, True
+    vessa.intervals[1] = Interval(kind=1, n=3, g=3, seconds=600, wakes=10)
+    vessa.intervals[1].burst = 3
+    vessa.header, vessa.p1, vessa.p2 = "Temp.  Act.", "Temp.", "Act."
+    vessa.days = 1
+    # Model 43 at firmware 11, every ten minutes, fourteen steps alternating (the fixed layout):
+    # interval 1 normal with 30 samples, not saved (burst 4), interval 2 four temperatures with
+    # 60 samples saved at every second (burst 5). The memory fills within the first day.
+    g2 = Case("model43_activity", 43, 11, "C0043", 9000, {}, [1, 2] * 7)
+    g2.intervals = [Interval(seconds=600, wakes=10) for _ in range(7)]
+    g2.intervals[0].burst = 4
+    g2.intervals[1] = Interval(kind=1, n=4, g=2, seconds=600, wakes=10)
+    g2.intervals[1].burst, g2.intervals[1].save_act = 5, True
+    g2.header, g2.p1, g2.p2 = "Temp.  Act.", "Temp.", "Act."
+    return [ulvo, vessa, g2]
 
 
 def logic_cases():

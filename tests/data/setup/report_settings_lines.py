@@ -23,6 +23,8 @@ decodes them by the rules alone:
   (register 172, then 173..178: index in bits 0..6, save bit 7) as four digits and the save mark;
   models 38 and 41 leave the count blank for temperature and heart rate as primary (mode 3);
 - the radio temperature models (20, 23) show register 69 under "RF" on the first interval only;
+- the .NMS of a GPS definition adds its fixes and special intervals, that of a logic
+  definition its share of time in water;
 - model 44 adds its transmit offset (196), retransmission period (197) and the retransmissions
   the simulation counted last after the heart filter.
 
@@ -55,6 +57,10 @@ MODELS = {
     41: ("QBX Ulvo-HRT ACT G2", "Activity, Heart Rate & Temperature", 21.0, 1, 1, 1, False, True),
     44: ("QBX UlvoAT-HRT", "Heart Rate & Temperature", 3.0, 1, 1, 1, False, True),
     38: ("QBX Vessa-HRT ACT", "Activity, Heart Rate & Temperature", 21.0, 1, 1, 1, False, True),
+    20: ("QBX WiskRF", "Temperature", 1.5, 1, 1, 255, False, False),
+    36: ("QBX Vessa-ACT", "Activity & Temperature", 20.0, 1, 1, 1, False, True),
+    43: ("QBX Ulvo-ACT G2", "Activity & Temperature", 20.0, 1, 1, 1, False, True),
+    7: ("QBX logic", "Temperature & Pressure", 3.125, 255, 255, 255, False, False),
 }
 # The heart-rate setting of the heart-rate definitions.
 HEART_SETTINGS = {"model19_g2": 5, "model22_heart_rate_rf": 5, "model32_heart_activity": 6,
@@ -64,6 +70,8 @@ HEART_SETTINGS = {"model19_g2": 5, "model22_heart_rate_rf": 5, "model32_heart_ac
 CALC_BLOCKS = {"model44_heart_rate_acoustic": 3}
 # The GPS fixes and special intervals scheduled of a GPS definition: lines of the .NMS settings.
 GPS_SCHEDULES = {"model6_gps": (3, 2)}
+# The share of time in water of a logic definition (100 - LTP): a line of the .NMS settings.
+WATER_SHARES = {"model7_logic": 60}
 
 
 def word(image, r):
@@ -404,6 +412,9 @@ RECORDER_MODELS = {
     38: ("QBX Vessa-HRT ACT", "Activity, Heart Rate & Temperature", 21.0, 1, 1),
     42: ("Tarvik Zell USB", "Temperature", 2.0, 1, 1),
     44: ("QBX UlvoAT-HRT", "Heart Rate & Temperature", 3.0, 1, 1),
+    20: ("QBX WiskRF", "Temperature", 1.5, 1, 1),
+    36: ("QBX Vessa-ACT", "Activity & Temperature", 20.0, 1, 1),
+    43: ("QBX Ulvo-ACT G2", "Activity & Temperature", 20.0, 1, 1),
 }
 SUB_TYPE_SUFFIXES = ["", "-T", "-P", "QBX CT", "Tarvik CT"]
 
@@ -474,6 +485,9 @@ RECORDER_CASES = [
     ("model38_fixed_layout", 38, 5, "M0038", 3000, (), 0),
     ("model40_long_bursts", 40, 5, "K0401", 720000, (), 0),
     ("model6_more_special_intervals", 6, 15, "J0007", 300, (), 0),
+    ("model20_radio_blink", 20, 5, "R0020", 600, (), 0),
+    ("model36_activity", 36, 5, "M0036", 20000, (), 0),
+    ("model43_activity", 43, 11, "C0043", 9000, (), 0),
 ]
 
 START = "2024-01-01 12:00:00"
@@ -581,6 +595,26 @@ CASES = [
     ("model44_heart_rate_acoustic", 44, 20, "A0444", 20000,
      {66: 0x50, 67: 60, 71: 1, 73: 0x08, 74: 60, 77: 2, 78: 4, 141: 0x2A, 142: 0x01, 196: 5, 197: 15,
       115: 1, 116: 2}, [1, 2] + [0] * 12, None),
+    # Middle layout, every ten minutes: interval 1 count 2 with a radio ratio of 1 (register 69),
+    # interval 2 temperature as primary with every third sent and the lamp blinking on it
+    # (options 0x88), count 6.
+    ("model20_radio_blink", 20, 5, "R0020", 600,
+     {67: 10, 69: 1, 71: 2, 73: 0x88, 74: 10, 76: 3, 78: 6, **ALTERNATE_STEPS}, ALTERNATE, None),
+    # Newest layout, every ten minutes, steps 1 and 2: interval 1 normal with 120 samples saved
+    # (burst byte 172: index 6 and the save bit), interval 2 temperature as primary with 12
+    # samples not saved (173: index 3) at every third, count 3.
+    ("model36_activity", 36, 5, "M0036", 20000,
+     {67: 10, 71: 1, 172: 0x86, 73: 0x08, 74: 10, 77: 3, 78: 3, 173: 3, 115: 1, 116: 2}, [1, 2] + [0] * 12, None),
+    # Newest layout, every ten minutes, fourteen steps alternating: interval 1 normal with 30
+    # samples not saved (172: index 4), interval 2 temperature as primary with 60 samples saved
+    # (173: index 5 and the save bit) at every second, count 4.
+    ("model43_activity", 43, 11, "C0043", 9000,
+     {67: 10, 71: 1, 172: 4, 73: 0x08, 74: 10, 77: 2, 78: 4, 173: 0x85, **ALTERNATE_STEPS}, ALTERNATE, None),
+    # Oldest layout, a measurement a minute in intervals of ten, interval 1 in every step; the
+    # working pressure limit 300 in registers 59 (high, where the encoder also leaves its 1) and
+    # 60, the factory limit 400 in registers 324..325.
+    ("model7_logic", 7, 5, "L0007", 1000,
+     {59: 0x01, 60: 0x2C, 69: 1, 71: 10, 324: 0x01, 325: 0x90, **{114 + n: 1 for n in range(1, 15)}}, [1] * 14, None),
 ]
 
 
@@ -599,6 +633,8 @@ def main() -> None:
         if name in GPS_SCHEDULES:
             fixes, special = GPS_SCHEDULES[name]
             nms += [f"\tGPS mesurements scheduled  : {fixes}", f"\tSI Scheduled               : {special}"]
+        if name in WATER_SHARES:
+            nms.append(f"\tScheduled time (%) in water: {WATER_SHARES[name]}")
         start, delay = DELAYED_STARTS.get(name, (START, 0))
         rdt = settings_block(model, version, image, sequence, start, "RDT", heart, CALC_BLOCKS.get(name, 0), delay,
                              sub_type)
