@@ -17,10 +17,26 @@
 namespace velmora {
 
 MBCalcResultStore& MBCalcResult = gProgramSession.MBCalcResult;
+namespace {
+
+// The calculators' memory before any recorder type chose one.
+constexpr int32_t kStartCalcMemorySize = 87236, kStartCalcMemoryMode = -1;
+
+}  // namespace
+
 uint8_t gCalMinVersion = 1;
 bool gRechargeChk = false, gBatteryLifeSet = false, gBatt100 = false;
 bool NmsSimple = false;
-int32_t gCalcMemorySize = 87236, gCalcMemoryMode = -1;
+int32_t gCalcMemorySize = kStartCalcMemorySize, gCalcMemoryMode = kStartCalcMemoryMode;
+
+void RestoreCalculatorStart() {
+  gCalcSetup = TCD_SET{};
+  gCalMinVersion = 1;
+  gRechargeChk = gBatteryLifeSet = gBatt100 = false;
+  NmsSimple = false;
+  gCalcMemorySize = kStartCalcMemorySize;
+  gCalcMemoryMode = kStartCalcMemoryMode;
+}
 
 namespace {
 

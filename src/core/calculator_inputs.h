@@ -20,6 +20,9 @@ extern bool NmsSimple;
 // selected; the calculator parameters set them, a change of recorder type resets them.
 extern int32_t gCalcMemorySize, gCalcMemoryMode;
 
+// The calculator's inputs and choices as the program starts with them, before any recorder.
+void RestoreCalculatorStart();
+
 // The current recorder's values for the battery and memory calculator (gCalcSetup).
 void InitCalculatorInputs(TDateTime startTime, const RecorderSession& session = ProgramSession());
 // The calculator's inputs when no recorder is selected; `now` is the start proposed.

@@ -1,5 +1,6 @@
 #include "core/program_reset.h"
 
+#include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/features.h"
 #include "core/global_variables.h"
@@ -23,6 +24,7 @@ void ResetProgramSession() {
   gHeartFilters = HeartFilters();
   gMeasurementDefinition = TMeasurementDefinition{};
   gType2Fw21Option = true;
+  RestoreCalculatorStart();
 }
 
 }  // namespace velmora

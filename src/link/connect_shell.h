@@ -42,6 +42,10 @@ class ConnectShell {
   virtual TRegisterListings& Listings() = 0;
   // The listing and comparison of an existing .MDD file of the sequence.
   virtual void ListMddFile(const std::filesystem::path& mddFile) { (void)mddFile; }
+  // The raw-count maxima of the out-of-range limits follow the connected recorder's model and
+  // firmware; called before its calibration ranges are loaded and before its INI restores the
+  // user's limits.
+  virtual void SetRawCountLimits() {}
   // The conversion engine's own checks of the constants of the inner-temperature,
   // load-cell and satellite-tag models.
   virtual void CheckModelConstants(const RegisterImage& image, const std::string& fileWord) {

@@ -95,6 +95,9 @@ std::size_t LargestRamSize() {
 }  // namespace
 
 void ConnectWorker::LoadCalibrationOfRid() {
+  // A recorder whose firmware counts in other widths than the model's assumed one gets its own
+  // full scale before its ranges fill the register and backup limit sets.
+  shell_.SetRawCountLimits();
   velmora::LoadCalibrationOfRid(session_, [this](const RegisterImage& image, const std::string& fileWord) {
     shell_.CheckModelConstants(image, fileWord);
   });

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/session_model_switch.h"
 #include "core/startup.h"
 #include "core/version_text.h"
 #include "core_state.h"
@@ -100,6 +102,27 @@ TEST_F(StartUpTest, OtherEditionsKeepTheirPressureUnit) {
 TEST_F(StartUpTest, ModelTableCheckRunsAtStartUp) {
   StartupTypeTable()[PTHessalNr].MaxInd = 4096;
   EXPECT_THROW(StartApplication(VelmoraValidLoggerTypes(), atVelmora, Version()), std::runtime_error);
+}
+
+// A fresh program session starts the calculator as the program does: nothing of the inputs the
+// last recorder gave it, no memory chosen.
+TEST_F(StartUpTest, AFreshSessionForgetsTheCalculatorsLastRecorder) {
+  MakeLogger(QBXVessaNr, 20, 1234);
+  SwitchSessionModel(ProgramSession(), QBXVessaNr);
+  InitCalculatorInputs(EncodeDate(2026, 12, 14));
+  gCalcMemoryMode = 1;
+  gBatt100 = true;
+  ASSERT_NE(gCalcSetup.TotMEM, 0);
+  ASSERT_NE(gCalcSetup.SAR, 0);
+
+  ResetProgramSession();
+  EXPECT_EQ(gCalcSetup.TotMEM, 0);
+  EXPECT_EQ(gCalcSetup.SAR, 0);
+  EXPECT_EQ(gCalcSetup.BEL, 0);
+  EXPECT_TRUE(gCalcSetup.Header.empty());
+  EXPECT_EQ(gCalcMemoryMode, -1);
+  EXPECT_EQ(gCalcMemorySize, 87236);
+  EXPECT_FALSE(gBatt100);
 }
 
 }  // namespace

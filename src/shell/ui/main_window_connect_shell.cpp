@@ -18,6 +18,7 @@
 #include "link/retrieval_state.h"
 #include "shell/conversion_choices.h"
 #include "shell/program_retrieval_shell.h"
+#include "shell/raw_count_limits.h"
 #include "link/ui/gui_thread_call.h"
 #include "shell/ui/main_window.h"
 
@@ -143,6 +144,15 @@ void MainWindowConnectShell::ListMddFile(const std::filesystem::path& mddFile) {
 
 void MainWindowConnectShell::ConnectionSucceeded() {
   OnGuiThread([&] { window_.UpdateStatusBarConnectionInfo(true); });
+}
+
+// The limits the conversions and live windows start from take the connected recorder's widths,
+// as its firmware (read by the worker) says, not those of the firmware its model was assumed at.
+void MainWindowConnectShell::SetRawCountLimits() {
+  OnGuiThread([&] {
+    velmora::SetRawCountLimits(window_.mainForm()->oorSettings, CurrentLogger(session_).TypeNr(),
+                               {session_.gType0Fw22, session_.gType3Fw30Mode1});
+  });
 }
 
 // The conversion engine's check runs on the worker: its boxes reach the user through

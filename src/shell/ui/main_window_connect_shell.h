@@ -32,6 +32,7 @@ class MainWindowConnectShell : public ConnectShell {
   TRegisterListings& Listings() override { return listings_.writer(); }
   void ListMddFile(const std::filesystem::path& mddFile) override;
   void ConnectionSucceeded() override;
+  void SetRawCountLimits() override;
   void CheckModelConstants(const RegisterImage& image, const std::string& fileWord) override;
   void ClearPressureCorrections() override;
 
