@@ -17,6 +17,10 @@ class NmsSimulator {
   TNmsSimulation run();
 
  private:
+  // The family rules (family_steps.h) follow this row and work on the state below.
+  static constexpr const TStepRules& kRules = kSimulationStepRules;
+  friend struct FamilySteps;
+
   // The loop around a measurement.
   void prepare();
   double sleepShare() const;
@@ -35,8 +39,6 @@ class NmsSimulator {
   void gpsStep();
 
   // What the family rules ask of the simulation.
-  static constexpr const TStepRules& kRules = kSimulationStepRules;
-  friend struct FamilySteps;
   double C(int k) const { return charges_.C[k]; }
   double M(int k) const { return charges_.M[k]; }
   // The measurements of the interval's burst, 0 when it has none.
