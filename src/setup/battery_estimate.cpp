@@ -200,11 +200,11 @@ void EstimateReplay::startPoint() {
 }
 
 void EstimateReplay::advanceStep() {
-  if (inStep_ < t_->N) return;
+  if (inInterval_ < t_->N) return;
   // The later generation saves no extra record at the end of a step.
   if (!IsLaterGenerationModel(r_.type)) energy_ += C(6);
-  inStep_ = 0;
-  g_ = 0;
+  inInterval_ = 0;
+  secondary_ = 0;
   const int wrapAfter = gAltEncoderTypes[r_.type] ? 2 : 14;
   auto next = [&] { step_ = step_ >= wrapAfter ? 1 : step_ + 1; };
   next();

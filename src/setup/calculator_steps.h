@@ -61,33 +61,6 @@ constexpr TStepFamily StepFamilyOf(int type) {
   return IsLoggerTypeOrdinal(type) ? kStepFamilyOfModel[std::size_t(type)] : TStepFamily::TemperaturePressure;
 }
 
-// Runs the step rule of the model's family on either calculator; both name
-// their rules alike.
-template <class Calculator>
-void RunFamilyStep(Calculator& calc, int type) {
-  switch (StepFamilyOf(type)) {
-    case TStepFamily::TwoInterval: calc.familyTwoInterval(); break;
-    case TStepFamily::Ctd: calc.familyCtd(); break;
-    case TStepFamily::Gps: calc.familyGps(); break;
-    case TStepFamily::Logic: calc.familyLogic(); break;
-    case TStepFamily::TwoSensors: calc.familyTwoSensors(); break;
-    case TStepFamily::HeartRate: calc.familyHeartRate(); break;
-    case TStepFamily::Rf: calc.familyRf(); break;
-    case TStepFamily::TarvikCtd: calc.familyTarvikCtd(); break;
-    case TStepFamily::TarvikBurst: calc.familyTarvikBurst(); break;
-    case TStepFamily::SatelliteTag: calc.familySatelliteTag(); break;
-    case TStepFamily::Transmitter: calc.familyTransmitter(); break;
-    case TStepFamily::LoadCell: calc.familyLoadCell(); break;
-    case TStepFamily::HeartActivity: calc.familyHeartActivity(); break;
-    case TStepFamily::Activity: calc.familyActivity(); break;
-    case TStepFamily::TarvikTilt: calc.familyTarvikTilt(); break;
-    case TStepFamily::ActivityBurst: calc.familyActivityBurst(); break;
-    case TStepFamily::HeartActivityBurst: calc.familyHeartActivityBurst(); break;
-    case TStepFamily::TarvikCompass: calc.familyTarvikCompass(); break;
-    case TStepFamily::TemperaturePressure: calc.familyTemperaturePressure(); break;
-  }
-}
-
 // What one burst of a Tarvik recorder costs and where its values go.
 struct TBurstCost {
   double energy = 0;

@@ -1,11 +1,12 @@
 #pragma once
 // The replay state of one battery and memory estimate; the per-family step
-// rules live in estimate_steps.cpp.
+// rules it shares with the .NMS simulation live in family_steps.h.
 #include <array>
 #include <cstdint>
 
 #include "setup/battery_estimate.h"
 #include "setup/calculator_tables.h"
+#include "setup/step_rules.h"
 
 namespace velmora {
 
@@ -22,46 +23,16 @@ class EstimateReplay {
   void setTexts();
   void advanceStep();
 
-  // Families.
-  void familyTwoInterval();
-  void familyCtd();
-  void familyGps();
-  void familyLogic();
-  void familyTwoSensors();
-  void familyHeartRate();
-  void familyRf();
-  void familyTarvikCtd();
-  void familyTarvikBurst();
-  void familySatelliteTag();
-  void familyTransmitter();
-  void familyLoadCell();
-  void familyHeartActivity();
-  void familyActivity();
-  void familyTarvikTilt();
-  void familyActivityBurst();
-  void familyHeartActivityBurst();
-  void familyTarvikCompass();
-  void familyTemperaturePressure();
-  bool continuousHeartRate();
-
+  // What the family rules (family_steps.h) ask of the replay.
+  static constexpr const TStepRules& kRules = kEstimateStepRules;
+  friend struct FamilySteps;
   double C(int k) const { return charges_.C[k]; }
   double M(int k) const { return charges_.M[k]; }
   const TCalcInterval& interval() const { return *t_; }
-  void count() {
-    ++inStep_;
-    ++taken_;
-    ++event_;
-    time_ += dT_;
-  }
-  void startBookkeeping() {
-    taken_ = 1;
-    ++event_;
-    g_ = 0;
-    inStep_ = 0;
-  }
+  int burst() const { return burst_; }  // burst measurements of the interval, 0 without
+  void advance(int intervals) { time_ += intervals * dT_; }
   void store(int c, int32_t q, double b) {
-    ch_[c] += q;
-    chBytes_[c] += q * b;
+    tally(c, q, b);
     memory_ += q * b;
   }
   void storeBuffer(int c, double f, double b) {
@@ -69,31 +40,33 @@ class EstimateReplay {
     chBytes_[c] += f * b;
     memory_ += f * b;
   }
-  void blink() {
-    if (t_->Settings.Blink) energy_ += 0.152;
+  void tally(int c, int32_t q, double b) {
+    ch_[c] += q;
+    chBytes_[c] += q * b;
   }
-  bool gReached() const { return t_->G != 0 && g_ == t_->G; }
-  void rsacCheck() {
-    if (event_ == rsac_) {
-      energy_ += C(6);
-      event_ = 0;
-    }
+  void channel1FollowsTotals() {
+    ch_[1] = taken_;
+    chBytes_[1] = double(memory_);
   }
-  void sarCheck() {
-    if (event_ >= sar_) {
-      energy_ += C(6);
-      event_ -= sar_;
-    }
+  // The RSAC count plays the part of save rule A, the memory writes' SAR that of rule B.
+  int32_t saveLimitA() const { return rsac_; }
+  int32_t saveLimitB() const { return sar_; }
+  uint8_t sensorMode() const { return in_.SensorMode; }
+  double satelliteTagBytes() const { return satTagRunMode_ == 1 ? M(1) : M(0); }
+  int32_t continuousSamples() const { return int32_t(src_.hrSetting) * src_.continuousPeriod; }
+  uint16_t continuousPeriod() const { return src_.continuousPeriod; }
+  bool acousticOn() const { return src_.acousticOn; }
+  uint8_t retransmitMinutes() const { return src_.retransmitMinutes; }
+  void retransmitted(int retransmissions) { est_.calcBlocks2 = retransmissions; }
+  void radioSent() {}
+  void positionTaken(int) {}
+  void heartBuffer(double f) {
+    store(3, 1, f * M(2));
+    ++hrBuffers_;
   }
-  void evenRule() {
-    if (ch_[1] % 2 == 0) energy_ += C(3);
-  }
-  int burst() const { return burst_; }  // burst measurements of the interval, 0 without
-  double activityPeriod() const { return r_.activitySamples(t_->Settings.BurstIndex); }
-  void pageCheck(double period);
-
-  template <class Calculator>
-  friend void RunFamilyStep(Calculator& calc, int type);
+  void heartBufferCounted() { ++hrBuffers_; }
+  void heartBuffersCleared() { hrBuffers_ = 0; }
+  void activityBufferCounted() { ++accBuffers_; }
 
   const TCalcRecorder& r_;
   const TEstimateSource& src_;
@@ -110,7 +83,7 @@ class EstimateReplay {
   long double energy_ = 0, preStart_ = 0;
   double memory_ = 0;  // whole eighths of a byte: exact in a double
   double time_ = 0;
-  int32_t taken_ = 0, inStep_ = 0, g_ = 0, event_ = 0;
+  int32_t taken_ = 0, inInterval_ = 0, secondary_ = 0, save_ = 0;
   std::array<int32_t, 6> ch_{};
   std::array<double, 6> chBytes_{};
   int32_t hrBuffers_ = 0, accBuffers_ = 0;

@@ -12,6 +12,7 @@
 #include "core/recorder_families.h"
 #include "core/rounding.h"
 #include "setup/calculator_tables.h"
+#include "setup/family_steps.h"
 #include "setup/nms_simulator.h"
 
 namespace velmora {
@@ -213,7 +214,7 @@ void NmsSimulator::extraTransmissions() {
         energy_ += (IsHeartRateModel(r_.type) && IsRadioModel(r_.type)) ? C(1) + C(2) + C(7) : C(2);
         ++out_.extraRf;
       }
-      blink();
+      FamilySteps::blink(*this);
     }
   }
   out_.extraEmptyTime = double(clock_) / 86400;

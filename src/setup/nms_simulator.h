@@ -1,12 +1,13 @@
 #pragma once
 // The state of one battery and memory simulation and its steps; the
-// per-family cost of one simulated measurement lives in
-// nms_measurement_costs.cpp.
+// per-family cost of one simulated measurement, shared with the estimate,
+// lives in family_steps.h.
 #include <array>
 #include <cstdint>
 
 #include "setup/calculator_tables.h"
 #include "setup/nms_simulation.h"
+#include "setup/step_rules.h"
 
 namespace velmora {
 
@@ -16,6 +17,10 @@ class NmsSimulator {
   TNmsSimulation run();
 
  private:
+  // The family rules (family_steps.h) follow this row and work on the state below.
+  static constexpr const TStepRules& kRules = kSimulationStepRules;
+  friend struct FamilySteps;
+
   // The loop around a measurement.
   void prepare();
   double sleepShare() const;
@@ -29,38 +34,16 @@ class NmsSimulator {
   TNmsCalcSnapshot snapshot() const;
   double batteryLife() const;
 
-  // One simulated measurement of the model's family.
+  // One simulated measurement: the rule of the model's family (family_steps.h).
   void measure();
-  void familyTwoInterval();
-  void familyLoadCell();
-  void familyCtd();
-  void familyTarvikCtd();
-  void familyTarvikBurst();
-  void familySatelliteTag();
-  void familyTarvikTilt();
-  void familyTarvikCompass();
-  void familyGps();
   void gpsStep();
-  void familyLogic();
-  void familyTwoSensors();
-  void familyTemperaturePressure();
-  void familyHeartRate();
-  void continuousHeartRate();
-  void familyRf();
-  void familyTransmitter();
-  void familyHeartActivity();
-  void familyActivity();
-  void familyActivityBurst();
-  void familyHeartActivityBurst();
 
-  // Operations on the state.
+  // What the family rules ask of the simulation.
   double C(int k) const { return charges_.C[k]; }
   double M(int k) const { return charges_.M[k]; }
-  void count() {
-    ++inInterval_;
-    ++taken_;
-  }
-  void advance() { clock_ += interval().Seconds; }
+  // The measurements of the interval's burst, 0 when it has none.
+  int burst() const;
+  void advance(int intervals) { clock_ += intervals * int64_t(interval().Seconds); }
   void store(int c, int32_t q, double b) {
     ch_[c] += q;
     memory_ += q * b;
@@ -69,44 +52,32 @@ class NmsSimulator {
     ++ch_[c];
     memory_ += f * b;
   }
-  void evenRule() {
-    if (ch_[1] % 2 == 0) energy_ += C(3);
+  void tally(int c, int32_t q, double) { ch_[c] += q; }
+  void channel1FollowsTotals() { ch_[1] = taken_; }
+  uint16_t saveLimitA() const { return in_.setup.SAR; }
+  uint16_t saveLimitB() const { return in_.setup.SAR; }
+  uint8_t sensorMode() const { return in_.setup.ST; }
+  double satelliteTagBytes() const { return M(0); }
+  int32_t continuousSamples() const { return int32_t(hrRate_ * in_.continuousPeriod); }
+  uint16_t continuousPeriod() const { return in_.continuousPeriod; }
+  bool acousticOn() const { return in_.acousticOn; }
+  uint8_t retransmitMinutes() const { return in_.reTransmitInterval; }
+  void retransmitted(int retransmissions) {
+    out_.calcBlocks = retransmissions;
+    at_ += retransmissions + 1;
   }
-  void blink() {
-    if (interval().Settings.Blink) energy_ += 0.152;
+  void radioSent() { ++rf_; }
+  // The GPS step follows every position.
+  void positionTaken(int channel) {
+    if (channel == 2) gpsStep();
   }
-  // The measurements of the interval's burst, 0 when it has none.
-  int burst() const;
-  bool gStep() {
-    const int g = interval().G;
-    if (g != 0 && secondary_ == g) {
-      secondary_ = 0;
-      return true;
-    }
-    return false;
+  void heartBuffer(double f) {
+    memory_ += M(2) * f;
+    ++ecg_;
   }
-  void saveRuleA() {
-    if (save_ == in_.setup.SAR) {
-      energy_ += C(6);
-      save_ = 0;
-    }
-  }
-  void saveRuleB() {
-    if (save_ >= in_.setup.SAR) {
-      energy_ += C(6);
-      save_ -= in_.setup.SAR;
-    }
-  }
-  void pageCheck(double samples);
-  bool firstPass() const { return taken_ == 0; }
-  // The initial measurement does not count towards N.
-  void endFirstPass() {
-    inInterval_ = 0;
-    secondary_ = 0;
-  }
-
-  template <class Calculator>
-  friend void RunFamilyStep(Calculator& calc, int type);
+  void heartBufferCounted() { ++ecg_; }
+  void heartBuffersCleared() { ecg_ = 0; }
+  void activityBufferCounted() {}
 
   const TCalcRecorder& r_;
   const TNmsCalcInputs& in_;
