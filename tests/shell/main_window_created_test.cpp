@@ -14,6 +14,9 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <set>
+#include <string>
+
 #include "posted_events.h"
 #include "core/calculator_inputs.h"
 #include "core/current_logger.h"
@@ -392,6 +395,54 @@ TEST_F(CreatedWindowTest, EveryEditionsItemsWorkOrAreHidden) {
       ASSERT_FALSE(opened.empty());
       EXPECT_EQ(opened.front(), window->mainForm()->Dir / "Hlp" / "BMTele.pdf");
     }
+  }
+}
+
+// Every item an edition can show has its work bound: for every model, with and without production
+// mode, off and on line (with the newest firmware), each visible item and each item with a key is
+// owned by a part of the window; a click on none of them ends in "not available".
+TEST_F(CreatedWindowTest, EveryItemAnEditionShowsHasItsWorkBound) {
+  RArrayOfLoggerType every;
+  for (int t = 0; t < int(kLoggerTypeCount); ++t) every.push_back(TLoggerType(t));
+  const auto shown = [](const MenuState& state, MenuId id) {
+    for (;;) {
+      if (!state[id].visible) return false;
+      const MenuId parent = MenuEntryOf(id).parent;
+      if (parent == id) return true;
+      id = parent;
+    }
+  };
+  for (int e = atVelmora; e <= atPellam; ++e) {
+    const auto edition = TApplicationType(e);
+    SCOPED_TRACE(std::string(ApplicationName(edition)));
+    window.reset();
+    StartApplication(every, edition);
+    CreateWindow(Asked::Nothing);
+    std::set<std::string> unbound;
+    for (bool production : {false, true}) {
+      gProductionMode = production;
+      for (TLoggerType type : every) {
+        window->mainForm()->SelectRecorderType(type, false);
+        window->RefreshMenus();
+        MenuContext online = window->menuContext();
+        online.connected = true;
+        online.firmware = 255;
+        online.continuousSupported = online.continuousMinVersion != 255;
+        for (const MenuContext& context : {window->menuContext(), online}) {
+          const MenuState state = ComputeMenuState(context);
+          for (const MenuEntry& entry : MenuEntries())
+            if (!entry.submenu && shown(state, entry.id) && !window->menuCommands().IsBound(entry.id))
+              unbound.insert(std::string(entry.name));
+        }
+      }
+    }
+    gProductionMode = false;
+    // A key reaches its item also where the edition hides it.
+    for (const MenuEntry& entry : MenuEntries())
+      if (!entry.shortcut.empty() && !window->menuCommands().IsBound(entry.id)) unbound.insert(std::string(entry.name));
+    std::string names;
+    for (const std::string& name : unbound) names += name + " ";
+    EXPECT_TRUE(unbound.empty()) << names;
   }
 }
 

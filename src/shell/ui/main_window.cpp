@@ -72,6 +72,7 @@ MainWindow::MainWindow(QWidget* parent)
   ask_ = [](std::string_view caption, std::string_view text, unsigned flags) {
     return ShowMessageBox(caption, text, flags);
   };
+  BindMenuCommands();
   BuildMenus();
   BuildViewKindMenus();
   BuildReconvertMenu();
@@ -152,57 +153,52 @@ void MainWindow::BuildMenus() {
     if (a && !a->menu() && !a->shortcut().isEmpty()) addAction(a);
 }
 
+// Every part of the window binds its own items; an item bound twice stops the start.
+void MainWindow::BindMenuCommands() {
+  RegisterWindowItems(commands_);
+  RegisterProductionItems(commands_);
+  RegisterRetrieveOptionsItems(commands_);
+  RegisterViewItems(commands_);
+  RegisterRecorderItems(commands_);
+  RegisterStartItems(commands_);
+  RegisterBatteryItems(commands_);
+  RegisterCalibrationItems(commands_);
+  RegisterConversionSettingsItems(commands_);
+  RegisterToolItems(commands_);
+  RegisterSettingsItems(commands_);
+  RegisterDeviceLineItems(commands_);
+  RegisterSatTagItems(commands_);
+  RegisterTelemetryItems(commands_);
+  RegisterTelemetryOnlineItems(commands_);
+  RegisterScriptItems(commands_);
+  RegisterMesItems(commands_);
+  RegisterContinuousHeartItems(commands_);
+  RegisterOnlineItems(commands_);
+  RegisterSatTagOnlineItems(commands_);
+  RegisterOnlineFileItems(commands_);
+  RegisterRefMeterItems(commands_);
+  RegisterConnectionWizardItems(commands_);
+  RegisterRfWizardItems(commands_);
+  RegisterDeviceWizardItems(commands_);
+  OnlineServices::RegisterItems(commands_, *this);
+}
+
+// The items of the window itself: its children, printing, the end, the model and the program settings.
+void MainWindow::RegisterWindowItems(MenuCommands& commands) {
+  const auto created = [this] { return form_ != nullptr; };
+  commands.Bind(MenuId::FileCloseAll, [this] { CloseAllChildren(); });
+  commands.Bind(MenuId::WindowCloseAll, [this] { CloseAllChildren(); });
+  commands.Bind(MenuId::WindowClose, [this] { mdi_->closeActiveSubWindow(); });
+  commands.Bind(MenuId::FilePrint, [this] { FilePrint1Execute(); });
+  commands.Bind(MenuId::WindowCascade, [this] { mdi_->cascadeSubWindows(); });
+  commands.Bind(MenuId::WindowTile, [this] { mdi_->tileSubWindows(); });
+  commands.Bind(MenuId::FileExit, [this] { close(); });
+  commands.BindWhen(MenuId::FileNewRecorderType, created, [this] { ChooseRecorderType(); });
+  commands.BindWhen(MenuId::SettingsOptions, created, [this] { ShowProgramSettings(); });
+}
+
 void MainWindow::HandleMenuItem(MenuId id) {
-  switch (id) {
-    case MenuId::FileCloseAll:
-    case MenuId::WindowCloseAll: CloseAllChildren(); return;
-    case MenuId::WindowClose: mdi_->closeActiveSubWindow(); return;
-    case MenuId::FilePrint: FilePrint1Execute(); return;
-    case MenuId::WindowCascade: mdi_->cascadeSubWindows(); return;
-    case MenuId::WindowTile: mdi_->tileSubWindows(); return;
-    case MenuId::FileExit: close(); return;
-    case MenuId::FileNewRecorderType:
-      if (form_) {
-        ChooseRecorderType();
-        return;
-      }
-      break;
-    case MenuId::SettingsRetrieve:
-      if (form_) {
-        ExecuteUplDef();
-        return;
-      }
-      break;
-    case MenuId::TestRun:
-    case MenuId::TestRunKeepSequence:
-      if (form_) {
-        RecorderF12Test(id == MenuId::TestRunKeepSequence);
-        return;
-      }
-      break;
-    case MenuId::SettingsOptions:
-      if (form_) {
-        ShowProgramSettings();
-        return;
-      }
-      break;
-    case MenuId::ProductionF9Log:
-      // The log of the model current at the click; the viewer tells a missing file.
-      if (form_) {
-        LoadTableText(ProductionLogPath(form_->Dir, int(CurrentLogger().TypeNr())).string(), false);
-        return;
-      }
-      break;
-    default: break;
-  }
-  if (HandleViewItem(id) || HandleRecorderItem(id) || HandleStartItem(id) || HandleBatteryItem(id) ||
-      HandleCalibrationItem(id) || HandleConversionSettingsItem(id) || HandleToolItem(id) || HandleSettingsItem(id) ||
-      HandleDeviceLineItem(id) || HandleSatTagItem(id) || HandleTelemetryItem(id) || HandleTelemetryOnlineItem(id) || HandleScriptItem(id) ||
-      HandleMesItem(id) || HandleContinuousHeartItem(id) || HandleLegacyOnlineItem(id) || HandleOnlineItem(id) ||
-      HandleSatTagOnlineItem(id) || HandleOnlineFileItem(id) || HandleRefMeterItem(id) || HandleConnectionWizardItem(id) || HandleRfWizardItem(id) ||
-      HandleDeviceWizardItem(id))
-    return;
-  if (online_ && online_->HandleMenuItem(id)) return;
+  if (commands_.Run(id)) return;
   if (onMenuItem && onMenuItem(id)) return;
   NotAvailable(id);
 }

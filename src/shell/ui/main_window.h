@@ -22,6 +22,7 @@
 #include "shell/main_form.h"
 #include "shell/main_form_messages.h"
 #include "shell/main_window_texts.h"
+#include "shell/menu_commands.h"
 #include "shell/menu_model.h"
 #include "shell/recent_list.h"
 #include "shell/startup_connection.h"
@@ -395,6 +396,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void ListenForApplicationMessages(std::string_view applicationName);
   // Items whose work is not built in here: true when handled, else the item says it is not available yet.
   std::function<bool(MenuId)> onMenuItem;
+  // Each menu item's work, bound by the part of the window that owns it.
+  const MenuCommands& menuCommands() const { return commands_; }
 
  public slots:
   void WMStatusBar(int index, const QString& text);
@@ -415,14 +418,16 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void ShowDownloadListing();
   void WriteMissingMeasurementListings();
   QWidget* ActiveChild() const;
-  bool HandleViewItem(MenuId id);
-  bool HandleRecorderItem(MenuId id);
-  bool HandleStartItem(MenuId id);
-  bool HandleBatteryItem(MenuId id);
-  bool HandleCalibrationItem(MenuId id);
-  bool HandleToolItem(MenuId id);
-  bool HandleSettingsItem(MenuId id);
-  bool RunShellWizard(MenuId id);
+  void RegisterViewItems(MenuCommands& commands);
+  void RegisterRecorderItems(MenuCommands& commands);
+  void RegisterStartItems(MenuCommands& commands);
+  void RegisterBatteryItems(MenuCommands& commands);
+  void RegisterCalibrationItems(MenuCommands& commands);
+  void RegisterToolItems(MenuCommands& commands);
+  void RegisterSettingsItems(MenuCommands& commands);
+  // The step wizards are not built into every edition.
+  bool StepWizardsBuilt() const;
+  void RunShellWizard(MenuId id);
   void BuildReconvertMenu();
   void BuildMeasurementFileItems();
   void BuildImportMenu();
@@ -436,10 +441,11 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::unique_ptr<TWizardHandler> MakeWizard(MenuId id);
   TWizardActionResult RepeatWizardStep(MenuId item);
   std::vector<std::filesystem::path> ChooseCalibrationLists();
-  bool HandleConversionSettingsItem(MenuId id);
-  bool HandleDeviceLineItem(MenuId id);
-  // Recorder > Retrieve Section of the satellite tag.
-  bool HandleSatTagItem(MenuId id);
+  void RegisterConversionSettingsItems(MenuCommands& commands);
+  void RegisterDeviceLineItems(MenuCommands& commands);
+  // Recorder > Retrieve Section and Read Radio Program of the satellite tag, and the Test
+  // Controller of the tag and of the telemetry units.
+  void RegisterSatTagItems(MenuCommands& commands);
   // Recorder > Test Controller for the satellite tag: the Argos controller frame.
   void OpenArgosController();
   void ApplySatTagFrameState();
@@ -449,30 +455,33 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void RetrieveSatTagSection(TagSection section, bool part);
   TagDataSets CurrentTagDataSets() const;
   void ConvertCotSection();
-  // Recorder > Test Controller for the telemetry units, Production > After test and KrestTX AfterTest.
-  bool HandleTelemetryItem(MenuId id);
+  // Production > After test and KrestTX AfterTest.
+  void RegisterTelemetryItems(MenuCommands& commands);
   // Recorder > Online Measurement Transmit and Echo, Command 1 and Command 2: the telemetry
   // units' live measurements (main_window_telemetry_online.cpp).
-  bool HandleTelemetryOnlineItem(MenuId id);
+  void RegisterTelemetryOnlineItems(MenuCommands& commands);
+  void StartTelemetryOnlineOf(MenuId id);
   void StartTelemetryOnline(const std::function<QWidget*(OnlineFrameContext)>& open);
   // Script > Script: the command-script window.
-  bool HandleScriptItem(MenuId id);
+  void RegisterScriptItems(MenuCommands& commands);
   void OpenScriptWindow();
   // Recorder > Retrieve MES Data: the transmitter's page memory.
-  bool HandleMesItem(MenuId id);
+  void RegisterMesItems(MenuCommands& commands);
   void RetrieveMESDataClick();
-  bool HandleContinuousHeartItem(MenuId id);
-  bool HandleLegacyOnlineItem(MenuId id);
+  void RegisterContinuousHeartItems(MenuCommands& commands);
+  // The older online window of the current model while a recorder link is set; None for the
+  // models with an online frame (main_window_legacy_online.cpp).
+  LegacyOnlineKind LegacyOnlineKindNow() const;
   // Production > OnLineRefMeter: the live chart of a reference value (main_window_ref_meter.cpp).
-  bool HandleRefMeterItem(MenuId id);
+  void RegisterRefMeterItems(MenuCommands& commands);
   // Recorder > Online Measurements and the compass's "Horizontal" and "Vertical": the live
   // measurement of the recorder on line (main_window_online.cpp).
-  bool HandleOnlineItem(MenuId id);
+  void RegisterOnlineItems(MenuCommands& commands);
   void MeasOnlineExecute();
   void CompassPitchRollOnlineMeasurementsClick(bool horizontal);
   OnlineFrameContext OnlineContextFor(bool onlineFlag, bool onlineFlag2);
   // View > Online measurements: "Current" and "Select".
-  bool HandleOnlineFileItem(MenuId id);
+  void RegisterOnlineFileItems(MenuCommands& commands);
   void ViewOnlineCurrent();
   void ViewOnlineSelect();
   void ShowOnlineFile(const std::string& path);
@@ -483,13 +492,13 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
                   bool binary);
   // Recorder > Online Secondary Measurements and Online Burn Wire of the satellite tag
   // (main_window_sat_tag_online.cpp).
-  bool HandleSatTagOnlineItem(MenuId id);
+  void RegisterSatTagOnlineItems(MenuCommands& commands);
   // Wizards > Connection Wizard.
-  bool HandleConnectionWizardItem(MenuId id);
+  void RegisterConnectionWizardItems(MenuCommands& commands);
   ConnectionWizardHost ConnectionWizardHostFor();
   void RunConnectionWizard();
   // Wizards > BootLoader and Wizards > Test HR calculations, and the steps of their own.
-  bool HandleDeviceWizardItem(MenuId id);
+  void RegisterDeviceWizardItems(MenuCommands& commands);
   std::unique_ptr<TWizardHandler> MakeBootLoaderWizard();
   std::unique_ptr<TWizardHandler> MakeComBoxWizard();
   std::unique_ptr<TWizardHandler> MakeHrTestWizard();
@@ -501,7 +510,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   TWizardActionResult TestHrCalculationsStep();
   std::filesystem::path hatFile_;
   // Wizards > RF-Wizard.
-  bool HandleRfWizardItem(MenuId id);
+  void RegisterRfWizardItems(MenuCommands& commands);
   std::unique_ptr<TWizardHandler> MakeRfWizard();
   bool ChooseRfRecorderType();
   std::unique_ptr<platform::HandoverReceiver> messageReceiver_;
@@ -531,6 +540,11 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void ShowRetrievedData(bool showResults);
   void BuildStatusBar();
   void ApplyMenuState(const MenuState& state);
+  void BindMenuCommands();
+  void RegisterWindowItems(MenuCommands& commands);
+  void RegisterProductionItems(MenuCommands& commands);
+  void RegisterRetrieveOptionsItems(MenuCommands& commands);
+  // The work of an item: its bound work when available, else the fall-back, else "not available".
   void HandleMenuItem(MenuId id);
   void LeaveCloseKeysToTheWindowMenu(QMdiSubWindow& child);
   void NotAvailable(MenuId id);
@@ -542,6 +556,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
 
   QMdiArea* mdi_;
   TWizardHandlerForm* wizardHost_;
+  MenuCommands commands_;
   std::array<QAction*, kMenuItemCount> actions_{};
   std::array<QLabel*, kStatusPanelCount> panels_{};
   struct KindActions {

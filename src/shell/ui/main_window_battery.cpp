@@ -17,17 +17,12 @@
 
 namespace velmora {
 
-bool MainWindow::HandleBatteryItem(MenuId id) {
-  switch (id) {
-    case MenuId::SettingsNmsCalc:
-      if (!form_) return false;
-      SettingsBattcalcExecute();
-      return true;
-    case MenuId::WizardChangeBatteryLife:
-      if (!form_ || !linkSession_) return false;
-      return RunShellWizard(id);
-    default: return false;
-  }
+void MainWindow::RegisterBatteryItems(MenuCommands& commands) {
+  const auto linkedWizard = [this] { return form_ && linkSession_ && StepWizardsBuilt(); };
+  const auto created = [this] { return form_ != nullptr; };
+  commands.BindWhen(MenuId::SettingsNmsCalc, created, [this] { SettingsBattcalcExecute(); });
+  commands.BindWhen(MenuId::WizardChangeBatteryLife, linkedWizard,
+                    [this] { RunShellWizard(MenuId::WizardChangeBatteryLife); });
 }
 
 // On line only the usage figure of the GPS and logic models can be set; with no recorder

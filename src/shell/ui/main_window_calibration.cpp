@@ -21,46 +21,41 @@ std::vector<std::filesystem::path> MainWindow::ChooseCalibrationLists() {
   return lists;
 }
 
-bool MainWindow::HandleCalibrationItem(MenuId id) {
-  if (!form_) return false;
-  switch (id) {
-    case MenuId::ProductionConductivityOptimization: {
-      WindowOptimisationOutput output;
-      try {
-        OptimiseCalibrationLists(ChooseCalibrationLists(), CurrentLogger().TypeNr(), output);
-      } catch (const std::exception& e) {
-        ShowError(e.what());
-      }
-      return true;
+void MainWindow::RegisterCalibrationItems(MenuCommands& commands) {
+  const auto linked = [this] { return form_ && linkSession_; };
+  const auto created = [this] { return form_ != nullptr; };
+  commands.BindWhen(MenuId::ProductionConductivityOptimization, created, [this] {
+    WindowOptimisationOutput output;
+    try {
+      OptimiseCalibrationLists(ChooseCalibrationLists(), CurrentLogger().TypeNr(), output);
+    } catch (const std::exception& e) {
+      ShowError(e.what());
     }
-    case MenuId::ProductionArcNewRbd: {
-      const std::vector<std::filesystem::path> lists = ChooseCalibrationLists();
-      if (lists.empty()) return true;
-      WindowOptimisationOutput output;
-      try {
-        std::string refused;
-        for (const NewRbdResult& result : MakeNewBackupImages(lists, CurrentLogger().TypeNr(), output))
-          for (const std::string& text : result.refused) refused += "\r" + text;
-        // "OK" only when every recorder of every list has its new image.
-        if (refused.empty())
-          Ask("", "OK", kMbOk);
-        else
-          Ask("", "Not every new backup image was written:" + refused, kMbOk | kMbIconError);
-      } catch (const std::exception& e) {
-        ShowError(e.what());
-      }
-      return true;
+  });
+  commands.BindWhen(MenuId::ProductionArcNewRbd, created, [this] {
+    const std::vector<std::filesystem::path> lists = ChooseCalibrationLists();
+    if (lists.empty()) return;
+    WindowOptimisationOutput output;
+    try {
+      std::string refused;
+      for (const NewRbdResult& result : MakeNewBackupImages(lists, CurrentLogger().TypeNr(), output))
+        for (const std::string& text : result.refused) refused += "\r" + text;
+      // "OK" only when every recorder of every list has its new image.
+      if (refused.empty())
+        Ask("", "OK", kMbOk);
+      else
+        Ask("", "Not every new backup image was written:" + refused, kMbOk | kMbIconError);
+    } catch (const std::exception& e) {
+      ShowError(e.what());
     }
-    case MenuId::RecorderCompassUserCal:
-      if (!linkSession_) return false;
-      try {
-        TMagUserCalForm::Execute(*linkSession_, this);
-      } catch (const std::exception& e) {
-        ShowError(e.what());
-      }
-      return true;
-    default: return false;
-  }
+  });
+  commands.BindWhen(MenuId::RecorderCompassUserCal, linked, [this] {
+    try {
+      TMagUserCalForm::Execute(*linkSession_, this);
+    } catch (const std::exception& e) {
+      ShowError(e.what());
+    }
+  });
 }
 
 }  // namespace velmora

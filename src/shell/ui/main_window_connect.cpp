@@ -57,19 +57,16 @@ uint8_t SleepModeRegister() { return gRidImage.contains(45) ? gRidImage[45] : 0;
 
 }  // namespace
 
-bool MainWindow::HandleRecorderItem(MenuId id) {
-  if (!form_ || !linkSession_) return false;
-  switch (id) {
-    case MenuId::RecorderConnect:
-      gDeviceFromWizard = false;
-      DoConnectAndGetId(false);
-      return true;
-    case MenuId::RecorderSleep:
-    case MenuId::RecorderDisconnect: DoDisconnectRecorder(); return true;
-    case MenuId::SettingsSerialPorts: SettingsCommPortDefinition(); return true;
-    case MenuId::RecorderRetrieve: DoRetrieveAndConvert(true); return true;
-    default: return false;
-  }
+void MainWindow::RegisterRecorderItems(MenuCommands& commands) {
+  const auto linked = [this] { return form_ && linkSession_; };
+  commands.BindWhen(MenuId::RecorderConnect, linked, [this] {
+    gDeviceFromWizard = false;
+    DoConnectAndGetId(false);
+  });
+  commands.BindWhen(MenuId::RecorderSleep, linked, [this] { DoDisconnectRecorder(); });
+  commands.BindWhen(MenuId::RecorderDisconnect, linked, [this] { DoDisconnectRecorder(); });
+  commands.BindWhen(MenuId::SettingsSerialPorts, linked, [this] { SettingsCommPortDefinition(); });
+  commands.BindWhen(MenuId::RecorderRetrieve, linked, [this] { DoRetrieveAndConvert(true); });
 }
 
 std::optional<std::string> MainWindow::OpenPortName() const {

@@ -104,10 +104,9 @@ void MainWindow::RunConnectionWizard() {
   ActivateComPort();
 }
 
-bool MainWindow::HandleConnectionWizardItem(MenuId id) {
-  if (id != MenuId::WizardConnection || !form_ || !linkSession_) return false;
-  RunConnectionWizard();
-  return true;
+void MainWindow::RegisterConnectionWizardItems(MenuCommands& commands) {
+  const auto linked = [this] { return form_ && linkSession_; };
+  commands.BindWhen(MenuId::WizardConnection, linked, [this] { RunConnectionWizard(); });
 }
 
 }  // namespace velmora

@@ -22,23 +22,24 @@ namespace velmora {
 
 namespace fs = std::filesystem;
 
-bool MainWindow::HandleToolItem(MenuId id) {
-  if (!form_) return false;
-  try {
-    switch (id) {
-      case MenuId::FileReconvertCurrent: ReconvertData({}, false); return true;
-      case MenuId::FileImport: ImportDataFiles(); return true;
-      case MenuId::WizardStartRecorder:
-      case MenuId::WizardRetrieveAndView:
-      case MenuId::WizardQuickRetrieve:
-      case MenuId::WizardConvertAll:
-      case MenuId::WizardInsertConstants: return RunShellWizard(id);
-      default: return false;
-    }
-  } catch (const std::exception& e) {
-    ShowError(e.what());
-    return true;
-  }
+void MainWindow::RegisterToolItems(MenuCommands& commands) {
+  const auto wizardsBuilt = [this] { return form_ && StepWizardsBuilt(); };
+  // A failing tool tells why and leaves the window as it was.
+  const auto guarded = [this](std::function<void()> work) {
+    return [this, work = std::move(work)] {
+      try {
+        work();
+      } catch (const std::exception& e) {
+        ShowError(e.what());
+      }
+    };
+  };
+  const auto created = [this] { return form_ != nullptr; };
+  commands.BindWhen(MenuId::FileReconvertCurrent, created, guarded([this] { ReconvertData({}, false); }));
+  commands.BindWhen(MenuId::FileImport, created, guarded([this] { ImportDataFiles(); }));
+  for (MenuId id : {MenuId::WizardStartRecorder, MenuId::WizardRetrieveAndView, MenuId::WizardQuickRetrieve,
+                    MenuId::WizardConvertAll, MenuId::WizardInsertConstants})
+    commands.BindWhen(id, wizardsBuilt, guarded([this, id] { RunShellWizard(id); }));
 }
 
 bool MainWindow::InsertNewConstantsStep(fs::path& rbn) {

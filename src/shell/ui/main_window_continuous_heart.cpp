@@ -16,11 +16,12 @@
 
 namespace velmora {
 
-bool MainWindow::HandleContinuousHeartItem(MenuId id) {
-  if (id != MenuId::RecorderOnlineHeart || !form_ || !linkSession_) return false;
+void MainWindow::RegisterContinuousHeartItems(MenuCommands& commands) {
+  const auto linked = [this] { return form_ && linkSession_; };
   // The menu offers the item to the recorders that measure continuously, while on line.
-  if (gConnected) ContinuousHeartMeasurementsClick();
-  return true;
+  commands.BindWhen(MenuId::RecorderOnlineHeart, linked, [this] {
+    if (gConnected) ContinuousHeartMeasurementsClick();
+  });
 }
 
 void MainWindow::ContinuousHeartMeasurementsClick() {

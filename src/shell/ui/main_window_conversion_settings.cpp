@@ -29,32 +29,37 @@
 
 namespace velmora {
 
-bool MainWindow::HandleConversionSettingsItem(MenuId id) {
-  if (!form_) return false;
-  switch (id) {
-    case MenuId::SettingsTsd: ExecuteTsdSettings(); return true;
-    case MenuId::SettingsRoc: ExecuteRocSettings(); return true;
-    case MenuId::EditActivityDefinition: ExecuteActivityDefinition(); return true;
-    case MenuId::HelpPuCalc: TCalcForm::Execute(this); return true;
-    case MenuId::SettingsUnits: ExecuteUnitSettings(); return true;
-    case MenuId::EditMagneticDefinition: ExecuteMagneticFieldDefinition(); return true;
-    case MenuId::Edit3D: ExecuteTiltDefinition(); return true;
-    case MenuId::Edit2D: ExecuteTwoAxisDefinition(); return true;
-    case MenuId::EditDataDefinition: ExecuteDataDefinition(); return true;
-    case MenuId::EditTemperatureDefinition: ExecuteTemperatureDefinition(); return true;
-    case MenuId::EditInnerTemperatureDefinition: ExecuteInnerTemperatureDefinition(); return true;
-    case MenuId::EditConductivityDefinition: ExecuteConductivityDefinition(); return true;
-    case MenuId::EditHeartDefinition: ExecuteHeartRateDefinition(); return true;
-    case MenuId::EditLightDefinition: ExecuteLightDefinition(); return true;
-    case MenuId::EditLoadCellDefinition: ExecuteLoadCellDefinition(); return true;
-    case MenuId::EditPressureDefinition: ExecutePressureDefinition(); return true;
-    case MenuId::SettingsPasteurisation: ExecutePasteurisationDefinition(); return true;
-    case MenuId::EditGpsDefinition: ExecuteGpsCodeFormats(); return true;
-    case MenuId::SettingsViewData: ExecuteViewDataDefinition(); return true;
-    case MenuId::SettingsOorLimits: ExecuteOorLimits(); return true;
-    case MenuId::SettingsOorCorrection: ExecuteOorCorrection(); return true;
-    default: return false;
-  }
+void MainWindow::RegisterConversionSettingsItems(MenuCommands& commands) {
+  struct Item {
+    MenuId id;
+    bool (MainWindow::*execute)();
+  };
+  static constexpr Item kConversionSettingItems[] = {
+      {MenuId::SettingsTsd, &MainWindow::ExecuteTsdSettings},
+      {MenuId::SettingsRoc, &MainWindow::ExecuteRocSettings},
+      {MenuId::EditActivityDefinition, &MainWindow::ExecuteActivityDefinition},
+      {MenuId::SettingsUnits, &MainWindow::ExecuteUnitSettings},
+      {MenuId::EditMagneticDefinition, &MainWindow::ExecuteMagneticFieldDefinition},
+      {MenuId::Edit3D, &MainWindow::ExecuteTiltDefinition},
+      {MenuId::Edit2D, &MainWindow::ExecuteTwoAxisDefinition},
+      {MenuId::EditDataDefinition, &MainWindow::ExecuteDataDefinition},
+      {MenuId::EditTemperatureDefinition, &MainWindow::ExecuteTemperatureDefinition},
+      {MenuId::EditInnerTemperatureDefinition, &MainWindow::ExecuteInnerTemperatureDefinition},
+      {MenuId::EditConductivityDefinition, &MainWindow::ExecuteConductivityDefinition},
+      {MenuId::EditHeartDefinition, &MainWindow::ExecuteHeartRateDefinition},
+      {MenuId::EditLightDefinition, &MainWindow::ExecuteLightDefinition},
+      {MenuId::EditLoadCellDefinition, &MainWindow::ExecuteLoadCellDefinition},
+      {MenuId::EditPressureDefinition, &MainWindow::ExecutePressureDefinition},
+      {MenuId::SettingsPasteurisation, &MainWindow::ExecutePasteurisationDefinition},
+      {MenuId::EditGpsDefinition, &MainWindow::ExecuteGpsCodeFormats},
+      {MenuId::SettingsViewData, &MainWindow::ExecuteViewDataDefinition},
+      {MenuId::SettingsOorLimits, &MainWindow::ExecuteOorLimits},
+      {MenuId::SettingsOorCorrection, &MainWindow::ExecuteOorCorrection},
+  };
+  const auto created = [this] { return form_ != nullptr; };
+  for (const Item& item : kConversionSettingItems)
+    commands.BindWhen(item.id, created, [this, execute = item.execute] { (this->*execute)(); });
+  commands.BindWhen(MenuId::HelpPuCalc, created, [this] { TCalcForm::Execute(this); });
 }
 
 bool MainWindow::ExecuteTsdSettings() {

@@ -35,16 +35,14 @@ constexpr std::string_view kDefaultPlatformId = "01234567";
 
 }  // namespace
 
-bool MainWindow::HandleDeviceLineItem(MenuId id) {
-  try {
-    switch (id) {
-      case MenuId::FileImportArgos: ImportArgosData(); return true;
-      default: return false;
+void MainWindow::RegisterDeviceLineItems(MenuCommands& commands) {
+  commands.Bind(MenuId::FileImportArgos, [this] {
+    try {
+      ImportArgosData();
+    } catch (const std::exception& e) {
+      ShowError(e.what());
     }
-  } catch (const std::exception& e) {
-    ShowError(e.what());
-    return true;
-  }
+  });
 }
 
 void MainWindow::ImportArgosData() {

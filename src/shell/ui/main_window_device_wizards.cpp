@@ -177,13 +177,16 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeComBoxWizard() {
                                           std::vector<TWizardAction>{[this] { return ComPortWizardStep(); }});
 }
 
-bool MainWindow::HandleDeviceWizardItem(MenuId id) {
-  if ((id != MenuId::WizardBootLoader && id != MenuId::WizardTestHr && id != MenuId::WizardComBox) || !form_)
-    return false;
-  // The box wizard is named after the connection of the model current now.
-  if (const auto made = wizards_.find(MenuId::WizardComBox); id == MenuId::WizardComBox && made != wizards_.end())
-    made->second->SetCaption(connectionWizardCaption_);
-  return RunShellWizard(id);
+void MainWindow::RegisterDeviceWizardItems(MenuCommands& commands) {
+  const auto built = [this] { return form_ && StepWizardsBuilt(); };
+  commands.BindWhen(MenuId::WizardBootLoader, built, [this] { RunShellWizard(MenuId::WizardBootLoader); });
+  commands.BindWhen(MenuId::WizardTestHr, built, [this] { RunShellWizard(MenuId::WizardTestHr); });
+  commands.BindWhen(MenuId::WizardComBox, built, [this] {
+    // The box wizard is named after the connection of the model current now.
+    if (const auto made = wizards_.find(MenuId::WizardComBox); made != wizards_.end())
+      made->second->SetCaption(connectionWizardCaption_);
+    RunShellWizard(MenuId::WizardComBox);
+  });
 }
 
 }  // namespace velmora

@@ -80,13 +80,9 @@ TLegacyOnlineForm* LegacyOnlineWindow(QWidget& owner, LegacyOnlineKind kind) {
 
 }  // namespace
 
-bool MainWindow::HandleLegacyOnlineItem(MenuId id) {
-  if (id != MenuId::RecorderOnline || !form_ || !linkSession_) return false;
-  const LegacyOnlineKind kind = LegacyOnlineKindOf(int(CurrentLogger().TypeNr()), gApplicationType);
-  if (kind == LegacyOnlineKind::None) return false;
-  // The menu offers the item only while the recorder is on line.
-  if (gConnected) MeasOnlineLegacy(kind);
-  return true;
+LegacyOnlineKind MainWindow::LegacyOnlineKindNow() const {
+  if (!form_ || !linkSession_) return LegacyOnlineKind::None;
+  return LegacyOnlineKindOf(int(CurrentLogger().TypeNr()), gApplicationType);
 }
 
 void MainWindow::MeasOnlineLegacy(LegacyOnlineKind kind) {

@@ -83,11 +83,11 @@ void MainWindow::RetrieveMESDataClick() {
   ask_("", report, report == "Done" ? kMbOk : kMbOk | kMbIconError);
 }
 
-bool MainWindow::HandleMesItem(MenuId id) {
-  if (id != MenuId::RecorderRetrieveMes) return false;
+void MainWindow::RegisterMesItems(MenuCommands& commands) {
   // The menu offers the item for the telemetry transmitter only.
-  if (form_ && linkSession_ && IsTelemetryTransmitterModel(CurrentLogger().TypeNr())) RetrieveMESDataClick();
-  return true;
+  commands.Bind(MenuId::RecorderRetrieveMes, [this] {
+    if (form_ && linkSession_ && IsTelemetryTransmitterModel(CurrentLogger().TypeNr())) RetrieveMESDataClick();
+  });
 }
 
 }  // namespace velmora

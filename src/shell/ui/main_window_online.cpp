@@ -54,15 +54,21 @@ TiltConversionSettings TiltSettingsOf(const RecorderSession& session, const Reco
 
 }  // namespace
 
-bool MainWindow::HandleOnlineItem(MenuId id) {
-  if (id != MenuId::RecorderOnline && id != MenuId::RecorderCompassHorizontal && id != MenuId::RecorderCompassVertical)
-    return false;
-  if (!form_ || !linkSession_ || !gConnected) return true;
-  if (id == MenuId::RecorderOnline)
-    MeasOnlineExecute();
-  else
-    CompassPitchRollOnlineMeasurementsClick(id == MenuId::RecorderCompassHorizontal);
-  return true;
+void MainWindow::RegisterOnlineItems(MenuCommands& commands) {
+  commands.Bind(MenuId::RecorderOnline, [this] {
+    // The models without an online frame measure in the older windows; the menu offers the
+    // item only while the recorder is on line.
+    if (const LegacyOnlineKind kind = LegacyOnlineKindNow(); kind != LegacyOnlineKind::None) {
+      if (gConnected) MeasOnlineLegacy(kind);
+      return;
+    }
+    if (form_ && linkSession_ && gConnected) MeasOnlineExecute();
+  });
+  for (MenuId id : {MenuId::RecorderCompassHorizontal, MenuId::RecorderCompassVertical})
+    commands.Bind(id, [this, id] {
+      if (form_ && linkSession_ && gConnected)
+        CompassPitchRollOnlineMeasurementsClick(id == MenuId::RecorderCompassHorizontal);
+    });
 }
 
 OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag2) {

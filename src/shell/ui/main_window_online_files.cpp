@@ -26,14 +26,9 @@ int OnlineKind() { return gOnlBin ? kOnlineBinaryKind : kOnlineUnitKind; }
 
 }  // namespace
 
-bool MainWindow::HandleOnlineFileItem(MenuId id) {
-  if (id == MenuId::ViewOnlineCurrent)
-    ViewOnlineCurrent();
-  else if (id == MenuId::ViewOnlineSelect)
-    ViewOnlineSelect();
-  else
-    return false;
-  return true;
+void MainWindow::RegisterOnlineFileItems(MenuCommands& commands) {
+  commands.Bind(MenuId::ViewOnlineCurrent, [this] { ViewOnlineCurrent(); });
+  commands.Bind(MenuId::ViewOnlineSelect, [this] { ViewOnlineSelect(); });
 }
 
 void MainWindow::ShowOnlineFile(const std::string& path) {

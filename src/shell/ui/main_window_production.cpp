@@ -9,6 +9,7 @@
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "core/utc.h"
+#include "data/ui/data_views.h"
 #include "link/connect_state.h"
 #include "link/erase_progress.h"
 #include "link/link_session.h"
@@ -28,6 +29,17 @@
 #include "shell/ui/main_window_connect_shell.h"
 
 namespace velmora {
+
+// Test > Test Run (F9), Test Run, Keep Sequence Number (F8) and Production > Log Files.
+void MainWindow::RegisterProductionItems(MenuCommands& commands) {
+  const auto created = [this] { return form_ != nullptr; };
+  commands.BindWhen(MenuId::TestRun, created, [this] { RecorderF12Test(false); });
+  commands.BindWhen(MenuId::TestRunKeepSequence, created, [this] { RecorderF12Test(true); });
+  // The log of the model current at the click; the viewer tells a missing file.
+  commands.BindWhen(MenuId::ProductionF9Log, created, [this] {
+    LoadTableText(ProductionLogPath(form_->Dir, int(CurrentLogger().TypeNr())).string(), false);
+  });
+}
 
 namespace {
 

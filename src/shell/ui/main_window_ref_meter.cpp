@@ -9,22 +9,22 @@
 
 namespace velmora {
 
-bool MainWindow::HandleRefMeterItem(MenuId id) {
-  if (id != MenuId::ProductionRefMeter) return false;
-  OnlineFrameContext context;
-  context.dataFormats = gDatFormatSettings;
-  context.showChart = [this](QWidget* chart) {
-    QMdiSubWindow* sub = mdiArea()->addSubWindow(chart);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    chart->show();
-  };
-  context.showError = [this](const std::string& text) { ShowError(text); };
-  try {
-    TOnlRefMeters::Open(std::move(context));
-  } catch (const std::exception& e) {
-    ShowError(e.what());
-  }
-  return true;
+void MainWindow::RegisterRefMeterItems(MenuCommands& commands) {
+  commands.Bind(MenuId::ProductionRefMeter, [this] {
+    OnlineFrameContext context;
+    context.dataFormats = gDatFormatSettings;
+    context.showChart = [this](QWidget* chart) {
+      QMdiSubWindow* sub = mdiArea()->addSubWindow(chart);
+      sub->setAttribute(Qt::WA_DeleteOnClose);
+      chart->show();
+    };
+    context.showError = [this](const std::string& text) { ShowError(text); };
+    try {
+      TOnlRefMeters::Open(std::move(context));
+    } catch (const std::exception& e) {
+      ShowError(e.what());
+    }
+  });
 }
 
 }  // namespace velmora

@@ -12,6 +12,11 @@
 
 namespace velmora {
 
+void MainWindow::RegisterRetrieveOptionsItems(MenuCommands& commands) {
+  const auto created = [this] { return form_ != nullptr; };
+  commands.BindWhen(MenuId::SettingsRetrieve, created, [this] { ExecuteUplDef(); });
+}
+
 bool MainWindow::ExecuteUplDef() {
   RetrieveOptionsState state{gRetrieveByUserDefinition, gUserNrData, gRetrievePageNr};
   int32_t measurements = 0, bytes = 0;

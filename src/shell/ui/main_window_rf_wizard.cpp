@@ -81,9 +81,9 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeRfWizard() {
                                  }});
 }
 
-bool MainWindow::HandleRfWizardItem(MenuId id) {
-  if (id != MenuId::WizardRf || !form_) return false;
-  return RunShellWizard(id);
+void MainWindow::RegisterRfWizardItems(MenuCommands& commands) {
+  const auto wizardsBuilt = [this] { return form_ && StepWizardsBuilt(); };
+  commands.BindWhen(MenuId::WizardRf, wizardsBuilt, [this] { RunShellWizard(MenuId::WizardRf); });
 }
 
 void MainWindow::ListenForApplicationMessages(std::string_view applicationName) {

@@ -56,30 +56,33 @@ TagRamHeader RamHeaderOfTag() {
 
 }  // namespace
 
-bool MainWindow::HandleSatTagItem(MenuId id) {
-  if (id == MenuId::RecorderTestController && IsSatelliteTagModel(int(CurrentLogger().TypeNr())) && linkSession_) {
-    OpenArgosController();
-    return true;
-  }
-  if (id == MenuId::RecorderReadRadioProgram) {
+void MainWindow::RegisterSatTagItems(MenuCommands& commands) {
+  // One item for two families: the tag's Argos controller, else the telemetry units' test controller.
+  const auto argosController = [this] { return IsSatelliteTagModel(int(CurrentLogger().TypeNr())) && linkSession_; };
+  const auto testController = [this] { return form_ && IsTelemetryModel(CurrentLogger().TypeNr()) && linkSession_; };
+  const auto eitherController = [argosController, testController] { return argosController() || testController(); };
+  commands.BindWhen(MenuId::RecorderTestController, eitherController, [this, argosController] {
+    if (argosController())
+      OpenArgosController();
+    else
+      OpenTestController();
+  });
+  commands.Bind(MenuId::RecorderReadRadioProgram, [this] {
     try {
       ReadRadioProgram();
     } catch (const std::exception& e) {
       ShowError(e.what());
     }
-    return true;
-  }
-  for (const SectionItem& item : kSectionItems) {
-    if (item.id != id) continue;
-    try {
-      RetrieveSatTagSection(item.section, item.part);
-    } catch (const TPtHessalAbort&) {
-    } catch (const std::exception& e) {
-      ShowError(e.what());
-    }
-    return true;
-  }
-  return false;
+  });
+  for (const SectionItem& item : kSectionItems)
+    commands.Bind(item.id, [this, item] {
+      try {
+        RetrieveSatTagSection(item.section, item.part);
+      } catch (const TPtHessalAbort&) {
+      } catch (const std::exception& e) {
+        ShowError(e.what());
+      }
+    });
 }
 
 // The settings every tag section is written with; each written set opens in the tabular graph window.

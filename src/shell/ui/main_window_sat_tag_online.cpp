@@ -10,14 +10,16 @@
 
 namespace velmora {
 
-bool MainWindow::HandleSatTagOnlineItem(MenuId id) {
-  if (id != MenuId::RecorderOnlineSecondary && id != MenuId::RecorderOnlineBurnWire) return false;
-  if (!form_ || !linkSession_ || !gConnected || !IsSatelliteTagModel(int(CurrentLogger().TypeNr()))) return true;
-  const SatTagOnline kind = id == MenuId::RecorderOnlineSecondary ? SatTagOnline::Secondary : SatTagOnline::BurnWire;
-  OpenOnline(
-      [kind](OnlineFrameContext context, bool binary) { return OpenSatTagOnline(kind, std::move(context), binary); },
-      OnlineContextFor(false, false), gOnlBin);
-  return true;
+void MainWindow::RegisterSatTagOnlineItems(MenuCommands& commands) {
+  for (MenuId id : {MenuId::RecorderOnlineSecondary, MenuId::RecorderOnlineBurnWire})
+    commands.Bind(id, [this, id] {
+      if (!form_ || !linkSession_ || !gConnected || !IsSatelliteTagModel(int(CurrentLogger().TypeNr()))) return;
+      const SatTagOnline kind =
+          id == MenuId::RecorderOnlineSecondary ? SatTagOnline::Secondary : SatTagOnline::BurnWire;
+      OpenOnline([kind](OnlineFrameContext context,
+                        bool binary) { return OpenSatTagOnline(kind, std::move(context), binary); },
+                 OnlineContextFor(false, false), gOnlBin);
+    });
 }
 
 }  // namespace velmora

@@ -17,10 +17,9 @@ void MainWindow::OpenScriptWindow() {
   form->activateWindow();
 }
 
-bool MainWindow::HandleScriptItem(MenuId id) {
-  if (id != MenuId::ScriptWindow || !form_ || !linkSession_) return false;
-  OpenScriptWindow();
-  return true;
+void MainWindow::RegisterScriptItems(MenuCommands& commands) {
+  const auto linked = [this] { return form_ && linkSession_; };
+  commands.BindWhen(MenuId::ScriptWindow, linked, [this] { OpenScriptWindow(); });
 }
 
 }  // namespace velmora

@@ -37,20 +37,16 @@ QPointer<TConDefForm> gConnectionOptionsForm;
 
 }  // namespace
 
-bool MainWindow::HandleSettingsItem(MenuId id) {
-  if (!form_) return false;
-  switch (id) {
-    case MenuId::SettingsParameters: SettingsComParameters(); return true;
-    case MenuId::SettingsConnection: SettingsConnectDefinition(); return true;
-    case MenuId::SettingsDataFileFormat: SettingsDataFileFormat(); return true;
-    case MenuId::SettingsBaudTrim: BaudTrim(); return true;
-    case MenuId::SettingsDirectories: SelectDirectories(); return true;
-    case MenuId::HelpUserManual:
-    case MenuId::HelpTroubleshooting:
-    case MenuId::HelpReleaseNotes:
-    case MenuId::HelpBmTelemetry: OpenHelpManual(id); return true;
-    default: return false;
-  }
+void MainWindow::RegisterSettingsItems(MenuCommands& commands) {
+  const auto created = [this] { return form_ != nullptr; };
+  commands.BindWhen(MenuId::SettingsParameters, created, [this] { SettingsComParameters(); });
+  commands.BindWhen(MenuId::SettingsConnection, created, [this] { SettingsConnectDefinition(); });
+  commands.BindWhen(MenuId::SettingsDataFileFormat, created, [this] { SettingsDataFileFormat(); });
+  commands.BindWhen(MenuId::SettingsBaudTrim, created, [this] { BaudTrim(); });
+  commands.BindWhen(MenuId::SettingsDirectories, created, [this] { SelectDirectories(); });
+  for (MenuId id :
+       {MenuId::HelpUserManual, MenuId::HelpTroubleshooting, MenuId::HelpReleaseNotes, MenuId::HelpBmTelemetry})
+    commands.BindWhen(id, created, [this, id] { OpenHelpManual(id); });
 }
 
 bool MainWindow::SettingsComParameters() {

@@ -221,43 +221,31 @@ class WindowRestartHost : public RestartActionHost {
 
 }  // namespace
 
-bool MainWindow::HandleStartItem(MenuId id) {
-  if (!form_) return false;
-  switch (id) {
-    case MenuId::RecorderDefine: {
-      // A new model's calculator parameters describe no recorder yet: they are asked once.
-      if (!gConnected && CurrentLogger().RecorderNotSelected && form_->gAskCalcParameters) {
-        form_->gAskCalcParameters = false;
-        if (askCalcParameters)
-          askCalcParameters();
-        else
-          TDefCalcForm::Execute(false, this);
-      }
-      const int choice = AskSingleOrMultiple();
-      // A definition made on line is only held by the program: the recorder takes it with the start.
-      if (choice != 0 && DoDefineSequence(choice == 2 ? 1 : 0) && gConnected)
-        ask_("Remember!", "To start the recorder choose: <Recorder\\Start New Measurement Sequence>",
-             kMbOk | kMbIconInformation | kMbSetForeground);
-      return true;
+void MainWindow::RegisterStartItems(MenuCommands& commands) {
+  const auto created = [this] { return form_ != nullptr; };
+  const auto linked = [this] { return form_ && linkSession_; };
+  commands.BindWhen(MenuId::RecorderDefine, created, [this] {
+    // A new model's calculator parameters describe no recorder yet: they are asked once.
+    if (!gConnected && CurrentLogger().RecorderNotSelected && form_->gAskCalcParameters) {
+      form_->gAskCalcParameters = false;
+      if (askCalcParameters)
+        askCalcParameters();
+      else
+        TDefCalcForm::Execute(false, this);
     }
-    case MenuId::RecorderStart:
-      if (!linkSession_) return false;
-      DoStartNewSequence(true);
-      return true;
-    case MenuId::RecorderRestart:
-      if (!linkSession_) return false;
-      RestartWithSameDefinition();
-      return true;
-    case MenuId::SettingsMeasurementIntervals:
-      // The choice decides which setup dialog the next definition opens; the type INI keeps it.
-      if (ExecuteMeasIntervalChoice(gMeasurementDefinition, this)) form_->WriteTypeIniFile();
-      return true;
-    case MenuId::FileRecorderBackup:
-      if (!linkSession_) return false;
-      BrowseRBD();
-      return true;
-    default: return false;
-  }
+    const int choice = AskSingleOrMultiple();
+    // A definition made on line is only held by the program: the recorder takes it with the start.
+    if (choice != 0 && DoDefineSequence(choice == 2 ? 1 : 0) && gConnected)
+      ask_("Remember!", "To start the recorder choose: <Recorder\\Start New Measurement Sequence>",
+           kMbOk | kMbIconInformation | kMbSetForeground);
+  });
+  commands.BindWhen(MenuId::RecorderStart, linked, [this] { DoStartNewSequence(true); });
+  commands.BindWhen(MenuId::RecorderRestart, linked, [this] { RestartWithSameDefinition(); });
+  commands.BindWhen(MenuId::SettingsMeasurementIntervals, created, [this] {
+    // The choice decides which setup dialog the next definition opens; the type INI keeps it.
+    if (ExecuteMeasIntervalChoice(gMeasurementDefinition, this)) form_->WriteTypeIniFile();
+  });
+  commands.BindWhen(MenuId::FileRecorderBackup, linked, [this] { BrowseRBD(); });
 }
 
 int MainWindow::AskSingleOrMultiple() {

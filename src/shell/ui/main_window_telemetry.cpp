@@ -122,19 +122,10 @@ void MainWindow::RunAfterTest(std::optional<AfterTestKind> kind) {
   if (std::filesystem::exists(report, ec)) LoadTableText(report.string(), false);
 }
 
-bool MainWindow::HandleTelemetryItem(MenuId id) {
-  if (!form_) return false;
-  switch (id) {
-    case MenuId::RecorderTestController: {
-      const TLoggerType type = CurrentLogger().TypeNr();
-      if (!IsTelemetryModel(type) || !linkSession_) return false;
-      OpenTestController();
-      return true;
-    }
-    case MenuId::ProductionAfterTest: RunAfterTest(std::nullopt); return true;
-    case MenuId::ProductionKrestTxAfterTest: RunAfterTest(AfterTestKind::Transmitter); return true;
-    default: return false;
-  }
+void MainWindow::RegisterTelemetryItems(MenuCommands& commands) {
+  const auto created = [this] { return form_ != nullptr; };
+  commands.BindWhen(MenuId::ProductionAfterTest, created, [this] { RunAfterTest(std::nullopt); });
+  commands.BindWhen(MenuId::ProductionKrestTxAfterTest, created, [this] { RunAfterTest(AfterTestKind::Transmitter); });
 }
 
 }  // namespace velmora

@@ -16,24 +16,26 @@
 
 namespace velmora {
 
-bool MainWindow::HandleTelemetryOnlineItem(MenuId id) {
-  if (id != MenuId::RecorderTransmitEcho && id != MenuId::RecorderCommand1 && id != MenuId::RecorderCommand2)
-    return false;
+void MainWindow::RegisterTelemetryOnlineItems(MenuCommands& commands) {
+  for (MenuId id : {MenuId::RecorderTransmitEcho, MenuId::RecorderCommand1, MenuId::RecorderCommand2})
+    commands.Bind(id, [this, id] { StartTelemetryOnlineOf(id); });
+}
+
+void MainWindow::StartTelemetryOnlineOf(MenuId id) {
   const int type = int(CurrentLogger().TypeNr());
-  if (!form_ || !linkSession_ || !gConnected || !IsTelemetryModel(type)) return true;
+  if (!form_ || !linkSession_ || !gConnected || !IsTelemetryModel(type)) return;
   const bool binary = gOnlBin;
   if (id == MenuId::RecorderTransmitEcho) {
     // The log lies beside the current data file; before any measurement, beside the recorder's files.
     const std::string dataFile = form_->DataFileName.empty() ? form_->RecorderFileName : form_->DataFileName;
     StartTelemetryOnline(
         [binary, dataFile](OnlineFrameContext c) { return OpenTelemetryEcho(std::move(c), binary, dataFile); });
-    return true;
+    return;
   }
-  if (!IsTelemetryReceiverModel(type)) return true;
+  if (!IsTelemetryReceiverModel(type)) return;
   const ReceiverStream stream = id == MenuId::RecorderCommand1 ? ReceiverStream::Packets : ReceiverStream::BytePairs;
   StartTelemetryOnline(
       [binary, stream](OnlineFrameContext c) { return OpenReceiverStream(stream, std::move(c), binary); });
-  return true;
 }
 
 void MainWindow::StartTelemetryOnline(const std::function<QWidget*(OnlineFrameContext)>& open) {

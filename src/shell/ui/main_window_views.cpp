@@ -105,26 +105,23 @@ void MainWindow::ViewMeasurementTextCurrent(int index) {
   LoadTableText(FileWithExtension(form_->DataFileName, MeasurementTextExtension(index)), false);
 }
 
-// The View items that show one stored file; false for every other item.
-bool MainWindow::HandleViewItem(MenuId id) {
-  if (!form_) return false;
-  const std::string& recorderFile = form_->RecorderFileName;
-  switch (id) {
-    case MenuId::ViewRecorderInformation: LoadTableText(FileWithExtension(recorderFile, ".RIT"), false); return true;
-    case MenuId::ViewCalibrationInformation: LoadTableText(FileWithExtension(recorderFile, ".RCI"), false); return true;
-    case MenuId::ViewDownloadInformation:
-      LoadTableText(FileWithExtension(recorderFile, ".RDT"), false);
-      if (gProductionMode) ShowDownloadListing();
-      return true;
-    case MenuId::ViewApplicationLog: {
-      const std::string name(ApplicationName(gApplicationType));
-      LoadTableText((platform::DataRoot() / "log" / (name + ".log")).string(), false);
-      return true;
-    }
-    case MenuId::FileBrowseMid: OpenMidUser(false); return true;
-    case MenuId::FileBrowseRecorder: BrowseForRecorder(); return true;
-    default: return false;
-  }
+// The View items that show one stored file, and the File items that open one.
+void MainWindow::RegisterViewItems(MenuCommands& commands) {
+  const auto created = [this] { return form_ != nullptr; };
+  commands.BindWhen(MenuId::ViewRecorderInformation, created,
+                    [this] { LoadTableText(FileWithExtension(form_->RecorderFileName, ".RIT"), false); });
+  commands.BindWhen(MenuId::ViewCalibrationInformation, created,
+                    [this] { LoadTableText(FileWithExtension(form_->RecorderFileName, ".RCI"), false); });
+  commands.BindWhen(MenuId::ViewDownloadInformation, created, [this] {
+    LoadTableText(FileWithExtension(form_->RecorderFileName, ".RDT"), false);
+    if (gProductionMode) ShowDownloadListing();
+  });
+  commands.BindWhen(MenuId::ViewApplicationLog, created, [] {
+    const std::string name(ApplicationName(gApplicationType));
+    LoadTableText((platform::DataRoot() / "log" / (name + ".log")).string(), false);
+  });
+  commands.BindWhen(MenuId::FileBrowseMid, created, [this] { OpenMidUser(false); });
+  commands.BindWhen(MenuId::FileBrowseRecorder, created, [this] { BrowseForRecorder(); });
 }
 
 void MainWindow::OpenMidUser(bool tryLast) {

@@ -119,20 +119,20 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
   }
 }
 
-// The wizard of a Wizards item on the wizard panel; false for the items that are no step wizard here.
-bool MainWindow::RunShellWizard(MenuId id) {
-  if (gApplicationType == atPellam) return false;
-  if (wizardHost_->panel()->isVisible()) return true;  // one wizard at a time
+bool MainWindow::StepWizardsBuilt() const { return gApplicationType != atPellam; }
+
+// The wizard of a Wizards item on the wizard panel; nothing for the items that are no step wizard here.
+void MainWindow::RunShellWizard(MenuId id) {
+  if (wizardHost_->panel()->isVisible()) return;  // one wizard at a time
   auto found = wizards_.find(id);
   if (found == wizards_.end()) {
     std::unique_ptr<TWizardHandler> wizard = MakeWizard(id);
-    if (!wizard) return false;
+    if (!wizard) return;
     found = wizards_.emplace(id, std::move(wizard)).first;
   }
   // A battery life entered during a wizard is for that recorder only.
   wizardHost_->SetFinished([] { gBatteryLifeSet = false; });
   wizardHost_->RunWizard(*found->second);
-  return true;
 }
 
 }  // namespace velmora

@@ -72,14 +72,12 @@ OnlineServices::~OnlineServices() {
   if (download_.joinable()) download_.join();
 }
 
-bool OnlineServices::HandleMenuItem(MenuId id) {
-  switch (id) {
-    case MenuId::HelpCheckForUpdates: CheckForUpdate(true); return true;
-    case MenuId::HelpDownloadHelpFiles: DownloadHelpFiles(); return true;
-    case MenuId::ViewScreenshots: ShowScreenshots(); return true;
-    case MenuId::HelpSubmitTicket: SubmitSupportTicket(); return true;
-    default: return false;
-  }
+void OnlineServices::RegisterItems(MenuCommands& commands, const MainWindow& window) {
+  const auto made = [&window] { return window.onlineServices() != nullptr; };
+  commands.BindWhen(MenuId::HelpCheckForUpdates, made, [&window] { window.onlineServices()->CheckForUpdate(true); });
+  commands.BindWhen(MenuId::HelpDownloadHelpFiles, made, [&window] { window.onlineServices()->DownloadHelpFiles(); });
+  commands.BindWhen(MenuId::ViewScreenshots, made, [&window] { window.onlineServices()->ShowScreenshots(); });
+  commands.BindWhen(MenuId::HelpSubmitTicket, made, [&window] { window.onlineServices()->SubmitSupportTicket(); });
 }
 
 void OnlineServices::CheckForUpdate(bool force) {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/menu_model.h"
+#include "shell/menu_commands.h"
 #include "shell/support_ticket.h"
 
 class QProgressDialog;
@@ -34,8 +34,8 @@ class OnlineServices : public QObject {
   OnlineServices(MainWindow& window, platform::SettingsStore& registry, std::filesystem::path programDir);
   ~OnlineServices() override;
 
-  // The items of this part of the menus; true when handled.
-  bool HandleMenuItem(MenuId id);
+  // Binds the items of this part of the menus; they are there once the window has made its services.
+  static void RegisterItems(MenuCommands& commands, const MainWindow& window);
 
   // The update check: after the first paint on the settings' schedule, forced from the Help menu.
   void CheckForUpdate(bool force);
