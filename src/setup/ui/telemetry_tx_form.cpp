@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,8 +18,7 @@ TDefNMSKrestForm::TDefNMSKrestForm(QWidget* parent, TMeasurementDefinition& def)
   setWindowTitle(QStringLiteral("DefNMSKrestForm"));
   pulseGrp_ = new QGroupBox(QStringLiteral("Pulse config"), this);
   pulseGrp_->setObjectName(QStringLiteral("GroupBox1"));
-  // The transmitter tools' own frame, so that pulses set there are the ones defined here and back.
-  pulse_ = &TKrestTxPulseConfigFrame::GetFrame();
+  pulse_ = &OwnPulseFrame();
   (new QVBoxLayout(pulseGrp_))->addWidget(pulse_);
   pulse_->show();
   transmissionGrp_ = new QGroupBox(QStringLiteral("Transmission time"), this);
@@ -35,8 +35,17 @@ TDefNMSKrestForm::TDefNMSKrestForm(QWidget* parent, TMeasurementDefinition& def)
   Body()->addWidget(testTp_);
 }
 
+TKrestTxPulseConfigFrame& TDefNMSKrestForm::OwnPulseFrame() {
+  static QPointer<TKrestTxPulseConfigFrame> frame;
+  if (!frame) {
+    frame = new TKrestTxPulseConfigFrame;
+    frame->setObjectName(QStringLiteral("KrestTxPulseConfigFrame"));
+  }
+  return *frame;
+}
+
 TDefNMSKrestForm::~TDefNMSKrestForm() {
-  // Lent only: the shared frame outlives this dialog.
+  // Lent only: the definition's pulse frame outlives this dialog.
   pulse_->hide();
   pulse_->setParent(nullptr);
 }
