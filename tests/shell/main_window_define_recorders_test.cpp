@@ -322,5 +322,45 @@ TEST_F(DefineRecordersTest, AReleaseBeforeTheStartIsRefused) {
   EXPECT_EQ(gMeasurementDefinition.NmsCalcDays, 10);
 }
 
+// The transmit mode, the run mode and the bulk storage interval are not taken from the
+// definition: a second definition in the same run offers what was set in them the first time,
+// so confirming it again does not quietly put back the first items.
+TEST_F(DefineRecordersTest, TheSatelliteTagOffersItsLastTransmitModeRunModeAndBulkInterval) {
+  FixedZone zone;
+  Select(PTHessalNr, 20);
+  gProductionMode = true;  // the run mode and the bulk storage interval are production settings
+  OnDialog<TDefNMSHessalForm>([&](TDefNMSHessalForm& form) {
+    form.HSpin()->setValue(0);
+    form.MSpin()->setValue(0);
+    form.SSpin()->setValue(20);
+    form.TransmitModeItem(1)->setChecked(true);
+    form.RunModeCbo()->setCurrentIndex(1);
+    form.BulkStorageInterval()->setValue(4);
+    form.OKBtn2()->click();
+  });
+  Define(1);
+  const TSatTagSettings first = gMeasurementDefinition.NmsSatTagSettings;
+  EXPECT_EQ(first.TransmitMode, 1);
+  EXPECT_EQ(first.RunMode, 1);
+  EXPECT_EQ(first.BulkCount, 12) << "4 minutes of 20-second measurements";
+
+  bool shark = false;
+  int runMode = -1, bulk = -1;
+  OnDialog<TDefNMSHessalForm>([&](TDefNMSHessalForm& form) {
+    shark = form.TransmitModeItem(1)->isChecked();
+    runMode = form.RunModeCbo()->currentIndex();
+    bulk = form.BulkStorageInterval()->value();
+    // Back to the first items, for the definitions that follow in this program.
+    form.TransmitModeItem(0)->setChecked(true);
+    form.RunModeCbo()->setCurrentIndex(0);
+    form.BulkStorageInterval()->setValue(2);
+    form.OKBtn2()->click();
+  });
+  Define(1);
+  EXPECT_TRUE(shark) << "Tx on surfacing (Shark mode) still chosen";
+  EXPECT_EQ(runMode, 1) << "Calibration";
+  EXPECT_EQ(bulk, 4);
+}
+
 }  // namespace
 }  // namespace velmora
