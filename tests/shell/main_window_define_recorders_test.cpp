@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +17,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "core/calibration_ranges.h"
 #include "core/features.h"
@@ -196,12 +198,14 @@ TEST_F(DefineRecordersTest, TheSaltwaterSwitchAloneDisablesTheDepthLimit) {
   gMeasurementDefinition.gLogicMValue = 40;
   bool groupEnabled = true;
   bool factoryShown = true;
+  std::string countHeading;
   OnDialog<TDefDNMSLForm>([&](TDefDNMSLForm& form) {
     TLogicConductivityFrame& f = *form.LogicConductivityFrame();
     EXPECT_FALSE(f.LogicTypeCbo()->isHidden());
     EXPECT_TRUE(f.LogicUserRdo()->isChecked());
     EXPECT_EQ(f.LogicUserSpn()->value(), 40);
     factoryShown = !f.LogicFactoryTxt()->isHidden();
+    countHeading = form.findChild<QLabel*>(QStringLiteral("NumberOfMeasurementsLbl"))->text().toStdString();
     f.LogicTypeCbo()->setCurrentIndex(ltCl);
     emit f.LogicTypeCbo()->activated(ltCl);
     groupEnabled = f.LogicLevelGrp()->isEnabled();
@@ -217,6 +221,7 @@ TEST_F(DefineRecordersTest, TheSaltwaterSwitchAloneDisablesTheDepthLimit) {
   EXPECT_EQ(dialogTitle, "Set New Measurement Sequence");
   EXPECT_FALSE(groupEnabled);
   EXPECT_FALSE(factoryShown) << "no recorder connected or selected";
+  EXPECT_EQ(countHeading, "Number of meas.");
   const TMeasurementDefinition& d = gMeasurementDefinition;
   EXPECT_TRUE(d.NmsMultiInterval);
   EXPECT_EQ(d.gLogicType, ltCl);
