@@ -29,6 +29,7 @@ class TransmitterDialogTest : public SetupDialogTest {
     // The next test starts with a fresh program's pulses.
     delete &TKrestTxPulseConfigFrame::GetFrame();
     delete &TDefNMSKrestForm::OwnPulseFrame();
+    TDefNMSKrestForm::KeptTestPulse() = false;
     SetupDialogTest::TearDown();
   }
   static bool Execute() {

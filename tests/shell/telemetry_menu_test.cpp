@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDockWidget>
@@ -280,8 +281,8 @@ TEST_F(TelemetryFrameTest, TheTransmitterConfigShowsTheValuesChosenLast) {
 
 // The pulses tried out in the test controller's Config stay with the controller: the
 // transmitter's definition shows and defines the pulses of its own frame (the first values,
-// 700, 1700 and 50, until they are changed there), and what is typed there is offered again at
-// the next definition.
+// 700, 1700 and 50, until they are changed there), and what is typed there, the test pulse as
+// well, is offered again at the next definition.
 TEST_F(TelemetryFrameTest, TheTransmitterDefinitionKeepsItsOwnPulsesApartFromTheControllerConfig) {
   ConnectUnit(KrestTxNr);
   OpenTestController();
@@ -327,16 +328,21 @@ TEST_F(TelemetryFrameTest, TheTransmitterDefinitionKeepsItsOwnPulsesApartFromThe
     if (!form || !form->isVisible() || typed) return;
     typed = true;
     form->findChild<QSpinBox*>(QStringLiteral("PulseSpn"))->setValue(640);
+    form->TestTPChk()->setChecked(true);
     form->OKBtn2()->click();
   });
   window->action(MenuId::RecorderDefine)->trigger();
+  const bool testPulseStored = gMeasurementDefinition.NmsKrestTestTP;
   QObject::disconnect(&answer, nullptr, nullptr, nullptr);
+  bool testPulseShown = false;
   defined = false;
   QObject::connect(&answer, &QTimer::timeout, [&] {
     auto* form = qobject_cast<TDefNMSKrestForm*>(TNmsBaseForm::Shown());
     if (!form || !form->isVisible() || defined) return;
     defined = true;
     shown.push_back(form->findChild<QSpinBox*>(QStringLiteral("PulseSpn"))->value());
+    testPulseShown = form->TestTPChk()->isChecked();
+    form->TestTPChk()->setChecked(false);  // back to the first value for what runs next
     form->OKBtn2()->click();
   });
   window->action(MenuId::RecorderDefine)->trigger();
@@ -357,6 +363,8 @@ TEST_F(TelemetryFrameTest, TheTransmitterDefinitionKeepsItsOwnPulsesApartFromThe
   EXPECT_EQ(first.FPackageInterval, 50);
   EXPECT_EQ(again.FPulse, 640);
   EXPECT_EQ(again.FPulseInterval, 1700);
+  EXPECT_TRUE(testPulseStored);
+  EXPECT_TRUE(testPulseShown) << "\"Test TP\" still checked";
 }
 
 // The receiver's Config dialog keeps its values for the program's life: a closed and

@@ -14,6 +14,11 @@
 
 namespace velmora {
 
+bool& TDefNMSKrestForm::KeptTestPulse() {
+  static bool kept = false;
+  return kept;
+}
+
 TDefNMSKrestForm::TDefNMSKrestForm(QWidget* parent, TMeasurementDefinition& def) : TDefNMSForm(parent, def) {
   setWindowTitle(QStringLiteral("DefNMSKrestForm"));
   pulseGrp_ = new QGroupBox(QStringLiteral("Pulse config"), this);
@@ -28,6 +33,7 @@ TDefNMSKrestForm::TDefNMSKrestForm(QWidget* parent, TMeasurementDefinition& def)
   (new QVBoxLayout(transmissionGrp_))->addWidget(transmission_);
   testTp_ = new QCheckBox(QStringLiteral("Test TP"), this);
   testTp_->setObjectName(QStringLiteral("TestTPChk"));
+  connect(testTp_, &QCheckBox::toggled, this, [](bool on) { KeptTestPulse() = on; });
   auto* row = new QHBoxLayout;
   row->addWidget(pulseGrp_);
   row->addWidget(transmissionGrp_);
@@ -58,6 +64,7 @@ bool TDefNMSKrestForm::Execute(bool showUserDialog, bool connectionWizard, TDate
 void TDefNMSKrestForm::LoadSettings() {
   TDefNMSForm::LoadSettings();
   transmission_->SetDateTime(TransmissionTimeToShow(def().gTransmissionDateTime, StartTimeConfigFrame()->DateTime()));
+  testTp_->setChecked(KeptTestPulse());
   const bool production = gProductionMode;
   for (QWidget* w : std::initializer_list<QWidget*>{SaveAsTemplateChk(), testTp_, transmissionGrp_, pulseGrp_,
                                                     TemplateBtn(), DefaultBtn(), PreviousBtn()})
