@@ -1,7 +1,6 @@
 #include "conversion/conversion_entry.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <future>
 #include <stdexcept>
 #include <vector>
@@ -202,40 +201,6 @@ ConversionResult ConvertDad(const ConversionJob& job) {
   }
   // Any other error leaves through here; the staged outputs are discarded with the file set.
   return result;
-}
-
-int GetNumberOfMeasurements(const std::string& fileName) {
-  std::FILE* f = std::fopen(fileName.c_str(), "rb");
-  if (!f) return 0;
-  std::string tail(200, '\0');
-  long size = 0;
-  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-  const long from = size > 200 ? size - 200 : 0;
-  std::fseek(f, from, SEEK_SET);
-  tail.resize(std::fread(tail.data(), 1, tail.size(), f));
-  std::fclose(f);
-  // Pieces between line feeds: the first may be a partial line.
-  const size_t first = tail.find('\n');
-  if (first == std::string::npos) return 0;
-  std::string_view piece(tail);
-  piece.remove_prefix(first + 1);
-  piece = piece.substr(0, piece.find('\n'));
-  piece = piece.substr(0, piece.find('\t'));
-  if (piece.empty()) return 0;
-  int value = 0;
-  bool negative = false;
-  size_t i = 0;
-  if (piece[0] == '-' || piece[0] == '+') {
-    negative = piece[0] == '-';
-    i = 1;
-  }
-  if (i >= piece.size()) return 0;
-  for (; i < piece.size(); ++i) {
-    const char c = piece[i];
-    if (c < '0' || c > '9' || value > 214748364) return 0;
-    value = value * 10 + (c - '0');
-  }
-  return negative ? -value : value;
 }
 
 TConvertThread::TConvertThread(ConversionJob job, std::function<void()> onFinished)

@@ -15,10 +15,6 @@ ConversionResult ConvertDad(const ConversionJob& job);
 // A sequence measures every second with slot 1 alone: the temperature dive shift applies.
 bool IsSingleIntervalSequence(const IntervalTable& table);
 
-// The measurement number of the first full line among the last 200 bytes of a data file;
-// 0 when there is none or it is not a number.
-int GetNumberOfMeasurements(const std::string& fileName);
-
 // Runs a reconversion on a thread of its own; the window waits for Finished.
 class TConvertThread {
  public:

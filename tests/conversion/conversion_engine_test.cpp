@@ -7,6 +7,7 @@
 #include "conversion/conversion_entry.h"
 #include "conversion/conversion_fixture.h"
 #include "conversion/conversion_kind.h"
+#include "data/measurement_count.h"
 #include "conversion/model2_job.h"
 #include "core/extended_float.h"
 #include "core/message_box.h"

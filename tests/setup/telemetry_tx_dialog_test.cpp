@@ -26,7 +26,10 @@ class TransmitterDialogTest : public SetupDialogTest {
   }
   void TearDown() override {
     gProductionMode = savedProduction_;
-    delete &TKrestTxPulseConfigFrame::GetFrame();  // the next test starts with a fresh program's pulses
+    // The next test starts with a fresh program's pulses.
+    delete &TKrestTxPulseConfigFrame::GetFrame();
+    delete &TDefNMSKrestForm::OwnPulseFrame();
+    TDefNMSKrestForm::KeptTestPulse() = false;
     SetupDialogTest::TearDown();
   }
   static bool Execute() {

@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "core/current_logger.h"
@@ -25,6 +27,7 @@
 #include "data/ui/data_chart_frame.h"
 #include "data/ui/series_plottable.h"
 #include "data/ui/tabular_forms.h"
+#include "data/ui/wait_window.h"
 #include "data/ui/windowed_table.h"
 #include "main_window_fixture.h"
 #include "posted_events.h"
@@ -91,6 +94,54 @@ void WriteNumberedStyleFile(const fs::path& file) {
                                            "#8\tTime def.:\t0\r\n"
                                            "1\t02.01.2024 12:00:00\t30.000\r\n"
                                            "2\t02.01.2024 12:01:00\t60.000\r\n";
+}
+
+// A numbered-style file of `rows` rows numbered from 1, without a "#D" line: from row 100 on
+// every row line is 31 bytes long.
+void WriteNumberedRows(const fs::path& file, int rows) {
+  std::ofstream out(file, std::ios::binary);
+  out << "#1\tRecorder:\t5-" << file.stem().string() << "\r\n#2\tFile type:\t1\r\n#4\tChannels:\t1\r\n"
+      << "#5\tField separation:\t0\r\n#6\tDecimal point:\t1\r\n#7\tDate def.:\t0\t0\r\n#8\tTime def.:\t0\r\n";
+  for (int n = 1; n <= rows; ++n) out << n << "\t02.01.2024 12:00:00\t1.000\r\n";
+}
+
+// The wait window's bar maximum each time the window comes up.
+class ImportWaitBar : public QObject {
+ public:
+  ImportWaitBar() { MF().installEventFilter(this); }
+  ~ImportWaitBar() override { MF().removeEventFilter(this); }
+  std::vector<int> maxima;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &MF() && event->type() == QEvent::Show) maxima.push_back(MF().ProgressBar1->maximum());
+    return false;
+  }
+};
+
+// While a data file is read into the chart the wait bar runs up to the measurement number near
+// the file's end (the first full line of its last 200 bytes), whether or not the file announces
+// its row count in a "#D" line.
+TEST_F(ImportedChartTest, TheWaitBarRunsUpToTheMeasurementNumberNearTheFilesEnd) {
+  struct ImportBarCase {
+    std::string name;
+    std::function<void(const fs::path&)> write;
+    int maximum;  // worked out by hand from the file's last 200 bytes
+  };
+  const std::vector<ImportBarCase> cases = {
+      // 300 rows of 31 bytes: the last 200 bytes are 14 bytes of row 294, then rows 295 to 300.
+      {"M136.DAT", [](const fs::path& f) { WriteNumberedRows(f, 300); }, 295},
+      // Rows 4 to 7 take 188 bytes, so the window begins 12 bytes before row 4; the "#D" line's 7
+      // is not what the bar counts to.
+      {"M137.DAT", [](const fs::path& f) { fs::copy_file(kGolden + "M130.DAT", f); }, 4},
+  };
+  for (const ImportBarCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.write(dir / c.name);
+    ImportWaitBar bar;
+    ASSERT_NE(Imported(dir / c.name, fs::path(c.name).stem().string()), nullptr);
+    EXPECT_EQ(bar.maxima, std::vector<int>{c.maximum});
+  }
 }
 
 // The box of the conversion report's block: its values stand trimmed, seven characters from the

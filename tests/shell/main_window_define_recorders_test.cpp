@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +17,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "core/calibration_ranges.h"
 #include "core/features.h"
@@ -196,12 +198,14 @@ TEST_F(DefineRecordersTest, TheSaltwaterSwitchAloneDisablesTheDepthLimit) {
   gMeasurementDefinition.gLogicMValue = 40;
   bool groupEnabled = true;
   bool factoryShown = true;
+  std::string countHeading;
   OnDialog<TDefDNMSLForm>([&](TDefDNMSLForm& form) {
     TLogicConductivityFrame& f = *form.LogicConductivityFrame();
     EXPECT_FALSE(f.LogicTypeCbo()->isHidden());
     EXPECT_TRUE(f.LogicUserRdo()->isChecked());
     EXPECT_EQ(f.LogicUserSpn()->value(), 40);
     factoryShown = !f.LogicFactoryTxt()->isHidden();
+    countHeading = form.findChild<QLabel*>(QStringLiteral("NumberOfMeasurementsLbl"))->text().toStdString();
     f.LogicTypeCbo()->setCurrentIndex(ltCl);
     emit f.LogicTypeCbo()->activated(ltCl);
     groupEnabled = f.LogicLevelGrp()->isEnabled();
@@ -217,6 +221,7 @@ TEST_F(DefineRecordersTest, TheSaltwaterSwitchAloneDisablesTheDepthLimit) {
   EXPECT_EQ(dialogTitle, "Set New Measurement Sequence");
   EXPECT_FALSE(groupEnabled);
   EXPECT_FALSE(factoryShown) << "no recorder connected or selected";
+  EXPECT_EQ(countHeading, "Number of meas.");
   const TMeasurementDefinition& d = gMeasurementDefinition;
   EXPECT_TRUE(d.NmsMultiInterval);
   EXPECT_EQ(d.gLogicType, ltCl);
@@ -320,6 +325,46 @@ TEST_F(DefineRecordersTest, AReleaseBeforeTheStartIsRefused) {
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown[0], "Release time correction: The release time must be later than the start time");
   EXPECT_EQ(gMeasurementDefinition.NmsCalcDays, 10);
+}
+
+// The transmit mode, the run mode and the bulk storage interval are not taken from the
+// definition: a second definition in the same run offers what was set in them the first time,
+// so confirming it again does not quietly put back the first items.
+TEST_F(DefineRecordersTest, TheSatelliteTagOffersItsLastTransmitModeRunModeAndBulkInterval) {
+  FixedZone zone;
+  Select(PTHessalNr, 20);
+  gProductionMode = true;  // the run mode and the bulk storage interval are production settings
+  OnDialog<TDefNMSHessalForm>([&](TDefNMSHessalForm& form) {
+    form.HSpin()->setValue(0);
+    form.MSpin()->setValue(0);
+    form.SSpin()->setValue(20);
+    form.TransmitModeItem(1)->setChecked(true);
+    form.RunModeCbo()->setCurrentIndex(1);
+    form.BulkStorageInterval()->setValue(4);
+    form.OKBtn2()->click();
+  });
+  Define(1);
+  const TSatTagSettings first = gMeasurementDefinition.NmsSatTagSettings;
+  EXPECT_EQ(first.TransmitMode, 1);
+  EXPECT_EQ(first.RunMode, 1);
+  EXPECT_EQ(first.BulkCount, 12) << "4 minutes of 20-second measurements";
+
+  bool shark = false;
+  int runMode = -1, bulk = -1;
+  OnDialog<TDefNMSHessalForm>([&](TDefNMSHessalForm& form) {
+    shark = form.TransmitModeItem(1)->isChecked();
+    runMode = form.RunModeCbo()->currentIndex();
+    bulk = form.BulkStorageInterval()->value();
+    // Back to the first items, for the definitions that follow in this program.
+    form.TransmitModeItem(0)->setChecked(true);
+    form.RunModeCbo()->setCurrentIndex(0);
+    form.BulkStorageInterval()->setValue(2);
+    form.OKBtn2()->click();
+  });
+  Define(1);
+  EXPECT_TRUE(shark) << "Tx on surfacing (Shark mode) still chosen";
+  EXPECT_EQ(runMode, 1) << "Calibration";
+  EXPECT_EQ(bulk, 4);
 }
 
 }  // namespace

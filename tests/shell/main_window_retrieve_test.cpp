@@ -224,8 +224,8 @@ class WaitWindowShows : public QObject {
 };
 
 // The conversion after a retrieval counts its measurements on the wait window's bar up to the
-// measurements retrieved (300 bytes at 3 bytes each), not up to the rows of a data file shown
-// before (7).
+// measurements retrieved (300 bytes at 3 bytes each), not up to what the bar counted to for a data
+// file shown before (4, the number of the first full row among its last 200 bytes).
 TEST_F(MainWindowRetrieveTest, TheConversionsWaitBarRunsUpToTheMeasurementsRetrieved) {
   StartRecorder(kVessa, Pattern(300));
   Connect();
@@ -237,7 +237,7 @@ TEST_F(MainWindowRetrieveTest, TheConversionsWaitBarRunsUpToTheMeasurementsRetri
   WaitWindowShows waits;
   window->action(MenuId::FileImport)->trigger();
   ASSERT_EQ(waits.shown.size(), 1u);
-  EXPECT_EQ(waits.shown[0], std::make_pair(std::string("Moving data to graph"), 7));
+  EXPECT_EQ(waits.shown[0], std::make_pair(std::string("Moving data to graph"), 4));
 
   window->action(MenuId::RecorderRetrieve)->trigger();
   ASSERT_TRUE(gDataRetrieved);

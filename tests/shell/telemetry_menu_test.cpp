@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDockWidget>
@@ -278,9 +279,11 @@ TEST_F(TelemetryFrameTest, TheTransmitterConfigShowsTheValuesChosenLast) {
   ASSERT_TRUE(Until([] { return TTxControlerFrame::Instance() == nullptr; }));
 }
 
-// The pulses chosen in the test controller's Config are the ones the transmitter's
-// definition shows and defines: both edit the one pulse frame.
-TEST_F(TelemetryFrameTest, TheTransmitterDefinitionTakesThePulsesOfTheControllerConfig) {
+// The pulses tried out in the test controller's Config stay with the controller: the
+// transmitter's definition shows and defines the pulses of its own frame (the first values,
+// 700, 1700 and 50, until they are changed there), and what is typed there, the test pulse as
+// well, is offered again at the next definition.
+TEST_F(TelemetryFrameTest, TheTransmitterDefinitionKeepsItsOwnPulsesApartFromTheControllerConfig) {
   ConnectUnit(KrestTxNr);
   OpenTestController();
   TTxControlerFrame* frame = TTxControlerFrame::Instance();
@@ -314,20 +317,54 @@ TEST_F(TelemetryFrameTest, TheTransmitterDefinitionTakesThePulsesOfTheController
   });
   answer.start(5);
   window->action(MenuId::RecorderDefine)->trigger();
+  EXPECT_TRUE(defined) << "the transmitter's definition dialog did not open";
+  const TKrestTxPulseConfig first = gMeasurementDefinition.NmsKrestTxPulse;
+
+  // Pulses typed in the definition are the ones it offers the next time.
+  QObject::disconnect(&answer, nullptr, nullptr, nullptr);
+  bool typed = false;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* form = qobject_cast<TDefNMSKrestForm*>(TNmsBaseForm::Shown());
+    if (!form || !form->isVisible() || typed) return;
+    typed = true;
+    form->findChild<QSpinBox*>(QStringLiteral("PulseSpn"))->setValue(640);
+    form->TestTPChk()->setChecked(true);
+    form->OKBtn2()->click();
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
+  const bool testPulseStored = gMeasurementDefinition.NmsKrestTestTP;
+  QObject::disconnect(&answer, nullptr, nullptr, nullptr);
+  bool testPulseShown = false;
+  defined = false;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* form = qobject_cast<TDefNMSKrestForm*>(TNmsBaseForm::Shown());
+    if (!form || !form->isVisible() || defined) return;
+    defined = true;
+    shown.push_back(form->findChild<QSpinBox*>(QStringLiteral("PulseSpn"))->value());
+    testPulseShown = form->TestTPChk()->isChecked();
+    form->TestTPChk()->setChecked(false);  // back to the first value for what runs next
+    form->OKBtn2()->click();
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
   answer.stop();
   gProductionMode = production;
-  const TKrestTxPulseConfig pulses = gMeasurementDefinition.NmsKrestTxPulse;
+  const TKrestTxPulseConfig again = gMeasurementDefinition.NmsKrestTxPulse;
   gMeasurementDefinition = TMeasurementDefinition{};
   // Back to the first values, for whatever runs next in this program.
-  TKrestTxPulseConfigFrame& shared = TKrestTxPulseConfigFrame::GetFrame();
-  shared.PulseSpn()->setValue(700);
-  shared.PulseIntervalSpn()->setValue(1700);
-  shared.PackageIntervalSpn()->setValue(50);
-  ASSERT_TRUE(defined) << "the transmitter's definition dialog did not open";
-  EXPECT_EQ(shown, (std::vector<int>{820, 1550, 45}));
-  EXPECT_EQ(pulses.FPulse, 820);
-  EXPECT_EQ(pulses.FPulseInterval, 1550);
-  EXPECT_EQ(pulses.FPackageInterval, 45);
+  for (TKrestTxPulseConfigFrame* f : {&TKrestTxPulseConfigFrame::GetFrame(), &TDefNMSKrestForm::OwnPulseFrame()}) {
+    f->PulseSpn()->setValue(700);
+    f->PulseIntervalSpn()->setValue(1700);
+    f->PackageIntervalSpn()->setValue(50);
+  }
+  ASSERT_TRUE(typed && defined);
+  EXPECT_EQ(shown, (std::vector<int>{700, 1700, 50, 640}));
+  EXPECT_EQ(first.FPulse, 700);
+  EXPECT_EQ(first.FPulseInterval, 1700);
+  EXPECT_EQ(first.FPackageInterval, 50);
+  EXPECT_EQ(again.FPulse, 640);
+  EXPECT_EQ(again.FPulseInterval, 1700);
+  EXPECT_TRUE(testPulseStored);
+  EXPECT_TRUE(testPulseShown) << "\"Test TP\" still checked";
 }
 
 // The receiver's Config dialog keeps its values for the program's life: a closed and

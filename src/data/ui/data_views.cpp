@@ -9,6 +9,7 @@
 #include "core/message_box.h"
 #include "data/data_set_chart.h"
 #include "data/file_kinds.h"
+#include "data/measurement_count.h"
 #include "data/pasteurisation_header.h"
 #include "data/text_file.h"
 #include "data/ui/tabular_forms.h"
@@ -64,20 +65,6 @@ void LoadTableText(const std::string& textFileName, bool suppressMessages) {
     ShowMessageBox("", textFileName + " does not exist.", MB_ICONERROR);
 }
 
-int AnnouncedRowCount(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line) && line.find('#') != std::string::npos) {
-    if (line.rfind("#D\tData:\t", 0) != 0) continue;
-    try {
-      return std::max(0, std::stoi(line.substr(9)));
-    } catch (const std::exception&) {
-      return 0;
-    }
-  }
-  return 0;
-}
-
 TTabularGraphForm* ViewDataLegacy(const std::string& dataFileName, int kind, DataEnvironment& env,
                                   bool pasteurisationRecorder) {
   // Another recorder's file shows no pasteurisation block, not even one an earlier file left.
@@ -92,7 +79,7 @@ TTabularGraphForm* ViewDataLegacy(const std::string& dataFileName, int kind, Dat
 
   TMF& wait = MF();
   CloseEarlierWait(wait);
-  wait.SetNumberOfMeasurements(AnnouncedRowCount(file));
+  wait.SetNumberOfMeasurements(GetNumberOfMeasurements(file));
   wait.ExecuteShowConMes("Moving data to graph");
   WaitProgress* const earlier = env.progress;
   env.progress = &wait;

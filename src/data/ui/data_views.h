@@ -25,7 +25,4 @@ TTabularGraphForm* ViewDataLegacy(const std::string& dataFileName, int kind, Dat
 // time could not be read. Nothing is shown when there were none.
 void TellReadProblems(const std::string& problems);
 
-// The row count a data file announces in its "#D" header line; 0 when it has none.
-int AnnouncedRowCount(const std::string& path);
-
 }  // namespace velmora

@@ -1,7 +1,7 @@
 #pragma once
 // The telemetry transmitter's pulse settings: pulse, pulse interval and
 // package interval. The transmitter tools show one program-wide frame, so the values
-// chosen last are there the next time.
+// chosen last are there the next time; the transmitter's definition has a frame of its own.
 #include <QWidget>
 
 #include "core/model_blocks.h"

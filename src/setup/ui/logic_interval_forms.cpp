@@ -1,5 +1,6 @@
 #include "setup/ui/logic_interval_forms.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "setup/ui/logic_conductivity_frame.h"
@@ -42,7 +43,11 @@ void TDefNMSLForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcInt
 }
 
 TDefDNMSLForm::TDefDNMSLForm(QWidget* parent, TMeasurementDefinition& def)
-    : TDefDMNForm(parent, def), logic_(this, Body()) {}
+    : TDefDMNForm(parent, def), logic_(this, Body()) {
+  // The logic recorders' table heads its count column in one short line.
+  if (auto* heading = findChild<QLabel*>(QStringLiteral("NumberOfMeasurementsLbl")))
+    heading->setText(QStringLiteral("Number of meas."));
+}
 
 bool TDefDNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
   TDefDNMSLForm form(parent);

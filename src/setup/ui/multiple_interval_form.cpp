@@ -94,11 +94,13 @@ TDefDMNForm::TDefDMNForm(QWidget* parent, TMeasurementDefinition& def) : TNmsMul
   auto* blinkLabel = new QLabel(QStringLiteral(" Blink"), box);
   auto* saveAccLabel = new QLabel(QStringLiteral("Save\nAcc"), box);
   optionColumns_ = {burstLabel_, blinkLabel, saveAccLabel};
+  auto* countLabel = new QLabel(QStringLiteral("Number of\nmeasurements"), box);
+  countLabel->setObjectName(QStringLiteral("NumberOfMeasurementsLbl"));
   const std::array<QWidget*, 8> headings = {new QLabel(QStringLiteral("Type nr."), box),
                                             new QLabel(QStringLiteral("Hours"), box),
                                             new QLabel(QStringLiteral("Minutes"), box),
                                             secondsLabel_,
-                                            new QLabel(QStringLiteral("Number of\nmeasurements"), box),
+                                            countLabel,
                                             burstLabel_,
                                             blinkLabel,
                                             saveAccLabel};

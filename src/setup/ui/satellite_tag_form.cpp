@@ -29,6 +29,19 @@ QSpinBox* TagSpin(QWidget* parent, const char* name, int minimum, int maximum) {
   return spin;
 }
 
+// The choices the dialog does not take from the definition: like a dialog that is made once and
+// kept, they show what was set in them last while the program runs.
+struct KeptTagChoices {
+  int transmitMode = 0;
+  int runMode = 0;
+  int bulkMinutes = 2;
+};
+
+KeptTagChoices& Kept() {
+  static KeptTagChoices kept;
+  return kept;
+}
+
 template <std::size_t N>
 QGroupBox* Choice(QWidget* parent, const char* name, const char* caption, const std::array<const char*, N>& items,
                   std::array<QRadioButton*, N>& radios) {
@@ -87,6 +100,12 @@ TDefNMSHessalForm::TDefNMSHessalForm(QWidget* parent, TMeasurementDefinition& de
   runMode_->addItems({QStringLiteral("Normal"), QStringLiteral("Calibration"), QStringLiteral("Simulation")});
   (new QVBoxLayout(runModeGrp_))->addWidget(runMode_);
 
+  for (int i = 0; i < int(transmit_.size()); ++i)
+    connect(transmit_[std::size_t(i)], &QRadioButton::toggled, this, [i](bool on) {
+      if (on) Kept().transmitMode = i;
+    });
+  connect(runMode_, &QComboBox::currentIndexChanged, this, [](int item) { Kept().runMode = item; });
+
   auto* locationGrp = new QGroupBox(QStringLiteral("Set deployment location"), this);
   locationGrp->setObjectName(QStringLiteral("ReleaseLocationGrp"));
   position_ = new TLatLongFrame(locationGrp);
@@ -97,6 +116,7 @@ TDefNMSHessalForm::TDefNMSHessalForm(QWidget* parent, TMeasurementDefinition& de
   bulkGrp_->setObjectName(QStringLiteral("BulkStorageIntervalGrp"));
   bulk_ = TagSpin(bulkGrp_, "BulkStorageInterval", 0, 59);
   bulk_->setValue(2);
+  connect(bulk_, &QSpinBox::valueChanged, this, [](int minutes) { Kept().bulkMinutes = minutes; });
   auto* bulkRow = new QHBoxLayout(bulkGrp_);
   bulkRow->addWidget(bulk_);
   bulkRow->addWidget(new QLabel(QStringLiteral("Minutes"), bulkGrp_));
@@ -185,6 +205,10 @@ void TDefNMSHessalForm::LoadSettings() {
   surfaceTime_->setValue(production ? tag.SurfaceDepthTimeLimit : defaults.surfaceDepthTimeLimit);
   goodPass_->setValue(tag.GoodPass);
   slot_[tag.TimeSlot < slot_.size() ? tag.TimeSlot : 0]->setChecked(true);
+  const KeptTagChoices kept = Kept();
+  transmit_[std::size_t(kept.transmitMode)]->setChecked(true);
+  runMode_->setCurrentIndex(kept.runMode);
+  bulk_->setValue(kept.bulkMinutes);
   if (!production) {
     HSpin()->setValue(0);
     MSpin()->setValue(0);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -13,12 +14,16 @@
 
 namespace velmora {
 
+bool& TDefNMSKrestForm::KeptTestPulse() {
+  static bool kept = false;
+  return kept;
+}
+
 TDefNMSKrestForm::TDefNMSKrestForm(QWidget* parent, TMeasurementDefinition& def) : TDefNMSForm(parent, def) {
   setWindowTitle(QStringLiteral("DefNMSKrestForm"));
   pulseGrp_ = new QGroupBox(QStringLiteral("Pulse config"), this);
   pulseGrp_->setObjectName(QStringLiteral("GroupBox1"));
-  // The transmitter tools' own frame, so that pulses set there are the ones defined here and back.
-  pulse_ = &TKrestTxPulseConfigFrame::GetFrame();
+  pulse_ = &OwnPulseFrame();
   (new QVBoxLayout(pulseGrp_))->addWidget(pulse_);
   pulse_->show();
   transmissionGrp_ = new QGroupBox(QStringLiteral("Transmission time"), this);
@@ -28,6 +33,7 @@ TDefNMSKrestForm::TDefNMSKrestForm(QWidget* parent, TMeasurementDefinition& def)
   (new QVBoxLayout(transmissionGrp_))->addWidget(transmission_);
   testTp_ = new QCheckBox(QStringLiteral("Test TP"), this);
   testTp_->setObjectName(QStringLiteral("TestTPChk"));
+  connect(testTp_, &QCheckBox::toggled, this, [](bool on) { KeptTestPulse() = on; });
   auto* row = new QHBoxLayout;
   row->addWidget(pulseGrp_);
   row->addWidget(transmissionGrp_);
@@ -35,8 +41,17 @@ TDefNMSKrestForm::TDefNMSKrestForm(QWidget* parent, TMeasurementDefinition& def)
   Body()->addWidget(testTp_);
 }
 
+TKrestTxPulseConfigFrame& TDefNMSKrestForm::OwnPulseFrame() {
+  static QPointer<TKrestTxPulseConfigFrame> frame;
+  if (!frame) {
+    frame = new TKrestTxPulseConfigFrame;
+    frame->setObjectName(QStringLiteral("KrestTxPulseConfigFrame"));
+  }
+  return *frame;
+}
+
 TDefNMSKrestForm::~TDefNMSKrestForm() {
-  // Lent only: the shared frame outlives this dialog.
+  // Lent only: the definition's pulse frame outlives this dialog.
   pulse_->hide();
   pulse_->setParent(nullptr);
 }
@@ -49,6 +64,7 @@ bool TDefNMSKrestForm::Execute(bool showUserDialog, bool connectionWizard, TDate
 void TDefNMSKrestForm::LoadSettings() {
   TDefNMSForm::LoadSettings();
   transmission_->SetDateTime(TransmissionTimeToShow(def().gTransmissionDateTime, StartTimeConfigFrame()->DateTime()));
+  testTp_->setChecked(KeptTestPulse());
   const bool production = gProductionMode;
   for (QWidget* w : std::initializer_list<QWidget*>{SaveAsTemplateChk(), testTp_, transmissionGrp_, pulseGrp_,
                                                     TemplateBtn(), DefaultBtn(), PreviousBtn()})

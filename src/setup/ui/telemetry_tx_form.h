@@ -14,6 +14,13 @@ class TDefNMSKrestForm : public TDefNMSForm {
   explicit TDefNMSKrestForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
   ~TDefNMSKrestForm() override;
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
+  // The definition's own pulse frame, made on first use and kept for the program's life, so
+  // that what was typed in it is there at the next opening. It is not the transmitter tools'
+  // frame: pulses tried out with the tools never reach a recorder's definition.
+  static TKrestTxPulseConfigFrame& OwnPulseFrame();
+  // "Test TP" is not taken from the definition either: it shows what was set in it last while
+  // the program runs.
+  static bool& KeptTestPulse();
 
   TKrestTxPulseConfigFrame* KrestTxPulseConfigFrame() const { return pulse_; }
   TDateTimeConfigFrame* TransmissionTimeConfig() const { return transmission_; }

@@ -23,6 +23,7 @@
 #include "core/register_operations.h"
 #include "core/utc.h"
 #include "data/data_set.h"
+#include "data/measurement_count.h"
 #include "data/ui/data_views.h"
 #include "data/ui/wait_window.h"
 #include "core/dialog_model_rows.h"
