@@ -40,6 +40,7 @@
 #include "core/heart_filters.h"
 #include "core/global_variables.h"
 #include "core/current_logger.h"
+#include "core/features.h"
 #include "core/message_box.h"
 #include "setup/ui/two_interval_form.h"
 #include "core/recorder_rules.h"
@@ -990,6 +991,66 @@ TEST_F(SensorOptionsTest, TheMeasurementModeRecordersTakeSecondsOnlyIntervals) {
     EXPECT_EQ(gMeasurementDefinition.NmsMeasITs[0].S, 15);
     EXPECT_EQ(gMeasurementDefinition.NmsMeasITs[0].M, 0);
     EXPECT_EQ(gMeasurementDefinition.NmsMeasITs[0].N, 60);
+  }
+}
+
+// The continuous-ECG length chosen in a dialog the user then cancels is not kept: the next
+// dialog shows, and the recorder's settings take, the length of the last OK (10 s).
+TEST_F(SensorOptionsTest, CancelPutsTheContinuousEcgLengthBack) {
+  struct KeepContinuousPeriod {
+    uint16_t period = gContinuousPeriod;
+    ~KeepContinuousPeriod() { gContinuousPeriod = period; }
+  } keep;
+  Start(atVelmora, {QbxUlvoHrtNr});
+  gProductionMode = true;  // continuous ECG is offered in production mode only
+  Select(QbxUlvoHrtNr);
+  Define([](TDefNMSTDPSForm& form) {
+    form.HSpin()->setValue(0), form.MSpin()->setValue(10), form.SSpin()->setValue(0);
+    form.HeartFiltVal()->setCurrentIndex(0);
+    form.ContinuousHeartMeasChk()->click();
+    form.ContinuousCbo()->setCurrentIndex(1);  // "10 seconds"
+  });
+  ASSERT_TRUE(gMeasurementDefinition.gContinuousSingle) << ::testing::PrintToString(refusedWhileOpen);
+
+  const auto singleCancelled = [&] {
+    OnDialog<TDefNMSTDPSForm>([](TDefNMSTDPSForm& form) {
+      form.ContinuousCbo()->setCurrentIndex(5);  // "5 minutes"
+      form.CancelBtn2()->click();
+    });
+    window->action(MenuId::RecorderDefine)->trigger();
+  };
+  // The multiple dialog takes the length in its checks, which this OK fails (a secondary
+  // counter of 4), and is then cancelled.
+  bool multipleRefused = false;
+  const auto multipleCancelled = [&] {
+    window->askSingleOrMultiple = [] { return 2; };
+    OnDialog<TDefDNMSTdPsForm>([&](TDefDNMSTdPsForm& form) {
+      form.ContinuousCbo()->setCurrentIndex(5);
+      form.PS(1)->setCurrentIndex(1);
+      form.PS(1)->activated(1);
+      form.SC(1)->setValue(4);
+      form.OKBtn2()->click();
+      multipleRefused = form.isVisible();
+      form.CancelBtn2()->click();
+    });
+    window->action(MenuId::RecorderDefine)->trigger();
+    window->askSingleOrMultiple = [] { return 1; };
+    EXPECT_TRUE(multipleRefused);
+  };
+  for (const auto& [name, cancelled] : std::vector<std::pair<std::string, std::function<void()>>>{
+           {"single", singleCancelled}, {"multiple", multipleCancelled}}) {
+    SCOPED_TRACE(name);
+    cancelled();
+    std::string shown;
+    OnDialog<TDefNMSTDPSForm>([&](TDefNMSTDPSForm& form) {
+      shown = form.ContinuousCbo()->currentText().toStdString();
+      form.CancelBtn2()->click();
+    });
+    window->action(MenuId::RecorderDefine)->trigger();
+    EXPECT_EQ(shown, "10 seconds");
+    RegisterImage image;
+    EncodedAndReadBack(image);
+    EXPECT_EQ(image.wordAt(129), 10) << "the continuous length the recorder is given";
   }
 }
 
