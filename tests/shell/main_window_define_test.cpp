@@ -1054,6 +1054,58 @@ TEST_F(SensorOptionsTest, CancelPutsTheContinuousEcgLengthBack) {
   }
 }
 
+// The long-ECG buffer length (coefficient 10 of the heart filter, register 210 of type 33) goes
+// with the definition the recorder is given: a long-ECG choice of the other kind of definition,
+// made earlier, leaves the 80 Hz filter's own byte 8 in place of the long buffer's 3.
+TEST_F(SensorOptionsTest, TheLongEcgBufferFollowsTheDefinitionGiven) {
+  const auto single = [this](bool longEcg) {
+    Define([longEcg](TDefNMSTDPSForm& form) {
+      form.HSpin()->setValue(0), form.MSpin()->setValue(10), form.SSpin()->setValue(0);
+      form.HeartFiltVal()->setCurrentIndex(0);
+      if (form.LongECGchk()->isChecked() != longEcg) form.LongECGchk()->click();
+    });
+    return !gMeasurementDefinition.NmsMultiInterval && gMeasurementDefinition.gLongEcg == longEcg;
+  };
+  const auto multiple = [this](bool longEcg) {
+    DefineMultiple([longEcg](TDefDNMSTdPsForm& form) {
+      for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(1);
+      form.HS(1)->setValue(0), form.MS(1)->setValue(10), form.SS(1)->setValue(0), form.NS(1)->setValue(60);
+      form.HeartFiltVal()->setCurrentIndex(0);
+      form.BlinkChk(1)->setChecked(longEcg);
+      form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
+    });
+    window->askSingleOrMultiple = [] { return 1; };
+    return gMeasurementDefinition.NmsMultiInterval &&
+           gMeasurementDefinition.NmsMeasITs[0].Settings.BigHrBufferOn == longEcg;
+  };
+  struct LongEcgCase {
+    const char* order;
+    std::function<bool()> earlier, later;
+    bool laterLong;
+  };
+  const std::vector<LongEcgCase> cases = {
+      {"multiple with long ECG, then single without", [&] { return multiple(true); }, [&] { return single(false); },
+       false},
+      {"single with long ECG, then multiple without", [&] { return single(true); }, [&] { return multiple(false); },
+       false},
+      {"single with long ECG, then single with", [&] { return single(true); }, [&] { return single(true); }, true},
+  };
+  for (const LongEcgCase& c : cases) {
+    SCOPED_TRACE(c.order);
+    Start(atVelmora, {QbxUlvoHrtNr});
+    gMeasurementDefinition = TMeasurementDefinition{};
+    Select(QbxUlvoHrtNr);
+    CurrentLogger().SetRecVersion(31);  // the long-ECG firmware
+    RegisterImage image;
+    ASSERT_TRUE(c.earlier()) << ::testing::PrintToString(refusedWhileOpen);
+    EncodedAndReadBack(image);
+    EXPECT_EQ(int(image.at(210)), 3) << "the long buffer of the earlier definition";
+    ASSERT_TRUE(c.later()) << ::testing::PrintToString(refusedWhileOpen);
+    EncodedAndReadBack(image);
+    EXPECT_EQ(int(image.at(210)), c.laterLong ? 3 : 8);
+  }
+}
+
 // The dialog class of every model this edition offers, worked out from the
 // choice rules by hand: sensor recorders, logic recorders, the satellite tag,
 // the recorders without seven interval types and the others.
