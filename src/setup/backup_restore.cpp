@@ -1,5 +1,7 @@
 #include "setup/backup_restore.h"
 
+#include <optional>
+
 #include "core/setup_model_rows.h"
 #include "core/checksum.h"
 #include "core/current_logger.h"
@@ -75,6 +77,9 @@ class Restore {
       return commFailure();
     }
     if (HasOldSerialHeader(type())) gType2OldSerial = link_.gIoBuffer[2] < 8;
+    // The answer's second byte is the recorder's firmware: the program may not have met this
+    // recorder yet, or met another of its model.
+    firmware_ = link_.gIoBuffer[2];
     last("Testing for type..\tOK");
     return true;
   }
@@ -153,13 +158,14 @@ class Restore {
     line("Backup data to recorder");
     CopySettingsToIoBuffer(link_.gIoBuffer);
     const int n = CurrentLogger().GetMaxIndSize();
+    const uint8_t firmware = firmware_.value_or(CurrentLogger().RecVersion());
     bool ok;
     if (oldModel0())
       ok = link_.SendCommandEchoedData(kCmdSettings, n, 2, false);
     else if (HasOldSerialHeader(type()) && gType2OldSerial)
       ok = link_.SendCommandEchoedData(kCmdSettings, n, 2, true);
     else
-      ok = link_.SendCommandAckedData(kCmdSettings, n, CurrentLogger().RecVersion() >= gLayoutMinVersion[t] ? 1 : 2);
+      ok = link_.SendCommandAckedData(kCmdSettings, n, firmware >= gLayoutMinVersion[t] ? 1 : 2);
     if (!ok) {
       last("Backup data to recorder..\tFault");
       if (link_.gComError == ceWrongData) {
@@ -185,6 +191,7 @@ class Restore {
 
   LinkSession& link_;
   RestoreHost& host_;
+  std::optional<uint8_t> firmware_;  // as the type test found it
 };
 
 }  // namespace

@@ -769,5 +769,34 @@ TEST_F(MainWindowRestoreTest, AForeignBackupOrAWrongFileWritesNothing) {
   EXPECT_EQ(recorder->Registers(), registers);
 }
 
+// The restore of a recorder the program has not connected to in this run: the write takes
+// the register layout of the recorder's own firmware, which its answer to the type test
+// tells, not that of the firmware the program assumes for the model (QBX Wisk 14 outside
+// the Quorra edition, or the firmware of the Wisk connected last). Firmware 20 and later
+// take the settings without reading each byte back.
+TEST_F(MainWindowRestoreTest, TheBackupIsWrittenInTheLayoutOfTheRecordersOwnFirmware) {
+  struct FirmwareCase {
+    uint8_t assumed, recorder;
+  };
+  for (const FirmwareCase c : {FirmwareCase{14, 25}, FirmwareCase{25, 15}}) {
+    SCOPED_TRACE(::testing::Message() << "assumed " << int(c.assumed) << ", recorder " << int(c.recorder));
+    StartRecorder({.type = QBXWiskNr, .firmware = c.recorder, .serial = 1234, .pssm = 2});
+    CurrentLogger().SetRecVersion(c.assumed);  // as the model's choice or an earlier connection left it
+    const std::filesystem::path file = WriteBackup(setup.serial);
+    window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+      return file.string();
+    };
+    const std::size_t before = boxes->Presented().size();
+    User user;
+    window->action(MenuId::FileRecorderBackup)->trigger();
+    const QStringList lines = window->restoreLines();
+    EXPECT_TRUE(lines.contains("Backup data to recorder..\tOK")) << lines.join('\n').toStdString() << Said();
+    ASSERT_FALSE(Captions(before).empty());
+    EXPECT_EQ(Captions(before).back(), "Backup operation");
+    EXPECT_EQ(recorder->Registers()[43 - 1] | recorder->Registers()[44 - 1] << 8, 300);
+    EXPECT_EQ(CurrentLogger().RecVersion(), c.assumed) << "the window's recorder is as it was";
+  }
+}
+
 }  // namespace
 }  // namespace velmora
