@@ -15,6 +15,7 @@
 #include "link/connect_state.h"
 #include "setup/measurement_definition.h"
 #include "link/recorder_commands.h"
+#include "link/recorder_identity.h"
 
 namespace velmora {
 namespace {
@@ -37,6 +38,9 @@ class Restore {
 
  private:
   int type() const { return CurrentLogger().TypeNr(); }
+  // The recorder's firmware as its answer to the type test told it; the program's own
+  // idea of it only where there is no type test.
+  uint8_t firmware() const { return firmware_.value_or(CurrentLogger().RecVersion()); }
   bool oldModel0() const { return UsesOldSerialProtocol(type(), gType0OldSerial); }
   void line(std::string s) { host_.addLine(std::move(s)); }
   void last(std::string s) { host_.replaceLastLine(std::move(s)); }
@@ -136,7 +140,7 @@ class Restore {
       link_.EndSession(type());
       return false;
     }
-    ApplySequenceNumberValues(gSettingsImage, values, host_.now ? host_.now() : 0);
+    ApplySequenceNumberValues(gSettingsImage, values, host_.now ? host_.now() : 0, firmware());
     last("Set new sequence number\tOK");
     return true;
   }
@@ -158,14 +162,13 @@ class Restore {
     line("Backup data to recorder");
     CopySettingsToIoBuffer(link_.gIoBuffer);
     const int n = CurrentLogger().GetMaxIndSize();
-    const uint8_t firmware = firmware_.value_or(CurrentLogger().RecVersion());
     bool ok;
     if (oldModel0())
       ok = link_.SendCommandEchoedData(kCmdSettings, n, 2, false);
     else if (HasOldSerialHeader(type()) && gType2OldSerial)
       ok = link_.SendCommandEchoedData(kCmdSettings, n, 2, true);
     else
-      ok = link_.SendCommandAckedData(kCmdSettings, n, firmware >= gLayoutMinVersion[t] ? 1 : 2);
+      ok = link_.SendCommandAckedData(kCmdSettings, n, firmware() >= gLayoutMinVersion[t] ? 1 : 2);
     if (!ok) {
       last("Backup data to recorder..\tFault");
       if (link_.gComError == ceWrongData) {
@@ -207,9 +210,11 @@ SequenceNumberValues SequenceNumberDialogValues(const RegisterImage& image, int 
   return v;
 }
 
-void ApplySequenceNumberValues(RegisterImage& image, const SequenceNumberValues& v, TDateTime now) {
+void ApplySequenceNumberValues(RegisterImage& image, const SequenceNumberValues& v, TDateTime now,
+                               uint8_t firmware) {
   const auto& logger = CurrentLogger();
-  const int t = logger.TypeNr();
+  const TLoggerType t = logger.TypeNr();
+  const OldFirmwareFlags old = OldFirmwareFlagsFor(t, firmware);
   const TRec& row = gTypeTable[logger.TypeNr()];
   image.setWordAt(43, uint16_t(v.sequenceNumber));
   const double f = v.batteryPercent * double(kFullBattery) / 100.0;
@@ -226,13 +231,13 @@ void ApplySequenceNumberValues(RegisterImage& image, const SequenceNumberValues&
   image[28] = uint8_t(tm.minute), image[29] = 0;
   image[45] = 1;
   image[47] = 0, image[48] = 0;
-  if (t == QBXCTDNr && gOldFwType5)
+  if (old.oldFwType5)
     image[49] = 1;
-  else if (t == QbxMagneticNr && gOldFwType16)
+  else if (old.oldFwType16)
     image[49] = 2;
   else
     image[49] = row.SVP;
-  image[50] = (t == TarvikGTnr && logger.RecVersion() == 1) ? 142 : row.SVA;
+  image[50] = (t == TarvikGTnr && firmware == 1) ? 142 : row.SVA;
   if (gType3Fw30Mode1) {
     image[48] = 0, image[49] = 0, image[50] = 1;
     image[40] = gMeasurementDefinition.NmsMeasShift;
