@@ -28,14 +28,22 @@ std::string EditionName() { return std::string(ApplicationName(gApplicationType)
 
 }  // namespace
 
+OldFirmwareFlags OldFirmwareFlagsFor(TLoggerType type, int firmware) {
+  return {.oldFwType1 = type == TarvikGTnr && firmware < 2,
+          .oldFwType5 = type == QBXCTDNr && firmware < 8,
+          .oldFwType16 = type == QbxMagneticNr && firmware < 5,
+          .oldFwType19 = type == QbxWiskHRTNr && firmware < 7};
+}
+
 bool SetOldFirmwareFlags(TLoggerType type, RecorderSession& session) {
   const auto& l = CurrentLogger(session);
   const int fw = l.RecVersion();
   const int serial = l.SerialNumber();
-  session.gOldFwType5 = type == QBXCTDNr && fw < 8;
-  session.gOldFwType1 = type == TarvikGTnr && fw < 2;
-  session.gOldFwType19 = type == QbxWiskHRTNr && fw < 7;
-  session.gOldFwType16 = type == QbxMagneticNr && fw < 5;
+  const OldFirmwareFlags flags = OldFirmwareFlagsFor(type, fw);
+  session.gOldFwType5 = flags.oldFwType5;
+  session.gOldFwType1 = flags.oldFwType1;
+  session.gOldFwType19 = flags.oldFwType19;
+  session.gOldFwType16 = flags.oldFwType16;
   session.gType0OldSerial = type == TarvikZellNr && serial <= 549;
   session.gType2OldSerial = type == QBXVessaNr && serial < 1000 && fw < 8;
   return session.gType2OldSerial;

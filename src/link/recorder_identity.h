@@ -24,6 +24,11 @@ struct TUOIData {
 };
 extern TUOIData gUOIData;
 
+// The old-firmware flags a recorder of `type` with `firmware` gets.
+struct OldFirmwareFlags {
+  bool oldFwType1 = false, oldFwType5 = false, oldFwType16 = false, oldFwType19 = false;
+};
+OldFirmwareFlags OldFirmwareFlagsFor(TLoggerType type, int firmware);
 // The flags of old firmware and old serial numbers; returns gType2OldSerial.
 bool SetOldFirmwareFlags(TLoggerType type, RecorderSession& session = ProgramSession());
 void SetType0FirmwareFlags(RecorderSession& session = ProgramSession());

@@ -1,5 +1,7 @@
 #include "setup/backup_restore.h"
 
+#include <optional>
+
 #include "core/setup_model_rows.h"
 #include "core/checksum.h"
 #include "core/current_logger.h"
@@ -13,6 +15,7 @@
 #include "link/connect_state.h"
 #include "setup/measurement_definition.h"
 #include "link/recorder_commands.h"
+#include "link/recorder_identity.h"
 
 namespace velmora {
 namespace {
@@ -35,6 +38,9 @@ class Restore {
 
  private:
   int type() const { return CurrentLogger().TypeNr(); }
+  // The recorder's firmware as its answer to the type test told it; the program's own
+  // idea of it only where there is no type test.
+  uint8_t firmware() const { return firmware_.value_or(CurrentLogger().RecVersion()); }
   bool oldModel0() const { return UsesOldSerialProtocol(type(), gType0OldSerial); }
   void line(std::string s) { host_.addLine(std::move(s)); }
   void last(std::string s) { host_.replaceLastLine(std::move(s)); }
@@ -75,6 +81,9 @@ class Restore {
       return commFailure();
     }
     if (HasOldSerialHeader(type())) gType2OldSerial = link_.gIoBuffer[2] < 8;
+    // The answer's second byte is the recorder's firmware: the program may not have met this
+    // recorder yet, or met another of its model.
+    firmware_ = link_.gIoBuffer[2];
     last("Testing for type..\tOK");
     return true;
   }
@@ -131,7 +140,7 @@ class Restore {
       link_.EndSession(type());
       return false;
     }
-    ApplySequenceNumberValues(gSettingsImage, values, host_.now ? host_.now() : 0);
+    ApplySequenceNumberValues(gSettingsImage, values, host_.now ? host_.now() : 0, firmware());
     last("Set new sequence number\tOK");
     return true;
   }
@@ -159,7 +168,7 @@ class Restore {
     else if (HasOldSerialHeader(type()) && gType2OldSerial)
       ok = link_.SendCommandEchoedData(kCmdSettings, n, 2, true);
     else
-      ok = link_.SendCommandAckedData(kCmdSettings, n, CurrentLogger().RecVersion() >= gLayoutMinVersion[t] ? 1 : 2);
+      ok = link_.SendCommandAckedData(kCmdSettings, n, firmware() >= gLayoutMinVersion[t] ? 1 : 2);
     if (!ok) {
       last("Backup data to recorder..\tFault");
       if (link_.gComError == ceWrongData) {
@@ -185,6 +194,7 @@ class Restore {
 
   LinkSession& link_;
   RestoreHost& host_;
+  std::optional<uint8_t> firmware_;  // as the type test found it
 };
 
 }  // namespace
@@ -200,9 +210,11 @@ SequenceNumberValues SequenceNumberDialogValues(const RegisterImage& image, int 
   return v;
 }
 
-void ApplySequenceNumberValues(RegisterImage& image, const SequenceNumberValues& v, TDateTime now) {
+void ApplySequenceNumberValues(RegisterImage& image, const SequenceNumberValues& v, TDateTime now,
+                               uint8_t firmware) {
   const auto& logger = CurrentLogger();
-  const int t = logger.TypeNr();
+  const TLoggerType t = logger.TypeNr();
+  const OldFirmwareFlags old = OldFirmwareFlagsFor(t, firmware);
   const TRec& row = gTypeTable[logger.TypeNr()];
   image.setWordAt(43, uint16_t(v.sequenceNumber));
   const double f = v.batteryPercent * double(kFullBattery) / 100.0;
@@ -219,13 +231,13 @@ void ApplySequenceNumberValues(RegisterImage& image, const SequenceNumberValues&
   image[28] = uint8_t(tm.minute), image[29] = 0;
   image[45] = 1;
   image[47] = 0, image[48] = 0;
-  if (t == QBXCTDNr && gOldFwType5)
+  if (old.oldFwType5)
     image[49] = 1;
-  else if (t == QbxMagneticNr && gOldFwType16)
+  else if (old.oldFwType16)
     image[49] = 2;
   else
     image[49] = row.SVP;
-  image[50] = (t == TarvikGTnr && logger.RecVersion() == 1) ? 142 : row.SVA;
+  image[50] = (t == TarvikGTnr && firmware == 1) ? 142 : row.SVA;
   if (gType3Fw30Mode1) {
     image[48] = 0, image[49] = 0, image[50] = 1;
     image[40] = gMeasurementDefinition.NmsMeasShift;

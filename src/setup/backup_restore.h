@@ -26,8 +26,10 @@ inline constexpr int kMaxSequenceNumber = 9999;
 // The dialog's values for the backup in `image` of model `type`.
 SequenceNumberValues SequenceNumberDialogValues(const RegisterImage& image, int type);
 // The image edits of an accepted dialog: sequence number, battery, date and
-// time of `now`, sleep mode, memory pointer and, when asked, the logic level.
-void ApplySequenceNumberValues(RegisterImage& image, const SequenceNumberValues& values, TDateTime now);
+// time of `now`, sleep mode, memory pointer (for the recorder's `firmware`) and,
+// when asked, the logic level.
+void ApplySequenceNumberValues(RegisterImage& image, const SequenceNumberValues& values, TDateTime now,
+                               uint8_t firmware);
 
 // What the restore needs of the program.
 struct RestoreHost {

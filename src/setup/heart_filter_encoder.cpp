@@ -59,8 +59,14 @@ void EncodeCoefficients(RegisterImage& image, const TMeasurementDefinition& def,
     return;
   }
 
-  bool bigBuffer = def.gLongEcg;
-  for (const TMeasIT& it : def.NmsMeasITs) bigBuffer = bigBuffer || it.Settings.BigHrBufferOn;
+  // The long-ECG buffer follows the kind of definition being encoded, as its options bits do:
+  // the single interval's choice, or the interval types' own. The other kind's choice may be
+  // left from an earlier definition.
+  bool bigBuffer = false;
+  if (def.NmsMultiInterval)
+    for (const TMeasIT& it : def.NmsMeasITs) bigBuffer = bigBuffer || it.Settings.BigHrBufferOn;
+  else
+    bigBuffer = def.gLongEcg;
 
   bool bufferRule = false;
   if (filters.gHeartFilterChosen) {

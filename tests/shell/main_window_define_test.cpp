@@ -40,6 +40,7 @@
 #include "core/heart_filters.h"
 #include "core/global_variables.h"
 #include "core/current_logger.h"
+#include "core/features.h"
 #include "core/message_box.h"
 #include "setup/ui/two_interval_form.h"
 #include "core/recorder_rules.h"
@@ -990,6 +991,118 @@ TEST_F(SensorOptionsTest, TheMeasurementModeRecordersTakeSecondsOnlyIntervals) {
     EXPECT_EQ(gMeasurementDefinition.NmsMeasITs[0].S, 15);
     EXPECT_EQ(gMeasurementDefinition.NmsMeasITs[0].M, 0);
     EXPECT_EQ(gMeasurementDefinition.NmsMeasITs[0].N, 60);
+  }
+}
+
+// The continuous-ECG length chosen in a dialog the user then cancels is not kept: the next
+// dialog shows, and the recorder's settings take, the length of the last OK (10 s).
+TEST_F(SensorOptionsTest, CancelPutsTheContinuousEcgLengthBack) {
+  struct KeepContinuousPeriod {
+    uint16_t period = gContinuousPeriod;
+    ~KeepContinuousPeriod() { gContinuousPeriod = period; }
+  } keep;
+  Start(atVelmora, {QbxUlvoHrtNr});
+  gProductionMode = true;  // continuous ECG is offered in production mode only
+  Select(QbxUlvoHrtNr);
+  Define([](TDefNMSTDPSForm& form) {
+    form.HSpin()->setValue(0), form.MSpin()->setValue(10), form.SSpin()->setValue(0);
+    form.HeartFiltVal()->setCurrentIndex(0);
+    form.ContinuousHeartMeasChk()->click();
+    form.ContinuousCbo()->setCurrentIndex(1);  // "10 seconds"
+  });
+  ASSERT_TRUE(gMeasurementDefinition.gContinuousSingle) << ::testing::PrintToString(refusedWhileOpen);
+
+  const auto singleCancelled = [&] {
+    OnDialog<TDefNMSTDPSForm>([](TDefNMSTDPSForm& form) {
+      form.ContinuousCbo()->setCurrentIndex(5);  // "5 minutes"
+      form.CancelBtn2()->click();
+    });
+    window->action(MenuId::RecorderDefine)->trigger();
+  };
+  // The multiple dialog takes the length in its checks, which this OK fails (a secondary
+  // counter of 4), and is then cancelled.
+  bool multipleRefused = false;
+  const auto multipleCancelled = [&] {
+    window->askSingleOrMultiple = [] { return 2; };
+    OnDialog<TDefDNMSTdPsForm>([&](TDefDNMSTdPsForm& form) {
+      form.ContinuousCbo()->setCurrentIndex(5);
+      form.PS(1)->setCurrentIndex(1);
+      form.PS(1)->activated(1);
+      form.SC(1)->setValue(4);
+      form.OKBtn2()->click();
+      multipleRefused = form.isVisible();
+      form.CancelBtn2()->click();
+    });
+    window->action(MenuId::RecorderDefine)->trigger();
+    window->askSingleOrMultiple = [] { return 1; };
+    EXPECT_TRUE(multipleRefused);
+  };
+  for (const auto& [name, cancelled] : std::vector<std::pair<std::string, std::function<void()>>>{
+           {"single", singleCancelled}, {"multiple", multipleCancelled}}) {
+    SCOPED_TRACE(name);
+    cancelled();
+    std::string shown;
+    OnDialog<TDefNMSTDPSForm>([&](TDefNMSTDPSForm& form) {
+      shown = form.ContinuousCbo()->currentText().toStdString();
+      form.CancelBtn2()->click();
+    });
+    window->action(MenuId::RecorderDefine)->trigger();
+    EXPECT_EQ(shown, "10 seconds");
+    RegisterImage image;
+    EncodedAndReadBack(image);
+    EXPECT_EQ(image.wordAt(129), 10) << "the continuous length the recorder is given";
+  }
+}
+
+// The long-ECG buffer length (coefficient 10 of the heart filter, register 210 of type 33) goes
+// with the definition the recorder is given: a long-ECG choice of the other kind of definition,
+// made earlier, leaves the 80 Hz filter's own byte 8 in place of the long buffer's 3.
+TEST_F(SensorOptionsTest, TheLongEcgBufferFollowsTheDefinitionGiven) {
+  const auto single = [this](bool longEcg) {
+    Define([longEcg](TDefNMSTDPSForm& form) {
+      form.HSpin()->setValue(0), form.MSpin()->setValue(10), form.SSpin()->setValue(0);
+      form.HeartFiltVal()->setCurrentIndex(0);
+      if (form.LongECGchk()->isChecked() != longEcg) form.LongECGchk()->click();
+    });
+    return !gMeasurementDefinition.NmsMultiInterval && gMeasurementDefinition.gLongEcg == longEcg;
+  };
+  const auto multiple = [this](bool longEcg) {
+    DefineMultiple([longEcg](TDefDNMSTdPsForm& form) {
+      for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(1);
+      form.HS(1)->setValue(0), form.MS(1)->setValue(10), form.SS(1)->setValue(0), form.NS(1)->setValue(60);
+      form.HeartFiltVal()->setCurrentIndex(0);
+      form.BlinkChk(1)->setChecked(longEcg);
+      form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
+    });
+    window->askSingleOrMultiple = [] { return 1; };
+    return gMeasurementDefinition.NmsMultiInterval &&
+           gMeasurementDefinition.NmsMeasITs[0].Settings.BigHrBufferOn == longEcg;
+  };
+  struct LongEcgCase {
+    const char* order;
+    std::function<bool()> earlier, later;
+    bool laterLong;
+  };
+  const std::vector<LongEcgCase> cases = {
+      {"multiple with long ECG, then single without", [&] { return multiple(true); }, [&] { return single(false); },
+       false},
+      {"single with long ECG, then multiple without", [&] { return single(true); }, [&] { return multiple(false); },
+       false},
+      {"single with long ECG, then single with", [&] { return single(true); }, [&] { return single(true); }, true},
+  };
+  for (const LongEcgCase& c : cases) {
+    SCOPED_TRACE(c.order);
+    Start(atVelmora, {QbxUlvoHrtNr});
+    gMeasurementDefinition = TMeasurementDefinition{};
+    Select(QbxUlvoHrtNr);
+    CurrentLogger().SetRecVersion(31);  // the long-ECG firmware
+    RegisterImage image;
+    ASSERT_TRUE(c.earlier()) << ::testing::PrintToString(refusedWhileOpen);
+    EncodedAndReadBack(image);
+    EXPECT_EQ(int(image.at(210)), 3) << "the long buffer of the earlier definition";
+    ASSERT_TRUE(c.later()) << ::testing::PrintToString(refusedWhileOpen);
+    EncodedAndReadBack(image);
+    EXPECT_EQ(int(image.at(210)), c.laterLong ? 3 : 8);
   }
 }
 

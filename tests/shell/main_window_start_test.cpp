@@ -766,5 +766,42 @@ TEST_F(MainWindowRestoreTest, AForeignBackupOrAWrongFileWritesNothing) {
   EXPECT_EQ(recorder->Registers(), registers);
 }
 
+// The restore of a recorder the program has not connected to in this run: the write takes
+// the register layout of the recorder's own firmware, which its answer to the type test
+// tells, not that of the firmware the program assumes for the model (QBX Wisk 14 outside
+// the Quorra edition, or the firmware of the recorder of that model connected last); so does
+// the empty-memory pointer. QBX Wisk firmware 20 and later take the settings without reading
+// each byte back; a QBX CTD below firmware 8 starts its memory at register 49 = 1, later ones
+// at the model's value.
+TEST_F(MainWindowRestoreTest, TheBackupIsWrittenForTheRecordersOwnFirmware) {
+  struct FirmwareCase {
+    TLoggerType type;
+    uint8_t assumed, recorder;
+    int register49;  // -1: the model's empty-memory value
+  };
+  for (const FirmwareCase c : {FirmwareCase{QBXWiskNr, 14, 25, -1}, FirmwareCase{QBXWiskNr, 25, 15, -1},
+                               FirmwareCase{QBXCTDNr, 21, 7, 1}, FirmwareCase{QBXCTDNr, 7, 21, -1}}) {
+    SCOPED_TRACE(::testing::Message() << "type " << int(c.type) << ", assumed " << int(c.assumed) << ", recorder "
+                                      << int(c.recorder));
+    StartRecorder({.type = c.type, .firmware = c.recorder, .serial = 1234, .pssm = 2});
+    CurrentLogger().SetRecVersion(c.assumed);  // as the model's choice or an earlier connection left it
+    const std::filesystem::path file = WriteBackup(setup.serial);
+    window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+      return file.string();
+    };
+    const std::size_t before = boxes->Presented().size();
+    User user;
+    window->action(MenuId::FileRecorderBackup)->trigger();
+    const QStringList lines = window->restoreLines();
+    EXPECT_TRUE(lines.contains("Backup data to recorder..\tOK")) << lines.join('\n').toStdString() << Said();
+    ASSERT_FALSE(Captions(before).empty());
+    EXPECT_EQ(Captions(before).back(), "Backup operation");
+    const auto onRecorder = recorder->Registers();
+    EXPECT_EQ(onRecorder[43 - 1] | onRecorder[44 - 1] << 8, 300);
+    EXPECT_EQ(onRecorder[49 - 1], c.register49 < 0 ? gTypeTable[c.type].SVP : c.register49);
+    EXPECT_EQ(CurrentLogger().RecVersion(), c.assumed) << "the window's recorder is as it was";
+  }
+}
+
 }  // namespace
 }  // namespace velmora

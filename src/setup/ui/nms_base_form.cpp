@@ -14,6 +14,7 @@
 
 #include "core/calculator_inputs.h"
 #include "core/current_logger.h"
+#include "core/features.h"
 #include "core/format_settings.h"
 #include "core/message_box.h"
 #include "core/utc.h"
@@ -181,6 +182,9 @@ bool TNmsBaseForm::RunDialog(bool showUserDialog, bool connectionWizard, TDateTi
   // Everything the dialog may change before OK (the checks of the interval
   // types, a template read, the default start) is undone on Cancel.
   const TMeasurementDefinition before = def_;
+  // The continuous-ECG length is taken as soon as it is chosen (the checks measure the
+  // interval against it); it belongs to the definition all the same.
+  const uint16_t continuousPeriodBefore = gContinuousPeriod;
   LoadSettings();
   bool ok = false;
   if (connectionWizard) {
@@ -196,6 +200,7 @@ bool TNmsBaseForm::RunDialog(bool showUserDialog, bool connectionWizard, TDateTi
   if (!ok) {
     DoCancel();
     def_ = before;
+    gContinuousPeriod = continuousPeriodBefore;
     return false;
   }
   TDateTime start = 0;
