@@ -11,6 +11,7 @@
 #include "core/per_model_tables.h"
 #include "core/recorder_rules.h"
 #include "core/link_model_rows.h"
+#include "core/message_box.h"
 #include "core/recorder_families.h"
 #include "link/memory_use.h"
 #include "link/memory_use_input.h"
@@ -117,6 +118,9 @@ bool ComputeMemoryUsed(const RegisterImage& image, bool show, bool fromRid, Reco
   } else {
     use = ComputeMemoryUsedBanked(in);
   }
+  // Connected, the connection's own count has told the corrupt registers already.
+  if (use.corrupt && !in.connected)
+    ShowMessageBox(use.corrupt->caption, use.corrupt->text, MB_ICONERROR | MB_SETFOREGROUND);
   session.gLastUplNrByte = int32_t(use.bytes);
   session.gLastUplNrData = use.measurements;
   if (use.text) session.gTdEquivalentText = *use.text;

@@ -587,10 +587,7 @@ void ConnectWorker::ComputeMemoryInUse() {
   }
 
   TMemoryUseInput in = CurrentMemoryUseInput(link_.gIoBuffer, session_);
-  in.extraTempValid = session_.gExtraTempValid;
-  in.extraPressValid = session_.gExtraPressValid;
-  in.powerDownRegistered = session_.gPowerDownRegistered;
-  in.connected = true;
+  in.connected = true;  // the session learns of the connection only when the worker is done
   TMemoryUse use;
   if (t == QBXVessaFNr) {
     use = ComputeMemoryUsedFlat512(in);

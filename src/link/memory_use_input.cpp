@@ -24,6 +24,12 @@ TMemoryUseInput CurrentMemoryUseInput(std::span<const uint8_t> regs, RecorderSes
   in.sensorMode = session.gSensorMode;
   in.editionQuorra = gApplicationType == atQuorra;
   in.type0Fw22 = session.gType0Fw22;
+  // An extra measurement the recorder reported is one more measurement in its memory; a
+  // registered power-down makes the address registers suspect.
+  in.extraTempValid = session.gExtraTempValid;
+  in.extraPressValid = session.gExtraPressValid;
+  in.powerDownRegistered = session.gPowerDownRegistered;
+  in.connected = session.gConnected;
   return in;
 }
 

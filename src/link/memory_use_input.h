@@ -1,6 +1,7 @@
 #pragma once
 // What the memory-use decoders read of the current recorder: its model,
-// firmware, table entries and identification flags, with the registers given.
+// firmware, table entries and identification flags, the session's extra
+// measurements, power-down and connection state, with the registers given.
 #include <cstdint>
 #include <span>
 

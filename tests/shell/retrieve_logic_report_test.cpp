@@ -103,5 +103,88 @@ TEST_F(RetrieveLogicReportTest, TheNextLogicRecorderOfAnotherModelCountsItsOwnMe
   }
 }
 
+// A QBX logic recorder whose data was already retrieved (pssm 2) and whose RAM flags an extra
+// temperature (flag byte bit 0x40, register 39 bit 0x08, count 2000 in registers 80-81):
+// its 30 bytes at 3.125 bytes a measurement are 9 measurements, one more for the valid extra
+// measurement = 10. The count the program keeps after the connection rereads the register image
+// (the RID the first time, the sequence's MID once retrieved) says so, and so does the report.
+TEST_F(RetrieveLogicReportTest, TheExtraMeasurementCountsOnceTheDataWasAlreadyRetrieved) {
+  std::vector<uint8_t> memory;
+  for (int i = 0; i < 10; ++i) PutRecord(memory, 1500 + 10 * i, 800 + 5 * i);
+  const test::RecorderSetup r{.type = QBXLogicNr, .firmware = 20, .serial = 703, .pssm = 2};
+  std::vector<uint8_t> ram = RamWithUsedBytes(r.type, int64_t(memory.size()));
+  const auto reg = [&ram](int n) -> uint8_t& { return ram.at(std::size_t(n - 1)); };  // element 0 is register 1
+  reg(gTypeTable[r.type].FlagA) |= 0x40;
+  reg(39) = 0x08;
+  reg(80) = 2000 & 0xFF, reg(81) = 2000 >> 8;
+  ConnectingMainWindow::StartRecorder(r, test::RidFor(r), std::move(ram));
+  FillRecorderMemory(r, std::move(memory));
+
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->mainForm()->typeIni.gAfterDRView = false;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << Told();
+  ASSERT_TRUE(gDataRetrieved);
+  EXPECT_TRUE(gExtraTempValid || gExtraPressValid);
+  EXPECT_EQ(gLastUplNrData, 10);
+  EXPECT_EQ(ProgramSession().gTdEquivalentText, "10");
+
+  asked.clear();
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  const std::vector<std::string> report = ReportLines();
+  const auto td = std::find_if(report.begin(), report.end(),
+                               [](const std::string& line) { return line.starts_with("\tTD-equivalent"); });
+  ASSERT_NE(td, report.end()) << Told();
+  EXPECT_EQ(*td, "\tTD-equivalent nr. meas         : 10");
+
+  asked.clear();
+  window->action(MenuId::RecorderConnect)->trigger();  // "already on-line": OK connects again
+  ASSERT_TRUE(gConnected) << Told();
+  ASSERT_TRUE(std::filesystem::exists(SequenceFile(".MID")));
+  EXPECT_EQ(gLastUplNrData, 10);
+  EXPECT_EQ(ProgramSession().gTdEquivalentText, "10");
+}
+
+// A QBX logic recorder that registered a power-down (register 57 of its RID) and whose address
+// registers point inside its 349 registers (bank 0, 0x0100): they cannot be right. The
+// connection tells it once, with the advice to read the whole memory; its measurement image
+// opened after Recorder > Disconnect tells it as the image's own fault.
+TEST_F(RetrieveLogicReportTest, CorruptAddressRegistersAreToldByTheConnectionAndByTheOpenedImage) {
+  const test::RecorderSetup r{.type = QBXLogicNr, .firmware = 20, .serial = 704, .pssm = 2};
+  RegisterImage rid = test::RidFor(r);
+  rid[2] = gTypeCodesNew[r.type];  // as a file of this model holds it
+  rid[57] = 1;
+  rid[48] = 0, rid[49] = 1, rid[50] = 0;
+  test::SealSettings(rid, r);
+  ConnectingMainWindow::StartRecorder(r, rid, RamWithUsedBytes(r.type, 30));
+  const std::string corrupt = "The data file size registers\rin the RID-file are corrupted\r";
+  const auto told = [this](const std::string& caption, const std::string& text) {
+    const auto& shown = boxes->Presented();
+    return std::count_if(shown.begin(), shown.end(),
+                         [&](const auto& box) { return box.caption == caption && box.text == text; });
+  };
+
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << Told();
+  ASSERT_TRUE(gPowerDownRegistered);
+  const std::string advice = "There may be data in the recorder\rPlease try to retreive the whole eeprom file";
+  EXPECT_EQ(told("Error in RID", corrupt + advice), 1) << Told();
+  EXPECT_EQ(ProgramSession().gLastUplNrByte, 0);
+
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  ASSERT_FALSE(gConnected) << Told();
+  ASSERT_FALSE(window->mainForm()->DataFileName.empty());
+  const std::filesystem::path mid = SequenceFile(".MID");
+  std::filesystem::copy_file(window->mainForm()->RecorderFileName, mid);  // its image as a retrieval keeps it
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    return mid.string();
+  };
+  window->action(MenuId::FileBrowseMid)->trigger();
+  ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << Told();
+  EXPECT_EQ(told("Error in MID", corrupt), 1) << Told();
+  EXPECT_EQ(gLastUplNrData, 0);
+}
+
 }  // namespace
 }  // namespace velmora
