@@ -27,32 +27,4 @@ TLayoutRecorder CurrentLayoutRecorder(bool usb, const RecorderSession& session) 
   return LayoutRecorderOf(CurrentLogger(session), usb, session);
 }
 
-TMemoryUseInput MemoryUseInputOf(const TCurrentLogger& logger, std::span<const uint8_t> regs,
-                                 const TMemoryUseState& state, const RecorderSession& session) {
-  const TLoggerType type = logger.TypeNr();
-  TMemoryUseInput in;
-  in.regs = regs;
-  in.model = int(type);
-  in.version = logger.RecVersion();
-  in.maxInd = logger.GetMaxIndSize(session);
-  in.bytesPerMeasurement = session.gBytesPerMeasurement[type];
-  in.capacityMinVersion = gCapacityMinVersion[type];
-  in.layoutMinVersion = gLayoutMinVersion[type];
-  in.altEncoder = gAltEncoderTypes[type];
-  in.subTypeActive = logger.SubTypeActive(session);  // false for a model without a sub-type
-  in.sensorMode = session.gSensorMode;
-  in.editionQuorra = gApplicationType == atQuorra;
-  in.type0Fw22 = session.gType0Fw22;
-  in.extraTempValid = state.extraTempValid;
-  in.extraPressValid = state.extraPressValid;
-  in.powerDownRegistered = state.powerDownRegistered;
-  in.connected = session.gConnected;
-  return in;
-}
-
-TMemoryUseInput CurrentMemoryUseInput(std::span<const uint8_t> regs, const TMemoryUseState& state,
-                                      const RecorderSession& session) {
-  return MemoryUseInputOf(CurrentLogger(session), regs, state, session);
-}
-
 }  // namespace velmora

@@ -19,21 +19,4 @@ TLayoutRecorder LayoutRecorderOf(const TCurrentLogger& logger, bool usb,
 // The same for the session's current recorder; std::logic_error when it has none.
 TLayoutRecorder CurrentLayoutRecorder(bool usb, const RecorderSession& session = ProgramSession());
 
-// Link state the memory-use decoders read besides the register image: the
-// extra measurements of the register image and the power-down test of the
-// connect.
-struct TMemoryUseState {
-  bool extraTempValid = false;
-  bool extraPressValid = false;
-  bool powerDownRegistered = false;
-};
-
-// The decoder inputs for `logger` over `regs`, a register image in which
-// element r is register r (the I/O buffer after a RAM or RID read). The span
-// must outlive the result.
-TMemoryUseInput MemoryUseInputOf(const TCurrentLogger& logger, std::span<const uint8_t> regs,
-                                 const TMemoryUseState& state, const RecorderSession& session = ProgramSession());
-TMemoryUseInput CurrentMemoryUseInput(std::span<const uint8_t> regs, const TMemoryUseState& state,
-                                      const RecorderSession& session = ProgramSession());
-
 }  // namespace velmora

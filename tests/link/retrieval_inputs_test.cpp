@@ -1,4 +1,6 @@
 #include "link/retrieval_inputs.h"
+#include "link/connect_state.h"
+#include "link/memory_use_input.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +91,7 @@ TEST_F(RetrievalInputsTest, NoCurrentRecorderIsAnError) {
   gCurrentLogger.reset();
   EXPECT_THROW(CurrentLayoutRecorder(false), std::logic_error);
   std::vector<uint8_t> regs(300);
-  EXPECT_THROW(CurrentMemoryUseInput(regs, {}), std::logic_error);
+  EXPECT_THROW(CurrentMemoryUseInput(regs), std::logic_error);
 }
 
 std::vector<uint8_t> Image(std::initializer_list<std::pair<int, uint8_t>> values) {
@@ -103,7 +105,7 @@ std::vector<uint8_t> Image(std::initializer_list<std::pair<int, uint8_t>> values
 TEST_F(RetrievalInputsTest, MemoryUseOfModel2ComesFromItsTables) {
   TCurrentLogger& logger = Current(TLoggerType(2), 15);
   const auto regs = Image({{48, 1}, {49, 0x10}, {50, 0x01}});
-  TMemoryUseInput in = CurrentMemoryUseInput(regs, {});
+  TMemoryUseInput in = CurrentMemoryUseInput(regs);
   EXPECT_EQ(in.maxInd, gTypeTable[TLoggerType(2)].MaxInd);
   const int64_t bytes = 0x7FFF - gTypeTable[TLoggerType(2)].MaxInd + 0x1000;
   TMemoryUse u = ComputeMemoryUsedBanked(in);
@@ -112,11 +114,13 @@ TEST_F(RetrievalInputsTest, MemoryUseOfModel2ComesFromItsTables) {
 
   logger.SetSubTypeActive(true);
   gSensorMode = 1;
-  u = ComputeMemoryUsedBanked(CurrentMemoryUseInput(regs, {.extraTempValid = true}));
+  gExtraTempValid = true;  // the recorder reported its extra measurement
+  u = ComputeMemoryUsedBanked(CurrentMemoryUseInput(regs));
+  gExtraTempValid = false;
   EXPECT_EQ(u.measurements, bytes / 3 * 2 + 1);
 
   gApplicationType = atQuorra;  // that edition does not double
-  u = ComputeMemoryUsedBanked(CurrentMemoryUseInput(regs, {}));
+  u = ComputeMemoryUsedBanked(CurrentMemoryUseInput(regs));
   EXPECT_EQ(u.measurements, bytes / 3);
 }
 
@@ -124,37 +128,40 @@ TEST_F(RetrievalInputsTest, MemoryUseOfModel13UsesItsCapacityFirmware) {
   const auto regs = Image({{48, 1}, {49, 0x00}, {50, 0x11}});
   Current(TLoggerType(13), 9);  // 64 KiB banks from firmware 9
   const int64_t maxInd = gTypeTable[TLoggerType(13)].MaxInd;
-  EXPECT_EQ(ComputeMemoryUsedBanked(CurrentMemoryUseInput(regs, {})).bytes, 0xFFFF - maxInd + 0x10);
+  EXPECT_EQ(ComputeMemoryUsedBanked(CurrentMemoryUseInput(regs)).bytes, 0xFFFF - maxInd + 0x10);
   Current(TLoggerType(13), 8);
-  EXPECT_EQ(ComputeMemoryUsedBanked(CurrentMemoryUseInput(regs, {})).bytes, 0x7FFF - maxInd + 0x10);
+  EXPECT_EQ(ComputeMemoryUsedBanked(CurrentMemoryUseInput(regs)).bytes, 0x7FFF - maxInd + 0x10);
 }
 
 TEST_F(RetrievalInputsTest, MemoryUseOfTheUsbModelsReadsTheLongAddress) {
   const auto regs = Image({{48, 0x40}, {49, 0x9C}, {50, 0x00}, {51, 0x00}});  // 40000 bytes
   Current(TLoggerType(27), 13);
-  TMemoryUse u = ComputeMemoryUsedLong48(CurrentMemoryUseInput(regs, {}));
+  TMemoryUse u = ComputeMemoryUsedLong48(CurrentMemoryUseInput(regs));
   EXPECT_EQ(u.bytes, 40000);
   EXPECT_EQ(u.measurements, 10000);  // 4 bytes per measurement
   Current(TLoggerType(42), 11);
-  u = ComputeMemoryUsedLong48(CurrentMemoryUseInput(regs, {}));
+  u = ComputeMemoryUsedLong48(CurrentMemoryUseInput(regs));
   EXPECT_EQ(u.measurements, 20000);  // 2 bytes per measurement
 }
 
 TEST_F(RetrievalInputsTest, HeartMemoryUseAndTheCorruptBoxWording) {
   const auto regs = Image({{48, 1}, {49, 0x00}, {50, 0x30}});
   Current(TLoggerType(22), 4);  // below firmware 5 the bank is 32 KiB
-  TMemoryUse u = ComputeMemoryUsedHeart(CurrentMemoryUseInput(regs, {}));
+  TMemoryUse u = ComputeMemoryUsedHeart(CurrentMemoryUseInput(regs));
   EXPECT_EQ(u.bytes, 32768 + 0x30);
   EXPECT_EQ(u.measurements, (32768 + 0x30) / 3);
 
   // A corrupt pointer below the register count, seen with and without a recorder on line.
   Current(TLoggerType(2), 15);
   const auto corrupt = Image({{48, 0}, {49, 0}, {50, 5}});
-  u = ComputeMemoryUsedBanked(CurrentMemoryUseInput(corrupt, {.powerDownRegistered = true}));
+  gPowerDownRegistered = true;  // the recorder registered a power-down
+  u = ComputeMemoryUsedBanked(CurrentMemoryUseInput(corrupt));
   ASSERT_TRUE(u.corrupt);
   EXPECT_EQ(u.corrupt->caption, "Error in MID");
   gConnected = true;
-  u = ComputeMemoryUsedBanked(CurrentMemoryUseInput(corrupt, {.powerDownRegistered = true}));
+  u = ComputeMemoryUsedBanked(CurrentMemoryUseInput(corrupt));
+  gPowerDownRegistered = false;
+  gConnected = false;
   ASSERT_TRUE(u.corrupt);
   EXPECT_EQ(u.corrupt->caption, "Error in RID");
 }
