@@ -346,27 +346,39 @@ Case TemperatureSentByRadioWithTheBlink() {
   return c;
 }
 
+// The two intervals of an activity recorder's cases, every ten minutes: interval 1 normal with
+// activity samples of `normal` (burst index, saved or not), interval 2 `n` temperatures at every
+// `g`-th with samples of `temperatures`; the dialog's headings of temperature and activity.
+struct ActivityBurst {
+  int index;
+  bool saved;
+};
+void ActivityIntervals(Case& c, ActivityBurst normal, int n, int g, ActivityBurst temperaturesBurst) {
+  for (TCalcInterval& t : c.inputs.intervals) t.Seconds = 600, t.HmsSum = 10;
+  c.inputs.intervals[0].Settings.BurstIndex = normal.index;
+  c.inputs.intervals[0].Settings.SaveActBuffer = normal.saved;
+  TCalcInterval& temperatures = c.inputs.intervals[1];
+  temperatures.Kind = 1;
+  temperatures.N = n;
+  temperatures.G = g;
+  temperatures.Settings.BurstIndex = temperaturesBurst.index;
+  temperatures.Settings.SaveActBuffer = temperaturesBurst.saved;
+  c.inputs.setup.Header = "Temp.  Act.";
+  c.inputs.setup.P1St = "Temp.";
+  c.inputs.setup.P2St = "Act.";
+}
+
 // Model 36 (activity) at firmware 5, every ten minutes, steps 1 and 2 and then empty steps:
 // interval 1 normal with 120 activity samples saved (burst 6), interval 2 three temperatures
 // with 12 samples, not saved, at every third (burst 3). The one-day period ends first, then the
 // memory fills.
 Case ActivityWithEmptySteps() {
   Case c = MakeCase(36, 5, "M0036", 20000);
-  for (TCalcInterval& t : c.inputs.intervals) t.Seconds = 600, t.HmsSum = 10;
-  c.inputs.intervals[0].Settings.BurstIndex = 6;
-  c.inputs.intervals[0].Settings.SaveActBuffer = true;
-  TCalcInterval& temperatures = c.inputs.intervals[1];
-  temperatures.Kind = 1;
-  temperatures.N = 3;
-  temperatures.G = 3;
-  temperatures.Settings.BurstIndex = 3;
+  ActivityIntervals(c, {6, true}, 3, 3, {3, false});
   c.inputs.sequence = {};
   c.inputs.sequence[1] = 1;
   c.inputs.sequence[2] = 2;
   c.inputs.calcDays = 1;
-  c.inputs.setup.Header = "Temp.  Act.";
-  c.inputs.setup.P1St = "Temp.";
-  c.inputs.setup.P2St = "Act.";
   // Newest layout, ten minutes each: burst byte 172 index 6 with the save bit, interval 2
   // temperature as primary, secondary count 3, count 3, burst byte 173 index 3.
   PutSettingsRegisters(c, {{67, 10}, {71, 1}, {172, 0x86}, {73, 0x08}, {74, 10}, {77, 3}, {78, 3}, {173, 3}});
@@ -379,18 +391,8 @@ Case ActivityWithEmptySteps() {
 // temperatures with 60 samples saved at every second (burst 5). The memory fills first.
 Case SecondGenerationActivity() {
   Case c = MakeCase(43, 11, "C0043", 9000);
-  for (TCalcInterval& t : c.inputs.intervals) t.Seconds = 600, t.HmsSum = 10;
-  c.inputs.intervals[0].Settings.BurstIndex = 4;
-  TCalcInterval& temperatures = c.inputs.intervals[1];
-  temperatures.Kind = 1;
-  temperatures.N = 4;
-  temperatures.G = 2;
-  temperatures.Settings.BurstIndex = 5;
-  temperatures.Settings.SaveActBuffer = true;
+  ActivityIntervals(c, {4, false}, 4, 2, {5, true});
   for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
-  c.inputs.setup.Header = "Temp.  Act.";
-  c.inputs.setup.P1St = "Temp.";
-  c.inputs.setup.P2St = "Act.";
   // Newest layout, ten minutes each: burst byte 172 index 4; interval 2 temperature as primary,
   // secondary count 2, count 4, burst byte 173 index 5 with the save bit.
   PutSettingsRegisters(c, {{67, 10}, {71, 1}, {172, 4}, {73, 0x08}, {74, 10}, {77, 2}, {78, 4}, {173, 0x85}});
@@ -403,19 +405,9 @@ Case SecondGenerationActivity() {
 // not saved, at every second (burst 5). The one-day period ends first, then the memory fills.
 Case ActivityWithSavedSamples() {
   Case c = MakeCase(40, 5, "K0400", 60000);
-  for (TCalcInterval& t : c.inputs.intervals) t.Seconds = 600, t.HmsSum = 10;
-  c.inputs.intervals[0].Settings.BurstIndex = 8;
-  c.inputs.intervals[0].Settings.SaveActBuffer = true;
-  TCalcInterval& temperatures = c.inputs.intervals[1];
-  temperatures.Kind = 1;
-  temperatures.N = 4;
-  temperatures.G = 2;
-  temperatures.Settings.BurstIndex = 5;
+  ActivityIntervals(c, {8, true}, 4, 2, {5, false});
   for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
   c.inputs.calcDays = 1;
-  c.inputs.setup.Header = "Temp.  Act.";
-  c.inputs.setup.P1St = "Temp.";
-  c.inputs.setup.P2St = "Act.";
   // Newest layout, ten minutes each: burst byte 172 index 8 with the save bit, interval 2
   // temperature as primary with burst byte 173 index 5.
   PutSettingsRegisters(c, {{67, 10}, {71, 1}, {172, 0x88}, {73, 0x08}, {74, 10}, {77, 2}, {78, 4}, {173, 5}});
