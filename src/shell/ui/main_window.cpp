@@ -28,7 +28,6 @@
 #include "data/ui/chart_file_opener.h"
 #include "data/ui/data_views.h"
 #include "shell/group_handover.h"
-#include "shell/production_log.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
