@@ -11,8 +11,8 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kCombination = "Only the combinations hour, min, sec or hour-min is allowed";
-constexpr const char* kRounding = "Sec times number must be multiples of 60";
+constexpr const char* kMultipleIntervalCombination = "Only the combinations hour, min, sec or hour-min is allowed";
+constexpr const char* kMultipleIntervalRounding = "Sec times number must be multiples of 60";
 
 // The burst read rule: a hidden burst column stores 0.
 uint8_t BurstOf(const IntervalTypeRow& row, const MultipleIntervalLayout& layout) {
@@ -105,11 +105,11 @@ MultipleIntervalCheck CheckIntervalTypes(TMeasurementDefinition& def, const TInt
     it.H = h, it.M = m, it.S = s, it.N = uint16_t(n);
   }
   if (combination && rounding)
-    check.message = IntervalMessage{"Interval correction", kCombination, kRounding};
+    check.message = IntervalMessage{"Interval correction", kMultipleIntervalCombination, kMultipleIntervalRounding};
   else if (combination)
-    check.message = IntervalMessage{"Interval correction", kCombination, ""};
+    check.message = IntervalMessage{"Interval correction", kMultipleIntervalCombination, ""};
   else if (rounding)
-    check.message = IntervalMessage{"Interval correction", "", kRounding};
+    check.message = IntervalMessage{"Interval correction", "", kMultipleIntervalRounding};
   else if (zero)
     check.message = IntervalMessage{"Interval correction", "Not all time interval fields can be zero", ""};
   else if (tOnly)

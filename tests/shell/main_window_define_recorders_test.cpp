@@ -235,6 +235,42 @@ TEST_F(DefineRecordersTest, TheSaltwaterSwitchAloneDisablesTheDepthLimit) {
   EXPECT_EQ(image.at(gTypeTable.at(QBXLogicCTDNr).FlagA) & 0x80, 0x80) << "the switch flag";
 }
 
+// The logic dialogs offer no burst: the burst chosen for another model's single interval is
+// offered again when that model is chosen after a logic definition.
+TEST_F(DefineRecordersTest, ALogicDefinitionKeepsTheBurstChosenForAnotherModel) {
+  for (const int singleOrMultiple : {1, 2}) {
+    SCOPED_TRACE(singleOrMultiple == 1 ? "single interval" : "interval types");
+    Select(TarvikTDNr, 20);
+    OnDialog<TDefNMSForm>([](TDefNMSForm& form) {
+      form.BurstCbo()->setCurrentIndex(2);
+      form.OKBtn2()->click();
+    });
+    Define(1);
+    ASSERT_EQ(dialogTitle, "Set New Measurement Sequence");
+
+    Select(QBXLogicNr, 20);
+    dialogTitle.clear();
+    if (singleOrMultiple == 1)
+      OnDialog<TDefNMSLForm>([](TDefNMSLForm& form) { form.OKBtn2()->click(); });
+    else
+      OnDialog<TDefDNMSLForm>([](TDefDNMSLForm& form) { form.OKBtn2()->click(); });
+    Define(singleOrMultiple);
+    ASSERT_EQ(dialogTitle, "Set New Measurement Sequence");
+    // The calculators and the template take the logic definition's 0:02:00.
+    EXPECT_EQ(gMeasurementDefinition.NmsIntervals[0].Seconds, 120);
+    EXPECT_EQ(gMeasurementDefinition.NmsTemplateMeasITs[0].M, 2);
+
+    Select(TarvikTDNr, 20);
+    std::string offered;
+    OnDialog<TDefNMSForm>([&offered](TDefNMSForm& form) {
+      offered = form.BurstCbo()->currentText().toStdString();
+      form.reject();
+    });
+    Define(1);
+    EXPECT_EQ(offered, "10 Hz");
+  }
+}
+
 // A fixed zone two hours east of UTC without daylight saving for the tag's clock.
 class FixedZone {
  public:

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "setup/logic_interval_rules.h"
 #include "setup/ui/logic_conductivity_frame.h"
 
 namespace velmora {
@@ -37,8 +38,11 @@ void TDefNMSLForm::LoadSettings() {
   logic_.Load(def());
 }
 
+// The single-interval dialog's options are not this dialog's: only the
+// interval is stored.
 void TDefNMSLForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcIntervals& intervals) {
-  TDefNMSForm::StoreSettings(showUserDialog, start, intervals);
+  TNmsBaseForm::StoreSettings(showUserDialog, start, intervals);
+  StoreLogicSingleInterval(def(), Typed());
   logic_.Store(def());
 }
 
@@ -59,8 +63,12 @@ void TDefDNMSLForm::LoadSettings() {
   logic_.Load(def());
 }
 
+// The sequence and the interval types without the options of the
+// multiple-interval dialog.
 void TDefDNMSLForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcIntervals& intervals) {
-  TDefDMNForm::StoreSettings(showUserDialog, start, intervals);
+  TNmsMultipleInterval::StoreSettings(showUserDialog, start, intervals);
+  CheckUnconfirmedIntervalTypes();
+  StoreLogicIntervalTypes(def());
   logic_.Store(def());
 }
 

@@ -230,15 +230,17 @@ void TDefDMNForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcInte
   TNmsMultipleInterval::StoreSettings(showUserDialog, start, intervals);
   TMeasurementDefinition& d = def();
   const TIntSeq sequence = Spins();
-  // The connection wizard confirms without the check, which is what stores the
-  // interval types: it runs here then, silently.
-  if (result() != QDialog::Accepted)
-    CheckIntervalTypes(d, sequence, Typed(), layout_.secondsVisible,
-                       TemperatureOnlyCountRule(logger(), ProgramRecorderState()));
+  CheckUnconfirmedIntervalTypes();
   if (StoreMultipleIntervalSettings(d, logger(), layout_, Typed(), sequence))
     ShowMessageBox("Invalid burst option", "Burst option changed to 20Hz", MB_OK | MB_ICONWARNING);
   d.gRechargeChk = layout_.fullyChargedVisible && charged_->isChecked();
   if (HasMountingOrientation(logger().TypeNr())) d.NmsOrientation = vertical_->isChecked();
+}
+
+void TDefDMNForm::CheckUnconfirmedIntervalTypes() {
+  if (result() == QDialog::Accepted) return;
+  CheckIntervalTypes(def(), Spins(), Typed(), layout_.secondsVisible,
+                     TemperatureOnlyCountRule(logger(), ProgramRecorderState()));
 }
 
 void TDefDMNForm::LoadTemplate(bool fromTemplate) {

@@ -71,6 +71,9 @@ class TDefDMNForm : public TNmsMultipleInterval {
   bool Validate() override;
   // Shows or hides the seconds column; the checks and the store read the seconds only when shown.
   void ShowSecondsColumn(bool shown);
+  // The check stores the interval types; a dialog confirmed without it (the
+  // connection wizard's) runs it here, silently.
+  void CheckUnconfirmedIntervalTypes();
 
  private:
   struct Row : IntervalTypeSpins {

@@ -40,10 +40,10 @@ class TDefNMSForm : public TNmsBaseForm {
   void LoadTemplate(bool fromTemplate) override;
   bool Validate() override;
   void showEvent(QShowEvent* event) override;
-
- private:
+  // The interval the spins hold; a hidden seconds spin counts as 0.
   SingleInterval Typed() const;
 
+ private:
   SingleIntervalLayout layout_;
   SingleInterval last_;
   QSpinBox* h_;
