@@ -23,16 +23,13 @@ long double AddTerms(long double sum, const THC& c, int degree, long double x) {
   return sum;
 }
 
+long double PolynomialWithoutConstant(const THC& hc, int degree, long double x) { return AddTerms(0.0L, hc, degree, x); }
+
 }  // namespace
 
 long double CalibrationPolynomial(const THC& c, int degree, long double x) {
   CheckDegree(degree);
   return AddTerms(c[0], c, degree, x);
-}
-
-long double PolynomialWithoutConstant(const THC& hc, int degree, long double x) {
-  CheckDegree(degree);
-  return AddTerms(0.0L, hc, degree, x);
 }
 
 long double TemperatureCorrectRawValue(long double tRef, long double bin, long double t, const THC& hc, int degree) {

@@ -12,9 +12,6 @@ constexpr int kMaxPolynomialDegree = 11;
 // Throws std::out_of_range for a degree above 11.
 long double CalibrationPolynomial(const THC& coefficients, int degree, long double x);
 
-// c[1]·X + ... + c[degree]·X^degree: the polynomial less its constant term.
-long double PolynomialWithoutConstant(const THC& coefficients, int degree, long double x);
-
 // Moves a count measured at temperature t to the count it would show at tRef:
 // bin + P(tRef) − P(t), with P(x) = Σ_{i=1..degree} hc[i]·x^i (hc[0] unused).
 long double TemperatureCorrectRawValue(long double tRef, long double bin, long double t, const THC& hc, int degree);

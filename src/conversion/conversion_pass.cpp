@@ -76,7 +76,6 @@ void ConversionPass::SetUp() {
   }
   result_.gOorCountDV = result_.gOorCountUV = 0;
 
-  ctx_.memos = memos_.get();
   ctx_.recorder.TypeNr = type;
   ctx_.recorder.RecVersion = rec.recVersion;
   ctx_.recorder.SerialNumber = rec.serialNumber;

@@ -11,7 +11,6 @@
 #include "conversion/oor_log.h"
 #include "conversion/output_file_set.h"
 #include "conversion/pass_io.h"
-#include "conversion/polynomial_memo.h"
 #include "conversion/raw_data_reader.h"
 #include "conversion/raw_line_source.h"
 #include "conversion/temperature_steps.h"
@@ -62,7 +61,6 @@ class ConversionPass {
   DiveShiftList& diveShift_;
   bool firstPass_;
 
-  std::unique_ptr<FormulaMemos> memos_ = std::make_unique<FormulaMemos>();  // the record loop's, as ctx_
   FormulaContext ctx_;
   IntervalTable intervals_;  // the job's table with the slot settings of the pass
   ConversionOor& oor_;

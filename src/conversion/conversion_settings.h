@@ -113,8 +113,6 @@ struct FormulaCounters {
 };
 
 // Everything the formulas read and the little they count; one per conversion (or online window).
-struct FormulaMemos;
-
 struct FormulaContext {
   RecorderInfo recorder;
   ConversionSettings settings;
@@ -124,9 +122,6 @@ struct FormulaContext {
   FormulaCounters counters;
   bool gDataNullFlag = false;        // an online window shows data: tests are skipped
   int64_t measDuration1Seconds = 0;  // seconds since the first converted measurement
-  // Values of the formulas' polynomials already worked out, or null: every value afresh. The
-  // memos belong to whoever set them, and to its thread.
-  FormulaMemos* memos = nullptr;
 };
 
 }  // namespace velmora

@@ -1,7 +1,5 @@
 #include "conversion/temperature_pressure.h"
 
-#include "conversion/polynomial_memo.h"
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -61,16 +59,6 @@ uint16_t DiveShifted(const ConversionSettings& s, bool firstPass, DiveShiftList*
   return raw;
 }
 
-// The pressure count moved to the calibration temperature, as TemperatureCorrectRawValue works
-// it out; the two temperatures' terms from the memo when there is one.
-long double CorrectedCount(FormulaContext& ctx, long double calibrationT, long double pe, long double measuredT,
-                           const THC& constants) {
-  if (ctx.memos == nullptr) return TemperatureCorrectRawValue(calibrationT, pe, measuredT, constants, 5);
-  PolynomialMemo& terms = ctx.memos->pressureCorrection;
-  const long double atReference = pe + terms.At(constants, 5, calibrationT);
-  return atReference - terms.At(constants, 5, measuredT);
-}
-
 }  // namespace
 
 TTemperatureSample TemperatureFromCounts(FormulaContext& ctx, bool firstPass, DiveShiftList* list, int measNr,
@@ -90,8 +78,7 @@ TTemperatureSample TemperatureFromCounts(FormulaContext& ctx, bool firstPass, Di
     long double x = r.DvCode != 0 ? oor.DV.TC : r.RawCount;
     if (ctx.recorder.IsTarvikZellFreeze) x = CalibrationPolynomial(ctx.cal.gCalPres, 2, x);
     r.PolynomialCount = x;
-    t = ctx.memos != nullptr ? ctx.memos->temperature.At(ctx.cal.gCalTemp, 5, x)
-                             : CalibrationPolynomial(ctx.cal.gCalTemp, 5, x);
+    t = CalibrationPolynomial(ctx.cal.gCalTemp, 5, x);
   }
   if (offsetOn) t -= s.gOffsetT.FValue;
   const bool skipUv = ctx.gDataNullFlag || ctx.recorder.IsTarvikZellFreeze;
@@ -167,7 +154,7 @@ TTemperatureCorrectPressure TemperatureCorrectPressure(FormulaContext& ctx, long
   const ConversionSettings& s = ctx.settings;
   TTemperatureCorrectPressure r;
   long double v = ShouldPerformTemperatureCorrection(ctx, correctWithTemperature)
-                      ? CorrectedCount(ctx, calibrationT, pe, measuredT, constants)
+                      ? TemperatureCorrectRawValue(calibrationT, pe, measuredT, constants, 5)
                       : pe;
   CheckLimit(v, 0, 65535);
   r.Ptc = static_cast<int>(Round(v));
