@@ -1,5 +1,6 @@
 #include "conversion/dac_writer.h"
 
+#include <charconv>
 #include <optional>
 #include <string>
 #include "core/conversion_model_rows.h"
@@ -12,6 +13,15 @@
 
 namespace velmora {
 namespace {
+
+// `value` right-aligned in `width` characters, as IntToStrWidth gives it, without a string of its
+// own: the echo's prefixes come every few records.
+void DacAppendRightAligned(std::string& s, size_t width, int64_t value) {
+  char digits[24];
+  const auto n = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  if (n < width) s.append(width - n, ' ');
+  s.append(digits, n);
+}
 
 int FEEnd(int type) { return gTypeTable[static_cast<size_t>(type)].FEEnd; }
 int DataEnd(int type) { return gTypeDataEnd[static_cast<size_t>(type)]; }
@@ -42,9 +52,9 @@ void DacWriter::Start() { out_.Line("------------  1  --------------------------
 
 void DacWriter::Prefix(std::string& s, int measNr) const {
   s += '\t';
-  s += IntToStrWidth(5, measNr);
+  DacAppendRightAligned(s, 5, measNr);
   s += ' ';
-  s += IntToStrWidth(7, r_.gRecordBytes);
+  DacAppendRightAligned(s, 7, r_.gRecordBytes);
 }
 
 void DacWriter::WriteRawEcho(int measNr) {
