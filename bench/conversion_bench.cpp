@@ -57,6 +57,24 @@
 //   process peak flat: 31.5 MiB before and 31.3 MiB after at 16,000,000 bytes
 // One core cannot show the gain of threads: conversion/cat there stays near the sum of all
 // threads' work over cat's, about 4 to 6.
+//
+// Then the record loop chose the packing of a record's counts once, in-range measurements left
+// the out-of-range log without a call, the .DAC prefixes and the data files' whole values went
+// straight into their text, and a date's milliseconds were rounded without the library call.
+// Instructions (valgrind --tool=callgrind --separate-threads=yes, one conversion of a
+// 1,000,000-byte memory, the whole process; the synthetic file's writing, about 0.17 G, in both):
+//   model 2:   2.009 G before, 1.821 G after (-9.4 %): the decoding thread's conversion part
+//              0.91 G to 0.78 G (-14 %), the data-file text threads 0.57 G to 0.53 G, the
+//              storing thread unchanged (0.19 G)
+//   model 42:  2.068 G before, 1.892 G after (-8.5 %)
+// Whole runs in turn with the one before, 4,000,000 bytes, taskset -c 6-7 with core 7 busy with
+// another build the whole time (so about one core: the wall time near the process CPU), six
+// pairs, medians: process CPU 855 ms before, 756 ms after (pair by pair 0.87); conversion 815 ms
+// before, 726 ms after; conversion/cat 4.5 before, 3.9 after. Process peak 41 MiB at 4,000,000
+// and 36 MiB at 16,000,000 bytes, before and after alike. The outputs are byte for byte the same.
+// What is left for 2.0: the decoding thread still does about 2,400 instructions a record (the
+// formulas in extended precision, the reading of the raw lines, the clock, the .DAC echo) and
+// the text threads about 530 a row of each data file.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

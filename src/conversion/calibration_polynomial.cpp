@@ -11,26 +11,25 @@ void CheckDegree(int degree) {
     throw std::out_of_range("calibration polynomial degree out of range");
 }
 
-// Integer power as the general power function gives it: 0^i = 0 for i ≥ 1, negative bases allowed.
-long double IntPower(long double x, int exponent) {
-  long double result = 1.0L;
-  for (int i = 0; i < exponent; ++i) result *= x;
-  return result;
-}
-
-long double PolynomialWithoutConstant(const THC& hc, int degree, long double x) {
-  long double sum = 0.0L;
-  for (int i = 1; i <= degree; ++i) sum += hc[static_cast<size_t>(i)] * IntPower(x, i);
+// The terms c[i]·x^i for i = 1..degree added to `sum`. Each power is the one before times x,
+// as the integer power 1·x·x·…·x rounds step by step (0^i = 0 for i ≥ 1, negative bases
+// allowed): the same values with a multiplication a term rather than i of them.
+long double AddTerms(long double sum, const THC& c, int degree, long double x) {
+  long double power = 1.0L;
+  for (int i = 1; i <= degree; ++i) {
+    power *= x;
+    sum += c[static_cast<size_t>(i)] * power;
+  }
   return sum;
 }
+
+long double PolynomialWithoutConstant(const THC& hc, int degree, long double x) { return AddTerms(0.0L, hc, degree, x); }
 
 }  // namespace
 
 long double CalibrationPolynomial(const THC& c, int degree, long double x) {
   CheckDegree(degree);
-  long double result = c[0];
-  for (int i = 1; i <= degree; ++i) result += c[static_cast<size_t>(i)] * IntPower(x, i);
-  return result;
+  return AddTerms(c[0], c, degree, x);
 }
 
 long double TemperatureCorrectRawValue(long double tRef, long double bin, long double t, const THC& hc, int degree) {

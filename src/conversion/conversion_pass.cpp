@@ -325,6 +325,16 @@ void ConversionPass::RecordLoop() {
   am.hasPressureChannel = ctx_.recorder.HasPressureChannel;
   const bool noTemperature =
       SkipsTemperatureStep(type, rec.recVersion) || (ctx_.recorder.SubTypeActive && rec.sensorMode == 2);
+  // The packing of a record's counts hangs on the model and the record's three channel flags:
+  // chosen once for each setting of the flags rather than every record.
+  std::array<RawCountAssembly, 8> assemblies{};
+  for (size_t flags = 0; flags < assemblies.size(); ++flags) {
+    AssemblyModel m = am;
+    m.basicFirstChannelOnly = (flags & 1) != 0;
+    m.basicSecondChannelOnly = (flags & 2) != 0;
+    m.tiltCompassSecondChannelOnly = (flags & 4) != 0;
+    assemblies[flags] = RawCountAssemblyFor(m, 0);
+  }
   const bool blocks = IsBlockRecorder();
   subStep_ = 8;
   present_ = {};
@@ -360,7 +370,9 @@ void ConversionPass::RecordLoop() {
       }
     }
     if (!ReadRecord()) break;
-    AssembleRawCounts(am, reader_->gRecordWords, 0, counts_);
+    const size_t flags = (am.basicFirstChannelOnly ? 1u : 0u) | (am.basicSecondChannelOnly ? 2u : 0u) |
+                         (am.tiltCompassSecondChannelOnly ? 4u : 0u);
+    assemblies[flags](am, reader_->gRecordWords, 0, counts_);
     if (!noTemperature && decoder_->PassConvertsTemperature() && !primSec_.secondChannelOnly) {
       steps_->t1.raw = counts_.TempCount;
       steps_->ConvertTemperature1(gMeasNr);

@@ -1,5 +1,7 @@
 #include "conversion/dac_writer.h"
 
+#include <charconv>
+#include <cstring>
 #include <optional>
 #include <string>
 #include "core/conversion_model_rows.h"
@@ -12,6 +14,17 @@
 
 namespace velmora {
 namespace {
+
+// `value` right-aligned in `width` characters at `out`, as IntToStrWidth gives it, without a
+// string of its own: the echo's prefixes come every few records. `out` has room for 24 more
+// characters than `width`.
+char* DacRightAligned(char* out, size_t width, int64_t value) {
+  char digits[24];
+  const auto n = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  for (size_t i = n; i < width; ++i) *out++ = ' ';
+  std::memcpy(out, digits, n);
+  return out + n;
+}
 
 int FEEnd(int type) { return gTypeTable[static_cast<size_t>(type)].FEEnd; }
 int DataEnd(int type) { return gTypeDataEnd[static_cast<size_t>(type)]; }
@@ -41,10 +54,14 @@ DacWriter::DacWriter(OutputText& out, TDadReader& reader, const DacModel& model)
 void DacWriter::Start() { out_.Line("------------  1  -----------------------------------"); }
 
 void DacWriter::Prefix(std::string& s, int measNr) const {
-  s += '\t';
-  s += IntToStrWidth(5, measNr);
-  s += ' ';
-  s += IntToStrWidth(7, r_.gRecordBytes);
+  // Made whole first and added in one piece.
+  char text[2 + 5 + 7 + 2 * 24];
+  char* p = text;
+  *p++ = '\t';
+  p = DacRightAligned(p, 5, measNr);
+  *p++ = ' ';
+  p = DacRightAligned(p, 7, r_.gRecordBytes);
+  s.append(text, static_cast<size_t>(p - text));
 }
 
 void DacWriter::WriteRawEcho(int measNr) {

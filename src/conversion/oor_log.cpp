@@ -68,8 +68,8 @@ void OorLog::Lines(const OorLineStamp& m, std::string_view type, uint8_t dvCode,
   }
 }
 
-void OorLog::WriteOorTempLines(const OorLineStamp& m, uint8_t dv, uint8_t uv, std::string_view dvCorr,
-                               long double tested, int raw, long double corrected) {
+void OorLog::TempLines(const OorLineStamp& m, uint8_t dv, uint8_t uv, std::string_view dvCorr, long double tested,
+                       int raw, long double corrected) {
   if (settings_.gUnitsT.FType == eFahrenheit) tested = CelsiusToFahrenheit(tested);
   Lines(m, "Temp", dv, uv, dvCorr, tested, raw, corrected, settings_.gUnitsT.FDecimals);
 }
@@ -80,8 +80,8 @@ void OorLog::WriteOorTiLines(const OorLineStamp& m, uint8_t dv, uint8_t uv, std:
   Lines(m, "Ti", dv, uv, dvCorr, tested, raw, corrected, settings_.gUnitsTi.FDecimals);
 }
 
-void OorLog::WriteOorPressLines(const OorLineStamp& m, uint8_t dv, uint8_t uv, std::string_view dvCorr,
-                                long double tested, int raw, long double corrected) {
+void OorLog::PressLines(const OorLineStamp& m, uint8_t dv, uint8_t uv, std::string_view dvCorr, long double tested,
+                        int raw, long double corrected) {
   Lines(m, "Press", dv, uv, dvCorr, tested, raw, corrected, settings_.gUnitsP.FDecimals);
 }
 

@@ -34,13 +34,18 @@ class OorLog {
 
   void WriteOorHeader(std::string_view fileName, TDateTime conversionTime, const FormatSettings& fs);
 
-  // Each writes a DV line when dvCode ≠ 0 and then a UV line when uvCode ≠ 0.
+  // Each writes a DV line when dvCode ≠ 0 and then a UV line when uvCode ≠ 0. The temperature
+  // and pressure of nearly every measurement are in range: those leave here, without a call.
   void WriteOorTempLines(const OorLineStamp& m, uint8_t dvCode, uint8_t uvCode, std::string_view dvCorrText,
-                         long double tested, int raw, long double corrected);
+                         long double tested, int raw, long double corrected) {
+    if (dvCode != 0 || uvCode != 0) TempLines(m, dvCode, uvCode, dvCorrText, tested, raw, corrected);
+  }
   void WriteOorTiLines(const OorLineStamp& m, uint8_t dvCode, uint8_t uvCode, std::string_view dvCorrText,
                        long double tested, int raw, long double corrected);
   void WriteOorPressLines(const OorLineStamp& m, uint8_t dvCode, uint8_t uvCode, std::string_view dvCorrText,
-                          long double tested, int raw, long double corrected);
+                          long double tested, int raw, long double corrected) {
+    if (dvCode != 0 || uvCode != 0) PressLines(m, dvCode, uvCode, dvCorrText, tested, raw, corrected);
+  }
   void WriteOorCondLines(const OorLineStamp& m, uint8_t dvCode, uint8_t uvCode, std::string_view dvCorrText,
                          long double tested, int raw, long double corrected);
   void WriteOorLightLines(const OorLineStamp& m, uint8_t dvCode, uint8_t uvCode, std::string_view dvCorrText,
@@ -59,6 +64,10 @@ class OorLog {
   void Lines(const OorLineStamp& m, std::string_view type, uint8_t dvCode, uint8_t uvCode, std::string_view dvCorrText,
              long double tested, int raw, long double corrected, int decimals);
   void Line(std::string_view text);
+  void TempLines(const OorLineStamp& m, uint8_t dvCode, uint8_t uvCode, std::string_view dvCorrText,
+                 long double tested, int raw, long double corrected);
+  void PressLines(const OorLineStamp& m, uint8_t dvCode, uint8_t uvCode, std::string_view dvCorrText,
+                  long double tested, int raw, long double corrected);
 
   std::string& out_;
   const OorSettings& oor_;

@@ -366,13 +366,14 @@ constexpr AssemblyRule kAssemblyRules[] = {
 
 }  // namespace
 
+RawCountAssembly RawCountAssemblyFor(const AssemblyModel& model, int ctdCounter) {
+  for (const AssemblyRule& rule : kAssemblyRules)
+    if (rule.matches(model, ctdCounter)) return rule.assemble;
+  return None;
+}
+
 void AssembleRawCounts(const AssemblyModel& model, const Words& words, int ctdCounter, RawCounts& counts) {
-  for (const AssemblyRule& rule : kAssemblyRules) {
-    if (rule.matches(model, ctdCounter)) {
-      rule.assemble(model, words, ctdCounter, counts);
-      return;
-    }
-  }
+  RawCountAssemblyFor(model, ctdCounter)(model, words, ctdCounter, counts);
 }
 
 }  // namespace velmora

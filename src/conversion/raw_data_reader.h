@@ -146,5 +146,9 @@ struct AssemblyModel {
 // of the CTD block models (0, 1, 2), advanced by the caller after each record.
 void AssembleRawCounts(const AssemblyModel& model, const std::array<uint16_t, 22>& words, int ctdCounter,
                        RawCounts& counts);
+// The assembly AssembleRawCounts applies to `model` and `ctdCounter`, chosen once for a loop
+// whose records all share them.
+using RawCountAssembly = void (*)(const AssemblyModel&, const std::array<uint16_t, 22>&, int, RawCounts&);
+RawCountAssembly RawCountAssemblyFor(const AssemblyModel& model, int ctdCounter);
 
 }  // namespace velmora

@@ -65,9 +65,22 @@ int64_t DatePart(TDateTime value) { return static_cast<int64_t>(std::trunc(value
 
 double TimePart(TDateTime value) { return std::fabs(value - std::trunc(value)); }
 
+namespace {
+
+// llround of a time of day in milliseconds without the library call, for the data files'
+// every row: the fraction of a value of that size is exact, so comparing it with a half rounds
+// it as llround does (halves away from zero); anything else goes to llround.
+int64_t RoundMillisecondsOfDay(double ms) {
+  if (!(ms >= 0 && ms < 0x1p52)) return std::llround(ms);
+  const auto whole = static_cast<int64_t>(ms);
+  return ms - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+}
+
+}  // namespace
+
 DayAndTime SplitDateTime(TDateTime value) {
   // Milliseconds since the epoch, rounded as the original's timestamp conversion does.
-  DayAndTime out{DatePart(value), static_cast<int64_t>(std::llround(TimePart(value) * kMsPerDay))};
+  DayAndTime out{DatePart(value), RoundMillisecondsOfDay(TimePart(value) * kMsPerDay)};
   if (out.millisecond >= static_cast<int64_t>(kMsPerDay)) {
     out.millisecond -= static_cast<int64_t>(kMsPerDay);
     out.day += value < 0 ? -1 : 1;

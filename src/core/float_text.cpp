@@ -78,6 +78,12 @@ constexpr char kDigitPairs[] =
 char* FormatFixedFast(char* out, double value, int decimals, char decimalSeparator) {
   static constexpr double kScale[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
   if (decimals < 0 || decimals > 6) return nullptr;
+  // A whole value without decimals, as counts are: its digits at once, the sign only before
+  // digits other than zero (a negative zero is "0"), far below where a half could need deciding.
+  if (decimals == 0 && std::fabs(value) < 1e14) {
+    const auto whole = static_cast<int64_t>(value);
+    if (static_cast<double>(whole) == value) return std::to_chars(out, out + kFixedFastMax, whole).ptr;
+  }
   const double scaled = std::fabs(value) * kScale[decimals];
   if (!(scaled < 1e15)) return nullptr;
   uint64_t units = static_cast<uint64_t>(scaled);

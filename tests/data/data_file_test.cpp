@@ -391,7 +391,11 @@ TEST(FloatText, TheFastFixedWriterAgreesWithTheSharedOne) {
   };
   for (const Fixed& c : {Fixed{2.5, 0, "3"}, Fixed{-2.5, 0, "-3"}, Fixed{0.0005, 3, "0.001"}, Fixed{1.2345, 3, "1.234"},
                          Fixed{10.125, 2, "10.13"}, Fixed{-0.0004, 3, "0.000"}, Fixed{99.96, 1, "100.0"},
-                         Fixed{0.05, 1, "0.1"}, Fixed{123456789.0, 2, "123456789.00"}, Fixed{0.0, 6, "0.000000"}}) {
+                         Fixed{0.05, 1, "0.1"}, Fixed{123456789.0, 2, "123456789.00"}, Fixed{0.0, 6, "0.000000"},
+                         // Whole values without decimals, as the counts of the data files are.
+                         Fixed{4095.0, 0, "4095"}, Fixed{-65535.0, 0, "-65535"}, Fixed{-0.0, 0, "0"},
+                         Fixed{0.0, 0, "0"}, Fixed{99999999999999.0, 0, "99999999999999"},
+                         Fixed{100000000000000.0, 0, "100000000000000"}, Fixed{-4.0, 1, "-4.0"}}) {
     std::string out = "x";
     AppendFixed(out, c.v, c.decimals);
     EXPECT_EQ(out, std::string("x") + c.text) << c.v;
