@@ -430,6 +430,16 @@ Case LogicOnDeckAndInWater() {
   return c;
 }
 
+// Model 11 never on deck (LTP 0), ten measurements a minute apart an interval: a new phase every
+// hundred measurements; in water each pays for pitch and roll too.
+Case PitchAndRollLogicAlwaysInWater() {
+  Case c = MakeCase(11, 5, "Y0011", 60000);
+  c.inputs.intervals.fill(Minute(0, 10));
+  c.inputs.setup.LTP = 0;
+  c.inputs.setup.Header = "Temp.  Depth";
+  return c;
+}
+
 // The further families, one definition each (nms_report_figures.py, family_cases, tells the
 // same definitions): one-minute intervals of count 1 unless said, the model's own memory-write
 // counter, steps as listed and empty after them.
@@ -832,6 +842,50 @@ Case GpsWithMoreSpecialIntervalsThanFixes() {
   return c;
 }
 
+// Model 39, steps 1..3: bursts of 5, 20 and 100, the two larger stored in M2 with C4 and C5.
+Case CompassTiltLongBursts() {
+  Case c = FamilyCase(39, 5, "H0391", 3000, 0, {1, 2, 3});
+  c.inputs.intervals[0].Settings.BurstIndex = 1;
+  c.inputs.intervals[1].Settings.BurstIndex = 3;
+  c.inputs.intervals[2].Settings.BurstIndex = 5;
+  Channels(c, "Temp.  Depth");
+  return c;
+}
+
+// Model 21 without its sub-type, steps 1 and 2: interval 2 of count 3, every value of the
+// primary size.
+Case TarvikWithoutItsSubType() {
+  Case c = FamilyCase(21, 5, "D0022", 400, 1, {1, 2});
+  c.inputs.intervals[1].N = 3;
+  Channels(c, "Temp.  Depth");
+  return c;
+}
+
+// Model 25 at firmware 1, setting 8, blinking on the heart rate: a heart rate sent by radio, then
+// three values with a heart rate and its ECG at the third.
+Case HeartRateWithTheBlink() {
+  Case c = FamilyCase(25, 1, "V0026", 10000, 10, kAlternateSteps);
+  c.inputs.intervals[0].Settings.RF = true;
+  c.inputs.intervals[0].Settings.Blink = true;
+  c.inputs.intervals[1] = Minute(2, 3, 3);
+  c.inputs.intervals[1].Settings.SaveBuff = true;
+  c.inputs.intervals[1].Settings.Blink = true;
+  c.inputs.nmsCalcType = 8;
+  Channels(c, "Temp.  Heart", "Temp.", "Heart");
+  return c;
+}
+
+// Model 34, steps 1 and 2: normal with the blink, then two activity values with a temperature and
+// the blink at the second; memory for some thousand blinks.
+Case ActivityWithTheBlink() {
+  Case c = FamilyCase(34, 31, "P0035", 30000, 10, {1, 2});
+  c.inputs.intervals[0].Settings.Blink = true;
+  c.inputs.intervals[1] = Minute(2, 2, 2);
+  c.inputs.intervals[1].Settings.Blink = true;
+  Channels(c, "Temp.  Act.", "Temp.", "Act.");
+  return c;
+}
+
 void PutFloat(RegisterImage& image, std::size_t r, float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) image[r + i] = uint8_t(bits >> (8 * i));
@@ -1137,6 +1191,16 @@ const CalcReportRow kCalcReportRows[] = {
      CalcReportPart::kMultipleIntervalSummary},
     {"SummaryOfALogicRecorderWithItsPressureLimit", LogicOnDeckAndInWater, "rdt_model7_logic.RDT",
      CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfACompassTiltRecorderWithLongBursts", CompassTiltLongBursts, "nms_model39_tilt_bursts.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfATarvikRecorderWithoutItsSubType", TarvikWithoutItsSubType, "nms_model21_tarvik_td.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfAHeartRateRecorderBlinkingOnTheHeartRate", HeartRateWithTheBlink, "nms_model25_heart_rate_blink.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfAnActivityRecorderBlinkingOnItsRecords", ActivityWithTheBlink, "nms_model34_activity_blink.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfAPitchAndRollLogicRecorderAlwaysInWater", PitchAndRollLogicAlwaysInWater,
+     "nms_model11_logic_in_water.NMS", CalcReportPart::kNmsEstimate},
 };
 
 void PrintTo(const CalcReportRow& row, std::ostream* os) { *os << row.golden; }

@@ -40,7 +40,8 @@ Models and constants used (model table, charge table, per-model tables):
   7 (logic): 0.411, 1.0, 0.002, life 153000, C 19.3 19.3 19.3 2.8 2.8 2.8 8.8 8.8 (x1000), M
     3.125 1 3; whatever the Kind, a measurement pays S + C0, the first of a phase stores M1 and
     pays C4 + C7, in water it stores M0 and pays C3 + C6 and counts as saved, on deck it pays
-    C7; 100 - LTP in water, then LTP on deck. The same part of its report is worked out, with
+    C7; 100 - LTP in water, then LTP on deck. Model 11 (the same currents, life and table rows
+    but C1 45 and M0 6.125) pays C1 + C3 + C4 + C6 in water; with LTP 0 it never goes on deck. The same part of its report is worked out, with
     "Total meas. saved" after the memory-full totals; its .RDT adds the pressure logic limit
     (working level in registers 59..60, factory level in 324..325, high byte first; metres as
     Trunc(33 x bins / 1000 + 0.5)) and the share of time in water.
@@ -118,6 +119,7 @@ MODEL = {
     22: (0.059, 0.6, 0.002, 22100, [9, 182, 75, 9, 119, 185, 1, 1115], [1.5, 1.5, 750]),
     33: (0.187, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
     7: (0.411, 1.0, 0.002, 153000, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3.125, 1, 3]),
+    11: (0.411, 1.0, 0.002, 153000, [19.3, 45, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [6.125, 1, 3]),
     23: (0.059, 0.6, 0.002, 10200, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
     20: (0.059, 0.6, 0.002, 22100, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
     36: (0.843, 1.0, 0.002, 69700, [13, 1515, 0, 0, 0, 0, 130, 720], [2, 18, 6]),
@@ -546,7 +548,6 @@ def simulate(c):
                 st["energy"] += k * C[6]
                 st["save"] -= k * 256
         elif t in (19, 22, 25, 33, 44):
-            assert not iv.blink, "not worked out here"
             big = 2.5 if iv.big_buffer else 1
             heart = (C[1] + C[7]) * big
             if not first and iv.continuous:
@@ -560,6 +561,7 @@ def simulate(c):
                 st["energy"] += S + C[0] + C[4] + heart
                 if iv.rf or t == 22:
                     st["energy"] += C[2]
+                blink(iv)
                 if t == 22:
                     st["rf"] += 1
                 return
@@ -578,6 +580,8 @@ def simulate(c):
                     st["calc_blocks"] = r
                     st["energy"] += (r + 1) * 18
                     st["at"] += r + 1
+                # The lamp blinks with the heart-rate record.
+                blink(iv)
         else:
             raise ValueError(f"model {t} is not worked out here")
 
@@ -1510,7 +1514,14 @@ def logic_cases():
     logic.intervals = [Interval(n=10) for _ in range(7)]
     logic.ltp = 40
     logic.header = "Temp.  Depth"
-    return [logic]
+    # Model 11 at firmware 5, a measurement a minute in ten-measurement intervals, always in water
+    # (LTP 0): every 100 measurements a new phase begins, whose first measurement stores M1 again;
+    # in water a measurement pays C1 + C3 + C4 + C6 and stores M0.
+    roll = Case("model11_logic_in_water", 11, 5, "Y0011", 60000, {}, [1] * 14)
+    roll.intervals = [Interval(n=10) for _ in range(7)]
+    roll.ltp = 0
+    roll.header = "Temp.  Depth"
+    return [logic, roll]
 
 
 def minute_intervals(c, **fields):
@@ -1744,6 +1755,37 @@ def family_cases():
     spare.ngps, spare.nsi, spare.sitts, spare.sintdm, spare.sar = 2, 4, 30, 5, 1
     spare.header, spare.p1, spare.p2 = "Temp.  Pos.", "Temp.", "Pos."
     out.append(spare)
+    # Model 39, steps 1, 2, 3 and then empty steps: bursts of 5, 20 and 100; the two larger store
+    # M2 a value and pay C4 and C5, none of them the sleep share.
+    bursts39 = Case("model39_tilt_bursts", 39, 5, "H0391", 3000, {}, [1, 2, 3] + [0] * 11)
+    for i, b in enumerate([1, 3, 5]):
+        bursts39.intervals[i].burst = b
+    bursts39.sar, bursts39.header = 0, "Temp.  Depth"
+    out.append(bursts39)
+    # Model 21 without its sub-type, steps 1 and 2 and then empty steps: every value stores M0 (its
+    # C3, paid every 25th measurement, is 0); interval 2 of count 3.
+    plain21 = Case("model21_tarvik_td", 21, 5, "D0022", 400, {}, [1, 2] + [0] * 12)
+    plain21.sar = 1
+    plain21.intervals[1] = Interval(n=3)
+    plain21.header = "Temp.  Depth"
+    out.append(plain21)
+    # Model 25 at firmware 1 (setting 8: 499 Hz) with the lamp blinking on the heart rate:
+    # interval 1 a heart rate sent by radio with the blink (the initial measurement blinks too),
+    # interval 2 three values with a heart rate, its ECG saved and the blink at the third.
+    blink25 = Case("model25_heart_rate_blink", 25, 1, "V0026", 10000, {}, [1, 2] * 7)
+    blink25.intervals[0] = Interval(rf=True, blink=True)
+    blink25.intervals[1] = Interval(kind=2, n=3, g=3, save_buff=True, blink=True)
+    blink25.calc_type, blink25.sar = 8, 10
+    blink25.header, blink25.p1, blink25.p2 = "Temp.  Heart", "Temp.", "Heart"
+    out.append(blink25)
+    # Model 34 at firmware 31, steps 1 and 2 and then empty steps: interval 1 normal with the
+    # blink, interval 2 two activity values with a temperature and the blink at the second; memory
+    # for some thousand blinks.
+    blink34 = Case("model34_activity_blink", 34, 31, "P0035", 30000, {}, [1, 2] + [0] * 12)
+    blink34.intervals[0] = Interval(blink=True)
+    blink34.intervals[1] = Interval(kind=2, n=2, g=2, blink=True)
+    blink34.sar, blink34.header, blink34.p1, blink34.p2 = 10, "Temp.  Act.", "Temp.", "Act."
+    out.append(blink34)
     return out
 
 

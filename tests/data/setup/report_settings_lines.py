@@ -390,6 +390,7 @@ RECORDER_MODELS = {
     5: ("QBX CTD", "Temperature, Pressure & Conductivity", 4.5, 255, 255),
     6: ("QBX GPS", "Temperature, Pressure & GPS", 4.0, 255, 255),
     7: ("QBX logic", "Temperature & Pressure", 3.125, 255, 255),
+    11: ("QBX logic P&R", "Temperature, Pressure, Pitch & Roll", 6.125, 255, 255),
     10: ("QBX compass", "Temperature, Pressure, Compass (X,Y)", 6.0, 255, 255),
     14: ("QBX tilt", "Temperature, Pressure, 3D-Tilt", 9.0, 255, 255),
     16: ("QBX magnetic", "Temperature, Pressure, Magnetic&3DTilt", 15.0, 255, 255),
@@ -488,6 +489,11 @@ RECORDER_CASES = [
     ("model20_radio_blink", 20, 5, "R0020", 600, (), 0),
     ("model36_activity", 36, 5, "M0036", 20000, (), 0),
     ("model43_activity", 43, 11, "C0043", 9000, (), 0),
+    ("model39_tilt_bursts", 39, 5, "H0391", 3000, (), 0),
+    ("model21_tarvik_td", 21, 5, "D0022", 400, (), 0),
+    ("model25_heart_rate_blink", 25, 1, "V0026", 10000, (), 0),
+    ("model34_activity_blink", 34, 31, "P0035", 30000, (), 0),
+    ("model11_logic_in_water", 11, 5, "Y0011", 60000, (), 0),
 ]
 
 START = "2024-01-01 12:00:00"
