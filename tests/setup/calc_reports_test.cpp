@@ -440,6 +440,25 @@ Case PitchAndRollLogicAlwaysInWater() {
   return c;
 }
 
+// Model 8, a measurement every two minutes, intervals of five and three alternating, a quarter
+// of them on deck; the salinity switch on (register 55, bit 7), the working pressure limit 150
+// in registers 59..60 and the factory limit 500 in its own pair, 654..655 (high bytes first).
+Case LogicWithTheSalinitySwitch() {
+  Case c = MakeCase(8, 5, "K0008", 2000);
+  c.settings = RegisterImage(gTypeTable[8].MaxInd);
+  TCalcInterval everyTwoMinutes = Minute(0, 5);
+  everyTwoMinutes.Seconds = 120;
+  everyTwoMinutes.HmsSum = 2;
+  c.inputs.intervals.fill(everyTwoMinutes);
+  c.inputs.intervals[1].N = 3;
+  for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
+  c.inputs.setup.LTP = 25;
+  c.inputs.setup.Header = "Temp.  Depth";
+  PutSettingsRegisters(c, {{55, 0x80}, {60, 150}, {69, 2}, {71, 5}, {76, 2}, {78, 3}, {654, 0x01}, {655, 0xF4}});
+  Sequence(c.settings, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2});
+  return c;
+}
+
 // The further families, one definition each (nms_report_figures.py, family_cases, tells the
 // same definitions): one-minute intervals of count 1 unless said, the model's own memory-write
 // counter, steps as listed and empty after them.
@@ -1201,6 +1220,10 @@ const CalcReportRow kCalcReportRows[] = {
      CalcReportPart::kNmsEstimate},
     {"NmsOfAPitchAndRollLogicRecorderAlwaysInWater", PitchAndRollLogicAlwaysInWater,
      "nms_model11_logic_in_water.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "nms_model8_logic_salinity.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"SummaryOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "rdt_model8_logic_salinity.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
 };
 
 void PrintTo(const CalcReportRow& row, std::ostream* os) { *os << row.golden; }

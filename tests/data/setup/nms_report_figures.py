@@ -40,7 +40,8 @@ Models and constants used (model table, charge table, per-model tables):
   7 (logic): 0.411, 1.0, 0.002, life 153000, C 19.3 19.3 19.3 2.8 2.8 2.8 8.8 8.8 (x1000), M
     3.125 1 3; whatever the Kind, a measurement pays S + C0, the first of a phase stores M1 and
     pays C4 + C7, in water it stores M0 and pays C3 + C6 and counts as saved, on deck it pays
-    C7; 100 - LTP in water, then LTP on deck. Model 11 (the same currents, life and table rows
+    C7; 100 - LTP in water, then LTP on deck. Model 8 (C0..C2 317, M0 4.625, M2 4.5) pays as
+    model 7; its .RDT adds the salinity switch. Model 11 (the same currents, life and table rows
     but C1 45 and M0 6.125) pays C1 + C3 + C4 + C6 in water; with LTP 0 it never goes on deck. The same part of its report is worked out, with
     "Total meas. saved" after the memory-full totals; its .RDT adds the pressure logic limit
     (working level in registers 59..60, factory level in 324..325, high byte first; metres as
@@ -120,6 +121,7 @@ MODEL = {
     33: (0.187, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
     7: (0.411, 1.0, 0.002, 153000, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3.125, 1, 3]),
     11: (0.411, 1.0, 0.002, 153000, [19.3, 45, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [6.125, 1, 3]),
+    8: (0.411, 1.0, 0.002, 153000, [317, 317, 317, 2.8, 2.8, 2.8, 8.8, 8.8], [4.625, 1, 4.5]),
     23: (0.059, 0.6, 0.002, 10200, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
     20: (0.059, 0.6, 0.002, 22100, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
     36: (0.843, 1.0, 0.002, 69700, [13, 1515, 0, 0, 0, 0, 130, 720], [2, 18, 6]),
@@ -1521,7 +1523,15 @@ def logic_cases():
     roll.intervals = [Interval(n=10) for _ in range(7)]
     roll.ltp = 0
     roll.header = "Temp.  Depth"
-    return [logic, roll]
+    # Model 8 at firmware 5, a measurement every two minutes in intervals of five, steps 1 and 2
+    # alternating with an interval of three, 25 % on deck; its .RDT adds the salinity switch (bit 7
+    # of register 55, here on) to the pressure logic limit, whose factory level is at 654..655.
+    salt = Case("model8_logic_salinity", 8, 5, "K0008", 2000, {}, [1, 2] * 7)
+    salt.intervals = [Interval(n=5, seconds=120, wakes=2) for _ in range(7)]
+    salt.intervals[1] = Interval(n=3, seconds=120, wakes=2)
+    salt.ltp = 25
+    salt.header = "Temp.  Depth"
+    return [logic, roll, salt]
 
 
 def minute_intervals(c, **fields):
