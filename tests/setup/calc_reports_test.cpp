@@ -837,6 +837,25 @@ Case VessaHeartRateAndActivity() {
   return c;
 }
 
+// Model 38 in the fixed layout: three temperature-and-activity measurements with 30 samples
+// saved, then a normal one with its ECG saved in the long buffer; setting 4.
+Case VessaTemperatureAndActivity() {
+  Case c = FamilyCase(38, 5, "M0039", 40000, 10, kAlternateSteps);
+  c.inputs.intervals[0] = Minute(2, 3);
+  c.inputs.intervals[0].Settings.BurstIndex = 4;
+  c.inputs.intervals[0].Settings.SaveActBuffer = true;
+  c.inputs.intervals[1].Settings.SaveBuff = true;
+  c.inputs.intervals[1].Settings.BigHrBufferOn = true;
+  c.inputs.nmsCalcType = 4;
+  Channels(c, "Temp.  Heart  Act.", "Temp.", "Heart", "Act.");
+  // Newest layout: interval 1 temperature and activity (0x08, mode 5) with burst byte 0x84, count
+  // 3; interval 2 its ECG saved in the long buffer (0x50); 150 Hz in 141..142.
+  PutSettingsRegisters(c, {{66, 0x08}, {67, 1}, {69, 5}, {71, 3}, {172, 0x84}, {73, 0x50}, {74, 1}, {78, 1},
+                           {141, 150}});
+  Sequence(c.settings, kAlternateSteps);
+  return c;
+}
+
 // Model 40 at firmware 5, every ten minutes, interval 1 only: normal with 600 activity samples
 // saved (burst 9).
 Case ActivityWithLongBursts() {
@@ -1220,6 +1239,10 @@ const CalcReportRow kCalcReportRows[] = {
      CalcReportPart::kNmsEstimate},
     {"NmsOfAPitchAndRollLogicRecorderAlwaysInWater", PitchAndRollLogicAlwaysInWater,
      "nms_model11_logic_in_water.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAHeartRateAndActivityRecorderMeasuringTemperatureAndActivity", VessaTemperatureAndActivity,
+     "nms_model38_temperature_and_activity.NMS", CalcReportPart::kNmsEstimate},
+    {"SummaryOfAHeartRateAndActivityRecorderMeasuringTemperatureAndActivity", VessaTemperatureAndActivity,
+     "rdt_model38_temperature_and_activity.RDT", CalcReportPart::kMultipleIntervalSummary},
     {"NmsOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "nms_model8_logic_salinity.NMS",
      CalcReportPart::kNmsEstimate},
     {"SummaryOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "rdt_model8_logic_salinity.RDT",

@@ -1751,6 +1751,18 @@ def family_cases():
     vessa.calc_type, vessa.sar = 4, 10
     vessa.header, vessa.p1, vessa.p2, vessa.p3 = "Temp.  Heart  Act.", "Temp.", "Heart", "Act."
     out.append(vessa)
+    # Model 38 at firmware 5, fourteen steps alternating (the fixed layout, where the summary names
+    # no Kind 2 and the report calls it " T+ACT "): interval 1 three temperature-and-activity
+    # measurements with 30 samples saved (burst 4), interval 2 normal with its ECG saved in the
+    # long buffer and 2 samples not saved (burst 0); setting 4 (150 Hz).
+    tact = Case("model38_temperature_and_activity", 38, 5, "M0039", 40000, {}, [1, 2] * 7)
+    tact.intervals[0] = Interval(kind=2, n=3)
+    tact.intervals[0].burst, tact.intervals[0].save_act = 4, True
+    tact.intervals[1] = Interval(save_buff=True)
+    tact.intervals[1].big_buffer = True
+    tact.calc_type, tact.sar = 4, 10
+    tact.header, tact.p1, tact.p2, tact.p3 = "Temp.  Heart  Act.", "Temp.", "Heart", "Act."
+    out.append(tact)
     # Model 40 at firmware 5, every ten minutes, fourteen steps of interval 1: normal with 600
     # activity samples saved (burst 9): 12.5 an activity record and 0.04 a block of 256 bytes.
     long_bursts = Case("model40_long_bursts", 40, 5, "K0401", 720000, {}, [1] * 14)

@@ -65,7 +65,8 @@ MODELS = {
 }
 # The heart-rate setting of the heart-rate definitions.
 HEART_SETTINGS = {"model19_g2": 5, "model22_heart_rate_rf": 5, "model32_heart_activity": 6,
-                  "model41_heart_rate_activity": 6, "model44_heart_rate_acoustic": 6, "model38_fixed_layout": 4}
+                  "model41_heart_rate_activity": 6, "model44_heart_rate_acoustic": 6, "model38_fixed_layout": 4,
+                  "model38_temperature_and_activity": 4}
 # The retransmissions the acoustic definition's simulation counted last (every 15 minutes in an
 # hourly interval: at 15, 30 and 45 minutes).
 CALC_BLOCKS = {"model44_heart_rate_acoustic": 3}
@@ -496,6 +497,7 @@ RECORDER_CASES = [
     ("model25_heart_rate_blink", 25, 1, "V0026", 10000, (), 0),
     ("model34_activity_blink", 34, 31, "P0035", 30000, (), 0),
     ("model11_logic_in_water", 11, 5, "Y0011", 60000, (), 0),
+    ("model38_temperature_and_activity", 38, 5, "M0039", 40000, (), 0),
 ]
 
 START = "2024-01-01 12:00:00"
@@ -623,6 +625,12 @@ CASES = [
     # 60, the factory limit 400 in registers 324..325.
     ("model7_logic", 7, 5, "L0007", 1000,
      {59: 0x01, 60: 0x2C, 69: 1, 71: 10, 324: 0x01, 325: 0x90, **{114 + n: 1 for n in range(1, 15)}}, [1] * 14, None),
+    # Newest layout, fourteen steps alternating: interval 1 temperature and activity (options 0x08,
+    # mode 5) with 30 samples saved (burst byte 0x84), count 3; interval 2 normal with its ECG saved
+    # in the long buffer (0x50) and 2 samples not saved (burst byte 0); 150 Hz in 141..142.
+    ("model38_temperature_and_activity", 38, 5, "M0039", 40000,
+     {66: 0x08, 67: 1, 69: 5, 71: 3, 172: 0x84, 73: 0x50, 74: 1, 78: 1, 141: 150, **ALTERNATE_STEPS},
+     ALTERNATE, None),
     # Oldest layout, two-minute intervals, interval 1 of five and interval 2 of three alternating;
     # the salinity switch on (bit 7 of register 55); the working pressure limit 150 in registers
     # 59..60 (high byte first), the factory limit 500 in registers 654..655.
