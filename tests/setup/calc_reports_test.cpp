@@ -77,6 +77,8 @@ struct Case {
   RegisterImage settings = RegisterImage(400);  // the encoded definition
   // The group block of a radio recorder's sequence as its group hands it to the summary.
   TextLines group;
+  // What the start erased before writing the settings, as it hands it to the summary.
+  int32_t erasePages = 0, eraseSectors = 0;
 };
 
 void PutSettingsRegisters(Case& c, std::initializer_list<std::pair<std::size_t, uint8_t>> registers) {
@@ -880,6 +882,20 @@ Case GpsWithMoreSpecialIntervalsThanFixes() {
   return c;
 }
 
+// Model 12 below its bursts, fourteen steps alternating: interval 2 four depths with both
+// sensors at every second; the start erased 3 pages and 12 sectors.
+Case VessaFWithErasedPages() {
+  Case c = FamilyCase(12, 14, "B0012", 200, 85, kAlternateSteps);
+  c.inputs.intervals[1] = Minute(2, 4, 2);
+  Channels(c, "Temp.  Depth", "Temp.", "Depth");
+  c.erasePages = 3;
+  c.eraseSectors = 12;
+  // Oldest layout: interval 2 depth as primary (options bits 3 and 4), secondary count 2.
+  PutSettingsRegisters(c, {{69, 1}, {71, 1}, {73, 0x18}, {75, 2}, {76, 1}, {78, 4}});
+  Sequence(c.settings, kAlternateSteps);
+  return c;
+}
+
 // Model 39, steps 1..3: bursts of 5, 20 and 100, the two larger stored in M2 with C4 and C5.
 Case CompassTiltLongBursts() {
   Case c = FamilyCase(39, 5, "H0391", 3000, 0, {1, 2, 3});
@@ -1063,6 +1079,8 @@ class CalcReportsTest : public ::testing::Test {
     in.newSequenceNumber = 5;
     in.multiInterval = multiple;
     in.intervalText = "00:01:00";
+    in.erasePages = c.erasePages;
+    in.eraseSectors = c.eraseSectors;
     return in;
   }
 
@@ -1243,6 +1261,10 @@ const CalcReportRow kCalcReportRows[] = {
      "nms_model38_temperature_and_activity.NMS", CalcReportPart::kNmsEstimate},
     {"SummaryOfAHeartRateAndActivityRecorderMeasuringTemperatureAndActivity", VessaTemperatureAndActivity,
      "rdt_model38_temperature_and_activity.RDT", CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfARecorderWithErasedPages", VessaFWithErasedPages, "nms_model12_erased_pages.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"SummaryOfARecorderWithErasedPagesAndSectors", VessaFWithErasedPages, "rdt_model12_erased_pages.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
     {"NmsOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "nms_model8_logic_salinity.NMS",
      CalcReportPart::kNmsEstimate},
     {"SummaryOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "rdt_model8_logic_salinity.RDT",

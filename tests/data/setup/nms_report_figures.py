@@ -122,6 +122,7 @@ MODEL = {
     7: (0.411, 1.0, 0.002, 153000, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3.125, 1, 3]),
     11: (0.411, 1.0, 0.002, 153000, [19.3, 45, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [6.125, 1, 3]),
     8: (0.411, 1.0, 0.002, 153000, [317, 317, 317, 2.8, 2.8, 2.8, 8.8, 8.8], [4.625, 1, 4.5]),
+    12: (0.126, 1.0, 0.001, 46750, [1.7, 1.7, 1.7, 24.6, 24.6, 24.6, 64.8, 64.8], [1.5, 1.5, 1.5]),
     23: (0.059, 0.6, 0.002, 10200, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
     20: (0.059, 0.6, 0.002, 22100, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
     36: (0.843, 1.0, 0.002, 69700, [13, 1515, 0, 0, 0, 0, 130, 720], [2, 18, 6]),
@@ -226,6 +227,7 @@ class Case:
         self.st = 0
         self.ngps = self.nsi = self.sitts = self.sintdm = 0
         self.group = []  # the group block of a radio recorder's sequence, as its group writes it
+        self.erased_pages = self.erased_sectors = 0  # the start's erase counts, as the summary gets them
         life = battery_life(model, firmware)
         self.bel_ini = self.bel = life
 
@@ -1265,8 +1267,11 @@ def rdt_text(c, rdt):
     if c.model == 6:  # no digital filter, no good definition, an early serial number
         lines += ["\tDigital filter :  0", "\tGood definition: Sync and parity OK",
                   "\tPrim. receive code: Global position", "\tResolution approx.: 1220 (m)"]
-    if c.model in (21, 27, 35, 39, 42):  # the start's erase counts; the test hands over none
-        lines += ["\tErased data memory in recorder:", "\t     Sectors: 0"]
+    if c.model in (12, 21, 27, 35, 39, 42):  # the start's erase counts, pages for model 12 only
+        lines += ["\tErased data memory in recorder:"]
+        if c.model == 12:
+            lines.append(f"\t     Pages:   {c.erased_pages}")
+        lines.append(f"\t     Sectors: {c.erased_sectors}")
     if c.model in LOGIC:
         lines += [""] + logic_limit_lines(c)
 
@@ -1777,6 +1782,14 @@ def family_cases():
     spare.ngps, spare.nsi, spare.sitts, spare.sintdm, spare.sar = 2, 4, 30, 5, 1
     spare.header, spare.p1, spare.p2 = "Temp.  Pos.", "Temp.", "Pos."
     out.append(spare)
+    # Model 12 at firmware 14 (below its bursts), fourteen steps alternating: interval 2 four depths
+    # with both sensors at every second. The start erased 3 pages and 12 sectors, which its .RDT
+    # reports.
+    vessa_f = Case("model12_erased_pages", 12, 14, "B0012", 200, {}, [1, 2] * 7)
+    vessa_f.intervals[1] = Interval(kind=2, n=4, g=2)
+    vessa_f.sar, vessa_f.header, vessa_f.p1, vessa_f.p2 = 85, "Temp.  Depth", "Temp.", "Depth"
+    vessa_f.erased_pages, vessa_f.erased_sectors = 3, 12
+    out.append(vessa_f)
     # Model 39, steps 1, 2, 3 and then empty steps: bursts of 5, 20 and 100; the two larger store
     # M2 a value and pay C4 and C5, none of them the sleep share.
     bursts39 = Case("model39_tilt_bursts", 39, 5, "H0391", 3000, {}, [1, 2, 3] + [0] * 11)

@@ -62,6 +62,7 @@ MODELS = {
     43: ("QBX Ulvo-ACT G2", "Activity & Temperature", 20.0, 1, 1, 1, False, True),
     7: ("QBX logic", "Temperature & Pressure", 3.125, 255, 255, 255, False, False),
     8: ("QBX logic CTD", "Temperature, Pressure & Conductivity", 4.625, 255, 255, 255, False, False),
+    12: ("QBX Vessa-F", "Temperature & Pressure", 3.0, 255, 255, 255, False, True),
 }
 # The heart-rate setting of the heart-rate definitions.
 HEART_SETTINGS = {"model19_g2": 5, "model22_heart_rate_rf": 5, "model32_heart_activity": 6,
@@ -393,6 +394,7 @@ RECORDER_MODELS = {
     6: ("QBX GPS", "Temperature, Pressure & GPS", 4.0, 255, 255),
     7: ("QBX logic", "Temperature & Pressure", 3.125, 255, 255),
     8: ("QBX logic CTD", "Temperature, Pressure & Conductivity", 4.625, 255, 255),
+    12: ("QBX Vessa-F", "Temperature & Pressure", 3.0, 255, 255),
     11: ("QBX logic P&R", "Temperature, Pressure, Pitch & Roll", 6.125, 255, 255),
     10: ("QBX compass", "Temperature, Pressure, Compass (X,Y)", 6.0, 255, 255),
     14: ("QBX tilt", "Temperature, Pressure, 3D-Tilt", 9.0, 255, 255),
@@ -631,6 +633,10 @@ CASES = [
     ("model38_temperature_and_activity", 38, 5, "M0039", 40000,
      {66: 0x08, 67: 1, 69: 5, 71: 3, 172: 0x84, 73: 0x50, 74: 1, 78: 1, 141: 150, **ALTERNATE_STEPS},
      ALTERNATE, None),
+    # Oldest layout: one-minute intervals, interval 2 depth as primary (options bits 3 and 4) with
+    # a temperature every second measurement, count 4.
+    ("model12_erased_pages", 12, 14, "B0012", 200,
+     {69: 1, 71: 1, 73: 0x18, 75: 2, 76: 1, 78: 4, **ALTERNATE_STEPS}, ALTERNATE, None),
     # Oldest layout, two-minute intervals, interval 1 of five and interval 2 of three alternating;
     # the salinity switch on (bit 7 of register 55); the working pressure limit 150 in registers
     # 59..60 (high byte first), the factory limit 500 in registers 654..655.
