@@ -79,6 +79,7 @@ struct Case {
   TextLines group;
   // What the start erased before writing the settings, as it hands it to the summary.
   int32_t erasePages = 0, eraseSectors = 0;
+  int32_t serialNumber = 0;  // the recorder's, as the summary gets it
 };
 
 void PutSettingsRegisters(Case& c, std::initializer_list<std::pair<std::size_t, uint8_t>> registers) {
@@ -621,6 +622,17 @@ Case GpsFixesAndSpecialIntervals() {
   return c;
 }
 
+// The same definition on recorder 700, whose receiver takes FPS-2 codes from the north-west
+// (register 26 left 0) in sector 12 / 34 (registers 25..29), three equal codes a good fix (59,
+// bit 1) and digital filter 5 (60).
+Case GpsWithItsReceiverSettings() {
+  Case c = GpsFixesAndSpecialIntervals();
+  c.context.recorder.recorderName = "J0700";
+  c.serialNumber = 700;
+  PutSettingsRegisters(c, {{25, 1}, {27, 12}, {28, 34}, {29, 2}, {59, 0x02}, {60, 5}});
+  return c;
+}
+
 // Model 14 from firmware 5: normal with a burst of 5, then three tilt values with both at the third.
 Case TiltBurst() {
   Case c = FamilyCase(14, 5, "K0014", 300, 1, kAlternateSteps);
@@ -1081,6 +1093,7 @@ class CalcReportsTest : public ::testing::Test {
     in.intervalText = "00:01:00";
     in.erasePages = c.erasePages;
     in.eraseSectors = c.eraseSectors;
+    in.serialNumber = c.serialNumber;
     return in;
   }
 
@@ -1264,6 +1277,8 @@ const CalcReportRow kCalcReportRows[] = {
     {"NmsOfARecorderWithErasedPages", VessaFWithErasedPages, "nms_model12_erased_pages.NMS",
      CalcReportPart::kNmsEstimate},
     {"SummaryOfARecorderWithErasedPagesAndSectors", VessaFWithErasedPages, "rdt_model12_erased_pages.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"SummaryOfAGpsRecorderWithItsReceiverSettings", GpsWithItsReceiverSettings, "rdt_model6_fps_sector.RDT",
      CalcReportPart::kMultipleIntervalSummary},
     {"NmsOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "nms_model8_logic_salinity.NMS",
      CalcReportPart::kNmsEstimate},

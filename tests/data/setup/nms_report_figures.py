@@ -228,6 +228,8 @@ class Case:
         self.ngps = self.nsi = self.sitts = self.sintdm = 0
         self.group = []  # the group block of a radio recorder's sequence, as its group writes it
         self.erased_pages = self.erased_sectors = 0  # the start's erase counts, as the summary gets them
+        self.serial = 0  # the recorder's serial number, as the summary gets it
+        self.summary_only = False  # its golden is the .RDT alone
         life = battery_life(model, firmware)
         self.bel_ini = self.bel = life
 
@@ -1264,9 +1266,8 @@ def rdt_text(c, rdt):
     assert c.model != 44 or blocks == sim["calc_blocks"], (blocks, sim["calc_blocks"])
     lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "RDT",
                                      c.calc_type, blocks, delay, c.sub_type)
-    if c.model == 6:  # no digital filter, no good definition, an early serial number
-        lines += ["\tDigital filter :  0", "\tGood definition: Sync and parity OK",
-                  "\tPrim. receive code: Global position", "\tResolution approx.: 1220 (m)"]
+    if c.model == 6:
+        lines += gps_receiver_lines(c)
     if c.model in (12, 21, 27, 35, 39, 42):  # the start's erase counts, pages for model 12 only
         lines += ["\tErased data memory in recorder:"]
         if c.model == 12:
@@ -1303,6 +1304,34 @@ def rdt_text(c, rdt):
     if c.model in LOGIC:
         lines.append(f"\t    Total meas. saved      : {sim['memory']['saved']}")
     return lines, sim
+
+
+def gps_receiver_lines(c):
+    """The GPS receiver settings of the image: digital filter (60), good definition (59), receive
+    code (29, read only from serial number 646 on) with hemispheres (25, 26) and sector (27, 28)."""
+    image = c.image
+    good = image.get(59, 0)
+    lines = [f"\tDigital filter : {image.get(60, 0):2d}",
+             "\tGood definition: " + ("Three equal codes" if good & 2 else "Two equal codes" if good & 1
+                                      else "Sync and parity OK")]
+    if c.serial < 646:
+        return lines + ["\tPrim. receive code: Global position", "\tResolution approx.: 1220 (m)"]
+    code = image.get(29, 0)
+    # The flags as the definition stores them (0 south / west, 1 north / east), as the conversion
+    # report reads them too.
+    hemispheres = ["\tLatitude hemisphere : " + ("N" if image.get(25, 0) else "S"),
+                   "\tLongitude hemisphere: " + ("E" if image.get(26, 0) else "W")]
+    if code == 0:
+        lines += ["\tPrim. receive code: Global position", "\tResolution approx.: 1220(m)"]
+    elif code == 1:
+        lines += ["\tPrim. receive code  : FPS-1. Known N/S and E/W", "\tResolution approx.  : 610(m)"] + hemispheres
+    elif code == 2:
+        lines += (["\tPrim. receive code  : FPS-2. Known N/S, E/W and sector", "\tResolution approx.  : 70(m)"] +
+                  hemispheres + ["\tSector:", f"\t   Latitude         : {image.get(27, 0)}",
+                                 f"\t   Longitude        : {image.get(28, 0)}"])
+    elif code == 3:
+        lines.append("\tPrim. receive code: Fixed FPS-ID code")
+    return lines
 
 
 LOGIC = {7, 8, 11}
@@ -1624,6 +1653,14 @@ def family_cases():
     gps.ngps, gps.nsi, gps.sitts, gps.sintdm, gps.sar = 3, 2, 30, 5, 1
     gps.header, gps.p1, gps.p2 = "Temp.  Pos.", "Temp.", "Pos."
     out.append(gps)
+    # The same definition on a recorder of serial number 700 whose receiver takes FPS-2 codes from
+    # the north-west with its sector, three equal codes a good fix, digital filter 5; only its .RDT
+    # is worked out.
+    sector = Case("model6_fps_sector", 6, 15, "J0700", 400, {}, [1, 2] * 7)
+    sector.intervals, sector.serial, sector.summary_only = gps.intervals, 700, True
+    sector.ngps, sector.nsi, sector.sitts, sector.sintdm, sector.sar = 3, 2, 30, 5, 1
+    sector.header, sector.p1, sector.p2 = "Temp.  Pos.", "Temp.", "Pos."
+    out.append(sector)
     # Model 14 from firmware 5: interval 1 normal with a burst of 5 tilt values, interval 2 three
     # tilt measurements with both sensors at the third.
     tilt14 = Case("model14_tilt_burst", 14, 5, "K0014", 300, {}, [1, 2] * 7)
@@ -1841,7 +1878,8 @@ def main() -> int:
         if c.model == 3:
             files[f"rdt_{c.name}.RDT"] = rdt_text(c, {"baud": 4800, "multiple": True, "tag_image_lines": []})
     for c in heart_rate_cases() + radio_temperature_cases() + activity_cases() + logic_cases() + family_cases():
-        files[f"nms_{c.name}.NMS"] = nms_text(c, simulation_only=True)
+        if not c.summary_only:
+            files[f"nms_{c.name}.NMS"] = nms_text(c, simulation_only=True)
         if c.name in IMAGES:
             c.image = IMAGES[c.name]
             # The summary test hands over 4800 Bd for model 3, 38400 for the others.

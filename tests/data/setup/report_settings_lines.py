@@ -72,7 +72,7 @@ HEART_SETTINGS = {"model19_g2": 5, "model22_heart_rate_rf": 5, "model32_heart_ac
 # hourly interval: at 15, 30 and 45 minutes).
 CALC_BLOCKS = {"model44_heart_rate_acoustic": 3}
 # The GPS fixes and special intervals scheduled of a GPS definition: lines of the .NMS settings.
-GPS_SCHEDULES = {"model6_gps": (3, 2)}
+GPS_SCHEDULES = {"model6_gps": (3, 2), "model6_fps_sector": (3, 2)}
 # The share of time in water of a logic definition (100 - LTP): a line of the .NMS settings.
 WATER_SHARES = {"model7_logic": 60, "model8_logic_salinity": 75}
 
@@ -540,6 +540,12 @@ CASES = [
     ("model6_gps", 6, 15, "J0006", 400,
      {68: 2, 69: 1, 71: 2, 73: 0x38, 75: 1, 76: 1, 78: 1, 169: 30, 170: 5,
       **{114 + n: 1 if n % 2 else 2 for n in range(1, 15)}}, ALTERNATE, None),
+    # The same settings with the receiver's: FPS-2 codes (register 29) from the north (25 is 1) and
+    # the west (26 is 0) in sector 12 / 34 (27, 28), three equal codes a good fix (59, bit 1), digital
+    # filter 5 (60).
+    ("model6_fps_sector", 6, 15, "J0700", 400,
+     {25: 1, 27: 12, 28: 34, 29: 2, 59: 0x02, 60: 5, 68: 2, 69: 1, 71: 2, 73: 0x38, 75: 1, 76: 1, 78: 1, 169: 30,
+      170: 5, **{114 + n: 1 if n % 2 else 2 for n in range(1, 15)}}, ALTERNATE, None),
     # Newest layout, the older tilt firmware: bursts of 20 and 100 (options 0x30 and 0x50, with the
     # tilt-only bit 0x04); recharged three times, last on 15 June 2024.
     ("model35_old_charged", 35, 20, "G0036", 3000,
