@@ -271,12 +271,12 @@ Case ContinuousHeartRate() {
   return c;
 }
 
-// Model 41 at firmware 20, hourly, steps 1, 2 and 3 and then empty steps: interval 1 normal with a
+// Model 41, hourly, steps 1, 2 and 3 and then empty steps: interval 1 normal with a
 // long ECG buffer and 600 activity samples saved (burst 9), interval 2 temperature and activity
 // with 12 samples saved (burst 3), interval 3 temperature and heart rate with its ECG saved;
 // sampling setting 6. The one-day period ends first, then the memory fills.
-Case HeartRateWithActivity() {
-  Case c = MakeCase(41, 20, "W0441", 100000);
+Case HeartRateWithActivityOf(uint8_t firmware, const std::string& name) {
+  Case c = MakeCase(41, firmware, name, 100000);
   for (TCalcInterval& t : c.inputs.intervals) t.Seconds = 3600, t.HmsSum = 60;
   TCustomSettings& normal = c.inputs.intervals[0].Settings;
   normal.SaveBuff = normal.BigHrBufferOn = normal.SaveActBuffer = true;
@@ -300,6 +300,16 @@ Case HeartRateWithActivity() {
   PutSettingsRegisters(c, {{66, 0x50}, {67, 60}, {71, 1}, {172, 0x89}, {73, 0x08}, {74, 60}, {76, 5}, {78, 1},
                            {173, 0x83}, {80, 0x18}, {81, 60}, {83, 3}, {85, 1}, {141, 0x2D}, {142, 0x01}});
   Sequence(c.settings, {1, 2, 3});
+  return c;
+}
+
+Case HeartRateWithActivity() { return HeartRateWithActivityOf(20, "W0441"); }
+
+// The same definition on the Dremo build of model 41 (firmware 37, flagged at identification),
+// whose battery holds 425000 µAh.
+Case DremoHeartRateWithActivity() {
+  Case c = HeartRateWithActivityOf(37, "W0437");
+  c.context.recorder.type41Fw37 = true;
   return c;
 }
 
@@ -630,6 +640,14 @@ Case GpsWithItsReceiverSettings() {
   c.context.recorder.recorderName = "J0700";
   c.serialNumber = 700;
   PutSettingsRegisters(c, {{25, 1}, {27, 12}, {28, 34}, {29, 2}, {59, 0x02}, {60, 5}});
+  return c;
+}
+
+// Model 9: interval 2 three pitch-and-roll values with both sensors at the third.
+Case PitchAndRoll() {
+  Case c = FamilyCase(9, 4, "X0009", 120, 1, kAlternateSteps);
+  c.inputs.intervals[1] = Minute(2, 3, 3);
+  Channels(c, "Temp.  P&R", "Temp.", "P&R");
   return c;
 }
 
@@ -1280,6 +1298,9 @@ const CalcReportRow kCalcReportRows[] = {
      CalcReportPart::kMultipleIntervalSummary},
     {"SummaryOfAGpsRecorderWithItsReceiverSettings", GpsWithItsReceiverSettings, "rdt_model6_fps_sector.RDT",
      CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfTheDremoBuildOfAHeartRateAndActivityRecorder", DremoHeartRateWithActivity, "nms_model41_dremo.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfAPitchAndRollRecorder", PitchAndRoll, "nms_model9_pitch_roll.NMS", CalcReportPart::kNmsEstimate},
     {"NmsOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "nms_model8_logic_salinity.NMS",
      CalcReportPart::kNmsEstimate},
     {"SummaryOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "rdt_model8_logic_salinity.RDT",

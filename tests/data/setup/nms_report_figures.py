@@ -122,6 +122,7 @@ MODEL = {
     7: (0.411, 1.0, 0.002, 153000, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3.125, 1, 3]),
     11: (0.411, 1.0, 0.002, 153000, [19.3, 45, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [6.125, 1, 3]),
     8: (0.411, 1.0, 0.002, 153000, [317, 317, 317, 2.8, 2.8, 2.8, 8.8, 8.8], [4.625, 1, 4.5]),
+    9: (0.411, 1.0, 0.002, 153000, [19.3, 45, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3, 3, 1]),
     12: (0.126, 1.0, 0.001, 46750, [1.7, 1.7, 1.7, 24.6, 24.6, 24.6, 64.8, 64.8], [1.5, 1.5, 1.5]),
     23: (0.059, 0.6, 0.002, 10200, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
     20: (0.059, 0.6, 0.002, 22100, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
@@ -1478,7 +1479,12 @@ def heart_rate_cases():
     act.header, act.p1, act.p2, act.p3 = "Temp.  Heart  Act.", "Temp.", "Heart", "Act."
     act.calc_type = 6
     act.days = 1
-    return [rf, at, cont, act]
+    # The same definition on the Dremo build of model 41 (firmware 37): a battery of 425000 uAh.
+    dremo = Case("model41_dremo", 41, 37, "W0437", 100000, {}, [1, 2, 3] + [0] * 11)
+    dremo.intervals, dremo.flags = act.intervals, {"type41Fw37"}
+    dremo.header, dremo.p1, dremo.p2, dremo.p3 = act.header, act.p1, act.p2, act.p3
+    dremo.calc_type, dremo.days = 6, 1
+    return [rf, at, cont, act, dremo]
 
 
 def radio_temperature_cases():
@@ -1681,6 +1687,11 @@ def family_cases():
     compass10.intervals[1] = Interval(kind=2, n=2, g=2)
     compass10.sar, compass10.header, compass10.p1, compass10.p2 = 1, "Temp.  Comp.", "Temp.", "Comp."
     out.append(compass10)
+    # Model 9: interval 2 three pitch-and-roll values with both sensors at the third ("  P&R  ").
+    pitch = Case("model9_pitch_roll", 9, 4, "X0009", 120, {}, [1, 2] * 7)
+    pitch.intervals[1] = Interval(kind=2, n=3, g=3)
+    pitch.sar, pitch.header, pitch.p1, pitch.p2 = 1, "Temp.  P&R", "Temp.", "P&R"
+    out.append(pitch)
     # Model 29 at firmware 5, steps 1 and 2 and then empty steps: interval 1 of count 2, interval
     # 2 with the blink.
     tx = Case("model29_transmitter", 29, 5, "M0029", 60, {}, [1, 2] + [0] * 12)

@@ -394,6 +394,7 @@ RECORDER_MODELS = {
     6: ("QBX GPS", "Temperature, Pressure & GPS", 4.0, 255, 255),
     7: ("QBX logic", "Temperature & Pressure", 3.125, 255, 255),
     8: ("QBX logic CTD", "Temperature, Pressure & Conductivity", 4.625, 255, 255),
+    9: ("QBX P&R", "Temperature, Pressure, Pitch & Roll", 6.0, 255, 255),
     12: ("QBX Vessa-F", "Temperature & Pressure", 3.0, 255, 255),
     11: ("QBX logic P&R", "Temperature, Pressure, Pitch & Roll", 6.125, 255, 255),
     10: ("QBX compass", "Temperature, Pressure, Compass (X,Y)", 6.0, 255, 255),
@@ -440,6 +441,7 @@ def recorder_identity(model, flags=(), sensor_mode=0):
         per = 3.0 if sensor_mode == 3 else 2.0 if model == 37 or "type3Fw30Mode1" in flags else 1.5
     suffix = ("16" if model == 3 and "type3Fw30Mode1" in flags else
               " (G2)" if model == 19 and "type19Fw30" in flags else
+              " (Dremo)" if model == 41 and "type41Fw37" in flags else
               " recharge" if model in (27, 35, 39, 42) and "rechargeable" in flags else "")
     return title + suffix, measures, per
 
@@ -500,6 +502,8 @@ RECORDER_CASES = [
     ("model34_activity_blink", 34, 31, "P0035", 30000, (), 0),
     ("model11_logic_in_water", 11, 5, "Y0011", 60000, (), 0),
     ("model38_temperature_and_activity", 38, 5, "M0039", 40000, (), 0),
+    ("model41_dremo", 41, 37, "W0437", 100000, ("type41Fw37",), 0),
+    ("model9_pitch_roll", 9, 4, "X0009", 120, (), 0),
 ]
 
 START = "2024-01-01 12:00:00"
