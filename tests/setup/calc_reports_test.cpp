@@ -518,6 +518,14 @@ Case LoadCell() {
   return c;
 }
 
+// Model 5 at firmware 10 with all three sensors (no sub-type); interval 2 of count 2.
+Case ConductivityWithAllSensors() {
+  Case c = FamilyCase(5, 10, "S0005", 90, 10, kAlternateSteps);
+  c.inputs.intervals[1].N = 2;
+  Channels(c, "Temp.  Depth  Cond.");
+  return c;
+}
+
 // Model 5 from firmware 20 as its temperature-and-conductivity variant; interval 2 of count 2.
 Case ConductivityVariant() {
   Case c = FamilyCase(5, 20, "Q0005", 60, 10, kAlternateSteps);
@@ -1301,6 +1309,8 @@ const CalcReportRow kCalcReportRows[] = {
     {"NmsOfTheDremoBuildOfAHeartRateAndActivityRecorder", DremoHeartRateWithActivity, "nms_model41_dremo.NMS",
      CalcReportPart::kNmsEstimate},
     {"NmsOfAPitchAndRollRecorder", PitchAndRoll, "nms_model9_pitch_roll.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAConductivityRecorderWithAllItsSensors", ConductivityWithAllSensors, "nms_model5_all_sensors.NMS",
+     CalcReportPart::kNmsEstimate},
     {"NmsOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "nms_model8_logic_salinity.NMS",
      CalcReportPart::kNmsEstimate},
     {"SummaryOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "rdt_model8_logic_salinity.RDT",

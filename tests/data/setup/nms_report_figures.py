@@ -91,9 +91,14 @@ the GPS schedule, so that NSI above NGPS gives NGPS special intervals.
 The .RDT of a radio recorder (20, 22, 23) holds the group block of its sequence, as the group
 hands it over, between the estimate's title and the battery lines; none when it is in no group.
 
-Two readings of the .RDT follow the program's choices: the satellite tag's position is shown
+The .RDT of model 12 names the pages and sectors the start erased, that of models 21, 27, 35, 39
+and 42 the sectors; that of a GPS recorder its receiver settings (digital filter, good-fix rule
+and, from serial number 646 on, the receive code with hemispheres and sector).
+
+Three readings of the .RDT follow the program's choices: the satellite tag's position is shown
 as the two single-precision reals the setup stores at registers 187 and 191 (with four
-decimals), and the radio checksums most significant byte first, as the start stores them.
+decimals), the radio checksums most significant byte first, as the start stores them, and the
+GPS longitude flag as the definition stores it (1 east, as the conversion report reads it).
 
 Run it to write the goldens beside it; `--check` compares them instead and prints the
 differences (exit status 1 when there are any).
@@ -1595,6 +1600,13 @@ def family_cases():
     ctd.intervals[1] = Interval(n=2)
     ctd.header = "Temp.  Depth"
     out.append(ctd)
+    # Model 5 at firmware 10 with all three sensors (no sub-type): every value stores M0 and the
+    # charges are the table's; interval 2 of count 2.
+    full_ctd = Case("model5_all_sensors", 5, 10, "S0005", 90, {}, [1, 2] * 7)
+    full_ctd.sar = 10
+    full_ctd.intervals[1] = Interval(n=2)
+    full_ctd.header = "Temp.  Depth  Cond."
+    out.append(full_ctd)
     # Model 21 with its sub-type in sensor mode 4, steps 1 and 2 and then empty steps: the first
     # value stores M0, the later ones M1; interval 2 of count 3.
     tarvik = Case("model21_tarvik_ctd", 21, 5, "D0021", 100, {}, [1, 2] + [0] * 12)

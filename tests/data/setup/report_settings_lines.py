@@ -503,6 +503,7 @@ RECORDER_CASES = [
     ("model11_logic_in_water", 11, 5, "Y0011", 60000, (), 0),
     ("model38_temperature_and_activity", 38, 5, "M0039", 40000, (), 0),
     ("model41_dremo", 41, 37, "W0437", 100000, ("type41Fw37",), 0),
+    ("model5_all_sensors", 5, 10, "S0005", 90, (), 0),
     ("model9_pitch_roll", 9, 4, "X0009", 120, (), 0),
 ]
 
