@@ -920,6 +920,15 @@ Case GpsWithMoreSpecialIntervalsThanFixes() {
   return c;
 }
 
+// The satellite tag popping up after 30 days, with more packages made than its battery can send.
+Case SatelliteTagPoppingUpLate() {
+  Case c = SatelliteTag();
+  c.context.recorder.recorderName = "Z0790";
+  c.inputs.calcMemorySize = 400000;
+  c.inputs.calcDays = 30;
+  return c;
+}
+
 // Model 12 below its bursts, fourteen steps alternating: interval 2 four depths with both
 // sensors at every second; the start erased 3 pages and 12 sectors.
 Case VessaFWithErasedPages() {
@@ -1311,6 +1320,8 @@ const CalcReportRow kCalcReportRows[] = {
     {"NmsOfAPitchAndRollRecorder", PitchAndRoll, "nms_model9_pitch_roll.NMS", CalcReportPart::kNmsEstimate},
     {"NmsOfAConductivityRecorderWithAllItsSensors", ConductivityWithAllSensors, "nms_model5_all_sensors.NMS",
      CalcReportPart::kNmsEstimate},
+    {"NmsOfTheSatelliteTagPoppingUpWithMorePackagesThanItCanSend", SatelliteTagPoppingUpLate,
+     "nms_model28_tag_pops_up_late.NMS", CalcReportPart::kNmsEstimate},
     {"NmsOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "nms_model8_logic_salinity.NMS",
      CalcReportPart::kNmsEstimate},
     {"SummaryOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "rdt_model8_logic_salinity.RDT",

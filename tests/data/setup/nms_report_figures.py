@@ -1850,6 +1850,11 @@ def family_cases():
     vessa_f.sar, vessa_f.header, vessa_f.p1, vessa_f.p2 = 85, "Temp.  Depth", "Temp.", "Depth"
     vessa_f.erased_pages, vessa_f.erased_sectors = 3, 12
     out.append(vessa_f)
+    # The satellite tag popping up after 30 days: more packages created (2400) than its battery can
+    # send, so the battery after the transmission is not given.
+    late_tag = Case("model28_tag_pops_up_late", 28, 1, "Z0790", 400000, {}, [1] * 14, settings.TAG)
+    late_tag.days = 30
+    out.append(late_tag)
     # Model 39, steps 1, 2, 3 and then empty steps: bursts of 5, 20 and 100; the two larger store
     # M2 a value and pay C4 and C5, none of them the sleep share.
     bursts39 = Case("model39_tilt_bursts", 39, 5, "H0391", 3000, {}, [1, 2, 3] + [0] * 11)
