@@ -333,6 +333,18 @@ Case TemperatureSentByRadio() {
   return c;
 }
 
+// Model 23 at firmware 10, minute by minute with room for every value: two normal measurements,
+// each sent, then six temperatures with every third sent. The seven-day period ends first, then
+// the battery runs out.
+Case TemperatureSentByRadioUntilTheBatteryRunsOut() {
+  Case c = MakeCase(23, 10, "R0234", 200000);
+  c.inputs.intervals.fill(Minute(0, 2));
+  c.inputs.intervals[1] = Minute(1, 6, 3);
+  for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
+  c.inputs.setup.Header = "Temp.";
+  return c;
+}
+
 // Model 20 (temperature sent by radio) at firmware 5, every ten minutes: interval 1 two normal
 // measurements, each sent; interval 2 six temperatures with every third sent and the lamp
 // blinking with it. The one-day period ends first, then the memory fills; the recorder then
@@ -1322,6 +1334,8 @@ const CalcReportRow kCalcReportRows[] = {
      CalcReportPart::kNmsEstimate},
     {"NmsOfTheSatelliteTagPoppingUpWithMorePackagesThanItCanSend", SatelliteTagPoppingUpLate,
      "nms_model28_tag_pops_up_late.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfARadioTemperatureRecorderWhoseBatteryRunsOut", TemperatureSentByRadioUntilTheBatteryRunsOut,
+     "nms_model23_battery_runs_out.NMS", CalcReportPart::kNmsEstimate},
     {"NmsOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "nms_model8_logic_salinity.NMS",
      CalcReportPart::kNmsEstimate},
     {"SummaryOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "rdt_model8_logic_salinity.RDT",

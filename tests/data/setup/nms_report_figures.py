@@ -1514,7 +1514,14 @@ def radio_temperature_cases():
     # Its sequence is member 2 of the group "Skerry", the minutes interval off.
     wisk.group = ["", "\tIn Group : Skerry", "\t   Member: 2\tAlias: Float 7", "\tRF interval (min): 10",
                   "\tMinutes int. ON: False", "\tSeconds shift: 30"]
-    return [tisk, wisk]
+    # Model 23 at firmware 10, minute by minute with room for every value: interval 1 two normal
+    # measurements, each sent; interval 2 six temperatures with every third sent. The seven-day
+    # period ends first, then the battery runs out while the memory still has room.
+    flat = Case("model23_battery_runs_out", 23, 10, "R0234", 200000, {}, [1, 2] * 7)
+    flat.intervals = [Interval(n=2) for _ in range(7)]
+    flat.intervals[1] = Interval(kind=1, n=6, g=3)
+    flat.header = "Temp."
+    return [tisk, wisk, flat]
 
 
 def activity_cases():

@@ -505,6 +505,7 @@ RECORDER_CASES = [
     ("model41_dremo", 41, 37, "W0437", 100000, ("type41Fw37",), 0),
     ("model5_all_sensors", 5, 10, "S0005", 90, (), 0),
     ("model28_tag_pops_up_late", 28, 1, "Z0790", 400000, (), 0),
+    ("model23_battery_runs_out", 23, 10, "R0234", 200000, (), 0),
     ("model9_pitch_roll", 9, 4, "X0009", 120, (), 0),
 ]
 
