@@ -345,6 +345,19 @@ Case TemperatureSentByRadioUntilTheBatteryRunsOut() {
   return c;
 }
 
+// The same definition with 165301 bytes: the measurement that empties the battery fills the
+// memory too.
+Case TemperatureSentByRadioUntilBatteryAndMemoryEndTogether() {
+  Case c = TemperatureSentByRadioUntilTheBatteryRunsOut();
+  c.context.recorder.recorderName = "R0235";
+  c.inputs.calcMemorySize = 165301;
+  // Middle layout: 16-bit minutes in slot bytes 1..2, the radio ratio in register 69, count in
+  // 5..6; interval 2 temperature as primary with every third sent.
+  PutSettingsRegisters(c, {{67, 1}, {69, 1}, {71, 2}, {73, 0x08}, {74, 1}, {76, 3}, {78, 6}});
+  Sequence(c.settings, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2});
+  return c;
+}
+
 // Model 20 (temperature sent by radio) at firmware 5, every ten minutes: interval 1 two normal
 // measurements, each sent; interval 2 six temperatures with every third sent and the lamp
 // blinking with it. The one-day period ends first, then the memory fills; the recorder then
@@ -1336,6 +1349,12 @@ const CalcReportRow kCalcReportRows[] = {
      "nms_model28_tag_pops_up_late.NMS", CalcReportPart::kNmsEstimate},
     {"NmsOfARadioTemperatureRecorderWhoseBatteryRunsOut", TemperatureSentByRadioUntilTheBatteryRunsOut,
      "nms_model23_battery_runs_out.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfARadioTemperatureRecorderWhoseBatteryAndMemoryEndTogether",
+     TemperatureSentByRadioUntilBatteryAndMemoryEndTogether, "nms_model23_empty_and_full.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"SummaryOfARadioTemperatureRecorderWhoseBatteryAndMemoryEndTogether",
+     TemperatureSentByRadioUntilBatteryAndMemoryEndTogether, "rdt_model23_empty_and_full.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
     {"NmsOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "nms_model8_logic_salinity.NMS",
      CalcReportPart::kNmsEstimate},
     {"SummaryOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "rdt_model8_logic_salinity.RDT",

@@ -191,8 +191,10 @@ def date_text(t):
 
 
 def real(x):
-    """FloatToStrWidth(5, 1) with a decimal point."""
-    return f"{x:5.1f}"
+    """FloatToStrWidth(5, 1) with a decimal point; the number written is the value to one decimal,
+    so a value that rounds to zero is 0.0, without a sign."""
+    text = f"{x:5.1f}"
+    return text.replace("-0.0", " 0.0") if float(text) == 0 else text
 
 
 class Interval:
@@ -1521,7 +1523,11 @@ def radio_temperature_cases():
     flat.intervals = [Interval(n=2) for _ in range(7)]
     flat.intervals[1] = Interval(kind=1, n=6, g=3)
     flat.header = "Temp."
-    return [tisk, wisk, flat]
+    # The same definition with 165301 bytes: the measurement that empties the battery fills the
+    # memory too (110201 values of 1.5 bytes); the summary then tells only of the battery.
+    both = Case("model23_empty_and_full", 23, 10, "R0235", 165301, {}, [1, 2] * 7)
+    both.intervals, both.header = flat.intervals, "Temp."
+    return [tisk, wisk, flat, both]
 
 
 def activity_cases():

@@ -620,6 +620,10 @@ CASES = [
     ("model44_heart_rate_acoustic", 44, 20, "A0444", 20000,
      {66: 0x50, 67: 60, 71: 1, 73: 0x08, 74: 60, 77: 2, 78: 4, 141: 0x2A, 142: 0x01, 196: 5, 197: 15,
       115: 1, 116: 2}, [1, 2] + [0] * 12, None),
+    # Middle layout, minute by minute: interval 1 count 2 with a radio ratio of 1 (register 69),
+    # interval 2 temperature as primary with every third sent, count 6.
+    ("model23_empty_and_full", 23, 10, "R0235", 165301,
+     {67: 1, 69: 1, 71: 2, 73: 0x08, 74: 1, 76: 3, 78: 6, **ALTERNATE_STEPS}, ALTERNATE, None),
     # Middle layout, every ten minutes: interval 1 count 2 with a radio ratio of 1 (register 69),
     # interval 2 temperature as primary with every third sent and the lamp blinking on it
     # (options 0x88), count 6.
