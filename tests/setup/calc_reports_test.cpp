@@ -131,6 +131,14 @@ Case SingleIntervalTemperature() {
   return c;
 }
 
+// The same definition in the short presentation (the settings' choice): no cycle table.
+Case SingleIntervalTemperatureInShort() {
+  Case c = SingleIntervalTemperature();
+  c.context.recorder.recorderName = "T0124";
+  c.context.nmsSimple = true;
+  return c;
+}
+
 Case MultipleIntervalDepth() {
   Case c = MakeCase(3, 15, "U0456", 12);
   c.inputs.intervals[1] = Minute(2, 2, 2);
@@ -1355,6 +1363,10 @@ const CalcReportRow kCalcReportRows[] = {
     {"SummaryOfARadioTemperatureRecorderWhoseBatteryAndMemoryEndTogether",
      TemperatureSentByRadioUntilBatteryAndMemoryEndTogether, "rdt_model23_empty_and_full.RDT",
      CalcReportPart::kMultipleIntervalSummary},
+    {"NmsInTheShortPresentation", SingleIntervalTemperatureInShort, "nms_model0_short_presentation.NMS",
+     CalcReportPart::kWholeNms},
+    {"SummaryInTheShortPresentation", SingleIntervalTemperatureInShort, "rdt_model0_short_presentation.RDT",
+     CalcReportPart::kSummary},
     {"NmsOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "nms_model8_logic_salinity.NMS",
      CalcReportPart::kNmsEstimate},
     {"SummaryOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "rdt_model8_logic_salinity.RDT",

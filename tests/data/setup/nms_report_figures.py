@@ -238,6 +238,7 @@ class Case:
         self.erased_pages = self.erased_sectors = 0  # the start's erase counts, as the summary gets them
         self.serial = 0  # the recorder's serial number, as the summary gets it
         self.summary_only = False  # its golden is the .RDT alone
+        self.simple = False  # the short presentation: no cycle table
         life = battery_life(model, firmware)
         self.bel_ini = self.bel = life
 
@@ -1124,7 +1125,7 @@ LABEL_KIND1_RDT = {2, 3, 4, 12, 13, 19, 20, 22, 23, 25, 33, 34, 44}
 def cycle_table(c, sim, kind):
     t = c.model
     rows = sim["rows"]
-    if not rows:
+    if not rows or c.simple:
         return []
     columns = t not in ALT and not c.sub_type and not (kind == "RDT" and t == 28)
     # A sub-type measuring temperature and conductivity has a header of its own.
@@ -1411,7 +1412,11 @@ def cases():
     wisk.intervals[1] = Interval(kind=2, n=2, g=2)
     wisk.header, wisk.p1, wisk.p2 = "Temp.  Depth", "Temp.", "Depth"
     tag = Case("model28_satellite_tag", 28, 1, "Z0789", 24, IMAGES["model28_satellite_tag"], [1] * 14, settings.TAG)
-    return [(zell, False), (wisk, True), (tag, False)]
+    # The model 0 definition in the short presentation: no cycle table in either file.
+    short = Case("model0_short_presentation", 0, 10, "T0124", 12, IMAGES["model0_short_presentation"],
+                 alternate)
+    short.simple = True
+    return [(zell, False), (wisk, True), (tag, False), (short, False)]
 
 
 def long_cases():

@@ -523,6 +523,8 @@ TAG = {"run mode": 1, "surfaced": True, "bulk": (72, 3), "stat": (6, 2), "light"
 CASES = [
     ("model0_single_interval", 0, 10, "T0123", 12, {69: 1, 71: 1, 77: 1, 79: 1},
      [1, 2] * 7, None),
+    ("model0_short_presentation", 0, 10, "T0124", 12, {69: 1, 71: 1, 77: 1, 79: 1},
+     [1, 2] * 7, None),
     ("model3_multiple_intervals", 3, 15, "U0456", 12,
      {67: 1, 71: 1, 73: 0x18, 74: 1, 76: 2, 78: 2}, ALTERNATE, None),
     ("model28_satellite_tag", 28, 1, "Z0789", 24, {67: 1, 71: 1}, [1] * 14, TAG),
