@@ -1499,6 +1499,57 @@ TEST_F(CalcReportsTest, MdtIsTheSummaryWithTheBatteryWarnings) {
   EXPECT_EQ(boxes_->Presented()[1].text, "Warning the logger has  15.0% battery life left");
 }
 
+// Which warning writing the .MDT shows, by recorder: a freshly recharged battery is never low;
+// the age warning skips the models 0, 21, 27, 35, 39 and 42 in this edition, covers them all in
+// the Quorra edition and none in the others.
+struct MdtWarningRow {
+  int type;
+  uint8_t firmware;
+  TApplicationType edition;
+  bool rechargeable, fullyCharged;
+  double batteryShare;  // of the full battery at the measurement start
+  const char* caption;  // the box shown, "" for none
+};
+
+const MdtWarningRow kMdtWarningRows[] = {
+    {35, 23, atVelmora, true, true, 0.15, ""},
+    {35, 23, atVelmora, true, false, 0.15, "Low battery"},
+    {35, 23, atVelmora, false, true, 0.15, "Low battery"},
+    {3, 15, atVelmora, false, true, 0.15, "Low battery"},
+    {35, 23, atVelmora, true, true, 0.5, ""},
+    {27, 15, atVelmora, false, false, 0.5, ""},
+    {0, 10, atVelmora, false, false, 0.5, ""},
+    {3, 15, atVelmora, false, false, 0.5, "Battery warning"},
+    {0, 10, atQuorra, false, false, 0.5, "Battery warning"},
+    {3, 15, atFennick, false, false, 0.5, ""},
+};
+
+TEST_F(CalcReportsTest, MdtWarningsByRecorder) {
+  for (const MdtWarningRow& row : kMdtWarningRows) {
+    SCOPED_TRACE(std::to_string(row.type) + " " + std::to_string(row.edition) + " " + std::to_string(row.batteryShare));
+    Case c = MakeCase(row.type, row.firmware, "W0001", 1000);
+    c.context.recorder = CalcRecorderFor(row.type, row.firmware, row.edition);
+    c.context.recorder.notSelected = true;
+    c.context.recorder.recorderName = "W0001";
+    c.context.recorder.rechargeable = row.rechargeable;
+    Use(c);
+    const TNmsSimulation sim = SimulateNms(c.context.recorder, c.inputs);
+    TSetupSummaryInputs in = SummaryInputs(c, sim, true);
+    in.setup.BEL = int32_t(c.context.recorder.batteryLife * row.batteryShare);
+    in.batteryFullyCharged = row.fullyCharged;
+    in.recorderAgeDays = 2000;
+    const std::size_t before = boxes_->Presented().size();
+    ASSERT_TRUE(WriteSetupSummaryFile((folder_ / "sequence.MDT").string(), c.context, in, SummaryImage(c.settings)));
+    const auto boxes = boxes_->Presented();
+    if (*row.caption == '\0') {
+      EXPECT_EQ(boxes.size(), before);
+    } else {
+      ASSERT_EQ(boxes.size(), before + 1);
+      EXPECT_EQ(boxes.back().caption, row.caption);
+    }
+  }
+}
+
 // The report a setup dialog asks for: the program's definition and
 // calculator inputs, written into the main window's NMS folder from a copy
 // of the settings image.
