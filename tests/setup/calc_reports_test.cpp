@@ -486,6 +486,19 @@ Case PitchAndRollLogicAlwaysInWater() {
   return c;
 }
 
+// Model 7 always on deck (LTP 100), hourly in intervals of ten: only the first measurement of
+// each hundred stores anything, so the battery runs out first.
+Case LogicAlwaysOnDeck() {
+  Case c = MakeCase(7, 5, "L0008", 1000);
+  TCalcInterval hourly = Minute(0, 10);
+  hourly.Seconds = 3600;
+  hourly.HmsSum = 60;
+  c.inputs.intervals.fill(hourly);
+  c.inputs.setup.LTP = 100;
+  c.inputs.setup.Header = "Temp.  Depth";
+  return c;
+}
+
 // Model 8, a measurement every two minutes, intervals of five and three alternating, a quarter
 // of them on deck; the salinity switch on (register 55, bit 7), the working pressure limit 150
 // in registers 59..60 and the factory limit 500 in its own pair, 654..655 (high bytes first).
@@ -1367,6 +1380,8 @@ const CalcReportRow kCalcReportRows[] = {
      CalcReportPart::kWholeNms},
     {"SummaryInTheShortPresentation", SingleIntervalTemperatureInShort, "rdt_model0_short_presentation.RDT",
      CalcReportPart::kSummary},
+    {"NmsOfALogicRecorderAlwaysOnDeck", LogicAlwaysOnDeck, "nms_model7_always_on_deck.NMS",
+     CalcReportPart::kNmsEstimate},
     {"NmsOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "nms_model8_logic_salinity.NMS",
      CalcReportPart::kNmsEstimate},
     {"SummaryOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "rdt_model8_logic_salinity.RDT",

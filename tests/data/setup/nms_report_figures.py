@@ -1594,7 +1594,13 @@ def logic_cases():
     salt.intervals[1] = Interval(n=3, seconds=120, wakes=2)
     salt.ltp = 25
     salt.header = "Temp.  Depth"
-    return [logic, roll, salt]
+    # Model 7 at firmware 5 always on deck (LTP 100), hourly in intervals of ten: only the first
+    # measurement of each hundred stores anything (M1), so the battery runs out first.
+    deck = Case("model7_always_on_deck", 7, 5, "L0008", 1000, {}, [1] * 14)
+    deck.intervals = [Interval(n=10, seconds=3600, wakes=60) for _ in range(7)]
+    deck.ltp = 100
+    deck.header = "Temp.  Depth"
+    return [logic, roll, salt, deck]
 
 
 def minute_intervals(c, **fields):

@@ -506,6 +506,7 @@ RECORDER_CASES = [
     ("model5_all_sensors", 5, 10, "S0005", 90, (), 0),
     ("model28_tag_pops_up_late", 28, 1, "Z0790", 400000, (), 0),
     ("model23_battery_runs_out", 23, 10, "R0234", 200000, (), 0),
+    ("model7_always_on_deck", 7, 5, "L0008", 1000, (), 0),
     ("model9_pitch_roll", 9, 4, "X0009", 120, (), 0),
 ]
 
