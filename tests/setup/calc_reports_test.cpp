@@ -826,6 +826,14 @@ Case HighResolutionTemperature() {
   return c;
 }
 
+// Model 1, two intervals of 4.5-byte values: interval 2 of count 2; a write every tenth.
+Case TwoIntervalsWithTheInnerTemperature() {
+  Case c = FamilyCase(1, 3, "P0001", 60, 10, kAlternateSteps);
+  c.inputs.intervals[1].N = 2;
+  Channels(c, "Temp.  Depth  T.In");
+  return c;
+}
+
 // Model 3 from firmware 30 as its temperature variant (sensor mode 1): the 16-bit mode.
 Case SixteenBitTemperature() {
   Case c = FamilyCase(3, 30, "U0030", 40, 10, kAlternateSteps);
@@ -1382,6 +1390,8 @@ const CalcReportRow kCalcReportRows[] = {
      CalcReportPart::kSummary},
     {"NmsOfALogicRecorderAlwaysOnDeck", LogicAlwaysOnDeck, "nms_model7_always_on_deck.NMS",
      CalcReportPart::kNmsEstimate},
+    {"NmsOfATwoIntervalRecorderWithTheInnerTemperature", TwoIntervalsWithTheInnerTemperature,
+     "nms_model1_two_intervals.NMS", CalcReportPart::kNmsEstimate},
     {"NmsOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "nms_model8_logic_salinity.NMS",
      CalcReportPart::kNmsEstimate},
     {"SummaryOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "rdt_model8_logic_salinity.RDT",

@@ -128,6 +128,7 @@ MODEL = {
     11: (0.411, 1.0, 0.002, 153000, [19.3, 45, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [6.125, 1, 3]),
     8: (0.411, 1.0, 0.002, 153000, [317, 317, 317, 2.8, 2.8, 2.8, 8.8, 8.8], [4.625, 1, 4.5]),
     9: (0.411, 1.0, 0.002, 153000, [19.3, 45, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3, 3, 1]),
+    1: (3.425, 1.0, 0.002, 1020000, [58, 58, 58, 2.8, 2.8, 2.8, 8.8, 8.8], [4.5, 3, 3]),
     12: (0.126, 1.0, 0.001, 46750, [1.7, 1.7, 1.7, 24.6, 24.6, 24.6, 64.8, 64.8], [1.5, 1.5, 1.5]),
     23: (0.059, 0.6, 0.002, 10200, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
     20: (0.059, 0.6, 0.002, 22100, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
@@ -1776,6 +1777,11 @@ def family_cases():
     high = Case("model0_high_resolution", 0, 22, "T0022", 20, {}, [1, 2] * 7)
     high.flags, high.sar, high.header = {"type0Fw22"}, 3, "Temp."
     out.append(high)
+    # Model 1 (two intervals, 4.5 bytes a value): interval 2 of count 2; a write every tenth.
+    gt = Case("model1_two_intervals", 1, 3, "P0001", 60, {}, [1, 2] * 7)
+    gt.intervals[1] = Interval(n=2)
+    gt.sar, gt.header = 10, "Temp.  Depth  T.In"
+    out.append(gt)
     # Model 3 from firmware 30 as its temperature variant (sensor mode 1): the 16-bit mode.
     wisk16 = Case("model3_sixteen_bit", 3, 30, "U0030", 40, {}, [1, 2] * 7)
     wisk16.flags, wisk16.sub_type, wisk16.st, wisk16.sar = {"type3Fw30Mode1"}, 1, 1, 10

@@ -385,6 +385,7 @@ def nms_recorder_lines(model, version, name, memory):
 # and the firmware from which the MSO and the RST layouts apply (255: never).
 RECORDER_MODELS = {
     0: ("Tarvik Zell", "Temperature", 1.5, 255, 255),
+    1: ("Tarvik GT", "Temperature, Pressure & Temp.In", 4.5, 255, 255),
     2: ("QBX Vessa", "Temperature & Pressure", 3.0, 255, 255),
     3: ("QBX Wisk", "Temperature & Pressure", 3.0, 11, 17),
     4: ("QBX Ulvo", "Temperature & Pressure", 3.0, 255, 255),
@@ -507,6 +508,7 @@ RECORDER_CASES = [
     ("model28_tag_pops_up_late", 28, 1, "Z0790", 400000, (), 0),
     ("model23_battery_runs_out", 23, 10, "R0234", 200000, (), 0),
     ("model7_always_on_deck", 7, 5, "L0008", 1000, (), 0),
+    ("model1_two_intervals", 1, 3, "P0001", 60, (), 0),
     ("model9_pitch_roll", 9, 4, "X0009", 120, (), 0),
 ]
 
