@@ -627,6 +627,17 @@ Case SmallTarvikBursts() {
   return c;
 }
 
+// The same definition with 205 bytes: 102.5 values of 2 bytes, shown as 102.
+Case SmallTarvikBurstsWithAnOddMemory() {
+  Case c = SmallTarvikBursts();
+  c.context.recorder.recorderName = "F0043";
+  c.inputs.calcMemorySize = 205;
+  // Newest layout: 16-bit minutes in slot bytes 1..2, count in 5..6; the burst of 5 in options bit 4.
+  PutSettingsRegisters(c, {{66, 0x10}, {67, 1}, {71, 1}, {74, 1}, {78, 2}});
+  Sequence(c.settings, kAlternateSteps);
+  return c;
+}
+
 // Model 35 with the newer firmware, steps 1..4: bursts of 50, 20 and 5, two single ones.
 Case NewTiltBursts() {
   Case c = FamilyCase(35, 23, "G0035", 5000, 0, {1, 2, 3, 4});
@@ -1392,6 +1403,10 @@ const CalcReportRow kCalcReportRows[] = {
      CalcReportPart::kNmsEstimate},
     {"NmsOfATwoIntervalRecorderWithTheInnerTemperature", TwoIntervalsWithTheInnerTemperature,
      "nms_model1_two_intervals.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfARecorderHoldingHalfAValueMore", SmallTarvikBurstsWithAnOddMemory, "nms_model42_odd_memory.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"SummaryOfARecorderHoldingHalfAValueMore", SmallTarvikBurstsWithAnOddMemory, "rdt_model42_odd_memory.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
     {"NmsOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "nms_model8_logic_salinity.NMS",
      CalcReportPart::kNmsEstimate},
     {"SummaryOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "rdt_model8_logic_salinity.RDT",

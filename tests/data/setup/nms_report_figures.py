@@ -1662,6 +1662,10 @@ def family_cases():
     single.intervals[1] = Interval(n=2)
     single.sar, single.header = 0, "Temp."
     out.append(single)
+    # The same definition with 205 bytes: 102.5 values of 2 bytes, shown as 102 (halves to even).
+    odd = Case("model42_odd_memory", 42, 1, "F0043", 205, {}, [1, 2] * 7)
+    odd.intervals, odd.sar, odd.header = single.intervals, 0, "Temp."
+    out.append(odd)
     # Model 35 with the newer firmware (23), steps 1..4 and then empty steps: bursts of 50, 20
     # and 5, then two single measurements.
     tilt = Case("model35_new_tilt", 35, 23, "G0035", 5000, {}, [1, 2, 3, 4] + [0] * 10)

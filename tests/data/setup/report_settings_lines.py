@@ -61,6 +61,7 @@ MODELS = {
     36: ("QBX Vessa-ACT", "Activity & Temperature", 20.0, 1, 1, 1, False, True),
     43: ("QBX Ulvo-ACT G2", "Activity & Temperature", 20.0, 1, 1, 1, False, True),
     7: ("QBX logic", "Temperature & Pressure", 3.125, 255, 255, 255, False, False),
+    42: ("Tarvik Zell USB", "Temperature", 2.0, 1, 1, 1, False, False),
     8: ("QBX logic CTD", "Temperature, Pressure & Conductivity", 4.625, 255, 255, 255, False, False),
     12: ("QBX Vessa-F", "Temperature & Pressure", 3.0, 255, 255, 255, False, True),
 }
@@ -659,6 +660,9 @@ CASES = [
     # a temperature every second measurement, count 4.
     ("model12_erased_pages", 12, 14, "B0012", 200,
      {69: 1, 71: 1, 73: 0x18, 75: 2, 76: 1, 78: 4, **ALTERNATE_STEPS}, ALTERNATE, None),
+    # Newest layout: interval 1 a burst of 5 (options 0x10), interval 2 of count 2.
+    ("model42_odd_memory", 42, 1, "F0043", 205, {66: 0x10, 67: 1, 71: 1, 74: 1, 78: 2, **ALTERNATE_STEPS},
+     ALTERNATE, None),
     # Oldest layout, two-minute intervals, interval 1 of five and interval 2 of three alternating;
     # the salinity switch on (bit 7 of register 55); the working pressure limit 150 in registers
     # 59..60 (high byte first), the factory limit 500 in registers 654..655.
