@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <unistd.h>
 #include <cstdlib>
@@ -1485,6 +1486,38 @@ TEST_F(CalcReportsTest, SummaryStartDateRepairsAndReports) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "\tRecorder started from PC    : 2000-01-01 12:00:00"), lines.end());
   ASSERT_EQ(boxes_->Presented().size(), 1u);
   EXPECT_EQ(boxes_->Presented()[0].caption, "DateTime error");
+}
+
+// Registers 18..23 (day, month, year, second, minute, hour) as the summary shows them: a month or
+// day out of range becomes 1, the 30th or 31st of February the 28th, an hour, minute or second out
+// of range 0; a date that still cannot be built is reported and replaced by 1 January 2000.
+struct StartRegistersRow {
+  std::array<uint8_t, 6> registers;
+  const char* shown;
+  bool reported;
+};
+
+const StartRegistersRow kStartRegistersRows[] = {
+    {{0, 13, 24, 59, 59, 23}, "2024-01-01 23:59:59", false},
+    {{32, 0, 24, 60, 60, 24}, "2024-01-01 00:00:00", false},
+    {{31, 2, 24, 5, 6, 7}, "2024-02-28 07:06:05", false},
+    {{31, 4, 23, 0, 0, 12}, "2000-01-01 12:00:00", true},
+};
+
+TEST_F(CalcReportsTest, SummaryStartRepairsEachPart) {
+  const Case c = SingleIntervalTemperature();
+  Use(c);
+  TSetupSummaryInputs in;
+  for (const StartRegistersRow& row : kStartRegistersRows) {
+    SCOPED_TRACE(row.shown);
+    RegisterImage image = SummaryImage();
+    for (std::size_t i = 0; i < row.registers.size(); ++i) image[18 + i] = row.registers[i];
+    const std::size_t before = boxes_->Presented().size();
+    const TextLines lines = SetupSummaryText(c.context, in, image, "x.RDT");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("\tRecorder started from PC    : ") + row.shown),
+              lines.end());
+    EXPECT_EQ(boxes_->Presented().size(), before + (row.reported ? 1 : 0));
+  }
 }
 
 TEST_F(CalcReportsTest, GpsHemispheresAsTheDefinitionStoresThem) {
