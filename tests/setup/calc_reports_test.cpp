@@ -260,6 +260,15 @@ Case HeartRateSentAcoustically() {
   return c;
 }
 
+// The same definition with the acoustic transmission off: nothing is sent, in the run or after the
+// memory is full.
+Case HeartRateWithTheAcousticTransmissionOff() {
+  Case c = HeartRateSentAcoustically();
+  c.context.recorder.recorderName = "A0445";
+  c.inputs.acousticOn = false;
+  return c;
+}
+
 // Model 33 at firmware 20, as a production-mode session offers it, minute by minute: interval 1
 // two continuous heart-rate recordings of 60 s at setting 3, interval 2 a heart-rate record with
 // its ECG saved. An experiment period of 0 days ends at the start; the memory fills in the second
@@ -1408,6 +1417,8 @@ const CalcReportRow kCalcReportRows[] = {
      CalcReportPart::kNmsEstimate},
     {"SummaryOfARecorderHoldingHalfAValueMore", SmallTarvikBurstsWithAnOddMemory, "rdt_model42_odd_memory.RDT",
      CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfAnAcousticHeartRateRecorderWithItsTransmissionOff", HeartRateWithTheAcousticTransmissionOff,
+     "nms_model44_acoustic_off.NMS", CalcReportPart::kNmsEstimate},
     {"NmsOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "nms_model8_logic_salinity.NMS",
      CalcReportPart::kNmsEstimate},
     {"SummaryOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "rdt_model8_logic_salinity.RDT",

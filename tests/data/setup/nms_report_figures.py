@@ -225,6 +225,7 @@ class Case:
         self.header = self.p1 = self.p2 = self.p3 = ""
         self.calc_type = 10  # heart-rate sampling setting
         self.retransmit = 0  # acoustic retransmission period, minutes
+        self.acoustic = True  # the acoustic transmission is on (model 44)
         self.continuous_period = 5  # seconds of each continuous heart-rate recording
         self.continuous_supported = False  # the recorder offers it (production mode)
         # Firmware variants found at identification: type5Fw20, type16Fw8, oldFwType16,
@@ -591,7 +592,7 @@ def simulate(c):
                 if iv.rf or t == 22:
                     st["energy"] += C[2]
                     st["rf"] += 1
-                if t == 44:  # the acoustic transmitter is on in these definitions
+                if t == 44 and c.acoustic:
                     r = retransmissions(iv.seconds, c.retransmit)
                     st["calc_blocks"] = r
                     st["energy"] += (r + 1) * 18
@@ -1065,10 +1066,11 @@ def simulate(c):
                 st["sec"] = 0
                 if t == 44:
                     st["energy"] += (C[1] + C[7]) * (2.5 if iv.big_buffer else 1)
-                    r = retransmissions(iv.seconds, c.retransmit)
-                    st["calc_blocks"] = r
-                    st["energy"] += (r + 1) * 18
-                    extra["at"] += r + 1
+                    if c.acoustic:
+                        r = retransmissions(iv.seconds, c.retransmit)
+                        st["calc_blocks"] = r
+                        st["energy"] += (r + 1) * 18
+                        extra["at"] += r + 1
                 else:
                     st["energy"] += C[1] + C[2] + C[7] if t == 22 else C[2]
                     extra["rf"] += 1
@@ -1463,6 +1465,12 @@ def heart_rate_cases():
     at.calc_type = 6
     at.retransmit = 15
     at.days = 1
+    # The same definition with the acoustic transmission off: no transmissions in the run nor after
+    # the memory is full, so no "Battery empty" block.
+    quiet = Case("model44_acoustic_off", 44, 20, "A0445", 20000, {}, [1, 2] + [0] * 12)
+    quiet.intervals, quiet.acoustic = at.intervals, False
+    quiet.header, quiet.p1, quiet.p2 = at.header, at.p1, at.p2
+    quiet.calc_type, quiet.retransmit, quiet.days = 6, 15, 1
     # Model 33 at firmware 20, as production mode offers it, minute by minute: interval 1 two
     # continuous heart-rate recordings of 60 s at setting 3 (125 Hz, 7500 samples of 1.25 bytes
     # and 5 bytes more each), interval 2 a heart-rate record with its ECG saved. An experiment
@@ -1497,7 +1505,7 @@ def heart_rate_cases():
     dremo.intervals, dremo.flags = act.intervals, {"type41Fw37"}
     dremo.header, dremo.p1, dremo.p2, dremo.p3 = act.header, act.p1, act.p2, act.p3
     dremo.calc_type, dremo.days = 6, 1
-    return [rf, at, cont, act, dremo]
+    return [rf, at, quiet, cont, act, dremo]
 
 
 def radio_temperature_cases():

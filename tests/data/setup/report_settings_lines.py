@@ -510,6 +510,7 @@ RECORDER_CASES = [
     ("model23_battery_runs_out", 23, 10, "R0234", 200000, (), 0),
     ("model7_always_on_deck", 7, 5, "L0008", 1000, (), 0),
     ("model1_two_intervals", 1, 3, "P0001", 60, (), 0),
+    ("model44_acoustic_off", 44, 20, "A0445", 20000, (), 0),
     ("model9_pitch_roll", 9, 4, "X0009", 120, (), 0),
 ]
 
