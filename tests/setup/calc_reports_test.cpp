@@ -1531,6 +1531,37 @@ TEST_F(CalcReportsTest, SummaryStartRepairsEachPart) {
   }
 }
 
+// The satellite tag's summary tells of the replaced temperature only in production mode and only
+// for register 1 holding 8, between its limits and its location.
+TEST_F(CalcReportsTest, SatelliteTagSummaryTellsOfTheReplacedTemperature) {
+  const Case c = SatelliteTag();
+  Use(c);
+  struct Row {
+    bool productionMode;
+    uint8_t register1;
+    bool told;
+  };
+  for (const Row row : {Row{true, 8, true}, Row{false, 8, false}, Row{true, 7, false}}) {
+    SCOPED_TRACE(std::to_string(row.productionMode) + " " + std::to_string(row.register1));
+    TSetupSummaryInputs in;
+    in.productionMode = row.productionMode;
+    RegisterImage image = SummaryImage(c.settings);
+    image[1] = row.register1;
+    const TextLines lines = SetupSummaryText(c.context, in, image, "x.RDT");
+    const auto limit = std::find(lines.begin(), lines.end(), "\tSurface depth time limit: 14400");
+    ASSERT_NE(limit, lines.end());
+    const auto told = std::find(lines.begin(), lines.end(), "\tReg[1]=8 => Tout replaced by Ti");
+    if (!row.told) {
+      EXPECT_EQ(told, lines.end());
+      EXPECT_EQ(*(limit + 2), "\tLogger location:");
+      continue;
+    }
+    ASSERT_EQ(told, limit + 2);
+    EXPECT_EQ(*(limit + 1), "");
+    EXPECT_EQ(*(told + 2), "\tLogger location:");
+  }
+}
+
 TEST_F(CalcReportsTest, GpsHemispheresAsTheDefinitionStoresThem) {
   Case c = MakeCase(6, 15, "G0700", 100);
   Use(c);
