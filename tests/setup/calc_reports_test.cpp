@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <unistd.h>
 #include <cstdlib>
@@ -77,6 +78,9 @@ struct Case {
   RegisterImage settings = RegisterImage(400);  // the encoded definition
   // The group block of a radio recorder's sequence as its group hands it to the summary.
   TextLines group;
+  // What the start erased before writing the settings, as it hands it to the summary.
+  int32_t erasePages = 0, eraseSectors = 0;
+  int32_t serialNumber = 0;  // the recorder's, as the summary gets it
 };
 
 void PutSettingsRegisters(Case& c, std::initializer_list<std::pair<std::size_t, uint8_t>> registers) {
@@ -125,6 +129,14 @@ Case SingleIntervalTemperature() {
   c.settings[71] = 1;
   c.settings[77] = 1;
   c.settings[79] = 1;
+  return c;
+}
+
+// The same definition in the short presentation (the settings' choice): no cycle table.
+Case SingleIntervalTemperatureInShort() {
+  Case c = SingleIntervalTemperature();
+  c.context.recorder.recorderName = "T0124";
+  c.context.nmsSimple = true;
   return c;
 }
 
@@ -248,6 +260,15 @@ Case HeartRateSentAcoustically() {
   return c;
 }
 
+// The same definition with the acoustic transmission off: nothing is sent, in the run or after the
+// memory is full.
+Case HeartRateWithTheAcousticTransmissionOff() {
+  Case c = HeartRateSentAcoustically();
+  c.context.recorder.recorderName = "A0445";
+  c.inputs.acousticOn = false;
+  return c;
+}
+
 // Model 33 at firmware 20, as a production-mode session offers it, minute by minute: interval 1
 // two continuous heart-rate recordings of 60 s at setting 3, interval 2 a heart-rate record with
 // its ECG saved. An experiment period of 0 days ends at the start; the memory fills in the second
@@ -268,12 +289,12 @@ Case ContinuousHeartRate() {
   return c;
 }
 
-// Model 41 at firmware 20, hourly, steps 1, 2 and 3 and then empty steps: interval 1 normal with a
+// Model 41, hourly, steps 1, 2 and 3 and then empty steps: interval 1 normal with a
 // long ECG buffer and 600 activity samples saved (burst 9), interval 2 temperature and activity
 // with 12 samples saved (burst 3), interval 3 temperature and heart rate with its ECG saved;
 // sampling setting 6. The one-day period ends first, then the memory fills.
-Case HeartRateWithActivity() {
-  Case c = MakeCase(41, 20, "W0441", 100000);
+Case HeartRateWithActivityOf(uint8_t firmware, const std::string& name) {
+  Case c = MakeCase(41, firmware, name, 100000);
   for (TCalcInterval& t : c.inputs.intervals) t.Seconds = 3600, t.HmsSum = 60;
   TCustomSettings& normal = c.inputs.intervals[0].Settings;
   normal.SaveBuff = normal.BigHrBufferOn = normal.SaveActBuffer = true;
@@ -300,6 +321,16 @@ Case HeartRateWithActivity() {
   return c;
 }
 
+Case HeartRateWithActivity() { return HeartRateWithActivityOf(20, "W0441"); }
+
+// The same definition on the Dremo build of model 41 (firmware 37, flagged at identification),
+// whose battery holds 425000 µAh.
+Case DremoHeartRateWithActivity() {
+  Case c = HeartRateWithActivityOf(37, "W0437");
+  c.context.recorder.type41Fw37 = true;
+  return c;
+}
+
 // Model 23 (temperature sent by radio) at firmware 10, every ten minutes: interval 1 two normal
 // measurements, each sent; interval 2 six temperatures with every third sent. The one-day
 // period ends first, then the memory fills; the recorder then goes on sending until the
@@ -316,6 +347,31 @@ Case TemperatureSentByRadio() {
   // Middle layout: 16-bit minutes in slot bytes 1..2, secondary count in 3 (register 69, the
   // radio ratio the summary shows), count in 5..6; interval 2 temperature as primary. In no group.
   PutSettingsRegisters(c, {{67, 10}, {69, 1}, {71, 2}, {73, 0x08}, {74, 10}, {76, 3}, {78, 6}});
+  Sequence(c.settings, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2});
+  return c;
+}
+
+// Model 23 at firmware 10, minute by minute with room for every value: two normal measurements,
+// each sent, then six temperatures with every third sent. The seven-day period ends first, then
+// the battery runs out.
+Case TemperatureSentByRadioUntilTheBatteryRunsOut() {
+  Case c = MakeCase(23, 10, "R0234", 200000);
+  c.inputs.intervals.fill(Minute(0, 2));
+  c.inputs.intervals[1] = Minute(1, 6, 3);
+  for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
+  c.inputs.setup.Header = "Temp.";
+  return c;
+}
+
+// The same definition with 165301 bytes: the measurement that empties the battery fills the
+// memory too.
+Case TemperatureSentByRadioUntilBatteryAndMemoryEndTogether() {
+  Case c = TemperatureSentByRadioUntilTheBatteryRunsOut();
+  c.context.recorder.recorderName = "R0235";
+  c.inputs.calcMemorySize = 165301;
+  // Middle layout: 16-bit minutes in slot bytes 1..2, the radio ratio in register 69, count in
+  // 5..6; interval 2 temperature as primary with every third sent.
+  PutSettingsRegisters(c, {{67, 1}, {69, 1}, {71, 2}, {73, 0x08}, {74, 1}, {76, 3}, {78, 6}});
   Sequence(c.settings, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2});
   return c;
 }
@@ -430,6 +486,48 @@ Case LogicOnDeckAndInWater() {
   return c;
 }
 
+// Model 11 never on deck (LTP 0), ten measurements a minute apart an interval: a new phase every
+// hundred measurements; in water each pays for pitch and roll too.
+Case PitchAndRollLogicAlwaysInWater() {
+  Case c = MakeCase(11, 5, "Y0011", 60000);
+  c.inputs.intervals.fill(Minute(0, 10));
+  c.inputs.setup.LTP = 0;
+  c.inputs.setup.Header = "Temp.  Depth";
+  return c;
+}
+
+// Model 7 always on deck (LTP 100), hourly in intervals of ten: only the first measurement of
+// each hundred stores anything, so the battery runs out first.
+Case LogicAlwaysOnDeck() {
+  Case c = MakeCase(7, 5, "L0008", 1000);
+  TCalcInterval hourly = Minute(0, 10);
+  hourly.Seconds = 3600;
+  hourly.HmsSum = 60;
+  c.inputs.intervals.fill(hourly);
+  c.inputs.setup.LTP = 100;
+  c.inputs.setup.Header = "Temp.  Depth";
+  return c;
+}
+
+// Model 8, a measurement every two minutes, intervals of five and three alternating, a quarter
+// of them on deck; the salinity switch on (register 55, bit 7), the working pressure limit 150
+// in registers 59..60 and the factory limit 500 in its own pair, 654..655 (high bytes first).
+Case LogicWithTheSalinitySwitch() {
+  Case c = MakeCase(8, 5, "K0008", 2000);
+  c.settings = RegisterImage(gTypeTable[8].MaxInd);
+  TCalcInterval everyTwoMinutes = Minute(0, 5);
+  everyTwoMinutes.Seconds = 120;
+  everyTwoMinutes.HmsSum = 2;
+  c.inputs.intervals.fill(everyTwoMinutes);
+  c.inputs.intervals[1].N = 3;
+  for (int s = 1; s <= 14; ++s) c.inputs.sequence[s] = s % 2 ? 1 : 2;
+  c.inputs.setup.LTP = 25;
+  c.inputs.setup.Header = "Temp.  Depth";
+  PutSettingsRegisters(c, {{55, 0x80}, {60, 150}, {69, 2}, {71, 5}, {76, 2}, {78, 3}, {654, 0x01}, {655, 0xF4}});
+  Sequence(c.settings, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2});
+  return c;
+}
+
 // The further families, one definition each (nms_report_figures.py, family_cases, tells the
 // same definitions): one-minute intervals of count 1 unless said, the model's own memory-write
 // counter, steps as listed and empty after them.
@@ -473,6 +571,14 @@ Case LoadCell() {
   c.settings[77] = 1;
   c.settings[79] = 3;
   Channels(c, "Load");
+  return c;
+}
+
+// Model 5 at firmware 10 with all three sensors (no sub-type); interval 2 of count 2.
+Case ConductivityWithAllSensors() {
+  Case c = FamilyCase(5, 10, "S0005", 90, 10, kAlternateSteps);
+  c.inputs.intervals[1].N = 2;
+  Channels(c, "Temp.  Depth  Cond.");
   return c;
 }
 
@@ -528,6 +634,17 @@ Case SmallTarvikBursts() {
   c.inputs.intervals[0].Settings.BurstIndex = 1;
   c.inputs.intervals[1].N = 2;
   Channels(c, "Temp.");
+  return c;
+}
+
+// The same definition with 205 bytes: 102.5 values of 2 bytes, shown as 102.
+Case SmallTarvikBurstsWithAnOddMemory() {
+  Case c = SmallTarvikBursts();
+  c.context.recorder.recorderName = "F0043";
+  c.inputs.calcMemorySize = 205;
+  // Newest layout: 16-bit minutes in slot bytes 1..2, count in 5..6; the burst of 5 in options bit 4.
+  PutSettingsRegisters(c, {{66, 0x10}, {67, 1}, {71, 1}, {74, 1}, {78, 2}});
+  Sequence(c.settings, kAlternateSteps);
   return c;
 }
 
@@ -587,6 +704,25 @@ Case GpsFixesAndSpecialIntervals() {
                                                        {76, 1}, {78, 1}, {169, 30}, {170, 5}};
   for (const auto& [r, value] : registers) c.settings[r] = value;
   Sequence(c.settings, kAlternateSteps);
+  return c;
+}
+
+// The same definition on recorder 700, whose receiver takes FPS-2 codes from the north-west
+// (register 26 left 0) in sector 12 / 34 (registers 25..29), three equal codes a good fix (59,
+// bit 1) and digital filter 5 (60).
+Case GpsWithItsReceiverSettings() {
+  Case c = GpsFixesAndSpecialIntervals();
+  c.context.recorder.recorderName = "J0700";
+  c.serialNumber = 700;
+  PutSettingsRegisters(c, {{25, 1}, {27, 12}, {28, 34}, {29, 2}, {59, 0x02}, {60, 5}});
+  return c;
+}
+
+// Model 9: interval 2 three pitch-and-roll values with both sensors at the third.
+Case PitchAndRoll() {
+  Case c = FamilyCase(9, 4, "X0009", 120, 1, kAlternateSteps);
+  c.inputs.intervals[1] = Minute(2, 3, 3);
+  Channels(c, "Temp.  P&R", "Temp.", "P&R");
   return c;
 }
 
@@ -711,6 +847,14 @@ Case HighResolutionTemperature() {
   return c;
 }
 
+// Model 1, two intervals of 4.5-byte values: interval 2 of count 2; a write every tenth.
+Case TwoIntervalsWithTheInnerTemperature() {
+  Case c = FamilyCase(1, 3, "P0001", 60, 10, kAlternateSteps);
+  c.inputs.intervals[1].N = 2;
+  Channels(c, "Temp.  Depth  T.In");
+  return c;
+}
+
 // Model 3 from firmware 30 as its temperature variant (sensor mode 1): the 16-bit mode.
 Case SixteenBitTemperature() {
   Case c = FamilyCase(3, 30, "U0030", 40, 10, kAlternateSteps);
@@ -808,6 +952,25 @@ Case VessaHeartRateAndActivity() {
   return c;
 }
 
+// Model 38 in the fixed layout: three temperature-and-activity measurements with 30 samples
+// saved, then a normal one with its ECG saved in the long buffer; setting 4.
+Case VessaTemperatureAndActivity() {
+  Case c = FamilyCase(38, 5, "M0039", 40000, 10, kAlternateSteps);
+  c.inputs.intervals[0] = Minute(2, 3);
+  c.inputs.intervals[0].Settings.BurstIndex = 4;
+  c.inputs.intervals[0].Settings.SaveActBuffer = true;
+  c.inputs.intervals[1].Settings.SaveBuff = true;
+  c.inputs.intervals[1].Settings.BigHrBufferOn = true;
+  c.inputs.nmsCalcType = 4;
+  Channels(c, "Temp.  Heart  Act.", "Temp.", "Heart", "Act.");
+  // Newest layout: interval 1 temperature and activity (0x08, mode 5) with burst byte 0x84, count
+  // 3; interval 2 its ECG saved in the long buffer (0x50); 150 Hz in 141..142.
+  PutSettingsRegisters(c, {{66, 0x08}, {67, 1}, {69, 5}, {71, 3}, {172, 0x84}, {73, 0x50}, {74, 1}, {78, 1},
+                           {141, 150}});
+  Sequence(c.settings, kAlternateSteps);
+  return c;
+}
+
 // Model 40 at firmware 5, every ten minutes, interval 1 only: normal with 600 activity samples
 // saved (burst 9).
 Case ActivityWithLongBursts() {
@@ -829,6 +992,73 @@ Case GpsWithMoreSpecialIntervalsThanFixes() {
   c.inputs.setup.SITTS = 30;
   c.inputs.setup.SINTDM = 5;
   Channels(c, "Temp.  Pos.", "Temp.", "Pos.");
+  return c;
+}
+
+// The satellite tag popping up after 30 days, with more packages made than its battery can send.
+Case SatelliteTagPoppingUpLate() {
+  Case c = SatelliteTag();
+  c.context.recorder.recorderName = "Z0790";
+  c.inputs.calcMemorySize = 400000;
+  c.inputs.calcDays = 30;
+  return c;
+}
+
+// Model 12 below its bursts, fourteen steps alternating: interval 2 four depths with both
+// sensors at every second; the start erased 3 pages and 12 sectors.
+Case VessaFWithErasedPages() {
+  Case c = FamilyCase(12, 14, "B0012", 200, 85, kAlternateSteps);
+  c.inputs.intervals[1] = Minute(2, 4, 2);
+  Channels(c, "Temp.  Depth", "Temp.", "Depth");
+  c.erasePages = 3;
+  c.eraseSectors = 12;
+  // Oldest layout: interval 2 depth as primary (options bits 3 and 4), secondary count 2.
+  PutSettingsRegisters(c, {{69, 1}, {71, 1}, {73, 0x18}, {75, 2}, {76, 1}, {78, 4}});
+  Sequence(c.settings, kAlternateSteps);
+  return c;
+}
+
+// Model 39, steps 1..3: bursts of 5, 20 and 100, the two larger stored in M2 with C4 and C5.
+Case CompassTiltLongBursts() {
+  Case c = FamilyCase(39, 5, "H0391", 3000, 0, {1, 2, 3});
+  c.inputs.intervals[0].Settings.BurstIndex = 1;
+  c.inputs.intervals[1].Settings.BurstIndex = 3;
+  c.inputs.intervals[2].Settings.BurstIndex = 5;
+  Channels(c, "Temp.  Depth");
+  return c;
+}
+
+// Model 21 without its sub-type, steps 1 and 2: interval 2 of count 3, every value of the
+// primary size.
+Case TarvikWithoutItsSubType() {
+  Case c = FamilyCase(21, 5, "D0022", 400, 1, {1, 2});
+  c.inputs.intervals[1].N = 3;
+  Channels(c, "Temp.  Depth");
+  return c;
+}
+
+// Model 25 at firmware 1, setting 8, blinking on the heart rate: a heart rate sent by radio, then
+// three values with a heart rate and its ECG at the third.
+Case HeartRateWithTheBlink() {
+  Case c = FamilyCase(25, 1, "V0026", 10000, 10, kAlternateSteps);
+  c.inputs.intervals[0].Settings.RF = true;
+  c.inputs.intervals[0].Settings.Blink = true;
+  c.inputs.intervals[1] = Minute(2, 3, 3);
+  c.inputs.intervals[1].Settings.SaveBuff = true;
+  c.inputs.intervals[1].Settings.Blink = true;
+  c.inputs.nmsCalcType = 8;
+  Channels(c, "Temp.  Heart", "Temp.", "Heart");
+  return c;
+}
+
+// Model 34, steps 1 and 2: normal with the blink, then two activity values with a temperature and
+// the blink at the second; memory for some thousand blinks.
+Case ActivityWithTheBlink() {
+  Case c = FamilyCase(34, 31, "P0035", 30000, 10, {1, 2});
+  c.inputs.intervals[0].Settings.Blink = true;
+  c.inputs.intervals[1] = Minute(2, 2, 2);
+  c.inputs.intervals[1].Settings.Blink = true;
+  Channels(c, "Temp.  Act.", "Temp.", "Act.");
   return c;
 }
 
@@ -971,6 +1201,9 @@ class CalcReportsTest : public ::testing::Test {
     in.newSequenceNumber = 5;
     in.multiInterval = multiple;
     in.intervalText = "00:01:00";
+    in.erasePages = c.erasePages;
+    in.eraseSectors = c.eraseSectors;
+    in.serialNumber = c.serialNumber;
     return in;
   }
 
@@ -1137,6 +1370,59 @@ const CalcReportRow kCalcReportRows[] = {
      CalcReportPart::kMultipleIntervalSummary},
     {"SummaryOfALogicRecorderWithItsPressureLimit", LogicOnDeckAndInWater, "rdt_model7_logic.RDT",
      CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfACompassTiltRecorderWithLongBursts", CompassTiltLongBursts, "nms_model39_tilt_bursts.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfATarvikRecorderWithoutItsSubType", TarvikWithoutItsSubType, "nms_model21_tarvik_td.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfAHeartRateRecorderBlinkingOnTheHeartRate", HeartRateWithTheBlink, "nms_model25_heart_rate_blink.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfAnActivityRecorderBlinkingOnItsRecords", ActivityWithTheBlink, "nms_model34_activity_blink.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfAPitchAndRollLogicRecorderAlwaysInWater", PitchAndRollLogicAlwaysInWater,
+     "nms_model11_logic_in_water.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAHeartRateAndActivityRecorderMeasuringTemperatureAndActivity", VessaTemperatureAndActivity,
+     "nms_model38_temperature_and_activity.NMS", CalcReportPart::kNmsEstimate},
+    {"SummaryOfAHeartRateAndActivityRecorderMeasuringTemperatureAndActivity", VessaTemperatureAndActivity,
+     "rdt_model38_temperature_and_activity.RDT", CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfARecorderWithErasedPages", VessaFWithErasedPages, "nms_model12_erased_pages.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"SummaryOfARecorderWithErasedPagesAndSectors", VessaFWithErasedPages, "rdt_model12_erased_pages.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"SummaryOfAGpsRecorderWithItsReceiverSettings", GpsWithItsReceiverSettings, "rdt_model6_fps_sector.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfTheDremoBuildOfAHeartRateAndActivityRecorder", DremoHeartRateWithActivity, "nms_model41_dremo.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfAPitchAndRollRecorder", PitchAndRoll, "nms_model9_pitch_roll.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfAConductivityRecorderWithAllItsSensors", ConductivityWithAllSensors, "nms_model5_all_sensors.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfTheSatelliteTagPoppingUpWithMorePackagesThanItCanSend", SatelliteTagPoppingUpLate,
+     "nms_model28_tag_pops_up_late.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfARadioTemperatureRecorderWhoseBatteryRunsOut", TemperatureSentByRadioUntilTheBatteryRunsOut,
+     "nms_model23_battery_runs_out.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfARadioTemperatureRecorderWhoseBatteryAndMemoryEndTogether",
+     TemperatureSentByRadioUntilBatteryAndMemoryEndTogether, "nms_model23_empty_and_full.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"SummaryOfARadioTemperatureRecorderWhoseBatteryAndMemoryEndTogether",
+     TemperatureSentByRadioUntilBatteryAndMemoryEndTogether, "rdt_model23_empty_and_full.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"NmsInTheShortPresentation", SingleIntervalTemperatureInShort, "nms_model0_short_presentation.NMS",
+     CalcReportPart::kWholeNms},
+    {"SummaryInTheShortPresentation", SingleIntervalTemperatureInShort, "rdt_model0_short_presentation.RDT",
+     CalcReportPart::kSummary},
+    {"NmsOfALogicRecorderAlwaysOnDeck", LogicAlwaysOnDeck, "nms_model7_always_on_deck.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"NmsOfATwoIntervalRecorderWithTheInnerTemperature", TwoIntervalsWithTheInnerTemperature,
+     "nms_model1_two_intervals.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfARecorderHoldingHalfAValueMore", SmallTarvikBurstsWithAnOddMemory, "nms_model42_odd_memory.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"SummaryOfARecorderHoldingHalfAValueMore", SmallTarvikBurstsWithAnOddMemory, "rdt_model42_odd_memory.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfAnAcousticHeartRateRecorderWithItsTransmissionOff", HeartRateWithTheAcousticTransmissionOff,
+     "nms_model44_acoustic_off.NMS", CalcReportPart::kNmsEstimate},
+    {"NmsOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "nms_model8_logic_salinity.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"SummaryOfALogicRecorderWithTheSalinitySwitch", LogicWithTheSalinitySwitch, "rdt_model8_logic_salinity.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
 };
 
 void PrintTo(const CalcReportRow& row, std::ostream* os) { *os << row.golden; }
@@ -1213,6 +1499,69 @@ TEST_F(CalcReportsTest, SummaryStartDateRepairsAndReports) {
   EXPECT_EQ(boxes_->Presented()[0].caption, "DateTime error");
 }
 
+// Registers 18..23 (day, month, year, second, minute, hour) as the summary shows them: a month or
+// day out of range becomes 1, the 30th or 31st of February the 28th, an hour, minute or second out
+// of range 0; a date that still cannot be built is reported and replaced by 1 January 2000.
+struct StartRegistersRow {
+  std::array<uint8_t, 6> registers;
+  const char* shown;
+  bool reported;
+};
+
+const StartRegistersRow kStartRegistersRows[] = {
+    {{0, 13, 24, 59, 59, 23}, "2024-01-01 23:59:59", false},
+    {{32, 0, 24, 60, 60, 24}, "2024-01-01 00:00:00", false},
+    {{31, 2, 24, 5, 6, 7}, "2024-02-28 07:06:05", false},
+    {{31, 4, 23, 0, 0, 12}, "2000-01-01 12:00:00", true},
+};
+
+TEST_F(CalcReportsTest, SummaryStartRepairsEachPart) {
+  const Case c = SingleIntervalTemperature();
+  Use(c);
+  TSetupSummaryInputs in;
+  for (const StartRegistersRow& row : kStartRegistersRows) {
+    SCOPED_TRACE(row.shown);
+    RegisterImage image = SummaryImage();
+    for (std::size_t i = 0; i < row.registers.size(); ++i) image[18 + i] = row.registers[i];
+    const std::size_t before = boxes_->Presented().size();
+    const TextLines lines = SetupSummaryText(c.context, in, image, "x.RDT");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("\tRecorder started from PC    : ") + row.shown),
+              lines.end());
+    EXPECT_EQ(boxes_->Presented().size(), before + (row.reported ? 1 : 0));
+  }
+}
+
+// The satellite tag's summary tells of the replaced temperature only in production mode and only
+// for register 1 holding 8, between its limits and its location.
+TEST_F(CalcReportsTest, SatelliteTagSummaryTellsOfTheReplacedTemperature) {
+  const Case c = SatelliteTag();
+  Use(c);
+  struct Row {
+    bool productionMode;
+    uint8_t register1;
+    bool told;
+  };
+  for (const Row row : {Row{true, 8, true}, Row{false, 8, false}, Row{true, 7, false}}) {
+    SCOPED_TRACE(std::to_string(row.productionMode) + " " + std::to_string(row.register1));
+    TSetupSummaryInputs in;
+    in.productionMode = row.productionMode;
+    RegisterImage image = SummaryImage(c.settings);
+    image[1] = row.register1;
+    const TextLines lines = SetupSummaryText(c.context, in, image, "x.RDT");
+    const auto limit = std::find(lines.begin(), lines.end(), "\tSurface depth time limit: 14400");
+    ASSERT_NE(limit, lines.end());
+    const auto told = std::find(lines.begin(), lines.end(), "\tReg[1]=8 => Tout replaced by Ti");
+    if (!row.told) {
+      EXPECT_EQ(told, lines.end());
+      EXPECT_EQ(*(limit + 2), "\tLogger location:");
+      continue;
+    }
+    ASSERT_EQ(told, limit + 2);
+    EXPECT_EQ(*(limit + 1), "");
+    EXPECT_EQ(*(told + 2), "\tLogger location:");
+  }
+}
+
 TEST_F(CalcReportsTest, GpsHemispheresAsTheDefinitionStoresThem) {
   Case c = MakeCase(6, 15, "G0700", 100);
   Use(c);
@@ -1263,6 +1612,57 @@ TEST_F(CalcReportsTest, MdtIsTheSummaryWithTheBatteryWarnings) {
   ASSERT_EQ(boxes_->Presented().size(), 2u);
   EXPECT_EQ(boxes_->Presented()[1].caption, "Low battery");
   EXPECT_EQ(boxes_->Presented()[1].text, "Warning the logger has  15.0% battery life left");
+}
+
+// Which warning writing the .MDT shows, by recorder: a freshly recharged battery is never low;
+// the age warning skips the models 0, 21, 27, 35, 39 and 42 in this edition, covers them all in
+// the Quorra edition and none in the others.
+struct MdtWarningRow {
+  int type;
+  uint8_t firmware;
+  TApplicationType edition;
+  bool rechargeable, fullyCharged;
+  double batteryShare;  // of the full battery at the measurement start
+  const char* caption;  // the box shown, "" for none
+};
+
+const MdtWarningRow kMdtWarningRows[] = {
+    {35, 23, atVelmora, true, true, 0.15, ""},
+    {35, 23, atVelmora, true, false, 0.15, "Low battery"},
+    {35, 23, atVelmora, false, true, 0.15, "Low battery"},
+    {3, 15, atVelmora, false, true, 0.15, "Low battery"},
+    {35, 23, atVelmora, true, true, 0.5, ""},
+    {27, 15, atVelmora, false, false, 0.5, ""},
+    {0, 10, atVelmora, false, false, 0.5, ""},
+    {3, 15, atVelmora, false, false, 0.5, "Battery warning"},
+    {0, 10, atQuorra, false, false, 0.5, "Battery warning"},
+    {3, 15, atFennick, false, false, 0.5, ""},
+};
+
+TEST_F(CalcReportsTest, MdtWarningsByRecorder) {
+  for (const MdtWarningRow& row : kMdtWarningRows) {
+    SCOPED_TRACE(std::to_string(row.type) + " " + std::to_string(row.edition) + " " + std::to_string(row.batteryShare));
+    Case c = MakeCase(row.type, row.firmware, "W0001", 1000);
+    c.context.recorder = CalcRecorderFor(row.type, row.firmware, row.edition);
+    c.context.recorder.notSelected = true;
+    c.context.recorder.recorderName = "W0001";
+    c.context.recorder.rechargeable = row.rechargeable;
+    Use(c);
+    const TNmsSimulation sim = SimulateNms(c.context.recorder, c.inputs);
+    TSetupSummaryInputs in = SummaryInputs(c, sim, true);
+    in.setup.BEL = int32_t(c.context.recorder.batteryLife * row.batteryShare);
+    in.batteryFullyCharged = row.fullyCharged;
+    in.recorderAgeDays = 2000;
+    const std::size_t before = boxes_->Presented().size();
+    ASSERT_TRUE(WriteSetupSummaryFile((folder_ / "sequence.MDT").string(), c.context, in, SummaryImage(c.settings)));
+    const auto boxes = boxes_->Presented();
+    if (*row.caption == '\0') {
+      EXPECT_EQ(boxes.size(), before);
+    } else {
+      ASSERT_EQ(boxes.size(), before + 1);
+      EXPECT_EQ(boxes.back().caption, row.caption);
+    }
+  }
 }
 
 // The report a setup dialog asks for: the program's definition and

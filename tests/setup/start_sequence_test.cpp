@@ -323,6 +323,35 @@ TEST_F(StartTest, ProgramShellWritesTheNmsReportAndBothSummaries) {
   SetProgramDefinitionFiles({});
 }
 
+// Starts with the program's own shell, which writes the .NMS report and both summaries.
+class ProgramShellStartTest : public StartTest {
+ protected:
+  bool RunStartWithTheProgramShell() {
+    ProgramShell shell(start, options.now);
+    StartOptions o;
+    o.now = options.now;
+    o.clockCommandDelay = 0;
+    worker =
+        std::make_unique<StartWorker>(link, ProgramSession(), startProgress, shell, erase, gMeasurementDefinition, o);
+    StartThread thread(*worker);
+    return thread.Join();
+  }
+};
+
+// An old .RDT that cannot be removed: the step reports the fault, the .MDT is not attempted, and
+// the recorder, already measuring, is started all the same.
+TEST_F(ProgramShellStartTest, SummaryThatCannotReplaceItsOldFileIsAFault) {
+  ConnectTo({.type = QBXVessaNr, .firmware = 20, .pssm = 2});
+  SetProgramDefinitionFiles({.nmsFolder = data.path() / "NMS", .templateListFile = {}});
+  std::filesystem::create_directories(data.path() / "NMS");
+  std::filesystem::create_directories(gRecorderFileBase + ".RDT/inside");
+  ASSERT_TRUE(RunStartWithTheProgramShell()) << ::testing::PrintToString(startProgress.lines());
+  EXPECT_TRUE(startProgress.has("Saving the MDT,RDT files..\tFault")) << ::testing::PrintToString(startProgress.lines());
+  EXPECT_TRUE(std::filesystem::is_directory(gRecorderFileBase + ".RDT/inside"));
+  EXPECT_FALSE(std::filesystem::exists(gMddFileBase + ".MDT"));
+  SetProgramDefinitionFiles({});
+}
+
 TEST_F(StartTest, SatelliteTagWithoutItsTransmitterProgramIsNotStarted) {
   ConnectTo({.type = PTHessalNr, .firmware = 6, .pssm = 2});
   gMeasurementDefinition.NmsSatTagSettings.ReleaseTime = Clock() + 30;

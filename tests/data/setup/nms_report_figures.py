@@ -40,7 +40,9 @@ Models and constants used (model table, charge table, per-model tables):
   7 (logic): 0.411, 1.0, 0.002, life 153000, C 19.3 19.3 19.3 2.8 2.8 2.8 8.8 8.8 (x1000), M
     3.125 1 3; whatever the Kind, a measurement pays S + C0, the first of a phase stores M1 and
     pays C4 + C7, in water it stores M0 and pays C3 + C6 and counts as saved, on deck it pays
-    C7; 100 - LTP in water, then LTP on deck. The same part of its report is worked out, with
+    C7; 100 - LTP in water, then LTP on deck. Model 8 (C0..C2 317, M0 4.625, M2 4.5) pays as
+    model 7; its .RDT adds the salinity switch. Model 11 (the same currents, life and table rows
+    but C1 45 and M0 6.125) pays C1 + C3 + C4 + C6 in water; with LTP 0 it never goes on deck. The same part of its report is worked out, with
     "Total meas. saved" after the memory-full totals; its .RDT adds the pressure logic limit
     (working level in registers 59..60, factory level in 324..325, high byte first; metres as
     Trunc(33 x bins / 1000 + 0.5)) and the share of time in water.
@@ -89,9 +91,14 @@ the GPS schedule, so that NSI above NGPS gives NGPS special intervals.
 The .RDT of a radio recorder (20, 22, 23) holds the group block of its sequence, as the group
 hands it over, between the estimate's title and the battery lines; none when it is in no group.
 
-Two readings of the .RDT follow the program's choices: the satellite tag's position is shown
+The .RDT of model 12 names the pages and sectors the start erased, that of models 21, 27, 35, 39
+and 42 the sectors; that of a GPS recorder its receiver settings (digital filter, good-fix rule
+and, from serial number 646 on, the receive code with hemispheres and sector).
+
+Three readings of the .RDT follow the program's choices: the satellite tag's position is shown
 as the two single-precision reals the setup stores at registers 187 and 191 (with four
-decimals), and the radio checksums most significant byte first, as the start stores them.
+decimals), the radio checksums most significant byte first, as the start stores them, and the
+GPS longitude flag as the definition stores it (1 east, as the conversion report reads it).
 
 Run it to write the goldens beside it; `--check` compares them instead and prints the
 differences (exit status 1 when there are any).
@@ -118,6 +125,11 @@ MODEL = {
     22: (0.059, 0.6, 0.002, 22100, [9, 182, 75, 9, 119, 185, 1, 1115], [1.5, 1.5, 750]),
     33: (0.187, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
     7: (0.411, 1.0, 0.002, 153000, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3.125, 1, 3]),
+    11: (0.411, 1.0, 0.002, 153000, [19.3, 45, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [6.125, 1, 3]),
+    8: (0.411, 1.0, 0.002, 153000, [317, 317, 317, 2.8, 2.8, 2.8, 8.8, 8.8], [4.625, 1, 4.5]),
+    9: (0.411, 1.0, 0.002, 153000, [19.3, 45, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3, 3, 1]),
+    1: (3.425, 1.0, 0.002, 1020000, [58, 58, 58, 2.8, 2.8, 2.8, 8.8, 8.8], [4.5, 3, 3]),
+    12: (0.126, 1.0, 0.001, 46750, [1.7, 1.7, 1.7, 24.6, 24.6, 24.6, 64.8, 64.8], [1.5, 1.5, 1.5]),
     23: (0.059, 0.6, 0.002, 10200, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
     20: (0.059, 0.6, 0.002, 22100, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
     36: (0.843, 1.0, 0.002, 69700, [13, 1515, 0, 0, 0, 0, 130, 720], [2, 18, 6]),
@@ -180,8 +192,10 @@ def date_text(t):
 
 
 def real(x):
-    """FloatToStrWidth(5, 1) with a decimal point."""
-    return f"{x:5.1f}"
+    """FloatToStrWidth(5, 1) with a decimal point; the number written is the value to one decimal,
+    so a value that rounds to zero is 0.0, without a sign."""
+    text = f"{x:5.1f}"
+    return text.replace("-0.0", " 0.0") if float(text) == 0 else text
 
 
 class Interval:
@@ -211,6 +225,7 @@ class Case:
         self.header = self.p1 = self.p2 = self.p3 = ""
         self.calc_type = 10  # heart-rate sampling setting
         self.retransmit = 0  # acoustic retransmission period, minutes
+        self.acoustic = True  # the acoustic transmission is on (model 44)
         self.continuous_period = 5  # seconds of each continuous heart-rate recording
         self.continuous_supported = False  # the recorder offers it (production mode)
         # Firmware variants found at identification: type5Fw20, type16Fw8, oldFwType16,
@@ -222,6 +237,10 @@ class Case:
         self.st = 0
         self.ngps = self.nsi = self.sitts = self.sintdm = 0
         self.group = []  # the group block of a radio recorder's sequence, as its group writes it
+        self.erased_pages = self.erased_sectors = 0  # the start's erase counts, as the summary gets them
+        self.serial = 0  # the recorder's serial number, as the summary gets it
+        self.summary_only = False  # its golden is the .RDT alone
+        self.simple = False  # the short presentation: no cycle table
         life = battery_life(model, firmware)
         self.bel_ini = self.bel = life
 
@@ -546,7 +565,6 @@ def simulate(c):
                 st["energy"] += k * C[6]
                 st["save"] -= k * 256
         elif t in (19, 22, 25, 33, 44):
-            assert not iv.blink, "not worked out here"
             big = 2.5 if iv.big_buffer else 1
             heart = (C[1] + C[7]) * big
             if not first and iv.continuous:
@@ -560,6 +578,7 @@ def simulate(c):
                 st["energy"] += S + C[0] + C[4] + heart
                 if iv.rf or t == 22:
                     st["energy"] += C[2]
+                blink(iv)
                 if t == 22:
                     st["rf"] += 1
                 return
@@ -573,11 +592,13 @@ def simulate(c):
                 if iv.rf or t == 22:
                     st["energy"] += C[2]
                     st["rf"] += 1
-                if t == 44:  # the acoustic transmitter is on in these definitions
+                if t == 44 and c.acoustic:
                     r = retransmissions(iv.seconds, c.retransmit)
                     st["calc_blocks"] = r
                     st["energy"] += (r + 1) * 18
                     st["at"] += r + 1
+                # The lamp blinks with the heart-rate record.
+                blink(iv)
         else:
             raise ValueError(f"model {t} is not worked out here")
 
@@ -1045,10 +1066,11 @@ def simulate(c):
                 st["sec"] = 0
                 if t == 44:
                     st["energy"] += (C[1] + C[7]) * (2.5 if iv.big_buffer else 1)
-                    r = retransmissions(iv.seconds, c.retransmit)
-                    st["calc_blocks"] = r
-                    st["energy"] += (r + 1) * 18
-                    extra["at"] += r + 1
+                    if c.acoustic:
+                        r = retransmissions(iv.seconds, c.retransmit)
+                        st["calc_blocks"] = r
+                        st["energy"] += (r + 1) * 18
+                        extra["at"] += r + 1
                 else:
                     st["energy"] += C[1] + C[2] + C[7] if t == 22 else C[2]
                     extra["rf"] += 1
@@ -1106,7 +1128,7 @@ LABEL_KIND1_RDT = {2, 3, 4, 12, 13, 19, 20, 22, 23, 25, 33, 34, 44}
 def cycle_table(c, sim, kind):
     t = c.model
     rows = sim["rows"]
-    if not rows:
+    if not rows or c.simple:
         return []
     columns = t not in ALT and not c.sub_type and not (kind == "RDT" and t == 28)
     # A sub-type measuring temperature and conductivity has a header of its own.
@@ -1256,11 +1278,13 @@ def rdt_text(c, rdt):
     assert c.model != 44 or blocks == sim["calc_blocks"], (blocks, sim["calc_blocks"])
     lines += settings.settings_block(c.model, c.firmware, c.image, c.sequence, date_text(c.start), "RDT",
                                      c.calc_type, blocks, delay, c.sub_type)
-    if c.model == 6:  # no digital filter, no good definition, an early serial number
-        lines += ["\tDigital filter :  0", "\tGood definition: Sync and parity OK",
-                  "\tPrim. receive code: Global position", "\tResolution approx.: 1220 (m)"]
-    if c.model in (21, 27, 35, 39, 42):  # the start's erase counts; the test hands over none
-        lines += ["\tErased data memory in recorder:", "\t     Sectors: 0"]
+    if c.model == 6:
+        lines += gps_receiver_lines(c)
+    if c.model in (12, 21, 27, 35, 39, 42):  # the start's erase counts, pages for model 12 only
+        lines += ["\tErased data memory in recorder:"]
+        if c.model == 12:
+            lines.append(f"\t     Pages:   {c.erased_pages}")
+        lines.append(f"\t     Sectors: {c.erased_sectors}")
     if c.model in LOGIC:
         lines += [""] + logic_limit_lines(c)
 
@@ -1292,6 +1316,34 @@ def rdt_text(c, rdt):
     if c.model in LOGIC:
         lines.append(f"\t    Total meas. saved      : {sim['memory']['saved']}")
     return lines, sim
+
+
+def gps_receiver_lines(c):
+    """The GPS receiver settings of the image: digital filter (60), good definition (59), receive
+    code (29, read only from serial number 646 on) with hemispheres (25, 26) and sector (27, 28)."""
+    image = c.image
+    good = image.get(59, 0)
+    lines = [f"\tDigital filter : {image.get(60, 0):2d}",
+             "\tGood definition: " + ("Three equal codes" if good & 2 else "Two equal codes" if good & 1
+                                      else "Sync and parity OK")]
+    if c.serial < 646:
+        return lines + ["\tPrim. receive code: Global position", "\tResolution approx.: 1220 (m)"]
+    code = image.get(29, 0)
+    # The flags as the definition stores them (0 south / west, 1 north / east), as the conversion
+    # report reads them too.
+    hemispheres = ["\tLatitude hemisphere : " + ("N" if image.get(25, 0) else "S"),
+                   "\tLongitude hemisphere: " + ("E" if image.get(26, 0) else "W")]
+    if code == 0:
+        lines += ["\tPrim. receive code: Global position", "\tResolution approx.: 1220(m)"]
+    elif code == 1:
+        lines += ["\tPrim. receive code  : FPS-1. Known N/S and E/W", "\tResolution approx.  : 610(m)"] + hemispheres
+    elif code == 2:
+        lines += (["\tPrim. receive code  : FPS-2. Known N/S, E/W and sector", "\tResolution approx.  : 70(m)"] +
+                  hemispheres + ["\tSector:", f"\t   Latitude         : {image.get(27, 0)}",
+                                 f"\t   Longitude        : {image.get(28, 0)}"])
+    elif code == 3:
+        lines.append("\tPrim. receive code: Fixed FPS-ID code")
+    return lines
 
 
 LOGIC = {7, 8, 11}
@@ -1363,7 +1415,11 @@ def cases():
     wisk.intervals[1] = Interval(kind=2, n=2, g=2)
     wisk.header, wisk.p1, wisk.p2 = "Temp.  Depth", "Temp.", "Depth"
     tag = Case("model28_satellite_tag", 28, 1, "Z0789", 24, IMAGES["model28_satellite_tag"], [1] * 14, settings.TAG)
-    return [(zell, False), (wisk, True), (tag, False)]
+    # The model 0 definition in the short presentation: no cycle table in either file.
+    short = Case("model0_short_presentation", 0, 10, "T0124", 12, IMAGES["model0_short_presentation"],
+                 alternate)
+    short.simple = True
+    return [(zell, False), (wisk, True), (tag, False), (short, False)]
 
 
 def long_cases():
@@ -1409,6 +1465,12 @@ def heart_rate_cases():
     at.calc_type = 6
     at.retransmit = 15
     at.days = 1
+    # The same definition with the acoustic transmission off: no transmissions in the run nor after
+    # the memory is full, so no "Battery empty" block.
+    quiet = Case("model44_acoustic_off", 44, 20, "A0445", 20000, {}, [1, 2] + [0] * 12)
+    quiet.intervals, quiet.acoustic = at.intervals, False
+    quiet.header, quiet.p1, quiet.p2 = at.header, at.p1, at.p2
+    quiet.calc_type, quiet.retransmit, quiet.days = 6, 15, 1
     # Model 33 at firmware 20, as production mode offers it, minute by minute: interval 1 two
     # continuous heart-rate recordings of 60 s at setting 3 (125 Hz, 7500 samples of 1.25 bytes
     # and 5 bytes more each), interval 2 a heart-rate record with its ECG saved. An experiment
@@ -1438,7 +1500,12 @@ def heart_rate_cases():
     act.header, act.p1, act.p2, act.p3 = "Temp.  Heart  Act.", "Temp.", "Heart", "Act."
     act.calc_type = 6
     act.days = 1
-    return [rf, at, cont, act]
+    # The same definition on the Dremo build of model 41 (firmware 37): a battery of 425000 uAh.
+    dremo = Case("model41_dremo", 41, 37, "W0437", 100000, {}, [1, 2, 3] + [0] * 11)
+    dremo.intervals, dremo.flags = act.intervals, {"type41Fw37"}
+    dremo.header, dremo.p1, dremo.p2, dremo.p3 = act.header, act.p1, act.p2, act.p3
+    dremo.calc_type, dremo.days = 6, 1
+    return [rf, at, quiet, cont, act, dremo]
 
 
 def radio_temperature_cases():
@@ -1463,7 +1530,18 @@ def radio_temperature_cases():
     # Its sequence is member 2 of the group "Skerry", the minutes interval off.
     wisk.group = ["", "\tIn Group : Skerry", "\t   Member: 2\tAlias: Float 7", "\tRF interval (min): 10",
                   "\tMinutes int. ON: False", "\tSeconds shift: 30"]
-    return [tisk, wisk]
+    # Model 23 at firmware 10, minute by minute with room for every value: interval 1 two normal
+    # measurements, each sent; interval 2 six temperatures with every third sent. The seven-day
+    # period ends first, then the battery runs out while the memory still has room.
+    flat = Case("model23_battery_runs_out", 23, 10, "R0234", 200000, {}, [1, 2] * 7)
+    flat.intervals = [Interval(n=2) for _ in range(7)]
+    flat.intervals[1] = Interval(kind=1, n=6, g=3)
+    flat.header = "Temp."
+    # The same definition with 165301 bytes: the measurement that empties the battery fills the
+    # memory too (110201 values of 1.5 bytes); the summary then tells only of the battery.
+    both = Case("model23_empty_and_full", 23, 10, "R0235", 165301, {}, [1, 2] * 7)
+    both.intervals, both.header = flat.intervals, "Temp."
+    return [tisk, wisk, flat, both]
 
 
 def activity_cases():
@@ -1510,7 +1588,28 @@ def logic_cases():
     logic.intervals = [Interval(n=10) for _ in range(7)]
     logic.ltp = 40
     logic.header = "Temp.  Depth"
-    return [logic]
+    # Model 11 at firmware 5, a measurement a minute in ten-measurement intervals, always in water
+    # (LTP 0): every 100 measurements a new phase begins, whose first measurement stores M1 again;
+    # in water a measurement pays C1 + C3 + C4 + C6 and stores M0.
+    roll = Case("model11_logic_in_water", 11, 5, "Y0011", 60000, {}, [1] * 14)
+    roll.intervals = [Interval(n=10) for _ in range(7)]
+    roll.ltp = 0
+    roll.header = "Temp.  Depth"
+    # Model 8 at firmware 5, a measurement every two minutes in intervals of five, steps 1 and 2
+    # alternating with an interval of three, 25 % on deck; its .RDT adds the salinity switch (bit 7
+    # of register 55, here on) to the pressure logic limit, whose factory level is at 654..655.
+    salt = Case("model8_logic_salinity", 8, 5, "K0008", 2000, {}, [1, 2] * 7)
+    salt.intervals = [Interval(n=5, seconds=120, wakes=2) for _ in range(7)]
+    salt.intervals[1] = Interval(n=3, seconds=120, wakes=2)
+    salt.ltp = 25
+    salt.header = "Temp.  Depth"
+    # Model 7 at firmware 5 always on deck (LTP 100), hourly in intervals of ten: only the first
+    # measurement of each hundred stores anything (M1), so the battery runs out first.
+    deck = Case("model7_always_on_deck", 7, 5, "L0008", 1000, {}, [1] * 14)
+    deck.intervals = [Interval(n=10, seconds=3600, wakes=60) for _ in range(7)]
+    deck.ltp = 100
+    deck.header = "Temp.  Depth"
+    return [logic, roll, salt, deck]
 
 
 def minute_intervals(c, **fields):
@@ -1534,6 +1633,13 @@ def family_cases():
     ctd.intervals[1] = Interval(n=2)
     ctd.header = "Temp.  Depth"
     out.append(ctd)
+    # Model 5 at firmware 10 with all three sensors (no sub-type): every value stores M0 and the
+    # charges are the table's; interval 2 of count 2.
+    full_ctd = Case("model5_all_sensors", 5, 10, "S0005", 90, {}, [1, 2] * 7)
+    full_ctd.sar = 10
+    full_ctd.intervals[1] = Interval(n=2)
+    full_ctd.header = "Temp.  Depth  Cond."
+    out.append(full_ctd)
     # Model 21 with its sub-type in sensor mode 4, steps 1 and 2 and then empty steps: the first
     # value stores M0, the later ones M1; interval 2 of count 3.
     tarvik = Case("model21_tarvik_ctd", 21, 5, "D0021", 100, {}, [1, 2] + [0] * 12)
@@ -1564,6 +1670,10 @@ def family_cases():
     single.intervals[1] = Interval(n=2)
     single.sar, single.header = 0, "Temp."
     out.append(single)
+    # The same definition with 205 bytes: 102.5 values of 2 bytes, shown as 102 (halves to even).
+    odd = Case("model42_odd_memory", 42, 1, "F0043", 205, {}, [1, 2] * 7)
+    odd.intervals, odd.sar, odd.header = single.intervals, 0, "Temp."
+    out.append(odd)
     # Model 35 with the newer firmware (23), steps 1..4 and then empty steps: bursts of 50, 20
     # and 5, then two single measurements.
     tilt = Case("model35_new_tilt", 35, 23, "G0035", 5000, {}, [1, 2, 3, 4] + [0] * 10)
@@ -1598,6 +1708,14 @@ def family_cases():
     gps.ngps, gps.nsi, gps.sitts, gps.sintdm, gps.sar = 3, 2, 30, 5, 1
     gps.header, gps.p1, gps.p2 = "Temp.  Pos.", "Temp.", "Pos."
     out.append(gps)
+    # The same definition on a recorder of serial number 700 whose receiver takes FPS-2 codes from
+    # the north-west with its sector, three equal codes a good fix, digital filter 5; only its .RDT
+    # is worked out.
+    sector = Case("model6_fps_sector", 6, 15, "J0700", 400, {}, [1, 2] * 7)
+    sector.intervals, sector.serial, sector.summary_only = gps.intervals, 700, True
+    sector.ngps, sector.nsi, sector.sitts, sector.sintdm, sector.sar = 3, 2, 30, 5, 1
+    sector.header, sector.p1, sector.p2 = "Temp.  Pos.", "Temp.", "Pos."
+    out.append(sector)
     # Model 14 from firmware 5: interval 1 normal with a burst of 5 tilt values, interval 2 three
     # tilt measurements with both sensors at the third.
     tilt14 = Case("model14_tilt_burst", 14, 5, "K0014", 300, {}, [1, 2] * 7)
@@ -1618,6 +1736,11 @@ def family_cases():
     compass10.intervals[1] = Interval(kind=2, n=2, g=2)
     compass10.sar, compass10.header, compass10.p1, compass10.p2 = 1, "Temp.  Comp.", "Temp.", "Comp."
     out.append(compass10)
+    # Model 9: interval 2 three pitch-and-roll values with both sensors at the third ("  P&R  ").
+    pitch = Case("model9_pitch_roll", 9, 4, "X0009", 120, {}, [1, 2] * 7)
+    pitch.intervals[1] = Interval(kind=2, n=3, g=3)
+    pitch.sar, pitch.header, pitch.p1, pitch.p2 = 1, "Temp.  P&R", "Temp.", "P&R"
+    out.append(pitch)
     # Model 29 at firmware 5, steps 1 and 2 and then empty steps: interval 1 of count 2, interval
     # 2 with the blink.
     tx = Case("model29_transmitter", 29, 5, "M0029", 60, {}, [1, 2] + [0] * 12)
@@ -1666,6 +1789,11 @@ def family_cases():
     high = Case("model0_high_resolution", 0, 22, "T0022", 20, {}, [1, 2] * 7)
     high.flags, high.sar, high.header = {"type0Fw22"}, 3, "Temp."
     out.append(high)
+    # Model 1 (two intervals, 4.5 bytes a value): interval 2 of count 2; a write every tenth.
+    gt = Case("model1_two_intervals", 1, 3, "P0001", 60, {}, [1, 2] * 7)
+    gt.intervals[1] = Interval(n=2)
+    gt.sar, gt.header = 10, "Temp.  Depth  T.In"
+    out.append(gt)
     # Model 3 from firmware 30 as its temperature variant (sensor mode 1): the 16-bit mode.
     wisk16 = Case("model3_sixteen_bit", 3, 30, "U0030", 40, {}, [1, 2] * 7)
     wisk16.flags, wisk16.sub_type, wisk16.st, wisk16.sar = {"type3Fw30Mode1"}, 1, 1, 10
@@ -1730,6 +1858,18 @@ def family_cases():
     vessa.calc_type, vessa.sar = 4, 10
     vessa.header, vessa.p1, vessa.p2, vessa.p3 = "Temp.  Heart  Act.", "Temp.", "Heart", "Act."
     out.append(vessa)
+    # Model 38 at firmware 5, fourteen steps alternating (the fixed layout, where the summary names
+    # no Kind 2 and the report calls it " T+ACT "): interval 1 three temperature-and-activity
+    # measurements with 30 samples saved (burst 4), interval 2 normal with its ECG saved in the
+    # long buffer and 2 samples not saved (burst 0); setting 4 (150 Hz).
+    tact = Case("model38_temperature_and_activity", 38, 5, "M0039", 40000, {}, [1, 2] * 7)
+    tact.intervals[0] = Interval(kind=2, n=3)
+    tact.intervals[0].burst, tact.intervals[0].save_act = 4, True
+    tact.intervals[1] = Interval(save_buff=True)
+    tact.intervals[1].big_buffer = True
+    tact.calc_type, tact.sar = 4, 10
+    tact.header, tact.p1, tact.p2, tact.p3 = "Temp.  Heart  Act.", "Temp.", "Heart", "Act."
+    out.append(tact)
     # Model 40 at firmware 5, every ten minutes, fourteen steps of interval 1: normal with 600
     # activity samples saved (burst 9): 12.5 an activity record and 0.04 a block of 256 bytes.
     long_bursts = Case("model40_long_bursts", 40, 5, "K0401", 720000, {}, [1] * 14)
@@ -1744,6 +1884,50 @@ def family_cases():
     spare.ngps, spare.nsi, spare.sitts, spare.sintdm, spare.sar = 2, 4, 30, 5, 1
     spare.header, spare.p1, spare.p2 = "Temp.  Pos.", "Temp.", "Pos."
     out.append(spare)
+    # Model 12 at firmware 14 (below its bursts), fourteen steps alternating: interval 2 four depths
+    # with both sensors at every second. The start erased 3 pages and 12 sectors, which its .RDT
+    # reports.
+    vessa_f = Case("model12_erased_pages", 12, 14, "B0012", 200, {}, [1, 2] * 7)
+    vessa_f.intervals[1] = Interval(kind=2, n=4, g=2)
+    vessa_f.sar, vessa_f.header, vessa_f.p1, vessa_f.p2 = 85, "Temp.  Depth", "Temp.", "Depth"
+    vessa_f.erased_pages, vessa_f.erased_sectors = 3, 12
+    out.append(vessa_f)
+    # The satellite tag popping up after 30 days: more packages created (2400) than its battery can
+    # send, so the battery after the transmission is not given.
+    late_tag = Case("model28_tag_pops_up_late", 28, 1, "Z0790", 400000, {}, [1] * 14, settings.TAG)
+    late_tag.days = 30
+    out.append(late_tag)
+    # Model 39, steps 1, 2, 3 and then empty steps: bursts of 5, 20 and 100; the two larger store
+    # M2 a value and pay C4 and C5, none of them the sleep share.
+    bursts39 = Case("model39_tilt_bursts", 39, 5, "H0391", 3000, {}, [1, 2, 3] + [0] * 11)
+    for i, b in enumerate([1, 3, 5]):
+        bursts39.intervals[i].burst = b
+    bursts39.sar, bursts39.header = 0, "Temp.  Depth"
+    out.append(bursts39)
+    # Model 21 without its sub-type, steps 1 and 2 and then empty steps: every value stores M0 (its
+    # C3, paid every 25th measurement, is 0); interval 2 of count 3.
+    plain21 = Case("model21_tarvik_td", 21, 5, "D0022", 400, {}, [1, 2] + [0] * 12)
+    plain21.sar = 1
+    plain21.intervals[1] = Interval(n=3)
+    plain21.header = "Temp.  Depth"
+    out.append(plain21)
+    # Model 25 at firmware 1 (setting 8: 499 Hz) with the lamp blinking on the heart rate:
+    # interval 1 a heart rate sent by radio with the blink (the initial measurement blinks too),
+    # interval 2 three values with a heart rate, its ECG saved and the blink at the third.
+    blink25 = Case("model25_heart_rate_blink", 25, 1, "V0026", 10000, {}, [1, 2] * 7)
+    blink25.intervals[0] = Interval(rf=True, blink=True)
+    blink25.intervals[1] = Interval(kind=2, n=3, g=3, save_buff=True, blink=True)
+    blink25.calc_type, blink25.sar = 8, 10
+    blink25.header, blink25.p1, blink25.p2 = "Temp.  Heart", "Temp.", "Heart"
+    out.append(blink25)
+    # Model 34 at firmware 31, steps 1 and 2 and then empty steps: interval 1 normal with the
+    # blink, interval 2 two activity values with a temperature and the blink at the second; memory
+    # for some thousand blinks.
+    blink34 = Case("model34_activity_blink", 34, 31, "P0035", 30000, {}, [1, 2] + [0] * 12)
+    blink34.intervals[0] = Interval(blink=True)
+    blink34.intervals[1] = Interval(kind=2, n=2, g=2, blink=True)
+    blink34.sar, blink34.header, blink34.p1, blink34.p2 = 10, "Temp.  Act.", "Temp.", "Act."
+    out.append(blink34)
     return out
 
 
@@ -1764,7 +1948,8 @@ def main() -> int:
         if c.model == 3:
             files[f"rdt_{c.name}.RDT"] = rdt_text(c, {"baud": 4800, "multiple": True, "tag_image_lines": []})
     for c in heart_rate_cases() + radio_temperature_cases() + activity_cases() + logic_cases() + family_cases():
-        files[f"nms_{c.name}.NMS"] = nms_text(c, simulation_only=True)
+        if not c.summary_only:
+            files[f"nms_{c.name}.NMS"] = nms_text(c, simulation_only=True)
         if c.name in IMAGES:
             c.image = IMAGES[c.name]
             # The summary test hands over 4800 Bd for model 3, 38400 for the others.

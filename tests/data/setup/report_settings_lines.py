@@ -61,17 +61,21 @@ MODELS = {
     36: ("QBX Vessa-ACT", "Activity & Temperature", 20.0, 1, 1, 1, False, True),
     43: ("QBX Ulvo-ACT G2", "Activity & Temperature", 20.0, 1, 1, 1, False, True),
     7: ("QBX logic", "Temperature & Pressure", 3.125, 255, 255, 255, False, False),
+    42: ("Tarvik Zell USB", "Temperature", 2.0, 1, 1, 1, False, False),
+    8: ("QBX logic CTD", "Temperature, Pressure & Conductivity", 4.625, 255, 255, 255, False, False),
+    12: ("QBX Vessa-F", "Temperature & Pressure", 3.0, 255, 255, 255, False, True),
 }
 # The heart-rate setting of the heart-rate definitions.
 HEART_SETTINGS = {"model19_g2": 5, "model22_heart_rate_rf": 5, "model32_heart_activity": 6,
-                  "model41_heart_rate_activity": 6, "model44_heart_rate_acoustic": 6, "model38_fixed_layout": 4}
+                  "model41_heart_rate_activity": 6, "model44_heart_rate_acoustic": 6, "model38_fixed_layout": 4,
+                  "model38_temperature_and_activity": 4}
 # The retransmissions the acoustic definition's simulation counted last (every 15 minutes in an
 # hourly interval: at 15, 30 and 45 minutes).
 CALC_BLOCKS = {"model44_heart_rate_acoustic": 3}
 # The GPS fixes and special intervals scheduled of a GPS definition: lines of the .NMS settings.
-GPS_SCHEDULES = {"model6_gps": (3, 2)}
+GPS_SCHEDULES = {"model6_gps": (3, 2), "model6_fps_sector": (3, 2)}
 # The share of time in water of a logic definition (100 - LTP): a line of the .NMS settings.
-WATER_SHARES = {"model7_logic": 60}
+WATER_SHARES = {"model7_logic": 60, "model8_logic_salinity": 75}
 
 
 def word(image, r):
@@ -382,6 +386,7 @@ def nms_recorder_lines(model, version, name, memory):
 # and the firmware from which the MSO and the RST layouts apply (255: never).
 RECORDER_MODELS = {
     0: ("Tarvik Zell", "Temperature", 1.5, 255, 255),
+    1: ("Tarvik GT", "Temperature, Pressure & Temp.In", 4.5, 255, 255),
     2: ("QBX Vessa", "Temperature & Pressure", 3.0, 255, 255),
     3: ("QBX Wisk", "Temperature & Pressure", 3.0, 11, 17),
     4: ("QBX Ulvo", "Temperature & Pressure", 3.0, 255, 255),
@@ -390,6 +395,10 @@ RECORDER_MODELS = {
     5: ("QBX CTD", "Temperature, Pressure & Conductivity", 4.5, 255, 255),
     6: ("QBX GPS", "Temperature, Pressure & GPS", 4.0, 255, 255),
     7: ("QBX logic", "Temperature & Pressure", 3.125, 255, 255),
+    8: ("QBX logic CTD", "Temperature, Pressure & Conductivity", 4.625, 255, 255),
+    9: ("QBX P&R", "Temperature, Pressure, Pitch & Roll", 6.0, 255, 255),
+    12: ("QBX Vessa-F", "Temperature & Pressure", 3.0, 255, 255),
+    11: ("QBX logic P&R", "Temperature, Pressure, Pitch & Roll", 6.125, 255, 255),
     10: ("QBX compass", "Temperature, Pressure, Compass (X,Y)", 6.0, 255, 255),
     14: ("QBX tilt", "Temperature, Pressure, 3D-Tilt", 9.0, 255, 255),
     16: ("QBX magnetic", "Temperature, Pressure, Magnetic&3DTilt", 15.0, 255, 255),
@@ -434,6 +443,7 @@ def recorder_identity(model, flags=(), sensor_mode=0):
         per = 3.0 if sensor_mode == 3 else 2.0 if model == 37 or "type3Fw30Mode1" in flags else 1.5
     suffix = ("16" if model == 3 and "type3Fw30Mode1" in flags else
               " (G2)" if model == 19 and "type19Fw30" in flags else
+              " (Dremo)" if model == 41 and "type41Fw37" in flags else
               " recharge" if model in (27, 35, 39, 42) and "rechargeable" in flags else "")
     return title + suffix, measures, per
 
@@ -488,6 +498,20 @@ RECORDER_CASES = [
     ("model20_radio_blink", 20, 5, "R0020", 600, (), 0),
     ("model36_activity", 36, 5, "M0036", 20000, (), 0),
     ("model43_activity", 43, 11, "C0043", 9000, (), 0),
+    ("model39_tilt_bursts", 39, 5, "H0391", 3000, (), 0),
+    ("model21_tarvik_td", 21, 5, "D0022", 400, (), 0),
+    ("model25_heart_rate_blink", 25, 1, "V0026", 10000, (), 0),
+    ("model34_activity_blink", 34, 31, "P0035", 30000, (), 0),
+    ("model11_logic_in_water", 11, 5, "Y0011", 60000, (), 0),
+    ("model38_temperature_and_activity", 38, 5, "M0039", 40000, (), 0),
+    ("model41_dremo", 41, 37, "W0437", 100000, ("type41Fw37",), 0),
+    ("model5_all_sensors", 5, 10, "S0005", 90, (), 0),
+    ("model28_tag_pops_up_late", 28, 1, "Z0790", 400000, (), 0),
+    ("model23_battery_runs_out", 23, 10, "R0234", 200000, (), 0),
+    ("model7_always_on_deck", 7, 5, "L0008", 1000, (), 0),
+    ("model1_two_intervals", 1, 3, "P0001", 60, (), 0),
+    ("model44_acoustic_off", 44, 20, "A0445", 20000, (), 0),
+    ("model9_pitch_roll", 9, 4, "X0009", 120, (), 0),
 ]
 
 START = "2024-01-01 12:00:00"
@@ -503,6 +527,8 @@ TAG = {"run mode": 1, "surfaced": True, "bulk": (72, 3), "stat": (6, 2), "light"
 # name, model, firmware, recorder, memory bytes, registers written, sequence, tag settings
 CASES = [
     ("model0_single_interval", 0, 10, "T0123", 12, {69: 1, 71: 1, 77: 1, 79: 1},
+     [1, 2] * 7, None),
+    ("model0_short_presentation", 0, 10, "T0124", 12, {69: 1, 71: 1, 77: 1, 79: 1},
      [1, 2] * 7, None),
     ("model3_multiple_intervals", 3, 15, "U0456", 12,
      {67: 1, 71: 1, 73: 0x18, 74: 1, 76: 2, 78: 2}, ALTERNATE, None),
@@ -528,6 +554,12 @@ CASES = [
     ("model6_gps", 6, 15, "J0006", 400,
      {68: 2, 69: 1, 71: 2, 73: 0x38, 75: 1, 76: 1, 78: 1, 169: 30, 170: 5,
       **{114 + n: 1 if n % 2 else 2 for n in range(1, 15)}}, ALTERNATE, None),
+    # The same settings with the receiver's: FPS-2 codes (register 29) from the north (25 is 1) and
+    # the west (26 is 0) in sector 12 / 34 (27, 28), three equal codes a good fix (59, bit 1), digital
+    # filter 5 (60).
+    ("model6_fps_sector", 6, 15, "J0700", 400,
+     {25: 1, 27: 12, 28: 34, 29: 2, 59: 0x02, 60: 5, 68: 2, 69: 1, 71: 2, 73: 0x38, 75: 1, 76: 1, 78: 1, 169: 30,
+      170: 5, **{114 + n: 1 if n % 2 else 2 for n in range(1, 15)}}, ALTERNATE, None),
     # Newest layout, the older tilt firmware: bursts of 20 and 100 (options 0x30 and 0x50, with the
     # tilt-only bit 0x04); recharged three times, last on 15 June 2024.
     ("model35_old_charged", 35, 20, "G0036", 3000,
@@ -595,6 +627,10 @@ CASES = [
     ("model44_heart_rate_acoustic", 44, 20, "A0444", 20000,
      {66: 0x50, 67: 60, 71: 1, 73: 0x08, 74: 60, 77: 2, 78: 4, 141: 0x2A, 142: 0x01, 196: 5, 197: 15,
       115: 1, 116: 2}, [1, 2] + [0] * 12, None),
+    # Middle layout, minute by minute: interval 1 count 2 with a radio ratio of 1 (register 69),
+    # interval 2 temperature as primary with every third sent, count 6.
+    ("model23_empty_and_full", 23, 10, "R0235", 165301,
+     {67: 1, 69: 1, 71: 2, 73: 0x08, 74: 1, 76: 3, 78: 6, **ALTERNATE_STEPS}, ALTERNATE, None),
     # Middle layout, every ten minutes: interval 1 count 2 with a radio ratio of 1 (register 69),
     # interval 2 temperature as primary with every third sent and the lamp blinking on it
     # (options 0x88), count 6.
@@ -615,6 +651,25 @@ CASES = [
     # 60, the factory limit 400 in registers 324..325.
     ("model7_logic", 7, 5, "L0007", 1000,
      {59: 0x01, 60: 0x2C, 69: 1, 71: 10, 324: 0x01, 325: 0x90, **{114 + n: 1 for n in range(1, 15)}}, [1] * 14, None),
+    # Newest layout, fourteen steps alternating: interval 1 temperature and activity (options 0x08,
+    # mode 5) with 30 samples saved (burst byte 0x84), count 3; interval 2 normal with its ECG saved
+    # in the long buffer (0x50) and 2 samples not saved (burst byte 0); 150 Hz in 141..142.
+    ("model38_temperature_and_activity", 38, 5, "M0039", 40000,
+     {66: 0x08, 67: 1, 69: 5, 71: 3, 172: 0x84, 73: 0x50, 74: 1, 78: 1, 141: 150, **ALTERNATE_STEPS},
+     ALTERNATE, None),
+    # Oldest layout: one-minute intervals, interval 2 depth as primary (options bits 3 and 4) with
+    # a temperature every second measurement, count 4.
+    ("model12_erased_pages", 12, 14, "B0012", 200,
+     {69: 1, 71: 1, 73: 0x18, 75: 2, 76: 1, 78: 4, **ALTERNATE_STEPS}, ALTERNATE, None),
+    # Newest layout: interval 1 a burst of 5 (options 0x10), interval 2 of count 2.
+    ("model42_odd_memory", 42, 1, "F0043", 205, {66: 0x10, 67: 1, 71: 1, 74: 1, 78: 2, **ALTERNATE_STEPS},
+     ALTERNATE, None),
+    # Oldest layout, two-minute intervals, interval 1 of five and interval 2 of three alternating;
+    # the salinity switch on (bit 7 of register 55); the working pressure limit 150 in registers
+    # 59..60 (high byte first), the factory limit 500 in registers 654..655.
+    ("model8_logic_salinity", 8, 5, "K0008", 2000,
+     {55: 0x80, 59: 0x00, 60: 150, 69: 2, 71: 5, 76: 2, 78: 3, 654: 0x01, 655: 0xF4, **ALTERNATE_STEPS},
+     ALTERNATE, None),
 ]
 
 
