@@ -1,12 +1,10 @@
 #pragma once
 // The user's conversion choices that belong to the current recorder model and have no other
-// home: a reconversion takes them over, and choosing another model puts them back to their
-// defaults (they mean nothing for the next model).
+// home: a conversion's job takes them over (conversion_job_builders.h), and choosing another
+// model puts them back to their defaults (they mean nothing for the next model).
 #include <cstdint>
 
 namespace velmora {
-
-struct ConversionJob;
 
 struct ConversionChoices {
   int32_t gSeqReconNr = 0;  // number of the last numbered reconversion copy
@@ -26,8 +24,5 @@ extern ConversionChoices gConversionChoices;
 
 // The defaults of a newly chosen model.
 void ResetConversionChoices();
-
-// A reconversion converts with the user's choices.
-void ApplyConversionChoices(const ConversionChoices& choices, ConversionJob& job);
 
 }  // namespace velmora

@@ -14,24 +14,17 @@
 #include "platform/ini_file.h"
 #include "link/connect_state.h"
 #include "conversion/conversion_job.h"
-#include "shell/activity_conversion_settings.h"
-#include "shell/conversion_choices.h"
-#include "shell/definition_job_settings.h"
+#include "shell/conversion_job_builders.h"
 #include "shell/group_report_lines.h"
 #include "shell/group_steps.h"
 #include "shell/main_form.h"
-#include "shell/recorder_ini_corrections.h"
-#include "shell/tilt_conversion_job.h"
 
 namespace velmora {
 
 ProgramRetrievalShell::ProgramRetrievalShell(TMainForm& form, RecorderSession& session)
     : form_(form),
       session_(session),
-      settings_{CorrectionsOfSettings(form.recorderIni, form.typeIni), form.typeIni.gActivityCategory, form.oorSettings,
-                form.recorderIni.gOorShow, form.recorderIni, PressureDefinitionSettings(),
-                gConversionChoices.gPressCurChk, gConversionChoices.gPressTcorOn, SensorDefinitionSettings().light,
-                SensorDefinitionSettings().offsetTi},
+      settings_{RetrievalJobSourcesOf(form), form.recorderIni.gOorShow},
       conversion_(session) {
   // Every retrieval leaves the out-of-range tests counting only, for itself and for the
   // reconversions after it: a correction chosen once does not follow the user unasked.
@@ -45,24 +38,10 @@ std::filesystem::path ProgramRetrievalShell::DataFileName() {
 
 bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& dataFile) {
   session_.gOorCountDV = session_.gOorCountUV = 0;  // the warning at the retrieval's end tells this conversion's counts
-  const auto prepare = [this](ConversionJob& job) {
-    ApplyActivitySettings(job, settings_.activityCategory, session_);
-    ApplyTiltCompassAtRetrieve(job, settings_.recorderIni);
-    // The definitions the user keeps for the program run hold here too; the linear estimate of
-    // pressure is the one chosen for the next retrieval, as the light's is.
-    ApplyPressureDefinition(settings_.pressure, job.settings);
-    ApplyDriftRemarks(settings_.pressure, ConductivityDrift{}, job.headerCorrections);
-    job.settings.gOcrLinCalc = settings_.recorderIni.gOcrLinCalcAtRetrieve;
-    job.settings.gPressCurChk = settings_.pressCurChk;
-    job.settings.gPressTcorOn = settings_.pressTcorOn;
-    ApplyLightDefinition(settings_.light, job.light);
-    // The inner temperature's offset, kept for the program run only, applies when it was chosen
-    // for the next retrieval.
-    job.settings.gOffsetTi = settings_.offsetTi;
-    job.offsetAdjustTi = settings_.offsetTi.FOnRetrieveData;
-    if (prepareJob) prepareJob(job);
-  };
-  const bool ok = conversion_.Convert(dataFile, settings_.corrections, settings_.oor, now, prepare);
+  ConversionJob job = BuildRetrievalConversionJob(dataFile, settings_.job, session_);
+  if (now) job.now = now;
+  if (prepareJob) prepareJob(job);
+  const bool ok = conversion_.Convert(std::move(job));
   session_.gOorCountDV = conversion_.result().gOorCountDV;
   session_.gOorCountUV = conversion_.result().gOorCountUV;
   gOorShow = settings_.oorShow;

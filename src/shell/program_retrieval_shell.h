@@ -8,11 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "calibration/pressure_definition.h"
-#include "calibration/sensor_definitions.h"
-#include "conversion/out_of_range.h"
 #include "link/retrieval_shell.h"
-#include "shell/recorder_ini.h"
+#include "shell/conversion_job_builders.h"
 #include "shell/retrieval_conversion_job.h"
 
 namespace velmora {
@@ -48,18 +45,11 @@ class ProgramRetrievalShell : public RetrievalShell {
 
  private:
   void KeepRetrievalLimitSet();
-  // What the conversion step reads of the type INI, the recorder INI and the
-  // out-of-range settings, as they stood when the retrieval started.
+  // What the conversion step reads of the user's settings, as they stood when the retrieval
+  // started.
   struct SettingsCopy {
-    RetrievalCorrections corrections;
-    std::vector<double> activityCategory;
-    OorSettings oor;
+    RetrievalJobSources job;
     bool oorShow = false;
-    RecorderIniSettings recorderIni;  // the angle offsets and ranges chosen for this retrieval
-    PressureSettings pressure;        // the pressure and light definitions of the program run
-    bool pressCurChk = false, pressTcorOn = false;
-    LightSettings light;
-    TSettingsOffset offsetTi;  // the inner temperature's offset of the program run
   };
 
   TMainForm& form_;

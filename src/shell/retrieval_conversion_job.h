@@ -1,12 +1,11 @@
 #pragma once
-// The conversion that follows a retrieval: the current recorder, its
-// measurement image and the user's settings as one conversion job. Kept apart
-// from the recorder INI's types (they name the offset records differently),
-// so the recorder INI's values come in as plain ones.
+// The conversion that follows a retrieval, run with the job its builder made
+// (conversion_job_builders.h), and the conversion report. The corrections come
+// apart from the recorder INI's types (they name the offset records
+// differently), so the recorder INI's values come in as plain ones.
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 #include "core/recorder_session.h"
@@ -16,7 +15,6 @@ namespace velmora {
 struct ConversionJob;
 struct TChannelStatistics;
 struct ConversionResult;
-struct OorSettings;
 class WaitProgress;
 
 struct RetrievalOffset {
@@ -50,13 +48,9 @@ class RetrievalConversion {
   explicit RetrievalConversion(RecorderSession& session = ProgramSession());
   ~RetrievalConversion();
 
-  // The first conversion of `dataFile` from the MID image, with the
-  // corrections chosen for retrieval and both out-of-range modes counting
-  // only; `now` (when given) is the conversion's clock; true on success (a
-  // failure is told by the conversion).
-  bool Convert(const std::filesystem::path& dataFile, const RetrievalCorrections& corrections,
-               const OorSettings& limits, const std::function<double()>& now,
-               const std::function<void(ConversionJob&)>& prepare);
+  // Runs `job` (see BuildRetrievalConversionJob) and keeps it for the report; true on success
+  // (a failure is told by the conversion).
+  bool Convert(ConversionJob job);
   // The wait window that counts the converted measurements (none when null).
   void SetWaitWindow(WaitProgress* wait) { wait_ = wait; }
   bool converted() const { return converted_; }
@@ -83,9 +77,5 @@ std::array<uint16_t, 12> AxisStatisticsOf(const TChannelStatistics& statistics);
 bool WriteConversionReport(const ConversionJob& job, const ConversionResult& result,
                            const std::filesystem::path& dataFile, double now, int seqReconNr,
                            const RecorderSession& session = ProgramSession());
-
-// The job itself, for tests of what it takes over.
-ConversionJob RetrievalConversionJob(const std::filesystem::path& dataFile, const RetrievalCorrections& corrections,
-                                     RecorderSession& session = ProgramSession());
 
 }  // namespace velmora

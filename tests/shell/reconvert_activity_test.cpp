@@ -18,7 +18,7 @@
 #include "link/retrieval_state.h"
 #include "main_window_fixture.h"
 #include "qt_app.h"
-#include "shell/retrieval_conversion_job.h"
+#include "shell/conversion_job_builders.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -274,12 +274,12 @@ TEST_F(ReconvertActivityTest, TheEarlyHeartRateActivityFirmwareTakesItsClockCorr
   CurrentLogger().SetRecVersion(9);
   if (gMidImage.highest() < 142) gMidImage.allocate(gTypeTable[QBXUlvoHrtActivityNr].MaxInd);
   gMidImage.setWordAt(141, 75);
-  const ConversionJob early = RetrievalConversionJob(SequenceFile(".DAT"), {});
+  const ConversionJob early = BuildRetrievalConversionJob(SequenceFile(".DAT"), {});
   ASSERT_EQ(early.recorder.typeNr, QBXUlvoHrtActivityNr);
   EXPECT_TRUE(early.clock.oneSecondCorrectionModel);
   EXPECT_EQ(early.clock.correctionWord, 75);
   CurrentLogger().SetRecVersion(10);
-  EXPECT_FALSE(RetrievalConversionJob(SequenceFile(".DAT"), {}).clock.oneSecondCorrectionModel);
+  EXPECT_FALSE(BuildRetrievalConversionJob(SequenceFile(".DAT"), {}).clock.oneSecondCorrectionModel);
 }
 
 }  // namespace

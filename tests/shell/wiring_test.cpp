@@ -28,7 +28,7 @@
 #include "core/conversion_checks.h"
 #include "core/register_decoding.h"
 #include "core/register_image.h"
-#include "shell/retrieval_conversion_job.h"
+#include "shell/conversion_job_builders.h"
 #include "core/date_time.h"
 #include "core/measurement_definition.h"
 #include "core/recorder_families.h"
@@ -163,14 +163,14 @@ TEST_F(WiringTest, TheRetrievalConversionTakesWhatTheConnectionSettled) {
   gRidImage[1] = 16;     // the freeze variant
   gOorCorrClamp = true;  // both calibration ranges came from the register image
   gOorCorrPrevious = false;
-  ConversionJob job = RetrievalConversionJob(dir / "T1.DAT", {});
+  ConversionJob job = BuildRetrievalConversionJob(dir / "T1.DAT", {});
   EXPECT_TRUE(job.recorder.tarvikZellFreeze);
   EXPECT_TRUE(job.gOorCorrClamp);
   EXPECT_FALSE(job.gOorCorrPrevious);
   EXPECT_EQ(job.settings.gTlcCoefficient, gTlcCoefficient) << "one coefficient for settings and conversion";
   EXPECT_EQ(job.settings.gTlcCoefficient, 0.0023L);
   gRidImage[1] = 1;
-  EXPECT_FALSE(RetrievalConversionJob(dir / "T1.DAT", {}).recorder.tarvikZellFreeze);
+  EXPECT_FALSE(BuildRetrievalConversionJob(dir / "T1.DAT", {}).recorder.tarvikZellFreeze);
   gOorCorrClamp = false;
 }
 

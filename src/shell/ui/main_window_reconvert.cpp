@@ -8,8 +8,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "calibration/pressure_definition.h"
-#include "calibration/sensor_definitions.h"
 #include "calibration/single_spike_correction.h"
 #include "conversion/compass_sectors.h"
 #include "conversion/conversion_entry.h"
@@ -30,18 +28,13 @@
 #include "setup/battery_estimate.h"
 #include "link/connect_state.h"
 #include "platform/ini_file.h"
-#include "shell/activity_conversion_settings.h"
 #include "shell/conversion_choices.h"
 #include "shell/conversion_folder.h"
-#include "shell/definition_job_settings.h"
-#include "shell/gps_reconversion_plan.h"
+#include "shell/conversion_job_builders.h"
 #include "shell/group_steps.h"
 #include "shell/reconversion_copy.h"
 #include "shell/reconversion_statistics.h"
-#include "shell/recorder_ini_corrections.h"
-#include "shell/reconversion_settings.h"
 #include "shell/retrieval_conversion_job.h"
-#include "shell/tilt_conversion_job.h"
 #include "shell/ui/convert_working_form.h"
 #include "shell/ui/creating_files_window.h"
 #include "shell/ui/busy_scope.h"
@@ -66,57 +59,6 @@ void CorrectSpikesAndCompassPoints(const std::string& dat) {
   data->SetFilePath(dat);
   data->WriteToFile(std::string(1, gDatFieldSeparator), gDatFormatSettings);
   TellReadProblems(ReadProblemsMessage(*data, dat));
-}
-
-// A reconversion applies the corrections the user switched on, not those chosen for retrieval.
-ConversionJob ReconversionJob(const TMainForm& form, const std::string& testFile) {
-  const RecorderIniSettings& ini = form.recorderIni;
-  ConversionJob job = RetrievalConversionJob(fs::path(form.DataFileName).replace_extension(".DAT"),
-                                             CorrectionsOfSettings(ini, form.typeIni));
-  job.isReconvert = true;
-  job.testFile = testFile;
-  job.range.isReconversion = true;
-  // The converted time (and the drifts that grow with it) counts on a reconversion of every
-  // measurement too.
-  job.clock.isReconversion = true;
-  job.calibrationImageSelector = gReconState;
-  job.gUseRbd = gUseRbd;
-  job.offsetAdjustTemp = ini.gOffsetT.on;
-  job.offsetAdjustPress = ini.gOffsetP.on;
-  job.offsetAdjustLight = ini.gOffsetL.on;
-  job.offsetAdjustLoadCell = ini.gOffsetLC.on;
-  job.offsetAdjustCond = ini.gOffsetSal.on;
-  job.linearCorrectionT = ini.gLinEstT.on;
-  job.oor = form.oorSettings;
-  // The sensor definitions kept for the program run.
-  const SensorDefinitions& sensors = SensorDefinitionSettings();
-  job.offsetAdjustTi = sensors.offsetTi.FOn;
-  job.settings.gOffsetTi = sensors.offsetTi;
-  job.settings.gCondDriftOn = sensors.condDrift.on;
-  job.settings.gCondDriftStart = sensors.condDrift.start;
-  job.settings.gCondDriftRate = sensors.condDrift.rate;
-  job.settings.gSalPressCorr = sensors.salPressCorr;
-  ApplyActivitySettings(job, form.typeIni.gActivityCategory, ProgramSession());
-  ApplyTiltCompassAdjustments(job, ini);  // after the calibration's ranges: the user's own win
-  const HeartRateSettings& hr = sensors.heartRate;
-  job.heartRateFilter = {gConversionChoices.gHRQIon, hr.qiDef, hr.outBox, hr.andOrLimits, hr.lowLim, hr.highLim};
-  ApplyLightDefinition(sensors.light, job.light);
-  job.light.gLightOcrLinCalc = sensors.light.ocrLinCalc;
-  job.light.gOffsetL.FValue = ini.gOffsetL.value;
-  job.light.gOffsetL.FOn = ini.gOffsetL.on;
-  // The pressure definition holds from the start of the program run: its initial values are
-  // the conversion's own.
-  const PressureSettings& pressure = PressureDefinitionSettings();
-  ApplyPressureDefinition(pressure, job.settings);
-  ApplyDriftRemarks(pressure, sensors.condDrift, job.headerCorrections);
-  job.settings.gOcrLinCalc = pressure.ocrLinCalc;
-  ApplyConversionChoices(gConversionChoices, job);
-  // The user's reconversion definition comes last: what it sets holds.
-  ApplyReconversionDefinition(job, CurrentReconversionDefinition(form), gMeasurementDefinition);
-  // The GPS recorder reads its plan itself: the user's new definition, when chosen.
-  if (IsGpsModel(job.recorder.typeNr) && !job.gConvNewData)
-    job.gpsDefinition = GpsPlanDefinitionOf(gMeasurementDefinition);
-  return job;
 }
 
 }  // namespace
@@ -168,7 +110,7 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
   // its image, not the one that ran last (an opened recorder's, another sequence's).
   if (form.reconDefinition.gReconAllMeas && HasBatteryEstimate(CurrentLogger().TypeNr()))
     EstimateBatteryAndMemory(2, false, Now(), ProgramSession());
-  ConversionJob job = ReconversionJob(form, testFile);
+  ConversionJob job = BuildReconversionJob(form, testFile);
   if (prepareReconversion) prepareReconversion(job);
 
   // The progress runs to the end of the user's range, or over the measurements of the data file.
