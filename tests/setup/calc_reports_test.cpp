@@ -430,6 +430,20 @@ Case LogicOnDeckAndInWater() {
   return c;
 }
 
+// The definition above on model 8 (logic with conductivity) at firmware 7, with the calculator's
+// header of the model: its image runs to register 731, past the factory limit 420 in registers
+// 654..655; the working limit 300 in 59..60 and the salinity switch on (bit 7 of register 55).
+Case LogicCtdOnDeckAndInWater() {
+  Case c = MakeCase(8, 7, "K0008", 1000);
+  c.settings = RegisterImage(gTypeTable[8].MaxInd);
+  c.inputs.intervals.fill(Minute(0, 10));
+  c.inputs.setup.LTP = 40;
+  c.inputs.setup.Header = "    CTD   ";
+  PutSettingsRegisters(c, {{55, 0x80}, {59, 0x01}, {60, 0x2C}, {69, 1}, {71, 10}, {654, 0x01}, {655, 0xA4}});
+  Sequence(c.settings, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  return c;
+}
+
 // The further families, one definition each (nms_report_figures.py, family_cases, tells the
 // same definitions): one-minute intervals of count 1 unless said, the model's own memory-write
 // counter, steps as listed and empty after them.
@@ -1136,6 +1150,10 @@ const CalcReportRow kCalcReportRows[] = {
     {"SummaryOfASecondGenerationActivityRecorder", SecondGenerationActivity, "rdt_model43_activity.RDT",
      CalcReportPart::kMultipleIntervalSummary},
     {"SummaryOfALogicRecorderWithItsPressureLimit", LogicOnDeckAndInWater, "rdt_model7_logic.RDT",
+     CalcReportPart::kMultipleIntervalSummary},
+    {"NmsOfALogicRecorderMeasuringConductivity", LogicCtdOnDeckAndInWater, "nms_model8_logic_ctd.NMS",
+     CalcReportPart::kNmsEstimate},
+    {"SummaryOfALogicRecorderWithItsSalinitySwitch", LogicCtdOnDeckAndInWater, "rdt_model8_logic_ctd.RDT",
      CalcReportPart::kMultipleIntervalSummary},
 };
 

@@ -44,6 +44,9 @@ Models and constants used (model table, charge table, per-model tables):
     "Total meas. saved" after the memory-full totals; its .RDT adds the pressure logic limit
     (working level in registers 59..60, factory level in 324..325, high byte first; metres as
     Trunc(33 x bins / 1000 + 0.5)) and the share of time in water.
+  8 (logic with conductivity): as 7, with C 317 317 317 2.8 2.8 2.8 8.8 8.8 (x1000), M 4.625 1
+    4.5; its factory level is in registers 654..655 and its .RDT adds the salinity switch (bit 7
+    of the settings flag byte, register 55).
   22 (heart rate by radio): 0.059, 0.6, 0.002, life 22100, C 9 182 75 9 119 185 1 1115
     (x1000), M 1.5 1.5 750; null interval from firmware 20, no continuous recording; below the
     continuous firmware (never for 22) the heart-rate charge C1 is scaled by 800 / F with F of
@@ -118,6 +121,7 @@ MODEL = {
     22: (0.059, 0.6, 0.002, 22100, [9, 182, 75, 9, 119, 185, 1, 1115], [1.5, 1.5, 750]),
     33: (0.187, 0.7, 0.002, 153000, [13, 233, 220, 13, 152, 816, 1, 1280], [1.5, 1.5, 750]),
     7: (0.411, 1.0, 0.002, 153000, [19.3, 19.3, 19.3, 2.8, 2.8, 2.8, 8.8, 8.8], [3.125, 1, 3]),
+    8: (0.411, 1.0, 0.002, 153000, [317, 317, 317, 2.8, 2.8, 2.8, 8.8, 8.8], [4.625, 1, 4.5]),
     23: (0.059, 0.6, 0.002, 10200, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
     20: (0.059, 0.6, 0.002, 22100, [13, 13, 100, 23.3, 23.3, 23.3, 19.7, 19.7], [1.5, 1.5, 1.5]),
     36: (0.843, 1.0, 0.002, 69700, [13, 1515, 0, 0, 0, 0, 130, 720], [2, 18, 6]),
@@ -1510,7 +1514,13 @@ def logic_cases():
     logic.intervals = [Interval(n=10) for _ in range(7)]
     logic.ltp = 40
     logic.header = "Temp.  Depth"
-    return [logic]
+    # Model 8 (logic with conductivity) at firmware 7 (the first with the salinity switch) with the
+    # same definition and the calculator's own header; each measurement in water stores M0 = 4.625.
+    ctd = Case("model8_logic_ctd", 8, 7, "K0008", 1000, {}, [1] * 14)
+    ctd.intervals = [Interval(n=10) for _ in range(7)]
+    ctd.ltp = 40
+    ctd.header = "    CTD   "
+    return [logic, ctd]
 
 
 def minute_intervals(c, **fields):

@@ -61,6 +61,7 @@ MODELS = {
     36: ("QBX Vessa-ACT", "Activity & Temperature", 20.0, 1, 1, 1, False, True),
     43: ("QBX Ulvo-ACT G2", "Activity & Temperature", 20.0, 1, 1, 1, False, True),
     7: ("QBX logic", "Temperature & Pressure", 3.125, 255, 255, 255, False, False),
+    8: ("QBX logic CTD", "Temperature, Pressure & Conductivity", 4.625, 255, 255, 255, False, False),
 }
 # The heart-rate setting of the heart-rate definitions.
 HEART_SETTINGS = {"model19_g2": 5, "model22_heart_rate_rf": 5, "model32_heart_activity": 6,
@@ -71,7 +72,7 @@ CALC_BLOCKS = {"model44_heart_rate_acoustic": 3}
 # The GPS fixes and special intervals scheduled of a GPS definition: lines of the .NMS settings.
 GPS_SCHEDULES = {"model6_gps": (3, 2)}
 # The share of time in water of a logic definition (100 - LTP): a line of the .NMS settings.
-WATER_SHARES = {"model7_logic": 60}
+WATER_SHARES = {"model7_logic": 60, "model8_logic_ctd": 60}
 
 
 def word(image, r):
@@ -390,6 +391,7 @@ RECORDER_MODELS = {
     5: ("QBX CTD", "Temperature, Pressure & Conductivity", 4.5, 255, 255),
     6: ("QBX GPS", "Temperature, Pressure & GPS", 4.0, 255, 255),
     7: ("QBX logic", "Temperature & Pressure", 3.125, 255, 255),
+    8: ("QBX logic CTD", "Temperature, Pressure & Conductivity", 4.625, 255, 255),
     10: ("QBX compass", "Temperature, Pressure, Compass (X,Y)", 6.0, 255, 255),
     14: ("QBX tilt", "Temperature, Pressure, 3D-Tilt", 9.0, 255, 255),
     16: ("QBX magnetic", "Temperature, Pressure, Magnetic&3DTilt", 15.0, 255, 255),
@@ -460,6 +462,7 @@ RECORDER_CASES = [
     ("model23_radio_temperature", 23, 10, "R0233", 400, (), 0),
     ("model40_activity", 40, 5, "K0400", 60000, (), 0),
     ("model7_logic", 7, 5, "L0007", 1000, (), 0),
+    ("model8_logic_ctd", 8, 7, "K0008", 1000, (), 0),
     ("model5_conductivity", 5, 20, "Q0005", 60, (), 3),
     ("model21_tarvik_ctd", 21, 5, "D0021", 100, (), 4),
     ("model42_bursts", 42, 1, "F0042", 200, (), 0),
@@ -615,6 +618,12 @@ CASES = [
     # 60, the factory limit 400 in registers 324..325.
     ("model7_logic", 7, 5, "L0007", 1000,
      {59: 0x01, 60: 0x2C, 69: 1, 71: 10, 324: 0x01, 325: 0x90, **{114 + n: 1 for n in range(1, 15)}}, [1] * 14, None),
+    # The same definition on the logic recorder measuring conductivity too, whose image is longer:
+    # the working limit 300 in registers 59..60, the factory limit 420 in registers 654..655 and
+    # the salinity switch on (bit 7 of the settings flag byte, register 55).
+    ("model8_logic_ctd", 8, 7, "K0008", 1000,
+     {55: 0x80, 59: 0x01, 60: 0x2C, 69: 1, 71: 10, 654: 0x01, 655: 0xA4, **{114 + n: 1 for n in range(1, 15)}},
+     [1] * 14, None),
 ]
 
 
