@@ -141,7 +141,7 @@ class Restore {
       return false;
     }
     ApplySequenceNumberValues(gSettingsImage, values, host_.now ? host_.now() : 0, firmware());
-    last("Set new sequence number\tOK");
+    line("Set new sequence number\tOK");  // added under the step's line, which it does not replace
     return true;
   }
 

@@ -692,6 +692,10 @@ TEST_F(MainWindowRestoreTest, AMatchingBackupIsRestoredFromTheFileMenu) {
   EXPECT_EQ(user.dialogs, 1) << "the sequence-number dialog";
   const QStringList lines = window->restoreLines();
   EXPECT_TRUE(lines.contains("Testing ID..\t\tOK")) << lines.join('\n').toStdString();
+  const auto step = std::find(lines.begin(), lines.end(), "Set new sequence number");
+  ASSERT_NE(step, lines.end()) << "the step's line stays";
+  ASSERT_NE(step + 1, lines.end());
+  EXPECT_EQ(step[1], "Set new sequence number\tOK");
   EXPECT_TRUE(lines.contains("Backup data to recorder..\tOK"));
   EXPECT_EQ(Captions(before).back(), "Backup operation");
 
