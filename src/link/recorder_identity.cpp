@@ -56,27 +56,26 @@ void SetType0FirmwareFlags(RecorderSession& session) {
   session.gType0Fw22 = fw >= 22;
 }
 
+SensorSubType SubTypeFor(TLoggerType type, int firmware, const RegisterImage& image) {
+  if (type == QBXWiskNr && firmware > 16) return {true, 1};
+  if (!gHasSubType[type] || (type == QBXVessaNr && firmware < 11) || !image.contains(1)) return {};
+  switch (image[1]) {
+    case 16: return {true, 1};
+    case 32: return {true, 2};
+    case 64: return {true, uint8_t(type == TarvikCTDnr ? 4 : 3)};
+    default: return {};
+  }
+}
+
+bool Type3Fw30Mode1For(TLoggerType type, int firmware, SensorSubType subType) {
+  return type == QBXWiskNr && firmware >= 30 && subType.active && subType.sensorMode == 1;
+}
+
 void DetermineSubType(const RegisterImage& image, RecorderSession& session) {
   auto& l = CurrentLogger(session);
-  const TLoggerType t = l.TypeNr();
-  const int fw = l.RecVersion();
-  l.SetSubTypeActive(false);
-  session.gSensorMode = 0;
-  if (t == QBXWiskNr && fw > 16) {
-    l.SetSubTypeActive(true);
-    session.gSensorMode = 1;
-    return;
-  }
-  if (!gHasSubType[t] || (t == QBXVessaNr && fw < 11) || !image.contains(1)) return;
-  uint8_t mode = 0;
-  switch (image[1]) {
-    case 16: mode = 1; break;
-    case 32: mode = 2; break;
-    case 64: mode = t == TarvikCTDnr ? 4 : 3; break;
-    default: return;
-  }
-  session.gSensorMode = mode;
-  l.SetSubTypeActive(true);
+  const SensorSubType sub = SubTypeFor(l.TypeNr(), l.RecVersion(), image);
+  l.SetSubTypeActive(sub.active);
+  session.gSensorMode = sub.sensorMode;
 }
 
 void SetFirmwareFlags(const RegisterImage& image, RecorderSession& session) {
@@ -93,7 +92,7 @@ void SetFirmwareFlags(const RegisterImage& image, RecorderSession& session) {
   session.gUsbTypeReg2 = r11 == 2 && IsUsbLineModel(t);
   session.gHrtExtLayout = HasExtendedHeartLayout(t, fw);
   session.gHrtExtLayout2 = IsActivityModel(t);
-  session.gType3Fw30Mode1 = t == QBXWiskNr && fw >= 30 && sub && session.gSensorMode == 1;
+  session.gType3Fw30Mode1 = Type3Fw30Mode1For(t, fw, {sub, session.gSensorMode});
   session.gBytesPerMeasurement[QBXWiskNr] = session.gType3Fw30Mode1 ? 2.0f : 1.5f;
   session.gType3Fw14 = t == QBXWiskNr && fw == 14 && !sub;
   session.gType19Fw30 = t == QbxWiskHRTNr && fw >= 30;

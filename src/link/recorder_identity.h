@@ -32,6 +32,14 @@ OldFirmwareFlags OldFirmwareFlagsFor(TLoggerType type, int firmware);
 // The flags of old firmware and old serial numbers; returns gType2OldSerial.
 bool SetOldFirmwareFlags(TLoggerType type, RecorderSession& session = ProgramSession());
 void SetType0FirmwareFlags(RecorderSession& session = ProgramSession());
+// The sub-type a recorder of `type` with `firmware` has, from register 1 of its `image`.
+struct SensorSubType {
+  bool active = false;
+  uint8_t sensorMode = 0;
+};
+SensorSubType SubTypeFor(TLoggerType type, int firmware, const RegisterImage& image);
+// gType3Fw30Mode1 of a recorder: the QBX Wisk's 16-bit temperature mode.
+bool Type3Fw30Mode1For(TLoggerType type, int firmware, SensorSubType subType);
 // Sub-type and sensor mode of the current recorder from register 1.
 void DetermineSubType(const RegisterImage& image, RecorderSession& session = ProgramSession());
 void SetFirmwareFlags(const RegisterImage& image, RecorderSession& session = ProgramSession());

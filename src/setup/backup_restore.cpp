@@ -141,7 +141,7 @@ class Restore {
       return false;
     }
     ApplySequenceNumberValues(gSettingsImage, values, host_.now ? host_.now() : 0, firmware());
-    last("Set new sequence number\tOK");
+    line("Set new sequence number\tOK");  // added under the step's line, which it does not replace
     return true;
   }
 
@@ -154,9 +154,20 @@ class Restore {
     return true;
   }
 
+  // The checksum's registers as the recorder's own firmware has them.
+  SettingsCrcVariant CrcVariant(TLoggerType t) const {
+    SettingsCrcVariant variant = CurrentSettingsCrcVariant(t);
+    const OldFirmwareFlags old = OldFirmwareFlagsFor(t, firmware());
+    variant.recVersion = firmware();
+    variant.type3Fw30Mode1 = Type3Fw30Mode1For(t, firmware(), SubTypeFor(t, firmware(), gSettingsImage));
+    variant.oldFwType5 = old.oldFwType5;
+    variant.oldFwType16 = old.oldFwType16;
+    return variant;
+  }
+
   bool WriteImage() {
     const TLoggerType t = CurrentLogger().TypeNr();
-    const uint16_t crc = SettingsImageCrc(gSettingsImage, t);
+    const uint16_t crc = SettingsImageCrc(gSettingsImage, t, CrcVariant(t));
     StoreImageCrc(gSettingsImage, crc, gTypeTable[t].CRCA);
     line("The CRC number is = \t" + std::to_string(crc));
     line("Backup data to recorder");
@@ -215,6 +226,7 @@ void ApplySequenceNumberValues(RegisterImage& image, const SequenceNumberValues&
   const auto& logger = CurrentLogger();
   const TLoggerType t = logger.TypeNr();
   const OldFirmwareFlags old = OldFirmwareFlagsFor(t, firmware);
+  const bool sixteenBitMode = Type3Fw30Mode1For(t, firmware, SubTypeFor(t, firmware, image));
   const TRec& row = gTypeTable[logger.TypeNr()];
   image.setWordAt(43, uint16_t(v.sequenceNumber));
   const double f = v.batteryPercent * double(kFullBattery) / 100.0;
@@ -238,7 +250,7 @@ void ApplySequenceNumberValues(RegisterImage& image, const SequenceNumberValues&
   else
     image[49] = row.SVP;
   image[50] = (t == TarvikGTnr && firmware == 1) ? 142 : row.SVA;
-  if (gType3Fw30Mode1) {
+  if (sixteenBitMode) {
     image[48] = 0, image[49] = 0, image[50] = 1;
     image[40] = gMeasurementDefinition.NmsMeasShift;
   }

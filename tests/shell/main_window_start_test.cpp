@@ -692,6 +692,10 @@ TEST_F(MainWindowRestoreTest, AMatchingBackupIsRestoredFromTheFileMenu) {
   EXPECT_EQ(user.dialogs, 1) << "the sequence-number dialog";
   const QStringList lines = window->restoreLines();
   EXPECT_TRUE(lines.contains("Testing ID..\t\tOK")) << lines.join('\n').toStdString();
+  const auto step = std::find(lines.begin(), lines.end(), "Set new sequence number");
+  ASSERT_NE(step, lines.end()) << "the step's line stays";
+  ASSERT_NE(step + 1, lines.end());
+  EXPECT_EQ(step[1], "Set new sequence number\tOK");
   EXPECT_TRUE(lines.contains("Backup data to recorder..\tOK"));
   EXPECT_EQ(Captions(before).back(), "Backup operation");
 
@@ -800,6 +804,61 @@ TEST_F(MainWindowRestoreTest, TheBackupIsWrittenForTheRecordersOwnFirmware) {
     EXPECT_EQ(onRecorder[43 - 1] | onRecorder[44 - 1] << 8, 300);
     EXPECT_EQ(onRecorder[49 - 1], c.register49 < 0 ? gTypeTable[c.type].SVP : c.register49);
     EXPECT_EQ(CurrentLogger().RecVersion(), c.assumed) << "the window's recorder is as it was";
+  }
+}
+
+
+// A QBX Wisk from firmware 30 on measures in its 16-bit temperature mode: its restore starts the
+// memory at registers 48..50 = 0, 0, 1, and its checksum ends the first range at register 128
+// instead of 132. Whether the restored recorder has that mode is its own firmware's answer to
+// the type test, not the mode of the recorder the program met last: restored with no recorder
+// connected before in this run, or after a connection to one of the other firmware.
+TEST_F(MainWindowRestoreTest, TheSixteenBitModeIsTheRestoredRecordersOwn) {
+  struct ModeCase {
+    const char* name;
+    uint8_t connectedBefore;  // 0: none
+    uint8_t restored;
+    bool sixteenBit;
+  };
+  for (const ModeCase c : {ModeCase{"nothing connected before", 0, 35, true},
+                           ModeCase{"a recorder in the 16-bit mode connected before", 35, 25, false},
+                           ModeCase{"a recorder of older firmware connected before", 25, 35, true}}) {
+    SCOPED_TRACE(c.name);
+    const test::RecorderSetup restored{.type = QBXWiskNr, .firmware = c.restored, .serial = 1234, .pssm = 2};
+    if (c.connectedBefore == 0) {
+      StartRecorder(restored);
+    } else {
+      StartRecorder({.type = QBXWiskNr, .firmware = c.connectedBefore, .serial = 1200, .pssm = 2});
+      window->action(MenuId::RecorderConnect)->trigger();
+      ASSERT_TRUE(gConnected) << Said();
+      window->action(MenuId::RecorderDisconnect)->trigger();
+      setup = restored;  // another recorder of the model on the port; the model stays chosen
+      recorder.reset();
+      recorder = std::make_unique<sim::SimRecorder>(
+          test::SimModelOf(restored, test::RidFor(restored), test::RamFor(restored)));
+      PlugRecorder();
+    }
+    const std::filesystem::path file = WriteBackup(restored.serial);
+    window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+      return file.string();
+    };
+    User user;
+    window->action(MenuId::FileRecorderBackup)->trigger();
+    const QStringList lines = window->restoreLines();
+    ASSERT_TRUE(lines.contains("Backup data to recorder..\tOK")) << lines.join('\n').toStdString() << Said();
+
+    const auto onRecorder = recorder->Registers();
+    const std::vector<int> pointer(onRecorder.begin() + 47, onRecorder.begin() + 50);
+    const TRec& row = gTypeTable[QBXWiskNr];
+    const std::vector<int> emptyMemory =
+        c.sixteenBit ? std::vector<int>{0, 0, 1} : std::vector<int>{0, row.SVP, row.SVA};
+    EXPECT_EQ(pointer, emptyMemory) << "registers 48..50";
+    RegisterImage written(onRecorder.size());
+    std::copy(onRecorder.begin(), onRecorder.end(), written.registers().begin());
+    SettingsCrcVariant variant{.recVersion = c.restored, .maxIndSize = row.MaxInd, .type3Fw30Mode1 = c.sixteenBit};
+    EXPECT_EQ(written.wordAt(row.CRCA), SettingsImageCrc(written, QBXWiskNr, variant));
+    variant.type3Fw30Mode1 = !c.sixteenBit;
+    EXPECT_NE(written.wordAt(row.CRCA), SettingsImageCrc(written, QBXWiskNr, variant));
   }
 }
 
