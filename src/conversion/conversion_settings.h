@@ -37,6 +37,7 @@ struct ConversionSettings {
   TUnitsP gUnitsP;
   TUnitsS gUnitsS;
   TUnitsL gUnitsL;
+  int32_t gUnitsV = 2;  // decimals of the sound velocity
   TSettingsOffset gOffsetT, gOffsetTi, gOffsetP, gOffsetSal;
   long double gPressTcorRef = 0.0L;
   bool gPressTcorOn = false;

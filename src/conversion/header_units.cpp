@@ -14,6 +14,7 @@ UnitSettings HeaderUnits(const ConversionSettings& s, const TUnitsLC& load, cons
   u.conductivityDecimals = s.gUnitsS.FConDecimals;
   u.lightUnit = s.gUnitsL.FType;
   u.lightDecimals = s.gUnitsL.FDecimals;
+  u.velocityDecimals = s.gUnitsV;
   u.loadUnit = load.FType;
   u.loadDecimals = load.FDecimals;
   u.compassDefinition = compass.FType;

@@ -19,6 +19,7 @@ ConversionSettings UserConversionSettings(const RetrievalCorrections& c) {
   s.gUnitsP = gUnitsP;
   s.gUnitsS = gUnitsS;
   s.gUnitsL = gUnitsL;
+  s.gUnitsV = gUnitsV;
   s.gOffsetT = UserOffsetOf(c.temperature);
   s.gOffsetP = UserOffsetOf(c.pressure);
   s.gOffsetSal = UserOffsetOf(c.salinity);

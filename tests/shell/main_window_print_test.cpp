@@ -13,6 +13,8 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/date_time.h"
@@ -111,6 +113,33 @@ TEST_F(MainWindowPrintTest, TheActiveTextWindowPrintsItsPageWithoutTabs) {
   EXPECT_NE(printed.find("Page 1/1"), std::string::npos);
   EXPECT_NE(printed.find("Velmora"), std::string::npos);
   EXPECT_TRUE(asked.empty());
+}
+
+// The printout's heading names the edition that runs, as the window was started for it.
+TEST_F(MainWindowPrintTest, TheTextPrintoutNamesTheRunningEdition) {
+  const struct {
+    TApplicationType edition;
+    const char* name;
+  } kCases[] = {{atFennick, "Fennick"}, {atQuorra, "Quorra"}, {atVelmora, "Velmora"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    window.reset();
+    StartApplication(VelmoraValidLoggerTypes(), c.edition);
+    CreateWindow(Asked::Text);
+    TTabularTextForm* text = OpenText();
+    const fs::path pdf = dir / (std::string(c.name) + ".pdf");
+    text->runPrint = PrintTo(pdf);
+    Activate(text);
+    ChooseFilePrint();
+    const std::string printed = Printed(pdf);
+    EXPECT_NE(printed.find(c.name), std::string::npos) << printed;
+    for (const char* other : {"Fennick", "Quorra", "Velmora"}) {
+      if (std::string_view(other) != c.name) {
+        EXPECT_EQ(printed.find(other), std::string::npos) << printed;
+      }
+    }
+    text->close();
+  }
 }
 
 TEST_F(MainWindowPrintTest, EachKindOfChartWindowPrintsThroughItsPrintButton) {

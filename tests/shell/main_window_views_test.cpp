@@ -18,6 +18,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/current_logger.h"
 #include "core/global_variables.h"
@@ -45,23 +48,26 @@ class MainWindowViewsTest : public ::testing::Test, protected test::MainWindowHo
     test::App();
     test::StartProgram();
     SetMessageBoxService(boxes);
-    CreateWindow(Asked::Text);
-    window->mainForm()->SelectRecorderType(QBXUlvoNr, false);
-    // The recorder C0042 with one stored measurement, sequence 12.
-    TCurrentLogger& logger = CurrentLogger();
-    logger.RecorderName = "C0042";
-    logger.RecorderNotSelected = false;
     data = dir / "C0042 data";
     std::filesystem::create_directories(data);
     std::filesystem::copy_file(std::string(VELMORA_TEST_DATA) + "/chart/12C0042.DAT", data / "12C0042.DAT");
     std::ofstream(data / "12C0042.MID", std::ios::binary) << std::string(319, '\0');
     std::ofstream(data / "12C0042.MIT") << "Measurement information of sequence 12\n";
-    window->mainForm()->RecorderFileName = (data / "C0042.RID").string();
     std::ofstream(data / "C0042.RIT") << "Recorder information\n";
+    CreateRecorderWindow();
   }
   void TearDown() override {
     window.reset();
     SetMessageBoxService(nullptr);
+  }
+  // The window with the recorder C0042 chosen, which has one stored measurement, sequence 12.
+  void CreateRecorderWindow() {
+    CreateWindow(Asked::Text);
+    window->mainForm()->SelectRecorderType(QBXUlvoNr, false);
+    TCurrentLogger& logger = CurrentLogger();
+    logger.RecorderName = "C0042";
+    logger.RecorderNotSelected = false;
+    window->mainForm()->RecorderFileName = (data / "C0042.RID").string();
   }
   std::string Mid(const std::string& name) const { return (data / name).string(); }
   int PagesOf(TList& list) const {
@@ -99,6 +105,32 @@ TEST_F(MainWindowViewsTest, BrowsingForAMeasurementOpensItsReportAndItsData) {
   EXPECT_EQ(static_cast<TTabularGraphForm*>(gGraphFormList().Find("C0042"))->Frame(0)->SeriesCount(), 2);
   EXPECT_GE(window->mdiArea()->subWindowList().size(), 2);
   EXPECT_TRUE(asked.empty());
+}
+
+// Text windows gather the files of one recorder, one page each; the production edition Pellam
+// gathers the files of one kind instead, by their extension less its dot.
+TEST_F(MainWindowViewsTest, TextWindowsGatherTheFilesOfTheirKeyAsTheEditionKeysThem) {
+  const struct {
+    TApplicationType edition;
+    std::vector<std::pair<std::string, int>> windows;  // key and pages
+  } kCases[] = {{atVelmora, {{"C0042", 2}, {"MIT", 0}, {"RIT", 0}}},
+                {atPellam, {{"C0042", 0}, {"MIT", 1}, {"RIT", 1}}},
+                {atVelmora, {{"C0042", 2}, {"MIT", 0}, {"RIT", 0}}}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(ApplicationName(c.edition)));
+    window.reset();
+    StartApplication(VelmoraValidLoggerTypes(), c.edition);
+    CreateRecorderWindow();
+    window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+      return Mid("12C0042.MID");
+    };
+    window->action(MenuId::FileBrowseMid)->trigger();  // the .MIT report
+    window->action(MenuId::ViewRecorderInformation)->trigger();  // the .RIT report
+    for (const auto& [key, pages] : c.windows) {
+      TTabularForm* form = gTextFormList().Find(key);
+      EXPECT_EQ(form ? form->PageCount() : 0, pages) << key;
+    }
+  }
 }
 
 // A right click on a chart page opens no menu (the right button drags the chart); the graph

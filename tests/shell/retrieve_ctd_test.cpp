@@ -12,6 +12,7 @@
 
 #include "calibration/ui/pressure_definition_form.h"
 #include "calibration/ui/sensor_definition_forms.h"
+#include "calibration/ui/unit_frames.h"
 #include "calibration/sensor_definitions.h"
 #include "calibration/pressure_definition.h"
 #include "conversion/conversion_job.h"
@@ -158,6 +159,32 @@ TEST_F(RetrieveCtdTest, AQbxCtdRetrievalConvertsItsFramesWithSalinity) {
       EXPECT_NEAR(Number(got[row], column), Number(want[row], column), 0.0051)
           << "row " << row << ", column " << column;
   EXPECT_EQ(Values(SequenceFile(".BCD")), (std::vector<std::string>{"2000\t0", "2010\t0", "2200\t0", "2250\t0"}));
+}
+
+// Settings > Units: the sound velocity with 4 decimals. The retrieval's data file describes the
+// sound velocity series with them and writes its values so.
+TEST_F(RetrieveCtdTest, TheSoundVelocityIsWrittenWithTheDecimalsTheUserChose) {
+  StartRecorder({.type = QBXCTDNr, .firmware = 8, .serial = 503}, TwoCtdFrames(), CalibrateTemperatureAndConductivity);
+  test::WhenShown<TUnitSettingsForm>([](TUnitSettingsForm& form) {
+    form.V->ND->setValue(4);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsUnits)->trigger();
+  ConnectAndRetrieve();
+
+  std::ifstream dat(SequenceFile(".DAT"), std::ios::binary);
+  std::string velocitySeries;
+  for (std::string line; std::getline(dat, line);)
+    if (line.rfind("##\tSeries\t4\t", 0) == 0) velocitySeries = line;
+  EXPECT_EQ(velocitySeries, "##\tSeries\t4\tSound Velocity(m/sec)\t$00404080\t4\tVelocity(m/sec)\t4\r");
+  const std::vector<std::string> rows = Values(SequenceFile(".DAT"));
+  ASSERT_EQ(rows.size(), 4u);
+  for (const std::string& row : rows) {
+    const std::string velocity = row.substr(row.find_last_of('\t') + 1);
+    const std::size_t point = velocity.find_first_of(".,");
+    ASSERT_NE(point, std::string::npos) << row;
+    EXPECT_EQ(velocity.size() - point - 1, 4u) << row;
+  }
 }
 
 // Edit > Reconvert Definitions > Conductivity definition: a drift of 100 µS/cm over 10 days from

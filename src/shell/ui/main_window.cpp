@@ -318,6 +318,9 @@ void MainWindow::FormCreate(platform::SettingsStore& registry, const std::filesy
   registry_ = &registry;
   form_ = std::make_unique<TMainForm>(registry, dir, *this);
   SetTemplateProgramFolder(form_->Dir);  // chart templates live in the program folder
+  // The production edition gathers the opened files of one kind in a window, the others those
+  // of one recorder.
+  SetTabularKeyByExtension(gApplicationType == atPellam);
   SetChartFileOpener([this](const std::string& path) {
     OpenInTessaro(path, [this] {
       TOpenTZForm form(this);

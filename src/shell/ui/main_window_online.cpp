@@ -37,11 +37,7 @@ constexpr const char* kOnlineWarningCaption = "Starting online measurements.";
 constexpr const char* kOnlineWarningText = "        Important!\rPlease do not disconnet the logger while measuring";
 
 // The unit data set's headings name the units its values are converted to.
-UnitSettings HeaderUnitsOf(const ConversionSettings& s) {
-  UnitSettings u = HeaderUnits(s, gUnitsLC, gUnitsPR);
-  u.velocityDecimals = gUnitsV;
-  return u;
-}
+UnitSettings HeaderUnitsOf(const ConversionSettings& s) { return HeaderUnits(s, gUnitsLC, gUnitsPR); }
 
 // The tilt axes as a reconversion converts them: the connection's calibration and the user's
 // tilt definition.
