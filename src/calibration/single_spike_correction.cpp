@@ -1,11 +1,9 @@
 #include "calibration/single_spike_correction.h"
 
 #include <cmath>
-#include <memory>
 
 #include "core/interpolation.h"
 #include "core/time_arithmetic.h"
-#include "core/format_settings.h"
 #include "data/data_set.h"
 
 namespace velmora {
@@ -92,20 +90,6 @@ double SpikeWindowValue(const TSpikeRecord& r, double t1, double y1, double t2, 
 TSingleSpikeCorrection& SingleSpikeSettings() {
   static TSingleSpikeCorrection settings;
   return settings;
-}
-
-}  // namespace velmora
-
-namespace velmora {
-
-std::string CorrectSingleSpikesInFile(const TSingleSpikeCorrection& settings, const std::string& dataFile,
-                                      std::string_view fieldSeparator, const FormatSettings& format) {
-  if (!settings.DoCorrection()) return {};
-  const std::unique_ptr<TData> data = TData::CreateFromFile(dataFile);
-  settings.Execute(*data);
-  data->SetFilePath(dataFile);
-  data->WriteToFile(fieldSeparator, format);
-  return ReadProblemsMessage(*data, dataFile);
 }
 
 }  // namespace velmora

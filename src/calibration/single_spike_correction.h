@@ -48,15 +48,3 @@ TSingleSpikeCorrection& SingleSpikeSettings();
 double SpikeWindowValue(const TSpikeRecord& r, double t1, double y1, double t2, double y2, double t3, double y3);
 
 }  // namespace velmora
-
-namespace velmora {
-
-struct FormatSettings;
-
-// The data file corrected in place, when any record is switched on; a file that cannot be
-// read or written raises the data file's own error. Returns what the reading met
-// (ReadProblemsMessage: lines whose date and time could not be read), empty for nothing.
-std::string CorrectSingleSpikesInFile(const TSingleSpikeCorrection& settings, const std::string& dataFile,
-                               std::string_view fieldSeparator, const FormatSettings& format);
-
-}  // namespace velmora

@@ -109,10 +109,8 @@ class Restore {
     const bool same = CheckRecorderId(link_.gIoBuffer) && recorderSerial == backupSerial;
     if (!same) {
       last("Testing ID..\t\tFault");
-      const std::string text = "The ID does not match\rThe backup belongs to serial number " +
-                               std::to_string(backupSerial) + ", the connected recorder has " +
-                               std::to_string(recorderSerial) + "\rContinue restoring backup?";
-      if (ShowMessageBox("Recorder ID error", text, MB_OKCANCEL | MB_ICONERROR | MB_DEFBUTTON2) != IDOK) {
+      if (ShowMessageBox("Recorder ID error", "The ID does not match\rContinue restoring backup?",
+                         MB_OKCANCEL | MB_ICONERROR | MB_DEFBUTTON2) != IDOK) {
         link_.EndSession(type());
         return false;
       }
