@@ -736,7 +736,9 @@ struct FamilySteps {
           c.secondary_ = 0;
           c.store(2, 1, c.M(1));
           c.energy_ += c.C(7);
-          activityRecord(m1);
+          // The G-th measurement's record goes towards a page as a Kind-0 one does, its
+          // temperature with it, unless every round has counted that already.
+          activityRecord(rules.activityKind1CountsM0 ? m1 : m0 + m1);
         }
         break;
       default:  // no Kind of its own: the round still passes the interval

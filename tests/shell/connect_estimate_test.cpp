@@ -12,6 +12,7 @@
 
 #include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "core/model_table.h"
 #include "core/recorder_rules.h"
 #include "core/text_pad.h"
 #include "core/utc.h"
@@ -20,9 +21,12 @@
 #include "main_window_fixture.h"
 #include "old_tarvik_zell.h"
 #include "posted_events.h"
+#include "read_file.h"
 
 namespace velmora {
 namespace {
+
+namespace fs = std::filesystem;
 
 class ConnectEstimateTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
@@ -143,6 +147,40 @@ TEST_F(ConnectEstimateTest, TheInformationReportTablesBothChannelsOfATwoChannelR
   ASSERT_EQ(rows.size(), 2u) << (rows.empty() ? std::string("no rows") : rows[0]);
   EXPECT_EQ(rows[0].substr(0, 24), "\t" + PadRightSpaces(23, "Temperature"));
   EXPECT_EQ(rows[1].substr(0, 24), "\t" + PadRightSpaces(23, "Pressure   "));
+}
+
+// An accelerometer recorder measuring a primary interval of 1 s, every measurement its G-th: each
+// such measurement brings its temperature and its activity record, M0 + M1 bytes, towards the
+// 256-byte pages the recorder pays for. The figures are those of
+// tests/data/estimate/activity_kind1_golden.py, worked out from the estimate's rules.
+TEST_F(ConnectEstimateTest, AnAccelerometerRecorderPaysThePagesOfItsPrimaryMeasurementsToo) {
+  TearDownWindow();
+  SetUpWindow(Asked::Text, {QbxVessaActNr});  // the accelerometer recorders are another line's
+  const test::RecorderSetup r{.type = QbxVessaActNr, .firmware = 20, .serial = 3601, .pssm = 2};
+  RegisterImage rid = test::RidFor(r);
+  rid[2] = gTypeCodesNew[r.type];
+  rid.setWordAt(16, 65535);  // the battery full at the initiation
+  rid[66] = 0x09;            // interval type 1: seconds, primary and secondary settings on
+  rid.setWordAt(67, 1);      // 1 s
+  rid[69] = 0x01;            // primary
+  rid[70] = 1;               // G
+  rid.setWordAt(71, 60000);  // N
+  for (int step = 1; step <= 14; ++step) rid[114 + step] = 1;
+  test::SealSettings(rid, r);
+  std::vector<uint8_t> ram = test::RamFor(r);
+  constexpr uint32_t kBytes = 800044;  // the pointer in RAM registers 48 (highest), 49 and 50
+  ram[48 - 1] = uint8_t(kBytes >> 16), ram[49 - 1] = uint8_t(kBytes >> 8), ram[50 - 1] = uint8_t(kBytes);
+  StartRecorder(r, rid, ram);
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_EQ(gLastUplNrByte, int32_t(kBytes));
+
+  EXPECT_EQ(gConnectEstimate.Total_Meas, 40001);
+  EXPECT_NEAR(gConnectEstimate.BEUsed, 60159.4048, 0.01);
+  const fs::path rit = fs::path(window->mainForm()->RecorderFileName).replace_extension(".RIT");
+  const std::string text = test::ReadAll(rit);
+  EXPECT_NE(text.find("\t       At initiation time (%) : 100.0\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\t            Remaining now (%) :  13.6\r\n"), std::string::npos) << text;
 }
 
 }  // namespace

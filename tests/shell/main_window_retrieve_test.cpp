@@ -49,6 +49,7 @@
 #include "core/recorder_rules.h"
 #include "shell/production_log.h"
 #include "shell/ui/retrieve_options_form.h"
+#include "file_lines.h"
 #include "main_window_fixture.h"
 #include "shell/program_retrieval_shell.h"
 #include "shell/ui/main_window.h"
@@ -579,6 +580,31 @@ TEST_F(MainWindowRetrieveTest, AFlashThatWillNotEraseEndsTheTestRunWithoutSleep)
     EXPECT_NE(write.command, gTypeTable[QBXVessaFNr].CmHNr) << "no settings, no sleep";
   EXPECT_TRUE(fs::exists(dir / "log" / (std::string(gTypeFileNames[QBXVessaFNr]) + ".LOG")))
       << "the erase failure is in the start log";
+}
+
+// The erase failure leaves the report a start of this recorder would: under the sequence after
+// its last one (5 in its RID), in its data folder, copied to its .RDT.
+TEST_F(MainWindowRetrieveTest, AFlashThatWillNotEraseLeavesItsFailureReportUnderTheNextSequence) {
+  StartRecorder({.type = QBXVessaFNr, .firmware = 13, .serial = 322, .pssm = 2, .sequence = 5}, Pattern(1500));
+  gProductionMode = true;
+  recorder->faults.corruptDataEchoAt = 1;  // the page erase's replay goes wrong
+  QTimer closer;                           // the failed erase waits for Close
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<TETVSFForm*>(w); form && form->isVisible() && form->closeButton()->isEnabled())
+        form->closeButton()->click();
+  });
+  closer.start(1);
+  window->RecorderF12Test(false);
+  const std::string name = CurrentLogger().RecorderName;
+  const fs::path recorderBase = gRecorderFileBase;
+  const fs::path report = recorderBase.parent_path() / ("6" + name + ".MDT");
+  const auto lines = test::FileLines(report.string());
+  ASSERT_GE(lines.size(), 14u) << report;
+  EXPECT_EQ(lines[2], "\tRecorder number             : " + name);
+  EXPECT_EQ(lines[3], "\tMeasurement sequence number : 6");
+  EXPECT_EQ(lines[9], "\t   The Page Erase operation failed");
+  EXPECT_EQ(test::FileLines(recorderBase.string() + ".RDT"), lines) << "the copy where a summary would be";
 }
 
 // Answers the options dialog when it shows: `choose` picks, then OK.

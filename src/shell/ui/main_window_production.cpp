@@ -13,6 +13,7 @@
 #include "link/connect_state.h"
 #include "link/erase_progress.h"
 #include "link/link_session.h"
+#include "link/recorder_files.h"
 #include "link/sleep_mode.h"
 #include "link/ui/connect_progress_form.h"
 #include "link/ui/retrieval_form.h"
@@ -20,6 +21,7 @@
 #include "link/ui/total_flash_erase_form.h"
 #include "setup/start_log.h"
 #include "setup/start_sequence.h"
+#include "shell/group_steps.h"
 #include "shell/production_log.h"
 #include "shell/production_test_run.h"
 #include "shell/program_sleep_shell.h"
@@ -94,10 +96,14 @@ class WindowProductionActions : public ProductionTestActions {
     context.programDir = form_.Dir;
     context.typeFileName = std::string(gTypeFileNames[CurrentLogger().TypeNr()]);
     context.recorderName = CurrentLogger().RecorderName;
-    context.sequenceNumber = uint16_t(CurrentLogger().SequenceNumber());
+    // The report is the one a start of this recorder would leave, under its next sequence: the
+    // base of a start made earlier in the run names another recorder's (or a running) sequence.
+    context.sequenceNumber = uint16_t(NextSequenceNumber(form_.LastUplMeasNr));
     context.now = window_.connectOptions.now ? window_.connectOptions.now() : Now();
     context.formats = FormatSettings::FromUserLocale();
-    context.mddFileBase = gMddFileBase;
+    const std::string& data = form_.GetDataPath();
+    context.mddFileBase =
+        SequenceFileBase(data.empty() ? gTypeDir : data, context.sequenceNumber, context.recorderName).string();
     context.recorderFileBase = gRecorderFileBase;
     return EraseTotalVessaF(link_, &window_, [context](int code) mutable {
       context.erase.page = gErasePage, context.erase.pageCount = gErasePageCount;
