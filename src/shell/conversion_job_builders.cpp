@@ -246,10 +246,8 @@ RetrievalJobSources RetrievalJobSourcesOf(const TMainForm& form) {
   s.activityCategory = form.typeIni.gActivityCategory;
   s.oor = form.oorSettings;
   s.pressure = PressureDefinitionSettings();
-  s.light = SensorDefinitionSettings().light;
-  s.offsetTi = SensorDefinitionSettings().offsetTi;
-  s.pressCurChk = gConversionChoices.gPressCurChk;
-  s.pressTcorOn = gConversionChoices.gPressTcorOn;
+  s.sensors = SensorDefinitionSettings();
+  s.choices = gConversionChoices;
   return s;
 }
 
@@ -276,15 +274,16 @@ ConversionJob BuildRetrievalConversionJob(const fs::path& dataFile, const Retrie
   TakeActivityDefinition(job, sources.activityCategory);
 
   TakeUnitDefinitions(job);
-  // No conductivity drift: the retrieval's conversion does not apply it.
-  TakePressureDefinition(job, sources.pressure, ConductivityDrift{});
-  TakeLightDefinition(job, sources.light);
-  job.settings.gPressCurChk = sources.pressCurChk;
-  job.settings.gPressTcorOn = sources.pressTcorOn;
+  // The conductivity drift, the fixed depth and the circuit's temperature correction the user
+  // chose since the connect hold for this conversion as for a reconversion.
+  TakeSensorDefinitions(job, sources.sensors, sources.choices);
+  TakePressureDefinition(job, sources.pressure, sources.sensors.condDrift);
+  TakeLightDefinition(job, sources.sensors.light);
+  TakeConversionChoices(job, sources.choices);
   // The inner temperature's offset, kept for the program run only, applies when it was chosen
   // for the next retrieval.
-  job.settings.gOffsetTi = sources.offsetTi;
-  job.offsetAdjustTi = sources.offsetTi.FOnRetrieveData;
+  job.settings.gOffsetTi = sources.sensors.offsetTi;
+  job.offsetAdjustTi = sources.sensors.offsetTi.FOnRetrieveData;
   return job;
 }
 

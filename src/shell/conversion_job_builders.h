@@ -15,6 +15,7 @@
 #include "conversion/conversion_job.h"
 #include "conversion/out_of_range.h"
 #include "core/recorder_session.h"
+#include "shell/conversion_choices.h"
 #include "shell/recorder_ini.h"
 #include "shell/retrieval_conversion_job.h"
 
@@ -29,17 +30,17 @@ struct RetrievalJobSources {
   RecorderIniSettings recorderIni;       // the angle offsets and ranges chosen for the retrieval
   std::vector<double> activityCategory;  // the type INI's activity levels
   OorSettings oor;                       // the user's out-of-range limits
-  PressureSettings pressure;             // the pressure and light definitions of the program run
-  LightSettings light;
-  TSettingsOffset offsetTi;                       // the inner temperature's offset of the program run
-  bool pressCurChk = false, pressTcorOn = false;  // the user's conversion choices
+  PressureSettings pressure;             // the pressure definition of the program run
+  SensorDefinitions sensors;             // the inner temperature, conductivity and light definitions
+  ConversionChoices choices;             // the user's conversion choices
 };
 
 // The sources as the main form holds them now.
 RetrievalJobSources RetrievalJobSourcesOf(const TMainForm& form);
 
 // The first conversion of `dataFile` after a retrieval from the recorder of `session`: the
-// corrections chosen for retrieval, the out-of-range tests only counting.
+// corrections chosen for retrieval, the out-of-range tests only counting, the sensor definitions
+// and conversion choices as a reconversion takes them.
 ConversionJob BuildRetrievalConversionJob(const std::filesystem::path& dataFile, const RetrievalJobSources& sources,
                                           RecorderSession& session = ProgramSession());
 

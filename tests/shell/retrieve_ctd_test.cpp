@@ -24,6 +24,7 @@
 #include "link/retrieval_state.h"
 #include "modal_answer.h"
 #include "retrieving_main_window.h"
+#include "shell/conversion_choices.h"
 #include "shell/program_retrieval_shell.h"
 #include "shell/ui/main_window.h"
 
@@ -40,6 +41,7 @@ class RetrieveCtdTest : public ::testing::Test, protected test::RetrievingMainWi
     // The definitions last for the program run; the next test starts another.
     SensorDefinitionSettings() = SensorDefinitions{};
     PressureDefinitionSettings() = PressureSettings{};
+    gConversionChoices = {};
   }
 
   static void PutConstants(RegisterImage& rid, int reg, std::initializer_list<long double> values) {
@@ -109,6 +111,31 @@ class RetrieveCtdTest : public ::testing::Test, protected test::RetrievingMainWi
       PutPackedRange(rid, 457, 100, 1500);  // the counts of correction set A
       PutPackedRange(rid, 520, 2500, 4000);  // and of set B
     });
+  }
+
+  // A QBX CTD whose memory holds the golden case's frames and whose conductivity cell corrects
+  // `perDegree` counts per degree below 20 degC (tests/data/retrieve/model5_choices_golden.py).
+  void StartCtdCorrecting(const fs::path& golden, long double perDegree) {
+    const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 8, .serial = 504};
+    StartRecorder(r, GoldenMemory(golden), [perDegree](RegisterImage& rid) {
+      PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+      PutConstants(rid, 200, {0, 0.001L, 0, 0, 0, 0});
+      PutConstants(rid, 260, {0, 0, 0, 0, 0, 0});
+      PutConstants(rid, 320, {0, 0.02L, 0, 0, 0, 0});
+      PutConstants(rid, 380, {2500, perDegree, 0, 0, 0, 0});
+      PutPackedRange(rid, gTypeTable[QBXCTDNr].TMMBVA, 200, 3900);
+      PutPackedRange(rid, gTypeTable[QBXCTDNr].PMMBVA, 100, 4000);
+      PutPackedRange(rid, 446, 120, 3980);
+    });
+  }
+
+  // Edit > Reconvert Definitions > Conductivity definition, confirmed with OK after `choose`.
+  void DefineConductivity(void (*choose)(TDRSForm&)) {
+    test::WhenShown<TDRSForm>([choose](TDRSForm& form) {
+      choose(form);
+      form.OKBtn->click();
+    });
+    window->action(MenuId::EditConductivityDefinition)->trigger();
   }
 
   // The .OOR lines of the conductivity and the salinity against the golden OOR lines.
@@ -235,6 +262,65 @@ TEST_F(RetrieveCtdTest, ARecorderMetForTheFirstTimeCountsItsConductivityDriftFro
   window->prepareReconversion = [&](ConversionJob& job) { seen = job; };
   window->action(MenuId::FileReconvertCurrent)->trigger();
   EXPECT_EQ(seen.settings.gCondDriftStart, 1);
+}
+
+// A choice of Edit > Reconvert Definitions > Conductivity definition and the golden rows it
+// gives (tests/data/retrieve/model5_choices_golden.py).
+struct CtdChoiceCase {
+  const char* name;
+  const char* golden;     // the rows' kind in the golden file
+  long double perDegree;  // the cell's temperature correction, counts per degree below 20 degC
+  void (*choose)(TDRSForm&);
+};
+
+void PrintTo(const CtdChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+class RetrieveCtdChoiceTest : public RetrieveCtdTest, public ::testing::WithParamInterface<CtdChoiceCase> {};
+
+// Between Recorder > Connect and Recorder > Retrieve the user makes a choice in the conductivity
+// definition: the conversion after the retrieval converts with it, as a reconversion would.
+TEST_P(RetrieveCtdChoiceTest, TheRetrievalConvertsWithTheConductivityChoiceMadeSinceTheConnect) {
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "retrieve" / "model5_choices" / "expected.txt";
+  StartCtdCorrecting(golden, GetParam().perDegree);
+  ConnectAndRetrieve([this] { DefineConductivity(GetParam().choose); });
+
+  const auto want = Golden(golden, GetParam().golden);
+  const std::vector<std::string> got = Values(SequenceFile(".DAT"));
+  ASSERT_EQ(got.size(), want.size()) << Told();
+  for (std::size_t row = 0; row < want.size(); ++row) {
+    EXPECT_NEAR(Number(got[row], 2), std::stod(want[row][1]), 0.0051) << "salinity, row " << row;
+    EXPECT_NEAR(Number(got[row], 3), std::stod(want[row][2]), 0.0051) << "conductivity, row " << row;
+  }
+}
+
+// Leaving out the circuit's temperature correction converts the raw count itself; a fixed depth
+// of 500 m takes the salinity at 500 dbar, lower than at the recorder's 10 to 21 dbar.
+INSTANTIATE_TEST_SUITE_P(
+    Choices, RetrieveCtdChoiceTest,
+    ::testing::Values(CtdChoiceCase{"WithoutCircuitTemperatureCorrection", "NOTEMP", 10,
+                                    [](TDRSForm& form) { form.TempcorCb->setChecked(true); }},
+                      CtdChoiceCase{"WithFixedDepth", "DEPTH", 0,
+                                    [](TDRSForm& form) {
+                                      form.UserDefPressCor->setChecked(true);
+                                      form.CTP->setValue(500);
+                                    }}),
+    [](const ::testing::TestParamInfo<CtdChoiceCase>& info) { return std::string(info.param.name); });
+
+// A conductivity drift of 100 µS/cm over 10 days chosen between the connect and the retrieval is
+// told by the conversion report of the retrieval's conversion. Its converted time starts only
+// with a reconversion, so the values stay as measured.
+TEST_F(RetrieveCtdTest, AConductivityDriftChosenBeforeTheRetrievalIsToldByItsReport) {
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "retrieve" / "model5_choices" / "expected.txt";
+  StartCtdCorrecting(golden, 0);
+  ConnectAndRetrieve([this] { DefineConductivityDriftFromMeasurement3(); });
+
+  EXPECT_TRUE(Contains(SequenceFile(".CIT"), "\tConductivity linear correction (mPSU)    :   100\r\n")) << Told();
+  EXPECT_TRUE(Contains(SequenceFile(".CIT"), "\tConductivity linear corr. time-span(Days):    10\r\n"));
+  const auto want = Golden(golden, "DEPTH");  // its conductivities: 0.02 mS/cm a count
+  const std::vector<std::string> got = Values(SequenceFile(".DAT"));
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t row = 0; row < want.size(); ++row)
+    EXPECT_NEAR(Number(got[row], 3), std::stod(want[row][2]), 0.0051) << "conductivity, row " << row;
 }
 
 // The conductivity counts outside the register image's range (63 and 53 below 120, 4022 above

@@ -46,12 +46,14 @@ struct RetrievingMainWindow : ConnectingMainWindow {
     return {ram.begin() + 1, ram.end()};
   }
 
-  // Recorder > Connect, then Recorder > Retrieve; the questions and boxes tell a failure.
-  void ConnectAndRetrieve() {
+  // Recorder > Connect, then what the user does `meanwhile`, then Recorder > Retrieve; the
+  // questions and boxes tell a failure.
+  void ConnectAndRetrieve(const std::function<void()>& meanwhile = {}) {
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->mainForm()->typeIni.gAfterDRView = false;
     window->action(MenuId::RecorderConnect)->trigger();
     ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    if (meanwhile) meanwhile();
     asked.clear();
     window->action(MenuId::RecorderRetrieve)->trigger();
     ASSERT_TRUE(gDataRetrieved) << Told();
