@@ -134,7 +134,9 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   TCurrentLogger& logger = CurrentLogger();
   ImportPath = Dir;
   RegisterEvent("Started " + std::string(ApplicationName(gApplicationType)) + " " + gVersionText);
-  gDataEnvironment().versionText = gVersionText;  // the data files name the program's version
+  // The data files and printed reports name the running edition and the program's version.
+  gDataEnvironment().applicationName = std::string(ApplicationName(gApplicationType));
+  gDataEnvironment().versionText = gVersionText;
   logger.RecorderNotSelected = true;
   TypeIniFileName.clear();
   if (gApplicationType != atPellam) {

@@ -212,6 +212,17 @@ TEST_F(ImportedChartTest, AHeartRateFilesHistogramCountsTheQualityIndexInItsCate
   EXPECT_TRUE(shown);
 }
 
+// The histogram's printed report names the running edition, not the first edition's name.
+TEST_F(ImportedChartTest, TheHistogramReportNamesTheRunningEdition) {
+  fs::copy_file(kGolden + "M130.DAT", dir / "M130.DAT");
+  TDataChartFrame* frame = Imported(dir / "M130.DAT", "M130");
+  ASSERT_NE(frame, nullptr);
+  QString title;
+  frame->CommandDialogs().showHistogram = [&](THistogramDialog1& d) { title = d.ReportData().appTitle; };
+  frame->findChild<QAction*>(QStringLiteral("HistogramButton"))->trigger();
+  EXPECT_EQ(title, QStringLiteral("Fennick"));
+}
+
 // The lines of a data file after its header, in file order, without their line ends.
 std::vector<std::string> DataLinesOf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
