@@ -269,6 +269,22 @@ TEST(ChartDialogs, TheEditorChangesSeriesAndPagingRestsTheRowNavigator) {
   EXPECT_TRUE(f.frame->DataChart()->findChild<QCPItemLine*>()->visible());
 }
 
+// The table's data cells are tinted in their series' colour as the chart shows it: after the
+// editor gives Temp orange (255, 128, 0) its column turns to trunc(255 - (255 - c) * 0.1) of each
+// component: (255, 242, 229).
+TEST(ChartDialogs, TheTableTintFollowsASeriesColourChangedInTheEditor) {
+  Fixture f;
+  const QModelIndex cell = f.frame->TableModel()->index(0, DataTableModel::kFirstDataColumn);
+  EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 229, 229));  // red (clRed) at first
+  f.frame->CommandDialogs().showChartEditor = [](TChartEditor& d) {
+    d.SeriesRows[0].colour->setProperty("rgb", 0xFF8000u);
+    return int(QDialog::Accepted);
+  };
+  f.Trigger("EditBtn");
+  EXPECT_EQ(f.frame->Series(0)->pen().color(), QColor(255, 128, 0));
+  EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 242, 229));
+}
+
 TEST(ChartDialogs, EditingTheLookKeepsTheVisibleWindow) {
   Fixture f;
   f.frame->BottomAxis()->setRange(kStart + 5 / 1440.0, kStart + 15 / 1440.0);
