@@ -117,6 +117,36 @@ TEST(ChartDialogs, ClickingTheTimeAxisEditsThePrefixOfItsTitle) {
   EXPECT_TRUE(f.frame->BottomAxis()->label().startsWith("Logged:")) << f.frame->BottomAxis()->label().toStdString();
 }
 
+// After a mouse zoom the axes stand at the zoom's ends: the axis dialog shows them fixed, and a
+// new title with OK keeps the zoomed window; undoing the zoom still shows the whole file.
+TEST(ChartDialogs, ANewTimeAxisTitleKeepsTheZoomedWindow) {
+  Fixture f;
+  const QCPRange full = f.frame->BottomAxis()->range();
+  const QCPAxisRect* rect = f.frame->DataChart()->axisRect();
+  f.frame->ZoomToPixels(QRect(rect->left() + rect->width() / 4, rect->top() + 10, rect->width() / 2, rect->height() / 2));
+  const QCPRange zoomed = f.frame->BottomAxis()->range();
+  const QCPRange zoomedValues = f.frame->CustomAxis(0)->range();
+  ASSERT_LT(zoomed.size(), full.size() * 0.6);
+  for (QPoint at : {f.OnTimeAxis(), f.OnFirstValueAxis()}) {
+    f.AxisClick(at, [&](TAxisSettingsDlg& d) {
+      EXPECT_FALSE(d.AutomaticCheck->isChecked());
+      EXPECT_FALSE(d.AutoMaxCheck->isChecked());
+      EXPECT_FALSE(d.AutoMinCheck->isChecked());
+      d.TitleEdit->setText("Logged:");
+      return int(QDialog::Accepted);
+    });
+  }
+  ASSERT_EQ(f.axisDialogs, 2);
+  EXPECT_EQ(f.frame->BottomAxisPreFix, "Logged:");
+  EXPECT_DOUBLE_EQ(f.frame->BottomAxis()->range().lower, zoomed.lower);
+  EXPECT_DOUBLE_EQ(f.frame->BottomAxis()->range().upper, zoomed.upper);
+  EXPECT_DOUBLE_EQ(f.frame->CustomAxis(0)->range().lower, zoomedValues.lower);
+  EXPECT_DOUBLE_EQ(f.frame->CustomAxis(0)->range().upper, zoomedValues.upper);
+  f.frame->UndoZoom();
+  EXPECT_DOUBLE_EQ(f.frame->BottomAxis()->range().lower, full.lower);
+  EXPECT_DOUBLE_EQ(f.frame->BottomAxis()->range().upper, full.upper);
+}
+
 TEST(ChartDialogs, UncheckingAutomaticFixesTheAxisAtItsCurrentEnds) {
   Fixture f;
   QCPAxis* axis = f.frame->CustomAxis(0);
