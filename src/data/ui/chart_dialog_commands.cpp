@@ -29,7 +29,7 @@ void TDataChartFrame::AddDialogCommands(
     const QString answer = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, value, &ok);
     return ok ? answer : value;
   };
-  add("SeriesBtn", QStringLiteral("Series"), QStringLiteral("Series List"), &TDataChartFrame::SeriesBtnClick);
+  add("SeriesBtn", QStringLiteral("Series"), QStringLiteral("Active Series List"), &TDataChartFrame::SeriesBtnClick);
   add("EditBtn", QStringLiteral("Chart Edit"), QStringLiteral("Chart Edit"), &TDataChartFrame::EditBtnClick);
   add("TemplatesButton", QStringLiteral("Templates"), QStringLiteral("Templates"),
       &TDataChartFrame::TemplatesButtonClick);
