@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "data/data_errors.h"
+#include "platform/text_codec.h"
 
 namespace velmora {
 namespace fs = std::filesystem;
@@ -146,7 +147,8 @@ void ExportWindowCsv(const fs::path& source, const fs::path& target, RowRange ro
   // The header was read whole before the target is touched, so a bad header leaves no file.
   std::ofstream out = CreateTarget(target);
   out << timePart;
-  for (const std::string& caption : captions) out << ';' << caption;
+  // The data lines come over in the file's own code page; the captions are turned back into it.
+  for (const std::string& caption : captions) out << ';' << platform::Utf8ToCp1252(caption);
   out << "\r\n";
   for (const std::string& row : lines) out << row << "\r\n";
   Finish(out, target);

@@ -167,7 +167,7 @@ TEST(ChartCommands, CsvExportOfTheVisibleRowsWithSeparateDateAndTime) {
   EXPECT_EQ(f.offered.at(0), (dir.path / "15T1234DAT.CSV").string());
   EXPECT_EQ(f.offeredFilter, QStringLiteral("CSV file (*.csv)"));
   EXPECT_EQ(Read(f.answer),
-            "Number;Date;Time;Temp(°C);Depth(m)\r\n"
+            "Number;Date;Time;Temp(\xB0" "C);Depth(m)\r\n"  // the captions in the file's code page
             "6;10/05/2026;08:04:00;16.00;6\r\n"
             "7;10/05/2026;08:05:00;17.00;\r\n");
   EXPECT_EQ(f.messages, std::vector<QString>{QStringLiteral("Export data to CSV file: OK")});
@@ -185,7 +185,7 @@ TEST(ChartCommands, CsvExportWithTabsAndDateTimeTogether) {
   g.Zoom(0, 0);
   g.answer = (dir.path / "tab.csv").string();
   g.Trigger("CSVExportBtn");
-  EXPECT_EQ(Read(g.answer), "Number;Date-Time;Temp(°C);Depth(m)\r\n1;10/05/2026;08:00:00;11.00;1\r\n");
+  EXPECT_EQ(Read(g.answer), "Number;Date-Time;Temp(\xB0" "C);Depth(m)\r\n1;10/05/2026;08:00:00;11.00;1\r\n");
 }
 
 TEST(ChartCommands, AHeaderDigitThatIsNoNumberIsReportedAndWritesNothing) {

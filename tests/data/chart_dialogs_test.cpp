@@ -117,6 +117,36 @@ TEST(ChartDialogs, ClickingTheTimeAxisEditsThePrefixOfItsTitle) {
   EXPECT_TRUE(f.frame->BottomAxis()->label().startsWith("Logged:")) << f.frame->BottomAxis()->label().toStdString();
 }
 
+// After a mouse zoom the axes stand at the zoom's ends: the axis dialog shows them fixed, and a
+// new title with OK keeps the zoomed window; undoing the zoom still shows the whole file.
+TEST(ChartDialogs, ANewTimeAxisTitleKeepsTheZoomedWindow) {
+  Fixture f;
+  const QCPRange full = f.frame->BottomAxis()->range();
+  const QCPAxisRect* rect = f.frame->DataChart()->axisRect();
+  f.frame->ZoomToPixels(QRect(rect->left() + rect->width() / 4, rect->top() + 10, rect->width() / 2, rect->height() / 2));
+  const QCPRange zoomed = f.frame->BottomAxis()->range();
+  const QCPRange zoomedValues = f.frame->CustomAxis(0)->range();
+  ASSERT_LT(zoomed.size(), full.size() * 0.6);
+  for (QPoint at : {f.OnTimeAxis(), f.OnFirstValueAxis()}) {
+    f.AxisClick(at, [&](TAxisSettingsDlg& d) {
+      EXPECT_FALSE(d.AutomaticCheck->isChecked());
+      EXPECT_FALSE(d.AutoMaxCheck->isChecked());
+      EXPECT_FALSE(d.AutoMinCheck->isChecked());
+      d.TitleEdit->setText("Logged:");
+      return int(QDialog::Accepted);
+    });
+  }
+  ASSERT_EQ(f.axisDialogs, 2);
+  EXPECT_EQ(f.frame->BottomAxisPreFix, "Logged:");
+  EXPECT_DOUBLE_EQ(f.frame->BottomAxis()->range().lower, zoomed.lower);
+  EXPECT_DOUBLE_EQ(f.frame->BottomAxis()->range().upper, zoomed.upper);
+  EXPECT_DOUBLE_EQ(f.frame->CustomAxis(0)->range().lower, zoomedValues.lower);
+  EXPECT_DOUBLE_EQ(f.frame->CustomAxis(0)->range().upper, zoomedValues.upper);
+  f.frame->UndoZoom();
+  EXPECT_DOUBLE_EQ(f.frame->BottomAxis()->range().lower, full.lower);
+  EXPECT_DOUBLE_EQ(f.frame->BottomAxis()->range().upper, full.upper);
+}
+
 TEST(ChartDialogs, UncheckingAutomaticFixesTheAxisAtItsCurrentEnds) {
   Fixture f;
   QCPAxis* axis = f.frame->CustomAxis(0);
@@ -267,6 +297,22 @@ TEST(ChartDialogs, TheEditorChangesSeriesAndPagingRestsTheRowNavigator) {
   EXPECT_TRUE(f.frame->RowNavigatorEnabled());
   f.frame->Redraw();
   EXPECT_TRUE(f.frame->DataChart()->findChild<QCPItemLine*>()->visible());
+}
+
+// The table's data cells are tinted in their series' colour as the chart shows it: after the
+// editor gives Temp orange (255, 128, 0) its column turns to trunc(255 - (255 - c) * 0.1) of each
+// component: (255, 242, 229).
+TEST(ChartDialogs, TheTableTintFollowsASeriesColourChangedInTheEditor) {
+  Fixture f;
+  const QModelIndex cell = f.frame->TableModel()->index(0, DataTableModel::kFirstDataColumn);
+  EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 229, 229));  // red (clRed) at first
+  f.frame->CommandDialogs().showChartEditor = [](TChartEditor& d) {
+    d.SeriesRows[0].colour->setProperty("rgb", 0xFF8000u);
+    return int(QDialog::Accepted);
+  };
+  f.Trigger("EditBtn");
+  EXPECT_EQ(f.frame->Series(0)->pen().color(), QColor(255, 128, 0));
+  EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 242, 229));
 }
 
 TEST(ChartDialogs, EditingTheLookKeepsTheVisibleWindow) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 
 #include "core/date_time.h"
@@ -128,6 +130,33 @@ TEST(ChartFrame, StatisticsOfTheVisibleWindow) {
   f.SetSeriesActive(0, false);
   EXPECT_EQ(f.StatisticsCaption(), "Time-Window Statistics for ");
   EXPECT_EQ(f.MaxText(), "Max: ");
+}
+
+// The tool bar's hints, as the chart window's form gives them.
+TEST(ChartFrame, TheToolBarButtonsCarryTheirHints) {
+  Shown s(TwoSeries(10));
+  const std::pair<const char*, const char*> hints[] = {
+      {"Series", "Active Series List"},
+      {"Points", "Data Point Marker"},
+      {"Histogram", "Histogram Window"},
+      {"Save Window Data", "Save Window Data"},
+      {"Export as Workbook", "Export as Workbook"},
+      {"Print", "Print Chart"},
+      {"Zoom Out", "Zoom Out"},
+      {"Zoom In", "Zoom In"},
+      {"Tessaro", "Open file in Tessaro"},
+      {"CSV", "Export data in window to CSV-file "},
+      {"Full", "Display table completely"},
+      {"Partial", "Partial table display"},
+      {"Hide", "Hide table"},
+  };
+  const QList<QAction*> actions = s.frame->findChildren<QAction*>();
+  for (auto [text, hint] : hints) {
+    const auto it = std::find_if(actions.begin(), actions.end(),
+                                 [text = text](const QAction* a) { return a->text() == QString::fromLatin1(text); });
+    ASSERT_NE(it, actions.end()) << text;
+    EXPECT_EQ((*it)->toolTip(), QString::fromLatin1(hint)) << text;
+  }
 }
 
 TEST(ChartFrame, EmptyDataSetShowsOneRowOfNotAvailable) {

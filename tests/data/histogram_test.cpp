@@ -202,6 +202,52 @@ TEST(HistogramWindow, OpensFromTheChartOnTheValuesInView) {
   EXPECT_TRUE(shown);
 }
 
+// A left click on the chart at pixel `at`, as the mouse gives it.
+void ClickChart(QCustomPlot& chart, QPointF at) {
+  QMouseEvent press(QEvent::MouseButtonPress, at, chart.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(&chart, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, chart.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(&chart, &release);
+}
+
+// The default bars carry their values as marks ("0.###%": at most three decimals); a click on a
+// bar hides them and the next click shows them again. Three values 1, 2, 3 in five equal bins of
+// 0.4 from 1: one value each in bins 1, 3 and 5, a third of the points each.
+TEST(HistogramWindow, DefaultBarsShowTheirValueMarksAndABarClickTogglesThem) {
+  test::App();
+  auto data = std::make_unique<test::MemoryChartData>();
+  data->axes = {{"Depth (m)", 0x0000FF, false}};
+  data->series = {{"Depth", 0x0000FF, 0, "Depth(m)", 1}};
+  for (int r = 0; r < 3; ++r) data->Add(kHistogramStart + r * kHistogramMinute, {r + 1.0});
+  TDataChartFrame frame(std::move(data), false, FormatSettings::Invariant());
+  frame.resize(1000, 600);
+  frame.show();
+  frame.FormShow();
+  QApplication::processEvents();
+
+  const QStringList thirds = {"33.333%", "0%", "33.333%", "0%", "33.333%"};
+  bool shown = false;
+  frame.CommandDialogs().showHistogram = [&](THistogramDialog1& d) {
+    shown = true;
+    EXPECT_EQ(d.ValueMarks(), thirds);
+    d.resize(900, 600);
+    d.show();
+    QApplication::processEvents();
+    d.Chart()->replot();
+    QCustomPlot& chart = *d.Chart();
+    const QPointF bar(chart.xAxis->coordToPixel(1), chart.yAxis->coordToPixel(10));
+    ClickChart(chart, bar);
+    EXPECT_EQ(d.ValueMarks(), QStringList());
+    ClickChart(chart, bar);
+    EXPECT_EQ(d.ValueMarks(), thirds);
+    d.hide();
+  };
+  frame.findChild<QAction*>(QStringLiteral("HistogramButton"))->trigger();
+  EXPECT_TRUE(shown);
+}
+
 // A German user: the labels have no thousands separator, and the Minimum and Maximum filled in
 // from the values are read back as those values when "User" is chosen.
 TEST(HistogramWindow, ANumberFormatWithGroupingShowsAndReadsBackThePlainValues) {

@@ -212,6 +212,37 @@ TEST_F(ImportedChartTest, AHeartRateFilesHistogramCountsTheQualityIndexInItsCate
   EXPECT_TRUE(shown);
 }
 
+// The histogram's printed report names the running edition, not the first edition's name.
+TEST_F(ImportedChartTest, TheHistogramReportNamesTheRunningEdition) {
+  fs::copy_file(kGolden + "M130.DAT", dir / "M130.DAT");
+  TDataChartFrame* frame = Imported(dir / "M130.DAT", "M130");
+  ASSERT_NE(frame, nullptr);
+  QString title;
+  frame->CommandDialogs().showHistogram = [&](THistogramDialog1& d) { title = d.ReportData().appTitle; };
+  frame->findChild<QAction*>(QStringLiteral("HistogramButton"))->trigger();
+  EXPECT_EQ(title, QStringLiteral("Fennick"));
+}
+
+// The CSV export writes in the data file's code page: a caption with a degree sign reads as the
+// file wrote it (0xB0), not as two bytes of another encoding. Tab-separated with one date-time
+// field: "Number;Date-Time" and the captions; the tabs of the rows become ";".
+TEST_F(ImportedChartTest, TheCsvExportWritesTheCaptionsInTheDataFilesCodePage) {
+  fs::copy_file(kGolden + "M130.DAT", dir / "M130.DAT");
+  TDataChartFrame* frame = Imported(dir / "M130.DAT", "M130");
+  ASSERT_NE(frame, nullptr);
+  frame->CommandDialogs().chooseSaveFile = [&](const QString&, const std::string&, const QString&, int) {
+    return (dir / "M130DAT.CSV").string();
+  };
+  frame->CommandDialogs().showMessage = [](const QString&) {};
+  frame->findChild<QAction*>(QStringLiteral("CSVExportBtn"))->trigger();
+  std::ifstream csv(dir / "M130DAT.CSV", std::ios::binary);
+  std::string header, first;
+  std::getline(csv, header);
+  std::getline(csv, first);
+  EXPECT_EQ(header, "Number;Date-Time;Temp(\xB0" "C);Press(Bar);Pasteur(PU);Co2(g/l)\r");
+  EXPECT_EQ(first, "1;02.01.2024 12:00:00;30.000;1.000;0.00;2.45\r");
+}
+
 // The lines of a data file after its header, in file order, without their line ends.
 std::vector<std::string> DataLinesOf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

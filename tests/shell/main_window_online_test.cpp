@@ -160,6 +160,23 @@ TEST_F(MainWindowOnlineTest, TheLiveTableShownCompletelyHoldsTheReadingsColumns)
     EXPECT_GT(table->columnWidth(c), fm.horizontalAdvance(chart->TableModel()->CellText(1, c))) << c;
 }
 
+// The live chart starts with no rows: its cursor and the table's current row go along with the
+// readings as they arrive, to the newest one each time.
+TEST_F(MainWindowOnlineTest, TheLiveChartsCursorFollowsTheNewestReading) {
+  Connect(TarvikTDNr);
+  window->action(MenuId::RecorderOnline)->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_NE(frame->Chart(), nullptr);
+  TDataChartFrame* chart = frame->Chart()->Frame();
+  EXPECT_EQ(chart->CursorIndex(), -1);
+  for (int reading = 0; reading < 3; ++reading) {
+    frame->Execute();
+    EXPECT_EQ(chart->CursorIndex(), reading);
+    EXPECT_EQ(chart->CurrentTableRow(), reading);
+  }
+}
+
 // "Series" confirmed before the first reading shows the reading columns (sized to their texts),
 // and they stay in sight as the readings arrive; before, they went to no width for good.
 TEST_F(MainWindowOnlineTest, TheSeriesListConfirmedBeforeTheFirstReadingKeepsTheReadingColumns) {

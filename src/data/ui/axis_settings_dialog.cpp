@@ -112,8 +112,10 @@ void TAxisSettingsDlg::ShowDialog(const AxisSettings& axis) {
   AutoMaxClick();
   AutoMinCheck->setChecked(axis.autoMin);
   AutoMinClick();
-  MaxLabel->setText(Text(axis.max));
-  MinLabel->setText(Text(axis.min));
+  shownMax_ = Text(axis.max);
+  shownMin_ = Text(axis.min);
+  MaxLabel->setText(shownMax_);
+  MinLabel->setText(shownMin_);
   GridlinesChk->setChecked(axis.grid);
   GridlinesChk->setVisible(axis.offerGrid);
 }
@@ -174,8 +176,8 @@ AxisSettings TAxisSettingsDlg::Result() const {
   r.autoMax = r.automatic || AutoMaxCheck->isChecked();
   r.autoMin = r.automatic || AutoMinCheck->isChecked();
   if (!r.automatic) {
-    if (const auto v = Value(MaxLabel->text()); !r.autoMax && v) r.max = *v;
-    if (const auto v = Value(MinLabel->text()); !r.autoMin && v) r.min = *v;
+    if (const auto v = Value(MaxLabel->text()); !r.autoMax && v && MaxLabel->text() != shownMax_) r.max = *v;
+    if (const auto v = Value(MinLabel->text()); !r.autoMin && v && MinLabel->text() != shownMin_) r.min = *v;
   }
   if (r.offerGrid) r.grid = GridlinesChk->isChecked();
   return r;

@@ -64,6 +64,8 @@ class TAxisSettingsDlg : public TMasterForm {
 
   FormatSettings settings_;
   AxisSettings axis_;
+  // The limits' texts as shown: a limit whose text the user left alone keeps its exact value.
+  QString shownMin_, shownMax_;
 };
 
 }  // namespace velmora

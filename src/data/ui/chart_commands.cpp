@@ -63,7 +63,7 @@ void TDataChartFrame::AddCommandButtons() {
   // The main window's "Print" presses the same button.
   connect(this, &TDataChartFrame::PrintRequested, this, &TDataChartFrame::PrintChart);
   AddDialogCommands(add);
-  add("HistogramButton", QStringLiteral("Histogram"), QStringLiteral("Histogram"),
+  add("HistogramButton", QStringLiteral("Histogram"), QStringLiteral("Histogram Window"),
       &TDataChartFrame::HistogramButtonClick);
   add("SaveWindowData", QStringLiteral("Save Window Data"), QStringLiteral("Save Window Data"),
       &TDataChartFrame::SaveWindowDataClick);

@@ -29,7 +29,7 @@ void TDataChartFrame::AddDialogCommands(
     const QString answer = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, value, &ok);
     return ok ? answer : value;
   };
-  add("SeriesBtn", QStringLiteral("Series"), QStringLiteral("Series List"), &TDataChartFrame::SeriesBtnClick);
+  add("SeriesBtn", QStringLiteral("Series"), QStringLiteral("Active Series List"), &TDataChartFrame::SeriesBtnClick);
   add("EditBtn", QStringLiteral("Chart Edit"), QStringLiteral("Chart Edit"), &TDataChartFrame::EditBtnClick);
   add("TemplatesButton", QStringLiteral("Templates"), QStringLiteral("Templates"),
       &TDataChartFrame::TemplatesButtonClick);
@@ -69,7 +69,11 @@ void TDataChartFrame::DataChartClickTitle() {
 void TDataChartFrame::DataChartClickAxis(QCPAxis* axis) {
   if (!axis) return;
   const bool isDateTime = axis == chart_->xAxis;
-  const AxisScale scale = ScaleOf(axis);
+  AxisScale scale = ScaleOf(axis);
+  // A zoomed, panned or restored view holds its axes at fixed ends: the dialog shows them so,
+  // and OK leaves them to the zoom unless the user changes the scale.
+  const bool heldByZoom = isDateTime ? !bottomAuto_ : !verticalAuto_;
+  if (scale.automatic && heldByZoom) scale = {false, false, false, axis->range().lower, axis->range().upper};
   AxisSettings settings;
   settings.title = isDateTime ? QString::fromStdString(BottomAxisPreFix) : axis->label();
   settings.isDateTime = isDateTime;
@@ -88,12 +92,17 @@ void TDataChartFrame::DataChartClickAxis(QCPAxis* axis) {
       BottomAxisPreFix = r.title.toStdString();
     else
       axis->setLabel(r.title);
-    SetScale(axis, {r.automatic, r.autoMin, r.autoMax, r.min, r.max});
-    if (r.automatic) {
-      if (isDateTime)
-        RescaleBottomToData();
-      else
-        FitVerticalAxesToVisibleData();
+    const bool sameScale = r.automatic == scale.automatic && r.autoMin == scale.autoMin &&
+                           r.autoMax == scale.autoMax && (r.autoMin || r.min == settings.min) &&
+                           (r.autoMax || r.max == settings.max);
+    if (!(heldByZoom && sameScale)) {
+      SetScale(axis, {r.automatic, r.autoMin, r.autoMax, r.min, r.max});
+      if (r.automatic) {
+        if (isDateTime)
+          RescaleBottomToData();
+        else
+          FitVerticalAxesToVisibleData();
+      }
     }
   }
   // The time-axis title and labels follow at the next drawing.

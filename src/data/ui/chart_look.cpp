@@ -120,6 +120,7 @@ void TDataChartFrame::ApplyLook(const ChartLook& look) {
     s->setName(QString::fromStdString(l.title));
     QPen pen(FromRgb(l.color), l.width, static_cast<Qt::PenStyle>(std::clamp(l.style, 1, 5)));
     s->setPen(pen);
+    model_->SetSeriesColor(static_cast<int>(i), pen.color());
     if (l.axis >= 0 && l.axis < CustomAxisCount()) s->setValueAxis(customAxes_[static_cast<size_t>(l.axis)]);
     active_[i] = l.visible;
     s->setVisible(l.visible);

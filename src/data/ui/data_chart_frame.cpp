@@ -418,7 +418,9 @@ void TDataChartFrame::LoadData2Series() {
   tablePanel_->Reloaded();
   if (bottomAuto_) RescaleBottomToData();
   if (verticalAuto_) RescaleVerticalToData();
-  if (oldCount > 0 && cursorIndex_ == oldCount - 1 && rows > oldCount) PlaceCursor(rows - 1);
+  // The cursor follows incoming rows while it stands on the last point; an empty chart's cursor
+  // stands on none, so the first rows take it along too.
+  if (cursorIndex_ == oldCount - 1 && rows > oldCount) PlaceCursor(rows - 1);
   ArrangeCustomAxes();
   // Only a chart window of its own (the online view) refits as rows arrive.
   if (IsOnLineGraph) {

@@ -20,9 +20,17 @@ QColor ToQColor(uint32_t color) {
                 static_cast<int>((color >> 16) & 0xFF));
 }
 
-QColor TableTint(uint32_t color) {
-  const QColor c = ToQColor(color);
-  return QColor(Tinted(c.red()), Tinted(c.green()), Tinted(c.blue()));
+QColor TableTint(uint32_t color) { return TableTint(ToQColor(color)); }
+
+QColor TableTint(const QColor& c) { return QColor(Tinted(c.red()), Tinted(c.green()), Tinted(c.blue())); }
+
+void DataTableModel::SetSeriesColor(int series, const QColor& color) {
+  if (series < 0 || series >= static_cast<int>(tints_.size())) return;
+  const QColor tint = TableTint(color);
+  if (tints_[static_cast<size_t>(series)] == tint) return;
+  tints_[static_cast<size_t>(series)] = tint;
+  const int column = series + kFirstDataColumn;
+  if (rowCount() > 0) emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::BackgroundRole});
 }
 
 DataTableModel::DataTableModel(const ChartData& data, FormatSettings settings, QObject* parent)

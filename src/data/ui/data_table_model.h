@@ -49,6 +49,9 @@ class DataTableModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+  // A series' colour as the chart now shows it: its column's cells take its tint.
+  void SetSeriesColor(int series, const QColor& color);
+
   // The text of a cell, as painted.
   QString CellText(int row, int column) const;
   QString ColumnCaption(int column) const;
@@ -67,6 +70,7 @@ class DataTableModel : public QAbstractTableModel {
 
 // A series colour at 10 % strength, as the table tints its cells.
 QColor TableTint(uint32_t color);
+QColor TableTint(const QColor& color);
 // A data-set colour (red in the low byte) as a QColor.
 QColor ToQColor(uint32_t color);
 

@@ -17,6 +17,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include <algorithm>
 #include <optional>
 
 #include "data/data_environment.h"
@@ -73,6 +74,31 @@ QLocale PlainLocale() {
   return locale;
 }
 
+// A bar's value as its mark and the left axis show it: "0.###%" for percentages, "####" for
+// counts (a zero count has no digit to show).
+QString HistogramValueText(double value, bool counts) {
+  if (counts) return value == 0 ? QString() : PlainLocale().toString(value, 'f', 0);
+  QString text = PlainLocale().toString(value, 'f', 3);
+  const QChar point = PlainLocale().decimalPoint().front();
+  while (text.contains(point) && text.endsWith(QLatin1Char('0'))) text.chop(1);
+  if (text.endsWith(point)) text.chop(1);
+  return text + QLatin1Char('%');
+}
+
+// The left axis labels its values in the bars' format.
+class HistogramValueTicker : public QCPAxisTicker {
+ public:
+  explicit HistogramValueTicker(bool counts) : counts_(counts) {}
+
+ protected:
+  QString getTickLabel(double tick, const QLocale&, QChar, int) override {
+    return HistogramValueText(tick, counts_);
+  }
+
+ private:
+  bool counts_;
+};
+
 std::optional<double> Number(const QString& text) {
   bool ok = false;
   const double v = PlainLocale().toDouble(text.trimmed(), &ok);
@@ -93,11 +119,7 @@ THistogramDialog1::THistogramDialog1(QWidget* parent) : QDialog(parent) {
   chart_->plotLayout()->addElement(0, 0, new QCPTextElement(chart_, QString()));
   bars1_ = new QCPBars(chart_->xAxis, chart_->yAxis);
   chart_->yAxis->setLabel(QStringLiteral("Points(%)"));
-  connect(chart_, &QCustomPlot::plottableClick, this, [this] {
-    // A click on a bar toggles the value marks.
-    chart_->setProperty("marks", !chart_->property("marks").toBool());
-    SetupChart();
-  });
+  connect(chart_, &QCustomPlot::plottableClick, this, [this] { Chart1ClickSeries(); });
   layout->addWidget(chart_, 1);
 
   auto* side = new QVBoxLayout;
@@ -278,6 +300,9 @@ void THistogramDialog1::SetupChart() {
   if (labels_.isEmpty())
     for (const HistogramBar& b : bars_) labels_ << Format(b.lower) + QStringLiteral(" - ") + Format(b.upper);
   const bool counts = kind == HistogramSeriesKind::QualityIndex;
+  counts_ = counts;
+  // Default bars show their values; user bars keep the marks as the user left them.
+  if (!user) marksOn_ = true;
   QVector<double> keys, heights;
   QStringList tickLabels;
   for (size_t i = 0; i < bars_.size(); ++i) {
@@ -290,11 +315,46 @@ void THistogramDialog1::SetupChart() {
   chart_->xAxis->setTicker(QSharedPointer<CategoryAxisTicker>::create(tickLabels, *chart_->xAxis));
   chart_->xAxis->setRange(0, static_cast<double>(bars_.size()) + 1);
   chart_->yAxis->setLabel(counts ? QStringLiteral("Points") : QStringLiteral("Points(%)"));
+  chart_->yAxis->setTicker(QSharedPointer<HistogramValueTicker>::create(counts));
   chart_->yAxis->rescale();
   chart_->yAxis->setRangeLower(0);
+  // Room above the highest bar for its mark.
+  chart_->yAxis->setRangeUpper(std::max(1.0, chart_->yAxis->range().upper * 1.12));
+  ShowValueMarks();
   if (auto* title = qobject_cast<QCPTextElement*>(chart_->plotLayout()->element(0, 0))) title->setText(s.title);
   chart_->replot();
   UpdateVisualStatistics();
+}
+
+void THistogramDialog1::Chart1ClickSeries() {
+  marksOn_ = !marksOn_;
+  ShowValueMarks();
+  chart_->replot();
+}
+
+void THistogramDialog1::ShowValueMarks() {
+  for (QCPItemText* mark : marks_) chart_->removeItem(mark);
+  marks_.clear();
+  if (!marksOn_) return;
+  QCPBarsDataContainer::const_iterator bar = bars1_->data()->constBegin();
+  for (; bar != bars1_->data()->constEnd(); ++bar) {
+    auto* mark = new QCPItemText(chart_);
+    mark->position->setCoords(bar->key, bar->value);
+    mark->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    mark->setClipToAxisRect(false);
+    mark->setPen(QPen(Qt::gray));
+    mark->setBrush(QBrush(QColor(255, 255, 225)));
+    mark->setPadding(QMargins(2, 1, 2, 1));
+    mark->setText(HistogramValueText(bar->value, counts_));
+    mark->setVisible(!mark->text().isEmpty());
+    marks_.push_back(mark);
+  }
+}
+
+QStringList THistogramDialog1::ValueMarks() const {
+  QStringList texts;
+  for (const QCPItemText* mark : marks_) texts << mark->text();
+  return texts;
 }
 
 void THistogramDialog1::UpdateVisualStatistics() {

@@ -13,6 +13,7 @@
 class QButtonGroup;
 class QCustomPlot;
 class QCPBars;
+class QCPItemText;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -50,6 +51,8 @@ class THistogramDialog1 : public QDialog {
   const HistogramStatistics& Statistics() const { return stats_; }
   const std::vector<HistogramBar>& Bars() const { return bars_; }
   QStringList BarLabels() const { return labels_; }
+  // The value marks over the bars, one per bar; empty while the marks are off.
+  QStringList ValueMarks() const;
   QString LabelText(const char* name) const;
   QLineEdit* BinsEdit() const { return binsEdit_; }
   QLineEdit* MinEdit() const { return minEdit_; }
@@ -78,6 +81,9 @@ class THistogramDialog1 : public QDialog {
   void SetupChart();
   void UpdateVisualStatistics();
   QString Format(double value) const;
+  // Chart1ClickSeries: a click on a bar shows or hides the value marks.
+  void Chart1ClickSeries();
+  void ShowValueMarks();
 
   QButtonGroup* radioGroup_ = nullptr;
   QVBoxLayout* radioLayout_ = nullptr;
@@ -103,6 +109,10 @@ class THistogramDialog1 : public QDialog {
   HistogramStatistics stats_;
   std::vector<HistogramBar> bars_;
   QStringList labels_;
+  // Bar heights are counts (quality index) rather than percentages.
+  bool counts_ = false;
+  bool marksOn_ = true;
+  std::vector<QCPItemText*> marks_;
 };
 
 }  // namespace velmora
