@@ -165,10 +165,13 @@ TEST(ChartDialogs, UncheckingAutomaticFixesTheAxisAtItsCurrentEnds) {
   });
   ASSERT_EQ(f.axisDialogs, 1);
   EXPECT_FALSE(f.frame->ScaleOf(axis).automatic);
-  // Fitting and undoing the zoom keep the fixed ends (to the label's shortest text).
-  f.frame->UndoZoom();
+  // Fitting keeps the fixed ends (to the label's shortest text); undoing the zoom makes the axis
+  // automatic again.
+  f.frame->FitVerticalAxesToVisibleData();
   EXPECT_NEAR(axis->range().lower, before.lower, 1e-9 * std::abs(before.lower) + 1e-12);
   EXPECT_NEAR(axis->range().upper, before.upper, 1e-9 * std::abs(before.upper) + 1e-12);
+  f.frame->UndoZoom();
+  EXPECT_TRUE(f.frame->ScaleOf(axis).automatic);
 }
 
 TEST(ChartDialogs, LimitsThatDoNotFitAreReportedAndStayInTheLabel) {
@@ -226,7 +229,7 @@ TEST(ChartDialogs, CheckingBothAutoBoxesMakesTheAxisAutomatic) {
     d.ChangeMinButton->click();
     return int(QDialog::Accepted);
   });
-  f.frame->UndoZoom();
+  f.frame->FitVerticalAxesToVisibleData();
   EXPECT_DOUBLE_EQ(f.frame->CustomAxis(0)->range().lower, 3);
   EXPECT_GT(f.frame->CustomAxis(0)->range().upper, 49);
 }

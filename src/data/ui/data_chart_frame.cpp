@@ -657,6 +657,8 @@ void TDataChartFrame::UndoZoom() {
     pointsBtn_->setChecked(false);
     SetPointMarkers(false);
   }
+  // Every axis becomes automatic again, ends fixed in the axis dialog included.
+  scales_.clear();
   bottomAuto_ = true;
   verticalAuto_ = true;
   RescaleBottomToData();
