@@ -1106,6 +1106,46 @@ TEST_F(SensorOptionsTest, TheLongEcgBufferFollowsTheDefinitionGiven) {
   }
 }
 
+// A count below the secondary counter holds no whole group of measurements: OK raises it to
+// the fewest whole groups, tells it once, and the second OK stores it.
+TEST_F(SensorOptionsTest, ACountBelowTheSecondaryCounterBecomesWholeGroups) {
+  struct Case {
+    TLoggerType type;
+    int choice, counter, count;
+    int stored;
+  };
+  // Worked out by hand: 60 div 255 = 0 groups -> one group of 255; on the activity recorder
+  // with the activity primary the groups go in pairs: 3 div 4 = 0 -> two groups of 4.
+  for (const Case c : {Case{QbxWiskHRTNr, 1, 255, 60, 255}, Case{QBXUlvoActivityNr, 2, 4, 3, 8}}) {
+    SCOPED_TRACE(int(c.type));
+    gMeasurementDefinition = TMeasurementDefinition{};
+    refusedWhileOpen.clear();
+    Select(c.type);
+    int countAfterFirstOk = -1;
+    onRefusedMultiple = [&](TDefDNMSTdPsForm& form) {
+      if (countAfterFirstOk < 0) countAfterFirstOk = form.NS(1)->value();
+    };
+    DefineMultiple([&](TDefDNMSTdPsForm& form) {
+      for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(1);
+      form.PS(1)->setCurrentIndex(c.choice);
+      form.PS(1)->activated(c.choice);
+      form.SC(1)->setValue(c.counter);
+      form.HS(1)->setValue(0), form.MS(1)->setValue(10), form.SS(1)->setValue(0), form.NS(1)->setValue(c.count);
+      if (!form.HeartFiltVal()->isHidden()) form.HeartFiltVal()->setCurrentIndex(0);
+      form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
+    });
+    ASSERT_EQ(refusedWhileOpen.size(), 1u) << ::testing::PrintToString(refusedWhileOpen);
+    EXPECT_NE(refusedWhileOpen[0].find("Primary counter must be dividable with secondary counter"), std::string::npos)
+        << refusedWhileOpen[0];
+    EXPECT_EQ(countAfterFirstOk, c.stored);
+    const TMeasurementDefinition& d = gMeasurementDefinition;
+    EXPECT_TRUE(d.NmsMultiInterval);
+    EXPECT_EQ(d.NmsMeasPrim[0], c.choice);
+    EXPECT_EQ(d.NmsMeasITs[0].G, c.counter);
+    EXPECT_EQ(d.NmsMeasITs[0].N, c.stored);
+  }
+}
+
 // The dialog class of every model this edition offers, worked out from the
 // choice rules by hand: sensor recorders, logic recorders, the satellite tag,
 // the recorders without seven interval types and the others.
