@@ -1146,6 +1146,47 @@ TEST_F(SensorOptionsTest, ACountBelowTheSecondaryCounterBecomesWholeGroups) {
   }
 }
 
+// "Previous" puts back the primary choice a row had when the dialog opened; a row whose saved
+// ECG the user has switched on since shows it as normal, as the dialog opens such a row, and
+// the definition stores what the row shows: no primary channel beside the saved ECG.
+TEST_F(SensorOptionsTest, PreviousKeepsThePrimaryChoiceOutOfARowWithSavedEcg) {
+  Select(QbxWiskHRTNr);
+  const auto times = [](TDefDNMSTdPsForm& form) {
+    for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(1);
+    form.HS(1)->setValue(0), form.MS(1)->setValue(10), form.SS(1)->setValue(0), form.NS(1)->setValue(10);
+    form.HeartFiltVal()->setCurrentIndex(0);
+    form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
+  };
+  DefineMultiple([&](TDefDNMSTdPsForm& form) {
+    form.PS(1)->setCurrentIndex(1);
+    form.PS(1)->activated(1);
+    form.SC(1)->setValue(5);
+    times(form);
+  });
+  ASSERT_EQ(gMeasurementDefinition.NmsMeasPrim[0], 1) << ::testing::PrintToString(refusedWhileOpen);
+  int shownAfterPrevious = -1;
+  bool counterEnabled = true;
+  DefineMultiple([&](TDefDNMSTdPsForm& form) {
+    form.PS(1)->setCurrentIndex(0);
+    form.PS(1)->activated(0);
+    form.Sb(1)->click();
+    ASSERT_FALSE(form.PS(1)->isEnabled()) << "saved ECG blocks the primary choice";
+    form.PreviousBtn()->click();
+    shownAfterPrevious = form.PS(1)->currentIndex();
+    counterEnabled = form.SC(1)->isEnabled();
+    times(form);
+  });
+  EXPECT_EQ(shownAfterPrevious, 0);
+  EXPECT_FALSE(counterEnabled);
+  const TMeasurementDefinition& d = gMeasurementDefinition;
+  EXPECT_TRUE(d.NmsMeasITs[0].Settings.SaveBuff);
+  EXPECT_EQ(d.NmsMeasPrim[0], 0);
+  EXPECT_EQ(d.NmsMeasITs[0].G, 0);
+  RegisterImage image;
+  const TMeasurementDefinition back = EncodedAndReadBack(image);
+  EXPECT_EQ(back.NmsIntervalPrim[0], 0) << "the recorder is given no primary channel";
+}
+
 // The dialog class of every model this edition offers, worked out from the
 // choice rules by hand: sensor recorders, logic recorders, the satellite tag,
 // the recorders without seven interval types and the others.

@@ -177,6 +177,7 @@ void TDefDNMSTdPsForm::RestoreLast() {
     if (!heart_->isHidden()) SC(i)->setValue(lastCounter_[std::size_t(i - 1)]);
     SetChoice(i, lastChoice_[std::size_t(i - 1)]);
   }
+  UpdateRows();
 }
 
 void TDefDNMSTdPsForm::LoadTemplate(bool fromTemplate) {
@@ -185,6 +186,7 @@ void TDefDNMSTdPsForm::LoadTemplate(bool fromTemplate) {
     SC(i)->setValue(def().NmsTemplateMeasITs[std::size_t(i - 1)].G);
     SetChoice(i, def().NmsIntervalPrim[std::size_t(i - 1)]);
   }
+  UpdateRows();
 }
 
 void TDefDNMSTdPsForm::LoadSettings() {
@@ -279,7 +281,7 @@ void TDefDNMSTdPsForm::LoadSettings() {
   }
   LoadTimeShift();
   pasteurisation_->Load();
-  for (int i = 1; i <= 7; ++i) UpdateRow(i);
+  UpdateRows();
   ShowBurstHint();
   loaded_ = true;
   if (IsAccelerometerOnlyModel(type)) {
@@ -312,6 +314,13 @@ void TDefDNMSTdPsForm::ShowBurstHint() {
           : QString();
   BurstLabel()->setToolTip(hint);
   for (int i = 1; i <= 7; ++i) BU(i)->setToolTip(hint);
+}
+
+// A choice put in by loading, "Previous" or a template meets the row's other features as a
+// click would: a choice the row's saved or continuous ECG blocks shows as normal, and what OK
+// stores is what the row shows.
+void TDefDNMSTdPsForm::UpdateRows() {
+  for (int i = 1; i <= 7; ++i) UpdateRow(i);
 }
 
 void TDefDNMSTdPsForm::UpdateRow(int i) {
