@@ -1187,6 +1187,33 @@ TEST_F(SensorOptionsTest, PreviousKeepsThePrimaryChoiceOutOfARowWithSavedEcg) {
   EXPECT_EQ(back.NmsIntervalPrim[0], 0) << "the recorder is given no primary channel";
 }
 
+// On a heart-rate recorder with long ECG the blink column of the multiple dialog holds the
+// long-ECG boxes, and its heading says so; without long ECG the column is not there.
+TEST_F(SensorOptionsTest, TheLongEcgColumnIsHeaded) {
+  struct Case {
+    int firmware;
+    bool shown;
+  };
+  for (const Case c : {Case{31, true}, Case{20, false}}) {
+    SCOPED_TRACE(c.firmware);
+    Start(atVelmora, {QbxUlvoHrtNr});
+    Select(QbxUlvoHrtNr);
+    CurrentLogger().SetRecVersion(c.firmware);
+    bool headingShown = !c.shown, boxShown = !c.shown;
+    std::string heading;
+    window->askSingleOrMultiple = [] { return 2; };
+    OnDialog<TDefDNMSTdPsForm>([&](TDefDNMSTdPsForm& form) {
+      headingShown = !form.BlinkLabel()->isHidden();
+      boxShown = !form.BlinkChk(1)->isHidden();
+      heading = form.BlinkLabel()->text().toStdString();
+    });
+    window->action(MenuId::RecorderDefine)->trigger();
+    EXPECT_EQ(boxShown, c.shown);
+    EXPECT_EQ(headingShown, c.shown);
+    EXPECT_EQ(heading, c.shown ? "Long\nECG" : "Blink");
+  }
+}
+
 // The dialog class of every model this edition offers, worked out from the
 // choice rules by hand: sensor recorders, logic recorders, the satellite tag,
 // the recorders without seven interval types and the others.

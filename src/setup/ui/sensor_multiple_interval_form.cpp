@@ -236,6 +236,10 @@ void TDefDNMSTdPsForm::LoadSettings() {
   blinkOnHrLabel_->setText(TFeatureBlinkOnTx.Supported(l)    ? QStringLiteral("Blink on Tx")
                            : TFeatureBlinkOnHrt.Supported(l) ? QStringLiteral("Blink on HR")
                                                              : QStringLiteral("Blink"));
+  // On the heart-rate recorders with long ECG the blink column is the long-ECG column.
+  const bool longEcg = l.IsHeartType() && TFeatureBigHrBuffer.Supported(l);
+  BlinkLabel()->setText(longEcg ? QStringLiteral("Long\nECG") : QStringLiteral("Blink"));
+  if (longEcg) BlinkLabel()->setVisible(true);
   secondaryColumn_->setVisible(!modes);
   saveColumn_->setVisible(saveBuffer);
   continuousColumn_->setVisible(continuousSupported);
@@ -250,7 +254,7 @@ void TDefDNMSTdPsForm::LoadSettings() {
     AccChk(i)->setChecked(d.NmsMeasITs[k].Settings.AccON);
     BlinkOnHrChk(i)->setVisible(blinkOnHr);
     BlinkOnHrChk(i)->setChecked(d.NmsMeasITs[k].Settings.Blink);
-    if (l.IsHeartType() && TFeatureBigHrBuffer.Supported(l)) {
+    if (longEcg) {
       BlinkChk(i)->setVisible(true);
       BlinkChk(i)->setChecked(d.NmsMeasITs[k].Settings.BigHrBufferOn);
     }
