@@ -74,7 +74,10 @@ void CorrectPrimary(SensorRow& r, const SensorCheckContext& c, SensorCorrections
       else
         r.n = uint16_t(count);
     } else {
-      SetCount(r, uint32_t(r.g) * (r.n / r.g), C::countDividable, flags);
+      // A count below the counter holds no whole group: it becomes the fewest groups the
+      // rules allow (two where the groups go in pairs), never none.
+      const uint32_t fewest = c.type == kActivityPrimary && r.p == 2 ? 2 : 1;
+      SetCount(r, uint32_t(r.g) * std::max(fewest, uint32_t(r.n / r.g)), C::countDividable, flags);
     }
   }
 }

@@ -1106,6 +1106,114 @@ TEST_F(SensorOptionsTest, TheLongEcgBufferFollowsTheDefinitionGiven) {
   }
 }
 
+// A count below the secondary counter holds no whole group of measurements: OK raises it to
+// the fewest whole groups, tells it once, and the second OK stores it.
+TEST_F(SensorOptionsTest, ACountBelowTheSecondaryCounterBecomesWholeGroups) {
+  struct Case {
+    TLoggerType type;
+    int choice, counter, count;
+    int stored;
+  };
+  // Worked out by hand: 60 div 255 = 0 groups -> one group of 255; on the activity recorder
+  // with the activity primary the groups go in pairs: 3 div 4 = 0 -> two groups of 4.
+  for (const Case c : {Case{QbxWiskHRTNr, 1, 255, 60, 255}, Case{QBXUlvoActivityNr, 2, 4, 3, 8}}) {
+    SCOPED_TRACE(int(c.type));
+    gMeasurementDefinition = TMeasurementDefinition{};
+    refusedWhileOpen.clear();
+    Select(c.type);
+    int countAfterFirstOk = -1;
+    onRefusedMultiple = [&](TDefDNMSTdPsForm& form) {
+      if (countAfterFirstOk < 0) countAfterFirstOk = form.NS(1)->value();
+    };
+    DefineMultiple([&](TDefDNMSTdPsForm& form) {
+      for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(1);
+      form.PS(1)->setCurrentIndex(c.choice);
+      form.PS(1)->activated(c.choice);
+      form.SC(1)->setValue(c.counter);
+      form.HS(1)->setValue(0), form.MS(1)->setValue(10), form.SS(1)->setValue(0), form.NS(1)->setValue(c.count);
+      if (!form.HeartFiltVal()->isHidden()) form.HeartFiltVal()->setCurrentIndex(0);
+      form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
+    });
+    ASSERT_EQ(refusedWhileOpen.size(), 1u) << ::testing::PrintToString(refusedWhileOpen);
+    EXPECT_NE(refusedWhileOpen[0].find("Primary counter must be dividable with secondary counter"), std::string::npos)
+        << refusedWhileOpen[0];
+    EXPECT_EQ(countAfterFirstOk, c.stored);
+    const TMeasurementDefinition& d = gMeasurementDefinition;
+    EXPECT_TRUE(d.NmsMultiInterval);
+    EXPECT_EQ(d.NmsMeasPrim[0], c.choice);
+    EXPECT_EQ(d.NmsMeasITs[0].G, c.counter);
+    EXPECT_EQ(d.NmsMeasITs[0].N, c.stored);
+  }
+}
+
+// "Previous" puts back the primary choice a row had when the dialog opened; a row whose saved
+// ECG the user has switched on since shows it as normal, as the dialog opens such a row, and
+// the definition stores what the row shows: no primary channel beside the saved ECG.
+TEST_F(SensorOptionsTest, PreviousKeepsThePrimaryChoiceOutOfARowWithSavedEcg) {
+  Select(QbxWiskHRTNr);
+  const auto times = [](TDefDNMSTdPsForm& form) {
+    for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(1);
+    form.HS(1)->setValue(0), form.MS(1)->setValue(10), form.SS(1)->setValue(0), form.NS(1)->setValue(10);
+    form.HeartFiltVal()->setCurrentIndex(0);
+    form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
+  };
+  DefineMultiple([&](TDefDNMSTdPsForm& form) {
+    form.PS(1)->setCurrentIndex(1);
+    form.PS(1)->activated(1);
+    form.SC(1)->setValue(5);
+    times(form);
+  });
+  ASSERT_EQ(gMeasurementDefinition.NmsMeasPrim[0], 1) << ::testing::PrintToString(refusedWhileOpen);
+  int shownAfterPrevious = -1;
+  bool counterEnabled = true;
+  DefineMultiple([&](TDefDNMSTdPsForm& form) {
+    form.PS(1)->setCurrentIndex(0);
+    form.PS(1)->activated(0);
+    form.Sb(1)->click();
+    ASSERT_FALSE(form.PS(1)->isEnabled()) << "saved ECG blocks the primary choice";
+    form.PreviousBtn()->click();
+    shownAfterPrevious = form.PS(1)->currentIndex();
+    counterEnabled = form.SC(1)->isEnabled();
+    times(form);
+  });
+  EXPECT_EQ(shownAfterPrevious, 0);
+  EXPECT_FALSE(counterEnabled);
+  const TMeasurementDefinition& d = gMeasurementDefinition;
+  EXPECT_TRUE(d.NmsMeasITs[0].Settings.SaveBuff);
+  EXPECT_EQ(d.NmsMeasPrim[0], 0);
+  EXPECT_EQ(d.NmsMeasITs[0].G, 0);
+  RegisterImage image;
+  const TMeasurementDefinition back = EncodedAndReadBack(image);
+  EXPECT_EQ(back.NmsIntervalPrim[0], 0) << "the recorder is given no primary channel";
+}
+
+// On a heart-rate recorder with long ECG the blink column of the multiple dialog holds the
+// long-ECG boxes, and its heading says so; without long ECG the column is not there.
+TEST_F(SensorOptionsTest, TheLongEcgColumnIsHeaded) {
+  struct Case {
+    int firmware;
+    bool shown;
+  };
+  for (const Case c : {Case{31, true}, Case{20, false}}) {
+    SCOPED_TRACE(c.firmware);
+    Start(atVelmora, {QbxUlvoHrtNr});
+    Select(QbxUlvoHrtNr);
+    CurrentLogger().SetRecVersion(c.firmware);
+    bool headingShown = !c.shown, boxShown = !c.shown;
+    std::string heading;
+    window->askSingleOrMultiple = [] { return 2; };
+    OnDialog<TDefDNMSTdPsForm>([&](TDefDNMSTdPsForm& form) {
+      headingShown = !form.BlinkLabel()->isHidden();
+      boxShown = !form.BlinkChk(1)->isHidden();
+      heading = form.BlinkLabel()->text().toStdString();
+    });
+    window->action(MenuId::RecorderDefine)->trigger();
+    EXPECT_EQ(boxShown, c.shown);
+    EXPECT_EQ(headingShown, c.shown);
+    EXPECT_EQ(heading, c.shown ? "Long\nECG" : "Blink");
+  }
+}
+
 // The dialog class of every model this edition offers, worked out from the
 // choice rules by hand: sensor recorders, logic recorders, the satellite tag,
 // the recorders without seven interval types and the others.

@@ -91,9 +91,9 @@ TDefDMNForm::TDefDMNForm(QWidget* parent, TMeasurementDefinition& def) : TNmsMul
   auto* grid = new QGridLayout(box);
   secondsLabel_ = new QLabel(QStringLiteral("Seconds"), box);
   burstLabel_ = new QLabel(QStringLiteral("Burst"), box);
-  auto* blinkLabel = new QLabel(QStringLiteral(" Blink"), box);
+  blinkLabel_ = new QLabel(QStringLiteral(" Blink"), box);
   auto* saveAccLabel = new QLabel(QStringLiteral("Save\nAcc"), box);
-  optionColumns_ = {burstLabel_, blinkLabel, saveAccLabel};
+  optionColumns_ = {burstLabel_, blinkLabel_, saveAccLabel};
   auto* countLabel = new QLabel(QStringLiteral("Number of\nmeasurements"), box);
   countLabel->setObjectName(QStringLiteral("NumberOfMeasurementsLbl"));
   const std::array<QWidget*, 8> headings = {new QLabel(QStringLiteral("Type nr."), box),
@@ -102,7 +102,7 @@ TDefDMNForm::TDefDMNForm(QWidget* parent, TMeasurementDefinition& def) : TNmsMul
                                             secondsLabel_,
                                             countLabel,
                                             burstLabel_,
-                                            blinkLabel,
+                                            blinkLabel_,
                                             saveAccLabel};
   for (int c = 0; c < int(headings.size()); ++c) grid->addWidget(headings[std::size_t(c)], 0, c);
   for (int i = 1; i <= 7; ++i) {

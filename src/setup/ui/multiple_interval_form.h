@@ -61,6 +61,7 @@ class TDefDMNForm : public TNmsMultipleInterval {
   QCheckBox* FullyChargedCheckBox() const { return charged_; }
   const MultipleIntervalLayout& Layout() const { return layout_; }
   QLabel* BurstLabel() const { return burstLabel_; }
+  QLabel* BlinkLabel() const { return blinkLabel_; }
 
  protected:
   void SaveLast() override;
@@ -89,6 +90,7 @@ class TDefDMNForm : public TNmsMultipleInterval {
   std::array<Row, 7> rows_{};
   std::array<QWidget*, 3> optionColumns_{};  // burst, blink, save-acc headings
   QLabel* burstLabel_;
+  QLabel* blinkLabel_;
   QLabel* secondsLabel_;
   QGroupBox* orientation_;
   QRadioButton* horizontal_;

@@ -177,6 +177,7 @@ void TDefDNMSTdPsForm::RestoreLast() {
     if (!heart_->isHidden()) SC(i)->setValue(lastCounter_[std::size_t(i - 1)]);
     SetChoice(i, lastChoice_[std::size_t(i - 1)]);
   }
+  UpdateRows();
 }
 
 void TDefDNMSTdPsForm::LoadTemplate(bool fromTemplate) {
@@ -185,6 +186,7 @@ void TDefDNMSTdPsForm::LoadTemplate(bool fromTemplate) {
     SC(i)->setValue(def().NmsTemplateMeasITs[std::size_t(i - 1)].G);
     SetChoice(i, def().NmsIntervalPrim[std::size_t(i - 1)]);
   }
+  UpdateRows();
 }
 
 void TDefDNMSTdPsForm::LoadSettings() {
@@ -234,6 +236,10 @@ void TDefDNMSTdPsForm::LoadSettings() {
   blinkOnHrLabel_->setText(TFeatureBlinkOnTx.Supported(l)    ? QStringLiteral("Blink on Tx")
                            : TFeatureBlinkOnHrt.Supported(l) ? QStringLiteral("Blink on HR")
                                                              : QStringLiteral("Blink"));
+  // On the heart-rate recorders with long ECG the blink column is the long-ECG column.
+  const bool longEcg = l.IsHeartType() && TFeatureBigHrBuffer.Supported(l);
+  BlinkLabel()->setText(longEcg ? QStringLiteral("Long\nECG") : QStringLiteral("Blink"));
+  if (longEcg) BlinkLabel()->setVisible(true);
   secondaryColumn_->setVisible(!modes);
   saveColumn_->setVisible(saveBuffer);
   continuousColumn_->setVisible(continuousSupported);
@@ -248,7 +254,7 @@ void TDefDNMSTdPsForm::LoadSettings() {
     AccChk(i)->setChecked(d.NmsMeasITs[k].Settings.AccON);
     BlinkOnHrChk(i)->setVisible(blinkOnHr);
     BlinkOnHrChk(i)->setChecked(d.NmsMeasITs[k].Settings.Blink);
-    if (l.IsHeartType() && TFeatureBigHrBuffer.Supported(l)) {
+    if (longEcg) {
       BlinkChk(i)->setVisible(true);
       BlinkChk(i)->setChecked(d.NmsMeasITs[k].Settings.BigHrBufferOn);
     }
@@ -279,7 +285,7 @@ void TDefDNMSTdPsForm::LoadSettings() {
   }
   LoadTimeShift();
   pasteurisation_->Load();
-  for (int i = 1; i <= 7; ++i) UpdateRow(i);
+  UpdateRows();
   ShowBurstHint();
   loaded_ = true;
   if (IsAccelerometerOnlyModel(type)) {
@@ -312,6 +318,13 @@ void TDefDNMSTdPsForm::ShowBurstHint() {
           : QString();
   BurstLabel()->setToolTip(hint);
   for (int i = 1; i <= 7; ++i) BU(i)->setToolTip(hint);
+}
+
+// A choice put in by loading, "Previous" or a template meets the row's other features as a
+// click would: a choice the row's saved or continuous ECG blocks shows as normal, and what OK
+// stores is what the row shows.
+void TDefDNMSTdPsForm::UpdateRows() {
+  for (int i = 1; i <= 7; ++i) UpdateRow(i);
 }
 
 void TDefDNMSTdPsForm::UpdateRow(int i) {

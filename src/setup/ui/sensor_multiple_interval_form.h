@@ -62,6 +62,7 @@ class TDefDNMSTdPsForm : public TDefDMNForm, public IIntervalSettingsView {
   int Type() const;
   void SetChoice(int type, int item);
   void UpdateRow(int type);
+  void UpdateRows();
   void LoadTimeShift();
   void ShowBurstHint();
   void CorrectBeforeValidation();
