@@ -296,13 +296,12 @@ PerModel<TBatteryCurrents> batteryCurrents = kBatteryCurrentsDefaults;
 }  // namespace
 const PerModel<TBatteryCurrents>& gBatteryCurrents = batteryCurrents;
 PerModel<TBatteryCurrents>& StartupBatteryCurrents() { return batteryCurrents; }
-PerModel<bool>& gTypeFwFlags = gProgramSession.gTypeFwFlags;
 
 void RestorePerModelDefaults() {
   StartupBytesPerMeasurementTable() = kBytesPerMeasurementDefaults;
   gBytesPerMeasurement = kBytesPerMeasurementDefaults;
   batteryCurrents = kBatteryCurrentsDefaults;
-  gTypeFwFlags = kTypeFwFlagsDefaults;
+  ProgramSession().gTypeFwFlags = kTypeFwFlagsDefaults;  // the program session's copy
 }
 
 }  // namespace velmora

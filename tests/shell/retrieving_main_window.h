@@ -16,8 +16,6 @@
 
 #include "core/model_table.h"
 #include "core/recorder_families.h"
-#include "link/connect_state.h"
-#include "link/retrieval_state.h"
 #include "main_window_fixture.h"
 
 namespace velmora::test {
@@ -54,7 +52,7 @@ struct RetrievingMainWindow : ConnectingMainWindow {
     ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
     asked.clear();
     window->action(MenuId::RecorderRetrieve)->trigger();
-    ASSERT_TRUE(gDataRetrieved) << Told();
+    ASSERT_TRUE(ProgramSession().gDataRetrieved) << Told();
   }
 
   // The questions asked and the boxes shown, a line each.
