@@ -292,6 +292,7 @@ PerModel<float>& StartupBytesPerMeasurementTable() {
 const PerModel<float>& StartupBytesPerMeasurement() { return StartupBytesPerMeasurementTable(); }
 PerModel<float>& gBytesPerMeasurement = gProgramSession.gBytesPerMeasurement;
 namespace {
+// The calculator currents of the run: start-up adjusts them, then they are only read.
 PerModel<TBatteryCurrents> batteryCurrents = kBatteryCurrentsDefaults;
 }  // namespace
 const PerModel<TBatteryCurrents>& gBatteryCurrents = batteryCurrents;
