@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   // The link outlives the window, which may release its port to the very end.
   LinkSession link;
   LinkSessionPort port(link);
-  MainWindow window;
+  MainWindow window(ProgramSession());  // the window works on the program's recorder session
   SetMessageBoxService(std::make_shared<QtMessageBox>(&window));
   window.FormCreate(registry, platform::DataRoot(), std::vector<std::string>(argv, argv + argc));
   window.mainForm()->SetLink(&port);
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
                    gApplicationType == atPellam ? nullptr : window.menu(MenuId::Help), &window);
   // The docked group viewer and its Group menu; the editions without groups have none.
   const std::unique_ptr<TGroupViewerForm> groupViewer =
-      CreateGroupViewer(window, window.mainForm()->Dir, gApplicationType);
+      CreateGroupViewer(window, window.mainForm()->Dir, gApplicationType, window.session());
   if (groupViewer) window.createNewGroup = [viewer = groupViewer.get()] { return viewer->CreateNewGroup(); };
   window.ListenForApplicationMessages(name);
   ScreenshotAndQuitWhenAsked(window);

@@ -4,16 +4,16 @@
 
 namespace velmora::header_lines {
 namespace {
-const char* kPrefixes[] = {"",
-                           "#9\tChannel 1:",
-                           "#10\tChannel 2:",
-                           "#14\tChannel 3:",
-                           "#18\tChannel 4:",
-                           "#22\tChannel 5:",
-                           "#23\tChannel 6:",
-                           "#24\tChannel 7:",
-                           "#25\tChannel 8:",
-                           "#32\tChannel 9:"};
+constexpr const char* kPrefixes[] = {"",
+                                     "#9\tChannel 1:",
+                                     "#10\tChannel 2:",
+                                     "#14\tChannel 3:",
+                                     "#18\tChannel 4:",
+                                     "#22\tChannel 5:",
+                                     "#23\tChannel 6:",
+                                     "#24\tChannel 7:",
+                                     "#25\tChannel 8:",
+                                     "#32\tChannel 9:"};
 }  // namespace
 
 void Lines::Channel(int ch, std::string_view caption, std::string_view column, int decimals, int orientation) {

@@ -11,6 +11,4 @@ struct TRangeBins {
   uint8_t Spare = 0;
 };
 
-extern TRangeBins &gTempRangeBins, &gPressRangeBins, &gCondRangeBins, &gLightRangeBins;  // the program session's
-
 }  // namespace velmora

@@ -13,17 +13,18 @@
 
 namespace velmora {
 
-int32_t& gOorCountDV = gProgramSession.gOorCountDV;
-int32_t& gOorCountUV = gProgramSession.gOorCountUV;
 bool gOorShow = true;
 bool& gOorCorrClamp = gProgramSession.gOorCorrClamp;
 bool& gOorCorrPrevious = gProgramSession.gOorCorrPrevious;
 
-void ShowOorWarning() {
-  if (!((gOorCountDV > 0 || gOorCountUV > 0) && gOorShow)) return;
+void ShowOorWarning(const RecorderSession& session) {
+  const int32_t outsideCalibration = session.gOorCountDV, outsideUnitValues = session.gOorCountUV;
+  if (!((outsideCalibration > 0 || outsideUnitValues > 0) && gOorShow)) return;
   std::string text;
-  if (gOorCountDV > 0) text += "There are " + std::to_string(gOorCountDV) + " measurements outside calibration range\r";
-  if (gOorCountUV > 0) text += "There are " + std::to_string(gOorCountUV) + " measurements outside Unit Value range\r";
+  if (outsideCalibration > 0)
+    text += "There are " + std::to_string(outsideCalibration) + " measurements outside calibration range\r";
+  if (outsideUnitValues > 0)
+    text += "There are " + std::to_string(outsideUnitValues) + " measurements outside Unit Value range\r";
   text += "For more information, please view the\rOOR- and the CIT- files";
   ShowMessageBox("", text, MB_SETFOREGROUND | MB_ICONINFORMATION, true);
 }

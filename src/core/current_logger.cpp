@@ -17,10 +17,7 @@
 namespace velmora {
 
 bool gProductionMode = false;
-bool& gOldFwType5 = gProgramSession.gOldFwType5;
 bool& gOldFwType16 = gProgramSession.gOldFwType16;
-bool& gOldFwType19 = gProgramSession.gOldFwType19;
-bool& gOldFwType1 = gProgramSession.gOldFwType1;
 TCD_SET gCalcSetup;
 std::string& gRecVersionText = gProgramSession.gRecVersionText;
 std::unique_ptr<TCurrentLogger>& gCurrentLogger = gProgramSession.gCurrentLogger;

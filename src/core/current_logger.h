@@ -17,9 +17,9 @@ namespace velmora {
 // Hidden production mode, set by the main window.
 extern bool gProductionMode;
 
-// Old firmware of some models, set at each identification: model 5 below 8,
-// model 16 below 5, model 19 below 7, model 1 below 2.
-extern bool &gOldFwType5, &gOldFwType16, &gOldFwType19, &gOldFwType1;
+// Old firmware of model 16 (below 5), set at each identification. The session's gOldFwType5,
+// gOldFwType19 and gOldFwType1 mark model 5 below 8, model 19 below 7 and model 1 below 2.
+extern bool& gOldFwType16;
 
 // Register counts of those old firmware versions.
 inline constexpr uint16_t gMaxIndOldType5 = 475;

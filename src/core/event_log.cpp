@@ -32,6 +32,7 @@ class FileDescriptor {
   int fd_;
 };
 
+// The program's one event log for the whole run, written from any thread.
 std::mutex gProgramLogMutex;
 std::unique_ptr<EventLog> gProgramLog;
 bool gProgramProductionMode = false;

@@ -14,7 +14,6 @@
 namespace velmora {
 
 uint16_t gContinuousPeriod = 5;
-int32_t& gMsFactor = gProgramSession.gMsFactor;
 
 namespace {
 

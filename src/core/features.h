@@ -15,8 +15,6 @@ namespace velmora {
 // Continuous-measurement period in seconds (one of the period table). Whether continuous
 // measurement runs in single-interval mode is gContinuousSingle of the measurement definition.
 extern uint16_t gContinuousPeriod;
-// Depth scale of the pressure logic limit in millimetres per pressure count (the program session's).
-extern int32_t& gMsFactor;
 
 // A recorder feature switched on per interval by bits of the interval's options byte (ITCV).
 // The original passes these around as class references; here each feature is one constant

@@ -36,10 +36,10 @@ extern uint8_t& gSensorMode;
 inline constexpr std::array<std::string_view, 5> gSubTypeSuffixes = {"", "-T", "-P", "QBX CT", "Tarvik CT"};
 
 // Variants of the identified recorder, set at identification.
-extern bool &gType0OldSerial, &gType0Fw12to14, &gType0Fw15to17, &gType0Fw22, &gType0Reg15or23, &gType0Reg31;
-extern bool &gType2OldSerial, &gType2Reg11, &gType3Fw14, &gType3Fw30Mode1, &gType4Reg11, &gType5Fw20;
-extern bool &gType13Fw11, &gType16Fw8, &gType19Fw30, &gType21Reg2, &gType22Fw30, &gType41Fw37;
-extern bool &gUsbTypeReg2, &gHrtExtLayout, &gHrtExtLayout2, &gFwAbove12;
+extern bool &gType0OldSerial, &gType0Fw22;
+extern bool &gType2OldSerial, &gType3Fw30Mode1;
+extern bool &gType13Fw11, &gType16Fw8, &gType19Fw30, &gType41Fw37;
+extern bool& gUsbTypeReg2;
 // Model 35 above firmware 22: the depth-and-tilt burst options.
 extern bool& gType35NewFw;
 
@@ -58,18 +58,11 @@ extern int32_t gUnitsA;  // activity decimals
 extern TDatHeader DatSettings;
 extern TChTType ChartTitles;
 
-extern bool& gWizardDeviceOnline;
-extern bool& gRetrieveRestart;
-
 // Register images, numbered from 1 (see RegisterImage).
 extern RegisterImage& gRidImage;       // the recorder's register image as read or loaded
-extern RegisterImage& gRidReadBack;    // read back after a settings write
 extern RegisterImage& gSettingsImage;  // what the start and sleep sequences write
 extern RegisterImage& gMidImage;       // register image of a measurement sequence
-extern RegisterImage& gMedImage;       // copy taken at connection; listings
 extern RegisterImage& gRbdImage;       // recorder backup image
-extern RegisterImage& gCompareImage;   // second image of the comparison listing
-extern RegisterImage& gRamImage;       // the recorder's RAM
 
 // Sizes every register image of the program's session for `registerCount`
 // registers and the RAM image for `ramSize` bytes, all cleared; done at

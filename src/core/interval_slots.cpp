@@ -8,9 +8,6 @@
 
 namespace velmora {
 
-std::array<TIntervalSlot, 7>& gIntervalSlots = gProgramSession.gIntervalSlots;
-bool& gSaveBuffInFirstSlot = gProgramSession.gSaveBuffInFirstSlot;
-
 bool SupportsPrimarySecondary(const RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger(session);
   const int t = l.TypeNr();

@@ -9,11 +9,6 @@
 
 namespace velmora {
 
-// Slots of the interval types 1..7 (index 0..6).
-// The program session's (see RecorderSession).
-extern std::array<TIntervalSlot, 7>& gIntervalSlots;
-extern bool& gSaveBuffInFirstSlot;
-
 // First register of interval slot k (1..7): its options byte (ITCV).
 constexpr int IntervalSlotRegister(int k) { return 66 + 7 * (k - 1); }
 

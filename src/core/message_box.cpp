@@ -22,6 +22,7 @@ const std::vector<ButtonSet>& buttonSets() {
   return sets;
 }
 
+// The program's one message box service: set at start-up (a test sets its own), asked from any thread.
 std::mutex gServiceMutex;
 std::shared_ptr<MessageBoxService> gService;
 

@@ -299,6 +299,7 @@ const PerModel<TRec> kTypeTableDefaults = {{
 }};
 
 namespace {
+// The model table of the run: start-up adjusts it for the edition, then it is only read.
 PerModel<TRec> typeTable = kTypeTableDefaults;
 }  // namespace
 

@@ -292,17 +292,17 @@ PerModel<float>& StartupBytesPerMeasurementTable() {
 const PerModel<float>& StartupBytesPerMeasurement() { return StartupBytesPerMeasurementTable(); }
 PerModel<float>& gBytesPerMeasurement = gProgramSession.gBytesPerMeasurement;
 namespace {
+// The calculator currents of the run: start-up adjusts them, then they are only read.
 PerModel<TBatteryCurrents> batteryCurrents = kBatteryCurrentsDefaults;
 }  // namespace
 const PerModel<TBatteryCurrents>& gBatteryCurrents = batteryCurrents;
 PerModel<TBatteryCurrents>& StartupBatteryCurrents() { return batteryCurrents; }
-PerModel<bool>& gTypeFwFlags = gProgramSession.gTypeFwFlags;
 
 void RestorePerModelDefaults() {
   StartupBytesPerMeasurementTable() = kBytesPerMeasurementDefaults;
   gBytesPerMeasurement = kBytesPerMeasurementDefaults;
   batteryCurrents = kBatteryCurrentsDefaults;
-  gTypeFwFlags = kTypeFwFlagsDefaults;
+  ProgramSession().gTypeFwFlags = kTypeFwFlagsDefaults;  // the program session's copy
 }
 
 }  // namespace velmora

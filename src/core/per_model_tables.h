@@ -55,7 +55,6 @@ extern PerModel<float>& gBytesPerMeasurement;  // bytes of memory per measuremen
 // Calculator currents (divided by 1000 there): read-only after start-up.
 extern const PerModel<TBatteryCurrents>& gBatteryCurrents;
 PerModel<TBatteryCurrents>& StartupBatteryCurrents();
-extern PerModel<bool>& gTypeFwFlags;  // rewritten from the firmware at connection
 
 void RestorePerModelDefaults();
 

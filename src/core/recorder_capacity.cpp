@@ -10,8 +10,6 @@
 namespace velmora {
 
 int32_t& gLastUplNrByte = gProgramSession.gLastUplNrByte;
-bool& gMeasBytesCorrected = gProgramSession.gMeasBytesCorrected;
-bool& gEncodeFlag = gProgramSession.gEncodeFlag;
 
 void GetRecorderCapacity(int32_t& m, int32_t& d, const RecorderSession& s) {
   const TCurrentLogger& l = CurrentLogger(s);

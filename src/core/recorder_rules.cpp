@@ -64,13 +64,6 @@ bool TemperatureClamp::ClampToLimits(long double x) {
   return true;
 }
 
-TStartTimeParts& gStartDateTimeParts = gProgramSession.gStartDateTimeParts;
-long double& gStartDelay = gProgramSession.gStartDelay;
-long double& gAltInterval1 = gProgramSession.gAltInterval1;
-long double& gAltInterval2 = gProgramSession.gAltInterval2;
-int32_t& gAltInterval1Count = gProgramSession.gAltInterval1Count;
-int32_t& gAltInterval2Count = gProgramSession.gAltInterval2Count;
-
 bool gTimeLinearOn = false;
 long double gTimeLinearMinutes = 1, gTimeLinearDays = 1, gTimeLinearStep = 0;
 TDuration gMeasDuration1, gMeasDuration2;

@@ -37,11 +37,8 @@ struct TemperatureClamp {
   bool ClampToLimits(long double value);
 };
 
-// Bytes used in the recorder's memory as last read, and whether the last check corrected it.
+// Bytes used in the recorder's memory as last read.
 extern int32_t& gLastUplNrByte;  // the program session's (see RecorderSession)
-extern bool& gMeasBytesCorrected;
-// Set at identification for a model-2 recorder whose type answer carries 9 or more.
-extern bool& gEncodeFlag;  // the program session's (see RecorderSession)
 
 // Measurements and bytes the current recorder's memory holds, by model, firmware and the
 // memory variant found at identification.

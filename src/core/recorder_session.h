@@ -185,7 +185,7 @@ struct RecorderSession {
 };
 
 // The session of the program's own recorder: the one the main window, its
-// workers and the program-wide names (gRidImage, gConnFlag36, ...) refer to.
+// workers and the program-wide names (gRidImage, gConnected, ...) refer to.
 extern RecorderSession gProgramSession;
 inline RecorderSession& ProgramSession() { return gProgramSession; }
 

@@ -10,10 +10,6 @@
 namespace velmora {
 
 long double gTlcCoefficient = kDefaultTlcCoefficient;
-uint16_t& gBinRange1Max = gProgramSession.gBinRange1Max;
-uint16_t& gBinRange1Min = gProgramSession.gBinRange1Min;
-uint16_t& gBinRange2Max = gProgramSession.gBinRange2Max;
-uint16_t& gBinRange2Min = gProgramSession.gBinRange2Min;
 
 const RegisterImage* ImageOfSelector(int selector, const RecorderSession& session) {
   switch (selector) {

@@ -15,9 +15,6 @@ inline constexpr uint16_t gBankSize = 32767;
 // Temperature load correction coefficient used by the conversion.
 extern long double gTlcCoefficient;
 
-// The program session's calibration count ranges (see RecorderSession).
-extern uint16_t &gBinRange1Max, &gBinRange1Min, &gBinRange2Max, &gBinRange2Min;
-
 // The image of `session` a selector names: 0 gMidImage, 1 gRidImage, 2 gRbdImage; nullptr otherwise.
 const RegisterImage* ImageOfSelector(int selector, const RecorderSession& session = ProgramSession());
 

@@ -18,9 +18,6 @@
 namespace velmora {
 
 std::array<uint8_t, 5> gGpsSettings = {1, 0, 60, 20, 0};
-uint16_t& gFirstDifferentRegister = gProgramSession.gFirstDifferentRegister;
-uint16_t& gHrSetting = gProgramSession.gHrSetting;
-uint16_t& gImageContinuousPeriod = gProgramSession.gImageContinuousPeriod;
 bool gRechargeable = false;
 bool& gUseRbd = gProgramSession.gUseRbd;
 

@@ -15,9 +15,6 @@ namespace velmora {
 inline constexpr uint16_t gHrWriteLen = 117;
 
 extern std::array<uint8_t, 5> gGpsSettings;  // GPS setting bytes (registers 25..29)
-extern uint16_t& gFirstDifferentRegister;    // the program session's (see RecorderSession)
-extern uint16_t& gHrSetting;                 // the program session's
-extern uint16_t& gImageContinuousPeriod;     // the program session's
 extern bool gRechargeable;                   // the connected recorder is rechargeable
 extern bool& gUseRbd;                        // the backup image is in use (the program session's)
 

@@ -11,14 +11,6 @@
 
 namespace velmora {
 
-// The program session's (see RecorderSession).
-extern TStartTimeParts& gStartDateTimeParts;
-extern long double& gStartDelay;    // seconds
-extern long double& gAltInterval1;  // seconds
-extern long double& gAltInterval2;  // seconds
-extern int32_t& gAltInterval1Count;
-extern int32_t& gAltInterval2Count;
-
 // The programmed start of a register image; parts out of range are replaced, and with `warn`
 // the user is told "Error in recorder start date".
 TDateTime DecodeStartDateTime(const RegisterImage& image, bool warn, const RecorderSession& session = ProgramSession());

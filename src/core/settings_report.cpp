@@ -21,11 +21,6 @@
 namespace velmora {
 
 TDateTime gTransmissionDateTime = 0;
-uint16_t& gRidWord94 = gProgramSession.gRidWord94;
-uint16_t& gRidWord95 = gProgramSession.gRidWord95;
-uint8_t& gRidByte196 = gProgramSession.gRidByte196;
-uint8_t& gRidByte197 = gProgramSession.gRidByte197;
-int32_t& gCalcBlocks2 = gProgramSession.gCalcBlocks2;
 int32_t gCalcBlocks = 0;
 
 namespace {

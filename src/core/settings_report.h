@@ -14,9 +14,6 @@ namespace velmora {
 // Values of the recorder and of a new definition that the settings block prints for the
 // transmitter (model 29) and the acoustic heart-rate model (44).
 extern TDateTime gTransmissionDateTime;
-extern uint16_t &gRidWord94, &gRidWord95;   // the program session's (see RecorderSession)
-extern uint8_t &gRidByte196, &gRidByte197;  // the program session's (see RecorderSession)
-extern int32_t& gCalcBlocks2;               // the program session's (see RecorderSession)
 extern int32_t gCalcBlocks;                 // retransmissions of the new definition's last battery run
 
 // Appends the block describing the measurement definition of a register image to a report

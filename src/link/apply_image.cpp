@@ -15,7 +15,6 @@
 #include "core/recorder_families.h"
 #include "link/memory_use.h"
 #include "link/memory_use_input.h"
-#include "link/connect_state.h"
 #include "link/image_routines.h"
 #include "link/recorder_identity.h"
 

@@ -21,7 +21,6 @@
 #include "core/text_pad.h"
 #include "core/calibration_model_rows.h"
 #include "link/calibration_sections.h"
-#include "link/connect_state.h"
 #include "link/recorder_identity.h"
 #include "link/report_file.h"
 #include "link/report_rows.h"

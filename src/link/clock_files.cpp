@@ -12,9 +12,6 @@
 namespace velmora {
 
 TClockRecord& gClockRecord = gProgramSession.gClockRecord;
-TClockRecord& gPrevClockRecord = gProgramSession.gPrevClockRecord;
-bool& gRidClockFileRead = gProgramSession.gRidClockFileRead;
-bool& gMidClockFileRead = gProgramSession.gMidClockFileRead;
 
 namespace {
 

@@ -14,8 +14,7 @@
 namespace velmora {
 
 // The program session's (see RecorderSession).
-extern TClockRecord &gClockRecord, &gPrevClockRecord;
-extern bool &gRidClockFileRead, &gMidClockFileRead;
+extern TClockRecord& gClockRecord;
 
 // Reads the record of a clock file; true only when a whole record was read. A file
 // cut short leaves `record` as it is and counts as absent.

@@ -31,7 +31,6 @@
 #include "core/utc.h"
 #include "link/calibration_report.h"
 #include "link/clock_files.h"
-#include "link/connect_state.h"
 #include "link/image_routines.h"
 #include "link/info_report.h"
 #include "link/memory_use.h"

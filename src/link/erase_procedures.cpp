@@ -5,7 +5,6 @@
 #include "core/message_box.h"
 #include "core/recorder_families.h"
 #include "link/com_error.h"
-#include "link/erase_progress.h"
 
 namespace velmora {
 namespace {

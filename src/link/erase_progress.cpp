@@ -12,17 +12,6 @@ constexpr std::size_t kRegFlashChips = 11;
 
 }  // namespace
 
-std::uint16_t& gErasePageCount = gProgramSession.gErasePageCount;
-std::uint16_t& gErasePage = gProgramSession.gErasePage;
-bool& gErasePagesDone = gProgramSession.gErasePagesDone;
-std::uint16_t& gEraseSectorCount = gProgramSession.gEraseSectorCount;
-std::uint16_t& gEraseSector = gProgramSession.gEraseSector;
-bool& gEraseSectorsDone = gProgramSession.gEraseSectorsDone;
-std::array<std::uint16_t, 2>& gEraseBlock = gProgramSession.gEraseBlock;
-std::array<std::uint16_t, 2>& gEraseBlockCount = gProgramSession.gEraseBlockCount;
-std::array<bool, 2>& gEraseBlockStarted = gProgramSession.gEraseBlockStarted;
-bool& gSecondFlash = gProgramSession.gSecondFlash;
-
 std::uint16_t EraseSectorCount(const RecorderSession& session) {
   const TCurrentLogger& logger = CurrentLogger(session);
   return ErasesThirtyOneSectors(logger.TypeNr(), logger.RecVersion()) ? 31 : 15;

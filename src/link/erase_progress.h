@@ -1,20 +1,11 @@
 #pragma once
 // How far the last flash erase came: pages and sectors of model 12, blocks of the
 // flash chips of the others. The start failure report and the setup summary print it.
-#include <array>
 #include <cstdint>
 
 #include "core/recorder_session.h"
 
 namespace velmora {
-
-extern std::uint16_t &gErasePageCount, &gErasePage;
-extern bool& gErasePagesDone;  // the last page has been erased
-extern std::uint16_t &gEraseSectorCount, &gEraseSector;
-extern bool& gEraseSectorsDone;                                      // the last sector has been erased
-extern std::array<std::uint16_t, 2>&gEraseBlock, &gEraseBlockCount;  // per flash chip
-extern std::array<bool, 2>& gEraseBlockStarted;
-extern bool& gSecondFlash;  // the recorder has a second flash chip
 
 // Sectors of the current recorder: 31 for model 12 with firmware 14 or later, else 15.
 std::uint16_t EraseSectorCount(const RecorderSession& session = ProgramSession());

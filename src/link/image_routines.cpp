@@ -10,7 +10,6 @@
 #include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "core/dialog_model_rows.h"
-#include "link/connect_state.h"
 #include "link/recorder_files.h"
 
 namespace velmora {

@@ -19,7 +19,6 @@
 #include "core/startup.h"
 #include "core/subsystem_services.h"
 #include "core/text_pad.h"
-#include "link/connect_state.h"
 #include "link/report_file.h"
 #include "link/report_status_text.h"
 #include "link/report_rows.h"

@@ -17,8 +17,6 @@
 
 namespace velmora {
 
-bool& gMagneticNewLayout = gProgramSession.gMagneticNewLayout;
-bool& gMagneticLayout2 = gProgramSession.gMagneticLayout2;
 bool gOldFwCharged = false;
 TUOIData gUOIData;
 

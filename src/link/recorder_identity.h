@@ -11,7 +11,6 @@
 
 namespace velmora {
 
-extern bool &gMagneticNewLayout, &gMagneticLayout2;  // the program session's (see RecorderSession)
 extern bool gOldFwCharged;
 
 // Identification texts of the calibration reports.

@@ -18,7 +18,6 @@
 #include "core/retrieval_model_rows.h"
 #include "core/setup_model_rows.h"
 #include "core/text_pad.h"
-#include "link/connect_state.h"
 
 namespace velmora {
 

@@ -17,12 +17,10 @@
 #include "core/text_pad.h"
 #include "core/utc.h"
 #include "link/com_error.h"
-#include "link/connect_state.h"
 #include "link/info_report.h"
 #include "link/report_file.h"
 #include "link/report_status_text.h"
 #include "link/report_rows.h"
-#include "link/retrieval_state.h"
 #include "link/recorder_commands.h"
 
 namespace velmora {

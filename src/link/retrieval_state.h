@@ -1,18 +1,11 @@
 #pragma once
-// What a data retrieval leaves for the reports and the main window: the
-// program session's fields under their program-wide names.
-#include <cstdint>
-#include <string>
+// What a data retrieval leaves that code outside the main window still reads by name:
+// the program session's field under its program-wide name.
 
 namespace velmora {
 
-extern int64_t& gRetrievePageNr;     // packet at which the transfer starts; 1 from the beginning
-extern int32_t& gRetrieveByteCount;  // bytes this retrieval requests
-extern int64_t& gNrDataRetrieved;    // bytes received
-extern std::string& gNrDataRetrievedText;
-extern int64_t& gNrMeasRetrieved;  // measurements received
-extern std::string& gNrMeasRetrievedText;
-extern int32_t& gUserNrData;  // bytes the user chose to retrieve
-extern bool& gConvNewData;    // the data files were made from a new retrieval
+// The data files were made from a new retrieval. Read by name in the reconversion
+// settings; the rest of the program reads the session's field.
+extern bool& gConvNewData;
 
 }  // namespace velmora

@@ -26,13 +26,11 @@
 #include "core/sequence_timing.h"
 #include "core/utc.h"
 #include "core/startup.h"
-#include "link/connect_state.h"
 #include "link/data_file_backup.h"
 #include "link/image_routines.h"
 #include "link/recorder_files.h"
 #include "link/retrieval_inputs.h"
 #include "link/retrieval_report.h"
-#include "link/retrieval_state.h"
 #include "link/recorder_commands.h"
 
 namespace velmora {
@@ -413,7 +411,7 @@ int RetrieveRecorderData(LinkSession& link, RecorderSession& session, RetrievalP
     window.ShowModal();
     worker.Join();
   }
-  ShowOorWarning();
+  ShowOorWarning(session);
   link.gDelay.Reset();
   RegisterEvent(data.Result > 0 ? "Recorder data retrieved: " + std::to_string(data.Result) + " of " +
                                       std::to_string(data.ResultMax) + " bytes"

@@ -26,8 +26,6 @@
 
 namespace velmora {
 
-TRidCalibration& gRidCalibration = gProgramSession.gRidCalibration;
-
 namespace {
 
 int Model(const RecorderSession& session) { return CurrentLogger(session).TypeNr(); }

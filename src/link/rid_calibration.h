@@ -14,8 +14,6 @@
 
 namespace velmora {
 
-extern TRidCalibration& gRidCalibration;  // the program session's
-
 // The calibration of the current recorder from its register image `rid` into
 // the session's gRidCalibration and range records; `rbd` is the backup image
 // when one is loaded. Unreadable sets are reported once each.

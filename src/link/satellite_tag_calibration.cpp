@@ -12,7 +12,6 @@
 #include "core/register_operations.h"
 #include "core/text_pad.h"
 #include "link/calibration_sections.h"
-#include "link/connect_state.h"
 #include "link/rid_calibration.h"
 
 namespace velmora {

@@ -17,7 +17,6 @@
 #include "core/calibration_model_rows.h"
 #include "link/clock_trim.h"
 #include "link/com_error.h"
-#include "link/connect_state.h"
 #include "link/recorder_commands.h"
 
 namespace velmora {

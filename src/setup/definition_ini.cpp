@@ -134,6 +134,7 @@ std::filesystem::path DefinitionFileName(const TMeasurementDefinition& def, TNms
 }
 
 namespace {
+// The definition folders of the run, set once at start-up.
 ProgramDefinitionFiles gProgramDefinitionFiles;
 }
 

@@ -1,6 +1,5 @@
 #include "setup/start_erase_steps.h"
 
-#include "link/erase_progress.h"
 #include "link/start_erase.h"
 
 namespace velmora {

@@ -9,7 +9,6 @@
 #include "core/heart_filters.h"
 #include "setup/measurement_definition.h"
 #include "core/utc.h"
-#include "link/erase_progress.h"
 #include "setup/battery_estimate.h"
 #include "setup/nms_report.h"
 #include "setup/setup_summary.h"

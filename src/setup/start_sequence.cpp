@@ -23,7 +23,6 @@
 #include "core/time_arithmetic.h"
 #include "core/utc.h"
 #include "link/clock_write_read.h"
-#include "link/connect_state.h"
 #include "link/erase_log.h"
 #include "setup/battery_estimate.h"
 #include "setup/encoder_context.h"
@@ -33,13 +32,6 @@
 #include "link/recorder_commands.h"
 
 namespace velmora {
-
-uint16_t& gNewSequenceNumber = gProgramSession.gNewSequenceNumber;
-std::string& gMddFileBase = gProgramSession.gMddFileBase;
-bool& gNmsAborted = gProgramSession.gNmsAborted;
-bool& gNmsRunFlag = gProgramSession.gNmsRunFlag;
-uint8_t& NmsExtraDelay = gProgramSession.NmsExtraDelay;
-int32_t& NmsMeasDD = gProgramSession.NmsMeasDD;
 
 namespace {
 

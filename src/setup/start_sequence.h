@@ -123,15 +123,6 @@ struct StartOptions {
   std::function<TDateTime()> now;  // the local time; the PC clock when empty
 };
 
-// State of the operation that the main window reads afterwards: the program
-// session's fields (see RecorderSession).
-extern uint16_t& gNewSequenceNumber;
-extern std::string& gMddFileBase;
-extern bool& gNmsAborted;
-extern bool& gNmsRunFlag;
-extern uint8_t& NmsExtraDelay;  // seconds, measured by the last start
-extern int32_t& NmsMeasDD;      // milliseconds, measured by the last start
-
 class StartWorker {
  public:
   // Writes the recorder's new settings into `session`, which nothing else writes while it runs.

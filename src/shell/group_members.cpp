@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The window that asks the group questions, set once at start-up.
 GroupQuestions* gGroupQuestions = nullptr;
 
 fs::path WithExtension(fs::path file, const char* extension) { return file.replace_extension(extension); }

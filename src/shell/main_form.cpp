@@ -29,11 +29,9 @@
 #include "core/startup.h"
 #include "core/utc.h"
 #include "data/data_environment.h"
-#include "link/connect_state.h"
 #include "link/info_report.h"
 #include "link/recorder_files.h"
 #include "link/recorder_identity.h"
-#include "link/retrieval_state.h"
 #include "link/start_erase.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
@@ -88,8 +86,9 @@ int DefaultRecorderNr(TApplicationType edition) {
   }
 }
 
-TMainForm::TMainForm(platform::SettingsStore& registry, std::filesystem::path dir, MainFormView& view)
-    : Dir(std::move(dir)), registry_(registry), view_(view) {}
+TMainForm::TMainForm(platform::SettingsStore& registry, std::filesystem::path dir, MainFormView& view,
+                     RecorderSession& session)
+    : Dir(std::move(dir)), registry_(registry), view_(view), session_(session) {}
 
 TMainForm::~TMainForm() = default;
 
@@ -102,8 +101,8 @@ TypeIniContext TMainForm::TypeContext() const {
   c.model = type;
   c.edition = gApplicationType;
   c.modelStartDelay = gTypeTable[type].DT;
-  c.type0OldSerial = gType0OldSerial;
-  c.fwAbove12 = gFwAbove12;
+  c.type0OldSerial = session_.gType0OldSerial;
+  c.fwAbove12 = session_.gFwAbove12;
   c.altEncoder = gAltEncoderTypes[type];
   c.powOnType = gPowOnTypes[type];
   c.continuousSupported = gContinuousMinVersion[type] != 255 && logger.RecVersion() >= gContinuousMinVersion[type];
@@ -172,8 +171,8 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
 
   ChangeTypeFolder(false);
   ClearViewsAfterOperationsOfCpEdition();
-  gUserNrData = gTypeTable[logger.TypeNr()].MaxData;
-  gRetrieveByUserDefinition = false;
+  session_.gUserNrData = gTypeTable[logger.TypeNr()].MaxData;
+  session_.gRetrieveByUserDefinition = false;
   SetDefaultRecVersion();
   AllocateRegisterBuffers();
   gRidImage[1] = 1;
@@ -238,9 +237,10 @@ bool TMainForm::TestPath(const std::filesystem::path& path) {
 void TMainForm::AllocateRegisterBuffers() {
   const TCurrentLogger& logger = CurrentLogger();
   const std::size_t registers = logger.GetMaxIndSize();
-  for (RegisterImage* image : {&gRidImage, &gMidImage, &gRidReadBack, &gSettingsImage, &gMedImage, &gRbdImage})
+  for (RegisterImage* image : {&session_.gRidImage, &session_.gMidImage, &session_.gRidReadBack,
+                               &session_.gSettingsImage, &session_.gMedImage, &session_.gRbdImage})
     Resize(*image, registers);
-  Resize(gRamImage, logger.GetRAMSize());
+  Resize(session_.gRamImage, logger.GetRAMSize());
 }
 
 void TMainForm::SetDefaultRecVersion(bool sessionFlags) {
@@ -248,7 +248,7 @@ void TMainForm::SetDefaultRecVersion(bool sessionFlags) {
   const TLoggerType type = logger.TypeNr();
   const uint8_t version = DefaultFirmware(type, gApplicationType).value_or(gLatestFwVersion[type]);
   if (SetsSubTypeByEdition(type)) logger.SetSubTypeActive(gApplicationType == atQuorra);
-  if (sessionFlags) SetDefaultFirmwareFlags(ProgramSession(), type);
+  if (sessionFlags) SetDefaultFirmwareFlags(session_, type);
   // The QBX Wisk assumed outside the Quorra edition is the firmware-14 one with the larger memory.
   if (type == QBXWiskNr && gApplicationType != atQuorra) gCalcMemoryMode = 1;
   logger.SetRecVersion(version);
@@ -272,7 +272,7 @@ void TMainForm::SetRawCountLimits() {
 void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
   TCurrentLogger& logger = CurrentLogger();
   logger.SetTypeNr(type);
-  SwitchSessionModel(ProgramSession(), logger.TypeNr());
+  SwitchSessionModel(session_, logger.TypeNr());
   ShowRecorderType(logger.TypeNr(), closeChildren);
 }
 
@@ -367,7 +367,7 @@ void TMainForm::ClearViewsAfterOperationsOfCpEdition() {
 // What the last recorder's identity and the last definitions said about it does not
 // describe a recorder of the new model.
 void TMainForm::ForgetRecorderFlags() {
-  RecorderSession& session = ProgramSession();
+  RecorderSession& session = session_;
   session.gExtraTempValid = session.gExtraPressValid = session.gExtraCondValid = false;
   session.gMeasBytesCorrected = false;
   session.gEncodeFlag = true;
@@ -438,7 +438,7 @@ TDateTime TMainForm::Mid2NtNms(TNmsIniKind kind, bool showMessage, const Recorde
 }
 
 bool TMainForm::ReadMEDFile(const std::filesystem::path& file) {
-  return ReadRegisterFile(file, CurrentLogger().TypeNr(), gMedImage);
+  return ReadRegisterFile(file, CurrentLogger().TypeNr(), session_.gMedImage);
 }
 
 bool TMainForm::ReadRBDFile(const std::filesystem::path& file, RecorderSession& session) {
@@ -480,7 +480,7 @@ void TMainForm::WriteTemplateListFile(bool onlyOne, std::span<const TemplateList
 void TMainForm::ReadTypeIniFile(bool readMeasurementDefinition) {
   velmora::ReadTypeIniFile(TypeIniFileName, typeIni, TypeContext(), readMeasurementDefinition);
   // The delay the last start measured is the next start's extra delay.
-  NmsExtraDelay = uint8_t(std::clamp<int32_t>(typeIni.NmsExtraDelay, 0, 255));
+  session_.NmsExtraDelay = uint8_t(std::clamp<int32_t>(typeIni.NmsExtraDelay, 0, 255));
   if (link_) link_->ApplyCommunication(typeIni.communication);
   ApplyCalculatorChoices();
   gPuLimit = typeIni.gPuLimit;
@@ -493,8 +493,8 @@ void TMainForm::WriteRecIniFile() {
   recorderIni.DataPath = GetDataPath();
   recorderIni.magneticField = gMagneticField;
   recorderIni.LastUplMeasNr = LastUplMeasNr;
-  recorderIni.gLastUplNrData = int32_t(ProgramSession().gLastUplNrData);
-  recorderIni.gLastUplNrByte = ProgramSession().gLastUplNrByte;
+  recorderIni.gLastUplNrData = int32_t(session_.gLastUplNrData);
+  recorderIni.gLastUplNrByte = session_.gLastUplNrByte;
   WriteRecorderIniFile(CurrentLogger().RecIniFileName(), recorderIni, RecorderContext());
 }
 

@@ -80,9 +80,11 @@ int DefaultRecorderNr(TApplicationType edition);
 
 class TMainForm {
  public:
-  // `dir` takes the place of the program folder.
-  TMainForm(platform::SettingsStore& registry, std::filesystem::path dir, MainFormView& view);
+  // `dir` takes the place of the program folder; `session` is the recorder session the
+  // opened files and the model changes set.
+  TMainForm(platform::SettingsStore& registry, std::filesystem::path dir, MainFormView& view, RecorderSession& session);
   ~TMainForm();
+  RecorderSession& Session() const { return session_; }
 
   // The recorder link; without one a model change has no port to release.
   void SetLink(MainFormLink* link);
@@ -221,6 +223,7 @@ class TMainForm {
 
   platform::SettingsStore& registry_;
   MainFormView& view_;
+  RecorderSession& session_;
   MainFormLink* link_ = nullptr;
   std::string _DataPath;
 };

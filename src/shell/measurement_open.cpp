@@ -15,7 +15,6 @@
 #include "core/shell_model_rows.h"
 #include "link/apply_image.h"
 #include "link/clock_files.h"
-#include "link/connect_state.h"
 #include "link/image_routines.h"
 #include "platform/ini_file.h"
 #include "shell/main_form.h"
@@ -69,45 +68,45 @@ bool TMainForm::LoadMidFile(const std::string& midFileName) {
   RefreshCaption();
 
   ApplyMidImage();
-  gSequenceFileBase = GetDataPath() + std::to_string(parsed->sequenceNr) + logger.RecorderName;
+  session_.gSequenceFileBase = GetDataPath() + std::to_string(parsed->sequenceNr) + logger.RecorderName;
   ComputeMemoryUsed(gMidImage, false, false);
   DecodeMidTiming(true);
   MID2ReConTime(false);
   NormaliseFreshBatteryFile(gMidImage, file);
   Mid2NtNms(nmsMid, false);
-  ClearExtraMeasurements(ProgramSession());
+  ClearExtraMeasurements(session_);
   openedRamDump.clear();
   if (gMidImage.contains(57) && gMidImage[57] != 0) {
-    gPowerDownRegistered = true;
+    session_.gPowerDownRegistered = true;
   } else {
     std::vector<uint8_t> ram;
     RamDumpState state;
     const bool dumped = ReadRAMFile(file.parent_path() / (file.stem().string() + ".MRD"), type,
                                     uint8_t(logger.RecVersion()), ram, state);
-    if (state.gPowerDownRegistered) gPowerDownRegistered = true;
+    if (state.gPowerDownRegistered) session_.gPowerDownRegistered = true;
     // Without the dump there is nothing to read the extra measurement from.
     if (state.extraMeasurementsCleared)
-      ClearExtraMeasurements(ProgramSession());
+      ClearExtraMeasurements(session_);
     else if (dumped)
-      ReadStoredExtraMeasurement(ProgramSession(), ram);
+      ReadStoredExtraMeasurement(session_, ram);
     if (dumped) openedRamDump = std::move(ram);
   }
   return true;
 }
 
 void TMainForm::TakeSequenceClock() {
-  if (ReadClockFile(gSequenceFileBase + ".CLK", gClockRecord)) return;
+  if (ReadClockFile(session_.gSequenceFileBase + ".CLK", gClockRecord)) return;
   gClockRecord = TClockRecord{};
   reconDefinition.gReconvertFlag = false;
 }
 
 void TMainForm::ReadOpenedExtraMeasurement() {
-  if (gPowerDownRegistered || openedRamDump.empty()) return;
+  if (session_.gPowerDownRegistered || openedRamDump.empty()) return;
   const TCurrentLogger& logger = CurrentLogger();
   const TLoggerType type = logger.TypeNr();
   const int firmware = logger.RecVersion();
   if (firmware < gRstMinVersion[type] || (type == QBXWiskNr && firmware < 30))
-    ReadExtraMeasurement(ProgramSession(), openedRamDump);
+    ReadExtraMeasurement(session_, openedRamDump);
 }
 
 }  // namespace velmora

@@ -28,8 +28,11 @@ constexpr std::uintmax_t kMaxFileSize = 64u << 20;
 constexpr double kFirstDate = -693593.0;
 constexpr double kAfterLastDate = 2958466.0;
 
+// Serials unique across every group of the run.
 std::atomic<uint64_t> gNextGroupSerial{1};
+// The one open group, shared by the group viewer, the main window and the group steps of its actions.
 std::unique_ptr<TLoggerGroup> gLoggerGroup;
+// The folder the groups live under, set once at start-up.
 fs::path gGroupsProgramDir;
 
 std::string ToAnsi(std::string_view utf8, std::size_t max) {

@@ -16,7 +16,6 @@
 #include "core/shell_model_rows.h"
 #include "data/data_errors.h"
 #include "link/apply_image.h"
-#include "link/connect_state.h"
 #include "link/image_routines.h"
 #include "shell/close_question.h"
 #include "shell/main_form.h"
@@ -150,7 +149,7 @@ bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
   LastRecorderName = logger.RecorderName;
   logger.RecorderName = fs::path(ridFileName).stem().string();
   gUseRbd = ReadRBDFile(RBDPath / (logger.RecorderName + ".RBD"));
-  gRecorderFileBase = (fs::path(ridFileName).parent_path() / logger.RecorderName).string();
+  session_.gRecorderFileBase = (fs::path(ridFileName).parent_path() / logger.RecorderName).string();
   NormaliseFreshBatteryFile(gRidImage, ridFileName);
   CopyRidToMid();
   Mid2NtNms(nmsRid, false);
@@ -171,16 +170,16 @@ bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
   SetRawCountLimits();
   // The reports of the opened recorder print its own calibration, never what an earlier
   // connection or file left in the session.
-  LoadRidCalibration(ProgramSession());
+  LoadRidCalibration(session_);
   ClearPressureCorrections(*this);
   ForgetEarlierCorrections();
-  KeepAcousticTransmitSettings(ProgramSession());
+  KeepAcousticTransmitSettings(session_);
   return true;
 }
 
 // The reader leaves the last retrieval's numbers for the opening to take over.
 void TMainForm::TakeRecorderIniCounts() {
-  RecorderSession& session = ProgramSession();
+  RecorderSession& session = session_;
   LastUplMeasNr = recorderIni.TestLastUplMeasNr;
   session.gLastUplNrData = recorderIni.readLastUplNrData;
   session.gLastUplNrByte = recorderIni.readLastUplNrByte;
@@ -189,10 +188,10 @@ void TMainForm::TakeRecorderIniCounts() {
 
 void TMainForm::TakeRecorderSelected(const std::string& recorderName) {
   TCurrentLogger& logger = CurrentLogger();
-  gPowerDownRegistered = false;
+  session_.gPowerDownRegistered = false;
   logger.RecorderName = recorderName;
   logger.RecorderNotSelected = false;
-  ClearExtraMeasurements(ProgramSession());
+  ClearExtraMeasurements(session_);
   logger.SetSequenceNumber(-1);
   view_.SetPanel(kPanelSequence, "");
   logger.SetRecVersion(gRidImage.contains(9) ? gRidImage[9] : logger.RecVersion());

@@ -9,7 +9,7 @@ TEST(MainWindowStart, TitleIsApplicationNameAndVersion) {
   char name[] = "velmora";
   char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
-  velmora::MainWindow window;
+  velmora::MainWindow window(velmora::ProgramSession());
   window.show();
   EXPECT_EQ(window.windowTitle(), QString("Velmora 9.32"));
 }

@@ -148,7 +148,7 @@ TEST_F(SettingsImageCrcTest, CurrentVariantFollowsTheCurrentRecorder) {
   EXPECT_EQ(SettingsCrcRanges(TarvikGTnr, CurrentSettingsCrcVariant(TarvikGTnr)).back().last, 397);
   gCurrentLogger->SetRecVersion(2);
   EXPECT_EQ(SettingsCrcRanges(TarvikGTnr, CurrentSettingsCrcVariant(TarvikGTnr)).back().last, 475);
-  gOldFwType19 = true;
+  ProgramSession().gOldFwType19 = true;
   EXPECT_EQ(SettingsCrcRanges(QbxWiskHRTNr, CurrentSettingsCrcVariant(QbxWiskHRTNr)).back().last, 200);
   gOldFwType16 = true;
   EXPECT_EQ(SettingsCrcRanges(QbxMagneticNr, CurrentSettingsCrcVariant(QbxMagneticNr)).back().last, 575);

@@ -98,12 +98,12 @@ TEST_F(CurrentLoggerTest, ProductionNumbers) {
 TEST_F(CurrentLoggerTest, OldFirmwareShrinksTheRegisterImage) {
   TCurrentLogger& logger = MakeLogger(QBXCTDNr);
   EXPECT_EQ(logger.GetMaxIndSize(), 731);
-  gOldFwType5 = true;
+  ProgramSession().gOldFwType5 = true;
   EXPECT_EQ(logger.GetMaxIndSize(), 475);
   EXPECT_EQ(MaxIndSize(TarvikGTnr), 475);
-  gOldFwType1 = true;
+  ProgramSession().gOldFwType1 = true;
   EXPECT_EQ(MaxIndSize(TarvikGTnr), 397);
-  gOldFwType16 = gOldFwType19 = true;
+  gOldFwType16 = ProgramSession().gOldFwType19 = true;
   EXPECT_EQ(MaxIndSize(QbxMagneticNr), 575);
   EXPECT_EQ(MaxIndSize(QbxWiskHRTNr), 200);
   EXPECT_EQ(logger.GetRAMSize(), 349);
@@ -187,9 +187,9 @@ TEST_F(CurrentLoggerTest, LoggerTypeNameVariants) {
   vessa.SetSubTypeActive(true);
   gSensorMode = 1;
   EXPECT_EQ(vessa.LoggerTypeName(), "QBX Vessa-T");
-  gType2Reg11 = true;
+  ProgramSession().gType2Reg11 = true;
   EXPECT_EQ(vessa.LoggerTypeName(), "QBX Vessa-T-ex");
-  gType2Reg11 = false;
+  ProgramSession().gType2Reg11 = false;
 
   TCurrentLogger& ctd = MakeLogger(QBXCTDNr, 21);
   ctd.SetSubTypeActive(true);
@@ -198,9 +198,9 @@ TEST_F(CurrentLoggerTest, LoggerTypeNameVariants) {
   gSensorMode = 0;
 
   TCurrentLogger& ulvo = MakeLogger(QBXUlvoNr, 15);
-  gType4Reg11 = true;
+  ProgramSession().gType4Reg11 = true;
   EXPECT_EQ(ulvo.LoggerTypeName(), "QBX Ulvo-ex");
-  gType4Reg11 = false;
+  ProgramSession().gType4Reg11 = false;
 
   gUsbTypeReg2 = true;
   EXPECT_EQ(MakeLogger(TarvikCompassNr).LoggerTypeName(), "Tarvik compass");
@@ -210,7 +210,7 @@ TEST_F(CurrentLoggerTest, LoggerTypeNameVariants) {
   AllocateRegisterImages(209, 349);
   TCurrentLogger& zell = MakeLogger(TarvikZellNr, 23);
   EXPECT_EQ(zell.LoggerTypeName(), "Tarvik Zell");
-  gType0Reg31 = true;
+  ProgramSession().gType0Reg31 = true;
   gRidImage[1] = 32;
   EXPECT_EQ(zell.LoggerTypeName(), "Tarvik Zell-ex freeze");
   EXPECT_FALSE(zell.IsTarvikZellFreeze());

@@ -124,8 +124,8 @@ TEST_F(Features, LogicLevelRegisters) {
 }
 
 TEST_F(Features, LogicLevelMetres) {
-  gPressRangeBins.Bin1 = 1000;
-  gMsFactor = 33;
+  ProgramSession().gPressRangeBins.Bin1 = 1000;
+  ProgramSession().gMsFactor = 33;
   EXPECT_EQ(TFeatureLogicLevel::BinToMeters(1000 + 3030), 100);  // 33 * 3030 / 1000 = 99.99
   EXPECT_EQ(TFeatureLogicLevel::MetersToBin(100), 1000 + 3030);  // 3030.3 + 0.5 truncated
   EXPECT_EQ(TFeatureLogicLevel::MetersToBin(-50), 0);

@@ -104,16 +104,16 @@ TEST_F(GlobalVariablesTest, DefaultsAndImageAllocation) {
   EXPECT_EQ(gUnitsLC.FType, eKilogram);
   EXPECT_EQ(gUnitsLC.FDecimals, 2);
   EXPECT_EQ(gUnitsTi.FDecimals, 0);
-  EXPECT_FALSE(gWizardDeviceOnline);
+  EXPECT_FALSE(ProgramSession().gWizardDeviceOnline);
 
   AllocateRegisterImages(1024, 456);
-  for (const RegisterImage* image :
-       {&gRidImage, &gRidReadBack, &gSettingsImage, &gMidImage, &gMedImage, &gRbdImage, &gCompareImage})
+  for (const RegisterImage* image : {&gRidImage, &ProgramSession().gRidReadBack, &gSettingsImage, &gMidImage,
+                                     &ProgramSession().gMedImage, &gRbdImage, &ProgramSession().gCompareImage})
     EXPECT_EQ(image->highest(), 1024u);
-  EXPECT_EQ(gRamImage.highest(), 456u);
+  EXPECT_EQ(ProgramSession().gRamImage.highest(), 456u);
   ReleaseRegisterImages();
   EXPECT_TRUE(gRidImage.empty());
-  EXPECT_TRUE(gRamImage.empty());
+  EXPECT_TRUE(ProgramSession().gRamImage.empty());
 }
 
 }  // namespace

@@ -47,10 +47,10 @@ class RecorderRuleState : public test::CoreStateTest {
 }  // namespace
 
 TEST_F(RecorderRuleState, OutOfRangeWarning) {
-  ShowOorWarning();
+  ShowOorWarning(ProgramSession());
   EXPECT_TRUE(box->Presented().empty());
-  gOorCountDV = 3;
-  ShowOorWarning();
+  ProgramSession().gOorCountDV = 3;
+  ShowOorWarning(ProgramSession());
   ASSERT_EQ(box->Presented().size(), 1u);
   EXPECT_EQ(box->Presented()[0].text,
             "There are 3 measurements outside calibration range\r"
@@ -58,14 +58,14 @@ TEST_F(RecorderRuleState, OutOfRangeWarning) {
   EXPECT_EQ(box->Presented()[0].caption, "");
   EXPECT_EQ(box->Presented()[0].flags, 0x10040u);
   gOorShow = false;
-  ShowOorWarning();
+  ShowOorWarning(ProgramSession());
   EXPECT_EQ(box->Presented().size(), 1u);
 }
 
 TEST_F(RecorderRuleState, CalibrationRangeStatusOfTheModelsChannels) {
   Use(QBXVessaNr, 21);
-  gTempRangeBins.Status = gPressRangeBins.Status = 1;
-  gLightRangeBins.Status = 2;
+  ProgramSession().gTempRangeBins.Status = ProgramSession().gPressRangeBins.Status = 1;
+  ProgramSession().gLightRangeBins.Status = 2;
   EXPECT_TRUE(EvaluateCalibrationRangeStatus());
   EXPECT_FALSE(gOorCorrPrevious);
   Use(QbxBirdNr, 7);  // temperature and light

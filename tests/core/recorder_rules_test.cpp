@@ -19,14 +19,14 @@ class RecorderRules : public test::CoreStateTest {
  protected:
   void SetUp() override {
     CoreStateTest::SetUp();
-    gEncodeFlag = true;
+    ProgramSession().gEncodeFlag = true;
     gLastUplNrByte = 0;
-    gMeasBytesCorrected = false;
+    ProgramSession().gMeasBytesCorrected = false;
     gMeasurementDefinition = TMeasurementDefinition{};
   }
   void TearDown() override {
     SetMessageBoxService(nullptr);
-    gEncodeFlag = true;
+    ProgramSession().gEncodeFlag = true;
     CoreStateTest::TearDown();
   }
   TCurrentLogger& Use(TLoggerType type, uint8_t firmware) {
@@ -51,27 +51,29 @@ TEST_F(RecorderRules, CapacityByModelFirmwareAndVariant) {
   const CapacityCase cases[] = {
       {"model 2 newer firmware", QBXVessaNr, 21, none, 43583, 130751},
       {"model 2 older firmware", QBXVessaNr, 15, none, 21738, 65214},
-      {"model 2 older, no encode flag", QBXVessaNr, 15, [] { gEncodeFlag = false; }, 10816, 32448},
-      {"model 2 register 11, older", QBXVessaNr, 15, [] { gType2Reg11 = true; }, 43582, 130749},
-      {"model 2 register 11, newer", QBXVessaNr, 16, [] { gType2Reg11 = true; }, 87273, 261821},
-      {"model 0 fw 15-17, variant 31", TarvikZellNr, 16, [] { gType0Fw15to17 = gType0Reg31 = true; }, 698868, 1048335},
-      {"model 0 fw 22, variant 15/23", TarvikZellNr, 22, [] { gType0Fw22 = gType0Reg15or23 = true; }, 393088, 786199},
-      {"model 0 fw 12-14", TarvikZellNr, 13, [] { gType0Fw12to14 = true; }, 174612, 261927},
-      {"model 4 register 11, newer", QBXUlvoNr, 9, [] { gType4Reg11 = true; }, 262033, 786101},
+      {"model 2 older, no encode flag", QBXVessaNr, 15, [] { ProgramSession().gEncodeFlag = false; }, 10816, 32448},
+      {"model 2 register 11, older", QBXVessaNr, 15, [] { ProgramSession().gType2Reg11 = true; }, 43582, 130749},
+      {"model 2 register 11, newer", QBXVessaNr, 16, [] { ProgramSession().gType2Reg11 = true; }, 87273, 261821},
+      {"model 0 fw 15-17, variant 31", TarvikZellNr, 16,
+       [] { ProgramSession().gType0Fw15to17 = ProgramSession().gType0Reg31 = true; }, 698868, 1048335},
+      {"model 0 fw 22, variant 15/23", TarvikZellNr, 22, [] { gType0Fw22 = ProgramSession().gType0Reg15or23 = true; },
+       393088, 786199},
+      {"model 0 fw 12-14", TarvikZellNr, 13, [] { ProgramSession().gType0Fw12to14 = true; }, 174612, 261927},
+      {"model 4 register 11, newer", QBXUlvoNr, 9, [] { ProgramSession().gType4Reg11 = true; }, 262033, 786101},
       {"model 14 below firmware 5", QbxTiltNr, 4, none, 29062, 261575},
       {"model 13 firmware 8", QBXTiskNr, 8, none, 5354, 16064},
       {"model 13 firmware 9", QBXTiskNr, 9, none, 21738, 65216},
       {"model 25 below firmware 5", QbxVessaHRTnr, 4, none, 21844, 65535},
       {"model 16 old firmware", QbxMagneticNr, 4, [] { gOldFwType16 = true; }, 17437, 261575},
-      {"extended heart layout", QbxWiskHRTNr, 32, [] { gHrtExtLayout = true; }, 699050, 2097152},
+      {"extended heart layout", QbxWiskHRTNr, 32, [] { ProgramSession().gHrtExtLayout = true; }, 699050, 2097152},
       {"model 3 fw 40 mode 1", QBXWiskNr, 40, [] { gType3Fw30Mode1 = true; }, 131070, 262140},
       {"model 3 fw 35 mode 1", QBXWiskNr, 35, [] { gType3Fw30Mode1 = true; }, 65535, 131070},
       {"model 19 fw 30 layout", QbxWiskHRTNr, 30, [] { gType19Fw30 = true; }, 87381, 262144},
-      {"model 21 register 2", TarvikCTDnr, 5, [] { gType21Reg2 = true; }, 11184810, 67108864},
+      {"model 21 register 2", TarvikCTDnr, 5, [] { ProgramSession().gType21Reg2 = true; }, 11184810, 67108864},
   };
   for (const auto& c : cases) {
     ProgramSession().Reset();
-    gEncodeFlag = true;
+    ProgramSession().gEncodeFlag = true;
     gOldFwType16 = false;
     c.flags();
     Use(c.type, c.firmware);
@@ -99,15 +101,15 @@ TEST_F(RecorderRules, SubTypeDoublesMeasurementsOnly) {
 }
 
 TEST_F(RecorderRules, MaxDataBytesDiffersFromTheCapacity) {
-  gType0Fw22 = gType0Reg15or23 = true;
+  gType0Fw22 = ProgramSession().gType0Reg15or23 = true;
   Use(TarvikZellNr, 22);
   EXPECT_EQ(GetMaxDataBytes(), 524063);
-  gType0Fw22 = gType0Reg15or23 = false;
+  gType0Fw22 = ProgramSession().gType0Reg15or23 = false;
   auto& l = Use(QBXUlvoNr, 3);
   l.RecorderNotSelected = true;
   EXPECT_EQ(GetMaxDataBytes(), 261821);
   Use(QBXCTDNr, 7);
-  gOldFwType5 = true;
+  ProgramSession().gOldFwType5 = true;
   EXPECT_EQ(GetMaxDataBytes(), 196127);
 }
 
@@ -117,12 +119,12 @@ TEST_F(RecorderRules, UsedBytesCheckAllowsTenBytesOfSlack) {
   Use(QBXVessaNr, 21);  // 130751 bytes
   gLastUplNrByte = 130751 + 10;
   EXPECT_TRUE(CheckMeasBytesUsed(true, true, true));
-  EXPECT_FALSE(gMeasBytesCorrected);
+  EXPECT_FALSE(ProgramSession().gMeasBytesCorrected);
   gLastUplNrByte = 130751 + 11;
   EXPECT_FALSE(CheckMeasBytesUsed(false, true, false));
   EXPECT_EQ(gLastUplNrByte, 130762);
   EXPECT_FALSE(CheckMeasBytesUsed(true, true, true));
-  EXPECT_TRUE(gMeasBytesCorrected);
+  EXPECT_TRUE(ProgramSession().gMeasBytesCorrected);
   EXPECT_EQ(gLastUplNrByte, 130751);
   const auto shown = box->Presented();
   ASSERT_EQ(shown.size(), 2u);
@@ -192,9 +194,9 @@ TEST_F(RecorderRules, AlternatingIntervalsAndReconversionStartIntoTheSessionGive
             (std::array<int, 6>{24, 5, 6, 7, 30, 0}));
   EXPECT_EQ(session.gStartDelay, 0);
 
-  EXPECT_EQ(gAltInterval1, 0);
-  EXPECT_EQ(gAltInterval1Count, 0);
-  EXPECT_EQ(gStartDateTimeParts.Year, 0);
+  EXPECT_EQ(ProgramSession().gAltInterval1, 0);
+  EXPECT_EQ(ProgramSession().gAltInterval1Count, 0);
+  EXPECT_EQ(ProgramSession().gStartDateTimeParts.Year, 0);
 }
 
 TEST_F(RecorderRules, RecorderStateAndResets) {

@@ -96,22 +96,22 @@ TEST_F(RegisterDecoding, MidTimingOfOlderAndNewerLayouts) {
   put(gMidImage, 71, {0x10, 0x27});
   put(gMidImage, 75, {1, 0, 0, 30, 0x20, 0x4E});
   DecodeMidTiming(false);
-  EXPECT_EQ(gStartDateTimeParts.Year, 26);
-  EXPECT_EQ(gStartDateTimeParts.Second, 50);
-  EXPECT_EQ(gStartDelay, 3600 + 120 + 5 + 5);
-  EXPECT_EQ(gAltInterval1, 600);
-  EXPECT_EQ(gAltInterval2, 3630);
-  EXPECT_EQ(gAltInterval1Count, 10000);
-  EXPECT_EQ(gAltInterval2Count, 20000);
+  EXPECT_EQ(ProgramSession().gStartDateTimeParts.Year, 26);
+  EXPECT_EQ(ProgramSession().gStartDateTimeParts.Second, 50);
+  EXPECT_EQ(ProgramSession().gStartDelay, 3600 + 120 + 5 + 5);
+  EXPECT_EQ(ProgramSession().gAltInterval1, 600);
+  EXPECT_EQ(ProgramSession().gAltInterval2, 3630);
+  EXPECT_EQ(ProgramSession().gAltInterval1Count, 10000);
+  EXPECT_EQ(ProgramSession().gAltInterval2Count, 20000);
 
   Use(QBXWiskNr, 15);  // newer start layout: the delay word counts minutes plus one
   put(gMidImage, 18, {14, 12, 26, 0, 30, 10});
   put(gMidImage, 62, {0xA2, 0x05, 0, 0});  // 1442 - 1 = 1 day and 1 minute
   put(gMidImage, 67, {90, 0, 0, 15});
   DecodeMidTiming(false);
-  EXPECT_EQ(gStartDelay, 86400 + 60);
-  EXPECT_EQ(gAltInterval1, 5415);
-  EXPECT_EQ(gStartDateTimeParts.Second, 0);
+  EXPECT_EQ(ProgramSession().gStartDelay, 86400 + 60);
+  EXPECT_EQ(ProgramSession().gAltInterval1, 5415);
+  EXPECT_EQ(ProgramSession().gStartDateTimeParts.Second, 0);
 }
 
 TEST_F(RegisterDecoding, MemoryPointerCountsMeasurements) {
@@ -143,7 +143,7 @@ TEST_F(RegisterDecoding, FreshBatteryNormalisedOnlyWithoutSequences) {
 TEST_F(RegisterDecoding, CountRangesAndConstantsBySelector) {
   Use(TarvikCTDnr, 5);
   EXPECT_EQ(DecodeCalibrationCountRanges(1), 3);
-  EXPECT_EQ(gBinRange1Max, 14200);
+  EXPECT_EQ(ProgramSession().gBinRange1Max, 14200);
   EXPECT_EQ(DecodeCalibrationCountRanges(7), 3);
   ExtendedConstants c;
   EXPECT_FALSE(ReadImageConstants(3, 530, 11, c));
@@ -156,12 +156,12 @@ TEST_F(RegisterDecoding, PrimarySecondarySlots) {
   put(gMidImage, IntervalSlotRegister(2), {0x18, 0, 0, 7, 9});
   put(gMidImage, IntervalSlotRegister(3), {0x08});
   LoadPrimarySecondarySettings(gMidImage);
-  EXPECT_TRUE(gIntervalSlots[1].Enabled);
-  EXPECT_TRUE(gIntervalSlots[1].Secondary);
-  EXPECT_FALSE(gIntervalSlots[1].Primary);
-  EXPECT_EQ(gIntervalSlots[1].Value, 7);
-  EXPECT_EQ(gIntervalSlots[1].Extra, 0);  // oldest layout: the slot's second byte
-  EXPECT_TRUE(gIntervalSlots[2].Primary);
+  EXPECT_TRUE(ProgramSession().gIntervalSlots[1].Enabled);
+  EXPECT_TRUE(ProgramSession().gIntervalSlots[1].Secondary);
+  EXPECT_FALSE(ProgramSession().gIntervalSlots[1].Primary);
+  EXPECT_EQ(ProgramSession().gIntervalSlots[1].Value, 7);
+  EXPECT_EQ(ProgramSession().gIntervalSlots[1].Extra, 0);  // oldest layout: the slot's second byte
+  EXPECT_TRUE(ProgramSession().gIntervalSlots[2].Primary);
   TIntSeq seq;
   for (int i = 1; i <= 14; ++i) seq[size_t(i)] = 1;
   EXPECT_FALSE(UsesPrimarySecondary(gMidImage, seq));

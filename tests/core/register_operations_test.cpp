@@ -18,7 +18,7 @@ class RegisterOperations : public test::CoreStateTest {
     CoreStateTest::SetUp();
     io.assign(4096, 0);
     gRechargeable = gUseRbd = false;
-    gFirstDifferentRegister = 0;
+    ProgramSession().gFirstDifferentRegister = 0;
   }
   // A current recorder of any model (not only this edition's), with its images allocated.
   TCurrentLogger& Use(TLoggerType type, uint8_t firmware, int32_t serial = 0) {
@@ -125,22 +125,22 @@ TEST_F(RegisterOperations, StatusByteGoesThroughTheLink) {
 TEST_F(RegisterOperations, ReadBackComparisonSkipsVolatileRegisters) {
   Use(QBXUlvoHrtActivityNr, 31);
   gSettingsImage.fill(7);
-  gRidReadBack.fill(7);
-  gRidReadBack[9] = 1;
-  gRidReadBack[145] = gRidReadBack[146] = gRidReadBack[147] = 1;
+  ProgramSession().gRidReadBack.fill(7);
+  ProgramSession().gRidReadBack[9] = 1;
+  ProgramSession().gRidReadBack[145] = ProgramSession().gRidReadBack[146] = ProgramSession().gRidReadBack[147] = 1;
   EXPECT_TRUE(CompareSettingsWithReadBack());
-  EXPECT_EQ(gFirstDifferentRegister, 0);
-  gRidReadBack[148] = 1;
-  gRidReadBack[300] = 1;
+  EXPECT_EQ(ProgramSession().gFirstDifferentRegister, 0);
+  ProgramSession().gRidReadBack[148] = 1;
+  ProgramSession().gRidReadBack[300] = 1;
   EXPECT_FALSE(CompareSettingsWithReadBack());
-  EXPECT_EQ(gFirstDifferentRegister, 148);
+  EXPECT_EQ(ProgramSession().gFirstDifferentRegister, 148);
 
   Use(QBXVessaNr, 21);
-  gRidReadBack[146] = 1;
+  ProgramSession().gRidReadBack[146] = 1;
   EXPECT_FALSE(CompareSettingsWithReadBack());
-  EXPECT_EQ(gFirstDifferentRegister, 146);
+  EXPECT_EQ(ProgramSession().gFirstDifferentRegister, 146);
   Use(QbxWiskHRTNr, 30);
-  gRidReadBack[206] = 5;
+  ProgramSession().gRidReadBack[206] = 5;
   EXPECT_TRUE(CompareSettingsWithReadBack());
 }
 
@@ -224,8 +224,8 @@ TEST_F(RegisterOperations, ImageSettingsOfTheSatelliteTagAndHeartModels) {
   gRidImage.setWordAt(201, 778);
   gRidImage.setWordAt(129, 300);
   ReadImageSettings(gRidImage);
-  EXPECT_EQ(gHrSetting, 778);
-  EXPECT_EQ(gImageContinuousPeriod, 300);
+  EXPECT_EQ(ProgramSession().gHrSetting, 778);
+  EXPECT_EQ(ProgramSession().gImageContinuousPeriod, 300);
 }
 
 TEST_F(RegisterOperations, DateStampAndGpsSettings) {

@@ -118,9 +118,9 @@ TEST_F(SettingsReport, GpsSlotsWithOptionsAndSpecialInterval) {
 TEST_F(SettingsReport, AcousticTransmitLinesWithoutConnection) {
   Use(QbxUlvoAtHrtNr, 36);
   sequence({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-  gRidByte196 = 4;
-  gRidByte197 = 10;
-  gCalcBlocks2 = 2;
+  ProgramSession().gRidByte196 = 4;
+  ProgramSession().gRidByte197 = 10;
+  ProgramSession().gCalcBlocks2 = 2;
   const std::string rit = report("RIT", false, false);
   EXPECT_EQ(rit.find("OP-ID"), std::string::npos);
   EXPECT_NE(rit.find("\tTransmit offset (sec)       : 4\r\n"

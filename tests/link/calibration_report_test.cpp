@@ -19,7 +19,6 @@
 #include "core/startup.h"
 #include "core/subsystem_services.h"
 #include "link/calibration_report.h"
-#include "link/connect_state.h"
 #include "link/recorder_identity.h"
 #include "link/rid_calibration.h"
 #include "platform/temp_folder.h"
@@ -43,13 +42,13 @@ class CalibrationReportTest : public ::testing::Test {
     gCurrentLogger = std::make_unique<TCurrentLogger>(all);
     boxes = std::make_shared<HeadlessMessageBox>(true);
     SetMessageBoxService(boxes);
-    gRecorderFileBase = (folder.path() / "R1").string();
+    ProgramSession().gRecorderFileBase = (folder.path() / "R1").string();
     gRidImage = RegisterImage(1156);
     gRbdImage = RegisterImage(1156);
     gUseRbd = false;
-    gOldFwType5 = false;
+    ProgramSession().gOldFwType5 = false;
     gProductionMode = false;
-    gMagneticNewLayout = false;
+    ProgramSession().gMagneticNewLayout = false;
   }
   void TearDown() override {
     SetMessageBoxService(nullptr);
@@ -57,7 +56,7 @@ class CalibrationReportTest : public ::testing::Test {
     gApplicationType = savedEdition;
     gType2Fw21Option = true;
     gProductionMode = false;
-    gMagneticNewLayout = false;
+    ProgramSession().gMagneticNewLayout = false;
     gUseRbd = false;
   }
   void Use(TLoggerType type, uint8_t firmware) {
@@ -87,7 +86,7 @@ class CalibrationReportTest : public ::testing::Test {
     }
   }
   static std::vector<std::string> Lines(const std::string& ext) {
-    std::ifstream in(gRecorderFileBase + ext, std::ios::binary);
+    std::ifstream in(ProgramSession().gRecorderFileBase + ext, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     const std::string text = platform::Cp1252ToUtf8(s.str());
@@ -158,14 +157,14 @@ TEST_F(CalibrationReportTest, ConductivityOfTheCtdWithDefaultReferenceRanges) {
 TEST_F(CalibrationReportTest, ConductivityOfTheOldCtdAndOfTheTarvik) {
   // Old firmware: six constants, no TCR1 block; a cell type of 0 writes no cell lines.
   Use(QBXCTDNr, 7);
-  gOldFwType5 = true;
+  ProgramSession().gOldFwType5 = true;
   Extended(gRidImage, 320, {2, 0.5L});
   Report();
   const auto old = From("\tConductivity Temperature Regulation constants");
   EXPECT_EQ(old.size(), 8u);
   EXPECT_EQ(old.back(), "\tTCR.C5: 0");
   EXPECT_EQ(Lines(".RCI").end()[-17], "\tConduc.C5: 0");
-  gOldFwType5 = false;
+  ProgramSession().gOldFwType5 = false;
 
   // The Tarvik CTD: fixed range line, no range block, and its inner temperature for the reference.
   Use(TarvikCTDnr, 13);
@@ -198,7 +197,7 @@ TEST_F(CalibrationReportTest, PressureLogicLimitOfTheLogicRecorder) {
                    "\t\tMin:\t 100        1.00      10.2", "\t\tMax:\t4000        40.0       408",
                    "\t\tAvg.resol.: 10(mbar)  102(mm)", "", "\tPressure logic limit:   (bin) / (m)",
                    "\t                Used:     2000 / 194", "\t             Factory:     4000 / 398"}));
-  EXPECT_EQ(gMsFactor, 102);
+  EXPECT_EQ(ProgramSession().gMsFactor, 102);
 }
 
 TEST_F(CalibrationReportTest, TemperatureLoadCorrectionOfTheFennickVessa) {
@@ -256,7 +255,7 @@ void MagneticWords(RegisterImage& rid) {
 
 TEST_F(CalibrationReportTest, MagneticRangesAndCompensation) {
   Use(QbxMagneticNr, 5);
-  gMagneticNewLayout = true;
+  ProgramSession().gMagneticNewLayout = true;
   auto& rid = gRidImage;
   Extended(rid, 140, {40, -0.01L});
   MagneticWords(rid);

@@ -20,7 +20,6 @@
 #include "core/startup.h"
 #include "link/connect_progress.h"
 #include "link/connect_shell.h"
-#include "link/connect_state.h"
 #include "link/connect_worker.h"
 #include "link/link_session.h"
 #include "link/recorded_lines.h"

@@ -49,8 +49,8 @@ TEST_F(ConnectTest, MeasuringVessaIsIdentifiedFiledAndTakenOutOfMeasurement) {
   EXPECT_EQ(shell.status[2], "On-line");
   EXPECT_EQ(shell.status[1], "Meas.seq.no: 5");
   EXPECT_TRUE(link.gConnected);
-  EXPECT_TRUE(gConnFlag36);
-  EXPECT_TRUE(gConnFlag37);
+  EXPECT_TRUE(ProgramSession().gConnFlag36);
+  EXPECT_TRUE(ProgramSession().gConnFlag37);
 
   for (const char* ext : {".RID", ".CLK", ".CCT", ".RIT", ".RCI", ".CAT"})
     EXPECT_TRUE(std::filesystem::exists(RecorderFile(ext))) << ext;
@@ -104,7 +104,7 @@ TEST_F(ConnectTest, MeasuringTarvikTdGetsStatusByteThree) {
   EXPECT_EQ(std::filesystem::file_size(SequenceFile(".MRD")), 456u);
   // What the later operations are told of the connection.
   EXPECT_EQ(shell.pressureCorrectionsCleared, 1);
-  EXPECT_TRUE(gCompareRidInSnms);
+  EXPECT_TRUE(ProgramSession().gCompareRidInSnms);
 }
 
 TEST_F(ConnectTest, SleepingRecorderWithUnacknowledgedIdentityGetsNoSettingsUpdate) {
@@ -193,7 +193,7 @@ TEST_F(ConnectTest, TwoEqualFaultyReadsPassOnCompare) {
   ASSERT_TRUE(Connect());
   const auto lines = progress.lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Making RID comparison: \tOK"), lines.end());
-  EXPECT_TRUE(gCrcPassedOnCompare);
+  EXPECT_TRUE(ProgramSession().gCrcPassedOnCompare);
 }
 
 TEST_F(ConnectTest, AnotherModelSwitchesTheCurrentModelAndRunsAgain) {
@@ -286,7 +286,7 @@ TEST_F(ConnectTest, TruncatedEarlierClockFileCountsAsAbsent) {
   std::filesystem::create_directories(Folder());
   std::ofstream(RecorderFile(".CLK"), std::ios::binary) << "short";
   ASSERT_TRUE(Connect());
-  EXPECT_FALSE(gRidClockFileRead);
+  EXPECT_FALSE(ProgramSession().gRidClockFileRead);
   EXPECT_EQ(std::filesystem::file_size(RecorderFile(".CLK")), 24u);
   EXPECT_THAT(FileText(RecorderFile(".CCD")), ::testing::Not(HasSubstr("Last connection time")));
 }
@@ -310,9 +310,9 @@ TEST_F(ConnectTest, ProductionTestShowsNoStateBoxForASleepingRecorder) {
   options.productionTest = true;
   ASSERT_TRUE(Connect());
   EXPECT_TRUE(boxes->Presented().empty());
-  EXPECT_TRUE(gConnFlag36);
-  EXPECT_FALSE(gNoDataPending);
-  EXPECT_FALSE(gDataRetrieved);
+  EXPECT_TRUE(ProgramSession().gConnFlag36);
+  EXPECT_FALSE(ProgramSession().gNoDataPending);
+  EXPECT_FALSE(ProgramSession().gDataRetrieved);
 }
 
 TEST_F(ConnectTest, FreshBatteryRegistersKeepTheSavedRidValid) {
@@ -340,9 +340,9 @@ TEST_F(ConnectTest, PressureRangeWithoutResolutionKeepsTheDepthFactor) {
   rid[row.PMMBVA] = 2000 & 0xFF, rid[row.PMMBVA + 1] = (2000 >> 8) << 4 | 2000 >> 8, rid[row.PMMBVA + 2] = 2000 & 0xFF;
   StoreImageCrc(rid, SettingsImageCrc(rid, QBXVessaNr, SettingsCrcVariant{20, 319}), row.CRCA);
   recorder->SetAnswer(6, Bytes(rid));
-  gMsFactor = 41;
+  ProgramSession().gMsFactor = 41;
   ASSERT_TRUE(Connect());
-  EXPECT_EQ(gMsFactor, 41);
+  EXPECT_EQ(ProgramSession().gMsFactor, 41);
   EXPECT_THAT(FileText(RecorderFile(".RCI")), HasSubstr("\t\tAvg.resol.: 0(mbar)   0.0(mm)\r\n"));
 }
 
@@ -465,7 +465,7 @@ TEST_F(ConnectBranchTest, APowerDownTakesTheMemoryPointerFromTheRidAndWarns) {
     rid[49] = 3;
   });
   ASSERT_TRUE(Connect());
-  EXPECT_TRUE(gPowerDownRegistered);
+  EXPECT_TRUE(ProgramSession().gPowerDownRegistered);
   EXPECT_THAT(progress.lines(), ::testing::Contains("Testing for power-down..\tfault"));
   EXPECT_EQ(ProgramSession().gLastUplNrByte, 448);
   const auto presented = boxes->Presented();
@@ -482,7 +482,7 @@ TEST_F(ConnectBranchTest, NoPowerDownKeepsTheRamPointer) {
   const RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2};
   StartAdjusted(r, [](RegisterImage& rid) { rid[49] = 3; });
   ASSERT_TRUE(Connect());
-  EXPECT_FALSE(gPowerDownRegistered);
+  EXPECT_FALSE(ProgramSession().gPowerDownRegistered);
   EXPECT_THAT(progress.lines(), ::testing::Contains("Testing power-down..\tOK"));
   EXPECT_EQ(ProgramSession().gLastUplNrByte, 192);
 }

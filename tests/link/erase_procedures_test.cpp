@@ -72,7 +72,7 @@ TEST_F(PageSectorEraseTest, ErasesEveryPageAndThenEverySector) {
     recorder->DataWrites(254 + sectors);
     EXPECT_EQ(CommandCount(*recorder, 14), 254);
     EXPECT_EQ(CommandCount(*recorder, 18), sectors);
-    EXPECT_TRUE(gErasePagesDone && gEraseSectorsDone);
+    EXPECT_TRUE(ProgramSession().gErasePagesDone && ProgramSession().gEraseSectorsDone);
   }
 }
 
@@ -91,8 +91,8 @@ TEST_F(PageSectorEraseTest, AWrongDataEchoIsAFaultAfterTheRetries) {
   ASSERT_GE(presented.size(), 2u);
   EXPECT_EQ(presented[0].caption, "Communication Fault!");
   EXPECT_EQ(presented[1].caption, "Page Erase: Replay error");
-  EXPECT_FALSE(gErasePagesDone);
-  EXPECT_EQ(gErasePage, 2);
+  EXPECT_FALSE(ProgramSession().gErasePagesDone);
+  EXPECT_EQ(ProgramSession().gErasePage, 2);
 }
 
 // The production test's erase window, recorded.

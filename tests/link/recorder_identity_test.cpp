@@ -69,12 +69,12 @@ TEST_F(IdentityTest, FirmwareFlagsOfModelThree) {
   Use(QBXWiskNr, 14);
   DetermineSubType(rid);
   SetFirmwareFlags(rid);
-  EXPECT_TRUE(gType3Fw14);
+  EXPECT_TRUE(ProgramSession().gType3Fw14);
   EXPECT_FALSE(gType3Fw30Mode1);
   EXPECT_EQ(gBytesPerMeasurement[QBXWiskNr], 1.5f);
   Use(QBXCTDNr, 15, 10620);
   SetFirmwareFlags(rid);
-  EXPECT_TRUE(gType5Fw20);
+  EXPECT_TRUE(ProgramSession().gType5Fw20);
 }
 
 TEST_F(IdentityTest, BurstOptionsOfModel35FollowItsFirmware) {

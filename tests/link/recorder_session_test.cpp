@@ -13,7 +13,6 @@
 
 #include "core/recorder_session.h"
 #include "link/connect_fixture.h"
-#include "link/connect_state.h"
 
 namespace velmora {
 namespace {
@@ -182,8 +181,8 @@ TEST_F(RecorderSessionTest, TheWindowReadsTheSessionThroughTheProgressInterfaceW
   EXPECT_EQ(last->gSequenceNrText, "5");
   EXPECT_TRUE(SameImage(last->gRidImage, session.gRidImage));
   // The program-wide names are the program session's fields.
-  EXPECT_EQ(&gConnFlag36, &session.gConnFlag36);
-  EXPECT_EQ(gRecorderFileBase, session.gRecorderFileBase);
+  EXPECT_EQ(&ProgramSession().gConnFlag36, &session.gConnFlag36);
+  EXPECT_EQ(ProgramSession().gRecorderFileBase, session.gRecorderFileBase);
 }
 
 }  // namespace

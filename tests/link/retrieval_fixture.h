@@ -17,7 +17,6 @@
 #include "link/retrieval_inputs.h"
 #include "link/retrieval_progress.h"
 #include "link/retrieval_shell.h"
-#include "link/retrieval_state.h"
 #include "link/retrieval_worker.h"
 
 namespace velmora::test {

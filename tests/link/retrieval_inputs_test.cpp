@@ -1,5 +1,4 @@
 #include "link/retrieval_inputs.h"
-#include "link/connect_state.h"
 #include "link/memory_use_input.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +55,12 @@ TEST_F(RetrievalInputsTest, LayoutFollowsTheCurrentRecorder) {
        3},
       {"19 fw 30", TLoggerType(19), 30, &gType19Fw30, false, 300, TMemoryLayout::Heart, TPacketFraming::Flat, 256, 0, 2,
        44, 3},
-      {"25 extended heart", TLoggerType(25), 6, &gHrtExtLayout, false, 300, TMemoryLayout::Flat, TPacketFraming::Flat,
-       256, 0, 2, 44, 3},
-      {"3 fw 14", TLoggerType(3), 14, &gType3Fw14, false, 192, TMemoryLayout::Banks64K, TPacketFraming::Banks, 192, 1,
-       1, 192, 3},
-      {"5 old firmware", TLoggerType(5), 7, &gOldFwType5, false, 36, TMemoryLayout::Banks32K, TPacketFraming::Banks, 36,
-       2, 1, 36, 2},
+      {"25 extended heart", TLoggerType(25), 6, &ProgramSession().gHrtExtLayout, false, 300, TMemoryLayout::Flat,
+       TPacketFraming::Flat, 256, 0, 2, 44, 3},
+      {"3 fw 14", TLoggerType(3), 14, &ProgramSession().gType3Fw14, false, 192, TMemoryLayout::Banks64K,
+       TPacketFraming::Banks, 192, 1, 1, 192, 3},
+      {"5 old firmware", TLoggerType(5), 7, &ProgramSession().gOldFwType5, false, 36, TMemoryLayout::Banks32K,
+       TPacketFraming::Banks, 36, 2, 1, 36, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,9 +113,9 @@ TEST_F(RetrievalInputsTest, MemoryUseOfModel2ComesFromItsTables) {
 
   logger.SetSubTypeActive(true);
   gSensorMode = 1;
-  gExtraTempValid = true;  // the recorder reported its extra measurement
+  ProgramSession().gExtraTempValid = true;  // the recorder reported its extra measurement
   u = ComputeMemoryUsedBanked(CurrentMemoryUseInput(regs));
-  gExtraTempValid = false;
+  ProgramSession().gExtraTempValid = false;
   EXPECT_EQ(u.measurements, bytes / 3 * 2 + 1);
 
   gApplicationType = atQuorra;  // that edition does not double
@@ -154,13 +153,13 @@ TEST_F(RetrievalInputsTest, HeartMemoryUseAndTheCorruptBoxWording) {
   // A corrupt pointer below the register count, seen with and without a recorder on line.
   Current(TLoggerType(2), 15);
   const auto corrupt = Image({{48, 0}, {49, 0}, {50, 5}});
-  gPowerDownRegistered = true;  // the recorder registered a power-down
+  ProgramSession().gPowerDownRegistered = true;  // the recorder registered a power-down
   u = ComputeMemoryUsedBanked(CurrentMemoryUseInput(corrupt));
   ASSERT_TRUE(u.corrupt);
   EXPECT_EQ(u.corrupt->caption, "Error in MID");
   gConnected = true;
   u = ComputeMemoryUsedBanked(CurrentMemoryUseInput(corrupt));
-  gPowerDownRegistered = false;
+  ProgramSession().gPowerDownRegistered = false;
   gConnected = false;
   ASSERT_TRUE(u.corrupt);
   EXPECT_EQ(u.corrupt->caption, "Error in RID");

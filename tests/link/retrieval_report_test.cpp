@@ -6,7 +6,6 @@
 #include "link/connect_fixture.h"
 #include "link/info_report.h"
 #include "link/retrieval_report.h"
-#include "link/retrieval_state.h"
 
 namespace velmora::test {
 namespace {
@@ -26,15 +25,15 @@ class RetrievalReportTest : public ConnectTest {
     CurrentLogger().SetSerialNumber(123);
     CurrentLogger().SetRecorderName();
     gMidImage = RidFor({.type = QBXVessaNr, .firmware = 20, .serial = 123});
-    gSequenceFileBase = (data.path() / "5M0123").string();
-    gSequenceNrText = "5";
-    gCrcTestOnRid = true;
+    ProgramSession().gSequenceFileBase = (data.path() / "5M0123").string();
+    ProgramSession().gSequenceNrText = "5";
+    ProgramSession().gCrcTestOnRid = true;
   }
   void TearDown() override { ConnectTest::TearDown(); }
 
   std::vector<std::string> Lines(const RetrievalReportInputs& in = {}) {
     EXPECT_TRUE(WriteRetrievalReport({EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0})}, in));
-    std::ifstream file(gSequenceFileBase + ".MIT", std::ios::binary);
+    std::ifstream file(ProgramSession().gSequenceFileBase + ".MIT", std::ios::binary);
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -97,17 +96,17 @@ TEST_F(RetrievalReportTest, PowerDownsNameTheirLikelyCause) {
               IsSupersetOf({"\tPower-down when connecting to PC", "\t   Possibly caused by   : Expired battery"}));
   gMidImage[39] = 0;
   gMidImage[57] = 0;
-  gPowerDownRegistered = true;
+  ProgramSession().gPowerDownRegistered = true;
   EXPECT_THAT(Lines(), Contains("\tPower-down occured   : RAM detection"));
 }
 
 TEST_F(RetrievalReportTest, UserDefinitionAndChecksumTest) {
-  gRetrieveByUserDefinition = true;
-  gCrcTestOnRid = false;
+  ProgramSession().gRetrieveByUserDefinition = true;
+  ProgramSession().gCrcTestOnRid = false;
   EXPECT_THAT(Lines(),
               IsSupersetOf({"\tRetrieved according to    : User definition", "\tCRC test on MID          : Disabled",
                             "\t                         : MDD file not found"}));
-  gRitFlag = true;
+  ProgramSession().gRitFlag = true;
   gCompareErrors = 4;
   EXPECT_THAT(Lines(), Contains("\tMID v.s. MDD mismatches  : 4"));
   gCompareErrors = 0;
@@ -126,18 +125,18 @@ TEST_F(RetrievalReportTest, BytesInRamOnlyForTheSatelliteTag) {
 TEST_F(RetrievalReportTest, ThirdIntervalRowForNewerTarvikTilt) {
   CurrentLogger().SetTypeNr(TarvikTiltNr);
   gMidImage = RidFor({.type = TarvikTiltNr, .firmware = 23, .serial = 123});
-  gConnectIntervalMode = 2;
-  gConnectEstimate.P3St = "Burst measurements";
-  gConnectEstimate.P3_Meas = 1234;
-  gConnectEstimate.P3_MUP = 12;
+  ProgramSession().gConnectIntervalMode = 2;
+  ProgramSession().gConnectEstimate.P3St = "Burst measurements";
+  ProgramSession().gConnectEstimate.P3_Meas = 1234;
+  ProgramSession().gConnectEstimate.P3_MUP = 12;
   const std::string row = "\tBurst measurements        1234             12";
   gType35NewFw = false;
   EXPECT_THAT(Lines(), Not(Contains(row)));
   gType35NewFw = true;
   EXPECT_THAT(Lines(), Contains(row));
   gType35NewFw = false;
-  gConnectIntervalMode = 0;
-  gConnectEstimate = {};
+  ProgramSession().gConnectIntervalMode = 0;
+  ProgramSession().gConnectEstimate = {};
 }
 
 // The information report's measurement counts follow the retrieval report's, the logic
@@ -146,10 +145,10 @@ TEST_F(RetrievalReportTest, InformationReportOfTheLogicCtdNamesItsSalinitySwitch
   CurrentLogger().SetTypeNr(QBXLogicCTDNr);
   CurrentLogger().SetRecVersion(5);
   gRidImage = RidFor({.type = QBXLogicCTDNr, .firmware = 5, .serial = 123, .pssm = 0});
-  gRecorderFileBase = (data.path() / "K0123").string();
+  ProgramSession().gRecorderFileBase = (data.path() / "K0123").string();
   const auto rit = [&] {
     EXPECT_TRUE(WriteRecorderInfoReport({EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0})}, false, 9600));
-    std::ifstream file(gRecorderFileBase + ".RIT", std::ios::binary);
+    std::ifstream file(ProgramSession().gRecorderFileBase + ".RIT", std::ios::binary);
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -165,7 +164,7 @@ TEST_F(RetrievalReportTest, InformationReportOfTheLogicCtdNamesItsSalinitySwitch
 }
 
 TEST_F(RetrievalReportTest, UnwritableReportIsAFault) {
-  gSequenceFileBase = (data.path() / "missing" / "5M0123").string();
+  ProgramSession().gSequenceFileBase = (data.path() / "missing" / "5M0123").string();
   EXPECT_FALSE(WriteRetrievalReport({}, {}));
 }
 

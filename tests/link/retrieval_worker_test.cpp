@@ -52,9 +52,9 @@ class Conversion {
     job.recorder.typeNr = l.TypeNr();
     job.recorder.recVersion = l.RecVersion();
     job.recorder.serialNumber = uint16_t(l.SerialNumber());
-    job.recorder.sequenceNr = gSequenceNr;
+    job.recorder.sequenceNr = ProgramSession().gSequenceNr;
     job.recorder.recorderName = l.RecorderName;
-    job.recorder.sequenceNrText = gSequenceNrText;
+    job.recorder.sequenceNrText = ProgramSession().gSequenceNrText;
     const auto regs = gMidImage.registers().first(l.GetMaxIndSize());
     job.recorder.mid.assign(regs.begin(), regs.end());
     SetGoldenSettings(job, env, 2);
@@ -132,10 +132,10 @@ TEST_F(RetrievalTest, Model2IsRetrievedConvertedAndMarkedRetrieved) {
   EXPECT_EQ(writes[0].command, 15);
   ASSERT_EQ(writes[0].data.size(), 117u);
   EXPECT_EQ(writes[0].data[45 - 16], 2);
-  EXPECT_TRUE(gDataRetrieved);
-  EXPECT_TRUE(gNoDataPending);
-  EXPECT_TRUE(gConvNewData);
-  EXPECT_EQ(gNrMeasRetrieved, 7);
+  EXPECT_TRUE(ProgramSession().gDataRetrieved);
+  EXPECT_TRUE(ProgramSession().gNoDataPending);
+  EXPECT_TRUE(ProgramSession().gConvNewData);
+  EXPECT_EQ(ProgramSession().gNrMeasRetrieved, 7);
   EXPECT_THAT(EventLogText(), HasSubstr("]Recorder data retrieved: 21 of 21 bytes\r\n"));
 }
 
@@ -159,7 +159,7 @@ TEST_F(RetrievalTest, Model27ResendsACorruptPacketAndGetsStatusByteTwo) {
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].command, 14);
   EXPECT_THAT(writes[0].data, ElementsAre(2));
-  EXPECT_TRUE(gDataRetrieved);
+  EXPECT_TRUE(ProgramSession().gDataRetrieved);
   EXPECT_THAT(EventLogText(), HasSubstr("]Recorder data retrieved: 600 of 600 bytes\r\n"));
 
   // The conversion makes the data file without a box.
@@ -174,8 +174,8 @@ TEST_F(RetrievalTest, StatusTwoOnlyWhenAllButTwoBytesArrived) {
   for (auto [requested, status] : {std::pair{598, 2}, {600, 2}, {597, 3}}) {
     SCOPED_TRACE(requested);
     ConnectWithMemory({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 0}, memory, 600);
-    gRetrieveByUserDefinition = true;
-    gUserNrData = requested;
+    ProgramSession().gRetrieveByUserDefinition = true;
+    ProgramSession().gUserNrData = requested;
     EXPECT_EQ(Retrieve(true), requested);
     EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")), std::vector<uint8_t>(memory.begin(), memory.begin() + requested));
     const auto writes = recorder->DataWrites(1);
@@ -214,7 +214,7 @@ TEST_F(RetrievalTest, LaterStartPageContinuesTheEarlierFile) {
     head.Write(std::span(memory).first(256));
     ASSERT_TRUE(head.Close());
   }
-  gRetrievePageNr = 2;
+  ProgramSession().gRetrievePageNr = 2;
   EXPECT_GT(Retrieve(), 0);
   EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")), memory);
   EXPECT_FALSE(fs::exists(Folder() / "1#5D0321.DAD"));
@@ -228,8 +228,8 @@ TEST_F(RetrievalTest, LaterStartPageContinuesTheEarlierFile) {
 TEST_F(RetrievalTest, StopInMidTransferLeavesTheDataNotRetrieved) {
   const auto memory = Pattern(1200);
   ConnectWithMemory({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 0}, memory, 1200);
-  ASSERT_FALSE(gDataRetrieved);
-  ASSERT_FALSE(gNoDataPending);
+  ASSERT_FALSE(ProgramSession().gDataRetrieved);
+  ASSERT_FALSE(ProgramSession().gNoDataPending);
   window.onProgress = [&](int value) {
     if (value >= 256) link.gDelay.Cancel();
   };
@@ -240,9 +240,9 @@ TEST_F(RetrievalTest, StopInMidTransferLeavesTheDataNotRetrieved) {
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[2], "Retrieving data..\t\tStopped by user");
   EXPECT_EQ(lines.back(), "Making the CIT file..\tOK");
-  EXPECT_FALSE(gDataRetrieved);
-  EXPECT_FALSE(gNoDataPending);
-  EXPECT_FALSE(gConvNewData);
+  EXPECT_FALSE(ProgramSession().gDataRetrieved);
+  EXPECT_FALSE(ProgramSession().gNoDataPending);
+  EXPECT_FALSE(ProgramSession().gConvNewData);
   EXPECT_THAT(recorder->DataWrites(), ::testing::IsEmpty());
   EXPECT_THAT(ReadText(SequenceFile(".MIT")), HasSubstr("\t\tRetrieval of data stopped by user\r\n"));
   EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")),
@@ -268,8 +268,8 @@ TEST_F(RetrievalTest, TransferThatRaisesIsFaultyAndTold) {
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[2], "Retrieving data..\t\tFault");
   EXPECT_EQ(lines[3], "Making the MIT file..\tOK");
-  EXPECT_FALSE(gDataRetrieved);
-  EXPECT_FALSE(gNoDataPending);
+  EXPECT_FALSE(ProgramSession().gDataRetrieved);
+  EXPECT_FALSE(ProgramSession().gNoDataPending);
   EXPECT_THAT(recorder->DataWrites(), ::testing::IsEmpty());
   const auto boxes = NewBoxes();
   ASSERT_GE(boxes.size(), 2u);
@@ -299,8 +299,8 @@ TEST_F(RetrievalTest, TooManyCrcErrorsConvertWhatArrivedAndKeepTheStatus) {
   EXPECT_EQ(boxes[1].caption, "Communication Fault!");
   EXPECT_THAT(boxes[1].text, HasSubstr("Number of Data Retrieved: 256"));
   EXPECT_THAT(recorder->DataWrites(), ::testing::IsEmpty());
-  EXPECT_FALSE(gDataRetrieved);
-  EXPECT_FALSE(gNoDataPending);
+  EXPECT_FALSE(ProgramSession().gDataRetrieved);
+  EXPECT_FALSE(ProgramSession().gNoDataPending);
   EXPECT_TRUE(link.gConnected);
 }
 

@@ -58,7 +58,7 @@ TEST_F(RidCalibrationTest, BinsOnABoundFallBackToTheDefaults) {
   rid[15] = 2;
   PutPacked(rid, gTypeTable[QBXVessaNr].TMMBVA, 1, 4095);
   EXPECT_FALSE(LoadTemperatureRange(rid, nullptr, false, ProgramSession()));
-  const auto& c = gRidCalibration;
+  const auto& c = ProgramSession().gRidCalibration;
   EXPECT_EQ(c.gTempRangeBins.Bin1, 2);
   EXPECT_EQ(c.gTempRangeBins.Bin2, 4093);
   EXPECT_EQ(c.gTempRangeBins.Status, 0);
@@ -75,9 +75,9 @@ TEST_F(RidCalibrationTest, UntrustedRidTakesTheBackupImage) {
   PutPacked(rid, reg, 300, 3800);
   PutPacked(rbd, reg, 400, 3700);
   PutConstants(rid, gTypeTable[QBXCTDNr].TCA, {10, 0.01L});
-  gRidCalibration.gCalTemp = {10, 0.01L};
+  ProgramSession().gRidCalibration.gCalTemp = {10, 0.01L};
   EXPECT_TRUE(LoadTemperatureRange(rid, &rbd, false, ProgramSession()));
-  const auto& c = gRidCalibration;
+  const auto& c = ProgramSession().gRidCalibration;
   EXPECT_EQ(c.gTempRangeBins.Status, 2);
   EXPECT_EQ(c.gTempRangeBins.Bin1, 400);
   EXPECT_EQ(c.gOorDvTemp[1], 400);
@@ -92,18 +92,18 @@ TEST_F(RidCalibrationTest, InnerTemperatureRangeIsLimitedButDefaultsAreNot) {
   RegisterImage rid(475);
   rid[15] = 2;
   PutPacked(rid, 38, 100, 4000);
-  gRidCalibration.gCalTi = {-100, 1};
+  ProgramSession().gRidCalibration.gCalTi = {-100, 1};
   EXPECT_TRUE(LoadTiRange(rid, nullptr, ProgramSession()));
-  EXPECT_EQ(gRidCalibration.gTiRange.High, 0);
-  EXPECT_EQ(gRidCalibration.gTiRange.Low, 1000);
+  EXPECT_EQ(ProgramSession().gRidCalibration.gTiRange.High, 0);
+  EXPECT_EQ(ProgramSession().gRidCalibration.gTiRange.Low, 1000);
   RegisterImage empty(475);
   EXPECT_FALSE(LoadTiRange(empty, nullptr, ProgramSession()));
-  EXPECT_EQ(gRidCalibration.gTiRange.Low, -5);
-  EXPECT_EQ(gRidCalibration.gTiRange.High, 100);
+  EXPECT_EQ(ProgramSession().gRidCalibration.gTiRange.Low, -5);
+  EXPECT_EQ(ProgramSession().gRidCalibration.gTiRange.High, 100);
 }
 
 TEST_F(RidCalibrationTest, TiltSpansKeepTheirEndsWhenTheBinsAreReversed) {
-  auto& c = gRidCalibration;
+  auto& c = ProgramSession().gRidCalibration;
   c.gRangeBins5 = {3000, 1000, 1};
   ComputeTiltXYSpans(ProgramSession());
   EXPECT_EQ(c.gCalXMin, 1263);
@@ -127,7 +127,7 @@ TEST_F(RidCalibrationTest, TarvikTdWordsAreSwappedAndPressureTakesTheDepths) {
   PutConstants(rid, row.PCA, {-1, 0.001L});
   PutConstants(rid, row.TCA, {1});
   CheckCalibrationConstants(rid, nullptr, ProgramSession());
-  const auto& c = gRidCalibration;
+  const auto& c = ProgramSession().gRidCalibration;
   EXPECT_EQ(c.gPressRangeBins.Bin1, 1000);
   EXPECT_EQ(c.gPressRangeBins.Bin2, 60000);
   EXPECT_NEAR(double(c.gPressRange.Low), 0.0, 1e-12);

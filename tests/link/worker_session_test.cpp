@@ -568,8 +568,8 @@ TEST_P(StartIntoSession, WritesTheSameImageAndFilesAndLeavesTheProgramSessionAlo
   EXPECT_TRUE(ownRun.files.contains(CurrentLogger(own).RecorderName + ".RDD"));
   EXPECT_TRUE(ownRun.files.contains("6" + CurrentLogger(own).RecorderName + ".MDD"));
   ExpectUntouched(ProgramSession(), *programLoggerAtStart);
-  EXPECT_EQ(gNewSequenceNumber, 0);
-  EXPECT_TRUE(gMddFileBase.empty());
+  EXPECT_EQ(ProgramSession().gNewSequenceNumber, 0);
+  EXPECT_TRUE(ProgramSession().gMddFileBase.empty());
 
   const RunResult programRun = StartRun(ProgramSession());
   ExpectSameRun(ownRun, programRun);

@@ -10,7 +10,6 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "data/ui/tabular_forms.h"
-#include "link/connect_state.h"
 #include "link/info_report.h"
 #include "shell/main_window_fixture.h"
 
@@ -37,7 +36,7 @@ TEST_F(ConnectListingsTest, ConnectListsTheRegistersAndComparesThemWithTheSequen
   mdd[2] ^= 0x10;
   std::ofstream(folder / ("5" + name + ".MDD"), std::ios::binary)
       .write(reinterpret_cast<const char*>(mdd.data()), std::streamsize(mdd.size()));
-  gCrcTestOnRid = false;
+  ProgramSession().gCrcTestOnRid = false;
 
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());

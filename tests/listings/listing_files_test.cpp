@@ -74,7 +74,7 @@ TEST_F(ListingFiles, OldFirmwareFileIsNamedForItsOwnLayout) {
   UseRecorder(5, 8);
   dir_.Write("1X.MDD", Pattern(475, 4));
   ASSERT_TRUE(writer_.WriteMddListing(dir_ / "1X.MID"));
-  EXPECT_TRUE(gOldFwType5);
+  EXPECT_TRUE(ProgramSession().gOldFwType5);
   const auto lines = Listing("1X.MDR");
   ASSERT_EQ(lines.size(), 8u + 475u + 1u);
   EXPECT_EQ(lines[8 + 474], RegisterLine(475, uint8_t(474 * 5 + 4), "STR1_C1_5"));

@@ -48,8 +48,9 @@ class ListingsTest : public ::testing::Test {
   }
 
   static void Reset() {
-    gOldFwType5 = gOldFwType16 = gOldFwType19 = gOldFwType1 = false;
-    gType0Fw22 = gType3Fw30Mode1 = gMagneticNewLayout = gMagneticLayout2 = gRechargeable = false;
+    ProgramSession().gOldFwType5 = gOldFwType16 = ProgramSession().gOldFwType19 = ProgramSession().gOldFwType1 = false;
+    gType0Fw22 = gType3Fw30Mode1 = ProgramSession().gMagneticNewLayout = ProgramSession().gMagneticLayout2 =
+        gRechargeable = false;
     gCompareErrors = 0;
   }
 
@@ -62,8 +63,8 @@ class ListingsTest : public ::testing::Test {
     gCurrentLogger->SetRecVersion(uint8_t(firmware));
     gType0Fw22 = v.type0Fw22;
     gType3Fw30Mode1 = v.type3Fw30Mode1;
-    gMagneticNewLayout = v.magneticNewLayout;
-    gMagneticLayout2 = v.magneticLayout2;
+    ProgramSession().gMagneticNewLayout = v.magneticNewLayout;
+    ProgramSession().gMagneticLayout2 = v.magneticLayout2;
     gRechargeable = v.rechargeable;
   }
 

@@ -37,10 +37,10 @@ TEST(LogicLimitRules, TheFrameShowsTheStoredChoice) {
 }
 
 TEST(LogicLimitRules, WhatTheFrameStores) {
-  const int32_t savedFactor = gMsFactor;
-  const TRangeBins savedBins = gPressRangeBins;
-  gMsFactor = 50;
-  gPressRangeBins.Bin1 = 40;  // bin 0: -40 * 50 / 1000 = -2.0, +0.5 towards zero -> -1
+  const int32_t savedFactor = ProgramSession().gMsFactor;
+  const TRangeBins savedBins = ProgramSession().gPressRangeBins;
+  ProgramSession().gMsFactor = 50;
+  ProgramSession().gPressRangeBins.Bin1 = 40;  // bin 0: -40 * 50 / 1000 = -2.0, +0.5 towards zero -> -1
   struct Case {
     bool typeVisible;
     TLogicType item;
@@ -62,8 +62,8 @@ TEST(LogicLimitRules, WhatTheFrameStores) {
     EXPECT_EQ(got.source, c.source) << int(c.item) << ' ' << int(c.checked);
     EXPECT_EQ(got.user, c.user) << int(c.item) << ' ' << int(c.checked);
   }
-  gMsFactor = savedFactor;
-  gPressRangeBins = savedBins;
+  ProgramSession().gMsFactor = savedFactor;
+  ProgramSession().gPressRangeBins = savedBins;
 }
 
 TEST(SatelliteTagRules, PositionsKeepTheirHemisphere) {

@@ -75,10 +75,10 @@ TEST_F(SettingsImageTest, TwoIntervalFamilyReadsBackThroughTheTimingDecoder) {
   EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
   gMidImage = image;
   DecodeMidTiming(false);
-  EXPECT_EQ(gAltInterval1, 5400.0L);
-  EXPECT_EQ(gAltInterval1Count, 100);
-  EXPECT_EQ(gAltInterval2, 2 * 3600.0L + 5 * 60 + 20);
-  EXPECT_EQ(gAltInterval2Count, 500);
+  EXPECT_EQ(ProgramSession().gAltInterval1, 5400.0L);
+  EXPECT_EQ(ProgramSession().gAltInterval1Count, 100);
+  EXPECT_EQ(ProgramSession().gAltInterval2, 2 * 3600.0L + 5 * 60 + 20);
+  EXPECT_EQ(ProgramSession().gAltInterval2Count, 500);
 }
 
 TEST_F(SettingsImageTest, NewSlotLayout) {
@@ -326,8 +326,8 @@ TEST_F(SettingsImageTest, LogicLevelSources) {
   EXPECT_EQ(image[32], 0);
   def.gLogicSource = lsUser;
   def.gLogicMValue = 30;  // 30 m at 10 mm a count above bin 1000: 4000, high byte first
-  gMsFactor = 10;
-  gPressRangeBins.Bin1 = 1000;
+  ProgramSession().gMsFactor = 10;
+  ProgramSession().gPressRangeBins.Bin1 = 1000;
   EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
   EXPECT_EQ(image[59], 4000 >> 8);
   EXPECT_EQ(image[60], 4000 & 0xFF);
@@ -415,7 +415,7 @@ TEST_F(SettingsImageTest, ProgramContextFollowsTheRecorderFeatures) {
   }
 
   gContinuousPeriod = 300;
-  gEncodeFlag = false;
+  ProgramSession().gEncodeFlag = false;
   gHeartFilters.gHeartFilterChosen = 1;
   gHeartFilters.gCorrectionHeartFilter.Filter[5] = 42;
   const EncoderContext program = ProgramEncoderContext();

@@ -168,7 +168,7 @@ class StartTest : public ConnectTest {
   std::filesystem::path StartLog() const {
     return programDir / "log" / (std::string(gTypeFileNames[CurrentLogger().TypeNr()]) + ".LOG");
   }
-  std::vector<std::string> FailureReport() const { return ReadLines(gMddFileBase + ".MDT"); }
+  std::vector<std::string> FailureReport() const { return ReadLines(ProgramSession().gMddFileBase + ".MDT"); }
   std::vector<std::string> BoxCaptions() const {
     std::vector<std::string> captions;
     for (const auto& b : boxes->Presented()) captions.push_back(b.caption);

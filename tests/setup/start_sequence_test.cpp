@@ -38,7 +38,7 @@ TEST_P(FullStart, WritesAVerifiedImageAndStartsTheRecorder) {
   }
   ConnectTo(c.recorder);
   ASSERT_TRUE(RunStart()) << ::testing::PrintToString(startProgress.lines()) << " first difference at register "
-                          << gFirstDifferentRegister << " of " << CurrentLogger().GetHIndSize() << "/"
+                          << ProgramSession().gFirstDifferentRegister << " of " << CurrentLogger().GetHIndSize() << "/"
                           << CurrentLogger().GetMaxIndSize() << " code " << int(link.gComError) << " received "
                           << Tail(recorder->ReceivedBytes()) << " sent " << Tail(recorder->SentBytes());
 
@@ -57,13 +57,13 @@ TEST_P(FullStart, WritesAVerifiedImageAndStartsTheRecorder) {
   EXPECT_EQ(recorder->Ram(), std::vector<uint8_t>(recorder->Ram().size(), 0)) << "RAM cleared";
 
   // Sequence number, battery level, dumps, start log and prompt.
-  EXPECT_EQ(gNewSequenceNumber, 6);
+  EXPECT_EQ(ProgramSession().gNewSequenceNumber, 6);
   EXPECT_EQ(gSettingsImage[16], 0x34);
   EXPECT_EQ(gSettingsImage[17], 0x12);
-  const auto rdd = ReadFileToBytes(gRecorderFileBase + ".RDD");
+  const auto rdd = ReadFileToBytes(ProgramSession().gRecorderFileBase + ".RDD");
   EXPECT_EQ(rdd, SettingsBytes());
-  EXPECT_EQ(ReadFileToBytes(gMddFileBase + ".MDD"), rdd);
-  EXPECT_NE(gMddFileBase.find("6" + CurrentLogger().RecorderName), std::string::npos);
+  EXPECT_EQ(ReadFileToBytes(ProgramSession().gMddFileBase + ".MDD"), rdd);
+  EXPECT_NE(ProgramSession().gMddFileBase.find("6" + CurrentLogger().RecorderName), std::string::npos);
   const auto log = ReadLines(StartLog());
   ASSERT_EQ(log.size(), 5u);
   EXPECT_EQ(log[2], "\tRecorder  Seq.Nr.  Date  ---&---  Time  Result   Description");
@@ -145,9 +145,9 @@ TEST_P(StartFault, StopsWithItsFailureReport) {
   const auto codeLines = FailureCodeLines(c.code, {});
   ASSERT_FALSE(codeLines.empty());
   EXPECT_EQ(std::vector<std::string>(report.begin() + 9, report.begin() + 9 + codeLines.size()), codeLines);
-  EXPECT_EQ(ReadLines(gRecorderFileBase + ".RDT"), report);
+  EXPECT_EQ(ReadLines(ProgramSession().gRecorderFileBase + ".RDT"), report);
   EXPECT_TRUE(ReadLines(StartLog()).back().ends_with(StartLogResultText(c.code))) << ReadLines(StartLog()).back();
-  EXPECT_FALSE(std::filesystem::exists(gRecorderFileBase + ".RDD"));
+  EXPECT_FALSE(std::filesystem::exists(ProgramSession().gRecorderFileBase + ".RDD"));
   EXPECT_TRUE(start.prompts.empty());
   if (c.code < sfSettingsWrite || c.code > sfStartCommand) {
     EXPECT_EQ(recorder->Registers(), before) << "nothing written";
@@ -226,7 +226,7 @@ TEST_F(StartTest, StartTimeInThePastIsRefusedWithCode13) {
   gMeasurementDefinition.SetStartDateTime(Clock() - 1.0 / 1440);
   EXPECT_FALSE(RunStart());
   EXPECT_EQ(worker->FailureCode(), sfStartTime);
-  EXPECT_TRUE(gNmsAborted);
+  EXPECT_TRUE(ProgramSession().gNmsAborted);
   EXPECT_EQ(FailureReport()[9], "\t   Invalid Start Time");
   EXPECT_FALSE(SettingsWritten());
 }
@@ -312,8 +312,8 @@ TEST_F(StartTest, ProgramShellWritesTheNmsReportAndBothSummaries) {
   StartThread thread(*worker);
   ASSERT_TRUE(thread.Join()) << ::testing::PrintToString(startProgress.lines());
   EXPECT_TRUE(startProgress.has("Saving the MDT,RDT files..\tOK")) << ::testing::PrintToString(startProgress.lines());
-  auto rdt = ReadLines(gRecorderFileBase + ".RDT");
-  auto mdt = ReadLines(gMddFileBase + ".MDT");
+  auto rdt = ReadLines(ProgramSession().gRecorderFileBase + ".RDT");
+  auto mdt = ReadLines(ProgramSession().gMddFileBase + ".MDT");
   ASSERT_GT(rdt.size(), 10u);
   ASSERT_EQ(rdt.size(), mdt.size());
   EXPECT_TRUE(std::equal(rdt.begin() + 1, rdt.end(), mdt.begin() + 1)) << "the same summary under both names";
@@ -344,11 +344,11 @@ TEST_F(ProgramShellStartTest, SummaryThatCannotReplaceItsOldFileIsAFault) {
   ConnectTo({.type = QBXVessaNr, .firmware = 20, .pssm = 2});
   SetProgramDefinitionFiles({.nmsFolder = data.path() / "NMS", .templateListFile = {}});
   std::filesystem::create_directories(data.path() / "NMS");
-  std::filesystem::create_directories(gRecorderFileBase + ".RDT/inside");
+  std::filesystem::create_directories(ProgramSession().gRecorderFileBase + ".RDT/inside");
   ASSERT_TRUE(RunStartWithTheProgramShell()) << ::testing::PrintToString(startProgress.lines());
   EXPECT_TRUE(startProgress.has("Saving the MDT,RDT files..\tFault")) << ::testing::PrintToString(startProgress.lines());
-  EXPECT_TRUE(std::filesystem::is_directory(gRecorderFileBase + ".RDT/inside"));
-  EXPECT_FALSE(std::filesystem::exists(gMddFileBase + ".MDT"));
+  EXPECT_TRUE(std::filesystem::is_directory(ProgramSession().gRecorderFileBase + ".RDT/inside"));
+  EXPECT_FALSE(std::filesystem::exists(ProgramSession().gMddFileBase + ".MDT"));
   SetProgramDefinitionFiles({});
 }
 
@@ -375,7 +375,7 @@ TEST_F(StartTest, FullyChargedRechargeableRecorderCountsTheRecharge) {
   ConnectTo({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2});
   gRechargeable = true;
   MBCalcResult.setBatteryFullyCharged(true);
-  const uint16_t recharges = gRidReadBack.wordAt(33);
+  const uint16_t recharges = ProgramSession().gRidReadBack.wordAt(33);
   ASSERT_TRUE(RunStart()) << ::testing::PrintToString(startProgress.lines());
   EXPECT_EQ(gSettingsImage[16], 255);
   EXPECT_EQ(gSettingsImage[17], 255);

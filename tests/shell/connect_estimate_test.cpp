@@ -175,8 +175,8 @@ TEST_F(ConnectEstimateTest, AnAccelerometerRecorderPaysThePagesOfItsPrimaryMeasu
   ASSERT_TRUE(gConnected) << Said();
   ASSERT_EQ(gLastUplNrByte, int32_t(kBytes));
 
-  EXPECT_EQ(gConnectEstimate.Total_Meas, 40001);
-  EXPECT_NEAR(gConnectEstimate.BEUsed, 60159.4048, 0.01);
+  EXPECT_EQ(ProgramSession().gConnectEstimate.Total_Meas, 40001);
+  EXPECT_NEAR(ProgramSession().gConnectEstimate.BEUsed, 60159.4048, 0.01);
   const fs::path rit = fs::path(window->mainForm()->RecorderFileName).replace_extension(".RIT");
   const std::string text = test::ReadAll(rit);
   EXPECT_NE(text.find("\t       At initiation time (%) : 100.0\r\n"), std::string::npos) << text;

@@ -34,7 +34,7 @@ class ConnectSavedRidTest : public ::testing::Test, protected test::ConnectingMa
       form.Button1->click();
     });
     window->action(MenuId::SettingsConnection)->trigger();
-    ASSERT_FALSE(gCrcTestOnRid);
+    ASSERT_FALSE(ProgramSession().gCrcTestOnRid);
   }
 
   // The registers of a saved register file; element r is register r.

@@ -10,7 +10,6 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
-#include "link/connect_state.h"
 #include "main_window_fixture.h"
 #include "qt_app.h"
 #include "shell/ui/main_window.h"

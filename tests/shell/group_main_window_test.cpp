@@ -22,8 +22,6 @@
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
 #include "core/message_box.h"
-#include "link/connect_state.h"
-#include "link/retrieval_state.h"
 #include "main_window_fixture.h"
 #include "modal_answer.h"
 #include "platform/ini_file.h"
@@ -91,7 +89,7 @@ class GroupMainWindowTest : public ::testing::Test, protected test::ConnectingMa
     window->startOptions.now = window->connectOptions.now;
     window->startOptions.clockCommandDelay = 0;
     window->retrievalOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0}); };
-    viewer = CreateGroupViewer(*window, dir.path(), atVelmora);
+    viewer = CreateGroupViewer(*window, dir.path(), atVelmora, window->session());
   }
   void TearDown() override {
     viewer.reset();
@@ -125,7 +123,7 @@ TEST_F(GroupMainWindowTest, StartFromTheRecorderMenuAddsTheSequenceToTheOpenGrou
   ASSERT_EQ(user.aliases, 1);
   ASSERT_EQ(group.LoggerCount(), 1);
   const rLogger& m = group.GetLogger(0);
-  EXPECT_EQ(m.FSequence, GroupSequence(gNewSequenceNumber));
+  EXPECT_EQ(m.FSequence, GroupSequence(ProgramSession().gNewSequenceNumber));
   EXPECT_EQ(m.FSerial, 1234);
   EXPECT_GT(m.FStarted, 0);
   EXPECT_EQ(m.MddString(), "OK");
@@ -214,7 +212,7 @@ std::string GroupMainWindowTest::StartedRadioSummary(bool minutesInterval) {
     SettleWindows();
   }
   EXPECT_FALSE(gConnected) << "started: " << Said();
-  std::ifstream in(gRecorderFileBase + ".RDT", std::ios::binary);
+  std::ifstream in(ProgramSession().gRecorderFileBase + ".RDT", std::ios::binary);
   std::string summary((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   summary.erase(std::remove(summary.begin(), summary.end(), '\r'), summary.end());
   return summary;

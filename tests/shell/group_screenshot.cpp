@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   home.CreateWindow(test::MainWindowHome::Asked::Nothing);
   gTypeDir = (home.dir / "type").string();
   std::filesystem::create_directories(gTypeDir);
-  auto viewer = CreateGroupViewer(*home.window, home.dir.path(), atVelmora);
+  auto viewer = CreateGroupViewer(*home.window, home.dir.path(), atVelmora, home.window->session());
 
   TLoggerGroup& group =
       TLoggerGroup::CreateActive("Fjord 2026", "Mooring line A¬spring survey",

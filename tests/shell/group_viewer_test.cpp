@@ -74,7 +74,7 @@ class GroupViewerTest : public ::testing::Test {
     savedTypeDir = gTypeDir;
     gTypeDir = (home.dir / "type").string();
     std::filesystem::create_directories(gTypeDir);
-    viewer = CreateGroupViewer(*home.window, home.dir.path(), atVelmora);
+    viewer = CreateGroupViewer(*home.window, home.dir.path(), atVelmora, home.window->session());
     ASSERT_NE(viewer, nullptr);
   }
   void TearDown() override {
@@ -357,8 +357,8 @@ TEST_F(GroupViewerTest, RadioStartInACreatedGroupSendsItToDulse) {
 
 TEST_F(GroupViewerTest, EditionsWithoutGroupsHaveNoViewer) {
   EXPECT_TRUE(gRitGroupLines) << "the recorder information report asks for its group lines";
-  EXPECT_EQ(CreateGroupViewer(*home.window, home.dir.path(), atVelmoraCP), nullptr);
-  EXPECT_EQ(CreateGroupViewer(*home.window, home.dir.path(), atPellam), nullptr);
+  EXPECT_EQ(CreateGroupViewer(*home.window, home.dir.path(), atVelmoraCP, home.window->session()), nullptr);
+  EXPECT_EQ(CreateGroupViewer(*home.window, home.dir.path(), atPellam, home.window->session()), nullptr);
 }
 
 TEST(NewGroupInputTest, DescriptionLineBreaksBecomeOneMark) {

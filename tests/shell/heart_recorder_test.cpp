@@ -22,9 +22,7 @@
 #include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "file_lines.h"
-#include "link/connect_state.h"
 #include "link/continuous_heart.h"
-#include "link/retrieval_state.h"
 #include "main_window_fixture.h"
 #include "platform/paths.h"
 #include "qt_app.h"
@@ -126,7 +124,7 @@ TEST_F(HeartRecorderTest, AReconversionFiltersHeartRatesAsTheDefinitionSaysWithT
   EXPECT_EQ(test::FileLines(SequenceFile(".RQI")), (std::vector<std::string>{"Rnr\tHR\tQI", std::string(33, '-')}));
   const std::vector<std::string> hat = test::FileLines(SequenceFile(".HAT"));
   ASSERT_FALSE(hat.empty());
-  EXPECT_EQ(hat[1], "#1\tRecorder:\t" + gSequenceNrText + CurrentLogger().RecorderName);
+  EXPECT_EQ(hat[1], "#1\tRecorder:\t" + ProgramSession().gSequenceNrText + CurrentLogger().RecorderName);
   EXPECT_EQ(hat[9], "#9\tChannel 1:\tBin ECG\tBin ECG\t0\t1");
   // Both data sets tell a reader the burst's length in time and its frequency: 600 samples at
   // 100 Hz last 6000 ms.
@@ -175,7 +173,7 @@ TEST_F(HeartRecorderTest, OnlineContinuousHeartMeasurementsCollectsThenRetrieves
   EXPECT_NE(std::find(at43, received.end(), uint8_t(22)), received.end());
 
   EXPECT_EQ(gLastUplNrByte, int32_t(memory.size())) << "the three-byte count, low byte first";
-  ASSERT_TRUE(gDataRetrieved) << Said();
+  ASSERT_TRUE(ProgramSession().gDataRetrieved) << Said();
   EXPECT_EQ(StoredRaw(SequenceFile(".DAD")), memory) << "the whole collection, from the first packet";
   EXPECT_EQ(Values(SequenceFile(".DAB")).size(), 4u) << Said();
 }

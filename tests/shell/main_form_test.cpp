@@ -53,7 +53,7 @@ class MainFormTest : public ::testing::Test {
 
 TEST_F(MainFormTest, FirstStartMakesModel5CurrentWithItsFoldersAndCaption) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view);
+  TMainForm form(registry, dir.path(), view, ProgramSession());
   form.FormCreate({"velmora"});
   const TCurrentLogger& logger = CurrentLogger();
   EXPECT_EQ(logger.TypeNr(), QBXCTDNr);
@@ -70,7 +70,7 @@ TEST_F(MainFormTest, FirstStartMakesModel5CurrentWithItsFoldersAndCaption) {
   EXPECT_EQ(view.wizardCaption, "Com Box Connection");
   EXPECT_EQ(gRidImage.highest(), logger.GetMaxIndSize());
   EXPECT_EQ(gRidImage[1], 1);
-  EXPECT_EQ(gRamImage.highest(), logger.GetRAMSize());
+  EXPECT_EQ(ProgramSession().gRamImage.highest(), logger.GetRAMSize());
   EXPECT_EQ(logger.RecVersion(), 15);
   EXPECT_FALSE(gProductionMode);
   EXPECT_EQ(gDataEnvironment().versionText, "9.32") << "data files name the program's version";
@@ -79,13 +79,13 @@ TEST_F(MainFormTest, FirstStartMakesModel5CurrentWithItsFoldersAndCaption) {
 TEST_F(MainFormTest, StoredModelNumberAndInvalidModels) {
   auto registry = Registry();
   registry.WriteInteger("Recorder", "Nr", 1);
-  TMainForm first(registry, dir.path(), view);
+  TMainForm first(registry, dir.path(), view, ProgramSession());
   first.FormCreate({"velmora"});
   EXPECT_EQ(CurrentLogger().TypeNr(), TarvikZellNr);
   EXPECT_EQ(view.wizardCaption, "Cable Connection");
 
   registry.WriteInteger("Recorder", "Nr", 7);  // model 6 is not offered by this edition
-  TMainForm second(registry, dir.path(), view);
+  TMainForm second(registry, dir.path(), view, ProgramSession());
   second.FormCreate({"velmora"});
   EXPECT_EQ(CurrentLogger().TypeNr(), QBXTiskNr);
 }
@@ -106,7 +106,7 @@ TEST_F(MainFormTest, ProductionModeFromTheSettingOrTheFirstArgument) {
 
 TEST_F(MainFormTest, DataPathEndsWithASeparator) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view);
+  TMainForm form(registry, dir.path(), view, ProgramSession());
   form.SetDataPath("/data/x");
   EXPECT_EQ(form.GetDataPath(), "/data/x/");
   form.SetDataPath("/data/y/");
@@ -117,12 +117,12 @@ TEST_F(MainFormTest, DataPathEndsWithASeparator) {
 
 TEST_F(MainFormTest, SelectingAModelResetsTheRecorderAndStoresTheChoice) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view);
+  TMainForm form(registry, dir.path(), view, ProgramSession());
   form.FormCreate({"velmora"});
   TCurrentLogger& logger = CurrentLogger();
   logger.RecorderNotSelected = false;
   logger.SetSequenceNumber(4);
-  gOldFwType5 = true;
+  ProgramSession().gOldFwType5 = true;
   form.DataFileName = "x.DAT";
   form.recorderIni.RecentMeasurements = {"a"};
 
@@ -131,7 +131,7 @@ TEST_F(MainFormTest, SelectingAModelResetsTheRecorderAndStoresTheChoice) {
   EXPECT_EQ(view.childrenClosed, 1);
   EXPECT_TRUE(logger.RecorderNotSelected);
   EXPECT_EQ(logger.SequenceNumber(), -1);
-  EXPECT_FALSE(gOldFwType5);
+  EXPECT_FALSE(ProgramSession().gOldFwType5);
   EXPECT_TRUE(form.DataFileName.empty());
   EXPECT_TRUE(form.recorderIni.RecentMeasurements.empty());
   EXPECT_TRUE(form.typeChosen);
@@ -152,7 +152,7 @@ TEST_F(MainFormTest, SelectingAModelResetsTheRecorderAndStoresTheChoice) {
 
 TEST_F(MainFormTest, ClosingWritesTheTypeIniAndTheModel) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view);
+  TMainForm form(registry, dir.path(), view, ProgramSession());
   form.FormCreate({"velmora"});
   form.typeIni.gZeroNegativePressure = true;
   form.FormClose();
@@ -168,7 +168,7 @@ TEST_F(MainFormTest, UserDataFolderIsUsedWhenOnAndDroppedWhenItCannotBeMade) {
   ini.WriteBool("Def", "UserDef", true);
   ini.WriteString("Path", "UserDataDirectory", user.string());
   ini.UpdateFile();
-  TMainForm form(registry, dir.path(), view);
+  TMainForm form(registry, dir.path(), view, ProgramSession());
   form.FormCreate({"velmora"});
   EXPECT_EQ(form.GetDataPath(), user.string() + "/");
   EXPECT_TRUE(std::filesystem::is_directory(user));
@@ -181,7 +181,7 @@ TEST_F(MainFormTest, UserDataFolderIsUsedWhenOnAndDroppedWhenItCannotBeMade) {
 
 TEST_F(MainFormTest, TestPathMakesTheFolderOrSaysWhyNot) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view);
+  TMainForm form(registry, dir.path(), view, ProgramSession());
   EXPECT_TRUE(form.TestPath(dir.path() / "a" / "b"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "a" / "b"));
   dir.WriteText("plain", "x");
@@ -197,7 +197,7 @@ TEST_F(MainFormTest, UnitsOfTheTypeIniBecomeTheProgramsUnitsAndGoBack) {
   ini.WriteInteger("Formats", "PD", 3);
   ini.WriteInteger("Formats", "FS", 1);
   ini.UpdateFile();
-  TMainForm form(registry, dir.path(), view);
+  TMainForm form(registry, dir.path(), view, ProgramSession());
   form.FormCreate({"velmora"});
   EXPECT_EQ(gUnitsT.FType, eFahrenheit);
   EXPECT_EQ(gUnitsP.FDecimals, 3);
@@ -217,7 +217,7 @@ TEST_F(MainFormTest, DataFileFormatOfTheTypeIniReachesWritersAndDataSetsAndGoesB
   ini.WriteInteger("Formats", "TS", 1);
   ini.WriteInteger("Formats", "FS", 1);
   ini.UpdateFile();
-  TMainForm form(registry, dir.path(), view);
+  TMainForm form(registry, dir.path(), view, ProgramSession());
   form.FormCreate({"velmora"});
   EXPECT_EQ(gDatFormatSettings.decimalSeparator, '.');
   EXPECT_EQ(gDatFormatSettings.shortDateFormat, "mm-dd-yyyy");
@@ -244,14 +244,14 @@ TEST_F(MainFormTest, DataFileFormatOfTheTypeIniReachesWritersAndDataSetsAndGoesB
 
 TEST_F(MainFormTest, RecorderFilesLoadIntoTheirImages) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view);
+  TMainForm form(registry, dir.path(), view, ProgramSession());
   form.FormCreate({"velmora"});  // model 5
   std::vector<uint8_t> old(gMaxIndOldType5, 0);
   old[0] = 0x42;
   gRidFilePcTime.clear();
   EXPECT_TRUE(form.ReadRIDFile(dir.Write("T1.RID", old)));
   EXPECT_EQ(gRidImage[1], 0x42);
-  EXPECT_TRUE(gOldFwType5);
+  EXPECT_TRUE(ProgramSession().gOldFwType5);
   EXPECT_FALSE(gRidFilePcTime.empty());
   EXPECT_TRUE(form.ReadMIDFile(dir.Write("1T1.MID", {7})));
   EXPECT_EQ(gMidImage[1], 7);
@@ -262,7 +262,7 @@ TEST_F(MainFormTest, RecorderFilesLoadIntoTheirImages) {
 // must hand them to the setup, each image its own.
 TEST_F(MainFormTest, RecorderFilesHandTheirSettingsToTheSetup) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view);
+  TMainForm form(registry, dir.path(), view, ProgramSession());
   form.FormCreate({"velmora"});
   form.SelectRecorderType(PTHessalNr, false);
   gSatTagSettings = {};
@@ -299,7 +299,7 @@ TEST_F(MainFormTest, DefinitionFilesTemplateListAndCalculatorChoices) {
   platform::IniFile ini((dir.path() / (std::string(gTypeFileNames[QBXCTDNr]) + ".ini")));
   ini.WriteBool("Nms", "Simple", true);
   ini.UpdateFile();
-  TMainForm form(registry, dir.path(), view);
+  TMainForm form(registry, dir.path(), view, ProgramSession());
   form.FormCreate({"velmora"});
   EXPECT_TRUE(NmsSimple);
   EXPECT_EQ(GetProgramDefinitionFiles().nmsFolder, dir.path() / "NMS");
@@ -323,7 +323,7 @@ TEST_F(MainFormTest, DefinitionFilesTemplateListAndCalculatorChoices) {
 
 TEST_F(MainFormTest, RawCountLimitsFollowEveryModelChange) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view);
+  TMainForm form(registry, dir.path(), view, ProgramSession());
   form.FormCreate({"velmora"});
   EXPECT_EQ(form.oorSettings.gOorDvTemp[4], 4095);
   form.SelectRecorderType(TarvikTDNr, false);
@@ -338,7 +338,7 @@ TEST_F(MainFormTest, RawCountLimitsFollowEveryModelChange) {
 
 TEST_F(MainFormTest, CalculatorMemoryFollowsTheModelsDefaultFirmware) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view);
+  TMainForm form(registry, dir.path(), view, ProgramSession());
   form.FormCreate({"velmora"});
   gCalcMemoryMode = 2;  // a choice made in the calculator is forgotten on a model change
   form.SelectRecorderType(TarvikZellNr, false);
@@ -367,7 +367,7 @@ struct RecordingLink : MainFormLink {
 
 TEST_F(MainFormTest, AModelChangeReleasesAPortThatPowersARecorder) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view);
+  TMainForm form(registry, dir.path(), view, ProgramSession());
   RecordingLink link;
   form.SetLink(&link);
   form.FormCreate({"velmora"});

@@ -24,7 +24,6 @@
 #include "core/measurement_definition.h"
 #include "data/ui/tabular_forms.h"
 #include "link/connect_fixture.h"
-#include "link/connect_state.h"
 #include "link/link_session.h"
 #include "core/recorder_rules.h"
 #include "link/packet_layout.h"
@@ -187,7 +186,7 @@ TEST_F(MainWindowConnectTest, DisconnectLeavesTheRecorderAsTheDecisionSays) {
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(gConnected);
-  ASSERT_TRUE(gConnFlag36) << "the recorder holds data that was not retrieved";
+  ASSERT_TRUE(ProgramSession().gConnFlag36) << "the recorder holds data that was not retrieved";
 
   asked.clear();
   window->setAsk([this](std::string_view, std::string_view text, unsigned) {
@@ -275,7 +274,7 @@ TEST_F(MainWindowConnectTest, AnOldTarvikZellSleepsWithTheBatteryItHasWhenPutToS
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(gConnected) << Said();
   ASSERT_TRUE(gType0OldSerial);
-  ASSERT_FALSE(gConnFlag36) << "nothing stored";
+  ASSERT_FALSE(ProgramSession().gConnFlag36) << "nothing stored";
 
   // A hundred days after the initiation by the window's clock the recorder has slept 2400 hours
   // at 3.425 + 1.0 uA of its 1020000 uAh: 1020000 - 2400 * 4.425 = 1009380 uAh are left, on the
@@ -304,7 +303,7 @@ TEST_F(MainWindowConnectTest, RetrieveShowsTheReportsTheDataAndKeepsACopy) {
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // not at once
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(gConnected);
-  ASSERT_GT(gLastUplNrData, 0);
+  ASSERT_GT(ProgramSession().gLastUplNrData, 0);
   TMainForm& form = *window->mainForm();
   const std::filesystem::path mid = form.DataFileName;
   int runs = 0;
@@ -332,7 +331,7 @@ TEST_F(MainWindowConnectTest, RetrieveShowsTheReportsTheDataAndKeepsACopy) {
   EXPECT_TRUE(std::filesystem::exists(copy)) << copy;
   EXPECT_EQ(form.datFilePath, copy.string());
 
-  gDataRetrieved = true;  // a second retrieval asks first, naming the estimate's count
+  ProgramSession().gDataRetrieved = true;  // a second retrieval asks first, naming the estimate's count
   TMBC_RES estimate = MBCalcResult.get();
   estimate.MF10St = "192";
   MBCalcResult.set(estimate);

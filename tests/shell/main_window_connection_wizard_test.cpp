@@ -16,7 +16,6 @@
 #include "core/measurement_definition.h"
 #include "core/ui/wizard_handler_form.h"
 #include "core/recorder_rules.h"
-#include "link/connect_state.h"
 #include "link/ui/connection_wizard_form.h"
 #include "setup/ui/start_time_choosers.h"
 #include "main_window_fixture.h"
@@ -33,7 +32,7 @@ class ConnectionWizardTest : public ::testing::Test, protected test::ConnectingM
   }
   void TearDown() override {
     TForm1::shown = nullptr;
-    gDeviceFromWizard = false;
+    ProgramSession().gDeviceFromWizard = false;
     TearDownWindow();
   }
 
@@ -134,7 +133,7 @@ TEST_F(ConnectionWizardTest, ThePortTileTurnsGreenAndNextConnectsToTheRecorder) 
   EXPECT_TRUE(recorderPage) << window->connectLines().join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(caption, QStringLiteral("Recorder Wizard"));
   EXPECT_TRUE(gConnected);
-  EXPECT_TRUE(gDeviceFromWizard) << "the link came from the tile";
+  EXPECT_TRUE(ProgramSession().gDeviceFromWizard) << "the link came from the tile";
   EXPECT_EQ(window->mainForm()->typeIni.communication.gComPortNr, recorder->DevicePath());
   EXPECT_TRUE(log.contains(QStringLiteral("Recorder was in measurement mode")));
   window->RefreshMenus();
@@ -283,7 +282,7 @@ TEST_F(ConnectionWizardTest, ChoosingAUsbTileConnectsThroughThatDevice) {
   window->action(MenuId::WizardConnection)->trigger();
   window->setUsbBackend(nullptr);
   EXPECT_TRUE(closedAfterFailure);
-  EXPECT_TRUE(gDeviceFromWizard) << "the link came from the tile";
+  EXPECT_TRUE(ProgramSession().gDeviceFromWizard) << "the link came from the tile";
   EXPECT_TRUE(link.Form2.UsbActive()) << "the USB recorder stays the link";
   EXPECT_FALSE(device->written.empty()) << "the connection wrote to the USB device";
   EXPECT_FALSE(gConnected);

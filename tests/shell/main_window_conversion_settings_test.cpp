@@ -367,7 +367,7 @@ TEST_F(ConversionSettingsTest, MagneticFieldDefinitionComputesTheDrifts) {
   ASSERT_TRUE(window->action(MenuId::EditMagneticDefinition)->isVisible());
   gMagneticField = MagneticFieldDefinition{};
   gMagneticField.gMagDeployLatitude = 60.5L;
-  gRidCalibration.gMagFieldCal = 52379;
+  ProgramSession().gRidCalibration.gMagFieldCal = 52379;
   WhenShown<TPosForm>([](TPosForm& form) {
     EXPECT_EQ(form.windowTitle(), "Magnetic field definition");
     EXPECT_EQ(form.UsePOS->text(), "Use Position to correct absolute magnetic field vector F(nT)");

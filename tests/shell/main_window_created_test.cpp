@@ -110,7 +110,7 @@ TEST_F(CreatedWindowTest, ChoosingAnotherModelChangesMenusCaptionAndClosesDataWi
 
 TEST_F(CreatedWindowTest, StartUpCaptionOfTheCompassItemDiffersFromAfterAChoice) {
   registry.WriteInteger("Recorder", "Nr", TarvikCompassNr + 1);
-  MainWindow w;
+  MainWindow w(ProgramSession());
   w.onStartupConnection = [] {};
   w.FormCreate(registry, dir.path(), {"velmora"});
   EXPECT_EQ(w.action(MenuId::Edit2D)->text(), "Compass definition");

@@ -106,8 +106,8 @@ class DefineRecordersTest : public ::testing::Test, protected test::ConnectingMa
 // The depth limit in metres as bins, worked out by hand with 33 mm per bin
 // above bin 100: 100 m = 100000 / 33 = 3030.3 -> 3030 + 100 = 3130 = 0x0C3A.
 void PressureScale() {
-  gMsFactor = 33;
-  gPressRangeBins.Bin1 = 100;
+  ProgramSession().gMsFactor = 33;
+  ProgramSession().gPressRangeBins.Bin1 = 100;
 }
 
 TEST_F(DefineRecordersTest, ALogicRecorderWithoutTheSwitchStoresANewDepthLimit) {

@@ -44,7 +44,6 @@
 #include "core/message_box.h"
 #include "setup/ui/two_interval_form.h"
 #include "core/recorder_rules.h"
-#include "link/connect_state.h"
 #include "setup/ui/date_time_frame.h"
 #include "setup/ui/remove_recorder_prompt.h"
 #include "setup/ui/start_progress_window.h"
@@ -325,7 +324,7 @@ TEST_F(MainWindowDefineTest, TheRecorderIsRestartedAtTheChosenStart) {
   EXPECT_EQ(shown[before].caption, "Start New Measurement Sequence Activation") << "the start is confirmed";
   EXPECT_FALSE(gConnected) << "started: " << window->startLines().join('\n').toStdString();
   // The setup summary the start writes tells the start the recorder was given.
-  std::ifstream rdt(gRecorderFileBase + ".RDT");
+  std::ifstream rdt(ProgramSession().gRecorderFileBase + ".RDT");
   const std::string summary((std::istreambuf_iterator<char>(rdt)), std::istreambuf_iterator<char>());
   EXPECT_NE(summary.find("Measurement start time     : 2026-12-14 10:45:00"), std::string::npos) << summary;
 }

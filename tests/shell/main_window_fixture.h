@@ -23,7 +23,6 @@
 #include "core/startup.h"
 #include "core/utc.h"
 #include "link/connect_fixture.h"
-#include "link/connect_state.h"
 #include "link/link_session.h"
 #include "link/packet_layout.h"
 #include "link/retrieval_inputs.h"
@@ -77,7 +76,7 @@ struct MainWindowHome {
   // Creates the window without the connection at start-up; with `record` other than
   // Nothing its questions are kept in `asked` and answered with `answer`.
   void CreateWindow(Asked record) {
-    window = std::make_unique<MainWindow>();
+    window = std::make_unique<MainWindow>(ProgramSession());
     window->onStartupConnection = [] {};
     window->askCalcParameters = [this] { ++calcParameterQuestions; };
     if (record != Asked::Nothing)

@@ -25,7 +25,6 @@
 #include "core/current_logger.h"
 #include "core/dat_format.h"
 #include "core/model_table.h"
-#include "link/connect_state.h"
 #include "link/ui/tune_baud_form.h"
 #include "main_window_fixture.h"
 #include "data/data_environment.h"
@@ -139,7 +138,7 @@ TEST_F(PreferencesTest, ConnectionOptionsMapTheRetrievalStateAndTheNextConnectio
   window->action(MenuId::SettingsConnection)->trigger();
   EXPECT_EQ(window->mainForm()->typeIni.gAutoDataRetrieve, 0);
   EXPECT_EQ(TypeIni().ReadInteger("Def", "AutoDataRetrieve", -1), 0);
-  EXPECT_FALSE(gCrcTestOnRid);
+  EXPECT_FALSE(ProgramSession().gCrcTestOnRid);
 
   int retrievals = 0, questions = 0;
   window->onRetrieveAfterConnect = [&] { ++retrievals; };

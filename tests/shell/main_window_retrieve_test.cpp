@@ -34,11 +34,9 @@
 #include "data/ui/wait_window.h"
 #include "core/channel_statistics.h"
 #include "link/connect_fixture.h"
-#include "link/connect_state.h"
 #include "link/link_session.h"
 #include "link/packet_layout.h"
 #include "link/retrieval_inputs.h"
-#include "link/retrieval_state.h"
 #include "link/ui/progress_lines.h"
 #include "link/ui/retrieval_form.h"
 #include "link/ui/total_flash_erase_form.h"
@@ -170,7 +168,7 @@ TEST_F(MainWindowRetrieveTest, RetrieveShowsTheWindowThePagesAndTheChart) {
                          "Making the CIT file..\tOK", "Updating settings to recorder  \tOK"}));
   EXPECT_EQ(watch.fields[RetrievalProgress::Field::TByte], "300");
   EXPECT_EQ(watch.fields[RetrievalProgress::Field::RByte], "300");
-  EXPECT_TRUE(gDataRetrieved);
+  EXPECT_TRUE(ProgramSession().gDataRetrieved);
 
   // The converted data file, the reports as pages and the data in a chart.
   EXPECT_TRUE(fs::exists(SequenceFile(".DAT")));
@@ -241,7 +239,7 @@ TEST_F(MainWindowRetrieveTest, TheConversionsWaitBarRunsUpToTheMeasurementsRetri
   EXPECT_EQ(waits.shown[0], std::make_pair(std::string("Moving data to graph"), 4));
 
   window->action(MenuId::RecorderRetrieve)->trigger();
-  ASSERT_TRUE(gDataRetrieved);
+  ASSERT_TRUE(ProgramSession().gDataRetrieved);
   ASSERT_GE(waits.shown.size(), 2u);
   EXPECT_EQ(waits.shown[1], std::make_pair(std::string("Converting data(DAD->DAT)"), 100));
 }
@@ -330,7 +328,7 @@ TEST_F(MainWindowRetrieveTest, SerialErrorsAreReportedWhileConnectRetrieveAndThe
   window->onRetrieveAfterConnect = nullptr;
   window->prepareRetrieval = [&](ProgramRetrievalShell&) { reported.push_back(link.Form2.gShowComErrors.load()); };
   window->action(MenuId::RecorderRetrieve)->trigger();
-  EXPECT_TRUE(gDataRetrieved);
+  EXPECT_TRUE(ProgramSession().gDataRetrieved);
   EXPECT_FALSE(link.Form2.gShowComErrors.load()) << "after Retrieve";
   EXPECT_EQ(reported, (std::vector<bool>{true, true})) << "in Connect, in Retrieve";
 
@@ -362,8 +360,8 @@ TEST_F(MainWindowRetrieveTest, CancelInMidTransferLeavesTheRecorderNotRetrieved)
     ASSERT_GE(watch.lines.size(), 3);
     EXPECT_EQ(watch.lines[2], "Retrieving data..\t\tStopped by user");
     EXPECT_EQ(watch.fields[RetrievalProgress::Field::RByte], "448") << "packets 1 and 2 (192 and 256 bytes) only";
-    EXPECT_FALSE(gDataRetrieved);
-    EXPECT_FALSE(gNoDataPending);
+    EXPECT_FALSE(ProgramSession().gDataRetrieved);
+    EXPECT_FALSE(ProgramSession().gNoDataPending);
     EXPECT_TRUE(recorder->DataWrites().empty()) << "the recorder keeps its status";
     EXPECT_TRUE(gConnected);
     std::vector<std::string> shown;
@@ -391,7 +389,7 @@ TEST_F(MainWindowRetrieveTest, ASecondRetrievalReplacesThePagesAndTheChartOpensI
   StartRecorder(kVessa, Pattern(300));
   Connect();
   window->action(MenuId::RecorderRetrieve)->trigger();
-  ASSERT_TRUE(gDataRetrieved);
+  ASSERT_TRUE(ProgramSession().gDataRetrieved);
   const std::string name = CurrentLogger().RecorderName;
   TTabularForm* pages = gTextFormList().Find(name);
   ASSERT_NE(pages, nullptr);
@@ -475,7 +473,7 @@ TEST_F(MainWindowRetrieveTest, AKeyDuringTheConversionNeitherCancelsNorCallsTheR
     EXPECT_EQ(watch.lines[2], "Retrieving data..\t\tOK");
     EXPECT_EQ(watch.lines[4], "Converting the data..\tOK");
     EXPECT_EQ(watch.lines.back(), "Updating settings to recorder  \tOK") << "the recorder hears its data is safe";
-    EXPECT_TRUE(gDataRetrieved);
+    EXPECT_TRUE(ProgramSession().gDataRetrieved);
     const auto shown = boxes->Presented();
     for (std::size_t i = boxesBefore; i < shown.size(); ++i)
       EXPECT_NE(shown[i].caption, "Data retrieval canceled") << shown[i].text;
@@ -493,7 +491,7 @@ TEST_F(MainWindowRetrieveTest, ARecorderWithDataIsRetrievedAfterConnectWhenTheTy
   ASSERT_TRUE(gConnected);
   EXPECT_EQ(retrievals, 1);
   EXPECT_TRUE(watch.seen);
-  EXPECT_TRUE(gDataRetrieved);
+  EXPECT_TRUE(ProgramSession().gDataRetrieved);
   EXPECT_TRUE(fs::exists(SequenceFile(".DAT")));
 }
 
@@ -548,15 +546,15 @@ TEST_F(MainWindowRetrieveTest, TheTestRunOfAFlashRecorderErasesItAndLogsTheCount
 TEST_F(MainWindowRetrieveTest, AUserCountOfNothingAsksForAndReads100Bytes) {
   StartRecorder(kVessa, Pattern(300));
   Connect();
-  gRetrieveByUserDefinition = true;
-  gUserNrData = 0;
+  ProgramSession().gRetrieveByUserDefinition = true;
+  ProgramSession().gUserNrData = 0;
   RetrievalWindowWatch watch;
   EXPECT_TRUE(window->DoRetrieveAndConvert(false));
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0],
             "Data retrieval according to user definition\rDo you want to retrieve data according to\r"
             "user settings, i.e. 100 data.\r");
-  EXPECT_EQ(gUserNrData, 100);
+  EXPECT_EQ(ProgramSession().gUserNrData, 100);
   EXPECT_EQ(watch.fields[RetrievalProgress::Field::TByte], "100") << "the retrieval reads the count asked about";
 }
 
@@ -597,7 +595,7 @@ TEST_F(MainWindowRetrieveTest, AFlashThatWillNotEraseLeavesItsFailureReportUnder
   closer.start(1);
   window->RecorderF12Test(false);
   const std::string name = CurrentLogger().RecorderName;
-  const fs::path recorderBase = gRecorderFileBase;
+  const fs::path recorderBase = ProgramSession().gRecorderFileBase;
   const fs::path report = recorderBase.parent_path() / ("6" + name + ".MDT");
   const auto lines = test::FileLines(report.string());
   ASSERT_GE(lines.size(), 14u) << report;
@@ -624,7 +622,7 @@ void AnswerRetrieveOptions(std::function<void(TUplDefForm&)> choose) {
 TEST_F(MainWindowRetrieveTest, OlderDataIsReadAfterTheRetrieveOptionsAreConfirmed) {
   StartRecorder(kVessa, Pattern(300));
   Connect();
-  gLastUplNrData = 0;  // no measurements found at connection
+  ProgramSession().gLastUplNrData = 0;  // no measurements found at connection
   answer = IDYES;
   AnswerRetrieveOptions([](TUplDefForm& form) {
     EXPECT_EQ(form.windowTitle(), "Retrieve Data Options");
@@ -637,8 +635,8 @@ TEST_F(MainWindowRetrieveTest, OlderDataIsReadAfterTheRetrieveOptionsAreConfirme
   });
   RetrievalWindowWatch watch;
   EXPECT_TRUE(window->DoRetrieveAndConvert(false));
-  EXPECT_TRUE(gRetrieveByUserDefinition);
-  EXPECT_EQ(gUserNrData, 150);
+  EXPECT_TRUE(ProgramSession().gRetrieveByUserDefinition);
+  EXPECT_EQ(ProgramSession().gUserNrData, 150);
   EXPECT_EQ(watch.fields[RetrievalProgress::Field::TByte], "150");
 
   // Settings > Retrieve Data: the whole memory, shown again as the user's count of the capacity.
@@ -646,7 +644,7 @@ TEST_F(MainWindowRetrieveTest, OlderDataIsReadAfterTheRetrieveOptionsAreConfirme
   GetRecorderCapacity(measurements, bytes);
   AnswerRetrieveOptions([](TUplDefForm& form) { form.MaxRbtn->click(); });
   window->action(MenuId::SettingsRetrieve)->trigger();
-  EXPECT_EQ(gUserNrData, bytes);
+  EXPECT_EQ(ProgramSession().gUserNrData, bytes);
   AnswerRetrieveOptions([&](TUplDefForm& form) {
     EXPECT_TRUE(form.UserRBtn->isChecked());
     EXPECT_EQ(form.UND->value(), bytes);
@@ -654,13 +652,13 @@ TEST_F(MainWindowRetrieveTest, OlderDataIsReadAfterTheRetrieveOptionsAreConfirme
     form.LNDRbtn->click();
   });
   EXPECT_TRUE(window->ExecuteUplDef());
-  EXPECT_FALSE(gRetrieveByUserDefinition);
+  EXPECT_FALSE(ProgramSession().gRetrieveByUserDefinition);
 }
 
 TEST_F(MainWindowRetrieveTest, NoMeasurementsAsksAndNoEndsWithoutRetrieving) {
   StartRecorder(kVessa, {});
   Connect();
-  gLastUplNrData = 0;
+  ProgramSession().gLastUplNrData = 0;
   answer = IDNO;
   EXPECT_TRUE(window->DoRetrieveAndConvert(true)) << "No lets a caller go on";
   ASSERT_EQ(asked.size(), 1u);

@@ -20,7 +20,6 @@
 #include "core/measurement_definition.h"
 #include "core/ui/new_rec_form.h"
 #include "core/ui/wizard_handler_form.h"
-#include "link/connect_state.h"
 #include "main_window_fixture.h"
 #include "platform/sibling_handover.h"
 #include "setup/start_sequence.h"
@@ -196,7 +195,7 @@ TEST_F(RfWizardTest, AnotherProgramOfTheUserOpensTheWizardUnlessADialogIsOpen) {
 // Steps 2 to 4 with one radio recorder: the group is made, the sequence defined, the recorder
 // connected and started into the group; the last step then asks for the next recorder.
 TEST_F(RfWizardTest, TheWizardMakesTheGroupDefinesAndStartsOneRecorderAfterTheOther) {
-  auto viewer = CreateGroupViewer(*window, dir.path(), atVelmora);
+  auto viewer = CreateGroupViewer(*window, dir.path(), atVelmora, window->session());
   ASSERT_NE(viewer, nullptr);
   window->createNewGroup = [v = viewer.get()] { return v->CreateNewGroup(); };  // as the program links it
   auto oneRecorder = std::make_shared<OneRecorderBoxes>();

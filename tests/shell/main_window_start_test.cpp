@@ -29,7 +29,6 @@
 #include "core/utc.h"
 #include "data/ui/tabular_forms.h"
 #include "link/connect_fixture.h"
-#include "link/connect_state.h"
 #include "link/link_session.h"
 #include "link/recorder_files.h"
 #include "core/register_operations.h"
@@ -117,7 +116,7 @@ class MainWindowStartTest : public ::testing::Test, protected test::ConnectingMa
     StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
     window->action(MenuId::RecorderConnect)->trigger();
     ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
-    ASSERT_TRUE(gNoDataPending);
+    ASSERT_TRUE(ProgramSession().gNoDataPending);
     recorder->ClearLog();
     gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
   }
@@ -228,7 +227,7 @@ TEST_F(MainWindowStartTest, StartFromTheRecorderMenuProgramsTheRecorderAndLeaves
   RegisterImage written(onRecorder.size());
   std::copy(onRecorder.begin(), onRecorder.end(), written.registers().begin());
   EXPECT_EQ(SettingsImageCrc(written, QBXVessaNr), written.wordAt(gTypeTable[QBXVessaNr].CRCA));
-  EXPECT_EQ(gNewSequenceNumber, setup.sequence + 1);
+  EXPECT_EQ(ProgramSession().gNewSequenceNumber, setup.sequence + 1);
 
   // The start log line, the setup summary on view, and the window left off-line.
   const TMainForm& form = *window->mainForm();
@@ -238,12 +237,12 @@ TEST_F(MainWindowStartTest, StartFromTheRecorderMenuProgramsTheRecorderAndLeaves
   EXPECT_NE(log.back().find(CurrentLogger().RecorderName), std::string::npos) << log.back();
   const auto files = ShownFiles();
   ASSERT_FALSE(files.empty());
-  EXPECT_EQ(files.back(), gRecorderFileBase + ".RDT");
+  EXPECT_EQ(files.back(), ProgramSession().gRecorderFileBase + ".RDT");
   // The settings dumps of the start are listed beside them, the recorder's with the new sequence number.
-  const auto rdr = test::FileLines(gRecorderFileBase + ".RDR");
+  const auto rdr = test::FileLines(ProgramSession().gRecorderFileBase + ".RDR");
   ASSERT_GT(rdr.size(), 3u);
-  EXPECT_EQ(rdr[3], "   Sequence number: " + std::to_string(gNewSequenceNumber));
-  EXPECT_TRUE(std::filesystem::exists(gMddFileBase + ".MDR"));
+  EXPECT_EQ(rdr[3], "   Sequence number: " + std::to_string(ProgramSession().gNewSequenceNumber));
+  EXPECT_TRUE(std::filesystem::exists(ProgramSession().gMddFileBase + ".MDR"));
   EXPECT_FALSE(gConnected);
   ASSERT_TRUE(test::DeliverPostedEvents());
   EXPECT_EQ(window->PanelText(kPanelPort), gPowOnTypes[QBXVessaNr] ? "PowOn" : "");
@@ -266,8 +265,8 @@ TEST_F(MainWindowStartTest, ARefusedStartShowsItsFailureReport) {
   EXPECT_EQ(user.prompts, 0) << "no remove-recorder prompt after a failure";
   const auto files = ShownFiles();
   ASSERT_FALSE(files.empty());
-  EXPECT_EQ(files.back(), gMddFileBase + ".MDT") << "the failure report is shown";
-  const auto report = test::FileLines(gMddFileBase + ".MDT");
+  EXPECT_EQ(files.back(), ProgramSession().gMddFileBase + ".MDT") << "the failure report is shown";
+  const auto report = test::FileLines(ProgramSession().gMddFileBase + ".MDT");
   ASSERT_GE(report.size(), 10u);
   EXPECT_EQ(report[3], "\tMeasurement sequence number : " + std::to_string(setup.sequence + 1));
   EXPECT_NE(registersBefore, recorder->Registers()) << "the settings were written before the refused start";
@@ -302,7 +301,7 @@ TEST_F(MainWindowStartTest, TheFailureReportAndTheStartLogTellTheAttemptInTheUse
   User user;
   EXPECT_FALSE(window->DoStartNewSequence(true));
   // The attempt at the window's clock, 14 December 2026 10:30:15.
-  const auto report = test::FileLines(gMddFileBase + ".MDT");
+  const auto report = test::FileLines(ProgramSession().gMddFileBase + ".MDT");
   ASSERT_GE(report.size(), 5u);
   EXPECT_EQ(report[4], "\tAttempted SNMS Date and Time: 14.12.2026 10:30:15");
   const auto log = test::FileLines(window->mainForm()->Dir / "log" / (std::string(gTypeFileNames[QBXVessaNr]) + ".LOG"));
@@ -320,7 +319,7 @@ TEST_F(MainWindowStartTest, WithoutTheComparisonOptionTheStartReadsNothingBack) 
     form.Button1->click();
   });
   window->action(MenuId::SettingsConnection)->trigger();
-  ASSERT_FALSE(gCompareRidInSnms);
+  ASSERT_FALSE(ProgramSession().gCompareRidInSnms);
   User user;
   window->action(MenuId::RecorderStart)->trigger();
   const QStringList lines = window->startLines();
@@ -344,7 +343,7 @@ TEST_F(MainWindowStartTest, TheSummaryOfALogicRecorderShowsItsPressureLimit) {
   test::SealSettings(rid, r);
   ConnectingMainWindow::StartRecorder(r, rid, test::RamFor(r));
   ASSERT_NO_FATAL_FAILURE(ConnectAndStartFromMenu());
-  const auto summary = test::FileLines(gRecorderFileBase + ".RDT");
+  const auto summary = test::FileLines(ProgramSession().gRecorderFileBase + ".RDT");
   const auto at = std::find(summary.begin(), summary.end(), "\tPressure logic limit:   (bin) / (m)");
   ASSERT_NE(at, summary.end()) << ::testing::PrintToString(summary);
   ASSERT_LT(at + 2, summary.end());
@@ -366,7 +365,7 @@ TEST_F(MainWindowStartTest, DataNotRetrievedStopsTheStartUnlessTheRetrievalSucce
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // not at the connect
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(gConnected);
-  ASSERT_FALSE(gNoDataPending) << "the recorder holds data";
+  ASSERT_FALSE(ProgramSession().gNoDataPending) << "the recorder holds data";
   recorder->ClearLog();
   int retrievals = 0;
   window->runRetrieval = [&] {
@@ -508,7 +507,7 @@ TEST_F(MainWindowStartTest, TheSummaryTellsTheBatteryLeftWhenMeasuringStarts) {
     const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(label); });
     return at == lines.end() ? std::string("(none)") : at->substr(label.size());
   };
-  const auto summary = test::FileLines(gRecorderFileBase + ".RDT");
+  const auto summary = test::FileLines(ProgramSession().gRecorderFileBase + ".RDT");
   const std::string atInitiation = value(summary, "\tBattery energy at initiation time(%)   : ");
   const std::string atStart = value(summary, "\tBattery energy at measurement start (%): ");
   const auto report = test::FileLines(window->mainForm()->NMSPath / (CurrentLogger().RecorderName + ".NMS"));
@@ -541,7 +540,7 @@ TEST_F(MainWindowStartTest, TheSummaryOfAConductivityVariantHeadsItsCyclesAsTheR
                                  [](const std::string& l) { return l.starts_with("\tSeq/Inr      Date&Time"); });
     return at == lines.end() ? std::string("(none)") : *at;
   };
-  const auto summary = test::FileLines(gRecorderFileBase + ".RDT");
+  const auto summary = test::FileLines(ProgramSession().gRecorderFileBase + ".RDT");
   const auto report = test::FileLines(window->mainForm()->NMSPath / (CurrentLogger().RecorderName + ".NMS"));
   EXPECT_EQ(heading(summary), "\tSeq/Inr      Date&Time      Batt.used(%)  Mem.used(%)       CT    ")
       << ::testing::PrintToString(summary);
@@ -586,7 +585,7 @@ TEST_F(MainWindowStartTest, ABytesUsedCountBeyondTheMemoryIsToldWhenTheStartReck
   ConnectingMainWindow::StartRecorder(r, test::RidFor(r), ram);
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
-  ASSERT_TRUE(gNoDataPending);
+  ASSERT_TRUE(ProgramSession().gNoDataPending);
   gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
 
   const std::size_t before = boxes->Presented().size();
@@ -704,7 +703,7 @@ TEST_F(MainWindowRestoreTest, AMatchingBackupIsRestoredFromTheFileMenu) {
   RegisterImage written(onRecorder.size());
   std::copy(onRecorder.begin(), onRecorder.end(), written.registers().begin());
   EXPECT_EQ(SettingsImageCrc(written, QBXVessaNr), written.wordAt(gTypeTable[QBXVessaNr].CRCA));
-  EXPECT_TRUE(gNoDataPending);
+  EXPECT_TRUE(ProgramSession().gNoDataPending);
   EXPECT_EQ(CurrentLogger().RecorderName, nameBefore) << "the window's recorder is as it was";
 }
 

@@ -33,7 +33,7 @@ class MainWindowTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowTest, CaptionNamesModelRecorderAndDataPath) {
-  MainWindow w;
+  MainWindow w(ProgramSession());
   w.SetCaption("QBX Tisk", "", "/home/u/Velmora/QBXTisk/");
   EXPECT_EQ(w.windowTitle(), "Velmora 9.32 - QBX Tisk - /home/u/Velmora/QBXTisk/");
   w.SetCaption("QBX Tisk", "T1234", "/data/");
@@ -41,7 +41,7 @@ TEST_F(MainWindowTest, CaptionNamesModelRecorderAndDataPath) {
 }
 
 TEST_F(MainWindowTest, StatusBarPanelsAndConnectionInfo) {
-  MainWindow w;
+  MainWindow w(ProgramSession());
   MenuContext c;
   c.model = 13;
   w.setMenuContext(c);
@@ -64,7 +64,7 @@ TEST_F(MainWindowTest, StatusBarPanelsAndConnectionInfo) {
 }
 
 TEST_F(MainWindowTest, WorkerStatusRecordsArriveQueuedOnTheGuiThread) {
-  MainWindow w;
+  MainWindow w(ProgramSession());
   w.setConnectionInfo(std::nullopt, 0);
   std::thread worker([&] {
     w.PostStatusBar({"On-line", kPanelPort});
@@ -78,7 +78,7 @@ TEST_F(MainWindowTest, WorkerStatusRecordsArriveQueuedOnTheGuiThread) {
 }
 
 TEST_F(MainWindowTest, TypeFoundBlocksTheWorkerUntilTheSwitchAndClosesDataWindows) {
-  MainWindow w;
+  MainWindow w(ProgramSession());
   w.mdiArea()->addSubWindow(new QLabel("chart"))->show();
   w.mdiArea()->addSubWindow(new QLabel("table"))->show();
   ASSERT_EQ(w.mdiArea()->subWindowList().size(), 2);
@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, TypeFoundBlocksTheWorkerUntilTheSwitchAndClosesDataWindow
 }
 
 TEST_F(MainWindowTest, MenusFollowTheModelAndUnbuiltItemsSaySo) {
-  MainWindow w;
+  MainWindow w(ProgramSession());
   MenuContext c;
   c.model = 39;
   c.tiltCompType = false;
@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, MenusFollowTheModelAndUnbuiltItemsSaySo) {
 }
 
 TEST_F(MainWindowTest, CloseQuestionKeepsOrClosesTheWindow) {
-  MainWindow w;
+  MainWindow w(ProgramSession());
   w.show();
   int answer = 2;
   std::string caption;
@@ -136,7 +136,7 @@ TEST_F(MainWindowTest, CloseQuestionKeepsOrClosesTheWindow) {
   answer = kIdOk;
   EXPECT_TRUE(w.close());
 
-  MainWindow old;
+  MainWindow old(ProgramSession());
   old.show();
   old.setCloseState({.connected = true, .type0OldSerial = true});
   old.setAsk([&](std::string_view c, std::string_view, unsigned) {
@@ -148,7 +148,7 @@ TEST_F(MainWindowTest, CloseQuestionKeepsOrClosesTheWindow) {
 }
 
 TEST_F(MainWindowTest, StartupQuestionOnFirstShowAndUpdateCheckOnceAfterPainting) {
-  MainWindow w;
+  MainWindow w(ProgramSession());
   int startups = 0, checks = 0;
   w.onStartupConnection = [&] { ++startups; };
   w.onUpdateCheck = [&] { ++checks; };
@@ -167,7 +167,7 @@ TEST_F(MainWindowTest, StartupQuestionOnFirstShowAndUpdateCheckOnceAfterPainting
 }
 
 TEST_F(MainWindowTest, AboutBoxClosesItselfAndReturnsFromTheHelpMenu) {
-  MainWindow w;
+  MainWindow w(ProgramSession());
   TAboutForm about("Velmora", "Version 9.32", w.menu(MenuId::Help));
   EXPECT_TRUE(about.isVisible());
   EXPECT_EQ(about.timer()->interval(), 3000);
@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, AboutBoxWithoutMainMenuAddsNoItem) {
 }
 
 TEST_F(MainWindowTest, WizardRunsStepsInItsPanelAndRepeatsAStep) {
-  MainWindow w;
+  MainWindow w(ProgramSession());
   w.show();
   TWizardHandlerForm* host = w.wizardHost();
   std::vector<int> highlighted;
@@ -231,7 +231,7 @@ TEST_F(MainWindowTest, WizardRunsStepsInItsPanelAndRepeatsAStep) {
 }
 
 TEST_F(MainWindowTest, WizardThatAbortsOrThrowsHidesItsPanel) {
-  MainWindow w;
+  MainWindow w(ProgramSession());
   w.show();
   TWizardHandlerForm* host = w.wizardHost();
   int second = 0;

@@ -13,7 +13,6 @@
 #include "core/model_table.h"
 #include "core/recorder_rules.h"
 #include "link/connect_fixture.h"
-#include "link/connect_state.h"
 #include "main_window_fixture.h"
 #include "read_file.h"
 
@@ -47,9 +46,9 @@ TEST_F(OpenedRecorderMemoryTest, AnActivityRecorderCountsItsMemoryFromItsImages)
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(gConnected) << window->connectLines().join(QChar(10)).toStdString() << Said();
-  ASSERT_TRUE(gDataRetrieved);
+  ASSERT_TRUE(ProgramSession().gDataRetrieved);
   EXPECT_EQ(gLastUplNrByte, int32_t(kActivityBytes));
-  EXPECT_EQ(gLastUplNrData, int64_t(kActivityBytes / gBytesPerMeasurement[r.type]));
+  EXPECT_EQ(ProgramSession().gLastUplNrData, int64_t(kActivityBytes / gBytesPerMeasurement[r.type]));
 
   const fs::path ridFile = window->mainForm()->RecorderFileName;
   const fs::path rit = fs::path(ridFile).replace_extension(".RIT");
@@ -59,7 +58,7 @@ TEST_F(OpenedRecorderMemoryTest, AnActivityRecorderCountsItsMemoryFromItsImages)
   window->TakeChosenRecorderType(r.type);  // File > New Recorder Type
   BrowseRecorderFile(ridFile);             // "Make a new RIT file": OK
   EXPECT_EQ(gLastUplNrByte, int32_t(kActivityBytes));
-  EXPECT_EQ(gConnectEstimate.Total_Byte, int32_t(kActivityBytes));
+  EXPECT_EQ(ProgramSession().gConnectEstimate.Total_Byte, int32_t(kActivityBytes));
   const std::string text = test::ReadAll(rit);
   EXPECT_NE(text.find("Memory used Byte / (%)        : " + std::to_string(kActivityBytes) + "  /  "), std::string::npos)
       << text;

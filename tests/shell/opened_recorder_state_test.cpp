@@ -15,7 +15,6 @@
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "link/connect_fixture.h"
-#include "link/connect_state.h"
 #include "main_window_fixture.h"
 
 namespace velmora {

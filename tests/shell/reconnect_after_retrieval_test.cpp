@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/global_variables.h"
-#include "link/connect_state.h"
 #include "read_file.h"
 #include "retrieving_main_window.h"
 #include "shell/ui/main_window.h"
@@ -60,10 +59,10 @@ TEST_F(ReconnectAfterRetrievalTest, RetrieveAgainTellsTheDataIsAlreadyRetrieved)
     SetUpWindow(Asked::Text);
     RetrieveAndConnectAgain(c, 1200);
     if (HasFailure()) return;
-    EXPECT_TRUE(gDataRetrieved);
+    EXPECT_TRUE(ProgramSession().gDataRetrieved);
     EXPECT_EQ(gLastUplNrByte, 1200);
     const int64_t measurements = int64_t(1200 / gBytesPerMeasurement[c.type]);
-    EXPECT_EQ(gLastUplNrData, measurements);
+    EXPECT_EQ(ProgramSession().gLastUplNrData, measurements);
 
     asked.clear();
     answer = IDCANCEL;  // the question is all this test needs
@@ -110,7 +109,7 @@ TEST_F(ReconnectAfterRetrievalTest, TheOpenedMeasurementCountsWhatItsRetrievalRe
   window->action(MenuId::FileBrowseMid)->trigger();
   ASSERT_EQ(window->mainForm()->DataFileName, mid) << Told();
   EXPECT_EQ(gLastUplNrByte, 1200);
-  EXPECT_EQ(gLastUplNrData, 300);  // 4 bytes a measurement
+  EXPECT_EQ(ProgramSession().gLastUplNrData, 300);  // 4 bytes a measurement
 
   window->action(MenuId::FileReconvertCurrent)->trigger();
   const std::filesystem::path cit = std::filesystem::path(mid).replace_extension(".CIT");
@@ -140,8 +139,8 @@ TEST_F(ReconnectAfterRetrievalTest, TheRecorderOpenedFromItsFileCountsWhatItsMem
     answer = IDOK;  // "Make a new RIT file"
     BrowseRecorderFile(rid);
     EXPECT_EQ(gLastUplNrByte, 1200) << Told();
-    EXPECT_EQ(gLastUplNrData, int64_t(1200 / gBytesPerMeasurement[c.type]));
-    EXPECT_EQ(gConnectEstimate.Total_Byte, 1200);
+    EXPECT_EQ(ProgramSession().gLastUplNrData, int64_t(1200 / gBytesPerMeasurement[c.type]));
+    EXPECT_EQ(ProgramSession().gConnectEstimate.Total_Byte, 1200);
     EXPECT_TRUE(Contains(rit, "Memory used Byte / (%)        : 1200  /  ")) << test::ReadAll(rit);
   }
 }

@@ -161,10 +161,10 @@ TEST_P(ReconversionTiming, StartsWhereTheDefinitionSaysAtTheChosenIntervals) {
   EXPECT_EQ(own.gAltInterval1Count, c.altCount1);
   const RecorderSession fresh;
   // The program's session stays as it was.
-  EXPECT_EQ(gStartDateTimeParts.Year, fresh.gStartDateTimeParts.Year);
-  EXPECT_EQ(gStartDateTimeParts.Minute, fresh.gStartDateTimeParts.Minute);
-  EXPECT_EQ(gAltInterval1, fresh.gAltInterval1);
-  EXPECT_EQ(gAltInterval1Count, fresh.gAltInterval1Count);
+  EXPECT_EQ(ProgramSession().gStartDateTimeParts.Year, fresh.gStartDateTimeParts.Year);
+  EXPECT_EQ(ProgramSession().gStartDateTimeParts.Minute, fresh.gStartDateTimeParts.Minute);
+  EXPECT_EQ(ProgramSession().gAltInterval1, fresh.gAltInterval1);
+  EXPECT_EQ(ProgramSession().gAltInterval1Count, fresh.gAltInterval1Count);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReconversionTiming, ::testing::ValuesIn(kCases),

@@ -14,8 +14,6 @@
 #include "conversion/conversion_job.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
-#include "link/connect_state.h"
-#include "link/retrieval_state.h"
 #include "main_window_fixture.h"
 #include "qt_app.h"
 #include "shell/conversion_job_builders.h"

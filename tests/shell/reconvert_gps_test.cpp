@@ -22,7 +22,6 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "gps_recorder_image.h"
-#include "link/connect_state.h"
 #include "main_window_fixture.h"
 #include "modal_answer.h"
 #include "qt_app.h"

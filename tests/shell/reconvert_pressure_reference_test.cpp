@@ -11,7 +11,6 @@
 #include "calibration/ui/pressure_definition_form.h"
 #include "calibration/ui/reconversion_form.h"
 #include "core/global_variables.h"
-#include "link/connect_state.h"
 #include "main_window_fixture.h"
 #include "modal_answer.h"
 #include "qt_app.h"

@@ -103,7 +103,7 @@ TEST_F(ReconvertPsiTest, TheInnerTemperatureOffsetChosenForTheNextRetrievalReach
   });
   window->action(MenuId::EditInnerTemperatureDefinition)->trigger();
   window->action(MenuId::RecorderRetrieve)->trigger();
-  ASSERT_TRUE(gDataRetrieved) << Told();
+  ASSERT_TRUE(ProgramSession().gDataRetrieved) << Told();
 
   const auto want = Golden(golden, "TI");
   const std::vector<std::string> got = Values(SequenceFile(".DAT"));

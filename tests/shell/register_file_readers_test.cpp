@@ -35,11 +35,13 @@ TEST_P(OldLayout, FileLengthDecidesTheLayout) {
   EXPECT_FALSE(*row.flag);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Models, OldLayout,
-    ::testing::Values(LayoutRow{TarvikGTnr, &gOldFwType1, 397}, LayoutRow{QBXCTDNr, &gOldFwType5, 475},
-                      LayoutRow{QBXLogicCTDNr, &gOldFwType5, 475}, LayoutRow{QbxMagneticNr, &gOldFwType16, 575},
-                      LayoutRow{QbxWiskHRTNr, &gOldFwType19, 200}, LayoutRow{QbxVessaHRTnr, &gOldFwType19, 200}));
+INSTANTIATE_TEST_SUITE_P(Models, OldLayout,
+                         ::testing::Values(LayoutRow{TarvikGTnr, &ProgramSession().gOldFwType1, 397},
+                                           LayoutRow{QBXCTDNr, &ProgramSession().gOldFwType5, 475},
+                                           LayoutRow{QBXLogicCTDNr, &ProgramSession().gOldFwType5, 475},
+                                           LayoutRow{QbxMagneticNr, &gOldFwType16, 575},
+                                           LayoutRow{QbxWiskHRTNr, &ProgramSession().gOldFwType19, 200},
+                                           LayoutRow{QbxVessaHRTnr, &ProgramSession().gOldFwType19, 200}));
 
 TEST(RegisterFile, MissingFileLeavesTheImageAndOtherModelsHaveNoFlag) {
   test::TempDir dir;
@@ -49,10 +51,10 @@ TEST(RegisterFile, MissingFileLeavesTheImageAndOtherModelsHaveNoFlag) {
   EXPECT_EQ(image.highest(), 3u);
   EXPECT_EQ(image[2], 9);
 
-  gOldFwType5 = true;
+  ProgramSession().gOldFwType5 = true;
   ASSERT_TRUE(ReadRegisterFile(dir.Write("x.RID", std::vector<uint8_t>(475, 0)), QBXTiskNr, image));
-  EXPECT_TRUE(gOldFwType5);
-  gOldFwType5 = false;
+  EXPECT_TRUE(ProgramSession().gOldFwType5);
+  ProgramSession().gOldFwType5 = false;
 }
 
 TEST(RegisterFile, ShorterFileKeepsTheRegistersAfterIt) {

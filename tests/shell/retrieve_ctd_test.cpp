@@ -20,8 +20,6 @@
 #include "calibration/ui/oor_forms.h"
 #include "core/model_table.h"
 #include "core/recorder_families.h"
-#include "link/connect_state.h"
-#include "link/retrieval_state.h"
 #include "modal_answer.h"
 #include "retrieving_main_window.h"
 #include "shell/conversion_choices.h"
@@ -439,7 +437,7 @@ TEST_F(RetrieveCtdTest, APressureDriftEndsAndTheRetrievalsLinearEstimateHoldsAft
   };
   asked.clear();
   window->action(MenuId::RecorderRetrieve)->trigger();
-  ASSERT_TRUE(gDataRetrieved) << Said();
+  ASSERT_TRUE(ProgramSession().gDataRetrieved) << Said();
   EXPECT_TRUE(retrieved.settings.gOcrLinCalc);
   EXPECT_FALSE(retrieved.settings.gPressDriftOn);
 }

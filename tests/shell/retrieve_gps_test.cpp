@@ -94,7 +94,7 @@ TEST_F(RetrieveGpsTest, TheFixesTakeTheReceiveCodesInForceAtTheRetrieval) {
     }
     asked.clear();
     window->action(MenuId::RecorderRetrieve)->trigger();
-    ASSERT_TRUE(gDataRetrieved) << Told();
+    ASSERT_TRUE(ProgramSession().gDataRetrieved) << Told();
 
     EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"80\t1000", "88\t1037", "96\t1074", "104\t1111"}))
         << Told();

@@ -124,9 +124,9 @@ TEST_F(RetrieveLogicReportTest, TheExtraMeasurementCountsOnceTheDataWasAlreadyRe
   window->mainForm()->typeIni.gAfterDRView = false;
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(gConnected) << Told();
-  ASSERT_TRUE(gDataRetrieved);
-  EXPECT_TRUE(gExtraTempValid || gExtraPressValid);
-  EXPECT_EQ(gLastUplNrData, 10);
+  ASSERT_TRUE(ProgramSession().gDataRetrieved);
+  EXPECT_TRUE(ProgramSession().gExtraTempValid || ProgramSession().gExtraPressValid);
+  EXPECT_EQ(ProgramSession().gLastUplNrData, 10);
   EXPECT_EQ(ProgramSession().gTdEquivalentText, "10");
 
   asked.clear();
@@ -141,7 +141,7 @@ TEST_F(RetrieveLogicReportTest, TheExtraMeasurementCountsOnceTheDataWasAlreadyRe
   window->action(MenuId::RecorderConnect)->trigger();  // "already on-line": OK connects again
   ASSERT_TRUE(gConnected) << Told();
   ASSERT_TRUE(std::filesystem::exists(SequenceFile(".MID")));
-  EXPECT_EQ(gLastUplNrData, 10);
+  EXPECT_EQ(ProgramSession().gLastUplNrData, 10);
   EXPECT_EQ(ProgramSession().gTdEquivalentText, "10");
 }
 
@@ -167,7 +167,7 @@ TEST_F(RetrieveLogicReportTest, CorruptAddressRegistersAreToldByTheConnectionAnd
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(gConnected) << Told();
-  ASSERT_TRUE(gPowerDownRegistered);
+  ASSERT_TRUE(ProgramSession().gPowerDownRegistered);
   const std::string advice = "There may be data in the recorder\rPlease try to retreive the whole eeprom file";
   EXPECT_EQ(told("Error in RID", corrupt + advice), 1) << Told();
   EXPECT_EQ(ProgramSession().gLastUplNrByte, 0);
@@ -183,7 +183,7 @@ TEST_F(RetrieveLogicReportTest, CorruptAddressRegistersAreToldByTheConnectionAnd
   window->action(MenuId::FileBrowseMid)->trigger();
   ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << Told();
   EXPECT_EQ(told("Error in MID", corrupt), 1) << Told();
-  EXPECT_EQ(gLastUplNrData, 0);
+  EXPECT_EQ(ProgramSession().gLastUplNrData, 0);
 }
 
 }  // namespace

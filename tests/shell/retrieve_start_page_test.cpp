@@ -73,7 +73,7 @@ TEST_F(RetrieveStartPageTest, TheChosenPageIsWhereTheNextRetrievalGoesOn) {
 
   ChoosePage(3);
   window->action(MenuId::SettingsRetrieve)->trigger();
-  EXPECT_EQ(gRetrievePageNr, 3);
+  EXPECT_EQ(ProgramSession().gRetrievePageNr, 3);
   recorder->ClearLog();
   window->action(MenuId::RecorderRetrieve)->trigger();
 

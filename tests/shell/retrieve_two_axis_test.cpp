@@ -12,8 +12,6 @@
 #include "calibration/ui/pitch_roll_form.h"
 #include "conversion/conversion_job.h"
 #include "core/global_variables.h"
-#include "link/connect_state.h"
-#include "link/retrieval_state.h"
 #include "main_window_fixture.h"
 #include "modal_answer.h"
 #include "qt_app.h"
@@ -105,8 +103,8 @@ class RetrieveTwoAxisTest : public ::testing::Test, protected test::ConnectingMa
     std::string said;
     for (const std::string& a : asked) said += a + "\n";
     for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
-    EXPECT_TRUE(gDataRetrieved) << said;
-    if (!gDataRetrieved) return {};
+    EXPECT_TRUE(ProgramSession().gDataRetrieved) << said;
+    if (!ProgramSession().gDataRetrieved) return {};
     EXPECT_EQ(Values(SequenceFile(".DAB")),
               (std::vector<std::string>{"1500\t100\t2548\t1548", "1510\t200\t2048\t2048"}));
     std::vector<std::pair<double, double>> angles;
@@ -254,7 +252,7 @@ TEST_F(RetrieveTwoAxisTest, SecondaryMeasurementsTakeOneRecordOfAnglesOrOfTemper
     window->action(MenuId::RecorderConnect)->trigger();
     ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
     window->action(MenuId::RecorderRetrieve)->trigger();
-    ASSERT_TRUE(gDataRetrieved) << ::testing::PrintToString(asked) << Said();
+    ASSERT_TRUE(ProgramSession().gDataRetrieved) << ::testing::PrintToString(asked) << Said();
     std::vector<std::vector<std::string>> rows;
     for (const std::string& row : Values(SequenceFile(".DAB"))) {
       std::vector<std::string> cells;

@@ -16,8 +16,6 @@
 
 #include "core/model_table.h"
 #include "core/recorder_families.h"
-#include "link/connect_state.h"
-#include "link/retrieval_state.h"
 #include "main_window_fixture.h"
 
 namespace velmora::test {
@@ -56,7 +54,7 @@ struct RetrievingMainWindow : ConnectingMainWindow {
     if (meanwhile) meanwhile();
     asked.clear();
     window->action(MenuId::RecorderRetrieve)->trigger();
-    ASSERT_TRUE(gDataRetrieved) << Told();
+    ASSERT_TRUE(ProgramSession().gDataRetrieved) << Told();
   }
 
   // The questions asked and the boxes shown, a line each.

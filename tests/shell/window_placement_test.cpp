@@ -35,7 +35,7 @@ class WaitWindowPlacement : public ::testing::Test {
     MF().ExecuteClose();
     QCoreApplication::processEvents();
   }
-  MainWindow window;
+  MainWindow window{ProgramSession()};
 };
 
 // Every caption the program gives it, and the line counter without one.

@@ -14,7 +14,6 @@
 #include "core/program_reset.h"
 #include "core/startup.h"
 #include "link/connect_fixture.h"
-#include "link/connect_state.h"
 #include "link/retrieval_state.h"
 #include "link/start_erase.h"
 #include "link/usb_link_choice.h"
@@ -90,27 +89,27 @@ TEST_F(WiringTest, EveryModelChosenInTheTypeDialogConnectsAtItsOwnRate) {
 }
 
 TEST_F(WiringTest, TheTypeChoiceSetsTheChecksAndForgetsTheEarlierModelsChoices) {
-  gCrcTestOnRid = false;
-  gCompareRidInSnms = false;
+  ProgramSession().gCrcTestOnRid = false;
+  ProgramSession().gCompareRidInSnms = false;
   gFlashErasePostTest = false;
-  gNoDataPending = true;
+  ProgramSession().gNoDataPending = true;
   link.settings.gCheckDataEchoSnms = false;
   link.settings.gCheckDataEchoUpdate = false;
   TMainForm& form = *window->mainForm();
   form.recorderIni.gOorUor = 2;
   form.oorSettings.gOorDvMode = kOorLastGood;
-  gUserNrData = 17;
+  ProgramSession().gUserNrData = 17;
 
   window->TakeChosenRecorderType(QBXCTDNr);
-  EXPECT_TRUE(gCrcTestOnRid);
-  EXPECT_TRUE(gCompareRidInSnms);
+  EXPECT_TRUE(ProgramSession().gCrcTestOnRid);
+  EXPECT_TRUE(ProgramSession().gCompareRidInSnms);
   EXPECT_TRUE(gFlashErasePostTest);
-  EXPECT_FALSE(gNoDataPending);
+  EXPECT_FALSE(ProgramSession().gNoDataPending);
   EXPECT_TRUE(link.settings.gCheckDataEchoSnms);
   EXPECT_TRUE(link.settings.gCheckDataEchoUpdate);
   EXPECT_EQ(form.recorderIni.gOorUor, 0);
   EXPECT_EQ(form.oorSettings.gOorDvMode, kOorCountOnly);
-  EXPECT_EQ(gUserNrData, gTypeTable[QBXCTDNr].MaxData);
+  EXPECT_EQ(ProgramSession().gUserNrData, gTypeTable[QBXCTDNr].MaxData);
   EXPECT_EQ(link.settings.gBaudRate, uint32_t(gTypeTable[QBXCTDNr].Baud));
 }
 
@@ -133,9 +132,9 @@ TEST_F(WiringTest, TheMeasuredProgrammingDelayGoesIntoTheTypeIniAndComesBackAsTh
     ini.WriteInteger("Communication", "NmsMeasDD", 3400);
     ini.UpdateFile();
   }
-  NmsExtraDelay = 10;
+  ProgramSession().NmsExtraDelay = 10;
   form.ReadTypeIniFile(false);
-  EXPECT_EQ(NmsExtraDelay, 3) << "the next start's extra delay in seconds";
+  EXPECT_EQ(ProgramSession().NmsExtraDelay, 3) << "the next start's extra delay in seconds";
   form.WriteTypeIniFile();
   EXPECT_EQ(platform::IniFile(form.TypeIniFileName).ReadInteger("Communication", "NmsMeasDD", 0), 3400)
       << "kept when the type INI is written again";
@@ -151,7 +150,7 @@ TEST_F(WiringTest, AConnectedRecorderWithNewDataSetsTheReconversionStartAndNewDa
   gConvNewData = false;
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(gConnected);
-  ASSERT_TRUE(gConnFlag36) << "the recorder holds data not yet retrieved";
+  ASSERT_TRUE(ProgramSession().gConnFlag36) << "the recorder holds data not yet retrieved";
   // The recorder was initiated on 12 Dec 2026 at 08:30 and starts without delay.
   EXPECT_EQ(gReconStartDate, EncodeDate(2026, 12, 12));
   EXPECT_NEAR(gReconStartTime, EncodeTime(8, 30, 0, 0), 1e-9);
@@ -236,7 +235,7 @@ TEST_F(WiringTest, ARetrievalOfCountsOutsideTheCalibrationRangesTestsThemWithThe
         box.text.find(" measurements outside calibration range") != std::string::npos)
       warned = true;
   EXPECT_TRUE(warned);
-  EXPECT_GE(gOorCountDV, 30) << "every temperature count is above the recorder's range";
+  EXPECT_GE(ProgramSession().gOorCountDV, 30) << "every temperature count is above the recorder's range";
 }
 
 TEST_F(WiringTest, TheF9LogOfTheModelCurrentAtTheClickOpensFromTheProductionMenu) {
@@ -341,7 +340,8 @@ TEST_F(WiringTest, TheDefinitionFilesFollowTheConnectionAndTheOpenedFiles) {
   link.CloseComPort();
   gConnected = false;
 
-  gExtraTempValid = gExtraPressValid = true;  // what an earlier recorder's report held
+  ProgramSession().gExtraTempValid = ProgramSession().gExtraPressValid =
+      true;  // what an earlier recorder's report held
   std::filesystem::remove(std::filesystem::path(mid).replace_extension(".MRD"));
   window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) { return mid; };
   window->action(MenuId::FileBrowseMid)->trigger();
@@ -349,8 +349,8 @@ TEST_F(WiringTest, TheDefinitionFilesFollowTheConnectionAndTheOpenedFiles) {
   EXPECT_EQ(platform::IniFile(nms / "MS-MID.INI").ReadString("Gen", "Desc", ""),
             "Selected measurement sequence nr. " + std::to_string(CurrentLogger().SequenceNumber()) +
                 " for Recoder M1234");
-  EXPECT_FALSE(gExtraTempValid);
-  EXPECT_FALSE(gExtraPressValid);
+  EXPECT_FALSE(ProgramSession().gExtraTempValid);
+  EXPECT_FALSE(ProgramSession().gExtraPressValid);
 
   std::filesystem::remove(nms / "MS-RID.INI");
   int dialogs = 0;
@@ -384,7 +384,7 @@ TEST_F(WiringTest, AnOpenedMeasurementOfAVessaTakesTheExtraPressureOfItsRamDump)
   window->onRetrieveAfterConnect = [] {};
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
-  EXPECT_TRUE(gExtraTempValid) << "the connection reads the extra measurement by register 39";
+  EXPECT_TRUE(ProgramSession().gExtraTempValid) << "the connection reads the extra measurement by register 39";
   const std::string mid = window->mainForm()->DataFileName;
   ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(mid).replace_extension(".MRD")));
   window->action(MenuId::RecorderDisconnect)->trigger();
@@ -394,21 +394,21 @@ TEST_F(WiringTest, AnOpenedMeasurementOfAVessaTakesTheExtraPressureOfItsRamDump)
   window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) { return mid; };
   window->action(MenuId::FileBrowseMid)->trigger();
   ASSERT_EQ(window->mainForm()->DataFileName, mid) << Said();
-  EXPECT_TRUE(gExtraPressValid);
-  EXPECT_EQ(gExtraPressRaw, 1500);
+  EXPECT_TRUE(ProgramSession().gExtraPressValid);
+  EXPECT_EQ(ProgramSession().gExtraPressRaw, 1500);
   // This firmware keeps its extra measurement by register 39, as the connection read it: the
   // reopened sequence converts with the same extra temperature as at its retrieval.
-  EXPECT_TRUE(gExtraTempValid);
-  EXPECT_EQ(gExtraTempRaw, 2000);
-  EXPECT_FALSE(gExtraCondValid);
+  EXPECT_TRUE(ProgramSession().gExtraTempValid);
+  EXPECT_EQ(ProgramSession().gExtraTempRaw, 2000);
+  EXPECT_FALSE(ProgramSession().gExtraCondValid);
 
   // Select Measurement > the recent item reads the recorder's sensors only.
   window->RefreshMenus();
   ASSERT_TRUE(window->recentMeasurementItem(0)->isVisible());
   window->recentMeasurementItem(0)->trigger();
   ASSERT_EQ(window->mainForm()->DataFileName, mid) << Said();
-  EXPECT_TRUE(gExtraPressValid);
-  EXPECT_FALSE(gExtraTempValid);
+  EXPECT_TRUE(ProgramSession().gExtraPressValid);
+  EXPECT_FALSE(ProgramSession().gExtraTempValid);
 }
 
 // The reconversion cuts "timestamps beyond connection time" at the opened sequence's own

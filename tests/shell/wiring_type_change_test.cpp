@@ -26,7 +26,6 @@
 #include "core/ui/new_rec_form.h"
 #include "calibration/ui/reconversion_form.h"
 #include "data/data_environment.h"
-#include "link/connect_state.h"
 #include "link/ui/tune_baud_form.h"
 #include "main_window_fixture.h"
 #include "modal_answer.h"

@@ -12,6 +12,7 @@ namespace velmora {
 
 namespace {
 
+// The one calculator dialog, kept between showings so that it keeps its entries.
 QPointer<TCalcForm> gCalcForm;
 
 QSpinBox* CalculatorField(int initial) {

@@ -48,6 +48,7 @@ QString TNewRecForm::ItemText(TLoggerType type) {
 }
 
 namespace {
+// The one new-recorder dialog, kept between showings, for Instance() and Existing().
 QPointer<TNewRecForm> gNewRecForm;
 }
 

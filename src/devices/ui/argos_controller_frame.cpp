@@ -25,6 +25,7 @@ namespace {
 
 using C = TPtHessalCommand;
 
+// The program's one frame of this kind: opening it again shows this one.
 QPointer<TArgosControllerFrame> gArgosFrame;
 
 const QColor kGrey(Qt::gray), kOn(0, 128, 0), kOff(128, 0, 0), kMoneyGreen(0xC0, 0xDC, 0xC0);

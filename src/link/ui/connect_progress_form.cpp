@@ -17,6 +17,7 @@ namespace velmora {
 
 namespace {
 
+// The connect window while it runs, for Existing(): it is modal, so at most one runs.
 QPointer<TF10Form> gRunning;
 
 }  // namespace

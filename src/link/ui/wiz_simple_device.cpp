@@ -6,7 +6,6 @@
 
 #include "core/current_logger.h"
 #include "core/model_table.h"
-#include "link/connect_state.h"
 
 namespace velmora {
 
@@ -64,8 +63,6 @@ void TWizSimpleDevice::SetReady(bool ready) {
   Paint(Panel1, ready ? kGreen : kMaroon);
 }
 
-void TWizSimpleDevice::UseDevice() { gDeviceFromWizard = true; }
-
 void TWizSimpleDevice::SetSelected(bool value) {
   if (value == FSelected) return;
   FSelected = value;
@@ -122,7 +119,6 @@ void TWizSimpleDeviceCOM::UseDevice() {
   const std::uint32_t baud = FScanner->Baud();
   FScanner.reset();  // the scanner lets go of the port first
   if (useLink_) useLink_(device_, baud);
-  TWizSimpleDevice::UseDevice();
 }
 
 TWizSimpleDeviceUSB::TWizSimpleDeviceUSB(const UsbWizardDevice& device, UseLink useLink, QWidget* parent)
@@ -147,7 +143,6 @@ void TWizSimpleDeviceUSB::Renew(std::shared_ptr<UsbBusDevice> device) {
 
 void TWizSimpleDeviceUSB::UseDevice() {
   if (useLink_) useLink_(FDevice);
-  TWizSimpleDevice::UseDevice();
 }
 
 }  // namespace velmora

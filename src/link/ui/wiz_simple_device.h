@@ -22,8 +22,8 @@ class TWizSimpleDevice : public QFrame {
 
   // True when the tile shows a usable recorder.
   virtual bool Refresh() { return true; }
-  // Makes the tile's link the program's link.
-  virtual void UseDevice();
+  // Makes the tile's link the program's link (through the link callback the program gave).
+  virtual void UseDevice() {}
 
   void SetSelected(bool value);
   bool Selected() const { return FSelected; }

@@ -28,6 +28,7 @@ namespace velmora {
 
 namespace {
 
+// The modal dialog while it is open, for Shown(): at most one is open at a time.
 QPointer<TNmsBaseForm> gShownForm;
 
 // The definition file that "Use Default" reads.

@@ -17,6 +17,7 @@ namespace velmora {
 
 namespace {
 
+// The modal dialogs while they are open, for Shown(): at most one of each is open at a time.
 QPointer<TNMSDateTime> gShownStart;
 QPointer<TMForm> gShownChoice;
 

@@ -21,6 +21,7 @@ namespace velmora {
 
 namespace {
 
+// The modal dialogs while they are open, for Shown(): at most one of each is open at a time.
 QPointer<TTplaForm> gShownDescription;
 QPointer<TTemplateForm> gShownSelection;
 

@@ -20,6 +20,7 @@ namespace velmora {
 
 namespace {
 
+// The modal dialog while it is open, for Existing(): at most one is open at a time.
 QPointer<TComForm> gShown;
 
 }  // namespace

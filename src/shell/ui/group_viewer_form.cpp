@@ -23,7 +23,6 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
-#include "link/connect_state.h"
 #include "link/info_report.h"
 #include "shell/group_handover.h"
 #include "shell/group_listeners.h"
@@ -468,11 +467,11 @@ void TGroupViewerForm::HandleLoggerEvent(uint64_t groupSerial, int index, eLogge
 }
 
 std::unique_ptr<TGroupViewerForm> CreateGroupViewer(QMainWindow& mainWindow, const fs::path& programDir,
-                                                    TApplicationType edition) {
+                                                    TApplicationType edition, const RecorderSession& session) {
   // The recorder information report of a radio recorder names its group.
-  gRitGroupLines = [](std::string& text) {
-    const TCurrentLogger& logger = CurrentLogger();
-    GroupReportLines(logger.TypeNr(), uint16_t(logger.SerialNumber()), gSequenceNr, text);
+  gRitGroupLines = [&session](std::string& text) {
+    const TCurrentLogger& logger = CurrentLogger(session);
+    GroupReportLines(logger.TypeNr(), uint16_t(logger.SerialNumber()), session.gSequenceNr, text);
   };
   if (edition == atVelmoraCP || edition == atPellam) return nullptr;
   SetGroupsProgramDir(programDir);

@@ -30,6 +30,8 @@ class QTreeWidgetItem;
 
 namespace velmora {
 
+struct RecorderSession;
+
 class TGroupViewerForm : public QObject, public GroupQuestions {
   Q_OBJECT
  public:
@@ -114,9 +116,10 @@ class TGroupViewerForm : public QObject, public GroupQuestions {
 };
 
 // The start-up's group viewer: none in the editions without groups (Velmora-CP, Pellam).
-// Groups are kept in the "Groups" folder of `programDir`.
+// Groups are kept in the "Groups" folder of `programDir`; the recorder information report
+// names the group of `session`'s recorder.
 std::unique_ptr<TGroupViewerForm> CreateGroupViewer(QMainWindow& mainWindow, const std::filesystem::path& programDir,
-                                                    TApplicationType edition);
+                                                    TApplicationType edition, const RecorderSession& session);
 
 // The tree's time text: "yyyy.mm.dd hh:nn:ss".
 std::string GroupTimeText(TDateTime time);

@@ -23,7 +23,6 @@
 #include "core/calculator_inputs.h"
 #include "core/conversion_model_rows.h"
 #include "core/current_logger.h"
-#include "link/connect_state.h"
 #include "link/start_erase.h"
 #include "data/ui/chart_file_opener.h"
 #include "data/ui/data_views.h"
@@ -62,8 +61,8 @@ QString PlainCaption(const QString& caption) {
   return plain;
 }
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), mdi_(new QMdiArea(this)), wizardHost_(new TWizardHandlerForm(this)) {
+MainWindow::MainWindow(RecorderSession& session, QWidget* parent)
+    : QMainWindow(parent), mdi_(new QMdiArea(this)), wizardHost_(new TWizardHandlerForm(this)), session_(session) {
   setObjectName(QStringLiteral("MainForm"));
   setCentralWidget(mdi_);
   setWindowTitle(QString::fromStdString(applicationTitle()));
@@ -316,7 +315,7 @@ CloseState MainWindow::CurrentCloseState() const {
 void MainWindow::FormCreate(platform::SettingsStore& registry, const std::filesystem::path& dir,
                             const std::vector<std::string>& arguments) {
   registry_ = &registry;
-  form_ = std::make_unique<TMainForm>(registry, dir, *this);
+  form_ = std::make_unique<TMainForm>(registry, dir, *this, session_);
   SetTemplateProgramFolder(form_->Dir);  // chart templates live in the program folder
   // The production edition gathers the opened files of one kind in a window, the others those
   // of one recorder.
@@ -373,10 +372,10 @@ void MainWindow::TakeChosenRecorderType(TLoggerType type) {
     CurrentLogger().SetRecVersion(30);
   }
   // A model chosen by hand is checked in full until a recorder says otherwise.
-  gCrcTestOnRid = true;
-  gCompareRidInSnms = true;
+  session_.gCrcTestOnRid = true;
+  session_.gCompareRidInSnms = true;
   gFlashErasePostTest = true;
-  gNoDataPending = false;
+  session_.gNoDataPending = false;
   if (MainFormLink* link = form_->Link()) link->SetDataEchoChecks(true, true);
   RefreshMenus();
 }

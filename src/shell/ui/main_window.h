@@ -67,8 +67,10 @@ class HandoverReceiver;
 class MainWindow : public QMainWindow, public MainFormMessages, public MainFormView {
   Q_OBJECT
  public:
-  explicit MainWindow(QWidget* parent = nullptr);
+  // `session` is the recorder session the window's connections, retrievals and starts work on.
+  explicit MainWindow(RecorderSession& session, QWidget* parent = nullptr);
   ~MainWindow() override;
+  RecorderSession& session() const { return session_; }
 
   // Runs the window's creation: folders, settings, the model from the settings,
   // the type INI, menus and caption. `dir` takes the place of the program folder.
@@ -576,6 +578,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::function<void()> closePort_, logClosed_, onClose_;
   std::optional<int> openPort_;
   std::optional<int> batteryNow_;
+  RecorderSession& session_;
   std::unique_ptr<TMainForm> form_;
   platform::SettingsStore* registry_ = nullptr;
   LinkSession* linkSession_ = nullptr;

@@ -56,7 +56,7 @@ bool MainWindow::WriteBatteryLife(uint16_t battery) {
   });
   const bool written = [&] {
     const BusyScope busy(busy_);
-    return RunSleepSequence(*linkSession_, ProgramSession(), shell, request, this, connectOptions.now);
+    return RunSleepSequence(*linkSession_, session_, shell, request, this, connectOptions.now);
   }();
   if (written) {
     RegisterEvent("Battery life of recorder (" + CurrentLogger().RecorderName + ") set to " + std::to_string(battery));

@@ -15,7 +15,7 @@ namespace velmora {
 
 namespace {
 
-bool ExecutePitchRoll(QWidget* parent, RecorderIniSettings& rec) {
+bool ExecutePitchRoll(QWidget* parent, RecorderIniSettings& rec, const TRidCalibration& cal) {
   PitchRollSettings s;
   s.adjust = rec.g2DAdjust;
   s.adjustAtRetrieve = rec.g2DAdjusAtRetrieve;
@@ -25,7 +25,6 @@ bool ExecutePitchRoll(QWidget* parent, RecorderIniSettings& rec) {
   std::copy_n(rec.gNLimits.begin(), 4, s.range.begin());
   PitchRollRangeSources sources;
   std::copy_n(rec.gStat.begin(), 4, sources.statistics.begin());
-  const TRidCalibration& cal = gRidCalibration;
   sources.calibration = {cal.gCalXMin, cal.gCalXMax, cal.gCalYMin, cal.gCalYMax};
   TD2DRForm dialog(parent);
   if (!dialog.Execute(s, sources)) return false;
@@ -51,7 +50,7 @@ void StoreMagneticRanges(RecorderIniSettings& rec, const std::array<uint16_t, 6>
   rec.gWSpan = span(range[4], range[5]);
 }
 
-bool ExecuteCompassReconvert(QWidget* parent, RecorderIniSettings& rec) {
+bool ExecuteCompassReconvert(QWidget* parent, RecorderIniSettings& rec, const TRidCalibration& cal) {
   const TCurrentLogger& logger = CurrentLogger();
   CompassSettings s;
   s.adjust = rec.gMagneticAdjust;
@@ -71,7 +70,6 @@ bool ExecuteCompassReconvert(QWidget* parent, RecorderIniSettings& rec) {
   c.type = int(logger.TypeNr());
   c.firmware = logger.RecVersion();
   std::copy_n(rec.gStat.begin() + 6, 6, c.statistics.begin());
-  const TRidCalibration& cal = gRidCalibration;
   c.calibrationXY = {cal.gCalXMin, cal.gCalXMax, cal.gCalYMin, cal.gCalYMax};
   for (size_t axis = 0; axis < 3; ++axis) {
     c.calibrationUVW[2 * axis] = cal.gCalMagnetic[axis].Min;
@@ -101,7 +99,8 @@ bool MainWindow::ExecuteTwoAxisDefinition() {
   if (!form_) return false;
   const int type = int(CurrentLogger().TypeNr());
   RecorderIniSettings& rec = form_->recorderIni;
-  const bool confirmed = IsPitchRollModel(type) ? ExecutePitchRoll(this, rec) : ExecuteCompassReconvert(this, rec);
+  const bool confirmed = IsPitchRollModel(type) ? ExecutePitchRoll(this, rec, session_.gRidCalibration)
+                                                : ExecuteCompassReconvert(this, rec, session_.gRidCalibration);
   if (!confirmed) return false;
   form_->WriteRecIniFile();
   return true;

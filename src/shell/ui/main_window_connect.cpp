@@ -12,7 +12,6 @@
 #include "core/message_box.h"
 #include "core/sequence_timing.h"
 #include "link/recorder_files.h"
-#include "link/retrieval_state.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
@@ -24,7 +23,6 @@
 #include "data/ui/data_views.h"
 #include "link/apply_image.h"
 #include "link/com_host.h"
-#include "link/connect_state.h"
 #include "link/image_routines.h"
 #include "link/info_report.h"
 #include "link/link_session.h"
@@ -60,7 +58,7 @@ uint8_t SleepModeRegister() { return gRidImage.contains(45) ? gRidImage[45] : 0;
 void MainWindow::RegisterRecorderItems(MenuCommands& commands) {
   const auto linked = [this] { return form_ && linkSession_; };
   commands.BindWhen(MenuId::RecorderConnect, linked, [this] {
-    gDeviceFromWizard = false;
+    session_.gDeviceFromWizard = false;
     DoConnectAndGetId(false);
   });
   commands.BindWhen(MenuId::RecorderSleep, linked, [this] { DoDisconnectRecorder(); });
@@ -82,12 +80,13 @@ bool MainWindow::ChooseLink() {
   LinkSession& link = *linkSession_;
   const int type = int(CurrentLogger().TypeNr());
   if (!usbBackend_) {
-    if (!gDeviceFromWizard && !IsUsbLineModel(type)) link.Form2.USB_DisconnectTarvik();
+    if (!session_.gDeviceFromWizard && !IsUsbLineModel(type)) link.Form2.USB_DisconnectTarvik();
     return true;
   }
   QtUsbDeviceChooser dialog(this);
   try {
-    return ChooseRecorderLink(type, gDeviceFromWizard, link.Form2, *usbBackend_, usbChooser_ ? *usbChooser_ : dialog);
+    return ChooseRecorderLink(type, session_.gDeviceFromWizard, link.Form2, *usbBackend_,
+                              usbChooser_ ? *usbChooser_ : dialog);
   } catch (const UsbDeviceError& e) {
     ShowError(e.what());
     return false;
@@ -123,14 +122,14 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
     const ReportingBusyScope busy(busy_, link.Form2.gShowComErrors);
     link.recorder.TypeNr = int(type);
     link.recorder.RecVersion = CurrentLogger().RecVersion();
-    RecorderSession& session = ProgramSession();
+    RecorderSession& session = session_;
     MainWindowConnectShell shell(*this, session);
     const bool ok = RunConnectAndRetrieveId(link, session, shell, connectOptions, this, &connectLines_);
     gConnected = link.gConnected;
     if (!ok) return false;
     form_->RefreshCaption();
     RegisterEvent("Connected to recorder (" + CurrentLogger().RecorderName + ") Mode: " +
-                  RecorderStateText(SleepModeRegister()) + (gCrcTestOnRid ? "" : " CRC was disabled"));
+                  RecorderStateText(SleepModeRegister()) + (session_.gCrcTestOnRid ? "" : " CRC was disabled"));
     if (!gConnected) return false;
     SingleSpikeSettings().DefaultValues();  // the spike settings last until the next connection
     AfterConnect(skipPortCheck.has_value());
@@ -150,11 +149,11 @@ void MainWindow::AfterConnect(bool fromMenuOrWizard) {
   // A reconversion of the connected recorder's data starts from all its measurements and the
   // intervals its own files hold, whatever was chosen for the recorder before.
   form.reconDefinition.gReconAllMeas = true;
-  gConvNewData = true;
+  session_.gConvNewData = true;
   form.recorderIni.RecentMeasurements.clear();
   form.ReadRecIniFile();
 
-  if (gNoDataPending || gDataRetrieved) {
+  if (session_.gNoDataPending || session_.gDataRetrieved) {
     // The sequence's own image gives the reconversion its start; without it, the recorder's.
     if (form.ReadMIDFile(FileWithExtension(form.DataFileName, ".MID"))) {
       ComputeMemoryUsed(gMidImage, false, false);
@@ -179,10 +178,11 @@ void MainWindow::AfterConnect(bool fromMenuOrWizard) {
   UpdateStatusBarConnectionInfo(true);
   LoadTableText(FileWithExtension(form.RecorderFileName, ".RIT"), false);
   LoadTableText(FileWithExtension(form.RecorderFileName, ".RCI"), false);
-  if (!gCrcTestOnRid && gRitFlag && gCompareErrors > 0)
+  if (!session_.gCrcTestOnRid && session_.gRitFlag && gCompareErrors > 0)
     LoadTableText(FileWithExtension(form.DataFileName, ".DMD"), false);
 
-  if (gLastUplNrData > 0 && gConnFlag36 && gConnFlag37 && !gNoDataPending) RetrieveAfterConnect();
+  if (session_.gLastUplNrData > 0 && session_.gConnFlag36 && session_.gConnFlag37 && !session_.gNoDataPending)
+    RetrieveAfterConnect();
   if (gMeasurementDefinition.NmsMultiMode) {
     if (fromMenuOrWizard) StartAgainAfterConnect();
     return;

@@ -15,7 +15,6 @@
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
 #include "core/recorder_rules.h"
-#include "link/retrieval_state.h"
 #include "shell/conversion_choices.h"
 #include "shell/program_retrieval_shell.h"
 #include "shell/raw_count_limits.h"

@@ -7,7 +7,6 @@
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_rules.h"
-#include "link/connect_state.h"
 #include "link/link_session.h"
 #include "link/memory_use.h"
 #include "link/usb_device.h"
@@ -36,6 +35,7 @@ ConnectionWizardHost MainWindow::ConnectionWizardHostFor() {
     form_->typeIni.communication.gComPortNr = device;
     form_->WriteTypeIniFile();  // the link takes the port with the settings
     linkSession_->settings.gBaudRate = baud;
+    session_.gDeviceFromWizard = true;  // the link was chosen on a tile
   };
   host.listUsbDevices = [this] {
     return usbBackend_ ? GetUsbDeviceList(*usbBackend_, gUsbVendorId, gUsbProductId)
@@ -49,6 +49,7 @@ ConnectionWizardHost MainWindow::ConnectionWizardHostFor() {
     } catch (const UsbDeviceError& e) {
       ShowError(e.what());  // the connect that follows then finds no recorder and says so
     }
+    session_.gDeviceFromWizard = true;
   };
   host.releaseLink = [this] {
     linkSession_->CloseComPort();
@@ -72,7 +73,7 @@ ConnectionWizardHost MainWindow::ConnectionWizardHostFor() {
     gConnected = false;
     RefreshMenus();
   };
-  host.recorder = [] {
+  host.recorder = [this] {
     const TCurrentLogger& logger = CurrentLogger();
     WizardRecorderInfo r;
     r.typeName = logger.LoggerTypeName();
@@ -81,9 +82,9 @@ ConnectionWizardHost MainWindow::ConnectionWizardHostFor() {
     r.memoryPercent = MemoryUsedPercent(gLastUplNrByte, GetMaxDataBytes());
     r.pssm = RidRegister(45);
     r.status = RidRegister(47);
-    r.porFault = gPowerDownRegistered;
+    r.porFault = session_.gPowerDownRegistered;
     r.portPowered = gPowOnTypes[logger.TypeNr()];
-    r.sequence = gSequenceNr;
+    r.sequence = session_.gSequenceNr;
     return r;
   };
   host.hideProgramAndStart = gApplicationType == atVelmoraCP;

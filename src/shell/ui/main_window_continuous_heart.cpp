@@ -6,7 +6,6 @@
 #include "core/recorder_rules.h"
 #include "link/continuous_heart.h"
 #include "link/link_session.h"
-#include "link/retrieval_state.h"
 #include "data/ui/wait_window.h"
 #include "link/ui/retrieval_form.h"
 #include "shell/program_retrieval_shell.h"
@@ -39,7 +38,7 @@ void MainWindow::ContinuousHeartMeasurementsClick() {
     shell.SetWaitWindow(&MF());
     if (prepareRetrieval) prepareRetrieval(shell);
     return RetrieveWithWindow(
-        link, ProgramSession(), shell, false, false, this, &MF(),
+        link, session_, shell, false, false, this, &MF(),
         [this](const std::string& text, int index) { WMStatusBar(index, QString::fromStdString(text)); },
         retrievalOptions);
   }();

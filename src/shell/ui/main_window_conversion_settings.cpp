@@ -157,7 +157,8 @@ bool MainWindow::ExecuteUnitSettings() {
 
 bool MainWindow::ExecuteMagneticFieldDefinition() {
   TPosForm dialog(this);
-  if (!dialog.Execute(gMagneticField, int(CurrentLogger().TypeNr()), gRidCalibration.gMagFieldCal, gMagneticNewLayout))
+  if (!dialog.Execute(gMagneticField, int(CurrentLogger().TypeNr()), session_.gRidCalibration.gMagFieldCal,
+                      session_.gMagneticNewLayout))
     return false;
   form_->WriteRecIniFile();
   return true;

@@ -87,7 +87,7 @@ LegacyOnlineKind MainWindow::LegacyOnlineKindNow() const {
 
 void MainWindow::MeasOnlineLegacy(LegacyOnlineKind kind) {
   LinkSession& link = *linkSession_;
-  const RecorderSession& session = ProgramSession();
+  const RecorderSession& session = session_;
   const TCurrentLogger& logger = CurrentLogger();
   const int type = int(logger.TypeNr());
 

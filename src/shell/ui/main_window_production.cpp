@@ -10,8 +10,6 @@
 #include "core/model_table.h"
 #include "core/utc.h"
 #include "data/ui/data_views.h"
-#include "link/connect_state.h"
-#include "link/erase_progress.h"
 #include "link/link_session.h"
 #include "link/recorder_files.h"
 #include "link/sleep_mode.h"
@@ -48,7 +46,7 @@ namespace {
 class WindowProductionActions : public ProductionTestActions {
  public:
   WindowProductionActions(MainWindow& window, LinkSession& link, bool& busy, TMainForm& form)
-      : window_(window), link_(link), busy_(busy), form_(form) {}
+      : window_(window), session_(window.session()), link_(link), busy_(busy), form_(form) {}
 
   bool ProductionMode() const override { return gProductionMode; }
   bool Busy() const override { return busy_; }
@@ -73,19 +71,19 @@ class WindowProductionActions : public ProductionTestActions {
     ConnectOptions options = window_.connectOptions;
     options.productionTest = true;
     MainWindowConnectShell shell(window_);
-    const bool ok = RunConnectAndRetrieveId(link_, ProgramSession(), shell, options, &window_);
+    const bool ok = RunConnectAndRetrieveId(link_, session_, shell, options, &window_);
     gConnected = link_.gConnected;
     if (!ok || !gConnected) return false;
     const uint8_t mode = gRidImage.contains(45) ? gRidImage[45] : 0;
     RegisterEvent("Connected to recorder (" + CurrentLogger().RecorderName + ") Mode: " + RecorderStateText(mode) +
-                  (gCrcTestOnRid ? "" : " CRC was disabled"));
+                  (session_.gCrcTestOnRid ? "" : " CRC was disabled"));
     return true;
   }
 
   int TestRetrieval() override {
     ProgramRetrievalShell shell(form_);
     return RetrieveWithWindow(
-        link_, ProgramSession(), shell, false, true, &window_, nullptr,
+        link_, session_, shell, false, true, &window_, nullptr,
         [this](const std::string& text, int index) { window_.WMStatusBar(index, QString::fromStdString(text)); },
         window_.retrievalOptions);
   }
@@ -104,10 +102,10 @@ class WindowProductionActions : public ProductionTestActions {
     const std::string& data = form_.GetDataPath();
     context.mddFileBase =
         SequenceFileBase(data.empty() ? gTypeDir : data, context.sequenceNumber, context.recorderName).string();
-    context.recorderFileBase = gRecorderFileBase;
-    return EraseTotalVessaF(link_, &window_, [context](int code) mutable {
-      context.erase.page = gErasePage, context.erase.pageCount = gErasePageCount;
-      context.erase.sector = gEraseSector, context.erase.sectorCount = gEraseSectorCount;
+    context.recorderFileBase = session_.gRecorderFileBase;
+    return EraseTotalVessaF(link_, &window_, [this, context](int code) mutable {
+      context.erase.page = session_.gErasePage, context.erase.pageCount = session_.gErasePageCount;
+      context.erase.sector = session_.gEraseSector, context.erase.sectorCount = session_.gEraseSectorCount;
       const StartReportResult result = WriteStartErrorReport(context, code);
       if (!result.error.empty()) RegisterEvent(result.error);
     });
@@ -121,7 +119,7 @@ class WindowProductionActions : public ProductionTestActions {
     request.clockTest = true;
     request.clearSequence = !keepSequenceNumber;
     request.pssm = 1;
-    return RunSleepSequence(link_, ProgramSession(), shell, request, &window_, window_.connectOptions.now);
+    return RunSleepSequence(link_, session_, shell, request, &window_, window_.connectOptions.now);
   }
 
   void WriteLog(bool success, int fault) override {
@@ -132,8 +130,8 @@ class WindowProductionActions : public ProductionTestActions {
     entry.success = success;
     entry.fault = fault;
     entry.withEraseCounters = TestRunErasesFlash(type);
-    entry.erasePage = gErasePage;
-    entry.eraseSector = gEraseSector;
+    entry.erasePage = session_.gErasePage;
+    entry.eraseSector = session_.gEraseSector;
     const FormatSettings formats = FormatSettings::FromUserLocale();
     const std::filesystem::path log = ProductionLogPath(form_.Dir, type);
     // The log is the line's record of the recorder: an entry that cannot be kept is said.
@@ -143,8 +141,8 @@ class WindowProductionActions : public ProductionTestActions {
   }
 
   void EndRun() override {
-    gCompareRidInSnms = true;
-    gCrcTestOnRid = true;
+    session_.gCompareRidInSnms = true;
+    session_.gCrcTestOnRid = true;
     window_.SetPanelText(kPanelPort, QStringLiteral("PowOn"));
     link_.Disconnect();
     gConnected = link_.gConnected;
@@ -154,6 +152,7 @@ class WindowProductionActions : public ProductionTestActions {
 
  private:
   MainWindow& window_;
+  RecorderSession& session_;
   LinkSession& link_;
   bool& busy_;
   TMainForm& form_;

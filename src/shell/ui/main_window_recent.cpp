@@ -12,9 +12,7 @@
 #include "data/ui/data_views.h"
 #include "link/calibration_report.h"
 #include "link/clock_files.h"
-#include "link/connect_state.h"
 #include "link/info_report.h"
-#include "link/retrieval_state.h"
 #include "core/model_table.h"
 #include "core/recorder_families.h"
 #include "core/utc.h"
@@ -39,11 +37,11 @@ bool WriteRecorderCalibrationReport(const ReportContext& reports) {
 
 // An opened recorder is converted afresh: every measurement, with the intervals and the
 // calibration of its own files, and its reports carry its own estimate.
-void StartOpenedRecorderAfresh(ReconversionDefinition& recon) {
+void StartOpenedRecorderAfresh(ReconversionDefinition& recon, RecorderSession& session) {
   recon.gReconAllMeas = true;
-  gConvNewData = true;
-  gReconState = 0;
-  gConnectEstimate = EstimateOpenedRecorder();
+  session.gConvNewData = true;
+  session.gReconState = 0;
+  session.gConnectEstimate = EstimateOpenedRecorder();
 }
 
 }  // namespace
@@ -94,7 +92,7 @@ int MainWindow::Ask(const std::string& caption, const std::string& text, unsigne
 // The reports of a recorder just opened, then its newest (or a chosen) measurement.
 void MainWindow::ShowOpenedRecorder(bool openNewestMeasurement) {
   RefreshMenus();
-  StartOpenedRecorderAfresh(form_->reconDefinition);
+  StartOpenedRecorderAfresh(form_->reconDefinition, session_);
   const ReportContext reports{Now(), FormatSettings::FromUserLocale(), gDataEnvironment().datChoices.decimalPoint};
   const std::string rit = FileWithExtension(form_->RecorderFileName, ".RIT");
   if (!std::filesystem::exists(rit) &&
@@ -103,8 +101,8 @@ void MainWindow::ShowOpenedRecorder(bool openNewestMeasurement) {
   LoadTableText(rit, false);
   if (WriteRecorderCalibrationReport(reports)) LoadTableText(FileWithExtension(form_->RecorderFileName, ".RCI"), false);
   // The clock report follows the recorder's clock file as its last connection left it.
-  if (ReadClockFile(gRecorderFileBase + ".CLK", gClockRecord))
-    WriteClockReport(gRecorderFileBase + ".CCT", gClockRecord, "RID", reports.now, reports.formats);
+  if (ReadClockFile(session_.gRecorderFileBase + ".CLK", gClockRecord))
+    WriteClockReport(session_.gRecorderFileBase + ".CCT", gClockRecord, "RID", reports.now, reports.formats);
   OpenMidUser(openNewestMeasurement);
   form_->reconvFlag = false;
   form_->recorderIni.gReconAllMeasLast = true;
@@ -120,7 +118,7 @@ void MainWindow::OpenRecentRecorder(const QString& caption) {
   }
   form_->Settings2Last();
   if (!form_->OpenRidFile(path, true)) return;
-  gPowerDownRegistered = false;
+  session_.gPowerDownRegistered = false;
   CurrentLogger().RecorderName = std::filesystem::path(path).stem().string();
   CurrentLogger().SetSequenceNumber(-1);
   SetPanelText(kPanelSequence, {});

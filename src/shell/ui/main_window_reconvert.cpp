@@ -131,10 +131,10 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
   std::optional<TFormCreatingFilesInformation> wait(std::in_place, this);
   if (creatingFilesShown) creatingFilesShown(*wait);
   KeepAngleStatistics(result);
-  gOorCountDV = result.gOorCountDV;
-  gOorCountUV = result.gOorCountUV;
+  session_.gOorCountDV = result.gOorCountDV;
+  session_.gOorCountUV = result.gOorCountUV;
   gOorShow = form.recorderIni.gOorShow;
-  ShowOorWarning();
+  ShowOorWarning(session_);
   ConvertCotSection();
 
   const TypeIniSettings& typeIni = form.typeIni;

@@ -11,7 +11,6 @@
 #include "core/sequence_timing.h"
 #include "data/ui/wait_window.h"
 #include "link/recorder_files.h"
-#include "link/retrieval_state.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
@@ -21,7 +20,6 @@
 #include "data/ui/data_views.h"
 #include "link/apply_image.h"
 #include "link/com_host.h"
-#include "link/connect_state.h"
 #include "link/image_routines.h"
 #include "link/info_report.h"
 #include "link/link_session.h"
@@ -73,7 +71,7 @@ int64_t MainWindow::RunRetrieval() {
 // The retrieval worker behind its window, with the program's conversion of what was read.
 int64_t MainWindow::RetrieveFromRecorder() {
   if (!linkSession_ || !form_) return 0;
-  RecorderSession& session = ProgramSession();
+  RecorderSession& session = session_;
   ProgramRetrievalShell shell(*form_, session);
   shell.now = retrievalOptions.now;
   shell.SetWaitWindow(&MF());
@@ -116,16 +114,16 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
   }
   RegisterEvent("Retrieving data from recorder (" + CurrentLogger().RecorderName + ")");
   RetrieveState state;
-  state.byUserDefinition = gRetrieveByUserDefinition;
-  state.userNrData = gUserNrData;
-  state.lastUplNrData = gLastUplNrData;
+  state.byUserDefinition = session_.gRetrieveByUserDefinition;
+  state.userNrData = session_.gUserNrData;
+  state.lastUplNrData = session_.gLastUplNrData;
   state.lastUplNrByte = gLastUplNrByte;
-  state.dataRetrieved = gDataRetrieved;
-  state.noDataPending = gNoDataPending;
+  state.dataRetrieved = session_.gDataRetrieved;
+  state.noDataPending = session_.gNoDataPending;
   state.estimatedCount = MBCalcResult.get().MF10St;
   state.previousDataFileExists = std::filesystem::exists(FileWithExtension(form_->DataFileName, ".DAT"));
   const RetrieveQuestion question = RetrieveQuestionFor(state);
-  gUserNrData = state.userNrData;  // the count the retrieval reads
+  session_.gUserNrData = state.userNrData;  // the count the retrieval reads
   if (question.kind == RetrieveQuestionKind::NoMeasurements) {
     const int answer = ask_(question.caption, question.text, question.flags | kMbSetForeground);
     if (answer != IDYES || !(askRetrieveOptions ? askRetrieveOptions() : ExecuteUplDef())) {
@@ -137,13 +135,13 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
       RegisterEvent("Data retrieval canceled by user");
       return false;
     }
-    if (!gConnFlag36) {  // no new data: the sequence files are refreshed from the RID
+    if (!session_.gConnFlag36) {  // no new data: the sequence files are refreshed from the RID
       CopyRidToMid();
       KeepMemoryCountInMid(gLastUplNrByte);
       DecodeMidTiming(false);
       Mid2ReConTime();
-      SaveMidFile(gSequenceFileBase, gMidImage.registers());
-      gConvNewData = true;
+      SaveMidFile(session_.gSequenceFileBase, gMidImage.registers());
+      session_.gConvNewData = true;
     }
   }
   const ReportingBusyScope busy(busy_, linkSession_->Form2.gShowComErrors);

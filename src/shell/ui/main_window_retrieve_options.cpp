@@ -4,8 +4,6 @@
 #include "core/current_logger.h"
 #include "core/message_box.h"
 #include "core/recorder_rules.h"
-#include "link/connect_state.h"
-#include "link/retrieval_state.h"
 #include "shell/retrieve_options.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/retrieve_options_form.h"
@@ -18,7 +16,7 @@ void MainWindow::RegisterRetrieveOptionsItems(MenuCommands& commands) {
 }
 
 bool MainWindow::ExecuteUplDef() {
-  RetrieveOptionsState state{gRetrieveByUserDefinition, gUserNrData, gRetrievePageNr};
+  RetrieveOptionsState state{session_.gRetrieveByUserDefinition, session_.gUserNrData, session_.gRetrievePageNr};
   int32_t measurements = 0, bytes = 0;
   GetRecorderCapacity(measurements, bytes);
   const bool showPage = RetrievePageChoosable(int(CurrentLogger().TypeNr()), gProductionMode);
@@ -32,9 +30,9 @@ bool MainWindow::ExecuteUplDef() {
   };
   boxes.inform = [this](std::string_view text) { ask_("", text, kMbOk | kMbIconInformation); };
   ApplyRetrieveOptions(state, form.Choice(), form.UserCount(), bytes, form.PageShown(), form.Page(), boxes);
-  gRetrieveByUserDefinition = state.byUserDefinition;
-  gUserNrData = state.userNrData;
-  gRetrievePageNr = state.retrievePageNr;
+  session_.gRetrieveByUserDefinition = state.byUserDefinition;
+  session_.gUserNrData = state.userNrData;
+  session_.gRetrievePageNr = state.retrievePageNr;
   if (form_) form_->WriteTypeIniFile();
   return true;
 }

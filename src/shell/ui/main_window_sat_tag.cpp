@@ -48,9 +48,9 @@ constexpr SectionItem kSectionItems[] = {
 };
 
 // The tag's RAM status block: its RAM image from byte 39 on.
-TagRamHeader RamHeaderOfTag() {
+TagRamHeader RamHeaderOfTag(const RecorderSession& session) {
   TagRamHeader header{};
-  for (std::size_t i = 0; i < header.size(); ++i) header[i] = gRamImage[int(39 + i)];
+  for (std::size_t i = 0; i < header.size(); ++i) header[i] = session.gRamImage[int(39 + i)];
   return header;
 }
 
@@ -110,7 +110,8 @@ void MainWindow::ConvertCotSection() {
     ShowError("The convert section " + dump.string() + " is not a raw data file");
     return;
   }
-  TPtHessalBufferReader::ConvertCOT(file, StartTimePartsToDateTime(gStartDateTimeParts), bytes, CurrentTagDataSets());
+  TPtHessalBufferReader::ConvertCOT(file, StartTimePartsToDateTime(session_.gStartDateTimeParts), bytes,
+                                    CurrentTagDataSets());
 }
 
 void MainWindow::RetrieveSatTagSection(TagSection section, bool part) {
@@ -126,7 +127,7 @@ void MainWindow::RetrieveSatTagSection(TagSection section, bool part) {
   target.sequence = CurrentLogger().SequenceNumber();
   if (section == TagSection::Convert) target.start = DecodeStartDateTime(gRidImage, false);
   TPtHessalBasic driver(*linkSession_, CurrentLayoutRecorder(false));
-  const TagRamHeader header = RamHeaderOfTag();
+  const TagRamHeader header = RamHeaderOfTag(session_);
   const bool ok = part ? velmora::RetrieveSatTagSectionPart(driver, header, sets, section, target)
                        : velmora::RetrieveSatTagSection(driver, header, sets, section, target);
   if (!ok)

@@ -13,7 +13,6 @@
 #include "core/per_model_tables.h"
 #include "core/shell_open.h"
 #include "data/data_environment.h"
-#include "link/connect_state.h"
 #include "link/link_session.h"
 #include "link/smart_erase.h"
 #include "link/start_erase.h"
@@ -76,8 +75,8 @@ bool MainWindow::SettingsConnectDefinition() {
   context.productionMode = gProductionMode;
   context.model = type;
   ConnectionOptions options;
-  options.crcTestOnRid = gCrcTestOnRid;
-  options.compareRidInSnms = gCompareRidInSnms;
+  options.crcTestOnRid = session_.gCrcTestOnRid;
+  options.compareRidInSnms = session_.gCompareRidInSnms;
   options.flashErasePostTest = gFlashErasePostTest;
   options.autoDataRetrieve = form_->typeIni.gAutoDataRetrieve;
   if (linkSession_) {
@@ -87,8 +86,8 @@ bool MainWindow::SettingsConnectDefinition() {
   if (!gConnectionOptionsForm) gConnectionOptionsForm = new TConDefForm(this);
   TConDefForm& dialog = *gConnectionOptionsForm;
   if (!dialog.Execute(options, context)) return false;
-  gCrcTestOnRid = options.crcTestOnRid;
-  gCompareRidInSnms = options.compareRidInSnms;
+  session_.gCrcTestOnRid = options.crcTestOnRid;
+  session_.gCompareRidInSnms = options.compareRidInSnms;
   gFlashErasePostTest = options.flashErasePostTest;
   form_->typeIni.gAutoDataRetrieve = options.autoDataRetrieve;
   if (linkSession_) {

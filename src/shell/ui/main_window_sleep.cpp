@@ -18,7 +18,6 @@
 #include "data/ui/data_views.h"
 #include "link/apply_image.h"
 #include "link/com_host.h"
-#include "link/connect_state.h"
 #include "link/image_routines.h"
 #include "link/info_report.h"
 #include "link/link_session.h"
@@ -50,17 +49,23 @@ uint8_t SleepRegister() { return gRidImage.contains(45) ? gRidImage[45] : 0; }
 // The sleep decision's link and window.
 class WindowSleepActions : public SleepActions {
  public:
-  WindowSleepActions(LinkSession& link, const AskFunction& ask,
+  WindowSleepActions(LinkSession& link, RecorderSession& session, const AskFunction& ask,
                      const std::function<bool(std::optional<uint8_t>)>& sequence,
                      std::function<void(std::string_view)> panel, bool& busy, std::function<TDateTime()> now)
-      : link_(link), ask_(ask), sequence_(sequence), panel_(std::move(panel)), busy_(busy), now_(std::move(now)) {}
+      : link_(link),
+        session_(session),
+        ask_(ask),
+        sequence_(sequence),
+        panel_(std::move(panel)),
+        busy_(busy),
+        now_(std::move(now)) {}
 
   int Ask(std::string_view caption, std::string_view text, unsigned flags) override {
     return ask_(caption, text, flags);
   }
   bool RunSleepModeSequence() override { return Run(std::nullopt); }
   bool UpdateSettingsAndSleep(uint8_t statusByte) override { return Run(statusByte); }
-  bool RecorderStillOnLine() const override { return link_.gComError == ceWrongData || gRecorderOpFailed; }
+  bool RecorderStillOnLine() const override { return link_.gComError == ceWrongData || session_.gRecorderOpFailed; }
   // The window is busy while serial errors are reported.
   void SetSerialErrorsShown(bool on) override {
     busy_ = on;
@@ -91,10 +96,11 @@ class WindowSleepActions : public SleepActions {
       request.emplace();
       request->pssm = *statusByte;
     }
-    return RunSleepSequence(link_, ProgramSession(), shell, request, QApplication::activeWindow(), now_);
+    return RunSleepSequence(link_, session_, shell, request, QApplication::activeWindow(), now_);
   }
 
   LinkSession& link_;
+  RecorderSession& session_;
   const AskFunction& ask_;
   const std::function<bool(std::optional<uint8_t>)>& sequence_;
   std::function<void(std::string_view)> panel_;
@@ -109,15 +115,15 @@ bool MainWindow::DoDisconnectRecorder() {
   SleepState state;
   const TLoggerType type = CurrentLogger().TypeNr();
   state.connected = gConnected;
-  state.holdsData = gConnFlag36;
-  state.measuring = gConnFlag37;
-  state.noDataPending = gNoDataPending;
-  state.dataRetrieved = gDataRetrieved;
+  state.holdsData = session_.gConnFlag36;
+  state.measuring = session_.gConnFlag37;
+  state.noDataPending = session_.gNoDataPending;
+  state.dataRetrieved = session_.gDataRetrieved;
   state.type0OldSerial = HasOldSerialFirmware(type) && gType0OldSerial;
   state.cableReset = gCableResetTypes[type];
   state.sleepModeRegister = SleepRegister();
   WindowSleepActions actions(
-      link, ask_, sleepSequence,
+      link, session_, ask_, sleepSequence,
       [this](std::string_view text) {
         SetPanelText(kPanelPort, QString::fromUtf8(text.data(), qsizetype(text.size())));
       },
@@ -127,7 +133,7 @@ bool MainWindow::DoDisconnectRecorder() {
     if (PutRecorderToSleep(state, actions))
       RegisterEvent("Disconnected recorder (" + CurrentLogger().RecorderName + ")");
   }
-  gCrcTestOnRid = true;
+  session_.gCrcTestOnRid = true;
   link.Form2.USB_DisconnectTarvik();
   gConnected = link.gConnected;
   RefreshMenus();

@@ -19,7 +19,6 @@
 #include "core/shell_model_rows.h"
 #include "core/utc.h"
 #include "data/ui/data_views.h"
-#include "link/connect_state.h"
 #include "link/link_session.h"
 #include "setup/backup_restore.h"
 #include "setup/nms_report.h"
@@ -117,22 +116,23 @@ class WindowDefineHost : public DefineActionHost {
 // The start action on the main window.
 class WindowStartHost : public StartActionHost {
  public:
-  WindowStartHost(MainWindow& window, TMainForm& form, LinkSession& link) : window_(window), form_(form), link_(link) {}
+  WindowStartHost(MainWindow& window, TMainForm& form, LinkSession& link)
+      : window_(window), session_(window.session()), form_(form), link_(link) {}
 
   bool TestDataPath() override {
     const std::string& data = form_.GetDataPath();
     return form_.TestPath(data.empty() ? std::filesystem::path(gTypeDir) : std::filesystem::path(data));
   }
   bool Online() override { return gConnected; }
-  bool NoDataPending() override { return gNoDataPending; }
-  bool DataRetrieved() override { return gDataRetrieved; }
+  bool NoDataPending() override { return session_.gNoDataPending; }
+  bool DataRetrieved() override { return session_.gDataRetrieved; }
   bool RetrieveAndConvert(std::optional<bool> flag) override { return window_.DoRetrieveAndConvert(flag); }
   // The recharge question of a recorder whose RID says rechargeable: its answer is what
   // the start writes as the battery level.
   bool RechargeQuestion() override {
     if (!gRechargeable) return true;
     const auto& clock = window_.startOptions.now;
-    const TMBC_RES estimate = EstimateBeforeStart(ProgramSession(), clock ? clock() : Now());
+    const TMBC_RES estimate = EstimateBeforeStart(session_, clock ? clock() : Now());
     bool charged = gRechargeChk;
     MBCalcResult.setBatteryFullyCharged(charged);
     TRechargeForm dialog(&window_);
@@ -153,7 +153,8 @@ class WindowStartHost : public StartActionHost {
   }
   bool UserCancelled() override { return cancelled_; }
   bool StartFailedQuietly() override {
-    return link_.gComError == ceWrongData || gRecorderOpFailed || gNmsAborted || link_.gDelay.Canceled();
+    return link_.gComError == ceWrongData || session_.gRecorderOpFailed || session_.gNmsAborted ||
+           link_.gDelay.Canceled();
   }
   void SetStatusBar(std::string_view text, int index) override {
     window_.SetPanelText(index, QString::fromUtf8(text.data(), qsizetype(text.size())));
@@ -166,22 +167,23 @@ class WindowStartHost : public StartActionHost {
   // The recorder is measuring now: the type INI keeps the measured programming delay,
   // and the next connect checks the RID's checksum again.
   void AfterSuccessfulStart() override {
-    if (NmsMeasDD > 0) {
-      form_.typeIni.NmsMeasDD = NmsMeasDD;
+    if (session_.NmsMeasDD > 0) {
+      form_.typeIni.NmsMeasDD = session_.NmsMeasDD;
       form_.WriteTypeIniFile();
     }
-    gCrcTestOnRid = true;
-    GroupAfterStart(CurrentLogger().TypeNr(), uint16_t(CurrentLogger().SerialNumber()), gNewSequenceNumber,
-                    gMddFileBase);
+    session_.gCrcTestOnRid = true;
+    GroupAfterStart(CurrentLogger().TypeNr(), uint16_t(CurrentLogger().SerialNumber()), session_.gNewSequenceNumber,
+                    session_.gMddFileBase);
     RegisterEvent("Started recorder (" + CurrentLogger().RecorderName + ") sequence " +
-                  std::to_string(gNewSequenceNumber));
+                  std::to_string(session_.gNewSequenceNumber));
   }
-  std::string RecorderFileBase() override { return gRecorderFileBase; }
-  std::string SequenceFileBase() override { return gMddFileBase; }
+  std::string RecorderFileBase() override { return session_.gRecorderFileBase; }
+  std::string SequenceFileBase() override { return session_.gMddFileBase; }
   bool ProductionEditionPellam() override { return gApplicationType == atPellam; }
 
  private:
   MainWindow& window_;
+  RecorderSession& session_;
   TMainForm& form_;
   LinkSession& link_;
   bool cancelled_ = false;
@@ -297,11 +299,11 @@ bool MainWindow::RunStartWorker(bool& userCancelled) {
   LinkEraseSteps erase;
   // The read-back comparison follows the connection option "Perform Comparison test on RID in SNMS".
   StartOptions options = startOptions;
-  options.compareRidInSnms = gCompareRidInSnms;
+  options.compareRidInSnms = session_.gCompareRidInSnms;
   // The start log and a failure report tell the attempt in the user's date and time, as the
   // setup summary of a successful start does.
   options.formats = FormatSettings::FromUserLocale();
-  StartWorker worker(link, ProgramSession(), window, shell, erase, gMeasurementDefinition, options);
+  StartWorker worker(link, session_, window, shell, erase, gMeasurementDefinition, options);
   const bool started = RunStartMeasurementSequence(window, worker);
   startLines_ = window.LogText().split(QLatin1Char('\n'));
   userCancelled = worker.UserCancelled() || window.UserCancelled();
@@ -387,7 +389,7 @@ bool MainWindow::RestoreBackupImage(const std::filesystem::path& path, TLoggerTy
   restoreLines_ = log.LogText().split(QLatin1Char('\n'));
   if (restored) {
     if (gCableResetTypes[type]) SetPanelText(kPanelPort, {});
-    gNoDataPending = true;
+    session_.gNoDataPending = true;
     RegisterEvent("Backup restored to recorder (" + CurrentLogger().RecorderName + ")");
   }
   return restored;

@@ -57,8 +57,8 @@ void MainWindow::ApplyViewKindRules() {
   c.tiltCompType = context_.tiltCompType;
   c.pressureModel = context_.pressureModel;
   c.subTypeActive = context_.subTypeActive;
-  c.magneticNewLayout = gMagneticNewLayout;
-  c.magneticLayout2 = gMagneticLayout2;
+  c.magneticNewLayout = session_.gMagneticNewLayout;
+  c.magneticLayout2 = session_.gMagneticLayout2;
   c.satTagRunMode = gSatTagSettings.RunMode;
   const auto apply = [](const KindActions& k, ViewItemRule rule) {
     k.menu->setVisible(rule.visible);
@@ -169,7 +169,7 @@ bool MainWindow::OpenMeasurement(const std::string& path, bool silent, bool read
   form_->TakeSequenceClock();
   LoadTableText(FileWithExtension(form_->DataFileName, ".MIT"), silent);
   if (IsGpsModel(CurrentLogger().TypeNr())) {
-    ReadMidPosition(ProgramSession());  // the receive codes this sequence was measured with
+    ReadMidPosition(session_);  // the receive codes this sequence was measured with
     LoadTableText(FileWithExtension(form_->DataFileName, ".GPS"), silent);
     LoadTableText(FileWithExtension(form_->DataFileName, ".POS"), silent);
   }

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kFieldMax = 99999999;
 
+// The modal dialog while it is open, for Existing(): at most one is open at a time.
 QPointer<TUplDefForm> gShown;
 
 QSpinBox* NumberField() {

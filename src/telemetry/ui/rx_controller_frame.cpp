@@ -16,7 +16,9 @@ namespace velmora {
 
 namespace {
 
+// The program's one frame of this kind: opening it again shows this one.
 QPointer<TRxControlerFrame> gRxFrame;
+// The one receiver settings dialog, kept between showings for Instance().
 QPointer<TKrestConfigRxForm> gConfigForm;
 
 QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int value) {

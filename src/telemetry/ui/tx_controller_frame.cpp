@@ -18,6 +18,7 @@ namespace velmora {
 
 namespace {
 
+// The program's one frame of this kind: opening it again shows this one.
 QPointer<TTxControlerFrame> gTxFrame;
 
 QSpinBox* TxSpin(QWidget* parent, const char* name, int low, int high, int value) {

@@ -142,7 +142,7 @@ TEST_F(RetrievalFormTest, ARetrievalFillsTheWindowAndClosesIt) {
   EXPECT_EQ(statusOffGuiThread, 0);
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(form->result(), kRetrievalResultOk);
-  EXPECT_TRUE(gDataRetrieved);
+  EXPECT_TRUE(ProgramSession().gDataRetrieved);
 }
 
 // Cancel in mid-transfer stops the waiter; the recorder stays "not retrieved".
@@ -156,8 +156,8 @@ TEST_F(RetrievalFormTest, CancelInMidTransferReachesTheWaiter) {
   const auto lines = Std(form->Lines());
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[2], "Retrieving data..\t\tStopped by user");
-  EXPECT_FALSE(gDataRetrieved);
-  EXPECT_FALSE(gNoDataPending);
+  EXPECT_FALSE(ProgramSession().gDataRetrieved);
+  EXPECT_FALSE(ProgramSession().gNoDataPending);
   EXPECT_THAT(recorder->DataWrites(), ::testing::IsEmpty());
   EXPECT_FALSE(form->isVisible());
   EXPECT_FALSE(link.gDelay.Canceled());

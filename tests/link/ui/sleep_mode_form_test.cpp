@@ -12,7 +12,6 @@
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "data/qt_app.h"
-#include "link/connect_state.h"
 #include "link/erase_fixture.h"
 #include "link/ui/sleep_mode_form.h"
 #include "window_watch.h"

@@ -135,7 +135,7 @@ TEST_F(LegacyOnlineWindowTest, TheTemperatureRecorderPollsCommandTwoAndItsFileOp
   const fs::path onl = SequenceFile(".ONL");
   const std::vector<std::string> lines = test::FileLines(onl);
   ASSERT_EQ(lines.size(), 15u) << onl;
-  EXPECT_EQ(lines[1], "#1\tRecorder:\t" + gSequenceNrText + CurrentLogger().RecorderName);
+  EXPECT_EQ(lines[1], "#1\tRecorder:\t" + ProgramSession().gSequenceNrText + CurrentLogger().RecorderName);
   EXPECT_EQ(lines[3], "#3\tColumns:\t3");
   EXPECT_EQ(lines[9],
             "#9\tChannel 1:\tTemperature(\xB0"

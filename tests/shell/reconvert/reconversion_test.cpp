@@ -21,7 +21,6 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
-#include "link/retrieval_state.h"
 #include "shell/main_window_fixture.h"
 #include "platform/ini_file.h"
 #include "shell/production_log.h"
@@ -408,7 +407,7 @@ TEST_F(ReconversionTest, ValuesOutsideTheUnitRangeAreToldAfterTheReconversion) {
   for (std::size_t i = before; i < shown.size(); ++i)
     told = told || shown[i].text.find("measurements outside Unit Value range") != std::string::npos;
   EXPECT_TRUE(told);
-  EXPECT_GT(gOorCountUV, 0);
+  EXPECT_GT(ProgramSession().gOorCountUV, 0);
 }
 
 TEST_F(ReconversionTest, PreviousConvertsAnEarlierRawFileChosenInItsDialog) {

@@ -25,7 +25,6 @@
 #include "core/ui/wizard_handler_form.h"
 #include "core/utc.h"
 #include "data/ui/tabular_forms.h"
-#include "link/retrieval_state.h"
 #include "link/ui/retrieval_form.h"
 #include "setup/ui/battery_life_form.h"
 #include "setup/ui/nms_base_form.h"
@@ -198,7 +197,7 @@ TEST_F(RecorderWizardTest, RetrieveAndViewDataRetrievesShowsTheDataAndDisconnect
   EXPECT_EQ(Steps(), (std::vector<std::string>{"Recorder Type", "Insert Recorder", "Connection", "Retrieve Data",
                                                "Disconnect", "Repeat Wizard"}));
   EXPECT_EQ(user.retrievalWindows, 1);
-  EXPECT_TRUE(gDataRetrieved);
+  EXPECT_TRUE(ProgramSession().gDataRetrieved);
   EXPECT_TRUE(fs::exists(SequenceFile(".DAT")));
   TTabularForm* pages = gTextFormList().Find(CurrentLogger().RecorderName);
   ASSERT_NE(pages, nullptr) << "the results are shown";

@@ -16,7 +16,6 @@
 #include "core/global_variables.h"
 #include "core/message_box.h"
 #include "core/ui/wizard_handler_form.h"
-#include "link/retrieval_state.h"
 #include "setup/ui/sequence_number_dialog.h"
 #include "shell/main_window_fixture.h"
 #include "shell/ui/main_window.h"
