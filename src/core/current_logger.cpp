@@ -38,12 +38,19 @@ void TakeProgramLoggerCopy(RecorderSession& session) {
   session.gCurrentLogger = std::make_unique<TCurrentLogger>(CurrentLogger());
 }
 
-uint16_t MaxIndSize(TLoggerType type, const RecorderSession& session) {
-  if (type == QBXCTDNr && session.gOldFwType5) return gMaxIndOldType5;
-  if (type == QbxMagneticNr && session.gOldFwType16) return gMaxIndOldType16;
-  if (type == QbxWiskHRTNr && session.gOldFwType19) return gMaxIndOldType19;
-  if (type == TarvikGTnr && session.gOldFwType1) return gMaxIndOldType1;
+uint16_t MaxIndSize(TLoggerType type, const OldFirmwareFlags& old) {
+  if (type == QBXCTDNr && old.oldFwType5) return gMaxIndOldType5;
+  if (type == QbxMagneticNr && old.oldFwType16) return gMaxIndOldType16;
+  if (type == QbxWiskHRTNr && old.oldFwType19) return gMaxIndOldType19;
+  if (type == TarvikGTnr && old.oldFwType1) return gMaxIndOldType1;
   return gTypeTable.at(type).MaxInd;
+}
+
+uint16_t MaxIndSize(TLoggerType type, const RecorderSession& session) {
+  return MaxIndSize(type, OldFirmwareFlags{.oldFwType1 = session.gOldFwType1,
+                                           .oldFwType5 = session.gOldFwType5,
+                                           .oldFwType16 = session.gOldFwType16,
+                                           .oldFwType19 = session.gOldFwType19});
 }
 
 TCurrentLogger::TCurrentLogger(RArrayOfLoggerType validLoggerTypes) : FValidLoggerTypes(std::move(validLoggerTypes)) {

@@ -18,9 +18,16 @@ struct RecorderSession;
 // Defined with the session; the default argument of the readers below.
 inline RecorderSession& ProgramSession();
 
+// The old-firmware flags of one recorder: firmware whose register image is shorter.
+struct OldFirmwareFlags {
+  bool oldFwType1 = false, oldFwType5 = false, oldFwType16 = false, oldFwType19 = false;
+};
+
 // Registers of a register image of `type`, allowing for the old firmware that
 // `session` identified.
 uint16_t MaxIndSize(TLoggerType type, const RecorderSession& session = ProgramSession());
+// The same for a recorder with the old-firmware flags `old`.
+uint16_t MaxIndSize(TLoggerType type, const OldFirmwareFlags& old);
 
 // The recorder the program works on: its model, serial, firmware and
 // sequence, and what that model can do. What depends on the identified

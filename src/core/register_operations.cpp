@@ -55,10 +55,13 @@ void CopyIoBufferToImage(std::span<const uint8_t> ioBuffer, RegisterImage& image
 }
 
 void CopySettingsToIoBuffer(std::span<uint8_t> ioBuffer, RecorderSession& session) {
-  const size_t n = CurrentLogger(session).GetMaxIndSize(session);
-  io(ioBuffer, n);
-  session.gSettingsImage.at(n);
-  for (size_t r = 1; r <= n; ++r) ioBuffer[r] = session.gSettingsImage[r];
+  CopySettingsToIoBuffer(ioBuffer, CurrentLogger(session).GetMaxIndSize(session), session);
+}
+
+void CopySettingsToIoBuffer(std::span<uint8_t> ioBuffer, std::size_t registers, const RecorderSession& session) {
+  io(ioBuffer, registers);
+  session.gSettingsImage.at(registers);
+  for (size_t r = 1; r <= registers; ++r) ioBuffer[r] = session.gSettingsImage[r];
 }
 
 void CopyRidImageToSettings(RecorderSession& session) { copyImage(session.gRidImage, session.gSettingsImage, session); }

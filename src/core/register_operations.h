@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -23,6 +24,10 @@ extern bool& gUseRbd;                        // the backup image is in use (the 
 void CopyIoBufferToImage(std::span<const uint8_t> ioBuffer, RegisterImage& image,
                          const RecorderSession& session = ProgramSession());
 void CopySettingsToIoBuffer(std::span<uint8_t> ioBuffer, RecorderSession& session = ProgramSession());
+// Registers 1..`registers` of the settings image, for a recorder whose image is not the one
+// the session identified.
+void CopySettingsToIoBuffer(std::span<uint8_t> ioBuffer, std::size_t registers,
+                            const RecorderSession& session = ProgramSession());
 void CopyRidImageToSettings(RecorderSession& session = ProgramSession());
 void CopyReadBackToSettings(RecorderSession& session = ProgramSession());
 void CopyRbdImageToSettings(RecorderSession& session = ProgramSession());

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "core/current_logger_class.h"
 #include "core/recorder_session.h"
 #include "core/logger_type.h"
 #include "core/register_image.h"
@@ -24,9 +25,6 @@ struct TUOIData {
 extern TUOIData gUOIData;
 
 // The old-firmware flags a recorder of `type` with `firmware` gets.
-struct OldFirmwareFlags {
-  bool oldFwType1 = false, oldFwType5 = false, oldFwType16 = false, oldFwType19 = false;
-};
 OldFirmwareFlags OldFirmwareFlagsFor(TLoggerType type, int firmware);
 // The flags of old firmware and old serial numbers; returns gType2OldSerial.
 bool SetOldFirmwareFlags(TLoggerType type, RecorderSession& session = ProgramSession());

@@ -1,5 +1,6 @@
 #include "setup/backup_restore.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/setup_model_rows.h"
@@ -41,6 +42,14 @@ class Restore {
   // The recorder's firmware as its answer to the type test told it; the program's own
   // idea of it only where there is no type test.
   uint8_t firmware() const { return firmware_.value_or(CurrentLogger().RecVersion()); }
+  // The registers of the recorder's own image: older firmware of some models has fewer.
+  uint16_t ownRegisters() const {
+    const TLoggerType t = CurrentLogger().TypeNr();
+    return MaxIndSize(t, OldFirmwareFlagsFor(t, firmware()));
+  }
+  // What the write sends: the recorder's own image, as far as the backup holds it (the backup
+  // file's length told the program how many it holds).
+  uint16_t writtenRegisters() const { return std::min(ownRegisters(), CurrentLogger().GetMaxIndSize()); }
   bool oldModel0() const { return UsesOldSerialProtocol(type(), gType0OldSerial); }
   void line(std::string s) { host_.addLine(std::move(s)); }
   void last(std::string s) { host_.replaceLastLine(std::move(s)); }
@@ -157,6 +166,7 @@ class Restore {
     SettingsCrcVariant variant = CurrentSettingsCrcVariant(t);
     const OldFirmwareFlags old = OldFirmwareFlagsFor(t, firmware());
     variant.recVersion = firmware();
+    variant.maxIndSize = ownRegisters();
     variant.type3Fw30Mode1 = Type3Fw30Mode1For(t, firmware(), SubTypeFor(t, firmware(), gSettingsImage));
     variant.oldFwType5 = old.oldFwType5;
     variant.oldFwType16 = old.oldFwType16;
@@ -169,8 +179,8 @@ class Restore {
     StoreImageCrc(gSettingsImage, crc, gTypeTable[t].CRCA);
     line("The CRC number is = \t" + std::to_string(crc));
     line("Backup data to recorder");
-    CopySettingsToIoBuffer(link_.gIoBuffer);
-    const int n = CurrentLogger().GetMaxIndSize();
+    const int n = writtenRegisters();
+    CopySettingsToIoBuffer(link_.gIoBuffer, std::size_t(n));
     bool ok;
     if (oldModel0())
       ok = link_.SendCommandEchoedData(kCmdSettings, n, 2, false);

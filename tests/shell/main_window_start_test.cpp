@@ -658,7 +658,8 @@ TEST_F(MainWindowStartTest, TheIntervalQuestionOffersSingleOrMultipleIntervals) 
 class MainWindowRestoreTest : public MainWindowStartTest {
  protected:
   // The recorder's backup as saved earlier, with another sequence number.
-  std::filesystem::path WriteBackup(uint16_t serial, const std::string& extension = ".RBD") {
+  // `registers` of it (0: as many as the program's image of the model holds).
+  std::filesystem::path WriteBackup(uint16_t serial, const std::string& extension = ".RBD", std::size_t registers = 0) {
     test::RecorderSetup b = setup;
     b.serial = serial;
     b.sequence = 300;
@@ -667,8 +668,23 @@ class MainWindowRestoreTest : public MainWindowStartTest {
     const std::filesystem::path file = window->mainForm()->RBDPath / (name + extension);
     std::filesystem::create_directories(file.parent_path());
     const auto bytes = test::Bytes(image);
-    EXPECT_TRUE(WriteRegisterFile(file, std::span<const uint8_t>(bytes).first(CurrentLogger().GetMaxIndSize())));
+    if (registers == 0) registers = CurrentLogger().GetMaxIndSize();
+    EXPECT_TRUE(WriteRegisterFile(file, std::span<const uint8_t>(bytes).first(registers)));
     return file;
+  }
+
+  // Connects a recorder of the model with `firmware` from the menu and disconnects it; then
+  // `restored`, another recorder of the model, is on the port, the model still chosen.
+  void ConnectAnotherFirst(uint8_t firmware, const test::RecorderSetup& restored) {
+    StartRecorder({.type = restored.type, .firmware = firmware, .serial = 1200, .pssm = 2});
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(gConnected) << Said();
+    window->action(MenuId::RecorderDisconnect)->trigger();
+    setup = restored;
+    recorder.reset();
+    recorder =
+        std::make_unique<sim::SimRecorder>(test::SimModelOf(restored, test::RidFor(restored), test::RamFor(restored)));
+    PlugRecorder();
   }
 };
 
@@ -824,19 +840,10 @@ TEST_F(MainWindowRestoreTest, TheSixteenBitModeIsTheRestoredRecordersOwn) {
                            ModeCase{"a recorder of older firmware connected before", 25, 35, true}}) {
     SCOPED_TRACE(c.name);
     const test::RecorderSetup restored{.type = QBXWiskNr, .firmware = c.restored, .serial = 1234, .pssm = 2};
-    if (c.connectedBefore == 0) {
+    if (c.connectedBefore == 0)
       StartRecorder(restored);
-    } else {
-      StartRecorder({.type = QBXWiskNr, .firmware = c.connectedBefore, .serial = 1200, .pssm = 2});
-      window->action(MenuId::RecorderConnect)->trigger();
-      ASSERT_TRUE(gConnected) << Said();
-      window->action(MenuId::RecorderDisconnect)->trigger();
-      setup = restored;  // another recorder of the model on the port; the model stays chosen
-      recorder.reset();
-      recorder = std::make_unique<sim::SimRecorder>(
-          test::SimModelOf(restored, test::RidFor(restored), test::RamFor(restored)));
-      PlugRecorder();
-    }
+    else
+      ASSERT_NO_FATAL_FAILURE(ConnectAnotherFirst(c.connectedBefore, restored));
     const std::filesystem::path file = WriteBackup(restored.serial);
     window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
       return file.string();
@@ -858,6 +865,54 @@ TEST_F(MainWindowRestoreTest, TheSixteenBitModeIsTheRestoredRecordersOwn) {
     EXPECT_EQ(written.wordAt(row.CRCA), SettingsImageCrc(written, QBXWiskNr, variant));
     variant.type3Fw30Mode1 = !c.sixteenBit;
     EXPECT_NE(written.wordAt(row.CRCA), SettingsImageCrc(written, QBXWiskNr, variant));
+  }
+}
+
+// The older firmware of the QBX CTD and the QBX magnetic keeps a shorter register image (475
+// and 575 registers instead of 731 and 831) and its settings write takes exactly that many. A
+// backup in the model's full image restored into such a recorder, with no recorder connected
+// before in this run or after one of the newer firmware, is written in the length of the
+// restored recorder's own image, and its checksum covers that image; a backup in the older
+// image's own length is written so too.
+TEST_F(MainWindowRestoreTest, TheBackupIsWrittenInTheLengthOfTheRecordersOwnImage) {
+  struct SizeCase {
+    const char* name;
+    TLoggerType type;
+    uint8_t connectedBefore;  // 0: none
+    uint8_t restored;
+    std::size_t registers;  // of the restored recorder's image
+    std::size_t backup;     // registers of the backup file
+  };
+  for (const SizeCase c : {SizeCase{"CTD, nothing connected before", QBXCTDNr, 0, 7, 475, 731},
+                           SizeCase{"magnetic, nothing connected before", QbxMagneticNr, 0, 4, 575, 831},
+                           SizeCase{"CTD, a backup of the older image", QBXCTDNr, 0, 7, 475, 475},
+                           SizeCase{"CTD, a newer one connected before", QBXCTDNr, 21, 7, 475, 731},
+                           SizeCase{"magnetic, a newer one connected before", QbxMagneticNr, 8, 4, 575, 831}}) {
+    SCOPED_TRACE(c.name);
+    const test::RecorderSetup restored{.type = c.type, .firmware = c.restored, .serial = 1234, .pssm = 2};
+    if (c.connectedBefore == 0)
+      StartRecorder(restored);
+    else
+      ASSERT_NO_FATAL_FAILURE(ConnectAnotherFirst(c.connectedBefore, restored));
+    const std::filesystem::path file = WriteBackup(restored.serial, ".RBD", c.backup);
+    window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+      return file.string();
+    };
+    User user;
+    window->action(MenuId::FileRecorderBackup)->trigger();
+    const QStringList lines = window->restoreLines();
+    EXPECT_TRUE(lines.contains("Backup data to recorder..\tOK")) << lines.join('\n').toStdString() << Said();
+
+    const auto onRecorder = recorder->Registers();
+    ASSERT_EQ(onRecorder.size(), c.registers);
+    EXPECT_EQ(onRecorder[43 - 1] | onRecorder[44 - 1] << 8, 300) << "the backup was taken";
+    RegisterImage written(onRecorder.size());
+    std::copy(onRecorder.begin(), onRecorder.end(), written.registers().begin());
+    const SettingsCrcVariant variant{.recVersion = c.restored,
+                                     .maxIndSize = uint16_t(c.registers),
+                                     .oldFwType5 = c.type == QBXCTDNr,
+                                     .oldFwType16 = c.type == QbxMagneticNr};
+    EXPECT_EQ(written.wordAt(gTypeTable[c.type].CRCA), SettingsImageCrc(written, c.type, variant));
   }
 }
 

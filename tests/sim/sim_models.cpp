@@ -28,6 +28,22 @@ constexpr int kTotalEraseUnitsCable = 44;
 constexpr int kHeartBlockBytes = 750;
 constexpr std::uint8_t kTiltStatusFirmware = 5;
 
+// The older firmware of some models keeps a shorter register image: below `before`, `count`
+// registers.
+struct SimOldImage {
+  TLoggerType type;
+  std::uint8_t before;
+  int count;
+};
+constexpr SimOldImage kSimOldImages[] = {
+    {TarvikGTnr, 2, 397}, {QBXCTDNr, 8, 475}, {QbxMagneticNr, 5, 575}, {QbxWiskHRTNr, 7, 200}};
+
+int SimRegisterCount(TLoggerType type, std::uint8_t firmware) {
+  for (const SimOldImage& old : kSimOldImages)
+    if (old.type == type && firmware < old.before) return old.count;
+  return gTypeTable[type].MaxInd;
+}
+
 // A register image with recognisable contents and a valid settings checksum.
 std::vector<std::uint8_t> SettingsRegisters(TLoggerType type, std::uint8_t firmware) {
   const TRec& row = gTypeTable[type];
@@ -110,7 +126,7 @@ SimModel SimModelFor(TLoggerType type, const SimModelOptions& options) {
   m.productionNumber = options.productionNumber;
   // The oldest recorders of model 0 talk at 9600 whatever their model's rate.
   m.baud = SimOldProtocol(type, options.serial) ? 9600u : static_cast<std::uint32_t>(row.Baud);
-  m.registerCount = row.MaxInd;
+  m.registerCount = SimRegisterCount(type, m.firmware);
   m.ramSize = row.MaxRam;
   m.checksumRegister = row.CRCA;
   m.versionCommand = row.CmVNr;
@@ -164,9 +180,9 @@ SimModel SimModelFor(TLoggerType type, const SimModelOptions& options) {
   // otherwise the header through the model's header command, with the read-back
   // of the older register layout.
   if (old)
-    m.commands[kSimCmdSettings] = {SimForm::EchoedData, row.MaxInd, false, 2, false};
+    m.commands[kSimCmdSettings] = {SimForm::EchoedData, m.registerCount, false, 2, false};
   else
-    m.commands[kSimCmdSettings] = {SimForm::AckedData, row.MaxInd, m.firmware < gLayoutMinVersion[type]};
+    m.commands[kSimCmdSettings] = {SimForm::AckedData, m.registerCount, m.firmware < gLayoutMinVersion[type]};
   m.commands[row.CmHNr] = {SimForm::AckedData, row.HInd, m.firmware < gLayoutMinVersion[type]};
   m.headerCommand = row.CmHNr;
   m.headerOffset = type == PTHessalNr ? 14 : 15;

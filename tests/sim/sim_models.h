@@ -18,7 +18,9 @@ struct SimModelOptions {
 // and the one that writes the settings header, and each command in the form
 // (acknowledged or not, status or data) that the program uses for this model. It
 // holds a register image whose settings checksum at CRCA is valid, a RAM image and
-// a clock. A model without a register image (24) throws std::invalid_argument.
+// a clock. The older firmware of models 1, 5, 16 and 19 keeps the shorter register image
+// of its time, and its settings write takes that many registers. A model without a
+// register image (24) throws std::invalid_argument.
 SimModel SimModelFor(TLoggerType type, const SimModelOptions& options = {});
 
 // The identity type code that the program maps back to `type`.
