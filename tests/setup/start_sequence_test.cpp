@@ -299,30 +299,6 @@ TEST_F(StartTest, FailedTrimIsReportedAndTheStartGoesOn) {
   EXPECT_TRUE(log.back().ends_with("   OK"));
 }
 
-TEST_F(StartTest, ProgramShellWritesTheNmsReportAndBothSummaries) {
-  ConnectTo({.type = QBXVessaNr, .firmware = 20, .pssm = 2});
-  SetProgramDefinitionFiles({.nmsFolder = data.path() / "NMS", .templateListFile = {}});
-  std::filesystem::create_directories(data.path() / "NMS");
-  ProgramShell shell(start, options.now);
-  StartOptions o;
-  o.now = options.now;
-  o.clockCommandDelay = 0;
-  worker =
-      std::make_unique<StartWorker>(link, ProgramSession(), startProgress, shell, erase, gMeasurementDefinition, o);
-  StartThread thread(*worker);
-  ASSERT_TRUE(thread.Join()) << ::testing::PrintToString(startProgress.lines());
-  EXPECT_TRUE(startProgress.has("Saving the MDT,RDT files..\tOK")) << ::testing::PrintToString(startProgress.lines());
-  auto rdt = ReadLines(ProgramSession().gRecorderFileBase + ".RDT");
-  auto mdt = ReadLines(ProgramSession().gMddFileBase + ".MDT");
-  ASSERT_GT(rdt.size(), 10u);
-  ASSERT_EQ(rdt.size(), mdt.size());
-  EXPECT_TRUE(std::equal(rdt.begin() + 1, rdt.end(), mdt.begin() + 1)) << "the same summary under both names";
-  EXPECT_NE(std::find(rdt.begin(), rdt.end(), "\tMeasurement sequence number : 6"), rdt.end());
-  EXPECT_NE(std::find(rdt.begin(), rdt.end(), "\tMeasurement start time     : 2026-12-14 10:40:15"), rdt.end());
-  EXPECT_TRUE(NmsCalcResult().has_value());
-  SetProgramDefinitionFiles({});
-}
-
 // Starts with the program's own shell, which writes the .NMS report and both summaries.
 class ProgramShellStartTest : public StartTest {
  protected:
@@ -337,6 +313,24 @@ class ProgramShellStartTest : public StartTest {
     return thread.Join();
   }
 };
+
+TEST_F(ProgramShellStartTest, WritesTheNmsReportAndBothSummaries) {
+  ConnectTo({.type = QBXVessaNr, .firmware = 20, .pssm = 2});
+  SetProgramDefinitionFiles({.nmsFolder = data.path() / "NMS", .templateListFile = {}});
+  std::filesystem::create_directories(data.path() / "NMS");
+  ASSERT_TRUE(RunStartWithTheProgramShell()) << ::testing::PrintToString(startProgress.lines());
+  EXPECT_TRUE(startProgress.has("Saving the MDT,RDT files..\tOK")) << ::testing::PrintToString(startProgress.lines());
+  auto rdt = ReadLines(ProgramSession().gRecorderFileBase + ".RDT");
+  auto mdt = ReadLines(ProgramSession().gMddFileBase + ".MDT");
+  ASSERT_GT(rdt.size(), 10u);
+  ASSERT_EQ(rdt.size(), mdt.size());
+  EXPECT_TRUE(std::equal(rdt.begin() + 1, rdt.end(), mdt.begin() + 1)) << "the same summary under both names";
+  EXPECT_NE(std::find(rdt.begin(), rdt.end(), "\tMeasurement sequence number : 6"), rdt.end());
+  EXPECT_NE(std::find(rdt.begin(), rdt.end(), "\tMeasurement start time     : 2026-12-14 10:40:15"), rdt.end());
+  EXPECT_TRUE(NmsCalcResult().has_value());
+  SetProgramDefinitionFiles({});
+}
+
 
 // An old .RDT that cannot be removed: the step reports the fault, the .MDT is not attempted, and
 // the recorder, already measuring, is started all the same.

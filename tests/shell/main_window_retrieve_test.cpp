@@ -558,18 +558,24 @@ TEST_F(MainWindowRetrieveTest, AUserCountOfNothingAsksForAndReads100Bytes) {
   EXPECT_EQ(watch.fields[RetrievalProgress::Field::TByte], "100") << "the retrieval reads the count asked about";
 }
 
-TEST_F(MainWindowRetrieveTest, AFlashThatWillNotEraseEndsTheTestRunWithoutSleep) {
-  StartRecorder({.type = QBXVessaFNr, .firmware = 13, .serial = 321, .pssm = 2}, Pattern(1500));
+// Production mode's test run (F12) on a recorder whose page erase goes wrong; the failed erase
+// waits for Close, which the user then presses.
+void RunTheTestRunWithAFlashThatWillNotErase(MainWindow& window, sim::SimRecorder& recorder) {
   gProductionMode = true;
-  recorder->faults.corruptDataEchoAt = 1;  // the page erase's replay goes wrong
-  QTimer closer;                           // the failed erase waits for Close
+  recorder.faults.corruptDataEchoAt = 1;  // the page erase's replay goes wrong
+  QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* form = qobject_cast<TETVSFForm*>(w); form && form->isVisible() && form->closeButton()->isEnabled())
         form->closeButton()->click();
   });
   closer.start(1);
-  window->RecorderF12Test(false);
+  window.RecorderF12Test(false);
+}
+
+TEST_F(MainWindowRetrieveTest, AFlashThatWillNotEraseEndsTheTestRunWithoutSleep) {
+  StartRecorder({.type = QBXVessaFNr, .firmware = 13, .serial = 321, .pssm = 2}, Pattern(1500));
+  RunTheTestRunWithAFlashThatWillNotErase(*window, *recorder);
   const fs::path dir = window->mainForm()->Dir;
   std::ifstream in(ProductionLogPath(dir, QBXVessaFNr), std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -584,16 +590,7 @@ TEST_F(MainWindowRetrieveTest, AFlashThatWillNotEraseEndsTheTestRunWithoutSleep)
 // its last one (5 in its RID), in its data folder, copied to its .RDT.
 TEST_F(MainWindowRetrieveTest, AFlashThatWillNotEraseLeavesItsFailureReportUnderTheNextSequence) {
   StartRecorder({.type = QBXVessaFNr, .firmware = 13, .serial = 322, .pssm = 2, .sequence = 5}, Pattern(1500));
-  gProductionMode = true;
-  recorder->faults.corruptDataEchoAt = 1;  // the page erase's replay goes wrong
-  QTimer closer;                           // the failed erase waits for Close
-  QObject::connect(&closer, &QTimer::timeout, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* form = qobject_cast<TETVSFForm*>(w); form && form->isVisible() && form->closeButton()->isEnabled())
-        form->closeButton()->click();
-  });
-  closer.start(1);
-  window->RecorderF12Test(false);
+  RunTheTestRunWithAFlashThatWillNotErase(*window, *recorder);
   const std::string name = CurrentLogger().RecorderName;
   const fs::path recorderBase = ProgramSession().gRecorderFileBase;
   const fs::path report = recorderBase.parent_path() / ("6" + name + ".MDT");
