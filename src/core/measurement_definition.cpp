@@ -83,12 +83,12 @@ TCalcInterval MakeCalcInterval(const TMeasIT& it, uint8_t kind) {
   return c;
 }
 
-namespace {
-
 void SetTemplateTwoIntervals(TMeasurementDefinition& d, const TMeasIT& a, const TMeasIT& b) {
   d.NmsI1H = a.H, d.NmsI1M = a.M, d.NmsI1S = a.S, d.NmsI1N = a.N;
   d.NmsI2H = b.H, d.NmsI2M = b.M, d.NmsI2S = b.S, d.NmsI2N = b.N;
 }
+
+namespace {
 
 TIntSeq Alternating() {
   TIntSeq seq;

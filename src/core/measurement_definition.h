@@ -152,6 +152,9 @@ void FormatIntervalText(TMeasurementDefinition& def);
 // The calculator's view of an interval type.
 TCalcInterval MakeCalcInterval(const TMeasIT& it, uint8_t kind);
 
+// The template's first two intervals (NmsI1*, NmsI2*).
+void SetTemplateTwoIntervals(TMeasurementDefinition& def, const TMeasIT& first, const TMeasIT& second);
+
 // What a dialog's OK stores in the calculator hand-over and the template
 // copy, for the three kinds of definition. The live variables of the kind
 // (single interval, the two intervals, or NmsMeasITs/NmsIntSeq) must already

@@ -14,8 +14,7 @@ void LogicIntervalRecord(TCalcInterval& record, const TMeasIT& interval) {
 }
 
 void LogicIntervalTemplatePair(TMeasurementDefinition& d, const TMeasIT& first, const TMeasIT& second) {
-  d.NmsI1H = first.H, d.NmsI1M = first.M, d.NmsI1S = first.S, d.NmsI1N = first.N;
-  d.NmsI2H = second.H, d.NmsI2M = second.M, d.NmsI2S = second.S, d.NmsI2N = second.N;
+  SetTemplateTwoIntervals(d, first, second);
   d.NmsIntervalH = first.H, d.NmsIntervalM = first.M, d.NmsIntervalS = first.S;
   d.NmsIntervalPrimary = 0;
   d.NmsIntervalSecondary = 0;
