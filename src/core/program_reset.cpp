@@ -11,6 +11,7 @@
 #include "core/recorder_rules.h"
 #include "core/recorder_session.h"
 #include "core/startup.h"
+#include "core/user_settings.h"
 
 namespace velmora {
 
@@ -18,6 +19,7 @@ void ResetProgramSession() {
   RestoreModelTableDefaults();
   InitGlobalDefaults();
   ProgramSession().Reset();
+  ProgramSettings() = UserSettings{};
   gApplicationTitle.clear();
   gProductionMode = false;
   gContinuousPeriod = 5;

@@ -61,8 +61,12 @@ QString PlainCaption(const QString& caption) {
   return plain;
 }
 
-MainWindow::MainWindow(RecorderSession& session, QWidget* parent)
-    : QMainWindow(parent), mdi_(new QMdiArea(this)), wizardHost_(new TWizardHandlerForm(this)), session_(session) {
+MainWindow::MainWindow(RecorderSession& session, UserSettings& settings, QWidget* parent)
+    : QMainWindow(parent),
+      mdi_(new QMdiArea(this)),
+      wizardHost_(new TWizardHandlerForm(this)),
+      session_(session),
+      settings_(settings) {
   setObjectName(QStringLiteral("MainForm"));
   setCentralWidget(mdi_);
   setWindowTitle(QString::fromStdString(applicationTitle()));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/user_settings.h"
 #include "core/wizard_handler.h"
 #include "devices/legacy_online_kind.h"
 #include "link/connect_worker.h"
@@ -67,10 +68,12 @@ class HandoverReceiver;
 class MainWindow : public QMainWindow, public MainFormMessages, public MainFormView {
   Q_OBJECT
  public:
-  // `session` is the recorder session the window's connections, retrievals and starts work on.
-  explicit MainWindow(RecorderSession& session, QWidget* parent = nullptr);
+  // `session` is the recorder session the window's connections, retrievals and starts work on;
+  // `settings` the user's choices its windows and workers read.
+  explicit MainWindow(RecorderSession& session, UserSettings& settings = ProgramSettings(), QWidget* parent = nullptr);
   ~MainWindow() override;
   RecorderSession& session() const { return session_; }
+  UserSettings& settings() const { return settings_; }
 
   // Runs the window's creation: folders, settings, the model from the settings,
   // the type INI, menus and caption. `dir` takes the place of the program folder.
@@ -579,6 +582,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::optional<int> openPort_;
   std::optional<int> batteryNow_;
   RecorderSession& session_;
+  UserSettings& settings_;
   std::unique_ptr<TMainForm> form_;
   platform::SettingsStore* registry_ = nullptr;
   LinkSession* linkSession_ = nullptr;
