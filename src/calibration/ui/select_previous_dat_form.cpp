@@ -4,12 +4,11 @@
 #include <QVBoxLayout>
 
 #include "core/file_listing.h"
+#include "core/ui/open_window.h"
 
 namespace velmora {
 
 namespace {
-// The modal dialog while it is open, for Existing(): at most one is open at a time.
-TSelectPreviousDatForm* gShown = nullptr;
 }  // namespace
 
 TSelectPreviousDatForm::TSelectPreviousDatForm(QWidget* parent)
@@ -40,12 +39,10 @@ int TSelectPreviousDatForm::Execute(const std::string& folder, const std::string
     datFiles_->addItem(QString::fromStdString(name));
   if (datFiles_->count() > 0) datFiles_->setCurrentIndex(0);
   okBtn_->setEnabled(datFiles_->currentIndex() >= 0);
-  gShown = this;
   const int result = ShowModal();
-  gShown = nullptr;
   return result == QDialog::Accepted ? 1 : 2;
 }
 
-TSelectPreviousDatForm* TSelectPreviousDatForm::Existing() { return gShown; }
+TSelectPreviousDatForm* TSelectPreviousDatForm::Existing() { return OpenWindowOf<TSelectPreviousDatForm>(); }
 
 }  // namespace velmora

@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -14,13 +13,6 @@
 #include "link/link_session.h"
 
 namespace velmora {
-
-namespace {
-
-// The connect window while it runs, for Existing(): it is modal, so at most one runs.
-QPointer<TF10Form> gRunning;
-
-}  // namespace
 
 TF10Form::TF10Form(TDelay& waiter, QWidget* parent)
     : TMasterForm(parent), F10W(new QPlainTextEdit), STbtn(new QPushButton(QStringLiteral("Cancel"))), waiter_(waiter) {
@@ -36,8 +28,6 @@ TF10Form::TF10Form(TDelay& waiter, QWidget* parent)
   resize(480, 420);
   connect(STbtn, &QPushButton::clicked, this, [this] { waiter_.Cancel(); });
 }
-
-TF10Form* TF10Form::Existing() { return gRunning.data(); }
 
 void TF10Form::reject() {
   if (STbtn->isEnabled()) waiter_.Cancel();
@@ -85,13 +75,11 @@ void TF10Form::ReplaceLastLine(const QString& line) {
 bool RunConnectAndRetrieveId(LinkSession& link, RecorderSession& session, ConnectShell& shell, ConnectOptions options,
                              QWidget* parent, QStringList* lines) {
   TF10Form form(link.gDelay, parent);
-  gRunning = &form;
   ConnectThread thread(link, session, form, shell, std::move(options));
   form.ShowModal();
   const bool ok = thread.Join();
   QCoreApplication::sendPostedEvents(&form);  // lines still on their way
   if (lines) *lines = form.Lines();
-  gRunning = nullptr;
   return ok;
 }
 

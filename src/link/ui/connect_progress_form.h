@@ -32,8 +32,6 @@ class TF10Form : public TMasterForm, public ConnectProgress {
 
   QStringList Lines() const;
   QPushButton* cancelButton() const { return STbtn; }
-  // The window of the running connection, if any.
-  static TF10Form* Existing();
 
  protected:
   // Escape and the close button cancel as the button does; the worker closes the window.

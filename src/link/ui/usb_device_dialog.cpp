@@ -1,20 +1,13 @@
 #include "link/ui/usb_device_dialog.h"
+#include "core/ui/open_window.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace velmora {
-
-namespace {
-
-// The modal dialog while it is open, for Existing(): at most one is open at a time.
-QPointer<TUsbDeviceForm> gShown;
-
-}  // namespace
 
 TUsbDeviceForm::TUsbDeviceForm(UsbItemLister lister, QWidget* parent)
     : TMasterForm(parent), lister_(std::move(lister)), list_(new QListWidget), ok_(nullptr) {
@@ -35,7 +28,7 @@ TUsbDeviceForm::TUsbDeviceForm(UsbItemLister lister, QWidget* parent)
   timer->start(1000);
 }
 
-TUsbDeviceForm* TUsbDeviceForm::Existing() { return gShown.data(); }
+TUsbDeviceForm* TUsbDeviceForm::Existing() { return OpenWindowOf<TUsbDeviceForm>(); }
 
 void TUsbDeviceForm::Refresh() {
   const std::shared_ptr<UsbBusDevice> selected = Chosen();
@@ -57,9 +50,7 @@ std::shared_ptr<UsbBusDevice> TUsbDeviceForm::Chosen() const {
 
 std::shared_ptr<UsbBusDevice> QtUsbDeviceChooser::Choose(const UsbItemLister& list) {
   TUsbDeviceForm form(list, parent_);
-  gShown = &form;
   const bool ok = form.ShowModal() == QDialog::Accepted;
-  gShown = nullptr;
   return ok ? form.Chosen() : nullptr;
 }
 

@@ -1,8 +1,8 @@
 #include "setup/ui/interval_choice_dialog.h"
+#include "core/ui/open_window.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -16,8 +16,6 @@ namespace {
 
 // Models whose definition has a single interval only.
 constexpr std::array<int, 5> kSingleOnly = {20, 22, 23, 28, 44};
-
-QPointer<TSingleOrMultipleInterval> gShown;
 
 }  // namespace
 
@@ -49,14 +47,12 @@ bool TSingleOrMultipleInterval::Asks(TLoggerType type) {
   return std::find(kSingleOnly.begin(), kSingleOnly.end(), int(type)) == kSingleOnly.end();
 }
 
-TSingleOrMultipleInterval* TSingleOrMultipleInterval::Existing() { return gShown.data(); }
+TSingleOrMultipleInterval* TSingleOrMultipleInterval::Existing() { return OpenWindowOf<TSingleOrMultipleInterval>(); }
 
 TNMSInterval TSingleOrMultipleInterval::Execute(TLoggerType type, QWidget* parent) {
   if (!Asks(type)) return nmsSingle;
   TSingleOrMultipleInterval dialog(parent);
-  gShown = &dialog;
   const bool ok = dialog.exec() == QDialog::Accepted;
-  gShown = nullptr;
   if (!ok) return nmsAbort;
   return dialog.multiple_->isChecked() ? nmsMultiple : nmsSingle;
 }

@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -23,13 +22,11 @@
 #include "setup/template_list.h"
 #include "setup/ui/date_time_frame.h"
 #include "setup/ui/template_dialogs.h"
+#include "core/ui/open_window.h"
 
 namespace velmora {
 
 namespace {
-
-// The modal dialog while it is open, for Shown(): at most one is open at a time.
-QPointer<TNmsBaseForm> gShownForm;
 
 // The definition file that "Use Default" reads.
 constexpr const char* kDefaultTemplateName = "--------";
@@ -41,7 +38,7 @@ std::function<TDateTime()>& TNmsBaseForm::Clock() {
   return clock;
 }
 
-TNmsBaseForm* TNmsBaseForm::Shown() { return gShownForm.data(); }
+TNmsBaseForm* TNmsBaseForm::Shown() { return OpenWindowOf<TNmsBaseForm>(); }
 
 TNmsBaseForm::TNmsBaseForm(QWidget* parent, TMeasurementDefinition& def) : QDialog(parent), def_(def) {
   setWindowTitle(QStringLiteral("NmsBaseForm"));
@@ -194,9 +191,7 @@ bool TNmsBaseForm::RunDialog(bool showUserDialog, bool connectionWizard, TDateTi
     ok = true;
   } else {
     SaveLast();
-    gShownForm = this;
     ok = exec() == QDialog::Accepted;
-    gShownForm = nullptr;
   }
   if (!ok) {
     DoCancel();

@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -12,14 +11,11 @@
 #include "core/utc.h"
 #include "setup/measurement_definition.h"
 #include "setup/ui/date_time_frame.h"
+#include "core/ui/open_window.h"
 
 namespace velmora {
 
 namespace {
-
-// The modal dialogs while they are open, for Shown(): at most one of each is open at a time.
-QPointer<TNMSDateTime> gShownStart;
-QPointer<TMForm> gShownChoice;
 
 QHBoxLayout* Buttons(QPushButton* ok, QPushButton* cancel) {
   auto* row = new QHBoxLayout;
@@ -49,7 +45,7 @@ TNMSDateTime::TNMSDateTime(QWidget* parent) : QDialog(parent) {
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TNMSDateTime* TNMSDateTime::Shown() { return gShownStart.data(); }
+TNMSDateTime* TNMSDateTime::Shown() { return OpenWindowOf<TNMSDateTime>(); }
 
 bool TNMSDateTime::Execute(TDateTime& startTime, QWidget* parent) {
   const bool utc = TUtc::Supported(CurrentLogger().TypeNr());
@@ -57,9 +53,7 @@ bool TNMSDateTime::Execute(TDateTime& startTime, QWidget* parent) {
   dialog.utc_->setVisible(utc);
   if (utc) dialog.utc_->setText(QString::fromStdString(TUtc::GetText()));
   dialog.frame_->SetDateTime(utc ? TUtc::UtcTimeToLocalTime(startTime) : startTime);
-  gShownStart = &dialog;
   const bool ok = dialog.exec() == QDialog::Accepted;
-  gShownStart = nullptr;
   if (!ok) return false;
   const TDateTime chosen = dialog.frame_->DateTime();
   startTime = utc ? TUtc::LocalTimeToUtcTime(chosen) : chosen;
@@ -84,14 +78,12 @@ TMForm::TMForm(QWidget* parent) : QDialog(parent) {
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TMForm* TMForm::Shown() { return gShownChoice.data(); }
+TMForm* TMForm::Shown() { return OpenWindowOf<TMForm>(); }
 
 bool ExecuteMeasIntervalChoice(TMeasurementDefinition& def, QWidget* parent) {
   TMForm dialog(parent);
   (def.NmsMultiInterval ? dialog.MRbtn() : dialog.SRbtn())->setChecked(true);
-  gShownChoice = &dialog;
   const bool ok = dialog.exec() == QDialog::Accepted;
-  gShownChoice = nullptr;
   if (!ok) return false;
   def.NmsMultiInterval = dialog.MRbtn()->isChecked();
   return true;

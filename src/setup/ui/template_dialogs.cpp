@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,16 +15,9 @@
 #include "core/message_box.h"
 #include "setup/definition_ini.h"
 #include "setup/measurement_definition.h"
+#include "core/ui/open_window.h"
 
 namespace velmora {
-
-namespace {
-
-// The modal dialogs while they are open, for Shown(): at most one of each is open at a time.
-QPointer<TTplaForm> gShownDescription;
-QPointer<TTemplateForm> gShownSelection;
-
-}  // namespace
 
 // ---- description ---------------------------------------------------------
 
@@ -56,12 +48,10 @@ TTplaForm::TTplaForm(QWidget* parent) : QDialog(parent) {
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TTplaForm* TTplaForm::Shown() { return gShownDescription.data(); }
+TTplaForm* TTplaForm::Shown() { return OpenWindowOf<TTplaForm>(); }
 
 bool TTplaForm::Run(std::string& typed) {
-  gShownDescription = this;
   const bool ok = exec() == QDialog::Accepted;
-  gShownDescription = nullptr;
   if (ok) typed = pl_->text().toStdString();
   return ok;
 }
@@ -132,7 +122,7 @@ TTemplateForm::TTemplateForm(std::vector<TemplateListEntry> entries, uint16_t se
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TTemplateForm* TTemplateForm::Shown() { return gShownSelection.data(); }
+TTemplateForm* TTemplateForm::Shown() { return OpenWindowOf<TTemplateForm>(); }
 
 void TTemplateForm::Fill() {
   filling_ = true;
@@ -183,9 +173,7 @@ bool ExecuteSelectTemplate(QWidget* parent) {
     return false;
   }
   TTemplateForm dialog(std::move(entries), gTemplateListState.NmsTemplateIndex, parent);
-  gShownSelection = &dialog;
   const bool ok = dialog.exec() == QDialog::Accepted;
-  gShownSelection = nullptr;
   if (!ok) return false;  // deletions and edits are dropped
   const TemplateSelection& chosen = dialog.Selection();
   gTemplateListState.NmsTemplateIndex = uint16_t(std::max(0, chosen.Selected()));

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -15,22 +14,16 @@
 
 #include "link/port_probe.h"
 #include "shell/port_device.h"
+#include "core/ui/open_window.h"
 
 namespace velmora {
-
-namespace {
-
-// The modal dialog while it is open, for Existing(): at most one is open at a time.
-QPointer<TComForm> gShown;
-
-}  // namespace
 
 // Only the ports that open at 9600 Bd are offered; the one in use is added by Fill.
 std::function<std::vector<platform::SerialPortEntry>()> TComForm::portLister = [] {
   return AvailablePortsOf(platform::ListSerialPorts(), 9600);
 };
 
-TComForm* TComForm::Existing() { return gShown.data(); }
+TComForm* TComForm::Existing() { return OpenWindowOf<TComForm>(); }
 
 TComForm::TComForm(QWidget* parent)
     : TMasterForm(parent),
@@ -101,9 +94,7 @@ void TComForm::Confirm() {
 bool TComForm::Execute(bool& powerOn, std::string& port, QWidget* parent) {
   TComForm form(parent);
   form.Fill(powerOn, port);
-  gShown = &form;
   const bool ok = form.ShowModal() == QDialog::Accepted;
-  gShown = nullptr;
   if (!ok) return false;
   powerOn = form.RbPON->isChecked();
   port = form.chosen_;

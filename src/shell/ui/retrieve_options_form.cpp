@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "shell/ui/ok_cancel_row.h"
+#include "core/ui/open_window.h"
 
 namespace velmora {
 
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int kFieldMax = 99999999;
 
-// The modal dialog while it is open, for Existing(): at most one is open at a time.
-QPointer<TUplDefForm> gShown;
 
 QSpinBox* NumberField() {
   auto* field = new QSpinBox;
@@ -30,7 +29,7 @@ QSpinBox* NumberField() {
 
 }  // namespace
 
-TUplDefForm* TUplDefForm::Existing() { return gShown.data(); }
+TUplDefForm* TUplDefForm::Existing() { return OpenWindowOf<TUplDefForm>(); }
 
 TUplDefForm::TUplDefForm(QWidget* parent)
     : TMasterForm(parent),
@@ -100,9 +99,7 @@ void TUplDefForm::Fill(const RetrieveOptionsView& v) {
 
 bool TUplDefForm::Execute(const RetrieveOptionsView& view) {
   Fill(view);
-  gShown = this;
   const bool confirmed = ShowModal() == QDialog::Accepted;
-  gShown = nullptr;
   return confirmed;
 }
 
