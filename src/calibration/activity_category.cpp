@@ -4,9 +4,6 @@
 
 namespace velmora {
 
-uint16_t gActivityWord = 30;
-bool gActivityFlag = true;
-
 bool HasActivityCorrection(int recorderType) {
   for (int type : {36, 38, 40, 41, 43})
     if (type == recorderType) return true;

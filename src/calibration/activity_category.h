@@ -27,11 +27,7 @@ class TActivityCategory {
   std::vector<double> FLevel;  // strictly descending
 };
 
-// The external acceleration limit (EAL) in mg of the activity and tilt conversion.
-extern uint16_t gActivityWord;
-// "Use AvgEA and MaxEA correction (0.5Hz min Fs)" of recorder types 36, 38, 40, 41 and 43.
-extern bool gActivityFlag;
-// The recorder types that offer that correction.
+// The recorder types that offer "Use AvgEA and MaxEA correction (0.5Hz min Fs)".
 bool HasActivityCorrection(int recorderType);
 
 }  // namespace velmora

@@ -4,8 +4,6 @@
 
 namespace velmora {
 
-MagneticFieldDefinition gMagneticField;
-
 long double NormalGravity(long double latitudeDegrees) {
   const long double s = std::sin(latitudeDegrees * 3.14159265358979323846264338327950288L / 180.0L);
   const long double s2 = s * s;

@@ -184,9 +184,10 @@ void TakeUnitDefinitions(ConversionJob& job) {
 }
 
 // The type's activity levels (the type INI's) and the AvgEA and MaxEA correction.
-void TakeActivityDefinition(ConversionJob& job, const std::vector<double>& activityLevels) {
+void TakeActivityDefinition(ConversionJob& job, const std::vector<double>& activityLevels,
+                            const SensorOptions& settings) {
   if (!activityLevels.empty()) job.activityLevels = activityLevels;
-  job.gActivityFlag = gActivityFlag;
+  job.gActivityFlag = settings.gActivityFlag;
 }
 
 // Gravity or latitude, drift, temperature load correction and the fixed reference temperature;
@@ -252,7 +253,7 @@ RetrievalJobSources RetrievalJobSourcesOf(const TMainForm& form) {
 }
 
 ConversionJob BuildRetrievalConversionJob(const fs::path& dataFile, const RetrievalJobSources& sources,
-                                          RecorderSession& session) {
+                                          const UserSettings& settings, RecorderSession& session) {
   ConversionJob job;
   job.path = dataFile.string();
   TakeProgramSettings(job);
@@ -260,7 +261,7 @@ ConversionJob BuildRetrievalConversionJob(const fs::path& dataFile, const Retrie
   TakeRecorderOfSession(job, session);
   // The recorder's tilt and compass calibration with the program's tilt, compass and
   // magnetic-field definitions.
-  ApplyTiltCompassSettings(job, session);
+  ApplyTiltCompassSettings(job, session, settings);
   TakeSequenceOfImage(job, session);
 
   TakeRecorderIniCorrections(job, sources.corrections);
@@ -271,7 +272,7 @@ ConversionJob BuildRetrievalConversionJob(const fs::path& dataFile, const Retrie
   // A retrieval converts without changing values: counting wins over the user's correction modes.
   job.oor.gOorDvMode = kOorCountOnly;
   job.oor.gOorUvMode = kOorCountOnly;
-  TakeActivityDefinition(job, sources.activityCategory);
+  TakeActivityDefinition(job, sources.activityCategory, settings.sensorOptions);
 
   TakeUnitDefinitions(job);
   // The conductivity drift, the fixed depth and the circuit's temperature correction the user
@@ -307,7 +308,7 @@ ConversionJob BuildReconversionJob(const TMainForm& form, const std::string& tes
   TakeProgramSettings(job);
 
   TakeRecorderOfSession(job, session);
-  ApplyTiltCompassSettings(job, session);
+  ApplyTiltCompassSettings(job, session, form.Settings());
   TakeSequenceOfImage(job, session);
 
   const RetrievalCorrections corrections = CorrectionsOfSettings(ini, typeIni);
@@ -316,7 +317,7 @@ ConversionJob BuildReconversionJob(const TMainForm& form, const std::string& tes
   // The user's offsets and ranges win over the calibration's midpoints and spans.
   ApplyTiltCompassAdjustments(job, ini);
   job.oor = form.oorSettings;
-  TakeActivityDefinition(job, typeIni.gActivityCategory);
+  TakeActivityDefinition(job, typeIni.gActivityCategory, form.Settings().sensorOptions);
 
   TakeUnitDefinitions(job);
   job.offsetAdjustTi = sensors.offsetTi.FOn;

@@ -9,7 +9,6 @@
 #include "calibration/magnetic_field_definition.h"
 #include "calibration/pressure_definition.h"
 #include "calibration/sensor_definitions.h"
-#include "calibration/tilt_settings.h"
 #include "core/calculator_inputs.h"
 #include "core/conversion_checks.h"
 #include "core/current_logger.h"
@@ -87,8 +86,8 @@ int DefaultRecorderNr(TApplicationType edition) {
 }
 
 TMainForm::TMainForm(platform::SettingsStore& registry, std::filesystem::path dir, MainFormView& view,
-                     RecorderSession& session)
-    : Dir(std::move(dir)), registry_(registry), view_(view), session_(session) {}
+                     RecorderSession& session, UserSettings& settings)
+    : Dir(std::move(dir)), registry_(registry), view_(view), session_(session), settings_(settings) {}
 
 TMainForm::~TMainForm() = default;
 
@@ -166,8 +165,8 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   gProductionMode = ReadProductionMode(registry_, arguments);
   SetProgramProductionMode(gProductionMode);
   // This edition's activity recorders start with an external acceleration limit of 100 mg.
-  if (gApplicationType == atVelmora) gActivityWord = 100;
-  gActivityFlag = true;
+  if (gApplicationType == atVelmora) settings_.sensorOptions.gActivityWord = 100;
+  settings_.sensorOptions.gActivityFlag = true;
 
   ChangeTypeFolder(false);
   ClearViewsAfterOperationsOfCpEdition();
@@ -292,7 +291,7 @@ void TMainForm::ShowRecorderType(TLoggerType type, bool closeChildren) {
   const bool tempOnly = StartsTemperatureOnly(type);
   logger.TempOnly = tempOnly;
   logger.SetSubTypeActive(tempOnly);
-  gActivityFlag = true;  // the correction switch starts on for every model
+  settings_.sensorOptions.gActivityFlag = true;  // the correction switch starts on for every model
   ForgetRecorderFlags();
   ResetMeasurementDefinition();
   ChangeTypeFolder(false);
@@ -351,8 +350,8 @@ void TMainForm::ResetModelChoices() {
   definition.NmsMultiMode = false;
   definition.gBlinkOn = false;
   definition.NmsOrientation = false;
-  gMagneticField.gMagCorrOn = true;
-  gActivityFlag = true;
+  settings_.sensorOptions.gMagneticField.gMagCorrOn = true;
+  settings_.sensorOptions.gActivityFlag = true;
   gDataEnvironment().dataNullFlag = false;
   ClearViewsAfterOperationsOfCpEdition();
 }
@@ -374,7 +373,7 @@ void TMainForm::ForgetRecorderFlags() {
   gRechargeable = gOldFwCharged = false;
   gRechargeChk = false;
   gMeasurementDefinition.gRechargeChk = false;
-  gTiltChk2 = gTiltChb = false;
+  settings_.sensorOptions.gTiltChk2 = settings_.sensorOptions.gTiltChb = false;
   gAskCalcParameters = true;
   reconDefinition.gReconvertFlag = false;
   reconDefinition.gConvOption = false;
@@ -491,7 +490,7 @@ void TMainForm::ReadTypeIniFile(bool readMeasurementDefinition) {
 
 void TMainForm::WriteRecIniFile() {
   recorderIni.DataPath = GetDataPath();
-  recorderIni.magneticField = gMagneticField;
+  recorderIni.magneticField = settings_.sensorOptions.gMagneticField;
   recorderIni.LastUplMeasNr = LastUplMeasNr;
   recorderIni.gLastUplNrData = int32_t(session_.gLastUplNrData);
   recorderIni.gLastUplNrByte = session_.gLastUplNrByte;
@@ -504,7 +503,8 @@ void TMainForm::ReadRecIniFile(const RecorderSession& session) {
   // A logic recorder's INI holds the depth limit the user gave last; the dialog offers it again.
   if (recorderIni.gLogicSource == lsLast) gMeasurementDefinition.gLogicMValue = recorderIni.gLogicMValue;
   ApplyRecorderOorChoices(recorderIni, oorSettings);
-  if (IsMagneticFieldModel(int(CurrentLogger(session).TypeNr()))) gMagneticField = recorderIni.magneticField;
+  if (IsMagneticFieldModel(int(CurrentLogger(session).TypeNr())))
+    settings_.sensorOptions.gMagneticField = recorderIni.magneticField;
 }
 
 }  // namespace velmora

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "calibration/activity_category.h"
-#include "calibration/compass_settings.h"
-#include "calibration/magnetic_field_definition.h"
-#include "calibration/tilt_settings.h"
 #include "core/global_variables.h"
 #include "core/recorder_session.h"
+#include "core/user_settings.h"
 #include "link/recorder_identity.h"
 #include "core/rid_calibration.h"
 #include "shell/conversion_choices.h"
@@ -21,7 +18,8 @@ uint16_t Span(int span) { return static_cast<uint16_t>(std::clamp(span, 1, 65535
 
 }  // namespace
 
-void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session) {
+void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session, const UserSettings& settings) {
+  const SensorOptions& options = settings.sensorOptions;
   const TRidCalibration& c = session.gRidCalibration;
   TiltConversionSettings& t = job.tilt;
   t.gCalXMid = c.gCalXMid;
@@ -31,11 +29,11 @@ void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session
   t.gTiltSpanX = Span(c.gTiltSpanX);
   t.gTiltSpanY = Span(c.gTiltSpanY);
   t.gTiltSpanZ = Span(c.gTiltSpanZ);
-  t.gActivityWord = gActivityWord;
-  t.gTiltOption1 = gTiltOption1;
-  t.gTiltChb = gTiltChb;
-  t.gTiltChk2 = gTiltChk2;
-  const MagneticFieldDefinition& f = gMagneticField;
+  t.gActivityWord = options.gActivityWord;
+  t.gTiltOption1 = options.gTiltOption1;
+  t.gTiltChb = options.gTiltChb;
+  t.gTiltChk2 = options.gTiltChk2;
+  const MagneticFieldDefinition& f = options.gMagneticField;
   t.gMagFieldDefOn = f.gMagFieldDefOn;
   t.gMagFieldValue1 = f.gMagFieldValue1;
   t.gMagFieldValue2 = f.gMagFieldValue2;
@@ -52,13 +50,13 @@ void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session
   m.gCalUSpan = Span(c.gCalMagnetic[0].Span);
   m.gCalVSpan = Span(c.gCalMagnetic[1].Span);
   m.gCalWSpan = Span(c.gCalMagnetic[2].Span);
-  m.gPitchRollCorrOn = gPitchRollCorrOn;
-  m.gPitchCorr = gPitchCorr;
-  m.gRollCorr = gRollCorr;
-  m.gCompassCorrWord = gCompassCorrWord;
-  m.gMagOption1 = gMagOption1;
-  m.gMagOption2 = gMagOption2;
-  m.gMagOption3 = gMagOption3;
+  m.gPitchRollCorrOn = options.gPitchRollCorrOn;
+  m.gPitchCorr = options.gPitchCorr;
+  m.gRollCorr = options.gRollCorr;
+  m.gCompassCorrWord = options.gCompassCorrWord;
+  m.gMagOption1 = options.gMagOption1;
+  m.gMagOption2 = options.gMagOption2;
+  m.gMagOption3 = options.gMagOption3;
   m.gMagCorrOn = f.gMagCorrOn;
   m.gMagneticNewLayout = session.gMagneticNewLayout;
   m.gMagFieldDefOn = f.gMagFieldDefOn;
@@ -77,10 +75,10 @@ void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session
   m.gCalGeoMagV = c.gCalGeoMagV;
   m.gCalGeoMagW = c.gCalGeoMagW;
   m.points = gUnitsPR.FType;
-  m.gTiltOption1 = gTiltOption1;
+  m.gTiltOption1 = options.gTiltOption1;
   m.gDatDecimalPoint = job.choices.decimalPoint;
   job.gUnitsPR = gUnitsPR;
-  job.gSwapXZ = gSwapXZ;
+  job.gSwapXZ = options.gSwapXZ;
   job.gMagneticLayout2 = session.gMagneticLayout2;
   job.gMagCorr2On = gConversionChoices.gMagCorr2On;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The tilt and compass recorders' part of a conversion job: the calibration the recorder
-// carries, the program's tilt, compass and magnetic-field definitions, and (for a reconversion)
+// carries, the user's tilt, compass and magnetic-field definitions, and (for a reconversion)
 // the user's angle offsets and axis ranges of the recorder's settings.
 #include "conversion/conversion_job.h"
 
@@ -8,9 +8,10 @@ namespace velmora {
 
 struct RecorderIniSettings;
 struct RecorderSession;
+struct UserSettings;
 
-// From the calibration of the recorder of `session` and the program-wide definitions.
-void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session);
+// From the calibration of the recorder of `session` and the user's definitions in `settings`.
+void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session, const UserSettings& settings);
 // The user's offsets and ranges a reconversion applies.
 void ApplyTiltCompassAdjustments(ConversionJob& job, const RecorderIniSettings& ini);
 // The offsets and ranges the user chose for the conversion that follows a retrieval.

@@ -25,11 +25,9 @@
 #include "calibration/ui/pasteurisation_calculator_form.h"
 #include "calibration/ui/unit_frames.h"
 #include "calibration/ui/tilt_form.h"
-#include "calibration/tilt_settings.h"
 #include "calibration/ui/magnetic_field_form.h"
 #include "calibration/ui/compass_form.h"
 #include "calibration/ui/pitch_roll_form.h"
-#include "calibration/compass_settings.h"
 #include "core/ui/new_rec_form.h"
 #include "calibration/ui/reconversion_form.h"
 #include "calibration/ui/oor_forms.h"
@@ -208,8 +206,8 @@ TEST_F(ConversionSettingsTest, DerivedDataFilesAfterAReconversion) {
 TEST_F(ConversionSettingsTest, ActivityLevelsAreSortedAndStored) {
   Select(QbxTiltNr);
   ASSERT_TRUE(window->action(MenuId::EditActivityDefinition)->isVisible());
-  gActivityWord = 30;
-  gActivityFlag = true;
+  window->settings().sensorOptions.gActivityWord = 30;
+  window->settings().sensorOptions.gActivityFlag = true;
   WhenShown<TActivityForm>([](TActivityForm& form) {
     EXPECT_EQ(form.windowTitle(), "Activity Reconvert Definition");
     EXPECT_FALSE(form.EAavCorrectionChk->isVisibleTo(&form)) << "type 14 has no correction switch";
@@ -242,8 +240,8 @@ TEST_F(ConversionSettingsTest, ActivityLevelsAreSortedAndStored) {
   });
   window->action(MenuId::EditActivityDefinition)->trigger();
   EXPECT_EQ(window->mainForm()->typeIni.gActivityCategory, (std::vector<double>{20000, 1000, 7, 5}));
-  EXPECT_EQ(gActivityWord, 120);
-  EXPECT_TRUE(gActivityFlag) << "the hidden switch keeps its value";
+  EXPECT_EQ(window->settings().sensorOptions.gActivityWord, 120);
+  EXPECT_TRUE(window->settings().sensorOptions.gActivityFlag) << "the hidden switch keeps its value";
   EXPECT_NE(ReadText(window->mainForm()->TypeIniFileName).find("ActivityCategory=20000;1000;7;5;"), std::string::npos);
 
   // Default is discarded by Cancel.
@@ -254,7 +252,7 @@ TEST_F(ConversionSettingsTest, ActivityLevelsAreSortedAndStored) {
     form.CancelBtn->click();
   });
   EXPECT_FALSE(window->ExecuteActivityDefinition());
-  EXPECT_EQ(gActivityWord, 120);
+  EXPECT_EQ(window->settings().sensorOptions.gActivityWord, 120);
   EXPECT_EQ(window->mainForm()->typeIni.gActivityCategory, (std::vector<double>{20000, 1000, 7, 5}));
 
   // The activity types of the other editions show the correction switch.
@@ -365,8 +363,8 @@ TEST_F(ConversionSettingsTest, UnitsFromThePreferencesMenu) {
 TEST_F(ConversionSettingsTest, MagneticFieldDefinitionComputesTheDrifts) {
   Select(QbxMagneticNr);
   ASSERT_TRUE(window->action(MenuId::EditMagneticDefinition)->isVisible());
-  gMagneticField = MagneticFieldDefinition{};
-  gMagneticField.gMagDeployLatitude = 60.5L;
+  window->settings().sensorOptions.gMagneticField = MagneticFieldDefinition{};
+  window->settings().sensorOptions.gMagneticField.gMagDeployLatitude = 60.5L;
   ProgramSession().gRidCalibration.gMagFieldCal = 52379;
   WhenShown<TPosForm>([](TPosForm& form) {
     EXPECT_EQ(form.windowTitle(), "Magnetic field definition");
@@ -390,7 +388,7 @@ TEST_F(ConversionSettingsTest, MagneticFieldDefinitionComputesTheDrifts) {
     form.OKBtn->click();
   });
   window->action(MenuId::EditMagneticDefinition)->trigger();
-  const MagneticFieldDefinition& d = gMagneticField;
+  const MagneticFieldDefinition& d = window->settings().sensorOptions.gMagneticField;
   EXPECT_TRUE(d.gMagFieldDefOn);
   EXPECT_NEAR(double(d.gMagFieldValue1), 9.83218636854687, 1e-12);
   EXPECT_NEAR(double(d.gMagFieldValue2), -6.002268188295042e-07, 1e-18);
@@ -400,7 +398,7 @@ TEST_F(ConversionSettingsTest, MagneticFieldDefinitionComputesTheDrifts) {
 
   // Only the magnetic types have the dialog.
   TPosForm form(window.get());
-  EXPECT_FALSE(form.Execute(gMagneticField, 10, 52379, false));
+  EXPECT_FALSE(form.Execute(window->settings().sensorOptions.gMagneticField, 10, 52379, false));
   EXPECT_FALSE(form.isVisible());
 }
 
@@ -426,8 +424,8 @@ TEST_F(ConversionSettingsTest, TiltDefinitionKeepsFractionsAndRefusesTurnedRange
   rec.gZAdjust = 0;
   rec.gTiltNewOrigo = false;
   rec.gNLimits = {1500, 2500, 1500, 2500, 1500, 2500};
-  gActivityWord = 30;
-  gSwapXZ = true;
+  window->settings().sensorOptions.gActivityWord = 30;
+  window->settings().sensorOptions.gSwapXZ = true;
   WhenShown<TTiltForm>([](TTiltForm& form) {
     EXPECT_EQ(form.windowTitle(), "Tilt Definition");
     EXPECT_FALSE(form.Aadj->isChecked());
@@ -458,8 +456,8 @@ TEST_F(ConversionSettingsTest, TiltDefinitionKeepsFractionsAndRefusesTurnedRange
   EXPECT_DOUBLE_EQ(rec.gYAdjust, 5.5);
   EXPECT_TRUE(rec.gTiltNewOrigo);
   EXPECT_EQ(rec.gNLimits[0], 1400);
-  EXPECT_EQ(gActivityWord, 80);
-  EXPECT_FALSE(gSwapXZ) << "only type 16 swaps X and Z";
+  EXPECT_EQ(window->settings().sensorOptions.gActivityWord, 80);
+  EXPECT_FALSE(window->settings().sensorOptions.gSwapXZ) << "only type 16 swaps X and Z";
 }
 
 // New tilt ranges are a production tool: outside production mode the Tilt Definition hides
@@ -562,9 +560,9 @@ TEST_F(ConversionSettingsTest, CompassDefinitionKeepsTheHeadingOffsetOfModel10) 
   rec.gMagneticAdjust = true;
   rec.gMagneticAdjustValue = -12.5;
   rec.gMagneticNOrigo = false;
-  gPitchRollCorrOn = false;
-  gPitchCorr = 0;
-  gCompassCorrWord = 0;
+  window->settings().sensorOptions.gPitchRollCorrOn = false;
+  window->settings().sensorOptions.gPitchCorr = 0;
+  window->settings().sensorOptions.gCompassCorrWord = 0;
   WhenShown<TDCompassForm>([](TDCompassForm& form) {
     EXPECT_EQ(form.windowTitle(), "Compass Reconvert Definition");
     EXPECT_EQ(form.ZeroBox->title(), "Angle offset and midrange adjustment");
@@ -585,10 +583,10 @@ TEST_F(ConversionSettingsTest, CompassDefinitionKeepsTheHeadingOffsetOfModel10) 
   EXPECT_TRUE(rec.gMagneticAdjust);
   EXPECT_DOUBLE_EQ(rec.gMagneticAdjustValue, -12.5) << "OK does not store 0 over the offset";
   EXPECT_FALSE(rec.gMagneticNOrigo);
-  EXPECT_TRUE(gPitchRollCorrOn);
-  EXPECT_EQ(gPitchCorr, -30);
-  EXPECT_EQ(gRollCorr, 20);
-  EXPECT_EQ(gCompassCorrWord, 10);
+  EXPECT_TRUE(window->settings().sensorOptions.gPitchRollCorrOn);
+  EXPECT_EQ(window->settings().sensorOptions.gPitchCorr, -30);
+  EXPECT_EQ(window->settings().sensorOptions.gRollCorr, 20);
+  EXPECT_EQ(window->settings().sensorOptions.gCompassCorrWord, 10);
   EXPECT_NE(ReadText(CurrentLogger().RecIniFileName()).find("Magnetic-Adjust=-12.5"), std::string::npos);
 }
 
@@ -599,8 +597,8 @@ TEST_F(ConversionSettingsTest, CompassDefinitionOfTheMagneticAndHeadingRecorders
   rec.gMagneticAdjust = false;
   rec.gMagneticNOrigo = true;
   rec.gMagLimits = {15000, 25000, 15000, 25000, 15000, 17000};
-  gMagOption1 = true;
-  gMagOption2 = false;
+  window->settings().sensorOptions.gMagOption1 = true;
+  window->settings().sensorOptions.gMagOption2 = false;
   WhenShown<TDCompassForm>([](TDCompassForm& form) {
     EXPECT_EQ(form.Label4->text(), "U: (1-65535)");
     EXPECT_EQ(form.LabelW->text(), "W: (1-65535)");
@@ -620,7 +618,7 @@ TEST_F(ConversionSettingsTest, CompassDefinitionOfTheMagneticAndHeadingRecorders
   EXPECT_EQ(rec.gWMid, 45000);
   EXPECT_EQ(rec.gWSpan, 10000);
   EXPECT_EQ(rec.gUMid, 20000);
-  EXPECT_TRUE(gMagOption2);
+  EXPECT_TRUE(window->settings().sensorOptions.gMagOption2);
   EXPECT_NE(ReadText(CurrentLogger().RecIniFileName()).find("Wmin=40000"), std::string::npos);
 
   // Firmware 7 of the same model: 32767 at most.
@@ -636,7 +634,7 @@ TEST_F(ConversionSettingsTest, CompassDefinitionOfTheMagneticAndHeadingRecorders
   Select(TarvikCompassNr);
   rec.gMagneticNOrigo = true;
   rec.gMagLimits = {1, 2, 3, 4, 5, 6};
-  gMagOption1 = false;
+  window->settings().sensorOptions.gMagOption1 = false;
   WhenShown<TDCompassForm>([](TDCompassForm& form) {
     EXPECT_EQ(form.ZeroBox->title(), "Heading offset adjustment");
     EXPECT_FALSE(form.OGB->isVisibleTo(&form));
@@ -652,14 +650,14 @@ TEST_F(ConversionSettingsTest, CompassDefinitionOfTheMagneticAndHeadingRecorders
   EXPECT_DOUBLE_EQ(rec.gMagneticAdjustValue, 3.0);
   EXPECT_TRUE(rec.gMagneticNOrigo);
   EXPECT_EQ(rec.gMagLimits, (std::array<uint16_t, 6>{1, 2, 3, 4, 5, 6}));
-  EXPECT_FALSE(gMagOption1);
+  EXPECT_FALSE(window->settings().sensorOptions.gMagOption1);
   EXPECT_NE(ReadText(CurrentLogger().RecIniFileName()).find("Head-Adjust=3"), std::string::npos);
 }
 
 TEST_F(ConversionSettingsTest, MagneticFieldDefinitionIsKeptInTheRecorderIni) {
   UseAllModels();
   Select(QBXGeoMagNr);
-  gMagneticField = MagneticFieldDefinition{};
+  window->settings().sensorOptions.gMagneticField = MagneticFieldDefinition{};
   WhenShown<TPosForm>([](TPosForm& form) {
     form.D.latD->setValue(63);
     form.D.latM->setValue(20);
@@ -676,9 +674,9 @@ TEST_F(ConversionSettingsTest, MagneticFieldDefinitionIsKeptInTheRecorderIni) {
   EXPECT_NE(text.find("[MagneticField]"), std::string::npos) << text;
 
   // The next time the recorder is read, the definition and its drifts come back.
-  gMagneticField = MagneticFieldDefinition{};
+  window->settings().sensorOptions.gMagneticField = MagneticFieldDefinition{};
   window->mainForm()->ReadRecIniFile();
-  const MagneticFieldDefinition& d = gMagneticField;
+  const MagneticFieldDefinition& d = window->settings().sensorOptions.gMagneticField;
   EXPECT_NEAR(double(d.gMagDeployLatitude), 63 + 20 / 60.0 + 30 / 3600.0, 1e-12);
   EXPECT_DOUBLE_EQ(d.gMagRetrieveTime, 39501.0);
   EXPECT_TRUE(d.gMagFieldDefOn);
@@ -689,8 +687,8 @@ TEST_F(ConversionSettingsTest, MagneticFieldDefinitionIsKeptInTheRecorderIni) {
 }
 
 TEST_F(ConversionSettingsTest, ActivityLimitAtStartUpAndCorrectionSwitchOnANewRecorderType) {
-  EXPECT_EQ(gActivityWord, 100) << "this edition starts with 100 mg";
-  gActivityFlag = false;
+  EXPECT_EQ(window->settings().sensorOptions.gActivityWord, 100) << "this edition starts with 100 mg";
+  window->settings().sensorOptions.gActivityFlag = false;
   WhenShown<TNewRecForm>([](TNewRecForm& form) {
     const int index = form.recorderCombo()->findText(TNewRecForm::ItemText(TarvikTiltNr));
     ASSERT_GE(index, 0);
@@ -699,7 +697,7 @@ TEST_F(ConversionSettingsTest, ActivityLimitAtStartUpAndCorrectionSwitchOnANewRe
   });
   window->action(MenuId::FileNewRecorderType)->trigger();
   EXPECT_EQ(CurrentLogger().TypeNr(), TarvikTiltNr);
-  EXPECT_TRUE(gActivityFlag);
+  EXPECT_TRUE(window->settings().sensorOptions.gActivityFlag);
 }
 
 // File > New Recorder Type starts the reconversion of the new model afresh: a range, "Limit

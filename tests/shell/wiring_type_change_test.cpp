@@ -60,7 +60,7 @@ class TypeChangeTest : public ::testing::Test, protected test::ConnectingMainWin
   }
 };
 
-void LeaveChoicesOfAnEarlierModel(ReconversionDefinition& recon) {
+void LeaveChoicesOfAnEarlierModel(ReconversionDefinition& recon, UserSettings& settings) {
   ConversionChoices& c = gConversionChoices;
   c.gSeqReconNr = 4;
   recon.gReconAllMeas = false;
@@ -79,15 +79,15 @@ void LeaveChoicesOfAnEarlierModel(ReconversionDefinition& recon) {
   gMeasurementDefinition.NmsMultiMode = true;
   gMeasurementDefinition.gBlinkOn = true;
   gMeasurementDefinition.NmsOrientation = true;
-  gMagneticField.gMagCorrOn = false;
+  settings.sensorOptions.gMagneticField.gMagCorrOn = false;
   gUseRbd = true;
-  gActivityFlag = false;
+  settings.sensorOptions.gActivityFlag = false;
   gDataEnvironment().dataNullFlag = true;
 }
 
 TEST_F(TypeChangeTest, ANewRecorderTypeStartsFromTheDefaultConversionChoices) {
   window->TakeChosenRecorderType(QBXVessaNr);
-  LeaveChoicesOfAnEarlierModel(window->mainForm()->reconDefinition);
+  LeaveChoicesOfAnEarlierModel(window->mainForm()->reconDefinition, window->settings());
 
   ChooseInTheDialog(QBXCTDNr);
   window->action(MenuId::FileNewRecorderType)->trigger();
@@ -120,9 +120,9 @@ TEST_F(TypeChangeTest, ANewRecorderTypeStartsFromTheDefaultConversionChoices) {
   EXPECT_EQ(gMeasDuration2.Seconds, 86400);
   EXPECT_FALSE(gMeasurementDefinition.NmsMultiMode || gMeasurementDefinition.gBlinkOn ||
                gMeasurementDefinition.NmsOrientation);
-  EXPECT_TRUE(gMagneticField.gMagCorrOn);
+  EXPECT_TRUE(window->settings().sensorOptions.gMagneticField.gMagCorrOn);
   EXPECT_FALSE(gUseRbd) << "the backup image was the earlier recorder's";
-  EXPECT_TRUE(gActivityFlag);
+  EXPECT_TRUE(window->settings().sensorOptions.gActivityFlag);
   EXPECT_FALSE(gDataEnvironment().dataNullFlag);
 }
 

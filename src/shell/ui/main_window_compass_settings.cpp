@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "calibration/compass_settings.h"
 #include "calibration/ui/compass_form.h"
 #include "calibration/ui/pitch_roll_form.h"
 #include "core/current_logger.h"
@@ -50,7 +49,8 @@ void StoreMagneticRanges(RecorderIniSettings& rec, const std::array<uint16_t, 6>
   rec.gWSpan = span(range[4], range[5]);
 }
 
-bool ExecuteCompassReconvert(QWidget* parent, RecorderIniSettings& rec, const TRidCalibration& cal) {
+bool ExecuteCompassReconvert(QWidget* parent, RecorderIniSettings& rec, const TRidCalibration& cal,
+                             SensorOptions& settings) {
   const TCurrentLogger& logger = CurrentLogger();
   CompassSettings s;
   s.adjust = rec.gMagneticAdjust;
@@ -59,13 +59,13 @@ bool ExecuteCompassReconvert(QWidget* parent, RecorderIniSettings& rec, const TR
   s.newRange = rec.gMagneticNOrigo;
   s.newRangeAtRetrieve = rec.gMagneticNOrigoAtRetrieve;
   s.range = rec.gMagLimits;
-  s.boundary = gCompassCorrWord;
-  s.tiltCorrection = gMagOption1;
-  s.lastOnBigTilt = gMagOption2;
-  s.lastOnBigAcceleration = gMagOption3;
-  s.pitchRollOn = gPitchRollCorrOn;
-  s.pitch = gPitchCorr;
-  s.roll = gRollCorr;
+  s.boundary = settings.gCompassCorrWord;
+  s.tiltCorrection = settings.gMagOption1;
+  s.lastOnBigTilt = settings.gMagOption2;
+  s.lastOnBigAcceleration = settings.gMagOption3;
+  s.pitchRollOn = settings.gPitchRollCorrOn;
+  s.pitch = settings.gPitchCorr;
+  s.roll = settings.gRollCorr;
   CompassContext c;
   c.type = int(logger.TypeNr());
   c.firmware = logger.RecVersion();
@@ -77,19 +77,19 @@ bool ExecuteCompassReconvert(QWidget* parent, RecorderIniSettings& rec, const TR
   }
   TDCompassForm dialog(parent);
   if (!dialog.Execute(s, c)) return false;
-  gCompassCorrWord = s.boundary;
+  settings.gCompassCorrWord = s.boundary;
   rec.gMagneticAdjust = s.adjust;
   rec.gMagneticAdjusAtRetrieve = s.adjustAtRetrieve;
   rec.gMagneticAdjustValue = s.offset;
   rec.gMagneticNOrigo = s.newRange;
   rec.gMagneticNOrigoAtRetrieve = s.newRangeAtRetrieve;
   if (s.newRange) StoreMagneticRanges(rec, s.range);
-  gMagOption1 = s.tiltCorrection;
-  gMagOption2 = s.lastOnBigTilt;
-  gMagOption3 = s.lastOnBigAcceleration;
-  gPitchRollCorrOn = s.pitchRollOn;
-  gPitchCorr = s.pitch;
-  gRollCorr = s.roll;
+  settings.gMagOption1 = s.tiltCorrection;
+  settings.gMagOption2 = s.lastOnBigTilt;
+  settings.gMagOption3 = s.lastOnBigAcceleration;
+  settings.gPitchRollCorrOn = s.pitchRollOn;
+  settings.gPitchCorr = s.pitch;
+  settings.gRollCorr = s.roll;
   return true;
 }
 
@@ -99,8 +99,9 @@ bool MainWindow::ExecuteTwoAxisDefinition() {
   if (!form_) return false;
   const int type = int(CurrentLogger().TypeNr());
   RecorderIniSettings& rec = form_->recorderIni;
-  const bool confirmed = IsPitchRollModel(type) ? ExecutePitchRoll(this, rec, session_.gRidCalibration)
-                                                : ExecuteCompassReconvert(this, rec, session_.gRidCalibration);
+  const bool confirmed = IsPitchRollModel(type)
+                             ? ExecutePitchRoll(this, rec, session_.gRidCalibration)
+                             : ExecuteCompassReconvert(this, rec, session_.gRidCalibration, settings_.sensorOptions);
   if (!confirmed) return false;
   form_->WriteRecIniFile();
   return true;

@@ -14,7 +14,6 @@
 #include "calibration/ui/unit_frames.h"
 #include "calibration/ui/magnetic_field_form.h"
 #include "calibration/ui/tilt_form.h"
-#include "calibration/tilt_settings.h"
 #include "link/recorder_identity.h"
 #include "link/rid_calibration.h"
 #include "core/current_logger.h"
@@ -93,13 +92,14 @@ bool MainWindow::ExecuteActivityDefinition() {
   TypeIniSettings& ini = form_->typeIni;
   ActivitySettings settings;
   for (double level : ini.gActivityCategory) settings.levels.Add(level);
-  settings.limit = gActivityWord;
-  settings.correction = gActivityFlag;
+  SensorOptions& options = settings_.sensorOptions;
+  settings.limit = options.gActivityWord;
+  settings.correction = options.gActivityFlag;
   TActivityForm dialog(this);
   if (!dialog.Execute(settings, int(CurrentLogger().TypeNr()))) return false;
   ini.gActivityCategory = settings.levels.Levels();
-  gActivityWord = settings.limit;
-  gActivityFlag = settings.correction;
+  options.gActivityWord = settings.limit;
+  options.gActivityFlag = settings.correction;
   form_->WriteTypeIniFile();
   return true;
 }
@@ -157,8 +157,8 @@ bool MainWindow::ExecuteUnitSettings() {
 
 bool MainWindow::ExecuteMagneticFieldDefinition() {
   TPosForm dialog(this);
-  if (!dialog.Execute(gMagneticField, int(CurrentLogger().TypeNr()), session_.gRidCalibration.gMagFieldCal,
-                      session_.gMagneticNewLayout))
+  if (!dialog.Execute(settings_.sensorOptions.gMagneticField, int(CurrentLogger().TypeNr()),
+                      session_.gRidCalibration.gMagFieldCal, session_.gMagneticNewLayout))
     return false;
   form_->WriteRecIniFile();
   return true;
@@ -173,11 +173,12 @@ bool MainWindow::ExecuteTiltDefinition() {
   s.newRange = rec.gTiltNewOrigo;
   s.newRangeAtRetrieve = rec.gTiltNewOrigoRetrieve;
   s.range = rec.gNLimits;
-  s.eal = gActivityWord;
-  s.option90 = gTiltOption1;
-  s.quiescent = gTiltChb;
-  s.swapXZ = gSwapXZ;
-  s.noPitchLimit = gTiltChk2;
+  SensorOptions& options = settings_.sensorOptions;
+  s.eal = options.gActivityWord;
+  s.option90 = options.gTiltOption1;
+  s.quiescent = options.gTiltChb;
+  s.swapXZ = options.gSwapXZ;
+  s.noPitchLimit = options.gTiltChk2;
   TiltRangeSources sources;
   std::copy(rec.gStat.begin(), rec.gStat.begin() + 6, sources.statistics.begin());
   TTiltForm dialog(this);
@@ -191,11 +192,11 @@ bool MainWindow::ExecuteTiltDefinition() {
   rec.gTiltNewOrigo = s.newRange;
   rec.gTiltNewOrigoRetrieve = s.newRangeAtRetrieve;
   rec.gNLimits = s.range;
-  gActivityWord = s.eal;
-  gTiltOption1 = s.option90;
-  gTiltChb = s.quiescent;
-  gSwapXZ = s.swapXZ;
-  gTiltChk2 = s.noPitchLimit;
+  options.gActivityWord = s.eal;
+  options.gTiltOption1 = s.option90;
+  options.gTiltChb = s.quiescent;
+  options.gSwapXZ = s.swapXZ;
+  options.gTiltChk2 = s.noPitchLimit;
   form_->WriteRecIniFile();
   return true;
 }

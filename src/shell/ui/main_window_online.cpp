@@ -41,9 +41,10 @@ UnitSettings HeaderUnitsOf(const ConversionSettings& s) { return HeaderUnits(s, 
 
 // The tilt axes as a reconversion converts them: the connection's calibration and the user's
 // tilt definition.
-TiltConversionSettings TiltSettingsOf(const RecorderSession& session, const RecorderIniSettings& ini) {
+TiltConversionSettings TiltSettingsOf(const RecorderSession& session, const RecorderIniSettings& ini,
+                                      const UserSettings& settings) {
   ConversionJob job;
-  ApplyTiltCompassSettings(job, session);
+  ApplyTiltCompassSettings(job, session, settings);
   ApplyTiltCompassAdjustments(job, ini);
   return job.tilt;
 }
@@ -85,7 +86,7 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   r.onlineFlag = onlineFlag;
   r.onlineFlag2 = onlineFlag2;
   for (std::size_t reg = 1; reg <= session.gRidImage.highest(); ++reg) r.rid.push_back(session.gRidImage[reg]);
-  r.tilt = TiltSettingsOf(session, form_->recorderIni);
+  r.tilt = TiltSettingsOf(session, form_->recorderIni, settings_);
   // The online files lie beside the recorder's files, named after the recorder.
   c.recorderFileName = std::filesystem::path(form_->RecorderFileName).replace_extension().string();
   // The readings convert as a retrieval would: the selected units and the recorder INI's offsets.
