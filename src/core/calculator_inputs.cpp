@@ -117,7 +117,7 @@ void InitCalculatorInputs(TDateTime startTime, const RecorderSession& session) {
   columnLabels(t);
 }
 
-void ResetCalculatorInputs(TDateTime now) {
+void ResetCalculatorInputs(TDateTime now, RecorderSession& session) {
   TCurrentLogger& l = CurrentLogger();
   const TLoggerType t = l.TypeNr();
   TCD_SET& c = gCalcSetup;
@@ -134,7 +134,7 @@ void ResetCalculatorInputs(TDateTime now) {
   c.ST = tempOnly ? 1 : 0;
   l.TempOnly = tempOnly;
   l.SetSubTypeActive(tempOnly);
-  gSensorMode = tempOnly ? 1 : 0;
+  session.gSensorMode = tempOnly ? 1 : 0;
   c.P1St = "  Temp.";
   c.P2St = gApplicationType == atFennick ? "  Press" : "  Depth";
   c.P3St = "  -----";

@@ -26,7 +26,7 @@ void RestoreCalculatorStart();
 // The current recorder's values for the battery and memory calculator (gCalcSetup).
 void InitCalculatorInputs(TDateTime startTime, const RecorderSession& session = ProgramSession());
 // The calculator's inputs when no recorder is selected; `now` is the start proposed.
-void ResetCalculatorInputs(TDateTime now);
+void ResetCalculatorInputs(TDateTime now, RecorderSession& session);
 
 // The estimated number of measurements of the last estimate; throws std::invalid_argument
 // when it holds no number.

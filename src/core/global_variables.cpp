@@ -7,7 +7,6 @@ bool gLtsBuild = false;
 std::string gVersionText;
 std::string gTypeDir;
 bool& gConnected = gProgramSession.gConnected;
-uint8_t& gSensorMode = gProgramSession.gSensorMode;
 uint16_t gPuLimit = 60;
 std::string gPuTempRefText = "60";
 

@@ -30,9 +30,7 @@ extern bool& gConnected;  // a recorder is on line
 extern uint16_t gPuLimit;
 extern std::string gPuTempRefText;
 
-// 0 none, 1 temperature-only, 2 pressure-only, 3 and 4 the conductivity
-// variants of models 5 and 21; index into gSubTypeSuffixes.
-extern uint8_t& gSensorMode;
+// Sub-type names by the session's gSensorMode.
 inline constexpr std::array<std::string_view, 5> gSubTypeSuffixes = {"", "-T", "-P", "QBX CT", "Tarvik CT"};
 
 // Variants of the identified recorder, set at identification.

@@ -186,7 +186,7 @@ TCalcMemoryTable CalcMemoryTableFor(int type, TApplicationType edition) {
           row.defaultItem};
 }
 
-TCalcParamsGlobals ReadCalcParamsGlobals() {
+TCalcParamsGlobals ReadCalcParamsGlobals(const RecorderSession& session) {
   TCalcParamsGlobals g;
   const TCurrentLogger& logger = CurrentLogger();
   g.type = int(logger.TypeNr());
@@ -194,7 +194,7 @@ TCalcParamsGlobals ReadCalcParamsGlobals() {
   g.firmware = logger.RecVersion();
   g.tempOnly = logger.TempOnly;
   g.subTypeActive = logger.SubTypeActive();
-  g.sensorMode = gSensorMode;
+  g.sensorMode = session.gSensorMode;
   g.calcMemoryMode = gCalcMemoryMode;
   g.calcMemorySize = gCalcMemorySize;
   g.ngps = gCalcSetup.NGPS;
@@ -207,12 +207,12 @@ TCalcParamsGlobals ReadCalcParamsGlobals() {
   return g;
 }
 
-void WriteCalcParamsGlobals(const TCalcParamsGlobals& g) {
+void WriteCalcParamsGlobals(const TCalcParamsGlobals& g, RecorderSession& session) {
   TCurrentLogger& logger = CurrentLogger();
   logger.SetRecVersion(g.firmware);
   logger.TempOnly = g.tempOnly;
   logger.SetSubTypeActive(g.subTypeActive);
-  gSensorMode = g.sensorMode;
+  session.gSensorMode = g.sensorMode;
   gCalcMemoryMode = g.calcMemoryMode;
   gCalcMemorySize = g.calcMemorySize;
   gCalcSetup.NGPS = g.ngps;

@@ -185,7 +185,7 @@ TEST_F(CurrentLoggerTest, LoggerTypeNameVariants) {
   TCurrentLogger& vessa = MakeLogger(QBXVessaNr, 21);
   EXPECT_EQ(vessa.LoggerTypeName(), "QBX Vessa");
   vessa.SetSubTypeActive(true);
-  gSensorMode = 1;
+  ProgramSession().gSensorMode = 1;
   EXPECT_EQ(vessa.LoggerTypeName(), "QBX Vessa-T");
   ProgramSession().gType2Reg11 = true;
   EXPECT_EQ(vessa.LoggerTypeName(), "QBX Vessa-T-ex");
@@ -193,9 +193,9 @@ TEST_F(CurrentLoggerTest, LoggerTypeNameVariants) {
 
   TCurrentLogger& ctd = MakeLogger(QBXCTDNr, 21);
   ctd.SetSubTypeActive(true);
-  gSensorMode = 3;
+  ProgramSession().gSensorMode = 3;
   EXPECT_EQ(ctd.LoggerTypeName(), "QBX CT");
-  gSensorMode = 0;
+  ProgramSession().gSensorMode = 0;
 
   TCurrentLogger& ulvo = MakeLogger(QBXUlvoNr, 15);
   ProgramSession().gType4Reg11 = true;

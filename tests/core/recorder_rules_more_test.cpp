@@ -120,14 +120,14 @@ TEST_F(RecorderRuleState, CalculatorInputsOfAConnectedRecorder) {
   InitCalculatorInputs(0);
   EXPECT_EQ(gCalcSetup.BEL, 46750);
   l.RecorderNotSelected = true;
-  ResetCalculatorInputs(EncodeDate(2026, 12, 14));
+  ResetCalculatorInputs(EncodeDate(2026, 12, 14), ProgramSession());
   EXPECT_EQ(gCalcSetup.LTP, 60);
   EXPECT_EQ(gCalcSetup.P3St, "  -----");
   EXPECT_FALSE(l.SubTypeActive());
   Use(QBXTiskNr, 10);
-  ResetCalculatorInputs(0);
+  ResetCalculatorInputs(0, ProgramSession());
   EXPECT_TRUE(gCurrentLogger->SubTypeActive());
-  EXPECT_EQ(gSensorMode, 1);
+  EXPECT_EQ(ProgramSession().gSensorMode, 1);
   EXPECT_EQ(gCalcSetup.ST, 1);
 }
 

@@ -87,14 +87,14 @@ TEST_F(RecorderRules, CapacityByModelFirmwareAndVariant) {
 TEST_F(RecorderRules, SubTypeDoublesMeasurementsOnly) {
   auto& l = Use(QBXWiskNr, 15);
   l.SetSubTypeActive(true);
-  gSensorMode = 1;
+  ProgramSession().gSensorMode = 1;
   int32_t m = 0, d = 0;
   GetRecorderCapacity(m, d);
   EXPECT_EQ(m, 2 * 21738);
   EXPECT_EQ(d, 65215);
   auto& ctd = Use(QBXCTDNr, 11);
   ctd.SetSubTypeActive(true);
-  gSensorMode = 3;
+  ProgramSession().gSensorMode = 3;
   GetRecorderCapacity(m, d);
   EXPECT_EQ(m, 130826);
   EXPECT_EQ(d, 392478);

@@ -53,7 +53,7 @@ TEST_F(IdentityTest, SubTypeFromRegisterOne) {
     auto& l = Use(c.type, c.firmware);
     DetermineSubType(rid);
     EXPECT_EQ(l.SubTypeActive(), c.active) << c.type;
-    EXPECT_EQ(gSensorMode, c.mode) << c.type;
+    EXPECT_EQ(ProgramSession().gSensorMode, c.mode) << c.type;
   }
 }
 

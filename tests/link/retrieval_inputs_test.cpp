@@ -112,7 +112,7 @@ TEST_F(RetrievalInputsTest, MemoryUseOfModel2ComesFromItsTables) {
   EXPECT_EQ(u.measurements, bytes / 3);
 
   logger.SetSubTypeActive(true);
-  gSensorMode = 1;
+  ProgramSession().gSensorMode = 1;
   ProgramSession().gExtraTempValid = true;  // the recorder reported its extra measurement
   u = ComputeMemoryUsedBanked(CurrentMemoryUseInput(regs));
   ProgramSession().gExtraTempValid = false;

@@ -147,7 +147,7 @@ TEST_F(MainFormTest, SelectingAModelResetsTheRecorderAndStoresTheChoice) {
   EXPECT_EQ(form.TypeIniFileName, (dir.path() / (std::string(gTypeFileNames[QBXTiskNr]) + ".ini")).string());
   EXPECT_EQ(logger.RecVersion(), 9);
   EXPECT_FALSE(logger.SubTypeActive());
-  EXPECT_EQ(gSensorMode, 0);
+  EXPECT_EQ(ProgramSession().gSensorMode, 0);
 }
 
 TEST_F(MainFormTest, ClosingWritesTheTypeIniAndTheModel) {

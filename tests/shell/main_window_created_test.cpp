@@ -302,7 +302,8 @@ TEST_F(CreatedWindowTest, WithoutTheWizardStartUpAsksNothing) {
 TEST_F(CreatedWindowTest, SettingsDialogStartsOnItsLastPageAndStoresOnOk) {
   int typeIniWrites = 0;
   TypeIniSettings settings;
-  TSettingsGUI dialog(registry, settings, [&] { ++typeIniWrites; });
+  TSettingsGUI dialog(
+      registry, settings, [&] { ++typeIniWrites; }, window->session());
   dialog.pages()->setCurrentIndex(TSettingsGUI::kUpdatePage);
   int page = -1;
   QString last;
@@ -328,7 +329,8 @@ TEST_F(CreatedWindowTest, SettingsDialogStartsOnItsLastPageAndStoresOnOk) {
 TEST_F(CreatedWindowTest, SettingsDialogChangesTheTypeIniOptionsAndCancelStoresNothing) {
   int typeIniWrites = 0;
   TypeIniSettings settings;
-  TSettingsGUI dialog(registry, settings, [&] { ++typeIniWrites; });
+  TSettingsGUI dialog(
+      registry, settings, [&] { ++typeIniWrites; }, window->session());
   QTimer::singleShot(0, [&] {
     dialog.Batt100Chk->click();
     dialog.Startup_RunSimpleWizard->setCheckState(Qt::Checked);

@@ -40,7 +40,8 @@ std::function<TDateTime()>& TNmsBaseForm::Clock() {
 
 TNmsBaseForm* TNmsBaseForm::Shown() { return OpenWindowOf<TNmsBaseForm>(); }
 
-TNmsBaseForm::TNmsBaseForm(QWidget* parent, TMeasurementDefinition& def) : QDialog(parent), def_(def) {
+TNmsBaseForm::TNmsBaseForm(RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
+    : QDialog(parent), session_(session), def_(def) {
   setWindowTitle(QStringLiteral("NmsBaseForm"));
   auto* startBox = new QGroupBox(QStringLiteral("Set Start Time "), this);
   startBox->setObjectName(QStringLiteral("StartTimeBox"));

@@ -23,11 +23,13 @@ namespace velmora {
 
 class TCurrentLogger;
 class TDateTimeConfigFrame;
+struct RecorderSession;
 
 class TNmsBaseForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TNmsBaseForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
+  explicit TNmsBaseForm(RecorderSession& session, QWidget* parent = nullptr,
+                        TMeasurementDefinition& def = gMeasurementDefinition);
   ~TNmsBaseForm() override;
 
   // Loads, shows (or, for the connection wizard, loads the default definition
@@ -68,6 +70,8 @@ class TNmsBaseForm : public QDialog {
   // Where a descendant puts its controls, between the start box and the buttons.
   QVBoxLayout* Body() const { return body_; }
   TMeasurementDefinition& def() const { return def_; }
+  // The session of the recorder the sequence is set for.
+  RecorderSession& session() const { return session_; }
   const TCurrentLogger& logger() const;
   TDateTime now() const { return Clock()(); }
   // The information box of an interval correction, with the frame's start.
@@ -79,6 +83,7 @@ class TNmsBaseForm : public QDialog {
   void TemplateBtnClick();
   void DefaultBtnClick();
 
+  RecorderSession& session_;
   TMeasurementDefinition& def_;
   TDateTimeConfigFrame* frame_;
   QRadioButton* singleMode_;

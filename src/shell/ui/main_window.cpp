@@ -386,7 +386,7 @@ void MainWindow::TakeChosenRecorderType(TLoggerType type) {
 
 void MainWindow::ShowProgramSettings() {
   TSettingsGUI dialog(
-      *registry_, form_->typeIni, [this] { form_->WriteTypeIniFile(); }, this);
+      *registry_, form_->typeIni, [this] { form_->WriteTypeIniFile(); }, session(), this);
   dialog.ShowModal();
 }
 

@@ -22,7 +22,7 @@ bool MainWindow::ExecutePressureDefinition() {
   PressureDialogContext c;
   c.type = int(logger.TypeNr());
   c.subTypeActive = logger.SubTypeActive();
-  c.sensorMode = gSensorMode;
+  c.sensorMode = session().gSensorMode;
   c.fennick = gApplicationType == atFennick;
   c.firmware = logger.RecVersion();
   c.productionMode = gProductionMode;

@@ -82,7 +82,7 @@ bool MainWindow::ExecuteConductivityDefinition() {
   d.ctpRef = rec.gCTPref;
   d.zeroOorSal = rec.gZeroOorSal;
   d.salNoTempCorr = gConversionChoices.gSalNoTempCorr;
-  d.pressCorrOffered = !(ctd && logger.SubTypeActive() && gSensorMode >= 3);
+  d.pressCorrOffered = !(ctd && logger.SubTypeActive() && session().gSensorMode >= 3);
   d.pressCorrStored = ctd && !logger.SubTypeActive();
   TDRSForm dialog(this);
   if (!dialog.Execute(d, SensorDefinitionSettings(), SingleSpikeSettings().GetRecord("Salinity"))) return false;

@@ -43,11 +43,12 @@ QWidget* AddPage(QTabWidget* tabs, const QString& name, const QString& title) {
 }  // namespace
 
 TSettingsGUI::TSettingsGUI(platform::SettingsStore& registry, TypeIniSettings& settings,
-                           std::function<void()> writeTypeIni, QWidget* parent)
+                           std::function<void()> writeTypeIni, const RecorderSession& session, QWidget* parent)
     : QDialog(parent),
       registry_(registry),
       settings_(settings),
       writeTypeIni_(std::move(writeTypeIni)),
+      session_(session),
       PageControl1(new QTabWidget) {
   setObjectName(QStringLiteral("SettingsGUI"));
   setWindowTitle(QStringLiteral("Settings"));
@@ -133,7 +134,7 @@ int TSettingsGUI::ShowModal() {
   gSettingsPageChanged.fill(false);
   PageControl1->setCurrentIndex(kNmsPage);
   ShowPage(kNmsPage);
-  if (logger.SubTypeActive() && gSensorMode == 2) PageControl1->setTabVisible(kConversionPage, false);
+  if (logger.SubTypeActive() && session_.gSensorMode == 2) PageControl1->setTabVisible(kConversionPage, false);
 
   showing_ = true;
   const int result = exec();

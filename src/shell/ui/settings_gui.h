@@ -11,6 +11,8 @@ class QTabWidget;
 
 namespace velmora {
 
+struct RecorderSession;
+
 namespace platform {
 class SettingsStore;
 }
@@ -25,7 +27,7 @@ class TSettingsGUI : public QDialog {
 
   // `writeTypeIni` writes the type INI; it runs after the INI options are stored.
   TSettingsGUI(platform::SettingsStore& registry, TypeIniSettings& settings, std::function<void()> writeTypeIni,
-               QWidget* parent = nullptr);
+               const RecorderSession& session, QWidget* parent = nullptr);
 
   // Prepares, shows and, on OK, stores; returns the dialog's result.
   int ShowModal();
@@ -59,6 +61,7 @@ class TSettingsGUI : public QDialog {
   platform::SettingsStore& registry_;
   TypeIniSettings& settings_;
   std::function<void()> writeTypeIni_;
+  const RecorderSession& session_;
   QTabWidget* PageControl1;
   std::array<bool, kPageCount> gSettingsPageChanged{};
   bool showing_ = false;
