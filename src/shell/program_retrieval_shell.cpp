@@ -38,7 +38,7 @@ std::filesystem::path ProgramRetrievalShell::DataFileName() {
 
 bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& dataFile) {
   session_.gOorCountDV = session_.gOorCountUV = 0;  // the warning at the retrieval's end tells this conversion's counts
-  ConversionJob job = BuildRetrievalConversionJob(dataFile, settings_.job, session_);
+  ConversionJob job = BuildRetrievalConversionJob(dataFile, settings_.job, form_.Settings(), session_);
   if (now) job.now = now;
   if (prepareJob) prepareJob(job);
   const bool ok = conversion_.Convert(std::move(job));

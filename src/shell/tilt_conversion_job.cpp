@@ -8,6 +8,7 @@
 #include "calibration/tilt_settings.h"
 #include "core/global_variables.h"
 #include "core/recorder_session.h"
+#include "core/user_settings.h"
 #include "link/recorder_identity.h"
 #include "core/rid_calibration.h"
 #include "shell/conversion_choices.h"
@@ -21,7 +22,7 @@ uint16_t Span(int span) { return static_cast<uint16_t>(std::clamp(span, 1, 65535
 
 }  // namespace
 
-void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session) {
+void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session, const UserSettings& settings) {
   const TRidCalibration& c = session.gRidCalibration;
   TiltConversionSettings& t = job.tilt;
   t.gCalXMid = c.gCalXMid;
@@ -76,10 +77,10 @@ void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session
   m.gCalGeoMagU = c.gCalGeoMagU;
   m.gCalGeoMagV = c.gCalGeoMagV;
   m.gCalGeoMagW = c.gCalGeoMagW;
-  m.points = gUnitsPR.FType;
+  m.points = settings.units.gUnitsPR.FType;
   m.gTiltOption1 = gTiltOption1;
   m.gDatDecimalPoint = job.choices.decimalPoint;
-  job.gUnitsPR = gUnitsPR;
+  job.gUnitsPR = settings.units.gUnitsPR;
   job.gSwapXZ = gSwapXZ;
   job.gMagneticLayout2 = session.gMagneticLayout2;
   job.gMagCorr2On = gConversionChoices.gMagCorr2On;

@@ -8,9 +8,11 @@ namespace velmora {
 
 struct RecorderIniSettings;
 struct RecorderSession;
+struct UserSettings;
 
-// From the calibration of the recorder of `session` and the program-wide definitions.
-void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session);
+// From the calibration of the recorder of `session`, the program-wide definitions and the
+// user's compass points and angle decimals.
+void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session, const UserSettings& settings);
 // The user's offsets and ranges a reconversion applies.
 void ApplyTiltCompassAdjustments(ConversionJob& job, const RecorderIniSettings& ini);
 // The offsets and ranges the user chose for the conversion that follows a retrieval.

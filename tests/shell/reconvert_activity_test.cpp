@@ -272,12 +272,13 @@ TEST_F(ReconvertActivityTest, TheEarlyHeartRateActivityFirmwareTakesItsClockCorr
   CurrentLogger().SetRecVersion(9);
   if (gMidImage.highest() < 142) gMidImage.allocate(gTypeTable[QBXUlvoHrtActivityNr].MaxInd);
   gMidImage.setWordAt(141, 75);
-  const ConversionJob early = BuildRetrievalConversionJob(SequenceFile(".DAT"), {});
+  const ConversionJob early = BuildRetrievalConversionJob(SequenceFile(".DAT"), {}, window->settings());
   ASSERT_EQ(early.recorder.typeNr, QBXUlvoHrtActivityNr);
   EXPECT_TRUE(early.clock.oneSecondCorrectionModel);
   EXPECT_EQ(early.clock.correctionWord, 75);
   CurrentLogger().SetRecVersion(10);
-  EXPECT_FALSE(BuildRetrievalConversionJob(SequenceFile(".DAT"), {}).clock.oneSecondCorrectionModel);
+  EXPECT_FALSE(
+      BuildRetrievalConversionJob(SequenceFile(".DAT"), {}, window->settings()).clock.oneSecondCorrectionModel);
 }
 
 }  // namespace

@@ -162,14 +162,14 @@ TEST_F(WiringTest, TheRetrievalConversionTakesWhatTheConnectionSettled) {
   gRidImage[1] = 16;     // the freeze variant
   gOorCorrClamp = true;  // both calibration ranges came from the register image
   gOorCorrPrevious = false;
-  ConversionJob job = BuildRetrievalConversionJob(dir / "T1.DAT", {});
+  ConversionJob job = BuildRetrievalConversionJob(dir / "T1.DAT", {}, window->settings());
   EXPECT_TRUE(job.recorder.tarvikZellFreeze);
   EXPECT_TRUE(job.gOorCorrClamp);
   EXPECT_FALSE(job.gOorCorrPrevious);
   EXPECT_EQ(job.settings.gTlcCoefficient, gTlcCoefficient) << "one coefficient for settings and conversion";
   EXPECT_EQ(job.settings.gTlcCoefficient, 0.0023L);
   gRidImage[1] = 1;
-  EXPECT_FALSE(BuildRetrievalConversionJob(dir / "T1.DAT", {}).recorder.tarvikZellFreeze);
+  EXPECT_FALSE(BuildRetrievalConversionJob(dir / "T1.DAT", {}, window->settings()).recorder.tarvikZellFreeze);
   gOorCorrClamp = false;
 }
 
