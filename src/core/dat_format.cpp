@@ -20,7 +20,6 @@ void ApplyDatFormatSettings(const FormatSettings& regional) {
   } else {
     gDatFieldSeparator = '\t';
   }
-  DatSettings.DateAndTimeTogether = gDatDateTimeTogether == 0;
 
   gDatFormatSettings = regional;
   gDatFormatSettings.dateSeparator = gDatDateSeparator;

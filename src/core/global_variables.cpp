@@ -21,20 +21,6 @@ bool& gType41Fw37 = gProgramSession.gType41Fw37;
 bool& gUsbTypeReg2 = gProgramSession.gUsbTypeReg2;
 bool& gType35NewFw = gProgramSession.gType35NewFw;
 
-TUnitsT gUnitsT{eCelsius, 3};
-TUnitsTi gUnitsTi;
-TUnitsP gUnitsP{eBar, 2};
-TUnitsL gUnitsL;
-TUnitsLC gUnitsLC{eKilogram, 2};
-TUnitsPR gUnitsPR;
-TUnitsS gUnitsS{0, 0};
-TUnitsPu gUnitsPu;
-int32_t gUnitsV = 0;
-int32_t gUnitsA = 0;
-
-TDatHeader DatSettings;
-TChTType ChartTitles;
-
 RegisterImage& gRidImage = gProgramSession.gRidImage;
 RegisterImage& gSettingsImage = gProgramSession.gSettingsImage;
 RegisterImage& gMidImage = gProgramSession.gMidImage;
@@ -53,18 +39,6 @@ void InitGlobalDefaults() {
   gTypeDir.clear();
   gPuLimit = 60;
   gPuTempRefText = "60";
-  gUnitsT = {eCelsius, 3};
-  gUnitsTi = {};
-  gUnitsP = {eBar, 2};
-  gUnitsL = {};
-  gUnitsLC = {eKilogram, 2};
-  gUnitsPR = {};
-  gUnitsS = {0, 0};
-  gUnitsPu = {};
-  gUnitsV = 0;
-  gUnitsA = 0;
-  DatSettings = {};
-  ChartTitles = {};
 }
 
 }  // namespace velmora

@@ -41,21 +41,6 @@ extern bool& gUsbTypeReg2;
 // Model 35 above firmware 22: the depth-and-tilt burst options.
 extern bool& gType35NewFw;
 
-// Units of measure chosen by the user.
-extern TUnitsT gUnitsT;
-extern TUnitsTi gUnitsTi;
-extern TUnitsP gUnitsP;
-extern TUnitsL gUnitsL;
-extern TUnitsLC gUnitsLC;
-extern TUnitsPR gUnitsPR;
-extern TUnitsS gUnitsS;
-extern TUnitsPu gUnitsPu;
-extern int32_t gUnitsV;  // sound velocity decimals
-extern int32_t gUnitsA;  // activity decimals
-
-extern TDatHeader DatSettings;
-extern TChTType ChartTitles;
-
 // Register images, numbered from 1 (see RegisterImage).
 extern RegisterImage& gRidImage;       // the recorder's register image as read or loaded
 extern RegisterImage& gSettingsImage;  // what the start and sleep sequences write

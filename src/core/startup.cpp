@@ -49,14 +49,14 @@ void ApplyEditionAdjustments(TApplicationType applicationType) {
   }
 }
 
-void StartApplication(RArrayOfLoggerType validLoggerTypes, TApplicationType applicationType,
+void StartApplication(RArrayOfLoggerType validLoggerTypes, TApplicationType applicationType, UserSettings& settings,
                       const BuildVersionInfo& version) {
   CheckModelTable();
   switch (applicationType) {
     case atVelmora:
     case atFennick:
     case atQuorra:
-    case atPellam: gUnitsP.FType = eBar; break;
+    case atPellam: settings.units.gUnitsP.FType = eBar; break;
     default: break;
   }
   gApplicationType = applicationType;

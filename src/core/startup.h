@@ -4,6 +4,7 @@
 
 #include "core/application_type.h"
 #include "core/logger_type.h"
+#include "core/user_settings.h"
 
 namespace velmora {
 
@@ -33,9 +34,10 @@ std::string VersionTextOf(const BuildVersionInfo& version);
 void ApplyEditionAdjustments(TApplicationType applicationType);
 
 // Start-up: checks the model table, fixes the edition, adjusts the model data,
-// creates the current recorder and sets the version text and title. Windows
-// are created by the caller afterwards.
-void StartApplication(RArrayOfLoggerType validLoggerTypes, TApplicationType applicationType,
+// creates the current recorder and sets the version text and title; the editions
+// that measure pressure in bar put the user's pressure unit there. Windows are
+// created by the caller afterwards.
+void StartApplication(RArrayOfLoggerType validLoggerTypes, TApplicationType applicationType, UserSettings& settings,
                       const BuildVersionInfo& version = BuildVersion());
 
 // The application title set by start-up: the edition's name, a blank and

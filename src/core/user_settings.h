@@ -4,6 +4,7 @@
 // object. Start-up reads it from the settings file; windows and workers get it
 // passed in and never reach for it by name.
 #include "core/sensor_options.h"
+#include "core/user_units.h"
 
 namespace velmora {
 
@@ -12,6 +13,7 @@ struct UserSettings {
   UserSettings() = default;
 
   SensorOptions sensorOptions;  // tilt, compass, activity and magnetic-field options
+  UserUnits units;              // units of measure and the decimals they are shown with
 };
 
 // The program's own settings object, made once at start-up: the main window and

@@ -145,8 +145,8 @@ TSettingsOffset JobBuilderOffsetOf(const RetrievalOffset& o) { return {o.value, 
 
 // The selected units with the recorder INI's offsets, corrections and freeze settings. Which of
 // the offsets and linear estimates apply is the purpose's.
-void TakeRecorderIniCorrections(ConversionJob& job, const RetrievalCorrections& c) {
-  job.settings = UserConversionSettings(c);
+void TakeRecorderIniCorrections(ConversionJob& job, const RetrievalCorrections& c, const UserSettings& settings) {
+  job.settings = UserConversionSettings(c, settings);
   job.gOffsetLC = JobBuilderOffsetOf(c.loadCell);
   job.light.gOffsetL = JobBuilderOffsetOf(c.light);
 }
@@ -177,8 +177,8 @@ void TakeReconversionSwitches(ConversionJob& job, const RecorderIniSettings& ini
 // --- The user's definitions kept for the program run.
 
 // The units and the pasteurisation limit the user chose.
-void TakeUnitDefinitions(ConversionJob& job) {
-  job.gUnitsLC = gUnitsLC;
+void TakeUnitDefinitions(ConversionJob& job, const UserSettings& settings) {
+  job.gUnitsLC = settings.units.gUnitsLC;
   job.gPuLimit = gPuLimit;
   job.gPuTempRefText = gPuTempRefText;
 }
@@ -264,7 +264,7 @@ ConversionJob BuildRetrievalConversionJob(const fs::path& dataFile, const Retrie
   ApplyTiltCompassSettings(job, session, settings);
   TakeSequenceOfImage(job, session);
 
-  TakeRecorderIniCorrections(job, sources.corrections);
+  TakeRecorderIniCorrections(job, sources.corrections, settings);
   TakeRetrievalSwitches(job, sources.corrections, sources.recorderIni);
   // The offsets and ranges chosen for retrieval win over the calibration's midpoints and spans.
   ApplyTiltCompassAtRetrieve(job, sources.recorderIni);
@@ -274,7 +274,7 @@ ConversionJob BuildRetrievalConversionJob(const fs::path& dataFile, const Retrie
   job.oor.gOorUvMode = kOorCountOnly;
   TakeActivityDefinition(job, sources.activityCategory, settings.sensorOptions);
 
-  TakeUnitDefinitions(job);
+  TakeUnitDefinitions(job, settings);
   // The conductivity drift, the fixed depth and the circuit's temperature correction the user
   // chose since the connect hold for this conversion as for a reconversion.
   TakeSensorDefinitions(job, sources.sensors, sources.choices);
@@ -288,7 +288,7 @@ ConversionJob BuildRetrievalConversionJob(const fs::path& dataFile, const Retrie
   return job;
 }
 
-ConversionJob BuildReconversionJob(const TMainForm& form, const std::string& testFile) {
+ConversionJob BuildReconversionJob(const TMainForm& form, const std::string& testFile, const UserSettings& settings) {
   RecorderSession& session = ProgramSession();
   const RecorderIniSettings& ini = form.recorderIni;
   const TypeIniSettings& typeIni = form.typeIni;
@@ -308,18 +308,18 @@ ConversionJob BuildReconversionJob(const TMainForm& form, const std::string& tes
   TakeProgramSettings(job);
 
   TakeRecorderOfSession(job, session);
-  ApplyTiltCompassSettings(job, session, form.Settings());
+  ApplyTiltCompassSettings(job, session, settings);
   TakeSequenceOfImage(job, session);
 
   const RetrievalCorrections corrections = CorrectionsOfSettings(ini, typeIni);
-  TakeRecorderIniCorrections(job, corrections);
+  TakeRecorderIniCorrections(job, corrections, settings);
   TakeReconversionSwitches(job, ini);
   // The user's offsets and ranges win over the calibration's midpoints and spans.
   ApplyTiltCompassAdjustments(job, ini);
   job.oor = form.oorSettings;
-  TakeActivityDefinition(job, typeIni.gActivityCategory, form.Settings().sensorOptions);
+  TakeActivityDefinition(job, typeIni.gActivityCategory, settings.sensorOptions);
 
-  TakeUnitDefinitions(job);
+  TakeUnitDefinitions(job, settings);
   job.offsetAdjustTi = sensors.offsetTi.FOn;
   job.settings.gOffsetTi = sensors.offsetTi;
   TakeSensorDefinitions(job, sensors, gConversionChoices);

@@ -41,13 +41,13 @@ RetrievalJobSources RetrievalJobSourcesOf(const TMainForm& form);
 
 // The first conversion of `dataFile` after a retrieval from the recorder of `session`: the
 // corrections chosen for retrieval, the out-of-range tests only counting, the sensor definitions
-// and conversion choices as a reconversion takes them.
+// and conversion choices as a reconversion takes them, in the units of `settings`.
 ConversionJob BuildRetrievalConversionJob(const std::filesystem::path& dataFile, const RetrievalJobSources& sources,
                                           const UserSettings& settings, RecorderSession& session = ProgramSession());
 
 // A reconversion of the main form's current measurement (of `testFile` instead of its raw data
 // when given): the corrections the user switched on, the sensor, pressure and light definitions,
-// the conversion choices, then the reconversion definition.
-ConversionJob BuildReconversionJob(const TMainForm& form, const std::string& testFile);
+// the conversion choices, then the reconversion definition; in the units of `settings`.
+ConversionJob BuildReconversionJob(const TMainForm& form, const std::string& testFile, const UserSettings& settings);
 
 }  // namespace velmora

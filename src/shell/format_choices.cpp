@@ -6,36 +6,38 @@
 
 namespace velmora {
 
-void ApplyFormatChoices(const FormatChoices& c) {
-  gUnitsT = {TTemperature(c.TU), c.TD};
-  gUnitsTi = {TTemperature(c.TiU), c.TiD};
-  gUnitsP = {TPressure(c.PU), c.PD};
-  gUnitsS = {c.SD, c.CD2};
-  gUnitsV = c.VD;
-  gUnitsPu = {c.PuD, c.Co2D};
-  gUnitsA = c.AD;
-  gUnitsPR = {TCompassPoints(c.CU), c.CD};
-  gUnitsL = {TLight(c.LU), c.LD};
+void ApplyFormatChoices(const FormatChoices& c, UserSettings& settings) {
+  UserUnits& u = settings.units;
+  u.gUnitsT = {TTemperature(c.TU), c.TD};
+  u.gUnitsTi = {TTemperature(c.TiU), c.TiD};
+  u.gUnitsP = {TPressure(c.PU), c.PD};
+  u.gUnitsS = {c.SD, c.CD2};
+  u.gUnitsV = c.VD;
+  u.gUnitsPu = {c.PuD, c.Co2D};
+  u.gUnitsA = c.AD;
+  u.gUnitsPR = {TCompassPoints(c.CU), c.CD};
+  u.gUnitsL = {TLight(c.LU), c.LD};
 }
 
-FormatChoices CollectFormatChoices(const FormatChoices& current) {
+FormatChoices CollectFormatChoices(const FormatChoices& current, const UserSettings& settings) {
+  const UserUnits& u = settings.units;
   FormatChoices c = current;
-  c.TU = uint8_t(gUnitsT.FType);
-  c.TD = uint8_t(gUnitsT.FDecimals);
-  c.TiU = uint8_t(gUnitsTi.FType);
-  c.TiD = uint8_t(gUnitsTi.FDecimals);
-  c.PU = uint8_t(gUnitsP.FType);
-  c.PD = uint8_t(gUnitsP.FDecimals);
-  c.SD = uint8_t(gUnitsS.FSalDecimals);
-  c.CD2 = uint8_t(gUnitsS.FConDecimals);
-  c.VD = uint8_t(gUnitsV);
-  c.PuD = uint8_t(gUnitsPu.FDecimalsPu);
-  c.Co2D = uint8_t(gUnitsPu.FDecimalsCo2);
-  c.AD = uint8_t(gUnitsA);
-  c.CU = uint8_t(gUnitsPR.FType);
-  c.CD = uint8_t(gUnitsPR.FDecimals);
-  c.LU = uint8_t(gUnitsL.FType);
-  c.LD = uint8_t(gUnitsL.FDecimals);
+  c.TU = uint8_t(u.gUnitsT.FType);
+  c.TD = uint8_t(u.gUnitsT.FDecimals);
+  c.TiU = uint8_t(u.gUnitsTi.FType);
+  c.TiD = uint8_t(u.gUnitsTi.FDecimals);
+  c.PU = uint8_t(u.gUnitsP.FType);
+  c.PD = uint8_t(u.gUnitsP.FDecimals);
+  c.SD = uint8_t(u.gUnitsS.FSalDecimals);
+  c.CD2 = uint8_t(u.gUnitsS.FConDecimals);
+  c.VD = uint8_t(u.gUnitsV);
+  c.PuD = uint8_t(u.gUnitsPu.FDecimalsPu);
+  c.Co2D = uint8_t(u.gUnitsPu.FDecimalsCo2);
+  c.AD = uint8_t(u.gUnitsA);
+  c.CU = uint8_t(u.gUnitsPR.FType);
+  c.CD = uint8_t(u.gUnitsPR.FDecimals);
+  c.LU = uint8_t(u.gUnitsL.FType);
+  c.LD = uint8_t(u.gUnitsL.FDecimals);
   c.DP = gDatDecimalPoint;
   c.DF = gDatDateFormat;
   c.DS = gDatDateSepChoice;

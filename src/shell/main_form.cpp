@@ -448,7 +448,7 @@ void TMainForm::WriteTypeIniFile() {
   if (TypeIniFileName.empty()) return;
   typeIni.UserDataPath = UserDataPath;
   typeIni.UserDefOn = CurrentLogger().UserDefOn();
-  typeIni.formats = CollectFormatChoices(typeIni.formats);
+  typeIni.formats = CollectFormatChoices(typeIni.formats, settings_);
   typeIni.gPuLimit = gPuLimit;  // the setup dialogs change it
   typeIni.gPuTempRefText = gPuTempRefText;
   ApplyCalculatorChoices();
@@ -484,7 +484,7 @@ void TMainForm::ReadTypeIniFile(bool readMeasurementDefinition) {
   ApplyCalculatorChoices();
   gPuLimit = typeIni.gPuLimit;
   gPuTempRefText = std::to_string(gPuLimit);
-  ApplyFormatChoices(typeIni.formats);
+  ApplyFormatChoices(typeIni.formats, settings_);
   ApplyDatFormatChoices(typeIni.formats, FormatSettings::FromUserLocale(), gDataEnvironment());
 }
 

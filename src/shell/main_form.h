@@ -82,7 +82,8 @@ int DefaultRecorderNr(TApplicationType edition);
 class TMainForm {
  public:
   // `dir` takes the place of the program folder; `session` is the recorder session the
-  // opened files and the model changes set; `settings` the user's choices they reset.
+  // opened files and the model changes set; `settings` the user's choices they reset and the
+  // type INI fills.
   TMainForm(platform::SettingsStore& registry, std::filesystem::path dir, MainFormView& view, RecorderSession& session,
             UserSettings& settings);
   ~TMainForm();

@@ -74,10 +74,10 @@ void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session
   m.gCalGeoMagU = c.gCalGeoMagU;
   m.gCalGeoMagV = c.gCalGeoMagV;
   m.gCalGeoMagW = c.gCalGeoMagW;
-  m.points = gUnitsPR.FType;
+  m.points = settings.units.gUnitsPR.FType;
   m.gTiltOption1 = options.gTiltOption1;
   m.gDatDecimalPoint = job.choices.decimalPoint;
-  job.gUnitsPR = gUnitsPR;
+  job.gUnitsPR = settings.units.gUnitsPR;
   job.gSwapXZ = options.gSwapXZ;
   job.gMagneticLayout2 = session.gMagneticLayout2;
   job.gMagCorr2On = gConversionChoices.gMagCorr2On;

@@ -12,14 +12,15 @@ TSettingsOffset UserOffsetOf(const RetrievalOffset& o) { return {o.value, o.on, 
 
 }  // namespace
 
-ConversionSettings UserConversionSettings(const RetrievalCorrections& c) {
+ConversionSettings UserConversionSettings(const RetrievalCorrections& c, const UserSettings& settings) {
+  const UserUnits& u = settings.units;
   ConversionSettings s;
-  s.gUnitsT = gUnitsT;
-  s.gUnitsTi = gUnitsTi;
-  s.gUnitsP = gUnitsP;
-  s.gUnitsS = gUnitsS;
-  s.gUnitsL = gUnitsL;
-  s.gUnitsV = gUnitsV;
+  s.gUnitsT = u.gUnitsT;
+  s.gUnitsTi = u.gUnitsTi;
+  s.gUnitsP = u.gUnitsP;
+  s.gUnitsS = u.gUnitsS;
+  s.gUnitsL = u.gUnitsL;
+  s.gUnitsV = u.gUnitsV;
   s.gOffsetT = UserOffsetOf(c.temperature);
   s.gOffsetP = UserOffsetOf(c.pressure);
   s.gOffsetSal = UserOffsetOf(c.salinity);

@@ -7,6 +7,7 @@
 #include "core/measurement_interval.h"
 #include "core/mes_packet.h"
 #include "core/register_image.h"
+#include "core/user_settings.h"
 #include "core_state.h"
 
 namespace velmora {
@@ -97,13 +98,14 @@ TEST(RegisterImage, RegistersAreNumberedFromOne) {
 class GlobalVariablesTest : public test::CoreStateTest {};
 
 TEST_F(GlobalVariablesTest, DefaultsAndImageAllocation) {
-  EXPECT_EQ(gUnitsT.FType, eCelsius);
-  EXPECT_EQ(gUnitsT.FDecimals, 3);
-  EXPECT_EQ(gUnitsP.FType, eBar);
-  EXPECT_EQ(gUnitsP.FDecimals, 2);
-  EXPECT_EQ(gUnitsLC.FType, eKilogram);
-  EXPECT_EQ(gUnitsLC.FDecimals, 2);
-  EXPECT_EQ(gUnitsTi.FDecimals, 0);
+  const UserUnits& units = ProgramSettings().units;  // as the program's reset left them
+  EXPECT_EQ(units.gUnitsT.FType, eCelsius);
+  EXPECT_EQ(units.gUnitsT.FDecimals, 3);
+  EXPECT_EQ(units.gUnitsP.FType, eBar);
+  EXPECT_EQ(units.gUnitsP.FDecimals, 2);
+  EXPECT_EQ(units.gUnitsLC.FType, eKilogram);
+  EXPECT_EQ(units.gUnitsLC.FDecimals, 2);
+  EXPECT_EQ(units.gUnitsTi.FDecimals, 0);
   EXPECT_FALSE(ProgramSession().gWizardDeviceOnline);
 
   AllocateRegisterImages(1024, 456);

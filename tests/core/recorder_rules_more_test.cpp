@@ -86,7 +86,7 @@ TEST_F(RecorderRuleState, DataFileFormatFromTheChoices) {
   ApplyDatFormatSettings(FormatSettings::Invariant());
   EXPECT_EQ(gDatFieldSeparator, ' ');
   EXPECT_EQ(gDatDateTimeTogether, 1);
-  EXPECT_FALSE(DatSettings.DateAndTimeTogether);
+  EXPECT_FALSE(gDatDateTimeTogether == 0);  // date and time in two fields
   EXPECT_EQ(gDatFormatSettings.shortDateFormat, "mm-dd-yyyy");
   EXPECT_EQ(gDatFormatSettings.longTimeFormat, "hh.mm.ss");
   EXPECT_EQ(gDatFormatSettings.decimalSeparator, ',');
@@ -95,7 +95,7 @@ TEST_F(RecorderRuleState, DataFileFormatFromTheChoices) {
   gDatDateSepChoice = 0;
   ApplyDatFormatSettings(FormatSettings::Invariant());
   EXPECT_EQ(gDatFieldSeparator, '\t');
-  EXPECT_TRUE(DatSettings.DateAndTimeTogether);
+  EXPECT_TRUE(gDatDateTimeTogether == 0);  // date and time in one field
   EXPECT_EQ(gDatDateSeparator, '.');
 }
 

@@ -55,14 +55,14 @@ TEST_F(ConnectUnitsDialogTest, ATemperatureOnlyVariantIsNotOfferedPressureUnitsA
   const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
   Connect(r, 16);  // register 1: the temperature-only variant
   ASSERT_TRUE(CurrentLogger().SubTypeActive());
-  const TUnitsP before = gUnitsP;
+  const TUnitsP before = window->settings().units.gUnitsP;
   ASSERT_NE(before.FType, ePSI);
   const UnitsSeen variant = OpenUnits();
   EXPECT_EQ(variant.caption, "Units");
   EXPECT_TRUE(variant.temperature);
   EXPECT_FALSE(variant.pressure);
-  EXPECT_EQ(gUnitsP.FType, before.FType);  // stored back unchanged from the hidden frame
-  EXPECT_EQ(gUnitsP.FDecimals, before.FDecimals);
+  EXPECT_EQ(window->settings().units.gUnitsP.FType, before.FType);  // stored back unchanged from the hidden frame
+  EXPECT_EQ(window->settings().units.gUnitsP.FDecimals, before.FDecimals);
 
   window->action(MenuId::RecorderDisconnect)->trigger();
   Connect(r, 0);  // the same model with its pressure channel
@@ -70,7 +70,7 @@ TEST_F(ConnectUnitsDialogTest, ATemperatureOnlyVariantIsNotOfferedPressureUnitsA
   const UnitsSeen full = OpenUnits();
   EXPECT_EQ(full.caption, "Units");
   EXPECT_TRUE(full.pressure);
-  EXPECT_EQ(gUnitsP.FType, ePSI);
+  EXPECT_EQ(window->settings().units.gUnitsP.FType, ePSI);
 }
 
 }  // namespace

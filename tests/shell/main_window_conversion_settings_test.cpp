@@ -90,7 +90,7 @@ class ConversionSettingsTest : public ::testing::Test, protected test::MainWindo
     window.reset();
     RArrayOfLoggerType all;
     for (std::size_t t = 0; t < kLoggerTypeCount; ++t) all.push_back(TLoggerType(t));
-    StartApplication(all, atVelmora);
+    StartApplication(all, atVelmora, ProgramSettings());
     CreateWindow(Asked::CaptionAndText);
   }
   std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>();
@@ -296,10 +296,10 @@ TEST_F(ConversionSettingsTest, PasteurisationCalculatorFromTheHelpMenu) {
 
 TEST_F(ConversionSettingsTest, UnitsFromThePreferencesMenu) {
   Select(QbxMagneticNr);
-  gUnitsT = {eCelsius, 2};
-  gUnitsP = {eBar, 2};
-  gUnitsPR = {e8Points, 1};
-  gUnitsLC = {eKilogram, 2};
+  window->settings().units.gUnitsT = {eCelsius, 2};
+  window->settings().units.gUnitsP = {eBar, 2};
+  window->settings().units.gUnitsPR = {e8Points, 1};
+  window->settings().units.gUnitsLC = {eKilogram, 2};
   WhenShown<TUnitSettingsForm>([](TUnitSettingsForm& form) {
     EXPECT_EQ(form.windowTitle(), "Units");
     EXPECT_TRUE(form.T->isVisibleTo(&form));
@@ -321,15 +321,15 @@ TEST_F(ConversionSettingsTest, UnitsFromThePreferencesMenu) {
     form.OKBtn->click();
   });
   window->action(MenuId::SettingsUnits)->trigger();
-  EXPECT_EQ(gUnitsT.FType, eFahrenheit);
-  EXPECT_EQ(gUnitsT.FDecimals, 4);
-  EXPECT_EQ(gUnitsP.FType, eFthm);
-  EXPECT_EQ(gUnitsPR.FType, e16Points);
-  EXPECT_EQ(gUnitsPR.FDecimals, 0);
-  EXPECT_EQ(gUnitsL.FDecimals, 6);
-  EXPECT_EQ(gUnitsPu.FDecimalsPu, 3);
-  EXPECT_EQ(gUnitsLC.FType, eKilogram);
-  EXPECT_EQ(gUnitsLC.FDecimals, 2);
+  EXPECT_EQ(window->settings().units.gUnitsT.FType, eFahrenheit);
+  EXPECT_EQ(window->settings().units.gUnitsT.FDecimals, 4);
+  EXPECT_EQ(window->settings().units.gUnitsP.FType, eFthm);
+  EXPECT_EQ(window->settings().units.gUnitsPR.FType, e16Points);
+  EXPECT_EQ(window->settings().units.gUnitsPR.FDecimals, 0);
+  EXPECT_EQ(window->settings().units.gUnitsL.FDecimals, 6);
+  EXPECT_EQ(window->settings().units.gUnitsPu.FDecimalsPu, 3);
+  EXPECT_EQ(window->settings().units.gUnitsLC.FType, eKilogram);
+  EXPECT_EQ(window->settings().units.gUnitsLC.FDecimals, 2);
   const FormatChoices& f = window->mainForm()->typeIni.formats;
   EXPECT_EQ(f.TU, 1);
   EXPECT_EQ(f.PU, 2);
@@ -346,9 +346,9 @@ TEST_F(ConversionSettingsTest, UnitsFromThePreferencesMenu) {
     form.T->group->Item(1 - form.T->group->ItemIndex())->click();
     form.CancelBtn->click();
   });
-  const TUnitsT before = gUnitsT;
+  const TUnitsT before = window->settings().units.gUnitsT;
   EXPECT_FALSE(window->ExecuteUnitSettings());
-  EXPECT_EQ(gUnitsT.FType, before.FType);
+  EXPECT_EQ(window->settings().units.gUnitsT.FType, before.FType);
 
   // The compass recorder: the compass definition without a decimals field, whose value stays.
   TUnitsPRFrame frame;
@@ -1347,7 +1347,7 @@ TEST_F(ConversionSettingsTest, PasteurisationLimitOfThePasteurisationEdition) {
   window.reset();
   RArrayOfLoggerType all;
   for (std::size_t t = 0; t < kLoggerTypeCount; ++t) all.push_back(TLoggerType(t));
-  StartApplication(all, atFennick);
+  StartApplication(all, atFennick, ProgramSettings());
   CreateWindow(Asked::CaptionAndText);
   Select(QBXVessaNr);
   ASSERT_TRUE(window->action(MenuId::SettingsPasteurisation)->isVisible());
@@ -1430,8 +1430,8 @@ TEST_F(ConversionSettingsTest, ViewDataDefinitionIsKeptInTheTypeIni) {
 TEST_F(SensorDefinitionTest, PressureGravityLatitudeReferenceDriftAndOffset) {
   Select(QBXVessaNr);
   ExpectOffered(MenuId::EditPressureDefinition);
-  const TUnitsP units = gUnitsP;
-  gUnitsP.FType = eMeter;
+  const TUnitsP units = window->settings().units.gUnitsP;
+  window->settings().units.gUnitsP.FType = eMeter;
   PressureDefinitionSettings() = PressureSettings{};
   // The stated lower bound of g is taken; a reference of 45 °C is refused and 20 °C stays.
   WhenShown<TDRPForm>([](TDRPForm& form) {
@@ -1506,7 +1506,7 @@ TEST_F(SensorDefinitionTest, PressureGravityLatitudeReferenceDriftAndOffset) {
   EXPECT_FALSE(window->ExecutePressureDefinition());
 
   // With pressure in bar the depth settings are neither shown nor changed.
-  gUnitsP.FType = eBar;
+  window->settings().units.gUnitsP.FType = eBar;
   WhenShown<TDRPForm>([](TDRPForm& form) {
     EXPECT_FALSE(form.DepthBox->isVisibleTo(&form));
     EXPECT_FALSE(form.DensityBox->isVisibleTo(&form));
@@ -1514,7 +1514,7 @@ TEST_F(SensorDefinitionTest, PressureGravityLatitudeReferenceDriftAndOffset) {
   });
   EXPECT_TRUE(window->ExecutePressureDefinition());
   EXPECT_TRUE(PressureDefinitionSettings().depthLatitudeOn);
-  gUnitsP = units;
+  window->settings().units.gUnitsP = units;
   PressureDefinitionSettings() = PressureSettings{};
 }
 

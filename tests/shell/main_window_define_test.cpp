@@ -365,7 +365,7 @@ class SensorDefineTest : public MainWindowDefineTest {
     MainWindowDefineTest::SetUp();
     RArrayOfLoggerType models = VelmoraValidLoggerTypes();
     models.insert(models.end(), {QbxWiskHRTNr, QBXUlvoActivityNr, QbxUlvoAtHrtNr});
-    StartApplication(models, atVelmora);
+    StartApplication(models, atVelmora, ProgramSettings());
   }
   void TearDown() override {
     gHeartFilters = HeartFilters{};
@@ -792,7 +792,7 @@ class SensorOptionsTest : public SensorDefineTest {
   void Start(TApplicationType edition, std::initializer_list<TLoggerType> extra) {
     RArrayOfLoggerType models = VelmoraValidLoggerTypes();
     models.insert(models.end(), extra);
-    StartApplication(models, edition);
+    StartApplication(models, edition, ProgramSettings());
   }
   void TearDown() override {
     gProductionMode = false;

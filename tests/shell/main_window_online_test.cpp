@@ -220,11 +220,11 @@ TEST_F(MainWindowOnlineTest, ExitClosesTheChartOnlyWhenNothingWasRead) {
 // a retrieval would: (44.709 - 0.25) °C = 44.459 °C, shown as 44.459 * 1.8 + 32 = 112.0262 °F.
 TEST_F(MainWindowOnlineTest, TheLiveValuesTakeTheUsersUnitAndTheRecordersOffset) {
   Connect(TarvikTDNr);
-  const TUnitsT before = gUnitsT;
-  gUnitsT = {eFahrenheit, 3};
+  const TUnitsT before = window->settings().units.gUnitsT;
+  window->settings().units.gUnitsT = {eFahrenheit, 3};
   window->mainForm()->recorderIni.gOffsetT = {0.25, true, false, 1};
   window->action(MenuId::RecorderOnline)->trigger();
-  gUnitsT = before;  // the frame took its copy when it started
+  window->settings().units.gUnitsT = before;  // the frame took its copy when it started
   TOnlineRecorderFrame* frame = Frame();
   ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
   frame->Execute();
@@ -502,7 +502,7 @@ class QuorraOnlineTest : public MainWindowOnlineTest {
   void SetUp() override {
     test::App();
     ResetProgramSession();
-    StartApplication(VelmoraValidLoggerTypes(), atQuorra);
+    StartApplication(VelmoraValidLoggerTypes(), atQuorra, ProgramSettings());
     gProductionMode = false;
     gConnected = false;
     SetMessageBoxService(boxes);

@@ -332,9 +332,9 @@ TEST_F(PreferencesTest, ConductivityModelsSetSalinityConductivityAndSoundVelocit
     form.OKBtn->click();
   });
   window->action(MenuId::SettingsUnits)->trigger();
-  EXPECT_EQ(gUnitsS.FSalDecimals, 3);
-  EXPECT_EQ(gUnitsS.FConDecimals, 1);
-  EXPECT_EQ(gUnitsV, 4);
+  EXPECT_EQ(window->settings().units.gUnitsS.FSalDecimals, 3);
+  EXPECT_EQ(window->settings().units.gUnitsS.FConDecimals, 1);
+  EXPECT_EQ(window->settings().units.gUnitsV, 4);
   const platform::IniFile ini = TypeIni();
   EXPECT_EQ(ini.ReadInteger("Formats", "SD", -1), 3);
   EXPECT_EQ(ini.ReadInteger("Formats", "CD2", -1), 1);
@@ -342,20 +342,20 @@ TEST_F(PreferencesTest, ConductivityModelsSetSalinityConductivityAndSoundVelocit
 
   // A model without conductivity keeps them, hidden, on OK.
   window->mainForm()->SelectRecorderType(QBXVessaNr, false);
-  gUnitsS = {3, 1};
+  window->settings().units.gUnitsS = {3, 1};
   WhenShown<TUnitSettingsForm>([](TUnitSettingsForm& form) {
     EXPECT_TRUE(form.S->isHidden());
     form.OKBtn->click();
   });
   window->action(MenuId::SettingsUnits)->trigger();
-  EXPECT_EQ(gUnitsS.FSalDecimals, 3);
-  EXPECT_EQ(gUnitsS.FConDecimals, 1);
+  EXPECT_EQ(window->settings().units.gUnitsS.FSalDecimals, 3);
+  EXPECT_EQ(window->settings().units.gUnitsS.FConDecimals, 1);
 }
 
 TEST_F(PreferencesTest, TheFennickEditionOffersPressureInBarAndPsiOnly) {
   window->mainForm()->SelectRecorderType(QBXVessaNr, false);
   window->mainForm()->typeIni.formats.PU = uint8_t(ePSI);
-  ApplyFormatChoices(window->mainForm()->typeIni.formats);
+  ApplyFormatChoices(window->mainForm()->typeIni.formats, window->settings());
   const TApplicationType edition = gApplicationType;
   for (const bool fennick : {true, false}) {
     gApplicationType = fennick ? atFennick : atVelmora;
@@ -367,7 +367,7 @@ TEST_F(PreferencesTest, TheFennickEditionOffersPressureInBarAndPsiOnly) {
       form.OKBtn->click();
     });
     window->ExecuteUnitSettings();
-    EXPECT_EQ(gUnitsP.FType, ePSI) << "each item keeps its own unit";
+    EXPECT_EQ(window->settings().units.gUnitsP.FType, ePSI) << "each item keeps its own unit";
   }
   gApplicationType = edition;
 }

@@ -112,11 +112,11 @@ class MainWindowTelemetryOnlineTest : public ::testing::Test, protected test::Co
 // depth in metres of sea water: 0.11418 * 10.197162129779283 * 1.026 m.
 TEST_F(MainWindowTelemetryOnlineTest, OnlineMeasurementsOfTheTransmitterPollsItsSample) {
   ConnectUnit(KrestTxNr);
-  const TUnitsP before = gUnitsP;
-  gUnitsP = {eMeter, 2};
+  const TUnitsP before = window->settings().units.gUnitsP;
+  window->settings().units.gUnitsP = {eMeter, 2};
   window->mainForm()->recorderIni.gUseSWD = true;
   Choose(MenuId::RecorderOnline);
-  gUnitsP = before;  // the frame took its copy when it started
+  window->settings().units.gUnitsP = before;  // the frame took its copy when it started
   auto* frame = Opened<TOnlineKrest_MeasurementBinaryTemperaturePressure2Pc>();
   ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
   EXPECT_FALSE(window->action(MenuId::RecorderTransmitEcho)->isEnabled());

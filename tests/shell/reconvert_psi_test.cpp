@@ -64,7 +64,7 @@ TEST_F(ReconvertPsiTest, PsiIsTheTransducersReadingBeforeTheUnitBarCorrection) {
     form.OKBtn->click();
   });
   window->action(MenuId::SettingsUnits)->trigger();
-  ASSERT_EQ(gUnitsP.FType, ePSI);
+  ASSERT_EQ(window->settings().units.gUnitsP.FType, ePSI);
   test::WhenShown<TDRPForm>([](TDRPForm& form) {
     form.UnitBarCorrectionChk->setChecked(true);
     form.OKBtn->click();

@@ -138,19 +138,21 @@ bool MainWindow::ExecuteUnitSettings() {
   const TCurrentLogger& logger = CurrentLogger();
   const int type = int(logger.TypeNr());
   const UnitFramesShown shown = UnitFramesOf(logger);
-  UnitsDialogSettings settings{gUnitsT, gUnitsTi, gUnitsP, gUnitsL, gUnitsLC, gUnitsPR, gUnitsPu, gUnitsS, gUnitsV};
+  UserUnits& u = settings_.units;
+  UnitsDialogSettings settings{u.gUnitsT,  u.gUnitsTi, u.gUnitsP, u.gUnitsL, u.gUnitsLC,
+                               u.gUnitsPR, u.gUnitsPu, u.gUnitsS, u.gUnitsV};
   TUnitSettingsForm dialog(this);
   if (!dialog.Execute(settings, shown, type)) return false;
-  gUnitsT = settings.t;
-  gUnitsTi = settings.ti;
-  gUnitsP = settings.p;
-  gUnitsL = settings.l;
-  gUnitsLC = settings.lc;
-  gUnitsPR = settings.pr;
-  gUnitsPu = settings.pu;
-  gUnitsS = settings.s;
-  gUnitsV = settings.v;
-  form_->typeIni.formats = CollectFormatChoices(form_->typeIni.formats);
+  u.gUnitsT = settings.t;
+  u.gUnitsTi = settings.ti;
+  u.gUnitsP = settings.p;
+  u.gUnitsL = settings.l;
+  u.gUnitsLC = settings.lc;
+  u.gUnitsPR = settings.pr;
+  u.gUnitsPu = settings.pu;
+  u.gUnitsS = settings.s;
+  u.gUnitsV = settings.v;
+  form_->typeIni.formats = CollectFormatChoices(form_->typeIni.formats, settings_);
   form_->WriteTypeIniFile();
   return true;
 }

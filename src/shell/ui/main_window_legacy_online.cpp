@@ -35,7 +35,8 @@ constexpr int kOnlineTrendType = 50;
 constexpr int kFreezeRegister = 150;
 
 // The recorder's calibration as its register image holds it, and the user's units.
-LegacyOnlineCalibration OnlineCalibration(const RecorderSession& session, const RetrievalCorrections& corrections) {
+LegacyOnlineCalibration OnlineCalibration(const RecorderSession& session, const RetrievalCorrections& corrections,
+                                          const UserSettings& settings) {
   const TCurrentLogger& logger = CurrentLogger();
   const int type = int(logger.TypeNr());
   CalibrationSets sets;
@@ -55,9 +56,9 @@ LegacyOnlineCalibration OnlineCalibration(const RecorderSession& session, const 
     cal.freeze = ReadImageConstants(session.gReconState, kFreezeRegister, 2, freeze);
     cal.gCalFreeze = freeze;
   }
-  cal.gUnitsT = gUnitsT;
-  cal.gUnitsP = gUnitsP;
-  cal.gUnitsL = gUnitsL;
+  cal.gUnitsT = settings.units.gUnitsT;
+  cal.gUnitsP = settings.units.gUnitsP;
+  cal.gUnitsL = settings.units.gUnitsL;
   cal.gUseSWD = corrections.useSWD;
   cal.gZeroNegativePressure = corrections.zeroNegativePressure;
   return cal;
@@ -94,9 +95,9 @@ void MainWindow::MeasOnlineLegacy(LegacyOnlineKind kind) {
   LegacyOnlineRun run;
   run.link = &link;
   run.recorder = {kind, HasOldSerialFirmware(type) && session.gType0OldSerial};
-  run.cal = OnlineCalibration(session, CorrectionsOfSettings(form_->recorderIni, form_->typeIni));
+  run.cal = OnlineCalibration(session, CorrectionsOfSettings(form_->recorderIni, form_->typeIni), settings_);
   run.now = [] { return Now(); };
-  run.temperatureUnit = [] { return gUnitsT; };
+  run.temperatureUnit = [&units = settings_.units] { return units.gUnitsT; };
   // Each run starts from the user's data-file format, whatever an earlier writer left.
   ApplyDatFormatSettings(FormatSettings::FromUserLocale());
   run.header.kind = kind;

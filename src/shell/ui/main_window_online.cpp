@@ -37,7 +37,9 @@ constexpr const char* kOnlineWarningCaption = "Starting online measurements.";
 constexpr const char* kOnlineWarningText = "        Important!\rPlease do not disconnet the logger while measuring";
 
 // The unit data set's headings name the units its values are converted to.
-UnitSettings HeaderUnitsOf(const ConversionSettings& s) { return HeaderUnits(s, gUnitsLC, gUnitsPR); }
+UnitSettings HeaderUnitsOf(const ConversionSettings& s, const UserUnits& units) {
+  return HeaderUnits(s, units.gUnitsLC, units.gUnitsPR);
+}
 
 // The tilt axes as a reconversion converts them: the connection's calibration and the user's
 // tilt definition.
@@ -90,7 +92,7 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   // The online files lie beside the recorder's files, named after the recorder.
   c.recorderFileName = std::filesystem::path(form_->RecorderFileName).replace_extension().string();
   // The readings convert as a retrieval would: the selected units and the recorder INI's offsets.
-  c.settings = UserConversionSettings(CorrectionsOfSettings(form_->recorderIni, form_->typeIni));
+  c.settings = UserConversionSettings(CorrectionsOfSettings(form_->recorderIni, form_->typeIni), settings_);
   // A conductivity circuit the user converts without its temperature correction reads so live.
   c.settings.gSalNoTempCorr = gConversionChoices.gSalNoTempCorr;
   // So does the fixed depth chosen for the salinity.
@@ -99,7 +101,7 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   // and the limit set a reconversion would take.
   c.oor = form_->oorSettings;
   c.oor.gOorLimitSet = form_->recorderIni.gOorUor;
-  const UnitSettings units = HeaderUnitsOf(c.settings);
+  const UnitSettings units = HeaderUnitsOf(c.settings, settings_.units);
   RecorderForData recorder = CurrentRecorderForData();
   // A recorder measured by its temperature alone fills only its variant's temperature series.
   recorder.tempOnly = recorder.tempOnly || MeasuresTemperatureOnly({r.type, r.subTypeActive, r.quorraEdition, false});

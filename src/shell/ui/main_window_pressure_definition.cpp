@@ -26,7 +26,7 @@ bool MainWindow::ExecutePressureDefinition() {
   c.fennick = gApplicationType == atFennick;
   c.firmware = logger.RecVersion();
   c.productionMode = gProductionMode;
-  c.depthUnit = gUnitsP.FType == eMeter || gUnitsP.FType == eFthm;
+  c.depthUnit = settings_.units.gUnitsP.FType == eMeter || settings_.units.gUnitsP.FType == eFthm;
   c.pressureModel = gPressureTypes[logger.TypeNr()];
   PressureDefinition d;
   d.offset = {rec.gOffsetP.value, rec.gOffsetP.on, rec.gOffsetP.onAtRetrieve, rec.gOffsetP.startPoint};

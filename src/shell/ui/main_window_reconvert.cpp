@@ -110,7 +110,7 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
   // its image, not the one that ran last (an opened recorder's, another sequence's).
   if (form.reconDefinition.gReconAllMeas && HasBatteryEstimate(CurrentLogger().TypeNr()))
     EstimateBatteryAndMemory(2, false, Now(), ProgramSession());
-  ConversionJob job = BuildReconversionJob(form, testFile);
+  ConversionJob job = BuildReconversionJob(form, testFile, settings_);
   if (prepareReconversion) prepareReconversion(job);
 
   // The progress runs to the end of the user's range, or over the measurements of the data file.

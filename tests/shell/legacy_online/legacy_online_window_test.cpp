@@ -314,17 +314,17 @@ TEST_F(LegacyOnlineWindowTest, TheTemperatureWindowFollowsAUnitChangeDuringTheRu
   StartCalibrated(r, {0, 1}, {0, 0});
   Connect();
   recorder->SetAnswer(2, {0x23, 0x01});  // 37.09 °C = 98.762 °F
-  const TUnitsT before = gUnitsT;
+  const TUnitsT before = window->settings().units.gUnitsT;
   QStringList labelsDuring;
   window->legacyOnlineStep = [&](TLegacyOnlineForm& form, const LegacyOnlineResult& result) {
     if (result.readings == 1) {
       labelsDuring = ColumnLabels(form);
-      gUnitsT = {eFahrenheit, 2};
+      window->settings().units.gUnitsT = {eFahrenheit, 2};
     }
     if (result.readings == 2) form.quitButton()->click();
   };
   window->action(MenuId::RecorderOnline)->trigger();
-  gUnitsT = before;
+  window->settings().units.gUnitsT = before;
 
   ASSERT_NE(Form(), nullptr);
   EXPECT_EQ(labelsDuring, (QStringList{QStringLiteral("Meas. Nr."), QStringLiteral("Temperature(°C)")}));
@@ -348,13 +348,13 @@ TEST_F(LegacyOnlineWindowTest, EachRunStartsWithAFreshListLabelsAndDataFileForma
   const fs::path onl = SequenceFile(".ONL");
   const std::string firstLine = test::FileLines(onl).back();
 
-  const TUnitsT before = gUnitsT;
-  gUnitsT = {eFahrenheit, 2};
+  const TUnitsT before = window->settings().units.gUnitsT;
+  window->settings().units.gUnitsT = {eFahrenheit, 2};
   gDatFormatSettings.shortDateFormat = "yyyy";
   gDatFormatSettings.longTimeFormat = "hh";
   QuitAfter(1);
   window->action(MenuId::RecorderOnline)->trigger();
-  gUnitsT = before;
+  window->settings().units.gUnitsT = before;
 
   ASSERT_NE(Form(), nullptr);
   EXPECT_EQ(Form()->list()->toPlainText(), QStringLiteral("1\t\t  98,76"));

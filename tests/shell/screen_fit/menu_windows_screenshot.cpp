@@ -41,7 +41,7 @@ struct Pictures {
 
 bool EditionPictures(TApplicationType edition, const fs::path& folder) {
   ResetProgramSession();
-  StartApplication(VelmoraValidLoggerTypes(), edition);
+  StartApplication(VelmoraValidLoggerTypes(), edition, ProgramSettings());
   gProductionMode = true;
   test::LinkedMainWindow rig;
   rig.CreateLinkedWindow(test::MainWindowHome::Asked::Nothing);
