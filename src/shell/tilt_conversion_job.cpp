@@ -10,7 +10,6 @@
 #include "core/recorder_session.h"
 #include "link/recorder_identity.h"
 #include "core/rid_calibration.h"
-#include "shell/conversion_choices.h"
 #include "shell/recorder_ini.h"
 
 namespace velmora {
@@ -82,7 +81,6 @@ void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session
   job.gUnitsPR = gUnitsPR;
   job.gSwapXZ = gSwapXZ;
   job.gMagneticLayout2 = session.gMagneticLayout2;
-  job.gMagCorr2On = gConversionChoices.gMagCorr2On;
 }
 
 void ApplyTiltCompassAdjustments(ConversionJob& job, const RecorderIniSettings& ini) {
