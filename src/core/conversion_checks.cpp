@@ -13,13 +13,9 @@
 
 namespace velmora {
 
-bool gOorShow = true;
-bool& gOorCorrClamp = gProgramSession.gOorCorrClamp;
-bool& gOorCorrPrevious = gProgramSession.gOorCorrPrevious;
-
 void ShowOorWarning(const RecorderSession& session) {
   const int32_t outsideCalibration = session.gOorCountDV, outsideUnitValues = session.gOorCountUV;
-  if (!((outsideCalibration > 0 || outsideUnitValues > 0) && gOorShow)) return;
+  if (!((outsideCalibration > 0 || outsideUnitValues > 0) && session.gOorShow)) return;
   std::string text;
   if (outsideCalibration > 0)
     text += "There are " + std::to_string(outsideCalibration) + " measurements outside calibration range\r";

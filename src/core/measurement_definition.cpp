@@ -7,7 +7,6 @@
 #include "core/date_time_text.h"
 #include "core/model_table.h"
 #include "core/recorder_rules.h"
-#include "core/recorder_session.h"
 #include "core/rounding.h"
 
 namespace velmora {
@@ -136,8 +135,6 @@ void StoreMultipleIntervalLayers(TMeasurementDefinition& d, const std::array<uin
 }
 
 std::function<bool()> ExecuteSaveNmsTemplate;
-TDateTime& gReconStartDate = gProgramSession.gReconStartDate;
-TDateTime& gReconStartTime = gProgramSession.gReconStartTime;
 
 bool AskSaveNmsTemplate(TDateTime now, const FormatSettings& regional) {
   TMeasurementDefinition& def = gMeasurementDefinition;

@@ -170,7 +170,4 @@ extern std::function<bool()> ExecuteSaveNmsTemplate;
 // asks for its description; true when the user confirmed.
 bool AskSaveNmsTemplate(TDateTime now, const FormatSettings& regional);
 
-// Start date and time chosen for a reconversion.
-extern TDateTime &gReconStartDate, &gReconStartTime;  // the program session's (see RecorderSession)
-
 }  // namespace velmora

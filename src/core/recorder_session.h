@@ -81,6 +81,7 @@ struct RecorderSession {
   bool gDeviceFromWizard = false;    // the link was chosen on a connection-wizard tile
   bool gCrcTestOnRid = true;         // "Perform CRC test when retrieving RID"
   std::string gPcConnectionTime;     // "ddddd tt" of this connection
+  std::string gRidFilePcTime;        // the PC time stored with a RID file opened instead of read
   bool gTypeSwitched = false;        // the worker switched the main window's model
   bool gCrcPassedOnCompare = false;  // both checksum tests failed but two reads agreed
   bool gPowerDownRegistered = false;
@@ -91,11 +92,13 @@ struct RecorderSession {
   bool gRetrieveByUserDefinition = false;
   bool gRecorderOpFailed = false;
   bool gRitFlag = false;  // a .MDD file of this sequence exists
+  std::uint16_t gCompareErrors = 0;  // differences between the RID and the .MDD file of the sequence
   bool gCalReportOk = false;
   bool gUseRbd = false;              // the recorder's backup image is in use
   std::int32_t gLastUplNrByte = 0;   // bytes of data in the recorder's memory
   bool gMeasBytesCorrected = false;  // the memory address was corrupt and set to the maximum
   bool gCompareRidInSnms = false;    // the start sequence compares its settings with this RID
+  bool gFlashErasePostTest = false;  // connection option: probe block 0 after the smart erase
   bool gRid38Is70 = false;           // model 39: RID register 38 holds 70
   std::uint8_t gReconState = 0;      // reconversion state; a connection starts it afresh
   std::int64_t gLastUplNrData = 0;   // measurements in the recorder's memory
@@ -149,8 +152,10 @@ struct RecorderSession {
   std::int32_t gUserNrData = 0;  // bytes the user chose to retrieve
   bool gConvNewData = false;     // the data files were made from a new retrieval
   // Values outside the calibration range and outside the unit value range
-  // counted by the last conversion.
+  // counted by the last conversion, and whether the user wants to hear of them
+  // (the recorder INI's choice, once one was read).
   std::int32_t gOorCountDV = 0, gOorCountUV = 0;
+  bool gOorShow = true;
 
   // How far the last flash erase came: pages and sectors of model 12, blocks of
   // the flash chips of the others.

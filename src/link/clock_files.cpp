@@ -4,14 +4,11 @@
 #include <system_error>
 
 #include "core/date_time_text.h"
-#include "core/recorder_session.h"
 #include "core/startup.h"
 #include "link/recorder_files.h"
 #include "link/report_file.h"
 
 namespace velmora {
-
-TClockRecord& gClockRecord = gProgramSession.gClockRecord;
 
 namespace {
 

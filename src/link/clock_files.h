@@ -13,9 +13,6 @@
 
 namespace velmora {
 
-// The program session's (see RecorderSession).
-extern TClockRecord& gClockRecord;
-
 // Reads the record of a clock file; true only when a whole record was read. A file
 // cut short leaves `record` as it is and counts as absent.
 bool ReadClockFile(const std::filesystem::path& file, TClockRecord& record);

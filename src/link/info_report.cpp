@@ -28,8 +28,6 @@ namespace velmora {
 
 std::function<void(std::string& text)> gRitGroupLines;
 bool gHeartOption = false;
-std::string gRidFilePcTime;
-uint16_t gCompareErrors = 0;
 
 namespace {
 
@@ -91,7 +89,7 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
   const TDateTime init = DecodeInitiationAndStartTime(rid, true, start, session);
   const std::string initText = FormatDateTime("ddddd tt", init, ctx.formats);
   r.line("\tRecorder was started from PC  : " + initText);
-  r.line("\tPC Connection Time            : " + (fromRidFile ? gRidFilePcTime : session.gPcConnectionTime));
+  r.line("\tPC Connection Time            : " + (fromRidFile ? session.gRidFilePcTime : session.gPcConnectionTime));
   for (const std::string& line : ReportModeLines(pssm, initText, 30)) r.line(line);
   if (pssm != 1) {
     r.line(StatusLine(rid.at(47)));
@@ -122,7 +120,7 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
     if (session.gCrcPassedOnCompare) r.line("\tCRC fault, passed on compare 2xRID");
   } else {
     r.line("\tCRC test on RID          : Disabled");
-    r.line(session.gRitFlag ? "\tRID v.s. MDD mismatches  : " + std::to_string(gCompareErrors)
+    r.line(session.gRitFlag ? "\tRID v.s. MDD mismatches  : " + std::to_string(session.gCompareErrors)
                             : "\t                         : MDD file not found");
   }
   if (l.IsReChargeableType() && gRechargeable) {

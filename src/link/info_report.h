@@ -12,10 +12,6 @@ namespace velmora {
 extern std::function<void(std::string& text)> gRitGroupLines;
 // Heart-rate recorders count bad and extra measurements.
 extern bool gHeartOption;
-// The PC time stored with a RID file that is opened instead of read.
-extern std::string gRidFilePcTime;
-// Differences between the RID and the .MDD file of the sequence.
-extern uint16_t gCompareErrors;
 
 // The recorder information report (.RIT) of gRidImage beside the recorder's
 // other files; true when it was written completely.

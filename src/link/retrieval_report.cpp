@@ -99,7 +99,7 @@ void MemoryAndBattery(ReportFile& r, const ReportContext& ctx) {
     r.line("\tCRC test on MID          : Enabled");
   } else {
     r.line("\tCRC test on MID          : Disabled");
-    r.line(session.gRitFlag ? "\tMID v.s. MDD mismatches  : " + std::to_string(gCompareErrors)
+    r.line(session.gRitFlag ? "\tMID v.s. MDD mismatches  : " + std::to_string(session.gCompareErrors)
                             : "\t                         : MDD file not found");
   }
 }

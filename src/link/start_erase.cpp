@@ -10,8 +10,6 @@
 
 namespace velmora {
 
-bool gFlashErasePostTest = false;
-
 namespace {
 
 constexpr std::size_t kRegFlashChips = 11;
@@ -118,7 +116,7 @@ std::uint8_t SmartErase(LinkSession& link, RecorderSession& session, EraseLog& l
   bool secondProbe = false;
   if (result == kEraseFailed) {
     EraseErrorBox(statusText, "Smart Erase fail in " + statusText, "Can be an indication off a failing battery", session);
-  } else if (result == kEraseDone && gFlashErasePostTest) {
+  } else if (result == kEraseDone && session.gFlashErasePostTest) {
     if (!PostEraseTest(link, session, log, secondProbe)) result = kEraseFailed;
   }
   // These recorders get their older erase when the smart erase went wrong.

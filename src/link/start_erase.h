@@ -15,9 +15,6 @@
 
 namespace velmora {
 
-// Connection option: probe block 0 after the smart erase.
-extern bool gFlashErasePostTest;
-
 // Erases the current recorder's flash before a new sequence. The window's lines go to
 // `log`, and its cancel button is asked between steps. Results: kEraseCancelled,
 // kEraseFailed (the user has been told), kEraseDone (also when nothing needed erasing),

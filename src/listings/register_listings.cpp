@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/per_model_tables.h"
-#include "link/info_report.h"
+#include "core/recorder_session.h"
 #include "link/report_file.h"
 #include "listings/compared_ranges.h"
 #include "listings/register_name_sets.h"
@@ -142,8 +142,8 @@ bool RegisterListingWriter::WriteMrdListing(const fs::path& fileName) {
   return out.save();
 }
 
-uint16_t RegisterListingWriter::WriteMedMddComparison(const fs::path& fileName) {
-  gCompareErrors = 0;
+uint16_t RegisterListingWriter::WriteMedMddComparison(const fs::path& fileName, RecorderSession& session) {
+  session.gCompareErrors = 0;
   RegisterImage mdd, med;
   if (!source_.ReadRegisters(WithExt(fileName, ".MDD"), mdd)) return 0;
   if (!source_.ReadRegisters(WithExt(fileName, ".MED"), med)) return 0;
@@ -153,7 +153,7 @@ uint16_t RegisterListingWriter::WriteMedMddComparison(const fs::path& fileName) 
   std::vector<std::size_t> differing;
   for (std::size_t reg : ComparedRegisters(c))
     if (reg <= common && med[reg] != mdd[reg]) differing.push_back(reg);
-  gCompareErrors = uint16_t(std::min<std::size_t>(differing.size(), UINT16_MAX));
+  session.gCompareErrors = uint16_t(std::min<std::size_t>(differing.size(), UINT16_MAX));
   if (differing.empty()) return 0;
 
   const NameTable names = BuildRegisterNames(c);
@@ -168,9 +168,9 @@ uint16_t RegisterListingWriter::WriteMedMddComparison(const fs::path& fileName) 
   out.line("   ----------------------------------");
   for (std::size_t reg : differing) out.line(DifferenceLine(reg, med[reg], mdd[reg], names[reg]));
   out.line(kRule);
-  out.line("   Number of Errors: " + std::to_string(gCompareErrors));
+  out.line("   Number of Errors: " + std::to_string(session.gCompareErrors));
   out.save();
-  return gCompareErrors;
+  return session.gCompareErrors;
 }
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/recorder_session.h"
 #include "core/register_image.h"
 #include "link/recorder_files.h"
 #include "listings/register_names.h"
@@ -45,8 +46,9 @@ class RegisterListingWriter final : public TRegisterListings {
   bool WriteRddListing(const std::filesystem::path& fileName, unsigned sequenceNumber, bool atStart);
   // Compares the .MED with the .MDD over the model's settings and calibration
   // registers and writes the .DMD when they differ; returns the number of
-  // differing registers (0 when either file is missing; no .DMD then).
-  uint16_t WriteMedMddComparison(const std::filesystem::path& fileName);
+  // differing registers (0 when either file is missing; no .DMD then), which
+  // it also keeps in `session`.
+  uint16_t WriteMedMddComparison(const std::filesystem::path& fileName, RecorderSession& session);
 
  private:
   bool WriteParameterListing(const std::filesystem::path& fileName, const char* inputExt, const char* listingExt);

@@ -13,7 +13,6 @@
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
 #include "core/register_operations.h"
-#include "link/connect_state.h"
 #include "setup/measurement_definition.h"
 #include "link/recorder_commands.h"
 #include "link/recorder_identity.h"
@@ -25,10 +24,11 @@ constexpr int kFullBattery = 65535;
 
 class Restore {
  public:
-  Restore(LinkSession& link, RestoreHost& host) : link_(link), host_(host) {}
+  Restore(LinkSession& link, RestoreHost& host, RecorderSession& session)
+      : link_(link), host_(host), session_(session) {}
 
   bool Run() {
-    gRecorderOpFailed = false;
+    session_.gRecorderOpFailed = false;
     link_.gDelay.Reset();
     link_.gDelay.ClearCanceled();
     // The RAM is cleared after the image is written, as the start sequence does, so that a
@@ -213,6 +213,7 @@ class Restore {
 
   LinkSession& link_;
   RestoreHost& host_;
+  RecorderSession& session_;
   std::optional<uint8_t> firmware_;  // as the type test found it
 };
 
@@ -272,6 +273,8 @@ void ApplySequenceNumberValues(RegisterImage& image, const SequenceNumberValues&
   }
 }
 
-bool RestoreRecorderBackup(LinkSession& link, RestoreHost& host) { return Restore(link, host).Run(); }
+bool RestoreRecorderBackup(LinkSession& link, RestoreHost& host, RecorderSession& session) {
+  return Restore(link, host, session).Run();
+}
 
 }  // namespace velmora

@@ -1,6 +1,6 @@
 #pragma once
-// The user's conversion choices that belong to the current recorder model and have no other
-// home: a conversion's job takes them over (conversion_job_builders.h), and choosing another
+// The user's conversion choices that belong to the current recorder model: the main form holds
+// them, a conversion's job takes them over (conversion_job_builders.h), and choosing another
 // model puts them back to their defaults (they mean nothing for the next model).
 #include <cstdint>
 
@@ -19,10 +19,5 @@ struct ConversionChoices {
   // the time-shift corrections live in the reconversion definition, which the reconversion
   // applies last; the conductivity drift, its start included, in the sensor definitions.
 };
-
-extern ConversionChoices gConversionChoices;
-
-// The defaults of a newly chosen model.
-void ResetConversionChoices();
 
 }  // namespace velmora

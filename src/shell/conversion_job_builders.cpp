@@ -19,7 +19,6 @@
 #include "core/subsystem_services.h"
 #include "core/utc.h"
 #include "data/data_environment.h"
-#include "link/connect_state.h"
 #include "shell/conversion_choices.h"
 #include "shell/gps_reconversion_plan.h"
 #include "shell/group_steps.h"
@@ -236,6 +235,7 @@ void TakeConversionChoices(ConversionJob& job, const ConversionChoices& c) {
   s.gPressCurChk = c.gPressCurChk;
   s.gSalNoTempCorr = c.gSalNoTempCorr;
   job.headerCorrections.condCorrFlag = c.gCondCorrFlag;
+  job.gMagCorr2On = c.gMagCorr2On;
 }
 
 }  // namespace
@@ -248,7 +248,7 @@ RetrievalJobSources RetrievalJobSourcesOf(const TMainForm& form) {
   s.oor = form.oorSettings;
   s.pressure = PressureDefinitionSettings();
   s.sensors = SensorDefinitionSettings();
-  s.choices = gConversionChoices;
+  s.choices = form.gConversionChoices;
   return s;
 }
 
@@ -322,12 +322,12 @@ ConversionJob BuildReconversionJob(const TMainForm& form, const std::string& tes
   TakeUnitDefinitions(job, settings);
   job.offsetAdjustTi = sensors.offsetTi.FOn;
   job.settings.gOffsetTi = sensors.offsetTi;
-  TakeSensorDefinitions(job, sensors, gConversionChoices);
+  TakeSensorDefinitions(job, sensors, form.gConversionChoices);
   TakeLightDefinition(job, sensors.light);
   job.light.gLightOcrLinCalc = sensors.light.ocrLinCalc;
   TakePressureDefinition(job, pressure, sensors.condDrift);
   job.settings.gOcrLinCalc = pressure.ocrLinCalc;
-  TakeConversionChoices(job, gConversionChoices);
+  TakeConversionChoices(job, form.gConversionChoices);
 
   // The user's reconversion definition comes last: its start, intervals, calibration image and
   // limit set win over the measurement image's and the recorder INI's.

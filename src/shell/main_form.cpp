@@ -38,7 +38,6 @@
 #include "setup/start_sequence.h"
 #include "shell/baud_trim.h"
 #include "shell/close_question.h"
-#include "shell/conversion_choices.h"
 #include "shell/format_choices.h"
 #include "shell/main_window_texts.h"
 #include "shell/mid_definition.h"
@@ -156,8 +155,8 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   const TDateTime now = Now();
   gMeasurementDefinition.ResetToStartup(now);
   ResetMeasurementDefinition();
-  gReconStartDate = DatePart(now);
-  gReconStartTime = TimePart(now);
+  session_.gReconStartDate = DatePart(now);
+  session_.gReconStartTime = TimePart(now);
   ResetMultiIntervalDefaults(gMeasurementDefinition);
 
   const int nr = registry_.ReadInteger("Recorder", "Nr", DefaultRecorderNr(gApplicationType));
@@ -184,7 +183,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   gCalcMemoryMode = -1;
   SetDefaultRecVersion();
   SetCalculatorMemoryOfModel();
-  gFlashErasePostTest = true;
+  session_.gFlashErasePostTest = true;
 }
 
 void TMainForm::FormClose() {
@@ -305,7 +304,7 @@ void TMainForm::ShowRecorderType(TLoggerType type, bool closeChildren) {
   ResetModelChoices();
   gCalcMemoryMode = -1;
   SetDefaultRecVersion(false);
-  gFlashErasePostTest = true;
+  session_.gFlashErasePostTest = true;
   SetCalculatorMemoryOfModel(false);
   RefreshCaption();
   view_.RefreshMenus();
@@ -320,7 +319,7 @@ void TMainForm::ResetModelChoices() {
   // The earlier model's out-of-range choices do not carry over.
   recorderIni.gOorUor = 0;
   oorSettings.gOorDvMode = kOorCountOnly;
-  gOorCorrClamp = gOorCorrPrevious = false;
+  session_.gOorCorrClamp = session_.gOorCorrPrevious = false;
   recorderIni.gTempCorPonly = false;
   recorderIni.gReconAllMeasLast = true;
   recorderIni.gSwapXZ = false;
@@ -331,7 +330,7 @@ void TMainForm::ResetModelChoices() {
   recorderIni.gFreezeTemp = 19.49;
   reconvFlag = false;
   datFilePath.clear();
-  ResetConversionChoices();
+  gConversionChoices = ConversionChoices{};
   // The reconversion of the new model starts afresh: every measurement, the normal temperature
   // correction, no dive shift, binary zero or time shift correction of the model before.
   reconDefinition.gReconAllMeas = true;
@@ -402,7 +401,7 @@ bool TMainForm::ReadRIDFile(const std::filesystem::path& file) {
   ReadImageSettings(gRidImage);
   // The information report remade from the file tells it as the recorder's last connection.
   if (const auto saved = FileModificationTime(file))
-    gRidFilePcTime = FormatDateTime("ddddd tt", *saved, FormatSettings::FromUserLocale());
+    session_.gRidFilePcTime = FormatDateTime("ddddd tt", *saved, FormatSettings::FromUserLocale());
   return true;
 }
 
@@ -502,7 +501,7 @@ void TMainForm::ReadRecIniFile(const RecorderSession& session) {
   ReadRecorderIniFile(CurrentLogger(session).RecIniFileName(), recorderIni, RecorderContext(session));
   // A logic recorder's INI holds the depth limit the user gave last; the dialog offers it again.
   if (recorderIni.gLogicSource == lsLast) gMeasurementDefinition.gLogicMValue = recorderIni.gLogicMValue;
-  ApplyRecorderOorChoices(recorderIni, oorSettings);
+  ApplyRecorderOorChoices(recorderIni, oorSettings, session_);
   if (IsMagneticFieldModel(int(CurrentLogger(session).TypeNr())))
     settings_.sensorOptions.gMagneticField = recorderIni.magneticField;
 }

@@ -18,6 +18,7 @@
 #include "core/logger_type.h"
 #include "setup/definition_ini.h"
 #include "setup/template_list.h"
+#include "shell/conversion_choices.h"
 #include "shell/recorder_ini.h"
 #include "shell/type_ini.h"
 
@@ -201,6 +202,7 @@ class TMainForm {
   TypeIniSettings typeIni;
   OorSettings oorSettings;  // the out-of-range limits conversions start from
   RecorderIniSettings recorderIni;
+  ConversionChoices gConversionChoices;  // of the current model; a model change resets them
   // The data reconversion definition; its start, limit set, range and time adjustment are taken
   // from and given back to their own homes (see reconversion_settings.h).
   ReconversionDefinition reconDefinition;

@@ -71,7 +71,7 @@ bool TMainForm::LoadMidFile(const std::string& midFileName) {
   session_.gSequenceFileBase = GetDataPath() + std::to_string(parsed->sequenceNr) + logger.RecorderName;
   ComputeMemoryUsed(gMidImage, false, false);
   DecodeMidTiming(true);
-  MID2ReConTime(false);
+  MID2ReConTime(false, session_);
   NormaliseFreshBatteryFile(gMidImage, file);
   Mid2NtNms(nmsMid, false);
   ClearExtraMeasurements(session_);
@@ -95,8 +95,8 @@ bool TMainForm::LoadMidFile(const std::string& midFileName) {
 }
 
 void TMainForm::TakeSequenceClock() {
-  if (ReadClockFile(session_.gSequenceFileBase + ".CLK", gClockRecord)) return;
-  gClockRecord = TClockRecord{};
+  if (ReadClockFile(session_.gSequenceFileBase + ".CLK", session_.gClockRecord)) return;
+  session_.gClockRecord = TClockRecord{};
   reconDefinition.gReconvertFlag = false;
 }
 

@@ -5,7 +5,6 @@
 #include "core/current_logger.h"
 #include "core/recorder_families.h"
 #include "link/rid_calibration_load.h"
-#include "shell/conversion_choices.h"
 #include "shell/main_form.h"
 
 namespace velmora {
@@ -35,7 +34,7 @@ void LoadRidCalibration(RecorderSession& session) {
 }
 
 void ClearPressureCorrections(TMainForm& form) {
-  gConversionChoices.gPressTcorOn = false;
+  form.gConversionChoices.gPressTcorOn = false;
   form.recorderIni.gTempCorPonly = false;
 }
 

@@ -1,7 +1,5 @@
 #include "shell/oor_choices.h"
 
-#include "core/conversion_checks.h"
-
 namespace velmora {
 
 namespace {
@@ -17,7 +15,7 @@ UvLimits UnitLimits(const UserLimits& user) { return {user.uvMin, user.uvMax}; }
 
 }  // namespace
 
-void ApplyRecorderOorChoices(const RecorderIniSettings& ini, OorSettings& oor) {
+void ApplyRecorderOorChoices(const RecorderIniSettings& ini, OorSettings& oor, RecorderSession& session) {
   SetUserRaw(oor.gOorDvTemp, ini.temperature);
   SetUserRaw(oor.gOorDvPress, ini.pressure);
   SetUserRaw(oor.gOorDvCond, ini.conductivity);
@@ -30,7 +28,7 @@ void ApplyRecorderOorChoices(const RecorderIniSettings& ini, OorSettings& oor) {
   // Each axis's minimum goes with its own maximum, where its test reads them.
   oor.gOorUvAngle[0] = UnitLimits(ini.angleX);
   oor.gOorUvAngle[1] = UnitLimits(ini.angleY);
-  gOorShow = ini.gOorShow;
+  session.gOorShow = ini.gOorShow;
 }
 
 }  // namespace velmora

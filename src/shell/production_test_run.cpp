@@ -2,7 +2,7 @@
 
 #include "core/logger_type.h"
 #include "core/shell_model_rows.h"
-#include "link/start_erase.h"
+#include "core/recorder_session.h"
 
 namespace velmora {
 
@@ -42,8 +42,8 @@ class RunScope {
 
 }  // namespace
 
-void RunProductionTest(ProductionTestActions& a, int type, bool keepSequenceNumber) {
-  gFlashErasePostTest = true;
+void RunProductionTest(ProductionTestActions& a, int type, bool keepSequenceNumber, RecorderSession& session) {
+  session.gFlashErasePostTest = true;
   if (!a.ProductionMode() || a.Busy()) return;
   RunScope scope(a);
   TestSteps(a, type, keepSequenceNumber);

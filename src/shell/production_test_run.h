@@ -5,6 +5,7 @@
 // recorder to sleep, with one production-log entry for the recorder.
 #include <cstdint>
 
+#include "core/recorder_session.h"
 #include "shell/production_log.h"
 
 namespace velmora {
@@ -42,7 +43,7 @@ bool TestRunErasesFlash(int type);
 
 // Runs the test; `type` is the current model. Does nothing outside the
 // production mode or while another recorder operation runs, except noting
-// that the flash erase wants its post test.
-void RunProductionTest(ProductionTestActions& actions, int type, bool keepSequenceNumber);
+// in `session` that the flash erase wants its post test.
+void RunProductionTest(ProductionTestActions& actions, int type, bool keepSequenceNumber, RecorderSession& session);
 
 }  // namespace velmora

@@ -12,7 +12,6 @@
 #include "core/measurement_definition.h"
 #include "core/sequence_timing.h"
 #include "platform/ini_file.h"
-#include "link/connect_state.h"
 #include "conversion/conversion_job.h"
 #include "shell/conversion_job_builders.h"
 #include "shell/group_report_lines.h"
@@ -44,7 +43,7 @@ bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& da
   const bool ok = conversion_.Convert(std::move(job));
   session_.gOorCountDV = conversion_.result().gOorCountDV;
   session_.gOorCountUV = conversion_.result().gOorCountUV;
-  gOorShow = settings_.oorShow;
+  session_.gOorShow = settings_.oorShow;
   KeepRetrievalLimitSet();
   return ok;
 }

@@ -14,8 +14,6 @@
 #include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "link/clock_files.h"
-#include "link/connect_state.h"
-#include "link/retrieval_state.h"
 #include "shell/main_form.h"
 
 namespace velmora {
@@ -23,12 +21,13 @@ namespace velmora {
 ReconversionDefinition CurrentReconversionDefinition(const TMainForm& form) {
   ReconversionDefinition d = form.reconDefinition;
   const RecorderIniSettings& ini = form.recorderIni;
-  d.gReconStartDate = gReconStartDate;
-  d.gReconStartTime = gReconStartTime;
+  const RecorderSession& session = form.Session();
+  d.gReconStartDate = session.gReconStartDate;
+  d.gReconStartTime = session.gReconStartTime;
   d.gLastReconStartDate = ini.gLastReconStartDate;
   d.gLastReconStartTime = ini.gLastReconStartTime;
-  d.gConvNewData = gConvNewData;
-  d.gReconState = gReconState;
+  d.gConvNewData = session.gConvNewData;
+  d.gReconState = session.gReconState;
   d.gReconAllMeasLast = ini.gReconAllMeasLast;
   d.gLastReconStartNr = ini.gLastReconStartNr;
   d.gLastReconEndNr = ini.gLastReconEndNr;
@@ -44,12 +43,13 @@ void TakeReconversionDefinition(TMainForm& form, const ReconversionDefinition& d
   form.reconDefinition = d;
   form.reconDefinition.confirmed = d.confirmed || confirmed;
   RecorderIniSettings& ini = form.recorderIni;
-  gReconStartDate = d.gReconStartDate;
-  gReconStartTime = d.gReconStartTime;
+  RecorderSession& session = form.Session();
+  session.gReconStartDate = d.gReconStartDate;
+  session.gReconStartTime = d.gReconStartTime;
   ini.gLastReconStartDate = d.gLastReconStartDate;
   ini.gLastReconStartTime = d.gLastReconStartTime;
-  gConvNewData = d.gConvNewData;
-  gReconState = d.gReconState;
+  session.gConvNewData = d.gConvNewData;
+  session.gReconState = d.gReconState;
   ini.gReconAllMeasLast = d.gReconAllMeasLast;
   ini.gLastReconStartNr = d.gLastReconStartNr;
   ini.gLastReconEndNr = d.gLastReconEndNr;
@@ -60,16 +60,16 @@ void TakeReconversionDefinition(TMainForm& form, const ReconversionDefinition& d
   gTimeLinearStep = d.gTimeLinearStep;
 }
 
-ReconversionContext CurrentReconversionContext() {
+ReconversionContext CurrentReconversionContext(const RecorderSession& session) {
   const TCurrentLogger& logger = CurrentLogger();
   const TLoggerType type = logger.TypeNr();
   ReconversionContext c;
   c.type = int(type);
   c.maxMeasurements =
       logger.RecVersion() < gCapacityMinVersion[type] ? int32_t(gTypeTable[type].MaxMeas) : gTypeMaxMeasurements[type];
-  c.ridValuesOffered = gOorCorrClamp;
-  c.rbdValuesOffered = gOorCorrPrevious;
-  c.connectionTimeKnown = gClockRecord.PcTime != 0;
+  c.ridValuesOffered = session.gOorCorrClamp;
+  c.rbdValuesOffered = session.gOorCorrPrevious;
+  c.connectionTimeKnown = session.gClockRecord.PcTime != 0;
   c.temperatureCorrectionShown = (IsBirdModel(type) || gPressureTypes[type]) && gApplicationType != atQuorra;
   c.lastDurationDays = gMeasDuration1.Days;
   return c;
@@ -120,7 +120,7 @@ void ApplyReconversionDefinition(ConversionJob& job, const ReconversionDefinitio
     job.clock.gReconAllMeas = false;
   }
   job.range.gReconvertFlag = d.gReconvertFlag;
-  job.range.clockRecordDateTime = gClockRecord.PcTime;
+  job.range.clockRecordDateTime = session.gClockRecord.PcTime;
   job.oor.gOorLimitSet = d.gOorUor;
   // One minute every step seconds, taken away when the minutes are negative.
   job.clock.gTimeLinearOn = d.gTimeLinearOn;

@@ -41,13 +41,14 @@ void WriteMissingListings(const std::string& base, RegisterListingWriter& writer
   if (!ListingExists(with(".MDR")) && ListingExists(with(".MDD"))) writer.WriteMddListing(base);
 }
 
-ListingsToShow PrepareMeasurementListings(const std::string& base, RegisterListingWriter& writer) {
+ListingsToShow PrepareMeasurementListings(const std::string& base, RegisterListingWriter& writer,
+                                          RecorderSession& session) {
   const auto with = [&](const char* ext) { return fs::path(base).replace_extension(ext); };
   WriteMissingListings(base, writer);
   ListingsToShow show;
   for (const char* ext : {".MET", ".MRT", ".MDR"}) show.files.push_back(with(ext).string());
-  if (!ListingExists(with(".DMD")) && ListingExists(with(".MDD"))) writer.WriteMedMddComparison(base);
-  if (ListingExists(with(".DMD")) && gCompareErrors > 0) show.files.push_back(with(".DMD").string());
+  if (!ListingExists(with(".DMD")) && ListingExists(with(".MDD"))) writer.WriteMedMddComparison(base, session);
+  if (ListingExists(with(".DMD")) && session.gCompareErrors > 0) show.files.push_back(with(".DMD").string());
   return show;
 }
 

@@ -7,7 +7,6 @@
 #include "core/user_settings.h"
 #include "link/recorder_identity.h"
 #include "core/rid_calibration.h"
-#include "shell/conversion_choices.h"
 #include "shell/recorder_ini.h"
 
 namespace velmora {
@@ -80,7 +79,6 @@ void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session
   job.gUnitsPR = settings.units.gUnitsPR;
   job.gSwapXZ = options.gSwapXZ;
   job.gMagneticLayout2 = session.gMagneticLayout2;
-  job.gMagCorr2On = gConversionChoices.gMagCorr2On;
 }
 
 void ApplyTiltCompassAdjustments(ConversionJob& job, const RecorderIniSettings& ini) {

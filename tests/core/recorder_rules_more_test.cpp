@@ -26,7 +26,7 @@ class RecorderRuleState : public test::CoreStateTest {
     CoreStateTest::SetUp();
     box = std::make_shared<HeadlessMessageBox>();
     SetMessageBoxService(box);
-    gOorShow = true;
+    ProgramSession().gOorShow = true;
     gRechargeChk = gBatteryLifeSet = gBatt100 = false;
     gUseRbd = false;
     gCalcSetup = {};
@@ -57,7 +57,7 @@ TEST_F(RecorderRuleState, OutOfRangeWarning) {
             "For more information, please view the\rOOR- and the CIT- files");
   EXPECT_EQ(box->Presented()[0].caption, "");
   EXPECT_EQ(box->Presented()[0].flags, 0x10040u);
-  gOorShow = false;
+  ProgramSession().gOorShow = false;
   ShowOorWarning(ProgramSession());
   EXPECT_EQ(box->Presented().size(), 1u);
 }
@@ -67,7 +67,7 @@ TEST_F(RecorderRuleState, CalibrationRangeStatusOfTheModelsChannels) {
   ProgramSession().gTempRangeBins.Status = ProgramSession().gPressRangeBins.Status = 1;
   ProgramSession().gLightRangeBins.Status = 2;
   EXPECT_TRUE(EvaluateCalibrationRangeStatus());
-  EXPECT_FALSE(gOorCorrPrevious);
+  EXPECT_FALSE(ProgramSession().gOorCorrPrevious);
   Use(QbxBirdNr, 7);  // temperature and light
   EXPECT_FALSE(EvaluateCalibrationRangeStatus());
   gCurrentLogger->SetSubTypeActive(true);  // model 18 has no sub-type: still two channels

@@ -107,9 +107,9 @@ TEST_F(RetrievalReportTest, UserDefinitionAndChecksumTest) {
               IsSupersetOf({"\tRetrieved according to    : User definition", "\tCRC test on MID          : Disabled",
                             "\t                         : MDD file not found"}));
   ProgramSession().gRitFlag = true;
-  gCompareErrors = 4;
+  ProgramSession().gCompareErrors = 4;
   EXPECT_THAT(Lines(), Contains("\tMID v.s. MDD mismatches  : 4"));
-  gCompareErrors = 0;
+  ProgramSession().gCompareErrors = 0;
 }
 
 TEST_F(RetrievalReportTest, BytesInRamOnlyForTheSatelliteTag) {

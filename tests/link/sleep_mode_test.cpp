@@ -9,7 +9,6 @@
 #include "erase_fixture.h"
 #include "core/register_operations.h"
 #include "link/clock_trim.h"
-#include "link/connect_state.h"
 #include "link/sleep_mode.h"
 
 namespace velmora {
@@ -170,7 +169,7 @@ TEST_F(SleepTest, AClockThatReadsBackWronglyStopsBeforeAnyWrite) {
   SleepRequest request;
   request.clockTest = true;
   EXPECT_FALSE(UpdateSettingsAndSleep(context, request));
-  EXPECT_TRUE(gRecorderOpFailed);
+  EXPECT_TRUE(context.session.gRecorderOpFailed);
   EXPECT_EQ(Captions(), std::vector<std::string>{"CLK Write/Read Error"});
   for (const auto& w : recorder->DataWrites()) EXPECT_NE(w.command, gTypeTable[QBXVessaNr].CmHNr);
 }
@@ -273,7 +272,7 @@ TEST_F(OldType0SleepTest, AReadBackThatDiffersFailsTheComparison) {
   recorder->SetAnswer(6, other);
   SleepContext context = Context();
   EXPECT_FALSE(RunSleepModeSequence(context));
-  EXPECT_TRUE(gRecorderOpFailed);
+  EXPECT_TRUE(context.session.gRecorderOpFailed);
   EXPECT_EQ(window.lines.back(), "  Making a compareson test..\tFault");
   EXPECT_EQ(Captions(), std::vector<std::string>{"Comparison Error"});
   EXPECT_TRUE(link->Form2.ComPort.isOpen());

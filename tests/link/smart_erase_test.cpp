@@ -203,27 +203,27 @@ TEST_F(SmartEraseTest, OverUsbOnlyTheDataBytesAreJudged) {
 TEST_F(SmartEraseTest, TheStartStepErasesAndTestsTheFirstBlock) {
   sim::SimFlash& flash = Flash(TarvikCTDnr, 512);
   flash.SetUsed(0, 9);
-  gFlashErasePostTest = true;
+  ProgramSession().gFlashErasePostTest = true;
   EXPECT_EQ(SmartErase(*link, ProgramSession(), log), kEraseDone);
   const auto lines = log.lines();
   const std::vector<std::string> tail(lines.end() - 2, lines.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"Smart erase:\tFinished OK", "Flash post-erase test: \tOK"}));
   EXPECT_EQ(flash.Probed().back(), 0);
   EXPECT_TRUE(boxes->Presented().empty());
-  gFlashErasePostTest = false;
+  ProgramSession().gFlashErasePostTest = false;
 }
 
 TEST_F(SmartEraseTest, AFirstBlockLeftUsedFailsTheBlankTest) {
   sim::SimFlash& flash = Flash(TarvikCTDnr, 512);
   flash.SetUsed(0, 9);
   flash.faults.eraseKeepsBlock0 = true;
-  gFlashErasePostTest = true;
+  ProgramSession().gFlashErasePostTest = true;
   EXPECT_EQ(SmartErase(*link, ProgramSession(), log), kEraseFailed);
   EXPECT_EQ(log.lines().back(), "Flash post-erase test: \tFault");
   ASSERT_EQ(boxes->Presented().size(), 1u);
   EXPECT_EQ(boxes->Presented()[0].caption, "Smart Erase failed");
   EXPECT_EQ(boxes->Presented()[0].text, "First block was not erased");
-  gFlashErasePostTest = false;
+  ProgramSession().gFlashErasePostTest = false;
 }
 
 TEST_F(SmartEraseTest, ACancelStopsTheStepsAndAFailureBlamesTheBattery) {

@@ -271,6 +271,7 @@ std::map<std::string, std::string> Fields(const RecorderSession& s) {
   VELMORA_FIELD(gDeviceFromWizard);
   VELMORA_FIELD(gCrcTestOnRid);
   VELMORA_FIELD(gPcConnectionTime);
+  VELMORA_FIELD(gRidFilePcTime);
   VELMORA_FIELD(gTypeSwitched);
   VELMORA_FIELD(gCrcPassedOnCompare);
   VELMORA_FIELD(gPowerDownRegistered);
@@ -281,8 +282,10 @@ std::map<std::string, std::string> Fields(const RecorderSession& s) {
   VELMORA_FIELD(gRetrieveByUserDefinition);
   VELMORA_FIELD(gRecorderOpFailed);
   VELMORA_FIELD(gRitFlag);
+  VELMORA_FIELD(gCompareErrors);
   VELMORA_FIELD(gCalReportOk);
   VELMORA_FIELD(gCompareRidInSnms);
+  VELMORA_FIELD(gFlashErasePostTest);
   VELMORA_FIELD(gRid38Is70);
   VELMORA_FIELD(gReconState);
   VELMORA_FIELD(gLastUplNrData);
@@ -326,6 +329,7 @@ std::map<std::string, std::string> Fields(const RecorderSession& s) {
   VELMORA_FIELD(gConvNewData);
   VELMORA_FIELD(gOorCountDV);
   VELMORA_FIELD(gOorCountUV);
+  VELMORA_FIELD(gOorShow);
   VELMORA_FIELD(gErasePageCount);
   VELMORA_FIELD(gErasePage);
   VELMORA_FIELD(gErasePagesDone);

@@ -45,7 +45,7 @@ TEST_F(ConnectListingsTest, ConnectListsTheRegistersAndComparesThemWithTheSequen
   for (const char* ext : {".MET", ".MRT", ".MDR", ".DMD"})
     EXPECT_TRUE(fs::exists(fs::path(base).replace_extension(ext))) << ext;
   EXPECT_TRUE(fs::exists(folder / ("x5" + name + ".MET")));
-  EXPECT_EQ(gCompareErrors, 1);
+  EXPECT_EQ(window->session().gCompareErrors, 1);
   TTabularForm* reports = gTextFormList().Find(name);
   ASSERT_NE(reports, nullptr);
   EXPECT_EQ(reports->FilePaths().back(), fs::path(base).replace_extension(".DMD").string());

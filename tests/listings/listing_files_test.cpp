@@ -37,9 +37,9 @@ TEST_F(ListingFiles, MissingInputWritesNothing) {
   EXPECT_FALSE(writer_.WriteMddListing(dir_ / "1X.MID"));
   EXPECT_FALSE(writer_.WriteRddListing(dir_ / "1X.MID", 3, true));
   EXPECT_FALSE(writer_.WriteMrdListing(dir_ / "1X.MID"));
-  gCompareErrors = 9;
-  EXPECT_EQ(writer_.WriteMedMddComparison(dir_ / "1X.MID"), 0);
-  EXPECT_EQ(gCompareErrors, 0);
+  ProgramSession().gCompareErrors = 9;
+  EXPECT_EQ(writer_.WriteMedMddComparison(dir_ / "1X.MID", ProgramSession()), 0);
+  EXPECT_EQ(ProgramSession().gCompareErrors, 0);
   EXPECT_TRUE(fs::is_empty(dir_.path()));
 }
 
@@ -99,7 +99,7 @@ TEST_F(ListingFiles, IdenticalImagesGiveNoComparison) {
   UseRecorder(2, 5);
   dir_.Write("1X.MED", Pattern(319, 6));
   dir_.Write("1X.MDD", Pattern(319, 6));
-  EXPECT_EQ(writer_.WriteMedMddComparison(dir_ / "1X.MID"), 0);
+  EXPECT_EQ(writer_.WriteMedMddComparison(dir_ / "1X.MID", ProgramSession()), 0);
   EXPECT_FALSE(fs::exists(dir_ / "1X.DMD"));
 }
 
@@ -111,14 +111,15 @@ TEST_F(ListingFiles, ComparisonStaysInsideBothImages) {
   mdd[2] ^= 1;
   dir_.Write("1X.MED", med);
   dir_.Write("1X.MDD", mdd);
-  EXPECT_EQ(writer_.WriteMedMddComparison(dir_ / "1X.MID"), 1);
+  EXPECT_EQ(writer_.WriteMedMddComparison(dir_ / "1X.MID", ProgramSession()), 1);
   const auto lines = Listing("1X.DMD");
   EXPECT_EQ(lines[8], DifferenceLine(3, med[2], mdd[2], "PSN      "));
   EXPECT_EQ(lines.back(), "   Number of Errors: 1");
 
   dir_.Write("1X.MED", Pattern(475, 7));
   dir_.Write("1X.MDD", Pattern(731, 8));
-  EXPECT_EQ(writer_.WriteMedMddComparison(dir_ / "1X.MID"), std::size_t(15 + (132 - 61 + 1) + (475 - 140 + 1)));
+  EXPECT_EQ(writer_.WriteMedMddComparison(dir_ / "1X.MID", ProgramSession()),
+            std::size_t(15 + (132 - 61 + 1) + (475 - 140 + 1)));
 }
 
 }  // namespace

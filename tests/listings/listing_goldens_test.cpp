@@ -59,9 +59,9 @@ TEST_P(ListingGoldens, EveryListingMatchesTheWorkedOutOne) {
   EXPECT_TRUE(writer_.WriteMddListing(base));
   EXPECT_TRUE(writer_.WriteRddListing(base, 7, true));
   EXPECT_TRUE(writer_.WriteMrdListing(base));
-  const uint16_t errors = writer_.WriteMedMddComparison(base);
+  const uint16_t errors = writer_.WriteMedMddComparison(base, ProgramSession());
   EXPECT_GT(errors, 0);
-  EXPECT_EQ(gCompareErrors, errors);
+  EXPECT_EQ(ProgramSession().gCompareErrors, errors);
 
   for (const char* ext : {".MET", ".MDR", ".RDR", ".MRT", ".DMD"}) {
     SCOPED_TRACE(ext);

@@ -51,7 +51,7 @@ class ListingsTest : public ::testing::Test {
     ProgramSession().gOldFwType5 = gOldFwType16 = ProgramSession().gOldFwType19 = ProgramSession().gOldFwType1 = false;
     gType0Fw22 = gType3Fw30Mode1 = ProgramSession().gMagneticNewLayout = ProgramSession().gMagneticLayout2 =
         gRechargeable = false;
-    gCompareErrors = 0;
+    ProgramSession().gCompareErrors = 0;
   }
 
   // Makes `type` with `firmware` the current recorder.

@@ -87,7 +87,7 @@ TEST_F(MainWindowListingsTest, CurrentWritesTheMissingListingsAndShowsThem) {
 
   EXPECT_EQ(Shown(), (std::vector<std::string>{File("12C0042.MET"), File("12C0042.MRT"), File("12C0042.MDR"),
                                                File("12C0042.DMD")}));
-  EXPECT_EQ(gCompareErrors, 1);
+  EXPECT_EQ(window->session().gCompareErrors, 1);
   auto* text = static_cast<TTabularTextForm*>(gTextFormList().Find("C0042"));
   const QString met = text->Memo(0)->toPlainText();
   EXPECT_TRUE(met.contains("   Filename: " + QString::fromStdString(File("12C0042.MET")))) << met.toStdString();

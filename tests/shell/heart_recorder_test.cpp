@@ -26,7 +26,6 @@
 #include "main_window_fixture.h"
 #include "platform/paths.h"
 #include "qt_app.h"
-#include "shell/conversion_choices.h"
 #include "shell/main_form.h"
 #include "shell/ui/main_window.h"
 
@@ -108,7 +107,7 @@ TEST_F(HeartRecorderTest, AReconversionFiltersHeartRatesAsTheDefinitionSaysWithT
   HeartRateSettings& filter = SensorDefinitionSettings().heartRate;
   const HeartRateSettings before = filter;
   filter = {.qiOn = true, .qiDef = 0, .andOrLimits = 0, .outBox = 1};
-  gConversionChoices.gHRQIon = true;
+  window->mainForm()->gConversionChoices.gHRQIon = true;
   window->action(MenuId::FileReconvertCurrent)->trigger();
   filter = before;
 

@@ -249,11 +249,11 @@ TEST_F(MainFormTest, RecorderFilesLoadIntoTheirImages) {
   form.FormCreate({"velmora"});  // model 5
   std::vector<uint8_t> old(gMaxIndOldType5, 0);
   old[0] = 0x42;
-  gRidFilePcTime.clear();
+  form.Session().gRidFilePcTime.clear();
   EXPECT_TRUE(form.ReadRIDFile(dir.Write("T1.RID", old)));
   EXPECT_EQ(gRidImage[1], 0x42);
   EXPECT_TRUE(ProgramSession().gOldFwType5);
-  EXPECT_FALSE(gRidFilePcTime.empty());
+  EXPECT_FALSE(form.Session().gRidFilePcTime.empty());
   EXPECT_TRUE(form.ReadMIDFile(dir.Write("1T1.MID", {7})));
   EXPECT_EQ(gMidImage[1], 7);
   EXPECT_FALSE(form.ReadRBDFile(dir / "none.RBD"));

@@ -17,7 +17,6 @@
 #include "link/connect_fixture.h"
 #include "main_window_fixture.h"
 #include "modal_answer.h"
-#include "shell/conversion_choices.h"
 
 namespace velmora {
 namespace {
@@ -57,13 +56,13 @@ TEST_F(ConnectHooksTest, AConnectionStartsWithoutTheFixedTemperaturePressureCorr
       if (button->text() == "OK") button->click();
   });
   ASSERT_TRUE(window->ExecutePressureDefinition());
-  ASSERT_TRUE(gConversionChoices.gPressTcorOn);
+  ASSERT_TRUE(window->mainForm()->gConversionChoices.gPressTcorOn);
 
   // The next connection reads the recorder afresh: the correction is off again.
   window->action(MenuId::RecorderDisconnect)->trigger();
   ASSERT_FALSE(gConnected);
   Connect();
-  EXPECT_FALSE(gConversionChoices.gPressTcorOn);
+  EXPECT_FALSE(window->mainForm()->gConversionChoices.gPressTcorOn);
   EXPECT_FALSE(window->mainForm()->recorderIni.gTempCorPonly);
 }
 

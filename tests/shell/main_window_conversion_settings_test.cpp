@@ -40,7 +40,6 @@
 #include "calibration/single_spike_correction.h"
 #include "conversion/conversion_job.h"
 #include "modal_answer.h"
-#include "shell/conversion_choices.h"
 #include "shell/reconversion_settings.h"
 #include "platform/ini_file.h"
 #include "core/conversion_checks.h"
@@ -764,10 +763,10 @@ TEST_F(ConversionSettingsTest, DataDefinitionStoresTheRangeTheAdjustmentAndTheLi
   rec.gLastReconEndNr = 0;
   rec.gReconAllMeasLast = true;
   rec.gOorUor = 2;
-  gOorCorrClamp = false;
-  gOorCorrPrevious = true;
-  gReconStartDate = EncodeDate(2026, 11, 30);
-  gReconStartTime = EncodeTime(7, 15, 0, 0);
+  window->session().gOorCorrClamp = false;
+  window->session().gOorCorrPrevious = true;
+  window->session().gReconStartDate = EncodeDate(2026, 11, 30);
+  window->session().gReconStartTime = EncodeTime(7, 15, 0, 0);
   WhenShown<TDRForm>([](TDRForm& form) {
     EXPECT_EQ(form.windowTitle(), "Data Reconvert Definition ");
     EXPECT_FALSE(form.OorRb3->isVisibleTo(&form)) << "RID values are not offered";
@@ -812,8 +811,8 @@ TEST_F(ConversionSettingsTest, DataDefinitionStoresTheRangeTheAdjustmentAndTheLi
   EXPECT_EQ(gTimeLinearStep, 600);
   EXPECT_TRUE(d.gTocrClamp);
   EXPECT_EQ(d.gReconComment, "Harbour test");
-  EXPECT_EQ(gReconStartDate, EncodeDate(2026, 12, 1));
-  EXPECT_NEAR(gReconStartTime, EncodeTime(8, 15, 0, 0), 1e-9);
+  EXPECT_EQ(window->session().gReconStartDate, EncodeDate(2026, 12, 1));
+  EXPECT_NEAR(window->session().gReconStartTime, EncodeTime(8, 15, 0, 0), 1e-9);
   const std::string text = ReadText(CurrentLogger().RecIniFileName());
   EXPECT_NE(text.find("UOR=1"), std::string::npos) << text;
   EXPECT_NE(text.find("StartNr=3"), std::string::npos);
@@ -821,7 +820,7 @@ TEST_F(ConversionSettingsTest, DataDefinitionStoresTheRangeTheAdjustmentAndTheLi
 
   // Cancel undoes "MID def."; the full scale shown for a limit set no longer offered holds,
   // so the next reconversion converts with the limits the dialog showed.
-  gOorCorrPrevious = false;  // the stored RBD choice is no longer offered
+  window->session().gOorCorrPrevious = false;  // the stored RBD choice is no longer offered
   WhenShown<TDRForm>([](TDRForm& form) {
     EXPECT_TRUE(form.OorRb0->isChecked());
     form.MidBt->click();
@@ -829,7 +828,7 @@ TEST_F(ConversionSettingsTest, DataDefinitionStoresTheRangeTheAdjustmentAndTheLi
   });
   EXPECT_FALSE(window->ExecuteDataDefinition());
   EXPECT_EQ(rec.gOorUor, 0);
-  EXPECT_EQ(gReconStartDate, EncodeDate(2026, 12, 1));
+  EXPECT_EQ(window->session().gReconStartDate, EncodeDate(2026, 12, 1));
   EXPECT_NE(ReadText(CurrentLogger().RecIniFileName()).find("UOR=1"), std::string::npos) << "Cancel writes nothing";
 
   // Minutes outside 1..1440 keep the minutes before and are told; every other entry is taken.
@@ -966,7 +965,7 @@ TEST_F(ConversionSettingsTest, OutOfRangeLimitsAreCheckedStoredAndFollowedByTheC
   limits.gOorDvTemp[7] = 4090;
   limits.gOorUvTemp = {-5, 55};
   limits.gOorDvMode = limits.gOorUvMode = 0;
-  gOorShow = false;
+  window->session().gOorShow = false;
   int messagesWhileOpen = -1;
   WhenShown<TDefTOORForm>([this, &messagesWhileOpen](TDefTOORForm& form) {
     EXPECT_EQ(form.windowTitle(), "Set Out Of Range (OOR) Parameters");
@@ -1010,7 +1009,7 @@ TEST_F(ConversionSettingsTest, OutOfRangeLimitsAreCheckedStoredAndFollowedByTheC
   EXPECT_EQ(presented[0].text, "Max values must be bigger then Min values\rMin value was changed");
   EXPECT_EQ(limits.gOorDvTemp[3], 100);
   EXPECT_EQ(limits.gOorUvTemp.Max, 40);
-  EXPECT_TRUE(gOorShow);
+  EXPECT_TRUE(window->session().gOorShow);
   EXPECT_EQ(limits.gOorDvMode, 1);
   EXPECT_EQ(limits.gOorUvMode, 2);
   const RecorderIniSettings& rec = window->mainForm()->recorderIni;
@@ -1217,7 +1216,8 @@ TEST_F(SensorDefinitionTest, ANewRecorderTypeShowsTheCircuitCorrectionOnAgain) {
     form.OKBtn->click();
   });
   window->action(MenuId::EditConductivityDefinition)->trigger();
-  ASSERT_TRUE(gConversionChoices.gSalNoTempCorr) << "what File > Reconvert Data hands the conversion";
+  ASSERT_TRUE(window->mainForm()->gConversionChoices.gSalNoTempCorr)
+      << "what File > Reconvert Data hands the conversion";
 
   WhenShown<TNewRecForm>([](TNewRecForm& form) {
     form.recorderCombo()->setCurrentIndex(form.recorderCombo()->findText(TNewRecForm::ItemText(QBXLogicCTDNr)));
@@ -1225,7 +1225,7 @@ TEST_F(SensorDefinitionTest, ANewRecorderTypeShowsTheCircuitCorrectionOnAgain) {
   });
   window->action(MenuId::FileNewRecorderType)->trigger();
   ASSERT_EQ(CurrentLogger().TypeNr(), QBXLogicCTDNr);
-  ASSERT_FALSE(gConversionChoices.gSalNoTempCorr);
+  ASSERT_FALSE(window->mainForm()->gConversionChoices.gSalNoTempCorr);
   CurrentLogger().RecorderNotSelected = false;  // a recorder of the new type opened
   std::optional<bool> shownOn;
   WhenShown<TDRSForm>([&shownOn](TDRSForm& form) {
@@ -1236,7 +1236,7 @@ TEST_F(SensorDefinitionTest, ANewRecorderTypeShowsTheCircuitCorrectionOnAgain) {
   ExpectOffered(MenuId::EditConductivityDefinition);
   window->action(MenuId::EditConductivityDefinition)->trigger();
   EXPECT_EQ(shownOn, false);
-  EXPECT_FALSE(gConversionChoices.gSalNoTempCorr);
+  EXPECT_FALSE(window->mainForm()->gConversionChoices.gSalNoTempCorr);
 }
 
 TEST_F(SensorDefinitionTest, HeartRateAlwaysStoresRemoveAsTheFilterOutput) {

@@ -184,8 +184,9 @@ TEST_F(MainWindowRetrieveTest, RetrieveShowsTheWindowThePagesAndTheChart) {
   EXPECT_NE(report.find(CurrentLogger().RecorderName), std::string::npos) << report.substr(0, 400);
   EXPECT_NE(gGraphFormList().Find(name), nullptr) << "the data opens after a retrieval";
   EXPECT_EQ(window->mainForm()->recorderIni.RecentMeasurements.front(), window->mainForm()->DataFileName);
-  EXPECT_EQ(gReconStartDate, EncodeDate(2026, 12, 12)) << "the start of the sequence: initiation without delay";
-  EXPECT_NEAR(gReconStartTime, EncodeTime(8, 30, 0, 0), 1e-9);
+  EXPECT_EQ(window->session().gReconStartDate, EncodeDate(2026, 12, 12))
+      << "the start of the sequence: initiation without delay";
+  EXPECT_NEAR(window->session().gReconStartTime, EncodeTime(8, 30, 0, 0), 1e-9);
   const platform::IniFile ini(CurrentLogger().RecIniFileName());
   EXPECT_EQ(ini.ReadInteger("Measurments", "StatW_max", -1), 17000)
       << "the axis statistics are written for every model";

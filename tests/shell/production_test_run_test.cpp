@@ -104,9 +104,10 @@ TEST(ProductionTestRun, EachFailingStepEndsTheRunWithItsOwnEntry) {
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.name);
     FakeProductionActions a;
+    RecorderSession session;
     a.connected = c.connected, a.connectOk = c.connectOk, a.retrieved = c.retrieved;
     a.eraseOk = c.eraseOk, a.sleepOk = c.sleepOk;
-    RunProductionTest(a, c.type, false);
+    RunProductionTest(a, c.type, false, session);
     EXPECT_EQ(a.calls, c.calls);
     ASSERT_TRUE(a.logged.has_value());
     EXPECT_EQ(*a.logged, std::make_pair(c.success, c.fault));
@@ -118,7 +119,8 @@ TEST(ProductionTestRun, EachFailingStepEndsTheRunWithItsOwnEntry) {
 
 TEST(ProductionTestRun, ChecksEchoesWhileRunningAndKeepsTheSequenceNumberOnF8) {
   FakeProductionActions a;
-  RunProductionTest(a, QBXVessaNr, true);
+  RecorderSession session;
+  RunProductionTest(a, QBXVessaNr, true, session);
   EXPECT_TRUE(a.echoOnDuringRun);
   EXPECT_EQ(a.keptSequence, true);
 }
@@ -128,9 +130,10 @@ TEST(ProductionTestRun, OutsideProductionOrWhileBusyOnlyNotesThePostTest) {
     FakeProductionActions a;
     a.production = production;
     a.busy = production;  // busy with another operation
-    gFlashErasePostTest = false;
-    RunProductionTest(a, QBXVessaNr, false);
-    EXPECT_TRUE(gFlashErasePostTest);
+    RecorderSession session;
+    session.gFlashErasePostTest = false;
+    RunProductionTest(a, QBXVessaNr, false, session);
+    EXPECT_TRUE(session.gFlashErasePostTest);
     EXPECT_TRUE(a.calls.empty());
     EXPECT_FALSE(a.logged.has_value());
     EXPECT_EQ(a.ends, 0);

@@ -20,7 +20,6 @@
 #include "calibration/pressure_definition.h"
 #include "conversion/conversion_job.h"
 #include "core/global_variables.h"
-#include "link/connect_state.h"
 #include "main_window_fixture.h"
 #include "modal_answer.h"
 #include "shell/program_retrieval_shell.h"
@@ -134,7 +133,7 @@ const std::vector<int> kTagRecords{128, 7,   133, 12,  208, 7, 232, 3, 255, 255,
 TEST_F(ReconvertTagBirdTest, TheTagsRecordsAndTheValuesItTransmits) {
   const test::RecorderSetup r{.type = PTHessalNr, .firmware = 20, .serial = 1234};
   Connect(r, TagConstants, kTagRecords);
-  gReconState = 1;  // the user's reconversion definition: the register image's calibration
+  window->session().gReconState = 1;  // the user's reconversion definition: the register image's calibration
   window->action(MenuId::FileReconvertCurrent)->trigger();
   EXPECT_EQ(Values(SequenceFile(".DAB")),
             (std::vector<std::string>{"3205\t2000\t1920\t1000", "65535\t65535\t65535\t65535", "0\t1298\t1001\t600"}))
@@ -189,7 +188,7 @@ TEST_F(ReconvertTagBirdTest, TheBirdRecordersCombinedMeasurements) {
             test::PutConstants(rid, 260, {0, 0, 0, 0, 0, 0});
           },
           {0xF4, 0x64, 0x01, 0x12, 0x34, 0x56, 0x78, 0xE4});
-  gReconState = 1;  // the user's reconversion definition: the register image's calibration
+  window->session().gReconState = 1;  // the user's reconversion definition: the register image's calibration
   window->action(MenuId::FileReconvertCurrent)->trigger();
   EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"500\t100", "786\t564", "342\t120"})) << Said();
   // 0 °C and 50 lux; 2.86 °C and 282 lux; -1.58 °C and 60 lux (the data files' decimal comma).

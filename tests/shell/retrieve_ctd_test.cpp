@@ -22,7 +22,6 @@
 #include "core/recorder_families.h"
 #include "modal_answer.h"
 #include "retrieving_main_window.h"
-#include "shell/conversion_choices.h"
 #include "shell/program_retrieval_shell.h"
 #include "shell/ui/main_window.h"
 
@@ -39,7 +38,6 @@ class RetrieveCtdTest : public ::testing::Test, protected test::RetrievingMainWi
     // The definitions last for the program run; the next test starts another.
     SensorDefinitionSettings() = SensorDefinitions{};
     PressureDefinitionSettings() = PressureSettings{};
-    gConversionChoices = {};
   }
 
   static void PutConstants(RegisterImage& rid, int reg, std::initializer_list<long double> values) {

@@ -13,8 +13,6 @@
 
 #include "core/global_variables.h"
 #include "core/recorder_families.h"
-#include "link/connect_state.h"
-#include "link/retrieval_state.h"
 #include "qt_app.h"
 #include "retrieving_main_window.h"
 #include "shell/ui/main_window.h"

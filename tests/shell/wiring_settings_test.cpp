@@ -30,9 +30,10 @@ TEST(WiringSettings, TheOutOfRangeChoicesOfTheRecorderIniReachTheTests) {
   RecorderIniSettings s;
   ReadRecorderIni(ini, s, PressureModel());
   OorSettings oor;
-  gOorShow = false;
-  ApplyRecorderOorChoices(s, oor);
-  EXPECT_TRUE(gOorShow);
+  RecorderSession session;
+  session.gOorShow = false;
+  ApplyRecorderOorChoices(s, oor, session);
+  EXPECT_TRUE(session.gOorShow);
   EXPECT_EQ(oor.gOorDvTemp[3], 100);
   EXPECT_EQ(oor.gOorDvTemp[7], 3000);
   EXPECT_EQ(oor.gOorDvPress[3], 200);
@@ -58,7 +59,8 @@ TEST(WiringSettings, TheAxisMinimaGoWithTheirOwnAxis) {
   s.angleX = {4000, 11, 170, 3};
   s.angleY = {3900, 12, 160, 4};
   OorSettings oor;
-  ApplyRecorderOorChoices(s, oor);
+  RecorderSession session;
+  ApplyRecorderOorChoices(s, oor, session);
   EXPECT_EQ(oor.gOorDvAngle[0][3], 11);
   EXPECT_EQ(oor.gOorDvAngle[1][7], 3900);
   EXPECT_EQ(oor.gOorUvAngle[0].Min, 3);

@@ -14,7 +14,6 @@
 #include "core/program_reset.h"
 #include "core/startup.h"
 #include "link/connect_fixture.h"
-#include "link/retrieval_state.h"
 #include "link/start_erase.h"
 #include "link/usb_link_choice.h"
 #include "main_window_fixture.h"
@@ -91,7 +90,7 @@ TEST_F(WiringTest, EveryModelChosenInTheTypeDialogConnectsAtItsOwnRate) {
 TEST_F(WiringTest, TheTypeChoiceSetsTheChecksAndForgetsTheEarlierModelsChoices) {
   ProgramSession().gCrcTestOnRid = false;
   ProgramSession().gCompareRidInSnms = false;
-  gFlashErasePostTest = false;
+  ProgramSession().gFlashErasePostTest = false;
   ProgramSession().gNoDataPending = true;
   link.settings.gCheckDataEchoSnms = false;
   link.settings.gCheckDataEchoUpdate = false;
@@ -103,7 +102,7 @@ TEST_F(WiringTest, TheTypeChoiceSetsTheChecksAndForgetsTheEarlierModelsChoices) 
   window->TakeChosenRecorderType(QBXCTDNr);
   EXPECT_TRUE(ProgramSession().gCrcTestOnRid);
   EXPECT_TRUE(ProgramSession().gCompareRidInSnms);
-  EXPECT_TRUE(gFlashErasePostTest);
+  EXPECT_TRUE(ProgramSession().gFlashErasePostTest);
   EXPECT_FALSE(ProgramSession().gNoDataPending);
   EXPECT_TRUE(link.settings.gCheckDataEchoSnms);
   EXPECT_TRUE(link.settings.gCheckDataEchoUpdate);
@@ -146,22 +145,22 @@ TEST_F(WiringTest, AConnectedRecorderWithNewDataSetsTheReconversionStartAndNewDa
   PlugInRecorder(setup);
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
   window->onRetrieveAfterConnect = [] {};
-  gReconStartDate = gReconStartTime = 0;
-  gConvNewData = false;
+  window->session().gReconStartDate = window->session().gReconStartTime = 0;
+  window->session().gConvNewData = false;
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(gConnected);
   ASSERT_TRUE(ProgramSession().gConnFlag36) << "the recorder holds data not yet retrieved";
   // The recorder was initiated on 12 Dec 2026 at 08:30 and starts without delay.
-  EXPECT_EQ(gReconStartDate, EncodeDate(2026, 12, 12));
-  EXPECT_NEAR(gReconStartTime, EncodeTime(8, 30, 0, 0), 1e-9);
-  EXPECT_TRUE(gConvNewData);
+  EXPECT_EQ(window->session().gReconStartDate, EncodeDate(2026, 12, 12));
+  EXPECT_NEAR(window->session().gReconStartTime, EncodeTime(8, 30, 0, 0), 1e-9);
+  EXPECT_TRUE(window->session().gConvNewData);
 }
 
 TEST_F(WiringTest, TheRetrievalConversionTakesWhatTheConnectionSettled) {
   window->TakeChosenRecorderType(TarvikZellNr);
   gRidImage[1] = 16;     // the freeze variant
-  gOorCorrClamp = true;  // both calibration ranges came from the register image
-  gOorCorrPrevious = false;
+  window->session().gOorCorrClamp = true;  // both calibration ranges came from the register image
+  window->session().gOorCorrPrevious = false;
   ConversionJob job = BuildRetrievalConversionJob(dir / "T1.DAT", {}, window->settings());
   EXPECT_TRUE(job.recorder.tarvikZellFreeze);
   EXPECT_TRUE(job.gOorCorrClamp);
@@ -170,7 +169,7 @@ TEST_F(WiringTest, TheRetrievalConversionTakesWhatTheConnectionSettled) {
   EXPECT_EQ(job.settings.gTlcCoefficient, 0.0023L);
   gRidImage[1] = 1;
   EXPECT_FALSE(BuildRetrievalConversionJob(dir / "T1.DAT", {}, window->settings()).recorder.tarvikZellFreeze);
-  gOorCorrClamp = false;
+  window->session().gOorCorrClamp = false;
 }
 
 // The rows of the 30 records, worked by hand from the calibration of the recorder:
@@ -429,7 +428,7 @@ TEST_F(WiringTest, AnOpenedMeasurementTakesTheConnectionTimeOfItsOwnClockFile) {
   window->action(MenuId::RecorderDisconnect)->trigger();
   link.CloseComPort();
   gConnected = false;
-  ASSERT_NE(gClockRecord.PcTime, 0) << "the connection's time";
+  ASSERT_NE(window->session().gClockRecord.PcTime, 0) << "the connection's time";
 
   test::WhenShown<TDRForm>([](TDRForm& form) {
     form.RemoveFutureChbox->setChecked(true);
@@ -447,13 +446,13 @@ TEST_F(WiringTest, AnOpenedMeasurementTakesTheConnectionTimeOfItsOwnClockFile) {
   window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) { return mid; };
   window->action(MenuId::FileBrowseMid)->trigger();
   ASSERT_EQ(window->mainForm()->DataFileName, mid) << Said();
-  EXPECT_EQ(gClockRecord.PcTime, own.PcTime);
+  EXPECT_EQ(window->session().gClockRecord.PcTime, own.PcTime);
   EXPECT_TRUE(definition.gReconvertFlag);
 
   ASSERT_TRUE(std::filesystem::remove(clock));
   window->action(MenuId::FileBrowseMid)->trigger();
   ASSERT_EQ(window->mainForm()->DataFileName, mid) << Said();
-  EXPECT_EQ(gClockRecord.PcTime, 0);
+  EXPECT_EQ(window->session().gClockRecord.PcTime, 0);
   EXPECT_FALSE(definition.gReconvertFlag);
   bool offered = true;
   test::WhenShown<TDRForm>([&](TDRForm& form) {

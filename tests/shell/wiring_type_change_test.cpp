@@ -30,7 +30,6 @@
 #include "main_window_fixture.h"
 #include "modal_answer.h"
 #include "shell/baud_trim.h"
-#include "shell/conversion_choices.h"
 
 namespace velmora {
 namespace {
@@ -40,7 +39,6 @@ class TypeChangeTest : public ::testing::Test, protected test::ConnectingMainWin
   void SetUp() override { SetUpWindow(Asked::Text); }
   void TearDown() override {
     TearDownWindow();
-    gConversionChoices = {};
     gBaudTrimChoice = kBaudTrimNominal;
     gOnlBin = false;
   }
@@ -60,8 +58,9 @@ class TypeChangeTest : public ::testing::Test, protected test::ConnectingMainWin
   }
 };
 
-void LeaveChoicesOfAnEarlierModel(ReconversionDefinition& recon, UserSettings& settings) {
-  ConversionChoices& c = gConversionChoices;
+void LeaveChoicesOfAnEarlierModel(TMainForm& form, UserSettings& settings) {
+  ReconversionDefinition& recon = form.reconDefinition;
+  ConversionChoices& c = form.gConversionChoices;
   c.gSeqReconNr = 4;
   recon.gReconAllMeas = false;
   recon.gConvertFromNr = 10, recon.gConvertToNr = 20;
@@ -87,13 +86,13 @@ void LeaveChoicesOfAnEarlierModel(ReconversionDefinition& recon, UserSettings& s
 
 TEST_F(TypeChangeTest, ANewRecorderTypeStartsFromTheDefaultConversionChoices) {
   window->TakeChosenRecorderType(QBXVessaNr);
-  LeaveChoicesOfAnEarlierModel(window->mainForm()->reconDefinition, window->settings());
+  LeaveChoicesOfAnEarlierModel(*window->mainForm(), window->settings());
 
   ChooseInTheDialog(QBXCTDNr);
   window->action(MenuId::FileNewRecorderType)->trigger();
   ASSERT_EQ(CurrentLogger().TypeNr(), QBXCTDNr);
 
-  const ConversionChoices& c = gConversionChoices;
+  const ConversionChoices& c = window->mainForm()->gConversionChoices;
   EXPECT_EQ(c.gSeqReconNr, 0);
   EXPECT_FALSE(c.gCondCorrFlag || c.gPressTcorOn || c.gPressCurChk);
   EXPECT_FALSE(c.gSalNoTempCorr || c.gHRQIon);
@@ -128,7 +127,7 @@ TEST_F(TypeChangeTest, ANewRecorderTypeStartsFromTheDefaultConversionChoices) {
 
 TEST_F(TypeChangeTest, CancelledTypeDialogKeepsTheChoices) {
   window->TakeChosenRecorderType(QBXVessaNr);
-  gConversionChoices.gPressTcorOn = true;
+  window->mainForm()->gConversionChoices.gPressTcorOn = true;
   auto* poll = new QTimer;
   QObject::connect(poll, &QTimer::timeout, [poll] {
     auto* form = qobject_cast<TNewRecForm*>(QApplication::activeModalWidget());
@@ -140,7 +139,7 @@ TEST_F(TypeChangeTest, CancelledTypeDialogKeepsTheChoices) {
   poll->start(1);
   window->action(MenuId::FileNewRecorderType)->trigger();
   EXPECT_EQ(CurrentLogger().TypeNr(), QBXVessaNr);
-  EXPECT_TRUE(gConversionChoices.gPressTcorOn);
+  EXPECT_TRUE(window->mainForm()->gConversionChoices.gPressTcorOn);
 }
 
 // A trim suits the clock of one recorder: a recorder of the next model chosen answers at its

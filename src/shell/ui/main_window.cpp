@@ -378,7 +378,7 @@ void MainWindow::TakeChosenRecorderType(TLoggerType type) {
   // A model chosen by hand is checked in full until a recorder says otherwise.
   session_.gCrcTestOnRid = true;
   session_.gCompareRidInSnms = true;
-  gFlashErasePostTest = true;
+  session_.gFlashErasePostTest = true;
   session_.gNoDataPending = false;
   if (MainFormLink* link = form_->Link()) link->SetDataEchoChecks(true, true);
   RefreshMenus();

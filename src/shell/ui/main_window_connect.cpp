@@ -178,7 +178,7 @@ void MainWindow::AfterConnect(bool fromMenuOrWizard) {
   UpdateStatusBarConnectionInfo(true);
   LoadTableText(FileWithExtension(form.RecorderFileName, ".RIT"), false);
   LoadTableText(FileWithExtension(form.RecorderFileName, ".RCI"), false);
-  if (!session_.gCrcTestOnRid && session_.gRitFlag && gCompareErrors > 0)
+  if (!session_.gCrcTestOnRid && session_.gRitFlag && session_.gCompareErrors > 0)
     LoadTableText(FileWithExtension(form.DataFileName, ".DMD"), false);
 
   if (session_.gLastUplNrData > 0 && session_.gConnFlag36 && session_.gConnFlag37 && !session_.gNoDataPending)

@@ -15,7 +15,6 @@
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
 #include "core/recorder_rules.h"
-#include "shell/conversion_choices.h"
 #include "shell/program_retrieval_shell.h"
 #include "shell/raw_count_limits.h"
 #include "link/ui/gui_thread_call.h"
@@ -28,7 +27,7 @@ namespace {
 // A connection to a known recorder starts the adjustments of its data afresh: the time,
 // pressure and conductivity drifts of an earlier recorder end, and the linear estimates chosen
 // for the next retrieval become the ones reconversions use, as do the angle choices.
-void StartAdjustmentsAfresh(RecorderIniSettings& ini, int type) {
+void StartAdjustmentsAfresh(RecorderIniSettings& ini, int type, ConversionChoices& choices) {
   TakeAngleChoicesForRetrieval(ini);
   SensorDefinitions& sensors = SensorDefinitionSettings();
   sensors.light.ocrLinCalc = ini.gLightOcrLinCalcAtRetrieve;
@@ -39,7 +38,7 @@ void StartAdjustmentsAfresh(RecorderIniSettings& ini, int type) {
   }
   if (IsQbxConductivityModel(type)) {
     sensors.condDrift = ConductivityDrift{};
-    gConversionChoices.gCondCorrFlag = false;
+    choices.gCondCorrFlag = false;
   }
   ResetTimeCorrection();
   SetDurationsToOneDay();
@@ -48,11 +47,11 @@ void StartAdjustmentsAfresh(RecorderIniSettings& ini, int type) {
 // A recorder met for the first time: its depth follows the standard gravity, the angle offsets
 // and ranges chosen for another recorder do not apply to its data, and a conductivity drift
 // counts from its first measurement.
-void StartWithoutRecorderSettings(RecorderIniSettings& ini) {
+void StartWithoutRecorderSettings(RecorderIniSettings& ini, ConversionChoices& choices) {
   ForgetAngleChoices(ini);
   UseStandardGravity(PressureDefinitionSettings());
   SensorDefinitionSettings().condDrift.start = 1;
-  gConversionChoices.gCondCorrFlag = false;
+  choices.gCondCorrFlag = false;
 }
 
 }  // namespace
@@ -113,9 +112,9 @@ void MainWindowConnectShell::ReadRecorderIni(const std::string&) {
     const bool kept = std::filesystem::exists(CurrentLogger(session_).RecIniFileName(), ec);
     form.ReadRecIniFile(session_);
     if (kept)
-      StartAdjustmentsAfresh(form.recorderIni, int(CurrentLogger(session_).TypeNr()));
+      StartAdjustmentsAfresh(form.recorderIni, int(CurrentLogger(session_).TypeNr()), form.gConversionChoices);
     else
-      StartWithoutRecorderSettings(form.recorderIni);
+      StartWithoutRecorderSettings(form.recorderIni, form.gConversionChoices);
   });
 }
 
@@ -138,7 +137,7 @@ void MainWindowConnectShell::ListMddFile(const std::filesystem::path& mddFile) {
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::path(mddFile).replace_extension(".MDR"), ec))
     listings_.writer().WriteMddListing(mddFile);
-  listings_.writer().WriteMedMddComparison(mddFile);
+  listings_.writer().WriteMedMddComparison(mddFile, session_);
 }
 
 void MainWindowConnectShell::ConnectionSucceeded() {

@@ -33,7 +33,7 @@ void MainWindow::ContinuousHeartMeasurementsClick() {
         RunOffGuiThread([&] { return CollectContinuousHeart(link, continuousHeartWait); });
     if (!count) return 0;  // a failing step ends the action without a word, as the recorder left it
     gLastUplNrByte = *count;
-    ProgramRetrievalShell shell(*form_);
+    ProgramRetrievalShell shell(*form_, session_);
     shell.now = retrievalOptions.now;
     shell.SetWaitWindow(&MF());
     if (prepareRetrieval) prepareRetrieval(shell);

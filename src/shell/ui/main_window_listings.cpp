@@ -45,7 +45,8 @@ void MainWindow::BuildRegisterListingMenu() {
 
 void MainWindow::ShowRegisterListings(const std::string& base) {
   CurrentRecorderListings listings;
-  for (const std::string& file : PrepareMeasurementListings(base, listings.writer()).files) LoadTableText(file, false);
+  for (const std::string& file : PrepareMeasurementListings(base, listings.writer(), session_).files)
+    LoadTableText(file, false);
 }
 
 void MainWindow::ViewRegisterListingsCurrent() {

@@ -19,7 +19,6 @@
 #include "devices/ui/online_dispatch.h"
 #include "link/link_session.h"
 #include "shell/close_question.h"
-#include "shell/conversion_choices.h"
 #include "shell/current_recorder_data.h"
 #include "shell/main_form.h"
 #include "shell/recorder_ini_corrections.h"
@@ -94,7 +93,7 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   // The readings convert as a retrieval would: the selected units and the recorder INI's offsets.
   c.settings = UserConversionSettings(CorrectionsOfSettings(form_->recorderIni, form_->typeIni), settings_);
   // A conductivity circuit the user converts without its temperature correction reads so live.
-  c.settings.gSalNoTempCorr = gConversionChoices.gSalNoTempCorr;
+  c.settings.gSalNoTempCorr = form_->gConversionChoices.gSalNoTempCorr;
   // So does the fixed depth chosen for the salinity.
   c.settings.gSalPressCorr = SensorDefinitionSettings().salPressCorr;
   // The out-of-range tests that run on live values use the user's limits and correction modes

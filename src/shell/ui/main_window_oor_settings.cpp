@@ -15,7 +15,7 @@ namespace {
 UserLimits UserLimitsOf(const DvLimits& dv, const UvLimits& uv) { return {dv[7], dv[3], uv.Max, uv.Min}; }
 
 // The user limits the recorder INI has keys for, from the conversions' limits.
-void KeepInRecorderIni(const OorSettings& s, RecorderIniSettings& ini) {
+void KeepInRecorderIni(const OorSettings& s, RecorderIniSettings& ini, const RecorderSession& session) {
   ini.temperature = UserLimitsOf(s.gOorDvTemp, s.gOorUvTemp);
   ini.pressure = UserLimitsOf(s.gOorDvPress, s.gOorUvPress);
   ini.conductivity = UserLimitsOf(s.gOorDvCond, s.gOorUvCond);
@@ -23,7 +23,7 @@ void KeepInRecorderIni(const OorSettings& s, RecorderIniSettings& ini) {
   ini.salinityUvMax = s.gOorUvSal.Max;
   ini.angleX = UserLimitsOf(s.gOorDvAngle[0], s.gOorUvAngle[0]);
   ini.angleY = UserLimitsOf(s.gOorDvAngle[1], s.gOorUvAngle[1]);
-  ini.gOorShow = gOorShow;
+  ini.gOorShow = session.gOorShow;
 }
 
 }  // namespace
@@ -41,12 +41,12 @@ bool MainWindow::ExecuteOorLimits() {
   if (kind == OorDialogKind::None) return false;
   OorSettings& limits = form_->oorSettings;
   const bool light = IsBirdModel(type);
-  OorLimitEdit e = OorLimitsOf(limits, gOorShow, light);
+  OorLimitEdit e = OorLimitsOf(limits, session_.gOorShow, light);
   OorDialogContext c{type, logger.HasTiSensor(), logger.SubTypeActive(), gType0Fw22};
   TDefTOORForm dialog(this);
   if (!dialog.Execute(e, kind, c, limits)) return false;
-  StoreOorLimits(e, kind, light, limits, gOorShow);
-  KeepInRecorderIni(limits, form_->recorderIni);
+  StoreOorLimits(e, kind, light, limits, session_.gOorShow);
+  KeepInRecorderIni(limits, form_->recorderIni, session_);
   WriteOorSettings();
   ExecuteOorCorrection();
   return true;

@@ -10,7 +10,6 @@
 #include "core/per_model_tables.h"
 #include "core/register_decoding.h"
 #include "core/startup.h"
-#include "shell/conversion_choices.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -34,7 +33,7 @@ bool MainWindow::ExecutePressureDefinition() {
   d.densityAdjusAtRetrieve = rec.gDensityAdjusAtRetrieve;
   d.tempCorPonly = rec.gTempCorPonly;
   d.justPTref = rec.gJustPTref;
-  d.pressCurChk = gConversionChoices.gPressCurChk;
+  d.pressCurChk = form_->gConversionChoices.gPressCurChk;
   d.disablePreTempCorrection = rec.gDisablePreTempCorrection;
   d.unitBarCorrection = rec.gUnitBarCorrection;
   d.atmCorrection = rec.gAtmCorrection;
@@ -47,7 +46,7 @@ bool MainWindow::ExecutePressureDefinition() {
   d.type2Fw21Option = gType2Fw21Option;
   d.spike = SingleSpikeSettings().GetRecord("Depth");
   PressureSettings& s = PressureDefinitionSettings();
-  s.pressTcorOn = gConversionChoices.gPressTcorOn;
+  s.pressTcorOn = form_->gConversionChoices.gPressTcorOn;
   TDRPForm dialog(this);
   if (!dialog.Execute(d, s, c)) return false;
   const int32_t startPoint = rec.gOffsetP.startPoint;
@@ -66,8 +65,8 @@ bool MainWindow::ExecutePressureDefinition() {
   rec.gFreezeTemp = double(d.freezeTemp);
   gTlcCoefficient = d.tlcCoefficient;
   gType2Fw21Option = d.type2Fw21Option;
-  gConversionChoices.gPressCurChk = d.pressCurChk;
-  gConversionChoices.gPressTcorOn = s.pressTcorOn;
+  form_->gConversionChoices.gPressCurChk = d.pressCurChk;
+  form_->gConversionChoices.gPressTcorOn = s.pressTcorOn;
   form_->WriteRecIniFile();
   return true;
 }

@@ -81,7 +81,7 @@ class WindowProductionActions : public ProductionTestActions {
   }
 
   int TestRetrieval() override {
-    ProgramRetrievalShell shell(form_);
+    ProgramRetrievalShell shell(form_, session_);
     return RetrieveWithWindow(
         link_, session_, shell, false, true, &window_, nullptr,
         [this](const std::string& text, int index) { window_.WMStatusBar(index, QString::fromStdString(text)); },
@@ -163,7 +163,7 @@ class WindowProductionActions : public ProductionTestActions {
 void MainWindow::RecorderF12Test(bool keepSequenceNumber) {
   if (!linkSession_ || !form_) return;
   WindowProductionActions actions(*this, *linkSession_, busy_, *form_);
-  RunProductionTest(actions, int(CurrentLogger().TypeNr()), keepSequenceNumber);
+  RunProductionTest(actions, int(CurrentLogger().TypeNr()), keepSequenceNumber, session_);
 }
 
 }  // namespace velmora

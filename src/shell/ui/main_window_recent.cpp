@@ -101,8 +101,8 @@ void MainWindow::ShowOpenedRecorder(bool openNewestMeasurement) {
   LoadTableText(rit, false);
   if (WriteRecorderCalibrationReport(reports)) LoadTableText(FileWithExtension(form_->RecorderFileName, ".RCI"), false);
   // The clock report follows the recorder's clock file as its last connection left it.
-  if (ReadClockFile(session_.gRecorderFileBase + ".CLK", gClockRecord))
-    WriteClockReport(session_.gRecorderFileBase + ".CCT", gClockRecord, "RID", reports.now, reports.formats);
+  if (ReadClockFile(session_.gRecorderFileBase + ".CLK", session_.gClockRecord))
+    WriteClockReport(session_.gRecorderFileBase + ".CCT", session_.gClockRecord, "RID", reports.now, reports.formats);
   OpenMidUser(openNewestMeasurement);
   form_->reconvFlag = false;
   form_->recorderIni.gReconAllMeasLast = true;

@@ -16,15 +16,15 @@ bool MainWindow::ExecuteDataDefinition() {
   std::vector<DefinitionFault> faults;
   TDRForm dialog(this);
   // The MID start goes to the dialog only; the program takes it with OK.
-  const auto midStart = [](TDateTime& date, TDateTime& time) {
-    const TDateTime keptDate = gReconStartDate, keptTime = gReconStartTime;
-    MID2ReConTime(false);
-    date = gReconStartDate;
-    time = gReconStartTime;
-    gReconStartDate = keptDate;
-    gReconStartTime = keptTime;
+  const auto midStart = [this](TDateTime& date, TDateTime& time) {
+    const TDateTime keptDate = session_.gReconStartDate, keptTime = session_.gReconStartTime;
+    MID2ReConTime(false, session_);
+    date = session_.gReconStartDate;
+    time = session_.gReconStartTime;
+    session_.gReconStartDate = keptDate;
+    session_.gReconStartTime = keptTime;
   };
-  const bool confirmed = dialog.Execute(d, CurrentReconversionContext(), midStart, Now(), faults);
+  const bool confirmed = dialog.Execute(d, CurrentReconversionContext(session_), midStart, Now(), faults);
   for (const DefinitionFault& f : faults)
     ShowMessageBox(f.caption, f.text, (f.error ? MB_ICONERROR : MB_ICONINFORMATION) | MB_SETFOREGROUND);
   // What opening settled is taken also after Cancel; only OK writes the recorder INI.

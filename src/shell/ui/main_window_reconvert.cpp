@@ -26,9 +26,7 @@
 #include "data/ui/wait_window.h"
 #include "core/dialog_model_rows.h"
 #include "setup/battery_estimate.h"
-#include "link/connect_state.h"
 #include "platform/ini_file.h"
-#include "shell/conversion_choices.h"
 #include "shell/conversion_folder.h"
 #include "shell/conversion_job_builders.h"
 #include "shell/group_steps.h"
@@ -66,11 +64,11 @@ void CorrectSpikesAndCompassPoints(const std::string& dat) {
 // The calibration of the backup file, when the reconversion definition asks for it; without
 // one the measurement's own calibration is used and the user told so.
 void MainWindow::LoadBackupCalibration() {
-  if (gReconState != 2) return;
+  if (session_.gReconState != 2) return;
   const fs::path rbd = form_->RBDPath / (CurrentLogger().RecorderName + ".RBD");
   if (form_->ReadRBDFile(rbd) || form_->ReadRBDFile(FileWithExtension(form_->RecorderFileName, ".RBD"))) return;
   gUseRbd = false;
-  gReconState = 0;
+  session_.gReconState = 0;
   ask_("RBD-file", "The RBD-file was not found in datapath. MID-file used instead!",
        kMbOk | kMbIconInformation | kMbSetForeground);
 }
@@ -89,7 +87,7 @@ int MainWindow::KeepReconversionCopy(const ConversionJob& job, const ConversionR
   form.ConvDataPath = MakeSequenceFolder(form.GetDataPath(), sequenceNr);
   const std::string iniFile = CurrentLogger().RecIniFileName();
   auto tell = [this](const std::string& text) { ask_("", text, kMbOk); };
-  const int last = ReadSeqRecIniFile(iniFile, sequenceNr, gConversionChoices.gSeqReconNr, tell);
+  const int last = ReadSeqRecIniFile(iniFile, sequenceNr, form.gConversionChoices.gSeqReconNr, tell);
   const ReconversionCopyName copy = NextReconversionCopy(form.ConvDataPath, last, form.DataFileName);
   const fs::path dat = fs::path(form.DataFileName).replace_extension(".DAT");
   WriteConversionReport(job, result, dat, Now(), copy.number);
@@ -133,7 +131,7 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
   KeepAngleStatistics(result);
   session_.gOorCountDV = result.gOorCountDV;
   session_.gOorCountUV = result.gOorCountUV;
-  gOorShow = form.recorderIni.gOorShow;
+  session_.gOorShow = form.recorderIni.gOorShow;
   ShowOorWarning(session_);
   ConvertCotSection();
 
@@ -150,7 +148,7 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
                          typeIni.gTsdMake, typeIni.gRocMake);
   form.reconvCopy = typeIni.gReconvCopy;
   if (typeIni.gReconvCopy)
-    gConversionChoices.gSeqReconNr = KeepReconversionCopy(job, result);
+    form.gConversionChoices.gSeqReconNr = KeepReconversionCopy(job, result);
   else
     WriteConversionReport(job, result, dat, Now(), 0);
   form.reconvFlag = true;

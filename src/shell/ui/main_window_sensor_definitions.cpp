@@ -10,7 +10,6 @@
 #include "core/model_table.h"
 #include "core/recorder_families.h"
 #include "core/shell_model_rows.h"
-#include "shell/conversion_choices.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -81,7 +80,7 @@ bool MainWindow::ExecuteConductivityDefinition() {
   d.offset = OffsetOf(rec.gOffsetSal);
   d.ctpRef = rec.gCTPref;
   d.zeroOorSal = rec.gZeroOorSal;
-  d.salNoTempCorr = gConversionChoices.gSalNoTempCorr;
+  d.salNoTempCorr = form_->gConversionChoices.gSalNoTempCorr;
   d.pressCorrOffered = !(ctd && logger.SubTypeActive() && session().gSensorMode >= 3);
   d.pressCorrStored = ctd && !logger.SubTypeActive();
   TDRSForm dialog(this);
@@ -89,7 +88,7 @@ bool MainWindow::ExecuteConductivityDefinition() {
   rec.gOffsetSal = IniOffsetOf(d.offset);
   rec.gCTPref = double(d.ctpRef);
   rec.gZeroOorSal = d.zeroOorSal;
-  gConversionChoices.gSalNoTempCorr = d.salNoTempCorr;
+  form_->gConversionChoices.gSalNoTempCorr = d.salNoTempCorr;
   form_->WriteRecIniFile();
   return true;
 }
@@ -99,7 +98,7 @@ bool MainWindow::ExecuteHeartRateDefinition() {
   TDRHForm dialog(this);
   HeartRateSettings& h = SensorDefinitionSettings().heartRate;
   if (!dialog.Execute(h, SingleSpikeSettings().GetRecord("Heart rate"))) return false;
-  gConversionChoices.gHRQIon = h.qiOn;
+  form_->gConversionChoices.gHRQIon = h.qiOn;
   form_->WriteRecIniFile();
   return true;
 }

@@ -77,7 +77,7 @@ bool MainWindow::SettingsConnectDefinition() {
   ConnectionOptions options;
   options.crcTestOnRid = session_.gCrcTestOnRid;
   options.compareRidInSnms = session_.gCompareRidInSnms;
-  options.flashErasePostTest = gFlashErasePostTest;
+  options.flashErasePostTest = session_.gFlashErasePostTest;
   options.autoDataRetrieve = form_->typeIni.gAutoDataRetrieve;
   if (linkSession_) {
     options.checkDataEcho = linkSession_->settings.gCheckDataEchoSnms || linkSession_->settings.gCheckDataEchoUpdate;
@@ -88,7 +88,7 @@ bool MainWindow::SettingsConnectDefinition() {
   if (!dialog.Execute(options, context)) return false;
   session_.gCrcTestOnRid = options.crcTestOnRid;
   session_.gCompareRidInSnms = options.compareRidInSnms;
-  gFlashErasePostTest = options.flashErasePostTest;
+  session_.gFlashErasePostTest = options.flashErasePostTest;
   form_->typeIni.gAutoDataRetrieve = options.autoDataRetrieve;
   if (linkSession_) {
     LinkSession& link = *linkSession_;

@@ -384,7 +384,7 @@ bool MainWindow::RestoreBackupImage(const std::filesystem::path& path, TLoggerTy
   log.show();
   const bool restored = [&] {
     const BusyScope busy(busy_);
-    return RestoreRecorderBackup(*linkSession_, host);
+    return RestoreRecorderBackup(*linkSession_, host, session_);
   }();
   restoreLines_ = log.LogText().split(QLatin1Char('\n'));
   if (restored) {

@@ -16,7 +16,6 @@
 #include "link/image_routines.h"
 #include "link/recorder_identity.h"
 #include "platform/paths.h"
-#include "shell/conversion_choices.h"
 #include "shell/current_recorder_data.h"
 #include "shell/ui/main_window.h"
 #include "shell/view_menu_items.h"
@@ -164,7 +163,7 @@ bool MainWindow::OpenMeasurementFile(const std::string& path, bool silent) {
 // The file names keep their case: on this system it is part of the name.
 bool MainWindow::OpenMeasurement(const std::string& path, bool silent, bool readExtraMeasurement) {
   if (!form_ || !form_->LoadMidFile(path)) return false;
-  gConversionChoices.gSeqReconNr = 0;
+  form_->gConversionChoices.gSeqReconNr = 0;
   RefreshMenus();
   form_->TakeSequenceClock();
   LoadTableText(FileWithExtension(form_->DataFileName, ".MIT"), silent);

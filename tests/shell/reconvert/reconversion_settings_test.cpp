@@ -28,8 +28,6 @@
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "data/data_set.h"
-#include "link/connect_state.h"
-#include "link/retrieval_state.h"
 #include "shell/main_window_fixture.h"
 #include "shell/modal_answer.h"
 #include "shell/ui/convert_working_form.h"

@@ -34,7 +34,6 @@
 #include "core/conversion_checks.h"
 #include "core/register_operations.h"
 #include "data/ui/tabular_forms.h"
-#include "link/connect_state.h"
 #include "link/recorder_files.h"
 #include "shell/reconversion_statistics.h"
 #include "shell/recent_list.h"
@@ -373,10 +372,10 @@ TEST_F(ReconversionTest, TheBackupCalibrationIsUsedWhenItsFileIsThereAndTheMeasu
     selector = job.calibrationImageSelector;
     backup = job.recorder.rbd;
   };
-  gReconState = 2;  // "RBD file" in the Data Reconvert Definition
+  window->session().gReconState = 2;  // "RBD file" in the Data Reconvert Definition
   EXPECT_TRUE(window->ReconvertData({}, true));
   EXPECT_EQ(selector, 0) << "no backup file: the measurement's calibration";
-  EXPECT_EQ(gReconState, 0);
+  EXPECT_EQ(window->session().gReconState, 0);
   EXPECT_NE(std::find(asked.begin(), asked.end(), "The RBD-file was not found in datapath. MID-file used instead!"),
             asked.end())
       << ::testing::PrintToString(asked);
@@ -388,13 +387,13 @@ TEST_F(ReconversionTest, TheBackupCalibrationIsUsedWhenItsFileIsThereAndTheMeasu
   const auto bytes = test::Bytes(image);
   ASSERT_TRUE(WriteRegisterFile(rbd, std::span<const uint8_t>(bytes).first(CurrentLogger().GetMaxIndSize())));
   asked.clear();
-  gReconState = 2;
+  window->session().gReconState = 2;
   EXPECT_TRUE(window->ReconvertData({}, true));
   EXPECT_EQ(selector, 2);
   ASSERT_GT(backup.size(), 90u);
   EXPECT_EQ(backup[90 - 1], 0xA5) << "the backup file's image";
   EXPECT_TRUE(asked.empty()) << ::testing::PrintToString(asked);
-  gReconState = 0;
+  window->session().gReconState = 0;
 }
 
 TEST_F(ReconversionTest, ValuesOutsideTheUnitRangeAreToldAfterTheReconversion) {

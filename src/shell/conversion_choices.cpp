@@ -1,9 +1,0 @@
-#include "shell/conversion_choices.h"
-
-namespace velmora {
-
-ConversionChoices gConversionChoices;
-
-void ResetConversionChoices() { gConversionChoices = ConversionChoices{}; }
-
-}  // namespace velmora
