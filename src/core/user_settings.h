@@ -3,11 +3,15 @@
 // tilt and compass adjustments, chart and calculator preferences), in one
 // object. Start-up reads it from the settings file; windows and workers get it
 // passed in and never reach for it by name.
+#include "core/dat_format.h"
+
 namespace velmora {
 
 struct UserSettings {
   // Declared so that a braced list never reads as settings.
   UserSettings() = default;
+
+  DatFileFormat datFormat;  // the data files' format
 };
 
 // The program's own settings object, made once at start-up: the main window and

@@ -18,7 +18,7 @@ void ApplyFormatChoices(const FormatChoices& c) {
   gUnitsL = {TLight(c.LU), c.LD};
 }
 
-FormatChoices CollectFormatChoices(const FormatChoices& current) {
+FormatChoices CollectFormatChoices(const FormatChoices& current, const UserSettings& settings) {
   FormatChoices c = current;
   c.TU = uint8_t(gUnitsT.FType);
   c.TD = uint8_t(gUnitsT.FDecimals);
@@ -36,26 +36,27 @@ FormatChoices CollectFormatChoices(const FormatChoices& current) {
   c.CD = uint8_t(gUnitsPR.FDecimals);
   c.LU = uint8_t(gUnitsL.FType);
   c.LD = uint8_t(gUnitsL.FDecimals);
-  c.DP = gDatDecimalPoint;
-  c.DF = gDatDateFormat;
-  c.DS = gDatDateSepChoice;
-  c.TS = gDatTimeSepChoice;
-  c.FS = gDatFieldSepChoice;
-  c.DandTT = gDatDateTimeTogether;
+  c.DP = settings.datFormat.gDatDecimalPoint;
+  c.DF = settings.datFormat.gDatDateFormat;
+  c.DS = settings.datFormat.gDatDateSepChoice;
+  c.TS = settings.datFormat.gDatTimeSepChoice;
+  c.FS = settings.datFormat.gDatFieldSepChoice;
+  c.DandTT = settings.datFormat.gDatDateTimeTogether;
   return c;
 }
 
-void ApplyDatFormatChoices(const FormatChoices& c, const FormatSettings& regional, DataEnvironment& data) {
-  gDatDecimalPoint = c.DP;
-  gDatDateFormat = c.DF;
-  gDatDateSepChoice = c.DS;
-  gDatTimeSepChoice = c.TS;
-  gDatFieldSepChoice = c.FS;
-  gDatDateTimeTogether = c.DandTT;
-  ApplyDatFormatSettings(regional);
-  data.datChoices = {gDatDecimalPoint,  gDatDateFormat,     gDatDateSepChoice,
-                     gDatTimeSepChoice, gDatFieldSepChoice, gDatDateTimeTogether};
-  data.datFormatSettings = gDatFormatSettings;
+void ApplyDatFormatChoices(const FormatChoices& c, const FormatSettings& regional, DataEnvironment& data,
+                           DatFileFormat& settings) {
+  settings.gDatDecimalPoint = c.DP;
+  settings.gDatDateFormat = c.DF;
+  settings.gDatDateSepChoice = c.DS;
+  settings.gDatTimeSepChoice = c.TS;
+  settings.gDatFieldSepChoice = c.FS;
+  settings.gDatDateTimeTogether = c.DandTT;
+  ApplyDatFormatSettings(regional, settings);
+  data.datChoices = {settings.gDatDecimalPoint,  settings.gDatDateFormat,     settings.gDatDateSepChoice,
+                     settings.gDatTimeSepChoice, settings.gDatFieldSepChoice, settings.gDatDateTimeTogether};
+  data.datFormatSettings = settings.gDatFormatSettings;
 }
 
 }  // namespace velmora

@@ -87,8 +87,8 @@ int DefaultRecorderNr(TApplicationType edition) {
 }
 
 TMainForm::TMainForm(platform::SettingsStore& registry, std::filesystem::path dir, MainFormView& view,
-                     RecorderSession& session)
-    : Dir(std::move(dir)), registry_(registry), view_(view), session_(session) {}
+                     RecorderSession& session, UserSettings& settings)
+    : Dir(std::move(dir)), registry_(registry), view_(view), session_(session), settings_(settings) {}
 
 TMainForm::~TMainForm() = default;
 
@@ -449,7 +449,7 @@ void TMainForm::WriteTypeIniFile() {
   if (TypeIniFileName.empty()) return;
   typeIni.UserDataPath = UserDataPath;
   typeIni.UserDefOn = CurrentLogger().UserDefOn();
-  typeIni.formats = CollectFormatChoices(typeIni.formats);
+  typeIni.formats = CollectFormatChoices(typeIni.formats, settings_);
   typeIni.gPuLimit = gPuLimit;  // the setup dialogs change it
   typeIni.gPuTempRefText = gPuTempRefText;
   ApplyCalculatorChoices();
@@ -486,7 +486,7 @@ void TMainForm::ReadTypeIniFile(bool readMeasurementDefinition) {
   gPuLimit = typeIni.gPuLimit;
   gPuTempRefText = std::to_string(gPuLimit);
   ApplyFormatChoices(typeIni.formats);
-  ApplyDatFormatChoices(typeIni.formats, FormatSettings::FromUserLocale(), gDataEnvironment());
+  ApplyDatFormatChoices(typeIni.formats, FormatSettings::FromUserLocale(), gDataEnvironment(), settings_.datFormat);
 }
 
 void TMainForm::WriteRecIniFile() {

@@ -319,7 +319,7 @@ CloseState MainWindow::CurrentCloseState() const {
 void MainWindow::FormCreate(platform::SettingsStore& registry, const std::filesystem::path& dir,
                             const std::vector<std::string>& arguments) {
   registry_ = &registry;
-  form_ = std::make_unique<TMainForm>(registry, dir, *this, session_);
+  form_ = std::make_unique<TMainForm>(registry, dir, *this, session_, settings_);
   SetTemplateProgramFolder(form_->Dir);  // chart templates live in the program folder
   // The production edition gathers the opened files of one kind in a window, the others those
   // of one recorder.

@@ -110,8 +110,9 @@ bool MainWindow::SettingsConnectDefinition() {
 
 bool MainWindow::SettingsDataFileFormat() {
   FormatChoices& stored = form_->typeIni.formats;
-  DatFormatChoices choices{gDatDateFormat,     gDatDateSepChoice,    gDatTimeSepChoice,
-                           gDatFieldSepChoice, gDatDateTimeTogether, gDatDecimalPoint};
+  const DatFileFormat& dat = settings_.datFormat;
+  DatFormatChoices choices{dat.gDatDateFormat,     dat.gDatDateSepChoice,    dat.gDatTimeSepChoice,
+                           dat.gDatFieldSepChoice, dat.gDatDateTimeTogether, dat.gDatDecimalPoint};
   TDatDefForm dialog(this);
   if (!dialog.Execute(choices)) return false;
   stored.DF = choices.dateFormat;
@@ -121,7 +122,7 @@ bool MainWindow::SettingsDataFileFormat() {
   stored.DandTT = choices.dateTimeSeparate;
   stored.DP = choices.decimalPoint;
   // The separators and formats the data-file writers use, before the type INI keeps the choices.
-  ApplyDatFormatChoices(stored, FormatSettings::FromUserLocale(), gDataEnvironment());
+  ApplyDatFormatChoices(stored, FormatSettings::FromUserLocale(), gDataEnvironment(), settings_.datFormat);
   form_->WriteTypeIniFile();
   return true;
 }

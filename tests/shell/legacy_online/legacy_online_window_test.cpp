@@ -350,8 +350,8 @@ TEST_F(LegacyOnlineWindowTest, EachRunStartsWithAFreshListLabelsAndDataFileForma
 
   const TUnitsT before = gUnitsT;
   gUnitsT = {eFahrenheit, 2};
-  gDatFormatSettings.shortDateFormat = "yyyy";
-  gDatFormatSettings.longTimeFormat = "hh";
+  window->settings().datFormat.gDatFormatSettings.shortDateFormat = "yyyy";
+  window->settings().datFormat.gDatFormatSettings.longTimeFormat = "hh";
   QuitAfter(1);
   window->action(MenuId::RecorderOnline)->trigger();
   gUnitsT = before;
