@@ -3,6 +3,7 @@
 // tilt and compass adjustments, chart and calculator preferences), in one
 // object. Start-up reads it from the settings file; windows and workers get it
 // passed in and never reach for it by name.
+#include "core/baud_trim_settings.h"
 #include "core/dat_format.h"
 
 namespace velmora {
@@ -11,7 +12,8 @@ struct UserSettings {
   // Declared so that a braced list never reads as settings.
   UserSettings() = default;
 
-  DatFileFormat datFormat;  // the data files' format
+  DatFileFormat datFormat;    // the data files' format
+  BaudTrimSettings baudTrim;  // the trim of the line rate
 };
 
 // The program's own settings object, made once at start-up: the main window and

@@ -286,7 +286,7 @@ void TMainForm::ShowRecorderType(TLoggerType type, bool closeChildren) {
     view_.SetConnectionWizardCaption(gCableResetTypes[type] ? "Cable Connection" : "Com Box Connection");
   ReleasePoweredPort();
   // A trim suits one recorder's clock: the next model starts at its own rate.
-  gBaudTrimChoice = kBaudTrimNominal;
+  settings_.baudTrim.gBaudTrimChoice = kBaudTrimNominal;
   view_.ForgetModelChoices();
   logger.SetRecVersion(gLatestFwVersion[type]);
   const bool tempOnly = StartsTemperatureOnly(type);

@@ -48,7 +48,6 @@ class PreferencesTest : public ::testing::Test, protected test::ConnectingMainWi
  protected:
   void SetUp() override { SetUpWindow(Asked::Text); }
   void TearDown() override {
-    gBaudTrimChoice = kBaudTrimNominal;
     TearDownWindow();
   }
   void StartVessa(uint8_t pssm) {
@@ -228,7 +227,7 @@ TEST_F(PreferencesTest, BaudTrimShiftsTheRateThePortOpensWith) {
   EXPECT_EQ(link.settings.gBaudRate, nominal - 300);
   EXPECT_TRUE(window->connectOptions.baudTrimOn);
   EXPECT_EQ(window->connectOptions.preferredBaud, nominal - 300);
-  EXPECT_EQ(gBaudTrimChoice, 0);
+  EXPECT_EQ(window->settings().baudTrim.gBaudTrimChoice, 0);
 
   // Cancel changes nothing.
   WhenShown<TFormTuneBaudrate>([](TFormTuneBaudrate& form) {

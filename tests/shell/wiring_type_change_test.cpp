@@ -41,7 +41,6 @@ class TypeChangeTest : public ::testing::Test, protected test::ConnectingMainWin
   void TearDown() override {
     TearDownWindow();
     gConversionChoices = {};
-    gBaudTrimChoice = kBaudTrimNominal;
     gOnlBin = false;
   }
 

@@ -128,12 +128,12 @@ bool MainWindow::SettingsDataFileFormat() {
 }
 
 bool MainWindow::BaudTrim() {
-  TxObject object{gBaudTrimChoice};
+  TxObject object{settings_.baudTrim.gBaudTrimChoice};
   TFormTuneBaudrate dialog(this, object);
   if (dialog.exec() != QDialog::Accepted) return false;
   const uint32_t nominal = uint32_t(gTypeTable[CurrentLogger().TypeNr()].Baud);
   const velmora::BaudTrim trim = BaudTrimOf(object.BaudIndex, nominal);
-  gBaudTrimChoice = trim.choice;
+  settings_.baudTrim.gBaudTrimChoice = trim.choice;
   connectOptions.baudTrimOn = trim.on;
   connectOptions.preferredBaud = trim.preferredBaud;
   if (MainFormLink* link = form_->Link()) link->SetBaudRate(trim.baudRate);
