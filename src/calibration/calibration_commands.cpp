@@ -6,16 +6,16 @@
 namespace velmora {
 
 void OptimiseCalibrationLists(std::span<const std::filesystem::path> lists, TLoggerType type,
-                              OptimisationOutput& output) {
+                              OptimisationOutput& output, const DatFileFormat& settings) {
   const bool ctd = IsQbxConductivityModel(type);
   for (const std::filesystem::path& list : lists) {
     OptimisationRunOptions options;
     options.rawSamples = !ctd;
     options.lasTable = WritesLasTable(type);
     options.binStep = 50;
-    RunConductivityOptimization(list, options, output);
+    RunConductivityOptimization(list, options, output, settings);
     options.fitNew = true;
-    RunConductivityOptimization(list, options, output);
+    RunConductivityOptimization(list, options, output, settings);
   }
 }
 

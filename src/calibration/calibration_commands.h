@@ -18,7 +18,7 @@ inline constexpr const char* kCalibrationListFilter = "Calibration Result (*.HTD
 // then a fit run. The CTD models fit the reduced table only (the QBX CTD keeps its LAS table);
 // the others fit the raw samples too. The first error ends all runs.
 void OptimiseCalibrationLists(std::span<const std::filesystem::path> lists, TLoggerType type,
-                              OptimisationOutput& output);
+                              OptimisationOutput& output, const DatFileFormat& settings);
 
 // New backup images for every list, each listing shown. The first list that cannot be done ends
 // the command with its error; recorders left out are collected in the result's `refused`.

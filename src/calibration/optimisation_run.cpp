@@ -37,6 +37,7 @@ struct RunContext {
   bool lapFlag = false;
   bool accuracyTable = false;
   TLAPs table;
+  const DatFileFormat* datFormat = nullptr;  // the user's data-file format of the chart files
 };
 
 // The fit table of one recorder, with the reduced and converted tables written beside it.
@@ -134,7 +135,7 @@ TOptimizationReport RunRecorder(RunContext& run, const TCalibration& entry, Opti
   WriteCoefficientReport(WithExtension(base, "." + l + run.suffix), c, degree, largest, reference);
 
   chart->SetChart("_" + run.suffix, "");
-  chart->WriteToFile(std::string(1, gDatFieldSeparator), gDatFormatSettings);
+  chart->WriteToFile(std::string(1, run.datFormat->gDatFieldSeparator), run.datFormat->gDatFormatSettings);
   output.ShowChart(std::move(chart));
   return {entry.ItemNr, largest, reference};
 }
@@ -162,9 +163,10 @@ std::unique_ptr<TData> CreateFitChartData(const fs::path& file, int serial, TCal
 }
 
 void RunConductivityOptimization(const fs::path& listFile, const OptimisationRunOptions& options,
-                                 OptimisationOutput& output) {
+                                 OptimisationOutput& output, const DatFileFormat& settings) {
   RunContext run;
   run.listFile = listFile;
+  run.datFormat = &settings;
   run.options = options;
   run.suffix = RunSuffix(options);
   const TCalibrations list = ReadCalibrationList(listFile);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calibration/calibration_list.h"
+#include "core/dat_format.h"
 #include "data/data_set.h"
 
 namespace velmora {
@@ -28,10 +29,10 @@ struct OptimisationRunOptions {
 // The chart data set of one recorder: reference, polynomial and their difference by raw count.
 std::unique_ptr<TData> CreateFitChartData(const std::filesystem::path& file, int serial, TCalibrationKind kind);
 
-// The run. Raises the error of the first input that cannot be read or fitted; files already
-// written stay.
+// The run; its chart files are written in the user's data-file format. Raises the error of the
+// first input that cannot be read or fitted; files already written stay.
 void RunConductivityOptimization(const std::filesystem::path& listFile, const OptimisationRunOptions& options,
-                                 OptimisationOutput& output);
+                                 OptimisationOutput& output, const DatFileFormat& settings);
 
 // "KT" for a fit run, "KO" for a test run, "2" after either with raw samples.
 std::string RunSuffix(const OptimisationRunOptions& options);

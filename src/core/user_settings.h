@@ -5,6 +5,8 @@
 // passed in and never reach for it by name.
 #include "core/sensor_options.h"
 #include "core/user_units.h"
+#include "core/baud_trim_settings.h"
+#include "core/dat_format.h"
 
 namespace velmora {
 
@@ -14,6 +16,8 @@ struct UserSettings {
 
   SensorOptions sensorOptions;  // tilt, compass, activity and magnetic-field options
   UserUnits units;              // units of measure and the decimals they are shown with
+  DatFileFormat datFormat;      // the data files' format
+  BaudTrimSettings baudTrim;    // the trim of the line rate
 };
 
 // The program's own settings object, made once at start-up: the main window and

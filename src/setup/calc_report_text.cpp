@@ -26,12 +26,12 @@ namespace velmora {
 
 const PerModel<bool> gChannelCountTypes = ModelsIn("2-4, 6, 9, 10, 12-19, 22, 25, 29, 30, 32-38, 40, 41, 43, 44");
 
-TCalcReportContext ProgramReportContext(TDateTime now, const RecorderSession& session) {
+TCalcReportContext ProgramReportContext(TDateTime now, const UserSettings& settings, const RecorderSession& session) {
   TCalcReportContext c;
   c.recorder = CurrentCalcRecorder(session);
   c.session = &session;
   c.fs = FormatSettings::FromUserLocale();
-  c.decimalMode = gDatDecimalPoint;
+  c.decimalMode = settings.datFormat.gDatDecimalPoint;
   c.appTitle = applicationTitle();
   c.now = now;
   c.nmsSimple = NmsSimple;

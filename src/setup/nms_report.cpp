@@ -195,7 +195,7 @@ TNmsReport WriteNmsCalcReport(const TCalcReportContext& c, const TNmsCalcInputs&
 }
 
 TNmsReport WriteProgramNmsCalcReport(TDateTime now, const std::filesystem::path& programDir,
-                                     RecorderSession& session) {
+                                     const UserSettings& settings, RecorderSession& session) {
   const std::filesystem::path& folder = GetProgramDefinitionFiles().nmsFolder;
   if (folder.empty()) throw std::logic_error("The NMS folder has not been set");
   TNmsCalcInputs inputs = NmsCalcInputsFrom(gMeasurementDefinition, gCalcSetup, now);
@@ -209,8 +209,8 @@ TNmsReport WriteProgramNmsCalcReport(TDateTime now, const std::filesystem::path&
                                 [&] { return LoadCorrectionHeartFilter(programDir, logger, calcType); });
     EncodeMeasurementSetup(image, gMeasurementDefinition, CurrentLogger(session), ProgramEncoderContext(session));
   };
-  TNmsReport report =
-      WriteNmsCalcReport(ProgramReportContext(now, session), inputs, folder.string(), session.gSettingsImage, encode);
+  TNmsReport report = WriteNmsCalcReport(ProgramReportContext(now, settings, session), inputs, folder.string(),
+                                         session.gSettingsImage, encode);
   // The summary written after the start tells the battery at the start of measuring and the
   // memory the run counted with, as this report does.
   if (report.simulation) {

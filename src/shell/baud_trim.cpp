@@ -2,8 +2,6 @@
 
 namespace velmora {
 
-uint16_t gBaudTrimChoice = kBaudTrimNominal;
-
 BaudTrim BaudTrimOf(uint16_t choice, uint32_t nominalBaud) {
   BaudTrim t;
   if (choice >= kBaudTrimSteps || choice == kBaudTrimNominal) {

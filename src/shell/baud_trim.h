@@ -3,9 +3,10 @@
 // recorders whose clock runs off its nominal rate.
 #include <cstdint>
 
+#include "core/baud_trim_settings.h"
+
 namespace velmora {
 
-inline constexpr uint16_t kBaudTrimNominal = 3;  // the step without trim
 inline constexpr uint16_t kBaudTrimSteps = 7;
 
 struct BaudTrim {
@@ -19,9 +20,4 @@ struct BaudTrim {
 // A step outside 0..6 counts as the nominal one.
 BaudTrim BaudTrimOf(uint16_t choice, uint32_t nominalBaud);
 
-}  // namespace velmora
-
-namespace velmora {
-// The last step chosen in the baud-trim dialog; the nominal step at start-up.
-extern uint16_t gBaudTrimChoice;
 }  // namespace velmora

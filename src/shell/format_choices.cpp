@@ -38,26 +38,27 @@ FormatChoices CollectFormatChoices(const FormatChoices& current, const UserSetti
   c.CD = uint8_t(u.gUnitsPR.FDecimals);
   c.LU = uint8_t(u.gUnitsL.FType);
   c.LD = uint8_t(u.gUnitsL.FDecimals);
-  c.DP = gDatDecimalPoint;
-  c.DF = gDatDateFormat;
-  c.DS = gDatDateSepChoice;
-  c.TS = gDatTimeSepChoice;
-  c.FS = gDatFieldSepChoice;
-  c.DandTT = gDatDateTimeTogether;
+  c.DP = settings.datFormat.gDatDecimalPoint;
+  c.DF = settings.datFormat.gDatDateFormat;
+  c.DS = settings.datFormat.gDatDateSepChoice;
+  c.TS = settings.datFormat.gDatTimeSepChoice;
+  c.FS = settings.datFormat.gDatFieldSepChoice;
+  c.DandTT = settings.datFormat.gDatDateTimeTogether;
   return c;
 }
 
-void ApplyDatFormatChoices(const FormatChoices& c, const FormatSettings& regional, DataEnvironment& data) {
-  gDatDecimalPoint = c.DP;
-  gDatDateFormat = c.DF;
-  gDatDateSepChoice = c.DS;
-  gDatTimeSepChoice = c.TS;
-  gDatFieldSepChoice = c.FS;
-  gDatDateTimeTogether = c.DandTT;
-  ApplyDatFormatSettings(regional);
-  data.datChoices = {gDatDecimalPoint,  gDatDateFormat,     gDatDateSepChoice,
-                     gDatTimeSepChoice, gDatFieldSepChoice, gDatDateTimeTogether};
-  data.datFormatSettings = gDatFormatSettings;
+void ApplyDatFormatChoices(const FormatChoices& c, const FormatSettings& regional, DataEnvironment& data,
+                           DatFileFormat& settings) {
+  settings.gDatDecimalPoint = c.DP;
+  settings.gDatDateFormat = c.DF;
+  settings.gDatDateSepChoice = c.DS;
+  settings.gDatTimeSepChoice = c.TS;
+  settings.gDatFieldSepChoice = c.FS;
+  settings.gDatDateTimeTogether = c.DandTT;
+  ApplyDatFormatSettings(regional, settings);
+  data.datChoices = {settings.gDatDecimalPoint,  settings.gDatDateFormat,     settings.gDatDateSepChoice,
+                     settings.gDatTimeSepChoice, settings.gDatFieldSepChoice, settings.gDatDateTimeTogether};
+  data.datFormatSettings = settings.gDatFormatSettings;
 }
 
 }  // namespace velmora

@@ -12,9 +12,10 @@ struct DataEnvironment;
 void ApplyFormatChoices(const FormatChoices& choices, UserSettings& settings);
 // The choices as the user's units, decimals and the program's data-file format stand.
 FormatChoices CollectFormatChoices(const FormatChoices& current, const UserSettings& settings);
-// Makes the stored data-file format choices the program's and rebuilds the
+// Makes the stored data-file format choices the user's and rebuilds the
 // data-file format over the user's regional settings, for the file writers and
 // for the data sets.
-void ApplyDatFormatChoices(const FormatChoices& choices, const FormatSettings& regional, DataEnvironment& data);
+void ApplyDatFormatChoices(const FormatChoices& choices, const FormatSettings& regional, DataEnvironment& data,
+                           DatFileFormat& settings);
 
 }  // namespace velmora

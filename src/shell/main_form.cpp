@@ -284,7 +284,7 @@ void TMainForm::ShowRecorderType(TLoggerType type, bool closeChildren) {
     view_.SetConnectionWizardCaption(gCableResetTypes[type] ? "Cable Connection" : "Com Box Connection");
   ReleasePoweredPort();
   // A trim suits one recorder's clock: the next model starts at its own rate.
-  gBaudTrimChoice = kBaudTrimNominal;
+  settings_.baudTrim.gBaudTrimChoice = kBaudTrimNominal;
   view_.ForgetModelChoices();
   logger.SetRecVersion(gLatestFwVersion[type]);
   const bool tempOnly = StartsTemperatureOnly(type);
@@ -484,7 +484,7 @@ void TMainForm::ReadTypeIniFile(bool readMeasurementDefinition) {
   gPuLimit = typeIni.gPuLimit;
   gPuTempRefText = std::to_string(gPuLimit);
   ApplyFormatChoices(typeIni.formats, settings_);
-  ApplyDatFormatChoices(typeIni.formats, FormatSettings::FromUserLocale(), gDataEnvironment());
+  ApplyDatFormatChoices(typeIni.formats, FormatSettings::FromUserLocale(), gDataEnvironment(), settings_.datFormat);
 }
 
 void TMainForm::WriteRecIniFile() {

@@ -135,19 +135,21 @@ TEST(OptimisationRun, AnEmptyListWritesTheHeadingsAndCopiesTheLasTable) {
   const auto list = dir.WriteText("EMPTY.SSM", "no entries\r\n");
   dir.WriteText("EMPTY.LAS", "S0001\ta\tb\r\n");
   NoWindows windows;
-  RunConductivityOptimization(list, {.fitNew = false, .rawSamples = false, .lasTable = true, .binStep = 50}, windows);
+  RunConductivityOptimization(list, {.fitNew = false, .rawSamples = false, .lasTable = true, .binStep = 50}, windows,
+                              DatFileFormat{});
   EXPECT_EQ(ReadAll(dir / "EMPTY._KO"), (dir / "EMPTY._KO").string() + "\r\n\r\nItem nr.\tMax Cond (abs)\t@Cond\r\n");
   EXPECT_EQ(ReadAll(dir / "EMPTY.LS1"), "S0001\ta\tb\r\n");
   EXPECT_EQ(windows.tables, std::vector<std::string>{(dir / "EMPTY._KO").string()});
   EXPECT_EQ(windows.charts, 0);
-  EXPECT_THROW(RunConductivityOptimization(dir.WriteText("NOKIND.", ""), {}, windows), std::out_of_range);
+  EXPECT_THROW(RunConductivityOptimization(dir.WriteText("NOKIND.", ""), {}, windows, DatFileFormat{}),
+               std::out_of_range);
 }
 
 TEST(OptimisationRun, AMissingConversionFileEndsTheRun) {
   test::TempDir dir;
   const auto list = dir.WriteText("L.HTD", "   A1  61001234\r\n");
   NoWindows windows;
-  EXPECT_THROW(RunConductivityOptimization(list, {.fitNew = true}, windows), std::runtime_error);
+  EXPECT_THROW(RunConductivityOptimization(list, {.fitNew = true}, windows, DatFileFormat{}), std::runtime_error);
   EXPECT_FALSE(std::filesystem::exists(dir / "L._KT"));
 }
 
@@ -162,8 +164,8 @@ TEST(OptimisationRun, AConductivityRunConvertsTheReferenceReadingsAndKeepsItsLas
   present[1] = 42.914L / 30001;  // conductivity proportional to the count
   WriteCoefficientFile(dir / "82000042.S11", present);
   NoWindows windows;
-  RunConductivityOptimization(list, {.fitNew = false, .rawSamples = false, .lasTable = true, .binStep = 50000},
-                              windows);
+  RunConductivityOptimization(list, {.fitNew = false, .rawSamples = false, .lasTable = true, .binStep = 50000}, windows,
+                              DatFileFormat{});
 
   // Reading 2.0 at 15 °C is standard seawater: 42.914 mS/cm at 15 °C.
   const std::string converted = ReadAll(dir / "82000042.SCO");
@@ -195,7 +197,7 @@ TEST(OptimisationRun, TheRecorderTypeChoosesTheRunsOfACommand) {
     test::TempDir dir;
     const std::filesystem::path lists[] = {dir.WriteText("L.SSM", "")};
     NoWindows windows;
-    OptimiseCalibrationLists(lists, c.type, windows);
+    OptimiseCalibrationLists(lists, c.type, windows, DatFileFormat{});
     for (const std::string& name : c.made) EXPECT_TRUE(std::filesystem::exists(dir / name)) << c.type << " " << name;
     for (const std::string& name : c.notMade)
       EXPECT_FALSE(std::filesystem::exists(dir / name)) << c.type << " " << name;

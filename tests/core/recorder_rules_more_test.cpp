@@ -77,26 +77,27 @@ TEST_F(RecorderRuleState, CalibrationRangeStatusOfTheModelsChannels) {
 }
 
 TEST_F(RecorderRuleState, DataFileFormatFromTheChoices) {
-  gDatDateSepChoice = 2;
-  gDatTimeSepChoice = 1;
-  gDatFieldSepChoice = 1;
-  gDatDateFormat = 1;
-  gDatDecimalPoint = 0;
-  gDatDateTimeTogether = 0;
-  ApplyDatFormatSettings(FormatSettings::Invariant());
-  EXPECT_EQ(gDatFieldSeparator, ' ');
-  EXPECT_EQ(gDatDateTimeTogether, 1);
-  EXPECT_FALSE(gDatDateTimeTogether == 0);  // date and time in two fields
-  EXPECT_EQ(gDatFormatSettings.shortDateFormat, "mm-dd-yyyy");
-  EXPECT_EQ(gDatFormatSettings.longTimeFormat, "hh.mm.ss");
-  EXPECT_EQ(gDatFormatSettings.decimalSeparator, ',');
-  gDatFieldSepChoice = 0;
-  gDatDateTimeTogether = 0;
-  gDatDateSepChoice = 0;
-  ApplyDatFormatSettings(FormatSettings::Invariant());
-  EXPECT_EQ(gDatFieldSeparator, '\t');
-  EXPECT_TRUE(gDatDateTimeTogether == 0);  // date and time in one field
-  EXPECT_EQ(gDatDateSeparator, '.');
+  DatFileFormat dat;
+  dat.gDatDateSepChoice = 2;
+  dat.gDatTimeSepChoice = 1;
+  dat.gDatFieldSepChoice = 1;
+  dat.gDatDateFormat = 1;
+  dat.gDatDecimalPoint = 0;
+  dat.gDatDateTimeTogether = 0;
+  ApplyDatFormatSettings(FormatSettings::Invariant(), dat);
+  EXPECT_EQ(dat.gDatFieldSeparator, ' ');
+  EXPECT_EQ(dat.gDatDateTimeTogether, 1);
+  EXPECT_FALSE(dat.gDatDateTimeTogether == 0);  // date and time in two fields
+  EXPECT_EQ(dat.gDatFormatSettings.shortDateFormat, "mm-dd-yyyy");
+  EXPECT_EQ(dat.gDatFormatSettings.longTimeFormat, "hh.mm.ss");
+  EXPECT_EQ(dat.gDatFormatSettings.decimalSeparator, ',');
+  dat.gDatFieldSepChoice = 0;
+  dat.gDatDateTimeTogether = 0;
+  dat.gDatDateSepChoice = 0;
+  ApplyDatFormatSettings(FormatSettings::Invariant(), dat);
+  EXPECT_EQ(dat.gDatFieldSeparator, '\t');
+  EXPECT_TRUE(dat.gDatDateTimeTogether == 0);  // date and time in one field
+  EXPECT_EQ(dat.gDatDateSeparator, '.');
 }
 
 TEST_F(RecorderRuleState, CalculatorInputsOfAConnectedRecorder) {

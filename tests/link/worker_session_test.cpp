@@ -528,7 +528,8 @@ class StartIntoSession : public StartTest, public ::testing::WithParamInterface<
     fs::create_directories(nms);
     SetProgramDefinitionFiles({.nmsFolder = nms, .templateListFile = {}});
     start.session = &session;
-    ProgramShell shell(start, options.now, session);
+    UserSettings settings;
+    ProgramShell shell(start, options.now, settings, session);
     worker = std::make_unique<StartWorker>(link, session, startProgress, shell, *steps, gMeasurementDefinition, o);
     StartThread thread(*worker);
     EXPECT_TRUE(thread.Join()) << ::testing::PrintToString(startProgress.lines());

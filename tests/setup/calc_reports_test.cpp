@@ -1691,7 +1691,7 @@ TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
   const RegisterImage before = gSettingsImage;
 
   gCalcMemorySize = 12;  // the case's memory, no recorder selected
-  const TNmsReport report = WriteProgramNmsCalcReport(kStart, folder_);
+  const TNmsReport report = WriteProgramNmsCalcReport(kStart, folder_, UserSettings{});
   gCalcMemorySize = 87236;
   ASSERT_FALSE(report.error) << *report.error;
   // The program's report is the golden one but for the title and the
@@ -1725,7 +1725,7 @@ TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
   gRecVersionText.clear();
 
   SetProgramDefinitionFiles({});
-  EXPECT_THROW(WriteProgramNmsCalcReport(kStart, folder_), std::logic_error);
+  EXPECT_THROW(WriteProgramNmsCalcReport(kStart, folder_, UserSettings{}), std::logic_error);
   gCalcSetup = {};
   gMeasurementDefinition = TMeasurementDefinition{};
 }
@@ -1742,8 +1742,9 @@ TEST_F(CalcReportsTest, ProgramContextFromTheProgramState) {
   gMeasurementDefinition.NmsSatTagSettings.ReleaseTime = tag.context.satTagSetup.ReleaseTime;
   gMeasurementDefinition.NmsSatTagSettings.SaltWaterSwitch = true;
   NmsSimple = true;
-  gDatDecimalPoint = 0;
-  const TCalcReportContext c = ProgramReportContext(kStart);
+  UserSettings settings;
+  settings.datFormat.gDatDecimalPoint = 0;
+  const TCalcReportContext c = ProgramReportContext(kStart, settings);
   EXPECT_EQ(c.recorder.type, 28);
   EXPECT_EQ(c.recorder.recorderName, "Z0789");
   EXPECT_FALSE(c.recorder.notSelected);
@@ -1757,13 +1758,12 @@ TEST_F(CalcReportsTest, ProgramContextFromTheProgramState) {
   // The encoder's values of the definition win over a stale record.
   gMeasurementDefinition.NmsSatTagSettings.RunMode = 2;
   gMeasurementDefinition.NmsSatTagSettings.SaltWaterSwitch = false;
-  const TCalcReportContext again = ProgramReportContext(kStart);
+  const TCalcReportContext again = ProgramReportContext(kStart, settings);
   EXPECT_EQ(again.satTagSetup.RunMode, 2);
   EXPECT_FALSE(again.satTagSetup.StartBySaltwater);
   EXPECT_EQ(again.satTagSetup.BulkMeasurements, 72);
   gMeasurementDefinition = TMeasurementDefinition{};
   NmsSimple = false;
-  gDatDecimalPoint = 1;
   gSatTagSetup = {};
 }
 

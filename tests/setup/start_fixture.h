@@ -79,8 +79,9 @@ class FakeStartShell : public StartShell {
 // `session`, with the main window's parts faked.
 class ProgramShell : public ProgramStartShell {
  public:
-  ProgramShell(FakeStartShell& fake, std::function<TDateTime()> now, RecorderSession& session = ProgramSession())
-      : ProgramStartShell(9600, std::move(now), session), f(fake) {}
+  ProgramShell(FakeStartShell& fake, std::function<TDateTime()> now, const UserSettings& settings,
+               RecorderSession& session = ProgramSession())
+      : ProgramStartShell(9600, std::move(now), settings, session), f(fake) {}
   void SetStatusBar(std::string_view text, int index) override { f.SetStatusBar(text, index); }
   unsigned LastUplMeasNr() override { return f.LastUplMeasNr(); }
   std::filesystem::path DataPath() override { return f.DataPath(); }

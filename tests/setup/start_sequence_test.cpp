@@ -303,7 +303,8 @@ TEST_F(StartTest, FailedTrimIsReportedAndTheStartGoesOn) {
 class ProgramShellStartTest : public StartTest {
  protected:
   bool RunStartWithTheProgramShell() {
-    ProgramShell shell(start, options.now);
+    UserSettings settings;
+    ProgramShell shell(start, options.now, settings);
     StartOptions o;
     o.now = options.now;
     o.clockCommandDelay = 0;

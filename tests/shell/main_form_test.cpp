@@ -220,10 +220,10 @@ TEST_F(MainFormTest, DataFileFormatOfTheTypeIniReachesWritersAndDataSetsAndGoesB
   ini.UpdateFile();
   TMainForm form(registry, dir.path(), view, ProgramSession(), settings);
   form.FormCreate({"velmora"});
-  EXPECT_EQ(gDatFormatSettings.decimalSeparator, '.');
-  EXPECT_EQ(gDatFormatSettings.shortDateFormat, "mm-dd-yyyy");
-  EXPECT_EQ(gDatFormatSettings.longTimeFormat, "hh.mm.ss");
-  EXPECT_EQ(gDatFieldSeparator, ' ');
+  EXPECT_EQ(settings.datFormat.gDatFormatSettings.decimalSeparator, '.');
+  EXPECT_EQ(settings.datFormat.gDatFormatSettings.shortDateFormat, "mm-dd-yyyy");
+  EXPECT_EQ(settings.datFormat.gDatFormatSettings.longTimeFormat, "hh.mm.ss");
+  EXPECT_EQ(settings.datFormat.gDatFieldSeparator, ' ');
   const DataEnvironment& data = gDataEnvironment();
   EXPECT_EQ(data.datChoices.decimalPoint, 1);
   EXPECT_EQ(data.datChoices.dateSepChoice, 2);
@@ -231,15 +231,15 @@ TEST_F(MainFormTest, DataFileFormatOfTheTypeIniReachesWritersAndDataSetsAndGoesB
   EXPECT_FALSE(data.DateAndTimeTogether()) << "a blank field separator needs separate columns";
   EXPECT_EQ(data.datFormatSettings.shortDateFormat, "mm-dd-yyyy");
 
-  gDatDecimalPoint = 0;  // as the data-file format dialog leaves it
+  settings.datFormat.gDatDecimalPoint = 0;  // as the data-file format dialog leaves it
   form.WriteTypeIniFile();
   const platform::IniFile after(form.TypeIniFileName);
   EXPECT_EQ(after.ReadInteger("Formats", "DP", 9), 0);
   EXPECT_EQ(after.ReadInteger("Formats", "DS", 9), 2);
 
   form.SelectRecorderType(QBXTiskNr, false);  // a model without stored choices: the defaults
-  EXPECT_EQ(gDatFormatSettings.decimalSeparator, ',');
-  EXPECT_EQ(gDatFieldSeparator, '\t');
+  EXPECT_EQ(settings.datFormat.gDatFormatSettings.decimalSeparator, ',');
+  EXPECT_EQ(settings.datFormat.gDatFieldSeparator, '\t');
   EXPECT_TRUE(gDataEnvironment().DateAndTimeTogether());
 }
 

@@ -165,11 +165,11 @@ TEST_F(ConversionSettingsTest, DerivedDataFilesAfterAReconversion) {
   ini.gRocMake = true;
   ini.gRocM = true;
   ini.gRocUnit = 1;
-  gDatFieldSepChoice = 0;
-  gDatDateTimeTogether = 0;
-  gDatDateFormat = 0;
-  gDatDecimalPoint = 1;
-  ApplyDatFormatSettings(FormatSettings{});
+  window->settings().datFormat.gDatFieldSepChoice = 0;
+  window->settings().datFormat.gDatDateTimeTogether = 0;
+  window->settings().datFormat.gDatDateFormat = 0;
+  window->settings().datFormat.gDatDecimalPoint = 1;
+  ApplyDatFormatSettings(FormatSettings{}, window->settings().datFormat);
   const auto dat = dir / "R7.DAT";
   std::ofstream(dat, std::ios::binary) << "#B\tCreated:\t14.12.2026 09:00:00\r\n"
                                           "##\tAxis\t0\tTemperature(°C)\tclRed\tFALSE\r\n"

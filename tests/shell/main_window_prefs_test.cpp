@@ -48,7 +48,6 @@ class PreferencesTest : public ::testing::Test, protected test::ConnectingMainWi
  protected:
   void SetUp() override { SetUpWindow(Asked::Text); }
   void TearDown() override {
-    gBaudTrimChoice = kBaudTrimNominal;
     TearDownWindow();
   }
   void StartVessa(uint8_t pssm) {
@@ -176,7 +175,7 @@ TEST_F(PreferencesTest, DataFileFormatCouplesTheFieldSeparatorWithTheDateAndTime
   stored.FS = 1;
   stored.DandTT = 0;  // a blank field separator with joined columns
   stored.DS = 7;
-  ApplyDatFormatChoices(stored, FormatSettings::FromUserLocale(), gDataEnvironment());
+  ApplyDatFormatChoices(stored, FormatSettings::FromUserLocale(), gDataEnvironment(), window->settings().datFormat);
   WhenShown<TDatDefForm>([](TDatDefForm& form) {
     EXPECT_EQ(form.windowTitle(), "Data File Format");
     EXPECT_TRUE(form.FSpaceRbtn->isChecked());
@@ -198,10 +197,10 @@ TEST_F(PreferencesTest, DataFileFormatCouplesTheFieldSeparatorWithTheDateAndTime
   EXPECT_EQ(ini.ReadInteger("Formats", "TS", -1), 1);
   EXPECT_EQ(ini.ReadInteger("Formats", "DP", -1), 1);
   // What the data-file writers use from now on.
-  EXPECT_EQ(gDatFieldSeparator, '\t');
-  EXPECT_EQ(gDatDateSeparator, '-');
-  EXPECT_EQ(gDatTimeSeparator, '.');
-  EXPECT_EQ(gDatFormatSettings.decimalSeparator, '.');
+  EXPECT_EQ(window->settings().datFormat.gDatFieldSeparator, '\t');
+  EXPECT_EQ(window->settings().datFormat.gDatDateSeparator, '-');
+  EXPECT_EQ(window->settings().datFormat.gDatTimeSeparator, '.');
+  EXPECT_EQ(window->settings().datFormat.gDatFormatSettings.decimalSeparator, '.');
 
   // " Space" forces separate columns on OK.
   WhenShown<TDatDefForm>([](TDatDefForm& form) {
@@ -211,7 +210,7 @@ TEST_F(PreferencesTest, DataFileFormatCouplesTheFieldSeparatorWithTheDateAndTime
   });
   window->action(MenuId::SettingsDataFileFormat)->trigger();
   EXPECT_EQ(TypeIni().ReadInteger("Formats", "D&TT", -1), 1);
-  EXPECT_EQ(gDatFieldSeparator, ' ');
+  EXPECT_EQ(window->settings().datFormat.gDatFieldSeparator, ' ');
 }
 
 TEST_F(PreferencesTest, BaudTrimShiftsTheRateThePortOpensWith) {
@@ -228,7 +227,7 @@ TEST_F(PreferencesTest, BaudTrimShiftsTheRateThePortOpensWith) {
   EXPECT_EQ(link.settings.gBaudRate, nominal - 300);
   EXPECT_TRUE(window->connectOptions.baudTrimOn);
   EXPECT_EQ(window->connectOptions.preferredBaud, nominal - 300);
-  EXPECT_EQ(gBaudTrimChoice, 0);
+  EXPECT_EQ(window->settings().baudTrim.gBaudTrimChoice, 0);
 
   // Cancel changes nothing.
   WhenShown<TFormTuneBaudrate>([](TFormTuneBaudrate& form) {

@@ -39,7 +39,6 @@ class TypeChangeTest : public ::testing::Test, protected test::ConnectingMainWin
   void SetUp() override { SetUpWindow(Asked::Text); }
   void TearDown() override {
     TearDownWindow();
-    gBaudTrimChoice = kBaudTrimNominal;
     gOnlBin = false;
   }
 

@@ -24,7 +24,6 @@
 #include <span>
 
 #include "core/date_time_text.h"
-#include "data/chart_globals.h"
 #include "data/ui/data_table_model.h"
 #include "data/ui/windowed_table.h"
 #include "data/ui/series_plottable.h"

@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -95,6 +96,9 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   void SetPointMarkers(bool on);
 
   bool IsOnLineGraph = false;
+  // Rows between vertical rescalings while an online measurement runs; the online window sets
+  // it from its interval.
+  uint16_t gChartRefreshEvery = 20;
   int StatSeriesNr = 0;
   std::string BottomAxisPreFix = "Measurement time:";
 
@@ -302,6 +306,8 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   bool syncing_ = false;
   bool bottomAuto_ = true;
   bool verticalAuto_ = true;
+  // Set by an undo-zoom of an online chart; the next load refits its vertical axes.
+  bool gRefitVerticalAxes = false;
   TableMode tableMode_ = TableMode::Partial;
   int userTableWidth_ = 0;
 

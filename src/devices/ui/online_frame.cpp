@@ -15,7 +15,6 @@
 #include <algorithm>
 
 #include "core/online_model_rows.h"
-#include "data/chart_globals.h"
 #include "data/data_environment.h"
 #include "data/data_set_chart.h"
 #include "data/ui/data_chart_frame.h"
@@ -47,7 +46,6 @@ class ChartCloseWatch : public QObject {
 TOnlKrest2Frame::TOnlKrest2Frame(std::vector<std::string> extensions, bool binary, OnlineFrameContext context)
     : context_(std::move(context)), files_(extensions, context_.recorderFileName) {
   gDataEnvironment().dataNullFlag = true;  // gOnlineMeasuring
-  gChartRefreshEvery = 20;
   streamFormats_ = context_.dataFormats;
   const std::string base = files_.BasePath();
   auto prepared = [&](std::size_t index) {
@@ -290,7 +288,7 @@ void TOnlKrest2Frame::SpinEdit1Change(int value) {
     const QSignalBlocker block(SpinEdit1);
     SpinEdit1->setValue(applied);
   }
-  gChartRefreshEvery = interval_.RefreshEvery();
+  if (FChart) FChart->Frame()->gChartRefreshEvery = interval_.RefreshEvery();
   Timer1->setInterval(interval_.IntervalMs());
 }
 

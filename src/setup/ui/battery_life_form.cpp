@@ -53,9 +53,11 @@ std::function<TDateTime()> TBatteryLifeForm::clock;
 
 TBatteryLifeForm* TBatteryLifeForm::Instance() { return TheForm(); }
 
-bool TBatteryLifeForm::Execute(uint16_t& battery, QWidget* owner, std::function<bool()> defineSequence) {
+bool TBatteryLifeForm::Execute(uint16_t& battery, QWidget* owner, std::function<bool()> defineSequence,
+                               const UserSettings& settings) {
   if (!TheForm()) TheForm() = new TBatteryLifeForm(owner);
   TheForm()->defineSequence_ = std::move(defineSequence);
+  TheForm()->settings_ = &settings;
   return TheForm()->ShowDialog(battery);
 }
 
@@ -155,7 +157,7 @@ void TBatteryLifeForm::CalculateSleepTime() {
 void TBatteryLifeForm::CalculateFromNms() {
   sleep_.batteryLife = GetBatteryLife();
   nms_ = velmora::CalculateFromNms(sleep_, weeks_->value(), UsagePerWeek());
-  nmsPerWeekLb_->setText(QString::fromStdString(WeeklyUsageText(nms_, gDatDecimalPoint)));
+  nmsPerWeekLb_->setText(QString::fromStdString(WeeklyUsageText(nms_, settings_->datFormat.gDatDecimalPoint)));
   weeksUseageLb_->setText(QString::number(nms_.usedPercent));
   calcBattLeftLb_->setText(QString::number(nms_.leftPercent));
 }

@@ -7,6 +7,7 @@
 
 #include "core/date_time.h"
 #include "core/ui/master_form.h"
+#include "core/user_settings.h"
 #include "setup/battery_life.h"
 
 class QLabel;
@@ -22,7 +23,9 @@ class TBatteryLifeForm : public TMasterForm {
   // Shows the window (made on first use, owned by `owner`); true on OK with `battery`
   // set to 0..65535, else `battery` unchanged. `defineSequence` is the main window's
   // define action ("Calculate NMS"): true when a sequence was defined and reported.
-  static bool Execute(uint16_t& battery, QWidget* owner, std::function<bool()> defineSequence);
+  // The weekly usage is written with the decimal point of the user's `settings`.
+  static bool Execute(uint16_t& battery, QWidget* owner, std::function<bool()> defineSequence,
+                      const UserSettings& settings);
   // The window of the run, if made.
   static TBatteryLifeForm* Instance();
   // The clock of the sleep time (the PC clock unless a test sets one).
@@ -69,6 +72,7 @@ class TBatteryLifeForm : public TMasterForm {
   QPushButton* okBtn_;
   QPushButton* cancelBtn_;
   std::function<bool()> defineSequence_;
+  const UserSettings* settings_ = nullptr;  // those of the last Execute
   TSleepFigures sleep_;
   TNmsFigures nms_;
 };

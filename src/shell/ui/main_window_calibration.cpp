@@ -27,7 +27,7 @@ void MainWindow::RegisterCalibrationItems(MenuCommands& commands) {
   commands.BindWhen(MenuId::ProductionConductivityOptimization, created, [this] {
     WindowOptimisationOutput output;
     try {
-      OptimiseCalibrationLists(ChooseCalibrationLists(), CurrentLogger().TypeNr(), output);
+      OptimiseCalibrationLists(ChooseCalibrationLists(), CurrentLogger().TypeNr(), output, settings_.datFormat);
     } catch (const std::exception& e) {
       ShowError(e.what());
     }

@@ -212,19 +212,20 @@ void MainWindow::MakeDerivedDataFiles(const std::string& dataFile) {
     if (ini.gTsdMake) {
       SetPanelText(0, QStringLiteral("Converting data(DAT->TSD)"));
       TsdLineFormat format;
-      format.fieldSeparator = gDatFieldSeparator;
-      format.dateTimeTogether = gDatDateTimeTogether == 1;
-      format.monthFirst = gDatDateFormat == 1;
+      format.fieldSeparator = settings_.datFormat.gDatFieldSeparator;
+      format.dateTimeTogether = settings_.datFormat.gDatDateTimeTogether == 1;
+      format.monthFirst = settings_.datFormat.gDatDateFormat == 1;
       if (!ConvertDatToTsd(dat, {ini.gTsdMake, ini.gTsdIES, ini.gTsdIS}, format))
         ask_("File Not Found", TsdMissingFileText(dat), kMbOk | kMbIconError | kMbSetForeground);
     }
     if (ini.gRocMake) {
       SetPanelText(0, QStringLiteral("Converting data(DAT->ROC)"));
-      const RocSettings settings{ini.gRocMake, ini.gRocUnit, ini.gRocM, ini.gRocTU, gDatDecimalPoint};
+      const RocSettings settings{ini.gRocMake, ini.gRocUnit, ini.gRocM, ini.gRocTU,
+                                 settings_.datFormat.gDatDecimalPoint};
       std::string problems;
       const auto roc = MakeRocFromFile(dat.string(), settings, &problems);
       roc->SetFilePath(std::filesystem::path(dat).replace_extension(".ROC").string());
-      roc->WriteToFile(std::string(1, gDatFieldSeparator), gDatFormatSettings);
+      roc->WriteToFile(std::string(1, settings_.datFormat.gDatFieldSeparator), settings_.datFormat.gDatFormatSettings);
       TellReadProblems(problems);
     }
   } catch (const std::exception& e) {

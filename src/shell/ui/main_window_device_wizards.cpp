@@ -153,7 +153,7 @@ TWizardActionResult MainWindow::TestHrCalculationsStep() {
   HeartRateTest test(
       *linkSession_, [](const std::string& line) { TTestHRcalc::AddLine(line); },
       [] { return TTestHRcalc::StopRequested(); });
-  return Result(test.Run(hatFile_, gDatFieldSeparator));
+  return Result(test.Run(hatFile_, settings_.datFormat.gDatFieldSeparator));
 }
 
 std::unique_ptr<TWizardHandler> MainWindow::MakeHrTestWizard() {

@@ -99,18 +99,18 @@ void MainWindow::MeasOnlineLegacy(LegacyOnlineKind kind) {
   run.now = [] { return Now(); };
   run.temperatureUnit = [&units = settings_.units] { return units.gUnitsT; };
   // Each run starts from the user's data-file format, whatever an earlier writer left.
-  ApplyDatFormatSettings(FormatSettings::FromUserLocale());
+  ApplyDatFormatSettings(FormatSettings::FromUserLocale(), settings_.datFormat);
   run.header.kind = kind;
   run.header.now = Now();
   run.header.systemFormat = FormatSettings::FromUserLocale();
   run.header.recorder = session.gSequenceNrText + logger.RecorderName;
   run.header.channels = gTypeTable[std::size_t(type)].NrCh;
-  run.header.decimalPoint = gDatDecimalPoint;
-  run.header.dateFormat = gDatDateFormat;
-  run.header.dateSeparator = gDatDateSepChoice;
-  run.header.timeSeparator = gDatTimeSepChoice;
-  run.datFormat = gDatFormatSettings;
-  run.decimalPoint = gDatDecimalPoint;
+  run.header.decimalPoint = settings_.datFormat.gDatDecimalPoint;
+  run.header.dateFormat = settings_.datFormat.gDatDateFormat;
+  run.header.dateSeparator = settings_.datFormat.gDatDateSepChoice;
+  run.header.timeSeparator = settings_.datFormat.gDatTimeSepChoice;
+  run.datFormat = settings_.datFormat.gDatFormatSettings;
+  run.decimalPoint = settings_.datFormat.gDatDecimalPoint;
   run.showRaw = gOnlBin;
   if (kind == LegacyOnlineKind::TemperaturePressure) {
     // Named as the online frames name their files: "0" and the recorder name.

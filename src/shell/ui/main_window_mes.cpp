@@ -73,7 +73,8 @@ void MainWindow::RetrieveMESDataClick() {
   try {
     WriteMesRecordFiles(base, records);
     std::unique_ptr<TData> data = MesDataSet(base.replace_extension(".DMT"), records);
-    data->WriteToFile("\t", gDatFormatSettings);  // tab-separated whatever the user's data-file separator
+    // Tab-separated whatever the user's data-file separator.
+    data->WriteToFile("\t", settings_.datFormat.gDatFormatSettings);
     TTabularGraphForm::OpenGraphFile(std::make_unique<TDataChartData>(std::move(data)), false);
   } catch (const std::exception& e) {
     ShowError(e.what());

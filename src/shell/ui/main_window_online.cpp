@@ -111,8 +111,8 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
     SetupRecorderData(*data, recorder, kind, path, units);
     return data;
   };
-  c.dataFormats = gDatFormatSettings;
-  c.fieldSeparator = std::string(1, gDatFieldSeparator);
+  c.dataFormats = settings_.datFormat.gDatFormatSettings;
+  c.fieldSeparator = std::string(1, settings_.datFormat.gDatFieldSeparator);
   c.showChart = [this](QWidget* chart) {
     QMdiSubWindow* sub = mdiArea()->addSubWindow(chart);
     sub->setAttribute(Qt::WA_DeleteOnClose);

@@ -48,14 +48,14 @@ namespace {
 // The single-spike correction of the data file, when the user switched it on for any channel;
 // a corrected heading takes its compass point along. The user is told of lines whose date and
 // time could not be read: the rewrite keeps them at the current time.
-void CorrectSpikesAndCompassPoints(const std::string& dat) {
+void CorrectSpikesAndCompassPoints(const std::string& dat, const DatFileFormat& settings) {
   const TSingleSpikeCorrection& spikes = SingleSpikeSettings();
   if (!spikes.DoCorrection()) return;
   const std::unique_ptr<TData> data = TData::CreateFromFile(dat);
   spikes.Execute(*data);
   RecomputeCompassSectors(*data);
   data->SetFilePath(dat);
-  data->WriteToFile(std::string(1, gDatFieldSeparator), gDatFormatSettings);
+  data->WriteToFile(std::string(1, settings.gDatFieldSeparator), settings.gDatFormatSettings);
   TellReadProblems(ReadProblemsMessage(*data, dat));
 }
 
@@ -138,7 +138,7 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
   const TypeIniSettings& typeIni = form.typeIni;
   // Spikes go before anything is made from the data file.
   try {
-    CorrectSpikesAndCompassPoints(dat.string());
+    CorrectSpikesAndCompassPoints(dat.string(), settings_.datFormat);
   } catch (const std::exception& e) {
     ShowError(e.what());
   }

@@ -12,7 +12,7 @@ namespace velmora {
 void MainWindow::RegisterRefMeterItems(MenuCommands& commands) {
   commands.Bind(MenuId::ProductionRefMeter, [this] {
     OnlineFrameContext context;
-    context.dataFormats = gDatFormatSettings;
+    context.dataFormats = settings_.datFormat.gDatFormatSettings;
     context.showChart = [this](QWidget* chart) {
       QMdiSubWindow* sub = mdiArea()->addSubWindow(chart);
       sub->setAttribute(Qt::WA_DeleteOnClose);

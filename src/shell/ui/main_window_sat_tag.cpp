@@ -89,8 +89,8 @@ void MainWindow::RegisterSatTagItems(MenuCommands& commands) {
 TagDataSets MainWindow::CurrentTagDataSets() const {
   TagDataSets sets;
   sets.recorder = CurrentRecorderForData();
-  sets.fieldSeparator = std::string(1, gDatFieldSeparator);
-  sets.formats = gDatFormatSettings;
+  sets.fieldSeparator = std::string(1, settings_.datFormat.gDatFieldSeparator);
+  sets.formats = settings_.datFormat.gDatFormatSettings;
   sets.open = [](std::unique_ptr<TData> data) {
     TTabularGraphForm::OpenGraphFile(std::make_unique<TDataChartData>(std::move(data)), false);
   };

@@ -110,8 +110,9 @@ bool MainWindow::SettingsConnectDefinition() {
 
 bool MainWindow::SettingsDataFileFormat() {
   FormatChoices& stored = form_->typeIni.formats;
-  DatFormatChoices choices{gDatDateFormat,     gDatDateSepChoice,    gDatTimeSepChoice,
-                           gDatFieldSepChoice, gDatDateTimeTogether, gDatDecimalPoint};
+  const DatFileFormat& dat = settings_.datFormat;
+  DatFormatChoices choices{dat.gDatDateFormat,     dat.gDatDateSepChoice,    dat.gDatTimeSepChoice,
+                           dat.gDatFieldSepChoice, dat.gDatDateTimeTogether, dat.gDatDecimalPoint};
   TDatDefForm dialog(this);
   if (!dialog.Execute(choices)) return false;
   stored.DF = choices.dateFormat;
@@ -121,18 +122,18 @@ bool MainWindow::SettingsDataFileFormat() {
   stored.DandTT = choices.dateTimeSeparate;
   stored.DP = choices.decimalPoint;
   // The separators and formats the data-file writers use, before the type INI keeps the choices.
-  ApplyDatFormatChoices(stored, FormatSettings::FromUserLocale(), gDataEnvironment());
+  ApplyDatFormatChoices(stored, FormatSettings::FromUserLocale(), gDataEnvironment(), settings_.datFormat);
   form_->WriteTypeIniFile();
   return true;
 }
 
 bool MainWindow::BaudTrim() {
-  TxObject object{gBaudTrimChoice};
+  TxObject object{settings_.baudTrim.gBaudTrimChoice};
   TFormTuneBaudrate dialog(this, object);
   if (dialog.exec() != QDialog::Accepted) return false;
   const uint32_t nominal = uint32_t(gTypeTable[CurrentLogger().TypeNr()].Baud);
   const velmora::BaudTrim trim = BaudTrimOf(object.BaudIndex, nominal);
-  gBaudTrimChoice = trim.choice;
+  settings_.baudTrim.gBaudTrimChoice = trim.choice;
   connectOptions.baudTrimOn = trim.on;
   connectOptions.preferredBaud = trim.preferredBaud;
   if (MainFormLink* link = form_->Link()) link->SetBaudRate(trim.baudRate);

@@ -61,8 +61,8 @@ void MainWindow::OpenTestController() {
   c.link = linkSession_;
   c.folder = form_->Dir;
   c.formats = FormatSettings::FromUserLocale();
-  c.fieldSeparator = std::string(1, gDatFieldSeparator);
-  c.dataFormats = gDatFormatSettings;
+  c.fieldSeparator = std::string(1, settings_.datFormat.gDatFieldSeparator);
+  c.dataFormats = settings_.datFormat.gDatFormatSettings;
   c.forwarder = &Forwarder();
   c.now = [] { return Now(); };
   const std::string kind = IsTelemetryTransmitterModel(type) ? "Tx" : "Rx";

@@ -104,7 +104,7 @@ TEST_F(HrTestWizardTest, ThousandSamplesGiveTwoBlocksAndTwoResultLines) {
   EXPECT_EQ(Group(blocks[1], 100), (Bytes{0x58, 0x58, 0x58, 0x58, 0xFF}));
   EXPECT_EQ(Group(blocks[1], 149), (Bytes{0x58, 0x58, 0x58, 0x58, 0xFF}));
 
-  const std::string s(1, gDatFieldSeparator);
+  const std::string s(1, window->settings().datFormat.gDatFieldSeparator);
   EXPECT_EQ(ReadAll(fs::path(hat).replace_extension(".CQI")), "Rnr" + s + "HR" + s + "QI\r\n" + std::string(33, '-') +
                                                                   "\r\n  600" + s + "  75" + s + "  38\r\n 1000" + s +
                                                                   " 812" + s + "  38\r\n");

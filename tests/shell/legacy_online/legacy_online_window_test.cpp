@@ -350,8 +350,8 @@ TEST_F(LegacyOnlineWindowTest, EachRunStartsWithAFreshListLabelsAndDataFileForma
 
   const TUnitsT before = window->settings().units.gUnitsT;
   window->settings().units.gUnitsT = {eFahrenheit, 2};
-  gDatFormatSettings.shortDateFormat = "yyyy";
-  gDatFormatSettings.longTimeFormat = "hh";
+  window->settings().datFormat.gDatFormatSettings.shortDateFormat = "yyyy";
+  window->settings().datFormat.gDatFormatSettings.longTimeFormat = "hh";
   QuitAfter(1);
   window->action(MenuId::RecorderOnline)->trigger();
   window->settings().units.gUnitsT = before;
