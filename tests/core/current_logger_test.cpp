@@ -176,7 +176,7 @@ TEST_F(CurrentLoggerTest, ActivityBurstCountsGrowInProductionMode) {
   TCurrentLogger logger = AnyModelLogger(QbxVessaActNr, 9);
   EXPECT_EQ(logger.GetBurstCountList().size(), 10u);
   EXPECT_EQ(logger.GetBurstIndexFromITCV(0xFF), 0);  // no patterns for these models
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   EXPECT_EQ(logger.GetBurstCountList().size(), 16u);
   EXPECT_EQ(logger.GetBurstIndexToMeasurements(10), 96);
 }

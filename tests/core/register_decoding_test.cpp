@@ -174,7 +174,7 @@ TEST_F(RegisterDecoding, PrimarySecondarySlots) {
 }
 
 TEST_F(RegisterDecoding, FeatureColumnsStayAligned) {
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   Use(QbxWiskHRTNr, 32);
   std::string h1 = "  Secondary     TH-P/S           ", h2 = "  x primary     Selection ";
   AppendFeatureHeaders(gItcvFeatures, h1, h2);

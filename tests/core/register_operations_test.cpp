@@ -220,7 +220,7 @@ TEST_F(RegisterOperations, ImageSettingsOfTheSatelliteTagAndHeartModels) {
   EXPECT_EQ(gSatTagSettings.ReleaseTime, EncodeDate(2027, 3, 1) + EncodeTime(12, 30, 0, 0));
 
   Use(QbxVessaHRTnr, 8);
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   gRidImage.setWordAt(201, 778);
   gRidImage.setWordAt(129, 300);
   ReadImageSettings(gRidImage);

@@ -56,7 +56,7 @@ TEST_F(SettingsReport, OldestSlotLayoutWithPrimaryAndSecondary) {
 }
 
 TEST_F(SettingsReport, MiddleSlotLayoutWithBlinkColumn) {
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   Use(QBXWiskNr, 18);
   put(66, {0x80, 0x5A, 0x00, 3, 15, 0xF4, 0x01});
   put(73, {0x08, 0xDC, 0x05, 12, 0, 0xF0, 0xFF});
@@ -66,7 +66,7 @@ TEST_F(SettingsReport, MiddleSlotLayoutWithBlinkColumn) {
 }
 
 TEST_F(SettingsReport, NewestSlotLayoutWithBurstsAndNoStartDelay) {
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   Use(TarvikTDNr, 25);
   put(66, {0x31, 0x8D, 0x0E, 0, 0, 10, 0});
   put(87, {0x80, 15, 0, 0, 0, 0xD0, 0x07});

@@ -47,7 +47,7 @@ class CalibrationReportTest : public ::testing::Test {
     gRbdImage = RegisterImage(1156);
     gUseRbd = false;
     ProgramSession().gOldFwType5 = false;
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
     ProgramSession().gMagneticNewLayout = false;
   }
   void TearDown() override {
@@ -55,7 +55,7 @@ class CalibrationReportTest : public ::testing::Test {
     gCurrentLogger.reset();
     gApplicationType = savedEdition;
     gType2Fw21Option = true;
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
     ProgramSession().gMagneticNewLayout = false;
     gUseRbd = false;
   }
@@ -354,7 +354,7 @@ TEST_F(CalibrationReportTest, MagneticOfTheCompassTiltAndTheGeoMag) {
 
 TEST_F(CalibrationReportTest, SatelliteTag) {
   Use(PTHessalNr, 3);
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   auto& rid = gRidImage;
   rid[1] = 8;
   rid[139] = 3;  // sensor type 3: 20 bar

@@ -400,7 +400,7 @@ TEST_F(SettingsImageTest, ProgramContextFollowsTheRecorderFeatures) {
   };
   for (const Case& c : cases) {
     MakeLogger(c.type, c.firmware);
-    gProductionMode = c.production;
+    ProgramSession().gProductionMode = c.production;
     const RecorderFeatures f = ProgramEncoderContext().features;
     const std::string what = std::to_string(int(c.type)) + " fw " + std::to_string(c.firmware);
     EXPECT_EQ(f.burstAct, c.expected.burstAct) << what;

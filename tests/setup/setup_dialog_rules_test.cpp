@@ -45,7 +45,7 @@ TEST_F(SetupRulesTest, SingleIntervalCorrections) {
 
 TEST_F(SetupRulesTest, SingleIntervalLayoutFollowsTheRecorder) {
   MakeLogger(QbxVessaActNr, 20);
-  SingleIntervalLayout l = SingleIntervalLayoutFor(*gCurrentLogger, {});
+  SingleIntervalLayout l = SingleIntervalLayoutFor(*gCurrentLogger, {}, ProgramSession());
   ASSERT_TRUE(l.burstVisible);
   EXPECT_EQ(l.burstCaption, "Acc[Hz]");
   EXPECT_EQ(l.saveActCaption, "Save Acc");
@@ -53,15 +53,15 @@ TEST_F(SetupRulesTest, SingleIntervalLayoutFollowsTheRecorder) {
   EXPECT_EQ(l.burstItems.front(), " 0.03 (2spm)");
 
   MakeLogger(QbxVessaHrtActNr, 20);
-  EXPECT_TRUE(SingleIntervalLayoutFor(*gCurrentLogger, {}).secondsVisible);
+  EXPECT_TRUE(SingleIntervalLayoutFor(*gCurrentLogger, {}, ProgramSession()).secondsVisible);
 
   MakeLogger(TarvikCompassNr, 20);
-  l = SingleIntervalLayoutFor(*gCurrentLogger, {.connected = true, .rechargeable = true});
+  l = SingleIntervalLayoutFor(*gCurrentLogger, {.connected = true, .rechargeable = true}, ProgramSession());
   EXPECT_FALSE(l.burstVisible);
   EXPECT_TRUE(l.orientationVisible);
   EXPECT_TRUE(l.fullyChargedVisible);
-  EXPECT_FALSE(
-      SingleIntervalLayoutFor(*gCurrentLogger, {.connected = false, .rechargeable = true}).fullyChargedVisible);
+  EXPECT_FALSE(SingleIntervalLayoutFor(*gCurrentLogger, {.connected = false, .rechargeable = true}, ProgramSession())
+                   .fullyChargedVisible);
 }
 
 TEST_F(SetupRulesTest, BurstTextsOfTiltAndPlainRecorders) {
@@ -80,7 +80,7 @@ TEST_F(SetupRulesTest, SingleIntervalFillsEveryLayer) {
   MakeLogger(QBXCTDNr, 20);
   def.gBlinkOn = true;
   def.NmsMeasITs[4].N = 77;  // the multiple definition is left alone
-  SingleIntervalLayout layout = SingleIntervalLayoutFor(*gCurrentLogger, {});
+  SingleIntervalLayout layout = SingleIntervalLayoutFor(*gCurrentLogger, {}, ProgramSession());
   SingleIntervalChoices c;
   c.interval = {0, 0, 30};
   EXPECT_FALSE(StoreSingleIntervalSettings(def, *gCurrentLogger, layout, c));
@@ -202,14 +202,14 @@ TEST_F(SetupRulesTest, NullStepsNeedNullIntervalSupport) {
   for (int t = 0; t < int(kLoggerTypeCount); ++t) {
     MakeLogger(TLoggerType(t), 1);
     const bool nulls = gCurrentLogger->SupportsNullInterval();
-    EXPECT_EQ(MultipleIntervalLayoutFor(*gCurrentLogger, {}).sequenceMinimum, nulls ? 0 : 1);
+    EXPECT_EQ(MultipleIntervalLayoutFor(*gCurrentLogger, {}, ProgramSession()).sequenceMinimum, nulls ? 0 : 1);
     EXPECT_EQ(SequenceToShow(stored, *gCurrentLogger)[2], nulls ? 0 : 1) << t;
   }
 }
 
 TEST_F(SetupRulesTest, MultipleIntervalsFillEveryLayerAndCorrectBursts) {
   MakeLogger(QbxVessaActNr, 7);
-  const MultipleIntervalLayout layout = MultipleIntervalLayoutFor(*gCurrentLogger, {});
+  const MultipleIntervalLayout layout = MultipleIntervalLayoutFor(*gCurrentLogger, {}, ProgramSession());
   ASSERT_TRUE(layout.burstVisible);
   ASSERT_TRUE(layout.saveAccVisible);
   IntervalTypeRows rows = Rows({{1, {0, 1, 0, 60, 10}}, {2, {0, 5, 0, 12, 10, false, true}}});

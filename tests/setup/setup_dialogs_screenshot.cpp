@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     def.NmsTemplateName = std::string("MST141226E1030") + (description[0] == 'S' ? "A" : "B") + "SI";
     def.NmsDescription = description;
     def.NmsTemplateType = "CTD";
-    SaveDefinitionAsTemplate(def, CurrentLogger(), def.StartDateTime(), ProgramDefinitionFileContext(),
+    SaveDefinitionAsTemplate(def, CurrentLogger(), def.StartDateTime(), ProgramDefinitionFileContext(ProgramSession()),
                              out / "Templets.INI", gTemplateListState);
   }
   pictures.Take<TTemplateForm>("template-select", &TTemplateForm::Shown, nullptr,
@@ -212,10 +212,10 @@ int main(int argc, char** argv) {
   def.NmsSatTagSettings.GoodPass = 15;
   const auto tag = [] { TDefNMSHessalForm::Execute(true, false, 0, ProgramSession()); };
   pictures.Take<TNmsBaseForm>("satellite-tag", ShownSetup, nullptr, tag);
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   pictures.Take<TNmsBaseForm>("satellite-tag-production", ShownSetup, nullptr, tag);
   pictures.Take<TNmsBaseForm>("telemetry-transmitter-production", ShownSetup, nullptr,
                               [] { TDefNMSKrestForm::Execute(true, false, 0, ProgramSession()); });
-  gProductionMode = false;
+  ProgramSession().gProductionMode = false;
   return pictures.failed() ? 1 : 0;
 }

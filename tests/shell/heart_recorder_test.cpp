@@ -212,7 +212,7 @@ class HeartRecorderProductionTest : public HeartRecorderTest {
 };
 
 TEST_F(HeartRecorderProductionTest, AConversionListsTheHeartFilesItPreparesForTheRecorder) {
-  ASSERT_TRUE(gProductionMode);
+  ASSERT_TRUE(ProgramSession().gProductionMode);
   const test::RecorderSetup r{.type = QbxWiskRfHrtNr, .firmware = 10, .serial = 223, .pssm = 2};
   StartRecorder(r, {}, 0);
   Connect();

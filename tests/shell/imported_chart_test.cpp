@@ -44,7 +44,7 @@ class ImportedChartTest : public ::testing::Test, protected test::MainWindowHome
   void SetUp() override {
     test::App();
     StartApplication(VelmoraValidLoggerTypes(), atFennick);
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
     gConnected = false;
     SetMessageBoxService(boxes);
     CreateWindow(Asked::Nothing);

@@ -193,7 +193,7 @@ class ImportedLegacyLayoutsTest : public ::testing::Test, protected test::MainWi
   void SetUp() override {
     test::App();
     StartApplication(VelmoraValidLoggerTypes(), atVelmora);
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
     gConnected = false;
     SetMessageBoxService(boxes);
     CreateWindow(Asked::Nothing);

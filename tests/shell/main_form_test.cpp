@@ -43,7 +43,7 @@ class MainFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartApplication(VelmoraValidLoggerTypes(), atVelmora);
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
   }
   platform::SettingsStore Registry() { return platform::SettingsStore::AtFile(dir / "config/Velmora.conf"); }
 
@@ -72,7 +72,7 @@ TEST_F(MainFormTest, FirstStartMakesModel5CurrentWithItsFoldersAndCaption) {
   EXPECT_EQ(gRidImage[1], 1);
   EXPECT_EQ(ProgramSession().gRamImage.highest(), logger.GetRAMSize());
   EXPECT_EQ(logger.RecVersion(), 15);
-  EXPECT_FALSE(gProductionMode);
+  EXPECT_FALSE(ProgramSession().gProductionMode);
   EXPECT_EQ(gDataEnvironment().versionText, "9.32") << "data files name the program's version";
 }
 
@@ -303,7 +303,7 @@ TEST_F(MainFormTest, DefinitionFilesTemplateListAndCalculatorChoices) {
   form.FormCreate({"velmora"});
   EXPECT_TRUE(NmsSimple);
   EXPECT_EQ(GetProgramDefinitionFiles().nmsFolder, dir.path() / "NMS");
-  EXPECT_EQ(ProgramDefinitionFileContext().nmsFolder, form.NMSPath);
+  EXPECT_EQ(ProgramDefinitionFileContext(ProgramSession()).nmsFolder, form.NMSPath);
 
   gMeasurementDefinition.NmsTemplateName = "MST140326C1200SI";
   gMeasurementDefinition.NmsDescription = "Quay";

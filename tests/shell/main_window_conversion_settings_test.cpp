@@ -416,7 +416,7 @@ TEST_F(ConversionSettingsTest, MagneticFieldDefinitionShowsTheInitialRecorderVal
 }
 
 TEST_F(ConversionSettingsTest, TiltDefinitionKeepsFractionsAndRefusesTurnedRanges) {
-  gProductionMode = true;  // new ranges are set in production
+  ProgramSession().gProductionMode = true;  // new ranges are set in production
   Select(QbxTiltNr);
   ASSERT_TRUE(window->action(MenuId::Edit3D)->isVisible());
   RecorderIniSettings& rec = window->mainForm()->recorderIni;
@@ -467,7 +467,7 @@ TEST_F(ConversionSettingsTest, TiltDefinitionKeepsFractionsAndRefusesTurnedRange
 TEST_F(ConversionSettingsTest, NewTiltRangesAreOfferedInProductionModeOnly) {
   for (const bool production : {false, true}) {
     SCOPED_TRACE(production ? "production" : "user");
-    gProductionMode = production;
+    ProgramSession().gProductionMode = production;
     Select(QbxTiltNr);
     RecorderIniSettings& rec = window->mainForm()->recorderIni;
     rec.gTiltNewOrigo = true;
@@ -482,7 +482,7 @@ TEST_F(ConversionSettingsTest, NewTiltRangesAreOfferedInProductionModeOnly) {
     EXPECT_TRUE(rec.gTiltNewOrigo);
     EXPECT_EQ(rec.gNLimits[0], 1400);
   }
-  gProductionMode = false;
+  ProgramSession().gProductionMode = false;
 }
 
 TEST_F(ConversionSettingsTest, PitchAndRollDefinitionFromTheTwoAxisItem) {

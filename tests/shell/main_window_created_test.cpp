@@ -373,7 +373,7 @@ TEST_F(CreatedWindowTest, EveryEditionsItemsWorkOrAreHidden) {
     window->openManual = [&](const std::filesystem::path& file) { opened.push_back(file); };
     window->listSerialPorts = [] { return std::vector<platform::SerialPortEntry>{}; };
     for (bool production : {false, true}) {
-      gProductionMode = production;
+      ProgramSession().gProductionMode = production;
       for (TLoggerType type : every) {
         window->mainForm()->SelectRecorderType(type, false);
         window->RefreshMenus();
@@ -389,7 +389,7 @@ TEST_F(CreatedWindowTest, EveryEditionsItemsWorkOrAreHidden) {
         }
       }
     }
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
     EXPECT_TRUE(fellThrough.empty()) << int(fellThrough.front());
     for (const std::string& text : asked) EXPECT_EQ(text.find("not available"), std::string::npos) << text;
     EXPECT_EQ(window->action(MenuId::HelpBmTelemetry)->isVisible(), edition == atQuorra);
@@ -422,7 +422,7 @@ TEST_F(CreatedWindowTest, EveryItemAnEditionShowsHasItsWorkBound) {
     CreateWindow(Asked::Nothing);
     std::set<std::string> unbound;
     for (bool production : {false, true}) {
-      gProductionMode = production;
+      ProgramSession().gProductionMode = production;
       for (TLoggerType type : every) {
         window->mainForm()->SelectRecorderType(type, false);
         window->RefreshMenus();
@@ -438,7 +438,7 @@ TEST_F(CreatedWindowTest, EveryItemAnEditionShowsHasItsWorkBound) {
         }
       }
     }
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
     // A key reaches its item also where the edition hides it.
     for (const MenuEntry& entry : MenuEntries())
       if (!entry.shortcut.empty() && !window->menuCommands().IsBound(entry.id)) unbound.insert(std::string(entry.name));

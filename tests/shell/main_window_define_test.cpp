@@ -795,7 +795,7 @@ class SensorOptionsTest : public SensorDefineTest {
     StartApplication(models, edition);
   }
   void TearDown() override {
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
     gPuLimit = 60;
     gPuTempRefText = "60";
     SensorDefineTest::TearDown();
@@ -876,11 +876,11 @@ TEST_F(SensorOptionsTest, TheRfTagsTimeShiftInTheMultipleDialog) {
     SCOPED_TRACE(::testing::Message() << "production " << c.production << ", checked " << c.check << ", " << c.minutes
                                       << " min");
     Start(atVelmora, {QbxWiskRfHrtNr});
-    gProductionMode = c.production;
+    ProgramSession().gProductionMode = c.production;
     gMeasurementDefinition = TMeasurementDefinition{};
     gMeasurementDefinition.NmsRfTimeShift = false;
     Select(QbxWiskRfHrtNr);
-    gProductionMode = c.production;
+    ProgramSession().gProductionMode = c.production;
     bool shown = false, enabled = false, checkedAtLoad = true;
     DefineMultiple([&](TDefDNMSTdPsForm& form) {
       shown = !form.MinCross()->isHidden();
@@ -1001,7 +1001,7 @@ TEST_F(SensorOptionsTest, CancelPutsTheContinuousEcgLengthBack) {
     ~KeepContinuousPeriod() { gContinuousPeriod = period; }
   } keep;
   Start(atVelmora, {QbxUlvoHrtNr});
-  gProductionMode = true;  // continuous ECG is offered in production mode only
+  ProgramSession().gProductionMode = true;  // continuous ECG is offered in production mode only
   Select(QbxUlvoHrtNr);
   Define([](TDefNMSTDPSForm& form) {
     form.HSpin()->setValue(0), form.MSpin()->setValue(10), form.SSpin()->setValue(0);

@@ -44,7 +44,7 @@ inline void StartProgram(std::initializer_list<TLoggerType> alsoListed = {}) {
   RArrayOfLoggerType types = VelmoraValidLoggerTypes();
   types.insert(types.end(), alsoListed.begin(), alsoListed.end());
   StartApplication(types, atVelmora);
-  gProductionMode = false;
+  ProgramSession().gProductionMode = false;
   gConnected = false;
 }
 

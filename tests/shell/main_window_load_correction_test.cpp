@@ -41,7 +41,7 @@ class LoadCorrectionTest : public ::testing::Test, protected test::ConnectingMai
     test::App();
     ResetProgramSession();
     StartApplication(VelmoraValidLoggerTypes(), atFennick);
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
     gConnected = false;
     gMeasurementDefinition = TMeasurementDefinition{};
     SetMessageBoxService(boxes);

@@ -503,7 +503,7 @@ class QuorraOnlineTest : public MainWindowOnlineTest {
     test::App();
     ResetProgramSession();
     StartApplication(VelmoraValidLoggerTypes(), atQuorra);
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
     gConnected = false;
     SetMessageBoxService(boxes);
     CreateLinkedWindow(Asked::CaptionAndText);

@@ -332,7 +332,7 @@ TEST_F(MainWindowRetrieveTest, SerialErrorsAreReportedWhileConnectRetrieveAndThe
   EXPECT_FALSE(link.Form2.gShowComErrors.load()) << "after Retrieve";
   EXPECT_EQ(reported, (std::vector<bool>{true, true})) << "in Connect, in Retrieve";
 
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   const auto sleepBox = std::make_shared<SerialErrorsAtBox>(link, "Sleep mode activation");
   SetMessageBoxService(sleepBox);
   window->action(MenuId::TestRun)->trigger();
@@ -509,7 +509,7 @@ TEST(RetrievalAxisStatistics, ColumnsThreeToEightBecomeTheSixAxes) {
 // F9 on the production line: connect, read the test block, sleep with the clock test, one log entry.
 TEST_F(MainWindowRetrieveTest, TheProductionTestRunConnectsReadsAndPutsTheRecorderToSleep) {
   StartRecorder(kVessa, Pattern(1500));
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   window->action(MenuId::TestRun)->trigger();
   EXPECT_EQ(retrievals, 0) << "the test block is read, not the measurements";
   const auto log = ProductionLogPath(window->mainForm()->Dir, QBXVessaNr);
@@ -535,7 +535,7 @@ TEST_F(MainWindowRetrieveTest, TheProductionTestRunConnectsReadsAndPutsTheRecord
 
 TEST_F(MainWindowRetrieveTest, TheTestRunOfAFlashRecorderErasesItAndLogsTheCounters) {
   StartRecorder({.type = QBXVessaFNr, .firmware = 13, .serial = 321, .pssm = 2}, Pattern(1500));
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   window->RecorderF12Test(true);
   const auto log = ProductionLogPath(window->mainForm()->Dir, QBXVessaFNr);
   std::ifstream in(log, std::ios::binary);
@@ -561,7 +561,7 @@ TEST_F(MainWindowRetrieveTest, AUserCountOfNothingAsksForAndReads100Bytes) {
 // Production mode's test run (F12) on a recorder whose page erase goes wrong; the failed erase
 // waits for Close, which the user then presses.
 void RunTheTestRunWithAFlashThatWillNotErase(MainWindow& window, sim::SimRecorder& recorder) {
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   recorder.faults.corruptDataEchoAt = 1;  // the page erase's replay goes wrong
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [] {

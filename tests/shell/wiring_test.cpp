@@ -239,7 +239,7 @@ TEST_F(WiringTest, ARetrievalOfCountsOutsideTheCalibrationRangesTestsThemWithThe
 }
 
 TEST_F(WiringTest, TheF9LogOfTheModelCurrentAtTheClickOpensFromTheProductionMenu) {
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   window->RefreshMenus();
   window->TakeChosenRecorderType(QBXCTDNr);
   const std::filesystem::path log = ProductionLogPath(window->mainForm()->Dir, QBXCTDNr);
@@ -254,7 +254,7 @@ TEST_F(WiringTest, TheF9LogOfTheModelCurrentAtTheClickOpensFromTheProductionMenu
   ASSERT_NE(shown, nullptr) << (asked.empty() ? std::string() : asked.back());
   ASSERT_EQ(shown->FilePaths().size(), 1u);
   EXPECT_EQ(shown->FilePaths()[0], log.string());
-  gProductionMode = false;
+  ProgramSession().gProductionMode = false;
 }
 
 // The recorder INI a retrieval wrote opens the recorder again after the program restarts:

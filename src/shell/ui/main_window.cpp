@@ -345,7 +345,7 @@ void MainWindow::FillContextFromRecorder(MenuContext& c) const {
   c.model = type;
   c.firmware = logger.RecVersion();
   c.edition = gApplicationType;
-  c.productionMode = gProductionMode;
+  c.productionMode = session_.gProductionMode;
   c.connected = gConnected;
   c.busy = busy_;
   c.recorderSelected = !logger.RecorderNotSelected;

@@ -86,7 +86,7 @@ bool MainWindow::ChooseLink() {
   QtUsbDeviceChooser dialog(this);
   try {
     return ChooseRecorderLink(type, session_.gDeviceFromWizard, link.Form2, *usbBackend_,
-                              usbChooser_ ? *usbChooser_ : dialog);
+                              usbChooser_ ? *usbChooser_ : dialog, session_);
   } catch (const UsbDeviceError& e) {
     ShowError(e.what());
     return false;

@@ -25,7 +25,7 @@ bool MainWindow::ExecutePressureDefinition() {
   c.sensorMode = session().gSensorMode;
   c.fennick = gApplicationType == atFennick;
   c.firmware = logger.RecVersion();
-  c.productionMode = gProductionMode;
+  c.productionMode = session_.gProductionMode;
   c.depthUnit = gUnitsP.FType == eMeter || gUnitsP.FType == eFthm;
   c.pressureModel = gPressureTypes[logger.TypeNr()];
   PressureDefinition d;

@@ -48,7 +48,7 @@ class WindowProductionActions : public ProductionTestActions {
   WindowProductionActions(MainWindow& window, LinkSession& link, bool& busy, TMainForm& form)
       : window_(window), session_(window.session()), link_(link), busy_(busy), form_(form) {}
 
-  bool ProductionMode() const override { return gProductionMode; }
+  bool ProductionMode() const override { return session_.gProductionMode; }
   bool Busy() const override { return busy_; }
   // The run reports serial errors while it marks the window busy.
   void SetBusy(bool on) override {

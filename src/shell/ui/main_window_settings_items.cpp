@@ -72,7 +72,7 @@ bool MainWindow::SettingsConnectDefinition() {
   context.smartErase = TFeatureSmartErase::Supported(logger);
   context.portPowered = gPowOnTypes[logger.TypeNr()];
   context.connected = gConnected;
-  context.productionMode = gProductionMode;
+  context.productionMode = session_.gProductionMode;
   context.model = type;
   ConnectionOptions options;
   options.crcTestOnRid = session_.gCrcTestOnRid;

@@ -279,14 +279,14 @@ TEST_F(RecorderWizardTest, QuickRetrieveOnAPortThatDoesNotExistSaysSo) {
 
 TEST_F(RecorderWizardTest, ChangeBatteryLifeWritesTheTypedLifeAndAlwaysOffersTheNextRecorder) {
   Plug(kEmpty, {});
-  gProductionMode = true;  // where the item is offered for this model
+  ProgramSession().gProductionMode = true;  // where the item is offered for this model
   window->RefreshMenus();
   QAction* item = window->action(MenuId::WizardChangeBatteryLife);
   ASSERT_TRUE(item->isVisible());
   WizardUser user;
   boxes->Script({IDOK, IDNO});  // the recorder is in; no next recorder
   item->trigger();
-  gProductionMode = false;
+  ProgramSession().gProductionMode = false;
 
   EXPECT_EQ(Title(), "Change Battery Life");
   EXPECT_EQ(Steps(), (std::vector<std::string>{"Recorder Type", "Insert Recorder", "Connection", "Set New Battery Life",

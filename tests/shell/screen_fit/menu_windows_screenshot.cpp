@@ -42,7 +42,7 @@ struct Pictures {
 bool EditionPictures(TApplicationType edition, const fs::path& folder) {
   ResetProgramSession();
   StartApplication(VelmoraValidLoggerTypes(), edition);
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   test::LinkedMainWindow rig;
   rig.CreateLinkedWindow(test::MainWindowHome::Asked::Nothing);
   MainWindow& window = *rig.window;

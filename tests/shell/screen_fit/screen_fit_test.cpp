@@ -20,7 +20,7 @@ class ScreenFitTest : public ::testing::TestWithParam<TApplicationType>, protect
     test::App();
     ResetProgramSession();
     StartApplication(VelmoraValidLoggerTypes(), GetParam());
-    gProductionMode = true;
+    ProgramSession().gProductionMode = true;
     gConnected = false;
     SetMessageBoxService(boxes);
     CreateLinkedWindow(Asked::Nothing);
