@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Velmora");
   using namespace velmora;
-  StartApplication(VelmoraValidLoggerTypes(), kBuildApplicationType);
+  StartApplication(VelmoraValidLoggerTypes(), kBuildApplicationType, ProgramSession());
   const std::string name(ApplicationName(gApplicationType));
   SetProgramEventLog(std::make_unique<EventLog>(EventLog::ProgramSetup(name, FormatSettings::FromUserLocale())));
   platform::SettingsStore registry(name);

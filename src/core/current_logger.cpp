@@ -19,7 +19,6 @@ namespace velmora {
 bool& gOldFwType16 = gProgramSession.gOldFwType16;
 TCD_SET gCalcSetup;
 std::string& gRecVersionText = gProgramSession.gRecVersionText;
-std::unique_ptr<TCurrentLogger>& gCurrentLogger = gProgramSession.gCurrentLogger;
 
 namespace {
 TCurrentLogger& Existing(const std::unique_ptr<TCurrentLogger>& logger) {

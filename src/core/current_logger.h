@@ -27,9 +27,6 @@ inline constexpr uint16_t gMaxIndOldType1 = 397;
 extern TCD_SET gCalcSetup;           // calculator inputs
 extern std::string& gRecVersionText;  // the program session's (see RecorderSession)
 
-// The program session's current recorder (see RecorderSession), created by start-up.
-extern std::unique_ptr<TCurrentLogger>& gCurrentLogger;
-
 // The program session's current recorder; std::logic_error before start-up has created it.
 TCurrentLogger& CurrentLogger();
 // The current recorder of `session`, which a worker reads and writes instead of the

@@ -30,8 +30,8 @@ class RecorderRules : public test::CoreStateTest {
     CoreStateTest::TearDown();
   }
   TCurrentLogger& Use(TLoggerType type, uint8_t firmware) {
-    gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
-    return *gCurrentLogger;
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
+    return *ProgramSession().gCurrentLogger;
   }
 };
 

@@ -22,11 +22,12 @@ class RegisterOperations : public test::CoreStateTest {
   }
   // A current recorder of any model (not only this edition's), with its images allocated.
   TCurrentLogger& Use(TLoggerType type, uint8_t firmware, int32_t serial = 0) {
-    gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
-    gCurrentLogger->SetSerialNumber(serial);
-    gCurrentLogger->SetRecorderName();
-    AllocateRegisterImages(gCurrentLogger->GetMaxIndSize(), gCurrentLogger->GetRAMSize());
-    return *gCurrentLogger;
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
+    ProgramSession().gCurrentLogger->SetSerialNumber(serial);
+    ProgramSession().gCurrentLogger->SetRecorderName();
+    AllocateRegisterImages(ProgramSession().gCurrentLogger->GetMaxIndSize(),
+                           ProgramSession().gCurrentLogger->GetRAMSize());
+    return *ProgramSession().gCurrentLogger;
   }
   std::vector<uint8_t> io;
 };
@@ -66,7 +67,7 @@ TEST_F(RegisterOperations, BcdDateTimeReplacesInvalidParts) {
 
 TEST_F(RegisterOperations, RecorderIdentity) {
   Use(QBXVessaNr, 21, 42);
-  ASSERT_EQ(gCurrentLogger->RecorderName, "M0042");
+  ASSERT_EQ(ProgramSession().gCurrentLogger->RecorderName, "M0042");
   gConnected = true;
   io[1] = 61;
   io[2] = 7;

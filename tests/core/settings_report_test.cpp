@@ -22,8 +22,9 @@ class SettingsReport : public test::CoreStateTest {
     gHeartFilters = HeartFilters();
   }
   void Use(TLoggerType type, uint8_t firmware) {
-    gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
-    AllocateRegisterImages(gCurrentLogger->GetMaxIndSize(), gCurrentLogger->GetRAMSize());
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
+    AllocateRegisterImages(ProgramSession().gCurrentLogger->GetMaxIndSize(),
+                           ProgramSession().gCurrentLogger->GetRAMSize());
   }
   static void put(int reg, std::initializer_list<uint8_t> bytes) {
     for (uint8_t b : bytes) gMidImage.at(size_t(reg++)) = b;

@@ -38,7 +38,7 @@ TEST(ValidModels, TheTwentyOneModelsOfThisBuildInOrder) {
 
 TEST_F(StartUpTest, VelmoraStartsWithItsModelsTitleAndVersion) {
   gUnitsP.FType = eMeter;
-  StartApplication(VelmoraValidLoggerTypes(), atVelmora, Version());
+  StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSession(), Version());
   EXPECT_EQ(gApplicationType, atVelmora);
   EXPECT_EQ(gUnitsP.FType, eBar);
   EXPECT_FALSE(gLtsBuild);
@@ -56,7 +56,7 @@ TEST_F(StartUpTest, VelmoraStartsWithItsModelsTitleAndVersion) {
 }
 
 TEST_F(StartUpTest, LtsBuildShowsTheFileVersion) {
-  StartApplication(VelmoraValidLoggerTypes(), atVelmora, Version("LTS", "9.32.0.7"));
+  StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSession(), Version("LTS", "9.32.0.7"));
   EXPECT_TRUE(gLtsBuild);
   EXPECT_EQ(gVersionText, "9.32.0.7");
   EXPECT_EQ(gApplicationTitle, "Velmora 9.32.0.7");
@@ -64,7 +64,7 @@ TEST_F(StartUpTest, LtsBuildShowsTheFileVersion) {
 }
 
 TEST_F(StartUpTest, LowerCaseLtsIsNotAnLtsBuild) {
-  StartApplication(VelmoraValidLoggerTypes(), atVelmora, Version("lts", "9.32.0.7"));
+  StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSession(), Version("lts", "9.32.0.7"));
   EXPECT_FALSE(gLtsBuild);
   EXPECT_EQ(gVersionText, "9.32");
 }
@@ -74,7 +74,7 @@ TEST_F(StartUpTest, TitleBeforeStartUpIsTheBuildsTitle) {
 }
 
 TEST_F(StartUpTest, FennickRenamesTwoModels) {
-  StartApplication(VelmoraValidLoggerTypes(), atFennick, Version());
+  StartApplication(VelmoraValidLoggerTypes(), atFennick, ProgramSession(), Version());
   EXPECT_EQ(gTypeTable[QBXVessaNr].Name, "QBX Vessa PU");
   EXPECT_EQ(gTypeTable[QbxDremiNr].Name, "QBX Dremo Fo");
   EXPECT_EQ(RecorderTypeName(61), "QBX Vessa PU");
@@ -84,7 +84,7 @@ TEST_F(StartUpTest, FennickRenamesTwoModels) {
 }
 
 TEST_F(StartUpTest, QuorraChangesMemoryAndCurrents) {
-  StartApplication(VelmoraValidLoggerTypes(), atQuorra, Version());
+  StartApplication(VelmoraValidLoggerTypes(), atQuorra, ProgramSession(), Version());
   for (TLoggerType type : {QBXVessaNr, QBXWiskNr, QBXUlvoNr, QBXVessaFNr, QBXTiskNr, QBXWiskRFNr})
     EXPECT_FLOAT_EQ(gBytesPerMeasurement[type], 1.5f) << type;
   EXPECT_FLOAT_EQ(gBytesPerMeasurement[QBXCTDNr], 4.5f);
@@ -94,14 +94,14 @@ TEST_F(StartUpTest, QuorraChangesMemoryAndCurrents) {
 
 TEST_F(StartUpTest, OtherEditionsKeepTheirPressureUnit) {
   gUnitsP.FType = eMeter;
-  StartApplication(VelmoraValidLoggerTypes(), atDulse, Version());
+  StartApplication(VelmoraValidLoggerTypes(), atDulse, ProgramSession(), Version());
   EXPECT_EQ(gUnitsP.FType, eMeter);
   EXPECT_EQ(gApplicationTitle, "Dulse 9.32");
 }
 
 TEST_F(StartUpTest, ModelTableCheckRunsAtStartUp) {
   StartupTypeTable()[PTHessalNr].MaxInd = 4096;
-  EXPECT_THROW(StartApplication(VelmoraValidLoggerTypes(), atVelmora, Version()), std::runtime_error);
+  EXPECT_THROW(StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSession(), Version()), std::runtime_error);
 }
 
 // A fresh program session starts the calculator as the program does: nothing of the inputs the

@@ -39,7 +39,7 @@ class CalibrationReportTest : public ::testing::Test {
     // Every model, also those this edition does not offer.
     RArrayOfLoggerType all;
     for (int t = 0; t < 45; ++t) all.push_back(TLoggerType(t));
-    gCurrentLogger = std::make_unique<TCurrentLogger>(all);
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(all);
     boxes = std::make_shared<HeadlessMessageBox>(true);
     SetMessageBoxService(boxes);
     ProgramSession().gRecorderFileBase = (folder.path() / "R1").string();
@@ -52,7 +52,7 @@ class CalibrationReportTest : public ::testing::Test {
   }
   void TearDown() override {
     SetMessageBoxService(nullptr);
-    gCurrentLogger.reset();
+    ProgramSession().gCurrentLogger.reset();
     gApplicationType = savedEdition;
     gType2Fw21Option = true;
     ProgramSession().gProductionMode = false;

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   // The heart-rate, activity and GPS recorders besides this edition's models, for their dialogs' pictures.
   RArrayOfLoggerType models = VelmoraValidLoggerTypes();
   models.insert(models.end(), {QbxWiskHRTNr, QBXUlvoActivityNr, QbxUlvoAtHrtNr, QBXGPSNr});
-  StartApplication(models, atVelmora);
+  StartApplication(models, atVelmora, ProgramSession());
   SetMessageBoxService(std::make_shared<HeadlessMessageBox>(true));
   SetProgramDefinitionFiles({out / "NMS", out / "Templets.INI"});
   std::filesystem::remove(out / "Templets.INI");

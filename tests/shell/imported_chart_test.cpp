@@ -43,7 +43,7 @@ class ImportedChartTest : public ::testing::Test, protected test::MainWindowHome
  protected:
   void SetUp() override {
     test::App();
-    StartApplication(VelmoraValidLoggerTypes(), atFennick);
+    StartApplication(VelmoraValidLoggerTypes(), atFennick, ProgramSession());
     ProgramSession().gProductionMode = false;
     gConnected = false;
     SetMessageBoxService(boxes);

@@ -192,7 +192,7 @@ class ImportedLegacyLayoutsTest : public ::testing::Test, protected test::MainWi
  protected:
   void SetUp() override {
     test::App();
-    StartApplication(VelmoraValidLoggerTypes(), atVelmora);
+    StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSession());
     ProgramSession().gProductionMode = false;
     gConnected = false;
     SetMessageBoxService(boxes);

@@ -42,7 +42,7 @@ struct RecordingView : MainFormView {
 class MainFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    StartApplication(VelmoraValidLoggerTypes(), atVelmora);
+    StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSession());
     ProgramSession().gProductionMode = false;
   }
   platform::SettingsStore Registry() { return platform::SettingsStore::AtFile(dir / "config/Velmora.conf"); }

@@ -92,7 +92,7 @@ class ConversionSettingsTest : public ::testing::Test, protected test::MainWindo
     window.reset();
     RArrayOfLoggerType all;
     for (std::size_t t = 0; t < kLoggerTypeCount; ++t) all.push_back(TLoggerType(t));
-    StartApplication(all, atVelmora);
+    StartApplication(all, atVelmora, ProgramSession());
     CreateWindow(Asked::CaptionAndText);
   }
   std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>();
@@ -1349,7 +1349,7 @@ TEST_F(ConversionSettingsTest, PasteurisationLimitOfThePasteurisationEdition) {
   window.reset();
   RArrayOfLoggerType all;
   for (std::size_t t = 0; t < kLoggerTypeCount; ++t) all.push_back(TLoggerType(t));
-  StartApplication(all, atFennick);
+  StartApplication(all, atFennick, ProgramSession());
   CreateWindow(Asked::CaptionAndText);
   Select(QBXVessaNr);
   ASSERT_TRUE(window->action(MenuId::SettingsPasteurisation)->isVisible());

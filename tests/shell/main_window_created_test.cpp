@@ -144,7 +144,7 @@ TEST_F(CreatedWindowTest, TheRunOnlyEditionStartsWithoutViewsAfterOperations) {
   for (int t = 0; t < int(kLoggerTypeCount); ++t) every.push_back(TLoggerType(t));
   const auto startAndClose = [&](TApplicationType edition, bool viewsOn) {
     window.reset();
-    StartApplication(every, edition);
+    StartApplication(every, edition, ProgramSession());
     CreateWindow(Asked::Nothing);
     window->setAsk([](std::string_view, std::string_view, unsigned) { return 1; });
     TypeIniSettings& ini = window->mainForm()->typeIni;
@@ -361,7 +361,7 @@ TEST_F(CreatedWindowTest, EveryEditionsItemsWorkOrAreHidden) {
   for (TApplicationType edition : {atVelmora, atQuorra, atFennick, atVelmoraCP}) {
     SCOPED_TRACE(int(edition));
     window.reset();
-    StartApplication(every, edition);
+    StartApplication(every, edition, ProgramSession());
     asked.clear();
     CreateWindow(Asked::Text);
     std::vector<MenuId> fellThrough;
@@ -418,7 +418,7 @@ TEST_F(CreatedWindowTest, EveryItemAnEditionShowsHasItsWorkBound) {
     const auto edition = TApplicationType(e);
     SCOPED_TRACE(std::string(ApplicationName(edition)));
     window.reset();
-    StartApplication(every, edition);
+    StartApplication(every, edition, ProgramSession());
     CreateWindow(Asked::Nothing);
     std::set<std::string> unbound;
     for (bool production : {false, true}) {

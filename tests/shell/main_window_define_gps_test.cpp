@@ -31,7 +31,7 @@ class DefineGpsTest : public ::testing::Test, protected test::ConnectingMainWind
     window.reset();
     RArrayOfLoggerType types = VelmoraValidLoggerTypes();
     types.push_back(QBXGPSNr);
-    StartApplication(types, atVelmora);
+    StartApplication(types, atVelmora, ProgramSession());
     CreateLinkedWindow(Asked::CaptionAndText);
     window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
     window->startOptions.now = window->connectOptions.now;

@@ -365,7 +365,7 @@ class SensorDefineTest : public MainWindowDefineTest {
     MainWindowDefineTest::SetUp();
     RArrayOfLoggerType models = VelmoraValidLoggerTypes();
     models.insert(models.end(), {QbxWiskHRTNr, QBXUlvoActivityNr, QbxUlvoAtHrtNr});
-    StartApplication(models, atVelmora);
+    StartApplication(models, atVelmora, ProgramSession());
   }
   void TearDown() override {
     gHeartFilters = HeartFilters{};
@@ -792,7 +792,7 @@ class SensorOptionsTest : public SensorDefineTest {
   void Start(TApplicationType edition, std::initializer_list<TLoggerType> extra) {
     RArrayOfLoggerType models = VelmoraValidLoggerTypes();
     models.insert(models.end(), extra);
-    StartApplication(models, edition);
+    StartApplication(models, edition, ProgramSession());
   }
   void TearDown() override {
     ProgramSession().gProductionMode = false;

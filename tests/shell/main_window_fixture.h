@@ -43,7 +43,7 @@ namespace velmora::test {
 inline void StartProgram(std::initializer_list<TLoggerType> alsoListed = {}) {
   RArrayOfLoggerType types = VelmoraValidLoggerTypes();
   types.insert(types.end(), alsoListed.begin(), alsoListed.end());
-  StartApplication(types, atVelmora);
+  StartApplication(types, atVelmora, ProgramSession());
   ProgramSession().gProductionMode = false;
   gConnected = false;
 }
@@ -53,7 +53,7 @@ inline void StartProgram(std::initializer_list<TLoggerType> alsoListed = {}) {
 inline void StartScreenshots(const std::filesystem::path& out) {
   QApplication::setApplicationName("Velmora");
   std::filesystem::create_directories(out);
-  StartApplication(VelmoraValidLoggerTypes(), atVelmora);
+  StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSession());
   SetMessageBoxService(std::make_shared<HeadlessMessageBox>(true));
 }
 

@@ -40,7 +40,7 @@ class LoadCorrectionTest : public ::testing::Test, protected test::ConnectingMai
   void SetUp() override {
     test::App();
     ResetProgramSession();
-    StartApplication(VelmoraValidLoggerTypes(), atFennick);
+    StartApplication(VelmoraValidLoggerTypes(), atFennick, ProgramSession());
     ProgramSession().gProductionMode = false;
     gConnected = false;
     gMeasurementDefinition = TMeasurementDefinition{};

@@ -502,7 +502,7 @@ class QuorraOnlineTest : public MainWindowOnlineTest {
   void SetUp() override {
     test::App();
     ResetProgramSession();
-    StartApplication(VelmoraValidLoggerTypes(), atQuorra);
+    StartApplication(VelmoraValidLoggerTypes(), atQuorra, ProgramSession());
     ProgramSession().gProductionMode = false;
     gConnected = false;
     SetMessageBoxService(boxes);

@@ -393,7 +393,7 @@ TEST_F(MainWindowStartTest, DefineRunsTheModelsDialogAndShowsTheBatteryReport) {
   window.reset();
   RArrayOfLoggerType types = VelmoraValidLoggerTypes();
   types.push_back(QBXGPSNr);
-  StartApplication(types, atVelmora);
+  StartApplication(types, atVelmora, ProgramSession());
   CreateLinkedWindow(Asked::CaptionAndText);
   window->mainForm()->SelectRecorderType(QBXGPSNr, false);
   ASSERT_EQ(CurrentLogger().TypeNr(), QBXGPSNr);

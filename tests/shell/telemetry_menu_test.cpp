@@ -147,7 +147,7 @@ class TelemetryFrameTest : public ::testing::Test, protected test::ConnectingMai
     RArrayOfLoggerType types = VelmoraValidLoggerTypes();
     types.push_back(KrestTxNr);
     types.push_back(KrestRxNr);
-    StartApplication(types, atVelmora);
+    StartApplication(types, atVelmora, ProgramSession());
     CreateLinkedWindow(Asked::Text);
     window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
     window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };  // the unit's memory stays

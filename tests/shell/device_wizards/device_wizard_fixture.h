@@ -28,7 +28,7 @@ struct DeviceWizardWindow : ConnectingMainWindow {
   void SetUpDeviceWindow(const RArrayOfLoggerType& types) {
     SetUpWindow(Asked::CaptionAndText);
     window.reset();
-    StartApplication(types, atVelmora);
+    StartApplication(types, atVelmora, ProgramSession());
     boxes = std::make_shared<NoRepeatBoxes>();
     SetMessageBoxService(boxes);
     CreateLinkedWindow(Asked::CaptionAndText);

@@ -41,7 +41,7 @@ struct Pictures {
 
 bool EditionPictures(TApplicationType edition, const fs::path& folder) {
   ResetProgramSession();
-  StartApplication(VelmoraValidLoggerTypes(), edition);
+  StartApplication(VelmoraValidLoggerTypes(), edition, ProgramSession());
   ProgramSession().gProductionMode = true;
   test::LinkedMainWindow rig;
   rig.CreateLinkedWindow(test::MainWindowHome::Asked::Nothing);

@@ -19,7 +19,7 @@ class ScreenFitTest : public ::testing::TestWithParam<TApplicationType>, protect
   void SetUp() override {
     test::App();
     ResetProgramSession();
-    StartApplication(VelmoraValidLoggerTypes(), GetParam());
+    StartApplication(VelmoraValidLoggerTypes(), GetParam(), ProgramSession());
     ProgramSession().gProductionMode = true;
     gConnected = false;
     SetMessageBoxService(boxes);
