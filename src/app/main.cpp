@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
 
   // The link outlives the window, which may release its port to the very end.
   LinkSession link;
-  LinkSessionPort port(link);
+  LinkSessionPort port(link, ProgramSession());            // the session the window below works on
   MainWindow window(ProgramSession(), ProgramSettings());  // the program's recorder session and settings
   SetMessageBoxService(std::make_shared<QtMessageBox>(&window));
   window.FormCreate(registry, platform::DataRoot(), std::vector<std::string>(argv, argv + argc));

@@ -102,7 +102,7 @@ TEST_F(RecorderRuleState, DataFileFormatFromTheChoices) {
 
 TEST_F(RecorderRuleState, CalculatorInputsOfAConnectedRecorder) {
   auto& l = Use(QBXVessaNr, 21);
-  gConnected = true;
+  ProgramSession().gConnected = true;
   TMBC_RES half;
   half.BLN_H = 0x80;
   half.BLN_L = 0x00;

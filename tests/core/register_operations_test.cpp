@@ -68,7 +68,7 @@ TEST_F(RegisterOperations, BcdDateTimeReplacesInvalidParts) {
 TEST_F(RegisterOperations, RecorderIdentity) {
   Use(QBXVessaNr, 21, 42);
   ASSERT_EQ(ProgramSession().gCurrentLogger->RecorderName, "M0042");
-  gConnected = true;
+  ProgramSession().gConnected = true;
   io[1] = 61;
   io[2] = 7;
   io[3] = 42;
@@ -80,7 +80,7 @@ TEST_F(RegisterOperations, RecorderIdentity) {
   io[3] = 43;
   EXPECT_FALSE(CheckRecorderId(io));
   // Off line the serial is compared with the settings image.
-  gConnected = false;
+  ProgramSession().gConnected = false;
   gSettingsImage[4] = 43;
   EXPECT_TRUE(CheckRecorderId(io));
   gSettingsImage[5] = 1;

@@ -128,7 +128,7 @@ TEST_F(SettingsReport, AcousticTransmitLinesWithoutConnection) {
                      "\tReTransmit interval (min)   : 10\r\n"
                      "\tReTransmit each measurement : 2\r\n\r\n"),
             std::string::npos);
-  gConnected = true;
+  ProgramSession().gConnected = true;
   EXPECT_NE(report("RIT", false, false).find("\tOP-ID Temp                : 0\r\n"), std::string::npos);
   EXPECT_EQ(report("MIT", false, false).find("OP-ID"), std::string::npos);
 }

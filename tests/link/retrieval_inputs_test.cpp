@@ -157,10 +157,10 @@ TEST_F(RetrievalInputsTest, HeartMemoryUseAndTheCorruptBoxWording) {
   u = ComputeMemoryUsedBanked(CurrentMemoryUseInput(corrupt));
   ASSERT_TRUE(u.corrupt);
   EXPECT_EQ(u.corrupt->caption, "Error in MID");
-  gConnected = true;
+  ProgramSession().gConnected = true;
   u = ComputeMemoryUsedBanked(CurrentMemoryUseInput(corrupt));
   ProgramSession().gPowerDownRegistered = false;
-  gConnected = false;
+  ProgramSession().gConnected = false;
   ASSERT_TRUE(u.corrupt);
   EXPECT_EQ(u.corrupt->caption, "Error in RID");
 }

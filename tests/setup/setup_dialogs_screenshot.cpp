@@ -125,10 +125,10 @@ int main(int argc, char** argv) {
   def.gBurstIndex = 2;
   pictures.Take<TNmsBaseForm>("single-interval-tilt", ShownSetup, nullptr, single);
   Recorder(TarvikCompassNr, 20);
-  gConnected = true;
+  ProgramSession().gConnected = true;
   gRechargeable = true;
   pictures.Take<TNmsBaseForm>("single-interval-compass", ShownSetup, nullptr, single);
-  gConnected = false;
+  ProgramSession().gConnected = false;
   gRechargeable = false;
 
   Recorder(QBXCTDNr, 20);

@@ -73,7 +73,7 @@ class HeartRecorderTest : public ::testing::Test, protected test::ConnectingMain
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->mainForm()->typeIni.gAfterDRView = false;
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
     asked.clear();
   }
 

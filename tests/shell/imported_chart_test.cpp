@@ -45,7 +45,7 @@ class ImportedChartTest : public ::testing::Test, protected test::MainWindowHome
     test::App();
     StartApplication(VelmoraValidLoggerTypes(), atFennick, ProgramSession());
     ProgramSession().gProductionMode = false;
-    gConnected = false;
+    ProgramSession().gConnected = false;
     SetMessageBoxService(boxes);
     CreateWindow(Asked::Nothing);
     window->mainForm()->SelectRecorderType(QBXVessaNr, false);

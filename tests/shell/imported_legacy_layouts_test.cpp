@@ -194,7 +194,7 @@ class ImportedLegacyLayoutsTest : public ::testing::Test, protected test::MainWi
     test::App();
     StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSession());
     ProgramSession().gProductionMode = false;
-    gConnected = false;
+    ProgramSession().gConnected = false;
     SetMessageBoxService(boxes);
     CreateWindow(Asked::Nothing);
   }

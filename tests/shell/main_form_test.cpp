@@ -384,16 +384,17 @@ TEST_F(MainFormTest, AModelChangeReleasesAPortThatPowersARecorder) {
 TEST(LinkSessionPort, ClosingThePortTakesTheRecorderOffLine) {
   LinkSession session;
   session.gDelay.SetWaitScale(0);
-  LinkSessionPort port(session);
+  RecorderSession recorder;
+  LinkSessionPort port(session, recorder);
   EXPECT_FALSE(port.PortPowered());
   session.gPortPowered = true;
   session.gConnected = true;
-  gConnected = true;
+  recorder.gConnected = true;
   EXPECT_TRUE(port.PortPowered());
   port.CloseComPort();
   EXPECT_FALSE(port.PortPowered());
   EXPECT_FALSE(session.gConnected);
-  EXPECT_FALSE(gConnected);
+  EXPECT_FALSE(recorder.gConnected);
   port.Wait(500);
 }
 

@@ -163,7 +163,7 @@ TEST_F(CreatedWindowTest, TheRunOnlyEditionStartsWithoutViewsAfterOperations) {
 
 TEST_F(CreatedWindowTest, OldType0RecorderOnLineKeepsTheWindowOpen) {
   window->mainForm()->SelectRecorderType(TarvikZellNr, false);
-  gConnected = true;
+  ProgramSession().gConnected = true;
   gType0OldSerial = true;
   std::string caption;
   window->setAsk([&](std::string_view c, std::string_view, unsigned) {
@@ -175,7 +175,7 @@ TEST_F(CreatedWindowTest, OldType0RecorderOnLineKeepsTheWindowOpen) {
   gType0OldSerial = false;  // serial 550 and above: the quit question
   EXPECT_TRUE(window->close());
   EXPECT_EQ(caption, "Exit Velmora");
-  gConnected = false;
+  ProgramSession().gConnected = false;
 }
 
 struct PoweredLink : MainFormLink {
@@ -217,7 +217,7 @@ TEST_F(CreatedWindowTest, APoweredPortIsClosedAndLoggedWhenTheQuitIsConfirmed) {
 
 TEST_F(CreatedWindowTest, BatteryPanelShowsTheConnectedRecordersEstimate) {
   MBCalcResult.set({});
-  gConnected = true;
+  ProgramSession().gConnected = true;
   window->RefreshMenus();
   window->UpdateStatusBarConnectionInfo(true);
   EXPECT_EQ(window->PanelText(kPanelBattery), "") << "no estimate yet";
@@ -229,7 +229,7 @@ TEST_F(CreatedWindowTest, BatteryPanelShowsTheConnectedRecordersEstimate) {
   EXPECT_EQ(window->PanelText(kPanelBattery), "Battery Remaining: 73%");
   window->UpdateStatusBarConnectionInfo(false);
   EXPECT_EQ(window->PanelText(kPanelBattery), "");
-  gConnected = false;
+  ProgramSession().gConnected = false;
   window->RefreshMenus();
   window->UpdateStatusBarConnectionInfo(true);
   EXPECT_EQ(window->PanelText(kPanelBattery), "") << "off-line";

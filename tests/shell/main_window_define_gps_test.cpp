@@ -42,7 +42,7 @@ class DefineGpsTest : public ::testing::Test, protected test::ConnectingMainWind
     const test::RecorderSetup r{.type = QBXGPSNr, .firmware = 20, .serial = 1234, .pssm = 2};
     StartRecorder(r, test::RidFor(r), test::RamFor(r));
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
     ASSERT_EQ(CurrentLogger().TypeNr(), QBXGPSNr);
   }
   void TearDown() override {

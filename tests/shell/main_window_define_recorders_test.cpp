@@ -143,7 +143,7 @@ TEST_F(DefineRecordersTest, TheDepthLimitIsKeptInTheConnectedRecordersIniFile) {
   const test::RecorderSetup r{.type = QBXLogicNr, .firmware = 20, .serial = 1234, .pssm = 2};
   StartRecorder(r, test::RidFor(r), test::RamFor(r));
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << ::testing::PrintToString(Shown(0));
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(Shown(0));
   OnDialog<TDefNMSLForm>([](TDefNMSLForm& form) {
     TLogicConductivityFrame& f = *form.LogicConductivityFrame();
     f.LogicUserRdo()->click();

@@ -45,7 +45,7 @@ inline void StartProgram(std::initializer_list<TLoggerType> alsoListed = {}) {
   types.insert(types.end(), alsoListed.begin(), alsoListed.end());
   StartApplication(types, atVelmora, ProgramSession());
   ProgramSession().gProductionMode = false;
-  gConnected = false;
+  ProgramSession().gConnected = false;
 }
 
 // The screenshot programs' start once their QApplication is up: the output folder made,
@@ -157,7 +157,7 @@ struct LinkedMainWindow : MainWindowHome {
   }
 
   LinkSession link;
-  LinkSessionPort port{link};
+  LinkSessionPort port{link, ProgramSession()};  // the session the window works on
   std::unique_ptr<sim::SimRecorder> recorder;
 };
 

@@ -64,7 +64,7 @@ class MainWindowOnlineTest : public ::testing::Test, protected test::ConnectingM
     // A recorder measuring with data in its memory is offered for retrieval: the memory stays.
     window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
     window->RefreshMenus();
     recorder->ClearLog();
     asked.clear();
@@ -504,7 +504,7 @@ class QuorraOnlineTest : public MainWindowOnlineTest {
     ResetProgramSession();
     StartApplication(VelmoraValidLoggerTypes(), atQuorra, ProgramSession());
     ProgramSession().gProductionMode = false;
-    gConnected = false;
+    ProgramSession().gConnected = false;
     SetMessageBoxService(boxes);
     CreateLinkedWindow(Asked::CaptionAndText);
     window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };

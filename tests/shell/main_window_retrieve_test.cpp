@@ -140,7 +140,7 @@ class MainWindowRetrieveTest : public ::testing::Test, protected test::Connectin
   void Connect() {
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
     recorder->ClearLog();
     asked.clear();
   }
@@ -291,7 +291,7 @@ TEST_F(MainWindowRetrieveTest, AStepEndingInAnErrorGivesTheLiveItemsBack) {
     fs::remove(file);  // the window writes it again when it closes
     ASSERT_FALSE(asked.empty()) << "the error is shown";
     EXPECT_NE(asked.back().find("Is a directory"), std::string::npos) << asked.back();
-    EXPECT_TRUE(gConnected);
+    EXPECT_TRUE(ProgramSession().gConnected);
     EXPECT_TRUE(liveItemShown()) << asked.back();
   }
 }
@@ -322,7 +322,7 @@ TEST_F(MainWindowRetrieveTest, SerialErrorsAreReportedWhileConnectRetrieveAndThe
   window->mainForm()->typeIni.gAutoDataRetrieve = 0;  // the data is retrieved as the connection ends
   window->onRetrieveAfterConnect = [&] { reported.push_back(link.Form2.gShowComErrors.load()); };
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   EXPECT_FALSE(link.Form2.gShowComErrors.load()) << "after Connect";
 
   window->onRetrieveAfterConnect = nullptr;
@@ -337,7 +337,7 @@ TEST_F(MainWindowRetrieveTest, SerialErrorsAreReportedWhileConnectRetrieveAndThe
   SetMessageBoxService(sleepBox);
   window->action(MenuId::TestRun)->trigger();
   SetMessageBoxService(boxes);
-  EXPECT_FALSE(gConnected) << "the test run put the recorder to sleep";
+  EXPECT_FALSE(ProgramSession().gConnected) << "the test run put the recorder to sleep";
   EXPECT_EQ(sleepBox->reported.load(), 1) << "in the test run's sleep";
   EXPECT_FALSE(link.Form2.gShowComErrors.load()) << "after the test run";
 }
@@ -363,7 +363,7 @@ TEST_F(MainWindowRetrieveTest, CancelInMidTransferLeavesTheRecorderNotRetrieved)
     EXPECT_FALSE(ProgramSession().gDataRetrieved);
     EXPECT_FALSE(ProgramSession().gNoDataPending);
     EXPECT_TRUE(recorder->DataWrites().empty()) << "the recorder keeps its status";
-    EXPECT_TRUE(gConnected);
+    EXPECT_TRUE(ProgramSession().gConnected);
     std::vector<std::string> shown;
     const auto presented = boxes->Presented();
     for (std::size_t i = before; i < presented.size(); ++i) shown.push_back(presented[i].caption);
@@ -488,7 +488,7 @@ TEST_F(MainWindowRetrieveTest, ARecorderWithDataIsRetrievedAfterConnectWhenTheTy
   window->mainForm()->typeIni.gAutoDataRetrieve = 0;  // retrieve without asking
   RetrievalWindowWatch watch;
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   EXPECT_EQ(retrievals, 1);
   EXPECT_TRUE(watch.seen);
   EXPECT_TRUE(ProgramSession().gDataRetrieved);
@@ -519,7 +519,7 @@ TEST_F(MainWindowRetrieveTest, TheProductionTestRunConnectsReadsAndPutsTheRecord
   const std::string name = CurrentLogger().RecorderName;
   EXPECT_NE(text.find(name + "     "), std::string::npos) << text;
   EXPECT_TRUE(text.ends_with("       OK\r\n\r\n")) << text;
-  EXPECT_FALSE(gConnected) << "the run leaves the recorder disconnected";
+  EXPECT_FALSE(ProgramSession().gConnected) << "the run leaves the recorder disconnected";
   EXPECT_EQ(window->PanelText(kPanelPort), "PowOn");
   // The settings went back with power-saving mode 1 and the sequence number cleared.
   const auto writes = recorder->DataWrites();

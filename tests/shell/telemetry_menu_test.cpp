@@ -162,7 +162,7 @@ class TelemetryFrameTest : public ::testing::Test, protected test::ConnectingMai
     window->TakeChosenRecorderType(type);  // as File > New Recorder Type chooses it
     PlugRecorder();
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << window->connectLines().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(ProgramSession().gConnected) << window->connectLines().join(QStringLiteral(" | ")).toStdString();
     window->RefreshMenus();
   }
 

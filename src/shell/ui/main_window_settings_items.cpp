@@ -71,7 +71,7 @@ bool MainWindow::SettingsConnectDefinition() {
   ConnectionOptionsContext context;
   context.smartErase = TFeatureSmartErase::Supported(logger);
   context.portPowered = gPowOnTypes[logger.TypeNr()];
-  context.connected = gConnected;
+  context.connected = session_.gConnected;
   context.productionMode = session_.gProductionMode;
   context.model = type;
   ConnectionOptions options;
@@ -148,7 +148,7 @@ void MainWindow::ForgetModelChoices() {
 }
 
 bool MainWindow::SelectDirectories() {
-  if (gConnected) return true;
+  if (session_.gConnected) return true;
   TMainForm& form = *form_;
   TCurrentLogger& logger = CurrentLogger();
   TypeIniSettings& ini = form.typeIni;

@@ -62,7 +62,7 @@ struct DeviceWizardWindow : ConnectingMainWindow {
   // Recorder > Connect, as the user connects before a wizard.
   void ConnectFromMenu() {
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked) << ::testing::PrintToString(Boxes());
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked) << ::testing::PrintToString(Boxes());
   }
 };
 

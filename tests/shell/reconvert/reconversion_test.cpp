@@ -133,7 +133,7 @@ class ReconversionTest : public ::testing::Test, protected test::ConnectingMainW
     FillRecorderMemory(kVessa, std::move(memory));
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected);
+    ASSERT_TRUE(ProgramSession().gConnected);
     window->mainForm()->typeIni.gAfterDRView = false;
     ASSERT_TRUE(window->DoRetrieveAndConvert(false));
     asked.clear();

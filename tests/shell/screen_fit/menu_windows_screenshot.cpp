@@ -92,12 +92,12 @@ bool ConnectedPictures(TLoggerType type, const fs::path& folder) {
       window.RefreshMenus();
       window.action(MenuId::RecorderConnect)->trigger();
       inspector.InspectOpenWindows(*window.mdiArea());
-      return gConnected;
+      return ProgramSession().gConnected;
     };
     if (!connect()) std::fprintf(stderr, "%s: the simulated recorder did not connect\n", folder.c_str());
     test::TryEveryItem(
         window, inspector, {MenuId::FileExit, MenuId::RecorderDisconnect},
-        [&] { return (gConnected || connect()) && test::DeliverPostedEvents(); }, [] {});
+        [&] { return (ProgramSession().gConnected || connect()) && test::DeliverPostedEvents(); }, [] {});
   }
   window.mdiArea()->closeAllSubWindows();
   test::DeliverPostedEvents();

@@ -21,7 +21,7 @@ class ScreenFitTest : public ::testing::TestWithParam<TApplicationType>, protect
     ResetProgramSession();
     StartApplication(VelmoraValidLoggerTypes(), GetParam(), ProgramSession());
     ProgramSession().gProductionMode = true;
-    gConnected = false;
+    ProgramSession().gConnected = false;
     SetMessageBoxService(boxes);
     CreateLinkedWindow(Asked::Nothing);
     window->show();
