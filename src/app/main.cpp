@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Velmora");
   using namespace velmora;
-  StartApplication(VelmoraValidLoggerTypes(), kBuildApplicationType, ProgramSettings());
+  StartApplication(VelmoraValidLoggerTypes(), kBuildApplicationType, ProgramSession(), ProgramSettings());
   const std::string name(ApplicationName(gApplicationType));
   SetProgramEventLog(std::make_unique<EventLog>(EventLog::ProgramSetup(name, FormatSettings::FromUserLocale())));
   platform::SettingsStore registry(name);
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
 
   // The link outlives the window, which may release its port to the very end.
   LinkSession link;
-  LinkSessionPort port(link);
+  LinkSessionPort port(link, ProgramSession());            // the session the window below works on
   MainWindow window(ProgramSession(), ProgramSettings());  // the program's recorder session and settings
   SetMessageBoxService(std::make_shared<QtMessageBox>(&window));
   window.FormCreate(registry, platform::DataRoot(), std::vector<std::string>(argv, argv + argc));

@@ -16,11 +16,9 @@
 
 namespace velmora {
 
-bool gProductionMode = false;
 bool& gOldFwType16 = gProgramSession.gOldFwType16;
 TCD_SET gCalcSetup;
 std::string& gRecVersionText = gProgramSession.gRecVersionText;
-std::unique_ptr<TCurrentLogger>& gCurrentLogger = gProgramSession.gCurrentLogger;
 
 namespace {
 TCurrentLogger& Existing(const std::unique_ptr<TCurrentLogger>& logger) {
@@ -160,8 +158,8 @@ std::vector<uint8_t> TCurrentLogger::GetBurstCountList(const RecorderSession& se
       case BurstCondition::Fw14NoSubType: applies = FRecVersion >= 14 && !SubTypeActive(session); break;
       case BurstCondition::Fw15NoSubType: applies = FRecVersion >= 15 && !SubTypeActive(session); break;
       case BurstCondition::Fw5: applies = FRecVersion >= 5; break;
-      case BurstCondition::ProductionMode: applies = gProductionMode; break;
-      case BurstCondition::NotProductionMode: applies = !gProductionMode; break;
+      case BurstCondition::ProductionMode: applies = session.gProductionMode; break;
+      case BurstCondition::NotProductionMode: applies = !session.gProductionMode; break;
     }
     if (applies) return row.counts;
   }

@@ -14,9 +14,6 @@
 
 namespace velmora {
 
-// Hidden production mode, set by the main window.
-extern bool gProductionMode;
-
 // Old firmware of model 16 (below 5), set at each identification. The session's gOldFwType5,
 // gOldFwType19 and gOldFwType1 mark model 5 below 8, model 19 below 7 and model 1 below 2.
 extern bool& gOldFwType16;
@@ -29,9 +26,6 @@ inline constexpr uint16_t gMaxIndOldType1 = 397;
 
 extern TCD_SET gCalcSetup;           // calculator inputs
 extern std::string& gRecVersionText;  // the program session's (see RecorderSession)
-
-// The program session's current recorder (see RecorderSession), created by start-up.
-extern std::unique_ptr<TCurrentLogger>& gCurrentLogger;
 
 // The program session's current recorder; std::logic_error before start-up has created it.
 TCurrentLogger& CurrentLogger();

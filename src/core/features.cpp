@@ -19,21 +19,23 @@ namespace {
 
 int fw(const TCurrentLogger& l) { return l.RecVersion(); }
 
-bool saveBufferSupported(const TCurrentLogger& l) { return IsHeartRateModel(l.TypeNr()); }
-bool noAccFilterSupported(const TCurrentLogger& l) { return l.TypeNr() == 14 && fw(l) > 4; }
-bool blinkSupported(const TCurrentLogger& l) {
+bool saveBufferSupported(const TCurrentLogger& l, const RecorderSession&) { return IsHeartRateModel(l.TypeNr()); }
+bool noAccFilterSupported(const TCurrentLogger& l, const RecorderSession&) { return l.TypeNr() == 14 && fw(l) > 4; }
+bool blinkSupported(const TCurrentLogger& l, const RecorderSession& session) {
   const bool model = IsActivityOnlyModel(l.TypeNr()) || l.TypeNr() == QbxDremiNr || (l.TypeNr() == 3 && fw(l) >= 18) ||
                      IsLaterGenerationModel(l.TypeNr()) || l.TypeNr() == KrestTxNr;
-  return fw(l) >= gRstMinVersion[l.TypeNr()] && model && gProductionMode;
+  return fw(l) >= gRstMinVersion[l.TypeNr()] && model && session.gProductionMode;
 }
-bool blinkOnTxSupported(const TCurrentLogger& l) { return BlinksOnTransmit(l.TypeNr()); }
-bool blinkOnHrtSupported(const TCurrentLogger& l) {
-  return (IsHeartRateModel(l.TypeNr()) && !IsRadioModel(l.TypeNr())) && gProductionMode;
+bool blinkOnTxSupported(const TCurrentLogger& l, const RecorderSession&) { return BlinksOnTransmit(l.TypeNr()); }
+bool blinkOnHrtSupported(const TCurrentLogger& l, const RecorderSession& session) {
+  return (IsHeartRateModel(l.TypeNr()) && !IsRadioModel(l.TypeNr())) && session.gProductionMode;
 }
-bool rfSupported(const TCurrentLogger& l) { return l.TypeNr() == 22; }
-bool bigHrBufferSupported(const TCurrentLogger& l) { return fw(l) >= gBigHrBufferMinVersion[l.TypeNr()]; }
-bool continuousSupported(const TCurrentLogger& l) {
-  if (!gProductionMode || fw(l) >= gContinuousMinVersion[l.TypeNr()]) return false;
+bool rfSupported(const TCurrentLogger& l, const RecorderSession&) { return l.TypeNr() == 22; }
+bool bigHrBufferSupported(const TCurrentLogger& l, const RecorderSession&) {
+  return fw(l) >= gBigHrBufferMinVersion[l.TypeNr()];
+}
+bool continuousSupported(const TCurrentLogger& l, const RecorderSession& session) {
+  if (!session.gProductionMode || fw(l) >= gContinuousMinVersion[l.TypeNr()]) return false;
   return OffersContinuousMeasurement(l.TypeNr(), fw(l));
 }
 
@@ -66,31 +68,35 @@ const std::array<const TFeatureITCV*, 8> gItcvFeatures = {
 
 std::string TFeatureITCV::SubHeader() const { return subHeader ? subHeader() : std::string(header.size(), ' '); }
 
-bool TFeatureITCV::IsSupportedAndActive(const TCurrentLogger& logger, uint8_t value) const {
-  return Supported(logger) && (value & itcv) == itcv;
+bool TFeatureITCV::IsSupportedAndActive(const TCurrentLogger& logger, uint8_t value,
+                                        const RecorderSession& session) const {
+  return Supported(logger, session) && (value & itcv) == itcv;
 }
 
 TCustomSettings CustomSettingsFromItcv(const TCurrentLogger& logger, uint8_t itcv, const RecorderSession& session) {
   TCustomSettings s;
   s.BurstIndex = logger.GetBurstIndexFromITCV(itcv, session);
-  s.ContinuousMeasurement = TFeatureContinuous.IsSupportedAndActive(logger, itcv);
-  s.SaveBuff = TFeatureSaveBuffer.IsSupportedAndActive(logger, itcv);
-  s.RF = TFeatureRF.IsSupportedAndActive(logger, itcv);
-  s.AccON = TFeatureNoAccelerationFilter.IsSupportedAndActive(logger, itcv);
-  s.Blink = TFeatureBlink.IsSupportedAndActive(logger, itcv) || TFeatureBlinkOnTx.IsSupportedAndActive(logger, itcv) ||
-            TFeatureBlinkOnHrt.IsSupportedAndActive(logger, itcv);
-  s.BigHrBufferOn = TFeatureBigHrBuffer.IsSupportedAndActive(logger, itcv);
+  s.ContinuousMeasurement = TFeatureContinuous.IsSupportedAndActive(logger, itcv, session);
+  s.SaveBuff = TFeatureSaveBuffer.IsSupportedAndActive(logger, itcv, session);
+  s.RF = TFeatureRF.IsSupportedAndActive(logger, itcv, session);
+  s.AccON = TFeatureNoAccelerationFilter.IsSupportedAndActive(logger, itcv, session);
+  s.Blink = TFeatureBlink.IsSupportedAndActive(logger, itcv, session) ||
+            TFeatureBlinkOnTx.IsSupportedAndActive(logger, itcv, session) ||
+            TFeatureBlinkOnHrt.IsSupportedAndActive(logger, itcv, session);
+  s.BigHrBufferOn = TFeatureBigHrBuffer.IsSupportedAndActive(logger, itcv, session);
   return s;
 }
 
-std::string TFeatureITCV::IsActiveString(const TCurrentLogger& logger, uint8_t value) const {
+std::string TFeatureITCV::IsActiveString(const TCurrentLogger& logger, uint8_t value,
+                                         const RecorderSession& session) const {
   std::string s(header.size(), ' ');
-  if (IsSupportedAndActive(logger, value)) s[header.size() / 2] = 'x';
+  if (IsSupportedAndActive(logger, value, session)) s[header.size() / 2] = 'x';
   return s;
 }
 
-uint16_t TFeatureITCV::GetItcvIfSupportedAndActive(const TCurrentLogger& logger, bool active) const {
-  return active && Supported(logger) ? itcv : 0;
+uint16_t TFeatureITCV::GetItcvIfSupportedAndActive(const TCurrentLogger& logger, bool active,
+                                                   const RecorderSession& session) const {
+  return active && Supported(logger, session) ? itcv : 0;
 }
 
 int TFeatureContinuousOps::GetContinuousIndex() {
@@ -198,7 +204,7 @@ void AppendFeatureHeaders(std::span<const TFeatureITCV* const> features, std::st
   padToSame(h1, h2);
   const TCurrentLogger& l = CurrentLogger(session);
   for (const TFeatureITCV* f : features) {
-    if (!f->Supported(l)) continue;
+    if (!f->Supported(l, session)) continue;
     h1 += f->Header();
     h2 += f->SubHeader();
     padToSame(h1, h2);
@@ -209,7 +215,7 @@ void AppendFeatureValues(std::span<const TFeatureITCV* const> features, uint8_t 
                          const RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger(session);
   for (const TFeatureITCV* f : features)
-    if (f->Supported(l)) text += f->IsActiveString(l, itcv);
+    if (f->Supported(l, session)) text += f->IsActiveString(l, itcv, session);
 }
 
 }  // namespace velmora

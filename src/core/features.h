@@ -22,17 +22,19 @@ extern uint16_t gContinuousPeriod;
 struct TFeatureITCV {
   uint16_t itcv;            // the bits that switch the feature on
   std::string_view header;  // report column header
-  bool (*supported)(const TCurrentLogger&);
+  bool (*supported)(const TCurrentLogger&, const RecorderSession&);
   std::string (*subHeader)() = nullptr;  // blanks as long as the header when not given
 
-  bool Supported(const TCurrentLogger& logger) const { return supported(logger); }
+  bool Supported(const TCurrentLogger& logger, const RecorderSession& session) const {
+    return supported(logger, session);
+  }
   uint16_t GetItcv() const { return itcv; }
   std::string Header() const { return std::string(header); }
   std::string SubHeader() const;
   // Blanks as long as the header, with "x" under its middle when the feature is on.
-  std::string IsActiveString(const TCurrentLogger& logger, uint8_t itcv) const;
-  uint16_t GetItcvIfSupportedAndActive(const TCurrentLogger& logger, bool active) const;
-  bool IsSupportedAndActive(const TCurrentLogger& logger, uint8_t itcv) const;
+  std::string IsActiveString(const TCurrentLogger& logger, uint8_t itcv, const RecorderSession& session) const;
+  uint16_t GetItcvIfSupportedAndActive(const TCurrentLogger& logger, bool active, const RecorderSession& session) const;
+  bool IsSupportedAndActive(const TCurrentLogger& logger, uint8_t itcv, const RecorderSession& session) const;
 };
 
 extern const TFeatureITCV TFeatureSaveBuffer;

@@ -6,7 +6,6 @@ TApplicationType gApplicationType = atInvalid;
 bool gLtsBuild = false;
 std::string gVersionText;
 std::string gTypeDir;
-bool& gConnected = gProgramSession.gConnected;
 uint16_t gPuLimit = 60;
 std::string gPuTempRefText = "60";
 

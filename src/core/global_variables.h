@@ -22,8 +22,6 @@ extern bool gLtsBuild;
 extern std::string gVersionText;
 extern std::string gTypeDir;  // folder of the current model's files
 
-extern bool& gConnected;  // a recorder is on line
-
 // Pasteurisation edition: the temperature (°C) at which pasteurisation starts,
 // set in the measurement setup dialogs and kept in the model's type INI; the
 // text form goes into the data files' meta lines.

@@ -49,13 +49,14 @@ void LoadPrimarySecondarySettings(const RegisterImage& image, RecorderSession& s
     }
     slot.BurstIndex = l.GetBurstIndexFromITCV(itcv, session);
     slot.BurstOn = slot.BurstIndex != 0;
-    slot.Continuous = TFeatureContinuous.IsSupportedAndActive(l, itcv);
-    slot.SaveBuff = TFeatureSaveBuffer.IsSupportedAndActive(l, itcv);
-    slot.RF = TFeatureRF.IsSupportedAndActive(l, itcv);
-    slot.NoAccFilter = TFeatureNoAccelerationFilter.IsSupportedAndActive(l, itcv);
-    slot.Blink = TFeatureBlink.IsSupportedAndActive(l, itcv) || TFeatureBlinkOnTx.IsSupportedAndActive(l, itcv) ||
-                 TFeatureBlinkOnHrt.IsSupportedAndActive(l, itcv);
-    slot.BigHrBuffer = TFeatureBigHrBuffer.IsSupportedAndActive(l, itcv);
+    slot.Continuous = TFeatureContinuous.IsSupportedAndActive(l, itcv, session);
+    slot.SaveBuff = TFeatureSaveBuffer.IsSupportedAndActive(l, itcv, session);
+    slot.RF = TFeatureRF.IsSupportedAndActive(l, itcv, session);
+    slot.NoAccFilter = TFeatureNoAccelerationFilter.IsSupportedAndActive(l, itcv, session);
+    slot.Blink = TFeatureBlink.IsSupportedAndActive(l, itcv, session) ||
+                 TFeatureBlinkOnTx.IsSupportedAndActive(l, itcv, session) ||
+                 TFeatureBlinkOnHrt.IsSupportedAndActive(l, itcv, session);
+    slot.BigHrBuffer = TFeatureBigHrBuffer.IsSupportedAndActive(l, itcv, session);
   }
   session.gSaveBuffInFirstSlot = session.gIntervalSlots[0].SaveBuff;
 }

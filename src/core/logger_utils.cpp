@@ -4,8 +4,8 @@
 
 namespace velmora {
 
-void TLogger::Disconnect() {
-  gConnected = false;
+void TLogger::Disconnect(RecorderSession& session) {
+  session.gConnected = false;
   if (OnDisconnect) OnDisconnect();
 }
 

@@ -3,10 +3,12 @@
 
 namespace velmora {
 
+struct RecorderSession;
+
 struct TLogger {
-  // Marks the recorder as off line and lets the main window enable its
-  // Connect, New type and Open items again.
-  static void Disconnect();
+  // Marks the recorder of `session` as off line and lets the main window enable
+  // its Connect, New type and Open items again.
+  static void Disconnect(RecorderSession& session);
 
   // Set by the main window; called by Disconnect.
   static inline std::function<void()> OnDisconnect;

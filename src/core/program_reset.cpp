@@ -21,7 +21,6 @@ void ResetProgramSession() {
   ProgramSession().Reset();
   ProgramSettings() = UserSettings{};
   gApplicationTitle.clear();
-  gProductionMode = false;
   gContinuousPeriod = 5;
   gHeartFilters = HeartFilters();
   gMeasurementDefinition = TMeasurementDefinition{};

@@ -35,6 +35,9 @@ struct RecorderSession {
   // The recorder the session works on: model, serial, firmware, sequence and name.
   // Start-up creates the program's; a worker's own session is given a copy of it.
   CurrentLoggerSlot gCurrentLogger;
+  // The hidden production mode, which the main window sets at start-up: the recorder's
+  // production settings, menus and report lines are offered only in it.
+  bool gProductionMode = false;
 
   // Identity and variant flags of the identified recorder.
   bool gConnected = false;  // a recorder is on line

@@ -174,7 +174,7 @@ void ReadImageSettings(const RegisterImage& image, RecorderSession& session) {
     s.ReleaseTime = DecodeBcdDateTime(image, 137);
   }
   if (l.IsHeartType()) session.gHrSetting = image.wordAt(HasHeartFilterAt140(t) ? 141 : 201);
-  if (TFeatureContinuous.Supported(l)) session.gImageContinuousPeriod = image.wordAt(129);
+  if (TFeatureContinuous.Supported(l, session)) session.gImageContinuousPeriod = image.wordAt(129);
 }
 
 bool SendStatusByte(RecorderCommandLink& link, uint8_t value, const RecorderSession& session) {

@@ -49,7 +49,8 @@ void ApplyEditionAdjustments(TApplicationType applicationType) {
   }
 }
 
-void StartApplication(RArrayOfLoggerType validLoggerTypes, TApplicationType applicationType, UserSettings& settings,
+void StartApplication(RArrayOfLoggerType validLoggerTypes, TApplicationType applicationType, RecorderSession& session,
+                      UserSettings& settings,
                       const BuildVersionInfo& version) {
   CheckModelTable();
   switch (applicationType) {
@@ -61,7 +62,7 @@ void StartApplication(RArrayOfLoggerType validLoggerTypes, TApplicationType appl
   }
   gApplicationType = applicationType;
   ApplyEditionAdjustments(applicationType);
-  gCurrentLogger = std::make_unique<TCurrentLogger>(std::move(validLoggerTypes));
+  session.gCurrentLogger = std::make_unique<TCurrentLogger>(std::move(validLoggerTypes));
   gLtsBuild = IsLtsBuild(version);
   gVersionText = VersionTextOf(version);
   gApplicationTitle = ApplicationTitle(applicationType, gVersionText);

@@ -8,6 +8,8 @@
 
 namespace velmora {
 
+struct RecorderSession;
+
 // The edition this executable runs as.
 inline constexpr TApplicationType kBuildApplicationType = atVelmora;
 
@@ -34,10 +36,11 @@ std::string VersionTextOf(const BuildVersionInfo& version);
 void ApplyEditionAdjustments(TApplicationType applicationType);
 
 // Start-up: checks the model table, fixes the edition, adjusts the model data,
-// creates the current recorder and sets the version text and title; the editions
-// that measure pressure in bar put the user's pressure unit there. Windows are
-// created by the caller afterwards.
-void StartApplication(RArrayOfLoggerType validLoggerTypes, TApplicationType applicationType, UserSettings& settings,
+// creates the current recorder of `session` and sets the version text and title;
+// the editions that measure pressure in bar put the user's pressure unit there.
+// Windows are created by the caller afterwards.
+void StartApplication(RArrayOfLoggerType validLoggerTypes, TApplicationType applicationType, RecorderSession& session,
+                      UserSettings& settings,
                       const BuildVersionInfo& version = BuildVersion());
 
 // The application title set by start-up: the edition's name, a blank and

@@ -62,7 +62,8 @@ void IntervalTable(ReportFile& r, const RecorderSession& session, const TCurrent
   }
   const bool bigAcc = IsMeasurementModeModel(t);
   if (l.IsHeartType()) r.line(TableRow("ECG data", e.HR_Buff_Cnt, bigAcc ? e.P5_MUP : e.P3_MUP));
-  if (TFeatureContinuous.Supported(l) && gProductionMode) r.line(TableRow("Continuous buffer", e.P4_Meas, e.P4_MUP));
+  if (TFeatureContinuous.Supported(l, session) && session.gProductionMode)
+    r.line(TableRow("Continuous buffer", e.P4_Meas, e.P4_MUP));
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ void WriteSatelliteTagCalibration(ReportFile& rci, const ReportContext& ctx) {
   rci.line("\tConst depth time limit:   " + TagWord(rid, gRegDeadT));
   rci.line("\tSurface depth margin:     " + TagWord(rid, gRegAcRelD));
   rci.line("\tSurface depth time limit: " + TagWord(rid, gRegAcRelT));
-  if (gProductionMode && rid.at(1) == 8) rci.line("\tReg[1]=8 => Tout replaced by Ti");
+  if (ctx.session->gProductionMode && rid.at(1) == 8) rci.line("\tReg[1]=8 => Tout replaced by Ti");
   TagHead(rci, "\tLogger location:");
   rci.line("\tLatitude: " + TagWord(rid, gRegLatitude));
   rci.line("\tLongitude: " + TagWord(rid, gRegLongitud));
@@ -202,7 +202,7 @@ void WriteSatelliteTagCalibration(ReportFile& rci, const ReportContext& ctx) {
   rci.line("\tSize-P: " + TagWord(rid, gRegArPSIZE));
   rci.line("\tSize-X: " + TagWord(rid, gRegArXSIZE));
   rci.line("\tSize-Y: " + TagWord(rid, gRegArYSIZE));
-  if (gProductionMode) {
+  if (ctx.session->gProductionMode) {
     std::string hex;
     char two[3];
     for (int reg = 277; reg <= 280; ++reg) {

@@ -19,19 +19,19 @@ bool USB_ConnectTarvik(TComHost& host, UsbBackend& backend, UsbDeviceChooser& ch
   return true;
 }
 
-bool AskUseUsb() {
-  if (!gProductionMode) return true;
+bool AskUseUsb(const RecorderSession& session) {
+  if (!session.gProductionMode) return true;
   return ShowMessageBox("Connect to Recorder", "Use USB connection?", MB_YESNO | MB_ICONINFORMATION) == IDYES;
 }
 
 bool ChooseRecorderLink(int TypeNr, bool deviceFromWizard, TComHost& host, UsbBackend& backend,
-                        UsbDeviceChooser& chooser, UsbTimeouts timeouts) {
+                        UsbDeviceChooser& chooser, const RecorderSession& session, UsbTimeouts timeouts) {
   if (deviceFromWizard) return true;
   if (!IsUsbLineModel(TypeNr)) {
     host.USB_DisconnectTarvik();
     return true;
   }
-  if (!AskUseUsb()) return true;
+  if (!AskUseUsb(session)) return true;
   USB_ConnectTarvik(host, backend, chooser, timeouts);
   return host.UsbActive();
 }

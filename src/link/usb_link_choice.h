@@ -11,6 +11,7 @@
 namespace velmora {
 
 class TComHost;
+struct RecorderSession;
 
 // The recorders attached now; called again whenever devices come or go.
 using UsbItemLister = std::function<std::vector<UsbRecorderItem>()>;
@@ -31,7 +32,7 @@ class UsbDeviceChooser {
 bool USB_ConnectTarvik(TComHost& host, UsbBackend& backend, UsbDeviceChooser& chooser, UsbTimeouts timeouts = {});
 
 // "Use USB connection?": asked only in production mode, yes otherwise.
-bool AskUseUsb();
+bool AskUseUsb(const RecorderSession& session);
 
 // The link choice at the start of a connect. Unless a device tile of the
 // connection wizard chose the link already, a USB model offers the device
@@ -39,6 +40,6 @@ bool AskUseUsb();
 // False when the connect must stop because no USB device was attached.
 // UsbDeviceError from opening the chosen device reaches the caller.
 bool ChooseRecorderLink(int TypeNr, bool deviceFromWizard, TComHost& host, UsbBackend& backend,
-                        UsbDeviceChooser& chooser, UsbTimeouts timeouts = {});
+                        UsbDeviceChooser& chooser, const RecorderSession& session, UsbTimeouts timeouts = {});
 
 }  // namespace velmora

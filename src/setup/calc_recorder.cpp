@@ -66,7 +66,7 @@ TCalcRecorder CurrentCalcRecorder(const RecorderSession& session) {
   r.type19Fw30 = session.gType19Fw30;
   r.type41Fw37 = session.gType41Fw37;
   r.type35NewFw = HoldsNewTiltFirmwareFlag(r.type) && session.gType35NewFw;
-  r.continuousSupported = TFeatureContinuous.Supported(logger);
+  r.continuousSupported = TFeatureContinuous.Supported(logger, session);
   r.bytesPerMeasurement = session.gBytesPerMeasurement[logger.TypeNr()];
   r.rechargeable = gRechargeable;
   r.oldFwCharged = gOldFwCharged;

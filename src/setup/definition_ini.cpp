@@ -142,9 +142,9 @@ void SetProgramDefinitionFiles(ProgramDefinitionFiles files) { gProgramDefinitio
 
 const ProgramDefinitionFiles& GetProgramDefinitionFiles() { return gProgramDefinitionFiles; }
 
-DefinitionFileContext ProgramDefinitionFileContext() {
+DefinitionFileContext ProgramDefinitionFileContext(const RecorderSession& session) {
   if (gProgramDefinitionFiles.nmsFolder.empty()) throw std::logic_error("The NMS folder has not been set");
-  return {gProgramDefinitionFiles.nmsFolder, TFeatureContinuous.Supported(CurrentLogger())};
+  return {gProgramDefinitionFiles.nmsFolder, TFeatureContinuous.Supported(CurrentLogger(session), session)};
 }
 
 TDateTime ReadNmsIni(TMeasurementDefinition& d, const TCurrentLogger& logger, const DefinitionFileContext& ctx,

@@ -11,6 +11,7 @@
 namespace velmora {
 
 class TCurrentLogger;
+struct RecorderSession;
 struct TMeasurementDefinition;
 
 enum TNmsIniKind : uint16_t { nmsTemplate = 0, nmsRid = 1, nmsMid = 2, nmsOnline = 3 };
@@ -30,9 +31,9 @@ struct ProgramDefinitionFiles {
 void SetProgramDefinitionFiles(ProgramDefinitionFiles files);
 const ProgramDefinitionFiles& GetProgramDefinitionFiles();
 
-// The context of the program's current recorder: the NMS folder set above
+// The context of the current recorder of `session`: the NMS folder set above
 // and whether the recorder offers continuous measurement.
-DefinitionFileContext ProgramDefinitionFileContext();
+DefinitionFileContext ProgramDefinitionFileContext(const RecorderSession& session);
 
 // The file of a kind; a template name that would leave the NMS folder is
 // refused with std::invalid_argument.

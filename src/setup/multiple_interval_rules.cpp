@@ -21,7 +21,8 @@ uint8_t BurstOf(const IntervalTypeRow& row, const MultipleIntervalLayout& layout
 
 }  // namespace
 
-MultipleIntervalLayout MultipleIntervalLayoutFor(const TCurrentLogger& logger, const RecorderState& state) {
+MultipleIntervalLayout MultipleIntervalLayoutFor(const TCurrentLogger& logger, const RecorderState& state,
+                                                 const RecorderSession& session) {
   const TLoggerType t = logger.TypeNr();
   MultipleIntervalLayout l;
   l.sequenceMinimum = logger.SupportsNullInterval() ? 0 : 1;
@@ -29,11 +30,11 @@ MultipleIntervalLayout MultipleIntervalLayoutFor(const TCurrentLogger& logger, c
   l.burstVisible = logger.SupportsBurst() && t != 39;
   if (l.burstVisible) {
     if (activity) l.burstCaption = logger.RecVersion() < gAccHzMinVersion[t] ? "ACC No" : "ACC[Hz]";
-    const std::vector<uint8_t> list = logger.GetBurstCountList();
+    const std::vector<uint8_t> list = logger.GetBurstCountList(session);
     l.burstItems = BurstItemTexts(logger, list, state.type35NewFw, true);
   }
-  l.blinkVisible = TFeatureBlink.Supported(logger);
-  l.blinkShowsBigHrBuffer = TFeatureBigHrBuffer.Supported(logger);
+  l.blinkVisible = TFeatureBlink.Supported(logger, session);
+  l.blinkShowsBigHrBuffer = TFeatureBigHrBuffer.Supported(logger, session);
   l.saveAccVisible = activity;
   l.secondsVisible = !activity;
   l.burstHint = IsAccelerometerOnlyModel(t);

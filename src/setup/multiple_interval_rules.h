@@ -31,7 +31,8 @@ struct MultipleIntervalLayout {
   bool orientationVisible = false;
   bool fullyChargedVisible = false;
 };
-MultipleIntervalLayout MultipleIntervalLayoutFor(const TCurrentLogger& logger, const RecorderState& state);
+MultipleIntervalLayout MultipleIntervalLayoutFor(const TCurrentLogger& logger, const RecorderState& state,
+                                                 const RecorderSession& session);
 
 // The sequence the dialog opens with: steps that hold 0 become 1 for a
 // recorder without null-interval support.

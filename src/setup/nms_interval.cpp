@@ -8,12 +8,14 @@ namespace velmora {
 
 using F = TFeatureSetting;
 
-TNmsInterval::TNmsInterval(int index, IIntervalSettingsView* listener, const TCurrentLogger& logger)
-    : listener_(listener), index_(index), logger_(logger) {}
+TNmsInterval::TNmsInterval(int index, IIntervalSettingsView* listener, const TCurrentLogger& logger,
+                           const RecorderSession& session)
+    : listener_(listener), index_(index), logger_(logger), session_(session) {}
 
 std::unique_ptr<TNmsInterval> TNmsInterval::CreateDefault(int index, IIntervalSettingsView* listener,
-                                                          const TCurrentLogger& logger) {
-  auto interval = std::make_unique<TNmsInterval>(index, listener, logger);
+                                                          const TCurrentLogger& logger,
+                                                          const RecorderSession& session) {
+  auto interval = std::make_unique<TNmsInterval>(index, listener, logger, session);
   interval->AddConstraint(F::ifsECG, {F::ifsContinuous, F::ifsPrimarySecondary});
   interval->AddConstraint(F::ifsContinuous, {F::ifsECG, F::ifsPrimarySecondary});
   interval->AddConstraint(F::ifsPrimarySecondary, {F::ifsECG, F::ifsContinuous});
@@ -22,10 +24,10 @@ std::unique_ptr<TNmsInterval> TNmsInterval::CreateDefault(int index, IIntervalSe
 
 bool TNmsInterval::IsFeatureSupported(TFeatureSetting feature) const {
   switch (feature) {
-    case F::ifsContinuous: return TFeatureContinuous.Supported(logger_);
-    case F::ifsECG: return TFeatureSaveBuffer.Supported(logger_);
+    case F::ifsContinuous: return TFeatureContinuous.Supported(logger_, session_);
+    case F::ifsECG: return TFeatureSaveBuffer.Supported(logger_, session_);
     case F::ifsPrimarySecondary: return true;
-    case F::ifsBigHrBuffer: return TFeatureBigHrBuffer.Supported(logger_);
+    case F::ifsBigHrBuffer: return TFeatureBigHrBuffer.Supported(logger_, session_);
     case F::ifsNotSupported: break;
   }
   return false;

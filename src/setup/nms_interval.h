@@ -14,6 +14,7 @@
 namespace velmora {
 
 class TCurrentLogger;
+struct RecorderSession;
 
 enum class TFeatureSetting : uint8_t {
   ifsNotSupported,
@@ -34,11 +35,12 @@ class IIntervalSettingsView {
 class TNmsInterval {
  public:
   // `listener` may be null; it is not owned. `logger` is the recorder the features are for.
-  TNmsInterval(int index, IIntervalSettingsView* listener, const TCurrentLogger& logger);
+  TNmsInterval(int index, IIntervalSettingsView* listener, const TCurrentLogger& logger,
+               const RecorderSession& session);
   // With the exclusions every dialog uses: saved ECG, continuous ECG and the
   // primary/secondary pair exclude each other; long ECG goes with everything.
   static std::unique_ptr<TNmsInterval> CreateDefault(int index, IIntervalSettingsView* listener,
-                                                     const TCurrentLogger& logger);
+                                                     const TCurrentLogger& logger, const RecorderSession& session);
 
   // The features `feature` blocks while it is on; ignored for a feature the recorder lacks.
   void AddConstraint(TFeatureSetting feature, std::initializer_list<TFeatureSetting> connected);
@@ -56,6 +58,7 @@ class TNmsInterval {
   IIntervalSettingsView* listener_;
   int index_;
   const TCurrentLogger& logger_;
+  const RecorderSession& session_;
   std::array<std::vector<TFeatureSetting>, kFeatureSettingCount> constraints_{};
   std::array<std::bitset<kFeatureSettingCount>, kFeatureSettingCount> blockers_{};
   std::array<bool, kFeatureSettingCount> active_{};

@@ -16,12 +16,12 @@ namespace velmora {
 RecorderFeatures RecorderFeaturesOf(const TCurrentLogger& logger, const RecorderSession& session) {
   RecorderFeatures f;
   f.burstAct = TFeatureBurstACT::Supported(logger);
-  f.continuous = TFeatureContinuous.Supported(logger);
-  f.noAccelerationFilter = TFeatureNoAccelerationFilter.Supported(logger);
-  f.blink = TFeatureBlink.Supported(logger);
-  f.blinkOnTx = TFeatureBlinkOnTx.Supported(logger);
-  f.blinkOnHrt = TFeatureBlinkOnHrt.Supported(logger);
-  f.bigHrBuffer = TFeatureBigHrBuffer.Supported(logger);
+  f.continuous = TFeatureContinuous.Supported(logger, session);
+  f.noAccelerationFilter = TFeatureNoAccelerationFilter.Supported(logger, session);
+  f.blink = TFeatureBlink.Supported(logger, session);
+  f.blinkOnTx = TFeatureBlinkOnTx.Supported(logger, session);
+  f.blinkOnHrt = TFeatureBlinkOnHrt.Supported(logger, session);
+  f.bigHrBuffer = TFeatureBigHrBuffer.Supported(logger, session);
   f.primarySecondary = SupportsPrimarySecondary(session);
   f.conductivityLogicLimit = TConductivityLogicLimit::Supported(logger);
   return f;
@@ -30,7 +30,7 @@ RecorderFeatures RecorderFeaturesOf(const TCurrentLogger& logger, const Recorder
 EncoderContext ProgramEncoderContext(const RecorderSession& session) {
   EncoderContext context;
   context.features = RecorderFeaturesOf(CurrentLogger(session), session);
-  context.productionMode = gProductionMode;
+  context.productionMode = session.gProductionMode;
   context.encodeFlag = session.gEncodeFlag;
   context.type3Fw30Mode1 = session.gType3Fw30Mode1;
   context.type35NewFw = session.gType35NewFw;

@@ -246,7 +246,7 @@ TSetupSummaryInputs ProgramSummaryInputs(uint32_t baudRate, int32_t newSequenceN
   in.serialNumber = logger.SerialNumber();
   in.multiInterval = def.NmsMultiInterval;
   in.intervalText = def.gIntervalText;
-  in.productionMode = gProductionMode;
+  in.productionMode = session.gProductionMode;
   in.batteryFullyCharged = session.MBCalcResult.get().BatteryFullyCharged;
   try {
     in.recorderAgeDays = RecorderAgeInDays(session.gRidImage, now);

@@ -34,7 +34,8 @@ std::string Nth(const std::array<const char*, N>& texts, std::size_t j, const st
 }  // namespace
 
 RecorderState ProgramRecorderState(const RecorderSession& session) {
-  return {gConnected, gRechargeable, gProductionMode, gType3Fw30Mode1, gType35NewFw, session.gSensorMode};
+  return {session.gConnected, gRechargeable, session.gProductionMode,
+          gType3Fw30Mode1,    gType35NewFw,  session.gSensorMode};
 }
 
 std::vector<std::string> BurstItemTexts(const TCurrentLogger& logger, std::span<const uint8_t> list, bool type35NewFw,
@@ -65,7 +66,8 @@ std::vector<std::string> BurstItemTexts(const TCurrentLogger& logger, std::span<
   return items;
 }
 
-SingleIntervalLayout SingleIntervalLayoutFor(const TCurrentLogger& logger, const RecorderState& state) {
+SingleIntervalLayout SingleIntervalLayoutFor(const TCurrentLogger& logger, const RecorderState& state,
+                                             const RecorderSession& session) {
   const TLoggerType t = logger.TypeNr();
   SingleIntervalLayout l;
   l.shiftVisible = state.productionMode && t == 3 && state.type3Fw30Mode1;
@@ -78,10 +80,10 @@ SingleIntervalLayout SingleIntervalLayoutFor(const TCurrentLogger& logger, const
       l.secondsVisible = IsMeasurementModeModel(t);
       l.burstHint = true;
     }
-    const std::vector<uint8_t> list = logger.GetBurstCountList();
+    const std::vector<uint8_t> list = logger.GetBurstCountList(session);
     l.burstItems = BurstItemTexts(logger, list, state.type35NewFw);
   }
-  l.blinkVisible = TFeatureBlink.Supported(logger);
+  l.blinkVisible = TFeatureBlink.Supported(logger, session);
   if (kNarrowFormTypes.at(t)) {
     l.formWidth = 300;
     l.otherGroupWidth = 150;

@@ -49,7 +49,8 @@ struct SingleIntervalLayout {
   int otherGroupWidth = 0;
   int burstComboWidth = 0;
 };
-SingleIntervalLayout SingleIntervalLayoutFor(const TCurrentLogger& logger, const RecorderState& state);
+SingleIntervalLayout SingleIntervalLayoutFor(const TCurrentLogger& logger, const RecorderState& state,
+                                             const RecorderSession& session);
 
 // The interval the user typed; hidden spins count as 0.
 struct SingleInterval {

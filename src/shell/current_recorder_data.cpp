@@ -10,7 +10,7 @@
 
 namespace velmora {
 
-RecorderForData CurrentRecorderForData() {
+RecorderForData CurrentRecorderForData(const RecorderSession& session) {
   const TCurrentLogger& logger = CurrentLogger();
   RecorderForData r;
   r.model = int(logger.TypeNr());
@@ -21,7 +21,7 @@ RecorderForData CurrentRecorderForData() {
   r.sequence = logger.SequenceNumber();
   r.serial = uint16_t(logger.SerialNumber());
   r.isPuType = logger.IsPuType();
-  r.connected = gConnected;
+  r.connected = session.gConnected;
   r.satTagRunMode = gSatTagSettings.RunMode;
   return r;
 }

@@ -12,7 +12,7 @@ bool LinkSessionPort::PortPowered() const { return session_.gPortPowered; }
 
 void LinkSessionPort::CloseComPort() {
   session_.CloseComPort();
-  gConnected = false;
+  recorderSession_.gConnected = false;
 }
 
 void LinkSessionPort::Wait(uint16_t milliseconds) { session_.gDelay.Delay(milliseconds); }

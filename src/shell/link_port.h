@@ -8,7 +8,8 @@ class LinkSession;
 
 class LinkSessionPort : public MainFormLink {
  public:
-  explicit LinkSessionPort(LinkSession& session) : session_(session) {}
+  LinkSessionPort(LinkSession& session, RecorderSession& recorderSession)
+      : session_(session), recorderSession_(recorderSession) {}
 
   bool PortPowered() const override;
   // Closing the port ends the connection: the program's on-line flag follows.
@@ -22,6 +23,7 @@ class LinkSessionPort : public MainFormLink {
 
  private:
   LinkSession& session_;
+  RecorderSession& recorderSession_;  // the recorder the link is on line with
 };
 
 }  // namespace velmora

@@ -161,8 +161,8 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
 
   const int nr = registry_.ReadInteger("Recorder", "Nr", DefaultRecorderNr(gApplicationType));
   logger.SetTypeNr(IsLoggerTypeOrdinal(nr - 1) ? TLoggerType(nr - 1) : logger.GetValidType(0));
-  gProductionMode = ReadProductionMode(registry_, arguments);
-  SetProgramProductionMode(gProductionMode);
+  session_.gProductionMode = ReadProductionMode(registry_, arguments);
+  SetProgramProductionMode(session_.gProductionMode);
   // This edition's activity recorders start with an external acceleration limit of 100 mg.
   if (gApplicationType == atVelmora) settings_.sensorOptions.gActivityWord = 100;
   settings_.sensorOptions.gActivityFlag = true;
@@ -430,7 +430,7 @@ TDateTime TMainForm::Mid2NtNms(TNmsIniKind kind, bool showMessage, const Recorde
   services.showError = [this](const char* text) { view_.Ask("", text, kMbOk | kMbIconError); };
   services.writeIni = [&](TDateTime start) {
     if (gApplicationType != atPellam)
-      WriteNmsIni(gMeasurementDefinition, logger, kind, start, ProgramDefinitionFileContext());
+      WriteNmsIni(gMeasurementDefinition, logger, kind, start, ProgramDefinitionFileContext(session));
   };
   return velmora::Mid2NtNms(gMeasurementDefinition, session.gMidImage, logger, showMessage, services);
 }

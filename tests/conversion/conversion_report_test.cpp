@@ -167,7 +167,7 @@ TEST_F(ConversionReportTest, UnwritableReportIsAFailure) {
 class ReportFromCore : public test::CoreStateTest {};
 
 TEST_F(ReportFromCore, RecorderAndTimesOfTheCurrentRecorder) {
-  gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(QBXVessaNr, 10));
+  ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(QBXVessaNr, 10));
   gMidImage.allocate(319);
   const auto put = [](int reg, std::initializer_list<uint8_t> bytes) {
     for (uint8_t b : bytes) gMidImage.at(static_cast<size_t>(reg++)) = b;

@@ -17,7 +17,7 @@ namespace {
 class ImageSettings : public test::CoreStateTest {
  protected:
   void Use(TLoggerType type, uint8_t firmware) {
-    gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
   }
 };
 

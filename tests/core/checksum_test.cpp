@@ -146,7 +146,7 @@ TEST_F(SettingsImageCrcTest, TooShortImageIsRefused) {
 TEST_F(SettingsImageCrcTest, CurrentVariantFollowsTheCurrentRecorder) {
   MakeLogger(TarvikZellNr, 1);
   EXPECT_EQ(SettingsCrcRanges(TarvikGTnr, CurrentSettingsCrcVariant(TarvikGTnr)).back().last, 397);
-  gCurrentLogger->SetRecVersion(2);
+  ProgramSession().gCurrentLogger->SetRecVersion(2);
   EXPECT_EQ(SettingsCrcRanges(TarvikGTnr, CurrentSettingsCrcVariant(TarvikGTnr)).back().last, 475);
   ProgramSession().gOldFwType19 = true;
   EXPECT_EQ(SettingsCrcRanges(QbxWiskHRTNr, CurrentSettingsCrcVariant(QbxWiskHRTNr)).back().last, 200);

@@ -20,8 +20,8 @@ class CoreStateTest : public ::testing::Test {
 
   // A current recorder of this build's valid models, set to `type`.
   static TCurrentLogger& MakeLogger(TLoggerType type, uint8_t firmware = 1, int32_t serial = 0) {
-    gCurrentLogger = std::make_unique<TCurrentLogger>(VelmoraValidLoggerTypes());
-    TCurrentLogger& logger = *gCurrentLogger;
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(VelmoraValidLoggerTypes());
+    TCurrentLogger& logger = *ProgramSession().gCurrentLogger;
     logger.SetTypeNr(type);
     logger.SetRecVersion(firmware);
     logger.SetSerialNumber(serial);

@@ -122,9 +122,9 @@ TEST_F(CurrentLoggerTest, SubTypeRules) {
   logger.RecorderNotSelected = true;
   logger.TempOnly = true;
   EXPECT_TRUE(logger.SubTypeActive());
-  gConnected = true;
+  ProgramSession().gConnected = true;
   EXPECT_FALSE(logger.SubTypeActive());
-  gConnected = false;
+  ProgramSession().gConnected = false;
   logger.RecorderNotSelected = logger.TempOnly = false;
 
   gApplicationType = atQuorra;
@@ -176,7 +176,7 @@ TEST_F(CurrentLoggerTest, ActivityBurstCountsGrowInProductionMode) {
   TCurrentLogger logger = AnyModelLogger(QbxVessaActNr, 9);
   EXPECT_EQ(logger.GetBurstCountList().size(), 10u);
   EXPECT_EQ(logger.GetBurstIndexFromITCV(0xFF), 0);  // no patterns for these models
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   EXPECT_EQ(logger.GetBurstCountList().size(), 16u);
   EXPECT_EQ(logger.GetBurstIndexToMeasurements(10), 96);
 }
@@ -327,12 +327,13 @@ TEST_F(CurrentLoggerTest, ApplicationTypeNameAddsTheSubTypeOnlyInQuorra) {
 }
 
 TEST_F(CurrentLoggerTest, DisconnectClearsTheConnectionFlag) {
-  gConnected = true;
+  RecorderSession session;
+  session.gConnected = true;
   int calls = 0;
   TLogger::OnDisconnect = [&] { ++calls; };
-  TLogger::Disconnect();
+  TLogger::Disconnect(session);
   TLogger::OnDisconnect = nullptr;
-  EXPECT_FALSE(gConnected);
+  EXPECT_FALSE(session.gConnected);
   EXPECT_EQ(calls, 1);
 }
 

@@ -16,46 +16,47 @@ class Features : public test::CoreStateTest {
     gContinuousPeriod = 5;
     gMeasurementDefinition.gContinuousSingle = 0;
   }
+  RecorderSession session;  // the recorder the features are asked for
 };
 
 }  // namespace
 
 TEST_F(Features, ActiveStringMarksTheMiddleOfTheHeader) {
-  gProductionMode = true;
+  session.gProductionMode = true;
   const auto wisk = AnyModelLogger(QBXWiskNr, 18);
-  EXPECT_EQ(TFeatureBlink.IsActiveString(wisk, 0x80), "   x  ");
-  EXPECT_EQ(TFeatureBlink.IsActiveString(wisk, 0x7F), "      ");
+  EXPECT_EQ(TFeatureBlink.IsActiveString(wisk, 0x80, session), "   x  ");
+  EXPECT_EQ(TFeatureBlink.IsActiveString(wisk, 0x7F, session), "      ");
   const auto heart = AnyModelLogger(QbxWiskHRTNr, 32);
-  EXPECT_EQ(TFeatureSaveBuffer.IsActiveString(heart, 0x10), "     x    ");
-  EXPECT_EQ(TFeatureSaveBuffer.IsActiveString(wisk, 0x10), "          ");
-  EXPECT_EQ(TFeatureBigHrBuffer.IsActiveString(heart, 0x40), "    x    ");
+  EXPECT_EQ(TFeatureSaveBuffer.IsActiveString(heart, 0x10, session), "     x    ");
+  EXPECT_EQ(TFeatureSaveBuffer.IsActiveString(wisk, 0x10, session), "          ");
+  EXPECT_EQ(TFeatureBigHrBuffer.IsActiveString(heart, 0x40, session), "    x    ");
 }
 
 TEST_F(Features, BlinkNeedsProductionModeAndFirmware) {
-  EXPECT_FALSE(TFeatureBlink.Supported(AnyModelLogger(TarvikTDNr, 25)));
-  EXPECT_TRUE(TFeatureBlinkOnTx.Supported(AnyModelLogger(QBXWiskRFNr, 1)));
-  EXPECT_TRUE(TFeatureSaveBuffer.Supported(AnyModelLogger(QbxUlvoAtHrtNr, 1)));
-  gProductionMode = true;
-  EXPECT_TRUE(TFeatureBlink.Supported(AnyModelLogger(TarvikTDNr, 25)));
-  EXPECT_FALSE(TFeatureBlink.Supported(AnyModelLogger(QBXWiskNr, 17)));
-  EXPECT_TRUE(TFeatureBlink.Supported(AnyModelLogger(QBXWiskNr, 18)));
-  EXPECT_FALSE(TFeatureBlink.Supported(AnyModelLogger(QBXVessaNr, 21)));
-  EXPECT_TRUE(TFeatureBlinkOnHrt.Supported(AnyModelLogger(QbxVessaHRTnr, 1)));
-  EXPECT_FALSE(TFeatureBlinkOnHrt.Supported(AnyModelLogger(QBXWiskRFNr, 1)));
+  EXPECT_FALSE(TFeatureBlink.Supported(AnyModelLogger(TarvikTDNr, 25), session));
+  EXPECT_TRUE(TFeatureBlinkOnTx.Supported(AnyModelLogger(QBXWiskRFNr, 1), session));
+  EXPECT_TRUE(TFeatureSaveBuffer.Supported(AnyModelLogger(QbxUlvoAtHrtNr, 1), session));
+  session.gProductionMode = true;
+  EXPECT_TRUE(TFeatureBlink.Supported(AnyModelLogger(TarvikTDNr, 25), session));
+  EXPECT_FALSE(TFeatureBlink.Supported(AnyModelLogger(QBXWiskNr, 17), session));
+  EXPECT_TRUE(TFeatureBlink.Supported(AnyModelLogger(QBXWiskNr, 18), session));
+  EXPECT_FALSE(TFeatureBlink.Supported(AnyModelLogger(QBXVessaNr, 21), session));
+  EXPECT_TRUE(TFeatureBlinkOnHrt.Supported(AnyModelLogger(QbxVessaHRTnr, 1), session));
+  EXPECT_FALSE(TFeatureBlinkOnHrt.Supported(AnyModelLogger(QBXWiskRFNr, 1), session));
 }
 
 TEST_F(Features, ContinuousNeedsBothBits) {
-  gProductionMode = true;
+  session.gProductionMode = true;
   const auto l = AnyModelLogger(QbxVessaHRTnr, 8);
-  ASSERT_TRUE(TFeatureContinuous.Supported(l));
-  EXPECT_FALSE(TFeatureContinuous.IsSupportedAndActive(l, 0x01));
-  EXPECT_FALSE(TFeatureContinuous.IsSupportedAndActive(l, 0x04));
-  EXPECT_TRUE(TFeatureContinuous.IsSupportedAndActive(l, 0x05));
-  EXPECT_TRUE(TFeatureContinuous.IsSupportedAndActive(l, 0x07));
-  EXPECT_EQ(TFeatureContinuous.GetItcvIfSupportedAndActive(l, true), 0x05);
-  EXPECT_EQ(TFeatureContinuous.GetItcvIfSupportedAndActive(l, false), 0);
-  EXPECT_FALSE(TFeatureContinuous.Supported(AnyModelLogger(QbxVessaHRTnr, 31)));  // newer firmware
-  EXPECT_FALSE(TFeatureContinuous.Supported(AnyModelLogger(QBXUlvoHrtActivityNr, 5)));
+  ASSERT_TRUE(TFeatureContinuous.Supported(l, session));
+  EXPECT_FALSE(TFeatureContinuous.IsSupportedAndActive(l, 0x01, session));
+  EXPECT_FALSE(TFeatureContinuous.IsSupportedAndActive(l, 0x04, session));
+  EXPECT_TRUE(TFeatureContinuous.IsSupportedAndActive(l, 0x05, session));
+  EXPECT_TRUE(TFeatureContinuous.IsSupportedAndActive(l, 0x07, session));
+  EXPECT_EQ(TFeatureContinuous.GetItcvIfSupportedAndActive(l, true, session), 0x05);
+  EXPECT_EQ(TFeatureContinuous.GetItcvIfSupportedAndActive(l, false, session), 0);
+  EXPECT_FALSE(TFeatureContinuous.Supported(AnyModelLogger(QbxVessaHRTnr, 31), session));  // newer firmware
+  EXPECT_FALSE(TFeatureContinuous.Supported(AnyModelLogger(QBXUlvoHrtActivityNr, 5), session));
 }
 
 TEST_F(Features, ContinuousSubHeaderAndPeriods) {
@@ -92,12 +93,14 @@ TEST_F(Features, FeatureListOrderAndBits) {
     EXPECT_EQ(gItcvFeatures[i]->GetItcv(), bits[i]);
   }
   // Features that share a bit never hold for the same model.
-  gProductionMode = true;
+  session.gProductionMode = true;
   for (int t = 0; t < int(kLoggerTypeCount); ++t) {
     const auto l = AnyModelLogger(TLoggerType(t), 40);
-    EXPECT_LE(int(TFeatureBlink.Supported(l)) + TFeatureBlinkOnTx.Supported(l) + TFeatureBlinkOnHrt.Supported(l), 1)
+    EXPECT_LE(int(TFeatureBlink.Supported(l, session)) + TFeatureBlinkOnTx.Supported(l, session) +
+                  TFeatureBlinkOnHrt.Supported(l, session),
+              1)
         << t;
-    EXPECT_LE(int(TFeatureRF.Supported(l)) + TFeatureNoAccelerationFilter.Supported(l), 1) << t;
+    EXPECT_LE(int(TFeatureRF.Supported(l, session)) + TFeatureNoAccelerationFilter.Supported(l, session), 1) << t;
   }
 }
 

@@ -14,7 +14,7 @@ namespace {
 class PcClock : public test::CoreStateTest {
  protected:
   void Use(TLoggerType type, uint8_t firmware) {
-    gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
   }
   std::vector<uint8_t> io = std::vector<uint8_t>(16, 0);
 };

@@ -37,9 +37,10 @@ class RecorderRuleState : public test::CoreStateTest {
     CoreStateTest::TearDown();
   }
   TCurrentLogger& Use(TLoggerType type, uint8_t firmware) {
-    gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
-    AllocateRegisterImages(gCurrentLogger->GetMaxIndSize(), gCurrentLogger->GetRAMSize());
-    return *gCurrentLogger;
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
+    AllocateRegisterImages(ProgramSession().gCurrentLogger->GetMaxIndSize(),
+                           ProgramSession().gCurrentLogger->GetRAMSize());
+    return *ProgramSession().gCurrentLogger;
   }
   std::shared_ptr<HeadlessMessageBox> box;
 };
@@ -70,7 +71,7 @@ TEST_F(RecorderRuleState, CalibrationRangeStatusOfTheModelsChannels) {
   EXPECT_FALSE(ProgramSession().gOorCorrPrevious);
   Use(QbxBirdNr, 7);  // temperature and light
   EXPECT_FALSE(EvaluateCalibrationRangeStatus());
-  gCurrentLogger->SetSubTypeActive(true);  // model 18 has no sub-type: still two channels
+  ProgramSession().gCurrentLogger->SetSubTypeActive(true);  // model 18 has no sub-type: still two channels
   EXPECT_FALSE(EvaluateCalibrationRangeStatus());
   Use(TarvikZellNr, 23);
   EXPECT_TRUE(EvaluateCalibrationRangeStatus());
@@ -102,7 +103,7 @@ TEST_F(RecorderRuleState, DataFileFormatFromTheChoices) {
 
 TEST_F(RecorderRuleState, CalculatorInputsOfAConnectedRecorder) {
   auto& l = Use(QBXVessaNr, 21);
-  gConnected = true;
+  ProgramSession().gConnected = true;
   TMBC_RES half;
   half.BLN_H = 0x80;
   half.BLN_L = 0x00;
@@ -127,7 +128,7 @@ TEST_F(RecorderRuleState, CalculatorInputsOfAConnectedRecorder) {
   EXPECT_FALSE(l.SubTypeActive());
   Use(QBXTiskNr, 10);
   ResetCalculatorInputs(0, ProgramSession());
-  EXPECT_TRUE(gCurrentLogger->SubTypeActive());
+  EXPECT_TRUE(ProgramSession().gCurrentLogger->SubTypeActive());
   EXPECT_EQ(ProgramSession().gSensorMode, 1);
   EXPECT_EQ(gCalcSetup.ST, 1);
 }

@@ -30,8 +30,8 @@ class RecorderRules : public test::CoreStateTest {
     CoreStateTest::TearDown();
   }
   TCurrentLogger& Use(TLoggerType type, uint8_t firmware) {
-    gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
-    return *gCurrentLogger;
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
+    return *ProgramSession().gCurrentLogger;
   }
 };
 
@@ -208,7 +208,7 @@ TEST_F(RecorderRules, RecorderStateAndResets) {
   EXPECT_EQ(GetRecorderState(), 1);
   l.SetSequenceNumber(0);
   EXPECT_EQ(GetRecorderState(), 2);
-  gConnected = true;
+  ProgramSession().gConnected = true;
   EXPECT_EQ(GetRecorderState(), 3);
   gTimeLinearOn = true;
   gTimeLinearDays = 5;

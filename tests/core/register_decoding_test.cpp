@@ -30,9 +30,10 @@ class RegisterDecoding : public test::CoreStateTest {
     CoreStateTest::TearDown();
   }
   TCurrentLogger& Use(TLoggerType type, uint8_t firmware) {
-    gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
-    AllocateRegisterImages(gCurrentLogger->GetMaxIndSize(), gCurrentLogger->GetRAMSize());
-    return *gCurrentLogger;
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
+    AllocateRegisterImages(ProgramSession().gCurrentLogger->GetMaxIndSize(),
+                           ProgramSession().gCurrentLogger->GetRAMSize());
+    return *ProgramSession().gCurrentLogger;
   }
   static void put(RegisterImage& image, int reg, std::initializer_list<uint8_t> bytes) {
     for (uint8_t b : bytes) image.at(size_t(reg++)) = b;
@@ -122,7 +123,7 @@ TEST_F(RegisterDecoding, MemoryPointerCountsMeasurements) {
   EXPECT_EQ(MemoryUsedFromPointer(1, 1), "234");
   put(gMidImage, 36, {2, 0, 1});  // bank 2: (32767 - 319) + 32767 + 0 - 1
   EXPECT_EQ(MemoryUsedFromPointer(0, 2), std::to_string((32448 + 32767 - 1) / 3));
-  gCurrentLogger->SetSubTypeActive(true);
+  ProgramSession().gCurrentLogger->SetSubTypeActive(true);
   EXPECT_EQ(MemoryUsedFromPointer(1, 1), "468");
 }
 
@@ -174,7 +175,7 @@ TEST_F(RegisterDecoding, PrimarySecondarySlots) {
 }
 
 TEST_F(RegisterDecoding, FeatureColumnsStayAligned) {
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   Use(QbxWiskHRTNr, 32);
   std::string h1 = "  Secondary     TH-P/S           ", h2 = "  x primary     Selection ";
   AppendFeatureHeaders(gItcvFeatures, h1, h2);

@@ -22,11 +22,12 @@ class RegisterOperations : public test::CoreStateTest {
   }
   // A current recorder of any model (not only this edition's), with its images allocated.
   TCurrentLogger& Use(TLoggerType type, uint8_t firmware, int32_t serial = 0) {
-    gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
-    gCurrentLogger->SetSerialNumber(serial);
-    gCurrentLogger->SetRecorderName();
-    AllocateRegisterImages(gCurrentLogger->GetMaxIndSize(), gCurrentLogger->GetRAMSize());
-    return *gCurrentLogger;
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
+    ProgramSession().gCurrentLogger->SetSerialNumber(serial);
+    ProgramSession().gCurrentLogger->SetRecorderName();
+    AllocateRegisterImages(ProgramSession().gCurrentLogger->GetMaxIndSize(),
+                           ProgramSession().gCurrentLogger->GetRAMSize());
+    return *ProgramSession().gCurrentLogger;
   }
   std::vector<uint8_t> io;
 };
@@ -66,8 +67,8 @@ TEST_F(RegisterOperations, BcdDateTimeReplacesInvalidParts) {
 
 TEST_F(RegisterOperations, RecorderIdentity) {
   Use(QBXVessaNr, 21, 42);
-  ASSERT_EQ(gCurrentLogger->RecorderName, "M0042");
-  gConnected = true;
+  ASSERT_EQ(ProgramSession().gCurrentLogger->RecorderName, "M0042");
+  ProgramSession().gConnected = true;
   io[1] = 61;
   io[2] = 7;
   io[3] = 42;
@@ -79,7 +80,7 @@ TEST_F(RegisterOperations, RecorderIdentity) {
   io[3] = 43;
   EXPECT_FALSE(CheckRecorderId(io));
   // Off line the serial is compared with the settings image.
-  gConnected = false;
+  ProgramSession().gConnected = false;
   gSettingsImage[4] = 43;
   EXPECT_TRUE(CheckRecorderId(io));
   gSettingsImage[5] = 1;
@@ -220,7 +221,7 @@ TEST_F(RegisterOperations, ImageSettingsOfTheSatelliteTagAndHeartModels) {
   EXPECT_EQ(gSatTagSettings.ReleaseTime, EncodeDate(2027, 3, 1) + EncodeTime(12, 30, 0, 0));
 
   Use(QbxVessaHRTnr, 8);
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   gRidImage.setWordAt(201, 778);
   gRidImage.setWordAt(129, 300);
   ReadImageSettings(gRidImage);

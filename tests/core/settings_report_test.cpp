@@ -22,8 +22,9 @@ class SettingsReport : public test::CoreStateTest {
     gHeartFilters = HeartFilters();
   }
   void Use(TLoggerType type, uint8_t firmware) {
-    gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
-    AllocateRegisterImages(gCurrentLogger->GetMaxIndSize(), gCurrentLogger->GetRAMSize());
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
+    AllocateRegisterImages(ProgramSession().gCurrentLogger->GetMaxIndSize(),
+                           ProgramSession().gCurrentLogger->GetRAMSize());
   }
   static void put(int reg, std::initializer_list<uint8_t> bytes) {
     for (uint8_t b : bytes) gMidImage.at(size_t(reg++)) = b;
@@ -56,7 +57,7 @@ TEST_F(SettingsReport, OldestSlotLayoutWithPrimaryAndSecondary) {
 }
 
 TEST_F(SettingsReport, MiddleSlotLayoutWithBlinkColumn) {
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   Use(QBXWiskNr, 18);
   put(66, {0x80, 0x5A, 0x00, 3, 15, 0xF4, 0x01});
   put(73, {0x08, 0xDC, 0x05, 12, 0, 0xF0, 0xFF});
@@ -66,7 +67,7 @@ TEST_F(SettingsReport, MiddleSlotLayoutWithBlinkColumn) {
 }
 
 TEST_F(SettingsReport, NewestSlotLayoutWithBurstsAndNoStartDelay) {
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   Use(TarvikTDNr, 25);
   put(66, {0x31, 0x8D, 0x0E, 0, 0, 10, 0});
   put(87, {0x80, 15, 0, 0, 0, 0xD0, 0x07});
@@ -127,7 +128,7 @@ TEST_F(SettingsReport, AcousticTransmitLinesWithoutConnection) {
                      "\tReTransmit interval (min)   : 10\r\n"
                      "\tReTransmit each measurement : 2\r\n\r\n"),
             std::string::npos);
-  gConnected = true;
+  ProgramSession().gConnected = true;
   EXPECT_NE(report("RIT", false, false).find("\tOP-ID Temp                : 0\r\n"), std::string::npos);
   EXPECT_EQ(report("MIT", false, false).find("OP-ID"), std::string::npos);
 }

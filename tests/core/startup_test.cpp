@@ -39,7 +39,7 @@ TEST(ValidModels, TheTwentyOneModelsOfThisBuildInOrder) {
 TEST_F(StartUpTest, VelmoraStartsWithItsModelsTitleAndVersion) {
   UserSettings settings;
   settings.units.gUnitsP.FType = eMeter;
-  StartApplication(VelmoraValidLoggerTypes(), atVelmora, settings, Version());
+  StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSession(), settings, Version());
   EXPECT_EQ(gApplicationType, atVelmora);
   EXPECT_EQ(settings.units.gUnitsP.FType, eBar);
   EXPECT_FALSE(gLtsBuild);
@@ -57,7 +57,7 @@ TEST_F(StartUpTest, VelmoraStartsWithItsModelsTitleAndVersion) {
 }
 
 TEST_F(StartUpTest, LtsBuildShowsTheFileVersion) {
-  StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSettings(), Version("LTS", "9.32.0.7"));
+  StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSession(), ProgramSettings(), Version("LTS", "9.32.0.7"));
   EXPECT_TRUE(gLtsBuild);
   EXPECT_EQ(gVersionText, "9.32.0.7");
   EXPECT_EQ(gApplicationTitle, "Velmora 9.32.0.7");
@@ -65,7 +65,7 @@ TEST_F(StartUpTest, LtsBuildShowsTheFileVersion) {
 }
 
 TEST_F(StartUpTest, LowerCaseLtsIsNotAnLtsBuild) {
-  StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSettings(), Version("lts", "9.32.0.7"));
+  StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSession(), ProgramSettings(), Version("lts", "9.32.0.7"));
   EXPECT_FALSE(gLtsBuild);
   EXPECT_EQ(gVersionText, "9.32");
 }
@@ -75,7 +75,7 @@ TEST_F(StartUpTest, TitleBeforeStartUpIsTheBuildsTitle) {
 }
 
 TEST_F(StartUpTest, FennickRenamesTwoModels) {
-  StartApplication(VelmoraValidLoggerTypes(), atFennick, ProgramSettings(), Version());
+  StartApplication(VelmoraValidLoggerTypes(), atFennick, ProgramSession(), ProgramSettings(), Version());
   EXPECT_EQ(gTypeTable[QBXVessaNr].Name, "QBX Vessa PU");
   EXPECT_EQ(gTypeTable[QbxDremiNr].Name, "QBX Dremo Fo");
   EXPECT_EQ(RecorderTypeName(61), "QBX Vessa PU");
@@ -85,7 +85,7 @@ TEST_F(StartUpTest, FennickRenamesTwoModels) {
 }
 
 TEST_F(StartUpTest, QuorraChangesMemoryAndCurrents) {
-  StartApplication(VelmoraValidLoggerTypes(), atQuorra, ProgramSettings(), Version());
+  StartApplication(VelmoraValidLoggerTypes(), atQuorra, ProgramSession(), ProgramSettings(), Version());
   for (TLoggerType type : {QBXVessaNr, QBXWiskNr, QBXUlvoNr, QBXVessaFNr, QBXTiskNr, QBXWiskRFNr})
     EXPECT_FLOAT_EQ(gBytesPerMeasurement[type], 1.5f) << type;
   EXPECT_FLOAT_EQ(gBytesPerMeasurement[QBXCTDNr], 4.5f);
@@ -96,14 +96,15 @@ TEST_F(StartUpTest, QuorraChangesMemoryAndCurrents) {
 TEST_F(StartUpTest, OtherEditionsKeepTheirPressureUnit) {
   UserSettings settings;
   settings.units.gUnitsP.FType = eMeter;
-  StartApplication(VelmoraValidLoggerTypes(), atDulse, settings, Version());
+  StartApplication(VelmoraValidLoggerTypes(), atDulse, ProgramSession(), settings, Version());
   EXPECT_EQ(settings.units.gUnitsP.FType, eMeter);
   EXPECT_EQ(gApplicationTitle, "Dulse 9.32");
 }
 
 TEST_F(StartUpTest, ModelTableCheckRunsAtStartUp) {
   StartupTypeTable()[PTHessalNr].MaxInd = 4096;
-  EXPECT_THROW(StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSettings(), Version()),
+  EXPECT_THROW(StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSession(), ProgramSettings(),
+                                Version()),
                std::runtime_error);
 }
 

@@ -36,7 +36,7 @@ class OnlineFrameFixture : public ::testing::Test {
     App();
     RArrayOfLoggerType types = VelmoraValidLoggerTypes();
     types.insert(types.end(), alsoListed.begin(), alsoListed.end());
-    StartApplication(types, atVelmora, ProgramSettings());
+    StartApplication(types, atVelmora, ProgramSession(), ProgramSettings());
   }
 
   // The simulated recorder of `type` on the link, its registers `rid_` as `prepare` leaves them

@@ -39,7 +39,7 @@ class CalibrationReportTest : public ::testing::Test {
     // Every model, also those this edition does not offer.
     RArrayOfLoggerType all;
     for (int t = 0; t < 45; ++t) all.push_back(TLoggerType(t));
-    gCurrentLogger = std::make_unique<TCurrentLogger>(all);
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(all);
     boxes = std::make_shared<HeadlessMessageBox>(true);
     SetMessageBoxService(boxes);
     ProgramSession().gRecorderFileBase = (folder.path() / "R1").string();
@@ -47,15 +47,15 @@ class CalibrationReportTest : public ::testing::Test {
     gRbdImage = RegisterImage(1156);
     gUseRbd = false;
     ProgramSession().gOldFwType5 = false;
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
     ProgramSession().gMagneticNewLayout = false;
   }
   void TearDown() override {
     SetMessageBoxService(nullptr);
-    gCurrentLogger.reset();
+    ProgramSession().gCurrentLogger.reset();
     gApplicationType = savedEdition;
     gType2Fw21Option = true;
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
     ProgramSession().gMagneticNewLayout = false;
     gUseRbd = false;
   }
@@ -354,7 +354,7 @@ TEST_F(CalibrationReportTest, MagneticOfTheCompassTiltAndTheGeoMag) {
 
 TEST_F(CalibrationReportTest, SatelliteTag) {
   Use(PTHessalNr, 3);
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   auto& rid = gRidImage;
   rid[1] = 8;
   rid[139] = 3;  // sensor type 3: 20 bar

@@ -199,7 +199,7 @@ class ConnectTest : public ::testing::Test {
   void SetUp() override {
     ResetProgramSession();
     gApplicationType = atVelmora;
-    gCurrentLogger = std::make_unique<TCurrentLogger>(VelmoraValidLoggerTypes());
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(VelmoraValidLoggerTypes());
     boxes = std::make_shared<HeadlessMessageBox>(true);
     SetMessageBoxService(boxes);
     options.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };

@@ -59,7 +59,7 @@ class RecorderOnLine : public ::testing::Test {
     options.serial = serial;
     recorder = std::make_unique<sim::SimRecorder>(sim::SimModelFor(type, options));
     const sim::SimModel& model = recorder->Model();
-    gCurrentLogger = std::make_unique<TCurrentLogger>(RArrayOfLoggerType{type});
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(RArrayOfLoggerType{type});
     CurrentLogger().SetTypeNr(type);
     CurrentLogger().SetRecVersion(model.firmware);
     CurrentLogger().SetSerialNumber(serial);

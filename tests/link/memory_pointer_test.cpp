@@ -12,7 +12,7 @@ namespace velmora {
 namespace {
 
 TEST(MemoryPointer, TheRidTakesThePointerBytesTheDecoderRead) {
-  gCurrentLogger = std::make_unique<TCurrentLogger>(RArrayOfLoggerType{QBXVessaNr, QbxUlvoHrtActG2Nr});
+  ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(RArrayOfLoggerType{QBXVessaNr, QbxUlvoHrtActG2Nr});
   std::vector<uint8_t> ram(100, 0);
   for (int r = 40; r <= 56; ++r) ram[std::size_t(r)] = uint8_t(r);  // each register holds its number
   const struct {
@@ -26,7 +26,7 @@ TEST(MemoryPointer, TheRidTakesThePointerBytesTheDecoderRead) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(rid[48 + i], c.pointer[std::size_t(i)]) << c.model << " register " << 48 + i;
     EXPECT_EQ(rid[53], 53);
   }
-  gCurrentLogger.reset();
+  ProgramSession().gCurrentLogger.reset();
 }
 
 }  // namespace

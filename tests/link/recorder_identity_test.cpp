@@ -19,13 +19,13 @@ class IdentityTest : public ::testing::Test {
     gApplicationType = atVelmora;
     RArrayOfLoggerType all;
     for (int i = 0; i < int(kLoggerTypeCount); ++i) all.push_back(TLoggerType(i));
-    gCurrentLogger = std::make_unique<TCurrentLogger>(all);
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(all);
     boxes = std::make_shared<HeadlessMessageBox>(true);
     SetMessageBoxService(boxes);
   }
   void TearDown() override {
     SetMessageBoxService(nullptr);
-    gCurrentLogger.reset();
+    ProgramSession().gCurrentLogger.reset();
     RestoreModelTableDefaults();
   }
   TCurrentLogger& Use(TLoggerType type, uint8_t firmware, int serial = 1000) {

@@ -413,9 +413,9 @@ namespace {
 TEST(RecorderModels, StatusByteGoesOutAsCommand14) {
   ModelLink m(TarvikTDNr);
   RArrayOfLoggerType models{TarvikTDNr};
-  gCurrentLogger = std::make_unique<TCurrentLogger>(models);
-  gCurrentLogger->SetTypeNr(TarvikTDNr);
-  gCurrentLogger->SetRecVersion(gLatestFwVersion[TarvikTDNr]);
+  ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(models);
+  ProgramSession().gCurrentLogger->SetTypeNr(TarvikTDNr);
+  ProgramSession().gCurrentLogger->SetRecVersion(gLatestFwVersion[TarvikTDNr]);
   ASSERT_GE(gLatestFwVersion[TarvikTDNr], gLayoutMinVersion[TarvikTDNr]);
   ASSERT_TRUE(m.link.ConnectRecorder(TarvikTDNr)) << int(m.link.gComError);
   ASSERT_TRUE(SendStatusByte(m.link, 3)) << int(m.link.gComError);
@@ -423,7 +423,7 @@ TEST(RecorderModels, StatusByteGoesOutAsCommand14) {
   ASSERT_FALSE(writes.empty());
   EXPECT_EQ(writes.back().command, 14);
   EXPECT_EQ(writes.back().data, Bytes{3});
-  gCurrentLogger.reset();
+  ProgramSession().gCurrentLogger.reset();
 }
 
 }  // namespace

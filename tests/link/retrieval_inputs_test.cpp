@@ -14,8 +14,8 @@ namespace {
 class RetrievalInputsTest : public test::CoreStateTest {
  protected:
   TCurrentLogger& Current(TLoggerType type, uint8_t firmware) {
-    gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
-    return *gCurrentLogger;
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
+    return *ProgramSession().gCurrentLogger;
   }
 };
 
@@ -87,7 +87,7 @@ TEST_F(RetrievalInputsTest, HeartLayoutOpensItsSecondBankWhereTheFirmwareSays) {
 }
 
 TEST_F(RetrievalInputsTest, NoCurrentRecorderIsAnError) {
-  gCurrentLogger.reset();
+  ProgramSession().gCurrentLogger.reset();
   EXPECT_THROW(CurrentLayoutRecorder(false), std::logic_error);
   std::vector<uint8_t> regs(300);
   EXPECT_THROW(CurrentMemoryUseInput(regs), std::logic_error);
@@ -157,10 +157,10 @@ TEST_F(RetrievalInputsTest, HeartMemoryUseAndTheCorruptBoxWording) {
   u = ComputeMemoryUsedBanked(CurrentMemoryUseInput(corrupt));
   ASSERT_TRUE(u.corrupt);
   EXPECT_EQ(u.corrupt->caption, "Error in MID");
-  gConnected = true;
+  ProgramSession().gConnected = true;
   u = ComputeMemoryUsedBanked(CurrentMemoryUseInput(corrupt));
   ProgramSession().gPowerDownRegistered = false;
-  gConnected = false;
+  ProgramSession().gConnected = false;
   ASSERT_TRUE(u.corrupt);
   EXPECT_EQ(u.corrupt->caption, "Error in RID");
 }

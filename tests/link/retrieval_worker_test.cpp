@@ -554,7 +554,7 @@ TEST_F(RetrievalTest, TheProductionDebugListNotesTheConvertedFilesOfTheRecorder)
   SetProgramEventLog(std::move(log));
   for (const bool production : {false, true}) {
     SCOPED_TRACE(production);
-    gProductionMode = production;
+    ProgramSession().gProductionMode = production;
     SetProgramProductionMode(production);
     const auto memory = Model2Memory();
     ConnectWithMemory({.type = QBXVessaNr, .firmware = 20, .serial = 123, .pssm = 0}, memory,
@@ -573,7 +573,7 @@ TEST_F(RetrievalTest, TheProductionDebugListNotesTheConvertedFilesOfTheRecorder)
                                 CurrentLogger().RecorderName + "\r\n"));
     EXPECT_EQ(text.front(), '[') << "each line begins with its time stamp";
   }
-  gProductionMode = false;
+  ProgramSession().gProductionMode = false;
   SetProgramProductionMode(false);
 }
 

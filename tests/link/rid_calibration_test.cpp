@@ -16,13 +16,13 @@ class RidCalibrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramSession();
-    gCurrentLogger = std::make_unique<TCurrentLogger>(VelmoraValidLoggerTypes());
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(VelmoraValidLoggerTypes());
     boxes = std::make_shared<HeadlessMessageBox>(true);
     SetMessageBoxService(boxes);
   }
   void TearDown() override {
     SetMessageBoxService(nullptr);
-    gCurrentLogger.reset();
+    ProgramSession().gCurrentLogger.reset();
   }
   void Use(TLoggerType type, uint8_t firmware) {
     CurrentLogger().SetTypeNr(type);

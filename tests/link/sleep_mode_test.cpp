@@ -53,7 +53,7 @@ class SleepTest : public test::RecorderOnLine {
  protected:
   void StartOnLine(TLoggerType type, std::uint8_t firmware = 0, std::uint16_t serial = 1234) {
     Start(type, firmware, serial);
-    gConnected = true;
+    ProgramSession().gConnected = true;
   }
   SleepContext Context() {
     return SleepContext{

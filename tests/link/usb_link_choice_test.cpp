@@ -49,13 +49,13 @@ class UsbLinkChoiceTest : public ::testing::Test {
   void SetUp() override {
     boxes = std::make_shared<HeadlessMessageBox>();
     SetMessageBoxService(boxes);
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
     auto foreign = std::make_shared<FakeUsbDevice>();
     foreign->desc.productId = 0x1234;
     backend.all = {Recorder("Tarvik TD USB", 512), foreign, Recorder("Tarvik Tilt", 77)};
   }
   void TearDown() override {
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
     SetMessageBoxService(std::make_shared<HeadlessMessageBox>());
   }
 
@@ -167,7 +167,7 @@ TEST_F(UsbLinkChoiceTest, OnlyTheUsbModelsOfferTheDeviceChoice) {
     EXPECT_EQ(IsUsbLineModel(type), usb);
     AttachEarlierDevice();
     const int askedBefore = chooser.asked;
-    EXPECT_TRUE(ChooseRecorderLink(type, false, host, backend, chooser));
+    EXPECT_TRUE(ChooseRecorderLink(type, false, host, backend, chooser, ProgramSession()));
     EXPECT_EQ(chooser.asked, askedBefore + (usb ? 1 : 0));
     EXPECT_EQ(host.UsbActive(), usb);
     EXPECT_FALSE(earlier->claimed);
@@ -175,31 +175,31 @@ TEST_F(UsbLinkChoiceTest, OnlyTheUsbModelsOfferTheDeviceChoice) {
 }
 
 TEST_F(UsbLinkChoiceTest, ACancelledChoiceStopsTheConnectOfAUsbModel) {
-  EXPECT_FALSE(ChooseRecorderLink(27, false, host, backend, chooser));
+  EXPECT_FALSE(ChooseRecorderLink(27, false, host, backend, chooser, ProgramSession()));
   EXPECT_EQ(chooser.asked, 1);
   EXPECT_FALSE(host.UsbActive());
 }
 
 TEST_F(UsbLinkChoiceTest, ALinkChosenInTheWizardIsKept) {
   AttachEarlierDevice();
-  EXPECT_TRUE(ChooseRecorderLink(2, true, host, backend, chooser));
-  EXPECT_TRUE(ChooseRecorderLink(42, true, host, backend, chooser));
+  EXPECT_TRUE(ChooseRecorderLink(2, true, host, backend, chooser, ProgramSession()));
+  EXPECT_TRUE(ChooseRecorderLink(42, true, host, backend, chooser, ProgramSession()));
   EXPECT_EQ(chooser.asked, 0);
   EXPECT_TRUE(earlier->claimed);
   EXPECT_TRUE(host.UsbActive());
 }
 
 TEST_F(UsbLinkChoiceTest, ProductionModeAsksWhetherToUseUsb) {
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   chooser.pick = 0;
   AttachEarlierDevice();
   boxes->Script({IDNO});
-  EXPECT_TRUE(ChooseRecorderLink(35, false, host, backend, chooser));
+  EXPECT_TRUE(ChooseRecorderLink(35, false, host, backend, chooser, ProgramSession()));
   EXPECT_EQ(chooser.asked, 0);
   EXPECT_TRUE(earlier->claimed) << "No leaves the link as it was";
 
   boxes->Script({IDYES});
-  EXPECT_TRUE(ChooseRecorderLink(35, false, host, backend, chooser));
+  EXPECT_TRUE(ChooseRecorderLink(35, false, host, backend, chooser, ProgramSession()));
   EXPECT_EQ(chooser.asked, 1);
   EXPECT_TRUE(backend.all[0]->claimed);
 

@@ -409,7 +409,7 @@ void ExpectSameRun(const RunResult& own, const RunResult& program) {
 }
 
 // The program's current recorder as it stood before the first run.
-void FreshLogger() { gCurrentLogger = std::make_unique<TCurrentLogger>(VelmoraValidLoggerTypes()); }
+void FreshLogger() { ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(VelmoraValidLoggerTypes()); }
 
 class ConnectIntoSession : public ConnectTest, public ::testing::WithParamInterface<RecorderSetup> {
  protected:

@@ -39,7 +39,7 @@ TEST_F(ConnectListingsTest, ConnectListsTheRegistersAndComparesThemWithTheSequen
   ProgramSession().gCrcTestOnRid = false;
 
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
 
   const fs::path base = folder / ("5" + name);
   for (const char* ext : {".MET", ".MRT", ".MDR", ".DMD"})

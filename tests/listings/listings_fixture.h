@@ -44,7 +44,7 @@ class ListingsTest : public ::testing::Test {
   void SetUp() override { Reset(); }
   void TearDown() override {
     Reset();
-    gCurrentLogger.reset();
+    ProgramSession().gCurrentLogger.reset();
   }
 
   static void Reset() {
@@ -58,9 +58,9 @@ class ListingsTest : public ::testing::Test {
   static void UseRecorder(int type, int firmware, RecorderVariant v = {}) {
     RArrayOfLoggerType all;
     for (int i = 0; i < int(kLoggerTypeCount); ++i) all.push_back(TLoggerType(i));
-    gCurrentLogger = std::make_unique<TCurrentLogger>(all);
-    gCurrentLogger->SetTypeNr(TLoggerType(type));
-    gCurrentLogger->SetRecVersion(uint8_t(firmware));
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(all);
+    ProgramSession().gCurrentLogger->SetTypeNr(TLoggerType(type));
+    ProgramSession().gCurrentLogger->SetRecVersion(uint8_t(firmware));
     gType0Fw22 = v.type0Fw22;
     gType3Fw30Mode1 = v.type3Fw30Mode1;
     ProgramSession().gMagneticNewLayout = v.magneticNewLayout;

@@ -49,7 +49,7 @@ class MainWindowListingsTest : public ::testing::Test, protected test::MainWindo
   void TearDown() override {
     window.reset();
     SetMessageBoxService(nullptr);
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
   }
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::ofstream(data / name, std::ios::binary)
@@ -75,13 +75,13 @@ TEST_F(MainWindowListingsTest, RegistersItemsBelongToProductionMode) {
   window->RefreshMenus();
   ASSERT_NE(window->registerListingsItem(false), nullptr);
   EXPECT_FALSE(MenuVisible(window->registerListingsItem(false)));
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   window->RefreshMenus();
   EXPECT_TRUE(MenuVisible(window->registerListingsItem(false)));
 }
 
 TEST_F(MainWindowListingsTest, CurrentWritesTheMissingListingsAndShowsThem) {
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   window->RefreshMenus();
   window->registerListingsItem(false)->trigger();
 
@@ -99,7 +99,7 @@ TEST_F(MainWindowListingsTest, CurrentWritesTheMissingListingsAndShowsThem) {
 }
 
 TEST_F(MainWindowListingsTest, SelectListsTheChosenMedFile) {
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   window->RefreshMenus();
   QString title, fileName;
   window->chooseOpenFile = [&](const QString& t, const QString&, const QString&, const QString& name) {
@@ -118,7 +118,7 @@ TEST_F(MainWindowListingsTest, SelectListsTheChosenMedFile) {
 // A register file that exists but cannot be read (here a folder of that name)
 // ends either item with the error box; the window goes on.
 TEST_F(MainWindowListingsTest, AnUnreadableRegisterFileEndsTheItemWithItsErrorBox) {
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   window->RefreshMenus();
   fs::create_directories(data / "14C0042.MED");
   window->mainForm()->DataFileName = File("14C0042.MID");
@@ -139,7 +139,7 @@ TEST_F(MainWindowListingsTest, AnUnreadableRegisterFileEndsTheItemWithItsErrorBo
 }
 
 TEST_F(MainWindowListingsTest, ProductionListsTheStartDumpAndAnOpenedMeasurement) {
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   std::vector<uint8_t> rdd(319, 7);
   Write("C0042.RDD", rdd);
   std::ofstream(data / "C0042.RDT") << "Download information\n";

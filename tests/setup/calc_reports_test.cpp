@@ -1151,7 +1151,7 @@ class CalcReportsTest : public ::testing::Test {
     gMeasurementDefinition.gNmsCalcType = TMeasurementDefinition{}.gNmsCalcType;
     fs::remove_all(folder_);
     SetMessageBoxService(nullptr);
-    gCurrentLogger.reset();
+    ProgramSession().gCurrentLogger.reset();
   }
 
   // The settings section describes the current recorder, and the heart filter of the
@@ -1161,10 +1161,10 @@ class CalcReportsTest : public ::testing::Test {
     gHeartFilters.gHeartFilterChosen = 0;
     RArrayOfLoggerType all;
     for (int t = 0; t < int(kLoggerTypeCount); ++t) all.push_back(TLoggerType(t));
-    gCurrentLogger = std::make_unique<TCurrentLogger>(all);
-    gCurrentLogger->SetTypeNr(TLoggerType(c.context.recorder.type));
-    gCurrentLogger->SetRecVersion(c.context.recorder.recVersion);
-    gCurrentLogger->SetSubTypeActive(c.context.recorder.subTypeActive);
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(all);
+    ProgramSession().gCurrentLogger->SetTypeNr(TLoggerType(c.context.recorder.type));
+    ProgramSession().gCurrentLogger->SetRecVersion(c.context.recorder.recVersion);
+    ProgramSession().gCurrentLogger->SetSubTypeActive(c.context.recorder.subTypeActive);
   }
 
   void ExpectNms(const Case& c, const std::string& golden) {
@@ -1671,8 +1671,8 @@ TEST_F(CalcReportsTest, MdtWarningsByRecorder) {
 TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
   const Case c = MultipleIntervalDepth();
   Use(c);
-  gCurrentLogger->RecorderNotSelected = true;
-  gCurrentLogger->RecorderName = "U0456";
+  ProgramSession().gCurrentLogger->RecorderNotSelected = true;
+  ProgramSession().gCurrentLogger->RecorderName = "U0456";
   SetProgramDefinitionFiles({folder_, folder_ / "Templets.INI"});
   // The case's definition: interval 1 one minute once, interval 2 one minute
   // twice with depth as secondary every second measurement, alternating.
@@ -1735,8 +1735,8 @@ TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
 TEST_F(CalcReportsTest, ProgramContextFromTheProgramState) {
   const Case tag = SatelliteTag();
   Use(tag);
-  gCurrentLogger->RecorderName = "Z0789";
-  gCurrentLogger->RecorderNotSelected = false;
+  ProgramSession().gCurrentLogger->RecorderName = "Z0789";
+  ProgramSession().gCurrentLogger->RecorderNotSelected = false;
   gSatTagSetup = tag.context.satTagSetup;
   gMeasurementDefinition.NmsSatTagSettings.RunMode = 1;
   gMeasurementDefinition.NmsSatTagSettings.ReleaseTime = tag.context.satTagSetup.ReleaseTime;

@@ -169,19 +169,19 @@ TEST_F(DefinitionIniTest, TypeNumberIsStoredPlusOne) {
 // template writes its file and appends it to the list.
 TEST_F(DefinitionIniTest, ProgramFolderAndSaveAsTemplate) {
   MakeLogger(QBXUlvoHrtActivityNr, 10);
-  gProductionMode = true;  // continuous measurement is offered in production mode
+  ProgramSession().gProductionMode = true;  // continuous measurement is offered in production mode
   std::filesystem::create_directories(folder.path() / "NMS");
   SetProgramDefinitionFiles({folder.path() / "NMS", folder / "Templets.INI"});
-  const DefinitionFileContext program = ProgramDefinitionFileContext();
+  const DefinitionFileContext program = ProgramDefinitionFileContext(ProgramSession());
   EXPECT_EQ(program.nmsFolder, folder.path() / "NMS");
   EXPECT_TRUE(program.continuousSupported);
   MakeLogger(TarvikZellNr);
-  EXPECT_FALSE(ProgramDefinitionFileContext().continuousSupported);
+  EXPECT_FALSE(ProgramDefinitionFileContext(ProgramSession()).continuousSupported);
 
   def.NmsTemplateName = "MST310525Z1200SI";
   def.NmsDescription = "Harbour";
   TTemplateListState state;
-  SaveDefinitionAsTemplate(def, CurrentLogger(), today, ProgramDefinitionFileContext(),
+  SaveDefinitionAsTemplate(def, CurrentLogger(), today, ProgramDefinitionFileContext(ProgramSession()),
                            GetProgramDefinitionFiles().templateListFile, state);
   EXPECT_EQ(IniFile(folder.path() / "NMS" / "MST310525Z1200SI.INI").ReadString("Gen", "Desc", ""), "Harbour");
   TTemplateListState reread;
@@ -189,7 +189,7 @@ TEST_F(DefinitionIniTest, ProgramFolderAndSaveAsTemplate) {
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0], (TemplateListEntry{"MST310525Z1200SI", "Harbour", "Single Interval", "Tarvik Zell"}));
   SetProgramDefinitionFiles({});
-  EXPECT_THROW(ProgramDefinitionFileContext(), std::logic_error);
+  EXPECT_THROW(ProgramDefinitionFileContext(ProgramSession()), std::logic_error);
 }
 
 TEST_F(DefinitionIniTest, FixedFilesKeepOtherSections) {

@@ -30,10 +30,10 @@ struct RecordingView : IIntervalSettingsView {
 
 // Type 33 at firmware 5 in production mode has continuous ECG and saved ECG.
 TEST_F(SensorRulesTest, SavedEcgContinuousAndPrimaryExcludeEachOtherOnAHeartRecorder) {
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   const TCurrentLogger& logger = MakeLogger(TLoggerType(33), 5);
   RecordingView view;
-  auto interval = TNmsInterval::CreateDefault(3, &view, logger);
+  auto interval = TNmsInterval::CreateDefault(3, &view, logger, ProgramSession());
   interval->SetActive(F::ifsECG, true);
   EXPECT_EQ(view.said, (std::vector<std::string>{"active 3 2 on", "enabled 3 1 off", "enabled 3 3 off"}));
   EXPECT_FALSE(interval->IsEnabled(F::ifsContinuous));
@@ -72,9 +72,9 @@ TEST_F(SensorRulesTest, WhatBlocksWhatDependsOnTheRecorder) {
       {5, 20, false, F::ifsPrimarySecondary, false, false, true},
   };
   for (const Case& c : cases) {
-    gProductionMode = c.production;
+    ProgramSession().gProductionMode = c.production;
     const TCurrentLogger& logger = MakeLogger(TLoggerType(c.type), c.firmware);
-    auto interval = TNmsInterval::CreateDefault(1, nullptr, logger);
+    auto interval = TNmsInterval::CreateDefault(1, nullptr, logger, ProgramSession());
     interval->SetActive(c.on, true);
     EXPECT_TRUE(interval->IsActive(c.on)) << c.type;
     EXPECT_EQ(interval->IsEnabled(F::ifsContinuous), c.continuousEnabled) << c.type << " " << int(c.on);
@@ -88,7 +88,7 @@ TEST_F(SensorRulesTest, WhatBlocksWhatDependsOnTheRecorder) {
 TEST_F(SensorRulesTest, TwoBlockersMustBothGo) {
   const TCurrentLogger& logger = MakeLogger(TLoggerType(19), 20);
   RecordingView view;
-  TNmsInterval interval(2, &view, logger);
+  TNmsInterval interval(2, &view, logger, ProgramSession());
   interval.AddConstraint(F::ifsECG, {F::ifsBigHrBuffer});
   interval.AddConstraint(F::ifsPrimarySecondary, {F::ifsBigHrBuffer});
   interval.SetActive(F::ifsECG, true);

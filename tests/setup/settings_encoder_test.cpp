@@ -22,7 +22,7 @@ class SettingsImageTest : public SetupTest {
   // Encodes into an image filled with 238 (so untouched registers show),
   // stores the settings checksum and compares with the hand-worked dump.
   void ExpectGolden(const std::string& name) {
-    TCurrentLogger& logger = *gCurrentLogger;
+    TCurrentLogger& logger = *ProgramSession().gCurrentLogger;
     const std::size_t count = logger.GetMaxIndSize();
     RegisterImage image(count);
     image.fill(238);
@@ -55,8 +55,8 @@ TEST_F(SettingsImageTest, TwoIntervalFamily) {
 TEST_F(SettingsImageTest, TwoIntervalFamilySingleIntervalUsesDefaultCount) {
   MakeLogger(TarvikGTnr, 3);
   def.NmsSiH = 0, def.NmsSiM = 5, def.NmsSiS = 0, def.NmsSiN = 10;
-  RegisterImage image(gCurrentLogger->GetMaxIndSize());
-  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  RegisterImage image(ProgramSession().gCurrentLogger->GetMaxIndSize());
+  EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context);
   for (std::size_t first : {66, 74}) {
     EXPECT_EQ(image[first], 2);
     EXPECT_EQ(image[first + 3], 5);
@@ -71,8 +71,8 @@ TEST_F(SettingsImageTest, TwoIntervalFamilyReadsBackThroughTheTimingDecoder) {
   def.NmsMultiInterval = true;
   def.NmsMiH1 = 1, def.NmsMiM1 = 30, def.NmsMiS1 = 0, def.NmsMiN1 = 100;
   def.NmsMiH2 = 2, def.NmsMiM2 = 5, def.NmsMiS2 = 20, def.NmsMiN2 = 500;
-  RegisterImage image(gCurrentLogger->GetMaxIndSize());
-  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  RegisterImage image(ProgramSession().gCurrentLogger->GetMaxIndSize());
+  EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context);
   gMidImage = image;
   DecodeMidTiming(false);
   EXPECT_EQ(ProgramSession().gAltInterval1, 5400.0L);
@@ -137,8 +137,8 @@ TEST_F(SettingsImageTest, Type35BurstSensorCodes) {
       def.NmsMultiInterval = multi;
       def.gBurstIndex = c.burst;
       def.NmsMeasITs[0].Settings.BurstIndex = c.burst;
-      RegisterImage image(gCurrentLogger->GetMaxIndSize());
-      EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+      RegisterImage image(ProgramSession().gCurrentLogger->GetMaxIndSize());
+      EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context);
       EXPECT_EQ(image[69], c.sensorCode) << int(c.burst) << " new " << c.newFw << " multi " << multi;
       EXPECT_EQ((image[66] & 0x04) != 0, c.bit04) << int(c.burst) << " new " << c.newFw << " multi " << multi;
     }
@@ -164,8 +164,8 @@ TEST_F(SettingsImageTest, ImportedFilterKeepsTableCoefficientTen) {
   for (std::size_t j = 1; j <= 31; ++j) imported.Filter[j] = uint8_t(50 + j);
   imported.Filter[1] = 785 & 0xFF, imported.Filter[2] = 785 >> 8;
   context.heartFilters.ApplyImportedFilter();
-  RegisterImage image(gCurrentLogger->GetMaxIndSize());
-  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  RegisterImage image(ProgramSession().gCurrentLogger->GetMaxIndSize());
+  EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context);
   EXPECT_EQ(image[201], 785 & 0xFF);
   EXPECT_EQ(image[202], 785 >> 8);
   EXPECT_EQ(image[210], 60);  // the filter's own byte, not the buffer length 32
@@ -173,7 +173,7 @@ TEST_F(SettingsImageTest, ImportedFilterKeepsTableCoefficientTen) {
 
   context.heartFilters.gHeartFilterChosen = 1;
   for (std::size_t j = 1; j <= 31; ++j) context.heartFilters.gCorrectionHeartFilter.Filter[j] = uint8_t(100 + j);
-  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context);
   EXPECT_EQ(image[201], 101);
   EXPECT_EQ(image[210], 32);  // a correction filter always takes the buffer length
   EXPECT_EQ(image[229], 129);
@@ -197,16 +197,17 @@ TEST_F(SettingsImageTest, UnknownHeartFilterRowIsRefused) {
     MakeLogger(c.type, c.firmware);
     def.gNmsCalcType = c.setting;
     context.heartFilters = HeartFilters();
-    RegisterImage image(gCurrentLogger->GetMaxIndSize());
+    RegisterImage image(ProgramSession().gCurrentLogger->GetMaxIndSize());
     const std::string what =
         std::to_string(int(c.type)) + " fw " + std::to_string(c.firmware) + " setting " + std::to_string(c.setting);
     if (c.known) {
-      EXPECT_NO_THROW(EncodeMeasurementSetup(image, def, *gCurrentLogger, context)) << what;
+      EXPECT_NO_THROW(EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context)) << what;
     } else {
-      EXPECT_THROW(EncodeMeasurementSetup(image, def, *gCurrentLogger, context), std::runtime_error) << what;
+      EXPECT_THROW(EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context), std::runtime_error)
+          << what;
       context.heartFilters.gHeartFilterChosen = 1;
       context.heartFilters.gCorrectionHeartFilter.Filter[3] = 77;
-      EXPECT_NO_THROW(EncodeMeasurementSetup(image, def, *gCurrentLogger, context)) << what;
+      EXPECT_NO_THROW(EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context)) << what;
       const std::size_t third = c.type == QbxVessaHrtActNr ? 143 : 203;  // the third coefficient
       EXPECT_EQ(image[third], 77) << what;
     }
@@ -218,15 +219,15 @@ TEST_F(SettingsImageTest, ContinuousSettingWord) {
   context.features.continuous = true;
   context.continuousPeriod = 60;
   def.gNmsCalcType = 1;
-  RegisterImage image(gCurrentLogger->GetMaxIndSize());
-  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  RegisterImage image(ProgramSession().gCurrentLogger->GetMaxIndSize());
+  EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context);
   EXPECT_EQ(image.wordAt(129), 60);
   EXPECT_EQ(image.wordAt(170), 1240);  // the 80 Hz setting; type 32 keeps it at 170
 
   def.gNmsCalcType = 12;
   context.heartFilters.gImportedHeartFilter.Filter[30] = 0x34;
   context.heartFilters.gImportedHeartFilter.Filter[31] = 0x12;
-  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context);
   EXPECT_EQ(image.wordAt(170), 0x1234);
 }
 
@@ -249,9 +250,9 @@ TEST_F(SettingsImageTest, GpsMultiScheduleCorrections) {
   def.gMgpsPrim[2] = true;
   def.gMgpsAG[2] = 1;
   def.NmsMeasITs[2].G = 9;
-  RegisterImage image(gCurrentLogger->GetMaxIndSize());
+  RegisterImage image(ProgramSession().gCurrentLogger->GetMaxIndSize());
   image.fill(238);
-  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context);
   for (std::size_t i = 1; i <= 7; ++i) {
     EXPECT_EQ(image[129 + 4 * i], i - 1);
     EXPECT_EQ(image[130 + 4 * i], i + 9);
@@ -290,37 +291,37 @@ TEST_F(SettingsImageTest, TelemetryTransmitter) {
 
 TEST_F(SettingsImageTest, TransmitterOutsideAGroupCountsOne) {
   MakeLogger(KrestTxNr, 5);
-  RegisterImage image(gCurrentLogger->GetMaxIndSize());
-  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  RegisterImage image(ProgramSession().gCurrentLogger->GetMaxIndSize());
+  EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context);
   EXPECT_EQ(image[60], 1);
   context.groupMemberCount = 400;
-  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context);
   EXPECT_EQ(image[60], 255);
 }
 
 TEST_F(SettingsImageTest, ConductivityLimitOnlyWhereSupported) {
   MakeLogger(QBXLogicCTDNr, 6);
   def.gLogicType = ltCl;
-  RegisterImage image(gCurrentLogger->GetMaxIndSize());
-  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  RegisterImage image(ProgramSession().gCurrentLogger->GetMaxIndSize());
+  EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context);
   EXPECT_EQ(image[55], 0);
   context.features.conductivityLogicLimit = true;
-  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context);
   EXPECT_EQ(image[55], 0x80);
   def.gLogicType = ltDl;
-  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context);
   EXPECT_EQ(image[55], 0);
 }
 
 TEST_F(SettingsImageTest, LogicLevelSources) {
   MakeLogger(QBXLogicNr, 4);
-  RegisterImage rid(gCurrentLogger->GetMaxIndSize());
+  RegisterImage rid(ProgramSession().gCurrentLogger->GetMaxIndSize());
   rid[59] = 7, rid[60] = 9;
   context.ridImage = &rid;
-  RegisterImage image(gCurrentLogger->GetMaxIndSize());
+  RegisterImage image(ProgramSession().gCurrentLogger->GetMaxIndSize());
   image[32] = 5;
   def.gLogicSource = lsLast;
-  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context);
   EXPECT_EQ(image[59], 7);
   EXPECT_EQ(image[60], 9);
   EXPECT_EQ(image[32], 0);
@@ -328,12 +329,12 @@ TEST_F(SettingsImageTest, LogicLevelSources) {
   def.gLogicMValue = 30;  // 30 m at 10 mm a count above bin 1000: 4000, high byte first
   ProgramSession().gMsFactor = 10;
   ProgramSession().gPressRangeBins.Bin1 = 1000;
-  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context);
   EXPECT_EQ(image[59], 4000 >> 8);
   EXPECT_EQ(image[60], 4000 & 0xFF);
   def.gLogicSource = lsFactory;
   image[324] = 0x12, image[325] = 0x34;  // the factory level of model 7
-  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context);
   EXPECT_EQ(image[59], 0x12);
   EXPECT_EQ(image[60], 0x34);
 }
@@ -341,34 +342,34 @@ TEST_F(SettingsImageTest, LogicLevelSources) {
 TEST_F(SettingsImageTest, EncodingTwiceGivesTheSameBytes) {
   MakeLogger(QbxVessaHRTnr, 31);
   def.gNmsCalcType = 1;
-  RegisterImage first(gCurrentLogger->GetMaxIndSize());
+  RegisterImage first(ProgramSession().gCurrentLogger->GetMaxIndSize());
   first.fill(17);
   RegisterImage second = first;
-  EncodeMeasurementSetup(first, def, *gCurrentLogger, context);
-  EncodeMeasurementSetup(second, def, *gCurrentLogger, context);
-  EncodeMeasurementSetup(second, def, *gCurrentLogger, context);
+  EncodeMeasurementSetup(first, def, *ProgramSession().gCurrentLogger, context);
+  EncodeMeasurementSetup(second, def, *ProgramSession().gCurrentLogger, context);
+  EncodeMeasurementSetup(second, def, *ProgramSession().gCurrentLogger, context);
   EXPECT_TRUE(first == second);
 }
 
 TEST_F(SettingsImageTest, ValueOutsideItsRegisterIsAnError) {
   MakeLogger(QBXVessaNr, 5);
   def.NmsSiH = 300;  // the old layout keeps hours in one byte
-  RegisterImage image(gCurrentLogger->GetMaxIndSize());
-  EXPECT_THROW(EncodeMeasurementSetup(image, def, *gCurrentLogger, context), std::range_error);
+  RegisterImage image(ProgramSession().gCurrentLogger->GetMaxIndSize());
+  EXPECT_THROW(EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context), std::range_error);
 }
 
 TEST_F(SettingsImageTest, ImageTooShortIsAnError) {
   MakeLogger(QbxVessaHRTnr, 31);
   def.gNmsCalcType = 1;
   RegisterImage image(200);
-  EXPECT_THROW(EncodeMeasurementSetup(image, def, *gCurrentLogger, context), std::out_of_range);
+  EXPECT_THROW(EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context), std::out_of_range);
 }
 
 TEST_F(SettingsImageTest, NewLayoutZeroIntervalAndSecondsIgnoredWithMinutes) {
   MakeLogger(TarvikTDNr, 13);
   def.NmsSiH = 0, def.NmsSiM = 0, def.NmsSiS = 0;
-  RegisterImage image(gCurrentLogger->GetMaxIndSize());
-  EncodeMeasurementSetup(image, def, *gCurrentLogger, context);
+  RegisterImage image(ProgramSession().gCurrentLogger->GetMaxIndSize());
+  EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context);
   EXPECT_EQ(image[66], 0);
   EXPECT_EQ(image.wordAt(67), 0);
 }
@@ -400,7 +401,7 @@ TEST_F(SettingsImageTest, ProgramContextFollowsTheRecorderFeatures) {
   };
   for (const Case& c : cases) {
     MakeLogger(c.type, c.firmware);
-    gProductionMode = c.production;
+    ProgramSession().gProductionMode = c.production;
     const RecorderFeatures f = ProgramEncoderContext().features;
     const std::string what = std::to_string(int(c.type)) + " fw " + std::to_string(c.firmware);
     EXPECT_EQ(f.burstAct, c.expected.burstAct) << what;

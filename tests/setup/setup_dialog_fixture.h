@@ -106,7 +106,7 @@ class SetupDialogTest : public SetupTest {
   // The definition encoded into the recorder's settings image and read back
   // as the program reads a recorder's stored setup.
   TMeasurementDefinition EncodedAndReadBack(RegisterImage* encoded = nullptr) {
-    const TCurrentLogger& logger = *gCurrentLogger;
+    const TCurrentLogger& logger = *ProgramSession().gCurrentLogger;
     RegisterImage image(logger.GetMaxIndSize());
     TMeasurementDefinition copy = gMeasurementDefinition;
     EncodeMeasurementSetup(image, copy, logger, ProgramEncoderContext());

@@ -45,7 +45,7 @@ TEST_F(SetupRulesTest, SingleIntervalCorrections) {
 
 TEST_F(SetupRulesTest, SingleIntervalLayoutFollowsTheRecorder) {
   MakeLogger(QbxVessaActNr, 20);
-  SingleIntervalLayout l = SingleIntervalLayoutFor(*gCurrentLogger, {});
+  SingleIntervalLayout l = SingleIntervalLayoutFor(*ProgramSession().gCurrentLogger, {}, ProgramSession());
   ASSERT_TRUE(l.burstVisible);
   EXPECT_EQ(l.burstCaption, "Acc[Hz]");
   EXPECT_EQ(l.saveActCaption, "Save Acc");
@@ -53,26 +53,28 @@ TEST_F(SetupRulesTest, SingleIntervalLayoutFollowsTheRecorder) {
   EXPECT_EQ(l.burstItems.front(), " 0.03 (2spm)");
 
   MakeLogger(QbxVessaHrtActNr, 20);
-  EXPECT_TRUE(SingleIntervalLayoutFor(*gCurrentLogger, {}).secondsVisible);
+  EXPECT_TRUE(SingleIntervalLayoutFor(*ProgramSession().gCurrentLogger, {}, ProgramSession()).secondsVisible);
 
   MakeLogger(TarvikCompassNr, 20);
-  l = SingleIntervalLayoutFor(*gCurrentLogger, {.connected = true, .rechargeable = true});
+  l = SingleIntervalLayoutFor(*ProgramSession().gCurrentLogger, {.connected = true, .rechargeable = true},
+                              ProgramSession());
   EXPECT_FALSE(l.burstVisible);
   EXPECT_TRUE(l.orientationVisible);
   EXPECT_TRUE(l.fullyChargedVisible);
-  EXPECT_FALSE(
-      SingleIntervalLayoutFor(*gCurrentLogger, {.connected = false, .rechargeable = true}).fullyChargedVisible);
+  EXPECT_FALSE(SingleIntervalLayoutFor(*ProgramSession().gCurrentLogger, {.connected = false, .rechargeable = true},
+                                       ProgramSession())
+                   .fullyChargedVisible);
 }
 
 TEST_F(SetupRulesTest, BurstTextsOfTiltAndPlainRecorders) {
   MakeLogger(TarvikTiltNr, 30);
   const std::vector<uint8_t> list = {0, 5, 10, 20, 50, 100};
-  EXPECT_EQ(BurstItemTexts(*gCurrentLogger, list, false),
+  EXPECT_EQ(BurstItemTexts(*ProgramSession().gCurrentLogger, list, false),
             (std::vector<std::string>{"No", "TD-tilt 5Hz", "TD-tilt 10Hz", "Tilt 20Hz", "Tilt 50Hz", "Tilt 100Hz"}));
-  EXPECT_EQ(BurstItemTexts(*gCurrentLogger, list, true, true)[1], "TD-tilt  5Hz");
-  EXPECT_EQ(BurstItemTexts(*gCurrentLogger, list, true)[5], "D-Tilt 100Hz");
+  EXPECT_EQ(BurstItemTexts(*ProgramSession().gCurrentLogger, list, true, true)[1], "TD-tilt  5Hz");
+  EXPECT_EQ(BurstItemTexts(*ProgramSession().gCurrentLogger, list, true)[5], "D-Tilt 100Hz");
   MakeLogger(QBXWiskNr, 20);
-  EXPECT_EQ(BurstItemTexts(*gCurrentLogger, std::vector<uint8_t>{0, 10, 20}, false),
+  EXPECT_EQ(BurstItemTexts(*ProgramSession().gCurrentLogger, std::vector<uint8_t>{0, 10, 20}, false),
             (std::vector<std::string>{"No", "10 Hz", "20 Hz"}));
 }
 
@@ -80,10 +82,10 @@ TEST_F(SetupRulesTest, SingleIntervalFillsEveryLayer) {
   MakeLogger(QBXCTDNr, 20);
   def.gBlinkOn = true;
   def.NmsMeasITs[4].N = 77;  // the multiple definition is left alone
-  SingleIntervalLayout layout = SingleIntervalLayoutFor(*gCurrentLogger, {});
+  SingleIntervalLayout layout = SingleIntervalLayoutFor(*ProgramSession().gCurrentLogger, {}, ProgramSession());
   SingleIntervalChoices c;
   c.interval = {0, 0, 30};
-  EXPECT_FALSE(StoreSingleIntervalSettings(def, *gCurrentLogger, layout, c));
+  EXPECT_FALSE(StoreSingleIntervalSettings(def, *ProgramSession().gCurrentLogger, layout, c));
   EXPECT_EQ(def.gIntervalText, "00:00:30");
   EXPECT_EQ(def.NmsSiN, gDefaultN);
   for (const TCalcInterval& it : def.NmsIntervals) {
@@ -108,7 +110,7 @@ TEST_F(SetupRulesTest, AnOldActivityRecorderGetsTwentyHertzForItemTen) {
   for (const Case& c : cases) {
     MakeLogger(QbxVessaActNr, c.firmware);
     bool changed = false;
-    EXPECT_EQ(CorrectedBurstIndex(*gCurrentLogger, c.item, changed), c.stored);
+    EXPECT_EQ(CorrectedBurstIndex(*ProgramSession().gCurrentLogger, c.item, changed), c.stored);
     EXPECT_EQ(changed, c.changed);
   }
 }
@@ -189,33 +191,35 @@ TEST_F(SetupRulesTest, CombinationAndRoundingTogether) {
 
 TEST_F(SetupRulesTest, TheEvenRuleIsForActiveTemperatureOnlySubTypes) {
   MakeLogger(QBXWiskNr, 20);
-  gCurrentLogger->SetSubTypeActive(true);
-  EXPECT_EQ(TemperatureOnlyCountRule(*gCurrentLogger, {}), gHasSubType[QBXWiskNr]);
-  EXPECT_FALSE(TemperatureOnlyCountRule(*gCurrentLogger, {.type3Fw30Mode1 = true}));
-  EXPECT_FALSE(TemperatureOnlyCountRule(*gCurrentLogger, {.sensorMode = 3}));
-  gCurrentLogger->SetSubTypeActive(false);
-  EXPECT_FALSE(TemperatureOnlyCountRule(*gCurrentLogger, {}));
+  ProgramSession().gCurrentLogger->SetSubTypeActive(true);
+  EXPECT_EQ(TemperatureOnlyCountRule(*ProgramSession().gCurrentLogger, {}), gHasSubType[QBXWiskNr]);
+  EXPECT_FALSE(TemperatureOnlyCountRule(*ProgramSession().gCurrentLogger, {.type3Fw30Mode1 = true}));
+  EXPECT_FALSE(TemperatureOnlyCountRule(*ProgramSession().gCurrentLogger, {.sensorMode = 3}));
+  ProgramSession().gCurrentLogger->SetSubTypeActive(false);
+  EXPECT_FALSE(TemperatureOnlyCountRule(*ProgramSession().gCurrentLogger, {}));
 }
 
 TEST_F(SetupRulesTest, NullStepsNeedNullIntervalSupport) {
   TIntSeq stored = Seq({1, 0});
   for (int t = 0; t < int(kLoggerTypeCount); ++t) {
     MakeLogger(TLoggerType(t), 1);
-    const bool nulls = gCurrentLogger->SupportsNullInterval();
-    EXPECT_EQ(MultipleIntervalLayoutFor(*gCurrentLogger, {}).sequenceMinimum, nulls ? 0 : 1);
-    EXPECT_EQ(SequenceToShow(stored, *gCurrentLogger)[2], nulls ? 0 : 1) << t;
+    const bool nulls = ProgramSession().gCurrentLogger->SupportsNullInterval();
+    EXPECT_EQ(MultipleIntervalLayoutFor(*ProgramSession().gCurrentLogger, {}, ProgramSession()).sequenceMinimum,
+              nulls ? 0 : 1);
+    EXPECT_EQ(SequenceToShow(stored, *ProgramSession().gCurrentLogger)[2], nulls ? 0 : 1) << t;
   }
 }
 
 TEST_F(SetupRulesTest, MultipleIntervalsFillEveryLayerAndCorrectBursts) {
   MakeLogger(QbxVessaActNr, 7);
-  const MultipleIntervalLayout layout = MultipleIntervalLayoutFor(*gCurrentLogger, {});
+  const MultipleIntervalLayout layout =
+      MultipleIntervalLayoutFor(*ProgramSession().gCurrentLogger, {}, ProgramSession());
   ASSERT_TRUE(layout.burstVisible);
   ASSERT_TRUE(layout.saveAccVisible);
   IntervalTypeRows rows = Rows({{1, {0, 1, 0, 60, 10}}, {2, {0, 5, 0, 12, 10, false, true}}});
   const TIntSeq seq = Seq({1, 2});
   CheckIntervalTypes(def, seq, rows, layout.secondsVisible, false);
-  EXPECT_TRUE(StoreMultipleIntervalSettings(def, *gCurrentLogger, layout, rows, seq));
+  EXPECT_TRUE(StoreMultipleIntervalSettings(def, *ProgramSession().gCurrentLogger, layout, rows, seq));
   EXPECT_EQ(def.NmsMeasITs[0].Settings.BurstIndex, 11);
   EXPECT_EQ(def.NmsMeasITs[1].Settings.BurstIndex, 11);
   EXPECT_TRUE(def.NmsMeasITs[1].Settings.SaveActBuffer);
@@ -277,7 +281,7 @@ TEST_F(SetupRulesTest, ATooEarlyStartIsMovedAndTold) {
   MakeLogger(QBXCTDNr, 20);
   const TDateTime now = EncodeDate(2026, 12, 14) + EncodeTime(10, 0, 30, 0);
   TDateTime stored = 0;
-  auto correction = StoreBaseSettings(def, *gCurrentLogger, {now, true, 12}, now, stored);
+  auto correction = StoreBaseSettings(def, *ProgramSession().gCurrentLogger, {now, true, 12}, now, stored);
   ASSERT_TRUE(correction);
   EXPECT_NEAR(stored, EncodeDate(2026, 12, 14) + EncodeTime(10, 4, 0, 0), 1e-9);
   EXPECT_EQ(correction->firstText, "The Start time must be set to at least 3 minutes future value");
@@ -285,7 +289,7 @@ TEST_F(SetupRulesTest, ATooEarlyStartIsMovedAndTold) {
   EXPECT_EQ(def.NmsCalcDays, 12);
   EXPECT_NEAR(def.StartDateTime(), stored, 1e-9);
   // Exactly the earliest start is accepted unchanged.
-  EXPECT_FALSE(StoreBaseSettings(def, *gCurrentLogger, {stored, false, 7}, now, stored));
+  EXPECT_FALSE(StoreBaseSettings(def, *ProgramSession().gCurrentLogger, {stored, false, 7}, now, stored));
 }
 
 TEST_F(SetupRulesTest, TheMaximumStartDelayOfMsoRecorders) {
@@ -295,10 +299,10 @@ TEST_F(SetupRulesTest, TheMaximumStartDelayOfMsoRecorders) {
     const uint8_t mso = gMsoMinVersion[TLoggerType(t)], rst = gRstMinVersion[TLoggerType(t)];
     if (mso >= rst || mso == 255) continue;
     MakeLogger(TLoggerType(t), mso);
-    EXPECT_TRUE(StartBeyondMaximumDelay(*gCurrentLogger, now + 45, now)) << t;
-    EXPECT_FALSE(StartBeyondMaximumDelay(*gCurrentLogger, now + 44.99, now)) << t;
+    EXPECT_TRUE(StartBeyondMaximumDelay(*ProgramSession().gCurrentLogger, now + 45, now)) << t;
+    EXPECT_FALSE(StartBeyondMaximumDelay(*ProgramSession().gCurrentLogger, now + 44.99, now)) << t;
     MakeLogger(TLoggerType(t), rst);
-    EXPECT_FALSE(StartBeyondMaximumDelay(*gCurrentLogger, now + 100, now)) << t;
+    EXPECT_FALSE(StartBeyondMaximumDelay(*ProgramSession().gCurrentLogger, now + 100, now)) << t;
     ++checked;
   }
   EXPECT_GT(checked, 0);
@@ -307,9 +311,9 @@ TEST_F(SetupRulesTest, TheMaximumStartDelayOfMsoRecorders) {
 TEST_F(SetupRulesTest, TheSatelliteTagStartsInUtc) {
   MakeLogger(PTHessalNr, 20);
   const TDateTime local = EncodeDate(2026, 7, 1) + EncodeTime(12, 0, 0, 0);
-  EXPECT_NEAR(FrameStartToRecorderTime(*gCurrentLogger, local), TUtc::LocalTimeToUtcTime(local), 1e-9);
+  EXPECT_NEAR(FrameStartToRecorderTime(*ProgramSession().gCurrentLogger, local), TUtc::LocalTimeToUtcTime(local), 1e-9);
   MakeLogger(QBXCTDNr, 20);
-  EXPECT_EQ(FrameStartToRecorderTime(*gCurrentLogger, local), local);
+  EXPECT_EQ(FrameStartToRecorderTime(*ProgramSession().gCurrentLogger, local), local);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   // The heart-rate, activity and GPS recorders besides this edition's models, for their dialogs' pictures.
   RArrayOfLoggerType models = VelmoraValidLoggerTypes();
   models.insert(models.end(), {QbxWiskHRTNr, QBXUlvoActivityNr, QbxUlvoAtHrtNr, QBXGPSNr});
-  StartApplication(models, atVelmora, ProgramSettings());
+  StartApplication(models, atVelmora, ProgramSession(), ProgramSettings());
   SetMessageBoxService(std::make_shared<HeadlessMessageBox>(true));
   SetProgramDefinitionFiles({out / "NMS", out / "Templets.INI"});
   std::filesystem::remove(out / "Templets.INI");
@@ -125,10 +125,10 @@ int main(int argc, char** argv) {
   def.gBurstIndex = 2;
   pictures.Take<TNmsBaseForm>("single-interval-tilt", ShownSetup, nullptr, single);
   Recorder(TarvikCompassNr, 20);
-  gConnected = true;
+  ProgramSession().gConnected = true;
   gRechargeable = true;
   pictures.Take<TNmsBaseForm>("single-interval-compass", ShownSetup, nullptr, single);
-  gConnected = false;
+  ProgramSession().gConnected = false;
   gRechargeable = false;
 
   Recorder(QBXCTDNr, 20);
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     def.NmsTemplateName = std::string("MST141226E1030") + (description[0] == 'S' ? "A" : "B") + "SI";
     def.NmsDescription = description;
     def.NmsTemplateType = "CTD";
-    SaveDefinitionAsTemplate(def, CurrentLogger(), def.StartDateTime(), ProgramDefinitionFileContext(),
+    SaveDefinitionAsTemplate(def, CurrentLogger(), def.StartDateTime(), ProgramDefinitionFileContext(ProgramSession()),
                              out / "Templets.INI", gTemplateListState);
   }
   pictures.Take<TTemplateForm>("template-select", &TTemplateForm::Shown, nullptr,
@@ -212,10 +212,10 @@ int main(int argc, char** argv) {
   def.NmsSatTagSettings.GoodPass = 15;
   const auto tag = [] { TDefNMSHessalForm::Execute(true, false, 0, ProgramSession()); };
   pictures.Take<TNmsBaseForm>("satellite-tag", ShownSetup, nullptr, tag);
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   pictures.Take<TNmsBaseForm>("satellite-tag-production", ShownSetup, nullptr, tag);
   pictures.Take<TNmsBaseForm>("telemetry-transmitter-production", ShownSetup, nullptr,
                               [] { TDefNMSKrestForm::Execute(true, false, 0, ProgramSession()); });
-  gProductionMode = false;
+  ProgramSession().gProductionMode = false;
   return pictures.failed() ? 1 : 0;
 }

@@ -29,12 +29,12 @@ class SetupTest : public ::testing::Test {
   static TCurrentLogger& MakeLogger(TLoggerType type, uint8_t firmware = 1, int32_t serial = 123) {
     RArrayOfLoggerType all;
     for (int i = 0; i < int(kLoggerTypeCount); ++i) all.push_back(TLoggerType(i));
-    gCurrentLogger = std::make_unique<TCurrentLogger>(all);
-    gCurrentLogger->SetTypeNr(type);
-    gCurrentLogger->SetRecVersion(firmware);
-    gCurrentLogger->SetSerialNumber(serial);
-    gCurrentLogger->SetRecorderName();
-    return *gCurrentLogger;
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(all);
+    ProgramSession().gCurrentLogger->SetTypeNr(type);
+    ProgramSession().gCurrentLogger->SetRecVersion(firmware);
+    ProgramSession().gCurrentLogger->SetSerialNumber(serial);
+    ProgramSession().gCurrentLogger->SetRecorderName();
+    return *ProgramSession().gCurrentLogger;
   }
 
   TMeasurementDefinition def;

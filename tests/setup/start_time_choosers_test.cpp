@@ -75,7 +75,8 @@ TEST_F(StartTimeChoosersTest, TheConnectionWizardRunsTheDialogUnseenWithTheDefau
   gMeasurementDefinition.NmsIntervalM = 30;
   gMeasurementDefinition.NmsIntervalH = 0;
   gMeasurementDefinition.NmsTemplateName = "--------";
-  WriteNmsIni(gMeasurementDefinition, *gCurrentLogger, nmsTemplate, now, ProgramDefinitionFileContext());
+  WriteNmsIni(gMeasurementDefinition, *ProgramSession().gCurrentLogger, nmsTemplate, now,
+              ProgramDefinitionFileContext(ProgramSession()));
   gMeasurementDefinition.NmsIntervalM = 2;
   // A start one minute ahead is too early and is moved.
   ASSERT_TRUE(TDefNMSForm::Execute(false, true, now + 1.0 / 1440, ProgramSession()));

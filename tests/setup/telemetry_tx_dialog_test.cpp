@@ -22,10 +22,10 @@ class TransmitterDialogTest : public SetupDialogTest {
  protected:
   void SetUp() override {
     SetupDialogTest::SetUp();
-    savedProduction_ = gProductionMode;
+    savedProduction_ = ProgramSession().gProductionMode;
   }
   void TearDown() override {
-    gProductionMode = savedProduction_;
+    ProgramSession().gProductionMode = savedProduction_;
     // The next test starts with a fresh program's pulses.
     delete &TKrestTxPulseConfigFrame::GetFrame();
     delete &TDefNMSKrestForm::OwnPulseFrame();
@@ -43,7 +43,7 @@ class TransmitterDialogTest : public SetupDialogTest {
 
 TEST_F(TransmitterDialogTest, OpeningTheDialogDoesNotMoveTheTransmissionTime) {
   Recorder(KrestTxNr, 20);
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   const TDateTime stored = EncodeDate(2027, 1, 20) + EncodeTime(9, 15, 0, 0);
   gMeasurementDefinition.gTransmissionDateTime = stored;
   for (int opening = 0; opening < 2; ++opening) {
@@ -76,7 +76,7 @@ TEST_F(TransmitterDialogTest, OpeningTheDialogDoesNotMoveTheTransmissionTime) {
 
 TEST_F(TransmitterDialogTest, ANormalUserGetsTheStartAndTheDefaultPulses) {
   Recorder(KrestTxNr, 20);
-  gProductionMode = false;
+  ProgramSession().gProductionMode = false;
   gMeasurementDefinition.gTransmissionDateTime = EncodeDate(2020, 1, 1);
   TDateTime start = 0, shown = 0;
   bool hidden = false;

@@ -40,7 +40,7 @@ class CalibrationMenuTest : public ::testing::Test, protected test::MainWindowHo
     test::App();
     RestoreModelTableDefaults();
     test::StartProgram();
-    gProductionMode = true;
+    ProgramSession().gProductionMode = true;
     CreateWindow(Asked::Text);
     window->mainForm()->SelectRecorderType(QBXVessaNr, false);
     fs::copy(kBatch / "input", batch, fs::copy_options::recursive);
@@ -52,7 +52,7 @@ class CalibrationMenuTest : public ::testing::Test, protected test::MainWindowHo
   }
   void TearDown() override {
     window.reset();
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
   }
 
   void Trigger(MenuId id) {

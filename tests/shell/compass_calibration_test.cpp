@@ -40,7 +40,7 @@ class CompassCalibrationTest : public ::testing::Test, protected test::Connectin
     recorder->SetAnswer(50, std::vector<uint8_t>(12, 0x55));
     PlugRecorder();
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
     recorder->ClearLog();
     boxes = std::make_shared<HeadlessMessageBox>(true);
     SetMessageBoxService(boxes);

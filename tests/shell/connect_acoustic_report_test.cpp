@@ -52,7 +52,7 @@ TEST_F(ConnectAcousticReportTest, TheInformationReportCountsTheRetransmissionsOf
   });
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Told();
+  ASSERT_TRUE(ProgramSession().gConnected) << Told();
   EXPECT_EQ(ReportLine("Transmit offset (sec)"), "\tTransmit offset (sec)       : 4\r");
   EXPECT_EQ(ReportLine("ReTransmit interval (min)"), "\tReTransmit interval (min)   : 10\r");
   EXPECT_EQ(ReportLine("ReTransmit each measurement"), "\tReTransmit each measurement : 2\r");

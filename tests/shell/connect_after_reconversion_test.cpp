@@ -37,7 +37,7 @@ class ConnectAfterReconversionTest : public ::testing::Test, protected test::Ret
   }
   void Disconnect() {
     window->action(MenuId::RecorderDisconnect)->trigger();
-    ASSERT_FALSE(gConnected);
+    ASSERT_FALSE(ProgramSession().gConnected);
   }
 };
 
@@ -69,7 +69,7 @@ TEST_F(ConnectAfterReconversionTest, ViewDataShowsTheConnectedRecordersMeasureme
   recorder = std::move(recorderB);
   PlugRecorder();
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Told();
+  ASSERT_TRUE(ProgramSession().gConnected) << Told();
   ASSERT_EQ(CurrentLogger().RecorderName, nameB);
   ASSERT_EQ(SequenceFile(".DAT"), datB);
 

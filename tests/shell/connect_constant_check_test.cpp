@@ -74,7 +74,7 @@ TEST_P(ConnectConstantCheckTest, ARecorderWithDamagedConstantsIsToldAtTheConnect
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
 
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
   EXPECT_EQ(ConversionErrors(), std::vector<std::string>{d.told}) << Said();
 }
 
@@ -85,7 +85,7 @@ TEST_P(ConnectConstantCheckTest, ARecorderWithSoundConstantsConnectsWithoutAWord
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
 
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
   EXPECT_TRUE(ConversionErrors().empty()) << Said();
 }
 

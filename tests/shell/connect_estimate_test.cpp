@@ -49,12 +49,12 @@ TEST_F(ConnectEstimateTest, TheBatteryLeftIsReckonedAtTheConnectionsClock) {
   // 896, shown as 89 %.
   window->connectOptions.now = [] { return EncodeDateTime({2029, 9, 7}, {8, 30, 0, 0}); };
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
   ASSERT_TRUE(test::DeliverPostedEvents());  // the worker's status records
   EXPECT_EQ(window->PanelText(kPanelBattery).toStdString(), "Battery Remaining: 89%");
 
   window->action(MenuId::RecorderDisconnect)->trigger();  // to sleep, as an old Tarvik Zell leaves
-  EXPECT_FALSE(gConnected) << Said();
+  EXPECT_FALSE(ProgramSession().gConnected) << Said();
 }
 
 TEST_F(ConnectEstimateTest, AMemoryPointerBeyondTheMemoryIsToldOnce) {
@@ -65,7 +65,7 @@ TEST_F(ConnectEstimateTest, AMemoryPointerBeyondTheMemoryIsToldOnce) {
   ram[48 - 1] = 31, ram[49 - 1] = 0xFF, ram[50 - 1] = 0xFF;
   StartRecorder(r, test::RidFor(r), ram);
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
 
   // The connection corrects the count and says so; its estimate replays the corrected count.
   const auto told = BoxesCaptioned("Wrong RID-number of meas.bytes used");
@@ -101,7 +101,7 @@ TEST_F(ConnectEstimateTest, ALaterFamilyRecorderIsRetrievedByTheBytesItsMemoryHo
       return RememberAnswer{false, false};
     };
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << Said();
+    ASSERT_TRUE(ProgramSession().gConnected) << Said();
 
     EXPECT_EQ(questions, 1) << "a measuring recorder with data is offered its retrieval";
     EXPECT_EQ(gLastUplNrByte, 1024) << "the bytes a retrieval reads";
@@ -135,7 +135,7 @@ TEST_F(ConnectEstimateTest, TheInformationReportTablesBothChannelsOfATwoChannelR
   const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2};
   StartRecorder(r, test::RidFor(r), test::RamFor(r));
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
 
   // A temperature and pressure recorder: its estimate labels two channels, and the table of its
   // .RIT has a row for each, the names padded to 23 characters.
@@ -172,7 +172,7 @@ TEST_F(ConnectEstimateTest, AnAccelerometerRecorderPaysThePagesOfItsPrimaryMeasu
   ram[48 - 1] = uint8_t(kBytes >> 16), ram[49 - 1] = uint8_t(kBytes >> 8), ram[50 - 1] = uint8_t(kBytes);
   StartRecorder(r, rid, ram);
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
   ASSERT_EQ(gLastUplNrByte, int32_t(kBytes));
 
   EXPECT_EQ(ProgramSession().gConnectEstimate.Total_Meas, 40001);

@@ -56,7 +56,7 @@ TEST_F(ConnectHeaderlessFileTest, IsReadWithTheConnectedRecordersChannels) {
   StartRecorder(r, std::vector<uint8_t>(300, 0x11), [](RegisterImage&) {});
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Told();
+  ASSERT_TRUE(ProgramSession().gConnected) << Told();
 
   // A name that carries no model's letter: the file is the connected recorder's.
   const fs::path file = dir / "0007.DAT";

@@ -55,7 +55,7 @@ TEST_F(ConnectSavedRidTest, AFreshBatteryReadsFullAndTheRidKeepsTheChecksumTheRe
   StartRecorder(r, rid, test::RamFor(r));
   TurnTheChecksumTestOff();
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
 
   const std::vector<uint8_t> saved = Registers(window->mainForm()->RecorderFileName);
   ASSERT_GT(saved.size(), std::size_t(crc + 1));

@@ -38,7 +38,7 @@ class ConnectStatusWriteTest : public ::testing::Test, protected test::Connectin
     StartRecorder(r, test::RidFor(r), test::RamFor(r));
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << Said();
+    ASSERT_TRUE(ProgramSession().gConnected) << Said();
   }
 
   std::vector<sim::SimDataWrite> StatusWrites() const {

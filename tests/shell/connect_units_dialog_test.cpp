@@ -32,7 +32,7 @@ class ConnectUnitsDialogTest : public ::testing::Test, protected test::Retrievin
     StartRecorder(r, std::vector<uint8_t>(300, 0x11), [subType](RegisterImage& rid) { rid[1] = subType; });
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << Told();
+    ASSERT_TRUE(ProgramSession().gConnected) << Told();
   }
 
   // Settings > Units, changing the pressure unit to psi (even where its frame is hidden) and

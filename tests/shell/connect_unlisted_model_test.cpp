@@ -42,7 +42,7 @@ TEST_F(ConnectUnlistedModelTest, ChoosingTheCompassKeepsTheFirstListedModelAndIt
   ASSERT_FALSE(CurrentLogger().IsValidType(QBXCompassNr));
   ConnectCompassAs(QBXCompassNr);
   EXPECT_EQ(CurrentLogger().TypeNr(), QBXTiskNr);
-  EXPECT_FALSE(gConnected);
+  EXPECT_FALSE(ProgramSession().gConnected);
   EXPECT_NE(Said().find("Timeout on Command Echo"), std::string::npos) << Said();
   EXPECT_GT(recorder->BytesAtWrongRate(), 0);
   EXPECT_TRUE(recorder->SentBytes().empty());
@@ -54,7 +54,7 @@ TEST_F(ConnectUnlistedModelTest, AtTheRightRateTheCompassIsRefusedAsNotSupported
   ConnectCompassAs(QBXPRNr);
   EXPECT_EQ(recorder->BytesAtWrongRate(), 0);
   EXPECT_FALSE(recorder->SentBytes().empty());
-  EXPECT_FALSE(gConnected);
+  EXPECT_FALSE(ProgramSession().gConnected);
   EXPECT_NE(Said().find("This recorder is not supported by Velmora"), std::string::npos) << Said();
   EXPECT_EQ(Said().find("Timeout"), std::string::npos) << Said();
   EXPECT_EQ(CurrentLogger().TypeNr(), QBXPRNr);

@@ -55,7 +55,7 @@ class ConvertTiltTest : public ::testing::Test, protected test::ConnectingMainWi
     ConnectingMainWindow::StartRecorder(r, rid, ram);
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;
     window->action(MenuId::RecorderConnect)->trigger();
-    if (!gConnected) return "not connected: " + ::testing::PrintToString(asked);
+    if (!ProgramSession().gConnected) return "not connected: " + ::testing::PrintToString(asked);
     fs::create_directories(SequenceFile(".DAD").parent_path());
     {
       std::ofstream dad(SequenceFile(".DAD"), std::ios::binary);
@@ -66,7 +66,7 @@ class ConvertTiltTest : public ::testing::Test, protected test::ConnectingMainWi
       sequence(mid);
       if (!WriteRegisterFile(SequenceFile(".MID"), mid.registers())) return "no .MID written";
       window->action(MenuId::RecorderConnect)->trigger();
-      if (!gConnected) return "not connected again: " + ::testing::PrintToString(asked);
+      if (!ProgramSession().gConnected) return "not connected again: " + ::testing::PrintToString(asked);
     }
     return ReconvertAgain();
   }

@@ -113,7 +113,7 @@ TEST_F(GroupMainWindowTest, StartFromTheRecorderMenuAddsTheSequenceToTheOpenGrou
   const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2};
   StartRecorder(r, test::RidFor(r), test::RamFor(r));
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
   TLoggerGroup& group = OpenGroup();
 
@@ -146,7 +146,7 @@ TEST_F(GroupMainWindowTest, ARadioRecorderWhoseStartDiffersFromItsGroupIsNotStar
     const test::RecorderSetup r{.type = QBXWiskRFNr, .firmware = 20, .serial = serial, .pssm = 2};
     StartRecorder(r, test::RidFor(r), test::RamFor(r));
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << Said();
+    ASSERT_TRUE(ProgramSession().gConnected) << Said();
   };
   TLoggerGroup& group = OpenGroup();
   const TDateTime start = EncodeDateTime({2026, 12, 14}, {10, 40, 0, 0});
@@ -159,7 +159,7 @@ TEST_F(GroupMainWindowTest, ARadioRecorderWhoseStartDiffersFromItsGroupIsNotStar
     window->action(MenuId::RecorderStart)->trigger();
     SettleWindows();
   }
-  ASSERT_FALSE(gConnected) << "the first recorder is started: " << Said();
+  ASSERT_FALSE(ProgramSession().gConnected) << "the first recorder is started: " << Said();
   EXPECT_TRUE(group.FG_RFgroupON);
   EXPECT_NEAR(group.FG_StartTime, start, 1e-9);
   EXPECT_EQ(group.FG_RFinterval, 5);
@@ -201,7 +201,7 @@ std::string GroupMainWindowTest::StartedRadioSummary(bool minutesInterval) {
   const test::RecorderSetup r{.type = QBXWiskRFNr, .firmware = 20, .serial = 1234, .pssm = 2};
   StartRecorder(r, test::RidFor(r), test::RamFor(r));
   window->action(MenuId::RecorderConnect)->trigger();
-  EXPECT_TRUE(gConnected) << Said();
+  EXPECT_TRUE(ProgramSession().gConnected) << Said();
   OpenGroup();
   gMeasurementDefinition.SetStartDateTime(EncodeDateTime({2026, 12, 14}, {10, 40, 0, 0}));
   gMeasurementDefinition.NmsRfPeriod = 5;
@@ -211,7 +211,7 @@ std::string GroupMainWindowTest::StartedRadioSummary(bool minutesInterval) {
     window->action(MenuId::RecorderStart)->trigger();
     SettleWindows();
   }
-  EXPECT_FALSE(gConnected) << "started: " << Said();
+  EXPECT_FALSE(ProgramSession().gConnected) << "started: " << Said();
   std::ifstream in(ProgramSession().gRecorderFileBase + ".RDT", std::ios::binary);
   std::string summary((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   summary.erase(std::remove(summary.begin(), summary.end(), '\r'), summary.end());
@@ -245,7 +245,7 @@ TEST_F(GroupMainWindowTest, ADamagedGroupFileNamedForTheSequenceEndsTheStartWith
   const test::RecorderSetup r{.type = QBXWiskRFNr, .firmware = 20, .serial = 1234, .pssm = 2};
   StartRecorder(r, test::RidFor(r), test::RamFor(r));
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
   const uint8_t sequence = GroupSequence(window->mainForm()->LastUplMeasNr + 1);
   const TGroupListeners listeners{IniGroupListener(), FileGroupListener()};
   const auto memberOf = [&](const char* name) {
@@ -283,7 +283,7 @@ TEST_F(GroupMainWindowTest, ATransmitterStartedInAGroupIsToldHowManyRecordersItH
   StartRecorder(r, test::RidFor(r), test::RamFor(r));
   window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
   gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
   {
     User user;
@@ -306,7 +306,7 @@ TEST_F(GroupMainWindowTest, RetrievalHandsTheMemberItsFilesOnTheWorkerThread) {
   FillRecorderMemory(r, Pattern(300));
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   TLoggerGroup& group = OpenGroup();
   group.AddLogger("Buoy 5", "", 0, GroupSequence(r.sequence), r.serial, r.type);
   SettleWindows();
@@ -342,7 +342,7 @@ TEST_F(GroupMainWindowTest, AReconversionHandsTheMemberItsTimeSynchronousAndRate
   window->mainForm()->typeIni.gAfterDRView = false;
   window->mainForm()->typeIni.gAfterReconViewDAT = false;
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   TLoggerGroup& group = OpenGroup();
   group.AddLogger("Buoy 5", "", 0, GroupSequence(r.sequence), r.serial, r.type);
   SettleWindows();

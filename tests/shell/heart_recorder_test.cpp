@@ -72,7 +72,7 @@ class HeartRecorderTest : public ::testing::Test, protected test::ConnectingMain
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->mainForm()->typeIni.gAfterDRView = false;
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
     asked.clear();
   }
 
@@ -211,7 +211,7 @@ class HeartRecorderProductionTest : public HeartRecorderTest {
 };
 
 TEST_F(HeartRecorderProductionTest, AConversionListsTheHeartFilesItPreparesForTheRecorder) {
-  ASSERT_TRUE(gProductionMode);
+  ASSERT_TRUE(ProgramSession().gProductionMode);
   const test::RecorderSetup r{.type = QbxWiskRfHrtNr, .firmware = 10, .serial = 223, .pssm = 2};
   StartRecorder(r, {}, 0);
   Connect();

@@ -43,9 +43,9 @@ class ImportedChartTest : public ::testing::Test, protected test::MainWindowHome
  protected:
   void SetUp() override {
     test::App();
-    StartApplication(VelmoraValidLoggerTypes(), atFennick, ProgramSettings());
-    gProductionMode = false;
-    gConnected = false;
+    StartApplication(VelmoraValidLoggerTypes(), atFennick, ProgramSession(), ProgramSettings());
+    ProgramSession().gProductionMode = false;
+    ProgramSession().gConnected = false;
     SetMessageBoxService(boxes);
     CreateWindow(Asked::Nothing);
     window->mainForm()->SelectRecorderType(QBXVessaNr, false);

@@ -192,9 +192,9 @@ class ImportedLegacyLayoutsTest : public ::testing::Test, protected test::MainWi
  protected:
   void SetUp() override {
     test::App();
-    StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSettings());
-    gProductionMode = false;
-    gConnected = false;
+    StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSession(), ProgramSettings());
+    ProgramSession().gProductionMode = false;
+    ProgramSession().gConnected = false;
     SetMessageBoxService(boxes);
     CreateWindow(Asked::Nothing);
   }

@@ -42,8 +42,8 @@ struct RecordingView : MainFormView {
 class MainFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    StartApplication(VelmoraValidLoggerTypes(), atVelmora, settings);
-    gProductionMode = false;
+    StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSession(), settings);
+    ProgramSession().gProductionMode = false;
   }
   platform::SettingsStore Registry() { return platform::SettingsStore::AtFile(dir / "config/Velmora.conf"); }
 
@@ -73,7 +73,7 @@ TEST_F(MainFormTest, FirstStartMakesModel5CurrentWithItsFoldersAndCaption) {
   EXPECT_EQ(gRidImage[1], 1);
   EXPECT_EQ(ProgramSession().gRamImage.highest(), logger.GetRAMSize());
   EXPECT_EQ(logger.RecVersion(), 15);
-  EXPECT_FALSE(gProductionMode);
+  EXPECT_FALSE(ProgramSession().gProductionMode);
   EXPECT_EQ(gDataEnvironment().versionText, "9.32") << "data files name the program's version";
 }
 
@@ -304,7 +304,7 @@ TEST_F(MainFormTest, DefinitionFilesTemplateListAndCalculatorChoices) {
   form.FormCreate({"velmora"});
   EXPECT_TRUE(NmsSimple);
   EXPECT_EQ(GetProgramDefinitionFiles().nmsFolder, dir.path() / "NMS");
-  EXPECT_EQ(ProgramDefinitionFileContext().nmsFolder, form.NMSPath);
+  EXPECT_EQ(ProgramDefinitionFileContext(ProgramSession()).nmsFolder, form.NMSPath);
 
   gMeasurementDefinition.NmsTemplateName = "MST140326C1200SI";
   gMeasurementDefinition.NmsDescription = "Quay";
@@ -385,16 +385,17 @@ TEST_F(MainFormTest, AModelChangeReleasesAPortThatPowersARecorder) {
 TEST(LinkSessionPort, ClosingThePortTakesTheRecorderOffLine) {
   LinkSession session;
   session.gDelay.SetWaitScale(0);
-  LinkSessionPort port(session);
+  RecorderSession recorder;
+  LinkSessionPort port(session, recorder);
   EXPECT_FALSE(port.PortPowered());
   session.gPortPowered = true;
   session.gConnected = true;
-  gConnected = true;
+  recorder.gConnected = true;
   EXPECT_TRUE(port.PortPowered());
   port.CloseComPort();
   EXPECT_FALSE(port.PortPowered());
   EXPECT_FALSE(session.gConnected);
-  EXPECT_FALSE(gConnected);
+  EXPECT_FALSE(recorder.gConnected);
   port.Wait(500);
 }
 

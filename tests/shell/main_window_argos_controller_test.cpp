@@ -51,7 +51,7 @@ class MainWindowArgosControllerTest : public ::testing::Test, protected test::Co
     tag = &recorder->SetSatelliteTag();
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
     asked.clear();
     window->argosEngagePauseMs = 0;
   }

@@ -42,7 +42,7 @@ class ConnectHooksTest : public ::testing::Test, protected test::ConnectingMainW
 
   void Connect() {
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << Said();
+    ASSERT_TRUE(ProgramSession().gConnected) << Said();
   }
 };
 
@@ -60,7 +60,7 @@ TEST_F(ConnectHooksTest, AConnectionStartsWithoutTheFixedTemperaturePressureCorr
 
   // The next connection reads the recorder afresh: the correction is off again.
   window->action(MenuId::RecorderDisconnect)->trigger();
-  ASSERT_FALSE(gConnected);
+  ASSERT_FALSE(ProgramSession().gConnected);
   Connect();
   EXPECT_FALSE(window->mainForm()->gConversionChoices.gPressTcorOn);
   EXPECT_FALSE(window->mainForm()->recorderIni.gTempCorPonly);
@@ -75,7 +75,7 @@ TEST_F(ConnectHooksTest, ALinkThatEndsTheSessionOnAWorkerGivesTheMenusBack) {
   window->mainForm()->SetLink(&port);
   window->action(MenuId::RecorderRetrieve)->trigger();
   EXPECT_FALSE(link.gConnected);
-  EXPECT_TRUE(ServeUntil([] { return !gConnected; })) << "the window knows the recorder is off-line";
+  EXPECT_TRUE(ServeUntil([] { return !ProgramSession().gConnected; })) << "the window knows the recorder is off-line";
   EXPECT_TRUE(ServeUntil([this] { return window->action(MenuId::FileNewRecorderType)->isEnabled(); }));
   EXPECT_EQ(window->PanelText(kPanelPort), gPowOnTypes[QBXVessaNr] ? "PowOn" : "");
 }

@@ -64,7 +64,7 @@ TEST_F(MainWindowConnectTest, ConnectFromTheRecorderMenuShowsProgressReportsAndP
   EXPECT_EQ(connect->shortcut().toString(), "F10");
   connect->trigger();
 
-  ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
   const QStringList lines = window->connectLines();
   ASSERT_GE(lines.size(), 3);
   EXPECT_EQ(lines[0], "Connecting to recorder 1\tOK");
@@ -111,7 +111,7 @@ TEST_F(MainWindowConnectTest, ARecorderIniValueThatDoesNotFitEndsTheConnectWithI
 
   std::ofstream(ini) << "[OOR]\nUOR=3\n";
   window->action(MenuId::RecorderConnect)->trigger();
-  EXPECT_TRUE(gConnected) << Said();
+  EXPECT_TRUE(ProgramSession().gConnected) << Said();
   EXPECT_TRUE(window->connectLines().contains("Making the RIT file..\tOK")) << Said();
 }
 
@@ -125,7 +125,7 @@ TEST_F(MainWindowConnectTest, AMeasuringRecorderWithDataIsRetrievedAsTheTypeIniS
     return RememberAnswer{false, false};
   };
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   EXPECT_EQ(retrievals, 1);
   EXPECT_EQ(questions, 0);
 
@@ -149,7 +149,7 @@ TEST_F(MainWindowConnectTest, ASilentRecorderLeavesTheWindowOffLine) {
   window->mainForm()->SetLink(&port);
   const QString caption = window->windowTitle();
   EXPECT_FALSE(window->DoConnectAndGetId(false));
-  EXPECT_FALSE(gConnected);
+  EXPECT_FALSE(ProgramSession().gConnected);
   EXPECT_EQ(window->windowTitle(), caption);
   ASSERT_FALSE(window->connectLines().isEmpty());
   EXPECT_EQ(window->connectLines().back(), "Connecting to recorder 1\tFault");
@@ -174,7 +174,7 @@ TEST_F(MainWindowConnectTest, CancelDuringTheLastAttemptShowsNoFaultBox) {
   });
   user.start(5);
   EXPECT_FALSE(window->DoConnectAndGetId(false));
-  EXPECT_FALSE(gConnected);
+  EXPECT_FALSE(ProgramSession().gConnected);
   ASSERT_FALSE(window->connectLines().isEmpty());
   EXPECT_EQ(window->connectLines().back(), "Connecting to recorder 2");
   EXPECT_TRUE(boxes->Presented().empty()) << Said();
@@ -185,7 +185,7 @@ TEST_F(MainWindowConnectTest, DisconnectLeavesTheRecorderAsTheDecisionSays) {
   window->onRetrieveAfterConnect = [] {};
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   ASSERT_TRUE(ProgramSession().gConnFlag36) << "the recorder holds data that was not retrieved";
 
   asked.clear();
@@ -196,7 +196,7 @@ TEST_F(MainWindowConnectTest, DisconnectLeavesTheRecorderAsTheDecisionSays) {
   window->action(MenuId::RecorderDisconnect)->trigger();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "The data in the recorder has not been retrieved\rWant to continue anyway?");
-  EXPECT_TRUE(gConnected) << "Cancel leaves the recorder on-line";
+  EXPECT_TRUE(ProgramSession().gConnected) << "Cancel leaves the recorder on-line";
 
   // Continue: the settings go back to the recorder with status byte 3 (not retrieved), then sleep.
   window->setAsk([this](std::string_view, std::string_view text, unsigned) {
@@ -205,7 +205,7 @@ TEST_F(MainWindowConnectTest, DisconnectLeavesTheRecorderAsTheDecisionSays) {
   });
   recorder->ClearLog();
   window->action(MenuId::RecorderDisconnect)->trigger();
-  EXPECT_FALSE(gConnected);
+  EXPECT_FALSE(ProgramSession().gConnected);
   const auto writes = recorder->DataWrites(2);
   ASSERT_EQ(writes.size(), 2u) << "the settings, then the clock trim";
   EXPECT_EQ(writes[0].command, gTypeTable[QBXVessaNr].CmHNr);
@@ -252,7 +252,7 @@ TEST_F(MainWindowConnectTest, SerialErrorsAreReportedOnlyWhileTheRecorderIsPutTo
     window->onRetrieveAfterConnect = [] {};
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << Said();
+    ASSERT_TRUE(ProgramSession().gConnected) << Said();
     const auto sleepBoxes = std::make_shared<SleepSerialErrorBoxes>(link, fail);
     SetMessageBoxService(sleepBoxes);
     window->action(MenuId::RecorderDisconnect)->trigger();
@@ -272,7 +272,7 @@ TEST_F(MainWindowConnectTest, SerialErrorsAreReportedOnlyWhileTheRecorderIsPutTo
 TEST_F(MainWindowConnectTest, AnOldTarvikZellSleepsWithTheBatteryItHasWhenPutToSleep) {
   test::PlugFreshOldTarvikZell(*this);
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
   ASSERT_TRUE(gType0OldSerial);
   ASSERT_FALSE(ProgramSession().gConnFlag36) << "nothing stored";
 
@@ -281,7 +281,7 @@ TEST_F(MainWindowConnectTest, AnOldTarvikZellSleepsWithTheBatteryItHasWhenPutToS
   // recorder's scale 1009380 / 1020000 * 65535 = 64852.67, so 64853 = 253 * 256 + 85.
   window->connectOptions.now = [] { return EncodeDateTime({2027, 3, 22}, {8, 30, 0, 0}); };
   window->action(MenuId::RecorderDisconnect)->trigger();
-  EXPECT_FALSE(gConnected) << Said();
+  EXPECT_FALSE(ProgramSession().gConnected) << Said();
   const auto registers = recorder->Registers();
   ASSERT_GT(registers.size(), 17u);
   EXPECT_EQ(registers[16 - 1], 85) << Said();
@@ -302,7 +302,7 @@ TEST_F(MainWindowConnectTest, RetrieveShowsTheReportsTheDataAndKeepsACopy) {
   StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0});
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // not at once
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   ASSERT_GT(ProgramSession().gLastUplNrData, 0);
   TMainForm& form = *window->mainForm();
   const std::filesystem::path mid = form.DataFileName;
@@ -405,7 +405,7 @@ TEST_F(MainWindowConnectTest, AStoredMultiStartIsConfirmedThenStartsTheRecorder)
   EXPECT_TRUE(captions.empty());
   link.CloseComPort();
   link.Disconnect();
-  gConnected = false;
+  ProgramSession().gConnected = false;
   answer = 2;
   ASSERT_TRUE(window->DoConnectAndGetId(false));
   EXPECT_EQ(captions.back(), "Multi Start Mode");
@@ -445,7 +445,7 @@ TEST_F(MainWindowConnectTest, AUsbRecorderIsConnectedOnlyThroughTheDeviceChoice)
   EXPECT_FALSE(window->DoConnectAndGetId(false)) << "no device chosen: no connection";
   EXPECT_EQ(chooser.asked, 1);
   EXPECT_TRUE(window->connectLines().isEmpty()) << "the worker did not run";
-  EXPECT_FALSE(gConnected);
+  EXPECT_FALSE(ProgramSession().gConnected);
 
   window->mainForm()->SelectRecorderType(QBXVessaNr, false);  // a serial model is never asked
   recorder->faults.silent = true;
@@ -481,7 +481,7 @@ TEST_F(MainWindowConnectTest, RetrieveFromTheRecorderMenuConvertsAndShowsTheRepo
   StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0});
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   ASSERT_GT(gLastUplNrByte, 0);
   std::vector<uint8_t> memory(static_cast<std::size_t>(gLastUplNrByte));
   for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = uint8_t(i * 7 + 3);
@@ -576,12 +576,12 @@ TEST_F(MainWindowConnectTest, PortDialogListsThePortsAndTakesATypedPath) {
   EXPECT_EQ(window->PanelText(kPanelConnection).toStdString(), recorder->DevicePath());
   TComForm::portLister = [] { return platform::ListSerialPorts(); };
 
-  gConnected = true;
+  ProgramSession().gConnected = true;
   asked.clear();
   window->action(MenuId::SettingsSerialPorts)->trigger();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "The recorder is on-line!\rBefore changing com ports the recorder must be off-line");
-  gConnected = false;
+  ProgramSession().gConnected = false;
 }
 
 }  // namespace

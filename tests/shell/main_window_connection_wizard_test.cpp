@@ -132,7 +132,7 @@ TEST_F(ConnectionWizardTest, ThePortTileTurnsGreenAndNextConnectsToTheRecorder) 
   EXPECT_EQ(tileSerial.toStdString(), TCurrentLogger::GetRecorderLetterAndSerial(r.type, r.serial));
   EXPECT_TRUE(recorderPage) << window->connectLines().join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(caption, QStringLiteral("Recorder Wizard"));
-  EXPECT_TRUE(gConnected);
+  EXPECT_TRUE(ProgramSession().gConnected);
   EXPECT_TRUE(ProgramSession().gDeviceFromWizard) << "the link came from the tile";
   EXPECT_EQ(window->mainForm()->typeIni.communication.gComPortNr, recorder->DevicePath());
   EXPECT_TRUE(log.contains(QStringLiteral("Recorder was in measurement mode")));
@@ -146,7 +146,7 @@ TEST_F(ConnectionWizardTest, OnLineTheWizardOpensOnTheRecorderPage) {
   StartRecorder(r, test::RidFor(r), test::RamFor(r));
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   QString status, statusHint;
   QStringList log;
   WhileShown([&](TForm1& wizard) {
@@ -163,7 +163,7 @@ TEST_F(ConnectionWizardTest, OnLineTheWizardOpensOnTheRecorderPage) {
   EXPECT_EQ(status, QStringLiteral("Error"));
   EXPECT_EQ(statusHint, QStringLiteral("Unknown RID error: 12"));
   EXPECT_TRUE(log.contains(QStringLiteral("Unknown RID error: 12")));
-  EXPECT_FALSE(gConnected) << "the wizard's Disconnect ran the main window's";
+  EXPECT_FALSE(ProgramSession().gConnected) << "the wizard's Disconnect ran the main window's";
 }
 
 TEST_F(ConnectionWizardTest, TheRecorderPageShowsTheMemoryInUseFromTheMemoryPointer) {
@@ -178,7 +178,7 @@ TEST_F(ConnectionWizardTest, TheRecorderPageShowsTheMemoryInUseFromTheMemoryPoin
   StartRecorder(r, test::RidFor(r), {ram.begin() + 1, ram.end()});
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   ASSERT_EQ(gLastUplNrByte, kUsed) << "the connection read the pointer";
   QString memory, hint;
   int bar = -1;
@@ -285,7 +285,7 @@ TEST_F(ConnectionWizardTest, ChoosingAUsbTileConnectsThroughThatDevice) {
   EXPECT_TRUE(ProgramSession().gDeviceFromWizard) << "the link came from the tile";
   EXPECT_TRUE(link.Form2.UsbActive()) << "the USB recorder stays the link";
   EXPECT_FALSE(device->written.empty()) << "the connection wrote to the USB device";
-  EXPECT_FALSE(gConnected);
+  EXPECT_FALSE(ProgramSession().gConnected);
   link.Form2.USB_DisconnectTarvik();
 }
 
@@ -296,7 +296,7 @@ TEST_F(ConnectionWizardTest, ACancelledStartTimeOfTheRestartMarksTheRecorderOffL
   StartRecorder(r, test::RidFor(r), test::RamFor(r));
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   const TDateTime start = gMeasurementDefinition.StartDateTime();
   const std::size_t boxesBefore = boxes->Presented().size();
   recorder->ClearLog();
@@ -324,7 +324,7 @@ TEST_F(ConnectionWizardTest, ACancelledStartTimeOfTheRestartMarksTheRecorderOffL
   ASSERT_TRUE(restartOffered) << "sequence 5: the restart is offered";
   EXPECT_TRUE(asked) << "the start time is asked";
   EXPECT_TRUE(closed);
-  EXPECT_FALSE(gConnected) << "marked off-line";
+  EXPECT_FALSE(ProgramSession().gConnected) << "marked off-line";
   EXPECT_EQ(boxes->Presented().size(), boxesBefore) << "no start confirmation";
   EXPECT_TRUE(recorder->DataWrites().empty()) << "nothing was written to the recorder";
   EXPECT_EQ(gMeasurementDefinition.StartDateTime(), start);

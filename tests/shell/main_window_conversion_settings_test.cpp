@@ -89,7 +89,7 @@ class ConversionSettingsTest : public ::testing::Test, protected test::MainWindo
     window.reset();
     RArrayOfLoggerType all;
     for (std::size_t t = 0; t < kLoggerTypeCount; ++t) all.push_back(TLoggerType(t));
-    StartApplication(all, atVelmora, ProgramSettings());
+    StartApplication(all, atVelmora, ProgramSession(), ProgramSettings());
     CreateWindow(Asked::CaptionAndText);
   }
   std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>();
@@ -413,7 +413,7 @@ TEST_F(ConversionSettingsTest, MagneticFieldDefinitionShowsTheInitialRecorderVal
 }
 
 TEST_F(ConversionSettingsTest, TiltDefinitionKeepsFractionsAndRefusesTurnedRanges) {
-  gProductionMode = true;  // new ranges are set in production
+  ProgramSession().gProductionMode = true;  // new ranges are set in production
   Select(QbxTiltNr);
   ASSERT_TRUE(window->action(MenuId::Edit3D)->isVisible());
   RecorderIniSettings& rec = window->mainForm()->recorderIni;
@@ -464,7 +464,7 @@ TEST_F(ConversionSettingsTest, TiltDefinitionKeepsFractionsAndRefusesTurnedRange
 TEST_F(ConversionSettingsTest, NewTiltRangesAreOfferedInProductionModeOnly) {
   for (const bool production : {false, true}) {
     SCOPED_TRACE(production ? "production" : "user");
-    gProductionMode = production;
+    ProgramSession().gProductionMode = production;
     Select(QbxTiltNr);
     RecorderIniSettings& rec = window->mainForm()->recorderIni;
     rec.gTiltNewOrigo = true;
@@ -479,7 +479,7 @@ TEST_F(ConversionSettingsTest, NewTiltRangesAreOfferedInProductionModeOnly) {
     EXPECT_TRUE(rec.gTiltNewOrigo);
     EXPECT_EQ(rec.gNLimits[0], 1400);
   }
-  gProductionMode = false;
+  ProgramSession().gProductionMode = false;
 }
 
 TEST_F(ConversionSettingsTest, PitchAndRollDefinitionFromTheTwoAxisItem) {
@@ -1347,7 +1347,7 @@ TEST_F(ConversionSettingsTest, PasteurisationLimitOfThePasteurisationEdition) {
   window.reset();
   RArrayOfLoggerType all;
   for (std::size_t t = 0; t < kLoggerTypeCount; ++t) all.push_back(TLoggerType(t));
-  StartApplication(all, atFennick, ProgramSettings());
+  StartApplication(all, atFennick, ProgramSession(), ProgramSettings());
   CreateWindow(Asked::CaptionAndText);
   Select(QBXVessaNr);
   ASSERT_TRUE(window->action(MenuId::SettingsPasteurisation)->isVisible());

@@ -144,7 +144,7 @@ TEST_F(CreatedWindowTest, TheRunOnlyEditionStartsWithoutViewsAfterOperations) {
   for (int t = 0; t < int(kLoggerTypeCount); ++t) every.push_back(TLoggerType(t));
   const auto startAndClose = [&](TApplicationType edition, bool viewsOn) {
     window.reset();
-    StartApplication(every, edition, ProgramSettings());
+    StartApplication(every, edition, ProgramSession(), ProgramSettings());
     CreateWindow(Asked::Nothing);
     window->setAsk([](std::string_view, std::string_view, unsigned) { return 1; });
     TypeIniSettings& ini = window->mainForm()->typeIni;
@@ -163,7 +163,7 @@ TEST_F(CreatedWindowTest, TheRunOnlyEditionStartsWithoutViewsAfterOperations) {
 
 TEST_F(CreatedWindowTest, OldType0RecorderOnLineKeepsTheWindowOpen) {
   window->mainForm()->SelectRecorderType(TarvikZellNr, false);
-  gConnected = true;
+  ProgramSession().gConnected = true;
   gType0OldSerial = true;
   std::string caption;
   window->setAsk([&](std::string_view c, std::string_view, unsigned) {
@@ -175,7 +175,7 @@ TEST_F(CreatedWindowTest, OldType0RecorderOnLineKeepsTheWindowOpen) {
   gType0OldSerial = false;  // serial 550 and above: the quit question
   EXPECT_TRUE(window->close());
   EXPECT_EQ(caption, "Exit Velmora");
-  gConnected = false;
+  ProgramSession().gConnected = false;
 }
 
 struct PoweredLink : MainFormLink {
@@ -217,7 +217,7 @@ TEST_F(CreatedWindowTest, APoweredPortIsClosedAndLoggedWhenTheQuitIsConfirmed) {
 
 TEST_F(CreatedWindowTest, BatteryPanelShowsTheConnectedRecordersEstimate) {
   MBCalcResult.set({});
-  gConnected = true;
+  ProgramSession().gConnected = true;
   window->RefreshMenus();
   window->UpdateStatusBarConnectionInfo(true);
   EXPECT_EQ(window->PanelText(kPanelBattery), "") << "no estimate yet";
@@ -229,7 +229,7 @@ TEST_F(CreatedWindowTest, BatteryPanelShowsTheConnectedRecordersEstimate) {
   EXPECT_EQ(window->PanelText(kPanelBattery), "Battery Remaining: 73%");
   window->UpdateStatusBarConnectionInfo(false);
   EXPECT_EQ(window->PanelText(kPanelBattery), "");
-  gConnected = false;
+  ProgramSession().gConnected = false;
   window->RefreshMenus();
   window->UpdateStatusBarConnectionInfo(true);
   EXPECT_EQ(window->PanelText(kPanelBattery), "") << "off-line";
@@ -361,7 +361,7 @@ TEST_F(CreatedWindowTest, EveryEditionsItemsWorkOrAreHidden) {
   for (TApplicationType edition : {atVelmora, atQuorra, atFennick, atVelmoraCP}) {
     SCOPED_TRACE(int(edition));
     window.reset();
-    StartApplication(every, edition, ProgramSettings());
+    StartApplication(every, edition, ProgramSession(), ProgramSettings());
     asked.clear();
     CreateWindow(Asked::Text);
     std::vector<MenuId> fellThrough;
@@ -373,7 +373,7 @@ TEST_F(CreatedWindowTest, EveryEditionsItemsWorkOrAreHidden) {
     window->openManual = [&](const std::filesystem::path& file) { opened.push_back(file); };
     window->listSerialPorts = [] { return std::vector<platform::SerialPortEntry>{}; };
     for (bool production : {false, true}) {
-      gProductionMode = production;
+      ProgramSession().gProductionMode = production;
       for (TLoggerType type : every) {
         window->mainForm()->SelectRecorderType(type, false);
         window->RefreshMenus();
@@ -389,7 +389,7 @@ TEST_F(CreatedWindowTest, EveryEditionsItemsWorkOrAreHidden) {
         }
       }
     }
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
     EXPECT_TRUE(fellThrough.empty()) << int(fellThrough.front());
     for (const std::string& text : asked) EXPECT_EQ(text.find("not available"), std::string::npos) << text;
     EXPECT_EQ(window->action(MenuId::HelpBmTelemetry)->isVisible(), edition == atQuorra);
@@ -418,11 +418,11 @@ TEST_F(CreatedWindowTest, EveryItemAnEditionShowsHasItsWorkBound) {
     const auto edition = TApplicationType(e);
     SCOPED_TRACE(std::string(ApplicationName(edition)));
     window.reset();
-    StartApplication(every, edition, ProgramSettings());
+    StartApplication(every, edition, ProgramSession(), ProgramSettings());
     CreateWindow(Asked::Nothing);
     std::set<std::string> unbound;
     for (bool production : {false, true}) {
-      gProductionMode = production;
+      ProgramSession().gProductionMode = production;
       for (TLoggerType type : every) {
         window->mainForm()->SelectRecorderType(type, false);
         window->RefreshMenus();
@@ -438,7 +438,7 @@ TEST_F(CreatedWindowTest, EveryItemAnEditionShowsHasItsWorkBound) {
         }
       }
     }
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
     // A key reaches its item also where the edition hides it.
     for (const MenuEntry& entry : MenuEntries())
       if (!entry.shortcut.empty() && !window->menuCommands().IsBound(entry.id)) unbound.insert(std::string(entry.name));

@@ -31,7 +31,7 @@ class DefineGpsTest : public ::testing::Test, protected test::ConnectingMainWind
     window.reset();
     RArrayOfLoggerType types = VelmoraValidLoggerTypes();
     types.push_back(QBXGPSNr);
-    StartApplication(types, atVelmora, ProgramSettings());
+    StartApplication(types, atVelmora, ProgramSession(), ProgramSettings());
     CreateLinkedWindow(Asked::CaptionAndText);
     window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
     window->startOptions.now = window->connectOptions.now;
@@ -42,7 +42,7 @@ class DefineGpsTest : public ::testing::Test, protected test::ConnectingMainWind
     const test::RecorderSetup r{.type = QBXGPSNr, .firmware = 20, .serial = 1234, .pssm = 2};
     StartRecorder(r, test::RidFor(r), test::RamFor(r));
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
     ASSERT_EQ(CurrentLogger().TypeNr(), QBXGPSNr);
   }
   void TearDown() override {

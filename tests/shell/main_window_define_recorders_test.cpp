@@ -43,12 +43,12 @@ class DefineRecordersTest : public ::testing::Test, protected test::ConnectingMa
     SetUpWindow(Asked::CaptionAndText);
     gMeasurementDefinition = TMeasurementDefinition{};
     window->startOptions.now = window->connectOptions.now;
-    savedProduction_ = gProductionMode;
+    savedProduction_ = ProgramSession().gProductionMode;
     boxes = std::make_shared<HeadlessMessageBox>(true);
     SetMessageBoxService(boxes);
   }
   void TearDown() override {
-    gProductionMode = savedProduction_;
+    ProgramSession().gProductionMode = savedProduction_;
     SetMessageBoxService(std::make_shared<HeadlessMessageBox>(true));
     TearDownWindow();
     TNmsBaseForm::Clock() = [] { return Now(); };
@@ -143,7 +143,7 @@ TEST_F(DefineRecordersTest, TheDepthLimitIsKeptInTheConnectedRecordersIniFile) {
   const test::RecorderSetup r{.type = QBXLogicNr, .firmware = 20, .serial = 1234, .pssm = 2};
   StartRecorder(r, test::RidFor(r), test::RamFor(r));
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << ::testing::PrintToString(Shown(0));
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(Shown(0));
   OnDialog<TDefNMSLForm>([](TDefNMSLForm& form) {
     TLogicConductivityFrame& f = *form.LogicConductivityFrame();
     f.LogicUserRdo()->click();
@@ -295,7 +295,7 @@ class FixedZone {
 TEST_F(DefineRecordersTest, TheSatelliteTagStoresItsReleaseInUtcAndItsPosition) {
   FixedZone zone;
   Select(PTHessalNr, 20);
-  gProductionMode = false;
+  ProgramSession().gProductionMode = false;
   gMeasurementDefinition.NmsSiM = 5;
   gMeasurementDefinition.NmsSatTagSettings.TiltLimit = 7;
   const TDateTime now = window->connectOptions.now();
@@ -345,7 +345,7 @@ TEST_F(DefineRecordersTest, TheSatelliteTagStoresItsReleaseInUtcAndItsPosition) 
 TEST_F(DefineRecordersTest, AReleaseBeforeTheStartIsRefused) {
   FixedZone zone;
   Select(PTHessalNr, 20);
-  gProductionMode = false;
+  ProgramSession().gProductionMode = false;
   std::size_t before = 0;
   OnDialog<TDefNMSHessalForm>([&](TDefNMSHessalForm& form) {
     form.StartTimeConfigFrame()->SetDateTime(EncodeDateTime({2027, 3, 1}, {8, 0, 0, 0}));
@@ -369,7 +369,7 @@ TEST_F(DefineRecordersTest, AReleaseBeforeTheStartIsRefused) {
 TEST_F(DefineRecordersTest, TheSatelliteTagOffersItsLastTransmitModeRunModeAndBulkInterval) {
   FixedZone zone;
   Select(PTHessalNr, 20);
-  gProductionMode = true;  // the run mode and the bulk storage interval are production settings
+  ProgramSession().gProductionMode = true;  // the run mode and the bulk storage interval are production settings
   OnDialog<TDefNMSHessalForm>([&](TDefNMSHessalForm& form) {
     form.HSpin()->setValue(0);
     form.MSpin()->setValue(0);

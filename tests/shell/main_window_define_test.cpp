@@ -135,7 +135,7 @@ TEST_F(MainWindowDefineTest, TheCalculatorParametersAreAskedOnceAfterATypeChange
   const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 20, .serial = 1234, .pssm = 2};
   StartRecorder(r, test::RidFor(r), test::RamFor(r));  // the type changes with it
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
   window->action(MenuId::RecorderDefine)->trigger();
   window->action(MenuId::RecorderDisconnect)->trigger();
   ASSERT_FALSE(CurrentLogger().RecorderNotSelected);
@@ -205,7 +205,7 @@ TEST_F(MainWindowDefineTest, TheDefinedSequenceIsWhatTheRecorderIsStartedWith) {
   const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 20, .serial = 1234, .pssm = 2};
   StartRecorder(r, test::RidFor(r), test::RamFor(r));
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
   window->askSingleOrMultiple = [] { return 2; };
   OnDialog<TDefDMNForm>([](TDefDMNForm& form) {
     for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(k % 2 ? 1 : 2);
@@ -245,7 +245,7 @@ TEST_F(MainWindowDefineTest, AnOldChargedRecorderWaitsForItsStartAtItsOwnSleepCu
   rid[16] = rid[17] = 255;  // a full battery
   StartRecorder(r, rid, test::RamFor(r));
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
   window->askSingleOrMultiple = [] { return 2; };
   OnDialog<TDefDMNForm>([](TDefDMNForm& form) {
     form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10);
@@ -300,7 +300,7 @@ TEST_F(MainWindowDefineTest, TheRecorderIsRestartedAtTheChosenStart) {
   const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 20, .serial = 1234, .pssm = 2};
   StartRecorder(r, test::RidFor(r), test::RamFor(r));
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
   QAction* restart = window->action(MenuId::RecorderRestart);
   ASSERT_TRUE(restart->isEnabled());
   gMeasurementDefinition.NmsMultiInterval = false;
@@ -322,7 +322,7 @@ TEST_F(MainWindowDefineTest, TheRecorderIsRestartedAtTheChosenStart) {
   const auto shown = boxes->Presented();
   ASSERT_GT(shown.size(), before);
   EXPECT_EQ(shown[before].caption, "Start New Measurement Sequence Activation") << "the start is confirmed";
-  EXPECT_FALSE(gConnected) << "started: " << window->startLines().join('\n').toStdString();
+  EXPECT_FALSE(ProgramSession().gConnected) << "started: " << window->startLines().join('\n').toStdString();
   // The setup summary the start writes tells the start the recorder was given.
   std::ifstream rdt(ProgramSession().gRecorderFileBase + ".RDT");
   const std::string summary((std::istreambuf_iterator<char>(rdt)), std::istreambuf_iterator<char>());
@@ -344,14 +344,14 @@ TEST_F(MainWindowDefineTest, ACancelledRestartStartsNothing) {
   const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 20, .serial = 1234, .pssm = 2};
   StartRecorder(r, test::RidFor(r), test::RamFor(r));
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
   const TDateTime start = gMeasurementDefinition.StartDateTime();
   QTimer::singleShot(0, [] {
     if (TNMSDateTime* form = TNMSDateTime::Shown()) form->CancelButton()->click();
   });
   const std::size_t before = boxes->Presented().size();
   window->action(MenuId::RecorderRestart)->trigger();
-  EXPECT_TRUE(gConnected) << "nothing was sent";
+  EXPECT_TRUE(ProgramSession().gConnected) << "nothing was sent";
   EXPECT_EQ(boxes->Presented().size(), before) << "no start confirmation";
   EXPECT_EQ(gMeasurementDefinition.StartDateTime(), start);
 }
@@ -365,7 +365,7 @@ class SensorDefineTest : public MainWindowDefineTest {
     MainWindowDefineTest::SetUp();
     RArrayOfLoggerType models = VelmoraValidLoggerTypes();
     models.insert(models.end(), {QbxWiskHRTNr, QBXUlvoActivityNr, QbxUlvoAtHrtNr});
-    StartApplication(models, atVelmora, ProgramSettings());
+    StartApplication(models, atVelmora, ProgramSession(), ProgramSettings());
   }
   void TearDown() override {
     gHeartFilters = HeartFilters{};
@@ -691,7 +691,7 @@ TEST_F(SensorDefineTest, TheReportTakesTheCorrectionHeartFilter) {
   const test::RecorderSetup r{.type = QbxWiskHRTNr, .firmware = 8, .serial = 1234, .pssm = 2};
   StartRecorder(r, test::RidFor(r), test::RamFor(r));
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
   window->askSingleOrMultiple = [] { return 1; };
   const auto define = [this] {
     Define([](TDefNMSTDPSForm& form) {
@@ -792,10 +792,10 @@ class SensorOptionsTest : public SensorDefineTest {
   void Start(TApplicationType edition, std::initializer_list<TLoggerType> extra) {
     RArrayOfLoggerType models = VelmoraValidLoggerTypes();
     models.insert(models.end(), extra);
-    StartApplication(models, edition, ProgramSettings());
+    StartApplication(models, edition, ProgramSession(), ProgramSettings());
   }
   void TearDown() override {
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
     gPuLimit = 60;
     gPuTempRefText = "60";
     SensorDefineTest::TearDown();
@@ -876,11 +876,11 @@ TEST_F(SensorOptionsTest, TheRfTagsTimeShiftInTheMultipleDialog) {
     SCOPED_TRACE(::testing::Message() << "production " << c.production << ", checked " << c.check << ", " << c.minutes
                                       << " min");
     Start(atVelmora, {QbxWiskRfHrtNr});
-    gProductionMode = c.production;
+    ProgramSession().gProductionMode = c.production;
     gMeasurementDefinition = TMeasurementDefinition{};
     gMeasurementDefinition.NmsRfTimeShift = false;
     Select(QbxWiskRfHrtNr);
-    gProductionMode = c.production;
+    ProgramSession().gProductionMode = c.production;
     bool shown = false, enabled = false, checkedAtLoad = true;
     DefineMultiple([&](TDefDNMSTdPsForm& form) {
       shown = !form.MinCross()->isHidden();
@@ -908,7 +908,7 @@ TEST_F(SensorOptionsTest, TheReportOfTheOkThatSwitchesTheRadioBlinkOnCountsIt) {
   test::SealSettings(rid, r);
   StartRecorder(r, rid, test::RamFor(r));
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
   window->askSingleOrMultiple = [] { return 1; };
   const std::filesystem::path report = window->mainForm()->NMSPath / (CurrentLogger().RecorderName + ".NMS");
   // The report's battery lines, which follow the definition alone.
@@ -1001,7 +1001,7 @@ TEST_F(SensorOptionsTest, CancelPutsTheContinuousEcgLengthBack) {
     ~KeepContinuousPeriod() { gContinuousPeriod = period; }
   } keep;
   Start(atVelmora, {QbxUlvoHrtNr});
-  gProductionMode = true;  // continuous ECG is offered in production mode only
+  ProgramSession().gProductionMode = true;  // continuous ECG is offered in production mode only
   Select(QbxUlvoHrtNr);
   Define([](TDefNMSTDPSForm& form) {
     form.HSpin()->setValue(0), form.MSpin()->setValue(10), form.SSpin()->setValue(0);

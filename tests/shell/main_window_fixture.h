@@ -43,9 +43,9 @@ namespace velmora::test {
 inline void StartProgram(std::initializer_list<TLoggerType> alsoListed = {}) {
   RArrayOfLoggerType types = VelmoraValidLoggerTypes();
   types.insert(types.end(), alsoListed.begin(), alsoListed.end());
-  StartApplication(types, atVelmora, ProgramSettings());
-  gProductionMode = false;
-  gConnected = false;
+  StartApplication(types, atVelmora, ProgramSession(), ProgramSettings());
+  ProgramSession().gProductionMode = false;
+  ProgramSession().gConnected = false;
 }
 
 // The screenshot programs' start once their QApplication is up: the output folder made,
@@ -53,7 +53,7 @@ inline void StartProgram(std::initializer_list<TLoggerType> alsoListed = {}) {
 inline void StartScreenshots(const std::filesystem::path& out) {
   QApplication::setApplicationName("Velmora");
   std::filesystem::create_directories(out);
-  StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSettings());
+  StartApplication(VelmoraValidLoggerTypes(), atVelmora, ProgramSession(), ProgramSettings());
   SetMessageBoxService(std::make_shared<HeadlessMessageBox>(true));
 }
 
@@ -157,7 +157,7 @@ struct LinkedMainWindow : MainWindowHome {
   }
 
   LinkSession link;
-  LinkSessionPort port{link};
+  LinkSessionPort port{link, ProgramSession()};  // the session the window works on
   std::unique_ptr<sim::SimRecorder> recorder;
 };
 

@@ -40,9 +40,9 @@ class LoadCorrectionTest : public ::testing::Test, protected test::ConnectingMai
   void SetUp() override {
     test::App();
     ResetProgramSession();
-    StartApplication(VelmoraValidLoggerTypes(), atFennick, ProgramSettings());
-    gProductionMode = false;
-    gConnected = false;
+    StartApplication(VelmoraValidLoggerTypes(), atFennick, ProgramSession(), ProgramSettings());
+    ProgramSession().gProductionMode = false;
+    ProgramSession().gConnected = false;
     gMeasurementDefinition = TMeasurementDefinition{};
     SetMessageBoxService(boxes);
     CreateLinkedWindow(Asked::CaptionAndText);
@@ -75,7 +75,7 @@ class LoadCorrectionTest : public ::testing::Test, protected test::ConnectingMai
 
   void Connect() {
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << Said();
+    ASSERT_TRUE(ProgramSession().gConnected) << Said();
   }
 
   // The lines of the connect's calibration report from its load correction on.

@@ -49,7 +49,7 @@ class RetrieveMesTest : public ::testing::Test, protected test::ConnectingMainWi
     window.reset();
     RArrayOfLoggerType types = VelmoraValidLoggerTypes();
     types.push_back(KrestTxNr);
-    StartApplication(types, atVelmora, ProgramSettings());
+    StartApplication(types, atVelmora, ProgramSession(), ProgramSettings());
     CreateLinkedWindow(Asked::Text);
     window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
     window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };

@@ -64,7 +64,7 @@ class MainWindowOnlineTest : public ::testing::Test, protected test::ConnectingM
     // A recorder measuring with data in its memory is offered for retrieval: the memory stays.
     window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
     window->RefreshMenus();
     recorder->ClearLog();
     asked.clear();
@@ -502,9 +502,9 @@ class QuorraOnlineTest : public MainWindowOnlineTest {
   void SetUp() override {
     test::App();
     ResetProgramSession();
-    StartApplication(VelmoraValidLoggerTypes(), atQuorra, ProgramSettings());
-    gProductionMode = false;
-    gConnected = false;
+    StartApplication(VelmoraValidLoggerTypes(), atQuorra, ProgramSession(), ProgramSettings());
+    ProgramSession().gProductionMode = false;
+    ProgramSession().gConnected = false;
     SetMessageBoxService(boxes);
     CreateLinkedWindow(Asked::CaptionAndText);
     window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };

@@ -146,7 +146,7 @@ TEST_F(PreferencesTest, ConnectionOptionsMapTheRetrievalStateAndTheNextConnectio
     return RememberAnswer{false, false};
   };
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
   EXPECT_EQ(retrievals, 1) << "retrieved without asking";
   EXPECT_EQ(questions, 0);
 
@@ -247,7 +247,7 @@ TEST_F(PreferencesTest, BaudTrimShiftsTheRateThePortOpensWith) {
   EXPECT_EQ(link.settings.gBaudRate, nominal);
   EXPECT_FALSE(window->connectOptions.baudTrimOn);
   window->action(MenuId::RecorderConnect)->trigger();
-  EXPECT_TRUE(gConnected);
+  EXPECT_TRUE(ProgramSession().gConnected);
 }
 
 TEST_F(PreferencesTest, PathDefinitionAddsAUserFolderAndTheNextConnectionStoresThere) {
@@ -289,7 +289,7 @@ TEST_F(PreferencesTest, PathDefinitionAddsAUserFolderAndTheNextConnectionStoresT
 
   // Without recorder folders the recorder's files go to the user folder itself.
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
   const std::string name = CurrentLogger().RecorderName;
   EXPECT_TRUE(std::filesystem::exists(userFolder / (name + ".RID"))) << window->mainForm()->RecorderFileName;
 }

@@ -124,7 +124,7 @@ TEST_F(MainWindowPrintTest, TheTextPrintoutNamesTheRunningEdition) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     window.reset();
-    StartApplication(VelmoraValidLoggerTypes(), c.edition, ProgramSettings());
+    StartApplication(VelmoraValidLoggerTypes(), c.edition, ProgramSession(), ProgramSettings());
     CreateWindow(Asked::Text);
     TTabularTextForm* text = OpenText();
     const fs::path pdf = dir / (std::string(c.name) + ".pdf");

@@ -140,7 +140,7 @@ class MainWindowRetrieveTest : public ::testing::Test, protected test::Connectin
   void Connect() {
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
     recorder->ClearLog();
     asked.clear();
   }
@@ -292,7 +292,7 @@ TEST_F(MainWindowRetrieveTest, AStepEndingInAnErrorGivesTheLiveItemsBack) {
     fs::remove(file);  // the window writes it again when it closes
     ASSERT_FALSE(asked.empty()) << "the error is shown";
     EXPECT_NE(asked.back().find("Is a directory"), std::string::npos) << asked.back();
-    EXPECT_TRUE(gConnected);
+    EXPECT_TRUE(ProgramSession().gConnected);
     EXPECT_TRUE(liveItemShown()) << asked.back();
   }
 }
@@ -323,7 +323,7 @@ TEST_F(MainWindowRetrieveTest, SerialErrorsAreReportedWhileConnectRetrieveAndThe
   window->mainForm()->typeIni.gAutoDataRetrieve = 0;  // the data is retrieved as the connection ends
   window->onRetrieveAfterConnect = [&] { reported.push_back(link.Form2.gShowComErrors.load()); };
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   EXPECT_FALSE(link.Form2.gShowComErrors.load()) << "after Connect";
 
   window->onRetrieveAfterConnect = nullptr;
@@ -333,12 +333,12 @@ TEST_F(MainWindowRetrieveTest, SerialErrorsAreReportedWhileConnectRetrieveAndThe
   EXPECT_FALSE(link.Form2.gShowComErrors.load()) << "after Retrieve";
   EXPECT_EQ(reported, (std::vector<bool>{true, true})) << "in Connect, in Retrieve";
 
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   const auto sleepBox = std::make_shared<SerialErrorsAtBox>(link, "Sleep mode activation");
   SetMessageBoxService(sleepBox);
   window->action(MenuId::TestRun)->trigger();
   SetMessageBoxService(boxes);
-  EXPECT_FALSE(gConnected) << "the test run put the recorder to sleep";
+  EXPECT_FALSE(ProgramSession().gConnected) << "the test run put the recorder to sleep";
   EXPECT_EQ(sleepBox->reported.load(), 1) << "in the test run's sleep";
   EXPECT_FALSE(link.Form2.gShowComErrors.load()) << "after the test run";
 }
@@ -364,7 +364,7 @@ TEST_F(MainWindowRetrieveTest, CancelInMidTransferLeavesTheRecorderNotRetrieved)
     EXPECT_FALSE(ProgramSession().gDataRetrieved);
     EXPECT_FALSE(ProgramSession().gNoDataPending);
     EXPECT_TRUE(recorder->DataWrites().empty()) << "the recorder keeps its status";
-    EXPECT_TRUE(gConnected);
+    EXPECT_TRUE(ProgramSession().gConnected);
     std::vector<std::string> shown;
     const auto presented = boxes->Presented();
     for (std::size_t i = before; i < presented.size(); ++i) shown.push_back(presented[i].caption);
@@ -489,7 +489,7 @@ TEST_F(MainWindowRetrieveTest, ARecorderWithDataIsRetrievedAfterConnectWhenTheTy
   window->mainForm()->typeIni.gAutoDataRetrieve = 0;  // retrieve without asking
   RetrievalWindowWatch watch;
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   EXPECT_EQ(retrievals, 1);
   EXPECT_TRUE(watch.seen);
   EXPECT_TRUE(ProgramSession().gDataRetrieved);
@@ -510,7 +510,7 @@ TEST(RetrievalAxisStatistics, ColumnsThreeToEightBecomeTheSixAxes) {
 // F9 on the production line: connect, read the test block, sleep with the clock test, one log entry.
 TEST_F(MainWindowRetrieveTest, TheProductionTestRunConnectsReadsAndPutsTheRecorderToSleep) {
   StartRecorder(kVessa, Pattern(1500));
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   window->action(MenuId::TestRun)->trigger();
   EXPECT_EQ(retrievals, 0) << "the test block is read, not the measurements";
   const auto log = ProductionLogPath(window->mainForm()->Dir, QBXVessaNr);
@@ -520,7 +520,7 @@ TEST_F(MainWindowRetrieveTest, TheProductionTestRunConnectsReadsAndPutsTheRecord
   const std::string name = CurrentLogger().RecorderName;
   EXPECT_NE(text.find(name + "     "), std::string::npos) << text;
   EXPECT_TRUE(text.ends_with("       OK\r\n\r\n")) << text;
-  EXPECT_FALSE(gConnected) << "the run leaves the recorder disconnected";
+  EXPECT_FALSE(ProgramSession().gConnected) << "the run leaves the recorder disconnected";
   EXPECT_EQ(window->PanelText(kPanelPort), "PowOn");
   // The settings went back with power-saving mode 1 and the sequence number cleared.
   const auto writes = recorder->DataWrites();
@@ -536,7 +536,7 @@ TEST_F(MainWindowRetrieveTest, TheProductionTestRunConnectsReadsAndPutsTheRecord
 
 TEST_F(MainWindowRetrieveTest, TheTestRunOfAFlashRecorderErasesItAndLogsTheCounters) {
   StartRecorder({.type = QBXVessaFNr, .firmware = 13, .serial = 321, .pssm = 2}, Pattern(1500));
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   window->RecorderF12Test(true);
   const auto log = ProductionLogPath(window->mainForm()->Dir, QBXVessaFNr);
   std::ifstream in(log, std::ios::binary);
@@ -562,7 +562,7 @@ TEST_F(MainWindowRetrieveTest, AUserCountOfNothingAsksForAndReads100Bytes) {
 // Production mode's test run (F12) on a recorder whose page erase goes wrong; the failed erase
 // waits for Close, which the user then presses.
 void RunTheTestRunWithAFlashThatWillNotErase(MainWindow& window, sim::SimRecorder& recorder) {
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   recorder.faults.corruptDataEchoAt = 1;  // the page erase's replay goes wrong
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [] {

@@ -115,7 +115,7 @@ class RfWizardTest : public ::testing::Test, protected test::ConnectingMainWindo
     window.reset();
     RArrayOfLoggerType types = VelmoraValidLoggerTypes();
     types.insert(types.end(), {QBXWiskRFNr, QbxTiskRFnr});
-    StartApplication(types, atVelmora, ProgramSettings());
+    StartApplication(types, atVelmora, ProgramSession(), ProgramSettings());
     CreateLinkedWindow(Asked::Text);
     window->TakeChosenRecorderType(QBXWiskRFNr);
   }

@@ -66,7 +66,7 @@ class MainWindowSatTagTest : public ::testing::Test, protected test::ConnectingM
     tag = &recorder->SetSatelliteTag();
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
     asked.clear();
     layout = CurrentLayoutRecorder(false);  // the tag as the program cuts its packets
   }

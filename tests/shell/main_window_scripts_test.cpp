@@ -32,7 +32,7 @@ class ScriptWindowTest : public ::testing::Test, protected test::ConnectingMainW
   void TearDown() override { TearDownWindow(); }
 
   TRecorderCommandForm* OpenFromMenu() {
-    gProductionMode = true;  // the hidden mode that shows the Script menu
+    ProgramSession().gProductionMode = true;  // the hidden mode that shows the Script menu
     window->RefreshMenus();
     EXPECT_TRUE(window->action(MenuId::Script)->isVisible());
     QAction* item = window->action(MenuId::ScriptWindow);

@@ -115,7 +115,7 @@ class MainWindowStartTest : public ::testing::Test, protected test::ConnectingMa
   void ConnectAndDefine() {
     StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
     ASSERT_TRUE(ProgramSession().gNoDataPending);
     recorder->ClearLog();
     gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
@@ -125,7 +125,7 @@ class MainWindowStartTest : public ::testing::Test, protected test::ConnectingMa
   // user answering the start's questions; the start must have initiated its sequence.
   void ConnectAndStartFromMenu() {
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
     StartFromMenu();
   }
   void StartFromMenu() {
@@ -161,7 +161,7 @@ class MainWindowStartTest : public ::testing::Test, protected test::ConnectingMa
     test::SealSettings(rid, r);
     ConnectingMainWindow::StartRecorder(r, rid, ram);
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
     recorder->SetFlash(512).SetUsed(0, 2);  // the smart erase finds the blocks in use
     SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
     timeouts.readIntervalMs = 100;
@@ -243,7 +243,7 @@ TEST_F(MainWindowStartTest, StartFromTheRecorderMenuProgramsTheRecorderAndLeaves
   ASSERT_GT(rdr.size(), 3u);
   EXPECT_EQ(rdr[3], "   Sequence number: " + std::to_string(ProgramSession().gNewSequenceNumber));
   EXPECT_TRUE(std::filesystem::exists(ProgramSession().gMddFileBase + ".MDR"));
-  EXPECT_FALSE(gConnected);
+  EXPECT_FALSE(ProgramSession().gConnected);
   ASSERT_TRUE(test::DeliverPostedEvents());
   EXPECT_EQ(window->PanelText(kPanelPort), gPowOnTypes[QBXVessaNr] ? "PowOn" : "");
   EXPECT_TRUE(window->windowTitle().contains(QString::fromStdString(CurrentLogger().RecorderName)));
@@ -272,7 +272,7 @@ TEST_F(MainWindowStartTest, ARefusedStartShowsItsFailureReport) {
   EXPECT_NE(registersBefore, recorder->Registers()) << "the settings were written before the refused start";
   ASSERT_TRUE(test::DeliverPostedEvents());
   // A refused command is no data-echo fault: the recorder is taken as off-line.
-  EXPECT_FALSE(gConnected);
+  EXPECT_FALSE(ProgramSession().gConnected);
   EXPECT_EQ(window->PanelText(kPanelPort), gPowOnTypes[QBXVessaNr] ? "PowOn" : "");
 }
 
@@ -356,7 +356,7 @@ TEST_F(MainWindowStartTest, DeclinedConfirmationSendsNothing) {
   boxes->Script({IDCANCEL});
   EXPECT_FALSE(window->DoStartNewSequence(true));
   EXPECT_TRUE(recorder->ReceivedBytes().empty());
-  EXPECT_TRUE(gConnected);
+  EXPECT_TRUE(ProgramSession().gConnected);
   EXPECT_TRUE(window->startLines().isEmpty());
 }
 
@@ -364,7 +364,7 @@ TEST_F(MainWindowStartTest, DataNotRetrievedStopsTheStartUnlessTheRetrievalSucce
   StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0});
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // not at the connect
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   ASSERT_FALSE(ProgramSession().gNoDataPending) << "the recorder holds data";
   recorder->ClearLog();
   int retrievals = 0;
@@ -384,7 +384,7 @@ TEST_F(MainWindowStartTest, DataNotRetrievedStopsTheStartUnlessTheRetrievalSucce
   EXPECT_EQ(retrievals, 1) << "only Yes retrieves";
   EXPECT_TRUE(window->startLines().isEmpty()) << "the start did not run";
   EXPECT_TRUE(recorder->ReceivedBytes().empty()) << "nothing went to the recorder";
-  EXPECT_TRUE(gConnected);
+  EXPECT_TRUE(ProgramSession().gConnected);
 }
 
 TEST_F(MainWindowStartTest, DefineRunsTheModelsDialogAndShowsTheBatteryReport) {
@@ -393,7 +393,7 @@ TEST_F(MainWindowStartTest, DefineRunsTheModelsDialogAndShowsTheBatteryReport) {
   window.reset();
   RArrayOfLoggerType types = VelmoraValidLoggerTypes();
   types.push_back(QBXGPSNr);
-  StartApplication(types, atVelmora, ProgramSettings());
+  StartApplication(types, atVelmora, ProgramSession(), ProgramSettings());
   CreateLinkedWindow(Asked::CaptionAndText);
   window->mainForm()->SelectRecorderType(QBXGPSNr, false);
   ASSERT_EQ(CurrentLogger().TypeNr(), QBXGPSNr);
@@ -438,7 +438,7 @@ TEST_F(MainWindowStartTest, CancelAtTheSynchronisationWaitKeepsTheRecorderOnLine
   // The clock stands still, so the relative start of model 0 waits for its minute until Cancel.
   StartRecorder({.type = TarvikZellNr, .firmware = 13, .serial = 1234, .pssm = 2});
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
   recorder->ClearLog();
   gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
   QTimer user;  // Cancel once the wait shows, Close once it is enabled again
@@ -459,7 +459,7 @@ TEST_F(MainWindowStartTest, CancelAtTheSynchronisationWaitKeepsTheRecorderOnLine
   EXPECT_FALSE(window->DoStartNewSequence(true));
   EXPECT_TRUE(cancelled);
   ASSERT_TRUE(test::DeliverPostedEvents());
-  EXPECT_TRUE(gConnected) << "a cancelled start leaves the recorder on-line";
+  EXPECT_TRUE(ProgramSession().gConnected) << "a cancelled start leaves the recorder on-line";
   EXPECT_EQ(window->PanelText(kPanelPort), "On-line");
   const uint8_t header = gTypeTable[TarvikZellNr].CmHNr;
   for (const auto& w : recorder->DataWrites()) EXPECT_NE(w.command, header) << "no settings written";
@@ -481,7 +481,7 @@ TEST_F(MainWindowStartTest, AStoredMultiStartStartsTheRecorderAgainAfterTheConne
   EXPECT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
       << window->startLines().join('\n').toStdString();
   EXPECT_EQ(user.prompts, 1);
-  EXPECT_FALSE(gConnected) << "the recorder is measuring again";
+  EXPECT_FALSE(ProgramSession().gConnected) << "the recorder is measuring again";
 }
 
 // A start thirty days ahead: the recorder waits 720 hours at its sleep current with a wake-up
@@ -496,7 +496,7 @@ TEST_F(MainWindowStartTest, TheSummaryTellsTheBatteryLeftWhenMeasuringStarts) {
   test::SealSettings(rid, r);
   ConnectingMainWindow::StartRecorder(r, rid, test::RamFor(r));
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
   gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 30);
   User user;
   window->action(MenuId::RecorderStart)->trigger();
@@ -531,7 +531,7 @@ TEST_F(MainWindowStartTest, TheSummaryOfAConductivityVariantHeadsItsCyclesAsTheR
   test::SealSettings(rid, r);
   ConnectingMainWindow::StartRecorder(r, rid, test::RamFor(r));
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
   ASSERT_TRUE(CurrentLogger().SubTypeActive());
   ASSERT_NO_FATAL_FAILURE(StartFromMenu());
 
@@ -550,7 +550,7 @@ TEST_F(MainWindowStartTest, TheSummaryOfAConductivityVariantHeadsItsCyclesAsTheR
 TEST_F(MainWindowStartTest, ARechargedBatteryIsStartedAsFull) {
   StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, true);
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
   ASSERT_TRUE(gRechargeable) << "the RID says so";
   recorder->SetFlash(512).SetUsed(0, 2);  // the smart erase finds the blocks in use
   SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
@@ -584,7 +584,7 @@ TEST_F(MainWindowStartTest, ABytesUsedCountBeyondTheMemoryIsToldWhenTheStartReck
   ram[48 - 1] = 31;  // the memory pointer in bank 31, far beyond the recorder's memory
   ConnectingMainWindow::StartRecorder(r, test::RidFor(r), ram);
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
   ASSERT_TRUE(ProgramSession().gNoDataPending);
   gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
 
@@ -678,7 +678,7 @@ class MainWindowRestoreTest : public MainWindowStartTest {
   void ConnectAnotherFirst(uint8_t firmware, const test::RecorderSetup& restored) {
     StartRecorder({.type = restored.type, .firmware = firmware, .serial = 1200, .pssm = 2});
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << Said();
+    ASSERT_TRUE(ProgramSession().gConnected) << Said();
     window->action(MenuId::RecorderDisconnect)->trigger();
     setup = restored;
     recorder.reset();
@@ -744,7 +744,7 @@ class RestoreFailingAtBox : public HeadlessMessageBox {
 TEST_F(MainWindowRestoreTest, ARestoreEndingInAnErrorGivesTheWindowsRecorderBack) {
   StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
   window->action(MenuId::RecorderDisconnect)->trigger();
   const std::string nameBefore = CurrentLogger().RecorderName;
   const std::string fileBefore = window->mainForm()->RecorderFileName;

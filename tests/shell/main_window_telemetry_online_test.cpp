@@ -60,7 +60,7 @@ class MainWindowTelemetryOnlineTest : public ::testing::Test, protected test::Co
     window->TakeChosenRecorderType(type);  // as File > New Recorder Type chooses it
     PlugRecorder();
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << window->connectLines().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(ProgramSession().gConnected) << window->connectLines().join(QStringLiteral(" | ")).toStdString();
     window->RefreshMenus();
     recorder->ClearLog();
     asked.clear();

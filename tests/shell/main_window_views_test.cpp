@@ -119,7 +119,7 @@ TEST_F(MainWindowViewsTest, TextWindowsGatherTheFilesOfTheirKeyAsTheEditionKeysT
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(ApplicationName(c.edition)));
     window.reset();
-    StartApplication(VelmoraValidLoggerTypes(), c.edition, ProgramSettings());
+    StartApplication(VelmoraValidLoggerTypes(), c.edition, ProgramSession(), ProgramSettings());
     CreateRecorderWindow();
     window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
       return Mid("12C0042.MID");
@@ -272,7 +272,7 @@ TEST(ViewMenuByModel, EachModelChosenShowsTheDataTrendKindsOfItsTable) {
   std::vector<TLoggerType> every;
   for (int m = 0; m <= 44; ++m)
     if (m != 24) every.push_back(TLoggerType(m));  // model 24 is in no edition
-  StartApplication(every, atVelmora, ProgramSettings());
+  StartApplication(every, atVelmora, ProgramSession(), ProgramSettings());
   test::MainWindowHome home;
   home.CreateWindow(test::MainWindowHome::Asked::Text);
   MainWindow& window = *home.window;

@@ -64,12 +64,12 @@ TEST_F(OpenedRecorderCalibrationTest, ARidOpenedAfterConnectingAnotherRecorderPr
   const test::RecorderSetup other{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2, .calibrated = true};
   StartRecorder(other, test::RidFor(other), test::RamFor(other));
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   const std::string connected = FileText(std::filesystem::path(window->mainForm()->RecorderFileName)
                                              .replace_extension(".RCI"));
   ASSERT_NE(connected.find("\tTemp.C0: 40\r\n"), std::string::npos) << connected;
   window->action(MenuId::RecorderDisconnect)->trigger();
-  ASSERT_FALSE(gConnected);
+  ASSERT_FALSE(ProgramSession().gConnected);
 
   const auto rid = WriteOwnRid();
   BrowseRecorderFile(rid);

@@ -60,12 +60,12 @@ TEST_F(OpenedRecorderCapacityTest, AVessaOpenedAfterConnectingAnOldOneTellsItsOw
   const test::RecorderSetup old{.type = QBXVessaNr, .firmware = 8, .serial = 1234, .pssm = 2};
   StartRecorder(old, test::RidFor(old), test::RamFor(old));
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
   const std::string connected =
       test::ReadAll(fs::path(window->mainForm()->RecorderFileName).replace_extension(".RIT"));
   ASSERT_NE(connected.find(kOldVessaMemory), std::string::npos) << connected;
   window->action(MenuId::RecorderDisconnect)->trigger();
-  ASSERT_FALSE(gConnected);
+  ASSERT_FALSE(ProgramSession().gConnected);
 
   const std::string rit = OpenedRit(WriteVessaRid(12, 999));
   EXPECT_NE(rit.find(kVessaMemory), std::string::npos) << rit;

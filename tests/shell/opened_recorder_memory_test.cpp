@@ -45,7 +45,7 @@ TEST_F(OpenedRecorderMemoryTest, AnActivityRecorderCountsItsMemoryFromItsImages)
   StartRecorder(r, rid, ram);
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << window->connectLines().join(QChar(10)).toStdString() << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << window->connectLines().join(QChar(10)).toStdString() << Said();
   ASSERT_TRUE(ProgramSession().gDataRetrieved);
   EXPECT_EQ(gLastUplNrByte, int32_t(kActivityBytes));
   EXPECT_EQ(ProgramSession().gLastUplNrData, int64_t(kActivityBytes / gBytesPerMeasurement[r.type]));

@@ -68,10 +68,10 @@ class OpenedRecorderStateTest : public ::testing::Test, protected test::Connecti
     StartSimRecorder(r.type, std::move(model));
     PlugRecorder();
     window->action(MenuId::RecorderConnect)->trigger();
-    EXPECT_TRUE(gConnected) << ::testing::PrintToString(asked);
+    EXPECT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
     const fs::path rid = window->mainForm()->RecorderFileName;
     window->action(MenuId::RecorderDisconnect)->trigger();
-    EXPECT_FALSE(gConnected);
+    EXPECT_FALSE(ProgramSession().gConnected);
     return rid;
   }
 

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   test::StartScreenshots(out);
   RArrayOfLoggerType all;
   for (std::size_t t = 0; t < kLoggerTypeCount; ++t) all.push_back(TLoggerType(t));
-  StartApplication(all, atVelmora, ProgramSettings());  // every model, so that each definition has its recorder
+  StartApplication(all, atVelmora, ProgramSession(), ProgramSettings());  // every model, so that each definition has its recorder
   test::MainWindowHome home;
   home.CreateWindow(test::MainWindowHome::Asked::Nothing);
   MainWindow& window = *home.window;

@@ -46,7 +46,7 @@ class ReconnectAfterRetrievalTest : public ::testing::Test, protected test::Retr
     ASSERT_EQ(recorder->Registers()[45 - 1], 2) << "the recorder keeps that its data is retrieved";
     asked.clear();
     window->action(MenuId::RecorderConnect)->trigger();  // "already on-line": OK connects again
-    ASSERT_TRUE(gConnected) << Told();
+    ASSERT_TRUE(ProgramSession().gConnected) << Told();
   }
 };
 
@@ -81,7 +81,7 @@ TEST_F(ReconnectAfterRetrievalTest, WithoutTheSequencesImageTheCountIsTheMemorys
   ASSERT_TRUE(std::filesystem::remove(SequenceFile(".MID")));
   asked.clear();
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Told();
+  ASSERT_TRUE(ProgramSession().gConnected) << Told();
   EXPECT_EQ(gLastUplNrByte, 1200);
 
   asked.clear();

@@ -95,7 +95,7 @@ class ReconversionTiming : public test::ConversionFolderTest, public ::testing::
   void SetUp() override {
     ResetProgramSession();
     ConversionFolderTest::SetUp();
-    gCurrentLogger = std::make_unique<TCurrentLogger>(RArrayOfLoggerType{TarvikZellNr});
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(RArrayOfLoggerType{TarvikZellNr});
     own.gCurrentLogger = std::make_unique<TCurrentLogger>(RArrayOfLoggerType{TarvikZellNr});
   }
   void TearDown() override {

@@ -45,7 +45,7 @@ class ReconvertActivityTest : public ::testing::Test, protected test::Connecting
     StartRecorder(r, rid, std::vector<uint8_t>(row.MaxRam, 0));
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked) << Said();
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked) << Said();
     fs::create_directories(SequenceFile(".DAD").parent_path());
     {
       std::ofstream dad(SequenceFile(".DAD"), std::ios::binary);

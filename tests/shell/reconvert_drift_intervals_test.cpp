@@ -177,10 +177,10 @@ TEST_F(ReconvertDriftIntervalsTest, AConnectionTakesTheReconversionBackToTheReco
   });
   window->action(MenuId::EditDataDefinition)->trigger();
   window->action(MenuId::RecorderDisconnect)->trigger();
-  ASSERT_FALSE(gConnected) << Told();
+  ASSERT_FALSE(ProgramSession().gConnected) << Told();
 
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Told();
+  ASSERT_TRUE(ProgramSession().gConnected) << Told();
   window->askSingleOrMultiple = [] { return 1; };
   QTimer::singleShot(0, [] {
     auto* form = qobject_cast<TDefNMSForm*>(TNmsBaseForm::Shown());
@@ -227,9 +227,9 @@ TEST_F(ReconvertDriftIntervalsTest, AConnectionTakesTheReconversionBackToAllMeas
   ASSERT_LT(TimesOfDay().size(), all) << "the chosen range holds until the next connection";
 
   window->action(MenuId::RecorderDisconnect)->trigger();
-  ASSERT_FALSE(gConnected) << Told();
+  ASSERT_FALSE(ProgramSession().gConnected) << Told();
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Told();
+  ASSERT_TRUE(ProgramSession().gConnected) << Told();
   window->action(MenuId::FileReconvertCurrent)->trigger();
   EXPECT_EQ(TimesOfDay().size(), all) << Told();
 }

@@ -65,7 +65,7 @@ TEST_F(ReconvertGpsTest, TheRetrievedDataAreConvertedByTheMeasurementFilesPlan) 
   const RegisterImage image = ProgrammedImage(r);
   StartRecorder(r, image, std::vector<uint8_t>(gTypeTable[r.type].MaxRam, 0));
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked) << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked) << Said();
 
   // What the earlier retrieval left in the recorder's folder: the raw data and the measurement
   // file of the recorder's registers. The program reads them at the next connection.
@@ -79,7 +79,7 @@ TEST_F(ReconvertGpsTest, TheRetrievedDataAreConvertedByTheMeasurementFilesPlan) 
   }
   window->action(MenuId::RecorderDisconnect)->trigger();
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
 
   // Edit > Reconvert Definitions > Data Definition: the intervals of the measurement file.
   WhenShown<TDRForm>([](TDRForm& form) {
@@ -128,7 +128,7 @@ class ReconvertGpsFilesTest : public ReconvertGpsTest {
   void ConnectWithRetrieval(const std::vector<int>& raw, const RegisterImage& mid) {
     StartRecorder(kRecorder, ProgrammedImage(kRecorder), std::vector<uint8_t>(gTypeTable[kRecorder.type].MaxRam, 0));
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked) << Said();
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked) << Said();
     fs::create_directories(SequenceFile(".DAD").parent_path());
     WriteRaw(SequenceFile(".DAD"), raw);
     std::ofstream file(SequenceFile(".MID"), std::ios::binary);
@@ -137,7 +137,7 @@ class ReconvertGpsFilesTest : public ReconvertGpsTest {
     file.close();
     window->action(MenuId::RecorderDisconnect)->trigger();
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << Said();
+    ASSERT_TRUE(ProgramSession().gConnected) << Said();
   }
 
   static void WriteRaw(const fs::path& path, const std::vector<int>& raw) {

@@ -36,7 +36,7 @@ class ReconvertPressureReferenceTest : public ::testing::Test, protected test::C
     StartRecorder(r, test::RidFor(r), std::vector<uint8_t>(gTypeTable[r.type].MaxRam, 0));
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked) << Said();
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked) << Said();
     fs::create_directories(SequenceFile(".DAD").parent_path());
     std::ofstream dad(SequenceFile(".DAD"), std::ios::binary);
     for (const auto& [t, p] : records)

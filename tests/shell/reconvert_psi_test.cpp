@@ -91,7 +91,7 @@ TEST_F(ReconvertPsiTest, TheInnerTemperatureOffsetChosenForTheNextRetrievalReach
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
   window->mainForm()->typeIni.gAfterDRView = false;
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Told();
+  ASSERT_TRUE(ProgramSession().gConnected) << Told();
   asked.clear();
 
   test::WhenShown<TDRTiForm>([](TDRTiForm& form) {

@@ -63,7 +63,7 @@ class ReconvertTagBirdTest : public ::testing::Test, protected test::ConnectingM
     StartRecorder(r, rid, std::vector<uint8_t>(row.MaxRam, 0));
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked) << Said();
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked) << Said();
     fs::create_directories(SequenceFile(".DAD").parent_path());
     WriteValues(SequenceFile(".DAD"), raw);
   }
@@ -94,7 +94,7 @@ class ReconvertTagBirdTest : public ::testing::Test, protected test::ConnectingM
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->mainForm()->typeIni.gAfterDRView = false;
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << Said();
+    ASSERT_TRUE(ProgramSession().gConnected) << Said();
   }
 
   static void WriteValues(const fs::path& path, const std::vector<int>& values) {
@@ -255,7 +255,7 @@ TEST_F(ReconvertTagBirdTest, TheLightChoicesForTheNextRetrievalReachItsConversio
   // At the next connection the estimate chosen for retrieval becomes the reconversions' one too.
   window->action(MenuId::RecorderDisconnect)->trigger();
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
   bool shown = false;
   test::WhenShown<TDRLForm>([&shown](TDRLForm& form) {
     shown = form.LinearEstimationFrame->COCR->isChecked();

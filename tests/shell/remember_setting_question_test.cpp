@@ -67,7 +67,7 @@ TEST_P(RememberQuestionTest, ClosingTheRetrieveQuestionRetrievesNothingAndKeepsA
   window->onRetrieveAfterConnect = [&] { ++retrievals; };
   CloseRememberQuestion(window.get(), GetParam(), shown);
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(retrievals, 0);
   EXPECT_EQ(window->mainForm()->typeIni.gAutoDataRetrieve, 2) << "the question is asked again next time";

@@ -63,7 +63,7 @@ class RestartUtcRecorderTest : public ::testing::Test, protected test::Connectin
     WriteRadioProgram();
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
     // The tag answers the radio program's upload; its packets as the program cuts them.
     tag.SetBuffer(50, {}, sim::SimPacketFormat::Flat(TrailerLength(CurrentLayoutRecorder(false))));
   }
@@ -121,7 +121,7 @@ TEST_F(RestartUtcRecorderTest, TheTagStartsAtTheChosenLocalMinuteInUtc) {
   const TDateTime proposed = RestartAt(12, 0);
   EXPECT_NEAR(proposed, EncodeDateTime({2026, 12, 14}, {10, 36, 0, 0}), 1e-6)
       << "six minutes ahead, shown in local time";
-  ASSERT_FALSE(gConnected) << "started: " << window->startLines().join('\n').toStdString() << Said();
+  ASSERT_FALSE(ProgramSession().gConnected) << "started: " << window->startLines().join('\n').toStdString() << Said();
   EXPECT_EQ(Stored(), ExpectedStart()) << window->startLines().join('\n').toStdString();
 }
 

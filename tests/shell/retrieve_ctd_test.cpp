@@ -226,7 +226,7 @@ TEST_F(RetrieveCtdTest, AConductivityDriftEndsAtTheNextConnection) {
 
   window->action(MenuId::RecorderDisconnect)->trigger();
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   seen = {};
   window->action(MenuId::FileReconvertCurrent)->trigger();
   EXPECT_FALSE(seen.settings.gCondDriftOn);
@@ -242,7 +242,7 @@ TEST_F(RetrieveCtdTest, ARecorderMetForTheFirstTimeCountsItsConductivityDriftFro
   ConnectAndRetrieve();
   DefineConductivityDriftFromMeasurement3();
   window->action(MenuId::RecorderDisconnect)->trigger();
-  ASSERT_FALSE(gConnected);
+  ASSERT_FALSE(ProgramSession().gConnected);
 
   recorder = std::move(newcomer);
   PlugRecorder();
@@ -413,7 +413,7 @@ TEST_F(RetrieveCtdTest, APressureDriftEndsAndTheRetrievalsLinearEstimateHoldsAft
 
   window->action(MenuId::RecorderDisconnect)->trigger();
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   bool drift = true, estimate = false;
   test::WhenShown<TDRPForm>([&](TDRPForm& form) {
     drift = form.LdRbt->isChecked();
@@ -447,7 +447,7 @@ TEST_F(RetrieveCtdTest, ATarvikZellUsbReconversionConvertsItsTemperatures) {
   StartRecorder(r, {}, [](RegisterImage&) {});
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
   // The raw data an earlier retrieval left.
   {
     fs::create_directories(SequenceFile(".DAD").parent_path());

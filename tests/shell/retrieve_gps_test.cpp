@@ -81,7 +81,7 @@ TEST_F(RetrieveGpsTest, TheFixesTakeTheReceiveCodesInForceAtTheRetrieval) {
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->mainForm()->typeIni.gAfterDRView = false;
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << Told();
+    ASSERT_TRUE(ProgramSession().gConnected) << Told();
     if (c.chosen) {
       test::WhenShown<TDefRGpsCForm>([&c](TDefRGpsCForm& form) {
         form.NS->SetItemIndex(c.chosen->nsIndex);

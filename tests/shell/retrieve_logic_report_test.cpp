@@ -123,7 +123,7 @@ TEST_F(RetrieveLogicReportTest, TheExtraMeasurementCountsOnceTheDataWasAlreadyRe
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->mainForm()->typeIni.gAfterDRView = false;
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Told();
+  ASSERT_TRUE(ProgramSession().gConnected) << Told();
   ASSERT_TRUE(ProgramSession().gDataRetrieved);
   EXPECT_TRUE(ProgramSession().gExtraTempValid || ProgramSession().gExtraPressValid);
   EXPECT_EQ(ProgramSession().gLastUplNrData, 10);
@@ -139,7 +139,7 @@ TEST_F(RetrieveLogicReportTest, TheExtraMeasurementCountsOnceTheDataWasAlreadyRe
 
   asked.clear();
   window->action(MenuId::RecorderConnect)->trigger();  // "already on-line": OK connects again
-  ASSERT_TRUE(gConnected) << Told();
+  ASSERT_TRUE(ProgramSession().gConnected) << Told();
   ASSERT_TRUE(std::filesystem::exists(SequenceFile(".MID")));
   EXPECT_EQ(ProgramSession().gLastUplNrData, 10);
   EXPECT_EQ(ProgramSession().gTdEquivalentText, "10");
@@ -166,14 +166,14 @@ TEST_F(RetrieveLogicReportTest, CorruptAddressRegistersAreToldByTheConnectionAnd
 
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << Told();
+  ASSERT_TRUE(ProgramSession().gConnected) << Told();
   ASSERT_TRUE(ProgramSession().gPowerDownRegistered);
   const std::string advice = "There may be data in the recorder\rPlease try to retreive the whole eeprom file";
   EXPECT_EQ(told("Error in RID", corrupt + advice), 1) << Told();
   EXPECT_EQ(ProgramSession().gLastUplNrByte, 0);
 
   window->action(MenuId::RecorderDisconnect)->trigger();
-  ASSERT_FALSE(gConnected) << Told();
+  ASSERT_FALSE(ProgramSession().gConnected) << Told();
   ASSERT_FALSE(window->mainForm()->DataFileName.empty());
   const std::filesystem::path mid = SequenceFile(".MID");
   std::filesystem::copy_file(window->mainForm()->RecorderFileName, mid);  // its image as a retrieval keeps it

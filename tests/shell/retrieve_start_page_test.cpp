@@ -55,10 +55,10 @@ class RetrieveStartPageTest : public ::testing::Test, protected test::Retrieving
  protected:
   void SetUp() override {
     SetUpWindow(Asked::Text);
-    gProductionMode = true;
+    ProgramSession().gProductionMode = true;
   }
   void TearDown() override {
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
     TearDownWindow();
   }
 };

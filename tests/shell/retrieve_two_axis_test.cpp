@@ -92,9 +92,9 @@ class RetrieveTwoAxisTest : public ::testing::Test, protected test::ConnectingMa
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->mainForm()->typeIni.gAfterDRView = false;
     window->action(MenuId::RecorderConnect)->trigger();
-    EXPECT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    EXPECT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
     asked.clear();
-    return gConnected;
+    return ProgramSession().gConnected;
   }
 
   // Retrieves the connected golden pair and returns the pitch and roll of its two rows.
@@ -191,7 +191,7 @@ TEST_F(RetrieveTwoAxisTest, ARangeChosenForReconversionsOnlyEndsAtTheNextConnect
 
   window->action(MenuId::RecorderDisconnect)->trigger();
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   seen = {};
   window->action(MenuId::FileReconvertCurrent)->trigger();
   EXPECT_FALSE(seen.tilt.gTiltNewOrigo);
@@ -250,7 +250,7 @@ TEST_F(RetrieveTwoAxisTest, SecondaryMeasurementsTakeOneRecordOfAnglesOrOfTemper
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->mainForm()->typeIni.gAfterDRView = false;
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
     window->action(MenuId::RecorderRetrieve)->trigger();
     ASSERT_TRUE(ProgramSession().gDataRetrieved) << ::testing::PrintToString(asked) << Said();
     std::vector<std::vector<std::string>> rows;

@@ -50,7 +50,7 @@ struct RetrievingMainWindow : ConnectingMainWindow {
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->mainForm()->typeIni.gAfterDRView = false;
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
     if (meanwhile) meanwhile();
     asked.clear();
     window->action(MenuId::RecorderRetrieve)->trigger();

@@ -54,7 +54,7 @@ class StartActionTest : public ::testing::Test {
     ResetProgramSession();
     RArrayOfLoggerType all;
     for (int i = 0; i < int(kLoggerTypeCount); ++i) all.push_back(TLoggerType(i));
-    gCurrentLogger = std::make_unique<TCurrentLogger>(all);
+    ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(all);
     CurrentLogger().SetTypeNr(QBXVessaNr);
     boxes = std::make_shared<HeadlessMessageBox>(true);
     SetMessageBoxService(boxes);
@@ -62,7 +62,7 @@ class StartActionTest : public ::testing::Test {
   }
   void TearDown() override {
     SetMessageBoxService(nullptr);
-    gCurrentLogger.reset();
+    ProgramSession().gCurrentLogger.reset();
   }
   std::shared_ptr<HeadlessMessageBox> boxes;
   FakeStartHost host;

@@ -147,7 +147,7 @@ class TelemetryFrameTest : public ::testing::Test, protected test::ConnectingMai
     RArrayOfLoggerType types = VelmoraValidLoggerTypes();
     types.push_back(KrestTxNr);
     types.push_back(KrestRxNr);
-    StartApplication(types, atVelmora, ProgramSettings());
+    StartApplication(types, atVelmora, ProgramSession(), ProgramSettings());
     CreateLinkedWindow(Asked::Text);
     window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
     window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };  // the unit's memory stays
@@ -162,7 +162,7 @@ class TelemetryFrameTest : public ::testing::Test, protected test::ConnectingMai
     window->TakeChosenRecorderType(type);  // as File > New Recorder Type chooses it
     PlugRecorder();
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << window->connectLines().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(ProgramSession().gConnected) << window->connectLines().join(QStringLiteral(" | ")).toStdString();
     window->RefreshMenus();
   }
 
@@ -301,8 +301,8 @@ TEST_F(TelemetryFrameTest, TheTransmitterDefinitionKeepsItsOwnPulsesApartFromThe
   Click(*frame, "DieBtn");
   ASSERT_TRUE(Until([] { return TTxControlerFrame::Instance() == nullptr; }));
 
-  const bool production = gProductionMode;
-  gProductionMode = true;  // the pulse settings are shown in production mode
+  const bool production = ProgramSession().gProductionMode;
+  ProgramSession().gProductionMode = true;  // the pulse settings are shown in production mode
   window->askSingleOrMultiple = [] { return 1; };
   std::vector<int> shown;
   bool defined = false;
@@ -347,7 +347,7 @@ TEST_F(TelemetryFrameTest, TheTransmitterDefinitionKeepsItsOwnPulsesApartFromThe
   });
   window->action(MenuId::RecorderDefine)->trigger();
   answer.stop();
-  gProductionMode = production;
+  ProgramSession().gProductionMode = production;
   const TKrestTxPulseConfig again = gMeasurementDefinition.NmsKrestTxPulse;
   gMeasurementDefinition = TMeasurementDefinition{};
   // Back to the first values, for whatever runs next in this program.
@@ -472,14 +472,14 @@ class AfterTestMenuTest : public ::testing::Test, protected test::MainWindowHome
     test::App();
     RestoreModelTableDefaults();
     test::StartProgram({KrestTxNr});  // the transmitter as a build for its line lists it
-    gProductionMode = true;
+    ProgramSession().gProductionMode = true;
     SetMessageBoxService(boxes);
     CreateWindow(Asked::Text);
   }
   void TearDown() override {
     window.reset();
     SetMessageBoxService(nullptr);
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
   }
 
   fs::path Folder() const {

@@ -71,7 +71,7 @@ TEST_F(WiringTest, EveryModelChosenInTheTypeDialogConnectsAtItsOwnRate) {
     ASSERT_EQ(recorder->Model().baud, rate) << "the simulated recorder is strict about its rate";
     window->action(MenuId::RecorderConnect)->trigger();
 
-    EXPECT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    EXPECT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
     const QStringList lines = window->connectLines();
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines[0], "Connecting to recorder 1\tOK");
@@ -80,7 +80,7 @@ TEST_F(WiringTest, EveryModelChosenInTheTypeDialogConnectsAtItsOwnRate) {
 
     window->action(MenuId::RecorderDisconnect)->trigger();
     link.CloseComPort();
-    gConnected = false;
+    ProgramSession().gConnected = false;
     recorder.reset();
     asked.clear();
   }
@@ -117,7 +117,7 @@ TEST_F(WiringTest, TheStatusBarNamesThePortByItsDevicePath) {
   window->TakeChosenRecorderType(setup.type);
   PlugInRecorder(setup);
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   ASSERT_TRUE(test::DeliverPostedEvents());
   EXPECT_EQ(window->PanelText(kPanelConnection).toStdString(), recorder->DevicePath());
   EXPECT_EQ(PortPanelName("1"), "/dev/ttyS0");
@@ -148,7 +148,7 @@ TEST_F(WiringTest, AConnectedRecorderWithNewDataSetsTheReconversionStartAndNewDa
   window->session().gReconStartDate = window->session().gReconStartTime = 0;
   window->session().gConvNewData = false;
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   ASSERT_TRUE(ProgramSession().gConnFlag36) << "the recorder holds data not yet retrieved";
   // The recorder was initiated on 12 Dec 2026 at 08:30 and starts without delay.
   EXPECT_EQ(window->session().gReconStartDate, EncodeDate(2026, 12, 12));
@@ -212,7 +212,7 @@ TEST_F(WiringTest, ARetrievalOfCountsOutsideTheCalibrationRangesTestsThemWithThe
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->onRetrieveAfterConnect = [] {};
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   window->mainForm()->recorderIni.gOorShow = true;  // "show the out-of-range results", as the dialog sets it
   window->retrievalOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0}); };
   window->action(MenuId::RecorderRetrieve)->trigger();
@@ -238,7 +238,7 @@ TEST_F(WiringTest, ARetrievalOfCountsOutsideTheCalibrationRangesTestsThemWithThe
 }
 
 TEST_F(WiringTest, TheF9LogOfTheModelCurrentAtTheClickOpensFromTheProductionMenu) {
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   window->RefreshMenus();
   window->TakeChosenRecorderType(QBXCTDNr);
   const std::filesystem::path log = ProductionLogPath(window->mainForm()->Dir, QBXCTDNr);
@@ -253,7 +253,7 @@ TEST_F(WiringTest, TheF9LogOfTheModelCurrentAtTheClickOpensFromTheProductionMenu
   ASSERT_NE(shown, nullptr) << (asked.empty() ? std::string() : asked.back());
   ASSERT_EQ(shown->FilePaths().size(), 1u);
   EXPECT_EQ(shown->FilePaths()[0], log.string());
-  gProductionMode = false;
+  ProgramSession().gProductionMode = false;
 }
 
 // The recorder INI a retrieval wrote opens the recorder again after the program restarts:
@@ -276,7 +276,7 @@ TEST_F(WiringTest, ARecorderOpensFromItsOwnIniAfterARestart) {
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->onRetrieveAfterConnect = [] {};
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
   window->retrievalOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0}); };
   window->action(MenuId::RecorderRetrieve)->trigger();
   const std::string name = CurrentLogger().RecorderName;
@@ -287,7 +287,7 @@ TEST_F(WiringTest, ARecorderOpensFromItsOwnIniAfterARestart) {
   ASSERT_TRUE(std::filesystem::exists(ini));
   window->action(MenuId::RecorderDisconnect)->trigger();
   link.CloseComPort();
-  gConnected = false;
+  ProgramSession().gConnected = false;
 
   // The program ends and starts again.
   window->setAsk([](std::string_view, std::string_view, unsigned) { return kIdOk; });
@@ -329,7 +329,7 @@ TEST_F(WiringTest, TheDefinitionFilesFollowTheConnectionAndTheOpenedFiles) {
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->onRetrieveAfterConnect = [] {};
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
   const std::filesystem::path nms = window->mainForm()->NMSPath;
   EXPECT_EQ(platform::IniFile(nms / "MS-ONL.INI").ReadString("Gen", "Desc", ""), "On line Recorder M1234 MS-definition");
   const std::string mid = window->mainForm()->DataFileName;
@@ -337,7 +337,7 @@ TEST_F(WiringTest, TheDefinitionFilesFollowTheConnectionAndTheOpenedFiles) {
   ASSERT_TRUE(std::filesystem::exists(mid));
   window->action(MenuId::RecorderDisconnect)->trigger();
   link.CloseComPort();
-  gConnected = false;
+  ProgramSession().gConnected = false;
 
   ProgramSession().gExtraTempValid = ProgramSession().gExtraPressValid =
       true;  // what an earlier recorder's report held
@@ -382,13 +382,13 @@ TEST_F(WiringTest, AnOpenedMeasurementOfAVessaTakesTheExtraPressureOfItsRamDump)
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->onRetrieveAfterConnect = [] {};
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
   EXPECT_TRUE(ProgramSession().gExtraTempValid) << "the connection reads the extra measurement by register 39";
   const std::string mid = window->mainForm()->DataFileName;
   ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(mid).replace_extension(".MRD")));
   window->action(MenuId::RecorderDisconnect)->trigger();
   link.CloseComPort();
-  gConnected = false;
+  ProgramSession().gConnected = false;
 
   window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) { return mid; };
   window->action(MenuId::FileBrowseMid)->trigger();
@@ -423,11 +423,11 @@ TEST_F(WiringTest, AnOpenedMeasurementTakesTheConnectionTimeOfItsOwnClockFile) {
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->onRetrieveAfterConnect = [] {};
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
   const std::string mid = window->mainForm()->DataFileName;
   window->action(MenuId::RecorderDisconnect)->trigger();
   link.CloseComPort();
-  gConnected = false;
+  ProgramSession().gConnected = false;
   ASSERT_NE(window->session().gClockRecord.PcTime, 0) << "the connection's time";
 
   test::WhenShown<TDRForm>([](TDRForm& form) {

@@ -165,7 +165,7 @@ TEST_F(TypeChangeTest, ANewRecorderTypeConnectsAtItsOwnRateAfterATrimOfTheEarlie
   recorder = std::make_unique<sim::SimRecorder>(test::SimModelOf(r, test::RidFor(r), test::RamFor(r)));
   PlugRecorder();
   window->action(MenuId::RecorderConnect)->trigger();
-  EXPECT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+  EXPECT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
   EXPECT_EQ(recorder->BytesAtWrongRate(), 0) << "no attempt at the earlier model's trimmed rate";
   // The trim dialog offers the nominal rate again.
   test::WhenShown<TFormTuneBaudrate>([](TFormTuneBaudrate& form) {

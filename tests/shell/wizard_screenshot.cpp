@@ -64,7 +64,7 @@ bool SaveWizardPictures(velmora::MainWindow& window, const std::filesystem::path
 // Script > Script in production mode, after a short run on the recorder.
 bool SaveScriptPicture(velmora::MainWindow& window, const std::filesystem::path& out) {
   using namespace velmora;
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   window.RefreshMenus();
   window.action(MenuId::ScriptWindow)->trigger();
   auto* form = window.findChild<TRecorderCommandForm*>();

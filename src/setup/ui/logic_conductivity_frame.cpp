@@ -111,9 +111,9 @@ void TLogicConductivityFrame::GetValues(TLogicType& type, TLogicSource& source, 
   user = c.user;
 }
 
-void LoadLogicFrame(TLogicConductivityFrame& frame, const TMeasurementDefinition& def) {
+void LoadLogicFrame(TLogicConductivityFrame& frame, const TMeasurementDefinition& def, const RecorderSession& session) {
   const TCurrentLogger& logger = CurrentLogger();
-  const bool known = gConnected || !logger.RecorderNotSelected;
+  const bool known = session.gConnected || !logger.RecorderNotSelected;
   // An image that does not reach a limit's registers shows 0 rather than failing the dialog.
   int factoryIndex = 0;
   const bool hasFactory =

@@ -16,6 +16,7 @@ class QSpinBox;
 
 namespace velmora {
 
+struct RecorderSession;
 struct TMeasurementDefinition;
 
 class TLogicConductivityFrame : public QWidget {
@@ -52,7 +53,7 @@ class TLogicConductivityFrame : public QWidget {
 
 // The frame loaded from and stored into the definition, with the recorder's
 // working and factory limits.
-void LoadLogicFrame(TLogicConductivityFrame& frame, const TMeasurementDefinition& def);
+void LoadLogicFrame(TLogicConductivityFrame& frame, const TMeasurementDefinition& def, const RecorderSession& session);
 void StoreLogicFrame(TLogicConductivityFrame& frame, TMeasurementDefinition& def);
 
 }  // namespace velmora

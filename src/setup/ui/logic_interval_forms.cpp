@@ -18,7 +18,9 @@ LogicFramePart::LogicFramePart(QWidget* form, QVBoxLayout* body) : frame_(new TL
   body->addWidget(frame_);
 }
 
-void LogicFramePart::Load(const TMeasurementDefinition& def) const { LoadLogicFrame(*frame_, def); }
+void LogicFramePart::Load(const TMeasurementDefinition& def, const RecorderSession& session) const {
+  LoadLogicFrame(*frame_, def, session);
+}
 
 void LogicFramePart::Store(TMeasurementDefinition& def) const {
   StoreLogicFrame(*frame_, def);
@@ -36,7 +38,7 @@ bool TDefNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime
 
 void TDefNMSLForm::LoadSettings() {
   TDefNMSForm::LoadSettings();
-  logic_.Load(def());
+  logic_.Load(def(), session());
 }
 
 // The single-interval dialog's options are not this dialog's: only the
@@ -62,7 +64,7 @@ bool TDefDNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTim
 
 void TDefDNMSLForm::LoadSettings() {
   TDefDMNForm::LoadSettings();
-  logic_.Load(def());
+  logic_.Load(def(), session());
 }
 
 // The sequence and the interval types without the options of the

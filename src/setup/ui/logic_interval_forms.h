@@ -23,7 +23,7 @@ class LogicFramePart {
  public:
   LogicFramePart(QWidget* form, QVBoxLayout* body);
   TLogicConductivityFrame* Frame() const { return frame_; }
-  void Load(const TMeasurementDefinition& def) const;
+  void Load(const TMeasurementDefinition& def, const RecorderSession& session) const;
   // Stores the frame and tells the listener of LogicDefinitionStored.
   void Store(TMeasurementDefinition& def) const;
 

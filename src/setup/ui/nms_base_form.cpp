@@ -132,7 +132,7 @@ void TNmsBaseForm::LoadTemplate(bool fromTemplate) {
   SaveLast();
   TDateTime start = 0;
   try {
-    start = ReadNmsIni(def_, logger(), ProgramDefinitionFileContext(), double(DatePart(now())));
+    start = ReadNmsIni(def_, logger(), ProgramDefinitionFileContext(session_), double(DatePart(now())));
   } catch (const std::exception& e) {
     ShowMessageBox("", e.what(), MB_OK | MB_ICONERROR);
     return;
@@ -207,7 +207,7 @@ bool TNmsBaseForm::RunDialog(bool showUserDialog, bool connectionWizard, TDateTi
   if (saveAsTemplate_->isChecked() && AskSaveNmsTemplate(now(), FormatSettings::FromUserLocale())) {
     try {
       const ProgramDefinitionFiles& files = GetProgramDefinitionFiles();
-      SaveDefinitionAsTemplate(def_, logger(), start, ProgramDefinitionFileContext(), files.templateListFile,
+      SaveDefinitionAsTemplate(def_, logger(), start, ProgramDefinitionFileContext(session_), files.templateListFile,
                                gTemplateListState);
     } catch (const std::exception& e) {
       ShowMessageBox("", e.what(), MB_OK | MB_ICONERROR);

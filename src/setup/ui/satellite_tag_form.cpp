@@ -197,7 +197,7 @@ void TDefNMSHessalForm::LoadSettings() {
   releaseUtc_->setText(utc_->text());
   const TDateTime stored = utc && tag.ReleaseTime > 0 ? TUtc::UtcTimeToLocalTime(tag.ReleaseTime) : tag.ReleaseTime;
   release_->SetDateTime(ReleaseToShow(stored, now()));
-  const bool production = gProductionMode;
+  const bool production = session().gProductionMode;
   const SatTagLimits defaults;
   tilt_->setValue(production ? tag.TiltLimit : defaults.tilt);
   wetDry_->setValue(defaults.wetDry);

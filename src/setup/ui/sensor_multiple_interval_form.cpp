@@ -224,22 +224,23 @@ void TDefDNMSTdPsForm::LoadSettings() {
     SC(i)->setEnabled(false);
     Sb(i)->setChecked(d.NmsMeasITs[k].Settings.SaveBuff);
     CMChk(i)->setChecked(d.NmsMeasITs[k].Settings.ContinuousMeasurement);
-    settings_[k] = TNmsInterval::CreateDefault(i, this, l);
+    settings_[k] = TNmsInterval::CreateDefault(i, this, l, session());
     settings_[k]->SetActive(F::ifsECG, d.NmsMeasITs[k].Settings.SaveBuff);
     settings_[k]->SetActive(F::ifsPrimarySecondary, d.NmsMeasPrim[k] != 0);
     settings_[k]->SetActive(F::ifsContinuous, d.NmsMeasITs[k].Settings.ContinuousMeasurement);
   }
-  const bool continuousSupported = TFeatureContinuous.Supported(l);
+  const bool continuousSupported = TFeatureContinuous.Supported(l, session());
   continuousPnl_->setVisible(continuousSupported);
-  const bool saveBuffer = TFeatureSaveBuffer.Supported(l);
-  const bool acc = TFeatureNoAccelerationFilter.Supported(l);
-  const bool blinkOnHr = ((TFeatureBlinkOnHrt.Supported(l) || TFeatureBlink.Supported(l)) && gProductionMode) ||
-                         TFeatureBlinkOnTx.Supported(l);
-  blinkOnHrLabel_->setText(TFeatureBlinkOnTx.Supported(l)    ? QStringLiteral("Blink on Tx")
-                           : TFeatureBlinkOnHrt.Supported(l) ? QStringLiteral("Blink on HR")
-                                                             : QStringLiteral("Blink"));
+  const bool saveBuffer = TFeatureSaveBuffer.Supported(l, session());
+  const bool acc = TFeatureNoAccelerationFilter.Supported(l, session());
+  const bool blinkOnHr = ((TFeatureBlinkOnHrt.Supported(l, session()) || TFeatureBlink.Supported(l, session())) &&
+                          session().gProductionMode) ||
+                         TFeatureBlinkOnTx.Supported(l, session());
+  blinkOnHrLabel_->setText(TFeatureBlinkOnTx.Supported(l, session())    ? QStringLiteral("Blink on Tx")
+                           : TFeatureBlinkOnHrt.Supported(l, session()) ? QStringLiteral("Blink on HR")
+                                                                        : QStringLiteral("Blink"));
   // On the heart-rate recorders with long ECG the blink column is the long-ECG column.
-  const bool longEcg = l.IsHeartType() && TFeatureBigHrBuffer.Supported(l);
+  const bool longEcg = l.IsHeartType() && TFeatureBigHrBuffer.Supported(l, session());
   BlinkLabel()->setText(longEcg ? QStringLiteral("Long\nECG") : QStringLiteral("Blink"));
   if (longEcg) BlinkLabel()->setVisible(true);
   secondaryColumn_->setVisible(!modes);
@@ -271,7 +272,7 @@ void TDefDNMSTdPsForm::LoadSettings() {
       SS(i)->setValue(s);
     }
   }
-  const bool seconds = SensorMultipleSecondsShown(type, l.RecVersion(), gProductionMode, continuousSupported);
+  const bool seconds = SensorMultipleSecondsShown(type, l.RecVersion(), session().gProductionMode, continuousSupported);
   ShowSecondsColumn(seconds);
   if (!seconds)
     for (int i = 1; i <= 7; ++i) SS(i)->setValue(0);
@@ -307,8 +308,8 @@ void TDefDNMSTdPsForm::LoadTimeShift() {
   TMeasurementDefinition& d = def();
   const bool shown = IsHeartRateModel(Type()) && IsRadioModel(Type());
   minCross_->setVisible(shown);
-  minCross_->setEnabled(shown && gProductionMode);
-  if (shown && !gProductionMode) d.NmsRfTimeShift = true;
+  minCross_->setEnabled(shown && session().gProductionMode);
+  if (shown && !session().gProductionMode) d.NmsRfTimeShift = true;
   minCross_->setChecked(d.NmsRfTimeShift);
 }
 
@@ -392,7 +393,7 @@ void TDefDNMSTdPsForm::CorrectBeforeValidation() {
 bool TDefDNMSTdPsForm::Validate() {
   TMeasurementDefinition& d = def();
   const TCurrentLogger& l = logger();
-  if (!BlinkChk(1)->isHidden() && TFeatureBigHrBuffer.Supported(l))
+  if (!BlinkChk(1)->isHidden() && TFeatureBigHrBuffer.Supported(l, session()))
     for (int t = 1; t <= 7; ++t) d.NmsMeasITs[std::size_t(t - 1)].Settings.BigHrBufferOn = BlinkChk(t)->isChecked();
   if (!TDefDMNForm::Validate()) return false;
   TFeatureContinuousOps::SetContinuousIndex(continuousLength_->currentIndex());
@@ -404,8 +405,8 @@ bool TDefDNMSTdPsForm::Validate() {
 
 bool TDefDNMSTdPsForm::CorrectUsedIntervalTypes() {
   TMeasurementDefinition& d = def();
-  const SensorCheckContext context{Type(), oddRule_, TFeatureContinuous.Supported(logger()), gContinuousPeriod,
-                                   EcgSecondsMinimumFor(gProductionMode)};
+  const SensorCheckContext context{Type(), oddRule_, TFeatureContinuous.Supported(logger(), session()),
+                                   gContinuousPeriod, EcgSecondsMinimumFor(session().gProductionMode)};
   SensorCorrections flags;
   std::set<int> used;
   for (const uint8_t t : Confirmed().steps) {
@@ -454,7 +455,7 @@ bool TDefDNMSTdPsForm::CheckHeartRows() {
     // An interval type without heart rate has nothing to check; the later types still are.
     const SensorRow row{
         it.H, it.M, it.S, it.N, it.G, int(d.NmsMeasPrim[std::size_t(t - 1)]), false, it.Settings.BigHrBufferOn};
-    if (const auto box = HeartSecondsCheck(row, EcgSecondsMinimumFor(gProductionMode))) {
+    if (const auto box = HeartSecondsCheck(row, EcgSecondsMinimumFor(session().gProductionMode))) {
       ShowMessageBox(box->caption, box->text, kBox);
       ok = false;
       break;
@@ -482,7 +483,7 @@ void TDefDNMSTdPsForm::StoreSettings(bool showUserDialog, TDateTime& start, TCal
     d.gNmsCalcType = uint8_t(filter_->currentIndex() + 1);
     d.NmsExtraMeasurements = false;  // the extra measurements are never offered here
   }
-  const bool continuousSupported = TFeatureContinuous.Supported(l);
+  const bool continuousSupported = TFeatureContinuous.Supported(l, session());
   for (int t = 1; t <= 7; ++t) {
     const std::size_t k = std::size_t(t - 1);
     TMeasIT& it = d.NmsMeasITs[k];
@@ -495,12 +496,12 @@ void TDefDNMSTdPsForm::StoreSettings(bool showUserDialog, TDateTime& start, TCal
         it.H = it.M = 0;
       }
     }
-    if (!BlinkChk(t)->isHidden() && TFeatureBigHrBuffer.Supported(l))
+    if (!BlinkChk(t)->isHidden() && TFeatureBigHrBuffer.Supported(l, session()))
       it.Settings.BigHrBufferOn = BlinkChk(t)->isChecked();
     if (!Sb(t)->isHidden()) it.Settings.SaveBuff = Sb(t)->isChecked();
   }
   if (continuousSupported) TFeatureContinuousOps::SetContinuousIndex(continuousLength_->currentIndex());
-  if (gProductionMode)
+  if (session().gProductionMode)
     d.NmsRfTimeShift = IsHeartRateModel(type) && IsRadioModel(type) &&
                        (d.NmsMeasITs[0].H > 0 || d.NmsMeasITs[0].M > 1) && minCross_->isChecked();
   d.NmsIntervalPrimary = d.NmsMeasPrim[0];

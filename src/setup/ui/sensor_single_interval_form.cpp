@@ -246,10 +246,10 @@ void TDefNMSTDPSForm::LoadSettings() {
   const TMeasurementDefinition& d = def();
   const TCurrentLogger& l = logger();
   const int type = Type();
-  const bool production = gProductionMode;
+  const bool production = session().gProductionMode;
   const bool modes = IsMeasurementModeModel(type);
   oddRule_ = SingleOddCounterRule(type);
-  const bool continuousSupported = TFeatureContinuous.Supported(l);
+  const bool continuousSupported = TFeatureContinuous.Supported(l, session());
   SetChoice(d.NmsSiPrimary);
   saveEcg_->setEnabled(l.IsHeartType());
   continuous_->setEnabled(continuousSupported);
@@ -257,16 +257,16 @@ void TDefNMSTDPSForm::LoadSettings() {
   counterPnl_->setVisible(!modes);
   counterPnl_->setEnabled(!modes && d.NmsSiPrimary != 0);
 
-  settings_ = TNmsInterval::CreateDefault(1, this, l);
+  settings_ = TNmsInterval::CreateDefault(1, this, l, session());
   if (l.IsHeartType()) settings_->SetActive(F::ifsECG, d.NmsSaveEcg);
   settings_->SetActive(F::ifsPrimarySecondary, d.NmsSiPrimary != 0);
   if (continuousSupported) settings_->SetActive(F::ifsContinuous, d.gContinuousSingle != 0);
 
   if (l.IsHeartType()) {
-    saveEcg_->setVisible(TFeatureSaveBuffer.Supported(l));
+    saveEcg_->setVisible(TFeatureSaveBuffer.Supported(l, session()));
     saveEcg_->setChecked(d.NmsSaveEcg);
     longEcg_->setEnabled(true);
-    longEcg_->setVisible(TFeatureBigHrBuffer.Supported(l));
+    longEcg_->setVisible(TFeatureBigHrBuffer.Supported(l, session()));
     longEcg_->setChecked(d.gLongEcg);
   } else {
     saveEcg_->hide();
@@ -285,9 +285,9 @@ void TDefNMSTDPSForm::LoadSettings() {
                          IsAccelerometerOnlyModel(type);
   SSpin()->setVisible(!noSeconds);
   if (noSeconds) SSpin()->setValue(0);
-  blinkRf_->setVisible(TFeatureBlinkOnTx.Supported(l));
+  blinkRf_->setVisible(TFeatureBlinkOnTx.Supported(l, session()));
   blinkRf_->setChecked(d.gBlinkOn);
-  blinkHeart_->setVisible(TFeatureBlinkOnHrt.Supported(l) && production);
+  blinkHeart_->setVisible(TFeatureBlinkOnHrt.Supported(l, session()) && production);
   blinkHeart_->setChecked(d.gBlinkOn);
 
   // The choice's items and rule by model; the pressure recorders by default.
@@ -450,11 +450,11 @@ bool TDefNMSTDPSForm::CheckHeartSeconds() {
   const int type = Type();
   const int p = PrimSecDef();
   const uint16_t c = uint16_t(counter_->value());
-  const EcgSecondsMinimum minimum = EcgSecondsMinimumFor(gProductionMode);
+  const EcgSecondsMinimum minimum = EcgSecondsMinimumFor(session().gProductionMode);
   const uint16_t h = uint16_t(HSpin()->value()), m = uint16_t(MSpin()->value()), s = uint16_t(SSpin()->value());
   const uint16_t seconds = uint16_t(h * 3600u + m * 60u + s);
   const bool continuousTooLong =
-      TFeatureContinuous.Supported(logger()) && continuous_->isChecked() && seconds <= gContinuousPeriod;
+      TFeatureContinuous.Supported(logger(), session()) && continuous_->isChecked() && seconds <= gContinuousPeriod;
   if (HeartSecondsRuleType(type)) {
     if (p == 0 || c != 0) {
       const SensorRow row{h, m, s, 0, c, p, continuous_->isChecked(), def().gLongEcg};
@@ -580,7 +580,7 @@ void TDefNMSTDPSForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalc
     if (noAccFilter) c.Settings.AccON = false;
     if (OffersAccelerometerSwitch(type, l.RecVersion())) c.Settings.AccON = d.NmsUnfilteredAcc || d.gBurstIndex > 0;
   }
-  if (TFeatureContinuous.Supported(l)) {
+  if (TFeatureContinuous.Supported(l, session())) {
     d.gContinuousSingle = continuousOn;
     if (continuousOn) {
       const uint32_t seconds = HSpin()->value() * 3600u + MSpin()->value() * 60u + SSpin()->value();

@@ -67,7 +67,7 @@ void TDefNMSKrestForm::LoadSettings() {
   TDefNMSForm::LoadSettings();
   transmission_->SetDateTime(TransmissionTimeToShow(def().gTransmissionDateTime, StartTimeConfigFrame()->DateTime()));
   testTp_->setChecked(KeptTestPulse());
-  const bool production = gProductionMode;
+  const bool production = session().gProductionMode;
   for (QWidget* w : std::initializer_list<QWidget*>{SaveAsTemplateChk(), testTp_, transmissionGrp_, pulseGrp_,
                                                     TemplateBtn(), DefaultBtn(), PreviousBtn()})
     w->setVisible(production);
@@ -75,7 +75,7 @@ void TDefNMSKrestForm::LoadSettings() {
 
 void TDefNMSKrestForm::showEvent(QShowEvent* event) {
   TDefNMSForm::showEvent(event);
-  if (!gProductionMode) OtherSettingsGrp()->hide();
+  if (!session().gProductionMode) OtherSettingsGrp()->hide();
 }
 
 void TDefNMSKrestForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcIntervals& intervals) {

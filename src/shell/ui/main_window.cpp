@@ -309,7 +309,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 CloseState MainWindow::CurrentCloseState() const {
   if (!form_) return closeState_;
   CloseState state = closeState_;
-  state.connected = state.connected || gConnected;
+  state.connected = state.connected || session_.gConnected;
   state.type0OldSerial = state.type0OldSerial || (HasOldSerialFirmware(CurrentLogger().TypeNr()) && gType0OldSerial);
   state.cableReset = gCableResetTypes[CurrentLogger().TypeNr()];
   state.portPowered = state.portPowered || (form_->Link() && form_->Link()->PortPowered());
@@ -345,8 +345,8 @@ void MainWindow::FillContextFromRecorder(MenuContext& c) const {
   c.model = type;
   c.firmware = logger.RecVersion();
   c.edition = gApplicationType;
-  c.productionMode = gProductionMode;
-  c.connected = gConnected;
+  c.productionMode = session_.gProductionMode;
+  c.connected = session_.gConnected;
   c.busy = busy_;
   c.recorderSelected = !logger.RecorderNotSelected;
   c.sequenceSelected = logger.SequenceSelected();

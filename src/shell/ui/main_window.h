@@ -614,7 +614,7 @@ bool IsBrowsableTextFile(const std::string& file);
 QString ImportDialogFilter(TApplicationType edition);
 
 // The step wizards' "Insert recorder": nothing to ask while a recorder is on line.
-TWizardActionResult InsertRecorderStep();
+TWizardActionResult InsertRecorderStep(const RecorderSession& session);
 
 // Menu captions carry "&" mnemonics; the text without them, for messages.
 QString PlainCaption(const QString& caption);

@@ -30,7 +30,7 @@ void MainWindow::RegisterBatteryItems(MenuCommands& commands) {
 void MainWindow::SettingsBattcalcExecute() {
   const TCurrentLogger& logger = CurrentLogger();
   const bool usage = IsUsageFigureModel(logger.TypeNr());
-  if (gConnected) {
+  if (session_.gConnected) {
     if (usage) TDefCalcForm::Execute(true, this, session());
   } else if (logger.RecorderNotSelected) {
     TDefCalcForm::Execute(false, this, session());
@@ -47,7 +47,7 @@ bool MainWindow::AskBatteryLife(uint16_t& battery) {
 // The battery life entered here is for this recorder only: the calculators go back to the
 // recorder's own level when the wizard ends.
 bool MainWindow::WriteBatteryLife(uint16_t battery) {
-  if (!gConnected) return false;
+  if (!session_.gConnected) return false;
   SleepRequest request;
   request.pssm = 1;
   request.battery = battery;
@@ -62,10 +62,10 @@ bool MainWindow::WriteBatteryLife(uint16_t battery) {
   if (written) {
     RegisterEvent("Battery life of recorder (" + CurrentLogger().RecorderName + ") set to " + std::to_string(battery));
     linkSession_->Disconnect();
-    gConnected = false;
+    session_.gConnected = false;
   }
   RefreshMenus();
-  UpdateStatusBarConnectionInfo(gConnected);
+  UpdateStatusBarConnectionInfo(session_.gConnected);
   return written;
 }
 

@@ -86,7 +86,7 @@ bool MainWindow::ChooseLink() {
   QtUsbDeviceChooser dialog(this);
   try {
     return ChooseRecorderLink(type, session_.gDeviceFromWizard, link.Form2, *usbBackend_,
-                              usbChooser_ ? *usbChooser_ : dialog);
+                              usbChooser_ ? *usbChooser_ : dialog, session_);
   } catch (const UsbDeviceError& e) {
     ShowError(e.what());
     return false;
@@ -108,7 +108,7 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
       link.CloseComPort();
       SetPanelText(kPanelPort, {});
       link.Disconnect();
-      gConnected = false;
+      session_.gConnected = false;
       link.gDelay.Delay(link.settings.gConnectRetryDelay);
     }
   }
@@ -125,12 +125,12 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
     RecorderSession& session = session_;
     MainWindowConnectShell shell(*this, session);
     const bool ok = RunConnectAndRetrieveId(link, session, shell, connectOptions, this, &connectLines_);
-    gConnected = link.gConnected;
+    session_.gConnected = link.gConnected;
     if (!ok) return false;
     form_->RefreshCaption();
     RegisterEvent("Connected to recorder (" + CurrentLogger().RecorderName + ") Mode: " +
                   RecorderStateText(SleepModeRegister()) + (session_.gCrcTestOnRid ? "" : " CRC was disabled"));
-    if (!gConnected) return false;
+    if (!session_.gConnected) return false;
     SingleSpikeSettings().DefaultValues();  // the spike settings last until the next connection
     AfterConnect(skipPortCheck.has_value());
     return true;
@@ -221,7 +221,7 @@ void MainWindow::RepairBurstInterval() {
 
 void MainWindow::SettingsCommPortDefinition() {
   LinkSession& link = *linkSession_;
-  if (gConnected) {
+  if (session_.gConnected) {
     ask_("", "The recorder is on-line!\rBefore changing com ports the recorder must be off-line",
          kMbOk | kMbIconWarning | kMbSetForeground);
     return;
@@ -262,7 +262,7 @@ bool MainWindow::EnsureComPort() {
   link.gDelay.Reset();
   link.gDelay.ClearCanceled();
   if (link.OpenComPort(int(CurrentLogger().TypeNr()))) {
-    SetPanelText(kPanelPort, gConnected ? QStringLiteral("On-line") : QStringLiteral("PowOn"));
+    SetPanelText(kPanelPort, session_.gConnected ? QStringLiteral("On-line") : QStringLiteral("PowOn"));
     UpdateStatusBarConnectionInfo(false);
     return true;
   }

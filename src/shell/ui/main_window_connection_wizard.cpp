@@ -57,7 +57,7 @@ ConnectionWizardHost MainWindow::ConnectionWizardHostFor() {
     SetPanelText(kPanelPort, QStringLiteral("-Off-"));
   };
   host.pause = [this](int ms) { linkSession_->gDelay.Delay(uint16_t(ms)); };
-  host.online = [] { return gConnected; };
+  host.online = [this] { return session_.gConnected; };
   host.busy = [this] { return busy_; };
   host.connect = [this] { return DoConnectAndGetId(std::nullopt); };
   host.multiStart = [] { return gMeasurementDefinition.NmsMultiMode; };
@@ -70,7 +70,7 @@ ConnectionWizardHost MainWindow::ConnectionWizardHostFor() {
   host.restart = [this] { return RestartWithSameDefinition(); };
   host.disconnect = [this] { DoDisconnectRecorder(); };
   host.markOffline = [this] {
-    gConnected = false;
+    session_.gConnected = false;
     RefreshMenus();
   };
   host.recorder = [this] {

@@ -19,7 +19,7 @@ void MainWindow::RegisterContinuousHeartItems(MenuCommands& commands) {
   const auto linked = [this] { return form_ && linkSession_; };
   // The menu offers the item to the recorders that measure continuously, while on line.
   commands.BindWhen(MenuId::RecorderOnlineHeart, linked, [this] {
-    if (gConnected) ContinuousHeartMeasurementsClick();
+    if (session_.gConnected) ContinuousHeartMeasurementsClick();
   });
 }
 

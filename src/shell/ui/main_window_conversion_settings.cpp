@@ -184,7 +184,7 @@ bool MainWindow::ExecuteTiltDefinition() {
   TiltRangeSources sources;
   std::copy(rec.gStat.begin(), rec.gStat.begin() + 6, sources.statistics.begin());
   TTiltForm dialog(this);
-  dialog.OfferNewRanges(gProductionMode);
+  dialog.OfferNewRanges(session_.gProductionMode);
   if (!dialog.Execute(s, sources, int(CurrentLogger().TypeNr()))) return false;
   rec.gTiltAdjust = s.adjust;
   rec.gTiltAdjusAtRetrieve = s.adjustAtRetrieve;

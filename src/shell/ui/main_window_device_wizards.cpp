@@ -38,7 +38,7 @@ TWizardActionResult Result(bool ok) { return ok ? wrOK : wrAbort; }
 
 // "Set directory": nothing to choose while a recorder is on line.
 TWizardActionResult MainWindow::SetDirectoryWizardStep() {
-  if (!gConnected) SelectDirectories();
+  if (!session_.gConnected) SelectDirectories();
   return wrOK;
 }
 
@@ -111,7 +111,7 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeBootLoaderWizard() {
                                "Start BootLoader", "New Firmware to PT Hessal", "Repeat Wizard"},
       std::vector<TWizardAction>{
           [this] { return SetDirectoryWizardStep(); }, [this] { return ComPortWizardStep(); },
-          [this] { return Result(DoConnectAndGetId(std::nullopt) && gConnected); },
+          [this] { return Result(DoConnectAndGetId(std::nullopt) && session_.gConnected); },
           [this] { return CopyFirmwareStep(); },
           [this] {
             if (!linkSession_) return wrAbort;
@@ -161,9 +161,9 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeHrTestWizard() {
       "Test HR calculations",
       std::vector<std::string>{"Recorder Type", "Insert Recorder", "Connection", "Select HAT file", "Test calculations",
                                "Repeat Wizard"},
-      std::vector<TWizardAction>{[this] { return gConnected ? wrOK : Result(ChooseRecorderType()); },
-                                 InsertRecorderStep,
-                                 [this] { return Result(DoConnectAndGetId(std::nullopt) && gConnected); },
+      std::vector<TWizardAction>{[this] { return session_.gConnected ? wrOK : Result(ChooseRecorderType()); },
+                                 [this] { return InsertRecorderStep(session_); },
+                                 [this] { return Result(DoConnectAndGetId(std::nullopt) && session_.gConnected); },
                                  [this] { return SelectHatFileStep(); }, [this] { return TestHrCalculationsStep(); },
                                  [this] { return RepeatWizardStep(MenuId::WizardTestHr); }});
 }

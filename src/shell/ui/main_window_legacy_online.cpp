@@ -155,7 +155,7 @@ void MainWindow::MeasOnlineLegacy(LegacyOnlineKind kind) {
     SetPanelText(kPanelPort, {});
     TComHost::ComErrorInfo(link.gComError, {});
     link.Disconnect();
-    gConnected = false;
+    session_.gConnected = false;
   }
   link.Form2.gShowComErrors = false;
   if (QMenu* recorder = menu(MenuId::Recorder)) recorder->setEnabled(true);

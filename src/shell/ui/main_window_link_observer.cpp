@@ -22,7 +22,7 @@ class MainWindowLinkObserver : public LinkObserver {
   explicit MainWindowLinkObserver(MainWindow& window) : window_(window) {}
 
   void ConnectionInfoChanged() override {
-    OnGuiThread([w = &window_] { w->UpdateStatusBarConnectionInfo(gConnected); });
+    OnGuiThread([w = &window_] { w->UpdateStatusBarConnectionInfo(w->session().gConnected); });
   }
   void StatusPanel2(std::string_view text) override {
     OnGuiThread([w = &window_, t = QString::fromUtf8(text.data(), qsizetype(text.size()))] {
@@ -30,7 +30,7 @@ class MainWindowLinkObserver : public LinkObserver {
     });
   }
   void Disconnected() override {
-    OnGuiThread([] { TLogger::Disconnect(); });
+    OnGuiThread([w = &window_] { TLogger::Disconnect(w->session()); });
   }
 
  private:

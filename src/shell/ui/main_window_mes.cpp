@@ -36,9 +36,10 @@ uint32_t MesRecordCount() {
   return uint32_t(high * 256 + low);
 }
 
-std::unique_ptr<TData> MesDataSet(const std::filesystem::path& file, std::span<const MesRecord> records) {
+std::unique_ptr<TData> MesDataSet(const std::filesystem::path& file, std::span<const MesRecord> records,
+                                  const RecorderSession& session) {
   auto data = std::make_unique<TData>();
-  const RecorderForData recorder = CurrentRecorderForData();
+  const RecorderForData recorder = CurrentRecorderForData(session);
   SetupRecorderData(*data, recorder, "DMT", file.string(), UnitSettings{});
   int n = 0;
   for (const MesRecord& record : records) {
@@ -72,7 +73,7 @@ void MainWindow::RetrieveMESDataClick() {
   for (const MesRecord& record : records) forwarder.Forward(kTransmitterTag, record);
   try {
     WriteMesRecordFiles(base, records);
-    std::unique_ptr<TData> data = MesDataSet(base.replace_extension(".DMT"), records);
+    std::unique_ptr<TData> data = MesDataSet(base.replace_extension(".DMT"), records, session_);
     // Tab-separated whatever the user's data-file separator.
     data->WriteToFile("\t", settings_.datFormat.gDatFormatSettings);
     TTabularGraphForm::OpenGraphFile(std::make_unique<TDataChartData>(std::move(data)), false);

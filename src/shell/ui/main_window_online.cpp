@@ -57,14 +57,14 @@ void MainWindow::RegisterOnlineItems(MenuCommands& commands) {
     // The models without an online frame measure in the older windows; the menu offers the
     // item only while the recorder is on line.
     if (const LegacyOnlineKind kind = LegacyOnlineKindNow(); kind != LegacyOnlineKind::None) {
-      if (gConnected) MeasOnlineLegacy(kind);
+      if (session_.gConnected) MeasOnlineLegacy(kind);
       return;
     }
-    if (form_ && linkSession_ && gConnected) MeasOnlineExecute();
+    if (form_ && linkSession_ && session_.gConnected) MeasOnlineExecute();
   });
   for (MenuId id : {MenuId::RecorderCompassHorizontal, MenuId::RecorderCompassVertical})
     commands.Bind(id, [this, id] {
-      if (form_ && linkSession_ && gConnected)
+      if (form_ && linkSession_ && session_.gConnected)
         CompassPitchRollOnlineMeasurementsClick(id == MenuId::RecorderCompassHorizontal);
     });
 }
@@ -101,7 +101,7 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   c.oor = form_->oorSettings;
   c.oor.gOorLimitSet = form_->recorderIni.gOorUor;
   const UnitSettings units = HeaderUnitsOf(c.settings, settings_.units);
-  RecorderForData recorder = CurrentRecorderForData();
+  RecorderForData recorder = CurrentRecorderForData(session_);
   // A recorder measured by its temperature alone fills only its variant's temperature series.
   recorder.tempOnly = recorder.tempOnly || MeasuresTemperatureOnly({r.type, r.subTypeActive, r.quorraEdition, false});
   recorder.connected = true;

@@ -24,7 +24,7 @@ bool MainWindow::ExecutePressureDefinition() {
   c.sensorMode = session().gSensorMode;
   c.fennick = gApplicationType == atFennick;
   c.firmware = logger.RecVersion();
-  c.productionMode = gProductionMode;
+  c.productionMode = session_.gProductionMode;
   c.depthUnit = settings_.units.gUnitsP.FType == eMeter || settings_.units.gUnitsP.FType == eFthm;
   c.pressureModel = gPressureTypes[logger.TypeNr()];
   PressureDefinition d;

@@ -48,7 +48,7 @@ class WindowProductionActions : public ProductionTestActions {
   WindowProductionActions(MainWindow& window, LinkSession& link, bool& busy, TMainForm& form)
       : window_(window), session_(window.session()), link_(link), busy_(busy), form_(form) {}
 
-  bool ProductionMode() const override { return gProductionMode; }
+  bool ProductionMode() const override { return session_.gProductionMode; }
   bool Busy() const override { return busy_; }
   // The run reports serial errors while it marks the window busy.
   void SetBusy(bool on) override {
@@ -63,7 +63,7 @@ class WindowProductionActions : public ProductionTestActions {
     link_.settings.gCheckDataEchoSnms = snms;
     link_.settings.gCheckDataEchoUpdate = update;
   }
-  bool Connected() const override { return gConnected; }
+  bool Connected() const override { return session_.gConnected; }
 
   bool ConnectForProduction() override {
     link_.recorder.TypeNr = int(CurrentLogger().TypeNr());
@@ -72,8 +72,8 @@ class WindowProductionActions : public ProductionTestActions {
     options.productionTest = true;
     MainWindowConnectShell shell(window_);
     const bool ok = RunConnectAndRetrieveId(link_, session_, shell, options, &window_);
-    gConnected = link_.gConnected;
-    if (!ok || !gConnected) return false;
+    session_.gConnected = link_.gConnected;
+    if (!ok || !session_.gConnected) return false;
     const uint8_t mode = gRidImage.contains(45) ? gRidImage[45] : 0;
     RegisterEvent("Connected to recorder (" + CurrentLogger().RecorderName + ") Mode: " + RecorderStateText(mode) +
                   (session_.gCrcTestOnRid ? "" : " CRC was disabled"));
@@ -145,7 +145,7 @@ class WindowProductionActions : public ProductionTestActions {
     session_.gCrcTestOnRid = true;
     window_.SetPanelText(kPanelPort, QStringLiteral("PowOn"));
     link_.Disconnect();
-    gConnected = link_.gConnected;
+    session_.gConnected = link_.gConnected;
     window_.RefreshMenus();
     window_.repaint();
   }

@@ -59,7 +59,7 @@ void MainWindow::RetrieveAfterConnect() {
   const ReportingBusyScope busy(busy_, linkSession_->Form2.gShowComErrors);
   if (RunRetrieval() > 0)
     ShowRetrievedData(true);
-  else if (!gConnected)
+  else if (!session_.gConnected)
     RefreshMenus();
 }
 
@@ -107,7 +107,7 @@ void MainWindow::ShowRetrievedData(bool showResults) {
 
 bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
   if (!form_->TestPath(gTypeDir)) return false;
-  if (!gConnected) {
+  if (!session_.gConnected) {
     ask_("Retrieve Data", "The recorder is not on-line!\rStart by connecting to the recorder",
          kMbOk | kMbIconInformation | kMbSetForeground);
     return false;
@@ -148,7 +148,7 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
   const bool retrieved = RunRetrieval() > 0;
   if (retrieved)
     ShowRetrievedData(showResults.value_or(true));
-  else if (!gConnected)
+  else if (!session_.gConnected)
     RefreshMenus();
   return retrieved;
 }

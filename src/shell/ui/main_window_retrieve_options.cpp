@@ -19,7 +19,7 @@ bool MainWindow::ExecuteUplDef() {
   RetrieveOptionsState state{session_.gRetrieveByUserDefinition, session_.gUserNrData, session_.gRetrievePageNr};
   int32_t measurements = 0, bytes = 0;
   GetRecorderCapacity(measurements, bytes);
-  const bool showPage = RetrievePageChoosable(int(CurrentLogger().TypeNr()), gProductionMode);
+  const bool showPage = RetrievePageChoosable(int(CurrentLogger().TypeNr()), session_.gProductionMode);
   TUplDefForm form(this);
   if (!form.Execute(
           RetrieveOptionsViewFor(state, gLastUplNrByte, MBCalcResult.get().MF10St, measurements, bytes, showPage)))

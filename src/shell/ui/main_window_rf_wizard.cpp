@@ -74,7 +74,7 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeRfWizard() {
                                  [this, result] { return result(DoDefineSequence(std::nullopt)); },
                                  // One recorder after the other: the step runs again for the next one.
                                  [this] {
-                                   if (InsertRecorderStep() == wrAbort || !DoConnectAndGetId(std::nullopt) ||
+                                   if (InsertRecorderStep(session_) == wrAbort || !DoConnectAndGetId(std::nullopt) ||
                                        !DoStartNewSequence(std::nullopt))
                                      return wrAbort;
                                    return wrRepeatStep;

@@ -88,7 +88,7 @@ void MainWindow::RegisterSatTagItems(MenuCommands& commands) {
 // The settings every tag section is written with; each written set opens in the tabular graph window.
 TagDataSets MainWindow::CurrentTagDataSets() const {
   TagDataSets sets;
-  sets.recorder = CurrentRecorderForData();
+  sets.recorder = CurrentRecorderForData(session_);
   sets.fieldSeparator = std::string(1, settings_.datFormat.gDatFieldSeparator);
   sets.formats = settings_.datFormat.gDatFormatSettings;
   sets.open = [](std::unique_ptr<TData> data) {
@@ -116,7 +116,7 @@ void MainWindow::ConvertCotSection() {
 
 void MainWindow::RetrieveSatTagSection(TagSection section, bool part) {
   if (!form_ || !linkSession_) return;
-  if (!gConnected) {
+  if (!session_.gConnected) {
     ask_("Retrieve Data", "The recorder is not on-line!\rStart by connecting to the recorder",
          kMbOk | kMbIconInformation | kMbSetForeground);
     return;

@@ -13,7 +13,8 @@ namespace velmora {
 void MainWindow::RegisterSatTagOnlineItems(MenuCommands& commands) {
   for (MenuId id : {MenuId::RecorderOnlineSecondary, MenuId::RecorderOnlineBurnWire})
     commands.Bind(id, [this, id] {
-      if (!form_ || !linkSession_ || !gConnected || !IsSatelliteTagModel(int(CurrentLogger().TypeNr()))) return;
+      if (!form_ || !linkSession_ || !session_.gConnected || !IsSatelliteTagModel(int(CurrentLogger().TypeNr())))
+        return;
       const SatTagOnline kind =
           id == MenuId::RecorderOnlineSecondary ? SatTagOnline::Secondary : SatTagOnline::BurnWire;
       OpenOnline([kind](OnlineFrameContext context,

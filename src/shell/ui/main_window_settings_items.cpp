@@ -71,8 +71,8 @@ bool MainWindow::SettingsConnectDefinition() {
   ConnectionOptionsContext context;
   context.smartErase = TFeatureSmartErase::Supported(logger);
   context.portPowered = gPowOnTypes[logger.TypeNr()];
-  context.connected = gConnected;
-  context.productionMode = gProductionMode;
+  context.connected = session_.gConnected;
+  context.productionMode = session_.gProductionMode;
   context.model = type;
   ConnectionOptions options;
   options.crcTestOnRid = session_.gCrcTestOnRid;
@@ -149,7 +149,7 @@ void MainWindow::ForgetModelChoices() {
 }
 
 bool MainWindow::SelectDirectories() {
-  if (gConnected) return true;
+  if (session_.gConnected) return true;
   TMainForm& form = *form_;
   TCurrentLogger& logger = CurrentLogger();
   TypeIniSettings& ini = form.typeIni;

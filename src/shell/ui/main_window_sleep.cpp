@@ -73,7 +73,7 @@ class WindowSleepActions : public SleepActions {
   }
   void Disconnect() override {
     link_.Disconnect();
-    gConnected = false;
+    session_.gConnected = false;
   }
   void PowerOffPort() override { link_.PowerOffComPort(); }
   void PowerOnPort() override { link_.PowerOnComPort(int(CurrentLogger().TypeNr())); }
@@ -114,7 +114,7 @@ bool MainWindow::DoDisconnectRecorder() {
   LinkSession& link = *linkSession_;
   SleepState state;
   const TLoggerType type = CurrentLogger().TypeNr();
-  state.connected = gConnected;
+  state.connected = session_.gConnected;
   state.holdsData = session_.gConnFlag36;
   state.measuring = session_.gConnFlag37;
   state.noDataPending = session_.gNoDataPending;
@@ -135,7 +135,7 @@ bool MainWindow::DoDisconnectRecorder() {
   }
   session_.gCrcTestOnRid = true;
   link.Form2.USB_DisconnectTarvik();
-  gConnected = link.gConnected;
+  session_.gConnected = link.gConnected;
   RefreshMenus();
   UpdateStatusBarConnectionInfo(false);
   return true;

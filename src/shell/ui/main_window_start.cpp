@@ -123,7 +123,7 @@ class WindowStartHost : public StartActionHost {
     const std::string& data = form_.GetDataPath();
     return form_.TestPath(data.empty() ? std::filesystem::path(gTypeDir) : std::filesystem::path(data));
   }
-  bool Online() override { return gConnected; }
+  bool Online() override { return session_.gConnected; }
   bool NoDataPending() override { return session_.gNoDataPending; }
   bool DataRetrieved() override { return session_.gDataRetrieved; }
   bool RetrieveAndConvert(std::optional<bool> flag) override { return window_.DoRetrieveAndConvert(flag); }
@@ -161,7 +161,7 @@ class WindowStartHost : public StartActionHost {
   }
   void MarkDisconnected() override {
     link_.Disconnect();
-    gConnected = false;
+    session_.gConnected = false;
   }
   void ShowTextFile(const std::string& fileName) override { LoadTableText(fileName, false); }
   // The recorder is measuring now: the type INI keeps the measured programming delay,
@@ -228,7 +228,7 @@ void MainWindow::RegisterStartItems(MenuCommands& commands) {
   const auto linked = [this] { return form_ && linkSession_; };
   commands.BindWhen(MenuId::RecorderDefine, created, [this] {
     // A new model's calculator parameters describe no recorder yet: they are asked once.
-    if (!gConnected && CurrentLogger().RecorderNotSelected && form_->gAskCalcParameters) {
+    if (!session_.gConnected && CurrentLogger().RecorderNotSelected && form_->gAskCalcParameters) {
       form_->gAskCalcParameters = false;
       if (askCalcParameters)
         askCalcParameters();
@@ -237,7 +237,7 @@ void MainWindow::RegisterStartItems(MenuCommands& commands) {
     }
     const int choice = AskSingleOrMultiple();
     // A definition made on line is only held by the program: the recorder takes it with the start.
-    if (choice != 0 && DoDefineSequence(choice == 2 ? 1 : 0) && gConnected)
+    if (choice != 0 && DoDefineSequence(choice == 2 ? 1 : 0) && session_.gConnected)
       ask_("Remember!", "To start the recorder choose: <Recorder\\Start New Measurement Sequence>",
            kMbOk | kMbIconInformation | kMbSetForeground);
   });
@@ -288,7 +288,7 @@ void MainWindow::AfterStartRun() {
   busy_ = false;
   form_->RefreshCaption();
   RefreshMenus();
-  UpdateStatusBarConnectionInfo(gConnected);
+  UpdateStatusBarConnectionInfo(session_.gConnected);
 }
 
 bool MainWindow::RunStartWorker(bool& userCancelled) {
@@ -396,7 +396,7 @@ bool MainWindow::RestoreBackupImage(const std::filesystem::path& path, TLoggerTy
 }
 
 void MainWindow::EndBackupRestore() {
-  gConnected = linkSession_->gConnected;
+  session_.gConnected = linkSession_->gConnected;
   form_->Last2Settings();
   RefreshMenus();
 }

@@ -71,7 +71,7 @@ void MainWindow::OpenTestController() {
       form_->DataFileName.empty() ? form_->Dir / "test" : std::filesystem::path(form_->DataFileName);
   file.replace_extension("." + kind);
   // The recorder as it is when the window opens: its data set does not follow a later type change.
-  c.makeData = [recorder = CurrentRecorderForData(), kind, file] {
+  c.makeData = [recorder = CurrentRecorderForData(session_), kind, file] {
     auto data = std::make_unique<TData>();
     SetupRecorderData(*data, recorder, kind, file.string(), UnitSettings{});
     return data;

@@ -23,7 +23,7 @@ void MainWindow::RegisterTelemetryOnlineItems(MenuCommands& commands) {
 
 void MainWindow::StartTelemetryOnlineOf(MenuId id) {
   const int type = int(CurrentLogger().TypeNr());
-  if (!form_ || !linkSession_ || !gConnected || !IsTelemetryModel(type)) return;
+  if (!form_ || !linkSession_ || !session_.gConnected || !IsTelemetryModel(type)) return;
   const bool binary = gOnlBin;
   if (id == MenuId::RecorderTransmitEcho) {
     // The log lies beside the current data file; before any measurement, beside the recorder's files.

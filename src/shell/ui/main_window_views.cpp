@@ -113,7 +113,7 @@ void MainWindow::RegisterViewItems(MenuCommands& commands) {
                     [this] { LoadTableText(FileWithExtension(form_->RecorderFileName, ".RCI"), false); });
   commands.BindWhen(MenuId::ViewDownloadInformation, created, [this] {
     LoadTableText(FileWithExtension(form_->RecorderFileName, ".RDT"), false);
-    if (gProductionMode) ShowDownloadListing();
+    if (session_.gProductionMode) ShowDownloadListing();
   });
   commands.BindWhen(MenuId::ViewApplicationLog, created, [] {
     const std::string name(ApplicationName(gApplicationType));
@@ -176,7 +176,7 @@ bool MainWindow::OpenMeasurement(const std::string& path, bool silent, bool read
   form_->recorderIni.gReconAllMeasLast = true;
   if (form_->typeIni.gAfterSSView && !silent) ViewDataTrendCurrent(1);
   if (readExtraMeasurement) form_->ReadOpenedExtraMeasurement();
-  if (gProductionMode) WriteMissingMeasurementListings();
+  if (session_.gProductionMode) WriteMissingMeasurementListings();
   return true;
 }
 

@@ -29,8 +29,8 @@ TWizardActionResult WizardResult(bool ok) { return ok ? wrOK : wrAbort; }
 }  // namespace
 
 // "Insert recorder": nothing to ask while a recorder is on line.
-TWizardActionResult InsertRecorderStep() {
-  if (gConnected) return wrOK;
+TWizardActionResult InsertRecorderStep(const RecorderSession& session) {
+  if (session.gConnected) return wrOK;
   const TLoggerType type = CurrentLogger().TypeNr();
   const std::string_view text = gPowOnTypes[type]
                                     ? "Please put the recorder in the box\rAnd make sure the QBX com light is green"
@@ -51,7 +51,8 @@ TWizardActionResult MainWindow::RepeatWizardStep(MenuId item) {
 }
 
 std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
-  const auto connectStep = [this] { return WizardResult(DoConnectAndGetId(std::nullopt) && gConnected); };
+  const auto insertRecorder = [this] { return InsertRecorderStep(session_); };
+  const auto connectStep = [this] { return WizardResult(DoConnectAndGetId(std::nullopt) && session_.gConnected); };
   const auto define = [this] { return WizardResult(DoDefineSequence(std::nullopt)); };
   const auto start = [this] { return WizardResult(DoStartNewSequence(std::nullopt)); };
   const auto chooseType = [this] { return WizardResult(ChooseRecorderType()); };
@@ -64,13 +65,13 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
           "Start Recorder",
           std::vector<std::string>{"Recorder Type", "Insert Recorder", "Connection", "Define Measurement Sequence",
                                    "Start Recorder", "Repeat Wizard"},
-          std::vector<TWizardAction>{chooseType, InsertRecorderStep, connectStep, define, start, repeatInMultiStart});
+          std::vector<TWizardAction>{chooseType, insertRecorder, connectStep, define, start, repeatInMultiStart});
     case MenuId::WizardRetrieveAndView:
       return std::make_unique<TWizardHandler>(
           "Retrieve and View Data",
           std::vector<std::string>{"Recorder Type", "Insert Recorder", "Connection", "Retrieve Data", "Disconnect",
                                    "Repeat Wizard"},
-          std::vector<TWizardAction>{chooseType, InsertRecorderStep, connectStep,
+          std::vector<TWizardAction>{chooseType, insertRecorder, connectStep,
                                      [this] { return WizardResult(DoRetrieveAndConvert(std::nullopt)); },
                                      [this] {
                                        DoDisconnectRecorder();
@@ -94,7 +95,7 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
           "Change Battery Life",
           std::vector<std::string>{"Recorder Type", "Insert Recorder", "Connection", "Set New Battery Life",
                                    "Write Battery Life To Recorder", "Repeat Wizard"},
-          std::vector<TWizardAction>{chooseType, InsertRecorderStep, connectStep,
+          std::vector<TWizardAction>{chooseType, insertRecorder, connectStep,
                                      [this] { return WizardResult(AskBatteryLife(gWizardBatteryLife)); },
                                      [this] { return WizardResult(WriteBatteryLife(gWizardBatteryLife)); },
                                      [this, id] { return RepeatWizardStep(id); }});
@@ -108,7 +109,7 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
                                        RefreshMenus();
                                        return wrOK;
                                      },
-                                     InsertRecorderStep, connectStep,
+                                     insertRecorder, connectStep,
                                      [this] { return WizardResult(InsertNewConstantsStep(newConstantsBackup_)); },
                                      [this] { return WizardResult(RestoreBackupFromFile(newConstantsBackup_.string())); }});
     case MenuId::WizardComBox: return MakeComBoxWizard();

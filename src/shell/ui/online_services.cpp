@@ -191,7 +191,7 @@ std::vector<std::string> SystemDescription(const MainWindow& window) {
           "Type: " + std::string(gTypeTable[logger.TypeNr()].Name),
           "Recorder: " + logger.RecorderName,
           "Sequence: " + std::to_string(logger.SequenceNumber()),
-          "Online: " + flag(gConnected),
+          "Online: " + flag(window.session().gConnected),
           "",
           "[Operating System]",
           QSysInfo::prettyProductName().toStdString(),

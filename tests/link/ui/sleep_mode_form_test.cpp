@@ -43,7 +43,7 @@ class SleepFormTest : public RecorderOnLine {
  protected:
   void StartOnLine(TLoggerType type, std::uint8_t firmware = 0, std::uint16_t serial = 1234) {
     Start(type, firmware, serial);
-    gConnected = true;
+    ProgramSession().gConnected = true;
   }
   bool Run(const std::optional<SleepRequest>& request) {
     return form.Run(*link, ProgramSession(), shell, request, [] {

@@ -73,7 +73,8 @@ class BatteryWindowsTest : public ::testing::Test, protected test::ConnectingMai
   void Connect(const test::RecorderSetup& r) {
     StartRecorder(r, test::RidFor(r), test::RamFor(r));
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked) << window->connectLines().join('\n').toStdString();
+    ASSERT_TRUE(ProgramSession().gConnected)
+        << ::testing::PrintToString(asked) << window->connectLines().join('\n').toStdString();
     recorder->ClearLog();
   }
 
@@ -204,7 +205,7 @@ TEST_F(BatteryWindowsTest, ATypedBatteryLifeIsWrittenAsTheRecorderGoesToSleep) {
   EXPECT_EQ(writes[0].data[0], 0x00) << "register 16: 32768 = 50 %";
   EXPECT_EQ(writes[0].data[1], 0x80) << "register 17";
   EXPECT_EQ(writes[0].data[45 - 16], 1) << "power-saving sleep";
-  EXPECT_FALSE(gConnected) << "the recorder sleeps";
+  EXPECT_FALSE(ProgramSession().gConnected) << "the recorder sleeps";
   const auto shown = boxes->Presented();
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back().caption, "Repeat wizard") << "the wizard offers the next recorder";
@@ -218,7 +219,7 @@ TEST_F(BatteryWindowsTest, ACancelledBatteryLifeLeavesTheRecorderAsItWas) {
   });
   RunBatteryWizard();
   EXPECT_TRUE(recorder->DataWrites().empty()) << "the wizard has ended: nothing more comes";
-  EXPECT_TRUE(gConnected);
+  EXPECT_TRUE(ProgramSession().gConnected);
   EXPECT_FALSE(gBatteryLifeSet);
 }
 
@@ -277,7 +278,7 @@ TEST_F(BatteryWindowsTest, AStartAsksTheRechargeQuestionAndTakesTheUncheckedBox)
   StoreImageCrc(rid, SettingsImageCrc(rid, r.type, variant), gTypeTable[r.type].CRCA);
   StartRecorder(r, rid, test::RamFor(r));
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
   ASSERT_TRUE(gRechargeable);
   recorder->SetFlash(512).SetUsed(0, 2);
   window->startOptions.clockCommandDelay = 0;

@@ -28,11 +28,11 @@ struct DeviceWizardWindow : ConnectingMainWindow {
   void SetUpDeviceWindow(const RArrayOfLoggerType& types) {
     SetUpWindow(Asked::CaptionAndText);
     window.reset();
-    StartApplication(types, atVelmora, ProgramSettings());
+    StartApplication(types, atVelmora, ProgramSession(), ProgramSettings());
     boxes = std::make_shared<NoRepeatBoxes>();
     SetMessageBoxService(boxes);
     CreateLinkedWindow(Asked::CaptionAndText);
-    gProductionMode = true;  // as the production line's start of the program sets it
+    ProgramSession().gProductionMode = true;  // as the production line's start of the program sets it
     window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
     window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };  // the memory stays
     window->listSerialPorts = [this] {
@@ -41,7 +41,7 @@ struct DeviceWizardWindow : ConnectingMainWindow {
   }
   void TearDownDeviceWindow() {
     TearDownWindow();
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
   }
 
   std::vector<std::string> Boxes() const {
@@ -62,7 +62,7 @@ struct DeviceWizardWindow : ConnectingMainWindow {
   // Recorder > Connect, as the user connects before a wizard.
   void ConnectFromMenu() {
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked) << ::testing::PrintToString(Boxes());
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked) << ::testing::PrintToString(Boxes());
   }
 };
 

@@ -79,7 +79,7 @@ class LegacyOnlineWindowTest : public ::testing::Test, protected test::Connectin
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->mainForm()->typeIni.gAfterDRView = false;
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << ::testing::PrintToString(asked);
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
     asked.clear();
     boxesBefore = boxes->Presented().size();
     recorder->ClearLog();
@@ -151,7 +151,7 @@ TEST_F(LegacyOnlineWindowTest, TheTemperatureRecorderPollsCommandTwoAndItsFileOp
   ASSERT_NE(Form(), nullptr);
   EXPECT_TRUE(Form()->closeButton()->isEnabled());
   EXPECT_EQ(Form()->list()->toPlainText().split('\n').size(), 3);
-  EXPECT_TRUE(gConnected);
+  EXPECT_TRUE(ProgramSession().gConnected);
   EXPECT_NE(window->mdiArea()->findChild<TTabularGraphForm*>(), nullptr) << ::testing::PrintToString(asked);
   EXPECT_TRUE(Screenshot(*Form(), "temperature.png"));
 
@@ -178,7 +178,7 @@ TEST_F(LegacyOnlineWindowTest, AFailedLastReadingClosesThePortAndShowsTheLinksFa
   ASSERT_EQ(list.size(), 3);
   EXPECT_EQ(list[2], QStringLiteral("1\tCom. Fault."));
   EXPECT_EQ(Values(SequenceFile(".ONL")).size(), 2u) << "the readings taken stay in the file";
-  EXPECT_FALSE(gConnected);
+  EXPECT_FALSE(ProgramSession().gConnected);
   EXPECT_FALSE(link.gPortPowered);
   EXPECT_GT(boxes->Presented().size(), boxesBefore) << "the link's fault box";
   EXPECT_EQ(window->mdiArea()->findChild<TTabularGraphForm*>(), nullptr);
@@ -284,7 +284,7 @@ TEST_F(LegacyOnlinePressureTest, ARefusedRegisterCopyEndsTheRunBeforeTheLoopWith
   EXPECT_EQ(Form()->list()->toPlainText(), QStringLiteral("Error RID->RAM in recorder"));
   EXPECT_TRUE(Form()->closeButton()->isEnabled());
   EXPECT_EQ(test::FileLines(OnlineFile(".ONL")).size(), 13u) << "the header alone";
-  EXPECT_FALSE(gConnected);
+  EXPECT_FALSE(ProgramSession().gConnected);
 }
 
 TEST_F(LegacyOnlinePressureTest, ARecorderThatRefusesPcModeIsToldAndTheMenuAndFlagsComeBack) {

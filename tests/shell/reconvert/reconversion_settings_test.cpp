@@ -112,7 +112,7 @@ class ReconversionSettingsTest : public ::testing::Test, protected test::Connect
     FillRecorderMemory(kVessa, memory);
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected);
+    ASSERT_TRUE(ProgramSession().gConnected);
     window->mainForm()->typeIni.gAfterDRView = false;
     window->mainForm()->typeIni.gAfterReconViewDAT = false;
     ASSERT_TRUE(window->DoRetrieveAndConvert(false));
@@ -268,7 +268,7 @@ TEST_F(ReconversionSettingsTest, TheSpikeSettingsLastUntilTheNextConnection) {
   SingleSpikeSettings().GetRecord("Temp")->FDoCorrection = true;
   window->action(MenuId::RecorderDisconnect)->trigger();
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   EXPECT_FALSE(SingleSpikeSettings().DoCorrection());
 }
 
@@ -318,7 +318,7 @@ TEST_F(ReconversionSettingsTest, ATimeAdjustmentEndsAtTheNextConnection) {
 
   window->action(MenuId::RecorderDisconnect)->trigger();
   window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(gConnected);
+  ASSERT_TRUE(ProgramSession().gConnected);
   seen = {};
   window->action(MenuId::FileReconvertCurrent)->trigger();
   EXPECT_FALSE(seen.clock.gTimeLinearOn);
@@ -332,7 +332,7 @@ TEST_F(ReconversionSettingsTest, ATimeAdjustmentEndsWhenARecorderIsOpenedFromIts
   const std::string rid = window->mainForm()->RecorderFileName;
   const fs::path mid = SequenceFile(".MID");
   window->action(MenuId::RecorderDisconnect)->trigger();
-  ASSERT_FALSE(gConnected);
+  ASSERT_FALSE(ProgramSession().gConnected);
 
   int dialogs = 0;  // File > Browse: the recorder's RID, then its measurement
   window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {

@@ -99,7 +99,7 @@ class RecorderWindowTest : public ::testing::Test, protected test::ConnectingMai
   }
   void TearDown() override {
     TearDownWindow();
-    gProductionMode = false;
+    ProgramSession().gProductionMode = false;
   }
   static std::vector<uint8_t> RamWithUsedBytes(TLoggerType type, int64_t bytes) {
     std::vector<uint8_t> ram(gTypeTable[type].MaxRam + 1, 0);
@@ -112,7 +112,7 @@ class RecorderWindowTest : public ::testing::Test, protected test::ConnectingMai
 
 // F9 on the production line with its log in the way: the run's entry is said, not lost silently.
 TEST_F(RecorderWindowTest, AProductionLogEntryThatCannotBeWrittenIsReported) {
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   const auto log = ProductionLogPath(window->mainForm()->Dir, QBXVessaNr);
   fs::create_directories(log);  // in the log's way
   window->action(MenuId::TestRun)->trigger();
@@ -132,7 +132,7 @@ class ReconversionTest : public ::testing::Test, protected test::ConnectingMainW
     FillRecorderMemory(kVessa, std::move(memory));
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected);
+    ASSERT_TRUE(ProgramSession().gConnected);
     window->mainForm()->typeIni.gAfterDRView = false;
     ASSERT_TRUE(window->DoRetrieveAndConvert(false));
     asked.clear();
@@ -518,7 +518,7 @@ TEST_F(ReconversionTest, TheFolderWizardConvertsTheNewestSequenceLeftUnconverted
       << "the recorder's files lie together";
   const fs::path dab = fs::path(data).replace_extension(".DAB");
   fs::remove(dab);
-  gProductionMode = true;
+  ProgramSession().gProductionMode = true;
   window->RefreshMenus();
   QAction* item = window->action(MenuId::WizardConvertAll);
   ASSERT_TRUE(item->isVisible());
@@ -534,7 +534,7 @@ TEST_F(ReconversionTest, TheFolderWizardConvertsTheNewestSequenceLeftUnconverted
     source.OkButton()->click();
   });
   item->trigger();
-  gProductionMode = false;
+  ProgramSession().gProductionMode = false;
   EXPECT_TRUE(refused);
   const auto shown = boxes->Presented();
   EXPECT_NE(std::find_if(shown.begin(), shown.end(),

@@ -172,7 +172,7 @@ TEST_F(RecorderWizardTest, StartRecorderLeadsFromTheModelToARunningRecorder) {
   ASSERT_FALSE(captions.empty());
   EXPECT_EQ(captions.front(), "Wizard: Insert recorder");
   EXPECT_TRUE(Started(user)) << window->startLines().join('\n').toStdString() << ::testing::PrintToString(asked);
-  EXPECT_FALSE(gConnected) << "the recorder measures off-line";
+  EXPECT_FALSE(ProgramSession().gConnected) << "the recorder measures off-line";
   EXPECT_EQ(CountOf("Repeat wizard"), 0) << "outside multi-start mode no repeat is offered";
   EXPECT_FALSE(PanelShown());
 }
@@ -203,7 +203,7 @@ TEST_F(RecorderWizardTest, RetrieveAndViewDataRetrievesShowsTheDataAndDisconnect
   ASSERT_NE(pages, nullptr) << "the results are shown";
   EXPECT_EQ(fs::path(pages->FilePaths().back()).extension(), ".CIT");
   EXPECT_NE(gGraphFormList().Find(CurrentLogger().RecorderName), nullptr) << "the data opens";
-  EXPECT_FALSE(gConnected) << "the last step disconnects";
+  EXPECT_FALSE(ProgramSession().gConnected) << "the last step disconnects";
   EXPECT_EQ(CountOf("Repeat wizard"), 0);
   EXPECT_FALSE(PanelShown());
 }
@@ -221,7 +221,7 @@ TEST_F(RecorderWizardTest, QuickRetrieveRestartsTheRecorderAndRepeatsOnlyWhenAsk
   EXPECT_TRUE(fs::exists(SequenceFile(".DAT")));
   EXPECT_EQ(gGraphFormList().Find(CurrentLogger().RecorderName), nullptr) << "no data view in the quick wizard";
   EXPECT_TRUE(Started(user)) << window->startLines().join('\n').toStdString() << ::testing::PrintToString(asked);
-  EXPECT_FALSE(gConnected);
+  EXPECT_FALSE(ProgramSession().gConnected);
   ASSERT_EQ(CountOf("Repeat wizard"), 1) << "always asked";
   EXPECT_FALSE(PanelShown());
 
@@ -273,20 +273,20 @@ TEST_F(RecorderWizardTest, QuickRetrieveOnAPortThatDoesNotExistSaysSo) {
   EXPECT_NE(faults[0].text.find("Unable to open " + missing + ": No such file or directory"), std::string::npos)
       << faults[0].text;
   EXPECT_EQ(faults[0].text.find("Timeout on Command Echo"), std::string::npos) << faults[0].text;
-  EXPECT_FALSE(gConnected);
+  EXPECT_FALSE(ProgramSession().gConnected);
   EXPECT_EQ(user.retrievalWindows, 0);
 }
 
 TEST_F(RecorderWizardTest, ChangeBatteryLifeWritesTheTypedLifeAndAlwaysOffersTheNextRecorder) {
   Plug(kEmpty, {});
-  gProductionMode = true;  // where the item is offered for this model
+  ProgramSession().gProductionMode = true;  // where the item is offered for this model
   window->RefreshMenus();
   QAction* item = window->action(MenuId::WizardChangeBatteryLife);
   ASSERT_TRUE(item->isVisible());
   WizardUser user;
   boxes->Script({IDOK, IDNO});  // the recorder is in; no next recorder
   item->trigger();
-  gProductionMode = false;
+  ProgramSession().gProductionMode = false;
 
   EXPECT_EQ(Title(), "Change Battery Life");
   EXPECT_EQ(Steps(), (std::vector<std::string>{"Recorder Type", "Insert Recorder", "Connection", "Set New Battery Life",
@@ -300,7 +300,7 @@ TEST_F(RecorderWizardTest, ChangeBatteryLifeWritesTheTypedLifeAndAlwaysOffersThe
   const auto writes = recorder->DataWrites(2);
   ASSERT_FALSE(writes.empty()) << ::testing::PrintToString(asked);
   EXPECT_EQ(writes[0].data[0] + 256 * writes[0].data[1], 32768) << "registers 16 and 17: 50 % of 65535, rounded";
-  EXPECT_FALSE(gConnected) << "the recorder sleeps";
+  EXPECT_FALSE(ProgramSession().gConnected) << "the recorder sleeps";
   EXPECT_FALSE(gBatteryLifeSet) << "the level typed is for that recorder only";
   EXPECT_FALSE(PanelShown());
 }

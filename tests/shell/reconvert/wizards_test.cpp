@@ -128,7 +128,7 @@ TEST_F(WizardTest, CancelAtTheInsertRecorderStepEndsTheWizardUnconnected) {
   ConnectingMainWindow::StartRecorder(kZell, test::RidFor(kZell), test::RamFor(kZell));
   boxes->Script({IDCANCEL});
   window->action(MenuId::WizardInsertConstants)->trigger();
-  EXPECT_FALSE(gConnected);
+  EXPECT_FALSE(ProgramSession().gConnected);
   EXPECT_TRUE(recorder->ReceivedBytes().empty()) << "nothing was sent";
 }
 

@@ -52,7 +52,7 @@ class MainWindowSatTagOnlineTest : public ::testing::Test, protected test::Conne
     PlugRecorder();
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(gConnected) << (asked.empty() ? std::string() : asked.back());
+    ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
     window->RefreshMenus();
     recorder->ClearLog();
     asked.clear();

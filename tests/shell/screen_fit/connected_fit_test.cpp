@@ -88,15 +88,15 @@ TEST_P(ConnectedFitTest, EveryWindowOfAConnectedRecorderFitsTheScreen) {
     HurryCountDown(shown);
   });
   Connect(inspector);
-  ASSERT_TRUE(gConnected) << Said();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
   Tell("RecorderConnect");
   // The items that end the program, or the connection the items after them need, are left out.
   test::TryEveryItem(
       *window, inspector, {MenuId::FileExit, MenuId::RecorderDisconnect},
       [&] {
-        if (!gConnected) Connect(inspector);
-        EXPECT_TRUE(gConnected) << "after " << inspector.item << ":\n" << story;
-        return gConnected && test::DeliverPostedEvents();
+        if (!ProgramSession().gConnected) Connect(inspector);
+        EXPECT_TRUE(ProgramSession().gConnected) << "after " << inspector.item << ":\n" << story;
+        return ProgramSession().gConnected && test::DeliverPostedEvents();
       },
       [&] {
         faults.MainWindow(*window, inspector.item);

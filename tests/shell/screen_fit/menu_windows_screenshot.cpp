@@ -41,8 +41,8 @@ struct Pictures {
 
 bool EditionPictures(TApplicationType edition, const fs::path& folder) {
   ResetProgramSession();
-  StartApplication(VelmoraValidLoggerTypes(), edition, ProgramSettings());
-  gProductionMode = true;
+  StartApplication(VelmoraValidLoggerTypes(), edition, ProgramSession(), ProgramSettings());
+  ProgramSession().gProductionMode = true;
   test::LinkedMainWindow rig;
   rig.CreateLinkedWindow(test::MainWindowHome::Asked::Nothing);
   MainWindow& window = *rig.window;
@@ -92,12 +92,12 @@ bool ConnectedPictures(TLoggerType type, const fs::path& folder) {
       window.RefreshMenus();
       window.action(MenuId::RecorderConnect)->trigger();
       inspector.InspectOpenWindows(*window.mdiArea());
-      return gConnected;
+      return ProgramSession().gConnected;
     };
     if (!connect()) std::fprintf(stderr, "%s: the simulated recorder did not connect\n", folder.c_str());
     test::TryEveryItem(
         window, inspector, {MenuId::FileExit, MenuId::RecorderDisconnect},
-        [&] { return (gConnected || connect()) && test::DeliverPostedEvents(); }, [] {});
+        [&] { return (ProgramSession().gConnected || connect()) && test::DeliverPostedEvents(); }, [] {});
   }
   window.mdiArea()->closeAllSubWindows();
   test::DeliverPostedEvents();

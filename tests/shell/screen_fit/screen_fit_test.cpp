@@ -19,9 +19,9 @@ class ScreenFitTest : public ::testing::TestWithParam<TApplicationType>, protect
   void SetUp() override {
     test::App();
     ResetProgramSession();
-    StartApplication(VelmoraValidLoggerTypes(), GetParam(), ProgramSettings());
-    gProductionMode = true;
-    gConnected = false;
+    StartApplication(VelmoraValidLoggerTypes(), GetParam(), ProgramSession(), ProgramSettings());
+    ProgramSession().gProductionMode = true;
+    ProgramSession().gConnected = false;
     SetMessageBoxService(boxes);
     CreateLinkedWindow(Asked::Nothing);
     window->show();
