@@ -25,7 +25,8 @@ constexpr int kFullBattery = 65535;
 
 class Restore {
  public:
-  Restore(LinkSession& link, RestoreHost& host) : link_(link), host_(host) {}
+  Restore(LinkSession& link, RestoreHost& host, RecorderSession& session)
+      : link_(link), host_(host), session_(session) {}
 
   bool Run() {
     gRecorderOpFailed = false;
@@ -50,7 +51,7 @@ class Restore {
   // What the write sends: the recorder's own image, as far as the backup holds it (the backup
   // file's length told the program how many it holds).
   uint16_t writtenRegisters() const { return std::min(ownRegisters(), CurrentLogger().GetMaxIndSize()); }
-  bool oldModel0() const { return UsesOldSerialProtocol(type(), gType0OldSerial); }
+  bool oldModel0() const { return UsesOldSerialProtocol(type(), session_.gType0OldSerial); }
   void line(std::string s) { host_.addLine(std::move(s)); }
   void last(std::string s) { host_.replaceLastLine(std::move(s)); }
 
@@ -89,7 +90,7 @@ class Restore {
       last("Testing for type..\tFault");
       return commFailure();
     }
-    if (HasOldSerialHeader(type())) gType2OldSerial = link_.gIoBuffer[2] < 8;
+    if (HasOldSerialHeader(type())) session_.gType2OldSerial = link_.gIoBuffer[2] < 8;
     // The answer's second byte is the recorder's firmware: the program may not have met this
     // recorder yet, or met another of its model.
     firmware_ = link_.gIoBuffer[2];
@@ -184,7 +185,7 @@ class Restore {
     bool ok;
     if (oldModel0())
       ok = link_.SendCommandEchoedData(kCmdSettings, n, 2, false);
-    else if (HasOldSerialHeader(type()) && gType2OldSerial)
+    else if (HasOldSerialHeader(type()) && session_.gType2OldSerial)
       ok = link_.SendCommandEchoedData(kCmdSettings, n, 2, true);
     else
       ok = link_.SendCommandAckedData(kCmdSettings, n, firmware() >= gLayoutMinVersion[t] ? 1 : 2);
@@ -213,6 +214,7 @@ class Restore {
 
   LinkSession& link_;
   RestoreHost& host_;
+  RecorderSession& session_;
   std::optional<uint8_t> firmware_;  // as the type test found it
 };
 
@@ -272,6 +274,8 @@ void ApplySequenceNumberValues(RegisterImage& image, const SequenceNumberValues&
   }
 }
 
-bool RestoreRecorderBackup(LinkSession& link, RestoreHost& host) { return Restore(link, host).Run(); }
+bool RestoreRecorderBackup(LinkSession& link, RestoreHost& host, RecorderSession& session) {
+  return Restore(link, host, session).Run();
+}
 
 }  // namespace velmora

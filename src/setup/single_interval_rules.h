@@ -13,6 +13,7 @@
 namespace velmora {
 
 class TCurrentLogger;
+struct RecorderSession;
 struct TMeasurementDefinition;
 
 // What the program knows of the recorder beyond its model and firmware.
@@ -24,8 +25,8 @@ struct RecorderState {
   bool type35NewFw = false;
   uint8_t sensorMode = 0;
 };
-// The state as the program's globals hold it.
-RecorderState ProgramRecorderState();
+// The state as the program's globals and `session` hold it.
+RecorderState ProgramRecorderState(const RecorderSession& session);
 
 // The burst options' texts for the recorder's burst list; the multiple-
 // interval dialog writes the first type-35 text with two blanks.

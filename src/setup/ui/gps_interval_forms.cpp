@@ -131,8 +131,8 @@ void GpsSharedControls::ShowPosition(const TFPS& p) {
 
 // ---- single interval --------------------------------------------------------
 
-TDefGPSForm::TDefGPSForm(QWidget* parent, TMeasurementDefinition& def)
-    : TNmsBaseForm(parent, def), shared_(this, false) {
+TDefGPSForm::TDefGPSForm(const RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
+    : TNmsBaseForm(session, parent, def), shared_(this, false) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
   auto* box = new QGroupBox(QStringLiteral("Set primary measurement interval time"), this);
   box->setObjectName(QStringLiteral("IBox"));
@@ -175,8 +175,9 @@ TDefGPSForm::TDefGPSForm(QWidget* parent, TMeasurementDefinition& def)
   Body()->addWidget(shared_.GB1);
 }
 
-bool TDefGPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefGPSForm form(parent);
+bool TDefGPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
+                          const RecorderSession& session, QWidget* parent) {
+  TDefGPSForm form(session, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 
@@ -286,8 +287,8 @@ void TDefGPSForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcInte
 
 // ---- multiple intervals -------------------------------------------------------
 
-TDefMGPSForm::TDefMGPSForm(QWidget* parent, TMeasurementDefinition& def)
-    : TNmsMultipleInterval(parent, def), shared_(this, true) {
+TDefMGPSForm::TDefMGPSForm(const RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
+    : TNmsMultipleInterval(session, parent, def), shared_(this, true) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
   auto* box = new QGroupBox(QStringLiteral("Measurement Interval Types"), this);
   box->setObjectName(QStringLiteral("IBox"));
@@ -326,8 +327,9 @@ TDefMGPSForm::TDefMGPSForm(QWidget* parent, TMeasurementDefinition& def)
   Body()->addWidget(shared_.GB1);
 }
 
-bool TDefMGPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefMGPSForm form(parent);
+bool TDefMGPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
+                           const RecorderSession& session, QWidget* parent) {
+  TDefMGPSForm form(session, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

@@ -25,11 +25,12 @@ void LogicFramePart::Store(TMeasurementDefinition& def) const {
   if (LogicDefinitionStored()) LogicDefinitionStored()(def);
 }
 
-TDefNMSLForm::TDefNMSLForm(QWidget* parent, TMeasurementDefinition& def)
-    : TDefNMSForm(parent, def), logic_(this, Body()) {}
+TDefNMSLForm::TDefNMSLForm(const RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
+    : TDefNMSForm(session, parent, def), logic_(this, Body()) {}
 
-bool TDefNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefNMSLForm form(parent);
+bool TDefNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
+                           const RecorderSession& session, QWidget* parent) {
+  TDefNMSLForm form(session, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 
@@ -46,15 +47,16 @@ void TDefNMSLForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcInt
   logic_.Store(def());
 }
 
-TDefDNMSLForm::TDefDNMSLForm(QWidget* parent, TMeasurementDefinition& def)
-    : TDefDMNForm(parent, def), logic_(this, Body()) {
+TDefDNMSLForm::TDefDNMSLForm(const RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
+    : TDefDMNForm(session, parent, def), logic_(this, Body()) {
   // The logic recorders' table heads its count column in one short line.
   if (auto* heading = findChild<QLabel*>(QStringLiteral("NumberOfMeasurementsLbl")))
     heading->setText(QStringLiteral("Number of meas."));
 }
 
-bool TDefDNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefDNMSLForm form(parent);
+bool TDefDNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
+                            const RecorderSession& session, QWidget* parent) {
+  TDefDNMSLForm form(session, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

@@ -23,7 +23,8 @@ namespace {}  // namespace
 
 // ---- the sequence editor --------------------------------------------------
 
-TNmsMultipleInterval::TNmsMultipleInterval(QWidget* parent, TMeasurementDefinition& def) : TNmsBaseForm(parent, def) {
+TNmsMultipleInterval::TNmsMultipleInterval(const RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
+    : TNmsBaseForm(session, parent, def) {
   setWindowTitle(QStringLiteral("NmsMultipleInterval"));
   auto* box = new QGroupBox(QStringLiteral("Interval Sequence"), this);
   box->setObjectName(QStringLiteral("IntervalSequenceBox"));
@@ -84,7 +85,8 @@ void TNmsMultipleInterval::OKBtn2Click() {
 
 // ---- the seven interval types ----------------------------------------------
 
-TDefDMNForm::TDefDMNForm(QWidget* parent, TMeasurementDefinition& def) : TNmsMultipleInterval(parent, def) {
+TDefDMNForm::TDefDMNForm(const RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
+    : TNmsMultipleInterval(session, parent, def) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
   auto* box = new QGroupBox(QStringLiteral("Measurement Interval Types"), this);
   box->setObjectName(QStringLiteral("IBox1"));
@@ -129,8 +131,9 @@ TDefDMNForm::TDefDMNForm(QWidget* parent, TMeasurementDefinition& def) : TNmsMul
   Body()->addWidget(charged_);
 }
 
-bool TDefDMNForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefDMNForm form(parent);
+bool TDefDMNForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
+                          const RecorderSession& session, QWidget* parent) {
+  TDefDMNForm form(session, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 
@@ -175,7 +178,7 @@ void TDefDMNForm::RestoreLast() {
 void TDefDMNForm::LoadSettings() {
   TNmsMultipleInterval::LoadSettings();
   const TMeasurementDefinition& d = def();
-  layout_ = MultipleIntervalLayoutFor(logger(), ProgramRecorderState());
+  layout_ = MultipleIntervalLayoutFor(logger(), ProgramRecorderState(session()));
   burstLabel_->setText(QString::fromStdString(layout_.burstCaption));
   burstLabel_->setToolTip(
       layout_.burstHint
@@ -210,8 +213,9 @@ void TDefDMNForm::ShowSecondsColumn(bool shown) {
 bool TDefDMNForm::Validate() {
   if (!TNmsMultipleInterval::Validate()) return false;
   TMeasurementDefinition& d = def();
-  const MultipleIntervalCheck check = CheckIntervalTypes(d, Confirmed(), Typed(), layout_.secondsVisible,
-                                                         TemperatureOnlyCountRule(logger(), ProgramRecorderState()));
+  const MultipleIntervalCheck check =
+      CheckIntervalTypes(d, Confirmed(), Typed(), layout_.secondsVisible,
+                         TemperatureOnlyCountRule(logger(), ProgramRecorderState(session())));
   if (!check.message) return true;
   const auto typeLine = [&d](int n) {
     const TMeasIT& it = d.NmsMeasITs[std::size_t(n - 1)];
@@ -240,7 +244,7 @@ void TDefDMNForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcInte
 void TDefDMNForm::CheckUnconfirmedIntervalTypes() {
   if (result() == QDialog::Accepted) return;
   CheckIntervalTypes(def(), Spins(), Typed(), layout_.secondsVisible,
-                     TemperatureOnlyCountRule(logger(), ProgramRecorderState()));
+                     TemperatureOnlyCountRule(logger(), ProgramRecorderState(session())));
 }
 
 void TDefDMNForm::LoadTemplate(bool fromTemplate) {

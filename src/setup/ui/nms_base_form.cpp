@@ -43,7 +43,8 @@ std::function<TDateTime()>& TNmsBaseForm::Clock() {
 
 TNmsBaseForm* TNmsBaseForm::Shown() { return gShownForm.data(); }
 
-TNmsBaseForm::TNmsBaseForm(QWidget* parent, TMeasurementDefinition& def) : QDialog(parent), def_(def) {
+TNmsBaseForm::TNmsBaseForm(const RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
+    : QDialog(parent), def_(def), session_(session) {
   setWindowTitle(QStringLiteral("NmsBaseForm"));
   auto* startBox = new QGroupBox(QStringLiteral("Set Start Time "), this);
   startBox->setObjectName(QStringLiteral("StartTimeBox"));

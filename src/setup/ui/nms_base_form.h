@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/date_time.h"
+#include "core/recorder_session.h"
 #include "setup/measurement_definition.h"
 #include "setup/setup_base_rules.h"
 
@@ -27,7 +28,8 @@ class TDateTimeConfigFrame;
 class TNmsBaseForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TNmsBaseForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
+  explicit TNmsBaseForm(const RecorderSession& session, QWidget* parent = nullptr,
+                        TMeasurementDefinition& def = gMeasurementDefinition);
   ~TNmsBaseForm() override;
 
   // Loads, shows (or, for the connection wizard, loads the default definition
@@ -69,6 +71,8 @@ class TNmsBaseForm : public QDialog {
   QVBoxLayout* Body() const { return body_; }
   TMeasurementDefinition& def() const { return def_; }
   const TCurrentLogger& logger() const;
+  // The recorder session the dialog defines a sequence for.
+  const RecorderSession& session() const { return session_; }
   TDateTime now() const { return Clock()(); }
   // The information box of an interval correction, with the frame's start.
   void ShowIntervalMessage(const IntervalMessage& message, uint16_t h, uint16_t m, uint16_t s) const;
@@ -80,6 +84,7 @@ class TNmsBaseForm : public QDialog {
   void DefaultBtnClick();
 
   TMeasurementDefinition& def_;
+  const RecorderSession& session_;
   TDateTimeConfigFrame* frame_;
   QRadioButton* singleMode_;
   QRadioButton* multiMode_;

@@ -65,7 +65,8 @@ int Checked(const std::array<QRadioButton*, N>& radios) {
 
 }  // namespace
 
-TDefNMSHessalForm::TDefNMSHessalForm(QWidget* parent, TMeasurementDefinition& def) : TDefNMSForm(parent, def) {
+TDefNMSHessalForm::TDefNMSHessalForm(const RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
+    : TDefNMSForm(session, parent, def) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence for PT Hessal"));
   if (auto* modeBox = findChild<QGroupBox*>(QStringLiteral("ModeBox")))
     modeBox->setTitle(QStringLiteral("Set SNMS Mode"));
@@ -163,8 +164,9 @@ TDefNMSHessalForm::TDefNMSHessalForm(QWidget* parent, TMeasurementDefinition& de
   Body()->addWidget(saltWater_);
 }
 
-bool TDefNMSHessalForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefNMSHessalForm form(parent);
+bool TDefNMSHessalForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
+                                const RecorderSession& session, QWidget* parent) {
+  TDefNMSHessalForm form(session, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

@@ -82,7 +82,8 @@ std::function<std::filesystem::path(QWidget*)>& TDefNMSTDPSForm::ChooseFilterFil
   return choose;
 }
 
-TDefNMSTDPSForm::TDefNMSTDPSForm(QWidget* parent, TMeasurementDefinition& def) : TDefNMSForm(parent, def) {
+TDefNMSTDPSForm::TDefNMSTDPSForm(const RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
+    : TDefNMSForm(session, parent, def) {
   choiceBox_ = new QGroupBox(QStringLiteral("Primary / secondary - definition"), this);
   choiceBox_->setObjectName(QStringLiteral("PrimSecDef"));
   auto* choices = new QVBoxLayout(choiceBox_);
@@ -195,8 +196,9 @@ QSpinBox* TDefNMSTDPSForm::editPasturisation() const { return pasteurisation_->e
 
 TDefNMSTDPSForm::~TDefNMSTDPSForm() = default;
 
-bool TDefNMSTDPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefNMSTDPSForm form(parent);
+bool TDefNMSTDPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
+                              const RecorderSession& session, QWidget* parent) {
+  TDefNMSTDPSForm form(session, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

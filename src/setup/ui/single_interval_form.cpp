@@ -16,7 +16,8 @@
 
 namespace velmora {
 
-TDefNMSForm::TDefNMSForm(QWidget* parent, TMeasurementDefinition& def) : TNmsBaseForm(parent, def) {
+TDefNMSForm::TDefNMSForm(const RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
+    : TNmsBaseForm(session, parent, def) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
   auto* box = new QGroupBox(QStringLiteral("Set measurement interval time"), this);
   box->setObjectName(QStringLiteral("IBox"));
@@ -73,8 +74,9 @@ TDefNMSForm::TDefNMSForm(QWidget* parent, TMeasurementDefinition& def) : TNmsBas
   Body()->addWidget(charged_);
 }
 
-bool TDefNMSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefNMSForm form(parent);
+bool TDefNMSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
+                          const RecorderSession& session, QWidget* parent) {
+  TDefNMSForm form(session, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 
@@ -97,7 +99,7 @@ void TDefNMSForm::RestoreLast() {
 void TDefNMSForm::LoadSettings() {
   TNmsBaseForm::LoadSettings();
   const TMeasurementDefinition& d = def();
-  layout_ = SingleIntervalLayoutFor(logger(), ProgramRecorderState());
+  layout_ = SingleIntervalLayoutFor(logger(), ProgramRecorderState(session()));
   shift_->setVisible(layout_.shiftVisible);
   shift_->setEnabled(layout_.shiftVisible);
   shift_->setValue(d.NmsMeasShift);

@@ -18,8 +18,10 @@ namespace velmora {
 class TDefNMSForm : public TNmsBaseForm {
   Q_OBJECT
  public:
-  explicit TDefNMSForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
-  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
+  explicit TDefNMSForm(const RecorderSession& session, QWidget* parent = nullptr,
+                       TMeasurementDefinition& def = gMeasurementDefinition);
+  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, const RecorderSession& session,
+                      QWidget* parent = nullptr);
 
   QSpinBox* HSpin() const { return h_; }
   QSpinBox* MSpin() const { return m_; }

@@ -19,7 +19,8 @@ bool& TDefNMSKrestForm::KeptTestPulse() {
   return kept;
 }
 
-TDefNMSKrestForm::TDefNMSKrestForm(QWidget* parent, TMeasurementDefinition& def) : TDefNMSForm(parent, def) {
+TDefNMSKrestForm::TDefNMSKrestForm(const RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
+    : TDefNMSForm(session, parent, def) {
   setWindowTitle(QStringLiteral("DefNMSKrestForm"));
   pulseGrp_ = new QGroupBox(QStringLiteral("Pulse config"), this);
   pulseGrp_->setObjectName(QStringLiteral("GroupBox1"));
@@ -56,8 +57,9 @@ TDefNMSKrestForm::~TDefNMSKrestForm() {
   pulse_->setParent(nullptr);
 }
 
-bool TDefNMSKrestForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefNMSKrestForm form(parent);
+bool TDefNMSKrestForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
+                               const RecorderSession& session, QWidget* parent) {
+  TDefNMSKrestForm form(session, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

@@ -20,7 +20,8 @@ IntervalAndCount AsShown(const IntervalTypeRow& r) { return {r.h, r.m, r.s, r.n}
 
 }  // namespace
 
-TDefNMS2Form::TDefNMS2Form(QWidget* parent, TMeasurementDefinition& def) : TNmsBaseForm(parent, def) {
+TDefNMS2Form::TDefNMS2Form(const RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
+    : TNmsBaseForm(session, parent, def) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
   auto* box = new QGroupBox(QStringLiteral("Set measurement interval time"), this);
   box->setObjectName(QStringLiteral("IBox"));
@@ -47,8 +48,9 @@ TDefNMS2Form::TDefNMS2Form(QWidget* parent, TMeasurementDefinition& def) : TNmsB
   Body()->addWidget(box);
 }
 
-bool TDefNMS2Form::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefNMS2Form form(parent);
+bool TDefNMS2Form::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
+                           const RecorderSession& session, QWidget* parent) {
+  TDefNMS2Form form(session, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 
