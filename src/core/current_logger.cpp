@@ -16,9 +16,7 @@
 
 namespace velmora {
 
-bool& gOldFwType16 = gProgramSession.gOldFwType16;
 TCD_SET gCalcSetup;
-std::string& gRecVersionText = gProgramSession.gRecVersionText;
 
 namespace {
 TCurrentLogger& Existing(const std::unique_ptr<TCurrentLogger>& logger) {

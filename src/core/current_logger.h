@@ -14,9 +14,6 @@
 
 namespace velmora {
 
-// Old firmware of model 16 (below 5), set at each identification. The session's gOldFwType5,
-// gOldFwType19 and gOldFwType1 mark model 5 below 8, model 19 below 7 and model 1 below 2.
-extern bool& gOldFwType16;
 
 // Register counts of those old firmware versions.
 inline constexpr uint16_t gMaxIndOldType5 = 475;
@@ -24,8 +21,7 @@ inline constexpr uint16_t gMaxIndOldType16 = 575;
 inline constexpr uint16_t gMaxIndOldType19 = 200;
 inline constexpr uint16_t gMaxIndOldType1 = 397;
 
-extern TCD_SET gCalcSetup;           // calculator inputs
-extern std::string& gRecVersionText;  // the program session's (see RecorderSession)
+extern TCD_SET gCalcSetup;  // calculator inputs
 
 // The program session's current recorder; std::logic_error before start-up has created it.
 TCurrentLogger& CurrentLogger();

@@ -9,16 +9,6 @@ std::string gTypeDir;
 uint16_t gPuLimit = 60;
 std::string gPuTempRefText = "60";
 
-bool& gType0OldSerial = gProgramSession.gType0OldSerial;
-bool& gType0Fw22 = gProgramSession.gType0Fw22;
-bool& gType2OldSerial = gProgramSession.gType2OldSerial;
-bool& gType3Fw30Mode1 = gProgramSession.gType3Fw30Mode1;
-bool& gType13Fw11 = gProgramSession.gType13Fw11;
-bool& gType16Fw8 = gProgramSession.gType16Fw8;
-bool& gType19Fw30 = gProgramSession.gType19Fw30;
-bool& gType41Fw37 = gProgramSession.gType41Fw37;
-bool& gUsbTypeReg2 = gProgramSession.gUsbTypeReg2;
-bool& gType35NewFw = gProgramSession.gType35NewFw;
 
 RegisterImage& gRidImage = gProgramSession.gRidImage;
 RegisterImage& gSettingsImage = gProgramSession.gSettingsImage;

@@ -31,13 +31,6 @@ extern std::string gPuTempRefText;
 // Sub-type names by the session's gSensorMode.
 inline constexpr std::array<std::string_view, 5> gSubTypeSuffixes = {"", "-T", "-P", "QBX CT", "Tarvik CT"};
 
-// Variants of the identified recorder, set at identification.
-extern bool &gType0OldSerial, &gType0Fw22;
-extern bool &gType2OldSerial, &gType3Fw30Mode1;
-extern bool &gType13Fw11, &gType16Fw8, &gType19Fw30, &gType41Fw37;
-extern bool& gUsbTypeReg2;
-// Model 35 above firmware 22: the depth-and-tilt burst options.
-extern bool& gType35NewFw;
 
 // Register images, numbered from 1 (see RegisterImage).
 extern RegisterImage& gRidImage;       // the recorder's register image as read or loaded

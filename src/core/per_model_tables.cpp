@@ -290,7 +290,6 @@ PerModel<float>& StartupBytesPerMeasurementTable() {
   return table;
 }
 const PerModel<float>& StartupBytesPerMeasurement() { return StartupBytesPerMeasurementTable(); }
-PerModel<float>& gBytesPerMeasurement = gProgramSession.gBytesPerMeasurement;
 namespace {
 // The calculator currents of the run: start-up adjusts them, then they are only read.
 PerModel<TBatteryCurrents> batteryCurrents = kBatteryCurrentsDefaults;
@@ -300,7 +299,6 @@ PerModel<TBatteryCurrents>& StartupBatteryCurrents() { return batteryCurrents; }
 
 void RestorePerModelDefaults() {
   StartupBytesPerMeasurementTable() = kBytesPerMeasurementDefaults;
-  gBytesPerMeasurement = kBytesPerMeasurementDefaults;
   batteryCurrents = kBatteryCurrentsDefaults;
   ProgramSession().gTypeFwFlags = kTypeFwFlagsDefaults;  // the program session's copy
 }

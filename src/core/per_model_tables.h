@@ -49,9 +49,6 @@ extern const PerModel<bool> kTypeFwFlagsDefaults;
 // changes made): every recorder session starts from these.
 const PerModel<float>& StartupBytesPerMeasurement();
 PerModel<float>& StartupBytesPerMeasurementTable();
-// The program session's copies (identification rewrites them per firmware;
-// see RecorderSession).
-extern PerModel<float>& gBytesPerMeasurement;  // bytes of memory per measurement
 // Calculator currents (divided by 1000 there): read-only after start-up.
 extern const PerModel<TBatteryCurrents>& gBatteryCurrents;
 PerModel<TBatteryCurrents>& StartupBatteryCurrents();

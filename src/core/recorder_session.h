@@ -21,6 +21,7 @@
 #include "core/shared_records.h"
 #include "core/subsystem_services.h"
 #include "core/start_time_parts.h"
+#include "core/uoi_data.h"
 
 namespace velmora {
 
@@ -53,6 +54,7 @@ struct RecorderSession {
   bool gUsbTypeReg2 = false, gHrtExtLayout = false, gHrtExtLayout2 = false, gFwAbove12 = false;
   bool gType35NewFw = false;  // model 35 above firmware 22: depth-and-tilt burst options
   bool gEncodeFlag = true;    // identification: a model-2 recorder whose type answer carries 9 or more
+  // Old firmware: model 5 below 8, model 16 below 5, model 19 below 7 and model 1 below 2.
   bool gOldFwType5 = false, gOldFwType16 = false, gOldFwType19 = false, gOldFwType1 = false;
   bool gWizardDeviceOnline = false;
   bool gRetrieveRestart = false;
@@ -60,6 +62,8 @@ struct RecorderSession {
   // Firmware and layout of the identified recorder, and copies of RID registers
   // that the reports and the battery estimate print.
   std::string gRecVersionText;                                // firmware version as the connect worker read it
+  bool gOldFwCharged = false;                                 // rechargeable, and its firmware charges the old way
+  TUOIData gUOIData;                                          // identification texts of the calibration reports
   bool gMagneticNewLayout = false, gMagneticLayout2 = false;  // register layouts of model 16 by firmware
   std::uint16_t gRidWord94 = 0, gRidWord95 = 0;               // OP-IDs read from the recorder
   std::uint8_t gRidByte196 = 0, gRidByte197 = 0;              // transmit offset and retransmit interval of the recorder

@@ -9,6 +9,7 @@
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_session.h"
 #include "core/version_text.h"
 
 namespace velmora {
@@ -33,7 +34,7 @@ std::string VersionTextOf(const BuildVersionInfo& version) {
   return IsLtsBuild(version) ? version.FileVersion : GetVersionText(version.major, version.minor);
 }
 
-void ApplyEditionAdjustments(TApplicationType applicationType) {
+void ApplyEditionAdjustments(TApplicationType applicationType, RecorderSession& session) {
   switch (applicationType) {
     case atFennick:
       StartupTypeTable()[QBXVessaNr].Name = "QBX Vessa PU";
@@ -42,7 +43,7 @@ void ApplyEditionAdjustments(TApplicationType applicationType) {
     case atQuorra:
       for (std::size_t type = 0; type < kLoggerTypeCount; ++type)
         if (TakesQuorraHalfBytes(int(type)))
-          StartupBytesPerMeasurementTable()[type] = gBytesPerMeasurement[type] = 1.5f;
+          StartupBytesPerMeasurementTable()[type] = session.gBytesPerMeasurement[type] = 1.5f;
       for (int i = 0; i < 3; ++i) StartupBatteryCurrents()[QBXTiskNr][i] = 23.0f;
       break;
     default: break;
@@ -61,7 +62,8 @@ void StartApplication(RArrayOfLoggerType validLoggerTypes, TApplicationType appl
     default: break;
   }
   gApplicationType = applicationType;
-  ApplyEditionAdjustments(applicationType);
+  // The session starts with the edition's sizes.
+  ApplyEditionAdjustments(applicationType, session);
   session.gCurrentLogger = std::make_unique<TCurrentLogger>(std::move(validLoggerTypes));
   gLtsBuild = IsLtsBuild(version);
   gVersionText = VersionTextOf(version);

@@ -32,8 +32,8 @@ bool IsLtsBuild(const BuildVersionInfo& version);
 std::string VersionTextOf(const BuildVersionInfo& version);
 
 // Changes some model data for the editions that name or size models
-// differently.
-void ApplyEditionAdjustments(TApplicationType applicationType);
+// differently, the copy of `session` included.
+void ApplyEditionAdjustments(TApplicationType applicationType, RecorderSession& session);
 
 // Start-up: checks the model table, fixes the edition, adjusts the model data,
 // creates the current recorder of `session` and sets the version text and title;

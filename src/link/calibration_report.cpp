@@ -52,7 +52,7 @@ struct CalibrationFiles {
 void Identification(ReportFile& rci, const ReportContext& ctx, const std::string& suffix) {
   RecorderSession& session = *ctx.session;
   const auto& l = CurrentLogger(session);
-  const TUOIData& u = gUOIData;
+  const TUOIData& u = session.gUOIData;
   auto date = [](const std::string& d, const std::string& m, const std::string& y) {
     return PadLeftZeros(2, d) + ":" + PadLeftZeros(2, m) + ":" + PadLeftZeros(2, y);
   };
@@ -370,7 +370,7 @@ bool WriteCalibrationReport(const ReportContext& ctx) {
   RecorderSession& session = *ctx.session;
   const auto& l = CurrentLogger(session);
   const int t = l.TypeNr();
-  FormatRidIdentification(session.gRidImage);
+  FormatRidIdentification(session.gRidImage, session);
   CalibrationFiles f(ctx);
   Identification(f.rci, ctx, RecorderTypeSuffix(CurrentLogger(session), session));
   if (IsSatelliteTagModel(t)) {
@@ -396,7 +396,7 @@ bool WriteTiCalibrationReport(const ReportContext& ctx) {
   const auto& l = CurrentLogger(session);
   const auto& c = session.gRidCalibration;
   const auto& fs = ctx.formats;
-  FormatRidIdentification(session.gRidImage);
+  FormatRidIdentification(session.gRidImage, session);
   CalibrationFiles f(ctx);
   Identification(f.rci, ctx, "");
   f.rci.line(" " + std::string(50, '-'));
@@ -455,7 +455,7 @@ bool WriteLoadCellCalibrationReport(const ReportContext& ctx) {
   const auto& c = session.gRidCalibration;
   const auto& fs = ctx.formats;
   const TRec& row = gTypeTable[CurrentLogger(session).TypeNr()];
-  FormatRidIdentification(session.gRidImage);
+  FormatRidIdentification(session.gRidImage, session);
   CalibrationFiles f(ctx);
   Identification(f.rci, ctx, "");
   f.rci.line(" " + std::string(50, '-'));

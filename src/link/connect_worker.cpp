@@ -483,7 +483,7 @@ bool ConnectWorker::ReadRid() {
   }
   SerialNumberFromRid(session_);
   CopyRidToMed(session_);
-  FormatRidIdentification(session_.gRidImage);
+  FormatRidIdentification(session_.gRidImage, session_);
   return true;
 }
 

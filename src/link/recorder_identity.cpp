@@ -17,9 +17,6 @@
 
 namespace velmora {
 
-bool gOldFwCharged = false;
-TUOIData gUOIData;
-
 namespace {
 
 std::string EditionName() { return std::string(ApplicationName(gApplicationType)); }
@@ -110,7 +107,7 @@ void SetFirmwareFlags(const RegisterImage& image, RecorderSession& session) {
   session.gType16Fw8 = t == QbxMagneticNr && fw > 7;
   gRechargeable = (image.contains(1) && (image[1] & 0x80) && l.IsReChargeableType()) ||
                   (t == TarvikTiltNr && serial >= 215 && serial <= 220);
-  gOldFwCharged = gRechargeable && HasOldChargeFirmware(t, fw);
+  session.gOldFwCharged = gRechargeable && HasOldChargeFirmware(t, fw);
 }
 
 void SetVersionFeatureFlags(RecorderSession& session) {
@@ -193,20 +190,20 @@ std::string ByteToHex2(uint8_t value) {
   return {kDigits[value >> 4], kDigits[value & 15]};
 }
 
-void FormatRidIdentification(const RegisterImage& rid) {
+void FormatRidIdentification(const RegisterImage& rid, RecorderSession& session) {
   auto reg = [&](int r) { return rid.contains(r) ? rid[r] : uint8_t(0); };
   auto year = [&](int r) { return reg(r) < 100 ? std::to_string(reg(r)) : std::string("0"); };
   auto month = [&](int r) { return reg(r) >= 1 && reg(r) <= 12 ? std::to_string(reg(r)) : std::string("01"); };
   auto day = [&](int r) { return reg(r) >= 1 && reg(r) <= 31 ? std::to_string(reg(r)) : std::string("01"); };
-  gUOIData.ORDER = ByteToHex2(reg(3));
-  gUOIData.SW_Ver = std::to_string(reg(9));
-  gUOIData.DateY = year(8);
-  gUOIData.DateM = month(7);
-  gUOIData.DateD = day(6);
-  gUOIData.CDateY = year(14);
-  gUOIData.CDateM = month(13);
-  gUOIData.CDateD = day(12);
-  gUOIData.Cnum = std::to_string(reg(15)).substr(0, 1);
+  session.gUOIData.ORDER = ByteToHex2(reg(3));
+  session.gUOIData.SW_Ver = std::to_string(reg(9));
+  session.gUOIData.DateY = year(8);
+  session.gUOIData.DateM = month(7);
+  session.gUOIData.DateD = day(6);
+  session.gUOIData.CDateY = year(14);
+  session.gUOIData.CDateM = month(13);
+  session.gUOIData.CDateD = day(12);
+  session.gUOIData.Cnum = std::to_string(reg(15)).substr(0, 1);
 }
 
 }  // namespace velmora

@@ -12,18 +12,6 @@
 
 namespace velmora {
 
-extern bool gOldFwCharged;
-
-// Identification texts of the calibration reports.
-struct TUOIData {
-  std::string USER, ORDER, ITEM, SW_Ver;
-  std::string DateY, DateM, DateD;
-  std::string TType, EType;
-  std::string CDateY, CDateM, CDateD;
-  std::string Cnum;
-};
-extern TUOIData gUOIData;
-
 // The old-firmware flags a recorder of `type` with `firmware` gets.
 OldFirmwareFlags OldFirmwareFlagsFor(TLoggerType type, int firmware);
 // The flags of old firmware and old serial numbers; returns gType2OldSerial.
@@ -53,7 +41,8 @@ void PatchEarlyRidFromResource(std::span<uint8_t> ioBuffer, const std::string& r
 // The memory pointer of the RAM dump (in `ram`, from index 1) into the RID.
 void StoreMemoryPointerInRid(RegisterImage& rid, std::span<const uint8_t> ram,
                              const RecorderSession& session = ProgramSession());
-void FormatRidIdentification(const RegisterImage& rid);
+// The identification texts of `rid` into `session`'s gUOIData.
+void FormatRidIdentification(const RegisterImage& rid, RecorderSession& session);
 std::string ByteToHex2(uint8_t value);
 
 }  // namespace velmora

@@ -50,7 +50,7 @@ class Restore {
   // What the write sends: the recorder's own image, as far as the backup holds it (the backup
   // file's length told the program how many it holds).
   uint16_t writtenRegisters() const { return std::min(ownRegisters(), CurrentLogger().GetMaxIndSize()); }
-  bool oldModel0() const { return UsesOldSerialProtocol(type(), gType0OldSerial); }
+  bool oldModel0() const { return UsesOldSerialProtocol(type(), session_.gType0OldSerial); }
   void line(std::string s) { host_.addLine(std::move(s)); }
   void last(std::string s) { host_.replaceLastLine(std::move(s)); }
 
@@ -89,7 +89,7 @@ class Restore {
       last("Testing for type..\tFault");
       return commFailure();
     }
-    if (HasOldSerialHeader(type())) gType2OldSerial = link_.gIoBuffer[2] < 8;
+    if (HasOldSerialHeader(type())) session_.gType2OldSerial = link_.gIoBuffer[2] < 8;
     // The answer's second byte is the recorder's firmware: the program may not have met this
     // recorder yet, or met another of its model.
     firmware_ = link_.gIoBuffer[2];
@@ -184,7 +184,7 @@ class Restore {
     bool ok;
     if (oldModel0())
       ok = link_.SendCommandEchoedData(kCmdSettings, n, 2, false);
-    else if (HasOldSerialHeader(type()) && gType2OldSerial)
+    else if (HasOldSerialHeader(type()) && session_.gType2OldSerial)
       ok = link_.SendCommandEchoedData(kCmdSettings, n, 2, true);
     else
       ok = link_.SendCommandAckedData(kCmdSettings, n, firmware() >= gLayoutMinVersion[t] ? 1 : 2);

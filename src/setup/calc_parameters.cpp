@@ -200,10 +200,10 @@ TCalcParamsGlobals ReadCalcParamsGlobals(const RecorderSession& session) {
   g.ngps = gCalcSetup.NGPS;
   g.ltp = gCalcSetup.LTP;
   g.dremoTemperature = gDremoTemperature;
-  g.type0Fw22 = gType0Fw22, g.type3Fw30Mode1 = gType3Fw30Mode1, g.type13Fw11 = gType13Fw11;
-  g.type16Fw8 = gType16Fw8, g.oldFwType16 = gOldFwType16, g.type19Fw30 = gType19Fw30;
-  g.usbTypeReg2 = gUsbTypeReg2, g.type35NewFw = gType35NewFw, g.oldFwCharged = gOldFwCharged;
-  g.type41Fw37 = gType41Fw37;
+  g.type0Fw22 = session.gType0Fw22, g.type3Fw30Mode1 = session.gType3Fw30Mode1, g.type13Fw11 = session.gType13Fw11;
+  g.type16Fw8 = session.gType16Fw8, g.oldFwType16 = session.gOldFwType16, g.type19Fw30 = session.gType19Fw30;
+  g.usbTypeReg2 = session.gUsbTypeReg2, g.type35NewFw = session.gType35NewFw, g.oldFwCharged = session.gOldFwCharged;
+  g.type41Fw37 = session.gType41Fw37;
   return g;
 }
 
@@ -218,10 +218,10 @@ void WriteCalcParamsGlobals(const TCalcParamsGlobals& g, RecorderSession& sessio
   gCalcSetup.NGPS = g.ngps;
   gCalcSetup.LTP = g.ltp;
   gDremoTemperature = g.dremoTemperature;
-  gType0Fw22 = g.type0Fw22, gType3Fw30Mode1 = g.type3Fw30Mode1, gType13Fw11 = g.type13Fw11;
-  gType16Fw8 = g.type16Fw8, gOldFwType16 = g.oldFwType16, gType19Fw30 = g.type19Fw30;
-  gUsbTypeReg2 = g.usbTypeReg2, gType35NewFw = g.type35NewFw, gOldFwCharged = g.oldFwCharged;
-  gType41Fw37 = g.type41Fw37;
+  session.gType0Fw22 = g.type0Fw22, session.gType3Fw30Mode1 = g.type3Fw30Mode1, session.gType13Fw11 = g.type13Fw11;
+  session.gType16Fw8 = g.type16Fw8, session.gOldFwType16 = g.oldFwType16, session.gType19Fw30 = g.type19Fw30;
+  session.gUsbTypeReg2 = g.usbTypeReg2, session.gType35NewFw = g.type35NewFw, session.gOldFwCharged = g.oldFwCharged;
+  session.gType41Fw37 = g.type41Fw37;
 }
 
 TCalcParamsView PrepareCalcParams(const TCalcParamsGlobals& g, bool online) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/application_type.h"
+#include "core/recorder_session.h"
 
 namespace velmora {
 

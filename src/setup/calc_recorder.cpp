@@ -69,7 +69,7 @@ TCalcRecorder CurrentCalcRecorder(const RecorderSession& session) {
   r.continuousSupported = TFeatureContinuous.Supported(logger, session);
   r.bytesPerMeasurement = session.gBytesPerMeasurement[logger.TypeNr()];
   r.rechargeable = gRechargeable;
-  r.oldFwCharged = gOldFwCharged;
+  r.oldFwCharged = session.gOldFwCharged;
   return r;
 }
 

@@ -34,8 +34,8 @@ std::string Nth(const std::array<const char*, N>& texts, std::size_t j, const st
 }  // namespace
 
 RecorderState ProgramRecorderState(const RecorderSession& session) {
-  return {session.gConnected, gRechargeable, session.gProductionMode,
-          gType3Fw30Mode1,    gType35NewFw,  session.gSensorMode};
+  return {session.gConnected,     gRechargeable,        session.gProductionMode,
+          session.gType3Fw30Mode1, session.gType35NewFw, session.gSensorMode};
 }
 
 std::vector<std::string> BurstItemTexts(const TCurrentLogger& logger, std::span<const uint8_t> list, bool type35NewFw,

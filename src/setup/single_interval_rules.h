@@ -25,7 +25,7 @@ struct RecorderState {
   bool type35NewFw = false;
   uint8_t sensorMode = 0;
 };
-// The state as `session` and the program's globals hold it.
+// The state as `session` and the program's globals and `session` hold it.
 RecorderState ProgramRecorderState(const RecorderSession& session);
 
 // The burst options' texts for the recorder's burst list; the multiple-

@@ -260,11 +260,11 @@ void TMainForm::SetCalculatorMemoryOfModel(bool sessionFlags) {
   if (!HasSingleLargeMemory(CurrentLogger().TypeNr())) return;
   gCalcMemoryMode = 1;
   gCalcMemorySize = 67108864;
-  if (sessionFlags) gUsbTypeReg2 = true;
+  if (sessionFlags) session_.gUsbTypeReg2 = true;
 }
 
 void TMainForm::SetRawCountLimits() {
-  velmora::SetRawCountLimits(oorSettings, CurrentLogger().TypeNr(), {gType0Fw22, gType3Fw30Mode1});
+  velmora::SetRawCountLimits(oorSettings, CurrentLogger().TypeNr(), {session_.gType0Fw22, session_.gType3Fw30Mode1});
 }
 
 void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
@@ -369,7 +369,7 @@ void TMainForm::ForgetRecorderFlags() {
   session.gExtraTempValid = session.gExtraPressValid = session.gExtraCondValid = false;
   session.gMeasBytesCorrected = false;
   session.gEncodeFlag = true;
-  gRechargeable = gOldFwCharged = false;
+  gRechargeable = session.gOldFwCharged = false;
   gRechargeChk = false;
   gMeasurementDefinition.gRechargeChk = false;
   settings_.sensorOptions.gTiltChk2 = settings_.sensorOptions.gTiltChb = false;

@@ -74,7 +74,7 @@ bool WriteConversionReport(const ConversionJob& job, const ConversionResult& res
   in.versionText = gVersionText;
   FillReportRecorderFromCurrent(in.recorder, session);
   in.recorder.typeName = CurrentLogger(session).LoggerTypeName(session);
-  in.recorder.clockText = gRecVersionText;
+  in.recorder.clockText = session.gRecVersionText;
   in.recorder.baudRate = int(gTypeTable[in.recorder.typeNr].Baud);
   in.recorder.sequenceNrText = session.gSequenceNrText;
   in.extras.measurementCountText = session.MBCalcResult.get().MF10St;

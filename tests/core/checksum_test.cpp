@@ -150,7 +150,7 @@ TEST_F(SettingsImageCrcTest, CurrentVariantFollowsTheCurrentRecorder) {
   EXPECT_EQ(SettingsCrcRanges(TarvikGTnr, CurrentSettingsCrcVariant(TarvikGTnr)).back().last, 475);
   ProgramSession().gOldFwType19 = true;
   EXPECT_EQ(SettingsCrcRanges(QbxWiskHRTNr, CurrentSettingsCrcVariant(QbxWiskHRTNr)).back().last, 200);
-  gOldFwType16 = true;
+  ProgramSession().gOldFwType16 = true;
   EXPECT_EQ(SettingsCrcRanges(QbxMagneticNr, CurrentSettingsCrcVariant(QbxMagneticNr)).back().last, 575);
 
   RegisterImage image(319);

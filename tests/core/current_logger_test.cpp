@@ -103,7 +103,7 @@ TEST_F(CurrentLoggerTest, OldFirmwareShrinksTheRegisterImage) {
   EXPECT_EQ(MaxIndSize(TarvikGTnr), 475);
   ProgramSession().gOldFwType1 = true;
   EXPECT_EQ(MaxIndSize(TarvikGTnr), 397);
-  gOldFwType16 = ProgramSession().gOldFwType19 = true;
+  ProgramSession().gOldFwType16 = ProgramSession().gOldFwType19 = true;
   EXPECT_EQ(MaxIndSize(QbxMagneticNr), 575);
   EXPECT_EQ(MaxIndSize(QbxWiskHRTNr), 200);
   EXPECT_EQ(logger.GetRAMSize(), 349);
@@ -202,10 +202,10 @@ TEST_F(CurrentLoggerTest, LoggerTypeNameVariants) {
   EXPECT_EQ(ulvo.LoggerTypeName(), "QBX Ulvo-ex");
   ProgramSession().gType4Reg11 = false;
 
-  gUsbTypeReg2 = true;
+  ProgramSession().gUsbTypeReg2 = true;
   EXPECT_EQ(MakeLogger(TarvikCompassNr).LoggerTypeName(), "Tarvik compass");
   EXPECT_EQ(MakeLogger(TarvikZellUsbNr).LoggerTypeName(), "Tarvik Zell USB-ex");
-  gUsbTypeReg2 = false;
+  ProgramSession().gUsbTypeReg2 = false;
 
   AllocateRegisterImages(209, 349);
   TCurrentLogger& zell = MakeLogger(TarvikZellNr, 23);
@@ -262,7 +262,7 @@ TEST_F(CurrentLoggerTest, CapabilityPredicates) {
 
 TEST_F(CurrentLoggerTest, ExtendedTypes) {
   EXPECT_EQ(MakeLogger(TarvikZellNr).GetExtendedType(), lteTarvikZell_T);
-  gType0OldSerial = true;
+  ProgramSession().gType0OldSerial = true;
   EXPECT_EQ(MakeLogger(TarvikZellNr).GetExtendedType(), lteTarvikZellOld_T);
   TCurrentLogger& tisk = MakeLogger(QBXTiskNr);
   EXPECT_EQ(tisk.GetExtendedType(), lteTisk_TD);

@@ -56,25 +56,25 @@ TEST_F(RecorderRules, CapacityByModelFirmwareAndVariant) {
       {"model 2 register 11, newer", QBXVessaNr, 16, [] { ProgramSession().gType2Reg11 = true; }, 87273, 261821},
       {"model 0 fw 15-17, variant 31", TarvikZellNr, 16,
        [] { ProgramSession().gType0Fw15to17 = ProgramSession().gType0Reg31 = true; }, 698868, 1048335},
-      {"model 0 fw 22, variant 15/23", TarvikZellNr, 22, [] { gType0Fw22 = ProgramSession().gType0Reg15or23 = true; },
-       393088, 786199},
+      {"model 0 fw 22, variant 15/23", TarvikZellNr, 22,
+       [] { ProgramSession().gType0Fw22 = ProgramSession().gType0Reg15or23 = true; }, 393088, 786199},
       {"model 0 fw 12-14", TarvikZellNr, 13, [] { ProgramSession().gType0Fw12to14 = true; }, 174612, 261927},
       {"model 4 register 11, newer", QBXUlvoNr, 9, [] { ProgramSession().gType4Reg11 = true; }, 262033, 786101},
       {"model 14 below firmware 5", QbxTiltNr, 4, none, 29062, 261575},
       {"model 13 firmware 8", QBXTiskNr, 8, none, 5354, 16064},
       {"model 13 firmware 9", QBXTiskNr, 9, none, 21738, 65216},
       {"model 25 below firmware 5", QbxVessaHRTnr, 4, none, 21844, 65535},
-      {"model 16 old firmware", QbxMagneticNr, 4, [] { gOldFwType16 = true; }, 17437, 261575},
+      {"model 16 old firmware", QbxMagneticNr, 4, [] { ProgramSession().gOldFwType16 = true; }, 17437, 261575},
       {"extended heart layout", QbxWiskHRTNr, 32, [] { ProgramSession().gHrtExtLayout = true; }, 699050, 2097152},
-      {"model 3 fw 40 mode 1", QBXWiskNr, 40, [] { gType3Fw30Mode1 = true; }, 131070, 262140},
-      {"model 3 fw 35 mode 1", QBXWiskNr, 35, [] { gType3Fw30Mode1 = true; }, 65535, 131070},
-      {"model 19 fw 30 layout", QbxWiskHRTNr, 30, [] { gType19Fw30 = true; }, 87381, 262144},
+      {"model 3 fw 40 mode 1", QBXWiskNr, 40, [] { ProgramSession().gType3Fw30Mode1 = true; }, 131070, 262140},
+      {"model 3 fw 35 mode 1", QBXWiskNr, 35, [] { ProgramSession().gType3Fw30Mode1 = true; }, 65535, 131070},
+      {"model 19 fw 30 layout", QbxWiskHRTNr, 30, [] { ProgramSession().gType19Fw30 = true; }, 87381, 262144},
       {"model 21 register 2", TarvikCTDnr, 5, [] { ProgramSession().gType21Reg2 = true; }, 11184810, 67108864},
   };
   for (const auto& c : cases) {
     ProgramSession().Reset();
     ProgramSession().gEncodeFlag = true;
-    gOldFwType16 = false;
+    ProgramSession().gOldFwType16 = false;
     c.flags();
     Use(c.type, c.firmware);
     int32_t m = 0, d = 0;
@@ -101,10 +101,10 @@ TEST_F(RecorderRules, SubTypeDoublesMeasurementsOnly) {
 }
 
 TEST_F(RecorderRules, MaxDataBytesDiffersFromTheCapacity) {
-  gType0Fw22 = ProgramSession().gType0Reg15or23 = true;
+  ProgramSession().gType0Fw22 = ProgramSession().gType0Reg15or23 = true;
   Use(TarvikZellNr, 22);
   EXPECT_EQ(GetMaxDataBytes(), 524063);
-  gType0Fw22 = ProgramSession().gType0Reg15or23 = false;
+  ProgramSession().gType0Fw22 = ProgramSession().gType0Reg15or23 = false;
   auto& l = Use(QBXUlvoNr, 3);
   l.RecorderNotSelected = true;
   EXPECT_EQ(GetMaxDataBytes(), 261821);

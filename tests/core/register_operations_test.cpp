@@ -95,13 +95,13 @@ TEST_F(RegisterOperations, OldAndNewSerialKinds) {
   io[4] = 550 >> 8;
   EXPECT_FALSE(CheckOldNewIdTypes(io, message));
   EXPECT_EQ(message, "The RBD-ID/Recorder-ID are Old/New types");
-  EXPECT_TRUE(gType0OldSerial);
+  EXPECT_TRUE(ProgramSession().gType0OldSerial);
   gSettingsImage.setWordAt(4, 550);
   io[3] = 549 & 0xFF;
   io[4] = 549 >> 8;
   EXPECT_FALSE(CheckOldNewIdTypes(io, message));
   EXPECT_EQ(message, "The RBD-ID/Recorder-ID are New/Old types");
-  EXPECT_FALSE(gType0OldSerial);
+  EXPECT_FALSE(ProgramSession().gType0OldSerial);
   io[3] = 0x00;
   io[4] = 0x10;
   EXPECT_TRUE(CheckOldNewIdTypes(io, message));

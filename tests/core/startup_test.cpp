@@ -87,8 +87,8 @@ TEST_F(StartUpTest, FennickRenamesTwoModels) {
 TEST_F(StartUpTest, QuorraChangesMemoryAndCurrents) {
   StartApplication(VelmoraValidLoggerTypes(), atQuorra, ProgramSession(), ProgramSettings(), Version());
   for (TLoggerType type : {QBXVessaNr, QBXWiskNr, QBXUlvoNr, QBXVessaFNr, QBXTiskNr, QBXWiskRFNr})
-    EXPECT_FLOAT_EQ(gBytesPerMeasurement[type], 1.5f) << type;
-  EXPECT_FLOAT_EQ(gBytesPerMeasurement[QBXCTDNr], 4.5f);
+    EXPECT_FLOAT_EQ(ProgramSession().gBytesPerMeasurement[type], 1.5f) << type;
+  EXPECT_FLOAT_EQ(ProgramSession().gBytesPerMeasurement[QBXCTDNr], 4.5f);
   EXPECT_EQ(gBatteryCurrents[QBXTiskNr], (TBatteryCurrents{23, 23, 23, 10, 10, 10, 17, 17}));
   EXPECT_EQ(gTypeTable[QBXVessaNr].Name, "QBX Vessa");
 }

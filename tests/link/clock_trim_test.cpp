@@ -65,7 +65,7 @@ TEST_F(ClockTest, AFailedWriteOrReadIsACommandFault) {
 // An old model-0 recorder gets no acknowledge before its data or its answer.
 TEST_F(ClockTest, AnOldModel0RecorderSpeaksWithoutAcknowledge) {
   Start(TarvikZellNr, 0, 500);
-  gType0OldSerial = true;
+  ProgramSession().gType0OldSerial = true;
   EXPECT_EQ(Test(), kClockTestOk);
   const auto received = recorder->ReceivedBytes();
   EXPECT_EQ(received, (std::vector<std::uint8_t>{24, ClockControlFor(0, recorder->Model().firmware).H,

@@ -294,9 +294,9 @@ TEST_F(ConnectTest, TruncatedEarlierClockFileCountsAsAbsent) {
 TEST_F(ConnectTest, OldTarvikZellSkipsTheVersionAndTheSettingsUpdate) {
   StartRecorder({.type = TarvikZellNr, .firmware = 7, .serial = 549, .pssm = 0}, TarvikZellNr);
   ASSERT_TRUE(Connect());
-  EXPECT_TRUE(gType0OldSerial);
+  EXPECT_TRUE(ProgramSession().gType0OldSerial);
   EXPECT_EQ(CurrentLogger().RecVersion(), 7);
-  EXPECT_EQ(gRecVersionText, "7");
+  EXPECT_EQ(ProgramSession().gRecVersionText, "7");
   auto lines = progress.lines();
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "Confirming type & version..\tOK"), lines.end());
   EXPECT_EQ(lines[2], "Testing recorder ID for type..\tOK");

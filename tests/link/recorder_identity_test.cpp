@@ -27,6 +27,7 @@ class IdentityTest : public ::testing::Test {
     SetMessageBoxService(nullptr);
     ProgramSession().gCurrentLogger.reset();
     RestoreModelTableDefaults();
+    ProgramSession().gBytesPerMeasurement = StartupBytesPerMeasurement();
   }
   TCurrentLogger& Use(TLoggerType type, uint8_t firmware, int serial = 1000) {
     auto& l = CurrentLogger();
@@ -63,15 +64,15 @@ TEST_F(IdentityTest, FirmwareFlagsOfModelThree) {
   Use(QBXWiskNr, 30);
   DetermineSubType(rid);
   SetFirmwareFlags(rid);
-  EXPECT_TRUE(gType3Fw30Mode1);
-  EXPECT_EQ(gBytesPerMeasurement[QBXWiskNr], 2.0f);
+  EXPECT_TRUE(ProgramSession().gType3Fw30Mode1);
+  EXPECT_EQ(ProgramSession().gBytesPerMeasurement[QBXWiskNr], 2.0f);
   rid[1] = 0;
   Use(QBXWiskNr, 14);
   DetermineSubType(rid);
   SetFirmwareFlags(rid);
   EXPECT_TRUE(ProgramSession().gType3Fw14);
-  EXPECT_FALSE(gType3Fw30Mode1);
-  EXPECT_EQ(gBytesPerMeasurement[QBXWiskNr], 1.5f);
+  EXPECT_FALSE(ProgramSession().gType3Fw30Mode1);
+  EXPECT_EQ(ProgramSession().gBytesPerMeasurement[QBXWiskNr], 1.5f);
   Use(QBXCTDNr, 15, 10620);
   SetFirmwareFlags(rid);
   EXPECT_TRUE(ProgramSession().gType5Fw20);
@@ -82,11 +83,11 @@ TEST_F(IdentityTest, BurstOptionsOfModel35FollowItsFirmware) {
   for (const auto& [firmware, newer] : {std::pair{22, false}, std::pair{23, true}}) {
     Use(TarvikTiltNr, firmware);
     SetFirmwareFlags(rid);
-    EXPECT_EQ(gType35NewFw, newer) << firmware;
+    EXPECT_EQ(ProgramSession().gType35NewFw, newer) << firmware;
   }
   Use(TarvikTDNr, 30);
   SetFirmwareFlags(rid);
-  EXPECT_FALSE(gType35NewFw);
+  EXPECT_FALSE(ProgramSession().gType35NewFw);
 }
 
 TEST_F(IdentityTest, StartStateOfOlderFirmware) {
@@ -102,7 +103,7 @@ TEST_F(IdentityTest, StartStateOfOlderFirmware) {
 }
 
 TEST_F(IdentityTest, RejectedTypeNamesItOrAsksForUpdates) {
-  gRecVersionText = "7";
+  ProgramSession().gRecVersionText = "7";
   RejectRecorderType(gTypeCodesOld[TarvikZellNr]);
   RejectRecorderType(250);
   const auto boxesShown = boxes->Presented();
@@ -120,16 +121,17 @@ TEST_F(IdentityTest, IdentificationTexts) {
   RegisterImage rid(20);
   rid[3] = 0xFF, rid[6] = 32, rid[7] = 0, rid[8] = 100, rid[9] = 12, rid[12] = 31, rid[13] = 12, rid[14] = 99;
   rid[15] = 123;
-  FormatRidIdentification(rid);
-  EXPECT_EQ(gUOIData.ORDER, "FF");
-  EXPECT_EQ(gUOIData.DateD, "01");
-  EXPECT_EQ(gUOIData.DateM, "01");
-  EXPECT_EQ(gUOIData.DateY, "0");
-  EXPECT_EQ(gUOIData.CDateD, "31");
-  EXPECT_EQ(gUOIData.CDateM, "12");
-  EXPECT_EQ(gUOIData.CDateY, "99");
-  EXPECT_EQ(gUOIData.Cnum, "1");
-  EXPECT_EQ(gUOIData.SW_Ver, "12");
+  RecorderSession session;
+  FormatRidIdentification(rid, session);
+  EXPECT_EQ(session.gUOIData.ORDER, "FF");
+  EXPECT_EQ(session.gUOIData.DateD, "01");
+  EXPECT_EQ(session.gUOIData.DateM, "01");
+  EXPECT_EQ(session.gUOIData.DateY, "0");
+  EXPECT_EQ(session.gUOIData.CDateD, "31");
+  EXPECT_EQ(session.gUOIData.CDateM, "12");
+  EXPECT_EQ(session.gUOIData.CDateY, "99");
+  EXPECT_EQ(session.gUOIData.Cnum, "1");
+  EXPECT_EQ(session.gUOIData.SW_Ver, "12");
 }
 
 TEST_F(IdentityTest, MemoryPointerIntoTheRid) {
@@ -143,7 +145,7 @@ TEST_F(IdentityTest, MemoryPointerIntoTheRid) {
 
 TEST_F(IdentityTest, UnknownFirmwareOnlyInforms) {
   Use(QBXVessaNr, uint8_t(gLatestFwVersion[QBXVessaNr] + 1));
-  gRecVersionText = std::to_string(gLatestFwVersion[QBXVessaNr] + 1);
+  ProgramSession().gRecVersionText = std::to_string(gLatestFwVersion[QBXVessaNr] + 1);
   WarnUnknownFirmwareVersion();
   const auto shown = boxes->Presented();
   ASSERT_EQ(shown.size(), 1u);

@@ -130,11 +130,11 @@ TEST_F(RetrievalReportTest, ThirdIntervalRowForNewerTarvikTilt) {
   ProgramSession().gConnectEstimate.P3_Meas = 1234;
   ProgramSession().gConnectEstimate.P3_MUP = 12;
   const std::string row = "\tBurst measurements        1234             12";
-  gType35NewFw = false;
+  ProgramSession().gType35NewFw = false;
   EXPECT_THAT(Lines(), Not(Contains(row)));
-  gType35NewFw = true;
+  ProgramSession().gType35NewFw = true;
   EXPECT_THAT(Lines(), Contains(row));
-  gType35NewFw = false;
+  ProgramSession().gType35NewFw = false;
   ProgramSession().gConnectIntervalMode = 0;
   ProgramSession().gConnectEstimate = {};
 }

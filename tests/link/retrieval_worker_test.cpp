@@ -334,7 +334,7 @@ TEST_F(RetrievalTest, OldSerialTarvikZellDumpsItsMemory) {
   const auto memory = Pattern(300);
   rawDump = true;
   ConnectWithMemory({.type = TarvikZellNr, .firmware = 7, .serial = 549, .pssm = 0}, memory, 300);
-  ASSERT_TRUE(gType0OldSerial);
+  ASSERT_TRUE(ProgramSession().gType0OldSerial);
   EXPECT_EQ(Retrieve(), 300);
   EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")), memory);
   EXPECT_THAT(window.statistics(), ElementsAre(false));
@@ -352,7 +352,7 @@ TEST_F(RetrievalTest, StoppedDumpOfAnOldSerialTarvikZellKeepsWhatCame) {
   const auto memory = Pattern(1200);
   rawDump = true;
   ConnectWithMemory({.type = TarvikZellNr, .firmware = 7, .serial = 549, .pssm = 0}, memory, 1200);
-  ASSERT_TRUE(gType0OldSerial);
+  ASSERT_TRUE(ProgramSession().gType0OldSerial);
   window.onProgress = [&](int value) {
     if (value >= 257) link.gDelay.Cancel();  // during the second chunk's wait at the latest
   };
@@ -374,7 +374,7 @@ TEST_F(RetrievalTest, DumpStoppedInsideAReadKeepsWhatThatReadTook) {
   const auto memory = Pattern(1200);
   rawDump = true;
   ConnectWithMemory({.type = TarvikZellNr, .firmware = 7, .serial = 549, .pssm = 0}, memory, 1200);
-  ASSERT_TRUE(gType0OldSerial);
+  ASSERT_TRUE(ProgramSession().gType0OldSerial);
   constexpr int kBeforeHold = 600;  // two whole chunks of 257 and 86 bytes of the third
   recorder->hold.AfterBytes(1 + kBeforeHold);  // the command's echo, then the data
   std::thread cancel([&] {

@@ -219,7 +219,7 @@ class OldType0SleepTest : public SleepTest {
  protected:
   void SetUp() override {
     StartOnLine(TarvikZellNr, 0, 500);
-    gType0OldSerial = true;
+    ProgramSession().gType0OldSerial = true;
     shell.estimate.BLN_L = 0x34;
     shell.estimate.BLN_H = 0x12;
   }

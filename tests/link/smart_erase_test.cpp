@@ -281,7 +281,7 @@ TEST_F(SmartEraseTest, Model28HasAnOlderProbe) {
 // Model 41 with firmware 37 falls back on its older erase when the smart erase fails.
 TEST_F(SmartEraseTest, Model41Firmware37FallsBackOnItsTotalErase) {
   sim::SimFlash& flash = Flash(QbxUlvoHrtActG2Nr, 4096);
-  gType41Fw37 = true;
+  ProgramSession().gType41Fw37 = true;
   flash.SetUsed(0, 3);
   recorder->faults.corruptEchoOf = 41;
   EXPECT_EQ(SmartErase(*link, ProgramSession(), log), kEraseDone);

@@ -48,9 +48,10 @@ class ListingsTest : public ::testing::Test {
   }
 
   static void Reset() {
-    ProgramSession().gOldFwType5 = gOldFwType16 = ProgramSession().gOldFwType19 = ProgramSession().gOldFwType1 = false;
-    gType0Fw22 = gType3Fw30Mode1 = ProgramSession().gMagneticNewLayout = ProgramSession().gMagneticLayout2 =
-        gRechargeable = false;
+    ProgramSession().gOldFwType5 = ProgramSession().gOldFwType16 = ProgramSession().gOldFwType19 =
+        ProgramSession().gOldFwType1 = false;
+    ProgramSession().gType0Fw22 = ProgramSession().gType3Fw30Mode1 = ProgramSession().gMagneticNewLayout =
+        ProgramSession().gMagneticLayout2 = gRechargeable = false;
     ProgramSession().gCompareErrors = 0;
   }
 
@@ -61,8 +62,8 @@ class ListingsTest : public ::testing::Test {
     ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(all);
     ProgramSession().gCurrentLogger->SetTypeNr(TLoggerType(type));
     ProgramSession().gCurrentLogger->SetRecVersion(uint8_t(firmware));
-    gType0Fw22 = v.type0Fw22;
-    gType3Fw30Mode1 = v.type3Fw30Mode1;
+    ProgramSession().gType0Fw22 = v.type0Fw22;
+    ProgramSession().gType3Fw30Mode1 = v.type3Fw30Mode1;
     ProgramSession().gMagneticNewLayout = v.magneticNewLayout;
     ProgramSession().gMagneticLayout2 = v.magneticLayout2;
     gRechargeable = v.rechargeable;

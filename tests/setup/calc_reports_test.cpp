@@ -1709,7 +1709,7 @@ TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
 
   // The summary after the start reads the same report and the program's state.
   gRidImage[6] = 1, gRidImage[7] = 1, gRidImage[8] = 19;  // made 2019-01-01
-  gRecVersionText = "10";
+  ProgramSession().gRecVersionText = "10";
   gMeasurementDefinition.gIntervalText = "00:01:00";
   TSetupSummaryInputs in = ProgramSummaryInputs(4800, 6, kStart);
   EXPECT_EQ(in.nms, &*NmsCalcResult());
@@ -1722,7 +1722,7 @@ TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
   EXPECT_EQ(in.recVersionText, "10");
   gRidImage[7] = 13;  // no date: no age rather than no summary
   EXPECT_EQ(ProgramSummaryInputs(4800, 6, kStart).recorderAgeDays, 0);
-  gRecVersionText.clear();
+  ProgramSession().gRecVersionText.clear();
 
   SetProgramDefinitionFiles({});
   EXPECT_THROW(WriteProgramNmsCalcReport(kStart, folder_, UserSettings{}), std::logic_error);

@@ -425,7 +425,7 @@ TEST_F(SettingsImageTest, ProgramContextFollowsTheRecorderFeatures) {
   EXPECT_EQ(program.heartFilters.gHeartFilterChosen, 1);
   EXPECT_EQ(program.heartFilters.gCorrectionHeartFilter.Filter[5], 42);
   EXPECT_FALSE(program.type35NewFw);
-  gType35NewFw = true;
+  ProgramSession().gType35NewFw = true;
   EXPECT_TRUE(ProgramEncoderContext().type35NewFw);
 }
 

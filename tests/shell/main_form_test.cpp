@@ -348,10 +348,10 @@ TEST_F(MainFormTest, CalculatorMemoryFollowsTheModelsDefaultFirmware) {
   form.SelectRecorderType(TarvikCompassNr, false);
   EXPECT_EQ(gCalcMemoryMode, 1);
   EXPECT_EQ(gCalcMemorySize, 67108864);
-  EXPECT_TRUE(gUsbTypeReg2);
+  EXPECT_TRUE(form.Session().gUsbTypeReg2);
   form.SelectRecorderType(QBXTiskNr, false);
   EXPECT_EQ(gCalcMemoryMode, -1);
-  EXPECT_FALSE(gUsbTypeReg2);
+  EXPECT_FALSE(form.Session().gUsbTypeReg2);
   EXPECT_NE(gCalcMemorySize, 67108864);
 }
 

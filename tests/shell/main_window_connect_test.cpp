@@ -273,7 +273,7 @@ TEST_F(MainWindowConnectTest, AnOldTarvikZellSleepsWithTheBatteryItHasWhenPutToS
   test::PlugFreshOldTarvikZell(*this);
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(ProgramSession().gConnected) << Said();
-  ASSERT_TRUE(gType0OldSerial);
+  ASSERT_TRUE(window->session().gType0OldSerial);
   ASSERT_FALSE(ProgramSession().gConnFlag36) << "nothing stored";
 
   // A hundred days after the initiation by the window's clock the recorder has slept 2400 hours

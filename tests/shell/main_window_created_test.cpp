@@ -164,7 +164,7 @@ TEST_F(CreatedWindowTest, TheRunOnlyEditionStartsWithoutViewsAfterOperations) {
 TEST_F(CreatedWindowTest, OldType0RecorderOnLineKeepsTheWindowOpen) {
   window->mainForm()->SelectRecorderType(TarvikZellNr, false);
   ProgramSession().gConnected = true;
-  gType0OldSerial = true;
+  window->session().gType0OldSerial = true;
   std::string caption;
   window->setAsk([&](std::string_view c, std::string_view, unsigned) {
     caption = std::string(c);
@@ -172,7 +172,7 @@ TEST_F(CreatedWindowTest, OldType0RecorderOnLineKeepsTheWindowOpen) {
   });
   EXPECT_FALSE(window->close());
   EXPECT_EQ(caption, "Sorry!");
-  gType0OldSerial = false;  // serial 550 and above: the quit question
+  window->session().gType0OldSerial = false;  // serial 550 and above: the quit question
   EXPECT_TRUE(window->close());
   EXPECT_EQ(caption, "Exit Velmora");
   ProgramSession().gConnected = false;

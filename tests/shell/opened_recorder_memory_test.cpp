@@ -48,7 +48,7 @@ TEST_F(OpenedRecorderMemoryTest, AnActivityRecorderCountsItsMemoryFromItsImages)
   ASSERT_TRUE(ProgramSession().gConnected) << window->connectLines().join(QChar(10)).toStdString() << Said();
   ASSERT_TRUE(ProgramSession().gDataRetrieved);
   EXPECT_EQ(gLastUplNrByte, int32_t(kActivityBytes));
-  EXPECT_EQ(ProgramSession().gLastUplNrData, int64_t(kActivityBytes / gBytesPerMeasurement[r.type]));
+  EXPECT_EQ(ProgramSession().gLastUplNrData, int64_t(kActivityBytes / window->session().gBytesPerMeasurement[r.type]));
 
   const fs::path ridFile = window->mainForm()->RecorderFileName;
   const fs::path rit = fs::path(ridFile).replace_extension(".RIT");

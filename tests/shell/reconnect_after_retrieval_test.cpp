@@ -61,7 +61,7 @@ TEST_F(ReconnectAfterRetrievalTest, RetrieveAgainTellsTheDataIsAlreadyRetrieved)
     if (HasFailure()) return;
     EXPECT_TRUE(ProgramSession().gDataRetrieved);
     EXPECT_EQ(gLastUplNrByte, 1200);
-    const int64_t measurements = int64_t(1200 / gBytesPerMeasurement[c.type]);
+    const int64_t measurements = int64_t(1200 / window->session().gBytesPerMeasurement[c.type]);
     EXPECT_EQ(ProgramSession().gLastUplNrData, measurements);
 
     asked.clear();
@@ -139,7 +139,7 @@ TEST_F(ReconnectAfterRetrievalTest, TheRecorderOpenedFromItsFileCountsWhatItsMem
     answer = IDOK;  // "Make a new RIT file"
     BrowseRecorderFile(rid);
     EXPECT_EQ(gLastUplNrByte, 1200) << Told();
-    EXPECT_EQ(ProgramSession().gLastUplNrData, int64_t(1200 / gBytesPerMeasurement[c.type]));
+    EXPECT_EQ(ProgramSession().gLastUplNrData, int64_t(1200 / window->session().gBytesPerMeasurement[c.type]));
     EXPECT_EQ(ProgramSession().gConnectEstimate.Total_Byte, 1200);
     EXPECT_TRUE(Contains(rit, "Memory used Byte / (%)        : 1200  /  ")) << test::ReadAll(rit);
   }

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Models, OldLayout,
                          ::testing::Values(LayoutRow{TarvikGTnr, &ProgramSession().gOldFwType1, 397},
                                            LayoutRow{QBXCTDNr, &ProgramSession().gOldFwType5, 475},
                                            LayoutRow{QBXLogicCTDNr, &ProgramSession().gOldFwType5, 475},
-                                           LayoutRow{QbxMagneticNr, &gOldFwType16, 575},
+                                           LayoutRow{QbxMagneticNr, &ProgramSession().gOldFwType16, 575},
                                            LayoutRow{QbxWiskHRTNr, &ProgramSession().gOldFwType19, 200},
                                            LayoutRow{QbxVessaHRTnr, &ProgramSession().gOldFwType19, 200}));
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/date_time.h"
+#include "core/recorder_session.h"
 #include "setup/measurement_definition.h"
 #include "setup/setup_base_rules.h"
 

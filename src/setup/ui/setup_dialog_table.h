@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/date_time.h"
+#include "core/recorder_session.h"
 
 class QWidget;
 

@@ -310,7 +310,8 @@ CloseState MainWindow::CurrentCloseState() const {
   if (!form_) return closeState_;
   CloseState state = closeState_;
   state.connected = state.connected || session_.gConnected;
-  state.type0OldSerial = state.type0OldSerial || (HasOldSerialFirmware(CurrentLogger().TypeNr()) && gType0OldSerial);
+  state.type0OldSerial =
+      state.type0OldSerial || (HasOldSerialFirmware(CurrentLogger().TypeNr()) && session_.gType0OldSerial);
   state.cableReset = gCableResetTypes[CurrentLogger().TypeNr()];
   state.portPowered = state.portPowered || (form_->Link() && form_->Link()->PortPowered());
   return state;
@@ -372,7 +373,7 @@ bool MainWindow::ChooseRecorderType() {
 void MainWindow::TakeChosenRecorderType(TLoggerType type) {
   form_->SelectRecorderType(type, true);
   if (HasG2Firmware(type)) {
-    gType19Fw30 = true;
+    session_.gType19Fw30 = true;
     CurrentLogger().SetRecVersion(30);
   }
   // A model chosen by hand is checked in full until a recorder says otherwise.

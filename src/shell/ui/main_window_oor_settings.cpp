@@ -42,7 +42,7 @@ bool MainWindow::ExecuteOorLimits() {
   OorSettings& limits = form_->oorSettings;
   const bool light = IsBirdModel(type);
   OorLimitEdit e = OorLimitsOf(limits, session_.gOorShow, light);
-  OorDialogContext c{type, logger.HasTiSensor(), logger.SubTypeActive(), gType0Fw22};
+  OorDialogContext c{type, logger.HasTiSensor(), logger.SubTypeActive(), session_.gType0Fw22};
   TDefTOORForm dialog(this);
   if (!dialog.Execute(e, kind, c, limits)) return false;
   StoreOorLimits(e, kind, light, limits, session_.gOorShow);

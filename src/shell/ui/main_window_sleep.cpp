@@ -119,7 +119,7 @@ bool MainWindow::DoDisconnectRecorder() {
   state.measuring = session_.gConnFlag37;
   state.noDataPending = session_.gNoDataPending;
   state.dataRetrieved = session_.gDataRetrieved;
-  state.type0OldSerial = HasOldSerialFirmware(type) && gType0OldSerial;
+  state.type0OldSerial = HasOldSerialFirmware(type) && session_.gType0OldSerial;
   state.cableReset = gCableResetTypes[type];
   state.sleepModeRegister = SleepRegister();
   WindowSleepActions actions(

@@ -96,7 +96,7 @@ TEST_F(SleepFormTest, AnotherRecorderClosesTheWindowWithTheIdentityError) {
 // The old model-0 sequence asks the main window for its estimate from the worker.
 TEST_F(SleepFormTest, WholeImageSequenceTakesTheEstimateFromTheGuiThread) {
   StartOnLine(TarvikZellNr, 0, 500);
-  gType0OldSerial = true;
+  ProgramSession().gType0OldSerial = true;
   shell.estimate.BLN_L = 0x34;
   shell.estimate.BLN_H = 0x12;
   ASSERT_TRUE(Run(std::nullopt));
@@ -112,7 +112,7 @@ TEST_F(SleepFormTest, WholeImageSequenceTakesTheEstimateFromTheGuiThread) {
 // An error the sequence did not expect is told, fails the sequence and still closes the window.
 TEST_F(SleepFormTest, AnErrorInsideTheSequenceIsShownAndTheWindowCloses) {
   StartOnLine(TarvikZellNr, 0, 500);
-  gType0OldSerial = true;
+  ProgramSession().gType0OldSerial = true;
   shell.estimateFails = true;
   EXPECT_FALSE(Run(std::nullopt));
   EXPECT_THAT(Std(form.Lines()), ElementsAre("Retrieving recorder ID..\tOK", "Testing ID..\t\tOK"));

@@ -95,7 +95,7 @@ TEST_F(BatteryWindowsTest, WithoutARecorderTheSettingsMenuDescribesTheRecorderTo
   window->RefreshMenus();
   EXPECT_TRUE(item->isVisible());
   EXPECT_EQ(item->text(), "NMS Time and Energy calc.");
-  gType0Fw22 = true;
+  window->session().gType0Fw22 = true;
   QStringList highRes, standard;
   QString title;
   WhenShown<TDefCalcForm>([&](TDefCalcForm& form) {
@@ -121,7 +121,7 @@ TEST_F(BatteryWindowsTest, WithoutARecorderTheSettingsMenuDescribesTheRecorderTo
   EXPECT_EQ(standard[2], "525 kB / 349 kmeas");
   EXPECT_EQ(gCalcMemoryMode, 3);
   EXPECT_EQ(gCalcMemorySize, 786199);
-  EXPECT_FALSE(gType0Fw22);
+  EXPECT_FALSE(window->session().gType0Fw22);
   EXPECT_EQ(CurrentLogger().RecVersion(), 17);
 
   // The next call starts from that choice; Cancel keeps everything.
