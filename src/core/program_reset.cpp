@@ -23,7 +23,6 @@ void ResetProgramSession() {
   gApplicationTitle.clear();
   gProductionMode = false;
   gContinuousPeriod = 5;
-  gHeartFilters = HeartFilters();
   gMeasurementDefinition = TMeasurementDefinition{};
   gType2Fw21Option = true;
   RestoreCalculatorStart();

@@ -205,8 +205,8 @@ TNmsReport WriteProgramNmsCalcReport(TDateTime now, const std::filesystem::path&
   const auto encode = [&session, &programDir](RegisterImage& image) {
     const TCurrentLogger& logger = CurrentLogger(session);
     const uint8_t calcType = gMeasurementDefinition.gNmsCalcType;
-    ChooseCorrectionHeartFilter(logger, calcType,
-                                [&] { return LoadCorrectionHeartFilter(programDir, logger, calcType); });
+    ChooseCorrectionHeartFilter(
+        logger, calcType, [&] { return LoadCorrectionHeartFilter(programDir, logger, calcType, session); }, session);
     EncodeMeasurementSetup(image, gMeasurementDefinition, CurrentLogger(session), ProgramEncoderContext(session));
   };
   TNmsReport report =

@@ -1158,7 +1158,7 @@ class CalcReportsTest : public ::testing::Test {
   // definition's heart-rate setting (no correction filter chosen).
   static void Use(const Case& c) {
     gMeasurementDefinition.gNmsCalcType = c.inputs.nmsCalcType;
-    gHeartFilters.gHeartFilterChosen = 0;
+    ProgramSession().gHeartFilters.gHeartFilterChosen = 0;
     RArrayOfLoggerType all;
     for (int t = 0; t < int(kLoggerTypeCount); ++t) all.push_back(TLoggerType(t));
     gCurrentLogger = std::make_unique<TCurrentLogger>(all);

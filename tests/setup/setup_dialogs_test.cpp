@@ -11,6 +11,7 @@
 
 #include "core/per_model_tables.h"
 #include "core/recorder_rules.h"
+#include "core/recorder_session.h"
 #include "setup/ui/date_time_frame.h"
 #include "setup/ui/multiple_interval_form.h"
 #include "setup/ui/single_interval_form.h"
@@ -20,7 +21,7 @@
 namespace velmora::test {
 namespace {
 
-bool ExecuteSingle() { return TDefNMSForm::Execute(true, false, 0); }
+bool ExecuteSingle() { return TDefNMSForm::Execute(true, false, 0, ProgramSession()); }
 
 TEST_F(SetupDialogTest, SingleIntervalIsCorrectedOnceThenStoredAndEncoded) {
   Recorder(QBXCTDNr, 20);
@@ -138,7 +139,7 @@ TEST_F(SetupDialogTest, OtherSettingsShowOnlyWithSomethingInThem) {
 
 // ---- seven interval types ----
 
-bool ExecuteMultiple() { return TDefDMNForm::Execute(true, false, 0); }
+bool ExecuteMultiple() { return TDefDMNForm::Execute(true, false, 0, ProgramSession()); }
 
 void Alternate(TDefDMNForm& form, int a, int b) {
   for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(k % 2 ? a : b);
@@ -230,7 +231,7 @@ TEST_F(SetupDialogTest, ATemperatureOnlyRecorderCountsInPairs) {
 
 // ---- two intervals ----
 
-bool ExecuteTwo() { return TDefNMS2Form::Execute(true, false, 0); }
+bool ExecuteTwo() { return TDefNMS2Form::Execute(true, false, 0, ProgramSession()); }
 
 TEST_F(SetupDialogTest, TwoIntervalsAreRefusedUntilTheyEndOnWholeMinutes) {
   Recorder(TarvikZellNr, 20);

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 
 #include "core/model_table.h"
+#include "core/recorder_session.h"
 #include "platform/ini_file.h"
 #include "setup/ui/single_interval_form.h"
 #include "setup/ui/template_dialogs.h"
@@ -32,7 +33,7 @@ class SetupTemplatesTest : public SetupDialogTest {
       form.PL()->setText(QString::fromStdString(description));
       form.OKBtn()->click();
     });
-    EXPECT_TRUE(Run<TDefNMSForm>([] { return TDefNMSForm::Execute(true, false, 0); },
+    EXPECT_TRUE(Run<TDefNMSForm>([] { return TDefNMSForm::Execute(true, false, 0, ProgramSession()); },
                                  [&](TDefNMSForm& form) {
                                    form.HSpin()->setValue(0);
                                    form.MSpin()->setValue(minutes);
@@ -66,7 +67,7 @@ TEST_F(SetupTemplatesTest, SavedTemplatesAreListedWithTheirDescriptions) {
 TEST_F(SetupTemplatesTest, AnsweringNoToTheDescriptionSavesNothing) {
   Recorder(QBXCTDNr, 20);
   Answer<TTplaForm> refuse([](TTplaForm& form) { form.CancelBtn()->click(); });
-  ASSERT_TRUE(Run<TDefNMSForm>([] { return TDefNMSForm::Execute(true, false, 0); },
+  ASSERT_TRUE(Run<TDefNMSForm>([] { return TDefNMSForm::Execute(true, false, 0, ProgramSession()); },
                                [](TDefNMSForm& form) {
                                  form.SaveAsTemplateChk()->setChecked(true);
                                  form.OKBtn2()->click();
@@ -90,7 +91,7 @@ TEST_F(SetupTemplatesTest, UseTemplateLoadsTheChosenDefinition) {
     form.OKBtn()->click();
   });
   int minutesShown = 0;
-  ASSERT_TRUE(Run<TDefNMSForm>([] { return TDefNMSForm::Execute(true, false, 0); },
+  ASSERT_TRUE(Run<TDefNMSForm>([] { return TDefNMSForm::Execute(true, false, 0, ProgramSession()); },
                                [&](TDefNMSForm& form) {
                                  EXPECT_EQ(form.MSpin()->value(), 2);
                                  form.TemplateBtn()->click();

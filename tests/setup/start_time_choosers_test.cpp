@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "core/recorder_session.h"
 #include "setup/ui/date_time_frame.h"
 #include "setup/ui/single_interval_form.h"
 #include "setup/ui/start_time_choosers.h"
@@ -78,7 +79,7 @@ TEST_F(StartTimeChoosersTest, TheConnectionWizardRunsTheDialogUnseenWithTheDefau
   WriteNmsIni(gMeasurementDefinition, *gCurrentLogger, nmsTemplate, now, ProgramDefinitionFileContext());
   gMeasurementDefinition.NmsIntervalM = 2;
   // A start one minute ahead is too early and is moved.
-  ASSERT_TRUE(TDefNMSForm::Execute(false, true, now + 1.0 / 1440));
+  ASSERT_TRUE(TDefNMSForm::Execute(false, true, now + 1.0 / 1440, ProgramSession()));
   EXPECT_EQ(TNmsBaseForm::Shown(), nullptr);
   EXPECT_EQ(gMeasurementDefinition.gIntervalText, "00:30:00");
   EXPECT_NEAR(gMeasurementDefinition.StartDateTime(), DatePart(now) + EncodeTime(10, 34, 0, 0), 1e-9);

@@ -175,7 +175,8 @@ TDefGPSForm::TDefGPSForm(QWidget* parent, TMeasurementDefinition& def)
   Body()->addWidget(shared_.GB1);
 }
 
-bool TDefGPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
+bool TDefGPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession&,
+                          QWidget* parent) {
   TDefGPSForm form(parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
@@ -326,7 +327,8 @@ TDefMGPSForm::TDefMGPSForm(QWidget* parent, TMeasurementDefinition& def)
   Body()->addWidget(shared_.GB1);
 }
 
-bool TDefMGPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
+bool TDefMGPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession&,
+                           QWidget* parent) {
   TDefMGPSForm form(parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }

@@ -61,7 +61,8 @@ class TDefGPSForm : public TNmsBaseForm {
   Q_OBJECT
  public:
   explicit TDefGPSForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
-  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
+  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
+                      QWidget* parent = nullptr);
 
   QSpinBox* HSpin() const { return h_; }
   QSpinBox* MSpin() const { return m_; }
@@ -107,7 +108,8 @@ class TDefMGPSForm : public TNmsMultipleInterval {
   Q_OBJECT
  public:
   explicit TDefMGPSForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
-  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
+  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
+                      QWidget* parent = nullptr);
 
   // Interval type 1..7.
   QSpinBox* HS(int type) const { return row(type).h; }

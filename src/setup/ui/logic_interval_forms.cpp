@@ -28,7 +28,8 @@ void LogicFramePart::Store(TMeasurementDefinition& def) const {
 TDefNMSLForm::TDefNMSLForm(QWidget* parent, TMeasurementDefinition& def)
     : TDefNMSForm(parent, def), logic_(this, Body()) {}
 
-bool TDefNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
+bool TDefNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession&,
+                           QWidget* parent) {
   TDefNMSLForm form(parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
@@ -53,7 +54,8 @@ TDefDNMSLForm::TDefDNMSLForm(QWidget* parent, TMeasurementDefinition& def)
     heading->setText(QStringLiteral("Number of meas."));
 }
 
-bool TDefDNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
+bool TDefDNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession&,
+                            QWidget* parent) {
   TDefDNMSLForm form(parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }

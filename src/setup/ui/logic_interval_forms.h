@@ -35,7 +35,8 @@ class TDefNMSLForm : public TDefNMSForm {
   Q_OBJECT
  public:
   explicit TDefNMSLForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
-  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
+  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
+                      QWidget* parent = nullptr);
 
   TLogicConductivityFrame* LogicConductivityFrame() const { return logic_.Frame(); }
 
@@ -51,7 +52,8 @@ class TDefDNMSLForm : public TDefDMNForm {
   Q_OBJECT
  public:
   explicit TDefDNMSLForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
-  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
+  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
+                      QWidget* parent = nullptr);
 
   TLogicConductivityFrame* LogicConductivityFrame() const { return logic_.Frame(); }
 

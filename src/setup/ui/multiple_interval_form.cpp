@@ -129,7 +129,8 @@ TDefDMNForm::TDefDMNForm(QWidget* parent, TMeasurementDefinition& def) : TNmsMul
   Body()->addWidget(charged_);
 }
 
-bool TDefDMNForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
+bool TDefDMNForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession&,
+                          QWidget* parent) {
   TDefDMNForm form(parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }

@@ -47,7 +47,8 @@ class TDefDMNForm : public TNmsMultipleInterval {
   Q_OBJECT
  public:
   explicit TDefDMNForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
-  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
+  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
+                      QWidget* parent = nullptr);
 
   // Interval type 1..7.
   QSpinBox* HS(int type) const { return rows_.at(std::size_t(type - 1)).h; }

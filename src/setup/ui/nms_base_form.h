@@ -23,6 +23,7 @@ namespace velmora {
 
 class TCurrentLogger;
 class TDateTimeConfigFrame;
+struct RecorderSession;
 
 class TNmsBaseForm : public QDialog {
   Q_OBJECT

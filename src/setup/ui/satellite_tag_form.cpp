@@ -163,7 +163,8 @@ TDefNMSHessalForm::TDefNMSHessalForm(QWidget* parent, TMeasurementDefinition& de
   Body()->addWidget(saltWater_);
 }
 
-bool TDefNMSHessalForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
+bool TDefNMSHessalForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession&,
+                                QWidget* parent) {
   TDefNMSHessalForm form(parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }

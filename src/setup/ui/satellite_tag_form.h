@@ -17,7 +17,8 @@ class TDefNMSHessalForm : public TDefNMSForm {
   Q_OBJECT
  public:
   explicit TDefNMSHessalForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
-  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
+  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
+                      QWidget* parent = nullptr);
 
   TDateTimeConfigFrame* ReleaseTimeCfg() const { return release_; }
   QRadioButton* TransmitModeItem(int item) const { return transmit_[item]; }

@@ -71,7 +71,8 @@ void Announce(bool changed, const char* text) {
 
 }  // namespace
 
-TDefDNMSTdPsForm::TDefDNMSTdPsForm(QWidget* parent, TMeasurementDefinition& def) : TDefDMNForm(parent, def) {
+TDefDNMSTdPsForm::TDefDNMSTdPsForm(RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
+    : TDefDMNForm(parent, def), session_(session) {
   auto* box = new QGroupBox(QStringLiteral("Interval type options"), this);
   auto* grid = new QGridLayout(box);
   secondaryColumn_ = new QLabel(QStringLiteral("Secondary\nCounter"), box);
@@ -121,7 +122,7 @@ TDefDNMSTdPsForm::TDefDNMSTdPsForm(QWidget* parent, TMeasurementDefinition& def)
   import_->setObjectName(QStringLiteral("ImportFilterBtn"));
   import_->setToolTip(QStringLiteral("Import filter from file to filter list (drop down selection)"));
   connect(import_, &QPushButton::clicked, this,
-          [this] { TDefNMSTDPSForm::ImportFilterInto(this, *filter_, 11); });
+          [this] { TDefNMSTDPSForm::ImportFilterInto(this, *filter_, 11, session_); });
   auto* heartRow = new QHBoxLayout(heart_);
   heartRow->addWidget(new QLabel(QStringLiteral("Heart Rate (HR): ECG  Sampling Frequency [Duration]"), heart_));
   heartRow->addWidget(filter_);
@@ -151,8 +152,9 @@ QSpinBox* TDefDNMSTdPsForm::editPasturisation() const { return pasteurisation_->
 
 TDefDNMSTdPsForm::~TDefDNMSTdPsForm() = default;
 
-bool TDefDNMSTdPsForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefDNMSTdPsForm form(parent);
+bool TDefDNMSTdPsForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
+                               RecorderSession& session, QWidget* parent) {
+  TDefDNMSTdPsForm form(session, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 
@@ -279,8 +281,9 @@ void TDefDNMSTdPsForm::LoadSettings() {
     const std::size_t first = l.RecVersion() < gBigHrBufferMinVersion[l.TypeNr()] ? 1 : 13;
     filter_->clear();
     for (std::size_t i = 0; i < 12; ++i) filter_->addItem(QString::fromUtf8(gHrSampleTable[first + i]));
-    if (gHeartFilters.gImportedFilterApplied && !gHeartFilters.gImportedHeartFilter.Title.empty())
-      filter_->setItemText(11, QString::fromStdString(gHeartFilters.gImportedHeartFilter.Title));
+    const HeartFilters& filters = session_.gHeartFilters;
+    if (filters.gImportedFilterApplied && !filters.gImportedHeartFilter.Title.empty())
+      filter_->setItemText(11, QString::fromStdString(filters.gImportedHeartFilter.Title));
     filter_->setCurrentIndex(std::clamp(int(d.gNmsCalcType) - 1, 0, 11));
   }
   LoadTimeShift();

@@ -20,9 +20,12 @@ class PasteurisationLimitRow;
 class TDefDNMSTdPsForm : public TDefDMNForm, public IIntervalSettingsView {
   Q_OBJECT
  public:
-  explicit TDefDNMSTdPsForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
+  // `session` holds the heart filters the dialog lists and imports into.
+  explicit TDefDNMSTdPsForm(RecorderSession& session, QWidget* parent = nullptr,
+                            TMeasurementDefinition& def = gMeasurementDefinition);
   ~TDefDNMSTdPsForm() override;
-  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
+  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
+                      QWidget* parent = nullptr);
 
   // Interval type 1..7.
   QComboBox* PS(int type) const { return rows_.at(std::size_t(type - 1)).ps; }
@@ -51,6 +54,7 @@ class TDefDNMSTdPsForm : public TDefDMNForm, public IIntervalSettingsView {
   void OKBtn2Click() override;
 
  private:
+  RecorderSession& session_;
   struct Row {
     QComboBox* ps;
     QSpinBox* sc;

@@ -10,8 +10,11 @@ class QWidget;
 
 namespace velmora {
 
-// A dialog class's Execute: true on OK.
-using SetupDialogExecute = bool (*)(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent);
+struct RecorderSession;
+
+// A dialog class's Execute for the recorder of `session`: true on OK.
+using SetupDialogExecute = bool (*)(bool showUserDialog, bool connectionWizard, TDateTime startTime,
+                                    RecorderSession& session, QWidget* parent);
 
 // The dialog of `dialogClass`; none for a class this program does not have yet.
 std::optional<SetupDialogExecute> SetupDialogFor(std::string_view dialogClass);

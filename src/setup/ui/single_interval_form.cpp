@@ -73,7 +73,8 @@ TDefNMSForm::TDefNMSForm(QWidget* parent, TMeasurementDefinition& def) : TNmsBas
   Body()->addWidget(charged_);
 }
 
-bool TDefNMSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
+bool TDefNMSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession&,
+                          QWidget* parent) {
   TDefNMSForm form(parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }

@@ -19,7 +19,8 @@ class TDefNMSForm : public TNmsBaseForm {
   Q_OBJECT
  public:
   explicit TDefNMSForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
-  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
+  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
+                      QWidget* parent = nullptr);
 
   QSpinBox* HSpin() const { return h_; }
   QSpinBox* MSpin() const { return m_; }

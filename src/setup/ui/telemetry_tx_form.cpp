@@ -56,7 +56,8 @@ TDefNMSKrestForm::~TDefNMSKrestForm() {
   pulse_->setParent(nullptr);
 }
 
-bool TDefNMSKrestForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
+bool TDefNMSKrestForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession&,
+                               QWidget* parent) {
   TDefNMSKrestForm form(parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }

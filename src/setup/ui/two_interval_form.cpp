@@ -47,7 +47,8 @@ TDefNMS2Form::TDefNMS2Form(QWidget* parent, TMeasurementDefinition& def) : TNmsB
   Body()->addWidget(box);
 }
 
-bool TDefNMS2Form::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
+bool TDefNMS2Form::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession&,
+                           QWidget* parent) {
   TDefNMS2Form form(parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
