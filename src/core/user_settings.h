@@ -11,7 +11,7 @@ struct UserSettings {
   // Declared so that a braced list never reads as settings.
   UserSettings() = default;
 
-  SensorOptions sensorOptions;  // tilt, compass, activity and magnetic-field options
+  SensorOptions sensorOptions;  // how sensor values are worked out and shown
 };
 
 // The program's own settings object, made once at start-up: the main window and

@@ -27,7 +27,6 @@
 namespace velmora {
 
 std::function<void(std::string& text)> gRitGroupLines;
-bool gHeartOption = false;
 std::string gRidFilePcTime;
 uint16_t gCompareErrors = 0;
 

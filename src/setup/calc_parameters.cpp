@@ -19,8 +19,6 @@
 
 namespace velmora {
 
-int32_t gDremoTemperature = 25;
-
 namespace {
 
 int32_t MaxData(int type) { return gTypeTable[std::size_t(type)].MaxData; }
@@ -186,7 +184,7 @@ TCalcMemoryTable CalcMemoryTableFor(int type, TApplicationType edition) {
           row.defaultItem};
 }
 
-TCalcParamsGlobals ReadCalcParamsGlobals() {
+TCalcParamsGlobals ReadCalcParamsGlobals(const UserSettings& settings) {
   TCalcParamsGlobals g;
   const TCurrentLogger& logger = CurrentLogger();
   g.type = int(logger.TypeNr());
@@ -199,7 +197,7 @@ TCalcParamsGlobals ReadCalcParamsGlobals() {
   g.calcMemorySize = gCalcMemorySize;
   g.ngps = gCalcSetup.NGPS;
   g.ltp = gCalcSetup.LTP;
-  g.dremoTemperature = gDremoTemperature;
+  g.dremoTemperature = settings.sensorOptions.gDremoTemperature;
   g.type0Fw22 = gType0Fw22, g.type3Fw30Mode1 = gType3Fw30Mode1, g.type13Fw11 = gType13Fw11;
   g.type16Fw8 = gType16Fw8, g.oldFwType16 = gOldFwType16, g.type19Fw30 = gType19Fw30;
   g.usbTypeReg2 = gUsbTypeReg2, g.type35NewFw = gType35NewFw, g.oldFwCharged = gOldFwCharged;
@@ -207,7 +205,7 @@ TCalcParamsGlobals ReadCalcParamsGlobals() {
   return g;
 }
 
-void WriteCalcParamsGlobals(const TCalcParamsGlobals& g) {
+void WriteCalcParamsGlobals(const TCalcParamsGlobals& g, UserSettings& settings) {
   TCurrentLogger& logger = CurrentLogger();
   logger.SetRecVersion(g.firmware);
   logger.TempOnly = g.tempOnly;
@@ -217,7 +215,7 @@ void WriteCalcParamsGlobals(const TCalcParamsGlobals& g) {
   gCalcMemorySize = g.calcMemorySize;
   gCalcSetup.NGPS = g.ngps;
   gCalcSetup.LTP = g.ltp;
-  gDremoTemperature = g.dremoTemperature;
+  settings.sensorOptions.gDremoTemperature = g.dremoTemperature;
   gType0Fw22 = g.type0Fw22, gType3Fw30Mode1 = g.type3Fw30Mode1, gType13Fw11 = g.type13Fw11;
   gType16Fw8 = g.type16Fw8, gOldFwType16 = g.oldFwType16, gType19Fw30 = g.type19Fw30;
   gUsbTypeReg2 = g.usbTypeReg2, gType35NewFw = g.type35NewFw, gOldFwCharged = g.oldFwCharged;

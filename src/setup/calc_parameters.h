@@ -10,12 +10,9 @@
 #include <vector>
 
 #include "core/application_type.h"
+#include "core/user_settings.h"
 
 namespace velmora {
-
-// Temperature in °C the report assumes for the Dremo model (37); only the calculator
-// parameters set it.
-extern int32_t gDremoTemperature;
 
 // The memory variants of a model: sizes in kB, capacities in thousands of measurements,
 // and the capacities of the temperature-only (or conductivity, or high-resolution) variant.
@@ -39,8 +36,8 @@ struct TCalcParamsGlobals {
   bool type0Fw22 = false, type3Fw30Mode1 = false, type13Fw11 = false, type16Fw8 = false, oldFwType16 = false;
   bool type19Fw30 = false, usbTypeReg2 = false, type35NewFw = false, oldFwCharged = false, type41Fw37 = false;
 };
-TCalcParamsGlobals ReadCalcParamsGlobals();
-void WriteCalcParamsGlobals(const TCalcParamsGlobals& g);
+TCalcParamsGlobals ReadCalcParamsGlobals(const UserSettings& settings);
+void WriteCalcParamsGlobals(const TCalcParamsGlobals& g, UserSettings& settings);
 
 // A check box as the dialog shows it.
 struct TCalcCheck {

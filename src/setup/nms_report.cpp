@@ -195,13 +195,13 @@ TNmsReport WriteNmsCalcReport(const TCalcReportContext& c, const TNmsCalcInputs&
 }
 
 TNmsReport WriteProgramNmsCalcReport(TDateTime now, const std::filesystem::path& programDir,
-                                     RecorderSession& session) {
+                                     const UserSettings& settings, RecorderSession& session) {
   const std::filesystem::path& folder = GetProgramDefinitionFiles().nmsFolder;
   if (folder.empty()) throw std::logic_error("The NMS folder has not been set");
   TNmsCalcInputs inputs = NmsCalcInputsFrom(gMeasurementDefinition, gCalcSetup, now);
   inputs.continuousPeriod = gContinuousPeriod;
   inputs.calcMemorySize = gCalcMemorySize;
-  inputs.dremoTemperature = gDremoTemperature;
+  inputs.dremoTemperature = settings.sensorOptions.gDremoTemperature;
   const auto encode = [&session, &programDir](RegisterImage& image) {
     const TCurrentLogger& logger = CurrentLogger(session);
     const uint8_t calcType = gMeasurementDefinition.gNmsCalcType;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/register_image.h"
+#include "core/user_settings.h"
 #include "setup/calc_report_text.h"
 #include "setup/nms_simulation.h"
 
@@ -39,7 +40,7 @@ TNmsReport WriteNmsCalcReport(const TCalcReportContext& c, const TNmsCalcInputs&
 // correction heart filter of the program folder `programDir` when there is one.
 // Throws what the encoding throws (a heart filter not known for the firmware).
 TNmsReport WriteProgramNmsCalcReport(TDateTime now, const std::filesystem::path& programDir,
-                                     RecorderSession& session = ProgramSession());
+                                     const UserSettings& settings, RecorderSession& session = ProgramSession());
 
 // The last report's simulation as the setup summary reads it; empty after a
 // report that failed, so that no earlier figures are printed.

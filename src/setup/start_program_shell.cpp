@@ -15,8 +15,9 @@
 
 namespace velmora {
 
-ProgramStartShell::ProgramStartShell(uint32_t baudRate, std::function<TDateTime()> now, RecorderSession& session)
-    : baudRate_(baudRate), now_(std::move(now)), session_(session) {}
+ProgramStartShell::ProgramStartShell(uint32_t baudRate, std::function<TDateTime()> now, const UserSettings& settings,
+                                     RecorderSession& session)
+    : baudRate_(baudRate), now_(std::move(now)), session_(session), settings_(settings) {}
 
 TDateTime ProgramStartShell::now() const { return now_ ? now_() : Now(); }
 
@@ -28,7 +29,7 @@ TMBC_RES ProgramStartShell::EstimateBatteryAndMemory() {
 bool ProgramStartShell::WriteNmsReport(std::string& error) {
   try {
     InitCalculatorInputs(gMeasurementDefinition.StartDateTime(), session_);
-    const TNmsReport report = WriteProgramNmsCalcReport(now(), ProgramDir(), session_);
+    const TNmsReport report = WriteProgramNmsCalcReport(now(), ProgramDir(), settings_, session_);
     error = report.error.value_or("");
     return !report.error;
   } catch (const std::exception& e) {

@@ -145,8 +145,8 @@ TSettingsOffset JobBuilderOffsetOf(const RetrievalOffset& o) { return {o.value, 
 
 // The selected units with the recorder INI's offsets, corrections and freeze settings. Which of
 // the offsets and linear estimates apply is the purpose's.
-void TakeRecorderIniCorrections(ConversionJob& job, const RetrievalCorrections& c) {
-  job.settings = UserConversionSettings(c);
+void TakeRecorderIniCorrections(ConversionJob& job, const RetrievalCorrections& c, const UserSettings& settings) {
+  job.settings = UserConversionSettings(c, settings);
   job.gOffsetLC = JobBuilderOffsetOf(c.loadCell);
   job.light.gOffsetL = JobBuilderOffsetOf(c.light);
 }
@@ -264,7 +264,7 @@ ConversionJob BuildRetrievalConversionJob(const fs::path& dataFile, const Retrie
   ApplyTiltCompassSettings(job, session, settings);
   TakeSequenceOfImage(job, session);
 
-  TakeRecorderIniCorrections(job, sources.corrections);
+  TakeRecorderIniCorrections(job, sources.corrections, settings);
   TakeRetrievalSwitches(job, sources.corrections, sources.recorderIni);
   // The offsets and ranges chosen for retrieval win over the calibration's midpoints and spans.
   ApplyTiltCompassAtRetrieve(job, sources.recorderIni);
@@ -312,7 +312,7 @@ ConversionJob BuildReconversionJob(const TMainForm& form, const std::string& tes
   TakeSequenceOfImage(job, session);
 
   const RetrievalCorrections corrections = CorrectionsOfSettings(ini, typeIni);
-  TakeRecorderIniCorrections(job, corrections);
+  TakeRecorderIniCorrections(job, corrections, form.Settings());
   TakeReconversionSwitches(job, ini);
   // The user's offsets and ranges win over the calibration's midpoints and spans.
   ApplyTiltCompassAdjustments(job, ini);

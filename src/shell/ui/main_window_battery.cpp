@@ -31,11 +31,11 @@ void MainWindow::SettingsBattcalcExecute() {
   const TCurrentLogger& logger = CurrentLogger();
   const bool usage = IsUsageFigureModel(logger.TypeNr());
   if (gConnected) {
-    if (usage) TDefCalcForm::Execute(true, this);
+    if (usage) TDefCalcForm::Execute(true, this, settings_);
   } else if (logger.RecorderNotSelected) {
-    TDefCalcForm::Execute(false, this);
+    TDefCalcForm::Execute(false, this, settings_);
   } else if (usage) {
-    TDefCalcForm::Execute(true, this);
+    TDefCalcForm::Execute(true, this, settings_);
   }
 }
 

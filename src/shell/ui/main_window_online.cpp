@@ -90,7 +90,7 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   // The online files lie beside the recorder's files, named after the recorder.
   c.recorderFileName = std::filesystem::path(form_->RecorderFileName).replace_extension().string();
   // The readings convert as a retrieval would: the selected units and the recorder INI's offsets.
-  c.settings = UserConversionSettings(CorrectionsOfSettings(form_->recorderIni, form_->typeIni));
+  c.settings = UserConversionSettings(CorrectionsOfSettings(form_->recorderIni, form_->typeIni), settings_);
   // A conductivity circuit the user converts without its temperature correction reads so live.
   c.settings.gSalNoTempCorr = gConversionChoices.gSalNoTempCorr;
   // So does the fixed depth chosen for the salinity.
@@ -155,7 +155,7 @@ void MainWindow::MeasOnlineExecute() {
   // The tilt recorders and the compass in its tilt mode measure tilt.
   const bool tilt = IsTarvikTiltModel(type);
   OnlineChoice choice{type, logger.SubTypeActive(), gApplicationType == atQuorra, false};
-  StartOnline(choice, OnlineContextFor(false, tilt), gOnlBin);
+  StartOnline(choice, OnlineContextFor(false, tilt), settings_.sensorOptions.gOnlBin);
 }
 
 void MainWindow::CompassPitchRollOnlineMeasurementsClick(bool horizontal) {

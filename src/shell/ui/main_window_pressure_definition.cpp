@@ -43,7 +43,7 @@ bool MainWindow::ExecutePressureDefinition() {
   d.freezeFrom = rec.gFreezeFrom;
   d.freezeTo = rec.gFreezeTo;
   d.freezeTemp = rec.gFreezeTemp;
-  d.tlcCoefficient = gTlcCoefficient;
+  d.tlcCoefficient = settings_.sensorOptions.gTlcCoefficient;
   d.type2Fw21Option = gType2Fw21Option;
   d.spike = SingleSpikeSettings().GetRecord("Depth");
   PressureSettings& s = PressureDefinitionSettings();
@@ -64,7 +64,7 @@ bool MainWindow::ExecutePressureDefinition() {
   rec.gFreezeFrom = d.freezeFrom;
   rec.gFreezeTo = d.freezeTo;
   rec.gFreezeTemp = double(d.freezeTemp);
-  gTlcCoefficient = d.tlcCoefficient;
+  settings_.sensorOptions.gTlcCoefficient = d.tlcCoefficient;
   gType2Fw21Option = d.type2Fw21Option;
   gConversionChoices.gPressCurChk = d.pressCurChk;
   gConversionChoices.gPressTcorOn = s.pressTcorOn;

@@ -97,7 +97,7 @@ class WindowDefineHost : public DefineActionHost {
       InitCalculatorInputs(gMeasurementDefinition.StartDateTime());
       // The wait before the start is reckoned by the clock the dialog measured the start against.
       const auto& clock = window_.startOptions.now;
-      return WriteProgramNmsCalcReport(clock ? clock() : Now(), form_.Dir).fileName;
+      return WriteProgramNmsCalcReport(clock ? clock() : Now(), form_.Dir, window_.settings()).fileName;
     } catch (const std::exception& e) {
       ShowMessageBox("", e.what(), MB_OK | MB_ICONERROR);
       return {};
@@ -233,7 +233,7 @@ void MainWindow::RegisterStartItems(MenuCommands& commands) {
       if (askCalcParameters)
         askCalcParameters();
       else
-        TDefCalcForm::Execute(false, this);
+        TDefCalcForm::Execute(false, this, settings_);
     }
     const int choice = AskSingleOrMultiple();
     // A definition made on line is only held by the program: the recorder takes it with the start.
