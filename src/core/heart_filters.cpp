@@ -26,7 +26,7 @@ const std::array<uint8_t, 13> gHrBufferLengths = {0, 3, 4, 5, 6, 8, 12, 16, 20, 
 
 const std::array<uint16_t, 13> gHrTargetFrequencies = {0, 80, 100, 125, 150, 200, 300, 400, 500, 600, 700, 800, 800};
 
-const std::array<const char*, 25> gHrSampleTable = {
+const std::array<const char* const, 25> gHrSampleTable = {
     "",
     " 80Hz  Fish [7.5s]",
     "100Hz  Fish [6s]",
@@ -189,8 +189,6 @@ bool LoadHeartFilterFile(const std::filesystem::path& fileName, TImportHeartFilt
   return true;
 }
 
-HeartFilters gHeartFilters;
-
 void HeartFilters::SetDefaultImportFilter() {
   auto& f = gImportedHeartFilter;
   f.FileName = "Halvek_Wisk_V18_800Hz.FLT";
@@ -292,15 +290,18 @@ std::string CorrectionFilterFileName(uint8_t version) {
   return CorrectionFilterFileName(gTypeCodesOld[CurrentLogger().TypeNr()], version, gHrTargetFrequencies[setting]);
 }
 
-bool LoadCorrectionHeartFilter(const std::filesystem::path& programDir, const TCurrentLogger& logger, uint8_t calcType) {
+bool LoadCorrectionHeartFilter(const std::filesystem::path& programDir, const TCurrentLogger& logger, uint8_t calcType,
+                               RecorderSession& session) {
   const uint8_t setting = (calcType >= 1 && calcType <= 12) ? calcType : 1;
-  return gHeartFilters.LoadCorrectionHeartFilter(programDir / "Filters", gTypeCodesOld[logger.TypeNr()],
-                                                 logger.RecVersion(), gHrTargetFrequencies[setting]);
+  return session.gHeartFilters.LoadCorrectionHeartFilter(programDir / "Filters", gTypeCodesOld[logger.TypeNr()],
+                                                         logger.RecVersion(), gHrTargetFrequencies[setting]);
 }
 
-void ChooseCorrectionHeartFilter(const TCurrentLogger& logger, uint8_t calcType, const std::function<bool()>& load) {
-  gHeartFilters.gHeartFilterChosen = 0;
-  if (logger.IsHeartType() && calcType != kImportedFilterSetting) gHeartFilters.gHeartFilterChosen = load() ? 1 : 0;
+void ChooseCorrectionHeartFilter(const TCurrentLogger& logger, uint8_t calcType, const std::function<bool()>& load,
+                                 RecorderSession& session) {
+  HeartFilters& filters = session.gHeartFilters;
+  filters.gHeartFilterChosen = 0;
+  if (logger.IsHeartType() && calcType != kImportedFilterSetting) filters.gHeartFilterChosen = load() ? 1 : 0;
 }
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/date_time.h"
+#include "core/heart_filter_set.h"
 #include "core/recorder_session.h"
 #include "core/register_image.h"
 
@@ -19,66 +20,22 @@ extern const std::array<uint16_t, 13> gHrTargetFrequencies;
 // Heart-rate buffer length of the long ECG for the settings 1..12 (element 0 unused).
 extern const std::array<uint8_t, 13> gHrBufferLengths;
 // Filter names: entries 1..12 for firmware below the long-buffer threshold, 13..24 from it on.
-extern const std::array<const char*, 25> gHrSampleTable;
+extern const std::array<const char* const, 25> gHrSampleTable;
 
-// One filter record as the recorder takes it: the actual sampling frequency (low byte first)
-// and 27 filter bytes.
-using HrFilterRecord = std::array<uint8_t, 29>;
 enum HrFilterBlock { kHrBlockOldFirmware = 0, kHrBlockNewFirmware = 1, kHrBlockModels38And41 = 2 };
-// Three blocks of twelve records (settings 1..12 at index 0..11).
-using HrFilterTables = std::array<std::array<HrFilterRecord, 12>, 3>;
 
-// The built-in filter tables. Records whose filter bytes are not known here carry their
-// sampling frequency and zero filter bytes; HrFilterRecordKnown tells them apart.
-HrFilterTables DefaultHrFilterTables();
+// Whether the filter bytes of a built-in record are known (see DefaultHrFilterTables).
 bool HrFilterRecordKnown(int block, int setting);
 // The actual sampling frequency of a record (settings 1..12).
 uint16_t HrRecordFrequency(int block, int setting);
 // The block a recorder's firmware takes its filter records from.
 HrFilterBlock HrFilterBlockOf(const TCurrentLogger& logger);
 
-struct TImportHeartFilter {
-  std::string FileName;
-  std::string FilterType;
-  uint8_t Version = 0;
-  std::string ID;
-  uint16_t TargetFrequency = 0;
-  std::string Title;
-  uint16_t ActFreq = 0;
-  std::array<uint8_t, 32> Filter{};  // bytes 1..31; element 0 unused
-};
-
 // Reads a filter file (".FLT" or ".HRF") into `filter`. False when it holds no list or a list
 // of other than 31 integers (the filter bytes are then not to be used). Throws
 // std::runtime_error when the file cannot be read and std::invalid_argument, naming the line,
 // when a value is not an integer; `filter` may then be partly filled.
 bool LoadHeartFilterFile(const std::filesystem::path& fileName, TImportHeartFilter& filter);
-
-// The heart-filter state of the program: the imported and the correction filter and the
-// tables whose setting 12 the imported filter replaces.
-struct HeartFilters {
-  TImportHeartFilter gImportedHeartFilter;
-  TImportHeartFilter gCorrectionHeartFilter;
-  uint8_t gHeartFilterChosen = 0;
-  HrFilterTables gHrFilterTables = DefaultHrFilterTables();
-  bool gImportedFilterApplied = false;  // setting 12 of every block holds the imported filter
-
-  HeartFilters() { SetDefaultImportFilter(); }
-  void SetDefaultImportFilter();
-  void ApplyImportedFilter();
-  // Whether the filter bytes of a record are known: a built-in known record, or setting 12
-  // once a filter has been imported.
-  bool RecordKnown(int block, int setting) const;
-  // The import of a chosen file: only ".FLT" files; on success setting 12 takes the filter.
-  // Throws as LoadHeartFilterFile; the filters stay as they were on any failure.
-  bool ImportHeartFilterFile(const std::filesystem::path& chosen);
-  // Looks in `filtersFolder` for the correction filter of the recorder, newest firmware first.
-  bool LoadCorrectionHeartFilter(const std::filesystem::path& filtersFolder, uint8_t oldTypeCode, uint8_t firmware,
-                                 uint16_t targetFrequency);
-};
-
-// The program's heart filters.
-extern HeartFilters gHeartFilters;
 
 // Old type code, "_", firmware, "_", target frequency, ".HRF".
 std::string CorrectionFilterFileName(uint8_t oldTypeCode, uint8_t version, uint16_t targetFrequency);
@@ -99,11 +56,13 @@ bool SalinitySwitchOn(const RegisterImage& image, const RecorderSession& session
 std::string CorrectionFilterFileName(uint8_t version);
 
 // The correction filter of `logger` for heart-rate setting `calcType` from the folder
-// "Filters" of `programDir`; true when one was loaded.
-bool LoadCorrectionHeartFilter(const std::filesystem::path& programDir, const TCurrentLogger& logger, uint8_t calcType);
+// "Filters" of `programDir` into the heart filters of `session`; true when one was loaded.
+bool LoadCorrectionHeartFilter(const std::filesystem::path& programDir, const TCurrentLogger& logger, uint8_t calcType,
+                               RecorderSession& session);
 // Before the settings image of a start or a report is encoded: gHeartFilterChosen tells
 // whether a correction filter was loaded (never for a model without heart rate, nor for
 // setting 12, the imported filter). `load` looks for the filter.
-void ChooseCorrectionHeartFilter(const TCurrentLogger& logger, uint8_t calcType, const std::function<bool()>& load);
+void ChooseCorrectionHeartFilter(const TCurrentLogger& logger, uint8_t calcType, const std::function<bool()>& load,
+                                 RecorderSession& session);
 
 }  // namespace velmora

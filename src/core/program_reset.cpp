@@ -22,7 +22,6 @@ void ResetProgramSession() {
   ProgramSettings() = UserSettings{};
   gApplicationTitle.clear();
   gContinuousPeriod = 5;
-  gHeartFilters = HeartFilters();
   gMeasurementDefinition = TMeasurementDefinition{};
   gType2Fw21Option = true;
   RestoreCalculatorStart();

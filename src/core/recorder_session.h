@@ -14,6 +14,7 @@
 #include "core/clock_record.h"
 #include "core/current_logger_class.h"
 #include "core/date_time.h"
+#include "core/heart_filter_set.h"
 #include "core/interval_slot.h"
 #include "core/per_model_tables.h"
 #include "core/register_image.h"
@@ -181,6 +182,9 @@ struct RecorderSession {
   bool gNmsRunFlag = false;
   std::uint8_t NmsExtraDelay = 10;  // seconds, measured by the last start
   std::int32_t NmsMeasDD = 0;       // milliseconds, measured by the last start
+  // The heart filters the settings image is encoded with: the tables, the filter the user
+  // imported and the correction filter chosen for the recorder.
+  HeartFilters gHeartFilters;
 
   // Per-model values that identification rewrites from the firmware.
   PerModel<float> gBytesPerMeasurement = StartupBytesPerMeasurement();  // bytes of memory per measurement

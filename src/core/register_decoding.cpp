@@ -9,8 +9,6 @@
 
 namespace velmora {
 
-long double gTlcCoefficient = kDefaultTlcCoefficient;
-
 const RegisterImage* ImageOfSelector(int selector, const RecorderSession& session) {
   switch (selector) {
     case 0: return &session.gMidImage;

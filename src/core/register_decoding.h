@@ -12,9 +12,6 @@ namespace velmora {
 // Size of one memory bank in bytes.
 inline constexpr uint16_t gBankSize = 32767;
 
-// Temperature load correction coefficient used by the conversion.
-extern long double gTlcCoefficient;
-
 // The image of `session` a selector names: 0 gMidImage, 1 gRidImage, 2 gRbdImage; nullptr otherwise.
 const RegisterImage* ImageOfSelector(int selector, const RecorderSession& session = ProgramSession());
 

@@ -1,8 +1,11 @@
 #pragma once
-// The user's options for how tilt, compass, activity and magnetic-field values are worked out.
-// None is kept in a settings file: each starts the program run at its value here.
+// The user's options for how sensor values are worked out and shown: tilt, compass, activity,
+// the magnetic field, the temperature load correction, the battery calculator's water
+// temperature and the online display. None is kept in a settings file: each starts the program
+// run at its value here.
 #include <cstdint>
 
+#include "core/load_correction.h"
 #include "core/magnetic_field_values.h"
 
 namespace velmora {
@@ -29,6 +32,14 @@ struct SensorOptions {
 
   // The magnetic recorders' field definition (a magnetic recorder's INI holds its own).
   MagneticFieldDefinition gMagneticField;
+
+  // Temperature load correction coefficient used by the conversion.
+  long double gTlcCoefficient = kDefaultTlcCoefficient;
+  // Temperature in °C the battery report assumes for the Dremo model (37); only the calculator
+  // parameters set it.
+  int32_t gDremoTemperature = 25;
+  // "View Online data as BIN" for the program run.
+  bool gOnlBin = false;
 };
 
 }  // namespace velmora

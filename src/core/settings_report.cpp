@@ -175,7 +175,9 @@ std::string intervalLine(int n, const Slot& slot, const std::string& value) {
          IntToStrWidth(5, slot.count) + value;
 }
 
-void heartFilterLines(std::string& out, const RegisterImage& image, const TCurrentLogger& l, bool details) {
+void heartFilterLines(std::string& out, const RegisterImage& image, const TCurrentLogger& l, bool details,
+                      const RecorderSession& session) {
+  const HeartFilters& filters = session.gHeartFilters;
   const int t = l.TypeNr();
   const uint8_t s = gMeasurementDefinition.gNmsCalcType;
   unsigned target = 0, actual = 0;
@@ -188,9 +190,9 @@ void heartFilterLines(std::string& out, const RegisterImage& image, const TCurre
     actual = static_cast<unsigned>(f.Filter[1] | (f.Filter[2] << 8));
   };
   if (details && s == 12) {
-    filterLines("Imported", gHeartFilters.gImportedHeartFilter);
-  } else if (details && gHeartFilters.gHeartFilterChosen) {
-    filterLines("Correction", gHeartFilters.gCorrectionHeartFilter);
+    filterLines("Imported", filters.gImportedHeartFilter);
+  } else if (details && filters.gHeartFilterChosen) {
+    filterLines("Correction", filters.gCorrectionHeartFilter);
   } else {
     actual = image.wordAt(HasHeartFilterAt140(t) ? 141 : 201);
     if (details) {
@@ -314,7 +316,7 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
     line(out, image.at(38) == 70 ? "\tLogger (compass) Orientation  = Vertical"
                                  : "\tLogger (compass) Orientation  = Horizontal");
   }
-  if (l.IsHeartType()) heartFilterLines(out, image, l, heartDetails);
+  if (l.IsHeartType()) heartFilterLines(out, image, l, heartDetails, session);
   if (t == QbxUlvoAtHrtNr) acousticLines(out, image, kind, session);
   line(out, "");
 }

@@ -14,7 +14,7 @@ struct UserSettings {
   // Declared so that a braced list never reads as settings.
   UserSettings() = default;
 
-  SensorOptions sensorOptions;  // tilt, compass, activity and magnetic-field options
+  SensorOptions sensorOptions;  // how sensor values are worked out and shown
   UserUnits units;              // units of measure and the decimals they are shown with
   DatFileFormat datFormat;      // the data files' format
   BaudTrimSettings baudTrim;    // the trim of the line rate

@@ -27,7 +27,6 @@
 namespace velmora {
 
 std::function<void(std::string& text)> gRitGroupLines;
-bool gHeartOption = false;
 
 namespace {
 

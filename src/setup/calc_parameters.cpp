@@ -19,8 +19,6 @@
 
 namespace velmora {
 
-int32_t gDremoTemperature = 25;
-
 namespace {
 
 int32_t MaxData(int type) { return gTypeTable[std::size_t(type)].MaxData; }
@@ -186,7 +184,7 @@ TCalcMemoryTable CalcMemoryTableFor(int type, TApplicationType edition) {
           row.defaultItem};
 }
 
-TCalcParamsGlobals ReadCalcParamsGlobals(const RecorderSession& session) {
+TCalcParamsGlobals ReadCalcParamsGlobals(const UserSettings& settingsconst RecorderSession& session) {
   TCalcParamsGlobals g;
   const TCurrentLogger& logger = CurrentLogger();
   g.type = int(logger.TypeNr());
@@ -199,7 +197,7 @@ TCalcParamsGlobals ReadCalcParamsGlobals(const RecorderSession& session) {
   g.calcMemorySize = gCalcMemorySize;
   g.ngps = gCalcSetup.NGPS;
   g.ltp = gCalcSetup.LTP;
-  g.dremoTemperature = gDremoTemperature;
+  g.dremoTemperature = settings.sensorOptions.gDremoTemperature;
   g.type0Fw22 = session.gType0Fw22, g.type3Fw30Mode1 = session.gType3Fw30Mode1, g.type13Fw11 = session.gType13Fw11;
   g.type16Fw8 = session.gType16Fw8, g.oldFwType16 = session.gOldFwType16, g.type19Fw30 = session.gType19Fw30;
   g.usbTypeReg2 = session.gUsbTypeReg2, g.type35NewFw = session.gType35NewFw, g.oldFwCharged = session.gOldFwCharged;
@@ -207,7 +205,7 @@ TCalcParamsGlobals ReadCalcParamsGlobals(const RecorderSession& session) {
   return g;
 }
 
-void WriteCalcParamsGlobals(const TCalcParamsGlobals& g, RecorderSession& session) {
+void WriteCalcParamsGlobals(const TCalcParamsGlobals& g, UserSettings& settings, RecorderSession& session) {
   TCurrentLogger& logger = CurrentLogger();
   logger.SetRecVersion(g.firmware);
   logger.TempOnly = g.tempOnly;
@@ -217,7 +215,7 @@ void WriteCalcParamsGlobals(const TCalcParamsGlobals& g, RecorderSession& sessio
   gCalcMemorySize = g.calcMemorySize;
   gCalcSetup.NGPS = g.ngps;
   gCalcSetup.LTP = g.ltp;
-  gDremoTemperature = g.dremoTemperature;
+  settings.sensorOptions.gDremoTemperature = g.dremoTemperature;
   session.gType0Fw22 = g.type0Fw22, session.gType3Fw30Mode1 = g.type3Fw30Mode1, session.gType13Fw11 = g.type13Fw11;
   session.gType16Fw8 = g.type16Fw8, session.gOldFwType16 = g.oldFwType16, session.gType19Fw30 = g.type19Fw30;
   session.gUsbTypeReg2 = g.usbTypeReg2, session.gType35NewFw = g.type35NewFw, session.gOldFwCharged = g.oldFwCharged;

@@ -11,14 +11,11 @@
 
 #include "core/application_type.h"
 #include "core/recorder_session.h"
+#include "core/user_settings.h"
 
 namespace velmora {
 
 struct RecorderSession;
-
-// Temperature in °C the report assumes for the Dremo model (37); only the calculator
-// parameters set it.
-extern int32_t gDremoTemperature;
 
 // The memory variants of a model: sizes in kB, capacities in thousands of measurements,
 // and the capacities of the temperature-only (or conductivity, or high-resolution) variant.
@@ -42,8 +39,8 @@ struct TCalcParamsGlobals {
   bool type0Fw22 = false, type3Fw30Mode1 = false, type13Fw11 = false, type16Fw8 = false, oldFwType16 = false;
   bool type19Fw30 = false, usbTypeReg2 = false, type35NewFw = false, oldFwCharged = false, type41Fw37 = false;
 };
-TCalcParamsGlobals ReadCalcParamsGlobals(const RecorderSession& session);
-void WriteCalcParamsGlobals(const TCalcParamsGlobals& g, RecorderSession& session);
+TCalcParamsGlobals ReadCalcParamsGlobals(const UserSettings& settingsconst RecorderSession& session);
+void WriteCalcParamsGlobals(const TCalcParamsGlobals& g, UserSettings& settings, RecorderSession& session);
 
 // A check box as the dialog shows it.
 struct TCalcCheck {

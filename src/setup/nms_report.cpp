@@ -201,12 +201,12 @@ TNmsReport WriteProgramNmsCalcReport(TDateTime now, const std::filesystem::path&
   TNmsCalcInputs inputs = NmsCalcInputsFrom(gMeasurementDefinition, gCalcSetup, now);
   inputs.continuousPeriod = gContinuousPeriod;
   inputs.calcMemorySize = gCalcMemorySize;
-  inputs.dremoTemperature = gDremoTemperature;
+  inputs.dremoTemperature = settings.sensorOptions.gDremoTemperature;
   const auto encode = [&session, &programDir](RegisterImage& image) {
     const TCurrentLogger& logger = CurrentLogger(session);
     const uint8_t calcType = gMeasurementDefinition.gNmsCalcType;
-    ChooseCorrectionHeartFilter(logger, calcType,
-                                [&] { return LoadCorrectionHeartFilter(programDir, logger, calcType); });
+    ChooseCorrectionHeartFilter(
+        logger, calcType, [&] { return LoadCorrectionHeartFilter(programDir, logger, calcType, session); }, session);
     EncodeMeasurementSetup(image, gMeasurementDefinition, CurrentLogger(session), ProgramEncoderContext(session));
   };
   TNmsReport report = WriteNmsCalcReport(ProgramReportContext(now, settings, session), inputs, folder.string(),

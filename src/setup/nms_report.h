@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/register_image.h"
+#include "core/user_settings.h"
 #include "setup/calc_report_text.h"
 #include "setup/nms_simulation.h"
 

@@ -39,7 +39,7 @@ EncoderContext ProgramEncoderContext(const RecorderSession& session) {
   context.oldFwType19 = session.gOldFwType19;
   context.ridImage = &session.gRidImage;
   context.session = &session;
-  context.heartFilters = gHeartFilters;
+  context.heartFilters = session.gHeartFilters;
   context.continuousPeriod = gContinuousPeriod;
   return context;
 }

@@ -39,7 +39,8 @@ bool ProgramStartShell::WriteNmsReport(std::string& error) {
 }
 
 bool ProgramStartShell::LoadCorrectionHeartFilter() {
-  return velmora::LoadCorrectionHeartFilter(ProgramDir(), CurrentLogger(session_), gMeasurementDefinition.gNmsCalcType);
+  return velmora::LoadCorrectionHeartFilter(ProgramDir(), CurrentLogger(session_), gMeasurementDefinition.gNmsCalcType,
+                                            session_);
 }
 
 bool ProgramStartShell::WriteSetupSummary(const std::string& fileName) {

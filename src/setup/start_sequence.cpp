@@ -253,8 +253,8 @@ bool StartWorker::Erase() {
 void StartWorker::BuildImage() {
   CopyReadBackToSettings(session_);
   ClearSettingsStatusRegisters(session_);
-  ChooseCorrectionHeartFilter(CurrentLogger(session_), def_.gNmsCalcType,
-                              [this] { return shell_.LoadCorrectionHeartFilter(); });
+  ChooseCorrectionHeartFilter(
+      CurrentLogger(session_), def_.gNmsCalcType, [this] { return shell_.LoadCorrectionHeartFilter(); }, session_);
   EncoderContext context = ProgramEncoderContext(session_);
   context.newSequenceNumber = session_.gNewSequenceNumber;
   context.groupMemberCount = shell_.GroupMemberCount();

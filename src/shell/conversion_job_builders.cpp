@@ -312,7 +312,7 @@ ConversionJob BuildReconversionJob(const TMainForm& form, const std::string& tes
   TakeSequenceOfImage(job, session);
 
   const RetrievalCorrections corrections = CorrectionsOfSettings(ini, typeIni);
-  TakeRecorderIniCorrections(job, corrections, settings);
+  TakeRecorderIniCorrections(job, corrections, form.Settings(), settings);
   TakeReconversionSwitches(job, ini);
   // The user's offsets and ranges win over the calibration's midpoints and spans.
   ApplyTiltCompassAdjustments(job, ini);

@@ -35,7 +35,7 @@ ConversionSettings UserConversionSettings(const RetrievalCorrections& c, const U
   s.gZeroOorSal = c.zeroOorSal;
   s.gZeroNegativePressure = c.zeroNegativePressure;
   s.gZeroNegativeConductivity = c.zeroNegativeConductivity;
-  s.gTlcCoefficient = gTlcCoefficient;  // the user's coefficient, where the settings keep it
+  s.gTlcCoefficient = settings.sensorOptions.gTlcCoefficient;  // the user's coefficient, where the settings keep it
   s.gType2Fw21Option = gType2Fw21Option;
   s.gUseFreeze = c.useFreeze;
   s.gFreezeFrom = c.freezeFrom;

@@ -19,7 +19,7 @@ class SettingsReport : public test::CoreStateTest {
   void SetUp() override {
     CoreStateTest::SetUp();
     gMeasurementDefinition = TMeasurementDefinition{};
-    gHeartFilters = HeartFilters();
+    ProgramSession().gHeartFilters = HeartFilters();
   }
   void Use(TLoggerType type, uint8_t firmware) {
     ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));

@@ -1158,7 +1158,7 @@ class CalcReportsTest : public ::testing::Test {
   // definition's heart-rate setting (no correction filter chosen).
   static void Use(const Case& c) {
     gMeasurementDefinition.gNmsCalcType = c.inputs.nmsCalcType;
-    gHeartFilters.gHeartFilterChosen = 0;
+    ProgramSession().gHeartFilters.gHeartFilterChosen = 0;
     RArrayOfLoggerType all;
     for (int t = 0; t < int(kLoggerTypeCount); ++t) all.push_back(TLoggerType(t));
     ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(all);
@@ -1691,7 +1691,7 @@ TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
   const RegisterImage before = gSettingsImage;
 
   gCalcMemorySize = 12;  // the case's memory, no recorder selected
-  const TNmsReport report = WriteProgramNmsCalcReport(kStart, folder_, UserSettings{});
+  const TNmsReport report = WriteProgramNmsCalcReport(kStart, folder_, ProgramSettings(), UserSettings{});
   gCalcMemorySize = 87236;
   ASSERT_FALSE(report.error) << *report.error;
   // The program's report is the golden one but for the title and the
@@ -1725,7 +1725,7 @@ TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
   ProgramSession().gRecVersionText.clear();
 
   SetProgramDefinitionFiles({});
-  EXPECT_THROW(WriteProgramNmsCalcReport(kStart, folder_, UserSettings{}), std::logic_error);
+  EXPECT_THROW(WriteProgramNmsCalcReport(kStart, folder_, ProgramSettings(), UserSettings{}), std::logic_error);
   gCalcSetup = {};
   gMeasurementDefinition = TMeasurementDefinition{};
 }

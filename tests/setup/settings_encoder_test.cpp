@@ -417,8 +417,8 @@ TEST_F(SettingsImageTest, ProgramContextFollowsTheRecorderFeatures) {
 
   gContinuousPeriod = 300;
   ProgramSession().gEncodeFlag = false;
-  gHeartFilters.gHeartFilterChosen = 1;
-  gHeartFilters.gCorrectionHeartFilter.Filter[5] = 42;
+  ProgramSession().gHeartFilters.gHeartFilterChosen = 1;
+  ProgramSession().gHeartFilters.gCorrectionHeartFilter.Filter[5] = 42;
   const EncoderContext program = ProgramEncoderContext();
   EXPECT_EQ(program.continuousPeriod, 300);
   EXPECT_FALSE(program.encodeFlag);

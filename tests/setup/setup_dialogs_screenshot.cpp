@@ -17,6 +17,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/recorder_session.h"
 #include "core/ui/window_picture.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"

@@ -11,6 +11,7 @@
 
 #include "core/per_model_tables.h"
 #include "core/recorder_rules.h"
+#include "core/recorder_session.h"
 #include "setup/ui/date_time_frame.h"
 #include "setup/ui/multiple_interval_form.h"
 #include "setup/ui/single_interval_form.h"

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 
 #include "core/model_table.h"
+#include "core/recorder_session.h"
 #include "platform/ini_file.h"
 #include "setup/ui/single_interval_form.h"
 #include "setup/ui/template_dialogs.h"

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "core/recorder_session.h"
 #include "setup/ui/date_time_frame.h"
 #include "setup/ui/single_interval_form.h"
 #include "setup/ui/start_time_choosers.h"

@@ -368,7 +368,7 @@ class SensorDefineTest : public MainWindowDefineTest {
     StartApplication(models, atVelmora, ProgramSession(), ProgramSettings());
   }
   void TearDown() override {
-    gHeartFilters = HeartFilters{};
+    window->session().gHeartFilters = HeartFilters{};
     TDefNMSTDPSForm::ChooseFilterFile() = nullptr;
     MainWindowDefineTest::TearDown();
   }
@@ -660,7 +660,7 @@ TEST_F(SensorDefineTest, AFilterFileWithAValueThatIsNoNumberNamesItsLineAndChang
   std::filesystem::path file;
   TDefNMSTDPSForm::ChooseFilterFile() = [&file](QWidget*) { return file; };
   Select(QbxUlvoAtHrtNr);
-  const HeartFilters before = gHeartFilters;
+  const HeartFilters before = window->session().gHeartFilters;
   std::vector<std::string> told;
   QString caption;
   Define([&](TDefNMSTDPSForm& form) {
@@ -677,10 +677,10 @@ TEST_F(SensorDefineTest, AFilterFileWithAValueThatIsNoNumberNamesItsLineAndChang
   ASSERT_EQ(told.size(), std::size(cases));
   for (std::size_t i = 0; i < told.size(); ++i)
     EXPECT_EQ(told[i], "Import Heart Filter: The file holds no heart filter:\r" + file.string() + "\r" + cases[i].problem);
-  EXPECT_EQ(gHeartFilters.gHrFilterTables, before.gHrFilterTables);
-  EXPECT_EQ(gHeartFilters.gImportedHeartFilter.Title, before.gImportedHeartFilter.Title);
-  EXPECT_EQ(gHeartFilters.gImportedHeartFilter.Filter, before.gImportedHeartFilter.Filter);
-  EXPECT_FALSE(gHeartFilters.gImportedFilterApplied);
+  EXPECT_EQ(window->session().gHeartFilters.gHrFilterTables, before.gHrFilterTables);
+  EXPECT_EQ(window->session().gHeartFilters.gImportedHeartFilter.Title, before.gImportedHeartFilter.Title);
+  EXPECT_EQ(window->session().gHeartFilters.gImportedHeartFilter.Filter, before.gImportedHeartFilter.Filter);
+  EXPECT_FALSE(window->session().gHeartFilters.gImportedFilterApplied);
 }
 
 // A heart-rate recorder whose firmware keeps only its own early heart table (model 19 at

@@ -165,7 +165,8 @@ TEST_F(WiringTest, TheRetrievalConversionTakesWhatTheConnectionSettled) {
   EXPECT_TRUE(job.recorder.tarvikZellFreeze);
   EXPECT_TRUE(job.gOorCorrClamp);
   EXPECT_FALSE(job.gOorCorrPrevious);
-  EXPECT_EQ(job.settings.gTlcCoefficient, gTlcCoefficient) << "one coefficient for settings and conversion";
+  EXPECT_EQ(job.settings.gTlcCoefficient, window->settings().sensorOptions.gTlcCoefficient)
+      << "one coefficient for settings and conversion";
   EXPECT_EQ(job.settings.gTlcCoefficient, 0.0023L);
   gRidImage[1] = 1;
   EXPECT_FALSE(BuildRetrievalConversionJob(dir / "T1.DAT", {}, window->settings()).recorder.tarvikZellFreeze);

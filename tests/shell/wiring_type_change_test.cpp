@@ -39,7 +39,7 @@ class TypeChangeTest : public ::testing::Test, protected test::ConnectingMainWin
   void SetUp() override { SetUpWindow(Asked::Text); }
   void TearDown() override {
     TearDownWindow();
-    gOnlBin = false;
+    ProgramSettings().sensorOptions.gOnlBin = false;
   }
 
   // Chooses `type` in the "Select Recorder Type" dialog once it shows, and presses OK.
@@ -155,12 +155,12 @@ TEST_F(TypeChangeTest, ANewRecorderTypeConnectsAtItsOwnRateAfterATrimOfTheEarlie
     form.OKBtn->click();
   });
   window->action(MenuId::SettingsViewData)->trigger();
-  ASSERT_TRUE(gOnlBin);
+  ASSERT_TRUE(window->settings().sensorOptions.gOnlBin);
 
   ChooseInTheDialog(QbxTiltNr);
   window->action(MenuId::FileNewRecorderType)->trigger();
   ASSERT_EQ(CurrentLogger().TypeNr(), QbxTiltNr);
-  EXPECT_FALSE(gOnlBin);
+  EXPECT_FALSE(window->settings().sensorOptions.gOnlBin);
   const test::RecorderSetup r{.type = QbxTiltNr, .firmware = gLatestFwVersion[QbxTiltNr], .serial = 1234, .pssm = 2};
   recorder = std::make_unique<sim::SimRecorder>(test::SimModelOf(r, test::RidFor(r), test::RamFor(r)));
   PlugRecorder();

@@ -10,8 +10,6 @@
 
 namespace velmora {
 
-bool gOnlBin = false;
-
 namespace {
 
 QHBoxLayout* Buttons(QPushButton* ok, QPushButton* cancel, QDialog* dialog) {

@@ -11,9 +11,6 @@
 
 namespace velmora {
 
-// "View Online data as BIN" for the program run.
-extern bool gOnlBin;
-
 // "Pasteurisation Definition": Enter cancels (Cancel is the default button).
 class TSetCovForm : public TMasterForm {
   Q_OBJECT

@@ -22,8 +22,8 @@ class TDefCalcForm : public TMasterForm {
   Q_OBJECT
  public:
   // Shows the window (made on first use, owned by `owner`); `online` asks only the
-  // usage figure. OK writes the program's values and `session`'s recorder variants; Cancel leaves them.
-  static void Execute(bool online, QWidget* owner, RecorderSession& session);
+  // usage figure. OK writes the program's values and the user's `settings` and `session`'s recorder variants; Cancel leaves them.
+  static void Execute(bool online, QWidget* owner, UserSettings& settings, RecorderSession& session);
   static TDefCalcForm* Instance();
 
   explicit TDefCalcForm(QWidget* parent = nullptr);
@@ -43,7 +43,7 @@ class TDefCalcForm : public TMasterForm {
   QPushButton* CancelBtn() const { return cancelBtn_; }
 
  private:
-  void ShowDialog(bool online, RecorderSession& session);
+  void ShowDialog(bool online, UserSettings& settings, RecorderSession& session);
   void LoadView();
   void ReadView();
   void FillMemoryItems(int selected);

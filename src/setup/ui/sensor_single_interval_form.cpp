@@ -314,8 +314,9 @@ void TDefNMSTDPSForm::LoadSettings() {
     const std::size_t first = l.RecVersion() < gBigHrBufferMinVersion[l.TypeNr()] ? 1 : 13;
     filter_->clear();
     for (std::size_t i = 0; i < 12; ++i) filter_->addItem(QString::fromUtf8(gHrSampleTable[first + i]));
-    if (gHeartFilters.gImportedFilterApplied && !gHeartFilters.gImportedHeartFilter.Title.empty())
-      filter_->setItemText(kImportedFilterItem, QString::fromStdString(gHeartFilters.gImportedHeartFilter.Title));
+    const HeartFilters& filters = session_.gHeartFilters;
+    if (filters.gImportedFilterApplied && !filters.gImportedHeartFilter.Title.empty())
+      filter_->setItemText(kImportedFilterItem, QString::fromStdString(filters.gImportedHeartFilter.Title));
     filter_->setCurrentIndex(std::clamp(int(d.gNmsCalcType) - 1, 0, 11));
   }
   if (HasAcousticTransmitter(type)) {
@@ -427,14 +428,15 @@ void TDefNMSTDPSForm::EnforceTwoMinutesForHighBurst() {
   }
 }
 
-void TDefNMSTDPSForm::ImportFilterBtnClick() { ImportFilterInto(this, *filter_, kImportedFilterItem); }
+void TDefNMSTDPSForm::ImportFilterBtnClick() { ImportFilterInto(this, *filter_, kImportedFilterItem, session_); }
 
-void TDefNMSTDPSForm::ImportFilterInto(QWidget* parent, QComboBox& filters, int item) {
+void TDefNMSTDPSForm::ImportFilterInto(QWidget* parent, QComboBox& filters, int item, RecorderSession& session) {
   const std::filesystem::path chosen = ChooseFilterFile()(parent);
   if (chosen.empty()) return;
   std::string refusal;
   try {
-    if (!gHeartFilters.ImportHeartFilterFile(chosen)) refusal = "The file holds no heart filter:\r" + chosen.string();
+    if (!session.gHeartFilters.ImportHeartFilterFile(chosen))
+      refusal = "The file holds no heart filter:\r" + chosen.string();
   } catch (const std::exception& e) {
     refusal = "The file holds no heart filter:\r" + chosen.string() + "\r" + e.what();
   }
@@ -442,7 +444,7 @@ void TDefNMSTDPSForm::ImportFilterInto(QWidget* parent, QComboBox& filters, int 
     ShowMessageBox("Import Heart Filter", refusal, MB_OK | MB_ICONWARNING);
     return;
   }
-  filters.setItemText(item, QString::fromStdString(gHeartFilters.gImportedHeartFilter.Title));
+  filters.setItemText(item, QString::fromStdString(session.gHeartFilters.gImportedHeartFilter.Title));
   ShowMessageBox("Import Heart Filter", "The Heart Filter has been added to the list", MB_OK | MB_ICONINFORMATION);
 }
 

@@ -33,9 +33,10 @@ class TDefNMSTDPSForm : public TDefNMSForm, public IIntervalSettingsView {
                       QWidget* parent = nullptr);
   // The filter file the import button asks for; empty when none was chosen. Tests give their own.
   static std::function<std::filesystem::path(QWidget*)>& ChooseFilterFile();
-  // Import Filter of both heart-rate dialogs: asks for a file, imports it and names it at
-  // `item` of `filters`; a file that is refused is told to the user and changes nothing.
-  static void ImportFilterInto(QWidget* parent, QComboBox& filters, int item);
+  // Import Filter of both heart-rate dialogs: asks for a file, imports it into the heart filters
+  // of `session` and names it at `item` of `filters`; a file that is refused is told to the user
+  // and changes nothing.
+  static void ImportFilterInto(QWidget* parent, QComboBox& filters, int item, RecorderSession& session);
 
   QRadioButton* PrimSecItem(int item) const { return items_[std::size_t(item)]; }
   int PrimSecDef() const;
@@ -83,6 +84,7 @@ class TDefNMSTDPSForm : public TDefNMSForm, public IIntervalSettingsView {
   void ImportFilterBtnClick();
   bool CheckHeartSeconds();
 
+  RecorderSession& session_;
   std::unique_ptr<TNmsInterval> settings_;
   bool loaded_ = false;
   bool oddRule_ = false;

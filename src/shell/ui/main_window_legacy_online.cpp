@@ -111,7 +111,7 @@ void MainWindow::MeasOnlineLegacy(LegacyOnlineKind kind) {
   run.header.timeSeparator = settings_.datFormat.gDatTimeSepChoice;
   run.datFormat = settings_.datFormat.gDatFormatSettings;
   run.decimalPoint = settings_.datFormat.gDatDecimalPoint;
-  run.showRaw = gOnlBin;
+  run.showRaw = settings_.sensorOptions.gOnlBin;
   if (kind == LegacyOnlineKind::TemperaturePressure) {
     // Named as the online frames name their files: "0" and the recorder name.
     const std::filesystem::path base(form_->RecorderFileName);

@@ -156,7 +156,7 @@ void MainWindow::MeasOnlineExecute() {
   // The tilt recorders and the compass in its tilt mode measure tilt.
   const bool tilt = IsTarvikTiltModel(type);
   OnlineChoice choice{type, logger.SubTypeActive(), gApplicationType == atQuorra, false};
-  StartOnline(choice, OnlineContextFor(false, tilt), gOnlBin);
+  StartOnline(choice, OnlineContextFor(false, tilt), settings_.sensorOptions.gOnlBin);
 }
 
 void MainWindow::CompassPitchRollOnlineMeasurementsClick(bool horizontal) {

@@ -21,8 +21,8 @@ namespace {
 constexpr int kOnlineUnitKind = 50;    // .ONL
 constexpr int kOnlineBinaryKind = 51;  // .ONB
 
-const char* OnlineExtension() { return gOnlBin ? "ONB" : "ONL"; }
-int OnlineKind() { return gOnlBin ? kOnlineBinaryKind : kOnlineUnitKind; }
+const char* OnlineExtension(const SensorOptions& settings) { return settings.gOnlBin ? "ONB" : "ONL"; }
+int OnlineKind(const SensorOptions& settings) { return settings.gOnlBin ? kOnlineBinaryKind : kOnlineUnitKind; }
 
 }  // namespace
 
@@ -33,7 +33,7 @@ void MainWindow::RegisterOnlineFileItems(MenuCommands& commands) {
 
 void MainWindow::ShowOnlineFile(const std::string& path) {
   try {
-    ViewDataLegacy(path, OnlineKind());
+    ViewDataLegacy(path, OnlineKind(settings_.sensorOptions));
   } catch (const std::exception& e) {
     ShowError(e.what());
   }
@@ -43,13 +43,13 @@ void MainWindow::ShowOnlineFile(const std::string& path) {
 void MainWindow::ViewOnlineCurrent() {
   if (!form_) return;
   const fs::path recorder(form_->RecorderFileName);
-  const std::string name = "0" + recorder.stem().string() + "." + OnlineExtension();
+  const std::string name = "0" + recorder.stem().string() + "." + OnlineExtension(settings_.sensorOptions);
   ShowOnlineFile((recorder.parent_path() / name).string());
 }
 
 void MainWindow::ViewOnlineSelect() {
   if (!form_) return;
-  const std::string extension = OnlineExtension();
+  const std::string extension = OnlineExtension(settings_.sensorOptions);
   const QString title = QString::fromStdString("Select a *." + extension + " file");
   const std::string pattern = "*" + CurrentLogger().RecorderName + "." + extension;
   // The recorder's own online files come first, then every file.

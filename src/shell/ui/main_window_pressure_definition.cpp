@@ -42,7 +42,7 @@ bool MainWindow::ExecutePressureDefinition() {
   d.freezeFrom = rec.gFreezeFrom;
   d.freezeTo = rec.gFreezeTo;
   d.freezeTemp = rec.gFreezeTemp;
-  d.tlcCoefficient = gTlcCoefficient;
+  d.tlcCoefficient = settings_.sensorOptions.gTlcCoefficient;
   d.type2Fw21Option = gType2Fw21Option;
   d.spike = SingleSpikeSettings().GetRecord("Depth");
   PressureSettings& s = PressureDefinitionSettings();
@@ -63,7 +63,7 @@ bool MainWindow::ExecutePressureDefinition() {
   rec.gFreezeFrom = d.freezeFrom;
   rec.gFreezeTo = d.freezeTo;
   rec.gFreezeTemp = double(d.freezeTemp);
-  gTlcCoefficient = d.tlcCoefficient;
+  settings_.sensorOptions.gTlcCoefficient = d.tlcCoefficient;
   gType2Fw21Option = d.type2Fw21Option;
   form_->gConversionChoices.gPressCurChk = d.pressCurChk;
   form_->gConversionChoices.gPressTcorOn = s.pressTcorOn;

@@ -19,7 +19,7 @@ void MainWindow::RegisterSatTagOnlineItems(MenuCommands& commands) {
           id == MenuId::RecorderOnlineSecondary ? SatTagOnline::Secondary : SatTagOnline::BurnWire;
       OpenOnline([kind](OnlineFrameContext context,
                         bool binary) { return OpenSatTagOnline(kind, std::move(context), binary); },
-                 OnlineContextFor(false, false), gOnlBin);
+                 OnlineContextFor(false, false), settings_.sensorOptions.gOnlBin);
     });
 }
 

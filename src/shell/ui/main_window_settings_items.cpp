@@ -145,7 +145,7 @@ bool MainWindow::BaudTrim() {
 void MainWindow::ForgetModelChoices() {
   connectOptions.baudTrimOn = false;
   connectOptions.preferredBaud = ConnectOptions{}.preferredBaud;
-  gOnlBin = false;
+  settings_.sensorOptions.gOnlBin = false;
 }
 
 bool MainWindow::SelectDirectories() {

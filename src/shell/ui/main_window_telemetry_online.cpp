@@ -24,7 +24,7 @@ void MainWindow::RegisterTelemetryOnlineItems(MenuCommands& commands) {
 void MainWindow::StartTelemetryOnlineOf(MenuId id) {
   const int type = int(CurrentLogger().TypeNr());
   if (!form_ || !linkSession_ || !session_.gConnected || !IsTelemetryModel(type)) return;
-  const bool binary = gOnlBin;
+  const bool binary = settings_.sensorOptions.gOnlBin;
   if (id == MenuId::RecorderTransmitEcho) {
     // The log lies beside the current data file; before any measurement, beside the recorder's files.
     const std::string dataFile = form_->DataFileName.empty() ? form_->RecorderFileName : form_->DataFileName;

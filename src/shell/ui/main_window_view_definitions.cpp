@@ -36,7 +36,7 @@ bool MainWindow::ExecuteViewDataDefinition() {
                        ini.gAfterReconViewROC,
                        ini.gAfterSSView,
                        ini.gAfterDRView,
-                       gOnlBin,
+                       settings_.sensorOptions.gOnlBin,
                        gIndRamTypes[CurrentLogger().TypeNr()]};
   TConvDefForm dialog(this);
   if (!dialog.Execute(d)) return false;
@@ -45,7 +45,7 @@ bool MainWindow::ExecuteViewDataDefinition() {
   ini.gAfterReconViewROC = d.afterReconViewROC;
   ini.gAfterSSView = d.afterSSView;
   ini.gAfterDRView = d.afterDRView;
-  gOnlBin = d.onlBin;
+  settings_.sensorOptions.gOnlBin = d.onlBin;
   form_->WriteTypeIniFile();
   return true;
 }

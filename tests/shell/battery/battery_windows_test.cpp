@@ -58,14 +58,14 @@ class BatteryWindowsTest : public ::testing::Test, protected test::ConnectingMai
  protected:
   void SetUp() override {
     SetUpWindow(Asked::CaptionAndText);
-    gDremoTemperature = 25;
+    window->settings().sensorOptions.gDremoTemperature = 25;
     TBatteryLifeForm::clock = [] { return EncodeDate(2026, 12, 14) + 0.5; };
     window->startOptions.now = window->connectOptions.now;
   }
   void TearDown() override {
     TBatteryLifeForm::clock = nullptr;
     TearDownWindow();
-    gDremoTemperature = 25;
+    ProgramSettings().sensorOptions.gDremoTemperature = 25;
     NmsCalcResult().reset();
   }
 
@@ -158,7 +158,7 @@ TEST_F(BatteryWindowsTest, TheDremoTemperatureReachesTheReport) {
     form.OKBtn()->click();
   });
   window->action(MenuId::SettingsNmsCalc)->trigger();
-  EXPECT_EQ(gDremoTemperature, -5);
+  EXPECT_EQ(window->settings().sensorOptions.gDremoTemperature, -5);
 }
 
 TEST_F(BatteryWindowsTest, OnLineALogicRecorderIsAskedOnlyItsTimeOnDeck) {

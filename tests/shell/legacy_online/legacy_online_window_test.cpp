@@ -58,7 +58,7 @@ class LegacyOnlineWindowTest : public ::testing::Test, protected test::Connectin
   }
   void TearDown() override {
     TearDownWindow();
-    gOnlBin = false;  // the raw display lasts for the program's run
+    ProgramSettings().sensorOptions.gOnlBin = false;  // the raw display lasts for the program's run
   }
   // The program's own units and data-file format stand: °C with 2 decimals, depth in metres
   // with 2, light in lux without decimals, a comma as the decimal point.
@@ -104,7 +104,7 @@ class LegacyOnlineWindowTest : public ::testing::Test, protected test::Connectin
       form.OKBtn->click();
     });
     window->action(MenuId::SettingsViewData)->trigger();
-    ASSERT_TRUE(gOnlBin);
+    ASSERT_TRUE(window->settings().sensorOptions.gOnlBin);
   }
 
   TLegacyOnlineForm* Form() const { return window->findChild<TLegacyOnlineForm*>(); }

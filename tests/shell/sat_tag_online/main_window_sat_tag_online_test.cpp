@@ -28,13 +28,13 @@ class MainWindowSatTagOnlineTest : public ::testing::Test, protected test::Conne
  protected:
   void SetUp() override {
     SetUpWindow(Asked::CaptionAndText);
-    binaryBefore = gOnlBin;
-    gOnlBin = false;
+    binaryBefore = window->settings().sensorOptions.gOnlBin;
+    window->settings().sensorOptions.gOnlBin = false;
   }
   void TearDown() override {
     if (auto* frame = Frame()) frame->ClbutClick();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    gOnlBin = binaryBefore;
+    window->settings().sensorOptions.gOnlBin = binaryBefore;
     TearDownWindow();
   }
 
