@@ -36,16 +36,11 @@ int32_t gUnitsA = 0;
 TDatHeader DatSettings;
 TChTType ChartTitles;
 
-RegisterImage& gRidImage = gProgramSession.gRidImage;
-RegisterImage& gSettingsImage = gProgramSession.gSettingsImage;
-RegisterImage& gMidImage = gProgramSession.gMidImage;
-RegisterImage& gRbdImage = gProgramSession.gRbdImage;
-
-void AllocateRegisterImages(std::size_t registerCount, std::size_t ramSize) {
-  gProgramSession.AllocateImages(registerCount, ramSize);
+void AllocateRegisterImages(std::size_t registerCount, std::size_t ramSize, RecorderSession& session) {
+  session.AllocateImages(registerCount, ramSize);
 }
 
-void ReleaseRegisterImages() { gProgramSession.ReleaseImages(); }
+void ReleaseRegisterImages(RecorderSession& session) { session.ReleaseImages(); }
 
 void InitGlobalDefaults() {
   gApplicationType = atInvalid;

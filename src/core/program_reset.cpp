@@ -25,7 +25,6 @@ void ResetProgramSession() {
   gContinuousPeriod = 5;
   gHeartFilters = HeartFilters();
   gMeasurementDefinition = TMeasurementDefinition{};
-  gType2Fw21Option = true;
   RestoreCalculatorStart();
 }
 

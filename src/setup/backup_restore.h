@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/date_time.h"
+#include "core/recorder_session.h"
 #include "core/register_image.h"
 #include "link/link_session.h"
 
@@ -45,9 +46,9 @@ struct RestoreHost {
   std::uint8_t connectRetries = 3;
 };
 
-// Writes the backup held in gSettingsImage into the connected recorder of
+// Writes the backup held in the session's gSettingsImage into the connected recorder of
 // the current model; true when written. A backup of another recorder is
 // named and only written when the user confirms.
-bool RestoreRecorderBackup(LinkSession& link, RestoreHost& host);
+bool RestoreRecorderBackup(LinkSession& link, RestoreHost& host, RecorderSession& session);
 
 }  // namespace velmora

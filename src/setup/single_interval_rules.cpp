@@ -33,8 +33,8 @@ std::string Nth(const std::array<const char*, N>& texts, std::size_t j, const st
 
 }  // namespace
 
-RecorderState ProgramRecorderState() {
-  return {gConnected, gRechargeable, gProductionMode, gType3Fw30Mode1, gType35NewFw, gSensorMode};
+RecorderState ProgramRecorderState(const RecorderSession& session) {
+  return {gConnected, session.gRechargeable, gProductionMode, gType3Fw30Mode1, gType35NewFw, gSensorMode};
 }
 
 std::vector<std::string> BurstItemTexts(const TCurrentLogger& logger, std::span<const uint8_t> list, bool type35NewFw,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/recorder_session.h"
 #include "setup/setup_base_rules.h"
 
 namespace velmora {
@@ -24,8 +25,9 @@ struct RecorderState {
   bool type35NewFw = false;
   uint8_t sensorMode = 0;
 };
-// The state as the program's globals hold it.
-RecorderState ProgramRecorderState();
+// The state as the program's globals and `session` hold it; the setup dialogs hold no session
+// of their own and describe the program's recorder.
+RecorderState ProgramRecorderState(const RecorderSession& session = ProgramSession());
 
 // The burst options' texts for the recorder's burst list; the multiple-
 // interval dialog writes the first type-35 text with two blanks.

@@ -10,7 +10,7 @@
 
 namespace velmora {
 
-RecorderForData CurrentRecorderForData() {
+RecorderForData CurrentRecorderForData(const RecorderSession& session) {
   const TCurrentLogger& logger = CurrentLogger();
   RecorderForData r;
   r.model = int(logger.TypeNr());
@@ -22,7 +22,7 @@ RecorderForData CurrentRecorderForData() {
   r.serial = uint16_t(logger.SerialNumber());
   r.isPuType = logger.IsPuType();
   r.connected = gConnected;
-  r.satTagRunMode = gSatTagSettings.RunMode;
+  r.satTagRunMode = session.gSatTagSettings.RunMode;
   return r;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
+#include "core/recorder_session.h"
 #include "data/setup_recorder_data.h"
 
 namespace velmora {
 
 // The current recorder as the preparation of its data sets needs it: model, variant and its
 // section, sequence and serial, pasteurisation edition, connection and the satellite tag's run mode.
-RecorderForData CurrentRecorderForData();
+RecorderForData CurrentRecorderForData(const RecorderSession& session);
 
 // Gives `environment` the current recorder's model, sequence and serial: a data file without a
 // header takes its channel count, and the data sets their recorder, from them.

@@ -12,7 +12,7 @@ TSettingsOffset UserOffsetOf(const RetrievalOffset& o) { return {o.value, o.on, 
 
 }  // namespace
 
-ConversionSettings UserConversionSettings(const RetrievalCorrections& c) {
+ConversionSettings UserConversionSettings(const RetrievalCorrections& c, const RecorderSession& session) {
   ConversionSettings s;
   s.gUnitsT = gUnitsT;
   s.gUnitsTi = gUnitsTi;
@@ -35,7 +35,7 @@ ConversionSettings UserConversionSettings(const RetrievalCorrections& c) {
   s.gZeroNegativePressure = c.zeroNegativePressure;
   s.gZeroNegativeConductivity = c.zeroNegativeConductivity;
   s.gTlcCoefficient = gTlcCoefficient;  // the user's coefficient, where the settings keep it
-  s.gType2Fw21Option = gType2Fw21Option;
+  s.gType2Fw21Option = session.gType2Fw21Option;
   s.gUseFreeze = c.useFreeze;
   s.gFreezeFrom = c.freezeFrom;
   s.gFreezeTo = c.freezeTo;

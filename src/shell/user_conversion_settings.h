@@ -2,12 +2,13 @@
 // The user's units and the recorder INI's corrections as conversion settings: what a
 // retrieval's conversion and a live measurement both convert with.
 #include "conversion/conversion_settings.h"
+#include "core/recorder_session.h"
 #include "shell/retrieval_conversion_job.h"
 
 namespace velmora {
 
 // The selected units (the unit dialogs' globals) with the offsets, corrections and freeze
-// settings of `corrections`.
-ConversionSettings UserConversionSettings(const RetrievalCorrections& corrections);
+// settings of `corrections`, and the pressure option `session` keeps.
+ConversionSettings UserConversionSettings(const RetrievalCorrections& corrections, const RecorderSession& session);
 
 }  // namespace velmora

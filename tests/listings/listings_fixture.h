@@ -50,7 +50,7 @@ class ListingsTest : public ::testing::Test {
   static void Reset() {
     ProgramSession().gOldFwType5 = gOldFwType16 = ProgramSession().gOldFwType19 = ProgramSession().gOldFwType1 = false;
     gType0Fw22 = gType3Fw30Mode1 = ProgramSession().gMagneticNewLayout = ProgramSession().gMagneticLayout2 =
-        gRechargeable = false;
+        ProgramSession().gRechargeable = false;
     gCompareErrors = 0;
   }
 
@@ -65,7 +65,7 @@ class ListingsTest : public ::testing::Test {
     gType3Fw30Mode1 = v.type3Fw30Mode1;
     ProgramSession().gMagneticNewLayout = v.magneticNewLayout;
     ProgramSession().gMagneticLayout2 = v.magneticLayout2;
-    gRechargeable = v.rechargeable;
+    ProgramSession().gRechargeable = v.rechargeable;
   }
 
   FixedClockRecorderFiles files_;

@@ -29,7 +29,7 @@ class BackupRestoreTest : public StartTest {
     RecorderSetup b = setup;
     b.serial = serial;
     b.sequence = 300;
-    gSettingsImage = RidFor(b);
+    ProgramSession().gSettingsImage = RidFor(b);
   }
   bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 
@@ -42,7 +42,7 @@ TEST_F(BackupRestoreTest, MatchingBackupIsWrittenWithItsNewSequenceNumberAndChec
   ConnectTo({.type = QBXVessaNr, .firmware = 20, .pssm = 2});
   LoadBackup(setup.serial);
   auto h = Host();
-  ASSERT_TRUE(RestoreRecorderBackup(link, h)) << ::testing::PrintToString(lines);
+  ASSERT_TRUE(RestoreRecorderBackup(link, h, ProgramSession())) << ::testing::PrintToString(lines);
   EXPECT_EQ(offered.fromFile, 300);
   EXPECT_EQ(offered.sequenceNumber, 300);
   EXPECT_FALSE(offered.pressureLimitOffered);
@@ -56,7 +56,8 @@ TEST_F(BackupRestoreTest, MatchingBackupIsWrittenWithItsNewSequenceNumberAndChec
   EXPECT_EQ(onRecorder[16 - 1], 255);  // 50 %: 32767.5 truncated per byte
   EXPECT_EQ(onRecorder[17 - 1], 127);
   EXPECT_EQ(onRecorder[45 - 1], 1);
-  EXPECT_EQ(gSettingsImage.wordAt(gTypeTable[QBXVessaNr].CRCA), SettingsImageCrc(gSettingsImage, QBXVessaNr));
+  EXPECT_EQ(ProgramSession().gSettingsImage.wordAt(gTypeTable[QBXVessaNr].CRCA),
+            SettingsImageCrc(ProgramSession().gSettingsImage, QBXVessaNr));
   EXPECT_EQ(recorder->Ram(), std::vector<uint8_t>(recorder->Ram().size(), 0));
   EXPECT_EQ(BoxCaptions().back(), "Backup operation");
 }
@@ -68,7 +69,7 @@ TEST_F(BackupRestoreTest, AForeignBackupIsToldAndNothingWrittenUnlessConfirmed) 
   LoadBackup(999);
   auto h = Host();
   const std::size_t shown = boxes->Presented().size();
-  EXPECT_FALSE(RestoreRecorderBackup(link, h));  // the box's default answer is Cancel
+  EXPECT_FALSE(RestoreRecorderBackup(link, h, ProgramSession()));  // the box's default answer is Cancel
   ASSERT_EQ(boxes->Presented().size(), shown + 1);
   EXPECT_EQ(boxes->Presented()[shown].caption, "Recorder ID error");
   EXPECT_EQ(boxes->Presented()[shown].text, "The ID does not match\rContinue restoring backup?");
@@ -83,7 +84,7 @@ TEST_F(BackupRestoreTest, CancelledSequenceDialogEndsBeforeTheRamIsCleared) {
   LoadBackup(setup.serial);
   acceptDialog = false;
   auto h = Host();
-  EXPECT_FALSE(RestoreRecorderBackup(link, h));
+  EXPECT_FALSE(RestoreRecorderBackup(link, h, ProgramSession()));
   EXPECT_EQ(recorder->Ram(), ramBefore);
 }
 
@@ -93,7 +94,7 @@ TEST_F(BackupRestoreTest, DataEchoErrorWarnsThatTheParametersMayBeCorrupted) {
   LoadBackup(setup.serial);
   recorder->faults.corruptDataEchoAt = 3;
   auto h = Host();
-  EXPECT_FALSE(RestoreRecorderBackup(link, h));
+  EXPECT_FALSE(RestoreRecorderBackup(link, h, ProgramSession()));
   EXPECT_TRUE(Has("Backup data to recorder..\tFault"));
   const auto captions = BoxCaptions();
   EXPECT_NE(std::find(captions.begin(), captions.end(), "Data Echo Error"), captions.end());

@@ -159,7 +159,7 @@ TEST_F(WiringTest, AConnectedRecorderWithNewDataSetsTheReconversionStartAndNewDa
 
 TEST_F(WiringTest, TheRetrievalConversionTakesWhatTheConnectionSettled) {
   window->TakeChosenRecorderType(TarvikZellNr);
-  gRidImage[1] = 16;     // the freeze variant
+  ProgramSession().gRidImage[1] = 16;  // the freeze variant
   gOorCorrClamp = true;  // both calibration ranges came from the register image
   gOorCorrPrevious = false;
   ConversionJob job = BuildRetrievalConversionJob(dir / "T1.DAT", {});
@@ -168,7 +168,7 @@ TEST_F(WiringTest, TheRetrievalConversionTakesWhatTheConnectionSettled) {
   EXPECT_FALSE(job.gOorCorrPrevious);
   EXPECT_EQ(job.settings.gTlcCoefficient, gTlcCoefficient) << "one coefficient for settings and conversion";
   EXPECT_EQ(job.settings.gTlcCoefficient, 0.0023L);
-  gRidImage[1] = 1;
+  ProgramSession().gRidImage[1] = 1;
   EXPECT_FALSE(BuildRetrievalConversionJob(dir / "T1.DAT", {}).recorder.tarvikZellFreeze);
   gOorCorrClamp = false;
 }

@@ -80,7 +80,7 @@ void LeaveChoicesOfAnEarlierModel(ReconversionDefinition& recon) {
   gMeasurementDefinition.gBlinkOn = true;
   gMeasurementDefinition.NmsOrientation = true;
   gMagneticField.gMagCorrOn = false;
-  gUseRbd = true;
+  ProgramSession().gUseRbd = true;
   gActivityFlag = false;
   gDataEnvironment().dataNullFlag = true;
 }
@@ -121,7 +121,7 @@ TEST_F(TypeChangeTest, ANewRecorderTypeStartsFromTheDefaultConversionChoices) {
   EXPECT_FALSE(gMeasurementDefinition.NmsMultiMode || gMeasurementDefinition.gBlinkOn ||
                gMeasurementDefinition.NmsOrientation);
   EXPECT_TRUE(gMagneticField.gMagCorrOn);
-  EXPECT_FALSE(gUseRbd) << "the backup image was the earlier recorder's";
+  EXPECT_FALSE(ProgramSession().gUseRbd) << "the backup image was the earlier recorder's";
   EXPECT_TRUE(gActivityFlag);
   EXPECT_FALSE(gDataEnvironment().dataNullFlag);
 }

@@ -16,19 +16,23 @@ class QSpinBox;
 
 namespace velmora {
 
+struct RecorderSession;
+
 class TBatteryLifeForm : public TMasterForm {
   Q_OBJECT
  public:
   // Shows the window (made on first use, owned by `owner`); true on OK with `battery`
   // set to 0..65535, else `battery` unchanged. `defineSequence` is the main window's
   // define action ("Calculate NMS"): true when a sequence was defined and reported.
-  static bool Execute(uint16_t& battery, QWidget* owner, std::function<bool()> defineSequence);
+  // `session` holds the recorder's image, whose production date starts the sleep time.
+  static bool Execute(uint16_t& battery, QWidget* owner, std::function<bool()> defineSequence,
+                      const RecorderSession& session);
   // The window of the run, if made.
   static TBatteryLifeForm* Instance();
   // The clock of the sleep time (the PC clock unless a test sets one).
   static std::function<TDateTime()> clock;
 
-  explicit TBatteryLifeForm(QWidget* parent = nullptr);
+  explicit TBatteryLifeForm(const RecorderSession& session, QWidget* parent = nullptr);
 
   uint16_t GetBatteryValue() const;
 
@@ -69,6 +73,7 @@ class TBatteryLifeForm : public TMasterForm {
   QPushButton* okBtn_;
   QPushButton* cancelBtn_;
   std::function<bool()> defineSequence_;
+  const RecorderSession& session_;
   TSleepFigures sleep_;
   TNmsFigures nms_;
 };

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "core/recorder_session.h"
 #include "setup/logic_limit_rules.h"
 
 class QComboBox;
@@ -51,8 +52,10 @@ class TLogicConductivityFrame : public QWidget {
 };
 
 // The frame loaded from and stored into the definition, with the recorder's
-// working and factory limits.
-void LoadLogicFrame(TLogicConductivityFrame& frame, const TMeasurementDefinition& def);
+// working and factory limits from the image of `session`; the setup dialogs hold
+// no session of their own and describe the program's recorder.
+void LoadLogicFrame(TLogicConductivityFrame& frame, const TMeasurementDefinition& def,
+                    const RecorderSession& session = ProgramSession());
 void StoreLogicFrame(TLogicConductivityFrame& frame, TMeasurementDefinition& def);
 
 }  // namespace velmora

@@ -40,7 +40,8 @@ void MainWindow::SettingsBattcalcExecute() {
 }
 
 bool MainWindow::AskBatteryLife(uint16_t& battery) {
-  return TBatteryLifeForm::Execute(battery, this, [this] { return DoDefineSequence(std::nullopt); });
+  return TBatteryLifeForm::Execute(
+      battery, this, [this] { return DoDefineSequence(std::nullopt); }, session_);
 }
 
 // The battery life entered here is for this recorder only: the calculators go back to the

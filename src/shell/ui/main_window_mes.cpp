@@ -30,15 +30,17 @@ namespace {
 constexpr uint32_t kTransmitterTag = 85;
 
 // Registers 108 (low) and 109 (high) of the transmitter count its stored MES packets.
-uint32_t MesRecordCount() {
-  const int low = gRidImage.contains(108) ? gRidImage[108] : 0;
-  const int high = gRidImage.contains(109) ? gRidImage[109] : 0;
+uint32_t MesRecordCount(const RecorderSession& session) {
+  const RegisterImage& rid = session.gRidImage;
+  const int low = rid.contains(108) ? rid[108] : 0;
+  const int high = rid.contains(109) ? rid[109] : 0;
   return uint32_t(high * 256 + low);
 }
 
-std::unique_ptr<TData> MesDataSet(const std::filesystem::path& file, std::span<const MesRecord> records) {
+std::unique_ptr<TData> MesDataSet(const std::filesystem::path& file, std::span<const MesRecord> records,
+                                  const RecorderSession& session) {
   auto data = std::make_unique<TData>();
-  const RecorderForData recorder = CurrentRecorderForData();
+  const RecorderForData recorder = CurrentRecorderForData(session);
   SetupRecorderData(*data, recorder, "DMT", file.string(), UnitSettings{});
   int n = 0;
   for (const MesRecord& record : records) {
@@ -54,7 +56,7 @@ std::unique_ptr<TData> MesDataSet(const std::filesystem::path& file, std::span<c
 
 void MainWindow::RetrieveMESDataClick() {
   LinkSession& link = *linkSession_;
-  const uint32_t count = MesRecordCount();
+  const uint32_t count = MesRecordCount(session_);
   MesTransfer transfer;
   std::vector<MesRecord> records;
   {
@@ -72,7 +74,7 @@ void MainWindow::RetrieveMESDataClick() {
   for (const MesRecord& record : records) forwarder.Forward(kTransmitterTag, record);
   try {
     WriteMesRecordFiles(base, records);
-    std::unique_ptr<TData> data = MesDataSet(base.replace_extension(".DMT"), records);
+    std::unique_ptr<TData> data = MesDataSet(base.replace_extension(".DMT"), records, session_);
     data->WriteToFile("\t", gDatFormatSettings);  // tab-separated whatever the user's data-file separator
     TTabularGraphForm::OpenGraphFile(std::make_unique<TDataChartData>(std::move(data)), false);
   } catch (const std::exception& e) {

@@ -89,7 +89,7 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   // The online files lie beside the recorder's files, named after the recorder.
   c.recorderFileName = std::filesystem::path(form_->RecorderFileName).replace_extension().string();
   // The readings convert as a retrieval would: the selected units and the recorder INI's offsets.
-  c.settings = UserConversionSettings(CorrectionsOfSettings(form_->recorderIni, form_->typeIni));
+  c.settings = UserConversionSettings(CorrectionsOfSettings(form_->recorderIni, form_->typeIni), session_);
   // A conductivity circuit the user converts without its temperature correction reads so live.
   c.settings.gSalNoTempCorr = gConversionChoices.gSalNoTempCorr;
   // So does the fixed depth chosen for the salinity.
@@ -99,7 +99,7 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   c.oor = form_->oorSettings;
   c.oor.gOorLimitSet = form_->recorderIni.gOorUor;
   const UnitSettings units = HeaderUnitsOf(c.settings);
-  RecorderForData recorder = CurrentRecorderForData();
+  RecorderForData recorder = CurrentRecorderForData(session_);
   // A recorder measured by its temperature alone fills only its variant's temperature series.
   recorder.tempOnly = recorder.tempOnly || MeasuresTemperatureOnly({r.type, r.subTypeActive, r.quorraEdition, false});
   recorder.connected = true;

@@ -44,7 +44,7 @@ bool MainWindow::ExecutePressureDefinition() {
   d.freezeTo = rec.gFreezeTo;
   d.freezeTemp = rec.gFreezeTemp;
   d.tlcCoefficient = gTlcCoefficient;
-  d.type2Fw21Option = gType2Fw21Option;
+  d.type2Fw21Option = session_.gType2Fw21Option;
   d.spike = SingleSpikeSettings().GetRecord("Depth");
   PressureSettings& s = PressureDefinitionSettings();
   s.pressTcorOn = gConversionChoices.gPressTcorOn;
@@ -65,7 +65,7 @@ bool MainWindow::ExecutePressureDefinition() {
   rec.gFreezeTo = d.freezeTo;
   rec.gFreezeTemp = double(d.freezeTemp);
   gTlcCoefficient = d.tlcCoefficient;
-  gType2Fw21Option = d.type2Fw21Option;
+  session_.gType2Fw21Option = d.type2Fw21Option;
   gConversionChoices.gPressCurChk = d.pressCurChk;
   gConversionChoices.gPressTcorOn = s.pressTcorOn;
   form_->WriteRecIniFile();

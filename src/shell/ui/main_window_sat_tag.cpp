@@ -88,7 +88,7 @@ void MainWindow::RegisterSatTagItems(MenuCommands& commands) {
 // The settings every tag section is written with; each written set opens in the tabular graph window.
 TagDataSets MainWindow::CurrentTagDataSets() const {
   TagDataSets sets;
-  sets.recorder = CurrentRecorderForData();
+  sets.recorder = CurrentRecorderForData(session_);
   sets.fieldSeparator = std::string(1, gDatFieldSeparator);
   sets.formats = gDatFormatSettings;
   sets.open = [](std::unique_ptr<TData> data) {
@@ -125,7 +125,7 @@ void MainWindow::RetrieveSatTagSection(TagSection section, bool part) {
   TagSectionTarget target;
   target.dataFileName = form_->DataFileName;
   target.sequence = CurrentLogger().SequenceNumber();
-  if (section == TagSection::Convert) target.start = DecodeStartDateTime(gRidImage, false);
+  if (section == TagSection::Convert) target.start = DecodeStartDateTime(session_.gRidImage, false, session_);
   TPtHessalBasic driver(*linkSession_, CurrentLayoutRecorder(false));
   const TagRamHeader header = RamHeaderOfTag(session_);
   const bool ok = part ? velmora::RetrieveSatTagSectionPart(driver, header, sets, section, target)

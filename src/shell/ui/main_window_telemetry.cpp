@@ -36,9 +36,10 @@ CompareProgramForwarder& Forwarder() {
 }
 
 // Registers 108 and 109 of the transmitter hold the number of its stored MES packets.
-int StoredMesCount() {
-  const int low = gRidImage.contains(108) ? gRidImage[108] : 0;
-  const int high = gRidImage.contains(109) ? gRidImage[109] : 0;
+int StoredMesCount(const RecorderSession& session) {
+  const RegisterImage& rid = session.gRidImage;
+  const int low = rid.contains(108) ? rid[108] : 0;
+  const int high = rid.contains(109) ? rid[109] : 0;
   return high * 256 + low;
 }
 
@@ -71,7 +72,7 @@ void MainWindow::OpenTestController() {
       form_->DataFileName.empty() ? form_->Dir / "test" : std::filesystem::path(form_->DataFileName);
   file.replace_extension("." + kind);
   // The recorder as it is when the window opens: its data set does not follow a later type change.
-  c.makeData = [recorder = CurrentRecorderForData(), kind, file] {
+  c.makeData = [recorder = CurrentRecorderForData(session_), kind, file] {
     auto data = std::make_unique<TData>();
     SetupRecorderData(*data, recorder, kind, file.string(), UnitSettings{});
     return data;
@@ -84,7 +85,7 @@ void MainWindow::OpenTestController() {
   host.closed = [this] { RefreshMenus(); };
   try {
     if (IsTelemetryTransmitterModel(type))
-      TTxControlerFrame::Execute(std::move(host))->SetStoredMesCount(StoredMesCount());
+      TTxControlerFrame::Execute(std::move(host))->SetStoredMesCount(StoredMesCount(session_));
     else
       TRxControlerFrame::Execute(std::move(host))->groupOpen = [] { return ActiveGroup() != nullptr; };
   } catch (const std::exception& e) {
